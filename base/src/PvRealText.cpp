@@ -763,14 +763,21 @@ __attribute__((flatten)) double readReal(const char *text, size_t length, char *
     }
     const char *bound = text + length;
     const char *s = text;
-    while (s != bound
-           && (*s == ' ' || *s == '\t' || *s == '\n' || *s == '\v' || *s == '\f' || *s == '\r'))
-        ++s;
-    const char *from = s;
-    if (s != bound && (*s == '+' || *s == '-')) {
-        from = s + (*s == '+');
-        ++s;
+    if (s != bound && *s <= ' ') {
+        while (s != bound
+               && (*s == ' ' || *s == '\t' || *s == '\n' || *s == '\v' || *s == '\f'
+                   || *s == '\r'))
+            ++s;
     }
+    if (s == bound) {
+        if (end)
+            *end = const_cast<char *>(text);
+        return 0.0;
+    }
+    // The sign is stepped over without branching on it, as in the terminated form.
+    const char c = *s;
+    const char *from = s + (c == '+');
+    s += (c == '+') | (c == '-');
     const bool starts =
             s != bound && (isDigit(*s) || (*s == '.' && s + 1 != bound && isDigit(s[1])));
     if (!starts) {

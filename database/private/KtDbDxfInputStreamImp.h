@@ -259,4 +259,6 @@ private:
     std::int64_t m_int64 = 0;
     wchar_t m_line[kLineCapacity] = {};
     int m_lineLength = 0;
+    /// Where the value line in m_line starts in the file's bytes.
+    std::size_t m_lineStart = 0;
 };

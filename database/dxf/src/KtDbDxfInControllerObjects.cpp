@@ -528,8 +528,10 @@ Tavo::ErrorStatus KtDbDxfInController::doEntityDxfin(bool, bool handlesFromFile)
         const wchar_t *name = rb.resval.rstring;
         if (dxfObjIs(name, L"ACAD_ZOMBIE_ENTITY"))
             name = L"ACAD_PROXY_ENTITY";
-        std::wcsncpy(m_entityTypeName, name, 2051);
-        m_entityTypeName[2051] = L'\0';
+        // Copied up to its end only: the name is read as a terminated text.
+        const std::size_t length = wcsnlen(name, 2051);
+        std::wmemcpy(m_entityTypeName, name, length);
+        m_entityTypeName[length] = L'\0';
     }
     Tavo::ErrorStatus es = m_pFiler->parseGroupsInAdvance();
     if (es != Tavo::eOk)

@@ -89,10 +89,15 @@ Tavo::ErrorStatus KtDbDxfInFiler::setVAError(Tavo::ErrorStatus status, const wch
 {
     if (m_status != Tavo::eOk && m_status != Tavo::eEndOfFile)
         return m_status;
-    wchar_t message[256] = {};
-    if (format && std::vswprintf(message, 256, format, args) < 0)
-        message[255] = L'\0';
-    m_errorMessage = message;
+    if (format) {
+        wchar_t message[256] = {};
+        if (std::vswprintf(message, 256, format, args) < 0)
+            message[255] = L'\0';
+        m_errorMessage = message;
+    } else {
+        // The end of each subclass's groups comes here: no message to format.
+        m_errorMessage = L"";
+    }
     m_status = status;
     if (status != Tavo::eEndOfFile) {
         ktutRelRbItemContent(*m_cur);

@@ -60,6 +60,24 @@ bool dxfInIsSpace(wchar_t c)
     return c == L' ' || c == L'\t' || c == L'\v' || c == L'\f';
 }
 
+// The bytes that end a run of plain ASCII in a text line: line ends, the escape's backslash and
+// every byte of 0x80 or more.
+struct DxfInRunStops
+{
+    bool stops[256];
+};
+
+constexpr DxfInRunStops dxfInRunStops()
+{
+    DxfInRunStops t{};
+    for (int b = 0; b < 256; ++b)
+        t.stops[b] = b >= 0x80 || b == '\\' || b == '\n' || b == '\r';
+    return t;
+}
+
+constexpr DxfInRunStops kDxfInRunStopTable = dxfInRunStops();
+constexpr const bool *kDxfInStopsPlainRun = kDxfInRunStopTable.stops;
+
 } // namespace
 
 // ---- KtDbDxfInputBytes --------------------------------------------------------------------
@@ -233,21 +251,19 @@ bool KtDbDxfInputStream::readString(wchar_t *out, int &length)
     constexpr int kMax = kLineCapacity - 2;
     int len = 0;
     for (;;) {
-        // Plain ASCII is copied as it is; the loop keeps the position in a local.
-        std::size_t pos = m_pos;
-        while (pos < n) {
-            const unsigned char b = d[pos];
-            if (b >= 0x80 || b == '\\' || b == '\n' || b == '\r')
-                break;
-            if (len >= kMax)
-                return false;
-            out[len++] = static_cast<wchar_t>(b);
-            ++pos;
-        }
-        m_pos = pos;
-        if (pos >= n)
+        // Plain ASCII is copied as it is: the run is found first and then widened in one pass.
+        const std::size_t pos = m_pos;
+        std::size_t stop = pos;
+        while (stop < n && !kDxfInStopsPlainRun[d[stop]])
+            ++stop;
+        if (stop - pos > static_cast<std::size_t>(kMax - len))
+            return false;
+        for (std::size_t i = pos; i < stop; ++i)
+            out[len++] = static_cast<wchar_t>(d[i]);
+        m_pos = stop;
+        if (stop >= n)
             break;
-        const unsigned char b = d[pos];
+        const unsigned char b = d[stop];
         if (b == '\n' || b == '\r') {
             ++m_pos;
             // CR LF and LF CR are one line end.
@@ -465,6 +481,7 @@ bool KtDbDxfInputStreamImp::resolvingGroup()
         m_groupCode = static_cast<short>(code);
         if (isBinary())
             return readBinaryValue();
+        m_lineStart = m_pos;
         if (!readString(m_line, m_lineLength))
             return false;
         if (code == 999)
@@ -584,7 +601,28 @@ bool KtDbDxfInputStreamImp::readIntLine(std::int64_t &value, bool wide)
 bool KtDbDxfInputStreamImp::readRealLine(double &value)
 {
     // The line was read by the caller. A plain number fills it: read as the nearest double;
-    // anything else goes to the general scan.
+    // anything else goes to the general scan. A line whose characters were one byte each is
+    // read from the file's bytes, where its extent is known.
+    const std::size_t length = static_cast<std::size_t>(m_lineLength);
+    const std::size_t n = m_data.size();
+    const unsigned char *d = m_data.data();
+    if (m_lineStart <= n && length <= n - m_lineStart
+        && (m_lineStart + length == n || d[m_lineStart + length] == '\n'
+            || d[m_lineStart + length] == '\r')) {
+        const char *text = reinterpret_cast<const char *>(d + m_lineStart);
+        const char *bound = text + length;
+        char *numberEnd = nullptr;
+        const double v = pvStrToD(text, length, &numberEnd);
+        if (numberEnd != text) {
+            const char *p = numberEnd;
+            while (p != bound && dxfInIsSpace(static_cast<wchar_t>(*p)))
+                ++p;
+            if (p == bound || *p == '\0') {
+                value = v;
+                return true;
+            }
+        }
+    }
     wchar_t *end = nullptr;
     const double v0 = pvStrToD(m_line, &end);
     if (end != m_line) {

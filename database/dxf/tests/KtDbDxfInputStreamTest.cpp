@@ -159,6 +159,22 @@ TEST(KtDbDxfInputStream, NumbersOfTheTextForm)
         EXPECT_DOUBLE_EQ(f.s.z(), c.value);
         EXPECT_EQ(std::signbit(f.s.z()), std::signbit(c.value));
     }
+    // Lines whose characters are not one byte each (an escape, a CR LF end, a NUL after the
+    // number) read as the characters they decode to.
+    const std::pair<std::string, double> decoded[] = {
+            {"\\U+0031.5\n", 1.5},
+            {"3.5\\U+0020\n", 3.5},
+            {"2.5\r\n", 2.5},
+            {std::string("7.25\0x\n", 7), 7.25},
+    };
+    for (const auto &[line, value] : decoded) {
+        SCOPED_TRACE(line);
+        Stream f("40\n" + line + "40\n8.5\n");
+        ASSERT_TRUE(f.s.resolvingGroup());
+        EXPECT_EQ(f.s.z(), value);
+        ASSERT_TRUE(f.s.resolvingGroup());
+        EXPECT_EQ(f.s.z(), 8.5);
+    }
     // Reals are read as the nearest double, as strtod reads them, however many digits.
     std::mt19937_64 rng(17);
     std::string lines;

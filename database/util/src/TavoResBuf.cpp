@@ -109,8 +109,35 @@ constexpr ResBufCodeRange kResBufCodeRanges[] = {
         {5023, 5023, RB_CHAIN, KtDb::kDataNotRecognized},
 };
 
+// The row of each code from -6 to 1071, the codes of entities, objects and extended data, looked
+// up directly: every group of a file asks for its kinds.
+constexpr int kResBufDirectFirst = -6;
+constexpr int kResBufDirectLast = 1071;
+
+struct ResBufDirectRows
+{
+    unsigned char row[kResBufDirectLast - kResBufDirectFirst + 1];
+};
+
+constexpr ResBufDirectRows resBufDirectRows()
+{
+    ResBufDirectRows rows{};
+    int r = 0;
+    for (int code = kResBufDirectFirst; code <= kResBufDirectLast; ++code) {
+        while (kResBufCodeRanges[r].last < code)
+            ++r;
+        rows.row[code - kResBufDirectFirst] = static_cast<unsigned char>(r);
+    }
+    return rows;
+}
+
+constexpr ResBufDirectRows kResBufDirectRows = resBufDirectRows();
+static_assert(std::size(kResBufCodeRanges) <= 256, "rows are numbered in a byte");
+
 const ResBufCodeRange *resBufCodeRange(int code)
 {
+    if (code >= kResBufDirectFirst && code <= kResBufDirectLast)
+        return &kResBufCodeRanges[kResBufDirectRows.row[code - kResBufDirectFirst]];
     if (code < kResBufCodeRanges[0].first || code > std::end(kResBufCodeRanges)[-1].last)
         return nullptr;
     int lo = 0;
