@@ -12,6 +12,8 @@
 #include <cstdint>
 #include <vector>
 
+class PvDbAppInfo;
+
 /// The writer of 2007 files: the R13 to 2000 section writers, each into a section of the paged
 /// container whose pages then go to the file; the section map, the page map and the header page
 /// close the file. Object records keep their texts in a string stream of their own
@@ -73,6 +75,9 @@ private:
     void closeSection(WriterSection *section);
     void writeVbaProject();
     void writeAppInfo();
+    void writeAppInfoHistory();
+    // The application record after its class version, as both application sections hold it.
+    void writeAppInfoFields(const PvDbAppInfo &info);
     void writeRevHistory();
     void writeSectionsMap();
     void writePagesMap();

@@ -197,6 +197,8 @@ void PvDwgR21FileWriter::createSectionsMap()
                           (m_vbaBytes.size() + 0x9F) / 32 * 32, 2, 1, false);
 
     (void)makeSection(PvSectionMap::kAppInfo, L"AcDb:AppInfo", 0x3FA0043E, 0x300, 0, 1, false);
+    (void)makeSection(PvSectionMap::kAppInfoHistory, L"AcDb:AppInfoHistory", 0x96DE0737, 0x300, 0,
+                      1, false);
     (void)makeSection(PvSectionMap::kPreview, L"AcDb:Preview", 0x40AA0473, 0x400, propertiesBit, 1,
                       false);
     if (imp != nullptr && imp->summaryInfo() != nullptr)
@@ -250,9 +252,28 @@ void PvDwgR21FileWriter::writeVbaProject()
 
 void PvDwgR21FileWriter::writeAppInfo()
 {
-    // Every field of the record, each text counted with its terminator.
     const PvDbAppInfo info;
     writeRL(info.classVersion());
+    writeAppInfoFields(info);
+}
+
+void PvDwgR21FileWriter::writeAppInfoHistory()
+{
+    // The history of the applications that saved the drawing: a fixed lead of 32 bytes and a
+    // zero word, then the record of "AcDb:AppInfo" after its class version. Readers of 2007
+    // files expect the section; a save starts the history anew with this program's record.
+    static const unsigned char kLead[32] = {0x53, 0xDE, 0x38, 0x1D, 0xEC, 0x43, 0x21, 0xCA,
+                                            0x96, 0x19, 0xE1, 0xE2, 0x17, 0x1A, 0x2A, 0x67,
+                                            0x3B, 0xD9, 0x7F, 0xF7, 0x3C, 0xBB, 0xCE, 0x08,
+                                            0xA0, 0x53, 0xD8, 0xED, 0xD2, 0x8D, 0xC5, 0xC7};
+    writeRaw(kLead, sizeof kLead);
+    writeRL(0);
+    writeAppInfoFields(PvDbAppInfo());
+}
+
+void PvDwgR21FileWriter::writeAppInfoFields(const PvDbAppInfo &info)
+{
+    // Every field after the class version, each text counted with its terminator.
     writeWideString(info.name().kwszPtr());
     writeRL(info.word());
     writeRaw(info.reserved(0), PvDbAppInfo::kReservedLength);
@@ -467,6 +488,11 @@ Tavo::ErrorStatus PvDwgR21FileWriter::writeDatabase(KtDbDatabase *database)
         openSection(appInfo, false);
         writeAppInfo();
         closeSection(appInfo);
+
+        WriterSection *appInfoHistory = find(PvSectionMap::kAppInfoHistory);
+        openSection(appInfoHistory, false);
+        writeAppInfoHistory();
+        closeSection(appInfoHistory);
 
         WriterSection *depList = find(PvSectionMap::kFileDepList);
         openSection(depList, false);

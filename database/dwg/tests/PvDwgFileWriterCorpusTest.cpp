@@ -18,8 +18,10 @@
 #include "PvDbSpaceContents.h"
 #include "PvDwgCorpusFixture.h"
 #include "PvDwgExampleDrawing.h"
+#include "PvDwgR21FileController.h"
 #include "PvDwgRecordMap.h"
 #include "PvDwgTestSupport.h"
+#include "PvFlatMemBuf.h"
 #include "TavoMemory.h"
 
 #include <gtest/gtest.h>
@@ -27,6 +29,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <map>
+#include <set>
 #include <string>
 #include <unistd.h>
 #include <vector>
@@ -180,6 +183,21 @@ std::vector<unsigned char> writerCorpusModelThumbnail(KtDbDatabase &db)
     return bytes;
 }
 
+// The names in the section map of a 2007 file; empty when the maps do not read.
+std::set<std::wstring> writerCorpusR21Sections(const std::string &path)
+{
+    std::set<std::wstring> names;
+    PvFlatMemBuf file;
+    pvDwgFillStream(file, pvDwgFileContents(path));
+    PvDwgR21FileController container;
+    container.setRawStream(&file);
+    if (container.loadHeaderPage() != Tavo::eOk || container.loadMaps() != Tavo::eOk)
+        return names;
+    for (const PvDwgR21SectionInfo &section : container.sections())
+        names.insert(section.name.kwszPtr());
+    return names;
+}
+
 using PvDwgFileWriterCorpus = PvDwgCorpusSaveFixture;
 
 } // namespace
@@ -200,6 +218,29 @@ TEST_F(PvDwgFileWriterCorpus, ExampleDrawingSavedAsR14KeepsItsEntitiesAndHandles
         pvDwgExpectExampleDrawing(read);
         EXPECT_EQ(writerCorpusHandles(read, false), writerCorpusHandles(db, false));
         EXPECT_EQ(writerCorpusHandles(read, true), writerCorpusHandles(db, true));
+    }
+    std::filesystem::remove(scratch);
+}
+
+// A 2007 drawing saved at its version holds every section its file held: without
+// "AcDb:AppInfoHistory", which every 2007 file of the corpus carries, other readers took the
+// output as damaged.
+TEST_F(PvDwgFileWriterCorpus, A2007DrawingSavedAgainHoldsEverySectionOfItsFile)
+{
+    const std::string scratch = writerCorpusScratch("r21-sections");
+    const std::vector<std::string> paths = pvDwgCorpusPaths(m_dir, "dwg", {"AC1021"});
+    ASSERT_FALSE(paths.empty());
+    for (const std::string &path : paths) {
+        SCOPED_TRACE(path);
+        KtDbDatabase db(false, true);
+        ASSERT_EQ(writerCorpusLoad(db, m_dir + "/" + path), Tavo::eOk);
+        ASSERT_EQ(writerCorpusSave(db, scratch, KtDb::kDwgAC1021), Tavo::eOk);
+        const std::set<std::wstring> written = writerCorpusR21Sections(scratch);
+        const std::set<std::wstring> native = writerCorpusR21Sections(m_dir + "/" + path);
+        ASSERT_FALSE(native.empty());
+        EXPECT_EQ(native.count(L"AcDb:AppInfoHistory"), 1u);
+        for (const std::wstring &name : native)
+            EXPECT_EQ(written.count(name), 1u) << std::string(name.begin(), name.end());
     }
     std::filesystem::remove(scratch);
 }

@@ -331,9 +331,9 @@ TEST_F(PvDwgR21FileWriterTest, SavedDrawingHasTheContainerLayoutAndReadsBack)
         EXPECT_EQ(header.pagesMaxId, header.pagesMapId + 1);
         ASSERT_EQ(container.loadMaps(), Tavo::eOk);
         const std::vector<std::wstring> names = {
-                L"AcDb:FileDepList", L"AcDb:AppInfo",  L"AcDb:Preview", L"AcDb:RevHistory",
-                L"AcDb:AcDbObjects", L"AcDb:Template", L"AcDb:Handles", L"AcDb:Classes",
-                L"AcDb:AuxHeader",   L"AcDb:Header"};
+                L"AcDb:FileDepList", L"AcDb:AppInfo",     L"AcDb:AppInfoHistory", L"AcDb:Preview",
+                L"AcDb:RevHistory",  L"AcDb:AcDbObjects", L"AcDb:Template",       L"AcDb:Handles",
+                L"AcDb:Classes",     L"AcDb:AuxHeader",   L"AcDb:Header"};
         for (const std::wstring &name : names) {
             const PvDwgR21SectionInfo *section = container.findSection(name.c_str());
             ASSERT_NE(section, nullptr) << std::string(name.begin(), name.end());
@@ -385,6 +385,23 @@ TEST_F(PvDwgR21FileWriterTest, SavedDrawingHasTheContainerLayoutAndReadsBack)
         at += 16;
         EXPECT_EQ(text(), std::wstring(info.productInformation().kwszPtr()));
         EXPECT_EQ(at, end);
+
+        // The history: its lead and a zero word, then the same record after the class version.
+        const PvDwgR21SectionInfo *history = container.findSection(L"AcDb:AppInfoHistory");
+        EXPECT_EQ(history->encryption, 0u);
+        EXPECT_EQ(history->encoding, 1u);
+        EXPECT_EQ(history->nameHash, 0x96DE0737u);
+        PvFlatMemBuf historyBytes;
+        ASSERT_EQ(container.readSection(*history, historyBytes), Tavo::eOk);
+        const unsigned char lead[36] = {0x53, 0xDE, 0x38, 0x1D, 0xEC, 0x43, 0x21, 0xCA, 0x96,
+                                        0x19, 0xE1, 0xE2, 0x17, 0x1A, 0x2A, 0x67, 0x3B, 0xD9,
+                                        0x7F, 0xF7, 0x3C, 0xBB, 0xCE, 0x08, 0xA0, 0x53, 0xD8,
+                                        0xED, 0xD2, 0x8D, 0xC5, 0xC7, 0,    0,    0,    0};
+        ASSERT_EQ(historyBytes.length(), sizeof lead + appInfo.length() - 4);
+        EXPECT_EQ(std::memcmp(historyBytes.buffer(), lead, sizeof lead), 0);
+        EXPECT_EQ(std::memcmp(historyBytes.buffer() + sizeof lead, appInfo.buffer() + 4,
+                              appInfo.length() - 4),
+                  0);
     }
 
     KtDbDatabase read(false, true);
