@@ -28,6 +28,7 @@
 #include "KtDbImpObject.h"
 #include "KtDbLine.h"
 #include "KtDbMInsertBlock.h"
+#include "KtDbObjectIterator.h"
 #include "KtDbOrdinateDimension.h"
 #include "KtDbPoint.h"
 #include "KtDbPolyFaceMesh.h"
@@ -55,6 +56,8 @@
 #include "KtGsModel.h"
 #include "KtRxClass.h"
 #include "KtRxObject.h"
+
+#include <memory>
 
 using namespace KtDbExUtil;
 
@@ -241,10 +244,12 @@ bool ktdbIsObjectMarkEnt(const KtDbEntity *ent)
                                kRadialDimension, kTable, kMLeader, kEntity});
 }
 
-bool ktdbBlockReferenceHasAttribute(const KtDbBlockReference *)
+bool ktdbBlockReferenceHasAttribute(const KtDbBlockReference *ref)
 {
-    // Block references give no attribute iterator yet, so none owns attributes.
-    return false;
+    if (!ref)
+        return false;
+    const std::unique_ptr<KtDbObjectIterator> it(ref->attributeIterator());
+    return it && !it->done();
 }
 
 int ktdbEntClassfiyType(const KtDbEntity *ent)

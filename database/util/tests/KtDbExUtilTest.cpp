@@ -104,6 +104,17 @@ TEST_F(KtDbExUtilTest, EntityKindsAndClassification)
     EXPECT_EQ(ktdbEntClassfiyType(nullptr), 1);
 }
 
+TEST_F(KtDbExUtilTest, BlockReferenceWithAttributesOwnsSubEntities)
+{
+    EXPECT_FALSE(ktdbBlockReferenceHasAttribute(nullptr));
+    KtDbBlockReference reference;
+    EXPECT_FALSE(ktdbBlockReferenceHasAttribute(&reference));
+    ASSERT_EQ(reference.appendAttribute(new KtDbAttribute), Tavo::eOk);
+    EXPECT_TRUE(ktdbBlockReferenceHasAttribute(&reference));
+    EXPECT_EQ(ktdbEntClassfiyType(&reference), 0);
+    EXPECT_FALSE(ktdbIsSubEnt(&reference));
+}
+
 TEST_F(KtDbExUtilTest, KindSets)
 {
     using namespace KtDbExUtil;
