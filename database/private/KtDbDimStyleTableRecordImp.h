@@ -89,6 +89,7 @@ public:
     /// Reads the R2010 group whose 102 item cursor is on; leaves cursor after the group.
     void readR2010Roundtrip(resbuf *&cursor);
     /// Write one "ACAD_DSTYLE_..." application of a variable onto the record.
+    void setRtBgrndTxtColor();
     void setRtExtLineFixLenEnable();
     void setRtExtLineFixLen();
     void setRtJogAngle();
@@ -97,6 +98,7 @@ public:
     void setRtDimExt1Linetype();
     void setRtDimExt2Linetype();
     /// Read one application back into its variable and remove the application's data.
+    void getRtBgrndTxtColor();
     void getRtExtLineFixLenEnable();
     void getRtExtLineFixLen();
     void getRtJogAngle();

@@ -46,7 +46,7 @@ class PVDATABASE_EXPORT KtDbViewportTableRecordImp : public KtDbAbstractViewTabl
 {
 public:
     /// The number the first record of an empty table gets.
-    static constexpr std::int16_t kVpNumberBase = 2;
+    static constexpr std::int16_t VPNUMBER_BASE = 2;
 
     /// Grid flags.
     enum : std::uint16_t {
@@ -189,7 +189,7 @@ private:
     std::int16_t m_snapPair = 0;
     KtGsView *m_gsView = nullptr;
     std::uint16_t m_gridFlags = kGridNotBoundToLimits | kGridAdaptive;
-    std::int16_t m_number = kVpNumberBase;
+    std::int16_t m_number = VPNUMBER_BASE;
     bool m_ucsFollow = false;
     bool m_fastZooms = true;
     bool m_iconEnabled = true;

@@ -47,6 +47,11 @@ public:
 
     void setFixErrors(bool fix) { m_fixErrors = fix; }
 
+    /// Asks for a regeneration of the drawing once the audit is over.
+    void requestRegen() { m_regenRequested = true; }
+
+    bool regenRequested() const { return m_regenRequested; }
+
     /// Where findings are printed; 2 and above also write the log.
     void setPrintDest(int dest) { m_printDest = dest; }
 
@@ -68,6 +73,7 @@ public:
     void addEntities(int count) { m_entities += count; }
 
 private:
+    bool m_regenRequested = false;
     bool m_fixErrors = false;
     int m_printDest = 0;
     std::unique_ptr<ITavoTextWriter> m_pLogWriter;

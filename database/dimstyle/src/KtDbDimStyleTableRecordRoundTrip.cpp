@@ -8,6 +8,7 @@
 #include "KtDbDimStyleInfo.h"
 #include "KtDbDimStyleTableRecord.h"
 #include "KtDbDimStyleTableRecordImp.h"
+#include "KtDbDimensionXData.h"
 #include "KtDbFunctions.h"
 #include "KtDbHandle.h"
 #include "KtDbHostApplicationServices.h"
@@ -226,6 +227,14 @@ resbuf *KtDbDimStyleTableRecordImp::takeRtData(const wchar_t *application, short
     return value;
 }
 
+void KtDbDimStyleTableRecordImp::setRtBgrndTxtColor()
+{
+    const KtCmColor fillColor = m_data.dimtfillclr();
+    if (m_data.dimtfill() == 0 && fillColor == KtDbDimStyleInfo::defDimtfillclr)
+        return;
+    (void)ktdbSetDimTextBackground(facade(), m_data.dimtfill(), &fillColor, false);
+}
+
 void KtDbDimStyleTableRecordImp::setRtExtLineFixLenEnable()
 {
     if (!m_data.dimfxlenOn())
@@ -278,6 +287,19 @@ void KtDbDimStyleTableRecordImp::setRtDimExt2Linetype()
 {
     if (!m_data.dimltex2().isNull())
         setRtData(kDimRtExt2Linetype, 382, dimRtHandleText(m_data.dimltex2()));
+}
+
+void KtDbDimStyleTableRecordImp::getRtBgrndTxtColor()
+{
+    int fillMode = m_data.dimtfill();
+    KtCmColor fillColor = m_data.dimtfillclr();
+    if (!ktdbGetDimTextBackground(facade(), fillMode, fillColor))
+        return;
+    (void)m_data.setDimtfill(static_cast<short>(fillMode));
+    (void)m_data.setDimtfillclr(fillColor);
+    resbuf *bare = ktutBuildList(1001, L"ACAD_DSTYLE_DIMTEXT_FILL", RB_NONE);
+    (void)setXData(bare, false);
+    (void)ktutRelRb(bare);
 }
 
 void KtDbDimStyleTableRecordImp::getRtExtLineFixLenEnable()
@@ -526,6 +548,7 @@ Tavo::ErrorStatus KtDbDimStyleTableRecordImp::decomposeForSave(KtDb::KtDbDwgVers
     (void)assertWriteEnabled(true, true);
     const KtDbDimStyleInfo &d = m_data;
     if (target >= 22 && target <= 25) {
+        setRtBgrndTxtColor();
         setRtExtLineFixLenEnable();
         setRtExtLineFixLen();
         setRtJogAngle();
@@ -652,6 +675,7 @@ Tavo::ErrorStatus KtDbDimStyleTableRecordImp::composeForLoad(KtDbObject *object,
         (void)m_data.setDimfrac(static_cast<short>(KtDmUtil::dimfrac(units)));
     }
     if (loaded <= 25) {
+        getRtBgrndTxtColor();
         getRtExtLineFixLenEnable();
         getRtExtLineFixLen();
         getRtJogAngle();

@@ -1,7 +1,10 @@
+#include "KtCmColor.h"
 #include "KtDbDatabase.h"
 #include "KtDbDictionary.h"
+#include "KtDbDimStyleInfo.h"
 #include "KtDbDimStyleTableRecord.h"
 #include "KtDbDimStyleTableRecordImp.h"
+#include "KtDbDimensionXData.h"
 #include "KtDbXrecord.h"
 #include "KtStringImp.h"
 #include "PvDbDimOverrideTestSupport.h"
@@ -9,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
 
 namespace {
@@ -246,4 +250,60 @@ TEST_F(DimStyleRoundTrip, TextsOfOlderDwgFilesAreDecoded)
             EXPECT_STREQ(record->dimpost().kwszPtr(), L"{\\fSimSun|c134;\x554A}");
         }
     }
+}
+
+// The text background goes out as "ACAD_DSTYLE_DIMTEXT_FILL" data and comes back on load.
+TEST_F(DimStyleRoundTrip, R2004TextBackgroundRestoredAndRemoved)
+{
+    save(KtDb::kDwgAC1018);
+    EXPECT_EQ(pvDbDimOverrideXData(record, L"ACAD_DSTYLE_DIMTEXT_FILL"), "");
+
+    KtCmColor red;
+    ASSERT_EQ(red.setRGB(255, 0, 0), Tavo::eOk);
+    ASSERT_EQ(record->setDimtfill(2), Tavo::eOk);
+    ASSERT_EQ(record->setDimtfillclr(red), Tavo::eOk);
+    save(KtDb::kDwgAC1018);
+    int mode = -1;
+    KtCmColor found;
+    ASSERT_TRUE(ktdbGetDimTextBackground(record, mode, found));
+    EXPECT_EQ(mode, 2);
+    EXPECT_EQ(found.color(), red.color());
+
+    ASSERT_EQ(record->setDimtfill(0), Tavo::eOk);
+    ASSERT_EQ(record->setDimtfillclr(KtDbDimStyleInfo::defDimtfillclr), Tavo::eOk);
+    load(KtDb::kDwgAC1018);
+    EXPECT_EQ(record->dimtfill(), 2);
+    EXPECT_EQ(record->dimtfillclr().color(), red.color());
+    EXPECT_EQ(pvDbDimOverrideXData(record, L"ACAD_DSTYLE_DIMTEXT_FILL"), "");
+}
+
+// A fill mode of 0 on a style record clears the data; mode 2 needs a colour; other objects and
+// damaged colour chunks are refused.
+TEST_F(DimStyleRoundTrip, TextBackgroundWritersAndReaderRefuse)
+{
+    KtCmColor blue;
+    ASSERT_EQ(blue.setRGB(0, 0, 255), Tavo::eOk);
+    EXPECT_FALSE(ktdbSetDimTextBackground(record, 2, nullptr, false));
+    ASSERT_TRUE(ktdbSetDimTextBackground(record, 1, &blue, false));
+    ASSERT_TRUE(ktdbSetDimTextBackground(record, 0, &blue, false));
+    EXPECT_EQ(pvDbDimOverrideXData(record, L"ACAD_DSTYLE_DIMTEXT_FILL"), "");
+    int mode = 7;
+    KtCmColor found;
+    EXPECT_FALSE(ktdbGetDimTextBackground(record, mode, found));
+    EXPECT_EQ(mode, 7);
+
+    KtDbXrecord other;
+    EXPECT_FALSE(ktdbSetDimTextBackground(&other, 1, &blue, false));
+    EXPECT_FALSE(ktdbGetDimTextBackground(nullptr, mode, found));
+
+    resbuf *shortChunk = ktutBuildList(1001, L"ACAD_DSTYLE_DIMTEXT_FILL", 1070, 376, 1070, 1, 1070,
+                                       377, RB_NONE);
+    resbuf *chunk = ktutNewRb(1004);
+    chunk->resval.rbinary.buf = static_cast<char *>(std::calloc(8, 1));
+    chunk->resval.rbinary.clen = 8;
+    shortChunk->rbnext->rbnext->rbnext->rbnext = chunk;
+    ASSERT_EQ(record->setXData(shortChunk), Tavo::eOk);
+    (void)ktutRelRb(shortChunk);
+    EXPECT_FALSE(ktdbGetDimTextBackground(record, mode, found));
+    EXPECT_EQ(mode, 1);
 }

@@ -234,7 +234,7 @@ Tavo::ErrorStatus KtDbSymbolTableImp::_add(KtDbObjectId &id, KtDbSymbolTableReco
     if (KtDbViewportTableRecord::cast(record) != nullptr) {
         auto *viewportImp = static_cast<KtDbViewportTableRecordImp *>(
                 KtDbSystemInternals::getImpObject(record));
-        viewportImp->setNumber(static_cast<std::int16_t>(KtDbViewportTableRecordImp::kVpNumberBase
+        viewportImp->setNumber(static_cast<std::int16_t>(KtDbViewportTableRecordImp::VPNUMBER_BASE
                                                          + m_records.length()));
     }
     m_records.append(recordId);

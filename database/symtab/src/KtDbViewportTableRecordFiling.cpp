@@ -522,6 +522,7 @@ Tavo::ErrorStatus KtDbViewportTableRecordImp::audit(KtDbAuditInfo *auditInfo)
         if (fixing) {
             beginFix();
             info.setViewCenter(KtGePoint2d(0.0, 0.0));
+            auditInfo->requestRegen();
         }
     }
     if (upgraded)

@@ -362,6 +362,25 @@ TEST_F(ViewportRecordTest, AuditFindsAndRepairsDrawingAids)
     }
 }
 
+// A centre far outside the drawing is moved to the origin and the audit asks for a regeneration;
+// a report-only audit asks for none.
+TEST_F(ViewportRecordTest, AuditResetsAFarCentreAndAsksForARegen)
+{
+    for (const bool fix : {true, false}) {
+        auto *audited = new KtDbViewportTableRecord;
+        KtDbViewportTableRecordImp *imp = viewportTestImp(audited);
+        imp->viewInfo().setViewCenter(KtGePoint2d(2e10, 1.0));
+        PvDbSymtabAudit audit;
+        audit.setFixErrors(fix);
+        EXPECT_EQ(imp->audit(&audit), fix ? Tavo::eFixedAllErrors : Tavo::eLeftErrorsUnfixed);
+        ASSERT_EQ(audit.lines.size(), 1u);
+        EXPECT_EQ(audit.lines[0].substr(0, 16), L"Viewport center ");
+        EXPECT_EQ(audit.regenRequested(), fix);
+        EXPECT_EQ(imp->viewInfo().viewCenter(), fix ? KtGePoint2d(0, 0) : KtGePoint2d(2e10, 1.0));
+        delete audited;
+    }
+}
+
 TEST_F(ViewportRecordTest, TileCornersOutsideTheWindowAreReset)
 {
     struct Case
