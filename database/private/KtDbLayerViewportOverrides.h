@@ -42,12 +42,13 @@ public:
     /// the value item of an entry the viewport has. eInvalidInput for a null viewport id or a
     /// null layer, eNoDatabase without database, eNullObjectPointer when the xrecord cannot be
     /// made or opened, the status of reading or writing its items.
-    static Tavo::ErrorStatus set(KtDbObject *layer, const KtDbObjectId &viewportId, Kind kind,
-                                 const resbuf &value);
+    static Tavo::ErrorStatus setOverride(KtDbObject *layer, const KtDbObjectId &viewportId,
+                                         Kind kind, const resbuf &value);
     /// Cuts the viewport's entry of the kind; the xrecord is erased when it held nothing else.
     /// eOk also when there is no entry.
-    static Tavo::ErrorStatus remove(KtDbObject *layer, const KtDbObjectId &viewportId, Kind kind);
-    /// remove for every kind in the order of Kind.
+    static Tavo::ErrorStatus removeOverride(KtDbObject *layer, const KtDbObjectId &viewportId,
+                                            Kind kind);
+    /// removeOverride for every kind in the order of Kind.
     static Tavo::ErrorStatus removeViewport(KtDbObject *layer, const KtDbObjectId &viewportId);
     /// Takes every kind's xrecord out of the extension dictionary and erases it. eNullObjectId
     /// without extension dictionary, or the status of opening it for write.

@@ -230,8 +230,9 @@ bool KtDbLayerViewportOverrides::findId(const KtDbObject *layer, const KtDbObjec
     return found;
 }
 
-Tavo::ErrorStatus KtDbLayerViewportOverrides::set(KtDbObject *layer, const KtDbObjectId &viewportId,
-                                                  Kind kind, const resbuf &value)
+Tavo::ErrorStatus KtDbLayerViewportOverrides::setOverride(KtDbObject *layer,
+                                                          const KtDbObjectId &viewportId, Kind kind,
+                                                          const resbuf &value)
 {
     // A null viewport would be written as handle 0, an entry no viewport can ever find.
     if (!layer || viewportId.isNull())
@@ -265,8 +266,9 @@ Tavo::ErrorStatus KtDbLayerViewportOverrides::set(KtDbObject *layer, const KtDbO
     return es;
 }
 
-Tavo::ErrorStatus KtDbLayerViewportOverrides::remove(KtDbObject *layer,
-                                                     const KtDbObjectId &viewportId, Kind kind)
+Tavo::ErrorStatus KtDbLayerViewportOverrides::removeOverride(KtDbObject *layer,
+                                                             const KtDbObjectId &viewportId,
+                                                             Kind kind)
 {
     if (!layer || viewportId.isNull() || viewportId.isErased())
         return Tavo::eOk;
@@ -312,7 +314,7 @@ Tavo::ErrorStatus KtDbLayerViewportOverrides::removeViewport(KtDbObject *layer,
                                                              const KtDbObjectId &viewportId)
 {
     for (int kind = 0; kind < kKindCount; ++kind)
-        (void)remove(layer, viewportId, static_cast<Kind>(kind));
+        (void)removeOverride(layer, viewportId, static_cast<Kind>(kind));
     return Tavo::eOk;
 }
 
@@ -432,7 +434,7 @@ Tavo::ErrorStatus KtDbLayerTableRecord::setColor(const KtCmColor &color,
     default:
         break;
     }
-    return KtDbLayerViewportOverrides::set(
+    return KtDbLayerViewportOverrides::setOverride(
             this, viewportId, KtDbLayerViewportOverrides::kColor,
             layerViewportInt32Item(420, static_cast<int>(color.color())));
 }
@@ -451,8 +453,9 @@ Tavo::ErrorStatus KtDbLayerTableRecord::setLinetypeObjectId(const KtDbObjectId &
                                                             const KtDbObjectId &viewportId)
 {
     assertWriteEnabled();
-    return KtDbLayerViewportOverrides::set(this, viewportId, KtDbLayerViewportOverrides::kLinetype,
-                                           layerViewportIdItem(343, linetypeId));
+    return KtDbLayerViewportOverrides::setOverride(this, viewportId,
+                                                   KtDbLayerViewportOverrides::kLinetype,
+                                                   layerViewportIdItem(343, linetypeId));
 }
 
 KtDb::LineWeight KtDbLayerTableRecord::lineWeight(const KtDbObjectId &viewportId,
@@ -470,9 +473,9 @@ Tavo::ErrorStatus KtDbLayerTableRecord::setLineWeight(KtDb::LineWeight lineWeigh
 {
     // A first entry leaves the layer itself unmodified.
     assertReadEnabled();
-    return KtDbLayerViewportOverrides::set(this, viewportId,
-                                           KtDbLayerViewportOverrides::kLineWeight,
-                                           layerViewportInt32Item(91, lineWeight));
+    return KtDbLayerViewportOverrides::setOverride(this, viewportId,
+                                                   KtDbLayerViewportOverrides::kLineWeight,
+                                                   layerViewportInt32Item(91, lineWeight));
 }
 
 KtDbObjectId KtDbLayerTableRecord::plotStyleNameId(const KtDbObjectId &viewportId,
@@ -507,46 +510,48 @@ Tavo::ErrorStatus KtDbLayerTableRecord::setPlotStyleName(const wchar_t *name,
     const Tavo::ErrorStatus es = ktdbPlotStyleNameId(database(), KtString(name), id);
     if (es != Tavo::eOk)
         return es;
-    return KtDbLayerViewportOverrides::set(this, viewportId, KtDbLayerViewportOverrides::kPlotStyle,
-                                           layerViewportIdItem(344, id));
+    return KtDbLayerViewportOverrides::setOverride(
+            this, viewportId, KtDbLayerViewportOverrides::kPlotStyle, layerViewportIdItem(344, id));
 }
 
 Tavo::ErrorStatus KtDbLayerTableRecord::setPlotStyleName(const KtDbObjectId &plotStyleId,
                                                          const KtDbObjectId &viewportId)
 {
     assertWriteEnabled();
-    return KtDbLayerViewportOverrides::set(this, viewportId, KtDbLayerViewportOverrides::kPlotStyle,
-                                           layerViewportIdItem(344, plotStyleId));
+    return KtDbLayerViewportOverrides::setOverride(this, viewportId,
+                                                   KtDbLayerViewportOverrides::kPlotStyle,
+                                                   layerViewportIdItem(344, plotStyleId));
 }
 
 Tavo::ErrorStatus KtDbLayerTableRecord::removeColorOverride(const KtDbObjectId &viewportId)
 {
     assertWriteEnabled();
-    (void)KtDbLayerViewportOverrides::remove(this, viewportId, KtDbLayerViewportOverrides::kColor);
+    (void)KtDbLayerViewportOverrides::removeOverride(this, viewportId,
+                                                     KtDbLayerViewportOverrides::kColor);
     return Tavo::eOk;
 }
 
 Tavo::ErrorStatus KtDbLayerTableRecord::removeLinetypeOverride(const KtDbObjectId &viewportId)
 {
     assertWriteEnabled();
-    (void)KtDbLayerViewportOverrides::remove(this, viewportId,
-                                             KtDbLayerViewportOverrides::kLinetype);
+    (void)KtDbLayerViewportOverrides::removeOverride(this, viewportId,
+                                                     KtDbLayerViewportOverrides::kLinetype);
     return Tavo::eOk;
 }
 
 Tavo::ErrorStatus KtDbLayerTableRecord::removeLineWeightOverride(const KtDbObjectId &viewportId)
 {
     assertWriteEnabled();
-    (void)KtDbLayerViewportOverrides::remove(this, viewportId,
-                                             KtDbLayerViewportOverrides::kLineWeight);
+    (void)KtDbLayerViewportOverrides::removeOverride(this, viewportId,
+                                                     KtDbLayerViewportOverrides::kLineWeight);
     return Tavo::eOk;
 }
 
 Tavo::ErrorStatus KtDbLayerTableRecord::removePlotStyleOverride(const KtDbObjectId &viewportId)
 {
     assertWriteEnabled();
-    (void)KtDbLayerViewportOverrides::remove(this, viewportId,
-                                             KtDbLayerViewportOverrides::kPlotStyle);
+    (void)KtDbLayerViewportOverrides::removeOverride(this, viewportId,
+                                                     KtDbLayerViewportOverrides::kPlotStyle);
     return Tavo::eOk;
 }
 
@@ -592,7 +597,7 @@ Tavo::ErrorStatus
 KtDbLayerTableRecordImp::removeTransparencyOverride(const KtDbObjectId &viewportId)
 {
     (void)assertWriteEnabled(true, true);
-    (void)KtDbLayerViewportOverrides::remove(facade(), viewportId,
-                                             KtDbLayerViewportOverrides::kTransparency);
+    (void)KtDbLayerViewportOverrides::removeOverride(facade(), viewportId,
+                                                     KtDbLayerViewportOverrides::kTransparency);
     return Tavo::eOk;
 }
