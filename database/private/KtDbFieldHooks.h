@@ -8,9 +8,19 @@
 #include "PvDatabaseExport.h"
 #include "TavoErrorStatus.h"
 
+#include <map>
+
 class KtDbDatabase;
 class KtDbField;
+class KtDbImpObject;
 class KtDbObject;
+class KtRxDictionary;
+
+/// The non-resident field cache: for an object without id, the in-memory dictionary that stands
+/// for its extension dictionary (its "ACAD_FIELD" entry holds the field dictionary). Entries are
+/// not owned; nothing in this library adds any, so lookups of objects without id find nothing.
+using KtDbNonResidentFieldCache = std::map<const KtDbImpObject *, KtRxDictionary *>;
+extern PVDATABASE_EXPORT KtDbNonResidentFieldCache g_XDictIdNDBROCache;
 
 /// The field operations that an object's field members use. Until the fields module installs
 /// them, an object is never a field, and setField and removeField answer eNotImplementedYet.

@@ -498,6 +498,12 @@ public:
 
     const KtDbElasticData &elasticData() const { return m_elastic; }
 
+    /// The defaults of the optional members; an object without reactors keeps no list at all.
+    static constexpr KtDbReactorCollection *ReactorsDefVal = nullptr;
+    static constexpr KtDbXData *XDataPtrDefVal = nullptr;
+    static constexpr KtDbObjectId XDictionaryIdDefVal{};
+    static constexpr KtDbDwgFiler *UndoFilerPtrDefVal = nullptr;
+
     KtDbReactorCollection *getReactors() const;
     void setReactors(KtDbReactorCollection *reactors);
     KtDbXData *getXDataPtr() const;

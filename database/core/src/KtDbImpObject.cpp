@@ -761,7 +761,7 @@ bool KtDbImpObject::getMember(std::uint8_t bit, void *out, std::uint16_t size) c
 
 KtDbReactorCollection *KtDbImpObject::getReactors() const
 {
-    KtDbReactorCollection *reactors = nullptr;
+    KtDbReactorCollection *reactors = ReactorsDefVal;
     getMember(kHasReactors, &reactors, sizeof reactors);
     return reactors;
 }
@@ -771,13 +771,13 @@ void KtDbImpObject::setReactors(KtDbReactorCollection *reactors)
     KtDbReactorCollection *former = getReactors();
     if (former == reactors)
         return;
-    setMember(kHasReactors, &reactors, sizeof reactors, reactors == nullptr);
+    setMember(kHasReactors, &reactors, sizeof reactors, reactors == ReactorsDefVal);
     delete former;
 }
 
 KtDbXData *KtDbImpObject::getXDataPtr() const
 {
-    KtDbXData *xdata = nullptr;
+    KtDbXData *xdata = XDataPtrDefVal;
     getMember(kHasXData, &xdata, sizeof xdata);
     return xdata;
 }
@@ -787,32 +787,32 @@ void KtDbImpObject::setXDataPtr(KtDbXData *xdata)
     KtDbXData *former = getXDataPtr();
     if (former == xdata)
         return;
-    setMember(kHasXData, &xdata, sizeof xdata, xdata == nullptr);
+    setMember(kHasXData, &xdata, sizeof xdata, xdata == XDataPtrDefVal);
     delete former;
 }
 
 KtDbObjectId KtDbImpObject::getXDictionaryId() const
 {
-    KtDbObjectId id;
+    KtDbObjectId id = XDictionaryIdDefVal;
     getMember(kHasXDictionary, &id, sizeof id);
     return id;
 }
 
 void KtDbImpObject::setXDictionaryId(KtDbObjectId id)
 {
-    setMember(kHasXDictionary, &id, sizeof id, id.isNull());
+    setMember(kHasXDictionary, &id, sizeof id, id == XDictionaryIdDefVal);
 }
 
 KtDbDwgFiler *KtDbImpObject::getUndoFilerPtr() const
 {
-    KtDbDwgFiler *filer = nullptr;
+    KtDbDwgFiler *filer = UndoFilerPtrDefVal;
     getMember(kHasUndoFiler, &filer, sizeof filer);
     return filer;
 }
 
 void KtDbImpObject::setUndoFilerPtr(KtDbDwgFiler *filer)
 {
-    setMember(kHasUndoFiler, &filer, sizeof filer, filer == nullptr);
+    setMember(kHasUndoFiler, &filer, sizeof filer, filer == UndoFilerPtrDefVal);
 }
 
 // Reactors.

@@ -6,10 +6,14 @@
 #include "KtDbImpObject.h"
 #include "KtDbObject.h"
 #include "KtDbSystemInternals.h"
+#include "KtRxDictionary.h"
 #include "KtRxModuleGlobal.h"
 #include "TavoMemory.h"
 
 #include <vector>
+
+// Made empty as the library is loaded, destroyed as it is unloaded.
+KtDbNonResidentFieldCache g_XDictIdNDBROCache;
 
 namespace {
 
@@ -30,6 +34,16 @@ Tavo::ErrorStatus openDictionary(KtDbObjectId id, KtDb::OpenMode mode, KtDbDicti
         return Tavo::eOk;
     (void)object->close();
     return Tavo::eNotThatKindOfClass;
+}
+
+// The "ACAD_FIELD" entry that the non-resident cache keeps for an object without id; null when
+// the cache holds none for it.
+KtRxObject *nonResidentFieldEntry(const KtDbImpObject *imp)
+{
+    const auto found = g_XDictIdNDBROCache.find(imp);
+    if (found == g_XDictIdNDBROCache.end() || !found->second)
+        return nullptr;
+    return found->second->at(kFieldDictionaryKey);
 }
 
 // Closes an object that a database holds and deletes one that none holds.
@@ -112,15 +126,18 @@ Tavo::ErrorStatus KtDbImpObject::getFieldDictionary(KtDbDictionary *&dictionary,
 
 bool KtDbImpObject::hasFields() const
 {
-    // Objects without id would be looked up in the non-resident cache, which nothing fills.
-    return !m_objectId.isNull() && !getFieldDictionary().isNull();
+    if (m_objectId.isNull())
+        return nonResidentFieldEntry(this) != nullptr;
+    return !getFieldDictionary().isNull();
 }
 
 Tavo::ErrorStatus KtDbImpObject::getField(const wchar_t *name, KtDbObjectId &fieldId) const
 {
     fieldId.setNull();
-    if (m_objectId.isNull())
-        return Tavo::eNotApplicable;
+    if (m_objectId.isNull()) {
+        const KtDbDictionary *fields = KtDbDictionary::cast(nonResidentFieldEntry(this));
+        return fields ? fields->getAt(name, fieldId) : Tavo::eNotApplicable;
+    }
     KtDbDictionary *fields = nullptr;
     Tavo::ErrorStatus es = getFieldDictionary(fields, KtDb::kForRead);
     if (es != Tavo::eOk)

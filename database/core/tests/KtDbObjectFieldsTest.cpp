@@ -8,12 +8,16 @@
 #include "KtDbPredefinedClasses.h"
 #include "KtDbSystemInternals.h"
 #include "KtRxClass.h"
+#include "KtRxDictionary.h"
 #include "KtRxModuleGlobal.h"
+#include "KtRxService.h"
+#include "KtRxString.h"
 #include "TavoMemory.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -231,6 +235,39 @@ TEST_F(ObjectFields, ArgumentsAndObjectsWithoutId)
     KtDbDictionary loose;
     EXPECT_EQ(loose.getField(L"TEXT", fieldId), Tavo::eNotApplicable);
     EXPECT_FALSE(loose.hasFields());
+}
+
+TEST_F(ObjectFields, ObjectsWithoutIdLookTheirFieldsUpInTheNonResidentCache)
+{
+    auto *services = static_cast<KtRxDictionary *>(ktrxSysRegistry()->at(L"ServiceDictionary"));
+    KtRxKernel *kernel = services ? KtRxKernel::cast(services->at(L"KernelServices")) : nullptr;
+    ASSERT_NE(kernel, nullptr);
+    std::unique_ptr<KtRxDictionary> standIn(kernel->newKtRxDictionary(false, false));
+    ASSERT_NE(standIn, nullptr);
+    KtDbDictionary loose;
+    KtDbDictionary fields;
+    KtDbObjectId fieldId;
+    const KtDbImpObject *imp = KtDbSystemInternals::getImpObject(&loose);
+    g_XDictIdNDBROCache[imp] = standIn.get();
+
+    // Without an "ACAD_FIELD" entry the object has no fields.
+    EXPECT_EQ(loose.getField(L"TEXT", fieldId), Tavo::eNotApplicable);
+    EXPECT_FALSE(loose.hasFields());
+
+    // The entry is the field dictionary, looked up by name.
+    (void)standIn->atPut(L"ACAD_FIELD", &fields);
+    EXPECT_TRUE(loose.hasFields());
+    EXPECT_EQ(loose.getField(L"TEXT", fieldId), Tavo::eKeyNotFound);
+    EXPECT_TRUE(fieldId.isNull());
+
+    // An entry that is not a dictionary names an entry but holds no fields to find.
+    KtRxString notADictionary(L"x", false);
+    (void)standIn->atPut(L"ACAD_FIELD", &notADictionary);
+    EXPECT_TRUE(loose.hasFields());
+    EXPECT_EQ(loose.getField(L"TEXT", fieldId), Tavo::eNotApplicable);
+
+    (void)standIn->remove(L"ACAD_FIELD");
+    g_XDictIdNDBROCache.erase(imp);
 }
 
 TEST_F(ObjectFields, AFieldKeepsItsChildrenInItsOwnList)

@@ -43,6 +43,10 @@ class PVDATABASE_EXPORT KtDbFontServices : public KtFontServices
 {
     KTRX_DECLARE_CLASS(KtDbFontServices)
 public:
+    /// The process's font services, made by the library's start-up and destroyed by its
+    /// shut-down.
+    static KtDbFontServices *m_s_pFontServices;
+
     KtDbFontServices() = default;
     ~KtDbFontServices() override;
 

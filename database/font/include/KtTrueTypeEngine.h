@@ -22,6 +22,9 @@ class PVDATABASE_EXPORT KtTrueTypeEngineFT : public KtTrueTypeEngine
 {
     KTRX_DECLARE_CLASS(KtTrueTypeEngineFT)
 public:
+    /// The process's engine, made by the library's start-up and destroyed by its shut-down.
+    static KtTrueTypeEngineFT *m_s_pTTEngFT;
+
     ~KtTrueTypeEngineFT() override;
     KtFont *createFont(const KtString &path, PvTtfDescriptor &descriptor) override;
 };

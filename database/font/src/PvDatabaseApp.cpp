@@ -9,11 +9,11 @@
 #include "KtRxModuleGlobal.h"
 #include "KtTrueTypeEngine.h"
 
-namespace {
 // What start-up made: shut-down deletes these and nothing that someone else registered.
-KtTrueTypeEngine *s_fontSysEngine = nullptr;
-KtDbFontServices *s_fontSysService = nullptr;
+KtTrueTypeEngineFT *KtTrueTypeEngineFT::m_s_pTTEngFT = nullptr;
+KtDbFontServices *KtDbFontServices::m_s_pFontServices = nullptr;
 
+namespace {
 /// Takes name out of the registry when it holds object there.
 void fontSysRemove(KtRxDictionary *registry, const wchar_t *name, KtRxObject *object)
 {
@@ -32,31 +32,31 @@ void PvDatabaseApp::initFontSys()
     KtFontServices::rxInit();
     KtDbFontServices::rxInit();
     ktrxBuildClassHierarchy();
-    if (s_fontSysEngine == nullptr)
-        s_fontSysEngine = new KtTrueTypeEngineFT;
+    if (KtTrueTypeEngineFT::m_s_pTTEngFT == nullptr)
+        KtTrueTypeEngineFT::m_s_pTTEngFT = new KtTrueTypeEngineFT;
     if (registry->at(L"TT_FONT_ENGINE") == nullptr)
-        (void)registry->atPut(L"TT_FONT_ENGINE", s_fontSysEngine);
+        (void)registry->atPut(L"TT_FONT_ENGINE", KtTrueTypeEngineFT::m_s_pTTEngFT);
     KtFontTable::init();
-    if (s_fontSysService == nullptr)
-        s_fontSysService = new KtDbFontServices;
+    if (KtDbFontServices::m_s_pFontServices == nullptr)
+        KtDbFontServices::m_s_pFontServices = new KtDbFontServices;
     if (registry->at(L"KtDbFontService") == nullptr)
-        (void)registry->atPut(L"KtDbFontService", s_fontSysService);
+        (void)registry->atPut(L"KtDbFontService", KtDbFontServices::m_s_pFontServices);
 }
 
 void PvDatabaseApp::uninitFontSys()
 {
     KtRxDictionary *registry = KtRxModuleGlobal::GetInstance() ? ktrxSysRegistry() : nullptr;
     if (registry != nullptr)
-        fontSysRemove(registry, L"KtDbFontService", s_fontSysService);
-    delete s_fontSysService;
-    s_fontSysService = nullptr;
+        fontSysRemove(registry, L"KtDbFontService", KtDbFontServices::m_s_pFontServices);
+    delete KtDbFontServices::m_s_pFontServices;
+    KtDbFontServices::m_s_pFontServices = nullptr;
     if (registry != nullptr) {
         deleteKtRxClass(KtDbFontServices::desc());
         deleteKtRxClass(KtFontServices::desc());
-        fontSysRemove(registry, L"TT_FONT_ENGINE", s_fontSysEngine);
+        fontSysRemove(registry, L"TT_FONT_ENGINE", KtTrueTypeEngineFT::m_s_pTTEngFT);
     }
-    delete s_fontSysEngine;
-    s_fontSysEngine = nullptr;
+    delete KtTrueTypeEngineFT::m_s_pTTEngFT;
+    KtTrueTypeEngineFT::m_s_pTTEngFT = nullptr;
     if (registry != nullptr) {
         deleteKtRxClass(KtTrueTypeEngineFT::desc());
         deleteKtRxClass(KtTrueTypeEngine::desc());

@@ -229,6 +229,7 @@ TEST_F(KtFontServicesTest, StartUpRegistersOneServiceAndEngineAndShutDownRemoves
     // A second start leaves what is registered in place.
     ktdbRxInitPredefinedClasses();
     EXPECT_EQ(registry->at(L"KtDbFontService"), service);
+    EXPECT_EQ(KtDbFontServices::m_s_pFontServices, service);
     EXPECT_EQ(service->getDefaultTextStyle(), nullptr);
     EXPECT_EQ(service->defaultFont(), table->textFont());
 
@@ -237,6 +238,7 @@ TEST_F(KtFontServicesTest, StartUpRegistersOneServiceAndEngineAndShutDownRemoves
     (void)registry->atPut(L"TT_FONT_ENGINE", oldEngine);
     oldEngine = nullptr;
     ASSERT_NE(KtTrueTypeEngine::cast(registry->at(L"TT_FONT_ENGINE")), nullptr);
+    EXPECT_EQ(registry->at(L"TT_FONT_ENGINE"), KtTrueTypeEngineFT::m_s_pTTEngFT);
 
     // Shut-down takes out only what start-up put in.
     FontServicesTestEngine foreign;
@@ -249,6 +251,8 @@ TEST_F(KtFontServicesTest, StartUpRegistersOneServiceAndEngineAndShutDownRemoves
     PvDatabaseApp::uninitFontSys();
     EXPECT_EQ(registry->at(L"KtDbFontService"), nullptr);
     EXPECT_EQ(registry->at(L"TT_FONT_ENGINE"), nullptr);
+    EXPECT_EQ(KtTrueTypeEngineFT::m_s_pTTEngFT, nullptr);
+    EXPECT_EQ(KtDbFontServices::m_s_pFontServices, nullptr);
     EXPECT_NE(KtFontTable::fontTable(), nullptr);
     PvDatabaseApp::uninitFontTable();
     EXPECT_EQ(KtFontTable::fontTable(), nullptr);
