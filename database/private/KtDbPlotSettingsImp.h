@@ -67,7 +67,8 @@ public:
     bool hasFlag(std::uint16_t bit) const { return (m_flags & bit) != 0; }
 
     /// Whether the drawing is taking back what a save for an older version put aside, and the
-    /// object had its extension dictionary before that save: then the dictionary stays.
+    /// object had its extension dictionary before that save, or the file being read notes that
+    /// the dictionary is the object's own: then the dictionary stays.
     bool keepsDictionaryAfterSave() const;
 
     Tavo::ErrorStatus copyFrom(const KtRxObject *other) override;
@@ -121,4 +122,7 @@ public:
     /// Whether the object had an extension dictionary when a save for an older version began:
     /// taking back what the save put in it leaves that dictionary in place, even when empty.
     bool m_xDictionaryBeforeSave = false;
+    /// Set while a load composes the object when its file notes that the extension dictionary
+    /// was the object's own before the save that wrote the file.
+    bool m_xDictionaryKeptByFile = false;
 };

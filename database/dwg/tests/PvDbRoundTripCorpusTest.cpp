@@ -47,7 +47,6 @@ const PvRoundTripKnownFailure kRoundTripKnownFailures[] = {
         {"examples_dxf__dimension_in_block.dxf", "objects", "dxf-2000 dxf-2004 dwg-AC1015 dwg-AC1018", 4},
         {"integration_tests__data__small_r13.dxf", "objects", "dwg-AC1014", 4},
         {"integration_tests__data__small_r14.dxf", "objects", "dwg-AC1014", 4},
-        {"test__test-data__2013__Text.dwg", "objects", "dwg-AC1014", 4},
 };
 
 // clang-format on

@@ -475,6 +475,32 @@ void layoutTakeEntry(KtDbObject *object, const wchar_t *key, KtArray<unsigned ch
         (void)object->releaseExtensionDictionary();
 }
 
+// Whether the self-reference xrecord of object's extension dictionary carries the note that the
+// dictionary was the layout's own before the save that wrote it (a group 280 of 1 after the
+// reference).
+bool layoutSelfRefNotesOwnDictionary(KtDbObject *object)
+{
+    const KtDbObjectId dictId = object->extensionDictionary();
+    KtDbObject *opened = nullptr;
+    if (dictId.isNull() || ktdbOpenKtDbObject(opened, dictId, KtDb::kForRead) != Tavo::eOk
+        || !opened)
+        return false;
+    bool noted = false;
+    KtDbObject *entry = nullptr;
+    KtDbDictionary *dict = KtDbDictionary::cast(opened);
+    if (dict && dict->getAt(kLayoutSelfRefKey, entry, KtDb::kForRead) == Tavo::eOk && entry) {
+        resbuf *chain = nullptr;
+        if (const KtDbXrecord *xrecord = KtDbXrecord::cast(entry))
+            (void)xrecord->rbChain(&chain, object->database());
+        for (const resbuf *rb = chain; rb != nullptr; rb = rb->rbnext)
+            noted = noted || (rb->restype == 280 && rb->resval.rint == 1);
+        (void)ktutRelRb(chain);
+        (void)entry->close();
+    }
+    (void)opened->close();
+    return noted;
+}
+
 // Takes the data-storage record of handle out of the database into bitmap; a record too long
 // for a byte array is dropped and leaves bitmap as it was.
 void layoutTakeDsBitmap(KtDbDatabase *database, const KtDbHandle &handle,
@@ -505,8 +531,14 @@ Tavo::ErrorStatus KtDbLayoutImp::decomposeForSave(KtDb::KtDbDwgVersion version,
     const Tavo::ErrorStatus es =
             KtDbPlotSettingsImp::decomposeForSave(version, replaceObj, replaceId, exchangeXData);
     if (version <= KtDb::kDwgAC1014) {
+        // A reader of the file learns from the 280 after the reference that the layout's
+        // dictionary was its own, so that taking the entry back leaves it.
+        resbuf kept{};
+        kept.restype = 280;
+        kept.resval.rint = 1;
         resbuf self{};
         self.restype = 340;
+        self.rbnext = m_xDictionaryBeforeSave ? &kept : nullptr;
         if (ktdbGetHqsName(self.resval.rlname, m_blockId) == Tavo::eOk) {
             if (KtDbXrecord *xrecord = createXrecord(facade(), kLayoutSelfRefKey)) {
                 (void)xrecord->setFromRbChain(self, database());
@@ -541,12 +573,14 @@ Tavo::ErrorStatus KtDbLayoutImp::composeForLoad(KtDbObject *object, int fileType
     if (ktdbOpenKtDbObject(blockObject, m_blockId, KtDb::kForWrite, true) != Tavo::eOk
         || !blockObject)
         return Tavo::eOk;
-    const Tavo::ErrorStatus es = KtDbPlotSettingsImp::composeForLoad(object, fileType, version);
     // Files of R14 and older hang the self-reference from the block record; in a newer file an
     // entry of that name is the drawing's own and stays. A save puts none there: after one, an
     // entry the block record has is the drawing's own too.
     const KtDbImpDatabase *db = KtDbImpDatabase::of(database());
     const bool afterSave = db && db->isTakingBackSave();
+    m_xDictionaryKeptByFile =
+            version <= KtDb::kDwgAC1014 && !afterSave && layoutSelfRefNotesOwnDictionary(facade());
+    const Tavo::ErrorStatus es = KtDbPlotSettingsImp::composeForLoad(object, fileType, version);
     if (version <= KtDb::kDwgAC1014) {
         if (!afterSave)
             layoutTakeEntry(blockObject, kLayoutSelfRefKey, nullptr);
@@ -564,6 +598,7 @@ Tavo::ErrorStatus KtDbLayoutImp::composeForLoad(KtDbObject *object, int fileType
     layoutTakeEntry(facade(), kLayoutThumbnailKey, version < 30 ? &bytes : nullptr, keep);
     if (!bytes.isEmpty())
         m_previewBitmap = bytes;
+    m_xDictionaryKeptByFile = false;
     // The extension dictionary's own composing is not there yet; that stops no layout.
     return es == Tavo::eNotImplementedYet ? Tavo::eOk : es;
 }

@@ -419,7 +419,7 @@ Tavo::ErrorStatus KtDbPlotSettingsImp::decomposeForSave(KtDb::KtDbDwgVersion ver
 bool KtDbPlotSettingsImp::keepsDictionaryAfterSave() const
 {
     const KtDbImpDatabase *db = KtDbImpDatabase::of(database());
-    return m_xDictionaryBeforeSave && db && db->isTakingBackSave();
+    return m_xDictionaryKeptByFile || (m_xDictionaryBeforeSave && db && db->isTakingBackSave());
 }
 
 Tavo::ErrorStatus KtDbPlotSettingsImp::composeForLoad(KtDbObject *object, int fileType,

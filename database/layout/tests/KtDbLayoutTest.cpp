@@ -520,6 +520,37 @@ TEST_F(LayoutTest, OlderVersionsCarryTheBlockLinkAndThumbnailInXrecords)
     (void)object->close();
 }
 
+TEST_F(LayoutTest, AnR14FileNotesThatTheLayoutsEmptyDictionaryIsItsOwn)
+{
+    const KtDbObjectId id = addLayout(L"Own", -1);
+    KtDbObject *object = nullptr;
+    ASSERT_EQ(ktdbOpenKtDbObject(object, id, KtDb::kForWrite), Tavo::eOk);
+    KtDbLayout *layout = KtDbLayout::cast(object);
+    KtDbLayoutImp *imp = layoutImpOf(layout);
+    ASSERT_EQ(layout->createExtensionDictionary(), Tavo::eOk);
+
+    KtDbObject *replaceObj = nullptr;
+    KtDbObjectId replaceId;
+    bool exchange = false;
+    (void)imp->decomposeForSave(KtDb::kDwgAC1014, replaceObj, replaceId, exchange);
+    KtDbXrecord *self = KtDbImpXrecord::open(layout, KtString(L"ACAD_LAYOUTSELFREF"), 0, 1);
+    ASSERT_NE(self, nullptr);
+    resbuf *chain = nullptr;
+    ASSERT_EQ(self->rbChain(&chain, m_db.get()), Tavo::eOk);
+    std::vector<int> groups;
+    for (const resbuf *rb = chain; rb; rb = rb->rbnext)
+        groups.push_back(rb->restype);
+    EXPECT_EQ(groups, (std::vector<int>{340, 280}));
+    (void)ktutRelRb(chain);
+    (void)self->close();
+
+    // A load (no save being taken back) reads the note: the entry goes, the dictionary stays.
+    ASSERT_EQ(imp->composeForLoad(layout, 0, KtDb::kDwgAC1014), Tavo::eOk);
+    EXPECT_EQ(KtDbImpXrecord::open(layout, KtString(L"ACAD_LAYOUTSELFREF"), 0, 1), nullptr);
+    EXPECT_FALSE(layout->extensionDictionary().isNull());
+    (void)object->close();
+}
+
 TEST_F(LayoutTest, NewerVersionsCarryTheThumbnailInTheDataStorage)
 {
     const KtDbObjectId id = addLayout(L"New", -1);
