@@ -49,9 +49,19 @@ public:
     /// A new full geometry circle; eOk.
     virtual Tavo::ErrorStatus getGeCurveData(KtGeCircArc3d *&curve) const;
     void getGeCircleData(KtGeCircArc3d &arc) const;
+    /// Takes centre and radius of the geometry circle and the given normal, or the geometry
+    /// circle's own normal when none is given; eOk.
+    Tavo::ErrorStatus setFromGeCircleData(const KtGeCircArc3d &arc,
+                                          const KtGeVector3d *normal = nullptr);
 
     // The entity protocol.
     Tavo::ErrorStatus getClassID(_GUID *classId) const override;
+
+    /// Never casts or receives shadows.
+    bool castShadows() const override { return false; }
+
+    bool receiveShadows() const override { return false; }
+
     Tavo::ErrorStatus getPlane(KtGePlane &plane, KtDb::Planarity &planarity) const;
     virtual Tavo::ErrorStatus getGripPoints(KtArray<KtGePoint3d> &gripPoints) const;
     Tavo::ErrorStatus moveGripPointsAt(const KtArray<int> &indices,

@@ -64,6 +64,12 @@ public:
 
     // The entity protocol.
     Tavo::ErrorStatus getClassID(_GUID *classId) const override;
+
+    /// Never casts or receives shadows.
+    bool castShadows() const override { return false; }
+
+    bool receiveShadows() const override { return false; }
+
     Tavo::ErrorStatus getPlane(KtGePlane &plane, KtDb::Planarity &planarity) const;
     Tavo::ErrorStatus getGripPoints(KtArray<KtGePoint3d> &gripPoints) const;
     Tavo::ErrorStatus moveGripPointsAt(const KtArray<int> &indices,

@@ -18,6 +18,7 @@
 
 class KtCmColor;
 class KtGiMapper;
+class KtGiWorldDraw;
 class KtDbAuditInfo;
 class KtDbBlockTableRecord;
 class KtDbDatabase;
@@ -109,9 +110,9 @@ public:
     /// by-block or global material by the material type (null for type 3); null without one.
     KtDbObjectId materialId() const;
 
-    bool castShadows() const { return (m_flags & kNoCastShadows) == 0; }
+    virtual bool castShadows() const { return (m_flags & kNoCastShadows) == 0; }
 
-    bool receiveShadows() const { return (m_flags & kNoReceiveShadows) == 0; }
+    virtual bool receiveShadows() const { return (m_flags & kNoReceiveShadows) == 0; }
 
     KtDbObjectId visualStyle(int type) const;
 
@@ -166,6 +167,8 @@ public:
     virtual Tavo::ErrorStatus getTransformedCopy(const KtGeMatrix3d &xform,
                                                  KtDbEntity *&copy) const;
     virtual Tavo::ErrorStatus explode(KtArray<KtRxObject *> &entitySet) const;
+    /// The facade's worldDraw into worldDraw, then the context's regeneration kind is asked.
+    virtual void saveAs(KtGiWorldDraw *worldDraw, KtDb::SaveType saveType);
 
     /// Highlighting: the entity's id, or the ids of path's objects once the facade
     /// knows the markers of its subentity, go to the host's highlighter with on.

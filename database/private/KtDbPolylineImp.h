@@ -153,6 +153,12 @@ public:
 
     // The entity protocol.
     Tavo::ErrorStatus getClassID(_GUID *classId) const override;
+
+    /// Never casts or receives shadows.
+    bool castShadows() const override { return false; }
+
+    bool receiveShadows() const override { return false; }
+
     void getEcs(KtGeMatrix3d &ecs) const;
     Tavo::ErrorStatus getGripPoints(KtArray<KtGePoint3d> &gripPoints) const;
     Tavo::ErrorStatus moveGripPointsAt(const KtArray<int> &indices,
@@ -185,7 +191,7 @@ public:
     bool worldDraw(KtGiWorldDraw *worldDraw) override;
     void viewportDraw(KtGiViewportDraw *viewportDraw) override;
     /// Hands the whole polyline to the explode-as-R12 context for save type 1.
-    void saveAs(KtGiWorldDraw *worldDraw, int saveType);
+    void saveAs(KtGiWorldDraw *worldDraw, KtDb::SaveType saveType) override;
     Tavo::ErrorStatus audit(KtDbAuditInfo *auditInfo) override;
     void list() const override;
 

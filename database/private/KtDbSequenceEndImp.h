@@ -17,9 +17,9 @@ public:
     /// widths passed to its vertices.
     Tavo::ErrorStatus dxfInFields(KtDbDxfFiler *filer) override;
 
-    bool castShadows() const { return false; }
+    bool castShadows() const override { return false; }
 
-    bool receiveShadows() const { return false; }
+    bool receiveShadows() const override { return false; }
 
     Tavo::ErrorStatus setCastShadows(bool on) override;
     Tavo::ErrorStatus setReceiveShadows(bool on) override;

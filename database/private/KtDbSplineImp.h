@@ -143,6 +143,17 @@ public:
 
     // The entity protocol.
     Tavo::ErrorStatus getClassID(_GUID *classId) const override;
+
+    /// Never casts or receives shadows.
+    bool castShadows() const override { return false; }
+
+    bool receiveShadows() const override { return false; }
+
+    /// The shadow settings of a spline are fixed; nothing changes.
+    Tavo::ErrorStatus setCastShadows(bool) override { return Tavo::eOk; }
+
+    Tavo::ErrorStatus setReceiveShadows(bool) override { return Tavo::eOk; }
+
     Tavo::ErrorStatus getGripPoints(KtArray<KtGePoint3d> &gripPoints) const;
     Tavo::ErrorStatus moveGripPointsAt(const KtArray<int> &indices,
                                        const KtGeVector3d &offset) override;

@@ -46,6 +46,12 @@ public:
     /// Shells with edge markers and visibilities, filled when seen along the normal.
     void viewportDraw(KtGiViewportDraw *viewportDraw) override;
     Tavo::ErrorStatus getClassID(_GUID *classId) const override;
+
+    /// Never casts or receives shadows.
+    bool castShadows() const override { return false; }
+
+    bool receiveShadows() const override { return false; }
+
     /// The outline 0, 1, 3, 2 against other; the trace itself is never extended.
     Tavo::ErrorStatus intersectWith(const KtDbEntity *thisEntity, const KtDbEntity *other,
                                     KtDb::Intersect intType, int thisExtend, int otherExtend,

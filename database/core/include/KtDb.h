@@ -168,6 +168,10 @@ enum TextVertMode : int { kTextBase = 0, kTextBottom = 1, kTextVertMid = 2, kTex
 /// What getPlane found: the entity is not planar, lies in a plane, or lies on a line.
 enum Planarity : int { kNonPlanar = 0, kPlanar = 1, kLinear = 2 };
 
+/// What an entity draws its save form for: the drawing that stands for it in an R12 file (1)
+/// or the proxy graphics recorded with it (2).
+enum SaveType : int { kR12Save = 1, kProxyGraphicsSave = 2 };
+
 /// How an entity takes part in collision tests.
 enum CollisionType : int { kCollisionTypeNone = 0, kCollisionTypeSolid = 1 };
 

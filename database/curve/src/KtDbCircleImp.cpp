@@ -167,6 +167,19 @@ void KtDbCircleImp::getGeCircleData(KtGeCircArc3d &arc) const
     arc.set(m_center, n, n.perpVector(), m_radius, 0.0, kCircleTwoPi);
 }
 
+Tavo::ErrorStatus KtDbCircleImp::setFromGeCircleData(const KtGeCircArc3d &arc,
+                                                     const KtGeVector3d *normal)
+{
+    const Tavo::ErrorStatus es = assertWriteEnabled(true, true);
+    if (es != Tavo::eOk)
+        return es;
+    storeOptionalNormal(normal ? *normal : arc.normal());
+    m_center = arc.center();
+    m_radius = arc.radius();
+    recordGraphicsModified(true);
+    return Tavo::eOk;
+}
+
 bool KtDbCircleImp::isThick() const
 {
     return std::fabs(thickness()) > kCircleTol && normal().length() > kCircleTol;

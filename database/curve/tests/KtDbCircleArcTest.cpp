@@ -16,6 +16,7 @@
 #include "KtDbMemoryBlockBuffer.h"
 #include "KtDbPredefinedClasses.h"
 #include "KtDbSystemInternals.h"
+#include "KtGeCircArc3d.h"
 #include "KtGeEllipArc3d.h"
 #include "KtGeMatrix3d.h"
 #include "KtGePlane.h"
@@ -174,6 +175,26 @@ TEST_F(KtDbCircleArcTest, CircleParametersAndSplit)
     EXPECT_EQ(flat.getOffsetCurvesGivenPlaneNormal(KtGeVector3d::kXAxis, 1.0, curves),
               Tavo::eInvalidInput);
     EXPECT_EQ(flat.extend(1.0), Tavo::eNotApplicable);
+}
+
+TEST_F(KtDbCircleArcTest, CircleTakesCentreRadiusAndNormalFromAGeometryCircle)
+{
+    KtDbCircle circle;
+    auto *imp = static_cast<KtDbCircleImp *>(KtDbSystemInternals::getImpObject(&circle));
+    const KtGeCircArc3d tilted(KtGePoint3d(1, 2, 3), KtGeVector3d(0, 1, 0), 4.0);
+    ASSERT_EQ(imp->setFromGeCircleData(tilted), Tavo::eOk);
+    EXPECT_TRUE(circle.center().isEqualTo(KtGePoint3d(1, 2, 3)));
+    EXPECT_EQ(circle.radius(), 4.0);
+    EXPECT_TRUE(circle.normal().isEqualTo(KtGeVector3d(0, 1, 0)));
+
+    // A given normal wins over the geometry circle's; +Z leaves no stored normal behind.
+    const KtGeVector3d up = KtGeVector3d::kZAxis;
+    ASSERT_EQ(imp->setFromGeCircleData(tilted, &up), Tavo::eOk);
+    EXPECT_TRUE(circle.normal().isEqualTo(KtGeVector3d::kZAxis));
+    KtGeCircArc3d back;
+    imp->getGeCircleData(back);
+    EXPECT_TRUE(back.center().isEqualTo(KtGePoint3d(1, 2, 3)));
+    EXPECT_EQ(back.radius(), 4.0);
 }
 
 TEST_F(KtDbCircleArcTest, CircleGripsAndTransforms)

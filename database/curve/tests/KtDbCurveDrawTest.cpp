@@ -1,9 +1,14 @@
 // What lines, rays and construction lines hand to the drawing system, and the DXF text of a
 // line.
 
+#include "KtDbArc.h"
+#include "KtDbCircle.h"
+#include "KtDbEllipse.h"
 #include "KtDbLine.h"
+#include "KtDbPoint.h"
 #include "KtDbPredefinedClasses.h"
 #include "KtDbRay.h"
+#include "KtDbSpline.h"
 #include "KtDbXline.h"
 #include "KtGiBaseVectorizer.h"
 #include "KtRxModuleGlobal.h"
@@ -12,6 +17,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <vector>
 
 namespace {
@@ -58,6 +64,30 @@ protected:
         ktdbRxInitPredefinedClasses();
     }
 };
+
+TEST_F(KtDbCurveDrawTest, CurvesAndPointsNeitherCastNorReceiveShadowsAsEntities)
+{
+    std::vector<std::unique_ptr<KtDbEntity>> entities;
+    entities.emplace_back(new KtDbLine);
+    entities.emplace_back(new KtDbCircle);
+    entities.emplace_back(new KtDbArc);
+    entities.emplace_back(new KtDbEllipse);
+    entities.emplace_back(new KtDbSpline);
+    entities.emplace_back(new KtDbPoint);
+    for (const auto &entity : entities) {
+        SCOPED_TRACE(entity->isA()->name());
+        (void)entity->setCastShadows(true);
+        (void)entity->setReceiveShadows(true);
+        EXPECT_FALSE(entity->castShadows());
+        EXPECT_FALSE(entity->receiveShadows());
+    }
+    // A ray keeps the entity's own settings.
+    KtDbRay ray;
+    const KtDbEntity &asEntity = ray;
+    EXPECT_TRUE(asEntity.castShadows());
+    EXPECT_EQ(ray.setCastShadows(false), Tavo::eOk);
+    EXPECT_FALSE(asEntity.castShadows());
+}
 
 TEST_F(KtDbCurveDrawTest, LineDrawsOnePolylineRaysAndXlinesWaitForTheViewport)
 {

@@ -22,6 +22,7 @@ class KtDbSystemInternals;
 class KtGeMatrix3d;
 class KtGePlane;
 class KtGiMapper;
+class KtGiWorldDraw;
 class KtGeVector3d;
 
 /// The grips an entity hands out, each a new record the caller owns.
@@ -76,8 +77,8 @@ public:
     /// 0 visible, 1 invisible.
     int visibility() const;
     KtDb::LineWeight lineWeight() const;
-    bool castShadows() const;
-    bool receiveShadows() const;
+    virtual bool castShadows() const;
+    virtual bool receiveShadows() const;
     KtDbObjectId visualStyle(VisualStyleType type) const;
 
     /// Stores the colour; a colour with a colour-book name is also linked to the entry of that
@@ -224,6 +225,8 @@ public:
     /// failure, with a null copy.
     virtual Tavo::ErrorStatus getTransformedCopy(const KtGeMatrix3d &xform,
                                                  KtDbEntity *&copy) const;
+    /// Draws the entity's save form into worldDraw; the base draws what worldDraw draws.
+    virtual void saveAs(KtGiWorldDraw *worldDraw, KtDb::SaveType saveType);
     /// The simple entities that stand for this one, owned by the caller. eNotApplicable for
     /// the classes that are simple already; eNotImplementedYet while no explode drawer exists.
     virtual Tavo::ErrorStatus explode(KtArray<KtRxObject *> &entitySet) const;

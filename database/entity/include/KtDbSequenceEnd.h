@@ -16,11 +16,11 @@ public:
     ~KtDbSequenceEnd() override;
 
     /// False.
-    bool castShadows() const;
+    bool castShadows() const override;
     /// Does nothing; eOk.
     Tavo::ErrorStatus setCastShadows(bool on) override;
     /// False.
-    bool receiveShadows() const;
+    bool receiveShadows() const override;
     /// Does nothing; eOk.
     Tavo::ErrorStatus setReceiveShadows(bool on) override;
 

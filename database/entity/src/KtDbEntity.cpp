@@ -443,6 +443,12 @@ Tavo::ErrorStatus KtDbEntity::getTransformedCopy(const KtGeMatrix3d &xform, KtDb
     PV_ENTITY_WRITE(getTransformedCopy(xform, copy));
 }
 
+void KtDbEntity::saveAs(KtGiWorldDraw *worldDraw, KtDb::SaveType saveType)
+{
+    if (KtDbEntityImp *imp = entityImp())
+        imp->saveAs(worldDraw, saveType);
+}
+
 Tavo::ErrorStatus KtDbEntity::explode(KtArray<KtRxObject *> &entitySet) const
 {
     PV_ENTITY_WRITE(explode(entitySet));

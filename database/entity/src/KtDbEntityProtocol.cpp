@@ -29,6 +29,7 @@
 #include "KtGePoint3d.h"
 #include "KtGeVector3d.h"
 #include "KtGiDrawableTraits.h"
+#include "KtGiWorldDraw.h"
 #include "KtRxClass.h"
 #include "KtRxModuleGlobal.h"
 #include "KtString.h"
@@ -414,6 +415,15 @@ Tavo::ErrorStatus KtDbEntityImp::getTransformedCopy(const KtGeMatrix3d &xform,
     }
     copy = clone;
     return Tavo::eOk;
+}
+
+void KtDbEntityImp::saveAs(KtGiWorldDraw *worldDraw, KtDb::SaveType)
+{
+    auto *entity = static_cast<KtDbEntity *>(facade());
+    if (!worldDraw || !entity)
+        return;
+    (void)entity->worldDraw(worldDraw);
+    (void)worldDraw->regenType();
 }
 
 Tavo::ErrorStatus KtDbEntityImp::explode(KtArray<KtRxObject *> &entitySet) const

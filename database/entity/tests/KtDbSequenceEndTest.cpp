@@ -97,6 +97,10 @@ TEST_F(KtDbSequenceEndTest, NeverCastsOrReceivesShadows)
     EXPECT_EQ(end.setReceiveShadows(true), Tavo::eOk);
     EXPECT_FALSE(end.castShadows());
     EXPECT_FALSE(end.receiveShadows());
+    // Asked as an entity, too.
+    const KtDbEntity &asEntity = end;
+    EXPECT_FALSE(asEntity.castShadows());
+    EXPECT_FALSE(asEntity.receiveShadows());
     EXPECT_STREQ(KtDbSequenceEnd::desc()->dxfName(), L"SEQEND");
 }
 

@@ -87,6 +87,17 @@ TEST_F(KtDbTraceTest, StandardDisplayDrawsTheOutlineOrBowTie)
     }
 }
 
+TEST_F(KtDbTraceTest, SaveFormOfAnEntityIsWhatItsWorldDrawDraws)
+{
+    KtDbTrace trace(kTraceP0, kTraceP1, kTraceP3, kTraceP2);
+    KtDbEntity &entity = trace;
+    PvPlanarWorldDraw saved;
+    entity.saveAs(&saved, KtDb::kR12Save);
+    ASSERT_EQ(saved.log.polygons.size(), 1u);
+    EXPECT_TRUE(traceSamePoints(saved.log.polygons[0], {kTraceP0, kTraceP1, kTraceP2, kTraceP3}));
+    entity.saveAs(nullptr, KtDb::kR12Save);
+}
+
 TEST_F(KtDbTraceTest, SolidDrawsItsOutlineAndFillsOnlyInADatabase)
 {
     const KtGePoint3d x(0.5, 0.5, 0);

@@ -128,9 +128,9 @@ public:
     bool worldDraw(KtGiWorldDraw *worldDraw) override;
     void viewportDraw(KtGiViewportDraw *viewportDraw) override;
     /// False.
-    bool castShadows() const;
+    bool castShadows() const override;
     /// False.
-    bool receiveShadows() const;
+    bool receiveShadows() const override;
 
     // The curve protocol.
     bool isClosed() const override;

@@ -286,7 +286,7 @@ void KtDbPolylineImp::list() const
     }
 }
 
-void KtDbPolylineImp::saveAs(KtGiWorldDraw *worldDraw, int saveType)
+void KtDbPolylineImp::saveAs(KtGiWorldDraw *worldDraw, KtDb::SaveType saveType)
 {
     // Only the explode-as-R12 context (save type 1) takes the polyline, whole.
     if (saveType != 1 || !worldDraw)

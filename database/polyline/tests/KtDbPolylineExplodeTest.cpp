@@ -200,11 +200,11 @@ TEST_F(KtDbPolylineExplodeTest, SavingAsR12HandsOverTheWholePolylineForTypeOneOn
 {
     KtDbPolyline pline;
     fill(pline, {{0, 0}, {2, 0}, {2, 2}}, {0, 1});
-    auto *imp = static_cast<KtDbPolylineImp *>(KtDbSystemInternals::getImpObject(&pline));
+    KtDbEntity &entity = pline;
     ExplodeTestVectorizer vectorizer;
-    imp->saveAs(&vectorizer, 2);
+    entity.saveAs(&vectorizer, KtDb::kProxyGraphicsSave);
     EXPECT_EQ(vectorizer.drawn, nullptr);
-    imp->saveAs(&vectorizer, 1);
+    entity.saveAs(&vectorizer, KtDb::kR12Save);
     EXPECT_EQ(vectorizer.drawn, &pline);
     EXPECT_EQ(vectorizer.from, 0u);
     EXPECT_EQ(vectorizer.count, 0u);
