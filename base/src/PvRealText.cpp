@@ -765,8 +765,7 @@ __attribute__((flatten)) double readReal(const char *text, size_t length, char *
     const char *s = text;
     if (s != bound && *s <= ' ') {
         while (s != bound
-               && (*s == ' ' || *s == '\t' || *s == '\n' || *s == '\v' || *s == '\f'
-                   || *s == '\r'))
+               && (*s == ' ' || *s == '\t' || *s == '\n' || *s == '\v' || *s == '\f' || *s == '\r'))
             ++s;
     }
     if (s == bound) {
