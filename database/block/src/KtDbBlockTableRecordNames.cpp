@@ -464,9 +464,10 @@ Tavo::ErrorStatus KtDbImpBlockTableRecord::getBlockReferenceIds(KtDbObjectIdArra
     if (forceValidity) {
         if (!database())
             return Tavo::eNoDatabase;
-        // Every reference registers itself when it is read: the whole drawing is in memory
-        // here, as the loaders read it completely.
+        // Every reference registers itself when it is read: what is still in the file comes
+        // in first (the file stays open).
         (void)const_cast<KtDbImpBlockTableRecord *>(this)->assertWriteEnabled(true, true);
+        (void)database()->closeInput(false);
     }
     assertReadEnabled();
     if (directOnly) {

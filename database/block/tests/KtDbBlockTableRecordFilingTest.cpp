@@ -7,17 +7,21 @@
 #include "KtDbBlockTable.h"
 #include "KtDbBlockTableImp.h"
 #include "KtDbBlockTableRecord.h"
+#include "KtDbDatabase.h"
 #include "KtDbDictionary.h"
+#include "KtDbHandleTable.h"
 #include "KtDbIdBuffer.h"
 #include "KtDbImpBlockTableRecord.h"
 #include "KtDbImpDatabase.h"
 #include "KtDbLine.h"
 #include "KtDbRegAppTable.h"
 #include "KtDbRegAppTableRecord.h"
+#include "KtDbStub.h"
 #include "KtDbSymbolUtilities.h"
 #include "KtDbSystemInternals.h"
 #include "KtDbXrecord.h"
 #include "PvBlockTestSupport.h"
+#include "PvDbDwgClasses.h"
 #include "PvDbDxfCorpusWalk.h"
 #include "PvDbDxfGroupRecorder.h"
 #include "PvDbSymtabTestSupport.h"
@@ -29,6 +33,8 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <fstream>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -854,4 +860,81 @@ TEST_F(KtDbBlockTableRecordFilingTest, AnExtensionDictionaryOfItsOwnOutlivesAnR1
         ASSERT_EQ(dictionary->close(), Tavo::eOk);
     }
     ASSERT_EQ(record->close(), Tavo::eOk);
+}
+
+// A reference still in the file has not registered with its record yet: a forced collection
+// reads the rest of the drawing in before it counts.
+TEST_F(KtDbBlockTableRecordCorpus, ForcedReferenceCollectionReadsTheRestOfTheDrawingFirst)
+{
+    const std::string path = pvDbCorpusPath() + "/dwg/libredwg/test__test-data__example_2000.dwg";
+    if (!std::ifstream(path).good())
+        GTEST_SKIP() << "no corpus file " << path;
+    const std::wstring wide(path.begin(), path.end());
+    ktdbRxInitDwgClasses();
+
+    // The references of every record, once counted with the drawing read whole.
+    std::map<std::wstring, int> whole;
+    {
+        KtDbDatabase db(false, true);
+        ASSERT_EQ(db.readDwgFile(wide.c_str(), 32, false, nullptr), Tavo::eOk);
+        ASSERT_EQ(db.closeInput(true), Tavo::eOk);
+        KtDbBlockTable *table = nullptr;
+        ASSERT_EQ(db.getBlockTable(table, KtDb::kForRead), Tavo::eOk);
+        KtDbBlockTableIterator *it = nullptr;
+        ASSERT_EQ(table->newIterator(it), Tavo::eOk);
+        for (; !it->done(); it->step()) {
+            KtDbBlockTableRecord *record = nullptr;
+            if (it->getRecord(record, KtDb::kForRead) != Tavo::eOk)
+                continue;
+            KtDbObjectIdArray ids;
+            EXPECT_EQ(record->getBlockReferenceIds(ids), Tavo::eOk);
+            const wchar_t *name = nullptr;
+            (void)record->getName(name);
+            whole[name] = ids.length();
+            (void)record->close();
+        }
+        delete it;
+        (void)table->close();
+    }
+    int referenced = 0;
+    for (const auto &entry : whole)
+        referenced += entry.second;
+    ASSERT_GT(referenced, 0);
+
+    // Collected with validity forced while the drawing is still open: the same counts.
+    KtDbDatabase db(false, true);
+    ASSERT_EQ(db.readDwgFile(wide.c_str(), 32, false, nullptr), Tavo::eOk);
+    const auto stillInFile = [&db] {
+        int count = 0;
+        KtDbStubTableIterator stubs(KtDbSystemInternals::getImpDatabase(&db)->handleTable());
+        for (KtDbStub *stub = stubs.stub(); stub != nullptr; stub = stubs.next())
+            count += stub->isSet(KtDbStub::kStillInFile) ? 1 : 0;
+        return count;
+    };
+    ASSERT_GT(stillInFile(), 0);
+    KtDbBlockTable *table = nullptr;
+    ASSERT_EQ(db.getBlockTable(table, KtDb::kForRead), Tavo::eOk);
+    KtDbObjectIdArray recordIds;
+    KtDbBlockTableIterator *it = nullptr;
+    ASSERT_EQ(table->newIterator(it), Tavo::eOk);
+    for (; !it->done(); it->step()) {
+        KtDbObjectId id;
+        (void)it->getRecordId(id);
+        recordIds.append(id);
+    }
+    delete it;
+    (void)table->close();
+    for (const KtDbObjectId &id : recordIds) {
+        KtDbObject *object = nullptr;
+        ASSERT_EQ(ktdbOpenKtDbObject(object, id, KtDb::kForRead, false), Tavo::eOk);
+        auto *record = KtDbBlockTableRecord::cast(object);
+        ASSERT_NE(record, nullptr);
+        KtDbObjectIdArray ids;
+        EXPECT_EQ(record->getBlockReferenceIds(ids, true, true), Tavo::eOk);
+        const wchar_t *name = nullptr;
+        (void)record->getName(name);
+        EXPECT_EQ(ids.length(), whole[name]) << std::wstring(name);
+        EXPECT_EQ(stillInFile(), 0);
+        (void)record->close();
+    }
 }
