@@ -696,8 +696,9 @@ Tavo::ErrorStatus KtDbImpBlockTableRecord::decomposeForSave(KtDb::KtDbDwgVersion
     }
     delete it;
     for (const KtDbObjectId &id : ids) {
+        // A locked layer keeps the user from editing, not the file from holding the entity.
         KtDbObject *object = nullptr;
-        if (ktdbOpenKtDbObject(object, id, KtDb::kForWrite) != Tavo::eOk)
+        if (ktdbForceOpenObjectOnLockedLayer(object, id, KtDb::kForWrite) != Tavo::eOk)
             continue;
         KtDbObject *replacement = nullptr;
         KtDbObjectId replacementId;

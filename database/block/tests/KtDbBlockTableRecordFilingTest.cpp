@@ -2,6 +2,7 @@
 // the DXF BLOCK_RECORD groups, R12 saves, and the BLOCK_RECORD, BLOCK and ENDBLK records of the
 // corpus.
 
+#include "KtDb2dPolyline.h"
 #include "KtDbBlockBegin.h"
 #include "KtDbBlockEnd.h"
 #include "KtDbBlockTable.h"
@@ -13,7 +14,9 @@
 #include "KtDbIdBuffer.h"
 #include "KtDbImpBlockTableRecord.h"
 #include "KtDbImpDatabase.h"
+#include "KtDbLayerTableRecord.h"
 #include "KtDbLine.h"
+#include "KtDbPolyline.h"
 #include "KtDbRegAppTable.h"
 #include "KtDbRegAppTableRecord.h"
 #include "KtDbStub.h"
@@ -937,4 +940,40 @@ TEST_F(KtDbBlockTableRecordCorpus, ForcedReferenceCollectionReadsTheRestOfTheDra
         EXPECT_EQ(stillInFile(), 0);
         (void)record->close();
     }
+}
+
+// A save for a version without lightweight polylines puts a 2D polyline in place of each one,
+// also of those on a locked layer.
+TEST_F(KtDbBlockTableRecordFilingTest, EntitiesOnALockedLayerAreDecomposedToo)
+{
+    auto *layer = new KtDbLayerTableRecord;
+    ASSERT_EQ(layer->setName(L"LOCKED"), Tavo::eOk);
+    KtDbObjectId layerId;
+    ASSERT_EQ(db->addKtDbObject(layerId, layer), Tavo::eOk);
+    ASSERT_EQ(layer->close(), Tavo::eOk);
+
+    KtDbBlockTableRecord *record = addRecord(L"PLATE");
+    auto *polyline = new KtDbPolyline;
+    ASSERT_EQ(polyline->addVertexAt(0, KtGePoint2d(0, 0)), Tavo::eOk);
+    ASSERT_EQ(polyline->addVertexAt(1, KtGePoint2d(4, 0)), Tavo::eOk);
+    KtDbObjectId polylineId;
+    ASSERT_EQ(record->appendKtDbEntity(polylineId, polyline), Tavo::eOk);
+    ASSERT_EQ(polyline->setLayer(layerId), Tavo::eOk);
+    ASSERT_EQ(polyline->close(), Tavo::eOk);
+    KtDbObject *object = nullptr;
+    ASSERT_EQ(ktdbOpenKtDbObject(object, layerId, KtDb::kForWrite), Tavo::eOk);
+    KtDbLayerTableRecord::cast(object)->setIsLocked(true);
+    ASSERT_EQ(object->close(), Tavo::eOk);
+    ASSERT_EQ(ktdbOpenKtDbObject(object, polylineId, KtDb::kForWrite), Tavo::eOnLockedLayer);
+
+    KtDbObject *replacement = nullptr;
+    KtDbObjectId replacementId;
+    bool exchange = false;
+    ASSERT_EQ(recordImp(record)->decomposeForSave(KtDb::kDwgAC1012, replacement, replacementId,
+                                                  exchange),
+              Tavo::eOk);
+    ASSERT_EQ(record->close(), Tavo::eOk);
+    ASSERT_EQ(ktdbOpenKtDbObject(object, polylineId, KtDb::kForRead), Tavo::eOk);
+    EXPECT_NE(KtDb2dPolyline::cast(object), nullptr) << object->isA()->name();
+    EXPECT_EQ(object->close(), Tavo::eOk);
 }
