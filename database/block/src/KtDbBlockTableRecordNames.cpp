@@ -301,11 +301,12 @@ Tavo::ErrorStatus KtDbImpBlockTableRecord::setPathName(const wchar_t *path)
     const Tavo::ErrorStatus es = assertWriteEnabled(false, false);
     if (es != Tavo::eOk)
         return es;
-    if ((path && m_xrefPath.compare(path) == 0) || (!path && m_xrefPath.isEmpty()))
+    const KtString &current = m_xrefPath.fileName();
+    if ((path && current.compare(path) == 0) || (!path && current.isEmpty()))
         return Tavo::eOk;
     if (KtDbDwgFiler *filer = beginUndo(kUndoPathName))
-        (void)filer->writeString(m_xrefPath);
-    m_xrefPath = path ? path : L"";
+        (void)filer->writeString(current);
+    m_xrefPath.setFileName(path, path ? database() : nullptr, path != nullptr);
     return Tavo::eOk;
 }
 
