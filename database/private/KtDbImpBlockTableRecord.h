@@ -5,6 +5,7 @@
 #include "KtArray.h"
 #include "KtDbBlockTableRecord.h"
 #include "KtDbEntityImp.h"
+#include "KtDbFileDependency.h"
 #include "KtDbStubContainer.h"
 #include "KtDbSymbolTableRecordImp.h"
 #include "KtGePoint3d.h"
@@ -162,7 +163,7 @@ public:
 
     Tavo::ErrorStatus setComments(const wchar_t *comments);
 
-    const KtString &pathName() const { return m_xrefPath; }
+    const KtString &pathName() const { return m_xrefPath.fileName(); }
 
     Tavo::ErrorStatus setPathName(const wchar_t *path);
 
@@ -317,7 +318,7 @@ private:
     KtDbObjectId m_blockEndId;
     // The external-reference path; the file dependency that tracks it belongs to the
     // external-reference manager.
-    KtString m_xrefPath;
+    KtDbFileDependency m_xrefPath{L"ACAD:XRef"};
     KtArray<KtDbObjectId> m_nestedXrefIds;
     KtDbDatabase *m_xrefDatabase = nullptr;
     KtGsNode *m_gsNode = nullptr;

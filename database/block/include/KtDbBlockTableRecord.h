@@ -6,6 +6,7 @@
 #include "KtDb.h"
 #include "KtDbSymbolTableRecord.h"
 #include "KtGePoint3d.h"
+#include "KtRxClass.h"
 
 #include <cstdint>
 
@@ -35,6 +36,10 @@ public:
 
     KtDbBlockTableRecord();
     ~KtDbBlockTableRecord() override;
+
+    /// As rxInit, registering the class with an application-name callback; a class registered
+    /// already is answered as it stands.
+    static KtRxClass *rxInit(AppNameChangeFuncPtr callback);
 
     // The entity list.
     /// Appends entity. eNotInDatabase for a record outside a database that holds resident

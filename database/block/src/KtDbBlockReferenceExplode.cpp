@@ -5,6 +5,7 @@
 #include "KtDbBlockReferenceImp.h"
 #include "KtDbBlockTableRecord.h"
 #include "KtDbDatabase.h"
+#include "KtDbFunctions.h"
 #include "KtDbIdMapping.h"
 #include "KtDbObject.h"
 #include "KtDbObjectId.h"
@@ -102,8 +103,9 @@ Tavo::ErrorStatus KtDbBlockReferenceImp::explodeToBlock(KtDbBlockTableRecord *re
         KtDbIdPair pair(source, KtDbObjectId(), false);
         if (!idMap.compute(pair) || !pair.isCloned() || pair.value().isNull())
             continue;
+        // A copy on a locked layer is placed too, or it would stay where the block keeps it.
         KtDbObject *clone = nullptr;
-        if (ktdbOpenKtDbObject(clone, pair.value(), KtDb::kForWrite) != Tavo::eOk)
+        if (ktdbForceOpenObjectOnLockedLayer(clone, pair.value(), KtDb::kForWrite) != Tavo::eOk)
             continue;
         if (KtDbEntity *entity = KtDbEntity::cast(clone))
             (void)entity->transformBy(xform);

@@ -12,15 +12,26 @@
 #include "TavoMemory.h"
 
 namespace {
+constexpr const wchar_t *kBlockRecordClassName = L"AcDbBlockTableRecord";
+
 KtRxObject *makeKtDbBlockTableRecord()
 {
     return new KtDbBlockTableRecord;
 }
 } // namespace
 
-KTRX_DEFINE_CLASS(KtDbBlockTableRecord, KtDbSymbolTableRecord, L"AcDbBlockTableRecord",
+KTRX_DEFINE_CLASS(KtDbBlockTableRecord, KtDbSymbolTableRecord, kBlockRecordClassName,
                   L"AcDbSymbolTableRecord", 19, 0, 0, makeKtDbBlockTableRecord, L"BLOCK_RECORD",
                   L"MORVA")
+
+KtRxClass *KtDbBlockTableRecord::rxInit(AppNameChangeFuncPtr callback)
+{
+    if (ktrxFindClass(kBlockRecordClassName))
+        return rxInit();
+    gpDesc = newKtRxClass(kBlockRecordClassName, L"AcDbSymbolTableRecord", 19, 0, 0,
+                          makeKtDbBlockTableRecord, L"BLOCK_RECORD", L"MORVA", callback);
+    return gpDesc;
+}
 
 KtDbBlockTableRecord::KtDbBlockTableRecord()
     : KtDbSymbolTableRecord(static_cast<KtDbSystemInternals *>(nullptr))

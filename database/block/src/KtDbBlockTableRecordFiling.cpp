@@ -243,7 +243,7 @@ Tavo::ErrorStatus KtDbImpBlockTableRecord::dwgOutFields(KtDbDwgFiler *filer) con
 
     (void)filer->writeHardOwnershipId(KtDbHardOwnershipId(m_blockEndId));
     (void)filer->writePoint3d(m_origin);
-    (void)filer->writeString(m_xrefPath);
+    (void)filer->writeString(m_xrefPath.fileName());
     if (version > KtDb::kDwgAC1014) {
         const bool undo = kind == KtDb::kUndoFiler;
         for (const KtDbObjectId &id : m_blockReferenceIds) {
@@ -413,11 +413,13 @@ Tavo::ErrorStatus KtDbImpBlockTableRecord::dwgInFields(KtDbDwgFiler *filer)
 
     m_blockFlags &= static_cast<std::uint16_t>(~(kDoNotDraw | 0x100));
     KtDbHardOwnershipId endId;
+    KtString path;
     if ((es = filer->readHardOwnershipId(&endId)) != Tavo::eOk
         || (es = filer->readPoint3d(&m_origin)) != Tavo::eOk
-        || (es = filer->readString(m_xrefPath)) != Tavo::eOk)
+        || (es = filer->readString(path)) != Tavo::eOk)
         return es;
     m_blockEndId = endId;
+    m_xrefPath.setFileName(path.kwszPtr(), database(), filer->filerType() == KtDb::kFileFiler);
 
     if (version > KtDb::kDwgAC1014) {
         m_blockReferenceIds.removeAll();
@@ -696,8 +698,9 @@ Tavo::ErrorStatus KtDbImpBlockTableRecord::decomposeForSave(KtDb::KtDbDwgVersion
     }
     delete it;
     for (const KtDbObjectId &id : ids) {
+        // A locked layer keeps the user from editing, not the file from holding the entity.
         KtDbObject *object = nullptr;
-        if (ktdbOpenKtDbObject(object, id, KtDb::kForWrite) != Tavo::eOk)
+        if (ktdbForceOpenObjectOnLockedLayer(object, id, KtDb::kForWrite) != Tavo::eOk)
             continue;
         KtDbObject *replacement = nullptr;
         KtDbObjectId replacementId;

@@ -301,11 +301,12 @@ Tavo::ErrorStatus KtDbImpBlockTableRecord::setPathName(const wchar_t *path)
     const Tavo::ErrorStatus es = assertWriteEnabled(false, false);
     if (es != Tavo::eOk)
         return es;
-    if ((path && m_xrefPath.compare(path) == 0) || (!path && m_xrefPath.isEmpty()))
+    const KtString &current = m_xrefPath.fileName();
+    if ((path && current.compare(path) == 0) || (!path && current.isEmpty()))
         return Tavo::eOk;
     if (KtDbDwgFiler *filer = beginUndo(kUndoPathName))
-        (void)filer->writeString(m_xrefPath);
-    m_xrefPath = path ? path : L"";
+        (void)filer->writeString(current);
+    m_xrefPath.setFileName(path, path ? database() : nullptr, path != nullptr);
     return Tavo::eOk;
 }
 
@@ -464,9 +465,10 @@ Tavo::ErrorStatus KtDbImpBlockTableRecord::getBlockReferenceIds(KtDbObjectIdArra
     if (forceValidity) {
         if (!database())
             return Tavo::eNoDatabase;
-        // Every reference registers itself when it is read: the whole drawing is in memory
-        // here, as the loaders read it completely.
+        // Every reference registers itself when it is read: what is still in the file comes
+        // in first (the file stays open).
         (void)const_cast<KtDbImpBlockTableRecord *>(this)->assertWriteEnabled(true, true);
+        (void)database()->closeInput(false);
     }
     assertReadEnabled();
     if (directOnly) {

@@ -7,6 +7,7 @@
 #include "KtDbCloneHooks.h"
 #include "KtDbDwgFilerBase.h"
 #include "KtDbImpDatabase.h"
+#include "KtDbLayerTableRecord.h"
 #include "KtDbLine.h"
 #include "PvBlockTestSupport.h"
 
@@ -251,3 +252,29 @@ TEST_F(KtDbBlockReferenceExplodeTest, UnequalScalesCopyIntoABlockUnplaced)
 }
 
 } // namespace
+
+// The copies of entities on a locked layer are placed as well: the lock keeps the user from
+// editing them, not the explode from putting them where the reference shows them.
+TEST_F(KtDbBlockReferenceExplodeTest, CopiesOnALockedLayerArePlacedToo)
+{
+    auto *layer = new KtDbLayerTableRecord;
+    ASSERT_EQ(layer->setName(L"LOCKED"), Tavo::eOk);
+    KtDbObjectId layerId;
+    ASSERT_EQ(db->addKtDbObject(layerId, layer), Tavo::eOk);
+    layer->setIsLocked(true);
+    ASSERT_EQ(layer->close(), Tavo::eOk);
+
+    space = addClosedRecord(L"SPACE");
+    block = addClosedRecord(L"B");
+    auto *line = new KtDbLine(KtGePoint3d(1, 0, 0), KtGePoint3d(2, 0, 0));
+    ASSERT_EQ(line->setLayer(layerId), Tavo::eOk);
+    appendClosed(block, line);
+    const KtDbObjectId reference =
+            appendClosed(space, new KtDbBlockReference(KtGePoint3d(10, 0, 0), block));
+
+    ASSERT_EQ(explodeToOwner(reference), Tavo::eOk);
+    const std::vector<ExplodedLine> lines = linesOf(space);
+    ASSERT_EQ(lines.size(), 1u);
+    expectPoint(lines[0].start, KtGePoint3d(11, 0, 0));
+    expectPoint(lines[0].end, KtGePoint3d(12, 0, 0));
+}

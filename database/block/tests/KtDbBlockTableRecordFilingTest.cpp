@@ -2,22 +2,29 @@
 // the DXF BLOCK_RECORD groups, R12 saves, and the BLOCK_RECORD, BLOCK and ENDBLK records of the
 // corpus.
 
+#include "KtDb2dPolyline.h"
 #include "KtDbBlockBegin.h"
 #include "KtDbBlockEnd.h"
 #include "KtDbBlockTable.h"
 #include "KtDbBlockTableImp.h"
 #include "KtDbBlockTableRecord.h"
+#include "KtDbDatabase.h"
 #include "KtDbDictionary.h"
+#include "KtDbHandleTable.h"
 #include "KtDbIdBuffer.h"
 #include "KtDbImpBlockTableRecord.h"
 #include "KtDbImpDatabase.h"
+#include "KtDbLayerTableRecord.h"
 #include "KtDbLine.h"
+#include "KtDbPolyline.h"
 #include "KtDbRegAppTable.h"
 #include "KtDbRegAppTableRecord.h"
+#include "KtDbStub.h"
 #include "KtDbSymbolUtilities.h"
 #include "KtDbSystemInternals.h"
 #include "KtDbXrecord.h"
 #include "PvBlockTestSupport.h"
+#include "PvDbDwgClasses.h"
 #include "PvDbDxfCorpusWalk.h"
 #include "PvDbDxfGroupRecorder.h"
 #include "PvDbSymtabTestSupport.h"
@@ -29,6 +36,8 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <fstream>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -854,4 +863,117 @@ TEST_F(KtDbBlockTableRecordFilingTest, AnExtensionDictionaryOfItsOwnOutlivesAnR1
         ASSERT_EQ(dictionary->close(), Tavo::eOk);
     }
     ASSERT_EQ(record->close(), Tavo::eOk);
+}
+
+// A reference still in the file has not registered with its record yet: a forced collection
+// reads the rest of the drawing in before it counts.
+TEST_F(KtDbBlockTableRecordCorpus, ForcedReferenceCollectionReadsTheRestOfTheDrawingFirst)
+{
+    const std::string path = pvDbCorpusPath() + "/dwg/libredwg/test__test-data__example_2000.dwg";
+    if (!std::ifstream(path).good())
+        GTEST_SKIP() << "no corpus file " << path;
+    const std::wstring wide(path.begin(), path.end());
+    ktdbRxInitDwgClasses();
+
+    // The references of every record, once counted with the drawing read whole.
+    std::map<std::wstring, int> whole;
+    {
+        KtDbDatabase db(false, true);
+        ASSERT_EQ(db.readDwgFile(wide.c_str(), 32, false, nullptr), Tavo::eOk);
+        ASSERT_EQ(db.closeInput(true), Tavo::eOk);
+        KtDbBlockTable *table = nullptr;
+        ASSERT_EQ(db.getBlockTable(table, KtDb::kForRead), Tavo::eOk);
+        KtDbBlockTableIterator *it = nullptr;
+        ASSERT_EQ(table->newIterator(it), Tavo::eOk);
+        for (; !it->done(); it->step()) {
+            KtDbBlockTableRecord *record = nullptr;
+            if (it->getRecord(record, KtDb::kForRead) != Tavo::eOk)
+                continue;
+            KtDbObjectIdArray ids;
+            EXPECT_EQ(record->getBlockReferenceIds(ids), Tavo::eOk);
+            const wchar_t *name = nullptr;
+            (void)record->getName(name);
+            whole[name] = ids.length();
+            (void)record->close();
+        }
+        delete it;
+        (void)table->close();
+    }
+    int referenced = 0;
+    for (const auto &entry : whole)
+        referenced += entry.second;
+    ASSERT_GT(referenced, 0);
+
+    // Collected with validity forced while the drawing is still open: the same counts.
+    KtDbDatabase db(false, true);
+    ASSERT_EQ(db.readDwgFile(wide.c_str(), 32, false, nullptr), Tavo::eOk);
+    const auto stillInFile = [&db] {
+        int count = 0;
+        KtDbStubTableIterator stubs(KtDbSystemInternals::getImpDatabase(&db)->handleTable());
+        for (KtDbStub *stub = stubs.stub(); stub != nullptr; stub = stubs.next())
+            count += stub->isSet(KtDbStub::kStillInFile) ? 1 : 0;
+        return count;
+    };
+    ASSERT_GT(stillInFile(), 0);
+    KtDbBlockTable *table = nullptr;
+    ASSERT_EQ(db.getBlockTable(table, KtDb::kForRead), Tavo::eOk);
+    KtDbObjectIdArray recordIds;
+    KtDbBlockTableIterator *it = nullptr;
+    ASSERT_EQ(table->newIterator(it), Tavo::eOk);
+    for (; !it->done(); it->step()) {
+        KtDbObjectId id;
+        (void)it->getRecordId(id);
+        recordIds.append(id);
+    }
+    delete it;
+    (void)table->close();
+    for (const KtDbObjectId &id : recordIds) {
+        KtDbObject *object = nullptr;
+        ASSERT_EQ(ktdbOpenKtDbObject(object, id, KtDb::kForRead, false), Tavo::eOk);
+        auto *record = KtDbBlockTableRecord::cast(object);
+        ASSERT_NE(record, nullptr);
+        KtDbObjectIdArray ids;
+        EXPECT_EQ(record->getBlockReferenceIds(ids, true, true), Tavo::eOk);
+        const wchar_t *name = nullptr;
+        (void)record->getName(name);
+        EXPECT_EQ(ids.length(), whole[name]) << std::wstring(name);
+        EXPECT_EQ(stillInFile(), 0);
+        (void)record->close();
+    }
+}
+
+// A save for a version without lightweight polylines puts a 2D polyline in place of each one,
+// also of those on a locked layer.
+TEST_F(KtDbBlockTableRecordFilingTest, EntitiesOnALockedLayerAreDecomposedToo)
+{
+    auto *layer = new KtDbLayerTableRecord;
+    ASSERT_EQ(layer->setName(L"LOCKED"), Tavo::eOk);
+    KtDbObjectId layerId;
+    ASSERT_EQ(db->addKtDbObject(layerId, layer), Tavo::eOk);
+    ASSERT_EQ(layer->close(), Tavo::eOk);
+
+    KtDbBlockTableRecord *record = addRecord(L"PLATE");
+    auto *polyline = new KtDbPolyline;
+    ASSERT_EQ(polyline->addVertexAt(0, KtGePoint2d(0, 0)), Tavo::eOk);
+    ASSERT_EQ(polyline->addVertexAt(1, KtGePoint2d(4, 0)), Tavo::eOk);
+    KtDbObjectId polylineId;
+    ASSERT_EQ(record->appendKtDbEntity(polylineId, polyline), Tavo::eOk);
+    ASSERT_EQ(polyline->setLayer(layerId), Tavo::eOk);
+    ASSERT_EQ(polyline->close(), Tavo::eOk);
+    KtDbObject *object = nullptr;
+    ASSERT_EQ(ktdbOpenKtDbObject(object, layerId, KtDb::kForWrite), Tavo::eOk);
+    KtDbLayerTableRecord::cast(object)->setIsLocked(true);
+    ASSERT_EQ(object->close(), Tavo::eOk);
+    ASSERT_EQ(ktdbOpenKtDbObject(object, polylineId, KtDb::kForWrite), Tavo::eOnLockedLayer);
+
+    KtDbObject *replacement = nullptr;
+    KtDbObjectId replacementId;
+    bool exchange = false;
+    ASSERT_EQ(recordImp(record)->decomposeForSave(KtDb::kDwgAC1012, replacement, replacementId,
+                                                  exchange),
+              Tavo::eOk);
+    ASSERT_EQ(record->close(), Tavo::eOk);
+    ASSERT_EQ(ktdbOpenKtDbObject(object, polylineId, KtDb::kForRead), Tavo::eOk);
+    EXPECT_NE(KtDb2dPolyline::cast(object), nullptr) << object->isA()->name();
+    EXPECT_EQ(object->close(), Tavo::eOk);
 }

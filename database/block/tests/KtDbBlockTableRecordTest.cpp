@@ -10,15 +10,22 @@
 #include "KtDbBlockTable.h"
 #include "KtDbImpBlockTableRecord.h"
 #include "KtDbLine.h"
+#include "KtRxClass.h"
+#include "KtRxDictionary.h"
+#include "KtRxModuleGlobal.h"
 #include "PvBlockTestSupport.h"
 #include "PvDbDxfGroupRecorder.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <cwchar>
 #include <map>
 #include <vector>
 
 namespace {
+void blockRecordTestAppName(const KtRxClass *, wchar_t *&, int) {}
+
 class KtDbBlockTableRecordTest : public PvBlockDatabaseTest
 {
 protected:
@@ -476,4 +483,26 @@ TEST_F(KtDbBlockTableRecordTest, BlockEntityCarriesTheRecordHeader)
     EXPECT_EQ(byCode[1].text, L"site.dwg");
     EXPECT_EQ(byCode[4].text, L"Lot");
     EXPECT_EQ(record->close(), Tavo::eOk);
+}
+
+TEST_F(KtDbBlockTableRecordTest, RegistrationWithAnApplicationNameCallback)
+{
+    // Registered already: the class stands as it was.
+    KtRxClass *registered = KtDbBlockTableRecord::desc();
+    EXPECT_EQ(KtDbBlockTableRecord::rxInit(&blockRecordTestAppName), registered);
+    EXPECT_EQ(registered->appNameCallbackPtr(), nullptr);
+
+    // Registered afresh (in a process of its own, whose class dictionary loses the class first).
+    EXPECT_EXIT(
+            {
+                auto *classes = KtRxDictionary::cast(ktrxSysRegistry()->at(L"ClassDictionary"));
+                (void)classes->remove(L"AcDbBlockTableRecord");
+                KtRxClass *cls = KtDbBlockTableRecord::rxInit(&blockRecordTestAppName);
+                const bool ok = cls && cls == KtDbBlockTableRecord::desc()
+                                && cls->appNameCallbackPtr() == &blockRecordTestAppName
+                                && std::wcscmp(cls->dxfName(), L"BLOCK_RECORD") == 0
+                                && std::wcscmp(cls->appName(), L"MORVA") == 0;
+                std::_Exit(ok ? 0 : 1);
+            },
+            ::testing::ExitedWithCode(0), "");
 }
