@@ -18,6 +18,7 @@
 
 class KtDbDatabase;
 class KtDbDsRecords;
+class KtDbDwgFiler;
 class KtDbDxfFiler;
 class PvStreamBuf;
 
@@ -239,6 +240,14 @@ public:
     /// The ACDSDATA section of DXF output; the status of the last write.
     Tavo::ErrorStatus dxfOut(KtDbDxfFiler *filer);
 
+    /// A name of the section's text form through a binary filer: its 8-bit characters and a
+    /// zero byte, read byte by byte up to and including the zero. The text read is new[]-allocated
+    /// for the caller and cut to capacity characters with the zero; null when the filer fails or
+    /// capacity is 0. A wide name goes through its narrow form; eInvalidInput for one that has
+    /// none.
+    static wchar_t *readName(KtDbDwgFiler *filer, unsigned int capacity);
+    static Tavo::ErrorStatus writeName(KtDbDwgFiler *filer, const wchar_t *name);
+
     /// The same on a record store of its own.
     Tavo::ErrorStatus read(const unsigned char *data, std::size_t size, KtDbDsRecords &records);
     Tavo::ErrorStatus write(const KtDbDsRecords &records, PvBinaryData &image);
@@ -291,3 +300,7 @@ private:
     /// Directory offsets of each data segment, by segment index.
     std::map<std::uint32_t, std::vector<std::uint32_t>> m_dataSegments;
 };
+
+/// The 8-bit forms of KtDbDatabaseDsDataInfo::readName and writeName.
+PVDATABASE_EXPORT char *FileController_readName(KtDbDwgFiler *filer, unsigned int capacity);
+PVDATABASE_EXPORT Tavo::ErrorStatus FileController_writeName(KtDbDwgFiler *filer, const char *name);

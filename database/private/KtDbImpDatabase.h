@@ -419,6 +419,13 @@ public:
 
     std::int32_t originalFileSavedByVersion() const { return m_savedByVersion; }
 
+    /// Set by the file readers from the writing application's version bytes of the file header.
+    void setOriginalFileSavedByVersion(std::int32_t version, std::int32_t release)
+    {
+        m_savedByVersion = version;
+        m_savedByMaintenanceVersion = release;
+    }
+
     std::int32_t originalFileSavedByMaintenanceVersion() const
     {
         return m_savedByMaintenanceVersion;

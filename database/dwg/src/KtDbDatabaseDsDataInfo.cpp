@@ -3,14 +3,17 @@
 #include "KtDbDatabaseDsDataInfo.h"
 
 #include "KtDbDsRecords.h"
+#include "KtDbDwgFiler.h"
 #include "KtDbImpDatabase.h"
 #include "KtDbSystemInternals.h"
+#include "KtString.h"
 #include "PvException.h"
 #include "PvPageMemBuf.h"
 #include "PvStreamBuf.h"
 
 #include <algorithm>
 #include <cstring>
+#include <cwchar>
 #include <memory>
 #include <new>
 
@@ -851,4 +854,57 @@ void KtDbDatabaseDsDataInfo::writeSegIdx(PvDsByteWriter &out)
             out.writeUInt32(entry.length);
         }
     });
+}
+
+// ---- names through a binary filer -------------------------------------------------------------
+
+char *FileController_readName(KtDbDwgFiler *filer, unsigned int capacity)
+{
+    if (filer == nullptr || capacity == 0)
+        return nullptr;
+    std::string text;
+    for (;;) {
+        unsigned char c = 0;
+        if (filer->readUInt8(&c) != Tavo::eOk)
+            return nullptr;
+        if (c == 0)
+            break;
+        // A longer name is read to its end so that the filer stays in step, and kept cut.
+        if (text.size() + 1 < capacity)
+            text.push_back(static_cast<char>(c));
+    }
+    char *name = new char[text.size() + 1];
+    std::memcpy(name, text.c_str(), text.size() + 1);
+    return name;
+}
+
+Tavo::ErrorStatus FileController_writeName(KtDbDwgFiler *filer, const char *name)
+{
+    if (filer == nullptr)
+        return Tavo::eInvalidInput;
+    const char *text = name != nullptr ? name : "";
+    return filer->writeBytes(text, static_cast<unsigned int>(std::strlen(text) + 1));
+}
+
+wchar_t *KtDbDatabaseDsDataInfo::readName(KtDbDwgFiler *filer, unsigned int capacity)
+{
+    std::unique_ptr<char[]> narrow(FileController_readName(filer, capacity));
+    if (narrow == nullptr)
+        return nullptr;
+    const KtString text(narrow.get());
+    const wchar_t *wide = text.kwszPtr() != nullptr ? text.kwszPtr() : L"";
+    const std::size_t length = std::min<std::size_t>(std::wcslen(wide), capacity - 1);
+    wchar_t *name = new wchar_t[length + 1];
+    std::wmemcpy(name, wide, length);
+    name[length] = L'\0';
+    return name;
+}
+
+Tavo::ErrorStatus KtDbDatabaseDsDataInfo::writeName(KtDbDwgFiler *filer, const wchar_t *name)
+{
+    const KtString text(name != nullptr ? name : L"");
+    const char *narrow = text.kszPtr();
+    if (narrow == nullptr)
+        return Tavo::eInvalidInput;
+    return FileController_writeName(filer, narrow);
 }

@@ -13,6 +13,7 @@
 #include "KtDbHandle.h"
 #include "KtDbHandleTable.h"
 #include "KtDbHeaderVar.h"
+#include "KtDbHostApplicationServices.h"
 #include "KtDbImpDatabase.h"
 #include "KtDbImpDatabaseSummaryInfo.h"
 #include "KtDbImpObject.h"
@@ -25,6 +26,7 @@
 #include "KtDbUndeadEntity.h"
 #include "KtDbUndeadObject.h"
 #include "KtRxClass.h"
+#include "KtRxModuleGlobal.h"
 #include "PvDatabaseApp.h"
 #include "PvDwgFSplitStreamFiler.h"
 #include "PvDwgFileStreamFiler.h"
@@ -153,7 +155,9 @@ void PvDwgFileLoader::setCrc(std::uint16_t crc)
 Tavo::ErrorStatus PvDwgFileLoader::startDbLoading(KtDbDatabase *database,
                                                   KtDbHostApplicationProgressMeter *meter)
 {
-    if (m_fullCrcCheck && m_pCrcStream == nullptr && stream() != nullptr) {
+    // The host may ask for every section to be read through a CRC stream.
+    const bool hostAsks = s_pServices != nullptr && s_pServices->doFullCRCCheck();
+    if ((m_fullCrcCheck || hostAsks) && m_pCrcStream == nullptr && stream() != nullptr) {
         m_pCrcStream = new PvStreamWithCrc16(stream());
         setStream(m_pCrcStream);
     }

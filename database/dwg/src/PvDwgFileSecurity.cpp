@@ -5,6 +5,7 @@
 #include "KtDbDatabase.h"
 #include "KtDbFilerController.h"
 #include "KtDbHostApplicationServices.h"
+#include "KtPwdCache.h"
 #include "KtRxClass.h"
 #include "KtRxDictionary.h"
 #include "KtRxModuleGlobal.h"
@@ -192,7 +193,17 @@ Tavo::ErrorStatus PvDwgFileSecurity::readSecurity(KtDbFilerController *controlle
             triedWrong = true;
         }
     } else if (s_pServices != nullptr) {
-        // The host's password cache is not walked: the system keeps none yet.
+        // The passwords that opened drawings before come first, then the host is asked.
+        KtPwdCache *cache = s_pServices->passwordCache();
+        if (cache != nullptr) {
+            KtPwdIterator *it = cache->newIterator();
+            for (; it != nullptr && !right && !it->done(); it->next()) {
+                KtString cached;
+                it->get(cached);
+                right = tryPassword(cached.kwszPtr(), block.data(), blockLength);
+            }
+            delete it;
+        }
         const wchar_t *fileName = nullptr;
         KtDbDatabase *db = controller != nullptr ? controller->database() : nullptr;
         if (db != nullptr)
@@ -203,6 +214,8 @@ Tavo::ErrorStatus PvDwgFileSecurity::readSecurity(KtDbFilerController *controlle
             answer[kHostPasswordLength - 1] = L'\0';
             right = tryPassword(answer.data(), block.data(), blockLength);
             triedWrong = triedWrong || !right;
+            if (right && cache != nullptr)
+                cache->add(KtString(answer.data()));
             securityWipe(answer.data(), answer.size() * sizeof(wchar_t));
         }
     }

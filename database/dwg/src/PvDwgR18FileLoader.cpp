@@ -58,6 +58,8 @@ void PvDwgR18FileLoader::loadR18Metadata()
                                 | (std::uint32_t(head[0x10]) << 24);
     m_fileCodePage = static_cast<short>(head[0x13] | (head[0x14] << 8));
     adoptFileCodePage();
+    if (KtDbImpDatabase *imp = KtDbSystemInternals::getImpDatabase(database()))
+        imp->setOriginalFileSavedByVersion(head[0x11], head[0x12]);
     const std::uint32_t securityFlags = std::uint32_t(head[0x18]) | (std::uint32_t(head[0x19]) << 8)
                                         | (std::uint32_t(head[0x1A]) << 16)
                                         | (std::uint32_t(head[0x1B]) << 24);

@@ -67,6 +67,8 @@ void PvDwgR21FileLoader::loadContainer()
     m_sections.previewAddress = pvDwgGet32(plain + 0x0D);
     m_fileCodePage = static_cast<short>(plain[0x13] | (plain[0x14] << 8));
     adoptFileCodePage();
+    if (KtDbImpDatabase *imp = KtDbSystemInternals::getImpDatabase(database()))
+        imp->setOriginalFileSavedByVersion(plain[0x11], plain[0x12]);
     m_securityFlags = pvDwgGet32(plain + 0x18);
 
     setRawStream(file);

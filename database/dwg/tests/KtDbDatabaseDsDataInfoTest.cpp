@@ -14,6 +14,7 @@
 #include "PvEntityTestSupport.h"
 #include "PvException.h"
 #include "PvFlatMemBuf.h"
+#include "PvProxyFlatFiler.h"
 #include "PvTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -25,6 +26,7 @@
 #include <fstream>
 #include <iterator>
 #include <map>
+#include <memory>
 #include <string>
 #include <unistd.h>
 #include <vector>
@@ -605,3 +607,38 @@ TEST(PvDbDsDataFuzz, SeedsReplay)
 }
 
 } // namespace
+
+TEST(KtDbDatabaseDsDataInfoNames, NamesGoThroughAFilerWithTheirZeroByte)
+{
+    PvProxyFlatFiler filer;
+    auto *buf = new PvFlatMemBuf;
+    filer.setStreamBuf(buf);
+    ASSERT_EQ(FileController_writeName(&filer, "AcDb_Thumbnail"), Tavo::eOk);
+    ASSERT_EQ(KtDbDatabaseDsDataInfo::writeName(&filer, L"Schema"), Tavo::eOk);
+    ASSERT_EQ(FileController_writeName(&filer, ""), Tavo::eOk);
+    ASSERT_EQ(buf->length(), 15u + 7u + 1u);
+    EXPECT_EQ(buf->buffer()[14], 0);
+
+    buf->seek(0, PvIO::eSeekBegin);
+    // A name longer than the room is cut and read to its end; the next one follows in step.
+    std::unique_ptr<char[]> cut(FileController_readName(&filer, 5));
+    ASSERT_NE(cut, nullptr);
+    EXPECT_STREQ(cut.get(), "AcDb");
+    std::unique_ptr<wchar_t[]> wide(KtDbDatabaseDsDataInfo::readName(&filer, 255));
+    ASSERT_NE(wide, nullptr);
+    EXPECT_STREQ(wide.get(), L"Schema");
+    std::unique_ptr<char[]> empty(FileController_readName(&filer, 255));
+    ASSERT_NE(empty, nullptr);
+    EXPECT_STREQ(empty.get(), "");
+    EXPECT_EQ(FileController_readName(&filer, 0), nullptr);
+
+    // A name cut by the end of the data gives no text.
+    buf->seek(0, PvIO::eSeekBegin);
+    ASSERT_EQ(filer.writeBytes("abc", 3), Tavo::eOk);
+    buf->resize(3);
+    buf->seek(0, PvIO::eSeekBegin);
+    try {
+        EXPECT_EQ(FileController_readName(&filer, 255), nullptr);
+    } catch (const PvException &) {
+    }
+}

@@ -9,10 +9,13 @@
 #include "KtDbObjectId.h"
 #include "KtDbStub.h"
 #include "KtDbSystemInternals.h"
+#include "KtRxModuleGlobal.h"
 #include "PvDbDxfRuntimeTest.h"
+#include "PvDbTestHost.h"
 #include "PvDwgTestSupport.h"
 #include "PvException.h"
 #include "PvFlatMemBuf.h"
+#include "PvStreamWithCrc.h"
 #include "PvThumbnailImage.h"
 
 #include <gtest/gtest.h>
@@ -30,6 +33,12 @@ public:
     void start(const wchar_t *caption) override { captions.emplace_back(caption ? caption : L""); }
 
     std::vector<std::wstring> captions;
+};
+
+class CrcCheckingHost : public PvDbTestHost
+{
+public:
+    bool doFullCRCCheck() override { return true; }
 };
 
 class PvDwgFileLoaderTest : public PvDbDxfRuntimeTest
@@ -276,6 +285,25 @@ TEST_F(PvDwgFileLoaderTest, DamagedFileHeaderAnswersAStatus)
     EXPECT_EQ(
             thrown([](PvDwgFileLoader &l) { (void)l.startDbLoading(nullptr, nullptr); }, m_loader),
             Tavo::eOk);
+    (void)m_loader.KtDbFilerController::startDbLoading(nullptr, nullptr);
+}
+
+TEST_F(PvDwgFileLoaderTest, HostAskingForFullCrcCheckWrapsTheStream)
+{
+    KtDbDatabase db(false, true);
+    std::string bytes = "AC1015" + std::string(15, '\0') + raw32(0) + std::string(8, '\0');
+    open(bytes);
+    PvStreamBuf *file = m_loader.stream();
+    CrcCheckingHost host;
+    (void)ktdbSetHostApplicationServices(&host);
+    try {
+        (void)m_loader.startDbLoading(&db, nullptr);
+    } catch (const PvException &) {
+    }
+    (void)ktdbSetHostApplicationServices(nullptr);
+    auto *crc = dynamic_cast<PvStreamWithCrc16 *>(m_loader.stream());
+    ASSERT_NE(crc, nullptr);
+    EXPECT_EQ(crc->stream(), file);
     (void)m_loader.KtDbFilerController::startDbLoading(nullptr, nullptr);
 }
 

@@ -5,6 +5,7 @@
 
 #include "KtDbDatabase.h"
 #include "KtDbFilerController.h"
+#include "KtPwdCache.h"
 #include "KtRxClass.h"
 #include "KtRxDictionary.h"
 #include "KtString.h"
@@ -297,13 +298,44 @@ TEST_F(PvDwgFileSecurityTest, EmptyPasswordAsksTheHostUntilOneFits)
     EXPECT_EQ(host.asked, 2);
     EXPECT_STREQ(loader.securityParams().password, L"right");
 
-    // A host with no password: nothing is read, with no pause as nothing wrong was tried.
+    // A host with no password (and only a remembered one that does not fit): nothing is read,
+    // with no pause as nothing wrong was given.
     PvFlatMemBuf again;
-    fill(again, protectedSection(L"right"));
+    fill(again, protectedSection(L"another"));
     host.answers.clear();
     CountingSecurity other;
     EXPECT_EQ(other.readSecurity(&controller, &again), Tavo::eSecErrorDecryptingData);
     EXPECT_TRUE(other.pauses.empty());
+}
+
+TEST_F(PvDwgFileSecurityTest, HostPasswordCacheIsTriedFirstAndKeepsAnsweredPasswords)
+{
+    KtDbDatabase db(false, true);
+    KtDbFilerController controller;
+    controller.setDatabase(&db);
+    KtPwdCache *cache = host.passwordCache();
+    ASSERT_NE(cache, nullptr);
+
+    // The host's answer that fits is remembered.
+    PvFlatMemBuf stream;
+    fill(stream, protectedSection(L"right"));
+    host.answers = {L"right"};
+    CountingSecurity first;
+    first.setSecurityFlags(PvSecurityParamsUtil::kDataFlag);
+    ASSERT_EQ(first.readSecurity(&controller, &stream), Tavo::eOk);
+    EXPECT_EQ(host.asked, 1);
+
+    // The next drawing opens from the cache, a wrong cached one first, without asking.
+    cache->add(KtString(L"other"));
+    PvFlatMemBuf again;
+    fill(again, protectedSection(L"other"));
+    host.answers = {L"unused"};
+    CountingSecurity second;
+    second.setSecurityFlags(PvSecurityParamsUtil::kDataFlag);
+    ASSERT_EQ(second.readSecurity(&controller, &again), Tavo::eOk);
+    EXPECT_EQ(host.asked, 1);
+    EXPECT_STREQ(second.securityParams().password, L"other");
+    EXPECT_TRUE(second.pauses.empty());
 }
 
 TEST_F(PvDwgFileSecurityTest, MissingOrRefusingCipherIsNotSupported)

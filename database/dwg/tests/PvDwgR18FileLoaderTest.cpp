@@ -334,6 +334,10 @@ TEST_F(PvDwgR18Loader, KnownDrawingHoldsItsEntities)
     KtDbDatabase db(false, true);
     ASSERT_EQ(pvDwgReadAndClose(db, m_dir + "/" + kR18Example).read, Tavo::eOk);
     pvDwgExpectExampleDrawing(db);
+    // The writing application's version and maintenance bytes of the file header.
+    const std::string bytes = pvDwgFileContents(m_dir + "/" + kR18Example);
+    EXPECT_EQ(db.originalFileSavedByVersion(), static_cast<unsigned char>(bytes[0x11]));
+    EXPECT_EQ(db.originalFileSavedByMaintenanceVersion(), static_cast<unsigned char>(bytes[0x12]));
 }
 
 TEST_F(PvDwgR18Loader, CutAndHostileDrawingsAnswerAStatus)

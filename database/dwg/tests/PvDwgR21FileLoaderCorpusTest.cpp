@@ -58,6 +58,9 @@ TEST_F(PvDwgR21LoaderCorpus, ExampleDrawingHoldsItsEntities)
     ASSERT_EQ(pvDwgReadAndClose(db, m_dir + "/dwg/libredwg/test__test-data__example_2007.dwg").read,
               Tavo::eOk);
     pvDwgExpectExampleDrawing(db);
+    // The writing application's version and maintenance bytes of the file header.
+    EXPECT_EQ(db.originalFileSavedByVersion(), 0x21);
+    EXPECT_EQ(db.originalFileSavedByMaintenanceVersion(), 0x1D);
 }
 
 TEST_F(PvDwgR21LoaderCorpus, CutFilesAnswerAStatus)
