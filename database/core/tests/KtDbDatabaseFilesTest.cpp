@@ -23,6 +23,7 @@
 #include "KtRxModuleGlobal.h"
 #include "PvCrtShims.h"
 #include "PvDbFolderTestSupport.h"
+#include "PvDbListEvent.h"
 #include "PvDbSpaceContents.h"
 #include "PvRxLinkerTestHost.h"
 #include "PvSecurityParams.h"
@@ -70,26 +71,6 @@ public:
     TavoInternalServices *tavoInternalServices() override { return &internal; }
 
     FilesTestInternalServices internal;
-};
-
-// The event object of the application: a plain reactor list.
-class FilesTestEvent : public KtDbEventImp
-{
-public:
-    void addReactor(KtRxEventReactor *reactor) override { list.push_back(reactor); }
-
-    void removeReactor(KtRxEventReactor *reactor) override
-    {
-        list.erase(std::remove(list.begin(), list.end(), reactor), list.end());
-    }
-
-    void getRxEventReactorRef(KtArray<KtRxEventReactor *> &reactors) override
-    {
-        for (KtRxEventReactor *reactor : list)
-            reactors.append(reactor);
-    }
-
-    std::vector<KtRxEventReactor *> list;
 };
 
 struct FilesOpenCompleteReactor : KtRxEventReactor
@@ -352,7 +333,7 @@ TEST_F(DatabaseFilesTest, ClosingTheInputAnnouncesTheOpenOnceAndPagesThroughTheG
     const std::wstring path = wide(folder / "paged.dwg");
     ASSERT_EQ(db->saveAs(path.c_str(), false, KtDb::kDwgAC1018, nullptr), Tavo::eOk);
 
-    FilesTestEvent event;
+    PvDbListEvent event;
     FilesOpenCompleteReactor reactor;
     event.addReactor(&reactor);
     KtRxEvent::rxInit();

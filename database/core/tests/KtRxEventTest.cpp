@@ -5,6 +5,7 @@
 #include "KtRxClass.h"
 #include "KtRxDictionary.h"
 #include "KtRxModuleGlobal.h"
+#include "PvDbListEvent.h"
 
 #include <gtest/gtest.h>
 
@@ -14,31 +15,15 @@
 
 namespace {
 
-// The application's side of the event object: a plain reactor list, and a begin-save veto that
-// reactors may call.
-class TestEvent : public KtDbEventImp
+// The application's side of the event object, with a begin-save veto that reactors may call.
+class TestEvent : public PvDbListEvent
 {
 public:
-    void addReactor(KtRxEventReactor *reactor) override { list.push_back(reactor); }
-
-    void removeReactor(KtRxEventReactor *reactor) override
-    {
-        list.erase(std::remove(list.begin(), list.end(), reactor), list.end());
-    }
-
-    void getRxEventReactorRef(KtArray<KtRxEventReactor *> &reactors) override
-    {
-        for (KtRxEventReactor *reactor : list)
-            reactors.append(reactor);
-    }
-
     void vetoBeginSave()
     {
         if (beginSaveVetoState() & kVetoArmed)
             setBeginSaveVetoState(beginSaveVetoState() | kVetoed);
     }
-
-    std::vector<KtRxEventReactor *> list;
 };
 
 struct RecordingEventReactor : KtRxEventReactor
