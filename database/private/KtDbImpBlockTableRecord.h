@@ -216,7 +216,11 @@ public:
 
     /// Forgets every reference (the record open for write); the references register again
     /// when they are audited with fixing.
-    void clearBlockReferences() { m_blockReferenceIds.setLogicalLength(0); }
+    void clearBlockReferences()
+    {
+        m_blockReferenceIds.setLogicalLength(0);
+        m_blockReferenceIdsAscending = true;
+    }
 
     Tavo::ErrorStatus eraseBlockReferences(bool erase);
     /// Registers referenceId with record; false for a null record or id.
@@ -314,6 +318,10 @@ private:
     KtArray<std::uint8_t> m_previewIcon;
     KtDbStubContainer *m_pEntityList = nullptr;
     KtArray<KtDbObjectId> m_blockReferenceIds;
+    // True while m_blockReferenceIds is in strictly ascending order (so while it is empty).
+    // References register in the order they load, mostly the order of their ids: the list is then
+    // searched by halves when one registers, instead of end to end.
+    bool m_blockReferenceIdsAscending = true;
     KtDbObjectId m_blockBeginId;
     KtDbObjectId m_blockEndId;
     // The external-reference path; the file dependency that tracks it belongs to the

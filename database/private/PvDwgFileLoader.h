@@ -170,6 +170,20 @@ public:
 private:
     /// The properties and custom pairs last read, into the database's summary information.
     void giveSummaryInfo();
+    /// The runtime class of objects of type (getObjectClass), and whether its own fields are
+    /// filed yet (pvDbClassFilingPending). The fixed types' answers are kept for the file.
+    KtRxClass *objectClassOf(unsigned short type, bool &filingPending);
+
+    /// A fixed type's class and filing state once looked up by name (the library's own
+    /// classes, which live as long as the library).
+    struct FixedTypeClass
+    {
+        KtRxClass *cls = nullptr;
+        bool filingPending = false;
+    };
+
+    static constexpr unsigned short kFixedTypeCount = 83;
+    FixedTypeClass m_fixedTypeClasses[kFixedTypeCount];
 
 protected:
     /// Objects nested deeper than this while one is read mean a reference cycle in a damaged

@@ -4,6 +4,7 @@
 #include "KtRxClass.h"
 #include "KtRxModuleGlobal.h"
 #include "PvRxFatalText.h"
+#include "PvRxText.h"
 
 #include <cwchar>
 
@@ -33,7 +34,7 @@ bool KtRxStringKeyLess::operator()(const KtRxString *a, const KtRxString *b) con
         return true;
     if (!b || a->kwszPtr() == b->kwszPtr())
         return false;
-    int c = a->isIgnoreCase() ? wcscasecmp(a->kwszPtr(), b->kwszPtr())
+    int c = a->isIgnoreCase() ? pvRxCompareNoCase(a->kwszPtr(), b->kwszPtr())
                               : wcscmp(a->kwszPtr(), b->kwszPtr());
     return c < 0;
 }

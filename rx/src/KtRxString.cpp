@@ -5,6 +5,7 @@
 #include "KtRxModuleGlobal.h"
 #include "PvHeap.h"
 #include "PvRxFatalText.h"
+#include "PvRxText.h"
 
 #include <climits>
 #include <cstring>
@@ -240,7 +241,7 @@ bool KtRxString::equalsText(const wchar_t *text, int length) const
 {
     if (length != m_length)
         return false;
-    return (m_ignoreCase ? wcscasecmp(m_text, text) : wcscmp(m_text, text)) == 0;
+    return (m_ignoreCase ? pvRxCompareNoCase(m_text, text) : wcscmp(m_text, text)) == 0;
 }
 
 bool KtRxString::operator==(const KtRxString &other) const
@@ -296,6 +297,7 @@ int KtRxString::comparedTo(const KtRxObject *other) const
         return string->hasText() ? KtRx::kLessThan : KtRx::kEqual;
     if (!string->hasText())
         return KtRx::kGreaterThan;
-    int c = m_ignoreCase ? wcscasecmp(m_text, string->m_text) : wcscmp(m_text, string->m_text);
+    int c = m_ignoreCase ? pvRxCompareNoCase(m_text, string->m_text)
+                         : wcscmp(m_text, string->m_text);
     return c < 0 ? KtRx::kLessThan : (c > 0 ? KtRx::kGreaterThan : KtRx::kEqual);
 }

@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cwchar>
+#include <cwctype>
 #include <memory>
 #include <string>
 #include <vector>
@@ -83,6 +86,36 @@ TEST(KtRxDictionary, IterationOrder)
     EXPECT_EQ(keysInOrder(*sorted, KtRx::kDictCollated),
               (Keys{L"beta", L"Alpha", L"gamma", L"Delta"}));
     EXPECT_EQ(keysInOrder(*unsorted, KtRx::kDictSorted), (Keys{L"beta", L"gamma", L"Delta"}));
+}
+
+TEST(KtRxDictionary, IgnoringCaseSortsAsWcscasecmp)
+{
+    // Punctuation between the two letter cases, digits, the end of a key and letters past ASCII.
+    const std::vector<std::wstring> keys = {
+            L"AcDb_Line", L"ACDBLINE2",   L"acdb[x",      L"AcDbZ",      L"acdb",
+            L"AcDb`",     L"AcDb\u00c4r", L"acdb\u00e4s", L"AcDb\u0100", L"AcDb9"};
+    Dict dict = makeDict(true, true);
+    KtRxTracked o;
+    for (const std::wstring &key : keys)
+        dict->atPut(key.c_str(), &o);
+    std::vector<std::wstring> expected;
+    for (const std::wstring &key : keys) {
+        const bool seen = std::any_of(expected.begin(), expected.end(), [&](const std::wstring &k) {
+            return wcscasecmp(k.c_str(), key.c_str()) == 0;
+        });
+        if (!seen)
+            expected.push_back(key);
+    }
+    std::sort(expected.begin(), expected.end(), [](const std::wstring &a, const std::wstring &b) {
+        return wcscasecmp(a.c_str(), b.c_str()) < 0;
+    });
+    EXPECT_EQ(keysInOrder(*dict, KtRx::kDictSorted), expected);
+    for (const std::wstring &key : keys) {
+        std::wstring upper = key;
+        for (wchar_t &c : upper)
+            c = static_cast<wchar_t>(towupper(static_cast<wint_t>(c)));
+        EXPECT_EQ(dict->at(upper.c_str()), &o) << std::string(key.begin(), key.end());
+    }
 }
 
 TEST(KtRxDictionary, DisplacedObjects)

@@ -27,6 +27,7 @@
 #include <cwchar>
 #include <cwctype>
 #include <unordered_set>
+#include <vector>
 
 namespace {
 
@@ -80,12 +81,45 @@ KtDbObjectId btrFilingGroupId(const resbuf &rb)
 /// entity of an R13 to R2000 file carries, up to last, the end of the chain or an entity that
 /// does not open; a chain that comes back to an entity it has visited ends there. The last id
 /// appended, first when none is.
+// The handles a chain walk has passed. A chain mostly runs in ascending handle order: while it
+// does, the handles are kept in a sorted list, a handle above them all is new without a search,
+// and a lower one is looked for by halves; once the chain turns back they go into a hash set.
+class BtrFilingVisited
+{
+public:
+    explicit BtrFilingVisited(std::uint64_t first) : m_ascending{first} {}
+
+    /// False when handle was passed already.
+    bool insert(std::uint64_t handle)
+    {
+        if (m_turned)
+            return m_set.insert(handle).second;
+        if (handle > m_ascending.back()) {
+            m_ascending.push_back(handle);
+            return true;
+        }
+        if (std::binary_search(m_ascending.begin(), m_ascending.end(), handle))
+            return false;
+        m_set.reserve(m_ascending.size() * 2);
+        m_set.insert(m_ascending.begin(), m_ascending.end());
+        m_set.insert(handle);
+        std::vector<std::uint64_t>().swap(m_ascending);
+        m_turned = true;
+        return true;
+    }
+
+private:
+    std::vector<std::uint64_t> m_ascending;
+    std::unordered_set<std::uint64_t> m_set;
+    bool m_turned = false;
+};
+
 KtDbObjectId btrFilingFollowChain(KtDbStubContainer *list, KtDbObjectId first, KtDbObjectId last)
 {
     KtDbObjectId reached = first;
     if (first.isNull() || first == last)
         return reached;
-    std::unordered_set<std::uint64_t> visited{first.handle().value()};
+    BtrFilingVisited visited(first.handle().value());
     KtDbObjectId id = first;
     for (;;) {
         KtDbEntity *entity = nullptr;
@@ -96,7 +130,7 @@ KtDbObjectId btrFilingFollowChain(KtDbStubContainer *list, KtDbObjectId first, K
         const bool linked = static_cast<KtDbEntityImp *>(KtDbSystemInternals::getImpObject(entity))
                                     ->detachEntityStub(previous, next);
         (void)entity->close();
-        if (!linked || next.isNull() || !visited.insert(next.handle().value()).second)
+        if (!linked || next.isNull() || !visited.insert(next.handle().value()))
             break;
         KtDbEntity *following = nullptr;
         if (ktdbOpenKtDbEntity(following, next, KtDb::kForRead, true) != Tavo::eOk || !following)
@@ -423,6 +457,7 @@ Tavo::ErrorStatus KtDbImpBlockTableRecord::dwgInFields(KtDbDwgFiler *filer)
 
     if (version > KtDb::kDwgAC1014) {
         m_blockReferenceIds.removeAll();
+        m_blockReferenceIdsAscending = true;
         m_nestedXrefIds.removeAll();
         for (;;) {
             unsigned char marker = 0;
@@ -439,8 +474,10 @@ Tavo::ErrorStatus KtDbImpBlockTableRecord::dwgInFields(KtDbDwgFiler *filer)
                 // A file read drops every id: the references register again as they load.
                 const bool keep = kind == KtDb::kUndoFiler
                                   || (kind != KtDb::kFileFiler && !id.isNull() && !id.isErased());
-                if (keep)
+                if (keep) {
                     m_blockReferenceIds.append(id);
+                    m_blockReferenceIdsAscending = false;
+                }
             }
         }
         KtDbHardPointerId layout;
@@ -536,6 +573,7 @@ Tavo::ErrorStatus KtDbImpBlockTableRecord::dxfInFields(KtDbDxfFiler *filer)
     (void)assertWriteEnabled(true, true);
     m_previewIcon.setLogicalLength(0);
     m_blockReferenceIds.removeAll();
+    m_blockReferenceIdsAscending = true;
     m_nestedXrefIds.removeAll();
     if (filer->filerType() == KtDb::kFileFiler) {
         m_blockBeginId = dxfPlaceholderId();
@@ -568,8 +606,10 @@ Tavo::ErrorStatus KtDbImpBlockTableRecord::dxfInFields(KtDbDxfFiler *filer)
                         --depth;
                 } else if (rb.restype == 331) {
                     const KtDbObjectId id = btrFilingGroupId(rb);
-                    if (!m_blockReferenceIds.contains(id))
+                    if (!m_blockReferenceIds.contains(id)) {
                         m_blockReferenceIds.append(id);
+                        m_blockReferenceIdsAscending = false;
+                    }
                 } else if (rb.restype == 332) {
                     m_nestedXrefIds.append(btrFilingGroupId(rb));
                 }

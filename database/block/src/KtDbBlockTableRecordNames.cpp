@@ -14,6 +14,7 @@
 #include "KtString.h"
 #include "TavoMemory.h"
 
+#include <algorithm>
 #include <cstring>
 #include <cwchar>
 #include <cwctype>
@@ -536,8 +537,10 @@ KtDbImpBlockTableRecord::appendBlockReferences(const KtDbImpBlockTableRecord *ot
     // Removal leaves null entries behind: they stand for nothing and are passed over.
     for (int i = other->m_blockReferenceIds.length() - 1; i >= 0; --i) {
         const KtDbObjectId id = other->m_blockReferenceIds[i];
-        if (!id.isNull() && !m_blockReferenceIds.contains(id))
+        if (!id.isNull() && !m_blockReferenceIds.contains(id)) {
             m_blockReferenceIds.append(id);
+            m_blockReferenceIdsAscending = false;
+        }
     }
     return Tavo::eOk;
 }
@@ -591,13 +594,21 @@ bool KtDbImpBlockTableRecord::addReferenceId(KtDbBlockTableRecord *record, KtDbO
     if (!record || referenceId.isNull())
         return false;
     auto *imp = static_cast<KtDbImpBlockTableRecord *>(KtDbSystemInternals::getImpObject(record));
-    if (imp->m_blockReferenceIds.contains(referenceId))
+    const KtArray<KtDbObjectId> &ids = imp->m_blockReferenceIds;
+    bool ascending = imp->m_blockReferenceIdsAscending;
+    if (ascending && !ids.isEmpty() && !(ids.last() < referenceId)) {
+        if (std::binary_search(ids.asArrayPtr(), ids.asArrayPtr() + ids.length(), referenceId))
+            return true;
+        ascending = false; // it goes in out of order
+    } else if (!ascending && ids.contains(referenceId)) {
         return true;
+    }
     // No partial-undo opcode restores the reference list: the change is only marked. The
     // references register again when undo brings them back.
     if (imp->database())
         (void)imp->assertWriteEnabled(false, true);
     imp->m_blockReferenceIds.append(referenceId);
+    imp->m_blockReferenceIdsAscending = ascending;
     return true;
 }
 
@@ -612,6 +623,7 @@ Tavo::ErrorStatus KtDbImpBlockTableRecord::removeReferenceId(KtDbBlockTableRecor
         if (imp->database())
             (void)imp->assertWriteEnabled(false, true);
         imp->m_blockReferenceIds[position] = KtDbObjectId();
+        imp->m_blockReferenceIdsAscending = false;
     }
     return record->close();
 }

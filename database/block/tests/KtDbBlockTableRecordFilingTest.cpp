@@ -263,6 +263,22 @@ TEST_F(KtDbBlockTableRecordFilingTest, R2000ListIsCompletedFromTheEntitiesChainL
     for (KtDbStubContainerIterator it(list, true, false); !it.done(); it.step(false, false))
         read.push_back(it.objectId());
     EXPECT_EQ(read, (std::vector<KtDbObjectId>{ids[0], ids[1], ids[3]}));
+
+    // So does one that first runs against the handle order.
+    file.rewind();
+    ASSERT_EQ(block->dwgOutFields(&file), Tavo::eOk);
+    links(ids[0], KtDbObjectId(), ids[2]);
+    links(ids[2], ids[0], ids[1]);
+    links(ids[1], ids[2], ids[2]);
+    file.rewind();
+    KtDbBlockTableRecord turned;
+    ASSERT_EQ(turned.dwgInFields(&file), Tavo::eOk);
+    list = recordImp(&turned)->subContainer();
+    ASSERT_NE(list, nullptr);
+    read.clear();
+    for (KtDbStubContainerIterator it(list, true, false); !it.done(); it.step(false, false))
+        read.push_back(it.objectId());
+    EXPECT_EQ(read, (std::vector<KtDbObjectId>{ids[0], ids[2], ids[1], ids[3]}));
     EXPECT_EQ(block->close(), Tavo::eOk);
 }
 

@@ -18,6 +18,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cwchar>
 #include <map>
@@ -390,6 +391,37 @@ TEST_F(KtDbBlockTableRecordTest, ReferenceListKeepsNullEntriesAndSkipsThem)
     EXPECT_TRUE(imp(door)->blockReferenceIds().contains(refs[0]));
     EXPECT_EQ(opened->close(), Tavo::eOk);
     EXPECT_FALSE(KtDbImpBlockTableRecord::verifyReferenceId(KtDbObjectId(), refs[0]));
+}
+
+TEST_F(KtDbBlockTableRecordTest, ReferencesRegisterOnceInAnyOrder)
+{
+    KtDbBlockTableRecord *door = addRecord(L"Door");
+    KtDbBlockTableRecord *space = addRecord(L"Space");
+    std::vector<KtDbObjectId> refs(6);
+    for (KtDbObjectId &ref : refs) {
+        auto *reference = new KtDbBlockReference;
+        ASSERT_EQ(space->appendKtDbEntity(ref, reference), Tavo::eOk);
+        ASSERT_EQ(reference->close(), Tavo::eOk);
+    }
+    EXPECT_EQ(space->close(), Tavo::eOk);
+    std::sort(refs.begin(), refs.end());
+    // In order, then again, then out of order with repeats: each id is in the list once.
+    const int order[] = {0, 2, 4, 4, 0, 2, 5, 1, 3, 1, 5, 0, 3};
+    for (const int i : order)
+        EXPECT_TRUE(KtDbImpBlockTableRecord::addReferenceId(door, refs[i]));
+    const KtArray<KtDbObjectId> &list = imp(door)->blockReferenceIds();
+    ASSERT_EQ(list.length(), 6);
+    for (const KtDbObjectId &ref : refs)
+        EXPECT_TRUE(list.contains(ref));
+    // After a removal leaves a null entry the list still takes each id once.
+    const KtDbObjectId doorId = door->objectId();
+    EXPECT_EQ(KtDbImpBlockTableRecord::removeReferenceId(door, refs[2]), Tavo::eOk); // closes
+    KtDbObject *opened = nullptr;
+    ASSERT_EQ(ktdbOpenKtDbObject(opened, doorId, KtDb::kForWrite), Tavo::eOk);
+    for (const int i : order)
+        EXPECT_TRUE(KtDbImpBlockTableRecord::addReferenceId(door, refs[i]));
+    EXPECT_EQ(imp(door)->blockReferenceIds().length(), 7);
+    EXPECT_EQ(door->close(), Tavo::eOk);
 }
 
 TEST_F(KtDbBlockTableRecordTest, NestedCollectionFollowsTheContainingBlocks)

@@ -13,6 +13,7 @@
 #include "KtDbUndoController.h"
 #include "KtDbXData.h"
 #include "KtRxClass.h"
+#include "PvHeap.h"
 #include "TavoResBuf.h"
 
 #include <cstdlib>
@@ -74,14 +75,16 @@ bool KtDbObjectDatabaseServices::isUndoRecordingDisabled(KtDbDatabase *db)
 
 // Elastic data.
 
+// The blocks are a few bytes each, one per object that has optional data: they come from the
+// library heap's small pools.
 KtDbElasticData::~KtDbElasticData()
 {
-    std::free(m_pBlock);
+    _pvFree(m_pBlock);
 }
 
 KtDbElasticData::Block *KtDbElasticData::allocBlock(std::uint16_t capacity)
 {
-    return static_cast<Block *>(std::malloc(offsetof(Block, bytes) + capacity));
+    return static_cast<Block *>(_pvMalloc(offsetof(Block, bytes) + capacity));
 }
 
 std::uint16_t KtDbElasticData::capacity() const
@@ -116,7 +119,7 @@ bool KtDbElasticData::insert(std::uint16_t offset, const void *value, std::uint1
         grown->length = used;
         if (m_pBlock)
             std::memcpy(grown->bytes, m_pBlock->bytes, used);
-        std::free(m_pBlock);
+        _pvFree(m_pBlock);
         m_pBlock = grown;
     }
     std::memmove(m_pBlock->bytes + offset + size, m_pBlock->bytes + offset, used - offset);
@@ -131,7 +134,7 @@ void KtDbElasticData::remove(std::uint16_t offset, std::uint16_t size)
     std::memmove(m_pBlock->bytes + offset, m_pBlock->bytes + offset + size, used - offset - size);
     const std::uint16_t left = static_cast<std::uint16_t>(used - size);
     // The block shrinks to what is in use; when realloc cannot, the larger block serves.
-    if (auto *shrunk = static_cast<Block *>(std::realloc(m_pBlock, offsetof(Block, bytes) + left)))
+    if (auto *shrunk = static_cast<Block *>(_pvRealloc(m_pBlock, offsetof(Block, bytes) + left)))
         m_pBlock = shrunk;
     m_pBlock->capacity = left;
     m_pBlock->length = left;

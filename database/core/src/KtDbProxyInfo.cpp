@@ -36,7 +36,8 @@
 #include <algorithm>
 #include <cstring>
 #include <mutex>
-#include <unordered_map>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -120,10 +121,25 @@ std::mutex &piAnnounceMutex()
     return mutex;
 }
 
-std::unordered_map<const KtDbDwgFiler *, unsigned short> &piAnnounced()
+// The filers with an announced class, in the order they announced: the filers of nested reads
+// come and go last in, first out, so the one asked for is found at the end at once, and an
+// announcement costs no allocation once the list has grown to the deepest nesting.
+using PiAnnouncement = std::pair<const KtDbDwgFiler *, unsigned short>;
+
+std::vector<PiAnnouncement> &piAnnounced()
 {
-    static std::unordered_map<const KtDbDwgFiler *, unsigned short> map;
-    return map;
+    static std::vector<PiAnnouncement> list;
+    return list;
+}
+
+std::vector<PiAnnouncement>::iterator piAnnouncementOf(const KtDbDwgFiler *filer)
+{
+    std::vector<PiAnnouncement> &list = piAnnounced();
+    for (auto it = list.end(); it != list.begin();) {
+        if ((--it)->first == filer)
+            return it;
+    }
+    return list.end();
 }
 
 // Files of this version and later keep an object's texts in a stream of their own.
@@ -195,16 +211,21 @@ resbuf *piLastOf(resbuf *chain)
 void pvDbAnnounceObjectClass(const KtDbDwgFiler *filer, unsigned short classNumber)
 {
     std::lock_guard<std::mutex> lock(piAnnounceMutex());
-    if (classNumber == kKtDbNoClassId)
-        piAnnounced().erase(filer);
-    else
-        piAnnounced()[filer] = classNumber;
+    const auto found = piAnnouncementOf(filer);
+    if (found != piAnnounced().end()) {
+        if (classNumber == kKtDbNoClassId)
+            piAnnounced().erase(found);
+        else
+            found->second = classNumber;
+    } else if (classNumber != kKtDbNoClassId) {
+        piAnnounced().emplace_back(filer, classNumber);
+    }
 }
 
 unsigned short pvDbAnnouncedObjectClass(const KtDbDwgFiler *filer)
 {
     std::lock_guard<std::mutex> lock(piAnnounceMutex());
-    const auto found = piAnnounced().find(filer);
+    const auto found = piAnnouncementOf(filer);
     return found == piAnnounced().end() ? kKtDbNoClassId : found->second;
 }
 

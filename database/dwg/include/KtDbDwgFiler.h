@@ -133,6 +133,6 @@ public:
     virtual KtDbFilerController *controller() const;
 
 private:
-    // Owned. Made by the constructor once the controller class is part of the library.
-    KtDbFilerController *m_pDefaultController = nullptr;
+    // Owned. Made when first asked for.
+    mutable KtDbFilerController *m_pDefaultController = nullptr;
 };

@@ -6,7 +6,7 @@
 KTRX_DEFINE_CLASS(KtDbDwgFiler, KtRxObject, L"AcDbDwgFiler", L"VuRuVuvuvu", 0, 0, 0, nullptr,
                   nullptr, nullptr)
 
-KtDbDwgFiler::KtDbDwgFiler() : m_pDefaultController(new KtDbFilerController) {}
+KtDbDwgFiler::KtDbDwgFiler() = default;
 
 KtDbDwgFiler::~KtDbDwgFiler()
 {
@@ -54,5 +54,8 @@ KtDbAuditInfo *KtDbDwgFiler::getAuditInfo() const
 
 KtDbFilerController *KtDbDwgFiler::controller() const
 {
+    // Most filers serve a loader's or writer's controller and never ask for their own.
+    if (!m_pDefaultController)
+        m_pDefaultController = new KtDbFilerController;
     return m_pDefaultController;
 }

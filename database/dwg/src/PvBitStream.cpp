@@ -600,7 +600,19 @@ void PvBitStream::writeUInt8(std::uint8_t value)
         return;
     if (m_bytePos + 1 >= m_buf->length())
         m_buf->setlength(m_bytePos + 2);
-    if (m_bitOffset == 0) {
+    unsigned char *p = m_buf->buffer();
+    if (p && m_bytePos + 1 < m_buf->length()) {
+        // Both bytes are in memory: written in place, as store would.
+        if (m_bitOffset == 0) {
+            p[m_bytePos] = value;
+        } else {
+            const unsigned shift = m_bitOffset;
+            const auto keepHigh = static_cast<unsigned char>(0xFF00u >> shift);
+            p[m_bytePos] = static_cast<std::uint8_t>((p[m_bytePos] & keepHigh) | (value >> shift));
+            p[m_bytePos + 1] = static_cast<std::uint8_t>((value << (8 - shift))
+                                                         | (p[m_bytePos + 1] & (0xFFu >> shift)));
+        }
+    } else if (m_bitOffset == 0) {
         store(m_bytePos, value);
     } else {
         const unsigned shift = m_bitOffset;
@@ -766,9 +778,16 @@ void PvBitStream::writeBit(std::uint8_t value, std::uint8_t selector)
         return;
     if (m_mask == 0x80 && m_bytePos >= m_buf->length())
         m_buf->setlength(m_bytePos + 1);
-    const std::uint8_t cur = fetch(m_bytePos);
-    store(m_bytePos, (value & selector) ? static_cast<std::uint8_t>(cur | m_mask)
-                                        : static_cast<std::uint8_t>(cur & ~m_mask));
+    unsigned char *p = m_buf->buffer();
+    if (p && m_bytePos < m_buf->length()) {
+        // The byte is in memory: changed in place, as fetch and store would.
+        p[m_bytePos] = (value & selector) ? static_cast<std::uint8_t>(p[m_bytePos] | m_mask)
+                                          : static_cast<std::uint8_t>(p[m_bytePos] & ~m_mask);
+    } else {
+        const std::uint8_t cur = fetch(m_bytePos);
+        store(m_bytePos, (value & selector) ? static_cast<std::uint8_t>(cur | m_mask)
+                                            : static_cast<std::uint8_t>(cur & ~m_mask));
+    }
     m_mask >>= 1;
     ++m_bitOffset;
     if (m_mask == 0) {

@@ -831,6 +831,21 @@ KtDbObject *PvDwgFileLoader::loadObject(PvDwgFSplitStreamFiler *filer, std::uint
     return object;
 }
 
+KtRxClass *PvDwgFileLoader::objectClassOf(unsigned short type, bool &filingPending)
+{
+    FixedTypeClass *kept = type < kFixedTypeCount ? &m_fixedTypeClasses[type] : nullptr;
+    if (kept != nullptr && kept->cls != nullptr) {
+        filingPending = kept->filingPending;
+        return kept->cls;
+    }
+    KtRxClass *cls = getObjectClass(type);
+    filingPending = pvDbClassFilingPending(cls);
+    // No class is not kept: one registered later is found.
+    if (kept != nullptr && cls != nullptr)
+        *kept = {cls, filingPending};
+    return cls;
+}
+
 Tavo::ErrorStatus PvDwgFileLoader::loadObjectData(PvDwgFSplitStreamFiler *filer,
                                                   KtDbObject *&object)
 {
@@ -877,9 +892,10 @@ Tavo::ErrorStatus PvDwgFileLoader::loadObjectData(PvDwgFSplitStreamFiler *filer,
         return entity ? static_cast<KtDbObject *>(new KtDbUndeadEntity)
                       : static_cast<KtDbObject *>(new KtDbUndeadObject);
     };
-    KtRxClass *cls = getObjectClass(type);
+    bool filingPending = false;
+    KtRxClass *cls = objectClassOf(type, filingPending);
     KtDbObject *fresh = nullptr;
-    if (pvDbClassFilingPending(cls)) {
+    if (filingPending) {
         // A class whose own fields are not filed yet would read only the common ones: the
         // record is kept whole, under the class number it came with.
         fresh = placeholder(cls->isDerivedFrom(KtDbEntity::desc()));

@@ -1,0 +1,139 @@
+// The drawing the DWG load and save benchmarks and the DWG load tool share: 200,000 model-space
+// entities (LINE, LWPOLYLINE, TEXT, ARC, CIRCLE and INSERT in turn) on 20 layers, the INSERTs
+// referring to 8 blocks of a few entities each, made through the object interface.
+#pragma once
+
+#include "KtDbArc.h"
+#include "KtDbBlockReference.h"
+#include "KtDbBlockTable.h"
+#include "KtDbBlockTableRecord.h"
+#include "KtDbCircle.h"
+#include "KtDbDatabase.h"
+#include "KtDbLayerTable.h"
+#include "KtDbLayerTableRecord.h"
+#include "KtDbLine.h"
+#include "KtDbPolyline.h"
+#include "KtDbText.h"
+
+#include <string>
+#include <vector>
+
+inline constexpr int kDwgBenchEntities = 200000;
+inline constexpr int kDwgBenchLayers = 20;
+inline constexpr int kDwgBenchBlocks = 8;
+
+/// The versions the benchmarks save and load.
+inline constexpr KtDb::KtDbDwgVersion kDwgBenchVersions[] = {
+        KtDb::kDwgAC1015, KtDb::kDwgAC1018, KtDb::kDwgAC1021, KtDb::kDwgAC1024, KtDb::kDwgAC1027};
+
+inline const char *dwgBenchVersionName(KtDb::KtDbDwgVersion version)
+{
+    switch (version) {
+    case KtDb::kDwgAC1015:
+        return "AC1015";
+    case KtDb::kDwgAC1018:
+        return "AC1018";
+    case KtDb::kDwgAC1021:
+        return "AC1021";
+    case KtDb::kDwgAC1024:
+        return "AC1024";
+    case KtDb::kDwgAC1027:
+        return "AC1027";
+    default:
+        return "?";
+    }
+}
+
+/// The entity of index i (layer ids and block ids as made by dwgBenchFill).
+inline KtDbEntity *dwgBenchEntity(int i, const std::vector<KtDbObjectId> &blocks)
+{
+    const double x = (i % 1000) * 10.0, y = (i / 1000) * 10.0;
+    switch (i % 6) {
+    case 0:
+        return new KtDbLine(KtGePoint3d(x, y, 0), KtGePoint3d(x + 3 + i % 7, y + 2, 0));
+    case 1: {
+        auto *poly = new KtDbPolyline;
+        for (unsigned k = 0; k < 4; ++k)
+            (void)poly->addVertexAt(k, KtGePoint2d(x + k, y + (k & 1) * 2.5), k == 1 ? 0.5 : 0.0);
+        return poly;
+    }
+    case 2: {
+        const std::wstring text = L"Label " + std::to_wstring(i);
+        return new KtDbText(KtGePoint3d(x, y, 0), text.c_str(), KtDbObjectId::kNull, 2.5,
+                            (i % 4) * 0.25);
+    }
+    case 3:
+        return new KtDbArc(KtGePoint3d(x, y, 0), 1.0 + i % 5, 0.1 * (i % 9), 3.0);
+    case 4:
+        return new KtDbCircle(KtGePoint3d(x, y, 0), KtGeVector3d::kZAxis, 0.5 + i % 3);
+    default:
+        return new KtDbBlockReference(KtGePoint3d(x, y, 0), blocks[i % blocks.size()]);
+    }
+}
+
+/// Fills a new database with the drawing; false when any step fails.
+inline bool dwgBenchFill(KtDbDatabase &db)
+{
+    std::vector<std::wstring> layers;
+    {
+        KtDbLayerTable *table = nullptr;
+        if (db.getLayerTable(table, KtDb::kForWrite) != Tavo::eOk)
+            return false;
+        for (int k = 0; k < kDwgBenchLayers; ++k) {
+            layers.push_back(L"LAYER-" + std::to_wstring(k));
+            auto *layer = new KtDbLayerTableRecord;
+            (void)layer->setName(layers.back().c_str());
+            if (table->add(layer) != Tavo::eOk) {
+                delete layer;
+                (void)table->close();
+                return false;
+            }
+            (void)layer->close();
+        }
+        (void)table->close();
+    }
+    KtDbBlockTable *table = nullptr;
+    if (db.getBlockTable(table, KtDb::kForWrite) != Tavo::eOk)
+        return false;
+    std::vector<KtDbObjectId> blocks;
+    for (int b = 0; b < kDwgBenchBlocks; ++b) {
+        auto *block = new KtDbBlockTableRecord;
+        const std::wstring name = L"BLOCK-" + std::to_wstring(b);
+        (void)block->setName(name.c_str());
+        KtDbObjectId id;
+        if (table->add(id, block) != Tavo::eOk) {
+            delete block;
+            (void)table->close();
+            return false;
+        }
+        for (int k = 0; k < 6; ++k) {
+            KtDbEntity *entity = dwgBenchEntity(k * 6 + k % 5, blocks);
+            if (block->appendKtDbEntity(entity) != Tavo::eOk) {
+                delete entity;
+                (void)block->close();
+                (void)table->close();
+                return false;
+            }
+            (void)entity->close();
+        }
+        (void)block->close();
+        blocks.push_back(id);
+    }
+    KtDbBlockTableRecord *model = nullptr;
+    const Tavo::ErrorStatus es = table->getAt(L"*Model_Space", model, KtDb::kForWrite);
+    (void)table->close();
+    if (es != Tavo::eOk)
+        return false;
+    for (int i = 0; i < kDwgBenchEntities; ++i) {
+        KtDbEntity *entity = dwgBenchEntity(i, blocks);
+        (void)entity->setLayer(layers[(i / 7) % kDwgBenchLayers].c_str());
+        if (model->appendKtDbEntity(entity) != Tavo::eOk) {
+            delete entity;
+            (void)model->close();
+            return false;
+        }
+        (void)entity->close();
+    }
+    (void)model->close();
+    return true;
+}
