@@ -5,6 +5,7 @@
 #include "KtDbDwgUndoFiler.h"
 #include "KtDbImpDatabase.h"
 #include "KtDbLine.h"
+#include "KtDbLock.h"
 #include "KtDbStub.h"
 #include "KtDbTransactionManagerImp.h"
 #include "KtDbUndoController.h"
@@ -443,4 +444,54 @@ TEST_F(KtDbTransactionManagerTest, ReactorsHearEachEventOnceWithItsCount)
             {"ended", 1}};
     EXPECT_EQ(reactor.heard, expected);
     EXPECT_TRUE(removed.heard.empty());
+}
+
+// An object open for write before the transaction keeps its earlier changes and stays open.
+TEST_F(KtDbTransactionManagerTest, ObjectOpenForWriteBeforeKeepsItsEarlierChanges)
+{
+    const KtDbObjectId id = addLine(1);
+    KtDbObject *opened = nullptr;
+    ASSERT_EQ(ktdbOpenKtDbObject(opened, id, KtDb::kForWrite), Tavo::eOk);
+    auto *line = static_cast<TxnLine *>(opened);
+    ASSERT_EQ(line->setStartPoint(KtGePoint3d(2, 0, 0)), Tavo::eOk);
+
+    ASSERT_NE(manager.startTransaction(), nullptr);
+    ASSERT_EQ(take(id, KtDb::kForWrite), line);
+    ASSERT_EQ(line->setStartPoint(KtGePoint3d(3, 0, 0)), Tavo::eOk);
+    EXPECT_EQ(manager.abortTransaction(), Tavo::eOk);
+    EXPECT_DOUBLE_EQ(startX(id), 2.0);
+    EXPECT_TRUE(line->isWriteEnabled());
+    EXPECT_FALSE(line->isTransactionResident());
+    EXPECT_EQ(offsets(line), 0) << "the undo data from before the transaction stays";
+    const int commitsBefore = controller.commits;
+    EXPECT_EQ(line->close(), Tavo::eOk);
+    EXPECT_EQ(controller.commits, commitsBefore + 1);
+}
+
+// The checks before an object is handed out: the document lock comes before the rest.
+TEST_F(KtDbTransactionManagerTest, DocumentLockIsTestedBeforeAnObjectIsHandedOut)
+{
+    const KtDbObjectId id = addLine(1);
+    KtDbLock lock;
+    // A context other than the one the lock was made in holds nothing yet.
+    static int txnEditContext = 0;
+    KtDbLockImp::setCurContext(&txnEditContext);
+    manager.setLock(&lock);
+    ASSERT_NE(manager.startTransaction(), nullptr);
+    KtDbObject *object = nullptr;
+    EXPECT_EQ(manager.getObject(object, id, KtDb::kForRead), Tavo::eNotFromThisDocument);
+    KtDbImpDatabase::of(db.get())->setLock(&lock);
+    EXPECT_EQ(manager.getObject(object, id, KtDb::kForWrite), Tavo::eLockViolation)
+            << "nothing holds the document for write";
+    TxnLine loose;
+    EXPECT_EQ(manager.addNewlyCreatedDBRObject(&loose), Tavo::eLockViolation);
+    EXPECT_EQ(manager.getObject(object, id, KtDb::kForRead), Tavo::eOk);
+    ASSERT_EQ(lock.beginLocked(KtAp::kDocLockWrite, L"TEST", false), Tavo::eOk);
+    EXPECT_EQ(manager.getObject(object, id, KtDb::kForWrite), Tavo::eOk);
+    EXPECT_EQ(manager.topTransaction()->markObjectPageable(object), Tavo::eOk);
+    EXPECT_EQ(manager.endTransaction(), Tavo::eOk);
+    EXPECT_EQ(lock.endLocked(), Tavo::eOk);
+    KtDbImpDatabase::of(db.get())->setLock(nullptr);
+    manager.setLock(nullptr);
+    KtDbLockImp::setCurContext(nullptr);
 }
