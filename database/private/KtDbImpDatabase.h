@@ -86,6 +86,8 @@ public:
     void objectModified(KtDbDatabase *db, const KtDbObject *object) override;
     void objectErased(KtDbDatabase *db, const KtDbObject *object, bool erased) override;
     KtDbUndoController *undoController(KtDbDatabase *db) override;
+    /// The active transactions of the undo controller's transaction manager.
+    int transactionDepth(KtDbDatabase *db) override;
     KtGsModel *gsModel(KtDbDatabase *db) override;
     int saveFileTypeFormat(KtDbDatabase *db) override;
 };

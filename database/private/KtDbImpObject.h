@@ -565,6 +565,7 @@ protected:
 private:
     friend class KtDbStub;
     friend class KtDbImpObjectReactorSide;
+    friend class KtDbTransactionMarks;
 
     /// Reads a 102 brace group to its close: code 330 as persistent reactors, 360 as the
     /// extension dictionary.

@@ -24,6 +24,8 @@
 #include "KtDbReactorCollection.h"
 #include "KtDbStub.h"
 #include "KtDbSystemInternals.h"
+#include "KtDbTransactionManager.h"
+#include "KtDbUndoController.h"
 #include "KtRxClass.h"
 #include "KtRxEvent.h"
 #include "KtRxModuleGlobal.h"
@@ -85,6 +87,13 @@ KtDbUndoController *KtDbImpDatabaseServices::undoController(KtDbDatabase *db)
 {
     KtDbImpDatabase *imp = KtDbImpDatabase::of(db);
     return imp ? imp->undoController() : nullptr;
+}
+
+int KtDbImpDatabaseServices::transactionDepth(KtDbDatabase *db)
+{
+    KtDbUndoController *controller = undoController(db);
+    KtDbTransactionManager *manager = controller ? controller->transactionManager() : nullptr;
+    return manager ? manager->numActiveTransactions() : 0;
 }
 
 namespace {

@@ -148,15 +148,17 @@ Tavo::ErrorStatus KtDbImpObject::_readyForRecordingModify(bool autoUndo, TavoUnd
     };
 
     if (isTransactionResident()) {
-        const bool hadOffsets = recorder && recorder->getNumOfTransactionOffsets() > 0;
         const int depth = databaseServices()->transactionDepth(db);
         if (!recorder && !makeRecorder())
             return Tavo::eOutOfMemory;
-        // Each open transaction level learns where its records begin.
+        // Each open transaction level learns where its records begin. A level that starts here
+        // gets a full state of its own, so that its abort finds the state it began with.
         const int position = static_cast<int>(recorder->tell());
+        const int levels = recorder->getNumOfTransactionOffsets();
+        const bool levelStarts = levels == 0 || levels < depth;
         while (recorder->getNumOfTransactionOffsets() < depth)
             recorder->pushTransactionOffset(position);
-        if (hadOffsets && autoUndo && (m_state & kFullUndoWritten))
+        if (!levelStarts && autoUndo && (m_state & kFullUndoWritten))
             return Tavo::eOk;
     } else if (autoUndo && (m_state & kFullUndoWritten)) {
         return Tavo::eOk;

@@ -129,6 +129,7 @@
 #include "KtDbTextStyleTableRecord.h"
 #include "KtDbTrace.h"
 #include "KtDbTransactionManager.h"
+#include "KtDbTransactionManagerImp.h"
 #include "KtDbUCSTable.h"
 #include "KtDbUCSTableRecord.h"
 #include "KtDbUndeadEntity.h"
@@ -374,6 +375,8 @@ void dbAppRegisterDbClasses()
     Record::rxInit();
     Schema::rxInit();
     KtDbTransactionManager::rxInit();
+    KtDbTransactionManagerImp::rxInit();
+    KtTransactionReactor::rxInit();
     TavoGiSubEntityTraits::rxInit();
     TavoGiWorldDraw::rxInit();
     TavoGiWorldGeometry::rxInit();
@@ -542,6 +545,7 @@ void dbAppDeleteDbClasses()
     doomed.push_back(KtDbLayoutManagerReactor::desc());
     doomed.push_back(KtDbLayoutManagerBase::desc());
     doomed.push_back(KtDbHostApplicationServices::desc());
+    doomed.push_back(KtTransactionReactor::desc());
     // The transaction manager goes last.
     doomed.push_back(KtDbTransactionManager::desc());
     dbAppDoom(doomed);
