@@ -30,6 +30,7 @@
 #include "KtDbViewportTable.h"
 #include "KtDbViewportTableImp.h"
 #include "KtDbViewportTableRecord.h"
+#include "KtRxClass.h"
 #include "KtString.h"
 
 #include <cmath>
@@ -105,7 +106,19 @@ struct DbAuditStyles
     KtDbHardPointerId (KtDbHeaderVar::*current)() const;
     Tavo::ErrorStatus (KtDbHeaderVar::*setCurrent)(KtDbHardPointerId);
     KtDbObject *(*makeStandard)(KtDbImpDatabase &db);
+    KtRxClass *(*styleClass)();
 };
+
+// Whether id opens as an object of cls.
+bool dbAuditOpensAs(const KtDbObjectId &id, const KtRxClass *cls)
+{
+    KtDbObject *object = nullptr;
+    if (ktdbOpenKtDbObject(object, id, KtDb::kForRead, false) != Tavo::eOk)
+        return false;
+    const bool is = object->isA() != nullptr && object->isA()->isDerivedFrom(cls);
+    (void)object->close();
+    return is;
+}
 
 // The dictionary the header names, made anew under its key when it does not open; its
 // "Standard" style, made when missing; and, when fixing, the current style pointed at
@@ -162,6 +175,10 @@ void dbAuditStyleDictionary(KtDbImpDatabase &db, KtDbAuditInfo *info, bool fix,
     const bool retarget = fix && kind.current && (current.isNull() || !styles->has(current));
     // The header's setters check the style they are given, which needs the dictionary closed.
     (void)styles->close();
+    // An entry kept as it came from the file (no style object) is refused by the header's own
+    // check, which would set it back to null in every run.
+    if (retarget && !standard.isNull() && !dbAuditOpensAs(standard, kind.styleClass()))
+        standard.setNull();
     if (retarget && standard != current)
         (void)(header.*kind.setCurrent)(standard);
 }
@@ -534,7 +551,8 @@ void KtDbImpDatabase::auditMLineStyle(KtDbAuditInfo *auditInfo, bool fix)
                                        },
                                        nullptr,
                                        nullptr,
-                                       &dbAuditStandardMline};
+                                       &dbAuditStandardMline,
+                                       &KtDbMlineStyle::desc};
     dbAuditStyleDictionary(*this, auditInfo, fix, kind);
 }
 
@@ -548,7 +566,8 @@ void KtDbImpDatabase::auditMLeaderStyle(KtDbAuditInfo *auditInfo, bool fix)
                                        },
                                        &KtDbHeaderVar::mleaderstyle,
                                        &KtDbHeaderVar::setMLeaderstyle,
-                                       &dbAuditStandardMLeader};
+                                       &dbAuditStandardMLeader,
+                                       &KtDbMLeaderStyle::desc};
     dbAuditStyleDictionary(*this, auditInfo, fix, kind);
 }
 
@@ -562,7 +581,8 @@ void KtDbImpDatabase::auditTableStyle(KtDbAuditInfo *auditInfo, bool fix)
                                        },
                                        &KtDbHeaderVar::tablestyle,
                                        &KtDbHeaderVar::setTablestyle,
-                                       &dbAuditStandardTable};
+                                       &dbAuditStandardTable,
+                                       &KtDbTableStyle::desc};
     dbAuditStyleDictionary(*this, auditInfo, fix, kind);
 }
 

@@ -31,9 +31,11 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <fstream>
 #include <limits>
 #include <map>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -593,4 +595,43 @@ TEST_F(DbAudits, ReportOnlyChangesNoObjectAndFixingMakesEveryDefaultObject)
     EXPECT_TRUE(header().groupDictionary().isNull());
     imp->auditDefaultObjects(nullptr, true);
     EXPECT_FALSE(header().groupDictionary().isNull());
+}
+
+// Every DXF drawing of the corpus that loads: a report-only run changes no object, and after one
+// fixing run a second one finds nothing.
+TEST_F(DbAudits, CorpusDrawingsAuditedOnceHaveNothingLeft)
+{
+    std::ifstream index(pvCorpusDir() + "/INDEX.tsv");
+    if (!index.good())
+        GTEST_SKIP() << "no corpus";
+    std::string line;
+    int loaded = 0;
+    while (std::getline(index, line)) {
+        std::istringstream fields(line);
+        std::string path, kind;
+        std::getline(fields, path, '\t');
+        std::getline(fields, kind, '\t');
+        if (kind != "dxf" || path.rfind("dxf/", 0) != 0)
+            continue;
+        SCOPED_TRACE(path);
+        delete db;
+        db = new KtDbDatabase(false, true);
+        imp = KtDbImpDatabase::of(db);
+        if (db->dxfIn(pvUtf8ToWide(pvCorpusPath(path).c_str()).c_str()) != Tavo::eOk)
+            continue;
+        ++loaded;
+        const auto before = images();
+        DbAuditsInfo report(false);
+        ASSERT_EQ(db->audit(&report), Tavo::eOk);
+        EXPECT_EQ(report.numFixes(), 0);
+        EXPECT_TRUE(images() == before) << "report only";
+        DbAuditsInfo fixing(true);
+        ASSERT_EQ(db->audit(&fixing), Tavo::eOk);
+        EXPECT_EQ(fixing.numFixes(), fixing.numErrors());
+        DbAuditsInfo again(true);
+        ASSERT_EQ(db->audit(&again), Tavo::eOk);
+        const std::wstring left = again.all();
+        EXPECT_EQ(again.numErrors(), 0) << std::string(left.begin(), left.end());
+    }
+    EXPECT_GT(loaded, 100);
 }
