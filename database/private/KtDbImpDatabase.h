@@ -40,6 +40,7 @@ class KtDbGoodbyeBlockReactor;
 class KtDbHandleTable;
 class KtDbImpDatabaseSummaryInfo;
 class KtDbLayerStateManager;
+class KtDbLinetypeTable;
 class KtDbLock;
 class KtDbMLeaderStyle;
 class KtDbMlineStyle;
@@ -49,6 +50,7 @@ class KtDbPurgeController;
 class KtDbStub;
 class KtDbSymbolTable;
 class KtDbTableStyle;
+class KtDbTextStyleTableRecord;
 class KtDbUndoController;
 class KtGsModel;
 class KtDbVXTable;
@@ -270,6 +272,43 @@ public:
     /// controller tells the host's internal services (setRecoverCmdFixed). eNullObjectPointer
     /// without audit information, eNoDatabase without owner, else eOk.
     Tavo::ErrorStatus auditDatabase(KtDbAuditInfo *auditInfo);
+
+    // The checks of the drawing as a whole that run before the objects are walked. Each finding
+    // is counted and printed through the audit information and repaired only when fixing.
+    /// The default objects (counted at once), then the header variables, DIMLFAC, the layouts
+    /// and the variable dictionary, whose findings reach the totals as one sum at the end.
+    /// eInvalidInput without audit information, else eOk.
+    Tavo::ErrorStatus audit(KtDbAuditInfo *auditInfo);
+    /// The objects every drawing has: linetypes, text style, dimension style, viewport "*Active",
+    /// named-object and group dictionaries, the multiline, multileader and table styles and the
+    /// regapps. The audit information's fix flag replaces fix; without audit information nothing
+    /// is counted or printed and fix alone decides the repairs.
+    void auditDefaultObjects(KtDbAuditInfo *auditInfo, bool fix);
+    // The single checks of auditDefaultObjects, with its rule for auditInfo and fix. A table or
+    // dictionary that does not open ends its check silently; a finding counts as fixed only when
+    // what was made is stored.
+    void auditLinetype(KtDbAuditInfo *auditInfo, bool fix);
+    void auditTextStyle(KtDbAuditInfo *auditInfo, bool fix);
+    void auditDimStyle(KtDbAuditInfo *auditInfo, bool fix);
+    void auditViewport(KtDbAuditInfo *auditInfo, bool fix);
+    void auditNamedObjectDict(KtDbAuditInfo *auditInfo, bool fix);
+    void auditGroup(KtDbAuditInfo *auditInfo, bool fix);
+    void auditMLineStyle(KtDbAuditInfo *auditInfo, bool fix);
+    /// Also points CMLEADERSTYLE, when fixing, at "Standard" when it is null or no entry.
+    void auditMLeaderStyle(KtDbAuditInfo *auditInfo, bool fix);
+    /// Also points CTABLESTYLE, when fixing, at "Standard" when it is null or no entry.
+    void auditTableStyle(KtDbAuditInfo *auditInfo, bool fix);
+    void auditRegApp(KtDbAuditInfo *auditInfo, bool fix);
+    /// Layouts and their block records must name each other. A layout whose record does not
+    /// open is linked to the record that names it, and leaves the layout dictionary only when
+    /// no record does; one whose record names another listed layout leaves it. Each finding adds
+    /// one to counter instead of being counted.
+    void auditLayout(KtDbAuditInfo *auditInfo, bool fix, std::uint32_t &counter);
+    /// An "AcDbVariableDictionary" entry that is no dictionary leaves the named-object
+    /// dictionary; then counter is reported as found and, when fixing, as fixed.
+    void auditVariableDict(KtDbAuditInfo *auditInfo, bool fix, std::uint32_t &counter);
+    /// eNotImplementedYet: extended data is audited with its object.
+    static Tavo::ErrorStatus auditXData(KtDbAuditInfo *auditInfo);
 
     // Reading and saving drawing files. The loading flag is set while a read runs and cleared on
     // every exit; a PvErrorStatus thrown inside reaches the caller as its status.
@@ -1032,3 +1071,14 @@ PVDATABASE_EXPORT void KtAdjustLayouts(KtDbDatabase *db);
 
 /// The drawing modification mode asked for by older callers: always 0.
 PVDATABASE_EXPORT int GetDbMod();
+
+/// The finding of the linetype name missing from table (open for write when fixing): printed
+/// and counted when there is audit information, and when fixing a new record of that name and
+/// comments, added to table and closed. Its id; null when not fixing or when table refuses it.
+PVDATABASE_EXPORT KtDbObjectId missingLineType(KtDbAuditInfo *auditInfo, bool fix,
+                                               KtDbLinetypeTable *table, KtString name,
+                                               KtString comments);
+/// The text-style defaults of a new "Standard" style but its font: size, obliquing angle and
+/// generation flags 0, width factor 1, prior size 0.2 (imperial) or 2.5 (metric).
+PVDATABASE_EXPORT void initTextStyleTableRecordWithDefaultVar(KtDbTextStyleTableRecord *record,
+                                                              KtDb::MeasurementValue measurement);

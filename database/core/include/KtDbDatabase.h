@@ -846,6 +846,10 @@ public:
     Tavo::ErrorStatus getViewportArray(KtArray<KtDbObjectId> &ids, bool includeFirst) const;
     /// The undo controller's transaction manager; null without an undo controller.
     KtDbTransactionManager *transactionManager() const;
+    /// The checks of the drawing as a whole that run before its objects are walked: default
+    /// objects, header variables, layouts and the variable dictionary, repaired when info fixes.
+    /// eInvalidInput without audit information, else eOk.
+    Tavo::ErrorStatus audit(KtDbAuditInfo *info);
     /// eNotImplementedYet: extended data is audited with its object.
     Tavo::ErrorStatus auditXData(KtDbAuditInfo *info);
     /// eNotImplementedYet: fields are evaluated by the field engine.

@@ -2734,9 +2734,14 @@ KtDbTransactionManager *KtDbDatabase::transactionManager() const
     return controller ? controller->transactionManager() : nullptr;
 }
 
-Tavo::ErrorStatus KtDbDatabase::auditXData(KtDbAuditInfo *)
+Tavo::ErrorStatus KtDbDatabase::audit(KtDbAuditInfo *info)
 {
-    return Tavo::eNotImplementedYet;
+    return m_pImpl ? m_pImpl->audit(info) : Tavo::eNoDatabase;
+}
+
+Tavo::ErrorStatus KtDbDatabase::auditXData(KtDbAuditInfo *info)
+{
+    return KtDbImpDatabase::auditXData(info);
 }
 
 Tavo::ErrorStatus KtDbDatabase::evaluateFields(int, const wchar_t *, KtDbDatabase *, int *, int *)

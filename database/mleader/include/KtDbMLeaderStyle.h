@@ -32,10 +32,18 @@ public:
     int textAttachmentType(int direction) const;
     /// eInvalidInput for a direction outside 1 to 4.
     Tavo::ErrorStatus setTextAttachmentType(int type, int direction);
+    /// The gap a leader breaks around what crosses it; 0 until set.
+    double breakSize() const;
+    Tavo::ErrorStatus setBreakSize(double size);
+    /// The length of the leader's last, horizontal segment; 0 until set.
+    double doglegLength() const;
+    Tavo::ErrorStatus setDoglegLength(double length);
 
 private:
     KtString m_description;
     KtDbObjectId m_textStyleId;
     KtDbObjectId m_leaderLineType;
     int m_textAttachment[4] = {1, 1, 9, 9};
+    double m_breakSize = 0.0;
+    double m_doglegLength = 0.0;
 };

@@ -84,3 +84,29 @@ Tavo::ErrorStatus KtDbMLeaderStyle::setTextAttachmentType(int type, int directio
     m_textAttachment[direction - 1] = type;
     return Tavo::eOk;
 }
+
+double KtDbMLeaderStyle::breakSize() const
+{
+    assertReadEnabled();
+    return m_breakSize;
+}
+
+Tavo::ErrorStatus KtDbMLeaderStyle::setBreakSize(double size)
+{
+    assertWriteEnabled();
+    m_breakSize = size;
+    return Tavo::eOk;
+}
+
+double KtDbMLeaderStyle::doglegLength() const
+{
+    assertReadEnabled();
+    return m_doglegLength;
+}
+
+Tavo::ErrorStatus KtDbMLeaderStyle::setDoglegLength(double length)
+{
+    assertWriteEnabled();
+    m_doglegLength = length;
+    return Tavo::eOk;
+}
