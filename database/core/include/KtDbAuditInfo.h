@@ -35,7 +35,7 @@ public:
     virtual bool fixErrors() const;
     /// One finding for object: the value found, its validation and the value it gets. The line
     /// starts with the name of the object's runtime class, which the base passes as the name to
-    /// the named form. Nothing for a null object.
+    /// the named form; an empty name for a null object.
     virtual void printError(const KtDbObject *object, const wchar_t *value,
                             const wchar_t *validation, const wchar_t *defaultValue);
     /// One finding for the item called name: the value found, its validation and the value it

@@ -1,6 +1,7 @@
 // The counting and printing base of audit runs.
 #include "KtDbAuditInfo.h"
 
+#include "KtDbFunctions.h"
 #include "KtDbObject.h"
 #include "KtRxClass.h"
 #include "KtString.h"
@@ -31,9 +32,9 @@ bool KtDbAuditInfo::fixErrors() const
 void KtDbAuditInfo::printError(const KtDbObject *object, const wchar_t *value,
                                const wchar_t *validation, const wchar_t *defaultValue)
 {
-    if (object == nullptr)
-        return;
-    const KtRxClass *cls = object->isA();
+    // Checks of values that belong to no object (a colour index, say) report with an empty
+    // subject rather than lose their line.
+    const KtRxClass *cls = object != nullptr ? object->isA() : nullptr;
     printError(cls != nullptr ? cls->name() : L"", value, validation, defaultValue);
 }
 
@@ -73,8 +74,8 @@ void KtDbAuditInfo::printNumEntities(const wchar_t *format)
 {
     if (format == nullptr || *format == L'\0')
         return;
-    KtString text;
-    text.format(format, m_entities);
+    // The caller's format, filled the way every audit message is.
+    const KtString text = ktdbFormatErrMessage(format, m_entities);
     printInfo(text.kwszPtr());
 }
 

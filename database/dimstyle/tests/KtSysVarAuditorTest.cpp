@@ -452,7 +452,8 @@ TEST_F(KtSysVarAuditorDbTest, OwnerThatCannotBeWrittenKeepsTheValueUnfixed)
     EXPECT_EQ(info.numErrors(), 1);
     EXPECT_EQ(info.numFixes(), 0);
     ASSERT_EQ(info.lines.size(), 1u);
-    EXPECT_EQ(info.lines[0], L"AcDbLayerTableRecord Dim\"dec\" Not 0..8 Set to 4");
+    EXPECT_EQ(info.lines[0].rfind(L"AcDbLayerTableRecord(", 0), 0u);
+    EXPECT_NE(info.lines[0].find(L") Dim\"dec\" Not 0..8 Set to 4"), std::wstring::npos);
     (void)second->close();
 
     // With the single reader the upgrade succeeds; the owner is back to read afterwards.

@@ -279,8 +279,7 @@ void auditNamedDictionaryEntry(const KtString &key, KtRxClass *expectedClass,
         return;
     }
     auditInfo->errorsFound(1);
-    KtString value;
-    value.format(L"%ls (%ls)", actual->name(), key.kwszPtr());
+    const KtString value = ktdbFormatErrMessage(L"%ls (%ls)", actual->name(), key.kwszPtr());
     auditInfo->printError(object, value.kwszPtr(), expectedClass->name(), L"Removed");
     if (auditInfo->fixErrors() && object->upgradeOpen() == Tavo::eOk) {
         const Tavo::ErrorStatus es = object->erase();

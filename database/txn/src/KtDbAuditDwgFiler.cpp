@@ -5,6 +5,7 @@
 #include "KtDbAuditInfo.h"
 #include "KtDbDatabase.h"
 #include "KtDbFilerController.h"
+#include "KtDbFunctions.h"
 #include "KtDbHandle.h"
 #include "KtDbObject.h"
 #include "KtGePoint2d.h"
@@ -17,6 +18,7 @@
 #include "TavoResBuf.h"
 
 #include <cmath>
+#include <cstdarg>
 #include <cstdlib>
 #include <cstring>
 #include <cwchar>
@@ -61,6 +63,18 @@ wchar_t *auditCopyText(const wchar_t *text)
         std::wmemcpy(copy, text, length);
     copy[length] = L'\0';
     return copy;
+}
+
+// The library's own formatter writes %g as %f; the value reports follow the C rules, as the
+// header's do.
+KtString auditFormatted(const wchar_t *format, ...)
+{
+    wchar_t buffer[256] = {};
+    va_list args;
+    va_start(args, format);
+    const int n = std::vswprintf(buffer, 256, format, args);
+    va_end(args);
+    return KtString(n < 0 ? L"" : buffer);
 }
 
 } // namespace
@@ -166,10 +180,8 @@ void KtDbAuditDwgFiler::report(const wchar_t *name, double bad, double replaceme
     if (m_pHead == nullptr && m_mode == kNormal) {
         KtDbObject *object = nullptr;
         if (ktdbOpenKtDbObject(object, m_object, KtDb::kForRead, true) == Tavo::eOk) {
-            KtString value;
-            value.format(L"%ls - %g", name, bad);
-            KtString action;
-            action.format(L"Set to %g", replacement);
+            const KtString value = auditFormatted(L"%ls - %g", name, bad);
+            const KtString action = auditFormatted(L"Set to %g", replacement);
             m_pAuditInfo->printError(object, value.kwszPtr(), L"Invalid", action.kwszPtr());
             (void)object->close();
         }

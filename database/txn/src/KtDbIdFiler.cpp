@@ -162,8 +162,8 @@ void KtDbAuditFiler::ownedReference(const KtDbObjectId &id, KtDb::ReferenceType 
     info->errorsFound(1);
     KtDbObject *owner = nullptr;
     if (ktdbOpenKtDbObject(owner, m_currentOwner, KtDb::kForRead) == Tavo::eOk) {
-        KtString value;
-        value.format(L"Duplicate ownership of reference %ls", ktdbGetObjectHNameI(id).kwszPtr());
+        const KtString value = ktdbFormatErrMessage(L"Duplicate ownership of reference %ls",
+                                                    ktdbGetObjectHNameI(id).kwszPtr());
         info->printError(owner, value.kwszPtr(), L"Invalid", L"Removed");
         (void)owner->close();
     }
@@ -193,10 +193,9 @@ void KtDbAuditFiler::verifyOwner(const KtDbObjectId &id)
         owner = ktdbGetObjectHName(current);
         (void)current->close();
     }
-    KtString value;
-    value.format(L"Owner Id %ls", ktdbGetObjectHNameI(recorded).kwszPtr());
-    KtString action;
-    action.format(L"Set to %ls", owner.kwszPtr());
+    const KtString value =
+            ktdbFormatErrMessage(L"Owner Id %ls", ktdbGetObjectHNameI(recorded).kwszPtr());
+    const KtString action = ktdbFormatErrMessage(L"Set to %ls", owner.kwszPtr());
     info->printError(object, value.kwszPtr(), L"Invalid", action.kwszPtr());
     (void)object->close();
     if (!info->fixErrors())
