@@ -3,11 +3,9 @@
 #include "KtDbAuditController.h"
 #include "KtDbAuditInfo.h"
 #include "KtDbDatabase.h"
-#include "KtDbEntity.h"
 #include "KtDbFilerController.h"
 #include "KtDbFunctions.h"
 #include "KtDbHandleTable.h"
-#include "KtDbHeaderVar.h"
 #include "KtDbHostApplicationServices.h"
 #include "KtDbImpDatabase.h"
 #include "KtDbImpDatabaseSummaryInfo.h"
@@ -18,39 +16,6 @@
 #include "KtRxModuleGlobal.h"
 #include "KtString.h"
 #include "TavoInternalServices.h"
-
-Tavo::ErrorStatus KtDbAuditController::auditDatabase(KtDbDatabase *db, KtDbAuditInfo *auditInfo)
-{
-    if (auditInfo == nullptr)
-        return Tavo::eNullObjectPointer;
-    if (db == nullptr)
-        db = m_pDb;
-    KtDbImpDatabase *imp = KtDbSystemInternals::getImpDatabase(db);
-    if (imp == nullptr)
-        return Tavo::eNoDatabase;
-
-    unsigned int headerErrors = 0;
-    (void)imp->headerVar().auditHeaderVar(auditInfo, auditInfo->fixErrors(), headerErrors);
-
-    KtDbHandleTable *handles = imp->handleTable();
-    if (handles == nullptr)
-        return Tavo::eOk;
-    int entities = 0;
-    KtDbStubTableIterator iterator(handles);
-    for (KtDbStub *stub = iterator.stub(); stub != nullptr; stub = iterator.next()) {
-        KtDbStub *final = stub->resolved();
-        if (final == nullptr || final->isSet(KtDbStub::kErased))
-            continue;
-        KtDbObject *object = nullptr;
-        if (final->openObject(object, KtDb::kForRead, false, true, true) != Tavo::eOk)
-            continue;
-        if (KtDbEntity::cast(object) != nullptr)
-            ++entities;
-        (void)object->close();
-    }
-    auditInfo->addEntities(entities);
-    return Tavo::eOk;
-}
 
 Tavo::ErrorStatus KtDbImpDatabase::auditDatabase(KtDbAuditInfo *auditInfo)
 {

@@ -853,8 +853,8 @@ TEST(SymbolTableRecordAudit, NameAuditProposesNamesTheRecordMayHold)
             }
             EXPECT_EQ(es, fixing ? Tavo::eFixedAllErrors : Tavo::eLeftErrorsUnfixed);
             ASSERT_EQ(audit.lines.size(), 1U);
-            EXPECT_EQ(audit.lines[0], std::wstring(ktdbGetObjectHName(layer).kwszPtr()) + L"|"
-                                              + c.finding + L"|" + fixed);
+            EXPECT_EQ(audit.lines[0],
+                      std::wstring(L"AcDbLayerTableRecord|") + c.finding + L"|" + fixed);
             EXPECT_EQ(audit.numErrors(), 1);
             EXPECT_EQ(std::wstring(name), fixing ? fixed : std::wstring(c.name));
         }
@@ -874,8 +874,8 @@ TEST(SymbolTableRecordAudit, NameAuditProposesNamesTheRecordMayHold)
     EXPECT_EQ(imp->verifyName(&audit), Tavo::eFixedAllErrors);
     const std::wstring generated = ktdbAuditGenName(layer->objectId()).kwszPtr();
     EXPECT_EQ(audit.lines,
-              std::vector<std::wstring>{std::wstring(ktdbGetObjectHName(layer).kwszPtr())
-                                        + L"|Record name is empty|" + generated});
+              std::vector<std::wstring>{std::wstring(L"AcDbLayerTableRecord|Record name is empty|")
+                                        + generated});
     const wchar_t *name = nullptr;
     ASSERT_EQ(layer->getName(name), Tavo::eOk);
     EXPECT_EQ(std::wstring(name), generated);

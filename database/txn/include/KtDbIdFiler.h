@@ -6,6 +6,10 @@
 #include "KtDbObjectId.h"
 #include "PvDatabaseExport.h"
 
+#include <vector>
+
+class KtDbAuditController;
+
 /// A DWG filer that files nothing: every read and write answers eOk and changes nothing. Filer
 /// type 7. Derived filers look at the ids that go through it.
 class PVDATABASE_EXPORT KtDbIdFiler : public KtDbDwgFiler
@@ -90,9 +94,11 @@ private:
     KtDbFilerController *m_pController = nullptr;
 };
 
-/// The id filer of an audit: the references an object or the header writes reach the audit
-/// walk through it. The walk itself comes with the database audit; until then the references
-/// are taken and dropped.
+/// The id filer of an audit: the ownership references an object or the header writes reach
+/// the audit walk through it. Each owned object is queued once, and its owner is checked
+/// against the object that files it (in fix mode set to it). An object that a second owner
+/// files again is reported on that owner and, fixing, dropped from it once the owner is filed
+/// (applyRemovals). Pointer references are passed over.
 class PVDATABASE_EXPORT KtDbAuditFiler : public KtDbIdFiler
 {
 public:
@@ -103,12 +109,32 @@ public:
     Tavo::ErrorStatus writeSoftOwnershipId(const KtDbSoftOwnershipId &id) override;
     Tavo::ErrorStatus writeHardPointerId(const KtDbHardPointerId &id) override;
     Tavo::ErrorStatus writeSoftPointerId(const KtDbSoftPointerId &id) override;
+    /// The controller's audit state.
+    KtDbAuditInfo *getAuditInfo() const override;
 
     /// The object whose references come through now.
     KtDbObjectId currentOwner() const { return m_currentOwner; }
 
     void setCurrentOwner(const KtDbObjectId &id) { m_currentOwner = id; }
 
+    /// The walk this filer feeds, also its controller; not owned.
+    void setAuditController(KtDbAuditController *controller);
+
+    /// Drops the references found owned twice from their second owners (fix mode only; each
+    /// drop counts one fix), then forgets them. The owners must not be open.
+    void applyRemovals();
+
 private:
+    struct Removal
+    {
+        KtDbObjectId owner;
+        KtDbObjectId id;
+    };
+
+    void ownedReference(const KtDbObjectId &id, KtDb::ReferenceType type);
+    void verifyOwner(const KtDbObjectId &id);
+
     KtDbObjectId m_currentOwner;
+    KtDbAuditController *m_pAuditController = nullptr;
+    std::vector<Removal> m_removals;
 };

@@ -2,9 +2,13 @@
 
 #include "KtDbIdFiler.h"
 
+#include "KtDbAuditController.h"
+#include "KtDbAuditInfo.h"
 #include "KtDbFilerController.h"
 #include "KtDbFilerForwarding.h"
+#include "KtDbFunctions.h"
 #include "KtDbIdRefQueue.h"
+#include "KtDbObject.h"
 #include "KtGePoint2d.h"
 #include "KtGePoint3d.h"
 #include "KtGeScale3d.h"
@@ -101,13 +105,27 @@ KtDbAuditFiler::KtDbAuditFiler() = default;
 
 KtDbAuditFiler::~KtDbAuditFiler() = default;
 
-Tavo::ErrorStatus KtDbAuditFiler::writeHardOwnershipId(const KtDbHardOwnershipId &)
+void KtDbAuditFiler::setAuditController(KtDbAuditController *controller)
 {
+    m_pAuditController = controller;
+    setController(controller);
+}
+
+KtDbAuditInfo *KtDbAuditFiler::getAuditInfo() const
+{
+    KtDbFilerController *filerController = controller();
+    return filerController ? filerController->getAuditInfo() : nullptr;
+}
+
+Tavo::ErrorStatus KtDbAuditFiler::writeHardOwnershipId(const KtDbHardOwnershipId &id)
+{
+    ownedReference(id, KtDb::kHardOwnershipRef);
     return Tavo::eOk;
 }
 
-Tavo::ErrorStatus KtDbAuditFiler::writeSoftOwnershipId(const KtDbSoftOwnershipId &)
+Tavo::ErrorStatus KtDbAuditFiler::writeSoftOwnershipId(const KtDbSoftOwnershipId &id)
 {
+    ownedReference(id, KtDb::kSoftOwnershipRef);
     return Tavo::eOk;
 }
 
@@ -119,4 +137,92 @@ Tavo::ErrorStatus KtDbAuditFiler::writeHardPointerId(const KtDbHardPointerId &)
 Tavo::ErrorStatus KtDbAuditFiler::writeSoftPointerId(const KtDbSoftPointerId &)
 {
     return Tavo::eOk;
+}
+
+void KtDbAuditFiler::ownedReference(const KtDbObjectId &id, KtDb::ReferenceType type)
+{
+    if (id.isNull() || id.isErased())
+        return;
+    if (m_pAuditController == nullptr) {
+        KtDbIdRefQueue queue(id, type);
+        (void)addReferences(queue);
+        verifyOwner(id);
+        return;
+    }
+    KtDbObjectId firstOwner;
+    if (m_pAuditController->queueOwned(id, type, m_currentOwner, firstOwner)) {
+        verifyOwner(id);
+        return;
+    }
+    // Queued already by another owner: this one is the second. Its reference goes once the
+    // owner has been filed, not while it is filing itself.
+    KtDbAuditInfo *info = getAuditInfo();
+    if (info == nullptr)
+        return;
+    info->errorsFound(1);
+    KtDbObject *owner = nullptr;
+    if (ktdbOpenKtDbObject(owner, m_currentOwner, KtDb::kForRead) == Tavo::eOk) {
+        const KtString value = ktdbFormatErrMessage(L"Duplicate ownership of reference %ls",
+                                                    ktdbGetObjectHNameI(id).kwszPtr());
+        info->printError(owner, value.kwszPtr(), L"Invalid", L"Removed");
+        (void)owner->close();
+    }
+    if (info->fixErrors())
+        m_removals.push_back({m_currentOwner, id});
+}
+
+void KtDbAuditFiler::verifyOwner(const KtDbObjectId &id)
+{
+    if (m_currentOwner.isNull() || m_currentOwner.database() != id.database())
+        return;
+    KtDbAuditInfo *info = getAuditInfo();
+    if (info == nullptr)
+        return;
+    KtDbObject *object = nullptr;
+    if (ktdbOpenKtDbObject(object, id, KtDb::kForRead) != Tavo::eOk)
+        return;
+    const KtDbObjectId recorded = object->ownerId();
+    if (recorded == m_currentOwner) {
+        (void)object->close();
+        return;
+    }
+    info->errorsFound(1);
+    KtString owner;
+    KtDbObject *current = nullptr;
+    if (ktdbOpenKtDbObject(current, m_currentOwner, KtDb::kForRead) == Tavo::eOk) {
+        owner = ktdbGetObjectHName(current);
+        (void)current->close();
+    }
+    const KtString value =
+            ktdbFormatErrMessage(L"Owner Id %ls", ktdbGetObjectHNameI(recorded).kwszPtr());
+    const KtString action = ktdbFormatErrMessage(L"Set to %ls", owner.kwszPtr());
+    info->printError(object, value.kwszPtr(), L"Invalid", action.kwszPtr());
+    (void)object->close();
+    if (!info->fixErrors())
+        return;
+    // The object may be open elsewhere (the owner filing itself, say); then it stays unfixed.
+    if (ktdbOpenKtDbObject(object, id, KtDb::kForWrite) != Tavo::eOk)
+        return;
+    object->setOwnerId(m_currentOwner);
+    (void)object->close();
+    info->errorsFixed(1);
+}
+
+void KtDbAuditFiler::applyRemovals()
+{
+    std::vector<Removal> removals;
+    removals.swap(m_removals);
+    KtDbAuditInfo *info = getAuditInfo();
+    auto remove = KtDbAuditController::steps().removeId;
+    if (info == nullptr || remove == nullptr)
+        return;
+    for (const Removal &removal : removals) {
+        KtDbObject *owner = nullptr;
+        if (ktdbOpenKtDbObject(owner, removal.owner, KtDb::kForWrite) != Tavo::eOk)
+            continue;
+        const Tavo::ErrorStatus es = remove(owner, removal.id);
+        (void)owner->close();
+        if (es == Tavo::eOk)
+            info->errorsFixed(1);
+    }
 }
