@@ -118,3 +118,24 @@ void KtDbMemoryBlockBuffer::rewind()
     m_position = 0;
     m_length = 0;
 }
+
+bool KtDbMemoryBlockBuffer::truncate(int length)
+{
+    if (length < 0 || length > m_length)
+        return false;
+    m_length = length;
+    if (m_position > length)
+        m_position = length;
+    return true;
+}
+
+Tavo::ErrorStatus KtDbMemoryBlockBuffer::reserve(int size)
+{
+    return m_status = reserveFor(size) ? Tavo::eOk : Tavo::eOutOfMemory;
+}
+
+void KtDbMemoryBlockBuffer::clearStatus()
+{
+    if (m_status != Tavo::eNotInitializedYet)
+        m_status = Tavo::eOk;
+}
