@@ -14,7 +14,7 @@ class PVDATABASE_EXPORT KtDbMemoryBlockBuffer
 {
 public:
     KtDbMemoryBlockBuffer() = default;
-    /// Reserves (initialSize / 8) * 8 + 8 bytes when initialSize is positive (status
+    /// Reserves (initialSize / 8) * 8 + 8 bytes when initialSize is positive (status eOk, or
     /// eOutOfMemory when that fails) and sets the grow step to (growStep / 8) * 8 + 8, kept
     /// within 1024..1048576.
     KtDbMemoryBlockBuffer(int initialSize, int growStep);

@@ -25,6 +25,7 @@
 #include "KtGeVector3d.h"
 #include "PvDbTestHost.h"
 #include "PvEntityTestSupport.h"
+#include "TavoMemory.h"
 #include "TavoUndo.h"
 
 #include <gtest/gtest.h>
@@ -54,9 +55,9 @@ public:
         while (es == Tavo::eOk && end > 0) {
             int start = -1;
             unsigned short code = 0;
-            if (end < 6 || !records.setPosition(end - 4)
-                || records.read(&start, 4) != Tavo::eOk || start < 0 || start > end - 6
-                || !records.setPosition(start) || records.read(&code, 2) != Tavo::eOk) {
+            if (end < 6 || !records.setPosition(end - 4) || records.read(&start, 4) != Tavo::eOk
+                || start < 0 || start > end - 6 || !records.setPosition(start)
+                || records.read(&code, 2) != Tavo::eOk) {
                 es = Tavo::eFilerError;
                 break;
             }
@@ -231,11 +232,13 @@ std::vector<EntityKind> undoEntityKinds()
 TEST_F(UndoControllerTest, EntityChangesUndoneAndRedoneGiveTheImagesBeforeAndAfter)
 {
     const KtDbObjectId layer = addLayer(L"Walls");
+
     struct Change
     {
         const char *name;
         std::function<void(KtDbObject *)> edit;
     };
+
     const std::vector<Change> changes = {
             {"transformBy",
              [](KtDbObject *o) {
@@ -244,7 +247,9 @@ TEST_F(UndoControllerTest, EntityChangesUndoneAndRedoneGiveTheImagesBeforeAndAft
                            Tavo::eOk);
              }},
             {"setLayer",
-             [layer](KtDbObject *o) { EXPECT_EQ(KtDbEntity::cast(o)->setLayer(layer), Tavo::eOk); }},
+             [layer](KtDbObject *o) {
+                 EXPECT_EQ(KtDbEntity::cast(o)->setLayer(layer), Tavo::eOk);
+             }},
             {"setColorIndex",
              [](KtDbObject *o) { EXPECT_EQ(KtDbEntity::cast(o)->setColorIndex(3), Tavo::eOk); }},
             {"erase", [](KtDbObject *o) { EXPECT_EQ(o->erase(), Tavo::eOk); }},
@@ -341,6 +346,131 @@ TEST_F(UndoControllerTest, LtscaleUndoneGivesItsFormerValueAndTellsTheHost)
 
     ASSERT_EQ(redoAll(), Tavo::eOk);
     EXPECT_DOUBLE_EQ(db->ltscale(), 2.0);
+}
+
+TEST_F(UndoControllerTest, UneraseThenChangeChainReplaysTheImageThenErases)
+{
+    const KtDbObjectId id = append(new KtDbLine(KtGePoint3d(0, 0, 0), KtGePoint3d(2, 0, 0)));
+    change(id, [](KtDbObject *o) { EXPECT_EQ(o->erase(), Tavo::eOk); });
+    const Bytes before = image(id);
+    controller->undo.rewind();
+    KtDbObject *object = nullptr;
+    ASSERT_EQ(ktdbOpenKtDbObject(object, id, KtDb::kForWrite, true), Tavo::eOk);
+    ASSERT_EQ(object->erase(false), Tavo::eOk);
+    ASSERT_EQ(
+            KtDbEntity::cast(object)->transformBy(KtGeMatrix3d::translation(KtGeVector3d(0, 5, 0))),
+            Tavo::eOk);
+    ASSERT_EQ(object->close(), Tavo::eOk);
+    // Op code and stub, then 0x8008 at 0 with its trailer, then 0x8003 at 6.
+    const unsigned char *record = controller->undo.data();
+    ASSERT_GT(controller->undo.length(), 20);
+    EXPECT_EQ(record[10], 0x08);
+    EXPECT_EQ(record[11], 0x80);
+    EXPECT_EQ(record[16], 0x03);
+    EXPECT_EQ(record[17], 0x80);
+
+    ASSERT_EQ(undoAll(), Tavo::eOk);
+    EXPECT_TRUE(flag(id, KtDbStub::kErased));
+    EXPECT_EQ(image(id), before);
+}
+
+// Records whose addresses do not lead where they claim are refused before anything follows
+// them, and the object stays as it was.
+TEST_F(UndoControllerTest, ReplayRefusesStubsAndClassesThatAreNotLive)
+{
+    const KtDbObjectId id = append(new KtDbLine(KtGePoint3d(0, 0, 0), KtGePoint3d(1, 0, 0)));
+    controller->undo.rewind();
+    change(id, [](KtDbObject *o) { EXPECT_EQ(KtDbEntity::cast(o)->setColorIndex(5), Tavo::eOk); });
+    const Bytes changed = image(id);
+    const Bytes record(controller->undo.data(),
+                       controller->undo.data() + controller->undo.length());
+
+    KtDbDatabase other(true, false);
+    const KtDbObjectId foreign = other.layerTableId();
+    long long notAStub[4] = {};
+    std::vector<const void *> stubs = {nullptr, notAStub, static_cast<KtDbStub *>(foreign),
+                                       reinterpret_cast<const char *>(static_cast<KtDbStub *>(id))
+                                               + 1};
+    for (const void *stub : stubs) {
+        KtDbMemoryBlockBuffer damaged;
+        ASSERT_EQ(damaged.write(record.data(), static_cast<unsigned>(record.size())), Tavo::eOk);
+        std::memcpy(damaged.data() + 2, &stub, sizeof stub);
+        EXPECT_EQ(controller->rollback(damaged, redo), Tavo::eFilerError);
+        EXPECT_EQ(image(id), changed);
+    }
+
+    // A partial sub-record naming a class address that is not registered.
+    KtDbDwgUndoFiler data(static_cast<KtDbStub *>(id), TavoUndo::kObjectRecord);
+    data.m_curSubRecordStart = 0;
+    ASSERT_EQ(data.writeSubOpCode(TavoUndo::kPartial), Tavo::eOk);
+    ASSERT_EQ(data.writeAddress(notAStub), Tavo::eOk);
+    ASSERT_EQ(data.writeInt16(TavoUndo::kIdSwap), Tavo::eOk);
+    KtDbMemoryBlockBuffer partial;
+    const unsigned short op = TavoUndo::kObjectRecord;
+    const void *stub = static_cast<KtDbStub *>(id);
+    ASSERT_EQ(partial.write(&op, 2), Tavo::eOk);
+    ASSERT_EQ(partial.write(&stub, 8), Tavo::eOk);
+    ASSERT_EQ(data.flushOut(&partial), Tavo::eOk);
+    const int start = 0;
+    ASSERT_EQ(partial.write(&start, 4), Tavo::eOk);
+    EXPECT_EQ(controller->rollback(partial, redo), Tavo::eFilerError);
+    EXPECT_EQ(image(id), changed);
+}
+
+TEST_F(UndoControllerTest, RecordsThatCannotBeWrittenWholeLeaveNothingBehind)
+{
+    const KtDbObjectId id = append(new KtDbLine(KtGePoint3d(0, 0, 0), KtGePoint3d(1, 0, 0)));
+    controller->undo.rewind();
+    ASSERT_EQ(controller->undo.write("abcd", 4), Tavo::eOk);
+
+    // The recorder's data cannot be handed over: its head goes again.
+    KtDbDwgUndoFiler failed(static_cast<KtDbStub *>(id), TavoUndo::kObjectRecord);
+    failed.m_curSubRecordStart = 0;
+    ASSERT_EQ(failed.writeSubOpCode(TavoUndo::kErase), Tavo::eOk);
+    failed.setFilerStatus(Tavo::eOutOfMemory);
+    EXPECT_EQ(failed.flushOut(), Tavo::eOutOfMemory);
+    EXPECT_EQ(controller->undo.length(), 4);
+    EXPECT_EQ(controller->undo.position(), 4);
+
+    // A recorder with data makes a whole record after it.
+    KtDbDwgUndoFiler whole(static_cast<KtDbStub *>(id), TavoUndo::kObjectRecord);
+    whole.m_curSubRecordStart = 0;
+    ASSERT_EQ(whole.writeSubOpCode(TavoUndo::kErase), Tavo::eOk);
+    EXPECT_EQ(whole.flushOut(), Tavo::eOk);
+    EXPECT_EQ(controller->undo.length(), 4 + 2 + 8 + 2 + 4 + 4);
+}
+
+TEST_F(UndoControllerTest, HeaderRecordOutsideTheHeaderVariablesIsRefused)
+{
+    double elsewhere = 7.0;
+    controller->undo.rewind();
+    controller->recordHeaderVar(const_cast<wchar_t *>(L"LTSCALE"), 3, &elsewhere, db.get());
+    ASSERT_GT(controller->undo.length(), 0);
+    elsewhere = 9.0;
+    EXPECT_EQ(undoAll(), Tavo::eFilerError);
+    EXPECT_DOUBLE_EQ(elsewhere, 9.0);
+    EXPECT_EQ(redo.length(), 0);
+}
+
+TEST_F(UndoControllerTest, SwitchesOfUndo)
+{
+    controller->disableUndo(true);
+    controller->enableUndo(false);
+    EXPECT_FALSE(controller->isUndoEnabled());
+    controller->enableUndo(true);
+    EXPECT_TRUE(controller->isUndoEnabled());
+
+    controller->forceEnableUndo();
+    controller->disableUndo(false);
+    EXPECT_TRUE(controller->isUndoEnabled());
+    controller->stopUndoRecording();
+    EXPECT_FALSE(controller->isUndoEnabled());
+    EXPECT_FALSE(controller->isUndoRecording());
+    controller->enableUndoRecording();
+    controller->clearForceEnableUndo();
+    EXPECT_FALSE(controller->isUndoEnabled());
+    controller->enableUndo(false);
+    EXPECT_TRUE(controller->isUndoEnabled());
 }
 
 } // namespace
