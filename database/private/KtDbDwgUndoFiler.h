@@ -2,7 +2,7 @@
 
 // Not public: the recorder that collects one object's undo data while it is open for write.
 
-#include "KtDbDwgFilerBase.h"
+#include "KtDbDwgCopyFiler.h"
 #include "PvDatabaseExport.h"
 
 #include <vector>
@@ -13,13 +13,21 @@ class KtDbStub;
 /// An in-memory filer (filer type undo) holding a chain of sub-records: each a 16-bit code, its
 /// payload and a 32-bit trailer with the position where it began. The trailer of the current
 /// sub-record is written when the next one starts or when the data leaves the filer.
-class PVDATABASE_EXPORT KtDbDwgUndoFiler : public KtDbDwgFilerBase<KtDbMemoryBlockBuffer>
+class PVDATABASE_EXPORT KtDbDwgUndoFiler : public KtDbDwgCopyFiler
 {
 public:
+    KTRX_DECLARE_CLASS(KtDbDwgUndoFiler)
+
     KtDbDwgUndoFiler(KtDbStub *stub, unsigned short opCode);
     ~KtDbDwgUndoFiler() override;
 
     int filerType() const override;
+
+    /// The bytes themselves (a 16-bit raw length, then the bytes; 2 zero bytes for an empty
+    /// chunk), since undo data outlives the caller's buffer.
+    Tavo::ErrorStatus writeBChunk(const hqs_binary &chunk) override;
+    /// A fresh ktutNewBuffer copy; eEndOfFile, nothing allocated, when the bytes run short.
+    Tavo::ErrorStatus readBChunk(hqs_binary *chunk) override;
 
     /// The stub's database; null without stub.
     KtDbDatabase *database() const;
@@ -42,6 +50,10 @@ public:
     Tavo::ErrorStatus flushOut();
     /// Closes the current sub-record and appends the whole data to buffer.
     Tavo::ErrorStatus flushOut(KtDbMemoryBlockBuffer *buffer);
+    /// Replaces the data by size bytes of buffer from offset on. eInvalidInput (nothing changed)
+    /// for a null buffer, a negative offset or a size below 1; eFilerError when the offset lies
+    /// beyond the buffer; eEndOfFile when fewer bytes were there (those are kept).
+    Tavo::ErrorStatus flushIn(KtDbMemoryBlockBuffer *buffer, int offset, int size);
 
     void pushTransactionOffset(int offset) { m_transactionOffsets.push_back(offset); }
 

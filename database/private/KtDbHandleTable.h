@@ -61,6 +61,9 @@ public:
     KtDbHandle stubToHandle(const KtDbStub *stub) const;
     /// The stub at h's position, in use or free; null when no page covers h.
     KtDbStub *handleToStub(const KtDbHandle &h) const;
+    /// Whether address is a stub in use of this table. Only the pages' address ranges are
+    /// compared before the stub is looked at, so any address may be asked about.
+    bool isLiveStub(const void *address) const;
 
     /// A new iterator on the heap, started; the caller deletes it. Always eOk.
     Tavo::ErrorStatus newIterator(KtDbStubTableIterator *&out, bool skipStillInFile = false);

@@ -413,6 +413,12 @@ public:
 
     bool isUndoing() const { return (m_state & kOpenForUndo) != 0; }
 
+    /// Marks the object as having undo data applied to it; its close clears the mark.
+    void setIsUndoing(bool undoing)
+    {
+        undoing ? m_state |= kOpenForUndo : m_state &= ~kOpenForUndo;
+    }
+
     bool isCancelling() const { return (m_state & kCancelling) != 0; }
 
     bool isTransactionResident() const { return (m_state & kTransactionResident) != 0; }

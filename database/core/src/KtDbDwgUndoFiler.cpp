@@ -4,6 +4,12 @@
 #include "KtDbImpObject.h"
 #include "KtDbStub.h"
 #include "KtDbUndoController.h"
+#include "KtRxClass.h"
+#include "TavoMemory.h"
+#include "TavoResBuf.h"
+
+KTRX_DEFINE_CLASS(KtDbDwgUndoFiler, KtDbDwgCopyFiler, L"AcDbDwgUndoFiler", L"AcDbDwgCopyFiler", 0,
+                  0, 0, nullptr, nullptr, nullptr)
 
 KtDbDwgUndoFiler::KtDbDwgUndoFiler(KtDbStub *stub, unsigned short opCode)
     : m_pStub(stub), m_opCode(opCode)
@@ -21,48 +27,24 @@ KtDbDatabase *KtDbDwgUndoFiler::database() const
     return m_pStub ? m_pStub->database() : nullptr;
 }
 
-// The raw codes and offsets bypass the filer status: the chain must stay walkable even after a
-// typed write failed.
 Tavo::ErrorStatus KtDbDwgUndoFiler::writeSubOpCode(unsigned short code)
 {
-    const unsigned char bytes[2] = {static_cast<unsigned char>(code & 0xFF),
-                                    static_cast<unsigned char>(code >> 8)};
-    return m_buffer.write(bytes, sizeof bytes);
+    return writeRawCode(code);
 }
 
 Tavo::ErrorStatus KtDbDwgUndoFiler::readSubOpCode(unsigned short *code)
 {
-    unsigned char bytes[2];
-    const Tavo::ErrorStatus es = m_buffer.read(bytes, sizeof bytes);
-    if (es != Tavo::eOk)
-        return es;
-    if (code)
-        *code = static_cast<unsigned short>(bytes[0] | (bytes[1] << 8));
-    return Tavo::eOk;
+    return readRawCode(code);
 }
 
 Tavo::ErrorStatus KtDbDwgUndoFiler::writeOffset(int offset)
 {
-    const auto value = static_cast<unsigned int>(offset);
-    const unsigned char bytes[4] = {static_cast<unsigned char>(value & 0xFF),
-                                    static_cast<unsigned char>((value >> 8) & 0xFF),
-                                    static_cast<unsigned char>((value >> 16) & 0xFF),
-                                    static_cast<unsigned char>(value >> 24)};
-    return m_buffer.write(bytes, sizeof bytes);
+    return writeRawOffset(offset);
 }
 
 Tavo::ErrorStatus KtDbDwgUndoFiler::readOffset(int *offset)
 {
-    unsigned char bytes[4];
-    const Tavo::ErrorStatus es = m_buffer.read(bytes, sizeof bytes);
-    if (es != Tavo::eOk)
-        return es;
-    if (offset)
-        *offset = static_cast<int>(static_cast<unsigned int>(bytes[0])
-                                   | (static_cast<unsigned int>(bytes[1]) << 8)
-                                   | (static_cast<unsigned int>(bytes[2]) << 16)
-                                   | (static_cast<unsigned int>(bytes[3]) << 24));
-    return Tavo::eOk;
+    return readRawOffset(offset);
 }
 
 Tavo::ErrorStatus KtDbDwgUndoFiler::flushOut()
@@ -75,11 +57,12 @@ Tavo::ErrorStatus KtDbDwgUndoFiler::flushOut()
     KtDbUndoController *controller = services ? services->undoController(db) : nullptr;
     if (!controller || !controller->isUndoEnabled())
         return Tavo::eOk;
-    KtDbMemoryBlockBuffer *buffer = controller->beginDbUndoCommit(this);
-    const Tavo::ErrorStatus es = buffer ? flushOut(buffer) : m_filerStatus;
+    if (KtDbMemoryBlockBuffer *buffer = controller->beginDbUndoCommit(this))
+        (void)flushOut(buffer);
     controller->endDbUndoCommit();
+    // The block stays reserved for the next changes of this open.
     m_buffer.rewind();
-    (void)es;
+    m_buffer.clearStatus();
     return m_filerStatus;
 }
 
@@ -87,18 +70,54 @@ Tavo::ErrorStatus KtDbDwgUndoFiler::flushOut(KtDbMemoryBlockBuffer *buffer)
 {
     if (m_filerStatus != Tavo::eOk)
         return m_filerStatus;
+    // The current sub-record is closed by its trailer (-1 when none was started).
     if (m_curSubRecordStart < m_buffer.position()) {
         const Tavo::ErrorStatus es = writeOffset(m_curSubRecordStart);
         if (es != Tavo::eOk)
             return m_filerStatus = es;
     }
-    m_buffer.setPosition(0);
-    const int length = m_buffer.length();
+    return m_filerStatus = appendTo(buffer);
+}
+
+Tavo::ErrorStatus KtDbDwgUndoFiler::flushIn(KtDbMemoryBlockBuffer *buffer, int offset, int size)
+{
+    return fillFrom(buffer, offset, size);
+}
+
+Tavo::ErrorStatus KtDbDwgUndoFiler::writeBChunk(const hqs_binary &chunk)
+{
+    const bool empty = !chunk.buf || chunk.clen <= 0;
+    const auto length = static_cast<unsigned short>(empty ? 0 : chunk.clen);
+    const unsigned char bytes[2] = {static_cast<unsigned char>(length & 0xFF),
+                                    static_cast<unsigned char>(length >> 8)};
+    const Tavo::ErrorStatus es = putRaw(bytes, sizeof bytes);
+    if (es != Tavo::eOk || empty)
+        return es;
+    return putRaw(chunk.buf, length);
+}
+
+Tavo::ErrorStatus KtDbDwgUndoFiler::readBChunk(hqs_binary *chunk)
+{
+    if (!chunk)
+        return Tavo::eInvalidInput;
+    short length = 0;
+    Tavo::ErrorStatus es = readInt16(&length);
+    if (es != Tavo::eOk)
+        return es;
+    chunk->clen = length;
+    chunk->buf = nullptr;
     if (length <= 0)
-        return m_filerStatus = Tavo::eOk;
-    if (!buffer)
-        return m_filerStatus = Tavo::eInvalidInput;
-    return m_filerStatus = buffer->write(m_buffer.data(), static_cast<unsigned int>(length));
+        return Tavo::eOk;
+    void *copy = nullptr;
+    es = ktutNewBuffer(copy, static_cast<std::size_t>(length));
+    if (es != Tavo::eOk)
+        return m_filerStatus = es;
+    if (m_buffer.read(copy, static_cast<unsigned int>(length)) != Tavo::eOk) {
+        ktutDelBuffer(copy);
+        return m_filerStatus = Tavo::eEndOfFile;
+    }
+    chunk->buf = static_cast<char *>(copy);
+    return Tavo::eOk;
 }
 
 void KtDbDwgUndoFiler::popTransactionOffset()

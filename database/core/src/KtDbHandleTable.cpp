@@ -4,6 +4,8 @@
 
 #include "PvHeap.h"
 
+#include <cstdint>
+#include <initializer_list>
 #include <limits>
 
 namespace {
@@ -187,6 +189,25 @@ KtDbStub *KtDbHandleTable::handleToStub(const KtDbHandle &handle) const
     const std::uint64_t h = handle.value();
     KtDbStubPage *page = findPage(h);
     return page ? page->stub(static_cast<std::uint16_t>(h - page->m_base)) : nullptr;
+}
+
+bool KtDbHandleTable::isLiveStub(const void *address) const
+{
+    if (!address)
+        return false;
+    const auto at = reinterpret_cast<std::uintptr_t>(address);
+    auto inPage = [at](const KtDbStubPage *page) {
+        const auto first =
+                reinterpret_cast<std::uintptr_t>(reinterpret_cast<const KtDbStubSlot *>(page) + 1);
+        const std::uintptr_t end = first + KtDbStubPage::kStubsPerPage * sizeof(KtDbStubSlot);
+        return at >= first && at < end && (at - first) % sizeof(KtDbStubSlot) == 0;
+    };
+    bool found = inPage(&m_firstPage[0].header);
+    for (const PageMap *pages : {&m_fullPages, &m_freePages}) {
+        for (auto it = pages->begin(); !found && it != pages->end(); ++it)
+            found = inPage(it->second);
+    }
+    return found && !static_cast<const KtDbStub *>(address)->isFree();
 }
 
 Tavo::ErrorStatus KtDbHandleTable::newIterator(KtDbStubTableIterator *&out, bool skipStillInFile)

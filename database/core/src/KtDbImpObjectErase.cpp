@@ -122,8 +122,9 @@ bool KtDbImpObject::recordsUndo() const
 Tavo::ErrorStatus KtDbImpObject::writeFullState(KtDbDwgFiler *recorder)
 {
     // Classes that do not file yet leave the record without state; the record itself stands.
+    // The image is the whole object, extended data included, as the replay reads it back.
     if (m_pFacade)
-        (void)m_pFacade->dwgOutFields(recorder);
+        (void)m_pFacade->dwgOut(recorder);
     return Tavo::eOk;
 }
 

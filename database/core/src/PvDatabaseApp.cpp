@@ -45,6 +45,9 @@
 #include "KtDbDsSchema.h"
 #include "KtDbDwgCopyFiler.h"
 #include "KtDbDwgFiler.h"
+#include "KtDbDwgNonObjectUndoFiler.h"
+#include "KtDbDwgShallowCopyFiler.h"
+#include "KtDbDwgUndoFiler.h"
 #include "KtDbDxfBagBaseFiler.h"
 #include "KtDbDxfBagInFiler.h"
 #include "KtDbDxfBagOutFiler.h"
@@ -555,6 +558,9 @@ void dbAppRegisterFilers()
 {
     KtDbDwgFiler::rxInit();
     KtDbDwgCopyFiler::rxInit();
+    KtDbDwgUndoFiler::rxInit();
+    KtDbDwgNonObjectUndoFiler::rxInit();
+    KtDbDwgShallowCopyFiler::rxInit();
     KtDbXlateFilerImp::rxInit();
     PvDbAuxDwgFiler::rxInit();
     PvDwgStreamFiler::rxInit();
@@ -632,6 +638,9 @@ void dbAppDeleteFilers()
     doomed.push_back(PvDwgStreamFiler::desc());
     doomed.push_back(PvDbAuxDwgFiler::desc());
     doomed.push_back(KtDbXlateFilerImp::desc());
+    doomed.push_back(KtDbDwgShallowCopyFiler::desc());
+    doomed.push_back(KtDbDwgNonObjectUndoFiler::desc());
+    doomed.push_back(KtDbDwgUndoFiler::desc());
     doomed.push_back(KtDbDwgCopyFiler::desc());
     doomed.push_back(KtDbDwgFiler::desc());
     dbAppDoom(doomed);

@@ -14,7 +14,7 @@ class PVDATABASE_EXPORT KtDbMemoryBlockBuffer
 {
 public:
     KtDbMemoryBlockBuffer() = default;
-    /// Reserves (initialSize / 8) * 8 + 8 bytes when initialSize is positive (status
+    /// Reserves (initialSize / 8) * 8 + 8 bytes when initialSize is positive (status eOk, or
     /// eOutOfMemory when that fails) and sets the grow step to (growStep / 8) * 8 + 8, kept
     /// within 1024..1048576.
     KtDbMemoryBlockBuffer(int initialSize, int growStep);
@@ -40,6 +40,15 @@ public:
     bool setPosition(int position);
     /// Forgets the contents (position and length 0) and keeps the bytes reserved.
     void rewind();
+    /// Cuts the contents back to length bytes (position at most there); a length outside
+    /// 0..length() changes nothing and answers false.
+    bool truncate(int length);
+    /// Makes room for at least size bytes by the grow rule. eOk, or eOutOfMemory with the block
+    /// kept as it was.
+    Tavo::ErrorStatus reserve(int size);
+    /// A failed operation forgotten: the status becomes eOk unless nothing was ever reserved,
+    /// written or read (eNotInitializedYet).
+    void clearStatus();
 
     int position() const { return m_position; }
 

@@ -15,10 +15,12 @@ KtDbMemoryBlockBuffer::KtDbMemoryBlockBuffer(int initialSize, int growStep)
     if (initialSize > 0) {
         const long long size = (static_cast<long long>(initialSize) / 8) * 8 + 8;
         m_data = size <= INT_MAX ? static_cast<unsigned char *>(std::malloc(size)) : nullptr;
-        if (m_data)
+        if (m_data) {
             m_capacity = static_cast<int>(size);
-        else
+            m_status = Tavo::eOk;
+        } else {
             m_status = Tavo::eOutOfMemory;
+        }
     }
     long long step = (static_cast<long long>(growStep) / 8) * 8 + 8;
     if (step < kMinGrowStep)
@@ -117,4 +119,25 @@ void KtDbMemoryBlockBuffer::rewind()
 {
     m_position = 0;
     m_length = 0;
+}
+
+bool KtDbMemoryBlockBuffer::truncate(int length)
+{
+    if (length < 0 || length > m_length)
+        return false;
+    m_length = length;
+    if (m_position > length)
+        m_position = length;
+    return true;
+}
+
+Tavo::ErrorStatus KtDbMemoryBlockBuffer::reserve(int size)
+{
+    return m_status = reserveFor(size) ? Tavo::eOk : Tavo::eOutOfMemory;
+}
+
+void KtDbMemoryBlockBuffer::clearStatus()
+{
+    if (m_status != Tavo::eNotInitializedYet)
+        m_status = Tavo::eOk;
 }

@@ -4,6 +4,9 @@
 #include "KtDbDeepCloneFiler.h"
 #include "KtDbDwgCopyFiler.h"
 #include "KtDbDwgFiler.h"
+#include "KtDbDwgNonObjectUndoFiler.h"
+#include "KtDbDwgShallowCopyFiler.h"
+#include "KtDbDwgUndoFiler.h"
 #include "KtDbImpDeepCloneFiler.h"
 #include "KtDbPurgeFiler.h"
 #include "KtRxClass.h"
@@ -49,6 +52,9 @@ void ktdbRxInitDwgClasses()
     KtDbOwnerFiler::rxInit();
     KtDbPurgeFiler::rxInit();
     KtDbDwgCopyFiler::rxInit();
+    KtDbDwgUndoFiler::rxInit();
+    KtDbDwgNonObjectUndoFiler::rxInit();
+    KtDbDwgShallowCopyFiler::rxInit();
     KtDbXlateFilerImp::rxInit();
     KtDbDeepCloneFiler::rxInit();
     KtDbWblockCloneFiler::rxInit();

@@ -1,4 +1,4 @@
-// The copy filer, the deep clone and wblock clone filers and the id-translation filer.
+// The deep clone and wblock clone filers and the id-translation filer.
 
 #include "KtDbDeepCloneFiler.h"
 #include "KtDbDwgCopyFiler.h"
@@ -14,27 +14,12 @@
 #include "KtRxClass.h"
 #include "KtString.h"
 
-KTRX_DEFINE_CLASS(KtDbDwgCopyFiler, KtDbDwgFiler, L"AcDbDwgCopyFiler", L"AcDbDwgFiler", 0, 0, 0,
-                  nullptr, nullptr, nullptr)
 KTRX_DEFINE_CLASS(KtDbDeepCloneFiler, KtDbDwgFiler, L"AcDbDeepCloneFiler", L"AcDbDwgFiler", 0, 0, 0,
                   nullptr, nullptr, nullptr)
 KTRX_DEFINE_CLASS(KtDbWblockCloneFiler, KtDbDeepCloneFiler, L"AcDbWblockCloneFiler",
                   L"AcDbDeepCloneFiler", 0, 0, 0, nullptr, nullptr, nullptr)
 KTRX_DEFINE_CLASS(KtDbXlateFilerImp, KtDbDwgCopyFiler, L"KtDbXlateFilerImp", L"AcDbDwgCopyFiler", 0,
                   0, 0, nullptr, nullptr, nullptr)
-
-// The copy filer.
-
-KtDbDwgCopyFiler::KtDbDwgCopyFiler() = default;
-
-KtDbDwgCopyFiler::KtDbDwgCopyFiler(int initialSize, int growStep)
-    : KtDbDwgFilerBase<KtDbMemoryBlockBuffer>(initialSize, growStep)
-{}
-
-int KtDbDwgCopyFiler::filerType() const
-{
-    return KtDb::kCopyFiler;
-}
 
 // The implementations of the clone filers.
 

@@ -1,0 +1,476 @@
+// The undo controller of the database over a small editor controller of one buffer: records of
+// real objects and header variables undone and redone, and the replay's refusals of damaged
+// records.
+
+#include "KtCmColor.h"
+#include "KtDbArc.h"
+#include "KtDbBlockTableRecord.h"
+#include "KtDbCircle.h"
+#include "KtDbDatabase.h"
+#include "KtDbDwgCopyFiler.h"
+#include "KtDbDwgNonObjectUndoFiler.h"
+#include "KtDbDwgUndoFiler.h"
+#include "KtDbEllipse.h"
+#include "KtDbEntity.h"
+#include "KtDbImpDatabase.h"
+#include "KtDbLayerTable.h"
+#include "KtDbLayerTableRecord.h"
+#include "KtDbLine.h"
+#include "KtDbPolyline.h"
+#include "KtDbStub.h"
+#include "KtDbSystemInternals.h"
+#include "KtDbText.h"
+#include "KtDbUndoControllerImp.h"
+#include "KtGeMatrix3d.h"
+#include "KtGeVector3d.h"
+#include "PvDbTestHost.h"
+#include "PvEntityTestSupport.h"
+#include "TavoMemory.h"
+#include "TavoUndo.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+// The editor's part reduced to one buffer: records go to the current buffer; a rollback walks
+// a buffer's records backwards, replaying the two database kinds, while the replay's own
+// records go to a second buffer, the redo data.
+class PvTxnUndoController : public KtDbUndoControllerImp
+{
+public:
+    explicit PvTxnUndoController(KtDbDatabase *db) : KtDbUndoControllerImp(db, nullptr) {}
+
+    Tavo::ErrorStatus rollback(KtDbMemoryBlockBuffer &records, KtDbMemoryBlockBuffer &redo)
+    {
+        KtDbMemoryBlockBuffer *former = current;
+        current = &redo;
+        Tavo::ErrorStatus es = Tavo::eOk;
+        int end = records.length();
+        while (es == Tavo::eOk && end > 0) {
+            int start = -1;
+            unsigned short code = 0;
+            if (end < 6 || !records.setPosition(end - 4) || records.read(&start, 4) != Tavo::eOk
+                || start < 0 || start > end - 6 || !records.setPosition(start)
+                || records.read(&code, 2) != Tavo::eOk) {
+                es = Tavo::eFilerError;
+                break;
+            }
+            const int size = end - 4 - (start + 2);
+            if (code == TavoUndo::kObjectRecord)
+                es = _rollbackDatabaseData(&records, size);
+            else if (code == TavoUndo::kNonObjectRecord)
+                es = _rollbackDatabaseNonObjectData(&records, size);
+            else
+                es = Tavo::eFilerError;
+            end = start;
+        }
+        current = former;
+        return es;
+    }
+
+    int undoStreamBufferOffset() const override { return 0; }
+
+    void recordCommonStruct(unsigned long long, unsigned short, bool) override {}
+
+    bool isNonDocumenController() const override { return false; }
+
+    Tavo::ErrorStatus undoDatabase() override { return Tavo::eOk; }
+
+    Tavo::ErrorStatus redoDatabase() override { return Tavo::eOk; }
+
+    int getCurOffset() override { return current ? current->position() : 0; }
+
+    Tavo::ErrorStatus rollbackToOffset(int) override { return Tavo::eOk; }
+
+    bool getUndoFileName(wchar_t *, int) const override { return false; }
+
+    bool getRedoFileName(wchar_t *, int) const override { return false; }
+
+    void subSetUndoControl(TavoUndo::eControl) override {}
+
+    KtDbMemoryBlockBuffer *currentUndoBuffer() override { return current; }
+
+    bool undoRecording() const override { return recordingAllowed; }
+
+    void setDocModifiedTypeBit(short bit) override { modifiedBits |= bit; }
+
+    KtDbMemoryBlockBuffer undo;
+    KtDbMemoryBlockBuffer *current = &undo;
+    bool recordingAllowed = true;
+    short modifiedBits = 0;
+};
+
+using Bytes = std::vector<unsigned char>;
+
+class UndoControllerTest : public PvEntityDatabaseTest
+{
+protected:
+    UndoControllerTest() : PvEntityDatabaseTest(true) {}
+
+    void SetUp() override
+    {
+        PvEntityDatabaseTest::SetUp();
+        formerHost = s_pServices;
+        s_pServices = &host;
+        controller = std::make_unique<PvTxnUndoController>(db.get());
+        ASSERT_EQ(db->undoController(), controller.get());
+        modelSpace = db->currentSpaceId();
+    }
+
+    void TearDown() override
+    {
+        PvEntityDatabaseTest::TearDown();
+        s_pServices = formerHost;
+    }
+
+    static Bytes image(KtDbObjectId id)
+    {
+        KtDbObject *object = nullptr;
+        EXPECT_EQ(ktdbOpenKtDbObject(object, id, KtDb::kForRead, true), Tavo::eOk);
+        if (!object)
+            return {};
+        KtDbDwgCopyFiler filer;
+        EXPECT_EQ(object->dwgOut(&filer), Tavo::eOk);
+        EXPECT_EQ(object->close(), Tavo::eOk);
+        const KtDbMemoryBlockBuffer &bytes = filer.buffer();
+        return Bytes(bytes.data(), bytes.data() + bytes.length());
+    }
+
+    KtDbObjectId append(KtDbEntity *entity)
+    {
+        KtDbObject *space = nullptr;
+        EXPECT_EQ(ktdbOpenKtDbObject(space, modelSpace, KtDb::kForWrite), Tavo::eOk);
+        KtDbObjectId id;
+        EXPECT_EQ(KtDbBlockTableRecord::cast(space)->appendKtDbEntity(id, entity), Tavo::eOk);
+        EXPECT_EQ(entity->close(), Tavo::eOk);
+        EXPECT_EQ(space->close(), Tavo::eOk);
+        return id;
+    }
+
+    KtDbObjectId addLayer(const wchar_t *name)
+    {
+        KtDbObject *table = nullptr;
+        EXPECT_EQ(ktdbOpenKtDbObject(table, db->layerTableId(), KtDb::kForWrite), Tavo::eOk);
+        auto *layer = new KtDbLayerTableRecord;
+        EXPECT_EQ(layer->setName(name), Tavo::eOk);
+        KtDbObjectId id;
+        EXPECT_EQ(KtDbLayerTable::cast(table)->add(id, layer), Tavo::eOk);
+        EXPECT_EQ(layer->close(), Tavo::eOk);
+        EXPECT_EQ(table->close(), Tavo::eOk);
+        return id;
+    }
+
+    static void change(KtDbObjectId id, const std::function<void(KtDbObject *)> &edit)
+    {
+        KtDbObject *object = nullptr;
+        ASSERT_EQ(ktdbOpenKtDbObject(object, id, KtDb::kForWrite), Tavo::eOk);
+        edit(object);
+        EXPECT_EQ(object->close(), Tavo::eOk);
+    }
+
+    /// Undoes every record of the undo buffer; the redo records go to redo.
+    Tavo::ErrorStatus undoAll() { return controller->rollback(controller->undo, redo); }
+
+    Tavo::ErrorStatus redoAll() { return controller->rollback(redo, reredo); }
+
+    static bool flag(KtDbObjectId id, std::uint32_t bit)
+    {
+        return static_cast<KtDbStub *>(id)->isSet(bit);
+    }
+
+    PvDbTestHost host;
+    KtDbHostApplicationServices *formerHost = nullptr;
+    std::unique_ptr<PvTxnUndoController> controller;
+    KtDbMemoryBlockBuffer redo;
+    KtDbMemoryBlockBuffer reredo;
+    KtDbObjectId modelSpace;
+};
+
+struct EntityKind
+{
+    const char *name;
+    std::function<KtDbEntity *()> make;
+};
+
+std::vector<EntityKind> undoEntityKinds()
+{
+    return {
+            {"LINE", [] { return new KtDbLine(KtGePoint3d(1, 2, 0), KtGePoint3d(4, 6, 0)); }},
+            {"CIRCLE",
+             [] { return new KtDbCircle(KtGePoint3d(3, 3, 0), KtGeVector3d::kZAxis, 2.5); }},
+            {"ARC", [] { return new KtDbArc(KtGePoint3d(0, 1, 0), 4.0, 0.25, 2.0); }},
+            {"ELLIPSE",
+             [] {
+                 return new KtDbEllipse(KtGePoint3d(1, 1, 0), KtGeVector3d::kZAxis,
+                                        KtGeVector3d(3, 0, 0), 0.5, 0.0, 6.283185307179586);
+             }},
+            {"LWPOLYLINE",
+             [] {
+                 auto *polyline = new KtDbPolyline;
+                 (void)polyline->addVertexAt(0, KtGePoint2d(0, 0));
+                 (void)polyline->addVertexAt(1, KtGePoint2d(5, 0), 0.5);
+                 (void)polyline->addVertexAt(2, KtGePoint2d(5, 5));
+                 return polyline;
+             }},
+            {"TEXT",
+             [] {
+                 auto *text = new KtDbText;
+                 (void)text->setPosition(KtGePoint3d(2, 2, 0));
+                 (void)text->setHeight(1.5);
+                 (void)text->setTextString(L"undo me");
+                 return text;
+             }},
+    };
+}
+
+TEST_F(UndoControllerTest, EntityChangesUndoneAndRedoneGiveTheImagesBeforeAndAfter)
+{
+    const KtDbObjectId layer = addLayer(L"Walls");
+
+    struct Change
+    {
+        const char *name;
+        std::function<void(KtDbObject *)> edit;
+    };
+
+    const std::vector<Change> changes = {
+            {"transformBy",
+             [](KtDbObject *o) {
+                 EXPECT_EQ(KtDbEntity::cast(o)->transformBy(
+                                   KtGeMatrix3d::translation(KtGeVector3d(10, -3, 2))),
+                           Tavo::eOk);
+             }},
+            {"setLayer",
+             [layer](KtDbObject *o) {
+                 EXPECT_EQ(KtDbEntity::cast(o)->setLayer(layer), Tavo::eOk);
+             }},
+            {"setColorIndex",
+             [](KtDbObject *o) { EXPECT_EQ(KtDbEntity::cast(o)->setColorIndex(3), Tavo::eOk); }},
+            {"erase", [](KtDbObject *o) { EXPECT_EQ(o->erase(), Tavo::eOk); }},
+    };
+    for (const EntityKind &kind : undoEntityKinds()) {
+        for (const Change &c : changes) {
+            SCOPED_TRACE(std::string(kind.name) + " " + c.name);
+            const KtDbObjectId id = append(kind.make());
+            controller->undo.rewind();
+            redo.rewind();
+            reredo.rewind();
+            const Bytes before = image(id);
+            change(id, c.edit);
+            const Bytes after = image(id);
+            // The erase mark lives on the stub, not in the image.
+            const bool erases = std::strcmp(c.name, "erase") == 0;
+            ASSERT_EQ(before != after, !erases);
+            ASSERT_EQ(flag(id, KtDbStub::kErased), erases);
+            ASSERT_GT(controller->undo.length(), 0);
+
+            ASSERT_EQ(undoAll(), Tavo::eOk);
+            EXPECT_EQ(image(id), before);
+            EXPECT_FALSE(flag(id, KtDbStub::kErased));
+            ASSERT_GT(redo.length(), 0);
+            ASSERT_EQ(redoAll(), Tavo::eOk);
+            EXPECT_EQ(image(id), after);
+            EXPECT_EQ(flag(id, KtDbStub::kErased), erases);
+        }
+    }
+}
+
+TEST_F(UndoControllerTest, LayerRecordChangeUndoneAndRedone)
+{
+    const KtDbObjectId layer = addLayer(L"Doors");
+    controller->undo.rewind();
+    const Bytes before = image(layer);
+    change(layer, [](KtDbObject *o) {
+        KtCmColor red;
+        (void)red.setColorIndex(1);
+        KtDbLayerTableRecord::cast(o)->setColor(red);
+        KtDbLayerTableRecord::cast(o)->setIsLocked(true);
+    });
+    const Bytes after = image(layer);
+    ASSERT_NE(before, after);
+    ASSERT_EQ(undoAll(), Tavo::eOk);
+    EXPECT_EQ(image(layer), before);
+    ASSERT_EQ(redoAll(), Tavo::eOk);
+    EXPECT_EQ(image(layer), after);
+}
+
+TEST_F(UndoControllerTest, UndoneAppendLeavesTheObjectErasedAndUnappendedAndRedoRestoresIt)
+{
+    controller->undo.rewind();
+    const KtDbObjectId id = append(new KtDbLine(KtGePoint3d(0, 0, 0), KtGePoint3d(1, 1, 0)));
+    ASSERT_GT(controller->undo.length(), 0);
+    EXPECT_EQ(controller->modifiedBits & 1, 1);
+
+    ASSERT_EQ(undoAll(), Tavo::eOk);
+    EXPECT_TRUE(flag(id, KtDbStub::kErased));
+    EXPECT_TRUE(flag(id, KtDbStub::kUnappended));
+
+    ASSERT_EQ(redoAll(), Tavo::eOk);
+    EXPECT_FALSE(flag(id, KtDbStub::kErased));
+    EXPECT_FALSE(flag(id, KtDbStub::kUnappended));
+}
+
+TEST_F(UndoControllerTest, UndoingTheAppendOfAnErasedObjectChangesNothing)
+{
+    controller->undo.rewind();
+    const KtDbObjectId id = append(new KtDbLine(KtGePoint3d(0, 0, 0), KtGePoint3d(1, 1, 0)));
+    KtDbMemoryBlockBuffer appendRecord;
+    ASSERT_EQ(appendRecord.write(controller->undo.data(), controller->undo.length()), Tavo::eOk);
+    change(id, [](KtDbObject *o) { EXPECT_EQ(o->erase(), Tavo::eOk); });
+    const Bytes erased = image(id);
+    ASSERT_EQ(controller->rollback(appendRecord, redo), Tavo::eOk);
+    EXPECT_EQ(image(id), erased);
+    EXPECT_FALSE(flag(id, KtDbStub::kUnappended));
+}
+
+TEST_F(UndoControllerTest, LtscaleUndoneGivesItsFormerValueAndTellsTheHost)
+{
+    ASSERT_DOUBLE_EQ(db->ltscale(), 1.0);
+    controller->undo.rewind();
+    ASSERT_EQ(db->setLtscale(2.0), Tavo::eOk);
+    ASSERT_GT(controller->undo.length(), 0);
+    EXPECT_EQ(controller->modifiedBits & 8, 8);
+    host.internal.sysvarChanges.clear();
+
+    ASSERT_EQ(undoAll(), Tavo::eOk);
+    EXPECT_DOUBLE_EQ(db->ltscale(), 1.0);
+    ASSERT_EQ(host.internal.sysvarChanges.size(), 1u);
+    EXPECT_EQ(host.internal.sysvarChanges[0].first, L"LTSCALE");
+    EXPECT_TRUE(host.internal.sysvarChanges[0].second);
+
+    ASSERT_EQ(redoAll(), Tavo::eOk);
+    EXPECT_DOUBLE_EQ(db->ltscale(), 2.0);
+}
+
+TEST_F(UndoControllerTest, UneraseThenChangeChainReplaysTheImageThenErases)
+{
+    const KtDbObjectId id = append(new KtDbLine(KtGePoint3d(0, 0, 0), KtGePoint3d(2, 0, 0)));
+    change(id, [](KtDbObject *o) { EXPECT_EQ(o->erase(), Tavo::eOk); });
+    const Bytes before = image(id);
+    controller->undo.rewind();
+    KtDbObject *object = nullptr;
+    ASSERT_EQ(ktdbOpenKtDbObject(object, id, KtDb::kForWrite, true), Tavo::eOk);
+    ASSERT_EQ(object->erase(false), Tavo::eOk);
+    ASSERT_EQ(
+            KtDbEntity::cast(object)->transformBy(KtGeMatrix3d::translation(KtGeVector3d(0, 5, 0))),
+            Tavo::eOk);
+    ASSERT_EQ(object->close(), Tavo::eOk);
+    // Op code and stub, then 0x8008 at 0 with its trailer, then 0x8003 at 6.
+    const unsigned char *record = controller->undo.data();
+    ASSERT_GT(controller->undo.length(), 20);
+    EXPECT_EQ(record[10], 0x08);
+    EXPECT_EQ(record[11], 0x80);
+    EXPECT_EQ(record[16], 0x03);
+    EXPECT_EQ(record[17], 0x80);
+
+    ASSERT_EQ(undoAll(), Tavo::eOk);
+    EXPECT_TRUE(flag(id, KtDbStub::kErased));
+    EXPECT_EQ(image(id), before);
+}
+
+// Records whose addresses do not lead where they claim are refused before anything follows
+// them, and the object stays as it was.
+TEST_F(UndoControllerTest, ReplayRefusesStubsAndClassesThatAreNotLive)
+{
+    const KtDbObjectId id = append(new KtDbLine(KtGePoint3d(0, 0, 0), KtGePoint3d(1, 0, 0)));
+    controller->undo.rewind();
+    change(id, [](KtDbObject *o) { EXPECT_EQ(KtDbEntity::cast(o)->setColorIndex(5), Tavo::eOk); });
+    const Bytes changed = image(id);
+    const Bytes record(controller->undo.data(),
+                       controller->undo.data() + controller->undo.length());
+
+    KtDbDatabase other(true, false);
+    const KtDbObjectId foreign = other.layerTableId();
+    long long notAStub[4] = {};
+    std::vector<const void *> stubs = {nullptr, notAStub, static_cast<KtDbStub *>(foreign),
+                                       reinterpret_cast<const char *>(static_cast<KtDbStub *>(id))
+                                               + 1};
+    for (const void *stub : stubs) {
+        KtDbMemoryBlockBuffer damaged;
+        ASSERT_EQ(damaged.write(record.data(), static_cast<unsigned>(record.size())), Tavo::eOk);
+        std::memcpy(damaged.data() + 2, &stub, sizeof stub);
+        EXPECT_EQ(controller->rollback(damaged, redo), Tavo::eFilerError);
+        EXPECT_EQ(image(id), changed);
+    }
+
+    // A partial sub-record naming a class address that is not registered.
+    KtDbDwgUndoFiler data(static_cast<KtDbStub *>(id), TavoUndo::kObjectRecord);
+    data.m_curSubRecordStart = 0;
+    ASSERT_EQ(data.writeSubOpCode(TavoUndo::kPartial), Tavo::eOk);
+    ASSERT_EQ(data.writeAddress(notAStub), Tavo::eOk);
+    ASSERT_EQ(data.writeInt16(TavoUndo::kIdSwap), Tavo::eOk);
+    KtDbMemoryBlockBuffer partial;
+    const unsigned short op = TavoUndo::kObjectRecord;
+    const void *stub = static_cast<KtDbStub *>(id);
+    ASSERT_EQ(partial.write(&op, 2), Tavo::eOk);
+    ASSERT_EQ(partial.write(&stub, 8), Tavo::eOk);
+    ASSERT_EQ(data.flushOut(&partial), Tavo::eOk);
+    const int start = 0;
+    ASSERT_EQ(partial.write(&start, 4), Tavo::eOk);
+    EXPECT_EQ(controller->rollback(partial, redo), Tavo::eFilerError);
+    EXPECT_EQ(image(id), changed);
+}
+
+TEST_F(UndoControllerTest, RecordsThatCannotBeWrittenWholeLeaveNothingBehind)
+{
+    const KtDbObjectId id = append(new KtDbLine(KtGePoint3d(0, 0, 0), KtGePoint3d(1, 0, 0)));
+    controller->undo.rewind();
+    ASSERT_EQ(controller->undo.write("abcd", 4), Tavo::eOk);
+
+    // The recorder's data cannot be handed over: its head goes again.
+    KtDbDwgUndoFiler failed(static_cast<KtDbStub *>(id), TavoUndo::kObjectRecord);
+    failed.m_curSubRecordStart = 0;
+    ASSERT_EQ(failed.writeSubOpCode(TavoUndo::kErase), Tavo::eOk);
+    failed.setFilerStatus(Tavo::eOutOfMemory);
+    EXPECT_EQ(failed.flushOut(), Tavo::eOutOfMemory);
+    EXPECT_EQ(controller->undo.length(), 4);
+    EXPECT_EQ(controller->undo.position(), 4);
+
+    // A recorder with data makes a whole record after it.
+    KtDbDwgUndoFiler whole(static_cast<KtDbStub *>(id), TavoUndo::kObjectRecord);
+    whole.m_curSubRecordStart = 0;
+    ASSERT_EQ(whole.writeSubOpCode(TavoUndo::kErase), Tavo::eOk);
+    EXPECT_EQ(whole.flushOut(), Tavo::eOk);
+    EXPECT_EQ(controller->undo.length(), 4 + 2 + 8 + 2 + 4 + 4);
+}
+
+TEST_F(UndoControllerTest, HeaderRecordOutsideTheHeaderVariablesIsRefused)
+{
+    double elsewhere = 7.0;
+    controller->undo.rewind();
+    controller->recordHeaderVar(const_cast<wchar_t *>(L"LTSCALE"), 3, &elsewhere, db.get());
+    ASSERT_GT(controller->undo.length(), 0);
+    elsewhere = 9.0;
+    EXPECT_EQ(undoAll(), Tavo::eFilerError);
+    EXPECT_DOUBLE_EQ(elsewhere, 9.0);
+    EXPECT_EQ(redo.length(), 0);
+}
+
+TEST_F(UndoControllerTest, SwitchesOfUndo)
+{
+    controller->disableUndo(true);
+    controller->enableUndo(false);
+    EXPECT_FALSE(controller->isUndoEnabled());
+    controller->enableUndo(true);
+    EXPECT_TRUE(controller->isUndoEnabled());
+
+    controller->forceEnableUndo();
+    controller->disableUndo(false);
+    EXPECT_TRUE(controller->isUndoEnabled());
+    controller->stopUndoRecording();
+    EXPECT_FALSE(controller->isUndoEnabled());
+    EXPECT_FALSE(controller->isUndoRecording());
+    controller->enableUndoRecording();
+    controller->clearForceEnableUndo();
+    EXPECT_FALSE(controller->isUndoEnabled());
+    controller->enableUndo(false);
+    EXPECT_TRUE(controller->isUndoEnabled());
+}
+
+} // namespace
