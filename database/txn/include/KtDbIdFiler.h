@@ -2,6 +2,7 @@
 
 // The filers that file nothing and only look at the ids an object writes.
 
+#include "KtDb.h"
 #include "KtDbDwgFiler.h"
 #include "KtDbObjectId.h"
 #include "PvDatabaseExport.h"
