@@ -22,21 +22,12 @@
 
 namespace {
 
-// Until the database-level audits are complete the run checks what the header holds.
-void auditCtlHeaderAudits(KtDbDatabase *db, KtDbAuditInfo *info)
+// The checks of the drawing as a whole: default objects, header variables, DIMLFAC, layouts and
+// the variable dictionary.
+void auditCtlDatabaseAudits(KtDbDatabase *db, KtDbAuditInfo *info)
 {
-    KtDbImpDatabase *imp = KtDbSystemInternals::getImpDatabase(db);
-    if (imp == nullptr || info == nullptr)
-        return;
-    const bool fix = info->fixErrors();
-    unsigned int counted = 0;
-    (void)imp->headerVar().auditHeaderVar(info, fix, counted);
-    // The checks that only count report their sum at once.
-    if (counted == 0)
-        return;
-    info->errorsFound(static_cast<int>(counted));
-    if (fix)
-        info->errorsFixed(static_cast<int>(counted));
+    if (KtDbImpDatabase *imp = KtDbSystemInternals::getImpDatabase(db))
+        (void)imp->audit(info);
 }
 
 // The well-known entries of the named object dictionary and the class each must have. A class
@@ -95,7 +86,7 @@ void auditCtlGuardedAudit(KtDbObject *object, KtDbAuditInfo *info, bool removabl
 
 KtDbAuditController::Steps &KtDbAuditController::steps()
 {
-    static Steps s_steps = {&auditCtlHeaderAudits, nullptr, nullptr};
+    static Steps s_steps = {&auditCtlDatabaseAudits, nullptr, nullptr};
     return s_steps;
 }
 
