@@ -16,6 +16,7 @@
 #include "KtDbObjectReactor.h"
 #include "KtDbStub.h"
 #include "KtDbSystemInternals.h"
+#include "KtDbTransactionManagerImp.h"
 #include "KtGePoint2d.h"
 #include "KtGePoint3d.h"
 #include "KtRxClass.h"
@@ -336,6 +337,9 @@ KtDbUndoControllerImp::~KtDbUndoControllerImp()
 {
     releaseUndoFile();
     releaseRedoFile();
+    // No editor's controller takes the manager over yet, so this one owns what it made.
+    delete m_pTransactionManager;
+    m_pTransactionManager = nullptr;
 }
 
 // Committing object records.
@@ -538,6 +542,8 @@ void KtDbUndoControllerImp::enableUndoRecording()
 
 KtDbTransactionManager *KtDbUndoControllerImp::transactionManager()
 {
+    if (!m_pTransactionManager)
+        m_pTransactionManager = new KtDbTransactionManagerImp(this);
     return m_pTransactionManager;
 }
 

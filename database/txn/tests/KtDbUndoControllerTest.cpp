@@ -20,6 +20,7 @@
 #include "KtDbStub.h"
 #include "KtDbSystemInternals.h"
 #include "KtDbText.h"
+#include "KtDbTransactionManager.h"
 #include "KtDbUndoControllerImp.h"
 #include "KtGeMatrix3d.h"
 #include "KtGeVector3d.h"
@@ -474,3 +475,14 @@ TEST_F(UndoControllerTest, SwitchesOfUndo)
 }
 
 } // namespace
+
+TEST_F(UndoControllerTest, HandsOutOneTransactionManagerMadeOnFirstUse)
+{
+    KtDbTransactionManager *manager = controller->transactionManager();
+    ASSERT_NE(manager, nullptr);
+    EXPECT_EQ(controller->transactionManager(), manager);
+    ASSERT_NE(manager->startTransaction(), nullptr);
+    EXPECT_EQ(manager->numActiveTransactions(), 1);
+    EXPECT_EQ(manager->endTransaction(), Tavo::eOk);
+    EXPECT_EQ(manager->numActiveTransactions(), 0);
+}
