@@ -34,7 +34,9 @@ struct FilerDeleter
 using ClonerFiler = std::unique_ptr<KtDbDwgFiler, FilerDeleter>;
 
 // A clone whose building failed after it was added to the destination: it is erased so that it
-// does not stay in the database as an orphan, its mapping entry goes, and nothing is handed out.
+// does not stay in the database as an orphan, and nothing is handed out. Its mapping entry is
+// pointed at nothing before it is marked deleted (a deleted entry still answers compute), so no
+// later translation lands on the erased clone.
 void dropPartialClone(KtDbObject *&clone, KtDbObject *original, KtDbIdMapping &idMap,
                       KtDbObjectId key)
 {
@@ -42,8 +44,12 @@ void dropPartialClone(KtDbObject *&clone, KtDbObject *original, KtDbIdMapping &i
         const KtDbObjectId cloneId = clone->objectId();
         if (!cloneId.isNull()) {
             KtDbIdPair pair(key, KtDbObjectId(), false);
-            if (idMap.compute(pair) && pair.value() == cloneId)
+            if (idMap.compute(pair) && pair.value() == cloneId) {
+                pair.setValue(KtDbObjectId());
+                pair.setIsCloned(false);
+                (void)idMap.change(pair);
                 (void)idMap.del(key);
+            }
             (void)clone->erase(true);
         }
         (void)clone->close();

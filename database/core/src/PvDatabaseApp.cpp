@@ -67,6 +67,7 @@
 #include "KtDbHatch.h"
 #include "KtDbHostApplicationServices.h"
 #include "KtDbIdBuffer.h"
+#include "KtDbIdMapping.h"
 #include "KtDbImpDatabaseSummaryInfo.h"
 #include "KtDbImpDeepCloneFiler.h"
 #include "KtDbImpDictionary.h"
@@ -245,6 +246,8 @@ void dbAppRegisterDbClasses()
     KtDbLayoutManagerBase::rxInit();
     KtDbLayoutManagerReactor::rxInit();
     KtDbDatabase::rxInit();
+    KtDbIdMapping::rxInit();
+    KtDbIdMappingIter::rxInit();
     KtGiDrawable::rxInit();
     Object::rxInit();
     KtDbDatabaseSummaryInfo::rxInit();

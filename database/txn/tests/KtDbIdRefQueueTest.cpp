@@ -78,3 +78,59 @@ TEST(KtDbIdRefQueue, EnqueueOfAQueueCopiesAndLeavesTheSource)
                                           {refQueueId(1), KtDb::kHardPointerRef},
                                           {refQueueId(2), KtDb::kSoftPointerRef}}));
 }
+
+TEST(KtDbIdRefQueue, PagesAreFreedAsTheyEmptyAndRefilledAfter)
+{
+    // Filled and emptied at page boundaries, then interleaved across several pages.
+    KtDbIdRefQueue queue;
+    for (std::uintptr_t n = 1; n <= 256; ++n)
+        ASSERT_EQ(queue.enqueue(refQueueId(n), KtDb::kHardPointerRef), Tavo::eOk);
+    EXPECT_EQ(queue.count(), 256);
+    EXPECT_EQ(refQueueDrain(queue).size(), 256u);
+    EXPECT_EQ(queue.count(), 0);
+    ASSERT_EQ(queue.enqueue(refQueueId(999), KtDb::kSoftOwnershipRef), Tavo::eOk);
+    EXPECT_EQ(queue.count(), 1);
+    EXPECT_EQ(refQueueDrain(queue),
+              (std::vector<RefQueueEntry>{{refQueueId(999), KtDb::kSoftOwnershipRef}}));
+
+    std::uintptr_t next = 1;
+    std::uintptr_t expected = 1;
+    for (int round = 0; round < 20; ++round) {
+        for (int i = 0; i < 100; ++i)
+            ASSERT_EQ(queue.enqueue(refQueueId(next++), KtDb::kHardOwnershipRef), Tavo::eOk);
+        ASSERT_EQ(queue.count(), static_cast<int>(next - expected));
+        for (int i = 0; i < 70; ++i) {
+            KtDbObjectId id;
+            KtDb::ReferenceType type = KtDb::kSoftPointerRef;
+            ASSERT_EQ(queue.dequeue(id, type), Tavo::eOk);
+            ASSERT_EQ(id, refQueueId(expected++));
+        }
+    }
+    EXPECT_EQ(queue.count(), 600);
+    KtDbIdRefQueue copy(queue);
+    const std::vector<RefQueueEntry> rest = refQueueDrain(queue);
+    ASSERT_EQ(rest.size(), 600u);
+    EXPECT_EQ(rest.front().first, refQueueId(expected));
+    EXPECT_EQ(rest.back().first, refQueueId(next - 1));
+    EXPECT_EQ(refQueueDrain(copy), rest);
+}
+
+TEST(KtDbIdRefQueue, PageServicesRefuseTheSingleEntryMode)
+{
+    KtDbIdRefQueue single(KtDbIdRefQueue::kSingleEntry);
+    EXPECT_THROW(single.freeAllPage(), const wchar_t *);
+    EXPECT_THROW((void)single.allocatePage(4, nullptr, nullptr), const wchar_t *);
+
+    KtDbIdRefQueue paged;
+    KtDbIdRefPage *page = paged.allocatePage(4, nullptr, nullptr);
+    ASSERT_NE(page, nullptr);
+    page->entries()[3] = KtDbIdRefEntry{refQueueId(3), KtDb::kHardPointerRef};
+    KtDbIdRefPage *copy = paged.copyPage(page, page, nullptr);
+    ASSERT_NE(copy, nullptr);
+    EXPECT_EQ(copy->capacity, 4);
+    EXPECT_EQ(copy->newer, page);
+    EXPECT_EQ(copy->entries()[3].id, refQueueId(3));
+    EXPECT_EQ(paged.copyPage(nullptr, nullptr, nullptr), nullptr);
+    paged.releasePage(copy);
+    paged.releasePage(page);
+}
