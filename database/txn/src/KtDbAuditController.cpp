@@ -5,6 +5,9 @@
 
 #include "KtDbAuditDwgFiler.h"
 #include "KtDbAuditInfo.h"
+#include "KtDbBlockReferenceAuditGraph.h"
+#include "KtDbBlockTable.h"
+#include "KtDbBlockTableRecord.h"
 #include "KtDbDatabase.h"
 #include "KtDbDictionary.h"
 #include "KtDbDictionaryWithDefault.h"
@@ -12,6 +15,7 @@
 #include "KtDbHeaderVar.h"
 #include "KtDbIdFiler.h"
 #include "KtDbImpDatabase.h"
+#include "KtDbLayout.h"
 #include "KtDbObject.h"
 #include "KtDbStub.h"
 #include "KtDbSystemInternals.h"
@@ -19,6 +23,8 @@
 #include "KtRxClass.h"
 #include "KtString.h"
 #include "PvException.h"
+
+#include <vector>
 
 namespace {
 
@@ -28,6 +34,69 @@ void auditCtlDatabaseAudits(KtDbDatabase *db, KtDbAuditInfo *info)
 {
     if (KtDbImpDatabase *imp = KtDbSystemInternals::getImpDatabase(db))
         (void)imp->audit(info);
+}
+
+// Circular block references: every block with the references that insert it goes into the
+// graph; the walks start from the layouts' blocks, then from whatever node is left first.
+void auditCtlBlockGraph(KtDbDatabase *db, KtDbAuditInfo *info)
+{
+    KtDbBlockReferenceAuditGraph graph(info);
+    KtDbBlockTable *table = nullptr;
+    if (db->getBlockTable(table, KtDb::kForRead) != Tavo::eOk || table == nullptr)
+        return;
+    std::vector<KtDbObjectId> records;
+    KtDbBlockTableIterator *walk = nullptr;
+    if (table->newIterator(walk, true, true) == Tavo::eOk && walk != nullptr) {
+        for (; !walk->done(); walk->step(true, true)) {
+            KtDbObjectId id;
+            if (walk->getRecordId(id) == Tavo::eOk && !id.isErased())
+                records.push_back(id);
+        }
+        delete walk;
+    }
+    (void)table->close();
+    for (const KtDbObjectId &id : records)
+        (void)graph.addBlock(id);
+
+    KtDbDictionary *layouts = nullptr;
+    KtDbObject *opened = nullptr;
+    if (ktdbOpenKtDbObject(opened, db->layoutDictionaryId(), KtDb::kForRead) == Tavo::eOk)
+        layouts = KtDbDictionary::cast(opened);
+    std::vector<KtDbObjectId> layoutBlocks;
+    if (layouts != nullptr) {
+        KtDbDictionaryIterator *it = layouts->newIterator();
+        for (; it != nullptr && !it->done(); it->next()) {
+            KtDbObject *entry = nullptr;
+            if (ktdbOpenKtDbObject(entry, it->objectId(), KtDb::kForRead) != Tavo::eOk)
+                continue;
+            if (const KtDbLayout *layout = KtDbLayout::cast(entry))
+                layoutBlocks.push_back(layout->getBlockTableRecordId());
+            (void)entry->close();
+        }
+        delete it;
+    }
+    if (opened != nullptr)
+        (void)opened->close();
+    for (const KtDbObjectId &id : layoutBlocks)
+        if (KtDbGraphNode *node = graph.node(id))
+            graph.auditBlock(node);
+
+    while (graph.numNodes() > 0) {
+        KtDbGraphNode *node = graph.node(0);
+        bool isBlock = false;
+        KtDbObject *object = nullptr;
+        if (ktdbOpenKtDbObject(object, KtDbBlockReferenceAuditGraph::idOf(node), KtDb::kForRead)
+            == Tavo::eOk) {
+            isBlock = KtDbBlockTableRecord::cast(object) != nullptr;
+            (void)object->close();
+        }
+        if (isBlock)
+            graph.auditBlock(node);
+        else if (node->numOut() > 0)
+            graph.auditBlock(node->out(0));
+        else
+            (void)graph.delNode(node);
+    }
 }
 
 // The well-known entries of the named object dictionary and the class each must have. A class
@@ -86,7 +155,7 @@ void auditCtlGuardedAudit(KtDbObject *object, KtDbAuditInfo *info, bool removabl
 
 KtDbAuditController::Steps &KtDbAuditController::steps()
 {
-    static Steps s_steps = {&auditCtlDatabaseAudits, nullptr, nullptr};
+    static Steps s_steps = {&auditCtlDatabaseAudits, &auditCtlBlockGraph, nullptr};
     return s_steps;
 }
 

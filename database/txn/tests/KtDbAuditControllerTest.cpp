@@ -6,6 +6,7 @@
 
 #include "KtDbAuditDwgFiler.h"
 #include "KtDbAuditInfo.h"
+#include "KtDbBlockReference.h"
 #include "KtDbBlockTable.h"
 #include "KtDbBlockTableRecord.h"
 #include "KtDbDatabase.h"
@@ -241,6 +242,51 @@ TEST_F(AuditController, NewDrawingAuditsCleanAndWalksEveryBranch)
     EXPECT_EQ(graphRuns, 1);
     // The header and at least the nine tables, the dictionaries and the spaces.
     EXPECT_GT(info.numEntities(), 20);
+}
+
+TEST_F(AuditController, TwoBlocksInsertingEachOtherLoseExactlyOneReference)
+{
+    KtDbBlockTable *table = nullptr;
+    ASSERT_EQ(db->getBlockTable(table, KtDb::kForWrite), Tavo::eOk);
+    auto addBlock = [&](const wchar_t *name) {
+        auto *record = new KtDbBlockTableRecord;
+        (void)record->setName(name);
+        KtDbObjectId id;
+        EXPECT_EQ(table->add(id, record), Tavo::eOk);
+        (void)record->close();
+        return id;
+    };
+    const KtDbObjectId a = addBlock(L"A");
+    const KtDbObjectId b = addBlock(L"B");
+    KtDbObjectId modelSpace;
+    ASSERT_EQ(table->getAt(L"*Model_Space", modelSpace), Tavo::eOk);
+    (void)table->close();
+    auto insert = [&](KtDbObjectId into, KtDbObjectId block) {
+        KtDbObject *object = nullptr;
+        EXPECT_EQ(ktdbOpenKtDbObject(object, into, KtDb::kForWrite), Tavo::eOk);
+        auto *reference = new KtDbBlockReference(KtGePoint3d(0, 0, 0), block);
+        KtDbObjectId id;
+        EXPECT_EQ(KtDbBlockTableRecord::cast(object)->appendKtDbEntity(id, reference), Tavo::eOk);
+        (void)reference->close();
+        (void)object->close();
+        return id;
+    };
+    const KtDbObjectId fromModel = insert(modelSpace, a);
+    const KtDbObjectId aToB = insert(a, b);
+    const KtDbObjectId bToA = insert(b, a);
+
+    KtDbAuditController::steps().blockGraph = formerSteps.blockGraph;
+    AuditCtlLog info(true);
+    audit(info);
+    EXPECT_TRUE(info.has(L"is cyclic")) << info.lines.size();
+    // Seen from the model layout the cycle closes at B's reference back to A.
+    EXPECT_FALSE(fromModel.isErased());
+    EXPECT_FALSE(aToB.isErased());
+    EXPECT_TRUE(bToA.isErased());
+
+    AuditCtlLog again(true);
+    audit(again);
+    EXPECT_FALSE(again.has(L"is cyclic"));
 }
 
 TEST_F(AuditController, ValuesAreCheckedAndRepairedOnlyInFixMode)
