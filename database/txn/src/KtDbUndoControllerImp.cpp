@@ -277,8 +277,7 @@ void undoReadHeaderValue(KtDbDwgFiler &filer, short type, void *location, KtDbDa
         wchar_t *text = nullptr;
         if (filer.readString(&text) == Tavo::eOk)
             *static_cast<wchar_t *>(location) = text ? text[0] : L'\0';
-        void *doomed = text;
-        ktutDelBuffer(doomed);
+        delete[] text;
         break;
     }
     case 12: {
@@ -290,8 +289,7 @@ void undoReadHeaderValue(KtDbDwgFiler &filer, short type, void *location, KtDbDa
         ktutDelBuffer(former);
         target = nullptr;
         (void)ktutNewString(text, target);
-        void *doomed = text;
-        ktutDelBuffer(doomed);
+        delete[] text;
         break;
     }
     case 19:
@@ -438,10 +436,8 @@ Tavo::ErrorStatus KtDbUndoControllerImp::restoreHeaderVar(KtDbDwgNonObjectUndoFi
     (void)filer->readString(&name);
     (void)filer->readInt16(&type);
     (void)filer->readAddress(&location);
-    std::unique_ptr<wchar_t, void (*)(wchar_t *)> nameOwner(name, [](wchar_t *text) {
-        void *doomed = text;
-        ktutDelBuffer(doomed);
-    });
+    // The filer hands out a new[] buffer.
+    std::unique_ptr<wchar_t[]> nameOwner(name);
 
     // The value goes back only into the header variables of a live database.
     KtDbDatabase *db = undoLiveDatabase(dbAddress);
@@ -727,10 +723,10 @@ KtDbObject *undoMakeObject(const wchar_t *className, bool &registered)
     return object;
 }
 
+// The undo filers hand texts out as new[] buffers.
 void undoFreeText(wchar_t *text)
 {
-    void *doomed = text;
-    ktutDelBuffer(doomed);
+    delete[] text;
 }
 
 // 0x8014: the stub goes back to the object it had before it was redirected.
