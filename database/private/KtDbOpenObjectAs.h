@@ -1,6 +1,7 @@
 #pragma once
 
-// Not public: opening an object by id as the class the caller expects.
+// Not public: opening an object by id as the class the caller expects, and letting a new object
+// go again.
 
 #include "KtDbObject.h"
 #include "KtDbObjectId.h"
@@ -20,4 +21,18 @@ template <class T> Tavo::ErrorStatus ktdbOpenObjectAs(KtDbObjectId id, T *&out, 
         return Tavo::eNotThatKindOfClass;
     }
     return Tavo::eOk;
+}
+
+/// Gets rid of a new object a table or dictionary refused: one that never got an id is deleted,
+/// one the database took on the way is erased and closed.
+inline void ktdbDiscardNewObject(KtDbObject *object)
+{
+    if (!object)
+        return;
+    if (object->objectId().isNull()) {
+        delete object;
+        return;
+    }
+    (void)object->erase(true);
+    (void)object->close();
 }

@@ -17,6 +17,7 @@
 #include "KtDbImpDatabase.h"
 #include "KtDbLayout.h"
 #include "KtDbLayoutImp.h"
+#include "KtDbOpenObjectAs.h"
 #include "KtDbReactorCollection.h"
 #include "KtDbSymbolUtilities.h"
 #include "KtDbSystemInternals.h"
@@ -88,19 +89,6 @@ void setLayoutTilemode(KtDbDatabase *db, bool value)
     else
         (void)KtDbSystemInternals::getImpDatabase(db)->headerVar().setTilemodeOnlyDbValue(value,
                                                                                           true);
-}
-
-// Erases an object that is in the database, or deletes one that never got an id.
-void discardLayoutObject(KtDbObject *object)
-{
-    if (!object)
-        return;
-    if (object->objectId().isNull()) {
-        delete object;
-        return;
-    }
-    (void)object->erase(true);
-    (void)object->close();
 }
 
 void eraseLayoutObjectById(KtDbObjectId id)
@@ -500,7 +488,7 @@ Tavo::ErrorStatus KtDbLayoutManagerBase::createLayout(const wchar_t *name, KtDbO
     es = table->add(blockId, block);
     (void)table->close();
     if (es != Tavo::eOk) {
-        discardLayoutObject(block);
+        ktdbDiscardNewObject(block);
         (void)transactions->abortTransaction();
         return es;
     }
@@ -511,7 +499,7 @@ Tavo::ErrorStatus KtDbLayoutManagerBase::createLayout(const wchar_t *name, KtDbO
     if (es == Tavo::eOk)
         es = layout->addToLayoutDict(db, blockId);
     if (es != Tavo::eOk) {
-        discardLayoutObject(layout);
+        ktdbDiscardNewObject(layout);
         eraseLayoutObjectById(blockId);
         (void)transactions->abortTransaction();
         return es;
@@ -602,9 +590,9 @@ Tavo::ErrorStatus KtDbLayoutManagerBase::deepCloneLayoutAndBTR(KtDbLayout *layou
     bool layoutOpen = true;
     auto fail = [&]() {
         if (clonedLayoutObject)
-            discardLayoutObject(clonedLayoutObject);
+            ktdbDiscardNewObject(clonedLayoutObject);
         if (clonedBlock)
-            discardLayoutObject(clonedBlock);
+            ktdbDiscardNewObject(clonedBlock);
         if (layoutOpen)
             (void)layout->close();
         sendAbortLayoutCopy(sourceName.c_str(), sourceId);

@@ -72,20 +72,6 @@ bool dbAuditUnusable(const KtDbObjectId &id)
     return id.isNull() || id.isErased();
 }
 
-// Gets rid of a new object a table or dictionary refused: one that got no id is deleted, one
-// that was added to the database on the way is erased.
-void dbAuditDiscard(KtDbObject *object)
-{
-    if (!object)
-        return;
-    if (object->objectId().isNull()) {
-        delete object;
-        return;
-    }
-    (void)object->erase(true);
-    (void)object->close();
-}
-
 // A name of the symbol services, the given text without them.
 const wchar_t *dbAuditName(const wchar_t *(KtDbSymbolUtilities::Services::*name)() const,
                            const wchar_t *fallback)
@@ -145,7 +131,7 @@ void dbAuditStyleDictionary(KtDbImpDatabase &db, KtDbAuditInfo *info, bool fix,
         (void)nod->close();
         if (es != Tavo::eOk) {
             // The header keeps its reference: it is pointed only at what was stored.
-            dbAuditDiscard(fresh);
+            ktdbDiscardNewObject(fresh);
             return;
         }
         kind.setDictionary(header, id);
@@ -164,7 +150,7 @@ void dbAuditStyleDictionary(KtDbImpDatabase &db, KtDbAuditInfo *info, bool fix,
                 dbAuditFixed(info);
             } else {
                 standard.setNull();
-                dbAuditDiscard(style);
+                ktdbDiscardNewObject(style);
             }
         }
     }
@@ -273,7 +259,7 @@ KtDbObjectId missingLineType(KtDbAuditInfo *auditInfo, bool fix, KtDbLinetypeTab
     if (record->setName(name.kwszPtr()) != Tavo::eOk
         || (!comments.isEmpty() && record->setComments(comments.kwszPtr()) != Tavo::eOk)
         || table->add(id, record) != Tavo::eOk) {
-        dbAuditDiscard(record);
+        ktdbDiscardNewObject(record);
         return KtDbObjectId();
     }
     (void)record->close();
@@ -401,7 +387,7 @@ void KtDbImpDatabase::auditTextStyle(KtDbAuditInfo *auditInfo, bool fix)
             if (record->setName(L"Standard") != Tavo::eOk
                 || record->setFileName(L"txt") != Tavo::eOk
                 || table->add(id, record) != Tavo::eOk) {
-                dbAuditDiscard(record);
+                ktdbDiscardNewObject(record);
                 (void)table->close();
                 return;
             }
@@ -454,7 +440,7 @@ void KtDbImpDatabase::auditDimStyle(KtDbAuditInfo *auditInfo, bool fix)
                 ->setDefVar(measurement);
         KtDbObjectId id;
         if (record->setName(standardName) != Tavo::eOk || table->add(id, record) != Tavo::eOk) {
-            dbAuditDiscard(record);
+            ktdbDiscardNewObject(record);
             (void)table->close();
             return;
         }
@@ -489,7 +475,7 @@ void KtDbImpDatabase::auditViewport(KtDbAuditInfo *auditInfo, bool fix)
                 (void)record->close();
                 dbAuditFixed(auditInfo);
             } else {
-                dbAuditDiscard(record);
+                ktdbDiscardNewObject(record);
             }
         }
     }
@@ -507,7 +493,7 @@ void KtDbImpDatabase::auditNamedObjectDict(KtDbAuditInfo *auditInfo, bool fix)
     auto *nod = new KtDbDictionary;
     KtDbObjectId id;
     if (addKtDbObject(id, nod) != Tavo::eOk) {
-        dbAuditDiscard(nod);
+        ktdbDiscardNewObject(nod);
         return;
     }
     (void)m_headerVar.setnamedObjectsDictionary(id);
@@ -533,7 +519,7 @@ void KtDbImpDatabase::auditGroup(KtDbAuditInfo *auditInfo, bool fix)
     const Tavo::ErrorStatus es = nod->setAt(L"ACAD_GROUP", groups, id);
     (void)nod->close();
     if (es != Tavo::eOk) {
-        dbAuditDiscard(groups);
+        ktdbDiscardNewObject(groups);
         return;
     }
     (void)m_headerVar.setgroupDictionary(id);
@@ -608,7 +594,7 @@ void KtDbImpDatabase::auditRegApp(KtDbAuditInfo *auditInfo, bool fix)
     auto *table = new KtDbRegAppTable;
     KtDbObjectId id;
     if (addKtDbObject(id, table) != Tavo::eOk) {
-        dbAuditDiscard(table);
+        ktdbDiscardNewObject(table);
         return;
     }
     (void)m_headerVar.setregAppTable(id);
