@@ -616,8 +616,9 @@ TEST_F(EntityBase, ABagFilerNamesTheLayoutOfTheOwnerBlock)
         EXPECT_EQ(own[0].numbers, std::vector<double>{double(c.space)});
         const bool named = own.size() > 1 && own[1].code == 410;
         EXPECT_EQ(named, c.layout != nullptr);
-        if (named && c.layout)
+        if (named && c.layout) {
             EXPECT_EQ(own[1].text, c.layout);
+        }
         EXPECT_EQ(entity->close(), Tavo::eOk);
     }
 }
@@ -655,8 +656,9 @@ TEST_F(EntityBase, DxfNamesTheEffectiveMaterialUnlessItIsTheByLayerOne)
         EntityDxfOutFiler out(KtDb::kFileFiler, c.defaults);
         ASSERT_EQ(imp(entity)->dxfOutFields(&out), Tavo::eOk);
         EXPECT_EQ(out.has(347), !c.written.isNull());
-        if (!c.written.isNull())
+        if (!c.written.isNull()) {
             EXPECT_EQ(out.materials, std::vector<KtDbObjectId>{c.written});
+        }
     }
     EXPECT_EQ(entity->close(), Tavo::eOk);
 }
