@@ -519,7 +519,7 @@ public:
 // A shape file of one shape, code 0x81 named TRACK1.
 KtShxFont *textStyleShapeFile()
 {
-    static const std::string signature = "AutoCAD-86 shapes 1.0\r\n\x1A";
+    static const std::string signature = "SHXFMT-086 shapes 1.0\r\n\x1A";
     std::vector<std::uint8_t> bytes(signature.begin(), signature.end());
     const std::string name = "TRACK1";
     const std::uint16_t length = static_cast<std::uint16_t>(name.size() + 3);
