@@ -12,6 +12,7 @@
 #include "KtRxClass.h"
 #include "KtRxModuleGlobal.h"
 #include "PvDbDwgClasses.h"
+#include "PvDwgBenchDrawing.h"
 
 #include <benchmark/benchmark.h>
 #include <cstdint>
@@ -27,16 +28,6 @@ namespace {
 
 constexpr int kDwgLoadBenchLines = 200000;
 
-void dwgLoadBenchStart()
-{
-    if (!KtRxModuleGlobal::GetInstance())
-        InitializeKtRxSystem();
-    ktdbRxInitPredefinedClasses();
-    ktdbRxInitDwgClasses();
-    (void)KtDbDatabase::rxInit();
-    ktrxBuildClassHierarchy();
-}
-
 /// The drawing, written once per run beside the other temporary files and removed at exit.
 struct DwgLoadBenchFile
 {
@@ -45,7 +36,7 @@ struct DwgLoadBenchFile
 
     explicit DwgLoadBenchFile(KtDb::KtDbDwgVersion version)
     {
-        dwgLoadBenchStart();
+        dwgBenchStartRuntime();
         const char *dir = std::getenv("TMPDIR");
         path = std::string(dir && *dir ? dir : "/tmp") + "/pvdwgloadbench_"
                + std::to_string(getpid()) + "_" + std::to_string(int(version)) + ".dwg";

@@ -52,12 +52,7 @@ struct DwgMixedBenchFiles
 
     DwgMixedBenchFiles()
     {
-        if (!KtRxModuleGlobal::GetInstance())
-            InitializeKtRxSystem();
-        ktdbRxInitPredefinedClasses();
-        ktdbRxInitDwgClasses();
-        (void)KtDbDatabase::rxInit();
-        ktrxBuildClassHierarchy();
+        dwgBenchStartRuntime();
         KtDbDatabase db(true, true);
         if (!dwgBenchFill(db))
             return;
@@ -91,16 +86,26 @@ KtDbDatabase *dwgMixedBenchLoad(const std::string &path)
     return es == Tavo::eOk ? db.release() : nullptr;
 }
 
-void BM_DwgMixedLoad(benchmark::State &state)
+// The drawing saved in the version of the benchmark's argument; null (the run skipped) when it
+// could not be saved so.
+const std::string *dwgMixedBenchFile(benchmark::State &state)
 {
     const auto &files = dwgMixedBenchFiles().paths;
     const auto found = files.find(int(state.range(0)));
     if (found == files.end()) {
         state.SkipWithError("the drawing could not be saved in this version");
-        return;
+        return nullptr;
     }
+    return &found->second;
+}
+
+void BM_DwgMixedLoad(benchmark::State &state)
+{
+    const std::string *path = dwgMixedBenchFile(state);
+    if (!path)
+        return;
     for (auto _ : state) {
-        KtDbDatabase *db = dwgMixedBenchLoad(found->second);
+        KtDbDatabase *db = dwgMixedBenchLoad(*path);
         state.PauseTiming();
         delete db;
         state.ResumeTiming();
@@ -110,26 +115,23 @@ void BM_DwgMixedLoad(benchmark::State &state)
         }
     }
     state.SetItemsProcessed(state.iterations() * kDwgBenchEntities);
-    state.SetBytesProcessed(state.iterations() * dwgMixedBenchSize(found->second));
+    state.SetBytesProcessed(state.iterations() * dwgMixedBenchSize(*path));
 }
 
 // The floor of a load: the file's bytes read into memory.
 void BM_DwgMixedReadBytes(benchmark::State &state)
 {
-    const auto &files = dwgMixedBenchFiles().paths;
-    const auto found = files.find(int(state.range(0)));
-    if (found == files.end()) {
-        state.SkipWithError("the drawing could not be saved in this version");
+    const std::string *path = dwgMixedBenchFile(state);
+    if (!path)
         return;
-    }
     for (auto _ : state) {
-        std::ifstream in(found->second, std::ios::binary);
+        std::ifstream in(*path, std::ios::binary);
         const std::vector<char> bytes((std::istreambuf_iterator<char>(in)),
                                       std::istreambuf_iterator<char>());
         benchmark::DoNotOptimize(bytes.data());
     }
     state.SetItemsProcessed(state.iterations() * kDwgBenchEntities);
-    state.SetBytesProcessed(state.iterations() * dwgMixedBenchSize(found->second));
+    state.SetBytesProcessed(state.iterations() * dwgMixedBenchSize(*path));
 }
 
 // Saves: range 0 is a version for saveAs, or 16 (text) or -1 (binary) for dxfOut.

@@ -9,11 +9,16 @@
 #include "KtDbBlockTableRecord.h"
 #include "KtDbCircle.h"
 #include "KtDbDatabase.h"
+#include "KtDbDxfCodePage.h"
 #include "KtDbLayerTable.h"
 #include "KtDbLayerTableRecord.h"
 #include "KtDbLine.h"
 #include "KtDbPolyline.h"
+#include "KtDbPredefinedClasses.h"
 #include "KtDbText.h"
+#include "KtRxClass.h"
+#include "KtRxModuleGlobal.h"
+#include "PvDbDwgClasses.h"
 
 #include <string>
 #include <vector>
@@ -22,26 +27,25 @@ inline constexpr int kDwgBenchEntities = 200000;
 inline constexpr int kDwgBenchLayers = 20;
 inline constexpr int kDwgBenchBlocks = 8;
 
+/// Starts the runtime classes as a program does before it reads and writes DWG files.
+inline void dwgBenchStartRuntime()
+{
+    if (!KtRxModuleGlobal::GetInstance())
+        InitializeKtRxSystem();
+    ktdbRxInitPredefinedClasses();
+    ktdbRxInitDwgClasses();
+    (void)KtDbDatabase::rxInit();
+    ktrxBuildClassHierarchy();
+}
+
 /// The versions the benchmarks save and load.
 inline constexpr KtDb::KtDbDwgVersion kDwgBenchVersions[] = {
         KtDb::kDwgAC1015, KtDb::kDwgAC1018, KtDb::kDwgAC1021, KtDb::kDwgAC1024, KtDb::kDwgAC1027};
 
+/// "AC1015" ... "AC1027", as the file headers name them.
 inline const char *dwgBenchVersionName(KtDb::KtDbDwgVersion version)
 {
-    switch (version) {
-    case KtDb::kDwgAC1015:
-        return "AC1015";
-    case KtDb::kDwgAC1018:
-        return "AC1018";
-    case KtDb::kDwgAC1021:
-        return "AC1021";
-    case KtDb::kDwgAC1024:
-        return "AC1024";
-    case KtDb::kDwgAC1027:
-        return "AC1027";
-    default:
-        return "?";
-    }
+    return getDwgVerString(version);
 }
 
 /// The entity of index i (layer ids and block ids as made by dwgBenchFill).

@@ -104,11 +104,7 @@ int main(int argc, char **argv)
                              "       PvDwgLoadTool FILE [--save OUT AC1015|...|AC1027|dxf|dxb]\n");
         return 2;
     }
-    InitializeKtRxSystem();
-    ktdbRxInitPredefinedClasses();
-    ktdbRxInitDwgClasses();
-    (void)KtDbDatabase::rxInit();
-    ktrxBuildClassHierarchy();
+    dwgBenchStartRuntime();
     if (argc == 3)
         return dwgLoadToolWrite(argv[2]) ? 0 : 1;
 
