@@ -6,12 +6,18 @@
 #include "KtDbSymbolTableImp.h"
 #include "KtString.h"
 
+#include <vector>
+
 /// The block table: the generic table plus the model space and paper space slots. A record in
 /// a slot is no member of the record list or the name index unless it was added through add
 /// while its slot was empty; iteration visits such a record once, in its slot.
 class PVDATABASE_EXPORT KtDbBlockTableImp : public KtDbSymbolTableImp
 {
 public:
+    /// The ids of db's block table records in table order, erased ones left out; none when the
+    /// table does not open.
+    static std::vector<KtDbObjectId> recordIds(KtDbDatabase *db);
+
     /// Partial undo operations of the table's own (the generic table's share the class
     /// KtDbSymbolTable).
     enum UndoOp : short {

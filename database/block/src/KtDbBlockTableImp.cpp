@@ -533,3 +533,22 @@ Tavo::ErrorStatus KtDbBlockTableImp::audit(KtDbAuditInfo *auditInfo)
     auditInfo->errorsFixed(errors);
     return result > Tavo::eFixedAllErrors ? result : Tavo::eFixedAllErrors;
 }
+
+std::vector<KtDbObjectId> KtDbBlockTableImp::recordIds(KtDbDatabase *db)
+{
+    std::vector<KtDbObjectId> ids;
+    KtDbBlockTable *table = nullptr;
+    if (!db || db->getBlockTable(table, KtDb::kForRead) != Tavo::eOk || !table)
+        return ids;
+    KtDbBlockTableIterator *walk = nullptr;
+    if (table->newIterator(walk, true, true) == Tavo::eOk && walk) {
+        for (; !walk->done(); walk->step(true, true)) {
+            KtDbObjectId id;
+            if (walk->getRecordId(id) == Tavo::eOk && !id.isErased())
+                ids.push_back(id);
+        }
+        delete walk;
+    }
+    (void)table->close();
+    return ids;
+}

@@ -6,7 +6,7 @@
 #include "KtDbAuditDwgFiler.h"
 #include "KtDbAuditInfo.h"
 #include "KtDbBlockReferenceAuditGraph.h"
-#include "KtDbBlockTable.h"
+#include "KtDbBlockTableImp.h"
 #include "KtDbBlockTableRecord.h"
 #include "KtDbDatabase.h"
 #include "KtDbDictionary.h"
@@ -41,21 +41,7 @@ void auditCtlDatabaseAudits(KtDbDatabase *db, KtDbAuditInfo *info)
 void auditCtlBlockGraph(KtDbDatabase *db, KtDbAuditInfo *info)
 {
     KtDbBlockReferenceAuditGraph graph(info);
-    KtDbBlockTable *table = nullptr;
-    if (db->getBlockTable(table, KtDb::kForRead) != Tavo::eOk || table == nullptr)
-        return;
-    std::vector<KtDbObjectId> records;
-    KtDbBlockTableIterator *walk = nullptr;
-    if (table->newIterator(walk, true, true) == Tavo::eOk && walk != nullptr) {
-        for (; !walk->done(); walk->step(true, true)) {
-            KtDbObjectId id;
-            if (walk->getRecordId(id) == Tavo::eOk && !id.isErased())
-                records.push_back(id);
-        }
-        delete walk;
-    }
-    (void)table->close();
-    for (const KtDbObjectId &id : records)
+    for (const KtDbObjectId &id : KtDbBlockTableImp::recordIds(db))
         (void)graph.addBlock(id);
 
     KtDbDictionary *layouts = nullptr;

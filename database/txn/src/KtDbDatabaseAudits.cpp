@@ -3,6 +3,7 @@
 
 #include "KtDbAuditInfo.h"
 #include "KtDbBlockTable.h"
+#include "KtDbBlockTableImp.h"
 #include "KtDbBlockTableRecord.h"
 #include "KtDbDatabase.h"
 #include "KtDbDictionary.h"
@@ -196,20 +197,11 @@ KtDbObject *dbAuditStandardTable(KtDbImpDatabase &)
 // The first block record, in table order, whose layout is layoutId; null for none.
 KtDbObjectId dbAuditRecordNaming(KtDbDatabase *db, const KtDbObjectId &layoutId)
 {
-    KtDbBlockTable *table = nullptr;
-    if (db->getBlockTable(table, KtDb::kForRead) != Tavo::eOk)
-        return KtDbObjectId();
-    KtDbBlockTableIterator *walk = nullptr;
-    if (table->newIterator(walk) != Tavo::eOk)
-        walk = nullptr;
-    std::unique_ptr<KtDbBlockTableIterator> records(walk);
-    (void)table->close();
-    for (; records && !records->done(); records->step()) {
+    for (const KtDbObjectId &id : KtDbBlockTableImp::recordIds(db)) {
         KtDbBlockTableRecord *record = nullptr;
-        if (records->getRecord(record, KtDb::kForRead) != Tavo::eOk)
+        if (ktdbOpenObjectAs(id, record, KtDb::kForRead) != Tavo::eOk)
             continue;
         const KtDbObjectId named = record->getLayoutId();
-        const KtDbObjectId id = record->objectId();
         (void)record->close();
         if (named == layoutId)
             return id;
