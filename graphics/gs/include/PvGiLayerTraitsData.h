@@ -1,0 +1,20 @@
+// The per-view state of one layer.
+#pragma once
+
+#include "KtCmEntityColor.h"
+#include "KtDbObjectId.h"
+
+#include <string>
+
+/// What a view knows of a layer: its flags, lineweight, colour, linetype, plot style and name.
+struct PvGiLayerTraitsData
+{
+    enum Flags : unsigned int { kFrozen = 0x4, kOff = 0x8, kPlottable = 0x10, kLocked = 0x20 };
+
+    unsigned int flags = kPlottable;
+    int lineweight = -3;
+    KtCmEntityColor color = KtCmEntityColor(0xC5000000u); ///< foreground at creation
+    KtDbObjectId linetypeId;
+    KtDbObjectId plotStyleNameId;
+    std::wstring name;
+};

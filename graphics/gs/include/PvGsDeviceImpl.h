@@ -1,0 +1,95 @@
+// The graphics system's device: colours, lineweights, size, renderer and properties.
+#pragma once
+
+#include "ITavoGsDevice.h"
+#include "KtCmEntityColor.h"
+#include "PvGraphicsExport.h"
+#include "PvGsEnvironment.h"
+#include "PvWin32Types.h"
+
+#ifndef PV_WIN32_TAGPOINT_DEFINED
+#define PV_WIN32_TAGPOINT_DEFINED
+typedef POINT tagPOINT;
+#endif
+
+class CGrPolygonRegion;
+class ITavoGrRenderer;
+class PvGrLineWeightConverter;
+
+/// The graphics-system manager a device belongs to; it will hold the display-object manager.
+class PVGRAPHICS_EXPORT PvGsManagerImpl
+{
+public:
+    PvGsManagerImpl() = default;
+    virtual ~PvGsManagerImpl();
+    PvGsManagerImpl(const PvGsManagerImpl &) = delete;
+    PvGsManagerImpl &operator=(const PvGsManagerImpl &) = delete;
+};
+
+/// One output device (screen window or plot). It owns its line-weight converter and its
+/// properties; the renderer and the manager are not owned here.
+class PVGRAPHICS_EXPORT PvGsDeviceImpl : public ITavoGsDevice
+{
+public:
+    /// Flags of getRGBColor.
+    enum ColorFlags : unsigned int {
+        kXorBackground = 0x2,
+        kBackground = 0x4,
+        kLockedFade = 0x40,
+        kSecondFade = 0x80
+    };
+
+    PvGsDeviceImpl();
+    ~PvGsDeviceImpl() override;
+    PvGsDeviceImpl(const PvGsDeviceImpl &) = delete;
+    PvGsDeviceImpl &operator=(const PvGsDeviceImpl &) = delete;
+
+    PvGsProperties &properties() { return m_properties; }
+
+    const PvGsProperties &properties() const { return m_properties; }
+
+    /// The "Environment" entry of the properties, or null.
+    PvGsEnvironment *environment() const;
+
+    /// The device colour (0x00BBGGRR) of an entity colour: true colours by their channels, index
+    /// 257 and the none method the background, other indexes the palette, the foreground method
+    /// palette index 7, anything else 0. Flag 4 answers the background, flag 2 XORs with it;
+    /// 0x40 and 0x80 fade the colour by the environment's fade factors (0.5 without one).
+    virtual unsigned int getRGBColor(const KtCmEntityColor &color, unsigned int flags) const;
+    /// Palette entry index - 1 as 0x00BBGGRR; 0 without palette or for an index outside it.
+    virtual unsigned int getRGBColor(int index) const;
+    virtual unsigned int getBackgroundColor() const;
+    virtual void setBackgroundColor(unsigned int color);
+    /// Entries of four bytes (red, green, blue, unused); the palette is copied. Null removes it.
+    void setLogicalPalette(const unsigned char *entries, int count);
+
+    /// Installs the converter (null is ignored) and deletes the previous one.
+    virtual void initLineWeight(PvGrLineWeightConverter *converter);
+    /// The pen width of a lineweight through the converter; 1 without one.
+    virtual int getLineWeight(int lineweight) const;
+
+    PvGrLineWeightConverter *lineWeightConverter() const { return m_pLineWeight; }
+
+    virtual void getSize(int &width, int &height) const;
+    virtual ITavoGrRenderer *getRenderer();
+    virtual PvGsManagerImpl *getManager() const;
+
+    /// Fills the region with polygons one after another in points, counts[i] points each;
+    /// returns the region (null when it is null).
+    virtual CGrPolygonRegion *createRegion(CGrPolygonRegion *region, tagPOINT *points,
+                                           unsigned int *counts, unsigned int polygonCount,
+                                           int fillMode);
+    virtual CGrPolygonRegion *createRegionFromRect(CGrPolygonRegion *region, int left, int top,
+                                                   int right, int bottom, int fillMode);
+
+protected:
+    PvGsProperties m_properties;
+    PvGrLineWeightConverter *m_pLineWeight = nullptr;
+    unsigned char *m_pPalette = nullptr; ///< four bytes an entry
+    int m_paletteSize = 0;
+    unsigned int m_background = 0;
+    int m_width = 0;
+    int m_height = 0;
+    ITavoGrRenderer *m_pRenderer = nullptr;
+    PvGsManagerImpl *m_pManager = nullptr;
+};

@@ -1,0 +1,53 @@
+// The device's cache of system-variable settings, entry "Environment" of its properties.
+#pragma once
+
+#include "PvGraphicsExport.h"
+
+#include <map>
+#include <memory>
+#include <string>
+
+/// A value of the device's property dictionary.
+class PVGRAPHICS_EXPORT PvGsPropertyValue
+{
+public:
+    virtual ~PvGsPropertyValue();
+};
+
+/// The device's property dictionary: values by name, owned.
+class PVGRAPHICS_EXPORT PvGsProperties
+{
+public:
+    /// The value of the name, or null.
+    PvGsPropertyValue *getAt(const wchar_t *name) const;
+    /// Stores the value under the name, deleting the one it replaces; null removes the entry.
+    void putAt(const wchar_t *name, PvGsPropertyValue *value);
+
+private:
+    std::map<std::wstring, std::unique_ptr<PvGsPropertyValue>> m_values;
+};
+
+/// The settings the records, display objects and converters read. The system-variable updates
+/// of the graphics system fill them.
+class PVGRAPHICS_EXPORT PvGsEnvironment : public PvGsPropertyValue
+{
+public:
+    bool fillMode = true;
+    bool zoomDispHatch = true; ///< hatches shown during real-time pan and zoom
+    bool rtDisplay = true;
+    bool realtimePanZoom = false; ///< a real-time pan or zoom is in progress
+    bool outlineOnBackground = true;
+    bool textDegrade = true;
+    bool lineWeightDisplay = false; ///< LWDISPLAY, or the plot's lineweight setting
+    int lwDefault = 25;             ///< LWDEFAULT
+    int tileMode = 1;               ///< TILEMODE
+    int enlargeFactor = 1;
+    bool tableFlag = false;       ///< the plot's preview flag while plotting
+    double lockedLayerFade = 0.5; ///< (100 - LAYLOCKFADECTL) / 100
+    double secondFade = 0.5;
+    short enhancementMode = 0; ///< copied into g_sEnhancementMode by the view
+};
+
+/// The process-wide enhancement mode; bit 0 switches the hit tests to their 1e-10 variant and
+/// the world draw to the double form of 2D records.
+PVGRAPHICS_EXPORT extern short g_sEnhancementMode;

@@ -1,0 +1,108 @@
+// The graphics system's view as the records, display objects and renderers read it.
+#pragma once
+
+#include "ITavoGsView.h"
+#include "KtDbObjectId.h"
+#include "KtGeMatrix2d.h"
+#include "KtGeMatrix3d.h"
+#include "KtGeVector3d.h"
+#include "KtGsView.h"
+#include "PvGrMatrix3d.h"
+#include "PvGraphicsExport.h"
+
+#include "CGrPolygonRegion.h"
+
+class KtGiDrawable;
+class PvDoDisplayObject;
+class PvGiContextImpl;
+class PvGiWorldDrawImpl;
+class PvGsDeviceImpl;
+class TavoViewport;
+struct PvGiLayerTraitsData;
+
+/// One view of a device. The camera and the regeneration belong to the graphics system; what is
+/// declared here is what the replay and selection code reads. The operations are virtual so that
+/// a view can answer from its camera, and the defaults answer the cached values below.
+class PVGRAPHICS_EXPORT PvGsViewImpl : public KtGsView, public ITavoGsView
+{
+public:
+    PvGsViewImpl();
+    ~PvGsViewImpl() override;
+
+    /// The render mode (KtGsView::RenderMode) as an integer.
+    virtual int mode() const;
+
+    /// Queues (entity, display object) for the highlight pass; a null id or object is ignored.
+    virtual void addHighlightDo(KtDbObjectId id, PvDoDisplayObject *object);
+    /// The drawable's new display object, or null.
+    virtual PvDoDisplayObject *regenDrawable(KtGiDrawable *drawable);
+    virtual void beginRegenDrawable(bool rebuildIndex, PvGiWorldDrawImpl *worldDraw);
+    virtual void endRegenDrawable(PvGiWorldDrawImpl *worldDraw);
+    virtual void getWorldDraw(PvGiWorldDrawImpl **worldDraw);
+
+    /// World to the 2D limit space (the drawing space of render modes 0 and 1) and back; true
+    /// rebuilds the matrix first, false answers the cached one.
+    virtual PvGrMatrix3d &wcsTo2dLimitMatrix(bool rebuild);
+    virtual PvGrMatrix3d &limit2dToWcsMatrix(bool rebuild);
+    /// World to the view plane used by text, and that plane to device pixels.
+    virtual const PvGrMatrix3d &wcsTo2dRpMatrix() const;
+    virtual const PvGrMatrix3d &rp2dToPixelMatrix() const;
+    virtual KtGeMatrix2d &rp2dTo2dLimitMatrix(KtGeMatrix2d &matrix);
+    /// Device pixels (x, y, 0) to eye coordinates.
+    virtual const PvGrMatrix3d &pixelToViewMatrix() const;
+    virtual KtGeMatrix3d worldToDeviceMatrix() const;
+    virtual void getEyeToWorldTransform(KtGeMatrix3d &matrix) const;
+    /// World to eye (z negated).
+    virtual KtGeMatrix3d viewingMatrix() const;
+    virtual KtGeVector3d viewDir() const;
+    virtual KtGeVector3d upVector() const;
+    virtual bool isPerspective() const;
+
+    /// The viewport in device pixels: minimum x, minimum y, maximum x, maximum y.
+    virtual void getViewport(KtGsDCRectDouble &rect) const;
+    /// The same truncated to whole pixels.
+    virtual void getViewport(KtGsDCRect &rect) const;
+    virtual double fieldWidth() const;
+    virtual double fieldHeight() const;
+
+    virtual double lineweightToDcScale() const;
+    /// Stores the scale, limited below by 0.
+    virtual void setLineweightToDcScale(double scale);
+
+    virtual TavoViewport *getTavoViewport() const;
+    virtual PvGsDeviceImpl *getDevice() const;
+    /// The view's traits of the layer, or null.
+    virtual const PvGiLayerTraitsData *getLayerTraits(KtDbObjectId layerId) const;
+    /// The drawing context, or null.
+    virtual PvGiContextImpl *userGiContext() const;
+    virtual unsigned short tavoWindowId() const;
+
+    /// Builds the clip region from the viewport boundary; true when the view has one.
+    virtual bool buildClipBoundary();
+    /// The clip region (device pixels), possibly empty.
+    virtual CGrPolygonRegion *getClipRegion();
+
+protected:
+    int m_mode = 0;
+    PvGrMatrix3d m_wcsTo2dLimit;
+    PvGrMatrix3d m_limit2dToWcs;
+    PvGrMatrix3d m_wcsTo2dRp;
+    PvGrMatrix3d m_rp2dToPixel;
+    PvGrMatrix3d m_pixelToView;
+    KtGeMatrix2d m_rp2dTo2dLimit;
+    KtGeMatrix3d m_worldToDevice;
+    KtGeMatrix3d m_eyeToWorld;
+    KtGeMatrix3d m_viewing;
+    KtGeVector3d m_viewDir;
+    KtGeVector3d m_upVector;
+    bool m_perspective = false;
+    KtGsDCRectDouble m_viewport;
+    double m_fieldWidth = 0.0;
+    double m_fieldHeight = 0.0;
+    double m_lineweightToDcScale = 0.0;
+    PvGsDeviceImpl *m_pDevice = nullptr;
+    PvGiContextImpl *m_pContext = nullptr;
+    TavoViewport *m_pViewport = nullptr;
+    unsigned short m_windowId = 0;
+    CGrPolygonRegion m_clipRegion;
+};

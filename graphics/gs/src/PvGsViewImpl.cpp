@@ -1,0 +1,169 @@
+// The graphics view's cached values, answered until the graphics system computes them.
+
+#include "PvGsViewImpl.h"
+
+#include "ITavoGsDevice.h"
+#include "ITavoGsView.h"
+
+KtGsView::~KtGsView() = default;
+
+ITavoGsView::~ITavoGsView() = default;
+
+ITavoGsDevice::~ITavoGsDevice() = default;
+
+PvGsViewImpl::PvGsViewImpl()
+    : m_viewDir(0.0, 0.0, 1.0), m_upVector(0.0, 1.0, 0.0), m_clipRegion(kPolygonRegion)
+{}
+
+PvGsViewImpl::~PvGsViewImpl() = default;
+
+int PvGsViewImpl::mode() const
+{
+    return m_mode;
+}
+
+void PvGsViewImpl::addHighlightDo(KtDbObjectId, PvDoDisplayObject *) {}
+
+PvDoDisplayObject *PvGsViewImpl::regenDrawable(KtGiDrawable *)
+{
+    return nullptr;
+}
+
+void PvGsViewImpl::beginRegenDrawable(bool, PvGiWorldDrawImpl *) {}
+
+void PvGsViewImpl::endRegenDrawable(PvGiWorldDrawImpl *) {}
+
+void PvGsViewImpl::getWorldDraw(PvGiWorldDrawImpl **worldDraw)
+{
+    if (worldDraw)
+        *worldDraw = nullptr;
+}
+
+PvGrMatrix3d &PvGsViewImpl::wcsTo2dLimitMatrix(bool)
+{
+    return m_wcsTo2dLimit;
+}
+
+PvGrMatrix3d &PvGsViewImpl::limit2dToWcsMatrix(bool)
+{
+    return m_limit2dToWcs;
+}
+
+const PvGrMatrix3d &PvGsViewImpl::wcsTo2dRpMatrix() const
+{
+    return m_wcsTo2dRp;
+}
+
+const PvGrMatrix3d &PvGsViewImpl::rp2dToPixelMatrix() const
+{
+    return m_rp2dToPixel;
+}
+
+KtGeMatrix2d &PvGsViewImpl::rp2dTo2dLimitMatrix(KtGeMatrix2d &matrix)
+{
+    matrix = m_rp2dTo2dLimit;
+    return matrix;
+}
+
+const PvGrMatrix3d &PvGsViewImpl::pixelToViewMatrix() const
+{
+    return m_pixelToView;
+}
+
+KtGeMatrix3d PvGsViewImpl::worldToDeviceMatrix() const
+{
+    return m_worldToDevice;
+}
+
+void PvGsViewImpl::getEyeToWorldTransform(KtGeMatrix3d &matrix) const
+{
+    matrix = m_eyeToWorld;
+}
+
+KtGeMatrix3d PvGsViewImpl::viewingMatrix() const
+{
+    return m_viewing;
+}
+
+KtGeVector3d PvGsViewImpl::viewDir() const
+{
+    return m_viewDir;
+}
+
+KtGeVector3d PvGsViewImpl::upVector() const
+{
+    return m_upVector;
+}
+
+bool PvGsViewImpl::isPerspective() const
+{
+    return m_perspective;
+}
+
+void PvGsViewImpl::getViewport(KtGsDCRectDouble &rect) const
+{
+    rect = m_viewport;
+}
+
+void PvGsViewImpl::getViewport(KtGsDCRect &rect) const
+{
+    rect.m_min.x = static_cast<int>(m_viewport.m_min.x);
+    rect.m_min.y = static_cast<int>(m_viewport.m_min.y);
+    rect.m_max.x = static_cast<int>(m_viewport.m_max.x);
+    rect.m_max.y = static_cast<int>(m_viewport.m_max.y);
+}
+
+double PvGsViewImpl::fieldWidth() const
+{
+    return m_fieldWidth;
+}
+
+double PvGsViewImpl::fieldHeight() const
+{
+    return m_fieldHeight;
+}
+
+double PvGsViewImpl::lineweightToDcScale() const
+{
+    return m_lineweightToDcScale;
+}
+
+void PvGsViewImpl::setLineweightToDcScale(double scale)
+{
+    m_lineweightToDcScale = scale < 0.0 ? 0.0 : scale;
+}
+
+TavoViewport *PvGsViewImpl::getTavoViewport() const
+{
+    return m_pViewport;
+}
+
+PvGsDeviceImpl *PvGsViewImpl::getDevice() const
+{
+    return m_pDevice;
+}
+
+const PvGiLayerTraitsData *PvGsViewImpl::getLayerTraits(KtDbObjectId) const
+{
+    return nullptr;
+}
+
+PvGiContextImpl *PvGsViewImpl::userGiContext() const
+{
+    return m_pContext;
+}
+
+unsigned short PvGsViewImpl::tavoWindowId() const
+{
+    return m_windowId;
+}
+
+bool PvGsViewImpl::buildClipBoundary()
+{
+    return false;
+}
+
+CGrPolygonRegion *PvGsViewImpl::getClipRegion()
+{
+    return &m_clipRegion;
+}

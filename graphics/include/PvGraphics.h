@@ -1,0 +1,25 @@
+// The graphics module: the graphics matrix, renderers, images, line-weight converters, display
+// objects and records. Each group's headers are listed together; add new groups at the end.
+#pragma once
+
+// Graphics view, device and drawing context.
+#include "ITavoGsDevice.h"
+#include "ITavoGsView.h"
+#include "KtGsView.h"
+#include "PvGiContextImpl.h"
+#include "PvGiLayerTraitsData.h"
+#include "PvGsDeviceImpl.h"
+#include "PvGsEnvironment.h"
+#include "PvGsViewImpl.h"
+
+// Matrix, descriptions, images, renderers and line-weight converters.
+#include "ITavoGrRenderer.h"
+#include "PvDoTextOutRecordInfo.h"
+#include "PvGrBaseRenderer.h"
+#include "PvGrImage.h"
+#include "PvGrLineWeightConverter.h"
+#include "PvGrMatrix3d.h"
+#include "PvGrPoint2d.h"
+#include "PvGrRenderer.h"
+#include "PvGrRendererUtil.h"
+#include "PvTagFillOutInfo.h"

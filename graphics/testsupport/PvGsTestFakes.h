@@ -1,0 +1,112 @@
+// Fakes of the graphics view and device for the graphics tests: the test sets what they answer.
+#pragma once
+
+#include "PvGiContextImpl.h"
+#include "PvGiLayerTraitsData.h"
+#include "PvGsDeviceImpl.h"
+#include "PvGsViewImpl.h"
+
+#include <map>
+#include <utility>
+#include <vector>
+
+/// A device with a 256-entry palette (entry i - 1 of index i is (i, 255 - i, i / 2), index 7
+/// white), a background colour, a size and an optional environment and manager.
+class PvFakeGsDevice : public PvGsDeviceImpl
+{
+public:
+    PvFakeGsDevice()
+    {
+        unsigned char palette[256 * 4];
+        for (int i = 1; i <= 256; ++i) {
+            unsigned char *e = palette + 4 * (i - 1);
+            e[0] = static_cast<unsigned char>(i);
+            e[1] = static_cast<unsigned char>(255 - i);
+            e[2] = static_cast<unsigned char>(i / 2);
+            e[3] = 0;
+        }
+        palette[4 * 6 + 0] = palette[4 * 6 + 1] = palette[4 * 6 + 2] = 255; // index 7
+        setLogicalPalette(palette, 256);
+        m_width = 800;
+        m_height = 600;
+    }
+
+    void setSize(int width, int height)
+    {
+        m_width = width;
+        m_height = height;
+    }
+
+    void setRenderer(ITavoGrRenderer *renderer) { m_pRenderer = renderer; }
+
+    void setManager(PvGsManagerImpl *manager) { m_pManager = manager; }
+
+    /// A new environment in the properties, owned by them.
+    PvGsEnvironment &addEnvironment()
+    {
+        PvGsEnvironment *env = new PvGsEnvironment;
+        properties().putAt(L"Environment", env);
+        return *env;
+    }
+};
+
+/// A view whose matrices, render mode, viewport, device, context and layers the test sets.
+class PvFakeGsView : public PvGsViewImpl
+{
+public:
+    void setMode(int mode) { m_mode = mode; }
+
+    void setWorldToDevice(const KtGeMatrix3d &m) { m_worldToDevice = m; }
+
+    /// Sets world-to-limit and its inverse together.
+    void setWcsTo2dLimit(const KtGeMatrix3d &m)
+    {
+        m_wcsTo2dLimit = m;
+        m_limit2dToWcs = m.inverse();
+    }
+
+    void setWcsTo2dRp(const KtGeMatrix3d &m) { m_wcsTo2dRp = m; }
+
+    void setRp2dToPixel(const KtGeMatrix3d &m) { m_rp2dToPixel = m; }
+
+    void setViewing(const KtGeMatrix3d &m) { m_viewing = m; }
+
+    void setViewport(double minX, double minY, double maxX, double maxY)
+    {
+        m_viewport.m_min.x = minX;
+        m_viewport.m_min.y = minY;
+        m_viewport.m_max.x = maxX;
+        m_viewport.m_max.y = maxY;
+    }
+
+    void setField(double width, double height)
+    {
+        m_fieldWidth = width;
+        m_fieldHeight = height;
+    }
+
+    void setPerspective(bool on) { m_perspective = on; }
+
+    void setDevice(PvGsDeviceImpl *device) { m_pDevice = device; }
+
+    void setContext(PvGiContextImpl *context) { m_pContext = context; }
+
+    void setLayer(KtDbObjectId id, const PvGiLayerTraitsData &traits) { m_layers[id] = traits; }
+
+    const PvGiLayerTraitsData *getLayerTraits(KtDbObjectId layerId) const override
+    {
+        auto it = m_layers.find(layerId);
+        return it == m_layers.end() ? nullptr : &it->second;
+    }
+
+    void addHighlightDo(KtDbObjectId id, PvDoDisplayObject *object) override
+    {
+        if (!id.isNull() && object)
+            highlighted.emplace_back(id, object);
+    }
+
+    std::vector<std::pair<KtDbObjectId, PvDoDisplayObject *>> highlighted;
+
+private:
+    std::map<KtDbObjectId, PvGiLayerTraitsData> m_layers;
+};
