@@ -23,3 +23,11 @@
 #include "PvGrRenderer.h"
 #include "PvGrRendererUtil.h"
 #include "PvTagFillOutInfo.h"
+
+// Replay state, selection requests and record hit tests.
+#include "ITavoProcInterrupter.h"
+#include "PvDoDrawInfo.h"
+#include "PvDoHitTest.h"
+#include "PvDoSelectorLink.h"
+#include "TavoEntSelectParameter.h"
+#include "TavoViewport.h"
