@@ -1,2 +1,53 @@
-// placeholder
+// The device colours and properties the records read, through the shared fakes.
+
+#include "PvGsTestFakes.h"
+
 #include <gtest/gtest.h>
+
+TEST(PvGsDeviceImpl, ColoursByMethodAndFlags)
+{
+    PvFakeGsDevice device;
+    device.setBackgroundColor(0x00FFFFFF);
+    KtCmEntityColor red;
+    (void)red.setRGB(255, 0, 0);
+    KtCmEntityColor index1;
+    (void)index1.setColorIndex(1);
+    KtCmEntityColor index257;
+    (void)index257.setColorIndex(257);
+    const KtCmEntityColor foreground(0xC5000000u);
+    const KtCmEntityColor none(0xC8000000u);
+    const KtCmEntityColor byLayer(0xC0000000u);
+
+    EXPECT_EQ(device.getRGBColor(red, 0), 0x0000FFu);
+    EXPECT_EQ(device.getRGBColor(index1, 0), 0x00FE01u); // palette entry 0: (1, 254, 0)
+    EXPECT_EQ(device.getRGBColor(index257, 0), 0xFFFFFFu);
+    EXPECT_EQ(device.getRGBColor(foreground, 0), 0xFFFFFFu);
+    EXPECT_EQ(device.getRGBColor(none, 0), 0xFFFFFFu);
+    EXPECT_EQ(device.getRGBColor(byLayer, 0), 0u);
+    EXPECT_EQ(device.getRGBColor(red, PvGsDeviceImpl::kBackground), 0xFFFFFFu);
+    EXPECT_EQ(device.getRGBColor(red, PvGsDeviceImpl::kXorBackground), 0xFFFF00u);
+    // Fading moves toward the background: half-way from red to white.
+    EXPECT_EQ(device.getRGBColor(red, PvGsDeviceImpl::kLockedFade), 0x8080FFu);
+
+    EXPECT_EQ(device.getRGBColor(256), 0x80FF00u | 0u); // (256 & 0xFF, 255 - 256, 128)
+    EXPECT_EQ(device.getRGBColor(0), 0u);
+    EXPECT_EQ(device.getRGBColor(257), 0u);
+    device.setLogicalPalette(nullptr, 0);
+    EXPECT_EQ(device.getRGBColor(7), 0u);
+    EXPECT_EQ(device.getRGBColor(foreground, 0), 0u);
+}
+
+TEST(PvGsDeviceImpl, EnvironmentIsThePropertyOfItsName)
+{
+    PvFakeGsDevice device;
+    EXPECT_EQ(device.environment(), nullptr);
+    PvGsEnvironment &env = device.addEnvironment();
+    EXPECT_EQ(device.environment(), &env);
+    EXPECT_TRUE(env.outlineOnBackground);
+    EXPECT_TRUE(env.textDegrade);
+    EXPECT_EQ(env.enlargeFactor, 1);
+    device.properties().putAt(L"Environment", new PvGsPropertyValue);
+    EXPECT_EQ(device.environment(), nullptr); // not an environment
+    device.properties().putAt(L"Environment", nullptr);
+    EXPECT_EQ(device.properties().getAt(L"Environment"), nullptr);
+}
