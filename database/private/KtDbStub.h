@@ -14,11 +14,23 @@ class KtDbHandleTable;
 class KtDbObject;
 class KtDbStubPage;
 
-/// A small heap block through which a stub in space-stub mode reaches its object.
+/// The link of an indexed entity: a small heap block through which a stub in space-stub mode
+/// reaches its object, naming the spatial-index node whose entry list holds the entity. The
+/// index allocates it from the base layer's heap and owns it.
 struct KtDbSpaceStub
 {
+    enum Flags : std::uint8_t {
+        kModelSpace = 0x01 ///< the node belongs to a model-space (3D) tree; else paper space
+    };
+
     KtDbObject *m_pObject = nullptr;
+    void *m_pNode = nullptr; ///< the index node; its type follows from kModelSpace
+    std::uint8_t m_flags = 0;
 };
+
+/// Removes the entity of the stub from the index node its space stub names; the index detaches
+/// and frees the space stub.
+using KtDbSpaceStubRemover = void (*)(KtDbStub *stub);
 
 /// The fixed-size entry of a handle-table page that ties a handle, an object id and an object
 /// together. An object id is a pointer to its stub; the handle follows from the stub's position
@@ -96,8 +108,11 @@ public:
 
     /// Attaches the object and counts it in its class record; false when nothing was bound.
     bool bindObject(KtDbObject *object, bool force);
-    /// Detaches the object and frees a space stub.
+    /// Detaches the object. An attached space stub goes first: the index that owns it removes
+    /// the entity's entry (which frees it); one that no index holds is freed here.
     void unbindObject();
+    /// Installed by the spatial index before it attaches its first space stub.
+    static void setSpaceStubRemover(KtDbSpaceStubRemover remover);
 
     /// With a block: the current object goes into it and the stub reaches the object through it.
     /// With null: the object pointer comes back from the block, which the caller frees.

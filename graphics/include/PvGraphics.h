@@ -31,3 +31,9 @@
 #include "PvDoSelectorLink.h"
 #include "TavoEntSelectParameter.h"
 #include "TavoViewport.h"
+
+// Spatial index.
+#include "PvGsExtents2d.h"
+#include "PvGsExtents3d.h"
+#include "TavoSpaceIndexNode.h"
+#include "TavoSpaceIndexTree.h"

@@ -46,18 +46,32 @@ bool pcIsEntity(const KtRxObject *object)
     return object && ktrxIsKindOf(object, KtDbEntity::desc());
 }
 
-// The stub's space-stub mode is lost when its object is unbound; this puts it back.
+// Unbinding a stub takes its entity out of the spatial index. The object changes in place
+// here, so the space stub is set aside while that happens and goes back, with the index's entry,
+// onto the stub's new object.
 struct PcSpaceStubKeeper
 {
     KtDbStub *stub;
-    bool had;
+    mutable KtDbSpaceStub *space = nullptr;
 
-    explicit PcSpaceStubKeeper(KtDbStub *s) : stub(s), had(s->isSet(KtDbStub::kSpaceStub)) {}
+    explicit PcSpaceStubKeeper(KtDbStub *s) : stub(s)
+    {
+        if (s->isSet(KtDbStub::kSpaceStub)) {
+            space = static_cast<KtDbSpaceStub *>(s->pointer());
+            s->setSpaceStub(nullptr);
+        }
+    }
+
+    ~PcSpaceStubKeeper() { restore(); }
+
+    PcSpaceStubKeeper(const PcSpaceStubKeeper &) = delete;
+    PcSpaceStubKeeper &operator=(const PcSpaceStubKeeper &) = delete;
 
     void restore() const
     {
-        if (had && !stub->isSet(KtDbStub::kSpaceStub))
-            stub->setSpaceStub(new KtDbSpaceStub);
+        if (space && !stub->isSet(KtDbStub::kSpaceStub))
+            stub->setSpaceStub(space);
+        space = nullptr;
     }
 };
 

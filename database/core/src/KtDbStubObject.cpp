@@ -4,6 +4,7 @@
 #include "KtDbObject.h"
 #include "KtDbStub.h"
 #include "KtDbSystemInternals.h"
+#include "PvHeap.h"
 
 Tavo::ErrorStatus KtDbStub::openObject(KtDbObject *&out, KtDb::OpenMode mode, bool openErased,
                                        bool openIgnoringLockedLayer, bool allowPageIn)
@@ -46,6 +47,15 @@ Tavo::ErrorStatus KtDbStub::openObject(KtDbObject *&out, KtDb::OpenMode mode, bo
     return Tavo::eOk;
 }
 
+namespace {
+KtDbSpaceStubRemover s_spaceStubRemover = nullptr;
+} // namespace
+
+void KtDbStub::setSpaceStubRemover(KtDbSpaceStubRemover remover)
+{
+    s_spaceStubRemover = remover;
+}
+
 bool KtDbStub::bindObject(KtDbObject *object, bool force)
 {
     if (!object)
@@ -68,10 +78,15 @@ bool KtDbStub::bindObject(KtDbObject *object, bool force)
 void KtDbStub::unbindObject()
 {
     if (isSet(kSpaceStub)) {
+        // The index owns the space stub: freeing it here would leave the index's entry naming a
+        // stub without link, and the index would free the block a second time.
         auto *space = static_cast<KtDbSpaceStub *>(m_pointer);
-        m_pointer = space->m_pObject;
-        delete space;
-        clearBits(kSpaceStub);
+        if (s_spaceStubRemover && space->m_pNode)
+            s_spaceStubRemover(this);
+        if (isSet(kSpaceStub)) {
+            setSpaceStub(nullptr);
+            _pvFree(space);
+        }
     }
     // A redirected or still-in-file stub holds no object of its own.
     if (isSet(kRedirected | kStillInFile) || !m_pointer)

@@ -2,6 +2,7 @@
 
 #include "KtDbHandleTable.h"
 #include "KtDbObjectId.h"
+#include "PvHeap.h"
 
 #include <gtest/gtest.h>
 
@@ -160,6 +161,47 @@ TEST(KtDbStub, SwapMovesObjectAndItsBits)
     EXPECT_EQ(a->state(), KtDbStub::kModified | KtDbStub::kUnappended);
     EXPECT_EQ(b->state(), KtDbStub::kErased | KtDbStub::kHasReactors | KtDbStub::kSpaceStub | 3u);
     EXPECT_FALSE(toB->isSet(KtDbStub::kErased));
+}
+
+KtDbStub *g_removedStub = nullptr;
+
+// What the spatial index does when asked: it drops its entry, detaching and freeing the link.
+void removeFromIndex(KtDbStub *stub)
+{
+    g_removedStub = stub;
+    auto *space = static_cast<KtDbSpaceStub *>(stub->pointer());
+    stub->setSpaceStub(nullptr);
+    _pvFree(space);
+}
+
+KtDbSpaceStub *heapSpaceStub(void *node)
+{
+    auto *space = new (_pvMalloc(sizeof(KtDbSpaceStub))) KtDbSpaceStub;
+    space->m_pNode = node;
+    return space;
+}
+
+TEST(KtDbStub, UnbindingLeavesTheSpaceStubToTheIndexThatOwnsIt)
+{
+    KtDbHandleTable table(nullptr);
+    int node = 0;
+    KtDbStub *indexed = boundStub(table, nullptr);
+    indexed->setSpaceStub(heapSpaceStub(&node));
+    KtDbStub *loose = boundStub(table, nullptr);
+    loose->setSpaceStub(heapSpaceStub(nullptr));
+
+    KtDbStub::setSpaceStubRemover(&removeFromIndex);
+    indexed->unbindObject();
+    EXPECT_EQ(g_removedStub, indexed);
+    EXPECT_FALSE(indexed->isSet(KtDbStub::kSpaceStub));
+
+    // A link that names no node belongs to no index: unbinding frees it.
+    g_removedStub = nullptr;
+    loose->unbindObject();
+    EXPECT_EQ(g_removedStub, nullptr);
+    EXPECT_FALSE(loose->isSet(KtDbStub::kSpaceStub));
+    EXPECT_EQ(loose->pointer(), nullptr);
+    KtDbStub::setSpaceStubRemover(nullptr);
 }
 
 } // namespace

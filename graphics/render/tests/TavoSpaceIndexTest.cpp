@@ -1,0 +1,577 @@
+#include "ITavoProcInterrupter.h"
+#include "KtDbHandleTable.h"
+#include "KtDbStub.h"
+#include "KtGeContext.h"
+#include "TavoSpaceIndexTree.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <random>
+#include <set>
+#include <vector>
+
+using namespace TavoSpace;
+
+namespace {
+
+int g_tsiObjects[4];
+
+KtDbObject *tsiObject(int i)
+{
+    return reinterpret_cast<KtDbObject *>(&g_tsiObjects[i]);
+}
+
+KtDbSpaceStub *tsiLink(KtDbObjectId id)
+{
+    KtDbStub *stub = id;
+    return stub->isSet(KtDbStub::kSpaceStub) ? static_cast<KtDbSpaceStub *>(stub->pointer())
+                                             : nullptr;
+}
+
+template <class T> InfiniteSpaceNode<T> *tsiInfinite(IndexNode<T> *node)
+{
+    return static_cast<InfiniteSpaceNode<T> *>(node);
+}
+
+template <class T> LimitedSpaceNode<T> *tsiLimited(IndexNode<T> *node)
+{
+    return static_cast<LimitedSpaceNode<T> *>(node);
+}
+
+PvGsExtents2d tsiBox(double x0, double y0, double x1, double y1)
+{
+    return {x0, y0, x1, y1};
+}
+
+PvGsExtents3d tsiBox(double x0, double y0, double z0, double x1, double y1, double z1)
+{
+    return {x0, y0, z0, x1, y1, z1};
+}
+
+std::set<KtDbStub *> tsiSet(const KtArray<KtDbObjectId> &ids)
+{
+    std::set<KtDbStub *> out;
+    for (int i = 0; i < ids.length(); ++i)
+        out.insert(ids[i]);
+    return out;
+}
+
+// Every entry of the subtree, checking that each entity's link names the node that lists it.
+template <class T> int tsiCheckLinks(const IndexNode<T> *node, int sectors)
+{
+    if (!node)
+        return 0;
+    int count = 0;
+    for (const SpaceStub<T> &entry : node->stubs) {
+        KtDbSpaceStub *link = tsiLink(entry.id);
+        EXPECT_NE(link, nullptr);
+        if (!link)
+            continue;
+        EXPECT_EQ(link->m_pNode, node);
+        EXPECT_EQ((link->m_flags & KtDbSpaceStub::kModelSpace) != 0, SpaceTraits<T>::kModelSpace);
+        ++count;
+    }
+    for (int s = 0; s < sectors; ++s)
+        count += tsiCheckLinks(node->childAt(static_cast<eSector>(s)), sectors);
+    return count;
+}
+
+class TsiStopAfter : public ITavoProcInterrupter
+{
+public:
+    explicit TsiStopAfter(int calls) : m_left(calls) {}
+
+    int procControllerCall() const override { return --m_left < 0 ? 1 : 0; }
+
+private:
+    mutable int m_left;
+};
+
+// Hits every entity whose id is in the set; records the paths it was asked about.
+class TsiSelector : public IEntitySelector
+{
+public:
+    bool isSelected(void *data, const PvVector<KtDbObjectId> &path, bool &interrupted,
+                    ITavoProcInterrupter *) override
+    {
+        EXPECT_EQ(data, this);
+        EXPECT_EQ(path.length(), 2);
+        owners.push_back(path[0]);
+        asked.push_back(path[1]);
+        interrupted = stop;
+        return true;
+    }
+
+    std::vector<KtDbObjectId> owners;
+    std::vector<KtDbObjectId> asked;
+    bool stop = false;
+};
+
+class TavoSpaceIndex : public ::testing::Test
+{
+protected:
+    KtDbObjectId newId(KtDbObject *object = tsiObject(0))
+    {
+        KtDbHandle h;
+        KtDbStub *stub = table.allocStub(h);
+        stub->setPointer(object);
+        return stub;
+    }
+
+    // A crossing search with extents tests over the query.
+    template <class T>
+    std::set<KtDbStub *> crossing(TavoSpaceIndexTree<T> &tree,
+                                  const typename TavoSpaceIndexTree<T>::Extents &query,
+                                  bool inside = false)
+    {
+        tree.context.queryExtents = query;
+        tree.context.insideOnly = inside;
+        tree.context.testExtents = true;
+        if (!tree.root)
+            tree.root = tree.context.createXExtendNode();
+        KtArray<KtDbObjectId> out;
+        EXPECT_EQ(tree.root->search(out, &tree.context), 0);
+        EXPECT_EQ(tsiSet(out).size(), size_t(out.length())) << "an entity is found once";
+        return tsiSet(out);
+    }
+
+    KtDbHandleTable table{nullptr};
+    KtDbObjectId space = newId(tsiObject(3));
+};
+
+// ---- Bounded nodes ----------------------------------------------------------------------------
+
+TEST_F(TavoSpaceIndex, The301stEntryStartsTheFirstPartition)
+{
+    TavoPaperSpaceIndexTree tree(space);
+    // The first entry sets the quadrant's box to (0,0)-(100,100); the others fit child 2.
+    tree.insert(newId(), tsiBox(99, 99, 100, 100));
+    for (int i = 1; i < 300; ++i)
+        tree.insert(newId(),
+                    tsiBox(1 + (i % 20) * 2, 1 + (i / 20) * 2, 2 + (i % 20) * 2, 2 + (i / 20) * 2));
+    auto *sector = tsiLimited(tsiInfinite(tsiInfinite(tree.root)->right())->right());
+    ASSERT_NE(sector, nullptr);
+    EXPECT_EQ(static_cast<Sector2dNode *>(sector)->sector, kSector0);
+    EXPECT_FALSE(sector->hasPartitioned());
+    EXPECT_EQ(sector->lastTryPartitionStubIndex(), -1) << "300 entries make no attempt";
+    EXPECT_EQ(sector->stubs.length(), 300);
+    EXPECT_EQ(tree.context.nodeCount, 3);
+
+    tree.insert(newId(), tsiBox(3, 3, 4, 4));
+    ASSERT_TRUE(sector->hasPartitioned());
+    EXPECT_EQ(sector->stubs.length(), 0) << "every entry fitted a child";
+    EXPECT_EQ(sector->childAt(kSector0)->stubs.length(), 1);
+    EXPECT_EQ(sector->childAt(kSector2)->stubs.length(), 300);
+    EXPECT_EQ(sector->childAt(static_cast<eSector>(4)), nullptr) << "2D has four slots";
+    const PvGsExtents2d &quarter = sector->childAt(kSector3)->extents;
+    const double c = sector->extents.maxPoint[0] / 2;
+    EXPECT_DOUBLE_EQ(quarter.minPoint[0], c);
+    EXPECT_DOUBLE_EQ(quarter.minPoint[1], 0);
+    EXPECT_DOUBLE_EQ(quarter.maxPoint[0], sector->extents.maxPoint[0]);
+    EXPECT_DOUBLE_EQ(quarter.maxPoint[1], c);
+    EXPECT_EQ(tree.context.nodeCount, 7);
+    EXPECT_EQ(tsiCheckLinks<SpaceStub2d>(tree.root, 4), 301);
+    EXPECT_EQ(tree.context.currentDepth, 0) << "every addStub gave its level back";
+}
+
+TEST_F(TavoSpaceIndex, ANodeAtDepth30KeepsEveryEntry)
+{
+    struct Case
+    {
+        const char *name;
+        int depth;
+        bool partitions;
+    };
+
+    const Case cases[] = {{"below the limit", 29, true}, {"at the limit", 30, false}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        TavoModelSpaceIndexTree tree(space);
+        auto *node = tsiLimited(tree.context.createSectorNode(nullptr, kSector0));
+        for (int i = 0; i < 400; ++i) {
+            const double x = 1 + i % 10;
+            tree.context.currentDepth = c.depth; // the caller's increment
+            node->addStub({tsiBox(x, x, x, x + 0.5, x + 0.5, x + 0.5), newId()}, &tree.context);
+            EXPECT_EQ(tree.context.currentDepth, c.depth - 1);
+        }
+        EXPECT_EQ(node->hasPartitioned(), c.partitions);
+        EXPECT_EQ(node->stubs.length() == 400, !c.partitions);
+        node->eraseIndex(&tree.context);
+        EXPECT_EQ(tree.context.nodeCount, 0);
+    }
+}
+
+TEST_F(TavoSpaceIndex, TheCentreBelongsToTheHighChildren)
+{
+    TavoModelSpaceIndexTree tree3(space);
+    FixedExtents2dNode flat(nullptr, tsiBox(0, 0, 100, 100));
+    FixedExtents3dNode solid(nullptr, tsiBox(0, 0, 0, 100, 100, 100));
+
+    struct Case
+    {
+        const char *name;
+        PvGsExtents3d entry;
+        eSector flatSector;
+        eSector solidSector;
+    };
+
+    const Case cases[] = {
+            {"maximum x on the centre", tsiBox(10, 10, 10, 50, 20, 20), kSectorNone, kSectorNone},
+            {"minimum x on the centre", tsiBox(50, 10, 10, 60, 20, 20), kSector3,
+             static_cast<eSector>(7)},
+            {"low x, high y", tsiBox(10, 60, 60, 20, 70, 70), kSector1, kSector1},
+            {"all high", tsiBox(60, 60, 60, 70, 70, 70), kSector0, kSector0},
+            {"all low", tsiBox(10, 10, 10, 20, 20, 20), kSector2, static_cast<eSector>(6)},
+            {"only z straddles", tsiBox(10, 10, 40, 20, 20, 60), kSector2, kSectorNone},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const PvGsExtents2d e2(c.entry.minPoint[0], c.entry.minPoint[1], c.entry.maxPoint[0],
+                               c.entry.maxPoint[1]);
+        EXPECT_EQ(flat.childSectorOf(e2), c.flatSector);
+        EXPECT_EQ(flat.isIntersectWithMoreThanOneSector(c.entry), c.flatSector == kSectorNone);
+        eSector s = kSector0;
+        EXPECT_EQ(solid._extIntersectWithMoreThanOneSector(c.entry, s),
+                  c.solidSector == kSectorNone);
+        EXPECT_EQ(s, c.solidSector);
+    }
+    EXPECT_EQ(flat.intersectSectors(tsiBox(0, 0, 0, 1, 1, 1)), 255);
+    EXPECT_EQ(flat.relatioinShipWith(tsiBox(200, 0, 0, 300, 1, 1)), 1);
+    EXPECT_EQ(flat.relatioinShipWith(tsiBox(100.0000001, 0, 0, 300, 1, 1)), 4)
+            << "within 1e-6 of the box";
+    EXPECT_EQ(flat.relatioinShipWith(tsiBox(10, 10, 0, 20, 20, 0)), 2);
+    EXPECT_EQ(flat.relatioinShipWith(tsiBox(-1, -1, 0, 101, 101, 0)), 3);
+    EXPECT_EQ(flat.relatioinShipWith(tsiBox(50, 50, 0, 150, 150, 0)), 4);
+    EXPECT_EQ(solid.relatioinShipWith(tsiBox(100.0000001, 0, 0, 300, 1, 1)), 1)
+            << "3D separates by the point tolerance";
+    EXPECT_TRUE(solid.isIntersect(tsiBox(200, 0, 0, 300, 1, 1)));
+}
+
+TEST_F(TavoSpaceIndex, OneFailedAttemptIsTheLastAndRemovalKeepsItsIndex)
+{
+    TavoPaperSpaceIndexTree tree(space);
+    auto *node = tsiLimited(tree.context.createSectorNode(nullptr, kSector0));
+    std::vector<KtDbObjectId> ids;
+    auto add = [&](const PvGsExtents2d &e) {
+        ids.push_back(newId());
+        tree.context.currentDepth = 1;
+        node->addStub({e, ids.back()}, &tree.context);
+    };
+    add(tsiBox(0, 0, 100, 100));
+    for (int i = 1; i < 301; ++i)
+        add(tsiBox(40, 40, 60, 60)); // straddles both centre lines
+    EXPECT_FALSE(node->hasPartitioned());
+    EXPECT_EQ(node->lastTryPartitionStubIndex(), 300);
+    add(tsiBox(1, 1, 2, 2)); // fits a child, but no second attempt is made
+    EXPECT_FALSE(node->hasPartitioned());
+    EXPECT_EQ(node->stubs.length(), 302);
+
+    node->removeStub(ids[5]);
+    EXPECT_EQ(node->lastTryPartitionStubIndex(), 299) << "below the index: it follows its entry";
+    EXPECT_EQ(tsiLink(ids[5]), nullptr) << "the link is detached and freed";
+    EXPECT_EQ(static_cast<KtDbStub *>(ids[5])->pointer(), tsiObject(0));
+    node->removeStub(ids.back());
+    EXPECT_EQ(node->lastTryPartitionStubIndex(), 299);
+    node->removeStub(ids.back()); // not listed any more
+    EXPECT_EQ(node->stubs.length(), 300);
+    node->eraseIndex(&tree.context);
+    EXPECT_EQ(tsiLink(ids[0]), nullptr) << "erasing frees the links of the remaining entries";
+}
+
+TEST_F(TavoSpaceIndex, ASectorNodeIsAnchoredAtTheOriginAndGrowsInSteps)
+{
+    const double tol = KtGeContext::gTol.pointTol();
+    {
+        TavoPaperSpaceIndexTree tree(space);
+        auto *node = static_cast<Sector2dNode *>(tree.context.createSectorNode(nullptr, kSector2));
+        tree.context.currentDepth = 1;
+        node->addStub({tsiBox(-1000, -1001, -999, -998), newId()}, &tree.context);
+        EXPECT_DOUBLE_EQ(node->extents.minPoint[0], -1001 - tol);
+        EXPECT_DOUBLE_EQ(node->extents.minPoint[1], -1001 - tol);
+        EXPECT_EQ(node->extents.maxPoint[0], 0);
+        EXPECT_EQ(node->extents.maxPoint[1], 0);
+        node->eraseIndex(&tree.context);
+    }
+    {
+        TavoModelSpaceIndexTree tree(space);
+        auto *node = static_cast<Sector3dNode *>(tree.context.createSectorNode(nullptr, kSector5));
+        tree.context.currentDepth = 1;
+        node->addStub({tsiBox(-3, 4, -7, -2, 5, -6), newId()}, &tree.context);
+        const PvGsExtents3d expected = tsiBox(-7 - tol, 0, -7 - tol, 0, 7 + tol, 0);
+        for (int i = 0; i < 3; ++i) {
+            EXPECT_DOUBLE_EQ(node->extents.minPoint[i], expected.minPoint[i]);
+            EXPECT_DOUBLE_EQ(node->extents.maxPoint[i], expected.maxPoint[i]);
+        }
+        node->eraseIndex(&tree.context);
+    }
+
+    // From an edge of 10: the factor is 2 up to the area (volume) ratio 4 (8), then 2k for the
+    // smallest k with ratio <= 4^k (8^k); a step that is not enough is followed by another.
+    struct Case
+    {
+        const char *name;
+        bool solid;
+        double far;
+        double edge;
+    };
+
+    const Case cases[] = {
+            {"2D ratio 2.25: factor 2", false, 15, 20},
+            {"2D ratio 25: factor 6", false, 50, 60},
+            {"2D ratio 1024: factor 10, then 4", false, 320, 400},
+            {"3D ratio 125: factor 6", true, 50, 60},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        double edge = 0;
+        if (c.solid) {
+            TavoModelSpaceIndexTree tree(space);
+            auto *node = tsiLimited(tree.context.createSectorNode(nullptr, kSector0));
+            for (double at : {10.0, c.far}) {
+                tree.context.currentDepth = 1;
+                node->addStub({tsiBox(at - 1, at - 1, at - 1, at, at, at), newId()}, &tree.context);
+            }
+            edge = node->extents.maxPoint[2];
+            node->eraseIndex(&tree.context);
+        } else {
+            TavoPaperSpaceIndexTree tree(space);
+            auto *node = tsiLimited(tree.context.createSectorNode(nullptr, kSector0));
+            for (double at : {10.0, c.far}) {
+                tree.context.currentDepth = 1;
+                node->addStub({tsiBox(at - 1, at - 1, at, at), newId()}, &tree.context);
+            }
+            edge = node->extents.maxPoint[1];
+            node->eraseIndex(&tree.context);
+        }
+        EXPECT_NEAR(edge, c.edge, 1e-6);
+    }
+}
+
+// ---- Trees ------------------------------------------------------------------------------------
+
+TEST_F(TavoSpaceIndex, StraddlingEntitiesStayInTheInfiniteLevels)
+{
+    TavoModelSpaceIndexTree tree(space);
+    const KtDbObjectId acrossX = newId(), acrossY = newId(), acrossZ = newId(), onX = newId();
+    tree.insert(acrossX, tsiBox(-1, 2, 2, 1, 3, 3));
+    tree.insert(acrossY, tsiBox(1, -2, 2, 2, 3, 3));
+    tree.insert(acrossZ, tsiBox(-3, -3, -1, -2, -2, 1));
+    tree.insert(onX, tsiBox(0, 2, 2, 1, 3, 3));
+    auto *root = tsiInfinite(tree.root);
+    EXPECT_EQ(tsiLink(acrossX)->m_pNode, root) << "crossing x = 0";
+    EXPECT_EQ(tsiLink(acrossY)->m_pNode, root->right()) << "crossing y = 0 on the right";
+    auto *zLevel = tsiInfinite(tsiInfinite(root->left())->left());
+    EXPECT_EQ(tsiLink(acrossZ)->m_pNode, zLevel);
+    auto *sector =
+            static_cast<Sector3dNode *>(tsiInfinite(tsiInfinite(root->right())->right())->right());
+    ASSERT_NE(sector, nullptr);
+    EXPECT_EQ(tsiLink(onX)->m_pNode, sector) << "minimum x = 0 is on the right";
+    EXPECT_EQ(sector->sector, kSector0);
+    EXPECT_EQ(root->childAt(kSector0), root->left());
+    EXPECT_EQ(root->childAt(kSector2), nullptr);
+    EXPECT_EQ(root->intersectSectors(tsiBox(-1, 0, 0, -0.5, 0, 0)), 1);
+    EXPECT_EQ(tsiLink(onX)->m_pObject, tsiObject(0)) << "the stub still reaches its object";
+    EXPECT_EQ(static_cast<KtDbStub *>(onX)->object(), tsiObject(0));
+
+    // The paper-space quadrants hang below their y level by the side of x.
+    TavoPaperSpaceIndexTree paper(space);
+    const double corners[4][2] = {{1, 1}, {-2, 1}, {-2, -2}, {1, -2}};
+    for (const auto &corner : corners) {
+        const KtDbObjectId id = newId();
+        paper.insert(id, tsiBox(corner[0], corner[1], corner[0] + 1, corner[1] + 1));
+        auto *node = static_cast<Sector2dNode *>(tsiLink(id)->m_pNode);
+        EXPECT_EQ(node->sector, &corner - corners);
+        EXPECT_EQ(tsiLink(id)->m_flags, 0) << "paper space";
+    }
+}
+
+TEST_F(TavoSpaceIndex, InsertingAnIdAgainMovesIt)
+{
+    TavoPaperSpaceIndexTree paper(space);
+    TavoModelSpaceIndexTree model(space);
+    const KtDbObjectId id = newId();
+    paper.insert(id, tsiBox(5, 5, 6, 6));
+    IndexNode<SpaceStub2d> *first = static_cast<IndexNode<SpaceStub2d> *>(tsiLink(id)->m_pNode);
+    paper.insert(id, tsiBox(-6, -6, -5, -5));
+    EXPECT_EQ(first->stubs.length(), 0);
+    EXPECT_EQ(crossing(paper, tsiBox(-100, -100, 100, 100)), std::set<KtDbStub *>{id});
+
+    // Into the other tree: the entity leaves the paper-space index.
+    model.insert(id, tsiBox(1, 1, 1, 2, 2, 2));
+    EXPECT_TRUE(crossing(paper, tsiBox(-100, -100, 100, 100)).empty());
+    EXPECT_EQ(tsiLink(id)->m_flags, KtDbSpaceStub::kModelSpace);
+    EXPECT_EQ(tsiCheckLinks<SpaceStub3d>(model.root, 8), 1);
+}
+
+TEST_F(TavoSpaceIndex, CrossingQueriesTakeEntriesWithoutExtentsInsideQueriesNever)
+{
+    TavoPaperSpaceIndexTree tree(space);
+    const KtDbObjectId empty = newId(), near = newId(), far = newId();
+    tree.insert(empty, PvGsExtents2d());
+    tree.insert(near, tsiBox(1, 1, 2, 2));
+    tree.insert(far, tsiBox(50, 50, 60, 60));
+    tree.insert(KtDbObjectId(), tsiBox(1, 1, 2, 2)); // a null id is listed but never found
+    EXPECT_EQ(tsiLink(empty)->m_pNode, tree.root);
+    EXPECT_EQ(crossing(tree, tsiBox(0, 0, 1.5, 1.5)), (std::set<KtDbStub *>{empty, near}));
+    EXPECT_EQ(crossing(tree, tsiBox(0, 0, 1.5, 1.5), true), std::set<KtDbStub *>{});
+    EXPECT_EQ(crossing(tree, tsiBox(0, 0, 2, 2), true), std::set<KtDbStub *>{near});
+    EXPECT_EQ(crossing(tree, tsiBox(2.0000005, 2.0000005, 3, 3)),
+              (std::set<KtDbStub *>{empty, near}))
+            << "touching within 1e-6";
+
+    // Without extents tests every entry of every visited node matches.
+    tree.context.testExtents = false;
+    tree.context.queryExtents = tsiBox(0, 0, 100, 100);
+    KtArray<KtDbObjectId> out;
+    EXPECT_EQ(tree.root->search(out, &tree.context), 0);
+    EXPECT_EQ(tsiSet(out), (std::set<KtDbStub *>{empty, near, far}));
+}
+
+TEST_F(TavoSpaceIndex, WalksStopWhenInterruptedAndPicksAskTheSelector)
+{
+    TavoPaperSpaceIndexTree tree(space);
+    std::vector<KtDbObjectId> ids;
+    for (int i = 0; i < 5; ++i) {
+        ids.push_back(newId());
+        tree.insert(ids.back(), tsiBox(i, 1, i + 0.5, 2));
+    }
+    tree.context.queryExtents = tsiBox(-1, -1, 10, 10);
+    tree.context.insideOnly = false;
+    tree.context.testExtents = true;
+
+    TsiStopAfter stop(2);
+    tree.context.interrupter = &stop;
+    KtArray<KtDbObjectId> out;
+    EXPECT_EQ(tree.root->search(out, &tree.context), 1);
+    tree.context.interrupter = nullptr;
+
+    out.setLogicalLength(0);
+    EXPECT_EQ(tree.root->pick(out, &tree.context), 1) << "no selector: like an interruption";
+    EXPECT_EQ(out.length(), 0);
+
+    TsiSelector selector;
+    tree.context.selector = &selector;
+    tree.context.selectorData = &selector;
+    EXPECT_EQ(tree.root->pick(out, &tree.context), 0);
+    EXPECT_EQ(out.length(), 1) << "first only";
+    tree.context.firstOnly = false;
+    out.setLogicalLength(0);
+    EXPECT_EQ(tree.root->pick(out, &tree.context), 0);
+    EXPECT_EQ(out.length(), 5);
+    EXPECT_EQ(selector.owners.back(), space);
+    selector.stop = true;
+    EXPECT_EQ(tree.root->pick(out, &tree.context), 1);
+}
+
+// A broad mix over every quadrant (octant), with growth of partitioned sector nodes: both
+// searches find exactly what a test of every entry finds, and every link names its node.
+TEST_F(TavoSpaceIndex, SearchesAgreeWithALinearScan)
+{
+    std::mt19937 random(57);
+    std::uniform_real_distribution<double> unit(-1, 1);
+    TavoModelSpaceIndexTree tree(space);
+    std::vector<std::pair<KtDbObjectId, PvGsExtents3d>> all;
+    for (int i = 0; i < 6000; ++i) {
+        // Magnitudes rise, so that sector nodes grow after they partitioned.
+        const double scale = 1 + i / 10.0;
+        PvGsExtents3d e;
+        for (int a = 0; a < 3; ++a) {
+            const double at = unit(random) * scale;
+            e.minPoint[a] = at;
+            e.maxPoint[a] = at + std::abs(unit(random)) * scale * 0.05;
+        }
+        all.emplace_back(newId(), e);
+        tree.insert(all.back().first, e);
+    }
+    EXPECT_EQ(tsiCheckLinks<SpaceStub3d>(tree.root, 8), 6000);
+    const double tol = KtGeContext::gTol.pointTol();
+    for (int q = 0; q < 20; ++q) {
+        PvGsExtents3d query;
+        for (int a = 0; a < 3; ++a) {
+            const double x = unit(random) * 400, y = unit(random) * 400;
+            query.minPoint[a] = std::min(x, y);
+            query.maxPoint[a] = std::max(x, y);
+        }
+        for (bool inside : {true, false}) {
+            std::set<KtDbStub *> expected;
+            for (const auto &[id, e] : all) {
+                bool in = true, touches = true;
+                for (int a = 0; a < 3; ++a) {
+                    in = in && e.minPoint[a] >= query.minPoint[a] - tol
+                         && e.maxPoint[a] <= query.maxPoint[a] + tol;
+                    touches = touches && e.minPoint[a] <= query.maxPoint[a] + tol
+                              && e.maxPoint[a] >= query.minPoint[a] - tol;
+                }
+                if (inside ? in : touches)
+                    expected.insert(id);
+            }
+            EXPECT_EQ(crossing(tree, query, inside), expected) << q << (inside ? " inside" : "");
+        }
+    }
+}
+
+// ---- The manager and the owner of the links ---------------------------------------------------
+
+TEST_F(TavoSpaceIndex, TheManagerCountsItsTrees)
+{
+    TavoSpaceIndexManager::releaseInstance();
+    TavoSpaceIndexManager *manager = TavoSpaceIndexManager::getInstance();
+    EXPECT_EQ(TavoSpaceIndexManager::getInstance(), manager);
+    EXPECT_EQ(manager->treeCount, 0);
+    TavoModelSpaceIndexTree *model = manager->createTreeForModelspace(space);
+    TavoPaperSpaceIndexTree *paper = manager->createTreeForPaperspace(space);
+    EXPECT_EQ(manager->treeCount, 2);
+    manager->destroyPaperspaceTree(nullptr);
+    EXPECT_EQ(manager->treeCount, 2);
+    const KtDbObjectId id = newId();
+    model->insert(id, tsiBox(1, 1, 1, 2, 2, 2));
+    EXPECT_EQ(model->context.entityPath.length(), 1);
+    EXPECT_EQ(model->context.entityPath[0], space);
+    manager->destroyModelspaceTree(model);
+    EXPECT_EQ(tsiLink(id), nullptr) << "destroying a tree frees its links";
+    EXPECT_EQ(static_cast<KtDbStub *>(id)->pointer(), tsiObject(0));
+    manager->destroyPaperspaceTree(paper);
+    EXPECT_EQ(manager->treeCount, 0);
+
+    TavoPaperSpaceIndexTree *kept = manager->createTreeForPaperspace(space);
+    TavoSpaceIndexManager::releaseInstance();
+    EXPECT_EQ(TavoSpaceIndexManager::getInstance()->treeCount, 0);
+    delete kept;
+    TavoSpaceIndexManager::releaseInstance();
+}
+
+TEST_F(TavoSpaceIndex, AnotherOwnerEmptiesThePaperSpaceTree)
+{
+    TavoPaperSpaceIndexTree tree(space);
+    const KtDbObjectId id = newId(), layout = newId();
+    tree.insert(id, tsiBox(1, 1, 2, 2));
+    tree.setOwnerSpaceId(space);
+    EXPECT_NE(tree.root, nullptr) << "the same owner keeps the tree";
+    tree.setOwnerSpaceId(layout);
+    EXPECT_EQ(tree.root, nullptr);
+    EXPECT_EQ(tree.context.nodeCount, 0);
+    EXPECT_EQ(tsiLink(id), nullptr);
+    EXPECT_EQ(tree.ownerSpaceId, layout);
+    ASSERT_EQ(tree.context.entityPath.length(), 1);
+    EXPECT_EQ(tree.context.entityPath[0], layout);
+}
+
+// The index owns the links: unbinding a stub's object takes the entity out of its node instead
+// of freeing the link behind the index's back (which the index then freed a second time).
+TEST_F(TavoSpaceIndex, UnbindingAStubRemovesItsEntry)
+{
+    TavoModelSpaceIndexTree tree(space);
+    const KtDbObjectId kept = newId();
+    const KtDbObjectId unbound = newId(nullptr);
+    tree.insert(kept, tsiBox(1, 1, 1, 2, 2, 2));
+    tree.insert(unbound, tsiBox(1, 1, 1, 2, 2, 2));
+    auto *node = static_cast<IndexNode<SpaceStub3d> *>(tsiLink(unbound)->m_pNode);
+    static_cast<KtDbStub *>(unbound)->unbindObject();
+    EXPECT_FALSE(static_cast<KtDbStub *>(unbound)->isSet(KtDbStub::kSpaceStub));
+    EXPECT_EQ(node->findStub(unbound), -1);
+    EXPECT_EQ(node->stubs.length(), 1);
+    EXPECT_EQ(crossing(tree, tsiBox(0, 0, 0, 3, 3, 3)), std::set<KtDbStub *>{kept});
+}
+
+} // namespace
