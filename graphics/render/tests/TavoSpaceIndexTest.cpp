@@ -1,12 +1,20 @@
 #include "ITavoProcInterrupter.h"
+#include "KtDbBlockTable.h"
+#include "KtDbBlockTableRecord.h"
+#include "KtDbDatabase.h"
 #include "KtDbHandleTable.h"
+#include "KtDbLine.h"
+#include "KtDbPredefinedClasses.h"
 #include "KtDbStub.h"
 #include "KtGeContext.h"
+#include "KtRxModuleGlobal.h"
+#include "PvTestSupport.h"
 #include "TavoSpaceIndexTree.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <fstream>
 #include <random>
 #include <set>
 #include <vector>
@@ -572,6 +580,76 @@ TEST_F(TavoSpaceIndex, UnbindingAStubRemovesItsEntry)
     EXPECT_EQ(node->findStub(unbound), -1);
     EXPECT_EQ(node->stubs.length(), 1);
     EXPECT_EQ(crossing(tree, tsiBox(0, 0, 0, 3, 3, 3)), std::set<KtDbStub *>{kept});
+}
+
+// The lines of a real drawing, each indexed with the box of its end points: a window over the
+// left half of their extents finds exactly the lines a test of every box finds. The database
+// goes first: unbinding its stubs takes the lines out of the index, so the tree that outlives it
+// has nothing left to free.
+TEST(TavoSpaceIndexCorpus, AWindowOverTheLeftHalfFindsWhatAScanOfTheLinesFinds)
+{
+    const std::string path = pvCorpusPath("dxf/ezdxf/examples__edgeminer__3_us_main.dxf");
+    if (!std::ifstream(path).good())
+        GTEST_SKIP() << "no corpus file " << path;
+    if (!KtRxModuleGlobal::GetInstance())
+        InitializeKtRxSystem();
+    ktdbRxInitPredefinedClasses();
+    auto *db = new KtDbDatabase(false, true);
+    ASSERT_EQ(db->dxfIn(pvWiden(path).c_str()), Tavo::eOk);
+    KtDbBlockTable *blocks = nullptr;
+    ASSERT_EQ(db->getBlockTable(blocks, KtDb::kForRead), Tavo::eOk);
+    KtDbBlockTableRecord *model = nullptr;
+    ASSERT_EQ(blocks->getAt(L"*Model_Space", model, KtDb::kForRead), Tavo::eOk);
+    (void)blocks->close();
+
+    TavoModelSpaceIndexTree tree(model->objectId());
+    std::vector<std::pair<KtDbObjectId, PvGsExtents3d>> lines;
+    PvGsExtents3d all;
+    KtDbBlockTableRecordIterator *it = nullptr;
+    ASSERT_EQ(model->newIterator(it), Tavo::eOk);
+    for (; !it->done(); it->step()) {
+        KtDbEntity *entity = nullptr;
+        if (it->getEntity(entity, KtDb::kForRead) != Tavo::eOk)
+            continue;
+        if (const KtDbLine *line = KtDbLine::cast(entity)) {
+            const KtGePoint3d a = line->startPoint(), b = line->endPoint();
+            const PvGsExtents3d e(std::min(a.x, b.x), std::min(a.y, b.y), std::min(a.z, b.z),
+                                  std::max(a.x, b.x), std::max(a.y, b.y), std::max(a.z, b.z));
+            lines.emplace_back(entity->objectId(), e);
+            all.addExt(e);
+        }
+        (void)entity->close();
+    }
+    delete it;
+    (void)model->close();
+    ASSERT_EQ(lines.size(), 10052u);
+    for (const auto &[id, e] : lines)
+        tree.insert(id, e);
+
+    PvGsExtents3d left = all;
+    left.maxPoint[0] = (all.minPoint[0] + all.maxPoint[0]) / 2;
+    tree.context.queryExtents = left;
+    tree.context.insideOnly = true;
+    tree.context.testExtents = true;
+    KtArray<KtDbObjectId> out;
+    ASSERT_EQ(tree.root->search(out, &tree.context), 0);
+    const double tol = KtGeContext::gTol.pointTol();
+    std::set<KtDbStub *> expected;
+    for (const auto &[id, e] : lines) {
+        bool inside = true;
+        for (int a = 0; a < 3; ++a)
+            inside = inside && e.minPoint[a] >= left.minPoint[a] - tol
+                     && e.maxPoint[a] <= left.maxPoint[a] + tol;
+        if (inside)
+            expected.insert(id);
+    }
+    EXPECT_GT(expected.size(), 1000u);
+    EXPECT_LT(expected.size(), lines.size());
+    EXPECT_EQ(size_t(out.length()), expected.size());
+    EXPECT_EQ(tsiSet(out), expected);
+
+    delete db;
+    EXPECT_EQ(tsiCheckLinks<SpaceStub3d>(tree.root, 8), 0);
 }
 
 } // namespace
