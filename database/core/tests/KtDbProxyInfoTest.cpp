@@ -37,6 +37,7 @@
 #include "PvDwgFSplitStreamFiler.h"
 #include "PvDwgR21FSplitStreamFiler.h"
 #include "PvFlatMemBuf.h"
+#include "PvHeap.h"
 #include "TavoResBuf.h"
 
 #include <gtest/gtest.h>
@@ -45,6 +46,7 @@
 #include <cstring>
 #include <functional>
 #include <memory>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -804,6 +806,14 @@ TEST_F(KtDbProxyInfoTest, PlaceholderComesBackAsItsClassWithItsIdentity)
     thing->setOwnerId(owner);
     ASSERT_EQ(thing->close(), Tavo::eOk);
     const KtDbHandle handle = id.handle();
+    // A spatial index's link on the stub stays there, and the index is not asked to drop the
+    // entry: the object only changes its form.
+    int indexNode = 0;
+    auto *link = new (_pvMalloc(sizeof(KtDbSpaceStub))) KtDbSpaceStub;
+    link->m_pNode = &indexNode;
+    static_cast<KtDbStub *>(id)->setSpaceStub(link);
+    static int s_removals = 0;
+    KtDbStub::setSpaceStubRemover([](KtDbStub *) { ++s_removals; });
 
     // With its class gone, the object becomes a placeholder.
     UnregisteredThing gone;
@@ -812,6 +822,8 @@ TEST_F(KtDbProxyInfoTest, PlaceholderComesBackAsItsClassWithItsIdentity)
     KtDbStub *stub = id;
     auto *undead = KtDbUndeadObject::cast(stub->object());
     ASSERT_NE(undead, nullptr);
+    EXPECT_EQ(stub->pointer(), link);
+    EXPECT_EQ(link->m_pObject, undead);
     EXPECT_EQ(undead->objectId(), id);
     EXPECT_EQ(undead->ownerId(), owner);
     EXPECT_EQ(undead->proxyInfo().originalClassNumber(), number);
@@ -823,7 +835,11 @@ TEST_F(KtDbProxyInfoTest, PlaceholderComesBackAsItsClassWithItsIdentity)
     ASSERT_GT(dict->resurrectClasses(), 0);
     EXPECT_EQ(ktdbResurrectMeNow(id), Tavo::eOk);
     auto *back = PvProxyTestThing::cast(stub->object());
+    KtDbStub::setSpaceStubRemover(nullptr);
     ASSERT_NE(back, nullptr);
+    EXPECT_EQ(stub->pointer(), link);
+    EXPECT_EQ(link->m_pObject, back);
+    EXPECT_EQ(s_removals, 0);
     EXPECT_EQ(back->value, 42);
     EXPECT_EQ(back->target, target);
     EXPECT_EQ(back->ownerId(), owner);
