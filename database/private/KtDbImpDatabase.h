@@ -47,6 +47,7 @@ class KtDbMlineStyle;
 class KtDbObject;
 class KtDbObjectContextManager;
 class KtDbPurgeController;
+class KtDbObjectIdGraph;
 class KtDbStub;
 class KtDbSymbolTable;
 class KtDbTableStyle;
@@ -605,10 +606,13 @@ public:
     Tavo::ErrorStatus purge(KtArray<KtDbObjectId> &ids, KtDbPurgeController *controller = nullptr);
     /// Adds to counts[i] the number of hard pointers to ids[i] that controller (a default one when
     /// null) meets; erased ids are not counted, and counts grows with zeros to the length of ids.
-    /// An id given twice counts in its first slot. The controller's status.
+    /// An id given twice counts in its last slot. The controller's status.
     Tavo::ErrorStatus countHardReferences(const KtArray<KtDbObjectId> &ids,
                                           KtArray<unsigned int> &counts,
                                           KtDbPurgeController *controller = nullptr);
+    /// The purge of a graph of candidates (see KtDbDatabase::purge); objects still in the drawing
+    /// file are walked only when allowStillInFile. eOk.
+    Tavo::ErrorStatus purge(KtDbObjectIdGraph &graph, bool allowStillInFile);
 
     // Notifications (the database reactors hear them through the database notifier).
     bool notificationsEnabled() const { return m_notificationSwitch; }

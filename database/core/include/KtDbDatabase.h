@@ -50,6 +50,7 @@ class KtDbFileDependencyManager;
 class KtDbUndoController;
 class KtDbImpDatabase;
 class KtDbObject;
+class KtDbObjectIdGraph;
 class KtDbObjectContextManager;
 class KtRxClass;
 class KtDbAnnotationScale;
@@ -797,8 +798,11 @@ public:
     Tavo::ErrorStatus purge(KtArray<KtDbObjectId> &ids);
     /// As purge (ids); flag has no effect. eOk.
     Tavo::ErrorStatus purge(KtArray<KtDbObjectId> &ids, bool flag);
+    /// Leaves in idGraph the candidates that nothing outside them uses, with an edge from each
+    /// to every candidate it uses; the nodes taken out are deleted. eOk.
+    Tavo::ErrorStatus purge(KtDbObjectIdGraph &idGraph);
     /// Adds to counts[i] the number of hard references to ids[i] (not erased); counts grows with
-    /// zeros to the length of ids.
+    /// zeros to the length of ids. A repeated id counts into its last counter.
     Tavo::ErrorStatus countHardReferences(const KtArray<KtDbObjectId> &ids,
                                           KtArray<unsigned int> &counts);
 
