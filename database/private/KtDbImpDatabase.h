@@ -47,6 +47,7 @@ class KtDbMlineStyle;
 class KtDbObject;
 class KtDbObjectContextManager;
 class KtDbPurgeController;
+class KtDbMemoryBlockBuffer;
 class KtDbStub;
 class KtDbSymbolTable;
 class KtDbTableStyle;
@@ -90,6 +91,9 @@ public:
     KtDbUndoController *undoController(KtDbDatabase *db) override;
     /// The active transactions of the undo controller's transaction manager.
     int transactionDepth(KtDbDatabase *db) override;
+    /// Through the controller when it is the database layer's own.
+    Tavo::ErrorStatus rollbackObject(KtDbDatabase *db, KtDbStub *stub, KtDbMemoryBlockBuffer &data,
+                                     int stopOffset, int *stoppedAt) override;
     KtGsModel *gsModel(KtDbDatabase *db) override;
     int saveFileTypeFormat(KtDbDatabase *db) override;
 };
