@@ -55,6 +55,7 @@ class KtDbMlineStyle;
 class KtDbObject;
 class KtDbObjectContextManager;
 class KtDbPurgeController;
+class KtDbMemoryBlockBuffer;
 class KtDbObjectIdGraph;
 class KtDbStub;
 class KtDbSymbolTable;
@@ -99,6 +100,9 @@ public:
     KtDbUndoController *undoController(KtDbDatabase *db) override;
     /// The active transactions of the undo controller's transaction manager.
     int transactionDepth(KtDbDatabase *db) override;
+    /// Through the controller when it is the database layer's own.
+    Tavo::ErrorStatus rollbackObject(KtDbDatabase *db, KtDbStub *stub, KtDbMemoryBlockBuffer &data,
+                                     int stopOffset, int *stoppedAt) override;
     KtGsModel *gsModel(KtDbDatabase *db) override;
     int saveFileTypeFormat(KtDbDatabase *db) override;
 };

@@ -27,6 +27,7 @@
 #include "KtGeScale3d.h"
 #include "KtRxClass.h"
 #include "PvDbDxfCorpusWalk.h"
+#include "PvDwgTestSupport.h"
 #include "PvEntityTestSupport.h"
 #include "PvException.h"
 
@@ -34,7 +35,9 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <map>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -731,4 +734,120 @@ TEST_F(AuditController, IdRemoveFilerNullsOnlyTheGivenId)
     EXPECT_EQ(KtDbSystemInternals::getImpObject(opened)->state() & KtDbImpObject::kGraphicsModified,
               0u);
     (void)opened->close();
+}
+
+namespace {
+
+// Live entities of every block by DXF name, over all blocks.
+std::map<std::wstring, int> auditCtlEntityKinds(KtDbDatabase *db)
+{
+    std::map<std::wstring, int> kinds;
+    KtDbBlockTable *table = nullptr;
+    if (db->getBlockTable(table, KtDb::kForRead) != Tavo::eOk)
+        return kinds;
+    KtDbBlockTableIterator *it = nullptr;
+    if (table->newIterator(it) == Tavo::eOk && it != nullptr) {
+        for (; !it->done(); it->step()) {
+            KtDbBlockTableRecord *record = nullptr;
+            if (it->getRecord(record, KtDb::kForRead) != Tavo::eOk)
+                continue;
+            KtDbBlockTableRecordIterator *entities = nullptr;
+            if (record->newIterator(entities) == Tavo::eOk && entities != nullptr) {
+                for (; !entities->done(); entities->step()) {
+                    KtDbEntity *entity = nullptr;
+                    if (entities->getEntity(entity, KtDb::kForRead) != Tavo::eOk)
+                        continue;
+                    const wchar_t *name = entity->isA()->dxfName();
+                    ++kinds[name ? name : L""];
+                    (void)entity->close();
+                }
+                delete entities;
+            }
+            (void)record->close();
+        }
+        delete it;
+    }
+    (void)table->close();
+    return kinds;
+}
+
+// Under the address sanitizer every third drawing is taken, to keep the run short.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr int kAuditCtlCorpusStride = 3;
+#else
+constexpr int kAuditCtlCorpusStride = 1;
+#endif
+
+// The corpus drawings of INDEX.tsv of kind "dwg" or "dxf", in the index's order.
+std::vector<std::pair<std::string, bool>> auditCtlCorpusDrawings()
+{
+    std::vector<std::pair<std::string, bool>> drawings;
+    std::ifstream index(pvDbCorpusPath() + "/INDEX.tsv");
+    std::string line;
+    while (std::getline(index, line)) {
+        std::istringstream fields(line);
+        std::string path, kind;
+        std::getline(fields, path, '\t');
+        std::getline(fields, kind, '\t');
+        if (kind == "dwg" || kind == "dxf")
+            drawings.emplace_back(path, kind == "dwg");
+    }
+    return drawings;
+}
+
+} // namespace
+
+// Every drawing of the corpus that loads, DWG and DXF, through the whole audit with its real
+// steps: fixing once leaves nothing for a second run, and no block loses more entities than
+// the first run reported removed.
+TEST_F(AuditControllerCorpus, EveryLoadingDrawingAuditsCleanAfterOneFixingRun)
+{
+    if (!pvDbHasCorpus())
+        GTEST_SKIP() << "no corpus at " << pvDbCorpusPath();
+    KtDbAuditController::steps() = formerSteps;
+    int loaded[2] = {0, 0};
+    int index = 0;
+    for (const auto &[file, isDwg] : auditCtlCorpusDrawings()) {
+        const bool duplicates = file.find("duplicate_handles.dxf") != std::string::npos;
+        if (index++ % kAuditCtlCorpusStride != 0 && !duplicates)
+            continue;
+        SCOPED_TRACE(file);
+        KtDbDatabase drawing(false, true);
+        const std::string path = pvDbCorpusPath() + "/" + file;
+        if (isDwg) {
+            if (pvDwgReadAndClose(drawing, path).read != Tavo::eOk)
+                continue;
+        } else if (drawing.dxfIn(std::filesystem::path(path).wstring().c_str(), nullptr)
+                   != Tavo::eOk) {
+            continue;
+        }
+        ++loaded[isDwg ? 1 : 0];
+        const auto before = auditCtlBlockCounts(&drawing);
+
+        AuditCtlLog fix(true);
+        KtDbAuditController first(&drawing);
+        ASSERT_EQ(first.auditDatabase(nullptr, &fix), Tavo::eOk);
+        AuditCtlLog again(true);
+        KtDbAuditController second(&drawing);
+        ASSERT_EQ(second.auditDatabase(nullptr, &again), Tavo::eOk);
+        EXPECT_EQ(again.numErrors(), 0) << (again.lines.empty() ? L"" : again.lines[0]).c_str();
+
+        int removedAnywhere = 0;
+        for (const std::wstring &line : fix.lines)
+            removedAnywhere += line.find(L"Removed") != std::wstring::npos ? 1 : 0;
+        const auto after = auditCtlBlockCounts(&drawing);
+        for (const auto &entry : before) {
+            SCOPED_TRACE(std::string(entry.first.begin(), entry.first.end()));
+            const int left = after.count(entry.first) ? after.at(entry.first) : 0;
+            EXPECT_LE(left, entry.second);
+            EXPECT_LE(entry.second - left, removedAnywhere);
+        }
+        if (duplicates) {
+            const auto kinds = auditCtlEntityKinds(&drawing);
+            EXPECT_EQ(kinds.count(L"LINE") ? kinds.at(L"LINE") : 0, 111);
+            EXPECT_EQ(kinds.count(L"TEXT") ? kinds.at(L"TEXT") : 0, 19);
+        }
+    }
+    EXPECT_GT(loaded[0], 100 / kAuditCtlCorpusStride);
+    EXPECT_GT(loaded[1], 100 / kAuditCtlCorpusStride);
 }
