@@ -10,6 +10,8 @@
 #include "PvGsDeviceImpl.h"
 #include "PvGsViewImpl.h"
 
+#include <cstdint>
+
 namespace {
 
 bool layerShown(const PvGiLayerTraitsData *traits)
