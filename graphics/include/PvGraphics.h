@@ -31,3 +31,12 @@
 #include "PvDoSelectorLink.h"
 #include "TavoEntSelectParameter.h"
 #include "TavoViewport.h"
+
+// Display records and display objects.
+#include "KtPsTypes.h"
+#include "PvDoDisplayObject.h"
+#include "PvDoDisplayRecord.h"
+#include "PvDoPolyline2dDoubleRecord.h"
+#include "PvDoPolyline2dLongRecord.h"
+#include "PvDoPolyline3dRecord.h"
+#include "PvDoTraitRecord.h"
