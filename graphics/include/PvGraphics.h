@@ -31,3 +31,6 @@
 #include "PvDoSelectorLink.h"
 #include "TavoEntSelectParameter.h"
 #include "TavoViewport.h"
+
+// Software draw surfaces, gradient fill, the Qt painter renderer and the screen buffer renderer.
+#include "CGrDrawSurface.h"
