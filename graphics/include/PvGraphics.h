@@ -33,4 +33,7 @@
 #include "TavoViewport.h"
 
 // Software draw surfaces, gradient fill, the Qt painter renderer and the screen buffer renderer.
+#include "PvGrGraRender.h"
+#include "PvGrQtPainterRenderer.h"
+
 #include "CGrDrawSurface.h"
