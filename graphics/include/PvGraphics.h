@@ -34,6 +34,7 @@
 
 // Software draw surfaces, gradient fill, the Qt painter renderer and the screen buffer renderer.
 #include "PvGrGraRender.h"
+#include "PvGrQtPainterBufferRenderer.h"
 #include "PvGrQtPainterRenderer.h"
 
 #include "CGrDrawSurface.h"

@@ -57,7 +57,7 @@ void minMaxAlong(const KtGeExtents3d &extents, const KtGeVector3d &d, double &lo
         }
 }
 
-LONG roundHalfAway(double v)
+LONG graRoundHalfAway(double v)
 {
     return static_cast<LONG>(v >= 0.0 ? v + 0.5 : v - 0.5);
 }
@@ -673,7 +673,7 @@ void renderFill(PvTagFillOutInfo *info, PvGsDeviceImpl *device, const CRect &rec
         counts.push_back(static_cast<unsigned int>(n));
         for (int k = 0; k < n; ++k) {
             const KtGePoint3d p = *info->modelToDevice * loops[i][k];
-            points.push_back({roundHalfAway(p.x), roundHalfAway(p.y)});
+            points.push_back({graRoundHalfAway(p.x), graRoundHalfAway(p.y)});
         }
     }
 
