@@ -40,3 +40,10 @@
 #include "PvDoPolyline2dLongRecord.h"
 #include "PvDoPolyline3dRecord.h"
 #include "PvDoTraitRecord.h"
+
+// Software draw surfaces, gradient fill, the Qt painter renderer and the screen buffer renderer.
+#include "PvGrGraRender.h"
+#include "PvGrQtPainterBufferRenderer.h"
+#include "PvGrQtPainterRenderer.h"
+
+#include "CGrDrawSurface.h"
