@@ -151,6 +151,15 @@ public:
     /// Marks the graphics changed; the next close reports it.
     void markGraphicsModified() { setStateBits(kGraphicsModified); }
 
+    /// Sets or clears the graphics-changed mark alone, telling nobody.
+    void setGraphicsModifiedMark(bool on)
+    {
+        if (on)
+            setStateBits(kGraphicsModified);
+        else
+            clearStateBits(kGraphicsModified);
+    }
+
     // The chain links kept while older DWG files are written.
     void attachEntityStub(KtDbObjectId previous, KtDbObjectId next);
     /// Hands the links out and forgets them; false when there were none.

@@ -31,6 +31,8 @@ class KtDbDatabase;
 class KtDbDatabaseReactor;
 class KtDbDictionary;
 class KtDbDictionaryWithDefault;
+class KtDbBlockTableRecord;
+class KtDbIdMapping;
 class KtDbDsRecords;
 class KtDbDwgFiler;
 class KtDbDxfFiler;
@@ -39,7 +41,13 @@ class KtDbGlobals;
 class KtDbGoodbyeBlockReactor;
 class KtDbHandleTable;
 class KtDbImpDatabaseSummaryInfo;
+class KtDbIdMapping;
 class KtDbLayerStateManager;
+class KtDbLayerTable;
+class KtDbLayout;
+class KtDbRegAppTable;
+class KtDbTransactionManager;
+class KtGePoint3d;
 class KtDbLinetypeTable;
 class KtDbLock;
 class KtDbMLeaderStyle;
@@ -47,6 +55,8 @@ class KtDbMlineStyle;
 class KtDbObject;
 class KtDbObjectContextManager;
 class KtDbPurgeController;
+class KtDbMemoryBlockBuffer;
+class KtDbObjectIdGraph;
 class KtDbStub;
 class KtDbSymbolTable;
 class KtDbTableStyle;
@@ -90,6 +100,9 @@ public:
     KtDbUndoController *undoController(KtDbDatabase *db) override;
     /// The active transactions of the undo controller's transaction manager.
     int transactionDepth(KtDbDatabase *db) override;
+    /// Through the controller when it is the database layer's own.
+    Tavo::ErrorStatus rollbackObject(KtDbDatabase *db, KtDbStub *stub, KtDbMemoryBlockBuffer &data,
+                                     int stopOffset, int *stoppedAt) override;
     KtGsModel *gsModel(KtDbDatabase *db) override;
     int saveFileTypeFormat(KtDbDatabase *db) override;
 };
@@ -605,10 +618,48 @@ public:
     Tavo::ErrorStatus purge(KtArray<KtDbObjectId> &ids, KtDbPurgeController *controller = nullptr);
     /// Adds to counts[i] the number of hard pointers to ids[i] that controller (a default one when
     /// null) meets; erased ids are not counted, and counts grows with zeros to the length of ids.
-    /// An id given twice counts in its first slot. The controller's status.
+    /// An id given twice counts in its last slot. The controller's status.
     Tavo::ErrorStatus countHardReferences(const KtArray<KtDbObjectId> &ids,
                                           KtArray<unsigned int> &counts,
                                           KtDbPurgeController *controller = nullptr);
+    /// The purge of a graph of candidates (see KtDbDatabase::purge); objects still in the drawing
+    /// file are walked only when allowStillInFile. eOk.
+    Tavo::ErrorStatus purge(KtDbObjectIdGraph &graph, bool allowStillInFile);
+
+    // Deep clone and wblock clone of objects: the steps of one clone operation, every state of
+    // which lives in its id mapping.
+    /// See KtDbDatabase::deepCloneObjects.
+    Tavo::ErrorStatus deepCloneObjects(const KtArray<KtDbObjectId> &ids, KtDbObjectId owner,
+                                       KtDbIdMapping &idMap, bool deferTranslation);
+    /// See KtDbDatabase::wblockCloneObjects.
+    Tavo::ErrorStatus wblockCloneObjects(const KtArray<KtDbObjectId> &ids, KtDbObjectId owner,
+                                         KtDbIdMapping &idMap, int duplicateRule,
+                                         bool deferTranslation);
+    /// Opens a clone operation on idMap: eInvalidIdMap when it is cloning already, else the
+    /// cloning flag is set, the destination (this database for null) and origin are stored and
+    /// the editor hears beginDeepClone. The status of setting the destination.
+    Tavo::ErrorStatus beginDeepClone(KtDbIdMapping &idMap, KtDbDatabase *origin,
+                                     KtDbDatabase *destination);
+    /// As beginDeepClone.
+    Tavo::ErrorStatus beginWblockClone(KtDbIdMapping &idMap, KtDbDatabase *origin,
+                                       KtDbDatabase *destination);
+    /// Clones each object of ids into owner (open for write), deep (objects of db) or wblock
+    /// (objects of other databases); a primary clone without owner is appended to ownerBlock or
+    /// set under an anonymous key of ownerDictionary when one is given.
+    Tavo::ErrorStatus doDeepCloneObjects(KtDbDatabase *db, const KtArray<KtDbObjectId> &ids,
+                                         KtDbObject *owner, KtDbIdMapping &idMap, bool deep,
+                                         KtDbBlockTableRecord *ownerBlock,
+                                         KtDbDictionary *ownerDictionary);
+    /// Translates the references of every clone of idMap, merging named-object dictionary
+    /// entries where the clone kind asks for it; flag goes to every xlateObjReferenceShip.
+    Tavo::ErrorStatus endDeepClone(KtDbIdMapping &idMap, bool flag);
+    /// Appends every clone to its translated owner, then translates every clone's references;
+    /// the cloning flag is cleared first.
+    Tavo::ErrorStatus endWblockClone(KtDbIdMapping &idMap, bool flag);
+    /// Erases the clones of idMap; nothing when it is not cloning. No event.
+    void abortDeepClone(KtDbIdMapping &idMap);
+    /// As abortDeepClone.
+    void abortWblockClone(KtDbIdMapping &idMap);
 
     // Notifications (the database reactors hear them through the database notifier).
     bool notificationsEnabled() const { return m_notificationSwitch; }
@@ -855,15 +906,76 @@ public:
         m_inputFileVersion = inputFileVersion;
     }
 
-    KtDbObjectId byLayerMaterial() const { return m_byLayerMaterial; }
+    /// The current material (CMATERIAL) held by the header.
+    KtDbObjectId byLayerMaterial() const { return m_headerVar.cmaterial(); }
 
-    KtDbObjectId byBlockMaterial() const { return m_byBlockMaterial; }
-
-    KtDbObjectId globalMaterial() const { return m_globalMaterial; }
+    /// The entries "ByBlock" and "Global" of the material dictionary; null when the dictionary
+    /// is missing or does not open.
+    KtDbObjectId byBlockMaterial() const;
+    KtDbObjectId globalMaterial() const;
 
     /// The "ACAD_SCALELIST" dictionary; with createIfNotFound a missing or erased one is made
     /// with the standard scales (undo recording stopped meanwhile). Null when there is none.
     KtDbObjectId scaleListDictionaryId(bool createIfNotFound);
+    /// The "ACAD_SCALELIST" entry of the named-objects dictionary; null when it is missing.
+    KtDbObjectId scaleListDictionaryId() const;
+
+    // Wblock: writing the whole drawing, one block or a set of objects into a new database the
+    // caller then owns. The source is only read. Every form closes the new database's
+    // transaction on every exit, the partly filled database of a failure included.
+    /// The ids of "*Model_Space" and "*Paper_Space" held by the header.
+    KtDbObjectId modelSpace() const { return m_headerVar.modelSpace(); }
+
+    KtDbObjectId paperSpace() const { return m_headerVar.paperSpace(); }
+
+    /// Open the table in mode; table is null unless the object is such a table. The open's
+    /// status (eNotThatKindOfClass for another object).
+    Tavo::ErrorStatus getLayerTable(KtDbLayerTable *&table, KtDb::OpenMode mode) const;
+    Tavo::ErrorStatus getRegAppTable(KtDbRegAppTable *&table, KtDb::OpenMode mode) const;
+    /// The transaction manager of the undo controller; null without one.
+    KtDbTransactionManager *transactionManager() const;
+    /// The objects of ids go to the new database's model space, entities from wherever they lie,
+    /// other objects only into the clone of an owner cloned before them (eIllegalEntityType
+    /// otherwise); INSBASE becomes basePoint. eNullPtr (output null) when no new database could
+    /// be prepared.
+    Tavo::ErrorStatus wblock(KtDbDatabase *&output, const KtArray<KtDbObjectId> &ids,
+                             const KtGePoint3d &basePoint);
+    /// The entities of block go to the new model space, to the new paper space when it is the
+    /// paper-space block. eOwnerNotSet for a block of another database, eInvalidInput for an id
+    /// that is no block table record, eNullPtr as above.
+    Tavo::ErrorStatus wblock(KtDbDatabase *&output, KtDbObjectId block);
+    /// Everything reachable from the layouts. eNullPtr as above.
+    Tavo::ErrorStatus wblock(KtDbDatabase *&output);
+    /// eNotImplementedYet; nothing changes.
+    Tavo::ErrorStatus wblock(KtDbDatabase *output, const KtArray<KtDbObjectId> &ids,
+                             const KtGePoint3d &basePoint, int duplicateRule);
+
+    /// Notes that a forced database copy was asked for; no wblock form reads it.
+    void forceWblockDatabaseCopy() { m_wblockCopyForced = true; }
+
+    bool isWblockDatabaseCopyForced() const { return m_wblockCopyForced; }
+
+    /// Makes the destination of a wblock of idMap's origin: a new database with the host's undo
+    /// controller, inside a transaction when it has a transaction manager, with the origin's
+    /// header and what it refers to, the active viewport records (UCS world), the world UCS,
+    /// the scale list and current scale, the materials and the "Standard" multiline style. The
+    /// database becomes idMap's destination and output. False (output null) without origin, or
+    /// when a viewport table does not open; the new database is then deleted.
+    static bool startWblockCloneDatabaseTransaction(KtDbDatabase *&output, KtDbIdMapping &idMap);
+    /// Opens both for read and wblock-clones object into owner; nothing when either does not open.
+    static void wblockCloneById(KtDbObjectId object, KtDbObjectId owner, KtDbIdMapping &idMap);
+    /// Gives destination the current annotation scale of source, by name, when source has one.
+    static void wblockPostXLateObjects(KtDbDatabase *source, KtDbDatabase *destination);
+    /// Moves the destination model space from the origin's current UCS to the world; nothing
+    /// when that UCS is the world.
+    static void wblockTransformUcs(KtDbIdMapping &idMap);
+    /// Opens the clone of layout's overall viewport for write and downgrades it; nothing for the
+    /// model-space layout or without origin.
+    static void updateOverallViewport(KtDbIdMapping &idMap, KtDbLayout *layout);
+    /// Gives the destination block's draw-order table the reordered stretch of the source
+    /// block's draw order, mapped to the clones, as relative draw order.
+    static void updateSortentsTable(KtDbIdMapping &idMap, const KtDbObjectId &sourceBlock,
+                                    const KtDbObjectId &destinationBlock);
     /// The "ACAD_VISUALSTYLE" dictionary; with createIfNotFound a missing or erased one is made
     /// with the default visual styles (undo recording stopped meanwhile).
     KtDbObjectId visualStyleDictionaryId(bool createIfNotFound);
@@ -981,6 +1093,7 @@ private:
     bool m_loading = false;
     bool m_blockContainersPostponed = false;
     KtLyLayerFilterManagerImp *m_pLayerFilterManager = nullptr;
+    // The three standard materials as the default contents made or found them.
     KtDbObjectId m_byLayerMaterial;
     KtDbObjectId m_byBlockMaterial;
     KtDbObjectId m_globalMaterial;

@@ -26,6 +26,7 @@ class KtDbIdPair;
 class KtDbObject;
 class KtDbObjectReactor;
 class KtDbReactorCollection;
+class KtDbMemoryBlockBuffer;
 class KtDbStub;
 class KtDbUndoController;
 class KtDbXData;
@@ -78,6 +79,13 @@ public:
     virtual bool isUndoRecordingDisabled(KtDbDatabase *db);
     /// The nesting depth of the database's open transactions; 0 unless a database answers.
     virtual int transactionDepth(KtDbDatabase *db);
+    /// Plays the undo data of the object on stub (held alone in data) back from its last
+    /// sub-record down to the one starting at stopOffset, through the database's undo
+    /// controller; stoppedAt gets the start of the sub-record before those replayed, or -1.
+    /// eNotApplicable, nothing replayed, when the database has no controller that replays.
+    virtual Tavo::ErrorStatus rollbackObject(KtDbDatabase *db, KtDbStub *stub,
+                                             KtDbMemoryBlockBuffer &data, int stopOffset,
+                                             int *stoppedAt);
     /// The graphics model that displays the database; null unless a database answers.
     virtual KtGsModel *gsModel(KtDbDatabase *db);
     /// The kind of file a save of the database in progress writes; 0 unless a database answers.
@@ -498,6 +506,10 @@ public:
     Tavo::ErrorStatus _setUndidStubRedirected(KtDbStub *stub, bool keepObject);
 
     void deleteUndoFiler();
+    /// Plays the changes recorded in this open back through the database's undo controller: in
+    /// a transaction those of the top level, which loses its offset, else all of them. eOk when
+    /// nothing is to be or can be played back.
+    Tavo::ErrorStatus rollbackRecordedChanges();
 
     // Optional members; an absent one reads as its default, and setting the default removes it.
     std::uint8_t presenceBits() const { return m_presence; }

@@ -10,7 +10,9 @@
 #include "PvDatabaseExport.h"
 #include "TavoErrorStatus.h"
 
-#include <deque>
+#include "KtDbFilerController.h"
+#include "KtDbGraph.h"
+
 #include <map>
 
 class KtDbDatabase;
@@ -44,7 +46,7 @@ public:
 };
 
 /// Passes every value on to an inner filer and keeps the objects that the ownership writes
-/// name in its own queue, for a walk over the ownership tree.
+/// name in its own queue, for a walk over the ownership tree. Runtime class "KtDbOwnerFiler".
 class PVDATABASE_EXPORT KtDbOwnerFiler : public KtDbDwgFiler
 {
 public:
@@ -95,45 +97,54 @@ private:
     KtDbIdRefQueue m_queue{KtDbIdRefQueue::kPaged};
 };
 
-/// Takes the references an object or the header writes while a purge runs. A hard pointer to an
-/// id takes it out of the array being purged and marks its stub as referenced; an ownership
-/// reference queues the owned object for the controller to visit, and a hard one marks it too.
-/// Soft pointers keep nothing alive. Filer type 8, at the version of the filer it wraps.
+/// Takes the references an object or the header writes while a purge walks the database. Hard
+/// pointers and hard ownerships mark their targets as used; ownerships lead the walk on to the
+/// owned objects, through the controller's pending list. Soft pointers keep nothing. Filer
+/// type 8.
 class PVDATABASE_EXPORT KtDbPurgeFiler : public KtDbOwnerFiler
 {
 public:
     KTRX_DECLARE_CLASS(KtDbPurgeFiler)
 
+    /// ids is the candidate list, controller the walk; neither is owned.
     KtDbPurgeFiler(KtArray<KtDbObjectId> &ids, KtDbPurgeController *controller);
 
+    /// addAReference (id, 1); eOk.
     Tavo::ErrorStatus writeHardPointerId(const KtDbHardPointerId &id) override;
+    /// addAReference (id, 3); eOk. Nothing goes into the own queue.
     Tavo::ErrorStatus writeHardOwnershipId(const KtDbHardOwnershipId &id) override;
+    /// addAReference (id, 2); eOk.
     Tavo::ErrorStatus writeSoftOwnershipId(const KtDbSoftOwnershipId &id) override;
+    /// Ignored; eOk.
     Tavo::ErrorStatus writeSoftPointerId(const KtDbSoftPointerId &id) override;
-    /// Each entry of queue, taken out of it, as a write of its kind; eOk.
+    /// Takes every entry out of queue into addAReference; eOk.
     Tavo::ErrorStatus addReferences(KtDbIdRefQueue &queue) override;
+    bool usesReferences() const override { return true; }
 
     Tavo::ErrorStatus filerStatus() const override { return Tavo::eOk; }
 
     int filerType() const override { return KtDb::kPurgeFiler; }
 
-    /// The next queued owned object; false when the queue is empty.
-    bool getNextOwnedObject(KtDbObjectId &id) override;
+    /// The purge controller.
+    KtDbFilerController *controller() const override;
 
     KtDbPurgeController *purgeController() const { return m_pController; }
 
-    /// One reference of the given kind.
+    /// One reference of the given kind: eInvalidObjectId for an erased (or null) id, else eOk.
     virtual Tavo::ErrorStatus addAReference(const KtDbObjectId &id, KtDb::ReferenceType type);
+
+    /// Takes the first occurrence of id, and of each id its stub redirects to, out of the
+    /// candidate list; the end of the chain is marked used. eOk. The walk does not call it.
+    Tavo::ErrorStatus referenceId(const KtDbObjectId &id);
 
 private:
     KtDbNULLDwgFiler m_null;
     KtArray<KtDbObjectId> &m_ids;
     KtDbPurgeController *m_pController;
-    std::deque<KtDbObjectId> m_owned;
 };
 
-/// Counts the hard pointers to the ids it maps, each into its own counter; every other reference
-/// is taken as by the purge filer, so that owned objects are still visited.
+/// Counts the hard references to the ids it maps, each into the caller's counter of that id;
+/// the walk goes on as in a purge. Its runtime class is that of the purge filer.
 class PVDATABASE_EXPORT KtDbCountFiler : public KtDbPurgeFiler
 {
 public:
@@ -141,30 +152,98 @@ public:
     KtDbCountFiler(std::map<KtDbObjectId, unsigned int *> counters,
                    KtDbPurgeController *controller);
 
-    Tavo::ErrorStatus writeHardPointerId(const KtDbHardPointerId &id) override;
+    Tavo::ErrorStatus addAReference(const KtDbObjectId &id, KtDb::ReferenceType type) override;
 
 private:
+    void count(const KtDbObjectId &id);
+
     KtArray<KtDbObjectId> m_none;
     std::map<KtDbObjectId, unsigned int *> m_counters;
 };
 
-/// Runs a purge: clears the referenced marks of the whole database, lets the header write its
-/// references, then visits the owned objects the filer queues.
-class PVDATABASE_EXPORT KtDbPurgeController
+/// An owner filer of the purge kind meant for counting references; nothing makes one, and its
+/// reference operations answer eNotImplementedYet.
+class PVDATABASE_EXPORT KtDbRefCountFiler : public KtDbOwnerFiler
+{
+public:
+    KtDbRefCountFiler();
+
+    Tavo::ErrorStatus filerStatus() const override { return Tavo::eOk; }
+
+    int filerType() const override { return KtDb::kPurgeFiler; }
+
+    /// Ignored; eOk.
+    Tavo::ErrorStatus writeSoftPointerId(const KtDbSoftPointerId &id) override;
+    Tavo::ErrorStatus writeHardPointerId(const KtDbHardPointerId &id) override;
+    Tavo::ErrorStatus addReferences(KtDbIdRefQueue &queue) override;
+    Tavo::ErrorStatus referenceId(const KtDbObjectId &id);
+
+private:
+    KtDbNULLDwgFiler m_null;
+};
+
+/// Runs a purge walk: clears the used and queued marks of the whole database, lets the header
+/// write its references into the filer, then writes every object the pending list names, oldest
+/// first, so that the walk goes breadth first down the ownership tree.
+class PVDATABASE_EXPORT KtDbPurgeController : public KtDbFilerController
 {
 public:
     KtDbPurgeController() = default;
-    virtual ~KtDbPurgeController() = default;
+    ~KtDbPurgeController() override = default;
 
-    /// eOk, or eNoDatabase for a null database.
+    /// eOk; eNoDatabase for a null database, eInvalidInput for a null filer.
     virtual Tavo::ErrorStatus purge(KtDbDatabase *db, KtDbPurgeFiler *filer);
+};
 
-protected:
-    /// Clears the referenced mark of every stub in use of db.
-    static void clearReferencedMarks(KtDbDatabase *db);
-    /// Lets the header variables of db write their references through the filer.
-    virtual Tavo::ErrorStatus writeHeader(KtDbDatabase *db, KtDbPurgeFiler *filer);
-    /// Lets the object of id write its references. Objects have no reference writer yet: the
-    /// object is opened for read and closed again.
-    virtual Tavo::ErrorStatus writeObject(KtDbObjectId id, KtDbPurgeFiler *filer);
+/// The filer of a graph purge. The result graph holds the candidates; an internal graph holds a
+/// node for each candidate (flag 0x04) and for each object a candidate owns directly, with an
+/// edge for each reference one of them makes to another. A reference from anything else marks
+/// its target, and everything the target reaches, as used (0x02). collapseGraph leaves in the
+/// result graph the candidates nothing outside uses, with edges to the candidates they use.
+class PVDATABASE_EXPORT KtDbGraphPurgeFiler : public KtDbOwnerFiler
+{
+public:
+    /// result is the caller's and outlives the filer. Every candidate is opened and written once
+    /// to find the objects it owns.
+    explicit KtDbGraphPurgeFiler(KtDbObjectIdGraph &result);
+    ~KtDbGraphPurgeFiler() override;
+
+    KtDbGraphPurgeFiler(const KtDbGraphPurgeFiler &) = delete;
+    KtDbGraphPurgeFiler &operator=(const KtDbGraphPurgeFiler &) = delete;
+
+    /// referenceId (id); eOk.
+    Tavo::ErrorStatus writeHardPointerId(const KtDbHardPointerId &id) override;
+    /// Queued as owned, then referenceId (id) for a non-null id; eOk.
+    Tavo::ErrorStatus writeHardOwnershipId(const KtDbHardOwnershipId &id) override;
+    /// Queued as owned; no use.
+    Tavo::ErrorStatus writeSoftOwnershipId(const KtDbSoftOwnershipId &id) override;
+    /// Ignored; eOk.
+    Tavo::ErrorStatus writeSoftPointerId(const KtDbSoftPointerId &id) override;
+    /// Takes every entry out of queue into the write of its kind; eOk.
+    Tavo::ErrorStatus addReferences(KtDbIdRefQueue &queue) override;
+    bool usesReferences() const override { return true; }
+
+    Tavo::ErrorStatus filerStatus() const override { return Tavo::eOk; }
+
+    int filerType() const override { return KtDb::kPurgeFiler; }
+
+    /// One use of id from the object being written (an edge) or from outside the candidates
+    /// (the 0x02 mark down everything id reaches); the id its stub redirects to is used too.
+    Tavo::ErrorStatus referenceId(const KtDbObjectId &id);
+    /// The object whose references come next: null for none, else its internal node unless it
+    /// has none or is used already.
+    void setReferencingIdNodePtr(const KtDbObjectId &id);
+    /// Takes the used candidates out of the result graph and adds the edges between the others.
+    Tavo::ErrorStatus collapseGraph();
+
+    /// Nodes of the internal graph.
+    int numInternalNodes() const { return m_internal.numNodes(); }
+
+private:
+    KtDbObjectIdGraphNode *addInternalNode(const KtDbObjectId &id);
+
+    KtDbNULLDwgFiler m_null;
+    KtDbObjectIdGraph &m_result;
+    KtDbObjectIdGraph m_internal;
+    KtDbObjectIdGraphNode *m_pReferencing = nullptr;
 };

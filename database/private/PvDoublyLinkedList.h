@@ -5,6 +5,9 @@
 
 #include "KtDb.h"
 #include "KtDbObjectId.h"
+#include "PvDatabaseExport.h"
+
+class KtDbIdRefQueue;
 
 /// An object id with the kind of its reference.
 struct PvDbTypedId
@@ -84,4 +87,14 @@ private:
     Node *m_head = nullptr;
     Node *m_tail = nullptr;
     int m_count = 0;
+};
+
+/// The first-in first-out list of (id, reference kind) that a filer controller keeps: the
+/// objects an ownership walk still has to visit.
+class PVDATABASE_EXPORT PvDbObjectIdRefList : public PvDoublyLinkedList<PvDbTypedId>
+{
+public:
+    /// Takes every entry out of queue and appends those whose id is valid and not erased and
+    /// whose kind shares a bit with mask; the others are dropped.
+    void addReference(KtDbIdRefQueue &queue, int mask);
 };

@@ -32,6 +32,22 @@
 #include "TavoEntSelectParameter.h"
 #include "TavoViewport.h"
 
+// Display records and display objects.
+#include "KtPsTypes.h"
+#include "PvDoDisplayObject.h"
+#include "PvDoDisplayRecord.h"
+#include "PvDoPolyline2dDoubleRecord.h"
+#include "PvDoPolyline2dLongRecord.h"
+#include "PvDoPolyline3dRecord.h"
+#include "PvDoTraitRecord.h"
+
+// Software draw surfaces, gradient fill, the Qt painter renderer and the screen buffer renderer.
+#include "PvGrGraRender.h"
+#include "PvGrQtPainterBufferRenderer.h"
+#include "PvGrQtPainterRenderer.h"
+
+#include "CGrDrawSurface.h"
+
 // Spatial index.
 #include "PvGsExtents2d.h"
 #include "PvGsExtents3d.h"

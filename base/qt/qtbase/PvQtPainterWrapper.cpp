@@ -48,9 +48,15 @@ Qt::PenStyle penStyleOf(int style)
         return Qt::DashDotDotLine;
     case 5:
         return Qt::NoPen;
+    // Inside frame: the outline lies within the shape, which a cosmetic Qt pen draws solid.
+    case 6:
+        return Qt::SolidLine;
     case 7:
         return Qt::CustomDashLine;
-    // Inside frame (6, Qt's custom dash) and the unnamed styles go through as Qt numbers.
+    // The renderers' "no outline" pen.
+    case 8:
+        return Qt::NoPen;
+    // The unnamed styles go through as Qt numbers.
     default:
         return static_cast<Qt::PenStyle>(style & 0x0F);
     }

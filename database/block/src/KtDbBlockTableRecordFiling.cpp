@@ -440,6 +440,9 @@ Tavo::ErrorStatus KtDbImpBlockTableRecord::dwgInFields(KtDbDwgFiler *filer)
             KtDbHardOwnershipId id;
             if ((es = filer->readHardOwnershipId(&id)) != Tavo::eOk)
                 return es;
+            // A translation that takes an entity out of the block leaves its id null.
+            if (kind == KtDb::kIdXlateFiler && id.isNull())
+                continue;
             if ((es = m_pEntityList->append(id, kEntityPageCapacity)) != Tavo::eOk)
                 return es;
         }

@@ -28,6 +28,7 @@ class KtDbDataLinkManager;
 class KtDbDatabaseReactor;
 class KtDbDictionary;
 class KtDbDictionaryWithDefault;
+class KtDbIdMapping;
 class KtDbDimStyleTable;
 class KtDbDimStyleTableRecord;
 class KtDbLayerTable;
@@ -50,6 +51,7 @@ class KtDbFileDependencyManager;
 class KtDbUndoController;
 class KtDbImpDatabase;
 class KtDbObject;
+class KtDbObjectIdGraph;
 class KtDbObjectContextManager;
 class KtRxClass;
 class KtDbAnnotationScale;
@@ -797,10 +799,28 @@ public:
     Tavo::ErrorStatus purge(KtArray<KtDbObjectId> &ids);
     /// As purge (ids); flag has no effect. eOk.
     Tavo::ErrorStatus purge(KtArray<KtDbObjectId> &ids, bool flag);
+    /// Leaves in idGraph the candidates that nothing outside them uses, with an edge from each
+    /// to every candidate it uses; the nodes taken out are deleted. eOk.
+    Tavo::ErrorStatus purge(KtDbObjectIdGraph &idGraph);
     /// Adds to counts[i] the number of hard references to ids[i] (not erased); counts grows with
-    /// zeros to the length of ids.
+    /// zeros to the length of ids. A repeated id counts into its last counter.
     Tavo::ErrorStatus countHardReferences(const KtArray<KtDbObjectId> &ids,
                                           KtArray<unsigned int> &counts);
+
+    // Cloning objects into an owner of this database or of another one.
+    /// Clones the objects of ids (all of this database) with what they own into owner, a block
+    /// table record, dictionary or symbol table of this database. Unless the mapping is cloning
+    /// already the operation begins on it; unless deferTranslation it ends with the translation
+    /// of every clone's references. A failure erases the clones made so far.
+    Tavo::ErrorStatus deepCloneObjects(const KtArray<KtDbObjectId> &ids, KtDbObjectId owner,
+                                       KtDbIdMapping &idMap, bool deferTranslation = false);
+    /// Clones objects of another database with what they hard-reference into owner of this
+    /// database, records of the same name handled by duplicateRule.
+    Tavo::ErrorStatus wblockCloneObjects(const KtArray<KtDbObjectId> &ids, KtDbObjectId owner,
+                                         KtDbIdMapping &idMap, int duplicateRule,
+                                         bool deferTranslation = false);
+    /// Erases the clones recorded in idMap; nothing when it is not cloning.
+    void abortDeepClone(KtDbIdMapping &idMap);
 
     /// The class number of cls for filing; 0xFFFF when none can be given.
     unsigned short classId(const KtRxClass *cls) const;
@@ -846,6 +866,21 @@ public:
     Tavo::ErrorStatus getViewportArray(KtArray<KtDbObjectId> &ids, bool includeFirst) const;
     /// The undo controller's transaction manager; null without an undo controller.
     KtDbTransactionManager *transactionManager() const;
+
+    // Wblock: part of the drawing written into a new database, which the caller owns; each
+    // form answers its implementation's status unchanged.
+    /// The objects of ids into the new model space; INSBASE of the new database is basePoint.
+    Tavo::ErrorStatus wblock(KtDbDatabase *&output, const KtArray<KtDbObjectId> &ids,
+                             const KtGePoint3d &basePoint);
+    /// The entities of block into the new model space (paper space for the paper-space block).
+    Tavo::ErrorStatus wblock(KtDbDatabase *&output, KtDbObjectId block);
+    /// The whole drawing.
+    Tavo::ErrorStatus wblock(KtDbDatabase *&output);
+    /// eNotImplementedYet.
+    Tavo::ErrorStatus wblock(KtDbDatabase *output, const KtArray<KtDbObjectId> &ids,
+                             const KtGePoint3d &basePoint, int duplicateRule);
+    /// Notes that a forced database copy was asked for.
+    void forceWblockDatabaseCopy();
     /// The checks of the drawing as a whole that run before its objects are walked: default
     /// objects, header variables, layouts and the variable dictionary, repaired when info fixes.
     /// eInvalidInput without audit information, else eOk.

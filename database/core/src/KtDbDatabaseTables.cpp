@@ -470,8 +470,9 @@ Tavo::ErrorStatus KtDbImpDatabase::countHardReferences(const KtArray<KtDbObjectI
         counts.append(0u);
     std::map<KtDbObjectId, unsigned int *> counters;
     for (int i = 0; i < ids.length(); ++i) {
+        // A repeated id counts into the counter of its last occurrence.
         if (!ids[i].isErased())
-            counters.emplace(ids[i], &counts[i]);
+            counters[ids[i]] = &counts[i];
     }
     KtDbPurgeController defaultController;
     if (controller == nullptr)

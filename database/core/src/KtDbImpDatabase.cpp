@@ -26,6 +26,7 @@
 #include "KtDbSystemInternals.h"
 #include "KtDbTransactionManager.h"
 #include "KtDbUndoController.h"
+#include "KtDbUndoControllerImp.h"
 #include "KtRxClass.h"
 #include "KtRxEvent.h"
 #include "KtRxModuleGlobal.h"
@@ -94,6 +95,16 @@ int KtDbImpDatabaseServices::transactionDepth(KtDbDatabase *db)
     KtDbUndoController *controller = undoController(db);
     KtDbTransactionManager *manager = controller ? controller->transactionManager() : nullptr;
     return manager ? manager->numActiveTransactions() : 0;
+}
+
+Tavo::ErrorStatus KtDbImpDatabaseServices::rollbackObject(KtDbDatabase *db, KtDbStub *stub,
+                                                          KtDbMemoryBlockBuffer &data,
+                                                          int stopOffset, int *stoppedAt)
+{
+    auto *controller = dynamic_cast<KtDbUndoControllerImp *>(undoController(db));
+    if (!controller)
+        return Tavo::eNotApplicable;
+    return controller->_rollbackDatabaseObject(stub, data, stopOffset, stoppedAt);
 }
 
 namespace {

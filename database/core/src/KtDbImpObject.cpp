@@ -3,6 +3,7 @@
 #include "KtDbImpObject.h"
 
 #include "KtDbDwgFiler.h"
+#include "KtDbDwgUndoFiler.h"
 #include "KtDbHandle.h"
 #include "KtDbObject.h"
 #include "KtDbObjectReactor.h"
@@ -50,6 +51,12 @@ KtDbObjectDatabaseServices::~KtDbObjectDatabaseServices() = default;
 KtDbUndoController *KtDbObjectDatabaseServices::undoController(KtDbDatabase *)
 {
     return nullptr;
+}
+
+Tavo::ErrorStatus KtDbObjectDatabaseServices::rollbackObject(KtDbDatabase *, KtDbStub *,
+                                                             KtDbMemoryBlockBuffer &, int, int *)
+{
+    return Tavo::eNotApplicable;
 }
 
 int KtDbObjectDatabaseServices::transactionDepth(KtDbDatabase *)
@@ -619,11 +626,12 @@ Tavo::ErrorStatus KtDbImpObject::cancel()
     }
     if (m_state & kOpenForWrite) {
         notifyReactors(&KtDbObjectReactor::cancelled, &KtDbObject::cancelled);
-        // Rolling the object back from its recorder is the undo controller's; the recorder is
-        // done with either way.
         m_state |= kCancelling;
-        if (!isTransactionResident())
+        es = rollbackRecordedChanges();
+        if (!isTransactionResident()) {
             deleteUndoFiler();
+            m_state &= ~(kPartialUndoWritten | kFullUndoWritten);
+        }
         m_state &= ~kCancelling;
         if (isTransactionResident()) {
             if (m_state & kOpenForRead)
@@ -642,6 +650,58 @@ Tavo::ErrorStatus KtDbImpObject::cancel()
         releaseReader(kOpenForRead);
     }
     m_state &= ~kCancelCleared;
+    return es;
+}
+
+Tavo::ErrorStatus KtDbImpObject::rollbackRecordedChanges()
+{
+    KtDbDwgFiler *filer = getUndoFilerPtr();
+    KtDbDatabase *db = database();
+    KtDbObjectDatabaseServices *services = databaseServices();
+    if (!filer || filer->filerType() != KtDb::kUndoFiler || !db || !services)
+        return Tavo::eOk;
+    auto *recorder = static_cast<KtDbDwgUndoFiler *>(filer);
+    const bool resident = isTransactionResident();
+    int stop = 0;
+    if (resident) {
+        // Inside transactions only the top level's changes go back, and only when that level
+        // recorded where they begin.
+        const int levels = recorder->getNumOfTransactionOffsets();
+        if (levels < 1 || levels < services->transactionDepth(db))
+            return Tavo::eOk;
+        stop = recorder->getTopTransactionOffset();
+    }
+    const int recorded = static_cast<int>(recorder->tell());
+    if (recorded <= stop)
+        return Tavo::eOk;
+    // The replay reads the recorder's data with the current sub-record closed; the recorder
+    // itself is cut back to where the replayed changes began.
+    KtDbMemoryBlockBuffer data;
+    const int formerStart = recorder->m_curSubRecordStart;
+    Tavo::ErrorStatus es = recorder->flushOut(&data);
+    (void)recorder->buffer().truncate(recorded);
+    (void)recorder->buffer().setPosition(recorded);
+    if (es != Tavo::eOk) {
+        recorder->resetFilerStatus();
+        return es;
+    }
+    const bool wasUndoing = (m_state & kOpenForUndo) != 0;
+    int stoppedAt = -1;
+    es = services->rollbackObject(db, stub(), data, stop, &stoppedAt);
+    if (!wasUndoing)
+        m_state &= ~kOpenForUndo;
+    if (es == Tavo::eNotApplicable) {
+        recorder->m_curSubRecordStart = formerStart;
+        return Tavo::eOk;
+    }
+    (void)recorder->buffer().truncate(stop);
+    (void)recorder->buffer().setPosition(stop);
+    if (resident) {
+        recorder->popTransactionOffset();
+        recorder->m_curSubRecordStart = stoppedAt;
+        // The full image may have gone with the level; the next change records one again.
+        m_state &= ~kFullUndoWritten;
+    }
     return es;
 }
 

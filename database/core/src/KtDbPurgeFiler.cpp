@@ -16,7 +16,6 @@
 #include "KtRxClass.h"
 #include "KtString.h"
 
-#include <set>
 #include <utility>
 
 KTRX_DEFINE_CLASS(KtDbOwnerFiler, KtDbDwgFiler, L"KtDbOwnerFiler", L"AcDbDwgFiler", 0, 0, 0,
@@ -219,6 +218,34 @@ KtDbPurgeFiler::KtDbPurgeFiler(KtArray<KtDbObjectId> &ids, KtDbPurgeController *
     : KtDbOwnerFiler(m_null), m_ids(ids), m_pController(controller)
 {}
 
+KtDbFilerController *KtDbPurgeFiler::controller() const
+{
+    return m_pController;
+}
+
+Tavo::ErrorStatus KtDbPurgeFiler::writeHardPointerId(const KtDbHardPointerId &id)
+{
+    (void)addAReference(id, KtDb::kHardPointerRef);
+    return Tavo::eOk;
+}
+
+Tavo::ErrorStatus KtDbPurgeFiler::writeHardOwnershipId(const KtDbHardOwnershipId &id)
+{
+    (void)addAReference(id, KtDb::kHardOwnershipRef);
+    return Tavo::eOk;
+}
+
+Tavo::ErrorStatus KtDbPurgeFiler::writeSoftOwnershipId(const KtDbSoftOwnershipId &id)
+{
+    (void)addAReference(id, KtDb::kSoftOwnershipRef);
+    return Tavo::eOk;
+}
+
+Tavo::ErrorStatus KtDbPurgeFiler::writeSoftPointerId(const KtDbSoftPointerId &)
+{
+    return Tavo::eOk;
+}
+
 Tavo::ErrorStatus KtDbPurgeFiler::addReferences(KtDbIdRefQueue &queue)
 {
     KtDbObjectId id;
@@ -228,118 +255,154 @@ Tavo::ErrorStatus KtDbPurgeFiler::addReferences(KtDbIdRefQueue &queue)
     return Tavo::eOk;
 }
 
+namespace {
+// The stub at the end of id's redirection chain; null for the null id.
+KtDbObjectId purgeRedirectedEnd(const KtDbObjectId &id)
+{
+    KtDbStub *stub = id;
+    return stub ? KtDbObjectId(stub->resolved()) : KtDbObjectId();
+}
+} // namespace
+
 Tavo::ErrorStatus KtDbPurgeFiler::addAReference(const KtDbObjectId &id, KtDb::ReferenceType type)
 {
-    switch (type) {
-    case KtDb::kHardPointerRef:
-        return writeHardPointerId(KtDbHardPointerId(id));
-    case KtDb::kSoftOwnershipRef:
-        return writeSoftOwnershipId(KtDbSoftOwnershipId(id));
-    case KtDb::kHardOwnershipRef:
-        return writeHardOwnershipId(KtDbHardOwnershipId(id));
-    default:
+    if (id.isErased())
+        return Tavo::eInvalidObjectId;
+    if (m_pController == nullptr)
+        return Tavo::eOk;
+    KtDbStub *stub = id;
+    if (!stub->isSet(KtDbStub::kRedirected)) {
+        m_pController->addReference(id, type);
+        if (type == KtDb::kHardOwnershipRef)
+            stub->setBits(KtDbStub::kHardReferenced);
         return Tavo::eOk;
     }
-}
-
-Tavo::ErrorStatus KtDbPurgeFiler::writeHardPointerId(const KtDbHardPointerId &id)
-{
-    if (id.isNull())
-        return Tavo::eOk;
-    for (int i = m_ids.length() - 1; i >= 0; --i) {
-        if (m_ids[i] == id)
-            m_ids.removeAt(i);
+    if (type == KtDb::kHardPointerRef) {
+        const KtDbObjectId end = purgeRedirectedEnd(id);
+        if (end.originalDatabase() == m_pController->database())
+            m_pController->addReference(end, KtDb::kHardPointerRef);
+    } else if ((type == KtDb::kSoftOwnershipRef || type == KtDb::kHardOwnershipRef)
+               && id.isValid()) {
+        m_pController->appendReference(id, type);
     }
-    purgeMarkReferenced(id);
     return Tavo::eOk;
 }
 
-Tavo::ErrorStatus KtDbPurgeFiler::writeHardOwnershipId(const KtDbHardOwnershipId &id)
+Tavo::ErrorStatus KtDbPurgeFiler::referenceId(const KtDbObjectId &id)
 {
-    if (id.isNull())
-        return Tavo::eOk;
-    purgeMarkReferenced(id);
-    m_owned.push_back(id);
+    KtDbObjectId current = id;
+    // A chain that came back to a stub already passed would never end.
+    for (int guard = 0; !current.isNull() && guard < 64; ++guard) {
+        for (int i = 0; i < m_ids.length(); ++i) {
+            if (m_ids[i] == current) {
+                m_ids.removeAt(i);
+                break;
+            }
+        }
+        KtDbStub *stub = current;
+        if (!stub->isSet(KtDbStub::kRedirected)) {
+            purgeMarkReferenced(current);
+            break;
+        }
+        current = KtDbObjectId(static_cast<KtDbStub *>(stub->pointer()));
+    }
     return Tavo::eOk;
 }
 
-Tavo::ErrorStatus KtDbPurgeFiler::writeSoftOwnershipId(const KtDbSoftOwnershipId &id)
-{
-    if (!id.isNull())
-        m_owned.push_back(id);
-    return Tavo::eOk;
-}
-
-Tavo::ErrorStatus KtDbPurgeFiler::writeSoftPointerId(const KtDbSoftPointerId &)
-{
-    return Tavo::eOk;
-}
-
-bool KtDbPurgeFiler::getNextOwnedObject(KtDbObjectId &id)
-{
-    if (m_owned.empty())
-        return false;
-    id = m_owned.front();
-    m_owned.pop_front();
-    return true;
-}
+// The counting filer.
 
 KtDbCountFiler::KtDbCountFiler(std::map<KtDbObjectId, unsigned int *> counters,
                                KtDbPurgeController *controller)
     : KtDbPurgeFiler(m_none, controller), m_counters(std::move(counters))
 {}
 
-Tavo::ErrorStatus KtDbCountFiler::writeHardPointerId(const KtDbHardPointerId &id)
+void KtDbCountFiler::count(const KtDbObjectId &id)
 {
     const auto it = m_counters.find(id);
-    if (it != m_counters.end())
+    if (it != m_counters.end() && it->second != nullptr)
         ++*it->second;
+}
+
+Tavo::ErrorStatus KtDbCountFiler::addAReference(const KtDbObjectId &id, KtDb::ReferenceType type)
+{
+    if (id.isErased())
+        return Tavo::eInvalidObjectId;
+    KtDbPurgeController *walk = purgeController();
+    if (walk == nullptr)
+        return Tavo::eOk;
+    if (id.originalDatabase() == walk->database()) {
+        walk->addReference(id, type);
+        if (type == KtDb::kHardPointerRef || type == KtDb::kHardOwnershipRef)
+            count(id);
+        return Tavo::eOk;
+    }
+    switch (type) {
+    case KtDb::kSoftOwnershipRef:
+        if (id.isValid())
+            walk->appendReference(id, type);
+        return Tavo::eOk;
+    case KtDb::kHardOwnershipRef:
+        if (id.isValid())
+            walk->appendReference(id, type);
+        [[fallthrough]];
+    case KtDb::kHardPointerRef: {
+        const KtDbObjectId end = purgeRedirectedEnd(id);
+        if (end.originalDatabase() == walk->database())
+            count(end);
+        return Tavo::eOk;
+    }
+    default:
+        return Tavo::eOk;
+    }
+}
+
+// The reference counting filer nothing makes.
+
+KtDbRefCountFiler::KtDbRefCountFiler() : KtDbOwnerFiler(m_null) {}
+
+Tavo::ErrorStatus KtDbRefCountFiler::writeSoftPointerId(const KtDbSoftPointerId &)
+{
     return Tavo::eOk;
 }
 
-void KtDbPurgeController::clearReferencedMarks(KtDbDatabase *db)
+Tavo::ErrorStatus KtDbRefCountFiler::writeHardPointerId(const KtDbHardPointerId &)
 {
-    KtDbImpDatabase *imp = KtDbImpDatabase::of(db);
-    if (imp == nullptr || imp->handleTable() == nullptr)
-        return;
-    KtDbStubTableIterator it(imp->handleTable());
-    for (KtDbStub *stub = it.stub(); stub; stub = it.next())
-        stub->clearBits(KtDbStub::kHardReferenced);
+    return Tavo::eNotImplementedYet;
 }
 
-Tavo::ErrorStatus KtDbPurgeController::writeHeader(KtDbDatabase *db, KtDbPurgeFiler *filer)
+Tavo::ErrorStatus KtDbRefCountFiler::addReferences(KtDbIdRefQueue &)
 {
-    KtDbImpDatabase *imp = KtDbImpDatabase::of(db);
-    const KtDbHeaderVar *header = imp ? &imp->headerVar() : nullptr;
-    if (header == nullptr || filer == nullptr)
-        return Tavo::eOk;
-    return header->pvdwgOut(filer);
+    return Tavo::eNotImplementedYet;
 }
 
-Tavo::ErrorStatus KtDbPurgeController::writeObject(KtDbObjectId id, KtDbPurgeFiler *)
+Tavo::ErrorStatus KtDbRefCountFiler::referenceId(const KtDbObjectId &)
 {
-    KtDbObject *object = nullptr;
-    if (ktdbOpenKtDbObject(object, id, KtDb::kForRead) != Tavo::eOk)
-        return Tavo::eOk;
-    return object->close();
+    return Tavo::eNotImplementedYet;
 }
+
+// The walk.
 
 Tavo::ErrorStatus KtDbPurgeController::purge(KtDbDatabase *db, KtDbPurgeFiler *filer)
 {
     if (db == nullptr)
         return Tavo::eNoDatabase;
-    clearReferencedMarks(db);
-    (void)writeHeader(db, filer);
-    // Each owned object is visited once, however often it is owned.
-    std::set<KtDbStub *> visited;
+    if (filer == nullptr)
+        return Tavo::eInvalidInput;
+    setDatabase(db);
+    clearOwnershipCheckFlags(db);
+    KtDbImpDatabase *imp = KtDbImpDatabase::of(db);
+    if (imp != nullptr)
+        (void)imp->headerVar().pvdwgOut(filer);
     KtDbObjectId id;
-    while (filer->getNextOwnedObject(id)) {
-        KtDbStub *stub = id;
-        if (stub == nullptr || !id.isValid() || stub->isSet(KtDbStub::kStillInFile))
+    KtDb::ReferenceType type = KtDb::kSoftPointerRef;
+    while (takeReference(id, type)) {
+        if (id.isNull())
+            break;
+        KtDbObject *object = nullptr;
+        if (ktdbOpenKtDbObject(object, id, KtDb::kForRead) != Tavo::eOk || object == nullptr)
             continue;
-        if (!visited.insert(stub).second)
-            continue;
-        (void)writeObject(id, filer);
+        (void)object->dwgOut(filer);
+        (void)object->close();
     }
     return Tavo::eOk;
 }

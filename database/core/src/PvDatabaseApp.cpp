@@ -565,6 +565,7 @@ void dbAppRegisterFilers()
     KtDbDwgNonObjectUndoFiler::rxInit();
     KtDbDwgShallowCopyFiler::rxInit();
     KtDbXlateFilerImp::rxInit();
+    KtDbBlob::rxInit();
     PvDbAuxDwgFiler::rxInit();
     PvDwgStreamFiler::rxInit();
     PvFlatFiler::rxInit();
@@ -600,10 +601,12 @@ void dbAppRegisterFilers()
     PvDwgProxyAuxFiler::rxInit();
     KtDbOwnerFiler::rxInit();
     KtDbPurgeFiler::rxInit();
+    ktdbInstallCloneFilers(true);
 }
 
 void dbAppDeleteFilers()
 {
+    ktdbInstallCloneFilers(false);
     std::vector<KtRxClass *> doomed;
     doomed.push_back(KtDbPurgeFiler::desc());
     doomed.push_back(KtDbOwnerFiler::desc());
@@ -640,6 +643,7 @@ void dbAppDeleteFilers()
     doomed.push_back(PvFlatFiler::desc());
     doomed.push_back(PvDwgStreamFiler::desc());
     doomed.push_back(PvDbAuxDwgFiler::desc());
+    doomed.push_back(KtDbBlob::desc());
     doomed.push_back(KtDbXlateFilerImp::desc());
     doomed.push_back(KtDbDwgShallowCopyFiler::desc());
     doomed.push_back(KtDbDwgNonObjectUndoFiler::desc());

@@ -14,7 +14,6 @@
 #include "KtDbLinetypeTable.h"
 #include "KtDbObjectIterator.h"
 #include "KtDbPredefinedClasses.h"
-#include "KtDbPurgeFiler.h"
 #include "KtDbRegAppTable.h"
 #include "KtDbRegAppTableRecord.h"
 #include "KtDbSystemInternals.h"
@@ -387,87 +386,6 @@ TEST_F(DatabaseTablesFixture, NewRegAppAddsEachNameOnce)
     (void)table->close();
 }
 
-namespace {
-
-// Writes the references it is given in place of the header, and counts the objects visited.
-class ReferencingController : public KtDbPurgeController
-{
-public:
-    std::vector<KtDbObjectId> hard, soft, owned;
-    std::vector<KtDbObjectId> visited;
-    int runs = 0;
-
-    Tavo::ErrorStatus purge(KtDbDatabase *db, KtDbPurgeFiler *filer) override
-    {
-        ++runs;
-        return KtDbPurgeController::purge(db, filer);
-    }
-
-protected:
-    Tavo::ErrorStatus writeHeader(KtDbDatabase *, KtDbPurgeFiler *filer) override
-    {
-        for (const KtDbObjectId &id : hard)
-            EXPECT_EQ(filer->writeHardPointerId(id), Tavo::eOk);
-        for (const KtDbObjectId &id : soft)
-            EXPECT_EQ(filer->writeSoftPointerId(id), Tavo::eOk);
-        for (const KtDbObjectId &id : owned)
-            EXPECT_EQ(filer->writeHardOwnershipId(id), Tavo::eOk);
-        return Tavo::eOk;
-    }
-
-    Tavo::ErrorStatus writeObject(KtDbObjectId id, KtDbPurgeFiler *filer) override
-    {
-        visited.push_back(id);
-        return KtDbPurgeController::writeObject(id, filer);
-    }
-};
-
-std::vector<KtDbObjectId> idsOf(const KtArray<KtDbObjectId> &ids)
-{
-    std::vector<KtDbObjectId> out;
-    for (int i = 0; i < ids.length(); ++i)
-        out.push_back(ids[i]);
-    return out;
-}
-
-} // namespace
-
-TEST_F(DatabaseTablesFixture, PurgeKeepsWhatNothingRefersToInItsOrder)
-{
-    const KtDbObjectId a = place(new KtDbObject);
-    const KtDbObjectId b = place(new KtDbObject);
-    const KtDbObjectId c = place(new KtDbObject);
-    const KtDbObjectId d = place(new KtDbObject);
-    KtDbImpDatabase *imp = KtDbSystemInternals::getImpDatabase(db);
-
-    KtArray<KtDbObjectId> empty;
-    ReferencingController controller;
-    EXPECT_EQ(imp->purge(empty, &controller), Tavo::eOk);
-    EXPECT_EQ(controller.runs, 0) << "an empty array is done at once";
-
-    KtArray<KtDbObjectId> ids;
-    for (const KtDbObjectId &id : {a, b, c, d})
-        ids.append(id);
-    EXPECT_EQ(db->purge(ids), Tavo::eOk);
-    EXPECT_EQ(idsOf(ids), (std::vector<KtDbObjectId>{a, b, c, d}));
-
-    // A hard pointer and a hard ownership keep b and d; a soft pointer keeps nothing.
-    controller.hard = {b};
-    controller.soft = {a};
-    controller.owned = {d, d};
-    EXPECT_EQ(imp->purge(ids, &controller), Tavo::eOk);
-    EXPECT_EQ(idsOf(ids), (std::vector<KtDbObjectId>{a, c}));
-    EXPECT_EQ(controller.visited, (std::vector<KtDbObjectId>{d})) << "owned objects once each";
-    EXPECT_TRUE(isClosed(d));
-
-    // The marks of an earlier purge do not count in the next one.
-    KtArray<KtDbObjectId> again;
-    for (const KtDbObjectId &id : {a, b, c, d})
-        again.append(id);
-    EXPECT_EQ(db->purge(again, true), Tavo::eOk);
-    EXPECT_EQ(idsOf(again), (std::vector<KtDbObjectId>{a, b, c, d}));
-}
-
 TEST_F(DatabaseTablesFixture, ClassMapGivesNumbersAndDxfNamesOfKnownClasses)
 {
     ASSERT_NE(db->getClassMap(), nullptr);
@@ -506,27 +424,3 @@ TEST_F(DatabaseTablesFixture, PaperSpaceViewportIsTheSecondViewportHeadersEntity
     EXPECT_EQ(db->currentSpaceId(), modelSpace);
 }
 
-TEST_F(DatabaseTablesFixture, HardReferencesAreCountedIntoTheirSlots)
-{
-    const KtDbObjectId a = place(new KtDbObject);
-    const KtDbObjectId b = place(new KtDbObject);
-    const KtDbObjectId c = place(new KtDbObject);
-    ReferencingController controller;
-    controller.hard = {a, b, a, c};
-    controller.soft = {b};
-    controller.owned = {b};
-
-    KtArray<KtDbObjectId> ids;
-    for (const KtDbObjectId &id : {a, b, a})
-        ids.append(id);
-    KtArray<unsigned int> counts;
-    counts.append(10u);
-    ASSERT_EQ(
-            KtDbSystemInternals::getImpDatabase(db)->countHardReferences(ids, counts, &controller),
-            Tavo::eOk);
-    ASSERT_EQ(counts.length(), 3);
-    EXPECT_EQ(counts[0], 12u) << "counts add to what is there";
-    EXPECT_EQ(counts[1], 1u) << "ownership and soft pointers are no hard references";
-    EXPECT_EQ(counts[2], 0u) << "an id given twice counts once";
-    EXPECT_EQ(controller.visited, (std::vector<KtDbObjectId>{b}));
-}

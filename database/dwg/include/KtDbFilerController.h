@@ -21,6 +21,7 @@ class KtDbHostApplicationProgressMeter;
 class KtDbHostApplicationServices;
 class KtDbObject;
 class KtRxClass;
+class PvDbObjectIdRefList;
 class PvStreamBuf;
 class PvThumbnailImage;
 
@@ -119,7 +120,10 @@ public:
     int symbolRecordIndex(const KtDbObjectId &id) const;
 
     /// Ids waiting to be read in.
-    std::uint64_t pendingCount() const { return m_pendingCount; }
+    std::uint64_t pendingCount() const;
+
+    /// The list of entries waiting: the walk's queue of the ownership walks.
+    PvDbObjectIdRefList &referenceList() const { return *m_pReferences; }
 
     // The pending list read and fed in order, for the filers that gather references.
     /// Appends (id, type) as it is: no seen test, no mark.
@@ -173,27 +177,13 @@ public:
     void setLastClassNumber(std::uint32_t number) { m_lastClassNumber = number; }
 
 private:
-    struct PendingNode
-    {
-        PendingNode *next;
-        PendingNode *previous;
-        KtDbObjectId id;
-        KtDb::ReferenceType type;
-    };
-
-    /// The head node's id, removed from the list.
-    KtDbObjectId popPending();
-    void clearPending();
-
     PvStreamBuf *m_pStream = nullptr;
     int m_version = KtDb::kDwgAC1027;
     int m_maintenanceRelease = KtDb::kMaintenanceReleaseCurrent;
     KtDbDatabase *m_pDatabase = nullptr;
     bool m_suppressProgress = false;
     bool m_convertCodePage = false;
-    PendingNode *m_pPendingHead = nullptr;
-    PendingNode *m_pPendingTail = nullptr;
-    std::uint64_t m_pendingCount = 0;
+    PvDbObjectIdRefList *m_pReferences;
     PvThumbnailImage *m_pPreview = nullptr;
     KtDbAuditInfo *m_pAuditInfo = nullptr;
     KtDbHostApplicationProgressMeter *m_pMeter = nullptr;

@@ -13,6 +13,7 @@
 #include "KtDbSymbolTable.h"
 #include "KtDbUndeadEntity.h"
 #include "KtDbUndeadObject.h"
+#include "PvDoublyLinkedList.h"
 #include "PvDwgFileLoader.h"
 #include "PvDwgFileWriter.h"
 #include "PvDwgR12Loader.h"
@@ -63,11 +64,11 @@ bool isLaterGeneration(const char *text)
 
 } // namespace
 
-KtDbFilerController::KtDbFilerController() = default;
+KtDbFilerController::KtDbFilerController() : m_pReferences(new PvDbObjectIdRefList) {}
 
 KtDbFilerController::~KtDbFilerController()
 {
-    clearPending();
+    delete m_pReferences;
 }
 
 Tavo::ErrorStatus KtDbFilerController::openR(PvStreamBuf *stream)
@@ -328,50 +329,22 @@ void KtDbFilerController::addReference(const KtDbObjectId &id, KtDb::ReferenceTy
 
 void KtDbFilerController::appendReference(const KtDbObjectId &id, KtDb::ReferenceType type)
 {
-    PendingNode *node = static_cast<PendingNode *>(_pvMalloc(sizeof(PendingNode)));
-    if (!node)
-        return;
-    node->next = nullptr;
-    node->previous = m_pPendingTail;
-    node->id = id;
-    node->type = type;
-    if (m_pPendingTail)
-        m_pPendingTail->next = node;
-    else
-        m_pPendingHead = node;
-    m_pPendingTail = node;
-    ++m_pendingCount;
+    m_pReferences->append(PvDbTypedId{id, type});
 }
 
 bool KtDbFilerController::takeReference(KtDbObjectId &id, KtDb::ReferenceType &type)
 {
-    if (!m_pPendingHead)
+    PvDbTypedId entry;
+    if (!m_pReferences->popFront(entry))
         return false;
-    type = m_pPendingHead->type;
-    id = popPending();
+    id = entry.id;
+    type = entry.kind;
     return true;
 }
 
-KtDbObjectId KtDbFilerController::popPending()
+std::uint64_t KtDbFilerController::pendingCount() const
 {
-    PendingNode *node = m_pPendingHead;
-    if (!node)
-        return KtDbObjectId();
-    m_pPendingHead = node->next;
-    if (m_pPendingHead)
-        m_pPendingHead->previous = nullptr;
-    else
-        m_pPendingTail = nullptr;
-    --m_pendingCount;
-    KtDbObjectId id = node->id;
-    _pvFree(node);
-    return id;
-}
-
-void KtDbFilerController::clearPending()
-{
-    while (m_pPendingHead)
-        (void)popPending();
+    return static_cast<std::uint64_t>(m_pReferences->count());
 }
 
 void KtDbFilerController::findOwner(const KtDbObjectId &id)
@@ -383,8 +356,9 @@ void KtDbFilerController::findOwner(const KtDbObjectId &id)
 
 void KtDbFilerController::flushInObjectAndClearList()
 {
-    while (m_pPendingHead) {
-        const KtDbObjectId id = popPending();
+    PvDbTypedId entry;
+    while (m_pReferences->popFront(entry)) {
+        const KtDbObjectId id = entry.id;
         if (id.isNull())
             break;
         if (!id.objectLeftOnDisk())

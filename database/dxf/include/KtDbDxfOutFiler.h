@@ -12,10 +12,8 @@
 
 class PvFileOStream;
 template <class Stream> class KtDbDxfOutStream;
-struct PvDbTypedId;
-template <typename T> class PvDoublyLinkedList;
 /// The queue of owned ids that the controller writes into the OBJECTS section.
-using PvDbObjectIdRefList = PvDoublyLinkedList<PvDbTypedId>;
+class PvDbObjectIdRefList;
 
 /// Turns each typed write into groups on the output stream: text up to R2004 in the narrow form,
 /// from R2007 in UTF-8; angles (codes 50-59) in degrees; ids as handles, the ids of owned

@@ -19,6 +19,7 @@
 #include "KtDbSymbolTable.h"
 #include "KtDbSymbolUtilities.h"
 #include "KtDbSystemInternals.h"
+#include "KtDbUndeadObject.h"
 #include "KtDbXrecord.h"
 #include "KtGiDrawableTraits.h"
 #include "KtGiViewportDraw.h"
@@ -96,7 +97,12 @@ bool layerRecordIsLiveMaterial(KtDbObjectId id)
     KtDbObject *object = nullptr;
     if (id.isNull() || ktdbOpenKtDbObject(object, id, KtDb::kForRead, true) != Tavo::eOk)
         return false;
-    const bool live = KtDbMaterial::cast(object) != nullptr && !object->isErased();
+    // A material of a class this program does not read stays a proxy of its DXF name.
+    const KtDbUndeadObject *proxy = KtDbUndeadObject::cast(object);
+    const wchar_t *proxyName = proxy ? proxy->originalDxfName() : nullptr;
+    const bool material = KtDbMaterial::cast(object) != nullptr
+                          || (proxyName && std::wcscmp(proxyName, L"MATERIAL") == 0);
+    const bool live = material && !object->isErased();
     (void)object->close();
     return live;
 }
@@ -1104,7 +1110,8 @@ Tavo::ErrorStatus KtDbLayerTableRecordImp::audit(KtDbAuditInfo *auditInfo)
                                            m_materialId))) {
         // The layer falls back to the drawing's global material while that one lives.
         const KtDbObjectId global = db ? db->globalMaterial() : KtDbObjectId();
-        const bool globalGone = global.isNull() || global.isErased();
+        const bool globalGone = global.isNull() || global.isErased() || global == m_materialId
+                                || !layerRecordIsLiveMaterial(global);
         report(ktdbFormatErrMessage(L"MaterialId %ls", ktdbGetObjectHNameI(m_materialId).kwszPtr()),
                L"Invalid", KtString(globalGone ? L"Set to Null" : L"Set to Global"));
         repair([&] { setMaterialId(globalGone ? KtDbObjectId() : global); });

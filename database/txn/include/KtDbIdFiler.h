@@ -79,8 +79,8 @@ public:
     Tavo::ErrorStatus writeBytes(const void *bytes, unsigned int count) override;
     Tavo::ErrorStatus seek(int offset, int method) override;
     long long tell() const override;
-    /// The ownership entries of queue go to the controller's addReference; queue keeps them.
-    /// eOk.
+    /// Takes every entry out of queue; the ownership ones with a valid, unerased id join the
+    /// controller's reference list (without a controller they are dropped). eOk.
     Tavo::ErrorStatus addReferences(KtDbIdRefQueue &queue) override;
     /// True.
     bool usesReferences() const override;
@@ -110,6 +110,9 @@ public:
     Tavo::ErrorStatus writeSoftOwnershipId(const KtDbSoftOwnershipId &id) override;
     Tavo::ErrorStatus writeHardPointerId(const KtDbHardPointerId &id) override;
     Tavo::ErrorStatus writeSoftPointerId(const KtDbSoftPointerId &id) override;
+    /// Takes every entry out of queue; each ownership one is taken as an ownership write.
+    /// eOk.
+    Tavo::ErrorStatus addReferences(KtDbIdRefQueue &queue) override;
     /// The controller's audit state.
     KtDbAuditInfo *getAuditInfo() const override;
 
@@ -138,4 +141,39 @@ private:
     KtDbObjectId m_currentOwner;
     KtDbAuditController *m_pAuditController = nullptr;
     std::vector<Removal> m_removals;
+};
+
+class KtDbDatabase;
+class KtDbObject;
+
+/// Gives the objects another object owns a new owner: each owned object that is still in the
+/// drawing file is read in and its owner set. Used when clones are translated, so that what an
+/// erased object owned loses its owner.
+class PVDATABASE_EXPORT KtDbOwnerIdUpdateFilter : public KtDbIdFiler
+{
+public:
+    /// db is not owned.
+    explicit KtDbOwnerIdUpdateFilter(KtDbDatabase *db);
+
+    KtDbDatabase *database() const { return m_pDatabase; }
+
+    /// Runs object's dwgOutFields through the filter with owner as the owner to give; its
+    /// result.
+    Tavo::ErrorStatus updateSubObjectsIds(const KtDbObject *object, const KtDbObjectId &owner);
+
+    Tavo::ErrorStatus writeHardOwnershipId(const KtDbHardOwnershipId &id) override;
+    Tavo::ErrorStatus writeSoftOwnershipId(const KtDbSoftOwnershipId &id) override;
+    /// Ignored; eOk.
+    Tavo::ErrorStatus writeHardPointerId(const KtDbHardPointerId &id) override;
+    Tavo::ErrorStatus writeSoftPointerId(const KtDbSoftPointerId &id) override;
+    /// Takes every entry out of queue into addReference; eOk.
+    Tavo::ErrorStatus addReferences(KtDbIdRefQueue &queue) override;
+    /// The ownership kinds as the ownership writes; the others ignored.
+    void addReference(const KtDbObjectId &id, KtDb::ReferenceType type);
+
+private:
+    void updateOwned(const KtDbObjectId &id);
+
+    KtDbObjectId m_ownerId;
+    KtDbDatabase *m_pDatabase;
 };

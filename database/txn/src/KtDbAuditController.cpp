@@ -14,6 +14,7 @@
 #include "KtDbFunctions.h"
 #include "KtDbHeaderVar.h"
 #include "KtDbIdFiler.h"
+#include "KtDbIdRemoveFiler.h"
 #include "KtDbImpDatabase.h"
 #include "KtDbLayout.h"
 #include "KtDbObject.h"
@@ -137,11 +138,17 @@ void auditCtlGuardedAudit(KtDbObject *object, KtDbAuditInfo *info, bool removabl
         info->errorsFixed(1);
 }
 
+Tavo::ErrorStatus auditCtlRemoveId(KtDbObject *object, const KtDbObjectId &id)
+{
+    KtDbIdRemoveFiler filer;
+    return filer.removeId(object, id);
+}
+
 } // namespace
 
 KtDbAuditController::Steps &KtDbAuditController::steps()
 {
-    static Steps s_steps = {&auditCtlDatabaseAudits, &auditCtlBlockGraph, nullptr};
+    static Steps s_steps = {&auditCtlDatabaseAudits, &auditCtlBlockGraph, &auditCtlRemoveId};
     return s_steps;
 }
 

@@ -141,10 +141,23 @@ void dbAuditStyleDictionary(KtDbImpDatabase &db, KtDbAuditInfo *info, bool fix,
     }
 
     KtDbObjectId standard;
-    if (styles->getAt(L"Standard", standard) != Tavo::eOk) {
+    // An entry whose object is not in the drawing is no style: the walk of the dictionary
+    // removes it, and the next run would find the style missing.
+    bool dangling = false;
+    if (styles->getAt(L"Standard", standard) == Tavo::eOk) {
+        KtDbObject *object = nullptr;
+        dangling = ktdbOpenKtDbObject(object, standard, KtDb::kForRead, true) != Tavo::eOk;
+        if (!dangling)
+            (void)object->close();
+    } else {
+        standard.setNull();
+    }
+    if (standard.isNull() || dangling) {
         standard.setNull();
         dbAuditFound(info, styles, nullptr, kind.standardMissing);
         if (fix && (styles->isWriteEnabled() || styles->upgradeOpen() == Tavo::eOk)) {
+            if (dangling)
+                (void)styles->remove(L"Standard");
             KtDbObject *style = kind.makeStandard(db);
             if (style && styles->setAt(L"Standard", style, standard) == Tavo::eOk) {
                 (void)style->close();

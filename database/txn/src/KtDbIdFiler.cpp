@@ -15,6 +15,7 @@
 #include "KtGeVector2d.h"
 #include "KtGeVector3d.h"
 #include "KtString.h"
+#include "PvDoublyLinkedList.h"
 
 KtDbIdFiler::KtDbIdFiler() = default;
 
@@ -57,16 +58,13 @@ Tavo::ErrorStatus KtDbIdFiler::dwgVersion(KtDb::KtDbDwgVersion &version,
 Tavo::ErrorStatus KtDbIdFiler::addReferences(KtDbIdRefQueue &queue)
 {
     KtDbFilerController *filerController = controller();
-    if (filerController == nullptr)
+    if (filerController != nullptr) {
+        filerController->referenceList().addReference(queue, 2);
         return Tavo::eOk;
-    // Read through a copy: the caller's queue keeps its entries.
-    KtDbIdRefQueue pending(KtDbIdRefQueue::kPaged);
-    (void)pending.enqueue(queue);
+    }
     KtDbObjectId id;
     KtDb::ReferenceType type = KtDb::kSoftPointerRef;
-    while (pending.dequeue(id, type) == Tavo::eOk) {
-        if (type & 2)
-            filerController->addReference(id, type);
+    while (queue.dequeue(id, type) == Tavo::eOk) {
     }
     return Tavo::eOk;
 }
@@ -139,13 +137,26 @@ Tavo::ErrorStatus KtDbAuditFiler::writeSoftPointerId(const KtDbSoftPointerId &)
     return Tavo::eOk;
 }
 
+Tavo::ErrorStatus KtDbAuditFiler::addReferences(KtDbIdRefQueue &queue)
+{
+    // Objects handed over in a queue are owned as those written one by one: each is queued
+    // and marked once, and a second owner is found the same way.
+    KtDbObjectId id;
+    KtDb::ReferenceType type = KtDb::kSoftPointerRef;
+    while (queue.dequeue(id, type) == Tavo::eOk) {
+        if ((type & 2) != 0)
+            ownedReference(id, type);
+    }
+    return Tavo::eOk;
+}
+
 void KtDbAuditFiler::ownedReference(const KtDbObjectId &id, KtDb::ReferenceType type)
 {
     if (id.isNull() || id.isErased())
         return;
     if (m_pAuditController == nullptr) {
         KtDbIdRefQueue queue(id, type);
-        (void)addReferences(queue);
+        (void)KtDbIdFiler::addReferences(queue);
         verifyOwner(id);
         return;
     }
@@ -225,4 +236,63 @@ void KtDbAuditFiler::applyRemovals()
         if (es == Tavo::eOk)
             info->errorsFixed(1);
     }
+}
+
+KtDbOwnerIdUpdateFilter::KtDbOwnerIdUpdateFilter(KtDbDatabase *db) : m_pDatabase(db) {}
+
+Tavo::ErrorStatus KtDbOwnerIdUpdateFilter::updateSubObjectsIds(const KtDbObject *object,
+                                                               const KtDbObjectId &owner)
+{
+    if (object == nullptr)
+        return Tavo::eNullObjectPointer;
+    m_ownerId = owner;
+    return object->dwgOutFields(this);
+}
+
+void KtDbOwnerIdUpdateFilter::updateOwned(const KtDbObjectId &id)
+{
+    if (id.isNull() || !id.objectLeftOnDisk())
+        return;
+    KtDbObject *object = nullptr;
+    if (ktdbOpenKtDbObject(object, id, KtDb::kForRead) != Tavo::eOk || object == nullptr)
+        return;
+    object->setOwnerId(m_ownerId);
+    (void)object->close();
+}
+
+Tavo::ErrorStatus KtDbOwnerIdUpdateFilter::writeHardOwnershipId(const KtDbHardOwnershipId &id)
+{
+    updateOwned(id);
+    return Tavo::eOk;
+}
+
+Tavo::ErrorStatus KtDbOwnerIdUpdateFilter::writeSoftOwnershipId(const KtDbSoftOwnershipId &id)
+{
+    updateOwned(id);
+    return Tavo::eOk;
+}
+
+Tavo::ErrorStatus KtDbOwnerIdUpdateFilter::writeHardPointerId(const KtDbHardPointerId &)
+{
+    return Tavo::eOk;
+}
+
+Tavo::ErrorStatus KtDbOwnerIdUpdateFilter::writeSoftPointerId(const KtDbSoftPointerId &)
+{
+    return Tavo::eOk;
+}
+
+Tavo::ErrorStatus KtDbOwnerIdUpdateFilter::addReferences(KtDbIdRefQueue &queue)
+{
+    KtDbObjectId id;
+    KtDb::ReferenceType type = KtDb::kSoftPointerRef;
+    while (queue.dequeue(id, type) == Tavo::eOk)
+        addReference(id, type);
+    return Tavo::eOk;
+}
+
+void KtDbOwnerIdUpdateFilter::addReference(const KtDbObjectId &id, KtDb::ReferenceType type)
+{
+    if (type == KtDb::kSoftOwnershipRef || type == KtDb::kHardOwnershipRef)
+        updateOwned(id);
 }

@@ -4,6 +4,7 @@
 
 #include "KtHeapOperators.h"
 #include "KtRxObject.h"
+#include "PvDoublyLinkedList.h"
 
 #include <cstring>
 
@@ -261,4 +262,16 @@ Tavo::ErrorStatus KtDbIdRefQueue::enqueue(const KtDbIdRefQueue &other)
             break;
     }
     return Tavo::eOk;
+}
+
+void PvDbObjectIdRefList::addReference(KtDbIdRefQueue &queue, int mask)
+{
+    for (int left = queue.count(); left > 0; --left) {
+        KtDbObjectId id;
+        KtDb::ReferenceType type = KtDb::kSoftPointerRef;
+        if (queue.dequeue(id, type) != Tavo::eOk)
+            break;
+        if (id.isValid() && (static_cast<int>(type) & mask) != 0 && !id.isErased())
+            append(PvDbTypedId{id, type});
+    }
 }

@@ -873,6 +873,10 @@ Tavo::ErrorStatus KtDbUndoControllerImp::_rollbackDatabaseObject(KtDbStub *stub,
             es = target.object()->dwgIn(&payload);
             break;
         case TavoUndo::kPartial: {
+            // A change that was only marked (the object filed nothing for it) has nothing to
+            // play back.
+            if (end - f == 2)
+                break;
             void *cls = nullptr;
             if (end - f < 10 || buffer.read(&cls, kAddressSize) != Tavo::eOk) {
                 es = Tavo::eEndOfFile;

@@ -16,13 +16,18 @@
 #include "KtDbFunctions.h"
 #include "KtDbHandleTable.h"
 #include "KtDbIdFiler.h"
+#include "KtDbIdRemoveFiler.h"
 #include "KtDbImpDatabase.h"
+#include "KtDbImpObject.h"
+#include "KtDbLine.h"
+#include "KtDbOpenObjectAs.h"
 #include "KtDbStub.h"
 #include "KtDbSystemInternals.h"
 #include "KtDbXrecord.h"
 #include "KtGeScale3d.h"
 #include "KtRxClass.h"
 #include "PvDbDxfCorpusWalk.h"
+#include "PvDwgTestSupport.h"
 #include "PvEntityTestSupport.h"
 #include "PvException.h"
 
@@ -30,7 +35,9 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <map>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -74,7 +81,8 @@ public:
         for (int i = 0; i < count; ++i) {
             KtDbHardOwnershipId id;
             (void)filer->readHardOwnershipId(&id);
-            owned.push_back(id);
+            if (!id.isNull())
+                owned.push_back(id);
         }
         return filer->filerStatus();
     }
@@ -124,18 +132,6 @@ public:
     std::vector<std::wstring> lines;
 };
 
-// The stand-in for the id remove filer: nulls nothing but takes id out of a test object's list.
-Tavo::ErrorStatus auditCtlRemoveId(KtDbObject *object, const KtDbObjectId &id)
-{
-    auto *owner = dynamic_cast<PvAuditTestObject *>(object);
-    if (owner == nullptr)
-        return Tavo::eNotApplicable;
-    owner->assertWriteEnabled();
-    owner->owned.erase(std::remove(owner->owned.begin(), owner->owned.end(), id),
-                       owner->owned.end());
-    return Tavo::eOk;
-}
-
 // Every live object's DWG image through the copy filer, by handle.
 std::map<std::uint64_t, std::vector<unsigned char>> auditCtlImages(KtDbDatabase *db)
 {
@@ -174,7 +170,6 @@ protected:
         }
         former = KtDbImpObject::setDatabaseServices(&services);
         formerSteps = KtDbAuditController::steps();
-        KtDbAuditController::steps().removeId = &auditCtlRemoveId;
         // The walk alone: the database-level audits have tests of their own.
         KtDbAuditController::steps().databaseAudits = [](KtDbDatabase *, KtDbAuditInfo *) {};
         db = new KtDbDatabase(true, true);
@@ -491,6 +486,84 @@ TEST_F(AuditController, ObjectOwnedTwiceIsDroppedByItsSecondOwner)
     EXPECT_EQ(again.numErrors(), 0);
 }
 
+TEST_F(AuditController, EntityOfTwoBlocksLeavesTheSecondInFixModeOnly)
+{
+    // A line of block "B" that block "C", walked after it, lists too; its owner stays "B".
+    auto *line = new KtDbLine(KtGePoint3d(0, 0, 0), KtGePoint3d(1, 1, 0));
+    KtDbObjectId lineId;
+    KtDbObjectId first;
+    KtDbObjectId second;
+    {
+        KtDbBlockTable *table = nullptr;
+        ASSERT_EQ(db->getBlockTable(table, KtDb::kForWrite), Tavo::eOk);
+        auto *b = new KtDbBlockTableRecord;
+        (void)b->setName(L"B");
+        ASSERT_EQ(table->add(first, b), Tavo::eOk);
+        ASSERT_EQ(b->appendKtDbEntity(lineId, line), Tavo::eOk);
+        (void)b->close();
+        auto *c = new KtDbBlockTableRecord;
+        (void)c->setName(L"C");
+        ASSERT_EQ(table->add(second, c), Tavo::eOk);
+        line->setOwnerId(KtDbObjectId());
+        KtDbObjectId again;
+        ASSERT_EQ(c->appendKtDbEntity(again, line), Tavo::eOk);
+        line->setOwnerId(first);
+        (void)c->close();
+        (void)table->close();
+        (void)line->close();
+    }
+    auto entitiesOf = [&](const KtDbObjectId &id) {
+        std::vector<KtDbObjectId> ids;
+        KtDbBlockTableRecord *record = nullptr;
+        EXPECT_EQ(ktdbOpenObjectAs(id, record, KtDb::kForRead), Tavo::eOk);
+        KtDbBlockTableRecordIterator *it = nullptr;
+        EXPECT_EQ(record->newIterator(it), Tavo::eOk);
+        for (; !it->done(); it->step()) {
+            KtDbObjectId entity;
+            (void)it->getEntityId(entity);
+            ids.push_back(entity);
+        }
+        delete it;
+        (void)record->close();
+        return ids;
+    };
+    ASSERT_EQ(entitiesOf(second), std::vector<KtDbObjectId>{lineId});
+    const std::wstring finding = L"AcDbBlockTableRecord Duplicate ownership of reference "
+                                 + std::wstring(ktdbGetObjectHNameI(lineId).kwszPtr())
+                                 + L" Invalid Removed";
+
+    AuditCtlLog warmUp(false);
+    audit(warmUp);
+    const auto before = auditCtlImages(db);
+    AuditCtlLog report(false);
+    audit(report);
+    EXPECT_EQ(report.numErrors(), 1) << (report.lines.empty() ? L"" : report.lines[0]).c_str();
+    EXPECT_TRUE(report.has(finding));
+    EXPECT_EQ(report.numFixes(), 0);
+    const auto after = auditCtlImages(db);
+    ASSERT_EQ(after.size(), before.size());
+    for (const auto &entry : before) {
+        SCOPED_TRACE(entry.first);
+        EXPECT_TRUE(after.at(entry.first) == entry.second) << "report-only changes no object";
+    }
+    EXPECT_EQ(entitiesOf(second), std::vector<KtDbObjectId>{lineId});
+
+    AuditCtlLog fix(true);
+    audit(fix);
+    EXPECT_EQ(fix.numErrors(), 1);
+    EXPECT_EQ(fix.numFixes(), 1);
+    EXPECT_TRUE(entitiesOf(second).empty()) << "the second owner lets go";
+    EXPECT_EQ(entitiesOf(first), std::vector<KtDbObjectId>{lineId});
+    KtDbObject *object = nullptr;
+    ASSERT_EQ(ktdbOpenKtDbObject(object, lineId, KtDb::kForRead), Tavo::eOk);
+    EXPECT_EQ(object->ownerId(), first);
+    (void)object->close();
+
+    AuditCtlLog clean(true);
+    audit(clean);
+    EXPECT_EQ(clean.numErrors(), 0) << (clean.lines.empty() ? L"" : clean.lines[0]).c_str();
+}
+
 TEST_F(AuditController, ThrowingAuditsAreReportedAndTheRunGoesOn)
 {
     const KtDbObjectId root = add(L"ROOT");
@@ -620,4 +693,161 @@ TEST_F(AuditControllerCorpus, DrawingsAuditedInFixModeAuditCleanAfterwards)
         EXPECT_LE(lost, removed);
         EXPECT_GE(lost, 0);
     }
+}
+
+TEST_F(AuditController, IdRemoveFilerNullsOnlyTheGivenId)
+{
+    const KtDbObjectId owner = add(L"OWNER");
+    const KtDbObjectId a = add(nullptr, owner);
+    const KtDbObjectId b = add(nullptr, owner);
+    const KtDbObjectId other = add(L"OTHER");
+    const auto imageOf = [&](const KtDbObjectId &id) {
+        const auto images = auditCtlImages(db);
+        return images.at(id.handle().value());
+    };
+    const auto before = imageOf(owner);
+    PvAuditTestObject *object = open(owner);
+    KtDbIdRemoveFiler filer;
+    EXPECT_EQ(filer.filerType(), 4);
+    EXPECT_FALSE(filer.usesReferences());
+    EXPECT_EQ(filer.removeId(object, other), Tavo::eOk);
+    (void)object->close();
+    EXPECT_TRUE(imageOf(owner) == before) << "an id it does not hold changes nothing";
+
+    object = open(owner);
+    EXPECT_EQ(filer.removeId(object, a), Tavo::eOk) << "one filer serves twice";
+    EXPECT_EQ(object->owned, std::vector<KtDbObjectId>{b});
+    (void)object->close();
+
+    // An entity's graphics are not marked changed by the removal.
+    auto *line = new KtDbLine(KtGePoint3d(0, 0, 0), KtGePoint3d(1, 0, 0));
+    KtDbObjectId lineId;
+    KtDbBlockTableRecord *space = nullptr;
+    ASSERT_EQ(ktdbOpenObjectAs(db->currentSpaceId(), space, KtDb::kForWrite), Tavo::eOk);
+    ASSERT_EQ(space->appendKtDbEntity(lineId, line), Tavo::eOk);
+    (void)space->close();
+    (void)line->close();
+    KtDbObject *opened = nullptr;
+    ASSERT_EQ(ktdbOpenKtDbObject(opened, lineId, KtDb::kForWrite), Tavo::eOk);
+    KtDbIdRemoveFiler lineFiler;
+    EXPECT_EQ(lineFiler.removeId(opened, other), Tavo::eOk);
+    EXPECT_EQ(KtDbSystemInternals::getImpObject(opened)->state() & KtDbImpObject::kGraphicsModified,
+              0u);
+    (void)opened->close();
+}
+
+namespace {
+
+// Live entities of every block by DXF name, over all blocks.
+std::map<std::wstring, int> auditCtlEntityKinds(KtDbDatabase *db)
+{
+    std::map<std::wstring, int> kinds;
+    KtDbBlockTable *table = nullptr;
+    if (db->getBlockTable(table, KtDb::kForRead) != Tavo::eOk)
+        return kinds;
+    KtDbBlockTableIterator *it = nullptr;
+    if (table->newIterator(it) == Tavo::eOk && it != nullptr) {
+        for (; !it->done(); it->step()) {
+            KtDbBlockTableRecord *record = nullptr;
+            if (it->getRecord(record, KtDb::kForRead) != Tavo::eOk)
+                continue;
+            KtDbBlockTableRecordIterator *entities = nullptr;
+            if (record->newIterator(entities) == Tavo::eOk && entities != nullptr) {
+                for (; !entities->done(); entities->step()) {
+                    KtDbEntity *entity = nullptr;
+                    if (entities->getEntity(entity, KtDb::kForRead) != Tavo::eOk)
+                        continue;
+                    const wchar_t *name = entity->isA()->dxfName();
+                    ++kinds[name ? name : L""];
+                    (void)entity->close();
+                }
+                delete entities;
+            }
+            (void)record->close();
+        }
+        delete it;
+    }
+    (void)table->close();
+    return kinds;
+}
+
+// Under the address sanitizer every third drawing is taken, to keep the run short.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr int kAuditCtlCorpusStride = 3;
+#else
+constexpr int kAuditCtlCorpusStride = 1;
+#endif
+
+// The corpus drawings of INDEX.tsv of kind "dwg" or "dxf", in the index's order.
+std::vector<std::pair<std::string, bool>> auditCtlCorpusDrawings()
+{
+    std::vector<std::pair<std::string, bool>> drawings;
+    std::ifstream index(pvDbCorpusPath() + "/INDEX.tsv");
+    std::string line;
+    while (std::getline(index, line)) {
+        std::istringstream fields(line);
+        std::string path, kind;
+        std::getline(fields, path, '\t');
+        std::getline(fields, kind, '\t');
+        if (kind == "dwg" || kind == "dxf")
+            drawings.emplace_back(path, kind == "dwg");
+    }
+    return drawings;
+}
+
+} // namespace
+
+// Every drawing of the corpus that loads, DWG and DXF, through the whole audit with its real
+// steps: fixing once leaves nothing for a second run, and no block loses more entities than
+// the first run reported removed.
+TEST_F(AuditControllerCorpus, EveryLoadingDrawingAuditsCleanAfterOneFixingRun)
+{
+    if (!pvDbHasCorpus())
+        GTEST_SKIP() << "no corpus at " << pvDbCorpusPath();
+    KtDbAuditController::steps() = formerSteps;
+    int loaded[2] = {0, 0};
+    int index = 0;
+    for (const auto &[file, isDwg] : auditCtlCorpusDrawings()) {
+        const bool duplicates = file.find("duplicate_handles.dxf") != std::string::npos;
+        if (index++ % kAuditCtlCorpusStride != 0 && !duplicates)
+            continue;
+        SCOPED_TRACE(file);
+        KtDbDatabase drawing(false, true);
+        const std::string path = pvDbCorpusPath() + "/" + file;
+        if (isDwg) {
+            if (pvDwgReadAndClose(drawing, path).read != Tavo::eOk)
+                continue;
+        } else if (drawing.dxfIn(std::filesystem::path(path).wstring().c_str(), nullptr)
+                   != Tavo::eOk) {
+            continue;
+        }
+        ++loaded[isDwg ? 1 : 0];
+        const auto before = auditCtlBlockCounts(&drawing);
+
+        AuditCtlLog fix(true);
+        KtDbAuditController first(&drawing);
+        ASSERT_EQ(first.auditDatabase(nullptr, &fix), Tavo::eOk);
+        AuditCtlLog again(true);
+        KtDbAuditController second(&drawing);
+        ASSERT_EQ(second.auditDatabase(nullptr, &again), Tavo::eOk);
+        EXPECT_EQ(again.numErrors(), 0) << (again.lines.empty() ? L"" : again.lines[0]).c_str();
+
+        int removedAnywhere = 0;
+        for (const std::wstring &line : fix.lines)
+            removedAnywhere += line.find(L"Removed") != std::wstring::npos ? 1 : 0;
+        const auto after = auditCtlBlockCounts(&drawing);
+        for (const auto &entry : before) {
+            SCOPED_TRACE(std::string(entry.first.begin(), entry.first.end()));
+            const int left = after.count(entry.first) ? after.at(entry.first) : 0;
+            EXPECT_LE(left, entry.second);
+            EXPECT_LE(entry.second - left, removedAnywhere);
+        }
+        if (duplicates) {
+            const auto kinds = auditCtlEntityKinds(&drawing);
+            EXPECT_EQ(kinds.count(L"LINE") ? kinds.at(L"LINE") : 0, 111);
+            EXPECT_EQ(kinds.count(L"TEXT") ? kinds.at(L"TEXT") : 0, 19);
+        }
+    }
+    EXPECT_GT(loaded[0], 100 / kAuditCtlCorpusStride);
+    EXPECT_GT(loaded[1], 100 / kAuditCtlCorpusStride);
 }

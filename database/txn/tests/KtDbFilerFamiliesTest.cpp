@@ -8,6 +8,7 @@
 #include "KtDbImpDeepCloneFiler.h"
 #include "KtDbObjectId.h"
 #include "KtDbPurgeFiler.h"
+#include "KtDbStub.h"
 #include "KtDbXrecord.h"
 #include "KtRxClass.h"
 #include "PvDwgTestSupport.h"
@@ -88,18 +89,40 @@ TEST_F(FilerFamilies, PurgeFilerTakesHandedReferencesAsWrites)
     KtArray<KtDbObjectId> candidates;
     for (const KtDbObjectId &id : ids)
         candidates.append(id);
-    KtDbPurgeFiler purge(candidates, nullptr);
+    KtDbPurgeController controller;
+    controller.setDatabase(db);
+    KtDbPurgeFiler purge(candidates, &controller);
     EXPECT_EQ(purge.filerType(), KtDb::kPurgeFiler);
+    EXPECT_EQ(purge.controller(), &controller);
     KtDbIdRefQueue handed;
     (void)handed.enqueue(ids[1], KtDb::kHardPointerRef);
     (void)handed.enqueue(ids[2], KtDb::kSoftPointerRef);
     (void)handed.enqueue(ids[3], KtDb::kSoftOwnershipRef);
     EXPECT_EQ(purge.addReferences(handed), Tavo::eOk);
     EXPECT_TRUE(handed.isEmpty()) << "the purge filer takes the entries out";
-    ASSERT_EQ(candidates.length(), 3) << "only the hard pointer is a use";
-    EXPECT_EQ(candidates[0], ids[0]);
-    EXPECT_EQ(filerFamiliesTake([&](KtDbObjectId &id) { return purge.getNextOwnedObject(id); }),
-              (std::vector<KtDbObjectId>{ids[3]}));
+    const auto marked = [](const KtDbObjectId &id) {
+        return static_cast<KtDbStub *>(id)->isSet(KtDbStub::kHardReferenced);
+    };
+    EXPECT_TRUE(marked(ids[1])) << "only the hard pointer is a use";
+    EXPECT_FALSE(marked(ids[2]));
+    EXPECT_FALSE(marked(ids[3]));
+    EXPECT_EQ(candidates.length(), 4) << "the walk's caller takes the used ones out";
+    // The ownership leads the walk on, once.
+    (void)purge.writeSoftOwnershipId(ids[3]);
+    KtDbObjectId id;
+    KtDb::ReferenceType type = KtDb::kSoftPointerRef;
+    ASSERT_TRUE(controller.takeReference(id, type));
+    EXPECT_EQ(id, ids[3]);
+    EXPECT_EQ(type, KtDb::kSoftOwnershipRef);
+    EXPECT_FALSE(controller.takeReference(id, type));
+    EXPECT_FALSE(purge.getNextOwnedObject(id)) << "nothing goes into the own queue";
+
+    // referenceId takes the first occurrence out and marks the stub.
+    EXPECT_EQ(purge.referenceId(ids[0]), Tavo::eOk);
+    EXPECT_EQ(candidates.length(), 3);
+    EXPECT_TRUE(marked(ids[0]));
+    EXPECT_EQ(purge.addAReference(KtDbObjectId(), KtDb::kHardPointerRef),
+              Tavo::eInvalidObjectId);
 }
 
 TEST_F(FilerFamilies, CloneFilersNoteOwnedAndWblockAlsoHardObjects)

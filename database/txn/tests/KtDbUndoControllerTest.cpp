@@ -3,7 +3,11 @@
 // records.
 
 #include "KtCmColor.h"
+#include "KtDb2dPolyline.h"
 #include "KtDbArc.h"
+#include "KtDbAttribute.h"
+#include "KtDbBlockReference.h"
+#include "KtDbBlockTable.h"
 #include "KtDbBlockTableRecord.h"
 #include "KtDbCircle.h"
 #include "KtDbDatabase.h"
@@ -16,7 +20,9 @@
 #include "KtDbLayerTable.h"
 #include "KtDbLayerTableRecord.h"
 #include "KtDbLine.h"
+#include "KtDbObjectIterator.h"
 #include "KtDbPolyline.h"
+#include "KtDbSpline.h"
 #include "KtDbStub.h"
 #include "KtDbSystemInternals.h"
 #include "KtDbText.h"
@@ -154,6 +160,22 @@ protected:
         return id;
     }
 
+    KtDbObjectId addBlock(const wchar_t *name)
+    {
+        KtDbBlockTable *table = nullptr;
+        EXPECT_EQ(db->getBlockTable(table, KtDb::kForWrite), Tavo::eOk);
+        auto *record = new KtDbBlockTableRecord;
+        EXPECT_EQ(record->setName(name), Tavo::eOk);
+        KtDbObjectId id;
+        EXPECT_EQ(table->add(id, record), Tavo::eOk);
+        auto *circle = new KtDbCircle(KtGePoint3d(0, 0, 0), KtGeVector3d::kZAxis, 1.0);
+        EXPECT_EQ(record->appendKtDbEntity(circle), Tavo::eOk);
+        EXPECT_EQ(circle->close(), Tavo::eOk);
+        EXPECT_EQ(record->close(), Tavo::eOk);
+        EXPECT_EQ(table->close(), Tavo::eOk);
+        return id;
+    }
+
     KtDbObjectId addLayer(const wchar_t *name)
     {
         KtDbObject *table = nullptr;
@@ -199,7 +221,8 @@ struct EntityKind
     std::function<KtDbEntity *()> make;
 };
 
-std::vector<EntityKind> undoEntityKinds()
+// block: the block an INSERT names.
+std::vector<EntityKind> undoEntityKinds(KtDbObjectId block)
 {
     return {
             {"LINE", [] { return new KtDbLine(KtGePoint3d(1, 2, 0), KtGePoint3d(4, 6, 0)); }},
@@ -227,7 +250,56 @@ std::vector<EntityKind> undoEntityKinds()
                  (void)text->setTextString(L"undo me");
                  return text;
              }},
+            {"SPLINE",
+             [] {
+                 KtArray<KtGePoint3d> fit;
+                 fit.append(KtGePoint3d(0, 0, 0));
+                 fit.append(KtGePoint3d(2, 3, 0));
+                 fit.append(KtGePoint3d(5, 1, 0));
+                 fit.append(KtGePoint3d(7, 4, 0));
+                 return new KtDbSpline(fit);
+             }},
+            {"POLYLINE",
+             [] {
+                 KtArray<KtGePoint3d> points;
+                 points.append(KtGePoint3d(0, 0, 0));
+                 points.append(KtGePoint3d(4, 0, 0));
+                 points.append(KtGePoint3d(4, 3, 0));
+                 return new KtDb2dPolyline(KtDb::kSimplePoly2d, points);
+             }},
+            {"INSERT",
+             [block] {
+                 auto *reference = new KtDbBlockReference(KtGePoint3d(3, 4, 0), block);
+                 auto *attribute = new KtDbAttribute;
+                 (void)attribute->setTextString(L"17");
+                 (void)attribute->setPosition(KtGePoint3d(3, 5, 0));
+                 (void)reference->appendAttribute(attribute);
+                 return reference;
+             }},
     };
+}
+
+// What an entity owns and files apart from itself: the vertices of a polyline, the attributes
+// of an insert.
+std::vector<KtDbObjectId> ownedEntities(KtDbObjectId id)
+{
+    std::vector<KtDbObjectId> owned;
+    KtDbObject *object = nullptr;
+    EXPECT_EQ(ktdbOpenKtDbObject(object, id, KtDb::kForRead), Tavo::eOk);
+    if (!object)
+        return owned;
+    KtDbObjectIterator *it = nullptr;
+    if (auto *polyline = KtDb2dPolyline::cast(object))
+        it = polyline->vertexIterator();
+    else if (auto *reference = KtDbBlockReference::cast(object))
+        it = reference->attributeIterator();
+    if (it) {
+        for (it->start(); !it->done(); it->step())
+            owned.push_back(it->objectId());
+        delete it;
+    }
+    EXPECT_EQ(object->close(), Tavo::eOk);
+    return owned;
 }
 
 TEST_F(UndoControllerTest, EntityChangesUndoneAndRedoneGiveTheImagesBeforeAndAfter)
@@ -255,10 +327,25 @@ TEST_F(UndoControllerTest, EntityChangesUndoneAndRedoneGiveTheImagesBeforeAndAft
              [](KtDbObject *o) { EXPECT_EQ(KtDbEntity::cast(o)->setColorIndex(3), Tavo::eOk); }},
             {"erase", [](KtDbObject *o) { EXPECT_EQ(o->erase(), Tavo::eOk); }},
     };
-    for (const EntityKind &kind : undoEntityKinds()) {
+    const KtDbObjectId block = addBlock(L"PART");
+    for (const EntityKind &kind : undoEntityKinds(block)) {
         for (const Change &c : changes) {
             SCOPED_TRACE(std::string(kind.name) + " " + c.name);
-            const KtDbObjectId id = append(kind.make());
+            const KtDbObjectId entityId = append(kind.make());
+            const std::vector<KtDbObjectId> owned = ownedEntities(entityId);
+            if (std::strcmp(kind.name, "POLYLINE") == 0 || std::strcmp(kind.name, "INSERT") == 0)
+                ASSERT_FALSE(owned.empty());
+            // The entity's image followed by those of what it owns.
+            auto image = [&](KtDbObjectId) {
+                Bytes all = UndoControllerTest::image(entityId);
+                for (KtDbObjectId sub : owned) {
+                    const Bytes part = UndoControllerTest::image(sub);
+                    all.insert(all.end(), part.begin(), part.end());
+                    all.push_back(flag(sub, KtDbStub::kErased) ? 1 : 0);
+                }
+                return all;
+            };
+            const KtDbObjectId id = entityId;
             controller->undo.rewind();
             redo.rewind();
             reredo.rewind();
@@ -267,7 +354,8 @@ TEST_F(UndoControllerTest, EntityChangesUndoneAndRedoneGiveTheImagesBeforeAndAft
             const Bytes after = image(id);
             // The erase mark lives on the stub, not in the image.
             const bool erases = std::strcmp(c.name, "erase") == 0;
-            ASSERT_EQ(before != after, !erases);
+            if (!erases)
+                ASSERT_NE(before, after);
             ASSERT_EQ(flag(id, KtDbStub::kErased), erases);
             ASSERT_GT(controller->undo.length(), 0);
 
@@ -485,4 +573,158 @@ TEST_F(UndoControllerTest, HandsOutOneTransactionManagerMadeOnFirstUse)
     EXPECT_EQ(manager->numActiveTransactions(), 1);
     EXPECT_EQ(manager->endTransaction(), Tavo::eOk);
     EXPECT_EQ(manager->numActiveTransactions(), 0);
+}
+
+namespace {
+
+Bytes openImage(KtDbObject *object)
+{
+    KtDbDwgCopyFiler filer;
+    EXPECT_EQ(object->dwgOut(&filer), Tavo::eOk);
+    const KtDbMemoryBlockBuffer &bytes = filer.buffer();
+    return Bytes(bytes.data(), bytes.data() + bytes.length());
+}
+
+void moveBy(KtDbObject *object, double dx)
+{
+    ASSERT_EQ(KtDbEntity::cast(object)->transformBy(
+                      KtGeMatrix3d::translation(KtGeVector3d(dx, 0, 0))),
+              Tavo::eOk);
+}
+
+} // namespace
+
+// A line the outer transaction opens for write at once, changed at both levels and again after
+// the inner abort: each abort gives back, byte for byte, the contents its level began with.
+TEST_F(UndoControllerTest, TransactionAbortsRestoreContentsLevelByLevel)
+{
+    const KtDbObjectId id = append(new KtDbLine(KtGePoint3d(1, 2, 0), KtGePoint3d(4, 6, 0)));
+    const Bytes closedImage = image(id);
+    KtDbTransactionManager *manager = controller->transactionManager();
+
+    ASSERT_NE(manager->startTransaction(), nullptr);
+    KtDbObject *line = nullptr;
+    ASSERT_EQ(manager->getObject(line, id, KtDb::kForWrite), Tavo::eOk);
+    moveBy(line, 10);
+    const Bytes outerImage = openImage(line);
+    ASSERT_NE(outerImage, closedImage);
+
+    ASSERT_NE(manager->startTransaction(), nullptr);
+    KtDbObject *again = nullptr;
+    ASSERT_EQ(manager->getObject(again, id, KtDb::kForWrite), Tavo::eOk);
+    ASSERT_EQ(again, line);
+    ASSERT_EQ(KtDbEntity::cast(line)->setColorIndex(3), Tavo::eOk);
+    moveBy(line, 5);
+    ASSERT_NE(openImage(line), outerImage);
+
+    ASSERT_EQ(manager->abortTransaction(), Tavo::eOk);
+    EXPECT_EQ(openImage(line), outerImage) << "the inner abort gives back the outer level's state";
+    EXPECT_TRUE(line->isWriteEnabled());
+
+    // The outer level changes the line once more; its abort takes that back too.
+    ASSERT_EQ(KtDbEntity::cast(line)->setColorIndex(6), Tavo::eOk);
+    ASSERT_EQ(line->erase(), Tavo::eOk);
+    ASSERT_EQ(manager->abortTransaction(), Tavo::eOk);
+    EXPECT_FALSE(line->isReadEnabled()) << "closed again, as before the transaction";
+    EXPECT_FALSE(flag(id, KtDbStub::kErased));
+    EXPECT_EQ(image(id), closedImage);
+    EXPECT_EQ(manager->numActiveTransactions(), 0);
+}
+
+// An object made inside the transaction keeps its contents through the abort (its creation is
+// the undo stream's to take back); the other object of the transaction is rolled back.
+TEST_F(UndoControllerTest, TransactionAbortLeavesANewObjectAsItIs)
+{
+    const KtDbObjectId oldId = append(new KtDbLine(KtGePoint3d(0, 0, 0), KtGePoint3d(1, 0, 0)));
+    const Bytes oldImage = image(oldId);
+    KtDbTransactionManager *manager = controller->transactionManager();
+    ASSERT_NE(manager->startTransaction(), nullptr);
+    KtDbObject *old = nullptr;
+    ASSERT_EQ(manager->getObject(old, oldId, KtDb::kForWrite), Tavo::eOk);
+    moveBy(old, 3);
+
+    auto *made = new KtDbLine(KtGePoint3d(7, 7, 0), KtGePoint3d(8, 8, 0));
+    KtDbObjectId madeId;
+    ASSERT_EQ(db->addKtDbObject(madeId, made), Tavo::eOk);
+    ASSERT_EQ(manager->addNewlyCreatedDBRObject(made, true), Tavo::eOk);
+    moveBy(made, 2);
+    const Bytes madeImage = openImage(made);
+
+    ASSERT_EQ(manager->abortTransaction(), Tavo::eOk);
+    EXPECT_EQ(image(oldId), oldImage);
+    EXPECT_EQ(image(madeId), madeImage);
+}
+
+// Outside transactions a cancel gives back the contents the object was opened with and files
+// nothing.
+TEST_F(UndoControllerTest, CancelGivesBackTheContentsOfTheOpen)
+{
+    const KtDbObjectId id = append(new KtDbLine(KtGePoint3d(0, 0, 0), KtGePoint3d(3, 0, 0)));
+    const Bytes before = image(id);
+    controller->undo.rewind();
+    KtDbObject *line = nullptr;
+    ASSERT_EQ(ktdbOpenKtDbObject(line, id, KtDb::kForWrite), Tavo::eOk);
+    moveBy(line, 4);
+    ASSERT_EQ(KtDbEntity::cast(line)->setColorIndex(2), Tavo::eOk);
+    ASSERT_EQ(line->erase(), Tavo::eOk);
+    ASSERT_EQ(line->cancel(), Tavo::eOk);
+    EXPECT_FALSE(line->isReadEnabled());
+    EXPECT_FALSE(flag(id, KtDbStub::kErased));
+    EXPECT_EQ(image(id), before);
+    EXPECT_EQ(controller->undo.length(), 0);
+}
+
+// A line that handed its identity to a circle gets it back on undo, with its contents; redo
+// hands it to a circle again.
+TEST_F(UndoControllerTest, HandOverIsUndoneToAnObjectOfTheFormerClass)
+{
+    const KtDbObjectId id = append(new KtDbLine(KtGePoint3d(1, 1, 0), KtGePoint3d(2, 5, 0)));
+    const Bytes lineImage = image(id);
+    controller->undo.rewind();
+    KtDbObject *line = nullptr;
+    ASSERT_EQ(ktdbOpenKtDbObject(line, id, KtDb::kForWrite), Tavo::eOk);
+    auto *circle = new KtDbCircle(KtGePoint3d(4, 4, 0), KtGeVector3d::kZAxis, 2.0);
+    ASSERT_EQ(line->handOverTo(circle, false, true), Tavo::eObjectToBeDeleted);
+    delete line;
+    ASSERT_EQ(circle->close(), Tavo::eOk);
+    ASSERT_TRUE(KtDbCircle::cast(static_cast<KtDbStub *>(id)->object()));
+    const Bytes circleImage = image(id);
+
+    ASSERT_EQ(undoAll(), Tavo::eOk);
+    ASSERT_TRUE(KtDbLine::cast(static_cast<KtDbStub *>(id)->object()));
+    EXPECT_EQ(image(id), lineImage);
+    ASSERT_EQ(redoAll(), Tavo::eOk);
+    ASSERT_TRUE(KtDbCircle::cast(static_cast<KtDbStub *>(id)->object()));
+    EXPECT_EQ(image(id), circleImage);
+}
+
+// A stub redirected to another one, its object given up or kept: undo gives the stub back an
+// object with the former contents, redo redirects it again.
+TEST_F(UndoControllerTest, StubRedirectionIsUndoneAndRedone)
+{
+    for (bool keep : {false, true}) {
+        SCOPED_TRACE(keep ? "object kept" : "object deleted");
+        const KtDbObjectId from = append(new KtDbLine(KtGePoint3d(0, 0, 0), KtGePoint3d(9, 1, 0)));
+        const KtDbObjectId to = append(new KtDbLine(KtGePoint3d(5, 5, 0), KtGePoint3d(6, 7, 0)));
+        const Bytes fromImage = image(from);
+        controller->undo.rewind();
+        redo.rewind();
+        reredo.rewind();
+        auto *stub = static_cast<KtDbStub *>(from);
+        KtDbObject *kept = keep ? stub->object() : nullptr;
+        ASSERT_EQ(stub->setRedirectedStub(static_cast<KtDbStub *>(to), keep), Tavo::eOk);
+        ASSERT_TRUE(stub->isSet(KtDbStub::kRedirected));
+        ASSERT_GT(controller->undo.length(), 0);
+
+        ASSERT_EQ(undoAll(), Tavo::eOk);
+        EXPECT_FALSE(stub->isSet(KtDbStub::kRedirected));
+        ASSERT_TRUE(KtDbLine::cast(stub->object()));
+        if (keep)
+            EXPECT_EQ(stub->object(), kept);
+        EXPECT_EQ(image(from), fromImage);
+
+        ASSERT_GT(redo.length(), 0);
+        ASSERT_EQ(redoAll(), Tavo::eOk);
+        EXPECT_TRUE(stub->isSet(KtDbStub::kRedirected));
+    }
 }

@@ -14,6 +14,7 @@
 
 class KtGiDrawable;
 class PvDoDisplayObject;
+class PvDoDrawInfo;
 class PvGiContextImpl;
 class PvGiWorldDrawImpl;
 class PvGsDeviceImpl;
@@ -82,6 +83,9 @@ public:
     /// The clip region (device pixels), possibly empty.
     virtual CGrPolygonRegion *getClipRegion();
 
+    /// The draw info of the view's replays, built with the view and owned by it.
+    PvDoDrawInfo *drawInfo() const { return m_pDrawInfo; }
+
 protected:
     int m_mode = 0;
     PvGrMatrix3d m_wcsTo2dLimit;
@@ -105,4 +109,5 @@ protected:
     TavoViewport *m_pViewport = nullptr;
     unsigned short m_windowId = 0;
     CGrPolygonRegion m_clipRegion;
+    PvDoDrawInfo *m_pDrawInfo = nullptr;
 };

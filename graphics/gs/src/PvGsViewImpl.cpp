@@ -4,6 +4,7 @@
 
 #include "ITavoGsDevice.h"
 #include "ITavoGsView.h"
+#include "PvDoDrawInfo.h"
 
 KtGsView::~KtGsView() = default;
 
@@ -12,10 +13,16 @@ ITavoGsView::~ITavoGsView() = default;
 ITavoGsDevice::~ITavoGsDevice() = default;
 
 PvGsViewImpl::PvGsViewImpl()
-    : m_viewDir(0.0, 0.0, 1.0), m_upVector(0.0, 1.0, 0.0), m_clipRegion(kPolygonRegion)
+    : m_viewDir(0.0, 0.0, 1.0),
+      m_upVector(0.0, 1.0, 0.0),
+      m_clipRegion(kPolygonRegion),
+      m_pDrawInfo(new PvDoDrawInfo)
 {}
 
-PvGsViewImpl::~PvGsViewImpl() = default;
+PvGsViewImpl::~PvGsViewImpl()
+{
+    delete m_pDrawInfo;
+}
 
 int PvGsViewImpl::mode() const
 {

@@ -103,9 +103,9 @@ TEST(PvQtPainterWrapper, SetPenMapsGdiStyles)
             {"dash-dot", 3, 0, 0, Qt::DashDotLine, false, QColor(0, 0, 0)},
             {"dash-dot-dot", 4, 0, 0, Qt::DashDotDotLine, false, QColor(0, 0, 0)},
             {"null", 5, 0, 0, Qt::NoPen, false, QColor(0, 0, 0)},
-            {"inside frame is Qt's custom dash", 6, 0, 0, Qt::CustomDashLine, true,
-             QColor(0, 0, 0)},
+            {"inside frame is solid", 6, 0, 0, Qt::SolidLine, false, QColor(0, 0, 0)},
             {"user style", 7, 0, 0, Qt::CustomDashLine, true, QColor(0, 0, 0)},
+            {"no outline", 8, 1, 0, Qt::NoPen, false, QColor(0, 0, 0)},
     };
     QImage image = clearImage();
     PvQtPainterWrapper wrapper(&image);

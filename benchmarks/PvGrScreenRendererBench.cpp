@@ -1,0 +1,126 @@
+// Replay of 1,000,000 short lines into a 1920 × 1080 screen buffer through the screen renderer
+// (the software surface draws them), at full extents and zoomed in 10× about the centre so that
+// most are culled, against a bare QPainter::drawLine loop over the same lines on a QImage of
+// that size. Display records are not replayed here: each line is handed to the renderer's
+// integer polyline form, as a line record's draw does.
+#include "KtGeMatrix3d.h"
+#include "PvDoDrawInfo.h"
+#include "PvGrQtDoubleBufferImage.h"
+#include "PvGrQtPainterBufferRenderer.h"
+#include "PvGsTestFakes.h"
+
+#include <QImage>
+#include <QPainter>
+
+#include <benchmark/benchmark.h>
+#include <random>
+#include <vector>
+
+namespace {
+
+constexpr int kScreenLines = 1000000;
+constexpr int kScreenWidth = 1920;
+constexpr int kScreenHeight = 1080;
+
+const std::vector<PvGrPoint2d<int>> &screenLines()
+{
+    static const std::vector<PvGrPoint2d<int>> lines = [] {
+        std::vector<PvGrPoint2d<int>> out;
+        out.reserve(2 * kScreenLines);
+        std::mt19937 random(1057);
+        std::uniform_int_distribution<int> x(0, kScreenWidth - 1), y(0, kScreenHeight - 1),
+                d(-40, 40);
+        for (int i = 0; i < kScreenLines; ++i) {
+            const int x0 = x(random), y0 = y(random);
+            out.push_back({x0, y0});
+            out.push_back({x0 + d(random), y0 + d(random)});
+        }
+        return out;
+    }();
+    return lines;
+}
+
+// Drawing space to device pixels: the identity, or 10× about the screen's centre.
+KtGeMatrix3d screenMatrix(double zoom)
+{
+    KtGeMatrix3d m;
+    m(0, 0) = zoom;
+    m(1, 1) = zoom;
+    m(0, 3) = kScreenWidth / 2.0 * (1.0 - zoom);
+    m(1, 3) = kScreenHeight / 2.0 * (1.0 - zoom);
+    return m;
+}
+
+void replayThroughRenderer(benchmark::State &state, double zoom)
+{
+    const std::vector<PvGrPoint2d<int>> &lines = screenLines();
+    PvFakeGsDevice device;
+    device.setSize(kScreenWidth, kScreenHeight);
+    PvGrQtDoubleBufferImage *buffer = new PvGrQtDoubleBufferImage(nullptr);
+    PvGrQtPainterBufferRenderer renderer(buffer);
+    device.setRenderer(&renderer);
+    renderer.setDevice(&device);
+    renderer.create(kScreenWidth, kScreenHeight, buffer->getHPalette());
+    PvFakeGsView view;
+    view.setDevice(&device);
+    view.setViewport(0, 0, kScreenWidth, kScreenHeight);
+    view.setField(kScreenWidth, kScreenHeight);
+    view.setWorldToDevice(screenMatrix(zoom));
+    view.drawInfo()->setGsView(&view, KtGeMatrix3d());
+    for (auto _ : state) {
+        renderer.clear();
+        renderer.beginDraw(&view);
+        renderer.setPen(0x0000FF, 1, 0, 0);
+        for (int i = 0; i < kScreenLines; ++i)
+            renderer.polylineOut(&lines[2 * i], 2, false);
+        renderer.endDraw();
+        benchmark::DoNotOptimize(renderer.memoryBits()[0]);
+    }
+    state.SetItemsProcessed(state.iterations() * kScreenLines);
+}
+
+void drawWithQPainter(benchmark::State &state, double zoom)
+{
+    const std::vector<PvGrPoint2d<int>> &lines = screenLines();
+    QImage image(kScreenWidth, kScreenHeight, QImage::Format_ARGB32_Premultiplied);
+    const KtGeMatrix3d m = screenMatrix(zoom);
+    for (auto _ : state) {
+        image.fill(0xFF000000u);
+        QPainter painter(&image);
+        painter.setPen(QPen(Qt::red, 0));
+        painter.setTransform(QTransform(m(0, 0), 0, 0, m(1, 1), m(0, 3), m(1, 3)));
+        for (int i = 0; i < kScreenLines; ++i)
+            painter.drawLine(lines[2 * i].x, lines[2 * i].y, lines[2 * i + 1].x,
+                             lines[2 * i + 1].y);
+        painter.end();
+        benchmark::DoNotOptimize(image.constBits()[0]);
+    }
+    state.SetItemsProcessed(state.iterations() * kScreenLines);
+}
+
+void BM_ScreenRendererFullExtents(benchmark::State &state)
+{
+    replayThroughRenderer(state, 1.0);
+}
+
+void BM_QPainterDrawLineFullExtents(benchmark::State &state)
+{
+    drawWithQPainter(state, 1.0);
+}
+
+void BM_ScreenRendererZoom10(benchmark::State &state)
+{
+    replayThroughRenderer(state, 10.0);
+}
+
+void BM_QPainterDrawLineZoom10(benchmark::State &state)
+{
+    drawWithQPainter(state, 10.0);
+}
+
+} // namespace
+
+BENCHMARK(BM_ScreenRendererFullExtents)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_QPainterDrawLineFullExtents)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ScreenRendererZoom10)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_QPainterDrawLineZoom10)->Unit(benchmark::kMillisecond);

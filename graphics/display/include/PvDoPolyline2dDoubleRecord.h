@@ -1,0 +1,103 @@
+#pragma once
+
+// Points, lines, polylines and polygons cached as doubles in drawing space.
+
+#include "PvDoDisplayRecord.h"
+#include "PvGrPoint2d.h"
+class KtGePoint3d;
+
+/// One point.
+class PVGRAPHICS_EXPORT PvDoPoint2dDoubleRecord : public PvDoPrimitiveRecord
+{
+public:
+    bool draw(PvDoDrawInfo &drawInfo) override;
+    PvDoDisplayRecord *copy() override;
+    void transform(const PvGrMatrix3d &matrix) override;
+    bool calExtents(KtGeExtents3d &ext, const PvGrMatrix3d &matrix) override;
+    bool isSelected(const PvDoSelectorLink &link, const PvGrMatrix3d &matrix,
+                    long long &marker) override;
+    int pointCount() const override;
+    /// Takes exactly one point; anything else leaves the record unchanged.
+    virtual void setVertexList(unsigned int count, const KtGePoint3d *points);
+
+    const PvGrPoint2d<double> &point() const { return m_point; }
+
+private:
+    PvGrPoint2d<double> m_point{0, 0};
+};
+
+/// A segment, start then end.
+class PVGRAPHICS_EXPORT PvDoLine2dDoubleRecord : public PvDoPrimitiveRecord
+{
+public:
+    bool draw(PvDoDrawInfo &drawInfo) override;
+    PvDoDisplayRecord *copy() override;
+    void transform(const PvGrMatrix3d &matrix) override;
+    bool calExtents(KtGeExtents3d &ext, const PvGrMatrix3d &matrix) override;
+    bool isSelected(const PvDoSelectorLink &link, const PvGrMatrix3d &matrix,
+                    long long &marker) override;
+    int pointCount() const override;
+    /// Takes exactly two points; anything else leaves the record unchanged.
+    virtual void setVertexList(unsigned int count, const KtGePoint3d *points);
+
+    const PvGrPoint2d<double> *points() const { return m_points; }
+
+private:
+    PvGrPoint2d<double> m_points[2] = {{0, 0}, {0, 0}};
+};
+
+/// An open chain of two or more points. The record owns its point array.
+class PVGRAPHICS_EXPORT PvDoPolyline2dDoubleRecord : public PvDoPrimitiveRecord
+{
+public:
+    PvDoPolyline2dDoubleRecord() = default;
+    ~PvDoPolyline2dDoubleRecord() override;
+
+    bool draw(PvDoDrawInfo &drawInfo) override;
+    PvDoDisplayRecord *copy() override;
+    void transform(const PvGrMatrix3d &matrix) override;
+    bool calExtents(KtGeExtents3d &ext, const PvGrMatrix3d &matrix) override;
+    bool isSelected(const PvDoSelectorLink &link, const PvGrMatrix3d &matrix,
+                    long long &marker) override;
+    int pointCount() const override;
+    /// Replaces the points by count points (at least two); null points or a smaller count
+    /// leave the record unchanged. z is dropped.
+    virtual void setVertexList(unsigned int count, const KtGePoint3d *points);
+
+    const PvGrPoint2d<double> *points() const { return m_points; }
+
+protected:
+    /// Replaces the points when there are at least minimum of them.
+    void assignPoints(unsigned int count, const KtGePoint3d *points, unsigned int minimum);
+    /// Gives other the flag word and a copy of the points.
+    void copyContentsTo(PvDoPolyline2dDoubleRecord &other) const;
+
+    unsigned int m_count = 0;
+    PvGrPoint2d<double> *m_points = nullptr;
+};
+
+/// A polyline carrying the id of the sub-polyline it draws.
+class PVGRAPHICS_EXPORT PvDoPolyline2dDoubleSubRecord : public PvDoPolyline2dDoubleRecord
+{
+public:
+    PvDoDisplayRecord *copy() override;
+    bool isSubPlineRecord() override;
+    long long getSubPlineId() override;
+    virtual void setSubPlineId(long long id);
+
+private:
+    long long m_subPlineId = 0;
+};
+
+/// A closed polygon of three or more points, drawn filled or as an outline.
+class PVGRAPHICS_EXPORT PvDoPolygon2dDoubleRecord : public PvDoPolyline2dDoubleRecord
+{
+public:
+    bool draw(PvDoDrawInfo &drawInfo) override;
+    PvDoDisplayRecord *copy() override;
+    /// Never hit with flag 4; otherwise the closed chain of its points is tested.
+    bool isSelected(const PvDoSelectorLink &link, const PvGrMatrix3d &matrix,
+                    long long &marker) override;
+    /// Takes three or more points.
+    void setVertexList(unsigned int count, const KtGePoint3d *points) override;
+};

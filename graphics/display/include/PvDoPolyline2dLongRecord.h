@@ -1,0 +1,108 @@
+#pragma once
+
+// Points, lines, polylines and polygons cached as 32-bit integers in drawing space.
+
+#include "PvDoDisplayRecord.h"
+#include "PvGrPoint2d.h"
+
+/// The integer form of a drawing-space coordinate: v + 0.5 clamped to +-2147483647 and
+/// truncated toward zero (so -2.5 gives -2, and -2147483648 never occurs).
+PVGRAPHICS_EXPORT int pvDoRoundToLong(double v);
+
+class KtGePoint3d;
+
+/// One point.
+class PVGRAPHICS_EXPORT PvDoPoint2dLongRecord : public PvDoPrimitiveRecord
+{
+public:
+    bool draw(PvDoDrawInfo &drawInfo) override;
+    PvDoDisplayRecord *copy() override;
+    void transform(const PvGrMatrix3d &matrix) override;
+    bool calExtents(KtGeExtents3d &ext, const PvGrMatrix3d &matrix) override;
+    bool isSelected(const PvDoSelectorLink &link, const PvGrMatrix3d &matrix,
+                    long long &marker) override;
+    int pointCount() const override;
+    /// Takes exactly one point; anything else leaves the record unchanged.
+    virtual void setVertexList(unsigned int count, const KtGePoint3d *points);
+
+    const PvGrPoint2d<int> &point() const { return m_point; }
+
+private:
+    PvGrPoint2d<int> m_point{0, 0};
+};
+
+/// A segment, start then end.
+class PVGRAPHICS_EXPORT PvDoLine2dLongRecord : public PvDoPrimitiveRecord
+{
+public:
+    bool draw(PvDoDrawInfo &drawInfo) override;
+    PvDoDisplayRecord *copy() override;
+    void transform(const PvGrMatrix3d &matrix) override;
+    bool calExtents(KtGeExtents3d &ext, const PvGrMatrix3d &matrix) override;
+    bool isSelected(const PvDoSelectorLink &link, const PvGrMatrix3d &matrix,
+                    long long &marker) override;
+    int pointCount() const override;
+    /// Takes exactly two points; anything else leaves the record unchanged.
+    virtual void setVertexList(unsigned int count, const KtGePoint3d *points);
+
+    const PvGrPoint2d<int> *points() const { return m_points; }
+
+private:
+    PvGrPoint2d<int> m_points[2] = {{0, 0}, {0, 0}};
+};
+
+/// An open chain of two or more points. The record owns its point array.
+class PVGRAPHICS_EXPORT PvDoPolyline2dLongRecord : public PvDoPrimitiveRecord
+{
+public:
+    PvDoPolyline2dLongRecord() = default;
+    ~PvDoPolyline2dLongRecord() override;
+
+    bool draw(PvDoDrawInfo &drawInfo) override;
+    PvDoDisplayRecord *copy() override;
+    void transform(const PvGrMatrix3d &matrix) override;
+    bool calExtents(KtGeExtents3d &ext, const PvGrMatrix3d &matrix) override;
+    bool isSelected(const PvDoSelectorLink &link, const PvGrMatrix3d &matrix,
+                    long long &marker) override;
+    int pointCount() const override;
+    /// Replaces the points by count points (at least two); null points or a smaller count
+    /// leave the record unchanged. z is dropped.
+    virtual void setVertexList(unsigned int count, const KtGePoint3d *points);
+
+    const PvGrPoint2d<int> *points() const { return m_points; }
+
+protected:
+    /// Replaces the points when there are at least minimum of them.
+    void assignPoints(unsigned int count, const KtGePoint3d *points, unsigned int minimum);
+    /// Gives other the flag word and a copy of the points.
+    void copyContentsTo(PvDoPolyline2dLongRecord &other) const;
+
+    unsigned int m_count = 0;
+    PvGrPoint2d<int> *m_points = nullptr;
+};
+
+/// A polyline carrying the id of the sub-polyline it draws.
+class PVGRAPHICS_EXPORT PvDoPolyline2dLongSubRecord : public PvDoPolyline2dLongRecord
+{
+public:
+    PvDoDisplayRecord *copy() override;
+    bool isSubPlineRecord() override;
+    long long getSubPlineId() override;
+    virtual void setSubPlineId(long long id);
+
+private:
+    long long m_subPlineId = 0;
+};
+
+/// A closed polygon of three or more points, drawn filled or as an outline.
+class PVGRAPHICS_EXPORT PvDoPolygon2dLongRecord : public PvDoPolyline2dLongRecord
+{
+public:
+    bool draw(PvDoDrawInfo &drawInfo) override;
+    PvDoDisplayRecord *copy() override;
+    /// Never hit with flag 4; otherwise the closed chain of its points is tested.
+    bool isSelected(const PvDoSelectorLink &link, const PvGrMatrix3d &matrix,
+                    long long &marker) override;
+    /// Takes three or more points.
+    void setVertexList(unsigned int count, const KtGePoint3d *points) override;
+};

@@ -1,0 +1,224 @@
+// The records of 32-bit integer points in drawing space.
+
+#include "PvDoPolyline2dLongRecord.h"
+
+#include "PvDoPointRecordOps.h"
+
+namespace {
+using Form2dLong = PvDoLongForm;
+namespace Ops = PvDoPointRecordOps;
+} // namespace
+
+int pvDoRoundToLong(double v)
+{
+    const double t = v + 0.5;
+    if (t < -2147483647.0)
+        return -2147483647;
+    if (t > 2147483647.0)
+        return 2147483647;
+    return static_cast<int>(t); // truncation toward zero: -1.3 gives 0
+}
+
+bool PvDoPoint2dLongRecord::draw(PvDoDrawInfo &drawInfo)
+{
+    if (gatedOut(drawInfo))
+        return true;
+    ITavoGrRenderer *renderer = drawInfo.renderer;
+    return renderer && renderer->pointOut(m_point);
+}
+
+PvDoDisplayRecord *PvDoPoint2dLongRecord::copy()
+{
+    auto *other = new PvDoPoint2dLongRecord;
+    other->m_flag = m_flag;
+    other->m_point = m_point;
+    return other;
+}
+
+void PvDoPoint2dLongRecord::transform(const PvGrMatrix3d &matrix)
+{
+    Ops::transform<Form2dLong>(&m_point, 1, matrix);
+}
+
+bool PvDoPoint2dLongRecord::calExtents(KtGeExtents3d &ext, const PvGrMatrix3d &matrix)
+{
+    Ops::grow<Form2dLong>(ext, &m_point, 1, matrix);
+    return true;
+}
+
+bool PvDoPoint2dLongRecord::isSelected(const PvDoSelectorLink &link, const PvGrMatrix3d &matrix,
+                                       long long &marker)
+{
+    return Ops::select<Form2dLong>(link, matrix, &m_point, 1, marker);
+}
+
+int PvDoPoint2dLongRecord::pointCount() const
+{
+    return 1;
+}
+
+void PvDoPoint2dLongRecord::setVertexList(unsigned int count, const KtGePoint3d *points)
+{
+    if (points && count == 1)
+        m_point = Form2dLong::store(points[0]);
+}
+
+bool PvDoLine2dLongRecord::draw(PvDoDrawInfo &drawInfo)
+{
+    if (gatedOut(drawInfo))
+        return true;
+    ITavoGrRenderer *renderer = drawInfo.renderer;
+    return renderer && renderer->polylineOut(m_points, 2, false);
+}
+
+PvDoDisplayRecord *PvDoLine2dLongRecord::copy()
+{
+    auto *other = new PvDoLine2dLongRecord;
+    other->m_flag = m_flag;
+    other->m_points[0] = m_points[0];
+    other->m_points[1] = m_points[1];
+    return other;
+}
+
+void PvDoLine2dLongRecord::transform(const PvGrMatrix3d &matrix)
+{
+    Ops::transform<Form2dLong>(m_points, 2, matrix);
+}
+
+bool PvDoLine2dLongRecord::calExtents(KtGeExtents3d &ext, const PvGrMatrix3d &matrix)
+{
+    Ops::grow<Form2dLong>(ext, m_points, 2, matrix);
+    return true;
+}
+
+bool PvDoLine2dLongRecord::isSelected(const PvDoSelectorLink &link, const PvGrMatrix3d &matrix,
+                                      long long &marker)
+{
+    return Ops::select<Form2dLong>(link, matrix, m_points, 2, marker);
+}
+
+int PvDoLine2dLongRecord::pointCount() const
+{
+    return 2;
+}
+
+void PvDoLine2dLongRecord::setVertexList(unsigned int count, const KtGePoint3d *points)
+{
+    if (!points || count != 2)
+        return;
+    m_points[0] = Form2dLong::store(points[0]);
+    m_points[1] = Form2dLong::store(points[1]);
+}
+
+PvDoPolyline2dLongRecord::~PvDoPolyline2dLongRecord()
+{
+    delete[] m_points;
+}
+
+bool PvDoPolyline2dLongRecord::draw(PvDoDrawInfo &drawInfo)
+{
+    if (gatedOut(drawInfo))
+        return true;
+    ITavoGrRenderer *renderer = drawInfo.renderer;
+    return renderer && renderer->polylineOut(m_points, int(m_count), false);
+}
+
+void PvDoPolyline2dLongRecord::copyContentsTo(PvDoPolyline2dLongRecord &other) const
+{
+    other.m_flag = m_flag;
+    delete[] other.m_points;
+    other.m_points = Ops::duplicate<Form2dLong>(m_points, m_count);
+    other.m_count = other.m_points ? m_count : 0;
+}
+
+PvDoDisplayRecord *PvDoPolyline2dLongRecord::copy()
+{
+    auto *other = new PvDoPolyline2dLongRecord;
+    copyContentsTo(*other);
+    return other;
+}
+
+void PvDoPolyline2dLongRecord::transform(const PvGrMatrix3d &matrix)
+{
+    Ops::transform<Form2dLong>(m_points, m_count, matrix);
+}
+
+bool PvDoPolyline2dLongRecord::calExtents(KtGeExtents3d &ext, const PvGrMatrix3d &matrix)
+{
+    Ops::grow<Form2dLong>(ext, m_points, m_count, matrix);
+    return true;
+}
+
+bool PvDoPolyline2dLongRecord::isSelected(const PvDoSelectorLink &link, const PvGrMatrix3d &matrix,
+                                          long long &marker)
+{
+    return Ops::select<Form2dLong>(link, matrix, m_points, m_count, marker);
+}
+
+int PvDoPolyline2dLongRecord::pointCount() const
+{
+    return int(m_count);
+}
+
+void PvDoPolyline2dLongRecord::assignPoints(unsigned int count, const KtGePoint3d *points,
+                                            unsigned int minimum)
+{
+    if (!points || count < minimum)
+        return;
+    delete[] m_points;
+    m_points = Ops::storeAll<Form2dLong>(points, count);
+    m_count = count;
+}
+
+void PvDoPolyline2dLongRecord::setVertexList(unsigned int count, const KtGePoint3d *points)
+{
+    assignPoints(count, points, 2);
+}
+
+PvDoDisplayRecord *PvDoPolyline2dLongSubRecord::copy()
+{
+    auto *other = new PvDoPolyline2dLongSubRecord;
+    copyContentsTo(*other);
+    other->m_subPlineId = m_subPlineId;
+    return other;
+}
+
+bool PvDoPolyline2dLongSubRecord::isSubPlineRecord()
+{
+    return true;
+}
+
+long long PvDoPolyline2dLongSubRecord::getSubPlineId()
+{
+    return m_subPlineId;
+}
+
+void PvDoPolyline2dLongSubRecord::setSubPlineId(long long id)
+{
+    m_subPlineId = id;
+}
+
+bool PvDoPolygon2dLongRecord::draw(PvDoDrawInfo &drawInfo)
+{
+    if (gatedOut(drawInfo))
+        return true;
+    return Ops::drawPolygon<Form2dLong>(drawInfo, m_points, m_count);
+}
+
+PvDoDisplayRecord *PvDoPolygon2dLongRecord::copy()
+{
+    auto *other = new PvDoPolygon2dLongRecord;
+    copyContentsTo(*other);
+    return other;
+}
+
+bool PvDoPolygon2dLongRecord::isSelected(const PvDoSelectorLink &link, const PvGrMatrix3d &matrix,
+                                         long long &marker)
+{
+    return Ops::selectPolygon<Form2dLong>(link, matrix, m_flag, m_points, m_count, marker);
+}
+
+void PvDoPolygon2dLongRecord::setVertexList(unsigned int count, const KtGePoint3d *points)
+{
+    assignPoints(count, points, 3);
+}

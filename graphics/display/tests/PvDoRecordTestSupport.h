@@ -1,0 +1,166 @@
+// A renderer that records what the display records and objects hand it, and a scene in which
+// drawing space equals device space, for the record and display-object tests.
+#pragma once
+
+#include "PvDoDrawInfo.h"
+#include "PvDoSelectorLink.h"
+#include "PvGrBaseRenderer.h"
+#include "PvGsTestFakes.h"
+
+#include <string>
+#include <vector>
+
+/// Records every device-level output and state call; counts every call it receives.
+class PvDoRecordingRenderer : public PvGrBaseRenderer
+{
+public:
+    struct Call
+    {
+        std::string op;
+        std::vector<tagPOINT> points;
+        unsigned int color = 0;
+        int width = 0;
+        int style = 0;
+        int pattern = 0;
+    };
+
+    std::vector<Call> calls;
+    int callCount = 0; ///< every call, state queries included
+    unsigned int brushColor = 0;
+    int penWidth = 0;
+    unsigned int modeSeenByOutput = 0; ///< the draw mode when the last output arrived
+
+    bool pointOut(const tagPOINT &p) override { return output("point", &p, 1); }
+
+    bool polylineOut(const tagPOINT *p, int n) override { return output("polyline", p, n); }
+
+    bool polygonOut(const tagPOINT *p, int n, bool) override { return output("polygon", p, n); }
+
+    bool setPen(unsigned int color, int width, int style, int pattern) override
+    {
+        ++callCount;
+        penWidth = width;
+        calls.push_back({"pen", {}, color, width, style, pattern});
+        return true;
+    }
+
+    int setPenWidth(int width) override
+    {
+        ++callCount;
+        const int old = penWidth;
+        penWidth = width;
+        calls.push_back({"penWidth", {}, 0, width, 0, 0});
+        return old;
+    }
+
+    unsigned int setBrush(unsigned int color, int style) override
+    {
+        ++callCount;
+        brushColor = color;
+        calls.push_back({"brush", {}, color, 0, style, 0});
+        return color;
+    }
+
+    unsigned int getBrushColor() override
+    {
+        ++callCount;
+        return brushColor;
+    }
+
+    unsigned int setDrawMode(unsigned int mode) override
+    {
+        ++callCount;
+        return PvGrBaseRenderer::setDrawMode(mode);
+    }
+
+    unsigned int getDrawMode() override
+    {
+        ++callCount;
+        return PvGrBaseRenderer::getDrawMode();
+    }
+
+    void setLayer(long long, const wchar_t *name) override
+    {
+        ++callCount;
+        Call c{"layer", {}, 0, 0, 0, 0};
+        c.op += ":" + std::string(name, name + std::wcslen(name));
+        calls.push_back(c);
+    }
+
+    /// The ops of the calls, in order, optionally only those named.
+    std::vector<std::string> ops() const
+    {
+        std::vector<std::string> out;
+        for (const Call &c : calls)
+            out.push_back(c.op);
+        return out;
+    }
+
+    /// The output calls only (points, polylines, polygons).
+    std::vector<Call> outputs() const
+    {
+        std::vector<Call> out;
+        for (const Call &c : calls) {
+            if (c.op == "point" || c.op == "polyline" || c.op == "polygon")
+                out.push_back(c);
+        }
+        return out;
+    }
+
+    using PvGrBaseRenderer::pointOut;
+    using PvGrBaseRenderer::polygonOut;
+    using PvGrBaseRenderer::polylineOut;
+
+private:
+    bool output(const char *op, const tagPOINT *p, int n)
+    {
+        ++callCount;
+        modeSeenByOutput = m_drawMode;
+        calls.push_back({op, std::vector<tagPOINT>(p, p + n), 0, penWidth, 0, 0});
+        return true;
+    }
+};
+
+/// A fake device and view whose drawing space is device space (all matrices identity), a
+/// viewport of (0, 0)-(100, 100) pixels, the recording renderer and a draw info set up on them.
+struct PvDoRecordScene
+{
+    PvFakeGsDevice device;
+    PvFakeGsView view;
+    PvDoRecordingRenderer renderer;
+    PvDoDrawInfo info;
+
+    explicit PvDoRecordScene(int mode = 0)
+    {
+        view.setDevice(&device);
+        view.setMode(mode);
+        view.setViewport(0, 0, 100, 100);
+        renderer.setDevice(&device);
+        renderer.beginDraw(&view);
+        info.renderer = &renderer;
+        info.view = &view;
+        info.setGsView(&view, KtGeMatrix3d());
+    }
+};
+
+/// An id that only serves as a key; its stub is never read.
+inline KtDbObjectId pvDoTestId(unsigned long value)
+{
+    return KtDbObjectId(reinterpret_cast<KtDbStub *>(value * 0x100));
+}
+
+/// A link of the type and mode letters over the points (x, y pairs).
+inline PvDoSelectorLink pvDoTestLink(PvDoSelectionMethod::SelectionType type,
+                                     PvDoSelectionMethod::SelectionMode mode,
+                                     std::vector<KtGePoint3d> points)
+{
+    PvDoSelectorLink link;
+    PvDoSelectorLink::initSelectorEx(type, mode, unsigned(points.size()), points.data(), nullptr,
+                                     link);
+    return link;
+}
+
+inline PvDoSelectorLink pvDoTestWindow(PvDoSelectionMethod::SelectionMode mode)
+{
+    return pvDoTestLink(PvDoSelectionMethod::kWindow, mode, {{0, 0, 0}, {10, 10, 0}});
+}
