@@ -4,14 +4,13 @@
 
 #include "KtArray.h"
 #include "KtDbDwgFiler.h"
+#include "KtDbFilerController.h"
 #include "KtDbFilerForwarding.h"
+#include "KtDbGraph.h"
 #include "KtDbIdRefQueue.h"
 #include "KtDbObjectId.h"
 #include "PvDatabaseExport.h"
 #include "TavoErrorStatus.h"
-
-#include "KtDbFilerController.h"
-#include "KtDbGraph.h"
 
 #include <map>
 
@@ -119,6 +118,7 @@ public:
     Tavo::ErrorStatus writeSoftPointerId(const KtDbSoftPointerId &id) override;
     /// Takes every entry out of queue into addAReference; eOk.
     Tavo::ErrorStatus addReferences(KtDbIdRefQueue &queue) override;
+
     bool usesReferences() const override { return true; }
 
     Tavo::ErrorStatus filerStatus() const override { return Tavo::eOk; }
@@ -221,6 +221,7 @@ public:
     Tavo::ErrorStatus writeSoftPointerId(const KtDbSoftPointerId &id) override;
     /// Takes every entry out of queue into the write of its kind; eOk.
     Tavo::ErrorStatus addReferences(KtDbIdRefQueue &queue) override;
+
     bool usesReferences() const override { return true; }
 
     Tavo::ErrorStatus filerStatus() const override { return Tavo::eOk; }

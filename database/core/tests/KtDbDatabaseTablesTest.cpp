@@ -423,4 +423,3 @@ TEST_F(DatabaseTablesFixture, PaperSpaceViewportIsTheSecondViewportHeadersEntity
     const KtDbObjectId modelSpace = place(new KtDbObject, &KtDbHeaderVar::_setmodelSpace);
     EXPECT_EQ(db->currentSpaceId(), modelSpace);
 }
-

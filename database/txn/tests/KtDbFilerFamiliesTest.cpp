@@ -121,8 +121,7 @@ TEST_F(FilerFamilies, PurgeFilerTakesHandedReferencesAsWrites)
     EXPECT_EQ(purge.referenceId(ids[0]), Tavo::eOk);
     EXPECT_EQ(candidates.length(), 3);
     EXPECT_TRUE(marked(ids[0]));
-    EXPECT_EQ(purge.addAReference(KtDbObjectId(), KtDb::kHardPointerRef),
-              Tavo::eInvalidObjectId);
+    EXPECT_EQ(purge.addAReference(KtDbObjectId(), KtDb::kHardPointerRef), Tavo::eInvalidObjectId);
 }
 
 TEST_F(FilerFamilies, CloneFilersNoteOwnedAndWblockAlsoHardObjects)

@@ -293,7 +293,8 @@ TEST_F(Purge, GraphKeepsUnusedCandidatesWithTheEdgesBetweenThem)
     std::unique_ptr<KtDbObjectIdGraph> graph(graphOf({layer, linetype}));
     EXPECT_EQ(db->purge(*graph), Tavo::eOk);
     ASSERT_EQ(graph->numNodes(), 2);
-    EXPECT_EQ(edges(*graph), (std::vector<std::pair<KtDbObjectId, KtDbObjectId>>{{layer, linetype}}));
+    EXPECT_EQ(edges(*graph),
+              (std::vector<std::pair<KtDbObjectId, KtDbObjectId>>{{layer, linetype}}));
     (void)addLine(layer);
     graph.reset(graphOf({layer, linetype}));
     EXPECT_EQ(db->purge(*graph), Tavo::eOk);
