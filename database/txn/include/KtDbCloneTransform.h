@@ -1,0 +1,46 @@
+#pragma once
+
+// Moving, rotating and scaling entities that were cloned into a block. An entity transforms
+// itself only under a uniformly scaled orthogonal matrix that keeps orientation; under any other
+// (a non-uniform scale, a mirror) it is replaced by its transformed copy, and one that cannot
+// give a copy is exploded and its pieces are transformed.
+
+#include "KtArray.h"
+#include "KtDbObjectId.h"
+#include "PvDatabaseExport.h"
+#include "TavoErrorStatus.h"
+
+class KtDbBlockTableRecord;
+class KtDbDatabase;
+class KtDbEntity;
+class KtDbIdMapping;
+class KtGeMatrix3d;
+
+/// Whether entities may be transformed by xform in place: uniformly scaled and orthogonal within
+/// the global tolerance, with a positive determinant.
+PVDATABASE_EXPORT bool ktdbCanTransformInPlace(const KtGeMatrix3d &xform);
+
+/// result = entity transformed in place when xform allows it, else its transformed copy (owned
+/// by the caller). eOk, or the failing transform's status with result null.
+PVDATABASE_EXPORT Tavo::ErrorStatus
+transform_via_copy(KtDbEntity *entity, const KtGeMatrix3d &xform, KtDbEntity *&result);
+/// Explodes entity into pieces (KtDbEntity pointers owned by the caller) and transforms each, in
+/// place or by a copy that takes the piece's slot. False, pieces empty and every piece deleted,
+/// when the explode gives nothing or one piece fails.
+PVDATABASE_EXPORT bool transform_via_explode(KtDbEntity *entity, const KtGeMatrix3d &xform,
+                                             KtArray<void *> &pieces);
+/// Gives every element of entities but the first (KtDbEntity pointers) the extended data of
+/// entity; the first is expected to take entity's place and keep it anyway.
+PVDATABASE_EXPORT void copyXdataToArrayTail(KtDbEntity *entity, const KtArray<void *> &entities);
+/// Transforms every clone that idMap placed in block (open for write) by xform: in place, by a
+/// transformed copy that keeps the clone's id, or by its exploded pieces (a block reference's go
+/// into a new anonymous block "*E" that a reference under the old id shows). A clone that none of
+/// these can transform is erased. eOk when at least one clone was changed, eCannotScaleNonUniformly
+/// otherwise, or the status of opening the block table.
+PVDATABASE_EXPORT Tavo::ErrorStatus ktdbApplyTransformToClonedEntities(const KtGeMatrix3d &xform,
+                                                                       KtDbBlockTableRecord *block,
+                                                                       KtDbIdMapping &idMap);
+/// Transforms every entity of the block blockId in place by xform, also those on locked layers;
+/// db is not used.
+PVDATABASE_EXPORT void postProcessBlk(KtDbDatabase *db, KtDbObjectId &blockId,
+                                      const KtGeMatrix3d &xform);
