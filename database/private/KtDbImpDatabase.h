@@ -32,6 +32,8 @@ class KtDbDatabase;
 class KtDbDatabaseReactor;
 class KtDbDictionary;
 class KtDbDictionaryWithDefault;
+class KtDbBlockTableRecord;
+class KtDbIdMapping;
 class KtDbDsRecords;
 class KtDbDwgFiler;
 class KtDbDxfFiler;
@@ -610,6 +612,41 @@ public:
     Tavo::ErrorStatus countHardReferences(const KtArray<KtDbObjectId> &ids,
                                           KtArray<unsigned int> &counts,
                                           KtDbPurgeController *controller = nullptr);
+
+    // Deep clone and wblock clone of objects: the steps of one clone operation, every state of
+    // which lives in its id mapping.
+    /// See KtDbDatabase::deepCloneObjects.
+    Tavo::ErrorStatus deepCloneObjects(const KtArray<KtDbObjectId> &ids, KtDbObjectId owner,
+                                       KtDbIdMapping &idMap, bool deferTranslation);
+    /// See KtDbDatabase::wblockCloneObjects.
+    Tavo::ErrorStatus wblockCloneObjects(const KtArray<KtDbObjectId> &ids, KtDbObjectId owner,
+                                         KtDbIdMapping &idMap, int duplicateRule,
+                                         bool deferTranslation);
+    /// Opens a clone operation on idMap: eInvalidIdMap when it is cloning already, else the
+    /// cloning flag is set, the destination (this database for null) and origin are stored and
+    /// the editor hears beginDeepClone. The status of setting the destination.
+    Tavo::ErrorStatus beginDeepClone(KtDbIdMapping &idMap, KtDbDatabase *origin,
+                                     KtDbDatabase *destination);
+    /// As beginDeepClone.
+    Tavo::ErrorStatus beginWblockClone(KtDbIdMapping &idMap, KtDbDatabase *origin,
+                                       KtDbDatabase *destination);
+    /// Clones each object of ids into owner (open for write), deep (objects of db) or wblock
+    /// (objects of other databases); a primary clone without owner is appended to ownerBlock or
+    /// set under an anonymous key of ownerDictionary when one is given.
+    Tavo::ErrorStatus doDeepCloneObjects(KtDbDatabase *db, const KtArray<KtDbObjectId> &ids,
+                                         KtDbObject *owner, KtDbIdMapping &idMap, bool deep,
+                                         KtDbBlockTableRecord *ownerBlock,
+                                         KtDbDictionary *ownerDictionary);
+    /// Translates the references of every clone of idMap, merging named-object dictionary
+    /// entries where the clone kind asks for it; flag goes to every xlateObjReferenceShip.
+    Tavo::ErrorStatus endDeepClone(KtDbIdMapping &idMap, bool flag);
+    /// Appends every clone to its translated owner, then translates every clone's references;
+    /// the cloning flag is cleared first.
+    Tavo::ErrorStatus endWblockClone(KtDbIdMapping &idMap, bool flag);
+    /// Erases the clones of idMap; nothing when it is not cloning. No event.
+    void abortDeepClone(KtDbIdMapping &idMap);
+    /// As abortDeepClone.
+    void abortWblockClone(KtDbIdMapping &idMap);
 
     // Notifications (the database reactors hear them through the database notifier).
     bool notificationsEnabled() const { return m_notificationSwitch; }

@@ -28,6 +28,7 @@ class KtDbDataLinkManager;
 class KtDbDatabaseReactor;
 class KtDbDictionary;
 class KtDbDictionaryWithDefault;
+class KtDbIdMapping;
 class KtDbDimStyleTable;
 class KtDbDimStyleTableRecord;
 class KtDbLayerTable;
@@ -801,6 +802,21 @@ public:
     /// zeros to the length of ids.
     Tavo::ErrorStatus countHardReferences(const KtArray<KtDbObjectId> &ids,
                                           KtArray<unsigned int> &counts);
+
+    // Cloning objects into an owner of this database or of another one.
+    /// Clones the objects of ids (all of this database) with what they own into owner, a block
+    /// table record, dictionary or symbol table of this database. Unless the mapping is cloning
+    /// already the operation begins on it; unless deferTranslation it ends with the translation
+    /// of every clone's references. A failure erases the clones made so far.
+    Tavo::ErrorStatus deepCloneObjects(const KtArray<KtDbObjectId> &ids, KtDbObjectId owner,
+                                       KtDbIdMapping &idMap, bool deferTranslation = false);
+    /// Clones objects of another database with what they hard-reference into owner of this
+    /// database, records of the same name handled by duplicateRule.
+    Tavo::ErrorStatus wblockCloneObjects(const KtArray<KtDbObjectId> &ids, KtDbObjectId owner,
+                                         KtDbIdMapping &idMap, int duplicateRule,
+                                         bool deferTranslation = false);
+    /// Erases the clones recorded in idMap; nothing when it is not cloning.
+    void abortDeepClone(KtDbIdMapping &idMap);
 
     /// The class number of cls for filing; 0xFFFF when none can be given.
     unsigned short classId(const KtRxClass *cls) const;

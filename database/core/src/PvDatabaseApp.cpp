@@ -565,6 +565,7 @@ void dbAppRegisterFilers()
     KtDbDwgNonObjectUndoFiler::rxInit();
     KtDbDwgShallowCopyFiler::rxInit();
     KtDbXlateFilerImp::rxInit();
+    KtDbBlob::rxInit();
     PvDbAuxDwgFiler::rxInit();
     PvDwgStreamFiler::rxInit();
     PvFlatFiler::rxInit();
@@ -640,6 +641,7 @@ void dbAppDeleteFilers()
     doomed.push_back(PvFlatFiler::desc());
     doomed.push_back(PvDwgStreamFiler::desc());
     doomed.push_back(PvDbAuxDwgFiler::desc());
+    doomed.push_back(KtDbBlob::desc());
     doomed.push_back(KtDbXlateFilerImp::desc());
     doomed.push_back(KtDbDwgShallowCopyFiler::desc());
     doomed.push_back(KtDbDwgNonObjectUndoFiler::desc());

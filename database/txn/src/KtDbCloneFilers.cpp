@@ -3,6 +3,7 @@
 #include "KtDbDeepCloneFiler.h"
 #include "KtDbDwgCopyFiler.h"
 #include "KtDbFilerForwarding.h"
+#include "KtDbIdMapping.h"
 #include "KtDbIdRefQueue.h"
 #include "KtDbImpDeepCloneFiler.h"
 #include "KtDbSystemInternals.h"
@@ -20,10 +21,24 @@ KTRX_DEFINE_CLASS(KtDbWblockCloneFiler, KtDbDeepCloneFiler, L"AcDbWblockCloneFil
                   L"AcDbDeepCloneFiler", 0, 0, 0, nullptr, nullptr, nullptr)
 KTRX_DEFINE_CLASS(KtDbXlateFilerImp, KtDbDwgCopyFiler, L"KtDbXlateFilerImp", L"AcDbDwgCopyFiler", 0,
                   0, 0, nullptr, nullptr, nullptr)
+KTRX_DEFINE_CLASS(KtDbBlob, KtDbDwgCopyFiler, L"AcDbBlob", L"AcDbDwgCopyFiler", 0, 0, 0, nullptr,
+                  nullptr, nullptr)
 
 // The implementations of the clone filers.
 
-KtDbImpDeepCloneFiler::KtDbImpDeepCloneFiler() = default;
+KtDbImpDeepCloneFiler::KtDbImpDeepCloneFiler()
+    : m_pOwnMapping(new KtDbIdMapping), m_pMapping(m_pOwnMapping)
+{}
+
+KtDbImpDeepCloneFiler::~KtDbImpDeepCloneFiler()
+{
+    delete m_pOwnMapping;
+}
+
+void KtDbImpDeepCloneFiler::setIdMapping(KtDbIdMapping *mapping)
+{
+    m_pMapping = mapping ? mapping : m_pOwnMapping;
+}
 
 int KtDbImpDeepCloneFiler::filerType() const
 {
@@ -111,9 +126,39 @@ bool KtDbWblockCloneFilerImp::moreHardObjects() const
     return false;
 }
 
+Tavo::ErrorStatus KtDbWblockCloneFilerImp::writeHardOwnershipId(const KtDbHardOwnershipId &id)
+{
+    return KtDbImpDeepCloneFiler::writeHardOwnershipId(id);
+}
+
+Tavo::ErrorStatus KtDbWblockCloneFilerImp::writeSoftOwnershipId(const KtDbSoftOwnershipId &id)
+{
+    return KtDbImpDeepCloneFiler::writeSoftOwnershipId(id);
+}
+
+Tavo::ErrorStatus KtDbWblockCloneFilerImp::addReferences(KtDbIdRefQueue &queue)
+{
+    return KtDbImpDeepCloneFiler::addReferences(queue);
+}
+
+bool KtDbWblockCloneFilerImp::usesReferences() const
+{
+    return true;
+}
+
+int KtDbWblockCloneFilerImp::defaultProcessReferences(KtDbIdMapping &)
+{
+    return 0;
+}
+
+void KtDbWblockCloneFilerImp::setIdIsOwnerXlated(const KtDbObjectId &) {}
+
 // The deep clone filer: every operation goes to the implementation.
 
-KtDbDeepCloneFiler::KtDbDeepCloneFiler() : m_pImp(new KtDbImpDeepCloneFiler) {}
+KtDbDeepCloneFiler::KtDbDeepCloneFiler()
+{
+    setImp(new KtDbImpDeepCloneFiler);
+}
 
 KtDbDeepCloneFiler::KtDbDeepCloneFiler(KtDbSystemInternals *) {}
 
@@ -127,6 +172,8 @@ void KtDbDeepCloneFiler::setImp(KtDbImpDeepCloneFiler *imp)
     if (imp != m_pImp)
         delete m_pImp;
     m_pImp = imp;
+    if (m_pImp)
+        m_pImp->setSelf(this);
 }
 
 KtDbImpDeepCloneFiler *KtDbSystemInternals::getImpCloneFiler(const KtDbDeepCloneFiler *filer)
@@ -269,4 +316,100 @@ KtDbXlateFilerImp::KtDbXlateFilerImp(KtDbIdMapping *mapping) : m_pMapping(mappin
 int KtDbXlateFilerImp::filerType() const
 {
     return KtDb::kIdXlateFiler;
+}
+
+bool KtDbXlateFilerImp::usesReferences() const
+{
+    return false;
+}
+
+#define KTDB_XLATE_ID_OPERATIONS(Kind)                                                             \
+    Tavo::ErrorStatus KtDbXlateFilerImp::read##Kind(KtDb##Kind *id)                                \
+    {                                                                                              \
+        return KtDbDwgCopyFiler::read##Kind(id);                                                   \
+    }                                                                                              \
+    Tavo::ErrorStatus KtDbXlateFilerImp::write##Kind(const KtDb##Kind &id)                         \
+    {                                                                                              \
+        return KtDbDwgCopyFiler::write##Kind(id);                                                  \
+    }
+KTDB_XLATE_ID_OPERATIONS(HardOwnershipId)
+KTDB_XLATE_ID_OPERATIONS(SoftOwnershipId)
+KTDB_XLATE_ID_OPERATIONS(HardPointerId)
+KTDB_XLATE_ID_OPERATIONS(SoftPointerId)
+#undef KTDB_XLATE_ID_OPERATIONS
+
+Tavo::ErrorStatus KtDbXlateFilerImp::readTranslated(KtDbObjectId &)
+{
+    return Tavo::eNotImplementedYet;
+}
+
+Tavo::ErrorStatus KtDbXlateFilerImp::writeTranslated(const KtDbObjectId &)
+{
+    return Tavo::eNotImplementedYet;
+}
+
+void KtDbXlateFilerImp::translateObjectIds(KtDbObject *) {}
+
+void KtDbXlateFilerImp::translateIds(KtDbIdMapping &idMap)
+{
+    m_pMapping = &idMap;
+}
+
+// The blob.
+
+KtDbBlob::KtDbBlob(int size) : KtDbDwgCopyFiler(size, size) {}
+
+bool KtDbBlob::isEof() const
+{
+    return true;
+}
+
+int KtDbBlob::length() const
+{
+    return 0;
+}
+
+Tavo::ErrorStatus KtDbBlob::rdPoints3d(KtGePoint3d *, int)
+{
+    return Tavo::eNotImplementedYet;
+}
+
+Tavo::ErrorStatus KtDbBlob::wrPoints3d(const KtGePoint3d *, int)
+{
+    return Tavo::eNotImplementedYet;
+}
+
+Tavo::ErrorStatus KtDbBlob::rdPoints2d(KtGePoint2d *, int)
+{
+    return Tavo::eNotImplementedYet;
+}
+
+Tavo::ErrorStatus KtDbBlob::wrPoints2d(const KtGePoint2d *, int)
+{
+    return Tavo::eNotImplementedYet;
+}
+
+Tavo::ErrorStatus KtDbBlob::rdDoubles(double *, int)
+{
+    return Tavo::eNotImplementedYet;
+}
+
+Tavo::ErrorStatus KtDbBlob::wrDoubles(const double *, int)
+{
+    return Tavo::eNotImplementedYet;
+}
+
+Tavo::ErrorStatus KtDbBlob::rdObjectIds(KtDbObjectId *, int)
+{
+    return Tavo::eNotImplementedYet;
+}
+
+KtDbObjectId KtDbBlob::rdObjectId()
+{
+    return KtDbObjectId();
+}
+
+Tavo::ErrorStatus KtDbBlob::wrObjectId(const KtDbObjectId &)
+{
+    return Tavo::eNotImplementedYet;
 }
