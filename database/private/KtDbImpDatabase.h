@@ -42,7 +42,13 @@ class KtDbGlobals;
 class KtDbGoodbyeBlockReactor;
 class KtDbHandleTable;
 class KtDbImpDatabaseSummaryInfo;
+class KtDbIdMapping;
 class KtDbLayerStateManager;
+class KtDbLayerTable;
+class KtDbLayout;
+class KtDbRegAppTable;
+class KtDbTransactionManager;
+class KtGePoint3d;
 class KtDbLinetypeTable;
 class KtDbLock;
 class KtDbMLeaderStyle;
@@ -893,15 +899,76 @@ public:
         m_inputFileVersion = inputFileVersion;
     }
 
-    KtDbObjectId byLayerMaterial() const { return m_byLayerMaterial; }
+    /// The current material (CMATERIAL) held by the header.
+    KtDbObjectId byLayerMaterial() const { return m_headerVar.cmaterial(); }
 
-    KtDbObjectId byBlockMaterial() const { return m_byBlockMaterial; }
-
-    KtDbObjectId globalMaterial() const { return m_globalMaterial; }
+    /// The entries "ByBlock" and "Global" of the material dictionary; null when the dictionary
+    /// is missing or does not open.
+    KtDbObjectId byBlockMaterial() const;
+    KtDbObjectId globalMaterial() const;
 
     /// The "ACAD_SCALELIST" dictionary; with createIfNotFound a missing or erased one is made
     /// with the standard scales (undo recording stopped meanwhile). Null when there is none.
     KtDbObjectId scaleListDictionaryId(bool createIfNotFound);
+    /// The "ACAD_SCALELIST" entry of the named-objects dictionary; null when it is missing.
+    KtDbObjectId scaleListDictionaryId() const;
+
+    // Wblock: writing the whole drawing, one block or a set of objects into a new database the
+    // caller then owns. The source is only read. Every form closes the new database's
+    // transaction on every exit, the partly filled database of a failure included.
+    /// The ids of "*Model_Space" and "*Paper_Space" held by the header.
+    KtDbObjectId modelSpace() const { return m_headerVar.modelSpace(); }
+
+    KtDbObjectId paperSpace() const { return m_headerVar.paperSpace(); }
+
+    /// Open the table in mode; table is null unless the object is such a table. The open's
+    /// status (eNotThatKindOfClass for another object).
+    Tavo::ErrorStatus getLayerTable(KtDbLayerTable *&table, KtDb::OpenMode mode) const;
+    Tavo::ErrorStatus getRegAppTable(KtDbRegAppTable *&table, KtDb::OpenMode mode) const;
+    /// The transaction manager of the undo controller; null without one.
+    KtDbTransactionManager *transactionManager() const;
+    /// The objects of ids go to the new database's model space, entities from wherever they lie,
+    /// other objects only into the clone of an owner cloned before them (eIllegalEntityType
+    /// otherwise); INSBASE becomes basePoint. eNullPtr (output null) when no new database could
+    /// be prepared.
+    Tavo::ErrorStatus wblock(KtDbDatabase *&output, const KtArray<KtDbObjectId> &ids,
+                             const KtGePoint3d &basePoint);
+    /// The entities of block go to the new model space, to the new paper space when it is the
+    /// paper-space block. eOwnerNotSet for a block of another database, eInvalidInput for an id
+    /// that is no block table record, eNullPtr as above.
+    Tavo::ErrorStatus wblock(KtDbDatabase *&output, KtDbObjectId block);
+    /// Everything reachable from the layouts. eNullPtr as above.
+    Tavo::ErrorStatus wblock(KtDbDatabase *&output);
+    /// eNotImplementedYet; nothing changes.
+    Tavo::ErrorStatus wblock(KtDbDatabase *output, const KtArray<KtDbObjectId> &ids,
+                             const KtGePoint3d &basePoint, int duplicateRule);
+
+    /// Notes that a forced database copy was asked for; no wblock form reads it.
+    void forceWblockDatabaseCopy() { m_wblockCopyForced = true; }
+
+    bool isWblockDatabaseCopyForced() const { return m_wblockCopyForced; }
+
+    /// Makes the destination of a wblock of idMap's origin: a new database with the host's undo
+    /// controller, inside a transaction when it has a transaction manager, with the origin's
+    /// header and what it refers to, the active viewport records (UCS world), the world UCS,
+    /// the scale list and current scale, the materials and the "Standard" multiline style. The
+    /// database becomes idMap's destination and output. False (output null) without origin, or
+    /// when a viewport table does not open; the new database is then deleted.
+    static bool startWblockCloneDatabaseTransaction(KtDbDatabase *&output, KtDbIdMapping &idMap);
+    /// Opens both for read and wblock-clones object into owner; nothing when either does not open.
+    static void wblockCloneById(KtDbObjectId object, KtDbObjectId owner, KtDbIdMapping &idMap);
+    /// Gives destination the current annotation scale of source, by name, when source has one.
+    static void wblockPostXLateObjects(KtDbDatabase *source, KtDbDatabase *destination);
+    /// Moves the destination model space from the origin's current UCS to the world; nothing
+    /// when that UCS is the world.
+    static void wblockTransformUcs(KtDbIdMapping &idMap);
+    /// Opens the clone of layout's overall viewport for write and downgrades it; nothing for the
+    /// model-space layout or without origin.
+    static void updateOverallViewport(KtDbIdMapping &idMap, KtDbLayout *layout);
+    /// Gives the destination block's draw-order table the reordered stretch of the source
+    /// block's draw order, mapped to the clones, as relative draw order.
+    static void updateSortentsTable(KtDbIdMapping &idMap, const KtDbObjectId &sourceBlock,
+                                    const KtDbObjectId &destinationBlock);
     /// The "ACAD_VISUALSTYLE" dictionary; with createIfNotFound a missing or erased one is made
     /// with the default visual styles (undo recording stopped meanwhile).
     KtDbObjectId visualStyleDictionaryId(bool createIfNotFound);
@@ -1064,6 +1131,7 @@ private:
     bool m_loading = false;
     bool m_blockContainersPostponed = false;
     KtLyLayerFilterManagerImp *m_pLayerFilterManager = nullptr;
+    // The three standard materials as the default contents made or found them.
     KtDbObjectId m_byLayerMaterial;
     KtDbObjectId m_byBlockMaterial;
     KtDbObjectId m_globalMaterial;

@@ -878,6 +878,21 @@ public:
     Tavo::ErrorStatus getViewportArray(KtArray<KtDbObjectId> &ids, bool includeFirst) const;
     /// The undo controller's transaction manager; null without an undo controller.
     KtDbTransactionManager *transactionManager() const;
+
+    // Wblock: part of the drawing written into a new database, which the caller owns; each
+    // form answers its implementation's status unchanged.
+    /// The objects of ids into the new model space; INSBASE of the new database is basePoint.
+    Tavo::ErrorStatus wblock(KtDbDatabase *&output, const KtArray<KtDbObjectId> &ids,
+                             const KtGePoint3d &basePoint);
+    /// The entities of block into the new model space (paper space for the paper-space block).
+    Tavo::ErrorStatus wblock(KtDbDatabase *&output, KtDbObjectId block);
+    /// The whole drawing.
+    Tavo::ErrorStatus wblock(KtDbDatabase *&output);
+    /// eNotImplementedYet.
+    Tavo::ErrorStatus wblock(KtDbDatabase *output, const KtArray<KtDbObjectId> &ids,
+                             const KtGePoint3d &basePoint, int duplicateRule);
+    /// Notes that a forced database copy was asked for.
+    void forceWblockDatabaseCopy();
     /// The checks of the drawing as a whole that run before its objects are walked: default
     /// objects, header variables, layouts and the variable dictionary, repaired when info fixes.
     /// eInvalidInput without audit information, else eOk.

@@ -30,6 +30,12 @@ public:
     /// before those given that handle, which keep the order they were given it). eOk.
     Tavo::ErrorStatus getRelativeDrawOrder(KtArray<KtDbObjectId> &ids,
                                            unsigned char mask = 0) const;
+    /// ids = every live entity of the table's block, in draw order. The block's open status.
+    Tavo::ErrorStatus getFullDrawOrder(KtArray<KtDbObjectId> &ids, unsigned char mask = 0) const;
+    /// The sort handles the entities of ids draw under now are given back to them in the order
+    /// of ids, so that they draw in that order among themselves while the rest of the block
+    /// keeps its place. eOk; eInvalidInput when an id is given twice.
+    Tavo::ErrorStatus setRelativeDrawOrder(const KtArray<KtDbObjectId> &ids);
 
 private:
     KtDbImpSortentsTable *imp() const;

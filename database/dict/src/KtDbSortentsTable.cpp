@@ -2,6 +2,7 @@
 
 #include "KtDbSortentsTable.h"
 
+#include "KtDbBlockTableRecord.h"
 #include "KtDbImpSortentsTable.h"
 #include "KtDbSystemInternals.h"
 #include "KtRxClass.h"
@@ -128,5 +129,52 @@ Tavo::ErrorStatus KtDbSortentsTable::getRelativeDrawOrder(KtArray<KtDbObjectId> 
                      [](const Keyed &a, const Keyed &b) { return a.first < b.first; });
     for (int i = 0; i < ids.length(); ++i)
         ids[i] = keyed[static_cast<std::size_t>(i)].second;
+    return Tavo::eOk;
+}
+
+Tavo::ErrorStatus KtDbSortentsTable::getFullDrawOrder(KtArray<KtDbObjectId> &ids,
+                                                      unsigned char mask) const
+{
+    assertReadEnabled();
+    ids.setLogicalLength(0);
+    KtDbObject *object = nullptr;
+    Tavo::ErrorStatus es = ktdbOpenKtDbObject(object, imp()->blockId(), KtDb::kForRead);
+    if (es != Tavo::eOk)
+        return es;
+    KtDbBlockTableRecord *block = KtDbBlockTableRecord::cast(object);
+    KtDbBlockTableRecordIterator *it = nullptr;
+    if (!block) {
+        es = Tavo::eNotThatKindOfClass;
+    } else if ((es = block->newIterator(it)) == Tavo::eOk && it) {
+        for (; !it->done(); it->step()) {
+            KtDbObjectId id;
+            if (it->getEntityId(id) == Tavo::eOk && !id.isNull())
+                ids.append(id);
+        }
+    }
+    delete it;
+    (void)object->close();
+    if (es != Tavo::eOk)
+        return es;
+    return getRelativeDrawOrder(ids, mask);
+}
+
+Tavo::ErrorStatus KtDbSortentsTable::setRelativeDrawOrder(const KtArray<KtDbObjectId> &ids)
+{
+    assertWriteEnabled();
+    KtDbImpSortentsTable *table = imp();
+    std::vector<std::pair<std::uint64_t, std::size_t>> keys;
+    std::vector<KtDbObjectId> seen;
+    for (int i = 0; i < ids.length(); ++i) {
+        if (std::find(seen.begin(), seen.end(), ids[i]) != seen.end())
+            return Tavo::eInvalidInput;
+        seen.push_back(ids[i]);
+        keys.push_back(table->drawKey(ids[i]));
+    }
+    std::sort(keys.begin(), keys.end());
+    // The pairs were folded into the maps by drawKey; the maps now are the whole order.
+    table->handlePairs().clear();
+    for (std::size_t i = 0; i < seen.size(); ++i)
+        table->updateHandleMaps(KtDbHandle(keys[i].first), seen[i]);
     return Tavo::eOk;
 }
