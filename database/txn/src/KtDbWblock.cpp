@@ -2,6 +2,7 @@
 // viewports), the event scope and the one-object clone it shares with insert, the accessors it
 // uses and the facade's forwards.
 
+#include "KtDbAnnotationScale.h"
 #include "KtDbBlockTableRecord.h"
 #include "KtDbDatabase.h"
 #include "KtDbDictionary.h"
@@ -21,7 +22,6 @@
 #include "KtDbViewport.h"
 #include "KtDbViewportTable.h"
 #include "KtDbViewportTableRecord.h"
-#include "KtDbAnnotationScale.h"
 #include "KtDbWblockClone.h"
 #include "KtGeMatrix3d.h"
 #include "KtRxEvent.h"
@@ -162,8 +162,7 @@ KtDbObject *KtDbClone::Wblock::clone(const KtDbObject *object, KtDbIdMapping &id
     if (!object)
         return nullptr;
     KtDbIdPair ownerPair(object->ownerId(), KtDbObjectId(), false);
-    if (!object->ownerId().isNull()
-        && (!idMap.compute(ownerPair) || ownerPair.value().isNull())) {
+    if (!object->ownerId().isNull() && (!idMap.compute(ownerPair) || ownerPair.value().isNull())) {
         const KtDbIdPair mapped(object->ownerId(), owner, false, false, true);
         if (idMap.compute(ownerPair))
             (void)idMap.change(mapped);
@@ -240,8 +239,7 @@ void KtDbImpDatabase::wblockTransformUcs(KtDbIdMapping &idMap)
         const KtDbSymbolUtilities::Services *services = ktdbGetSymbolSvc();
         KtDbViewportTable *table = nullptr;
         if (services
-            && ktdbOpenObjectAs(sourceImp->viewportTableId(), table, KtDb::kForRead)
-                       == Tavo::eOk) {
+            && ktdbOpenObjectAs(sourceImp->viewportTableId(), table, KtDb::kForRead) == Tavo::eOk) {
             KtDbSymbolTableIterator *it = nullptr;
             if (table->newIterator(it) == Tavo::eOk && it) {
                 for (; !it->done(); it->step()) {

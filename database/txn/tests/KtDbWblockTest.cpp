@@ -1,0 +1,330 @@
+// Wblock into a new database: its argument checks, the transaction of the new database closed on
+// every exit, the event scope, and the repairs after cloning (draw order, UCS) over real objects.
+
+#include "KtDbAbstractViewTableRecord.h"
+#include "KtDbBlockTableRecord.h"
+#include "KtDbDatabase.h"
+#include "KtDbDictionary.h"
+#include "KtDbIdMapping.h"
+#include "KtDbImpDatabase.h"
+#include "KtDbImpIdMapping.h"
+#include "KtDbLayerTable.h"
+#include "KtDbLine.h"
+#include "KtDbOpenObjectAs.h"
+#include "KtDbRegAppTable.h"
+#include "KtDbSortentsTable.h"
+#include "KtDbSymbolTable.h"
+#include "KtDbSystemInternals.h"
+#include "KtDbTransactionManager.h"
+#include "KtDbUndoControllerImp.h"
+#include "KtDbViewportTable.h"
+#include "KtDbWblockClone.h"
+#include "KtRxDictionary.h"
+#include "KtRxEvent.h"
+#include "PvEntityTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+// The events a wblock sends, by name.
+class WblockTestEvent : public KtDbEventImp
+{
+public:
+    void addReactor(KtRxEventReactor *) override {}
+
+    void removeReactor(KtRxEventReactor *) override {}
+
+    void getRxEventReactorRef(KtArray<KtRxEventReactor *> &) override {}
+
+    void fire_abortDeepClone(KtDbIdMapping &) override { log.emplace_back("abortDeepClone"); }
+
+    void fire_endDeepClone(KtDbIdMapping &) override { log.emplace_back("endDeepClone"); }
+
+    void fire_abortWblock(KtDbDatabase *) override { log.emplace_back("abortWblock"); }
+
+    void fire_endWblock(KtDbDatabase *) override { log.emplace_back("endWblock"); }
+
+    void fire_wblockNotice(KtDbDatabase *) override { log.emplace_back("wblockNotice"); }
+
+    std::vector<std::string> log;
+};
+
+// The undo controller the host hands every new database that asks for one.
+class WblockTestController : public KtDbUndoControllerImp
+{
+public:
+    WblockTestController() : KtDbUndoControllerImp(nullptr, nullptr) {}
+
+    int undoStreamBufferOffset() const override { return 0; }
+
+    void recordCommonStruct(unsigned long long, unsigned short, bool) override {}
+
+    bool isNonDocumenController() const override { return true; }
+
+    Tavo::ErrorStatus undoDatabase() override { return Tavo::eOk; }
+
+    Tavo::ErrorStatus redoDatabase() override { return Tavo::eOk; }
+
+    int getCurOffset() override { return buffer.position(); }
+
+    Tavo::ErrorStatus rollbackToOffset(int) override { return Tavo::eOk; }
+
+    bool getUndoFileName(wchar_t *, int) const override { return false; }
+
+    bool getRedoFileName(wchar_t *, int) const override { return false; }
+
+    void subSetUndoControl(TavoUndo::eControl) override {}
+
+    KtDbMemoryBlockBuffer *currentUndoBuffer() override { return &buffer; }
+
+    bool undoRecording() const override { return true; }
+
+    void setDocModifiedTypeBit(short) override {}
+
+    KtDbMemoryBlockBuffer buffer;
+};
+
+class UndoGivingHost : public PvDbTestHost
+{
+public:
+    KtDbUndoController *defaultUndoController() override { return &controller; }
+
+    WblockTestController controller;
+};
+
+class WblockTest : public PvEntityDatabaseTest
+{
+protected:
+    WblockTest() : PvEntityDatabaseTest(true) {}
+
+    void SetUp() override
+    {
+        PvEntityDatabaseTest::SetUp();
+        KtRxEvent::rxInit();
+        ktrxBuildClassHierarchy();
+        ktrxSysRegistry()->atPut(L"KtRxEvent", &event);
+    }
+
+    void TearDown() override
+    {
+        if (ktrxSysRegistry()->at(L"KtRxEvent") == &event)
+            ktrxSysRegistry()->remove(L"KtRxEvent");
+        PvEntityDatabaseTest::TearDown();
+    }
+
+    static KtDbImpDatabase *imp(KtDbDatabase *d) { return KtDbSystemInternals::getImpDatabase(d); }
+
+    static KtDbObjectId addLine(KtDbDatabase *d, const KtGePoint3d &start, const KtGePoint3d &end)
+    {
+        KtDbBlockTableRecord *space = nullptr;
+        EXPECT_EQ(ktdbOpenObjectAs(imp(d)->modelSpace(), space, KtDb::kForWrite), Tavo::eOk);
+        KtDbObjectId id;
+        if (!space)
+            return id;
+        auto *line = new KtDbLine(start, end);
+        EXPECT_EQ(space->appendKtDbEntity(id, line), Tavo::eOk);
+        EXPECT_EQ(line->close(), Tavo::eOk);
+        EXPECT_EQ(space->close(), Tavo::eOk);
+        return id;
+    }
+
+    // The draw-order table of the model space, made when missing, opened in mode.
+    static KtDbSortentsTable *sortents(KtDbDatabase *d, KtDb::OpenMode mode)
+    {
+        KtDbBlockTableRecord *space = nullptr;
+        EXPECT_EQ(ktdbOpenObjectAs(imp(d)->modelSpace(), space, KtDb::kForRead), Tavo::eOk);
+        KtDbObject *table = nullptr;
+        EXPECT_EQ(space->getSortentsTable(table, mode, true), Tavo::eOk);
+        EXPECT_EQ(space->close(), Tavo::eOk);
+        return KtDbSortentsTable::cast(table);
+    }
+
+    static std::vector<KtDbObjectId> drawOrder(KtDbDatabase *d)
+    {
+        KtDbSortentsTable *table = sortents(d, KtDb::kForRead);
+        KtArray<KtDbObjectId> ids;
+        EXPECT_EQ(table->getFullDrawOrder(ids), Tavo::eOk);
+        EXPECT_EQ(table->close(), Tavo::eOk);
+        return std::vector<KtDbObjectId>(ids.begin(), ids.end());
+    }
+
+    // A mapping of a wblock from source to destination, each of srcIds mapped to dstIds.
+    static void wblockMapping(KtDbIdMapping &idMap, KtDbDatabase *source, KtDbDatabase *dest,
+                              const std::vector<KtDbObjectId> &srcIds,
+                              const std::vector<KtDbObjectId> &dstIds)
+    {
+        KtDbImpIdMapping *mapping = KtDbSystemInternals::getImpIdMapping(&idMap);
+        mapping->setOrigDb(source);
+        mapping->setDeepCloneContext(7);
+        mapping->setDuplicateRecordCloning(2);
+        ASSERT_EQ(idMap.setDestDb(dest), Tavo::eOk);
+        for (std::size_t i = 0; i < srcIds.size(); ++i)
+            ASSERT_EQ(idMap.assign(KtDbIdPair(srcIds[i], dstIds[i], true, true, true)), Tavo::eOk);
+    }
+
+    WblockTestEvent event;
+};
+
+TEST_F(WblockTest, EventScopeEndsWithTheAbortPairUnlessCleared)
+{
+    KtDbIdMapping idMap;
+    {
+        KtDbWblockCloneEvent pending(db.get(), db.get(), idMap);
+        EXPECT_TRUE(pending.isPending());
+    }
+    EXPECT_EQ(event.log, (std::vector<std::string>{"abortDeepClone", "abortWblock"}));
+    event.log.clear();
+    {
+        KtDbWblockCloneEvent done(db.get(), db.get(), idMap);
+        done.clear();
+    }
+    EXPECT_EQ(event.log, (std::vector<std::string>{"endDeepClone", "endWblock"}));
+}
+
+TEST_F(WblockTest, RefusedArgumentsLeaveTheOutputAlone)
+{
+    KtDbDatabase other(true, false);
+    KtDbDatabase *output = reinterpret_cast<KtDbDatabase *>(0x10);
+    const KtArray<KtDbObjectId> none;
+    EXPECT_EQ(db->wblock(output, none, KtGePoint3d::kOrigin, 2), Tavo::eNotImplementedYet);
+    EXPECT_EQ(db->wblock(output, imp(&other)->modelSpace()), Tavo::eOwnerNotSet);
+    EXPECT_EQ(db->wblock(output, KtDbObjectId()), Tavo::eOwnerNotSet);
+    EXPECT_EQ(db->wblock(output, db->layerZero()), Tavo::eInvalidInput);
+    EXPECT_EQ(output, reinterpret_cast<KtDbDatabase *>(0x10));
+    EXPECT_TRUE(event.log.empty());
+}
+
+TEST_F(WblockTest, FailedWblockLeavesNoTransactionOpen)
+{
+    UndoGivingHost host;
+    (void)ktdbSetHostApplicationServices(&host);
+    KtDbTransactionManager *manager = host.controller.transactionManager();
+    ASSERT_NE(manager, nullptr);
+
+    // A dictionary listed first has been pulled in by nothing.
+    KtArray<KtDbObjectId> ids;
+    ids.append(imp(db.get())->namedObjectsDictionaryId());
+    KtDbDatabase *output = nullptr;
+    const Tavo::ErrorStatus es = db->wblock(output, ids, KtGePoint3d(1, 2, 3));
+    EXPECT_EQ(es, output ? Tavo::eIllegalEntityType : Tavo::eNullPtr);
+    EXPECT_EQ(manager->numActiveTransactions(), 0);
+    if (output) {
+        EXPECT_EQ(event.log.back(), "abortWblock");
+        delete output;
+    }
+    (void)ktdbSetHostApplicationServices(nullptr);
+}
+
+TEST_F(WblockTest, AccessorsAnswerTheHeaderAndTheDictionaries)
+{
+    KtDbImpDatabase *d = imp(db.get());
+    EXPECT_EQ(d->modelSpace(), db->currentSpaceId());
+    EXPECT_FALSE(d->paperSpace().isNull());
+    EXPECT_EQ(d->byLayerMaterial(), db->byLayerMaterial());
+    EXPECT_EQ(d->byBlockMaterial(), db->byBlockMaterial());
+    EXPECT_EQ(d->globalMaterial(), db->globalMaterial());
+    EXPECT_FALSE(d->globalMaterial().isNull());
+    EXPECT_EQ(d->scaleListDictionaryId(), db->scaleListDictionaryId());
+    EXPECT_EQ(d->transactionManager(), nullptr);
+
+    KtDbLayerTable *layers = nullptr;
+    ASSERT_EQ(d->getLayerTable(layers, KtDb::kForRead), Tavo::eOk);
+    EXPECT_EQ(layers->objectId(), d->layerTableId());
+    EXPECT_EQ(layers->close(), Tavo::eOk);
+    KtDbRegAppTable *apps = nullptr;
+    ASSERT_EQ(d->getRegAppTable(apps, KtDb::kForRead), Tavo::eOk);
+    EXPECT_EQ(apps->close(), Tavo::eOk);
+
+    // A header pointing at another kind of object gives no table.
+    const KtDbObjectId layerTable = d->layerTableId();
+    d->setLayerTableId(d->regAppTableId());
+    EXPECT_EQ(d->getLayerTable(layers, KtDb::kForRead), Tavo::eNotThatKindOfClass);
+    EXPECT_EQ(layers, nullptr);
+    d->setLayerTableId(layerTable);
+
+    EXPECT_FALSE(d->isWblockDatabaseCopyForced());
+    db->forceWblockDatabaseCopy();
+    EXPECT_TRUE(d->isWblockDatabaseCopyForced());
+}
+
+TEST_F(WblockTest, ReorderedStretchOfTheDrawOrderGoesToTheClones)
+{
+    KtDbDatabase dest(true, false);
+    std::vector<KtDbObjectId> src, dst;
+    for (int i = 0; i < 4; ++i) {
+        src.push_back(addLine(db.get(), KtGePoint3d(i, 0, 0), KtGePoint3d(i, 1, 0)));
+        dst.push_back(addLine(&dest, KtGePoint3d(i, 0, 0), KtGePoint3d(i, 1, 0)));
+    }
+    EXPECT_EQ(sortents(&dest, KtDb::kForRead)->close(), Tavo::eOk);
+    KtDbIdMapping idMap;
+    wblockMapping(idMap, db.get(), &dest, src, dst);
+
+    // The same order as the block: nothing to carry over.
+    EXPECT_EQ(sortents(db.get(), KtDb::kForRead)->close(), Tavo::eOk);
+    KtDbImpDatabase::updateSortentsTable(idMap, imp(db.get())->modelSpace(),
+                                         imp(&dest)->modelSpace());
+    EXPECT_EQ(drawOrder(&dest), dst);
+
+    // The second and third lines swapped, then the first drawn last.
+    KtDbSortentsTable *table = sortents(db.get(), KtDb::kForWrite);
+    KtArray<KtDbObjectId> swapped;
+    swapped.append(src[2]);
+    swapped.append(src[1]);
+    EXPECT_EQ(table->setRelativeDrawOrder(swapped), Tavo::eOk);
+    EXPECT_EQ(table->close(), Tavo::eOk);
+    EXPECT_EQ(drawOrder(db.get()), (std::vector<KtDbObjectId>{src[0], src[2], src[1], src[3]}));
+
+    KtDbImpDatabase::updateSortentsTable(idMap, imp(db.get())->modelSpace(),
+                                         imp(&dest)->modelSpace());
+    EXPECT_EQ(drawOrder(&dest), (std::vector<KtDbObjectId>{dst[0], dst[2], dst[1], dst[3]}));
+
+    KtArray<KtDbObjectId> twice;
+    twice.append(src[0]);
+    twice.append(src[0]);
+    table = sortents(db.get(), KtDb::kForWrite);
+    EXPECT_EQ(table->setRelativeDrawOrder(twice), Tavo::eInvalidInput);
+    EXPECT_EQ(table->close(), Tavo::eOk);
+}
+
+TEST_F(WblockTest, ModelSpaceMovesFromTheCurrentUcsToTheWorld)
+{
+    KtDbDatabase dest(true, false);
+    const KtDbObjectId line = addLine(&dest, KtGePoint3d(0, 0, 0), KtGePoint3d(1, 0, 0));
+    KtDbIdMapping idMap;
+    wblockMapping(idMap, db.get(), &dest, {}, {});
+    const auto start = [&line]() {
+        KtDbLine *opened = nullptr;
+        EXPECT_EQ(ktdbOpenObjectAs(line, opened, KtDb::kForRead), Tavo::eOk);
+        const KtGePoint3d point = opened ? opened->startPoint() : KtGePoint3d();
+        if (opened)
+            EXPECT_EQ(opened->close(), Tavo::eOk);
+        return point;
+    };
+
+    // The world UCS: nothing moves.
+    KtDbImpDatabase::wblockTransformUcs(idMap);
+    EXPECT_TRUE(start().isEqualTo(KtGePoint3d::kOrigin));
+
+    // The active viewport's UCS at (10, 0, 0), turned a quarter: the world origin lies at
+    // (0, 10, 0) in it.
+    KtDbViewportTable *table = nullptr;
+    ASSERT_EQ(ktdbOpenObjectAs(imp(db.get())->viewportTableId(), table, KtDb::kForRead), Tavo::eOk);
+    KtDbObjectId activeId;
+    ASSERT_EQ(table->getAt(L"*Active", activeId), Tavo::eOk);
+    EXPECT_EQ(table->close(), Tavo::eOk);
+    KtDbAbstractViewTableRecord *active = nullptr;
+    ASSERT_EQ(ktdbOpenObjectAs(activeId, active, KtDb::kForWrite), Tavo::eOk);
+    EXPECT_EQ(active->setUcs(KtGePoint3d(10, 0, 0), KtGeVector3d(0, 1, 0), KtGeVector3d(-1, 0, 0)),
+              Tavo::eOk);
+    EXPECT_EQ(active->close(), Tavo::eOk);
+
+    KtDbImpDatabase::wblockTransformUcs(idMap);
+    EXPECT_TRUE(start().isEqualTo(KtGePoint3d(0, 10, 0)));
+}
+
+} // namespace
