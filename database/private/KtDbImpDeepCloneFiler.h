@@ -147,6 +147,9 @@ private:
     KtDbIdMapping *m_pMapping = nullptr;
 };
 
+/// A new translation filer; the caller deletes it.
+PVDATABASE_EXPORT KtRxObject *makeKtDbXlateFilerImp();
+
 /// A plain memory filer with array reads and writes, which carries entity data for insert and
 /// wblock.
 class PVDATABASE_EXPORT KtDbBlob : public KtDbDwgCopyFiler
@@ -174,3 +177,7 @@ public:
     KtDbObjectId rdObjectId();
     Tavo::ErrorStatus wrObjectId(const KtDbObjectId &id);
 };
+
+/// Installs the clone filers and block operations above for the object clone code (false takes
+/// them away again when they are the ones installed).
+PVDATABASE_EXPORT void ktdbInstallCloneFilers(bool install);

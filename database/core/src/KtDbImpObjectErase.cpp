@@ -11,6 +11,7 @@
 #include "KtDbHandle.h"
 #include "KtDbIdMapping.h"
 #include "KtDbImpDatabase.h"
+#include "KtDbImpDeepCloneFiler.h"
 #include "KtDbImpIdMapping.h"
 #include "KtDbImpObject.h"
 #include "KtDbObject.h"
@@ -624,8 +625,18 @@ Tavo::ErrorStatus KtDbImpObject::xlateObjReferenceShip(const KtDbIdMapping &idMa
             return Tavo::eOwnerNotSet;
         m_ownerId = pair.value();
     }
-    if (filer || !m_pFacade)
+    if (!m_pFacade)
         return Tavo::eOk;
+    if (filer) {
+        // The clone operation's translation filer: the object goes out and back in through it.
+        auto *xlate = static_cast<KtDbXlateFilerImp *>(filer);
+        if (!xlate->idMapping())
+            xlate->setIdMapping(const_cast<KtDbIdMapping *>(&idMap));
+        xlate->translateObjectIds(m_pFacade);
+        if (xlate->filerStatus() != Tavo::eOk)
+            return xlate->filerStatus();
+        return xlateXDataHandles(idMap);
+    }
     // Every id the object files goes out and comes back through the mapping.
     EcXlateFiler xlate(idMap);
     Tavo::ErrorStatus es = m_pFacade->dwgOutFields(&xlate);

@@ -601,10 +601,12 @@ void dbAppRegisterFilers()
     PvDwgProxyAuxFiler::rxInit();
     KtDbOwnerFiler::rxInit();
     KtDbPurgeFiler::rxInit();
+    ktdbInstallCloneFilers(true);
 }
 
 void dbAppDeleteFilers()
 {
+    ktdbInstallCloneFilers(false);
     std::vector<KtRxClass *> doomed;
     doomed.push_back(KtDbPurgeFiler::desc());
     doomed.push_back(KtDbOwnerFiler::desc());

@@ -567,12 +567,14 @@ TEST_F(EntityGraphicsNotify, ExplodeToBlockAppendsEveryPieceAndAnswersTheLastApp
     KtArray<KtDbObjectId> ids;
 
     // Without a block module no piece is kept, and none is leaked.
+    KtDbCloneHooks cloneHooks = KtDbCloneHooks::current();
+    cloneHooks.appendEntity = nullptr;
+    const KtDbCloneHooks formerClone = KtDbCloneHooks::install(&cloneHooks);
     EXPECT_EQ(entity.explodeToBlock(&block, &ids), Tavo::eNotImplementedYet);
     EXPECT_TRUE(ids.isEmpty());
 
-    KtDbCloneHooks cloneHooks = KtDbCloneHooks::current();
     cloneHooks.appendEntity = &entityGraphicsAppend;
-    const KtDbCloneHooks formerClone = KtDbCloneHooks::install(&cloneHooks);
+    (void)KtDbCloneHooks::install(&cloneHooks);
     g_entityGraphicsAppends = 0;
     g_entityGraphicsDb = db;
     EXPECT_EQ(entity.explodeToBlock(&block, &ids), Tavo::eInvalidInput);

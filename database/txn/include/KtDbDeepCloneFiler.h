@@ -119,3 +119,8 @@ public:
     virtual bool getNextHardObject(KtDbObjectId &id);
     virtual bool moreHardObjects() const;
 };
+
+/// A new deep clone filer; the caller deletes it.
+PVDATABASE_EXPORT KtRxObject *makeKtDbDeepCloneFiler();
+/// A new wblock clone filer; the caller deletes it.
+PVDATABASE_EXPORT KtRxObject *makeKtDbWblockCloneFiler();

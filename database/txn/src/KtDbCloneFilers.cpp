@@ -1,11 +1,20 @@
 // The deep clone and wblock clone filers and the id-translation filer.
 
+#include "KtDbBlockTableRecord.h"
+#include "KtDbCloneHooks.h"
+#include "KtDbDatabase.h"
 #include "KtDbDeepCloneFiler.h"
 #include "KtDbDwgCopyFiler.h"
+#include "KtDbDwgShallowCopyFiler.h"
+#include "KtDbEntity.h"
 #include "KtDbFilerForwarding.h"
+#include "KtDbFunctions.h"
 #include "KtDbIdMapping.h"
 #include "KtDbIdRefQueue.h"
+#include "KtDbImpDatabase.h"
 #include "KtDbImpDeepCloneFiler.h"
+#include "KtDbImpObject.h"
+#include "KtDbObject.h"
 #include "KtDbSystemInternals.h"
 #include "KtGePoint2d.h"
 #include "KtGePoint3d.h"
@@ -16,13 +25,36 @@
 #include "KtString.h"
 
 KTRX_DEFINE_CLASS(KtDbDeepCloneFiler, KtDbDwgFiler, L"AcDbDeepCloneFiler", L"AcDbDwgFiler", 0, 0, 0,
-                  nullptr, nullptr, nullptr)
+                  makeKtDbDeepCloneFiler, nullptr, nullptr)
 KTRX_DEFINE_CLASS(KtDbWblockCloneFiler, KtDbDeepCloneFiler, L"AcDbWblockCloneFiler",
-                  L"AcDbDeepCloneFiler", 0, 0, 0, nullptr, nullptr, nullptr)
+                  L"AcDbDeepCloneFiler", 0, 0, 0, makeKtDbWblockCloneFiler, nullptr, nullptr)
 KTRX_DEFINE_CLASS(KtDbXlateFilerImp, KtDbDwgCopyFiler, L"KtDbXlateFilerImp", L"AcDbDwgCopyFiler", 0,
-                  0, 0, nullptr, nullptr, nullptr)
+                  0, 0, makeKtDbXlateFilerImp, nullptr, nullptr)
+
+KtRxObject *makeKtDbDeepCloneFiler()
+{
+    return new KtDbDeepCloneFiler;
+}
+
+KtRxObject *makeKtDbWblockCloneFiler()
+{
+    return new KtDbWblockCloneFiler;
+}
+
+KtRxObject *makeKtDbXlateFilerImp()
+{
+    return new KtDbXlateFilerImp;
+}
 KTRX_DEFINE_CLASS(KtDbBlob, KtDbDwgCopyFiler, L"AcDbBlob", L"AcDbDwgCopyFiler", 0, 0, 0, nullptr,
                   nullptr, nullptr)
+
+namespace {
+
+// The wblock contexts whose hard references are followed into any database.
+constexpr int kCloneFilerContextWblock = 3;
+constexpr int kCloneFilerContextXrefBind = 9;
+
+} // namespace
 
 // The implementations of the clone filers.
 
@@ -45,16 +77,19 @@ int KtDbImpDeepCloneFiler::filerType() const
     return KtDb::kDeepCloneFiler;
 }
 
+// A null id is filed but not noted: there is nothing behind it to clone, and the clone walk
+// would stop at the failed open.
 Tavo::ErrorStatus KtDbImpDeepCloneFiler::note(const KtDbObjectId &id, KtDb::ReferenceType type)
 {
     if (id.isNull())
-        return filerStatus();
-    (void)m_queue.enqueue(id, type);
-    return filerStatus();
+        return Tavo::eOk;
+    return m_queue.enqueue(id, type);
 }
 
 Tavo::ErrorStatus KtDbImpDeepCloneFiler::writeHardOwnershipId(const KtDbHardOwnershipId &id)
 {
+    if (filerStatus() != Tavo::eOk)
+        return filerStatus();
     const Tavo::ErrorStatus es = KtDbDwgCopyFiler::writeHardOwnershipId(id);
     if (es != Tavo::eOk)
         return es;
@@ -63,6 +98,8 @@ Tavo::ErrorStatus KtDbImpDeepCloneFiler::writeHardOwnershipId(const KtDbHardOwne
 
 Tavo::ErrorStatus KtDbImpDeepCloneFiler::writeSoftOwnershipId(const KtDbSoftOwnershipId &id)
 {
+    if (filerStatus() != Tavo::eOk)
+        return filerStatus();
     const Tavo::ErrorStatus es = KtDbDwgCopyFiler::writeSoftOwnershipId(id);
     if (es != Tavo::eOk)
         return es;
@@ -110,6 +147,8 @@ int KtDbWblockCloneFilerImp::filerType() const
 
 Tavo::ErrorStatus KtDbWblockCloneFilerImp::writeHardPointerId(const KtDbHardPointerId &id)
 {
+    if (filerStatus() != Tavo::eOk)
+        return filerStatus();
     const Tavo::ErrorStatus es = KtDbDwgCopyFiler::writeHardPointerId(id);
     if (es != Tavo::eOk)
         return es;
@@ -128,17 +167,22 @@ bool KtDbWblockCloneFilerImp::moreHardObjects() const
 
 Tavo::ErrorStatus KtDbWblockCloneFilerImp::writeHardOwnershipId(const KtDbHardOwnershipId &id)
 {
-    return KtDbImpDeepCloneFiler::writeHardOwnershipId(id);
+    const Tavo::ErrorStatus es = KtDbImpDeepCloneFiler::writeHardOwnershipId(id);
+    setIdIsOwnerXlated(id);
+    return es;
 }
 
 Tavo::ErrorStatus KtDbWblockCloneFilerImp::writeSoftOwnershipId(const KtDbSoftOwnershipId &id)
 {
-    return KtDbImpDeepCloneFiler::writeSoftOwnershipId(id);
+    const Tavo::ErrorStatus es = KtDbImpDeepCloneFiler::writeSoftOwnershipId(id);
+    setIdIsOwnerXlated(id);
+    return es;
 }
 
 Tavo::ErrorStatus KtDbWblockCloneFilerImp::addReferences(KtDbIdRefQueue &queue)
 {
-    return KtDbImpDeepCloneFiler::addReferences(queue);
+    (void)KtDbImpDeepCloneFiler::addReferences(queue);
+    return Tavo::eOk;
 }
 
 bool KtDbWblockCloneFilerImp::usesReferences() const
@@ -146,12 +190,63 @@ bool KtDbWblockCloneFilerImp::usesReferences() const
     return true;
 }
 
-int KtDbWblockCloneFilerImp::defaultProcessReferences(KtDbIdMapping &)
+int KtDbWblockCloneFilerImp::defaultProcessReferences(KtDbIdMapping &idMap)
 {
+    KtDbDatabase *origin = nullptr;
+    KtDbDatabase *destination = nullptr;
+    (void)idMap.origDb(origin);
+    (void)idMap.destDb(destination);
+    const int context = idMap.deepCloneContext();
+    KtDbObjectId id;
+    while (getNextHardObject(id)) {
+        if (id.isNull()
+            || (id.database() != origin && context != kCloneFilerContextWblock
+                && context != kCloneFilerContextXrefBind))
+            continue;
+        KtDbObject *object = nullptr;
+        if (ktdbOpenKtDbObject(object, id, KtDb::kForRead) != Tavo::eOk)
+            continue;
+        KtDbIdPair ownerPair(object->ownerId(), KtDbObjectId(), false);
+        (void)idMap.compute(ownerPair);
+        if (ownerPair.isCloned()) {
+            // The owner's own clone brings this object along.
+            (void)object->close();
+            continue;
+        }
+        KtDbObject *owner = nullptr;
+        const Tavo::ErrorStatus es = ktdbOpenKtDbObject(owner, ownerPair.value(), KtDb::kForWrite);
+        if (es != Tavo::eOk && es != Tavo::eNullObjectId) {
+            (void)object->close();
+            continue;
+        }
+        KtDbObject *clone = nullptr;
+        KtRxObject *into = owner;
+        if (!into)
+            into = destination;
+        if (into)
+            (void)object->wblockClone(into, clone, idMap, true);
+        if (owner)
+            (void)owner->close();
+        if (clone && clone != object)
+            (void)clone->close();
+        (void)object->close();
+    }
     return 0;
 }
 
-void KtDbWblockCloneFilerImp::setIdIsOwnerXlated(const KtDbObjectId &) {}
+void KtDbWblockCloneFilerImp::setIdIsOwnerXlated(const KtDbObjectId &id)
+{
+    KtDbIdMapping *mapping = idMapping();
+    if (id.isNull() || id.isErased() || !mapping)
+        return;
+    KtDbIdPair pair(id, KtDbObjectId(), false, false, false);
+    const bool found = mapping->compute(pair);
+    pair.setIsOwnerXlated(true);
+    if (found)
+        (void)mapping->change(pair);
+    else
+        (void)mapping->assign(pair);
+}
 
 // The deep clone filer: every operation goes to the implementation.
 
@@ -326,11 +421,19 @@ bool KtDbXlateFilerImp::usesReferences() const
 #define KTDB_XLATE_ID_OPERATIONS(Kind)                                                             \
     Tavo::ErrorStatus KtDbXlateFilerImp::read##Kind(KtDb##Kind *id)                                \
     {                                                                                              \
-        return KtDbDwgCopyFiler::read##Kind(id);                                                   \
+        if (!id) {                                                                                 \
+            setFilerStatus(Tavo::eInvalidInput);                                                   \
+            return Tavo::eInvalidInput;                                                            \
+        }                                                                                          \
+        KtDbObjectId read;                                                                         \
+        const Tavo::ErrorStatus es = readTranslated(read);                                         \
+        if (es == Tavo::eOk)                                                                       \
+            *id = read;                                                                            \
+        return es;                                                                                 \
     }                                                                                              \
     Tavo::ErrorStatus KtDbXlateFilerImp::write##Kind(const KtDb##Kind &id)                         \
     {                                                                                              \
-        return KtDbDwgCopyFiler::write##Kind(id);                                                  \
+        return writeTranslated(id);                                                                \
     }
 KTDB_XLATE_ID_OPERATIONS(HardOwnershipId)
 KTDB_XLATE_ID_OPERATIONS(SoftOwnershipId)
@@ -338,21 +441,92 @@ KTDB_XLATE_ID_OPERATIONS(HardPointerId)
 KTDB_XLATE_ID_OPERATIONS(SoftPointerId)
 #undef KTDB_XLATE_ID_OPERATIONS
 
-Tavo::ErrorStatus KtDbXlateFilerImp::readTranslated(KtDbObjectId &)
+Tavo::ErrorStatus KtDbXlateFilerImp::readTranslated(KtDbObjectId &id)
 {
-    return Tavo::eNotImplementedYet;
+    if (filerStatus() != Tavo::eOk)
+        return filerStatus();
+    KtDbHardPointerId raw;
+    const Tavo::ErrorStatus es = KtDbDwgCopyFiler::readHardPointerId(&raw);
+    if (es != Tavo::eOk)
+        return es;
+    id = raw;
+    if (id.isNull() || !m_pMapping)
+        return Tavo::eOk;
+    KtDbIdPair pair(id, KtDbObjectId(), false);
+    if (m_pMapping->compute(pair))
+        id = pair.value();
+    else if (id.database() != database())
+        id.setNull();
+    return Tavo::eOk;
 }
 
-Tavo::ErrorStatus KtDbXlateFilerImp::writeTranslated(const KtDbObjectId &)
+Tavo::ErrorStatus KtDbXlateFilerImp::writeTranslated(const KtDbObjectId &id)
 {
-    return Tavo::eNotImplementedYet;
+    if (filerStatus() != Tavo::eOk)
+        return filerStatus();
+    KtDbObjectId value = id;
+    if (!id.isNull() && m_pMapping) {
+        KtDbIdPair pair(id, KtDbObjectId(), false);
+        (void)m_pMapping->compute(pair);
+        value = pair.value();
+    }
+    return KtDbDwgCopyFiler::writeHardPointerId(KtDbHardPointerId(value));
 }
 
-void KtDbXlateFilerImp::translateObjectIds(KtDbObject *) {}
+void KtDbXlateFilerImp::translateObjectIds(KtDbObject *object)
+{
+    if (!object || !m_pMapping)
+        return;
+    KtDbImpObject *imp = KtDbSystemInternals::getImpObject(object);
+    if (m_inFluxOnly && !imp->isKtDbObjectIdsInFlux())
+        return;
+    KtDbObject *opened = nullptr;
+    const KtDbObjectId id = object->objectId();
+    if (!id.isNull() && !object->isWriteEnabled()) {
+        if (ktdbOpenKtDbObject(opened, id, KtDb::kForWrite) != Tavo::eOk)
+            return;
+        if (opened != object) {
+            (void)opened->close();
+            return;
+        }
+    }
+    resetFilerStatus();
+    KtDbDatabase *origin = nullptr;
+    (void)m_pMapping->origDb(origin);
+    setDatabase(origin);
+    (void)seek(0, 0);
+    if (object->dwgOut(this) == Tavo::eOk) {
+        (void)seek(0, 0);
+        KtDbDatabase *destination = nullptr;
+        if (m_pMapping->destDb(destination) == Tavo::eOk && destination)
+            setDatabase(destination);
+        (void)object->dwgIn(this);
+    }
+    imp->setKtDbObjectIdsInFlux(false);
+    if (opened)
+        (void)opened->close();
+}
 
 void KtDbXlateFilerImp::translateIds(KtDbIdMapping &idMap)
 {
     m_pMapping = &idMap;
+    KtDbIdMappingIter iter(idMap);
+    for (iter.start(); !iter.done(); iter.next()) {
+        KtDbIdPair pair;
+        if (!iter.getMap(pair) || !pair.isCloned())
+            continue;
+        KtDbObject *clone = nullptr;
+        if (ktdbForceOpenObjectOnLockedLayer(clone, pair.value(), KtDb::kForWrite, false)
+            == Tavo::eOk) {
+            clone->disableUndoRecording(true);
+            translateObjectIds(clone);
+            clone->disableUndoRecording(false);
+            (void)clone->close();
+        }
+        KtDbObject *source = nullptr;
+        if (ktdbOpenKtDbObject(source, pair.key(), KtDb::kForRead) == Tavo::eOk)
+            (void)source->close();
+    }
 }
 
 // The blob.
@@ -361,55 +535,156 @@ KtDbBlob::KtDbBlob(int size) : KtDbDwgCopyFiler(size, size) {}
 
 bool KtDbBlob::isEof() const
 {
-    return true;
+    return tell() >= length();
 }
 
 int KtDbBlob::length() const
 {
-    return 0;
+    return static_cast<int>(buffer().length());
 }
 
-Tavo::ErrorStatus KtDbBlob::rdPoints3d(KtGePoint3d *, int)
+Tavo::ErrorStatus KtDbBlob::rdPoints3d(KtGePoint3d *points, int count)
 {
-    return Tavo::eNotImplementedYet;
+    Tavo::ErrorStatus es = Tavo::eOk;
+    for (int i = 0; i < count && es == Tavo::eOk; ++i)
+        es = readPoint3d(&points[i]);
+    return es;
 }
 
-Tavo::ErrorStatus KtDbBlob::wrPoints3d(const KtGePoint3d *, int)
+Tavo::ErrorStatus KtDbBlob::wrPoints3d(const KtGePoint3d *points, int count)
 {
-    return Tavo::eNotImplementedYet;
+    Tavo::ErrorStatus es = Tavo::eOk;
+    for (int i = 0; i < count && es == Tavo::eOk; ++i)
+        es = writePoint3d(points[i]);
+    return es;
 }
 
-Tavo::ErrorStatus KtDbBlob::rdPoints2d(KtGePoint2d *, int)
+Tavo::ErrorStatus KtDbBlob::rdPoints2d(KtGePoint2d *points, int count)
 {
-    return Tavo::eNotImplementedYet;
+    Tavo::ErrorStatus es = Tavo::eOk;
+    for (int i = 0; i < count && es == Tavo::eOk; ++i)
+        es = readPoint2d(&points[i]);
+    return es;
 }
 
-Tavo::ErrorStatus KtDbBlob::wrPoints2d(const KtGePoint2d *, int)
+Tavo::ErrorStatus KtDbBlob::wrPoints2d(const KtGePoint2d *points, int count)
 {
-    return Tavo::eNotImplementedYet;
+    Tavo::ErrorStatus es = Tavo::eOk;
+    for (int i = 0; i < count && es == Tavo::eOk; ++i)
+        es = writePoint2d(points[i]);
+    return es;
 }
 
-Tavo::ErrorStatus KtDbBlob::rdDoubles(double *, int)
+Tavo::ErrorStatus KtDbBlob::rdDoubles(double *values, int count)
 {
-    return Tavo::eNotImplementedYet;
+    Tavo::ErrorStatus es = Tavo::eOk;
+    for (int i = 0; i < count && es == Tavo::eOk; ++i)
+        es = readDouble(&values[i]);
+    return es;
 }
 
-Tavo::ErrorStatus KtDbBlob::wrDoubles(const double *, int)
+Tavo::ErrorStatus KtDbBlob::wrDoubles(const double *values, int count)
 {
-    return Tavo::eNotImplementedYet;
+    Tavo::ErrorStatus es = Tavo::eOk;
+    for (int i = 0; i < count && es == Tavo::eOk; ++i)
+        es = writeDouble(values[i]);
+    return es;
 }
 
-Tavo::ErrorStatus KtDbBlob::rdObjectIds(KtDbObjectId *, int)
+Tavo::ErrorStatus KtDbBlob::rdObjectIds(KtDbObjectId *ids, int count)
 {
-    return Tavo::eNotImplementedYet;
+    Tavo::ErrorStatus es = Tavo::eOk;
+    for (int i = 0; i < count && es == Tavo::eOk; ++i) {
+        KtDbHardPointerId id;
+        es = readHardPointerId(&id);
+        if (es == Tavo::eOk)
+            ids[i] = id;
+    }
+    return es;
 }
 
 KtDbObjectId KtDbBlob::rdObjectId()
 {
-    return KtDbObjectId();
+    KtDbHardPointerId id;
+    if (readHardPointerId(&id) != Tavo::eOk)
+        return KtDbObjectId();
+    return id;
 }
 
-Tavo::ErrorStatus KtDbBlob::wrObjectId(const KtDbObjectId &)
+Tavo::ErrorStatus KtDbBlob::wrObjectId(const KtDbObjectId &id)
 {
-    return Tavo::eNotImplementedYet;
+    return writeHardPointerId(KtDbHardPointerId(id));
+}
+
+// The clone filers installed for the object clone code.
+
+namespace {
+
+KtDbDwgFiler *cloneHookShallowCopyFiler(KtDbDatabase *db)
+{
+    auto *filer = new KtDbDwgShallowCopyFiler;
+    filer->setDatabase(db);
+    return filer;
+}
+
+KtDbDwgFiler *cloneHookDeepCloneFiler(KtDbIdMapping &idMap)
+{
+    auto *filer = new KtDbDeepCloneFiler;
+    // The deep clone notes owned objects only; the operation's mapping is not consulted.
+    (void)idMap;
+    return filer;
+}
+
+bool cloneHookNextOwned(KtDbDwgFiler *filer, KtDbObjectId &id)
+{
+    auto *cloneFiler = KtDbDeepCloneFiler::cast(filer);
+    return cloneFiler && cloneFiler->getNextOwnedObject(id);
+}
+
+KtDbDwgFiler *cloneHookWblockCloneFiler(KtDbIdMapping &idMap)
+{
+    auto *filer = new KtDbWblockCloneFiler;
+    KtDbSystemInternals::getImpCloneFiler(filer)->setIdMapping(&idMap);
+    return filer;
+}
+
+bool cloneHookNextHard(KtDbDwgFiler *filer, KtDbObjectId &id)
+{
+    auto *cloneFiler = KtDbWblockCloneFiler::cast(filer);
+    return cloneFiler && cloneFiler->getNextHardObject(id);
+}
+
+Tavo::ErrorStatus cloneHookAppendEntity(KtDbObject *record, KtDbObject *entity)
+{
+    KtDbBlockTableRecord *block = KtDbBlockTableRecord::cast(record);
+    KtDbEntity *member = KtDbEntity::cast(entity);
+    if (!block || !member)
+        return Tavo::eInvalidInput;
+    return block->appendKtDbEntity(member);
+}
+
+KtDbObjectId cloneHookPaperSpace(KtDbDatabase *db)
+{
+    const KtDbImpDatabase *imp = KtDbImpDatabase::of(db);
+    return imp ? KtDbObjectId(imp->headerVar().paperSpace()) : KtDbObjectId();
+}
+
+} // namespace
+
+void ktdbInstallCloneFilers(bool install)
+{
+    if (!install) {
+        if (KtDbCloneHooks::current().newDeepCloneFiler == cloneHookDeepCloneFiler)
+            (void)KtDbCloneHooks::install(nullptr);
+        return;
+    }
+    KtDbCloneHooks hooks;
+    hooks.newShallowCopyFiler = cloneHookShallowCopyFiler;
+    hooks.newDeepCloneFiler = cloneHookDeepCloneFiler;
+    hooks.nextOwnedObject = cloneHookNextOwned;
+    hooks.newWblockCloneFiler = cloneHookWblockCloneFiler;
+    hooks.nextHardObject = cloneHookNextHard;
+    hooks.appendEntity = cloneHookAppendEntity;
+    hooks.paperSpaceBlockId = cloneHookPaperSpace;
+    (void)KtDbCloneHooks::install(&hooks);
 }
