@@ -161,6 +161,44 @@ void insCloneBlocks(KtDbIdMapping &idMap, KtDbImpDatabase *source, KtDbImpDataba
     (void)from->close();
 }
 
+// Step 10 of the space form: cloned blocks keep the draw order of their entities, and so does a
+// layout block that was inserted.
+void insCarryDrawOrders(KtDbIdMapping &idMap, KtDbImpDatabase *source, KtDbObjectId sourceBlock,
+                        KtDbObjectId destinationBlock)
+{
+    KtDbBlockTable *table = nullptr;
+    if (ktdbOpenObjectAs(source->blockTableId(), table, KtDb::kForRead) == Tavo::eOk) {
+        KtArray<KtDbObjectId> records;
+        KtDbSymbolTableIterator *it = nullptr;
+        if (table->newIterator(it) == Tavo::eOk && it) {
+            for (; !it->done(); it->step()) {
+                KtDbObjectId id;
+                if (it->getRecordId(id) == Tavo::eOk)
+                    records.append(id);
+            }
+        }
+        delete it;
+        (void)table->close();
+        for (int i = 0; i < records.length(); ++i) {
+            KtDbBlockTableRecord *record = nullptr;
+            if (ktdbOpenObjectAs(records[i], record, KtDb::kForRead) != Tavo::eOk)
+                continue;
+            const bool layout = record->isLayout();
+            (void)record->close();
+            KtDbObjectId cloneId;
+            if (!layout && insIsCloned(idMap, records[i], &cloneId) && !cloneId.isNull())
+                KtDbImpDatabase::updateSortentsTable(idMap, records[i], cloneId);
+        }
+    }
+    KtDbBlockTableRecord *block = nullptr;
+    if (ktdbOpenObjectAs(sourceBlock, block, KtDb::kForRead) != Tavo::eOk)
+        return;
+    const bool layout = block->isLayout();
+    (void)block->close();
+    if (layout)
+        KtDbImpDatabase::updateSortentsTable(idMap, sourceBlock, destinationBlock);
+}
+
 // Step 7 of the space form: layer states of the source come under names the destination does
 // not use yet.
 void insCarryLayerStates(KtDbIdMapping &idMap, KtDbImpDatabase *source,
@@ -393,6 +431,8 @@ void insert(KtDbObjectId destinationBlock, KtDbObjectId sourceBlock, bool, KtGeM
                 (void)block->close();
             }
         }
+        if (carryBlockData)
+            insCarryDrawOrders(idMap, source, sourceBlock, destinationBlock);
         if (events)
             events->fire_endDeepClone(idMap);
     } catch (...) {

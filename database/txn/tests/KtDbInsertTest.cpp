@@ -1,0 +1,433 @@
+// Insert and what it builds on: the named dictionaries made on demand, the pairing of tables and
+// dictionaries, and the transform of cloned entities.
+
+#include "KtDbBlockReference.h"
+#include "KtDbBlockTable.h"
+#include "KtDbBlockTableRecord.h"
+#include "KtDbCloneHooks.h"
+#include "KtDbCloneTransform.h"
+#include "KtDbDatabase.h"
+#include "KtDbDictionary.h"
+#include "KtDbDictionaryWithDefault.h"
+#include "KtDbEntity.h"
+#include "KtDbHostApplicationServices.h"
+#include "KtDbIdMapping.h"
+#include "KtDbImpDatabase.h"
+#include "KtDbImpIdMapping.h"
+#include "KtDbLayerTable.h"
+#include "KtDbLine.h"
+#include "KtDbOpenObjectAs.h"
+#include "KtDbPlaceHolder.h"
+#include "KtDbSymbolUtilities.h"
+#include "KtDbSystemInternals.h"
+#include "KtDbTableCloning.h"
+#include "KtGeMatrix3d.h"
+#include "KtGePlane.h"
+#include "PvDwgTestSupport.h"
+#include "PvTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <fstream>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+class InsertTestHost : public KtDbHostApplicationServices
+{
+public:
+    Tavo::ErrorStatus findFile(wchar_t *, int, const wchar_t *, KtDbDatabase *,
+                               FindFileHint) override
+    {
+        return Tavo::eFileNotFound;
+    }
+};
+
+class KtDbInsertTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        pvDwgTestStartRuntime();
+        former = s_pServices;
+        s_pServices = &host;
+        source = new KtDbDatabase(true, true);
+        destination = new KtDbDatabase(true, true);
+    }
+
+    void TearDown() override
+    {
+        delete source;
+        delete destination;
+        s_pServices = former;
+    }
+
+    static KtDbImpDatabase *imp(KtDbDatabase *db) { return KtDbImpDatabase::of(db); }
+
+    // The keys of db's named-object dictionary.
+    static std::vector<std::wstring> namedKeys(KtDbDatabase *db)
+    {
+        std::vector<std::wstring> keys;
+        KtDbDictionary *nod = nullptr;
+        if (db->getNamedObjectsDictionary(nod, KtDb::kForRead) != Tavo::eOk)
+            return keys;
+        std::unique_ptr<KtDbDictionaryIterator> it(nod->newIterator());
+        for (; it && !it->done(); it->next())
+            keys.emplace_back(it->name());
+        (void)nod->close();
+        return keys;
+    }
+
+    // Removes key from db's named-object dictionary, erasing its object.
+    static void dropNamed(KtDbDatabase *db, const wchar_t *key)
+    {
+        KtDbDictionary *nod = nullptr;
+        ASSERT_EQ(db->getNamedObjectsDictionary(nod, KtDb::kForWrite), Tavo::eOk);
+        KtDbObjectId id;
+        if (nod->getAt(key, id) == Tavo::eOk) {
+            KtDbObject *object = nullptr;
+            if (ktdbOpenKtDbObject(object, id, KtDb::kForWrite) == Tavo::eOk) {
+                (void)object->erase(true);
+                (void)object->close();
+            }
+            (void)nod->remove(key);
+        }
+        (void)nod->close();
+    }
+
+    // A new block record name of db; its id.
+    static KtDbObjectId addBlock(KtDbDatabase *db, const wchar_t *name)
+    {
+        KtDbBlockTable *table = nullptr;
+        EXPECT_EQ(db->getBlockTable(table, KtDb::kForWrite), Tavo::eOk);
+        auto *record = new KtDbBlockTableRecord;
+        (void)record->setName(name);
+        KtDbObjectId id;
+        EXPECT_EQ(table->add(id, record), Tavo::eOk);
+        (void)record->close();
+        (void)table->close();
+        return id;
+    }
+
+    // A line from start to end appended to block; its id.
+    static KtDbObjectId addLine(KtDbObjectId block, const KtGePoint3d &start,
+                                const KtGePoint3d &end)
+    {
+        KtDbBlockTableRecord *record = nullptr;
+        EXPECT_EQ(ktdbOpenObjectAs(block, record, KtDb::kForWrite), Tavo::eOk);
+        auto *line = new KtDbLine(start, end);
+        KtDbObjectId id;
+        EXPECT_EQ(record->appendKtDbEntity(id, line), Tavo::eOk);
+        (void)line->close();
+        (void)record->close();
+        return id;
+    }
+
+    InsertTestHost host;
+    KtDbHostApplicationServices *former = nullptr;
+    KtDbDatabase *source = nullptr;
+    KtDbDatabase *destination = nullptr;
+};
+
+// An insert mapping from source to destination, as the space form builds it.
+void insertMapping(KtDbIdMapping &idMap, KtDbDatabase *from, KtDbDatabase *to)
+{
+    KtDbImpIdMapping *mapImp = KtDbSystemInternals::getImpIdMapping(&idMap);
+    mapImp->setOrigDb(from);
+    mapImp->setDeepCloneContext(10);
+    mapImp->setDuplicateRecordCloning(1);
+    ASSERT_EQ(idMap.setDestDb(to), Tavo::eOk);
+}
+
+TEST_F(KtDbInsertTest, AccessorsFindOrMakeTheirDictionary)
+{
+    dropNamed(destination, L"ACAD_GROUP");
+    dropNamed(destination, L"ACAD_PLOTSTYLENAME");
+    const std::vector<std::wstring> before = namedKeys(destination);
+
+    EXPECT_TRUE(imp(destination)->getGroupDictionaryId(false).isNull());
+    const KtDbObjectId group = imp(destination)->getGroupDictionaryId(true);
+    ASSERT_FALSE(group.isNull());
+    std::vector<std::wstring> after = namedKeys(destination);
+    ASSERT_EQ(after.size(), before.size() + 1) << "exactly one entry added";
+    EXPECT_EQ(imp(destination)->getGroupDictionaryId(false), group);
+    EXPECT_EQ(imp(destination)->groupDictionaryId(), group) << "the header follows";
+    EXPECT_EQ(imp(destination)->getGroupDictionaryId(true), group) << "made once";
+
+    const KtDbObjectId styles = imp(destination)->getPlotStyleNameDictionaryId(true);
+    KtDbDictionaryWithDefault *dict = nullptr;
+    ASSERT_EQ(ktdbOpenObjectAs(styles, dict, KtDb::kForRead), Tavo::eOk);
+    KtDbObjectId normal;
+    EXPECT_EQ(dict->getAt(L"Normal", normal), Tavo::eOk);
+    EXPECT_EQ(dict->defaultId(), normal);
+    EXPECT_EQ(dict->numEntries(), 1);
+    (void)dict->close();
+    KtDbObject *placeHolder = nullptr;
+    ASSERT_EQ(ktdbOpenKtDbObject(placeHolder, normal, KtDb::kForRead), Tavo::eOk);
+    EXPECT_NE(KtDbPlaceHolder::cast(placeHolder), nullptr);
+    (void)placeHolder->close();
+
+    // Without a named-object dictionary there is nothing to find or make.
+    KtDbDatabase bare(false, true);
+    EXPECT_TRUE(imp(&bare)->getGroupDictionaryId(true).isNull());
+    EXPECT_TRUE(getRegAppAcadId(imp(&bare)).isNull());
+    EXPECT_FALSE(getRegAppAcadId(imp(destination)).isNull());
+}
+
+TEST_F(KtDbInsertTest, PairingMapsTablesRecordsAndDictionaries)
+{
+    {
+        SCOPED_TRACE("one database with itself records nothing");
+        KtDbIdMapping idMap;
+        insertMapping(idMap, source, source);
+        wblockCloneTables(idMap);
+        EXPECT_EQ(KtDbSystemInternals::getImpIdMapping(&idMap)->numIds(), 0);
+    }
+
+    const KtDbSymbolUtilities::Services *symbols = ktdbGetSymbolSvc();
+    KtDbObjectId sourceDefpoints;
+    ASSERT_EQ(KtDbSymbolUtilities::makeDefpointsLayer(sourceDefpoints, source), Tavo::eOk);
+    ASSERT_TRUE(symbols->layerDefpointsId(destination).isNull());
+    dropNamed(destination, L"ACAD_PLOTSTYLENAME");
+    dropNamed(destination, L"ACAD_COLOR");
+
+    KtDbIdMapping idMap;
+    insertMapping(idMap, source, destination);
+    wblockCloneTables(idMap);
+
+    const KtDbObjectId destinationDefpoints = symbols->layerDefpointsId(destination);
+    ASSERT_FALSE(destinationDefpoints.isNull()) << "the destination gains Defpoints";
+
+    struct Expected
+    {
+        const char *name;
+        KtDbObjectId from;
+        KtDbObjectId to;
+    };
+
+    const KtDbObjectId plotStyles = imp(destination)->getPlotStyleNameDictionaryId(false);
+    const Expected expected[] = {
+            {"layer table", source->layerTableId(), destination->layerTableId()},
+            {"layer 0", symbols->layerZeroId(source), symbols->layerZeroId(destination)},
+            {"Defpoints", sourceDefpoints, destinationDefpoints},
+            {"model space", symbols->blockModelSpaceId(source),
+             symbols->blockModelSpaceId(destination)},
+            {"paper space", symbols->blockPaperSpaceId(source),
+             symbols->blockPaperSpaceId(destination)},
+            {"Continuous", symbols->linetypeContinuousId(source),
+             symbols->linetypeContinuousId(destination)},
+            {"ACAD", getRegAppAcadId(imp(source)), getRegAppAcadId(imp(destination))},
+            {"named objects", source->namedObjectsDictionaryId(),
+             destination->namedObjectsDictionaryId()},
+            {"plot style names, made", imp(source)->getPlotStyleNameDictionaryId(false),
+             plotStyles},
+    };
+    for (const Expected &e : expected) {
+        SCOPED_TRACE(e.name);
+        ASSERT_FALSE(e.from.isNull());
+        KtDbIdPair pair(e.from, KtDbObjectId(), false);
+        ASSERT_TRUE(idMap.compute(pair));
+        EXPECT_EQ(pair.value(), e.to);
+        EXPECT_FALSE(pair.isCloned() || pair.isPrimary() || pair.isOwnerXlated());
+    }
+
+    // The default plot style names stand for each other.
+    KtDbDictionaryWithDefault *dict = nullptr;
+    ASSERT_EQ(ktdbOpenObjectAs(imp(source)->getPlotStyleNameDictionaryId(false), dict,
+                               KtDb::kForRead),
+              Tavo::eOk);
+    KtDbIdPair defaults(dict->defaultId(), KtDbObjectId(), false);
+    (void)dict->close();
+    ASSERT_EQ(ktdbOpenObjectAs(plotStyles, dict, KtDb::kForRead), Tavo::eOk);
+    const KtDbObjectId destinationDefault = dict->defaultId();
+    (void)dict->close();
+    ASSERT_TRUE(idMap.compute(defaults));
+    EXPECT_EQ(defaults.value(), destinationDefault);
+
+    // Colours are paired only when both have them.
+    KtDbIdPair colors(imp(source)->getColorDictionaryId(false), KtDbObjectId(), false);
+    ASSERT_FALSE(colors.key().isNull());
+    EXPECT_FALSE(idMap.compute(colors));
+    EXPECT_TRUE(imp(destination)->getColorDictionaryId(false).isNull());
+}
+
+TEST_F(KtDbInsertTest, ClonesPlacedInABlockAreTransformed)
+{
+    const KtDbObjectId block = addBlock(destination, L"TARGET");
+    const KtDbObjectId other = addBlock(destination, L"OTHER");
+    const KtDbObjectId first = addLine(block, KtGePoint3d(1, 0, 0), KtGePoint3d(2, 0, 0));
+    const KtDbObjectId second = addLine(block, KtGePoint3d(0, 1, 0), KtGePoint3d(0, 3, 0));
+    const KtDbObjectId elsewhere = addLine(other, KtGePoint3d(1, 0, 0), KtGePoint3d(2, 0, 0));
+
+    // Every line of the destination stands as a clone of itself.
+    KtDbIdMapping idMap;
+    insertMapping(idMap, source, destination);
+    for (KtDbObjectId id : {first, second, elsewhere})
+        ASSERT_EQ(idMap.assign(KtDbIdPair(id, id, true, false, true)), Tavo::eOk);
+
+    auto startOf = [](KtDbObjectId id, const KtDbObject **object = nullptr) {
+        KtDbLine *line = nullptr;
+        EXPECT_EQ(ktdbOpenObjectAs(id, line, KtDb::kForRead), Tavo::eOk);
+        const KtGePoint3d start = line ? line->startPoint() : KtGePoint3d();
+        if (object)
+            *object = line;
+        if (line)
+            (void)line->close();
+        return start;
+    };
+    auto apply = [&](const KtGeMatrix3d &xform) {
+        KtDbBlockTableRecord *record = nullptr;
+        EXPECT_EQ(ktdbOpenObjectAs(block, record, KtDb::kForWrite), Tavo::eOk);
+        const Tavo::ErrorStatus es = ktdbApplyTransformToClonedEntities(xform, record, idMap);
+        (void)record->close();
+        return es;
+    };
+
+    {
+        SCOPED_TRACE("uniform scale of 2 with a rotation: in place");
+        KtGeMatrix3d xform = KtGeMatrix3d::rotation(M_PI / 2, KtGeVector3d::kZAxis);
+        xform = KtGeMatrix3d::scaling(2.0) * xform;
+        const KtDbObject *before = nullptr;
+        (void)startOf(first, &before);
+        ASSERT_EQ(apply(xform), Tavo::eOk);
+        const KtDbObject *after = nullptr;
+        EXPECT_TRUE(startOf(first, &after).isEqualTo(KtGePoint3d(0, 2, 0)));
+        EXPECT_EQ(before, after) << "the same object";
+        EXPECT_TRUE(startOf(second).isEqualTo(KtGePoint3d(-2, 0, 0)));
+        EXPECT_TRUE(startOf(elsewhere).isEqualTo(KtGePoint3d(1, 0, 0))) << "not in the block";
+    }
+    {
+        SCOPED_TRACE("mirror: a transformed copy under the same id");
+        KtGeMatrix3d mirror;
+        mirror.setToMirroring(KtGePlane(KtGePoint3d::kOrigin, KtGeVector3d::kXAxis));
+        const KtDbObject *before = nullptr;
+        const KtGePoint3d start = startOf(first, &before);
+        ASSERT_EQ(apply(mirror), Tavo::eOk);
+        const KtDbObject *after = nullptr;
+        EXPECT_TRUE(startOf(first, &after).isEqualTo(KtGePoint3d(-start.x, start.y, start.z)));
+        EXPECT_NE(before, after) << "a copy took the clone's place";
+        KtDbObject *object = nullptr;
+        ASSERT_EQ(ktdbOpenKtDbObject(object, first, KtDb::kForRead), Tavo::eOk);
+        EXPECT_EQ(object->ownerId(), block);
+        (void)object->close();
+    }
+    {
+        SCOPED_TRACE("a mapping that placed nothing in the block");
+        KtDbIdMapping empty;
+        insertMapping(empty, source, destination);
+        KtDbBlockTableRecord *record = nullptr;
+        ASSERT_EQ(ktdbOpenObjectAs(block, record, KtDb::kForWrite), Tavo::eOk);
+        EXPECT_EQ(ktdbApplyTransformToClonedEntities(KtGeMatrix3d::scaling(2.0), record, empty),
+                  Tavo::eCannotScaleNonUniformly);
+        (void)record->close();
+    }
+}
+
+TEST_F(KtDbInsertTest, RefusalsComeBackAndMakeNothing)
+{
+    addBlock(source, L"A");
+    addBlock(source, L"B");
+    KtDbObjectId made;
+    EXPECT_EQ(destination->insert(made, L"A", L"X", nullptr), Tavo::eNoDatabase);
+    EXPECT_EQ(destination->insert(KtGeMatrix3d::kIdentity, nullptr), Tavo::eNoDatabase);
+    EXPECT_EQ(destination->insert(made, L"EX", static_cast<KtDbDatabase *>(nullptr)),
+              Tavo::eNoDatabase)
+            << "a null source with the model-space form";
+    EXPECT_EQ(destination->insert(made, L"MISSING", L"X", source), Tavo::eInvalidBlockName);
+
+    // Under the name of another block of the source the block form refuses, and the public form
+    // passes that on instead of answering eOk.
+    EXPECT_EQ(destination->insert(made, L"A", L"b", source), Tavo::eSelfReference);
+    EXPECT_TRUE(made.isNull());
+    KtDbBlockTable *table = nullptr;
+    ASSERT_EQ(destination->getBlockTable(table, KtDb::kForRead), Tavo::eOk);
+    EXPECT_FALSE(table->has(L"B"));
+    (void)table->close();
+}
+
+// The corpus drawing brought in as a block, once cloning can file objects.
+TEST_F(KtDbInsertTest, CorpusDrawingInsertedAsBlock)
+{
+    if (!KtDbCloneHooks::current().newWblockCloneFiler)
+        GTEST_SKIP() << "object cloning has no clone filers installed";
+    const std::string path = pvCorpusPath("dwg/libredwg/test__test-data__example_2000.dwg");
+    if (!std::ifstream(path).good())
+        GTEST_SKIP() << "corpus drawing missing";
+    KtDbDatabase drawing(false, true);
+    ASSERT_EQ(drawing.readDwgFile(pvUtf8ToWide(path.c_str()).c_str()), Tavo::eOk);
+    ASSERT_EQ(drawing.setInsbase(KtGePoint3d(10, 20, 0)), Tavo::eOk);
+
+    // The start of every line of model space, to compare with the block's.
+    auto lineStarts = [](KtDbObjectId block) {
+        std::multimap<double, KtGePoint3d> starts;
+        KtDbBlockTableRecord *record = nullptr;
+        if (ktdbOpenObjectAs(block, record, KtDb::kForRead) != Tavo::eOk)
+            return starts;
+        KtDbBlockTableRecordIterator *it = nullptr;
+        (void)record->newIterator(it);
+        for (; it && !it->done(); it->step()) {
+            KtDbEntity *entity = nullptr;
+            if (it->getEntity(entity, KtDb::kForRead) != Tavo::eOk)
+                continue;
+            if (auto *line = KtDbLine::cast(entity))
+                starts.emplace(line->startPoint().x + 1e3 * line->startPoint().y,
+                               line->startPoint());
+            (void)entity->close();
+        }
+        delete it;
+        (void)record->close();
+        return starts;
+    };
+    const auto original = lineStarts(ktdbGetSymbolSvc()->blockModelSpaceId(&drawing));
+    ASSERT_FALSE(original.empty());
+
+    KtDbObjectId block;
+    ASSERT_EQ(destination->insert(block, L"EX", &drawing), Tavo::eOk);
+    ASSERT_FALSE(block.isNull());
+    const auto inserted = lineStarts(block);
+    ASSERT_EQ(inserted.size(), original.size());
+    std::vector<KtGePoint3d> shifted;
+    for (const auto &entry : original)
+        shifted.push_back(entry.second + KtGeVector3d(-10, -20, 0));
+    for (const auto &entry : inserted) {
+        bool found = false;
+        for (const KtGePoint3d &p : shifted)
+            found = found || p.isEqualTo(entry.second);
+        EXPECT_TRUE(found) << entry.second.x << ", " << entry.second.y;
+    }
+
+    // Every reference inside names a block of the destination.
+    KtDbBlockTableRecord *record = nullptr;
+    ASSERT_EQ(ktdbOpenObjectAs(block, record, KtDb::kForRead), Tavo::eOk);
+    KtDbBlockTableRecordIterator *it = nullptr;
+    (void)record->newIterator(it);
+    int references = 0;
+    for (; it && !it->done(); it->step()) {
+        KtDbEntity *entity = nullptr;
+        if (it->getEntity(entity, KtDb::kForRead) != Tavo::eOk)
+            continue;
+        if (auto *reference = KtDbBlockReference::cast(entity)) {
+            ++references;
+            KtDbBlockTableRecord *named = nullptr;
+            ASSERT_EQ(ktdbOpenObjectAs(reference->blockTableRecord(), named, KtDb::kForRead),
+                      Tavo::eOk);
+            EXPECT_EQ(named->database(), destination);
+            EXPECT_EQ(named->ownerId(), destination->blockTableId());
+            (void)named->close();
+        }
+        (void)entity->close();
+    }
+    delete it;
+    (void)record->close();
+    EXPECT_GT(references, 0);
+
+    KtDbObjectId again;
+    ASSERT_EQ(destination->insert(again, L"EX", &drawing), Tavo::eOk);
+    EXPECT_EQ(again, block) << "a second insert keeps the id of the block";
+}
+
+} // namespace
