@@ -10,6 +10,7 @@
 #include "PvDatabaseExport.h"
 #include "TavoErrorStatus.h"
 
+class KtDbBlob;
 class KtDbBlockTableRecord;
 class KtDbDatabase;
 class KtDbEntity;
@@ -32,6 +33,10 @@ PVDATABASE_EXPORT bool transform_via_explode(KtDbEntity *entity, const KtGeMatri
 /// Gives every element of entities but the first (KtDbEntity pointers) the extended data of
 /// entity; the first is expected to take entity's place and keep it anyway.
 PVDATABASE_EXPORT void copyXdataToArrayTail(KtDbEntity *entity, const KtArray<void *> &entities);
+/// Appends every element of entities (KtDbEntity pointers) to block (open for write), closing
+/// each appended one; the id of each appended one goes into ids when given.
+PVDATABASE_EXPORT void appendToBlock(KtDbBlockTableRecord *block, const KtArray<void *> &entities,
+                                     KtDbBlob *ids);
 /// Transforms every clone that idMap placed in block (open for write) by xform: in place, by a
 /// transformed copy that keeps the clone's id, or by its exploded pieces (a block reference's go
 /// into a new anonymous block "*E" that a reference under the old id shows). A clone that none of

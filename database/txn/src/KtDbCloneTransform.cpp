@@ -10,6 +10,7 @@
 #include "KtDbEntity.h"
 #include "KtDbFunctions.h"
 #include "KtDbIdMapping.h"
+#include "KtDbImpDeepCloneFiler.h"
 #include "KtDbImpObject.h"
 #include "KtDbObject.h"
 #include "KtDbOpenObjectAs.h"
@@ -272,6 +273,21 @@ void copyXdataToArrayTail(KtDbEntity *entity, const KtArray<void *> &entities)
             continue;
         (void)filer.seek(0, 0);
         (void)KtDbSystemInternals::getImpObject(target)->dwgInXData(&filer);
+    }
+}
+
+void appendToBlock(KtDbBlockTableRecord *block, const KtArray<void *> &entities, KtDbBlob *ids)
+{
+    if (!block)
+        return;
+    for (int i = 0; i < entities.length(); ++i) {
+        KtDbEntity *entity = KtDbEntity::cast(static_cast<KtRxObject *>(entities[i]));
+        KtDbObjectId id;
+        if (!entity || block->appendKtDbEntity(id, entity) != Tavo::eOk)
+            continue;
+        if (ids)
+            (void)ids->wrObjectId(id);
+        (void)entity->close();
     }
 }
 

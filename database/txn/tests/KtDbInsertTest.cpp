@@ -13,6 +13,7 @@
 #include "KtDbHostApplicationServices.h"
 #include "KtDbIdMapping.h"
 #include "KtDbImpDatabase.h"
+#include "KtDbImpDeepCloneFiler.h"
 #include "KtDbImpIdMapping.h"
 #include "KtDbLayerTable.h"
 #include "KtDbLine.h"
@@ -325,6 +326,31 @@ TEST_F(KtDbInsertTest, ClonesPlacedInABlockAreTransformed)
                   Tavo::eCannotScaleNonUniformly);
         (void)record->close();
     }
+}
+
+TEST_F(KtDbInsertTest, AppendedEntitiesAreListedInTheBlob)
+{
+    const KtDbObjectId block = addBlock(destination, L"PIECES");
+    KtArray<void *> entities;
+    entities.append(new KtDbLine(KtGePoint3d(0, 0, 0), KtGePoint3d(1, 0, 0)));
+    entities.append(new KtDbLine(KtGePoint3d(0, 0, 0), KtGePoint3d(0, 1, 0)));
+    KtDbBlob ids(64);
+    KtDbBlockTableRecord *record = nullptr;
+    ASSERT_EQ(ktdbOpenObjectAs(block, record, KtDb::kForWrite), Tavo::eOk);
+    appendToBlock(record, entities, &ids);
+    (void)record->close();
+    (void)ids.seek(0, 0);
+    for (int i = 0; i < 2; ++i) {
+        SCOPED_TRACE(i);
+        const KtDbObjectId id = ids.rdObjectId();
+        ASSERT_FALSE(id.isNull());
+        EXPECT_EQ(id, static_cast<KtDbLine *>(entities[i])->objectId());
+        KtDbObject *object = nullptr;
+        ASSERT_EQ(ktdbOpenKtDbObject(object, id, KtDb::kForRead), Tavo::eOk);
+        EXPECT_EQ(object->ownerId(), block);
+        (void)object->close();
+    }
+    EXPECT_TRUE(ids.isEof());
 }
 
 TEST_F(KtDbInsertTest, RefusalsComeBackAndMakeNothing)
