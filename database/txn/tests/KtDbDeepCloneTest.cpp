@@ -1,0 +1,379 @@
+// Deep clone and wblock clone of objects through the clone filers: the filers' notes and
+// translation, the begin, clone, end and abort steps, and the database-reference clones.
+
+#include "KtDbDeepClone.h"
+
+#include "KtDbBlockTableRecord.h"
+#include "KtDbCloneHooks.h"
+#include "KtDbDatabase.h"
+#include "KtDbDeepCloneFiler.h"
+#include "KtDbDictionary.h"
+#include "KtDbIdMapping.h"
+#include "KtDbImpDatabase.h"
+#include "KtDbImpDeepCloneFiler.h"
+#include "KtDbImpIdMapping.h"
+#include "KtDbLayerTable.h"
+#include "KtDbLayerTableRecord.h"
+#include "KtDbLine.h"
+#include "KtDbSystemInternals.h"
+#include "KtDbXrecord.h"
+#include "KtGePoint3d.h"
+#include "KtRxClass.h"
+#include "KtRxDictionary.h"
+#include "KtRxEvent.h"
+#include "PvDbListEvent.h"
+#include "PvDwgTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+struct DeepCloneEvents : KtRxEventReactor
+{
+    void beginDeepClone(KtDbDatabase *, KtDbIdMapping &) override { heard.push_back("begin"); }
+
+    void beginDeepCloneXlation(KtDbIdMapping &, Tavo::ErrorStatus *) override
+    {
+        heard.push_back("xlation");
+    }
+
+    void endDeepClone(KtDbIdMapping &) override { heard.push_back("end"); }
+
+    std::vector<std::string> heard;
+};
+
+class DeepClone : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        pvDwgTestStartRuntime();
+        formerHooks = KtDbCloneHooks::current();
+        ktdbInstallCloneFilers(true);
+        event.addReactor(&events);
+        KtRxEvent::rxInit();
+        ktrxSysRegistry()->atPut(L"KtRxEvent", &event);
+        db = new KtDbDatabase(true, true);
+        other = new KtDbDatabase(true, true);
+    }
+
+    void TearDown() override
+    {
+        delete other;
+        delete db;
+        ktrxSysRegistry()->remove(L"KtRxEvent");
+        KtDbCloneHooks::install(&formerHooks);
+    }
+
+    static KtDbObjectId modelSpace(KtDbDatabase *in)
+    {
+        return KtDbImpDatabase::of(in)->headerVar().modelSpace();
+    }
+
+    static KtDbObjectId addLine(KtDbDatabase *in, KtDbObjectId layer = KtDbObjectId())
+    {
+        KtDbObject *object = nullptr;
+        EXPECT_EQ(ktdbOpenKtDbObject(object, modelSpace(in), KtDb::kForWrite), Tavo::eOk);
+        auto *line = new KtDbLine(KtGePoint3d(0, 0, 0), KtGePoint3d(1, 2, 0));
+        KtDbObjectId id;
+        EXPECT_EQ(KtDbBlockTableRecord::cast(object)->appendKtDbEntity(id, line), Tavo::eOk);
+        if (!layer.isNull())
+            EXPECT_EQ(line->setLayer(layer), Tavo::eOk);
+        (void)line->close();
+        (void)object->close();
+        return id;
+    }
+
+    // An xrecord set under key in the named-object dictionary of in.
+    static KtDbObjectId addNamedEntry(KtDbDatabase *in, const wchar_t *key)
+    {
+        KtDbDictionary *nod = nullptr;
+        EXPECT_EQ(in->getNamedObjectsDictionary(nod, KtDb::kForWrite), Tavo::eOk);
+        auto *record = new KtDbXrecord;
+        KtDbObjectId id;
+        EXPECT_EQ(nod->setAt(key, record, id), Tavo::eOk);
+        (void)record->close();
+        (void)nod->close();
+        return id;
+    }
+
+    static KtDbObjectId layerNamed(KtDbDatabase *in, const wchar_t *name)
+    {
+        KtDbLayerTable *table = nullptr;
+        EXPECT_EQ(in->getLayerTable(table, KtDb::kForWrite), Tavo::eOk);
+        KtDbObjectId id;
+        if (table->getAt(name, id) != Tavo::eOk) {
+            auto *record = new KtDbLayerTableRecord;
+            record->setName(name);
+            EXPECT_EQ(table->add(id, record), Tavo::eOk);
+            (void)record->close();
+        }
+        (void)table->close();
+        return id;
+    }
+
+    static KtDbObjectId valueOf(const KtDbIdMapping &map, KtDbObjectId key)
+    {
+        KtDbIdPair pair(key, KtDbObjectId(), false);
+        (void)map.compute(pair);
+        return pair.value();
+    }
+
+    KtDbCloneHooks formerHooks;
+    PvDbListEvent event;
+    DeepCloneEvents events;
+    KtDbDatabase *db = nullptr;
+    KtDbDatabase *other = nullptr;
+};
+
+} // namespace
+
+TEST_F(DeepClone, FilersNoteMarkAndTranslate)
+{
+    const KtDbObjectId a = addLine(db);
+    const KtDbObjectId b = addLine(db);
+    const KtDbObjectId h = addLine(db);
+    const KtDbObjectId foreign = addLine(other);
+
+    // The wblock filer walks hard pointers and hard ownership, in filing order, and marks every
+    // owned id owner-translated in the mapping in use; no "more" answer looks ahead.
+    KtDbIdMapping map;
+    ASSERT_EQ(map.setDestDb(other), Tavo::eOk);
+    KtDbWblockCloneFiler wblock;
+    KtDbSystemInternals::getImpCloneFiler(&wblock)->setIdMapping(&map);
+    EXPECT_EQ(wblock.writeSoftOwnershipId(a), Tavo::eOk);
+    EXPECT_EQ(wblock.writeHardPointerId(h), Tavo::eOk);
+    EXPECT_EQ(wblock.writeHardOwnershipId(b), Tavo::eOk);
+    EXPECT_FALSE(wblock.moreHardObjects());
+    for (KtDbObjectId owned : {a, b}) {
+        KtDbIdPair pair(owned, KtDbObjectId(), true, true, false);
+        ASSERT_TRUE(map.compute(pair));
+        EXPECT_TRUE(pair.isOwnerXlated());
+        EXPECT_FALSE(pair.isCloned());
+        EXPECT_TRUE(pair.value().isNull()) << "not of the destination";
+    }
+    std::vector<KtDbObjectId> hard;
+    KtDbObjectId id;
+    while (wblock.getNextHardObject(id))
+        hard.push_back(id);
+    EXPECT_EQ(hard, (std::vector<KtDbObjectId>{h, b}));
+
+    // Translation: a mapped id reads as its value, an unmapped one of the filer's database
+    // stays, one of another database becomes null.
+    KtDbIdMapping xmap;
+    (void)xmap.assign(KtDbIdPair(a, b, true));
+    KtDbXlateFilerImp xlate(&xmap);
+    xlate.setDatabase(db);
+    EXPECT_EQ(xlate.filerType(), KtDb::kIdXlateFiler);
+    EXPECT_FALSE(xlate.usesReferences());
+    KtDbObjectId none;
+    for (KtDbObjectId written : {a, h, foreign, none})
+        EXPECT_EQ(xlate.KtDbDwgCopyFiler::writeHardPointerId(written), Tavo::eOk);
+    (void)xlate.seek(0, 0);
+    std::vector<KtDbObjectId> read;
+    for (int i = 0; i < 4; ++i) {
+        KtDbSoftPointerId soft;
+        EXPECT_EQ(xlate.readSoftPointerId(&soft), Tavo::eOk);
+        read.push_back(soft);
+    }
+    EXPECT_EQ(read, (std::vector<KtDbObjectId>{b, h, KtDbObjectId(), KtDbObjectId()}));
+
+    // An object whose ids are not in flux is left as it is.
+    KtDbObject *line = nullptr;
+    ASSERT_EQ(ktdbOpenKtDbObject(line, a, KtDb::kForRead), Tavo::eOk);
+    const KtDbObjectId ownerBefore = line->ownerId();
+    (void)line->close();
+    (void)xmap.assign(KtDbIdPair(ownerBefore, KtDbObjectId(), true));
+    xlate.translateObjectIds(line);
+    ASSERT_EQ(ktdbOpenKtDbObject(line, a, KtDb::kForRead), Tavo::eOk);
+    EXPECT_EQ(line->ownerId(), ownerBefore);
+    (void)line->close();
+}
+
+TEST_F(DeepClone, BlobCarriesArraysAndIds)
+{
+    const KtDbObjectId line = addLine(db);
+    KtDbBlob blob(64);
+    const KtGePoint3d points[3] = {{1, 2, 3}, {4, 5, 6}, {-7, 0.5, 1e6}};
+    const double values[2] = {0.25, -3.0};
+    ASSERT_EQ(blob.wrPoints3d(points, 3), Tavo::eOk);
+    ASSERT_EQ(blob.wrDoubles(values, 2), Tavo::eOk);
+    ASSERT_EQ(blob.wrObjectId(line), Tavo::eOk);
+    EXPECT_GT(blob.length(), 0);
+    (void)blob.seek(0, 0);
+    EXPECT_FALSE(blob.isEof());
+    KtGePoint3d back[3];
+    double valuesBack[2] = {};
+    ASSERT_EQ(blob.rdPoints3d(back, 3), Tavo::eOk);
+    ASSERT_EQ(blob.rdDoubles(valuesBack, 2), Tavo::eOk);
+    for (int i = 0; i < 3; ++i)
+        EXPECT_TRUE(back[i].isEqualTo(points[i])) << i;
+    EXPECT_EQ(valuesBack[1], -3.0);
+    EXPECT_EQ(blob.rdObjectId(), line);
+    EXPECT_TRUE(blob.isEof());
+    EXPECT_TRUE(blob.rdObjectId().isNull()) << "nothing left to read";
+    EXPECT_EQ(KtDbBlob::desc()->myParent(), KtDbDwgCopyFiler::desc());
+}
+
+TEST_F(DeepClone, RefusalsComeBeforeAnyOpen)
+{
+    KtDbIdMapping map;
+    KtArray<KtDbObjectId> ids;
+    ids.append(addLine(db));
+    EXPECT_EQ(db->deepCloneObjects(ids, KtDbObjectId(), map), Tavo::eOwnerNotSet);
+    EXPECT_EQ(db->deepCloneObjects(ids, modelSpace(other), map), Tavo::eWrongDatabase);
+    EXPECT_TRUE(events.heard.empty());
+    EXPECT_FALSE(KtDbSystemInternals::getImpIdMapping(&map)->isCloning());
+    EXPECT_EQ(KtDbSystemInternals::getImpIdMapping(&map)->numIds(), 0);
+
+    // A symbol table record is no owner for clones.
+    EXPECT_EQ(db->deepCloneObjects(ids, db->layerZero(), map), Tavo::eInvalidOwnerObject);
+
+    KtDbImpDatabase *imp = KtDbImpDatabase::of(db);
+    EXPECT_EQ(imp->beginDeepClone(map, db, db), Tavo::eOk);
+    EXPECT_EQ(imp->beginDeepClone(map, db, db), Tavo::eInvalidIdMap);
+    EXPECT_EQ(imp->beginWblockClone(map, db, db), Tavo::eInvalidIdMap);
+}
+
+TEST_F(DeepClone, EmptyListFiresBeginTranslationAndEnd)
+{
+    KtDbIdMapping map;
+    EXPECT_EQ(db->deepCloneObjects(KtArray<KtDbObjectId>(), modelSpace(db), map), Tavo::eOk);
+    EXPECT_EQ(events.heard, (std::vector<std::string>{"begin", "xlation", "end"}));
+    KtDbDatabase *dest = nullptr;
+    EXPECT_EQ(map.destDb(dest), Tavo::eOk);
+    EXPECT_EQ(dest, db);
+    EXPECT_EQ(map.deepCloneContext(), 8);
+    EXPECT_TRUE(KtDbSystemInternals::getImpIdMapping(&map)->isCloning()) << "end leaves it set";
+}
+
+TEST_F(DeepClone, DeepCloneIntoBlockAndDictionary)
+{
+    const KtDbObjectId line = addLine(db);
+    KtDbIdMapping map;
+    KtArray<KtDbObjectId> ids;
+    ids.append(line);
+    ASSERT_EQ(db->deepCloneObjects(ids, modelSpace(db), map), Tavo::eOk);
+    const KtDbObjectId clone = valueOf(map, line);
+    ASSERT_FALSE(clone.isNull());
+    EXPECT_NE(clone, line);
+    KtDbObject *object = nullptr;
+    ASSERT_EQ(ktdbOpenKtDbObject(object, clone, KtDb::kForRead), Tavo::eOk);
+    EXPECT_EQ(object->ownerId(), modelSpace(db));
+    EXPECT_FALSE(object->isKtDbObjectIdsInFlux());
+    EXPECT_TRUE(KtDbLine::cast(object)->endPoint().isEqualTo(KtGePoint3d(1, 2, 0)));
+    (void)object->close();
+
+    // Into a dictionary: each primary clone under an anonymous key.
+    const KtDbObjectId record = addNamedEntry(db, L"SOURCE");
+    auto *dictionary = new KtDbDictionary;
+    KtDbDictionary *nod = nullptr;
+    ASSERT_EQ(db->getNamedObjectsDictionary(nod, KtDb::kForWrite), Tavo::eOk);
+    KtDbObjectId dictionaryId;
+    ASSERT_EQ(nod->setAt(L"TARGET", dictionary, dictionaryId), Tavo::eOk);
+    (void)dictionary->close();
+    (void)nod->close();
+    KtDbIdMapping second;
+    KtArray<KtDbObjectId> records;
+    records.append(record);
+    ASSERT_EQ(db->deepCloneObjects(records, dictionaryId, second), Tavo::eOk);
+    const KtDbObjectId recordClone = valueOf(second, record);
+    ASSERT_EQ(ktdbOpenKtDbObject(object, dictionaryId, KtDb::kForRead), Tavo::eOk);
+    KtString name;
+    ASSERT_EQ(KtDbDictionary::cast(object)->nameAt(recordClone, name), Tavo::eOk);
+    EXPECT_EQ(name.kwszPtr()[0], L'*');
+    (void)object->close();
+}
+
+TEST_F(DeepClone, WblockMapsLayerZeroAndKeepsClonedLayers)
+{
+    const KtDbObjectId onZero = addLine(other, other->layerZero());
+    const KtDbObjectId onOwn = addLine(other, layerNamed(other, L"WALLS"));
+    KtDbIdMapping map;
+    KtArray<KtDbObjectId> ids;
+    ids.append(onZero);
+    ids.append(onOwn);
+    ASSERT_EQ(db->wblockCloneObjects(ids, modelSpace(db), map, 1), Tavo::eOk);
+    EXPECT_FALSE(KtDbSystemInternals::getImpIdMapping(&map)->isCloning());
+    EXPECT_EQ(map.deepCloneContext(), 11);
+
+    KtDbEntity *entity = nullptr;
+    KtDbObject *object = nullptr;
+    ASSERT_EQ(ktdbOpenKtDbObject(object, valueOf(map, onZero), KtDb::kForRead), Tavo::eOk);
+    entity = KtDbEntity::cast(object);
+    EXPECT_EQ(entity->layerId(), db->layerZero());
+    EXPECT_EQ(entity->ownerId(), modelSpace(db));
+    (void)object->close();
+
+    ASSERT_EQ(ktdbOpenKtDbObject(object, valueOf(map, onOwn), KtDb::kForRead), Tavo::eOk);
+    entity = KtDbEntity::cast(object);
+    const KtDbObjectId layer = entity->layerId();
+    (void)object->close();
+    EXPECT_EQ(layer.database(), db) << "no reference is left into the source";
+    EXPECT_NE(layer, db->layerZero());
+    EXPECT_EQ(layer, valueOf(map, layerNamed(other, L"WALLS")));
+}
+
+TEST_F(DeepClone, WblockOnCloningMappingWithOtherRuleElsewhereErasesTheClones)
+{
+    const KtDbObjectId line = addLine(other);
+    KtDbIdMapping map;
+    KtArray<KtDbObjectId> ids;
+    ids.append(line);
+    ASSERT_EQ(db->wblockCloneObjects(ids, modelSpace(db), map, 1, true), Tavo::eOk);
+    const KtDbObjectId clone = valueOf(map, line);
+    ASSERT_FALSE(clone.isNull());
+    KtDbDatabase *third = new KtDbDatabase(true, true);
+    EXPECT_EQ(third->wblockCloneObjects(ids, modelSpace(third), map, 2), Tavo::eInvalidInput);
+    EXPECT_TRUE(clone.isErased());
+    delete third;
+}
+
+TEST_F(DeepClone, MangledNamesCountFromZero)
+{
+    const KtDbObjectId source = addNamedEntry(other, L"STYLES");
+    addNamedEntry(db, L"STYLES");
+    KtDbObjectId layerTable = KtDbImpDatabase::of(db)->layerTableId();
+    std::vector<std::wstring> expected{L"$0$STYLES", L"$1$STYLES"};
+    for (const std::wstring &name : expected) {
+        KtDbIdMapping map;
+        KtArray<KtDbObjectId> ids;
+        ids.append(source);
+        ASSERT_EQ(db->wblockCloneObjects(ids, layerTable, map, 4), Tavo::eOk);
+        KtDbObjectId entry;
+        EXPECT_EQ(db->getIdFromNamedObjectsDictionary(name.c_str(), entry), Tavo::eOk) << name;
+        EXPECT_EQ(entry, valueOf(map, source));
+    }
+}
+
+TEST_F(DeepClone, CloneIfNotClonedAndDatabaseReferences)
+{
+    KtDbIdMapping map;
+    ASSERT_EQ(map.setDestDb(db), Tavo::eOk);
+    const KtDbObjectId layer = layerNamed(other, L"DOORS");
+    const KtDbObjectId stand = layerNamed(db, L"STANDIN");
+    (void)map.assign(KtDbIdPair(layer, stand, false));
+    KtDbObjectId result;
+    EXPECT_EQ(cloneIfNotCloned(db, result, map, layer), Tavo::eOk);
+    EXPECT_EQ(result, stand);
+    EXPECT_EQ(KtDbSystemInternals::getImpIdMapping(&map)->numIds(), 1) << "nothing cloned again";
+
+    // A null reference: the implementation form refuses it, the facade form passes.
+    KtDbImpDatabase *from = KtDbImpDatabase::of(other);
+    KtDbImpDatabase *to = KtDbImpDatabase::of(db);
+    EXPECT_EQ(xlateImpDatabaseReference(to, nullptr, map, from,
+                                        &KtDbImpDatabase::dataLinkDictionaryId),
+              Tavo::eNullObjectId);
+    EXPECT_EQ(xlateDatabaseReference(other, db, nullptr, map, &KtDbDatabase::xrefBlockId),
+              Tavo::eOk);
+
+    // A referenced layer comes over and the setter gets its clone.
+    ASSERT_EQ(other->setClayer(layer), Tavo::eOk);
+    EXPECT_EQ(
+            xlateDatabaseReference(other, db, &KtDbDatabase::setClayer, map, &KtDbDatabase::clayer),
+            Tavo::eOk);
+    EXPECT_EQ(db->clayer(), stand);
+}
