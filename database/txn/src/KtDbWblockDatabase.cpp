@@ -256,7 +256,8 @@ bool KtDbImpDatabase::startWblockCloneDatabaseTransaction(KtDbDatabase *&output,
             ktdbOpenObjectAs(originImp->viewportTableId(), originViewports, KtDb::kForRead);
     const Tavo::ErrorStatus newOpen =
             ktdbOpenObjectAs(dbImp->viewportTableId(), viewports, KtDb::kForRead);
-    if (originOpen != Tavo::eOk || newOpen != Tavo::eOk) {
+    // A header whose tables were not cloned still names the origin's: no destination.
+    if (originOpen != Tavo::eOk || newOpen != Tavo::eOk || viewports->database() != db) {
         if (originViewports)
             (void)originViewports->close();
         if (viewports)

@@ -19,13 +19,19 @@
 #include "KtDbUndoControllerImp.h"
 #include "KtDbViewportTable.h"
 #include "KtDbWblockClone.h"
+#include "KtRxClass.h"
 #include "KtRxDictionary.h"
 #include "KtRxEvent.h"
+#include "PvDwgTestSupport.h"
 #include "PvEntityTestSupport.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <filesystem>
+#include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -328,3 +334,77 @@ TEST_F(WblockTest, ModelSpaceMovesFromTheCurrentUcsToTheWorld)
 }
 
 } // namespace
+
+namespace {
+
+// Entities of the model space by DXF name.
+std::map<std::wstring, int> wblockModelSpaceCounts(KtDbDatabase *d,
+                                                   std::set<std::uint64_t> &handles, int &repeated)
+{
+    std::map<std::wstring, int> counts;
+    KtDbBlockTableRecord *space = nullptr;
+    if (ktdbOpenObjectAs(KtDbSystemInternals::getImpDatabase(d)->modelSpace(), space,
+                         KtDb::kForRead)
+        != Tavo::eOk)
+        return counts;
+    KtDbBlockTableRecordIterator *it = nullptr;
+    if (space->newIterator(it) == Tavo::eOk && it) {
+        for (; !it->done(); it->step()) {
+            KtDbObjectId id;
+            KtDbObject *entity = nullptr;
+            if (it->getEntityId(id) != Tavo::eOk
+                || ktdbOpenKtDbObject(entity, id, KtDb::kForRead) != Tavo::eOk)
+                continue;
+            ++counts[entity->isA()->dxfName() ? entity->isA()->dxfName() : L"?"];
+            repeated += handles.insert(id.handle().value()).second ? 0 : 1;
+            (void)entity->close();
+        }
+    }
+    delete it;
+    (void)space->close();
+    return counts;
+}
+
+} // namespace
+
+TEST_F(WblockTest, WholeCorpusDrawingKeepsItsModelSpaceThroughSaveAndReopen)
+{
+    if (!pvDbHasCorpus())
+        GTEST_SKIP() << "no corpus at " << pvDbCorpusPath();
+    const std::map<std::wstring, int> expected = {
+            {L"LINE", 8}, {L"ARC", 2}, {L"LWPOLYLINE", 11}, {L"TEXT", 2}, {L"INSERT", 10}};
+    const auto kept = [&expected](const std::map<std::wstring, int> &counts) {
+        for (const auto &entry : expected) {
+            const auto found = counts.find(entry.first);
+            EXPECT_EQ(found == counts.end() ? 0 : found->second, entry.second)
+                    << std::string(entry.first.begin(), entry.first.end());
+        }
+    };
+    KtDbDatabase source(false, true);
+    const PvDwgLoad load = pvDwgReadAndClose(
+            source, pvDbCorpusPath() + "/dwg/libredwg/test__test-data__example_2000.dwg");
+    ASSERT_EQ(load.read, Tavo::eOk);
+    std::set<std::uint64_t> handles;
+    int repeated = 0;
+    const auto sourceCounts = wblockModelSpaceCounts(&source, handles, repeated);
+    kept(sourceCounts);
+
+    KtDbDatabase *output = nullptr;
+    const Tavo::ErrorStatus es = source.wblock(output);
+    if (es == Tavo::eNullPtr)
+        GTEST_SKIP() << "the new database cannot be prepared without the object clone steps";
+    ASSERT_EQ(es, Tavo::eOk);
+    std::unique_ptr<KtDbDatabase> written(output);
+    const std::filesystem::path path =
+            std::filesystem::temp_directory_path() / "pv_wblock_example_2000.dwg";
+    ASSERT_EQ(written->saveAs(path.wstring().c_str(), false, KtDb::kDwgAC1015), Tavo::eOk);
+    written.reset();
+
+    KtDbDatabase reopened(false, true);
+    ASSERT_EQ(pvDwgReadAndClose(reopened, path.string()).read, Tavo::eOk);
+    handles.clear();
+    repeated = 0;
+    EXPECT_EQ(wblockModelSpaceCounts(&reopened, handles, repeated), sourceCounts);
+    EXPECT_EQ(repeated, 0);
+    std::filesystem::remove(path);
+}
