@@ -213,8 +213,12 @@ TEST_F(WblockTest, FailedWblockLeavesNoTransactionOpen)
     ASSERT_NE(manager, nullptr);
 
     // A dictionary listed first has been pulled in by nothing.
+    auto *loose = new KtDbDictionary;
+    KtDbObjectId looseId;
+    ASSERT_EQ(db->addKtDbObject(looseId, loose), Tavo::eOk);
+    EXPECT_EQ(loose->close(), Tavo::eOk);
     KtArray<KtDbObjectId> ids;
-    ids.append(imp(db.get())->namedObjectsDictionaryId());
+    ids.append(looseId);
     KtDbDatabase *output = nullptr;
     const Tavo::ErrorStatus es = db->wblock(output, ids, KtGePoint3d(1, 2, 3));
     EXPECT_EQ(es, output ? Tavo::eIllegalEntityType : Tavo::eNullPtr);
