@@ -16,6 +16,7 @@ class KtDbDatabase;
 class KtDbEntity;
 class KtDbIdMapping;
 class KtGeMatrix3d;
+class KtGeVector3d;
 
 /// Whether entities may be transformed by xform in place: uniformly scaled and orthogonal within
 /// the global tolerance, with a positive determinant.
@@ -34,7 +35,8 @@ PVDATABASE_EXPORT bool transform_via_explode(KtDbEntity *entity, const KtGeMatri
 /// entity; the first is expected to take entity's place and keep it anyway.
 PVDATABASE_EXPORT void copyXdataToArrayTail(KtDbEntity *entity, const KtArray<void *> &entities);
 /// Appends every element of entities (KtDbEntity pointers) to block (open for write), closing
-/// each appended one; the id of each appended one goes into ids when given.
+/// each appended one; the id of each appended one goes into ids when given. An element the block
+/// refuses is deleted when it is no database object yet, else closed.
 PVDATABASE_EXPORT void appendToBlock(KtDbBlockTableRecord *block, const KtArray<void *> &entities,
                                      KtDbBlob *ids);
 /// Transforms every clone that idMap placed in block (open for write) by xform: in place, by a
@@ -45,6 +47,18 @@ PVDATABASE_EXPORT void appendToBlock(KtDbBlockTableRecord *block, const KtArray<
 PVDATABASE_EXPORT Tavo::ErrorStatus ktdbApplyTransformToClonedEntities(const KtGeMatrix3d &xform,
                                                                        KtDbBlockTableRecord *block,
                                                                        KtDbIdMapping &idMap);
+/// Transforms the entities listed in entities (ids read from its start) by xform and appends them
+/// to block (open for write): each in place, by its transformed copy or by its transformed pieces
+/// (which take its id). One that none of these can transform goes unchanged into a new anonymous
+/// block "*E", shown in block by a reference under xform. The ids of what was appended go into
+/// appended when given; with a mapping, pairs whose value was replaced by a copy get the copy.
+/// True when at least one entity was placed directly; else the anonymous block is erased with
+/// what it holds and never enters the block table.
+PVDATABASE_EXPORT bool ktdbTransformThenAppendEntities(KtDbBlob &entities,
+                                                       KtDbBlockTableRecord *block,
+                                                       const KtGeMatrix3d &xform,
+                                                       KtDbBlob *appended, KtDbIdMapping *idMap,
+                                                       KtGeVector3d *normal);
 /// Transforms every entity of the block blockId in place by xform, also those on locked layers;
 /// db is not used.
 PVDATABASE_EXPORT void postProcessBlk(KtDbDatabase *db, KtDbObjectId &blockId,

@@ -4,6 +4,7 @@
 #include "KtDbCloneTransform.h"
 
 #include "KtDbBlockReference.h"
+#include "KtDbBlockReferenceImp.h"
 #include "KtDbBlockTable.h"
 #include "KtDbBlockTableRecord.h"
 #include "KtDbDwgCopyFiler.h"
@@ -16,6 +17,9 @@
 #include "KtDbOpenObjectAs.h"
 #include "KtDbSystemInternals.h"
 #include "KtGeMatrix3d.h"
+#include "KtGeVector3d.h"
+
+#include <map>
 
 namespace {
 
@@ -191,6 +195,73 @@ bool ctTransformByCopy(KtDbEntity *clone, const KtGeMatrix3d &xform, KtDbBlockTa
     return ctReplaceByPieces(clone, pieces, xform, block);
 }
 
+// The anonymous block of a listed-entity transform and the reference that shows it.
+struct CtAnonymousTarget
+{
+    KtDbBlockTableRecord *block = nullptr;
+    KtDbBlockReference *reference = nullptr;
+};
+
+// A new reference with default placement appended to target; its id goes into appended.
+KtDbBlockReference *ctAppendReference(KtDbBlockTableRecord *target, KtDbBlob *appended)
+{
+    auto *reference = new KtDbBlockReference;
+    KtDbObjectId id;
+    if (target->appendKtDbEntity(id, reference) != Tavo::eOk) {
+        delete reference;
+        return nullptr;
+    }
+    if (appended)
+        (void)appended->wrObjectId(id);
+    return reference;
+}
+
+// The anonymous block and what it holds are erased, and so is a reference to it; nothing shows
+// them.
+void ctDropAnonymous(CtAnonymousTarget &anonymous)
+{
+    if (anonymous.block) {
+        KtDbBlockTableRecordIterator *it = nullptr;
+        if (anonymous.block->newIterator(it) == Tavo::eOk && it) {
+            for (; !it->done(); it->step()) {
+                KtDbEntity *entity = nullptr;
+                if (it->getEntity(entity, KtDb::kForWrite) == Tavo::eOk && entity)
+                    ctEraseAndClose(entity);
+            }
+        }
+        delete it;
+        ctEraseAndClose(anonymous.block);
+        anonymous.block = nullptr;
+    }
+    if (anonymous.reference) {
+        ctEraseAndClose(anonymous.reference);
+        anonymous.reference = nullptr;
+    }
+}
+
+// The transformed pieces of a listed entity that could not be transformed whole: a block
+// reference of a selection that lies in the plane of normal gives its own transformed copy as
+// one piece, anything else its exploded pieces.
+bool ctListedPieces(KtDbEntity *entity, const KtGeMatrix3d &xform, const KtDbIdMapping *idMap,
+                    const KtGeVector3d *normal, KtArray<void *> &pieces)
+{
+    constexpr int kCopyCloneContext = 1;
+    auto *reference = KtDbBlockReference::cast(entity);
+    if (reference && idMap && normal && idMap->deepCloneContext() == kCopyCloneContext
+        && reference->normal().isParallelTo(*normal)) {
+        auto *imp = static_cast<KtDbBlockReferenceImp *>(KtDbSystemInternals::getImpObject(entity));
+        KtDbEntity *copy = nullptr;
+        if (imp->getTransformedCopy(xform, copy) != Tavo::eOk || !copy || copy == entity) {
+            if (copy != entity)
+                delete copy;
+            return false;
+        }
+        pieces.append(static_cast<KtRxObject *>(copy));
+        return true;
+    }
+    return transform_via_explode(entity, xform, pieces);
+}
+
 } // namespace
 
 bool ktdbCanTransformInPlace(const KtGeMatrix3d &xform)
@@ -254,7 +325,7 @@ bool transform_via_explode(KtDbEntity *entity, const KtGeMatrix3d &xform, KtArra
         }
         if (copy != piece) {
             delete piece;
-            pieces[i] = copy;
+            pieces[i] = static_cast<KtRxObject *>(copy);
         }
     }
     return true;
@@ -282,9 +353,16 @@ void appendToBlock(KtDbBlockTableRecord *block, const KtArray<void *> &entities,
         return;
     for (int i = 0; i < entities.length(); ++i) {
         KtDbEntity *entity = KtDbEntity::cast(static_cast<KtRxObject *>(entities[i]));
-        KtDbObjectId id;
-        if (!entity || block->appendKtDbEntity(id, entity) != Tavo::eOk)
+        if (!entity)
             continue;
+        KtDbObjectId id;
+        if (block->appendKtDbEntity(id, entity) != Tavo::eOk) {
+            if (entity->objectId().isNull())
+                delete entity;
+            else
+                (void)entity->close();
+            continue;
+        }
         if (ids)
             (void)ids->wrObjectId(id);
         (void)entity->close();
@@ -332,6 +410,139 @@ Tavo::ErrorStatus ktdbApplyTransformToClonedEntities(const KtGeMatrix3d &xform,
     }
     (void)table->close();
     return changed > 0 ? Tavo::eOk : Tavo::eCannotScaleNonUniformly;
+}
+
+bool ktdbTransformThenAppendEntities(KtDbBlob &entities, KtDbBlockTableRecord *block,
+                                     const KtGeMatrix3d &xform, KtDbBlob *appended,
+                                     KtDbIdMapping *idMap, KtGeVector3d *normal)
+{
+    if (!block || !block->database())
+        return false;
+    KtDbDatabase *db = block->database();
+    CtAnonymousTarget anonymous;
+    bool started = false;
+    std::map<KtDbObjectId, KtDbObjectId> replaced;
+
+    // An entity that cannot be placed goes unchanged into the anonymous block, made on first
+    // need and shown by a reference once something was placed directly.
+    auto toAnonymous = [&](KtDbEntity *entity) {
+        if (!anonymous.block) {
+            anonymous.block = new KtDbBlockTableRecord;
+            (void)anonymous.block->setName(L"*E");
+            KtDbObjectId anonymousId;
+            if (db->addKtDbObject(anonymousId, anonymous.block) != Tavo::eOk) {
+                delete anonymous.block;
+                anonymous.block = nullptr;
+            } else if (started) {
+                anonymous.reference = ctAppendReference(block, appended);
+            }
+        }
+        if (!anonymous.block || anonymous.block->appendKtDbEntity(entity) != Tavo::eOk)
+            (void)entity->erase(true);
+    };
+
+    (void)entities.seek(0, 0);
+    while (!entities.isEof()) {
+        const auto before = entities.tell();
+        const KtDbObjectId id = entities.rdObjectId();
+        if (entities.tell() == before)
+            break;
+        KtDbEntity *entity = nullptr;
+        if (id.isNull() || ktdbOpenObjectAs(id, entity, KtDb::kForWrite) != Tavo::eOk)
+            continue;
+        entity->setOwnerId(KtDbObjectId());
+
+        KtDbEntity *placed = nullptr;
+        KtArray<void *> pieces;
+        const bool whole = transform_via_copy(entity, xform, placed) == Tavo::eOk && placed;
+        if (!whole && !ctListedPieces(entity, xform, idMap, normal, pieces)) {
+            toAnonymous(entity);
+            (void)entity->close();
+            continue;
+        }
+        if (!started) {
+            started = true;
+            if (anonymous.block)
+                anonymous.reference = ctAppendReference(block, appended);
+        }
+        if (whole) {
+            KtDbObjectId placedId;
+            if (block->appendKtDbEntity(placedId, placed) != Tavo::eOk) {
+                if (placed != entity)
+                    delete placed;
+                toAnonymous(entity);
+            } else {
+                if (appended)
+                    (void)appended->wrObjectId(placedId);
+                if (placed != entity) {
+                    // The copy stands for the entity from now on.
+                    if (idMap)
+                        replaced[id] = placedId;
+                    (void)placed->close();
+                    (void)entity->erase(true);
+                }
+            }
+            (void)entity->close();
+            continue;
+        }
+        // The first piece takes the entity's id; the others carry its extended data.
+        copyXdataToArrayTail(entity, pieces);
+        KtDbEntity *first = KtDbEntity::cast(static_cast<KtRxObject *>(pieces[0]));
+        if (first && entity->handOverTo(first, true, true) == Tavo::eObjectToBeDeleted) {
+            delete entity;
+            appendToBlock(block, pieces, appended);
+            continue;
+        }
+        (void)entity->erase(true);
+        appendToBlock(block, pieces, appended);
+        if (first && idMap && !first->objectId().isNull())
+            replaced[id] = first->objectId();
+        (void)entity->close();
+    }
+
+    bool result = started;
+    if (anonymous.block) {
+        bool shown = false;
+        if (started && anonymous.reference
+            && anonymous.reference->setBlockTransform(xform) == Tavo::eOk) {
+            KtDbBlockTable *table = nullptr;
+            KtDbObjectId anonymousId;
+            if (ktdbOpenObjectAs(block->ownerId(), table, KtDb::kForWrite) == Tavo::eOk) {
+                shown = table->add(anonymousId, anonymous.block) == Tavo::eOk;
+                (void)table->close();
+            }
+            if (shown)
+                (void)anonymous.reference->setBlockTableRecord(anonymousId);
+        } else if (started) {
+            result = false;
+        }
+        if (shown) {
+            (void)anonymous.block->close();
+            (void)anonymous.reference->close();
+        } else {
+            ctDropAnonymous(anonymous);
+        }
+    } else if (anonymous.reference) {
+        (void)anonymous.reference->close();
+    }
+
+    if (idMap && !replaced.empty()) {
+        KtArray<KtDbIdPair> changes;
+        KtDbIdMappingIter it(*idMap);
+        for (it.start(); !it.done(); it.next()) {
+            KtDbIdPair pair;
+            if (!it.getMap(pair))
+                break;
+            const auto found = replaced.find(pair.value());
+            if (found == replaced.end())
+                continue;
+            pair.setValue(found->second);
+            changes.append(pair);
+        }
+        for (int i = 0; i < changes.length(); ++i)
+            (void)idMap->change(changes[i]);
+    }
+    return result;
 }
 
 void postProcessBlk(KtDbDatabase *, KtDbObjectId &blockId, const KtGeMatrix3d &xform)

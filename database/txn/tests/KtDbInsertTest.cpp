@@ -26,6 +26,7 @@
 #include "KtGePlane.h"
 #include "PvDwgTestSupport.h"
 #include "PvTestSupport.h"
+#include "TavoResBuf.h"
 
 #include <gtest/gtest.h>
 
@@ -133,6 +134,142 @@ protected:
     KtDbDatabase *source = nullptr;
     KtDbDatabase *destination = nullptr;
 };
+
+// A line that can be transformed neither in place nor by copy; it explodes into the lines it
+// was given (none: the explode fails).
+class InsStubbornLine : public KtDbLine
+{
+public:
+    InsStubbornLine(std::vector<std::pair<KtGePoint3d, KtGePoint3d>> pieces)
+        : KtDbLine(KtGePoint3d::kOrigin, KtGePoint3d(1, 0, 0)), m_pieces(std::move(pieces))
+    {}
+
+    Tavo::ErrorStatus transformBy(const KtGeMatrix3d &) override
+    {
+        return Tavo::eCannotScaleNonUniformly;
+    }
+
+    Tavo::ErrorStatus getTransformedCopy(const KtGeMatrix3d &, KtDbEntity *&copy) const override
+    {
+        copy = nullptr;
+        return Tavo::eCannotScaleNonUniformly;
+    }
+
+    Tavo::ErrorStatus explode(KtArray<KtRxObject *> &pieces) const override
+    {
+        if (m_pieces.empty())
+            return Tavo::eNotApplicable;
+        for (const auto &piece : m_pieces)
+            pieces.append(new KtDbLine(piece.first, piece.second));
+        return Tavo::eOk;
+    }
+
+private:
+    std::vector<std::pair<KtGePoint3d, KtGePoint3d>> m_pieces;
+};
+
+// A block reference that gives no transformed copy and explodes into the lines of its block,
+// placed at its position (this build's references have no explode of their own).
+class InsExplodingReference : public KtDbBlockReference
+{
+public:
+    InsExplodingReference(const KtGePoint3d &position, KtDbObjectId block)
+        : KtDbBlockReference(position, block)
+    {}
+
+    Tavo::ErrorStatus getTransformedCopy(const KtGeMatrix3d &, KtDbEntity *&copy) const override
+    {
+        copy = nullptr;
+        return Tavo::eCannotScaleNonUniformly;
+    }
+
+    Tavo::ErrorStatus explode(KtArray<KtRxObject *> &pieces) const override
+    {
+        KtDbBlockTableRecord *record = nullptr;
+        if (ktdbOpenObjectAs(blockTableRecord(), record, KtDb::kForRead) != Tavo::eOk)
+            return Tavo::eInvalidInput;
+        KtDbBlockTableRecordIterator *it = nullptr;
+        (void)record->newIterator(it);
+        const KtGeVector3d offset = position() - KtGePoint3d::kOrigin;
+        for (; it && !it->done(); it->step()) {
+            KtDbEntity *entity = nullptr;
+            if (it->getEntity(entity, KtDb::kForRead) != Tavo::eOk)
+                continue;
+            if (auto *line = KtDbLine::cast(entity))
+                pieces.append(new KtDbLine(line->startPoint() + offset, line->endPoint() + offset));
+            (void)entity->close();
+        }
+        delete it;
+        (void)record->close();
+        return Tavo::eOk;
+    }
+};
+
+// Start and end of the line id; null object gives the origin twice.
+std::pair<KtGePoint3d, KtGePoint3d> insEnds(KtDbObjectId id)
+{
+    KtDbLine *line = nullptr;
+    if (ktdbOpenObjectAs(id, line, KtDb::kForRead) != Tavo::eOk)
+        return {KtGePoint3d(), KtGePoint3d()};
+    const auto ends = std::make_pair(line->startPoint(), line->endPoint());
+    (void)line->close();
+    return ends;
+}
+
+// The entity ids of block, in block order.
+std::vector<KtDbObjectId> insEntities(KtDbObjectId block)
+{
+    std::vector<KtDbObjectId> ids;
+    KtDbBlockTableRecord *record = nullptr;
+    if (ktdbOpenObjectAs(block, record, KtDb::kForRead) != Tavo::eOk)
+        return ids;
+    KtDbBlockTableRecordIterator *it = nullptr;
+    (void)record->newIterator(it);
+    for (; it && !it->done(); it->step()) {
+        KtDbObjectId id;
+        if (it->getEntityId(id) == Tavo::eOk)
+            ids.push_back(id);
+    }
+    delete it;
+    (void)record->close();
+    return ids;
+}
+
+// The names of db's block table records that begin with prefix.
+std::vector<std::wstring> insBlockNames(KtDbDatabase *db, const std::wstring &prefix)
+{
+    std::vector<std::wstring> names;
+    KtDbBlockTable *table = nullptr;
+    if (db->getBlockTable(table, KtDb::kForRead) != Tavo::eOk)
+        return names;
+    KtDbSymbolTableIterator *it = nullptr;
+    (void)table->newIterator(it);
+    for (; it && !it->done(); it->step()) {
+        KtDbSymbolTableRecord *record = nullptr;
+        if (it->getRecord(record, KtDb::kForRead) != Tavo::eOk)
+            continue;
+        const wchar_t *name = nullptr;
+        (void)record->getName(name);
+        if (name && std::wstring(name).rfind(prefix, 0) == 0)
+            names.emplace_back(name);
+        (void)record->close();
+    }
+    delete it;
+    (void)table->close();
+    return names;
+}
+
+bool insIsErased(KtDbObjectId id)
+{
+    return id.isErased();
+}
+
+KtGeMatrix3d insShear()
+{
+    KtGeMatrix3d shear;
+    shear(0, 1) = 1.0;
+    return shear;
+}
 
 // An insert mapping from source to destination, as the space form builds it.
 void insertMapping(KtDbIdMapping &idMap, KtDbDatabase *from, KtDbDatabase *to)
@@ -325,6 +462,168 @@ TEST_F(KtDbInsertTest, ClonesPlacedInABlockAreTransformed)
         EXPECT_EQ(ktdbApplyTransformToClonedEntities(KtGeMatrix3d::scaling(2.0), record, empty),
                   Tavo::eCannotScaleNonUniformly);
         (void)record->close();
+    }
+}
+
+TEST_F(KtDbInsertTest, ClonesThatGiveNoCopyAreExploded)
+{
+    const KtDbObjectId part = addBlock(destination, L"PART");
+    addLine(part, KtGePoint3d(0, 0, 0), KtGePoint3d(1, 0, 0));
+    addLine(part, KtGePoint3d(0, 0, 0), KtGePoint3d(0, 1, 0));
+    const KtDbObjectId block = addBlock(destination, L"TARGET");
+
+    KtDbBlockTableRecord *record = nullptr;
+    ASSERT_EQ(ktdbOpenObjectAs(block, record, KtDb::kForWrite), Tavo::eOk);
+    auto *reference = new InsExplodingReference(KtGePoint3d(5, 0, 0), part);
+    auto *stubborn = new InsStubbornLine({{KtGePoint3d(0, 1, 0), KtGePoint3d(1, 1, 0)},
+                                          {KtGePoint3d(0, 0, 0), KtGePoint3d(0, 2, 0)}});
+    auto *dud = new InsStubbornLine({});
+    KtDbObjectId referenceId, stubbornId, dudId;
+    ASSERT_EQ(record->appendKtDbEntity(referenceId, reference), Tavo::eOk);
+    ASSERT_EQ(record->appendKtDbEntity(stubbornId, stubborn), Tavo::eOk);
+    ASSERT_EQ(record->appendKtDbEntity(dudId, dud), Tavo::eOk);
+    resbuf *mark = ktutBuildList(1001, L"ACAD", 1000, L"mark", RB_NONE);
+    ASSERT_EQ(stubborn->setXData(mark), Tavo::eOk);
+    (void)ktutRelRb(mark);
+    for (KtDbEntity *entity : {static_cast<KtDbEntity *>(reference),
+                               static_cast<KtDbEntity *>(stubborn), static_cast<KtDbEntity *>(dud)})
+        (void)entity->close();
+    (void)record->close();
+
+    KtDbIdMapping idMap;
+    insertMapping(idMap, source, destination);
+    for (KtDbObjectId id : {referenceId, stubbornId, dudId})
+        ASSERT_EQ(idMap.assign(KtDbIdPair(id, id, true, false, true)), Tavo::eOk);
+    const std::vector<std::wstring> anonymousBefore = insBlockNames(destination, L"*E");
+
+    ASSERT_EQ(ktdbOpenObjectAs(block, record, KtDb::kForWrite), Tavo::eOk);
+    EXPECT_EQ(ktdbApplyTransformToClonedEntities(insShear(), record, idMap), Tavo::eOk);
+    (void)record->close();
+
+    {
+        SCOPED_TRACE("a block reference: its pieces go into a new anonymous block");
+        KtDbBlockReference *replaced = nullptr;
+        ASSERT_EQ(ktdbOpenObjectAs(referenceId, replaced, KtDb::kForRead), Tavo::eOk);
+        EXPECT_EQ(replaced->ownerId(), block);
+        EXPECT_TRUE(replaced->position().isEqualTo(KtGePoint3d::kOrigin)) << "default placement";
+        EXPECT_TRUE(replaced->scaleFactors().isEqualTo(KtGeScale3d::kIdentity));
+        const KtDbObjectId anonymous = replaced->blockTableRecord();
+        (void)replaced->close();
+        ASSERT_NE(anonymous, part);
+        EXPECT_EQ(insBlockNames(destination, L"*E").size(), anonymousBefore.size() + 1);
+        const std::vector<KtDbObjectId> pieces = insEntities(anonymous);
+        ASSERT_EQ(pieces.size(), 2u);
+        // (5, 0)-(5, 1) of the reference's block, sheared by x += y.
+        EXPECT_TRUE(insEnds(pieces[1]).first.isEqualTo(KtGePoint3d(5, 0, 0)));
+        EXPECT_TRUE(insEnds(pieces[1]).second.isEqualTo(KtGePoint3d(6, 1, 0)));
+    }
+    {
+        SCOPED_TRACE("another entity: the first piece takes its id, the rest join the block");
+        const auto ends = insEnds(stubbornId);
+        EXPECT_TRUE(ends.first.isEqualTo(KtGePoint3d(1, 1, 0)));
+        EXPECT_TRUE(ends.second.isEqualTo(KtGePoint3d(2, 1, 0)));
+        KtDbObject *first = nullptr;
+        ASSERT_EQ(ktdbOpenKtDbObject(first, stubbornId, KtDb::kForRead), Tavo::eOk);
+        resbuf *kept = first->xData(L"ACAD");
+        EXPECT_NE(kept, nullptr) << "the piece keeps the extended data";
+        (void)ktutRelRb(kept);
+        (void)first->close();
+        const std::vector<KtDbObjectId> entities = insEntities(block);
+        ASSERT_EQ(entities.size(), 3u) << "reference, first piece, second piece";
+        EXPECT_TRUE(insEnds(entities.back()).second.isEqualTo(KtGePoint3d(2, 2, 0)));
+    }
+    EXPECT_TRUE(insIsErased(dudId)) << "neither copied nor exploded: erased";
+}
+
+TEST_F(KtDbInsertTest, ListedEntitiesAreTransformedThenAppended)
+{
+    // Clones listed in a blob stand in the destination without an owner.
+    auto loose = [&](KtDbEntity *entity) {
+        KtDbObjectId id;
+        EXPECT_EQ(destination->addKtDbObject(id, entity), Tavo::eOk);
+        (void)entity->close();
+        return id;
+    };
+    KtGeMatrix3d stretch;
+    stretch(0, 0) = 2.0;
+
+    const KtDbObjectId block = addBlock(destination, L"TARGET");
+    const KtDbObjectId line = loose(new KtDbLine(KtGePoint3d(0, 0, 0), KtGePoint3d(1, 0, 0)));
+    auto *stubborn = new InsStubbornLine({{KtGePoint3d(0, 1, 0), KtGePoint3d(1, 1, 0)},
+                                          {KtGePoint3d(0, 0, 0), KtGePoint3d(0, 2, 0)}});
+    resbuf *mark = ktutBuildList(1001, L"ACAD", 1000, L"mark", RB_NONE);
+    ASSERT_EQ(stubborn->setXData(mark), Tavo::eOk);
+    (void)ktutRelRb(mark);
+    const KtDbObjectId pieced = loose(stubborn);
+    const KtDbObjectId dud = loose(new InsStubbornLine({}));
+
+    const KtDbObjectId sourceLine =
+            addLine(source->currentSpaceId(), KtGePoint3d(0, 0, 0), KtGePoint3d(1, 0, 0));
+    KtDbIdMapping idMap;
+    insertMapping(idMap, source, destination);
+    ASSERT_EQ(idMap.assign(KtDbIdPair(sourceLine, line, true, false, true)), Tavo::eOk);
+
+    KtDbBlob list(64);
+    for (KtDbObjectId id : {line, pieced, dud})
+        ASSERT_EQ(list.wrObjectId(id), Tavo::eOk);
+    KtDbBlob appended(64);
+    KtDbBlockTableRecord *record = nullptr;
+    ASSERT_EQ(ktdbOpenObjectAs(block, record, KtDb::kForWrite), Tavo::eOk);
+    EXPECT_TRUE(ktdbTransformThenAppendEntities(list, record, stretch, &appended, &idMap, nullptr));
+    (void)record->close();
+
+    const std::vector<KtDbObjectId> entities = insEntities(block);
+    ASSERT_EQ(entities.size(), 4u) << "the copy, two pieces, the reference to the rest";
+    (void)appended.seek(0, 0);
+    for (KtDbObjectId id : entities)
+        EXPECT_EQ(appended.rdObjectId(), id);
+    EXPECT_TRUE(appended.isEof());
+
+    // The copy stands for the line, in the mapping too; the line itself is gone.
+    EXPECT_TRUE(insIsErased(line));
+    EXPECT_TRUE(insEnds(entities[0]).second.isEqualTo(KtGePoint3d(2, 0, 0)));
+    KtDbIdPair pair(sourceLine, KtDbObjectId(), false);
+    ASSERT_TRUE(idMap.compute(pair));
+    EXPECT_EQ(pair.value(), entities[0]);
+
+    // The pieces: the first under the entity's id, the second with its extended data.
+    EXPECT_EQ(entities[1], pieced);
+    EXPECT_TRUE(insEnds(pieced).second.isEqualTo(KtGePoint3d(2, 1, 0)));
+    KtDbObject *second = nullptr;
+    ASSERT_EQ(ktdbOpenKtDbObject(second, entities[2], KtDb::kForRead), Tavo::eOk);
+    resbuf *copied = second->xData(L"ACAD");
+    EXPECT_NE(copied, nullptr);
+    (void)ktutRelRb(copied);
+    (void)second->close();
+
+    // What could not be transformed lies unchanged in an anonymous block shown under the matrix.
+    KtDbBlockReference *reference = nullptr;
+    ASSERT_EQ(ktdbOpenObjectAs(entities[3], reference, KtDb::kForRead), Tavo::eOk);
+    EXPECT_TRUE(reference->blockTransform().isEqualTo(stretch));
+    const KtDbObjectId anonymous = reference->blockTableRecord();
+    (void)reference->close();
+    KtDbBlockTableRecord *holder = nullptr;
+    ASSERT_EQ(ktdbOpenObjectAs(anonymous, holder, KtDb::kForRead), Tavo::eOk);
+    EXPECT_EQ(holder->ownerId(), destination->blockTableId());
+    (void)holder->close();
+    EXPECT_EQ(insEntities(anonymous), std::vector<KtDbObjectId>{dud});
+
+    {
+        SCOPED_TRACE("every entity failing");
+        const KtDbObjectId other = addBlock(destination, L"OTHER");
+        const KtDbObjectId lost = loose(new InsStubbornLine({}));
+        const size_t anonymousBefore = insBlockNames(destination, L"*E").size();
+        KtDbBlob only(16);
+        ASSERT_EQ(only.wrObjectId(lost), Tavo::eOk);
+        KtDbBlob none(16);
+        ASSERT_EQ(ktdbOpenObjectAs(other, record, KtDb::kForWrite), Tavo::eOk);
+        EXPECT_FALSE(
+                ktdbTransformThenAppendEntities(only, record, stretch, &none, nullptr, nullptr));
+        (void)record->close();
+        EXPECT_TRUE(insEntities(other).empty());
+        EXPECT_EQ(none.length(), 0);
+        EXPECT_EQ(insBlockNames(destination, L"*E").size(), anonymousBefore);
+        EXPECT_TRUE(insIsErased(lost)) << "nothing shows it";
     }
 }
 
