@@ -275,6 +275,30 @@ void insMarkDynamicBlock(KtDbDatabase *destination, KtDbBlockTableRecord *block,
     ktutDelBuffer(buffer);
 }
 
+// A block that an insert replaces gives up its contents: its entities are erased, and its BLOCK
+// and ENDBLK go to the record that takes its place, so that nothing is left owned by an id
+// whose record no longer lists it.
+void insRetireContents(KtDbBlockTableRecord *existing, KtDbImpBlockTableRecord *existingImp,
+                       KtDbImpBlockTableRecord *successorImp)
+{
+    KtDbBlockTableRecordIterator *it = nullptr;
+    if (existing->newIterator(it) == Tavo::eOk && it) {
+        for (; !it->done(); it->step()) {
+            KtDbObjectId id;
+            KtDbObject *entity = nullptr;
+            if (it->getEntityId(id) != Tavo::eOk
+                || ktdbOpenKtDbObjectEx(entity, id, KtDb::kForWrite, false, true) != Tavo::eOk
+                || !entity)
+                continue;
+            (void)entity->erase(true);
+            (void)entity->close();
+        }
+    }
+    delete it;
+    (void)successorImp->changeBlockBeginId(existingImp->blockBeginId());
+    (void)successorImp->changeBlockEndId(existingImp->blockEndId());
+}
+
 // Runs work inside a transaction of db's manager (when it has one) between the begin and end
 // events of an insert; an exception aborts both and goes on to the caller.
 template <class Work> Tavo::ErrorStatus insRunInsert(KtDbDatabase *db, Work work)
@@ -498,6 +522,7 @@ Tavo::ErrorStatus insert(KtDbObjectId &newBlockId, KtDbDatabase *destination, co
             (void)recordImp->appendBlockReferences(existingImp);
             es = existing->handOverTo(record, true, true);
             if (es == Tavo::eObjectToBeDeleted) {
+                insRetireContents(existing, existingImp, recordImp);
                 delete existing;
                 es = Tavo::eOk;
             } else {

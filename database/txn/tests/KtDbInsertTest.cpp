@@ -12,6 +12,7 @@
 #include "KtDbEntity.h"
 #include "KtDbHostApplicationServices.h"
 #include "KtDbIdMapping.h"
+#include "KtDbImpBlockTableRecord.h"
 #include "KtDbImpDatabase.h"
 #include "KtDbImpDeepCloneFiler.h"
 #include "KtDbImpIdMapping.h"
@@ -672,6 +673,55 @@ TEST_F(KtDbInsertTest, RefusalsComeBackAndMakeNothing)
     ASSERT_EQ(destination->getBlockTable(table, KtDb::kForRead), Tavo::eOk);
     EXPECT_FALSE(table->has(L"B"));
     (void)table->close();
+}
+
+TEST_F(KtDbInsertTest, ReplacedBlockKeepsItsIdAndReferencesAndDropsItsOldContents)
+{
+    const KtDbObjectId block = addBlock(destination, L"R");
+    const KtDbObjectId old = addLine(block, KtGePoint3d(0, 0, 0), KtGePoint3d(9, 9, 0));
+    KtDbObjectId beginId, endId;
+    {
+        KtDbBlockTableRecord *record = nullptr;
+        ASSERT_EQ(ktdbOpenObjectAs(block, record, KtDb::kForRead), Tavo::eOk);
+        auto *imp =
+                static_cast<KtDbImpBlockTableRecord *>(KtDbSystemInternals::getImpObject(record));
+        beginId = imp->blockBeginId();
+        endId = imp->blockEndId();
+        (void)record->close();
+    }
+    ASSERT_FALSE(beginId.isNull());
+    KtDbBlockTableRecord *space = nullptr;
+    ASSERT_EQ(ktdbOpenObjectAs(destination->currentSpaceId(), space, KtDb::kForWrite), Tavo::eOk);
+    auto *reference = new KtDbBlockReference(KtGePoint3d::kOrigin, block);
+    KtDbObjectId referenceId;
+    ASSERT_EQ(space->appendKtDbEntity(referenceId, reference), Tavo::eOk);
+    (void)reference->close();
+    (void)space->close();
+
+    addLine(source->currentSpaceId(), KtGePoint3d(1, 0, 0), KtGePoint3d(2, 0, 0));
+    KtDbObjectId inserted;
+    ASSERT_EQ(destination->insert(inserted, L"R", source), Tavo::eOk);
+    EXPECT_EQ(inserted, block);
+
+    EXPECT_TRUE(insIsErased(old)) << "the old contents leave with the old record";
+    const std::vector<KtDbObjectId> contents = insEntities(block);
+    ASSERT_EQ(contents.size(), 1u);
+    EXPECT_TRUE(insEnds(contents[0]).second.isEqualTo(KtGePoint3d(2, 0, 0)));
+
+    KtDbBlockTableRecord *record = nullptr;
+    ASSERT_EQ(ktdbOpenObjectAs(block, record, KtDb::kForRead), Tavo::eOk);
+    KtDbObjectIdArray references;
+    EXPECT_EQ(record->getBlockReferenceIds(references), Tavo::eOk);
+    auto *imp = static_cast<KtDbImpBlockTableRecord *>(KtDbSystemInternals::getImpObject(record));
+    EXPECT_EQ(imp->blockBeginId(), beginId) << "the framing objects stay the record's";
+    EXPECT_EQ(imp->blockEndId(), endId);
+    (void)record->close();
+    ASSERT_EQ(references.length(), 1);
+    EXPECT_EQ(references[0], referenceId);
+    KtDbObject *begin = nullptr;
+    ASSERT_EQ(ktdbOpenKtDbObject(begin, beginId, KtDb::kForRead), Tavo::eOk);
+    EXPECT_EQ(begin->ownerId(), block);
+    (void)begin->close();
 }
 
 // The corpus drawing brought in as a block, once cloning can file objects.
