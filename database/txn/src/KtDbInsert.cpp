@@ -4,6 +4,7 @@
 #include "KtDbInsert.h"
 
 #include "KtDbBlockBegin.h"
+#include "KtDbBlockRepresentationData.h"
 #include "KtDbBlockTable.h"
 #include "KtDbBlockTableRecord.h"
 #include "KtDbCloneTransform.h"
@@ -252,10 +253,19 @@ void insCarryLayerStates(KtDbIdMapping &idMap, KtDbImpDatabase *source,
     (void)sourceExtension->close();
 }
 
-// Step 6 of the block form: a dynamic block keeps the marks of its true name and identity.
+// Step 6 of the block form: a dynamic block is kept from being purged and keeps the marks of its
+// true name and identity. extension is the block's extension dictionary, open for write.
 void insMarkDynamicBlock(KtDbDatabase *destination, KtDbBlockTableRecord *block,
-                         const wchar_t *name)
+                         KtDbDictionary *extension, const wchar_t *name)
 {
+    auto *preventer = new KtDbDynamicBlockPurgePreventer;
+    (void)preventer->setBlock(block->objectId());
+    KtDbObjectId preventerId;
+    if (extension->setAt(L"AcDbDynamicBlockRoundTripPurgePreventer", preventer, preventerId)
+        == Tavo::eOk)
+        (void)preventer->close();
+    else
+        ktdbDiscardNewObject(preventer);
     (void)destination->newRegApp(L"AcDbDynamicBlockTrueName");
     resbuf *trueName = ktutBuildList(1001, L"AcDbDynamicBlockTrueName", 1000, name, RB_NONE);
     if (trueName) {
@@ -559,7 +569,7 @@ Tavo::ErrorStatus insert(KtDbObjectId &newBlockId, KtDbDatabase *destination, co
         return es;
     }
     if (extension->has(L"ACAD_ENHANCEDBLOCK"))
-        insMarkDynamicBlock(destination, block, name);
+        insMarkDynamicBlock(destination, block, extension, name);
     (void)extension->close();
     (void)block->close();
     return es;

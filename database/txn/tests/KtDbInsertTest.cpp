@@ -2,6 +2,8 @@
 // dictionaries, and the transform of cloned entities.
 
 #include "KtDbBlockReference.h"
+#include "KtDbBlockRepresentationData.h"
+#include "KtDbBlockRepresentationDataImpl.h"
 #include "KtDbBlockTable.h"
 #include "KtDbBlockTableRecord.h"
 #include "KtDbCloneHooks.h"
@@ -23,6 +25,7 @@
 #include "KtDbSymbolUtilities.h"
 #include "KtDbSystemInternals.h"
 #include "KtDbTableCloning.h"
+#include "KtDbXrecord.h"
 #include "KtGeMatrix3d.h"
 #include "KtGePlane.h"
 #include "PvDwgTestSupport.h"
@@ -31,6 +34,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <fstream>
 #include <map>
@@ -722,6 +726,146 @@ TEST_F(KtDbInsertTest, ReplacedBlockKeepsItsIdAndReferencesAndDropsItsOldContent
     ASSERT_EQ(ktdbOpenKtDbObject(begin, beginId, KtDb::kForRead), Tavo::eOk);
     EXPECT_EQ(begin->ownerId(), block);
     (void)begin->close();
+}
+
+// The extension dictionary of id, made when missing; entries under keys become new xrecords.
+KtDbObjectId insExtensionWith(KtDbObjectId id, std::initializer_list<const wchar_t *> keys)
+{
+    KtDbObject *object = nullptr;
+    EXPECT_EQ(ktdbOpenKtDbObject(object, id, KtDb::kForWrite), Tavo::eOk);
+    if (!object)
+        return KtDbObjectId();
+    (void)object->createExtensionDictionary();
+    const KtDbObjectId extensionId = object->extensionDictionary();
+    (void)object->close();
+    KtDbDictionary *extension = nullptr;
+    EXPECT_EQ(ktdbOpenObjectAs(extensionId, extension, KtDb::kForWrite), Tavo::eOk);
+    for (const wchar_t *key : keys) {
+        auto *entry = new KtDbXrecord;
+        KtDbObjectId entryId;
+        EXPECT_EQ(extension->setAt(key, entry, entryId), Tavo::eOk);
+        (void)entry->close();
+    }
+    (void)extension->close();
+    return extensionId;
+}
+
+std::vector<std::wstring> insKeys(KtDbObjectId dictionaryId)
+{
+    std::vector<std::wstring> keys;
+    KtDbDictionary *dictionary = nullptr;
+    if (ktdbOpenObjectAs(dictionaryId, dictionary, KtDb::kForRead) != Tavo::eOk)
+        return keys;
+    std::unique_ptr<KtDbDictionaryIterator> it(dictionary->newIterator());
+    for (; it && !it->done(); it->next())
+        keys.emplace_back(it->name());
+    (void)dictionary->close();
+    return keys;
+}
+
+TEST_F(KtDbInsertTest, DynamicBlockIsMarkedAndKeptFromPurge)
+{
+    const KtDbObjectId dynamic = addBlock(source, L"DYN");
+    addLine(dynamic, KtGePoint3d(0, 0, 0), KtGePoint3d(1, 0, 0));
+    insExtensionWith(dynamic, {L"ACAD_ENHANCEDBLOCK", L"ACAD_ASSOCNETWORK"});
+
+    KtDbObjectId made;
+    ASSERT_EQ(destination->insert(made, L"DYN", L"DYN", source), Tavo::eOk)
+            << "a block under its own name";
+    KtDbBlockTableRecord *block = nullptr;
+    ASSERT_EQ(ktdbOpenObjectAs(made, block, KtDb::kForRead), Tavo::eOk);
+    const KtDbObjectId extension = block->extensionDictionary();
+    resbuf *trueName = block->xData(L"AcDbDynamicBlockTrueName");
+    resbuf *guid = block->xData(L"AcDbDynamicBlockGUID");
+    (void)block->close();
+    ASSERT_NE(trueName, nullptr);
+    ASSERT_NE(trueName->rbnext, nullptr);
+    EXPECT_EQ(std::wstring(trueName->rbnext->resval.rstring), L"DYN");
+    ASSERT_NE(guid, nullptr);
+    ASSERT_NE(guid->rbnext, nullptr);
+    EXPECT_GT(std::wstring(guid->rbnext->resval.rstring).size(), 30u);
+    (void)ktutRelRb(trueName);
+    (void)ktutRelRb(guid);
+
+    const std::vector<std::wstring> keys = insKeys(extension);
+    EXPECT_EQ(std::count(keys.begin(), keys.end(), L"ACAD_ENHANCEDBLOCK"), 1);
+    EXPECT_EQ(std::count(keys.begin(), keys.end(), L"ACAD_ASSOCNETWORK"), 0);
+    KtDbDictionary *dictionary = nullptr;
+    ASSERT_EQ(ktdbOpenObjectAs(extension, dictionary, KtDb::kForRead), Tavo::eOk);
+    KtDbObjectId preventerId;
+    EXPECT_EQ(dictionary->getAt(L"AcDbDynamicBlockRoundTripPurgePreventer", preventerId),
+              Tavo::eOk);
+    (void)dictionary->close();
+    KtDbObject *object = nullptr;
+    ASSERT_EQ(ktdbOpenKtDbObject(object, preventerId, KtDb::kForRead), Tavo::eOk);
+    ASSERT_NE(KtDbDynamicBlockPurgePreventer::cast(object), nullptr);
+    EXPECT_EQ(static_cast<KtDbBlockRepresentationDataImpl *>(
+                      KtDbSystemInternals::getImpObject(object))
+                      ->mBlockId,
+              made);
+    (void)object->close();
+
+    // A plain block gets none of it.
+    addBlock(source, L"PLAIN");
+    ASSERT_EQ(destination->insert(made, L"PLAIN", L"PLAIN", source), Tavo::eOk);
+    ASSERT_EQ(ktdbOpenObjectAs(made, block, KtDb::kForRead), Tavo::eOk);
+    trueName = block->xData(L"AcDbDynamicBlockTrueName");
+    (void)block->close();
+    EXPECT_EQ(trueName, nullptr);
+    (void)ktutRelRb(trueName);
+}
+
+TEST_F(KtDbInsertTest, LayerStatesComeOnlyUnderNewNames)
+{
+    // Both layer tables keep their states in "ACAD_LAYERSTATES" of their extension dictionary.
+    auto statesOf = [](KtDbDatabase *db, std::initializer_list<const wchar_t *> names) {
+        KtDbObject *table = nullptr;
+        EXPECT_EQ(ktdbOpenKtDbObject(table, db->layerTableId(), KtDb::kForWrite), Tavo::eOk);
+        (void)table->createExtensionDictionary();
+        const KtDbObjectId extensionId = table->extensionDictionary();
+        (void)table->close();
+        KtDbDictionary *extension = nullptr;
+        EXPECT_EQ(ktdbOpenObjectAs(extensionId, extension, KtDb::kForWrite), Tavo::eOk);
+        auto *states = new KtDbDictionary;
+        KtDbObjectId statesId;
+        EXPECT_EQ(extension->setAt(L"ACAD_LAYERSTATES", states, statesId), Tavo::eOk);
+        for (const wchar_t *name : names) {
+            auto *state = new KtDbXrecord;
+            KtDbObjectId id;
+            EXPECT_EQ(states->setAt(name, state, id), Tavo::eOk);
+            (void)state->close();
+        }
+        (void)states->close();
+        (void)extension->close();
+        return statesId;
+    };
+    statesOf(source, {L"Plan", L"Shared"});
+    const KtDbObjectId destinationStates = statesOf(destination, {L"Shared"});
+    KtDbObjectId sharedBefore;
+    {
+        KtDbDictionary *states = nullptr;
+        ASSERT_EQ(ktdbOpenObjectAs(destinationStates, states, KtDb::kForRead), Tavo::eOk);
+        EXPECT_EQ(states->getAt(L"Shared", sharedBefore), Tavo::eOk);
+        (void)states->close();
+    }
+
+    addLine(source->currentSpaceId(), KtGePoint3d(0, 0, 0), KtGePoint3d(1, 0, 0));
+    ASSERT_EQ(source->setInsbase(KtGePoint3d(10, 20, 0)), Tavo::eOk);
+    const size_t before = insEntities(destination->currentSpaceId()).size();
+    ASSERT_EQ(destination->insert(KtGeMatrix3d::kIdentity, source), Tavo::eOk);
+
+    EXPECT_EQ(insKeys(destinationStates), (std::vector<std::wstring>{L"Plan", L"Shared"}));
+    KtDbDictionary *states = nullptr;
+    ASSERT_EQ(ktdbOpenObjectAs(destinationStates, states, KtDb::kForRead), Tavo::eOk);
+    KtDbObjectId sharedAfter;
+    EXPECT_EQ(states->getAt(L"Shared", sharedAfter), Tavo::eOk);
+    (void)states->close();
+    EXPECT_EQ(sharedAfter, sharedBefore) << "the destination's own state stays";
+
+    // Into model space under the identity the insertion base moves nothing.
+    const std::vector<KtDbObjectId> entities = insEntities(destination->currentSpaceId());
+    ASSERT_EQ(entities.size(), before + 1);
+    EXPECT_TRUE(insEnds(entities.back()).first.isEqualTo(KtGePoint3d::kOrigin));
 }
 
 // The corpus drawing brought in as a block, once cloning can file objects.
