@@ -8,6 +8,7 @@
 #include "KtDbHeaderVar.h"
 #include "KtDbImpObject.h"
 #include "KtDbObjectId.h"
+#include "KtGeMatrix3d.h"
 #include "KtHeapOperators.h"
 #include "KtString.h"
 #include "PvBinaryData.h"
@@ -1065,6 +1066,51 @@ public:
 
     /// Test hook: sets the xref-undo flag as attaching an xref does.
     void setXrefUndo(bool flag) { m_xrefUndo = flag; }
+
+    // Insert, and the named dictionaries that the pairing before it finds or makes. Each
+    // dictionary accessor answers the named-object dictionary's entry of its key (null without a
+    // named-object dictionary); with create a missing or erased entry is made first and the
+    // header slot of the dictionary, where there is one, follows it.
+    /// "ACAD_PLOTSTYLENAME": made holding the placeholder "Normal" as its default.
+    KtDbObjectId getPlotStyleNameDictionaryId(bool create);
+    /// "ACAD_PLOTSETTINGS", made empty.
+    KtDbObjectId getPlotSettingsDictionaryId(bool create);
+    /// "ACAD_MLINESTYLE", made with the style "Standard"; undo keeps recording meanwhile.
+    KtDbObjectId getMLStyleDictionaryId(bool create);
+    /// "ACAD_COLOR", made empty.
+    KtDbObjectId getColorDictionaryId(bool create);
+    /// "ACAD_MATERIAL", made with the default materials.
+    KtDbObjectId getMaterialDictionaryId(bool create);
+    /// "ACAD_TABLESTYLE", made empty.
+    KtDbObjectId getTableStyleDictionaryId(bool create);
+    /// "ACAD_MLEADERSTYLE", made empty.
+    KtDbObjectId getMLeaderStyleDictionaryId(bool create);
+    /// "ACAD_SCALELIST", made with the standard scales.
+    KtDbObjectId getScaleListDictionaryId(bool create);
+    /// "ACAD_VISUALSTYLE", made with the default visual styles.
+    KtDbObjectId getVisualStyleDictionaryId(bool create);
+    /// "ACAD_GROUP", made empty; undo keeps recording meanwhile.
+    KtDbObjectId getGroupDictionaryId(bool create);
+    /// "ACAD_LAYOUT", made empty.
+    KtDbObjectId getLayoutDictionaryId(bool create);
+
+    /// The model space of source becomes a new block blockName of this database (an existing
+    /// block of that name is replaced and keeps its id and references); its contents lie
+    /// shifted by minus the source's INSBASE. eSelfReference when blockName names another block
+    /// of source (nothing is made), else eOk.
+    Tavo::ErrorStatus insert(KtDbObjectId &blockId, const wchar_t *blockName, KtDbDatabase *source,
+                             bool preserveSourceDatabase = true);
+    /// The model space of source goes into this model space under transform, or into paper
+    /// space when TILEMODE is 0 and the paper-space viewport is the active one. eNoDatabase for
+    /// a null source, else eOk.
+    Tavo::ErrorStatus insert(const KtGeMatrix3d &transform, KtDbDatabase *source,
+                             bool preserveSourceDatabase = true);
+    /// The block sourceBlockName of source becomes a new block destinationBlockName of this
+    /// database. eNoDatabase for a null source, eInvalidBlockName when source has no such block,
+    /// eSelfReference as above, else eOk.
+    Tavo::ErrorStatus insert(KtDbObjectId &blockId, const wchar_t *sourceBlockName,
+                             const wchar_t *destinationBlockName, KtDbDatabase *source,
+                             bool preserveSourceDatabase = true);
 
     /// The database services that bound objects reach through KtDbImpObject.
     static KtDbObjectDatabaseServices *objectServices();

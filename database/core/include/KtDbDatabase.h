@@ -822,6 +822,22 @@ public:
     /// Erases the clones recorded in idMap; nothing when it is not cloning.
     void abortDeepClone(KtDbIdMapping &idMap);
 
+    // Bringing another database in.
+    /// The model space of source becomes a new block blockName of this database, an existing one
+    /// of that name replaced under its id. eNoDatabase, eSelfReference when blockName names
+    /// another block of source (nothing made), else eOk.
+    Tavo::ErrorStatus insert(KtDbObjectId &blockId, const wchar_t *blockName, KtDbDatabase *source,
+                             bool preserveSourceDatabase = true);
+    /// The model space of source goes into this model space (paper space while TILEMODE is 0 and
+    /// the paper-space viewport is active) under transform. eNoDatabase, else eOk.
+    Tavo::ErrorStatus insert(const KtGeMatrix3d &transform, KtDbDatabase *source,
+                             bool preserveSourceDatabase = true);
+    /// The block sourceBlockName of source becomes a new block destinationBlockName. eNoDatabase,
+    /// eInvalidBlockName, eSelfReference, else eOk.
+    Tavo::ErrorStatus insert(KtDbObjectId &blockId, const wchar_t *sourceBlockName,
+                             const wchar_t *destinationBlockName, KtDbDatabase *source,
+                             bool preserveSourceDatabase = true);
+
     /// The class number of cls for filing; 0xFFFF when none can be given.
     unsigned short classId(const KtRxClass *cls) const;
     /// The DXF name of the class record the database keeps for cls; null when it keeps none.

@@ -22,6 +22,7 @@
 #include "KtDbBlockBegin.h"
 #include "KtDbBlockEnd.h"
 #include "KtDbBlockReference.h"
+#include "KtDbBlockRepresentationData.h"
 #include "KtDbBlockTable.h"
 #include "KtDbBlockTableRecord.h"
 #include "KtDbBody.h"
@@ -265,6 +266,8 @@ void dbAppRegisterDbClasses()
     KtDbMaterial::rxInit();
     KtDbMLeaderStyle::rxInit();
     KtDbPlaceHolder::rxInit();
+    KtDbBlockRepresentationData::rxInit();
+    KtDbDynamicBlockPurgePreventer::rxInit();
     KtDbPlotSettings::rxInit();
     KtDbTableStyle::rxInit();
     KtDbVisualStyle::rxInit();
@@ -530,6 +533,8 @@ void dbAppDeleteDbClasses()
     doomed.push_back(KtDbVisualStyle::desc());
     doomed.push_back(KtDbTableStyle::desc());
     doomed.push_back(KtDbPlotSettings::desc());
+    doomed.push_back(KtDbDynamicBlockPurgePreventer::desc());
+    doomed.push_back(KtDbBlockRepresentationData::desc());
     doomed.push_back(KtDbPlaceHolder::desc());
     doomed.push_back(KtDbMLeaderStyle::desc());
     doomed.push_back(KtDbMaterial::desc());
