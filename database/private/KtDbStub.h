@@ -28,6 +28,8 @@ struct KtDbSpaceStub
     std::uint8_t m_flags = 0;
 };
 
+class KtDbStub;
+
 /// Removes the entity of the stub from the index node its space stub names; the index detaches
 /// and frees the space stub.
 using KtDbSpaceStubRemover = void (*)(KtDbStub *stub);

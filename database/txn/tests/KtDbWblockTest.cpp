@@ -10,6 +10,7 @@
 #include "KtDbImpIdMapping.h"
 #include "KtDbLayerTable.h"
 #include "KtDbLine.h"
+#include "KtDbMemoryBlockBuffer.h"
 #include "KtDbOpenObjectAs.h"
 #include "KtDbRegAppTable.h"
 #include "KtDbSortentsTable.h"
@@ -22,6 +23,7 @@
 #include "KtRxClass.h"
 #include "KtRxDictionary.h"
 #include "KtRxEvent.h"
+#include "PvDbDxfCorpusWalk.h"
 #include "PvDwgTestSupport.h"
 #include "PvEntityTestSupport.h"
 
