@@ -726,5 +726,10 @@ TEST_F(UndoControllerTest, StubRedirectionIsUndoneAndRedone)
         ASSERT_GT(redo.length(), 0);
         ASSERT_EQ(redoAll(), Tavo::eOk);
         EXPECT_TRUE(stub->isSet(KtDbStub::kRedirected));
+        // A kept object is the redirecting caller's again once the stub lets go of it.
+        if (keep) {
+            EXPECT_NE(stub->object(), kept);
+            delete kept;
+        }
     }
 }
