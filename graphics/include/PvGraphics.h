@@ -47,3 +47,14 @@
 #include "PvGrQtPainterRenderer.h"
 
 #include "CGrDrawSurface.h"
+
+// Complex, simple, polyline, hatch, layout and table display objects, child containers, the
+// display-object manager and degraded polyline records.
+#include "PvDoComplexDisplayObject.h"
+#include "PvDoDataStructure.h"
+#include "PvDoHatchDisplayObject.h"
+#include "PvDoLayoutDisplayObject.h"
+#include "PvDoManager.h"
+#include "PvDoPlineDegradeRecord.h"
+#include "PvDoSimpleDisplayObject.h"
+#include "PvDoTableDisplayObject.h"
