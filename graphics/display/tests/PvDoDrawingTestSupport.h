@@ -13,6 +13,8 @@
 #include "PvGiContextImpl.h"
 #include "PvGsTestFakes.h"
 
+#include <gtest/gtest.h>
+
 #include <memory>
 
 /// A database without document; each added line takes the next handle.
