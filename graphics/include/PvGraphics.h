@@ -53,3 +53,14 @@
 #include "PvGsExtents3d.h"
 #include "TavoSpaceIndexNode.h"
 #include "TavoSpaceIndexTree.h"
+
+// Complex, simple, polyline, hatch, layout and table display objects, child containers, the
+// display-object manager and degraded polyline records.
+#include "PvDoComplexDisplayObject.h"
+#include "PvDoDataStructure.h"
+#include "PvDoHatchDisplayObject.h"
+#include "PvDoLayoutDisplayObject.h"
+#include "PvDoManager.h"
+#include "PvDoPlineDegradeRecord.h"
+#include "PvDoSimpleDisplayObject.h"
+#include "PvDoTableDisplayObject.h"

@@ -21,10 +21,11 @@ private:
     bool m_plotGeneration = false;
 };
 
+class KtGiDrawable;
 class PvDoDisplayObject;
 
-/// The world draw that produces display records. Only its switches and the current display
-/// object are declared so far; the record producers come with the regeneration engine.
+/// The world draw that produces display records. Only its switches and the regeneration of one
+/// drawable are declared so far; the record producers come with the regeneration engine.
 class PVGRAPHICS_EXPORT PvGiWorldDrawImpl
 {
 public:
@@ -51,6 +52,12 @@ public:
     PvGiContextImpl *context() const { return m_pContext; }
 
     void setContext(PvGiContextImpl *context) { m_pContext = context; }
+
+    /// Regenerates one drawable into a new display object owned by the caller, or null; flags
+    /// receives the drawable's attribute bits. The child containers call it for an entity
+    /// opened for read whose entry has no display object yet. Null here: the engine's own world
+    /// draw overrides it.
+    virtual PvDoDisplayObject *internalDraw(KtGiDrawable *drawable, unsigned int &flags, bool flag);
 
 private:
     PvGiContextImpl *m_pContext = nullptr;

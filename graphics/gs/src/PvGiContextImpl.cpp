@@ -5,3 +5,9 @@
 PvGiContextImpl::~PvGiContextImpl() = default;
 
 PvGiWorldDrawImpl::~PvGiWorldDrawImpl() = default;
+
+PvDoDisplayObject *PvGiWorldDrawImpl::internalDraw(KtGiDrawable *, unsigned int &flags, bool)
+{
+    flags = 0;
+    return nullptr;
+}

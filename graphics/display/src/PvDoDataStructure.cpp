@@ -1,0 +1,823 @@
+// The child containers: the handle-ordered or indexed array and the list with its lookup map.
+
+#include "PvDoDataStructure.h"
+
+#include "KtDbBlockTableRecord.h"
+#include "KtDbLine.h"
+#include "KtDbObject.h"
+#include "KtGeExtents3d.h"
+#include "PvDoComplexDisplayObject.h"
+#include "PvDoDrawInfo.h"
+#include "PvDoSelectorLink.h"
+#include "PvGiContextImpl.h"
+#include "PvGrMatrix3d.h"
+
+#include <algorithm>
+
+namespace {
+
+// Removed entries gathered before one compaction runs.
+constexpr int kDataCompactAt = 500;
+// The children an object-snap walk passes before its first and its later interrupt tests.
+constexpr int kDataFirstBreakTest = 20;
+constexpr int kDataBreakTestEvery = 300;
+
+std::uint64_t dataHandle(const KtDbObjectId &id)
+{
+    return id.handle().value();
+}
+
+void dataWiden(KtGeExtents3d &ext, const KtGeExtents3d &box)
+{
+    ext.addPoint(box.minPoint());
+    ext.addPoint(box.maxPoint());
+}
+
+// The children's part of getExtents, shared by both containers.
+template <typename Range>
+void dataGetExtents(Range &range, KtGeExtents3d &ext, unsigned int &flags, PvDoDrawInfo *drawInfo)
+{
+    bool anyDisplays = false;
+    for (auto &entry : range) {
+        PvDoDisplayObject *child = entry.second;
+        if (!child || child == INVALID_DO)
+            continue;
+        KtGeExtents3d box;
+        child->getExtents(box, drawInfo);
+        if (box.isValidExtents())
+            dataWiden(ext, box);
+        if (child->flags() & kPvDoExtentsIncomplete)
+            flags |= kPvDoExtentsIncomplete;
+        if (!(child->flags() & kPvDoNothingDisplayed))
+            anyDisplays = true;
+    }
+    if (!anyDisplays)
+        flags |= kPvDoNothingDisplayed;
+}
+
+template <typename Range>
+void dataCalExtentsAndFlag(Range &range, KtGeExtents3d &ext, const PvGrMatrix3d &matrix,
+                           KtGeExtents3d &worldExt, unsigned int &flags, PvDoDrawInfo *drawInfo,
+                           bool refresh)
+{
+    bool anyDisplays = false;
+    for (auto &entry : range) {
+        PvDoDisplayObject *child = entry.second;
+        if (!child || child == INVALID_DO)
+            continue;
+        unsigned int childFlags = 0;
+        child->calExtentsAndFlag(ext, matrix, worldExt, childFlags, drawInfo, refresh);
+        if (childFlags & kPvDoExtentsIncomplete)
+            flags |= kPvDoExtentsIncomplete;
+        if (!(childFlags & kPvDoNothingDisplayed))
+            anyDisplays = true;
+    }
+    if (!anyDisplays)
+        flags |= kPvDoNothingDisplayed;
+}
+
+template <typename Range>
+bool dataQuickSelect(Range &range, const PvDoSelectorLink &link, const PvGrMatrix3d &matrix,
+                     PvDoSelectContext &context, PvVector<KtDbObjectId> &ids, int level)
+{
+    if (link.checkSelectBreak())
+        return false;
+    const KtDbObjectId savedEntity = context.currentEntity;
+    int counter = 0;
+    int testAt = kDataFirstBreakTest;
+    for (auto &entry : range) {
+        PvDoDisplayObject *child = entry.second;
+        if (!child || child == INVALID_DO || !child->IsCanSelectDo()
+            || !child->checkSegmentSelect(context))
+            continue;
+        if (context.viewSelectMode == 1 && ++counter == testAt) {
+            counter = 0;
+            testAt = kDataBreakTestEvery;
+            if (link.checkSelectBreak())
+                break;
+        }
+        if (level == 1) {
+            KtGeExtents3d ext;
+            bool valid;
+            if (context.useMatrix) {
+                valid = child->getExtentsWithMatrix(ext, matrix, false, context.drawInfo);
+            } else {
+                child->getExtents(ext, context.drawInfo);
+                valid = ext.isValidExtents();
+            }
+            bool outside = false;
+            if (valid) {
+                outside = PvDoSelectionExtentHelper::isOutsideExtents(ext, link);
+                if (!outside) {
+                    ids.push_back(entry.first);
+                    continue;
+                }
+                if (!(child->flags() & kPvDoExtentsIncomplete))
+                    continue;
+            }
+            context.currentEntity = entry.first;
+            PvVector<PvDoFullSubentPathGsMarker> scratch;
+            if (PvDoDisplayObject::selectDO(entry.first, child, link, matrix, context, scratch, 0)
+                == 1)
+                ids.push_back(entry.first);
+        } else {
+            context.currentEntity = entry.first;
+            child->quickSelectForOsnap(link, matrix, context, ids, level - 1);
+        }
+    }
+    context.currentEntity = savedEntity;
+    return true;
+}
+
+// The children's part of a selection. skip answers whether a child that passed the common
+// tests is left out all the same.
+template <typename Range, typename Skip>
+bool dataIsSelected(Range &range, const PvDoSelectorLink &link, const PvGrMatrix3d &matrix,
+                    PvDoSelectContext &context, PvVector<PvDoFullSubentPathGsMarker> &paths,
+                    int depth, Skip skip, bool breakEachChild)
+{
+    const KtDbObjectId savedEntity = context.currentEntity;
+    const int startLength = paths.length();
+    bool walkedAll = true;
+    int lastCode = -1;
+    for (auto &entry : range) {
+        PvDoDisplayObject *child = entry.second;
+        if (!child || child == INVALID_DO || !child->IsCanSelectDo()
+            || !child->checkSegmentSelect(context))
+            continue;
+        if (skip(entry))
+            continue;
+        if (breakEachChild && context.viewSelectMode == 1 && link.checkSelectBreak()) {
+            walkedAll = false;
+            break;
+        }
+        context.currentEntity = entry.first;
+        lastCode = PvDoDisplayObject::selectDO(entry.first, child, link, matrix, context, paths,
+                                               depth);
+        if (lastCode == 0 || lastCode == 1) {
+            context.currentEntity = savedEntity;
+            return lastCode == 1;
+        }
+    }
+    context.currentEntity = savedEntity;
+    if (walkedAll && lastCode == 2 && link.getSelectionMode() != PvDoSelectionMethod::kCrossing)
+        return true;
+    return paths.length() > startLength;
+}
+
+} // namespace
+
+KtGiDrawable *pvDoDrawableOf(KtDbObject *object)
+{
+    if (!object)
+        return nullptr;
+    // An entity draws itself; an object answers drawable() when another drawable stands for it.
+    KtGiDrawable *drawable = object->drawable();
+    return drawable ? drawable : object;
+}
+
+PvDoDataStructure::~PvDoDataStructure() = default;
+
+bool PvDoDataStructure::isReal(const PvDoDisplayObject *displayObject)
+{
+    return displayObject && displayObject != INVALID_DO;
+}
+
+PvDoDisplayObject *PvDoDataStructure::copyChild(PvDoDisplayObject *displayObject)
+{
+    return isReal(displayObject) ? displayObject->copy() : displayObject;
+}
+
+PvDoDisplayObject *PvDoDataStructure::regenerate(PvDoDrawInfo &drawInfo, const KtDbObjectId &id)
+{
+    if (id.isNull() || !drawInfo.worldDraw)
+        return nullptr;
+    KtDbObject *object = nullptr;
+    if (ktdbOpenKtDbObject(object, id, KtDb::kForRead, false) != Tavo::eOk || !object)
+        return nullptr;
+    unsigned int flags = 0;
+    PvDoDisplayObject *displayObject =
+            drawInfo.worldDraw->internalDraw(pvDoDrawableOf(object), flags, false);
+    (void)object->close();
+    return displayObject;
+}
+
+// --- PvDoDataIdArray ---
+
+PvDoDataIdArray::~PvDoDataIdArray()
+{
+    for (Item &item : m_items) {
+        if (isReal(item.second))
+            delete item.second;
+    }
+}
+
+bool PvDoDataIdArray::DraworderLesser(const Item &a, const Item &b)
+{
+    return dataHandle(a.first) < dataHandle(b.first);
+}
+
+bool PvDoDataIdArray::HandleLesser(const IndexEntry &a, const IndexEntry &b)
+{
+    return a.first < b.first;
+}
+
+std::vector<PvDoDataIdArray::IndexEntry>::iterator PvDoDataIdArray::findInIndex(KtDbStub *stub)
+{
+    auto it = std::lower_bound(m_index.begin(), m_index.end(), IndexEntry(stub, 0), HandleLesser);
+    if (it != m_index.end() && it->first == stub)
+        return it;
+    return m_index.end();
+}
+
+bool PvDoDataIdArray::addDoWithId(const KtDbObjectId &id, PvDoDisplayObject *displayObject, bool)
+{
+    if (id.isNull())
+        return false;
+    if (!m_items.empty() && m_state != kUnsorted) {
+        const std::uint64_t handle = dataHandle(id);
+        const std::uint64_t last = dataHandle(m_items.back().first);
+        if (handle < last) {
+            m_state = kUnsorted;
+        } else if (handle == last) {
+            Item &item = m_items.back();
+            if (!isReal(item.second)) {
+                item.second = displayObject;
+            } else if (displayObject && displayObject != INVALID_DO) {
+                item.second->combine(*displayObject);
+                delete displayObject;
+            }
+            return true;
+        }
+    }
+    if (!m_index.empty() && m_state != kHandleOrder)
+        m_state = kUnsorted;
+    m_items.emplace_back(id, displayObject);
+    return true;
+}
+
+bool PvDoDataIdArray::getDoWithId(const KtDbObjectId &id, PvDoDisplayObject **out)
+{
+    unsigned int position = 0;
+    return getDoWithId(id, out, position);
+}
+
+bool PvDoDataIdArray::getDoWithId(const KtDbObjectId &id, PvDoDisplayObject **out,
+                                  unsigned int &position)
+{
+    if (out)
+        *out = nullptr;
+    if (id.isNull() || m_items.empty())
+        return false;
+    if (m_state == kUnsorted)
+        sort();
+    else if (m_invalidCount >= kDataCompactAt)
+        compressInvalidID();
+
+    if (m_state == kIndexed) {
+        auto it = findInIndex(static_cast<KtDbStub *>(id));
+        if (it != m_index.end() && it->second < m_items.size()) {
+            const Item &item = m_items[it->second];
+            if (!item.first.isNull() && item.first == id && item.second != INVALID_DO) {
+                if (out)
+                    *out = item.second;
+                position = it->second;
+                return true;
+            }
+        }
+        return false;
+    }
+    if (m_state == kHandleOrder) {
+        auto it = std::lower_bound(m_items.begin(), m_items.end(), Item(id, nullptr),
+                                   DraworderLesser);
+        if (it != m_items.end() && dataHandle(it->first) == dataHandle(id)
+            && it->second != INVALID_DO) {
+            if (out)
+                *out = it->second;
+            position = static_cast<unsigned int>(it - m_items.begin());
+            return true;
+        }
+    }
+    return false;
+}
+
+bool PvDoDataIdArray::setDoWithId(const KtDbObjectId &id, PvDoDisplayObject *displayObject)
+{
+    PvDoDisplayObject *old = nullptr;
+    unsigned int position = 0;
+    if (!getDoWithId(id, &old, position))
+        return false;
+    Item &item = m_items[position];
+    if (isReal(item.second) && item.second != displayObject)
+        delete item.second;
+    item.second = displayObject;
+    return true;
+}
+
+bool PvDoDataIdArray::removeIdAndDo(const KtDbObjectId &id)
+{
+    PvDoDisplayObject *old = nullptr;
+    unsigned int position = 0;
+    if (id.isNull() || m_items.empty() || !getDoWithId(id, &old, position))
+        return false;
+    Item &item = m_items[position];
+    if (isReal(item.second))
+        delete item.second;
+    item.second = INVALID_DO;
+    ++m_invalidCount;
+    return true;
+}
+
+bool PvDoDataIdArray::compressInvalidID()
+{
+    if (m_invalidCount < kDataCompactAt)
+        return false;
+    std::vector<Item> kept;
+    kept.reserve(m_items.size());
+    for (const Item &item : m_items) {
+        if (!item.first.isNull() && item.second != INVALID_DO)
+            kept.push_back(item);
+    }
+    m_items.swap(kept);
+    m_invalidCount = 0;
+    // Positions in the index pointed into the items before compaction.
+    if (m_state == kIndexed)
+        buildIndex();
+    return true;
+}
+
+void PvDoDataIdArray::buildIndex()
+{
+    m_index.clear();
+    unsigned int position = 0;
+    for (std::size_t i = 0; i < m_items.size();) {
+        Item &item = m_items[i];
+        KtDbStub *stub = static_cast<KtDbStub *>(item.first);
+        if (m_index.empty() || m_index.back().first < stub) {
+            m_index.emplace_back(stub, position);
+        } else {
+            auto it = std::lower_bound(m_index.begin(), m_index.end(), IndexEntry(stub, 0),
+                                       HandleLesser);
+            if (it->first == stub) {
+                // A second entry of the same entity joins the first one.
+                Item &first = m_items[it->second];
+                if (isReal(first.second)) {
+                    if (isReal(item.second)) {
+                        first.second->combine(*item.second);
+                        delete item.second;
+                    }
+                } else {
+                    first.second = item.second;
+                }
+                m_items.erase(m_items.begin() + static_cast<std::ptrdiff_t>(i));
+                continue;
+            }
+            m_index.insert(it, IndexEntry(stub, position));
+        }
+        ++position;
+        ++i;
+    }
+}
+
+bool PvDoDataIdArray::sort()
+{
+    m_index.clear();
+    if (m_items.empty())
+        return true;
+    compressInvalidID();
+    buildIndex();
+    m_state = kIndexed;
+    return true;
+}
+
+bool PvDoDataIdArray::rebuildDraworder(const PvVector<KtDbObjectId> &order)
+{
+    if (m_items.empty() || order.isEmpty())
+        return true;
+    if (m_state != kIndexed)
+        sort();
+
+    std::vector<Item> previous;
+    previous.swap(m_items);
+    std::vector<bool> placed(previous.size(), false);
+    m_items.reserve(previous.size());
+    for (int i = 0; i < order.length(); ++i) {
+        auto it = findInIndex(static_cast<KtDbStub *>(order[i]));
+        if (it == m_index.end() || it->second >= previous.size() || placed[it->second])
+            continue;
+        placed[it->second] = true;
+        m_items.emplace_back(order[i], previous[it->second].second);
+        it->second = static_cast<unsigned int>(m_items.size() - 1);
+    }
+    // Children the order does not name keep their previous order after the named ones; dropping
+    // them would lose their entities from the drawing and leak their display objects.
+    for (std::size_t p = 0; p < previous.size(); ++p) {
+        if (placed[p])
+            continue;
+        m_items.push_back(previous[p]);
+        auto it = findInIndex(static_cast<KtDbStub *>(previous[p].first));
+        if (it != m_index.end())
+            it->second = static_cast<unsigned int>(m_items.size() - 1);
+    }
+    return true;
+}
+
+PvDoDisplayObject *PvDoDataIdArray::childForDrawing(PvDoDrawInfo &drawInfo, Item &item)
+{
+    if (item.second == INVALID_DO)
+        return nullptr;
+    if (!item.second && !item.first.isNull())
+        item.second = regenerate(drawInfo, item.first);
+    return item.second;
+}
+
+bool PvDoDataIdArray::draw(PvDoDrawInfo &drawInfo, std::vector<PvDoDisplayObject *> *visited)
+{
+    for (std::size_t i = 0; i < m_items.size(); ++i) {
+        if (drawInfo.isInterrupt())
+            break;
+        drawInfo.currentEntity = m_items[i].first;
+        if (PvDoDisplayObject *child = childForDrawing(drawInfo, m_items[i]))
+            child->draw(drawInfo, visited);
+    }
+    return true;
+}
+
+bool PvDoDataIdArray::drawDegrade(PvDoDrawInfo &drawInfo, bool all)
+{
+    for (std::size_t i = 0; i < m_items.size(); ++i) {
+        drawInfo.currentEntity = m_items[i].first;
+        PvDoDisplayObject *child = childForDrawing(drawInfo, m_items[i]);
+        if (child && child->drawDegrade(drawInfo)) {
+            drawInfo.degradeDrawn = true;
+            if (!all)
+                break;
+        }
+    }
+    return true;
+}
+
+bool PvDoDataIdArray::drawExclude(PvDoDrawInfo &drawInfo)
+{
+    for (std::size_t i = 0; i < m_items.size(); ++i) {
+        drawInfo.currentEntity = m_items[i].first;
+        if (PvDoDisplayObject *child = childForDrawing(drawInfo, m_items[i]))
+            child->drawExclude(drawInfo);
+    }
+    return true;
+}
+
+bool PvDoDataIdArray::combineTo(PvDoDataStructure *target)
+{
+    if (!target || target == this)
+        return false;
+    for (Item &item : m_items) {
+        if (!isReal(item.second))
+            continue;
+        target->addDoWithId(item.first, item.second, false);
+        item.second = nullptr;
+    }
+    clear();
+    return true;
+}
+
+void PvDoDataIdArray::getExtents(KtGeExtents3d &ext, unsigned int &flags, PvDoDrawInfo *drawInfo)
+{
+    dataGetExtents(m_items, ext, flags, drawInfo);
+}
+
+bool PvDoDataIdArray::calExtentsAndFlag(KtGeExtents3d &ext, const PvGrMatrix3d &matrix,
+                                        KtGeExtents3d &worldExt, unsigned int &flags,
+                                        PvDoDrawInfo *drawInfo, bool refresh)
+{
+    dataCalExtentsAndFlag(m_items, ext, matrix, worldExt, flags, drawInfo, refresh);
+    return false;
+}
+
+bool PvDoDataIdArray::quickSelectForOsnap(const PvDoSelectorLink &link, const PvGrMatrix3d &matrix,
+                                          PvDoSelectContext &context, PvVector<KtDbObjectId> &ids,
+                                          int level)
+{
+    return dataQuickSelect(m_items, link, matrix, context, ids, level);
+}
+
+bool PvDoDataIdArray::calExtents(KtGeExtents3d &ext, const PvGrMatrix3d &matrix)
+{
+    for (Item &item : m_items) {
+        if (isReal(item.second))
+            item.second->calExtents(ext, matrix);
+    }
+    return false;
+}
+
+bool PvDoDataIdArray::isSelected(const PvDoSelectorLink &link, const PvGrMatrix3d &matrix,
+                                 PvDoSelectContext &context,
+                                 PvVector<PvDoFullSubentPathGsMarker> &paths, int depth)
+{
+    // In table-cell mode only the cell contents count: blocks and the grid lines.
+    auto skip = [&link](Item &item) {
+        if (!link.getTableCellMode())
+            return false;
+        KtDbObject *object = nullptr;
+        if (ktdbOpenKtDbObject(object, item.first, KtDb::kForRead, false) != Tavo::eOk || !object)
+            return true;
+        KtRxClass *cls = object->isA();
+        const bool cell = cls == KtDbBlockTableRecord::desc() || cls == KtDbLine::desc();
+        (void)object->close();
+        return !cell;
+    };
+    return dataIsSelected(m_items, link, matrix, context, paths, depth, skip, false);
+}
+
+bool PvDoDataIdArray::getKtGeCurvesFormDo(std::vector<PvGeCurve3dForHide *> &curves)
+{
+    for (Item &item : m_items) {
+        if (isReal(item.second))
+            item.second->getKtGeCurvesFormDo(curves);
+    }
+    return true;
+}
+
+void PvDoDataIdArray::transform(const PvGrMatrix3d &matrix)
+{
+    for (Item &item : m_items) {
+        if (isReal(item.second))
+            item.second->transform(matrix);
+    }
+}
+
+void PvDoDataIdArray::clear()
+{
+    for (Item &item : m_items) {
+        if (isReal(item.second))
+            delete item.second;
+    }
+    m_items.clear();
+    m_index.clear();
+    // An indexed array with an empty index would never find what is added next.
+    m_state = kHandleOrder;
+    m_invalidCount = 0;
+}
+
+int PvDoDataIdArray::size()
+{
+    return static_cast<int>(m_items.size());
+}
+
+void PvDoDataIdArray::setDoLightDrawFlag(bool) {}
+
+PvDoDataStructure *PvDoDataIdArray::copy() const
+{
+    auto *other = new PvDoDataIdArray;
+    other->m_items.reserve(m_items.size());
+    for (const Item &item : m_items)
+        other->m_items.emplace_back(item.first, copyChild(item.second));
+    other->m_index = m_index;
+    other->m_state = m_state;
+    other->m_invalidCount = m_invalidCount;
+    return other;
+}
+
+// --- PvDoDataIdMap ---
+
+PvDoDataIdMap::~PvDoDataIdMap()
+{
+    for (Entry &entry : m_entries) {
+        if (isReal(entry.second))
+            delete entry.second;
+    }
+}
+
+bool PvDoDataIdMap::addDoWithId(const KtDbObjectId &id, PvDoDisplayObject *displayObject, bool)
+{
+    if (id.isNull())
+        return false;
+    auto found = m_lookup.find(static_cast<KtDbStub *>(id));
+    if (found != m_lookup.end()) {
+        Entry &entry = *found->second;
+        if (!isReal(entry.second)) {
+            entry.second = displayObject;
+        } else if (displayObject && displayObject != INVALID_DO) {
+            entry.second->combine(*displayObject);
+            delete displayObject;
+        }
+        return true;
+    }
+    m_entries.emplace_back(id, displayObject);
+    m_lookup.emplace(static_cast<KtDbStub *>(id), std::prev(m_entries.end()));
+    return true;
+}
+
+bool PvDoDataIdMap::setDoWithId(const KtDbObjectId &id, PvDoDisplayObject *displayObject)
+{
+    if (id.isNull())
+        return false;
+    auto found = m_lookup.find(static_cast<KtDbStub *>(id));
+    if (found == m_lookup.end())
+        return false;
+    Entry &entry = *found->second;
+    if (isReal(entry.second) && entry.second != displayObject)
+        delete entry.second;
+    entry.second = displayObject;
+    return true;
+}
+
+bool PvDoDataIdMap::removeIdAndDo(const KtDbObjectId &id)
+{
+    if (id.isNull() || m_entries.empty())
+        return false;
+    auto found = m_lookup.find(static_cast<KtDbStub *>(id));
+    if (found == m_lookup.end())
+        return false;
+    if (isReal(found->second->second))
+        delete found->second->second;
+    m_entries.erase(found->second);
+    m_lookup.erase(found);
+    return true;
+}
+
+bool PvDoDataIdMap::getDoWithId(const KtDbObjectId &id, PvDoDisplayObject **out)
+{
+    if (out)
+        *out = nullptr;
+    if (id.isNull() || m_entries.empty())
+        return false;
+    auto found = m_lookup.find(static_cast<KtDbStub *>(id));
+    if (found == m_lookup.end() || found->second->second == INVALID_DO)
+        return false;
+    if (out)
+        *out = found->second->second;
+    return true;
+}
+
+bool PvDoDataIdMap::draw(PvDoDrawInfo &drawInfo, std::vector<PvDoDisplayObject *> *visited)
+{
+    drawInfo.degradeEnabled = true;
+    drawInfo.excludeEnabled = true;
+    for (Entry &entry : m_entries) {
+        drawInfo.currentEntity = entry.first;
+        if (entry.second == INVALID_DO)
+            continue;
+        if (!entry.second && !entry.first.isNull())
+            entry.second = regenerate(drawInfo, entry.first);
+        if (entry.second)
+            entry.second->draw(drawInfo, visited);
+    }
+    drawInfo.degradeEnabled = false;
+    drawInfo.excludeEnabled = false;
+    return true;
+}
+
+bool PvDoDataIdMap::drawDegrade(PvDoDrawInfo &drawInfo, bool)
+{
+    return draw(drawInfo, nullptr);
+}
+
+bool PvDoDataIdMap::drawExclude(PvDoDrawInfo &drawInfo)
+{
+    return draw(drawInfo, nullptr);
+}
+
+bool PvDoDataIdMap::compressInvalidID()
+{
+    for (auto it = m_entries.begin(); it != m_entries.end();) {
+        if (it->second == INVALID_DO) {
+            m_lookup.erase(static_cast<KtDbStub *>(it->first));
+            it = m_entries.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    return true;
+}
+
+bool PvDoDataIdMap::sort()
+{
+    return true;
+}
+
+bool PvDoDataIdMap::rebuildDraworder(const PvVector<KtDbObjectId> &order)
+{
+    if (m_entries.empty() || order.isEmpty())
+        return true;
+    auto cursor = m_entries.begin();
+    for (int i = 0; i < order.length(); ++i) {
+        auto found = m_lookup.find(static_cast<KtDbStub *>(order[i]));
+        if (found == m_lookup.end())
+            continue;
+        auto entry = found->second;
+        if (entry == cursor) {
+            ++cursor;
+            continue;
+        }
+        // Splicing keeps the lookup's iterators valid.
+        m_entries.splice(cursor, m_entries, entry);
+    }
+    return true;
+}
+
+bool PvDoDataIdMap::combineTo(PvDoDataStructure *target)
+{
+    if (!target || target == this)
+        return false;
+    for (Entry &entry : m_entries) {
+        if (!isReal(entry.second))
+            continue;
+        target->addDoWithId(entry.first, entry.second, false);
+        entry.second = nullptr;
+    }
+    clear();
+    return true;
+}
+
+void PvDoDataIdMap::getExtents(KtGeExtents3d &ext, unsigned int &flags, PvDoDrawInfo *drawInfo)
+{
+    dataGetExtents(m_entries, ext, flags, drawInfo);
+}
+
+bool PvDoDataIdMap::calExtentsAndFlag(KtGeExtents3d &ext, const PvGrMatrix3d &matrix,
+                                      KtGeExtents3d &worldExt, unsigned int &flags,
+                                      PvDoDrawInfo *drawInfo, bool refresh)
+{
+    dataCalExtentsAndFlag(m_entries, ext, matrix, worldExt, flags, drawInfo, refresh);
+    return false;
+}
+
+bool PvDoDataIdMap::quickSelectForOsnap(const PvDoSelectorLink &link, const PvGrMatrix3d &matrix,
+                                        PvDoSelectContext &context, PvVector<KtDbObjectId> &ids,
+                                        int level)
+{
+    return dataQuickSelect(m_entries, link, matrix, context, ids, level);
+}
+
+bool PvDoDataIdMap::calExtents(KtGeExtents3d &ext, const PvGrMatrix3d &matrix)
+{
+    for (Entry &entry : m_entries) {
+        if (isReal(entry.second))
+            entry.second->calExtents(ext, matrix);
+    }
+    return false;
+}
+
+bool PvDoDataIdMap::isSelected(const PvDoSelectorLink &link, const PvGrMatrix3d &matrix,
+                               PvDoSelectContext &context,
+                               PvVector<PvDoFullSubentPathGsMarker> &paths, int depth)
+{
+    return dataIsSelected(
+            m_entries, link, matrix, context, paths, depth, [](Entry &) { return false; }, true);
+}
+
+bool PvDoDataIdMap::getKtGeCurvesFormDo(std::vector<PvGeCurve3dForHide *> &curves)
+{
+    for (Entry &entry : m_entries) {
+        if (isReal(entry.second))
+            entry.second->getKtGeCurvesFormDo(curves);
+    }
+    return true;
+}
+
+void PvDoDataIdMap::transform(const PvGrMatrix3d &matrix)
+{
+    for (Entry &entry : m_entries) {
+        if (isReal(entry.second))
+            entry.second->transform(matrix);
+    }
+}
+
+void PvDoDataIdMap::clear()
+{
+    for (Entry &entry : m_entries) {
+        if (isReal(entry.second))
+            delete entry.second;
+    }
+    m_entries.clear();
+    m_lookup.clear();
+}
+
+int PvDoDataIdMap::size()
+{
+    return static_cast<int>(m_entries.size());
+}
+
+void PvDoDataIdMap::setDoLightDrawFlag(bool light)
+{
+    for (Entry &entry : m_entries) {
+        if (!isReal(entry.second))
+            continue;
+        if (light)
+            entry.second->addFlags(kPvDoLightDraw);
+        else
+            entry.second->removeFlags(kPvDoLightDraw);
+    }
+}
+
+PvDoDataStructure *PvDoDataIdMap::copy() const
+{
+    auto *other = new PvDoDataIdMap;
+    for (const Entry &entry : m_entries) {
+        other->m_entries.emplace_back(entry.first, copyChild(entry.second));
+        other->m_lookup.emplace(static_cast<KtDbStub *>(entry.first),
+                                std::prev(other->m_entries.end()));
+    }
+    return other;
+}

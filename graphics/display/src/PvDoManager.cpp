@@ -1,0 +1,401 @@
+// The per-view display-object roots and the changes of cached trees along id paths.
+
+#include "PvDoManager.h"
+
+#include "KtDbObject.h"
+#include "PvDoComplexDisplayObject.h"
+#include "PvDoDataStructure.h"
+#include "PvDoDisplayRecord.h"
+#include "PvGsViewImpl.h"
+
+namespace {
+
+// Regenerates the opened entity through the view, as the graphics system does for one drawable.
+PvDoDisplayObject *managerRegenerate(const KtGsView *view, KtDbObject *object)
+{
+    auto *impl = dynamic_cast<PvGsViewImpl *>(const_cast<KtGsView *>(view));
+    if (!impl)
+        return nullptr;
+    PvGiWorldDrawImpl *worldDraw = nullptr;
+    impl->getWorldDraw(&worldDraw);
+    impl->beginRegenDrawable(false, worldDraw);
+    PvDoDisplayObject *displayObject = impl->regenDrawable(pvDoDrawableOf(object));
+    impl->endRegenDrawable(worldDraw);
+    return displayObject;
+}
+
+void managerEndRegen(const KtGsView *view)
+{
+    auto *impl = dynamic_cast<PvGsViewImpl *>(const_cast<KtGsView *>(view));
+    if (!impl)
+        return;
+    PvGiWorldDrawImpl *worldDraw = nullptr;
+    impl->getWorldDraw(&worldDraw);
+    impl->endRegenDrawable(worldDraw);
+}
+
+constexpr unsigned int kManagerHighlightBits = kPvDoHighlighted | kPvDoAlternateHighlight;
+
+} // namespace
+
+PvDoManager::PvDoManager() = default;
+
+PvDoManager::~PvDoManager()
+{
+    for (auto &entry : m_rootReferences)
+        delete entry.first;
+    m_rootReferences.clear();
+    m_viewRoots.clear();
+    m_drawableExtents.clear();
+    m_imageRasters.clear();
+    m_lightDrawPath.setLogicalLength(0);
+}
+
+PvDoDisplayObject *PvDoManager::createDisplayObject()
+{
+    return new PvDoComplexDisplayObject;
+}
+
+bool PvDoManager::addViewAndDispplayObject(KtGsView *view, PvDoDisplayObject *root)
+{
+    if (!view || !root || m_viewRoots.count(view))
+        return false;
+    m_viewRoots[view] = root;
+    ++m_rootReferences[root];
+    return true;
+}
+
+PvDoDisplayObject *PvDoManager::getDisplayObjectWithView(KtGsView *view) const
+{
+    return rootOf(view);
+}
+
+void PvDoManager::deleteDisplayObject(KtGsView *view)
+{
+    auto found = m_viewRoots.find(view);
+    if (!view || found == m_viewRoots.end())
+        return;
+    PvDoDisplayObject *root = found->second;
+    m_viewRoots.erase(found);
+    auto ref = m_rootReferences.find(root);
+    if (ref == m_rootReferences.end())
+        return;
+    if (ref->second-- == 1) {
+        m_rootReferences.erase(ref);
+        delete root;
+    }
+}
+
+int PvDoManager::referenceCount(PvDoDisplayObject *root) const
+{
+    auto ref = m_rootReferences.find(root);
+    return ref == m_rootReferences.end() ? 0 : ref->second;
+}
+
+PvDoDisplayObject *PvDoManager::rootOf(const KtGsView *view) const
+{
+    if (!view)
+        return nullptr;
+    auto found = m_viewRoots.find(view);
+    return found == m_viewRoots.end() ? nullptr : found->second;
+}
+
+PvDoDisplayObject *PvDoManager::walk(PvDoDisplayObject *root, const PvVector<KtDbObjectId> &path,
+                                     int count)
+{
+    PvDoDisplayObject *current = root;
+    for (int i = 0; i < count && current; ++i) {
+        PvDoDisplayObject *next = nullptr;
+        if (!current->getDoWithId(path[i], &next))
+            return nullptr;
+        current = next;
+    }
+    return current;
+}
+
+bool PvDoManager::addDispplayObjectWithPath(const KtGsView *view,
+                                            const PvVector<KtDbObjectId> &path,
+                                            PvDoDisplayObject *given)
+{
+    PvDoDisplayObject *root = rootOf(view);
+    if (!root || path.isEmpty()) {
+        delete given;
+        return false;
+    }
+    const int n = path.length();
+    // parent: the object that holds, or is to hold, the last id.
+    PvDoDisplayObject *parent = root;
+    PvDoDisplayObject *current = root;
+    int resolved = 0;
+    for (; resolved < n; ++resolved) {
+        PvDoDisplayObject *next = nullptr;
+        if (!current->getDoWithId(path[resolved], &next) || !next)
+            break;
+        parent = current;
+        current = next;
+    }
+    if (resolved < n - 1) {
+        managerEndRegen(view);
+        delete given;
+        return false;
+    }
+    const KtDbObjectId last = path[n - 1];
+    if (resolved == n) {
+        parent->addWorldDrawDisplayObject(last, given);
+    } else {
+        parent = current;
+        // A given object is for an entity that is cached already; here it is regenerated anew.
+        delete given;
+        KtDbObject *object = nullptr;
+        if (ktdbOpenKtDbObject(object, last, KtDb::kForRead, false) == Tavo::eOk && object) {
+            PvDoDisplayObject *made = managerRegenerate(view, object);
+            (void)object->close();
+            if (made)
+                parent->addWorldDrawDisplayObject(last, made);
+        }
+    }
+    parent->removeFlags(kPvDoExtentsCached);
+    return true;
+}
+
+bool PvDoManager::deleteDispplayObjectWithPath(const KtGsView *view,
+                                               const PvVector<KtDbObjectId> &path)
+{
+    PvDoDisplayObject *root = rootOf(view);
+    if (!root || path.isEmpty())
+        return false;
+    const int n = path.length();
+    PvDoDisplayObject *parent = root;
+    PvDoDisplayObject *current = root;
+    for (int i = 0; i < n; ++i) {
+        if (!current)
+            return false;
+        PvDoDisplayObject *next = nullptr;
+        if (!current->getDoWithId(path[i], &next))
+            return false;
+        parent = current;
+        current = next;
+    }
+    const KtDbObjectId last = path[n - 1];
+    parent->removeWorldDrawDisplayObject(last);
+
+    KtDbObject *object = nullptr;
+    if (ktdbOpenKtDbObject(object, last, KtDb::kForRead, true) != Tavo::eOk || !object)
+        return true;
+    removeDrawableExtent(pvDoDrawableOf(object));
+    (void)object->close();
+    return true;
+}
+
+bool PvDoManager::clearDispplayObjectWithPath(const KtGsView *view,
+                                              const PvVector<KtDbObjectId> &path)
+{
+    PvDoDisplayObject *root = rootOf(view);
+    if (!root || path.isEmpty())
+        return false;
+    const int n = path.length();
+    PvDoDisplayObject *before = root; // the object before the last one reached
+    PvDoDisplayObject *current = root;
+    int resolved = 0;
+    for (; resolved < n; ++resolved) {
+        PvDoDisplayObject *next = nullptr;
+        if (!current->getDoWithId(path[resolved], &next) || !next)
+            break;
+        before = current;
+        current = next;
+    }
+    if (resolved < n - 1)
+        return false;
+
+    const KtDbObjectId last = path[n - 1];
+    KtDbObject *object = nullptr;
+    if (ktdbOpenKtDbObject(object, last, KtDb::kForRead, false) != Tavo::eOk || !object)
+        return true;
+    PvDoDisplayObject *made = managerRegenerate(view, object);
+    if (resolved == n) {
+        PvDoDisplayObject *old = current;
+        if (old && made)
+            made->addFlags(old->flags() & kManagerHighlightBits);
+        before->setWorldDrawDisplayObject(last, made);
+    } else if (made) {
+        made->addFlags(current->flags() & kManagerHighlightBits);
+        current->addWorldDrawDisplayObject(last, made);
+    }
+    (void)object->close();
+    return true;
+}
+
+bool PvDoManager::highlightDisplayObjectWithPath(const KtGsView *view,
+                                                 const PvVector<KtDbObjectId> &path, bool highlight,
+                                                 bool alternate)
+{
+    PvDoDisplayObject *root = rootOf(view);
+    if (!root || path.isEmpty())
+        return false;
+    const int n = path.length();
+    PvDoDisplayObject *parent = walk(root, path, n - 1);
+    if (!parent)
+        return false;
+
+    const KtDbObjectId last = path[n - 1];
+    PvDoDisplayObject *target = nullptr;
+    if (parent->getDoWithId(last, &target) && target) {
+        if (highlight) {
+            if (alternate) {
+                target->addFlags(kPvDoAlternateHighlight);
+            } else {
+                target->removeFlags(kPvDoAlternateHighlight);
+                target->addFlags(kPvDoHighlighted);
+            }
+        } else {
+            target->removeFlags(alternate ? kPvDoAlternateHighlight : kPvDoHighlighted);
+        }
+        return true;
+    }
+
+    // The last id names a segment of the parent's own records.
+    PvVector<PvDoDisplayRecord *> records;
+    if (!parent->getRecordsWithId(last, records) || records.isEmpty())
+        return false;
+    int changed = 0;
+    for (int i = 0; i < records.length(); ++i) {
+        PvDoDisplayRecord *record = records[i];
+        if (!record || !record->isSubPlineRecord())
+            continue;
+        if (highlight)
+            record->addFlag(kPvDoHighlightedSegment);
+        else
+            record->removeFlag(kPvDoHighlightedSegment);
+        ++changed;
+    }
+    if (changed == 0)
+        return false;
+    if (highlight) {
+        parent->addFlags(kPvDoSubRecordsHighlighted);
+        if (alternate) {
+            parent->addFlags(kPvDoAlternateHighlight);
+        } else {
+            parent->removeFlags(kPvDoAlternateHighlight);
+            parent->addFlags(kPvDoHighlighted);
+        }
+    } else {
+        parent->removeFlags(kPvDoSubRecordsHighlighted
+                            | (alternate ? kPvDoAlternateHighlight : kPvDoHighlighted));
+    }
+    return true;
+}
+
+bool PvDoManager::grayDrawDisplayObjectWithPath(const KtGsView *view,
+                                                const PvVector<KtDbObjectId> &path, bool gray)
+{
+    PvDoDisplayObject *root = rootOf(view);
+    if (!root || path.isEmpty())
+        return false;
+    PvDoDisplayObject *target = walk(root, path, path.length());
+    if (!target)
+        return false;
+    if (gray)
+        target->addFlags(kPvDoGrayed);
+    else
+        target->removeFlags(kPvDoGrayed);
+    return true;
+}
+
+bool PvDoManager::lightDrawDisplayObject(const KtGsView *view,
+                                         const PvVector<PvVector<KtDbObjectId>> &paths)
+{
+    PvDoDisplayObject *root = rootOf(view);
+    if (paths.isEmpty()) {
+        if (m_lightDrawPath.isEmpty() || !root)
+            return false;
+        PvDoDisplayObject *container = walk(root, m_lightDrawPath, m_lightDrawPath.length() - 1);
+        if (!container)
+            return false;
+        container->setDoLightDrawFlag(true);
+        return true;
+    }
+    for (int p = 0; p < paths.length(); ++p) {
+        const PvVector<KtDbObjectId> &path = paths[p];
+        if (path.isEmpty() || !root)
+            return false;
+        const int n = path.length();
+        PvDoDisplayObject *container = walk(root, path, n - 1);
+        if (!container)
+            return false;
+        if (p == 0) {
+            m_lightDrawPath = path;
+            container->setDoLightDrawFlag(false);
+        }
+        PvDoDisplayObject *target = nullptr;
+        if (!container->getDoWithId(path[n - 1], &target) || !target)
+            return false;
+        target->addFlags(kPvDoLightDraw);
+    }
+    return true;
+}
+
+bool PvDoManager::copyAndTransformFrom(const KtGsView *view, const PvVector<KtDbObjectId> &source,
+                                       const PvVector<KtDbObjectId> &target,
+                                       const PvGrMatrix3d &matrix)
+{
+    PvDoDisplayObject *root = rootOf(view);
+    if (!root || source.isEmpty() || target.isEmpty())
+        return false;
+    PvDoDisplayObject *original = walk(root, source, source.length());
+    if (!original)
+        return false;
+    // copy is deep, so transforming the copy leaves the source's records where they are.
+    PvDoDisplayObject *copy = original->copy();
+    if (!copy)
+        return false;
+    copy->transform(matrix);
+    return addDispplayObjectWithPath(view, target, copy);
+}
+
+void PvDoManager::setDrawableExtent(const KtGiDrawable *drawable, KtGeExtents3d &extents)
+{
+    m_drawableExtents[drawable] = extents;
+}
+
+bool PvDoManager::getDrawableExtent(const KtGiDrawable *drawable, KtGeExtents3d &extents) const
+{
+    auto found = m_drawableExtents.find(drawable);
+    if (found == m_drawableExtents.end())
+        return false;
+    extents = found->second;
+    return true;
+}
+
+void PvDoManager::removeDrawableExtent(const KtGiDrawable *drawable)
+{
+    m_drawableExtents.erase(drawable);
+}
+
+PvGiImageRaster *PvDoManager::getImageRasterWithImageDef(const KtDbObjectId &imageDef,
+                                                         bool &known) const
+{
+    known = false;
+    if (imageDef.isNull())
+        return nullptr;
+    auto found = m_imageRasters.find(imageDef);
+    if (found == m_imageRasters.end())
+        return nullptr;
+    if (!found->second)
+        known = true;
+    return found->second;
+}
+
+bool PvDoManager::addImageRasterWithImageDef(const KtDbObjectId &imageDef, PvGiImageRaster *raster)
+{
+    if (!raster || imageDef.isNull())
+        return false;
+    m_imageRasters.emplace(imageDef, raster);
+    return true;
+}
+
+void PvDoManager::deleteImageRasterWithImageDef(const KtDbObjectId &imageDef)
+{
+    if (imageDef.isNull())
+        return;
+    m_imageRasters.erase(imageDef);
+}

@@ -1,0 +1,107 @@
+// A drawing whose objects give the container and manager tests real ids with ascending handles,
+// and a world draw that turns lines into simple display objects.
+#pragma once
+
+#include "KtDbDatabase.h"
+#include "KtDbLayerTableRecord.h"
+#include "KtDbLine.h"
+#include "KtDbPredefinedClasses.h"
+#include "KtRxModuleGlobal.h"
+#include "PvDoPolyline2dDoubleRecord.h"
+#include "PvDoSimpleDisplayObject.h"
+#include "PvDoTraitRecord.h"
+#include "PvGiContextImpl.h"
+#include "PvGsTestFakes.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+/// A database without document; each added line takes the next handle.
+struct PvDoTestDrawing
+{
+    PvDoTestDrawing()
+    {
+        if (!KtRxModuleGlobal::GetInstance())
+            InitializeKtRxSystem();
+        ktdbRxInitPredefinedClasses();
+        db = std::make_unique<KtDbDatabase>(true, true);
+    }
+
+    /// A new line from a to b, closed; its id.
+    KtDbObjectId addLine(const KtGePoint3d &a = KtGePoint3d(0, 0, 0),
+                         const KtGePoint3d &b = KtGePoint3d(1, 0, 0))
+    {
+        return add(new KtDbLine(a, b));
+    }
+
+    /// Adds the object and closes it; its id.
+    KtDbObjectId add(KtDbObject *object)
+    {
+        KtDbObjectId id;
+        EXPECT_EQ(db->addKtDbObject(id, object), Tavo::eOk);
+        EXPECT_EQ(object->close(), Tavo::eOk);
+        return id;
+    }
+
+    std::unique_ptr<KtDbDatabase> db;
+};
+
+/// The colour a line draws in: its own, or its layer's when it is by layer.
+inline KtCmEntityColor pvDoLineColor(const KtDbLine &line)
+{
+    KtCmEntityColor color = line.entityColor();
+    if (!color.isByLayer())
+        return color;
+    KtDbObject *object = nullptr;
+    if (ktdbOpenKtDbObject(object, line.layerId(), KtDb::kForRead, false) != Tavo::eOk)
+        return color;
+    if (auto *layer = KtDbLayerTableRecord::cast(object))
+        color = layer->color().entityColor();
+    (void)object->close();
+    return color;
+}
+
+/// Draws a line as a simple display object: a trait record of its colour (no layer) and one
+/// double line record in world coordinates; anything else gives null.
+class PvDoStubWorldDraw : public PvGiWorldDrawImpl
+{
+public:
+    PvDoDisplayObject *internalDraw(KtGiDrawable *drawable, unsigned int &flags, bool) override
+    {
+        flags = 0;
+        ++calls;
+        auto *line = KtDbLine::cast(drawable);
+        if (!line)
+            return nullptr;
+        auto *displayObject = new PvDoSimpleDisplayObject;
+        auto *trait = new PvDoTraitRecord;
+        trait->setColor(pvDoLineColor(*line));
+        displayObject->addWorldDrawRecord(trait);
+        auto *record = new PvDoLine2dDoubleRecord;
+        const KtGePoint3d points[2] = {line->startPoint(), line->endPoint()};
+        record->setVertexList(2, points);
+        displayObject->addWorldDrawRecord(record);
+        return displayObject;
+    }
+
+    int calls = 0;
+};
+
+/// A fake view whose regeneration of one drawable goes through a world draw.
+class PvDoRegenView : public PvFakeGsView
+{
+public:
+    PvDoDisplayObject *regenDrawable(KtGiDrawable *drawable) override
+    {
+        unsigned int flags = 0;
+        return worldDraw ? worldDraw->internalDraw(drawable, flags, false) : nullptr;
+    }
+
+    void getWorldDraw(PvGiWorldDrawImpl **out) override { *out = worldDraw; }
+
+    void endRegenDrawable(PvGiWorldDrawImpl *) override { ++regenEnds; }
+
+    PvGiWorldDrawImpl *worldDraw = nullptr;
+    int regenEnds = 0;
+};

@@ -1,0 +1,177 @@
+// The display-object manager: shared roots, adding by path, highlighting a segment, copying
+// under a transform and the side tables.
+
+#include "PvDoManager.h"
+
+#include "PvDoComplexDisplayObject.h"
+#include "PvDoDrawingTestSupport.h"
+#include "PvDoPolyline2dLongRecord.h"
+#include "PvDoRecordTestSupport.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+PvVector<KtDbObjectId> managerPath(std::initializer_list<KtDbObjectId> ids)
+{
+    PvVector<KtDbObjectId> path;
+    for (const KtDbObjectId &id : ids)
+        path.push_back(id);
+    return path;
+}
+
+} // namespace
+
+TEST(PvDoManager, ARootSharedByTwoViewsGoesWithTheSecond)
+{
+    PvFakeGsView first, second;
+    PvDoManager manager;
+    PvDoDisplayObject *root = manager.createDisplayObject();
+    EXPECT_TRUE(manager.addViewAndDispplayObject(&first, root));
+    EXPECT_TRUE(manager.addViewAndDispplayObject(&second, root));
+    EXPECT_FALSE(manager.addViewAndDispplayObject(&first, root)) << "registered already";
+    EXPECT_FALSE(manager.addViewAndDispplayObject(nullptr, root));
+    EXPECT_EQ(manager.referenceCount(root), 2);
+    manager.deleteDisplayObject(&first);
+    EXPECT_EQ(manager.getDisplayObjectWithView(&first), nullptr);
+    EXPECT_EQ(manager.getDisplayObjectWithView(&second), root);
+    EXPECT_EQ(manager.referenceCount(root), 1);
+    manager.deleteDisplayObject(&second); // deletes the root (checked by the sanitizers)
+    EXPECT_EQ(manager.referenceCount(root), 0);
+    manager.deleteDisplayObject(&second);
+}
+
+TEST(PvDoManager, AddingByPathRegeneratesAndDropsTheDirectParentsExtentsOnly)
+{
+    PvDoTestDrawing drawing;
+    const KtDbObjectId block = drawing.addLine();
+    const KtDbObjectId inner = drawing.addLine(KtGePoint3d(1, 1, 0), KtGePoint3d(5, 5, 0));
+    const KtDbObjectId far = drawing.addLine();
+    PvDoStubWorldDraw worldDraw;
+    PvDoRegenView view;
+    view.worldDraw = &worldDraw;
+    PvDoManager manager;
+    auto *root = manager.createDisplayObject();
+    ASSERT_TRUE(manager.addViewAndDispplayObject(&view, root));
+    auto *container = new PvDoComplexDisplayObject;
+    root->addWorldDrawDisplayObject(block, container);
+    KtGeExtents3d ext;
+    root->getExtents(ext, nullptr);
+    container->getExtents(ext, nullptr);
+    ASSERT_TRUE(root->flags() & kPvDoExtentsCached);
+
+    EXPECT_TRUE(manager.addDispplayObjectWithPath(&view, managerPath({block, inner}), nullptr));
+    EXPECT_EQ(worldDraw.calls, 1);
+    EXPECT_FALSE(container->flags() & kPvDoExtentsCached);
+    EXPECT_TRUE(root->flags() & kPvDoExtentsCached);
+    PvDoDisplayObject *found = nullptr;
+    EXPECT_TRUE(container->getDoWithId(inner, &found));
+    ASSERT_NE(found, nullptr);
+
+    // Two levels missing: false, and the regeneration is ended.
+    EXPECT_FALSE(manager.addDispplayObjectWithPath(&view, managerPath({far, inner, block}),
+                                                   new PvDoComplexDisplayObject));
+    EXPECT_EQ(view.regenEnds, 2);
+
+    // Clearing a highlighted entity keeps the highlight; graying marks the last object.
+    EXPECT_TRUE(manager.highlightDisplayObjectWithPath(&view, managerPath({block, inner}), true,
+                                                       false));
+    EXPECT_TRUE(manager.clearDispplayObjectWithPath(&view, managerPath({block, inner})));
+    PvDoDisplayObject *fresh = nullptr;
+    EXPECT_TRUE(container->getDoWithId(inner, &fresh));
+    ASSERT_NE(fresh, nullptr);
+    EXPECT_TRUE(fresh->flags() & kPvDoHighlighted);
+    EXPECT_TRUE(manager.grayDrawDisplayObjectWithPath(&view, managerPath({block, inner}), true));
+    EXPECT_TRUE(fresh->flags() & kPvDoGrayed);
+    EXPECT_TRUE(manager.deleteDispplayObjectWithPath(&view, managerPath({block, inner})));
+    EXPECT_FALSE(container->getDoWithId(inner, &fresh));
+    EXPECT_FALSE(manager.deleteDispplayObjectWithPath(&view, PvVector<KtDbObjectId>()));
+}
+
+TEST(PvDoManager, HighlightingASubPolylineMarksThePolylineObject)
+{
+    PvDoTestDrawing drawing;
+    const KtDbObjectId polyline = drawing.addLine();
+    const KtDbObjectId vertex = drawing.addLine();
+    PvFakeGsView view;
+    PvDoManager manager;
+    auto *root = manager.createDisplayObject();
+    manager.addViewAndDispplayObject(&view, root);
+    auto *object = new PvDoPlineDisplayObject;
+    auto *segment = new PvDoPolyline2dLongSubRecord;
+    const KtGePoint3d pts[2] = {{0, 0, 0}, {4, 0, 0}};
+    segment->setVertexList(2, pts);
+    segment->setSubPlineId(reinterpret_cast<long long>(static_cast<KtDbStub *>(vertex)));
+    object->addWorldDrawRecord(segment);
+    root->addWorldDrawDisplayObject(polyline, object);
+
+    const auto path = managerPath({polyline, vertex});
+    EXPECT_TRUE(manager.highlightDisplayObjectWithPath(&view, path, true, false));
+    EXPECT_EQ(object->flags() & 0x902u, 0x102u);
+    EXPECT_TRUE(segment->getFlag() & kPvDoHighlightedSegment);
+    EXPECT_TRUE(manager.highlightDisplayObjectWithPath(&view, path, false, false));
+    EXPECT_EQ(object->flags() & 0x902u, 0u);
+    EXPECT_FALSE(segment->getFlag() & kPvDoHighlightedSegment);
+    EXPECT_FALSE(manager.highlightDisplayObjectWithPath(&view, managerPath({polyline, polyline}),
+                                                        true, false));
+}
+
+TEST(PvDoManager, CopyAndTransformLeavesTheSourceInPlace)
+{
+    // The copy used to share the source's records, so transforming it moved the source too
+    // and both deleted the same records.
+    PvDoTestDrawing drawing;
+    const KtDbObjectId source = drawing.addLine();
+    const KtDbObjectId target = drawing.addLine();
+    PvFakeGsView view;
+    PvDoManager manager;
+    auto *root = manager.createDisplayObject();
+    manager.addViewAndDispplayObject(&view, root);
+    auto *original = new PvDoComplexDisplayObject;
+    auto *line = new PvDoLine2dLongRecord;
+    const KtGePoint3d pts[2] = {{0, 0, 0}, {4, 0, 0}};
+    line->setVertexList(2, pts);
+    original->addWorldDrawRecord(line);
+    root->addWorldDrawDisplayObject(source, original);
+    root->addWorldDrawDisplayObject(target, new PvDoComplexDisplayObject);
+
+    KtGeMatrix3d shift;
+    shift(1, 3) = 10;
+    EXPECT_TRUE(manager.copyAndTransformFrom(&view, managerPath({source}), managerPath({target}),
+                                             PvGrMatrix3d(shift)));
+    EXPECT_EQ(line->points()[0].y, 0);
+    PvDoDisplayObject *combined = nullptr;
+    ASSERT_TRUE(root->getDoWithId(target, &combined));
+    auto *moved = static_cast<PvDoLine2dLongRecord *>(combined->getDisplyRecordHead());
+    ASSERT_NE(moved, nullptr);
+    EXPECT_NE(moved, line);
+    EXPECT_EQ(moved->points()[0].y, 10);
+}
+
+TEST(PvDoManager, SideTables)
+{
+    PvDoTestDrawing drawing;
+    const KtDbObjectId image = drawing.addLine();
+    const KtDbObjectId other = drawing.addLine();
+    PvDoManager manager;
+    bool known = true;
+    EXPECT_EQ(manager.getImageRasterWithImageDef(image, known), nullptr);
+    EXPECT_FALSE(known);
+    auto *raster = reinterpret_cast<PvGiImageRaster *>(0x1000);
+    EXPECT_FALSE(manager.addImageRasterWithImageDef(image, nullptr));
+    EXPECT_TRUE(manager.addImageRasterWithImageDef(image, raster));
+    EXPECT_TRUE(manager.addImageRasterWithImageDef(image, reinterpret_cast<PvGiImageRaster *>(8)));
+    EXPECT_EQ(manager.getImageRasterWithImageDef(image, known), raster);
+    manager.deleteImageRasterWithImageDef(image);
+    EXPECT_EQ(manager.getImageRasterWithImageDef(other, known), nullptr);
+
+    KtGeExtents3d ext(KtGePoint3d(1, 2, 3), KtGePoint3d(4, 5, 6));
+    const auto *drawable = reinterpret_cast<const KtGiDrawable *>(0x2000);
+    KtGeExtents3d out;
+    EXPECT_FALSE(manager.getDrawableExtent(drawable, out));
+    manager.setDrawableExtent(drawable, ext);
+    EXPECT_TRUE(manager.getDrawableExtent(drawable, out));
+    EXPECT_EQ(out.maxPoint().z, 6);
+    manager.removeDrawableExtent(drawable);
+    EXPECT_FALSE(manager.getDrawableExtent(drawable, out));
+}
