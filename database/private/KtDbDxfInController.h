@@ -16,6 +16,7 @@
 #include <cstdint>
 #include <vector>
 
+class KtDbAuditInfo;
 class KtDbDatabase;
 class KtDbDxfInFiler;
 class KtDbDxfInputStreamImp;
@@ -227,6 +228,12 @@ public:
     /// dropped), one line each, in file order.
     const std::vector<KtString> &problems() const { return m_problems; }
 
+    /// The audit information of a recover, null for a plain load; set before dxfInStream. Every
+    /// filer made afterwards hands it to the objects it reads.
+    void setAuditInfo(KtDbAuditInfo *info) { m_pAuditInfo = info; }
+
+    KtDbAuditInfo *auditInfo() const { return m_pAuditInfo; }
+
     /// Where the object being read began.
     std::int64_t savedPosition() const { return m_savedPosition; }
 
@@ -249,6 +256,8 @@ private:
     Tavo::ErrorStatus readViewSetting(const KtString &name, int tableCode);
     KtRxClass *r12ClassOf(const wchar_t *typeName);
     Tavo::ErrorStatus attachToOwner(KtDbEntity *entity);
+    /// A new input filer over the stream and the database, carrying the audit information.
+    KtDbDxfInFiler *newFiler();
     Tavo::ErrorStatus addBeforeReading(KtDbObject *object);
 
     KtDb::KtDbDwgVersion m_version = KtDb::kDwgCurrent;
@@ -268,6 +277,10 @@ private:
     std::int64_t m_savedPosition = 0;
     KtDbObjectIdArray m_idList{0, 8};
     std::vector<KtString> m_problems;
+    // The audit information of a recover; not owned.
+    KtDbAuditInfo *m_pAuditInfo = nullptr;
+    // The records a recover made layout blocks of: their BLOCK may still call them anonymous.
+    KtDbObjectIdArray m_recoveredSpaces{0, 2};
     // An entity joins the database before it reads its groups, so that it finds its layer and
     // linetype by name: under this handle, or a new one when it is null.
     bool m_addBeforeReading = false;

@@ -375,8 +375,10 @@ public:
     static Tavo::ErrorStatus save() { return Tavo::eNotImplementedYet; }
 
     /// Reads a DXF file. eInvalidInput, the reader's status (an R12 file: eUnsupportedFileFormat
-    /// and message 1016 shown once through the host).
-    Tavo::ErrorStatus dxfIn(const wchar_t *path, const wchar_t *logPath);
+    /// and message 1016 shown once through the host). With the audit information of a recover
+    /// the readers report what they find and, fixing, mend what keeps the file from loading.
+    Tavo::ErrorStatus dxfIn(const wchar_t *path, const wchar_t *logPath,
+                            KtDbAuditInfo *recoverInfo = nullptr);
     /// Writes a DXF file (precision -1 binary) as saveAs does: beside the target, renamed over
     /// it on success. The drawing is as before afterwards. eInvalidInput, the writer's status.
     Tavo::ErrorStatus dxfOut(const wchar_t *path, int precision, KtDb::KtDbDwgVersion version,

@@ -184,7 +184,8 @@ TavoInternalServices *filesInternalServices()
 
 // ---- DXF ------------------------------------------------------------------------------------
 
-Tavo::ErrorStatus KtDbImpDatabase::dxfIn(const wchar_t *path, const wchar_t *logPath)
+Tavo::ErrorStatus KtDbImpDatabase::dxfIn(const wchar_t *path, const wchar_t *logPath,
+                                         KtDbAuditInfo *recoverInfo)
 {
     if (path == nullptr || *path == L'\0')
         return Tavo::eInvalidInput;
@@ -206,6 +207,7 @@ Tavo::ErrorStatus KtDbImpDatabase::dxfIn(const wchar_t *path, const wchar_t *log
     m_readingDxf = true;
     try {
         KtDbDxfInController controller(path, m_pOwner);
+        controller.setAuditInfo(recoverInfo);
         es = controller.dxfInStream(m_dxfProgress, logPath, nullptr, false);
         version = controller.version();
         maintenance = controller.maintenanceRelease();

@@ -9,6 +9,7 @@
 #include "KtDbDictionary.h"
 #include "KtDbDxfInFiler.h"
 #include "KtDbDxfInputStreamImp.h"
+#include "KtDbFilerController.h"
 #include "KtDbFixDatabaseData.h"
 #include "KtDbHandleTable.h"
 #include "KtDbHeaderVar.h"
@@ -267,13 +268,21 @@ Tavo::ErrorStatus KtDbDxfInController::createDxfReader()
     return Tavo::eOk;
 }
 
+KtDbDxfInFiler *KtDbDxfInController::newFiler()
+{
+    auto *filer = new KtDbDxfInFiler(m_pStream, this, m_pDb);
+    if (KtDbFilerController *own = filer->controller())
+        own->setAuditInfo(m_pAuditInfo);
+    return filer;
+}
+
 Tavo::ErrorStatus KtDbDxfInController::init()
 {
     const Tavo::ErrorStatus es = createDxfReader();
     if (es != Tavo::eOk)
         return es;
     delete m_pFiler;
-    m_pFiler = new KtDbDxfInFiler(m_pStream, this, m_pDb);
+    m_pFiler = newFiler();
     return Tavo::eOk;
 }
 
@@ -440,7 +449,7 @@ Tavo::ErrorStatus KtDbDxfInController::doEntitiesSectionDxfin(KtDbDatabase *enti
             delete m_pDb;
             m_pDb = entitiesDb;
             delete m_pFiler;
-            m_pFiler = new KtDbDxfInFiler(m_pStream, this, m_pDb);
+            m_pFiler = newFiler();
             m_flags &= ~(kLayer0Cached | kByLayerCached);
             replaced = true;
         } else if (entitiesDb) {
@@ -673,6 +682,8 @@ Tavo::ErrorStatus KtDbDxfInController::doHeaderGroupDxfin()
             Tavo::ErrorStatus es = Tavo::eOk;
             {
                 KtDbDxfInFiler summaryFiler(m_pStream, this, m_pDb);
+                if (KtDbFilerController *own = summaryFiler.controller())
+                    own->setAuditInfo(m_pAuditInfo);
                 es = imp->readSummaryInfo(&summaryFiler);
             }
             if (es != Tavo::eOk)

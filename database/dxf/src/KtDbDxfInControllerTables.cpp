@@ -1,3 +1,4 @@
+#include "KtDbAuditInfo.h"
 #include "KtDbBlockBegin.h"
 #include "KtDbBlockEnd.h"
 #include "KtDbBlockTable.h"
@@ -9,6 +10,7 @@
 #include "KtDbDxfInFiler.h"
 #include "KtDbDxfInputStreamImp.h"
 #include "KtDbEntity.h"
+#include "KtDbFunctions.h"
 #include "KtDbHandleTable.h"
 #include "KtDbHostApplicationServices.h"
 #include "KtDbImpBlockTableRecord.h"
@@ -53,6 +55,36 @@ bool tbSameName(const wchar_t *a, const wchar_t *b)
         if (std::towupper(*a) != std::towupper(*b))
             return false;
     return *a == *b;
+}
+
+// The applications under which a dynamic block's representation keeps the name of the block
+// it stands for.
+const wchar_t *const kTbTrueNameApps[] = {L"ACDBDYNAMICBLOCKTRUENAME2",
+                                          L"AcDbDynamicBlockTrueName"};
+
+// The true name a block record's extended data gives it, with the application that holds it;
+// false when the record carries none.
+bool tbTrueName(const KtDbBlockTableRecord *block, KtString &trueName, const wchar_t *&app)
+{
+    for (const wchar_t *name : kTbTrueNameApps) {
+        resbuf *xdata = block->xData(name);
+        bool found = false;
+        for (const resbuf *rb = xdata ? xdata->rbnext : nullptr; rb && rb->restype != 1001;
+             rb = rb->rbnext) {
+            if (rb->restype == 1000 && rb->resval.rstring) {
+                trueName = rb->resval.rstring;
+                found = true;
+                break;
+            }
+        }
+        if (xdata)
+            (void)ktutRelRb(xdata);
+        if (found) {
+            app = name;
+            return true;
+        }
+    }
+    return false;
 }
 
 KtDbSymbolTableImp *tbTableImp(KtDbObject *table)
@@ -526,8 +558,50 @@ Tavo::ErrorStatus KtDbDxfInController::doBlockTableRecordItemDxfin(KtDbSymbolTab
     (void)block->getName(name);
     const KtDbSymbolUtilities::Services *services = KtDbSymbolUtilities::servicesPtr106();
     KtDbImpDatabase *imp = KtDbImpDatabase::of(m_pDb);
-    const bool paper = services->isBlockPaperSpaceName(name);
-    if (paper || services->isBlockModelSpaceName(name)) {
+    bool paper = services->isBlockPaperSpaceName(name);
+    bool model = !paper && services->isBlockModelSpaceName(name);
+    if (!paper && !model && m_pAuditInfo) {
+        // A recover takes a layout block the file left under another name (a dynamic block's
+        // anonymous representation whose true name is the space) as that space, while the space
+        // has no record yet.
+        KtString trueName;
+        const wchar_t *app = nullptr;
+        if (tbTrueName(block, trueName, app)) {
+            paper = services->isBlockPaperSpaceName(trueName.kwszPtr())
+                    && blocks->paperSpaceId().isNull();
+            model = !paper && services->isBlockModelSpaceName(trueName.kwszPtr())
+                    && blocks->modelSpaceId().isNull();
+        }
+        if (paper || model) {
+            const wchar_t *spaceName =
+                    paper ? services->blockPaperSpaceName() : services->blockModelSpaceName();
+            m_pAuditInfo->errorsFound(1);
+            m_pAuditInfo->printError(block,
+                                     ktdbFormatErrMessage(L"Name %ls (true name %ls)",
+                                                          name ? name : L"", trueName.kwszPtr())
+                                             .kwszPtr(),
+                                     L"Invalid",
+                                     ktdbFormatErrMessage(L"Set to %ls", spaceName).kwszPtr());
+            if (!m_pAuditInfo->fixErrors()) {
+                paper = model = false;
+            } else {
+                // The marker is spent once the record bears the name it kept.
+                resbuf *drop = ktutNewRb(1001);
+                if (drop) {
+                    (void)ktutBuildRbString(drop, app);
+                    (void)block->setXData(drop);
+                    (void)ktutRelRb(drop);
+                }
+                if (block->setName(spaceName) == Tavo::eOk) {
+                    m_pAuditInfo->errorsFixed(1);
+                    m_recoveredSpaces.append(block->objectId());
+                } else {
+                    paper = model = false;
+                }
+            }
+        }
+    }
+    if (paper || model) {
         // One record per space: a second one is dropped like any record of a taken name.
         const KtDbObjectId slot = paper ? blocks->paperSpaceId() : blocks->modelSpaceId();
         if (slot.isValid())
@@ -713,6 +787,17 @@ Tavo::ErrorStatus KtDbDxfInController::cleanBlockAfterDxfin()
     auto *imp = dynamic_cast<KtDbBlockTableImp *>(KtDbSystemInternals::getImpObject(blocks));
     const bool complete = imp && imp->modelSpaceId().isValid() && imp->paperSpaceId().isValid();
     (void)blocks->close();
+    // A layout block is never anonymous, whatever the BLOCK of a record a recover renamed said.
+    for (const KtDbObjectId &id : m_recoveredSpaces) {
+        KtDbObject *opened = nullptr;
+        if (ktdbOpenKtDbObject(opened, id, KtDb::kForWrite) != Tavo::eOk)
+            continue;
+        if (auto *record = dynamic_cast<KtDbImpBlockTableRecord *>(
+                    KtDbSystemInternals::getImpObject(opened)))
+            (void)record->setFlags(static_cast<std::uint16_t>(
+                    record->flags() & ~KtDbImpBlockTableRecord::kAnonymous));
+        (void)opened->close();
+    }
     return complete ? Tavo::eOk : Tavo::eInvalidInput;
 }
 

@@ -1,12 +1,14 @@
 #pragma once
 
 // Fuzz driver of the DXF input controller: the bytes, as a file, read into a fresh database
-// that holds the block table with the two layout blocks, the layer "0" and a text style table.
+// that holds the block table with the two layout blocks, the layer "0" and a text style table;
+// then recovered into an empty database, read with the audit information, mended and audited.
 
 #include "KtDbBlockTable.h"
 #include "KtDbBlockTableRecord.h"
 #include "KtDbDatabase.h"
 #include "KtDbDxfInController.h"
+#include "KtDbFilesUtil.h"
 #include "KtDbHeaderVar.h"
 #include "KtDbImpDatabase.h"
 #include "KtDbImpObject.h"
@@ -117,6 +119,11 @@ inline Tavo::ErrorStatus readAll(const std::uint8_t *data, std::size_t size)
         buildSkeleton(&db);
         KtDbDxfInController controller(wide.c_str(), &db);
         es = controller.dxfInStream(false, nullptr, nullptr, false);
+    }
+    {
+        // The recover of the same file: nothing printed, every finding fixed, then audited.
+        KtDbDatabase recovered(false, true);
+        (void)ktdbAuditDxfFile(&recovered, wide.c_str(), 0, true, true, nullptr);
     }
     KtDbImpObject::setDatabaseServices(former);
     std::remove(path.c_str());

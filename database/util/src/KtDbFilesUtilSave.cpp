@@ -81,7 +81,9 @@ Tavo::ErrorStatus ktdbAuditDxfFile(KtDbDatabase *db, const wchar_t *dxfFileName,
     KtDbImpDatabase *imp = KtDbSystemInternals::getImpDatabase(db);
     if (!imp)
         return Tavo::eNoDatabase;
-    const Tavo::ErrorStatus es = imp->dxfIn(dxfFileName, nullptr);
+    // The readers see the audit information: what a recover may mend keeps the file from
+    // being refused.
+    const Tavo::ErrorStatus es = imp->dxfIn(dxfFileName, nullptr, audit.get());
     if (es != Tavo::eOk || !auditAfterLoad)
         return es;
     return imp->auditDatabase(audit.get());
