@@ -202,8 +202,6 @@ KtRxClass *(*const kFilingPending[])() = {
         &KtDbFaceRecord::desc,
         &KtDbPolygonMesh::desc,
         &KtDbPolygonMeshVertex::desc,
-        &KtDbGroup::desc,
-        &KtDbSortentsTable::desc,
         &KtDbLongTransaction::desc,
         // Their text and block reference fields are filed, their own not yet.
         &KtDbAttribute::desc,

@@ -72,6 +72,7 @@
 #include "KtDbImpDatabaseSummaryInfo.h"
 #include "KtDbImpDeepCloneFiler.h"
 #include "KtDbImpDictionary.h"
+#include "KtDbImpSortentsTable.h"
 #include "KtDbLayerTable.h"
 #include "KtDbLayerTableRecord.h"
 #include "KtDbLayout.h"
@@ -363,6 +364,7 @@ void dbAppRegisterDbClasses()
     KtDbSpaceIterator::rxInit();
     KtDbEntityContainerIterator::rxInit();
     KtDbStubContainerIterator::rxInit();
+    KtDbSortentsTableIterator::rxInit();
     KtDbObjectContextData::rxInit();
     KtDbAnnotScaleObjectContextData::rxInit();
     KtDbTextObjectContextData::rxInit();
@@ -438,6 +440,7 @@ void dbAppDeleteDbClasses()
     doomed.push_back(KtDbTextObjectContextData::desc());
     doomed.push_back(KtDbAnnotScaleObjectContextData::desc());
     doomed.push_back(KtDbObjectContextData::desc());
+    doomed.push_back(KtDbSortentsTableIterator::desc());
     doomed.push_back(KtDbStubContainerIterator::desc());
     doomed.push_back(KtDbEntityContainerIterator::desc());
     doomed.push_back(KtDbSpaceIterator::desc());
