@@ -371,9 +371,9 @@ Tavo::ErrorStatus KtDbImpObject::wblockCopy(KtRxObject *owner, KtDbObject *&clon
             && context != kCloneContextXrefBind)
             continue;
         KtDbObject *referenced = nullptr;
-        es = ktdbOpenKtDbObject(referenced, hardId, KtDb::kForRead);
-        if (es != Tavo::eOk)
-            break;
+        // An erased or missing target is not cloned; translation makes the reference null.
+        if (ktdbOpenKtDbObject(referenced, hardId, KtDb::kForRead) != Tavo::eOk)
+            continue;
         KtDbObject *referencedClone = nullptr;
         const KtDbObjectId referencedOwner = referenced->ownerId();
         if (referencedOwner == sourceId) {

@@ -8,6 +8,7 @@
 #include "KtDbEntity.h"
 #include "KtDbEntityImp.h"
 #include "KtDbFunctions.h"
+#include "KtDbIdFiler.h"
 #include "KtDbIdMapping.h"
 #include "KtDbImpDatabase.h"
 #include "KtDbImpDeepCloneFiler.h"
@@ -22,6 +23,7 @@
 #include "KtRxClass.h"
 #include "KtRxEvent.h"
 #include "KtString.h"
+#include "PvException.h"
 
 #include <cwchar>
 #include <memory>
@@ -762,12 +764,19 @@ void xlateObjects(KtDbIdMapping &idMap)
         if (!object)
             continue;
         filer.translateObjectIds(object);
-        // What is left of a clone set aside goes with it.
         KtDbObject *opened = nullptr;
-        if (dcOpen(opened, object->objectId(), KtDb::kForWrite) == Tavo::eOk) {
-            (void)opened->erase(true);
-            dcClose(opened);
+        if (dcOpen(opened, object->objectId(), KtDb::kForWrite) != Tavo::eOk)
+            continue;
+        // What the clone set aside owns and is still in the file loses its owner.
+        KtDbOwnerIdUpdateFilter filter(destination);
+        try {
+            (void)filter.updateSubObjectsIds(opened, KtDbObjectId());
+        } catch (const PvErrorStatus &) {
+            KtDbSystemInternals::getImpObject(opened)->setReactors(nullptr);
         }
+        // The object model cannot remove an object for good yet: the clone is erased.
+        (void)opened->erase(true);
+        dcClose(opened);
     }
 }
 

@@ -8,6 +8,7 @@
 #include "KtDbDatabase.h"
 #include "KtDbDeepCloneFiler.h"
 #include "KtDbDictionary.h"
+#include "KtDbEntity.h"
 #include "KtDbIdMapping.h"
 #include "KtDbImpDatabase.h"
 #include "KtDbImpDeepCloneFiler.h"
@@ -376,4 +377,28 @@ TEST_F(DeepClone, CloneIfNotClonedAndDatabaseReferences)
             xlateDatabaseReference(other, db, &KtDbDatabase::setClayer, map, &KtDbDatabase::clayer),
             Tavo::eOk);
     EXPECT_EQ(db->clayer(), stand);
+}
+
+// A reference to an erased object used to end the whole clone with eWasErased: the wblock of a
+// drawing whose viewport record led through a kept object to an erased one prepared no database.
+TEST_F(DeepClone, ErasedReferencedObjectsAreLeftOutNotFatal)
+{
+    const KtDbObjectId walls = layerNamed(other, L"WALLS");
+    const KtDbObjectId line = addLine(other, walls);
+    KtDbObject *object = nullptr;
+    ASSERT_EQ(ktdbOpenKtDbObject(object, walls, KtDb::kForWrite), Tavo::eOk);
+    ASSERT_EQ(object->erase(true), Tavo::eOk);
+    (void)object->close();
+
+    KtDbIdMapping map;
+    KtArray<KtDbObjectId> ids;
+    ids.append(line);
+    ASSERT_EQ(db->wblockCloneObjects(ids, modelSpace(db), map, 1), Tavo::eOk);
+    const KtDbObjectId clone = valueOf(map, line);
+    ASSERT_FALSE(clone.isNull());
+    ASSERT_EQ(ktdbOpenKtDbObject(object, clone, KtDb::kForRead), Tavo::eOk);
+    EXPECT_EQ(object->ownerId(), modelSpace(db));
+    EXPECT_NE(KtDbEntity::cast(object)->layerId().database(), other) << "nothing left in source";
+    (void)object->close();
+    EXPECT_TRUE(valueOf(map, walls).isNull()) << "the erased layer is not cloned";
 }

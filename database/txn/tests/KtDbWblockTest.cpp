@@ -5,6 +5,7 @@
 #include "KtDbBlockTableRecord.h"
 #include "KtDbDatabase.h"
 #include "KtDbDictionary.h"
+#include "KtDbDwgCopyFiler.h"
 #include "KtDbIdMapping.h"
 #include "KtDbImpDatabase.h"
 #include "KtDbImpIdMapping.h"
@@ -23,6 +24,7 @@
 #include "KtRxClass.h"
 #include "KtRxDictionary.h"
 #include "KtRxEvent.h"
+#include "PvCrtShims.h"
 #include "PvDbDxfCorpusWalk.h"
 #include "PvDwgTestSupport.h"
 #include "PvEntityTestSupport.h"
@@ -343,7 +345,8 @@ TEST_F(WblockTest, ModelSpaceMovesFromTheCurrentUcsToTheWorld)
 
 namespace {
 
-// Entities of the model space by DXF name.
+// Entities of the model space by DXF name; the handles met go into handles, a handle met twice
+// counts in repeated.
 std::map<std::wstring, int> wblockModelSpaceCounts(KtDbDatabase *d,
                                                    std::set<std::uint64_t> &handles, int &repeated)
 {
@@ -371,21 +374,95 @@ std::map<std::wstring, int> wblockModelSpaceCounts(KtDbDatabase *d,
     return counts;
 }
 
+// A copy filer that also keeps every object id written through it.
+class WblockIdCollector : public KtDbDwgCopyFiler
+{
+public:
+    Tavo::ErrorStatus writeHardOwnershipId(const KtDbHardOwnershipId &id) override
+    {
+        ids.push_back(id);
+        return KtDbDwgCopyFiler::writeHardOwnershipId(id);
+    }
+
+    Tavo::ErrorStatus writeSoftOwnershipId(const KtDbSoftOwnershipId &id) override
+    {
+        ids.push_back(id);
+        return KtDbDwgCopyFiler::writeSoftOwnershipId(id);
+    }
+
+    Tavo::ErrorStatus writeHardPointerId(const KtDbHardPointerId &id) override
+    {
+        ids.push_back(id);
+        return KtDbDwgCopyFiler::writeHardPointerId(id);
+    }
+
+    Tavo::ErrorStatus writeSoftPointerId(const KtDbSoftPointerId &id) override
+    {
+        ids.push_back(id);
+        return KtDbDwgCopyFiler::writeSoftPointerId(id);
+    }
+
+    std::vector<KtDbObjectId> ids;
+};
+
+// Every live object of d by handle, filed out; each non-null id one of them files must open
+// in d. The texts name what does not.
+std::vector<std::string> wblockIdsThatDoNotOpen(KtDbDatabase *d, int &objects)
+{
+    std::vector<std::string> faults;
+    objects = 0;
+    const std::uint64_t seed = d->handseed().value();
+    for (std::uint64_t value = 1; value < seed; ++value) {
+        KtDbObjectId id;
+        KtDbObject *object = nullptr;
+        if (d->getKtDbObjectId(id, false, KtDbHandle(value)) != Tavo::eOk || id.isNull()
+            || ktdbOpenKtDbObject(object, id, KtDb::kForRead) != Tavo::eOk)
+            continue;
+        ++objects;
+        WblockIdCollector filer;
+        (void)object->dwgOut(&filer);
+        const std::string name = pvWideToUtf8(object->isA()->name());
+        (void)object->close();
+        for (const KtDbObjectId &ref : filer.ids) {
+            if (ref.isNull())
+                continue;
+            KtDbObject *target = nullptr;
+            const Tavo::ErrorStatus es = ktdbOpenKtDbObject(target, ref, KtDb::kForRead);
+            if (es == Tavo::eOk)
+                (void)target->close();
+            if (es != Tavo::eOk || ref.database() != d) {
+                faults.push_back(name + " " + std::to_string(value) + " -> "
+                                 + std::to_string(ref.handle().value()) + ": "
+                                 + std::to_string(static_cast<int>(es)));
+            }
+        }
+    }
+    return faults;
+}
+
+// The wblock corpus test runs over the database services the product installs, which number
+// the classes of the new database as its objects arrive.
+class WblockCorpus : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        pvEntityStartRuntime();
+        m_former = KtDbImpObject::setDatabaseServices(KtDbImpDatabase::objectServices());
+    }
+
+    void TearDown() override { KtDbImpObject::setDatabaseServices(m_former); }
+
+private:
+    KtDbObjectDatabaseServices *m_former = nullptr;
+};
+
 } // namespace
 
-TEST_F(WblockTest, WholeCorpusDrawingKeepsItsModelSpaceThroughSaveAndReopen)
+TEST_F(WblockCorpus, WholeDrawingKeepsItsModelSpaceAndEveryIdOpensThroughSaveAndReopen)
 {
     if (!pvDbHasCorpus())
         GTEST_SKIP() << "no corpus at " << pvDbCorpusPath();
-    const std::map<std::wstring, int> expected = {
-            {L"LINE", 8}, {L"ARC", 2}, {L"LWPOLYLINE", 11}, {L"TEXT", 2}, {L"INSERT", 10}};
-    const auto kept = [&expected](const std::map<std::wstring, int> &counts) {
-        for (const auto &entry : expected) {
-            const auto found = counts.find(entry.first);
-            EXPECT_EQ(found == counts.end() ? 0 : found->second, entry.second)
-                    << std::string(entry.first.begin(), entry.first.end());
-        }
-    };
     KtDbDatabase source(false, true);
     const PvDwgLoad load = pvDwgReadAndClose(
             source, pvDbCorpusPath() + "/dwg/libredwg/test__test-data__example_2000.dwg");
@@ -393,24 +470,41 @@ TEST_F(WblockTest, WholeCorpusDrawingKeepsItsModelSpaceThroughSaveAndReopen)
     std::set<std::uint64_t> handles;
     int repeated = 0;
     const auto sourceCounts = wblockModelSpaceCounts(&source, handles, repeated);
-    kept(sourceCounts);
+    // Besides these the drawing's model space holds 2 POLYLINE, 9 DIMENSION and 17 entities of
+    // other kinds, which this loader reads as proxy entities.
+    const std::map<std::wstring, int> expected = {
+            {L"LINE", 8},    {L"ARC", 2},     {L"LWPOLYLINE", 11}, {L"TEXT", 2},
+            {L"INSERT", 10}, {L"ELLIPSE", 1}, {L"POINT", 1},       {L"RAY", 1},
+            {L"SOLID", 1},   {L"SPLINE", 2},  {L"XLINE", 1},       {L"ACAD_PROXY_ENTITY", 28}};
+    EXPECT_EQ(sourceCounts, expected);
 
     KtDbDatabase *output = nullptr;
-    const Tavo::ErrorStatus es = source.wblock(output);
-    if (es == Tavo::eNullPtr)
-        GTEST_SKIP() << "the new database cannot be prepared without the object clone steps";
-    ASSERT_EQ(es, Tavo::eOk);
+    ASSERT_EQ(source.wblock(output), Tavo::eOk);
     std::unique_ptr<KtDbDatabase> written(output);
-    const std::filesystem::path path =
+    int objects = 0;
+    EXPECT_EQ(wblockIdsThatDoNotOpen(written.get(), objects), std::vector<std::string>());
+    EXPECT_GT(objects, 100);
+    handles.clear();
+    repeated = 0;
+    EXPECT_EQ(wblockModelSpaceCounts(written.get(), handles, repeated), sourceCounts);
+    EXPECT_EQ(repeated, 0);
+
+    const std::filesystem::path dwg =
             std::filesystem::temp_directory_path() / "pv_wblock_example_2000.dwg";
-    ASSERT_EQ(written->saveAs(path.wstring().c_str(), false, KtDb::kDwgAC1015), Tavo::eOk);
+    const std::filesystem::path dxf =
+            std::filesystem::temp_directory_path() / "pv_wblock_example_2000.dxf";
+    ASSERT_EQ(written->saveAs(dwg.wstring().c_str(), false, KtDb::kDwgAC1015), Tavo::eOk);
+    ASSERT_EQ(written->dxfOut(dxf.wstring().c_str(), 16, KtDb::kDwgAC1015), Tavo::eOk);
     written.reset();
 
     KtDbDatabase reopened(false, true);
-    ASSERT_EQ(pvDwgReadAndClose(reopened, path.string()).read, Tavo::eOk);
+    ASSERT_EQ(pvDwgReadAndClose(reopened, dwg.string()).read, Tavo::eOk);
     handles.clear();
     repeated = 0;
     EXPECT_EQ(wblockModelSpaceCounts(&reopened, handles, repeated), sourceCounts);
     EXPECT_EQ(repeated, 0);
-    std::filesystem::remove(path);
+    EXPECT_EQ(wblockIdsThatDoNotOpen(&reopened, objects), std::vector<std::string>());
+
+    std::filesystem::remove(dwg);
+    std::filesystem::remove(dxf);
 }
