@@ -1,6 +1,7 @@
 // Replay of one display object of a million integer line records through the base renderer into
 // a renderer that only counts, under a scale-and-translation and a rotation matrix, against a
-// bare loop that multiplies the same points by a KtGeMatrix3d.
+// bare loop that multiplies the same points by a KtGeMatrix3d. A replay after the first must not
+// allocate: the point buffer only grows.
 #include "KtGeMatrix3d.h"
 #include "KtGePoint3d.h"
 #include "PvDoDisplayObject.h"
@@ -100,21 +101,32 @@ ReplayObject *replayObject()
     return object;
 }
 
-void replay(benchmark::State &state, const KtGeMatrix3d &worldToDevice)
+void replay(benchmark::State &state, const KtGeMatrix3d &worldToDevice, unsigned int matrixClass)
 {
     static ReplayObject *object = replayObject();
     ReplayView view(worldToDevice);
     CountingRenderer renderer;
     renderer.beginDraw(&view);
+    if (renderer.limitToDevice().classBits() != matrixClass) {
+        state.SkipWithError("the matrix does not have the class it is meant to have");
+        return;
+    }
     PvDoDrawInfo info;
     info.renderer = &renderer;
     info.view = &view;
     object->draw(info, nullptr); // the first replay grows the point buffer
+    if (renderer.polylines != kReplayRecords) {
+        state.SkipWithError("not every record reached the renderer");
+        return;
+    }
 
     const long before = gReplayNews.load();
     for (auto _ : state)
         object->draw(info, nullptr);
-    state.counters["heap_allocations_after_first"] = double(gReplayNews.load() - before);
+    const long allocations = gReplayNews.load() - before;
+    if (allocations != 0)
+        state.SkipWithError("a replay after the first allocated");
+    state.counters["heap_allocations_after_first"] = double(allocations);
     state.counters["limit_to_device_class"] = double(renderer.limitToDevice().classBits());
     state.SetItemsProcessed(state.iterations() * kReplayRecords);
     benchmark::DoNotOptimize(renderer.sum);
@@ -122,12 +134,12 @@ void replay(benchmark::State &state, const KtGeMatrix3d &worldToDevice)
 
 void replayClass3(benchmark::State &state)
 {
-    replay(state, scaleAndShift());
+    replay(state, scaleAndShift(), 3);
 }
 
 void replayClass6(benchmark::State &state)
 {
-    replay(state, quarterTurn());
+    replay(state, quarterTurn(), 6);
 }
 
 void bareLoop(benchmark::State &state, const KtGeMatrix3d &m)
