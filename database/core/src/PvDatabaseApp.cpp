@@ -368,10 +368,12 @@ void dbAppRegisterDbClasses()
     KtDbObjectContextData::rxInit();
     KtDbAnnotScaleObjectContextData::rxInit();
     KtDbTextObjectContextData::rxInit();
+    KtDbMTextObjectContextData::rxInit();
+    KtDbMTextAttributeObjectContextData::rxInit();
     KtDbObjectContextManager::rxInit();
-    KtDbObjectContextInterface::rxInit();
-    KtDbObjectContextPE::rxInit();
+    ktdbRxInitObjectContextExtensions();
     KtDbAnnotationScale::rxInit();
+    KtDbAnnotationScaleView::rxInit();
     KtDbDatabaseReactor::rxInit();
     KtDbLongTransaction::rxInit();
     KtDbMatchProperties::rxInit();
@@ -433,10 +435,23 @@ void dbAppDeleteDbClasses()
     doomed.push_back(KtDbMatchProperties::desc());
     doomed.push_back(KtDbLongTransaction::desc());
     doomed.push_back(KtDbDatabaseReactor::desc());
+    doomed.push_back(KtDbAnnotationScaleView::desc());
     doomed.push_back(KtDbAnnotationScale::desc());
+    doomed.push_back(KtDbObjectContextDefaultPE::desc());
+    doomed.push_back(KtDbObjectContextAttributePE::desc());
+    doomed.push_back(KtDbObjectContextBlockReferencePE::desc());
+    doomed.push_back(KtDbObjectContextLeaderPE::desc());
+    doomed.push_back(KtDbObjectContextFcfPE::desc());
+    doomed.push_back(KtDbObjectContextDimensionPE::desc());
+    doomed.push_back(KtDbObjectContextMTextPE::desc());
+    doomed.push_back(KtDbObjectContextTextPE::desc());
+    doomed.push_back(KtDbObjectContextHatchPE::desc());
+    doomed.push_back(KtDbObjectContextMLeaderPE::desc());
     doomed.push_back(KtDbObjectContextPE::desc());
     doomed.push_back(KtDbObjectContextInterface::desc());
     doomed.push_back(KtDbObjectContextManager::desc());
+    doomed.push_back(KtDbMTextAttributeObjectContextData::desc());
+    doomed.push_back(KtDbMTextObjectContextData::desc());
     doomed.push_back(KtDbTextObjectContextData::desc());
     doomed.push_back(KtDbAnnotScaleObjectContextData::desc());
     doomed.push_back(KtDbObjectContextData::desc());
@@ -795,6 +810,7 @@ bool PvDatabaseApp::initProtocolExt()
     if (smApp.m_initialized)
         return true;
     KtDbCurvePE::addExtensions();
+    ktdbAddObjectContextExtensions();
     return true;
 }
 
@@ -807,6 +823,7 @@ void PvDatabaseApp::initKtDbReservedString()
 void PvDatabaseApp::uninitProtocolExt()
 {
     KtDbCurvePE::removeExtensions();
+    ktdbRemoveObjectContextExtensions();
 }
 
 void PvDatabaseApp::uninitDwgClass()

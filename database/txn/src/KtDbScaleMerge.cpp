@@ -3,6 +3,7 @@
 #include "KtDbScaleMerge.h"
 
 #include "KtDbAnnotationScale.h"
+#include "KtDbAnnotationScaleCollectionImp.h"
 #include "KtDbDatabase.h"
 #include "KtDbDictionary.h"
 #include "KtDbImpAnnotationScale.h"
@@ -85,26 +86,6 @@ bool smNameExists(const KtString &name, KtDbDatabase *db)
     }
     (void)list->close();
     return found;
-}
-
-// The run-time twin of scale in collection (the viewport collection's twin carries no unit
-// flag of its own).
-void smAddRuntimeScale(const KtDbScale *scale, KtDbObjectContextCollection *collection)
-{
-    if (!scale || !collection)
-        return;
-    const KtString name = smName(scale);
-    if (collection->hasContext(name))
-        return;
-    KtDbAnnotationScale annotation;
-    KtDbImpAnnotationScale *imp = KtDbImpAnnotationScale::of(&annotation);
-    imp->setName(name);
-    imp->setPaperUnits(scale->paperUnits());
-    imp->setDrawingUnits(scale->drawingUnits());
-    imp->setIsTemporaryScale(false);
-    imp->setIsUnitScale(false);
-    imp->setScaleId(scale->objectId());
-    (void)collection->addContext(&annotation);
 }
 
 } // namespace
@@ -371,8 +352,10 @@ void updateScales(KtDbObjectId &scaleListId, PvVector<KtDbIdPair> &pairs, KtDbId
             KtDbIdPair pair = list->at(i).second;
             appendScaleToOwner(dictionary, list->at(i).first, pair, idMap);
             KtDbScale *clone = smOpenScale(pair.value(), KtDb::kForRead);
-            smAddRuntimeScale(clone, scales);
-            smAddRuntimeScale(clone, views);
+            ktdbAddRuntimeScaleInternalFromAnnotationScale(
+                    clone, KtDbAnnotationScaleCollectionImp::getImpl(scales));
+            ktdbAddRuntimeScaleInternalFromAnnotationScaleView(
+                    clone, KtDbAnnotationScaleCollectionImp::getImpl(views));
             smClose(clone);
         }
     }
