@@ -1,10 +1,17 @@
-// Replay of 1,000,000 short lines into a 1920 × 1080 screen buffer through the screen renderer
-// (the software surface draws them), at full extents and zoomed in 10× about the centre so that
-// most are culled, against a bare QPainter::drawLine loop over the same lines on a QImage of
-// that size. Display records are not replayed here: each line is handed to the renderer's
-// integer polyline form, as a line record's draw does.
+// Replay of 1,000,000 short line entities into a 1920 × 1080 screen buffer, at full extents and
+// zoomed in 10× about the centre so that most are culled: each line is a simple display object
+// (a trait record of its colour and a double line record in world coordinates, as the world
+// draw makes it) under one complex display object keyed by ascending handles, drawn through the
+// screen renderer (the software surface draws them). Against it a bare QPainter::drawLine loop
+// over the same lines on a QImage of that size, and the same lines handed straight to the
+// renderer's integer polyline form, which shows what the display objects cost on top.
+#include "KtDbHandleTable.h"
 #include "KtGeMatrix3d.h"
+#include "PvDoComplexDisplayObject.h"
 #include "PvDoDrawInfo.h"
+#include "PvDoPolyline2dDoubleRecord.h"
+#include "PvDoSimpleDisplayObject.h"
+#include "PvDoTraitRecord.h"
 #include "PvGrQtDoubleBufferImage.h"
 #include "PvGrQtPainterBufferRenderer.h"
 #include "PvGsTestFakes.h"
@@ -13,6 +20,7 @@
 #include <QPainter>
 
 #include <benchmark/benchmark.h>
+#include <memory>
 #include <random>
 #include <vector>
 
@@ -49,6 +57,68 @@ KtGeMatrix3d screenMatrix(double zoom)
     m(0, 3) = kScreenWidth / 2.0 * (1.0 - zoom);
     m(1, 3) = kScreenHeight / 2.0 * (1.0 - zoom);
     return m;
+}
+
+// The lines as display objects under one root; the stubs give them ascending handles.
+struct ScreenEntities
+{
+    KtDbHandleTable table{nullptr};
+    PvDoComplexDisplayObject root;
+
+    ScreenEntities()
+    {
+        const std::vector<PvGrPoint2d<int>> &lines = screenLines();
+        KtCmEntityColor red;
+        (void)red.setColorIndex(1);
+        for (int i = 0; i < kScreenLines; ++i) {
+            auto *line = new PvDoSimpleDisplayObject;
+            auto *trait = new PvDoTraitRecord;
+            trait->setColor(red);
+            line->addWorldDrawRecord(trait);
+            auto *record = new PvDoLine2dDoubleRecord;
+            const KtGePoint3d points[2] = {KtGePoint3d(lines[2 * i].x, lines[2 * i].y, 0),
+                                           KtGePoint3d(lines[2 * i + 1].x, lines[2 * i + 1].y, 0)};
+            record->setVertexList(2, points);
+            line->addWorldDrawRecord(record);
+            KtDbHandle h;
+            root.addWorldDrawDisplayObject(table.allocStub(h), line);
+        }
+    }
+};
+
+ScreenEntities &screenEntities()
+{
+    static std::unique_ptr<ScreenEntities> entities(new ScreenEntities);
+    return *entities;
+}
+
+void replayDisplayObjects(benchmark::State &state, double zoom)
+{
+    ScreenEntities &entities = screenEntities();
+    PvFakeGsDevice device;
+    device.setSize(kScreenWidth, kScreenHeight);
+    PvGrQtDoubleBufferImage *buffer = new PvGrQtDoubleBufferImage(nullptr);
+    PvGrQtPainterBufferRenderer renderer(buffer);
+    device.setRenderer(&renderer);
+    renderer.setDevice(&device);
+    renderer.create(kScreenWidth, kScreenHeight, buffer->getHPalette());
+    PvFakeGsView view;
+    view.setDevice(&device);
+    view.setViewport(0, 0, kScreenWidth, kScreenHeight);
+    view.setField(kScreenWidth, kScreenHeight);
+    view.setWorldToDevice(screenMatrix(zoom));
+    PvDoDrawInfo &info = *view.drawInfo();
+    info.setGsView(&view, KtGeMatrix3d());
+    info.renderer = &renderer;
+    info.view = &view;
+    for (auto _ : state) {
+        renderer.clear();
+        renderer.beginDraw(&view);
+        entities.root.draw(info, nullptr);
+        renderer.endDraw();
+        benchmark::DoNotOptimize(renderer.memoryBits()[0]);
+    }
+    state.SetItemsProcessed(state.iterations() * kScreenLines);
 }
 
 void replayThroughRenderer(benchmark::State &state, double zoom)
@@ -98,6 +168,16 @@ void drawWithQPainter(benchmark::State &state, double zoom)
     state.SetItemsProcessed(state.iterations() * kScreenLines);
 }
 
+void BM_DisplayObjectsFullExtents(benchmark::State &state)
+{
+    replayDisplayObjects(state, 1.0);
+}
+
+void BM_DisplayObjectsZoom10(benchmark::State &state)
+{
+    replayDisplayObjects(state, 10.0);
+}
+
 void BM_ScreenRendererFullExtents(benchmark::State &state)
 {
     replayThroughRenderer(state, 1.0);
@@ -120,7 +200,9 @@ void BM_QPainterDrawLineZoom10(benchmark::State &state)
 
 } // namespace
 
+BENCHMARK(BM_DisplayObjectsFullExtents)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ScreenRendererFullExtents)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_QPainterDrawLineFullExtents)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DisplayObjectsZoom10)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ScreenRendererZoom10)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_QPainterDrawLineZoom10)->Unit(benchmark::kMillisecond);

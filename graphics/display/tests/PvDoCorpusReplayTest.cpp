@@ -1,5 +1,6 @@
-// A real drawing's lines, cached through the manager and replayed zoomed to extents into the
-// screen buffer: every line shows its colour under its midpoint.
+// A real drawing's lines, cached through the manager, indexed in the model-space tree and
+// replayed zoomed to extents into the screen buffer: every line shows its colour under its
+// midpoint, and a window over the left half finds in the tree exactly what a scan finds.
 
 #include "KtDbBlockTableRecord.h"
 #include "PvDoComplexDisplayObject.h"
@@ -9,6 +10,7 @@
 #include "PvGrQtDoubleBufferImage.h"
 #include "PvGrQtPainterBufferRenderer.h"
 #include "PvTestSupport.h"
+#include "TavoSpaceIndexTree.h"
 
 #include <QGuiApplication>
 
@@ -17,6 +19,8 @@
 #include <cmath>
 #include <cstdint>
 #include <fstream>
+#include <memory>
+#include <set>
 #include <vector>
 
 namespace {
@@ -55,9 +59,17 @@ double corpusDistance(double px, double py, const KtGePoint3d &a, const KtGePoin
     return std::hypot(a.x + t * dx - px, a.y + t * dy - py);
 }
 
+struct CorpusTreeDestroyer
+{
+    void operator()(TavoModelSpaceIndexTree *tree) const
+    {
+        TavoSpaceIndexManager::getInstance()->destroyModelspaceTree(tree);
+    }
+};
+
 } // namespace
 
-TEST(PvDoCorpusReplay, EveryLineOfADrawingShowsItsColourUnderItsMidpoint)
+TEST(PvDoCorpusReplay, EveryLineOfADrawingShowsItsColourAndTheLeftHalfItsLines)
 {
     const std::string path = pvCorpusPath("dxf/ezdxf/examples__edgeminer__3_us_main.dxf");
     if (!std::ifstream(path).good())
@@ -126,6 +138,12 @@ TEST(PvDoCorpusReplay, EveryLineOfADrawingShowsItsColourUnderItsMidpoint)
     view.setField(kWidth, kHeight);
     view.setWorldToDevice(toDevice);
 
+    // The tree goes before the database whose stubs carry its links.
+    std::unique_ptr<TavoModelSpaceIndexTree, CorpusTreeDestroyer> tree(
+            TavoSpaceIndexManager::getInstance()->createTreeForModelspace(
+                    drawing.db->currentSpaceId()));
+    worldDraw.tree = tree.get();
+
     PvDoManager manager;
     PvDoDisplayObject *root = manager.createDisplayObject();
     ASSERT_TRUE(manager.addViewAndDispplayObject(&view, root));
@@ -182,4 +200,31 @@ TEST(PvDoCorpusReplay, EveryLineOfADrawingShowsItsColourUnderItsMidpoint)
     }
     EXPECT_EQ(missing, 0) << exact << " shown, " << covered << " drawn over";
     EXPECT_GT(exact, 9000);
+
+    // The window over the left half of the extents, searched in the tree the world draw filled.
+    PvGsExtents3d left(extents.minPoint().x, extents.minPoint().y, extents.minPoint().z,
+                       0.5 * (extents.minPoint().x + extents.maxPoint().x), extents.maxPoint().y,
+                       extents.maxPoint().z);
+    tree->context.queryExtents = left;
+    tree->context.insideOnly = true;
+    tree->context.testExtents = true;
+    KtArray<KtDbObjectId> found;
+    ASSERT_NE(tree->root, nullptr);
+    ASSERT_EQ(tree->root->search(found, &tree->context), 0);
+    std::set<KtDbStub *> inTree, scanned;
+    for (int i = 0; i < found.length(); ++i)
+        inTree.insert(found[i]);
+    const double tol = KtGeContext::gTol.pointTol();
+    for (const CorpusLine &l : lines) {
+        bool inside = true;
+        for (int a = 0; a < 3; ++a)
+            inside = inside && std::min(l.a[a], l.b[a]) >= left.minPoint[a] - tol
+                     && std::max(l.a[a], l.b[a]) <= left.maxPoint[a] + tol;
+        if (inside)
+            scanned.insert(l.id);
+    }
+    EXPECT_GT(scanned.size(), 1000u);
+    EXPECT_LT(scanned.size(), lines.size());
+    EXPECT_EQ(size_t(found.length()), scanned.size()) << "each line once";
+    EXPECT_EQ(inTree, scanned);
 }

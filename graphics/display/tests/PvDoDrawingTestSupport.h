@@ -12,9 +12,11 @@
 #include "PvDoTraitRecord.h"
 #include "PvGiContextImpl.h"
 #include "PvGsTestFakes.h"
+#include "TavoSpaceIndexTree.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 
 /// A database without document; each added line takes the next handle.
@@ -63,7 +65,8 @@ inline KtCmEntityColor pvDoLineColor(const KtDbLine &line)
 }
 
 /// Draws a line as a simple display object: a trait record of its colour (no layer) and one
-/// double line record in world coordinates; anything else gives null.
+/// double line record in world coordinates; anything else gives null. Given a model-space tree,
+/// it indexes each line it draws with the extents of its end points, as regeneration does.
 class PvDoStubWorldDraw : public PvGiWorldDrawImpl
 {
 public:
@@ -82,10 +85,17 @@ public:
         const KtGePoint3d points[2] = {line->startPoint(), line->endPoint()};
         record->setVertexList(2, points);
         displayObject->addWorldDrawRecord(record);
+        if (tree) {
+            const KtGePoint3d &a = points[0], &b = points[1];
+            tree->insert(line->objectId(),
+                         PvGsExtents3d(std::min(a.x, b.x), std::min(a.y, b.y), std::min(a.z, b.z),
+                                       std::max(a.x, b.x), std::max(a.y, b.y), std::max(a.z, b.z)));
+        }
         return displayObject;
     }
 
     int calls = 0;
+    TavoModelSpaceIndexTree *tree = nullptr;
 };
 
 /// A fake view whose regeneration of one drawable goes through a world draw.
