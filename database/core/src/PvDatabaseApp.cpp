@@ -15,6 +15,7 @@
 #include "KtDbAbstractViewTableRecord.h"
 #include "KtDbAlignedDimension.h"
 #include "KtDbAnnotationScale.h"
+#include "KtDbAnnotativeObjectPE.h"
 #include "KtDbArc.h"
 #include "KtDbArcCurvePE.h"
 #include "KtDbAttribute.h"
@@ -367,6 +368,8 @@ void dbAppRegisterDbClasses()
     KtDbObjectContextInterface::rxInit();
     KtDbObjectContextPE::rxInit();
     KtDbAnnotationScale::rxInit();
+    KtDbAnnotationScaleView::rxInit();
+    KtDbAnnotativeObjectPE::rxInit();
     KtDbDatabaseReactor::rxInit();
     KtDbLongTransaction::rxInit();
     KtDbMatchProperties::rxInit();
@@ -428,6 +431,8 @@ void dbAppDeleteDbClasses()
     doomed.push_back(KtDbMatchProperties::desc());
     doomed.push_back(KtDbLongTransaction::desc());
     doomed.push_back(KtDbDatabaseReactor::desc());
+    doomed.push_back(KtDbAnnotativeObjectPE::desc());
+    doomed.push_back(KtDbAnnotationScaleView::desc());
     doomed.push_back(KtDbAnnotationScale::desc());
     doomed.push_back(KtDbObjectContextPE::desc());
     doomed.push_back(KtDbObjectContextInterface::desc());
@@ -787,6 +792,7 @@ bool PvDatabaseApp::initProtocolExt()
     if (smApp.m_initialized)
         return true;
     KtDbCurvePE::addExtensions();
+    KtDbAnnotativeObjectPEImp::addExtensions();
     return true;
 }
 
@@ -798,6 +804,7 @@ void PvDatabaseApp::initKtDbReservedString()
 
 void PvDatabaseApp::uninitProtocolExt()
 {
+    KtDbAnnotativeObjectPEImp::removeExtensions();
     KtDbCurvePE::removeExtensions();
 }
 
