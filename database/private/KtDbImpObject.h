@@ -24,6 +24,7 @@ class KtDbHandle;
 class KtDbIdMapping;
 class KtDbIdPair;
 class KtDbObject;
+class KtDbObjectContextDataManager;
 class KtDbObjectReactor;
 class KtDbReactorCollection;
 class KtDbMemoryBlockBuffer;
@@ -267,7 +268,8 @@ public:
     virtual Tavo::ErrorStatus dxfOutFields_R12(KtDbDxfFiler *filer) const;
     virtual KtDbObject *entityContainer();
     virtual Tavo::ErrorStatus copyFromContextData(KtDbObject *other);
-    virtual KtRxObject *contextDataManager() const;
+    /// The manager of the object's context data records; null for objects that keep none.
+    virtual KtDbObjectContextDataManager *contextDataManager() const;
     /// Enters a clone in its destination dictionary owner under its source's entry name, or maps
     /// it to an entry of that name by the duplicate-record rule. eInvalidOwnerObject, eNoDatabase,
     /// the dictionary's or the swap's error, else the status of opening the source's owner.

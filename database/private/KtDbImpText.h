@@ -3,11 +3,13 @@
 // Not public: the implementation of single-line text, shared with attributes.
 
 #include "KtDb2dEntityImpl.h"
+#include "KtDbObjectContextDataManager.h"
 #include "KtDbTextObjBaseImp.h"
 #include "KtGePoint2d.h"
 #include "KtGePoint3d.h"
 
 #include <cstdint>
+#include <memory>
 
 class KtDbAnnotScaleObjectContextData;
 struct resbuf;
@@ -30,6 +32,9 @@ public:
 
     explicit KtDbImpText(KtDbText *facade);
     ~KtDbImpText() override;
+
+    // Per-scale records: the text keeps a context data manager.
+    KtDbObjectContextDataManager *contextDataManager() const override;
 
     // Properties (world coordinates unless named OCS).
     KtGePoint3d position() const;
@@ -193,6 +198,9 @@ protected:
     KtGePoint2d m_alignment;
     double m_height = 1.0;
     KtString m_text;
+
+    // Per-scale records.
+    std::unique_ptr<KtDbObjectContextDataManager> m_pContextDataManager;
 };
 
 /// The annotation context data and scale of one draw of an annotative object; false when the

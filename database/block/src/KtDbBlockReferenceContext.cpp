@@ -4,6 +4,7 @@
 #include "KtDbBlockReferenceImp.h"
 #include "KtDbBlockTableRecord.h"
 #include "KtDbObjectContextData.h"
+#include "KtDbObjectContextDataImp.h"
 #include "KtDbSystemInternals.h"
 #include "KtGeMatrix3d.h"
 #include "KtRxClass.h"
@@ -11,11 +12,6 @@
 
 namespace {
 constexpr const wchar_t *kRefContextAnnotationScales = L"ACDB_ANNOTATIONSCALES";
-
-KtRxObject *makeKtDbBlkRefObjectContextData()
-{
-    return new KtDbBlkRefObjectContextData;
-}
 
 /// The base point of the inserted record; the origin when it cannot be opened.
 KtGePoint3d refContextBasePoint(KtDbObjectId recordId)
@@ -31,33 +27,22 @@ KtGePoint3d refContextBasePoint(KtDbObjectId recordId)
 }
 } // namespace
 
-// Not registered at start-up and without a file name: drawings keep this data as proxies.
-KTRX_DEFINE_CLASS(KtDbBlkRefObjectContextData, KtDbAnnotScaleObjectContextData,
-                  L"AcDbBlkRefObjectContextData", L"AcDbAnnotScaleObjectContextData", 0, 0, 0,
-                  makeKtDbBlkRefObjectContextData, nullptr, nullptr)
-
-Tavo::ErrorStatus KtDbBlkRefObjectContextData::copyFrom(const KtRxObject *other)
+Tavo::ErrorStatus KtDbBlkRefObjectContextDataImp::copyFrom(const KtRxObject *other)
 {
+    if (other && other->isA() == facade()->isA())
+        return KtDbImpObject::copyFrom(other);
+    // Only the block reference itself: derived kinds keep their own placements.
     if (other && other->isA() == KtDbBlockReference::desc()) {
         const auto *imp = static_cast<const KtDbBlockReferenceImp *>(
                 KtDbSystemInternals::getImpObject(static_cast<const KtDbObject *>(
                         static_cast<const KtDbBlockReference *>(other))));
         if (!imp)
             return Tavo::eNullObjectPointer;
+        (void)assertWriteEnabled(false, true);
         m_position = imp->ocsPosition();
         m_rotation = imp->rotation();
         m_scale = imp->scaleFactors();
-        return Tavo::eOk;
     }
-    if (!KtDbBlkRefObjectContextData::cast(other))
-        return Tavo::eOk;
-    const Tavo::ErrorStatus status = KtDbAnnotScaleObjectContextData::copyFrom(other);
-    if (status != Tavo::eOk)
-        return status;
-    const auto *data = KtDbBlkRefObjectContextData::cast(other);
-    m_position = data->m_position;
-    m_rotation = data->m_rotation;
-    m_scale = data->m_scale;
     return Tavo::eOk;
 }
 

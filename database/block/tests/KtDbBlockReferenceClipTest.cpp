@@ -103,9 +103,15 @@ public:
 using ClipTestWorldDraw = PvBlockWorldDraw<ClipTestGeometry>;
 
 /// Hands out the annotation-scale data a test gives it, for every object.
-class ClipTestContextPE : public KtDbObjectContextInterface
+class ClipTestContextPE : public KtDbObjectContextPE
 {
 public:
+    KtDbObjectContextData *createContextData(const KtDbObject *, const KtDbObjectContext &,
+                                             const KtDbObjectContext &) const override
+    {
+        return nullptr;
+    }
+
     KtDbObjectContextData *getContextData(const KtDbObject *,
                                           const KtDbObjectContext &) const override
     {

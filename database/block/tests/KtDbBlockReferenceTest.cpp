@@ -29,6 +29,23 @@
 #include <vector>
 
 namespace {
+
+// A record whose scale is set by the test rather than read from a SCALE object.
+template <class Base> class RefTestScaled : public Base
+{
+public:
+    void setScale(double scale) { m_scale = scale; }
+
+    Tavo::ErrorStatus getScale(double &scale) const override
+    {
+        scale = m_scale;
+        return Tavo::eOk;
+    }
+
+private:
+    double m_scale = 1.0;
+};
+
 constexpr double kRefTestPi = 3.14159265358979323846;
 constexpr double kRefTestTol = 1e-9;
 
@@ -344,9 +361,15 @@ TEST_F(KtDbBlockReferenceTest, AttributesFollowTheTransform)
 namespace {
 
 /// Hands out the same per-scale data for every object of the class it is attached to.
-class RefTestContextPE : public KtDbObjectContextInterface
+class RefTestContextPE : public KtDbObjectContextPE
 {
 public:
+    KtDbObjectContextData *createContextData(const KtDbObject *, const KtDbObjectContext &,
+                                             const KtDbObjectContext &) const override
+    {
+        return nullptr;
+    }
+
     KtDbObjectContextData *getContextData(const KtDbObject *,
                                           const KtDbObjectContext &) const override
     {
@@ -378,12 +401,14 @@ TEST_F(KtDbBlockReferenceTest, TransformedCopyMovesTheAttributesPerScalePlacemen
     (void)attribute->setPosition(KtGePoint3d(5, 3, 0));
     ASSERT_EQ(reference.appendAttribute(attribute), Tavo::eOk);
 
-    KtDbTextObjectContextData placement;
+    RefTestScaled<KtDbTextObjectContextData> placement;
     placement.setScale(1.0);
     placement.setPositionInEcs(KtGePoint2d(5.0, 3.0));
     RefTestContextPE extension;
     extension.data = &placement;
-    KtRxObject *former = KtDbText::desc()->addX(KtDbObjectContextInterface::desc(), &extension);
+    // Attributes carry an extension of their own.
+    KtRxObject *former =
+            KtDbAttribute::desc()->addX(KtDbObjectContextInterface::desc(), &extension);
     // The attributes are copied through a shallow-copy filer.
     KtDbCloneHooks hooks = KtDbCloneHooks::current();
     hooks.newShallowCopyFiler = [](KtDbDatabase *) -> KtDbDwgFiler * {
@@ -394,9 +419,9 @@ TEST_F(KtDbBlockReferenceTest, TransformedCopyMovesTheAttributesPerScalePlacemen
     const Tavo::ErrorStatus es =
             reference.getTransformedCopy(KtGeMatrix3d::translation(KtGeVector3d(1, 0, 0)), copy);
     KtDbCloneHooks::install(&formerHooks);
-    (void)KtDbText::desc()->delX(KtDbObjectContextInterface::desc());
+    (void)KtDbAttribute::desc()->delX(KtDbObjectContextInterface::desc());
     if (former)
-        (void)KtDbText::desc()->addX(KtDbObjectContextInterface::desc(), former);
+        (void)KtDbAttribute::desc()->addX(KtDbObjectContextInterface::desc(), former);
     std::unique_ptr<KtDbEntity> owned(copy);
     ASSERT_EQ(es, Tavo::eOk);
     EXPECT_TRUE(placement.positionInEcs().isEqualTo(KtGePoint2d(6.0, 3.0)));

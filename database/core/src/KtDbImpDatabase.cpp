@@ -4,6 +4,7 @@
 
 #include "KtDb2dPolyline.h"
 #include "KtDb3dPolyline.h"
+#include "KtDbAnnotationScale.h"
 #include "KtDbBlockReference.h"
 #include "KtDbBlockTableRecord.h"
 #include "KtDbClassDictionary.h"
@@ -224,6 +225,13 @@ KtDbImpDatabase::KtDbImpDatabase(KtDbDatabase *owner, bool attachHostUndo)
     m_pClassDictionary = classes.release();
     m_pSummaryInfo = summary.release();
     m_pContextManager = new KtDbObjectContextManager;
+    // The annotation-scale collections know their database: adding a scale files a SCALE object
+    // in its scale list.
+    (void)m_pContextManager->registerContextCollection(
+            L"ACDB_ANNOTATIONSCALES", KtDbAnnotationScaleCollection::createObject(owner));
+    (void)m_pContextManager->registerContextCollection(
+            L"ACDB_ANNOTATIONSCALE_VIEW_COLLECTION",
+            KtDbAnnotationScaleViewCollection::createObject(owner));
 
     // Objects bound to a database reach it through these services; services installed by someone
     // else stay in place.

@@ -1,6 +1,7 @@
 // The standard annotation scales and the default visual styles, made when first needed.
 
 #include "KtDbAnnotationScale.h"
+#include "KtDbAnnotationScaleCollectionImp.h"
 #include "KtDbConversionMeter.h"
 #include "KtDbDatabase.h"
 #include "KtDbDictionary.h"
@@ -122,11 +123,13 @@ void ktdbInitializeAnnotationScales(KtDbDatabase *db)
     KtDbDictionary *nod = nullptr;
     if (db->getNamedObjectsDictionary(nod, KtDb::kForWrite) != Tavo::eOk)
         return;
-    KtDbObjectContextCollection *scales = nullptr;
-    KtDbObjectContextCollection *views = nullptr;
+    KtDbAnnotationScaleCollectionImp *scales = nullptr;
+    KtDbAnnotationScaleCollectionImp *views = nullptr;
     if (KtDbObjectContextManager *manager = db->objectContextManager()) {
-        scales = manager->contextCollection(L"ACDB_ANNOTATIONSCALES");
-        views = manager->contextCollection(L"ACDB_ANNOTATIONSCALE_VIEW_COLLECTION");
+        scales = KtDbAnnotationScaleCollectionImp::getImpl(
+                manager->contextCollection(L"ACDB_ANNOTATIONSCALES"));
+        views = KtDbAnnotationScaleCollectionImp::getImpl(
+                manager->contextCollection(L"ACDB_ANNOTATIONSCALE_VIEW_COLLECTION"));
     }
 
     KtDbDictionary *list = nullptr;
@@ -172,14 +175,13 @@ void ktdbInitializeAnnotationScales(KtDbDatabase *db)
         KtDbAnnotationScale *annotation = scalesMakeAnnotationScale(row, scaleId, false);
         if (first)
             (void)KtDbImpDatabase::of(db)->headerVar().setCannoscale(annotation);
-        if (scales && !scales->hasContext(row.name))
-            (void)scales->addContext(annotation);
-        delete annotation;
+        // The collections take the scales they do not hold yet.
+        if (!scales || !scales->enterContext(annotation))
+            delete annotation;
         // Only the viewport collection's unit scale carries the flag.
         KtDbAnnotationScale *view = scalesMakeAnnotationScale(row, scaleId, first);
-        if (views && !views->hasContext(row.name))
-            (void)views->addContext(view);
-        delete view;
+        if (!views || !views->enterContext(view))
+            delete view;
         (void)scale->close();
         first = false;
     }

@@ -1175,7 +1175,7 @@ Tavo::ErrorStatus KtDbImpObject::copyFromContextData(KtDbObject *)
     return Tavo::eNotImplementedYet;
 }
 
-KtRxObject *KtDbImpObject::contextDataManager() const
+KtDbObjectContextDataManager *KtDbImpObject::contextDataManager() const
 {
     return nullptr;
 }

@@ -364,9 +364,10 @@ void dbAppRegisterDbClasses()
     KtDbObjectContextData::rxInit();
     KtDbAnnotScaleObjectContextData::rxInit();
     KtDbTextObjectContextData::rxInit();
+    KtDbMTextObjectContextData::rxInit();
+    KtDbMTextAttributeObjectContextData::rxInit();
     KtDbObjectContextManager::rxInit();
-    KtDbObjectContextInterface::rxInit();
-    KtDbObjectContextPE::rxInit();
+    ktdbRxInitObjectContextExtensions();
     KtDbAnnotationScale::rxInit();
     KtDbAnnotationScaleView::rxInit();
     KtDbAnnotativeObjectPE::rxInit();
@@ -434,9 +435,21 @@ void dbAppDeleteDbClasses()
     doomed.push_back(KtDbAnnotativeObjectPE::desc());
     doomed.push_back(KtDbAnnotationScaleView::desc());
     doomed.push_back(KtDbAnnotationScale::desc());
+    doomed.push_back(KtDbObjectContextDefaultPE::desc());
+    doomed.push_back(KtDbObjectContextAttributePE::desc());
+    doomed.push_back(KtDbObjectContextBlockReferencePE::desc());
+    doomed.push_back(KtDbObjectContextLeaderPE::desc());
+    doomed.push_back(KtDbObjectContextFcfPE::desc());
+    doomed.push_back(KtDbObjectContextDimensionPE::desc());
+    doomed.push_back(KtDbObjectContextMTextPE::desc());
+    doomed.push_back(KtDbObjectContextTextPE::desc());
+    doomed.push_back(KtDbObjectContextHatchPE::desc());
+    doomed.push_back(KtDbObjectContextMLeaderPE::desc());
     doomed.push_back(KtDbObjectContextPE::desc());
     doomed.push_back(KtDbObjectContextInterface::desc());
     doomed.push_back(KtDbObjectContextManager::desc());
+    doomed.push_back(KtDbMTextAttributeObjectContextData::desc());
+    doomed.push_back(KtDbMTextObjectContextData::desc());
     doomed.push_back(KtDbTextObjectContextData::desc());
     doomed.push_back(KtDbAnnotScaleObjectContextData::desc());
     doomed.push_back(KtDbObjectContextData::desc());
@@ -793,6 +806,7 @@ bool PvDatabaseApp::initProtocolExt()
         return true;
     KtDbCurvePE::addExtensions();
     KtDbAnnotativeObjectPEImp::addExtensions();
+    ktdbAddObjectContextExtensions();
     return true;
 }
 
@@ -806,6 +820,7 @@ void PvDatabaseApp::uninitProtocolExt()
 {
     KtDbAnnotativeObjectPEImp::removeExtensions();
     KtDbCurvePE::removeExtensions();
+    ktdbRemoveObjectContextExtensions();
 }
 
 void PvDatabaseApp::uninitDwgClass()

@@ -1,5 +1,6 @@
 #include "KtCmColor.h"
 #include "KtDbAnnotationScale.h"
+#include "KtDbAnnotationScaleCollectionImp.h"
 #include "KtDbBlockTable.h"
 #include "KtDbBlockTableRecord.h"
 #include "KtDbDatabase.h"
@@ -34,56 +35,6 @@
 #include <vector>
 
 namespace {
-
-// Keeps a copy of every annotation scale added to it, in the order added.
-class ContentsScaleCollection : public KtDbObjectContextCollection
-{
-public:
-    explicit ContentsScaleCollection(const wchar_t *name) : m_name(name) {}
-
-    ~ContentsScaleCollection() override
-    {
-        for (KtDbAnnotationScale *scale : added)
-            delete scale;
-    }
-
-    KtString name() const override { return m_name; }
-
-    KtDbObjectContext *currentContext(const KtDbObject *) const override { return nullptr; }
-
-    Tavo::ErrorStatus setCurrentContext(const KtDbObjectContext *) override { return Tavo::eOk; }
-
-    Tavo::ErrorStatus addContext(const KtDbObjectContext *context) override
-    {
-        auto *copy = new KtDbAnnotationScale;
-        const Tavo::ErrorStatus es = copy->copyFrom(context);
-        if (es != Tavo::eOk) {
-            delete copy;
-            return es;
-        }
-        added.push_back(copy);
-        return Tavo::eOk;
-    }
-
-    Tavo::ErrorStatus removeContext(const KtString &) override { return Tavo::eOk; }
-
-    Tavo::ErrorStatus lockContext(const KtDbObjectContext *) override { return Tavo::eOk; }
-
-    Tavo::ErrorStatus unlockContext() override { return Tavo::eOk; }
-
-    bool locked() const override { return false; }
-
-    KtDbObjectContext *getContext(const KtString &) const override { return nullptr; }
-
-    bool hasContext(const KtString &) const override { return false; }
-
-    KtDbObjectContextCollectionIterator *newIterator() const override { return nullptr; }
-
-    std::vector<KtDbAnnotationScale *> added;
-
-private:
-    const wchar_t *m_name;
-};
 
 class DefaultContentsTest : public ::testing::Test
 {
@@ -736,15 +687,28 @@ TEST_F(DefaultContentsTest, AMaterialFiledToAFileHoldsTheWholeRecord)
 TEST_F(DefaultContentsTest, AnnotationScalesCarryTheirRowsAndTheViewUnitScale)
 {
     db = new KtDbDatabase(true, true);
-    auto *scales = new ContentsScaleCollection(L"ACDB_ANNOTATIONSCALES");
-    auto *views = new ContentsScaleCollection(L"ACDB_ANNOTATIONSCALE_VIEW_COLLECTION");
     KtDbObjectContextManager *manager = db->objectContextManager();
     ASSERT_NE(manager, nullptr);
-    ASSERT_EQ(manager->registerContextCollection(scales->name(), scales), Tavo::eOk);
-    ASSERT_EQ(manager->registerContextCollection(views->name(), views), Tavo::eOk);
+    KtDbAnnotationScaleCollectionImp *scales = KtDbAnnotationScaleCollectionImp::getImpl(
+            manager->contextCollection(L"ACDB_ANNOTATIONSCALES"));
+    KtDbAnnotationScaleCollectionImp *views = KtDbAnnotationScaleCollectionImp::getImpl(
+            manager->contextCollection(L"ACDB_ANNOTATIONSCALE_VIEW_COLLECTION"));
+    ASSERT_NE(scales, nullptr);
+    ASSERT_NE(views, nullptr);
     const KtDbObjectId list = imp()->scaleListDictionaryId(true);
-    ASSERT_EQ(scales->added.size(), 33u);
-    ASSERT_EQ(views->added.size(), 33u);
+    ASSERT_EQ(scales->m_contexts.size(), 33u);
+    ASSERT_EQ(views->m_contexts.size(), 33u);
+    // The context of a collection that stands for the SCALE object id.
+    const auto contextOf = [](KtDbAnnotationScaleCollectionImp *collection,
+                              const KtDbObjectId &id) -> const KtDbImpAnnotationScale * {
+        for (const auto &entry : collection->m_contexts) {
+            const KtDbImpAnnotationScale *values = KtDbImpAnnotationScale::of(
+                    static_cast<const KtDbAnnotationScale *>(entry.second));
+            if (values->m_scaleId == id)
+                return values;
+        }
+        return nullptr;
+    };
 
     struct Row
     {
@@ -757,9 +721,9 @@ TEST_F(DefaultContentsTest, AnnotationScalesCarryTheirRowsAndTheViewUnitScale)
     const Row rows[] = {{0, L"A0", 1, 1}, {12, L"B2", 2, 1}, {17, L"B7", 0.0078125, 12}};
     for (const Row &row : rows) {
         SCOPED_TRACE(row.index);
-        for (ContentsScaleCollection *collection : {scales, views}) {
-            const KtDbImpAnnotationScale *values =
-                    KtDbImpAnnotationScale::of(collection->added[row.index]);
+        for (KtDbAnnotationScaleCollectionImp *collection : {scales, views}) {
+            const KtDbImpAnnotationScale *values = contextOf(collection, entry(list, row.key));
+            ASSERT_NE(values, nullptr);
             EXPECT_DOUBLE_EQ(values->m_paperUnits, row.paper);
             EXPECT_DOUBLE_EQ(values->m_drawingUnits, row.drawing);
             EXPECT_FALSE(values->m_isTemporary);

@@ -75,3 +75,61 @@ public:
     /// "ACDB_ANNOTATIONSCALE_VIEW_COLLECTION".
     KtString collectionName() const override;
 };
+
+class KtDbAnnotationScaleCollectionImp;
+class KtDbDatabase;
+
+/// The annotation scales of one database, "ACDB_ANNOTATIONSCALES", each standing for a SCALE
+/// object of the scale list. The collection owns its contexts.
+class PVDATABASE_EXPORT KtDbAnnotationScaleCollection : public KtDbObjectContextCollection
+{
+public:
+    /// A new collection of db's scales; the caller owns it.
+    static KtDbAnnotationScaleCollection *createObject(KtDbDatabase *db);
+
+    KtDbAnnotationScaleCollection();
+    ~KtDbAnnotationScaleCollection() override;
+    KtDbAnnotationScaleCollection(const KtDbAnnotationScaleCollection &) = delete;
+    KtDbAnnotationScaleCollection &operator=(const KtDbAnnotationScaleCollection &) = delete;
+
+    KtString name() const override;
+    /// The current context; first asked for, a copy of the database's current annotation scale.
+    KtDbObjectContext *currentContext(const KtDbObject *object) const override;
+    /// eInvalidInput for null or a context without name, eKeyNotFound for a name not held.
+    Tavo::ErrorStatus setCurrentContext(const KtDbObjectContext *context) override;
+    /// Adds a SCALE object for the context to the scale list and takes the context. A name held
+    /// already answers eOk and adds nothing; a context of another class or without name answers
+    /// eInvalidInput.
+    Tavo::ErrorStatus addContext(const KtDbObjectContext *context) override;
+    /// Erases the context's SCALE object and takes the context out of the collection.
+    Tavo::ErrorStatus removeContext(const KtString &name) override;
+    /// eNotImplementedYet.
+    Tavo::ErrorStatus lockContext(const KtDbObjectContext *context) override;
+    Tavo::ErrorStatus unlockContext() override;
+    bool locked() const override;
+    KtDbObjectContext *getContext(const KtString &name) const override;
+    bool hasContext(const KtString &name) const override;
+    KtDbObjectContextCollectionIterator *newIterator() const override;
+
+protected:
+    friend class KtDbAnnotationScaleCollectionImp;
+
+    explicit KtDbAnnotationScaleCollection(KtDbAnnotationScaleCollectionImp *imp);
+
+    KtDbAnnotationScaleCollectionImp *m_pImp;
+};
+
+/// The viewport annotation scales, "ACDB_ANNOTATIONSCALE_VIEW_COLLECTION": members are
+/// KtDbAnnotationScaleView contexts.
+class PVDATABASE_EXPORT KtDbAnnotationScaleViewCollection : public KtDbAnnotationScaleCollection
+{
+public:
+    static KtDbAnnotationScaleViewCollection *createObject(KtDbDatabase *db);
+
+    KtDbAnnotationScaleViewCollection();
+    ~KtDbAnnotationScaleViewCollection() override = default;
+
+    KtString name() const override;
+    /// False.
+    bool locked() const override;
+};

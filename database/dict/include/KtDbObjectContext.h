@@ -29,6 +29,20 @@ public:
     virtual KtString collectionName() const = 0;
 };
 
+/// The walk over the contexts of a collection in name order.
+class PVDATABASE_EXPORT KtDbObjectContextCollectionIterator : public KtRxObject
+{
+public:
+    KtDbObjectContextCollectionIterator() = default;
+    ~KtDbObjectContextCollectionIterator() override = default;
+
+    virtual Tavo::ErrorStatus start() = 0;
+    virtual bool next() = 0;
+    virtual bool done() const = 0;
+    /// A new copy of the current context (the caller deletes it).
+    virtual Tavo::ErrorStatus getContext(KtDbObjectContext *&context) const = 0;
+};
+
 /// The abstract collection of the contexts of one kind in a database.
 class PVDATABASE_EXPORT KtDbObjectContextCollection : public KtRxObject
 {
@@ -74,8 +88,18 @@ private:
     std::map<std::wstring, KtDbObjectContextCollection *> m_collections;
 };
 
+class KtDbAnnotationScaleCollectionImp;
 class KtDbObjectId;
+class KtDbScale;
 
-/// Makes the run-time annotation-scale collection of the scale list's database reflect that
-/// scale list.
+/// Fills the two annotation-scale collections of the scale list's database from the SCALE
+/// objects of that list, once: nothing happens while the annotation-scale collection holds any.
 PVDATABASE_EXPORT void ktdbInitializeRuntimeAnnotationCollection(const KtDbObjectId &scaleListId);
+/// Enters an annotation scale made from scale in collection unless it holds one of that name.
+PVDATABASE_EXPORT void
+ktdbAddRuntimeScaleInternalFromAnnotationScale(KtDbScale *scale,
+                                               KtDbAnnotationScaleCollectionImp *collection);
+/// The same with a viewport annotation scale.
+PVDATABASE_EXPORT void
+ktdbAddRuntimeScaleInternalFromAnnotationScaleView(KtDbScale *scale,
+                                                   KtDbAnnotationScaleCollectionImp *collection);

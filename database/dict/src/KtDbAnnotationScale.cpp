@@ -2,6 +2,9 @@
 
 #include "KtDbAnnotationScale.h"
 
+#include "KtDbAnnotationScaleCollectionImp.h"
+#include "KtDbDatabase.h"
+#include "KtDbDictionary.h"
 #include "KtDbImpAnnotationScale.h"
 #include "KtDbObject.h"
 #include "KtDbScale.h"
@@ -9,6 +12,7 @@
 #include "KtDbSystemInternals.h"
 #include "KtRxClass.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 
@@ -307,4 +311,315 @@ KtDbAnnotationScaleView::~KtDbAnnotationScaleView() = default;
 KtString KtDbAnnotationScaleView::collectionName() const
 {
     return KtString(L"ACDB_ANNOTATIONSCALE_VIEW_COLLECTION");
+}
+
+// ---- the collections ----
+
+namespace {
+constexpr const wchar_t *kAscScales = L"ACDB_ANNOTATIONSCALES";
+constexpr const wchar_t *kAscViews = L"ACDB_ANNOTATIONSCALE_VIEW_COLLECTION";
+
+KtString ascNameOf(const KtDbObjectContext *context)
+{
+    KtString name;
+    if (context)
+        (void)context->getName(name);
+    return name;
+}
+
+/// The walk over a collection's map; it answers copies of the contexts.
+class KtDbAnnotationScaleCollectionIterator : public KtDbObjectContextCollectionIterator
+{
+public:
+    explicit KtDbAnnotationScaleCollectionIterator(
+            const std::map<std::wstring, KtDbObjectContext *> &contexts)
+        : m_contexts(contexts), m_at(contexts.begin())
+    {}
+
+    Tavo::ErrorStatus start() override
+    {
+        m_at = m_contexts.begin();
+        return Tavo::eOk;
+    }
+
+    bool next() override
+    {
+        if (m_at == m_contexts.end())
+            return false;
+        ++m_at;
+        return true;
+    }
+
+    bool done() const override { return m_at == m_contexts.end(); }
+
+    Tavo::ErrorStatus getContext(KtDbObjectContext *&context) const override
+    {
+        auto *copy = new KtDbAnnotationScale;
+        if (m_at != m_contexts.end() && m_at->second)
+            (void)copy->copyFrom(m_at->second);
+        context = copy;
+        return Tavo::eOk;
+    }
+
+private:
+    const std::map<std::wstring, KtDbObjectContext *> &m_contexts;
+    std::map<std::wstring, KtDbObjectContext *>::const_iterator m_at;
+};
+} // namespace
+
+KtDbAnnotationScaleCollectionImp::~KtDbAnnotationScaleCollectionImp()
+{
+    bool currentHeld = false;
+    for (auto &entry : m_contexts) {
+        currentHeld = currentHeld || entry.second == m_pCurrent;
+        delete entry.second;
+    }
+    for (KtDbObjectContext *context : m_retired) {
+        currentHeld = currentHeld || context == m_pCurrent;
+        delete context;
+    }
+    if (!currentHeld)
+        delete m_pCurrent;
+}
+
+KtDbAnnotationScaleCollectionImp *
+KtDbAnnotationScaleCollectionImp::getImpl(const KtDbObjectContextCollection *collection)
+{
+    const auto *own = dynamic_cast<const KtDbAnnotationScaleCollection *>(collection);
+    return own ? own->m_pImp : nullptr;
+}
+
+KtRxClass *KtDbAnnotationScaleCollectionImp::annotationContextClass() const
+{
+    return KtDbAnnotationScale::desc();
+}
+
+bool KtDbAnnotationScaleCollectionImp::acceptsContext(const KtDbObjectContext *context) const
+{
+    return dynamic_cast<const KtDbAnnotationScale *>(context) != nullptr;
+}
+
+KtDbAnnotationScale *
+KtDbAnnotationScaleCollectionImp::createAnnotation(const KtDbObjectId &id) const
+{
+    auto *scale = new KtDbAnnotationScale;
+    scale->setScaleId(id);
+    return scale;
+}
+
+KtRxClass *KtDbAnnotationScaleViewCollectionImp::annotationContextClass() const
+{
+    return KtDbAnnotationScaleView::desc();
+}
+
+bool KtDbAnnotationScaleViewCollectionImp::acceptsContext(const KtDbObjectContext *context) const
+{
+    return dynamic_cast<const KtDbAnnotationScaleView *>(context) != nullptr;
+}
+
+KtDbAnnotationScale *
+KtDbAnnotationScaleViewCollectionImp::createAnnotation(const KtDbObjectId &id) const
+{
+    auto *scale = new KtDbAnnotationScaleView;
+    scale->setScaleId(id);
+    return scale;
+}
+
+bool KtDbAnnotationScaleCollectionImp::enterContext(KtDbObjectContext *context)
+{
+    const KtString name = ascNameOf(context);
+    if (name.isEmpty())
+        return false;
+    return m_contexts.emplace(name.kwszPtr(), context).second;
+}
+
+Tavo::ErrorStatus KtDbAnnotationScaleCollectionImp::addContext(const KtDbObjectContext *context,
+                                                               bool isUnitScale)
+{
+    if (!context || !acceptsContext(context))
+        return Tavo::eInvalidInput;
+    const KtString name = ascNameOf(context);
+    if (name.isEmpty())
+        return Tavo::eInvalidInput;
+    if (m_contexts.count(name.kwszPtr()) != 0)
+        return Tavo::eOk;
+    if (!m_pDatabase)
+        return Tavo::eNoDatabase;
+    KtDbDictionary *list = nullptr;
+    Tavo::ErrorStatus es = m_pDatabase->getScaleListDictionary(list, KtDb::kForWrite);
+    if (!list)
+        return es != Tavo::eOk ? es : Tavo::eNullObjectPointer;
+    const KtDbImpAnnotationScale *values =
+            KtDbImpAnnotationScale::of(static_cast<const KtDbAnnotationScale *>(context));
+    auto *scale = new KtDbScale;
+    (void)scale->setDrawingUnits(values->m_drawingUnits);
+    (void)scale->setPaperUnits(values->m_paperUnits);
+    (void)scale->setIsTemporaryScale(false);
+    (void)scale->setIsUnitScale(isUnitScale);
+    scale->setScaleName(name.kwszPtr());
+    KtDbObjectId scaleId;
+    es = list->setAt(L"*A", scale, scaleId);
+    if (es != Tavo::eOk) {
+        delete scale;
+        (void)list->close();
+        return es;
+    }
+    (void)scale->close();
+    (void)list->close();
+    // From now on the collection owns the context it was handed.
+    auto *owned =
+            const_cast<KtDbAnnotationScale *>(static_cast<const KtDbAnnotationScale *>(context));
+    owned->setScaleId(scaleId);
+    m_contexts.emplace(name.kwszPtr(), owned);
+    return Tavo::eOk;
+}
+
+Tavo::ErrorStatus KtDbAnnotationScaleCollectionImp::removeContext(const KtString &name)
+{
+    if (m_pCurrent && ascNameOf(m_pCurrent).compare(name) == 0) {
+        if (std::find(m_retired.begin(), m_retired.end(), m_pCurrent) == m_retired.end()) {
+            bool inMap = false;
+            for (auto &entry : m_contexts)
+                inMap = inMap || entry.second == m_pCurrent;
+            if (!inMap)
+                m_retired.push_back(m_pCurrent);
+        }
+        m_pCurrent = nullptr;
+    }
+    const auto found = m_contexts.find(name.kwszPtr());
+    if (found == m_contexts.end())
+        return Tavo::eKeyNotFound;
+    const auto *scale = dynamic_cast<const KtDbAnnotationScale *>(found->second);
+    const KtDbObjectId scaleId = scale ? scale->scaleId() : KtDbObjectId();
+    if (scaleId.isValid()) {
+        KtDbObject *object = nullptr;
+        const Tavo::ErrorStatus es = ktdbOpenKtDbObject(object, scaleId, KtDb::kForWrite);
+        if (es != Tavo::eOk)
+            return es;
+        (void)object->erase(true);
+        (void)object->close();
+    }
+    // Records of annotative objects may still point at the context: it stays alive.
+    m_retired.push_back(found->second);
+    m_contexts.erase(found);
+    return Tavo::eOk;
+}
+
+KtDbAnnotationScaleCollection *KtDbAnnotationScaleCollection::createObject(KtDbDatabase *db)
+{
+    auto *collection = new KtDbAnnotationScaleCollection;
+    collection->m_pImp->setDatabase(db);
+    return collection;
+}
+
+KtDbAnnotationScaleCollection::KtDbAnnotationScaleCollection()
+    : m_pImp(new KtDbAnnotationScaleCollectionImp(nullptr))
+{}
+
+KtDbAnnotationScaleCollection::KtDbAnnotationScaleCollection(KtDbAnnotationScaleCollectionImp *imp)
+    : m_pImp(imp)
+{}
+
+KtDbAnnotationScaleCollection::~KtDbAnnotationScaleCollection()
+{
+    delete m_pImp;
+}
+
+KtString KtDbAnnotationScaleCollection::name() const
+{
+    return KtString(kAscScales);
+}
+
+KtDbObjectContext *KtDbAnnotationScaleCollection::currentContext(const KtDbObject *object) const
+{
+    if (!m_pImp->m_pCurrent) {
+        KtDbDatabase *db = object ? object->database() : nullptr;
+        if (!db)
+            db = m_pImp->m_pDatabase;
+        if (db)
+            m_pImp->m_pCurrent = db->cannoscale();
+    }
+    return m_pImp->m_pCurrent;
+}
+
+Tavo::ErrorStatus KtDbAnnotationScaleCollection::setCurrentContext(const KtDbObjectContext *context)
+{
+    const KtString name = ascNameOf(context);
+    if (!context || name.isEmpty())
+        return Tavo::eInvalidInput;
+    const auto found = m_pImp->m_contexts.find(name.kwszPtr());
+    if (found == m_pImp->m_contexts.end())
+        return Tavo::eKeyNotFound;
+    KtDbAnnotationScale *former = m_pImp->m_pCurrent;
+    bool formerHeld = !former;
+    for (auto &entry : m_pImp->m_contexts)
+        formerHeld = formerHeld || entry.second == former;
+    for (KtDbObjectContext *retired : m_pImp->m_retired)
+        formerHeld = formerHeld || retired == former;
+    if (!formerHeld)
+        m_pImp->m_retired.push_back(former);
+    m_pImp->m_pCurrent = dynamic_cast<KtDbAnnotationScale *>(found->second);
+    return Tavo::eOk;
+}
+
+Tavo::ErrorStatus KtDbAnnotationScaleCollection::addContext(const KtDbObjectContext *context)
+{
+    return m_pImp->addContext(context, false);
+}
+
+Tavo::ErrorStatus KtDbAnnotationScaleCollection::removeContext(const KtString &name)
+{
+    return m_pImp->removeContext(name);
+}
+
+Tavo::ErrorStatus KtDbAnnotationScaleCollection::lockContext(const KtDbObjectContext *)
+{
+    return Tavo::eNotImplementedYet;
+}
+
+Tavo::ErrorStatus KtDbAnnotationScaleCollection::unlockContext()
+{
+    return Tavo::eNotImplementedYet;
+}
+
+bool KtDbAnnotationScaleCollection::locked() const
+{
+    return true;
+}
+
+KtDbObjectContext *KtDbAnnotationScaleCollection::getContext(const KtString &name) const
+{
+    const auto found = m_pImp->m_contexts.find(name.kwszPtr());
+    return found != m_pImp->m_contexts.end() ? found->second : nullptr;
+}
+
+bool KtDbAnnotationScaleCollection::hasContext(const KtString &name) const
+{
+    return m_pImp->m_contexts.count(name.kwszPtr()) != 0;
+}
+
+KtDbObjectContextCollectionIterator *KtDbAnnotationScaleCollection::newIterator() const
+{
+    return new KtDbAnnotationScaleCollectionIterator(m_pImp->m_contexts);
+}
+
+KtDbAnnotationScaleViewCollection *KtDbAnnotationScaleViewCollection::createObject(KtDbDatabase *db)
+{
+    auto *collection = new KtDbAnnotationScaleViewCollection;
+    collection->m_pImp->setDatabase(db);
+    return collection;
+}
+
+KtDbAnnotationScaleViewCollection::KtDbAnnotationScaleViewCollection()
+    : KtDbAnnotationScaleCollection(new KtDbAnnotationScaleViewCollectionImp(nullptr))
+{}
+
+KtString KtDbAnnotationScaleViewCollection::name() const
+{
+    return KtString(kAscViews);
+}
+
+bool KtDbAnnotationScaleViewCollection::locked() const
+{
+    return false;
 }

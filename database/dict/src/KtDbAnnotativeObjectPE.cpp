@@ -2,8 +2,10 @@
 
 #include "KtDbAnnotativeObjectPE.h"
 
+#include "KtDbAnnotationScale.h"
 #include "KtDbAttribute.h"
 #include "KtDbBlockReference.h"
+#include "KtDbDatabase.h"
 #include "KtDbDimension.h"
 #include "KtDbFcf.h"
 #include "KtDbFilesUtil.h"
@@ -12,16 +14,21 @@
 #include "KtDbLeader.h"
 #include "KtDbMText.h"
 #include "KtDbObject.h"
+#include "KtDbObjectContext.h"
+#include "KtDbObjectContextData.h"
+#include "KtDbObjectContextDataManager.h"
 #include "KtDbSystemInternals.h"
 #include "KtDbText.h"
 #include "KtRxClass.h"
 #include "TavoResBuf.h"
 
 #include <cwchar>
+#include <memory>
 
 namespace {
 
 constexpr const wchar_t *kAnnoApp = L"AcadAnnotative";
+constexpr const wchar_t *kAnnoScales = L"ACDB_ANNOTATIONSCALES";
 constexpr const wchar_t *kAnnoBlockName = L"AnnotativeData";
 constexpr int kAnnoVersion = 1;
 
@@ -224,10 +231,49 @@ Tavo::ErrorStatus KtDbAnnotativeObjectPEImp::setAnnotative(KtDbObject *object, b
     if (!object || KtDbBlockReference::cast(object))
         return Tavo::eOk;
     const KtDbImpObject *imp = KtDbSystemInternals::getImpObject(object);
-    KtRxObject *manager = imp ? imp->contextDataManager() : nullptr;
+    KtDbObjectContextDataManager *manager = imp ? imp->contextDataManager() : nullptr;
     if (!manager)
         return Tavo::eOk;
+    const KtString collection(kAnnoScales);
+    KtDbContextDataSubManager *scales = manager->getSubManager(collection);
+    if (!scales) {
+        scales = new KtDbContextDataSubManager(collection);
+        if (manager->addSubManager(scales) != Tavo::eOk) {
+            delete scales;
+            scales = manager->getSubManager(collection);
+        }
+    }
     ktdbSetAnnoXData(object, annotative);
+    if (!scales)
+        return Tavo::eOk;
+    if (!annotative) {
+        scales->removeAllContextData(true);
+        return Tavo::eOk;
+    }
+    if (scales->getDataCount() > 0)
+        return Tavo::eOk;
+    KtDbDatabase *db = object->database();
+    if (!db)
+        return Tavo::eNoDatabase;
+    if (KtDbObjectContextPE *pe = KtDbObjectContextPE::getObjectContextPE(object)) {
+        // A record keeps the context it is given, so the current scale is passed as the
+        // collection's own context of that name when it holds one.
+        std::unique_ptr<KtDbAnnotationScale> current(db->cannoscale());
+        if (current) {
+            KtDbObjectContext *context = current.get();
+            KtDbObjectContextManager *contexts = db->objectContextManager();
+            KtDbObjectContextCollection *held =
+                    contexts ? contexts->contextCollection(collection) : nullptr;
+            KtString name;
+            (void)current->getName(name);
+            if (KtDbObjectContext *own = held ? held->getContext(name) : nullptr)
+                context = own;
+            (void)pe->addContext(object, *context);
+            // A record made for the copy itself points at it: the copy then stays.
+            if (context == current.get() && scales->getDataCount() > 0)
+                (void)current.release();
+        }
+    }
     return Tavo::eOk;
 }
 

@@ -2,7 +2,11 @@
 
 #include "KtDbAnnotativeObjectPE.h"
 #include "KtDbBlockReference.h"
+#include "KtDbBlockTableRecord.h"
 #include "KtDbDatabase.h"
+#include "KtDbImpDatabase.h"
+#include "KtDbObjectContext.h"
+#include "KtDbObjectContextData.h"
 #include "KtDbRegAppTable.h"
 #include "KtDbText.h"
 #include "KtDbXrecord.h"
@@ -159,4 +163,69 @@ TEST_F(AnnotativeObjectTest, ExtensionSitsOnAnnotativeClassesAndLeavesReferences
     EXPECT_EQ(KtDbAnnotativeObjectPE::cast(onText)->setAnnotative(reference, true), Tavo::eOk);
     EXPECT_EQ(annoItems(reference).size(), 0u);
     delete reference;
+}
+
+namespace {
+
+// A text of the model space of a drawing with its standard scales, open for write.
+class AnnotativeTextTest : public PvDbDxfRuntimeTest
+{
+protected:
+    void SetUp() override
+    {
+        PvDbDxfRuntimeTest::SetUp();
+        KtDbAnnotativeObjectPEImp::addExtensions();
+        db = std::make_unique<KtDbDatabase>(true, true);
+        ASSERT_FALSE(KtDbImpDatabase::of(db.get())->scaleListDictionaryId(true).isNull());
+        KtDbObject *object = nullptr;
+        ASSERT_EQ(ktdbOpenKtDbObject(object, db->currentSpaceId(), KtDb::kForWrite), Tavo::eOk);
+        auto *space = KtDbBlockTableRecord::cast(object);
+        ASSERT_NE(space, nullptr);
+        text = new KtDbText;
+        text->setTextString(L"scaled");
+        KtDbObjectId id;
+        ASSERT_EQ(space->appendKtDbEntity(id, text), Tavo::eOk);
+        (void)space->close();
+        pe = KtDbAnnotativeObjectPE::cast(KtDbText::desc()->queryX(KtDbAnnotativeObjectPE::desc()));
+        ASSERT_NE(pe, nullptr);
+    }
+
+    void TearDown() override
+    {
+        (void)text->close();
+        db.reset();
+        PvDbDxfRuntimeTest::TearDown();
+    }
+
+    KtDbObjectContextData *defaultRecord() const
+    {
+        KtDbObjectContextPE *contexts = KtDbObjectContextPE::getObjectContextPE(text);
+        return contexts ? contexts->getDefaultContextData(text, KtString(L"ACDB_ANNOTATIONSCALES"))
+                        : nullptr;
+    }
+
+    std::unique_ptr<KtDbDatabase> db;
+    KtDbText *text = nullptr;
+    KtDbAnnotativeObjectPE *pe = nullptr;
+};
+
+} // namespace
+
+TEST_F(AnnotativeTextTest, MadeAnnotativeTheTextTakesTheCurrentScaleAndDropsItAgain)
+{
+    ASSERT_EQ(pe->setAnnotative(text, true), Tavo::eOk);
+    EXPECT_TRUE(text->isAnnotativeByXdata());
+    KtDbObjectContextData *record = defaultRecord();
+    ASSERT_NE(record, nullptr);
+    ASSERT_NE(record->context(), nullptr);
+    KtString name;
+    EXPECT_EQ(record->context()->getName(name), Tavo::eOk);
+    EXPECT_EQ(std::wstring(name.kwszPtr()), L"1:1");
+    // Made annotative again, it keeps its one record.
+    ASSERT_EQ(pe->setAnnotative(text, true), Tavo::eOk);
+    EXPECT_EQ(defaultRecord(), record);
+
+    ASSERT_EQ(pe->setAnnotative(text, false), Tavo::eOk);
+    EXPECT_FALSE(text->isAnnotativeByXdata());
+    EXPECT_EQ(defaultRecord(), nullptr);
 }

@@ -3,11 +3,13 @@
 
 #include "KtDbScale.h"
 
+#include "KtDbAnnotationScale.h"
 #include "KtDbDatabase.h"
 #include "KtDbDictionary.h"
 #include "KtDbIdMapping.h"
 #include "KtDbImpDatabase.h"
 #include "KtDbImpIdMapping.h"
+#include "KtDbObjectContext.h"
 #include "KtDbScaleImp.h"
 #include "KtDbSystemInternals.h"
 #include "KtDbUndeadObject.h"
@@ -372,4 +374,27 @@ TEST_F(ScaleListTest, CorpusScalesLoadAsScalesAndSurviveDxf)
     std::filesystem::remove(out);
     EXPECT_EQ(files, 81);
     EXPECT_EQ(scales, 1878);
+}
+
+TEST_F(ScaleListTest, RegisteredCollectionAddsAndRemovesScaleObjects)
+{
+    KtDbObjectContextCollection *scales =
+            db->objectContextManager()->contextCollection(KtString(L"ACDB_ANNOTATIONSCALES"));
+    ASSERT_NE(scales, nullptr);
+    auto *added = new KtDbAnnotationScale;
+    added->setName(KtString(L"1:3"));
+    (void)added->setDrawingUnits(3);
+    // The collection the database registers knows the database whose list it fills.
+    ASSERT_EQ(scales->addContext(added), Tavo::eOk);
+    EXPECT_TRUE(scales->hasContext(KtString(L"1:3")));
+    const auto listed = scalesOf(db.get());
+    ASSERT_EQ(listed.count(L"1:3"), 1u);
+    EXPECT_DOUBLE_EQ(listed.at(L"1:3").second, 3);
+    const KtDbObjectId scaleId = added->scaleId();
+    ASSERT_FALSE(scaleId.isNull());
+
+    EXPECT_EQ(scales->removeContext(KtString(L"1:3")), Tavo::eOk);
+    EXPECT_FALSE(scales->hasContext(KtString(L"1:3")));
+    EXPECT_TRUE(scaleId.isErased());
+    EXPECT_EQ(scales->removeContext(KtString(L"1:3")), Tavo::eKeyNotFound);
 }

@@ -152,6 +152,9 @@ protected:
     PvDbDictVarScales *installScales()
     {
         auto *scales = new PvDbDictVarScales;
+        // In place of the database's own collection.
+        delete db->objectContextManager()->contextCollection(L"ACDB_ANNOTATIONSCALES");
+        (void)db->objectContextManager()->unregisterContextCollection(L"ACDB_ANNOTATIONSCALES");
         EXPECT_EQ(db->objectContextManager()->registerContextCollection(L"ACDB_ANNOTATIONSCALES",
                                                                         scales),
                   Tavo::eOk);

@@ -961,6 +961,8 @@ TEST(ViewRecordDrawingTest, AnnotationScaleIsKeptByItsScaleListEntry)
     (void)table->close();
 
     // Without the drawing's annotation scales there is nothing to answer.
+    delete db->objectContextManager()->contextCollection(L"ACDB_ANNOTATIONSCALES");
+    (void)db->objectContextManager()->unregisterContextCollection(L"ACDB_ANNOTATIONSCALES");
     EXPECT_EQ(view->annotationScale(), nullptr);
     auto *collection = new ViewRecordScaleCollection;
     collection->add(L"1:1", KtDbObjectId());

@@ -26,6 +26,22 @@
 
 namespace {
 
+// A record whose scale is set by the test rather than read from a SCALE object.
+template <class Base> class TextDrawScaled : public Base
+{
+public:
+    void setScale(double scale) { m_scale = scale; }
+
+    Tavo::ErrorStatus getScale(double &scale) const override
+    {
+        scale = m_scale;
+        return Tavo::eOk;
+    }
+
+private:
+    double m_scale = 1.0;
+};
+
 struct TextDrawCall
 {
     KtGePoint3d position;
@@ -247,9 +263,15 @@ private:
 };
 
 /// An object-context extension that hands out the data a test gives it.
-class TextDrawContextPE : public KtDbObjectContextInterface
+class TextDrawContextPE : public KtDbObjectContextPE
 {
 public:
+    KtDbObjectContextData *createContextData(const KtDbObject *, const KtDbObjectContext &,
+                                             const KtDbObjectContext &) const override
+    {
+        return nullptr;
+    }
+
     KtDbObjectContextData *getContextData(const KtDbObject *,
                                           const KtDbObjectContext &) const override
     {
@@ -380,7 +402,7 @@ TEST_F(KtDbTextDrawTest, AnnotativeTextDrawsOnlyForExtentsAndInViewports)
 {
     textDrawMakeAnnotative(text);
     registerExtension();
-    KtDbAnnotScaleObjectContextData defaultData;
+    TextDrawScaled<KtDbAnnotScaleObjectContextData> defaultData;
     defaultData.setScale(1.0);
     extension.defaultData = &defaultData;
 
@@ -423,7 +445,7 @@ TEST_F(KtDbTextDrawTest, AnnotativeTextWithoutContextDataDrawsNothing)
 TEST_F(KtDbTextDrawTest, ContextLookupAnswersTheDefaultDataAsNone)
 {
     registerExtension();
-    KtDbTextObjectContextData defaultData;
+    TextDrawScaled<KtDbTextObjectContextData> defaultData;
     defaultData.setScale(2.0);
     extension.defaultData = &defaultData;
     TextDrawWorldDraw draw(kKtGiForExtents);

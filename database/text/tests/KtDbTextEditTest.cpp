@@ -37,6 +37,22 @@
 
 namespace {
 
+// A record whose scale is set by the test rather than read from a SCALE object.
+template <class Base> class TextEditScaled : public Base
+{
+public:
+    void setScale(double scale) { m_scale = scale; }
+
+    Tavo::ErrorStatus getScale(double &scale) const override
+    {
+        scale = m_scale;
+        return Tavo::eOk;
+    }
+
+private:
+    double m_scale = 1.0;
+};
+
 constexpr double kTextEditTestPi = 3.141592653589793;
 
 /// Reaches the stored values that the setters would refuse.
@@ -105,9 +121,15 @@ public:
 };
 
 /// An object-context extension over the data a test gives it.
-class TextEditContextPE : public KtDbObjectContextInterface
+class TextEditContextPE : public KtDbObjectContextPE
 {
 public:
+    KtDbObjectContextData *createContextData(const KtDbObject *, const KtDbObjectContext &,
+                                             const KtDbObjectContext &) const override
+    {
+        return nullptr;
+    }
+
     KtDbObjectContextData *getContextData(const KtDbObject *,
                                           const KtDbObjectContext &) const override
     {
@@ -434,13 +456,13 @@ TEST_F(KtDbTextEditTest, ListWithoutAStyleLeavesOutTheStyleLines)
 
 TEST_F(KtDbTextEditTest, ContextDataLoadsPlacementAndRescalesHeight)
 {
-    KtDbTextObjectContextData source;
+    TextEditScaled<KtDbTextObjectContextData> source;
     source.setScale(2.0);
     source.setRotation(1.0);
     source.setPositionInEcs(KtGePoint2d(1.0, 2.0));
     source.setAlignmentPointInEcs(KtGePoint2d(3.0, 4.0));
     source.setHorizontalMode(KtDb::kTextCenter);
-    KtDbTextObjectContextData target;
+    TextEditScaled<KtDbTextObjectContextData> target;
     target.setScale(4.0);
 
     KtDbImpText *imp = textEditImp(text);
@@ -457,10 +479,10 @@ TEST_F(KtDbTextEditTest, ContextDataLoadsPlacementAndRescalesHeight)
 
 TEST_F(KtDbTextEditTest, TransformedAnnotationsMoveEveryScaleAndKeepTheHeight)
 {
-    KtDbTextObjectContextData first;
+    TextEditScaled<KtDbTextObjectContextData> first;
     first.setScale(1.0);
     first.setPositionInEcs(KtGePoint2d(5.0, 3.0));
-    KtDbTextObjectContextData second;
+    TextEditScaled<KtDbTextObjectContextData> second;
     second.setScale(2.0);
     second.setPositionInEcs(KtGePoint2d(10.0, 6.0));
     TextEditContextPE extension;

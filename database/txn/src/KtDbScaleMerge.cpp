@@ -3,6 +3,7 @@
 #include "KtDbScaleMerge.h"
 
 #include "KtDbAnnotationScale.h"
+#include "KtDbAnnotationScaleCollectionImp.h"
 #include "KtDbDatabase.h"
 #include "KtDbDictionary.h"
 #include "KtDbImpAnnotationScale.h"
@@ -52,26 +53,6 @@ void smClose(KtDbObject *object)
 {
     if (object)
         (void)object->close();
-}
-
-// The run-time twin of scale in collection (the viewport collection's twin carries no unit
-// flag of its own).
-void smAddRuntimeScale(const KtDbScale *scale, KtDbObjectContextCollection *collection)
-{
-    if (!scale || !collection)
-        return;
-    const KtString name = smName(scale);
-    if (collection->hasContext(name))
-        return;
-    KtDbAnnotationScale annotation;
-    KtDbImpAnnotationScale *imp = KtDbImpAnnotationScale::of(&annotation);
-    (void)imp->setName(name);
-    (void)imp->setPaperUnits(scale->paperUnits());
-    (void)imp->setDrawingUnits(scale->drawingUnits());
-    (void)imp->setIsTemporaryScale(false);
-    imp->setIsUnitScale(false);
-    imp->setScaleId(scale->objectId());
-    (void)collection->addContext(&annotation);
 }
 
 } // namespace
@@ -338,8 +319,10 @@ void updateScales(KtDbObjectId &scaleListId, PvVector<KtDbIdPair> &pairs, KtDbId
             KtDbIdPair pair = list->at(i).second;
             appendScaleToOwner(dictionary, list->at(i).first, pair, idMap);
             KtDbScale *clone = smOpenScale(pair.value(), KtDb::kForRead);
-            smAddRuntimeScale(clone, scales);
-            smAddRuntimeScale(clone, views);
+            ktdbAddRuntimeScaleInternalFromAnnotationScale(
+                    clone, KtDbAnnotationScaleCollectionImp::getImpl(scales));
+            ktdbAddRuntimeScaleInternalFromAnnotationScaleView(
+                    clone, KtDbAnnotationScaleCollectionImp::getImpl(views));
             smClose(clone);
         }
     }

@@ -3,6 +3,7 @@
 
 #include "KtDbScaleMerge.h"
 
+#include "KtDbAnnotationScaleCollectionImp.h"
 #include "KtDbDatabase.h"
 #include "KtDbDictionary.h"
 #include "KtDbIdMapping.h"
@@ -29,58 +30,6 @@ struct ScaleSpec
     double drawing;
 };
 
-// A run-time scale collection that keeps the names it is given.
-class ScaleMergeCollection : public KtDbObjectContextCollection
-{
-public:
-    explicit ScaleMergeCollection(const wchar_t *name) : m_name(name) {}
-
-    KtString name() const override { return KtString(m_name.c_str()); }
-
-    KtDbObjectContext *currentContext(const KtDbObject *) const override { return nullptr; }
-
-    Tavo::ErrorStatus setCurrentContext(const KtDbObjectContext *) override
-    {
-        return Tavo::eNotImplementedYet;
-    }
-
-    Tavo::ErrorStatus addContext(const KtDbObjectContext *context) override
-    {
-        KtString name;
-        if (!context || context->getName(name) != Tavo::eOk)
-            return Tavo::eInvalidInput;
-        names.push_back(name.kwszPtr() ? name.kwszPtr() : L"");
-        return Tavo::eOk;
-    }
-
-    Tavo::ErrorStatus removeContext(const KtString &) override { return Tavo::eNotImplementedYet; }
-
-    Tavo::ErrorStatus lockContext(const KtDbObjectContext *) override
-    {
-        return Tavo::eNotImplementedYet;
-    }
-
-    Tavo::ErrorStatus unlockContext() override { return Tavo::eNotImplementedYet; }
-
-    bool locked() const override { return false; }
-
-    KtDbObjectContext *getContext(const KtString &) const override { return nullptr; }
-
-    bool hasContext(const KtString &name) const override
-    {
-        for (const std::wstring &held : names) {
-            if (held == (name.kwszPtr() ? name.kwszPtr() : L""))
-                return true;
-        }
-        return false;
-    }
-
-    KtDbObjectContextCollectionIterator *newIterator() const override { return nullptr; }
-
-    std::wstring m_name;
-    std::vector<std::wstring> names;
-};
-
 class ScaleMerge : public ::testing::Test
 {
 protected:
@@ -102,10 +51,12 @@ protected:
         ASSERT_NE(manager, nullptr);
         for (const wchar_t *name :
              {L"ACDB_ANNOTATIONSCALES", L"ACDB_ANNOTATIONSCALE_VIEW_COLLECTION"}) {
-            (void)manager->unregisterContextCollection(KtString(name));
-            auto *collection = new ScaleMergeCollection(name);
-            ASSERT_EQ(manager->registerContextCollection(KtString(name), collection), Tavo::eOk);
+            KtDbAnnotationScaleCollectionImp *collection =
+                    KtDbAnnotationScaleCollectionImp::getImpl(
+                            manager->contextCollection(KtString(name)));
+            ASSERT_NE(collection, nullptr);
             collections.push_back(collection);
+            before.push_back(collection->m_contexts.size());
         }
     }
 
@@ -185,7 +136,8 @@ protected:
     KtDbDatabase *source = nullptr;
     KtDbObjectId listId;
     KtDbIdMapping map;
-    std::vector<ScaleMergeCollection *> collections;
+    std::vector<KtDbAnnotationScaleCollectionImp *> collections;
+    std::vector<std::size_t> before;
 };
 
 } // namespace
@@ -281,11 +233,11 @@ TEST_F(ScaleMerge, InsertMergesEqualScalesAndNumbersTheRest)
     EXPECT_TRUE(stored(clash).isCloned());
 
     // The added scales are in both run-time collections at once, the merged one is not.
-    for (const ScaleMergeCollection *collection : collections) {
-        std::vector<std::wstring> added = collection->names;
-        std::sort(added.begin(), added.end());
-        EXPECT_EQ(added, (std::vector<std::wstring>{L"1:4_1", L"1:4_2", L"1:8", L"XP"}))
-                << std::string(collection->m_name.begin(), collection->m_name.end());
+    for (std::size_t i = 0; i < collections.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(collections[i]->m_contexts.size(), before[i] + 4);
+        for (const wchar_t *name : {L"1:4_1", L"1:4_2", L"1:8", L"XP"})
+            EXPECT_EQ(collections[i]->m_contexts.count(name), 1u) << std::wstring(name).size();
     }
 }
 
