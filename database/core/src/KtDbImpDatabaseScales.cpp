@@ -105,10 +105,10 @@ KtDbAnnotationScale *scalesMakeAnnotationScale(const StandardScale &row,
 {
     auto *scale = new KtDbAnnotationScale;
     KtDbImpAnnotationScale *imp = KtDbImpAnnotationScale::of(scale);
-    imp->setName(row.name);
-    imp->setPaperUnits(row.paperUnits);
-    imp->setDrawingUnits(row.drawingUnits);
-    imp->setIsTemporaryScale(false);
+    (void)imp->setName(row.name);
+    (void)imp->setPaperUnits(row.paperUnits);
+    (void)imp->setDrawingUnits(row.drawingUnits);
+    (void)imp->setIsTemporaryScale(false);
     imp->setIsUnitScale(isUnitScale);
     imp->setScaleId(scaleId);
     return scale;

@@ -15,6 +15,7 @@
 #include "KtDbAbstractViewTableRecord.h"
 #include "KtDbAlignedDimension.h"
 #include "KtDbAnnotationScale.h"
+#include "KtDbAnnotativeObjectPE.h"
 #include "KtDbArc.h"
 #include "KtDbArcCurvePE.h"
 #include "KtDbAttribute.h"
@@ -374,6 +375,7 @@ void dbAppRegisterDbClasses()
     ktdbRxInitObjectContextExtensions();
     KtDbAnnotationScale::rxInit();
     KtDbAnnotationScaleView::rxInit();
+    KtDbAnnotativeObjectPE::rxInit();
     KtDbDatabaseReactor::rxInit();
     KtDbLongTransaction::rxInit();
     KtDbMatchProperties::rxInit();
@@ -435,6 +437,7 @@ void dbAppDeleteDbClasses()
     doomed.push_back(KtDbMatchProperties::desc());
     doomed.push_back(KtDbLongTransaction::desc());
     doomed.push_back(KtDbDatabaseReactor::desc());
+    doomed.push_back(KtDbAnnotativeObjectPE::desc());
     doomed.push_back(KtDbAnnotationScaleView::desc());
     doomed.push_back(KtDbAnnotationScale::desc());
     doomed.push_back(KtDbObjectContextDefaultPE::desc());
@@ -810,6 +813,7 @@ bool PvDatabaseApp::initProtocolExt()
     if (smApp.m_initialized)
         return true;
     KtDbCurvePE::addExtensions();
+    KtDbAnnotativeObjectPEImp::addExtensions();
     ktdbAddObjectContextExtensions();
     return true;
 }
@@ -822,6 +826,7 @@ void PvDatabaseApp::initKtDbReservedString()
 
 void PvDatabaseApp::uninitProtocolExt()
 {
+    KtDbAnnotativeObjectPEImp::removeExtensions();
     KtDbCurvePE::removeExtensions();
     ktdbRemoveObjectContextExtensions();
 }

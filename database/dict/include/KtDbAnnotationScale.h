@@ -24,7 +24,8 @@ public:
     KtDbAnnotationScale(const KtDbAnnotationScale &) = delete;
     KtDbAnnotationScale &operator=(const KtDbAnnotationScale &) = delete;
 
-    /// Takes every value of another annotation scale; eWrongObjectType for other objects.
+    /// Takes every value of another annotation scale or of a SCALE object; eInvalidInput for
+    /// null or any other object.
     Tavo::ErrorStatus copyFrom(const KtRxObject *other) override;
 
     /// The own name; without one the SCALE object's name (its open status answered).
@@ -35,9 +36,26 @@ public:
     /// "ACDB_ANNOTATIONSCALES".
     KtString collectionName() const override;
 
+    /// With a SCALE object its value (the open status answered), else the own value.
+    virtual Tavo::ErrorStatus getPaperUnits(double &units) const;
+    /// Sets the own value; a SCALE object named keeps its own. eOk.
+    virtual Tavo::ErrorStatus setPaperUnits(double units);
+    virtual Tavo::ErrorStatus getDrawingUnits(double &units) const;
+    virtual Tavo::ErrorStatus setDrawingUnits(double units);
+    /// Paper units / drawing units (the SCALE object's ratio when one is named); eOutOfMemory
+    /// with scale unchanged when the drawing units lie within 1e-10 of zero.
+    virtual Tavo::ErrorStatus getScale(double &scale) const;
+    virtual Tavo::ErrorStatus getIsTemporaryScale(bool &temporary) const;
+    /// Whether value is the uniqueIdentifier of this scale.
+    virtual bool matchScaleId(long long value) const;
+
     /// The SCALE object this scale stands for.
     KtDbObjectId scaleId() const;
     void setScaleId(const KtDbObjectId &id);
+
+protected:
+    /// A scale whose data object is the one made for the class cls.
+    explicit KtDbAnnotationScale(const KtRxClass *cls);
 
 private:
     friend class KtDbSystemInternals;
@@ -45,13 +63,14 @@ private:
     KtDbImpAnnotationScale *m_pImp;
 };
 
-/// An annotation scale of the viewport collection "ACDB_ANNOTATIONSCALE_VIEW_COLLECTION".
+/// The annotation scale of a viewport, member of the collection
+/// "ACDB_ANNOTATIONSCALE_VIEW_COLLECTION".
 class PVDATABASE_EXPORT KtDbAnnotationScaleView : public KtDbAnnotationScale
 {
     KTRX_DECLARE_CLASS(KtDbAnnotationScaleView)
 public:
-    KtDbAnnotationScaleView() = default;
-    ~KtDbAnnotationScaleView() override = default;
+    KtDbAnnotationScaleView();
+    ~KtDbAnnotationScaleView() override;
 
     /// "ACDB_ANNOTATIONSCALE_VIEW_COLLECTION".
     KtString collectionName() const override;

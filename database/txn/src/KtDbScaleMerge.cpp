@@ -10,6 +10,7 @@
 #include "KtDbImpObject.h"
 #include "KtDbObjectContext.h"
 #include "KtDbScale.h"
+#include "KtDbScaleImp.h"
 #include "KtDbSystemInternals.h"
 
 #include <algorithm>
@@ -52,40 +53,6 @@ void smClose(KtDbObject *object)
 {
     if (object)
         (void)object->close();
-}
-
-// Sets the name of a scale without a record of the change.
-void smSetScaleNameOnly(KtDbScale *scale, const KtString &name)
-{
-    if (smCompare(smName(scale), name) == 0)
-        return;
-    KtDbImpObject *imp = KtDbSystemInternals::getImpObject(scale);
-    const bool wasWrite = scale->isWriteEnabled();
-    if (!wasWrite && scale->upgradeOpen() != Tavo::eOk)
-        return;
-    scale->disableUndoRecording(true);
-    scale->setScaleName(name.kwszPtr());
-    scale->disableUndoRecording(false);
-    if (!wasWrite)
-        (void)scale->downgradeOpen();
-    (void)imp;
-}
-
-// Whether a scale of the scale list of db is named name.
-bool smNameExists(const KtString &name, KtDbDatabase *db)
-{
-    KtDbDictionary *list = nullptr;
-    if (!db || db->getScaleListDictionary(list, KtDb::kForRead) != Tavo::eOk || !list)
-        return false;
-    bool found = false;
-    std::unique_ptr<KtDbDictionaryIterator> it(list->newIterator());
-    for (; it && !it->done() && !found; it->next()) {
-        KtDbScale *scale = smOpenScale(it->objectId(), KtDb::kForRead);
-        found = scale && smCompare(smName(scale), name) == 0;
-        smClose(scale);
-    }
-    (void)list->close();
-    return found;
 }
 
 } // namespace
@@ -211,7 +178,7 @@ void ScaleCollector::checkAndCollect(KtDbScale *&clone, KtDbIdPair &pair)
         if (m_destination.findFrom(candidate, position)) {
             KtDbScale *existing = smOpenScale(m_destination.at(position).second, KtDb::kForRead);
             if (existing && ktdbScalesEqual(existing, clone)) {
-                smSetScaleNameOnly(clone, candidate);
+                ktdbSetScaleNameOnly(clone, candidate);
                 replaceScale(clone, existing, m_pDictionary, pair, m_idMap, m_pDiscarded);
                 smClose(existing);
                 return;
@@ -282,8 +249,8 @@ void appendScaleToOwner(KtDbDictionary *&dictionary, const KtString &name, KtDbI
     }
     if (!clone->ownerId().isNull())
         (void)clone->removePersistentReactor(clone->ownerId());
-    if (smNameExists(smName(clone), dictionary->database()))
-        smSetScaleNameOnly(clone, name);
+    if (KtDbScale::nameExists(clone->scaleName(), nullptr, dictionary->database()))
+        ktdbSetScaleNameOnly(clone, name);
     else
         clone->setScaleName(name.kwszPtr());
     KtDbObjectId entryId;
