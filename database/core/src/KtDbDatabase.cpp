@@ -11,6 +11,7 @@
 #include "KtDbUndoController.h"
 #include "KtGiLineAttrUtils.h"
 #include "KtRxClass.h"
+#include "KtRxModuleGlobal.h"
 
 #include <cstdint>
 #include <limits>

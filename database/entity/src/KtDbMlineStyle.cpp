@@ -23,6 +23,7 @@
 #include "KtDbSymbolUtilities.h"
 #include "KtDbSystemInternals.h"
 #include "KtRxClass.h"
+#include "KtRxModuleGlobal.h"
 #include "KtStringImp.h"
 #include "KtSysVarAuditor.h"
 #include "TavoResBuf.h"

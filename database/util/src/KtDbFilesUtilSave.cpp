@@ -7,6 +7,7 @@
 #include "KtDbHostApplicationServices.h"
 #include "KtDbImpDatabase.h"
 #include "KtDbSystemInternals.h"
+#include "KtRxModuleGlobal.h"
 
 #include <memory>
 
