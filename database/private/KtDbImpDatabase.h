@@ -70,14 +70,7 @@ class KtRxClass;
 class PvStreamBuf;
 struct SecurityParams;
 
-/// The differences of layer states from a drawing's layers; made empty on demand.
-class TavoLayerStateDiffMagager
-{
-public:
-    std::map<std::wstring, std::wstring> m_states;
-    bool m_changed = false;
-    bool m_active = false;
-};
+class TavoLayerStateDiffMagager;
 
 /// What bound objects ask of their database, answered by the database's implementation. The
 /// first database built installs one while no other services are installed, and the last one

@@ -32,6 +32,7 @@
 #include "KtRxModuleGlobal.h"
 #include "PvCodePageConv.h"
 #include "PvCrtShims.h"
+#include "TavoLayerStateDiffMagager.h"
 
 #include <cstdlib>
 #include <memory>
