@@ -16,6 +16,7 @@
 #include "KtDbHostApplicationServices.h"
 #include "KtDbImpBlockTableRecord.h"
 #include "KtDbImpDatabaseSummaryInfo.h"
+#include "KtDbLayerStateManager.h"
 #include "KtDbLock.h"
 #include "KtDbObject.h"
 #include "KtDbObjectContext.h"
@@ -225,6 +226,8 @@ KtDbImpDatabase::KtDbImpDatabase(KtDbDatabase *owner, bool attachHostUndo)
     m_pClassDictionary = classes.release();
     m_pSummaryInfo = summary.release();
     m_pContextManager = new KtDbObjectContextManager;
+    m_pLayerStateManager = new KtDbLayerStateManager;
+    m_pLayerStateManager->setDatabase(owner);
 
     // Objects bound to a database reach it through these services; services installed by someone
     // else stay in place.
@@ -289,6 +292,7 @@ KtDbImpDatabase::~KtDbImpDatabase()
     std::free(m_originalXrefFullPath);
     std::free(m_originalFileName);
     delete m_pLayerStateDiffManager;
+    delete m_pLayerStateManager;
 }
 
 void KtDbImpDatabase::setSummaryInfo(KtDbImpDatabaseSummaryInfo *info)

@@ -71,6 +71,7 @@
 #include "KtDbImpDatabaseSummaryInfo.h"
 #include "KtDbImpDeepCloneFiler.h"
 #include "KtDbImpDictionary.h"
+#include "KtDbLayerStateManager.h"
 #include "KtDbLayerTable.h"
 #include "KtDbLayerTableRecord.h"
 #include "KtDbLayout.h"
@@ -397,11 +398,16 @@ void dbAppRegisterDbClasses()
     // Not in the fixed list: the dictionary iterators.
     KtDbDictionaryIterator::rxInit();
     KtDbDictionaryIteratorImp::rxInit();
+    // The layer states and filters kept beside the layers.
+    KtDbLayerStateManagerReactor::rxInit();
+    KtDbLayerStateManager::rxInit();
 }
 
 void dbAppDeleteDbClasses()
 {
     std::vector<KtRxClass *> doomed;
+    doomed.push_back(KtDbLayerStateManager::desc());
+    doomed.push_back(KtDbLayerStateManagerReactor::desc());
     doomed.push_back(KtDbDictionaryIteratorImp::desc());
     doomed.push_back(KtDbDictionaryIterator::desc());
     doomed.push_back(KtDbArcCurvePE::desc());
