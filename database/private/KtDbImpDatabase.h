@@ -1056,6 +1056,13 @@ public:
 
     KtDbLayerStateManager *getLayerStateManager() const { return m_pLayerStateManager; }
 
+    // Layer filters.
+    /// The layer filter manager; null until ktlyGetLayerFilterManager makes one.
+    KtLyLayerFilterManagerImp *layerFilterManager() const { return m_pLayerFilterManager; }
+
+    /// Takes manager, deleting one held before.
+    void setLayerFilterManager(KtLyLayerFilterManagerImp *manager);
+
     /// Test hook: sets the xref-undo flag as attaching an xref does.
     void setXrefUndo(bool flag) { m_xrefUndo = flag; }
 

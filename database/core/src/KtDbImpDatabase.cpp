@@ -28,6 +28,7 @@
 #include "KtDbTransactionManager.h"
 #include "KtDbUndoController.h"
 #include "KtDbUndoControllerImp.h"
+#include "KtLyLayerFilterImp.h"
 #include "KtRxClass.h"
 #include "KtRxEvent.h"
 #include "KtRxModuleGlobal.h"
@@ -293,6 +294,15 @@ KtDbImpDatabase::~KtDbImpDatabase()
     std::free(m_originalFileName);
     delete m_pLayerStateDiffManager;
     delete m_pLayerStateManager;
+    delete m_pLayerFilterManager;
+}
+
+void KtDbImpDatabase::setLayerFilterManager(KtLyLayerFilterManagerImp *manager)
+{
+    if (manager == m_pLayerFilterManager)
+        return;
+    delete m_pLayerFilterManager;
+    m_pLayerFilterManager = manager;
 }
 
 void KtDbImpDatabase::setSummaryInfo(KtDbImpDatabaseSummaryInfo *info)

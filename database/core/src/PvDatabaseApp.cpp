@@ -157,6 +157,7 @@
 #include "KtFontTable.h"
 #include "KtGiDrawable.h"
 #include "KtGiRxInit.h"
+#include "KtLyLayerFilter.h"
 #include "KtPalette.h"
 #include "KtRxClass.h"
 #include "KtRxDictionary.h"
@@ -401,11 +402,19 @@ void dbAppRegisterDbClasses()
     // The layer states and filters kept beside the layers.
     KtDbLayerStateManagerReactor::rxInit();
     KtDbLayerStateManager::rxInit();
+    KtLyLayerFilter::rxInit();
+    KtLyRootFilter::rxInit();
+    KtLyInUseFilter::rxInit();
+    KtLyLayerGroup::rxInit();
 }
 
 void dbAppDeleteDbClasses()
 {
     std::vector<KtRxClass *> doomed;
+    doomed.push_back(KtLyLayerGroup::desc());
+    doomed.push_back(KtLyInUseFilter::desc());
+    doomed.push_back(KtLyRootFilter::desc());
+    doomed.push_back(KtLyLayerFilter::desc());
     doomed.push_back(KtDbLayerStateManager::desc());
     doomed.push_back(KtDbLayerStateManagerReactor::desc());
     doomed.push_back(KtDbDictionaryIteratorImp::desc());
