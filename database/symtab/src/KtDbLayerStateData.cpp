@@ -429,7 +429,8 @@ bool layerStateLine(KtStringBuf &reader, PvStreamBuf &stream, std::wstring &line
 {
     const auto before = stream.tell();
     const KtString text = reader.getString();
-    if (text.isEmpty() && (stream.isEOS() || stream.tell() == before))
+    // An empty value line at the very end still consumed its line end.
+    if (text.isEmpty() && stream.tell() == before)
         return false;
     line = text.kwszPtr() ? text.kwszPtr() : L"";
     return true;
