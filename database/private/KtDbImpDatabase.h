@@ -71,14 +71,7 @@ class KtRxClass;
 class PvStreamBuf;
 struct SecurityParams;
 
-/// The differences of layer states from a drawing's layers; made empty on demand.
-class TavoLayerStateDiffMagager
-{
-public:
-    std::map<std::wstring, std::wstring> m_states;
-    bool m_changed = false;
-    bool m_active = false;
-};
+class TavoLayerStateDiffMagager;
 
 /// What bound objects ask of their database, answered by the database's implementation. The
 /// first database built installs one while no other services are installed, and the last one
@@ -1065,6 +1058,13 @@ public:
     KtDbFileDependencyManager *fileDependencyManager() const { return m_pFileDependencyManager; }
 
     KtDbLayerStateManager *getLayerStateManager() const { return m_pLayerStateManager; }
+
+    // Layer filters.
+    /// The layer filter manager; null until ktlyGetLayerFilterManager makes one.
+    KtLyLayerFilterManagerImp *layerFilterManager() const { return m_pLayerFilterManager; }
+
+    /// Takes manager, deleting one held before.
+    void setLayerFilterManager(KtLyLayerFilterManagerImp *manager);
 
     /// Test hook: sets the xref-undo flag as attaching an xref does.
     void setXrefUndo(bool flag) { m_xrefUndo = flag; }

@@ -12,6 +12,7 @@
 #include <memory>
 
 class KtDbLayerTableRecord;
+class TavoLayerStateDiffMagager;
 class KtDbXrecord;
 struct resbuf;
 
@@ -123,6 +124,9 @@ public:
 
     /// The current layer of the record's database is this one.
     bool isCurrentLayer() const;
+    /// The database's layer differences, which hear of changes to a record of a database that
+    /// is not new; null otherwise.
+    TavoLayerStateDiffMagager *layerDiffManager() const;
 
 private:
     /// What a save in an older version changed on the live record, for composeForLoad to put

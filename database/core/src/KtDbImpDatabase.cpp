@@ -17,6 +17,7 @@
 #include "KtDbHostApplicationServices.h"
 #include "KtDbImpBlockTableRecord.h"
 #include "KtDbImpDatabaseSummaryInfo.h"
+#include "KtDbLayerStateManager.h"
 #include "KtDbLock.h"
 #include "KtDbObject.h"
 #include "KtDbObjectContext.h"
@@ -28,11 +29,13 @@
 #include "KtDbTransactionManager.h"
 #include "KtDbUndoController.h"
 #include "KtDbUndoControllerImp.h"
+#include "KtLyLayerFilterImp.h"
 #include "KtRxClass.h"
 #include "KtRxEvent.h"
 #include "KtRxModuleGlobal.h"
 #include "PvCodePageConv.h"
 #include "PvCrtShims.h"
+#include "TavoLayerStateDiffMagager.h"
 
 #include <cstdlib>
 #include <memory>
@@ -232,6 +235,8 @@ KtDbImpDatabase::KtDbImpDatabase(KtDbDatabase *owner, bool attachHostUndo)
     (void)m_pContextManager->registerContextCollection(
             L"ACDB_ANNOTATIONSCALE_VIEW_COLLECTION",
             KtDbAnnotationScaleViewCollection::createObject(owner));
+    m_pLayerStateManager = new KtDbLayerStateManager;
+    m_pLayerStateManager->setDatabase(owner);
 
     // Objects bound to a database reach it through these services; services installed by someone
     // else stay in place.
@@ -296,6 +301,16 @@ KtDbImpDatabase::~KtDbImpDatabase()
     std::free(m_originalXrefFullPath);
     std::free(m_originalFileName);
     delete m_pLayerStateDiffManager;
+    delete m_pLayerStateManager;
+    delete m_pLayerFilterManager;
+}
+
+void KtDbImpDatabase::setLayerFilterManager(KtLyLayerFilterManagerImp *manager)
+{
+    if (manager == m_pLayerFilterManager)
+        return;
+    delete m_pLayerFilterManager;
+    m_pLayerFilterManager = manager;
 }
 
 void KtDbImpDatabase::setSummaryInfo(KtDbImpDatabaseSummaryInfo *info)

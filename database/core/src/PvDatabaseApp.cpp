@@ -74,6 +74,7 @@
 #include "KtDbImpDeepCloneFiler.h"
 #include "KtDbImpDictionary.h"
 #include "KtDbImpSortentsTable.h"
+#include "KtDbLayerStateManager.h"
 #include "KtDbLayerTable.h"
 #include "KtDbLayerTableRecord.h"
 #include "KtDbLayout.h"
@@ -159,6 +160,7 @@
 #include "KtFontTable.h"
 #include "KtGiDrawable.h"
 #include "KtGiRxInit.h"
+#include "KtLyLayerFilter.h"
 #include "KtPalette.h"
 #include "KtRxClass.h"
 #include "KtRxDictionary.h"
@@ -406,11 +408,24 @@ void dbAppRegisterDbClasses()
     // Not in the fixed list: the dictionary iterators.
     KtDbDictionaryIterator::rxInit();
     KtDbDictionaryIteratorImp::rxInit();
+    // The layer states and filters kept beside the layers.
+    KtDbLayerStateManagerReactor::rxInit();
+    KtDbLayerStateManager::rxInit();
+    KtLyLayerFilter::rxInit();
+    KtLyRootFilter::rxInit();
+    KtLyInUseFilter::rxInit();
+    KtLyLayerGroup::rxInit();
 }
 
 void dbAppDeleteDbClasses()
 {
     std::vector<KtRxClass *> doomed;
+    doomed.push_back(KtLyLayerGroup::desc());
+    doomed.push_back(KtLyInUseFilter::desc());
+    doomed.push_back(KtLyRootFilter::desc());
+    doomed.push_back(KtLyLayerFilter::desc());
+    doomed.push_back(KtDbLayerStateManager::desc());
+    doomed.push_back(KtDbLayerStateManagerReactor::desc());
     doomed.push_back(KtDbDictionaryIteratorImp::desc());
     doomed.push_back(KtDbDictionaryIterator::desc());
     doomed.push_back(KtDbArcCurvePE::desc());

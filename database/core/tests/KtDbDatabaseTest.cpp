@@ -16,6 +16,7 @@
 #include "KtRxModuleGlobal.h"
 #include "PvCrtShims.h"
 #include "PvFlatMemBuf.h"
+#include "TavoLayerStateDiffMagager.h"
 
 #include <gtest/gtest.h>
 
@@ -209,7 +210,8 @@ TEST(KtDbDatabase, LayerStateDiffManagerIsMadeOnceOnDemand)
     EXPECT_EQ(imp->getLayerStateDiffManager(false), nullptr);
     TavoLayerStateDiffMagager *made = imp->getLayerStateDiffManager(true);
     ASSERT_NE(made, nullptr);
-    EXPECT_TRUE(made->m_states.empty());
+    EXPECT_TRUE(made->isEmpty());
+    EXPECT_FALSE(made->needSyncToGraphic());
     EXPECT_EQ(imp->getLayerStateDiffManager(true), made);
     EXPECT_EQ(imp->getLayerStateDiffManager(false), made);
 }

@@ -25,6 +25,7 @@
 #include "KtGiViewportDraw.h"
 #include "KtRxClass.h"
 #include "KtString.h"
+#include "TavoLayerStateDiffMagager.h"
 #include "TavoMemory.h"
 #include "TavoResBuf.h"
 
@@ -462,6 +463,9 @@ Tavo::ErrorStatus KtDbLayerTableRecordImp::setIsFrozen(bool frozen)
 {
     if (isCurrentLayer())
         return Tavo::eInvalidLayer;
+    if (TavoLayerStateDiffMagager *diff = layerDiffManager())
+        diff->setLayerState(KtDbLayerTableRecord::cast(facade()),
+                            ITavoLayerStateDiffManager::kFrozen, frozen);
     changeFlagByte(layerRecordWithBit(flagByte(), kFrozen, frozen));
     return Tavo::eOk;
 }
@@ -474,6 +478,9 @@ bool KtDbLayerTableRecordImp::isOff() const
 
 void KtDbLayerTableRecordImp::setIsOff(bool off)
 {
+    if (TavoLayerStateDiffMagager *diff = layerDiffManager())
+        diff->setLayerState(KtDbLayerTableRecord::cast(facade()), ITavoLayerStateDiffManager::kOff,
+                            off);
     changeFlagByte(layerRecordWithBit(flagByte(), kOff, off));
 }
 
@@ -496,6 +503,9 @@ bool KtDbLayerTableRecordImp::isLocked() const
 
 void KtDbLayerTableRecordImp::setIsLocked(bool locked)
 {
+    if (TavoLayerStateDiffMagager *diff = layerDiffManager())
+        diff->setLayerState(KtDbLayerTableRecord::cast(facade()),
+                            ITavoLayerStateDiffManager::kLocked, locked);
     changeFlagByte(layerRecordWithBit(flagByte(), kLocked, locked));
 }
 
@@ -600,6 +610,8 @@ void KtDbLayerTableRecordImp::setColor(const KtCmColor &color)
         return;
     if (KtDbDwgFiler *filer = beginUndo(kUndoColor))
         (void)m_color.dwgOut(filer);
+    if (TavoLayerStateDiffMagager *diff = layerDiffManager())
+        diff->setLayerColor(KtDbLayerTableRecord::cast(facade()), color);
     m_color = color;
 }
 
@@ -615,6 +627,8 @@ void KtDbLayerTableRecordImp::setLinetypeObjectId(KtDbObjectId id)
         return;
     if (KtDbDwgFiler *filer = beginUndo(kUndoLinetype))
         (void)filer->writeHardPointerId(KtDbHardPointerId(m_linetypeId));
+    if (TavoLayerStateDiffMagager *diff = layerDiffManager())
+        diff->setLayerLinetype(KtDbLayerTableRecord::cast(facade()), id);
     m_linetypeId = id;
 }
 
@@ -645,6 +659,8 @@ void KtDbLayerTableRecordImp::setLineWeight(KtDb::LineWeight weight)
         return;
     if (KtDbDwgFiler *filer = beginUndo(kUndoLineWeight))
         (void)filer->writeInt16(static_cast<short>(m_lineWeight));
+    if (TavoLayerStateDiffMagager *diff = layerDiffManager())
+        diff->setLayerLineweight(KtDbLayerTableRecord::cast(facade()), weight);
     m_lineWeight = static_cast<std::int32_t>(weight);
 }
 
@@ -962,6 +978,12 @@ Tavo::ErrorStatus KtDbLayerTableRecordImp::applyPartialUndo(KtDbDwgFiler *undoFi
     }
 }
 
+TavoLayerStateDiffMagager *KtDbLayerTableRecordImp::layerDiffManager() const
+{
+    KtDbDatabase *db = database();
+    return db && !isNewObject() ? ktdbGetLayerStateDiffManager(db) : nullptr;
+}
+
 // ---- Closing, drawing -----------------------------------------------------------------------
 
 Tavo::ErrorStatus KtDbLayerTableRecordImp::subClose()
@@ -976,6 +998,9 @@ Tavo::ErrorStatus KtDbLayerTableRecordImp::subClose()
         }
         m_linetypeId = continuous.isNull() ? db->celtype() : continuous;
     }
+    if (db && isWriteEnabled() && !isNewObject())
+        if (TavoLayerStateDiffMagager *diff = ktdbGetLayerStateDiffManager(db))
+            diff->setNeedUpdateLayer(true);
     return KtDbSymbolTableRecordImp::subClose();
 }
 

@@ -4,6 +4,7 @@
 #include "KtDbFilesUtil.h"
 #include "KtDbHostApplicationServices.h"
 #include "KtDbLinetypeTableRecord.h"
+#include "KtDbLinetypeTableRecordImp.h"
 #include "KtDbSymbolTable.h"
 #include "KtDbSymbolTableImp.h"
 #include "KtDbSymbolTableRecord.h"
@@ -146,6 +147,12 @@ bool linetypeReadKeys(LinetypeFieldCutter &cutter, LinetypeElement &element, boo
     }
 }
 
+KtDbLinetypeTableRecordImp *linetypeImp(const KtDbLinetypeTableRecord &record)
+{
+    return static_cast<KtDbLinetypeTableRecordImp *>(
+            KtDbSystemInternals::getImpObject(const_cast<KtDbLinetypeTableRecord *>(&record)));
+}
+
 /// The definition of from (description, alignment, elements, pattern length) given to to.
 void linetypeCopyDefinition(const KtDbLinetypeTableRecord &from, KtDbLinetypeTableRecord &to)
 {
@@ -167,6 +174,8 @@ void linetypeCopyDefinition(const KtDbLinetypeTableRecord &from, KtDbLinetypeTab
         to.setShapeIsUcsOrientedAt(i, from.shapeIsUcsOrientedAt(i));
         to.setShapeRotationAt(i, from.shapeRotationAt(i));
         to.setShapeScaleAt(i, from.shapeScaleAt(i));
+        linetypeImp(to)->setShapeIsUpRightOrientedAt(
+                i, linetypeImp(from)->shapeIsUpRightOrientedAt(i));
     }
     to.setPatternLength(from.patternLength());
 }
@@ -264,6 +273,7 @@ bool linetypeAddDefinition(const std::wstring &definition, const KtString &name,
         record->setShapeIsUcsOrientedAt(at, element.absoluteRotation);
         record->setShapeRotationAt(at, element.rotation);
         record->setShapeScaleAt(at, element.scale);
+        linetypeImp(*record)->setShapeIsUpRightOrientedAt(at, element.upright);
     }
     record->setPatternLength(pattern);
 

@@ -13,6 +13,7 @@
 #include "KtDbLine.h"
 #include "KtDbLinetypeTable.h"
 #include "KtDbLinetypeTableRecord.h"
+#include "KtDbLinetypeTableRecordImp.h"
 #include "KtDbPredefinedClasses.h"
 #include "KtDbRegAppTable.h"
 #include "KtDbRegAppTableRecord.h"
@@ -20,11 +21,13 @@
 #include "KtDbTextStyleTable.h"
 #include "KtDbTextStyleTableRecord.h"
 #include "KtRxClass.h"
+#include "PvDbFolderTestSupport.h"
 #include "PvDbTestHost.h"
 #include "TavoTextWriter.h"
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cwctype>
@@ -735,4 +738,76 @@ TEST(KtDbFilesUtilSave, ShortcutsWriteTheirVersionAndNeedADatabase)
     std::remove(small.c_str());
     std::remove(path.c_str());
     rmdir(dir);
+}
+
+namespace {
+class KtDbFilesUtilLinetypeFileTest : public PvDbFolderDatabaseTest<PvDbTestHost>
+{
+protected:
+    // Rotation and flags of element 1 of linetype name in database of.
+    static std::pair<double, int> uprightElement(KtDbDatabase &of, const wchar_t *name)
+    {
+        KtDbSymbolTable *table = nullptr;
+        EXPECT_EQ(of.getLinetypeTable(table, KtDb::kForRead), Tavo::eOk);
+        KtDbSymbolTableRecord *record = nullptr;
+        if (!table || table->getAt(name, record, KtDb::kForRead, false) != Tavo::eOk) {
+            if (table)
+                (void)table->close();
+            return {-1.0, -1};
+        }
+        (void)table->close();
+        auto *linetype = KtDbLinetypeTableRecord::cast(record);
+        auto *imp = static_cast<KtDbLinetypeTableRecordImp *>(
+                KtDbSystemInternals::getImpObject(linetype));
+        const KtGiLinetypeDash *dash = imp->dashAt(1);
+        const std::pair<double, int> answer{linetype->shapeRotationAt(1),
+                                            dash ? static_cast<int>(dash->flags) : -1};
+        (void)record->close();
+        return answer;
+    }
+};
+} // namespace
+
+TEST_F(KtDbFilesUtilLinetypeFileTest, UprightKeyKeepsTheTextUprightThroughDwgAndDxf)
+{
+    const std::filesystem::path lin = folder / "upright.lin";
+    {
+        std::ofstream out(lin);
+        out << "*GAS_UP,Gas line upright\n"
+               "A,.5,-.2,[\"GAS\",STANDARD,S=.1,U=90,X=-0.1,Y=-.05],-.25\n";
+    }
+    ASSERT_EQ(ktdbLoadLineTypeFile(wide(lin).c_str(), L"GAS_UP", db), Tavo::eOk);
+    // Flag 8 beside the text flag 2; U gives a relative rotation.
+    const std::pair<double, int> loaded = uprightElement(*db, L"GAS_UP");
+    EXPECT_NEAR(loaded.first, M_PI / 2, 1e-12);
+    EXPECT_EQ(loaded.second, KtGiLinetypeDash::kUpright | KtGiLinetypeDash::kText);
+
+    const std::wstring dwg = wide(folder / "upright.dwg");
+    const std::wstring dxf = wide(folder / "upright.dxf");
+    ASSERT_EQ(db->saveAs(dwg.c_str(), false, KtDb::kDwgAC1018, nullptr), Tavo::eOk);
+    ASSERT_EQ(db->dxfOut(dxf.c_str(), 16, KtDb::kDwgAC1018), Tavo::eOk);
+    {
+        KtDbDatabase read(false, true);
+        ASSERT_EQ(read.readDwgFile(dwg.c_str()), Tavo::eOk);
+        ASSERT_EQ(read.closeInput(true), Tavo::eOk);
+        const std::pair<double, int> back = uprightElement(read, L"GAS_UP");
+        EXPECT_NEAR(back.first, M_PI / 2, 1e-12);
+        EXPECT_EQ(back.second & KtGiLinetypeDash::kUpright, KtGiLinetypeDash::kUpright);
+    }
+    {
+        KtDbDatabase read(false, true);
+        ASSERT_EQ(read.dxfIn(dxf.c_str()), Tavo::eOk);
+        const std::pair<double, int> back = uprightElement(read, L"GAS_UP");
+        EXPECT_NEAR(back.first, M_PI / 2, 1e-9);
+        EXPECT_EQ(back.second & KtGiLinetypeDash::kUpright, KtGiLinetypeDash::kUpright);
+    }
+    // Mode 2 carries the flag over into the record it replaces.
+    {
+        std::ofstream out(lin);
+        out << "*GAS_UP,Gas line upright\n"
+               "A,.5,-.2,[\"GAS\",STANDARD,S=.1,R=0],-.25\n";
+    }
+    KtDbObjectId id;
+    ASSERT_EQ(ktdbLoadLinetypeFromFile(wide(lin).c_str(), L"GAS_UP", id, db, 2), Tavo::eOk);
+    EXPECT_EQ(uprightElement(*db, L"GAS_UP").second, KtGiLinetypeDash::kText);
 }

@@ -1,0 +1,7 @@
+// Layer filter expressions, over the fuzzer's bytes.
+#include "PvDbLayerStateFuzzDriver.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+{
+    return pvFuzzFilterExpression(data, size);
+}
