@@ -570,10 +570,14 @@ Tavo::ErrorStatus KtDbLinetypeTableRecordImp::audit(KtDbAuditInfo *auditInfo)
                 m_patternLength = 0.0;
             });
     } else {
+        // Any combination of the defined bits is valid, the upright bit included; only an
+        // element with a bit beyond them is bad.
+        constexpr int kDefinedFlags = KtGiLinetypeDash::kUcsOriented | KtGiLinetypeDash::kText
+                                      | KtGiLinetypeDash::kShape | KtGiLinetypeDash::kUpright;
         for (int i = 0; i < m_dashes.length(); ++i) {
-            if (m_dashes[i].flags <= 7)
+            if (m_dashes[i].flags <= kDefinedFlags)
                 continue;
-            const KtString validation = ktdbFormatErrMessage(L"Not <= %d", 7);
+            const KtString validation = ktdbFormatErrMessage(L"Not <= %d", kDefinedFlags);
             const KtString fix = ktdbFormatErrMessage(L"Set to %d", 0);
             auditInfo->printError(record, L"Bad complex linetype element type",
                                   validation.kwszPtr(), fix.kwszPtr());

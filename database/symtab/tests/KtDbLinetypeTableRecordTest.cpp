@@ -394,22 +394,63 @@ TEST_F(LinetypeRecordTest, R12OutputLeavesTheSpecialRecordsOut)
 
 TEST_F(LinetypeRecordTest, AuditRepairsElementsAndDescription)
 {
-    ASSERT_EQ(record->setComments(L"Gas\tline"), Tavo::eOk);
-    record->setNumDashes(2);
-    impOf(record)->setShapeIsUpRightOrientedAt(1, true);
+    // Read from DXF: an upright, absolutely rotated shape; an element with an undefined flag
+    // bit; an upright text.
+    LinetypeDxfFiler filer;
+    filer.text(100, L"AcDbSymbolTableRecord");
+    filer.text(100, L"AcDbLinetypeTableRecord");
+    filer.text(3, L"Gas\tline");
+    filer.integer(73, 3);
+    filer.real(40, 1.0);
+    filer.real(49, 0.5);
+    filer.integer(74, KtGiLinetypeDash::kUcsOriented | KtGiLinetypeDash::kShape
+                              | KtGiLinetypeDash::kUpright);
+    filer.integer(75, 132);
+    filer.real(46, 0.1);
+    filer.real(44, 0.2);
+    filer.real(49, -0.25);
+    filer.integer(74, 16);
+    filer.integer(75, 7);
+    filer.real(46, 2.0);
+    filer.real(49, 0.0);
+    filer.integer(74, KtGiLinetypeDash::kText | KtGiLinetypeDash::kUpright);
+    filer.text(9, L"GAS");
+    ASSERT_EQ(impOf(record)->dxfInFields(&filer), Tavo::eOk);
+    ASSERT_EQ(record->numDashes(), 3);
+
     PvDbSymtabAudit report;
     EXPECT_EQ(record->audit(&report), Tavo::eLeftErrorsUnfixed);
     EXPECT_EQ(report.lines,
-              (std::vector<std::wstring>{L"Bad complex linetype element type|Not <= 7|Set to 0",
+              (std::vector<std::wstring>{L"Bad complex linetype element type|Not <= 15|Set to 0",
                                          L"Description unprintable|Gas\tline|"}));
+    EXPECT_EQ(impOf(record)->dashAt(1)->flags, 16);
 
     PvDbSymtabAudit fix;
     fix.setFixErrors(true);
     EXPECT_EQ(record->audit(&fix), Tavo::eFixedAllErrors);
+    EXPECT_EQ(fix.lines.size(), 2u);
     const wchar_t *comments = nullptr;
     (void)record->comments(comments);
     EXPECT_STREQ(comments, L"Gasline");
-    EXPECT_FALSE(impOf(record)->shapeIsUpRightOrientedAt(1));
+    EXPECT_TRUE(impOf(record)->shapeIsUpRightOrientedAt(0));
+    EXPECT_TRUE(record->shapeIsUcsOrientedAt(0));
+    EXPECT_EQ(record->shapeNumberAt(0), 132);
+    EXPECT_EQ(record->shapeScaleAt(0), 0.1);
+    EXPECT_EQ(record->shapeOffsetAt(0).x, 0.2);
+    EXPECT_EQ(record->dashLengthAt(0), 0.5);
+    const KtGiLinetypeDash *bad = impOf(record)->dashAt(1);
+    EXPECT_EQ(bad->flags, 0);
+    EXPECT_EQ(bad->length, 0.0);
+    EXPECT_EQ(bad->shapeNumber, 0);
+    EXPECT_EQ(bad->scale, 0.0);
+    EXPECT_TRUE(impOf(record)->shapeIsUpRightOrientedAt(2));
+    EXPECT_EQ(textOf(record, 2), L"GAS");
+
+    // Nothing is left to report.
+    PvDbSymtabAudit again;
+    again.setFixErrors(true);
+    EXPECT_EQ(record->audit(&again), Tavo::eOk);
+    EXPECT_TRUE(again.lines.empty());
 
     // One element and a pattern length: the linetype becomes continuous.
     record->setNumDashes(1);
