@@ -73,7 +73,6 @@ KNOWN = [
     ('integration_tests__data__bin_dxf_r14.dxf', 'libredwg-open', 'dwg-*', 7),
     ('integration_tests__data__small_r13.dxf', 'libredwg-open', 'dwg-*', 7),
     ('integration_tests__data__small_r14.dxf', 'libredwg-open', 'dwg-*', 7),
-    ('test__test-data__2007__Leader.dwg', 'ezdxf-open', 'dxf-2000 dxf-2004 dxf-2007 dxf-2010 dxf-2013 dxfb-2013', 7),
     ('test__test-data__2007__Leader.dwg', 'libredwg-open', 'dwg-*', 7),
     ('test__test-data__2010__gh209_1.dwg', 'ezdxf-open', 'dxf-2000 dxf-2004 dxf-2007 dxf-2010 dxf-2013 dxfb-2013', 7),
     ('test__test-data__example_2000.dwg', 'ezdxf-open', 'dxf-2000 dxf-2004 dxf-2007 dxf-2010 dxf-2013 dxfb-2013', 7),
