@@ -4,6 +4,7 @@
 #include "KtDbDatabase.h"
 #include "KtDbHostApplicationServices.h"
 #include "KtDbUndoController.h"
+#include "KtRxModuleGlobal.h"
 
 #include <cstdint>
 

@@ -4,6 +4,7 @@
 
 #include "KtDbDwgNonObjectUndoFiler.h"
 #include "KtDbDwgShallowCopyFiler.h"
+#include "KtDbObjectId.h"
 #include "KtRxClass.h"
 
 KTRX_DEFINE_CLASS(KtDbDwgCopyFiler, KtDbDwgFiler, L"AcDbDwgCopyFiler", L"AcDbDwgFiler", 0, 0, 0,
