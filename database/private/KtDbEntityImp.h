@@ -245,6 +245,25 @@ public:
     /// (eIllegalReplacement); an entity takes over the owner; the new entity gets the database
     /// defaults of this one's database.
     Tavo::ErrorStatus subHandOverTo(KtDbObject *newObject) override;
+    // Older file versions.
+    /// Before a save in version: an annotative entity turns into plain geometry for the file
+    /// (decomposeAnnotations); a DWG file from R13 on gets the properties it has no field for
+    /// as round-trip records in the "ACAD" extended data, taken back after the save.
+    Tavo::ErrorStatus decomposeForSave(KtDb::KtDbDwgVersion version, KtDbObject *&replaceObj,
+                                       KtDbObjectId &replaceId, bool &exchangeXData) override;
+    /// Takes the properties back from the round-trip records, whatever the version, and
+    /// removes the records.
+    Tavo::ErrorStatus composeForLoad(KtDbObject *object, int fileType,
+                                     KtDb::KtDbDwgVersion version) override;
+    /// The lineweight's round-trip code: 128 plus its index among the standard weights, 158 by
+    /// block, 159 default, 128 for any other value.
+    static short roundTripLineWeightCode(int weight);
+    /// The lineweight of a round-trip code; by layer for indices that name none.
+    static int lineWeightFromRoundTripCode(short code);
+    /// Turns an annotative entity into plain geometry for a file of version that cannot hold
+    /// its per-scale data; true when a block reference replaced the entity.
+    bool decomposeAnnotations(KtDbObject *object, int fileType, KtDb::KtDbDwgVersion version);
+
     /// dragCloneToBeDeleted(entity, clone) to every transient entity reactor.
     void sendCloneToBeDeletedNotification(KtDbEntity *clone);
 
@@ -300,6 +319,12 @@ private:
     };
 
     KtDbDwgFiler *beginUndoRecord(UndoCode code);
+    /// Appends items (owned from then on) at the end of the "ACAD" extended data.
+    void appendRoundTripRecord(resbuf *items);
+    /// The round-trip records of version; true when any was written.
+    bool writeRoundTripRecords(int version);
+    /// The colour-book colour of key: the colour dictionary's entry, else a new one.
+    void restoreBookColor(const wchar_t *key, unsigned int word);
     /// modifiedGraphics to the entity reactors and persistent reactors.
     void notifyModifiedGraphics();
 

@@ -1008,6 +1008,14 @@ public:
     /// Whether the "ACDB_RECOMPOSE_DATA" xrecord of the named-object dictionary lists an object
     /// with the handle of id.
     bool isRecomposed(KtDbObjectId id) const;
+
+    // Objects a save decomposed.
+    /// Whether id waits in the recompose set: a save decomposed it already.
+    bool isInRecomposeSet(KtDbObjectId id) const
+    {
+        return !id.isNull() && m_recomposeSet.count(static_cast<KtDbStub *>(id)) != 0;
+    }
+
     /// True stops, false resumes recording; nothing without an undo controller.
     void disableUndoRecording(bool disable);
     /// True without an undo controller, else whether it does not record.

@@ -101,6 +101,19 @@ public:
     Tavo::ErrorStatus getClassID(_GUID *classId) const override;
     virtual void setMergeStyle(int style);
 
+    // Files of older versions.
+    /// Before a save in version: the entries convert themselves; up to AC1014 keys an older
+    /// file cannot hold are written short, the full keys kept in the key record of the
+    /// extension dictionary; from AC1010 to AC1012 the hard-ownership flag goes into the
+    /// "ACAD" extended data. eUnsupportedFileFormat before AC1010.
+    Tavo::ErrorStatus decomposeForSave(KtDb::KtDbDwgVersion version, KtDbObject *&replaceObj,
+                                       KtDbObjectId &replaceId, bool &exchangeXData) override;
+    /// After a load: the full keys and the flag come back and leave the key record and the
+    /// extended data; eInvalidResBuf for a malformed key block or flag. The entries compose
+    /// themselves unless the loader composes each object as it reads it.
+    Tavo::ErrorStatus composeForLoad(KtDbObject *object, int fileType,
+                                     KtDb::KtDbDwgVersion version) override;
+
     // The operations of KtDbDictionary.
     Tavo::ErrorStatus getAt(const wchar_t *key, KtDbObjectId &id) const;
     Tavo::ErrorStatus getAt(const wchar_t *key, KtDbObject *&object, KtDb::OpenMode mode) const;

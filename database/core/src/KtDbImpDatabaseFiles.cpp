@@ -501,8 +501,9 @@ void KtDbImpDatabase::decomposeLayouts(KtDb::KtDbDwgVersion version)
     KtDbObjectId replaceId;
     bool exchangeXData = false;
     for (const KtDbObjectId &id : layouts) {
+        // The walk of the named-objects dictionary may have reached the layout already.
         KtDbObject *layout = nullptr;
-        if (ktdbOpenKtDbObject(layout, id, KtDb::kForWrite) != Tavo::eOk)
+        if (isInRecomposeSet(id) || ktdbOpenKtDbObject(layout, id, KtDb::kForWrite) != Tavo::eOk)
             continue;
         (void)layout->decomposeForSave(version, replaceObject, replaceId, exchangeXData);
         (void)layout->close();

@@ -23,6 +23,7 @@
 #include "PvDwgTestSupport.h"
 #include "PvFlatMemBuf.h"
 #include "TavoMemory.h"
+#include "TavoResBuf.h"
 
 #include <gtest/gtest.h>
 
@@ -289,24 +290,33 @@ TEST_F(PvDwgFileWriterCorpus, ASecondSaveWritesTheSameStyleAndBlockRecords)
 // Files before 2000 hold no lineweight; the entities of one read the not-set value before.
 TEST_F(PvDwgFileWriterCorpus, R14DrawingsCarryOnlyStandardLineweights)
 {
+    // R14 has no lineweight field: an entity has the weight its round-trip record names, else
+    // by layer; a 2000 file holds the same weights.
+    const std::set<int> standard = {-3, -2, -1, 0,  5,  9,  13,  15,  18,  20,  25,  30,  35, 40,
+                                    50, 53, 60, 70, 80, 90, 100, 106, 120, 140, 158, 200, 211};
     const std::string scratch = writerCorpusScratch("lineweights");
     for (const std::string &path : pvDwgCorpusPaths(m_dir, "dwg", {"AC1014"})) {
         SCOPED_TRACE(path);
         KtDbDatabase db(false, true);
         ASSERT_EQ(writerCorpusLoad(db, m_dir + "/" + path), Tavo::eOk);
-        int entities = 0;
-        writerCorpusEachEntity(db, [&entities](KtDbEntity *entity) {
-            ++entities;
-            EXPECT_EQ(entity->lineWeight(), KtDb::kLnWtByLayer);
+        std::map<std::uint64_t, int> weights;
+        writerCorpusEachEntity(db, [&](KtDbEntity *entity) {
+            weights[entity->objectId().handle().value()] = entity->lineWeight();
+            EXPECT_EQ(standard.count(entity->lineWeight()), 1u) << entity->lineWeight();
+            resbuf *acad = entity->xData(L"ACAD");
+            for (const resbuf *rb = acad; rb; rb = rb->rbnext)
+                EXPECT_FALSE(rb->restype == 1000 && rb->resval.rstring
+                             && std::wstring(rb->resval.rstring) == L"RTLwPs");
+            (void)ktutRelRb(acad);
         });
-        EXPECT_GT(entities, 0);
+        EXPECT_FALSE(weights.empty());
         if (path.find("example_r14") == std::string::npos)
             continue;
         ASSERT_EQ(writerCorpusSave(db, scratch, KtDb::kDwgAC1015), Tavo::eOk);
         KtDbDatabase read(false, true);
         ASSERT_EQ(writerCorpusLoad(read, scratch), Tavo::eOk);
-        writerCorpusEachEntity(read, [](KtDbEntity *entity) {
-            EXPECT_EQ(entity->lineWeight(), KtDb::kLnWtByLayer);
+        writerCorpusEachEntity(read, [&](KtDbEntity *entity) {
+            EXPECT_EQ(entity->lineWeight(), weights[entity->objectId().handle().value()]);
         });
     }
     std::filesystem::remove(scratch);
