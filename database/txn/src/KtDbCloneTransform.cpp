@@ -7,6 +7,7 @@
 #include "KtDbBlockReferenceImp.h"
 #include "KtDbBlockTable.h"
 #include "KtDbBlockTableRecord.h"
+#include "KtDbDatabase.h"
 #include "KtDbDwgCopyFiler.h"
 #include "KtDbEntity.h"
 #include "KtDbFunctions.h"
