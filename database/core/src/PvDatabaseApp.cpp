@@ -67,6 +67,7 @@
 #include "KtDbGroup.h"
 #include "KtDbHatch.h"
 #include "KtDbHostApplicationServices.h"
+#include "KtDbHyperlink.h"
 #include "KtDbIdBuffer.h"
 #include "KtDbIdMapping.h"
 #include "KtDbImpDatabaseSummaryInfo.h"
@@ -372,6 +373,7 @@ void dbAppRegisterDbClasses()
     KtDbMTextAttributeObjectContextData::rxInit();
     KtDbObjectContextManager::rxInit();
     ktdbRxInitObjectContextExtensions();
+    KtDbEntityHyperlinkPE::rxInitExtensions();
     KtDbAnnotationScale::rxInit();
     KtDbAnnotationScaleView::rxInit();
     KtDbDatabaseReactor::rxInit();
@@ -811,6 +813,7 @@ bool PvDatabaseApp::initProtocolExt()
         return true;
     KtDbCurvePE::addExtensions();
     ktdbAddObjectContextExtensions();
+    KtDbEntityHyperlinkPE::addExtensions();
     return true;
 }
 
@@ -824,6 +827,7 @@ void PvDatabaseApp::uninitProtocolExt()
 {
     KtDbCurvePE::removeExtensions();
     ktdbRemoveObjectContextExtensions();
+    KtDbEntityHyperlinkPE::removeExtensions();
 }
 
 void PvDatabaseApp::uninitDwgClass()
