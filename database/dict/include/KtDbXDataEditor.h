@@ -205,8 +205,8 @@ public:
 
     /// rbEx takes rb's item (its old content released first); a 1000's text moves to rbEx and
     /// rb's is freed. A 1001 resbuf carries the application's id as an entity name (rlname),
-    /// never released as a text. A 1003 layer name is looked up in db (the host's working database when
-    /// null). False, rbEx empty, for a code that is not an extended-data code.
+    /// never released as a text. A 1003 layer name is looked up in db (the host's working
+    /// database when null). False, rbEx empty, for a code that is not an extended-data code.
     static bool resbufToResbufEx(resbufEx *rbEx, resbuf *rb, KtDbDatabase *db = nullptr);
     /// rb takes rbEx's item, texts and bytes copied (rb's old content is not released); db
     /// (the host's working database when null) turns indexes and handles back into names and

@@ -181,6 +181,16 @@ TEST_F(KtDbXDataEditorTest, StepWalksEveryApplicationInCompactForm)
     EXPECT_EQ(rbEx.restype, -1);
     EXPECT_EQ(editor.step(&rbEx), nullptr);
 
+    // A value cut short by the file ends the walk at the item before it.
+    KtArray<unsigned char> &last = editor.applications()[1]->data;
+    last.setLogicalLength(last.length() - 1);
+    ASSERT_TRUE(editor.prepareForStep(&rbEx));
+    int count = 0;
+    while (editor.step(&rbEx))
+        ++count;
+    EXPECT_EQ(count, 10);
+    EXPECT_EQ(editor.step(&rbEx), nullptr);
+
     // Dropping an application while stepping ends the walk instead of reading freed data.
     ASSERT_TRUE(editor.prepareForStep(&rbEx));
     ASSERT_NE(editor.step(&rbEx), nullptr);
