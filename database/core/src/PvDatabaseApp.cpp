@@ -68,6 +68,7 @@
 #include "KtDbGroup.h"
 #include "KtDbHatch.h"
 #include "KtDbHostApplicationServices.h"
+#include "KtDbHyperlink.h"
 #include "KtDbIdBuffer.h"
 #include "KtDbIdMapping.h"
 #include "KtDbImpDatabaseSummaryInfo.h"
@@ -375,6 +376,7 @@ void dbAppRegisterDbClasses()
     KtDbMTextAttributeObjectContextData::rxInit();
     KtDbObjectContextManager::rxInit();
     ktdbRxInitObjectContextExtensions();
+    KtDbEntityHyperlinkPE::rxInitExtensions();
     KtDbAnnotationScale::rxInit();
     KtDbAnnotationScaleView::rxInit();
     KtDbAnnotativeObjectPE::rxInit();
@@ -830,6 +832,7 @@ bool PvDatabaseApp::initProtocolExt()
     KtDbCurvePE::addExtensions();
     KtDbAnnotativeObjectPEImp::addExtensions();
     ktdbAddObjectContextExtensions();
+    KtDbEntityHyperlinkPE::addExtensions();
     return true;
 }
 
@@ -844,6 +847,7 @@ void PvDatabaseApp::uninitProtocolExt()
     KtDbAnnotativeObjectPEImp::removeExtensions();
     KtDbCurvePE::removeExtensions();
     ktdbRemoveObjectContextExtensions();
+    KtDbEntityHyperlinkPE::removeExtensions();
 }
 
 void PvDatabaseApp::uninitDwgClass()

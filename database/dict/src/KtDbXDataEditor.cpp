@@ -10,11 +10,14 @@
 #include "KtDbLayerTable.h"
 #include "KtDbObject.h"
 #include "KtDbRegAppTable.h"
+#include "KtDbStub.h"
 #include "KtDbSymbolTable.h"
+#include "KtDbSymbolUtilities.h"
 #include "KtDbSystemInternals.h"
 #include "KtDbXData.h"
 #include "KtDbXDataIterator.h"
 #include "KtDbXDataIteratorImp.h"
+#include "KtDbXDataNames.h"
 #include "KtGeMatrix3d.h"
 #include "KtGePoint3d.h"
 #include "KtGeVector3d.h"
@@ -22,7 +25,10 @@
 #include "TavoResBuf.h"
 
 #include <cmath>
+#include <cstdlib>
+#include <cstring>
 #include <cwchar>
+#include <memory>
 
 namespace {
 
@@ -46,6 +52,29 @@ KtGeVector3d xdeVector(const double *v)
     return KtGeVector3d(v[0], v[1], v[2]);
 }
 
+/// A C-heap copy of text (null for null).
+wchar_t *xdeCopyText(const wchar_t *text)
+{
+    if (!text)
+        return nullptr;
+    const std::size_t count = std::wcslen(text) + 1;
+    auto *copy = static_cast<wchar_t *>(std::malloc(count * sizeof(wchar_t)));
+    if (copy)
+        std::wmemcpy(copy, text, count);
+    return copy;
+}
+
+/// An erased record that the items name is in use again, as when a block is copied.
+void xdeReviveApplication(const KtDbObjectId &id)
+{
+    KtDbStub *stub = id;
+    if (!stub || !stub->isSet(KtDbStub::kErased))
+        return;
+    stub->clearBits(KtDbStub::kErased);
+    if (KtDbStub *end = stub->resolved())
+        end->setBits(KtDbStub::kModified);
+}
+
 } // namespace
 
 // ---- Application items --------------------------------------------------------------------------
@@ -58,6 +87,24 @@ KtDbXDataIterator *KtDbXDataAppDataItem::readIterator(bool treatLayerNameAsHandl
     it->init(const_cast<KtArray<unsigned char> *>(&data), 0, static_cast<unsigned>(data.length()));
     it->setTreatLayerNameAsHandle(treatLayerNameAsHandle);
     return it;
+}
+
+KtDbXDataIterator *KtDbXDataAppDataItem::writeIterator(KtArray<unsigned char> *buffer,
+                                                       bool preR21Form, bool treatLayerNameAsHandle)
+{
+    auto *it = new KtDbXDataIterator(preR21Form);
+    initReadAppItemIterator(it, buffer, 0, 0, treatLayerNameAsHandle);
+    return it;
+}
+
+void KtDbXDataAppDataItem::initReadAppItemIterator(KtDbXDataIterator *it,
+                                                   KtArray<unsigned char> *buffer, unsigned start,
+                                                   unsigned end, bool treatLayerNameAsHandle)
+{
+    if (!it)
+        return;
+    it->init(buffer, start, end);
+    it->setTreatLayerNameAsHandle(treatLayerNameAsHandle);
 }
 
 Tavo::ErrorStatus KtDbXDataAppDataItem::addResbufItem(const resbuf &rb)
@@ -192,13 +239,21 @@ void KtDbXDataEditor::copyFrom(const KtDbXDataEditor &other)
 
 void KtDbXDataEditor::deleteAll()
 {
+    dropDataIterator();
     resetAppItems(m_applications);
     delete m_pWorking;
     m_pWorking = nullptr;
 }
 
+void KtDbXDataEditor::dropDataIterator()
+{
+    delete m_pDataIterator;
+    m_pDataIterator = nullptr;
+}
+
 Tavo::ErrorStatus KtDbXDataEditor::init()
 {
+    dropDataIterator();
     m_object = KtDbObjectId();
     delete m_pWorking;
     m_pWorking = new KtDbXData;
@@ -212,6 +267,7 @@ Tavo::ErrorStatus KtDbXDataEditor::syncFromKtDbObjectXData(const KtDbObject *obj
 {
     m_state = 0;
     m_current = -1;
+    dropDataIterator();
     resetAppItems(m_applications);
     delete m_pWorking;
     m_pWorking = nullptr;
@@ -267,6 +323,9 @@ Tavo::ErrorStatus KtDbXDataEditor::unpackXDataToAppItems(KtArray<KtDbXDataAppDat
 
 void KtDbXDataEditor::resetAppItems(KtArray<KtDbXDataAppDataItem *> &apps)
 {
+    // The stepping position reads the items' data.
+    if (&apps == &m_applications)
+        dropDataIterator();
     for (int i = 0; i < apps.length(); ++i)
         delete apps[i];
     apps.setLogicalLength(0);
@@ -371,6 +430,7 @@ Tavo::ErrorStatus KtDbXDataEditor::removeApp(const KtDbObjectId &id)
     const int at = findAppIdIndex(id);
     if (at < 0)
         return Tavo::eOk;
+    dropDataIterator();
     delete m_applications[at];
     m_applications.removeAt(at);
     // The current application stays the one it was; none when it was the one removed.
@@ -496,6 +556,7 @@ void KtDbXDataEditor::clear()
 void KtDbXDataEditor::unInit()
 {
     clear();
+    dropDataIterator();
     delete m_pWorking;
     m_pWorking = nullptr;
 }
@@ -503,6 +564,402 @@ void KtDbXDataEditor::unInit()
 bool KtDbXDataEditor::ownerObjectIsInWorkingDb(const KtDbObjectId &id) const
 {
     return id.isNull() || id.database() == xdeWorkingDatabase();
+}
+
+Tavo::ErrorStatus KtDbXDataEditor::copyAppDataItem(const KtDbXDataAppDataItem *item)
+{
+    if (!item)
+        return Tavo::eInvalidInput;
+    xdeReviveApplication(item->appId);
+    int index = -1;
+    const Tavo::ErrorStatus es = addApp(item->appId, &index);
+    if (es != Tavo::eOk)
+        return es;
+    KtDbXDataAppDataItem *app = m_applications[index];
+    const bool sourcePreR21 = !item->owner || item->owner->isInR15Format();
+    if (sourcePreR21 == m_pWorking->isInR15Format()) {
+        app->data = item->data;
+        return Tavo::eOk;
+    }
+    // Items of the other form travel one by one, without database, so references keep their
+    // handles.
+    std::unique_ptr<KtDbXDataIterator> reader(item->readIterator(false));
+    while (!reader->atEndOfApp()) {
+        resbuf *rb = reader->readItem(nullptr);
+        if (!rb)
+            break;
+        KtDbXDataIterator writer(m_pWorking->isInR15Format());
+        writer.init(&app->data, static_cast<unsigned>(app->data.length()),
+                    KtDbXDataIteratorImp::kNoEnd);
+        (void)writer.writeItem(rb, nullptr);
+        (void)ktutRelRb(rb);
+    }
+    return Tavo::eOk;
+}
+
+// ---- Stepping and appending ---------------------------------------------------------------------
+
+void resbufEx::init()
+{
+    rbnext = nullptr;
+    restype = -1;
+    std::memset(&value, 0, sizeof value);
+}
+
+void resbufEx::releaseContentMemory()
+{
+    if (restype == 0)
+        std::free(value.text);
+    else if (restype == 4)
+        std::free(value.binary.bytes);
+    std::memset(&value, 0, sizeof value);
+    restype = -1;
+}
+
+KtDbXDataEditorDataIterator::KtDbXDataEditorDataIterator(KtDbXDataEditor *editor)
+    : m_pEditor(editor)
+{}
+
+KtDbXDataEditorDataIterator::~KtDbXDataEditorDataIterator()
+{
+    delete m_pRead;
+}
+
+void KtDbXDataEditorDataIterator::enter(int index)
+{
+    delete m_pRead;
+    m_pRead = nullptr;
+    const int count = m_pEditor ? m_pEditor->applications().length() : 0;
+    for (m_appIndex = index; m_appIndex < count; ++m_appIndex) {
+        m_pRead = m_pEditor->applications()[m_appIndex]->readIterator(false);
+        if (!m_pRead->atEndOfApp())
+            return;
+        delete m_pRead;
+        m_pRead = nullptr;
+    }
+}
+
+void KtDbXDataEditorDataIterator::start()
+{
+    enter(0);
+}
+
+void KtDbXDataEditorDataIterator::next()
+{
+    // Reading an item moved the read iterator past it already.
+    if (m_pRead && m_pRead->atEndOfApp())
+        enter(m_appIndex + 1);
+}
+
+bool KtDbXDataEditorDataIterator::done() const
+{
+    return !m_pEditor || !m_pRead || m_appIndex < 0
+           || m_appIndex >= m_pEditor->applications().length();
+}
+
+resbuf *KtDbXDataEditorDataIterator::readItem(KtDbDatabase *db)
+{
+    if (done())
+        return nullptr;
+    resbuf *rb = m_pRead->readItem(db);
+    if (!rb)
+        enter(m_pEditor->applications().length()); // a damaged item ends the walk
+    return rb;
+}
+
+void KtDbXDataEditor::prepareForAppend(resbufEx *rbEx)
+{
+    (void)syncXDataFromObjectId();
+    m_current = -1;
+    resetAppItems(m_applications);
+    KtDbDatabase *db = m_pWorking->database();
+    const bool preR21 = m_pWorking->isInR15Format();
+    m_pWorking->clear();
+    m_pWorking->setXDataFormatIsR15(preR21);
+    if (db)
+        (void)m_pWorking->setDatabase(db);
+    m_state &= ~static_cast<unsigned>(kNoData);
+    m_state |= kChanged;
+    if (rbEx)
+        rbEx->clear();
+}
+
+Tavo::ErrorStatus KtDbXDataEditor::append(resbufEx *rbEx, KtDbDatabase *db)
+{
+    (void)syncXDataFromObjectId();
+    if (!rbEx || rbEx->restype < 0)
+        return Tavo::eInvalidInput;
+    KtDbDatabase *useDb = db ? db : m_pWorking->database();
+    if (!useDb)
+        useDb = xdeWorkingDatabase();
+    if (rbEx->restype == 1) {
+        KtDbObjectId id;
+        if (ktdbGetSymbolSvc()->regAppIndexToObjectId(id, rbEx->value.int16, useDb) != Tavo::eOk
+            || id.isNull())
+            return Tavo::eRegappIdNotFound;
+        const int at = findAppIdIndex(id);
+        if (at >= 0) {
+            // Copying into an application that is there already goes on after its items.
+            m_current = at;
+            return Tavo::eOk;
+        }
+        return addApp(id);
+    }
+    resbuf rb{};
+    if (!resbufExToResbuf(&rb, rbEx, useDb))
+        return Tavo::eInvalidInput;
+    const Tavo::ErrorStatus es =
+            m_current < 0 ? Tavo::eInvalidInput : internalAddResbufItem(m_current, rb);
+    (void)ktutRelRbItemContent(rb);
+    return es;
+}
+
+bool KtDbXDataEditor::prepareForStep(resbufEx *rbEx)
+{
+    if (rbEx)
+        rbEx->clear();
+    if (!(m_state & kNoData))
+        (void)syncXDataFromObjectId();
+    if (!(m_state & kNoData) && size() > 0) {
+        dropDataIterator();
+        m_pDataIterator = new KtDbXDataEditorDataIterator(this);
+        m_pDataIterator->start();
+        return true;
+    }
+    dropDataIterator();
+    delete m_pWorking;
+    m_pWorking = nullptr;
+    return false;
+}
+
+resbufEx *KtDbXDataEditor::step(resbufEx *rbEx)
+{
+    if (!rbEx)
+        return nullptr;
+    rbEx->clear();
+    if ((m_state & kNoData) || !m_pDataIterator || m_pDataIterator->done() || size() == 0)
+        return nullptr;
+    resbuf *rb = m_pDataIterator->readItem(m_pWorking ? m_pWorking->database() : nullptr);
+    if (!rb)
+        return nullptr;
+    const bool converted =
+            resbufToResbufEx(rbEx, rb, m_pWorking ? m_pWorking->database() : nullptr);
+    (void)ktutRelRb(rb);
+    if (!converted)
+        return nullptr;
+    m_pDataIterator->next();
+    return rbEx;
+}
+
+bool KtDbXDataEditor::copyUtilApp(KtDbXDataEditor *source, KtDbXDataEditor *destination,
+                                  resbufEx *rbEx, int appIndex)
+{
+    if (!rbEx)
+        return false;
+    if (source && source->prepareForStep(rbEx)) {
+        while (resbufEx *item = source->step(rbEx)) {
+            if (destination)
+                (void)destination->append(item, nullptr);
+            if (item->restype == 1 && item->value.int16 == appIndex)
+                return true;
+        }
+    }
+    if (!destination)
+        return false;
+    rbEx->clear();
+    rbEx->restype = 1;
+    rbEx->value.int16 = static_cast<short>(appIndex);
+    (void)destination->append(rbEx, nullptr);
+    return true;
+}
+
+bool KtDbXDataEditor::copyUtilApp(KtDbXDataEditor *source, KtDbXDataEditor *destination,
+                                  resbufEx *rbEx, const wchar_t *appName)
+{
+    KtDbDatabase *db = source && source->m_pWorking ? source->m_pWorking->database() : nullptr;
+    int index = -1;
+    if (ktdbGetSymbolSvc()->regAppNameToIndex(index, appName, db ? db : xdeWorkingDatabase())
+        != Tavo::eOk)
+        index = -1;
+    return copyUtilApp(source, destination, rbEx, index);
+}
+
+bool KtDbXDataEditor::copyXDataUtilString(KtDbXDataEditor *destination, KtDbXDataEditor *source,
+                                          resbufEx *rbEx, const wchar_t *text)
+{
+    if (!source || !rbEx)
+        return false;
+    while (resbufEx *item = source->step(rbEx)) {
+        if (destination)
+            (void)destination->append(item, nullptr);
+        if (item->restype == 0 && item->value.text && text
+            && std::wcscmp(item->value.text, text) == 0)
+            return true;
+    }
+    return false;
+}
+
+bool KtDbXDataEditor::resbufToResbufEx(resbufEx *rbEx, resbuf *rb, KtDbDatabase *db)
+{
+    if (!rbEx)
+        return false;
+    rbEx->clear();
+    if (!rb)
+        return false;
+    const int code = rb->restype;
+    switch (code) {
+    case 1000:
+        rbEx->value.text = xdeCopyText(rb->resval.rstring ? rb->resval.rstring : L"");
+        if (!rbEx->value.text)
+            return false;
+        ktutFreeRbString(rb);
+        break;
+    case 1001: {
+        KtDbObjectId id;
+        int index = -1;
+        if (ktdbGetObjectId(id, rb->resval.rlname) != Tavo::eOk
+            || ktdbGetSymbolSvc()->regAppObjectIdToIndex(id, index, id.originalDatabase())
+                       != Tavo::eOk)
+            index = -1;
+        rbEx->value.int16 = static_cast<short>(index);
+        break;
+    }
+    case 1002:
+        rbEx->value.int16 = static_cast<short>(KtDbXDataUtils::stringIndex(rb->resval.rstring));
+        break;
+    case 1003: {
+        KtDbDatabase *layerDb = db ? db : xdeWorkingDatabase();
+        KtDbObjectId id;
+        if (layerDb && rb->resval.rstring)
+            id = KtDbXDataNames::current().layerId(layerDb, rb->resval.rstring);
+        rbEx->value.int64 = id.isNull() ? 0 : static_cast<std::int64_t>(id.handle().value());
+        break;
+    }
+    case 1070:
+        rbEx->value.int16 = rb->resval.rint;
+        break;
+    case 1071:
+        rbEx->value.int32 = rb->resval.rlong;
+        break;
+    case 1004: {
+        const int length =
+                rb->resval.rbinary.buf && rb->resval.rbinary.clen > 0 ? rb->resval.rbinary.clen : 0;
+        if (length > 0) {
+            rbEx->value.binary.bytes = static_cast<unsigned char *>(std::malloc(length));
+            if (!rbEx->value.binary.bytes)
+                return false;
+            std::memcpy(rbEx->value.binary.bytes, rb->resval.rbinary.buf, length);
+        }
+        rbEx->value.binary.length = length;
+        break;
+    }
+    case 1005:
+        rbEx->value.int64 = static_cast<std::int64_t>(
+                KtDbHandle(rb->resval.rstring ? rb->resval.rstring : L"").value());
+        break;
+    case 1040:
+    case 1041:
+    case 1042:
+        rbEx->value.real = rb->resval.rreal;
+        break;
+    case 1010:
+    case 1011:
+    case 1012:
+    case 1013:
+        for (int i = 0; i < 3; ++i)
+            rbEx->value.point[i] = rb->resval.rpoint[i];
+        break;
+    default:
+        return false;
+    }
+    rbEx->restype = static_cast<short>(code - 1000);
+    return true;
+}
+
+bool KtDbXDataEditor::resbufExToResbuf(resbuf *rb, resbufEx *rbEx, KtDbDatabase *db)
+{
+    if (!rb || !rbEx)
+        return false;
+    if (!db)
+        db = xdeWorkingDatabase();
+    const int code = rbEx->restype + 1000;
+    switch (code) {
+    case 1000:
+        rb->resval.rstring = nullptr;
+        if (!ktutBuildRbStringImp(rb, rbEx->value.text ? rbEx->value.text : L""))
+            return false;
+        break;
+    case 1001: {
+        KtDbObjectId id;
+        if (ktdbGetSymbolSvc()->regAppIndexToObjectId(id, rbEx->value.int16, db) != Tavo::eOk
+            || ktdbGetHqsName(rb->resval.rlname, id) != Tavo::eOk)
+            return false;
+        break;
+    }
+    case 1002: {
+        const wchar_t *text = KtDbXDataUtils::indexToString(rbEx->value.int16);
+        rb->resval.rstring = nullptr;
+        if (!text || !ktutBuildRbStringImp(rb, text))
+            return false;
+        break;
+    }
+    case 1003: {
+        if (rbEx->value.int64 == 0) {
+            rbEx->releaseContentMemory();
+            return false;
+        }
+        KtDbObjectId id;
+        KtString name;
+        if (!db
+            || db->getKtDbObjectId(id, false,
+                                   KtDbHandle(static_cast<std::uint64_t>(rbEx->value.int64)))
+                       != Tavo::eOk
+            || !KtDbXDataNames::current().layerName(id, name))
+            return false;
+        rb->resval.rstring = nullptr;
+        if (!ktutBuildRbStringImp(rb, name.kwszPtr()))
+            return false;
+        break;
+    }
+    case 1070:
+        rb->resval.rint = rbEx->value.int16;
+        break;
+    case 1071:
+        rb->resval.rlong = rbEx->value.int32;
+        break;
+    case 1004:
+        rb->resval.rbinary.clen = 0;
+        rb->resval.rbinary.buf = nullptr;
+        if (rbEx->value.binary.length > 0x7FFF
+            || !ktutBuildRbBinImp(rb, rbEx->value.binary.length,
+                                  reinterpret_cast<const char *>(rbEx->value.binary.bytes)))
+            return false;
+        break;
+    case 1005: {
+        wchar_t text[20] = {};
+        KtDbHandle(static_cast<std::uint64_t>(rbEx->value.int64)).getIntoAsciiBuffer(text);
+        rb->resval.rstring = nullptr;
+        if (!ktutBuildRbStringImp(rb, text))
+            return false;
+        break;
+    }
+    case 1040:
+    case 1041:
+    case 1042:
+        rb->resval.rreal = rbEx->value.real;
+        break;
+    case 1010:
+    case 1011:
+    case 1012:
+    case 1013:
+        for (int i = 0; i < 3; ++i)
+            rb->resval.rpoint[i] = rbEx->value.point[i];
+        break;
+    default:
+        return false;
+    }
+    rb->restype = static_cast<short>(code);
+    return true;
 }
 
 // ---- Utilities ----------------------------------------------------------------------------------
@@ -542,4 +999,10 @@ bool KtDbXDataUtils::testRegApp(const wchar_t *name, KtDbDatabase *db)
     const bool known = table->has(name);
     (void)table->close();
     return known;
+}
+
+bool KtDbXDataUtils::testRegApp(const KtDbObjectId &id, KtDbDatabase *db)
+{
+    int index = -1;
+    return ktdbGetSymbolSvc()->regAppObjectIdToIndex(id, index, db) == Tavo::eOk && index != -1;
 }

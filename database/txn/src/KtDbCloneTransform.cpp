@@ -8,6 +8,7 @@
 #include "KtDbBlockReferenceImp.h"
 #include "KtDbBlockTable.h"
 #include "KtDbBlockTableRecord.h"
+#include "KtDbDatabase.h"
 #include "KtDbDwgCopyFiler.h"
 #include "KtDbEntity.h"
 #include "KtDbFunctions.h"
