@@ -178,13 +178,14 @@ protected:
 TEST(PvDbClassFilingPending, NamesTheClassesThatFileOnlyTheirCommonFields)
 {
     pvDwgTestStartRuntime();
-    for (const KtRxClass *cls : {KtDbUndeadEntity::desc(), KtDbUndeadObject::desc(),
-                                 ktrxFindClass(L"AcDbLine"), ktrxFindClass(L"AcDbText"),
-                                 ktrxFindClass(L"AcDb2dPolyline"), ktrxFindClass(L"AcDbXrecord"),
-                                 ktrxFindClass(L"AcDbLayout"), static_cast<KtRxClass *>(nullptr)})
+    for (const KtRxClass *cls :
+         {KtDbUndeadEntity::desc(), KtDbUndeadObject::desc(), ktrxFindClass(L"AcDbLine"),
+          ktrxFindClass(L"AcDbText"), ktrxFindClass(L"AcDb2dPolyline"),
+          ktrxFindClass(L"AcDbXrecord"), ktrxFindClass(L"AcDbLayout"), ktrxFindClass(L"AcDbGroup"),
+          ktrxFindClass(L"AcDbSortentsTable"), static_cast<KtRxClass *>(nullptr)})
         EXPECT_FALSE(pvDbClassFilingPending(cls)) << (cls ? phNarrow(cls->name()) : "null");
-    for (const wchar_t *name : {L"AcDbMText", L"AcDbRotatedDimension", L"AcDbHatch",
-                                L"AcDb3dPolyline", L"AcDbGroup", L"AcDbSortentsTable"}) {
+    for (const wchar_t *name :
+         {L"AcDbMText", L"AcDbRotatedDimension", L"AcDbHatch", L"AcDb3dPolyline"}) {
         const KtRxClass *cls = ktrxFindClass(name);
         ASSERT_NE(cls, nullptr) << phNarrow(name);
         EXPECT_TRUE(pvDbClassFilingPending(cls)) << phNarrow(name);
@@ -216,7 +217,6 @@ TEST_F(PvDwgPlaceholderSave, RecordsWithoutFilingGoBackAsReadAtTheirOwnVersion)
              {{0x176, "AcDbRegion", 37},
               {0x179, "AcDbMText", 44},
               {0x24F, "AcDbHatch", 78},
-              {0x257, "AcDbGroup", 72},
               {0x37E, "AcDbAlignedDimension", 22},
               {0x41A, "AcDb3dPolyline", 16}}},
     };
