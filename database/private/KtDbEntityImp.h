@@ -245,6 +245,10 @@ public:
     /// (eIllegalReplacement); an entity takes over the owner; the new entity gets the database
     /// defaults of this one's database.
     Tavo::ErrorStatus subHandOverTo(KtDbObject *newObject) override;
+    /// A clone joins a block table record owner as one of its entities (unless its owner is
+    /// translated already); any other owner takes it as the object's default does.
+    Tavo::ErrorStatus appendToOwner(KtDbIdPair &pair, KtDbObject *owner,
+                                    KtDbIdMapping &idMap) override;
     // Older file versions.
     /// Before a save in version: an annotative entity turns into plain geometry for the file
     /// (decomposeAnnotations); a DWG file from R13 on gets the properties it has no field for

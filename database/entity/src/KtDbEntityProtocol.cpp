@@ -17,6 +17,7 @@
 #include "KtDbFunctions.h"
 #include "KtDbHeaderVar.h"
 #include "KtDbHostApplicationServices.h"
+#include "KtDbIdMapping.h"
 #include "KtDbImpDatabase.h"
 #include "KtDbLayerTableRecord.h"
 #include "KtDbLinetypeTableRecord.h"
@@ -398,6 +399,20 @@ Tavo::ErrorStatus KtDbEntityImp::subHandOverTo(KtDbObject *newObject)
         other->m_pChainLinks = std::move(m_pChainLinks);
     other->setDatabaseDefaults(database(), true);
     return Tavo::eOk;
+}
+
+Tavo::ErrorStatus KtDbEntityImp::appendToOwner(KtDbIdPair &pair, KtDbObject *owner,
+                                               KtDbIdMapping &idMap)
+{
+    KtDbBlockTableRecord *block = KtDbBlockTableRecord::cast(owner);
+    if (!block)
+        return KtDbImpObject::appendToOwner(pair, owner, idMap);
+    if (pair.isOwnerXlated())
+        return Tavo::eOk;
+    // A clone made through a reference still names the owner it was given then; it enters the
+    // block's entity list as a fresh member.
+    (void)setOwnerId(KtDbObjectId(), false);
+    return block->appendKtDbEntity(KtDbEntity::cast(facade()));
 }
 
 Tavo::ErrorStatus KtDbEntityImp::getTransformedCopy(const KtGeMatrix3d &xform,

@@ -12,6 +12,7 @@
 #include "KtDbDictionary.h"
 #include "KtDbDictionaryWithDefault.h"
 #include "KtDbEntity.h"
+#include "KtDbGroup.h"
 #include "KtDbHostApplicationServices.h"
 #include "KtDbIdMapping.h"
 #include "KtDbImpBlockTableRecord.h"
@@ -726,6 +727,63 @@ TEST_F(KtDbInsertTest, ReplacedBlockKeepsItsIdAndReferencesAndDropsItsOldContent
     ASSERT_EQ(ktdbOpenKtDbObject(begin, beginId, KtDb::kForRead), Tavo::eOk);
     EXPECT_EQ(begin->ownerId(), block);
     (void)begin->close();
+}
+
+TEST_F(KtDbInsertTest, GroupMembersEnterTheBlockOnce)
+{
+    // The group is cloned with the dictionaries, before the entities: its members are cloned
+    // through its references first and must still join the block.
+    const KtDbObjectId space = source->currentSpaceId();
+    const KtDbObjectId loose = addLine(space, KtGePoint3d(0, 0, 0), KtGePoint3d(1, 0, 0));
+    const KtDbObjectId member = addLine(space, KtGePoint3d(0, 1, 0), KtGePoint3d(2, 1, 0));
+    {
+        auto *group = new KtDbGroup(L"pair");
+        ASSERT_EQ(group->append(member), Tavo::eOk);
+        KtDbDictionary *groups = nullptr;
+        ASSERT_EQ(source->getGroupDictionary(groups, KtDb::kForWrite), Tavo::eOk);
+        KtDbObjectId groupId;
+        ASSERT_EQ(groups->setAt(L"PAIR", group, groupId), Tavo::eOk);
+        (void)groups->close();
+        (void)group->close();
+    }
+    ASSERT_FALSE(loose.isNull());
+
+    KtDbObjectId block;
+    ASSERT_EQ(destination->insert(block, L"G", source), Tavo::eOk);
+    const std::vector<KtDbObjectId> contents = insEntities(block);
+    ASSERT_EQ(contents.size(), 2u);
+    std::vector<double> ends;
+    for (const KtDbObjectId &id : contents) {
+        KtDbObject *object = nullptr;
+        ASSERT_EQ(ktdbOpenKtDbObject(object, id, KtDb::kForRead), Tavo::eOk);
+        EXPECT_EQ(object->ownerId(), block);
+        (void)object->close();
+        ends.push_back(insEnds(id).second.x);
+    }
+    std::sort(ends.begin(), ends.end());
+    EXPECT_EQ(ends, (std::vector<double>{1.0, 2.0}));
+
+    // The group came along and holds the clone that the block holds.
+    KtDbDictionary *groups = nullptr;
+    ASSERT_EQ(destination->getGroupDictionary(groups, KtDb::kForRead), Tavo::eOk);
+    std::unique_ptr<KtDbDictionaryIterator> it(groups->newIterator());
+    int found = 0;
+    for (; it && !it->done(); it->next()) {
+        KtDbObject *object = nullptr;
+        if (it->getObject(object, KtDb::kForRead) != Tavo::eOk)
+            continue;
+        if (auto *group = KtDbGroup::cast(object)) {
+            KtDbObjectIdArray members;
+            group->allEntityIds(members);
+            ASSERT_EQ(members.length(), 1);
+            EXPECT_TRUE(std::find(contents.begin(), contents.end(), members[0]) != contents.end());
+            EXPECT_DOUBLE_EQ(insEnds(members[0]).second.x, 2.0);
+            ++found;
+        }
+        (void)object->close();
+    }
+    (void)groups->close();
+    EXPECT_EQ(found, 1);
 }
 
 // The extension dictionary of id, made when missing; entries under keys become new xrecords.
