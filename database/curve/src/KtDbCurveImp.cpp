@@ -2,6 +2,7 @@
 
 #include "KtDbCurveImp.h"
 
+#include "KtDbDwgFiler.h"
 #include "KtDbDxfFiler.h"
 #include "KtGeMatrix3d.h"
 #include "KtGePlane.h"

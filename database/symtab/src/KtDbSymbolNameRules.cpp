@@ -2,6 +2,7 @@
 
 #include "KtDbSymbolNameRules.h"
 
+#include "KtDbDatabase.h"
 #include "KtDbHostApplicationServices.h"
 #include "KtRxModuleGlobal.h"
 #include "PvCharType.h"
