@@ -4,6 +4,7 @@
 #include "KtDbDeepClone.h"
 
 #include "KtDbBlockTableRecord.h"
+#include "KtDbClassDictionary.h"
 #include "KtDbCloneHooks.h"
 #include "KtDbDatabase.h"
 #include "KtDbDeepCloneFiler.h"
@@ -16,7 +17,9 @@
 #include "KtDbLayerTable.h"
 #include "KtDbLayerTableRecord.h"
 #include "KtDbLine.h"
+#include "KtDbProxyInfo.h"
 #include "KtDbSystemInternals.h"
+#include "KtDbUndeadEntity.h"
 #include "KtDbXrecord.h"
 #include "KtGePoint3d.h"
 #include "KtRxClass.h"
@@ -401,4 +404,81 @@ TEST_F(DeepClone, ErasedReferencedObjectsAreLeftOutNotFatal)
     EXPECT_NE(KtDbEntity::cast(object)->layerId().database(), other) << "nothing left in source";
     (void)object->close();
     EXPECT_TRUE(valueOf(map, walls).isNull()) << "the erased layer is not cloned";
+}
+
+// A placeholder kept its class, data and graphics only in drawing files: a clone was an empty
+// placeholder of no class, which a DXF save wrote with class number 65535 and no reader took.
+TEST_F(DeepClone, PlaceholdersCloneWithTheirClassDataGraphicsAndReferences)
+{
+    KtDbClassDictionaryEx *sourceClasses = KtDbImpDatabase::of(other)->classDictionary();
+    ASSERT_NE(sourceClasses, nullptr);
+    KtDbProxyClass *custom = sourceClasses->addClass(
+            static_cast<unsigned short>(sourceClasses->lastClassId() + 1), L"PvTestWidget",
+            L"PVTESTWIDGET", L"PvTest", 1, true, true, 27, 0, false);
+    ASSERT_NE(custom, nullptr);
+    const KtDbObjectId walls = layerNamed(other, L"WALLS");
+    const std::vector<unsigned char> graphics = {12, 0, 0, 0, 0, 0, 0, 0, 1, 2, 3, 4};
+
+    struct Case
+    {
+        const char *what;
+        KtDbProxyClass *record;
+        std::uint32_t number;
+    };
+
+    const Case cases[] = {
+            {"a fixed class (attribute)", sourceClasses->getProxyClassAtClassId(2), 2},
+            {"a class of the drawing", custom, sourceClasses->getClassIdByProxyClass(custom)}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_NE(c.record, nullptr);
+        auto *placeholder = new KtDbUndeadEntity;
+        KtDbProxyInfo &info = placeholder->proxyInfo();
+        info.setOriginalClass(c.record);
+        info.setOriginalClassNumber(c.number);
+        info.setDrawingFormat(KtDb::kDwgAC1018, KtDb::kMaintenanceReleaseCurrent);
+        info.data().bytes = {0xAB, 0xCD, 0xE0};
+        info.data().bitCount = 19;
+        info.stringData().bytes = {0x41};
+        info.stringData().bitCount = 8;
+        KtDbProxyInfo::Reference layerRef;
+        layerRef.id = walls;
+        layerRef.type = KtDb::kHardPointerRef;
+        info.references().push_back(layerRef);
+        placeholder->setGraphicsData(graphics);
+        KtDbObject *space = nullptr;
+        ASSERT_EQ(ktdbOpenKtDbObject(space, modelSpace(other), KtDb::kForWrite), Tavo::eOk);
+        KtDbObjectId id;
+        ASSERT_EQ(KtDbBlockTableRecord::cast(space)->appendKtDbEntity(id, placeholder), Tavo::eOk);
+        (void)placeholder->close();
+        (void)space->close();
+
+        KtDbIdMapping map;
+        KtArray<KtDbObjectId> ids;
+        ids.append(id);
+        ASSERT_EQ(db->wblockCloneObjects(ids, modelSpace(db), map, 1), Tavo::eOk);
+        const KtDbObjectId cloneId = valueOf(map, id);
+        KtDbObject *object = nullptr;
+        ASSERT_EQ(ktdbOpenKtDbObject(object, cloneId, KtDb::kForRead), Tavo::eOk);
+        auto *clone = KtDbUndeadEntity::cast(object);
+        ASSERT_NE(clone, nullptr);
+        const KtDbProxyInfo &copied = clone->proxyInfo();
+        KtDbClassDictionaryEx *classes = KtDbImpDatabase::of(db)->classDictionary();
+        ASSERT_NE(copied.originalClass(), nullptr);
+        EXPECT_STREQ(copied.originalClass()->m_pClassName, c.record->m_pClassName);
+        EXPECT_EQ(classes->getClassIdByProxyClass(copied.originalClass()),
+                  copied.originalClassNumber())
+                << "the number is the one of the clone's drawing";
+        EXPECT_EQ(copied.rawDrawingFormat(), info.rawDrawingFormat());
+        EXPECT_EQ(copied.data().bytes, info.data().bytes);
+        EXPECT_EQ(copied.data().bitCount, 19u);
+        EXPECT_EQ(copied.stringData().bytes, info.stringData().bytes);
+        EXPECT_EQ(clone->graphicsData(), graphics);
+        ASSERT_EQ(copied.references().size(), 1u);
+        EXPECT_EQ(copied.references()[0].type, KtDb::kHardPointerRef);
+        EXPECT_EQ(copied.references()[0].id, valueOf(map, walls))
+                << "the layer it points to came along and the reference was translated";
+        EXPECT_EQ(copied.references()[0].id.database(), db);
+        (void)object->close();
+    }
 }
