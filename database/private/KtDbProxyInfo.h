@@ -64,6 +64,16 @@ public:
     /// its return to that class when it came as a placeholder of a class now available.
     Tavo::ErrorStatus dwgInPlaceholder(KtDbDwgFiler *filer, KtDbObject *placeholder);
     Tavo::ErrorStatus dwgOut(KtDbDwgFiler *filer, const KtDbObject *owner) const;
+    /// Whether filer makes an in-memory copy of an object (copy, translation and clone filers):
+    /// such a copy carries the whole proxy part.
+    static bool isMemoryCopyFiler(const KtDbDwgFiler *filer);
+    /// The whole proxy part through an in-memory copy: class, format, data, texts and the
+    /// references, these through the filer's typed id operations so that a clone walk and a
+    /// translation see them. The filer's status.
+    Tavo::ErrorStatus copyOut(KtDbDwgFiler *filer) const;
+    /// Reads what copyOut wrote. The class record is the owner's database's of the same class
+    /// name, recorded there when missing.
+    Tavo::ErrorStatus copyIn(KtDbDwgFiler *filer, KtDbObject *owner);
     /// eNoClassId for a class name or number without record (what was read before is kept),
     /// eInvalidDxfCode for a bit count beyond the chunks that followed it, else the filer's
     /// status.

@@ -63,6 +63,10 @@ public:
     void setGraphicsData(const std::vector<unsigned char> &bytes);
 
 private:
+    // The graphics and the proxy information through an in-memory copy of the entity.
+    Tavo::ErrorStatus copyOut(KtDbDwgFiler *filer) const;
+    Tavo::ErrorStatus copyIn(KtDbDwgFiler *filer);
+
     KtDbProxyInfo *m_pInfo;
     int m_metafileType = kNoMetafile;
     std::vector<unsigned char> m_graphics;

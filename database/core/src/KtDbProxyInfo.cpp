@@ -532,6 +532,243 @@ Tavo::ErrorStatus KtDbProxyInfo::dwgOut(KtDbDwgFiler *filer, const KtDbObject *o
     return filer->filerStatus();
 }
 
+bool KtDbProxyInfo::isMemoryCopyFiler(const KtDbDwgFiler *filer)
+{
+    if (!filer)
+        return false;
+    const int type = filer->filerType();
+    return type == KtDb::kCopyFiler || type == KtDb::kIdXlateFiler || type == KtDb::kDeepCloneFiler
+           || type == KtDb::kWblockCloneFiler;
+}
+
+namespace {
+
+Tavo::ErrorStatus piCopyBitsOut(KtDbDwgFiler *filer, const KtDbProxyBits &bits)
+{
+    const std::uint64_t count = std::min<std::uint64_t>(bits.bitCount, bits.bytes.size() * 8);
+    const auto bytes = static_cast<unsigned int>((count + 7) / 8);
+    Tavo::ErrorStatus es = filer->writeUInt64(count);
+    if (es == Tavo::eOk)
+        es = filer->writeUInt32(bytes);
+    if (es == Tavo::eOk && bytes > 0)
+        es = filer->writeBytes(bits.bytes.data(), bytes);
+    return es;
+}
+
+Tavo::ErrorStatus piCopyBitsIn(KtDbDwgFiler *filer, KtDbProxyBits &bits)
+{
+    bits.clear();
+    unsigned long long count = 0;
+    unsigned int bytes = 0;
+    Tavo::ErrorStatus es = filer->readUInt64(&count);
+    if (es == Tavo::eOk)
+        es = filer->readUInt32(&bytes);
+    if (es != Tavo::eOk)
+        return es;
+    // The two counts were written together: any other pair is not this copy's.
+    if (bytes != (count + 7) / 8)
+        return Tavo::eDwgObjectImproperlyRead;
+    bits.bytes.resize(bytes);
+    if (bytes > 0 && (es = filer->readBytes(bits.bytes.data(), bytes)) != Tavo::eOk) {
+        bits.clear();
+        return es;
+    }
+    bits.bitCount = count;
+    return Tavo::eOk;
+}
+
+} // namespace
+
+Tavo::ErrorStatus KtDbProxyInfo::copyOut(KtDbDwgFiler *filer) const
+{
+    const KtDbProxyClass *record = m_pOriginalClass;
+    Tavo::ErrorStatus es = filer->writeUInt32(m_originalClassNumber);
+    if (es == Tavo::eOk)
+        es = filer->writeUInt32(m_drawingFormat);
+    if (es == Tavo::eOk)
+        es = filer->writeBool(m_dataIsDxf);
+    if (es == Tavo::eOk)
+        es = filer->writeBool(record != nullptr);
+    if (es == Tavo::eOk && record) {
+        const wchar_t *names[] = {record->m_pClassName, record->m_pDxfName, record->m_pAppName};
+        for (const wchar_t *name : names) {
+            if (es == Tavo::eOk)
+                es = filer->writeString(name ? name : L"");
+        }
+        if (es == Tavo::eOk)
+            es = filer->writeUInt32(record->m_proxyFlags);
+        if (es == Tavo::eOk)
+            es = filer->writeBool(record->m_isAnEntity);
+        if (es == Tavo::eOk)
+            es = filer->writeBool(record->m_wasAProxy);
+        if (es == Tavo::eOk)
+            es = filer->writeUInt32(record->m_dwgVersion);
+        if (es == Tavo::eOk)
+            es = filer->writeUInt32(record->m_maintenanceRelease);
+    }
+    if (es == Tavo::eOk)
+        es = piCopyBitsOut(filer, m_data);
+    if (es == Tavo::eOk)
+        es = piCopyBitsOut(filer, m_stringData);
+    if (es == Tavo::eOk)
+        es = filer->writeUInt32(static_cast<unsigned int>(m_dxfGraphics.size()));
+    if (es == Tavo::eOk && !m_dxfGraphics.empty())
+        es = filer->writeBytes(m_dxfGraphics.data(),
+                               static_cast<unsigned int>(m_dxfGraphics.size()));
+    if (es == Tavo::eOk)
+        es = filer->writeUInt32(static_cast<unsigned int>(m_references.size()));
+    for (const Reference &ref : m_references) {
+        if (es != Tavo::eOk)
+            break;
+        es = filer->writeUInt32(static_cast<unsigned int>(ref.type));
+        if (es != Tavo::eOk)
+            break;
+        switch (ref.type) {
+        case KtDb::kHardPointerRef:
+            es = filer->writeHardPointerId(KtDbHardPointerId(ref.id));
+            break;
+        case KtDb::kSoftOwnershipRef:
+            es = filer->writeSoftOwnershipId(KtDbSoftOwnershipId(ref.id));
+            break;
+        case KtDb::kHardOwnershipRef:
+            es = filer->writeHardOwnershipId(KtDbHardOwnershipId(ref.id));
+            break;
+        default:
+            es = filer->writeSoftPointerId(KtDbSoftPointerId(ref.id));
+            break;
+        }
+    }
+    return es == Tavo::eOk ? filer->filerStatus() : es;
+}
+
+Tavo::ErrorStatus KtDbProxyInfo::copyIn(KtDbDwgFiler *filer, KtDbObject *owner)
+{
+    unsigned int number = 0;
+    unsigned int format = 0;
+    bool dataIsDxf = false;
+    bool hasRecord = false;
+    Tavo::ErrorStatus es = filer->readUInt32(&number);
+    if (es == Tavo::eOk)
+        es = filer->readUInt32(&format);
+    if (es == Tavo::eOk)
+        es = filer->readBool(&dataIsDxf);
+    if (es == Tavo::eOk)
+        es = filer->readBool(&hasRecord);
+    KtString names[3];
+    unsigned int flags = 0;
+    bool isAnEntity = false;
+    bool wasAProxy = false;
+    unsigned int dwgVersion = 0;
+    unsigned int release = 0;
+    if (es == Tavo::eOk && hasRecord) {
+        for (KtString &name : names) {
+            if (es == Tavo::eOk)
+                es = filer->readString(name);
+        }
+        if (es == Tavo::eOk)
+            es = filer->readUInt32(&flags);
+        if (es == Tavo::eOk)
+            es = filer->readBool(&isAnEntity);
+        if (es == Tavo::eOk)
+            es = filer->readBool(&wasAProxy);
+        if (es == Tavo::eOk)
+            es = filer->readUInt32(&dwgVersion);
+        if (es == Tavo::eOk)
+            es = filer->readUInt32(&release);
+    }
+    KtDbProxyBits data;
+    KtDbProxyBits strings;
+    if (es == Tavo::eOk)
+        es = piCopyBitsIn(filer, data);
+    if (es == Tavo::eOk)
+        es = piCopyBitsIn(filer, strings);
+    unsigned int graphicsBytes = 0;
+    std::vector<unsigned char> graphics;
+    if (es == Tavo::eOk)
+        es = filer->readUInt32(&graphicsBytes);
+    if (es == Tavo::eOk && graphicsBytes > 0) {
+        // A copy holds at most what the object had: a count past the filer's end is not one.
+        graphics.resize(graphicsBytes);
+        es = filer->readBytes(graphics.data(), graphicsBytes);
+    }
+    unsigned int referenceCount = 0;
+    if (es == Tavo::eOk)
+        es = filer->readUInt32(&referenceCount);
+    std::vector<Reference> references;
+    for (unsigned int i = 0; es == Tavo::eOk && i < referenceCount; ++i) {
+        unsigned int type = 0;
+        if ((es = filer->readUInt32(&type)) != Tavo::eOk)
+            break;
+        Reference ref;
+        ref.type = static_cast<int>(type & 3);
+        switch (ref.type) {
+        case KtDb::kHardPointerRef: {
+            KtDbHardPointerId id;
+            es = filer->readHardPointerId(&id);
+            ref.id = id;
+            break;
+        }
+        case KtDb::kSoftOwnershipRef: {
+            KtDbSoftOwnershipId id;
+            es = filer->readSoftOwnershipId(&id);
+            ref.id = id;
+            break;
+        }
+        case KtDb::kHardOwnershipRef: {
+            KtDbHardOwnershipId id;
+            es = filer->readHardOwnershipId(&id);
+            ref.id = id;
+            break;
+        }
+        default: {
+            KtDbSoftPointerId id;
+            es = filer->readSoftPointerId(&id);
+            ref.id = id;
+            break;
+        }
+        }
+        if (es == Tavo::eOk)
+            references.push_back(ref);
+    }
+    if (es != Tavo::eOk)
+        return es;
+
+    setOwner(owner);
+    m_originalClassNumber = number;
+    m_drawingFormat = format;
+    m_dataIsDxf = dataIsDxf;
+    m_data = std::move(data);
+    m_stringData = std::move(strings);
+    m_dxfGraphics = std::move(graphics);
+    m_references = std::move(references);
+    m_pOriginalClass = nullptr;
+    if (!hasRecord)
+        return Tavo::eOk;
+    // The fixed classes share one record in every database; another class is the record of the
+    // copy's own database, which gets one when it has none.
+    KtDbClassDictionaryEx *dict = piClassDictionary(owner ? owner->database() : nullptr);
+    if (!dict)
+        return Tavo::eOk;
+    KtDbProxyClass *record = nullptr;
+    if ((number & 0xFFFF) < kPiFirstDrawingClass)
+        record = dict->getProxyClassAtClassId(static_cast<unsigned short>(number & 0xFFFF));
+    if (!record && !names[0].isEmpty())
+        record = dict->getProxyClassAtClassName(names[0].kwszPtr());
+    if (!record && !names[0].isEmpty() && dict->lastClassId() < kKtDbNoClassId - 1) {
+        record = dict->addClass(static_cast<unsigned short>(dict->lastClassId() + 1),
+                                names[0].kwszPtr(), names[1].kwszPtr(), names[2].kwszPtr(), flags,
+                                isAnEntity, wasAProxy, static_cast<int>(dwgVersion),
+                                static_cast<int>(release), false);
+    }
+    m_pOriginalClass = record;
+    if (record) {
+        const unsigned short own = dict->getClassIdByProxyClass(record);
+        if (own != kKtDbNoClassId)
+            m_originalClassNumber = own;
+    }
+    return Tavo::eOk;
+}
+
 Tavo::ErrorStatus KtDbProxyInfo::writeKeptSubEntities(KtDbDwgFiler *filer,
                                                       const KtDbObject *owner) const
 {

@@ -63,6 +63,8 @@ bool KtDbUndeadEntity::worldDraw(KtGiWorldDraw *worldDraw)
 Tavo::ErrorStatus KtDbUndeadEntity::dwgInFields(KtDbDwgFiler *filer)
 {
     Tavo::ErrorStatus es = KtDbProxyEntity::dwgInFields(filer);
+    if (es == Tavo::eOk && KtDbProxyInfo::isMemoryCopyFiler(filer))
+        return copyIn(filer);
     if (es != Tavo::eOk || filer->filerType() != KtDb::kFileFiler)
         return es;
     es = m_pInfo->dwgInPlaceholder(filer, this);
@@ -85,6 +87,8 @@ Tavo::ErrorStatus KtDbUndeadEntity::dwgOutFields(KtDbDwgFiler *filer) const
     const Tavo::ErrorStatus es = KtDbProxyEntity::dwgOutFields(filer);
     if (linked)
         imp->attachEntityStub(previous, next);
+    if (es == Tavo::eOk && KtDbProxyInfo::isMemoryCopyFiler(filer))
+        return copyOut(filer);
     if (es != Tavo::eOk || filer->filerType() != KtDb::kFileFiler)
         return es;
     // The next entity of the chain that belongs to the same owner goes to the file as well:
@@ -98,6 +102,29 @@ Tavo::ErrorStatus KtDbUndeadEntity::dwgOutFields(KtDbDwgFiler *filer) const
         (void)sibling->close();
     }
     return m_pInfo->dwgOut(filer, this);
+}
+
+Tavo::ErrorStatus KtDbUndeadEntity::copyOut(KtDbDwgFiler *filer) const
+{
+    Tavo::ErrorStatus es = filer->writeUInt32(static_cast<unsigned int>(m_graphics.size()));
+    if (es == Tavo::eOk && !m_graphics.empty())
+        es = filer->writeBytes(m_graphics.data(), static_cast<unsigned int>(m_graphics.size()));
+    return es == Tavo::eOk ? m_pInfo->copyOut(filer) : es;
+}
+
+Tavo::ErrorStatus KtDbUndeadEntity::copyIn(KtDbDwgFiler *filer)
+{
+    unsigned int bytes = 0;
+    Tavo::ErrorStatus es = filer->readUInt32(&bytes);
+    std::vector<unsigned char> graphics(es == Tavo::eOk ? bytes : 0);
+    if (es == Tavo::eOk && bytes > 0)
+        es = filer->readBytes(graphics.data(), bytes);
+    if (es == Tavo::eOk)
+        es = m_pInfo->copyIn(filer, this);
+    if (es != Tavo::eOk)
+        return es;
+    setGraphicsData(graphics);
+    return Tavo::eOk;
 }
 
 Tavo::ErrorStatus KtDbUndeadEntity::dxfInFields(KtDbDxfFiler *filer)

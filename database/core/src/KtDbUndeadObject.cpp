@@ -34,6 +34,8 @@ KtDbUndeadObject::~KtDbUndeadObject()
 Tavo::ErrorStatus KtDbUndeadObject::dwgInFields(KtDbDwgFiler *filer)
 {
     Tavo::ErrorStatus es = KtDbProxyObject::dwgInFields(filer);
+    if (es == Tavo::eOk && KtDbProxyInfo::isMemoryCopyFiler(filer))
+        return m_pInfo->copyIn(filer, this);
     if (es != Tavo::eOk || filer->filerType() != KtDb::kFileFiler)
         return es;
     return m_pInfo->dwgInPlaceholder(filer, this);
@@ -42,6 +44,8 @@ Tavo::ErrorStatus KtDbUndeadObject::dwgInFields(KtDbDwgFiler *filer)
 Tavo::ErrorStatus KtDbUndeadObject::dwgOutFields(KtDbDwgFiler *filer) const
 {
     const Tavo::ErrorStatus es = KtDbProxyObject::dwgOutFields(filer);
+    if (es == Tavo::eOk && KtDbProxyInfo::isMemoryCopyFiler(filer))
+        return m_pInfo->copyOut(filer);
     if (es != Tavo::eOk || filer->filerType() != KtDb::kFileFiler)
         return es;
     return m_pInfo->dwgOut(filer, this);

@@ -10,6 +10,7 @@
 #include "KtDbDxfFiler.h"
 #include "KtDbFunctions.h"
 #include "KtDbIdMapping.h"
+#include "KtDbImpBlockTableRecord.h"
 #include "KtDbImpDatabase.h"
 #include "KtDbRegAppTableRecord.h"
 #include "KtDbStub.h"
@@ -990,6 +991,26 @@ Tavo::ErrorStatus KtDbSymbolTableRecordImp::wblockClone(KtRxObject *owner,
     return Tavo::eOk;
 }
 
+namespace {
+
+// An anonymous block presents its stored name with its place in the table's list, as the
+// block table names the blocks it adds.
+void strPresentWithIndex(KtDbSymbolTableRecord *record, int index)
+{
+    auto *imp = static_cast<KtDbImpBlockTableRecord *>(KtDbSystemInternals::getImpObject(record));
+    const wchar_t *stored = nullptr;
+    if (!imp->hasIndexBits() || imp->KtDbSymbolTableRecordImp::getName(stored) != Tavo::eOk
+        || stored == nullptr)
+        return;
+    KtString presented(stored);
+    KtString number;
+    number.format(L"%d", index);
+    presented.append(number);
+    imp->setIndexedName(presented);
+}
+
+} // namespace
+
 bool KtDbSymbolTableRecord_appendToOwner(KtDbIdPair &pair, KtDbSymbolTable *table,
                                          KtDbIdMapping &idMap, KtDbSymbolTableRecord *record)
 {
@@ -999,16 +1020,25 @@ bool KtDbSymbolTableRecord_appendToOwner(KtDbIdPair &pair, KtDbSymbolTable *tabl
         destDb = table->database();
     if (destDb == nullptr || record == nullptr)
         return false;
-    // An anonymous block takes a new index in the table whatever its name was.
+    auto *tableImp = static_cast<KtDbSymbolTableImp *>(KtDbSystemInternals::getImpObject(table));
+    // An anonymous block takes a new index in the table whatever its name was. A table that is
+    // itself a clone still lists the source record, which its translation turns into this one:
+    // added again, the block would be listed twice.
     const KtDbBlockTableRecord *block = KtDbBlockTableRecord::cast(record);
     if (block != nullptr && block->isAnonymous() && KtDbBlockTable::cast(table) != nullptr) {
+        for (int i = 0; i < tableImp->listCount(); ++i) {
+            const KtDbObjectId entry = tableImp->listEntry(i);
+            if (entry == record->objectId() || (!pair.key().isNull() && entry == pair.key())) {
+                strPresentWithIndex(record, i);
+                return true;
+            }
+        }
         (void)table->add(record);
         return true;
     }
     const wchar_t *text = nullptr;
     (void)record->getName(text);
     const KtString name = text ? text : L"";
-    auto *tableImp = static_cast<KtDbSymbolTableImp *>(KtDbSystemInternals::getImpObject(table));
     KtDbObjectId found;
     if (name.isEmpty() || tableImp->getAt(name.kwszPtr(), found, true) != Tavo::eOk)
         return table->add(record) == Tavo::eOk;

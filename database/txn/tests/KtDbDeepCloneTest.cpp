@@ -4,6 +4,7 @@
 #include "KtDbDeepClone.h"
 
 #include "KtDbBlockTableRecord.h"
+#include "KtDbClassDictionary.h"
 #include "KtDbCloneHooks.h"
 #include "KtDbDatabase.h"
 #include "KtDbDeepCloneFiler.h"
@@ -16,7 +17,9 @@
 #include "KtDbLayerTable.h"
 #include "KtDbLayerTableRecord.h"
 #include "KtDbLine.h"
+#include "KtDbProxyInfo.h"
 #include "KtDbSystemInternals.h"
+#include "KtDbUndeadEntity.h"
 #include "KtDbXrecord.h"
 #include "KtGePoint3d.h"
 #include "KtRxClass.h"
@@ -27,7 +30,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -401,4 +406,252 @@ TEST_F(DeepClone, ErasedReferencedObjectsAreLeftOutNotFatal)
     EXPECT_NE(KtDbEntity::cast(object)->layerId().database(), other) << "nothing left in source";
     (void)object->close();
     EXPECT_TRUE(valueOf(map, walls).isNull()) << "the erased layer is not cloned";
+}
+
+// A placeholder kept its class, data and graphics only in drawing files: a clone was an empty
+// placeholder of no class, which a DXF save wrote with class number 65535 and no reader took.
+TEST_F(DeepClone, PlaceholdersCloneWithTheirClassDataGraphicsAndReferences)
+{
+    KtDbClassDictionaryEx *sourceClasses = KtDbImpDatabase::of(other)->classDictionary();
+    ASSERT_NE(sourceClasses, nullptr);
+    KtDbProxyClass *custom = sourceClasses->addClass(
+            static_cast<unsigned short>(sourceClasses->lastClassId() + 1), L"PvTestWidget",
+            L"PVTESTWIDGET", L"PvTest", 1, true, true, 27, 0, false);
+    ASSERT_NE(custom, nullptr);
+    const KtDbObjectId walls = layerNamed(other, L"WALLS");
+    const std::vector<unsigned char> graphics = {12, 0, 0, 0, 0, 0, 0, 0, 1, 2, 3, 4};
+
+    struct Case
+    {
+        const char *what;
+        KtDbProxyClass *record;
+        std::uint32_t number;
+    };
+
+    const Case cases[] = {
+            {"a fixed class (attribute)", sourceClasses->getProxyClassAtClassId(2), 2},
+            {"a class of the drawing", custom, sourceClasses->getClassIdByProxyClass(custom)}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_NE(c.record, nullptr);
+        auto *placeholder = new KtDbUndeadEntity;
+        KtDbProxyInfo &info = placeholder->proxyInfo();
+        info.setOriginalClass(c.record);
+        info.setOriginalClassNumber(c.number);
+        info.setDrawingFormat(KtDb::kDwgAC1018, KtDb::kMaintenanceReleaseCurrent);
+        info.data().bytes = {0xAB, 0xCD, 0xE0};
+        info.data().bitCount = 19;
+        info.stringData().bytes = {0x41};
+        info.stringData().bitCount = 8;
+        KtDbProxyInfo::Reference layerRef;
+        layerRef.id = walls;
+        layerRef.type = KtDb::kHardPointerRef;
+        info.references().push_back(layerRef);
+        placeholder->setGraphicsData(graphics);
+        KtDbObject *space = nullptr;
+        ASSERT_EQ(ktdbOpenKtDbObject(space, modelSpace(other), KtDb::kForWrite), Tavo::eOk);
+        KtDbObjectId id;
+        ASSERT_EQ(KtDbBlockTableRecord::cast(space)->appendKtDbEntity(id, placeholder), Tavo::eOk);
+        (void)placeholder->close();
+        (void)space->close();
+
+        KtDbIdMapping map;
+        KtArray<KtDbObjectId> ids;
+        ids.append(id);
+        ASSERT_EQ(db->wblockCloneObjects(ids, modelSpace(db), map, 1), Tavo::eOk);
+        const KtDbObjectId cloneId = valueOf(map, id);
+        KtDbObject *object = nullptr;
+        ASSERT_EQ(ktdbOpenKtDbObject(object, cloneId, KtDb::kForRead), Tavo::eOk);
+        auto *clone = KtDbUndeadEntity::cast(object);
+        ASSERT_NE(clone, nullptr);
+        const KtDbProxyInfo &copied = clone->proxyInfo();
+        KtDbClassDictionaryEx *classes = KtDbImpDatabase::of(db)->classDictionary();
+        ASSERT_NE(copied.originalClass(), nullptr);
+        EXPECT_STREQ(copied.originalClass()->m_pClassName, c.record->m_pClassName);
+        EXPECT_EQ(classes->getClassIdByProxyClass(copied.originalClass()),
+                  copied.originalClassNumber())
+                << "the number is the one of the clone's drawing";
+        EXPECT_EQ(copied.rawDrawingFormat(), info.rawDrawingFormat());
+        EXPECT_EQ(copied.data().bytes, info.data().bytes);
+        EXPECT_EQ(copied.data().bitCount, 19u);
+        EXPECT_EQ(copied.stringData().bytes, info.stringData().bytes);
+        EXPECT_EQ(clone->graphicsData(), graphics);
+        ASSERT_EQ(copied.references().size(), 1u);
+        EXPECT_EQ(copied.references()[0].type, KtDb::kHardPointerRef);
+        EXPECT_EQ(copied.references()[0].id, valueOf(map, walls))
+                << "the layer it points to came along and the reference was translated";
+        EXPECT_EQ(copied.references()[0].id.database(), db);
+        (void)object->close();
+    }
+}
+
+namespace {
+
+// A mapping from other into db as insert and wblock use it, cloning, with the tables premapped.
+void dcTestMapping(KtDbIdMapping &map, KtDbDatabase *origin, KtDbDatabase *destination, int context,
+                   int rule)
+{
+    KtDbImpIdMapping *imp = KtDbSystemInternals::getImpIdMapping(&map);
+    imp->setOrigDb(origin);
+    imp->setDeepCloneContext(context);
+    imp->setDuplicateRecordCloning(rule);
+    imp->setIsCloning(true);
+    ASSERT_EQ(map.setDestDb(destination), Tavo::eOk);
+    KtDbImpDatabase *from = KtDbImpDatabase::of(origin);
+    KtDbImpDatabase *to = KtDbImpDatabase::of(destination);
+    const std::pair<KtDbObjectId, KtDbObjectId> premapped[] = {
+            {from->layerTableId(), to->layerTableId()},
+            {from->linetypeTableId(), to->linetypeTableId()},
+            {from->materialDictionaryId(), to->materialDictionaryId()},
+            {from->headerVar().modelSpace(), to->headerVar().modelSpace()}};
+    for (const auto &p : premapped)
+        ASSERT_EQ(map.assign(KtDbIdPair(p.first, p.second, false)), Tavo::eOk);
+}
+
+// The clone of source made with the destination database as owner.
+KtDbObjectId dcWblockIntoDatabase(KtDbObjectId source, KtDbDatabase *destination,
+                                  KtDbIdMapping &map)
+{
+    KtDbObject *object = nullptr;
+    EXPECT_EQ(ktdbOpenKtDbObject(object, source, KtDb::kForRead), Tavo::eOk);
+    KtDbObject *clone = nullptr;
+    EXPECT_EQ(object->wblockClone(destination, clone, map, false), Tavo::eOk);
+    (void)object->close();
+    if (!clone)
+        return KtDbObjectId();
+    const KtDbObjectId id = clone->objectId();
+    (void)clone->close();
+    return id;
+}
+
+} // namespace
+
+// Owner translation: a clone goes into its owner's clone; one whose owner keeps an existing record
+// of its name is set aside and its pair leads to that record; translation then gives every
+// reference the mapped object, and the set-aside clone is erased.
+TEST_F(DeepClone, OwnerTranslationAppendsOrSetsAsideAndTranslationFollowsTheMapping)
+{
+    const KtDbObjectId walls = layerNamed(other, L"WALLS");
+    const KtDbObjectId doors = layerNamed(other, L"DOORS");
+    const KtDbObjectId line = addLine(other, walls);
+    KtDbIdMapping map;
+    dcTestMapping(map, other, db, 10, 1);
+
+    const KtDbObjectId wallsClone = dcWblockIntoDatabase(walls, db, map);
+    const KtDbObjectId doorsClone = dcWblockIntoDatabase(doors, db, map);
+    ASSERT_FALSE(wallsClone.isNull());
+    ASSERT_FALSE(doorsClone.isNull());
+    KtDbIdPair pair(walls, KtDbObjectId(), false);
+    ASSERT_TRUE(map.compute(pair));
+    EXPECT_TRUE(pair.isCloned());
+    EXPECT_FALSE(pair.isOwnerXlated()) << "a clone given the database as owner has no owner yet";
+    // The destination gains a layer of the clone's name before the owners are translated.
+    const KtDbObjectId existing = layerNamed(db, L"WALLS");
+
+    PvVector<KtDbObject *> setAside;
+    xlateOwners(map, &setAside);
+    std::vector<KtDbObjectId> setAsideIds;
+    for (int i = 0; i < setAside.length(); ++i)
+        setAsideIds.push_back(setAside[i]->objectId());
+    // Besides the layer, the clone of the linetype the layers use meets the destination's own.
+    EXPECT_NE(std::find(setAsideIds.begin(), setAsideIds.end(), wallsClone), setAsideIds.end());
+    EXPECT_EQ(std::find(setAsideIds.begin(), setAsideIds.end(), doorsClone), setAsideIds.end());
+    ASSERT_TRUE(map.compute(pair));
+    EXPECT_EQ(pair.value(), existing) << "the pair leads to the record the table kept";
+    EXPECT_FALSE(pair.isCloned());
+    EXPECT_TRUE(pair.isOwnerXlated());
+    KtDbIdPair doorsPair(doors, KtDbObjectId(), false);
+    ASSERT_TRUE(map.compute(doorsPair));
+    EXPECT_EQ(doorsPair.value(), doorsClone);
+    EXPECT_TRUE(doorsPair.isCloned() && doorsPair.isOwnerXlated());
+    KtDbObject *object = nullptr;
+    ASSERT_EQ(ktdbOpenKtDbObject(object, doorsClone, KtDb::kForRead), Tavo::eOk);
+    EXPECT_EQ(object->ownerId(), KtDbImpDatabase::of(db)->layerTableId());
+    (void)object->close();
+    KtDbLayerTable *layers = nullptr;
+    ASSERT_EQ(db->getLayerTable(layers, KtDb::kForRead), Tavo::eOk);
+    KtDbObjectId listed;
+    EXPECT_EQ(layers->getAt(L"DOORS", listed), Tavo::eOk);
+    EXPECT_EQ(listed, doorsClone);
+    EXPECT_EQ(layers->getAt(L"WALLS", listed), Tavo::eOk);
+    EXPECT_EQ(listed, existing);
+    (void)layers->close();
+
+    // A line cloned now points at the source layer until the translation maps it.
+    const KtDbObjectId lineClone = dcWblockIntoDatabase(line, db, map);
+    ASSERT_FALSE(lineClone.isNull());
+    KtDbXlateFilerImp filer(4096, 2048);
+    filer.translateIds(map);
+    ASSERT_EQ(ktdbOpenKtDbObject(object, lineClone, KtDb::kForRead), Tavo::eOk);
+    EXPECT_EQ(KtDbEntity::cast(object)->layerId(), existing);
+    EXPECT_FALSE(KtDbSystemInternals::getImpObject(object)->isKtDbObjectIdsInFlux());
+    (void)object->close();
+}
+
+// xlateObjects: owners translated, every cloned pair translated, the set-aside clone erased.
+TEST_F(DeepClone, TranslationOfObjectsErasesWhatWasSetAside)
+{
+    const KtDbObjectId walls = layerNamed(other, L"WALLS");
+    const KtDbObjectId line = addLine(other, walls);
+    KtDbIdMapping map;
+    dcTestMapping(map, other, db, 10, 1);
+    const KtDbObjectId wallsClone = dcWblockIntoDatabase(walls, db, map);
+    const KtDbObjectId existing = layerNamed(db, L"WALLS");
+    const KtDbObjectId lineClone = dcWblockIntoDatabase(line, db, map);
+
+    xlateObjects(map);
+    KtDbObject *object = nullptr;
+    EXPECT_EQ(ktdbOpenKtDbObject(object, wallsClone, KtDb::kForRead), Tavo::eWasErased);
+    ASSERT_EQ(ktdbOpenKtDbObject(object, lineClone, KtDb::kForRead), Tavo::eOk);
+    EXPECT_EQ(KtDbEntity::cast(object)->layerId(), existing);
+    (void)object->close();
+}
+
+// The header's references to hard-pointed objects clone them into the destination; a soft
+// pointer is written but not followed.
+TEST_F(DeepClone, DefaultProcessingClonesWhatTheFilingPointsToHard)
+{
+    const KtDbObjectId walls = layerNamed(other, L"WALLS");
+    const KtDbObjectId doors = layerNamed(other, L"DOORS");
+    KtDbIdMapping map;
+    dcTestMapping(map, other, db, 7, 2);
+    KtDbWblockCloneFiler filer;
+    auto *imp =
+            static_cast<KtDbWblockCloneFilerImp *>(KtDbSystemInternals::getImpCloneFiler(&filer));
+    ASSERT_NE(imp, nullptr);
+    imp->setIdMapping(&map);
+    ASSERT_EQ(filer.writeHardPointerId(KtDbHardPointerId(walls)), Tavo::eOk);
+    ASSERT_EQ(filer.writeSoftPointerId(KtDbSoftPointerId(doors)), Tavo::eOk);
+    EXPECT_EQ(imp->defaultProcessReferences(map), Tavo::eOk);
+    const KtDbObjectId clone = valueOf(map, walls);
+    ASSERT_FALSE(clone.isNull());
+    EXPECT_EQ(clone.database(), db);
+    KtDbIdPair pair(walls, KtDbObjectId(), false);
+    ASSERT_TRUE(map.compute(pair));
+    EXPECT_TRUE(pair.isCloned());
+    KtDbObject *object = nullptr;
+    ASSERT_EQ(ktdbOpenKtDbObject(object, clone, KtDb::kForRead), Tavo::eOk);
+    EXPECT_EQ(object->ownerId(), KtDbImpDatabase::of(db)->layerTableId())
+            << "into the clone of its owner";
+    (void)object->close();
+    EXPECT_TRUE(valueOf(map, doors).isNull());
+}
+
+// A failed end of a wblock clone erases every clone made so far.
+TEST_F(DeepClone, AbortErasesTheClonesMadeSoFar)
+{
+    const KtDbObjectId first = addLine(other);
+    const KtDbObjectId second = addLine(other);
+    KtDbIdMapping map;
+    KtArray<KtDbObjectId> ids;
+    ids.append(first);
+    ids.append(second);
+    ASSERT_EQ(db->wblockCloneObjects(ids, modelSpace(db), map, 1, true), Tavo::eOk);
+    const KtDbObjectId clones[] = {valueOf(map, first), valueOf(map, second)};
+    KtDbSystemInternals::getImpDatabase(db)->abortWblockClone(map);
+    for (const KtDbObjectId &clone : clones) {
+        ASSERT_FALSE(clone.isNull());
+        KtDbObject *object = nullptr;
+        EXPECT_EQ(ktdbOpenKtDbObject(object, clone, KtDb::kForRead), Tavo::eWasErased);
+    }
 }

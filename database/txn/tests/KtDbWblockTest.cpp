@@ -374,6 +374,32 @@ std::map<std::wstring, int> wblockModelSpaceCounts(KtDbDatabase *d,
     return counts;
 }
 
+// The names of the records of d's block table, one per listed record.
+std::vector<std::wstring> wblockBlockNames(KtDbDatabase *d)
+{
+    std::vector<std::wstring> names;
+    KtDbSymbolTable *table = nullptr;
+    if (ktdbOpenObjectAs(KtDbSystemInternals::getImpDatabase(d)->blockTableId(), table,
+                         KtDb::kForRead)
+        != Tavo::eOk)
+        return names;
+    KtDbSymbolTableIterator *it = nullptr;
+    if (table->newIterator(it) == Tavo::eOk && it) {
+        for (; !it->done(); it->step()) {
+            KtDbSymbolTableRecord *record = nullptr;
+            const wchar_t *name = nullptr;
+            if (it->getRecord(record, KtDb::kForRead) != Tavo::eOk || !record)
+                continue;
+            (void)record->getName(name);
+            names.push_back(name ? name : L"");
+            (void)record->close();
+        }
+    }
+    delete it;
+    (void)table->close();
+    return names;
+}
+
 // A copy filer that also keeps every object id written through it.
 class WblockIdCollector : public KtDbDwgCopyFiler
 {
@@ -488,6 +514,10 @@ TEST_F(WblockCorpus, WholeDrawingKeepsItsModelSpaceAndEveryIdOpensThroughSaveAnd
     repeated = 0;
     EXPECT_EQ(wblockModelSpaceCounts(written.get(), handles, repeated), sourceCounts);
     EXPECT_EQ(repeated, 0);
+    // The dimensions' anonymous blocks come along with their references, each listed once.
+    const std::vector<std::wstring> sourceBlocks = wblockBlockNames(&source);
+    EXPECT_EQ(sourceBlocks.size(), 16u);
+    EXPECT_EQ(wblockBlockNames(written.get()), sourceBlocks);
 
     const std::filesystem::path dwg =
             std::filesystem::temp_directory_path() / "pv_wblock_example_2000.dwg";
@@ -504,6 +534,15 @@ TEST_F(WblockCorpus, WholeDrawingKeepsItsModelSpaceAndEveryIdOpensThroughSaveAnd
     EXPECT_EQ(wblockModelSpaceCounts(&reopened, handles, repeated), sourceCounts);
     EXPECT_EQ(repeated, 0);
     EXPECT_EQ(wblockIdsThatDoNotOpen(&reopened, objects), std::vector<std::string>());
+
+    // The placeholders' clones keep their class and data, so the DXF file reads back.
+    KtDbDatabase reread(false, true);
+    ASSERT_EQ(reread.dxfIn(dxf.wstring().c_str()), Tavo::eOk);
+    handles.clear();
+    repeated = 0;
+    EXPECT_EQ(wblockModelSpaceCounts(&reread, handles, repeated), sourceCounts);
+    EXPECT_EQ(repeated, 0);
+    EXPECT_EQ(wblockIdsThatDoNotOpen(&reread, objects), std::vector<std::string>());
 
     std::filesystem::remove(dwg);
     std::filesystem::remove(dxf);
