@@ -18,6 +18,8 @@
 #include "KtDbLayerTableRecord.h"
 #include "KtDbLine.h"
 #include "KtDbProxyInfo.h"
+#include "KtDbRegAppTable.h"
+#include "KtDbRegAppTableRecord.h"
 #include "KtDbSystemInternals.h"
 #include "KtDbUndeadEntity.h"
 #include "KtDbXrecord.h"
@@ -27,6 +29,7 @@
 #include "KtRxEvent.h"
 #include "PvDbListEvent.h"
 #include "PvDwgTestSupport.h"
+#include "TavoResBuf.h"
 
 #include <gtest/gtest.h>
 
@@ -654,4 +657,35 @@ TEST_F(DeepClone, AbortErasesTheClonesMadeSoFar)
         KtDbObject *object = nullptr;
         EXPECT_EQ(ktdbOpenKtDbObject(object, clone, KtDb::kForRead), Tavo::eWasErased);
     }
+}
+
+// An object outside any database copied from one inside takes the source's database for its
+// extended data, so the application names resolve.
+TEST_F(DeepClone, ShallowCopyOfAnObjectWithoutDatabaseKeepsItsExtendedData)
+{
+    KtDbRegAppTable *apps = nullptr;
+    ASSERT_EQ(db->getRegAppTable(apps, KtDb::kForWrite), Tavo::eOk);
+    auto *app = new KtDbRegAppTableRecord;
+    ASSERT_EQ(app->setName(L"PVAPP"), Tavo::eOk);
+    KtDbObjectId appId;
+    ASSERT_EQ(apps->add(appId, app), Tavo::eOk);
+    (void)app->close();
+    (void)apps->close();
+
+    const KtDbObjectId lineId = addLine(db);
+    KtDbObject *source = nullptr;
+    ASSERT_EQ(ktdbOpenKtDbObject(source, lineId, KtDb::kForWrite), Tavo::eOk);
+    resbuf *data = ktutBuildList(1001, L"PVAPP", 1000, L"kept", 0);
+    ASSERT_EQ(source->setXData(data), Tavo::eOk);
+    (void)ktutRelRb(data);
+
+    auto *copy = new KtDbLine;
+    ASSERT_EQ(copy->copyFrom(source), Tavo::eOk);
+    (void)source->close();
+    resbuf *read = copy->xData(L"PVAPP");
+    ASSERT_NE(read, nullptr);
+    ASSERT_NE(read->rbnext, nullptr);
+    EXPECT_STREQ(read->rbnext->resval.rstring, L"kept");
+    (void)ktutRelRb(read);
+    delete copy;
 }
