@@ -2,7 +2,6 @@
 // the transformed pieces of an explode.
 
 #include "KtDbCloneTransform.h"
-#include "KtDbDatabase.h"
 
 #include "KtDbBlockReference.h"
 #include "KtDbBlockReferenceImp.h"
