@@ -79,6 +79,6 @@ protected:
 class PVDATABASE_EXPORT KtDbAnnotationScaleViewImp : public KtDbImpAnnotationScale
 {
 public:
-    explicit KtDbAnnotationScaleViewImp(KtDbAnnotationScaleView *owner);
+    explicit KtDbAnnotationScaleViewImp(KtDbAnnotationScale *owner);
     ~KtDbAnnotationScaleViewImp() override;
 };

@@ -195,7 +195,7 @@ bool KtDbImpAnnotationScale::matchScaleId(long long value) const
     return value == uniqueIdentifier();
 }
 
-KtDbAnnotationScaleViewImp::KtDbAnnotationScaleViewImp(KtDbAnnotationScaleView *owner)
+KtDbAnnotationScaleViewImp::KtDbAnnotationScaleViewImp(KtDbAnnotationScale *owner)
     : KtDbImpAnnotationScale(owner)
 {}
 
@@ -208,7 +208,7 @@ KtDbImpAnnotationScale *KtDbSystemInternals::createAnnotationScaleImp(const KtRx
 {
     const KtRxClass *view = KtDbAnnotationScaleView::desc();
     if (cls && cls == view)
-        return new KtDbAnnotationScaleViewImp(static_cast<KtDbAnnotationScaleView *>(scale));
+        return new KtDbAnnotationScaleViewImp(scale);
     if (cls == KtDbAnnotationScale::desc())
         return new KtDbImpAnnotationScale(scale);
     return nullptr;

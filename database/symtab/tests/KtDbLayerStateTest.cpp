@@ -164,7 +164,8 @@ protected:
 
 TEST_F(LayerStateTest, SavingUnderACaseVariantReplacesTheStateAndEmptiesItsDescription)
 {
-    EXPECT_EQ(manager->getLayerStateNames(*new KtArray<KtString>, true), Tavo::eNotInitializedYet);
+    KtArray<KtString> none;
+    EXPECT_EQ(manager->getLayerStateNames(none, true), Tavo::eNotInitializedYet);
     ASSERT_EQ(manager->saveLayerState(L"Plan", KtDbLayerStateManager::kAll), Tavo::eOk);
     ASSERT_EQ(manager->setLayerStateDescription(L"Plan", L"first floor"), Tavo::eOk);
     // The description comes back in a buffer of its own.
