@@ -525,6 +525,20 @@ Tavo::ErrorStatus KtDbClassDictionary::dxfOut(KtDbDxfFiler *filer)
     KtDb::KtDbDwgVersion version = KtDb::kDwgCurrent;
     KtDb::MaintenanceReleaseVersion release = KtDb::kMaintenanceReleaseCurrent;
     (void)filer->dwgVersion(version, release);
+    // Files of versions up to 23 list the later fixed classes that the drawing uses; such a
+    // class is listed once, there, even when a save numbered it among the drawing's classes.
+    const unsigned short firstListedFixed = version <= 21 ? 76 : 80;
+    const auto listedAsFixed = [&](const wchar_t *name) {
+        if (version > 23 || !name)
+            return false;
+        for (unsigned short number = firstListedFixed; number <= 82; ++number) {
+            const KtDbProxyClass *fixed = getProxyClassAtClassId(number);
+            if (fixed && fixed->m_instanceCount != 0 && fixed->m_pClassName
+                && std::wcscmp(fixed->m_pClassName, name) == 0)
+                return true;
+        }
+        return false;
+    };
     for (unsigned int number = 500; number <= 0xFFFE; ++number) {
         const KtDbProxyClass *record = getProxyClassAtClassId(static_cast<unsigned short>(number));
         if (!record)
@@ -533,6 +547,8 @@ Tavo::ErrorStatus KtDbClassDictionary::dxfOut(KtDbDxfFiler *filer)
         if (name
             && (std::wcscmp(name, L"AcDbDxfZombieObject") == 0
                 || std::wcscmp(name, L"AcDbDxfZombieEntity") == 0))
+            continue;
+        if (listedAsFixed(name))
             continue;
         KtRxClass *cls = version <= 30 ? getRxClassAtClassName(name) : nullptr;
         AppNameChangeFuncPtr callback = cls ? cls->appNameCallbackPtr() : nullptr;
@@ -549,9 +565,7 @@ Tavo::ErrorStatus KtDbClassDictionary::dxfOut(KtDbDxfFiler *filer)
         }
     }
     if (version <= 23) {
-        // Files of these versions list the later fixed classes that the drawing uses.
-        const unsigned short first = version <= 21 ? 76 : 80;
-        for (unsigned short number = first; number <= 82; ++number) {
+        for (unsigned short number = firstListedFixed; number <= 82; ++number) {
             const KtDbProxyClass *record = getProxyClassAtClassId(number);
             if (!record || record->m_instanceCount == 0)
                 continue;
