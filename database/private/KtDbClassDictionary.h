@@ -168,8 +168,8 @@ public:
 /// The entry name of the registry's "ClassDictionary" when it is a runtime class; exact name.
 PVDATABASE_EXPORT KtRxClass *ktdbRuntimeClassNamed(const wchar_t *name);
 
-/// Writes one CLASS record with appName as its application name.
-PVDATABASE_EXPORT Tavo::ErrorStatus writeClassInfo(KtDbDxfFiler *filer,
-                                                   const KtDbProxyClass *record,
-                                                   const wchar_t *appName,
-                                                   KtDb::KtDbDwgVersion version);
+/// Writes one CLASS record with appName as its application name. inUse: the class has
+/// instances counted on another record of it.
+PVDATABASE_EXPORT Tavo::ErrorStatus
+writeClassInfo(KtDbDxfFiler *filer, const KtDbProxyClass *record, const wchar_t *appName,
+               KtDb::KtDbDwgVersion version, bool inUse = false);

@@ -74,6 +74,11 @@ public:
     /// Reads what copyOut wrote. The class record is the owner's database's of the same class
     /// name, recorded there when missing.
     Tavo::ErrorStatus copyIn(KtDbDwgFiler *filer, KtDbObject *owner);
+    /// Whether filer only gathers the references of what is written (purge, count and id
+    /// filers): the references kept are then written to it as ids of their kinds.
+    static bool isReferenceFiler(const KtDbDwgFiler *filer);
+    /// Writes every reference kept through the filer's id write of its kind. The filer's status.
+    Tavo::ErrorStatus fileReferences(KtDbDwgFiler *filer) const;
     /// eNoClassId for a class name or number without record (what was read before is kept),
     /// eInvalidDxfCode for a bit count beyond the chunks that followed it, else the filer's
     /// status.

@@ -15,6 +15,8 @@
 #include "TavoResBuf.h"
 
 #include <cwchar>
+#include <set>
+#include <string>
 
 namespace {
 
@@ -495,7 +497,7 @@ int KtDbClassDictionary::findClassesFromModuleProxy(KtRxDynLoadModuleProxy *modu
 }
 
 Tavo::ErrorStatus writeClassInfo(KtDbDxfFiler *filer, const KtDbProxyClass *record,
-                                 const wchar_t *appName, KtDb::KtDbDwgVersion version)
+                                 const wchar_t *appName, KtDb::KtDbDwgVersion version, bool inUse)
 {
     if (!filer || !record)
         return Tavo::eInvalidInput;
@@ -504,7 +506,7 @@ Tavo::ErrorStatus writeClassInfo(KtDbDxfFiler *filer, const KtDbProxyClass *reco
         dxfName = L"ACDBDATATABLE";
     unsigned int flags = record->m_proxyFlags;
     // 2000 files mark the classes without instances in the flags; later ones write the count.
-    if (version == KtDb::kDwgAC1015 && record->m_instanceCount == 0)
+    if (version == KtDb::kDwgAC1015 && record->m_instanceCount == 0 && !inUse)
         flags |= 0x8000;
     (void)filer->writeString(0, L"CLASS");
     (void)filer->writeString(1, dxfName);
@@ -525,6 +527,22 @@ Tavo::ErrorStatus KtDbClassDictionary::dxfOut(KtDbDxfFiler *filer)
     KtDb::KtDbDwgVersion version = KtDb::kDwgCurrent;
     KtDb::MaintenanceReleaseVersion release = KtDb::kMaintenanceReleaseCurrent;
     (void)filer->dwgVersion(version, release);
+    // Files of versions up to 23 list the later fixed classes that the drawing uses, unless a
+    // save numbered one among the drawing's classes already: a class is listed once, and the
+    // drawing's classes keep their order, which numbers them when the file is read.
+    const unsigned short firstListedFixed = version <= 21 ? 76 : 80;
+    const auto fixedInUse = [&](const wchar_t *name) {
+        if (version > 23 || !name)
+            return false;
+        for (unsigned short number = firstListedFixed; number <= 82; ++number) {
+            const KtDbProxyClass *fixed = getProxyClassAtClassId(number);
+            if (fixed && fixed->m_instanceCount != 0 && fixed->m_pClassName
+                && std::wcscmp(fixed->m_pClassName, name) == 0)
+                return true;
+        }
+        return false;
+    };
+    std::set<std::wstring> listed;
     for (unsigned int number = 500; number <= 0xFFFE; ++number) {
         const KtDbProxyClass *record = getProxyClassAtClassId(static_cast<unsigned short>(number));
         if (!record)
@@ -534,26 +552,28 @@ Tavo::ErrorStatus KtDbClassDictionary::dxfOut(KtDbDxfFiler *filer)
             && (std::wcscmp(name, L"AcDbDxfZombieObject") == 0
                 || std::wcscmp(name, L"AcDbDxfZombieEntity") == 0))
             continue;
+        if (name)
+            listed.insert(name);
+        const bool inUse = fixedInUse(name);
         KtRxClass *cls = version <= 30 ? getRxClassAtClassName(name) : nullptr;
         AppNameChangeFuncPtr callback = cls ? cls->appNameCallbackPtr() : nullptr;
         if (!callback) {
-            (void)writeClassInfo(filer, record, record->m_pAppName, version);
+            (void)writeClassInfo(filer, record, record->m_pAppName, version, inUse);
             continue;
         }
         wchar_t *newName = nullptr;
         callback(cls, newName, version);
-        (void)writeClassInfo(filer, record, newName ? newName : record->m_pAppName, version);
+        (void)writeClassInfo(filer, record, newName ? newName : record->m_pAppName, version, inUse);
         if (newName) {
             void *buffer = newName;
             ktutDelBuffer(buffer);
         }
     }
     if (version <= 23) {
-        // Files of these versions list the later fixed classes that the drawing uses.
-        const unsigned short first = version <= 21 ? 76 : 80;
-        for (unsigned short number = first; number <= 82; ++number) {
+        for (unsigned short number = firstListedFixed; number <= 82; ++number) {
             const KtDbProxyClass *record = getProxyClassAtClassId(number);
-            if (!record || record->m_instanceCount == 0)
+            if (!record || record->m_instanceCount == 0
+                || (record->m_pClassName && listed.count(record->m_pClassName) != 0))
                 continue;
             const wchar_t *appName = number == 81 ? L"PvVBA" : record->m_pAppName;
             (void)writeClassInfo(filer, record, appName, version);

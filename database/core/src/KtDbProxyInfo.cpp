@@ -541,6 +541,42 @@ bool KtDbProxyInfo::isMemoryCopyFiler(const KtDbDwgFiler *filer)
            || type == KtDb::kWblockCloneFiler;
 }
 
+bool KtDbProxyInfo::isReferenceFiler(const KtDbDwgFiler *filer)
+{
+    if (!filer)
+        return false;
+    const int type = filer->filerType();
+    return type == KtDb::kIdFiler || type == KtDb::kPurgeFiler;
+}
+
+namespace {
+
+Tavo::ErrorStatus piWriteReference(KtDbDwgFiler *filer, const KtDbProxyInfo::Reference &ref)
+{
+    switch (ref.type) {
+    case KtDb::kHardPointerRef:
+        return filer->writeHardPointerId(KtDbHardPointerId(ref.id));
+    case KtDb::kSoftOwnershipRef:
+        return filer->writeSoftOwnershipId(KtDbSoftOwnershipId(ref.id));
+    case KtDb::kHardOwnershipRef:
+        return filer->writeHardOwnershipId(KtDbHardOwnershipId(ref.id));
+    default:
+        return filer->writeSoftPointerId(KtDbSoftPointerId(ref.id));
+    }
+}
+
+} // namespace
+
+Tavo::ErrorStatus KtDbProxyInfo::fileReferences(KtDbDwgFiler *filer) const
+{
+    Tavo::ErrorStatus es = Tavo::eOk;
+    for (const Reference &ref : m_references) {
+        if ((es = piWriteReference(filer, ref)) != Tavo::eOk)
+            return es;
+    }
+    return filer->filerStatus();
+}
+
 namespace {
 
 Tavo::ErrorStatus piCopyBitsOut(KtDbDwgFiler *filer, const KtDbProxyBits &bits)
@@ -623,20 +659,7 @@ Tavo::ErrorStatus KtDbProxyInfo::copyOut(KtDbDwgFiler *filer) const
         es = filer->writeUInt32(static_cast<unsigned int>(ref.type));
         if (es != Tavo::eOk)
             break;
-        switch (ref.type) {
-        case KtDb::kHardPointerRef:
-            es = filer->writeHardPointerId(KtDbHardPointerId(ref.id));
-            break;
-        case KtDb::kSoftOwnershipRef:
-            es = filer->writeSoftOwnershipId(KtDbSoftOwnershipId(ref.id));
-            break;
-        case KtDb::kHardOwnershipRef:
-            es = filer->writeHardOwnershipId(KtDbHardOwnershipId(ref.id));
-            break;
-        default:
-            es = filer->writeSoftPointerId(KtDbSoftPointerId(ref.id));
-            break;
-        }
+        es = piWriteReference(filer, ref);
     }
     return es == Tavo::eOk ? filer->filerStatus() : es;
 }

@@ -89,6 +89,8 @@ Tavo::ErrorStatus KtDbUndeadEntity::dwgOutFields(KtDbDwgFiler *filer) const
         imp->attachEntityStub(previous, next);
     if (es == Tavo::eOk && KtDbProxyInfo::isMemoryCopyFiler(filer))
         return copyOut(filer);
+    if (es == Tavo::eOk && KtDbProxyInfo::isReferenceFiler(filer))
+        return m_pInfo->fileReferences(filer);
     if (es != Tavo::eOk || filer->filerType() != KtDb::kFileFiler)
         return es;
     // The next entity of the chain that belongs to the same owner goes to the file as well:

@@ -46,6 +46,8 @@ Tavo::ErrorStatus KtDbUndeadObject::dwgOutFields(KtDbDwgFiler *filer) const
     const Tavo::ErrorStatus es = KtDbProxyObject::dwgOutFields(filer);
     if (es == Tavo::eOk && KtDbProxyInfo::isMemoryCopyFiler(filer))
         return m_pInfo->copyOut(filer);
+    if (es == Tavo::eOk && KtDbProxyInfo::isReferenceFiler(filer))
+        return m_pInfo->fileReferences(filer);
     if (es != Tavo::eOk || filer->filerType() != KtDb::kFileFiler)
         return es;
     return m_pInfo->dwgOut(filer, this);

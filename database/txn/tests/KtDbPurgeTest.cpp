@@ -15,15 +15,20 @@
 #include "KtDbLine.h"
 #include "KtDbLinetypeTableRecord.h"
 #include "KtDbOpenObjectAs.h"
+#include "KtDbProxyInfo.h"
 #include "KtDbPurgeFiler.h"
 #include "KtDbSymbolTable.h"
+#include "KtDbUndeadEntity.h"
+#include "KtDbUndeadObject.h"
 #include "KtRxClass.h"
 #include "PvDoublyLinkedList.h"
+#include "PvDwgTestSupport.h"
 #include "PvEntityTestSupport.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <string>
 #include <vector>
 
 // An object of the tests that hard-points at the objects in its list. As a block's purge
@@ -77,6 +82,26 @@ KtArray<KtDbObjectId> purgeArray(std::initializer_list<KtDbObjectId> ids)
         out.append(id);
     return out;
 }
+
+// An id filer that keeps the pointers written to it.
+class PvPurgeRecordingIdFiler : public KtDbIdFiler
+{
+public:
+    Tavo::ErrorStatus writeHardPointerId(const KtDbHardPointerId &id) override
+    {
+        hard.push_back(id);
+        return Tavo::eOk;
+    }
+
+    Tavo::ErrorStatus writeSoftPointerId(const KtDbSoftPointerId &id) override
+    {
+        soft.push_back(id);
+        return Tavo::eOk;
+    }
+
+    std::vector<KtDbObjectId> hard;
+    std::vector<KtDbObjectId> soft;
+};
 
 class Purge : public ::testing::Test
 {
@@ -261,6 +286,61 @@ TEST_F(Purge, CountsAddUpAndFollowTheLastOccurrence)
     EXPECT_EQ(db->countHardReferences(ids, counts), Tavo::eOk);
     EXPECT_EQ(counts[0], 4u) << "counters are not reset";
     EXPECT_EQ(counts[3], 6u);
+}
+
+TEST_F(Purge, ReferencesKeptByPlaceholdersCountAsUses)
+{
+    // Placeholders of classes without filing keep their references as read; the hard ones keep
+    // their targets from a purge and count, the soft ones keep nothing.
+    const KtDbObjectId byEntity = addLayer(L"BY_PLACEHOLDER_ENTITY");
+    const KtDbObjectId byObject = addLinetype(L"BY_PLACEHOLDER_OBJECT");
+    const KtDbObjectId softly = addLayer(L"SOFTLY_REFERENCED");
+    auto *entity = new KtDbUndeadEntity;
+    entity->proxyInfo().references().push_back({byEntity, KtDb::kHardPointerRef});
+    entity->proxyInfo().references().push_back({softly, KtDb::kSoftPointerRef});
+    KtDbBlockTableRecord *space = nullptr;
+    ASSERT_EQ(ktdbOpenObjectAs(db->currentSpaceId(), space, KtDb::kForWrite), Tavo::eOk);
+    KtDbObjectId entityId;
+    EXPECT_EQ(space->appendKtDbEntity(entityId, entity), Tavo::eOk);
+    (void)space->close();
+    (void)entity->close();
+
+    auto *object = new KtDbUndeadObject;
+    object->proxyInfo().references().push_back({byObject, KtDb::kHardPointerRef});
+    KtDbDictionary *nod = nullptr;
+    ASSERT_EQ(db->getNamedObjectsDictionary(nod, KtDb::kForWrite), Tavo::eOk);
+    KtDbObjectId objectId;
+    EXPECT_EQ(nod->setAt(L"PLACEHOLDER", object, objectId), Tavo::eOk);
+    (void)nod->close();
+    (void)object->close();
+
+    KtArray<KtDbObjectId> ids = purgeArray({byEntity, byObject, softly});
+    EXPECT_EQ(db->purge(ids), Tavo::eOk);
+    EXPECT_EQ(purgeIdsOf(ids), std::vector<KtDbObjectId>{softly});
+
+    ids = purgeArray({byEntity, byObject, softly});
+    KtArray<unsigned int> counts;
+    EXPECT_EQ(db->countHardReferences(ids, counts), Tavo::eOk);
+    ASSERT_EQ(counts.length(), 3);
+    EXPECT_EQ(counts[0], 1u);
+    EXPECT_EQ(counts[1], 1u);
+    EXPECT_EQ(counts[2], 0u);
+
+    KtDbObjectIdGraph graph;
+    for (const KtDbObjectId &id : {byEntity, byObject, softly})
+        graph.addNode(new KtDbObjectIdGraphNode(id));
+    EXPECT_EQ(db->purge(graph), Tavo::eOk);
+    ASSERT_EQ(graph.numNodes(), 1);
+    EXPECT_EQ(static_cast<KtDbObjectIdGraphNode *>(graph.node(0))->id(), softly);
+
+    // An id filer sees the kept references with their kinds.
+    PvPurgeRecordingIdFiler filer;
+    KtDbObject *opened = nullptr;
+    ASSERT_EQ(ktdbOpenKtDbObject(opened, entityId, KtDb::kForRead), Tavo::eOk);
+    EXPECT_EQ(opened->dwgOut(&filer), Tavo::eOk);
+    (void)opened->close();
+    EXPECT_NE(std::find(filer.hard.begin(), filer.hard.end(), byEntity), filer.hard.end());
+    EXPECT_NE(std::find(filer.soft.begin(), filer.soft.end(), softly), filer.soft.end());
 }
 
 TEST_F(Purge, GraphKeepsUnusedCandidatesWithTheEdgesBetweenThem)

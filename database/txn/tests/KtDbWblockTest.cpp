@@ -33,6 +33,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <fstream>
 #include <map>
 #include <memory>
 #include <set>
@@ -466,6 +467,34 @@ std::vector<std::string> wblockIdsThatDoNotOpen(KtDbDatabase *d, int &objects)
     return faults;
 }
 
+// The names a DXF file's CLASSES section lists more than once.
+std::vector<std::string> wblockRepeatedDxfClasses(const std::filesystem::path &path)
+{
+    std::ifstream in(path);
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(in, line);) {
+        while (!line.empty() && (line.back() == '\r' || line.back() == ' '))
+            line.pop_back();
+        const std::size_t first = line.find_first_not_of(' ');
+        lines.push_back(first == std::string::npos ? std::string() : line.substr(first));
+    }
+    std::set<std::string> seen;
+    std::vector<std::string> repeated;
+    bool inClasses = false;
+    for (std::size_t i = 0; i + 1 < lines.size(); i += 2) {
+        const std::string &code = lines[i];
+        const std::string &value = lines[i + 1];
+        if (code == "2" && value == "CLASSES")
+            inClasses = true;
+        else if (code == "0" && value == "ENDSEC")
+            inClasses = false;
+        else if (inClasses && code == "0" && value == "CLASS" && i + 3 < lines.size()
+                 && lines[i + 2] == "1" && !seen.insert(lines[i + 3]).second)
+            repeated.push_back(lines[i + 3]);
+    }
+    return repeated;
+}
+
 // The wblock corpus test runs over the database services the product installs, which number
 // the classes of the new database as its objects arrive.
 class WblockCorpus : public ::testing::Test
@@ -526,6 +555,7 @@ TEST_F(WblockCorpus, WholeDrawingKeepsItsModelSpaceAndEveryIdOpensThroughSaveAnd
     ASSERT_EQ(written->saveAs(dwg.wstring().c_str(), false, KtDb::kDwgAC1015), Tavo::eOk);
     ASSERT_EQ(written->dxfOut(dxf.wstring().c_str(), 16, KtDb::kDwgAC1015), Tavo::eOk);
     written.reset();
+    EXPECT_EQ(wblockRepeatedDxfClasses(dxf), std::vector<std::string>());
 
     KtDbDatabase reopened(false, true);
     ASSERT_EQ(pvDwgReadAndClose(reopened, dwg.string()).read, Tavo::eOk);
