@@ -8,6 +8,8 @@
 #include "KtDbObjectId.h"
 #include "PvDatabaseExport.h"
 
+#include <vector>
+
 class KtDbDatabase;
 
 /// Armed at construction; on destruction it fires abortDeepClone and abortWblock while still
@@ -97,3 +99,6 @@ private:
 };
 
 } // namespace KtDbClone
+
+/// The entities of a block in block order; empty when it does not open.
+std::vector<KtDbObjectId> ktdbWblockBlockEntities(KtDbObjectId blockId);

@@ -31,26 +31,6 @@
 
 namespace {
 
-// The entities of a block in block order; empty when it does not open.
-std::vector<KtDbObjectId> wblockBlockEntities(KtDbObjectId blockId)
-{
-    std::vector<KtDbObjectId> ids;
-    KtDbBlockTableRecord *block = nullptr;
-    if (ktdbOpenObjectAs(blockId, block, KtDb::kForRead) != Tavo::eOk)
-        return ids;
-    KtDbBlockTableRecordIterator *it = nullptr;
-    if (block->newIterator(it) == Tavo::eOk && it) {
-        for (; !it->done(); it->step()) {
-            KtDbObjectId id;
-            if (it->getEntityId(id) == Tavo::eOk && !id.isNull())
-                ids.push_back(id);
-        }
-    }
-    delete it;
-    (void)block->close();
-    return ids;
-}
-
 KtDbObjectId wblockMaterialEntry(const KtDbImpDatabase &db, const wchar_t *key)
 {
     KtDbDictionary *dict = nullptr;
@@ -299,7 +279,7 @@ void KtDbImpDatabase::wblockTransformUcs(KtDbIdMapping &idMap)
     KtDbImpDatabase *destinationImp = of(destination);
     if (!destinationImp)
         return;
-    for (const KtDbObjectId &id : wblockBlockEntities(destinationImp->modelSpace())) {
+    for (const KtDbObjectId &id : ktdbWblockBlockEntities(destinationImp->modelSpace())) {
         KtDbEntity *entity = nullptr;
         if (ktdbOpenObjectAs(id, entity, KtDb::kForWrite) != Tavo::eOk)
             continue;
@@ -352,7 +332,7 @@ void KtDbImpDatabase::updateSortentsTable(KtDbIdMapping &idMap, const KtDbObject
 
     // The stretch of the draw order that differs from the block order: from the first
     // position where they part to the last.
-    const std::vector<KtDbObjectId> entities = wblockBlockEntities(sourceBlock);
+    const std::vector<KtDbObjectId> entities = ktdbWblockBlockEntities(sourceBlock);
     const int count = order.length();
     const int entityCount = static_cast<int>(entities.size());
     int first = 0;

@@ -100,25 +100,6 @@ bool wblockIsCloned(const KtDbIdMapping &idMap, KtDbObjectId id, KtDbObjectId *v
     return true;
 }
 
-std::vector<KtDbObjectId> wblockEntitiesOf(KtDbObjectId blockId)
-{
-    std::vector<KtDbObjectId> ids;
-    KtDbBlockTableRecord *block = nullptr;
-    if (ktdbOpenObjectAs(blockId, block, KtDb::kForRead) != Tavo::eOk)
-        return ids;
-    KtDbBlockTableRecordIterator *it = nullptr;
-    if (block->newIterator(it) == Tavo::eOk && it) {
-        for (; !it->done(); it->step()) {
-            KtDbObjectId id;
-            if (it->getEntityId(id) == Tavo::eOk && !id.isNull())
-                ids.push_back(id);
-        }
-    }
-    delete it;
-    (void)block->close();
-    return ids;
-}
-
 // The ids of a dictionary's entries in its order; empty when it does not open.
 std::vector<KtDbObjectId> wblockDictionaryEntries(KtDbObjectId dictionaryId)
 {
@@ -482,7 +463,7 @@ Tavo::ErrorStatus KtDbImpDatabase::wblock(KtDbDatabase *&output, KtDbObjectId bl
     }
 
     const KtDbClone::Clone<KtDbClone::Wblock> cloneIntoTarget(target, idMap);
-    for (const KtDbObjectId &id : wblockEntitiesOf(block))
+    for (const KtDbObjectId &id : ktdbWblockBlockEntities(block))
         cloneIntoTarget(id);
 
     wblockInvalidateClonedLayouts(idMap, *this);
@@ -534,7 +515,7 @@ Tavo::ErrorStatus KtDbImpDatabase::wblock(KtDbDatabase *&output)
                     destination = nullptr;
             }
             if (destination) {
-                for (const KtDbObjectId &id : wblockEntitiesOf(recordId)) {
+                for (const KtDbObjectId &id : ktdbWblockBlockEntities(recordId)) {
                     KtDbObject *entity = nullptr;
                     if (ktdbOpenKtDbObject(entity, id, KtDb::kForRead) != Tavo::eOk || !entity)
                         continue;
@@ -582,4 +563,24 @@ Tavo::ErrorStatus KtDbImpDatabase::wblock(KtDbDatabase *&output)
     transaction.close(false);
     cloneEvent.clear();
     return Tavo::eOk;
+}
+
+// Every wblock form reads a block's entities through this one walk.
+std::vector<KtDbObjectId> ktdbWblockBlockEntities(KtDbObjectId blockId)
+{
+    std::vector<KtDbObjectId> ids;
+    KtDbBlockTableRecord *block = nullptr;
+    if (ktdbOpenObjectAs(blockId, block, KtDb::kForRead) != Tavo::eOk)
+        return ids;
+    KtDbBlockTableRecordIterator *it = nullptr;
+    if (block->newIterator(it) == Tavo::eOk && it) {
+        for (; !it->done(); it->step()) {
+            KtDbObjectId id;
+            if (it->getEntityId(id) == Tavo::eOk && !id.isNull())
+                ids.push_back(id);
+        }
+    }
+    delete it;
+    (void)block->close();
+    return ids;
 }
