@@ -627,6 +627,7 @@ void KtDbImpDatabase::restoreAfterSave(KtDb::KtDbDwgVersion version)
         (void)object->close();
     }
     m_takingBackSave = false;
+    eraseMadeForAnnotativeSave();
     removeSummaryInfoForR15();
     const std::uint64_t firstMade = m_saveFirstHandle;
     eraseRegAppsMadeForSave();
