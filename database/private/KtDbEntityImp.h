@@ -20,6 +20,7 @@ class KtCmColor;
 class KtGiMapper;
 class KtGiWorldDraw;
 class KtDbAuditInfo;
+class KtDbBlockReference;
 class KtDbBlockTableRecord;
 class KtDbDatabase;
 class KtDbEntity;
@@ -32,6 +33,8 @@ class KtGiDrawableTraits;
 class KtDbDwgFiler;
 class KtDbDxfFiler;
 class KtDbDxfInFiler;
+class KtDbObjectContextData;
+class KtDbObjectContextDataManager;
 struct resbuf;
 
 /// The data every entity carries: colour, layer, linetype, lineweight, plot style, material,
@@ -268,6 +271,33 @@ public:
     /// its per-scale data; true when a block reference replaced the entity.
     bool decomposeAnnotations(KtDbObject *object, int fileType, KtDb::KtDbDwgVersion version);
 
+    // Annotative entities: their per-scale records and the plain geometry older files get.
+    using KtDbImpObject::copyFromContextData;
+    /// The manager of the per-scale records; null for entities that keep none.
+    KtDbObjectContextDataManager *contextDataManager() const override;
+    /// Deletes any manager and installs a new empty one.
+    void createContextDataManager();
+    /// True when the entity holds records of "ACDB_ANNOTATIONSCALES" and its "AcadAnnotative"
+    /// data says it is annotative.
+    bool isAnnotative() const override;
+    /// The record of the database's current annotation scale for object, else the default
+    /// record; null without database, manager, records or annotation-scale collection.
+    KtDbObjectContextData *getCurrentContextData(const KtDbObject *object) const;
+    /// Takes the placement of source over that of target (the record in force before, may be
+    /// null); nothing in the base.
+    virtual void copyFromContextData(KtDbObject *object, KtDbObjectContextData *source,
+                                     KtDbObjectContextData *target);
+    /// Makes reference (open for write) and its attributes hold data alone, data's context
+    /// being their default.
+    static void decomposeAnnotativeAttributes(KtDbBlockReference *reference,
+                                              KtDbObjectContextData *data);
+    /// Makes an entity that a file of an older version held on the layer of one of its scales
+    /// annotative again, back on its own layer.
+    void composeAnnotationsFromSavefidelityRepresentation(KtDbObject *object);
+    /// After a save: the entity put aside for it takes its place back from its stand-in;
+    /// false when the entity was not put aside.
+    bool takeBackAnnotationsAfterSave();
+
     /// dragCloneToBeDeleted(entity, clone) to every transient entity reactor.
     void sendCloneToBeDeletedNotification(KtDbEntity *clone);
 
@@ -327,6 +357,9 @@ private:
     void appendRoundTripRecord(resbuf *items);
     /// The round-trip records of version; true when any was written.
     bool writeRoundTripRecords(int version);
+    /// The per-scale records read again from the extension dictionary; while a drawing is read,
+    /// an entity on the layer of one of its scales is made annotative again.
+    void composeContextData(KtDbObject *object);
     /// The colour-book colour of key: the colour dictionary's entry, else a new one.
     void restoreBookColor(const wchar_t *key, unsigned int word);
     /// modifiedGraphics to the entity reactors and persistent reactors.
@@ -355,4 +388,5 @@ private:
     std::vector<unsigned char> m_proxyGraphics;
     KtDbElasticData m_optional;
     std::uint8_t m_optionalBits = 0;
+    std::unique_ptr<KtDbObjectContextDataManager> m_pContextDataManager;
 };

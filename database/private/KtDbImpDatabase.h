@@ -59,6 +59,7 @@ class KtDbPurgeController;
 class KtDbMemoryBlockBuffer;
 class KtDbObjectIdGraph;
 class KtDbStub;
+struct resbuf;
 class KtDbSymbolTable;
 class KtDbTableStyle;
 class KtDbTextStyleTableRecord;
@@ -373,7 +374,8 @@ public:
     Tavo::ErrorStatus dxfIn(const wchar_t *path, const wchar_t *logPath,
                             KtDbAuditInfo *recoverInfo = nullptr);
     /// Writes a DXF file (precision -1 binary) as saveAs does: beside the target, renamed over
-    /// it on success. The drawing is as before afterwards. eInvalidInput, the writer's status.
+    /// it on success. The drawing is as before afterwards. eInvalidInput, eInvalidDwgVersion
+    /// for a version the writer does not know (nothing is made), the writer's status.
     Tavo::ErrorStatus dxfOut(const wchar_t *path, int precision, KtDb::KtDbDwgVersion version,
                              bool saveThumbnail);
     /// The named-object dictionary and the symbol tables compose themselves after a read of an
@@ -1016,6 +1018,25 @@ public:
         return !id.isNull() && m_recomposeSet.count(static_cast<KtDbStub *>(id)) != 0;
     }
 
+    // Annotative entities that plain stand-ins replace while a save is written.
+    /// The stand-in now at home gives its place back to the entity at away once the save is
+    /// done.
+    void keepAnnotativeStandIn(KtDbObjectId home, KtDbObjectId away);
+    /// The id of the entity the stand-in at home gives its place back to, forgotten then; null
+    /// when there is none.
+    KtDbObjectId takeAnnotativeStandIn(KtDbObjectId home);
+    /// The "AcadAnnotative" data (owned from then on) the entity id gives up for the file.
+    void keepAnnotativeXData(KtDbObjectId id, resbuf *chain);
+    /// The data kept for id (the caller owns it then), forgotten; null when there is none.
+    resbuf *takeAnnotativeXData(KtDbObjectId id);
+    /// Notes an object made only for the file being written.
+    void addMadeForAnnotativeSave(KtDbObjectId id);
+    /// Notes a record renamed for the file, with the name it gets back.
+    void addRenamedForAnnotativeSave(KtDbObjectId id, const KtString &formerName);
+    /// Erases the objects made for the file, the last made first, gives renamed records their
+    /// names back and drops what is still kept.
+    void eraseMadeForAnnotativeSave();
+
     /// True stops, false resumes recording; nothing without an undo controller.
     void disableUndoRecording(bool disable);
     /// True without an undo controller, else whether it does not record.
@@ -1167,6 +1188,11 @@ private:
     bool m_xrefUndo = false;
     wchar_t *m_fileName = nullptr;
     std::set<KtDbStub *> m_recomposeSet;
+    // Annotative entities stood in for during a save, and what was made for the file.
+    std::map<KtDbStub *, KtDbObjectId> m_annoStandIns;
+    std::map<KtDbStub *, resbuf *> m_annoXDataKept;
+    std::vector<KtDbObjectId> m_annoMadeForSave;
+    std::vector<std::pair<KtDbObjectId, KtString>> m_annoRenamedForSave;
     /// The next handle when the save (or decomposeAllObject) began; zero when no save is
     /// converting.
     std::uint64_t m_saveFirstHandle = 0;

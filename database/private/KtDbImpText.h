@@ -33,9 +33,6 @@ public:
     explicit KtDbImpText(KtDbText *facade);
     ~KtDbImpText() override;
 
-    // Per-scale records: the text keeps a context data manager.
-    KtDbObjectContextDataManager *contextDataManager() const override;
-
     // Properties (world coordinates unless named OCS).
     KtGePoint3d position() const;
     /// With context data: its position in ECS at the entity's elevation.
@@ -176,7 +173,7 @@ public:
     void transformAnnotations(KtDbText *text, const KtGeMatrix3d &xform, bool mirrorText,
                               bool unused);
     void copyFromContextData(KtDbObject *object, KtDbObjectContextData *source,
-                             KtDbObjectContextData *target);
+                             KtDbObjectContextData *target) override;
     Tavo::ErrorStatus getGeomExtents(KtDbExtents &extents) const override;
     Tavo::ErrorStatus intersectWith(const KtDbEntity *thisEntity, const KtDbEntity *other,
                                     KtDb::Intersect intType, int thisExtend, int otherExtend,
@@ -198,9 +195,6 @@ protected:
     KtGePoint2d m_alignment;
     double m_height = 1.0;
     KtString m_text;
-
-    // Per-scale records.
-    std::unique_ptr<KtDbObjectContextDataManager> m_pContextDataManager;
 };
 
 /// The annotation context data and scale of one draw of an annotative object; false when the

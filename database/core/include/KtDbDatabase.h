@@ -579,8 +579,9 @@ public:
     /// added), eUnsupportedFileFormat (R12; the host shows why once), the reader's status.
     Tavo::ErrorStatus dxfIn(const wchar_t *path, const wchar_t *logPath = nullptr);
     /// Writes a DXF file of version; precision -1 writes binary DXF, 0 to 16 decimals of a text
-    /// file. The drawing in memory is as before afterwards. eInvalidInput, eCreateFailed, the
-    /// writer's status.
+    /// file. The drawing in memory is as before afterwards. eInvalidInput, eInvalidDwgVersion
+    /// (a version other than R12, 2000, 2004, 2007, 2010 or 2013: no file is made),
+    /// eCreateFailed, the writer's status.
     Tavo::ErrorStatus dxfOut(const wchar_t *path, int precision = 16,
                              KtDb::KtDbDwgVersion version = KtDb::kDwgCurrent,
                              bool saveThumbnail = false);

@@ -21,12 +21,14 @@
 #include "KtDbImpObject.h"
 #include "KtDbLayout.h"
 #include "KtDbObject.h"
+#include "KtDbOpenObjectAs.h"
 #include "KtDbPlaceHolder.h"
 #include "KtDbPolyline.h"
 #include "KtDbProxyConversion.h"
 #include "KtDbProxyInfo.h"
 #include "KtDbStub.h"
 #include "KtDbSymbolTable.h"
+#include "KtDbSymbolTableRecord.h"
 #include "KtDbSystemInternals.h"
 #include "KtDbVXTable.h"
 #include "KtDbVbaProject.h"
@@ -40,6 +42,7 @@
 #include "PvDwgFileWriter.h"
 #include "PvException.h"
 #include "TavoInternalServices.h"
+#include "TavoResBuf.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -244,6 +247,19 @@ Tavo::ErrorStatus KtDbImpDatabase::dxfOut(const wchar_t *path, int precision,
 {
     if (path == nullptr || *path == L'\0' || m_partiallyOpened)
         return Tavo::eInvalidInput;
+    // The DXF writer knows six versions; a file of any other would name none that a reader
+    // knows, so none is made.
+    switch (static_cast<int>(version)) {
+    case KtDb::kDwgAC1009:
+    case KtDb::kDwgAC1015:
+    case KtDb::kDwgAC1018:
+    case KtDb::kDwgAC1021:
+    case KtDb::kDwgAC1024:
+    case KtDb::kDwgAC1027:
+        break;
+    default:
+        return Tavo::eInvalidDwgVersion;
+    }
 
     // A URL is written into a temporary file and sent afterwards.
     std::wstring url;
@@ -611,6 +627,7 @@ void KtDbImpDatabase::restoreAfterSave(KtDb::KtDbDwgVersion version)
         (void)object->close();
     }
     m_takingBackSave = false;
+    eraseMadeForAnnotativeSave();
     removeSummaryInfoForR15();
     const std::uint64_t firstMade = m_saveFirstHandle;
     eraseRegAppsMadeForSave();
@@ -751,6 +768,83 @@ void KtDbImpDatabase::takeBackDictionariesAfterSave()
     }
     if (recording)
         m_pOwner->disableUndoRecording(false);
+}
+
+void KtDbImpDatabase::keepAnnotativeStandIn(KtDbObjectId home, KtDbObjectId away)
+{
+    if (!home.isNull())
+        m_annoStandIns[static_cast<KtDbStub *>(home)] = away;
+}
+
+KtDbObjectId KtDbImpDatabase::takeAnnotativeStandIn(KtDbObjectId home)
+{
+    const auto found = home.isNull() ? m_annoStandIns.end()
+                                     : m_annoStandIns.find(static_cast<KtDbStub *>(home));
+    if (found == m_annoStandIns.end())
+        return KtDbObjectId();
+    const KtDbObjectId away = found->second;
+    m_annoStandIns.erase(found);
+    return away;
+}
+
+void KtDbImpDatabase::keepAnnotativeXData(KtDbObjectId id, resbuf *chain)
+{
+    if (id.isNull()) {
+        (void)ktutRelRb(chain);
+        return;
+    }
+    resbuf *&kept = m_annoXDataKept[static_cast<KtDbStub *>(id)];
+    (void)ktutRelRb(kept);
+    kept = chain;
+}
+
+resbuf *KtDbImpDatabase::takeAnnotativeXData(KtDbObjectId id)
+{
+    const auto found =
+            id.isNull() ? m_annoXDataKept.end() : m_annoXDataKept.find(static_cast<KtDbStub *>(id));
+    if (found == m_annoXDataKept.end())
+        return nullptr;
+    resbuf *chain = found->second;
+    m_annoXDataKept.erase(found);
+    return chain;
+}
+
+void KtDbImpDatabase::addMadeForAnnotativeSave(KtDbObjectId id)
+{
+    if (!id.isNull())
+        m_annoMadeForSave.push_back(id);
+}
+
+void KtDbImpDatabase::addRenamedForAnnotativeSave(KtDbObjectId id, const KtString &formerName)
+{
+    if (!id.isNull())
+        m_annoRenamedForSave.emplace_back(id, formerName);
+}
+
+void KtDbImpDatabase::eraseMadeForAnnotativeSave()
+{
+    const std::vector<KtDbObjectId> made = std::move(m_annoMadeForSave);
+    m_annoMadeForSave.clear();
+    for (auto it = made.rbegin(); it != made.rend(); ++it) {
+        KtDbObject *object = nullptr;
+        if (it->isErased() || ktdbOpenKtDbObject(object, *it, KtDb::kForWrite) != Tavo::eOk)
+            continue;
+        (void)object->erase(true);
+        (void)object->close();
+    }
+    const std::vector<std::pair<KtDbObjectId, KtString>> renamed = std::move(m_annoRenamedForSave);
+    m_annoRenamedForSave.clear();
+    for (auto it = renamed.rbegin(); it != renamed.rend(); ++it) {
+        KtDbSymbolTableRecord *record = nullptr;
+        if (ktdbOpenObjectAs(it->first, record, KtDb::kForWrite) != Tavo::eOk)
+            continue;
+        (void)record->setName(it->second.kwszPtr());
+        (void)record->close();
+    }
+    m_annoStandIns.clear();
+    for (auto &kept : m_annoXDataKept)
+        (void)ktutRelRb(kept.second);
+    m_annoXDataKept.clear();
 }
 
 void KtDbImpDatabase::restoreHandseedAfterSave(std::uint64_t firstMade)

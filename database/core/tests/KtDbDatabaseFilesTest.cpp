@@ -218,6 +218,35 @@ TEST_F(DatabaseFilesTest, DxfOutReplacesTheTargetOnlyOnSuccess)
     EXPECT_EQ(filesTestListing(folder), std::vector<std::string>{"drawing.dxf"});
 }
 
+TEST_F(DatabaseFilesTest, DxfOutRefusesAVersionItCannotWriteAndLeavesTheTarget)
+{
+    const fs::path target = folder / "drawing.dxf";
+    filesTestWrite(target, "old contents");
+    for (KtDb::KtDbDwgVersion version :
+         {KtDb::kDwgAC1014, KtDb::kDwgAC1012, KtDb::kDwgVersionUnknown,
+          static_cast<KtDb::KtDbDwgVersion>(28), static_cast<KtDb::KtDbDwgVersion>(99)}) {
+        EXPECT_EQ(db->dxfOut(wide(target).c_str(), 16, version), Tavo::eInvalidDwgVersion)
+                << version;
+        EXPECT_EQ(filesTestRead(target), "old contents") << version;
+        EXPECT_EQ(filesTestListing(folder), std::vector<std::string>{"drawing.dxf"}) << version;
+        EXPECT_FALSE(fs::exists(folder / "new.dxf")) << version;
+        EXPECT_EQ(db->dxfOut(wide(folder / "new.dxf").c_str(), 16, version),
+                  Tavo::eInvalidDwgVersion);
+        EXPECT_FALSE(fs::exists(folder / "new.dxf")) << version;
+    }
+    // Each version the writer knows names itself.
+    const std::pair<KtDb::KtDbDwgVersion, const char *> known[] = {
+            {KtDb::kDwgAC1009, "AC1009"}, {KtDb::kDwgAC1015, "AC1015"},
+            {KtDb::kDwgAC1018, "AC1018"}, {KtDb::kDwgAC1021, "AC1021"},
+            {KtDb::kDwgAC1024, "AC1024"}, {KtDb::kDwgAC1027, "AC1027"}};
+    for (const auto &entry : known) {
+        ASSERT_EQ(db->dxfOut(wide(target).c_str(), 16, entry.first), Tavo::eOk) << entry.second;
+        const std::string written = filesTestRead(target);
+        EXPECT_NE(written.find(entry.second), std::string::npos) << entry.second;
+        EXPECT_EQ(written.find("Unknown Version!"), std::string::npos) << entry.second;
+    }
+}
+
 TEST_F(DatabaseFilesTest, DxfOutAsR12LeavesTheDrawingAsItWas)
 {
     addLine();
@@ -279,7 +308,7 @@ TEST_F(DatabaseFilesTest, ASaveForAnOlderVersionTakesBackWhatItMadeForTheFile)
         return names;
     };
     const std::vector<std::wstring> before = applications();
-    for (KtDb::KtDbDwgVersion version : {KtDb::kDwgAC1014, KtDb::kDwgAC1015, KtDb::kDwgAC1018}) {
+    for (KtDb::KtDbDwgVersion version : {KtDb::kDwgAC1009, KtDb::kDwgAC1015, KtDb::kDwgAC1018}) {
         ASSERT_EQ(db->dxfOut(wide(folder / "old.dxf").c_str(), 16, version), Tavo::eOk);
         EXPECT_EQ(applications(), before) << version;
         ASSERT_EQ(db->getViewportTable(viewports, KtDb::kForRead), Tavo::eOk);

@@ -213,8 +213,9 @@ protected:
 
 TEST_F(AnnotativeTextTest, MadeAnnotativeTheTextTakesTheCurrentScaleAndDropsItAgain)
 {
+    EXPECT_FALSE(pe->annotative(text));
     ASSERT_EQ(pe->setAnnotative(text, true), Tavo::eOk);
-    EXPECT_TRUE(text->isAnnotativeByXdata());
+    EXPECT_TRUE(pe->annotative(text));
     KtDbObjectContextData *record = defaultRecord();
     ASSERT_NE(record, nullptr);
     ASSERT_NE(record->context(), nullptr);
@@ -226,6 +227,10 @@ TEST_F(AnnotativeTextTest, MadeAnnotativeTheTextTakesTheCurrentScaleAndDropsItAg
     EXPECT_EQ(defaultRecord(), record);
 
     ASSERT_EQ(pe->setAnnotative(text, false), Tavo::eOk);
+    EXPECT_FALSE(pe->annotative(text));
     EXPECT_FALSE(text->isAnnotativeByXdata());
     EXPECT_EQ(defaultRecord(), nullptr);
+    // The mark without records is not enough.
+    ktdbSetAnnoXData(text, true);
+    EXPECT_FALSE(pe->annotative(text));
 }

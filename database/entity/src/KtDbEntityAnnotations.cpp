@@ -2,22 +2,37 @@
 // layers they are put on.
 
 #include "KtDbAnnotationScale.h"
+#include "KtDbAnnotativeObjectPE.h"
 #include "KtDbAnnotativeSave.h"
+#include "KtDbBlockBegin.h"
+#include "KtDbBlockEnd.h"
+#include "KtDbBlockReference.h"
+#include "KtDbBlockTable.h"
+#include "KtDbBlockTableRecord.h"
 #include "KtDbDatabase.h"
 #include "KtDbDictionary.h"
 #include "KtDbEntity.h"
 #include "KtDbEntityImp.h"
 #include "KtDbFilesUtil.h"
+#include "KtDbImpDatabase.h"
 #include "KtDbImpXrecord.h"
 #include "KtDbLayerTable.h"
 #include "KtDbLayerTableRecord.h"
+#include "KtDbMText.h"
+#include "KtDbObjectContext.h"
+#include "KtDbObjectContextData.h"
+#include "KtDbObjectContextDataManager.h"
+#include "KtDbObjectIterator.h"
 #include "KtDbOpenObjectAs.h"
 #include "KtDbScale.h"
+#include "KtDbSystemInternals.h"
 #include "KtDbXrecord.h"
+#include "KtGePoint3d.h"
 #include "KtString.h"
 #include "TavoResBuf.h"
 
 #include <cwchar>
+#include <memory>
 #include <string>
 
 namespace {
@@ -101,7 +116,11 @@ void setAcadAnnotativeDecompositionXdata(KtDbObject *object, const wchar_t *appl
     (void)ktutRelRb(chain);
 }
 
-void ktdbSetAnnotationLayer(KtDbEntity *entity, KtDbObjectId scaleId)
+namespace {
+
+// ktdbSetAnnotationLayer; with saving, the layers made and renamed are noted there so that
+// the drawing gets rid of them once the file is written.
+void annoSetLayer(KtDbEntity *entity, KtDbObjectId scaleId, KtDbImpDatabase *saving)
 {
     KtDbDatabase *db = entity ? entity->database() : nullptr;
     KtDbLayerTable *table = nullptr;
@@ -150,6 +169,8 @@ void ktdbSetAnnotationLayer(KtDbEntity *entity, KtDbObjectId scaleId)
         } else {
             KtDbLayerTableRecord *other = nullptr;
             if (ktdbOpenObjectAs(id, other, KtDb::kForWrite) == Tavo::eOk) {
+                if (saving != nullptr)
+                    saving->addRenamedForAnnotativeSave(id, plain);
                 (void)other->setName(annoLayerName(layerName.kwszPtr(), s, 1).kwszPtr());
                 (void)other->close();
             }
@@ -172,8 +193,14 @@ void ktdbSetAnnotationLayer(KtDbEntity *entity, KtDbObjectId scaleId)
         return;
     }
     (void)table->close();
+    if (saving != nullptr)
+        saving->addMadeForAnnotativeSave(target);
     (void)entity->setLayer(target, false);
     if (KtDbXrecord *xrecord = createXrecord(made, kAnnoScaleInfoKey)) {
+        if (saving != nullptr) {
+            saving->addMadeForAnnotativeSave(made->extensionDictionary());
+            saving->addMadeForAnnotativeSave(xrecord->objectId());
+        }
         long long scaleName[2] = {0, 0};
         long long layerNameWords[2] = {0, 0};
         (void)ktdbGetHqsName(scaleName, scaleId);
@@ -189,15 +216,351 @@ void ktdbSetAnnotationLayer(KtDbEntity *entity, KtDbObjectId scaleId)
     (void)made->close();
 }
 
+} // namespace
+
+void ktdbSetAnnotationLayer(KtDbEntity *entity, KtDbObjectId scaleId)
+{
+    annoSetLayer(entity, scaleId, nullptr);
+}
+
+// ---- Annotative entities ----------------------------------------------------------------------
+
+namespace {
+
+constexpr const wchar_t *kAnnoScalesName = L"ACDB_ANNOTATIONSCALES";
+constexpr const wchar_t *kAnnoApplication = L"AcadAnnotative";
+constexpr const wchar_t *kAnnoMTextDecomposition = L"AcadAnnotativeMTextDecomposition";
+
+KtDbEntityImp *annoEntityImp(KtDbObject *object)
+{
+    KtDbImpObject *imp = object ? KtDbSystemInternals::getImpObject(object) : nullptr;
+    return imp && imp->isAnEntity() ? static_cast<KtDbEntityImp *>(imp) : nullptr;
+}
+
+// The SCALE object of a record's context; null when it has none.
+KtDbObjectId annoScaleOf(const KtDbObjectContextData *data)
+{
+    const auto *scale = data ? KtDbAnnotationScale::cast(data->context()) : nullptr;
+    return scale ? scale->scaleId() : KtDbObjectId();
+}
+
+// Removes the data of application from object (open for write).
+void annoDropXData(KtDbObject *object, const wchar_t *application)
+{
+    resbuf *bare = ktutBuildList(1001, application, RB_NONE);
+    if (bare != nullptr)
+        (void)object->setXData(bare);
+    (void)ktutRelRb(bare);
+}
+
+// A plain copy of entity that is not in a database: no extension dictionary, no
+// "AcadAnnotative" data and no per-scale records.
+KtDbEntity *annoPlainCopy(const KtDbEntity *entity)
+{
+    KtDbEntity *copy = KtDbEntity::cast(entity->clone());
+    if (copy == nullptr)
+        return nullptr;
+    if (KtDbEntityImp *imp = annoEntityImp(copy)) {
+        (void)imp->setExtensionDictionary(KtDbObjectId());
+        imp->createContextDataManager();
+    }
+    annoDropXData(copy, kAnnoApplication);
+    return copy;
+}
+
+// Gives the stand-in at away (closed, in entity's database) entity's place for the file being
+// written: the two swap ids, and entity, away from its place now, is erased until the save hands
+// the place back. False when the ids could not be swapped; the stand-in then goes after the save.
+bool annoTakePlace(KtDbEntity *entity, KtDbObjectId away, KtDbImpDatabase *saving,
+                   KtDb::KtDbDwgVersion version)
+{
+    const KtDbObjectId home = entity->objectId();
+    if (entity->swapIdWith(away, false, false) != Tavo::eOk) {
+        saving->addMadeForAnnotativeSave(away);
+        return false;
+    }
+    (void)entity->erase(true);
+    saving->keepAnnotativeStandIn(home, away);
+    saving->addToRecompose(home);
+    // The stand-in is prepared for the version as every entity of the drawing is.
+    KtDbObject *placed = nullptr;
+    if (ktdbOpenKtDbObject(placed, home, KtDb::kForWrite) == Tavo::eOk) {
+        KtDbObject *replaceObj = nullptr;
+        KtDbObjectId replaceId;
+        bool exchange = false;
+        (void)placed->decomposeForSave(version, replaceObj, replaceId, exchange);
+        (void)placed->close();
+    }
+    return true;
+}
+
+} // namespace
+
+KtDbObjectContextDataManager *KtDbEntityImp::contextDataManager() const
+{
+    return m_pContextDataManager.get();
+}
+
+void KtDbEntityImp::createContextDataManager()
+{
+    m_pContextDataManager = std::make_unique<KtDbObjectContextDataManager>();
+}
+
+bool KtDbEntityImp::isAnnotative() const
+{
+    if (!m_pContextDataManager || m_pContextDataManager->subManagers().empty())
+        return false;
+    const KtDbContextDataSubManager *scales =
+            m_pContextDataManager->getSubManager(KtString(kAnnoScalesName));
+    return scales != nullptr && scales->getDataCount() > 0 && isAnnotativeByXdata();
+}
+
+KtDbObjectContextData *KtDbEntityImp::getCurrentContextData(const KtDbObject *object) const
+{
+    KtDbDatabase *db = database();
+    const KtString name(kAnnoScalesName);
+    const KtDbContextDataSubManager *scales =
+            m_pContextDataManager ? m_pContextDataManager->getSubManager(name) : nullptr;
+    if (db == nullptr || scales == nullptr || scales->getDataCount() == 0)
+        return nullptr;
+    KtDbObjectContextManager *contexts = db->objectContextManager();
+    KtDbObjectContextCollection *collection =
+            contexts ? contexts->contextCollection(name) : nullptr;
+    if (collection == nullptr)
+        return nullptr;
+    if (KtDbObjectContext *current = collection->currentContext(object))
+        if (KtDbObjectContextData *data = scales->getContextData(*current))
+            return data;
+    return scales->getDefaultContextData();
+}
+
+void KtDbEntityImp::copyFromContextData(KtDbObject *, KtDbObjectContextData *,
+                                        KtDbObjectContextData *)
+{}
+
+void KtDbEntityImp::decomposeAnnotativeAttributes(KtDbBlockReference *reference,
+                                                  KtDbObjectContextData *data)
+{
+    KtDbEntityImp *imp = annoEntityImp(reference);
+    if (imp == nullptr || data == nullptr || data->context() == nullptr)
+        return;
+    const KtString name(kAnnoScalesName);
+    const KtDbObjectContext &context = *data->context();
+    if (KtDbContextDataSubManager *scales =
+                imp->m_pContextDataManager ? imp->m_pContextDataManager->getSubManager(name)
+                                           : nullptr) {
+        // The reference keeps a copy of data alone.
+        auto *copy = KtDbObjectContextData::cast(data->clone());
+        scales->removeAllContextData(true);
+        if (copy != nullptr) {
+            copy->setIsDefault(true);
+            scales->addContextData(copy);
+        }
+    }
+    std::unique_ptr<KtDbObjectIterator> attributes(reference->attributeIterator());
+    for (; attributes && !attributes->done(); attributes->step()) {
+        KtDbObject *attribute = nullptr;
+        if (ktdbOpenKtDbObject(attribute, attributes->objectId(), KtDb::kForWrite) != Tavo::eOk)
+            continue;
+        KtDbEntityImp *own = annoEntityImp(attribute);
+        KtDbContextDataSubManager *scales =
+                own && own->m_pContextDataManager ? own->m_pContextDataManager->getSubManager(name)
+                                                  : nullptr;
+        if (scales != nullptr && scales->setDefaultContext(context) == Tavo::eOk) {
+            scales->removeAllContextData(false);
+            own->copyFromContextData(attribute, scales->getDefaultContextData(), nullptr);
+        }
+        (void)attribute->close();
+    }
+}
+
 bool KtDbEntityImp::decomposeAnnotations(KtDbObject *object, int fileType,
                                          KtDb::KtDbDwgVersion version)
 {
     if (object == nullptr || object->objectId().isNull())
         return false;
+    const int target = static_cast<int>(version);
     // 2010 and later DWG files hold the annotation data themselves.
-    if (fileType == 0 && static_cast<int>(version) >= 29)
+    if (fileType == 0 && target >= 29)
         return false;
-    // The per-scale data lives in the object context data of the entity, which entities do
-    // not keep yet: nothing is turned into per-scale layers or blocks.
-    return false;
+    KtDbImpDatabase *saving = KtDbImpDatabase::of(database());
+    if (saving == nullptr)
+        return false;
+    // R12 files know no annotative objects: the mark goes for the file and comes back after.
+    if (target <= KtDb::kDwgAC1009) {
+        if (hasXData(kAnnoApplication)) {
+            saving->keepAnnotativeXData(objectId(), xData(kAnnoApplication));
+            annoDropXData(object, kAnnoApplication);
+            takeBackAfterSave();
+        }
+        return false;
+    }
+    if (fileType != 0 && target < 22)
+        return false;
+    const KtString name(kAnnoScalesName);
+    KtDbContextDataSubManager *scales =
+            m_pContextDataManager ? m_pContextDataManager->getSubManager(name) : nullptr;
+    auto *annotative = KtDbAnnotativeObjectPE::cast(object->queryX(KtDbAnnotativeObjectPE::desc()));
+    KtDbEntity *entity = KtDbEntity::cast(object);
+    if (scales == nullptr || scales->getDataCount() == 0 || annotative == nullptr
+        || !annotative->annotative(object) || entity == nullptr)
+        return false;
+    KtDbObjectContextPE *contexts = KtDbObjectContextPE::getObjectContextPE(object);
+    KtDbDatabase *db = database();
+    KtDbObjectContextManager *manager = db->objectContextManager();
+    KtDbObjectContextCollection *collection = manager ? manager->contextCollection(name) : nullptr;
+    KtDbObjectContext *current = collection ? collection->currentContext(object) : nullptr;
+    KtDbObjectContextData *defaultData =
+            contexts ? contexts->getDefaultContextData(object, name) : nullptr;
+    if (contexts == nullptr || defaultData == nullptr)
+        return false;
+
+    // The drawing keeps the annotative entity; the file gets a plain stand-in in its place.
+    if (scales->getDataCount() == 1) {
+        KtDbEntity *standIn = annoPlainCopy(entity);
+        if (standIn == nullptr)
+            return false;
+        KtDbObjectContextData *data =
+                current ? contexts->getContextData(object, *current) : nullptr;
+        if (data != nullptr)
+            annoEntityImp(standIn)->copyFromContextData(standIn, data, defaultData);
+        KtDbObjectId away;
+        if (db->addKtDbObject(away, standIn) != Tavo::eOk) {
+            delete standIn;
+            return false;
+        }
+        (void)standIn->setOwnerId(entity->ownerId());
+        annoSetLayer(standIn, annoScaleOf(data ? data : defaultData), saving);
+        (void)standIn->close();
+        (void)annoTakePlace(entity, away, saving, version);
+        return false;
+    }
+
+    // Several scales: an anonymous block of one copy per scale, each on the layer of its scale,
+    // and a reference to it in the entity's place.
+    KtDbBlockTable *blocks = nullptr;
+    if (db->getBlockTable(blocks, KtDb::kForWrite) != Tavo::eOk)
+        return false;
+    auto *block = new KtDbBlockTableRecord;
+    KtDbObjectId blockId;
+    if (block->setName(L"*U") != Tavo::eOk
+        || block->setBlockScaling(KtDbBlockTableRecord::kUniform) != Tavo::eOk
+        || blocks->add(blockId, block) != Tavo::eOk) {
+        delete block;
+        (void)blocks->close();
+        return false;
+    }
+    (void)blocks->close();
+    saving->addMadeForAnnotativeSave(blockId);
+    KtDbBlockBegin *begin = nullptr;
+    if (block->openBlockBegin(begin, KtDb::kForRead) == Tavo::eOk) {
+        saving->addMadeForAnnotativeSave(begin->objectId());
+        (void)begin->close();
+    }
+    KtDbBlockEnd *end = nullptr;
+    if (block->openBlockEnd(end, KtDb::kForRead) == Tavo::eOk) {
+        saving->addMadeForAnnotativeSave(end->objectId());
+        (void)end->close();
+    }
+    for (KtDbObjectContextDataIterator it(scales); !it.done(); it.next()) {
+        KtDbObjectContextData *data = it.contextData();
+        KtDbEntity *copy = annoPlainCopy(entity);
+        KtDbObjectId copyId;
+        if (copy == nullptr || block->appendKtDbEntity(copyId, copy) != Tavo::eOk) {
+            delete copy;
+            (void)block->close();
+            return false;
+        }
+        saving->addMadeForAnnotativeSave(copyId);
+        annoEntityImp(copy)->copyFromContextData(copy, data, defaultData);
+        if (auto *reference = KtDbBlockReference::cast(copy))
+            decomposeAnnotativeAttributes(reference, data);
+        annoSetLayer(copy, annoScaleOf(data), saving);
+        (void)copy->close();
+    }
+    (void)block->close();
+
+    auto *reference = new KtDbBlockReference(KtGePoint3d::kOrigin, blockId);
+    (void)reference->setPropertiesFrom(entity, false);
+    KtDbObjectId away;
+    if (db->addKtDbObject(away, reference) != Tavo::eOk) {
+        delete reference;
+        return false;
+    }
+    (void)reference->setOwnerId(entity->ownerId());
+    setAcadAnnotativeDecompositionXdata(reference, KtDbMText::cast(object) ? kAnnoMTextDecomposition
+                                                                           : kAnnoDecomposition);
+    (void)reference->close();
+    return annoTakePlace(entity, away, saving, version);
+}
+
+bool KtDbEntityImp::takeBackAnnotationsAfterSave()
+{
+    KtDbImpDatabase *saving = KtDbImpDatabase::of(database());
+    if (saving == nullptr || !saving->isTakingBackSave())
+        return false;
+    if (resbuf *kept = saving->takeAnnotativeXData(objectId())) {
+        (void)setXData(kept, false);
+        (void)ktutRelRb(kept);
+        return false;
+    }
+    const KtDbObjectId away = saving->takeAnnotativeStandIn(objectId());
+    KtDbObject *original = nullptr;
+    if (away.isNull() || ktdbOpenKtDbObject(original, away, KtDb::kForWrite, true) != Tavo::eOk)
+        return false;
+    (void)original->erase(false);
+    (void)original->close();
+    // The stand-in leaves the place it held for the file and goes.
+    if (facade()->swapIdWith(away, false, false) != Tavo::eOk) {
+        saving->addMadeForAnnotativeSave(away);
+        return false;
+    }
+    (void)facade()->erase(true);
+    return true;
+}
+
+void KtDbEntityImp::composeAnnotationsFromSavefidelityRepresentation(KtDbObject *object)
+{
+    if (m_pContextDataManager)
+        (void)m_pContextDataManager->updateFromExtensionDictionary(object);
+    const KtString name(kAnnoScalesName);
+    if (!m_layerId.isNull()) {
+        KtDbObject *layer = nullptr;
+        if (ktdbOpenKtDbObject(layer, m_layerId, KtDb::kForRead, true) != Tavo::eOk)
+            return;
+        const KtDbImpObject *layerImp = KtDbSystemInternals::getImpObject(layer);
+        const bool decomposed = layerImp != nullptr && layerImp->hasXData(kAnnoDecomposition);
+        const bool isLayer = KtDbLayerTableRecord::cast(layer) != nullptr;
+        (void)layer->close();
+        if (decomposed) {
+            KtDbObjectId source;
+            std::unique_ptr<KtDbAnnotationScale> scale(
+                    ktdbGetAnnotationScaleFromLayer(m_layerId, &source));
+            KtDbObjectContextPE *contexts = KtDbObjectContextPE::getObjectContextPE(object);
+            if (scale) {
+                if (contexts != nullptr && !contexts->hasContext(object, *scale)) {
+                    (void)contexts->addContext(object, *scale);
+                    auto *annotative = KtDbAnnotativeObjectPE::cast(
+                            object->queryX(KtDbAnnotativeObjectPE::desc()));
+                    if (annotative != nullptr)
+                        (void)annotative->setAnnotative(object, true);
+                }
+                if (!source.isNull())
+                    m_layerId = source;
+            } else if (m_layerId.isErased()) {
+                KtDbObject *erased = nullptr;
+                if (isLayer
+                    && ktdbOpenKtDbObject(erased, m_layerId, KtDb::kForWrite, true) == Tavo::eOk) {
+                    (void)erased->erase(false);
+                    (void)erased->close();
+                } else if (KtDbDatabase *db = database()) {
+                    m_layerId = db->layerZero();
+                }
+            }
+        }
+    }
+    KtDbContextDataSubManager *scales =
+            m_pContextDataManager ? m_pContextDataManager->getSubManager(name) : nullptr;
+    if (scales != nullptr)
+        copyFromContextData(object, scales->getDefaultContextData(), nullptr);
 }

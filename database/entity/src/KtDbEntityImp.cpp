@@ -13,6 +13,7 @@
 #include "KtDbHostApplicationServices.h"
 #include "KtDbImpDatabase.h"
 #include "KtDbObject.h"
+#include "KtDbObjectContextDataManager.h"
 #include "KtDbPlaceHolder.h"
 #include "KtDbSymbolTable.h"
 #include "KtDbSystemInternals.h"

@@ -8,6 +8,7 @@
 #include "KtDbDictionary.h"
 #include "KtDbEntityImp.h"
 #include "KtDbImpDatabase.h"
+#include "KtDbObjectContextDataManager.h"
 #include "KtDbOpenObjectAs.h"
 #include "TavoResBuf.h"
 
@@ -185,6 +186,10 @@ Tavo::ErrorStatus KtDbEntityImp::decomposeForSave(KtDb::KtDbDwgVersion version,
 Tavo::ErrorStatus KtDbEntityImp::composeForLoad(KtDbObject *object, int fileType,
                                                 KtDb::KtDbDwgVersion version)
 {
+    // A stand-in that held an annotative entity's place in the file just written gives it
+    // back and goes.
+    if (takeBackAnnotationsAfterSave())
+        return Tavo::eOk;
     const Tavo::ErrorStatus es = KtDbImpObject::composeForLoad(object, fileType, version);
     if (es != Tavo::eOk)
         return es;
@@ -198,8 +203,10 @@ Tavo::ErrorStatus KtDbEntityImp::composeForLoad(KtDbObject *object, int fileType
         }
     }
     resbuf *acad = xData(L"ACAD");
-    if (acad == nullptr)
+    if (acad == nullptr) {
+        composeContextData(object);
         return Tavo::eOk;
+    }
     bool changed = false;
 
     if (resbuf *before = entRtBeforeMarker(acad, L"RTLwPs")) {
@@ -292,8 +299,21 @@ Tavo::ErrorStatus KtDbEntityImp::composeForLoad(KtDbObject *object, int fileType
     if (changed)
         (void)setXData(acad, false);
     (void)ktutRelRb(acad);
-    // The object context data of the entity reloads itself once entities keep any.
+    composeContextData(object);
     return Tavo::eOk;
+}
+
+void KtDbEntityImp::composeContextData(KtDbObject *object)
+{
+    if (!m_pContextDataManager)
+        return;
+    // A drawing being read may hold the entity on the layer of one of its scales; after a save
+    // the records are only read again.
+    const KtDbImpDatabase *db = KtDbImpDatabase::of(database());
+    if (db != nullptr && !db->isTakingBackSave())
+        composeAnnotationsFromSavefidelityRepresentation(object);
+    else
+        (void)m_pContextDataManager->updateFromExtensionDictionary(object);
 }
 
 void KtDbEntityImp::restoreBookColor(const wchar_t *key, unsigned int word)

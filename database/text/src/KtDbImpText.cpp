@@ -80,16 +80,12 @@ double angleToRadian(double degrees)
     return degrees * kTextPi / 180.0;
 }
 
-KtDbImpText::KtDbImpText(KtDbText *facade)
-    : KtDbTextObjBaseImp(facade), m_pContextDataManager(new KtDbObjectContextDataManager)
-{}
+KtDbImpText::KtDbImpText(KtDbText *facade) : KtDbTextObjBaseImp(facade)
+{
+    createContextDataManager();
+}
 
 KtDbImpText::~KtDbImpText() = default;
-
-KtDbObjectContextDataManager *KtDbImpText::contextDataManager() const
-{
-    return m_pContextDataManager.get();
-}
 
 // ---------------------------------------------------------------------------------------------
 // Points.

@@ -635,6 +635,9 @@ Tavo::ErrorStatus KtDbImpText::decomposeForSave(KtDb::KtDbDwgVersion version,
         return es;
     if (objectId().isNull())
         return Tavo::eNoDatabase;
+    // An annotative text that a plain one stands in for is not in the file.
+    if (isErased())
+        return Tavo::eOk;
     if (static_cast<int>(version) >= kTextFilingStrikeFrom
         || std::wcsstr(m_text.kwszPtr(), L"%%K") == nullptr)
         return Tavo::eOk;

@@ -1,0 +1,459 @@
+// Annotative entities in files of versions that cannot hold their per-scale data: what the file
+// holds in their place, and the drawing they are saved from.
+
+#include "KtDbAnnotativeSave.h"
+
+#include "KtDbAnnotationScale.h"
+#include "KtDbAnnotativeObjectPE.h"
+#include "KtDbBlockReference.h"
+#include "KtDbBlockTable.h"
+#include "KtDbBlockTableRecord.h"
+#include "KtDbEntityImp.h"
+#include "KtDbLayerTable.h"
+#include "KtDbLayerTableRecord.h"
+#include "KtDbObjectContext.h"
+#include "KtDbObjectContextData.h"
+#include "KtDbOpenObjectAs.h"
+#include "KtDbSymbolTable.h"
+#include "KtDbText.h"
+#include "PvDbDwgClasses.h"
+#include "PvEntityTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+#include <string>
+#include <unistd.h>
+#include <utility>
+#include <vector>
+
+namespace {
+
+using AnnoSaveGroups = std::vector<std::pair<int, std::string>>;
+
+// The records of a DXF text file section by section: each record from its 0 group on.
+struct AnnoSaveFile
+{
+    std::vector<AnnoSaveGroups> entities;
+    // Block name and the records between its BLOCK and ENDBLK.
+    std::vector<std::pair<std::string, std::vector<AnnoSaveGroups>>> blocks;
+    std::vector<std::string> layers;
+};
+
+std::string annoSaveTrim(const std::string &text)
+{
+    const std::size_t first = text.find_first_not_of(" \t\r");
+    const std::size_t last = text.find_last_not_of(" \t\r");
+    return first == std::string::npos ? std::string() : text.substr(first, last - first + 1);
+}
+
+std::string annoSaveValue(const AnnoSaveGroups &record, int code)
+{
+    for (const auto &group : record)
+        if (group.first == code)
+            return group.second;
+    return {};
+}
+
+AnnoSaveFile annoSaveRead(const std::string &path)
+{
+    std::ifstream in(path);
+    AnnoSaveFile file;
+    std::vector<AnnoSaveGroups> records;
+    std::string codeLine;
+    std::string valueLine;
+    while (std::getline(in, codeLine) && std::getline(in, valueLine)) {
+        const int code = std::atoi(annoSaveTrim(codeLine).c_str());
+        if (code == 0 || records.empty())
+            records.emplace_back();
+        records.back().emplace_back(code, annoSaveTrim(valueLine));
+    }
+    std::string section;
+    for (const AnnoSaveGroups &record : records) {
+        const std::string &kind = record.front().second;
+        if (kind == "SECTION") {
+            section = annoSaveValue(record, 2);
+        } else if (section == "ENTITIES" && kind != "ENDSEC") {
+            file.entities.push_back(record);
+        } else if (section == "BLOCKS" && kind == "BLOCK") {
+            file.blocks.emplace_back(annoSaveValue(record, 2), std::vector<AnnoSaveGroups>());
+        } else if (section == "BLOCKS" && kind != "ENDBLK" && kind != "ENDSEC"
+                   && !file.blocks.empty()) {
+            file.blocks.back().second.push_back(record);
+        } else if (section == "TABLES" && kind == "LAYER" && annoSaveValue(record, 2) != "LAYER") {
+            file.layers.push_back(annoSaveValue(record, 2));
+        }
+    }
+    return file;
+}
+
+// A default drawing with an annotative text on layer "0" in model space.
+class KtDbAnnotativeSaveTest : public PvEntityDatabaseTest
+{
+protected:
+    KtDbAnnotativeSaveTest() : PvEntityDatabaseTest(true) {}
+
+    void SetUp() override
+    {
+        PvEntityDatabaseTest::SetUp();
+        ktdbRxInitDwgClasses();
+        KtDbAnnotativeObjectPEImp::addExtensions();
+        ASSERT_FALSE(KtDbImpDatabase::of(db.get())->scaleListDictionaryId(true).isNull());
+        KtDbBlockTableRecord *model = nullptr;
+        ASSERT_EQ(ktdbOpenObjectAs(db->currentSpaceId(), model, KtDb::kForWrite), Tavo::eOk);
+        auto *text = new KtDbText(KtGePoint3d(2, 3, 0), L"Annotated", KtDbObjectId::kNull, 2.5);
+        ASSERT_EQ(model->appendKtDbEntity(textId, text), Tavo::eOk);
+        ASSERT_EQ(model->close(), Tavo::eOk);
+        auto *annotative = KtDbAnnotativeObjectPE::cast(
+                KtDbText::desc()->queryX(KtDbAnnotativeObjectPE::desc()));
+        ASSERT_NE(annotative, nullptr);
+        ASSERT_EQ(annotative->setAnnotative(text, true), Tavo::eOk);
+        ASSERT_EQ(text->close(), Tavo::eOk);
+    }
+
+    void TearDown() override
+    {
+        for (const std::string &path : m_paths)
+            std::remove(path.c_str());
+        PvEntityDatabaseTest::TearDown();
+    }
+
+    KtDbObjectContext *scaleNamed(const wchar_t *name) const
+    {
+        KtDbObjectContextManager *manager = db->objectContextManager();
+        KtDbObjectContextCollection *scales =
+                manager ? manager->contextCollection(KtString(L"ACDB_ANNOTATIONSCALES")) : nullptr;
+        return scales ? scales->getContext(KtString(name)) : nullptr;
+    }
+
+    // Adds (or with add false removes) the scale of that name to the text.
+    void changeScale(const wchar_t *name, bool add)
+    {
+        KtDbObjectContext *scale = scaleNamed(name);
+        ASSERT_NE(scale, nullptr) << name;
+        KtDbText *text = nullptr;
+        ASSERT_EQ(ktdbOpenObjectAs(textId, text, KtDb::kForWrite), Tavo::eOk);
+        KtDbObjectContextPE *contexts = KtDbObjectContextPE::getObjectContextPE(text);
+        ASSERT_NE(contexts, nullptr);
+        EXPECT_EQ(add ? contexts->addContext(text, *scale) : contexts->removeContext(text, *scale),
+                  Tavo::eOk);
+        ASSERT_EQ(text->close(), Tavo::eOk);
+    }
+
+    std::string tempPath(const std::string &name)
+    {
+        const char *dir = std::getenv("TMPDIR");
+        const std::string path = std::string(dir && *dir ? dir : "/tmp") + "/pvannosave_"
+                                 + std::to_string(getpid()) + "_" + name;
+        m_paths.push_back(path);
+        return path;
+    }
+
+    // What a save must leave as it was: the text itself and the names of the layers and blocks.
+    struct Drawing
+    {
+        KtDbObjectId layer;
+        std::wstring string;
+        KtGePoint3d position;
+        double height = 0.0;
+        bool annotative = false;
+        std::vector<std::wstring> scales;
+        std::vector<std::wstring> layers;
+        std::vector<std::wstring> blocks;
+        KtDbHandle handseed;
+
+        bool operator==(const Drawing &other) const
+        {
+            return layer == other.layer && string == other.string && position == other.position
+                   && height == other.height && annotative == other.annotative
+                   && scales == other.scales && layers == other.layers && blocks == other.blocks
+                   && handseed == other.handseed;
+        }
+    };
+
+    static std::vector<std::wstring> recordNames(KtDbSymbolTable *table)
+    {
+        std::vector<std::wstring> names;
+        KtDbSymbolTableIterator *it = nullptr;
+        (void)table->newIterator(it);
+        for (; it && !it->done(); it->step()) {
+            KtDbSymbolTableRecord *record = nullptr;
+            if (it->getRecord(record, KtDb::kForRead) != Tavo::eOk)
+                continue;
+            const wchar_t *name = nullptr;
+            (void)record->getName(name);
+            names.push_back(name ? name : L"");
+            (void)record->close();
+        }
+        delete it;
+        (void)table->close();
+        return names;
+    }
+
+    Drawing drawing() const
+    {
+        Drawing now;
+        KtDbText *text = nullptr;
+        EXPECT_EQ(ktdbOpenObjectAs(textId, text, KtDb::kForRead), Tavo::eOk);
+        if (text == nullptr)
+            return now;
+        now.layer = text->layerId();
+        now.string = text->textString() ? text->textString() : L"";
+        now.position = text->position();
+        now.height = text->height();
+        auto *annotative =
+                KtDbAnnotativeObjectPE::cast(text->queryX(KtDbAnnotativeObjectPE::desc()));
+        now.annotative = annotative && annotative->annotative(text);
+        KtArray<KtDbObjectContextData *> data;
+        KtDbObjectContextPE *contexts = KtDbObjectContextPE::getObjectContextPE(text);
+        if (contexts
+            && contexts->getContextDataList(text, KtString(L"ACDB_ANNOTATIONSCALES"), data)
+                       == Tavo::eOk)
+            for (int i = 0; i < data.length(); ++i) {
+                KtString name;
+                if (data[i]->context())
+                    (void)data[i]->context()->getName(name);
+                now.scales.push_back(name.kwszPtr());
+            }
+        (void)text->close();
+        KtDbSymbolTable *table = nullptr;
+        if (db->getLayerTable(table, KtDb::kForRead) == Tavo::eOk)
+            now.layers = recordNames(table);
+        if (db->getBlockTable(table, KtDb::kForRead) == Tavo::eOk)
+            now.blocks = recordNames(table);
+        now.handseed = KtDbSystemInternals::getImpDatabase(db.get())->headerVar().handseed();
+        return now;
+    }
+
+    KtDbObjectId textId;
+
+    friend void PrintTo(const Drawing &drawing, std::ostream *out)
+    {
+        *out << "layer " << drawing.layer.handle().value() << " height " << drawing.height
+             << (drawing.annotative ? " annotative" : " plain") << " scales "
+             << drawing.scales.size() << " layers";
+        for (const std::wstring &name : drawing.layers)
+            *out << " '" << std::string(name.begin(), name.end()) << "'";
+        *out << " blocks";
+        for (const std::wstring &name : drawing.blocks)
+            *out << " '" << std::string(name.begin(), name.end()) << "'";
+        *out << " handseed " << drawing.handseed.value();
+    }
+
+private:
+    std::vector<std::string> m_paths;
+};
+
+} // namespace
+
+TEST_F(KtDbAnnotativeSaveTest, TheTextIsAnnotativeWithItsScalesAndTheCurrentOneAnswers)
+{
+    changeScale(L"1:2", true);
+    const Drawing now = drawing();
+    EXPECT_TRUE(now.annotative);
+    EXPECT_EQ(now.scales.size(), 2u);
+    KtDbText *text = nullptr;
+    ASSERT_EQ(ktdbOpenObjectAs(textId, text, KtDb::kForRead), Tavo::eOk);
+    auto *imp = static_cast<KtDbEntityImp *>(KtDbSystemInternals::getImpObject(text));
+    // The drawing's current scale is 1:1.
+    KtDbObjectContextData *current = imp->getCurrentContextData(text);
+    ASSERT_NE(current, nullptr);
+    KtString name;
+    ASSERT_NE(current->context(), nullptr);
+    (void)current->context()->getName(name);
+    EXPECT_EQ(std::wstring(name.kwszPtr()), L"1:1");
+    EXPECT_TRUE(imp->isAnnotative());
+    ASSERT_EQ(text->close(), Tavo::eOk);
+
+    // The mark alone does not make an entity annotative, nor records without the mark.
+    ASSERT_EQ(ktdbOpenObjectAs(textId, text, KtDb::kForWrite), Tavo::eOk);
+    ktdbSetAnnoXData(text, false);
+    EXPECT_FALSE(imp->isAnnotative());
+    ktdbSetAnnoXData(text, true);
+    EXPECT_TRUE(imp->isAnnotative());
+    imp->createContextDataManager();
+    EXPECT_FALSE(imp->isAnnotative());
+    EXPECT_EQ(imp->getCurrentContextData(text), nullptr);
+    ASSERT_EQ(text->close(), Tavo::eOk);
+}
+
+TEST_F(KtDbAnnotativeSaveTest, TwoScalesGoIntoAnAnonymousBlockOfOneTextPerScaleLayer)
+{
+    changeScale(L"1:2", true);
+    const Drawing before = drawing();
+    ASSERT_EQ(before.scales.size(), 2u);
+    const std::string path = tempPath("two.dxf");
+    ASSERT_EQ(db->dxfOut(std::wstring(path.begin(), path.end()).c_str(), 16, KtDb::kDwgAC1021),
+              Tavo::eOk);
+    EXPECT_EQ(drawing(), before);
+
+    const AnnoSaveFile file = annoSaveRead(path);
+    std::vector<AnnoSaveGroups> texts;
+    std::string insertName;
+    for (const AnnoSaveGroups &record : file.entities) {
+        EXPECT_NE(record.front().second, "TEXT");
+        if (record.front().second == "INSERT") {
+            insertName = annoSaveValue(record, 2);
+            EXPECT_EQ(annoSaveValue(record, 8), "0");
+            EXPECT_NE(std::find(record.begin(), record.end(),
+                                std::make_pair(1001, std::string("AcadAnnotativeDecomposition"))),
+                      record.end());
+        }
+    }
+    ASSERT_EQ(insertName.rfind("*U", 0), 0u) << insertName;
+    for (const auto &block : file.blocks)
+        if (block.first == insertName)
+            texts = block.second;
+    ASSERT_EQ(texts.size(), 2u);
+    EXPECT_EQ(annoSaveValue(texts[0], 0), "TEXT");
+    EXPECT_EQ(annoSaveValue(texts[1], 0), "TEXT");
+    std::vector<std::string> layers = {annoSaveValue(texts[0], 8), annoSaveValue(texts[1], 8)};
+    std::sort(layers.begin(), layers.end());
+    EXPECT_EQ(layers, (std::vector<std::string>{"0 @ 1", "0 @ 2"}));
+    for (const AnnoSaveGroups &text : texts) {
+        EXPECT_EQ(annoSaveValue(text, 1), "Annotated");
+        // The 1:2 copy is twice the size of the 1:1 one.
+        const double height = std::atof(annoSaveValue(text, 40).c_str());
+        EXPECT_DOUBLE_EQ(height, annoSaveValue(text, 8) == "0 @ 2" ? 5.0 : 2.5);
+    }
+    EXPECT_NE(std::find(file.layers.begin(), file.layers.end(), "0 @ 2"), file.layers.end());
+
+    // Read back, the block's texts stand on the layer they came from, annotative again.
+    KtDbDatabase read(false, true);
+    ASSERT_EQ(read.dxfIn(std::wstring(path.begin(), path.end()).c_str()), Tavo::eOk);
+    KtDbBlockTable *blocks = nullptr;
+    ASSERT_EQ(read.getBlockTable(blocks, KtDb::kForRead), Tavo::eOk);
+    KtDbBlockTableRecord *block = nullptr;
+    ASSERT_EQ(blocks->getAt(std::wstring(insertName.begin(), insertName.end()).c_str(), block,
+                            KtDb::kForRead),
+              Tavo::eOk);
+    (void)blocks->close();
+    KtDbBlockTableRecordIterator *it = nullptr;
+    ASSERT_EQ(block->newIterator(it), Tavo::eOk);
+    int count = 0;
+    for (; !it->done(); it->step()) {
+        KtDbEntity *entity = nullptr;
+        ASSERT_EQ(it->getEntity(entity, KtDb::kForRead), Tavo::eOk);
+        EXPECT_EQ(entity->layerId(), read.layerZero());
+        EXPECT_TRUE(entity->isAnnotativeByXdata());
+        (void)entity->close();
+        ++count;
+    }
+    delete it;
+    (void)block->close();
+    EXPECT_EQ(count, 2);
+}
+
+TEST_F(KtDbAnnotativeSaveTest, OneScaleGivesAPlainTextOnTheLayerOfTheScale)
+{
+    changeScale(L"1:2", true);
+    changeScale(L"1:1", false);
+    const Drawing before = drawing();
+    ASSERT_EQ(before.scales, std::vector<std::wstring>{L"1:2"});
+    ASSERT_TRUE(before.annotative);
+    const std::string path = tempPath("one.dxf");
+    ASSERT_EQ(db->dxfOut(std::wstring(path.begin(), path.end()).c_str(), 16, KtDb::kDwgAC1021),
+              Tavo::eOk);
+    EXPECT_EQ(drawing(), before);
+
+    const AnnoSaveFile file = annoSaveRead(path);
+    int texts = 0;
+    for (const AnnoSaveGroups &record : file.entities) {
+        EXPECT_NE(record.front().second, "INSERT");
+        if (record.front().second != "TEXT")
+            continue;
+        ++texts;
+        EXPECT_EQ(annoSaveValue(record, 8), "0 @ 2");
+        EXPECT_EQ(annoSaveValue(record, 1), "Annotated");
+        EXPECT_EQ(std::find(record.begin(), record.end(),
+                            std::make_pair(1001, std::string("AcadAnnotative"))),
+                  record.end());
+    }
+    EXPECT_EQ(texts, 1);
+    for (const auto &block : file.blocks)
+        EXPECT_NE(block.first.rfind("*U", 0), 0u) << block.first;
+
+    // Saved again, the file is the same: the first save left nothing behind.
+    const std::string again = tempPath("again.dxf");
+    ASSERT_EQ(db->dxfOut(std::wstring(again.begin(), again.end()).c_str(), 16, KtDb::kDwgAC1021),
+              Tavo::eOk);
+    EXPECT_EQ(drawing(), before);
+    const AnnoSaveFile second = annoSaveRead(again);
+    EXPECT_EQ(second.layers, file.layers);
+    EXPECT_EQ(second.entities.size(), file.entities.size());
+
+    // Read back, the text is annotative on its own layer again.
+    KtDbDatabase read(false, true);
+    ASSERT_EQ(read.dxfIn(std::wstring(path.begin(), path.end()).c_str()), Tavo::eOk);
+    KtDbBlockTableRecord *model = nullptr;
+    KtDbBlockTable *blocks = nullptr;
+    ASSERT_EQ(read.getBlockTable(blocks, KtDb::kForRead), Tavo::eOk);
+    ASSERT_EQ(blocks->getAt(L"*Model_Space", model, KtDb::kForRead), Tavo::eOk);
+    (void)blocks->close();
+    KtDbBlockTableRecordIterator *it = nullptr;
+    ASSERT_EQ(model->newIterator(it), Tavo::eOk);
+    int found = 0;
+    for (; !it->done(); it->step()) {
+        KtDbEntity *entity = nullptr;
+        ASSERT_EQ(it->getEntity(entity, KtDb::kForRead), Tavo::eOk);
+        if (KtDbText::cast(entity)) {
+            ++found;
+            EXPECT_EQ(entity->layerId(), read.layerZero());
+            EXPECT_TRUE(entity->isAnnotativeByXdata());
+        }
+        (void)entity->close();
+    }
+    delete it;
+    (void)model->close();
+    EXPECT_EQ(found, 1);
+}
+
+TEST_F(KtDbAnnotativeSaveTest, FilesThatHoldTheDataOrNoneOfItDecomposeNothing)
+{
+    changeScale(L"1:2", true);
+    const Drawing before = drawing();
+    // A 2010 DWG file holds the per-scale data itself.
+    KtDbText *text = nullptr;
+    ASSERT_EQ(ktdbOpenObjectAs(textId, text, KtDb::kForWrite), Tavo::eOk);
+    auto *imp = static_cast<KtDbEntityImp *>(KtDbSystemInternals::getImpObject(text));
+    EXPECT_FALSE(imp->decomposeAnnotations(text, 0, KtDb::kDwgAC1024));
+    EXPECT_FALSE(imp->decomposeAnnotations(text, 0, KtDb::kDwgAC1027));
+    // A DXF file older than 2000 is not decomposed either.
+    EXPECT_FALSE(imp->decomposeAnnotations(text, 1, KtDb::kDwgAC1014));
+    ASSERT_EQ(text->close(), Tavo::eOk);
+    EXPECT_EQ(drawing(), before);
+
+    const struct
+    {
+        const char *name;
+        bool dxf;
+        KtDb::KtDbDwgVersion version;
+    } cases[] = {{"2010.dwg", false, KtDb::kDwgAC1024}, {"r12.dxf", true, KtDb::kDwgAC1009}};
+
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string path = tempPath(c.name);
+        const std::wstring wide(path.begin(), path.end());
+        // A test drawing's 2010 DWG save may be refused by the writer; it changes nothing
+        // either way.
+        const Tavo::ErrorStatus es = c.dxf ? db->dxfOut(wide.c_str(), 16, c.version)
+                                           : db->saveAs(wide.c_str(), false, c.version);
+        if (c.dxf)
+            EXPECT_EQ(es, Tavo::eOk);
+        EXPECT_EQ(drawing(), before);
+        if (c.dxf) {
+            std::ifstream in(path, std::ios::binary);
+            const std::string bytes((std::istreambuf_iterator<char>(in)),
+                                    std::istreambuf_iterator<char>());
+            // R12 knows no annotative data: the mark is left out of the file.
+            EXPECT_EQ(bytes.find("0 @ 2"), std::string::npos);
+            EXPECT_EQ(bytes.find("AcadAnnotative"), std::string::npos);
+            EXPECT_NE(bytes.find("Annotated"), std::string::npos);
+        }
+    }
+}
