@@ -203,7 +203,7 @@ protected:
         if (text == nullptr)
             return now;
         now.layer = text->layerId();
-        now.string = text->textString() ? text->textString() : L"";
+        now.string = text->textStringConst() ? text->textStringConst() : L"";
         now.position = text->position();
         now.height = text->height();
         auto *annotative =
