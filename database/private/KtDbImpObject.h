@@ -275,6 +275,11 @@ public:
     /// the dictionary's or the swap's error, else the status of opening the source's owner.
     virtual Tavo::ErrorStatus appendToOwner(KtDbIdPair &pair, KtDbObject *owner,
                                             KtDbIdMapping &idMap);
+    /// The dictionary owner a clone joins and the database it joins in (the mapping's destination,
+    /// else the owner's); eInvalidOwnerObject without a dictionary owner, eNoDatabase without one.
+    static Tavo::ErrorStatus appendOwnerDictionary(KtDbObject *owner, const KtDbIdMapping &idMap,
+                                                   KtDbDatabase *&destDb,
+                                                   KtDbDictionary *&dictionary);
     virtual bool hasXData(const wchar_t *regappName) const;
     virtual unsigned short classId4DwgOut(KtDb::KtDbDwgVersion version) const;
     virtual Tavo::ErrorStatus xlateObjReferenceShip(const KtDbIdMapping &idMap, void *xlateFiler,

@@ -459,20 +459,32 @@ Tavo::ErrorStatus KtDbImpObject::mapToDestinationEntry(KtRxObject *owner, KtDbId
     return Tavo::eOk;
 }
 
-Tavo::ErrorStatus KtDbImpObject::appendToOwner(KtDbIdPair &pair, KtDbObject *owner,
-                                               KtDbIdMapping &idMap)
+Tavo::ErrorStatus KtDbImpObject::appendOwnerDictionary(KtDbObject *owner,
+                                                       const KtDbIdMapping &idMap,
+                                                       KtDbDatabase *&destDb,
+                                                       KtDbDictionary *&dictionary)
 {
+    destDb = nullptr;
+    dictionary = nullptr;
     if (!owner)
         return Tavo::eInvalidOwnerObject;
-    KtDbDatabase *destDb = nullptr;
     (void)idMap.destDb(destDb);
     if (!destDb)
         destDb = owner->database();
     if (!destDb)
         return Tavo::eNoDatabase;
-    KtDbDictionary *dictionary = KtDbDictionary::cast(owner);
-    if (!dictionary)
-        return Tavo::eInvalidOwnerObject;
+    dictionary = KtDbDictionary::cast(owner);
+    return dictionary ? Tavo::eOk : Tavo::eInvalidOwnerObject;
+}
+
+Tavo::ErrorStatus KtDbImpObject::appendToOwner(KtDbIdPair &pair, KtDbObject *owner,
+                                               KtDbIdMapping &idMap)
+{
+    KtDbDatabase *destDb = nullptr;
+    KtDbDictionary *dictionary = nullptr;
+    if (const Tavo::ErrorStatus es = appendOwnerDictionary(owner, idMap, destDb, dictionary);
+        es != Tavo::eOk)
+        return es;
     const KtDbObjectId formerOwner = m_ownerId;
     if (!formerOwner.isNull())
         (void)forceRemovePersistentReactor(formerOwner);

@@ -379,17 +379,11 @@ bool scaleExist(const KtString &name, const KtDbDictionary *dictionary, const Kt
 Tavo::ErrorStatus KtDbScaleImp::appendToOwner(KtDbIdPair &pair, KtDbObject *owner,
                                               KtDbIdMapping &idMap)
 {
-    if (!owner)
-        return Tavo::eInvalidOwnerObject;
     KtDbDatabase *destDb = nullptr;
-    (void)idMap.destDb(destDb);
-    if (!destDb)
-        destDb = owner->database();
-    if (!destDb)
-        return Tavo::eNoDatabase;
-    KtDbDictionary *dictionary = KtDbDictionary::cast(owner);
-    if (!dictionary)
-        return Tavo::eInvalidOwnerObject;
+    KtDbDictionary *dictionary = nullptr;
+    if (const Tavo::ErrorStatus es = appendOwnerDictionary(owner, idMap, destDb, dictionary);
+        es != Tavo::eOk)
+        return es;
     if (!ownerId().isNull())
         (void)forceRemovePersistentReactor(ownerId());
 

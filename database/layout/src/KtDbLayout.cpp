@@ -857,17 +857,11 @@ Tavo::ErrorStatus KtDbLayoutImp::wblockClone(KtRxObject *owner, KtDbObject *&clo
 Tavo::ErrorStatus KtDbLayoutImp::appendToOwner(KtDbIdPair &pair, KtDbObject *owner,
                                                KtDbIdMapping &idMap)
 {
-    if (!owner)
-        return Tavo::eInvalidOwnerObject;
     KtDbDatabase *destDb = nullptr;
-    (void)idMap.destDb(destDb);
-    if (!destDb)
-        destDb = owner->database();
-    if (!destDb)
-        return Tavo::eNoDatabase;
-    KtDbDictionary *dict = KtDbDictionary::cast(owner);
-    if (!dict)
-        return KtDbImpObject::appendToOwner(pair, owner, idMap);
+    KtDbDictionary *dict = nullptr;
+    if (const Tavo::ErrorStatus es = appendOwnerDictionary(owner, idMap, destDb, dict);
+        es != Tavo::eOk)
+        return es;
     (void)assertWriteEnabled(true, true);
     // The source's dictionary does not follow its layout into the destination.
     KtDbObject *source = nullptr;
