@@ -6,6 +6,7 @@
 
 #include "KtArray.h"
 #include "KtDbObjectId.h"
+#include "KtRxClass.h"
 #include "KtRxObject.h"
 #include "KtString.h"
 #include "PvDatabaseExport.h"
@@ -24,6 +25,8 @@ class PVDATABASE_EXPORT KtLyLayerFilter : public KtRxObject
 {
 public:
     KTRX_DECLARE_CLASS(KtLyLayerFilter)
+    /// The same registration with an application-name callback.
+    static KtRxClass *rxInit(AppNameChangeFuncPtr callback);
 
     KtLyLayerFilter();
     /// Deletes its nested filters.
@@ -109,6 +112,8 @@ class PVDATABASE_EXPORT KtLyLayerGroup : public KtLyLayerFilter
 {
 public:
     KTRX_DECLARE_CLASS(KtLyLayerGroup)
+    /// The same registration with an application-name callback.
+    static KtRxClass *rxInit(AppNameChangeFuncPtr callback);
     KtLyLayerGroup();
 
     bool isIdFilter() const override { return true; }

@@ -25,18 +25,51 @@
 #include <string>
 #include <vector>
 
+namespace {
+
+const wchar_t *const kLayerFilterClassName = L"AcLyLayerFilter";
+const wchar_t *const kLayerGroupClassName = L"AcLyLayerGroup";
+
+KtRxObject *lyMakeLayerFilterObject()
+{
+    return makeKtLyLayerFilter();
+}
+
+KtRxObject *lyMakeLayerGroupObject()
+{
+    return makeKtLyLayerGroup();
+}
+
+} // namespace
+
+KTRX_DEFINE_CLASS(KtLyLayerFilter, KtRxObject, kLayerFilterClassName, L"VuRuVuvuvu", 0, 0, 0,
+                  lyMakeLayerFilterObject, kLayerFilterClassName, L"")
 KTRX_DEFINE_CLASS(
-        KtLyLayerFilter, KtRxObject, L"AcLyLayerFilter", L"VuRuVuvuvu", 0, 0, 0,
-        []() -> KtRxObject * { return makeKtLyLayerFilter(); }, L"AcLyLayerFilter", L"")
-KTRX_DEFINE_CLASS(
-        KtLyRootFilter, KtLyLayerFilter, L"KtLyRootFilter", L"AcLyLayerFilter", 0, 0, 0,
+        KtLyRootFilter, KtLyLayerFilter, L"KtLyRootFilter", kLayerFilterClassName, 0, 0, 0,
         []() -> KtRxObject * { return makeKtLyRootFilter(); }, nullptr, nullptr)
 KTRX_DEFINE_CLASS(
-        KtLyInUseFilter, KtLyLayerFilter, L"KtLyInUseFilter", L"AcLyLayerFilter", 0, 0, 0,
+        KtLyInUseFilter, KtLyLayerFilter, L"KtLyInUseFilter", kLayerFilterClassName, 0, 0, 0,
         []() -> KtRxObject * { return makeKtLyInUseFilter(); }, nullptr, nullptr)
-KTRX_DEFINE_CLASS(
-        KtLyLayerGroup, KtLyLayerFilter, L"AcLyLayerGroup", L"AcLyLayerFilter", 0, 0, 0,
-        []() -> KtRxObject * { return makeKtLyLayerGroup(); }, L"AcLyLayerGroup", L"")
+KTRX_DEFINE_CLASS(KtLyLayerGroup, KtLyLayerFilter, kLayerGroupClassName, kLayerFilterClassName, 0,
+                  0, 0, lyMakeLayerGroupObject, kLayerGroupClassName, L"")
+
+KtRxClass *KtLyLayerFilter::rxInit(AppNameChangeFuncPtr callback)
+{
+    if (ktrxFindClass(kLayerFilterClassName))
+        return rxInit();
+    gpDesc = newKtRxClass(kLayerFilterClassName, L"VuRuVuvuvu", 0, 0, 0, lyMakeLayerFilterObject,
+                          kLayerFilterClassName, L"", callback);
+    return gpDesc;
+}
+
+KtRxClass *KtLyLayerGroup::rxInit(AppNameChangeFuncPtr callback)
+{
+    if (ktrxFindClass(kLayerGroupClassName))
+        return rxInit();
+    gpDesc = newKtRxClass(kLayerGroupClassName, kLayerFilterClassName, 0, 0, 0,
+                          lyMakeLayerGroupObject, kLayerGroupClassName, L"", callback);
+    return gpDesc;
+}
 
 namespace {
 

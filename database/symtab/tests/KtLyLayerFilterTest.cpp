@@ -8,11 +8,15 @@
 #include "KtDbXrecord.h"
 #include "KtLyLayerFilterExprImp.h"
 #include "KtLyLayerFilterImp.h"
+#include "KtRxDictionary.h"
+#include "KtRxModuleGlobal.h"
 #include "PvDbFolderTestSupport.h"
 #include "PvDbTestHost.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <cwchar>
 #include <functional>
 #include <string>
 #include <vector>
@@ -319,4 +323,47 @@ TEST_F(LayerFilterTest, FlatFiltersOfOlderDrawingsConvert)
     EXPECT_EQ(tableKeys(), std::vector<std::wstring>{L"ACLYDICTIONARY"});
     EXPECT_TRUE(ktlyUsesUsed(nested[0]));
     EXPECT_FALSE(ktlyUsesUsed(nested[1]));
+}
+
+namespace {
+void layerFilterTestAppName(const KtRxClass *, wchar_t *&, int) {}
+
+// Registers the class of name afresh through rxInit with the callback and checks what the class
+// then holds; true when it is the class the drawing stores filters of that kind under.
+template <class Filter> bool layerFilterRegistersWithCallback(const wchar_t *name)
+{
+    auto *classes = KtRxDictionary::cast(ktrxSysRegistry()->at(L"ClassDictionary"));
+    (void)classes->remove(name);
+    KtRxClass *cls = Filter::rxInit(&layerFilterTestAppName);
+    if (!cls || cls != Filter::desc() || cls != ktrxFindClass(name)
+        || cls->appNameCallbackPtr() != &layerFilterTestAppName
+        || std::wcscmp(cls->name(), name) != 0 || std::wcscmp(cls->dxfName(), name) != 0
+        || std::wcscmp(cls->appName(), L"") != 0 || cls->proxyFlags() != 0)
+        return false;
+    KtRxObject *made = cls->create();
+    const bool kind = made && made->isA() == cls;
+    delete made;
+    return kind;
+}
+} // namespace
+
+TEST_F(LayerFilterTest, FiltersAndGroupsRegisterWithAnApplicationNameCallback)
+{
+    // Registered already at start-up: the classes stand as they were.
+    KtRxClass *filterClass = KtLyLayerFilter::desc();
+    KtRxClass *groupClass = KtLyLayerGroup::desc();
+    ASSERT_NE(filterClass, nullptr);
+    EXPECT_EQ(KtLyLayerFilter::rxInit(&layerFilterTestAppName), filterClass);
+    EXPECT_EQ(KtLyLayerGroup::rxInit(&layerFilterTestAppName), groupClass);
+    EXPECT_EQ(filterClass->appNameCallbackPtr(), nullptr);
+    EXPECT_EQ(groupClass->appNameCallbackPtr(), nullptr);
+
+    // Registered afresh, each in a process of its own whose class dictionary loses it first.
+    EXPECT_EXIT(std::_Exit(layerFilterRegistersWithCallback<KtLyLayerFilter>(L"AcLyLayerFilter")
+                                   ? 0
+                                   : 1),
+                ::testing::ExitedWithCode(0), "");
+    EXPECT_EXIT(
+            std::_Exit(layerFilterRegistersWithCallback<KtLyLayerGroup>(L"AcLyLayerGroup") ? 0 : 1),
+            ::testing::ExitedWithCode(0), "");
 }
