@@ -13,6 +13,7 @@
 
 #include <cstdint>
 #include <map>
+#include <vector>
 
 class KtDbBlockReference;
 class KtDbDatabase;
@@ -110,6 +111,8 @@ private:
     std::int32_t kindOfLayer(KtDbObjectId layer, bool resolve) const;
 
     std::map<KtDbObjectId, DiffLayerState> m_states;
+    /// The blocks whose entities are being examined, outermost first.
+    std::vector<KtDbObjectId> m_blockPath;
     bool m_needUpdate = false;
     bool m_dirty = false;
 };

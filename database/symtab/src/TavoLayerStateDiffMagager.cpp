@@ -10,6 +10,8 @@
 #include "KtDbImpDatabase.h"
 #include "KtDbLayerTableRecord.h"
 
+#include <algorithm>
+
 TavoLayerStateDiffMagager *ktdbGetLayerStateDiffManager(KtDbDatabase *db)
 {
     KtDbImpDatabase *imp = KtDbImpDatabase::of(db);
@@ -196,9 +198,13 @@ TavoLayerStateDiffMagager::getBlcokRefGraphicModifiedType(const KtDbBlockReferen
     const std::int32_t own = kindOfLayer(reference->layerId(), resolve);
     if (own > 1)
         return own;
+    // A block that holds a reference to itself (directly or through others) in a drawing not
+    // yet audited is examined once: its entities are answering further up.
+    const KtDbObjectId blockId = reference->blockTableRecord();
+    if (std::find(m_blockPath.begin(), m_blockPath.end(), blockId) != m_blockPath.end())
+        return own;
     KtDbObject *object = nullptr;
-    if (ktdbOpenKtDbObject(object, reference->blockTableRecord(), KtDb::kForRead) != Tavo::eOk
-        || !object)
+    if (ktdbOpenKtDbObject(object, blockId, KtDb::kForRead) != Tavo::eOk || !object)
         return 0;
     KtDbBlockTableRecordIterator *it = nullptr;
     bool external = false;
@@ -209,6 +215,7 @@ TavoLayerStateDiffMagager::getBlcokRefGraphicModifiedType(const KtDbBlockReferen
     }
     // The record stays open while its list is walked.
     std::int32_t kind = it ? own : 0;
+    m_blockPath.push_back(blockId);
     for (; it && !it->done(); it->step()) {
         KtDbObjectId entity;
         (void)it->getEntityId(entity);
@@ -216,6 +223,7 @@ TavoLayerStateDiffMagager::getBlcokRefGraphicModifiedType(const KtDbBlockReferen
         if (kind > 1)
             break;
     }
+    m_blockPath.pop_back();
     delete it;
     (void)object->close();
     return kind;

@@ -183,3 +183,31 @@ TEST_F(LayerDiffTest, ReferencesAnswerForTheLayersOfTheirBlock)
     EXPECT_EQ(diff()->getObjectGraphicModifiedType(KtDbObjectId(), false), 0);
     diff()->endToGraphic();
 }
+
+TEST_F(LayerDiffTest, ABlockHoldingItselfIsExaminedOnce)
+{
+    // Not audited yet: the block holds two references to itself before a line on a layer
+    // turned off. Walked again at each level of nesting, the work would double per level
+    // until the block no longer opened; examined once, the line answers.
+    const KtDbObjectId plain = addLayer(L"Plain");
+    const KtDbObjectId off = addLayer(L"Off");
+    const KtDbObjectId self = addBlock(L"SELF");
+    for (int i = 0; i < 2; ++i) {
+        KtDbObject *object = nullptr;
+        ASSERT_EQ(ktdbOpenKtDbObject(object, self, KtDb::kForWrite), Tavo::eOk);
+        auto *inner = new KtDbBlockReference(KtGePoint3d(), self);
+        (void)inner->setLayer(plain);
+        KtDbObjectId id;
+        ASSERT_EQ(KtDbBlockTableRecord::cast(object)->appendKtDbEntity(id, inner), Tavo::eOk);
+        // The reference joins its block's list when it closes, so the block closes first.
+        (void)object->close();
+        ASSERT_EQ(inner->close(), Tavo::eOk);
+    }
+    addEntity(new KtDbLine(KtGePoint3d(0, 0, 0), KtGePoint3d(1, 0, 0)), off, self);
+    const KtDbObjectId reference = addEntity(new KtDbBlockReference(KtGePoint3d(), self), plain);
+    change(off, [](KtDbLayerTableRecord &l) { l.setIsOff(true); });
+    std::uint32_t bits = 0;
+    diff()->beginToGraphic(bits);
+    EXPECT_EQ(diff()->getObjectGraphicModifiedType(reference, false), 1);
+    diff()->endToGraphic();
+}
