@@ -85,9 +85,11 @@ public:
     /// Reads every group of the text in stream (a code line, then a value line; UTF-8 with its
     /// mark, or other encodings that the mark names). eInvalidDxfCode for a code that is not a
     /// number of a known kind, a value that does not fit its kind, or a code without value.
+    /// In a text value "^ " is a caret and "^J" and the like control characters, as in DXF.
     /// Takes the stream.
     Tavo::ErrorStatus readGroups(PvStreamBuf *stream);
-    /// The groups written so far as lines of text in UTF-8 with its mark, into stream.
+    /// The groups written so far as lines of text in UTF-8 with its mark, into stream; a text's
+    /// control characters and carets written as readGroups reads them.
     Tavo::ErrorStatus writeGroups(PvStreamBuf *stream);
 
     std::size_t groupCount() const { return m_groups.size(); }

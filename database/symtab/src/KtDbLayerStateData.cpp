@@ -469,13 +469,55 @@ bool layerStateReal(const std::wstring &text, double &value)
     return errno == 0 && end && *end == L'\0';
 }
 
+/// A text value as its line, in the form of DXF files: a control character (line breaks
+/// among them, which would split the value) as "^" and the character 64 places on, so a line
+/// feed is "^J", and a caret as "^ ".
+std::wstring layerStateEscape(const std::wstring &text)
+{
+    std::wstring line;
+    line.reserve(text.size());
+    for (const wchar_t c : text) {
+        if (c >= 1 && c <= 31) {
+            line += L'^';
+            line += static_cast<wchar_t>(c + 64);
+        } else if (c == L'^') {
+            line += L"^ ";
+        } else {
+            line += c;
+        }
+    }
+    return line;
+}
+
+/// The text of a value line: "^ " is a caret and "^A" to "^_" the control characters; any
+/// other caret stands for itself.
+std::wstring layerStateUnescape(const std::wstring &line)
+{
+    std::wstring text;
+    text.reserve(line.size());
+    for (std::size_t i = 0; i < line.size(); ++i) {
+        wchar_t c = line[i];
+        if (c == L'^' && i + 1 < line.size()) {
+            const wchar_t next = line[i + 1];
+            if (next == L' ') {
+                ++i;
+            } else if (next > L'@' && next <= L'_') {
+                c = static_cast<wchar_t>(next - 64);
+                ++i;
+            }
+        }
+        text += c;
+    }
+    return text;
+}
+
 /// Fills rb (its code set) from the value text; false when the text does not fit the kind.
 bool layerStateValue(resbuf &rb, const std::wstring &text)
 {
     long long integer = 0;
     switch (ktdbGroupCodeToType(rb.restype)) {
     case KtDb::kDataText:
-        ktutBuildRbString(&rb, text.c_str());
+        ktutBuildRbString(&rb, layerStateUnescape(text).c_str());
         return rb.resval.rstring != nullptr;
     case KtDb::kDataInt8:
     case KtDb::kDataInt16:
@@ -513,7 +555,7 @@ std::wstring layerStateValueText(const resbuf &rb)
     wchar_t buffer[64] = {};
     switch (ktdbGroupCodeToType(rb.restype)) {
     case KtDb::kDataText:
-        return rb.resval.rstring ? rb.resval.rstring : L"";
+        return layerStateEscape(rb.resval.rstring ? rb.resval.rstring : L"");
     case KtDb::kDataInt8:
     case KtDb::kDataInt16:
         std::swprintf(buffer, 64, L"%d", static_cast<int>(rb.resval.rint));

@@ -17,6 +17,7 @@
 
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -313,6 +314,34 @@ TEST_F(LayerStateTest, ExportedStatesImportOnceIntoAnotherDrawing)
     EXPECT_STREQ(back.colorName(), L"Teal");
     EXPECT_STREQ(back.bookName(), L"Book");
     EXPECT_TRUE(read<bool>(there, [](KtDbLayerTableRecord &l) { return l.isLocked(); }));
+}
+
+TEST_F(LayerStateTest, TextsWithLineBreaksAndCaretsTravelThroughAFile)
+{
+    ASSERT_EQ(manager->saveLayerState(L"Two^Lines", KtDbLayerStateManager::kAll), Tavo::eOk);
+    const wchar_t *const description = L"Ground\nfloor\r\n\tand ^J ^";
+    ASSERT_EQ(manager->setLayerStateDescription(L"Two^Lines", description), Tavo::eOk);
+    const std::wstring file = wide(folder / "lines.las");
+    ASSERT_EQ(manager->exportLayerState(L"Two^Lines", file.c_str()), Tavo::eOk);
+    {
+        std::ifstream in(folder / "lines.las", std::ios::binary);
+        const std::string text((std::istreambuf_iterator<char>(in)),
+                               std::istreambuf_iterator<char>());
+        EXPECT_NE(text.find("\r\nGround^Jfloor^M^J^Iand ^ J ^ \r\n"), std::string::npos);
+        EXPECT_NE(text.find("\r\nTwo^ Lines\r\n"), std::string::npos);
+    }
+    KtDbDatabase other(true, true);
+    KtString name;
+    KtDbLayerState::ImportResult result = KtDbLayerState::kAlreadyExists;
+    ASSERT_EQ(importLayerState(&other, file.c_str(), name, result), Tavo::eOk);
+    EXPECT_EQ(result, KtDbLayerState::kImported);
+    EXPECT_STREQ(name.kwszPtr(), L"Two^Lines");
+    wchar_t *text = nullptr;
+    ASSERT_EQ(other.getLayerStateManager()->getLayerStateDescription(L"Two^Lines", text),
+              Tavo::eOk);
+    EXPECT_STREQ(text, description);
+    void *buffer = text;
+    ktutDelBuffer(buffer);
 }
 
 TEST_F(LayerStateTest, BrokenFilesAndStatesAnswerAStatus)

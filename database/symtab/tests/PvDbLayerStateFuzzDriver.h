@@ -61,6 +61,9 @@ inline int pvFuzzLayerStateFile(const std::uint8_t *data, std::size_t size)
     }
     if (again.layers.size() > state.layers.size())
         __builtin_trap(); // entries without a name are dropped, none are made
+    if (again.description.compare(state.description) != 0
+        || again.currentLayer.compare(state.currentLayer) != 0)
+        __builtin_trap(); // texts read back as they were written
     return 0;
 }
 
