@@ -43,9 +43,11 @@ public:
                                         unsigned int &collapsed) const;
     virtual KtLyLayerFilter *parent() const;
     virtual const KtArray<KtLyLayerFilter *> &getNestedFilters() const;
-    /// Appends filter, which this filter then owns and parents.
+    /// Appends filter, which this filter then owns and parents; a filter nested elsewhere
+    /// leaves its former parent. eInvalidInput for null, this filter or one above it.
     virtual Tavo::ErrorStatus addNested(KtLyLayerFilter *filter);
-    /// Takes the first occurrence out; the caller owns the filter then.
+    /// Takes the first occurrence out; the caller owns the filter then, which has no parent
+    /// once no occurrence is left.
     virtual Tavo::ErrorStatus removeNested(KtLyLayerFilter *filter);
     virtual Tavo::ErrorStatus generateNested();
     virtual bool dynamicallyGenerated() const;

@@ -163,8 +163,20 @@ const KtArray<KtLyLayerFilter *> &KtLyLayerFilter::getNestedFilters() const
 
 Tavo::ErrorStatus KtLyLayerFilter::addNested(KtLyLayerFilter *filter)
 {
-    if (!filter || filter == this)
+    if (!filter)
         return Tavo::eInvalidInput;
+    // Nested under itself or under a filter below it, a filter would own itself.
+    for (const KtLyLayerFilter *above = this; above; above = above->parent()) {
+        if (above == filter)
+            return Tavo::eInvalidInput;
+    }
+    // A filter has one owner: moved here from another parent, it leaves that one's list.
+    KtLyLayerFilter *previous = filter->parent();
+    if (previous && previous != this) {
+        int at = -1;
+        while (previous->m_pImp->m_nested.find(filter, at))
+            previous->m_pImp->m_nested.removeAt(at);
+    }
     m_pImp->m_nested.append(filter);
     filter->m_pImp->m_pParent = this;
     return Tavo::eOk;
@@ -175,8 +187,12 @@ Tavo::ErrorStatus KtLyLayerFilter::removeNested(KtLyLayerFilter *filter)
     if (!filter)
         return Tavo::eInvalidInput;
     int at = -1;
-    if (m_pImp->m_nested.find(filter, at))
+    if (m_pImp->m_nested.find(filter, at)) {
         m_pImp->m_nested.removeAt(at);
+        // Out of the list it belongs to the caller and may outlive this filter.
+        if (filter->m_pImp->m_pParent == this && !m_pImp->m_nested.find(filter, at))
+            filter->m_pImp->m_pParent = nullptr;
+    }
     return Tavo::eOk;
 }
 

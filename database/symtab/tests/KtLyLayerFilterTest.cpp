@@ -217,11 +217,25 @@ TEST_F(LayerFilterTest, ParentsOwnTheirNestedFiltersAndTheManagerItsTree)
         ASSERT_EQ(parent.addNested(taken), Tavo::eOk);
         ASSERT_EQ(parent.addNested(kept), Tavo::eOk) << "no duplicate test";
         ASSERT_EQ(parent.removeNested(taken), Tavo::eOk);
-        EXPECT_EQ(taken->parent(), &parent);
+        EXPECT_EQ(taken->parent(), nullptr) << "the caller's now";
         delete taken;
         EXPECT_EQ(g_filtersDeleted, 1);
+
+        // A filter cannot own itself, directly or through the filters below it.
+        auto *child = new CountedFilter;
+        ASSERT_EQ(kept->addNested(child), Tavo::eOk);
+        EXPECT_EQ(kept->addNested(kept), Tavo::eInvalidInput);
+        EXPECT_EQ(child->addNested(kept), Tavo::eInvalidInput);
+        EXPECT_EQ(child->addNested(&parent), Tavo::eInvalidInput);
+        EXPECT_EQ(child->getNestedFilters().length(), 0);
+        // Moved to another parent, the child leaves the one before.
+        auto *other = new CountedFilter;
+        ASSERT_EQ(parent.addNested(other), Tavo::eOk);
+        ASSERT_EQ(other->addNested(child), Tavo::eOk);
+        EXPECT_EQ(kept->getNestedFilters().length(), 0);
+        EXPECT_EQ(child->parent(), other);
     }
-    EXPECT_EQ(g_filtersDeleted, 2) << "the nested one once";
+    EXPECT_EQ(g_filtersDeleted, 4) << "each nested one once";
 
     KtLyLayerFilterManager *manager = ktlyGetLayerFilterManager(db);
     ASSERT_EQ(manager, ktlyGetLayerFilterManager(db));
