@@ -172,6 +172,13 @@ public:
     Tavo::ErrorStatus dxfInFields(KtDbDxfFiler *filer) override;
     Tavo::ErrorStatus dxfOutFields(KtDbDxfFiler *filer) const override;
 
+    virtual KtGePoint3d positionInEcs() const;
+    virtual double rotation() const;
+    virtual KtGeScale3d scaleFactors() const;
+    virtual void setPositionInEcs(const KtGePoint3d &position);
+    virtual void setRotation(double rotation);
+    virtual void setScaleFactors(const KtGeScale3d &scale);
+
     KtGePoint3d m_position;
     double m_rotation = 0.0;
     KtGeScale3d m_scale;
@@ -225,7 +232,34 @@ public:
     Tavo::ErrorStatus copyFrom(const KtRxObject *other) override;
     Tavo::ErrorStatus dxfInFields(KtDbDxfFiler *filer) override;
     Tavo::ErrorStatus dxfOutFields(KtDbDxfFiler *filer) const override;
-    void transformBy(const KtGeMatrix3d &transform);
+    /// Moves the text location as the point (x, y, 0); asserts nothing.
+    virtual void transformBy(const KtGeMatrix3d &transform);
+
+    virtual KtDbObjectId blockIndex() const;
+    virtual void setBlockIndex(const KtDbObjectId &blockId);
+    virtual bool hasOverride(unsigned char code) const;
+    virtual void setOverride(unsigned char code, bool set);
+    virtual short dimatfit() const;
+    virtual bool dimsoxd() const;
+    virtual bool dimtix() const;
+    virtual short dimtmove() const;
+    virtual bool dimtofl() const;
+    virtual void setDimatfit(short value);
+    virtual void setDimsoxd(bool value);
+    virtual void setDimtix(bool value);
+    virtual void setDimtmove(short value);
+    /// Also sets or clears override bit 0x01.
+    virtual void setDimtofl(bool value);
+    virtual bool defTextLocation() const;
+    virtual KtGePoint2d textLocation() const;
+    virtual double textRotation() const;
+    virtual bool getArrowFirstIsFlipped() const;
+    virtual bool getArrowSecondIsFlipped() const;
+    virtual void setDefTextLocation(bool value);
+    virtual void setTextLocation(const KtGePoint2d &location);
+    virtual void setTextRotation(double rotation);
+    virtual void setArrowFirstIsFlipped(bool value);
+    virtual void setArrowSecondIsFlipped(bool value);
 
     KtDbBlockTableRecord *m_pNdbrBlock = nullptr;
     KtDbObjectId m_blockId;
@@ -257,6 +291,11 @@ public:
     Tavo::ErrorStatus dxfInFields(KtDbDxfFiler *filer) override;
     Tavo::ErrorStatus dxfOutFields(KtDbDxfFiler *filer) const override;
     void transformBy(const KtGeMatrix3d &transform);
+
+    virtual KtGeVector3d horizontal() const;
+    virtual KtGePoint3d location() const;
+    virtual void setHorizontal(const KtGeVector3d &direction);
+    virtual void setLocation(const KtGePoint3d &location);
 
     KtGePoint3d m_location;
     KtGeVector3d m_horizontal = KtGeVector3d(0.0, 0.0, 0.0);

@@ -87,6 +87,10 @@ public:
     /// A new collection of db's scales; the caller owns it.
     static KtDbAnnotationScaleCollection *createObject(KtDbDatabase *db);
 
+    /// The class registered as "KtDbAnnotationScaleCollection": none, so null.
+    static KtRxClass *desc();
+    KtRxClass *isA() const override;
+
     KtDbAnnotationScaleCollection();
     ~KtDbAnnotationScaleCollection() override;
     KtDbAnnotationScaleCollection(const KtDbAnnotationScaleCollection &) = delete;
@@ -126,10 +130,16 @@ class PVDATABASE_EXPORT KtDbAnnotationScaleViewCollection : public KtDbAnnotatio
 public:
     static KtDbAnnotationScaleViewCollection *createObject(KtDbDatabase *db);
 
+    /// The class registered as "KtDbAnnotationScaleViewCollection": none, so null.
+    static KtRxClass *desc();
+    KtRxClass *isA() const override;
+
     KtDbAnnotationScaleViewCollection();
     ~KtDbAnnotationScaleViewCollection() override = default;
 
     KtString name() const override;
     /// False.
     bool locked() const override;
+    /// A walk of the viewport collection (copies answered as plain annotation scales).
+    KtDbObjectContextCollectionIterator *newIterator() const override;
 };

@@ -3,6 +3,7 @@
 // Object contexts: the named settings (annotation scales ...) that annotative objects keep
 // data for, the collections that hold them and the database's manager of those collections.
 
+#include "KtRxClass.h"
 #include "KtRxObject.h"
 #include "KtString.h"
 #include "PvDatabaseExport.h"
@@ -19,6 +20,9 @@ class KtDbObjectContextCollectionIterator;
 class PVDATABASE_EXPORT KtDbObjectContext : public KtRxObject
 {
     KTRX_DECLARE_CLASS(KtDbObjectContext)
+    /// The same registration with an application-name callback.
+    static KtRxClass *rxInit(AppNameChangeFuncPtr callback);
+
 public:
     KtDbObjectContext() = default;
     ~KtDbObjectContext() override = default;
@@ -36,6 +40,10 @@ public:
     KtDbObjectContextCollectionIterator() = default;
     ~KtDbObjectContextCollectionIterator() override = default;
 
+    /// The class registered as "KtDbObjectContextCollectionIterator": none, so null.
+    static KtRxClass *desc();
+    KtRxClass *isA() const override;
+
     virtual Tavo::ErrorStatus start() = 0;
     virtual bool next() = 0;
     virtual bool done() const = 0;
@@ -49,6 +57,10 @@ class PVDATABASE_EXPORT KtDbObjectContextCollection : public KtRxObject
 public:
     KtDbObjectContextCollection() = default;
     ~KtDbObjectContextCollection() override = default;
+
+    /// The class registered as "KtDbObjectContextCollection": none, so null.
+    static KtRxClass *desc();
+    KtRxClass *isA() const override;
 
     virtual KtString name() const = 0;
     virtual KtDbObjectContext *currentContext(const KtDbObject *object) const = 0;
@@ -69,6 +81,9 @@ public:
 class PVDATABASE_EXPORT KtDbObjectContextManager : public KtRxObject
 {
     KTRX_DECLARE_CLASS(KtDbObjectContextManager)
+    /// The same registration with an application-name callback.
+    static KtRxClass *rxInit(AppNameChangeFuncPtr callback);
+
 public:
     KtDbObjectContextManager() = default;
     ~KtDbObjectContextManager() override;

@@ -11,6 +11,7 @@
 #include "KtGePoint3d.h"
 #include "KtGeScale3d.h"
 #include "KtGeVector3d.h"
+#include "KtRxClass.h"
 #include "KtRxObject.h"
 #include "KtString.h"
 #include "PvDatabaseExport.h"
@@ -29,6 +30,9 @@ class KtGeMatrix3d;
 class PVDATABASE_EXPORT KtDbObjectContextData : public KtDbObject
 {
     KTRX_DECLARE_CLASS(KtDbObjectContextData)
+    /// The same registration with an application-name callback.
+    static KtRxClass *rxInit(AppNameChangeFuncPtr callback);
+
 public:
     KtDbObjectContextData();
     ~KtDbObjectContextData() override;
@@ -67,6 +71,9 @@ protected:
 class PVDATABASE_EXPORT KtDbAnnotScaleObjectContextData : public KtDbObjectContextData
 {
     KTRX_DECLARE_CLASS(KtDbAnnotScaleObjectContextData)
+    /// The same registration with an application-name callback.
+    static KtRxClass *rxInit(AppNameChangeFuncPtr callback);
+
 public:
     KtDbAnnotScaleObjectContextData();
     ~KtDbAnnotScaleObjectContextData() override;
@@ -90,6 +97,9 @@ protected:
 class PVDATABASE_EXPORT KtDbTextObjectContextData : public KtDbAnnotScaleObjectContextData
 {
     KTRX_DECLARE_CLASS(KtDbTextObjectContextData)
+    /// The same registration with an application-name callback.
+    static KtRxClass *rxInit(AppNameChangeFuncPtr callback);
+
 public:
     KtDbTextObjectContextData();
     ~KtDbTextObjectContextData() override;
@@ -118,6 +128,9 @@ protected:
 class PVDATABASE_EXPORT KtDbMTextAttributeObjectContextData : public KtDbTextObjectContextData
 {
     KTRX_DECLARE_CLASS(KtDbMTextAttributeObjectContextData)
+    /// The same registration with an application-name callback.
+    static KtRxClass *rxInit(AppNameChangeFuncPtr callback);
+
 public:
     KtDbMTextAttributeObjectContextData();
     ~KtDbMTextAttributeObjectContextData() override;
@@ -138,6 +151,9 @@ public:
 class PVDATABASE_EXPORT KtDbBlkRefObjectContextData : public KtDbAnnotScaleObjectContextData
 {
     KTRX_DECLARE_CLASS(KtDbBlkRefObjectContextData)
+    /// The same registration with an application-name callback.
+    static KtRxClass *rxInit(AppNameChangeFuncPtr callback);
+
 public:
     KtDbBlkRefObjectContextData();
     ~KtDbBlkRefObjectContextData() override;
@@ -161,6 +177,9 @@ public:
 class PVDATABASE_EXPORT KtDbMTextObjectContextData : public KtDbAnnotScaleObjectContextData
 {
     KTRX_DECLARE_CLASS(KtDbMTextObjectContextData)
+    /// The same registration with an application-name callback.
+    static KtRxClass *rxInit(AppNameChangeFuncPtr callback);
+
 public:
     KtDbMTextObjectContextData();
     ~KtDbMTextObjectContextData() override;
@@ -177,6 +196,9 @@ public:
 class PVDATABASE_EXPORT KtDbDimensionObjectContextData : public KtDbAnnotScaleObjectContextData
 {
     KTRX_DECLARE_CLASS(KtDbDimensionObjectContextData)
+    /// The same registration with an application-name callback.
+    static KtRxClass *rxInit(AppNameChangeFuncPtr callback);
+
 public:
     KtDbDimensionObjectContextData();
     ~KtDbDimensionObjectContextData() override;
@@ -224,6 +246,9 @@ public:
 class PVDATABASE_EXPORT KtDbFcfObjectContextData : public KtDbAnnotScaleObjectContextData
 {
     KTRX_DECLARE_CLASS(KtDbFcfObjectContextData)
+    /// The same registration with an application-name callback.
+    static KtRxClass *rxInit(AppNameChangeFuncPtr callback);
+
 public:
     KtDbFcfObjectContextData();
     ~KtDbFcfObjectContextData() override;
@@ -246,6 +271,9 @@ public:
 class PVDATABASE_EXPORT KtDbObjectContextInterface : public KtRxObject
 {
     KTRX_DECLARE_CLASS(KtDbObjectContextInterface)
+    /// The same registration with an application-name callback.
+    static KtRxClass *rxInit(AppNameChangeFuncPtr callback);
+
 public:
     KtDbObjectContextInterface() = default;
     ~KtDbObjectContextInterface() override = default;
@@ -265,6 +293,9 @@ public:
 class PVDATABASE_EXPORT KtDbObjectContextPE : public KtDbObjectContextInterface
 {
     KTRX_DECLARE_CLASS(KtDbObjectContextPE)
+    /// The same registration with an application-name callback.
+    static KtRxClass *rxInit(AppNameChangeFuncPtr callback);
+
 public:
     KtDbObjectContextPE() = default;
     ~KtDbObjectContextPE() override = default;
@@ -308,6 +339,7 @@ public:
     {                                                                                              \
         KTRX_DECLARE_CLASS(NAME)                                                                   \
     public:                                                                                        \
+        static KtRxClass *rxInit(AppNameChangeFuncPtr callback);                                   \
         KtDbObjectContextData *createContextData(const KtDbObject *object,                         \
                                                  const KtDbObjectContext &context,                 \
                                                  const KtDbObjectContext &second) const override;  \

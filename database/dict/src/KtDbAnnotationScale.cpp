@@ -336,6 +336,11 @@ public:
         : m_contexts(contexts), m_at(contexts.begin())
     {}
 
+    /// The class registered as "KtDbAnnotationScaleCollectionIterator": none, so null.
+    static KtRxClass *desc() { return ktrxFindClass(L"KtDbAnnotationScaleCollectionIterator"); }
+
+    KtRxClass *isA() const override { return desc(); }
+
     Tavo::ErrorStatus start() override
     {
         m_at = m_contexts.begin();
@@ -364,6 +369,18 @@ public:
 private:
     const std::map<std::wstring, KtDbObjectContext *> &m_contexts;
     std::map<std::wstring, KtDbObjectContext *>::const_iterator m_at;
+};
+
+/// The walk over the viewport collection: the same, under its own class name.
+class KtDbAnnotationScaleViewCollectionIterator : public KtDbAnnotationScaleCollectionIterator
+{
+public:
+    using KtDbAnnotationScaleCollectionIterator::KtDbAnnotationScaleCollectionIterator;
+
+    /// The class registered as "KtDbAnnotationScaleViewCollectionIterator": none, so null.
+    static KtRxClass *desc() { return ktrxFindClass(L"KtDbAnnotationScaleViewCollectionIterator"); }
+
+    KtRxClass *isA() const override { return desc(); }
 };
 } // namespace
 
@@ -449,11 +466,17 @@ Tavo::ErrorStatus KtDbAnnotationScaleCollectionImp::addContext(const KtDbObjectC
     Tavo::ErrorStatus es = m_pDatabase->getScaleListDictionary(list, KtDb::kForWrite);
     if (!list)
         return es != Tavo::eOk ? es : Tavo::eNullObjectPointer;
-    const KtDbImpAnnotationScale *values =
-            KtDbImpAnnotationScale::of(static_cast<const KtDbAnnotationScale *>(context));
+    // The units through the context's getters: a context standing for a SCALE object (of
+    // another drawing, say) gives that object's units.
+    const auto *source = static_cast<const KtDbAnnotationScale *>(context);
+    const KtDbImpAnnotationScale *values = KtDbImpAnnotationScale::of(source);
+    double drawingUnits = values->m_drawingUnits;
+    double paperUnits = values->m_paperUnits;
+    (void)source->getDrawingUnits(drawingUnits);
+    (void)source->getPaperUnits(paperUnits);
     auto *scale = new KtDbScale;
-    (void)scale->setDrawingUnits(values->m_drawingUnits);
-    (void)scale->setPaperUnits(values->m_paperUnits);
+    (void)scale->setDrawingUnits(drawingUnits);
+    (void)scale->setPaperUnits(paperUnits);
     (void)scale->setIsTemporaryScale(false);
     (void)scale->setIsUnitScale(isUnitScale);
     scale->setScaleName(name.kwszPtr());
@@ -510,6 +533,16 @@ KtDbAnnotationScaleCollection *KtDbAnnotationScaleCollection::createObject(KtDbD
     auto *collection = new KtDbAnnotationScaleCollection;
     collection->m_pImp->setDatabase(db);
     return collection;
+}
+
+KtRxClass *KtDbAnnotationScaleCollection::desc()
+{
+    return ktrxFindClass(L"KtDbAnnotationScaleCollection");
+}
+
+KtRxClass *KtDbAnnotationScaleCollection::isA() const
+{
+    return desc();
 }
 
 KtDbAnnotationScaleCollection::KtDbAnnotationScaleCollection()
@@ -613,6 +646,21 @@ KtDbAnnotationScaleViewCollection *KtDbAnnotationScaleViewCollection::createObje
 KtDbAnnotationScaleViewCollection::KtDbAnnotationScaleViewCollection()
     : KtDbAnnotationScaleCollection(new KtDbAnnotationScaleViewCollectionImp(nullptr))
 {}
+
+KtDbObjectContextCollectionIterator *KtDbAnnotationScaleViewCollection::newIterator() const
+{
+    return new KtDbAnnotationScaleViewCollectionIterator(m_pImp->m_contexts);
+}
+
+KtRxClass *KtDbAnnotationScaleViewCollection::desc()
+{
+    return ktrxFindClass(L"KtDbAnnotationScaleViewCollection");
+}
+
+KtRxClass *KtDbAnnotationScaleViewCollection::isA() const
+{
+    return desc();
+}
 
 KtString KtDbAnnotationScaleViewCollection::name() const
 {

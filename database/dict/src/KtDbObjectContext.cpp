@@ -11,6 +11,7 @@
 #include "KtDbImpObject.h"
 #include "KtDbObjectId.h"
 #include "KtDbProxyObject.h"
+#include "KtDbRxInitCallback.h"
 #include "KtDbScale.h"
 #include "KtDbSystemInternals.h"
 #include "KtRxClass.h"
@@ -51,11 +52,32 @@ void rtcAddRuntimeScale(KtDbScale *scale, KtDbAnnotationScaleCollectionImp *coll
 }
 } // namespace
 
-KTRX_DEFINE_CLASS(KtDbObjectContext, KtRxObject, L"AcDbObjectContext", L"VuRuVuvuvu", 0, 0, 0,
-                  nullptr, nullptr, nullptr)
+KTDB_DEFINE_CLASS_WITH_CALLBACK(KtDbObjectContext, KtRxObject, L"AcDbObjectContext", L"VuRuVuvuvu",
+                                0, 0, 0, nullptr, nullptr, nullptr)
 
-KTRX_DEFINE_CLASS(KtDbObjectContextManager, KtRxObject, L"KtDbObjectContextManager", L"VuRuVuvuvu",
-                  0, 0, 0, makeKtDbObjectContextManager, nullptr, nullptr)
+KTDB_DEFINE_CLASS_WITH_CALLBACK(KtDbObjectContextManager, KtRxObject, L"KtDbObjectContextManager",
+                                L"VuRuVuvuvu", 0, 0, 0, makeKtDbObjectContextManager, nullptr,
+                                nullptr)
+
+KtRxClass *KtDbObjectContextCollection::desc()
+{
+    return ktrxFindClass(L"KtDbObjectContextCollection");
+}
+
+KtRxClass *KtDbObjectContextCollection::isA() const
+{
+    return desc();
+}
+
+KtRxClass *KtDbObjectContextCollectionIterator::desc()
+{
+    return ktrxFindClass(L"KtDbObjectContextCollectionIterator");
+}
+
+KtRxClass *KtDbObjectContextCollectionIterator::isA() const
+{
+    return desc();
+}
 
 KtDbObjectContextManager::~KtDbObjectContextManager()
 {

@@ -11,6 +11,7 @@
 #include "KtDbFunctions.h"
 #include "KtDbObjectContext.h"
 #include "KtDbObjectContextDataImp.h"
+#include "KtDbRxInitCallback.h"
 #include "KtDbScale.h"
 #include "KtDbSystemInternals.h"
 #include "KtGeMatrix3d.h"
@@ -103,44 +104,46 @@ KtDbObjectId ctxIdFromResBuf(const resbuf &rb)
 }
 } // namespace
 
-KTRX_DEFINE_CLASS(KtDbObjectContextData, KtDbObject, L"AcDbObjectContextData", L"AcDbObject", 0, 0,
-                  0, nullptr, nullptr, nullptr)
+KTDB_DEFINE_CLASS_WITH_CALLBACK(KtDbObjectContextData, KtDbObject, L"AcDbObjectContextData",
+                                L"AcDbObject", 0, 0, 0, nullptr, nullptr, nullptr)
 
-KTRX_DEFINE_CLASS(KtDbAnnotScaleObjectContextData, KtDbObjectContextData,
-                  L"AcDbAnnotScaleObjectContextData", L"AcDbObjectContextData", 27, 0, 1153,
-                  makeKtDbAnnotScaleObjectContextData, L"ACDB_ANNOTSCALEOBJECTCONTEXTDATA_CLASS",
-                  L"VuzoduDED Classes")
+KTDB_DEFINE_CLASS_WITH_CALLBACK(KtDbAnnotScaleObjectContextData, KtDbObjectContextData,
+                                L"AcDbAnnotScaleObjectContextData", L"AcDbObjectContextData", 27, 0,
+                                1153, makeKtDbAnnotScaleObjectContextData,
+                                L"ACDB_ANNOTSCALEOBJECTCONTEXTDATA_CLASS", L"VuzoduDED Classes")
 
-KTRX_DEFINE_CLASS(KtDbTextObjectContextData, KtDbAnnotScaleObjectContextData,
-                  L"AcDbTextObjectContextData", L"AcDbAnnotScaleObjectContextData", 27, 0, 1153,
-                  makeKtDbTextObjectContextData, L"ACDB_TEXTOBJECTCONTEXTDATA_CLASS",
-                  L"VuzoduDED Classes")
+KTDB_DEFINE_CLASS_WITH_CALLBACK(KtDbTextObjectContextData, KtDbAnnotScaleObjectContextData,
+                                L"AcDbTextObjectContextData", L"AcDbAnnotScaleObjectContextData",
+                                27, 0, 1153, makeKtDbTextObjectContextData,
+                                L"ACDB_TEXTOBJECTCONTEXTDATA_CLASS", L"VuzoduDED Classes")
 
-KTRX_DEFINE_CLASS(KtDbMTextAttributeObjectContextData, KtDbTextObjectContextData,
-                  L"AcDbMTextAttributeObjectContextData", L"AcDbTextObjectContextData", 27, 0, 1153,
-                  makeKtDbMTextAttributeObjectContextData,
-                  L"ACDB_MTEXTATTRIBUTEOBJECTCONTEXTDATA_CLASS", L"VuzoduDED Classes")
+KTDB_DEFINE_CLASS_WITH_CALLBACK(KtDbMTextAttributeObjectContextData, KtDbTextObjectContextData,
+                                L"AcDbMTextAttributeObjectContextData",
+                                L"AcDbTextObjectContextData", 27, 0, 1153,
+                                makeKtDbMTextAttributeObjectContextData,
+                                L"ACDB_MTEXTATTRIBUTEOBJECTCONTEXTDATA_CLASS", L"VuzoduDED Classes")
 
 // Not registered at start-up: drawings keep these records as proxies.
-KTRX_DEFINE_CLASS(KtDbBlkRefObjectContextData, KtDbAnnotScaleObjectContextData,
-                  L"AcDbBlkRefObjectContextData", L"AcDbAnnotScaleObjectContextData", 27, 0, 1153,
-                  makeKtDbBlkRefObjectContextData, L"ACDB_BLKREFOBJECTCONTEXTDATA_CLASS",
-                  L"VuzoduDED Classes")
+KTDB_DEFINE_CLASS_WITH_CALLBACK(KtDbBlkRefObjectContextData, KtDbAnnotScaleObjectContextData,
+                                L"AcDbBlkRefObjectContextData", L"AcDbAnnotScaleObjectContextData",
+                                27, 0, 1153, makeKtDbBlkRefObjectContextData,
+                                L"ACDB_BLKREFOBJECTCONTEXTDATA_CLASS", L"VuzoduDED Classes")
 
-KTRX_DEFINE_CLASS(KtDbMTextObjectContextData, KtDbAnnotScaleObjectContextData,
-                  L"AcDbMTextObjectContextData", L"AcDbAnnotScaleObjectContextData", 27, 0, 1153,
-                  makeKtDbMTextObjectContextData, L"ACDB_MTEXTOBJECTCONTEXTDATA_CLASS",
-                  L"VuzoduDED Classes")
+KTDB_DEFINE_CLASS_WITH_CALLBACK(KtDbMTextObjectContextData, KtDbAnnotScaleObjectContextData,
+                                L"AcDbMTextObjectContextData", L"AcDbAnnotScaleObjectContextData",
+                                27, 0, 1153, makeKtDbMTextObjectContextData,
+                                L"ACDB_MTEXTOBJECTCONTEXTDATA_CLASS", L"VuzoduDED Classes")
 
-KTRX_DEFINE_CLASS(KtDbDimensionObjectContextData, KtDbAnnotScaleObjectContextData,
-                  L"AcDbDimensionObjectContextData", L"AcDbAnnotScaleObjectContextData", 27, 0,
-                  1153, makeKtDbDimensionObjectContextData,
-                  L"ACDB_DIMENSIONOBJECTCONTEXTDATA_CLASS", L"VuzoduDED Classes")
+KTDB_DEFINE_CLASS_WITH_CALLBACK(KtDbDimensionObjectContextData, KtDbAnnotScaleObjectContextData,
+                                L"AcDbDimensionObjectContextData",
+                                L"AcDbAnnotScaleObjectContextData", 27, 0, 1153,
+                                makeKtDbDimensionObjectContextData,
+                                L"ACDB_DIMENSIONOBJECTCONTEXTDATA_CLASS", L"VuzoduDED Classes")
 
-KTRX_DEFINE_CLASS(KtDbFcfObjectContextData, KtDbAnnotScaleObjectContextData,
-                  L"AcDbFcfObjectContextData", L"AcDbAnnotScaleObjectContextData", 27, 0, 1153,
-                  makeKtDbFcfObjectContextData, L"ACDB_FCFOBJECTCONTEXTDATA_CLASS",
-                  L"VuzoduDED Classes")
+KTDB_DEFINE_CLASS_WITH_CALLBACK(KtDbFcfObjectContextData, KtDbAnnotScaleObjectContextData,
+                                L"AcDbFcfObjectContextData", L"AcDbAnnotScaleObjectContextData", 27,
+                                0, 1153, makeKtDbFcfObjectContextData,
+                                L"ACDB_FCFOBJECTCONTEXTDATA_CLASS", L"VuzoduDED Classes")
 
 // ---- the base record ------------------------------------------------------------------------
 
@@ -990,40 +993,71 @@ KtDbBlkRefObjectContextData::KtDbBlkRefObjectContextData()
 
 KtDbBlkRefObjectContextData::~KtDbBlkRefObjectContextData() = default;
 
-KtGePoint3d KtDbBlkRefObjectContextData::positionInEcs() const
+// The block-reference record's values: read or write access asserted on the implementation.
+KtGePoint3d KtDbBlkRefObjectContextDataImp::positionInEcs() const
 {
     assertReadEnabled();
-    return ctxImp<KtDbBlkRefObjectContextDataImp>(this)->m_position;
+    return m_position;
+}
+
+double KtDbBlkRefObjectContextDataImp::rotation() const
+{
+    assertReadEnabled();
+    return m_rotation;
+}
+
+KtGeScale3d KtDbBlkRefObjectContextDataImp::scaleFactors() const
+{
+    assertReadEnabled();
+    return m_scale;
+}
+
+void KtDbBlkRefObjectContextDataImp::setPositionInEcs(const KtGePoint3d &position)
+{
+    (void)assertWriteEnabled(true, true);
+    m_position = position;
+}
+
+void KtDbBlkRefObjectContextDataImp::setRotation(double rotation)
+{
+    (void)assertWriteEnabled(true, true);
+    m_rotation = rotation;
+}
+
+void KtDbBlkRefObjectContextDataImp::setScaleFactors(const KtGeScale3d &scale)
+{
+    (void)assertWriteEnabled(true, true);
+    m_scale = scale;
+}
+
+KtGePoint3d KtDbBlkRefObjectContextData::positionInEcs() const
+{
+    return ctxImp<KtDbBlkRefObjectContextDataImp>(this)->positionInEcs();
 }
 
 double KtDbBlkRefObjectContextData::rotation() const
 {
-    assertReadEnabled();
-    return ctxImp<KtDbBlkRefObjectContextDataImp>(this)->m_rotation;
+    return ctxImp<KtDbBlkRefObjectContextDataImp>(this)->rotation();
 }
 
 KtGeScale3d KtDbBlkRefObjectContextData::scaleFactors() const
 {
-    assertReadEnabled();
-    return ctxImp<KtDbBlkRefObjectContextDataImp>(this)->m_scale;
+    return ctxImp<KtDbBlkRefObjectContextDataImp>(this)->scaleFactors();
 }
 
 void KtDbBlkRefObjectContextData::setPositionInEcs(const KtGePoint3d &position)
 {
-    assertWriteEnabled();
-    ctxImp<KtDbBlkRefObjectContextDataImp>(this)->m_position = position;
+    ctxImp<KtDbBlkRefObjectContextDataImp>(this)->setPositionInEcs(position);
 }
 
 void KtDbBlkRefObjectContextData::setRotation(double rotation)
 {
-    assertWriteEnabled();
-    ctxImp<KtDbBlkRefObjectContextDataImp>(this)->m_rotation = rotation;
+    ctxImp<KtDbBlkRefObjectContextDataImp>(this)->setRotation(rotation);
 }
 
 void KtDbBlkRefObjectContextData::setScaleFactors(const KtGeScale3d &scale)
 {
-    assertWriteEnabled();
-    ctxImp<KtDbBlkRefObjectContextDataImp>(this)->m_scale = scale;
+    ctxImp<KtDbBlkRefObjectContextDataImp>(this)->setScaleFactors(scale);
 }
 
 Tavo::ErrorStatus KtDbBlkRefObjectContextData::copyFrom(const KtRxObject *other)
@@ -1368,17 +1402,27 @@ KtDbDimensionObjectContextData::KtDbDimensionObjectContextData()
 
 KtDbDimensionObjectContextData::~KtDbDimensionObjectContextData() = default;
 
+// The dimension record's values: the implementation asserts read or write access, the facade
+// forwards.
 #define CTX_DIM_GET(TYPE, NAME, FIELD)                                                             \
-    TYPE KtDbDimensionObjectContextData::NAME() const                                              \
+    TYPE KtDbDimensionObjectContextDataImp::NAME() const                                           \
     {                                                                                              \
         assertReadEnabled();                                                                       \
-        return ctxImp<KtDbDimensionObjectContextDataImp>(this)->FIELD;                             \
+        return FIELD;                                                                              \
+    }                                                                                              \
+    TYPE KtDbDimensionObjectContextData::NAME() const                                              \
+    {                                                                                              \
+        return ctxImp<KtDbDimensionObjectContextDataImp>(this)->NAME();                            \
     }
 #define CTX_DIM_SET(TYPE, NAME, FIELD)                                                             \
+    void KtDbDimensionObjectContextDataImp::NAME(TYPE value)                                       \
+    {                                                                                              \
+        (void)assertWriteEnabled(true, true);                                                      \
+        FIELD = value;                                                                             \
+    }                                                                                              \
     void KtDbDimensionObjectContextData::NAME(TYPE value)                                          \
     {                                                                                              \
-        assertWriteEnabled();                                                                      \
-        ctxImp<KtDbDimensionObjectContextDataImp>(this)->FIELD = value;                            \
+        ctxImp<KtDbDimensionObjectContextDataImp>(this)->NAME(value);                              \
     }
 
 CTX_DIM_GET(KtDbObjectId, blockIndex, m_blockId)
@@ -1406,28 +1450,40 @@ CTX_DIM_SET(bool, setArrowSecondIsFlipped, m_arrowSecondFlipped)
 #undef CTX_DIM_GET
 #undef CTX_DIM_SET
 
-bool KtDbDimensionObjectContextData::hasOverride(unsigned char code) const
+bool KtDbDimensionObjectContextDataImp::hasOverride(unsigned char code) const
 {
     assertReadEnabled();
-    return (ctxImp<KtDbDimensionObjectContextDataImp>(this)->m_overrides & code) == code
-           && code != 0;
+    return code != 0 && (m_overrides & code) == code;
+}
+
+void KtDbDimensionObjectContextDataImp::setOverride(unsigned char code, bool set)
+{
+    (void)assertWriteEnabled(true, true);
+    m_overrides = set ? static_cast<unsigned char>(m_overrides | code)
+                      : static_cast<unsigned char>(m_overrides & ~code);
+}
+
+void KtDbDimensionObjectContextDataImp::setDimtofl(bool value)
+{
+    (void)assertWriteEnabled(true, true);
+    m_dimtofl = value;
+    m_overrides = value ? static_cast<unsigned char>(m_overrides | 0x01)
+                        : static_cast<unsigned char>(m_overrides & ~0x01);
+}
+
+bool KtDbDimensionObjectContextData::hasOverride(unsigned char code) const
+{
+    return ctxImp<KtDbDimensionObjectContextDataImp>(this)->hasOverride(code);
 }
 
 void KtDbDimensionObjectContextData::setOverride(unsigned char code, bool set)
 {
-    assertWriteEnabled();
-    unsigned char &flags = ctxImp<KtDbDimensionObjectContextDataImp>(this)->m_overrides;
-    flags = set ? static_cast<unsigned char>(flags | code)
-                : static_cast<unsigned char>(flags & ~code);
+    ctxImp<KtDbDimensionObjectContextDataImp>(this)->setOverride(code, set);
 }
 
 void KtDbDimensionObjectContextData::setDimtofl(bool value)
 {
-    assertWriteEnabled();
-    auto *imp = ctxImp<KtDbDimensionObjectContextDataImp>(this);
-    imp->m_dimtofl = value;
-    imp->m_overrides = value ? static_cast<unsigned char>(imp->m_overrides | 0x01)
-                             : static_cast<unsigned char>(imp->m_overrides & ~0x01);
+    ctxImp<KtDbDimensionObjectContextDataImp>(this)->setDimtofl(value);
 }
 
 Tavo::ErrorStatus KtDbDimensionObjectContextData::copyFrom(const KtRxObject *other)
@@ -1537,28 +1593,48 @@ KtDbFcfObjectContextData::KtDbFcfObjectContextData()
 
 KtDbFcfObjectContextData::~KtDbFcfObjectContextData() = default;
 
-KtGeVector3d KtDbFcfObjectContextData::horizontal() const
+KtGeVector3d KtDbFcfObjectContextDataImp::horizontal() const
 {
     assertReadEnabled();
-    return ctxImp<KtDbFcfObjectContextDataImp>(this)->m_horizontal;
+    return m_horizontal;
+}
+
+KtGePoint3d KtDbFcfObjectContextDataImp::location() const
+{
+    assertReadEnabled();
+    return m_location;
+}
+
+void KtDbFcfObjectContextDataImp::setHorizontal(const KtGeVector3d &direction)
+{
+    (void)assertWriteEnabled(true, true);
+    m_horizontal = direction;
+}
+
+void KtDbFcfObjectContextDataImp::setLocation(const KtGePoint3d &location)
+{
+    (void)assertWriteEnabled(true, true);
+    m_location = location;
+}
+
+KtGeVector3d KtDbFcfObjectContextData::horizontal() const
+{
+    return ctxImp<KtDbFcfObjectContextDataImp>(this)->horizontal();
 }
 
 KtGePoint3d KtDbFcfObjectContextData::location() const
 {
-    assertReadEnabled();
-    return ctxImp<KtDbFcfObjectContextDataImp>(this)->m_location;
+    return ctxImp<KtDbFcfObjectContextDataImp>(this)->location();
 }
 
 void KtDbFcfObjectContextData::setHorizontal(const KtGeVector3d &direction)
 {
-    assertWriteEnabled();
-    ctxImp<KtDbFcfObjectContextDataImp>(this)->m_horizontal = direction;
+    ctxImp<KtDbFcfObjectContextDataImp>(this)->setHorizontal(direction);
 }
 
 void KtDbFcfObjectContextData::setLocation(const KtGePoint3d &location)
 {
-    assertWriteEnabled();
-    ctxImp<KtDbFcfObjectContextDataImp>(this)->m_location = location;
+    ctxImp<KtDbFcfObjectContextDataImp>(this)->setLocation(location);
 }
 
 Tavo::ErrorStatus KtDbFcfObjectContextData::copyFrom(const KtRxObject *other)

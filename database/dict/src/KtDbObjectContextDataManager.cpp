@@ -18,6 +18,7 @@
 #include "KtDbMText.h"
 #include "KtDbObjectContext.h"
 #include "KtDbObjectContextData.h"
+#include "KtDbRxInitCallback.h"
 #include "KtDbSystemInternals.h"
 #include "KtDbText.h"
 #include "KtRxClass.h"
@@ -540,14 +541,16 @@ Tavo::ErrorStatus KtDbObjectContextDataManager::dwgInFields(const KtDbObject *,
 
 // ---- the protocol extensions ------------------------------------------------------------------
 
-KTRX_DEFINE_CLASS(KtDbObjectContextInterface, KtRxObject, L"KtDbObjectContextInterface",
-                  L"VuRuVuvuvu", 0, 0, 0, nullptr, nullptr, nullptr)
-KTRX_DEFINE_CLASS(KtDbObjectContextPE, KtDbObjectContextInterface, L"KtDbObjectContextPE",
-                  L"KtDbObjectContextInterface", 0, 0, 0, nullptr, nullptr, nullptr)
+KTDB_DEFINE_CLASS_WITH_CALLBACK(KtDbObjectContextInterface, KtRxObject,
+                                L"KtDbObjectContextInterface", L"VuRuVuvuvu", 0, 0, 0, nullptr,
+                                nullptr, nullptr)
+KTDB_DEFINE_CLASS_WITH_CALLBACK(KtDbObjectContextPE, KtDbObjectContextInterface,
+                                L"KtDbObjectContextPE", L"KtDbObjectContextInterface", 0, 0, 0,
+                                nullptr, nullptr, nullptr)
 
 #define CDM_DEFINE_PE(NAME)                                                                        \
-    KTRX_DEFINE_CLASS(NAME, KtDbObjectContextPE, L## #NAME, L"KtDbObjectContextPE", 0, 0, 0,       \
-                      nullptr, nullptr, nullptr)
+    KTDB_DEFINE_CLASS_WITH_CALLBACK(NAME, KtDbObjectContextPE, L## #NAME, L"KtDbObjectContextPE",  \
+                                    0, 0, 0, nullptr, nullptr, nullptr)
 
 CDM_DEFINE_PE(KtDbObjectContextHatchPE)
 CDM_DEFINE_PE(KtDbObjectContextTextPE)
@@ -585,15 +588,15 @@ Tavo::ErrorStatus KtDbObjectContextPE::addContext(KtDbObject *object,
     if (!manager)
         return Tavo::eNotImplementedYet;
     KtDbContextDataSubManager *sub = manager->getSubManager(context.collectionName());
-    if (sub && sub->hasContext(context))
-        return Tavo::eOk;
-    KtDbObjectContextData *record = createContextData(object, context, context);
-    if (!record)
-        return Tavo::eNotImplementedYet;
     if (!sub) {
         sub = new KtDbContextDataSubManager(context.collectionName());
         (void)manager->addSubManager(sub);
     }
+    if (sub->hasContext(context))
+        return Tavo::eOk;
+    KtDbObjectContextData *record = createContextData(object, context, context);
+    if (!record)
+        return Tavo::eNotImplementedYet;
     if (sub->getDataCount() == 0)
         record->setIsDefault(true);
     sub->addContextData(record);

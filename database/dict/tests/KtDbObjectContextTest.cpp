@@ -133,7 +133,7 @@ TEST_F(ObjectContextTest, RecordsWriteTheirClassVersionForTheTargetVersion)
     for (const PvXrecGroup &group : r2007.groups)
         if ((group.code >= 50 && group.code != 330) || group.code == 70)
             codes.push_back(group.code);
-    // (The recorder keeps no two-dimensional points: 10 and 11 follow 50.)
+    // (Points 10 and 11 fall below the codes kept here.)
     EXPECT_EQ(codes, (std::vector<short>{100, 70, 290, 100, 340, 70, 50}));
     for (const PvXrecGroup &group : r2007.groups)
         if (group.code == 70) {

@@ -2,11 +2,14 @@
 #pragma once
 
 #include "KtDbObjectId.h"
+#include "KtGePoint2d.h"
 #include "KtGePoint3d.h"
+#include "KtGeVector3d.h"
 #include "KtString.h"
 #include "PvDbDxfFilerStub.h"
 #include "TavoResBuf.h"
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -19,6 +22,8 @@ struct PvXrecGroup
     double point[3] = {0.0, 0.0, 0.0};
     std::string bytes;
     KtDbObjectId id;
+    /// The coordinates a point or vector group was written with: 2 or 3; 0 for other groups.
+    int dims = 0;
 };
 
 class PvXrecDxfRecorder : public PvDbDxfFilerStub
@@ -115,11 +120,47 @@ public:
 
     Tavo::ErrorStatus writePoint3d(short code, const KtGePoint3d &value, int) override
     {
-        PvXrecGroup &group = add(code);
-        group.point[0] = value.x;
-        group.point[1] = value.y;
-        group.point[2] = value.z;
-        return Tavo::eOk;
+        return coordinates(code, value.x, value.y, value.z, 3);
+    }
+
+    Tavo::ErrorStatus writePoint2d(short code, const KtGePoint2d &value, int) override
+    {
+        return coordinates(code, value.x, value.y, 0.0, 2);
+    }
+
+    Tavo::ErrorStatus writeVector3d(short code, const KtGeVector3d &value, int) override
+    {
+        return coordinates(code, value.x, value.y, value.z, 3);
+    }
+
+    /// The groups as DXF text (ids as handles), for reading back through the real input filer.
+    std::string asDxfText() const
+    {
+        std::string out;
+        auto line = [&out](int code, const std::string &value) {
+            out += std::to_string(code) + "\n" + value + "\n";
+        };
+        auto real = [](double value) {
+            char text[64];
+            std::snprintf(text, sizeof text, "%.17g", value);
+            return std::string(text);
+        };
+        for (const PvXrecGroup &group : groups) {
+            if (group.dims != 0) {
+                for (int i = 0; i < group.dims; ++i)
+                    line(group.code + 10 * i, real(group.point[i]));
+            } else if (!group.id.isNull()) {
+                line(group.code, narrow(KtString(group.id.handle()).kwszPtr()));
+            } else if (!group.text.empty()) {
+                line(group.code, narrow(group.text.c_str()));
+            } else if (group.real != 0.0 || (group.code >= 40 && group.code < 60)
+                       || (group.code >= 140 && group.code < 150)) {
+                line(group.code, real(group.real));
+            } else {
+                line(group.code, std::to_string(group.integer));
+            }
+        }
+        return out;
     }
 
     std::vector<short> codes() const
@@ -133,6 +174,24 @@ public:
     std::vector<PvXrecGroup> groups;
 
 private:
+    static std::string narrow(const wchar_t *text)
+    {
+        std::string out;
+        for (; text && *text; ++text)
+            out += static_cast<char>(*text);
+        return out;
+    }
+
+    Tavo::ErrorStatus coordinates(short code, double x, double y, double z, int dims)
+    {
+        PvXrecGroup &group = add(code);
+        group.point[0] = x;
+        group.point[1] = y;
+        group.point[2] = z;
+        group.dims = dims;
+        return Tavo::eOk;
+    }
+
     PvXrecGroup &add(short code)
     {
         groups.emplace_back();
