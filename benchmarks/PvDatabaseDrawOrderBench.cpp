@@ -2,12 +2,15 @@
 // against the plain walk of the same block in its own order. The drawing is built once.
 #include "KtDbBlockTableRecord.h"
 #include "KtDbDatabase.h"
+#include "KtDbImpBlockTableRecord.h"
 #include "KtDbImpDatabase.h"
 #include "KtDbImpObject.h"
 #include "KtDbImpSortentsTable.h"
 #include "KtDbLine.h"
+#include "KtDbObjectIterator.h"
 #include "KtDbPredefinedClasses.h"
 #include "KtDbSortentsTable.h"
+#include "KtDbSystemInternals.h"
 #include "KtRxModuleGlobal.h"
 
 #include <benchmark/benchmark.h>
@@ -75,14 +78,19 @@ void BM_DrawOrderWalkAfterMoves(benchmark::State &state)
 {
     DrawOrderBenchDrawing &d = drawOrderBenchDrawing();
     KtDbObject *object = nullptr;
-    (void)ktdbOpenKtDbObject(object, d.table->objectId(), KtDb::kForRead);
+    (void)ktdbOpenKtDbObject(object, d.recordId, KtDb::kForRead);
+    const auto *recordImp =
+            static_cast<const KtDbImpBlockTableRecord *>(KtDbSystemInternals::getImpObject(object));
     for (auto _ : state) {
-        KtDbSortentsTableIterator it(d.table, d.recordId, true, true);
+        // The block's sorted iterator, which walks the table's order.
+        KtDbObjectIterator *it = nullptr;
+        (void)recordImp->newIterator(it, true, true, true);
         std::int64_t count = 0;
-        for (; !it.done(); it.step(false, true)) {
-            benchmark::DoNotOptimize(it.objectId());
+        for (; !it->done(); it->step()) {
+            benchmark::DoNotOptimize(it->objectId());
             ++count;
         }
+        delete it;
         benchmark::DoNotOptimize(count);
     }
     (void)object->close();

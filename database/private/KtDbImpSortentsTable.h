@@ -45,6 +45,9 @@ public:
     void invalidateMaps();
     /// Builds the full draw order from the block and the maps when the pairs are empty.
     void updateHandlePairs();
+    /// The same from the block's entities as given (in the block's order, erased ones
+    /// included), for a caller that holds the block open already.
+    void updateHandlePairs(std::vector<KtDbObjectId> entities);
     /// The position of entity in the pairs; the pair count when it is not there.
     std::size_t findHandleIndex(KtDbObjectId entity) const;
     /// The block id, found through the owner chain (extension dictionary, then its owner) and

@@ -535,8 +535,22 @@ Tavo::ErrorStatus KtDbImpBlockTableRecord::newIterator(KtDbObjectIterator *&iter
                                                        bool sorted) const
 {
     assertReadEnabled();
-    auto *inner = new RecordOrderIterator(entityIdsInOrder(sorted));
-    inner->start(!atBeginning, skipDeleted);
+    // In draw order the walk follows the table's own order of positions; the table hands its
+    // pairs over from this record's list, as the record may be open for write here.
+    KtDbSortentsTable *table = sorted && database() ? openDrawOrderTable(this) : nullptr;
+    KtDbSpaceIterator *inner = nullptr;
+    if (table) {
+        auto *tableImp =
+                static_cast<KtDbImpSortentsTable *>(KtDbSystemInternals::getImpObject(table));
+        tableImp->setBlockId(objectId());
+        if (tableImp->handlePairs().empty())
+            tableImp->updateHandlePairs(entityIdsInOrder(false));
+        inner = new KtDbSortentsTableIterator(table, objectId(), atBeginning, skipDeleted);
+        (void)table->close();
+    } else {
+        inner = new RecordOrderIterator(entityIdsInOrder(false));
+        inner->start(!atBeginning, skipDeleted);
+    }
     iterator = KtDbSystemInternals::newKtDbObjectIterator(inner);
     return iterator ? Tavo::eOk : Tavo::eOutOfMemory;
 }

@@ -17,6 +17,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -88,14 +89,18 @@ protected:
         return draw.drawn;
     }
 
-    std::vector<KtDbObjectId> iterated(bool sorted)
+    /// The ids the record's iterator walks; from the end backwards, reversed, when fromEnd.
+    std::vector<KtDbObjectId> iterated(bool sorted, KtDb::OpenMode mode = KtDb::kForRead,
+                                       bool fromEnd = false)
     {
-        KtDbBlockTableRecord *record = open(KtDb::kForRead);
+        KtDbBlockTableRecord *record = open(mode);
         KtDbObjectIterator *it = nullptr;
-        EXPECT_EQ(recordImp(record)->newIterator(it, true, true, sorted), Tavo::eOk);
+        EXPECT_EQ(recordImp(record)->newIterator(it, !fromEnd, true, sorted), Tavo::eOk);
         std::vector<KtDbObjectId> ids;
-        for (; it && !it->done(); it->step())
+        for (; it && !it->done(); it->step(fromEnd))
             ids.push_back(it->objectId());
+        if (fromEnd)
+            std::reverse(ids.begin(), ids.end());
         delete it;
         EXPECT_EQ(record->close(), Tavo::eOk);
         return ids;
@@ -132,6 +137,9 @@ TEST_F(KtDbBlockTableRecordDrawOrderTest, DrawingAndSortedIterationFollowTheTabl
     const std::vector<KtDbObjectId> drawOrder{lines[1], lines[2], lines[0]};
     EXPECT_EQ(drawnIn(kKtGiStandardDisplay), drawOrder);
     EXPECT_EQ(iterated(true), drawOrder);
+    // The same walk backwards, and with the record open for write.
+    EXPECT_EQ(iterated(true, KtDb::kForRead, true), drawOrder);
+    EXPECT_EQ(iterated(true, KtDb::kForWrite), drawOrder);
     // Exploding and unsorted iteration keep the list order.
     EXPECT_EQ(drawnIn(kKtGiForExplode), listOrder);
     EXPECT_EQ(iterated(false), listOrder);
@@ -143,6 +151,15 @@ TEST_F(KtDbBlockTableRecordDrawOrderTest, DrawingAndSortedIterationFollowTheTabl
     ASSERT_EQ(object->close(), Tavo::eOk);
     EXPECT_EQ(drawnIn(kKtGiStandardDisplay), (std::vector<KtDbObjectId>{lines[1], lines[0]}));
     EXPECT_EQ(iterated(true), (std::vector<KtDbObjectId>{lines[1], lines[0]}));
+
+    // A line appended later joins the walk, on top under its own handle.
+    KtDbBlockTableRecord *record = open(KtDb::kForWrite);
+    auto *line = new KtDbLine(KtGePoint3d(5, 0, 0), KtGePoint3d(5, 1, 0));
+    KtDbObjectId added;
+    ASSERT_EQ(record->appendKtDbEntity(added, line), Tavo::eOk);
+    ASSERT_EQ(line->close(), Tavo::eOk);
+    ASSERT_EQ(record->close(), Tavo::eOk);
+    EXPECT_EQ(iterated(true), (std::vector<KtDbObjectId>{lines[1], lines[0], added}));
 }
 
 TEST_F(KtDbBlockTableRecordDrawOrderTest, AuditRemovesAnEntryThatIsNoTable)

@@ -21,6 +21,7 @@
 #include "KtDbImpObject.h"
 #include "KtDbLayout.h"
 #include "KtDbObject.h"
+#include "KtDbObjectContextDataManager.h"
 #include "KtDbOpenObjectAs.h"
 #include "KtDbPlaceHolder.h"
 #include "KtDbPolyline.h"
@@ -582,6 +583,12 @@ void dbFilesDecomposeEach(KtDbHandleTable *table, KtDb::KtDbDwgVersion version, 
 Tavo::ErrorStatus KtDbImpDatabase::decomposeSomeObject(KtDb::KtDbDwgVersion version)
 {
     dbFilesDecomposeEach(m_pHandleTable, version, [](KtDbObject *object) {
+        // The file holds the per-scale data of annotative objects as their extension
+        // dictionaries carry it: records added since the drawing was read are filed first.
+        KtDbImpObject *imp = KtDbSystemInternals::getImpObject(object);
+        if (imp != nullptr && imp->isAnnotative())
+            if (KtDbObjectContextDataManager *manager = imp->contextDataManager())
+                (void)manager->saveToExtensionDictionary(object);
         const KtRxClass *cls = object->isA();
         const wchar_t *name = cls ? cls->name() : nullptr;
         return name != nullptr

@@ -21,6 +21,7 @@
 #include <algorithm>
 #include <unordered_map>
 #include <unordered_set>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -184,6 +185,13 @@ void KtDbImpSortentsTable::updateHandlePairs()
         entities = recordImp->entityIdsInOrder(false);
     }
     (void)object->close();
+    updateHandlePairs(std::move(entities));
+}
+
+void KtDbImpSortentsTable::updateHandlePairs(std::vector<KtDbObjectId> entities)
+{
+    if (!m_handlePairs.empty())
+        return;
     sortObjectIdInHandleOrder(entities);
     if (entities.empty())
         return;

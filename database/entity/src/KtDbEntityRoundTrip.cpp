@@ -176,6 +176,10 @@ Tavo::ErrorStatus KtDbEntityImp::decomposeForSave(KtDb::KtDbDwgVersion version,
     const int fileType = db ? db->saveFileType() : 0;
     if (decomposeAnnotations(facade(), fileType, version))
         return Tavo::eOk;
+    // A file that holds the per-scale data itself takes the records from the extension
+    // dictionary: those added since the drawing was read are filed into it first.
+    if (fileType == 0 && static_cast<int>(version) >= KtDb::kDwgAC1024 && isAnnotative())
+        (void)m_pContextDataManager->saveToExtensionDictionary(facade());
     // DXF files of every version hold the properties themselves.
     if (static_cast<int>(version) >= 17 && db != nullptr && fileType == 0
         && writeRoundTripRecords(static_cast<int>(version)))

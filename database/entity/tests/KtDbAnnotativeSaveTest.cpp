@@ -8,6 +8,7 @@
 #include "KtDbBlockReference.h"
 #include "KtDbBlockTable.h"
 #include "KtDbBlockTableRecord.h"
+#include "KtDbDictionary.h"
 #include "KtDbEntityImp.h"
 #include "KtDbLayerTable.h"
 #include "KtDbLayerTableRecord.h"
@@ -26,6 +27,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <unistd.h>
@@ -96,7 +98,7 @@ AnnoSaveFile annoSaveRead(const std::string &path)
 class KtDbAnnotativeSaveTest : public PvEntityDatabaseTest
 {
 protected:
-    KtDbAnnotativeSaveTest() : PvEntityDatabaseTest(true) {}
+    KtDbAnnotativeSaveTest() : PvEntityDatabaseTest(true, true) {}
 
     void SetUp() override
     {
@@ -228,6 +230,37 @@ protected:
             now.blocks = recordNames(table);
         now.handseed = KtDbSystemInternals::getImpDatabase(db.get())->headerVar().handseed();
         return now;
+    }
+
+    /// The text context data records in the "ACDB_ANNOTATIONSCALES" dictionary under the
+    /// "AcDbContextDataManager" of object's extension dictionary.
+    static int recordsFiledFor(const KtDbObject *object)
+    {
+        int count = 0;
+        KtDbObjectId id = object->extensionDictionary();
+        for (const wchar_t *key : {L"AcDbContextDataManager", L"ACDB_ANNOTATIONSCALES"}) {
+            KtDbDictionary *dictionary = nullptr;
+            if (ktdbOpenObjectAs(id, dictionary, KtDb::kForRead) != Tavo::eOk)
+                return -1;
+            if (dictionary->getAt(key, id) != Tavo::eOk)
+                id.setNull();
+            (void)dictionary->close();
+        }
+        KtDbDictionary *scales = nullptr;
+        if (ktdbOpenObjectAs(id, scales, KtDb::kForRead) != Tavo::eOk)
+            return -1;
+        std::unique_ptr<KtDbDictionaryIterator> it(scales->newIterator());
+        for (; it && !it->done(); it->next()) {
+            KtDbObject *record = nullptr;
+            if (ktdbOpenKtDbObject(record, it->objectId(), KtDb::kForRead) != Tavo::eOk)
+                continue;
+            if (record->isA() == KtDbTextObjectContextData::desc())
+                ++count;
+            (void)record->close();
+        }
+        it.reset();
+        (void)scales->close();
+        return count;
     }
 
     KtDbObjectId textId;
@@ -428,32 +461,105 @@ TEST_F(KtDbAnnotativeSaveTest, FilesThatHoldTheDataOrNoneOfItDecomposeNothing)
     ASSERT_EQ(text->close(), Tavo::eOk);
     EXPECT_EQ(drawing(), before);
 
-    const struct
-    {
-        const char *name;
-        bool dxf;
-        KtDb::KtDbDwgVersion version;
-    } cases[] = {{"2010.dwg", false, KtDb::kDwgAC1024}, {"r12.dxf", true, KtDb::kDwgAC1009}};
+    // R12 knows no annotative data: the text goes out plain, the mark left out of the file.
+    const std::string path = tempPath("r12.dxf");
+    ASSERT_EQ(db->dxfOut(std::wstring(path.begin(), path.end()).c_str(), 16, KtDb::kDwgAC1009),
+              Tavo::eOk);
+    EXPECT_EQ(drawing(), before);
+    std::ifstream in(path, std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(bytes.find("0 @ 2"), std::string::npos);
+    EXPECT_EQ(bytes.find("AcadAnnotative"), std::string::npos);
+    EXPECT_NE(bytes.find("Annotated"), std::string::npos);
+}
 
-    for (const auto &c : cases) {
-        SCOPED_TRACE(c.name);
-        const std::string path = tempPath(c.name);
+TEST_F(KtDbAnnotativeSaveTest, DwgFilesOf2010OnHoldTheAnnotativeTextWithItsScaleData)
+{
+    changeScale(L"1:2", true);
+    const Drawing before = drawing();
+    for (const KtDb::KtDbDwgVersion version : {KtDb::kDwgAC1027, KtDb::kDwgAC1024}) {
+        SCOPED_TRACE(static_cast<int>(version));
+        const std::string path = tempPath(std::to_string(static_cast<int>(version)) + ".dwg");
         const std::wstring wide(path.begin(), path.end());
-        // A test drawing's 2010 DWG save may be refused by the writer; it changes nothing
-        // either way.
-        const Tavo::ErrorStatus es = c.dxf ? db->dxfOut(wide.c_str(), 16, c.version)
-                                           : db->saveAs(wide.c_str(), false, c.version);
-        if (c.dxf)
-            EXPECT_EQ(es, Tavo::eOk);
-        EXPECT_EQ(drawing(), before);
-        if (c.dxf) {
-            std::ifstream in(path, std::ios::binary);
-            const std::string bytes((std::istreambuf_iterator<char>(in)),
-                                    std::istreambuf_iterator<char>());
-            // R12 knows no annotative data: the mark is left out of the file.
-            EXPECT_EQ(bytes.find("0 @ 2"), std::string::npos);
-            EXPECT_EQ(bytes.find("AcadAnnotative"), std::string::npos);
-            EXPECT_NE(bytes.find("Annotated"), std::string::npos);
+        ASSERT_EQ(db->saveAs(wide.c_str(), false, version), Tavo::eOk);
+        // The first save files the records into the text's extension dictionary, where the
+        // file takes them from; the drawing is the same but for the handles that took.
+        Drawing after = drawing();
+        EXPECT_GE(after.handseed.value(), before.handseed.value());
+        after.handseed = before.handseed;
+        EXPECT_EQ(after, before);
+
+        // Read back: the one text in model space, annotative with a record per scale; no
+        // anonymous block, no per-scale layer.
+        KtDbDatabase read(false, true);
+        ASSERT_EQ(read.readDwgFile(wide.c_str(), 32, false, nullptr), Tavo::eOk);
+        ASSERT_EQ(KtDbSystemInternals::getImpDatabase(&read)->closeInput(true), Tavo::eOk);
+        KtDbSymbolTable *table = nullptr;
+        ASSERT_EQ(read.getLayerTable(table, KtDb::kForRead), Tavo::eOk);
+        const std::vector<std::wstring> layers = recordNames(table);
+        EXPECT_EQ(layers, before.layers);
+        for (const std::wstring &name : layers)
+            EXPECT_EQ(name.find(L'@'), std::wstring::npos);
+        ASSERT_EQ(read.getBlockTable(table, KtDb::kForRead), Tavo::eOk);
+        const std::vector<std::wstring> blocks = recordNames(table);
+        EXPECT_EQ(blocks, before.blocks);
+        for (const std::wstring &name : blocks)
+            EXPECT_NE(name.rfind(L"*U", 0), 0u);
+
+        KtDbBlockTable *blockTable = nullptr;
+        ASSERT_EQ(read.getBlockTable(blockTable, KtDb::kForRead), Tavo::eOk);
+        KtDbBlockTableRecord *model = nullptr;
+        ASSERT_EQ(blockTable->getAt(L"*Model_Space", model, KtDb::kForRead), Tavo::eOk);
+        (void)blockTable->close();
+        KtDbBlockTableRecordIterator *it = nullptr;
+        ASSERT_EQ(model->newIterator(it), Tavo::eOk);
+        std::vector<KtDbObjectId> entities;
+        for (; !it->done(); it->step()) {
+            KtDbObjectId id;
+            (void)it->getEntityId(id);
+            entities.push_back(id);
         }
+        delete it;
+        (void)model->close();
+        ASSERT_EQ(entities.size(), 1u);
+
+        KtDbText *text = nullptr;
+        ASSERT_EQ(ktdbOpenObjectAs(entities[0], text, KtDb::kForRead), Tavo::eOk);
+        EXPECT_EQ(text->layerId(), read.layerZero());
+        EXPECT_EQ(std::wstring(text->textStringConst()), before.string);
+        EXPECT_EQ(text->height(), before.height);
+        // The file holds the records where the text's extension dictionary keeps them.
+        EXPECT_EQ(recordsFiledFor(text), 2);
+        if (version == KtDb::kDwgAC1027) {
+            // A file of the current version is read without composing: the records stay
+            // in the dictionary, the text's manager is not filled from them.
+            ASSERT_EQ(text->close(), Tavo::eOk);
+            continue;
+        }
+        auto *annotative =
+                KtDbAnnotativeObjectPE::cast(text->queryX(KtDbAnnotativeObjectPE::desc()));
+        ASSERT_NE(annotative, nullptr);
+        EXPECT_TRUE(annotative->annotative(text));
+        KtArray<KtDbObjectContextData *> data;
+        KtDbObjectContextPE *contexts = KtDbObjectContextPE::getObjectContextPE(text);
+        ASSERT_NE(contexts, nullptr);
+        ASSERT_EQ(contexts->getContextDataList(text, KtString(L"ACDB_ANNOTATIONSCALES"), data),
+                  Tavo::eOk);
+        std::vector<std::wstring> scales;
+        for (int i = 0; i < data.length(); ++i) {
+            KtString name;
+            if (data[i]->context())
+                (void)data[i]->context()->getName(name);
+            scales.push_back(name.kwszPtr());
+        }
+        EXPECT_EQ(scales, before.scales);
+        ASSERT_EQ(text->close(), Tavo::eOk);
     }
+
+    // Saved again, nothing more is filed.
+    const Drawing filed = drawing();
+    const std::string again = tempPath("again.dwg");
+    ASSERT_EQ(db->saveAs(std::wstring(again.begin(), again.end()).c_str(), false, KtDb::kDwgAC1024),
+              Tavo::eOk);
+    EXPECT_EQ(drawing(), filed);
 }

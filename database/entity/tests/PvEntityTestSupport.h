@@ -44,18 +44,20 @@ inline void pvEntityStartRuntime()
 }
 
 /// A fixture with the runtime started, the test services installed and a database without a
-/// document; a subclass passes true to have the default drawing built in it.
+/// document; a subclass passes true to have the default drawing built in it, and true again for
+/// the product's services, which number the drawing's classes as a DWG file needs them.
 class PvEntityDatabaseTest : public ::testing::Test
 {
 protected:
-    explicit PvEntityDatabaseTest(bool buildDefaultDrawing = false)
-        : m_buildDefaultDrawing(buildDefaultDrawing)
+    explicit PvEntityDatabaseTest(bool buildDefaultDrawing = false, bool productServices = false)
+        : m_buildDefaultDrawing(buildDefaultDrawing), m_productServices(productServices)
     {}
 
     void SetUp() override
     {
         pvEntityStartRuntime();
-        m_former = KtDbImpObject::setDatabaseServices(&m_services);
+        m_former = KtDbImpObject::setDatabaseServices(
+                m_productServices ? KtDbImpDatabase::objectServices() : &m_services);
         db = std::make_unique<KtDbDatabase>(m_buildDefaultDrawing, true);
     }
 
@@ -80,6 +82,7 @@ protected:
 
 private:
     bool m_buildDefaultDrawing;
+    bool m_productServices;
     PvEntityTestServices m_services;
     KtDbObjectDatabaseServices *m_former = nullptr;
 };
