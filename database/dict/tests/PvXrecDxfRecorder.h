@@ -2,7 +2,9 @@
 #pragma once
 
 #include "KtDbObjectId.h"
+#include "KtGePoint2d.h"
 #include "KtGePoint3d.h"
+#include "KtGeVector3d.h"
 #include "KtString.h"
 #include "PvDbDxfFilerStub.h"
 #include "TavoResBuf.h"
@@ -114,6 +116,23 @@ public:
     }
 
     Tavo::ErrorStatus writePoint3d(short code, const KtGePoint3d &value, int) override
+    {
+        PvXrecGroup &group = add(code);
+        group.point[0] = value.x;
+        group.point[1] = value.y;
+        group.point[2] = value.z;
+        return Tavo::eOk;
+    }
+
+    Tavo::ErrorStatus writePoint2d(short code, const KtGePoint2d &value, int) override
+    {
+        PvXrecGroup &group = add(code);
+        group.point[0] = value.x;
+        group.point[1] = value.y;
+        return Tavo::eOk;
+    }
+
+    Tavo::ErrorStatus writeVector3d(short code, const KtGeVector3d &value, int) override
     {
         PvXrecGroup &group = add(code);
         group.point[0] = value.x;
