@@ -408,6 +408,8 @@ public:
     /// tables, records and named-object dictionary take their own state back through their
     /// composing (round-trip records read and removed). Nothing for the current version.
     void restoreAfterSave(KtDb::KtDbDwgVersion version);
+    /// Composes the objects that asked to be after the save (takeBackAfterSave).
+    void recomposeAfterSave(KtDb::KtDbDwgVersion version);
 
     /// Whether restoreAfterSave is composing the objects back: what they find then was either
     /// put aside by the save or is the drawing's own.

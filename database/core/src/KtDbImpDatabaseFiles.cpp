@@ -593,7 +593,9 @@ Tavo::ErrorStatus KtDbImpDatabase::decomposeSomeObject(KtDb::KtDbDwgVersion vers
         const wchar_t *name = cls ? cls->name() : nullptr;
         return name != nullptr
                && (std::wcscmp(name, L"KtDbAttributeDefinition") == 0
-                   || std::wcscmp(name, L"KtDbAttribute") == 0);
+                   || std::wcscmp(name, L"KtDbAttribute") == 0
+                   // A file of any version has no field for an inverted clip.
+                   || std::wcscmp(name, L"AcDbSpatialFilter") == 0);
     });
     return Tavo::eOk;
 }
@@ -607,18 +609,8 @@ void KtDbImpDatabase::decomposePlaceholders(KtDb::KtDbDwgVersion version)
     });
 }
 
-void KtDbImpDatabase::restoreAfterSave(KtDb::KtDbDwgVersion version)
+void KtDbImpDatabase::recomposeAfterSave(KtDb::KtDbDwgVersion version)
 {
-    if (static_cast<int>(version) >= KtDb::kDwgCurrent)
-        return;
-    // What the tables, records and the named-object dictionary put aside for the older file
-    // (renamed records, round-trip records) is taken back by the same composing that reads
-    // an older file; a drawing with nothing put aside is left as it is. An R12 file's own
-    // naming of the spaces is no part of it: the R12 writer puts the names back itself, and
-    // that composing would rename user blocks named as R12 names the spaces.
-    m_takingBackSave = true;
-    (void)dbComposeForLoad(0, std::max(version, KtDb::kDwgAC1012));
-    // Objects that put values aside for the older file take them back.
     const std::set<KtDbStub *> recompose = m_recomposeSet;
     m_recomposeSet.clear();
     for (KtDbStub *stub : recompose) {
@@ -633,6 +625,26 @@ void KtDbImpDatabase::restoreAfterSave(KtDb::KtDbDwgVersion version)
             (void)imp->composeForLoad(object, 0, version);
         (void)object->close();
     }
+}
+
+void KtDbImpDatabase::restoreAfterSave(KtDb::KtDbDwgVersion version)
+{
+    if (static_cast<int>(version) >= KtDb::kDwgCurrent) {
+        // Objects that lent the current file something take it back.
+        m_takingBackSave = true;
+        recomposeAfterSave(version);
+        m_takingBackSave = false;
+        return;
+    }
+    // What the tables, records and the named-object dictionary put aside for the older file
+    // (renamed records, round-trip records) is taken back by the same composing that reads
+    // an older file; a drawing with nothing put aside is left as it is. An R12 file's own
+    // naming of the spaces is no part of it: the R12 writer puts the names back itself, and
+    // that composing would rename user blocks named as R12 names the spaces.
+    m_takingBackSave = true;
+    (void)dbComposeForLoad(0, std::max(version, KtDb::kDwgAC1012));
+    // Objects that put values aside for the older file take them back.
+    recomposeAfterSave(version);
     m_takingBackSave = false;
     eraseMadeForAnnotativeSave();
     removeSummaryInfoForR15();

@@ -75,6 +75,8 @@
 #include "KtDbImpDeepCloneFiler.h"
 #include "KtDbImpDictionary.h"
 #include "KtDbImpSortentsTable.h"
+#include "KtDbIndex.h"
+#include "KtDbLayerFilter.h"
 #include "KtDbLayerStateManager.h"
 #include "KtDbLayerTable.h"
 #include "KtDbLayerTableRecord.h"
@@ -359,6 +361,11 @@ void dbAppRegisterDbClasses()
     KtDbFace::rxInit();
     KtDbFilter::rxInit();
     KtDbSpatialFilter::rxInit();
+    // Indexes and the layer filter.
+    KtDbIndex::rxInit();
+    KtDbSpatialIndex::rxInit();
+    KtDbLayerIndex::rxInit();
+    KtDbLayerFilter::rxInit();
     KtDbProxyObject::rxInit();
     KtDbProxyEntity::rxInit();
     KtDbUndeadObject::rxInit();
@@ -485,6 +492,10 @@ void dbAppDeleteDbClasses()
     doomed.push_back(KtDbUndeadObject::desc());
     doomed.push_back(KtDbProxyEntity::desc());
     doomed.push_back(KtDbProxyObject::desc());
+    doomed.push_back(KtDbLayerFilter::desc());
+    doomed.push_back(KtDbLayerIndex::desc());
+    doomed.push_back(KtDbSpatialIndex::desc());
+    doomed.push_back(KtDbIndex::desc());
     doomed.push_back(KtDbSpatialFilter::desc());
     doomed.push_back(KtDbFilter::desc());
     doomed.push_back(KtDbFace::desc());

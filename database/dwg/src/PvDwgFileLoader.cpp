@@ -21,6 +21,7 @@
 #include "KtDbPredefinedClasses.h"
 #include "KtDbProxyClass.h"
 #include "KtDbProxyInfo.h"
+#include "KtDbSpatialFilter.h"
 #include "KtDbStub.h"
 #include "KtDbSystemInternals.h"
 #include "KtDbUndeadEntity.h"
@@ -969,7 +970,9 @@ Tavo::ErrorStatus PvDwgFileLoader::loadObjectData(PvDwgFSplitStreamFiler *filer,
     KtDbObject *result = static_cast<KtDbObject *>(stub->pointer());
     if (fresh != result && fresh->objectId().isNull())
         delete fresh;
-    if (es == Tavo::eOk && version <= 30 && result != nullptr) {
+    // A spatial filter of any version takes its inverted clip back from its record.
+    if (es == Tavo::eOk && result != nullptr
+        && (version <= 30 || KtDbSpatialFilter::cast(result) != nullptr)) {
         KtDbObject *composed = result;
         if (KtDbImpObject *objImp = KtDbSystemInternals::getImpObject(composed))
             (void)objImp->composeForLoad(composed, 0, static_cast<KtDb::KtDbDwgVersion>(version));

@@ -317,7 +317,9 @@ bool hasMtextAttribute(KtDbObject *object)
 
 bool isNeedComposeForLoad(KtDbObject *object)
 {
-    return has3DSolid(object) || hasMtextAttribute(object);
+    // A spatial filter takes its inverted clip back from the record the file carries.
+    static const wchar_t *const filters[] = {L"AcDbSpatialFilter", nullptr};
+    return has3DSolid(object) || hasMtextAttribute(object) || fxdClassIs(object, filters);
 }
 
 Tavo::ErrorStatus ktdbComposeCurrentVerObjectsForDxf(KtDbImpDatabase *db)
