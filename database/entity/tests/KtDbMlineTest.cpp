@@ -463,3 +463,150 @@ TEST_F(KtDbMlineTest, AuditRepairsAndCountsWhatItCouldNotFix)
     EXPECT_EQ(bind.values[0], L"MLineStyleId (0)|Standard");
     EXPECT_EQ(bind.values[1], L"The number of elements in style (0)|Set to 2");
 }
+
+namespace {
+
+/// The explosion drawer of the tests: every polyline the entity draws becomes its lines.
+Tavo::ErrorStatus mlineTestExplode(const KtDbEntity *entity, KtArray<KtRxObject *> &entitySet)
+{
+    MlineRecordingDraw draw;
+    (void)const_cast<KtDbEntity *>(entity)->worldDraw(&draw);
+    for (const MlineRecordingDraw::Piece &piece : draw.pieces) {
+        for (size_t i = 1; i < piece.points.size(); ++i)
+            entitySet.append(new KtDbLine(piece.points[i - 1], piece.points[i]));
+    }
+    return Tavo::eOk;
+}
+
+} // namespace
+
+TEST_F(KtDbMlineTest, ElementPiecesFollowTheirBreaks)
+{
+    KtDbMline mline;
+    ASSERT_EQ(mline.setStyle(standard), Tavo::eOk);
+    ASSERT_EQ(mline.appendSeg(KtGePoint3d(0, 0, 0)), Tavo::eOk);
+    ASSERT_EQ(mline.appendSeg(KtGePoint3d(10, 0, 0)), Tavo::eOk);
+    ASSERT_EQ(mline.appendSeg(KtGePoint3d(20, 0, 0)), Tavo::eOk);
+    // Element 0 at +0.5: pieces 0-2 and 3-5 in the first segment, none pending.
+    mlineSetParams(mline, 0, 0, {0.5, 0, 2, 3, 5});
+    // Element 1 at -0.5: open from the first vertex, ends at the second, new piece 4-6.
+    mlineSetParams(mline, 1, 1, {-0.5, 4, 6});
+    MlineRecordingDraw draw;
+    EXPECT_TRUE(mline.worldDraw(&draw));
+    std::vector<std::vector<KtGePoint3d>> element0;
+    std::vector<std::vector<KtGePoint3d>> element1;
+    for (const auto &piece : draw.pieces)
+        (piece.points[0].y > 0 ? element0 : element1).push_back(piece.points);
+    ASSERT_GE(element0.size(), 2u);
+    EXPECT_TRUE(element0[0][0].isEqualTo(KtGePoint3d(0, 0.5, 0)));
+    EXPECT_TRUE(element0[0][1].isEqualTo(KtGePoint3d(2, 0.5, 0)));
+    EXPECT_TRUE(element0[1][0].isEqualTo(KtGePoint3d(3, 0.5, 0)));
+    EXPECT_TRUE(element0[1][1].isEqualTo(KtGePoint3d(5, 0.5, 0)));
+    ASSERT_EQ(element1.size(), 3u);
+    ASSERT_EQ(element1[0].size(), 2u);
+    EXPECT_TRUE(element1[0][1].isEqualTo(KtGePoint3d(10, -0.5, 0)));
+    EXPECT_TRUE(element1[1][0].isEqualTo(KtGePoint3d(14, -0.5, 0)));
+    EXPECT_TRUE(element1[1][1].isEqualTo(KtGePoint3d(16, -0.5, 0)));
+    EXPECT_TRUE(element1[2][0].isEqualTo(KtGePoint3d(20, -0.5, 0)));
+    EXPECT_TRUE(draw.arcs.empty());
+    EXPECT_TRUE(draw.log.polygons.empty());
+}
+
+TEST_F(KtDbMlineTest, ShortStyleLendsItsLastElementOnlyToTheMissingOnes)
+{
+    const KtDbObjectId styleId = addStyle({1, 0, -1});
+    KtDbMline mline;
+    ASSERT_EQ(mline.setStyle(styleId), Tavo::eOk);
+    ASSERT_EQ(mline.appendSeg(KtGePoint3d(0, 0, 0)), Tavo::eOk);
+    ASSERT_EQ(mline.appendSeg(KtGePoint3d(5, 0, 0)), Tavo::eOk);
+    {
+        KtDbObject *opened = nullptr;
+        ASSERT_EQ(ktdbOpenKtDbObject(opened, styleId, KtDb::kForWrite), Tavo::eOk);
+        ASSERT_EQ(static_cast<KtDbMlineStyle *>(opened)->removeElementAt(2), Tavo::eOk);
+        ASSERT_EQ(opened->close(), Tavo::eOk);
+    }
+    MlineRecordingDraw draw;
+    EXPECT_TRUE(mline.worldDraw(&draw));
+    ASSERT_EQ(draw.pieces.size(), 3u);
+    KtCmColor one;
+    (void)one.setColorIndex(1);
+    KtCmColor two;
+    (void)two.setColorIndex(2);
+    EXPECT_EQ(draw.pieces[0].color, one.color());
+    EXPECT_EQ(draw.pieces[1].color, two.color());
+    EXPECT_EQ(draw.pieces[2].color, two.color());
+}
+
+TEST_F(KtDbMlineTest, FillCapsAndJointsOfAnOpenAndAClosedMultiline)
+{
+    const std::uint16_t flags = KtDbMlineStyleImp::kFilled | KtDbMlineStyleImp::kShowMiters
+                                | KtDbMlineStyleImp::kStartRoundCap
+                                | KtDbMlineStyleImp::kEndInnerArcs
+                                | KtDbMlineStyleImp::kStartSquareCap;
+    KtDbMline mline;
+    ASSERT_EQ(mline.setStyle(addStyle({1.5, 0.5, -0.5, -1.5}, flags)), Tavo::eOk);
+    for (const KtGePoint3d &p : {KtGePoint3d(0, 0, 0), KtGePoint3d(4, 0, 0), KtGePoint3d(4, 4, 0)})
+        ASSERT_EQ(mline.appendSeg(p), Tavo::eOk);
+    MlineRecordingDraw open;
+    EXPECT_TRUE(mline.worldDraw(&open));
+    EXPECT_EQ(open.log.polygons.size(), 2u);
+    // Fill sectors at both ends, the round cap's two arcs at the start, two pairs of inner
+    // arcs... with four elements one inner pair (records 1 and 2) at the end.
+    int sectors = 0;
+    for (const auto &arc : open.arcs)
+        sectors += arc.type == kKtGiArcSector;
+    EXPECT_EQ(sectors, 2);
+    EXPECT_EQ(open.arcs.size(), 2u + 2u + 2u);
+    // Joint lines: two at the first vertex (square start cap) and two at the middle.
+    EXPECT_EQ(open.pieces.size(), 4u + 4u);
+
+    ASSERT_EQ(mline.setClosedMline(true), Tavo::eOk);
+    MlineRecordingDraw closed;
+    EXPECT_TRUE(mline.worldDraw(&closed));
+    EXPECT_EQ(closed.log.polygons.size(), 3u);
+    EXPECT_TRUE(closed.arcs.empty());
+    // Every element closes back to the first vertex; joints at every vertex.
+    EXPECT_EQ(closed.pieces.size(), 6u + 4u);
+    EXPECT_TRUE(closed.pieces.back().points.back().isEqualTo(closed.pieces.back().points.front()));
+}
+
+TEST_F(KtDbMlineTest, SnapsAndIntersectionsGoThroughTheExplodedPieces)
+{
+    PvDbEntityDrawHooks hooks = PvDbEntityDrawHooks::current();
+    hooks.explode = &mlineTestExplode;
+    const PvDbEntityDrawHooks former = PvDbEntityDrawHooks::install(&hooks);
+    KtDbMline mline;
+    ASSERT_EQ(mline.setStyle(standard), Tavo::eOk);
+    ASSERT_EQ(mline.appendSeg(KtGePoint3d(0, 0, 0)), Tavo::eOk);
+    ASSERT_EQ(mline.appendSeg(KtGePoint3d(10, 0, 0)), Tavo::eOk);
+    KtArray<KtRxObject *> pieces;
+    ASSERT_EQ(mline.explode(pieces), Tavo::eOk);
+    EXPECT_EQ(pieces.length(), 2);
+    for (int i = 0; i < pieces.length(); ++i)
+        delete pieces[i];
+
+    KtArray<KtGePoint3d> snaps;
+    ASSERT_EQ(mline.getOsnapPoints(KtDb::kOsModeEnd, 0, KtGePoint3d(), KtGePoint3d(),
+                                   KtGeMatrix3d(), snaps),
+              Tavo::eOk);
+    EXPECT_EQ(snaps.length(), 4);
+
+    KtDbLine cross(KtGePoint3d(5, -3, 0), KtGePoint3d(5, 3, 0));
+    KtArray<KtGePoint3d> points;
+    ASSERT_EQ(mline.intersectWith(&cross, KtDb::kExtendNeither, points), Tavo::eOk);
+    ASSERT_EQ(points.length(), 2);
+    EXPECT_TRUE(points[0].isEqualTo(KtGePoint3d(5, 0.5, 0)));
+    EXPECT_TRUE(points[1].isEqualTo(KtGePoint3d(5, -0.5, 0)));
+    (void)PvDbEntityDrawHooks::install(&former);
+}
+
+TEST_F(KtDbMlineTest, ListPrintsItsLines)
+{
+    KtDbMline mline;
+    ASSERT_EQ(mline.setStyle(standard), Tavo::eOk);
+    ASSERT_EQ(mline.setJustification(2), Tavo::eOk);
+    ASSERT_EQ(mline.appendSeg(KtGePoint3d(1, 2, 0)), Tavo::eOk);
+    mline.list();
+    KtDbMline empty;
+    empty.list();
+}
