@@ -300,11 +300,11 @@ TEST_F(PvDwgPlaceholderSave, RecordsKeptFromDxfGoAsProxiesToDwg)
     // The entities of the spaces; sub-entities and objects follow their owners' own ways.
     std::map<std::uint64_t, PhObject> before;
     for (const auto &[handle, object] : phSnapshot(db)) {
-        for (const char *type : {"AcDbMText", "AcDbHatch", "AcDbRegion", "AcDbFcf", "AcDbMline"})
+        for (const char *type : {"AcDbMText", "AcDbHatch", "AcDbRegion", "AcDbFcf"})
             if (object.placeholder && object.dxf && object.type == type)
                 before[handle] = object;
     }
-    EXPECT_EQ(before.size(), 23u);
+    EXPECT_EQ(before.size(), 22u);
 
     const std::string saved = m_temp.path("fromdxf.dwg");
     ASSERT_EQ(db.saveAs(pvWiden(saved).c_str(), false, KtDb::kDwgAC1015), Tavo::eOk);

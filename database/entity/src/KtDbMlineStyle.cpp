@@ -531,19 +531,19 @@ wchar_t *getFixedStyleName(const wchar_t *name, code_page_id codePage)
 
 namespace {
 
-/// True for a multiline or a placeholder kept for one: the multiline does not tell its style
-/// yet, so either may use any style.
-bool mlineStyleUserMayBe(const KtDbEntity *entity)
+/// True for a multiline of the style, or a placeholder kept for a multiline: that one does not
+/// tell its style, so it may use any.
+bool mlineStyleUserMayBe(const KtDbEntity *entity, KtDbObjectId styleId)
 {
-    if (KtDbMline::cast(entity))
-        return true;
+    if (const KtDbMline *mline = KtDbMline::cast(entity))
+        return mline->style() == styleId;
     const KtDbProxyEntity *proxy = KtDbProxyEntity::cast(entity);
     const wchar_t *dxfName = proxy ? proxy->originalDxfName() : nullptr;
     return dxfName && wcscasecmp(dxfName, KtDbMline::desc()->dxfName()) == 0;
 }
 
 /// True unless every entity of record was looked at and none may use the style.
-bool mlineStyleUsedIn(const KtDbBlockTableRecord *record)
+bool mlineStyleUsedIn(const KtDbBlockTableRecord *record, KtDbObjectId styleId)
 {
     KtDbBlockTableRecordIterator *walk = nullptr;
     if (record->newIterator(walk, true, true) != Tavo::eOk || !walk)
@@ -553,7 +553,7 @@ bool mlineStyleUsedIn(const KtDbBlockTableRecord *record)
         KtDbEntity *entity = nullptr;
         if (entities->getEntity(entity, KtDb::kForRead) != Tavo::eOk || !entity)
             continue;
-        const bool used = mlineStyleUserMayBe(entity);
+        const bool used = mlineStyleUserMayBe(entity, styleId);
         (void)entity->close();
         if (used)
             return true;
@@ -591,7 +591,7 @@ bool ktdbIsMlStyleReferenced(KtDbDatabase *db, const wchar_t *name)
         KtDbBlockTableRecord *record = nullptr;
         if (records->getRecord(record, KtDb::kForRead) != Tavo::eOk || !record)
             return true;
-        const bool used = mlineStyleUsedIn(record);
+        const bool used = mlineStyleUsedIn(record, styleId);
         (void)record->close();
         if (used)
             return true;

@@ -419,7 +419,7 @@ TEST_F(KtDbMlineStyleInDrawingTest, AStyleCountsAsUsedUnlessNoMultilineCanUseIt)
     EXPECT_FALSE(ktdbIsMlStyleReferenced(db.get(), L"Standard"));
     EXPECT_TRUE(ktdbIsMlStyleReferenced(db.get(), L"NotAStyle"));
 
-    // A multiline does not tell its style yet: it may use any.
+    // A multiline without a style uses none; one of the style uses it.
     KtDbObject *space = nullptr;
     ASSERT_EQ(ktdbOpenKtDbObject(space, db->currentSpaceId(), KtDb::kForWrite), Tavo::eOk);
     KtDbBlockTableRecord *model = KtDbBlockTableRecord::cast(space);
@@ -429,5 +429,15 @@ TEST_F(KtDbMlineStyleInDrawingTest, AStyleCountsAsUsedUnlessNoMultilineCanUseIt)
     ASSERT_EQ(model->appendKtDbEntity(mlineId, mline), Tavo::eOk);
     EXPECT_EQ(mline->close(), Tavo::eOk);
     EXPECT_EQ(model->close(), Tavo::eOk);
+    EXPECT_FALSE(ktdbIsMlStyleReferenced(db.get(), L"Standard"));
+    KtDbObject *opened = nullptr;
+    ASSERT_EQ(ktdbOpenKtDbObject(opened, mlineId, KtDb::kForWrite), Tavo::eOk);
+    KtDbObjectId standard;
+    KtDbDictionary *styles = nullptr;
+    ASSERT_EQ(db->getMLStyleDictionary(styles, KtDb::kForRead), Tavo::eOk);
+    ASSERT_EQ(styles->getAt(L"Standard", standard), Tavo::eOk);
+    ASSERT_EQ(styles->close(), Tavo::eOk);
+    ASSERT_EQ(KtDbMline::cast(opened)->setStyle(standard), Tavo::eOk);
+    EXPECT_EQ(opened->close(), Tavo::eOk);
     EXPECT_TRUE(ktdbIsMlStyleReferenced(db.get(), L"Standard"));
 }
