@@ -200,6 +200,9 @@ KtRxClass *(*const kFilingPending[])() = {
         &KtDbPolyFaceMeshVertex::desc,
         &KtDbPolygonMesh::desc,
         &KtDbPolygonMeshVertex::desc,
+        // Filed, but kept whole with the polyface mesh that owns them: a sub-entity does not
+        // take the place of its kept record while its owner is kept.
+        &KtDbFaceRecord::desc,
         &KtDbLongTransaction::desc,
         // Their text and block reference fields are filed, their own not yet.
         &KtDbAttribute::desc,

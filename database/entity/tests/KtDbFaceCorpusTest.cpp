@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <map>
 #include <string>
 
@@ -84,7 +85,12 @@ TEST_F(KtDbFaceCorpusTest, FacesOfTheTextCorpusComeBackFromADxfSave)
         EXPECT_EQ(source.dxfOut(out.c_str()), Tavo::eOk);
         KtDbDatabase read(false, true);
         EXPECT_EQ(read.dxfIn(out.c_str()), Tavo::eOk);
-        std::remove(std::string(out.begin(), out.end()).c_str());
+        // PV_KEEP_FACE_DXF names a folder that keeps the files written, for outside readers.
+        if (const char *keep = std::getenv("PV_KEEP_FACE_DXF"))
+            std::rename(std::string(out.begin(), out.end()).c_str(),
+                        (std::string(keep) + "/" + std::to_string(files) + ".dxf").c_str());
+        else
+            std::remove(std::string(out.begin(), out.end()).c_str());
         EXPECT_EQ(faceCorpusValues(read), before);
         return true;
     });
