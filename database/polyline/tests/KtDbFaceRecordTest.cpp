@@ -7,6 +7,7 @@
 #include "KtDbSystemInternals.h"
 #include "KtGePoint2d.h"
 #include "KtRxModuleGlobal.h"
+#include "PvDbDxfCorpusWalk.h"
 #include "PvDbDxfGroupRecorder.h"
 #include "PvDbMemoryTestFiler.h"
 #include "PvEntityTestSupport.h"
@@ -14,7 +15,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -219,4 +223,48 @@ TEST_F(KtDbFaceRecordTest, ListShowsEachUsedNumberUnderItsVisibility)
     EXPECT_EQ(valueAfter(L" Third Vertex:"), 3);
     EXPECT_EQ(shown.find(L"Fourth"), std::wstring::npos);
     EXPECT_EQ(shown.find(L"Invisible First"), std::wstring::npos);
+}
+
+namespace {
+
+/// The class of the object under handle, "none" when there is none.
+std::string faceRecordClassAt(KtDbDatabase &db, std::uint64_t handle)
+{
+    KtDbObjectId id;
+    KtDbObject *object = nullptr;
+    if (db.getKtDbObjectId(id, false, KtDbHandle(handle)) != Tavo::eOk || id.isNull()
+        || ktdbOpenKtDbObject(object, id, KtDb::kForRead) != Tavo::eOk)
+        return "none";
+    std::string name;
+    for (const wchar_t *c = object->isA()->name(); *c; ++c)
+        name += static_cast<char>(*c);
+    (void)object->close();
+    return name;
+}
+
+} // namespace
+
+// The polyface mesh is kept whole, so are its face records: a real record under a kept mesh was
+// not written back and went missing from the next read.
+TEST_F(KtDbFaceRecordTest, FaceRecordsOfAKeptMeshStayWithItThroughADxfSave)
+{
+    if (!pvDbHasCorpus())
+        GTEST_SKIP() << "no corpus";
+    const std::string path = pvDbCorpusPath() + "/dxf/libredwg/test__test-data__example_2000.dxf";
+    KtDbDatabase source(false, true);
+    ASSERT_EQ(source.dxfIn(std::wstring(path.begin(), path.end()).c_str()), Tavo::eOk);
+    const char *dir = std::getenv("TMPDIR");
+    const std::string out = std::string(dir && *dir ? dir : "/tmp") + "/pvfacerecord_"
+                            + std::to_string(getpid()) + ".dxf";
+    ASSERT_EQ(source.dxfOut(std::wstring(out.begin(), out.end()).c_str()), Tavo::eOk);
+    KtDbDatabase read(false, true);
+    const Tavo::ErrorStatus es = read.dxfIn(std::wstring(out.begin(), out.end()).c_str());
+    std::remove(out.c_str());
+    ASSERT_EQ(es, Tavo::eOk);
+    // 4E4 is the mesh, 4EB to 4ED its face records.
+    for (std::uint64_t handle : {0x4E4u, 0x4EBu, 0x4ECu, 0x4EDu}) {
+        SCOPED_TRACE(handle);
+        EXPECT_EQ(faceRecordClassAt(source, handle), "KtDbUndeadEntity");
+        EXPECT_EQ(faceRecordClassAt(read, handle), "KtDbUndeadEntity");
+    }
 }
