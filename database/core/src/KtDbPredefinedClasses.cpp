@@ -188,7 +188,6 @@ KtRxClass *(*const kFilingPending[])() = {
         &KtDbLeader::desc,
         &KtDbHatch::desc,
         &KtDbMline::desc,
-        &KtDbFace::desc,
         &KtDbShape::desc,
         &KtDbRegion::desc,
         &KtDb3dSolid::desc,
@@ -199,9 +198,11 @@ KtRxClass *(*const kFilingPending[])() = {
         &KtDb3dPolylineVertex::desc,
         &KtDbPolyFaceMesh::desc,
         &KtDbPolyFaceMeshVertex::desc,
-        &KtDbFaceRecord::desc,
         &KtDbPolygonMesh::desc,
         &KtDbPolygonMeshVertex::desc,
+        // Filed, but kept whole with the polyface mesh that owns them: a sub-entity does not
+        // take the place of its kept record while its owner is kept.
+        &KtDbFaceRecord::desc,
         &KtDbLongTransaction::desc,
         // Their text and block reference fields are filed, their own not yet.
         &KtDbAttribute::desc,

@@ -303,7 +303,24 @@ Tavo::ErrorStatus KtDbDxfInController::doObjectDxfin(KtRxClass *cls, const wchar
     KtDbImpDatabase *imp = KtDbSystemInternals::getImpDatabase(m_pDb);
     KtDbClassDictionaryEx *classes = imp ? imp->classDictionary() : nullptr;
     KtDbProxyClass *record = nullptr;
-    if (cls) {
+    // A vertex of a complex entity that is kept whole is kept whole too: only the kept owner
+    // writes its chain back (a face record of a polyface mesh, say).
+    const auto ownerIsKept = [this]() {
+        KtDbObjectId owner;
+        resbuf ownerRb{};
+        if (m_pFiler->parseStreamToResbuf(330, ownerRb)) {
+            (void)ktdbGetObjectId(owner, ownerRb.resval.rlname);
+            ktutRelRbItemContent(ownerRb);
+        }
+        owner = dxfObjSubEntityOwner(owner, m_lastComplexId);
+        KtDbObject *object = nullptr;
+        if (owner.isNull() || ktdbOpenKtDbObject(object, owner, KtDb::kForRead, true) != Tavo::eOk)
+            return false;
+        const bool kept = KtDbUndeadEntity::cast(object) != nullptr;
+        (void)object->close();
+        return kept;
+    };
+    if (cls && !(dxfObjIs(dxfName, L"VERTEX") && ownerIsKept())) {
         KtRxObject *made = cls->create();
         object = KtDbObject::cast(made);
         if (!object)
