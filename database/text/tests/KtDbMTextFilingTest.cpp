@@ -402,3 +402,42 @@ TEST_F(KtDbMTextFilingTest, ADxfRecordWithoutTheMTextPartLeavesTheFields)
     EXPECT_EQ(mtextFilingContents(text), L"kept");
     EXPECT_DOUBLE_EQ(text.width(), 3.0);
 }
+
+TEST_F(KtDbMTextFilingTest, TheResbufChainCarriesTheLayoutResults)
+{
+    class BagOut : public MTextFilingDxfOut
+    {
+    public:
+        using MTextFilingDxfOut::MTextFilingDxfOut;
+
+        int filerType() const override { return KtDb::kBagFiler; }
+    };
+
+    KtDbMText text;
+    ASSERT_NO_FATAL_FAILURE(mtextFilingFill(text));
+    BagOut out(db.get());
+    ASSERT_EQ(text.dxfOutFields(&out), Tavo::eOk);
+    const std::vector<short> codes = out.codes();
+    const std::vector<short> expected = {10, 40, 41, 46, 71, 72, 1,  210, 11,
+                                         42, 43, 50, 73, 44, 90, 63, 45,  441};
+    EXPECT_EQ(codes, expected);
+    const std::vector<PvDbDxfGroup> own = pvDbDxfOwnGroups(out.groups, L"AcDbMText");
+    EXPECT_DOUBLE_EQ(own[9].numbers[0], 11.0);
+    EXPECT_DOUBLE_EQ(own[10].numbers[0], 4.0);
+    EXPECT_DOUBLE_EQ(own[11].numbers[0], text.rotation());
+}
+
+TEST_F(KtDbMTextFilingTest, TheAttributesReaderTakesTheGroupsToTheEnd)
+{
+    PvEntityDxfGroups dxf(db.get(), "10\n4\n20\n5\n30\n0\n40\n0\n3\nfirst \n1\nlast\n72\n7\n",
+                          false, "MTEXT");
+    auto *text = new KtDbMText;
+    ASSERT_EQ(db->addKtDbObject(text), Tavo::eOk);
+    ASSERT_EQ(db->setTextsize(1.75), Tavo::eOk);
+    (void)mtextFilingImp(*text)->dxfInMTextFields(dxf.filer.get());
+    EXPECT_EQ(mtextFilingContents(*text), L"first last");
+    EXPECT_TRUE(text->location().isEqualTo(KtGePoint3d(4, 5, 0)));
+    EXPECT_DOUBLE_EQ(text->textHeight(), 1.75);
+    EXPECT_EQ(text->flowDirection(), KtDbMText::kByStyle);
+    EXPECT_EQ(text->close(), Tavo::eOk);
+}
