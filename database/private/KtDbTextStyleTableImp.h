@@ -143,7 +143,15 @@ public:
     std::uint16_t flags() const override;
     KtDbObjectId _getOwnerTableId(KtDbDatabase *db) const override;
 
+    // The change stamp that multiline texts compare with their own copy to know that their
+    // laid-out fragments are stale; 0 at construction.
+    std::uint32_t changeStamp() const { return m_changeStamp; }
+
+    void bumpChangeStamp() { ++m_changeStamp; }
+
 private:
+    std::uint32_t m_changeStamp = 0;
+
     /// Writes the typeface and font flags as "ACAD" extended data, or removes that data when
     /// both are empty.
     void setTTFXData();

@@ -4,14 +4,20 @@
 
 #include "KtDb.h"
 #include "KtDbEntity.h"
+#include "KtGePoint3d.h"
+#include "KtGeVector3d.h"
 
-class KtGePoint3d;
-class KtGeVector3d;
+class KtCmColor;
+class KtCmTransparency;
+class KtDbImpObject;
+class KtDbSystemInternals;
+class KtGeMatrix3d;
+class KtGiWorldDraw;
 
-/// Multiline text with format codes.
-///
-/// The text does not keep its properties yet: each setter accepts its value and answers eOk,
-/// so that callers that compose a text can already do so.
+/// A text box placed at a location in a plane, whose contents carry inline format codes. All
+/// data lives in the implementation; every operation is forwarded to it. Setters need the text
+/// open for write; values out of range answer eInvalidInput and change nothing unless a line
+/// says the value is corrected.
 class PVDATABASE_EXPORT KtDbMText : public KtDbEntity
 {
     KTRX_DECLARE_CLASS(KtDbMText)
@@ -30,6 +36,7 @@ public:
         kBottomRight = 9,
     };
 
+    /// 1 and 2 lay out horizontally, 3 and 4 vertically, 5 as the text style says.
     enum FlowDirection : int {
         kLtoR = 1,
         kRtoL = 2,
@@ -38,17 +45,157 @@ public:
         kByStyle = 5,
     };
 
-    /// The contents with their format codes (a doubled backslash stands for one).
-    Tavo::ErrorStatus setContents(const wchar_t *contents);
-    Tavo::ErrorStatus setLineSpacingStyle(KtDb::LineSpacingStyle style);
-    Tavo::ErrorStatus setLineSpacingFactor(double factor);
-    Tavo::ErrorStatus setAttachment(AttachmentPoint attachment);
-    Tavo::ErrorStatus setFlowDirection(FlowDirection direction);
-    /// The insertion point.
+    enum ColumnType : int {
+        kNoColumns = 0,
+        kStaticColumns = 1,
+        kDynamicColumns = 2,
+    };
+
+    KtDbMText();
+    /// Without an implementation, for derived classes that attach their own.
+    explicit KtDbMText(KtDbSystemInternals *);
+    ~KtDbMText() override;
+
+    /// The insertion point in world coordinates.
+    KtGePoint3d location() const;
     Tavo::ErrorStatus setLocation(const KtGePoint3d &location);
-    Tavo::ErrorStatus setTextHeight(double height);
-    /// The reference width; 0 means no wrapping.
-    Tavo::ErrorStatus setWidth(double width);
-    /// The direction of the text's x axis.
+    KtGeVector3d normal() const;
+    /// A vector not longer than the tolerance keeps the present normal (the Z axis when that is
+    /// null too); others are stored as unit vectors.
+    Tavo::ErrorStatus setNormal(const KtGeVector3d &normal);
+    /// The unit x axis of the text in world coordinates.
+    KtGeVector3d direction() const;
+    /// Stored as a unit vector; a null vector keeps the present direction.
     Tavo::ErrorStatus setDirection(const KtGeVector3d &direction);
+    /// The direction's angle in the text plane, in [-1e-10, 2 pi).
+    double rotation() const;
+    Tavo::ErrorStatus setRotation(double angle);
+    /// The reference width; 0 means no wrapping.
+    double width() const;
+    Tavo::ErrorStatus setWidth(double width);
+    /// The defined height of the box; 0 means none. A value not above 1e-10 is stored as 0.
+    double height() const;
+    Tavo::ErrorStatus setHeight(double height);
+    /// The height of characters where no "\H" code applies.
+    double textHeight() const;
+    Tavo::ErrorStatus setTextHeight(double height);
+    KtDbObjectId textStyle() const;
+    Tavo::ErrorStatus setTextStyle(KtDbObjectId style);
+    AttachmentPoint attachment() const;
+    /// The location stays, so the text moves.
+    Tavo::ErrorStatus setAttachment(AttachmentPoint attachment);
+    /// Changes the attachment and moves the location so that the laid-out text stays where it
+    /// is; eInvalidInput for a point outside 1..9.
+    Tavo::ErrorStatus setAttachmentMovingLocation(AttachmentPoint attachment);
+    FlowDirection flowDirection() const;
+    Tavo::ErrorStatus setFlowDirection(FlowDirection direction);
+    KtDb::LineSpacingStyle lineSpacingStyle() const;
+    /// Values other than at-least and exactly are stored as at-least.
+    Tavo::ErrorStatus setLineSpacingStyle(KtDb::LineSpacingStyle style);
+    double lineSpacingFactor() const;
+    /// A factor outside 0.25 .. 4 is stored as 1; always eOk.
+    Tavo::ErrorStatus setLineSpacingFactor(double factor);
+
+    /// The contents with their format codes, a new copy the caller frees (ktutNewString).
+    wchar_t *contents() const;
+    /// The same as contents.
+    wchar_t *text() const;
+    /// The contents with their format codes (a doubled backslash stands for one). With a "TEXT"
+    /// field, the values of its children found in the text become placeholders; children whose
+    /// value is gone are removed.
+    Tavo::ErrorStatus setContents(const wchar_t *contents);
+    /// RTF text converted to contents; when it does not convert the contents stay, eOk.
+    Tavo::ErrorStatus setContentsRTF(const wchar_t *rtf);
+
+    /// The width of the laid-out text; the stored one when the text cannot be laid out.
+    double actualWidth() const;
+    /// The height of the laid-out text; the argument is not used.
+    double actualHeight(KtGiWorldDraw *worldDraw = nullptr) const;
+    double ascent() const;
+    double descent() const;
+
+    bool backgroundFillOn() const;
+    Tavo::ErrorStatus setBackgroundFill(bool on);
+    bool useBackgroundColorOn() const;
+    Tavo::ErrorStatus setUseBackgroundColor(bool on);
+    Tavo::ErrorStatus getBackgroundFillColor(KtCmColor &color) const;
+    Tavo::ErrorStatus setBackgroundFillColor(const KtCmColor &color);
+    Tavo::ErrorStatus getBackgroundScaleFactor(double &factor) const;
+    /// 1 to 5, or one of -1.1, -2.2, -1.25 and -2.5; any other value gives eInvalidInput.
+    Tavo::ErrorStatus setBackgroundScaleFactor(double factor);
+    Tavo::ErrorStatus getBackgroundTransparency(KtCmTransparency &transparency) const;
+    Tavo::ErrorStatus setBackgroundTransparency(const KtCmTransparency &transparency);
+
+    /// Replaces the "TEXT" field by its current text; eNotApplicable without fields.
+    Tavo::ErrorStatus convertFieldToText();
+    /// After a change of the graphics, the "TEXT" field's value becomes the contents; eOk.
+    Tavo::ErrorStatus updateTextStrWithFieldValue();
+
+    // Columns. The column type, width, gutter and count of a non-default annotation scale go
+    // to that scale's data only.
+    Tavo::ErrorStatus setDynamicColumns(double width, double gutter, bool autoHeight);
+    Tavo::ErrorStatus setStaticColumns(double width, double gutter, int count);
+    Tavo::ErrorStatus getColumnType(ColumnType &type) const;
+    Tavo::ErrorStatus setColumnType(ColumnType type);
+    Tavo::ErrorStatus getColumnAutoHeight(bool &autoHeight) const;
+    /// eNotApplicable unless the columns are dynamic.
+    Tavo::ErrorStatus setColumnAutoHeight(bool autoHeight);
+    Tavo::ErrorStatus getColumnCount(int &count) const;
+    /// eInvalidInput outside 1..100; eNotApplicable without columns.
+    Tavo::ErrorStatus setColumnCount(int count);
+    Tavo::ErrorStatus getColumnWidth(double &width) const;
+    /// eInvalidInput for a width not above 1e-10; eNotApplicable without columns.
+    Tavo::ErrorStatus setColumnWidth(double width);
+    Tavo::ErrorStatus getColumnGutterWidth(double &width) const;
+    /// eInvalidInput for a negative gutter; eNotApplicable without columns.
+    Tavo::ErrorStatus setColumnGutterWidth(double width);
+    Tavo::ErrorStatus getColumnFlowReversed(bool &reversed) const;
+    /// eNotApplicable without columns.
+    Tavo::ErrorStatus setColumnFlowReversed(bool reversed);
+    /// 0 for an index past the stored heights; always eOk.
+    Tavo::ErrorStatus getColumnHeight(int index, double &height) const;
+    /// eInvalidInput for a negative height or an index outside the column count.
+    Tavo::ErrorStatus setColumnHeight(int index, double height);
+
+    /// False.
+    bool useWordBreak() const;
+    /// eNotImplementedYet, nothing changed.
+    Tavo::ErrorStatus setUseWordBreak(bool on);
+    /// eOk, nothing done.
+    Tavo::ErrorStatus correctSpelling();
+
+    // The inline format codes.
+    static const wchar_t *nonBreakSpace();
+    static const wchar_t *overlineOn();
+    static const wchar_t *overlineOff();
+    static const wchar_t *underlineOn();
+    static const wchar_t *underlineOff();
+    static const wchar_t *colorChange();
+    static const wchar_t *fontChange();
+    static const wchar_t *heightChange();
+    static const wchar_t *widthChange();
+    static const wchar_t *obliqueChange();
+    static const wchar_t *trackChange();
+    static const wchar_t *lineBreak();
+    static const wchar_t *paragraphBreak();
+    static const wchar_t *stackStart();
+    static const wchar_t *alignChange();
+    static const wchar_t *blockBegin();
+    static const wchar_t *blockEnd();
+    static const wchar_t *strikethroughOn();
+    static const wchar_t *strikethroughOff();
+
+    /// The implementation of the multileader that owns this text as its content; not owned.
+    void SetMLeaderImpl(KtDbImpObject *imp);
+    KtDbImpObject *GetMLeaderImpl() const;
+
+    // The object and entity protocol.
+    Tavo::ErrorStatus getClassID(GUID *classId) const override;
+    Tavo::ErrorStatus setField(const wchar_t *propName, KtDbField *field,
+                               KtDbObjectId &fieldId) override;
+    Tavo::ErrorStatus removeField(KtDbObjectId fieldId) override;
+    Tavo::ErrorStatus removeField(const wchar_t *propName, KtDbObjectId &returnId) override;
+    Tavo::ErrorStatus removeField(const wchar_t *propName) override;
+    /// The plane-to-world matrix of the normal.
+    void getEcs(KtGeMatrix3d &ecs) const override;
 };

@@ -1,0 +1,228 @@
+#pragma once
+
+// Not public: the implementation of multiline text and its layout parameters.
+
+#include "KtArray.h"
+#include "KtCmColor.h"
+#include "KtCmTransparency.h"
+#include "KtDb.h"
+#include "KtDbMText.h"
+#include "KtDbTextObjBaseImp.h"
+#include "KtGePoint3d.h"
+#include "KtGeVector3d.h"
+#include "KtString.h"
+
+#include <cstdint>
+#include <list>
+
+class KtDbAuditInfo;
+class KtDbDwgFiler;
+class KtDbDxfFiler;
+class KtGeMatrix3d;
+class KtGiWorldDraw;
+struct resbuf;
+
+/// The layout parameters of a multiline text and the results of its last layout. Embedded in
+/// the text's implementation; a layout works on a copy.
+class PVDATABASE_EXPORT KtMTextRendererData
+{
+public:
+    /// Changes the column of the attachment and keeps its row. Throws the wide text
+    /// "eNotApplicable" for a mode other than left, centre and right.
+    void setHorizontalMode(KtDb::TextHorzMode mode);
+    /// Changes the row of the attachment and keeps its column. Throws PvErrorStatus carrying
+    /// eNotApplicable for a mode other than bottom, middle and top.
+    void setVerticalMode(KtDb::TextVertMode mode);
+    /// Stores direction as a unit vector; one shorter than the squared tolerance becomes the X
+    /// axis. audit and id are not used.
+    void setXDirWithCheck(const KtGeVector3d &direction, KtDbAuditInfo *audit, KtDbObjectId id);
+
+    double m_width = 0.0;
+    double m_height = 0.0;
+    double m_textHeight = 0.0;
+    double m_lineSpacingFactor = 1.0;
+    KtGePoint3d m_location;
+    KtGeVector3d m_direction = KtGeVector3d::kXAxis;
+    KtGeVector3d m_normal = KtGeVector3d::kZAxis;
+    KtString m_contents;
+    double m_extentsHeight = 0.0;
+    double m_extentsWidth = 0.0;
+    double m_lineWidth = 0.0;
+    std::int16_t m_lineSpacingStyle = 1;
+    std::uint8_t m_attachment = 1;
+    std::uint8_t m_flowDirection = 1;
+    /// The parser keeps each "%<" ... ">%" span as one field word.
+    std::uint8_t m_fieldMarkers = 0;
+    /// Set by each layout: 1 when the text was laid out vertically.
+    std::uint8_t m_vertical = 0;
+    /// Set by drawing when the owner block's name begins "*T".
+    std::uint8_t m_tableOwner = 0;
+    double m_ascent = 0.0;
+    double m_descent = 0.0;
+    double m_contentsChecksum = 0.0;
+};
+
+/// The multiline text: its renderer data, background, columns and the layout cache.
+class PVDATABASE_EXPORT KtDbMTextImp : public KtDbTextObjBaseImp, public KtMTextRendererData
+{
+public:
+    /// Background flag bits.
+    enum : std::uint8_t { kBackgroundFill = 1, kBackgroundUseColor = 2 };
+
+    explicit KtDbMTextImp(KtDbMText *facade);
+    ~KtDbMTextImp() override;
+
+    // Properties.
+    KtGePoint3d location() const;
+    Tavo::ErrorStatus setLocation(const KtGePoint3d &location);
+    KtGeVector3d normal() const;
+    Tavo::ErrorStatus setNormal(const KtGeVector3d &normal);
+    KtGeVector3d direction() const;
+    Tavo::ErrorStatus setDirection(const KtGeVector3d &direction);
+    double rotation() const;
+    Tavo::ErrorStatus setRotation(double angle);
+    double width() const;
+    Tavo::ErrorStatus setWidth(double width);
+    double height() const;
+    Tavo::ErrorStatus setHeight(double height);
+    double textHeight() const;
+    Tavo::ErrorStatus setTextHeight(double height);
+    KtDbObjectId textStyle() const;
+    Tavo::ErrorStatus setTextStyleId(KtDbObjectId style);
+    KtDbMText::AttachmentPoint attachment() const;
+    Tavo::ErrorStatus setAttachment(KtDbMText::AttachmentPoint attachment);
+    Tavo::ErrorStatus setAttachmentMovingLocation(KtDbMText::AttachmentPoint attachment);
+    KtDbMText::FlowDirection flowDirection() const;
+    Tavo::ErrorStatus setFlowDirection(KtDbMText::FlowDirection direction);
+    KtDb::LineSpacingStyle lineSpacingStyle() const;
+    Tavo::ErrorStatus setLineSpacingStyle(KtDb::LineSpacingStyle style);
+    double lineSpacingFactor() const;
+    Tavo::ErrorStatus setLineSpacingFactor(double factor);
+    wchar_t *contents() const;
+    Tavo::ErrorStatus setContents(const wchar_t *contents);
+    Tavo::ErrorStatus setContentsRTF(const wchar_t *rtf);
+    double actualWidth() const;
+    double actualHeight() const;
+    double ascent() const;
+    double descent() const;
+    void getEcs(KtGeMatrix3d &ecs) const;
+
+    // Background.
+    bool backgroundFillOn() const;
+    Tavo::ErrorStatus setBackgroundFill(bool on);
+    bool useBackgroundColorOn() const;
+    Tavo::ErrorStatus setUseBackgroundColor(bool on);
+    Tavo::ErrorStatus getBackgroundFillColor(KtCmColor &color) const;
+    Tavo::ErrorStatus setBackgroundFillColor(const KtCmColor &color);
+    Tavo::ErrorStatus getBackgroundScaleFactor(double &factor) const;
+    Tavo::ErrorStatus setBackgroundScaleFactor(double factor);
+    Tavo::ErrorStatus getBackgroundTransparency(KtCmTransparency &transparency) const;
+    Tavo::ErrorStatus setBackgroundTransparency(const KtCmTransparency &transparency);
+
+    // Fields.
+    Tavo::ErrorStatus setField(const wchar_t *propName, KtDbField *field,
+                               KtDbObjectId &fieldId) override;
+    Tavo::ErrorStatus removeField(KtDbObjectId fieldId) override;
+    Tavo::ErrorStatus removeField(const wchar_t *propName, KtDbObjectId &returnId) override;
+    Tavo::ErrorStatus removeField(const wchar_t *propName) override;
+    Tavo::ErrorStatus convertFieldToText();
+    virtual Tavo::ErrorStatus updateTextStrWithFieldValue();
+
+    // Columns.
+    Tavo::ErrorStatus setDynamicColumns(double width, double gutter, bool autoHeight);
+    Tavo::ErrorStatus setStaticColumns(double width, double gutter, int count);
+    Tavo::ErrorStatus getColumnType(KtDbMText::ColumnType &type) const;
+    Tavo::ErrorStatus setColumnType(KtDbMText::ColumnType type);
+    Tavo::ErrorStatus getColumnAutoHeight(bool &autoHeight) const;
+    Tavo::ErrorStatus setColumnAutoHeight(bool autoHeight);
+    Tavo::ErrorStatus getColumnCount(int &count) const;
+    Tavo::ErrorStatus setColumnCount(int count);
+    Tavo::ErrorStatus getColumnWidth(double &width) const;
+    Tavo::ErrorStatus setColumnWidth(double width);
+    Tavo::ErrorStatus getColumnGutterWidth(double &width) const;
+    Tavo::ErrorStatus setColumnGutterWidth(double width);
+    Tavo::ErrorStatus getColumnFlowReversed(bool &reversed) const;
+    Tavo::ErrorStatus setColumnFlowReversed(bool reversed);
+    Tavo::ErrorStatus getColumnHeight(int index, double &height) const;
+    Tavo::ErrorStatus setColumnHeight(int index, double height);
+
+    bool useWordBreak() const { return false; }
+
+    Tavo::ErrorStatus setUseWordBreak(bool) { return Tavo::eNotImplementedYet; }
+
+    Tavo::ErrorStatus correctSpelling() { return Tavo::eOk; }
+
+    void SetMLeaderImpl(KtDbImpObject *imp) { m_pMLeaderImp = imp; }
+
+    KtDbImpObject *GetMLeaderImpl() const { return m_pMLeaderImp; }
+
+    /// The optional thickness; the shared default 0 when absent.
+    const double *getEDThickness() const;
+    /// A non-zero value is stored, 0 erases it.
+    void setEDThickness(const double &thickness);
+
+    Tavo::ErrorStatus getClassID(_GUID *classId) const override;
+
+    // The layout cache.
+    /// Lays the text out when no laid-out fragments are kept: with worldDraw, or through the
+    /// process-wide extents world draw (nothing happens without one). The open status of the
+    /// text style record.
+    Tavo::ErrorStatus makeFragments(KtGiWorldDraw *worldDraw = nullptr) const;
+
+    /// Every change that affects layout empties the laid-out fragments.
+    void dropFragments() const { m_fragmentsLaidOut = false; }
+
+    bool hasFragments() const { return m_fragmentsLaidOut; }
+
+    /// Lays the text out (and draws it when draw is set), filling the laid-out fragments and
+    /// the layout results.
+    void drawMText(KtGiWorldDraw *worldDraw, bool draw) const;
+
+    // Filing.
+    Tavo::ErrorStatus dwgInFields(KtDbDwgFiler *filer) override;
+    Tavo::ErrorStatus dwgOutFields(KtDbDwgFiler *filer) const override;
+    Tavo::ErrorStatus dxfInFields(KtDbDxfFiler *filer) override;
+    Tavo::ErrorStatus dxfOutFields(KtDbDxfFiler *filer) const override;
+    /// The MText groups without entity header, for the MText of a multiline attribute; eOk.
+    Tavo::ErrorStatus dxfOutMTextFields(KtDbDxfFiler *filer) const;
+    /// The filer status.
+    Tavo::ErrorStatus dxfInMTextFields(KtDbDxfFiler *filer);
+
+    // Background.
+    std::uint8_t m_backgroundFlags = 0;
+    double m_backgroundScaleFactor = 1.5;
+    KtCmColor m_backgroundColor;
+    KtCmTransparency m_backgroundTransparency;
+    /// The change stamp of the text style when the fragments were last checked.
+    mutable std::uint32_t m_textStyleStamp = 0;
+
+    // Columns.
+    std::int32_t m_columnType = 0;
+    bool m_columnAutoHeight = false;
+    std::int32_t m_columnCount = 0;
+    bool m_columnFlowReversed = false;
+    double m_columnGutter = 0.0;
+    double m_columnWidth = 0.0;
+    KtArray<double> m_columnHeights;
+    /// The separate texts of the further columns while older versions are saved and loaded.
+    KtArray<KtDbObjectId> m_extraColumnTexts;
+    /// The contents of each column while columns are split or merged.
+    std::list<KtString> m_columnContents;
+    /// The contents as lowered for older readers.
+    KtString m_lowVersionContents;
+
+private:
+    /// The shared body of both DXF writers; header: the form with entity header.
+    void dxfOutGroups(KtDbDxfFiler *filer, bool header) const;
+    /// One MText group; false for a group that is not one.
+    bool dxfReadGroup(KtDbDxfFiler *filer, const resbuf &rb);
+    /// Without fields: the contents as given. With a "TEXT" field: the child values found in
+    /// the text become placeholders.
+    Tavo::ErrorStatus storeContentsWithFields(const KtString &contents);
+
+    std::uint8_t m_elasticThickness = 0;
+    KtDbImpObject *m_pMLeaderImp = nullptr;
+    /// Stands for the laid-out fragments: whether a layout is kept.
+    mutable bool m_fragmentsLaidOut = false;
+    mutable double m_edThickness = 0.0;
+};

@@ -1,0 +1,297 @@
+// The MTEXT of the corpus's drawings load as multiline texts and keep their values, long
+// contents and column data through a DXF save.
+
+#include "KtDbDatabase.h"
+#include "KtDbFunctions.h"
+#include "KtDbMText.h"
+#include "KtDbMTextImp.h"
+#include "KtDbSystemInternals.h"
+#include "KtRxClass.h"
+#include "PvDbDxfCorpusWalk.h"
+#include "PvDbDxfGroupRecorder.h"
+#include "PvEntityTestSupport.h"
+#include "PvTestSupport.h"
+#include "TavoMemory.h"
+#include "TavoResBuf.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cwchar>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+/// What a load and a save must keep of one MText.
+struct MTextCorpusValues
+{
+    std::wstring contents;
+    KtGePoint3d location;
+    KtGeVector3d direction;
+    int attachment = 0;
+    int flow = 0;
+    double height = 0.0;
+    double width = 0.0;
+    int spacingStyle = 0;
+    double spacingFactor = 0.0;
+};
+
+MTextCorpusValues mtextCorpusValues(const KtDbMText &text)
+{
+    MTextCorpusValues values;
+    wchar_t *contents = text.contents();
+    values.contents = contents ? contents : L"";
+    void *buffer = contents;
+    ktutDelBuffer(buffer);
+    values.location = text.location();
+    values.direction = text.direction();
+    values.attachment = text.attachment();
+    values.flow = text.flowDirection();
+    values.height = text.textHeight();
+    values.width = text.width();
+    values.spacingStyle = text.lineSpacingStyle();
+    values.spacingFactor = text.lineSpacingFactor();
+    return values;
+}
+
+/// Every object of the database by handle, opened for read, handed to visit.
+template <class Visit> void mtextCorpusEachObject(KtDbDatabase &db, Visit visit)
+{
+    const std::uint64_t seed = db.handseed().value();
+    for (std::uint64_t value = 1; value < seed; ++value) {
+        KtDbObjectId id;
+        if (db.getKtDbObjectId(id, false, KtDbHandle(value)) != Tavo::eOk || id.isNull())
+            continue;
+        KtDbObject *object = nullptr;
+        if (ktdbOpenKtDbObject(object, id, KtDb::kForRead) != Tavo::eOk)
+            continue;
+        visit(value, object);
+        (void)object->close();
+    }
+}
+
+std::map<std::uint64_t, MTextCorpusValues> mtextCorpusTexts(KtDbDatabase &db)
+{
+    std::map<std::uint64_t, MTextCorpusValues> texts;
+    mtextCorpusEachObject(db, [&](std::uint64_t handle, KtDbObject *object) {
+        if (const KtDbMText *text = KtDbMText::cast(object))
+            texts[handle] = mtextCorpusValues(*text);
+    });
+    return texts;
+}
+
+/// The "ACAD" extended data of an object as text, one item a line.
+std::string mtextCorpusXData(const KtDbObject &object)
+{
+    std::ostringstream out;
+    resbuf *chain = object.xData(L"ACAD");
+    for (const resbuf *rb = chain; rb; rb = rb->rbnext) {
+        out << rb->restype << " ";
+        const int code = rb->restype;
+        if (code == 1070)
+            out << rb->resval.rint;
+        else if (code == 1071)
+            out << rb->resval.rlong;
+        else if (code >= 1010 && code <= 1013)
+            out << rb->resval.rpoint[0] << "," << rb->resval.rpoint[1] << ","
+                << rb->resval.rpoint[2];
+        else if (code >= 1040 && code <= 1042)
+            out << rb->resval.rreal;
+        else if (rb->resval.rstring)
+            out << std::string(rb->resval.rstring,
+                               rb->resval.rstring + std::wcslen(rb->resval.rstring));
+        out << "\n";
+    }
+    (void)ktutRelRb(chain);
+    return out.str();
+}
+
+class KtDbMTextCorpusTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        pvEntityStartRuntime();
+        if (!pvDbHasCorpus())
+            GTEST_SKIP() << "no corpus at " << pvDbCorpusPath();
+        ASSERT_TRUE(m_temp.isValid());
+    }
+
+    std::string corpus(const std::string &path) const { return pvDbCorpusPath() + "/" + path; }
+
+    PvTempDir m_temp{"pvmtextcorpus"};
+};
+
+} // namespace
+
+TEST_F(KtDbMTextCorpusTest, EveryMTextLoadsAndKeepsItsValuesThroughADxfSave)
+{
+    int count = 0;
+    int files = 0;
+    (void)pvDbForEachCorpusDxf(
+            "AC1012", "AC1027", [&](const std::string &path, const std::string &) {
+                std::ifstream in(corpus(path), std::ios::binary);
+                const std::string bytes((std::istreambuf_iterator<char>(in)),
+                                        std::istreambuf_iterator<char>());
+                if (bytes.find("MTEXT") == std::string::npos)
+                    return true;
+                KtDbDatabase db(false, true);
+                if (db.dxfIn(pvWiden(corpus(path)).c_str()) != Tavo::eOk)
+                    return true;
+                const std::map<std::uint64_t, MTextCorpusValues> before = mtextCorpusTexts(db);
+                if (before.empty())
+                    return true;
+                ++files;
+                count += static_cast<int>(before.size());
+
+                const std::string saved = m_temp.path("saved.dxf");
+                EXPECT_EQ(db.dxfOut(pvWiden(saved).c_str(), 16, KtDb::kDwgAC1027), Tavo::eOk);
+                KtDbDatabase reread(false, true);
+                EXPECT_EQ(reread.dxfIn(pvWiden(saved).c_str()), Tavo::eOk);
+                const std::map<std::uint64_t, MTextCorpusValues> after = mtextCorpusTexts(reread);
+                for (const auto &[handle, was] : before) {
+                    SCOPED_TRACE(handle);
+                    const auto found = after.find(handle);
+                    if (found == after.end()) {
+                        ADD_FAILURE() << "MText " << std::hex << handle << " lost";
+                        continue;
+                    }
+                    const MTextCorpusValues &now = found->second;
+                    EXPECT_EQ(now.contents, was.contents);
+                    EXPECT_TRUE(now.location.isEqualTo(was.location));
+                    EXPECT_TRUE(now.direction.isEqualTo(was.direction));
+                    EXPECT_EQ(now.attachment, was.attachment);
+                    EXPECT_EQ(now.flow, was.flow);
+                    EXPECT_DOUBLE_EQ(now.height, was.height);
+                    EXPECT_DOUBLE_EQ(now.width, was.width);
+                    EXPECT_EQ(now.spacingStyle, was.spacingStyle);
+                    EXPECT_DOUBLE_EQ(now.spacingFactor, was.spacingFactor);
+                }
+                return !::testing::Test::HasFatalFailure();
+            });
+    std::printf("MTEXT loaded: %d in %d files\n", count, files);
+    EXPECT_EQ(count, 330);
+}
+
+// 1,999 characters in eight pieces go back in pieces of at most 250 that join to the same text.
+TEST_F(KtDbMTextCorpusTest, LongInlineCodesGoBackInPiecesThatReadBackEqual)
+{
+    KtDbDatabase db(false, true);
+    ASSERT_EQ(db.dxfIn(pvWiden(corpus("dxf/ezdxf/examples_dxf__mtext_complex_inline_codes.dxf"))
+                               .c_str()),
+              Tavo::eOk);
+    std::uint64_t first = 0;
+    std::wstring contents;
+    mtextCorpusEachObject(db, [&](std::uint64_t handle, KtDbObject *object) {
+        if (first == 0 && KtDbMText::cast(object)) {
+            first = handle;
+            contents = mtextCorpusValues(*KtDbMText::cast(object)).contents;
+        }
+    });
+    ASSERT_NE(first, 0u);
+    // The file's 1,999 characters hold three "^I" (tabs) and one "^ " (a caret).
+    EXPECT_EQ(contents.size(), 1995u);
+
+    KtDbObjectId id;
+    ASSERT_EQ(db.getKtDbObjectId(id, false, KtDbHandle(first)), Tavo::eOk);
+    KtDbObject *object = nullptr;
+    ASSERT_EQ(ktdbOpenKtDbObject(object, id, KtDb::kForRead), Tavo::eOk);
+    PvDbDxfRecordingOutFiler out;
+    EXPECT_EQ(static_cast<KtDbMTextImp *>(KtDbSystemInternals::getImpObject(object))
+                      ->dxfOutMTextFields(&out),
+              Tavo::eOk);
+    (void)object->close();
+    std::wstring joined;
+    int pieces = 0;
+    for (const PvDbDxfGroup &group : out.groups) {
+        if (group.code != 1 && group.code != 3)
+            continue;
+        ++pieces;
+        EXPECT_LE(group.text.size(), 250u);
+        joined += group.text;
+    }
+    EXPECT_GE(pieces, 8);
+    EXPECT_EQ(joined, contents);
+
+    const std::string saved = m_temp.path("inline.dxf");
+    ASSERT_EQ(db.dxfOut(pvWiden(saved).c_str(), 16, KtDb::kDwgAC1027), Tavo::eOk);
+    KtDbDatabase reread(false, true);
+    ASSERT_EQ(reread.dxfIn(pvWiden(saved).c_str()), Tavo::eOk);
+    EXPECT_EQ(mtextCorpusTexts(reread)[first].contents, contents);
+
+    // In the file too the pieces are at most 250 characters, each control character and caret
+    // written as a caret and one more.
+    std::ifstream in(saved);
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(in, line);)
+        lines.push_back(line.substr(0, line.find_last_not_of('\r') + 1));
+    std::ostringstream handle;
+    handle << std::hex << std::uppercase << first;
+    int filed = 0;
+    for (std::size_t i = 0; i + 3 < lines.size(); i += 2) {
+        if (!(lines[i] == "  0" && lines[i + 1] == "MTEXT" && lines[i + 3] == handle.str()))
+            continue;
+        for (std::size_t j = i + 2; j + 1 < lines.size() && lines[j] != "  0"; j += 2) {
+            if (lines[j] == "  1" || lines[j] == "  3") {
+                ++filed;
+                const std::wstring piece = pvWiden(lines[j + 1]);
+                const auto carets = std::count(piece.begin(), piece.end(), L'^');
+                EXPECT_LE(piece.size() - static_cast<std::size_t>(carets), 250u) << lines[j + 1];
+            }
+        }
+    }
+    EXPECT_GE(filed, 8);
+}
+
+// Columns reach files only through their "ACAD" extended data, which stays as read.
+TEST_F(KtDbMTextCorpusTest, ColumnDataStaysAsReadThroughASave)
+{
+    KtDbDatabase db(false, true);
+    ASSERT_EQ(db.dxfIn(pvWiden(corpus("dxf/ezdxf/examples_dxf__mtext_columns_R2007.dxf")).c_str()),
+              Tavo::eOk);
+    std::map<std::uint64_t, std::string> before;
+    mtextCorpusEachObject(db, [&](std::uint64_t handle, KtDbObject *object) {
+        if (KtDbMText::cast(object))
+            before[handle] = mtextCorpusXData(*object);
+    });
+    ASSERT_FALSE(before.empty());
+    bool columns = false;
+    for (const auto &entry : before)
+        columns = columns || entry.second.find("ACAD_MTEXT_COLUMN_INFO_BEGIN") != std::string::npos;
+    EXPECT_TRUE(columns);
+
+    for (const KtDb::KtDbDwgVersion version : {KtDb::kDwgAC1021, KtDb::kDwgAC1027}) {
+        SCOPED_TRACE(static_cast<int>(version));
+        const std::string saved = m_temp.path("columns.dxf");
+        ASSERT_EQ(db.dxfOut(pvWiden(saved).c_str(), 16, version), Tavo::eOk);
+        KtDbDatabase reread(false, true);
+        ASSERT_EQ(reread.dxfIn(pvWiden(saved).c_str()), Tavo::eOk);
+        std::map<std::uint64_t, std::string> after;
+        mtextCorpusEachObject(reread, [&](std::uint64_t handle, KtDbObject *object) {
+            if (KtDbMText::cast(object))
+                after[handle] = mtextCorpusXData(*object);
+        });
+        EXPECT_EQ(after, before);
+    }
+}
+
+// The DWG loader makes multiline texts of MTEXT records.
+TEST_F(KtDbMTextCorpusTest, ADwgMTextLoadsAsAMultilineText)
+{
+    KtDbDatabase db(false, true);
+    const std::wstring path = pvWiden(corpus("dwg/libredwg/test__test-data__2000__Text.dwg"));
+    ASSERT_EQ(db.readDwgFile(path.c_str(), 32, false, nullptr), Tavo::eOk);
+    const std::map<std::uint64_t, MTextCorpusValues> texts = mtextCorpusTexts(db);
+    ASSERT_EQ(texts.count(0x1C0), 1u);
+    const MTextCorpusValues &text = texts.at(0x1C0);
+    EXPECT_NE(text.contents.find(L"multiline text"), std::wstring::npos);
+    EXPECT_GT(text.height, 0.0);
+    EXPECT_GE(text.attachment, 1);
+    EXPECT_LE(text.attachment, 9);
+    EXPECT_NEAR(text.direction.length(), 1.0, 1e-9);
+}
