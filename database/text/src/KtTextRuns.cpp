@@ -256,7 +256,8 @@ KtString KtMTextFragmentData::getFontPrefix() const
     if (name.isEmpty())
         return KtString();
     KtString out;
-    if (runIsShape(*this))
+    // The style's own kind: set by the font it names and by the font loaded for it.
+    if (imp()->isShxFont())
         out.format(L"\\F%ls;", name.kwszPtr());
     else
         out.format(L"\\f%ls|b%d|i%d|c%d|p%d;", name.kwszPtr(), bold ? 1 : 0, italic ? 1 : 0,
