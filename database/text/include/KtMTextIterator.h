@@ -342,9 +342,10 @@ private:
     void literalBackslash(KtList<TextProps> &runs, TextProps &top, const wchar_t *second,
                           bool substituteFonts);
     void nonBreakingSpace(KtList<TextProps> &runs, TextProps &top, const wchar_t *code);
-    void mainLoop(KtList<TextProps> &runs, std::stack<TextProps> &styles,
+    void mainLoop(wchar_t first, KtList<TextProps> &runs, std::stack<TextProps> &styles,
                   PvVector<KtTextIndent> &indents, bool substituteFonts, bool parenFields);
-    void plainLoop(KtList<TextProps> &runs, std::stack<TextProps> &styles, bool parenFields);
+    void plainLoop(wchar_t first, KtList<TextProps> &runs, std::stack<TextProps> &styles,
+                   bool parenFields);
     wchar_t formatCode(KtList<TextProps> &runs, std::stack<TextProps> &styles,
                        PvVector<KtTextIndent> &indents, bool substituteFonts);
 

@@ -791,11 +791,10 @@ void KtMTextIterator::processDefaultCase(bool &advanced, wchar_t &ch, KtList<Tex
     advanced = false;
 }
 
-void KtMTextIterator::mainLoop(KtList<TextProps> &runs, std::stack<TextProps> &styles,
+void KtMTextIterator::mainLoop(wchar_t c, KtList<TextProps> &runs, std::stack<TextProps> &styles,
                                PvVector<KtTextIndent> &indents, bool substituteFonts,
                                bool parenFields)
 {
-    wchar_t c = current;
     for (;;) {
         TextProps &top = styles.top();
         if (c == 0) {
@@ -1019,10 +1018,9 @@ wchar_t KtMTextIterator::formatCode(KtList<TextProps> &runs, std::stack<TextProp
     return readChar();
 }
 
-void KtMTextIterator::plainLoop(KtList<TextProps> &runs, std::stack<TextProps> &styles,
+void KtMTextIterator::plainLoop(wchar_t c, KtList<TextProps> &runs, std::stack<TextProps> &styles,
                                 bool parenFields)
 {
-    wchar_t c = current;
     for (;;) {
         TextProps &top = styles.top();
         if (c == 0) {
@@ -1105,12 +1103,12 @@ bool KtMTextIterator::process(KtList<TextProps> &runs, std::stack<TextProps> &st
     if (text == nullptr)
         return false;
     lastCharPos = position;
-    (void)nextChar();
+    const wchar_t firstChar = nextChar();
     styles.top().rawStart = lastCharPos;
     if (plainText)
-        plainLoop(runs, styles, parenFields);
+        plainLoop(firstChar, runs, styles, parenFields);
     else
-        mainLoop(runs, styles, indents, substituteFonts, parenFields);
+        mainLoop(firstChar, runs, styles, indents, substituteFonts, parenFields);
     TextProps &top = styles.top();
     openWord(top, lastCharPos);
     newWord(runs, top, false);

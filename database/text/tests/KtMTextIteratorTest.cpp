@@ -194,7 +194,7 @@ TEST(KtMTextIteratorTest, ParagraphsTabsAndLineBreaks)
     MTextParsed p;
     mtextParse(p, L"abc\\Pdef");
     const std::vector<const TextProps *> runs = p.list();
-    ASSERT_GE(runs.size(), 3u);
+    ASSERT_EQ(runs.size(), 3u);
     EXPECT_EQ(mtextWord(*runs[0]), L"abc");
     EXPECT_TRUE(runs[1]->isParagraphEnd);
     EXPECT_TRUE(runs[1]->isLineBreak);

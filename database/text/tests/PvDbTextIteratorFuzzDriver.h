@@ -128,6 +128,9 @@ inline void run(const std::uint8_t *data, std::size_t size)
         PvVector<KtTextIndent> indents;
         TextProps base;
         base.imp()->setTextsizeData(1.0 + (options & 3));
+        // The fonts the characters are tested against when fonts are substituted.
+        base.imp()->setFontPtr(fontPtr);
+        base.imp()->setBigFontPtr(bigPtr);
         styles.push(base);
         (void)parser.process(runs, styles, indents, (options & 128) != 0, true,
                              (options & 32) != 0);
