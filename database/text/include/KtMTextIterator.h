@@ -117,9 +117,12 @@ public:
 class PVDATABASE_EXPORT StackedText
 {
 public:
-    /// Measures the parts of run (each measured as a run of its own) and sets run's width,
-    /// inkWidth, box minimum and isStacked. draw null measures with the process's extents world
-    /// draw; the form with a draw also fills alignedHeight.
+    /// Measures the parts of run (each measured as a run of its own, "%%" toggles not applied)
+    /// and sets run's width, inkWidth (the stack width), boxMin x (boxMax x too for "/" and
+    /// "^"), height and lineHeight (the total height), isStacked, and clears its slant. "/" and
+    /// "^" stacks have a gap of a third of the size between the parts, counted in totalHeight;
+    /// alignedHeight is both part heights and that gap. draw null measures with the process's
+    /// measuring world draw.
     void calculateSize(TextProps &run, KtDbDatabase *db);
     void calculateSize(TextProps &run, KtDbDatabase *db, KtGiWorldDraw *draw);
     /// "\S" + upper + the stack type + lower + ";".
