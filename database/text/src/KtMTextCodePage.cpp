@@ -8,6 +8,7 @@
 #include "KtDbSymbolTableImp.h"
 #include "KtDbTextStyleTable.h"
 #include "KtDbTextStyleTableRecord.h"
+#include "KtGiImpTextStyle.h"
 #include "KtMTextIterator.h"
 #include "KtReadUserDefBigfontIni.h"
 #include "KtStringImp.h"
@@ -179,8 +180,8 @@ KtString convertMTextToDwgCodePage(const KtString &contents, KtDbDatabase *db,
     parser.fieldsEnabled = false;
     std::stack<TextProps> styles;
     TextProps base;
-    base.bigFontFileName = fonts.bigFont.c_str();
-    base.codePage = g;
+    base.setBigFontFileName(fonts.bigFont.c_str());
+    base.imp()->setCodePage(g);
     styles.push(base);
     std::list<TextProps> runs;
     parser.process(runs, styles, false, true, false);
@@ -189,10 +190,10 @@ KtString convertMTextToDwgCodePage(const KtString &contents, KtDbDatabase *db,
     for (const TextProps &run : runs) {
         const int o = run.rawLength;
         const int t = run.wordLength;
-        const code_page_id c = run.codePage;
+        const code_page_id c = run.imp()->codePage();
         if (t != 0 && run.wordText != nullptr) {
             std::wstring T = t == -1 ? std::wstring(run.wordText) : std::wstring(run.wordText, t);
-            const std::wstring bigName = run.bigFontFileName.kwszPtr();
+            const std::wstring bigName = run.bigFontFileName();
             int k = 0;
             std::string S;
             if (bigName.empty()) {

@@ -101,21 +101,22 @@ TEST(KtMTextCodePageFreeTest, CorrectUnicodeWithCIF)
     }
 }
 
-TEST(KtMTextCodePageFreeTest, MTextIteratorYieldsOneRunForPlainContents)
+TEST(KtMTextCodePageFreeTest, MTextIteratorRunsCarryTheBaseStyle)
 {
     const wchar_t text[] = L"abc def";
     KtMTextIterator parser(text, -1, CPID_ANSI_1252, nullptr, nullptr, nullptr);
     std::list<TextProps> runs;
     std::stack<TextProps> styles;
     TextProps base;
-    base.bigFontFileName = L"bigfont.shx";
+    base.setBigFontFileName(L"bigfont.shx");
     styles.push(base);
     EXPECT_FALSE(parser.process(runs, styles, false, true, false));
-    ASSERT_EQ(runs.size(), 1u);
+    ASSERT_EQ(runs.size(), 2u);
     EXPECT_EQ(runs.front().wordText, text);
-    EXPECT_EQ(runs.front().wordLength, 7);
-    EXPECT_EQ(runs.front().rawLength, 7);
-    EXPECT_STREQ(runs.front().bigFontFileName.kwszPtr(), L"bigfont.shx");
+    EXPECT_EQ(runs.front().wordLength, 4);
+    EXPECT_EQ(runs.front().rawLength, 4);
+    EXPECT_EQ(runs.back().wordLength, 3);
+    EXPECT_STREQ(runs.front().bigFontFileName(), L"bigfont.shx");
 
     // A run whose word is held in its own text refers to the copy's text when copied.
     TextProps own;

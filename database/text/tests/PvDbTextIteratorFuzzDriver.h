@@ -1,8 +1,10 @@
 #pragma once
 
 // Walks a text (UTF-8 input) with the text character iterator: decoding every character,
-// cutting it into safe pieces and converting it to a code page. Shared by the fuzz harness and
-// the test that replays its seeds.
+// cutting it into safe pieces and converting it to a code page; then parses it as MText
+// contents (with the option bits choosing plain text, fields, "%%v" cells and conversion mode)
+// and writes every run back as codes. Shared by the fuzz harness and the test that replays its
+// seeds.
 //
 // The first byte chooses the options: bits 0-2 the font (none, tolerance font, unifont, "1.0"
 // shape font, shape file, TrueType, plain SHX, SHX with a big font), bit 3 percent codes taken
@@ -10,6 +12,8 @@
 // code page (1252, 932, 936, 949).
 
 #include "KtFont.h"
+#include "KtGiImpTextStyle.h"
+#include "KtMTextIterator.h"
 #include "KtShxFont.h"
 #include "KtString.h"
 #include "KtTextIterator.h"
@@ -19,6 +23,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <stack>
 #include <vector>
 
 namespace PvDbTextIteratorFuzz {
@@ -112,6 +117,47 @@ inline void run(const std::uint8_t *data, std::size_t size)
     {
         KtTextIterator it(text.data(), length, true, cp, fontPtr, bigPtr);
         (void)it.convertToCodePage(kCodePages[(options >> 3) & 3], cp);
+    }
+    {
+        KtMTextIterator parser(text.data(), length, cp, nullptr, fontPtr, bigPtr);
+        parser.stopAtV = stopAtV;
+        parser.fieldsEnabled = (options & 8) != 0;
+        parser.conversionMode = (options & 64) != 0;
+        KtList<TextProps> runs;
+        std::stack<TextProps> styles;
+        PvVector<KtTextIndent> indents;
+        TextProps base;
+        base.imp()->setTextsizeData(1.0 + (options & 3));
+        // The fonts the characters are tested against when fonts are substituted.
+        base.imp()->setFontPtr(fontPtr);
+        base.imp()->setBigFontPtr(bigPtr);
+        styles.push(base);
+        (void)parser.process(runs, styles, indents, (options & 128) != 0, true,
+                             (options & 32) != 0);
+        (void)parser.isR15String();
+        (void)parser.isR27String();
+        // Every run's characters and source span lie inside the text or its own string.
+        const wchar_t *begin = text.data();
+        const wchar_t *end = text.data() + count;
+        const TextProps *open = nullptr;
+        for (TextProps &run : runs) {
+            if (run.wordText != nullptr && run.wordLength > 0 && run.wordText != run.text.kwszPtr()
+                && (run.wordText < begin || run.wordText + run.wordLength > end))
+                __builtin_trap();
+            if (run.rawStart != nullptr && run.rawLength > 0
+                && (run.rawStart < begin || run.rawStart + run.rawLength > end))
+                __builtin_trap();
+            (void)run.formatWord(open, base);
+            (void)run.isHasText();
+            if (run.isStacked)
+                (void)run.stacked.getContentString();
+        }
+        for (int i = 0; i < indents.length(); ++i) {
+            (void)indents[i].getParamAsString(false);
+            (void)indents[i].getParamAsString(true);
+            int index = 0;
+            (void)indents[i].getTabPosition(1.0, 100.0, 0.0, index);
+        }
     }
 }
 
