@@ -14,6 +14,7 @@
 #include "TavoErrorStatus.h"
 
 class KtDbBlockChangeIterator;
+class KtDbBlockReference;
 class KtDbFilter;
 class KtDbFilteredBlockIterator;
 class KtDbIndexUpdateData;

@@ -150,8 +150,9 @@ TEST_F(DefaultContentsTest, NewDrawingHoldsTheSkeletonWithHandlesInCreationOrder
     };
     for (std::size_t i = 0; i < order.size(); ++i) {
         ASSERT_FALSE(order[i].isNull()) << "object " << i;
-        if (i > 0)
+        if (i > 0) {
             EXPECT_GT(order[i].handle().value(), order[i - 1].handle().value()) << "object " << i;
+        }
     }
 
     EXPECT_EQ(db->clayer(), layer0);
@@ -549,8 +550,9 @@ TEST_F(DefaultContentsTest, DefaultVisualStyleNamesAreShortAsciiLookups)
     for (const Case &c : cases) {
         int type = -1;
         EXPECT_EQ(checkDefVisualStyleName(KtString(c.name), type), c.isDefault) << c.name;
-        if (c.isDefault)
+        if (c.isDefault) {
             EXPECT_EQ(type, c.type) << c.name;
+        }
     }
 }
 

@@ -41,12 +41,12 @@ void rtcAddRuntimeScale(KtDbScale *scale, KtDbAnnotationScaleCollectionImp *coll
         return;
     KtDbAnnotationScale *context = view ? new KtDbAnnotationScaleView : new KtDbAnnotationScale;
     KtDbImpAnnotationScale *values = KtDbImpAnnotationScale::of(context);
-    values->setName(name);
-    values->setPaperUnits(scale->paperUnits());
-    values->setDrawingUnits(scale->drawingUnits());
-    values->setIsUnitScale(scale->isUnitScale());
-    values->setIsTemporaryScale(scale->isTemporaryScale());
-    values->setScaleId(scale->objectId());
+    static_cast<void>(values->setName(name));
+    static_cast<void>(values->setPaperUnits(scale->paperUnits()));
+    static_cast<void>(values->setDrawingUnits(scale->drawingUnits()));
+    static_cast<void>(values->setIsUnitScale(scale->isUnitScale()));
+    static_cast<void>(values->setIsTemporaryScale(scale->isTemporaryScale()));
+    static_cast<void>(values->setScaleId(scale->objectId()));
     if (!collection->enterContext(context))
         delete context;
 }

@@ -182,7 +182,7 @@ protected:
         auto *space = KtDbBlockTableRecord::cast(object);
         ASSERT_NE(space, nullptr);
         text = new KtDbText;
-        text->setTextString(L"scaled");
+        ASSERT_EQ(text->setTextString(L"scaled"), Tavo::eOk);
         KtDbObjectId id;
         ASSERT_EQ(space->appendKtDbEntity(id, text), Tavo::eOk);
         (void)space->close();

@@ -10,6 +10,7 @@
 #include "KtDbEntityImp.h"
 #include "KtDbImpAnnotationScale.h"
 #include "KtDbMInsertBlock.h"
+#include "KtDbLeader.h"
 #include "KtDbMText.h"
 #include "KtDbObjectContext.h"
 #include "KtDbObjectContextData.h"
@@ -503,13 +504,18 @@ TEST_F(ContextKindTest, ExtensionQueriesOnObjectsWithoutRecords)
     ASSERT_NE(extension, nullptr);
     KtDbAnnotationScale *one = dynamic_cast<KtDbAnnotationScale *>(scales()->getContext(L"1:1"));
     ASSERT_NE(one, nullptr);
-    // No manager: nothing can be done.
-    EXPECT_EQ(extension->removeContext(mtext, *one), Tavo::eNotImplementedYet);
-    EXPECT_EQ(extension->setDefaultContext(mtext, *one), Tavo::eNotImplementedYet);
+    // No manager (a leader makes none yet): nothing can be done.
+    auto *leader = new KtDbLeader;
+    ASSERT_EQ(db->addKtDbObject(leader), Tavo::eOk);
+    KtDbObjectContextPE *leaderExtension = KtDbObjectContextPE::getObjectContextPE(leader);
+    ASSERT_NE(leaderExtension, nullptr);
+    EXPECT_EQ(leaderExtension->removeContext(leader, *one), Tavo::eNotImplementedYet);
+    EXPECT_EQ(leaderExtension->setDefaultContext(leader, *one), Tavo::eNotImplementedYet);
+    (void)leader->close();
 
-    // With a manager but no record of its kind: the collection is entered, no record made.
-    static_cast<KtDbEntityImp *>(KtDbSystemInternals::getImpObject(mtext))
-            ->createContextDataManager();
+    // With a manager (multiline text makes its own) but no record of its kind: the collection is
+    // entered, no record made.
+    ASSERT_NE(KtDbSystemInternals::getImpObject(mtext)->contextDataManager(), nullptr);
     EXPECT_EQ(extension->removeContext(mtext, *one), Tavo::eNotImplementedYet);
     EXPECT_EQ(extension->addContext(mtext, *one), Tavo::eNotImplementedYet);
     EXPECT_TRUE(extension->supportsCollection(mtext, L"ACDB_ANNOTATIONSCALES"));

@@ -74,8 +74,8 @@ protected:
     {
         auto *scale = new KtDbAnnotationScale;
         scale->setName(name);
-        KtDbImpAnnotationScale::of(scale)->setPaperUnits(paper);
-        KtDbImpAnnotationScale::of(scale)->setDrawingUnits(drawing);
+        EXPECT_EQ(KtDbImpAnnotationScale::of(scale)->setPaperUnits(paper), Tavo::eOk);
+        EXPECT_EQ(KtDbImpAnnotationScale::of(scale)->setDrawingUnits(drawing), Tavo::eOk);
         EXPECT_EQ(collection(L"ACDB_ANNOTATIONSCALES")->addContext(scale), Tavo::eOk);
         return scale;
     }
@@ -140,9 +140,11 @@ TEST_F(ObjectContextTest, RecordsWriteTheirClassVersionForTheTargetVersion)
             EXPECT_EQ(group.integer, 3);
             break;
         }
-    for (const PvXrecGroup &group : r2007.groups)
-        if (group.code == 340)
+    for (const PvXrecGroup &group : r2007.groups) {
+        if (group.code == 340) {
             EXPECT_EQ(group.id, half->scaleId());
+        }
+    }
 
     PvXrecDxfRecorder r2010(KtDb::KtDbDwgVersion(29));
     ASSERT_EQ(record.dxfOutFields(&r2010), Tavo::eOk);
@@ -226,7 +228,8 @@ TEST_F(ObjectContextTest, TextGetsRecordsFromItsPlacementAndLosesThemAgain)
     KtDbObjectContextPE *mtextExtension = KtDbObjectContextPE::getObjectContextPE(mtext);
     ASSERT_NE(mtextExtension, nullptr);
     EXPECT_EQ(mtextExtension->addContext(mtext, *half), Tavo::eNotImplementedYet);
-    EXPECT_EQ(mtextExtension->removeContext(mtext, *half), Tavo::eNotImplementedYet);
+    // The attempt entered the collection in the text's own manager, which holds no record.
+    EXPECT_EQ(mtextExtension->removeContext(mtext, *half), Tavo::eKeyNotFound);
     (void)mtext->close();
     (void)text->close();
 }

@@ -242,8 +242,9 @@ TEST_F(KtDbXDataEditorTest, ConversionsCarryEveryKindBothWays)
         resbufEx rbEx;
         ASSERT_TRUE(KtDbXDataEditor::resbufToResbufEx(&rbEx, &copy, db.get()));
         EXPECT_EQ(rbEx.restype, rb->restype - 1000);
-        if (rb->restype == 1000)
+        if (rb->restype == 1000) {
             EXPECT_EQ(copy.resval.rstring, nullptr); // moved into rbEx
+        }
         (void)ktutRelRbItemContent(copy);
 
         resbuf back{};

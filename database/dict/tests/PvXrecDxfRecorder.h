@@ -163,23 +163,6 @@ public:
         return out;
     }
 
-    Tavo::ErrorStatus writePoint2d(short code, const KtGePoint2d &value, int) override
-    {
-        PvXrecGroup &group = add(code);
-        group.point[0] = value.x;
-        group.point[1] = value.y;
-        return Tavo::eOk;
-    }
-
-    Tavo::ErrorStatus writeVector3d(short code, const KtGeVector3d &value, int) override
-    {
-        PvXrecGroup &group = add(code);
-        group.point[0] = value.x;
-        group.point[1] = value.y;
-        group.point[2] = value.z;
-        return Tavo::eOk;
-    }
-
     std::vector<short> codes() const
     {
         std::vector<short> out;
