@@ -592,8 +592,8 @@ Tavo::ErrorStatus KtDbImpDatabase::decomposeSomeObject(KtDb::KtDbDwgVersion vers
         const KtRxClass *cls = object->isA();
         const wchar_t *name = cls ? cls->name() : nullptr;
         return name != nullptr
-               && (std::wcscmp(name, L"KtDbAttributeDefinition") == 0
-                   || std::wcscmp(name, L"KtDbAttribute") == 0
+               && (std::wcscmp(name, L"AcDbAttributeDefinition") == 0
+                   || std::wcscmp(name, L"AcDbAttribute") == 0
                    // A file of any version has no field for an inverted clip.
                    || std::wcscmp(name, L"AcDbSpatialFilter") == 0);
     });
