@@ -242,7 +242,9 @@ void KtDbMTextImp::dxfOutGroups(KtDbDxfFiler *filer, bool header) const
     } else {
         const KtString converted = convertMTextToDwgCodePage(m_contents, db, textStyleId());
         const char *bytes = converted.kszPtr();
-        PvAnsiTextIterator pieces(PvStringA(bytes ? bytes : ""), codePage);
+        // The iterator walks the string it is given in place: it must outlive the walk.
+        const PvStringA narrow(bytes ? bytes : "");
+        PvAnsiTextIterator pieces(narrow, codePage);
         PvStringA piece;
         for (int code = pieces.breakSafely(kMTextFilingPiece, piece); code != 0;
              code = pieces.breakSafely(kMTextFilingPiece, piece))
