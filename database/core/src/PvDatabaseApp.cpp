@@ -161,6 +161,7 @@
 #include "KtFontTable.h"
 #include "KtGiDrawable.h"
 #include "KtGiRxInit.h"
+#include "KtGiWorldDrawForExtent.h"
 #include "KtLyLayerFilter.h"
 #include "KtPalette.h"
 #include "KtRxClass.h"
@@ -798,7 +799,11 @@ bool PvDatabaseApp::initDbServices()
 
 bool PvDatabaseApp::initGiLib()
 {
-    return ktgiRxInit();
+    if (!ktgiRxInit())
+        return false;
+    // The entity base measures its extents through the extents world draw.
+    ktgiExtentsStartUp();
+    return true;
 }
 
 bool PvDatabaseApp::initDbRx()
@@ -873,6 +878,7 @@ void PvDatabaseApp::uninitDbRx()
 
 void PvDatabaseApp::uninitGiLib()
 {
+    ktgiExtentsShutDown();
     ktgiRxUninit();
 }
 
