@@ -163,6 +163,7 @@
 #include "KtFontTable.h"
 #include "KtGiDrawable.h"
 #include "KtGiRxInit.h"
+#include "KtGiWorldDrawForExtent.h"
 #include "KtLyLayerFilter.h"
 #include "KtPalette.h"
 #include "KtRxClass.h"
@@ -809,7 +810,11 @@ bool PvDatabaseApp::initDbServices()
 
 bool PvDatabaseApp::initGiLib()
 {
-    return ktgiRxInit();
+    if (!ktgiRxInit())
+        return false;
+    // The entity base measures its extents through the extents world draw.
+    ktgiExtentsStartUp();
+    return true;
 }
 
 bool PvDatabaseApp::initDbRx()
@@ -884,6 +889,7 @@ void PvDatabaseApp::uninitDbRx()
 
 void PvDatabaseApp::uninitGiLib()
 {
+    ktgiExtentsShutDown();
     ktgiRxUninit();
 }
 
