@@ -46,7 +46,9 @@ RunBox runMeasure(const KtGiTextStyle &style, const wchar_t *text, int length, u
     if (es != Tavo::eOk && draw != nullptr) {
         KtGiWorldDrawForExtent extents;
         box = RunBox();
-        es = extents.textExtentsBox(style, text, length, flags, box.min, box.max, &box.end);
+        es = extents.textExtentsBox(style, text, length, flags, box.min, box.max, &box.end)
+                     ? Tavo::eOk
+                     : Tavo::eInvalidInput;
     }
     if (es != Tavo::eOk)
         box = RunBox();
