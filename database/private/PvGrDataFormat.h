@@ -68,6 +68,18 @@ enum Opcode : std::int32_t {
     kOpcodeCount = 39
 };
 
+/// Whether the player has a handler for opcode (0 to 38); others are skipped by their size.
+constexpr bool hasHandler(std::int32_t opcode)
+{
+    return opcode >= 0 && opcode < kOpcodeCount;
+}
+
+/// The opcodes whose handlers do nothing; a payload they carry is skipped.
+constexpr bool isNoOp(std::int32_t opcode)
+{
+    return opcode == kUnknown || opcode == kUnknown21 || opcode == kUnknown37;
+}
+
 /// Bytes of the buffer header and of a record head.
 constexpr std::uint32_t kHeaderSize = 8;
 constexpr std::uint32_t kRecordHeadSize = 8;
@@ -321,8 +333,9 @@ public:
     /// nothing written, when an array of a set bit does not hold count elements.
     bool writeBlock(BlockKind kind, const AttributeBlock &block, std::uint64_t count);
 
-    // Whole records; each answers false, writing nothing, when its arguments do not fit the
-    // format (a count above what an int32 holds, or attribute arrays of the wrong length).
+    // Whole records, each counted. Those that answer a bool answer false, writing nothing,
+    // when their arguments do not fit the format: a record beyond what its int32 size holds,
+    // attribute arrays of the wrong length, or a face list whose loops cannot be walked.
     void extents(const KtGePoint3d &minimum, const KtGePoint3d &maximum);
     void circle(const KtGePoint3d &center, double radius, const KtGeVector3d &normal);
     void circle3pt(const KtGePoint3d &first, const KtGePoint3d &second, const KtGePoint3d &third);

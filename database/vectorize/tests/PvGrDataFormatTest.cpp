@@ -383,6 +383,11 @@ TEST(PvGrDataFormat, TrueColourAndLinetypeIndexesAsThePlayerTakesThem)
         }
     }
 
+    EXPECT_TRUE(hasHandler(kUnicodeText2));
+    EXPECT_FALSE(hasHandler(39));
+    EXPECT_FALSE(hasHandler(-1));
+    EXPECT_TRUE(isNoOp(kUnknown37));
+    EXPECT_FALSE(isNoOp(kPopClip));
     EXPECT_EQ(linetypeTablePosition(0x8005), 5);
     EXPECT_EQ(linetypeTablePosition(kLinetypeByLayerIndex), kLinetypeByLayerIndex);
     EXPECT_EQ(linetypeTablePosition(kLinetypeByBlockIndex), kLinetypeByBlockIndex);
@@ -492,6 +497,21 @@ TEST(PvGrDataFormat, ReaderChecksEverySizeAgainstTheRecord)
         EXPECT_FALSE(reader.endRecord(head));
         EXPECT_TRUE(reader.ok());
         EXPECT_EQ(reader.position(), static_cast<std::uint64_t>(head.end()));
+    }
+
+    // A record without a handler is skipped by its size alone: exactly when it is empty, flagged
+    // as read in part when it carries a payload.
+    for (std::int32_t size : {8, 12}) {
+        SCOPED_TRACE(size);
+        std::vector<unsigned char> skipped =
+                rawRecord(size, 39, std::vector<unsigned char>(size - 8));
+        const std::vector<unsigned char> next = rawRecord(8, kPopClip, {});
+        skipped.insert(skipped.end(), next.begin(), next.end());
+        PvGrDataReader reader(skipped.data(), skipped.size());
+        const PvGrDataReader::RecordHead head = openRecord(reader);
+        EXPECT_FALSE(hasHandler(head.opcode));
+        EXPECT_EQ(reader.endRecord(head), size == 8);
+        EXPECT_EQ(openRecord(reader).opcode, kPopClip);
     }
 
     // A record that holds more than its payload is left at its end, flagged as read in part.
