@@ -76,9 +76,8 @@ double runSpaceAdvance(const KtGiTextStyle &style, int count)
     KtGePoint3d min;
     KtGePoint3d max;
     KtGePoint3d end;
-    if (draw.textExtentsBox(style, spaces.kwszPtr(), count, KtGiImpTextStyle::kKeepDecoration, min,
-                            max, &end)
-        != Tavo::eOk)
+    if (!draw.textExtentsBox(style, spaces.kwszPtr(), count, KtGiImpTextStyle::kKeepDecoration, min,
+                             max, &end))
         return 0.0;
     return end.x;
 }

@@ -279,9 +279,9 @@ TEST_F(AuxiFunTest, ExtentsApartWithAndWithoutAPlane)
     EXPECT_TRUE(AUXI_DB_FUN::IsEntExtsDisjont(&unit, &beside, &xy));
     EXPECT_TRUE(AUXI_DB_FUN::IsEntExtsDisjont(&unit, &above, nullptr));
     EXPECT_FALSE(AUXI_DB_FUN::IsEntExtsDisjont(&unit, &above, &xy));
-    // Without extents (a line has none without a graphics system here) nothing is apart.
+    // A line measures its own extents through the extents world draw: far off, it is apart.
     const KtDbLine far(KtGePoint3d(100, 100, 100), KtGePoint3d(101, 100, 100));
-    EXPECT_FALSE(AUXI_DB_FUN::IsEntExtsDisjont(&unit, &far, nullptr));
+    EXPECT_TRUE(AUXI_DB_FUN::IsEntExtsDisjont(&unit, &far, nullptr));
 }
 
 TEST_F(AuxiFunTest, NonSimpleArgumentIsAskedWithTheRolesSwapped)
