@@ -10,6 +10,7 @@
 #include "KtDbTextObjBaseImp.h"
 #include "KtGePoint3d.h"
 #include "KtGeVector3d.h"
+#include "KtMTextIterator.h"
 #include "KtString.h"
 
 #include <cstdint>
@@ -19,7 +20,10 @@ class KtDbAuditInfo;
 class KtDbDwgFiler;
 class KtDbDxfFiler;
 class KtGeMatrix3d;
+class KtGiCommonDraw;
+class KtGiGeometry;
 class KtGiWorldDraw;
+struct KtDbMTextFragment;
 struct resbuf;
 
 /// The layout parameters of a multiline text and the results of its last layout. Embedded in
@@ -170,13 +174,41 @@ public:
     Tavo::ErrorStatus makeFragments(KtGiWorldDraw *worldDraw = nullptr) const;
 
     /// Every change that affects layout empties the laid-out fragments.
-    void dropFragments() const { m_fragmentsLaidOut = false; }
+    void dropFragments() const { m_fragments = PvVector<KtMTextFragmentData>(); }
 
-    bool hasFragments() const { return m_fragmentsLaidOut; }
+    bool hasFragments() const { return !m_fragments.isEmpty(); }
 
     /// Lays the text out (and draws it when draw is set), filling the laid-out fragments and
     /// the layout results.
     void drawMText(KtGiWorldDraw *worldDraw, bool draw) const;
+
+    // Layout and drawing.
+    /// Draws the text; false without registered font services.
+    bool worldDraw(KtGiWorldDraw *worldDraw) override;
+    /// Lays out and draws text described by data alone (for reactive text): into fragments,
+    /// or a local vector when null.
+    void drawMText(KtGiWorldDraw *worldDraw, KtMTextRendererData &data, KtDbObjectId styleId,
+                   bool plain, PvVector<KtMTextFragmentData> *fragments, bool draw) const;
+    void drawHMText(KtGiWorldDraw *worldDraw, KtMTextRendererData &data, TextProps *base,
+                    bool plain, PvVector<KtMTextFragmentData> &fragments) const;
+    void drawVMText(KtGiWorldDraw *worldDraw, KtMTextRendererData &data, TextProps *base,
+                    bool plain, PvVector<KtMTextFragmentData> &fragments) const;
+    void processFields(KtGiCommonDraw *draw, PvVector<KtMTextFragmentData> &fragments) const;
+    void drawFragments(KtGiGeometry &geometry, KtGiCommonDraw *draw,
+                       PvVector<KtMTextFragmentData> &fragments) const;
+
+    /// The laid-out fragments (the layout cache).
+    const PvVector<KtMTextFragmentData> &fragments() const { return m_fragments; }
+
+    // Extents and fragment export.
+    /// Top left, top right, bottom left, bottom right of the text box; eOk.
+    Tavo::ErrorStatus getBoundingPoints(KtArray<KtGePoint3d> &points) const;
+    /// The same for the laid-out text only, from the stored extents; eOk.
+    Tavo::ErrorStatus getActualBoundingPoints(KtArray<KtGePoint3d> &points,
+                                              bool withBackground) const;
+    /// Hands every laid-out fragment to callback until it answers 0.
+    void explodeFragments(int (*callback)(KtDbMTextFragment *, void *), void *param,
+                          KtGiWorldDraw *worldDraw) const;
 
     // Filing.
     Tavo::ErrorStatus dwgInFields(KtDbDwgFiler *filer) override;
@@ -222,7 +254,9 @@ private:
 
     std::uint8_t m_elasticThickness = 0;
     KtDbImpObject *m_pMLeaderImp = nullptr;
-    /// Stands for the laid-out fragments: whether a layout is kept.
-    mutable bool m_fragmentsLaidOut = false;
+    /// The laid-out fragments.
+    mutable PvVector<KtMTextFragmentData> m_fragments;
+    /// An explode draw of text with fields lays out the stored contents.
+    mutable bool m_layoutStoredContents = false;
     mutable double m_edThickness = 0.0;
 };

@@ -2,10 +2,13 @@
 
 // Multiline text with format codes.
 
+#include "KtArray.h"
 #include "KtDb.h"
 #include "KtDbEntity.h"
 #include "KtGePoint3d.h"
 #include "KtGeVector3d.h"
+
+#include <cstdint>
 
 class KtCmColor;
 class KtCmTransparency;
@@ -13,6 +16,38 @@ class KtDbImpObject;
 class KtDbSystemInternals;
 class KtGeMatrix3d;
 class KtGiWorldDraw;
+
+/// One laid-out piece of multiline text as handed to an export callback. The strings belong
+/// to the exporter and stay valid until the callback returns.
+struct KtDbMTextFragment
+{
+    KtGePoint3d location;
+    /// Not filled: zero vectors.
+    KtGeVector3d normal;
+    KtGeVector3d direction;
+    const wchar_t *text = nullptr;
+    /// Shape fonts: the font and big font file names; other fonts: empty strings.
+    const wchar_t *font = nullptr;
+    const wchar_t *bigfont = nullptr;
+    double extentsWidth = 0.0;
+    double extentsHeight = 0.0;
+    double capsHeight = 0.0;
+    double widthFactor = 0.0;
+    double obliqueAngle = 0.0;
+    double trackingFactor = 0.0;
+    std::uint32_t color = 0;
+    /// Bit 0 stack top, 1 stack bottom, 2 underline, 3 overline, 4 strike-through.
+    std::uint8_t flags = 0;
+    KtGePoint3d underPoints[2];
+    KtGePoint3d overPoints[2];
+    KtGePoint3d strikePoints[2];
+    /// Other fonts: the typeface name (or the font file); shape fonts: null.
+    const wchar_t *fontname = nullptr;
+    bool bold = false;
+    bool italic = false;
+    /// A line ends after this piece.
+    bool lineBreak = false;
+};
 
 /// A text box placed at a location in a plane, whose contents carry inline format codes. All
 /// data lives in the implementation; every operation is forwarded to it. Setters need the text
@@ -198,4 +233,13 @@ public:
     Tavo::ErrorStatus removeField(const wchar_t *propName) override;
     /// The plane-to-world matrix of the normal.
     void getEcs(KtGeMatrix3d &ecs) const override;
+
+    // Layout, drawing and extents.
+    /// Lays the text out afresh and draws it; false without registered font services.
+    bool worldDraw(KtGiWorldDraw *worldDraw) override;
+    /// The corners of the text box: top left, top right, bottom left, bottom right.
+    void getBoundingPoints(KtArray<KtGePoint3d> &points) const;
+    /// Calls callback with each laid-out piece until it answers 0.
+    void explodeFragments(int (*callback)(KtDbMTextFragment *, void *), void *param,
+                          KtGiWorldDraw *worldDraw = nullptr) const;
 };

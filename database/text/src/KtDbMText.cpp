@@ -491,3 +491,19 @@ const wchar_t *KtDbMText::strikethroughOff()
 {
     return L"\\k";
 }
+
+bool KtDbMText::worldDraw(KtGiWorldDraw *worldDraw)
+{
+    return mtextImpOf(this)->worldDraw(worldDraw);
+}
+
+void KtDbMText::getBoundingPoints(KtArray<KtGePoint3d> &points) const
+{
+    (void)mtextImpOf(this)->getBoundingPoints(points);
+}
+
+void KtDbMText::explodeFragments(int (*callback)(KtDbMTextFragment *, void *), void *param,
+                                 KtGiWorldDraw *worldDraw) const
+{
+    mtextImpOf(this)->explodeFragments(callback, param, worldDraw);
+}

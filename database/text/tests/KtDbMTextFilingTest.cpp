@@ -422,8 +422,9 @@ TEST_F(KtDbMTextFilingTest, TheResbufChainCarriesTheLayoutResults)
                                          42, 43, 50, 73, 44, 90, 63, 45,  441};
     EXPECT_EQ(codes, expected);
     const std::vector<PvDbDxfGroup> own = pvDbDxfOwnGroups(out.groups, L"AcDbMText");
-    EXPECT_DOUBLE_EQ(own[9].numbers[0], 11.0);
-    EXPECT_DOUBLE_EQ(own[10].numbers[0], 4.0);
+    // The laid-out width and height.
+    EXPECT_DOUBLE_EQ(own[9].numbers[0], text.actualWidth());
+    EXPECT_DOUBLE_EQ(own[10].numbers[0], text.actualHeight());
     EXPECT_DOUBLE_EQ(own[11].numbers[0], text.rotation());
 }
 

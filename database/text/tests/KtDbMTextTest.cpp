@@ -231,53 +231,6 @@ TEST_F(KtDbMTextTest, FormatCodeStrings)
         EXPECT_STREQ(c.code(), c.text);
 }
 
-// Width 10, no defined height and a laid-out height of 3 (set as the layout would leave it).
-TEST_F(KtDbMTextTest, MovingTheAttachmentKeepsTheTextInPlace)
-{
-    KtDbMText text;
-    ASSERT_EQ(text.setWidth(10.0), Tavo::eOk);
-    mtextTestImp(text)->m_extentsHeight = 3.0;
-    const KtGePoint3d start(1, 2, 5);
-    ASSERT_EQ(text.setLocation(start), Tavo::eOk);
-
-    ASSERT_EQ(text.setAttachmentMovingLocation(KtDbMText::kBottomRight), Tavo::eOk);
-    EXPECT_EQ(text.attachment(), KtDbMText::kBottomRight);
-    EXPECT_TRUE(text.location().isEqualTo(KtGePoint3d(11, -1, 5)));
-    ASSERT_EQ(text.setAttachmentMovingLocation(KtDbMText::kTopLeft), Tavo::eOk);
-    EXPECT_TRUE(text.location().isEqualTo(start));
-
-    ASSERT_EQ(text.setRotation(kMTextTestPi / 2), Tavo::eOk);
-    ASSERT_EQ(text.setAttachmentMovingLocation(KtDbMText::kBottomRight), Tavo::eOk);
-    EXPECT_TRUE(text.location().isEqualTo(KtGePoint3d(4, 12, 5)))
-            << text.location().x << " " << text.location().y;
-    // The middle centre lies half way.
-    ASSERT_EQ(text.setAttachmentMovingLocation(KtDbMText::kMiddleCenter), Tavo::eOk);
-    EXPECT_TRUE(text.location().isEqualTo(KtGePoint3d(2.5, 7, 5)));
-
-    const KtGePoint3d before = text.location();
-    for (const int bad : {0, 10}) {
-        EXPECT_EQ(text.setAttachmentMovingLocation(static_cast<KtDbMText::AttachmentPoint>(bad)),
-                  Tavo::eInvalidInput);
-        EXPECT_EQ(text.attachment(), KtDbMText::kMiddleCenter);
-    }
-    EXPECT_EQ(text.setAttachmentMovingLocation(KtDbMText::kMiddleCenter), Tavo::eOk);
-    EXPECT_TRUE(text.location().isEqualTo(before));
-}
-
-// With no laid-out height either, the text height gives the box its height.
-TEST_F(KtDbMTextTest, TheAttachmentMoveFallsBackToTheTextHeight)
-{
-    KtDbMText text;
-    ASSERT_EQ(text.setTextHeight(2.0), Tavo::eOk);
-    mtextTestImp(text)->m_extentsWidth = 6.0;
-    ASSERT_EQ(text.setAttachmentMovingLocation(KtDbMText::kBottomCenter), Tavo::eOk);
-    EXPECT_TRUE(text.location().isEqualTo(KtGePoint3d(3, -2, 0)));
-    // A defined height wins.
-    ASSERT_EQ(text.setHeight(5.0), Tavo::eOk);
-    ASSERT_EQ(text.setAttachmentMovingLocation(KtDbMText::kTopCenter), Tavo::eOk);
-    EXPECT_TRUE(text.location().isEqualTo(KtGePoint3d(3, 3, 0)));
-}
-
 TEST_F(KtDbMTextTest, ValuesOutOfRangeAreCorrectedOrRefused)
 {
     KtDbMText text;
@@ -497,11 +450,8 @@ TEST_F(KtDbMTextTest, ContentsBackgroundAndTheMultileader)
     text.SetMLeaderImpl(leaderImp);
     EXPECT_EQ(text.GetMLeaderImpl(), leaderImp);
 
-    // Without a layout, the stored results are the answers.
-    mtextTestImp(text)->m_extentsWidth = 4.5;
-    mtextTestImp(text)->m_extentsHeight = 1.25;
-    EXPECT_DOUBLE_EQ(text.actualWidth(), 4.5);
-    EXPECT_DOUBLE_EQ(text.actualHeight(), 1.25);
+    // The answers come from a layout.
+    EXPECT_GT(text.actualWidth(), 0.0);
 
     KtDbMTextImp *imp = mtextTestImp(text);
     EXPECT_DOUBLE_EQ(*imp->getEDThickness(), 0.0);

@@ -1,0 +1,504 @@
+// Multiline text layout through a shape font whose glyphs are all 0.6 x 1 text units: line
+// breaking, indents and tab stops, line spacing, vertical columns, the text box, the drawing
+// with its background mask, and the fragment export.
+
+#include "KtDbMText.h"
+#include "KtDbMTextImp.h"
+#include "KtDbSystemInternals.h"
+#include "KtGiContext.h"
+#include "KtGiSubEntityTraitsBase.h"
+#include "KtMTextLayout.h"
+#include "KtShxFont.h"
+#include "PvDbTextBoxFont.h"
+#include "PvShxFontFuzzDriver.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cmath>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr double kLayoutTestTol = 1e-9;
+
+/// Every printable ASCII character a box 6 wide and 10 high over an advance of 6; the space an
+/// advance of 6 without ink. Above 10, so a glyph is as high as the text size.
+PvShxFontFuzz::Bytes layoutTestShxBytes()
+{
+    std::vector<PvShxFontFuzz::Shape> shapes;
+    shapes.push_back({0, "info", {10, 2, 0}});
+    shapes.push_back({' ', "space", {0x02, 0x60, 0}});
+    for (std::uint16_t c = '!'; c <= '~'; ++c)
+        shapes.push_back({c, "box", {0xA4, 0x60, 0xAC, 0}});
+    return PvShxFontFuzz::fontFile("SHXFMT-086 fonts 1.0\r\n\x1A", shapes);
+}
+
+struct LayoutTestCalls
+{
+    std::vector<std::vector<KtGePoint3d>> polygons;
+    std::vector<std::vector<KtGePoint3d>> polylines;
+    std::vector<std::pair<KtGePoint3d, std::wstring>> texts;
+};
+
+class LayoutTestGeometry : public PvGiRecordingGeometry
+{
+public:
+    LayoutTestCalls *calls = nullptr;
+
+    bool polygon(std::uint32_t count, const KtGePoint3d *points) const override
+    {
+        calls->polygons.emplace_back(points, points + count);
+        return false;
+    }
+
+    bool polyline(std::uint32_t count, const KtGePoint3d *points, const KtGeVector3d *,
+                  std::int64_t) const override
+    {
+        calls->polylines.emplace_back(points, points + count);
+        return false;
+    }
+
+    bool text(const KtGePoint3d &position, const KtGeVector3d &, const KtGeVector3d &,
+              const wchar_t *message, int length, bool, const KtGiTextStyle &) const override
+    {
+        calls->texts.emplace_back(position, std::wstring(message, std::size_t(length)));
+        return false;
+    }
+};
+
+class LayoutTestDraw : public KtGiWorldDraw
+{
+public:
+    explicit LayoutTestDraw(KtGiRegenType type, KtDbDatabase *db) : m_type(type)
+    {
+        m_geometry.calls = &calls;
+        m_context.setDatabase(db);
+    }
+
+    KtGiRegenType regenType() const override { return m_type; }
+
+    bool regenAbort() const override { return false; }
+
+    KtGiSubEntityTraits &subEntityTraits() const override { return m_traits; }
+
+    KtGiGeometry *rawGeometry() const override { return &m_geometry; }
+
+    bool isDragging() const override { return false; }
+
+    double deviation(KtGiDeviationType, const KtGePoint3d &) const override { return 0.0; }
+
+    std::uint32_t numberOfIsolines() const override { return 4; }
+
+    KtGiContext *context() override { return &m_context; }
+
+    KtGiWorldGeometry &geometry() const override { return m_geometry; }
+
+    LayoutTestCalls calls;
+
+private:
+    KtGiRegenType m_type;
+    mutable LayoutTestGeometry m_geometry;
+    mutable KtGiSubEntityTraitsBase m_traits;
+    KtGiContextBase m_context;
+};
+
+class KtDbMTextLayoutTest : public PvDbTextBoxFixture
+{
+protected:
+    void SetUp() override
+    {
+        PvDbTextBoxFixture::SetUp();
+        m_shx.reset(PvShxFontFuzz::load(layoutTestShxBytes()));
+        ASSERT_NE(m_shx, nullptr);
+        service.font = m_shx.get();
+    }
+
+    void TearDown() override
+    {
+        service.font = &font;
+        PvDbTextBoxFixture::TearDown();
+    }
+
+    /// A text in the database with contents, text height and width at the origin.
+    KtDbMText *makeText(const wchar_t *contents, double height, double width)
+    {
+        auto *text = new KtDbMText;
+        EXPECT_EQ(text->setContents(contents), Tavo::eOk);
+        EXPECT_EQ(text->setTextHeight(height), Tavo::eOk);
+        EXPECT_EQ(text->setWidth(width), Tavo::eOk);
+        KtDbObjectId id;
+        EXPECT_EQ(db->addKtDbObject(id, text), Tavo::eOk);
+        return text;
+    }
+
+    static KtDbMTextImp *imp(KtDbMText *text)
+    {
+        return static_cast<KtDbMTextImp *>(KtDbSystemInternals::getImpObject(text));
+    }
+
+    /// The laid-out fragments that carry text, as (x, y, text).
+    static std::vector<std::pair<KtGePoint3d, std::wstring>> pieces(KtDbMText *text)
+    {
+        (void)imp(text)->makeFragments();
+        std::vector<std::pair<KtGePoint3d, std::wstring>> out;
+        for (const KtMTextFragmentData &f : imp(text)->fragments())
+            if (!f.text.isEmpty())
+                out.emplace_back(f.position, f.text.kwszPtr());
+        return out;
+    }
+
+    struct ShxDelete
+    {
+        void operator()(KtShxFont *f) const { KtFont::release(f); }
+    };
+
+    std::unique_ptr<KtShxFont, ShxDelete> m_shx;
+};
+
+} // namespace
+
+TEST_F(KtDbMTextLayoutTest, LinesBreakBetweenWordsAndParagraphsStartNewLines)
+{
+    // Width 0: each paragraph on one line.
+    KtDbMText *wide = makeText(L"aa bb cc\\Pdd", 1.0, 0.0);
+    auto lines = pieces(wide);
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[0].second, L"aa bb cc");
+    EXPECT_NEAR(lines[0].first.y, -1.0, kLayoutTestTol);
+    EXPECT_NEAR(lines[1].first.y, -1.0 - 5.0 / 3.0, kLayoutTestTol);
+    EXPECT_NEAR(wide->actualWidth(), 4.8, kLayoutTestTol);
+    EXPECT_NEAR(wide->actualHeight(), 1.0 + 5.0 / 3.0, kLayoutTestTol);
+    (void)wide->close();
+
+    // Width 3: a word moves to the next line; trailing blanks never break.
+    KtDbMText *narrow = makeText(L"aa bb cc", 1.0, 3.0);
+    lines = pieces(narrow);
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[0].second, L"aa bb ");
+    EXPECT_EQ(lines[1].second, L"cc");
+    EXPECT_NEAR(lines[1].first.x, 0.0, kLayoutTestTol);
+    EXPECT_NEAR(narrow->actualWidth(), 3.0, kLayoutTestTol);
+    (void)narrow->close();
+
+    // First-line indent 2 with left indent 1.
+    KtDbMText *indented = makeText(L"\\pi2,l1;aaaa aaaa aaaa", 1.0, 5.5);
+    lines = pieces(indented);
+    ASSERT_EQ(lines.size(), 3u);
+    EXPECT_NEAR(lines[0].first.x, 3.0, kLayoutTestTol);
+    EXPECT_NEAR(lines[1].first.x, 1.0, kLayoutTestTol);
+    EXPECT_NEAR(lines[2].first.x, 1.0, kLayoutTestTol);
+    (void)indented->close();
+}
+
+TEST_F(KtDbMTextLayoutTest, UniformTextIsSpacedFiveThirdsOfItsHeightUnderBothStyles)
+{
+    for (const KtDb::LineSpacingStyle style : {KtDb::kAtLeast, KtDb::kExactly}) {
+        KtDbMText *text = makeText(L"a\\Pb\\Pc", 2.5, 0.0);
+        ASSERT_EQ(text->setLineSpacingStyle(style), Tavo::eOk);
+        const auto lines = pieces(text);
+        ASSERT_EQ(lines.size(), 3u);
+        EXPECT_NEAR(lines[0].first.y, -2.5, kLayoutTestTol);
+        EXPECT_NEAR(lines[0].first.y - lines[1].first.y, 25.0 / 6.0, kLayoutTestTol);
+        EXPECT_NEAR(lines[1].first.y - lines[2].first.y, 25.0 / 6.0, kLayoutTestTol);
+        (void)text->close();
+    }
+}
+
+TEST_F(KtDbMTextLayoutTest, TabStopsSizeTheTabRun)
+{
+    KtMTextRendererData data;
+    data.m_width = 20.0;
+    data.m_textHeight = 1.0;
+
+    struct Case
+    {
+        double interval;
+        bool withStop;
+        double x;
+        double width;
+    };
+
+    const Case cases[] = {
+            {4.0, true, 4.0, 6.0}, // the left stop at 10
+            {4.0, false, 4.0, 4.0},
+            {4.0, false, 5.0, 3.0}, // both go to 8
+            {0.0, false, 4.0, 1e-5},
+    };
+    for (const Case &c : cases) {
+        KtMTextParagraph paragraph;
+        paragraph.indent.tabInterval = c.interval;
+        if (c.withStop) {
+            KtTabulation stop;
+            stop.position = 10.0;
+            paragraph.indent.tabs.append(stop);
+            paragraph.indent.tabKinds.push_back(KtTextIndent::kTabLeft);
+        }
+        TextProps tab;
+        tab.isTab = true;
+        KtMTextComplexWord word;
+        word.addWord(&tab);
+        PvVector<KtMTextComplexWord> words;
+        words.push_back(word);
+        EXPECT_FALSE(paragraph.setTableCharWidth(false, c.x, 0.0, 20.0, words[0], words, 0, data));
+        EXPECT_NEAR(tab.width, c.width, 1e-12) << c.interval << " " << c.x;
+    }
+}
+
+TEST_F(KtDbMTextLayoutTest, ParagraphSpacingExactlyCarriesTheRestBelowTheLine)
+{
+    KtMTextRendererData data;
+    data.m_textHeight = 1.0;
+    TextProps run;
+    run.imp()->setFontPtr(m_shx.get());
+    run.setTextSize(1.0);
+    run.text = L"a";
+    run.wordText = run.text.kwszPtr();
+    run.wordLength = 1;
+    run.calculateSize(db.get(), true);
+    KtMTextComplexWord word;
+    word.addWord(&run);
+    KtTextIndent indent;
+    indent.hasLineSpacing = true;
+    indent.lineSpacingKind = KtTextIndent::kSpacingExact;
+    indent.lineSpacing = 1.5;
+    KtMTextLine first;
+    first.addWord(word);
+    KtMTextLine second;
+    second.addWord(word);
+    first.calcLineParam(true, data, nullptr, indent, true);
+    second.calcLineParam(false, data, &first, indent, true);
+    EXPECT_NEAR(first.lineSpace, 1.5, kLayoutTestTol);
+    EXPECT_NEAR(second.lineSpace, 2.5, kLayoutTestTol);
+    EXPECT_EQ(second.spacingStyle, 1);
+}
+
+// A font without the glyphs measures runs as 0 wide: character breaking in table text still
+// puts at least one character on a line and ends.
+TEST_F(KtDbMTextLayoutTest, RunsWithoutAdvanceBreakAndEnd)
+{
+    PvTestFakeFont blank;
+    TextProps run;
+    run.imp()->setFontPtr(&blank);
+    run.setTextSize(1.0);
+    run.text = L"abcde";
+    run.wordText = run.text.kwszPtr();
+    run.wordLength = 5;
+    run.calculateSize(db.get(), true);
+    EXPECT_EQ(run.width, 0.0);
+    KtList<TextProps> list;
+    KtMTextComplexWord word;
+    word.addWord(&run);
+    PvVector<KtMTextLine> lines;
+    const KtMTextComplexWord rest = breakComplexWordToLines(word, lines, 1.0, list, db.get());
+    EXPECT_FALSE(rest.isEmpty());
+
+    // Through the whole layout in a table cell.
+    KtMTextParagraph paragraph;
+    KtMTextRendererData data;
+    data.m_width = 0.5;
+    data.m_textHeight = 0.1;
+    data.m_tableOwner = 1;
+    PvVector<KtMTextComplexWord> words;
+    words.push_back(word);
+    paragraph.breakToLines(words, data, list, db.get());
+    EXPECT_FALSE(paragraph.lines.isEmpty());
+}
+
+TEST_F(KtDbMTextLayoutTest, TableTextCutsAnOverlongWordByCharacters)
+{
+    KtMTextParagraph paragraph;
+    KtMTextRendererData data;
+    data.m_width = 2.0;
+    data.m_textHeight = 1.0;
+    data.m_tableOwner = 1;
+    TextProps run;
+    run.imp()->setFontPtr(m_shx.get());
+    run.setTextSize(1.0);
+    run.text = L"abcdefghij";
+    run.wordText = run.text.kwszPtr();
+    run.wordLength = 10;
+    run.calculateSize(db.get(), true);
+    KtMTextComplexWord word;
+    word.addWord(&run);
+    PvVector<KtMTextComplexWord> words;
+    words.push_back(word);
+    KtList<TextProps> list;
+    paragraph.breakToLines(words, data, list, db.get());
+    // Three characters (1.8) fit in 2: lines of 3, 3, 3 and the rest 1.
+    ASSERT_EQ(paragraph.lines.length(), 4);
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(paragraph.lines[i].spans[0].runs[0]->wordLength, 3);
+    EXPECT_EQ(paragraph.lines[3].spans[0].runs[0]->wordLength, 1);
+}
+
+TEST_F(KtDbMTextLayoutTest, VerticalColumnsAdvanceTwiceTheHeightSpacedExactly)
+{
+    KtDbMText *text = makeText(L"ab\\Pcd\\Pef", 1.0, 0.0);
+    ASSERT_EQ(text->setFlowDirection(KtDbMText::kTtoB), Tavo::eOk);
+    ASSERT_EQ(text->setLineSpacingStyle(KtDb::kExactly), Tavo::eOk);
+    const auto columns = pieces(text);
+    ASSERT_EQ(columns.size(), 3u);
+    EXPECT_NEAR(columns[1].first.x - columns[0].first.x, 2.0, kLayoutTestTol);
+    EXPECT_NEAR(columns[2].first.x - columns[1].first.x, 2.0, kLayoutTestTol);
+    EXPECT_EQ(columns[0].second, L"ab");
+    EXPECT_NEAR(columns[0].first.y, columns[1].first.y, kLayoutTestTol);
+    (void)text->close();
+}
+
+TEST_F(KtDbMTextLayoutTest, TheTextBoxAndTheAttachmentMoveUseTheLaidOutHeight)
+{
+    // One line of 3-high glyphs: the laid-out height is 3.
+    KtDbMText *text = makeText(L"a", 3.0, 10.0);
+    EXPECT_NEAR(text->actualHeight(), 3.0, kLayoutTestTol);
+    ASSERT_EQ(text->setAttachment(KtDbMText::kMiddleCenter), Tavo::eOk);
+    KtArray<KtGePoint3d> box;
+    text->getBoundingPoints(box);
+    ASSERT_EQ(box.length(), 4);
+    const KtGePoint3d expected[4] = {{-5, 1.5, 0}, {5, 1.5, 0}, {-5, -1.5, 0}, {5, -1.5, 0}};
+    for (int i = 0; i < 4; ++i)
+        EXPECT_TRUE(box[i].isEqualTo(expected[i])) << i << ": " << box[i].x << " " << box[i].y;
+
+    ASSERT_EQ(text->setAttachment(KtDbMText::kTopLeft), Tavo::eOk);
+    const KtGePoint3d start(1, 2, 0);
+    ASSERT_EQ(text->setLocation(start), Tavo::eOk);
+    ASSERT_EQ(text->setAttachmentMovingLocation(KtDbMText::kBottomRight), Tavo::eOk);
+    EXPECT_TRUE(text->location().isEqualTo(KtGePoint3d(11, -1, 0)));
+    ASSERT_EQ(text->setAttachmentMovingLocation(KtDbMText::kTopLeft), Tavo::eOk);
+    EXPECT_TRUE(text->location().isEqualTo(start));
+    ASSERT_EQ(text->setRotation(3.14159265358979323846 / 2), Tavo::eOk);
+    ASSERT_EQ(text->setAttachmentMovingLocation(KtDbMText::kBottomRight), Tavo::eOk);
+    EXPECT_TRUE(text->location().isEqualTo(KtGePoint3d(4, 12, 0)));
+    for (const int bad : {0, 10})
+        EXPECT_EQ(text->setAttachmentMovingLocation(static_cast<KtDbMText::AttachmentPoint>(bad)),
+                  Tavo::eInvalidInput);
+    (void)text->close();
+}
+
+TEST_F(KtDbMTextLayoutTest, TheBackgroundMaskLiesOutsideTheBox)
+{
+    struct Case
+    {
+        double scale;
+        double outside;
+        double raisedTop;
+    };
+
+    for (const Case &c : {Case{1.5, 1.0, 0.0}, Case{-2.2, 0.2, 1.6}}) {
+        KtDbMText *text = makeText(L"abc", 2.0, 10.0);
+        ASSERT_EQ(text->setBackgroundFill(true), Tavo::eOk);
+        ASSERT_EQ(text->setBackgroundScaleFactor(c.scale), Tavo::eOk);
+        LayoutTestDraw draw(kKtGiStandardDisplay, db.get());
+        EXPECT_TRUE(text->worldDraw(&draw));
+        ASSERT_EQ(draw.calls.polygons.size(), 1u);
+        const std::vector<KtGePoint3d> &mask = draw.calls.polygons[0];
+        ASSERT_EQ(mask.size(), 4u);
+        // Box: x 0..10, y -2..0 (top left attachment, one line 2 high).
+        EXPECT_NEAR(mask[0].x, -c.outside, kLayoutTestTol);
+        EXPECT_NEAR(mask[0].y, c.outside + c.raisedTop, kLayoutTestTol);
+        EXPECT_NEAR(mask[1].y, -2.0 - c.outside, kLayoutTestTol);
+        EXPECT_NEAR(mask[2].x, 10.0 + c.outside, kLayoutTestTol);
+        EXPECT_NEAR(mask[3].y, c.outside + c.raisedTop, kLayoutTestTol);
+        EXPECT_EQ(draw.calls.texts.size(), 1u);
+
+        // An extents draw records the mask only.
+        LayoutTestDraw extents(kKtGiForExtents, db.get());
+        EXPECT_TRUE(text->worldDraw(&extents));
+        EXPECT_EQ(extents.calls.polygons.size(), 1u);
+        EXPECT_TRUE(extents.calls.texts.empty());
+        (void)text->close();
+    }
+}
+
+TEST_F(KtDbMTextLayoutTest, DrawingNeedsFontServicesAndDrawsUnderlinesAsLines)
+{
+    KtDbMText *text = makeText(L"\\Labc\\l def", 1.0, 0.0);
+    LayoutTestDraw draw(kKtGiStandardDisplay, db.get());
+    EXPECT_TRUE(text->worldDraw(&draw));
+    ASSERT_FALSE(draw.calls.texts.empty());
+    ASSERT_EQ(draw.calls.polylines.size(), 1u);
+    EXPECT_NEAR(draw.calls.polylines[0][1].x - draw.calls.polylines[0][0].x, 1.8, 1e-9);
+
+    KtRxObject *services = ktrxSysRegistry()->remove(L"KtDbFontService");
+    LayoutTestDraw none(kKtGiStandardDisplay, db.get());
+    EXPECT_FALSE(text->worldDraw(&none));
+    EXPECT_TRUE(none.calls.texts.empty());
+    (void)ktrxSysRegistry()->atPut(L"KtDbFontService", services);
+    (void)text->close();
+}
+
+TEST_F(KtDbMTextLayoutTest, TheExportStopsWhenTheCallbackAnswersZero)
+{
+    KtDbMText *text = makeText(L"aa\\Pbb\\Pcc", 1.0, 0.0);
+    int seen = 0;
+    text->explodeFragments(
+            [](KtDbMTextFragment *fragment, void *count) {
+                EXPECT_NE(fragment->text, nullptr);
+                ++*static_cast<int *>(count);
+                return 0;
+            },
+            &seen);
+    EXPECT_EQ(seen, 1);
+    seen = 0;
+    text->explodeFragments(
+            [](KtDbMTextFragment *, void *count) {
+                ++*static_cast<int *>(count);
+                return 1;
+            },
+            &seen);
+    EXPECT_GE(seen, 3);
+    (void)text->close();
+}
+
+TEST_F(KtDbMTextLayoutTest, BenchmarkLayoutAgainstMeasuringWords)
+{
+    std::wstring words;
+    for (int i = 0; i < 5000; ++i)
+        words += i % 2 ? L"word " : L"text ";
+    KtDbMText *text = makeText(words.c_str(), 1.0, 100.0);
+    const auto t0 = std::chrono::steady_clock::now();
+    (void)imp(text)->makeFragments();
+    const auto t1 = std::chrono::steady_clock::now();
+    KtGiTextStyle style;
+    style.imp()->setFontPtr(m_shx.get());
+    style.setTextSize(1.0);
+    for (int i = 0; i < 5000; ++i) {
+        KtGePoint3d lo;
+        KtGePoint3d hi;
+        (void)style.imp()->textExtentsBox(i % 2 ? L"word " : L"text ", 5, 0, lo, hi,
+                                          getMtextExtentWorldDraw());
+    }
+    const auto t2 = std::chrono::steady_clock::now();
+
+    KtMTextParagraph paragraph;
+    KtMTextRendererData data;
+    data.m_width = 100.0;
+    data.m_textHeight = 1.0;
+    data.m_tableOwner = 1;
+    const std::wstring longWord(2000, L'x');
+    TextProps run;
+    run.imp()->setFontPtr(m_shx.get());
+    run.setTextSize(1.0);
+    run.text = longWord.c_str();
+    run.wordText = run.text.kwszPtr();
+    run.wordLength = 2000;
+    run.calculateSize(db.get(), true);
+    KtMTextComplexWord word;
+    word.addWord(&run);
+    PvVector<KtMTextComplexWord> list;
+    list.push_back(word);
+    KtList<TextProps> runs;
+    paragraph.breakToLines(list, data, runs, db.get());
+    const auto t3 = std::chrono::steady_clock::now();
+    EXPECT_GT(paragraph.lines.length(), 10);
+
+    const double layout = std::chrono::duration<double>(t1 - t0).count();
+    const double measure = std::chrono::duration<double>(t2 - t1).count();
+    const double cut = std::chrono::duration<double>(t3 - t2).count();
+    std::printf("layout of 5000 words %.4f s, measuring them %.4f s (ratio %.2f); "
+                "character breaking of 2000 characters %.4f s (ratio %.2f)\n",
+                layout, measure, layout / measure, cut, cut / measure);
+    (void)text->close();
+}
