@@ -824,7 +824,7 @@ void KtDbMTextImp::explodeFragments(int (*callback)(KtDbMTextFragment *, void *)
             bool italic = false;
             int charset = 0;
             int pitch = 0;
-            fragment.font(typeface, bold, italic, charset, pitch);
+            static_cast<void>(fragment.font(typeface, bold, italic, charset, pitch));
             record.bold = bold;
             record.italic = italic;
             record.fontname = typeface && *typeface

@@ -184,8 +184,9 @@ TEST(KtMTextIteratorTest, StackedRuns)
     MTextParsed a;
     mtextParse(a, L"\\S1~.2;");
     for (const TextProps &run : a.runs) {
-        if (run.isStacked)
+        if (run.isStacked) {
             EXPECT_EQ(run.stacked.alignChar, static_cast<std::uint32_t>(L'.'));
+        }
     }
 }
 
@@ -385,8 +386,9 @@ TEST(KtMTextIteratorTest, SourceSpansCoverTheContents)
         const KtString converted =
                 convertMTextToDwgCodePage(KtString(text), nullptr, KtDbObjectId());
         const char *bytes = converted.kszPtr();
-        if (KtString(text).isAscii())
+        if (KtString(text).isAscii()) {
             EXPECT_STREQ(bytes != nullptr ? bytes : "", KtString(text).kszPtr());
+        }
     }
 }
 
