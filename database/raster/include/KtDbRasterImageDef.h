@@ -3,6 +3,7 @@
 // The image file a drawing's pictures show, the reactor that ties each picture to it, and the
 // transient reactors asked about image files being opened.
 
+#include "KtArray.h"
 #include "KtDbObject.h"
 #include "KtDbObjectReactor.h"
 #include "KtGePoint2d.h"
