@@ -284,3 +284,39 @@ TEST_F(KtDbRasterImageFilingTest, AuditRepairsTheClipBoundaryAndAWrongReactor)
         EXPECT_EQ(opened->clipBoundary().length(), fix ? 5 : 0);
     }
 }
+
+// The definition loads the file its group 1 names once the record is read; without group 1
+// nothing is loaded, whatever group 280 says.
+TEST_F(KtDbRasterImageFilingTest, ADefinitionWithoutASourceNameNeverLoads)
+{
+    pvRasterWritePng(m_temp.path("pic.png"), 16, 16);
+    KtDbDatabase db(true, true);
+    (void)addClippedImage(db, false);
+    const std::string path = m_temp.path("defs.dxf");
+    ASSERT_EQ(db.dxfOut(wide(path).c_str(), 16, KtDb::kDwgAC1027), Tavo::eOk);
+    const auto pairs = pvRasterReadDxf(path);
+    for (const bool withName : {true, false}) {
+        SCOPED_TRACE(withName);
+        std::vector<std::pair<std::string, std::string>> patched;
+        bool inDef = false;
+        for (const auto &pair : pairs) {
+            if (pair.first == "0")
+                inDef = pair.second == "IMAGEDEF";
+            if (inDef && pair.first == "1" && !withName)
+                continue;
+            if (inDef && pair.first == "1") {
+                patched.push_back({"1", m_temp.path("pic.png")});
+                continue;
+            }
+            // The file says the definition is loaded.
+            patched.push_back(inDef && pair.first == "280" ? std::make_pair(pair.first, "1")
+                                                           : pair);
+        }
+        const std::string changed = m_temp.path("changed.dxf");
+        pvRasterWriteDxf(changed, patched);
+        PvFakeRasterLibraries libraries;
+        KtDbDatabase reread(false, true);
+        ASSERT_EQ(reread.dxfIn(wide(changed).c_str()), Tavo::eOk);
+        EXPECT_EQ(libraries.loads() > 0, withName);
+    }
+}
