@@ -116,6 +116,9 @@
 #include "KtDbProxyObjectWrapper.h"
 #include "KtDbPurgeFiler.h"
 #include "KtDbRadialDimension.h"
+#include "KtDbRasterImage.h"
+#include "KtDbRasterImageDef.h"
+#include "KtDbRasterVariables.h"
 #include "KtDbRay.h"
 #include "KtDbRegAppTable.h"
 #include "KtDbRegAppTableRecord.h"
@@ -359,6 +362,13 @@ void dbAppRegisterDbClasses()
     KtDbFrame::rxInit();
     KtDbOleFrame::rxInit();
     KtDbOle2Frame::rxInit();
+    // Raster images, their definitions, reactors and variables.
+    KtDbImage::rxInit();
+    KtDbRasterImage::rxInit();
+    KtDbRasterImageDef::rxInit();
+    KtDbRasterImageDefReactor::rxInit();
+    KtDbRasterImageDefFileAccessReactor::rxInit();
+    KtDbRasterVariables::rxInit();
     KtDbFace::rxInit();
     KtDbFilter::rxInit();
     KtDbSpatialFilter::rxInit();
@@ -500,6 +510,13 @@ void dbAppDeleteDbClasses()
     doomed.push_back(KtDbSpatialFilter::desc());
     doomed.push_back(KtDbFilter::desc());
     doomed.push_back(KtDbFace::desc());
+    // Raster images, their definitions, reactors and variables.
+    doomed.push_back(KtDbRasterVariables::desc());
+    doomed.push_back(KtDbRasterImageDefFileAccessReactor::desc());
+    doomed.push_back(KtDbRasterImageDefReactor::desc());
+    doomed.push_back(KtDbRasterImageDef::desc());
+    doomed.push_back(KtDbRasterImage::desc());
+    doomed.push_back(KtDbImage::desc());
     doomed.push_back(KtDbOle2Frame::desc());
     doomed.push_back(KtDbOleFrame::desc());
     doomed.push_back(KtDbFrame::desc());

@@ -1,0 +1,175 @@
+#pragma once
+
+// Not public: the data and the work of image definitions, their reactors and the raster
+// variables.
+
+#include "KtDbImpObject.h"
+#include "KtDbRasterImageDef.h"
+#include "KtDbRasterVariables.h"
+#include "KtGeVector2d.h"
+#include "KtString.h"
+
+#include <cstdint>
+
+namespace Fyil {
+class FileReadDescriptor;
+class Image;
+} // namespace Fyil
+
+/// The image definition's file names, open file, picture, size and resolution, and the search
+/// and loading of the file.
+class PVDATABASE_EXPORT RasterImageDefImp : public KtDbImpObject
+{
+public:
+    explicit RasterImageDefImp(KtDbObject *facade);
+    ~RasterImageDefImp() override;
+
+    virtual KtGiSentScanLines *makeScanLines(const KtGiRequestScanLines *request,
+                                             const KtGeMatrix2d &pixelToScreen,
+                                             KtArray<KtGePoint2d> *clip, bool draftQuality,
+                                             bool isTransparent, double brightness, double contrast,
+                                             double fade);
+    virtual Tavo::ErrorStatus setSourceFileName(const wchar_t *name, bool fromFile);
+    virtual Tavo::ErrorStatus setActiveFileName(const wchar_t *name);
+    virtual const wchar_t *searchForActivePath();
+
+    virtual const wchar_t *sourceFileName() const { return m_sourceFileName.kwszPtr(); }
+
+    virtual const wchar_t *activeFileName() const { return m_activeFileName.kwszPtr(); }
+
+    virtual Tavo::ErrorStatus embed() { return Tavo::eNotImplementedYet; }
+
+    virtual bool isEmbedded() const { return false; }
+
+    virtual Tavo::ErrorStatus load();
+    virtual Tavo::ErrorStatus unload(bool modifyDatabase);
+    virtual bool isLoaded() const;
+    virtual KtGeVector2d size() const;
+    virtual int organization() const;
+    virtual int colorDepth() const;
+    virtual const wchar_t *fileType() const;
+    virtual int entityCount(bool *locked) const;
+    virtual void updateEntities() const;
+    virtual Tavo::ErrorStatus setResolutionMMPerPixel(const KtGeVector2d &resolution);
+
+    virtual KtGeVector2d resolutionMMPerPixel() const { return m_resolution; }
+
+    virtual Tavo::ErrorStatus setResolutionUnits(KtDbRasterImageDef::Units units);
+    virtual KtDbRasterImageDef::Units resolutionUnits() const;
+    virtual Fyil::Image *imageCopy(bool load) const;
+    virtual Fyil::FileReadDescriptor *fileDescCopy() const;
+
+    virtual bool imageModified() const { return m_imageModified; }
+
+    virtual void setImageModified(bool modified) { m_imageModified = modified; }
+
+    /// The imaging-services picture; with load, the file is loaded first.
+    virtual Fyil::Image *image(bool load);
+
+    Tavo::ErrorStatus dwgInFields(KtDbDwgFiler *filer) override;
+    Tavo::ErrorStatus dwgOutFields(KtDbDwgFiler *filer) const override;
+    Tavo::ErrorStatus dxfInFields(KtDbDxfFiler *filer) override;
+    Tavo::ErrorStatus dxfOutFields(KtDbDxfFiler *filer) const override;
+    Tavo::ErrorStatus audit(KtDbAuditInfo *auditInfo) override;
+
+    /// Loads the picture itself: eOk when it is valid, eInvalidInput without an active path,
+    /// eLoadFailed (503) when no library makes a picture, else the picture's own result.
+    Tavo::ErrorStatus loadFyilImage();
+    bool isLoadedFyilImage() const;
+    Tavo::ErrorStatus openImageFile(const wchar_t *path);
+    void closeImageFile();
+
+    /// The picture, when loaded.
+    Fyil::Image *picture() const { return m_picture; }
+
+    Fyil::FileReadDescriptor *descriptor() const { return m_descriptor; }
+
+    bool loadedFlag() const { return m_loaded; }
+
+    int classVersion() const { return m_classVersion; }
+
+    /// The database of the object, else the one the reading filer named, else the working one.
+    KtDbDatabase *databaseHost() const;
+
+    /// Millimetres per resolution unit; throws eInvalidInput for 0, 1.0 above 20.
+    static double millimeterPerUnut(int unit);
+    /// Whether a descriptor's type is one the image engine reads (with "CAL" when withCal).
+    static bool isImageEngineSupportedFormat(const Fyil::FileReadDescriptor *descriptor,
+                                             bool withCal = true);
+
+private:
+    /// Runs the open notification; false when there is no image dictionary. path gets a
+    /// reactor's path.
+    bool sendOnOpen(const wchar_t *activePath, KtString &path) const;
+    bool sendOnPathChange(const wchar_t *activePath, KtString &path) const;
+    void sendOnClose() const;
+    void imagePathFromSearch();
+    bool acceptPath(const KtString &path);
+
+    KtGeVector2d m_imageSize{1024.0, 768.0};
+    KtGeVector2d m_resolution{0.26, 0.26};
+    std::uint8_t m_resolutionUnits = 0;
+    bool m_loaded = true;
+    bool m_reloadBlocked = false;
+    bool m_imageModified = false;
+    std::int32_t m_classVersion = 0;
+    KtString m_sourceFileName;
+    KtString m_activeFileName;
+    mutable KtString m_fileType;
+    Fyil::Image *m_servicesPicture = nullptr;
+    Fyil::FileReadDescriptor *m_descriptor = nullptr;
+    Fyil::Image *m_picture = nullptr;
+    Fyil::Image *m_further = nullptr;
+    std::int16_t m_defaultDepth = 32;
+    KtDbDatabase *m_readingDatabase = nullptr;
+};
+
+/// The reactor's class version and the class-wide switch of its notifications.
+class PVDATABASE_EXPORT KtDbImpRasterImageDefReactor : public KtDbImpObject
+{
+public:
+    explicit KtDbImpRasterImageDefReactor(KtDbObject *facade);
+    ~KtDbImpRasterImageDefReactor() override;
+
+    static void setEnable(bool enable) { m_bEnable = enable; }
+
+    static bool isEnabled() { return m_bEnable; }
+
+    Tavo::ErrorStatus dwgInFields(KtDbDwgFiler *filer) override;
+    Tavo::ErrorStatus dwgOutFields(KtDbDwgFiler *filer) const override;
+    Tavo::ErrorStatus dxfInFields(KtDbDxfFiler *filer) override;
+    Tavo::ErrorStatus dxfOutFields(KtDbDxfFiler *filer) const override;
+    void erased(const KtDbObject *dbObj, bool erasing) override;
+    void modified(const KtDbObject *dbObj) override;
+    bool onDeleteImage(const KtDbRasterImageDef *def, Fyil::Image *image,
+                       KtDbRasterImageDefReactor::DeleteImageEvent event, bool cancelAllowed);
+
+    int classVersion() const { return m_classVersion; }
+
+private:
+    static bool m_bEnable;
+    std::int32_t m_classVersion = 2;
+};
+
+/// The raster variables' values.
+class PVDATABASE_EXPORT KtDbImpRasterVariables : public KtDbImpObject
+{
+public:
+    explicit KtDbImpRasterVariables(KtDbObject *facade);
+    ~KtDbImpRasterVariables() override;
+
+    Tavo::ErrorStatus dwgInFields(KtDbDwgFiler *filer) override;
+    Tavo::ErrorStatus dwgOutFields(KtDbDwgFiler *filer) const override;
+    Tavo::ErrorStatus dxfInFields(KtDbDxfFiler *filer) override;
+    Tavo::ErrorStatus dxfOutFields(KtDbDxfFiler *filer) const override;
+
+    std::int32_t m_classVersion = 0;
+    std::int16_t m_imageFrame = 1;
+    std::int16_t m_imageQuality = 1;
+    std::int16_t m_userScale = 0;
+};
+
+/// The user-scale unit of an INSUNITS value; 0 outside 1 to 20.
+PVDATABASE_EXPORT int ktdbRasterUnitOfInsunits(int insunits);
+/// Whether a path is a regular file that may be opened (no FIFO, device or folder).
+PVDATABASE_EXPORT bool ktdbImageIsRegularFile(const wchar_t *path);

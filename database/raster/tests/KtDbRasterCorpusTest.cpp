@@ -1,0 +1,146 @@
+// The IMAGE and IMAGEDEF records of the corpus's text DXF files load as images and definitions
+// and keep their clip boundaries, sizes, source names and options through a DXF save.
+
+#include "KtDbRasterImage.h"
+#include "KtDbRasterImageDef.h"
+#include "PvDbDxfCorpusWalk.h"
+#include "PvRasterTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <map>
+#include <sstream>
+
+namespace {
+
+/// What a load and a save keep of an image or a definition, as text.
+std::string rasterCorpusValues(const KtDbObject *object)
+{
+    std::ostringstream out;
+    out.precision(12);
+    if (const KtDbRasterImage *image = KtDbRasterImage::cast(object)) {
+        const KtGeVector2d size = image->imageSize(true);
+        // DXF labels the clip by its vertex count: a five-vertex rectangle goes as 71 = 2 and
+        // comes back a polygon of the same vertices.
+        const int type = image->clipBoundaryType() == KtDbRasterImage::kRect
+                                 ? KtDbRasterImage::kPoly
+                                 : image->clipBoundaryType();
+        out << "image " << size.x << "x" << size.y << " type " << type << " clipped "
+            << image->isClipped() << " inverted " << image->isClipInverted();
+        for (int bit : {1, 2, 4, 8})
+            out << image->isSetDisplayOpt(static_cast<KtDbRasterImage::ImageDisplayOpt>(bit));
+        out << " b" << int(image->brightness()) << " c" << int(image->contrast()) << " f"
+            << int(image->fade()) << " clip";
+        for (const KtGePoint2d &p : image->clipBoundary())
+            out << " " << p.x << "," << p.y;
+        KtGePoint3d origin;
+        KtGeVector3d u, v;
+        image->getOrientation(origin, u, v);
+        out << " at " << origin.x << "," << origin.y << " def " << !image->imageDefId().isNull();
+    } else if (const KtDbRasterImageDef *def = KtDbRasterImageDef::cast(object)) {
+        const KtGeVector2d size = def->size();
+        out << "def " << pvWideToUtf8(def->sourceFileName()) << " " << size.x << "x" << size.y
+            << " units " << def->resolutionUnits();
+    }
+    return out.str();
+}
+
+std::map<std::uint64_t, std::string> rasterCorpusObjects(KtDbDatabase &db, int &images, int &defs)
+{
+    std::map<std::uint64_t, std::string> values;
+    const std::uint64_t seed = db.handseed().value();
+    for (std::uint64_t handle = 1; handle < seed; ++handle) {
+        KtDbObjectId id;
+        if (db.getKtDbObjectId(id, false, KtDbHandle(handle)) != Tavo::eOk || id.isNull()
+            || id.isErased())
+            continue;
+        KtDbObject *object = nullptr;
+        if (ktdbOpenKtDbObject(object, id, KtDb::kForRead) != Tavo::eOk)
+            continue;
+        if (KtDbRasterImage::cast(object) || KtDbRasterImageDef::cast(object)) {
+            images += KtDbRasterImage::cast(object) ? 1 : 0;
+            defs += KtDbRasterImageDef::cast(object) ? 1 : 0;
+            values[handle] = rasterCorpusValues(object);
+        }
+        (void)object->close();
+    }
+    return values;
+}
+
+class KtDbRasterCorpusTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        pvEntityStartRuntime();
+        if (!pvDbHasCorpus())
+            GTEST_SKIP() << "no corpus at " << pvDbCorpusPath();
+        ASSERT_TRUE(m_temp.isValid());
+    }
+
+    std::string corpus(const std::string &path) const { return pvDbCorpusPath() + "/" + path; }
+
+    PvTempDir m_temp{"pvrastercorpus"};
+};
+
+} // namespace
+
+TEST_F(KtDbRasterCorpusTest, ImagesAndDefinitionsKeepTheirValuesThroughADxfSave)
+{
+    int images = 0;
+    int defs = 0;
+    (void)pvDbForEachCorpusDxf(
+            "AC1012", "AC1027", [&](const std::string &path, const std::string &) {
+                KtDbDatabase db(false, true);
+                if (db.dxfIn(pvUtf8ToWide(corpus(path).c_str()).c_str()) != Tavo::eOk)
+                    return true;
+                int fileImages = 0;
+                int fileDefs = 0;
+                const auto before = rasterCorpusObjects(db, fileImages, fileDefs);
+                if (before.empty())
+                    return true;
+                images += fileImages;
+                defs += fileDefs;
+                SCOPED_TRACE(path);
+                const std::string saved = m_temp.path("saved.dxf");
+                EXPECT_EQ(db.dxfOut(pvUtf8ToWide(saved.c_str()).c_str(), 16, KtDb::kDwgAC1027),
+                          Tavo::eOk);
+                KtDbDatabase reread(false, true);
+                EXPECT_EQ(reread.dxfIn(pvUtf8ToWide(saved.c_str()).c_str()), Tavo::eOk);
+                int againImages = 0;
+                int againDefs = 0;
+                EXPECT_EQ(rasterCorpusObjects(reread, againImages, againDefs), before);
+                return !::testing::Test::HasFatalFailure();
+            });
+    std::printf("IMAGE %d, IMAGEDEF %d\n", images, defs);
+    EXPECT_EQ(images, 103);
+    EXPECT_EQ(defs, 19);
+}
+
+// Beside the drawing, ".\image2.png" names the picture in the drawing's folder.
+TEST_F(KtDbRasterCorpusTest, ADefinitionFindsItsPictureBesideTheDrawing)
+{
+    PvFakeRasterLibraries libraries;
+    const std::string drawing = m_temp.path("images.dxf");
+    std::filesystem::copy_file(corpus("dxf/ezdxf/examples_dxf__image__images.dxf"), drawing);
+    pvRasterWritePng(m_temp.path("image2.png"), 1000, 700);
+    KtDbDatabase db(false, true);
+    ASSERT_EQ(db.dxfIn(pvUtf8ToWide(drawing.c_str()).c_str()), Tavo::eOk);
+    int found = 0;
+    const std::uint64_t seed = db.handseed().value();
+    for (std::uint64_t handle = 1; handle < seed; ++handle) {
+        KtDbObjectId id;
+        if (db.getKtDbObjectId(id, false, KtDbHandle(handle)) != Tavo::eOk || id.isNull())
+            continue;
+        PvRasterOpen<KtDbRasterImageDef> def(id, KtDb::kForWrite);
+        if (!def.get() || std::wstring(def->sourceFileName()) != L".\\image2.png")
+            continue;
+        ++found;
+        ASSERT_NE(def->searchForActivePath(), nullptr);
+        EXPECT_EQ(def->load(), Tavo::eOk);
+        EXPECT_TRUE(def->size().isEqualTo(KtGeVector2d(1000, 700)));
+    }
+    EXPECT_EQ(found, 1);
+}

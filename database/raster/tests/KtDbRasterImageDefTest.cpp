@@ -1,0 +1,226 @@
+// Image definitions: sizes without a file, the search for the file, loading through the image
+// libraries, the shared file descriptor, audit, the image dictionary and the raster variables.
+
+#include "KtDbRasterImageDef.h"
+
+#include "KtDbAuditInfo.h"
+#include "KtDbRasterImageDefImp.h"
+#include "KtDbRasterVariables.h"
+#include "KtDbSystemInternals.h"
+#include "PvException.h"
+#include "PvRasterTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <sys/stat.h>
+
+namespace {
+
+class KtDbRasterImageDefTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        pvEntityStartRuntime();
+        ASSERT_TRUE(m_temp.isValid());
+    }
+
+    std::wstring wide(const std::string &path) const { return pvUtf8ToWide(path.c_str()); }
+
+    /// A drawing read from the temporary folder, so that it has a folder to search.
+    std::unique_ptr<KtDbDatabase> drawingInFolder()
+    {
+        const std::string path = m_temp.path("drawing.dxf");
+        {
+            KtDbDatabase fresh(true, true);
+            EXPECT_EQ(fresh.dxfOut(wide(path).c_str(), 16, KtDb::kDwgAC1027), Tavo::eOk);
+        }
+        auto db = std::make_unique<KtDbDatabase>(false, true);
+        EXPECT_EQ(db->dxfIn(wide(path).c_str()), Tavo::eOk);
+        return db;
+    }
+
+    PvTempDir m_temp{"pvrasterdef"};
+};
+
+RasterImageDefImp *defImp(KtDbRasterImageDef *def)
+{
+    return static_cast<RasterImageDefImp *>(KtDbSystemInternals::getImpObject(def));
+}
+
+} // namespace
+
+TEST_F(KtDbRasterImageDefTest, WithoutAFileTheDefaultsAnswer)
+{
+    KtDbRasterImageDef def;
+    EXPECT_TRUE(def.size().isEqualTo(KtGeVector2d(1024, 768)));
+    EXPECT_EQ(def.colorDepth(), 32);
+    EXPECT_EQ(def.organization(), 3);
+    EXPECT_FALSE(def.isLoaded());
+    EXPECT_TRUE(def.resolutionMMPerPixel().isEqualTo(KtGeVector2d(0.26, 0.26)));
+    EXPECT_EQ(def.embed(), Tavo::eNotImplementedYet);
+    EXPECT_EQ(KtDbRasterImageDef::suggestName(nullptr, L"a.png", nullptr),
+              Tavo::eNotImplementedYet);
+    EXPECT_THROW(RasterImageDefImp::millimeterPerUnut(0), PvErrorStatus);
+    EXPECT_DOUBLE_EQ(RasterImageDefImp::millimeterPerUnut(21), 1.0);
+    EXPECT_DOUBLE_EQ(RasterImageDefImp::millimeterPerUnut(5), 25.4);
+}
+
+TEST_F(KtDbRasterImageDefTest, TheImageDictionaryIsMadeOnce)
+{
+    KtDbDatabase db(true, true);
+    EXPECT_TRUE(KtDbRasterImageDef::imageDictionary(nullptr).isNull());
+    EXPECT_TRUE(KtDbRasterImageDef::imageDictionary(&db).isNull());
+    KtDbObjectId first, second;
+    KtDbObjectId none;
+    EXPECT_EQ(KtDbRasterImageDef::createImageDictionary(nullptr, none), Tavo::eNoDatabase);
+    EXPECT_EQ(KtDbRasterImageDef::createImageDictionary(&db, first), Tavo::eOk);
+    EXPECT_EQ(KtDbRasterImageDef::createImageDictionary(&db, second), Tavo::eOk);
+    EXPECT_FALSE(first.isNull());
+    EXPECT_EQ(first, second);
+    EXPECT_EQ(KtDbRasterImageDef::imageDictionary(&db), first);
+}
+
+// The search tries the source relative to the drawing's folder first, Windows separators and
+// letter case as a drawing of another system writes them, then the bare name in that folder.
+TEST_F(KtDbRasterImageDefTest, TheSearchFindsTheFileBesideTheDrawing)
+{
+    std::filesystem::create_directories(m_temp.path("sub"));
+    pvRasterWritePng(m_temp.path("sub/Pic.png"), 4, 3);
+    pvRasterWritePng(m_temp.path("Pic.png"), 4, 3);
+    pvRasterWritePng(m_temp.path("other.png"), 4, 3);
+    std::unique_ptr<KtDbDatabase> drawing = drawingInFolder();
+    KtDbDatabase &db = *drawing;
+
+    struct Case
+    {
+        const char *name;
+        const wchar_t *source;
+        std::string found;
+    };
+
+    const Case cases[] = {
+            {"sub-folder first", L".\\SUB\\pic.PNG", m_temp.path("sub/Pic.png")},
+            {"bare name in the folder", L"C:\\elsewhere\\other.png", m_temp.path("other.png")},
+            {"missing everywhere", L"nowhere\\missing.png", ""},
+    };
+    for (const Case &test : cases) {
+        SCOPED_TRACE(test.name);
+        const KtDbObjectId id = pvRasterAddDefinition(db, L"n", nullptr);
+        PvRasterOpen<KtDbRasterImageDef> def(id, KtDb::kForWrite);
+        EXPECT_EQ(def->setSourceFileName(test.source), Tavo::eOk);
+        const wchar_t *active = def->searchForActivePath();
+        if (test.found.empty()) {
+            EXPECT_EQ(active, nullptr);
+            EXPECT_EQ(std::wstring(def->activeFileName()), L"");
+        } else {
+            ASSERT_NE(active, nullptr);
+            EXPECT_EQ(std::filesystem::canonical(pvWideToUtf8(active)),
+                      std::filesystem::canonical(test.found));
+        }
+        (void)def->erase(true);
+    }
+}
+
+// A drawing may name a FIFO or a device: reading one would block, so only regular files open.
+TEST_F(KtDbRasterImageDefTest, OnlyRegularFilesAreOpened)
+{
+    PvFakeRasterLibraries libraries;
+    const std::string fifo = m_temp.path("pipe.png");
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    std::unique_ptr<KtDbDatabase> drawing = drawingInFolder();
+    KtDbDatabase &db = *drawing;
+    const KtDbObjectId id = pvRasterAddDefinition(db, L"pipe", wide(fifo).c_str());
+    PvRasterOpen<KtDbRasterImageDef> def(id, KtDb::kForWrite);
+    EXPECT_EQ(def->searchForActivePath(), nullptr);
+    EXPECT_EQ(def->setActiveFileName(wide(fifo).c_str()), Tavo::eFileAccessErr);
+    EXPECT_EQ(def->load(), Tavo::eFileAccessErr);
+    EXPECT_EQ(libraries.loads(), 0);
+}
+
+// The load path through the image libraries: the file opens, its picture loads and reports its
+// size; without the libraries the picture fails with eLoadFailed.
+TEST_F(KtDbRasterImageDefTest, APictureLoadsThroughTheImageLibraries)
+{
+    pvRasterWritePng(m_temp.path("image2.png"), 1000, 700);
+    std::unique_ptr<KtDbDatabase> drawing = drawingInFolder();
+    KtDbDatabase &db = *drawing;
+    {
+        PvFakeRasterLibraries libraries;
+        const KtDbObjectId id = pvRasterAddDefinition(db, L"image2", L".\\image2.png");
+        PvRasterOpen<KtDbRasterImageDef> def(id, KtDb::kForWrite);
+        ASSERT_NE(def->searchForActivePath(), nullptr);
+        EXPECT_EQ(def->load(), Tavo::eOk);
+        EXPECT_TRUE(def->isLoaded());
+        EXPECT_TRUE(def->size().isEqualTo(KtGeVector2d(1000, 700)));
+        EXPECT_EQ(std::wstring(def->fileType()), L"PNG");
+        EXPECT_EQ(defImp(def.get())->loadFyilImage(), Tavo::eOk);
+        ASSERT_NE(defImp(def.get())->picture(), nullptr);
+        EXPECT_EQ(defImp(def.get())->picture()->width(), 1000);
+        Fyil::Image *copy = def->imageCopy(true);
+        ASSERT_NE(copy, nullptr);
+        EXPECT_EQ(copy->height(), 700);
+        PvDbCommonRasterImageDef::freeFastImage(copy);
+        EXPECT_EQ(def->unload(), Tavo::eOk);
+        EXPECT_FALSE(def->isLoaded());
+    }
+    const KtDbObjectId id = pvRasterAddDefinition(db, L"unbound", L"image2.png");
+    PvRasterOpen<KtDbRasterImageDef> def(id, KtDb::kForWrite);
+    ASSERT_NE(def->searchForActivePath(), nullptr);
+    EXPECT_EQ(defImp(def.get())->loadFyilImage(), Tavo::eLoadFailed);
+    EXPECT_EQ(defImp(def.get())->picture(), nullptr);
+}
+
+// A copy of the file descriptor shares the header picture, which goes once, with the last
+// descriptor that holds it.
+TEST_F(KtDbRasterImageDefTest, ACopiedDescriptorSharesItsHeaderPictureSafely)
+{
+    PvFakeRasterLibraries libraries;
+    pvRasterWritePng(m_temp.path("a.png"), 8, 8);
+    KtDbDatabase db(true, true);
+    const KtDbObjectId id = pvRasterAddDefinition(db, L"a", nullptr);
+    PvRasterOpen<KtDbRasterImageDef> def(id, KtDb::kForWrite);
+    ASSERT_EQ(def->setActiveFileName(wide(m_temp.path("a.png")).c_str()), Tavo::eOk);
+    Fyil::FileReadDescriptor *copy = def->fileDescCopy();
+    ASSERT_NE(copy, nullptr);
+    EXPECT_EQ(copy->headerImage(), defImp(def.get())->descriptor()->headerImage());
+    EXPECT_EQ(copy->headerShareCount(), 2);
+    delete copy;
+    EXPECT_EQ(libraries.common.freed, 0);
+    EXPECT_TRUE(def->size().isEqualTo(KtGeVector2d(8, 8)));
+    EXPECT_EQ(def->unload(), Tavo::eOk);
+    EXPECT_EQ(libraries.common.freed, libraries.common.made);
+}
+
+TEST_F(KtDbRasterImageDefTest, RasterVariablesAreMadeWithTheUnitOfInsunits)
+{
+    struct Case
+    {
+        int insunits;
+        int userScale;
+    };
+
+    for (const Case test :
+         {Case{1, 5}, Case{2, 6}, Case{4, 1}, Case{10, 7}, Case{14, 14}, Case{0, 0}, Case{21, 0}}) {
+        SCOPED_TRACE(test.insunits);
+        KtDbDatabase db(true, true);
+        ASSERT_EQ(db.setInsunits(static_cast<KtDb::UnitsValue>(test.insunits)), Tavo::eOk);
+        KtDbRasterVariables *vars = KtDbRasterVariables::openRasterVariables(KtDb::kForRead, &db);
+        ASSERT_NE(vars, nullptr);
+        EXPECT_EQ(vars->userScale(), test.userScale);
+        EXPECT_EQ(vars->imageFrame(), 1);
+        EXPECT_EQ(vars->imageQuality(), 1);
+        (void)vars->close();
+        vars = KtDbRasterVariables::openRasterVariables(KtDb::kForWrite, &db);
+        ASSERT_NE(vars, nullptr);
+        EXPECT_EQ(vars->setImageQuality(static_cast<KtDbRasterVariables::ImageQuality>(2)),
+                  Tavo::eInvalidInput);
+        EXPECT_EQ(vars->imageQuality(), 1);
+        EXPECT_EQ(vars->setImageFrame(static_cast<KtDbRasterVariables::FrameSettings>(7)),
+                  Tavo::eOk);
+        EXPECT_EQ(vars->imageFrame(), 7);
+        (void)vars->close();
+    }
+}
