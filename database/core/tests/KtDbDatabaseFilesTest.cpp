@@ -497,8 +497,9 @@ TEST_F(DatabaseFilesTest, SummaryInfoForR2000GoesIntoDwgprops)
             texts[rb->restype] = rb->resval.rstring;
         if (rb->restype == 2)
             texts[2] = rb->resval.rstring;
-        if (rb->restype == 90)
+        if (rb->restype == 90) {
             EXPECT_EQ(rb->resval.rlong, 1);
+        }
     }
     (void)ktutRelRb(chain);
     (void)object->close();

@@ -413,8 +413,9 @@ TEST_F(PvDwgFileWriterTest, AnObjectThatCannotBeOpenedIsReportedNotHidden)
         stub->clearBits(KtDbStub::kStillInFile);
         stub->setPointer(nullptr);
         ASSERT_EQ(m_writer->skippedHandles().size(), inFile ? 1u : 0u);
-        if (inFile)
+        if (inFile) {
             EXPECT_EQ(m_writer->skippedHandles()[0].value(), 0x7000u);
+        }
         EXPECT_EQ(m_writer->offsets().count(0x7000), 0u);
         // The rest of the file is complete: the map holds every other object.
         EXPECT_GT(m_writer->offsets().size(), 20u);
@@ -584,8 +585,9 @@ TEST_F(PvDwgFileWriterTest, HeaderVariablesWithoutAFieldComeBackAndTheDrawingSta
         EXPECT_STREQ(link, L"http://plans/");
         std::free(link);
         EXPECT_FALSE(read.msltscale());
-        if (v.keepsWidth)
+        if (v.keepsWidth) {
             EXPECT_DOUBLE_EQ(read.psolWidth(), 0.5);
+        }
         KtDbDictionary *named = nullptr;
         ASSERT_EQ(read.getNamedObjectsDictionary(named, KtDb::kForRead), Tavo::eOk);
         EXPECT_FALSE(named->has(L"ACDBHEADERROUNDTRIPXREC"));

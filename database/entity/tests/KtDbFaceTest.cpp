@@ -339,8 +339,9 @@ TEST_F(KtDbFaceTest, DxfWritesTheFlagsOnlyWhenSetOrAskedFor)
             EXPECT_EQ(own[i].code, 10 + i);
         EXPECT_EQ(own[2].numbers, (std::vector<double>{1, 1, 0}));
         EXPECT_EQ(out.has(70), c.has70);
-        if (c.has70)
+        if (c.has70) {
             EXPECT_EQ(own.back().numbers[0], c.edge2Visible ? 0 : 4);
+        }
     }
 
     // R12 output before AC1005 carries 2D corners and no flags.
@@ -351,8 +352,9 @@ TEST_F(KtDbFaceTest, DxfWritesTheFlagsOnlyWhenSetOrAskedFor)
     EXPECT_FALSE(old.has(70));
     ASSERT_TRUE(old.has(13));
     for (const PvDbDxfGroup &group : old.groups) {
-        if (group.code == 10)
+        if (group.code == 10) {
             EXPECT_EQ(group.numbers, (std::vector<double>{1, 2}));
+        }
     }
     PvDbDxfRecordingOutFiler r12(KtDb::kDwgAC1009);
     ASSERT_EQ(imp->dxfOutFields_R12(&r12), Tavo::eOk);

@@ -157,10 +157,12 @@ TEST_F(KtDbFaceRecordTest, DxfWritesTheFourthNumberOnlyWhenUsed)
         const std::vector<PvDbDxfGroup> own = pvDbDxfOwnGroups(out.groups, L"AcDbFaceRecord");
         EXPECT_EQ(own[0].numbers, (std::vector<double>{0, 0, 0}));
         for (const PvDbDxfGroup &group : own) {
-            if (group.code == 70)
+            if (group.code == 70) {
                 EXPECT_EQ(group.numbers[0], 128);
-            if (group.code == 72)
+            }
+            if (group.code == 72) {
                 EXPECT_EQ(group.numbers[0], -2);
+            }
         }
     }
     // Before AC1005 the dummy point is a 2D point.

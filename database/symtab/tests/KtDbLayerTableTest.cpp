@@ -431,8 +431,9 @@ TEST_F(LayerTableTest, AnEmptyExtensionDictionaryOfItsOwnOutlivesASave)
         bool exchange = false;
         ASSERT_EQ(layer->decomposeForSave(KtDb::kDwgAC1014, replacement, replacementId, exchange),
                   Tavo::eOk);
-        if (id == own)
+        if (id == own) {
             ASSERT_EQ(layer->dwgOutFields(&out), Tavo::eOk);
+        }
         (void)layer->close();
     }
     EXPECT_EQ(roundTrip(own).size(), 3u);
