@@ -377,3 +377,30 @@ TEST_F(KtDbOle2FrameTest, TheBoundaryHelperPullsTheCornersAlongTheDiagonals)
     for (int i = 0; i < curves.length(); ++i)
         delete curves[i];
 }
+
+TEST_F(KtDbOle2FrameTest, ReleaseTwelveFilesGetNoFrameAndTheOlderFrameIsNotFiled)
+{
+    KtDbBlockTable *table = nullptr;
+    ASSERT_EQ(db->getBlockTable(table, KtDb::kForRead), Tavo::eOk);
+    KtDbBlockTableRecord *model = nullptr;
+    ASSERT_EQ(table->getAt(L"*Model_Space", model, KtDb::kForWrite), Tavo::eOk);
+    (void)table->close();
+    auto *frame = new KtDbOle2Frame;
+    ASSERT_EQ(model->appendKtDbEntity(frame), Tavo::eOk);
+    (void)model->close();
+    EXPECT_TRUE(oleImp(*frame)->inModelSpace());
+    KtDbObject *replace = nullptr;
+    KtDbObjectId replaceId;
+    bool exchange = false;
+    EXPECT_EQ(frame->decomposeForSave(KtDb::kDwgAC1015, replace, replaceId, exchange), Tavo::eOk);
+    EXPECT_FALSE(frame->isErased());
+    EXPECT_EQ(frame->decomposeForSave(KtDb::kDwgAC1009, replace, replaceId, exchange), Tavo::eOk);
+    EXPECT_TRUE(frame->isErased());
+    (void)frame->close();
+
+    KtDbOleFrame older;
+    OleRecordingFiler filer(KtDb::kFileFiler, KtDb::kDwgAC1015);
+    EXPECT_EQ(older.dwgOutFields(&filer), Tavo::eNotImplementedYet);
+    EXPECT_TRUE(filer.items.empty());
+    EXPECT_EQ(older.getOleObject(), nullptr);
+}
