@@ -191,8 +191,8 @@ KtRxClass *(*const kFilingPending[])() = {
         &KtDbRegion::desc,
         &KtDb3dSolid::desc,
         &KtDbBody::desc,
+        // Its filing answers eNotImplementedYet: the record is kept whole.
         &KtDbOleFrame::desc,
-        &KtDbOle2Frame::desc,
         &KtDb3dPolyline::desc,
         &KtDb3dPolylineVertex::desc,
         &KtDbPolyFaceMesh::desc,

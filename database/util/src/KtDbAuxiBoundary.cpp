@@ -5,6 +5,7 @@
 #include "KtDbCurve.h"
 #include "KtDbImpText.h"
 #include "KtDbLine.h"
+#include "KtDbOle2Frame.h"
 #include "KtDbPolyline.h"
 #include "KtDbSystemInternals.h"
 #include "KtDbText.h"
@@ -101,7 +102,6 @@ bool boundaryEmit(const KtArray<KtGePoint3d> &points, bool asLines, KtArray<KtDb
 int AUXI_DB_FUN::CalEntBoundary(KtDbEntity &entity, KtArray<KtDbCurve *> &curves, bool asLines,
                                 double insetFraction)
 {
-    (void)insetFraction;
     curves.setLogicalLength(0);
     KtArray<KtGePoint3d> outline;
     switch (getAuxType(entity.isA())) {
@@ -129,9 +129,21 @@ int AUXI_DB_FUN::CalEntBoundary(KtDbEntity &entity, KtArray<KtDbCurve *> &curves
         outline.append(KtGePoint3d(c.x - halfW, c.y - halfH, c.z));
         break;
     }
+    case kAuxOle2Frame: {
+        // The corners pulled along the diagonals by the fraction: a positive one shrinks the
+        // rectangle, a negative one enlarges it.
+        CRectangle3d c;
+        static_cast<const KtDbOle2Frame &>(entity).position(c);
+        const double f = insetFraction;
+        outline.append(c.lowRight + (c.upLeft - c.lowRight) * f);
+        outline.append(c.lowLeft + (c.upRight - c.lowLeft) * f);
+        outline.append(c.upLeft - (c.upLeft - c.lowRight) * f);
+        outline.append(c.upRight - (c.upRight - c.lowLeft) * f);
+        break;
+    }
     default:
-        // The raster image, multiline text, feature control frame and OLE frame give no
-        // outline until their classes expose their frames; every other kind has none.
+        // The raster image, multiline text and feature control frame give no outline until
+        // their classes expose their frames; every other kind has none.
         return 0;
     }
     // A degenerate frame (no plane through its points) gives no polyline.
