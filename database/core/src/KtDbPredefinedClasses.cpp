@@ -185,7 +185,6 @@ KtRxClass *(*const kFilingPending[])() = {
         &KtDbDiametricDimension::desc,
         &KtDbFcf::desc,
         &KtDbLeader::desc,
-        &KtDbHatch::desc,
         &KtDbMline::desc,
         &KtDbShape::desc,
         &KtDbRegion::desc,

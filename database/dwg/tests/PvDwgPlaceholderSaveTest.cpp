@@ -181,17 +181,18 @@ TEST(PvDbClassFilingPending, NamesTheClassesThatFileOnlyTheirCommonFields)
     for (const KtRxClass *cls :
          {KtDbUndeadEntity::desc(), KtDbUndeadObject::desc(), ktrxFindClass(L"AcDbLine"),
           ktrxFindClass(L"AcDbText"), ktrxFindClass(L"AcDbMText"), ktrxFindClass(L"AcDb2dPolyline"),
-          ktrxFindClass(L"AcDbXrecord"), ktrxFindClass(L"AcDbLayout"), ktrxFindClass(L"AcDbGroup"),
-          ktrxFindClass(L"AcDbSortentsTable"), static_cast<KtRxClass *>(nullptr)})
+          ktrxFindClass(L"AcDbHatch"), ktrxFindClass(L"AcDbXrecord"), ktrxFindClass(L"AcDbLayout"),
+          ktrxFindClass(L"AcDbGroup"), ktrxFindClass(L"AcDbSortentsTable"),
+          static_cast<KtRxClass *>(nullptr)})
         EXPECT_FALSE(pvDbClassFilingPending(cls)) << (cls ? phNarrow(cls->name()) : "null");
-    for (const wchar_t *name : {L"AcDbRotatedDimension", L"AcDbHatch", L"AcDb3dPolyline"}) {
+    for (const wchar_t *name : {L"AcDbRotatedDimension", L"AcDbRegion", L"AcDb3dPolyline"}) {
         const KtRxClass *cls = ktrxFindClass(name);
         ASSERT_NE(cls, nullptr) << phNarrow(name);
         EXPECT_TRUE(pvDbClassFilingPending(cls)) << phNarrow(name);
     }
 }
 
-// Saved as its own version, a drawing keeps its texts, dimensions, hatches and the rest record
+// Saved as its own version, a drawing keeps its regions, dimensions, polylines and the rest record
 // for record; the drawing in memory is the same before and after the save.
 TEST_F(PvDwgPlaceholderSave, RecordsWithoutFilingGoBackAsReadAtTheirOwnVersion)
 {
@@ -213,7 +214,6 @@ TEST_F(PvDwgPlaceholderSave, RecordsWithoutFilingGoBackAsReadAtTheirOwnVersion)
     const Case cases[] = {
             {"dwg/libredwg/test__test-data__example_2000.dwg",
              {{0x176, "AcDbRegion", 37},
-              {0x24F, "AcDbHatch", 78},
               {0x37E, "AcDbAlignedDimension", 22},
               {0x41A, "AcDb3dPolyline", 16}}},
     };
@@ -263,7 +263,7 @@ TEST_F(PvDwgPlaceholderSave, RecordsWithoutFilingGoAsProxiesToAnotherVersion)
     const Case cases[] = {
             {"dwg/libredwg/test__test-data__example_2000.dwg", KtDb::kDwgAC1018, "AcDbRegion"},
             {"dwg/libredwg/test__test-data__example_2000.dwg", KtDb::kDwgAC1018, "AcDb3dPolyline"},
-            {"dwg/libredwg/test__test-data__example_2004.dwg", KtDb::kDwgAC1015, "AcDbHatch"},
+            {"dwg/libredwg/test__test-data__example_2004.dwg", KtDb::kDwgAC1015, "AcDbRegion"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(std::string(c.path) + " as " + std::to_string(c.version));
@@ -297,11 +297,11 @@ TEST_F(PvDwgPlaceholderSave, RecordsKeptFromDxfGoAsProxiesToDwg)
     // The entities of the spaces; sub-entities and objects follow their owners' own ways.
     std::map<std::uint64_t, PhObject> before;
     for (const auto &[handle, object] : phSnapshot(db)) {
-        for (const char *type : {"AcDbHatch", "AcDbRegion", "AcDbFcf"})
+        for (const char *type : {"AcDbRegion", "AcDbFcf"})
             if (object.placeholder && object.dxf && object.type == type)
                 before[handle] = object;
     }
-    EXPECT_EQ(before.size(), 4u);
+    EXPECT_EQ(before.size(), 3u);
 
     const std::string saved = m_temp.path("fromdxf.dwg");
     ASSERT_EQ(db.saveAs(pvWiden(saved).c_str(), false, KtDb::kDwgAC1015), Tavo::eOk);
@@ -322,14 +322,14 @@ TEST_F(PvDwgPlaceholderSave, ARecordOfNewerDataComesBackFromAnR14File)
     ASSERT_TRUE(m_temp.isValid());
     KtDbDatabase db(false, true);
     ASSERT_NO_FATAL_FAILURE(load(db, m_dir + "/dwg/libredwg/test__test-data__example_2000.dwg"));
-    const PhObject hatch = phSnapshot(db)[0x24F];
-    ASSERT_TRUE(hatch.placeholder);
+    const PhObject region = phSnapshot(db)[0x176];
+    ASSERT_TRUE(region.placeholder);
     const std::string saved = m_temp.path("r14.dwg");
     ASSERT_EQ(db.saveAs(pvWiden(saved).c_str(), false, KtDb::kDwgAC1014), Tavo::eOk);
 
     KtDbDatabase reread(false, true);
     ASSERT_NO_FATAL_FAILURE(load(reread, saved));
-    EXPECT_EQ(phSnapshot(reread)[0x24F], hatch);
+    EXPECT_EQ(phSnapshot(reread)[0x176], region);
 }
 
 namespace {
@@ -417,8 +417,8 @@ TEST_F(PvDwgPlaceholderSave, ASaveToR14LeavesThePlaceholdersAsTheyWere)
     std::map<std::string, int> kept;
     for (const auto &entry : before)
         kept[entry.second.type] += entry.second.placeholder;
-    for (const char *type :
-         {"AcDbMaterial", "AcDbVisualStyle", "AcDbTableStyle", "AcDbHatch", "AcDb3dPolylineVertex"})
+    for (const char *type : {"AcDbMaterial", "AcDbVisualStyle", "AcDbTableStyle", "AcDbRegion",
+                             "AcDb3dPolylineVertex"})
         EXPECT_GT(kept[type], 0) << type;
 
     // R13 files also keep the sun of a viewport record, which no other record owns there.

@@ -177,9 +177,8 @@ std::vector<std::string> r12Groups(const std::string &path)
 class PvDbDxfR12SaveTest : public PvDbSaveLoadDrawingTest
 {
 protected:
-    // The drawing starts from a file of its default contents with a multiline text, which an
-    // R12 file cannot hold, and a hatch, a record the reader keeps as a placeholder of its
-    // groups, in its model space.
+    // The drawing starts from a file of its default contents with a multiline text and a
+    // hatch, which an R12 file cannot hold, in its model space.
     void startDrawing() override
     {
         const std::wstring wide = tempPath("r12start");
@@ -268,7 +267,7 @@ TEST_F(PvDbDxfR12SaveTest, EveryRecordTakesAnR12FormAndTheDrawingStaysAsItWas)
     const std::vector<std::string> model = before.blocks.at("*Model_Space");
     ASSERT_EQ(model.size(), 12u);
     EXPECT_NE(model[0].find("AcDbMText"), std::string::npos) << model[0];
-    EXPECT_NE(model[1].find("KtDbUndeadEntity"), std::string::npos);
+    EXPECT_NE(model[1].find("AcDbHatch"), std::string::npos) << model[1];
     std::string lightweight;
     for (const std::string &entity : model) {
         if (entity.find("AcDbPolyline") != std::string::npos)

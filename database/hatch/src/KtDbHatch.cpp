@@ -1,7 +1,10 @@
-// The runtime class of KtDbHatch.
+// The hatch facade and its runtime class.
 
 #include "KtDbHatch.h"
 
+#include "KtDbHatchImp.h"
+#include "KtDbSystemInternals.h"
+#include "KtGePlane.h"
 #include "KtRxClass.h"
 
 namespace {
@@ -13,3 +16,316 @@ KtRxObject *makeKtDbHatch()
 
 KTRX_DEFINE_CLASS(KtDbHatch, KtDbEntity, L"AcDbHatch", L"AcDbEntity", 19, 0, 0, makeKtDbHatch,
                   L"HATCH", L"VuzoduDED Classes")
+
+#define PV_HATCH_IMP                                                                               \
+    static_cast<KtDbHatchImp *>(KtDbSystemInternals::getImpObject(const_cast<KtDbHatch *>(this)))
+
+KtDbHatch::KtDbHatch() : KtDbEntity(static_cast<KtDbSystemInternals *>(nullptr))
+{
+    KtDbSystemInternals::setImpObject(this, new KtDbHatchImp(this));
+}
+
+KtDbHatch::KtDbHatch(KtDbSystemInternals *)
+    : KtDbEntity(static_cast<KtDbSystemInternals *>(nullptr))
+{}
+
+KtDbHatch::~KtDbHatch() = default;
+
+bool KtDbHatch::isPlanar() const
+{
+    return true;
+}
+
+Tavo::ErrorStatus KtDbHatch::getPlane(KtGePlane &plane, KtDb::Planarity &planarity) const
+{
+    return PV_HATCH_IMP->getPlane(plane, planarity);
+}
+
+double KtDbHatch::elevation() const
+{
+    return PV_HATCH_IMP->elevation();
+}
+
+Tavo::ErrorStatus KtDbHatch::setElevation(double elevation)
+{
+    return PV_HATCH_IMP->setElevation(elevation);
+}
+
+KtGeVector3d KtDbHatch::normal() const
+{
+    return PV_HATCH_IMP->normal();
+}
+
+Tavo::ErrorStatus KtDbHatch::setNormal(const KtGeVector3d &normal)
+{
+    return PV_HATCH_IMP->setNormal(normal);
+}
+
+int KtDbHatch::numLoops() const
+{
+    return PV_HATCH_IMP->numLoops();
+}
+
+int KtDbHatch::loopTypeAt(int index) const
+{
+    return PV_HATCH_IMP->loopTypeAt(index);
+}
+
+Tavo::ErrorStatus KtDbHatch::getLoopAt(int index, int &loopType, KtArray<void *> &edgePtrs,
+                                       KtArray<int> &edgeTypes) const
+{
+    return PV_HATCH_IMP->getLoopAt(index, loopType, edgePtrs, edgeTypes);
+}
+
+Tavo::ErrorStatus KtDbHatch::getLoopAt(int index, int &loopType, KtArray<KtGePoint2d> &vertices,
+                                       KtArray<double> &bulges) const
+{
+    return PV_HATCH_IMP->getLoopAt(index, loopType, vertices, bulges);
+}
+
+Tavo::ErrorStatus KtDbHatch::appendLoop(int loopType, const KtArray<void *> &edgePtrs,
+                                        const KtArray<int> &edgeTypes)
+{
+    return PV_HATCH_IMP->appendLoop(loopType, edgePtrs, edgeTypes);
+}
+
+Tavo::ErrorStatus KtDbHatch::appendLoop(int loopType, const KtArray<KtGePoint2d> &vertices,
+                                        const KtArray<double> &bulges)
+{
+    return PV_HATCH_IMP->appendLoop(loopType, vertices, bulges);
+}
+
+Tavo::ErrorStatus KtDbHatch::appendLoop(int loopType, const KtArray<KtDbObjectId> &dbObjIds)
+{
+    return PV_HATCH_IMP->appendLoop(loopType, dbObjIds);
+}
+
+Tavo::ErrorStatus KtDbHatch::insertLoopAt(int index, int loopType, const KtArray<void *> &edgePtrs,
+                                          const KtArray<int> &edgeTypes)
+{
+    return PV_HATCH_IMP->insertLoopAt(index, loopType, edgePtrs, edgeTypes);
+}
+
+Tavo::ErrorStatus KtDbHatch::insertLoopAt(int index, int loopType,
+                                          const KtArray<KtGePoint2d> &vertices,
+                                          const KtArray<double> &bulges)
+{
+    return PV_HATCH_IMP->insertLoopAt(index, loopType, vertices, bulges);
+}
+
+Tavo::ErrorStatus KtDbHatch::insertLoopAt(int index, int loopType,
+                                          const KtArray<KtDbObjectId> &dbObjIds)
+{
+    return PV_HATCH_IMP->insertLoopAt(index, loopType, dbObjIds);
+}
+
+Tavo::ErrorStatus KtDbHatch::removeLoopAt(int index)
+{
+    return PV_HATCH_IMP->removeLoopAt(index);
+}
+
+bool KtDbHatch::associative() const
+{
+    return PV_HATCH_IMP->associative();
+}
+
+Tavo::ErrorStatus KtDbHatch::setAssociative(bool isAssociative)
+{
+    return PV_HATCH_IMP->setAssociative(isAssociative);
+}
+
+Tavo::ErrorStatus KtDbHatch::getAssocObjIdsAt(int index, KtArray<KtDbObjectId> &dbObjIds) const
+{
+    return PV_HATCH_IMP->getAssocObjIdsAt(index, dbObjIds);
+}
+
+Tavo::ErrorStatus KtDbHatch::getAssocObjIds(KtArray<KtDbObjectId> &dbObjIds) const
+{
+    return PV_HATCH_IMP->getAssocObjIds(dbObjIds);
+}
+
+Tavo::ErrorStatus KtDbHatch::removeAssocObjIds()
+{
+    return PV_HATCH_IMP->removeAssocObjIds();
+}
+
+KtDbHatch::HatchObjectType KtDbHatch::hatchObjectType() const
+{
+    return PV_HATCH_IMP->hatchObjectType();
+}
+
+Tavo::ErrorStatus KtDbHatch::setHatchObjectType(HatchObjectType type)
+{
+    return PV_HATCH_IMP->setHatchObjectType(type);
+}
+
+bool KtDbHatch::isGradient() const
+{
+    return PV_HATCH_IMP->isGradient();
+}
+
+bool KtDbHatch::isHatch() const
+{
+    return PV_HATCH_IMP->isHatch();
+}
+
+KtDbHatch::GradientPatternType KtDbHatch::gradientType() const
+{
+    return PV_HATCH_IMP->gradientType();
+}
+
+const wchar_t *KtDbHatch::gradientName() const
+{
+    return PV_HATCH_IMP->gradientName();
+}
+
+Tavo::ErrorStatus KtDbHatch::setGradient(GradientPatternType type, const wchar_t *name)
+{
+    return PV_HATCH_IMP->setGradient(type, name);
+}
+
+double KtDbHatch::gradientAngle() const
+{
+    return PV_HATCH_IMP->gradientAngle();
+}
+
+Tavo::ErrorStatus KtDbHatch::setGradientAngle(double angle)
+{
+    return PV_HATCH_IMP->setGradientAngle(angle);
+}
+
+Tavo::ErrorStatus KtDbHatch::getGradientColors(unsigned int &count, KtCmColor *&colors,
+                                               float *&values) const
+{
+    return PV_HATCH_IMP->getGradientColors(count, colors, values);
+}
+
+Tavo::ErrorStatus KtDbHatch::setGradientColors(unsigned int count, KtCmColor *colors, float *values)
+{
+    return PV_HATCH_IMP->setGradientColors(count, colors, values);
+}
+
+bool KtDbHatch::getGradientOneColorMode() const
+{
+    return PV_HATCH_IMP->getGradientOneColorMode();
+}
+
+Tavo::ErrorStatus KtDbHatch::setGradientOneColorMode(bool oneColorMode)
+{
+    return PV_HATCH_IMP->setGradientOneColorMode(oneColorMode);
+}
+
+float KtDbHatch::getShadeTintValue() const
+{
+    return PV_HATCH_IMP->getShadeTintValue();
+}
+
+Tavo::ErrorStatus KtDbHatch::setShadeTintValue(float value)
+{
+    return PV_HATCH_IMP->setShadeTintValue(value);
+}
+
+Tavo::ErrorStatus KtDbHatch::setShadeTintValueAndColor2(float value)
+{
+    return PV_HATCH_IMP->setShadeTintValueAndColor2(value);
+}
+
+float KtDbHatch::gradientShift() const
+{
+    return PV_HATCH_IMP->gradientShift();
+}
+
+Tavo::ErrorStatus KtDbHatch::setGradientShift(float shift)
+{
+    return PV_HATCH_IMP->setGradientShift(shift);
+}
+
+Tavo::ErrorStatus KtDbHatch::evaluateGradientColorAt(float value, KtCmColor &color) const
+{
+    return PV_HATCH_IMP->evaluateGradientColorAt(value, color);
+}
+
+KtDbHatch::HatchPatternType KtDbHatch::patternType() const
+{
+    return PV_HATCH_IMP->patternType();
+}
+
+const wchar_t *KtDbHatch::patternName() const
+{
+    return PV_HATCH_IMP->patternName();
+}
+
+Tavo::ErrorStatus KtDbHatch::setPattern(HatchPatternType type, const wchar_t *name)
+{
+    return PV_HATCH_IMP->setPattern(type, name);
+}
+
+double KtDbHatch::patternAngle() const
+{
+    return PV_HATCH_IMP->patternAngle();
+}
+
+Tavo::ErrorStatus KtDbHatch::setPatternAngle(double angle)
+{
+    return PV_HATCH_IMP->setPatternAngle(angle);
+}
+
+double KtDbHatch::patternSpace() const
+{
+    return PV_HATCH_IMP->patternSpace();
+}
+
+Tavo::ErrorStatus KtDbHatch::setPatternSpace(double space)
+{
+    return PV_HATCH_IMP->setPatternSpace(space);
+}
+
+double KtDbHatch::patternScale() const
+{
+    return PV_HATCH_IMP->patternScale();
+}
+
+Tavo::ErrorStatus KtDbHatch::setPatternScale(double scale)
+{
+    return PV_HATCH_IMP->setPatternScale(scale);
+}
+
+bool KtDbHatch::patternDouble() const
+{
+    return PV_HATCH_IMP->patternDouble();
+}
+
+Tavo::ErrorStatus KtDbHatch::setPatternDouble(bool isDouble)
+{
+    return PV_HATCH_IMP->setPatternDouble(isDouble);
+}
+
+int KtDbHatch::numPatternDefinitions() const
+{
+    return PV_HATCH_IMP->numPatternDefinitions();
+}
+
+Tavo::ErrorStatus KtDbHatch::getPatternDefinitionAt(int index, double &angle, double &baseX,
+                                                    double &baseY, double &offsetX, double &offsetY,
+                                                    KtArray<double> &dashes) const
+{
+    return PV_HATCH_IMP->getPatternDefinitionAt(index, angle, baseX, baseY, offsetX, offsetY,
+                                                dashes);
+}
+
+KtDbHatch::HatchStyle KtDbHatch::hatchStyle() const
+{
+    return PV_HATCH_IMP->hatchStyle();
+}
+
+Tavo::ErrorStatus KtDbHatch::setHatchStyle(HatchStyle style)
+{
+    return PV_HATCH_IMP->setHatchStyle(style);
+}
+
+bool KtDbHatch::isSolidFill() const
+{
+    return PV_HATCH_IMP->isSolidFill();
+}
+
+#undef PV_HATCH_IMP

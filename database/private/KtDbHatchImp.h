@@ -1,0 +1,271 @@
+#pragma once
+
+// Not public: the data and the work of the hatch, shared with the MPolygon.
+
+#include "KtArray.h"
+#include "KtCmColor.h"
+#include "KtDbEntityImp.h"
+#include "KtDbHatch.h"
+#include "KtDbObjectId.h"
+#include "KtGePoint2d.h"
+#include "KtGeVector2d.h"
+#include "KtGeVector3d.h"
+#include "KtHatchPatternLine.h"
+#include "KtString.h"
+#include "PvVector.h"
+
+#include <cstdint>
+
+class KtDbDwgFiler;
+class KtDbDxfFiler;
+class KtGeCurve2d;
+class KtGePlane;
+class KtGePoint3d;
+class KtGePolyline2dWithBulge;
+
+/// The solid-fill shell that evaluation makes; owned by the hatch.
+struct KtDbHatchShellCache
+{
+    KtArray<KtGePoint2d> vertices;
+    KtArray<int> faces;
+    KtArray<int> loopStarts;
+    KtArray<int> loopTypes;
+};
+
+/// Loops, pattern, gradient and the caches of one hatch. Every 2D point lies in the plane of
+/// the normal at the elevation.
+class PVDATABASE_EXPORT KtDbHatchImp : public KtDbEntityImp
+{
+public:
+    /// Bit 512 of a loop filed without the hatch record chooses the polyline form.
+    static constexpr int kLoopPolylineInContext = 512;
+
+    /// One boundary loop: either an edge list or a bulged polyline (loop type bit 2), and the
+    /// objects it was built from while the hatch is associative. Copies are deep.
+    class PVDATABASE_EXPORT Loop
+    {
+    public:
+        Loop();
+        Loop(const Loop &other);
+        Loop &operator=(const Loop &other);
+        virtual ~Loop();
+
+        bool isPolyline() const { return (loopType & KtDbHatch::kPolyline) != 0; }
+
+        /// Deletes the edges or the polyline; the boundary is then none.
+        void clearBoundary();
+        /// Takes edges in place of the boundary (an empty list when null).
+        void setEdges(KtArray<KtGeCurve2d *> *newEdges);
+        void setPolyline(KtGePolyline2dWithBulge *newPolyline);
+
+        /// The record's loop framing; fromHatch false is the per-scale data form. The filer's
+        /// status.
+        Tavo::ErrorStatus dwgOutFields(KtDbDwgFiler *filer, bool fromHatch) const;
+        Tavo::ErrorStatus dwgInFields(KtDbDwgFiler *filer, bool fromHatch);
+
+        KtArray<KtDbSoftPointerId> sourceIds{0, 8};
+        std::int32_t loopType = 0;
+        /// Bit 2 clear: the edges (may be null); set: the polyline (may be null).
+        KtArray<KtGeCurve2d *> *edges = nullptr;
+        KtGePolyline2dWithBulge *polyline = nullptr;
+        bool flagged = false;
+    };
+
+    explicit KtDbHatchImp(KtDbObject *facade);
+    ~KtDbHatchImp() override;
+
+    // Plane.
+    double elevation() const;
+    Tavo::ErrorStatus setElevation(double elevation);
+    KtGeVector3d normal() const;
+    Tavo::ErrorStatus setNormal(const KtGeVector3d &normal);
+    Tavo::ErrorStatus getPlane(KtGePlane &plane, KtDb::Planarity &planarity) const;
+
+    // Loops.
+    int numLoops() const;
+    int loopTypeAt(int index) const;
+    Tavo::ErrorStatus getLoopAt(int index, int &loopType, KtArray<void *> &edgePtrs,
+                                KtArray<int> &edgeTypes) const;
+    Tavo::ErrorStatus getLoopAt(int index, int &loopType, KtArray<KtGePoint2d> &vertices,
+                                KtArray<double> &bulges) const;
+    Tavo::ErrorStatus appendLoop(int loopType, const KtArray<void *> &edgePtrs,
+                                 const KtArray<int> &edgeTypes);
+    Tavo::ErrorStatus appendLoop(int loopType, const KtArray<KtGePoint2d> &vertices,
+                                 const KtArray<double> &bulges);
+    Tavo::ErrorStatus appendLoop(int loopType, const KtArray<KtDbObjectId> &dbObjIds);
+    Tavo::ErrorStatus insertLoopAt(int index, int loopType, const KtArray<void *> &edgePtrs,
+                                   const KtArray<int> &edgeTypes);
+    Tavo::ErrorStatus insertLoopAt(int index, int loopType, const KtArray<KtGePoint2d> &vertices,
+                                   const KtArray<double> &bulges);
+    Tavo::ErrorStatus insertLoopAt(int index, int loopType, const KtArray<KtDbObjectId> &dbObjIds);
+    Tavo::ErrorStatus removeLoopAt(int index);
+
+    const PvVector<Loop> &loops() const { return m_loops; }
+
+    // Associativity.
+    bool associative() const;
+    Tavo::ErrorStatus setAssociative(bool isAssociative);
+    Tavo::ErrorStatus getAssocObjIdsAt(int index, KtArray<KtDbObjectId> &dbObjIds) const;
+    Tavo::ErrorStatus getAssocObjIds(KtArray<KtDbObjectId> &dbObjIds) const;
+    Tavo::ErrorStatus removeAssocObjIds();
+
+    // Object type and gradient.
+    KtDbHatch::HatchObjectType hatchObjectType() const;
+    Tavo::ErrorStatus setHatchObjectType(KtDbHatch::HatchObjectType type);
+    virtual bool isGradient() const;
+    virtual bool isHatch() const;
+    KtDbHatch::GradientPatternType gradientType() const;
+    const wchar_t *gradientName() const;
+    Tavo::ErrorStatus setGradient(KtDbHatch::GradientPatternType type, const wchar_t *name);
+    double gradientAngle() const;
+    Tavo::ErrorStatus setGradientAngle(double angle);
+    Tavo::ErrorStatus getGradientColors(unsigned int &count, KtCmColor *&colors,
+                                        float *&values) const;
+    Tavo::ErrorStatus setGradientColors(unsigned int count, KtCmColor *colors, float *values);
+    bool getGradientOneColorMode() const;
+    Tavo::ErrorStatus setGradientOneColorMode(bool oneColorMode);
+    float getShadeTintValue() const;
+    Tavo::ErrorStatus setShadeTintValue(float value);
+    Tavo::ErrorStatus setShadeTintValueAndColor2(float value);
+    float gradientShift() const;
+    Tavo::ErrorStatus setGradientShift(float shift);
+    Tavo::ErrorStatus evaluateGradientColorAt(float value, KtCmColor &color) const;
+
+    // Pattern.
+    KtDbHatch::HatchPatternType patternType() const;
+    const wchar_t *patternName() const;
+    Tavo::ErrorStatus setPattern(KtDbHatch::HatchPatternType type, const wchar_t *name);
+    double patternAngle() const;
+    Tavo::ErrorStatus setPatternAngle(double angle);
+    double patternSpace() const;
+    Tavo::ErrorStatus setPatternSpace(double space);
+    double patternScale() const;
+    Tavo::ErrorStatus setPatternScale(double scale);
+    bool patternDouble() const;
+    Tavo::ErrorStatus setPatternDouble(bool isDouble);
+    int numPatternDefinitions() const;
+    Tavo::ErrorStatus getPatternDefinitionAt(int index, double &angle, double &baseX, double &baseY,
+                                             double &offsetX, double &offsetY,
+                                             KtArray<double> &dashes) const;
+    KtDbHatch::HatchStyle hatchStyle() const;
+    Tavo::ErrorStatus setHatchStyle(KtDbHatch::HatchStyle style);
+    bool isSolidFill() const;
+
+    /// The placed pattern lines, built when there are none (the pattern manager for
+    /// predefined and custom names, the spacing and double flag for user-defined ones).
+    const PvVector<KtHatchPatternLine> &getHatchPattern() const;
+
+    /// The placed pattern lines as held.
+    const PvVector<KtHatchPatternLine> &hatchPattern() const { return m_patternLines; }
+
+    /// x and y of the first 1010 group of the "ACAD" extended data; (0, 0) without one.
+    KtGePoint2d originPoint() const;
+
+    /// Empties the evaluated segments, drops the shell cache and clears the evaluated flag.
+    static void clearStrokeCache(KtDbHatchImp *hatch);
+
+    // Filing.
+    Tavo::ErrorStatus dwgInFields(KtDbDwgFiler *filer) override;
+    Tavo::ErrorStatus dwgOutFields(KtDbDwgFiler *filer) const override;
+    Tavo::ErrorStatus dxfInFields(KtDbDxfFiler *filer) override;
+    Tavo::ErrorStatus dxfOutFields(KtDbDxfFiler *filer) const override;
+    /// Reads one loop at its 92 group; throws PvErrorStatus(eInvalidDxfCode) for an edge
+    /// code outside 0..4.
+    Tavo::ErrorStatus dxfInBoundary(KtDbDxfFiler *filer);
+    /// The 450 to 470 groups of a solid fill from version 24 on, when there is a colour or
+    /// force is set.
+    Tavo::ErrorStatus dxfOutGradient(KtDbDxfFiler *filer, bool force) const;
+
+    /// Pattern lines in DWG form; the reader bounds the counts by the data left.
+    static Tavo::ErrorStatus dwgOutFields(KtDbDwgFiler &filer,
+                                          const PvVector<KtHatchPatternLine> &lines);
+    static Tavo::ErrorStatus dwgInFields(KtDbDwgFiler &filer, PvVector<KtHatchPatternLine> &lines);
+    /// Pattern lines in DXF form from the 78 group on.
+    static Tavo::ErrorStatus dxfOutFields(KtDbDxfFiler &filer,
+                                          const PvVector<KtHatchPatternLine> &lines);
+    /// The lines after a 78 group of value count; refuses a negative count and stops at the
+    /// end of the object.
+    static Tavo::ErrorStatus dxfInFields(KtDbDxfFiler &filer, short count,
+                                         PvVector<KtHatchPatternLine> &lines);
+
+    // Access for the hatch Parts that fill these fields directly.
+    KtArray<KtGePoint2d> &seedPoints() { return m_seedPoints; }
+
+    const KtArray<KtGePoint2d> &seedPoints() const { return m_seedPoints; }
+
+    double pixelSize() const { return m_pixelSize; }
+
+    void setPixelSize(double size) { m_pixelSize = size; }
+
+    const KtArray<KtGePoint2d> &lineStartPoints() const { return m_lineStarts; }
+
+    const KtArray<KtGePoint2d> &lineEndPoints() const { return m_lineEnds; }
+
+    bool isEvaluated() const { return m_evaluated; }
+
+    void setEvaluated(bool evaluated) { m_evaluated = evaluated; }
+
+    KtDbHatchShellCache *shellCache() const { return m_shellCache; }
+
+    void setShellCache(KtDbHatchShellCache *cache);
+
+    const KtGeVector2d &offsetVector() const { return m_offsetVector; }
+
+    void setOffsetVector(const KtGeVector2d &offset) { m_offsetVector = offset; }
+
+    /// Appends one evaluated segment.
+    void appendHatchLines(const KtGePoint2d &start, const KtGePoint2d &end);
+
+    /// Appends a loop as given, taking its boundary.
+    void appendLoopRecord(const Loop &loop) { m_loops.push_back(loop); }
+
+    /// The sample points of a loop (the tolerance is not used).
+    static void getLoopPts(const Loop &loop, KtArray<KtGePoint2d> &points, double tolerance);
+
+private:
+    /// Empties the pattern lines, builds them again and answers eOk when there are some.
+    Tavo::ErrorStatus rebuildPatternLines();
+
+    /// True when the hatch's own id is known and it takes part in associativity.
+    KtDbObjectId hatchId() const { return objectId(); }
+
+    KtGeVector3d m_normal{0.0, 0.0, 1.0};
+    double m_elevation = 0.0;
+    KtString m_patternName;
+    PvVector<Loop> m_loops;
+    double m_patternAngle = 0.0;
+    double m_patternScale = 1.0;
+    bool m_associative = true;
+    bool m_solidFill = false;
+    std::uint8_t m_gradientFlag = KtDbHatch::kHatchObject;
+    bool m_patternDouble = false;
+    double m_pixelSize = 0.0;
+    KtArray<KtGePoint2d> m_seedPoints;
+    std::int32_t m_hatchStyle = KtDbHatch::kNormal;
+    std::int32_t m_patternType = KtDbHatch::kUserDefined;
+    KtArray<KtGePoint2d> m_lineStarts;
+    KtArray<KtGePoint2d> m_lineEnds;
+    KtDbHatchShellCache *m_shellCache = nullptr;
+    double m_curveDeviation = 0.0;
+    bool m_evaluated = false;
+    bool m_oneColorMode = true;
+    double m_gradientShift = 0.0;
+    double m_shadeTint = 0.0;
+    KtString m_gradientName;
+    KtArray<KtCmColor> m_gradientColors;
+    KtArray<float> m_gradientValues;
+    KtGeVector2d m_offsetVector;
+    /// A cache rebuilt on demand, hence mutable.
+    mutable PvVector<KtHatchPatternLine> m_patternLines;
+};
+
+/// Places pattern lines: each angle grows by angle, each offset is turned by its line's new
+/// angle and scaled, each base point is scaled, rotated and moved by base, each dash scaled.
+/// The number of lines.
+PVDATABASE_EXPORT int applyScaleAndRotation(PvVector<KtHatchPatternLine> &lines,
+                                            const KtGePoint2d &base, double scale, double angle);
+
+/// The viewport table record named "*Active" (any case), skipping erased ones; the null id
+/// when there is none or the table cannot be walked.
+class KtDbViewportTable;
+PVDATABASE_EXPORT KtDbObjectId getActiveViewportId(KtDbViewportTable *table);
