@@ -247,6 +247,8 @@
 #include "KtGiWorldDrawImp.h"
 #include "KtGiWorldGeometry.h"
 #include "KtGsModel.h"
+#include "KtHatchPatternLine.h"
+#include "KtHatchPatternManager.h"
 #include "KtHeapOperators.h"
 #include "KtMemoryStream.h"
 #include "KtPalette.h"
