@@ -415,7 +415,7 @@ const Row kRows[] = {
         {11620, L"OLE Object Type:"},
         {11621, L"Application name:"},
         {11622, L"Location:"},
-        {11623, L"No"},
+        {11623, L"Width:"},
         {11624, L"Height:"},
         {11625, L"Rotation Angle:"},
         {11626, L"Automatically select"},

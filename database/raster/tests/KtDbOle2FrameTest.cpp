@@ -349,9 +349,9 @@ TEST_F(KtDbOle2FrameTest, SizesResizeAndTheListShowsTheSettings)
     (void)ktdbSetHostApplicationServices(&host);
     frame.list();
     (void)ktdbSetHostApplicationServices(nullptr);
-    for (const wchar_t *text :
-         {L"OLE Object Type:", L"UNKNOWN", L"Application name:", L"Rotation Angle:",
-          L"Plot Quality:", L"Low Graphics (e.g. color text & pie charts)", L"Plot Frame:"})
+    for (const wchar_t *text : {L"OLE Object Type:", L"UNKNOWN", L"Application name:", L"Width:",
+                                L"Height:", L"Rotation Angle:", L"Plot Quality:",
+                                L"Low Graphics (e.g. color text & pie charts)", L"Plot Frame:"})
         EXPECT_NE(host.shown.find(text), std::wstring::npos) << text;
 }
 
