@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -422,6 +423,17 @@ TEST(KtTextIndentTest, TabStops)
     EXPECT_DOUBLE_EQ(tab.position, 12.0);
     EXPECT_EQ(tab.flags, 0);
     EXPECT_EQ(indent.getTabSpaces(123.0), 1);
+
+    // Far out, where a step no longer changes x, a tab still ends beyond it.
+    KtTextIndent far;
+    far.tabInterval = 4.0;
+    for (const double x : {2e20, 1e300}) {
+        EXPECT_GT(far.getTabPosition(x), x);
+        EXPECT_GT(far.getTabPosition(x, HUGE_VAL, 0.0, index), x);
+        far.getTabulation(x, x, tab);
+        EXPECT_GT(tab.position, x);
+    }
+    EXPECT_EQ(far.getTabPosition(HUGE_VAL), HUGE_VAL);
 
     // Without an interval a tab moves by the tolerance only.
     KtTextIndent none;
