@@ -10,12 +10,16 @@ namespace {
 constexpr double kIndentTabTol = 1e-5;
 constexpr double kIndentLengthTol = 1e-10;
 
-// The first multiple of step above x; step must exceed the tab tolerance.
+// The first multiple of step above x; step must exceed the tab tolerance. Where x is so large
+// that a step no longer changes it, the next value above x stands for the stop.
 double indentNextMultiple(double x, double step)
 {
     double stop = std::floor(x / step) * step;
-    while (stop <= x)
+    // The quotient's rounding leaves the multiple at most a step or two behind.
+    for (int i = 0; i < 4 && stop <= x; ++i)
         stop += step;
+    if (!(stop > x))
+        stop = std::nextafter(x, HUGE_VAL);
     return stop;
 }
 

@@ -1,5 +1,6 @@
 // Text fragments, runs and stacked text: measuring, placing and writing back as MText codes.
 
+#include "KtDbMText.h"
 #include "KtFont.h"
 #include "KtGeMatrix3d.h"
 #include "KtGePoint2d.h"
@@ -202,7 +203,7 @@ KtString KtMTextFragmentData::getStylePrefix(const KtMTextFragmentData &previous
     KtString out;
     if (alignment != previous.alignment) {
         KtString code;
-        code.format(L"\\A%u;", static_cast<unsigned>(alignment));
+        code.format(L"%ls%u;", KtDbMText::alignChange(), static_cast<unsigned>(alignment));
         out.append(code);
     }
     if (imp()->getFont() != previous.imp()->getFont()
@@ -819,7 +820,7 @@ void StackedText::calculateSize(TextProps &run, KtDbDatabase *db, KtGiWorldDraw 
 
 KtString StackedText::getContentString() const
 {
-    KtString out(L"\\S");
+    KtString out(KtDbMText::stackStart());
     if (upperText != nullptr)
         out.append(KtString(upperText).substr(upperLength));
     out.append(static_cast<wchar_t>(stackType != 0 ? stackType : L'/'));

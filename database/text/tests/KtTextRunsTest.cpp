@@ -1,15 +1,79 @@
 // Runs and fragments: measuring, stacked parts, decoration lines, and their formatting written
 // back as MText codes; paragraph indents and tab stops.
+#include "KtCmColor.h"
+#include "KtGiContext.h"
 #include "KtGiImpTextStyle.h"
+#include "KtGiSubEntityTraitsBase.h"
+#include "KtGiWorldDraw.h"
 #include "KtMTextIterator.h"
 #include "KtTextIndent.h"
 #include "PvDbTextBoxFont.h"
+#include "PvGiRecordingGeometry.h"
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
+#include <vector>
 
 namespace {
+
+/// One text call as the geometry received it, with the colour the traits held then.
+struct RunsTestText
+{
+    KtGePoint3d position;
+    KtGeVector3d direction;
+    std::wstring text;
+    double size = 0.0;
+    bool raw = false;
+    KtCmEntityColor color;
+};
+
+class RunsTestGeometry : public PvGiRecordingGeometry
+{
+public:
+    mutable std::vector<RunsTestText> texts;
+    KtGiSubEntityTraits *traits = nullptr;
+
+    bool text(const KtGePoint3d &position, const KtGeVector3d &, const KtGeVector3d &direction,
+              const wchar_t *message, int length, bool raw,
+              const KtGiTextStyle &style) const override
+    {
+        texts.push_back({position, direction, std::wstring(message, std::size_t(length)),
+                         style.textSize(), raw, traits->trueColor()});
+        return false;
+    }
+};
+
+class RunsTestDraw : public KtGiWorldDraw
+{
+public:
+    RunsTestDraw() { geometryRecord.traits = &m_traits; }
+
+    KtGiRegenType regenType() const override { return kKtGiStandardDisplay; }
+
+    bool regenAbort() const override { return false; }
+
+    KtGiSubEntityTraits &subEntityTraits() const override { return m_traits; }
+
+    KtGiGeometry *rawGeometry() const override { return &geometryRecord; }
+
+    bool isDragging() const override { return false; }
+
+    double deviation(KtGiDeviationType, const KtGePoint3d &) const override { return 0.0; }
+
+    std::uint32_t numberOfIsolines() const override { return 4; }
+
+    KtGiContext *context() override { return &m_context; }
+
+    KtGiWorldGeometry &geometry() const override { return geometryRecord; }
+
+    mutable RunsTestGeometry geometryRecord;
+
+private:
+    mutable KtGiSubEntityTraitsBase m_traits;
+    KtGiContextBase m_context;
+};
 
 class KtTextRunsTest : public PvDbTextBoxFixture
 {
@@ -148,6 +212,117 @@ TEST_F(KtTextRunsTest, StackedRunsMeasureAndPlaceTheirParts)
     EXPECT_STREQ(diagonal.stacked.getContentString().kwszPtr(), L"\\S1#2;");
 }
 
+TEST_F(KtTextRunsTest, StackedRunsDrawTheirPartsAndBar)
+{
+    const KtGeMatrix3d shift = KtGeMatrix3d::translation(KtGeVector3d(10.0, 0.0, 0.0));
+    const KtGeVector3d by(10.0, 0.0, 0.0);
+
+    struct Case
+    {
+        const wchar_t *contents;
+        std::size_t bars;
+    };
+
+    const Case cases[] = {{L"\\S1/2;", 1}, {L"\\S1^2;", 0}, {L"\\S1#2;", 1}, {L"\\S/2;", 1}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(std::wstring(c.contents));
+        TextProps run = boxStack(c.contents, 1.0);
+        run.position.set(2.0, 3.0, 0.0);
+        (void)run.color.setColorIndex(3);
+        KtMTextFragmentData upper;
+        KtMTextFragmentData lower;
+        run.getStackedFragments(upper, lower);
+
+        RunsTestDraw draw;
+        run.drawAsStacked(&draw, run, shift);
+        const std::vector<RunsTestText> &texts = draw.geometryRecord.texts;
+        // An empty part draws no text.
+        std::vector<const KtMTextFragmentData *> parts;
+        for (const KtMTextFragmentData *part : {&upper, &lower})
+            if (!part->text.isEmpty())
+                parts.push_back(part);
+        ASSERT_EQ(texts.size(), parts.size());
+        for (std::size_t i = 0; i < parts.size(); ++i) {
+            EXPECT_EQ(texts[i].text, std::wstring(parts[i]->text.kwszPtr()));
+            EXPECT_TRUE(texts[i].position.isEqualTo(parts[i]->position + by));
+            EXPECT_TRUE(texts[i].direction.isEqualTo(KtGeVector3d::kXAxis));
+            // The parts keep the run's size and colour and are drawn as they stand.
+            EXPECT_DOUBLE_EQ(texts[i].size, 1.0);
+            EXPECT_TRUE(texts[i].raw);
+            EXPECT_EQ(texts[i].color.colorIndex(), 3);
+        }
+        const auto &lines = draw.geometryRecord.polylines;
+        ASSERT_EQ(lines.size(), c.bars);
+        if (c.bars == 0)
+            continue;
+        ASSERT_EQ(lines[0].points.size(), 2u);
+        const bool onUpper = upper.hasUnderline;
+        const KtGePoint3d from = onUpper ? upper.underlineStart : lower.overlineStart;
+        const KtGePoint3d to = onUpper ? upper.underlineEnd : lower.overlineEnd;
+        EXPECT_TRUE(lines[0].points[0].isEqualTo(from + by));
+        EXPECT_TRUE(lines[0].points[1].isEqualTo(to + by));
+        // Without an upper part the bar is the lower part's overline.
+        EXPECT_EQ(onUpper, run.stacked.upperLength > 0);
+    }
+    // The fraction bar runs across the stack at half its height.
+    TextProps fraction = boxStack(L"\\S1/2;", 1.0);
+    fraction.position.set(2.0, 3.0, 0.0);
+    RunsTestDraw draw;
+    fraction.drawAsStacked(&draw, fraction, KtGeMatrix3d::kIdentity);
+    ASSERT_EQ(draw.geometryRecord.polylines.size(), 1u);
+    const double c = 3.0 + fraction.stacked.totalHeight / 2.0;
+    EXPECT_TRUE(draw.geometryRecord.polylines[0].points[0].isEqualTo(KtGePoint3d(2.0, c, 0.0)));
+    EXPECT_TRUE(draw.geometryRecord.polylines[0].points[1].isEqualTo(KtGePoint3d(2.6, c, 0.0)));
+    fraction.drawAsStacked(nullptr, fraction, KtGeMatrix3d::kIdentity);
+}
+
+TEST_F(KtTextRunsTest, NonBreakingRunsParseTheirCodesAgain)
+{
+    TextProps run = boxRun(L"ab\\H2x;cd", 1.0);
+    run.position.set(5.0, 1.0, 0.0);
+    run.leftBearing = 0.25;
+    (void)run.color.setColorIndex(2);
+
+    PvVector<KtMTextFragmentData> fragments;
+    run.getNonBreakingFragments(db.get(), fragments, false);
+    ASSERT_EQ(fragments.length(), 2);
+    EXPECT_STREQ(fragments[0].text.kwszPtr(), L"ab");
+    EXPECT_STREQ(fragments[1].text.kwszPtr(), L"cd");
+    EXPECT_DOUBLE_EQ(fragments[0].textSize(), 1.0);
+    EXPECT_DOUBLE_EQ(fragments[1].textSize(), 2.0);
+    EXPECT_EQ(fragments[1].color.colorIndex(), 2);
+    // The first at the run's place; the next one by the bearings, and by the pen ends before it.
+    EXPECT_TRUE(fragments[0].position.isEqualTo(KtGePoint3d(5.0, 1.0, 0.0)));
+    EXPECT_TRUE(fragments[1].position.isEqualTo(KtGePoint3d(5.25, 1.0 + 1.2, 0.0)));
+
+    // Plain text keeps the codes as characters: one fragment.
+    PvVector<KtMTextFragmentData> plain;
+    run.getNonBreakingFragments(db.get(), plain, true);
+    ASSERT_EQ(plain.length(), 1);
+    EXPECT_STREQ(plain[0].text.kwszPtr(), L"ab\\H2x;cd");
+
+    // Drawing gives the same fragments through the text call, moved by the matrix.
+    RunsTestDraw draw;
+    run.drawAsNonBreaking(&draw, db.get(), run,
+                          KtGeMatrix3d::translation(KtGeVector3d(0.0, 0.0, 4.0)), false);
+    const std::vector<RunsTestText> &texts = draw.geometryRecord.texts;
+    ASSERT_EQ(texts.size(), 2u);
+    for (std::size_t i = 0; i < 2; ++i) {
+        const KtMTextFragmentData &f = fragments[static_cast<int>(i)];
+        EXPECT_EQ(texts[i].text, std::wstring(f.text.kwszPtr()));
+        EXPECT_TRUE(texts[i].position.isEqualTo(f.position + KtGeVector3d(0.0, 0.0, 4.0)));
+        EXPECT_DOUBLE_EQ(texts[i].size, f.textSize());
+        EXPECT_EQ(texts[i].color.colorIndex(), 2);
+    }
+    EXPECT_TRUE(draw.geometryRecord.polylines.empty());
+
+    // A run without text gives nothing.
+    PvVector<KtMTextFragmentData> none;
+    boxRun(L"", 1.0).getNonBreakingFragments(db.get(), none, false);
+    EXPECT_EQ(none.length(), 0);
+    run.drawAsNonBreaking(nullptr, db.get(), run, KtGeMatrix3d::kIdentity, false);
+}
+
 TEST_F(KtTextRunsTest, FormattingIsWrittenBackAsCodes)
 {
     KtMTextFragmentData previous;
@@ -248,6 +423,17 @@ TEST(KtTextIndentTest, TabStops)
     EXPECT_DOUBLE_EQ(tab.position, 12.0);
     EXPECT_EQ(tab.flags, 0);
     EXPECT_EQ(indent.getTabSpaces(123.0), 1);
+
+    // Far out, where a step no longer changes x, a tab still ends beyond it.
+    KtTextIndent far;
+    far.tabInterval = 4.0;
+    for (const double x : {2e20, 1e300}) {
+        EXPECT_GT(far.getTabPosition(x), x);
+        EXPECT_GT(far.getTabPosition(x, HUGE_VAL, 0.0, index), x);
+        far.getTabulation(x, x, tab);
+        EXPECT_GT(tab.position, x);
+    }
+    EXPECT_EQ(far.getTabPosition(HUGE_VAL), HUGE_VAL);
 
     // Without an interval a tab moves by the tolerance only.
     KtTextIndent none;
