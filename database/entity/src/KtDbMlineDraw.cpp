@@ -108,21 +108,34 @@ bool KtDbMlineImp::worldDraw(KtGiWorldDraw *worldDraw)
     if (!style)
         return true;
 
+    // The style stays open for read while the multiline draws, so that its element list is
+    // read in place instead of being copied for every drawing.
+    struct StyleCloser
+    {
+        KtDbObject *opened;
+
+        ~StyleCloser() { (void)opened->close(); }
+    } closer{opened};
+
     // The element table: the style's elements; a style with fewer than the multiline holds
-    // gives the missing ones its last element's colour, linetype and offset.
-    MlineDrawTable table = style->m_elements;
-    if (static_cast<int>(table.size()) < m_numElements) {
+    // gives the missing ones its last element's colour, linetype and offset. Only that case
+    // needs a table of its own.
+    MlineDrawTable padded;
+    const MlineDrawTable *tablePtr = &style->m_elements;
+    if (static_cast<int>(style->m_elements.size()) < m_numElements) {
+        padded = style->m_elements;
         const KtDbMlineStyleImp::Segment pad =
-                table.empty() ? KtDbMlineStyleImp::Segment() : table.back();
-        table.resize(m_numElements, pad);
+                padded.empty() ? KtDbMlineStyleImp::Segment() : padded.back();
+        padded.resize(m_numElements, pad);
+        tablePtr = &padded;
     }
+    const MlineDrawTable &table = *tablePtr;
     KtGiWorldGeometry &geometry = worldDraw->geometry();
     KtGiSubEntityTraits &traits = worldDraw->subEntityTraits();
     const std::uint16_t styleFlags = style->m_flags;
-    const KtCmColor fillColor = style->m_fillColor;
+    const KtCmColor &fillColor = style->m_fillColor;
     const double startAngle = style->m_startAngle;
     const double endAngle = style->m_endAngle;
-    (void)opened->close();
 
     const bool closed = closedMline();
     const bool startCaps = !supressStartCaps();
@@ -214,12 +227,14 @@ bool KtDbMlineImp::worldDraw(KtGiWorldDraw *worldDraw)
     }
 
     const int drawn = std::min(ne, static_cast<int>(table.size()));
-    auto drawList = [&](int k, std::vector<KtGePoint3d> &points) {
+    auto drawPoints = [&](int k, const KtGePoint3d *points, std::size_t count) {
         const KtDbMlineStyleImp::Segment &element = table[static_cast<size_t>(k)];
         mlineDrawColor(traits, element.color);
         traits.setLineType(element.linetypeId);
-        (void)geometry.polyline(static_cast<std::uint32_t>(points.size()), points.data(), &normal,
-                                -1);
+        (void)geometry.polyline(static_cast<std::uint32_t>(count), points, &normal, -1);
+    };
+    auto drawList = [&](int k, std::vector<KtGePoint3d> &points) {
+        drawPoints(k, points.data(), points.size());
         points.clear();
     };
     auto joint = [&](int i) {
@@ -240,15 +255,18 @@ bool KtDbMlineImp::worldDraw(KtGiWorldDraw *worldDraw)
         const double a = mlineDrawP0(v, 0);
         const double b = mlineDrawP0(v, lastRecord(v));
         const KtGePoint3d middle = v.position + v.miter * ((a + b) / 2.0);
-        std::vector<KtGePoint3d> line{v.position + v.miter * a, middle};
-        drawList(0, line);
-        line = {v.position + v.miter * b, middle};
-        drawList(static_cast<int>(table.size()) - 1, line);
+        const KtGePoint3d toA[2] = {v.position + v.miter * a, middle};
+        drawPoints(0, toA, 2);
+        const KtGePoint3d toB[2] = {v.position + v.miter * b, middle};
+        drawPoints(static_cast<int>(table.size()) - 1, toB, 2);
     };
 
-    // The element pieces: each element's open piece runs on from vertex to vertex.
+    // The element pieces: each element's open piece runs on from vertex to vertex. Without
+    // breaks a list collects a point per vertex and one to close.
     std::vector<std::vector<KtGePoint3d>> lists(static_cast<size_t>(std::max(drawn, 0)));
-    std::vector<bool> pending(lists.size(), false);
+    for (std::vector<KtGePoint3d> &points : lists)
+        points.reserve(static_cast<size_t>(n) + 2);
+    std::vector<unsigned char> pending(lists.size(), 0);
     for (int i = 0; i < n; ++i) {
         joint(i);
         const MLVertex &v = m_vertices[i];
@@ -260,7 +278,7 @@ bool KtDbMlineImp::worldDraw(KtGiWorldDraw *worldDraw)
             std::vector<KtGePoint3d> &points = lists[static_cast<size_t>(k)];
             const KtGePoint3d base = v.position + v.miter * params[0];
             if (pending[static_cast<size_t>(k)]) {
-                pending[static_cast<size_t>(k)] = false;
+                pending[static_cast<size_t>(k)] = 0;
                 if (params.length() > 1 && std::fabs(params[1]) > 1e-10) {
                     points.push_back(base);
                     drawList(k, points);
@@ -272,7 +290,7 @@ bool KtDbMlineImp::worldDraw(KtGiWorldDraw *worldDraw)
                     drawList(k, points);
             }
             if (params.length() >= 2)
-                pending[static_cast<size_t>(k)] = (params.length() - 1) % 2 == 1;
+                pending[static_cast<size_t>(k)] = (params.length() - 1) % 2 == 1 ? 1 : 0;
         }
     }
     for (int k = 0; k < drawn; ++k) {

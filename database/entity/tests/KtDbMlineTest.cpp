@@ -537,6 +537,10 @@ TEST_F(KtDbMlineTest, ShortStyleLendsItsLastElementOnlyToTheMissingOnes)
     EXPECT_EQ(draw.pieces[0].color, one.color());
     EXPECT_EQ(draw.pieces[1].color, two.color());
     EXPECT_EQ(draw.pieces[2].color, two.color());
+    // The drawing closes the style it read again.
+    KtDbObject *opened = nullptr;
+    ASSERT_EQ(ktdbOpenKtDbObject(opened, styleId, KtDb::kForWrite), Tavo::eOk);
+    EXPECT_EQ(opened->close(), Tavo::eOk);
 }
 
 TEST_F(KtDbMlineTest, FillCapsAndJointsOfAnOpenAndAClosedMultiline)
