@@ -792,3 +792,35 @@ TEST_F(KtDbMlineTest, LineExtensionFindsWhereTheOuterLinesMeetTheOthers)
             EXPECT_TRUE(points[static_cast<int>(i)].isEqualTo(c.want[i])) << i;
     }
 }
+
+TEST_F(KtDbMlineTest, ParameterAccessorsHandOutAndAppendTheVertexRecords)
+{
+    KtDbMline mline;
+    ASSERT_EQ(mline.setStyle(standard), Tavo::eOk);
+    ASSERT_EQ(mline.appendSeg(KtGePoint3d(0, 0, 0)), Tavo::eOk);
+    ASSERT_EQ(mline.appendSeg(KtGePoint3d(4, 0, 0)), Tavo::eOk);
+    KtArray<PvVector<KtMLSegment> *> own;
+    ASSERT_EQ(mline.getParametersAt(1, own), Tavo::eOk);
+    ASSERT_EQ(own.length(), 1);
+    ASSERT_EQ(own[0]->length(), 2);
+    EXPECT_DOUBLE_EQ((*own[0])[0].elementParams[0], 0.5);
+    ASSERT_EQ(mline.getParametersAt(2, own), Tavo::eOk);
+    EXPECT_EQ(own.length(), 0);
+
+    KtMLSegment extra;
+    extra.elementParams.push_back(0.25);
+    extra.elementParams.push_back(1.0);
+    extra.areaFillParams.push_back(3.0);
+    KtArray<KtMLSegment *> items;
+    items.append(&extra);
+    ASSERT_EQ(mline.setParametersAt(1, items), Tavo::eOk);
+    ASSERT_EQ(mline.setParametersAt(-1, items), Tavo::eOk);
+    // The call appends: the two records of the style stay, the new one shares the lists.
+    ASSERT_EQ(mline.getParametersAt(1, own), Tavo::eOk);
+    ASSERT_EQ(own[0]->length(), 3);
+    const KtMLSegment &added = (*own[0])[2];
+    EXPECT_EQ(added.elementParams.asArrayPtr(), extra.elementParams.asArrayPtr());
+    EXPECT_EQ(added.areaFillParams.asArrayPtr(), extra.areaFillParams.asArrayPtr());
+    ASSERT_EQ(mline.getParametersAt(0, own), Tavo::eOk);
+    EXPECT_EQ(own[0]->length(), 2);
+}
