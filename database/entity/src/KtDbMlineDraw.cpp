@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -233,10 +234,6 @@ bool KtDbMlineImp::worldDraw(KtGiWorldDraw *worldDraw)
         traits.setLineType(element.linetypeId);
         (void)geometry.polyline(static_cast<std::uint32_t>(count), points, &normal, -1);
     };
-    auto drawList = [&](int k, std::vector<KtGePoint3d> &points) {
-        drawPoints(k, points.data(), points.size());
-        points.clear();
-    };
     auto joint = [&](int i) {
         const MLVertex &v = m_vertices[i];
         bool wanted;
@@ -261,12 +258,24 @@ bool KtDbMlineImp::worldDraw(KtGiWorldDraw *worldDraw)
         drawPoints(static_cast<int>(table.size()) - 1, toB, 2);
     };
 
-    // The element pieces: each element's open piece runs on from vertex to vertex. Without
-    // breaks a list collects a point per vertex and one to close.
-    std::vector<std::vector<KtGePoint3d>> lists(static_cast<size_t>(std::max(drawn, 0)));
-    for (std::vector<KtGePoint3d> &points : lists)
-        points.reserve(static_cast<size_t>(n) + 2);
-    std::vector<unsigned char> pending(lists.size(), 0);
+    // The element pieces: each element's open piece runs on from vertex to vertex. A list
+    // grows by at most one point a vertex (two while a piece ends) and one to close, so the
+    // lists share one block of n + 2 points per element.
+    const std::size_t stride = static_cast<std::size_t>(n) + 2;
+    const std::size_t lists = static_cast<std::size_t>(std::max(drawn, 0));
+    std::vector<KtGePoint3d> points(lists * stride);
+    // Per element: the points collected, and whether a piece is still open.
+    std::vector<std::pair<std::size_t, bool>> state(lists, {0, false});
+    auto append = [&](int k, const KtGePoint3d &point) {
+        std::size_t &count = state[static_cast<size_t>(k)].first;
+        if (count < stride)
+            points[static_cast<size_t>(k) * stride + count++] = point;
+    };
+    auto drawList = [&](int k) {
+        std::size_t &count = state[static_cast<size_t>(k)].first;
+        drawPoints(k, points.data() + static_cast<size_t>(k) * stride, count);
+        count = 0;
+    };
     for (int i = 0; i < n; ++i) {
         joint(i);
         const MLVertex &v = m_vertices[i];
@@ -275,30 +284,29 @@ bool KtDbMlineImp::worldDraw(KtGiWorldDraw *worldDraw)
             const PvVector<double> &params = v.segments[k].elementParams;
             if (params.isEmpty())
                 continue;
-            std::vector<KtGePoint3d> &points = lists[static_cast<size_t>(k)];
+            bool &pending = state[static_cast<size_t>(k)].second;
             const KtGePoint3d base = v.position + v.miter * params[0];
-            if (pending[static_cast<size_t>(k)]) {
-                pending[static_cast<size_t>(k)] = 0;
+            if (pending) {
+                pending = false;
                 if (params.length() > 1 && std::fabs(params[1]) > 1e-10) {
-                    points.push_back(base);
-                    drawList(k, points);
+                    append(k, base);
+                    drawList(k);
                 }
             }
             for (int j = 1; j < params.length(); ++j) {
-                points.push_back(base + v.axis * params[j]);
+                append(k, base + v.axis * params[j]);
                 if (j % 2 == 0)
-                    drawList(k, points);
+                    drawList(k);
             }
             if (params.length() >= 2)
-                pending[static_cast<size_t>(k)] = (params.length() - 1) % 2 == 1 ? 1 : 0;
+                pending = (params.length() - 1) % 2 == 1;
         }
     }
     for (int k = 0; k < drawn; ++k) {
-        std::vector<KtGePoint3d> &points = lists[static_cast<size_t>(k)];
         if (closed && k < first.segments.length())
-            points.push_back(mlineDrawPoint(first, k));
-        if (!points.empty())
-            drawList(k, points);
+            append(k, mlineDrawPoint(first, k));
+        if (state[static_cast<size_t>(k)].first > 0)
+            drawList(k);
     }
     return true;
 }

@@ -824,3 +824,32 @@ TEST_F(KtDbMlineTest, ParameterAccessorsHandOutAndAppendTheVertexRecords)
     ASSERT_EQ(mline.getParametersAt(0, own), Tavo::eOk);
     EXPECT_EQ(own[0]->length(), 2);
 }
+
+TEST_F(KtDbMlineTest, UnbrokenElementsRunThroughEveryVertexAndCloseBack)
+{
+    KtDbMline mline;
+    ASSERT_EQ(mline.setStyle(standard), Tavo::eOk);
+    const KtGePoint3d corners[] = {{0, 0, 0}, {10, 0, 0}, {10, 10, 0}, {5, 15, 0}, {0, 10, 0}};
+    for (const KtGePoint3d &p : corners)
+        ASSERT_EQ(mline.appendSeg(p), Tavo::eOk);
+    for (const bool closed : {false, true}) {
+        SCOPED_TRACE(closed);
+        ASSERT_EQ(mline.setClosedMline(closed), Tavo::eOk);
+        MlineRecordingDraw draw;
+        EXPECT_TRUE(mline.worldDraw(&draw));
+        // One polyline per element through the element point of every vertex, and back to the
+        // first one when closed.
+        ASSERT_EQ(draw.pieces.size(), 2u);
+        for (int k = 0; k < 2; ++k) {
+            const std::vector<KtGePoint3d> &points = draw.pieces[static_cast<size_t>(k)].points;
+            ASSERT_EQ(points.size(), closed ? 6u : 5u) << k;
+            for (int v = 0; v < 5; ++v) {
+                const KtGePoint3d want =
+                        mline.vertexAt(v) + mline.miterAt(v) * mlineParams(mline, v, k)[0];
+                EXPECT_TRUE(points[static_cast<size_t>(v)].isEqualTo(want)) << k << " " << v;
+            }
+            if (closed)
+                EXPECT_TRUE(points[5].isEqualTo(points[0])) << k;
+        }
+    }
+}
