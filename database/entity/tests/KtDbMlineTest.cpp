@@ -853,3 +853,29 @@ TEST_F(KtDbMlineTest, UnbrokenElementsRunThroughEveryVertexAndCloseBack)
         }
     }
 }
+
+TEST_F(KtDbMlineTest, UtilityHelpers)
+{
+    KtGeVector3d v(3, 0, 4);
+    EXPECT_DOUBLE_EQ(normalizeGetLength(v), 5.0);
+    EXPECT_TRUE(mlineNear(v, KtGeVector3d(0.6, 0, 0.8)));
+    KtGeVector3d tiny(1e-301, 0, 0);
+    EXPECT_EQ(normalizeGetLength(tiny), 0.0);
+    EXPECT_EQ(tiny.x, 1e-301);
+    EXPECT_TRUE(KtGreater(2.0, 1.0, 0.5));
+    EXPECT_FALSE(KtGreater(1.5, 1.0, 0.5));
+
+    // The set's entities are deleted and the set is left empty.
+    MLineExplodeSet set;
+    CDbMlineiUtil::freeEntArr(set);
+    set.entities = new KtArray<KtRxObject *>;
+    set.entities->append(new KtDbLine(KtGePoint3d(0, 0, 0), KtGePoint3d(1, 0, 0)));
+    set.entities->append(nullptr);
+    CDbMlineiUtil::freeEntArr(set);
+    EXPECT_EQ(set.entities, nullptr);
+
+    KtDbMline mline;
+    MlineRecordingDraw draw;
+    EXPECT_TRUE(mlineImp(mline)->ExplodeDrawGuts(&draw, &set, true));
+    EXPECT_TRUE(draw.pieces.empty());
+}
