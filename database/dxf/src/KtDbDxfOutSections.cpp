@@ -18,6 +18,7 @@
 #include "KtDbDxfOutStream.h"
 #include "KtDbEllipse.h"
 #include "KtDbEntity.h"
+#include "KtDbFace.h"
 #include "KtDbFunctions.h"
 #include "KtDbHandleTable.h"
 #include "KtDbHostApplicationServices.h"
@@ -498,7 +499,7 @@ bool dxfOutHasR12Form(const KtDbEntity *entity)
             KtDbPoint::desc(),    KtDbText::desc(),       KtDbTrace::desc(),
             KtDbSolid::desc(),    KtDb2dPolyline::desc(), KtDbBlockReference::desc(),
             KtDbViewport::desc(), KtDbPolyline::desc(),   KtDbEllipse::desc(),
-            KtDbSpline::desc()};
+            KtDbSpline::desc(),   KtDbFace::desc()};
     const KtRxClass *cls = entity->isA();
     return cls && std::any_of(std::begin(kinds), std::end(kinds), [cls](const KtRxClass *kind) {
                return cls->isDerivedFrom(kind);

@@ -13,6 +13,7 @@
 #include "KtDbDimStyleTableRecord.h"
 #include "KtDbDxfInputStreamImp.h"
 #include "KtDbDxfOutStream.h"
+#include "KtDbFace.h"
 #include "KtDbImpDatabase.h"
 #include "KtDbLayerTable.h"
 #include "KtDbLayerTableRecord.h"
@@ -340,6 +341,15 @@ TEST_F(KtDbDxfOutControllerTest, R12HasNoClassesRecordsOrObjectsAndLeavesTheDraw
     }
     EXPECT_EQ(blockNames(), before);
     EXPECT_EQ(modelSpaceCount(), 3);
+}
+
+TEST_F(KtDbDxfOutControllerTest, R12HoldsThe3dFaces)
+{
+    (void)appendClosed(modelSpace, new KtDbFace(KtGePoint3d(0, 0, 1), KtGePoint3d(1, 0, 1),
+                                                KtGePoint3d(1, 1, 1), KtGePoint3d(0, 1, 1)));
+    const OutCtlFile file = write(16, 16);
+    EXPECT_EQ(file.records(L"ENTITIES"),
+              (std::vector<std::wstring>{L"LINE", L"CIRCLE", L"INSERT", L"3DFACE"}));
 }
 
 TEST_F(KtDbDxfOutControllerTest, AFileThatCannotBeCreatedIsReportedAndNotMade)

@@ -5,7 +5,9 @@
 #include "KtDbEntity.h"
 #include "KtGePoint3d.h"
 #include "KtGeVector3d.h"
+#include "PvVector.h"
 
+struct KtMLSegment;
 class KtGePlane;
 class KtGiWorldDraw;
 
@@ -55,6 +57,11 @@ public:
     KtGePoint3d vertexAt(int index) const;
     KtGeVector3d axisAt(int index) const;
     KtGeVector3d miterAt(int index) const;
+    /// One item, a pointer to vertex index's own records (not a copy); nothing for a bad index.
+    Tavo::ErrorStatus getParametersAt(int index, KtArray<PvVector<KtMLSegment> *> &params) const;
+    /// Appends to vertex index's records one record per item, sharing the item's lists;
+    /// nothing for a bad index.
+    Tavo::ErrorStatus setParametersAt(int index, const KtArray<KtMLSegment *> &params);
     /// The plane through the start point with the normal.
     Tavo::ErrorStatus getPlane(KtGePlane &plane, KtDb::Planarity &planarity) const override;
 

@@ -263,6 +263,17 @@ KtGeVector3d KtDbMline::miterAt(int index) const
     return PV_MLINE_IMP->miterAt(index);
 }
 
+Tavo::ErrorStatus KtDbMline::getParametersAt(int index,
+                                             KtArray<PvVector<KtMLSegment> *> &params) const
+{
+    return PV_MLINE_IMP->getParametersAt(index, params);
+}
+
+Tavo::ErrorStatus KtDbMline::setParametersAt(int index, const KtArray<KtMLSegment *> &params)
+{
+    return PV_MLINE_IMP->setParametersAt(index, params);
+}
+
 Tavo::ErrorStatus KtDbMline::getPlane(KtGePlane &plane, KtDb::Planarity &planarity) const
 {
     PV_MLINE_IMP->getPlane(plane);

@@ -306,8 +306,11 @@ void KtDbMlineImp::calculateSegments(const KtDbMlineStyleImp *style)
     const double zero = zeroOffset();
     for (int i = 0; i < m_vertices.length(); ++i) {
         MLVertex &v = m_vertices[i];
-        if (v.segments.isEmpty())
+        // Lists made here get exactly the room they need: a drawing holds many of them.
+        if (v.segments.isEmpty()) {
+            v.segments.setPhysicalLength(count);
             v.segments.setLogicalLength(count);
+        }
         double g = v.axis.crossProduct(v.miter).length();
         if (g >= -1e-10 && g <= 1e-10)
             g = g > 0.0 ? 0.001 : -0.001;
@@ -319,8 +322,10 @@ void KtDbMlineImp::calculateSegments(const KtDbMlineStyleImp *style)
             const double d = (style->m_elements[static_cast<size_t>(k)].offset - zero) / g;
             KtMLSegment &segment = v.segments[k];
             if (segment.elementParams.isEmpty()) {
-                segment.elementParams.push_back(d * m_scale);
-                segment.elementParams.push_back(0.0);
+                PvVector<double> params(2);
+                params.push_back(d * m_scale);
+                params.push_back(0.0);
+                segment.elementParams = params;
                 segment.areaFillParams.setLogicalLength(0);
             } else {
                 segment.elementParams[0] = d * m_scale;

@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -108,21 +109,34 @@ bool KtDbMlineImp::worldDraw(KtGiWorldDraw *worldDraw)
     if (!style)
         return true;
 
+    // The style stays open for read while the multiline draws, so that its element list is
+    // read in place instead of being copied for every drawing.
+    struct StyleCloser
+    {
+        KtDbObject *opened;
+
+        ~StyleCloser() { (void)opened->close(); }
+    } closer{opened};
+
     // The element table: the style's elements; a style with fewer than the multiline holds
-    // gives the missing ones its last element's colour, linetype and offset.
-    MlineDrawTable table = style->m_elements;
-    if (static_cast<int>(table.size()) < m_numElements) {
+    // gives the missing ones its last element's colour, linetype and offset. Only that case
+    // needs a table of its own.
+    MlineDrawTable padded;
+    const MlineDrawTable *tablePtr = &style->m_elements;
+    if (static_cast<int>(style->m_elements.size()) < m_numElements) {
+        padded = style->m_elements;
         const KtDbMlineStyleImp::Segment pad =
-                table.empty() ? KtDbMlineStyleImp::Segment() : table.back();
-        table.resize(m_numElements, pad);
+                padded.empty() ? KtDbMlineStyleImp::Segment() : padded.back();
+        padded.resize(m_numElements, pad);
+        tablePtr = &padded;
     }
+    const MlineDrawTable &table = *tablePtr;
     KtGiWorldGeometry &geometry = worldDraw->geometry();
     KtGiSubEntityTraits &traits = worldDraw->subEntityTraits();
     const std::uint16_t styleFlags = style->m_flags;
-    const KtCmColor fillColor = style->m_fillColor;
+    const KtCmColor &fillColor = style->m_fillColor;
     const double startAngle = style->m_startAngle;
     const double endAngle = style->m_endAngle;
-    (void)opened->close();
 
     const bool closed = closedMline();
     const bool startCaps = !supressStartCaps();
@@ -214,13 +228,11 @@ bool KtDbMlineImp::worldDraw(KtGiWorldDraw *worldDraw)
     }
 
     const int drawn = std::min(ne, static_cast<int>(table.size()));
-    auto drawList = [&](int k, std::vector<KtGePoint3d> &points) {
+    auto drawPoints = [&](int k, const KtGePoint3d *points, std::size_t count) {
         const KtDbMlineStyleImp::Segment &element = table[static_cast<size_t>(k)];
         mlineDrawColor(traits, element.color);
         traits.setLineType(element.linetypeId);
-        (void)geometry.polyline(static_cast<std::uint32_t>(points.size()), points.data(), &normal,
-                                -1);
-        points.clear();
+        (void)geometry.polyline(static_cast<std::uint32_t>(count), points, &normal, -1);
     };
     auto joint = [&](int i) {
         const MLVertex &v = m_vertices[i];
@@ -240,15 +252,30 @@ bool KtDbMlineImp::worldDraw(KtGiWorldDraw *worldDraw)
         const double a = mlineDrawP0(v, 0);
         const double b = mlineDrawP0(v, lastRecord(v));
         const KtGePoint3d middle = v.position + v.miter * ((a + b) / 2.0);
-        std::vector<KtGePoint3d> line{v.position + v.miter * a, middle};
-        drawList(0, line);
-        line = {v.position + v.miter * b, middle};
-        drawList(static_cast<int>(table.size()) - 1, line);
+        const KtGePoint3d toA[2] = {v.position + v.miter * a, middle};
+        drawPoints(0, toA, 2);
+        const KtGePoint3d toB[2] = {v.position + v.miter * b, middle};
+        drawPoints(static_cast<int>(table.size()) - 1, toB, 2);
     };
 
-    // The element pieces: each element's open piece runs on from vertex to vertex.
-    std::vector<std::vector<KtGePoint3d>> lists(static_cast<size_t>(std::max(drawn, 0)));
-    std::vector<bool> pending(lists.size(), false);
+    // The element pieces: each element's open piece runs on from vertex to vertex. A list
+    // grows by at most one point a vertex (two while a piece ends) and one to close, so the
+    // lists share one block of n + 2 points per element.
+    const std::size_t stride = static_cast<std::size_t>(n) + 2;
+    const std::size_t lists = static_cast<std::size_t>(std::max(drawn, 0));
+    std::vector<KtGePoint3d> points(lists * stride);
+    // Per element: the points collected, and whether a piece is still open.
+    std::vector<std::pair<std::size_t, bool>> state(lists, {0, false});
+    auto append = [&](int k, const KtGePoint3d &point) {
+        std::size_t &count = state[static_cast<size_t>(k)].first;
+        if (count < stride)
+            points[static_cast<size_t>(k) * stride + count++] = point;
+    };
+    auto drawList = [&](int k) {
+        std::size_t &count = state[static_cast<size_t>(k)].first;
+        drawPoints(k, points.data() + static_cast<size_t>(k) * stride, count);
+        count = 0;
+    };
     for (int i = 0; i < n; ++i) {
         joint(i);
         const MLVertex &v = m_vertices[i];
@@ -257,30 +284,29 @@ bool KtDbMlineImp::worldDraw(KtGiWorldDraw *worldDraw)
             const PvVector<double> &params = v.segments[k].elementParams;
             if (params.isEmpty())
                 continue;
-            std::vector<KtGePoint3d> &points = lists[static_cast<size_t>(k)];
+            bool &pending = state[static_cast<size_t>(k)].second;
             const KtGePoint3d base = v.position + v.miter * params[0];
-            if (pending[static_cast<size_t>(k)]) {
-                pending[static_cast<size_t>(k)] = false;
+            if (pending) {
+                pending = false;
                 if (params.length() > 1 && std::fabs(params[1]) > 1e-10) {
-                    points.push_back(base);
-                    drawList(k, points);
+                    append(k, base);
+                    drawList(k);
                 }
             }
             for (int j = 1; j < params.length(); ++j) {
-                points.push_back(base + v.axis * params[j]);
+                append(k, base + v.axis * params[j]);
                 if (j % 2 == 0)
-                    drawList(k, points);
+                    drawList(k);
             }
             if (params.length() >= 2)
-                pending[static_cast<size_t>(k)] = (params.length() - 1) % 2 == 1;
+                pending = (params.length() - 1) % 2 == 1;
         }
     }
     for (int k = 0; k < drawn; ++k) {
-        std::vector<KtGePoint3d> &points = lists[static_cast<size_t>(k)];
         if (closed && k < first.segments.length())
-            points.push_back(mlineDrawPoint(first, k));
-        if (!points.empty())
-            drawList(k, points);
+            append(k, mlineDrawPoint(first, k));
+        if (state[static_cast<size_t>(k)].first > 0)
+            drawList(k);
     }
     return true;
 }

@@ -18,11 +18,13 @@
 #include "PvDbMemoryTestFiler.h"
 #include "PvEntityTestSupport.h"
 #include "PvPlanarTestDraw.h"
+#include "PvProgramPaths.h"
 #include "TavoResBuf.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -535,6 +537,10 @@ TEST_F(KtDbMlineTest, ShortStyleLendsItsLastElementOnlyToTheMissingOnes)
     EXPECT_EQ(draw.pieces[0].color, one.color());
     EXPECT_EQ(draw.pieces[1].color, two.color());
     EXPECT_EQ(draw.pieces[2].color, two.color());
+    // The drawing closes the style it read again.
+    KtDbObject *opened = nullptr;
+    ASSERT_EQ(ktdbOpenKtDbObject(opened, styleId, KtDb::kForWrite), Tavo::eOk);
+    EXPECT_EQ(opened->close(), Tavo::eOk);
 }
 
 TEST_F(KtDbMlineTest, FillCapsAndJointsOfAnOpenAndAClosedMultiline)
@@ -600,13 +606,276 @@ TEST_F(KtDbMlineTest, SnapsAndIntersectionsGoThroughTheExplodedPieces)
     (void)PvDbEntityDrawHooks::install(&former);
 }
 
-TEST_F(KtDbMlineTest, ListPrintsItsLines)
+/// Collects what LIST prints.
+class MlineListHost : public PvDbTestHost
 {
+public:
+    Tavo::ErrorStatus displayString(const wchar_t *text, int length) override
+    {
+        shown.append(text, static_cast<std::size_t>(length));
+        return Tavo::eOk;
+    }
+
+    std::wstring shown;
+};
+
+/// The text LIST prints after label, up to the end of its line, with spaces trimmed.
+std::wstring mlineListValue(const std::wstring &shown, const std::wstring &label)
+{
+    const size_t at = shown.find(label);
+    if (at == std::wstring::npos)
+        return L"<missing " + label + L">";
+    const size_t start = shown.find_first_not_of(L' ', at + label.size());
+    const size_t end = shown.find_first_of(L"\r\n", start);
+    std::wstring value = shown.substr(start, end == std::wstring::npos ? end : end - start);
+    value.erase(value.find_last_not_of(L' ') + 1);
+    return value;
+}
+
+TEST_F(KtDbMlineTest, ListPrintsItsLabelsAndValues)
+{
+    // The vertex labels are formatted from texts of the host's resource module.
+    HINSTANCE strings = loadResourceDll(L"PvDatabaseRes.dll");
+    ASSERT_NE(strings, nullptr);
+    MlineListHost host;
+    host.internal.resInstance = strings;
+    (void)ktdbSetHostApplicationServices(&host);
     KtDbMline mline;
     ASSERT_EQ(mline.setStyle(standard), Tavo::eOk);
     ASSERT_EQ(mline.setJustification(2), Tavo::eOk);
+    ASSERT_EQ(mline.setScale(2.5), Tavo::eOk);
     ASSERT_EQ(mline.appendSeg(KtGePoint3d(1, 2, 0)), Tavo::eOk);
+    ASSERT_EQ(mline.appendSeg(KtGePoint3d(4, 2, 0)), Tavo::eOk);
     mline.list();
+    const std::wstring two = host.shown;
+    host.shown.clear();
+    ASSERT_EQ(mline.setJustification(0), Tavo::eOk);
+    ASSERT_EQ(mline.appendSeg(KtGePoint3d(4, 6, 0)), Tavo::eOk);
+    ASSERT_EQ(mline.setClosedMline(true), Tavo::eOk);
+    mline.list();
+    const std::wstring closed = host.shown;
+    host.shown.clear();
     KtDbMline empty;
+    ASSERT_EQ(empty.setJustification(7), Tavo::eOk);
     empty.list();
+    const std::wstring none = host.shown;
+    (void)ktdbSetHostApplicationServices(nullptr);
+
+    SCOPED_TRACE(testing::Message() << std::string(two.begin(), two.end()));
+    EXPECT_EQ(mlineListValue(two, L"Start point:"), mlineListValue(two, L"Vertex 0:"));
+    EXPECT_NE(mlineListValue(two, L"Start point:").find(L"1.0000"), std::wstring::npos);
+    EXPECT_NE(mlineListValue(two, L"Start point:").find(L"2.0000"), std::wstring::npos);
+    EXPECT_EQ(mlineListValue(two, L"Justification:"), L"Bottom");
+    EXPECT_EQ(mlineListValue(two, L"Open or closed:"), L"Open");
+    EXPECT_EQ(std::stod(mlineListValue(two, L"Scale factor:")), 2.5);
+    EXPECT_EQ(mlineListValue(two, L"Style:"), L"Standard");
+    EXPECT_NE(mlineListValue(two, L"Vertex 1:").find(L"4.0000"), std::wstring::npos);
+    // The segment vector of a run along +x, the start miter square to it.
+    EXPECT_NE(mlineListValue(two, L"Segment vector 0:").find(L"1.0000"), std::wstring::npos);
+    EXPECT_NE(mlineListValue(two, L"Miter vector 0:").find(L"1.0000"), std::wstring::npos);
+    EXPECT_EQ(two.find(L"Vertex 2:"), std::wstring::npos);
+    EXPECT_EQ(mlineListValue(two, L"Number of vertices:"), L"2");
+    // The lines come in the order of the listing.
+    EXPECT_LT(two.find(L"Start point:"), two.find(L"Justification:"));
+    EXPECT_LT(two.find(L"Justification:"), two.find(L"Open or closed:"));
+    EXPECT_LT(two.find(L"Open or closed:"), two.find(L"Scale factor:"));
+    EXPECT_LT(two.find(L"Scale factor:"), two.find(L"Style:"));
+    EXPECT_LT(two.find(L"Style:"), two.find(L"Vertex 0:"));
+    EXPECT_LT(two.find(L"Vertex 0:"), two.find(L"Segment vector 0:"));
+    EXPECT_LT(two.find(L"Segment vector 0:"), two.find(L"Miter vector 0:"));
+    EXPECT_LT(two.find(L"Miter vector 0:"), two.find(L"Vertex 1:"));
+    EXPECT_LT(two.find(L"Vertex 1:"), two.find(L"Number of vertices:"));
+
+    EXPECT_EQ(mlineListValue(closed, L"Justification:"), L"Top");
+    EXPECT_EQ(mlineListValue(closed, L"Open or closed:"), L"Closed");
+    EXPECT_EQ(mlineListValue(closed, L"Number of vertices:"), L"3");
+
+    // No vertices and no style: the origin as start point, no style line, no vertex lines.
+    EXPECT_EQ(mlineListValue(none, L"Justification:"), L"Zero");
+    EXPECT_NE(mlineListValue(none, L"Start point:").find(L"0.0000"), std::wstring::npos);
+    EXPECT_EQ(none.find(L"Style:"), std::wstring::npos);
+    EXPECT_EQ(none.find(L"Vertex 0:"), std::wstring::npos);
+    EXPECT_EQ(mlineListValue(none, L"Number of vertices:"), L"0");
+}
+
+TEST_F(KtDbMlineTest, LineExtensionFindsWhereTheOuterLinesMeetTheOthers)
+{
+    // Lines kept alive for the case table; each case names them by index.
+    std::vector<std::unique_ptr<KtDbLine>> lines;
+    auto line = [&](double x0, double y0, double x1, double y1) {
+        lines.push_back(std::make_unique<KtDbLine>(KtGePoint3d(x0, y0, 0), KtGePoint3d(x1, y1, 0)));
+        return static_cast<KtDbEntity *>(lines.back().get());
+    };
+    KtDbEntity *alongX = line(0, 0, 1, 0);
+    KtDbEntity *upFromEnd = line(1, 0, 1, 1);
+    KtDbEntity *crossAtMinus2 = line(-2, -1, -2, 1);
+    KtDbEntity *crossAtMinus4 = line(-4, -1, -4, 1);
+    KtDbEntity *crossAt6 = line(6, -1, 6, 1);
+    KtDbEntity *aboveAtMinus2 = line(-2, 1, -2, 3); // runs away from the x axis
+    KtDbEntity *belowAt5 = line(5, -3, 5, -1);      // runs towards the x axis
+    KtDbEntity *acrossAt4 = line(-1, 4, 3, 4);
+    KtDbEntity *dot = line(-3, -1, -3, -1); // start and end coincide
+
+    struct Case
+    {
+        const char *name;
+        std::vector<KtDbEntity *> first;
+        std::vector<KtDbEntity *> second;
+        int mode;
+        bool skip;
+        std::vector<KtGePoint3d> want;
+    };
+
+    const std::vector<Case> cases = {
+            {"each end meets the line beyond it",
+             {alongX},
+             {crossAtMinus2, crossAt6},
+             0,
+             false,
+             {{-2, 0, 0}, {6, 0, 0}}},
+            {"the start pass walks forwards, the end pass backwards",
+             {alongX},
+             {crossAtMinus2, crossAt6, crossAtMinus4},
+             0,
+             false,
+             {{-2, 0, 0}, {-4, 0, 0}, {6, 0, 0}}},
+            {"skip starts the first pass at 2 and the second one before the last",
+             {alongX},
+             {crossAtMinus2, crossAt6, crossAtMinus4},
+             0,
+             true,
+             {{-4, 0, 0}, {6, 0, 0}}},
+            {"a meeting off the other line needs mode 3",
+             {alongX},
+             {aboveAtMinus2, belowAt5},
+             0,
+             false,
+             {}},
+            {"mode 3 extends the first other line backwards and the last one forwards",
+             {alongX},
+             {aboveAtMinus2, belowAt5},
+             3,
+             false,
+             {{-2, 0, 0}, {5, 0, 0}}},
+            {"mode 3 does not extend an outer line the wrong way",
+             {alongX},
+             {belowAt5, aboveAtMinus2},
+             3,
+             false,
+             {}},
+            {"the end pass takes the last first curve",
+             {alongX, upFromEnd},
+             {acrossAt4},
+             0,
+             false,
+             {{1, 4, 0}}},
+            {"a degenerate other curve is passed over",
+             {alongX},
+             {dot, crossAtMinus2},
+             0,
+             false,
+             {{-2, 0, 0}}},
+            {"a degenerate first curve gives nothing", {dot}, {crossAtMinus2}, 3, false, {}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        KtArray<KtDbEntity *> first;
+        for (KtDbEntity *e : c.first)
+            first.append(e);
+        KtArray<KtDbEntity *> second;
+        for (KtDbEntity *e : c.second)
+            second.append(e);
+        KtArray<KtGePoint3d> points;
+        CDbMlineiUtil::mlineExtend(first, second, points, c.mode, c.skip);
+        ASSERT_EQ(static_cast<size_t>(points.length()), c.want.size());
+        for (size_t i = 0; i < c.want.size(); ++i)
+            EXPECT_TRUE(points[static_cast<int>(i)].isEqualTo(c.want[i])) << i;
+    }
+}
+
+TEST_F(KtDbMlineTest, ParameterAccessorsHandOutAndAppendTheVertexRecords)
+{
+    KtDbMline mline;
+    ASSERT_EQ(mline.setStyle(standard), Tavo::eOk);
+    ASSERT_EQ(mline.appendSeg(KtGePoint3d(0, 0, 0)), Tavo::eOk);
+    ASSERT_EQ(mline.appendSeg(KtGePoint3d(4, 0, 0)), Tavo::eOk);
+    KtArray<PvVector<KtMLSegment> *> own;
+    ASSERT_EQ(mline.getParametersAt(1, own), Tavo::eOk);
+    ASSERT_EQ(own.length(), 1);
+    ASSERT_EQ(own[0]->length(), 2);
+    EXPECT_DOUBLE_EQ((*own[0])[0].elementParams[0], 0.5);
+    ASSERT_EQ(mline.getParametersAt(2, own), Tavo::eOk);
+    EXPECT_EQ(own.length(), 0);
+
+    KtMLSegment extra;
+    extra.elementParams.push_back(0.25);
+    extra.elementParams.push_back(1.0);
+    extra.areaFillParams.push_back(3.0);
+    KtArray<KtMLSegment *> items;
+    items.append(&extra);
+    ASSERT_EQ(mline.setParametersAt(1, items), Tavo::eOk);
+    ASSERT_EQ(mline.setParametersAt(-1, items), Tavo::eOk);
+    // The call appends: the two records of the style stay, the new one shares the lists.
+    ASSERT_EQ(mline.getParametersAt(1, own), Tavo::eOk);
+    ASSERT_EQ(own[0]->length(), 3);
+    const KtMLSegment &added = (*own[0])[2];
+    EXPECT_EQ(added.elementParams.asArrayPtr(), extra.elementParams.asArrayPtr());
+    EXPECT_EQ(added.areaFillParams.asArrayPtr(), extra.areaFillParams.asArrayPtr());
+    ASSERT_EQ(mline.getParametersAt(0, own), Tavo::eOk);
+    EXPECT_EQ(own[0]->length(), 2);
+}
+
+TEST_F(KtDbMlineTest, UnbrokenElementsRunThroughEveryVertexAndCloseBack)
+{
+    KtDbMline mline;
+    ASSERT_EQ(mline.setStyle(standard), Tavo::eOk);
+    const KtGePoint3d corners[] = {{0, 0, 0}, {10, 0, 0}, {10, 10, 0}, {5, 15, 0}, {0, 10, 0}};
+    for (const KtGePoint3d &p : corners)
+        ASSERT_EQ(mline.appendSeg(p), Tavo::eOk);
+    for (const bool closed : {false, true}) {
+        SCOPED_TRACE(closed);
+        ASSERT_EQ(mline.setClosedMline(closed), Tavo::eOk);
+        MlineRecordingDraw draw;
+        EXPECT_TRUE(mline.worldDraw(&draw));
+        // One polyline per element through the element point of every vertex, and back to the
+        // first one when closed.
+        ASSERT_EQ(draw.pieces.size(), 2u);
+        for (int k = 0; k < 2; ++k) {
+            const std::vector<KtGePoint3d> &points = draw.pieces[static_cast<size_t>(k)].points;
+            ASSERT_EQ(points.size(), closed ? 6u : 5u) << k;
+            for (int v = 0; v < 5; ++v) {
+                const KtGePoint3d want =
+                        mline.vertexAt(v) + mline.miterAt(v) * mlineParams(mline, v, k)[0];
+                EXPECT_TRUE(points[static_cast<size_t>(v)].isEqualTo(want)) << k << " " << v;
+            }
+            if (closed)
+                EXPECT_TRUE(points[5].isEqualTo(points[0])) << k;
+        }
+    }
+}
+
+TEST_F(KtDbMlineTest, UtilityHelpers)
+{
+    KtGeVector3d v(3, 0, 4);
+    EXPECT_DOUBLE_EQ(normalizeGetLength(v), 5.0);
+    EXPECT_TRUE(mlineNear(v, KtGeVector3d(0.6, 0, 0.8)));
+    KtGeVector3d tiny(1e-301, 0, 0);
+    EXPECT_EQ(normalizeGetLength(tiny), 0.0);
+    EXPECT_EQ(tiny.x, 1e-301);
+    EXPECT_TRUE(KtGreater(2.0, 1.0, 0.5));
+    EXPECT_FALSE(KtGreater(1.5, 1.0, 0.5));
+
+    // The set's entities are deleted and the set is left empty.
+    MLineExplodeSet set;
+    CDbMlineiUtil::freeEntArr(set);
+    set.entities = new KtArray<KtRxObject *>;
+    set.entities->append(new KtDbLine(KtGePoint3d(0, 0, 0), KtGePoint3d(1, 0, 0)));
+    set.entities->append(nullptr);
+    CDbMlineiUtil::freeEntArr(set);
+    EXPECT_EQ(set.entities, nullptr);
+
+    KtDbMline mline;
+    MlineRecordingDraw draw;
+    EXPECT_TRUE(mlineImp(mline)->ExplodeDrawGuts(&draw, &set, true));
+    EXPECT_TRUE(draw.pieces.empty());
 }
