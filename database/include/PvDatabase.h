@@ -245,6 +245,7 @@
 #include "KtGiWorldDrawBase.h"
 #include "KtGiWorldDrawForExtent.h"
 #include "KtGiWorldDrawImp.h"
+#include "KtGiWorldDrawImplForExplode.h"
 #include "KtGiWorldGeometry.h"
 #include "KtGsModel.h"
 #include "KtHatchPatternLine.h"

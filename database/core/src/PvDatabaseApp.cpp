@@ -167,6 +167,7 @@
 #include "KtGiDrawable.h"
 #include "KtGiRxInit.h"
 #include "KtGiWorldDrawForExtent.h"
+#include "KtGiWorldDrawImplForExplode.h"
 #include "KtLyLayerFilter.h"
 #include "KtPalette.h"
 #include "KtRxClass.h"
@@ -831,6 +832,9 @@ bool PvDatabaseApp::initGiLib()
         return false;
     // The entity base measures its extents through the extents world draw.
     ktgiExtentsStartUp();
+    // Entities without an explode of their own break into simple entities through the explode
+    // vectoriser.
+    ktgiExplodeStartUp();
     return true;
 }
 
@@ -906,6 +910,7 @@ void PvDatabaseApp::uninitDbRx()
 
 void PvDatabaseApp::uninitGiLib()
 {
+    ktgiExplodeShutDown();
     ktgiExtentsShutDown();
     ktgiRxUninit();
 }

@@ -8,6 +8,7 @@
 #include "KtDbDxfOutFiler.h"
 #include "KtDbDxfOutStream.h"
 #include "KtDbEntity.h"
+#include "KtDbEntityDrawHooks.h"
 #include "KtDbEntityImp.h"
 #include "KtDbEntityReactor.h"
 #include "KtDbExtents.h"
@@ -27,6 +28,7 @@
 #include "KtGeMatrix3d.h"
 #include "KtGeVector3d.h"
 #include "KtGiDrawableTraits.h"
+#include "KtGiWorldDrawImplForExplode.h"
 #include "KtRxClass.h"
 #include "KtRxModuleGlobal.h"
 #include "KtString.h"
@@ -148,7 +150,18 @@ TEST(EntityProtocol, DefaultsRefuse)
     pvDbTestStartRuntime();
     EntityProtocolEntity entity;
     KtArray<KtRxObject *> pieces;
-    EXPECT_EQ(entity.explode(pieces), Tavo::eNotImplementedYet);
+    {
+        // Without an explode drawer the base refuses; with the one start-up installs, an entity
+        // that draws nothing cannot be exploded.
+        PvDbEntityDrawHooks hooks = PvDbEntityDrawHooks::current();
+        hooks.explode = nullptr;
+        const PvDbEntityDrawHooks former = PvDbEntityDrawHooks::install(&hooks);
+        EXPECT_EQ(entity.explode(pieces), Tavo::eNotImplementedYet);
+        ktgiExplodeStartUp();
+        EXPECT_EQ(entity.explode(pieces), Tavo::eCannotExplodeEntity);
+        EXPECT_TRUE(pieces.isEmpty());
+        (void)PvDbEntityDrawHooks::install(&former);
+    }
     EXPECT_EQ(entity.transformBy(KtGeMatrix3d::kIdentity), Tavo::eNotApplicable);
     KtDbExtents extents;
     EXPECT_EQ(entity.getGeomExtents(extents), Tavo::eInvalidExtents);

@@ -2,6 +2,8 @@
 
 #include "KtDbPolyFaceMeshVertex.h"
 
+#include "KtDbSystemInternals.h"
+#include "KtDbVertexImp.h"
 #include "KtRxClass.h"
 
 namespace {
@@ -13,3 +15,20 @@ KtRxObject *makeKtDbPolyFaceMeshVertex()
 
 KTRX_DEFINE_CLASS(KtDbPolyFaceMeshVertex, KtDbVertex, L"AcDbPolyFaceMeshVertex", L"AcDbVertex", 19,
                   0, 0, makeKtDbPolyFaceMeshVertex, L"VERTEX", L"VuzoduDED Classes")
+
+// ---- The position -----------------------------------------------------------------------------
+
+KtGePoint3d KtDbPolyFaceMeshVertex::position() const
+{
+    assertReadEnabled();
+    return static_cast<const KtDbVertexImp *>(
+                   KtDbSystemInternals::getImpObject(const_cast<KtDbPolyFaceMeshVertex *>(this)))
+            ->rawPosition();
+}
+
+Tavo::ErrorStatus KtDbPolyFaceMeshVertex::setPosition(const KtGePoint3d &position)
+{
+    assertWriteEnabled();
+    static_cast<KtDbVertexImp *>(KtDbSystemInternals::getImpObject(this))->setRawPosition(position);
+    return Tavo::eOk;
+}
