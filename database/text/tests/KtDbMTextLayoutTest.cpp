@@ -17,6 +17,7 @@
 #include <chrono>
 #include <cmath>
 #include <memory>
+#include <stack>
 #include <string>
 #include <vector>
 
@@ -148,6 +149,34 @@ protected:
             if (!f.text.isEmpty())
                 out.emplace_back(f.position, f.text.kwszPtr());
         return out;
+    }
+
+    /// Contents parsed with the shape font and broken into paragraphs at width.
+    struct Parsed
+    {
+        std::wstring contents;
+        TextProps base;
+        KtList<TextProps> runs;
+        std::stack<TextProps> styles;
+        PvVector<KtTextIndent> indents;
+        PvVector<KtMTextParagraph> paragraphs;
+    };
+
+    void parse(Parsed &out, const wchar_t *contents, double height, double width)
+    {
+        out.contents = contents;
+        out.base.imp()->setFontPtr(m_shx.get());
+        out.base.setTextSize(height);
+        out.styles.push(out.base);
+        KtMTextIterator parser(out.contents.c_str(), -1, KtMTextIterator::drawingCodePage(db.get()),
+                               db.get(), m_shx.get(), nullptr);
+        parser.database = db.get();
+        parser.baseHeight = height;
+        (void)parser.process(out.runs, out.styles, out.indents, false, true, false);
+        KtMTextRendererData data;
+        data.m_width = width;
+        data.m_textHeight = height;
+        getParagraphs(nullptr, db.get(), data, out.runs, out.indents, out.paragraphs);
     }
 
     struct ShxDelete
@@ -501,4 +530,99 @@ TEST_F(KtDbMTextLayoutTest, BenchmarkLayoutAgainstMeasuringWords)
                 "character breaking of 2000 characters %.4f s (ratio %.2f)\n",
                 layout, measure, layout / measure, cut, cut / measure);
     (void)text->close();
+}
+
+TEST_F(KtDbMTextLayoutTest, LinesGoBackAsContents)
+{
+    struct Case
+    {
+        const wchar_t *contents;
+        double width;
+        std::vector<std::wstring> lines;
+    };
+
+    const Case cases[] = {
+            {L"ab{\\H2x;cd}ef", 0.0, {L"ab{\\H2.00000x;cd}ef"}},
+            {L"aaa bbb", 3.0, {L"aaa ", L"bbb"}},
+            {L"x\\S1/2;", 0.0, {L"x{\\S1/2;}"}},
+            {L"a\nb", 0.0, {L"a\\p", L"b"}},
+            {L"a\tb", 0.0, {L"a\tb"}},
+            {L"a\\\\b", 0.0, {L"a\\\\b"}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(testing::Message()
+                     << std::string(c.contents, c.contents + std::wcslen(c.contents)));
+        Parsed parsed;
+        parse(parsed, c.contents, 1.0, c.width);
+        std::vector<std::wstring> lines;
+        for (KtMTextParagraph &paragraph : parsed.paragraphs)
+            for (const KtMTextLine &line : paragraph.lines) {
+                KtMTextFragmentData current = parsed.base;
+                lines.push_back(line.getContentString(current, db.get(), false).kwszPtr());
+            }
+        EXPECT_EQ(lines, c.lines);
+    }
+
+    // A column break ends the contents and closes the group its run opened.
+    Parsed columns;
+    parse(columns, L"a{\\H2x;b}c", 1.0, 0.0);
+    KtMTextLine &broken = columns.paragraphs[0].lines[0];
+    ASSERT_EQ(broken.spans.length(), 3);
+    broken.spans[1].runs[0]->isColumnEnd = true;
+    KtMTextFragmentData base = columns.base;
+    EXPECT_STREQ(broken.getContentString(base, db.get(), false).kwszPtr(), L"a{\\H2.00000x;b\\N}");
+
+    // A tab as blanks that fill its advance.
+    Parsed tabbed;
+    parse(tabbed, L"a\tb", 1.0, 0.0);
+    ASSERT_EQ(tabbed.paragraphs.length(), 1);
+    KtMTextLine &line = tabbed.paragraphs[0].lines[0];
+    KtMTextFragmentData current = tabbed.base;
+    const std::wstring spaced = line.getContentString(current, db.get(), true).kwszPtr();
+    ASSERT_GE(spaced.size(), 3u);
+    EXPECT_EQ(spaced.front(), L'a');
+    EXPECT_EQ(spaced.back(), L'b');
+    EXPECT_EQ(spaced.find_first_not_of(L' ', 1), spaced.size() - 1);
+}
+
+TEST_F(KtDbMTextLayoutTest, AlignedSpansGiveCharactersOrPiecesSpreadApart)
+{
+    TextProps first;
+    TextProps second;
+    for (auto [run, text] : {std::pair<TextProps *, const wchar_t *>{&first, L"ab "},
+                             std::pair<TextProps *, const wchar_t *>{&second, L"cd"}}) {
+        run->imp()->setFontPtr(m_shx.get());
+        run->setTextSize(1.0);
+        run->text = text;
+        run->wordText = run->text.kwszPtr();
+        run->wordLength = static_cast<int>(std::wcslen(text));
+        run->calculateSize(db.get(), true);
+    }
+    KtMTextComplexWord span;
+    span.addWord(&first);
+    span.addWord(&second);
+
+    PvVector<KtMTextFragmentData> distributed;
+    span.getFragmentsAligned(KtGePoint3d(1, 2, 0), distributed, true, false, 0.5,
+                             KtTextIndent::kAlignDistribute);
+    ASSERT_EQ(distributed.length(), 5);
+    const double xs[5] = {1.0, 2.1, 3.2, 3.7, 4.8}; // a blank has no extents
+    for (int i = 0; i < 5; ++i) {
+        EXPECT_NEAR(distributed[i].position.x, xs[i], kLayoutTestTol) << i;
+        EXPECT_NEAR(distributed[i].position.y, 2.0, kLayoutTestTol);
+        EXPECT_EQ(distributed[i].isParagraphEnd, i == 0);
+    }
+    EXPECT_STREQ(distributed[2].text.kwszPtr(), L" ");
+
+    PvVector<KtMTextFragmentData> justified;
+    span.getFragmentsAligned(KtGePoint3d(1, 2, 0), justified, false, false, 0.5,
+                             KtTextIndent::kAlignJustify);
+    ASSERT_EQ(justified.length(), 2);
+    EXPECT_STREQ(justified[0].text.kwszPtr(), L"ab ");
+    EXPECT_STREQ(justified[1].text.kwszPtr(), L"cd");
+    EXPECT_NEAR(justified[1].position.x, 1.0 + 1.2 + 0.5, kLayoutTestTol);
+
+    PvVector<KtMTextFragmentData> none;
+    span.getFragmentsAligned(KtGePoint3d(), none, false, false, 0.5, KtTextIndent::kAlignLeft);
+    EXPECT_TRUE(none.isEmpty());
 }
