@@ -238,7 +238,8 @@ void KtDbMTextImp::drawMText(KtGiWorldDraw *worldDraw, bool draw) const
         if (!m_layoutStoredContents) {
             const KtDbImpObject *source = GetMLeaderImpl() ? GetMLeaderImpl() : this;
             KtString code;
-            if (source->GetFieldCode(code, kDrawFieldCodeForm)) {
+            // A field whose code cannot be given (no field evaluator) leaves the contents.
+            if (source->GetFieldCode(code, kDrawFieldCodeForm) && !code.isEmpty()) {
                 copy.m_contents = code;
                 copy.m_fieldMarkers = 1;
             }
