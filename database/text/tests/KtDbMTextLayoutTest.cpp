@@ -558,3 +558,47 @@ TEST_F(KtDbMTextLayoutTest, AlignedSpansGiveCharactersOrPiecesSpreadApart)
     span.getFragmentsAligned(KtGePoint3d(), none, false, false, 0.5, KtTextIndent::kAlignLeft);
     EXPECT_TRUE(none.isEmpty());
 }
+
+// Reactive text lays out and draws from renderer data alone, with its own fragments.
+TEST_F(KtDbMTextLayoutTest, RendererDataAloneLaysOutAndDraws)
+{
+    KtDbMText *text = makeText(L"other", 1.0, 0.0);
+    KtMTextRendererData data;
+    data.m_contents = L"ab\\Lcd";
+    data.m_textHeight = 1.0;
+    PvVector<KtMTextFragmentData> fragments;
+    LayoutTestDraw draw(kKtGiStandardDisplay, db.get());
+    imp(text)->drawMText(&draw, data, KtDbObjectId(), false, &fragments, true);
+    EXPECT_NEAR(data.m_extentsWidth, 2.4, kLayoutTestTol);
+    EXPECT_NEAR(data.m_extentsHeight, 1.2, kLayoutTestTol); // the underline lies 0.2 below
+    EXPECT_EQ(data.m_vertical, 0);
+    ASSERT_EQ(draw.calls.texts.size(), 2u);
+    EXPECT_EQ(draw.calls.texts[0].second, L"ab");
+    EXPECT_EQ(draw.calls.texts[1].second, L"cd");
+    EXPECT_NEAR(draw.calls.texts[1].first.x, 1.2, kLayoutTestTol);
+    ASSERT_EQ(draw.calls.polylines.size(), 1u); // the underline
+    EXPECT_TRUE(imp(text)->fragments().isEmpty());
+
+    // Kept fragments are drawn again without a new layout.
+    data.m_contents = L"changed";
+    LayoutTestDraw again(kKtGiStandardDisplay, db.get());
+    imp(text)->drawMText(&again, data, KtDbObjectId(), false, &fragments, true);
+    ASSERT_EQ(again.calls.texts.size(), 2u);
+    EXPECT_EQ(again.calls.texts[0].second, L"ab");
+
+    // Plain text keeps its codes as characters; without a vector nothing is kept.
+    data.m_contents = L"ab\\Lcd";
+    LayoutTestDraw plain(kKtGiStandardDisplay, db.get());
+    imp(text)->drawMText(&plain, data, KtDbObjectId(), true, nullptr, true);
+    ASSERT_EQ(plain.calls.texts.size(), 1u);
+    EXPECT_EQ(plain.calls.texts[0].second, L"ab\\Lcd");
+    EXPECT_TRUE(plain.calls.polylines.empty());
+
+    // Layout only: nothing drawn.
+    PvVector<KtMTextFragmentData> quiet;
+    LayoutTestDraw none(kKtGiStandardDisplay, db.get());
+    imp(text)->drawMText(&none, data, KtDbObjectId(), false, &quiet, false);
+    EXPECT_FALSE(quiet.isEmpty());
+    EXPECT_TRUE(none.calls.texts.empty());
+    (void)text->close();
+}
