@@ -5,6 +5,7 @@
 #include "KtDbCurve.h"
 #include "KtDbImpText.h"
 #include "KtDbLine.h"
+#include "KtDbMText.h"
 #include "KtDbPolyline.h"
 #include "KtDbSystemInternals.h"
 #include "KtDbText.h"
@@ -118,6 +119,15 @@ int AUXI_DB_FUN::CalEntBoundary(KtDbEntity &entity, KtArray<KtDbCurve *> &curves
                             outline);
         break;
     }
+    case kAuxMText: {
+        const auto &text = static_cast<const KtDbMText &>(entity);
+        KtArray<KtGePoint3d> box;
+        text.getBoundingPoints(box);
+        if (box.length() < 4)
+            return 0;
+        boundaryGrowTextBox(box, text.textHeight(), 1.0 / 3.0, outline);
+        break;
+    }
     case kAuxViewport: {
         const auto &viewport = static_cast<const KtDbViewport &>(entity);
         const KtGePoint3d c = viewport.centerPoint();
@@ -130,7 +140,7 @@ int AUXI_DB_FUN::CalEntBoundary(KtDbEntity &entity, KtArray<KtDbCurve *> &curves
         break;
     }
     default:
-        // The raster image, multiline text, feature control frame and OLE frame give no
+        // The raster image, feature control frame and OLE frame give no
         // outline until their classes expose their frames; every other kind has none.
         return 0;
     }
