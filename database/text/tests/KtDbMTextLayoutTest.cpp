@@ -9,14 +9,17 @@
 #include "KtGiSubEntityTraitsBase.h"
 #include "KtMTextLayout.h"
 #include "KtShxFont.h"
+#include "KtTrueTypeEngine.h"
 #include "PvDbMTextRecordingDraw.h"
 #include "PvDbTextBoxFont.h"
 #include "PvShxFontFuzzDriver.h"
+#include "PvTestTrueTypeFont.h"
 
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <cmath>
+#include <filesystem>
 #include <memory>
 #include <stack>
 #include <string>
@@ -601,4 +604,64 @@ TEST_F(KtDbMTextLayoutTest, RendererDataAloneLaysOutAndDraws)
     EXPECT_FALSE(quiet.isEmpty());
     EXPECT_TRUE(none.calls.texts.empty());
     (void)text->close();
+}
+
+// A TrueType face made by the host's graphics module lays text out by its own advances.
+TEST_F(KtDbMTextLayoutTest, ATrueTypeFaceBreaksByItsOwnAdvances)
+{
+    const char *const file = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+    if (!std::filesystem::exists(file))
+        GTEST_SKIP() << "DejaVu fonts are not installed";
+    KtFont *face = nullptr;
+    {
+        PvTestTrueTypeHostScope trueType;
+        trueType.host.setWorkingDatabase(db.get());
+        KtTrueTypeEngineFT engine;
+        PvTtfDescriptor descriptor;
+        face = engine.createFont(KtString(std::filesystem::path(file).wstring().c_str()),
+                                 descriptor);
+        EXPECT_EQ(trueType.host.trueType.fontsMade, 1);
+        trueType.host.setWorkingDatabase(nullptr);
+    }
+    (void)ktdbSetHostApplicationServices(&scope.host);
+    ASSERT_NE(face, nullptr);
+    ASSERT_FALSE(face->isShxFont());
+    service.font = face;
+
+    KtGiTextStyle style;
+    style.imp()->setFontPtr(face);
+    style.setTextSize(1.0);
+    auto advance = [&](const wchar_t *text) {
+        KtGePoint3d lo;
+        KtGePoint3d hi;
+        KtGePoint3d end;
+        (void)style.imp()->textExtentsBox(text, -1, 0, lo, hi, getMtextExtentWorldDraw(), &end);
+        return end.x;
+    };
+    const double firstTwo = advance(L"Lorem ipsum ");
+    const double all = advance(L"Lorem ipsum dolor");
+    ASSERT_GT(firstTwo, 1.0);
+
+    KtDbMText *text = makeText(L"Lorem ipsum dolor", 1.0, 0.0);
+    auto lines = pieces(text);
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_GT(text->actualWidth(), firstTwo);
+    EXPECT_LE(text->actualWidth(), all + 1e-9);
+
+    // Room for the first two words only: the third goes to a line of its own, which starts
+    // where the first does.
+    ASSERT_EQ(text->setWidth((firstTwo + all) / 2.0), Tavo::eOk);
+    lines = pieces(text);
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[0].second, L"Lorem ipsum ");
+    EXPECT_EQ(lines[1].second, L"dolor");
+    EXPECT_LT(lines[1].first.y, lines[0].first.y - 1.0);
+    EXPECT_NEAR(lines[1].first.x, lines[0].first.x, 0.2);
+    EXPECT_LE(text->actualWidth(), firstTwo);
+
+    // The fragments refer to the face: drop them before it goes.
+    ASSERT_EQ(text->setContents(L"x"), Tavo::eOk);
+    (void)text->close();
+    service.font = m_shx.get();
+    KtFont::release(face);
 }
