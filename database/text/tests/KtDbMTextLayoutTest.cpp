@@ -665,3 +665,33 @@ TEST_F(KtDbMTextLayoutTest, ATrueTypeFaceBreaksByItsOwnAdvances)
     service.font = m_shx.get();
     KtFont::release(face);
 }
+
+// Vertical text wraps into columns only when the width exceeds a tenth of the text height, one
+// run longer than the column is not split, and a no-break space starts no column.
+TEST_F(KtDbMTextLayoutTest, VerticalColumnsWrapOnlyWithRoom)
+{
+    struct Case
+    {
+        const wchar_t *contents;
+        double height;
+        double width;
+        std::size_t columns;
+    };
+
+    const Case cases[] = {
+            {L"abcdef", 20.0, 1.0, 1u}, // a width under a tenth of the height: no wrapping
+            {L"abcdef", 1.0, 0.0, 1u},        {L"abc\\~def", 1.0, 0.0, 1u},
+            {L"abcdef", 1.0, 3.5, 1u}, // one run longer than the column is not split
+            {L"ab cd ef\\Pgh", 1.0, 0.0, 2u},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(testing::Message() << c.height << " " << c.width);
+        KtDbMText *text = makeText(c.contents, c.height, c.width);
+        ASSERT_EQ(text->setFlowDirection(KtDbMText::kTtoB), Tavo::eOk);
+        const auto columns = pieces(text);
+        EXPECT_EQ(columns.size(), c.columns);
+        for (std::size_t i = 1; i < columns.size(); ++i)
+            EXPECT_GT(columns[i].first.x, columns[i - 1].first.x);
+        (void)text->close();
+    }
+}
