@@ -38,6 +38,14 @@ public:
     /// Where the word must start to meet stop.
     double getTabPosition(double x, double stop, double width, int type) const;
     int getAmountSymbols(int &, bool) const;
+    /// The fragments of a justified (4) or distributed (5) span from point: a distributed
+    /// span gives one fragment per character, a justified one a fragment per piece ending in
+    /// blanks; each advances by its extents plus extraSpacing (for justified text, times its
+    /// trailing blanks). Line-break and stacked spans as getFragments; other alignments add
+    /// nothing.
+    void getFragmentsAligned(KtGePoint3d point, PvVector<KtMTextFragmentData> &fragments,
+                             bool startsParagraph, bool trimRight, double extraSpacing,
+                             int alignment);
 
     bool isEmpty() const { return runs.isEmpty(); }
 
@@ -94,6 +102,11 @@ public:
                       PvVector<KtMTextFragmentData> &fragments, int mode, double referenceWidth,
                       KtGiWorldDraw *draw);
     int getAmountSymbols(int &count) const;
+    /// The line as MText contents, formatted against current (the formatting in force around
+    /// the line, not changed). It stops after a column break or a line break; with
+    /// tabsAsSpaces a tab becomes the blanks that fill its advance.
+    KtString getContentString(KtMTextFragmentData &current, KtDbDatabase *db,
+                              bool tabsAsSpaces) const;
 
     PvVector<KtMTextComplexWord> spans;
     std::int16_t spacingStyle = 0;

@@ -6,9 +6,11 @@
 #include "KtDbMText.h"
 #include "KtDbPredefinedClasses.h"
 #include "PvDbTestHost.h"
+#include "PvDbTextBoxFont.h"
 #include "PvPlotConfigContext.h"
 #include "PvPlotConfigData.h"
 #include "PvTestSupport.h"
+#include "TavoMemory.h"
 #include "TavoResBuf.h"
 
 #include <QStandardPaths>
@@ -535,4 +537,49 @@ TEST_F(PlotStampText, TheLogFileAndItsLine)
     EXPECT_EQ(_waccess((docs + L"/stamp.log").c_str(), 0), 0);
     data.logfile_name = folder.wpath("none/x").c_str();
     EXPECT_FALSE(stamp.CreateLogFile(&record));
+}
+
+// The stamp's text is measured as it lays out: the extents are those of the laid-out text.
+TEST_F(PlotStampText, CreatePlotStampMtextMeasuresTheLaidOutText)
+{
+    installHost();
+    pvDbTextBoxStartRuntime();
+    PvDbTextBoxFont font;
+    PvDbTextBoxService service;
+    service.font = &font;
+    KtRxObject *former = ktrxSysRegistry()->at(L"KtDbFontService");
+    (void)ktrxSysRegistry()->atPut(L"KtDbFontService", &service);
+
+    const double centre[2] = {0.0, 0.0};
+    PvPlotConfigData record = deviceRecord();
+    CPlotStamp stamp;
+    KtDbMText mtext;
+    ASSERT_TRUE(stamp.CreatePlotStampMtext(&mtext, centre, nullptr, &record));
+
+    // The same text as it was measured: along x, no width.
+    KtDbMText fresh;
+    wchar_t *contents = mtext.contents();
+    ASSERT_EQ(fresh.setContents(contents), Tavo::eOk);
+    void *buffer = contents;
+    ktutDelBuffer(buffer);
+    ASSERT_EQ(fresh.setTextHeight(mtext.textHeight()), Tavo::eOk);
+    ASSERT_EQ(fresh.setAttachment(mtext.attachment()), Tavo::eOk);
+    ASSERT_EQ(fresh.setLocation(mtext.location()), Tavo::eOk);
+    const double width = fresh.actualWidth();
+    const double height = fresh.actualHeight();
+    ASSERT_GT(width, 0.0);
+    ASSERT_GT(height, 0.0);
+    KtDbExtents extents;
+    ASSERT_EQ(fresh.getGeomExtents(extents), Tavo::eOk);
+    EXPECT_NEAR(extents.maxPoint().x - extents.minPoint().x, width, 1e-9);
+    EXPECT_NEAR(extents.maxPoint().y - extents.minPoint().y, height, 1e-9);
+
+    PlotStampMTextLayout layout;
+    stamp.computeMTextLayout(centre, record, stamp.GetPlotStampStr(&record), layout);
+    EXPECT_DOUBLE_EQ(mtext.width(), stamp.computeMTextWidth(layout, width, height, record));
+
+    if (former)
+        (void)ktrxSysRegistry()->atPut(L"KtDbFontService", former);
+    else
+        (void)ktrxSysRegistry()->remove(L"KtDbFontService");
 }

@@ -32,6 +32,7 @@
 #include <cmath>
 #include <stack>
 #include <string>
+#include <utility>
 
 namespace {
 
@@ -114,6 +115,53 @@ void drawBoxCorners(const KtMTextRendererData &data, double g, double h, KtGePoi
     corners[3].set(left + g, top - h, p.z);
 }
 
+/// The four corners of a field box lo..hi in the fragment's frame, sheared by angle (0: not),
+/// into the fragment's points.
+void drawSetFieldBox(KtMTextFragmentData &fragment, const KtGePoint3d &lo, const KtGePoint3d &hi,
+                     double angle, const KtGeVector3d &xAxis, const KtGeVector3d &yAxis,
+                     const KtGeVector3d &normal)
+{
+    KtGeMatrix3d shear;
+    if (angle != 0.0)
+        shear(0, 1) = std::tan(angle);
+    KtGeMatrix3d frame;
+    frame.setCoordSystem(fragment.position, xAxis, yAxis, normal);
+    const KtGeMatrix3d toPlane = frame * shear;
+    PvVector<KtGePoint3d> points;
+    points.push_back(toPlane * KtGePoint3d(lo.x, lo.y, 0.0));
+    points.push_back(toPlane * KtGePoint3d(lo.x, hi.y, 0.0));
+    points.push_back(toPlane * KtGePoint3d(hi.x, hi.y, 0.0));
+    points.push_back(toPlane * KtGePoint3d(hi.x, lo.y, 0.0));
+    fragment.points = points;
+}
+
+/// The field box height of fragment: the box of "Ay/" for a shape font (measure gives it),
+/// else the font's above and below at the text size.
+template <class Measure>
+void drawFieldBoxHeight(const KtMTextFragmentData &fragment, bool vertical, KtGePoint3d &lo,
+                        KtGePoint3d &hi, Measure measure)
+{
+    if (drawIsShape(fragment)) {
+        KtGePoint3d rlo;
+        KtGePoint3d rhi;
+        measure(L"Ay/", 3, rlo, rhi);
+        if (vertical) {
+            lo.x = rlo.x;
+            hi.x = rhi.x;
+        } else {
+            lo.y = rlo.y;
+            hi.y = rhi.y;
+        }
+    } else if (KtFont *font = fragment.imp()->getFont()) {
+        const double above = font->getAbove();
+        const double s = fragment.textSize();
+        if (!drawIsZero(above)) {
+            lo.y = -std::fabs(s * font->getBelow() / above);
+            hi.y = lo.y + s * font->getHeight() / above;
+        }
+    }
+}
+
 int drawRunLength(const TextProps &run)
 {
     if (run.wordText == nullptr)
@@ -190,7 +238,8 @@ void KtDbMTextImp::drawMText(KtGiWorldDraw *worldDraw, bool draw) const
         if (!m_layoutStoredContents) {
             const KtDbImpObject *source = GetMLeaderImpl() ? GetMLeaderImpl() : this;
             KtString code;
-            if (source->GetFieldCode(code, kDrawFieldCodeForm)) {
+            // A field whose code cannot be given (no field evaluator) leaves the contents.
+            if (source->GetFieldCode(code, kDrawFieldCodeForm) && !code.isEmpty()) {
                 copy.m_contents = code;
                 copy.m_fieldMarkers = 1;
             }
@@ -268,6 +317,96 @@ void KtDbMTextImp::drawMText(KtGiWorldDraw *worldDraw, bool draw) const
     }
     traits.setFillType(kKtGiFillAlways);
     drawFragments(worldDraw->geometry(), worldDraw, m_fragments);
+}
+
+void KtDbMTextImp::drawMText(KtGiWorldDraw *worldDraw, KtMTextRendererData &data,
+                             KtDbObjectId styleId, bool plain,
+                             PvVector<KtMTextFragmentData> *fragments, bool draw) const
+{
+    if (!worldDraw)
+        return;
+    PvVector<KtMTextFragmentData> local;
+    PvVector<KtMTextFragmentData> &out = fragments ? *fragments : local;
+    KtDbDatabase *db = drawDatabase(worldDraw);
+    if (out.isEmpty()) {
+        TextProps base;
+        (void)fromKtDbTextStyle(base, styleId);
+        (void)base.imp()->loadStyleRec(db ? db : database());
+        const bool vertical = drawIsVerticalFlow(data.m_flowDirection, base.isVertical());
+        base.setUpsideDown(false);
+        base.setBackward(false);
+        base.setVertical(vertical);
+        base.color = worldDraw->subEntityTraits().trueColor();
+        base.setTextSize(data.m_textHeight);
+        base.wordText = nullptr;
+        base.wordLength = 0;
+        if (vertical) {
+            drawVMText(worldDraw, data, &base, plain, out);
+        } else {
+            drawHMText(worldDraw, data, &base, plain, out);
+            // Field boxes of the horizontal text, measured on their text without trailing
+            // blanks and sheared by the base run's obliquing angle.
+            const KtGeVector3d yAxis = data.m_normal.crossProduct(data.m_direction).normal();
+            const double phi = base.obliquingAngle();
+            const bool sheared = !drawIsZero(phi)
+                                 && (phi < kDrawShearLimit || kDrawTwoPi - phi < kDrawShearLimit);
+            for (KtMTextFragmentData &fragment : out) {
+                if (fragment.isTab || fragment.text.isEmpty() || !fragment.isField)
+                    continue;
+                KtGiWorldDrawForExtent measurer;
+                measurer.setDatabase(db);
+                std::wstring text = fragment.text.kwszPtr();
+                while (!text.empty() && text.back() == L' ')
+                    text.pop_back();
+                KtGePoint3d lo;
+                KtGePoint3d hi;
+                KtGePoint3d end;
+                (void)measurer.textExtentsBox(fragment, text.c_str(), static_cast<int>(text.size()),
+                                              4, lo, hi, &end);
+                lo.x = std::min(lo.x, 0.0);
+                hi.x = end.x;
+                drawFieldBoxHeight(fragment, false, lo, hi,
+                                   [&](const wchar_t *t, int n, KtGePoint3d &a, KtGePoint3d &b) {
+                                       (void)measurer.textExtentsBox(fragment, t, n, 4, a, b);
+                                   });
+                drawSetFieldBox(fragment, lo, hi, sheared ? phi : 0.0, data.m_direction, yAxis,
+                                data.m_normal);
+            }
+        }
+        data.m_vertical = vertical ? 1 : 0;
+    }
+    if (!draw)
+        return;
+    KtGiSubEntityTraits &traits = worldDraw->subEntityTraits();
+    KtGiWorldGeometry &geometry = worldDraw->geometry();
+    const bool boxes = worldDraw->regenType() != kKtGiForExtents && db != nullptr;
+    for (KtMTextFragmentData &fragment : out) {
+        if (!fragment.isTab && !fragment.text.isEmpty()) {
+            if (boxes && fragment.isField && fragment.points.length() == 4
+                && drawFieldDisplay() != 0) {
+                KtCmEntityColor grey;
+                (void)grey.setRGB(192, 192, 192);
+                traits.setTrueColor(grey);
+                const KtGiFillType fill = traits.fillType();
+                traits.setFillType(kKtGiFillAlways);
+                (void)geometry.polygon(4, fragment.points.asArrayPtr());
+                traits.setFillType(fill);
+            }
+            traits.setTrueColor(fragment.color);
+            (void)geometry.text(fragment.position, data.m_normal, data.m_direction,
+                                fragment.text.kwszPtr(), fragment.text.length(), true, fragment);
+        }
+        const std::pair<bool, std::pair<KtGePoint3d, KtGePoint3d>> lines[3] = {
+                {fragment.hasUnderline, {fragment.underlineStart, fragment.underlineEnd}},
+                {fragment.hasOverline, {fragment.overlineStart, fragment.overlineEnd}},
+                {fragment.hasStrike, {fragment.strikeStart, fragment.strikeEnd}}};
+        for (const auto &line : lines) {
+            if (!line.first)
+                continue;
+            const KtGePoint3d ends[2] = {line.second.first, line.second.second};
+            (void)geometry.polyline(2, ends, nullptr, -1);
+        }
+    }
 }
 
 void KtDbMTextImp::drawHMText(KtGiWorldDraw *worldDraw, KtMTextRendererData &data, TextProps *base,
@@ -607,38 +746,15 @@ void KtDbMTextImp::processFields(KtGiCommonDraw *draw,
             lo.x = std::min(lo.x, 0.0);
             hi.x = end.x;
         }
-        if (shape) {
-            KtGePoint3d rlo;
-            KtGePoint3d rhi;
-            (void)fragment.imp()->textExtentsBox(L"Ay/", 3, 4, rlo, rhi, getMtextExtentWorldDraw());
-            if (vertical) {
-                lo.x = rlo.x;
-                hi.x = rhi.x;
-            } else {
-                lo.y = rlo.y;
-                hi.y = rhi.y;
-            }
-        } else if (KtFont *font = fragment.imp()->getFont()) {
-            const double above = font->getAbove();
-            const double s = fragment.textSize();
-            if (!drawIsZero(above)) {
-                lo.y = -std::fabs(s * font->getBelow() / above);
-                hi.y = lo.y + s * font->getHeight() / above;
-            }
-        }
-        KtGeMatrix3d shear;
+        drawFieldBoxHeight(fragment, vertical, lo, hi,
+                           [&](const wchar_t *text, int length, KtGePoint3d &a, KtGePoint3d &b) {
+                               (void)fragment.imp()->textExtentsBox(text, length, 4, a, b,
+                                                                    getMtextExtentWorldDraw());
+                           });
         const double phi = fragment.obliquingAngle();
-        if (!drawIsZero(phi) && (phi <= kDrawShearLimit || kDrawTwoPi - phi <= kDrawShearLimit))
-            shear(0, 1) = std::tan(phi);
-        KtGeMatrix3d frame;
-        frame.setCoordSystem(fragment.position, m_direction, yAxis, m_normal);
-        const KtGeMatrix3d toPlane = frame * shear;
-        PvVector<KtGePoint3d> points;
-        points.push_back(toPlane * KtGePoint3d(lo.x, lo.y, 0.0));
-        points.push_back(toPlane * KtGePoint3d(lo.x, hi.y, 0.0));
-        points.push_back(toPlane * KtGePoint3d(hi.x, hi.y, 0.0));
-        points.push_back(toPlane * KtGePoint3d(hi.x, lo.y, 0.0));
-        fragment.points = points;
+        const bool sheared =
+                !drawIsZero(phi) && (phi <= kDrawShearLimit || kDrawTwoPi - phi <= kDrawShearLimit);
+        drawSetFieldBox(fragment, lo, hi, sheared ? phi : 0.0, m_direction, yAxis, m_normal);
     }
 }
 

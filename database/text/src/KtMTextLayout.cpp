@@ -991,6 +991,109 @@ void KtMTextLine::getFragments(KtGePoint3d &point, bool centre, bool right, bool
         fragments.last().isLineBreak = true;
 }
 
+void KtMTextComplexWord::getFragmentsAligned(KtGePoint3d point,
+                                             PvVector<KtMTextFragmentData> &fragments,
+                                             bool startsParagraph, bool trimRight,
+                                             double extraSpacing, int alignment)
+{
+    if (runs.isEmpty())
+        return;
+    if (runs[0]->isLineBreak || runs[0]->isStacked) {
+        getFragments(point, fragments, startsParagraph, trimRight, nullptr);
+        return;
+    }
+    if (alignment != KtTextIndent::kAlignJustify && alignment != KtTextIndent::kAlignDistribute)
+        return;
+    double x = point.x;
+    bool first = true;
+    auto emit = [&](const TextProps &run, const std::wstring &text, double extra) {
+        KtMTextFragmentData fragment(run);
+        fragment.text = KtString(text.c_str());
+        fragment.position.set(x, point.y, point.z);
+        fragment.isParagraphEnd = first && startsParagraph;
+        fragment.extentsDone = false;
+        fragment.calculateExtents(nullptr, nullptr);
+        fragments.push_back(fragment);
+        x += fragment.extentWidth + extra;
+        first = false;
+    };
+    if (alignment == KtTextIndent::kAlignDistribute) {
+        for (const TextProps *run : runs)
+            for (const wchar_t ch : layoutChars(*run))
+                emit(*run, std::wstring(1, ch), extraSpacing);
+        return;
+    }
+    // Justified: a piece ends after each run that ends in blanks.
+    std::wstring piece;
+    const TextProps *pieceRun = nullptr;
+    for (const TextProps *run : runs) {
+        if (pieceRun == nullptr)
+            pieceRun = run;
+        piece += layoutChars(*run);
+        if (layoutEndsWithBlank(*run)) {
+            const std::size_t blanks = piece.size() - layoutTrimRight(piece).size();
+            emit(*pieceRun, piece, extraSpacing * static_cast<double>(blanks));
+            piece.clear();
+            pieceRun = nullptr;
+        }
+    }
+    if (pieceRun != nullptr && !piece.empty())
+        emit(*pieceRun, piece, 0.0);
+}
+
+KtString KtMTextLine::getContentString(KtMTextFragmentData &current, KtDbDatabase *db,
+                                       bool tabsAsSpaces) const
+{
+    KtString out;
+    const TextProps *openGroup = nullptr;
+    bool stop = false;
+    for (const KtMTextComplexWord &span : spans) {
+        if (span.runs.isEmpty())
+            continue;
+        const TextProps *first = span.runs[0];
+        if (first->isStacked) {
+            out.append(L"{");
+            out.append(first->getStylePrefix(current));
+            out.append(first->stacked.getContentString());
+            out.append(L"}");
+            continue;
+        }
+        // A break ends the line's contents; one that joined the span before it (it carries
+        // no change of format) is written too, so the break is not lost.
+        for (const TextProps *run : span.runs) {
+            if (run->isColumnEnd) {
+                out.append(run->formatWord(openGroup, current));
+                out.append(L"\\N");
+                // Close the group the run's formatting opened.
+                if (openGroup != nullptr)
+                    out.append(L"}");
+                openGroup = nullptr;
+                stop = true;
+                break;
+            }
+            if (run->isLineBreak && !run->isParagraphEnd) {
+                out.append(run->formatWord(openGroup, current));
+                out.append(KtDbMText::lineBreak());
+                stop = true;
+                break;
+            }
+            if (run->isTab && tabsAsSpaces) {
+                out.append(run->getSpaces(run->width, db));
+                continue;
+            }
+            out.append(run->formatWord(openGroup, current));
+            // A tab run holds no characters of its own: write the tab itself.
+            if (run->isTab && layoutLength(*run) == 0)
+                out.append(L'\t');
+        }
+        if (stop)
+            break;
+    }
+    if (openGroup != nullptr)
+        out.append(L"}");
+    return out;
+}
+
 void KtMTextParagraph::alignPosition(KtGePoint3d &point, bool &centre, bool &right,
                                      double referenceWidth) const
 {

@@ -1,6 +1,8 @@
 // The MTEXT of the corpus's drawings load as multiline texts and keep their values, long
 // contents and column data through a DXF save.
 
+#include "KtDbBlockTable.h"
+#include "KtDbBlockTableRecord.h"
 #include "KtDbDatabase.h"
 #include "KtDbFunctions.h"
 #include "KtDbMText.h"
@@ -9,6 +11,7 @@
 #include "KtRxClass.h"
 #include "PvDbDxfCorpusWalk.h"
 #include "PvDbDxfGroupRecorder.h"
+#include "PvDbMTextRecordingDraw.h"
 #include "PvEntityTestSupport.h"
 #include "PvTestSupport.h"
 #include "TavoMemory.h"
@@ -294,4 +297,90 @@ TEST_F(KtDbMTextCorpusTest, ADwgMTextLoadsAsAMultilineText)
     EXPECT_GE(text.attachment, 1);
     EXPECT_LE(text.attachment, 9);
     EXPECT_NEAR(text.direction.length(), 1.0, 1e-9);
+}
+
+// Text drawn inside a block whose name begins "*T" is table text; "*t" is not.
+TEST_F(KtDbMTextCorpusTest, TextInATableBlockSetsTheTableOwnerFlagOnItsFirstDraw)
+{
+    KtDbDatabase db(false, true);
+    ASSERT_EQ(db.dxfIn(pvWiden(corpus("dxf/libredwg/test__test-data__example_2000.dxf")).c_str()),
+              Tavo::eOk);
+    std::vector<std::uint64_t> inTable;
+    mtextCorpusEachObject(db, [&](std::uint64_t handle, KtDbObject *object) {
+        if (!KtDbMText::cast(object))
+            return;
+        KtDbObject *owner = nullptr;
+        if (ktdbOpenKtDbObject(owner, object->ownerId(), KtDb::kForRead) != Tavo::eOk)
+            return;
+        if (const KtDbBlockTableRecord *block = KtDbBlockTableRecord::cast(owner)) {
+            KtString name;
+            if (block->getName(name) == Tavo::eOk && std::wcscmp(name.kwszPtr(), L"*T13") == 0)
+                inTable.push_back(handle);
+        }
+        (void)owner->close();
+    });
+    ASSERT_FALSE(inTable.empty());
+    for (const std::uint64_t handle : inTable) {
+        SCOPED_TRACE(handle);
+        KtDbObjectId id;
+        ASSERT_EQ(db.getKtDbObjectId(id, false, KtDbHandle(handle)), Tavo::eOk);
+        KtDbObject *object = nullptr;
+        ASSERT_EQ(ktdbOpenKtDbObject(object, id, KtDb::kForRead), Tavo::eOk);
+        const auto *imp =
+                static_cast<const KtDbMTextImp *>(KtDbSystemInternals::getImpObject(object));
+        EXPECT_EQ(imp->m_tableOwner, 0);
+        LayoutTestDraw draw(kKtGiStandardDisplay, &db);
+        EXPECT_TRUE(KtDbMText::cast(object)->worldDraw(&draw));
+        EXPECT_EQ(imp->m_tableOwner, 1);
+        (void)object->close();
+    }
+
+    // The same text in a block "*t7".
+    KtDbBlockTable *table = nullptr;
+    ASSERT_EQ(db.getBlockTable(table, KtDb::kForWrite), Tavo::eOk);
+    auto *block = new KtDbBlockTableRecord;
+    (void)block->setName(L"*t7");
+    KtDbObjectId blockId;
+    ASSERT_EQ(table->add(blockId, block), Tavo::eOk);
+    (void)table->close();
+    auto *text = new KtDbMText;
+    ASSERT_EQ(text->setContents(L"cell"), Tavo::eOk);
+    ASSERT_EQ(block->appendKtDbEntity(text), Tavo::eOk);
+    (void)block->close();
+    LayoutTestDraw draw(kKtGiStandardDisplay, &db);
+    EXPECT_TRUE(text->worldDraw(&draw));
+    EXPECT_EQ(static_cast<const KtDbMTextImp *>(KtDbSystemInternals::getImpObject(text))
+                      ->m_tableOwner,
+              0);
+    (void)text->close();
+}
+
+// The long text of inline codes lays out and draws through the fonts the process has. Its
+// "TEXT" field gives no code (no field evaluator): the stored contents are drawn.
+TEST_F(KtDbMTextCorpusTest, LongInlineCodesLayOutAndDraw)
+{
+    KtDbDatabase db(false, true);
+    ASSERT_EQ(db.dxfIn(pvWiden(corpus("dxf/ezdxf/examples_dxf__mtext_complex_inline_codes.dxf"))
+                               .c_str()),
+              Tavo::eOk);
+    KtDbMText *first = nullptr;
+    mtextCorpusEachObject(db, [&](std::uint64_t, KtDbObject *object) {
+        if (!first && KtDbMText::cast(object)) {
+            KtDbObject *again = nullptr;
+            if (ktdbOpenKtDbObject(again, object->objectId(), KtDb::kForRead) == Tavo::eOk)
+                first = KtDbMText::cast(again);
+        }
+    });
+    ASSERT_NE(first, nullptr);
+    LayoutTestDraw draw(kKtGiStandardDisplay, &db);
+    EXPECT_TRUE(first->worldDraw(&draw));
+    const auto *imp = static_cast<const KtDbMTextImp *>(KtDbSystemInternals::getImpObject(first));
+    EXPECT_FALSE(imp->fragments().isEmpty());
+    EXPECT_FALSE(draw.calls.texts.empty());
+    std::size_t drawn = 0;
+    for (const auto &call : draw.calls.texts)
+        drawn += call.second.size();
+    EXPECT_GT(drawn, 1000u);
+    EXPECT_GT(first->actualHeight(), 0.0);
+    (void)first->close();
 }

@@ -9,14 +9,19 @@
 #include "KtGiSubEntityTraitsBase.h"
 #include "KtMTextLayout.h"
 #include "KtShxFont.h"
+#include "KtTrueTypeEngine.h"
+#include "PvDbMTextRecordingDraw.h"
 #include "PvDbTextBoxFont.h"
 #include "PvShxFontFuzzDriver.h"
+#include "PvTestTrueTypeFont.h"
 
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <cmath>
+#include <filesystem>
 #include <memory>
+#include <stack>
 #include <string>
 #include <vector>
 
@@ -35,75 +40,6 @@ PvShxFontFuzz::Bytes layoutTestShxBytes()
         shapes.push_back({c, "box", {0xA4, 0x60, 0xAC, 0}});
     return PvShxFontFuzz::fontFile("SHXFMT-086 fonts 1.0\r\n\x1A", shapes);
 }
-
-struct LayoutTestCalls
-{
-    std::vector<std::vector<KtGePoint3d>> polygons;
-    std::vector<std::vector<KtGePoint3d>> polylines;
-    std::vector<std::pair<KtGePoint3d, std::wstring>> texts;
-};
-
-class LayoutTestGeometry : public PvGiRecordingGeometry
-{
-public:
-    LayoutTestCalls *calls = nullptr;
-
-    bool polygon(std::uint32_t count, const KtGePoint3d *points) const override
-    {
-        calls->polygons.emplace_back(points, points + count);
-        return false;
-    }
-
-    bool polyline(std::uint32_t count, const KtGePoint3d *points, const KtGeVector3d *,
-                  std::int64_t) const override
-    {
-        calls->polylines.emplace_back(points, points + count);
-        return false;
-    }
-
-    bool text(const KtGePoint3d &position, const KtGeVector3d &, const KtGeVector3d &,
-              const wchar_t *message, int length, bool, const KtGiTextStyle &) const override
-    {
-        calls->texts.emplace_back(position, std::wstring(message, std::size_t(length)));
-        return false;
-    }
-};
-
-class LayoutTestDraw : public KtGiWorldDraw
-{
-public:
-    explicit LayoutTestDraw(KtGiRegenType type, KtDbDatabase *db) : m_type(type)
-    {
-        m_geometry.calls = &calls;
-        m_context.setDatabase(db);
-    }
-
-    KtGiRegenType regenType() const override { return m_type; }
-
-    bool regenAbort() const override { return false; }
-
-    KtGiSubEntityTraits &subEntityTraits() const override { return m_traits; }
-
-    KtGiGeometry *rawGeometry() const override { return &m_geometry; }
-
-    bool isDragging() const override { return false; }
-
-    double deviation(KtGiDeviationType, const KtGePoint3d &) const override { return 0.0; }
-
-    std::uint32_t numberOfIsolines() const override { return 4; }
-
-    KtGiContext *context() override { return &m_context; }
-
-    KtGiWorldGeometry &geometry() const override { return m_geometry; }
-
-    LayoutTestCalls calls;
-
-private:
-    KtGiRegenType m_type;
-    mutable LayoutTestGeometry m_geometry;
-    mutable KtGiSubEntityTraitsBase m_traits;
-    KtGiContextBase m_context;
-};
 
 class KtDbMTextLayoutTest : public PvDbTextBoxFixture
 {
@@ -148,6 +84,34 @@ protected:
             if (!f.text.isEmpty())
                 out.emplace_back(f.position, f.text.kwszPtr());
         return out;
+    }
+
+    /// Contents parsed with the shape font and broken into paragraphs at width.
+    struct Parsed
+    {
+        std::wstring contents;
+        TextProps base;
+        KtList<TextProps> runs;
+        std::stack<TextProps> styles;
+        PvVector<KtTextIndent> indents;
+        PvVector<KtMTextParagraph> paragraphs;
+    };
+
+    void parse(Parsed &out, const wchar_t *contents, double height, double width)
+    {
+        out.contents = contents;
+        out.base.imp()->setFontPtr(m_shx.get());
+        out.base.setTextSize(height);
+        out.styles.push(out.base);
+        KtMTextIterator parser(out.contents.c_str(), -1, KtMTextIterator::drawingCodePage(db.get()),
+                               db.get(), m_shx.get(), nullptr);
+        parser.database = db.get();
+        parser.baseHeight = height;
+        (void)parser.process(out.runs, out.styles, out.indents, false, true, false);
+        KtMTextRendererData data;
+        data.m_width = width;
+        data.m_textHeight = height;
+        getParagraphs(nullptr, db.get(), data, out.runs, out.indents, out.paragraphs);
     }
 
     struct ShxDelete
@@ -501,4 +465,233 @@ TEST_F(KtDbMTextLayoutTest, BenchmarkLayoutAgainstMeasuringWords)
                 "character breaking of 2000 characters %.4f s (ratio %.2f)\n",
                 layout, measure, layout / measure, cut, cut / measure);
     (void)text->close();
+}
+
+TEST_F(KtDbMTextLayoutTest, LinesGoBackAsContents)
+{
+    struct Case
+    {
+        const wchar_t *contents;
+        double width;
+        std::vector<std::wstring> lines;
+    };
+
+    const Case cases[] = {
+            {L"ab{\\H2x;cd}ef", 0.0, {L"ab{\\H2.00000x;cd}ef"}},
+            {L"aaa bbb", 3.0, {L"aaa ", L"bbb"}},
+            {L"x\\S1/2;", 0.0, {L"x{\\S1/2;}"}},
+            {L"a\nb", 0.0, {L"a\\p", L"b"}},
+            {L"a\tb", 0.0, {L"a\tb"}},
+            {L"a\\\\b", 0.0, {L"a\\\\b"}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(testing::Message()
+                     << std::string(c.contents, c.contents + std::wcslen(c.contents)));
+        Parsed parsed;
+        parse(parsed, c.contents, 1.0, c.width);
+        std::vector<std::wstring> lines;
+        for (KtMTextParagraph &paragraph : parsed.paragraphs)
+            for (const KtMTextLine &line : paragraph.lines) {
+                KtMTextFragmentData current = parsed.base;
+                lines.push_back(line.getContentString(current, db.get(), false).kwszPtr());
+            }
+        EXPECT_EQ(lines, c.lines);
+    }
+
+    // A column break ends the contents and closes the group its run opened.
+    Parsed columns;
+    parse(columns, L"a{\\H2x;b}c", 1.0, 0.0);
+    KtMTextLine &broken = columns.paragraphs[0].lines[0];
+    ASSERT_EQ(broken.spans.length(), 3);
+    broken.spans[1].runs[0]->isColumnEnd = true;
+    KtMTextFragmentData base = columns.base;
+    EXPECT_STREQ(broken.getContentString(base, db.get(), false).kwszPtr(), L"a{\\H2.00000x;b\\N}");
+
+    // A tab as blanks that fill its advance.
+    Parsed tabbed;
+    parse(tabbed, L"a\tb", 1.0, 0.0);
+    ASSERT_EQ(tabbed.paragraphs.length(), 1);
+    KtMTextLine &line = tabbed.paragraphs[0].lines[0];
+    KtMTextFragmentData current = tabbed.base;
+    const std::wstring spaced = line.getContentString(current, db.get(), true).kwszPtr();
+    ASSERT_GE(spaced.size(), 3u);
+    EXPECT_EQ(spaced.front(), L'a');
+    EXPECT_EQ(spaced.back(), L'b');
+    EXPECT_EQ(spaced.find_first_not_of(L' ', 1), spaced.size() - 1);
+}
+
+TEST_F(KtDbMTextLayoutTest, AlignedSpansGiveCharactersOrPiecesSpreadApart)
+{
+    TextProps first;
+    TextProps second;
+    for (auto [run, text] : {std::pair<TextProps *, const wchar_t *>{&first, L"ab "},
+                             std::pair<TextProps *, const wchar_t *>{&second, L"cd"}}) {
+        run->imp()->setFontPtr(m_shx.get());
+        run->setTextSize(1.0);
+        run->text = text;
+        run->wordText = run->text.kwszPtr();
+        run->wordLength = static_cast<int>(std::wcslen(text));
+        run->calculateSize(db.get(), true);
+    }
+    KtMTextComplexWord span;
+    span.addWord(&first);
+    span.addWord(&second);
+
+    PvVector<KtMTextFragmentData> distributed;
+    span.getFragmentsAligned(KtGePoint3d(1, 2, 0), distributed, true, false, 0.5,
+                             KtTextIndent::kAlignDistribute);
+    ASSERT_EQ(distributed.length(), 5);
+    const double xs[5] = {1.0, 2.1, 3.2, 3.7, 4.8}; // a blank has no extents
+    for (int i = 0; i < 5; ++i) {
+        EXPECT_NEAR(distributed[i].position.x, xs[i], kLayoutTestTol) << i;
+        EXPECT_NEAR(distributed[i].position.y, 2.0, kLayoutTestTol);
+        EXPECT_EQ(distributed[i].isParagraphEnd, i == 0);
+    }
+    EXPECT_STREQ(distributed[2].text.kwszPtr(), L" ");
+
+    PvVector<KtMTextFragmentData> justified;
+    span.getFragmentsAligned(KtGePoint3d(1, 2, 0), justified, false, false, 0.5,
+                             KtTextIndent::kAlignJustify);
+    ASSERT_EQ(justified.length(), 2);
+    EXPECT_STREQ(justified[0].text.kwszPtr(), L"ab ");
+    EXPECT_STREQ(justified[1].text.kwszPtr(), L"cd");
+    EXPECT_NEAR(justified[1].position.x, 1.0 + 1.2 + 0.5, kLayoutTestTol);
+
+    PvVector<KtMTextFragmentData> none;
+    span.getFragmentsAligned(KtGePoint3d(), none, false, false, 0.5, KtTextIndent::kAlignLeft);
+    EXPECT_TRUE(none.isEmpty());
+}
+
+// Reactive text lays out and draws from renderer data alone, with its own fragments.
+TEST_F(KtDbMTextLayoutTest, RendererDataAloneLaysOutAndDraws)
+{
+    KtDbMText *text = makeText(L"other", 1.0, 0.0);
+    KtMTextRendererData data;
+    data.m_contents = L"ab\\Lcd";
+    data.m_textHeight = 1.0;
+    PvVector<KtMTextFragmentData> fragments;
+    LayoutTestDraw draw(kKtGiStandardDisplay, db.get());
+    imp(text)->drawMText(&draw, data, KtDbObjectId(), false, &fragments, true);
+    EXPECT_NEAR(data.m_extentsWidth, 2.4, kLayoutTestTol);
+    EXPECT_NEAR(data.m_extentsHeight, 1.2, kLayoutTestTol); // the underline lies 0.2 below
+    EXPECT_EQ(data.m_vertical, 0);
+    ASSERT_EQ(draw.calls.texts.size(), 2u);
+    EXPECT_EQ(draw.calls.texts[0].second, L"ab");
+    EXPECT_EQ(draw.calls.texts[1].second, L"cd");
+    EXPECT_NEAR(draw.calls.texts[1].first.x, 1.2, kLayoutTestTol);
+    ASSERT_EQ(draw.calls.polylines.size(), 1u); // the underline
+    EXPECT_TRUE(imp(text)->fragments().isEmpty());
+
+    // Kept fragments are drawn again without a new layout.
+    data.m_contents = L"changed";
+    LayoutTestDraw again(kKtGiStandardDisplay, db.get());
+    imp(text)->drawMText(&again, data, KtDbObjectId(), false, &fragments, true);
+    ASSERT_EQ(again.calls.texts.size(), 2u);
+    EXPECT_EQ(again.calls.texts[0].second, L"ab");
+
+    // Plain text keeps its codes as characters; without a vector nothing is kept.
+    data.m_contents = L"ab\\Lcd";
+    LayoutTestDraw plain(kKtGiStandardDisplay, db.get());
+    imp(text)->drawMText(&plain, data, KtDbObjectId(), true, nullptr, true);
+    ASSERT_EQ(plain.calls.texts.size(), 1u);
+    EXPECT_EQ(plain.calls.texts[0].second, L"ab\\Lcd");
+    EXPECT_TRUE(plain.calls.polylines.empty());
+
+    // Layout only: nothing drawn.
+    PvVector<KtMTextFragmentData> quiet;
+    LayoutTestDraw none(kKtGiStandardDisplay, db.get());
+    imp(text)->drawMText(&none, data, KtDbObjectId(), false, &quiet, false);
+    EXPECT_FALSE(quiet.isEmpty());
+    EXPECT_TRUE(none.calls.texts.empty());
+    (void)text->close();
+}
+
+// A TrueType face made by the host's graphics module lays text out by its own advances.
+TEST_F(KtDbMTextLayoutTest, ATrueTypeFaceBreaksByItsOwnAdvances)
+{
+    const char *const file = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+    if (!std::filesystem::exists(file))
+        GTEST_SKIP() << "DejaVu fonts are not installed";
+    KtFont *face = nullptr;
+    {
+        PvTestTrueTypeHostScope trueType;
+        trueType.host.setWorkingDatabase(db.get());
+        KtTrueTypeEngineFT engine;
+        PvTtfDescriptor descriptor;
+        face = engine.createFont(KtString(std::filesystem::path(file).wstring().c_str()),
+                                 descriptor);
+        EXPECT_EQ(trueType.host.trueType.fontsMade, 1);
+        trueType.host.setWorkingDatabase(nullptr);
+    }
+    (void)ktdbSetHostApplicationServices(&scope.host);
+    ASSERT_NE(face, nullptr);
+    ASSERT_FALSE(face->isShxFont());
+    service.font = face;
+
+    KtGiTextStyle style;
+    style.imp()->setFontPtr(face);
+    style.setTextSize(1.0);
+    auto advance = [&](const wchar_t *text) {
+        KtGePoint3d lo;
+        KtGePoint3d hi;
+        KtGePoint3d end;
+        (void)style.imp()->textExtentsBox(text, -1, 0, lo, hi, getMtextExtentWorldDraw(), &end);
+        return end.x;
+    };
+    const double firstTwo = advance(L"Lorem ipsum ");
+    const double all = advance(L"Lorem ipsum dolor");
+    ASSERT_GT(firstTwo, 1.0);
+
+    KtDbMText *text = makeText(L"Lorem ipsum dolor", 1.0, 0.0);
+    auto lines = pieces(text);
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_GT(text->actualWidth(), firstTwo);
+    EXPECT_LE(text->actualWidth(), all + 1e-9);
+
+    // Room for the first two words only: the third goes to a line of its own, which starts
+    // where the first does.
+    ASSERT_EQ(text->setWidth((firstTwo + all) / 2.0), Tavo::eOk);
+    lines = pieces(text);
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[0].second, L"Lorem ipsum ");
+    EXPECT_EQ(lines[1].second, L"dolor");
+    EXPECT_LT(lines[1].first.y, lines[0].first.y - 1.0);
+    EXPECT_NEAR(lines[1].first.x, lines[0].first.x, 0.2);
+    EXPECT_LE(text->actualWidth(), firstTwo);
+
+    // The fragments refer to the face: drop them before it goes.
+    ASSERT_EQ(text->setContents(L"x"), Tavo::eOk);
+    (void)text->close();
+    service.font = m_shx.get();
+    KtFont::release(face);
+}
+
+// Vertical text wraps into columns only when the width exceeds a tenth of the text height, one
+// run longer than the column is not split, and a no-break space starts no column.
+TEST_F(KtDbMTextLayoutTest, VerticalColumnsWrapOnlyWithRoom)
+{
+    struct Case
+    {
+        const wchar_t *contents;
+        double height;
+        double width;
+        std::size_t columns;
+    };
+
+    const Case cases[] = {
+            {L"abcdef", 20.0, 1.0, 1u}, // a width under a tenth of the height: no wrapping
+            {L"abcdef", 1.0, 0.0, 1u},        {L"abc\\~def", 1.0, 0.0, 1u},
+            {L"abcdef", 1.0, 3.5, 1u}, // one run longer than the column is not split
+            {L"ab cd ef\\Pgh", 1.0, 0.0, 2u},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(testing::Message() << c.height << " " << c.width);
+        KtDbMText *text = makeText(c.contents, c.height, c.width);
+        ASSERT_EQ(text->setFlowDirection(KtDbMText::kTtoB), Tavo::eOk);
+        const auto columns = pieces(text);
+        EXPECT_EQ(columns.size(), c.columns);
+        for (std::size_t i = 1; i < columns.size(); ++i)
+            EXPECT_GT(columns[i].first.x, columns[i - 1].first.x);
+        (void)text->close();
+    }
 }

@@ -5,6 +5,7 @@
 #include "KtDbCurve.h"
 #include "KtDbImpText.h"
 #include "KtDbLine.h"
+#include "KtDbMText.h"
 #include "KtDbOle2Frame.h"
 #include "KtDbPolyline.h"
 #include "KtDbSystemInternals.h"
@@ -118,6 +119,15 @@ int AUXI_DB_FUN::CalEntBoundary(KtDbEntity &entity, KtArray<KtDbCurve *> &curves
                             outline);
         break;
     }
+    case kAuxMText: {
+        const auto &text = static_cast<const KtDbMText &>(entity);
+        KtArray<KtGePoint3d> box;
+        text.getBoundingPoints(box);
+        if (box.length() < 4)
+            return 0;
+        boundaryGrowTextBox(box, text.textHeight(), 1.0 / 3.0, outline);
+        break;
+    }
     case kAuxViewport: {
         const auto &viewport = static_cast<const KtDbViewport &>(entity);
         const KtGePoint3d c = viewport.centerPoint();
@@ -142,8 +152,8 @@ int AUXI_DB_FUN::CalEntBoundary(KtDbEntity &entity, KtArray<KtDbCurve *> &curves
         break;
     }
     default:
-        // The raster image, multiline text and feature control frame give no outline until
-        // their classes expose their frames; every other kind has none.
+        // The raster image and feature control frame give no outline until their classes
+        // expose their frames; every other kind has none.
         return 0;
     }
     // A degenerate frame (no plane through its points) gives no polyline.

@@ -13,6 +13,7 @@
 #include "KtDbImpText.h"
 #include "KtDbLeader.h"
 #include "KtDbLine.h"
+#include "KtDbMText.h"
 #include "KtDbPolyline.h"
 #include "KtDbRay.h"
 #include "KtDbSolid.h"
@@ -197,6 +198,11 @@ KtGeCurve3d *KtDbUtil::asKtGeCurve(const KtDbEntity *entity, bool extend, bool e
     }
     if (utilMatches(cls, KtDbFace::desc(), exactClass))
         return utilClosedLoop(utilGripPoints(entity));
+    if (utilMatches(cls, KtDbMText::desc(), exactClass)) {
+        KtArray<KtGePoint3d> bounds;
+        static_cast<const KtDbMText *>(entity)->getBoundingPoints(bounds);
+        return utilBoundingLoop(bounds);
+    }
     if (utilMatches(cls, KtDbText::desc(), exactClass)) {
         const auto *imp =
                 static_cast<const KtDbImpText *>(KtDbSystemInternals::getImpObject(entity));

@@ -5,6 +5,7 @@
 #include "KtDbCurve.h"
 #include "KtDbImpText.h"
 #include "KtDbLine.h"
+#include "KtDbMText.h"
 #include "KtDbPolyline.h"
 #include "KtDbPredefinedClasses.h"
 #include "KtDbSystemInternals.h"
@@ -155,6 +156,36 @@ TEST_F(AuxiBoundaryTest, TextBoxGrowsBySevenTwentyFourthsOfItsHeight)
     for (int i = 0; i < 4; ++i) {
         SCOPED_TRACE(i);
         boundaryExpectPoint(points[i], expected[i]);
+    }
+}
+
+TEST_F(AuxiBoundaryTest, MultilineTextBoxGrowsByAThirdOfItsHeight)
+{
+    // A 10 by 3 box hanging from (1, 1): the outline lies 0.5 outside it.
+    KtDbMText text;
+    ASSERT_EQ(text.setLocation(KtGePoint3d(1, 1, 0)), Tavo::eOk);
+    ASSERT_EQ(text.setTextHeight(1.5), Tavo::eOk);
+    ASSERT_EQ(text.setWidth(10.0), Tavo::eOk);
+    ASSERT_EQ(text.setHeight(3.0), Tavo::eOk);
+    const KtGePoint3d expected[] = {KtGePoint3d(11.5, -2.5, 0), KtGePoint3d(0.5, -2.5, 0),
+                                    KtGePoint3d(0.5, 1.5, 0), KtGePoint3d(11.5, 1.5, 0)};
+    for (const bool asLines : {true, false}) {
+        SCOPED_TRACE(asLines);
+        release();
+        EXPECT_EQ(AUXI_DB_FUN::CalEntBoundary(text, curves, asLines, 0.0), 0);
+        std::vector<KtGePoint3d> points;
+        if (asLines) {
+            ASSERT_EQ(curves.length(), 4);
+            for (int i = 0; i < 4; ++i)
+                points.push_back(KtDbLine::cast(curves[i])->startPoint());
+        } else {
+            points = polylinePoints();
+        }
+        ASSERT_EQ(points.size(), 4u);
+        for (int i = 0; i < 4; ++i) {
+            SCOPED_TRACE(i);
+            boundaryExpectPoint(points[i], expected[i]);
+        }
     }
 }
 

@@ -5,6 +5,7 @@
 #include "KtDbEllipse.h"
 #include "KtDbImpText.h"
 #include "KtDbLine.h"
+#include "KtDbMText.h"
 #include "KtDbPredefinedClasses.h"
 #include "KtDbRay.h"
 #include "KtDbSolid.h"
@@ -202,6 +203,25 @@ TEST_F(KtDbUtilConvertTest, SolidAndTextBecomeClosedLoops)
     for (int i = 0; i < 5; ++i) {
         SCOPED_TRACE(i);
         utilConvertExpectPoint(textPoints[i], textExpected[i]);
+    }
+
+    // A multiline text's box, 10 by 3 hanging from (1, 1), as the loop TL, TR, BR, BL.
+    KtDbMText mtext;
+    ASSERT_EQ(mtext.setLocation(KtGePoint3d(1, 1, 0)), Tavo::eOk);
+    ASSERT_EQ(mtext.setTextHeight(1.0), Tavo::eOk);
+    ASSERT_EQ(mtext.setWidth(10.0), Tavo::eOk);
+    ASSERT_EQ(mtext.setHeight(3.0), Tavo::eOk);
+    for (const bool exact : {true, false}) {
+        std::unique_ptr<KtGeCurve3d> box(KtDbUtil::asKtGeCurve(&mtext, false, exact));
+        const KtArray<KtGePoint3d> boxPoints = utilConvertVertices(box.get());
+        ASSERT_EQ(boxPoints.length(), 5);
+        const KtGePoint3d boxExpected[] = {KtGePoint3d(1, 1, 0), KtGePoint3d(11, 1, 0),
+                                           KtGePoint3d(11, -2, 0), KtGePoint3d(1, -2, 0),
+                                           KtGePoint3d(1, 1, 0)};
+        for (int i = 0; i < 5; ++i) {
+            SCOPED_TRACE(i);
+            utilConvertExpectPoint(boxPoints[i], boxExpected[i]);
+        }
     }
 }
 
