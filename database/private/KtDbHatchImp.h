@@ -158,6 +158,10 @@ public:
     /// The placed pattern lines as held.
     const PvVector<KtHatchPatternLine> &hatchPattern() const { return m_patternLines; }
 
+    /// The placed pattern lines for the hatch Parts that set them directly; emptied, they are
+    /// built again on the next getHatchPattern.
+    PvVector<KtHatchPatternLine> &patternLines() { return m_patternLines; }
+
     /// x and y of the first 1010 group of the "ACAD" extended data; (0, 0) without one.
     KtGePoint2d originPoint() const;
 
