@@ -4,10 +4,13 @@
 
 #include "KtArray.h"
 #include "KtCmColor.h"
+#include "KtCmEntityColor.h"
 #include "KtDbEntityImp.h"
 #include "KtDbHatch.h"
 #include "KtDbObjectId.h"
+#include "KtGeLineSeg2d.h"
 #include "KtGePoint2d.h"
+#include "KtGePoint3d.h"
 #include "KtGeVector2d.h"
 #include "KtGeVector3d.h"
 #include "KtHatchPatternLine.h"
@@ -20,16 +23,42 @@ class KtDbDwgFiler;
 class KtDbDxfFiler;
 class KtGeCurve2d;
 class KtGePlane;
-class KtGePoint3d;
+class KtGeMatrix2d;
+class KtGeMatrix3d;
+class KtGiCommonDraw;
+class KtGiViewportDraw;
+class KtGiWorldDraw;
+class KtGiGeometry;
+class KtDbAnnotScaleObjectContextData;
 class KtGePolyline2dWithBulge;
 
-/// The solid-fill shell that evaluation makes; owned by the hatch.
+/// The solid-fill shell that evaluation makes; owned by the hatch. Vertices lie in the hatch
+/// plane (z = 0); the face list is in the shell form, a count and that many vertex indices per
+/// face.
 struct KtDbHatchShellCache
 {
-    KtArray<KtGePoint2d> vertices;
-    KtArray<int> faces;
-    KtArray<int> loopStarts;
-    KtArray<int> loopTypes;
+    KtArray<KtGePoint3d> vertices{0, 8};
+    KtArray<int> faceList{0, 8};
+    KtArray<std::uint8_t> edgeVisibility{0, 8};
+    KtArray<KtCmEntityColor> vertexColors{0, 8};
+};
+
+/// One end of one segment of the per-loop tessellation: the segment's start point when end is
+/// non-zero, its end point otherwise.
+struct SegDescript
+{
+    int loop = 0;
+    int segment = 0;
+    int end = 0;
+};
+
+/// Orders segment ends by x, then by y, each compared within the tolerance.
+struct PVDATABASE_EXPORT LineSegComparer
+{
+    const PvVector<PvVector<KtGeLineSeg2d>> *segments = nullptr;
+    double tolerance = 0.0;
+
+    bool operator()(const SegDescript &a, const SegDescript &b) const;
 };
 
 /// Loops, pattern, gradient and the caches of one hatch. Every 2D point lies in the plane of
@@ -62,6 +91,11 @@ public:
         /// status.
         Tavo::ErrorStatus dwgOutFields(KtDbDwgFiler *filer, bool fromHatch) const;
         Tavo::ErrorStatus dwgInFields(KtDbDwgFiler *filer, bool fromHatch);
+
+        /// Maps the loop by m. Unless keepPolylines is set, a bulged polyline that m would not
+        /// keep circular becomes edges first; circular arcs become elliptical ones under such
+        /// an m.
+        void transformBy(const KtGeMatrix2d &m, bool keepPolylines);
 
         KtArray<KtDbSoftPointerId> sourceIds{0, 8};
         std::int32_t loopType = 0;
@@ -158,11 +192,101 @@ public:
     /// The placed pattern lines as held.
     const PvVector<KtHatchPatternLine> &hatchPattern() const { return m_patternLines; }
 
+    /// The placed pattern lines for the hatch Parts that set them directly; emptied, they are
+    /// built again on the next getHatchPattern.
+    PvVector<KtHatchPatternLine> &patternLines() { return m_patternLines; }
+
     /// x and y of the first 1010 group of the "ACAD" extended data; (0, 0) without one.
     KtGePoint2d originPoint() const;
 
     /// Empties the evaluated segments, drops the shell cache and clears the evaluated flag.
     static void clearStrokeCache(KtDbHatchImp *hatch);
+
+    // Evaluation and the line cache.
+    /// Rebuilds the evaluated segments through the graphics system's hatch evaluator and, for a
+    /// solid fill, the shell cache; the flag is not used. eOk.
+    Tavo::ErrorStatus evaluateHatch(bool underEstimateNumLines = false);
+    /// 0 for a solid fill, else the number of evaluated segments; never evaluates.
+    int numHatchLines() const;
+    /// eNotApplicable for a gradient, eInvalidInput for an index out of range.
+    Tavo::ErrorStatus getHatchLineDataAt(int index, KtGePoint2d &start, KtGePoint2d &end) const;
+    /// The same segment in world coordinates.
+    Tavo::ErrorStatus getHatchLineDataAt(int index, KtGePoint3d &start, KtGePoint3d &end) const;
+    /// eNotApplicable for a gradient.
+    Tavo::ErrorStatus getHatchLinesData(KtArray<KtGePoint2d> &starts,
+                                        KtArray<KtGePoint2d> &ends) const;
+
+    /// Always false; setting has no effect and answers false.
+    bool lineGenerationEnabled() const { return false; }
+
+    bool setLineGenerationEnabled(bool) { return false; }
+
+    /// No effect.
+    void removeHatchLines() {}
+
+    /// The boundary as one list of straight segments, with the included loop each came from and
+    /// the type bits of each included loop. eOk.
+    Tavo::ErrorStatus fillSegmentLoopLtArrays(PvVector<KtGeLineSeg2d> &segments,
+                                              KtArray<int> &segmentLoops,
+                                              KtArray<int> &loopTypes) const;
+    /// Every loop as its own list of segments, sampled at deviation 0; the number of segments.
+    int fillSegmentLoopLtArrays(PvVector<PvVector<KtGeLineSeg2d>> &loopSegments) const;
+    /// Replaces the "ACAD" extended data by the point; needs write access. eOk.
+    Tavo::ErrorStatus setOriginPoint(const KtGePoint2d &point);
+
+    double curveDeviation() const { return m_curveDeviation; }
+
+    void setCurveDeviation(double deviation) { m_curveDeviation = deviation; }
+
+    // Drawing.
+    /// True when done drawing; false asks for viewportDraw (annotative hatches).
+    bool worldDraw(KtGiWorldDraw *worldDraw);
+    /// An annotative hatch draws with the viewport's annotation context.
+    void viewportDraw(KtGiViewportDraw *viewportDraw);
+    /// The drawing this library does itself: fill shell or pattern segments. False when an
+    /// annotation context was asked for and none was found.
+    bool draw(KtGiCommonDraw *draw, KtGiGeometry &geometry, KtDbHatch *hatch,
+              bool useAnnotationContext);
+
+    /// No density limit on this side: false.
+    bool hatchTooDense(KtGiCommonDraw *, KtGiGeometry &) const { return false; }
+
+    /// The "HATCHBACKGROUNDCOLOR" colour; method none without one.
+    KtCmColor backgroundColor() const;
+    KtGeMatrix3d ecs2Wcs() const;
+    /// planeToWorld(normal) * translation(0, 0, elevation).
+    KtGeMatrix3d modelTransform() const;
+
+    // Geometry.
+    /// eCannotScaleNonUniformly for a matrix that is not uniformly scaled and orthogonal.
+    Tavo::ErrorStatus transformBy(const KtGeMatrix3d &xform);
+    /// The outermost loops less the others; eOk.
+    Tavo::ErrorStatus getArea(double &area) const;
+
+    /// No region is built: null.
+    void *getRegionArea() const { return nullptr; }
+
+    /// The centre of the geometric extents.
+    Tavo::ErrorStatus getGripPoints(KtArray<KtGePoint3d> &gripPoints) const;
+    /// The snap points of the evaluated segment of marker - 1, as for a line.
+    Tavo::ErrorStatus getOsnapPoints(KtDb::OsnapMode mode, std::intptr_t marker,
+                                     const KtGePoint3d &pickPoint, const KtGePoint3d &lastPoint,
+                                     const KtGeMatrix3d &viewXform,
+                                     KtArray<KtGePoint3d> &snapPoints) const;
+
+    // The loops as the graphics system's hatch engines read them; indices must be valid.
+    int getFlagOfLoop(int loop) const { return m_loops[loop].loopType; }
+
+    bool isPolylineOfLoop(int loop) const { return m_loops[loop].isPolyline(); }
+
+    int getEdgeCountOfLoop(int loop) const;
+    int getEdgeTypeOfLoop(int loop, int edge) const;
+    const KtGePolyline2dWithBulge *getEdgePlineOfLoop(int loop) const;
+    KtGePolyline2dWithBulge *getEdgePlineOfLoop(int loop);
+    const KtGeCurve2d *getEdgeOfLoop(int loop, int edge) const;
+    KtGeCurve2d *getEdgeOfLoop(int loop, int edge);
+    /// A boundary object changed: the application hears of it, outside loading and undo.
+    void modifiedGraphics(const KtDbEntity *changed);
 
     // Filing.
     Tavo::ErrorStatus dwgInFields(KtDbDwgFiler *filer) override;
@@ -255,6 +379,8 @@ private:
     KtArray<KtCmColor> m_gradientColors;
     KtArray<float> m_gradientValues;
     KtGeVector2d m_offsetVector;
+    /// The segments of the boundary tessellation, by included loop, for a solid fill's shell.
+    void buildShellCache(const PvVector<KtGeLineSeg2d> &segments, const KtArray<int> &segmentLoops);
     /// A cache rebuilt on demand, hence mutable.
     mutable PvVector<KtHatchPatternLine> m_patternLines;
 };
@@ -264,6 +390,14 @@ private:
 /// The number of lines.
 PVDATABASE_EXPORT int applyScaleAndRotation(PvVector<KtHatchPatternLine> &lines,
                                             const KtGePoint2d &base, double scale, double angle);
+
+/// Empties the hatch's evaluated segments, drops its shell cache and clears its evaluated flag.
+PVDATABASE_EXPORT void clearStrokeCache(KtDbHatchImp *hatch);
+
+/// The signed area of the closed polyline through points with bulges; counter-clockwise
+/// outlines are positive, fewer than two points give 0.
+PVDATABASE_EXPORT double ktgePolylineArea(const KtArray<KtGePoint2d> &points,
+                                          const KtArray<double> &bulges);
 
 /// The viewport table record named "*Active" (any case), skipping erased ones; the null id
 /// when there is none or the table cannot be walked.

@@ -60,12 +60,14 @@ public:
     /// Largest pattern file read, in bytes; a standard file is a few dozen kilobytes.
     static constexpr std::int64_t kMaxPatternFileSize = 16 * 1024 * 1024;
 
-    Tavo::ErrorStatus retrievePattern(int type, const KtString &name,
+    Tavo::ErrorStatus retrievePattern(KtDbHatch::HatchPatternType type, const KtString &name,
                                       KtDb::MeasurementValue measurement,
                                       PvVector<KtHatchPatternLine> &lines) override;
-    void appendPattern(int type, const KtString &name, const PvVector<KtHatchPatternLine> &lines,
+    void appendPattern(KtDbHatch::HatchPatternType type, const KtString &name,
+                       const PvVector<KtHatchPatternLine> &lines,
                        KtDb::MeasurementValue measurement) override;
-    Tavo::ErrorStatus retrievePatternList(int type, KtDb::MeasurementValue measurement,
+    Tavo::ErrorStatus retrievePatternList(KtDbHatch::HatchPatternType type,
+                                          KtDb::MeasurementValue measurement,
                                           KtArray<KtString> &names) override;
     void reset() override;
 

@@ -7,12 +7,15 @@
 #include "TavoErrorStatus.h"
 
 class KtDbDatabase;
+class KtDbHatch;
 class KtDbObjectId;
 class KtDbPlotSettings;
 class KtFont;
+class KtGiWorldDraw;
 class KtRxDynLoadModuleProxy;
 class KtString;
 class PvTtfDescriptor;
+struct KtDbHatchUpdEvalInfo;
 struct SecurityParams;
 struct resbuf;
 
@@ -105,4 +108,13 @@ public:
     /// invalidates its active graphics and redraws the cursor. The default has no graphics to
     /// update and answers eOk.
     virtual Tavo::ErrorStatus pvApplyCurDwgLayerTableChanges();
+
+    // Hatches.
+    /// The evaluate-hatch world draw of the active view of the active graphics, which clips
+    /// hatch's pattern lines against its loops; the caller does not delete it. The default has
+    /// no graphics and answers null.
+    virtual KtGiWorldDraw *pvGetEvaluateHatchWorldDraw(KtDbHatch *hatch);
+    /// Told that a boundary object of a hatch changed; the application re-evaluates the
+    /// boundary. The default does nothing and answers 0.
+    virtual int pvHatchUpdInfo(KtDbHatchUpdEvalInfo *info);
 };

@@ -451,3 +451,15 @@ Tavo::ErrorStatus TavoInternalServices::pvApplyCurDwgLayerTableChanges()
 {
     return Tavo::eOk;
 }
+
+// ---- Hatches ----
+
+KtGiWorldDraw *TavoInternalServices::pvGetEvaluateHatchWorldDraw(KtDbHatch *)
+{
+    return nullptr;
+}
+
+int TavoInternalServices::pvHatchUpdInfo(KtDbHatchUpdEvalInfo *)
+{
+    return 0;
+}

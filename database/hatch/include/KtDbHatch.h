@@ -9,6 +9,14 @@
 
 class KtCmColor;
 class KtGePlane;
+class KtGeMatrix3d;
+
+/// What the application hears when a boundary object of a hatch changes.
+struct KtDbHatchUpdEvalInfo
+{
+    KtDbObjectId hatchId;
+    KtDbObjectId changedId;
+};
 
 /// A planar region bounded by loops of edges or bulged polylines, filled with a line pattern, a
 /// solid fill or a two-colour gradient. Loop geometry and seed points lie in the plane of the
@@ -166,6 +174,62 @@ public:
     /// Any value is stored; eOk.
     Tavo::ErrorStatus setHatchStyle(HatchStyle style);
     bool isSolidFill() const;
+
+    // Evaluated pattern segments, in plane coordinates.
+    /// Rebuilds the segments through the graphics system (none without it); eOk.
+    Tavo::ErrorStatus evaluateHatch(bool underEstimateNumLines = false);
+    /// 0 for a solid fill; never evaluates.
+    int numHatchLines() const;
+    /// eNotApplicable for a gradient, eInvalidInput for an index out of range.
+    Tavo::ErrorStatus getHatchLineDataAt(int index, KtGePoint2d &startPoint,
+                                         KtGePoint2d &endPoint) const;
+    /// eNotApplicable for a gradient.
+    Tavo::ErrorStatus getHatchLinesData(KtArray<KtGePoint2d> &startPoints,
+                                        KtArray<KtGePoint2d> &endPoints) const;
+    /// Always false.
+    bool lineGenerationEnabled() const;
+    /// No effect; false.
+    bool setLineGenerationEnabled(bool enable);
+    /// No effect.
+    void removeHatchLines();
+    /// The pattern origin kept in the "ACAD" extended data; (0, 0) without one.
+    KtGePoint2d originPoint() const;
+    /// eOk.
+    Tavo::ErrorStatus setOriginPoint(const KtGePoint2d &point);
+
+    // Geometry.
+    /// The outermost loops less the islands inside them; without outermost loops their sum.
+    /// eOk.
+    Tavo::ErrorStatus getArea(double &area) const;
+    /// Null: no region is built.
+    void *getRegionArea() const;
+
+    Tavo::ErrorStatus getClassID(GUID *classId) const override;
+    bool worldDraw(KtGiWorldDraw *worldDraw) override;
+    void viewportDraw(KtGiViewportDraw *viewportDraw) override;
+    /// eCannotScaleNonUniformly for a matrix that is not uniformly scaled and orthogonal.
+    Tavo::ErrorStatus transformBy(const KtGeMatrix3d &xform) override;
+    /// One grip at the centre of the geometric extents.
+    Tavo::ErrorStatus getGripPoints(KtArray<KtGePoint3d> &gripPoints, KtArray<int> &osnapModes,
+                                    KtArray<int> &geomIds) const override;
+    /// The snaps of evaluated segment marker - 1; eNotApplicable for fills, eInvalidInput
+    /// for a marker that selects none.
+    Tavo::ErrorStatus getOsnapPoints(KtDb::OsnapMode osnapMode, std::intptr_t gsSelectionMark,
+                                     const KtGePoint3d &pickPoint, const KtGePoint3d &lastPoint,
+                                     const KtGeMatrix3d &viewXform,
+                                     KtArray<KtGePoint3d> &snapPoints) const override;
+    /// The application hears of the change, outside loading and undo.
+    void modifiedGraphics(const KtDbEntity *dbEnt) override;
+    /// Hatches neither cast nor receive shadows; the setters have no effect.
+    bool castShadows() const override;
+    bool receiveShadows() const override;
+    Tavo::ErrorStatus setCastShadows(bool on) override;
+    Tavo::ErrorStatus setReceiveShadows(bool on) override;
+    /// eNotImplementedYet.
+    Tavo::ErrorStatus subSwapIdWith(KtDbObjectId otherId, bool swapXdata,
+                                    bool swapExtDict) override;
+    /// eNotImplementedYet.
+    Tavo::ErrorStatus swapReferences(const KtDbIdMapping &idMap) override;
 
 protected:
     explicit KtDbHatch(KtDbSystemInternals *internals);

@@ -8,6 +8,9 @@
 #include "KtRxClass.h"
 
 namespace {
+const GUID CLSID_TavoHatch = {
+        0x44658B6C, 0x1CF8, 0x4899, {0x99, 0x50, 0xB3, 0x52, 0x72, 0xAF, 0xE4, 0xDE}};
+
 KtRxObject *makeKtDbHatch()
 {
     return new KtDbHatch;
@@ -326,6 +329,135 @@ Tavo::ErrorStatus KtDbHatch::setHatchStyle(HatchStyle style)
 bool KtDbHatch::isSolidFill() const
 {
     return PV_HATCH_IMP->isSolidFill();
+}
+
+Tavo::ErrorStatus KtDbHatch::evaluateHatch(bool underEstimateNumLines)
+{
+    return PV_HATCH_IMP->evaluateHatch(underEstimateNumLines);
+}
+
+int KtDbHatch::numHatchLines() const
+{
+    return PV_HATCH_IMP->numHatchLines();
+}
+
+Tavo::ErrorStatus KtDbHatch::getHatchLineDataAt(int index, KtGePoint2d &startPoint,
+                                                KtGePoint2d &endPoint) const
+{
+    return PV_HATCH_IMP->getHatchLineDataAt(index, startPoint, endPoint);
+}
+
+Tavo::ErrorStatus KtDbHatch::getHatchLinesData(KtArray<KtGePoint2d> &startPoints,
+                                               KtArray<KtGePoint2d> &endPoints) const
+{
+    return PV_HATCH_IMP->getHatchLinesData(startPoints, endPoints);
+}
+
+bool KtDbHatch::lineGenerationEnabled() const
+{
+    return PV_HATCH_IMP->lineGenerationEnabled();
+}
+
+bool KtDbHatch::setLineGenerationEnabled(bool enable)
+{
+    return PV_HATCH_IMP->setLineGenerationEnabled(enable);
+}
+
+void KtDbHatch::removeHatchLines()
+{
+    PV_HATCH_IMP->removeHatchLines();
+}
+
+KtGePoint2d KtDbHatch::originPoint() const
+{
+    return PV_HATCH_IMP->originPoint();
+}
+
+Tavo::ErrorStatus KtDbHatch::setOriginPoint(const KtGePoint2d &point)
+{
+    return PV_HATCH_IMP->setOriginPoint(point);
+}
+
+Tavo::ErrorStatus KtDbHatch::getArea(double &area) const
+{
+    return PV_HATCH_IMP->getArea(area);
+}
+
+void *KtDbHatch::getRegionArea() const
+{
+    return PV_HATCH_IMP->getRegionArea();
+}
+
+Tavo::ErrorStatus KtDbHatch::getClassID(GUID *classId) const
+{
+    if (classId)
+        *classId = CLSID_TavoHatch;
+    return Tavo::eOk;
+}
+
+bool KtDbHatch::worldDraw(KtGiWorldDraw *worldDraw)
+{
+    return PV_HATCH_IMP->worldDraw(worldDraw);
+}
+
+void KtDbHatch::viewportDraw(KtGiViewportDraw *viewportDraw)
+{
+    PV_HATCH_IMP->viewportDraw(viewportDraw);
+}
+
+Tavo::ErrorStatus KtDbHatch::transformBy(const KtGeMatrix3d &xform)
+{
+    return PV_HATCH_IMP->transformBy(xform);
+}
+
+Tavo::ErrorStatus KtDbHatch::getGripPoints(KtArray<KtGePoint3d> &gripPoints, KtArray<int> &,
+                                           KtArray<int> &) const
+{
+    return PV_HATCH_IMP->getGripPoints(gripPoints);
+}
+
+Tavo::ErrorStatus
+KtDbHatch::getOsnapPoints(KtDb::OsnapMode osnapMode, std::intptr_t gsSelectionMark,
+                          const KtGePoint3d &pickPoint, const KtGePoint3d &lastPoint,
+                          const KtGeMatrix3d &viewXform, KtArray<KtGePoint3d> &snapPoints) const
+{
+    return PV_HATCH_IMP->getOsnapPoints(osnapMode, gsSelectionMark, pickPoint, lastPoint, viewXform,
+                                        snapPoints);
+}
+
+void KtDbHatch::modifiedGraphics(const KtDbEntity *dbEnt)
+{
+    PV_HATCH_IMP->modifiedGraphics(dbEnt);
+}
+
+bool KtDbHatch::castShadows() const
+{
+    return false;
+}
+
+bool KtDbHatch::receiveShadows() const
+{
+    return false;
+}
+
+Tavo::ErrorStatus KtDbHatch::setCastShadows(bool)
+{
+    return Tavo::eOk;
+}
+
+Tavo::ErrorStatus KtDbHatch::setReceiveShadows(bool)
+{
+    return Tavo::eOk;
+}
+
+Tavo::ErrorStatus KtDbHatch::subSwapIdWith(KtDbObjectId, bool, bool)
+{
+    return Tavo::eNotImplementedYet;
+}
+
+Tavo::ErrorStatus KtDbHatch::swapReferences(const KtDbIdMapping &)
+{
+    return Tavo::eNotImplementedYet;
 }
 
 #undef PV_HATCH_IMP

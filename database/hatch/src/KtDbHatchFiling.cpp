@@ -23,6 +23,7 @@
 #include "KtGeNurbCurve2d.h"
 #include "KtGePoint3d.h"
 #include "KtGePolyline2dWithBulge.h"
+#include "KtHatchPatternManager.h"
 #include "KtRxModuleGlobal.h"
 #include "PvDbDwgFilerHelper.h"
 #include "PvException.h"
@@ -960,8 +961,18 @@ const PvVector<KtHatchPatternLine> &KtDbHatchImp::getHatchPattern() const
 
     PvVector<KtHatchPatternLine> lines;
     if (m_patternType != KtDbHatch::kUserDefined) {
-        // Predefined and custom definitions come from the pattern manager, which this library
-        // does not hold yet: such a hatch keeps no lines until one is supplied.
+        // The stored name never carries the style suffix, but a file may bring one.
+        KtString name = m_patternName;
+        const int length = name.length();
+        if (length >= 3) {
+            const KtString suffix = name.substrRev(3);
+            if (suffix.compare(L",_I") == 0 || suffix.compare(L",_O") == 0)
+                name = name.substr(length - 3);
+        }
+        if (db)
+            (void)ktdbHatchPatternManager()->retrievePattern(
+                    static_cast<KtDbHatch::HatchPatternType>(m_patternType), name,
+                    db->measurement(), lines);
     } else {
         KtHatchPatternLine line;
         line.mOffset.set(0.0, 1.0);

@@ -31,9 +31,9 @@ constexpr int kFoundPathLength = 1024;
 // The one manager, made when the library is loaded and gone at exit.
 KtHatchPatternManagerImpl g_hatchPatternManager;
 
-const wchar_t *patternSuffix(int type, KtDb::MeasurementValue measurement)
+const wchar_t *patternSuffix(KtDbHatch::HatchPatternType type, KtDb::MeasurementValue measurement)
 {
-    if (type != 1)
+    if (type != KtDbHatch::kPreDefined)
         return L"";
     return measurement != KtDb::kEnglish ? kMetricSuffix : kImperialSuffix;
 }
@@ -229,15 +229,16 @@ bool PatternLoader::loadNextDoubles(std::vector<double> &numbers)
 
 // ---------------------------------------------------------------------------------------------
 
-Tavo::ErrorStatus KtHatchPatternManagerImpl::retrievePattern(int type, const KtString &name,
+Tavo::ErrorStatus KtHatchPatternManagerImpl::retrievePattern(KtDbHatch::HatchPatternType type,
+                                                             const KtString &name,
                                                              KtDb::MeasurementValue measurement,
                                                              PvVector<KtHatchPatternLine> &lines)
 {
-    if (type == 0)
+    if (type == KtDbHatch::kUserDefined)
         return Tavo::eInvalidInput;
     const KtString suffix(patternSuffix(type, measurement));
     KtString fileName;
-    if (type == 1) {
+    if (type == KtDbHatch::kPreDefined) {
         const bool metric = measurement != KtDb::kEnglish;
         bool &loaded = metric ? m_metricLoaded : m_imperialLoaded;
         fileName = metric ? kMetricPatternFile : kImperialPatternFile;
@@ -250,7 +251,7 @@ Tavo::ErrorStatus KtHatchPatternManagerImpl::retrievePattern(int type, const KtS
     }
     const KtString key = name.concat(suffix);
     auto found = m_store.find(key);
-    if (found == m_store.end() && type != 1) {
+    if (found == m_store.end() && type != KtDbHatch::kPreDefined) {
         if (!isPlainPatternName(name))
             return Tavo::eFileNotFound;
         const Tavo::ErrorStatus es = loadPatternFile(fileName, name, suffix);
@@ -264,24 +265,26 @@ Tavo::ErrorStatus KtHatchPatternManagerImpl::retrievePattern(int type, const KtS
     return Tavo::eOk;
 }
 
-void KtHatchPatternManagerImpl::appendPattern(int type, const KtString &name,
+void KtHatchPatternManagerImpl::appendPattern(KtDbHatch::HatchPatternType type,
+                                              const KtString &name,
                                               const PvVector<KtHatchPatternLine> &lines,
                                               KtDb::MeasurementValue measurement)
 {
-    if (type == 0)
+    if (type == KtDbHatch::kUserDefined)
         _ExceptionMaker(L"KtHatchPatternManager::appendPattern(): Hatch Pattern Type is Invalid.");
     insert(name.concat(patternSuffix(type, measurement)), lines);
 }
 
-Tavo::ErrorStatus KtHatchPatternManagerImpl::retrievePatternList(int type,
+Tavo::ErrorStatus KtHatchPatternManagerImpl::retrievePatternList(KtDbHatch::HatchPatternType type,
                                                                  KtDb::MeasurementValue measurement,
                                                                  KtArray<KtString> &names)
 {
     names.removeAll();
-    if (type == 0)
+    if (type == KtDbHatch::kUserDefined)
         return Tavo::eInvalidInput;
     const KtString suffix(patternSuffix(type, measurement));
-    if (type == 1 && !(measurement != KtDb::kEnglish ? m_metricLoaded : m_imperialLoaded))
+    if (type == KtDbHatch::kPreDefined
+        && !(measurement != KtDb::kEnglish ? m_metricLoaded : m_imperialLoaded))
         return Tavo::eOk;
     const auto endsIn = [](const KtString &key, const wchar_t *tail) {
         const int n = static_cast<int>(std::wcslen(tail));

@@ -228,3 +228,47 @@ TEST_F(KtDbHatchCorpusTest, PatternLinesAreTheFilesOwn)
     });
     EXPECT_TRUE(found);
 }
+
+// Built again from the name, a metric drawing's ANGLE at scale 2 gives the lines the file holds.
+TEST_F(KtDbHatchCorpusTest, PatternLinesRebuiltFromTheNameMatchTheFile)
+{
+    KtDbDatabase db(false, true);
+    ASSERT_EQ(db.dxfIn(pvWiden(corpus("dxf/libredwg/test__test-data__example_2000.dxf")).c_str()),
+              Tavo::eOk);
+    ASSERT_EQ(db.measurement(), KtDb::kMetric);
+    KtDbObjectId angleId;
+    hatchCorpusEachHatch(db, [&](std::uint64_t, KtDbHatch &hatch) {
+        if (std::wcscmp(hatch.patternName(), L"ANGLE") == 0)
+            angleId = hatch.objectId();
+    });
+    ASSERT_FALSE(angleId.isNull());
+    KtDbObject *object = nullptr;
+    ASSERT_EQ(ktdbOpenKtDbObject(object, angleId, KtDb::kForWrite), Tavo::eOk);
+    auto *hatch = KtDbHatch::cast(object);
+    ASSERT_NE(hatch, nullptr);
+    EXPECT_EQ(hatch->patternScale(), 2.0);
+    auto *imp = static_cast<KtDbHatchImp *>(KtDbSystemInternals::getImpObject(hatch));
+    const PvVector<KtHatchPatternLine> fromFile = imp->hatchPattern();
+    imp->patternLines() = PvVector<KtHatchPatternLine>();
+    const PvVector<KtHatchPatternLine> &rebuilt = imp->getHatchPattern();
+
+    const struct
+    {
+        double offsetX, offsetY;
+    } expected[] = {{0.0, 13.97}, {-13.97, 0.0}};
+
+    ASSERT_EQ(rebuilt.length(), 2);
+    ASSERT_EQ(fromFile.length(), 2);
+    for (int i = 0; i < 2; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_NEAR(rebuilt[i].mAngle, fromFile[i].mAngle, 1e-9);
+        EXPECT_NEAR(rebuilt[i].mOffset.x, expected[i].offsetX, 1e-9);
+        EXPECT_NEAR(rebuilt[i].mOffset.y, expected[i].offsetY, 1e-9);
+        EXPECT_NEAR(rebuilt[i].mOffset.x, fromFile[i].mOffset.x, 1e-9);
+        EXPECT_NEAR(rebuilt[i].mOffset.y, fromFile[i].mOffset.y, 1e-9);
+        ASSERT_EQ(rebuilt[i].mDashes.length(), 2);
+        EXPECT_NEAR(rebuilt[i].mDashes[0], 10.16, 1e-9);
+        EXPECT_NEAR(rebuilt[i].mDashes[1], -3.81, 1e-9);
+    }
+    (void)object->close();
+}

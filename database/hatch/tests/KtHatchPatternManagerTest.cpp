@@ -232,13 +232,19 @@ TEST(KtHatchPatternManager, PredefinedPatternsFallBackToTheBuiltInTables)
     KtHatchPatternHostScope scope;
     KtHatchPatternManagerImpl manager;
     PvVector<KtHatchPatternLine> lines;
-    ASSERT_EQ(manager.retrievePattern(1, KtString(L"ANSI31"), KtDb::kMetric, lines), Tavo::eOk);
+    ASSERT_EQ(manager.retrievePattern(KtDbHatch::kPreDefined, KtString(L"ANSI31"), KtDb::kMetric,
+                                      lines),
+              Tavo::eOk);
     expectRows(lines, {{45, 0, 0, 0, 3.175, {}}});
-    ASSERT_EQ(manager.retrievePattern(1, KtString(L"ANSI31"), KtDb::kEnglish, lines), Tavo::eOk);
+    ASSERT_EQ(manager.retrievePattern(KtDbHatch::kPreDefined, KtString(L"ANSI31"), KtDb::kEnglish,
+                                      lines),
+              Tavo::eOk);
     expectRows(lines, {{45, 0, 0, 0, 0.125, {}}});
     // Keys ignore case.
     PvVector<KtHatchPatternLine> lower;
-    ASSERT_EQ(manager.retrievePattern(1, KtString(L"ansi31"), KtDb::kEnglish, lower), Tavo::eOk);
+    ASSERT_EQ(manager.retrievePattern(KtDbHatch::kPreDefined, KtString(L"ansi31"), KtDb::kEnglish,
+                                      lower),
+              Tavo::eOk);
     expectRows(lower, {{45, 0, 0, 0, 0.125, {}}});
     // Each standard file was asked for once, with the pattern-file hint.
     ASSERT_EQ(scope.host.asked, (std::vector<std::wstring>{L"morvaiso.pat", L"morva.pat"}));
@@ -248,11 +254,14 @@ TEST(KtHatchPatternManager, PredefinedPatternsFallBackToTheBuiltInTables)
     // A retrieval shares the stored block; changing the copy leaves the store alone.
     EXPECT_EQ(lower.block(), manager.store().find(KtString(L"ANSI31_eng"))->second.block());
     lower[0].mOffset.y = 7;
-    ASSERT_EQ(manager.retrievePattern(1, KtString(L"ANSI31"), KtDb::kEnglish, lines), Tavo::eOk);
+    ASSERT_EQ(manager.retrievePattern(KtDbHatch::kPreDefined, KtString(L"ANSI31"), KtDb::kEnglish,
+                                      lines),
+              Tavo::eOk);
     EXPECT_NEAR(lines[0].mOffset.y, 0.125, kTol);
 
     // A name the standard file lacks is not looked for again.
-    EXPECT_EQ(manager.retrievePattern(1, KtString(L"NOSUCH"), KtDb::kEnglish, lines),
+    EXPECT_EQ(manager.retrievePattern(KtDbHatch::kPreDefined, KtString(L"NOSUCH"), KtDb::kEnglish,
+                                      lines),
               Tavo::eNotApplicable);
     EXPECT_EQ(scope.host.asked.size(), 2u);
     EXPECT_EQ(lines.length(), 1);
@@ -263,15 +272,17 @@ TEST(KtHatchPatternManager, UserDefinedTypeIsRefused)
     KtHatchPatternManagerImpl manager;
     PvVector<KtHatchPatternLine> lines;
     lines.push_back(KtHatchPatternLine());
-    EXPECT_EQ(manager.retrievePattern(0, KtString(L"ANSI31"), KtDb::kEnglish, lines),
+    EXPECT_EQ(manager.retrievePattern(KtDbHatch::kUserDefined, KtString(L"ANSI31"), KtDb::kEnglish,
+                                      lines),
               Tavo::eInvalidInput);
     EXPECT_EQ(lines.length(), 1);
     KtArray<KtString> names;
     names.append(KtString(L"x"));
-    EXPECT_EQ(manager.retrievePatternList(0, KtDb::kEnglish, names), Tavo::eInvalidInput);
+    EXPECT_EQ(manager.retrievePatternList(KtDbHatch::kUserDefined, KtDb::kEnglish, names),
+              Tavo::eInvalidInput);
     EXPECT_EQ(names.length(), 0);
     try {
-        manager.appendPattern(0, KtString(L"A"), lines, KtDb::kEnglish);
+        manager.appendPattern(KtDbHatch::kUserDefined, KtString(L"A"), lines, KtDb::kEnglish);
         ADD_FAILURE() << "no exception";
     } catch (const wchar_t *text) {
         EXPECT_STREQ(text,
@@ -285,34 +296,43 @@ TEST(KtHatchPatternManager, ListsFollowTheLoadedFilesAndReset)
     KtHatchPatternHostScope scope;
     KtHatchPatternManagerImpl manager;
     KtArray<KtString> names;
-    EXPECT_EQ(manager.retrievePatternList(1, KtDb::kEnglish, names), Tavo::eOk);
+    EXPECT_EQ(manager.retrievePatternList(KtDbHatch::kPreDefined, KtDb::kEnglish, names),
+              Tavo::eOk);
     EXPECT_EQ(names.length(), 0);
 
     PvVector<KtHatchPatternLine> lines;
     lines.push_back(KtHatchPatternLine());
-    manager.appendPattern(2, KtString(L"mine"), lines, KtDb::kEnglish);
+    manager.appendPattern(KtDbHatch::kCustomDefined, KtString(L"mine"), lines, KtDb::kEnglish);
     // Appended before the file is read, it stands in front of the file's pattern.
-    manager.appendPattern(1, KtString(L"LINE"), lines, KtDb::kMetric);
-    ASSERT_EQ(manager.retrievePattern(1, KtString(L"ANSI31"), KtDb::kEnglish, lines), Tavo::eOk);
-    ASSERT_EQ(manager.retrievePattern(1, KtString(L"LINE"), KtDb::kMetric, lines), Tavo::eOk);
+    manager.appendPattern(KtDbHatch::kPreDefined, KtString(L"LINE"), lines, KtDb::kMetric);
+    ASSERT_EQ(manager.retrievePattern(KtDbHatch::kPreDefined, KtString(L"ANSI31"), KtDb::kEnglish,
+                                      lines),
+              Tavo::eOk);
+    ASSERT_EQ(manager.retrievePattern(KtDbHatch::kPreDefined, KtString(L"LINE"), KtDb::kMetric,
+                                      lines),
+              Tavo::eOk);
     EXPECT_EQ(lines.length(), 1);
     EXPECT_NEAR(lines[0].mOffset.y, 0.0, kTol);
 
-    EXPECT_EQ(manager.retrievePatternList(1, KtDb::kEnglish, names), Tavo::eOk);
+    EXPECT_EQ(manager.retrievePatternList(KtDbHatch::kPreDefined, KtDb::kEnglish, names),
+              Tavo::eOk);
     ASSERT_EQ(names.length(), 69);
     EXPECT_STREQ(names[0].kwszPtr(), L"ACAD_ISO02W100");
     EXPECT_STREQ(names[68].kwszPtr(), L"ZIGZAG");
-    EXPECT_EQ(manager.retrievePatternList(1, KtDb::kMetric, names), Tavo::eOk);
+    EXPECT_EQ(manager.retrievePatternList(KtDbHatch::kPreDefined, KtDb::kMetric, names), Tavo::eOk);
     EXPECT_EQ(names.length(), 80);
-    EXPECT_EQ(manager.retrievePatternList(2, KtDb::kEnglish, names), Tavo::eOk);
+    EXPECT_EQ(manager.retrievePatternList(KtDbHatch::kCustomDefined, KtDb::kEnglish, names),
+              Tavo::eOk);
     ASSERT_EQ(names.length(), 1);
     EXPECT_STREQ(names[0].kwszPtr(), L"mine");
 
     manager.reset();
     EXPECT_FALSE(manager.imperialLoaded());
-    EXPECT_EQ(manager.retrievePatternList(1, KtDb::kEnglish, names), Tavo::eOk);
+    EXPECT_EQ(manager.retrievePatternList(KtDbHatch::kPreDefined, KtDb::kEnglish, names),
+              Tavo::eOk);
     EXPECT_EQ(names.length(), 0);
-    EXPECT_EQ(manager.retrievePatternList(2, KtDb::kEnglish, names), Tavo::eOk);
+    EXPECT_EQ(manager.retrievePatternList(KtDbHatch::kCustomDefined, KtDb::kEnglish, names),
+              Tavo::eOk);
     EXPECT_EQ(names.length(), 0);
 }
 
@@ -329,7 +349,9 @@ TEST(KtHatchPatternManager, ProcessWideManagerIsARuntimeClass)
     KtHatchPatternHostScope scope;
     manager->reset();
     PvVector<KtHatchPatternLine> lines;
-    EXPECT_EQ(manager->retrievePattern(1, KtString(L"DOTS"), KtDb::kEnglish, lines), Tavo::eOk);
+    EXPECT_EQ(manager->retrievePattern(KtDbHatch::kPreDefined, KtString(L"DOTS"), KtDb::kEnglish,
+                                       lines),
+              Tavo::eOk);
     EXPECT_EQ(lines.length(), 1);
     manager->reset();
 }
@@ -417,7 +439,9 @@ TEST_F(KtHatchPatternFileTest, CustomPatternReadsHeaderAndNumbers)
                                                  "*MYPAT, a second one\n"
                                                  "90, 0,0, 0,1\n"));
     PvVector<KtHatchPatternLine> lines;
-    ASSERT_EQ(manager.retrievePattern(2, KtString(L"MYPAT"), KtDb::kEnglish, lines), Tavo::eOk);
+    ASSERT_EQ(manager.retrievePattern(KtDbHatch::kCustomDefined, KtString(L"MYPAT"), KtDb::kEnglish,
+                                      lines),
+              Tavo::eOk);
     // The first of the two patterns of one name is kept.
     expectRows(lines, {{45, 0, 0, 0, 0.125, {}}, {0, 0, 0, 0, 0.25, {0.5, -0.25}}});
     EXPECT_EQ(scope.host.asked, std::vector<std::wstring>{L"MYPAT.pat"});
@@ -498,7 +522,9 @@ TEST_F(KtHatchPatternFileTest, PatternTextCases)
         ASSERT_TRUE(tempDir().writeFile(file + ".pat", c.text));
         KtHatchPatternManagerImpl fresh;
         PvVector<KtHatchPatternLine> lines;
-        EXPECT_EQ(fresh.retrievePattern(2, KtString(c.request), KtDb::kEnglish, lines), c.status);
+        EXPECT_EQ(fresh.retrievePattern(KtDbHatch::kCustomDefined, KtString(c.request),
+                                        KtDb::kEnglish, lines),
+                  c.status);
         if (c.status == Tavo::eOk)
             expectRows(lines, c.rows);
         std::filesystem::remove(tempDir().path(file + ".pat"));
@@ -523,10 +549,12 @@ TEST_F(KtHatchPatternFileTest, UnicodeFileWithByteOrderMark)
 TEST_F(KtHatchPatternFileTest, MissingAndUnsafeCustomNames)
 {
     PvVector<KtHatchPatternLine> lines;
-    EXPECT_EQ(manager.retrievePattern(2, KtString(L"ABSENT"), KtDb::kEnglish, lines),
+    EXPECT_EQ(manager.retrievePattern(KtDbHatch::kCustomDefined, KtString(L"ABSENT"),
+                                      KtDb::kEnglish, lines),
               Tavo::eFileNotFound);
     // A missing custom name makes every request read its file again.
-    EXPECT_EQ(manager.retrievePattern(2, KtString(L"ABSENT"), KtDb::kEnglish, lines),
+    EXPECT_EQ(manager.retrievePattern(KtDbHatch::kCustomDefined, KtString(L"ABSENT"),
+                                      KtDb::kEnglish, lines),
               Tavo::eFileNotFound);
     EXPECT_EQ(scope.host.asked.size(), 2u);
 
@@ -535,14 +563,16 @@ TEST_F(KtHatchPatternFileTest, MissingAndUnsafeCustomNames)
     scope.host.asked.clear();
     for (const wchar_t *name : {L"../X", L"sub/X", L"sub\\X", L"..", L"a..b", L"/tmp/X"}) {
         SCOPED_TRACE(name);
-        EXPECT_EQ(manager.retrievePattern(2, KtString(name), KtDb::kEnglish, lines),
+        EXPECT_EQ(manager.retrievePattern(KtDbHatch::kCustomDefined, KtString(name), KtDb::kEnglish,
+                                          lines),
                   Tavo::eFileNotFound);
     }
     EXPECT_TRUE(scope.host.asked.empty());
     EXPECT_TRUE(lines.isEmpty());
 
     // A custom pattern named after a standard file whose file is missing comes from the table.
-    EXPECT_EQ(manager.retrievePattern(2, KtString(L"MORVA"), KtDb::kEnglish, lines),
+    EXPECT_EQ(manager.retrievePattern(KtDbHatch::kCustomDefined, KtString(L"MORVA"), KtDb::kEnglish,
+                                      lines),
               Tavo::eNotApplicable);
 }
 
@@ -550,19 +580,23 @@ TEST_F(KtHatchPatternFileTest, OnlyRegularFilesOfBoundedSizeAreRead)
 {
     std::filesystem::create_directory(tempDir().path("dir.pat"));
     PvVector<KtHatchPatternLine> lines;
-    EXPECT_EQ(manager.retrievePattern(2, KtString(L"DIR"), KtDb::kEnglish, lines),
+    EXPECT_EQ(manager.retrievePattern(KtDbHatch::kCustomDefined, KtString(L"DIR"), KtDb::kEnglish,
+                                      lines),
               Tavo::eFileAccessErr);
 
     ASSERT_TRUE(tempDir().writeFile("big.pat", "*BIG\n0,0,0,0,1\n"));
     std::filesystem::resize_file(tempDir().path("big.pat"),
                                  KtHatchPatternManagerImpl::kMaxPatternFileSize + 1);
-    EXPECT_EQ(manager.retrievePattern(2, KtString(L"BIG"), KtDb::kEnglish, lines),
+    EXPECT_EQ(manager.retrievePattern(KtDbHatch::kCustomDefined, KtString(L"BIG"), KtDb::kEnglish,
+                                      lines),
               Tavo::eFileAccessErr);
     EXPECT_TRUE(lines.isEmpty());
 
     // A standard file that cannot be read gives way to the built-in table.
     std::filesystem::create_directory(tempDir().path("MORVA.PAT"));
-    EXPECT_EQ(manager.retrievePattern(1, KtString(L"ANSI31"), KtDb::kEnglish, lines), Tavo::eOk);
+    EXPECT_EQ(manager.retrievePattern(KtDbHatch::kPreDefined, KtString(L"ANSI31"), KtDb::kEnglish,
+                                      lines),
+              Tavo::eOk);
     expectRows(lines, {{45, 0, 0, 0, 0.125, {}}});
 }
 
@@ -571,15 +605,20 @@ TEST_F(KtHatchPatternFileTest, StandardFileOnThePathIsReadInsteadOfTheTable)
     // Drawings store names upper-case; the host matches them without case.
     ASSERT_TRUE(tempDir().writeFile("MORVAISO.PAT", "*ANSI31, own\n45,0,0,0,4\n*OWN\n0,0,0,0,1\n"));
     PvVector<KtHatchPatternLine> lines;
-    ASSERT_EQ(manager.retrievePattern(1, KtString(L"ANSI31"), KtDb::kMetric, lines), Tavo::eOk);
+    ASSERT_EQ(manager.retrievePattern(KtDbHatch::kPreDefined, KtString(L"ANSI31"), KtDb::kMetric,
+                                      lines),
+              Tavo::eOk);
     expectRows(lines, {{45, 0, 0, 0, 4, {}}});
-    EXPECT_EQ(manager.retrievePattern(1, KtString(L"ANGLE"), KtDb::kMetric, lines),
+    EXPECT_EQ(manager.retrievePattern(KtDbHatch::kPreDefined, KtString(L"ANGLE"), KtDb::kMetric,
+                                      lines),
               Tavo::eNotApplicable);
     KtArray<KtString> names;
-    EXPECT_EQ(manager.retrievePatternList(1, KtDb::kMetric, names), Tavo::eOk);
+    EXPECT_EQ(manager.retrievePatternList(KtDbHatch::kPreDefined, KtDb::kMetric, names), Tavo::eOk);
     ASSERT_EQ(names.length(), 2);
     EXPECT_STREQ(names[0].kwszPtr(), L"ANSI31");
     EXPECT_STREQ(names[1].kwszPtr(), L"OWN");
     // The imperial side still has its table.
-    EXPECT_EQ(manager.retrievePattern(1, KtString(L"ANGLE"), KtDb::kEnglish, lines), Tavo::eOk);
+    EXPECT_EQ(manager.retrievePattern(KtDbHatch::kPreDefined, KtString(L"ANGLE"), KtDb::kEnglish,
+                                      lines),
+              Tavo::eOk);
 }

@@ -43,7 +43,9 @@ inline int pvFuzzHatchPattern(const std::uint8_t *data, std::size_t size)
         if (!pvHatchFuzzLinesAreFinite(manager))
             __builtin_trap();
         KtArray<KtString> names;
-        if (manager.retrievePatternList(2, KtDb::kEnglish, names) != Tavo::eOk || names.length())
+        if (manager.retrievePatternList(KtDbHatch::kCustomDefined, KtDb::kEnglish, names)
+                    != Tavo::eOk
+            || names.length())
             __builtin_trap(); // every key carries the suffix
     }
     {

@@ -1,0 +1,496 @@
+// The hatch's line cache: boundary tessellation, evaluation through the graphics system, the
+// solid-fill shell, the pattern origin.
+
+#include "KtDbHatch.h"
+#include "KtDbHatchImp.h"
+#include "KtDbHostApplicationServices.h"
+#include "KtGeContext.h"
+#include "KtGeCurve2d.h"
+#include "KtGeInterval.h"
+#include "KtGeMatrix3d.h"
+#include "KtGePolyline2dWithBulge.h"
+#include "KtGiWorldDraw.h"
+#include "KtRxClass.h"
+#include "TavoGiWorldDraw.h"
+#include "TavoGiWorldGeometry.h"
+#include "TavoInternalServices.h"
+#include "TavoResBuf.h"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+namespace {
+
+constexpr double kEvalIntervalTol = 1e-12;
+
+bool evalIsCurveEdge(const KtGeCurve2d *edge)
+{
+    const KtGe::EntityId type = edge->type();
+    return type == KtGe::kCircArc2d || type == KtGe::kEllipArc2d || type == KtGe::kNurbCurve2d;
+}
+
+/// The samples of a curve edge over its whole interval, the last replaced by the end point.
+void evalSampleEdge(const KtGeCurve2d &edge, double deviation, KtArray<KtGePoint2d> &points)
+{
+    KtGeInterval range;
+    edge.getInterval(range);
+    range.setTolerance(kEvalIntervalTol);
+    KtArray<double> params;
+    points.setLogicalLength(0);
+    edge.getSamplePoints(range.lowerBound(), range.upperBound(), deviation, points, params);
+    if (!points.isEmpty())
+        points.last() = edge.evalPoint(range.upperBound());
+}
+
+void evalSamplePolyline(const KtGePolyline2dWithBulge &polyline, double deviation,
+                        KtArray<KtGePoint2d> &points)
+{
+    KtGeInterval range;
+    polyline.getInterval(range);
+    range.setTolerance(kEvalIntervalTol);
+    KtArray<double> params;
+    polyline.getSamplePoints(range.lowerBound(), range.upperBound(), deviation, points, params);
+}
+
+// ---- Triangulation of the solid fill --------------------------------------------------------
+
+using EvalRing = std::vector<KtGePoint2d>;
+
+double evalRingArea(const EvalRing &ring)
+{
+    double sum = 0.0;
+    for (std::size_t i = 0, n = ring.size(); i < n; ++i) {
+        const KtGePoint2d &a = ring[i];
+        const KtGePoint2d &b = ring[(i + 1) % n];
+        sum += a.x * b.y - b.x * a.y;
+    }
+    return 0.5 * sum;
+}
+
+bool evalInside(const EvalRing &ring, const KtGePoint2d &p)
+{
+    bool inside = false;
+    for (std::size_t i = 0, j = ring.size() - 1; i < ring.size(); j = i++) {
+        const KtGePoint2d &a = ring[i];
+        const KtGePoint2d &b = ring[j];
+        if ((a.y > p.y) != (b.y > p.y) && p.x < (b.x - a.x) * (p.y - a.y) / (b.y - a.y) + a.x)
+            inside = !inside;
+    }
+    return inside;
+}
+
+double evalCross(const KtGePoint2d &o, const KtGePoint2d &a, const KtGePoint2d &b)
+{
+    return (a.x - o.x) * (b.y - o.y) - (a.y - o.y) * (b.x - o.x);
+}
+
+/// Whether segments ab and cd cross at a point inside both.
+bool evalProperlyCross(const KtGePoint2d &a, const KtGePoint2d &b, const KtGePoint2d &c,
+                       const KtGePoint2d &d)
+{
+    const double d1 = evalCross(a, b, c);
+    const double d2 = evalCross(a, b, d);
+    const double d3 = evalCross(c, d, a);
+    const double d4 = evalCross(c, d, b);
+    return ((d1 > 0 && d2 < 0) || (d1 < 0 && d2 > 0)) && ((d3 > 0 && d4 < 0) || (d3 < 0 && d4 > 0));
+}
+
+bool evalCrossesRing(const EvalRing &ring, const KtGePoint2d &a, const KtGePoint2d &b)
+{
+    for (std::size_t i = 0, n = ring.size(); i < n; ++i)
+        if (evalProperlyCross(a, b, ring[i], ring[(i + 1) % n]))
+            return true;
+    return false;
+}
+
+/// Joins each hole into the counter-clockwise outer ring through a bridge to its rightmost
+/// vertex; holes are clockwise.
+void evalBridgeHoles(EvalRing &outer, std::vector<EvalRing> holes)
+{
+    std::sort(holes.begin(), holes.end(), [](const EvalRing &a, const EvalRing &b) {
+        auto maxX = [](const EvalRing &r) {
+            double m = r[0].x;
+            for (const KtGePoint2d &p : r)
+                m = std::max(m, p.x);
+            return m;
+        };
+        return maxX(a) > maxX(b);
+    });
+    for (std::size_t h = 0; h < holes.size(); ++h) {
+        const EvalRing &hole = holes[h];
+        std::size_t m = 0;
+        for (std::size_t i = 1; i < hole.size(); ++i)
+            if (hole[i].x > hole[m].x)
+                m = i;
+        const KtGePoint2d &mp = hole[m];
+        std::size_t best = outer.size();
+        double bestDistance = 0.0;
+        for (std::size_t i = 0; i < outer.size(); ++i) {
+            const double distance = outer[i].distanceTo(mp);
+            if (best != outer.size() && distance >= bestDistance)
+                continue;
+            bool blocked = evalCrossesRing(outer, mp, outer[i]);
+            for (std::size_t k = h; !blocked && k < holes.size(); ++k)
+                blocked = evalCrossesRing(holes[k], mp, outer[i]);
+            if (!blocked) {
+                best = i;
+                bestDistance = distance;
+            }
+        }
+        if (best == outer.size())
+            continue; // no clear bridge: the hole is left out rather than drawn across
+        EvalRing merged(outer.begin(), outer.begin() + static_cast<long>(best) + 1);
+        for (std::size_t k = 0; k <= hole.size(); ++k)
+            merged.push_back(hole[(m + k) % hole.size()]);
+        merged.push_back(outer[best]);
+        merged.insert(merged.end(), outer.begin() + static_cast<long>(best) + 1, outer.end());
+        outer.swap(merged);
+    }
+}
+
+/// Ear clipping of a counter-clockwise ring; triangles as index triples into ring.
+void evalEarClip(const EvalRing &ring, std::vector<int> &triangles)
+{
+    std::vector<int> open(ring.size());
+    for (std::size_t i = 0; i < ring.size(); ++i)
+        open[i] = static_cast<int>(i);
+    std::size_t guard = 0;
+    std::size_t i = 0;
+    while (open.size() > 3 && guard < open.size()) {
+        const std::size_t n = open.size();
+        const int ia = open[(i + n - 1) % n];
+        const int ib = open[i % n];
+        const int ic = open[(i + 1) % n];
+        const KtGePoint2d &a = ring[ia];
+        const KtGePoint2d &b = ring[ib];
+        const KtGePoint2d &c = ring[ic];
+        bool ear = evalCross(a, b, c) > 0.0;
+        for (std::size_t k = 0; ear && k < n; ++k) {
+            const KtGePoint2d &p = ring[open[k]];
+            if (p == a || p == b || p == c)
+                continue;
+            ear = !(evalCross(a, b, p) >= 0.0 && evalCross(b, c, p) >= 0.0
+                    && evalCross(c, a, p) >= 0.0);
+        }
+        if (ear) {
+            triangles.insert(triangles.end(), {ia, ib, ic});
+            open.erase(open.begin() + static_cast<long>(i % n));
+            guard = 0;
+            if (i >= open.size())
+                i = 0;
+        } else {
+            ++guard;
+            i = (i + 1) % n;
+        }
+    }
+    if (open.size() == 3)
+        triangles.insert(triangles.end(), {open[0], open[1], open[2]});
+    else if (open.size() > 3) {
+        // Degenerate rest (collinear or self-touching): a fan keeps the fill closed.
+        for (std::size_t k = 1; k + 1 < open.size(); ++k)
+            triangles.insert(triangles.end(), {open[0], open[k], open[k + 1]});
+    }
+}
+
+} // namespace
+
+// ---- Accessors ------------------------------------------------------------------------------
+
+void clearStrokeCache(KtDbHatchImp *hatch)
+{
+    KtDbHatchImp::clearStrokeCache(hatch);
+}
+
+int KtDbHatchImp::numHatchLines() const
+{
+    assertReadEnabled();
+    return m_solidFill ? 0 : m_lineStarts.length();
+}
+
+Tavo::ErrorStatus KtDbHatchImp::getHatchLineDataAt(int index, KtGePoint2d &start,
+                                                   KtGePoint2d &end) const
+{
+    assertReadEnabled();
+    if (isGradient())
+        return Tavo::eNotApplicable;
+    if (index < 0 || index >= numHatchLines())
+        return Tavo::eInvalidInput;
+    start = m_lineStarts[index];
+    end = m_lineEnds[index];
+    return Tavo::eOk;
+}
+
+Tavo::ErrorStatus KtDbHatchImp::getHatchLineDataAt(int index, KtGePoint3d &start,
+                                                   KtGePoint3d &end) const
+{
+    KtGePoint2d s;
+    KtGePoint2d e;
+    const Tavo::ErrorStatus es = getHatchLineDataAt(index, s, e);
+    if (es != Tavo::eOk)
+        return es;
+    const KtGeMatrix3d toWorld = KtGeMatrix3d::planeToWorld(m_normal);
+    start = toWorld * KtGePoint3d(s.x, s.y, m_elevation);
+    end = toWorld * KtGePoint3d(e.x, e.y, m_elevation);
+    return Tavo::eOk;
+}
+
+Tavo::ErrorStatus KtDbHatchImp::getHatchLinesData(KtArray<KtGePoint2d> &starts,
+                                                  KtArray<KtGePoint2d> &ends) const
+{
+    assertReadEnabled();
+    if (isGradient())
+        return Tavo::eNotApplicable;
+    starts = m_lineStarts;
+    ends = m_lineEnds;
+    return Tavo::eOk;
+}
+
+// ---- Tessellation ---------------------------------------------------------------------------
+
+Tavo::ErrorStatus KtDbHatchImp::fillSegmentLoopLtArrays(PvVector<KtGeLineSeg2d> &segments,
+                                                        KtArray<int> &segmentLoops,
+                                                        KtArray<int> &loopTypes) const
+{
+    segments.setPhysicalLength(std::max(segments.physicalLength(), 1024));
+    segmentLoops.setPhysicalLength(std::max(segmentLoops.physicalLength(), 1024));
+    segmentLoops.setGrowLength(256);
+    loopTypes.setPhysicalLength(std::max(loopTypes.physicalLength(), m_loops.length()));
+    loopTypes.setGrowLength(8);
+    const bool offset = !m_offsetVector.isZeroLength(KtGeContext::gTol);
+    KtArray<KtGePoint2d> points(128, 128);
+    int number = 0;
+    for (const Loop &loop : m_loops) {
+        const int type = loop.loopType;
+        if (m_solidFill && (type & (KtDbHatch::kNotClosed | KtDbHatch::kDuplicate)))
+            continue;
+        if ((type & KtDbHatch::kTextbox) && (type & KtDbHatch::kTextIsland))
+            continue;
+        loopTypes.append(type);
+        auto add = [&](const KtGePoint2d &a, const KtGePoint2d &b) {
+            segments.push_back(KtGeLineSeg2d(a, b));
+            segmentLoops.append(number);
+        };
+        if (loop.isPolyline()) {
+            if (loop.polyline) {
+                points.setLogicalLength(0);
+                evalSamplePolyline(*loop.polyline, m_curveDeviation, points);
+                if (offset)
+                    for (KtGePoint2d &p : points)
+                        p += m_offsetVector;
+                for (int i = 0; i + 1 < points.length(); ++i)
+                    add(points[i], points[i + 1]);
+            }
+        } else if (loop.edges) {
+            bool first = true;
+            for (const KtGeCurve2d *edge : *loop.edges) {
+                if (!edge)
+                    continue;
+                const bool curve = evalIsCurveEdge(edge);
+                const bool line = edge->type() == KtGe::kLineSeg2d;
+                if (!curve && !line)
+                    continue;
+                KtGePoint2d begin;
+                if (curve) {
+                    evalSampleEdge(*edge, m_curveDeviation, points);
+                    if (points.isEmpty())
+                        continue;
+                    begin = points[0];
+                } else {
+                    begin = static_cast<const KtGeLineSeg2d *>(edge)->startPoint();
+                }
+                if (m_solidFill && !first && !segments.isEmpty()) {
+                    const KtGePoint2d last = segments.last().endPoint();
+                    if (!last.isEqualTo(begin, KtGeContext::gTol))
+                        add(last, begin);
+                }
+                if (curve) {
+                    for (int i = 0; i + 1 < points.length(); ++i)
+                        add(points[i], points[i + 1]);
+                } else {
+                    segments.push_back(*static_cast<const KtGeLineSeg2d *>(edge));
+                    segmentLoops.append(number);
+                }
+                first = false;
+            }
+        }
+        ++number;
+    }
+    return Tavo::eOk;
+}
+
+int KtDbHatchImp::fillSegmentLoopLtArrays(PvVector<PvVector<KtGeLineSeg2d>> &loopSegments) const
+{
+    loopSegments = PvVector<PvVector<KtGeLineSeg2d>>();
+    loopSegments.setLogicalLength(m_loops.length());
+    int total = 0;
+    KtArray<KtGePoint2d> points(128, 128);
+    for (int l = 0; l < m_loops.length(); ++l) {
+        const Loop &loop = m_loops[l];
+        PvVector<KtGeLineSeg2d> &out = loopSegments[l];
+        if (loop.isPolyline()) {
+            if (loop.polyline) {
+                points.setLogicalLength(0);
+                evalSamplePolyline(*loop.polyline, 0.0, points);
+                for (int i = 0; i + 1 < points.length(); ++i)
+                    out.push_back(KtGeLineSeg2d(points[i], points[i + 1]));
+            }
+        } else if (loop.edges) {
+            for (const KtGeCurve2d *edge : *loop.edges) {
+                if (!edge)
+                    continue;
+                if (evalIsCurveEdge(edge)) {
+                    evalSampleEdge(*edge, 0.0, points);
+                    for (int i = 0; i + 1 < points.length(); ++i)
+                        out.push_back(KtGeLineSeg2d(points[i], points[i + 1]));
+                } else if (edge->type() == KtGe::kLineSeg2d) {
+                    out.push_back(*static_cast<const KtGeLineSeg2d *>(edge));
+                }
+            }
+        }
+        out.setPhysicalLength(out.length());
+        total += out.length();
+    }
+    return total;
+}
+
+bool LineSegComparer::operator()(const SegDescript &a, const SegDescript &b) const
+{
+    const KtGeLineSeg2d &sa = (*segments)[a.loop][a.segment];
+    const KtGeLineSeg2d &sb = (*segments)[b.loop][b.segment];
+    const KtGePoint2d p = a.end ? sa.startPoint() : sa.endPoint();
+    const KtGePoint2d q = b.end ? sb.startPoint() : sb.endPoint();
+    if (q.x - tolerance > p.x)
+        return true;
+    if (p.x > q.x + tolerance)
+        return false;
+    return q.y - tolerance > p.y;
+}
+
+// ---- Evaluation -----------------------------------------------------------------------------
+
+Tavo::ErrorStatus KtDbHatchImp::evaluateHatch(bool)
+{
+    assertReadEnabled();
+    // An annotative hatch is evaluated for the current scale: its segments replace those of
+    // any earlier evaluation instead of piling up behind them.
+    m_lineStarts.setLogicalLength(0);
+    m_lineEnds.setLogicalLength(0);
+    setShellCache(nullptr);
+    m_evaluated = true;
+    if (m_loops.isEmpty())
+        return Tavo::eOk;
+
+    PvVector<KtGeLineSeg2d> segments(1024, 256);
+    KtArray<int> segmentLoops(1024, 256);
+    KtArray<int> loopTypes(m_loops.length(), 8);
+    (void)fillSegmentLoopLtArrays(segments, segmentLoops, loopTypes);
+    if (segments.isEmpty() || (m_solidFill && segments.length() <= 2))
+        return Tavo::eOk;
+
+    if (m_solidFill) {
+        buildShellCache(segments, segmentLoops);
+        return Tavo::eOk;
+    }
+
+    TavoInternalServices *internal = s_pServices ? s_pServices->tavoInternalServices() : nullptr;
+    auto *hatch = static_cast<KtDbHatch *>(facade());
+    KtGiWorldDraw *draw = internal ? internal->pvGetEvaluateHatchWorldDraw(hatch) : nullptr;
+    if (!draw || !draw->isA()->isDerivedFrom(TavoGiWorldDraw::desc()))
+        return Tavo::eOk;
+    auto *tavo = static_cast<TavoGiWorldDraw *>(draw);
+    (void)tavo->tavoGeometry().drawHatch(hatch, tavo);
+    return Tavo::eOk;
+}
+
+void KtDbHatchImp::buildShellCache(const PvVector<KtGeLineSeg2d> &segments,
+                                   const KtArray<int> &segmentLoops)
+{
+    // One ring per included loop, from the segment starts.
+    std::vector<EvalRing> rings;
+    for (int i = 0; i < segments.length(); ++i) {
+        const std::size_t number = static_cast<std::size_t>(segmentLoops[i]);
+        if (rings.size() <= number)
+            rings.resize(number + 1);
+        const KtGePoint2d p = segments[i].startPoint();
+        if (rings[number].empty() || !rings[number].back().isEqualTo(p, KtGeContext::gTol))
+            rings[number].push_back(p);
+    }
+    for (EvalRing &ring : rings)
+        if (ring.size() > 1 && ring.front().isEqualTo(ring.back(), KtGeContext::gTol))
+            ring.pop_back();
+    rings.erase(std::remove_if(rings.begin(), rings.end(),
+                               [](const EvalRing &r) {
+                                   return r.size() < 3 || std::fabs(evalRingArea(r)) <= 0.0;
+                               }),
+                rings.end());
+
+    // Nesting depth: even rings are filled, odd ones are holes in their nearest container.
+    const std::size_t n = rings.size();
+    std::vector<int> depth(n, 0);
+    std::vector<int> parent(n, -1);
+    for (std::size_t i = 0; i < n; ++i) {
+        for (std::size_t j = 0; j < n; ++j) {
+            if (i == j || !evalInside(rings[j], rings[i][0]))
+                continue;
+            ++depth[i];
+            if (parent[i] < 0
+                || std::fabs(evalRingArea(rings[j])) < std::fabs(evalRingArea(rings[parent[i]])))
+                parent[i] = static_cast<int>(j);
+        }
+    }
+
+    auto *cache = new KtDbHatchShellCache;
+    for (std::size_t i = 0; i < n; ++i) {
+        if (depth[i] % 2)
+            continue;
+        EvalRing outer = rings[i];
+        if (evalRingArea(outer) < 0)
+            std::reverse(outer.begin(), outer.end());
+        std::vector<EvalRing> holes;
+        for (std::size_t k = 0; k < n; ++k) {
+            if (parent[k] != static_cast<int>(i) || depth[k] != depth[i] + 1)
+                continue;
+            EvalRing hole = rings[k];
+            if (evalRingArea(hole) > 0)
+                std::reverse(hole.begin(), hole.end());
+            holes.push_back(hole);
+        }
+        evalBridgeHoles(outer, holes);
+        std::vector<int> triangles;
+        evalEarClip(outer, triangles);
+        const int base = cache->vertices.length();
+        for (const KtGePoint2d &p : outer)
+            cache->vertices.append(KtGePoint3d(p.x, p.y, 0.0));
+        const int count = static_cast<int>(outer.size());
+        for (std::size_t t = 0; t + 2 < triangles.size(); t += 3) {
+            cache->faceList.append(3);
+            for (int c = 0; c < 3; ++c) {
+                const int a = triangles[t + c];
+                const int b = triangles[t + (c + 1) % 3];
+                cache->faceList.append(base + a);
+                // Edges along the boundary show, diagonals do not.
+                const bool boundary = (a + 1) % count == b || (b + 1) % count == a;
+                cache->edgeVisibility.append(boundary ? 1 : 0);
+            }
+        }
+    }
+    if (isGradient() && !m_gradientColors.isEmpty()) {
+        const KtCmEntityColor first = m_gradientColors[0].entityColor();
+        for (int v = 0; v < cache->vertices.length(); ++v)
+            cache->vertexColors.append(first);
+    }
+    setShellCache(cache);
+}
+
+// ---- Pattern origin -------------------------------------------------------------------------
+
+Tavo::ErrorStatus KtDbHatchImp::setOriginPoint(const KtGePoint2d &point)
+{
+    (void)assertWriteEnabled(true, true);
+    const double xyz[3] = {point.x, point.y, 0.0};
+    resbuf *data = ktutBuildList(1001, L"ACAD", 1010, xyz, RB_NONE);
+    const Tavo::ErrorStatus es = setXData(data, false);
+    ktutRelRb(data);
+    return es;
+}
