@@ -11,6 +11,8 @@
 
 #include <cstdint>
 
+class KtDbImagingServicesImp;
+
 namespace Fyil {
 class FileReadDescriptor;
 class Image;
@@ -97,6 +99,11 @@ public:
     static bool isImageEngineSupportedFormat(const Fyil::FileReadDescriptor *descriptor,
                                              bool withCal = true);
 
+    // Imaging services and scan lines.
+    /// The library's imaging services, made on first use.
+    static KtDbImagingServicesImp *getImagingServices();
+    static void releaseImagingService();
+
 private:
     /// Runs the open notification; false when there is no image dictionary. path gets a
     /// reactor's path.
@@ -173,3 +180,5 @@ public:
 PVDATABASE_EXPORT int ktdbRasterUnitOfInsunits(int insunits);
 /// Whether a path is a regular file that may be opened (no FIFO, device or folder).
 PVDATABASE_EXPORT bool ktdbImageIsRegularFile(const wchar_t *path);
+/// eOk when the path is a regular file whose picture header can be read, else eKeyNotFound.
+PVDATABASE_EXPORT Tavo::ErrorStatus ktdbValidateImageFile(const wchar_t *path);
