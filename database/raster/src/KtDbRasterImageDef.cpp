@@ -31,6 +31,8 @@
 #include <sys/stat.h>
 #include <vector>
 
+#include "CGrPolygonRegion.h"
+
 namespace {
 KtRxObject *makeKtDbRasterImageDef()
 {
@@ -345,6 +347,7 @@ RasterImageDefImp::RasterImageDefImp(KtDbObject *facade) : KtDbImpObject(facade)
 
 RasterImageDefImp::~RasterImageDefImp()
 {
+    delete m_compositeRegion;
     delete m_descriptor;
     PvDbCommonRasterImageDef::freeFastImage(m_picture);
     PvDbCommonRasterImageDef::freeFastImage(m_further);
@@ -814,14 +817,6 @@ Fyil::Image *RasterImageDefImp::image(bool load)
     if (load && m_loaded && !m_reloadBlocked && m_servicesPicture)
         (void)this->load();
     return m_servicesPicture;
-}
-
-KtGiSentScanLines *RasterImageDefImp::makeScanLines(const KtGiRequestScanLines *,
-                                                    const KtGeMatrix2d &, KtArray<KtGePoint2d> *,
-                                                    bool, bool, double, double, double)
-{
-    // The pixels themselves come with the scan-line records of the display.
-    return nullptr;
 }
 
 Tavo::ErrorStatus RasterImageDefImp::loadFyilImage()
