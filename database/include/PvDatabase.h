@@ -230,6 +230,7 @@
 #include "KtGiNonEntityTraits.h"
 #include "KtGiRasterImage.h"
 #include "KtGiRxInit.h"
+#include "KtGiScanLines.h"
 #include "KtGiSubEntityTraits.h"
 #include "KtGiSubEntityTraitsBase.h"
 #include "KtGiTextCodes.h"

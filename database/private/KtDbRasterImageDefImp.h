@@ -11,6 +11,9 @@
 
 #include <cstdint>
 
+class CGrPolygonRegion;
+class KtDbImagingServicesImp;
+
 namespace Fyil {
 class FileReadDescriptor;
 class Image;
@@ -97,6 +100,70 @@ public:
     static bool isImageEngineSupportedFormat(const Fyil::FileReadDescriptor *descriptor,
                                              bool withCal = true);
 
+    // Imaging services and scan lines.
+    /// The library's imaging services, made on first use.
+    static KtDbImagingServicesImp *getImagingServices();
+    static void releaseImagingService();
+
+    /// Fill the reply for one organisation; the status of the fill.
+    Tavo::ErrorStatus makeBitonalImage(const KtGiRequestScanLines *request, long width, long height,
+                                       bool fast, bool transparent, const KtGeMatrix2d &matrix,
+                                       KtArray<KtGePoint2d> *polygon, KtGiSentScanLines *reply,
+                                       double brightness, double contrast, double fade);
+    Tavo::ErrorStatus makePaletteImage(const KtGiRequestScanLines *request, long width, long height,
+                                       bool fast, bool transparent, const KtGeMatrix2d &matrix,
+                                       KtArray<KtGePoint2d> *polygon, KtGiSentScanLines *reply,
+                                       double brightness, double contrast, double fade);
+    Tavo::ErrorStatus makeRgbaImage(const KtGiRequestScanLines *request, long width, long height,
+                                    bool fast, bool transparent, const KtGeMatrix2d &matrix,
+                                    KtArray<KtGePoint2d> *polygon, KtGiSentScanLines *reply,
+                                    double brightness, double contrast, double fade);
+    /// The picture to read pixels from (the definition's own or a new one) and the scales from
+    /// a reply pixel to it; offset says the reply starts inside the picture. Null for none.
+    Fyil::Image *resampleForGeneralOut(const KtGiRequestScanLines *request, long width, long height,
+                                       bool fast, bool neutral, double &xScale, double &yScale,
+                                       bool &offset);
+    Fyil::Image *resampleForSpecialOut(const KtGiRequestScanLines *request, long width, long height,
+                                       bool fast, double &xScale, double &yScale, bool &offset);
+    /// Straight into the caller's buffer; false when nothing could be written.
+    bool resampleFor2DWndOut(const KtGiRequestScanLines *request, double brightness,
+                             double contrast, double fade);
+    /// eNotImplementedYet.
+    Tavo::ErrorStatus resampleForPlot();
+    /// eAmbiguousOutput.
+    Tavo::ErrorStatus fillImageBufferForPlot();
+    /// eOk.
+    Tavo::ErrorStatus buildCompositeClipRgn();
+    Tavo::ErrorStatus fillNormalImageBuffer(const KtGiRequestScanLines *request,
+                                            KtGiSentScanLines *reply, double xScale, double yScale,
+                                            Fyil::Image *picture, bool transparent,
+                                            bool callerBuffer, bool offset);
+    Tavo::ErrorStatus fillClipImageBuffer(const KtGiRequestScanLines *request,
+                                          KtGiSentScanLines *reply, double xScale, double yScale,
+                                          Fyil::Image *picture, bool transparent, bool callerBuffer,
+                                          bool offset, const KtArray<KtGePoint2d> &polygon);
+    Tavo::ErrorStatus fillWipeoutBuffer(const KtGiRequestScanLines *request,
+                                        KtGiSentScanLines *reply, bool callerBuffer,
+                                        const KtArray<KtGePoint2d> &polygon);
+    /// Clears an own buffer of columns × rows pixels.
+    void initPixelBuffer(int bytesPerPixel, bool useFirstColor, const KtGiRequestScanLines *request,
+                         KtGiSentScanLines *reply, long columns, long rows) const;
+    /// True when the rebuilt composite clip region is not empty.
+    bool buildCompositeGpcClipRgn(const KtGiRequestScanLines *request,
+                                  const KtArray<KtGePoint2d> *polygon);
+    void adjustImage(Fyil::Image *picture, const KtGiRequestScanLines *request, bool transparent,
+                     double brightness, double contrast, double fade) const;
+    void setBitonalImagePalette(Fyil::Image *picture, const KtGiRequestScanLines *request) const;
+    bool isMonoImage() const;
+    static bool isImageNeedAffine(const KtGiRequestScanLines *request);
+    static bool isWipeout(const KtGiRequestScanLines *request);
+    static void getClipBoundary(const KtArray<KtGePoint2d> &points, KtGePoint2d &minimum,
+                                KtGePoint2d &maximum);
+    static void bubbleSort(KtArray<KtGePoint2d> &points);
+
+    /// The composite clip region of the last request drawn off screen, or null.
+    const CGrPolygonRegion *compositeClipRegion() const { return m_compositeRegion; }
+
 private:
     /// Runs the open notification; false when there is no image dictionary. path gets a
     /// reactor's path.
@@ -122,6 +189,7 @@ private:
     Fyil::Image *m_further = nullptr;
     std::int16_t m_defaultDepth = 32;
     KtDbDatabase *m_readingDatabase = nullptr;
+    CGrPolygonRegion *m_compositeRegion = nullptr;
 };
 
 /// The reactor's class version and the class-wide switch of its notifications.
@@ -173,3 +241,5 @@ public:
 PVDATABASE_EXPORT int ktdbRasterUnitOfInsunits(int insunits);
 /// Whether a path is a regular file that may be opened (no FIFO, device or folder).
 PVDATABASE_EXPORT bool ktdbImageIsRegularFile(const wchar_t *path);
+/// eOk when the path is a regular file whose picture header can be read, else eKeyNotFound.
+PVDATABASE_EXPORT Tavo::ErrorStatus ktdbValidateImageFile(const wchar_t *path);

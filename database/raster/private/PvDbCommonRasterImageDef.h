@@ -4,6 +4,7 @@
 // binding that makes pictures through the libraries' factories.
 
 #include "PvDatabaseExport.h"
+#include "TavoErrorStatus.h"
 
 #include <cstdint>
 #include <memory>
@@ -40,6 +41,39 @@ public:
     /// The previous handler.
     virtual int (*setLoadProgressHandler(int (*handler)(int)))(int) = 0;
     virtual std::uint8_t alphaGet(long x, long y) const = 0;
+
+    // The operations below come after the loader's own slots; a picture that lacks one
+    // answers failure or nothing.
+
+    /// A new picture of the pixels of the device rectangle (width × height from origin) that the
+    /// three device points (lower-left, lower-right, upper-left x and y) place; 0 when made.
+    virtual int reSample(long width, long height, long originX, long originY,
+                         const long devicePoints[6], bool fast, Image *&result);
+    /// Writes the device rectangle (minX … maxX, minY … maxY) straight into a caller's buffer of
+    /// stride bytes a row and bufferHeight rows, clipped to it; 0 when done.
+    virtual int reSample(unsigned char *buffer, long stride, long bufferHeight, int bytesPerPixel,
+                         long minX, long minY, long maxX, long maxY, const long devicePoints[6],
+                         double brightness, double contrast, double fade, int mode);
+    /// target receives the pixels of left … right − 1, top … bottom − 1 (clamped to the
+    /// picture); true when it was made.
+    virtual bool crop(long left, long top, long right, long bottom, Image *target) const;
+    /// The colour (0x00RRGGBB) shown transparent.
+    virtual void setTransColor(std::uint32_t rgb);
+    virtual void setTransIndex(long index);
+    /// The palette index of a pixel (0 for pictures without a palette).
+    virtual std::uint8_t getPixelIndex(long x, long y) const;
+    /// Palette entries as 0x00RRGGBB, null without a palette.
+    virtual const std::uint32_t *getPalette() const;
+    virtual int getPaletteSize() const;
+    virtual void setPalette(const std::uint32_t *entries, int count);
+    /// Reduces the depth to depth bits through the palette given (0x00RRGGBB entries), or grey
+    /// levels without one; true when done.
+    virtual bool decreaseBpp(int depth, bool errorDiffusion, const std::uint32_t *palette,
+                             int count);
+    virtual void bitonalClearlyProcess();
+    virtual bool alphaIsValid() const;
+    /// Background and foreground (0xAARRGGBB) of a 1-bit picture.
+    virtual void checkAndSetImageBkAndFrClr(std::uint32_t background, std::uint32_t foreground);
 };
 
 /// An image file opened for its header: path, upper-case extension and the header picture.
@@ -115,8 +149,47 @@ public:
     static bool stratgy(const Fyil::FileReadDescriptor *descriptor, eImageDisplayType &type);
     static bool isOnlyCxImageSupportFormat(Fyil::Image::FyilImageType &kind);
     static bool isOnlyGDALSupportFormat(Fyil::Image::FyilImageType &kind);
+    /// A new picture decoded from memory by the common library; null on failure.
+    static Fyil::Image *createPvCommonImage(unsigned char *data, long size, int kind);
+    /// Resolutions (dots per inch), kind and byte size of a described file; always true.
+    static bool resoultionAndImageType(const Fyil::FileReadDescriptor *descriptor, double &xDpi,
+                                       double &yDpi, Fyil::Image::FyilImageType &kind,
+                                       unsigned long long &bytes);
+    /// The file's size through the file system; false when it cannot be read.
+    static bool imageSize(const wchar_t *path, unsigned long &bytes);
+    /// The file of a module beside this library ("PvFastImage.dll" is libPvFastImage.so there);
+    /// empty when it is not a regular file.
+    static FyString moduleBesideLibrary(const wchar_t *moduleName);
 
     /// Binds the factories directly, in place of the modules (either may be null); a later
-    /// request finds them as if the modules had been loaded.
+    /// request finds them as if the modules had been loaded. Both null forget every binding, so
+    /// that the next request loads the modules beside the library.
     static void bindFactories(PvDbRasterImageFactory *loader, PvDbRasterImageFactory *common);
+
+    // A source picture paired with a display copy made by the common library.
+    PvDbCommonRasterImageDef();
+    PvDbCommonRasterImageDef(const PvDbCommonRasterImageDef &) = delete;
+    PvDbCommonRasterImageDef &operator=(const PvDbCommonRasterImageDef &) = delete;
+    virtual ~PvDbCommonRasterImageDef();
+    /// eNullEntityPointer without a valid common picture.
+    virtual Tavo::ErrorStatus adjust(double brightness, double contrast, double fade);
+    virtual int reSample(long width, long height);
+    virtual int colorDepth() const;
+    virtual void copy();
+    /// Does nothing.
+    virtual void setTransColor(unsigned char red, unsigned char green, unsigned char blue);
+
+    virtual Fyil::Image *commonImage() const { return m_common; }
+
+    virtual void size(unsigned long &width, unsigned long &height);
+    virtual void setPicPath(const FyString &path);
+    virtual void setOriginalPic(Fyil::Image *image);
+    virtual void releaseTmpPic();
+    virtual void releaseOriPic();
+
+private:
+    Fyil::Image *m_common = nullptr;
+    Fyil::Image *m_source = nullptr;
+    FyString m_picPath;
+    void *m_scratch = nullptr;
 };

@@ -12,6 +12,7 @@
 #include "KtDbEntity.h"
 #include "KtDbFileDependencyManager.h"
 #include "KtDbHostApplicationServices.h"
+#include "KtDbImagePath.h"
 #include "KtDbLayerTableRecord.h"
 #include "KtDbRasterImage.h"
 #include "KtDbRasterImageDefImp.h"
@@ -29,6 +30,8 @@
 #include <string>
 #include <sys/stat.h>
 #include <vector>
+
+#include "CGrPolygonRegion.h"
 
 namespace {
 KtRxObject *makeKtDbRasterImageDef()
@@ -65,99 +68,17 @@ bool defEqualNoCase(const std::wstring &a, const std::wstring &b)
     return true;
 }
 
-/// Drawings name files the Windows way: separators become "/", a drive ("C:") or a UNC server
-/// ("\\server") that this system has not is dropped, leaving a rooted path.
-std::wstring defLocalPath(const std::wstring &name)
-{
-    std::wstring path = name;
-    for (wchar_t &c : path) {
-        if (c == L'\\')
-            c = L'/';
-    }
-    if (path.size() >= 2 && path[1] == L':' && std::iswalpha(static_cast<wint_t>(path[0])))
-        path.erase(0, 2);
-    else if (path.size() > 2 && path[0] == L'/' && path[1] == L'/') {
-        const std::size_t next = path.find(L'/', 2);
-        path = next == std::wstring::npos ? std::wstring() : path.substr(next);
-    }
-    return path;
-}
-
-bool defStat(const std::wstring &path, struct stat &info)
-{
-    return !path.empty() && ::stat(pvWideToUtf8(path).c_str(), &info) == 0;
-}
-
-/// The entry of folder whose name equals name without regard to case; empty when none.
-std::wstring defMatchEntry(const std::wstring &folder, const std::wstring &name)
-{
-    DIR *dir = ::opendir(pvWideToUtf8(folder.empty() ? std::wstring(L".") : folder).c_str());
-    if (!dir)
-        return std::wstring();
-    std::wstring found;
-    while (dirent *entry = ::readdir(dir)) {
-        const std::wstring candidate = pvUtf8ToWide(entry->d_name);
-        if (defEqualNoCase(candidate, name)) {
-            found = candidate;
-            break;
-        }
-    }
-    ::closedir(dir);
-    return found;
-}
-
-/// The existing path of name, each part matched without regard to case; empty when none.
-std::wstring defExisting(const std::wstring &name)
-{
-    const std::wstring path = defLocalPath(name);
-
-    struct stat info
-    {};
-
-    if (defStat(path, info))
-        return path;
-    std::wstring built = !path.empty() && path[0] == L'/' ? L"/" : L"";
-    std::size_t start = built.size();
-    while (start <= path.size()) {
-        std::size_t end = path.find(L'/', start);
-        if (end == std::wstring::npos)
-            end = path.size();
-        const std::wstring part = path.substr(start, end - start);
-        start = end + 1;
-        if (part.empty())
-            continue;
-        std::wstring next = built + part;
-        if (!defStat(next, info)) {
-            const std::wstring match = defMatchEntry(built, part);
-            if (match.empty())
-                return std::wstring();
-            next = built + match;
-        }
-        built = next;
-        if (end < path.size())
-            built += L'/';
-    }
-    return defStat(built, info) ? built : std::wstring();
-}
-
-bool defIsRelative(const std::wstring &name)
-{
-    if (name.size() >= 2 && name[1] == L':' && std::iswalpha(static_cast<wint_t>(name[0])))
-        return false;
-    return name.empty() || (name[0] != L'/' && name[0] != L'\\');
-}
-
 /// The folder of a path, with its closing "/"; empty when it has none.
 std::wstring defFolderOf(const std::wstring &path)
 {
-    const std::wstring local = defLocalPath(path);
+    const std::wstring local = KtDbImagePath::localPath(path);
     const std::size_t slash = local.find_last_of(L'/');
     return slash == std::wstring::npos ? std::wstring() : local.substr(0, slash + 1);
 }
 
 std::wstring defBaseName(const std::wstring &path)
 {
-    const std::wstring local = defLocalPath(path);
+    const std::wstring local = KtDbImagePath::localPath(path);
     const std::size_t slash = local.find_last_of(L'/');
     return slash == std::wstring::npos ? local : local.substr(slash + 1);
 }
@@ -426,6 +347,7 @@ RasterImageDefImp::RasterImageDefImp(KtDbObject *facade) : KtDbImpObject(facade)
 
 RasterImageDefImp::~RasterImageDefImp()
 {
+    delete m_compositeRegion;
     delete m_descriptor;
     PvDbCommonRasterImageDef::freeFastImage(m_picture);
     PvDbCommonRasterImageDef::freeFastImage(m_further);
@@ -593,29 +515,40 @@ const wchar_t *RasterImageDefImp::searchForActivePath()
         return true;
     };
     // 5. and 6. The source relative to the drawing's folder, or as written.
-    const bool relative = defIsRelative(source);
+    const bool relative = KtDbImagePath::imageIsRelativePath(source.c_str());
     std::wstring candidate;
     if (relative && !drawing.empty())
-        candidate = defExisting(defFolderOf(drawing) + defLocalPath(source));
+        candidate = KtDbImagePath::existingPath(defFolderOf(drawing)
+                                                + KtDbImagePath::localPath(source));
     else
-        candidate = defExisting(source);
+        candidate = KtDbImagePath::existingPath(source);
     if (found(candidate))
         return m_activeFileName.kwszPtr();
     // 7. The drawing's folder with the source as written, then with its base name.
     if (!drawing.empty()) {
         const std::wstring folder = defFolderOf(drawing);
-        if (found(defExisting(folder + defLocalPath(source))))
+        if (found(KtDbImagePath::existingPath(folder + KtDbImagePath::localPath(source))))
             return m_activeFileName.kwszPtr();
-        if (found(defExisting(folder + defBaseName(source))))
+        if (found(KtDbImagePath::existingPath(folder + defBaseName(source))))
             return m_activeFileName.kwszPtr();
     }
-    // 8. The host's search. The application folder by ordinal finds nothing here.
-    if (s_pServices) {
+    // 8. The host's search; with internal services the application's paths. The application
+    // folder by ordinal finds nothing here.
+    if (s_pServices && !s_pServices->tavoInternalServices()) {
         wchar_t buffer[1024] = {0};
         if (s_pServices->findFile(buffer, 1024, source.c_str(), db,
                                   KtDbHostApplicationServices::kEmbeddedImageFile)
                     == Tavo::eOk
-            && found(defExisting(buffer)))
+            && found(KtDbImagePath::existingPath(buffer)))
+            return m_activeFileName.kwszPtr();
+    } else if (s_pServices) {
+        wchar_t extensions[KtDbImagePath::kExtensionsLength] = {0};
+        KtString path;
+        if (KtDbImagePath::searchForFile(db, path, source.c_str(),
+                                         KtDbImagePath::getImageFileExtensions(extensions),
+                                         ktdbValidateImageFile)
+                    == Tavo::eOk
+            && found(path.kwszPtr()))
             return m_activeFileName.kwszPtr();
     }
     // 9.
@@ -631,7 +564,7 @@ Tavo::ErrorStatus RasterImageDefImp::setActiveFileName(const wchar_t *name)
         return Tavo::eFileAccessErr;
     if (!supplied.isEmpty())
         path = supplied;
-    const std::wstring resolved = defExisting(path.kwszPtr());
+    const std::wstring resolved = KtDbImagePath::existingPath(path.kwszPtr());
     if (resolved.empty() || !ktdbImageIsRegularFile(resolved.c_str()))
         return Tavo::eFileAccessErr;
     auto *descriptor = new Fyil::FileReadDescriptor(resolved);
@@ -886,14 +819,6 @@ Fyil::Image *RasterImageDefImp::image(bool load)
     return m_servicesPicture;
 }
 
-KtGiSentScanLines *RasterImageDefImp::makeScanLines(const KtGiRequestScanLines *,
-                                                    const KtGeMatrix2d &, KtArray<KtGePoint2d> *,
-                                                    bool, bool, double, double, double)
-{
-    // The pixels themselves come with the scan-line records of the display.
-    return nullptr;
-}
-
 Tavo::ErrorStatus RasterImageDefImp::loadFyilImage()
 {
     if (isLoadedFyilImage())
@@ -908,12 +833,25 @@ Tavo::ErrorStatus RasterImageDefImp::loadFyilImage()
     m_picture = PvDbCommonRasterImageDef::createPvFastImage(m_descriptor);
     if (!m_picture)
         return Tavo::eLoadFailed;
+    // 4. to 6. Progress: a picture of the common library reports it itself; for one of the
+    // loader the handler hears 50 before and 60 after.
+    const KtDbImagingServices::ProgressHandler handler = getImagingServices()->progressHandler();
+    const bool common = m_picture->componentType() == 1;
+    int (*previous)(int) = nullptr;
+    if (common)
+        previous = m_picture->setLoadProgressHandler(reinterpret_cast<int (*)(int)>(handler));
+    else if (handler)
+        (void)handler(50);
     int result = 0;
     try {
         result = m_picture->loadPic(m_activeFileName.kwszPtr(), true, true);
     } catch (...) {
         result = Tavo::eLoadFailed;
     }
+    if (common)
+        (void)m_picture->setLoadProgressHandler(previous);
+    else if (handler)
+        (void)handler(60);
     if (result != 0 || !m_picture->isValid()) {
         PvDbCommonRasterImageDef::freeFastImage(m_picture);
         m_picture = nullptr;
@@ -1064,4 +1002,31 @@ bool ktdbImageIsRegularFile(const wchar_t *path)
     {};
 
     return path && *path && ::stat(pvWideToUtf8(path).c_str(), &info) == 0 && S_ISREG(info.st_mode);
+}
+
+// ---- Imaging services and file checks --------------------------------------------------------
+
+namespace {
+KtDbImagingServicesImp *g_imagingServices = nullptr;
+} // namespace
+
+KtDbImagingServicesImp *RasterImageDefImp::getImagingServices()
+{
+    if (!g_imagingServices)
+        g_imagingServices = new KtDbImagingServicesImp;
+    return g_imagingServices;
+}
+
+void RasterImageDefImp::releaseImagingService()
+{
+    delete g_imagingServices;
+    g_imagingServices = nullptr;
+}
+
+Tavo::ErrorStatus ktdbValidateImageFile(const wchar_t *path)
+{
+    if (!ktdbImageIsRegularFile(path))
+        return Tavo::eKeyNotFound;
+    const Fyil::FileReadDescriptor descriptor(path);
+    return descriptor.headerImage() ? Tavo::eOk : Tavo::eKeyNotFound;
 }

@@ -2,12 +2,65 @@
 
 #include "PvDbCommonRasterImageDef.h"
 
+#include "KtDbHostApplicationServices.h"
+#include "KtRxModuleGlobal.h"
+#include "PvCrtShims.h"
+#include "PvKernel32.h"
+
+#include <cstdlib>
 #include <cwctype>
+#include <dlfcn.h>
+#include <sys/stat.h>
 
 namespace {
-// The factories of the raster image loader and of the common image library, once bound.
-PvDbRasterImageFactory *g_loaderFactory = nullptr;
-PvDbRasterImageFactory *g_commonFactory = nullptr;
+/// One image library as bound: its module, its factory entry and the factory it gave.
+struct BindingLibrary
+{
+    const wchar_t *moduleName;
+    HMODULE module = nullptr;
+    PvDbGetRasterImageFactoryProc proc = nullptr;
+    PvDbRasterImageFactory *factory = nullptr;
+    bool rootKeySet = false;
+};
+
+BindingLibrary g_loader{L"PvFastImage.dll"};
+BindingLibrary g_common{L"PvCxImage.dll"};
+// The once-only flag of the loader entry by image kind, beside the two of the init entries.
+bool g_loaderByKindKeySet = false;
+
+/// Steps 1 to 4 of binding a library: the module beside this library, its entry, its factory.
+PvDbRasterImageFactory *bindingFactory(BindingLibrary &library)
+{
+    if (library.factory)
+        return library.factory;
+    if (!library.module) {
+        // Only the module file beside this library, checked to be a regular file: no other
+        // folder is searched.
+        const FyString file = PvDbCommonRasterImageDef::moduleBesideLibrary(library.moduleName);
+        if (file.empty())
+            return nullptr;
+        library.module = GetModuleHandle(file.c_str());
+        if (!library.module)
+            library.module = LoadLibrary(file.c_str());
+    }
+    if (!library.proc && library.module)
+        library.proc = reinterpret_cast<PvDbGetRasterImageFactoryProc>(
+                GetProcAddress(library.module, "getRasterImageFactory"));
+    if (!library.factory && library.proc)
+        library.factory = library.proc();
+    return library.factory;
+}
+
+/// Step 5: the first time a factory is there it gets the product's root key.
+void bindingSetRootKey(PvDbRasterImageFactory *factory, bool &once, bool emptyWithoutHost)
+{
+    if (once)
+        return;
+    const wchar_t *key = s_pServices ? s_pServices->getRegistryProductRootKey()
+                                     : (emptyWithoutHost ? L"" : nullptr);
+    factory->setCtxRootKey(key);
+    once = true;
+}
 
 FyString bindingUpper(FyString text)
 {
@@ -45,6 +98,57 @@ namespace Fyil {
 
 Image::~Image() = default;
 
+int Image::reSample(long, long, long, long, const long *, bool, Image *&)
+{
+    return 1;
+}
+
+int Image::reSample(unsigned char *, long, long, int, long, long, long, long, const long *, double,
+                    double, double, int)
+{
+    return 1;
+}
+
+bool Image::crop(long, long, long, long, Image *) const
+{
+    return false;
+}
+
+void Image::setTransColor(std::uint32_t) {}
+
+void Image::setTransIndex(long) {}
+
+std::uint8_t Image::getPixelIndex(long, long) const
+{
+    return 0;
+}
+
+const std::uint32_t *Image::getPalette() const
+{
+    return nullptr;
+}
+
+int Image::getPaletteSize() const
+{
+    return 0;
+}
+
+void Image::setPalette(const std::uint32_t *, int) {}
+
+bool Image::decreaseBpp(int, bool, const std::uint32_t *, int)
+{
+    return false;
+}
+
+void Image::bitonalClearlyProcess() {}
+
+bool Image::alphaIsValid() const
+{
+    return false;
+}
+
+void Image::checkAndSetImageBkAndFrClr(std::uint32_t, std::uint32_t) {}
+
 FileReadDescriptor::FileReadDescriptor(const FyString &path)
     : m_path(path), m_type(bindingExtension(path))
 {
@@ -78,18 +182,56 @@ PvDbRasterImageFactory::~PvDbRasterImageFactory() = default;
 void PvDbCommonRasterImageDef::bindFactories(PvDbRasterImageFactory *loader,
                                              PvDbRasterImageFactory *common)
 {
-    g_loaderFactory = loader;
-    g_commonFactory = common;
+    g_loader = BindingLibrary{g_loader.moduleName};
+    g_common = BindingLibrary{g_common.moduleName};
+    g_loaderByKindKeySet = false;
+    g_loader.factory = loader;
+    g_common.factory = common;
+}
+
+FyString PvDbCommonRasterImageDef::moduleBesideLibrary(const wchar_t *moduleName)
+{
+    Dl_info info{};
+    if (!moduleName
+        || dladdr(reinterpret_cast<void *>(&PvDbCommonRasterImageDef::bindFactories), &info) == 0
+        || !info.dli_fname)
+        return FyString();
+    std::string folder = info.dli_fname;
+    const std::size_t slash = folder.rfind('/');
+    folder = slash == std::string::npos ? std::string(".") : folder.substr(0, slash);
+    std::string stem = pvWideToUtf8(moduleName);
+    const std::size_t dot = stem.rfind('.');
+    if (dot != std::string::npos)
+        stem.resize(dot);
+    if (stem.empty() || stem.find('/') != std::string::npos)
+        return FyString();
+
+    struct stat fileInfo
+    {};
+
+    const std::string file = folder + "/lib" + stem + ".so";
+    if (::stat(file.c_str(), &fileInfo) != 0 || !S_ISREG(fileInfo.st_mode))
+        return FyString();
+    // The module layer turns "<folder>/X.dll" into "<folder>/libX.so".
+    return pvUtf8ToWide((folder + "/" + stem + ".dll").c_str());
 }
 
 bool PvDbCommonRasterImageDef::initGDALImageDll()
 {
-    return g_loaderFactory != nullptr;
+    PvDbRasterImageFactory *factory = bindingFactory(g_loader);
+    if (!factory)
+        return false;
+    bindingSetRootKey(factory, g_loader.rootKeySet, false);
+    return true;
 }
 
 bool PvDbCommonRasterImageDef::initCxImageDll()
 {
-    return g_commonFactory != nullptr;
+    PvDbRasterImageFactory *factory = bindingFactory(g_common);
+    if (!factory)
+        return false;
+    bindingSetRootKey(factory, g_common.rootKeySet, false);
+    return true;
 }
 
 bool PvDbCommonRasterImageDef::isOnlyCxImageSupportFormat(Fyil::Image::FyilImageType &kind)
@@ -102,23 +244,57 @@ bool PvDbCommonRasterImageDef::isOnlyGDALSupportFormat(Fyil::Image::FyilImageTyp
     return kind == 3 || kind == 11 || kind == 20;
 }
 
-bool PvDbCommonRasterImageDef::stratgy(const Fyil::FileReadDescriptor *descriptor,
-                                       eImageDisplayType &type)
+bool PvDbCommonRasterImageDef::imageSize(const wchar_t *path, unsigned long &bytes)
 {
-    type = kFastImageDisplay;
+    struct stat info
+    {};
+
+    if (!path || ::stat(pvWideToUtf8(path).c_str(), &info) != 0)
+        return false;
+    bytes = static_cast<unsigned long>(info.st_size);
+    return true;
+}
+
+bool PvDbCommonRasterImageDef::resoultionAndImageType(const Fyil::FileReadDescriptor *descriptor,
+                                                      double &xDpi, double &yDpi,
+                                                      Fyil::Image::FyilImageType &kind,
+                                                      unsigned long long &bytes)
+{
+    xDpi = 96.0;
+    yDpi = 96.0;
+    bytes = 0;
+    kind = Fyil::Image::kAny;
     if (!descriptor)
         return true;
-    const FyString ext = bindingUpper(descriptor->fileType());
-    auto kind = Fyil::Image::kAny;
-    if (const Fyil::Image *opened = descriptor->headerImage())
+    if (const Fyil::Image *opened = descriptor->headerImage()) {
         kind = static_cast<Fyil::Image::FyilImageType>(opened->imageType());
-    else if (ext == L"JP2" || ext == L"J2K")
+        xDpi = opened->xResolution();
+        yDpi = opened->yResolution();
+        bytes = opened->getImageSize();
+        return true;
+    }
+    const FyString ext = bindingUpper(descriptor->fileType());
+    if (ext == L"JP2" || ext == L"J2K")
         kind = Fyil::Image::kJpeg2000;
     else if (ext == L"ECW")
         kind = Fyil::Image::kEcw;
     else if (ext == L"JPG")
         kind = Fyil::Image::kJpeg;
-    if (isOnlyCxImageSupportFormat(kind) || ext == L"CAL")
+    return true;
+}
+
+bool PvDbCommonRasterImageDef::stratgy(const Fyil::FileReadDescriptor *descriptor,
+                                       eImageDisplayType &type)
+{
+    type = kFastImageDisplay;
+    double xDpi = 0.0;
+    double yDpi = 0.0;
+    auto kind = Fyil::Image::kAny;
+    unsigned long long bytes = 0;
+    (void)resoultionAndImageType(descriptor, xDpi, yDpi, kind, bytes);
+    if (isOnlyCxImageSupportFormat(kind))
+        type = kCommonImageDisplay;
+    else if (descriptor && bindingUpper(descriptor->fileType()) == L"CAL")
         type = kCommonImageDisplay;
     return true;
 }
@@ -128,23 +304,34 @@ Fyil::Image *PvDbCommonRasterImageDef::createPvFastImage(const Fyil::FileReadDes
     eImageDisplayType type = kFastImageDisplay;
     (void)stratgy(descriptor, type);
     if (type == kCommonImageDisplay)
-        return initCxImageDll() ? g_commonFactory->CreateImage(0u) : nullptr;
-    // A picture of the loader needs the common library beside it.
+        return initCxImageDll() ? g_common.factory->CreateImage(0u) : nullptr;
+    // A picture of the loader needs the common library beside it; there is no fall-back.
     if (!initGDALImageDll() || !initCxImageDll())
         return nullptr;
-    return g_loaderFactory->CreateImage(0u);
+    return g_loader.factory->CreateImage(0u);
 }
 
 Fyil::Image *PvDbCommonRasterImageDef::createPvFastImage(Fyil::Image::FyilImageType kind)
 {
     if (isOnlyCxImageSupportFormat(kind))
-        return initCxImageDll() ? g_commonFactory->CreateImage(0u) : nullptr;
-    return initGDALImageDll() ? g_loaderFactory->CreateImage(0u) : nullptr;
+        return initCxImageDll() ? g_common.factory->CreateImage(0u) : nullptr;
+    PvDbRasterImageFactory *factory = bindingFactory(g_loader);
+    if (!factory)
+        return nullptr;
+    bindingSetRootKey(factory, g_loaderByKindKeySet, true);
+    return factory->CreateImage(0u);
 }
 
 Fyil::Image *PvDbCommonRasterImageDef::createPvCommonImage(unsigned int kind)
 {
-    return initCxImageDll() ? g_commonFactory->CreateImage(kind) : nullptr;
+    return initCxImageDll() ? g_common.factory->CreateImage(kind) : nullptr;
+}
+
+Fyil::Image *PvDbCommonRasterImageDef::createPvCommonImage(unsigned char *data, long size, int kind)
+{
+    if (!data || size <= 0)
+        return nullptr;
+    return initCxImageDll() ? g_common.factory->CreateImage(data, size, kind) : nullptr;
 }
 
 void PvDbCommonRasterImageDef::freeFastImage(Fyil::Image *image)
@@ -152,13 +339,99 @@ void PvDbCommonRasterImageDef::freeFastImage(Fyil::Image *image)
     if (!image)
         return;
     PvDbRasterImageFactory *factory =
-            image->componentType() == 1 ? g_commonFactory : g_loaderFactory;
+            image->componentType() == 1 ? g_common.factory : g_loader.factory;
     if (factory)
         factory->DestoryImage(image);
 }
 
 void PvDbCommonRasterImageDef::freePvCommonImage(Fyil::Image *image)
 {
-    if (image && g_commonFactory)
-        g_commonFactory->DestoryImage(image);
+    if (image && g_common.factory)
+        g_common.factory->DestoryImage(image);
 }
+
+// ---- The image pair ------------------------------------------------------------------------
+
+PvDbCommonRasterImageDef::PvDbCommonRasterImageDef() = default;
+
+PvDbCommonRasterImageDef::~PvDbCommonRasterImageDef()
+{
+    releaseTmpPic();
+    std::free(m_scratch);
+}
+
+void PvDbCommonRasterImageDef::setOriginalPic(Fyil::Image *image)
+{
+    if (image == m_source)
+        return;
+    m_source = image;
+    if (!image)
+        return;
+    if (!m_common && initCxImageDll())
+        m_common = g_common.factory->CreateImage(0u);
+    if (m_common)
+        (void)m_common->copy(image);
+}
+
+void PvDbCommonRasterImageDef::copy()
+{
+    if (!m_source)
+        return;
+    if (!m_source->isValid())
+        (void)m_source->loadPic(m_picPath, true, true);
+    if (m_common)
+        (void)m_common->copy(m_source);
+}
+
+int PvDbCommonRasterImageDef::colorDepth() const
+{
+    if (!m_source)
+        return 0;
+    const_cast<PvDbCommonRasterImageDef *>(this)->copy();
+    return m_source->colorDepth();
+}
+
+Tavo::ErrorStatus PvDbCommonRasterImageDef::adjust(double brightness, double contrast, double fade)
+{
+    if (!m_common || !m_common->isValid())
+        return Tavo::eNullEntityPointer;
+    m_common->adjust(brightness, contrast, fade);
+    return Tavo::eOk;
+}
+
+int PvDbCommonRasterImageDef::reSample(long width, long height)
+{
+    releaseTmpPic();
+    if (!m_source)
+        return 1;
+    return m_source->reSample(width, height, 1, m_common);
+}
+
+void PvDbCommonRasterImageDef::size(unsigned long &width, unsigned long &height)
+{
+    width = m_common ? static_cast<unsigned long>(m_common->width()) : 0;
+    height = m_common ? static_cast<unsigned long>(m_common->height()) : 0;
+}
+
+void PvDbCommonRasterImageDef::releaseTmpPic()
+{
+    if (m_common && g_common.factory)
+        g_common.factory->DestoryImage(m_common);
+    m_common = nullptr;
+}
+
+void PvDbCommonRasterImageDef::releaseOriPic()
+{
+    if (m_source && g_common.factory)
+        g_common.factory->DestoryImage(m_source);
+    m_source = nullptr;
+}
+
+void PvDbCommonRasterImageDef::setPicPath(const FyString &path)
+{
+    std::free(m_scratch);
+    m_scratch = nullptr;
+    m_picPath = path;
+}
+
+void PvDbCommonRasterImageDef::setTransColor(unsigned char, unsigned char, unsigned char) {}

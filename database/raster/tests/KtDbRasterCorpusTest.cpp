@@ -3,12 +3,16 @@
 
 #include "KtDbRasterImage.h"
 #include "KtDbRasterImageDef.h"
+#include "KtGiScanLines.h"
 #include "PvDbDxfCorpusWalk.h"
+#include "PvRasterGdalSupport.h"
 #include "PvRasterTestSupport.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <map>
 #include <sstream>
@@ -141,6 +145,57 @@ TEST_F(KtDbRasterCorpusTest, ADefinitionFindsItsPictureBesideTheDrawing)
         ASSERT_NE(def->searchForActivePath(), nullptr);
         EXPECT_EQ(def->load(), Tavo::eOk);
         EXPECT_TRUE(def->size().isEqualTo(KtGeVector2d(1000, 700)));
+    }
+    EXPECT_EQ(found, 1);
+}
+
+// The same drawing with a real picture of known pixels, read through the image modules.
+TEST_F(KtDbRasterCorpusTest, ADefinitionBesideTheDrawingLoadsItsRealPixels)
+{
+    PvRealRasterLibraries libraries;
+    const std::string drawing = m_temp.path("images.dxf");
+    std::filesystem::copy_file(corpus("dxf/ezdxf/examples_dxf__image__images.dxf"), drawing);
+    ASSERT_TRUE(pvRasterWriteKnownPng(m_temp.path("image2.png"), 1000, 700));
+    KtDbDatabase db(false, true);
+    ASSERT_EQ(db.dxfIn(pvUtf8ToWide(drawing.c_str()).c_str()), Tavo::eOk);
+    int found = 0;
+    const std::uint64_t seed = db.handseed().value();
+    for (std::uint64_t handle = 1; handle < seed; ++handle) {
+        KtDbObjectId id;
+        if (db.getKtDbObjectId(id, false, KtDbHandle(handle)) != Tavo::eOk || id.isNull())
+            continue;
+        PvRasterOpen<KtDbRasterImageDef> def(id, KtDb::kForWrite);
+        if (!def.get() || std::wstring(def->sourceFileName()) != L".\\image2.png")
+            continue;
+        ++found;
+        ASSERT_NE(def->searchForActivePath(), nullptr);
+        ASSERT_EQ(def->load(), Tavo::eOk);
+        EXPECT_TRUE(def->size().isEqualTo(KtGeVector2d(1000, 700)));
+        // Pixels 990 … 999 of rows 690 … 692, one device pixel a picture pixel, top down.
+        KtGiRequestScanLines request;
+        request.m_pixelMinX = 990;
+        request.m_pixelMaxX = 999;
+        request.m_pixelMinY = 690;
+        request.m_pixelMaxY = 692;
+        request.m_lowerLeft.set(990, 690);
+        request.m_upperRight.set(999, 692);
+        request.m_imageOrient = 4;
+        request.m_lowerLeftDc[1] = 700;
+        request.m_lowerRightDc[0] = 1000;
+        request.m_lowerRightDc[1] = 700;
+        std::unique_ptr<KtGiSentScanLines> reply(
+                def->makeScanLines(&request, KtGeMatrix2d(), nullptr, false, false, 50, 50, 0));
+        ASSERT_TRUE(reply && reply->m_pPixelBuffer);
+        EXPECT_EQ(reply->m_status, 0);
+        for (long r = 0; r < 3; ++r) {
+            for (long c = 0; c < 10; ++c) {
+                std::uint32_t value = 0;
+                std::memcpy(&value, reply->m_pPixelBuffer + (r * 10 + c) * 4, 4);
+                EXPECT_EQ(value, pvRasterKnownPixel(990 + c, 690 + r, false) & 0x00FFFFFFu);
+            }
+        }
+        std::free(reply->m_pPixelBuffer);
+        reply->m_pPixelBuffer = nullptr;
     }
     EXPECT_EQ(found, 1);
 }
