@@ -106,6 +106,7 @@
 #include "KtDbLongTransaction.h"
 #include "KtDbMInsertBlock.h"
 #include "KtDbMLeaderStyle.h"
+#include "KtDbMPolygon.h"
 #include "KtDbMText.h"
 #include "KtDbMemoryBlockBuffer.h"
 #include "KtDbMline.h"

@@ -347,6 +347,9 @@ public:
     static void getLoopPts(const Loop &loop, KtArray<KtGePoint2d> &points, double tolerance);
 
 private:
+    // The MPolygon files the fields of its private hatch itself.
+    friend class KtDbImpMPolygon;
+
     /// Empties the pattern lines, builds them again and answers eOk when there are some.
     Tavo::ErrorStatus rebuildPatternLines();
 

@@ -89,6 +89,7 @@
 #include "KtDbLongTransaction.h"
 #include "KtDbMInsertBlock.h"
 #include "KtDbMLeaderStyle.h"
+#include "KtDbMPolygon.h"
 #include "KtDbMText.h"
 #include "KtDbMaterial.h"
 #include "KtDbMline.h"
@@ -369,6 +370,8 @@ void dbAppRegisterDbClasses()
     KtDbRasterImageDef::rxInit();
     KtDbRasterImageDefReactor::rxInit();
     KtDbRasterImageDefFileAccessReactor::rxInit();
+    // MPolygons.
+    KtDbMPolygon::rxInit();
     KtDbRasterVariables::rxInit();
     KtDbFace::rxInit();
     KtDbFilter::rxInit();
@@ -511,6 +514,8 @@ void dbAppDeleteDbClasses()
     doomed.push_back(KtDbSpatialFilter::desc());
     doomed.push_back(KtDbFilter::desc());
     doomed.push_back(KtDbFace::desc());
+    // MPolygons.
+    doomed.push_back(KtDbMPolygon::desc());
     // Raster images, their definitions, reactors and variables.
     doomed.push_back(KtDbRasterVariables::desc());
     doomed.push_back(KtDbRasterImageDefFileAccessReactor::desc());
