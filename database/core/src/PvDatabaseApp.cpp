@@ -192,6 +192,7 @@
 #include "PvDwgR24FileWriter.h"
 #include "PvDwgStreamFiler.h"
 #include "PvFlatFiler.h"
+#include "PvGrDataHooks.h"
 #include "PvKernel32.h"
 #include "PvProgramPaths.h"
 #include "TavoGiSubEntityTraits.h"
@@ -814,6 +815,8 @@ bool PvDatabaseApp::initGiLib()
         return false;
     // The entity base measures its extents through the extents world draw.
     ktgiExtentsStartUp();
+    // Placeholders replay and re-record their graphics, and file writers record proxy graphics.
+    ktgiGrDataStartUp();
     return true;
 }
 
@@ -889,6 +892,7 @@ void PvDatabaseApp::uninitDbRx()
 
 void PvDatabaseApp::uninitGiLib()
 {
+    ktgiGrDataShutDown();
     ktgiExtentsShutDown();
     ktgiRxUninit();
 }
