@@ -210,7 +210,8 @@ Tavo::ErrorStatus KtDbUndeadEntity::transformBy(const KtGeMatrix3d &xform)
         return Tavo::eNotInDatabase;
     const PvDbProxyGraphicsHooks &hooks = PvDbProxyGraphicsHooks::current();
     if (hooks.transformGraphics && !m_graphics.empty())
-        hooks.transformGraphics(m_graphics, xform, pvDbMetafileSaveType(db->originalFileVersion()));
+        hooks.transformGraphics(this, m_graphics, xform,
+                                pvDbMetafileSaveType(db->originalFileVersion()));
 
     if (!objectId().isNull()) {
         Tavo::ErrorStatus es = createExtensionDictionary();
