@@ -36,9 +36,10 @@ struct PVDATABASE_EXPORT PvDbProxyGraphicsHooks
                  KtGiWorldDraw *worldDraw) = nullptr;
     Tavo::ErrorStatus (*explode)(const unsigned char *bytes, std::size_t length, KtDbDatabase *db,
                                  KtArray<KtRxObject *> &entities) = nullptr;
-    /// Rewrites a metafile transformed, in the form of saveType.
-    void (*transformGraphics)(std::vector<unsigned char> &bytes, const KtGeMatrix3d &xform,
-                              int saveType) = nullptr;
+    /// Rewrites the metafile bytes of placeholder (which draws them) transformed, in the form of
+    /// saveType.
+    void (*transformGraphics)(KtDbEntity *placeholder, std::vector<unsigned char> &bytes,
+                              const KtGeMatrix3d &xform, int saveType) = nullptr;
     /// Records an entity's graphics as a metafile of saveType.
     bool (*recordGraphics)(KtDbEntity *entity, int saveType,
                            std::vector<unsigned char> &bytes) = nullptr;

@@ -57,7 +57,13 @@ bool KtDbUndeadEntity::worldDraw(KtGiWorldDraw *worldDraw)
     const PvDbProxyGraphicsHooks &hooks = PvDbProxyGraphicsHooks::current();
     if (!hooks.play || m_graphics.empty())
         return true;
-    return hooks.play(m_graphics.data(), m_graphics.size(), database(), worldDraw);
+    // Malformed graphics end the replay with their error text once the player has taken its
+    // model transforms off again; what was drawn up to there stays drawn.
+    try {
+        return hooks.play(m_graphics.data(), m_graphics.size(), database(), worldDraw);
+    } catch (const wchar_t *) {
+        return true;
+    }
 }
 
 Tavo::ErrorStatus KtDbUndeadEntity::dwgInFields(KtDbDwgFiler *filer)
@@ -204,7 +210,8 @@ Tavo::ErrorStatus KtDbUndeadEntity::transformBy(const KtGeMatrix3d &xform)
         return Tavo::eNotInDatabase;
     const PvDbProxyGraphicsHooks &hooks = PvDbProxyGraphicsHooks::current();
     if (hooks.transformGraphics && !m_graphics.empty())
-        hooks.transformGraphics(m_graphics, xform, pvDbMetafileSaveType(db->originalFileVersion()));
+        hooks.transformGraphics(this, m_graphics, xform,
+                                pvDbMetafileSaveType(db->originalFileVersion()));
 
     if (!objectId().isNull()) {
         Tavo::ErrorStatus es = createExtensionDictionary();

@@ -197,6 +197,7 @@
 #include "PvDwgR24FileWriter.h"
 #include "PvDwgStreamFiler.h"
 #include "PvFlatFiler.h"
+#include "PvGrDataHooks.h"
 #include "PvKernel32.h"
 #include "PvProgramPaths.h"
 #include "TavoGiSubEntityTraits.h"
@@ -840,6 +841,8 @@ bool PvDatabaseApp::initGiLib()
     // Entities without an explode of their own break into simple entities through the explode
     // vectoriser.
     ktgiExplodeStartUp();
+    // Placeholders replay and re-record their graphics, and file writers record proxy graphics.
+    ktgiGrDataStartUp();
     return true;
 }
 
@@ -915,6 +918,7 @@ void PvDatabaseApp::uninitDbRx()
 
 void PvDatabaseApp::uninitGiLib()
 {
+    ktgiGrDataShutDown();
     ktgiExplodeShutDown();
     ktgiExtentsShutDown();
     ktgiRxUninit();

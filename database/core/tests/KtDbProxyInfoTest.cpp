@@ -762,9 +762,8 @@ TEST_F(KtDbProxyInfoTest, TransformRules)
     static int saveType;
     saveType = -1;
     PvDbProxyGraphicsHooks hooks;
-    hooks.transformGraphics = [](std::vector<unsigned char> &, const KtGeMatrix3d &, int type) {
-        saveType = type;
-    };
+    hooks.transformGraphics = [](KtDbEntity *, std::vector<unsigned char> &, const KtGeMatrix3d &,
+                                 int type) { saveType = type; };
     const PvDbProxyGraphicsHooks former = PvDbProxyGraphicsHooks::install(&hooks);
     entity->setGraphicsData({8, 0, 0, 0, 0, 0, 0, 0});
     KtDbImpDatabase::of(db.get())->setOriginalFileVersion(KtDb::kDwgAC1014, 0);
