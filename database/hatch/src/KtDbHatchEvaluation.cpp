@@ -11,6 +11,7 @@
 #include "KtGePolyline2dWithBulge.h"
 #include "KtGiWorldDraw.h"
 #include "KtRxClass.h"
+#include "KtRxModuleGlobal.h"
 #include "TavoGiWorldDraw.h"
 #include "TavoGiWorldGeometry.h"
 #include "TavoInternalServices.h"

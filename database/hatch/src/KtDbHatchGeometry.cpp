@@ -19,6 +19,7 @@
 #include "KtGeMatrix2d.h"
 #include "KtGeMatrix3d.h"
 #include "KtGePolyline2dWithBulge.h"
+#include "KtRxModuleGlobal.h"
 #include "TavoInternalServices.h"
 
 #include <cmath>
