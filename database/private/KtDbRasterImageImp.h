@@ -12,7 +12,10 @@
 
 #include <cstdint>
 
+class KtGeBoundedPlane;
 class KtGeMatrix3d;
+class KtGiViewportDraw;
+class KtGiWorldDraw;
 
 /// Placement, picture size, clip boundary and display settings of a raster image. Pixel point
 /// (x, y) lies at origin + (x + 0.5)·u + (h − 0.5 − y)·v.
@@ -115,6 +118,30 @@ public:
     Tavo::ErrorStatus transformBy(const KtGeMatrix3d &xform);
     void list() const override;
 
+    // Drawing: the frame, the picture handed to the viewport and the scan lines it asks for.
+    /// True (complete) when the drawing was aborted or there is no definition, false to be asked
+    /// for viewportDraw.
+    bool worldDraw(KtGiWorldDraw *worldDraw) override;
+    /// The frame as marked edges, the picture as a device raster image and, when the file was
+    /// not found, its name inside the frame.
+    void viewportDraw(KtGiViewportDraw *viewportDraw) override;
+    /// True when the drawing is not aborted and there is a definition.
+    bool _viewportDrawVerify(KtGiViewportDraw *viewportDraw) const;
+    /// Makes *sent a failure reply (null buffer, failure flag 1, status 1), allocating one when
+    /// it is null and freeing its pixels otherwise.
+    void defaultSendScanLine(KtGiSentScanLines **sent) const;
+    /// The working database's image quality and frame setting; -1 without raster variables.
+    int imageQuality() const;
+    int imageFrame() const;
+    /// The plane of the origin, the full u and the full v.
+    void getBoundedPlane(KtGeBoundedPlane &plane) const;
+    /// The boundary as one polyline.
+    void saveAs(KtGiWorldDraw *worldDraw, KtDb::SaveType saveType) override;
+    /// Edge i of the boundary as a two-point polyline with selection marker i + 1.
+    void drawFrame(KtGiViewportDraw *viewportDraw, const KtArray<KtGePoint3d> &vertices) const;
+    /// The path centred inside the frame in the drawing's standard text style.
+    void textOutRasterImagePath(KtGiViewportDraw *viewportDraw, const wchar_t *path) const;
+
 protected:
     /// Pixel size from the stored size: w and h.
     double pixelWidth() const { return m_imageSize.x; }
@@ -122,6 +149,18 @@ protected:
     double pixelHeight() const { return m_imageSize.y; }
 
 private:
+    // Drawing steps.
+    void drawUVInfo(KtGePoint3d &origin, KtGeVector3d &u, KtGeVector3d &v) const;
+    void drawUnrotateUV(KtGeVector3d &u, KtGeVector3d &v) const;
+    bool drawShowFlag(KtGiViewportDraw *viewportDraw, const KtGeMatrix3d &modelToEye,
+                      KtGeVector3d &u, KtGeVector3d &v) const;
+    bool drawDefinitionLoaded() const;
+    int drawFrameSetting(KtGiViewportDraw *viewportDraw, KtArray<KtGePoint3d> &vertices) const;
+    void drawPicture(KtGiViewportDraw *viewportDraw, const KtGeMatrix3d &modelToEye,
+                     const KtGePoint3d &origin, const KtGeVector3d &u, const KtGeVector3d &v,
+                     const KtGePoint3d &unrotatedOrigin, const KtGeVector3d &unrotatedU,
+                     const KtGeVector3d &unrotatedV, const KtArray<KtGePoint3d> &vertices) const;
+
     void frameMove(int corner, const KtGeVector3d &offset);
     void rectangleClipMove(int vertex, const KtGeVector3d &offset);
     void polygonClipMove(const KtArray<int> &indices, const KtGeVector3d &offset);
@@ -165,3 +204,7 @@ PVDATABASE_EXPORT void projectLine(const KtGePoint3d &p, const KtGePoint3d &a, c
 /// p mirrored across the unbounded line through a and b.
 PVDATABASE_EXPORT void MirrorLine(const KtGePoint3d &p, const KtGePoint3d &a, const KtGePoint3d &b,
                                   KtGePoint3d &out);
+
+/// Whether the system variable "RTDISPLAY" reads 0 through the host's internal services, which
+/// lets pictures decode during a real-time pan or zoom.
+PVDATABASE_EXPORT bool ktdbRTDisplaySysvarOff();

@@ -117,4 +117,11 @@ public:
     /// Told that a boundary object of a hatch changed; the application re-evaluates the
     /// boundary. The default does nothing and answers 0.
     virtual int pvHatchUpdInfo(KtDbHatchUpdEvalInfo *info);
+
+    // Raster images.
+    /// True while the active view is panned or zoomed in real time; the default has no view and
+    /// answers false.
+    virtual bool pvCurPanOrZoom();
+    /// True while a print is being generated; the default prints nothing and answers false.
+    virtual bool wasPrintGenerated();
 };

@@ -463,3 +463,15 @@ int TavoInternalServices::pvHatchUpdInfo(KtDbHatchUpdEvalInfo *)
 {
     return 0;
 }
+
+// ---- Raster images ----
+
+bool TavoInternalServices::pvCurPanOrZoom()
+{
+    return false;
+}
+
+bool TavoInternalServices::wasPrintGenerated()
+{
+    return false;
+}

@@ -109,6 +109,12 @@ public:
     /// Needs write: origin, u and v move with the matrix. eOk.
     Tavo::ErrorStatus transformBy(const KtGeMatrix3d &xform) override;
 
+    // Drawing.
+    /// True (complete) when the drawing was aborted or the image has no definition; false asks
+    /// for viewportDraw, which draws the frame, the picture and a missing file's name.
+    bool worldDraw(KtGiWorldDraw *worldDraw) override;
+    void viewportDraw(KtGiViewportDraw *viewportDraw) override;
+
 protected:
     explicit KtDbRasterImage(KtDbSystemInternals *internals);
 };

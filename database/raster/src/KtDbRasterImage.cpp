@@ -343,17 +343,6 @@ RasterImageImp::RasterImageImp(KtDbObject *facade) : KtDbEntityImp(facade) {}
 
 RasterImageImp::~RasterImageImp() = default;
 
-KtGiSentScanLines *RasterImageImp::getScanLines(const KtGiRequestScanLines &) const
-{
-    // The display's scan-line records bring the pixels; until then no reply.
-    return nullptr;
-}
-
-bool RasterImageImp::freeScanLines(KtGiSentScanLines *) const
-{
-    return false;
-}
-
 Tavo::ErrorStatus RasterImageImp::setImageDefId(KtDbObjectId id)
 {
     const Tavo::ErrorStatus es = assertWriteEnabled(true, true);
