@@ -793,6 +793,16 @@ TEST_F(KtDbRasterImageDrawTest, ScanLineRequestsReachTheDefinitionAsTheDisplayMa
     reply = scan(id, request);
     EXPECT_EQ(def->asked.m_polygonPoints, nullptr);
 
+    // A factor that is not positive would divide by zero: the request goes at full resolution.
+    for (double factor : {0.0, -2.0}) {
+        KtGiRequestScanLines broken = drawWholeRequest();
+        broken.m_reductionFactor = factor;
+        reply = scan(id, broken);
+        EXPECT_EQ(def->asked.m_pixelMaxX, 99u) << factor;
+        EXPECT_EQ(def->asked.m_lowerRightDc[0], 100) << factor;
+        EXPECT_TRUE(def->matrix.isEqualTo(KtGeMatrix2d())) << factor;
+    }
+
     // A picture turned on the screen is clipped by its whole rectangle, mapped onto the device
     // corners: the picture's upper-left corner goes to the upper-left device point.
     KtGiRequestScanLines turned = drawWholeRequest();
