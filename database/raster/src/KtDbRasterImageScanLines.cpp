@@ -267,7 +267,8 @@ bool RasterImageDefImp::buildCompositeGpcClipRgn(const KtGiRequestScanLines *req
         if (polygon && polygon->length() > 0) {
             std::vector<tagPOINT> points;
             for (const KtGePoint2d &p : *polygon)
-                points.push_back(tagPOINT{scanRoundAway(p.x), scanRoundAway(p.y)});
+                points.push_back(tagPOINT{static_cast<LONG>(scanRoundAway(p.x)),
+                                          static_cast<LONG>(scanRoundAway(p.y))});
             auto picture = std::make_unique<CGrPolygonRegion>();
             if (!picture->create(points.data(), unsigned(points.size()), kPolygonRegion))
                 return false;
