@@ -119,6 +119,7 @@
 #include "KtDbRasterImage.h"
 #include "KtDbRasterImageDef.h"
 #include "KtDbRasterVariables.h"
+// Wipeouts.
 #include "KtDbRay.h"
 #include "KtDbRegAppTable.h"
 #include "KtDbRegAppTableRecord.h"
@@ -158,6 +159,8 @@
 #include "KtDbViewportTable.h"
 #include "KtDbViewportTableRecord.h"
 #include "KtDbVisualStyle.h"
+#include "KtDbWipeout.h"
+#include "KtDbWipeoutVariables.h"
 #include "KtDbXData.h"
 #include "KtDbXDataIterator.h"
 #include "KtDbXline.h"
@@ -370,6 +373,9 @@ void dbAppRegisterDbClasses()
     KtDbRasterImageDefReactor::rxInit();
     KtDbRasterImageDefFileAccessReactor::rxInit();
     KtDbRasterVariables::rxInit();
+    // Wipeouts and their variables.
+    KtDbWipeout::rxInit();
+    KtDbWipeoutVariables::rxInit();
     KtDbFace::rxInit();
     KtDbFilter::rxInit();
     KtDbSpatialFilter::rxInit();
@@ -511,6 +517,9 @@ void dbAppDeleteDbClasses()
     doomed.push_back(KtDbSpatialFilter::desc());
     doomed.push_back(KtDbFilter::desc());
     doomed.push_back(KtDbFace::desc());
+    // Wipeouts and their variables.
+    doomed.push_back(KtDbWipeoutVariables::desc());
+    doomed.push_back(KtDbWipeout::desc());
     // Raster images, their definitions, reactors and variables.
     doomed.push_back(KtDbRasterVariables::desc());
     doomed.push_back(KtDbRasterImageDefFileAccessReactor::desc());
