@@ -120,6 +120,7 @@
 #include "KtDbRasterImage.h"
 #include "KtDbRasterImageDef.h"
 #include "KtDbRasterVariables.h"
+// Wipeouts.
 #include "KtDbRay.h"
 #include "KtDbRegAppTable.h"
 #include "KtDbRegAppTableRecord.h"
@@ -159,6 +160,8 @@
 #include "KtDbViewportTable.h"
 #include "KtDbViewportTableRecord.h"
 #include "KtDbVisualStyle.h"
+#include "KtDbWipeout.h"
+#include "KtDbWipeoutVariables.h"
 #include "KtDbXData.h"
 #include "KtDbXDataIterator.h"
 #include "KtDbXline.h"
@@ -374,6 +377,9 @@ void dbAppRegisterDbClasses()
     // MPolygons.
     KtDbMPolygon::rxInit();
     KtDbRasterVariables::rxInit();
+    // Wipeouts and their variables.
+    KtDbWipeout::rxInit();
+    KtDbWipeoutVariables::rxInit();
     KtDbFace::rxInit();
     KtDbFilter::rxInit();
     KtDbSpatialFilter::rxInit();
@@ -517,6 +523,9 @@ void dbAppDeleteDbClasses()
     doomed.push_back(KtDbFace::desc());
     // MPolygons.
     doomed.push_back(KtDbMPolygon::desc());
+    // Wipeouts and their variables.
+    doomed.push_back(KtDbWipeoutVariables::desc());
+    doomed.push_back(KtDbWipeout::desc());
     // Raster images, their definitions, reactors and variables.
     doomed.push_back(KtDbRasterVariables::desc());
     doomed.push_back(KtDbRasterImageDefFileAccessReactor::desc());
