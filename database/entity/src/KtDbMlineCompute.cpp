@@ -549,20 +549,6 @@ Tavo::ErrorStatus KtDbMlineImp::getOsnapPoints(KtDb::OsnapMode mode, std::intptr
     return Tavo::eOk;
 }
 
-namespace {
-
-/// The pieces of an explosion are never extended: only the other entity may be.
-KtDb::Intersect mlinePieceIntersect(KtDb::Intersect intType)
-{
-    if (intType == KtDb::kExtendThisOne)
-        return KtDb::kExtendNeither;
-    if (intType == KtDb::kExtendBothOperands)
-        return KtDb::kExtendArgument;
-    return intType;
-}
-
-} // namespace
-
 Tavo::ErrorStatus KtDbMlineImp::intersectWith(const KtDbEntity *, const KtDbEntity *other,
                                               KtDb::Intersect intType, int, int,
                                               KtArray<KtGePoint3d> &points, std::intptr_t,
@@ -575,7 +561,7 @@ Tavo::ErrorStatus KtDbMlineImp::intersectWith(const KtDbEntity *, const KtDbEnti
         return es;
     for (int i = 0; i < pieces.length(); ++i) {
         if (const KtDbEntity *piece = KtDbEntity::cast(pieces[i]))
-            (void)piece->intersectWith(other, mlinePieceIntersect(intType), points, 0,
+            (void)piece->intersectWith(other, ktdbIntersectNotExtendingThis(intType), points, 0,
                                        otherGsMarker);
     }
     mlineDeleteAll(pieces);
@@ -595,8 +581,8 @@ Tavo::ErrorStatus KtDbMlineImp::intersectWith(const KtDbEntity *, const KtDbEnti
         return es;
     for (int i = 0; i < pieces.length(); ++i) {
         if (const KtDbEntity *piece = KtDbEntity::cast(pieces[i]))
-            (void)piece->intersectWith(other, mlinePieceIntersect(intType), projPlane, points, 0,
-                                       otherGsMarker);
+            (void)piece->intersectWith(other, ktdbIntersectNotExtendingThis(intType), projPlane,
+                                       points, 0, otherGsMarker);
     }
     mlineDeleteAll(pieces);
     return Tavo::eOk;
