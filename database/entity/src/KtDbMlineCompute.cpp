@@ -334,19 +334,26 @@ void KtDbMlineImp::calculateSegments(const KtDbMlineStyleImp *style)
     }
 }
 
+const KtDbMlineStyleImp *KtDbMlineImp::openBoundStyle(KtDbObject *&opened,
+                                                      Tavo::ErrorStatus *status)
+{
+    const bool bind = m_style.isNull();
+    if (bind)
+        SetMLStyle2StandardOrSomething();
+    const KtDbMlineStyleImp *style = openStyle(opened, status);
+    if (style && bind)
+        setStyleProperties(style);
+    return style;
+}
+
 Tavo::ErrorStatus KtDbMlineImp::recalculateElement(unsigned index)
 {
     if (m_vertices.isEmpty())
         return Tavo::eNotApplicable;
-    const bool bind = m_style.isNull();
-    if (bind)
-        SetMLStyle2StandardOrSomething();
     KtDbObject *opened = nullptr;
-    const KtDbMlineStyleImp *style = openStyle(opened);
+    const KtDbMlineStyleImp *style = openBoundStyle(opened);
     if (!style)
         return Tavo::eOk;
-    if (bind)
-        setStyleProperties(style);
     if (calculateElementProperties(index, style))
         calculateSegments(style);
     (void)opened->close();
@@ -356,16 +363,11 @@ Tavo::ErrorStatus KtDbMlineImp::recalculateElement(unsigned index)
 Tavo::ErrorStatus KtDbMlineImp::Recalculate()
 {
     (void)assertWriteEnabled(false, false);
-    const bool bind = m_style.isNull();
-    if (bind)
-        SetMLStyle2StandardOrSomething();
     KtDbObject *opened = nullptr;
     Tavo::ErrorStatus es = Tavo::eOk;
-    const KtDbMlineStyleImp *style = openStyle(opened, &es);
+    const KtDbMlineStyleImp *style = openBoundStyle(opened, &es);
     if (!style)
         return es;
-    if (bind)
-        setStyleProperties(style);
     if (calculateProperties(style))
         calculateSegments(style);
     (void)opened->close();
@@ -408,16 +410,11 @@ Tavo::ErrorStatus KtDbMlineImp::moveVertexAt(int index, const KtGePoint3d &point
         m_vertices[index].position = point;
     if (m_vertices.isEmpty())
         return Tavo::eNotApplicable;
-    const bool bind = m_style.isNull();
-    if (bind)
-        SetMLStyle2StandardOrSomething();
     KtDbObject *opened = nullptr;
     Tavo::ErrorStatus es = Tavo::eOk;
-    const KtDbMlineStyleImp *style = openStyle(opened, &es);
+    const KtDbMlineStyleImp *style = openBoundStyle(opened, &es);
     if (!style)
         return es;
-    if (bind)
-        setStyleProperties(style);
     if (calculateElementProperties(static_cast<unsigned>(index), style))
         calculateSegments(style);
     (void)opened->close();
