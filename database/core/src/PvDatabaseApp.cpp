@@ -211,6 +211,7 @@
 #include <memory>
 #include <vector>
 
+#include "HatchXDataFiler.h"
 #include "IPvFileFactory.h"
 
 HINSTANCE hKtDbResDll = nullptr;
@@ -657,6 +658,8 @@ void dbAppRegisterFilers()
     PvDbAuxDwgFiler::rxInit();
     PvDwgStreamFiler::rxInit();
     PvFlatFiler::rxInit();
+    // The hatch's extended-data filer.
+    HatchXDataFiler::rxInit();
     PvDwgFileStreamFiler::rxInit();
     PvDwgR21StreamFiler::rxInit();
     PvDwgFSplitStreamFiler::rxInit();
@@ -728,6 +731,7 @@ void dbAppDeleteFilers()
     doomed.push_back(PvDwgFSplitStreamFiler::desc());
     doomed.push_back(PvDwgR21StreamFiler::desc());
     doomed.push_back(PvDwgFileStreamFiler::desc());
+    doomed.push_back(HatchXDataFiler::desc());
     doomed.push_back(PvFlatFiler::desc());
     doomed.push_back(PvDwgStreamFiler::desc());
     doomed.push_back(PvDbAuxDwgFiler::desc());
