@@ -134,49 +134,8 @@ void BM_DxfLineScanFromChars(benchmark::State &state)
         return;
     }
     for (auto _ : state) {
-        const char *p = text.data();
-        const char *end = p + text.size();
         double sum = 0;
-        long groups = 0;
-        while (p < end) {
-            const char *eol = static_cast<const char *>(std::memchr(p, '\n', end - p));
-            if (!eol)
-                break;
-            const char *codeStart = p;
-            while (codeStart < eol && *codeStart == ' ')
-                ++codeStart;
-            int code = 0;
-            std::from_chars(codeStart, eol, code);
-            p = eol + 1;
-            eol = static_cast<const char *>(std::memchr(p, '\n', end - p));
-            if (!eol)
-                eol = end;
-            const char *valueEnd = eol > p && eol[-1] == '\r' ? eol - 1 : eol;
-            switch (dxfBenchKind(code)) {
-            case DxfBenchKind::Real: {
-                double v = 0;
-                std::from_chars(p, valueEnd, v);
-                sum += v;
-                break;
-            }
-            case DxfBenchKind::Int16:
-            case DxfBenchKind::Int32:
-            case DxfBenchKind::Int64:
-            case DxfBenchKind::Bool: {
-                long long v = 0;
-                const char *q = p;
-                while (q < valueEnd && *q == ' ')
-                    ++q;
-                std::from_chars(q, valueEnd, v);
-                sum += static_cast<double>(v);
-                break;
-            }
-            default:
-                break;
-            }
-            ++groups;
-            p = eol + 1;
-        }
+        const long groups = dxfBenchLineScan(text, sum);
         benchmark::DoNotOptimize(sum);
         benchmark::DoNotOptimize(groups);
     }

@@ -4,9 +4,11 @@
 #include "PvDbDxfGroupKind.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -179,4 +181,54 @@ inline bool dxfLoadBenchDrawing(std::string &text, std::string &binary)
         binary += dxfBenchEncode(g);
     }
     return true;
+}
+
+/// The bare group parse of a DXF text: splits the lines, reads each code and the value of every
+/// numeric group with std::from_chars, keeps nothing but their sum (in sum) and the number of
+/// groups (returned).
+inline long dxfBenchLineScan(const std::string &text, double &sum)
+{
+    const char *p = text.data();
+    const char *end = p + text.size();
+    long groups = 0;
+    while (p < end) {
+        const char *eol = static_cast<const char *>(std::memchr(p, '\n', end - p));
+        if (!eol)
+            break;
+        const char *codeStart = p;
+        while (codeStart < eol && *codeStart == ' ')
+            ++codeStart;
+        int code = 0;
+        std::from_chars(codeStart, eol, code);
+        p = eol + 1;
+        eol = static_cast<const char *>(std::memchr(p, '\n', end - p));
+        if (!eol)
+            eol = end;
+        const char *valueEnd = eol > p && eol[-1] == '\r' ? eol - 1 : eol;
+        switch (dxfBenchKind(code)) {
+        case DxfBenchKind::Real: {
+            double v = 0;
+            std::from_chars(p, valueEnd, v);
+            sum += v;
+            break;
+        }
+        case DxfBenchKind::Int16:
+        case DxfBenchKind::Int32:
+        case DxfBenchKind::Int64:
+        case DxfBenchKind::Bool: {
+            long long v = 0;
+            const char *q = p;
+            while (q < valueEnd && *q == ' ')
+                ++q;
+            std::from_chars(q, valueEnd, v);
+            sum += static_cast<double>(v);
+            break;
+        }
+        default:
+            break;
+        }
+        ++groups;
+        p = eol + 1;
+    }
+    return groups;
 }

@@ -185,6 +185,8 @@
 #include "KtDbViewport.h"
 #include "KtDbViewportTable.h"
 #include "KtDbViewportTableRecord.h"
+#include "KtDbWipeout.h"
+#include "KtDbWipeoutVariables.h"
 #include "KtDbXData.h"
 #include "KtDbXDataIterator.h"
 #include "KtDbXline.h"

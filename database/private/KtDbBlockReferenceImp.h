@@ -147,6 +147,8 @@ public:
     Tavo::ErrorStatus dxfOutFields_R12(KtDbDxfFiler *filer) const override;
     /// The entity's and the chain's composition, then this reference entered in its record's
     /// list of references.
+    /// A DWG file before R14: the hatch this reference stood for takes its place; true then.
+    bool composeHatchFromBlockRef(int fileType, KtDb::KtDbDwgVersion version);
     Tavo::ErrorStatus composeForLoad(KtDbObject *object, int fileType,
                                      KtDb::KtDbDwgVersion version) override;
     /// eNullObjectId without an id; else the chain's sub-entities decompose and eOk.

@@ -26,6 +26,7 @@ class KtDbDatabase;
 class KtDbEntity;
 class KtDbExtents;
 class KtDbFullSubentPath;
+class KtDbObject;
 class KtGeMatrix3d;
 class KtGePlane;
 class KtGeVector3d;
@@ -390,3 +391,30 @@ private:
     std::uint8_t m_optionalBits = 0;
     std::unique_ptr<KtDbObjectContextDataManager> m_pContextDataManager;
 };
+
+/// Opens an entity for write for one audit repair and closes that again: the repair runs only
+/// when the entity is, or can be made, writable.
+class KtDbAuditRepairAccess
+{
+public:
+    explicit KtDbAuditRepairAccess(KtDbObject *facade);
+    ~KtDbAuditRepairAccess();
+
+    KtDbAuditRepairAccess(const KtDbAuditRepairAccess &) = delete;
+    KtDbAuditRepairAccess &operator=(const KtDbAuditRepairAccess &) = delete;
+
+    bool writable() const { return m_writable; }
+
+private:
+    KtDbObject *m_facade;
+    bool m_writable = false;
+    bool m_upgraded = false;
+};
+
+/// The kind of intersection for an entity that is never extended itself: a kind that would
+/// extend it extends only the other entity, or neither.
+KtDb::Intersect ktdbIntersectNotExtendingThis(KtDb::Intersect intType);
+
+/// Removes each point at or after from that equals an earlier one at or after from, so that a
+/// point two pieces met (a corner) stays once, as its earliest copy.
+void ktdbRemoveRepeatedPoints(KtArray<KtGePoint3d> &points, int from);

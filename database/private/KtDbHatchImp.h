@@ -18,7 +18,12 @@
 #include "PvVector.h"
 
 #include <cstdint>
+#include <string>
+#include <vector>
 
+struct resbuf;
+
+class KtDbBlockReference;
 class KtDbDwgFiler;
 class KtDbDxfFiler;
 class KtGeCurve2d;
@@ -346,6 +351,66 @@ public:
     /// The sample points of a loop (the tolerance is not used).
     static void getLoopPts(const Loop &loop, KtArray<KtGePoint2d> &points, double tolerance);
 
+    // Older file versions, audit, explode, listing and intersections.
+    /// Packs what a file of version lacks: the gradient into an xrecord up to version code 24,
+    /// and up to code 20 a block reference of the exploded hatch with the hatch in its "ACAD"
+    /// extended data, which holds the hatch's place for the file. The drawing gets everything
+    /// back after the save. eOk.
+    Tavo::ErrorStatus decomposeForSave(KtDb::KtDbDwgVersion version, KtDbObject *&replaceObj,
+                                       KtDbObjectId &replaceId, bool &exchangeXData) override;
+    /// The hatch's own part of decomposeForSave.
+    Tavo::ErrorStatus decomposeForSaveHatchDataOnly(KtDb::KtDbDwgVersion version,
+                                                    KtDbObject *&replaceObj,
+                                                    KtDbObjectId &replaceId, bool &exchangeXData);
+    /// Takes the gradient back from its xrecord and, for a solid fill of version code 23 or
+    /// lower, marks duplicated loops. eOk.
+    Tavo::ErrorStatus composeForLoad(KtDbObject *object, int fileType,
+                                     KtDb::KtDbDwgVersion version) override;
+    /// Rebuilds the hatch from the "ACAD" extended data of the block reference that stood for
+    /// it; false (the hatch then means nothing) for any missing or mistyped item.
+    bool prepareFromBlockRef(const resbuf *xdata, const KtDbBlockReference *blockReference);
+    /// The extended data the standing-in block reference carries.
+    resbuf *buildBlockRefXData(bool linkSources);
+    /// Marks with type bit 256 every loop that traces the boundary of an earlier one.
+    void markDuplicateLoops();
+
+    Tavo::ErrorStatus audit(KtDbAuditInfo *auditInfo) override;
+    Tavo::ErrorStatus explode(KtArray<KtRxObject *> &entitySet) const override;
+    void list() const override;
+    Tavo::ErrorStatus intersectWith(const KtDbEntity *thisEntity, const KtDbEntity *other,
+                                    KtDb::Intersect intType, int thisExtend, int otherExtend,
+                                    KtArray<KtGePoint3d> &points, std::intptr_t thisGsMarker,
+                                    std::intptr_t otherGsMarker) const override;
+    Tavo::ErrorStatus intersectWith(const KtDbEntity *thisEntity, const KtDbEntity *other,
+                                    KtDb::Intersect intType, int thisExtend, int otherExtend,
+                                    const KtGePlane &projPlane, KtArray<KtGePoint3d> &points,
+                                    std::intptr_t thisGsMarker, std::intptr_t otherGsMarker,
+                                    bool projected) const override;
+    Tavo::ErrorStatus intersectWithGuts(const KtDbEntity *other, KtDb::Intersect intType,
+                                        const KtGePlane *projPlane, KtArray<KtGePoint3d> &points,
+                                        std::intptr_t thisGsMarker,
+                                        std::intptr_t otherGsMarker) const;
+    Tavo::ErrorStatus appendToOwner(KtDbIdPair &pair, KtDbObject *owner,
+                                    KtDbIdMapping &idMap) override;
+    /// Sets the source ids of a loop from the entities that open, making the hatch their
+    /// persistent reactor; nothing for a bad index.
+    void setAssocObjIdsAt(int loopIndex, const KtArray<KtDbObjectId> &ids);
+    /// Replaces the seed points with a copy of points.
+    void setSeedPoints(const KtArray<KtGePoint2d> &points);
+
+    /// The loops, sharing their storage until either side changes.
+    PvVector<Loop> getLoopsList() const { return m_loops; }
+
+    /// The loops for the flat functions that change them in place.
+    PvVector<Loop> &loopsForEdit() { return m_loops; }
+
+    /// The pattern lines for the flat functions that change them in place.
+    PvVector<KtHatchPatternLine> &patternLinesForEdit() { return m_patternLines; }
+
+    /// The evaluated segment index in plane coordinates mapped to the world; eInvalidInput for
+    /// an index outside the segments.
+    Tavo::ErrorStatus worldHatchLineAt(int index, KtGePoint3d &start, KtGePoint3d &end) const;
+
 private:
     // The MPolygon files the fields of its private hatch itself.
     friend class KtDbImpMPolygon;
@@ -386,6 +451,8 @@ private:
     void buildShellCache(const PvVector<KtGeLineSeg2d> &segments, const KtArray<int> &segmentLoops);
     /// A cache rebuilt on demand, hence mutable.
     mutable PvVector<KtHatchPatternLine> m_patternLines;
+    // What a save to an older version lent the file, taken back afterwards.
+    bool m_xDictionaryBeforeSave = false;
 };
 
 /// Places pattern lines: each angle grows by angle, each offset is turned by its line's new
@@ -406,3 +473,28 @@ PVDATABASE_EXPORT double ktgePolylineArea(const KtArray<KtGePoint2d> &points,
 /// when there is none or the table cannot be walked.
 class KtDbViewportTable;
 PVDATABASE_EXPORT KtDbObjectId getActiveViewportId(KtDbViewportTable *table);
+
+// Older file versions: the flat helpers of the hatch's round trip.
+/// Reads one colour entry of the gradient record.
+PVDATABASE_EXPORT Tavo::ErrorStatus readGradientColor(KtDbDwgFiler *filer, KtCmColor &color);
+/// When rb has code, its text goes to text and the answer is true.
+PVDATABASE_EXPORT bool getRbString(const resbuf *rb, int code, KtString &text);
+/// The gradient record of hatch as the xrecord holds it: one chunk, or two when the name
+/// makes it 128 bytes or more.
+PVDATABASE_EXPORT void buildGradientRoundTripChunks(const KtDbHatchImp &hatch,
+                                                    std::vector<std::string> &chunks);
+
+// Flat functions of the hatch for other modules.
+class KtDbHatch;
+PVDATABASE_EXPORT void setHatchAssocObjIdsAt(KtDbHatch *hatch, int loopIndex,
+                                             const KtArray<KtDbObjectId> &ids);
+/// Nothing for a loop index outside the loops.
+PVDATABASE_EXPORT void getHatchSouceEntsOfLoop(KtDbHatch *hatch, int loopIndex,
+                                               KtArray<KtDbSoftPointerId> &ids);
+PVDATABASE_EXPORT void set_hatchpatline(KtDbHatch *hatch, int lineIndex, double angle, double baseX,
+                                        double baseY, double offsetX, double offsetY,
+                                        int dashCount);
+PVDATABASE_EXPORT void set_hatchpatlinedash(KtDbHatch *hatch, int lineIndex, int dashIndex,
+                                            double dash);
+PVDATABASE_EXPORT const KtArray<KtGePoint2d> *getHatchSeedPoints(KtDbHatch *hatch);
+PVDATABASE_EXPORT void setHatchSeedPoints(KtDbHatch *hatch, const KtArray<KtGePoint2d> &points);

@@ -195,6 +195,10 @@ private:
     /// The style's implementation, open for read; null when it does not open. closeStyle
     /// closes what this opened.
     KtDbMlineStyleImp *openStyle(KtDbObject *&opened, Tavo::ErrorStatus *status = nullptr) const;
+    /// openStyle, after a multiline without a style has been given the standard one (or another)
+    /// and, once that opens, its properties.
+    const KtDbMlineStyleImp *openBoundStyle(KtDbObject *&opened,
+                                            Tavo::ErrorStatus *status = nullptr);
     /// Flags for a write: bit 0 from the vertex count.
     std::uint16_t flagsForWrite() const;
 

@@ -12,8 +12,10 @@
 
 #include <cstdint>
 
+class KtDbFullSubentPath;
 class KtGeBoundedPlane;
 class KtGeMatrix3d;
+class KtGePlane;
 class KtGiViewportDraw;
 class KtGiWorldDraw;
 
@@ -118,6 +120,34 @@ public:
     Tavo::ErrorStatus transformBy(const KtGeMatrix3d &xform);
     void list() const override;
 
+    // Editing: transformed copies, explosion, the edge and vertex subentities behind the frame's
+    // markers, intersections of the boundary and the swap of ids with the reactors.
+    /// Lines of the boundary's edges, with the defaults of the image's database. eOk.
+    Tavo::ErrorStatus explode(KtArray<KtRxObject *> &entitySet) const override;
+    /// A transformed clone in the image's database with a reactor of its own.
+    Tavo::ErrorStatus getTransformedCopy(const KtGeMatrix3d &xform,
+                                         KtDbEntity *&copy) const override;
+    Tavo::ErrorStatus intersectWith(const KtDbEntity *thisEntity, const KtDbEntity *other,
+                                    KtDb::Intersect intType, int thisExtend, int otherExtend,
+                                    KtArray<KtGePoint3d> &points, std::intptr_t thisGsMarker,
+                                    std::intptr_t otherGsMarker) const override;
+    Tavo::ErrorStatus intersectWith(const KtDbEntity *thisEntity, const KtDbEntity *other,
+                                    KtDb::Intersect intType, int thisExtend, int otherExtend,
+                                    const KtGePlane &projPlane, KtArray<KtGePoint3d> &points,
+                                    std::intptr_t thisGsMarker, std::intptr_t otherGsMarker,
+                                    bool projected) const override;
+    /// Marker m stands for edge m − 1, or for the vertices m − 1 and m.
+    Tavo::ErrorStatus getSubentPathsAtGsMarker(std::uint32_t type, std::intptr_t gsMark,
+                                               int &numPaths,
+                                               KtDbFullSubentPath *&subentPaths) const;
+    Tavo::ErrorStatus getGsMarkersAtSubentPath(const KtDbFullSubentPath &path,
+                                               KtArray<std::intptr_t> &gsMarkers) const;
+    /// A new line of the edge or point of the vertex; null for other types.
+    KtDbEntity *subentPtr(const KtDbFullSubentPath &path) const;
+    /// The ids swap; each image's reactor is then owned by the image's new id.
+    Tavo::ErrorStatus subSwapIdWith(KtDbObjectId otherId, bool swapXdata,
+                                    bool swapExtDict) override;
+
     // Drawing: the frame, the picture handed to the viewport and the scan lines it asks for.
     /// True (complete) when the drawing was aborted or there is no definition, false to be asked
     /// for viewportDraw.
@@ -143,6 +173,11 @@ public:
     void textOutRasterImagePath(KtGiViewportDraw *viewportDraw, const wchar_t *path) const;
 
 protected:
+    /// The DXF groups of the image after the common entity fields, under the subclass marker.
+    Tavo::ErrorStatus dxfOutImageFields(KtDbDxfFiler *filer, const wchar_t *marker) const;
+    /// Reads them; without the marker nothing more is read and the result is eOk.
+    Tavo::ErrorStatus dxfInImageFields(KtDbDxfFiler *filer, const wchar_t *marker);
+
     /// Pixel size from the stored size: w and h.
     double pixelWidth() const { return m_imageSize.x; }
 

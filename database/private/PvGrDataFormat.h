@@ -528,6 +528,8 @@ public:
 private:
     bool need(std::uint64_t count);
     bool fail(Status status);
+    /// Whether an array of count elements taking bytes can be read; the status tells why not.
+    bool arrayFits(std::uint64_t count, std::uint64_t bytes);
 
     const unsigned char *at() const { return m_data + m_position; }
 

@@ -12,7 +12,9 @@
 #include "KtDbExtents.h"
 #include "KtDbFilerController.h"
 #include "KtDbFunctions.h"
+#include "KtDbHatchImp.h"
 #include "KtDbImpBlockTableRecord.h"
+#include "KtDbImpDatabase.h"
 #include "KtDbSystemInternals.h"
 #include "KtRxClass.h"
 #include "PvDbDwgFilerHelper.h"
@@ -392,7 +394,36 @@ Tavo::ErrorStatus KtDbBlockReferenceImp::composeForLoad(KtDbObject *object, int 
         m_inRecordList = KtDbImpBlockTableRecord::addReferenceId(record, self);
         (void)record->close();
     }
+    // Hatches of files without a hatch entity.
+    (void)composeHatchFromBlockRef(fileType, version);
     return Tavo::eOk;
+}
+
+bool KtDbBlockReferenceImp::composeHatchFromBlockRef(int fileType, KtDb::KtDbDwgVersion version)
+{
+    // A DWG file before R14 holds a hatch as a reference to the block of its exploded pieces,
+    // with the hatch in the reference's "ACAD" data; the hatch takes the reference's place. What
+    // a save lent the file is no such reference.
+    const KtDbImpDatabase *db = KtDbImpDatabase::of(database());
+    if (fileType != 0 || static_cast<int>(version) > KtDb::kDwgAC1013 || facade()->isErased()
+        || (db && db->isTakingBackSave()))
+        return false;
+    auto *reference = KtDbBlockReference::cast(facade());
+    if (!reference || reference->isA() != KtDbBlockReference::desc())
+        return false;
+    resbuf *acad = xData(L"ACAD");
+    if (!acad)
+        return false;
+    auto *hatch = new KtDbHatch;
+    auto *hatchImp = static_cast<KtDbHatchImp *>(KtDbSystemInternals::getImpObject(hatch));
+    const bool rebuilt = hatchImp->prepareFromBlockRef(acad, reference);
+    (void)ktutRelRb(acad);
+    const Tavo::ErrorStatus es = rebuilt ? facade()->handOverTo(hatch, false, true) : Tavo::eOk;
+    if (!rebuilt || (es != Tavo::eObjectToBeDeleted && es != Tavo::eOk)) {
+        delete hatch;
+        return false;
+    }
+    return true;
 }
 
 Tavo::ErrorStatus KtDbBlockReferenceImp::decomposeForSave(KtDb::KtDbDwgVersion version,

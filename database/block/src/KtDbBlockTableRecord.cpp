@@ -7,6 +7,7 @@
 #include "KtDbBlockEnd.h"
 #include "KtDbEntity.h"
 #include "KtDbImpBlockTableRecord.h"
+#include "KtDbRxInitCallback.h"
 #include "KtDbSystemInternals.h"
 #include "KtRxClass.h"
 #include "TavoMemory.h"
@@ -20,18 +21,9 @@ KtRxObject *makeKtDbBlockTableRecord()
 }
 } // namespace
 
-KTRX_DEFINE_CLASS(KtDbBlockTableRecord, KtDbSymbolTableRecord, kBlockRecordClassName,
-                  L"AcDbSymbolTableRecord", 19, 0, 0, makeKtDbBlockTableRecord, L"BLOCK_RECORD",
-                  L"MORVA")
-
-KtRxClass *KtDbBlockTableRecord::rxInit(AppNameChangeFuncPtr callback)
-{
-    if (ktrxFindClass(kBlockRecordClassName))
-        return rxInit();
-    gpDesc = newKtRxClass(kBlockRecordClassName, L"AcDbSymbolTableRecord", 19, 0, 0,
-                          makeKtDbBlockTableRecord, L"BLOCK_RECORD", L"MORVA", callback);
-    return gpDesc;
-}
+KTDB_DEFINE_CLASS_WITH_CALLBACK(KtDbBlockTableRecord, KtDbSymbolTableRecord, kBlockRecordClassName,
+                                L"AcDbSymbolTableRecord", 19, 0, 0, makeKtDbBlockTableRecord,
+                                L"BLOCK_RECORD", L"MORVA")
 
 KtDbBlockTableRecord::KtDbBlockTableRecord()
     : KtDbSymbolTableRecord(static_cast<KtDbSystemInternals *>(nullptr))

@@ -120,6 +120,7 @@
 #include "KtDbRasterImage.h"
 #include "KtDbRasterImageDef.h"
 #include "KtDbRasterVariables.h"
+// Wipeouts.
 #include "KtDbRay.h"
 #include "KtDbRegAppTable.h"
 #include "KtDbRegAppTableRecord.h"
@@ -159,6 +160,8 @@
 #include "KtDbViewportTable.h"
 #include "KtDbViewportTableRecord.h"
 #include "KtDbVisualStyle.h"
+#include "KtDbWipeout.h"
+#include "KtDbWipeoutVariables.h"
 #include "KtDbXData.h"
 #include "KtDbXDataIterator.h"
 #include "KtDbXline.h"
@@ -208,6 +211,7 @@
 #include <memory>
 #include <vector>
 
+#include "HatchXDataFiler.h"
 #include "IPvFileFactory.h"
 
 HINSTANCE hKtDbResDll = nullptr;
@@ -374,6 +378,9 @@ void dbAppRegisterDbClasses()
     // MPolygons.
     KtDbMPolygon::rxInit();
     KtDbRasterVariables::rxInit();
+    // Wipeouts and their variables.
+    KtDbWipeout::rxInit();
+    KtDbWipeoutVariables::rxInit();
     KtDbFace::rxInit();
     KtDbFilter::rxInit();
     KtDbSpatialFilter::rxInit();
@@ -517,6 +524,9 @@ void dbAppDeleteDbClasses()
     doomed.push_back(KtDbFace::desc());
     // MPolygons.
     doomed.push_back(KtDbMPolygon::desc());
+    // Wipeouts and their variables.
+    doomed.push_back(KtDbWipeoutVariables::desc());
+    doomed.push_back(KtDbWipeout::desc());
     // Raster images, their definitions, reactors and variables.
     doomed.push_back(KtDbRasterVariables::desc());
     doomed.push_back(KtDbRasterImageDefFileAccessReactor::desc());
@@ -648,6 +658,8 @@ void dbAppRegisterFilers()
     PvDbAuxDwgFiler::rxInit();
     PvDwgStreamFiler::rxInit();
     PvFlatFiler::rxInit();
+    // The hatch's extended-data filer.
+    HatchXDataFiler::rxInit();
     PvDwgFileStreamFiler::rxInit();
     PvDwgR21StreamFiler::rxInit();
     PvDwgFSplitStreamFiler::rxInit();
@@ -719,6 +731,7 @@ void dbAppDeleteFilers()
     doomed.push_back(PvDwgFSplitStreamFiler::desc());
     doomed.push_back(PvDwgR21StreamFiler::desc());
     doomed.push_back(PvDwgFileStreamFiler::desc());
+    doomed.push_back(HatchXDataFiler::desc());
     doomed.push_back(PvFlatFiler::desc());
     doomed.push_back(PvDwgStreamFiler::desc());
     doomed.push_back(PvDbAuxDwgFiler::desc());

@@ -8,6 +8,7 @@
 #include "KtDbDxfFiler.h"
 #include "KtDbImpObject.h"
 #include "KtDbObjectId.h"
+#include "KtDbSoftIdListFiling.h"
 #include "KtDbSystemInternals.h"
 #include "KtRxClass.h"
 #include "TavoResBuf.h"
@@ -52,18 +53,7 @@ Tavo::ErrorStatus KtDbIdBufferImp::dwgOutFields(KtDbDwgFiler *filer) const
     if (es != Tavo::eOk)
         return es;
     (void)filer->writeUInt8(m_reserved);
-    // A file holds only the ids that still stand for an object.
-    const bool toFile = filer->filerType() == KtDb::kFileFiler;
-    int count = 0;
-    for (int i = 0; i < m_ids.length(); ++i) {
-        if (!toFile || !m_ids[i].isErased())
-            ++count;
-    }
-    (void)filer->writeInt32(count);
-    for (int i = 0; i < m_ids.length(); ++i) {
-        if (!toFile || !m_ids[i].isErased())
-            (void)filer->writeSoftPointerId(KtDbSoftPointerId(m_ids[i]));
-    }
+    ktdbWriteSoftIdList(filer, m_ids);
     return filer->filerStatus();
 }
 

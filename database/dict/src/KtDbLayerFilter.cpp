@@ -10,6 +10,7 @@
 #include "KtDbDxfFiler.h"
 #include "KtDbHostApplicationServices.h"
 #include "KtDbLayerTable.h"
+#include "KtDbSoftIdListFiling.h"
 #include "KtDbSpatialFilterImp.h"
 #include "KtDbSystemInternals.h"
 #include "KtRxClass.h"
@@ -181,19 +182,9 @@ Tavo::ErrorStatus KtDbSpatialIndexImp::dwgOutFields(KtDbDwgFiler *filer) const
     (void)filer->writeInt32(static_cast<int>(m_data.size()));
     if (!m_data.empty())
         (void)filer->writeBytes(m_data.data(), static_cast<unsigned int>(m_data.size()));
-    const bool toFile = filer->filerType() == KtDb::kFileFiler;
-    int count = 0;
-    for (int i = 0; i < m_ids.length(); ++i) {
-        if (!toFile || !m_ids[i].isErased())
-            ++count;
-    }
     // A file keeps the references apart from the fields, so their order here does not matter
     // to it; any other filer reads the count first.
-    (void)filer->writeInt32(count);
-    for (int i = 0; i < m_ids.length(); ++i) {
-        if (!toFile || !m_ids[i].isErased())
-            (void)filer->writeSoftPointerId(KtDbSoftPointerId(m_ids[i]));
-    }
+    ktdbWriteSoftIdList(filer, m_ids);
     return filer->filerStatus();
 }
 

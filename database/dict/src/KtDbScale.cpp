@@ -8,6 +8,7 @@
 #include "KtDbDwgFiler.h"
 #include "KtDbDxfFiler.h"
 #include "KtDbIdMapping.h"
+#include "KtDbRxInitCallback.h"
 #include "KtDbScaleImp.h"
 #include "KtDbSystemInternals.h"
 #include "KtRxClass.h"
@@ -78,19 +79,9 @@ bool scaleEndsWithXref(const KtString &name)
 
 } // namespace
 
-KTRX_DEFINE_CLASS(KtDbScale, KtDbObject, kScaleClassName, kScaleParentName, kScaleBirthVersion,
-                  kScaleBirthMaintenance, kScaleProxyFlags, makeKtDbScale, kScaleDxfName,
-                  kScaleAppName)
-
-KtRxClass *KtDbScale::rxInit(AppNameChangeFuncPtr callback)
-{
-    if (ktrxFindClass(kScaleClassName))
-        return rxInit();
-    gpDesc = newKtRxClass(kScaleClassName, kScaleParentName, kScaleBirthVersion,
-                          kScaleBirthMaintenance, kScaleProxyFlags, makeKtDbScale, kScaleDxfName,
-                          kScaleAppName, callback);
-    return gpDesc;
-}
+KTDB_DEFINE_CLASS_WITH_CALLBACK(KtDbScale, KtDbObject, kScaleClassName, kScaleParentName,
+                                kScaleBirthVersion, kScaleBirthMaintenance, kScaleProxyFlags,
+                                makeKtDbScale, kScaleDxfName, kScaleAppName)
 
 // ---- the facade ----
 

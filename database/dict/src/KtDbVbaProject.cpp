@@ -4,6 +4,7 @@
 
 #include "KtDbDwgFiler.h"
 #include "KtDbDxfFiler.h"
+#include "KtDbRxInitCallback.h"
 #include "KtRxClass.h"
 #include "PvDwgFileController.h"
 #include "TavoResBuf.h"
@@ -40,17 +41,9 @@ bool vbaBytesInSection(KtDbDwgFiler *filer)
 }
 } // namespace
 
-KTRX_DEFINE_CLASS(KtDbVbaProject, KtDbObject, kVbaClassName, kVbaParentName, kVbaBirthVersion, 0,
-                  kVbaProxyFlags, makeKtDbVbaProject, kVbaDxfName, kVbaAppName)
-
-KtRxClass *KtDbVbaProject::rxInit(AppNameChangeFuncPtr callback)
-{
-    if (ktrxFindClass(kVbaClassName))
-        return rxInit();
-    gpDesc = newKtRxClass(kVbaClassName, kVbaParentName, kVbaBirthVersion, 0, kVbaProxyFlags,
-                          makeKtDbVbaProject, kVbaDxfName, kVbaAppName, callback);
-    return gpDesc;
-}
+KTDB_DEFINE_CLASS_WITH_CALLBACK(KtDbVbaProject, KtDbObject, kVbaClassName, kVbaParentName,
+                                kVbaBirthVersion, 0, kVbaProxyFlags, makeKtDbVbaProject,
+                                kVbaDxfName, kVbaAppName)
 
 void KtDbVbaProject::getVbaProject(PvVector<unsigned char> &bytes) const
 {

@@ -183,12 +183,14 @@ TEST_F(PvDwgLoaderCorpus, KnownDrawingsHoldTheirEntities)
         const char *dwg;
         const char *dxf;
         bool before2000;
+        // An R13 file holds a hatch as a reference of an anonymous block, read as the hatch.
+        bool hatchesAsReferences = false;
     };
 
     const Twin twins[] = {{"dwg/libredwg/test__test-data__example_2000.dwg",
                            "dxf/libredwg/test__test-data__example_2000.dxf", false},
                           {"dwg/libredwg/test__test-data__example_r13.dwg",
-                           "dxf/libredwg/test__test-data__example_r13.dxf", true},
+                           "dxf/libredwg/test__test-data__example_r13.dxf", true, true},
                           {"dwg/libredwg/test__test-data__example_r14.dwg",
                            "dxf/libredwg/test__test-data__example_r14.dxf", true}};
     // The kinds both files of a pair keep as they are. The R13 and R14 twins write tables and
@@ -206,6 +208,10 @@ TEST_F(PvDwgLoaderCorpus, KnownDrawingsHoldTheirEntities)
         ASSERT_FALSE(expected.empty());
         if (twin.before2000)
             counts[L"INSERT"] += counts[L"ACAD_TABLE"] + counts[L"ARC_DIMENSION"];
+        if (twin.hatchesAsReferences) {
+            EXPECT_EQ(counts[L"HATCH"], 1);
+            counts[L"INSERT"] += counts[L"HATCH"];
+        }
         for (const wchar_t *kind : kinds) {
             const auto found = counts.find(kind);
             const auto wanted = expected.find(kind);

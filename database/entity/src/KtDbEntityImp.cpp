@@ -647,3 +647,42 @@ bool KtDbEntityImp::detachEntityStub(KtDbObjectId &previous, KtDbObjectId &next)
     m_pChainLinks.reset();
     return true;
 }
+
+KtDbAuditRepairAccess::KtDbAuditRepairAccess(KtDbObject *facade) : m_facade(facade)
+{
+    if (!m_facade)
+        return;
+    if (m_facade->isWriteEnabled()) {
+        m_writable = true;
+    } else if (m_facade->upgradeOpen() == Tavo::eOk) {
+        m_writable = true;
+        m_upgraded = true;
+    }
+}
+
+KtDbAuditRepairAccess::~KtDbAuditRepairAccess()
+{
+    if (m_upgraded)
+        (void)m_facade->downgradeOpen();
+}
+
+KtDb::Intersect ktdbIntersectNotExtendingThis(KtDb::Intersect intType)
+{
+    if (intType == KtDb::kExtendThisOne)
+        return KtDb::kExtendNeither;
+    if (intType == KtDb::kExtendBothOperands)
+        return KtDb::kExtendArgument;
+    return intType;
+}
+
+void ktdbRemoveRepeatedPoints(KtArray<KtGePoint3d> &points, int from)
+{
+    for (int i = points.length() - 1; i > from; --i) {
+        for (int j = from; j < i; ++j) {
+            if (points[i].isEqualTo(points[j])) {
+                points.removeAt(i);
+                break;
+            }
+        }
+    }
+}

@@ -70,40 +70,6 @@ bool entityProtocolEqualsNoCase(const wchar_t *a, const wchar_t *b)
     return *a == *b;
 }
 
-/// Opens the entity for write for one repair and closes that again: the repair runs only when
-/// the entity is, or can be made, writable.
-class EntityProtocolRepair
-{
-public:
-    explicit EntityProtocolRepair(KtDbObject *facade) : m_facade(facade)
-    {
-        if (!m_facade)
-            return;
-        if (m_facade->isWriteEnabled()) {
-            m_writable = true;
-        } else if (m_facade->upgradeOpen() == Tavo::eOk) {
-            m_writable = true;
-            m_upgraded = true;
-        }
-    }
-
-    ~EntityProtocolRepair()
-    {
-        if (m_upgraded)
-            (void)m_facade->downgradeOpen();
-    }
-
-    EntityProtocolRepair(const EntityProtocolRepair &) = delete;
-    EntityProtocolRepair &operator=(const EntityProtocolRepair &) = delete;
-
-    bool writable() const { return m_writable; }
-
-private:
-    KtDbObject *m_facade;
-    bool m_writable = false;
-    bool m_upgraded = false;
-};
-
 } // namespace
 
 const PvDbEntityDrawHooks &PvDbEntityDrawHooks::current()
@@ -178,7 +144,7 @@ Tavo::ErrorStatus KtDbEntityImp::audit(KtDbAuditInfo *auditInfo)
     auto repair = [&](auto &&apply) {
         if (!fix)
             return;
-        EntityProtocolRepair access(facade());
+        KtDbAuditRepairAccess access(facade());
         if (!access.writable())
             return;
         apply();

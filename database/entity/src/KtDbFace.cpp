@@ -485,10 +485,7 @@ Tavo::ErrorStatus KtDbFaceImp::edgesIntersectWith(const KtDbEntity *other, KtDb:
 {
     assertReadEnabled();
     // The face is never extended.
-    if (intType == KtDb::kExtendThisOne)
-        intType = KtDb::kExtendNeither;
-    else if (intType == KtDb::kExtendBothOperands)
-        intType = KtDb::kExtendArgument;
+    intType = ktdbIntersectNotExtendingThis(intType);
     const int entryLength = points.length();
     KtDbLine line;
     for (int i = 0; i < 4; ++i) {
@@ -512,15 +509,7 @@ Tavo::ErrorStatus KtDbFaceImp::edgesIntersectWith(const KtDbEntity *other, KtDb:
         if (es != Tavo::eOk && es != Tavo::eOutOfRange)
             return es;
     }
-    // A point met by two edges (a corner) stays once: its earliest copy.
-    for (int i = points.length() - 1; i > entryLength; --i) {
-        for (int j = entryLength; j < i; ++j) {
-            if (points[i].isEqualTo(points[j])) {
-                points.removeAt(i);
-                break;
-            }
-        }
-    }
+    ktdbRemoveRepeatedPoints(points, entryLength);
     return Tavo::eOk;
 }
 

@@ -35,40 +35,6 @@ KtRxObject *makeKtDbMline()
 const GUID kMlineClassId = {
         0xD512149F, 0x5B35, 0x4CB4, {0xB9, 0x79, 0xAC, 0x9C, 0x67, 0xE3, 0x82, 0x94}};
 
-/// Opens the multiline for one audit repair and closes that again: the repair runs only when
-/// the entity is, or can be made, writable.
-class MlineAuditRepair
-{
-public:
-    explicit MlineAuditRepair(KtDbObject *facade) : m_facade(facade)
-    {
-        if (!m_facade)
-            return;
-        if (m_facade->isWriteEnabled()) {
-            m_writable = true;
-        } else if (m_facade->upgradeOpen() == Tavo::eOk) {
-            m_writable = true;
-            m_upgraded = true;
-        }
-    }
-
-    ~MlineAuditRepair()
-    {
-        if (m_upgraded)
-            (void)m_facade->downgradeOpen();
-    }
-
-    MlineAuditRepair(const MlineAuditRepair &) = delete;
-    MlineAuditRepair &operator=(const MlineAuditRepair &) = delete;
-
-    bool writable() const { return m_writable; }
-
-private:
-    KtDbObject *m_facade;
-    bool m_writable = false;
-    bool m_upgraded = false;
-};
-
 /// Whether count more items, each taking at least perItem values, can follow in filer.
 bool mlineCountFits(const KtDbDwgFiler *filer, long long count, long long perItem)
 {
@@ -819,7 +785,7 @@ Tavo::ErrorStatus KtDbMlineImp::audit(KtDbAuditInfo *auditInfo)
                 ktdbFormatErrMessage(L"Set to %d", 0).kwszPtr());
         ++found;
         if (fix) {
-            MlineAuditRepair access(facade());
+            KtDbAuditRepairAccess access(facade());
             if (access.writable()) {
                 m_justification = 0;
                 invalidateZeroOffset();
@@ -838,7 +804,7 @@ Tavo::ErrorStatus KtDbMlineImp::audit(KtDbAuditInfo *auditInfo)
                 L"Invalid", L"Standard");
         ++found;
         if (fix) {
-            MlineAuditRepair access(facade());
+            KtDbAuditRepairAccess access(facade());
             if (access.writable()) {
                 const KtDbObjectId former = m_style;
                 m_style = KtDbObjectId();
@@ -864,7 +830,7 @@ Tavo::ErrorStatus KtDbMlineImp::audit(KtDbAuditInfo *auditInfo)
                 L"Invalid", ktdbFormatErrMessage(L"Set to %d", styleCount).kwszPtr());
         ++found;
         if (fix) {
-            MlineAuditRepair access(facade());
+            KtDbAuditRepairAccess access(facade());
             if (access.writable()) {
                 m_numElements = static_cast<std::uint8_t>(styleCount);
                 invalidateZeroOffset();

@@ -334,19 +334,26 @@ void KtDbMlineImp::calculateSegments(const KtDbMlineStyleImp *style)
     }
 }
 
+const KtDbMlineStyleImp *KtDbMlineImp::openBoundStyle(KtDbObject *&opened,
+                                                      Tavo::ErrorStatus *status)
+{
+    const bool bind = m_style.isNull();
+    if (bind)
+        SetMLStyle2StandardOrSomething();
+    const KtDbMlineStyleImp *style = openStyle(opened, status);
+    if (style && bind)
+        setStyleProperties(style);
+    return style;
+}
+
 Tavo::ErrorStatus KtDbMlineImp::recalculateElement(unsigned index)
 {
     if (m_vertices.isEmpty())
         return Tavo::eNotApplicable;
-    const bool bind = m_style.isNull();
-    if (bind)
-        SetMLStyle2StandardOrSomething();
     KtDbObject *opened = nullptr;
-    const KtDbMlineStyleImp *style = openStyle(opened);
+    const KtDbMlineStyleImp *style = openBoundStyle(opened);
     if (!style)
         return Tavo::eOk;
-    if (bind)
-        setStyleProperties(style);
     if (calculateElementProperties(index, style))
         calculateSegments(style);
     (void)opened->close();
@@ -356,16 +363,11 @@ Tavo::ErrorStatus KtDbMlineImp::recalculateElement(unsigned index)
 Tavo::ErrorStatus KtDbMlineImp::Recalculate()
 {
     (void)assertWriteEnabled(false, false);
-    const bool bind = m_style.isNull();
-    if (bind)
-        SetMLStyle2StandardOrSomething();
     KtDbObject *opened = nullptr;
     Tavo::ErrorStatus es = Tavo::eOk;
-    const KtDbMlineStyleImp *style = openStyle(opened, &es);
+    const KtDbMlineStyleImp *style = openBoundStyle(opened, &es);
     if (!style)
         return es;
-    if (bind)
-        setStyleProperties(style);
     if (calculateProperties(style))
         calculateSegments(style);
     (void)opened->close();
@@ -408,16 +410,11 @@ Tavo::ErrorStatus KtDbMlineImp::moveVertexAt(int index, const KtGePoint3d &point
         m_vertices[index].position = point;
     if (m_vertices.isEmpty())
         return Tavo::eNotApplicable;
-    const bool bind = m_style.isNull();
-    if (bind)
-        SetMLStyle2StandardOrSomething();
     KtDbObject *opened = nullptr;
     Tavo::ErrorStatus es = Tavo::eOk;
-    const KtDbMlineStyleImp *style = openStyle(opened, &es);
+    const KtDbMlineStyleImp *style = openBoundStyle(opened, &es);
     if (!style)
         return es;
-    if (bind)
-        setStyleProperties(style);
     if (calculateElementProperties(static_cast<unsigned>(index), style))
         calculateSegments(style);
     (void)opened->close();
@@ -549,20 +546,6 @@ Tavo::ErrorStatus KtDbMlineImp::getOsnapPoints(KtDb::OsnapMode mode, std::intptr
     return Tavo::eOk;
 }
 
-namespace {
-
-/// The pieces of an explosion are never extended: only the other entity may be.
-KtDb::Intersect mlinePieceIntersect(KtDb::Intersect intType)
-{
-    if (intType == KtDb::kExtendThisOne)
-        return KtDb::kExtendNeither;
-    if (intType == KtDb::kExtendBothOperands)
-        return KtDb::kExtendArgument;
-    return intType;
-}
-
-} // namespace
-
 Tavo::ErrorStatus KtDbMlineImp::intersectWith(const KtDbEntity *, const KtDbEntity *other,
                                               KtDb::Intersect intType, int, int,
                                               KtArray<KtGePoint3d> &points, std::intptr_t,
@@ -575,7 +558,7 @@ Tavo::ErrorStatus KtDbMlineImp::intersectWith(const KtDbEntity *, const KtDbEnti
         return es;
     for (int i = 0; i < pieces.length(); ++i) {
         if (const KtDbEntity *piece = KtDbEntity::cast(pieces[i]))
-            (void)piece->intersectWith(other, mlinePieceIntersect(intType), points, 0,
+            (void)piece->intersectWith(other, ktdbIntersectNotExtendingThis(intType), points, 0,
                                        otherGsMarker);
     }
     mlineDeleteAll(pieces);
@@ -595,8 +578,8 @@ Tavo::ErrorStatus KtDbMlineImp::intersectWith(const KtDbEntity *, const KtDbEnti
         return es;
     for (int i = 0; i < pieces.length(); ++i) {
         if (const KtDbEntity *piece = KtDbEntity::cast(pieces[i]))
-            (void)piece->intersectWith(other, mlinePieceIntersect(intType), projPlane, points, 0,
-                                       otherGsMarker);
+            (void)piece->intersectWith(other, ktdbIntersectNotExtendingThis(intType), projPlane,
+                                       points, 0, otherGsMarker);
     }
     mlineDeleteAll(pieces);
     return Tavo::eOk;

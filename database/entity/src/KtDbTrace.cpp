@@ -654,10 +654,7 @@ Tavo::ErrorStatus KtDbTraceImp::outlineIntersectWith(const KtDbEntity *other,
 {
     assertReadEnabled();
     // The trace is never extended.
-    if (intType == KtDb::kExtendThisOne)
-        intType = KtDb::kExtendNeither;
-    else if (intType == KtDb::kExtendBothOperands)
-        intType = KtDb::kExtendArgument;
+    intType = ktdbIntersectNotExtendingThis(intType);
     const int entryLength = points.length();
     const PvDbEntityDrawHooks &hooks = PvDbEntityDrawHooks::current();
     static const int walk[5] = {0, 1, 3, 2, 0};
@@ -674,15 +671,7 @@ Tavo::ErrorStatus KtDbTraceImp::outlineIntersectWith(const KtDbEntity *other,
             return es;
         from = &to;
     }
-    // A point met by two sides (a corner) stays once: its earliest copy.
-    for (int i = points.length() - 1; i > entryLength; --i) {
-        for (int j = entryLength; j < i; ++j) {
-            if (points[i].isEqualTo(points[j])) {
-                points.removeAt(i);
-                break;
-            }
-        }
-    }
+    ktdbRemoveRepeatedPoints(points, entryLength);
     return Tavo::eOk;
 }
 

@@ -15,6 +15,7 @@
 #include "KtDbSystemInternals.h"
 #include "KtGeMatrix3d.h"
 #include "KtGePlane.h"
+#include "KtGiWorldDrawImplForExplode.h"
 #include "PvDbMemoryTestFiler.h"
 #include "PvEntityTestSupport.h"
 #include "PvPlanarTestDraw.h"
@@ -468,17 +469,18 @@ TEST_F(KtDbMlineTest, AuditRepairsAndCountsWhatItCouldNotFix)
 
 namespace {
 
-/// The explosion drawer of the tests: every polyline the entity draws becomes its lines.
-Tavo::ErrorStatus mlineTestExplode(const KtDbEntity *entity, KtArray<KtRxObject *> &entitySet)
+/// The explode vectoriser installed for a test, as the database's start-up installs it; the
+/// former drawers come back when it goes.
+class MlineRealExplode
 {
-    MlineRecordingDraw draw;
-    (void)const_cast<KtDbEntity *>(entity)->worldDraw(&draw);
-    for (const MlineRecordingDraw::Piece &piece : draw.pieces) {
-        for (size_t i = 1; i < piece.points.size(); ++i)
-            entitySet.append(new KtDbLine(piece.points[i - 1], piece.points[i]));
-    }
-    return Tavo::eOk;
-}
+public:
+    MlineRealExplode() : m_former(PvDbEntityDrawHooks::current()) { ktgiExplodeStartUp(); }
+
+    ~MlineRealExplode() { (void)PvDbEntityDrawHooks::install(&m_former); }
+
+private:
+    PvDbEntityDrawHooks m_former;
+};
 
 } // namespace
 
@@ -578,9 +580,7 @@ TEST_F(KtDbMlineTest, FillCapsAndJointsOfAnOpenAndAClosedMultiline)
 
 TEST_F(KtDbMlineTest, SnapsAndIntersectionsGoThroughTheExplodedPieces)
 {
-    PvDbEntityDrawHooks hooks = PvDbEntityDrawHooks::current();
-    hooks.explode = &mlineTestExplode;
-    const PvDbEntityDrawHooks former = PvDbEntityDrawHooks::install(&hooks);
+    const MlineRealExplode explode;
     KtDbMline mline;
     ASSERT_EQ(mline.setStyle(standard), Tavo::eOk);
     ASSERT_EQ(mline.appendSeg(KtGePoint3d(0, 0, 0)), Tavo::eOk);
@@ -588,8 +588,10 @@ TEST_F(KtDbMlineTest, SnapsAndIntersectionsGoThroughTheExplodedPieces)
     KtArray<KtRxObject *> pieces;
     ASSERT_EQ(mline.explode(pieces), Tavo::eOk);
     EXPECT_EQ(pieces.length(), 2);
-    for (int i = 0; i < pieces.length(); ++i)
+    for (int i = 0; i < pieces.length(); ++i) {
+        EXPECT_NE(KtDbLine::cast(pieces[i]), nullptr);
         delete pieces[i];
+    }
 
     KtArray<KtGePoint3d> snaps;
     ASSERT_EQ(mline.getOsnapPoints(KtDb::kOsModeEnd, 0, KtGePoint3d(), KtGePoint3d(),
@@ -603,7 +605,6 @@ TEST_F(KtDbMlineTest, SnapsAndIntersectionsGoThroughTheExplodedPieces)
     ASSERT_EQ(points.length(), 2);
     EXPECT_TRUE(points[0].isEqualTo(KtGePoint3d(5, 0.5, 0)));
     EXPECT_TRUE(points[1].isEqualTo(KtGePoint3d(5, -0.5, 0)));
-    (void)PvDbEntityDrawHooks::install(&former);
 }
 
 /// Collects what LIST prints.

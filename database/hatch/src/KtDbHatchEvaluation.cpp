@@ -54,6 +54,37 @@ void evalSamplePolyline(const KtGePolyline2dWithBulge &polyline, double deviatio
     polyline.getSamplePoints(range.lowerBound(), range.upperBound(), deviation, points, params);
 }
 
+/// A segment of the tessellation before it is stored: its two ends, or the line edge it copies.
+/// Segments are gathered first and stored at once, so the list of segments, whose elements are
+/// dear to make, copy and destroy, is sized once instead of growing and copying as it fills.
+struct EvalPendingSegment
+{
+    KtGePoint2d start;
+    KtGePoint2d end;
+    const KtGeLineSeg2d *line;
+    int loop;
+};
+
+/// Appends the gathered segments to segments, in order.
+void evalStoreSegments(const std::vector<EvalPendingSegment> &pending,
+                       PvVector<KtGeLineSeg2d> &segments)
+{
+    const int old = segments.length();
+    const int count = static_cast<int>(pending.size());
+    if (count == 0)
+        return;
+    segments.setPhysicalLength(std::max(segments.physicalLength(), old + count));
+    segments.setLogicalLength(old + count);
+    for (int i = 0; i < count; ++i) {
+        const EvalPendingSegment &p = pending[static_cast<std::size_t>(i)];
+        KtGeLineSeg2d &out = segments[old + i];
+        if (p.line)
+            out = *p.line;
+        else
+            out.set(p.start, p.end);
+    }
+}
+
 // ---- Triangulation of the solid fill --------------------------------------------------------
 
 using EvalRing = std::vector<KtGePoint2d>;
@@ -260,6 +291,8 @@ Tavo::ErrorStatus KtDbHatchImp::fillSegmentLoopLtArrays(PvVector<KtGeLineSeg2d> 
     loopTypes.setGrowLength(8);
     const bool offset = !m_offsetVector.isZeroLength(KtGeContext::gTol);
     KtArray<KtGePoint2d> points(128, 128);
+    std::vector<EvalPendingSegment> pending;
+    pending.reserve(static_cast<std::size_t>(segments.physicalLength() - segments.length()));
     int number = 0;
     for (const Loop &loop : m_loops) {
         const int type = loop.loopType;
@@ -269,8 +302,7 @@ Tavo::ErrorStatus KtDbHatchImp::fillSegmentLoopLtArrays(PvVector<KtGeLineSeg2d> 
             continue;
         loopTypes.append(type);
         auto add = [&](const KtGePoint2d &a, const KtGePoint2d &b) {
-            segments.push_back(KtGeLineSeg2d(a, b));
-            segmentLoops.append(number);
+            pending.push_back({a, b, nullptr, number});
         };
         if (loop.isPolyline()) {
             if (loop.polyline) {
@@ -291,6 +323,7 @@ Tavo::ErrorStatus KtDbHatchImp::fillSegmentLoopLtArrays(PvVector<KtGeLineSeg2d> 
                 const bool line = edge->type() == KtGe::kLineSeg2d;
                 if (!curve && !line)
                     continue;
+                const auto *lineEdge = line ? static_cast<const KtGeLineSeg2d *>(edge) : nullptr;
                 KtGePoint2d begin;
                 if (curve) {
                     evalSampleEdge(*edge, m_curveDeviation, points);
@@ -298,10 +331,12 @@ Tavo::ErrorStatus KtDbHatchImp::fillSegmentLoopLtArrays(PvVector<KtGeLineSeg2d> 
                         continue;
                     begin = points[0];
                 } else {
-                    begin = static_cast<const KtGeLineSeg2d *>(edge)->startPoint();
+                    begin = lineEdge->startPoint();
                 }
-                if (m_solidFill && !first && !segments.isEmpty()) {
-                    const KtGePoint2d last = segments.last().endPoint();
+                if (m_solidFill && !first && (!pending.empty() || !segments.isEmpty())) {
+                    const KtGePoint2d last = pending.empty()       ? segments.last().endPoint()
+                                             : pending.back().line ? pending.back().line->endPoint()
+                                                                   : pending.back().end;
                     if (!last.isEqualTo(begin, KtGeContext::gTol))
                         add(last, begin);
                 }
@@ -309,14 +344,19 @@ Tavo::ErrorStatus KtDbHatchImp::fillSegmentLoopLtArrays(PvVector<KtGeLineSeg2d> 
                     for (int i = 0; i + 1 < points.length(); ++i)
                         add(points[i], points[i + 1]);
                 } else {
-                    segments.push_back(*static_cast<const KtGeLineSeg2d *>(edge));
-                    segmentLoops.append(number);
+                    pending.push_back({begin, begin, lineEdge, number});
                 }
                 first = false;
             }
         }
         ++number;
     }
+    evalStoreSegments(pending, segments);
+    segmentLoops.setPhysicalLength(
+            std::max(segmentLoops.physicalLength(),
+                     segmentLoops.length() + static_cast<int>(pending.size())));
+    for (const EvalPendingSegment &p : pending)
+        segmentLoops.append(p.loop);
     return Tavo::eOk;
 }
 
@@ -326,15 +366,19 @@ int KtDbHatchImp::fillSegmentLoopLtArrays(PvVector<PvVector<KtGeLineSeg2d>> &loo
     loopSegments.setLogicalLength(m_loops.length());
     int total = 0;
     KtArray<KtGePoint2d> points(128, 128);
+    std::vector<EvalPendingSegment> pending;
     for (int l = 0; l < m_loops.length(); ++l) {
         const Loop &loop = m_loops[l];
-        PvVector<KtGeLineSeg2d> &out = loopSegments[l];
+        pending.clear();
+        auto add = [&](const KtGePoint2d &a, const KtGePoint2d &b) {
+            pending.push_back({a, b, nullptr, l});
+        };
         if (loop.isPolyline()) {
             if (loop.polyline) {
                 points.setLogicalLength(0);
                 evalSamplePolyline(*loop.polyline, 0.0, points);
                 for (int i = 0; i + 1 < points.length(); ++i)
-                    out.push_back(KtGeLineSeg2d(points[i], points[i + 1]));
+                    add(points[i], points[i + 1]);
             }
         } else if (loop.edges) {
             for (const KtGeCurve2d *edge : *loop.edges) {
@@ -343,12 +387,16 @@ int KtDbHatchImp::fillSegmentLoopLtArrays(PvVector<PvVector<KtGeLineSeg2d>> &loo
                 if (evalIsCurveEdge(edge)) {
                     evalSampleEdge(*edge, 0.0, points);
                     for (int i = 0; i + 1 < points.length(); ++i)
-                        out.push_back(KtGeLineSeg2d(points[i], points[i + 1]));
+                        add(points[i], points[i + 1]);
                 } else if (edge->type() == KtGe::kLineSeg2d) {
-                    out.push_back(*static_cast<const KtGeLineSeg2d *>(edge));
+                    pending.push_back({KtGePoint2d(), KtGePoint2d(),
+                                       static_cast<const KtGeLineSeg2d *>(edge), l});
                 }
             }
         }
+        // Stored at its exact length: the list needs no trimming.
+        PvVector<KtGeLineSeg2d> &out = loopSegments[l];
+        evalStoreSegments(pending, out);
         out.setPhysicalLength(out.length());
         total += out.length();
     }

@@ -102,6 +102,19 @@ double geomLoopArea(const KtDbHatchImp::Loop &loop)
     return std::fabs(sum);
 }
 
+/// Whether p lies inside the closed outline of the segments, by the crossing rule.
+bool geomRingContains(const PvVector<KtGeLineSeg2d> &ring, const KtGePoint2d &p)
+{
+    bool inside = false;
+    for (const KtGeLineSeg2d &segment : ring) {
+        const KtGePoint2d a = segment.startPoint();
+        const KtGePoint2d b = segment.endPoint();
+        if ((a.y > p.y) != (b.y > p.y) && p.x < (b.x - a.x) * (p.y - a.y) / (b.y - a.y) + a.x)
+            inside = !inside;
+    }
+    return inside;
+}
+
 } // namespace
 
 double ktgePolylineArea(const KtArray<KtGePoint2d> &points, const KtArray<double> &bulges)
@@ -231,12 +244,26 @@ Tavo::ErrorStatus KtDbHatchImp::getArea(double &area) const
     for (const Loop &loop : m_loops)
         if (!geomSkippedLoop(loop.loopType, m_solidFill) && (loop.loopType & KtDbHatch::kOutermost))
             outermost = true;
+    // Without one, a loop inside an odd number of other loops is an island (the loops of an
+    // MPolygon carry no such flag).
+    PvVector<PvVector<KtGeLineSeg2d>> rings;
+    if (!outermost && m_loops.length() > 1)
+        (void)fillSegmentLoopLtArrays(rings);
     double total = 0.0;
-    for (const Loop &loop : m_loops) {
+    for (int i = 0; i < m_loops.length(); ++i) {
+        const Loop &loop = m_loops[i];
         if (geomSkippedLoop(loop.loopType, m_solidFill))
             continue;
         const double a = geomLoopArea(loop);
-        total += !outermost || (loop.loopType & KtDbHatch::kOutermost) ? a : -a;
+        bool island = outermost && !(loop.loopType & KtDbHatch::kOutermost);
+        if (!outermost && !rings.isEmpty() && !rings[i].isEmpty()) {
+            const KtGePoint2d probe = rings[i][0].startPoint();
+            for (int j = 0; j < m_loops.length(); ++j)
+                if (j != i && !geomSkippedLoop(m_loops[j].loopType, m_solidFill)
+                    && geomRingContains(rings[j], probe))
+                    island = !island;
+        }
+        total += island ? -a : a;
     }
     area = total;
     return Tavo::eOk;

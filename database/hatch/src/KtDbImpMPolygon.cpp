@@ -12,7 +12,6 @@
 #include "KtDbHatchImp.h"
 #include "KtDbObjectIterator.h"
 #include "KtDbPolyline.h"
-#include "KtDbPolylineImp.h"
 #include "KtDbSystemInternals.h"
 #include "KtGeCircArc2d.h"
 #include "KtGeInterval.h"
@@ -39,28 +38,6 @@ double mpolygonBulgeAt(const KtArray<double> &bulges, int index)
 bool mpolygonIsBulged(double bulge)
 {
     return std::fabs(bulge) > kMPolygonStraightBulge;
-}
-
-/// The signed area of a closed bulged outline, counter-clockwise positive: the first side's arc,
-/// then for each further side its arc and the fan triangle from the first point.
-double mpolygonSignedArea(const KtArray<KtGePoint2d> &points, const KtArray<double> &bulges)
-{
-    const int n = points.length();
-    if (n < 2)
-        return 0.0;
-    double area = 0.0;
-    if (!bulges.isEmpty() && bulges[0] != 0.0)
-        area += ktdbSignedArcArea(points[0], points[1 % n], bulges[0]);
-    for (int k = 1; k < n; ++k) {
-        const KtGePoint2d &a = points[k];
-        const KtGePoint2d &b = points[(k + 1) % n];
-        if (a.isEqualTo(b))
-            continue;
-        if (k < bulges.length() && bulges[k] != 0.0)
-            area += ktdbSignedArcArea(a, b, bulges[k]);
-        area += triangleArea(points[0], a, b);
-    }
-    return area;
 }
 
 /// Whether segment a-b of bulge ba meets segment c-d of bulge bc within tol.
@@ -346,7 +323,7 @@ Tavo::ErrorStatus KtDbImpMPolygon::getLoopDirection(int index, KtDbMPolygon::loo
         return Tavo::eOk;
     }
     const KtGePolyline2dWithBulge *poly = loop.polyline;
-    const double area = poly ? mpolygonSignedArea(poly->mVertices, poly->mBulges) : 0.0;
+    const double area = poly ? ktgePolylineArea(poly->mVertices, poly->mBulges) : 0.0;
     dir = area <= 0.0 ? KtDbMPolygon::kClockwiseLoop : KtDbMPolygon::kCounterClockwiseLoop;
     return Tavo::eOk;
 }

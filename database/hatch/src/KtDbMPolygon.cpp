@@ -112,11 +112,9 @@ Tavo::ErrorStatus KtDbMPolygon::setNormal(const KtGeVector3d &normal)
     return Tavo::eOk;
 }
 
-Tavo::ErrorStatus KtDbMPolygon::evaluateHatch(bool)
+Tavo::ErrorStatus KtDbMPolygon::evaluateHatch(bool underestimateNumLines)
 {
-    (void)PV_MPOLYGON_READ;
-    // The hatch offers no evaluation yet: nothing is placed.
-    return Tavo::eNotImplementedYet;
+    return PV_MPOLYGON_READ->hatchImp()->evaluateHatch(underestimateNumLines);
 }
 
 KtDbHatch::HatchPatternType KtDbMPolygon::patternType() const
@@ -204,9 +202,9 @@ Tavo::ErrorStatus KtDbMPolygon::setPatternColor(const KtCmColor &color)
 
 double KtDbMPolygon::getArea() const
 {
-    (void)PV_MPOLYGON_READ;
-    // The hatch does not measure its loops yet.
-    return 0.0;
+    double area = 0.0;
+    (void)PV_MPOLYGON_READ->hatchImp()->getArea(area);
+    return area;
 }
 
 double KtDbMPolygon::getPerimeter() const

@@ -14,10 +14,12 @@
 #include "KtDbLine.h"
 #include "KtDbPolyline.h"
 #include "KtDbSystemInternals.h"
+#include "KtGeLineSeg2d.h"
 #include "KtGeMatrix3d.h"
 #include "KtGePlane.h"
 #include "KtRxClass.h"
 #include "PvEntityTestSupport.h"
+#include "PvHatchDrawingDoubles.h"
 
 #include <gtest/gtest.h>
 
@@ -384,4 +386,122 @@ TEST_F(KtDbMPolygonTest, ACircleLoopIsMetOnBothHalves)
     KtArray<KtGePoint3d> points;
     ASSERT_EQ(mp.intersectWith(&line, KtDb::kExtendNeither, points, 0, 0), Tavo::eOk);
     mpolyExpectPoints(points, {{5, 7, 0}, {5, 3, 0}});
+}
+
+// The area, evaluation and drawing of an MPolygon are those of its hatch.
+TEST_F(KtDbMPolygonTest, AreaIsTheHatchsWithIslandsCutOut)
+{
+    KtDbMPolygon circle;
+    EXPECT_EQ(circle.getArea(), 0.0);
+    KtDbCircle boundary(KtGePoint3d(5, 5, 0), KtGeVector3d::kZAxis, 2.0);
+    ASSERT_EQ(circle.appendLoopFromBoundary(&boundary, true, 1e-6), Tavo::eOk);
+    EXPECT_NEAR(circle.getArea(), 4.0 * M_PI, 1e-9);
+    mpolyAddSquare(circle); // the circle becomes the island of a square drawn round it
+    EXPECT_NEAR(circle.getArea(), 100.0 - 4.0 * M_PI, 1e-9);
+
+    // The loops carry no outermost flag: an island is known by lying inside the square,
+    // whichever way it runs; a loop beside the square adds.
+    for (bool clockwiseIsland : {false, true}) {
+        SCOPED_TRACE(clockwiseIsland);
+        KtDbMPolygon mp;
+        mpolyAddSquare(mp);
+        KtArray<KtGePoint2d> island = mpolyPoints({{2, 2}, {6, 2}, {6, 6}, {2, 6}});
+        if (clockwiseIsland)
+            island.reverse();
+        ASSERT_EQ(mp.appendMPolygonLoop(island, KtArray<double>(), true, 1e-6), Tavo::eOk);
+        EXPECT_NEAR(mp.getArea(), 100.0 - 16.0, 1e-9);
+        // An island within the island is filled again.
+        ASSERT_EQ(mp.appendMPolygonLoop(mpolyPoints({{3, 3}, {4, 3}, {4, 4}, {3, 4}}),
+                                        KtArray<double>(), true, 1e-6),
+                  Tavo::eOk);
+        EXPECT_NEAR(mp.getArea(), 100.0 - 16.0 + 1.0, 1e-9);
+        ASSERT_EQ(mp.appendMPolygonLoop(mpolyPoints({{20, 0}, {25, 0}, {25, 5}, {20, 5}}),
+                                        KtArray<double>(), true, 1e-6),
+                  Tavo::eOk);
+        EXPECT_NEAR(mp.getArea(), 100.0 - 16.0 + 1.0 + 25.0, 1e-9);
+    }
+}
+
+namespace {
+
+/// The square (0,0)-(10,10) with the island (2,2)-(6,6), hatched with user-defined lines of
+/// spacing 1.
+void mpolyAddHoledSquare(KtDbMPolygon &mp)
+{
+    mpolyAddSquare(mp);
+    ASSERT_EQ(mp.appendMPolygonLoop(mpolyPoints({{2, 2}, {6, 2}, {6, 6}, {2, 6}}),
+                                    KtArray<double>(), true, 1e-6),
+              Tavo::eOk);
+    ASSERT_EQ(mp.setPattern(KtDbHatch::kUserDefined, L"_USER"), Tavo::eOk);
+    ASSERT_EQ(mp.setPatternSpace(1.0), Tavo::eOk);
+}
+
+} // namespace
+
+TEST_F(KtDbMPolygonTest, EvaluationFillsPatternLinesAroundTheIsland)
+{
+    PvHatchHostScope scope;
+    PvHatchWorldDraw evaluator;
+    scope.host.hatchInternal.evaluator = &evaluator;
+    KtDbMPolygon mp;
+    mpolyAddHoledSquare(mp);
+    ASSERT_EQ(mp.evaluateHatch(), Tavo::eOk);
+    EXPECT_EQ(evaluator.recorder().drawHatchCalls, 1);
+    const KtDbHatch *hatch = mp.hatch();
+    const int n = hatch->numHatchLines();
+    ASSERT_GE(n, 9);
+    int besideIsland = 0;
+    for (int i = 0; i < n; ++i) {
+        KtGePoint2d s, e;
+        ASSERT_EQ(hatch->getHatchLineDataAt(i, s, e), Tavo::eOk);
+        EXPECT_NEAR(s.y, e.y, 1e-12);
+        EXPECT_GE(std::min(s.x, e.x), -1e-9);
+        EXPECT_LE(std::max(s.x, e.x), 10.0 + 1e-9);
+        const KtGePoint2d mid((s.x + e.x) / 2, (s.y + e.y) / 2);
+        EXPECT_FALSE(mid.x > 2 && mid.x < 6 && mid.y > 2 && mid.y < 6) << mid.x << "," << mid.y;
+        if (s.y > 2 && s.y < 6)
+            ++besideIsland;
+    }
+    EXPECT_GT(besideIsland, 0);
+
+    // Without the graphics system's evaluator nothing is placed, and that is no failure.
+    scope.host.hatchInternal.evaluator = nullptr;
+    ASSERT_EQ(mp.evaluateHatch(), Tavo::eOk);
+    EXPECT_EQ(hatch->numHatchLines(), 0);
+}
+
+TEST_F(KtDbMPolygonTest, DrawingHandsTheFillToTheHatchThenDrawsTheOutlines)
+{
+    PvHatchHostScope scope;
+    KtDbMPolygon mp;
+    mpolyAddHoledSquare(mp);
+    KtCmColor red;
+    red.setRGB(255, 0, 0);
+    ASSERT_EQ(mp.setPatternColor(red), Tavo::eOk);
+
+    // On screen the graphics system draws the fill.
+    PvHatchWorldDraw screen;
+    screen.recorder().drawsHatches = true;
+    EXPECT_TRUE(mp.worldDraw(&screen));
+    EXPECT_EQ(screen.recorder().drawHatchCalls, 1);
+    ASSERT_EQ(screen.recorder().polylines.size(), 2u);
+    for (const std::vector<KtGePoint3d> &outline : screen.recorder().polylines) {
+        ASSERT_GE(outline.size(), 5u);
+        EXPECT_TRUE(outline.front().isEqualTo(outline.back()));
+    }
+    EXPECT_TRUE(screen.recorder().polylines[1][0].isEqualTo(KtGePoint3d(2, 2, 0)));
+
+    // Where it cannot (a drag), the hatch draws its own fill: a solid fill's shell with the
+    // island cut out, before the outlines.
+    ASSERT_EQ(mp.setPattern(KtDbHatch::kPreDefined, L"SOLID"), Tavo::eOk);
+    PvHatchWorldDraw drag;
+    drag.dragging = true;
+    EXPECT_TRUE(mp.worldDraw(&drag));
+    EXPECT_EQ(drag.recorder().drawHatchCalls, 0);
+    ASSERT_EQ(drag.recorder().shells.size(), 1u);
+    // Two rings of four corners joined by a bridge: ten corners, eight triangles.
+    EXPECT_EQ(drag.recorder().shells[0].first, 10u);
+    EXPECT_EQ(drag.recorder().shells[0].second, 8u * 4u);
+    EXPECT_EQ(drag.recorder().polylines.size(), 2u);
+    EXPECT_EQ(drag.recorder().depth, 0);
 }

@@ -288,16 +288,6 @@ Tavo::ErrorStatus KtDbViewportImp::getOsnapPoints(KtDb::OsnapMode mode,
 
 namespace {
 
-/// The frame is never extended: the kinds that extend this entity lose that part.
-KtDb::Intersect vpDrawFrameIntersectType(KtDb::Intersect intType)
-{
-    if (intType == KtDb::kExtendThisOne)
-        return KtDb::kExtendNeither;
-    if (intType == KtDb::kExtendBothOperands)
-        return KtDb::kExtendArgument;
-    return intType;
-}
-
 /// Intersects other with each edge as a loose line, then drops the points this call appended
 /// twice (a corner met by two edges).
 template <class Intersect>
@@ -341,7 +331,8 @@ Tavo::ErrorStatus KtDbViewportImp::intersectWith(const KtDbEntity *, const KtDbE
     }
     if (!other)
         return Tavo::eNullEntityPointer;
-    const KtDb::Intersect mapped = vpDrawFrameIntersectType(intType);
+    // The frame is never extended.
+    const KtDb::Intersect mapped = ktdbIntersectNotExtendingThis(intType);
     KtGePoint3d corners[4];
     vpDrawCorners(m_centerPoint, m_width, m_height, corners);
     return vpDrawIntersectEdges(corners, points, [&](const KtDbLine &edge) {
@@ -363,7 +354,8 @@ KtDbViewportImp::intersectWith(const KtDbEntity *, const KtDbEntity *other, KtDb
     }
     if (!other)
         return Tavo::eNullEntityPointer;
-    const KtDb::Intersect mapped = vpDrawFrameIntersectType(intType);
+    // The frame is never extended.
+    const KtDb::Intersect mapped = ktdbIntersectNotExtendingThis(intType);
     KtGePoint3d corners[4];
     vpDrawCorners(m_centerPoint, m_width, m_height, corners);
     return vpDrawIntersectEdges(corners, points, [&](const KtDbLine &edge) {

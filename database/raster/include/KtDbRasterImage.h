@@ -106,8 +106,21 @@ public:
                                      const KtGePoint3d &pickPoint, const KtGePoint3d &lastPoint,
                                      const KtGeMatrix3d &viewXform,
                                      KtArray<KtGePoint3d> &snapPoints) const override;
-    /// Needs write: origin, u and v move with the matrix. eOk.
+    /// Needs write: origin, u and v move with the matrix; eCannotScaleNonUniformly, nothing
+    /// changed, for a matrix that is not a uniformly scaled orthogonal one. eOk.
     Tavo::ErrorStatus transformBy(const KtGeMatrix3d &xform) override;
+
+    // The edges and vertices of the boundary: marker m is edge m − 1, or the vertices m − 1
+    // and m.
+    Tavo::ErrorStatus
+    getSubentPathsAtGsMarker(std::uint32_t type, std::intptr_t gsMark, const KtGePoint3d &pickPoint,
+                             const KtGeMatrix3d &viewXform, int &numPaths,
+                             KtDbFullSubentPath *&subentPaths, int numInserts = 0,
+                             KtDbObjectId *entAndInsertStack = nullptr) const override;
+    Tavo::ErrorStatus getGsMarkersAtSubentPath(const KtDbFullSubentPath &path,
+                                               KtArray<std::intptr_t> &gsMarkers) const override;
+    /// A new line of the edge or point of the vertex, with the image's properties.
+    KtDbEntity *subentPtr(const KtDbFullSubentPath &path) const override;
 
     // Drawing.
     /// True (complete) when the drawing was aborted or the image has no definition; false asks

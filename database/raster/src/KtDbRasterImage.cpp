@@ -745,18 +745,6 @@ void RasterImageImp::polygonClipMove(const KtArray<int> &indices, const KtGeVect
     (void)setClipBoundary(type, points);
 }
 
-Tavo::ErrorStatus RasterImageImp::transformBy(const KtGeMatrix3d &xform)
-{
-    const Tavo::ErrorStatus es = assertWriteEnabled(true, true);
-    if (es != Tavo::eOk)
-        return es;
-    m_origin.transformBy(xform);
-    m_u.transformBy(xform);
-    m_v.transformBy(xform);
-    (void)xDataTransformBy(xform);
-    return Tavo::eOk;
-}
-
 Tavo::ErrorStatus RasterImageImp::getClassID(_GUID *classId) const
 {
     if (classId)

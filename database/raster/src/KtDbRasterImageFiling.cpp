@@ -145,8 +145,9 @@ Tavo::ErrorStatus RasterImageImp::dwgInFields(KtDbDwgFiler *filer)
                 m_clipBoundary.append(p);
             }
             m_clipBoundary.append(m_clipBoundary[0]);
-        } else if (count > 0) {
-            // More points than the record holds: the record is damaged, not the boundary empty.
+        } else if (count != 0) {
+            // A negative count, or more points than the record holds: the record is damaged,
+            // not the boundary empty.
             filer->setFilerStatus(Tavo::eDwgObjectImproperlyRead);
         }
     }
@@ -163,11 +164,17 @@ Tavo::ErrorStatus RasterImageImp::dwgInFields(KtDbDwgFiler *filer)
 
 Tavo::ErrorStatus RasterImageImp::dxfOutFields(KtDbDxfFiler *filer) const
 {
+    return dxfOutImageFields(filer, L"AcDbRasterImage");
+}
+
+Tavo::ErrorStatus RasterImageImp::dxfOutImageFields(KtDbDxfFiler *filer,
+                                                    const wchar_t *marker) const
+{
     assertReadEnabled();
     const Tavo::ErrorStatus base = KtDbEntityImp::dxfOutFields(filer);
     if (base != Tavo::eOk)
         return base;
-    (void)filer->writeString(100, L"AcDbRasterImage");
+    (void)filer->writeString(100, marker);
     (void)filer->writeInt32(90, m_classVersion);
     (void)filer->writePoint3d(10, m_origin);
     (void)filer->writeVector3d(11, m_u, 16);
@@ -192,11 +199,16 @@ Tavo::ErrorStatus RasterImageImp::dxfOutFields(KtDbDxfFiler *filer) const
 
 Tavo::ErrorStatus RasterImageImp::dxfInFields(KtDbDxfFiler *filer)
 {
+    return dxfInImageFields(filer, L"AcDbRasterImage");
+}
+
+Tavo::ErrorStatus RasterImageImp::dxfInImageFields(KtDbDxfFiler *filer, const wchar_t *marker)
+{
     (void)assertWriteEnabled(true, true);
     const Tavo::ErrorStatus base = KtDbEntityImp::dxfInFields(filer);
     if (base != Tavo::eOk)
         return base;
-    if (!filer->atSubclassData(L"AcDbRasterImage"))
+    if (!filer->atSubclassData(marker))
         return Tavo::eOk;
     m_clipBoundary.removeAll();
     resbuf rb{};

@@ -59,9 +59,15 @@ std::uint32_t scanColour(const KtGiRequestScanLines &request, const KtGiScanLine
     return scanRgb(colour);
 }
 
+/// Rounds half away from zero, within the range of a device coordinate (points of a clip
+/// boundary come from files and may lie anywhere; NaN counts as 0).
 long scanRoundAway(double value)
 {
-    return static_cast<long>(value < 0.0 ? -std::floor(-value + 0.5) : std::floor(value + 0.5));
+    constexpr double kLimit = 2147483647.0;
+    if (!(value == value))
+        return 0;
+    const double rounded = value < 0.0 ? -std::floor(-value + 0.5) : std::floor(value + 0.5);
+    return static_cast<long>(std::max(-kLimit, std::min(kLimit, rounded)));
 }
 
 /// Where the pixels of a reply row go: an own buffer of packed rows, or the caller's buffer
@@ -267,7 +273,8 @@ bool RasterImageDefImp::buildCompositeGpcClipRgn(const KtGiRequestScanLines *req
         if (polygon && polygon->length() > 0) {
             std::vector<tagPOINT> points;
             for (const KtGePoint2d &p : *polygon)
-                points.push_back(tagPOINT{scanRoundAway(p.x), scanRoundAway(p.y)});
+                points.push_back(tagPOINT{static_cast<LONG>(scanRoundAway(p.x)),
+                                          static_cast<LONG>(scanRoundAway(p.y))});
             auto picture = std::make_unique<CGrPolygonRegion>();
             if (!picture->create(points.data(), unsigned(points.size()), kPolygonRegion))
                 return false;

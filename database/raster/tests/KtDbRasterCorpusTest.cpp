@@ -1,8 +1,10 @@
-// The IMAGE and IMAGEDEF records of the corpus's text DXF files load as images and definitions
-// and keep their clip boundaries, sizes, source names and options through a DXF save.
+// The IMAGE, IMAGEDEF and WIPEOUT records of the corpus's text DXF files load as images,
+// definitions and wipeouts and keep their clip boundaries, sizes, source names and options
+// through a DXF save.
 
 #include "KtDbRasterImage.h"
 #include "KtDbRasterImageDef.h"
+#include "KtDbWipeout.h"
 #include "KtGiScanLines.h"
 #include "PvDbDxfCorpusWalk.h"
 #include "PvRasterGdalSupport.h"
@@ -31,8 +33,9 @@ std::string rasterCorpusValues(const KtDbObject *object)
         const int type = image->clipBoundaryType() == KtDbRasterImage::kRect
                                  ? KtDbRasterImage::kPoly
                                  : image->clipBoundaryType();
-        out << "image " << size.x << "x" << size.y << " type " << type << " clipped "
-            << image->isClipped() << " inverted " << image->isClipInverted();
+        out << (KtDbWipeout::cast(object) ? "wipeout " : "image ") << size.x << "x" << size.y
+            << " type " << type << " clipped " << image->isClipped() << " inverted "
+            << image->isClipInverted();
         for (int bit : {1, 2, 4, 8})
             out << image->isSetDisplayOpt(static_cast<KtDbRasterImage::ImageDisplayOpt>(bit));
         out << " b" << int(image->brightness()) << " c" << int(image->contrast()) << " f"
@@ -51,7 +54,8 @@ std::string rasterCorpusValues(const KtDbObject *object)
     return out.str();
 }
 
-std::map<std::uint64_t, std::string> rasterCorpusObjects(KtDbDatabase &db, int &images, int &defs)
+std::map<std::uint64_t, std::string> rasterCorpusObjects(KtDbDatabase &db, int &images, int &defs,
+                                                         int &wipeouts)
 {
     std::map<std::uint64_t, std::string> values;
     const std::uint64_t seed = db.handseed().value();
@@ -64,7 +68,9 @@ std::map<std::uint64_t, std::string> rasterCorpusObjects(KtDbDatabase &db, int &
         if (ktdbOpenKtDbObject(object, id, KtDb::kForRead) != Tavo::eOk)
             continue;
         if (KtDbRasterImage::cast(object) || KtDbRasterImageDef::cast(object)) {
-            images += KtDbRasterImage::cast(object) ? 1 : 0;
+            const bool wipeout = KtDbWipeout::cast(object) != nullptr;
+            wipeouts += wipeout ? 1 : 0;
+            images += KtDbRasterImage::cast(object) && !wipeout ? 1 : 0;
             defs += KtDbRasterImageDef::cast(object) ? 1 : 0;
             values[handle] = rasterCorpusValues(object);
         }
@@ -95,6 +101,7 @@ TEST_F(KtDbRasterCorpusTest, ImagesAndDefinitionsKeepTheirValuesThroughADxfSave)
 {
     int images = 0;
     int defs = 0;
+    int wipeouts = 0;
     (void)pvDbForEachCorpusDxf(
             "AC1012", "AC1027", [&](const std::string &path, const std::string &) {
                 KtDbDatabase db(false, true);
@@ -102,11 +109,13 @@ TEST_F(KtDbRasterCorpusTest, ImagesAndDefinitionsKeepTheirValuesThroughADxfSave)
                     return true;
                 int fileImages = 0;
                 int fileDefs = 0;
-                const auto before = rasterCorpusObjects(db, fileImages, fileDefs);
+                int fileWipeouts = 0;
+                const auto before = rasterCorpusObjects(db, fileImages, fileDefs, fileWipeouts);
                 if (before.empty())
                     return true;
                 images += fileImages;
                 defs += fileDefs;
+                wipeouts += fileWipeouts;
                 SCOPED_TRACE(path);
                 const std::string saved = m_temp.path("saved.dxf");
                 EXPECT_EQ(db.dxfOut(pvUtf8ToWide(saved.c_str()).c_str(), 16, KtDb::kDwgAC1027),
@@ -115,12 +124,15 @@ TEST_F(KtDbRasterCorpusTest, ImagesAndDefinitionsKeepTheirValuesThroughADxfSave)
                 EXPECT_EQ(reread.dxfIn(pvUtf8ToWide(saved.c_str()).c_str()), Tavo::eOk);
                 int againImages = 0;
                 int againDefs = 0;
-                EXPECT_EQ(rasterCorpusObjects(reread, againImages, againDefs), before);
+                int againWipeouts = 0;
+                EXPECT_EQ(rasterCorpusObjects(reread, againImages, againDefs, againWipeouts),
+                          before);
                 return !::testing::Test::HasFatalFailure();
             });
-    std::printf("IMAGE %d, IMAGEDEF %d\n", images, defs);
+    std::printf("IMAGE %d, IMAGEDEF %d, WIPEOUT %d\n", images, defs, wipeouts);
     EXPECT_EQ(images, 103);
     EXPECT_EQ(defs, 19);
+    EXPECT_EQ(wipeouts, 13);
 }
 
 // Beside the drawing, ".\image2.png" names the picture in the drawing's folder.
@@ -147,6 +159,35 @@ TEST_F(KtDbRasterCorpusTest, ADefinitionFindsItsPictureBesideTheDrawing)
         EXPECT_TRUE(def->size().isEqualTo(KtGeVector2d(1000, 700)));
     }
     EXPECT_EQ(found, 1);
+}
+
+// Its wipeouts come as 71 = 1 with two corners: each reads as the closed five-point rectangle
+// and hides the area of its four corners.
+TEST_F(KtDbRasterCorpusTest, TwoCornerWipeoutsReadAsRectangles)
+{
+    KtDbDatabase db(false, true);
+    ASSERT_EQ(db.dxfIn(pvUtf8ToWide(corpus("dxf/ezdxf/examples_dxf__wipeout_random.dxf").c_str())
+                               .c_str()),
+              Tavo::eOk);
+    int wipeouts = 0;
+    const std::uint64_t seed = db.handseed().value();
+    for (std::uint64_t handle = 1; handle < seed; ++handle) {
+        KtDbObjectId id;
+        if (db.getKtDbObjectId(id, false, KtDbHandle(handle)) != Tavo::eOk || id.isNull())
+            continue;
+        PvRasterOpen<KtDbWipeout> wipeout(id, KtDb::kForRead);
+        if (!wipeout.get())
+            continue;
+        ++wipeouts;
+        EXPECT_EQ(wipeout->clipBoundaryType(), KtDbRasterImage::kRect);
+        const KtArray<KtGePoint2d> &clip = wipeout->clipBoundary();
+        ASSERT_EQ(clip.length(), 5);
+        EXPECT_TRUE(clip[0].isEqualTo(clip[4]));
+        KtArray<KtGePoint3d> vertices;
+        ASSERT_EQ(wipeout->getVertices(vertices), Tavo::eOk);
+        EXPECT_EQ(vertices.length(), 5);
+    }
+    EXPECT_GT(wipeouts, 0);
 }
 
 // The same drawing with a real picture of known pixels, read through the image modules.

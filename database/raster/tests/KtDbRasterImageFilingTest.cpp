@@ -204,7 +204,7 @@ TEST_F(KtDbRasterImageFilingTest, AnInvertedClipComesBackFromAnOlderFile)
 }
 
 // DWG counts: a polygon writes n − 1 vertices; a negative count or one larger than the data
-// left reads no vertices.
+// left reads no vertices and reports the record damaged.
 TEST_F(KtDbRasterImageFilingTest, DwgVertexCountsAreBoundedByTheData)
 {
     KtDbDatabase db(true, true);
@@ -219,7 +219,7 @@ TEST_F(KtDbRasterImageFilingTest, DwgVertexCountsAreBoundedByTheData)
         bool damaged;
     };
 
-    for (const Case test : {Case{"as written", 3, 4, false}, Case{"negative", -5, 0, false},
+    for (const Case test : {Case{"as written", 3, 4, false}, Case{"negative", -5, 0, true},
                             Case{"beyond the data", 1 << 28, 0, true}}) {
         SCOPED_TRACE(test.name);
 

@@ -11,6 +11,7 @@
 #include "KtDbLayerTable.h"
 #include "KtDbLayerTableRecord.h"
 #include "KtDbLayerTableRecordImp.h"
+#include "KtDbRxInitCallback.h"
 #include "KtDbSymbolTable.h"
 #include "KtDbSystemInternals.h"
 #include "KtDbXrecDxfFiler.h"
@@ -42,34 +43,17 @@ KtRxObject *lyMakeLayerGroupObject()
 
 } // namespace
 
-KTRX_DEFINE_CLASS(KtLyLayerFilter, KtRxObject, kLayerFilterClassName, L"VuRuVuvuvu", 0, 0, 0,
-                  lyMakeLayerFilterObject, kLayerFilterClassName, L"")
+KTDB_DEFINE_CLASS_WITH_CALLBACK(KtLyLayerFilter, KtRxObject, kLayerFilterClassName, L"VuRuVuvuvu",
+                                0, 0, 0, lyMakeLayerFilterObject, kLayerFilterClassName, L"")
 KTRX_DEFINE_CLASS(
         KtLyRootFilter, KtLyLayerFilter, L"KtLyRootFilter", kLayerFilterClassName, 0, 0, 0,
         []() -> KtRxObject * { return makeKtLyRootFilter(); }, nullptr, nullptr)
 KTRX_DEFINE_CLASS(
         KtLyInUseFilter, KtLyLayerFilter, L"KtLyInUseFilter", kLayerFilterClassName, 0, 0, 0,
         []() -> KtRxObject * { return makeKtLyInUseFilter(); }, nullptr, nullptr)
-KTRX_DEFINE_CLASS(KtLyLayerGroup, KtLyLayerFilter, kLayerGroupClassName, kLayerFilterClassName, 0,
-                  0, 0, lyMakeLayerGroupObject, kLayerGroupClassName, L"")
-
-KtRxClass *KtLyLayerFilter::rxInit(AppNameChangeFuncPtr callback)
-{
-    if (ktrxFindClass(kLayerFilterClassName))
-        return rxInit();
-    gpDesc = newKtRxClass(kLayerFilterClassName, L"VuRuVuvuvu", 0, 0, 0, lyMakeLayerFilterObject,
-                          kLayerFilterClassName, L"", callback);
-    return gpDesc;
-}
-
-KtRxClass *KtLyLayerGroup::rxInit(AppNameChangeFuncPtr callback)
-{
-    if (ktrxFindClass(kLayerGroupClassName))
-        return rxInit();
-    gpDesc = newKtRxClass(kLayerGroupClassName, kLayerFilterClassName, 0, 0, 0,
-                          lyMakeLayerGroupObject, kLayerGroupClassName, L"", callback);
-    return gpDesc;
-}
+KTDB_DEFINE_CLASS_WITH_CALLBACK(KtLyLayerGroup, KtLyLayerFilter, kLayerGroupClassName,
+                                kLayerFilterClassName, 0, 0, 0, lyMakeLayerGroupObject,
+                                kLayerGroupClassName, L"")
 
 namespace {
 

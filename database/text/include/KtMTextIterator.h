@@ -342,6 +342,11 @@ private:
     void appendSpecial(KtList<TextProps> &runs, TextProps &top, const wchar_t *upTo);
     bool fieldCloses(const wchar_t *from) const;
     bool parenFieldCloses(const wchar_t *from) const;
+    /// Ends the word before a "%<" (opening) or ">%" mark, steps over the mark and enters or
+    /// leaves the field.
+    void markField(KtList<TextProps> &runs, TextProps &top, bool opening);
+    /// A "%(" ... ")%" field (its close already found) as a run of its own.
+    void parenFieldRun(KtList<TextProps> &runs, TextProps &top);
     void literalBackslash(KtList<TextProps> &runs, TextProps &top, const wchar_t *second,
                           bool substituteFonts);
     void nonBreakingSpace(KtList<TextProps> &runs, TextProps &top, const wchar_t *code);

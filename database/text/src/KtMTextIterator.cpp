@@ -701,6 +701,31 @@ bool KtMTextIterator::parenFieldCloses(const wchar_t *from) const
     return false;
 }
 
+void KtMTextIterator::markField(KtList<TextProps> &runs, TextProps &top, bool opening)
+{
+    newWord(runs, top, false);
+    (void)nextCharAsIs();
+    top.isField = opening;
+    top.formatChanged = true;
+    m_inField = opening;
+}
+
+void KtMTextIterator::parenFieldRun(KtList<TextProps> &runs, TextProps &top)
+{
+    newWord(runs, top, false);
+    (void)nextCharAsIs();
+    top.inParenField = true;
+    top.formatChanged = true;
+    openWord(top, position);
+    while (!(peekRaw() == L')' && !rawAtEnd(position + 1) && position[1] == L'%'))
+        (void)nextCharAsIs();
+    lastCharPos = position;
+    newWord(runs, top, false);
+    position += 2;
+    top.inParenField = false;
+    top.formatChanged = true;
+}
+
 void KtMTextIterator::literalBackslash(KtList<TextProps> &runs, TextProps &top,
                                        const wchar_t *second, bool substituteFonts)
 {
@@ -832,27 +857,12 @@ void KtMTextIterator::mainLoop(wchar_t c, KtList<TextProps> &runs, std::stack<Te
             continue;
         case L'%':
             if (fieldsEnabled && !m_inField && peekRaw() == L'<' && fieldCloses(position + 1)) {
-                newWord(runs, top, false);
-                (void)nextCharAsIs();
-                top.isField = true;
-                top.formatChanged = true;
-                m_inField = true;
+                markField(runs, top, true);
                 c = readChar();
                 continue;
             }
             if (parenFields && peekRaw() == L'(' && parenFieldCloses(position + 1)) {
-                newWord(runs, top, false);
-                (void)nextCharAsIs();
-                top.inParenField = true;
-                top.formatChanged = true;
-                openWord(top, position);
-                while (!(peekRaw() == L')' && !rawAtEnd(position + 1) && position[1] == L'%'))
-                    (void)nextCharAsIs();
-                lastCharPos = position;
-                newWord(runs, top, false);
-                position += 2;
-                top.inParenField = false;
-                top.formatChanged = true;
+                parenFieldRun(runs, top);
                 c = readChar();
                 continue;
             }
@@ -861,11 +871,7 @@ void KtMTextIterator::mainLoop(wchar_t c, KtList<TextProps> &runs, std::stack<Te
             continue;
         case L'>':
             if (m_inField && peekRaw() == L'%') {
-                newWord(runs, top, false);
-                (void)nextCharAsIs();
-                top.isField = false;
-                top.formatChanged = true;
-                m_inField = false;
+                markField(runs, top, false);
                 c = readChar();
                 continue;
             }
@@ -1047,31 +1053,12 @@ void KtMTextIterator::plainLoop(wchar_t c, KtList<TextProps> &runs, std::stack<T
             continue;
         } else if (c == L'%' && fieldsEnabled && !m_inField && peekRaw() == L'<'
                    && fieldCloses(position + 1)) {
-            newWord(runs, top, false);
-            (void)nextCharAsIs();
-            top.isField = true;
-            top.formatChanged = true;
-            m_inField = true;
+            markField(runs, top, true);
         } else if (c == L'>' && m_inField && peekRaw() == L'%') {
-            newWord(runs, top, false);
-            (void)nextCharAsIs();
-            top.isField = false;
-            top.formatChanged = true;
-            m_inField = false;
+            markField(runs, top, false);
         } else if (c == L'%' && parenFields && peekRaw() == L'('
                    && parenFieldCloses(position + 1)) {
-            newWord(runs, top, false);
-            (void)nextCharAsIs();
-            top.inParenField = true;
-            top.formatChanged = true;
-            openWord(top, position);
-            while (!(peekRaw() == L')' && !rawAtEnd(position + 1) && position[1] == L'%'))
-                (void)nextCharAsIs();
-            lastCharPos = position;
-            newWord(runs, top, false);
-            position += 2;
-            top.inParenField = false;
-            top.formatChanged = true;
+            parenFieldRun(runs, top);
         } else {
             openWord(top, lastCharPos);
         }

@@ -8,6 +8,7 @@
 #include "KtDbMText.h"
 #include "KtDbOle2Frame.h"
 #include "KtDbPolyline.h"
+#include "KtDbRasterImage.h"
 #include "KtDbSystemInternals.h"
 #include "KtDbText.h"
 #include "KtDbViewport.h"
@@ -128,6 +129,27 @@ int AUXI_DB_FUN::CalEntBoundary(KtDbEntity &entity, KtArray<KtDbCurve *> &curves
         boundaryGrowTextBox(box, text.textHeight(), 1.0 / 3.0, outline);
         break;
     }
+    case kAuxRasterImage: {
+        // Always a polyline, in the plane of the image's own orientation.
+        const auto &image = static_cast<const KtDbRasterImage &>(entity);
+        KtArray<KtGePoint3d> vertices;
+        (void)image.getVertices(vertices);
+        if (vertices.length() < 3)
+            return 1;
+        KtGePoint3d origin;
+        KtGeVector3d u;
+        KtGeVector3d v;
+        image.getOrientation(origin, u, v);
+        if (u.isZeroLength() || v.isZeroLength())
+            return 1;
+        KtGeVector3d normal = u.normal().crossProduct(v.normal());
+        if (normal.isZeroLength())
+            return 1;
+        normal.normalize();
+        if (KtDbCurve *polyline = boundaryPolyline(vertices, normal))
+            curves.append(polyline);
+        return 0;
+    }
     case kAuxViewport: {
         const auto &viewport = static_cast<const KtDbViewport &>(entity);
         const KtGePoint3d c = viewport.centerPoint();
@@ -152,8 +174,8 @@ int AUXI_DB_FUN::CalEntBoundary(KtDbEntity &entity, KtArray<KtDbCurve *> &curves
         break;
     }
     default:
-        // The raster image and feature control frame give no outline until their classes
-        // expose their frames; every other kind has none.
+        // The feature control frame gives no outline until its class exposes its frame; every
+        // other kind, a wipeout included, has none.
         return 0;
     }
     // A degenerate frame (no plane through its points) gives no polyline.

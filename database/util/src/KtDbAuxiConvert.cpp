@@ -14,6 +14,7 @@
 #include "KtDbOle2Frame.h"
 #include "KtDbPoint.h"
 #include "KtDbPolyline.h"
+#include "KtDbRasterImage.h"
 #include "KtDbRay.h"
 #include "KtDbSpline.h"
 #include "KtDbText.h"
@@ -186,10 +187,8 @@ int AUXI_DB_FUN::getAuxType(const KtRxClass *cls)
         return kAuxEllipse;
     if (cls == KtDbSpline::desc())
         return kAuxSpline;
-    // The raster image has no facade of its own here yet: the class registered under its
-    // runtime name is compared, so a wipeout (derived from it) stays among the others.
-    const KtRxClass *image = ktrxFindClass(L"AcDbRasterImage");
-    if (image && cls == image)
+    // The exact class: a wipeout, derived from the image, stays among the others.
+    if (cls == KtDbRasterImage::desc())
         return kAuxRasterImage;
     if (cls == KtDbMText::desc())
         return kAuxMText;

@@ -15,6 +15,7 @@
 #include "KtDbLine.h"
 #include "KtDbMText.h"
 #include "KtDbPolyline.h"
+#include "KtDbRasterImage.h"
 #include "KtDbRay.h"
 #include "KtDbSolid.h"
 #include "KtDbSpline.h"
@@ -22,6 +23,7 @@
 #include "KtDbSystemInternals.h"
 #include "KtDbText.h"
 #include "KtDbTrace.h"
+#include "KtDbWipeout.h"
 #include "KtDbXline.h"
 #include "KtGeCircArc3d.h"
 #include "KtGeCompositeCurve3d.h"
@@ -84,6 +86,17 @@ KtGeCurve3d *utilBoundingLoop(const KtArray<KtGePoint3d> &bounds)
     points.append(bounds[3]);
     points.append(bounds[2]);
     return utilClosedLoop(points);
+}
+
+/// The boundary of an image or a wipeout as a closed loop. The boundary comes closed already:
+/// its closing vertex is dropped so that the loop closes once.
+KtGeCurve3d *utilImageLoop(const KtDbRasterImage *image)
+{
+    KtArray<KtGePoint3d> vertices;
+    (void)image->getVertices(vertices);
+    if (vertices.length() > 1 && vertices.last().isEqualTo(vertices.first()))
+        vertices.removeLast();
+    return utilClosedLoop(vertices);
 }
 
 KtGeCurve3d *utilArcCurve(const KtDbArc *arc, bool extend)
@@ -186,6 +199,8 @@ KtGeCurve3d *KtDbUtil::asKtGeCurve(const KtDbEntity *entity, bool extend, bool e
         const KtArray<KtGePoint3d> points = utilGripPoints(entity);
         return points.isEmpty() ? nullptr : new KtGePolyline3d(points);
     }
+    if (utilMatches(cls, KtDbRasterImage::desc(), exactClass))
+        return utilImageLoop(static_cast<const KtDbRasterImage *>(entity));
     if (utilMatches(cls, KtDbSolid::desc(), exactClass)
         || utilMatches(cls, KtDbTrace::desc(), exactClass)) {
         KtArray<KtGePoint3d> points = utilGripPoints(entity);
@@ -203,6 +218,8 @@ KtGeCurve3d *KtDbUtil::asKtGeCurve(const KtDbEntity *entity, bool extend, bool e
         static_cast<const KtDbMText *>(entity)->getBoundingPoints(bounds);
         return utilBoundingLoop(bounds);
     }
+    if (utilMatches(cls, KtDbWipeout::desc(), exactClass))
+        return utilImageLoop(static_cast<const KtDbRasterImage *>(entity));
     if (utilMatches(cls, KtDbText::desc(), exactClass)) {
         const auto *imp =
                 static_cast<const KtDbImpText *>(KtDbSystemInternals::getImpObject(entity));

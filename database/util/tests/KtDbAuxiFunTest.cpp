@@ -12,8 +12,10 @@
 #include "KtDbPoint.h"
 #include "KtDbPolyline.h"
 #include "KtDbPredefinedClasses.h"
+#include "KtDbRasterImage.h"
 #include "KtDbRay.h"
 #include "KtDbSpline.h"
+#include "KtDbWipeout.h"
 #include "KtDbXline.h"
 #include "KtGeCircArc2d.h"
 #include "KtGeCircArc3d.h"
@@ -441,16 +443,9 @@ TEST_F(AuxiFunTest, KindCodesByExactClass)
     EXPECT_EQ(AUXI_DB_FUN::getAuxType(KtDbPoint::desc()), 16);
     EXPECT_EQ(AUXI_DB_FUN::getAuxType(KtDbCurve::desc()), 17);
     EXPECT_EQ(AUXI_DB_FUN::getAuxType(nullptr), 17);
-    // The raster image is known by its runtime name; the wipeout derived from it is not.
-    KtRxClass *image = ktrxFindClass(L"AcDbRasterImage");
-    KtRxClass *wipeout = ktrxFindClass(L"AcDbWipeout");
-    if (!image)
-        image = newKtRxClass(L"AcDbRasterImage", L"AcDbEntity");
-    if (!wipeout)
-        wipeout = newKtRxClass(L"AcDbWipeout", L"AcDbRasterImage");
-    ktrxBuildClassHierarchy();
-    EXPECT_EQ(AUXI_DB_FUN::getAuxType(image), 7);
-    EXPECT_EQ(AUXI_DB_FUN::getAuxType(wipeout), 17);
+    // The raster image is known by its exact class; the wipeout derived from it is not.
+    EXPECT_EQ(AUXI_DB_FUN::getAuxType(KtDbRasterImage::desc()), 7);
+    EXPECT_EQ(AUXI_DB_FUN::getAuxType(KtDbWipeout::desc()), 17);
     // A curve of any other class is not simple.
     const KtDbLine line;
     const AuxiTestChain chain({}, false);

@@ -794,6 +794,15 @@ bool PvGrDataReader::need(std::uint64_t count)
     return fail(count <= m_length - m_position ? kPastRecord : kPastBuffer);
 }
 
+bool PvGrDataReader::arrayFits(std::uint64_t count, std::uint64_t bytes)
+{
+    // Checked before anything is allocated: the count comes from the file. A count above the
+    // buffer's length also keeps bytes, a multiple of it, from having wrapped.
+    if (count > m_length)
+        return fail(kPastBuffer);
+    return need(bytes);
+}
+
 bool PvGrDataReader::readBufferHeader(std::int32_t &totalLength, std::int32_t &recordCount)
 {
     return readInt32(totalLength) && readInt32(recordCount);
@@ -966,9 +975,8 @@ bool PvGrDataReader::readCount(std::uint64_t &count)
 bool PvGrDataReader::readPoints(std::uint64_t count, std::vector<KtGePoint3d> &points)
 {
     points.clear();
-    // Checked before anything is allocated: the count comes from the file.
-    if (count > m_length || !need(24 * count))
-        return count > m_length ? fail(kPastBuffer) : false;
+    if (!arrayFits(count, 24 * count))
+        return false;
     points.resize(static_cast<std::size_t>(count));
     for (KtGePoint3d &point : points)
         (void)readPoint(point);
@@ -978,8 +986,8 @@ bool PvGrDataReader::readPoints(std::uint64_t count, std::vector<KtGePoint3d> &p
 bool PvGrDataReader::readVectors(std::uint64_t count, std::vector<KtGeVector3d> &vectors)
 {
     vectors.clear();
-    if (count > m_length || !need(24 * count))
-        return count > m_length ? fail(kPastBuffer) : false;
+    if (!arrayFits(count, 24 * count))
+        return false;
     vectors.resize(static_cast<std::size_t>(count));
     for (KtGeVector3d &vector : vectors)
         (void)readVector(vector);
@@ -989,8 +997,8 @@ bool PvGrDataReader::readVectors(std::uint64_t count, std::vector<KtGeVector3d> 
 bool PvGrDataReader::readPoints2d(std::uint64_t count, std::vector<KtGePoint2d> &points)
 {
     points.clear();
-    if (count > m_length || !need(16 * count))
-        return count > m_length ? fail(kPastBuffer) : false;
+    if (!arrayFits(count, 16 * count))
+        return false;
     points.resize(static_cast<std::size_t>(count));
     for (KtGePoint2d &point : points)
         (void)readPoint2d(point);
@@ -1000,8 +1008,8 @@ bool PvGrDataReader::readPoints2d(std::uint64_t count, std::vector<KtGePoint2d> 
 bool PvGrDataReader::readInt32s(std::uint64_t count, std::vector<std::int32_t> &values)
 {
     values.clear();
-    if (count > m_length || !need(4 * count))
-        return count > m_length ? fail(kPastBuffer) : false;
+    if (!arrayFits(count, 4 * count))
+        return false;
     values.resize(static_cast<std::size_t>(count));
     for (std::int32_t &value : values)
         (void)readInt32(value);
@@ -1011,8 +1019,8 @@ bool PvGrDataReader::readInt32s(std::uint64_t count, std::vector<std::int32_t> &
 bool PvGrDataReader::readInt16Array(std::uint64_t count, std::vector<short> &values)
 {
     values.clear();
-    if (count > m_length || !need(int16ArraySize(count)))
-        return count > m_length ? fail(kPastBuffer) : false;
+    if (!arrayFits(count, int16ArraySize(count)))
+        return false;
     values.resize(static_cast<std::size_t>(count));
     for (short &value : values) {
         std::int16_t v;
@@ -1027,8 +1035,8 @@ bool PvGrDataReader::readInt16Array(std::uint64_t count, std::vector<short> &val
 bool PvGrDataReader::readUInt16Array(std::uint64_t count, std::vector<std::uint16_t> &values)
 {
     values.clear();
-    if (count > m_length || !need(int16ArraySize(count)))
-        return count > m_length ? fail(kPastBuffer) : false;
+    if (!arrayFits(count, int16ArraySize(count)))
+        return false;
     values.resize(static_cast<std::size_t>(count));
     for (std::uint16_t &value : values) {
         std::int16_t v;

@@ -233,7 +233,7 @@ TEST(PvGrDataCorpus, ProxyGraphicsReplayOnARecordingWorldDraw)
     EXPECT_EQ(draw.depth, 0);
 }
 
-TEST(PvGrDataCorpus, LoadedAndSavedAsDxfTheGraphicsKeepTheirBytes)
+TEST(PvGrDataCorpus, LoadedAndSavedAsDxf2013Or2000TheGraphicsKeepTheirBytes)
 {
     pvEntityStartRuntime();
     if (!pvDbHasCorpus())
@@ -253,13 +253,16 @@ TEST(PvGrDataCorpus, LoadedAndSavedAsDxfTheGraphicsKeepTheirBytes)
         EXPECT_EQ(drawPlaceholders(db, draw), static_cast<int>(file.second.size()));
         EXPECT_FALSE(draw.log.empty());
         ktgiGrDataShutDown();
-        const std::string out = ::testing::TempDir() + "pvgrdata_corpus.dxf";
-        const std::wstring wideOut(out.begin(), out.end());
-        ASSERT_EQ(db.dxfOut(wideOut.c_str()), Tavo::eOk);
-        const std::vector<Graphics> saved = textFileProxyGraphics(out);
-        (void)std::remove(out.c_str());
-        EXPECT_EQ(saved, file.second);
-        compared += static_cast<int>(saved.size());
+        for (const KtDb::KtDbDwgVersion version : {KtDb::kDwgAC1027, KtDb::kDwgAC1015}) {
+            SCOPED_TRACE(static_cast<int>(version));
+            const std::string out = ::testing::TempDir() + "pvgrdata_corpus.dxf";
+            const std::wstring wideOut(out.begin(), out.end());
+            ASSERT_EQ(db.dxfOut(wideOut.c_str(), 16, version), Tavo::eOk);
+            const std::vector<Graphics> saved = textFileProxyGraphics(out);
+            (void)std::remove(out.c_str());
+            EXPECT_EQ(saved, file.second);
+            compared += static_cast<int>(saved.size());
+        }
     }
-    EXPECT_EQ(compared, 26);
+    EXPECT_EQ(compared, 2 * 26);
 }

@@ -1,10 +1,15 @@
 #include "PvGrDataDrawer.h"
 
+#include "KtDbBlockTableRecord.h"
 #include "KtDbCircle.h"
+#include "KtDbClassDictionary.h"
+#include "KtDbImpDatabase.h"
 #include "KtDbLinetypeTable.h"
 #include "KtDbLinetypeTableRecord.h"
 #include "KtDbProxyConversion.h"
+#include "KtDbProxyInfo.h"
 #include "KtDbSymbolUtilities.h"
+#include "KtDbUndeadEntity.h"
 #include "KtGiClipBoundary.h"
 #include "PvEntityTestSupport.h"
 #include "PvGiRecordingWorldDraw.h"
@@ -408,4 +413,99 @@ TEST(PvGrDataDrawer, InstalledPlayerDrawsForPlaceholders)
     EXPECT_EQ(draw.count("circle"), 1);
     ktgiGrDataShutDown();
     EXPECT_EQ(PvDbProxyGraphicsHooks::current().play, nullptr);
+}
+
+// A placeholder in model space whose original class allows transforms, with the start-up's
+// player and writers installed.
+class PvGrDataPlaceholderTest : public PvGrDataDrawerDbTest
+{
+protected:
+    void SetUp() override
+    {
+        PvGrDataDrawerDbTest::SetUp();
+        ktgiGrDataStartUp();
+        KtDbClassDictionary *classes = KtDbImpDatabase::of(db.get())->classDictionary();
+        ASSERT_NE(classes, nullptr);
+        record = classes->addUnrecognizedClass(kNumber, L"PvMovableThing", L"PV_MOVABLE_THING",
+                                               L"PvMovable", KtDbProxyEntity::kTransformAllowed,
+                                               true, false, 0, 0);
+        ASSERT_NE(record, nullptr);
+    }
+
+    void TearDown() override
+    {
+        ktgiGrDataShutDown();
+        PvGrDataDrawerDbTest::TearDown();
+    }
+
+    // A new placeholder with bytes as its graphics, appended to model space and left open for
+    // write.
+    KtDbUndeadEntity *appendPlaceholder(const std::vector<unsigned char> &bytes)
+    {
+        auto *entity = new KtDbUndeadEntity;
+        entity->proxyInfo().setOriginalClassNumber(kNumber);
+        entity->proxyInfo().setOriginalClass(record);
+        entity->setGraphicsData(bytes);
+        KtDbObject *object = nullptr;
+        EXPECT_EQ(ktdbOpenKtDbObject(object, db->currentSpaceId(), KtDb::kForWrite), Tavo::eOk);
+        auto *space = KtDbBlockTableRecord::cast(object);
+        KtDbObjectId id;
+        EXPECT_NE(space, nullptr);
+        if (space) {
+            EXPECT_EQ(space->appendKtDbEntity(id, entity), Tavo::eOk);
+            EXPECT_EQ(space->close(), Tavo::eOk);
+        }
+        return entity;
+    }
+
+    static constexpr unsigned short kNumber = 600;
+    KtDbProxyClass *record = nullptr;
+};
+
+TEST_F(PvGrDataPlaceholderTest, MovedPlaceholderReplaysItsCircleWhereItWasMoved)
+{
+    // Before the 2000 format the graphics are rewritten without polyline normals.
+    for (const KtDb::KtDbDwgVersion version : {KtDb::kDwgAC1014, KtDb::kDwgAC1027}) {
+        SCOPED_TRACE(static_cast<int>(version));
+        KtDbImpDatabase::of(db.get())->setOriginalFileVersion(version, 0);
+        DrawerBuffer buffer;
+        buffer.out.circle(KtGePoint3d(0, 0, 0), 2.0, KtGeVector3d::kZAxis);
+        KtDbUndeadEntity *entity = appendPlaceholder(buffer.bytes());
+        ASSERT_EQ(entity->proxyFlags() & KtDbProxyEntity::kTransformAllowed,
+                  KtDbProxyEntity::kTransformAllowed);
+        const std::vector<unsigned char> before = entity->graphicsData();
+        KtGeMatrix3d move;
+        move.setToTranslation(KtGeVector3d(10, 0, 0));
+        EXPECT_EQ(entity->transformBy(move), Tavo::eOk);
+        EXPECT_NE(entity->graphicsData(), before);
+        PvGiRecordingWorldDraw draw(db.get());
+        EXPECT_TRUE(entity->worldDraw(&draw));
+        ASSERT_EQ(draw.circles.size(), 1u);
+        EXPECT_TRUE(draw.circles[0].center.isEqualTo(KtGePoint3d(10, 0, 0)));
+        EXPECT_DOUBLE_EQ(draw.circles[0].radius, 2.0);
+        EXPECT_EQ(draw.depth, 0);
+        EXPECT_EQ(entity->close(), Tavo::eOk);
+    }
+}
+
+TEST_F(PvGrDataPlaceholderTest, TruncatedRecordEndsTheDrawWithoutAnEscapingError)
+{
+    KtGeMatrix3d move;
+    move.setToTranslation(KtGeVector3d(0, 1, 0));
+    DrawerBuffer buffer;
+    buffer.out.pushModelTransform(move);
+    buffer.out.circle(KtGePoint3d(0, 0, 0), 1.0, KtGeVector3d::kZAxis);
+    buffer.out.writeInt32(100); // a circle record that runs past the buffer
+    buffer.out.writeInt32(PvGrData::kCircle);
+    buffer.out.writeInt32(0);
+    KtDbUndeadEntity *entity = appendPlaceholder(buffer.bytes());
+    const std::vector<unsigned char> before = entity->graphicsData();
+    PvGiRecordingWorldDraw draw(db.get());
+    bool drawn = false;
+    EXPECT_NO_THROW(drawn = entity->worldDraw(&draw));
+    EXPECT_TRUE(drawn);
+    EXPECT_EQ(draw.count("circle"), 1);
+    EXPECT_EQ(draw.depth, 0);
+    EXPECT_EQ(entity->graphicsData(), before);
+    EXPECT_EQ(entity->close(), Tavo::eOk);
 }

@@ -1,0 +1,245 @@
+// Editing raster images: transforms, transformed copies, explosion, subentities, intersections,
+// the swap of ids, and the image's rows of the curve and outline conversions.
+
+#include "KtDbAuxiFun.h"
+#include "KtDbCircle.h"
+#include "KtDbFullSubentPath.h"
+#include "KtDbLine.h"
+#include "KtDbPoint.h"
+#include "KtDbPolyline.h"
+#include "KtDbRasterImage.h"
+#include "KtDbUtil.h"
+#include "KtDbWipeout.h"
+#include "KtGeCurve3d.h"
+#include "KtGeMatrix3d.h"
+#include "KtGePolyline3d.h"
+#include "PvRasterTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+class KtDbRasterImageEditTest : public ::testing::Test
+{
+protected:
+    void SetUp() override { pvEntityStartRuntime(); }
+
+    /// An image of a definition without file (1024 × 768) spanning 100 × 50 at the origin.
+    KtDbObjectId addImage(KtDbDatabase &db, const wchar_t *name = L"pic")
+    {
+        const KtDbObjectId def = pvRasterAddDefinition(db, name, L"pic.png");
+        return pvRasterAddImage(db, def, KtGeVector3d(100, 0, 0), KtGeVector3d(0, 50, 0));
+    }
+};
+
+} // namespace
+
+TEST_F(KtDbRasterImageEditTest, OnlyUniformOrthogonalTransformsApply)
+{
+    KtDbDatabase db(true, true);
+    PvRasterOpen<KtDbRasterImage> image(addImage(db), KtDb::kForWrite);
+    KtGeMatrix3d stretch;
+    stretch(0, 0) = 2.0;
+    EXPECT_EQ(image->transformBy(stretch), Tavo::eCannotScaleNonUniformly);
+    KtGePoint3d origin;
+    KtGeVector3d u;
+    KtGeVector3d v;
+    image->getOrientation(origin, u, v);
+    EXPECT_TRUE(u.isEqualTo(KtGeVector3d(100, 0, 0)));
+    // A mirror is uniformly scaled and orthogonal.
+    KtGeMatrix3d mirror;
+    mirror(0, 0) = -1.0;
+    EXPECT_EQ(image->transformBy(mirror), Tavo::eOk);
+    image->getOrientation(origin, u, v);
+    EXPECT_TRUE(u.isEqualTo(KtGeVector3d(-100, 0, 0)));
+}
+
+TEST_F(KtDbRasterImageEditTest, ExplodingGivesOneLinePerEdge)
+{
+    KtDbDatabase db(true, true);
+    PvRasterOpen<KtDbRasterImage> image(addImage(db), KtDb::kForWrite);
+    KtArray<KtRxObject *> pieces;
+    ASSERT_EQ(image->explode(pieces), Tavo::eOk);
+    EXPECT_EQ(pieces.length(), 4);
+    for (KtRxObject *piece : pieces) {
+        EXPECT_NE(KtDbLine::cast(piece), nullptr);
+        delete piece;
+    }
+    KtArray<KtGePoint2d> triangle;
+    for (const KtGePoint2d &p :
+         {KtGePoint2d(10, 10), KtGePoint2d(90, 10), KtGePoint2d(50, 40), KtGePoint2d(10, 10)})
+        triangle.append(p);
+    ASSERT_EQ(image->setClipBoundary(KtDbRasterImage::kPoly, triangle), Tavo::eOk);
+    pieces.removeAll();
+    ASSERT_EQ(image->explode(pieces), Tavo::eOk);
+    EXPECT_EQ(pieces.length(), 3);
+    for (KtRxObject *piece : pieces)
+        delete piece;
+}
+
+TEST_F(KtDbRasterImageEditTest, MarkersStandForEdgesAndVertices)
+{
+    KtDbDatabase db(true, true);
+    const KtDbObjectId id = addImage(db);
+    PvRasterOpen<KtDbRasterImage> image(id, KtDb::kForRead);
+    const KtGeMatrix3d identity;
+    int count = 0;
+    KtDbFullSubentPath *paths = nullptr;
+    EXPECT_EQ(image->getSubentPathsAtGsMarker(2, 0, KtGePoint3d(), identity, count, paths),
+              Tavo::eInvalidInput);
+    ASSERT_EQ(image->getSubentPathsAtGsMarker(2, 3, KtGePoint3d(), identity, count, paths),
+              Tavo::eOk);
+    ASSERT_EQ(count, 1);
+    EXPECT_EQ(paths[0].subentId().index(), 2);
+    delete[] paths;
+    ASSERT_EQ(image->getSubentPathsAtGsMarker(3, 3, KtGePoint3d(), identity, count, paths),
+              Tavo::eOk);
+    ASSERT_EQ(count, 2);
+    EXPECT_EQ(paths[0].subentId().index(), 2);
+    EXPECT_EQ(paths[1].subentId().index(), 3);
+    delete[] paths;
+    KtArray<std::intptr_t> markers;
+    ASSERT_EQ(image->getGsMarkersAtSubentPath(KtDbFullSubentPath(id, 3, 0), markers), Tavo::eOk);
+    ASSERT_EQ(markers.length(), 1);
+    EXPECT_EQ(markers[0], 1);
+
+    // The frame runs lower left, lower right, upper right, upper left.
+    std::unique_ptr<KtDbEntity> edge(image->subentPtr(KtDbFullSubentPath(id, 2, 0)));
+    ASSERT_NE(KtDbLine::cast(edge.get()), nullptr);
+    EXPECT_TRUE(KtDbLine::cast(edge.get())->startPoint().isEqualTo(KtGePoint3d(0, 0, 0)));
+    EXPECT_TRUE(KtDbLine::cast(edge.get())->endPoint().isEqualTo(KtGePoint3d(100, 0, 0)));
+    std::unique_ptr<KtDbEntity> vertex(image->subentPtr(KtDbFullSubentPath(id, 3, 2)));
+    ASSERT_NE(KtDbPoint::cast(vertex.get()), nullptr);
+    EXPECT_TRUE(KtDbPoint::cast(vertex.get())->position().isEqualTo(KtGePoint3d(100, 50, 0)));
+    EXPECT_EQ(image->subentPtr(KtDbFullSubentPath(id, 2, 99)), nullptr);
+    EXPECT_EQ(image->subentPtr(KtDbFullSubentPath(id, 1, 0)), nullptr);
+}
+
+TEST_F(KtDbRasterImageEditTest, LinesAndCirclesMeetTheFrame)
+{
+    KtDbDatabase db(true, true);
+    PvRasterOpen<KtDbRasterImage> image(addImage(db), KtDb::kForRead);
+
+    struct Case
+    {
+        const char *name;
+        KtGePoint3d a;
+        KtGePoint3d b;
+        KtDb::Intersect mode;
+        int expected;
+    } cases[] = {
+            {"crossing", KtGePoint3d(-10, 25, 0), KtGePoint3d(110, 25, 0), KtDb::kExtendNeither, 2},
+            {"short", KtGePoint3d(40, 25, 0), KtGePoint3d(60, 25, 0), KtDb::kExtendNeither, 0},
+            {"short extended", KtGePoint3d(40, 25, 0), KtGePoint3d(60, 25, 0),
+             KtDb::kExtendArgument, 2},
+            // Extending the image changes nothing: its edges are never extended.
+            {"image extended", KtGePoint3d(40, 25, 0), KtGePoint3d(60, 25, 0), KtDb::kExtendThisOne,
+             0},
+    };
+
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        KtDbLine line(c.a, c.b);
+        KtArray<KtGePoint3d> points;
+        ASSERT_EQ(image->intersectWith(&line, c.mode, points), Tavo::eOk);
+        EXPECT_EQ(points.length(), c.expected);
+    }
+    KtDbCircle circle(KtGePoint3d(0, 0, 0), KtGeVector3d::kZAxis, 10);
+    KtArray<KtGePoint3d> points;
+    ASSERT_EQ(image->intersectWith(&circle, KtDb::kExtendNeither, points), Tavo::eOk);
+    EXPECT_EQ(points.length(), 2);
+    EXPECT_EQ(image->intersectWith(nullptr, KtDb::kExtendNeither, points),
+              Tavo::eNullEntityPointer);
+}
+
+TEST_F(KtDbRasterImageEditTest, ATransformedCopyGetsAReactorOfItsOwn)
+{
+    KtDbDatabase db(true, true);
+    const KtDbObjectId id = addImage(db);
+    KtDbEntity *copy = nullptr;
+    {
+        PvRasterOpen<KtDbRasterImage> image(id, KtDb::kForRead);
+        ASSERT_EQ(
+                image->getTransformedCopy(KtGeMatrix3d::translation(KtGeVector3d(10, 0, 0)), copy),
+                Tavo::eOk);
+    }
+    auto *clone = KtDbRasterImage::cast(copy);
+    ASSERT_NE(clone, nullptr);
+    EXPECT_FALSE(clone->objectId().isNull());
+    EXPECT_FALSE(clone->reactorId().isNull());
+    PvRasterOpen<KtDbRasterImage> image(id, KtDb::kForRead);
+    EXPECT_NE(clone->reactorId(), image->reactorId());
+    KtGePoint3d origin;
+    KtGeVector3d u;
+    KtGeVector3d v;
+    clone->getOrientation(origin, u, v);
+    EXPECT_TRUE(origin.isEqualTo(KtGePoint3d(10, 0, 0)));
+    (void)clone->close();
+    KtDbRasterImage loose;
+    EXPECT_EQ(loose.getTransformedCopy(KtGeMatrix3d(), copy), Tavo::eNullObjectPointer);
+}
+
+TEST_F(KtDbRasterImageEditTest, SwappedImagesKeepTheirReactors)
+{
+    KtDbDatabase db(true, true);
+    const KtDbObjectId first = addImage(db);
+    const KtDbObjectId second = addImage(db, L"other");
+    KtDbObjectId firstReactor;
+    KtDbObjectId secondReactor;
+    {
+        PvRasterOpen<KtDbRasterImage> a(first, KtDb::kForRead);
+        PvRasterOpen<KtDbRasterImage> b(second, KtDb::kForRead);
+        ASSERT_TRUE(a.get() && b.get());
+        firstReactor = a->reactorId();
+        secondReactor = b->reactorId();
+    }
+    ASSERT_FALSE(firstReactor.isNull());
+    {
+        PvRasterOpen<KtDbRasterImage> a(first, KtDb::kForWrite);
+        ASSERT_EQ(a->swapIdWith(second), Tavo::eOk);
+    }
+    // Each image now answers to the other id; its reactor is owned by that id.
+    for (const KtDbObjectId id : {first, second}) {
+        PvRasterOpen<KtDbRasterImage> image(id, KtDb::kForRead);
+        ASSERT_TRUE(image.get());
+        PvRasterOpen<KtDbObject> reactor(image->reactorId(), KtDb::kForRead);
+        ASSERT_TRUE(reactor.get());
+        EXPECT_EQ(reactor->ownerId(), id);
+    }
+}
+
+// The curve conversion gives the boundary as a loop closed once; the outline is a polyline for
+// the image and nothing for a wipeout.
+TEST_F(KtDbRasterImageEditTest, TheConversionsGiveTheBoundary)
+{
+    KtDbDatabase db(true, true);
+    PvRasterOpen<KtDbRasterImage> image(addImage(db), KtDb::kForRead);
+    KtDbWipeout wipeout;
+    KtArray<KtGePoint3d> square;
+    for (const KtGePoint3d &p : {KtGePoint3d(0, 0, 0), KtGePoint3d(4, 0, 0), KtGePoint3d(4, 4, 0),
+                                 KtGePoint3d(0, 4, 0), KtGePoint3d(0, 0, 0)})
+        square.append(p);
+    wipeout.setBoundary(square);
+    for (const KtDbEntity *entity : {static_cast<const KtDbEntity *>(image.get()),
+                                     static_cast<const KtDbEntity *>(&wipeout)}) {
+        for (const bool exact : {false, true}) {
+            std::unique_ptr<KtGeCurve3d> curve(KtDbUtil::asKtGeCurve(entity, false, exact));
+            ASSERT_NE(curve, nullptr);
+            auto *loop = static_cast<KtGePolyline3d *>(curve.get());
+            ASSERT_EQ(loop->numFitPoints(), 5);
+            EXPECT_TRUE(loop->fitPointAt(0).isEqualTo(loop->fitPointAt(4)));
+        }
+    }
+    KtArray<KtDbCurve *> curves;
+    EXPECT_EQ(AUXI_DB_FUN::CalEntBoundary(*image.get(), curves, true, 0.0), 0);
+    ASSERT_EQ(curves.length(), 1);
+    auto *polyline = KtDbPolyline::cast(curves[0]);
+    ASSERT_NE(polyline, nullptr);
+    EXPECT_EQ(polyline->numVerts(), 5u);
+    EXPECT_TRUE(polyline->isClosed());
+    delete curves[0];
+    EXPECT_EQ(AUXI_DB_FUN::CalEntBoundary(wipeout, curves, false, 0.0), 0);
+    EXPECT_TRUE(curves.isEmpty());
+}
