@@ -11,8 +11,9 @@ class PVDATABASE_EXPORT KtDbRasterVariables : public KtDbObject
 {
     KTRX_DECLARE_CLASS(KtDbRasterVariables)
 public:
-    /// Frame display of images; stored unchecked.
-    enum FrameSettings {
+    /// Frame display of images; stored unchecked (a fixed type: files may hold values outside
+    /// the named ones, which are kept as they are).
+    enum FrameSettings : int {
         kImageFrameInvalid = -1,
         kImageFrameOff = 0,
         kImageFrameAbove = 1,
@@ -20,7 +21,11 @@ public:
         kImageFrameOnNoPlot = 3
     };
 
-    enum ImageQuality { kImageQualityInvalid = -1, kImageQualityDraft = 0, kImageQualityHigh = 1 };
+    enum ImageQuality : int {
+        kImageQualityInvalid = -1,
+        kImageQualityDraft = 0,
+        kImageQualityHigh = 1
+    };
 
     /// Frame 1, quality 1, user scale 0.
     KtDbRasterVariables();
