@@ -17,7 +17,6 @@
 #include "KtGiWorldDrawImplForExplode.h"
 #include "KtRxClass.h"
 
-
 namespace {
 
 KtDbHatchImp *hatchAuditImp(KtDbHatch *hatch)
