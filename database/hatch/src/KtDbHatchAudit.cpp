@@ -17,27 +17,11 @@
 #include "KtGiWorldDrawImplForExplode.h"
 #include "KtRxClass.h"
 
-#include <cmath>
-
 namespace {
 
 KtDbHatchImp *hatchAuditImp(KtDbHatch *hatch)
 {
     return hatch ? static_cast<KtDbHatchImp *>(KtDbSystemInternals::getImpObject(hatch)) : nullptr;
-}
-
-// The area inside a loop's sample points, without sign.
-double hatchAuditLoopArea(const KtDbHatchImp::Loop &loop)
-{
-    KtArray<KtGePoint2d> points;
-    KtDbHatchImp::getLoopPts(loop, points, 0.0);
-    double twice = 0.0;
-    for (int i = 0; i < points.length(); ++i) {
-        const KtGePoint2d &a = points[i];
-        const KtGePoint2d &b = points[(i + 1) % points.length()];
-        twice += a.x * b.y - b.x * a.y;
-    }
-    return std::fabs(twice) / 2.0;
 }
 
 } // namespace
@@ -203,13 +187,9 @@ void KtDbHatchImp::list() const
     list_printfAngle(m_patternAngle, 11352);
     list_printfReal(m_patternScale, 11353);
     list_printfStrData(m_associative ? 11354 : 11357, true);
-    // The outer loop less its islands.
     double area = 0.0;
-    for (int i = 0; i < m_loops.length(); ++i) {
-        const double loopArea = hatchAuditLoopArea(m_loops[i]);
-        area += i == 0 ? loopArea : -loopArea;
-    }
-    list_printfArea(std::fabs(area), 11355, database());
+    (void)getArea(area);
+    list_printfArea(area, 11355, database());
     const KtGePoint2d origin = originPoint();
     list_printfPoint3d(KtGePoint3d(origin.x, origin.y, 0.0), 11356);
 }

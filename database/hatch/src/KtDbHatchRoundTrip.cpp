@@ -444,14 +444,6 @@ private:
     const resbuf *m_at;
 };
 
-// Segment end descriptors of the duplicate-loop search.
-struct HatchRtEnd
-{
-    int loop;
-    int segment;
-    bool end;
-};
-
 bool hatchRtNear(const KtGePoint2d &a, const KtGePoint2d &b)
 {
     return std::fabs(a.x - b.x) <= 1e-10 && std::fabs(a.y - b.y) <= 1e-10;
@@ -966,64 +958,63 @@ Tavo::ErrorStatus KtDbHatchImp::composeForLoad(KtDbObject *object, int fileType,
 
 void KtDbHatchImp::markDuplicateLoops()
 {
-    // Each loop as line segments between its sample points.
-    std::vector<std::vector<std::pair<KtGePoint2d, KtGePoint2d>>> segments(
-            static_cast<std::size_t>(m_loops.length()));
-    std::vector<HatchRtEnd> ends;
-    for (int i = 0; i < m_loops.length(); ++i) {
-        KtArray<KtGePoint2d> points;
-        getLoopPts(m_loops[i], points, 0.0);
-        for (int k = 1; k < points.length(); ++k) {
-            if (points[k - 1].isEqualTo(points[k]))
+    PvVector<PvVector<KtGeLineSeg2d>> segments;
+    if (fillSegmentLoopLtArrays(segments) == 0)
+        return;
+    // A sampled polyline repeats each vertex, as a segment of no length, at the seam between
+    // its pieces; such segments trace nothing and would keep two loops that start at different
+    // vertices from lining up, so they are left out.
+    for (int i = 0; i < segments.length(); ++i) {
+        PvVector<KtGeLineSeg2d> &loop = segments[i];
+        int kept = 0;
+        for (int k = 0; k < loop.length(); ++k) {
+            if (hatchRtNear(loop[k].startPoint(), loop[k].endPoint()))
                 continue;
-            segments[i].emplace_back(points[k - 1], points[k]);
+            if (kept != k)
+                loop[kept] = loop[k];
+            ++kept;
         }
-        if (points.length() > 2 && !points.first().isEqualTo(points.last()))
-            segments[i].emplace_back(points.last(), points.first());
-        for (int k = 0; k < static_cast<int>(segments[i].size()); ++k) {
-            ends.push_back({i, k, false});
-            ends.push_back({i, k, true});
+        loop.setLogicalLength(kept);
+    }
+    // Both ends of every segment, sorted by point; a descriptor with end set names the start.
+    std::vector<SegDescript> ends;
+    for (int i = 0; i < segments.length(); ++i) {
+        for (int k = 0; k < segments[i].length(); ++k) {
+            ends.push_back({i, k, 1});
+            ends.push_back({i, k, 0});
         }
     }
-    if (ends.empty())
-        return;
-    const double tol = KtGeContext::gTol.pointTol();
-    auto pointOf = [&](const HatchRtEnd &e) {
-        const auto &s = segments[e.loop][e.segment];
-        return e.end ? s.second : s.first;
+    LineSegComparer less;
+    less.segments = &segments;
+    less.tolerance = KtGeContext::gTol.pointTol();
+    std::stable_sort(ends.begin(), ends.end(), less);
+    auto pointOf = [&](const SegDescript &e) {
+        const KtGeLineSeg2d &s = segments[e.loop][e.segment];
+        return e.end ? s.startPoint() : s.endPoint();
     };
-    auto less = [&](const KtGePoint2d &a, const KtGePoint2d &b) {
-        if (std::fabs(a.x - b.x) > tol)
-            return a.x < b.x;
-        if (std::fabs(a.y - b.y) > tol)
-            return a.y < b.y;
-        return false;
-    };
-    std::stable_sort(ends.begin(), ends.end(), [&](const HatchRtEnd &a, const HatchRtEnd &b) {
-        return less(pointOf(a), pointOf(b));
-    });
-    auto same = [](const std::pair<KtGePoint2d, KtGePoint2d> &a,
-                   const std::pair<KtGePoint2d, KtGePoint2d> &b) {
-        return (hatchRtNear(a.first, b.first) && hatchRtNear(a.second, b.second))
-               || (hatchRtNear(a.first, b.second) && hatchRtNear(a.second, b.first));
+    auto same = [](const KtGeLineSeg2d &a, const KtGeLineSeg2d &b) {
+        return (hatchRtNear(a.startPoint(), b.startPoint())
+                && hatchRtNear(a.endPoint(), b.endPoint()))
+               || (hatchRtNear(a.startPoint(), b.endPoint())
+                   && hatchRtNear(a.endPoint(), b.startPoint()));
     };
     for (int a = 0; a < m_loops.length(); ++a) {
-        const int n = static_cast<int>(segments[a].size());
+        const int n = segments[a].length();
         if ((m_loops[a].loopType & KtDbHatch::kDuplicate) != 0 || n == 0)
             continue;
-        const KtGePoint2d start = segments[a][0].first;
-        auto it = std::lower_bound(
-                ends.begin(), ends.end(), start,
-                [&](const HatchRtEnd &e, const KtGePoint2d &p) { return less(pointOf(e), p); });
-        for (; it != ends.end() && !less(start, pointOf(*it)); ++it) {
+        const SegDescript key{a, 0, 1};
+        const KtGePoint2d start = pointOf(key);
+        for (auto it = std::lower_bound(ends.begin(), ends.end(), key, less);
+             it != ends.end() && !less(key, *it); ++it) {
             const int b = it->loop;
-            if (b == a || static_cast<int>(segments[b].size()) != n
-                || (m_loops[b].loopType & KtDbHatch::kDuplicate) != 0)
+            if (b == a || segments[b].length() != n)
                 continue;
             if (!hatchRtNear(pointOf(*it), start))
                 continue;
             const int k = it->segment;
-            auto seg = [&](int i) { return segments[b][((k + i) % n + n) % n]; };
+            auto seg = [&](int i) -> const KtGeLineSeg2d & {
+                return segments[b][((k + i) % n + n) % n];
+            };
             bool duplicate = n == 1;
             if (!duplicate && same(segments[a][1], seg(1))) {
                 duplicate = true;

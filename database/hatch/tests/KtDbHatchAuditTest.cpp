@@ -7,11 +7,14 @@
 #include "KtDbLine.h"
 #include "KtDbOpenObjectAs.h"
 #include "KtDbSystemInternals.h"
+#include "KtGeCircArc2d.h"
 #include "KtGeLineSeg2d.h"
 #include "PvDbSaveLoadTestSupport.h"
+#include "PvDbTestHost.h"
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -77,8 +80,10 @@ TEST_F(KtDbHatchAuditTest, MissingPatternLinesAreRebuiltOrTheHatchIsKept)
         const wchar_t *pattern;
         Tavo::ErrorStatus status;
         const char *fix;
-    } cases[] = {{KtDbHatch::kUserDefined, L"_USER", Tavo::eFixedAllErrors, "Rebuilt"},
-                 {KtDbHatch::kPreDefined, L"NO_SUCH_PATTERN", Tavo::eLeftErrorsUnfixed, "Kept"}};
+        int lines;
+    } cases[] = {{KtDbHatch::kUserDefined, L"_USER", Tavo::eFixedAllErrors, "Rebuilt", 1},
+                 {KtDbHatch::kPreDefined, L"ANSI31", Tavo::eFixedAllErrors, "Rebuilt", 1},
+                 {KtDbHatch::kPreDefined, L"NO_SUCH_PATTERN", Tavo::eLeftErrorsUnfixed, "Kept", 0}};
 
     for (const Case &c : cases) {
         SCOPED_TRACE(saveLoadNarrow(c.pattern));
@@ -96,8 +101,49 @@ TEST_F(KtDbHatchAuditTest, MissingPatternLinesAreRebuiltOrTheHatchIsKept)
         ASSERT_EQ(audit.messages.size(), 1u);
         EXPECT_EQ(audit.messages[0], std::string("No hatch pattern definition|Invalid|") + c.fix);
         EXPECT_FALSE(open->isErased());
+        EXPECT_EQ(auditImp(open)->patternLinesForEdit().length(), c.lines);
         (void)open->close();
     }
+}
+
+// Keeps what LIST shows.
+class AuditListHost : public PvDbTestHost
+{
+public:
+    Tavo::ErrorStatus displayString(const wchar_t *text, int length) override
+    {
+        shown.append(text, static_cast<std::size_t>(length));
+        return Tavo::eOk;
+    }
+
+    std::wstring shown;
+};
+
+// The area listed is the hatch's own: a round island counts with its true area, not that of
+// the polygon through its sample points.
+TEST_F(KtDbHatchAuditTest, ListShowsTheAreaLessTheIslands)
+{
+    auto *hatch = new KtDbHatch;
+    ASSERT_EQ(hatch->setPattern(KtDbHatch::kPreDefined, L"SOLID"), Tavo::eOk);
+    ASSERT_NO_FATAL_FAILURE(auditSquare(hatch));
+    KtArray<void *> edges;
+    KtArray<int> types;
+    edges.append(new KtGeCircArc2d(KtGePoint2d(2, 2), 1.0));
+    types.append(KtDbHatch::kCirArc);
+    ASSERT_EQ(hatch->appendLoop(KtDbHatch::kDefault, edges, types), Tavo::eOk);
+    const KtDbObjectId id = add(hatch);
+    KtDbHatch *open = nullptr;
+    ASSERT_EQ(ktdbOpenObjectAs(id, open, KtDb::kForRead), Tavo::eOk);
+    double area = 0.0;
+    ASSERT_EQ(open->getArea(area), Tavo::eOk);
+    EXPECT_NEAR(area, 16.0 - M_PI, 1e-9);
+    AuditListHost host;
+    (void)ktdbSetHostApplicationServices(&host);
+    open->list();
+    (void)ktdbSetHostApplicationServices(nullptr);
+    (void)open->close();
+    EXPECT_NE(host.shown.find(L"Area:  12.858407"), std::wstring::npos)
+            << saveLoadNarrow(host.shown.c_str());
 }
 
 TEST_F(KtDbHatchAuditTest, SourcesWithoutTheReactorAndDuplicatedVerticesAreFixed)

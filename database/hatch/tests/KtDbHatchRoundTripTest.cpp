@@ -3,6 +3,7 @@
 
 #include "KtCmColor.h"
 #include "KtDbBlockReference.h"
+#include "KtDbBlockTable.h"
 #include "KtDbBlockTableRecord.h"
 #include "KtDbDictionary.h"
 #include "KtDbGeEdgesIO.h"
@@ -10,6 +11,7 @@
 #include "KtDbHatchImp.h"
 #include "KtDbLine.h"
 #include "KtDbOpenObjectAs.h"
+#include "KtDbSolid.h"
 #include "KtDbSystemInternals.h"
 #include "KtDbXrecord.h"
 #include "KtGeCircArc2d.h"
@@ -17,11 +19,13 @@
 #include "KtGePolyline2dWithBulge.h"
 #include "PvDbDwgClasses.h"
 #include "PvDbSaveLoadTestSupport.h"
+#include "PvHatchDrawingDoubles.h"
 #include "TavoResBuf.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <map>
 #include <string>
 
 #include "HatchXDataFiler.h"
@@ -156,6 +160,106 @@ TEST_F(KtDbHatchRoundTripTest, ASolidHatchOfAnR13FileIsABlockReferenceAndComesBa
     EXPECT_EQ(edges.length(), 4);
     EXPECT_EQ(loopType & KtDbHatch::kOutermost, KtDbHatch::kOutermost);
     (void)back->close();
+}
+
+// The class names of the entities of every anonymous block of db, by block name.
+std::map<std::string, std::map<std::string, int>> rtAnonymousBlocks(KtDbDatabase &db)
+{
+    std::map<std::string, std::map<std::string, int>> found;
+    KtDbBlockTable *table = nullptr;
+    if (db.getBlockTable(table, KtDb::kForRead) != Tavo::eOk)
+        return found;
+    KtDbBlockTableIterator *blocks = nullptr;
+    if (table->newIterator(blocks) == Tavo::eOk) {
+        for (; !blocks->done(); blocks->step()) {
+            KtDbBlockTableRecord *block = nullptr;
+            if (blocks->getRecord(block, KtDb::kForRead) != Tavo::eOk)
+                continue;
+            KtString name;
+            (void)block->getName(name);
+            const std::string narrow = saveLoadNarrow(name.kwszPtr());
+            KtDbBlockTableRecordIterator *it = nullptr;
+            if (narrow.size() > 1 && (narrow[1] == 'U' || narrow[1] == 'X')
+                && block->newIterator(it) == Tavo::eOk) {
+                found[narrow];
+                for (; !it->done(); it->step()) {
+                    KtDbEntity *entity = nullptr;
+                    if (it->getEntity(entity, KtDb::kForRead) != Tavo::eOk)
+                        continue;
+                    ++found[narrow][saveLoadNarrow(entity->isA()->name())];
+                    (void)entity->close();
+                }
+                delete it;
+            }
+            (void)block->close();
+        }
+        delete blocks;
+    }
+    (void)table->close();
+    return found;
+}
+
+// A pattern hatch and a solid fill explode into their strokes and facets, and those pieces
+// are what the anonymous blocks standing for them in an R13 file hold; the drawing saved is
+// left as it was.
+TEST_F(KtDbHatchRoundTripTest, ExplodedPiecesFillTheBlocksOfAnR13File)
+{
+    PvHatchHostScope scope;
+    PvHatchWorldDraw evaluator;
+    evaluator.setDatabase(db.get());
+    scope.host.hatchInternal.evaluator = &evaluator;
+
+    auto *pattern = new KtDbHatch;
+    ASSERT_EQ(pattern->setPattern(KtDbHatch::kUserDefined, L"_USER"), Tavo::eOk);
+    ASSERT_EQ(pattern->setPatternScale(0.5), Tavo::eOk);
+    ASSERT_NO_FATAL_FAILURE(rtSquare(pattern));
+    ASSERT_EQ(pattern->setAssociative(false), Tavo::eOk);
+    const KtDbObjectId patternId = addHatch(pattern);
+    auto *solid = new KtDbHatch;
+    ASSERT_EQ(solid->setPattern(KtDbHatch::kPreDefined, L"SOLID"), Tavo::eOk);
+    ASSERT_NO_FATAL_FAILURE(rtSquare(solid));
+    ASSERT_EQ(solid->setAssociative(false), Tavo::eOk);
+    const KtDbObjectId solidId = addHatch(solid);
+
+    std::map<std::string, int> exploded[2];
+    const KtDbObjectId ids[2] = {patternId, solidId};
+    for (int i = 0; i < 2; ++i) {
+        KtDbHatch *open = nullptr;
+        ASSERT_EQ(ktdbOpenObjectAs(ids[i], open, KtDb::kForRead), Tavo::eOk);
+        KtArray<KtRxObject *> pieces;
+        EXPECT_EQ(open->explode(pieces), Tavo::eOk);
+        for (KtRxObject *piece : pieces) {
+            ++exploded[i][saveLoadNarrow(piece->isA()->name())];
+            delete piece;
+        }
+        (void)open->close();
+    }
+    // Lines of spacing 0.5 across a square of side 4; two facets of the square.
+    ASSERT_EQ(exploded[0].size(), 1u);
+    EXPECT_GE(exploded[0].begin()->second, 7);
+    EXPECT_EQ(exploded[1],
+              (std::map<std::string, int>{{saveLoadNarrow(KtDbSolid::desc()->name()), 2}}));
+    const auto before = rtAnonymousBlocks(*db);
+    EXPECT_TRUE(before.empty());
+
+    KtDbDatabase read(false, true);
+    ASSERT_NO_FATAL_FAILURE(saveAndRead(read, KtDb::kDwgAC1013));
+    const auto blocks = rtAnonymousBlocks(read);
+    std::map<std::string, int> held[2];
+    for (const auto &block : blocks)
+        held[block.first[1] == 'X' ? 0 : 1] = block.second;
+    EXPECT_EQ(held[0], exploded[0]);
+    EXPECT_EQ(held[1], exploded[1]);
+
+    // The drawing is as before the save: both hatches in their places, no block added.
+    EXPECT_EQ(rtAnonymousBlocks(*db), before);
+    for (const KtDbObjectId &id : ids) {
+        KtDbHatch *live = nullptr;
+        ASSERT_EQ(ktdbOpenObjectAs(id, live, KtDb::kForRead), Tavo::eOk);
+        EXPECT_FALSE(live->isErased());
+        EXPECT_EQ(live->numLoops(), 1);
+        (void)live->close();
+    }
 }
 
 TEST_F(KtDbHatchRoundTripTest, GradientRecordsSplitAtTheirLengthAndReadBackEqual)
@@ -333,8 +437,14 @@ TEST(HatchDuplicateLoopsTest, ASolidFillMarksALoopTracedBackwards)
     const KtArray<double> none;
     ASSERT_EQ(hatch.appendLoop(KtDbHatch::kDefault, forward, none), Tavo::eOk);
     ASSERT_EQ(hatch.appendLoop(KtDbHatch::kDefault, backward, none), Tavo::eOk);
+    // The same outline again, begun at another vertex.
+    KtArray<KtGePoint2d> turned;
+    for (int i = 0; i < forward.length(); ++i)
+        turned.append(forward[(i + 2) % forward.length()]);
     ASSERT_EQ(hatch.appendLoop(KtDbHatch::kDefault, other, none), Tavo::eOk);
+    ASSERT_EQ(hatch.appendLoop(KtDbHatch::kDefault, turned, none), Tavo::eOk);
     rtImp(&hatch)->markDuplicateLoops();
+    EXPECT_EQ(hatch.loopTypeAt(3) & KtDbHatch::kDuplicate, KtDbHatch::kDuplicate);
     EXPECT_EQ(hatch.loopTypeAt(0) & KtDbHatch::kDuplicate, 0);
     EXPECT_EQ(hatch.loopTypeAt(1) & KtDbHatch::kDuplicate, KtDbHatch::kDuplicate);
     EXPECT_EQ(hatch.loopTypeAt(2) & KtDbHatch::kDuplicate, 0);
