@@ -75,6 +75,21 @@ public:
     Tavo::ErrorStatus dxfOutFields(KtDbDxfFiler *filer) const override;
     Tavo::ErrorStatus audit(KtDbAuditInfo *auditInfo) override;
 
+    // Wblock cloning.
+    /// Maps the definition to the destination's entry of the same name when duplicates are
+    /// ignored; nothing is cloned for xref binding and insertion (eNotImplementedYet).
+    Tavo::ErrorStatus wblockClone(KtRxObject *owner, KtDbObject *&clonedObject,
+                                  KtDbIdMapping &idMap, bool isPrimary) const override;
+    /// Hands a progress function to the picture's load handler; the handler it had, or null
+    /// without a picture.
+    int (*setProgressProc(int (*proc)(int)))(int);
+
+    /// Nothing is recorded.
+    void recordImageFileAttributes() {}
+
+    /// Nothing to tell; eOk.
+    Tavo::ErrorStatus sendOnDeleteImage() { return Tavo::eOk; }
+
     /// Loads the picture itself: eOk when it is valid, eInvalidInput without an active path,
     /// eLoadFailed (503) when no library makes a picture, else the picture's own result.
     Tavo::ErrorStatus loadFyilImage();

@@ -1,6 +1,7 @@
 // Scan lines of image definitions: a display's request answered with resampled, clipped and
 // adjusted pixels of the picture.
 
+#include "KtDbImageAutoProgress.h"
 #include "KtDbImageRenderPipeline.h"
 #include "KtDbRasterImage.h"
 #include "KtDbRasterImageDefImp.h"
@@ -326,7 +327,8 @@ Tavo::ErrorStatus RasterImageDefImp::makeRgbaImage(const KtGiRequestScanLines *r
     // 4.
     if (polygon && isWipeout(request))
         return fillWipeoutBuffer(request, reply, callerBuffer, *polygon);
-    // 5.
+    // 5. Large pictures report their progress while they are worked on.
+    const KtDbImageAutoProgress progress(this);
     const bool neutral = std::fabs(brightness - 50.0) <= 1e-10
                          && std::fabs(contrast - 50.0) <= 1e-10 && std::fabs(fade) <= 1e-10;
     const int mode = request->m_scanLineMode;
