@@ -391,6 +391,26 @@ TEST_F(KtDbHatchContextTest, AnAnnotativeHatchEvaluatesIntoItsCurrentRecord)
     EXPECT_EQ(second->numHatchLines(hatch), n);
     EXPECT_EQ(hatch->numHatchLines(), n);
 
+    // Drawing with the annotation context re-evaluates into the record when the view is finer,
+    // and draws the record's segments, not the hatch's.
+    KtDbHatchImp *imp = static_cast<KtDbHatchImp *>(KtDbSystemInternals::getImpObject(hatch));
+    PvHatchWorldDraw view;
+    view.setDatabase(db.get());
+    view.curveDeviation = 0.1;
+    const int calls = evaluator.recorder().drawHatchCalls;
+    (void)imp->draw(&view, view.geometry(), hatch, true);
+    EXPECT_EQ(evaluator.recorder().drawHatchCalls, calls + 1);
+    EXPECT_EQ(static_cast<int>(view.recorder().polylines.size()), n);
+    KtArray<KtGePoint2d> starts, ends;
+    starts.append(KtGePoint2d(0, 1));
+    ends.append(KtGePoint2d(2, 1));
+    ASSERT_EQ(second->setHatchLinesData(starts, ends), Tavo::eOk);
+    view.recorder().polylines.clear();
+    (void)imp->draw(&view, view.geometry(), hatch, true);
+    EXPECT_EQ(evaluator.recorder().drawHatchCalls, calls + 1);
+    ASSERT_EQ(view.recorder().polylines.size(), 1u);
+    EXPECT_TRUE(view.recorder().polylines[0][1].isEqualTo(KtGePoint3d(2, 1, 0)));
+
     // Without an evaluator the record is emptied, and still counts as evaluated.
     host.host.hatchInternal.evaluator = nullptr;
     ASSERT_EQ(hatch->evaluateHatch(), Tavo::eOk);
