@@ -84,6 +84,7 @@
 #include "KtDbGuid.h"
 #include "KtDbHandle.h"
 #include "KtDbHatch.h"
+#include "KtDbHatchScaleContextData.h"
 #include "KtDbHeaderVar.h"
 #include "KtDbIdBuffer.h"
 #include "KtDbIdFiler.h"

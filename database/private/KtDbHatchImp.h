@@ -35,6 +35,7 @@ class KtGiViewportDraw;
 class KtGiWorldDraw;
 class KtGiGeometry;
 class KtDbAnnotScaleObjectContextData;
+class KtDbHatchScaleContextData;
 class KtGePolyline2dWithBulge;
 
 /// The solid-fill shell that evaluation makes; owned by the hatch. Vertices lie in the hatch
@@ -411,7 +412,18 @@ public:
     /// an index outside the segments.
     Tavo::ErrorStatus worldHatchLineAt(int index, KtGePoint3d &start, KtGePoint3d &end) const;
 
+    // Per-scale data of an annotative hatch.
+    /// The record of the current annotation scale (or the default record), null when the hatch
+    /// keeps none.
+    KtDbHatchScaleContextData *currentHatchContextData() const;
+    /// Evaluates the hatch's own cache and hands data (when given) the new segments, which
+    /// replace what it held. eOk.
+    Tavo::ErrorStatus evaluateHatchInto(KtDbHatchScaleContextData *data);
+
 private:
+    /// The evaluation of the hatch's own cache.
+    Tavo::ErrorStatus evaluateOwnLines();
+
     // The MPolygon files the fields of its private hatch itself.
     friend class KtDbImpMPolygon;
 

@@ -67,6 +67,7 @@
 #include "KtDbFrame.h"
 #include "KtDbGroup.h"
 #include "KtDbHatch.h"
+#include "KtDbHatchScaleContextData.h"
 #include "KtDbHostApplicationServices.h"
 #include "KtDbHyperlink.h"
 #include "KtDbIdBuffer.h"
@@ -404,6 +405,8 @@ void dbAppRegisterDbClasses()
     KtDbTextObjectContextData::rxInit();
     KtDbMTextObjectContextData::rxInit();
     KtDbMTextAttributeObjectContextData::rxInit();
+    // Hatch records at one annotation scale.
+    KtDbHatchScaleContextData::rxInit();
     KtDbObjectContextManager::rxInit();
     ktdbRxInitObjectContextExtensions();
     KtDbEntityHyperlinkPE::rxInitExtensions();
@@ -500,6 +503,7 @@ void dbAppDeleteDbClasses()
     doomed.push_back(KtDbObjectContextPE::desc());
     doomed.push_back(KtDbObjectContextInterface::desc());
     doomed.push_back(KtDbObjectContextManager::desc());
+    doomed.push_back(KtDbHatchScaleContextData::desc());
     doomed.push_back(KtDbMTextAttributeObjectContextData::desc());
     doomed.push_back(KtDbMTextObjectContextData::desc());
     doomed.push_back(KtDbTextObjectContextData::desc());

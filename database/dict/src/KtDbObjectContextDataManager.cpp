@@ -675,13 +675,7 @@ KtDbObjectContextPE *KtDbObjectContextPE::getObjectContextPE(const KtDbObject *o
     return KtDbObjectContextPE::cast(object->queryX(KtDbObjectContextInterface::desc()));
 }
 
-KtDbObjectContextData *KtDbObjectContextHatchPE::createContextData(const KtDbObject *,
-                                                                   const KtDbObjectContext &,
-                                                                   const KtDbObjectContext &) const
-{
-    // Hatch records come with the hatch's per-scale data.
-    return nullptr;
-}
+// The hatch's records are made with the hatch (database/hatch).
 
 namespace {
 /// A single-line text record of object for context, filled from the text; null for objects

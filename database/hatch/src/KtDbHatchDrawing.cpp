@@ -4,6 +4,7 @@
 #include "KtDbDatabase.h"
 #include "KtDbHatch.h"
 #include "KtDbHatchImp.h"
+#include "KtDbHatchScaleContextData.h"
 #include "KtDbImpText.h"
 #include "KtGeContext.h"
 #include "KtGeMatrix3d.h"
@@ -125,11 +126,14 @@ bool KtDbHatchImp::draw(KtGiCommonDraw *draw, KtGiGeometry &geometry, KtDbHatch 
                         bool useAnnotationContext)
 {
     (void)hatch;
+    // The record of the drawing's annotation scale, whose segments this draw uses.
+    KtDbHatchScaleContextData *data = nullptr;
     if (!m_solidFill && useAnnotationContext) {
-        KtDbAnnotScaleObjectContextData *data = nullptr;
+        KtDbAnnotScaleObjectContextData *annotation = nullptr;
         double scale = 1.0;
-        if (!KtdbGetContextDataAndScale(draw, facade(), data, &scale, true))
+        if (!KtdbGetContextDataAndScale(draw, facade(), annotation, &scale, true))
             return false;
+        data = KtDbHatchScaleContextData::cast(annotation);
     }
     DrawModelTransform transform(geometry, modelTransform());
 
@@ -169,9 +173,17 @@ bool KtDbHatchImp::draw(KtGiCommonDraw *draw, KtGiGeometry &geometry, KtDbHatch 
             && std::fabs(deviation) > kDrawZeroDeviation)) {
         m_curveDeviation = deviation;
         clearStrokeCache(this);
+        if (data) {
+            (void)data->setHatchLinesData(KtArray<KtGePoint2d>(), KtArray<KtGePoint2d>());
+            (void)data->setEvaluateHatch(true);
+        }
     }
-    if (!m_evaluated)
-        (void)evaluateHatch(false);
+    // The default record shares the hatch's own segments, so either being stale re-evaluates.
+    const bool stale =
+            data ? !data->isValidHatchLines(hatch) || (data->isDefaultContextData() && !m_evaluated)
+                 : !m_evaluated;
+    if (stale)
+        (void)evaluateHatchInto(data);
 
     KtGiSubEntityTraits &traits = draw->subEntityTraits();
     if (m_solidFill) {
@@ -199,11 +211,17 @@ bool KtDbHatchImp::draw(KtGiCommonDraw *draw, KtGiGeometry &geometry, KtDbHatch 
         }
     } else {
         const bool dots = drawIsDotPattern(m_patternName.kwszPtr());
+        KtArray<KtGePoint2d> scaleStarts, scaleEnds;
+        const bool fromRecord = data && !data->isDefaultContextData();
+        if (fromRecord)
+            (void)data->getHatchLinesData(hatch, scaleStarts, scaleEnds);
+        const KtArray<KtGePoint2d> &starts = fromRecord ? scaleStarts : m_lineStarts;
+        const KtArray<KtGePoint2d> &ends = fromRecord ? scaleEnds : m_lineEnds;
         const std::uint32_t former = traits.drawFlags();
         (void)traits.setDrawFlags(kDrawHatchGroup);
-        for (int i = 0; i < m_lineStarts.length() && i < m_lineEnds.length(); ++i) {
-            const KtGePoint2d &s = m_lineStarts[i];
-            const KtGePoint2d &e = m_lineEnds[i];
+        for (int i = 0; i < starts.length() && i < ends.length(); ++i) {
+            const KtGePoint2d &s = starts[i];
+            const KtGePoint2d &e = ends[i];
             if (!dots && s.isEqualTo(e, KtGeContext::gTol))
                 continue;
             const KtGePoint3d ends[2] = {KtGePoint3d(s.x, s.y, 0.0), KtGePoint3d(e.x, e.y, 0.0)};

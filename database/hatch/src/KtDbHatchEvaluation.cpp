@@ -421,8 +421,12 @@ bool LineSegComparer::operator()(const SegDescript &a, const SegDescript &b) con
 Tavo::ErrorStatus KtDbHatchImp::evaluateHatch(bool)
 {
     assertReadEnabled();
-    // An annotative hatch is evaluated for the current scale: its segments replace those of
-    // any earlier evaluation instead of piling up behind them.
+    return evaluateHatchInto(currentHatchContextData());
+}
+
+Tavo::ErrorStatus KtDbHatchImp::evaluateOwnLines()
+{
+    // Each evaluation replaces the segments of the one before instead of piling up behind them.
     m_lineStarts.setLogicalLength(0);
     m_lineEnds.setLogicalLength(0);
     setShellCache(nullptr);
