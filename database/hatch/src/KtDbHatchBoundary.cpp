@@ -21,6 +21,7 @@
 #include "KtDbOle2Frame.h"
 #include "KtDbPolyline.h"
 #include "KtDbSpline.h"
+#include "KtDbStub.h"
 #include "KtDbSystemInternals.h"
 #include "KtDbText.h"
 #include "KtDbViewport.h"
@@ -749,10 +750,25 @@ Tavo::ErrorStatus KtDbHatchImp::Loop::setFromIds(const KtArray<KtDbObjectId> &id
         sourceIds.setLogicalLength(0);
         for (const KtDbObjectId &id : ids)
             sourceIds.append(KtDbSoftPointerId(id));
+        // The hatch is usually open for write by whoever adds the loop: then it is read from
+        // its stub, as it cannot be opened again.
         KtDbObject *hatch = nullptr;
-        if (ktdbOpenKtDbObject(hatch, hatchId, KtDb::kForRead) == Tavo::eOk && hatch) {
-            const bool isNew = hatch->isNewObject();
+        const Tavo::ErrorStatus opened = ktdbOpenKtDbObject(hatch, hatchId, KtDb::kForRead);
+        bool known = false;
+        bool isNew = false;
+        if (opened == Tavo::eOk && hatch) {
+            known = true;
+            isNew = hatch->isNewObject();
             (void)hatch->close();
+        } else if (opened == Tavo::eWasOpenForWrite || opened == Tavo::eWasOpenForNotify
+                   || opened == Tavo::eAtMaxReaders) {
+            KtDbStub *stub = hatchId;
+            if (KtDbObject *inMemory = stub ? stub->object() : nullptr) {
+                known = true;
+                isNew = inMemory->isNewObject();
+            }
+        }
+        if (known) {
             if (!isNew) {
                 for (const KtDbObjectId &id : ids) {
                     KtDbObject *source = nullptr;

@@ -1,5 +1,6 @@
 // Hatch loops built from boundary entities given by their ids.
 
+#include "KtDbBlockReference.h"
 #include "KtDbBlockTableRecord.h"
 #include "KtDbCircle.h"
 #include "KtDbHatch.h"
@@ -105,6 +106,9 @@ TEST_F(KtDbHatchBoundaryTest, LoopsFromEntitiesAcceptedOrRefused)
             add(new KtDbCircle(KtGePoint3d(0, 0, 0), KtGeVector3d::kZAxis, 1.0));
     const KtDbObjectId lineA = addLine(0, 0, 5, 0);
     const KtDbObjectId lineB = addLine(0, 0, 5, 0);
+    // A block reference bounds nothing, whatever its block holds.
+    const KtDbObjectId referenceId =
+            add(new KtDbBlockReference(KtGePoint3d(0, 0, 0), db->currentSpaceId()));
 
     struct Case
     {
@@ -118,6 +122,7 @@ TEST_F(KtDbHatchBoundaryTest, LoopsFromEntitiesAcceptedOrRefused)
             {"circle alone", {circleId}, Tavo::eOk, {kGeArc}},
             {"circle and line", {circleId, lineA}, Tavo::eInvalidInput, {}},
             {"coincident lines", {lineA, lineB}, Tavo::eInvalidInput, {}},
+            {"block reference", {referenceId}, Tavo::eInvalidInput, {}},
             {"no ids", {}, Tavo::eInvalidInput, {}},
             {"null id", {KtDbObjectId::kNull}, Tavo::eInvalidInput, {}},
     };
@@ -198,8 +203,24 @@ TEST_F(KtDbHatchBoundaryTest, AnAssociativeLoopRecordsItsSources)
     ASSERT_EQ(openHatch->getAssocObjIdsAt(0, sources), Tavo::eOk);
     (void)openHatch->close();
     ASSERT_EQ(sources.length(), 4);
-    for (int i = 0; i < 4; ++i)
+    for (int i = 0; i < 4; ++i) {
         EXPECT_EQ(sources[i], ids[i]);
+        KtDbLine *line = nullptr;
+        ASSERT_EQ(ktdbOpenObjectAs(ids[i], line, KtDb::kForRead), Tavo::eOk);
+        EXPECT_TRUE(line->hasPersistentReactor(hatchId));
+        (void)line->close();
+    }
+
+    // A second loop from the same sources does not add the reactor again; clearing the
+    // associative flag removes it.
+    ASSERT_EQ(ktdbOpenObjectAs(hatchId, openHatch, KtDb::kForWrite), Tavo::eOk);
+    ASSERT_EQ(openHatch->appendLoop(KtDbHatch::kDefault, ids), Tavo::eOk);
+    ASSERT_EQ(openHatch->setAssociative(false), Tavo::eOk);
+    (void)openHatch->close();
+    KtDbLine *line = nullptr;
+    ASSERT_EQ(ktdbOpenObjectAs(ids[0], line, KtDb::kForRead), Tavo::eOk);
+    EXPECT_FALSE(line->hasPersistentReactor(hatchId));
+    (void)line->close();
 }
 
 // A rotated text gives its box turned with it, a third of the height wider on every side.
