@@ -441,9 +441,15 @@ bool appendEntToOrCurves(KtArray<KtGeCurve3d *> &curves, const KtDbEntity *entit
         if (converter(curves, entity))
             return true;
     }
-    if (KtDbFcf::cast(entity)) {
-        // The frame outline is not available from the frame yet: nothing to bound with.
-        return false;
+    if (const KtDbFcf *frame = KtDbFcf::cast(entity)) {
+        KtArray<KtGePoint3d> outline;
+        frame->getBoundingPline(outline);
+        if (outline.isEmpty())
+            return false;
+        for (int i = 0; i + 1 < outline.length(); ++i)
+            appendSegment(curves, outline[i], outline[i + 1]);
+        appendSegment(curves, outline.last(), outline.first());
+        return true;
     }
     KtArray<KtRxObject *> pieces;
     if (entity->explode(pieces) != Tavo::eOk || pieces.isEmpty()) {

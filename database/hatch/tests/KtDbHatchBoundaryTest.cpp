@@ -1,8 +1,10 @@
 // Hatch loops built from boundary entities given by their ids.
 
+#include "KtDbAlignedDimension.h"
 #include "KtDbBlockReference.h"
 #include "KtDbBlockTableRecord.h"
 #include "KtDbCircle.h"
+#include "KtDbFcf.h"
 #include "KtDbHatch.h"
 #include "KtDbHatchImp.h"
 #include "KtDbLine.h"
@@ -10,6 +12,8 @@
 #include "KtDbPolyline.h"
 #include "KtDbText.h"
 #include "KtGeCircArc2d.h"
+#include "KtGeCurve3d.h"
+#include "KtGeEntityId.h"
 #include "KtGeLineSeg2d.h"
 #include "KtGePlane.h"
 #include "PvDbSaveLoadTestSupport.h"
@@ -251,6 +255,49 @@ TEST_F(KtDbHatchBoundaryTest, ATextGivesItsWidenedBox)
     EXPECT_GE(left->length(), 2.0 - 1e-9);
     for (KtGeCurve2d *curve : curves)
         delete curve;
+}
+
+/// A frame whose outline is a given triangle.
+class OutlinedFcf : public KtDbFcf
+{
+public:
+    void getBoundingPline(KtArray<KtGePoint3d> &points) const override
+    {
+        points.setLogicalLength(0);
+        points.append(KtGePoint3d(0, 0, 0));
+        points.append(KtGePoint3d(6, 0, 0));
+        points.append(KtGePoint3d(6, 2, 0));
+    }
+};
+
+/// A dimension that explodes into one line.
+class LineDimension : public KtDbAlignedDimension
+{
+public:
+    Tavo::ErrorStatus explode(KtArray<KtRxObject *> &pieces) const override
+    {
+        pieces.append(new KtDbLine(KtGePoint3d(0, 0, 0), KtGePoint3d(1, 0, 0)));
+        return Tavo::eOk;
+    }
+};
+
+TEST_F(KtDbHatchBoundaryTest, FramesAndDimensionsGiveTheirOutlines)
+{
+    KtArray<KtGeCurve3d *> curves;
+    const OutlinedFcf frame;
+    ASSERT_TRUE(appendEntToOrCurves(curves, &frame));
+    ASSERT_EQ(curves.length(), 3); // two sides and the closing one
+    EXPECT_TRUE(curves[2]->isKindOf(KtGe::kLineSeg3d));
+    for (KtGeCurve3d *curve : curves)
+        delete curve;
+    curves.setLogicalLength(0);
+    const KtDbFcf bare; // no outline: not a boundary
+    EXPECT_FALSE(appendEntToOrCurves(curves, &bare));
+
+    // Only the text of a dimension bounds: its lines do not, yet the dimension is accepted.
+    const LineDimension dimension;
+    EXPECT_TRUE(appendEntToOrCurves(curves, &dimension));
+    EXPECT_TRUE(curves.isEmpty());
 }
 
 } // namespace
