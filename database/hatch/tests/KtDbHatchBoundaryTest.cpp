@@ -4,6 +4,7 @@
 #include "KtDbBlockReference.h"
 #include "KtDbBlockTableRecord.h"
 #include "KtDbCircle.h"
+#include "KtDbFace.h"
 #include "KtDbFcf.h"
 #include "KtDbHatch.h"
 #include "KtDbHatchImp.h"
@@ -255,6 +256,51 @@ TEST_F(KtDbHatchBoundaryTest, ATextGivesItsWidenedBox)
     EXPECT_GE(left->length(), 2.0 - 1e-9);
     for (KtGeCurve2d *curve : curves)
         delete curve;
+}
+
+// Curves come out in the coordinates of the hatch plane, whatever its elevation.
+TEST_F(KtDbHatchBoundaryTest, EntitiesConvertIntoCurvesOfThePlane)
+{
+    const KtGePlane raised(KtGePoint3d(0, 0, 5), KtGeVector3d::kZAxis);
+    const KtDbCircle circle(KtGePoint3d(3, 4, 5), KtGeVector3d::kZAxis, 2.0);
+    KtArray<KtGeCurve2d *> curves = ktdbCreateEdgesFromEntity(&circle, raised);
+    ASSERT_EQ(curves.length(), 1);
+    ASSERT_EQ(curves[0]->type(), KtGe::kCircArc2d);
+    const auto *arc = static_cast<const KtGeCircArc2d *>(curves[0]);
+    EXPECT_TRUE(arc->center().isEqualTo(KtGePoint2d(3, 4)));
+    EXPECT_NEAR(arc->radius(), 2.0, 1e-9);
+    EXPECT_FALSE(arc->isClockWise());
+    EXPECT_TRUE(arc->isClosed());
+    delete curves[0];
+
+    const KtDbFace face(KtGePoint3d(0, 0, 5), KtGePoint3d(2, 0, 5), KtGePoint3d(2, 2, 5),
+                        KtGePoint3d(0, 2, 5));
+    curves = ktdbCreateEdgesFromEntity(&face, raised);
+    ASSERT_EQ(curves.length(), 4);
+    const auto *closing = static_cast<const KtGeLineSeg2d *>(curves[3]);
+    EXPECT_TRUE(closing->startPoint().isEqualTo(KtGePoint2d(0, 2)));
+    EXPECT_TRUE(closing->endPoint().isEqualTo(KtGePoint2d(0, 0)));
+    for (KtGeCurve2d *curve : curves)
+        delete curve;
+
+    // A clockwise polyline arc keeps its direction in the plane.
+    KtDbPolyline polyline;
+    polyline.addVertexAt(0, KtGePoint2d(0, 0), -1.0, -1.0, -1.0);
+    polyline.addVertexAt(1, KtGePoint2d(2, 0), 0.0, -1.0, -1.0);
+    polyline.setElevation(5.0);
+    curves = ktdbCreateEdgesFromEntity(&polyline, raised);
+    ASSERT_EQ(curves.length(), 1);
+    ASSERT_EQ(curves[0]->type(), KtGe::kCircArc2d);
+    const auto *bulged = static_cast<const KtGeCircArc2d *>(curves[0]);
+    EXPECT_TRUE(bulged->isClockWise());
+    KtGePoint2d start;
+    KtGePoint2d end;
+    ASSERT_TRUE(bulged->hasStartPoint(start) && bulged->hasEndPoint(end));
+    EXPECT_TRUE(start.isEqualTo(KtGePoint2d(0, 0)));
+    EXPECT_TRUE(end.isEqualTo(KtGePoint2d(2, 0)));
+    EXPECT_TRUE(bulged->evalPoint((bulged->startAng() + bulged->endAng()) / 2.0)
+                        .isEqualTo(KtGePoint2d(1, 1)));
+    delete curves[0];
 }
 
 /// A frame whose outline is a given triangle.
