@@ -659,7 +659,6 @@ Tavo::ErrorStatus KtDbHatchImp::Loop::setFromIds(const KtArray<KtDbObjectId> &id
     KtDbEntity *open = nullptr;
     bool closedAmongSeveral = false;
     bool firstIsTextBox = false;
-    bool firstSeen = false;
     if (!edges)
         edges = new KtArray<KtGeCurve2d *>(0, 8);
 
@@ -718,10 +717,8 @@ Tavo::ErrorStatus KtDbHatchImp::Loop::setFromIds(const KtArray<KtDbObjectId> &id
             pending.setLogicalLength(0);
             const bool textBox =
                     KtDbText::cast(open) || KtDbMText::cast(open) || KtDbFcf::cast(open);
-            if (!firstSeen) {
-                firstSeen = true;
+            if (&id == &ids.first())
                 firstIsTextBox = textBox;
-            }
             (void)open->close();
             open = nullptr;
         }

@@ -256,6 +256,14 @@ TEST_F(KtDbHatchBoundaryTest, ATextGivesItsWidenedBox)
     EXPECT_GE(left->length(), 2.0 - 1e-9);
     for (KtGeCurve2d *curve : curves)
         delete curve;
+
+    // As a boundary the box makes a loop marked as a text box.
+    KtDbHatch hatch;
+    (void)hatch.setAssociative(false);
+    KtArray<KtDbObjectId> ids;
+    ids.append(textId);
+    ASSERT_EQ(hatch.appendLoop(KtDbHatch::kOutermost, ids), Tavo::eOk);
+    EXPECT_EQ(hatch.loopTypeAt(0), KtDbHatch::kOutermost | KtDbHatch::kTextbox);
 }
 
 // Curves come out in the coordinates of the hatch plane, whatever its elevation.
