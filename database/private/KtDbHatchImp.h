@@ -103,6 +103,15 @@ public:
         /// an m.
         void transformBy(const KtGeMatrix2d &m, bool keepPolylines);
 
+        // Boundaries from entities.
+        /// Builds the loop from the boundary entities of ids in the hatch plane: closed pieces
+        /// directly, open ones chained into one closed run; an associative hatch (hatchId not
+        /// null) becomes a persistent reactor of each. eOk, eInvalidInput when nothing usable
+        /// results, or the status a conversion raised; every entity opened is closed again.
+        Tavo::ErrorStatus setFromIds(const KtArray<KtDbObjectId> &ids, const KtGePlane &plane,
+                                     int newLoopType, bool associative, KtDbObjectId hatchId,
+                                     bool solidFill);
+
         KtArray<KtDbSoftPointerId> sourceIds{0, 8};
         std::int32_t loopType = 0;
         /// Bit 2 clear: the edges (may be null); set: the polyline (may be null).
@@ -139,6 +148,10 @@ public:
                                    const KtArray<double> &bulges);
     Tavo::ErrorStatus insertLoopAt(int index, int loopType, const KtArray<KtDbObjectId> &dbObjIds);
     Tavo::ErrorStatus removeLoopAt(int index);
+    // Boundaries from entities.
+    /// Fills loop from the boundary entities of ids in this hatch's plane (Loop::setFromIds).
+    Tavo::ErrorStatus buildLoopFromIds(Loop &loop, int loopType,
+                                       const KtArray<KtDbObjectId> &dbObjIds) const;
 
     const PvVector<Loop> &loops() const { return m_loops; }
 
@@ -510,3 +523,49 @@ PVDATABASE_EXPORT void set_hatchpatlinedash(KtDbHatch *hatch, int lineIndex, int
                                             double dash);
 PVDATABASE_EXPORT const KtArray<KtGePoint2d> *getHatchSeedPoints(KtDbHatch *hatch);
 PVDATABASE_EXPORT void setHatchSeedPoints(KtDbHatch *hatch, const KtArray<KtGePoint2d> &points);
+
+// ---- Boundaries from entities ----------------------------------------------------------------
+
+class KtDbEntity;
+class KtGeCurve3d;
+
+/// Appends the 3D boundary curves of entity to curves (owned by the caller); true when the
+/// entity kind is accepted as a boundary.
+PVDATABASE_EXPORT bool appendEntToOrCurves(KtArray<KtGeCurve3d *> &curves,
+                                           const KtDbEntity *entity);
+
+/// The 2D curves of entity in the coordinate system of plane, one per boundary piece (null
+/// where a piece has no 2D form); empty when the entity is not accepted. The caller owns them.
+PVDATABASE_EXPORT KtArray<KtGeCurve2d *> ktdbCreateEdgesFromEntity(const KtDbEntity *entity,
+                                                                   const KtGePlane &plane);
+
+/// Chaining of loose boundary curves into connected runs.
+namespace HATCHHELPER {
+
+struct PVDATABASE_EXPORT EdgeNode
+{
+    KtDbObjectId id;
+    void *data = nullptr;
+    KtArray<KtGeCurve2d *> curves{0, 8};
+    bool flag = false;
+};
+
+struct PVDATABASE_EXPORT _EdgesNode
+{
+    KtGeCurve2d *first = nullptr;
+    KtGeCurve2d *second = nullptr;
+    KtArray<KtGePoint2d> points{0, 4};
+};
+
+PVDATABASE_EXPORT bool BatchFind(const EdgeNode &seed, std::vector<EdgeNode> &chains);
+PVDATABASE_EXPORT bool sortEdges(const std::vector<_EdgesNode> &pairs,
+                                 std::vector<EdgeNode> &chains);
+PVDATABASE_EXPORT void addEdges(const KtArray<KtGeCurve2d *> &group, std::vector<EdgeNode> &chains);
+PVDATABASE_EXPORT bool isExit(const KtGeCurve2d *curve, const std::vector<EdgeNode> &chains,
+                              int &index);
+PVDATABASE_EXPORT bool isExit(const KtGeCurve2d *curve, const KtArray<KtGeCurve2d *> &curves,
+                              int &index);
+PVDATABASE_EXPORT bool isExit(const KtGeCurve2d *curve,
+                              const std::vector<KtArray<KtGeCurve2d *>> &lists, int &index);
+
+} // namespace HATCHHELPER

@@ -13,3 +13,8 @@ KtRxObject *makeKtDbFcf()
 
 KTRX_DEFINE_CLASS(KtDbFcf, KtDbEntity, L"AcDbFcf", L"AcDbEntity", 19, 0, 0, makeKtDbFcf,
                   L"TOLERANCE", L"VuzoduDED Classes")
+
+void KtDbFcf::getBoundingPline(KtArray<KtGePoint3d> &points) const
+{
+    points.setLogicalLength(0);
+}

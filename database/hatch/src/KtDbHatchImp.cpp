@@ -298,11 +298,16 @@ Tavo::ErrorStatus KtDbHatchImp::appendLoop(int loopType, const KtArray<KtGePoint
     return Tavo::eOk;
 }
 
-Tavo::ErrorStatus KtDbHatchImp::appendLoop(int, const KtArray<KtDbObjectId> &)
+Tavo::ErrorStatus KtDbHatchImp::appendLoop(int loopType, const KtArray<KtDbObjectId> &dbObjIds)
 {
-    // Loops from entities are chained by the boundary builder, which this hatch does not have
-    // yet: nothing is built and nothing changes.
-    return Tavo::eInvalidInput;
+    Loop loop;
+    const Tavo::ErrorStatus es = buildLoopFromIds(loop, loopType, dbObjIds);
+    if (es != Tavo::eOk)
+        return es;
+    (void)assertWriteEnabled(true, true);
+    clearStrokeCache(this);
+    m_loops.push_back(loop);
+    return Tavo::eOk;
 }
 
 Tavo::ErrorStatus KtDbHatchImp::insertLoopAt(int index, int loopType,
@@ -336,9 +341,26 @@ Tavo::ErrorStatus KtDbHatchImp::insertLoopAt(int index, int loopType,
     return Tavo::eOk;
 }
 
-Tavo::ErrorStatus KtDbHatchImp::insertLoopAt(int, int, const KtArray<KtDbObjectId> &)
+Tavo::ErrorStatus KtDbHatchImp::insertLoopAt(int index, int loopType,
+                                             const KtArray<KtDbObjectId> &dbObjIds)
 {
-    return Tavo::eInvalidInput;
+    Loop loop;
+    const Tavo::ErrorStatus es = buildLoopFromIds(loop, loopType, dbObjIds);
+    if (es != Tavo::eOk)
+        return es;
+    (void)assertWriteEnabled(true, true);
+    clearStrokeCache(this);
+    if (index < 0 || index > m_loops.length())
+        return Tavo::eInvalidIndex;
+    m_loops.insertAt(index, loop);
+    return Tavo::eOk;
+}
+
+Tavo::ErrorStatus KtDbHatchImp::buildLoopFromIds(Loop &loop, int loopType,
+                                                 const KtArray<KtDbObjectId> &dbObjIds) const
+{
+    const KtGePlane plane(KtGePoint3d::kOrigin + m_normal * m_elevation, m_normal);
+    return loop.setFromIds(dbObjIds, plane, loopType, m_associative, objectId(), m_solidFill);
 }
 
 Tavo::ErrorStatus KtDbHatchImp::removeLoopAt(int index)
