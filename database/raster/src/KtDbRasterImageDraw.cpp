@@ -21,6 +21,7 @@
 #include "KtGiViewportGeometry.h"
 #include "KtGiWorldDraw.h"
 #include "KtGiWorldGeometry.h"
+#include "KtRxModuleGlobal.h"
 #include "TavoInternalServices.h"
 #include "TavoResBuf.h"
 
