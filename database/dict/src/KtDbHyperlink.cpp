@@ -8,6 +8,7 @@
 #include "KtDbObject.h"
 #include "KtDbRegAppTable.h"
 #include "KtDbRegAppTableRecord.h"
+#include "KtRxClass.h"
 #include "TavoResBuf.h"
 
 #include <cwchar>

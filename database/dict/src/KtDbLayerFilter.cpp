@@ -14,6 +14,7 @@
 #include "KtDbSpatialFilterImp.h"
 #include "KtDbSystemInternals.h"
 #include "KtRxClass.h"
+#include "KtRxModuleGlobal.h"
 #include "KtString.h"
 #include "PvBitFlatMemBuf.h"
 #include "PvDbDwgFilerHelper.h"
