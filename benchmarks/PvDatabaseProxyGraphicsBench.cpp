@@ -9,6 +9,7 @@
 #include "KtGiWorldDraw.h"
 #include "KtGiWorldGeometry.h"
 #include "KtRxModuleGlobal.h"
+#include "PvBenchWorldDraw.h"
 #include "PvGrDataDrawer.h"
 
 #include <benchmark/benchmark.h>
@@ -21,144 +22,6 @@
 namespace {
 
 using Graphics = std::vector<unsigned char>;
-
-// A world draw that takes every call and draws nothing.
-class NullWorldDraw : public KtGiWorldDraw, public KtGiWorldGeometry, public KtGiSubEntityTraits
-{
-public:
-    KtGiRegenType regenType() const override { return kKtGiStandardDisplay; }
-
-    bool regenAbort() const override { return false; }
-
-    KtGiSubEntityTraits &subEntityTraits() const override
-    {
-        return const_cast<NullWorldDraw &>(*this);
-    }
-
-    KtGiGeometry *rawGeometry() const override { return const_cast<NullWorldDraw *>(this); }
-
-    bool isDragging() const override { return false; }
-
-    double deviation(KtGiDeviationType, const KtGePoint3d &) const override { return 0.0; }
-
-    std::uint32_t numberOfIsolines() const override { return 4; }
-
-    KtGiContext *context() override { return &m_context; }
-
-    KtGiWorldGeometry &geometry() const override { return const_cast<NullWorldDraw &>(*this); }
-
-    void getModelToWorldTransform(KtGeMatrix3d &t) const override { t = KtGeMatrix3d(); }
-
-    void getWorldToModelTransform(KtGeMatrix3d &t) const override { t = KtGeMatrix3d(); }
-
-    bool pushModelTransform(const KtGeVector3d &) override { return false; }
-
-    bool pushModelTransform(const KtGeMatrix3d &) override { return false; }
-
-    bool popModelTransform() override { return false; }
-
-    bool circle(const KtGePoint3d &, double, const KtGeVector3d &) const override { return false; }
-
-    bool circle(const KtGePoint3d &, const KtGePoint3d &, const KtGePoint3d &) const override
-    {
-        return false;
-    }
-
-    bool circularArc(const KtGePoint3d &, double, const KtGeVector3d &, const KtGeVector3d &,
-                     double, KtGiArcType) const override
-    {
-        return false;
-    }
-
-    bool circularArc(const KtGePoint3d &, const KtGePoint3d &, const KtGePoint3d &,
-                     KtGiArcType) const override
-    {
-        return false;
-    }
-
-    bool polyline(std::uint32_t, const KtGePoint3d *, const KtGeVector3d *,
-                  std::int64_t) const override
-    {
-        return false;
-    }
-
-    bool polygon(std::uint32_t, const KtGePoint3d *) const override { return false; }
-
-    bool mesh(std::uint32_t, std::uint32_t, const KtGePoint3d *, const KtGiEdgeData *,
-              const KtGiFaceData *, const KtGiVertexData *, bool) const override
-    {
-        return false;
-    }
-
-    bool shell(std::uint32_t, const KtGePoint3d *, std::uint32_t, const int *, const KtGiEdgeData *,
-               const KtGiFaceData *, const KtGiVertexData *, const resbuf *, bool) const override
-    {
-        return false;
-    }
-
-    bool text(const KtGePoint3d &, const KtGeVector3d &, const KtGeVector3d &, double, double,
-              double, const wchar_t *) const override
-    {
-        return false;
-    }
-
-    bool text(const KtGePoint3d &, const KtGeVector3d &, const KtGeVector3d &, const wchar_t *, int,
-              bool, const KtGiTextStyle &) const override
-    {
-        return false;
-    }
-
-    bool xline(const KtGePoint3d &, const KtGePoint3d &) const override { return false; }
-
-    bool ray(const KtGePoint3d &, const KtGePoint3d &) const override { return false; }
-
-    bool pline(const KtDbPolyline &, std::uint32_t, std::uint32_t) const override { return false; }
-
-    bool draw(KtGiDrawable *) const override { return false; }
-
-    bool pushClipBoundary(KtGiClipBoundary *) override { return false; }
-
-    void popClipBoundary() override {}
-
-    void setExtents(const KtGePoint3d *) const override {}
-
-    void setColor(std::uint16_t) override {}
-
-    void setTrueColor(const KtCmEntityColor &) override {}
-
-    void setLayer(KtDbObjectId) override {}
-
-    void setLineType(KtDbObjectId) override {}
-
-    void setSelectionMarker(std::int64_t) override {}
-
-    void setFillType(KtGiFillType) override {}
-
-    void setLineWeight(KtDb::LineWeight) override {}
-
-    void setLineTypeScale(double) override {}
-
-    void setThickness(double) override {}
-
-    std::uint16_t color() const override { return 0; }
-
-    KtCmEntityColor trueColor() const override { return KtCmEntityColor(); }
-
-    KtDbObjectId layerId() const override { return KtDbObjectId(); }
-
-    KtDbObjectId lineTypeId() const override { return KtDbObjectId(); }
-
-    KtGiFillType fillType() const override { return kKtGiFillNever; }
-
-    KtDb::LineWeight lineWeight() const override { return static_cast<KtDb::LineWeight>(0); }
-
-    double lineTypeScale() const override { return 1.0; }
-
-    double thickness() const override { return 0.0; }
-
-private:
-    KtGiContextBase m_context;
-};
 
 int hexDigit(char c)
 {
@@ -231,7 +94,7 @@ void BM_ProxyGraphicsReplay(benchmark::State &state)
         state.SkipWithError("the corpus drawings were not found");
         return;
     }
-    NullWorldDraw draw;
+    PvBenchCountingDraw draw;
     for (auto _ : state) {
         for (int pass = 0; pass < 1000; ++pass) {
             for (const Graphics &g : all) {
