@@ -12,6 +12,7 @@
 #include "KtGiScanLines.h"
 #include "KtRxModuleGlobal.h"
 #include "PvCrtShims.h"
+#include "PvRasterBenchPicture.h"
 
 #include <benchmark/benchmark.h>
 #include <cmath>
@@ -33,22 +34,7 @@ constexpr int kPolygonVertices = 1000;
 const std::string &picturePath()
 {
     static const std::string path = [] {
-        const std::string file = "/tmp/pvrasterclip-" + std::to_string(::getpid()) + ".png";
-        GDALAllRegister();
-        GDALDatasetH mem =
-                GDALCreate(GDALGetDriverByName("MEM"), "", kSide, kSide, 3, GDT_Byte, nullptr);
-        std::vector<std::uint8_t> plane(std::size_t(kSide) * kSide);
-        for (int b = 0; b < 3; ++b) {
-            for (int y = 0; y < kSide; ++y) {
-                for (int x = 0; x < kSide; ++x)
-                    plane[std::size_t(y) * kSide + x] = std::uint8_t((x * (b + 1) + y) & 0xFF);
-            }
-            (void)GDALRasterIO(GDALGetRasterBand(mem, b + 1), GF_Write, 0, 0, kSide, kSide,
-                               plane.data(), kSide, kSide, GDT_Byte, 0, 0);
-        }
-        GDALClose(GDALCreateCopy(GDALGetDriverByName("PNG"), file.c_str(), mem, FALSE, nullptr,
-                                 nullptr, nullptr));
-        GDALClose(mem);
+        const std::string file = pvRasterBenchWritePng("pvrasterclip", kSide, kSide);
         std::atexit([] { (void)::unlink(picturePath().c_str()); });
         return file;
     }();

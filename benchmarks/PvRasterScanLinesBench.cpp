@@ -8,6 +8,7 @@
 #include "KtGiScanLines.h"
 #include "KtRxModuleGlobal.h"
 #include "PvCrtShims.h"
+#include "PvRasterBenchPicture.h"
 
 #include <benchmark/benchmark.h>
 #include <cpl_error.h>
@@ -29,22 +30,7 @@ constexpr int kOutHeight = 1080;
 const std::string &picturePath()
 {
     static const std::string path = [] {
-        const std::string file = "/tmp/pvrasterbench-" + std::to_string(::getpid()) + ".png";
-        GDALAllRegister();
-        GDALDatasetH mem =
-                GDALCreate(GDALGetDriverByName("MEM"), "", kWidth, kHeight, 3, GDT_Byte, nullptr);
-        std::vector<std::uint8_t> plane(std::size_t(kWidth) * kHeight);
-        for (int b = 0; b < 3; ++b) {
-            for (int y = 0; y < kHeight; ++y) {
-                for (int x = 0; x < kWidth; ++x)
-                    plane[std::size_t(y) * kWidth + x] = std::uint8_t((x * (b + 1) + y) & 0xFF);
-            }
-            (void)GDALRasterIO(GDALGetRasterBand(mem, b + 1), GF_Write, 0, 0, kWidth, kHeight,
-                               plane.data(), kWidth, kHeight, GDT_Byte, 0, 0);
-        }
-        GDALClose(GDALCreateCopy(GDALGetDriverByName("PNG"), file.c_str(), mem, FALSE, nullptr,
-                                 nullptr, nullptr));
-        GDALClose(mem);
+        const std::string file = pvRasterBenchWritePng("pvrasterbench", kWidth, kHeight);
         std::atexit([] { (void)::unlink(picturePath().c_str()); });
         return file;
     }();
