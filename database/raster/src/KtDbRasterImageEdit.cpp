@@ -1,15 +1,21 @@
 // Editing a raster image: transforms and transformed copies, explosion into lines, the edge and
 // vertex subentities of its frame, intersections of its boundary and the swap of ids.
 
+#include "KtDb2dPolyline.h"
+#include "KtDb2dVertex.h"
+#include "KtDb3dPolyline.h"
+#include "KtDb3dPolylineVertex.h"
 #include "KtDbArc.h"
 #include "KtDbCircle.h"
 #include "KtDbDatabase.h"
 #include "KtDbFullSubentPath.h"
 #include "KtDbLine.h"
+#include "KtDbObjectIterator.h"
 #include "KtDbPoint.h"
 #include "KtDbRasterImage.h"
 #include "KtDbRasterImageDef.h"
 #include "KtDbRasterImageImp.h"
+#include "KtDbSpline.h"
 #include "KtDbSymbolUtilities.h"
 #include "KtDbSystemInternals.h"
 #include "KtGeCircArc3d.h"
@@ -19,7 +25,9 @@
 #include "KtGePlane.h"
 #include "KtRxClass.h"
 
+#include <cmath>
 #include <limits>
+#include <memory>
 
 namespace {
 
@@ -89,6 +97,104 @@ void editEdgesWithArc(const KtArray<KtGePoint3d> &boundary, const KtGeCircArc3d 
     }
 }
 
+/// One polyline segment from a to b against every edge: an arc when the bulge is not zero, else
+/// a line segment. With the mode kExtendArgument the segment stands for its whole line or
+/// circle.
+void editEdgesWithSegment(const KtArray<KtGePoint3d> &boundary, const KtGePoint3d &a,
+                          const KtGePoint3d &b, double bulge, const KtGeVector3d &normal, int mode,
+                          const KtGeVector3d *direction, KtArray<KtGePoint3d> &points)
+{
+    if (a.isEqualTo(b))
+        return;
+    const bool extended = mode == KtDb::kExtendArgument;
+    if (std::fabs(bulge) > 1e-10 && !normal.isZeroLength()) {
+        // The arc's middle lies off the chord's midpoint by the sagitta, to the right of the
+        // chord for a positive (anticlockwise) bulge.
+        const KtGeVector3d chord = b - a;
+        const KtGeVector3d right = chord.crossProduct(normal).normal();
+        const KtGePoint3d middle = a + chord * 0.5 + right * (bulge * chord.length() * 0.5);
+        const KtGeCircArc3d arc(a, middle, b);
+        if (extended)
+            editEdgesWithArc(boundary, KtGeCircArc3d(arc.center(), arc.normal(), arc.radius()),
+                             direction, points);
+        else
+            editEdgesWithArc(boundary, arc, direction, points);
+        return;
+    }
+    const KtArray<KtGePoint3d> edges = editDistinct(boundary);
+    if (extended)
+        editEdgesWithLinear(edges, KtGeLine3d(a, b), direction, points);
+    else
+        editEdgesWithLinear(edges, KtGeLineSeg3d(a, b), direction, points);
+}
+
+/// A polyline's vertex run, segment by segment: the last segment with the caller's mode, the
+/// others unextended. A closed run ends with the segment back to its first vertex.
+void editEdgesWithRun(const KtArray<KtGePoint3d> &boundary, const KtArray<KtGePoint3d> &vertices,
+                      const KtArray<double> &bulges, bool closed, const KtGeVector3d &normal,
+                      int mode, const KtGeVector3d *direction, KtArray<KtGePoint3d> &points)
+{
+    const int n = vertices.length();
+    if (n < 2)
+        return;
+    const int segments = closed ? n : n - 1;
+    for (int i = 0; i < segments; ++i) {
+        const int segmentMode = i + 1 == segments ? mode : KtDb::kExtendNeither;
+        editEdgesWithSegment(boundary, vertices[i], vertices[(i + 1) % n], bulges[i], normal,
+                             segmentMode, direction, points);
+    }
+}
+
+/// The world positions and bulges of a 2D polyline's vertices, in chain order: opened through
+/// the database when the polyline is in one, else taken from the chain directly.
+void editCollect2dVertices(const KtDb2dPolyline &polyline, KtArray<KtGePoint3d> &vertices,
+                           KtArray<double> &bulges)
+{
+    const bool resident = !polyline.objectId().isNull();
+    std::unique_ptr<KtDbObjectIterator> it(polyline.vertexIterator());
+    if (!it)
+        return;
+    for (it->start(); !it->done(); it->step()) {
+        if (resident) {
+            KtDbObject *object = nullptr;
+            if (ktdbOpenKtDbObject(object, it->objectId(), KtDb::kForRead) != Tavo::eOk)
+                continue;
+            if (const KtDb2dVertex *vertex = KtDb2dVertex::cast(object)) {
+                vertices.append(polyline.vertexPosition(*vertex));
+                bulges.append(vertex->bulge());
+            }
+            (void)object->close();
+        } else if (const KtDb2dVertex *vertex = KtDb2dVertex::cast(it->entity())) {
+            if (vertex->isErased())
+                continue;
+            vertices.append(polyline.vertexPosition(*vertex));
+            bulges.append(vertex->bulge());
+        }
+    }
+}
+
+/// Each image edge as a temporary line in the image's plane against a spline; with a
+/// projection plane the spline projects.
+Tavo::ErrorStatus editEdgesWithSpline(const KtArray<KtGePoint3d> &boundary,
+                                      const KtDbSpline &spline, const KtGeVector3d &normal,
+                                      KtDb::Intersect passed, const KtGePlane *projPlane,
+                                      KtArray<KtGePoint3d> &points)
+{
+    for (int i = 0; i + 1 < boundary.length(); ++i) {
+        if (boundary[i].isEqualTo(boundary[i + 1]))
+            continue;
+        KtDbLine edge(boundary[i], boundary[i + 1]);
+        if (!normal.isZeroLength())
+            (void)edge.setNormal(normal);
+        const Tavo::ErrorStatus es =
+                projPlane ? spline.intersectWith(&edge, passed, *projPlane, points)
+                          : spline.intersectWith(&edge, passed, points);
+        if (es != Tavo::eOk)
+            return es;
+    }
+    return Tavo::eOk;
+}
+
 /// The image's plane normal: unit u × unit v.
 KtGeVector3d editPlaneNormal(const RasterImageImp &image)
 {
@@ -101,6 +207,61 @@ KtGeVector3d editPlaneNormal(const RasterImageImp &image)
     if (!normal.isZeroLength())
         normal.normalize();
     return normal;
+}
+
+/// The boundary against a 2D or 3D polyline (other kinds: false, nothing done). Simple and
+/// curve-fit 2D polylines and 3D ones are walked segment by segment; spline-fit 2D polylines
+/// meet the image through their spline.
+bool editEdgesWithPolyline(const RasterImageImp &image, const KtArray<KtGePoint3d> &boundary,
+                           const KtDbEntity &other, int mode, const KtGePlane *projPlane,
+                           KtArray<KtGePoint3d> &points, Tavo::ErrorStatus &status)
+{
+    status = Tavo::eOk;
+    KtGeVector3d along;
+    if (projPlane)
+        along = projPlane->normal();
+    const KtGeVector3d *direction = projPlane ? &along : nullptr;
+    if (const KtDb2dPolyline *polyline = KtDb2dPolyline::cast(&other)) {
+        const KtDb::Poly2dType type = polyline->polyType();
+        if (type == KtDb::kSimplePoly2d || type == KtDb::kFitCurvePoly2d) {
+            KtArray<KtGePoint3d> vertices;
+            KtArray<double> bulges;
+            editCollect2dVertices(*polyline, vertices, bulges);
+            KtGeVector3d normal = polyline->normal();
+            if (!normal.isZeroLength())
+                normal.normalize();
+            editEdgesWithRun(boundary, vertices, bulges, polyline->isClosed(), normal, mode,
+                             direction, points);
+        } else if (type == KtDb::kQuadSplinePoly2d || type == KtDb::kCubicSplinePoly2d) {
+            KtDbSpline *made = nullptr;
+            status = polyline->getSpline(made);
+            std::unique_ptr<KtDbSpline> spline(made);
+            if (status == Tavo::eOk && spline) {
+                const KtDb::Intersect passed =
+                        mode == KtDb::kExtendArgument ? KtDb::kExtendThisOne : KtDb::kExtendNeither;
+                status = editEdgesWithSpline(boundary, *spline, editPlaneNormal(image), passed,
+                                             projPlane, points);
+            }
+        } else {
+            status = Tavo::eInvalidInput;
+        }
+        return true;
+    }
+    if (const KtDb3dPolyline *polyline = KtDb3dPolyline::cast(&other)) {
+        // The vertex runs this class holds are simple polylines.
+        KtArray<KtGePoint3d> vertices;
+        KtArray<double> bulges;
+        for (int i = 0; i < polyline->numVertices(); ++i) {
+            if (const KtDb3dPolylineVertex *vertex = polyline->vertexAt(i)) {
+                vertices.append(vertex->position());
+                bulges.append(0.0);
+            }
+        }
+        editEdgesWithRun(boundary, vertices, bulges, polyline->isClosed(), KtGeVector3d(), mode,
+                         direction, points);
+        return true;
+    }
+    return false;
 }
 
 /// The reactor of the image id, or a null id for another kind of object.
@@ -343,6 +504,9 @@ Tavo::ErrorStatus RasterImageImp::intersectWith(const KtDbEntity *thisEntity,
                          nullptr, points);
         return Tavo::eOk;
     }
+    Tavo::ErrorStatus walked = Tavo::eOk;
+    if (editEdgesWithPolyline(*this, boundary, *other, mode, nullptr, points, walked))
+        return walked;
     // Any other entity meets each edge as a temporary line in the image's plane.
     const KtDb::Intersect passed =
             mode == KtDb::kExtendArgument ? KtDb::kExtendThisOne : KtDb::kExtendNeither;
@@ -402,6 +566,9 @@ Tavo::ErrorStatus RasterImageImp::intersectWith(const KtDbEntity *thisEntity,
                          &direction, points);
         return Tavo::eOk;
     }
+    Tavo::ErrorStatus walked = Tavo::eOk;
+    if (editEdgesWithPolyline(*this, boundary, *other, mode, &projPlane, points, walked))
+        return walked;
     const KtDb::Intersect passed =
             mode == KtDb::kExtendArgument ? KtDb::kExtendThisOne : KtDb::kExtendNeither;
     const KtGeVector3d normal = editPlaneNormal(*this);

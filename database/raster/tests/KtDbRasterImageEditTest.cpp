@@ -1,6 +1,9 @@
 // Editing raster images: transforms, transformed copies, explosion, subentities, intersections,
 // the swap of ids, and the image's rows of the curve and outline conversions.
 
+#include "KtDb2dPolyline.h"
+#include "KtDb3dPolyline.h"
+#include "KtDb3dPolylineVertex.h"
 #include "KtDbAuxiFun.h"
 #include "KtDbCircle.h"
 #include "KtDbFullSubentPath.h"
@@ -12,11 +15,13 @@
 #include "KtDbWipeout.h"
 #include "KtGeCurve3d.h"
 #include "KtGeMatrix3d.h"
+#include "KtGePlane.h"
 #include "KtGePolyline3d.h"
 #include "PvRasterTestSupport.h"
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 
 namespace {
@@ -152,6 +157,112 @@ TEST_F(KtDbRasterImageEditTest, LinesAndCirclesMeetTheFrame)
     EXPECT_EQ(points.length(), 2);
     EXPECT_EQ(image->intersectWith(nullptr, KtDb::kExtendNeither, points),
               Tavo::eNullEntityPointer);
+}
+
+// 2D polylines are walked segment by segment, arcs along their bulge; only the last segment is
+// extended; spline-fit ones meet the frame through their spline.
+TEST_F(KtDbRasterImageEditTest, TwoDimensionalPolylinesMeetTheFrameBySegment)
+{
+    KtDbDatabase db(true, true);
+    PvRasterOpen<KtDbRasterImage> image(addImage(db), KtDb::kForRead);
+    auto polyline = [](KtDb::Poly2dType type, std::initializer_list<KtGePoint3d> points,
+                       std::initializer_list<double> bulges) {
+        KtArray<KtGePoint3d> vertices;
+        for (const KtGePoint3d &p : points)
+            vertices.append(p);
+        KtArray<double> b;
+        for (double value : bulges)
+            b.append(value);
+        return std::make_unique<KtDb2dPolyline>(type, vertices, 0.0, false, 0.0, 0.0,
+                                                b.isEmpty() ? nullptr : &b);
+    };
+
+    // A clockwise half circle about (50,25) of radius 30 whose chord lies inside the image: it
+    // leaves through the top edge twice.
+    auto arc = polyline(KtDb::kSimplePoly2d, {KtGePoint3d(20, 25, 0), KtGePoint3d(80, 25, 0)},
+                        {-1.0, 0.0});
+    KtArray<KtGePoint3d> points;
+    ASSERT_EQ(image->intersectWith(arc.get(), KtDb::kExtendNeither, points), Tavo::eOk);
+    ASSERT_EQ(points.length(), 2);
+    for (const KtGePoint3d &p : points) {
+        EXPECT_NEAR(p.y, 50.0, 1e-9);
+        EXPECT_NEAR(std::fabs(p.x - 50.0), std::sqrt(900.0 - 625.0), 1e-9);
+    }
+
+    // Below the image: extended, only the last segment reaches it, at (40,0) and (100,30).
+    auto open = polyline(KtDb::kSimplePoly2d,
+                         {KtGePoint3d(10, -20, 0), KtGePoint3d(20, -10, 0), KtGePoint3d(30, -5, 0)},
+                         {});
+    points.removeAll();
+    ASSERT_EQ(image->intersectWith(open.get(), KtDb::kExtendNeither, points), Tavo::eOk);
+    EXPECT_EQ(points.length(), 0);
+    ASSERT_EQ(image->intersectWith(open.get(), KtDb::kExtendBothOperands, points), Tavo::eOk);
+    ASSERT_EQ(points.length(), 2);
+    bool bottom = false;
+    bool right = false;
+    for (const KtGePoint3d &p : points) {
+        bottom = bottom || p.isEqualTo(KtGePoint3d(40, 0, 0));
+        right = right || p.isEqualTo(KtGePoint3d(100, 30, 0));
+    }
+    EXPECT_TRUE(bottom && right);
+
+    // In the drawing its vertices are opened through the database; a closed one also meets the
+    // frame along its closing segment.
+    auto closed = polyline(
+            KtDb::kSimplePoly2d,
+            {KtGePoint3d(50, 25, 0), KtGePoint3d(150, 25, 0), KtGePoint3d(150, 35, 0)}, {});
+    ASSERT_EQ(closed->makeClosed(), Tavo::eOk);
+    const KtDbObjectId closedId = pvRasterAddToModelSpace(db, closed.release());
+    ASSERT_FALSE(closedId.isNull());
+    {
+        PvRasterOpen<KtDb2dPolyline> resident(closedId, KtDb::kForRead);
+        ASSERT_TRUE(resident.get());
+        points.removeAll();
+        ASSERT_EQ(image->intersectWith(resident.get(), KtDb::kExtendNeither, points), Tavo::eOk);
+        EXPECT_EQ(points.length(), 2);
+    }
+
+    // A cubic spline fit through points left of, inside and right of the image.
+    auto spline = polyline(KtDb::kCubicSplinePoly2d,
+                           {KtGePoint3d(-20, 20, 0), KtGePoint3d(0, 25, 0), KtGePoint3d(50, 30, 0),
+                            KtGePoint3d(100, 25, 0), KtGePoint3d(120, 20, 0)},
+                           {});
+    points.removeAll();
+    ASSERT_EQ(image->intersectWith(spline.get(), KtDb::kExtendNeither, points), Tavo::eOk);
+    ASSERT_EQ(points.length(), 2);
+    for (const KtGePoint3d &p : points)
+        EXPECT_TRUE(std::fabs(p.x) < 1e-6 || std::fabs(p.x - 100.0) < 1e-6);
+}
+
+// A simple 3D polyline is walked segment by segment, also seen through a projection plane.
+TEST_F(KtDbRasterImageEditTest, ThreeDimensionalPolylinesMeetTheFrameBySegment)
+{
+    KtDbDatabase db(true, true);
+    PvRasterOpen<KtDbRasterImage> image(addImage(db), KtDb::kForRead);
+    auto polyline = [](double z) {
+        auto made = std::make_unique<KtDb3dPolyline>();
+        for (const KtGePoint3d &p :
+             {KtGePoint3d(-10, 25, z), KtGePoint3d(50, 25, z), KtGePoint3d(110, 25, z)}) {
+            auto *vertex = new KtDb3dPolylineVertex;
+            (void)vertex->setPosition(p);
+            (void)made->appendVertex(vertex);
+        }
+        return made;
+    };
+    auto flat = polyline(0.0);
+    KtArray<KtGePoint3d> points;
+    ASSERT_EQ(image->intersectWith(flat.get(), KtDb::kExtendNeither, points), Tavo::eOk);
+    EXPECT_EQ(points.length(), 2);
+
+    auto raised = polyline(10.0);
+    points.removeAll();
+    ASSERT_EQ(image->intersectWith(raised.get(), KtDb::kExtendNeither, points), Tavo::eOk);
+    EXPECT_EQ(points.length(), 0);
+    const KtGePlane ground(KtGePoint3d(0, 0, 0), KtGeVector3d::kZAxis);
+    ASSERT_EQ(image->intersectWith(raised.get(), KtDb::kExtendNeither, ground, points), Tavo::eOk);
+    ASSERT_EQ(points.length(), 2);
+    for (const KtGePoint3d &p : points)
+        EXPECT_NEAR(p.z, 0.0, 1e-9);
 }
 
 TEST_F(KtDbRasterImageEditTest, ATransformedCopyGetsAReactorOfItsOwn)
