@@ -12,7 +12,9 @@
 
 #include <fstream>
 #include <iterator>
+#include <string>
 #include <sys/stat.h>
+#include <vector>
 
 namespace {
 
@@ -237,4 +239,60 @@ TEST_F(KtDbImageLoaderTest, TheApplicationPathsTakeWindowsNames)
     EXPECT_TRUE(found.isEmpty());
     EXPECT_EQ(KtDbImagePath::searchProjectPaths(nullptr, found, L"photo.png", nullptr),
               Tavo::eKeyNotFound);
+}
+
+namespace {
+
+/// A fake factory that records the root keys it is given.
+class LoaderKeyFactory : public PvFakeRasterFactory
+{
+public:
+    using PvFakeRasterFactory::PvFakeRasterFactory;
+
+    void setCtxRootKey(const wchar_t *rootKey) override
+    {
+        keys.push_back(rootKey ? std::wstring(rootKey) : std::wstring(L"(none)"));
+    }
+
+    std::vector<std::wstring> keys;
+};
+
+/// A host that names its settings key.
+class LoaderKeyHost : public PvRasterStubHost
+{
+public:
+    const wchar_t *getRegistryProductRootKey() override { return L"Software\\Morva\\Viewer"; }
+};
+
+} // namespace
+
+// Each factory gets the product's root key once, the first time it is there; without host
+// services the init entries pass no key and the loader's entry by kind an empty one.
+TEST_F(KtDbImageLoaderTest, FactoriesGetTheRootKeyOnce)
+{
+    KtDbHostApplicationServices *former = s_pServices;
+    for (const bool hosted : {false, true}) {
+        SCOPED_TRACE(hosted);
+        LoaderKeyHost host;
+        if (!hosted)
+            s_pServices = nullptr;
+        const std::wstring hostKey = L"Software\\Morva\\Viewer";
+        LoaderKeyFactory loader(0);
+        LoaderKeyFactory common(1);
+        PvDbCommonRasterImageDef::bindFactories(&loader, &common);
+        for (int round = 0; round < 2; ++round) {
+            ASSERT_TRUE(PvDbCommonRasterImageDef::initGDALImageDll());
+            ASSERT_TRUE(PvDbCommonRasterImageDef::initCxImageDll());
+            LoaderPicture picture(PvDbCommonRasterImageDef::createPvFastImage(Fyil::Image::kAny));
+            ASSERT_TRUE(picture);
+        }
+        const std::vector<std::wstring> loaderKeys =
+                hosted ? std::vector<std::wstring>{hostKey, hostKey}
+                       : std::vector<std::wstring>{L"(none)", L""};
+        EXPECT_EQ(loader.keys, loaderKeys);
+        EXPECT_EQ(common.keys, std::vector<std::wstring>{hosted ? hostKey : L"(none)"});
+        PvDbCommonRasterImageDef::bindFactories(nullptr, nullptr);
+        s_pServices = &host;
+    }
+    s_pServices = former;
 }
