@@ -855,8 +855,13 @@ Tavo::ErrorStatus RasterImageDefImp::loadFyilImage()
     if (result != 0 || !m_picture->isValid()) {
         PvDbCommonRasterImageDef::freeFastImage(m_picture);
         m_picture = nullptr;
-        return result != 0 ? Tavo::eLoadFailed : Tavo::eLoadFailed;
+        return Tavo::eLoadFailed;
     }
+    // A definition open for read goes through write and back once a picture of the loader's own
+    // formats is in, so that its readers see it open as before; nothing is recorded as changed.
+    if (isImageEngineSupportedFormat(m_descriptor, false) && isReadEnabled() && !isWriteEnabled()
+        && !isNotifyEnabled() && upgradeOpen(false) == Tavo::eOk)
+        (void)downgradeOpen();
     return Tavo::eOk;
 }
 
