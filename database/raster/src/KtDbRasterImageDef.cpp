@@ -11,6 +11,7 @@
 #include "KtDbDxfFiler.h"
 #include "KtDbEntity.h"
 #include "KtDbFileDependencyManager.h"
+#include "KtDbFunctions.h"
 #include "KtDbHostApplicationServices.h"
 #include "KtDbImagePath.h"
 #include "KtDbLayerTableRecord.h"
@@ -502,7 +503,11 @@ const wchar_t *RasterImageDefImp::searchForActivePath()
     // 4. The drawing's path.
     KtDbDatabase *db = databaseHost();
     std::wstring drawing;
-    if (db) {
+    if (db && s_pServices && db != s_pServices->workingDatabase()) {
+        if (const wchar_t *xref = ktdbOriginalXrefFullPathFor(db))
+            drawing = xref;
+    }
+    if (db && drawing.empty()) {
         const wchar_t *file = nullptr;
         if (db->getFilename(file) == Tavo::eOk && file)
             drawing = file;
