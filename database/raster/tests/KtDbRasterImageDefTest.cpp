@@ -4,6 +4,7 @@
 #include "KtDbRasterImageDef.h"
 
 #include "KtDbAuditInfo.h"
+#include "KtDbDatabaseReactor.h"
 #include "KtDbObjectReactor.h"
 #include "KtDbRasterImageDefImp.h"
 #include "KtDbRasterVariables.h"
@@ -187,16 +188,30 @@ struct PvRasterDefChangeCounter : public KtDbObjectReactor
     int changes = 0;
 };
 
+/// Counts the objects a drawing hears of as opened for change and as closed after a write.
+struct PvRasterDrawingChangeCounter : public KtDbDatabaseReactor
+{
+    void objectOpenedForModify(const KtDbDatabase *, const KtDbObject *) override { ++opens; }
+
+    void objectModified(const KtDbDatabase *, const KtDbObject *) override { ++closedAfterWrite; }
+
+    int opens = 0;
+    int closedAfterWrite = 0;
+};
+
 } // namespace
 
 // Loading the picture of a definition open for read takes it to write and back for the loader's
-// own formats: it stays open for read, as many times as before, and nothing is told of a change.
+// own formats: it stays open for read, as many times as before, and no change is recorded; the
+// drawing hears of one write-close of the definition, as after any write open, and of none when
+// another reader keeps the definition from being upgraded.
 TEST_F(KtDbRasterImageDefTest, LoadingAPictureLeavesAReaderOpenAndUnchanged)
 {
     PvFakeRasterLibraries libraries;
     KtDbDatabase db(true, true);
     for (const char *file : {"photo.bmp", "photo.png"}) {
         SCOPED_TRACE(file);
+        const bool loaderFormat = std::string(file).find(".bmp") != std::string::npos;
         pvRasterWritePng(m_temp.path(file), 16, 12);
         const KtDbObjectId id = pvRasterAddDefinition(db, wide(file).c_str(), nullptr);
         {
@@ -211,7 +226,12 @@ TEST_F(KtDbRasterImageDefTest, LoadingAPictureLeavesAReaderOpenAndUnchanged)
                 second = std::make_unique<PvRasterOpen<KtDbRasterImageDef>>(id, KtDb::kForRead);
             PvRasterDefChangeCounter counter;
             def->addReactor(&counter);
+            PvRasterDrawingChangeCounter drawing;
+            db.addReactor(&drawing);
             ASSERT_EQ(defImp(def.get())->loadFyilImage(), Tavo::eOk);
+            db.removeReactor(&drawing);
+            EXPECT_EQ(drawing.opens, 0);
+            EXPECT_EQ(drawing.closedAfterWrite, loaderFormat && readers == 1 ? 1 : 0);
             ASSERT_NE(defImp(def.get())->picture(), nullptr);
             EXPECT_EQ(defImp(def.get())->picture()->width(), 16);
             EXPECT_TRUE(def->isReadEnabled());
