@@ -627,6 +627,9 @@ Tavo::ErrorStatus RasterImageImp::moveGripPointsAt(const KtArray<int> &indices,
     KtGeVector3d moved = offset;
     if (!normal.isZeroLength())
         moved = offset - normal * offset.dotProduct(normal);
+    // The boundary as the grips showed it: a definition reloaded at another size resets it.
+    KtArray<KtGePoint3d> boundary;
+    (void)getVertices(boundary);
     if ((m_displayOptions & KtDbRasterImage::kClip) && m_clipped) {
         if (m_clipBoundaryType != KtDbRasterImage::kRect) {
             polygonClipMove(indices, moved);

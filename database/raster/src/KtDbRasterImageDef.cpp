@@ -11,6 +11,7 @@
 #include "KtDbDxfFiler.h"
 #include "KtDbEntity.h"
 #include "KtDbFileDependencyManager.h"
+#include "KtDbFunctions.h"
 #include "KtDbHostApplicationServices.h"
 #include "KtDbImagePath.h"
 #include "KtDbLayerTableRecord.h"
@@ -502,7 +503,11 @@ const wchar_t *RasterImageDefImp::searchForActivePath()
     // 4. The drawing's path.
     KtDbDatabase *db = databaseHost();
     std::wstring drawing;
-    if (db) {
+    if (db && s_pServices && db != s_pServices->workingDatabase()) {
+        if (const wchar_t *xref = ktdbOriginalXrefFullPathFor(db))
+            drawing = xref;
+    }
+    if (db && drawing.empty()) {
         const wchar_t *file = nullptr;
         if (db->getFilename(file) == Tavo::eOk && file)
             drawing = file;
@@ -855,8 +860,13 @@ Tavo::ErrorStatus RasterImageDefImp::loadFyilImage()
     if (result != 0 || !m_picture->isValid()) {
         PvDbCommonRasterImageDef::freeFastImage(m_picture);
         m_picture = nullptr;
-        return result != 0 ? Tavo::eLoadFailed : Tavo::eLoadFailed;
+        return Tavo::eLoadFailed;
     }
+    // A definition open for read goes through write and back once a picture of the loader's own
+    // formats is in, so that its readers see it open as before; nothing is recorded as changed.
+    if (isImageEngineSupportedFormat(m_descriptor, false) && isReadEnabled() && !isWriteEnabled()
+        && !isNotifyEnabled() && upgradeOpen(false) == Tavo::eOk)
+        (void)downgradeOpen();
     return Tavo::eOk;
 }
 

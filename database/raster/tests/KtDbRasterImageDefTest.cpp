@@ -4,6 +4,8 @@
 #include "KtDbRasterImageDef.h"
 
 #include "KtDbAuditInfo.h"
+#include "KtDbDatabaseReactor.h"
+#include "KtDbObjectReactor.h"
 #include "KtDbRasterImageDefImp.h"
 #include "KtDbRasterVariables.h"
 #include "KtDbSystemInternals.h"
@@ -171,6 +173,78 @@ TEST_F(KtDbRasterImageDefTest, APictureLoadsThroughTheImageLibraries)
     ASSERT_NE(def->searchForActivePath(), nullptr);
     EXPECT_EQ(defImp(def.get())->loadFyilImage(), Tavo::eLoadFailed);
     EXPECT_EQ(defImp(def.get())->picture(), nullptr);
+}
+
+namespace {
+
+/// Counts what an object tells its reactors about being changed.
+struct PvRasterDefChangeCounter : public KtDbObjectReactor
+{
+    void openedForModify(const KtDbObject *) override { ++opens; }
+
+    void modified(const KtDbObject *) override { ++changes; }
+
+    int opens = 0;
+    int changes = 0;
+};
+
+/// Counts the objects a drawing hears of as opened for change and as closed after a write.
+struct PvRasterDrawingChangeCounter : public KtDbDatabaseReactor
+{
+    void objectOpenedForModify(const KtDbDatabase *, const KtDbObject *) override { ++opens; }
+
+    void objectModified(const KtDbDatabase *, const KtDbObject *) override { ++closedAfterWrite; }
+
+    int opens = 0;
+    int closedAfterWrite = 0;
+};
+
+} // namespace
+
+// Loading the picture of a definition open for read takes it to write and back for the loader's
+// own formats: it stays open for read, as many times as before, and no change is recorded; the
+// drawing hears of one write-close of the definition, as after any write open, and of none when
+// another reader keeps the definition from being upgraded.
+TEST_F(KtDbRasterImageDefTest, LoadingAPictureLeavesAReaderOpenAndUnchanged)
+{
+    PvFakeRasterLibraries libraries;
+    KtDbDatabase db(true, true);
+    for (const char *file : {"photo.bmp", "photo.png"}) {
+        SCOPED_TRACE(file);
+        const bool loaderFormat = std::string(file).find(".bmp") != std::string::npos;
+        pvRasterWritePng(m_temp.path(file), 16, 12);
+        const KtDbObjectId id = pvRasterAddDefinition(db, wide(file).c_str(), nullptr);
+        {
+            PvRasterOpen<KtDbRasterImageDef> def(id, KtDb::kForWrite);
+            ASSERT_EQ(def->setActiveFileName(wide(m_temp.path(file)).c_str()), Tavo::eOk);
+        }
+        for (int readers : {1, 2}) {
+            SCOPED_TRACE(readers);
+            PvRasterOpen<KtDbRasterImageDef> def(id, KtDb::kForRead);
+            std::unique_ptr<PvRasterOpen<KtDbRasterImageDef>> second;
+            if (readers == 2)
+                second = std::make_unique<PvRasterOpen<KtDbRasterImageDef>>(id, KtDb::kForRead);
+            PvRasterDefChangeCounter counter;
+            def->addReactor(&counter);
+            PvRasterDrawingChangeCounter drawing;
+            db.addReactor(&drawing);
+            ASSERT_EQ(defImp(def.get())->loadFyilImage(), Tavo::eOk);
+            db.removeReactor(&drawing);
+            EXPECT_EQ(drawing.opens, 0);
+            EXPECT_EQ(drawing.closedAfterWrite, loaderFormat && readers == 1 ? 1 : 0);
+            ASSERT_NE(defImp(def.get())->picture(), nullptr);
+            EXPECT_EQ(defImp(def.get())->picture()->width(), 16);
+            EXPECT_TRUE(def->isReadEnabled());
+            EXPECT_FALSE(def->isWriteEnabled());
+            EXPECT_EQ(counter.opens, 0);
+            EXPECT_EQ(counter.changes, 0);
+            EXPECT_FALSE(def->isModified());
+            def->removeReactor(&counter);
+            second.reset();
+            EXPECT_TRUE(def->isReadEnabled());
+            EXPECT_EQ(def->unload(), Tavo::eOk);
+        }
+    }
 }
 
 // A copy of the file descriptor shares the header picture, which goes once, with the last

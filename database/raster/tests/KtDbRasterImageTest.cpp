@@ -3,6 +3,8 @@
 
 #include "KtDbRasterImage.h"
 
+#include "KtDbBlockReference.h"
+#include "KtDbDatabaseReactor.h"
 #include "KtDbRasterImageImp.h"
 #include "KtDbSystemInternals.h"
 #include "KtGeMatrix3d.h"
@@ -237,4 +239,64 @@ TEST_F(KtDbRasterImageTest, AChangedDefinitionResetsTheClipOfItsImage)
     EXPECT_EQ(opened->getVertices(vertices), Tavo::eOk);
     EXPECT_TRUE(opened->imageSize(true).isEqualTo(KtGeVector2d(640, 480)));
     EXPECT_TRUE(opened->clipBoundary()[2].isEqualTo(KtGePoint2d(639.5, 479.5)));
+}
+
+namespace {
+
+/// Records the objects a drawing hears of as closed after a write.
+struct PvRasterWrittenObjects : public KtDbDatabaseReactor
+{
+    void objectModified(const KtDbDatabase *, const KtDbObject *object) override
+    {
+        ids.append(object->objectId());
+    }
+
+    KtDbObjectIdArray ids;
+};
+
+} // namespace
+
+// A changed definition whose image lies in a block definition redraws the references of that
+// block; the image itself keeps its clip.
+TEST_F(KtDbRasterImageTest, AChangedDefinitionRedrawsTheReferencesOfItsBlock)
+{
+    KtDbDatabase db(true, true);
+    const KtDbObjectId def = pvRasterAddDefinition(db, L"pic", nullptr);
+    KtDbObjectId blockId;
+    KtDbObjectId image;
+    {
+        KtDbBlockTable *table = nullptr;
+        ASSERT_EQ(db.getBlockTable(table, KtDb::kForWrite), Tavo::eOk);
+        auto *block = new KtDbBlockTableRecord;
+        ASSERT_EQ(block->setName(L"framed"), Tavo::eOk);
+        ASSERT_EQ(table->add(blockId, block), Tavo::eOk);
+        (void)table->close();
+        auto *picture = new KtDbRasterImage;
+        (void)picture->setImageDefId(def);
+        (void)picture->setOrientation(KtGePoint3d(0, 0, 0), KtGeVector3d(1024, 0, 0),
+                                      KtGeVector3d(0, 768, 0));
+        ASSERT_EQ(block->appendKtDbEntity(image, picture), Tavo::eOk);
+        (void)picture->close();
+        (void)block->close();
+    }
+    KtDbObjectIdArray references;
+    for (double x : {0.0, 2000.0})
+        references.append(
+                pvRasterAddToModelSpace(db, new KtDbBlockReference(KtGePoint3d(x, 0, 0), blockId)));
+    ASSERT_FALSE(references[0].isNull());
+    ASSERT_FALSE(references[1].isNull());
+
+    PvRasterWrittenObjects written;
+    db.addReactor(&written);
+    {
+        PvRasterOpen<KtDbRasterImageDef> definition(def, KtDb::kForRead);
+        ASSERT_EQ(definition->entityCount(), 1);
+        definition->updateEntities();
+    }
+    db.removeReactor(&written);
+    for (const KtDbObjectId &reference : references)
+        EXPECT_TRUE(written.ids.contains(reference));
+    PvRasterOpen<KtDbRasterImage> opened(image, KtDb::kForRead);
+    ASSERT_EQ(opened->clipBoundary().length(), 5);
+    EXPECT_TRUE(opened->clipBoundary()[2].isEqualTo(KtGePoint2d(1023.5, 767.5)));
 }
