@@ -58,17 +58,6 @@ bool defIsLoaderType(const std::wstring &type)
     return false;
 }
 
-bool defEqualNoCase(const std::wstring &a, const std::wstring &b)
-{
-    if (a.size() != b.size())
-        return false;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        if (std::towupper(static_cast<wint_t>(a[i])) != std::towupper(static_cast<wint_t>(b[i])))
-            return false;
-    }
-    return true;
-}
-
 /// The folder of a path, with its closing "/"; empty when it has none.
 std::wstring defFolderOf(const std::wstring &path)
 {
