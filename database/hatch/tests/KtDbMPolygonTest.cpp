@@ -4,6 +4,8 @@
 #include "KtDbMPolygon.h"
 
 #include "KtCmColor.h"
+#include "KtDb3dPolyline.h"
+#include "KtDb3dPolylineVertex.h"
 #include "KtDbArc.h"
 #include "KtDbBlockTable.h"
 #include "KtDbBlockTableRecord.h"
@@ -375,6 +377,26 @@ TEST_F(KtDbMPolygonTest, LinesArcsAndCirclesMeetTheLoops)
     EXPECT_EQ(mp.intersectWith(&across, KtDb::kExtendNeither, points, -1, 0), Tavo::eOk);
     EXPECT_EQ(mp.intersectWith(&mp, KtDb::kExtendNeither, points, 0, 0), Tavo::eOk);
     EXPECT_EQ(points.length(), 0);
+}
+
+// A 3D polyline's sides meet the loops one by one; only its last side takes the caller's mode.
+TEST_F(KtDbMPolygonTest, AThreeDimensionalPolylineMeetsTheLoopsSideBySide)
+{
+    KtDbMPolygon mp;
+    ASSERT_NO_FATAL_FAILURE(mpolyAddSquare(mp));
+    KtDb3dPolyline run;
+    for (const KtGePoint3d &p :
+         {KtGePoint3d(-5, 2, 0), KtGePoint3d(5, 2, 0), KtGePoint3d(5, 1, 0)}) {
+        auto *vertex = new KtDb3dPolylineVertex;
+        ASSERT_EQ(vertex->setPosition(p), Tavo::eOk);
+        ASSERT_EQ(run.appendVertex(vertex), Tavo::eOk);
+    }
+    KtArray<KtGePoint3d> points;
+    ASSERT_EQ(mp.intersectWith(&run, KtDb::kExtendNeither, points, 0, 0), Tavo::eOk);
+    mpolyExpectPoints(points, {{0, 2, 0}});
+    points.setLogicalLength(0);
+    ASSERT_EQ(mp.intersectWith(&run, KtDb::kExtendArgument, points, 0, 0), Tavo::eOk);
+    mpolyExpectPoints(points, {{0, 2, 0}, {5, 0, 0}, {5, 10, 0}});
 }
 
 TEST_F(KtDbMPolygonTest, ACircleLoopIsMetOnBothHalves)
