@@ -12,6 +12,7 @@
 #include "KtDbCircle.h"
 #include "KtDbDatabase.h"
 #include "KtDbHatchImp.h"
+#include "KtDbImpDatabase.h"
 #include "KtDbImpMPolygon.h"
 #include "KtDbLine.h"
 #include "KtDbPolyline.h"
@@ -526,4 +527,25 @@ TEST_F(KtDbMPolygonTest, DrawingHandsTheFillToTheHatchThenDrawsTheOutlines)
     EXPECT_EQ(drag.recorder().shells[0].second, 8u * 4u);
     EXPECT_EQ(drag.recorder().polylines.size(), 2u);
     EXPECT_EQ(drag.recorder().depth, 0);
+}
+
+// Only the model space of an external reference's database is known by another id: the
+// reference's block.
+TEST_F(KtDbMPolygonTest, HostOwnerIdNamesTheXrefBlockForItsModelSpace)
+{
+    KtDbDatabase xref(true, true);
+    KtDbImpDatabase *imp = KtDbImpDatabase::of(&xref);
+    ASSERT_NE(imp, nullptr);
+    const KtDbObjectId model = imp->modelSpace();
+    ASSERT_FALSE(model.isNull());
+    EXPECT_EQ(hostOwnerId(model), model) << "not an external reference yet";
+
+    KtDbDatabase host(true, true);
+    const KtDbObjectId block = KtDbImpDatabase::of(&host)->modelSpace();
+    imp->setXrefBlockId(block);
+    EXPECT_EQ(hostOwnerId(model), block);
+    EXPECT_EQ(hostOwnerId(imp->paperSpace()), imp->paperSpace());
+    EXPECT_EQ(hostOwnerId(block), block);
+    EXPECT_TRUE(hostOwnerId(KtDbObjectId()).isNull());
+    imp->setXrefBlockId(KtDbObjectId());
 }
