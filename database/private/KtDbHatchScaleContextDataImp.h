@@ -54,6 +54,9 @@ public:
     Tavo::ErrorStatus setEvaluateHatch(bool evaluate);
 
     Tavo::ErrorStatus transformBy(const KtGeMatrix2d &transform);
+    /// Moves the record with its hatch: what transformBy moves, and for a pattern hatch the
+    /// pattern scale times factor and the base angle turned as the hatch's pattern angle.
+    void followHatchTransform(const KtGeMatrix2d &transform, double factor, bool pattern);
     Tavo::ErrorStatus copyFrom(const KtRxObject *other) override;
     Tavo::ErrorStatus dwgInContextData(KtDbDwgFiler *filer) override;
     Tavo::ErrorStatus dwgOutContextData(KtDbDwgFiler *filer) const override;

@@ -239,3 +239,8 @@ public:
 protected:
     explicit KtDbMPolygon(KtDbSystemInternals *internals);
 };
+
+/// The id an owner is known by across an external reference: the model space of an external
+/// reference's database answers the reference's block in the host drawing; every other id
+/// answers itself.
+PVDATABASE_EXPORT KtDbObjectId hostOwnerId(const KtDbObjectId &id);

@@ -378,6 +378,29 @@ Tavo::ErrorStatus KtDbHatchScaleContextDataImp::transformBy(const KtGeMatrix2d &
     return Tavo::eOk;
 }
 
+void KtDbHatchScaleContextDataImp::followHatchTransform(const KtGeMatrix2d &transform,
+                                                        double factor, bool pattern)
+{
+    (void)transformBy(transform);
+    if (!pattern)
+        return;
+    m_patternScale *= factor;
+    // The base angle is a direction: it turns and mirrors with the plane, keeping its length.
+    KtGeVector2d direction(m_patternBaseAngle.x, m_patternBaseAngle.y);
+    const double length = direction.length();
+    if (length <= 0.0)
+        return;
+    KtGeMatrix2d linear = transform;
+    linear(0, 2) = 0.0;
+    linear(1, 2) = 0.0;
+    direction.transformBy(linear);
+    const double moved = direction.length();
+    if (moved <= 0.0)
+        return;
+    direction *= length / moved;
+    m_patternBaseAngle.set(direction.x, direction.y, m_patternBaseAngle.z);
+}
+
 Tavo::ErrorStatus KtDbHatchScaleContextDataImp::copyFrom(const KtRxObject *other)
 {
     if (!other)

@@ -6,8 +6,12 @@
 #include "KtDbExtents.h"
 #include "KtDbHatch.h"
 #include "KtDbHatchImp.h"
+#include "KtDbHatchScaleContextData.h"
+#include "KtDbHatchScaleContextDataImp.h"
 #include "KtDbHostApplicationServices.h"
 #include "KtDbImpDatabase.h"
+#include "KtDbLine.h"
+#include "KtDbObjectContextDataManager.h"
 #include "KtDbSystemInternals.h"
 #include "KtGeCircArc2d.h"
 #include "KtGeContext.h"
@@ -15,7 +19,6 @@
 #include "KtGeEllipArc2d.h"
 #include "KtGeInterval.h"
 #include "KtGeLineSeg2d.h"
-#include "KtGeLineSeg3d.h"
 #include "KtGeMatrix2d.h"
 #include "KtGeMatrix3d.h"
 #include "KtGePolyline2dWithBulge.h"
@@ -219,16 +222,30 @@ Tavo::ErrorStatus KtDbHatchImp::transformBy(const KtGeMatrix3d &xform)
     }
     for (KtGePoint2d &p : m_seedPoints)
         p.transformBy(t);
-    if (!isGradient() && !m_solidFill) {
+    const bool pattern = !isGradient() && !m_solidFill;
+    double factor = 1.0;
+    if (pattern) {
         KtGeVector2d axis(std::cos(m_patternAngle), std::sin(m_patternAngle));
         axis.transformBy(t);
         m_patternAngle = axis.angle();
-        m_patternScale *= axis.length();
+        factor = axis.length();
+        m_patternScale *= factor;
     }
     for (KtHatchPatternLine &line : m_patternLines)
         line.transformBy(t);
     for (Loop &loop : m_loops)
         loop.transformBy(t, false);
+    // The records of the annotation scales hold the same plane's loops, pattern and segments.
+    if (KtDbObjectContextDataManager *manager = contextDataManager()) {
+        KtDbContextDataSubManager *scales =
+                manager->getSubManager(KtString(L"ACDB_ANNOTATIONSCALES"));
+        for (KtDbObjectContextDataIterator it(scales); !it.done(); it.next())
+            if (KtDbHatchScaleContextData *record =
+                        KtDbHatchScaleContextData::cast(it.contextData()))
+                static_cast<KtDbHatchScaleContextDataImp *>(
+                        KtDbSystemInternals::getImpObject(record))
+                        ->followHatchTransform(t, factor, pattern);
+    }
     (void)xDataTransformBy(xform);
     return Tavo::eOk;
 }
@@ -286,7 +303,8 @@ Tavo::ErrorStatus KtDbHatchImp::getGripPoints(KtArray<KtGePoint3d> &gripPoints) 
 
 Tavo::ErrorStatus KtDbHatchImp::getOsnapPoints(KtDb::OsnapMode mode, std::intptr_t marker,
                                                const KtGePoint3d &pickPoint,
-                                               const KtGePoint3d &lastPoint, const KtGeMatrix3d &,
+                                               const KtGePoint3d &lastPoint,
+                                               const KtGeMatrix3d &viewXform,
                                                KtArray<KtGePoint3d> &snapPoints) const
 {
     assertReadEnabled();
@@ -297,25 +315,9 @@ Tavo::ErrorStatus KtDbHatchImp::getOsnapPoints(KtDb::OsnapMode mode, std::intptr
     if (marker < 1 || marker > numHatchLines()
         || getHatchLineDataAt(static_cast<int>(marker - 1), start, end) != Tavo::eOk)
         return Tavo::eInvalidInput;
-    const KtGeLineSeg3d segment(start, end);
-    switch (mode) {
-    case KtDb::kOsModeEnd:
-        snapPoints.append(start);
-        snapPoints.append(end);
-        break;
-    case KtDb::kOsModeMid:
-        snapPoints.append(start + (end - start) / 2.0);
-        break;
-    case KtDb::kOsModeNear:
-        snapPoints.append(segment.closestPointTo(pickPoint));
-        break;
-    case KtDb::kOsModePerp:
-        snapPoints.append(segment.closestPointTo(lastPoint));
-        break;
-    default:
-        break;
-    }
-    return Tavo::eOk;
+    // A segment snaps as a line entity of the same ends would, in every mode a line answers.
+    const KtDbLine line(start, end);
+    return line.getOsnapPoints(mode, 0, pickPoint, lastPoint, viewXform, snapPoints);
 }
 
 // ---- Per-loop edge accessors ----------------------------------------------------------------

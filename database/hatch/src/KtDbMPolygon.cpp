@@ -5,6 +5,7 @@
 #include "KtCmColor.h"
 #include "KtDbExtents.h"
 #include "KtDbHatchImp.h"
+#include "KtDbImpDatabase.h"
 #include "KtDbImpMPolygon.h"
 #include "KtDbRxInitCallback.h"
 #include "KtDbSystemInternals.h"
@@ -495,3 +496,12 @@ void KtDbMPolygon::saveAs(KtGiWorldDraw *, KtDb::SaveType) {}
 #undef PV_MPOLYGON_WRITE
 #undef PV_MPOLYGON_READ
 #undef PV_MPOLYGON_IMP
+
+KtDbObjectId hostOwnerId(const KtDbObjectId &id)
+{
+    KtDbDatabase *db = id.database();
+    const KtDbImpDatabase *imp = db ? KtDbImpDatabase::of(db) : nullptr;
+    if (!imp || imp->xrefBlockId().isNull() || id.isNull() || id != imp->modelSpace())
+        return id;
+    return imp->xrefBlockId();
+}

@@ -3,6 +3,7 @@
 #include "KtDb2dPolyline.h"
 #include "KtDb2dVertex.h"
 #include "KtDb3dPolyline.h"
+#include "KtDb3dPolylineVertex.h"
 #include "KtDbArc.h"
 #include "KtDbCircle.h"
 #include "KtDbFunctions.h"
@@ -333,7 +334,23 @@ Tavo::ErrorStatus KtDbImpMPolygon::intersectWith(const KtDbEntity *other, KtDb::
         }
         return Tavo::eOk;
     }
-    // A 3D polyline offers no vertex access here yet: like every other entity it is asked to
-    // meet the sides itself.
+    // A 3D polyline that holds its run of vertices meets the outlines side by side, the last
+    // side with the caller's mode. One whose vertices are not held here (a drawing's own, kept
+    // as its record) is asked, like every other entity, to meet the sides itself.
+    if (const KtDb3dPolyline *polyline = KtDb3dPolyline::cast(other)) {
+        const int n = polyline->numVertices();
+        if (n >= 2) {
+            const MPolygonShiftedFrame frame(hatch);
+            for (int i = 0; i + 1 < n; ++i) {
+                const KtDb3dPolylineVertex *from = polyline->vertexAt(i);
+                const KtDb3dPolylineVertex *to = polyline->vertexAt(i + 1);
+                if (!from || !to)
+                    return Tavo::eInvalidInput;
+                mpolygonMeetSegment(frame, from->position(), to->position(),
+                                    i + 2 == n ? mode : KtDb::kExtendNeither, points);
+            }
+            return Tavo::eOk;
+        }
+    }
     return mpolygonMeetOther(hatch, other, mode, points, thisGsMarker, otherGsMarker);
 }

@@ -4,6 +4,7 @@
 #include "KtDbBlockTableRecord.h"
 #include "KtDbHatch.h"
 #include "KtDbHatchImp.h"
+#include "KtDbIdMapping.h"
 #include "KtDbLine.h"
 #include "KtDbOpenObjectAs.h"
 #include "KtDbSystemInternals.h"
@@ -217,3 +218,67 @@ TEST(KtDbHatchExplodeTest, OutsideADatabaseAndIntersectionsOfASolidFill)
 }
 
 } // namespace
+
+// A cloned associative hatch keeps its sources only when every one of them was cloned along;
+// the clones of its sources drop the clone from their reactors either way.
+TEST_F(KtDbHatchAuditTest, AppendToOwnerKeepsAssociativityOnlyWithEveryBoundaryCloned)
+{
+    struct Case
+    {
+        bool bothCloned;
+        bool sourceOpens;
+        bool associative;
+        int sources;
+    };
+
+    const Case cases[] = {{true, true, true, 2}, {false, true, false, 0}, {false, false, true, 2}};
+    for (const Case &c : cases) {
+        KtArray<KtDbObjectId> originals;
+        KtArray<KtDbObjectId> copies;
+        for (int i = 0; i < 2; ++i) {
+            originals.append(add(new KtDbLine(KtGePoint3d(0, i, 0), KtGePoint3d(4, i, 0))));
+            copies.append(add(new KtDbLine(KtGePoint3d(0, i, 1), KtGePoint3d(4, i, 1))));
+        }
+        // The hatch and its clone, each associative with its own lines.
+        auto associativeSquare = [&](const KtArray<KtDbObjectId> &sources) {
+            auto *hatch = new KtDbHatch;
+            EXPECT_EQ(hatch->setPattern(KtDbHatch::kPreDefined, L"SOLID"), Tavo::eOk);
+            auditSquare(hatch);
+            const KtDbObjectId id = add(hatch);
+            KtDbHatch *open = nullptr;
+            EXPECT_EQ(ktdbOpenObjectAs(id, open, KtDb::kForWrite), Tavo::eOk);
+            setHatchAssocObjIdsAt(open, 0, sources);
+            EXPECT_EQ(open->setAssociative(true), Tavo::eOk);
+            (void)open->close();
+            return id;
+        };
+        const KtDbObjectId sourceId = associativeSquare(originals);
+        const KtDbObjectId cloneId = associativeSquare(copies);
+
+        KtDbIdMapping map;
+        for (int i = 0; i < (c.bothCloned ? 2 : 1); ++i)
+            ASSERT_EQ(map.assign(KtDbIdPair(originals[i], copies[i], true)), Tavo::eOk);
+        KtDbHatch *clone = nullptr;
+        ASSERT_EQ(ktdbOpenObjectAs(cloneId, clone, KtDb::kForWrite), Tavo::eOk);
+        KtDbIdPair pair(c.sourceOpens ? sourceId : KtDbObjectId(), cloneId, true);
+        // The clone is in its block already (its owner translated).
+        KtDbBlockTableRecord *model = nullptr;
+        ASSERT_EQ(ktdbOpenObjectAs(db->currentSpaceId(), model, KtDb::kForRead), Tavo::eOk);
+        EXPECT_EQ(auditImp(clone)->appendToOwner(pair, model, map), Tavo::eOk);
+        (void)model->close();
+        EXPECT_EQ(clone->associative(), c.associative) << c.bothCloned << c.sourceOpens;
+        KtArray<KtDbSoftPointerId> kept;
+        getHatchSouceEntsOfLoop(clone, 0, kept);
+        EXPECT_EQ(kept.length(), c.sources) << c.bothCloned << c.sourceOpens;
+        (void)clone->close();
+
+        // Only the lines the map names a clone for are asked to forget the clone.
+        for (int i = 0; i < 2; ++i) {
+            KtDbLine *copy = nullptr;
+            ASSERT_EQ(ktdbOpenObjectAs(copies[i], copy, KtDb::kForRead), Tavo::eOk);
+            const bool mapped = c.sourceOpens && (c.bothCloned || i == 0);
+            EXPECT_EQ(copy->hasPersistentReactor(cloneId), !mapped) << i;
+            (void)copy->close();
+        }
+    }
+}

@@ -9,13 +9,18 @@
 #include "KtDbHatchScaleContextDataImp.h"
 #include "KtDbImpAnnotationScale.h"
 #include "KtDbImpDatabase.h"
+#include "KtDbImpText.h"
 #include "KtDbObjectContext.h"
 #include "KtDbObjectContextDataManager.h"
 #include "KtDbSystemInternals.h"
+#include "KtDbViewport.h"
 #include "KtGeCircArc2d.h"
 #include "KtGeLineSeg2d.h"
 #include "KtGeMatrix2d.h"
+#include "KtGeMatrix3d.h"
 #include "KtGePolyline2dWithBulge.h"
+#include "KtGiDummyViewport.h"
+#include "KtGiViewportDraw.h"
 #include "KtHatchPatternManager.h"
 #include "PvDbMemoryTestFiler.h"
 #include "PvEntityTestSupport.h"
@@ -25,6 +30,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <stdexcept>
 #include <string>
 
 namespace {
@@ -133,6 +140,52 @@ void hctxTestExpectPattern(KtDbHatchScaleContextData &record)
     ASSERT_EQ(line.mDashes.length(), 2);
     EXPECT_DOUBLE_EQ(line.mDashes[1], -0.5);
 }
+
+/// A viewport draw of one viewport entity that only answers its context and viewport; it
+/// draws nothing.
+class HctxViewportDraw : public KtGiViewportDraw
+{
+public:
+    HctxViewportDraw(KtDbDatabase *db, KtDbObjectId viewportId) : m_viewportId(viewportId)
+    {
+        m_context.setDatabase(db);
+    }
+
+    KtGiRegenType regenType() const override { return kKtGiStandardDisplay; }
+
+    bool regenAbort() const override { return false; }
+
+    KtGiSubEntityTraits &subEntityTraits() const override { return m_traits; }
+
+    KtGiGeometry *rawGeometry() const override { return nullptr; }
+
+    bool isDragging() const override { return false; }
+
+    double deviation(KtGiDeviationType, const KtGePoint3d &) const override { return 0.01; }
+
+    std::uint32_t numberOfIsolines() const override { return 4; }
+
+    KtGiContext *context() override { return &m_context; }
+
+    KtGiViewport &viewport() const override { return m_viewport; }
+
+    KtGiViewportGeometry &geometry() const override
+    {
+        throw std::logic_error("the context lookup does not draw");
+    }
+
+    std::uint32_t sequenceNumber() const override { return 0; }
+
+    bool isValidId(std::uint64_t) const override { return true; }
+
+    KtDbObjectId viewportObjectId() const override { return m_viewportId; }
+
+private:
+    KtDbObjectId m_viewportId;
+    mutable KtGiSubEntityTraitsBase m_traits;
+    mutable KtGiDummyViewport m_viewport;
+    KtGiContextBase m_context;
+};
 
 class KtDbHatchContextTest : public PvEntityDatabaseTest
 {
@@ -416,5 +469,119 @@ TEST_F(KtDbHatchContextTest, AnAnnotativeHatchEvaluatesIntoItsCurrentRecord)
     ASSERT_EQ(hatch->evaluateHatch(), Tavo::eOk);
     EXPECT_EQ(second->numHatchLines(hatch), 0);
     EXPECT_TRUE(second->isValidHatchLines(hatch));
+    (void)hatch->close();
+}
+
+TEST_F(KtDbHatchContextTest, TransformingAHatchMovesItsRecords)
+{
+    PvHatchHostScope host;
+    PvHatchWorldDraw evaluator;
+    evaluator.setDatabase(db.get());
+    host.host.hatchInternal.evaluator = &evaluator;
+
+    auto *hatch = new KtDbHatch;
+    KtDbObjectId id;
+    ASSERT_EQ(db->addKtDbObject(id, hatch), Tavo::eOk);
+    KtArray<KtGePoint2d> square;
+    square.append(KtGePoint2d(0, 0));
+    square.append(KtGePoint2d(2, 0));
+    square.append(KtGePoint2d(2, 2));
+    square.append(KtGePoint2d(0, 2));
+    ASSERT_EQ(hatch->appendLoop(KtDbHatch::kOutermost, square, KtArray<double>()), Tavo::eOk);
+    ASSERT_EQ(hatch->setPatternScale(0.5), Tavo::eOk);
+    KtDbObjectContext *one = addScale(L"H 1:1", 1, 1);
+    KtDbObjectContext *two = addScale(L"H 2:1", 2, 1);
+    ASSERT_EQ(scales()->setCurrentContext(two), Tavo::eOk);
+    KtDbObjectContextPE *extension = KtDbObjectContextPE::getObjectContextPE(hatch);
+    ASSERT_NE(extension, nullptr);
+    ASSERT_EQ(extension->addContext(hatch, *one), Tavo::eOk);
+    ASSERT_EQ(extension->addContext(hatch, *two), Tavo::eOk);
+    auto *record = KtDbHatchScaleContextData::cast(extension->getContextData(hatch, *two));
+    ASSERT_NE(record, nullptr);
+    ASSERT_FALSE(record->isDefaultContextData());
+    ASSERT_EQ(hatch->evaluateHatch(), Tavo::eOk);
+    ASSERT_GE(record->numHatchLines(hatch), 1);
+    ASSERT_EQ(record->appendLoop(
+                      KtDbHatch::kOutermost,
+                      hctxTestEdges({new KtGeLineSeg2d(KtGePoint2d(1, 0), KtGePoint2d(3, 0))})),
+              Tavo::eOk);
+    ASSERT_EQ(record->setPatternBaseAngle(KtGeVector3d(1, 0, 0)), Tavo::eOk);
+    ASSERT_EQ(record->setPatternScale(0.25), Tavo::eOk);
+    const KtGeVector2d offset = record->hatchPattern()[0].mOffset;
+
+    // A quarter turn and a doubling about the origin, then a move.
+    KtGeMatrix3d turn;
+    turn.setToRotation(M_PI / 2, KtGeVector3d::kZAxis);
+    KtGeMatrix3d twice;
+    twice.setToScaling(2.0);
+    const KtGeMatrix3d map = KtGeMatrix3d::translation(KtGeVector3d(5, 0, 0)) * twice * turn;
+    ASSERT_EQ(hatch->transformBy(map), Tavo::eOk);
+
+    // The record's segments follow the hatch's own, which stay those of the same evaluation.
+    ASSERT_EQ(record->numHatchLines(hatch), hatch->numHatchLines());
+    for (int i = 0; i < hatch->numHatchLines(); ++i) {
+        KtGePoint2d own, ownEnd, s, e;
+        ASSERT_EQ(hatch->getHatchLineDataAt(i, own, ownEnd), Tavo::eOk);
+        ASSERT_EQ(record->getHatchLineDataAt(hatch, i, s, e), Tavo::eOk);
+        EXPECT_TRUE(s.isEqualTo(own)) << i;
+        EXPECT_TRUE(e.isEqualTo(ownEnd)) << i;
+    }
+    const KtDbHatchScaleContextDataImp &imp = *hctxTestImp(record);
+    ASSERT_EQ(imp.loops().length(), 1);
+    KtGePoint2d start, end;
+    (void)(*imp.loops()[0].edges)[0]->hasStartPoint(start);
+    (void)(*imp.loops()[0].edges)[0]->hasEndPoint(end);
+    EXPECT_TRUE(start.isEqualTo(KtGePoint2d(5, 2)));
+    EXPECT_TRUE(end.isEqualTo(KtGePoint2d(5, 6)));
+    // The pattern turns and doubles with the hatch; its direction keeps its length.
+    EXPECT_NEAR(record->patternScale(), 0.5, 1e-12);
+    EXPECT_TRUE(record->patternBaseAngle().isEqualTo(KtGeVector3d(0, 1, 0)));
+    const KtGeVector2d moved = record->hatchPattern()[0].mOffset;
+    EXPECT_NEAR(moved.x, -2.0 * offset.y, 1e-12);
+    EXPECT_NEAR(moved.y, 2.0 * offset.x, 1e-12);
+    EXPECT_NEAR(hatch->patternAngle(), M_PI / 2, 1e-12);
+    (void)hatch->close();
+}
+
+TEST_F(KtDbHatchContextTest, AViewportDrawTakesTheViewportsOwnScale)
+{
+    auto *hatch = new KtDbHatch;
+    KtDbObjectId hatchId;
+    ASSERT_EQ(db->addKtDbObject(hatchId, hatch), Tavo::eOk);
+    KtDbObjectContext *one = addScale(L"H 1:1", 1, 1);
+    KtDbObjectContext *two = addScale(L"H 2:1", 2, 1);
+    ASSERT_EQ(scales()->setCurrentContext(one), Tavo::eOk);
+    KtDbObjectContextPE *extension = KtDbObjectContextPE::getObjectContextPE(hatch);
+    ASSERT_NE(extension, nullptr);
+    ASSERT_EQ(extension->addContext(hatch, *one), Tavo::eOk);
+    ASSERT_EQ(extension->addContext(hatch, *two), Tavo::eOk);
+    KtDbObjectContextData *second = extension->getContextData(hatch, *two);
+    ASSERT_NE(second, nullptr);
+
+    // One viewport shows the drawing at 2:1, another has no scale of its own.
+    auto *scaled = new KtDbViewport;
+    KtDbObjectId scaledId;
+    ASSERT_EQ(db->addKtDbObject(scaledId, scaled), Tavo::eOk);
+    ASSERT_EQ(scaled->setAnnotationScale(static_cast<KtDbAnnotationScale *>(two)), Tavo::eOk);
+    (void)scaled->close();
+    auto *plain = new KtDbViewport;
+    KtDbObjectId plainId;
+    ASSERT_EQ(db->addKtDbObject(plainId, plain), Tavo::eOk);
+    (void)plain->close();
+
+    KtDbAnnotScaleObjectContextData *data = nullptr;
+    double scale = 0.0;
+    HctxViewportDraw atTwo(db.get(), scaledId);
+    ASSERT_TRUE(KtdbGetContextDataAndScale(&atTwo, hatch, data, &scale, true));
+    EXPECT_EQ(data, second);
+    EXPECT_NEAR(scale, 0.5, 1e-12);
+
+    // The current scale is 1:1, whose record is the default one: answered as none.
+    HctxViewportDraw unscaled(db.get(), plainId);
+    ASSERT_TRUE(KtdbGetContextDataAndScale(&unscaled, hatch, data, &scale, true));
+    EXPECT_EQ(data, nullptr);
+    HctxViewportDraw noViewport(db.get(), KtDbObjectId::kNull);
+    ASSERT_TRUE(KtdbGetContextDataAndScale(&noViewport, hatch, data, &scale, true));
+    EXPECT_EQ(data, nullptr);
     (void)hatch->close();
 }

@@ -4,12 +4,15 @@
 #include "KtDbMPolygon.h"
 
 #include "KtCmColor.h"
+#include "KtDb3dPolyline.h"
+#include "KtDb3dPolylineVertex.h"
 #include "KtDbArc.h"
 #include "KtDbBlockTable.h"
 #include "KtDbBlockTableRecord.h"
 #include "KtDbCircle.h"
 #include "KtDbDatabase.h"
 #include "KtDbHatchImp.h"
+#include "KtDbImpDatabase.h"
 #include "KtDbImpMPolygon.h"
 #include "KtDbLine.h"
 #include "KtDbPolyline.h"
@@ -377,6 +380,26 @@ TEST_F(KtDbMPolygonTest, LinesArcsAndCirclesMeetTheLoops)
     EXPECT_EQ(points.length(), 0);
 }
 
+// A 3D polyline's sides meet the loops one by one; only its last side takes the caller's mode.
+TEST_F(KtDbMPolygonTest, AThreeDimensionalPolylineMeetsTheLoopsSideBySide)
+{
+    KtDbMPolygon mp;
+    ASSERT_NO_FATAL_FAILURE(mpolyAddSquare(mp));
+    KtDb3dPolyline run;
+    for (const KtGePoint3d &p :
+         {KtGePoint3d(-5, 2, 0), KtGePoint3d(5, 2, 0), KtGePoint3d(5, 1, 0)}) {
+        auto *vertex = new KtDb3dPolylineVertex;
+        ASSERT_EQ(vertex->setPosition(p), Tavo::eOk);
+        ASSERT_EQ(run.appendVertex(vertex), Tavo::eOk);
+    }
+    KtArray<KtGePoint3d> points;
+    ASSERT_EQ(mp.intersectWith(&run, KtDb::kExtendNeither, points, 0, 0), Tavo::eOk);
+    mpolyExpectPoints(points, {{0, 2, 0}});
+    points.setLogicalLength(0);
+    ASSERT_EQ(mp.intersectWith(&run, KtDb::kExtendArgument, points, 0, 0), Tavo::eOk);
+    mpolyExpectPoints(points, {{0, 2, 0}, {5, 0, 0}, {5, 10, 0}});
+}
+
 TEST_F(KtDbMPolygonTest, ACircleLoopIsMetOnBothHalves)
 {
     KtDbMPolygon mp;
@@ -504,4 +527,25 @@ TEST_F(KtDbMPolygonTest, DrawingHandsTheFillToTheHatchThenDrawsTheOutlines)
     EXPECT_EQ(drag.recorder().shells[0].second, 8u * 4u);
     EXPECT_EQ(drag.recorder().polylines.size(), 2u);
     EXPECT_EQ(drag.recorder().depth, 0);
+}
+
+// Only the model space of an external reference's database is known by another id: the
+// reference's block.
+TEST_F(KtDbMPolygonTest, HostOwnerIdNamesTheXrefBlockForItsModelSpace)
+{
+    KtDbDatabase xref(true, true);
+    KtDbImpDatabase *imp = KtDbImpDatabase::of(&xref);
+    ASSERT_NE(imp, nullptr);
+    const KtDbObjectId model = imp->modelSpace();
+    ASSERT_FALSE(model.isNull());
+    EXPECT_EQ(hostOwnerId(model), model) << "not an external reference yet";
+
+    KtDbDatabase host(true, true);
+    const KtDbObjectId block = KtDbImpDatabase::of(&host)->modelSpace();
+    imp->setXrefBlockId(block);
+    EXPECT_EQ(hostOwnerId(model), block);
+    EXPECT_EQ(hostOwnerId(imp->paperSpace()), imp->paperSpace());
+    EXPECT_EQ(hostOwnerId(block), block);
+    EXPECT_TRUE(hostOwnerId(KtDbObjectId()).isNull());
+    imp->setXrefBlockId(KtDbObjectId());
 }

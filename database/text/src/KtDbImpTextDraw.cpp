@@ -11,6 +11,7 @@
 #include "KtDbObjectContextData.h"
 #include "KtDbObjectPointer.h"
 #include "KtDbText.h"
+#include "KtDbViewport.h"
 #include "KtGeMatrix3d.h"
 #include "KtGiCommonDraw.h"
 #include "KtGiContext.h"
@@ -27,6 +28,7 @@
 #include "TavoResBuf.h"
 
 #include <cmath>
+#include <memory>
 #include <string>
 
 namespace {
@@ -75,6 +77,29 @@ bool textDrawIsTextField(const KtDbObject *field)
     return field && hooks.isTextField && hooks.isTextField(field);
 }
 
+/// The annotation scale of the viewport entity a viewport draw shows; null for other draws, a
+/// viewport that cannot be opened and one without a scale of its own.
+KtDbAnnotationScale *textDrawViewportScale(KtGiCommonDraw *draw)
+{
+    const KtGiViewportDraw *viewportDraw = KtGiViewportDraw::cast(draw);
+    const KtDbObjectId viewportId =
+            viewportDraw ? viewportDraw->viewportObjectId() : KtDbObjectId::kNull;
+    if (viewportId.isNull())
+        return nullptr;
+    KtDbObject *object = nullptr;
+    if (ktdbOpenKtDbObject(object, viewportId, KtDb::kForRead) != Tavo::eOk || !object)
+        return nullptr;
+    KtDbAnnotationScale *scale = nullptr;
+    if (const KtDbViewport *viewport = KtDbViewport::cast(object))
+        scale = viewport->annotationScale();
+    (void)object->close();
+    if (scale && scale->scaleId().isNull()) {
+        delete scale;
+        scale = nullptr;
+    }
+    return scale;
+}
+
 } // namespace
 
 bool KtdbGetContextDataAndScale(KtGiCommonDraw *draw, const KtDbObject *object,
@@ -96,10 +121,13 @@ bool KtdbGetContextDataAndScale(KtGiCommonDraw *draw, const KtDbObject *object,
     KtDbObjectContextCollection *collection =
             manager ? manager->contextCollection(kTextDrawAnnotationScales) : nullptr;
 
-    // The viewport's own annotation scale is not kept yet, so a viewport draw takes the
-    // collection's current scale as well.
+    // A viewport draw takes the viewport's own annotation scale; a viewport without one, or
+    // any other draw, takes the collection's current scale.
+    std::unique_ptr<KtDbAnnotationScale> viewportScale(textDrawViewportScale(draw));
     const KtDbAnnotationScale *annotationScale =
-            collection ? KtDbAnnotationScale::cast(collection->currentContext(object)) : nullptr;
+            viewportScale ? viewportScale.get()
+            : collection  ? KtDbAnnotationScale::cast(collection->currentContext(object))
+                          : nullptr;
 
     KtDbAnnotScaleObjectContextData *answer = nullptr;
     if (annotationScale)
