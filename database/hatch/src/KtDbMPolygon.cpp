@@ -2,8 +2,10 @@
 
 #include "KtDbMPolygon.h"
 
+
 #include "KtCmColor.h"
 #include "KtDbExtents.h"
+#include "KtDbExUtil.h"
 #include "KtDbHatchImp.h"
 #include "KtDbImpDatabase.h"
 #include "KtDbImpMPolygon.h"
@@ -499,9 +501,5 @@ void KtDbMPolygon::saveAs(KtGiWorldDraw *, KtDb::SaveType) {}
 
 KtDbObjectId hostOwnerId(const KtDbObjectId &id)
 {
-    KtDbDatabase *db = id.database();
-    const KtDbImpDatabase *imp = db ? KtDbImpDatabase::of(db) : nullptr;
-    if (!imp || imp->xrefBlockId().isNull() || id.isNull() || id != imp->modelSpace())
-        return id;
-    return imp->xrefBlockId();
+    return ktdbEfficientOwner(id);
 }

@@ -6,6 +6,7 @@
 #include "KtDbDwgUndoFiler.h"
 #include "KtDbEntity.h"
 #include "KtDbEntityImp.h"
+#include "KtDbExUtil.h"
 #include "KtDbImpDatabase.h"
 #include "KtDbImpObject.h"
 #include "KtDbLock.h"
@@ -648,7 +649,7 @@ Tavo::ErrorStatus KtDbTransactionManagerImp::addNewlyCreatedDBRObject(KtDbObject
     KtGsModel *model = reopened->database() ? reopened->database()->gsModel() : nullptr;
     if (model) {
         if (KtGiDrawable *drawable = reopened->drawable())
-            model->onAdded(drawable, reopened->ownerId());
+            model->onAdded(drawable, ktdbEfficientOwner(reopened->ownerId()));
     }
     return Tavo::eOk;
 }
