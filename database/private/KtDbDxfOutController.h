@@ -12,6 +12,7 @@
 
 #include <cstddef>
 #include <map>
+#include <utility>
 #include <vector>
 
 class KtDbBlockTable;
@@ -106,8 +107,15 @@ public:
     /// them: placeholders of attributes and vertices, and the sequence end of a placeholder
     /// owner. From R13 on; nothing for older versions.
     void collectKeptSubEntities();
+    /// R12 only: names an anonymous block for every multiline of the records the file holds
+    /// (the spaces and the blocks it does not leave out), numbered after the drawing's own.
+    void collectR12Multilines(KtDbBlockTable *table);
+    /// The anonymous blocks of the multilines collected, each holding its multiline's pieces;
+    /// one whose multiline cannot be broken up is not written, nor is its reference.
+    Tavo::ErrorStatus dxfOutR12MultilineBlocks();
     /// entity, followed by the sub-entities kept for it: a block reference's after its
-    /// attributes and before its sequence end, a placeholder's after it.
+    /// attributes and before its sequence end, a placeholder's after it. In an R12 file a
+    /// multiline is written as a reference to its anonymous block.
     Tavo::ErrorStatus dxfOutEntity(KtDbEntity *entity);
     /// An object id group by the filer's rule, queued on this controller's list.
     Tavo::ErrorStatus dxfOutObjectId(short code, const KtDbObjectId &id);
@@ -166,6 +174,10 @@ private:
 
     /// The sub-entities each owner's chain leaves out.
     std::map<KtDbStub *, PvDbKeptSubEntities> m_keptSubEntities;
+    /// The multilines of an R12 file in the order they were found, with the names of the
+    /// anonymous blocks that stand for them, and the index of each by its multiline.
+    std::vector<std::pair<KtDbObjectId, KtString>> m_r12Multilines;
+    std::map<KtDbStub *, std::size_t> m_r12MultilineIndex;
     KtDbHostApplicationProgressMeter *m_pProgressMeter = nullptr;
     bool m_saveThumbnail;
 };

@@ -185,7 +185,6 @@ KtRxClass *(*const kFilingPending[])() = {
         &KtDbDiametricDimension::desc,
         &KtDbFcf::desc,
         &KtDbLeader::desc,
-        &KtDbMline::desc,
         &KtDbShape::desc,
         &KtDbRegion::desc,
         &KtDb3dSolid::desc,

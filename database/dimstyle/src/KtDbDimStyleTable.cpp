@@ -142,7 +142,9 @@ Tavo::ErrorStatus KtDbDimStyleTableImp::add(KtDbSymbolTableRecord *record)
 Tavo::ErrorStatus KtDbDimStyleTableImp::add(KtDbObjectId &id, KtDbSymbolTableRecord *record)
 {
     const Tavo::ErrorStatus es = KtDbSymbolTableImp::add(id, record);
-    if (es == Tavo::eOk)
+    // A record read from a DXF file that the file's list already names is added once: the
+    // list would otherwise grow by every record at each load.
+    if (es == Tavo::eOk && !m_recent.contains(id))
         m_recent.append(id);
     return es;
 }

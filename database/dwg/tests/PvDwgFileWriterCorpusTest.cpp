@@ -1,10 +1,12 @@
 // Drawings of the corpus saved as DWG and read back: what a save to an older version keeps, what
 // a second save of the drawing read back writes again, and the lineweights of R14 drawings.
 
+#include "KtDbAnnotationScale.h"
 #include "KtDbBlockTable.h"
 #include "KtDbBlockTableRecord.h"
 #include "KtDbDatabase.h"
 #include "KtDbDictionary.h"
+#include "KtDbDictionaryVar.h"
 #include "KtDbDictionaryWithDefault.h"
 #include "KtDbEntity.h"
 #include "KtDbImpDatabase.h"
@@ -514,4 +516,77 @@ TEST_F(PvDwgFileWriterCorpus, DrawingsThatGainMaterialsOnReadingSaveAtEveryVersi
         }
     }
     std::filesystem::remove(scratch);
+}
+
+namespace {
+
+// The value of the variable name in the drawing's variable dictionary; "-" when there is none.
+std::string writerCorpusVariable(KtDbDatabase &db, const wchar_t *name)
+{
+    KtDbDictionary *named = nullptr;
+    if (db.getNamedObjectsDictionary(named, KtDb::kForRead) != Tavo::eOk)
+        return "-";
+    KtDbObjectId variablesId;
+    (void)named->getAt(L"AcDbVariableDictionary", variablesId);
+    (void)named->close();
+    KtDbObject *object = nullptr;
+    if (variablesId.isNull()
+        || ktdbOpenKtDbObject(object, variablesId, KtDb::kForRead) != Tavo::eOk)
+        return "-";
+    std::string text = "-";
+    KtDbObjectId varId;
+    KtDbObject *var = nullptr;
+    if (auto *variables = KtDbDictionary::cast(object);
+        variables && variables->getAt(name, varId) == Tavo::eOk
+        && ktdbOpenKtDbObject(var, varId, KtDb::kForRead) == Tavo::eOk) {
+        if (auto *dictVar = KtDbDictionaryVar::cast(var))
+            text = saveLoadNarrow(dictVar->value().kwszPtr());
+        (void)var->close();
+    }
+    (void)object->close();
+    return text;
+}
+
+} // namespace
+
+// A 2000 drawing keeps its current annotation scale through saves of every version, DWG and DXF,
+// as the variable every file carries it in. Read from a 2000 file the variable was taken out of
+// its dictionary, and only 2000 and R14 saves wrote it back.
+TEST_F(PvDwgFileWriterCorpus, TheCurrentAnnotationScaleGoesToEveryVersion)
+{
+    KtDbDatabase db(false, true);
+    ASSERT_EQ(writerCorpusLoad(db, m_dir + "/dwg/libredwg/test__test-data__example_2000.dwg"),
+              Tavo::eOk);
+    ASSERT_EQ(writerCorpusVariable(db, L"CANNOSCALE"), "1:1");
+    const std::string scratch = writerCorpusScratch("cannoscale");
+    const std::string dxfScratch = scratch + ".dxf";
+    for (const auto &version : kWriterCorpusVersions) {
+        for (const bool dxf : {false, true}) {
+            SCOPED_TRACE(std::string(version.text) + (dxf ? " DXF" : " DWG"));
+            if (dxf && version.number == KtDb::kDwgAC1014)
+                continue;
+            KtDbDatabase read(false, true);
+            if (dxf) {
+                const std::wstring wide = std::filesystem::path(dxfScratch).wstring();
+                ASSERT_EQ(db.dxfOut(wide.c_str(), 16, version.number), Tavo::eOk);
+                ASSERT_EQ(read.dxfIn(wide.c_str()), Tavo::eOk);
+            } else {
+                ASSERT_EQ(writerCorpusSave(db, scratch, version.number), Tavo::eOk);
+                ASSERT_EQ(writerCorpusLoad(read, scratch), Tavo::eOk);
+            }
+            // A DWG file gives it to the header; the dictionary keeps it too.
+            if (!dxf) {
+                KtDbAnnotationScale *scale = read.cannoscale();
+                ASSERT_NE(scale, nullptr);
+                KtString name;
+                EXPECT_EQ(scale->getName(name), Tavo::eOk);
+                delete scale;
+                EXPECT_STREQ(name.kwszPtr(), L"1:1");
+            }
+            EXPECT_EQ(writerCorpusVariable(read, L"CANNOSCALE"), "1:1");
+            EXPECT_EQ(writerCorpusVariable(db, L"CANNOSCALE"), "1:1");
+        }
+    }
+    std::filesystem::remove(scratch);
+    std::filesystem::remove(dxfScratch);
 }

@@ -5,6 +5,8 @@
 #include "KtDbBlockReference.h"
 #include "KtDbDatabase.h"
 #include "KtDbHandle.h"
+#include "KtDbMline.h"
+#include "KtDbMlineImp.h"
 #include "KtDbObject.h"
 #include "KtDbObjectIterator.h"
 #include "KtDbPredefinedClasses.h"
@@ -23,9 +25,11 @@
 
 #include <cstdint>
 #include <fstream>
+#include <iomanip>
 #include <iterator>
 #include <map>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -183,7 +187,7 @@ TEST(PvDbClassFilingPending, NamesTheClassesThatFileOnlyTheirCommonFields)
           ktrxFindClass(L"AcDbText"), ktrxFindClass(L"AcDbMText"), ktrxFindClass(L"AcDb2dPolyline"),
           ktrxFindClass(L"AcDbHatch"), ktrxFindClass(L"AcDbXrecord"), ktrxFindClass(L"AcDbLayout"),
           ktrxFindClass(L"AcDbGroup"), ktrxFindClass(L"AcDbSortentsTable"),
-          static_cast<KtRxClass *>(nullptr)})
+          ktrxFindClass(L"AcDbMline"), static_cast<KtRxClass *>(nullptr)})
         EXPECT_FALSE(pvDbClassFilingPending(cls)) << (cls ? phNarrow(cls->name()) : "null");
     for (const wchar_t *name : {L"AcDbRotatedDimension", L"AcDbRegion", L"AcDb3dPolyline"}) {
         const KtRxClass *cls = ktrxFindClass(name);
@@ -484,5 +488,106 @@ TEST_F(PvDwgPlaceholderSave, TheSunOfAViewportRecordOfAnOlderLayoutIsSavedWithIt
         else
             ASSERT_NO_FATAL_FAILURE(load(reread, saved));
         expectSun(reread);
+    }
+}
+
+namespace {
+
+// Everything a multiline keeps: style, scale, justification, flags, normal and per vertex its
+// position, directions and the parameters of each element, exactly or to nine decimal places;
+// empty when the handle names none.
+std::string phMlineText(KtDbDatabase &db, std::uint64_t handle, bool exact)
+{
+    KtDbObjectId id;
+    KtDbObject *object = nullptr;
+    if (db.getKtDbObjectId(id, false, KtDbHandle(handle)) != Tavo::eOk
+        || ktdbOpenKtDbObject(object, id, KtDb::kForRead) != Tavo::eOk)
+        return {};
+    std::ostringstream out;
+    if (exact)
+        out.precision(17);
+    else
+        out << std::fixed << std::setprecision(9);
+    if (const auto *mline = KtDbMline::cast(object)) {
+        const KtGeVector3d normal = mline->normal();
+        out << mline->style().handle().value() << " " << mline->scale() << " "
+            << int(mline->justification()) << " " << mline->supressStartCaps()
+            << mline->supressEndCaps() << mline->closedMline() << " " << normal.x << "," << normal.y
+            << "," << normal.z;
+        for (int i = 0; i < mline->numVertices(); ++i) {
+            const KtGePoint3d p = mline->vertexAt(i);
+            const KtGeVector3d axis = mline->axisAt(i);
+            const KtGeVector3d miter = mline->miterAt(i);
+            out << "\n"
+                << p.x << "," << p.y << "," << p.z << " " << axis.x << "," << axis.y << " "
+                << miter.x << "," << miter.y;
+            KtArray<PvVector<KtMLSegment> *> params;
+            if (mline->getParametersAt(i, params) == Tavo::eOk && params.length() == 1)
+                for (const KtMLSegment &segment : *params[0]) {
+                    out << " [";
+                    for (double value : segment.elementParams)
+                        out << value << " ";
+                    out << "|";
+                    for (double value : segment.areaFillParams)
+                        out << " " << value;
+                    out << "]";
+                }
+        }
+    }
+    (void)object->close();
+    return out.str();
+}
+
+} // namespace
+
+// Multilines of DWG files load as multilines, not as kept records, and keep every value
+// through saves in each DWG and DXF version that holds them.
+TEST_F(PvDwgPlaceholderSave, MultilinesOfDwgFilesLoadAsMultilinesAndKeepTheirValues)
+{
+    ASSERT_TRUE(m_temp.isValid());
+
+    struct Case
+    {
+        const char *path;
+        std::uint64_t handle;
+    };
+
+    const Case cases[] = {
+            {"dwg/libredwg/test__test-data__example_r14.dwg", 0x75C},
+            {"dwg/libredwg/test__test-data__2000__TS1.dwg", 0x22F},
+            {"dwg/libredwg/test__test-data__2013__Multiline.dwg", 0x1BD},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.path);
+        KtDbDatabase db(false, true);
+        ASSERT_NO_FATAL_FAILURE(load(db, m_dir + "/" + c.path));
+        const PhObject loaded = phSnapshot(db)[c.handle];
+        EXPECT_EQ(loaded.type, "AcDbMline");
+        EXPECT_FALSE(loaded.placeholder);
+        // DWG files keep the values exactly, DXF files to the 16 places they are written with.
+        const std::string exact = phMlineText(db, c.handle, true);
+        const std::string rounded = phMlineText(db, c.handle, false);
+        ASSERT_NE(exact.find('\n'), std::string::npos) << exact;
+
+        for (const KtDb::KtDbDwgVersion version :
+             {KtDb::kDwgAC1014, KtDb::kDwgAC1015, KtDb::kDwgAC1018, KtDb::kDwgAC1021,
+              KtDb::kDwgAC1024, KtDb::kDwgAC1027}) {
+            for (const bool dxf : {false, true}) {
+                SCOPED_TRACE(std::to_string(int(version)) + (dxf ? " DXF" : " DWG"));
+                if (dxf && version == KtDb::kDwgAC1014)
+                    continue;
+                const std::string saved = m_temp.path(dxf ? "mline.dxf" : "mline.dwg");
+                KtDbDatabase reread(false, true);
+                if (dxf) {
+                    ASSERT_EQ(db.dxfOut(pvWiden(saved).c_str(), 16, version), Tavo::eOk);
+                    ASSERT_EQ(reread.dxfIn(pvWiden(saved).c_str()), Tavo::eOk);
+                } else {
+                    ASSERT_EQ(db.saveAs(pvWiden(saved).c_str(), false, version), Tavo::eOk);
+                    ASSERT_NO_FATAL_FAILURE(load(reread, saved));
+                }
+                EXPECT_EQ(phMlineText(db, c.handle, true), exact);
+                EXPECT_EQ(phMlineText(reread, c.handle, !dxf), dxf ? rounded : exact);
+            }
+        }
     }
 }

@@ -18,6 +18,7 @@
 #include "KtDbDxfOutStream.h"
 #include "KtDbEllipse.h"
 #include "KtDbEntity.h"
+#include "KtDbEntityImp.h"
 #include "KtDbFace.h"
 #include "KtDbFunctions.h"
 #include "KtDbHandleTable.h"
@@ -26,6 +27,7 @@
 #include "KtDbLayerTable.h"
 #include "KtDbLine.h"
 #include "KtDbLinetypeTable.h"
+#include "KtDbMline.h"
 #include "KtDbPoint.h"
 #include "KtDbPolyline.h"
 #include "KtDbProxyConversion.h"
@@ -359,12 +361,17 @@ Tavo::ErrorStatus KtDbDxfOutController::dxfOutBlockSection()
     es = m_pDb->getBlockTable(table, KtDb::kForRead);
     if (es != Tavo::eOk)
         return es;
+    const bool r12 = static_cast<int>(m_version) < kDxfOutFirstR13Version;
+    if (r12)
+        collectR12Multilines(table);
     es = dxfOutDefBlockTable(table, KtDbBlockTableIteratorImp::kModelSpacePosition, true, false);
     if (es == Tavo::eOk)
         es = dxfOutDefBlockTable(table, KtDbBlockTableIteratorImp::kPaperSpacePosition, true,
                                  false);
     if (es == Tavo::eOk)
         es = dxfOutBlockTable(table);
+    if (es == Tavo::eOk && r12)
+        es = dxfOutR12MultilineBlocks();
     const Tavo::ErrorStatus closed = table->close();
     if (es != Tavo::eOk)
         return es;
@@ -505,10 +512,157 @@ bool dxfOutHasR12Form(const KtDbEntity *entity)
                return cls->isDerivedFrom(kind);
            });
 }
+
+// The number of an anonymous block name "*X<digits>", -1 for any other name.
+long dxfOutAnonymousBlockNumber(const wchar_t *name)
+{
+    if (!name || name[0] != L'*' || (name[1] != L'X' && name[1] != L'x') || name[2] == L'\0')
+        return -1;
+    long number = 0;
+    for (const wchar_t *p = name + 2; *p; ++p) {
+        if (*p < L'0' || *p > L'9' || number > 100000000L)
+            return -1;
+        number = number * 10 + (*p - L'0');
+    }
+    return number;
+}
+
+// The pieces of a multiline an R12 block holds: the kinds that write themselves outside a
+// drawing (the curves that stand as polylines need their drawing's records).
+bool dxfOutIsR12Piece(const KtDbEntity *piece)
+{
+    if (!piece || !dxfOutHasR12Form(piece))
+        return false;
+    const KtRxClass *cls = piece->isA();
+    return !cls->isDerivedFrom(KtDbPolyline::desc()) && !cls->isDerivedFrom(KtDbEllipse::desc())
+           && !cls->isDerivedFrom(KtDbSpline::desc()) && !cls->isDerivedFrom(KtDb2dPolyline::desc())
+           && !cls->isDerivedFrom(KtDbBlockReference::desc());
+}
 } // namespace
+
+void KtDbDxfOutController::collectR12Multilines(KtDbBlockTable *table)
+{
+    m_r12Multilines.clear();
+    m_r12MultilineIndex.clear();
+    if (!table)
+        return;
+    const auto *imp =
+            static_cast<const KtDbBlockTableImp *>(KtDbSystemInternals::getImpObject(table));
+    KtDbObjectId modelSpace;
+    (void)table->getAtIndex(KtDbBlockTableIteratorImp::kModelSpacePosition, modelSpace);
+    KtDbObjectId paperSpace;
+    (void)table->getAtIndex(KtDbBlockTableIteratorImp::kPaperSpacePosition, paperSpace);
+    // The records whose entities the file holds, as the block section picks them.
+    long lastNumber = 0;
+    std::vector<KtDbObjectId> written;
+    if (!modelSpace.isNull())
+        written.push_back(modelSpace);
+    if (!paperSpace.isNull())
+        written.push_back(paperSpace);
+    const int count = table->numRecords();
+    for (int i = 0; i < count; ++i) {
+        KtDbObjectId id;
+        if (table->getAtIndex(i, id) != Tavo::eOk || id.isNull() || id.isErased())
+            continue;
+        KtDbBlockTableRecord *record = nullptr;
+        if (dxfOutOpenBlock(record, id, KtDb::kForRead) != Tavo::eOk)
+            continue;
+        const wchar_t *name = nullptr;
+        if (record->getName(name) == Tavo::eOk)
+            lastNumber = std::max(lastNumber, dxfOutAnonymousBlockNumber(name));
+        if (id != modelSpace && id != paperSpace && !(imp && imp->isLeftOutOfR12Dxf(id))
+            && !record->isDependent() && !record->isLayout() && !record->isFromExternalReference())
+            written.push_back(id);
+        (void)record->close();
+    }
+    for (const KtDbObjectId &id : written) {
+        KtDbBlockTableRecord *record = nullptr;
+        if (dxfOutOpenBlock(record, id, KtDb::kForRead) != Tavo::eOk)
+            continue;
+        KtDbBlockTableRecordIterator *it = nullptr;
+        if (record->newIterator(it, true, true) == Tavo::eOk && it) {
+            for (; !it->done(); it->step(true, true)) {
+                KtDbObjectId entityId;
+                if (it->getEntityId(entityId) != Tavo::eOk || entityId.isNull()
+                    || entityId.isErased())
+                    continue;
+                KtDbEntity *entity = nullptr;
+                if (ktdbOpenKtDbEntity(entity, entityId, KtDb::kForRead) != Tavo::eOk || !entity)
+                    continue;
+                if (KtDbMline::cast(entity)) {
+                    m_r12MultilineIndex[entityId] = m_r12Multilines.size();
+                    KtString name(L"*X");
+                    (void)name.append(std::to_wstring(++lastNumber).c_str());
+                    m_r12Multilines.emplace_back(entityId, name);
+                }
+                (void)entity->close();
+            }
+        }
+        delete it;
+        (void)record->close();
+    }
+}
+
+Tavo::ErrorStatus KtDbDxfOutController::dxfOutR12MultilineBlocks()
+{
+    for (std::size_t i = 0; i < m_r12Multilines.size(); ++i) {
+        const KtDbObjectId &id = m_r12Multilines[i].first;
+        const KtString &name = m_r12Multilines[i].second;
+        KtDbEntity *mline = nullptr;
+        KtArray<KtRxObject *> exploded;
+        Tavo::ErrorStatus es = ktdbOpenKtDbEntity(mline, id, KtDb::kForRead);
+        if (es == Tavo::eOk && mline) {
+            es = mline->explode(exploded);
+            (void)mline->close();
+        }
+        std::vector<KtDbEntity *> pieces;
+        for (int k = 0; k < exploded.length(); ++k) {
+            KtDbEntity *piece = KtDbEntity::cast(exploded[k]);
+            if (es == Tavo::eOk && dxfOutIsR12Piece(piece))
+                pieces.push_back(piece);
+            else
+                delete exploded[k];
+        }
+        if (pieces.empty()) {
+            // Nothing to stand for it: the multiline is left out, as a kind R12 does not know.
+            m_r12MultilineIndex.erase(id);
+            continue;
+        }
+        (void)m_pFiler->writeString(0, L"BLOCK");
+        (void)m_pFiler->writeString(8, L"0");
+        (void)m_pFiler->writeString(2, name.kwszPtr());
+        (void)m_pFiler->writeInt16(70, 1);
+        (void)m_pFiler->writePoint3d(10, KtGePoint3d::kOrigin);
+        (void)m_pFiler->writeString(3, name.kwszPtr());
+        for (KtDbEntity *piece : pieces) {
+            // A piece outside the drawing names its kind only when told.
+            (void)m_pFiler->writeString(0, piece->isA()->dxfName());
+            (void)piece->dxfOut(m_pFiler, true, nullptr);
+            delete piece;
+        }
+        (void)m_pFiler->writeString(0, L"ENDBLK");
+        (void)m_pFiler->writeString(8, L"0");
+        es = writeStatus();
+        if (es != Tavo::eOk)
+            return es;
+    }
+    return Tavo::eOk;
+}
 
 Tavo::ErrorStatus KtDbDxfOutController::dxfOutEntity(KtDbEntity *entity)
 {
+    if (static_cast<int>(m_version) < kDxfOutFirstR13Version && KtDbMline::cast(entity)) {
+        // A reference at the origin to the block of its pieces, under the multiline's handle.
+        const auto found = m_r12MultilineIndex.find(entity->objectId());
+        if (found == m_r12MultilineIndex.end())
+            return Tavo::eOk;
+        (void)m_pFiler->writeString(0, L"INSERT");
+        (void)static_cast<const KtDbEntityImp *>(KtDbSystemInternals::getImpObject(entity))
+                ->dxfOutCommonFields_R12(m_pFiler, true);
+        (void)m_pFiler->writeString(2, m_r12Multilines[found->second].second.kwszPtr());
+        (void)m_pFiler->writePoint3d(10, KtGePoint3d::kOrigin);
+        return writeStatus();
+    }
     if (static_cast<int>(m_version) < kDxfOutFirstR13Version && !dxfOutHasR12Form(entity))
         return Tavo::eOk;
     const auto found = m_keptSubEntities.find(entity->objectId());

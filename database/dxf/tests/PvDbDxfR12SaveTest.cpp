@@ -3,8 +3,10 @@
 // vertices), what it cannot hold is left out rather than written empty, and the drawing saved is
 // as it was.
 
+#include "KtDbDictionary.h"
 #include "KtDbDxfInputStreamImp.h"
 #include "KtDbEllipse.h"
+#include "KtDbMline.h"
 #include "KtDbSpline.h"
 #include "KtDbViewport.h"
 #include "PvDbSaveLoadTestSupport.h"
@@ -441,4 +443,103 @@ TEST_F(PvDbDxfR12SaveTest, AUserBlockNamedAsAnR12SpaceKeepsItsName)
     ASSERT_EQ(db->dxfOut(wide.c_str(), 16, KtDb::kDwgAC1009), Tavo::eOk);
     std::remove(std::string(wide.begin(), wide.end()).c_str());
     EXPECT_EQ(saveLoadSnapshot(db.get()).blocks, before.blocks);
+}
+
+// A multiline goes to an R12 file as a reference, under its own handle and on its own layer, to
+// an anonymous block of its pieces, numbered after the drawing's anonymous blocks; one in a block
+// as well. The drawing keeps its multilines. They were left out of the file.
+TEST_F(PvDbDxfR12SaveTest, AMultilineGoesAsAReferenceToABlockOfItsPieces)
+{
+    KtDbObjectId standard;
+    KtDbDictionary *styles = nullptr;
+    ASSERT_EQ(db->getMLStyleDictionary(styles, KtDb::kForRead), Tavo::eOk);
+    ASSERT_EQ(styles->getAt(L"Standard", standard), Tavo::eOk);
+    ASSERT_EQ(styles->close(), Tavo::eOk);
+    KtDbBlockTable *table = nullptr;
+    ASSERT_EQ(db->getBlockTable(table, KtDb::kForWrite), Tavo::eOk);
+    // An anonymous block of the drawing's own, which the multilines' blocks are numbered after.
+    auto *anonymous = new KtDbBlockTableRecord;
+    ASSERT_EQ(anonymous->setName(L"*X"), Tavo::eOk);
+    ASSERT_EQ(table->add(anonymous), Tavo::eOk);
+    append(anonymous, new KtDbLine(KtGePoint3d(0, 0, 0), KtGePoint3d(1, 1, 0)));
+    const wchar_t *anonymousName = nullptr;
+    ASSERT_EQ(anonymous->getName(anonymousName), Tavo::eOk);
+    const std::string ownAnonymous = saveLoadNarrow(anonymousName);
+    ASSERT_EQ(anonymous->close(), Tavo::eOk);
+    std::vector<std::string> handles;
+    for (const wchar_t *owner : {L"*Model_Space", L"DOOR"}) {
+        KtDbBlockTableRecord *record = nullptr;
+        ASSERT_EQ(table->getAt(owner, record, KtDb::kForWrite), Tavo::eOk);
+        auto *mline = new KtDbMline;
+        ASSERT_EQ(mline->setStyle(standard), Tavo::eOk);
+        for (const KtGePoint3d &p :
+             {KtGePoint3d(0, 0, 0), KtGePoint3d(4, 0, 0), KtGePoint3d(4, 3, 0)})
+            ASSERT_EQ(mline->appendSeg(p), Tavo::eOk);
+        append(record, mline);
+        handles.push_back(saveLoadHandle(mline->objectId()));
+        ASSERT_EQ(record->close(), Tavo::eOk);
+    }
+    ASSERT_EQ(table->close(), Tavo::eOk);
+    ASSERT_EQ(ownAnonymous.substr(0, 2), "*X");
+    const int lastOwn = std::stoi(ownAnonymous.substr(2));
+    const SaveLoadSnapshot before = saveLoadSnapshot(db.get());
+
+    const std::wstring wide = tempPath("r12mline");
+    ASSERT_EQ(db->dxfOut(wide.c_str(), 16, KtDb::kDwgAC1009), Tavo::eOk);
+    const std::string path(wide.begin(), wide.end());
+    const auto sections = r12Sections(path);
+    std::remove(path.c_str());
+    EXPECT_EQ(saveLoadSnapshot(db.get()).blocks, before.blocks);
+
+    // Each block by name with its records.
+    std::map<std::string, std::vector<const R12Record *>> blocks;
+    const std::vector<R12Record> &records = sections.at("BLOCKS");
+    std::vector<const R12Record *> *current = nullptr;
+    for (const R12Record &record : records) {
+        if (record.type == "BLOCK") {
+            ASSERT_NE(record.find(2), nullptr);
+            ASSERT_EQ(blocks.count(*record.find(2)), 0u) << *record.find(2);
+            current = &blocks[*record.find(2)];
+        }
+        if (current)
+            current->push_back(&record);
+        if (record.type == "ENDBLK")
+            current = nullptr;
+    }
+    // The reference that stands for a multiline in the records, and its block's pieces.
+    const auto expectStandsIn = [&](const std::vector<const R12Record *> &in,
+                                    const std::string &handle, int number) {
+        SCOPED_TRACE(handle);
+        const R12Record *reference = nullptr;
+        for (const R12Record *record : in) {
+            const std::string *value = record->find(5);
+            if (value && *value == handle)
+                reference = record;
+        }
+        ASSERT_NE(reference, nullptr);
+        EXPECT_EQ(reference->type, "INSERT");
+        ASSERT_NE(reference->find(8), nullptr);
+        EXPECT_EQ(*reference->find(8), "0");
+        const std::string name = "*X" + std::to_string(number);
+        ASSERT_NE(reference->find(2), nullptr);
+        EXPECT_EQ(*reference->find(2), name);
+        EXPECT_TRUE(reference->point(10).isEqualTo(KtGePoint3d::kOrigin));
+        ASSERT_EQ(blocks.count(name), 1u);
+        const std::vector<const R12Record *> &block = blocks.at(name);
+        EXPECT_EQ(block.front()->number(70), 1);
+        // Two elements of two segments each, without caps.
+        std::vector<std::string> types;
+        for (const R12Record *record : block)
+            types.push_back(record->type);
+        EXPECT_EQ(types,
+                  (std::vector<std::string>{"BLOCK", "LINE", "LINE", "LINE", "LINE", "ENDBLK"}));
+        EXPECT_TRUE(block[1]->point(10).isEqualTo(KtGePoint3d(0, 0.5, 0)))
+                << saveLoadPoint(block[1]->point(10));
+    };
+    std::vector<const R12Record *> entities;
+    for (const R12Record &record : sections.at("ENTITIES"))
+        entities.push_back(&record);
+    ASSERT_EQ(blocks.count("DOOR"), 1u);
+    expectStandsIn(entities, handles[0], lastOwn + 1);
+    expectStandsIn(blocks.at("DOOR"), handles[1], lastOwn + 2);
 }

@@ -5,6 +5,8 @@
 
 #include "KtDb2dVertexImp.h"
 #include "KtDbBlockTableRecord.h"
+#include "KtDbDimStyleTable.h"
+#include "KtDbDimStyleTableRecord.h"
 #include "KtDbImpXrecord.h"
 #include "KtDbOpenObjectAs.h"
 #include "KtDbPolylineImp.h"
@@ -476,5 +478,43 @@ TEST_F(PvDbSaveOlderTest, StruckTextsAndPolylineIdentifiersStayOffTheDrawing)
         std::remove(std::string(path.begin(), path.end()).c_str());
         ASSERT_EQ(es, Tavo::eOk);
         expectAsBefore(read, true);
+    }
+}
+
+// The dimension-style table lists its styles once through any number of saves and loads. A load
+// added every style the file's list named a second time, so the list grew at each load.
+TEST_F(PvDbDxfSaveLoadTest, TheRecentDimensionStylesStayOneEachThroughSavesAndLoads)
+{
+    KtDbDimStyleTable *table = nullptr;
+    ASSERT_EQ(db->getDimStyleTable(table, KtDb::kForWrite), Tavo::eOk);
+    auto *style = new KtDbDimStyleTableRecord;
+    ASSERT_EQ(style->setName(L"Listed"), Tavo::eOk);
+    KtDbObjectId styleId;
+    ASSERT_EQ(table->add(styleId, style), Tavo::eOk);
+    ASSERT_EQ(style->close(), Tavo::eOk);
+    ASSERT_EQ(table->close(), Tavo::eOk);
+    KtArray<KtDbObjectId> listed;
+    ASSERT_EQ(db->getDimRecentStyleList(listed), Tavo::eOk);
+    std::vector<std::uint64_t> before;
+    for (const KtDbObjectId &id : listed)
+        before.push_back(id.handle().value());
+    ASSERT_EQ(std::count(before.begin(), before.end(), styleId.handle().value()), 1);
+
+    KtDbDatabase *current = db.get();
+    std::unique_ptr<KtDbDatabase> loaded;
+    for (int pass = 0; pass < 2; ++pass) {
+        SCOPED_TRACE(pass);
+        const std::wstring path = tempPath("recent" + std::to_string(pass));
+        ASSERT_EQ(current->dxfOut(path.c_str(), 16, KtDb::kDwgAC1015), Tavo::eOk);
+        auto next = std::make_unique<KtDbDatabase>(false, true);
+        ASSERT_EQ(loadAndRemove(*next, path), Tavo::eOk);
+        KtArray<KtDbObjectId> recent;
+        ASSERT_EQ(next->getDimRecentStyleList(recent), Tavo::eOk);
+        std::vector<std::uint64_t> handles;
+        for (const KtDbObjectId &id : recent)
+            handles.push_back(id.handle().value());
+        EXPECT_EQ(handles, before);
+        loaded = std::move(next);
+        current = loaded.get();
     }
 }

@@ -18,6 +18,7 @@
 #include "KtDbLayerTableRecord.h"
 #include "KtDbLayout.h"
 #include "KtDbLine.h"
+#include "KtDbMline.h"
 #include "KtDbObjectIterator.h"
 #include "KtDbPlotSettings.h"
 #include "KtDbPolyline.h"
@@ -109,6 +110,11 @@ inline std::string saveLoadDescribe(KtDbEntity *entity)
             (void)object->close();
         }
         delete it;
+    } else if (auto *mline = KtDbMline::cast(entity)) {
+        text += " " + saveLoadHandle(mline->style()) + " s" + saveLoadNumber(mline->scale()) + " j"
+                + std::to_string(int(mline->justification()));
+        for (int i = 0; i < mline->numVertices(); ++i)
+            text += " " + saveLoadPoint(mline->vertexAt(i));
     } else if (auto *textEntity = KtDbText::cast(entity)) {
         text += " " + saveLoadPoint(textEntity->position()) + " "
                 + saveLoadNarrow(textEntity->textStringConst());

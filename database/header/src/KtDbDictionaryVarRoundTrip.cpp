@@ -558,8 +558,10 @@ KtDbDictionaryVarImp::updateSomeHeaderVarFromDictionaryForR15(KtDbHeaderVar *hea
         if (dict) {
             dictVarRtFileNames(dict);
             // The header holds these now; taken out of their dictionary they would stay in
-            // the drawing without owner, so they are erased.
-            for (const wchar_t *name : {L"PSOLHEIGHT", L"PSOLWIDTH", L"CANNOSCALE"}) {
+            // the drawing without owner, so they are erased. The current annotation scale stays:
+            // files of every version keep it there, and only the 2000 and R14 saves write it
+            // from the header, so a save of any other version would lose it.
+            for (const wchar_t *name : {L"PSOLHEIGHT", L"PSOLWIDTH"}) {
                 KtDbObjectId id;
                 KtDbObject *taken = nullptr;
                 if (dict->remove(name, id) == Tavo::eOk

@@ -251,7 +251,8 @@ TEST_F(HeaderRoundTripR15, CannoscaleTravelsByNameAndTheHeaderKeepsItsOwnCopy)
     EXPECT_EQ(current->getName(name), Tavo::eOk);
     EXPECT_STREQ(name.kwszPtr(), L"1:50");
     delete current;
-    EXPECT_EQ(var(L"CANNOSCALE"), L"-");
+    // The variable stays for the saves of the versions that do not write it from the header.
+    EXPECT_EQ(var(L"CANNOSCALE"), L"1:50");
 }
 
 TEST_F(HeaderRoundTripR15, R2000SaveRemembersTheColourDictionary)
