@@ -275,6 +275,73 @@ TEST_F(KtDbHatchDrawingTest, ZeroLengthSegmentsDrawForDotPatternsOnly)
     }
 }
 
+// A gradient draws its shell with the gradient draw flags; exploded it is a plain fill, and the
+// hatch stays a gradient with the deviation it had.
+TEST_F(KtDbHatchDrawingTest, ExplodingAGradientDrawsAPlainFillAndKeepsTheGradient)
+{
+    ASSERT_EQ(hatch->setHatchObjectType(KtDbHatch::kGradientObject), Tavo::eOk);
+    KtCmColor colors[2];
+    (void)colors[0].setRGB(255, 0, 0);
+    (void)colors[1].setRGB(0, 0, 255);
+    float values[2] = {0.0f, 1.0f};
+    ASSERT_EQ(hatch->setGradientColors(2, colors, values), Tavo::eOk);
+    ASSERT_EQ(hatch->appendLoop(KtDbHatch::kOutermost, drawSquare(0, 0, 2), KtArray<double>()),
+              Tavo::eOk);
+    KtDbHatchImp *imp = drawImp(hatch);
+
+    PvHatchWorldDraw view;
+    view.curveDeviation = 0.5;
+    (void)imp->draw(&view, view.geometry(), hatch, false);
+    ASSERT_EQ(view.recorder().shellFlags.size(), 1u);
+    EXPECT_EQ(view.recorder().shellFlags[0], 24u);
+    EXPECT_DOUBLE_EQ(imp->curveDeviation(), 0.5);
+
+    PvHatchWorldDraw explode(kKtGiForExplode);
+    explode.curveDeviation = 0.01;
+    (void)imp->draw(&explode, explode.geometry(), hatch, false);
+    ASSERT_EQ(explode.recorder().shellFlags.size(), 1u);
+    EXPECT_EQ(explode.recorder().shellFlags[0], 16u);
+    EXPECT_TRUE(hatch->isGradient());
+    EXPECT_DOUBLE_EQ(imp->curveDeviation(), 0.5);
+    EXPECT_EQ(explode.traits().drawFlags(), 0u);
+    EXPECT_EQ(explode.recorder().depth, 0);
+}
+
+// The background colour comes from the hatch's own extended data; the ECS matrix from its
+// normal and elevation.
+TEST_F(KtDbHatchDrawingTest, BackgroundColourAndEcsMatrix)
+{
+    KtDbHatchImp *imp = drawImp(hatch);
+    EXPECT_EQ(imp->backgroundColor().colorMethod(), KtCmEntityColor::kNone);
+
+    ASSERT_TRUE(db->newRegApp(L"HATCHBACKGROUNDCOLOR"));
+    KtCmColor blue;
+    (void)blue.setRGB(0, 0, 255);
+    resbuf *data = ktutBuildList(1001, L"HATCHBACKGROUNDCOLOR", 1071,
+                                 static_cast<int>(blue.color()), RB_NONE);
+    ASSERT_EQ(hatch->setXData(data), Tavo::eOk);
+    ktutRelRb(data);
+    KtCmColor back = imp->backgroundColor();
+    EXPECT_EQ(back.colorMethod(), KtCmEntityColor::kByColor);
+    EXPECT_EQ(back.blue(), 255);
+    EXPECT_EQ(back.colorName(), nullptr);
+
+    data = ktutBuildList(1001, L"HATCHBACKGROUNDCOLOR", 1071, static_cast<int>(blue.color()), 1000,
+                         L"DEEP", 1000, L"BOOK", RB_NONE);
+    ASSERT_EQ(hatch->setXData(data), Tavo::eOk);
+    ktutRelRb(data);
+    back = imp->backgroundColor();
+    EXPECT_STREQ(back.colorName(), L"DEEP");
+    EXPECT_STREQ(back.bookName(), L"BOOK");
+
+    EXPECT_TRUE(imp->ecs2Wcs().isEqualTo(KtGeMatrix3d()));
+    ASSERT_EQ(hatch->setElevation(5.0), Tavo::eOk);
+    EXPECT_TRUE(imp->ecs2Wcs().isEqualTo(KtGeMatrix3d::translation(KtGeVector3d(0, 0, 5))));
+    ASSERT_EQ(hatch->setNormal(KtGeVector3d(1, 0, 0)), Tavo::eOk);
+    const KtGePoint3d raised = imp->ecs2Wcs() * KtGePoint3d(0, 0, 0);
+    EXPECT_TRUE(raised.isEqualTo(KtGePoint3d(5, 0, 0))) << raised.x << "," << raised.y;
+}
+
 TEST_F(KtDbHatchDrawingTest, FinerViewsReevaluateCoarserOnesDoNot)
 {
     userSquare();
