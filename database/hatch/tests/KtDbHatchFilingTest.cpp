@@ -1,6 +1,8 @@
 // The hatch record and its boundary edges through DWG, DXF and resbuf-chain filers.
 
 #include "KtCmColor.h"
+#include "KtDbDxfBagInFiler.h"
+#include "KtDbDxfBagOutFiler.h"
 #include "KtDbGeEdgesIO.h"
 #include "KtDbHatch.h"
 #include "KtDbHatchImp.h"
@@ -10,7 +12,9 @@
 #include "KtGeEllipArc2d.h"
 #include "KtGeEntityId.h"
 #include "KtGeKnotVector.h"
+#include "KtGeLine2d.h"
 #include "KtGeLineSeg2d.h"
+#include "KtGeMatrix2d.h"
 #include "KtGeNurbCurve2d.h"
 #include "KtGePolyline2dWithBulge.h"
 #include "PvDbDxfBagTestSupport.h"
@@ -438,4 +442,58 @@ TEST_F(KtDbHatchFilingDbTest, ErasedSourcesAreLeftOutOfFilesOnly)
         if (code == 330 && !id.isNull())
             sourceGroups.push_back(id);
     EXPECT_EQ(sourceGroups, std::vector<KtDbObjectId>(ids, ids + 2));
+}
+
+// An arc measures its angles from its own reference vector, which rotations, mirrorings and
+// bulges turn; the record's angles are from the X axis, so the arc reads back as the same arc.
+TEST_F(KtDbHatchFilingTest, ArcsOfAnyReferenceDirectionComeBackInPlace)
+{
+    const KtGeCircArc2d quarter(KtGePoint2d(2, 1), 1.5, 0.25, M_PI / 2);
+    KtGeCircArc2d rotated = quarter;
+    rotated.transformBy(KtGeMatrix2d::rotation(2.0, KtGePoint2d(0, 0)));
+    KtGeCircArc2d mirrored = quarter;
+    mirrored.transformBy(
+            KtGeMatrix2d::mirroring(KtGeLine2d(KtGePoint2d(0, 0), KtGeVector2d(0, 1))));
+
+    const struct
+    {
+        const char *name;
+        KtGeCircArc2d arc;
+    } cases[] = {
+            {"plain", quarter},
+            {"rotated", rotated},
+            {"mirrored", mirrored},
+            {"bulged", KtGeCircArc2d(KtGePoint2d(0, 1), KtGePoint2d(0, -1), 1.0, false)},
+            {"bulged clockwise", KtGeCircArc2d(KtGePoint2d(3, 0), KtGePoint2d(0, 3), -0.4, false)}};
+
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        auto expectSame = [&](const KtGeCircArc2d &back) {
+            EXPECT_TRUE(back.startPoint().isEqualTo(c.arc.startPoint()));
+            EXPECT_TRUE(back.endPoint().isEqualTo(c.arc.endPoint()));
+            EXPECT_TRUE(back.center().isEqualTo(c.arc.center()));
+            EXPECT_EQ(back.isClockWise(), c.arc.isClockWise());
+            const double mid = 0.5 * (c.arc.startAng() + c.arc.endAng());
+            KtGePoint2d inside =
+                    c.arc.center()
+                    + c.arc.refVec().normal().rotateBy(c.arc.isClockWise() ? -mid : mid)
+                              * c.arc.radius();
+            EXPECT_TRUE(back.isOn(inside)) << "the same side of the circle";
+        };
+
+        PvDbMemoryTestFiler dwg;
+        ASSERT_EQ(KtDbGeEdgesDwgIO::outFields(&dwg, c.arc), Tavo::eOk);
+        dwg.rewindForRead();
+        KtGeCircArc2d fromDwg;
+        ASSERT_EQ(KtDbGeEdgesDwgIO::inFields(&dwg, fromDwg), Tavo::eOk);
+        expectSame(fromDwg);
+
+        KtDbDxfBagOutFiler out;
+        ASSERT_EQ(KtDbGeEdgesDxfIO::outFields(&out, c.arc), Tavo::eOk);
+        PvBagChain chain(out.getRbChain());
+        KtDbDxfBagInFiler in(chain.get(), nullptr);
+        KtGeCircArc2d fromDxf;
+        ASSERT_EQ(KtDbGeEdgesDxfIO::inFields(&in, fromDxf), Tavo::eOk);
+        expectSame(fromDxf);
+    }
 }
