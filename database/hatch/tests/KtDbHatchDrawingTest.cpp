@@ -602,3 +602,48 @@ TEST_F(KtDbHatchDrawingTest, BenchmarkTessellationAndAreaOfATenThousandEdgeLoop)
                 us(t0, t1), segments.length(), us(t1, t2), us(t2, t3), us(t0, t1) / us(t2, t3),
                 us(t1, t2) / us(t2, t3));
 }
+
+// A solid fill of a square with 900 square islands: its shell covers the square less the
+// islands exactly, in a time that grows gently with the islands.
+TEST_F(KtDbHatchDrawingTest, BenchmarkShellOfASolidFillWithNineHundredIslands)
+{
+    constexpr int kRows = 30;
+    constexpr double kSide = 3.0 * kRows + 1.0;
+    ASSERT_EQ(hatch->setPattern(KtDbHatch::kPreDefined, L"SOLID"), Tavo::eOk);
+    ASSERT_EQ(hatch->appendLoop(KtDbHatch::kOutermost, drawSquare(0, 0, kSide), KtArray<double>()),
+              Tavo::eOk);
+    for (int i = 0; i < kRows; ++i)
+        for (int j = 0; j < kRows; ++j)
+            ASSERT_EQ(hatch->appendLoop(KtDbHatch::kDefault,
+                                        drawSquare(1 + 3.0 * i, 1 + 3.0 * j, 1.5),
+                                        KtArray<double>()),
+                      Tavo::eOk);
+    const auto t0 = std::chrono::steady_clock::now();
+    ASSERT_EQ(hatch->evaluateHatch(), Tavo::eOk);
+    const double ms =
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0)
+                    .count();
+    const KtDbHatchShellCache *cache = drawImp(hatch)->shellCache();
+    ASSERT_NE(cache, nullptr);
+    double area = 0.0;
+    for (int i = 0; i < cache->faceList.length(); i += 1 + cache->faceList[i]) {
+        const KtGePoint3d &a = cache->vertices[cache->faceList[i + 1]];
+        const KtGePoint3d &b = cache->vertices[cache->faceList[i + 2]];
+        const KtGePoint3d &c = cache->vertices[cache->faceList[i + 3]];
+        const double twice = (b.x - a.x) * (c.y - a.y) - (b.y - a.y) * (c.x - a.x);
+        EXPECT_GE(twice, -1e-9);
+        area += 0.5 * twice;
+        // No triangle covers an island's centre.
+        const auto side = [](const KtGePoint3d &p, const KtGePoint3d &q, double x, double y) {
+            return (q.x - p.x) * (y - p.y) - (q.y - p.y) * (x - p.x);
+        };
+        for (int r = 0; r < kRows * kRows; ++r) {
+            const double x = 1.75 + 3.0 * (r / kRows);
+            const double y = 1.75 + 3.0 * (r % kRows);
+            EXPECT_FALSE(side(a, b, x, y) > 0 && side(b, c, x, y) > 0 && side(c, a, x, y) > 0)
+                    << x << "," << y;
+        }
+    }
+    EXPECT_NEAR(area, kSide * kSide - kRows * kRows * 1.5 * 1.5, 1e-6);
+    std::printf("solid fill of %d islands: shell in %.1f ms\n", kRows * kRows, ms);
+}
