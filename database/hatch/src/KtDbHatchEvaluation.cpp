@@ -154,9 +154,12 @@ bool evalCrossesRing(const EvalRing &ring, const KtGePoint2d &a, const KtGePoint
 }
 
 /// Joins each hole into the counter-clockwise outer ring through a bridge to its rightmost
-/// vertex; holes are clockwise. False when a hole finds no clear bridge (it is then left out).
-bool evalBridgeHoles(EvalRing &outer, std::vector<EvalRing> holes)
+/// vertex; holes are clockwise. bridges gets one flag per vertex of the joined ring: the edge
+/// to the next vertex is a bridge. False when a hole finds no clear bridge (it is then left
+/// out).
+bool evalBridgeHoles(EvalRing &outer, std::vector<EvalRing> holes, std::vector<char> &bridges)
 {
+    bridges.assign(outer.size(), 0);
     std::sort(holes.begin(), holes.end(), [](const EvalRing &a, const EvalRing &b) {
         auto maxX = [](const EvalRing &r) {
             double m = r[0].x;
@@ -202,12 +205,20 @@ bool evalBridgeHoles(EvalRing &outer, std::vector<EvalRing> holes)
             bridged = false; // no clear bridge: the hole is left out rather than drawn across
             continue;
         }
-        EvalRing merged(outer.begin(), outer.begin() + static_cast<long>(best) + 1);
-        for (std::size_t k = 0; k <= hole.size(); ++k)
+        const long at = static_cast<long>(best) + 1;
+        EvalRing merged(outer.begin(), outer.begin() + at);
+        std::vector<char> flags(bridges.begin(), bridges.begin() + at);
+        flags.back() = 1;
+        for (std::size_t k = 0; k <= hole.size(); ++k) {
             merged.push_back(hole[(m + k) % hole.size()]);
+            flags.push_back(k == hole.size() ? 1 : 0);
+        }
         merged.push_back(outer[best]);
-        merged.insert(merged.end(), outer.begin() + static_cast<long>(best) + 1, outer.end());
+        flags.push_back(bridges[best]);
+        merged.insert(merged.end(), outer.begin() + at, outer.end());
+        flags.insert(flags.end(), bridges.begin() + at, bridges.end());
         outer.swap(merged);
+        bridges.swap(flags);
     }
     return bridged;
 }
@@ -609,7 +620,8 @@ void KtDbHatchImp::buildShellCache(const PvVector<KtGeLineSeg2d> &segments,
             holes.push_back(hole);
         }
         EvalRing shape = outer;
-        const bool bridged = evalBridgeHoles(shape, holes);
+        std::vector<char> bridges;
+        const bool bridged = evalBridgeHoles(shape, holes, bridges);
         std::vector<int> triangles;
         int count = static_cast<int>(shape.size());
         if (!bridged || !evalEarClip(shape, triangles)) {
@@ -633,9 +645,11 @@ void KtDbHatchImp::buildShellCache(const PvVector<KtGeLineSeg2d> &segments,
                 const int a = triangles[t + c];
                 const int b = triangles[t + (c + 1) % 3];
                 cache->faceList.append(base + a);
-                // Edges along the boundary show, diagonals do not.
+                // Edges along the boundary show; diagonals and bridges to islands do not.
                 const bool boundary =
-                        a < count && b < count && ((a + 1) % count == b || (b + 1) % count == a);
+                        a < count && b < count
+                        && (((a + 1) % count == b && !bridges[static_cast<std::size_t>(a)])
+                            || ((b + 1) % count == a && !bridges[static_cast<std::size_t>(b)]));
                 cache->edgeVisibility.append(boundary ? 1 : 0);
             }
         }

@@ -190,6 +190,11 @@ TEST_F(KtDbHatchDrawingTest, SolidFillShellRespectsIslands)
     }
     EXPECT_NEAR(area, 16.0 - 4.0, 1e-9);
     EXPECT_EQ(cache->edgeVisibility.length(), faces * 3);
+    // The four sides of the square and of the island show; the bridge between them does not.
+    int shown = 0;
+    for (std::uint8_t visible : cache->edgeVisibility)
+        shown += visible ? 1 : 0;
+    EXPECT_EQ(shown, 8);
     EXPECT_EQ(hatch->numHatchLines(), 0);
 
     // The fallback drawing draws it as one shell with the solid-fill draw flag restored after.
