@@ -142,7 +142,8 @@ public:
     Tavo::ErrorStatus setGradientShift(float shift);
     /// The colour between the first two gradient colours at value, rounded per channel, written
     /// with setRed, setGreen and setBlue. Throws PvErrorStatus: eNotApplicable when not a
-    /// gradient or with fewer than two colours, eInvalidInput for a value outside [0, 1].
+    /// gradient or with fewer than two colours, eInvalidInput for a value outside [0, 1] or not a
+    /// number.
     Tavo::ErrorStatus evaluateGradientColorAt(float value, KtCmColor &color) const;
 
     HatchPatternType patternType() const;

@@ -145,6 +145,25 @@ void edgeDropClosingVertex(KtGePolyline2dWithBulge &poly, bool bulgesRead)
         poly.mBulges.removeLast();
 }
 
+/// The start and end angles of arc measured from the X axis, the reference its reader sets.
+/// An arc of the geometry library measures them from its own reference vector, which a
+/// rotation, a mirroring or a bulge turns away from the X axis; those angles alone would read
+/// back as another arc.
+void edgeArcAngles(const KtGeCircArc2d &arc, double &start, double &end)
+{
+    start = arc.startAng();
+    end = arc.endAng();
+    const KtGeVector2d ref = arc.refVec();
+    const double turn = std::atan2(ref.y, ref.x);
+    if (turn == 0.0)
+        return;
+    // A clockwise arc runs its angles the other way round.
+    const double shift = arc.isClockWise() ? -turn : turn;
+    const double whole = std::floor((start + shift) / kEdgeTwoPi) * kEdgeTwoPi;
+    start += shift - whole;
+    end += shift - whole;
+}
+
 void edgeSetEllipse(KtGeEllipArc2d &arc, const KtGePoint2d &center, const KtGeVector2d &major,
                     double ratio, double start, double end, bool counterClockwise)
 {
@@ -214,10 +233,13 @@ Tavo::ErrorStatus KtDbGeEdgesDwgIO::inFields(KtDbDwgFiler *filer, KtGeLineSeg2d 
 
 Tavo::ErrorStatus KtDbGeEdgesDwgIO::outFields(KtDbDwgFiler *filer, const KtGeCircArc2d &arc)
 {
+    double start = 0.0;
+    double end = 0.0;
+    edgeArcAngles(arc, start, end);
     (void)filer->writePoint2d(arc.center());
     (void)filer->writeDouble(arc.radius());
-    (void)filer->writeDouble(arc.startAng());
-    (void)filer->writeDouble(arc.endAng());
+    (void)filer->writeDouble(start);
+    (void)filer->writeDouble(end);
     (void)filer->writeBool(!arc.isClockWise());
     return filer->filerStatus();
 }
@@ -443,10 +465,13 @@ Tavo::ErrorStatus KtDbGeEdgesDxfIO::inFields(KtDbDxfFiler *filer, KtGeLineSeg2d 
 
 Tavo::ErrorStatus KtDbGeEdgesDxfIO::outFields(KtDbDxfFiler *filer, const KtGeCircArc2d &arc)
 {
+    double start = 0.0;
+    double end = 0.0;
+    edgeArcAngles(arc, start, end);
     (void)filer->writePoint2d(10, arc.center(), kEdgePrecision);
     (void)filer->writeDouble(40, arc.radius(), kEdgePrecision);
-    (void)filer->writeDouble(50, arc.startAng(), kEdgePrecision);
-    (void)filer->writeDouble(51, arc.endAng(), kEdgePrecision);
+    (void)filer->writeDouble(50, start, kEdgePrecision);
+    (void)filer->writeDouble(51, end, kEdgePrecision);
     (void)filer->writeInt16(73, arc.isClockWise() ? 0 : 1);
     return filer->filerStatus();
 }

@@ -24,6 +24,8 @@
 namespace {
 
 constexpr double kEvalIntervalTol = 1e-12;
+/// How near a vertex lies to a bridge to touch it.
+constexpr double kEvalTouchTol = 1e-10;
 
 bool evalIsCurveEdge(const KtGeCurve2d *edge)
 {
@@ -128,18 +130,36 @@ bool evalProperlyCross(const KtGePoint2d &a, const KtGePoint2d &b, const KtGePoi
     return ((d1 > 0 && d2 < 0) || (d1 < 0 && d2 > 0)) && ((d3 > 0 && d4 < 0) || (d3 < 0 && d4 > 0));
 }
 
+/// Whether p lies on segment ab strictly between its ends.
+bool evalTouchesInside(const KtGePoint2d &a, const KtGePoint2d &b, const KtGePoint2d &p)
+{
+    const double dx = b.x - a.x;
+    const double dy = b.y - a.y;
+    const double squared = dx * dx + dy * dy;
+    const double along = (p.x - a.x) * dx + (p.y - a.y) * dy;
+    if (along <= 0.0 || along >= squared)
+        return false;
+    const double cross = evalCross(a, b, p);
+    return cross * cross <= kEvalTouchTol * kEvalTouchTol * squared;
+}
+
+/// Whether segment ab crosses an edge of ring or passes through one of its vertices: a bridge
+/// through a vertex would make the ring touch itself there.
 bool evalCrossesRing(const EvalRing &ring, const KtGePoint2d &a, const KtGePoint2d &b)
 {
     for (std::size_t i = 0, n = ring.size(); i < n; ++i)
-        if (evalProperlyCross(a, b, ring[i], ring[(i + 1) % n]))
+        if (evalProperlyCross(a, b, ring[i], ring[(i + 1) % n]) || evalTouchesInside(a, b, ring[i]))
             return true;
     return false;
 }
 
 /// Joins each hole into the counter-clockwise outer ring through a bridge to its rightmost
-/// vertex; holes are clockwise.
-void evalBridgeHoles(EvalRing &outer, std::vector<EvalRing> holes)
+/// vertex; holes are clockwise. bridges gets one flag per vertex of the joined ring: the edge
+/// to the next vertex is a bridge. False when a hole finds no clear bridge (it is then left
+/// out).
+bool evalBridgeHoles(EvalRing &outer, std::vector<EvalRing> holes, std::vector<char> &bridges)
 {
+    bridges.assign(outer.size(), 0);
     std::sort(holes.begin(), holes.end(), [](const EvalRing &a, const EvalRing &b) {
         auto maxX = [](const EvalRing &r) {
             double m = r[0].x;
@@ -149,6 +169,7 @@ void evalBridgeHoles(EvalRing &outer, std::vector<EvalRing> holes)
         };
         return maxX(a) > maxX(b);
     });
+    bool bridged = true;
     for (std::size_t h = 0; h < holes.size(); ++h) {
         const EvalRing &hole = holes[h];
         std::size_t m = 0;
@@ -156,33 +177,106 @@ void evalBridgeHoles(EvalRing &outer, std::vector<EvalRing> holes)
             if (hole[i].x > hole[m].x)
                 m = i;
         const KtGePoint2d &mp = hole[m];
-        std::size_t best = outer.size();
-        double bestDistance = 0.0;
+        // The nearest outer vertex that a bridge reaches without crossing anything: candidates
+        // are tried nearest first (the first of equally near ones), so only the few nearest
+        // are tested against every ring instead of each vertex nearer than the last one found.
+        std::vector<double> squared(outer.size());
         for (std::size_t i = 0; i < outer.size(); ++i) {
-            const double distance = outer[i].distanceTo(mp);
-            if (best != outer.size() && distance >= bestDistance)
-                continue;
-            bool blocked = evalCrossesRing(outer, mp, outer[i]);
+            const double dx = outer[i].x - mp.x;
+            const double dy = outer[i].y - mp.y;
+            squared[i] = dx * dx + dy * dy;
+        }
+        std::size_t best = outer.size();
+        for (std::size_t tried = 0; tried < outer.size(); ++tried) {
+            std::size_t next = outer.size();
+            for (std::size_t i = 0; i < outer.size(); ++i)
+                if (squared[i] >= 0.0 && (next == outer.size() || squared[i] < squared[next]))
+                    next = i;
+            squared[next] = -1.0;
+            bool blocked = evalCrossesRing(outer, mp, outer[next]);
             for (std::size_t k = h; !blocked && k < holes.size(); ++k)
-                blocked = evalCrossesRing(holes[k], mp, outer[i]);
+                blocked = evalCrossesRing(holes[k], mp, outer[next]);
             if (!blocked) {
-                best = i;
-                bestDistance = distance;
+                best = next;
+                break;
             }
         }
-        if (best == outer.size())
-            continue; // no clear bridge: the hole is left out rather than drawn across
-        EvalRing merged(outer.begin(), outer.begin() + static_cast<long>(best) + 1);
-        for (std::size_t k = 0; k <= hole.size(); ++k)
+        if (best == outer.size()) {
+            bridged = false; // no clear bridge: the hole is left out rather than drawn across
+            continue;
+        }
+        const long at = static_cast<long>(best) + 1;
+        EvalRing merged(outer.begin(), outer.begin() + at);
+        std::vector<char> flags(bridges.begin(), bridges.begin() + at);
+        flags.back() = 1;
+        for (std::size_t k = 0; k <= hole.size(); ++k) {
             merged.push_back(hole[(m + k) % hole.size()]);
+            flags.push_back(k == hole.size() ? 1 : 0);
+        }
         merged.push_back(outer[best]);
-        merged.insert(merged.end(), outer.begin() + static_cast<long>(best) + 1, outer.end());
+        flags.push_back(bridges[best]);
+        merged.insert(merged.end(), outer.begin() + at, outer.end());
+        flags.insert(flags.end(), bridges.begin() + at, bridges.end());
         outer.swap(merged);
+        bridges.swap(flags);
+    }
+    return bridged;
+}
+
+/// Fills rings by the even-odd rule where ear clipping finds no ear (runs of vertices on one
+/// line, as islands in rows give, make the bridged ring touch itself): the band between each
+/// two heights of their vertices is cut into trapezoids between the edges crossing it, paired
+/// from the left. The corners are appended to points; triangles index points.
+void evalTrapezoids(const std::vector<const EvalRing *> &rings, EvalRing &points,
+                    std::vector<int> &triangles)
+{
+    std::vector<double> heights;
+    for (const EvalRing *ring : rings)
+        for (const KtGePoint2d &p : *ring)
+            heights.push_back(p.y);
+    std::sort(heights.begin(), heights.end());
+    heights.erase(std::unique(heights.begin(), heights.end()), heights.end());
+
+    struct Crossing
+    {
+        double low, middle, high;
+    };
+
+    std::vector<Crossing> crossings;
+    for (std::size_t h = 0; h + 1 < heights.size(); ++h) {
+        const double y0 = heights[h];
+        const double y1 = heights[h + 1];
+        const double ym = 0.5 * (y0 + y1);
+        crossings.clear();
+        for (const EvalRing *ring : rings) {
+            for (std::size_t k = 0, n = ring->size(); k < n; ++k) {
+                const KtGePoint2d &p = (*ring)[k];
+                const KtGePoint2d &q = (*ring)[(k + 1) % n];
+                if (p.y == q.y || std::min(p.y, q.y) > y0 || std::max(p.y, q.y) < y1)
+                    continue;
+                const auto at = [&](double y) {
+                    return p.x + (q.x - p.x) * (y - p.y) / (q.y - p.y);
+                };
+                crossings.push_back({at(y0), at(ym), at(y1)});
+            }
+        }
+        std::sort(crossings.begin(), crossings.end(),
+                  [](const Crossing &a, const Crossing &b) { return a.middle < b.middle; });
+        for (std::size_t c = 0; c + 1 < crossings.size(); c += 2) {
+            const int first = static_cast<int>(points.size());
+            points.emplace_back(crossings[c].low, y0);
+            points.emplace_back(crossings[c + 1].low, y0);
+            points.emplace_back(crossings[c + 1].high, y1);
+            points.emplace_back(crossings[c].high, y1);
+            triangles.insert(triangles.end(), {first, first + 1, first + 2});
+            triangles.insert(triangles.end(), {first, first + 2, first + 3});
+        }
     }
 }
 
-/// Ear clipping of a counter-clockwise ring; triangles as index triples into ring.
-void evalEarClip(const EvalRing &ring, std::vector<int> &triangles)
+/// Ear clipping of a counter-clockwise ring; triangles as index triples into ring. False when
+/// a rest without ears is left (the triangles then cover only part of the ring).
+bool evalEarClip(const EvalRing &ring, std::vector<int> &triangles)
 {
     std::vector<int> open(ring.size());
     for (std::size_t i = 0; i < ring.size(); ++i)
@@ -198,8 +292,15 @@ void evalEarClip(const EvalRing &ring, std::vector<int> &triangles)
         const KtGePoint2d &b = ring[ib];
         const KtGePoint2d &c = ring[ic];
         bool ear = evalCross(a, b, c) > 0.0;
+        // Only a vertex within the triangle's box can lie in the triangle.
+        const double lowX = std::min({a.x, b.x, c.x});
+        const double highX = std::max({a.x, b.x, c.x});
+        const double lowY = std::min({a.y, b.y, c.y});
+        const double highY = std::max({a.y, b.y, c.y});
         for (std::size_t k = 0; ear && k < n; ++k) {
             const KtGePoint2d &p = ring[open[k]];
+            if (p.x < lowX || p.x > highX || p.y < lowY || p.y > highY)
+                continue;
             if (p == a || p == b || p == c)
                 continue;
             ear = !(evalCross(a, b, p) >= 0.0 && evalCross(b, c, p) >= 0.0
@@ -218,11 +319,7 @@ void evalEarClip(const EvalRing &ring, std::vector<int> &triangles)
     }
     if (open.size() == 3)
         triangles.insert(triangles.end(), {open[0], open[1], open[2]});
-    else if (open.size() > 3) {
-        // Degenerate rest (collinear or self-touching): a fan keeps the fill closed.
-        for (std::size_t k = 1; k + 1 < open.size(); ++k)
-            triangles.insert(triangles.end(), {open[0], open[k], open[k + 1]});
-    }
+    return open.size() <= 3;
 }
 
 } // namespace
@@ -478,17 +575,30 @@ void KtDbHatchImp::buildShellCache(const PvVector<KtGeLineSeg2d> &segments,
                                }),
                 rings.end());
 
-    // Nesting depth: even rings are filled, odd ones are holes in their nearest container.
+    // Nesting depth: even rings are filled, odd ones are holes in their nearest container. A
+    // ring's box rules most others out before the point test walks it.
     const std::size_t n = rings.size();
+    std::vector<double> areas(n);
+    std::vector<KtGePoint2d> lows(n);
+    std::vector<KtGePoint2d> highs(n);
+    for (std::size_t i = 0; i < n; ++i) {
+        areas[i] = std::fabs(evalRingArea(rings[i]));
+        lows[i] = highs[i] = rings[i][0];
+        for (const KtGePoint2d &p : rings[i]) {
+            lows[i].set(std::min(lows[i].x, p.x), std::min(lows[i].y, p.y));
+            highs[i].set(std::max(highs[i].x, p.x), std::max(highs[i].y, p.y));
+        }
+    }
     std::vector<int> depth(n, 0);
     std::vector<int> parent(n, -1);
     for (std::size_t i = 0; i < n; ++i) {
+        const KtGePoint2d &p = rings[i][0];
         for (std::size_t j = 0; j < n; ++j) {
-            if (i == j || !evalInside(rings[j], rings[i][0]))
+            if (i == j || p.x < lows[j].x || p.x > highs[j].x || p.y < lows[j].y || p.y > highs[j].y
+                || !evalInside(rings[j], p))
                 continue;
             ++depth[i];
-            if (parent[i] < 0
-                || std::fabs(evalRingArea(rings[j])) < std::fabs(evalRingArea(rings[parent[i]])))
+            if (parent[i] < 0 || areas[j] < areas[static_cast<std::size_t>(parent[i])])
                 parent[i] = static_cast<int>(j);
         }
     }
@@ -509,21 +619,37 @@ void KtDbHatchImp::buildShellCache(const PvVector<KtGeLineSeg2d> &segments,
                 std::reverse(hole.begin(), hole.end());
             holes.push_back(hole);
         }
-        evalBridgeHoles(outer, holes);
+        EvalRing shape = outer;
+        std::vector<char> bridges;
+        const bool bridged = evalBridgeHoles(shape, holes, bridges);
         std::vector<int> triangles;
-        evalEarClip(outer, triangles);
+        int count = static_cast<int>(shape.size());
+        if (!bridged || !evalEarClip(shape, triangles)) {
+            // An island without a bridge would be filled over, and a fan of a rest without ears
+            // would cover islands and overlap itself; the trapezoids of the outer ring and its
+            // holes fill exactly, their edges shown nowhere.
+            triangles.clear();
+            shape.clear();
+            count = 0;
+            std::vector<const EvalRing *> parts{&outer};
+            for (const EvalRing &hole : holes)
+                parts.push_back(&hole);
+            evalTrapezoids(parts, shape, triangles);
+        }
         const int base = cache->vertices.length();
-        for (const KtGePoint2d &p : outer)
+        for (const KtGePoint2d &p : shape)
             cache->vertices.append(KtGePoint3d(p.x, p.y, 0.0));
-        const int count = static_cast<int>(outer.size());
         for (std::size_t t = 0; t + 2 < triangles.size(); t += 3) {
             cache->faceList.append(3);
             for (int c = 0; c < 3; ++c) {
                 const int a = triangles[t + c];
                 const int b = triangles[t + (c + 1) % 3];
                 cache->faceList.append(base + a);
-                // Edges along the boundary show, diagonals do not.
-                const bool boundary = (a + 1) % count == b || (b + 1) % count == a;
+                // Edges along the boundary show; diagonals and bridges to islands do not.
+                const bool boundary =
+                        a < count && b < count
+                        && (((a + 1) % count == b && !bridges[static_cast<std::size_t>(a)])
+                            || ((b + 1) % count == a && !bridges[static_cast<std::size_t>(b)]));
                 cache->edgeVisibility.append(boundary ? 1 : 0);
             }
         }

@@ -615,7 +615,8 @@ Tavo::ErrorStatus KtDbHatchImp::evaluateGradientColorAt(float value, KtCmColor &
     assertReadEnabled();
     if (!isGradient())
         throw PvErrorStatus(Tavo::eNotApplicable);
-    if (value > 1.0f || value < 0.0f)
+    // Not a number is no position between the colours either (its channels would not round).
+    if (!(value >= 0.0f && value <= 1.0f))
         throw PvErrorStatus(Tavo::eInvalidInput);
     // A file may bring fewer than the two colours the interface sets.
     if (m_gradientColors.length() < 2)

@@ -190,6 +190,11 @@ TEST_F(KtDbHatchDrawingTest, SolidFillShellRespectsIslands)
     }
     EXPECT_NEAR(area, 16.0 - 4.0, 1e-9);
     EXPECT_EQ(cache->edgeVisibility.length(), faces * 3);
+    // The four sides of the square and of the island show; the bridge between them does not.
+    int shown = 0;
+    for (std::uint8_t visible : cache->edgeVisibility)
+        shown += visible ? 1 : 0;
+    EXPECT_EQ(shown, 8);
     EXPECT_EQ(hatch->numHatchLines(), 0);
 
     // The fallback drawing draws it as one shell with the solid-fill draw flag restored after.
@@ -273,6 +278,73 @@ TEST_F(KtDbHatchDrawingTest, ZeroLengthSegmentsDrawForDotPatternsOnly)
         (void)imp->draw(&view, view.geometry(), hatch, false);
         EXPECT_EQ(view.recorder().polylines.size(), c.polylines);
     }
+}
+
+// A gradient draws its shell with the gradient draw flags; exploded it is a plain fill, and the
+// hatch stays a gradient with the deviation it had.
+TEST_F(KtDbHatchDrawingTest, ExplodingAGradientDrawsAPlainFillAndKeepsTheGradient)
+{
+    ASSERT_EQ(hatch->setHatchObjectType(KtDbHatch::kGradientObject), Tavo::eOk);
+    KtCmColor colors[2];
+    (void)colors[0].setRGB(255, 0, 0);
+    (void)colors[1].setRGB(0, 0, 255);
+    float values[2] = {0.0f, 1.0f};
+    ASSERT_EQ(hatch->setGradientColors(2, colors, values), Tavo::eOk);
+    ASSERT_EQ(hatch->appendLoop(KtDbHatch::kOutermost, drawSquare(0, 0, 2), KtArray<double>()),
+              Tavo::eOk);
+    KtDbHatchImp *imp = drawImp(hatch);
+
+    PvHatchWorldDraw view;
+    view.curveDeviation = 0.5;
+    (void)imp->draw(&view, view.geometry(), hatch, false);
+    ASSERT_EQ(view.recorder().shellFlags.size(), 1u);
+    EXPECT_EQ(view.recorder().shellFlags[0], 24u);
+    EXPECT_DOUBLE_EQ(imp->curveDeviation(), 0.5);
+
+    PvHatchWorldDraw explode(kKtGiForExplode);
+    explode.curveDeviation = 0.01;
+    (void)imp->draw(&explode, explode.geometry(), hatch, false);
+    ASSERT_EQ(explode.recorder().shellFlags.size(), 1u);
+    EXPECT_EQ(explode.recorder().shellFlags[0], 16u);
+    EXPECT_TRUE(hatch->isGradient());
+    EXPECT_DOUBLE_EQ(imp->curveDeviation(), 0.5);
+    EXPECT_EQ(explode.traits().drawFlags(), 0u);
+    EXPECT_EQ(explode.recorder().depth, 0);
+}
+
+// The background colour comes from the hatch's own extended data; the ECS matrix from its
+// normal and elevation.
+TEST_F(KtDbHatchDrawingTest, BackgroundColourAndEcsMatrix)
+{
+    KtDbHatchImp *imp = drawImp(hatch);
+    EXPECT_EQ(imp->backgroundColor().colorMethod(), KtCmEntityColor::kNone);
+
+    ASSERT_TRUE(db->newRegApp(L"HATCHBACKGROUNDCOLOR"));
+    KtCmColor blue;
+    (void)blue.setRGB(0, 0, 255);
+    resbuf *data = ktutBuildList(1001, L"HATCHBACKGROUNDCOLOR", 1071,
+                                 static_cast<int>(blue.color()), RB_NONE);
+    ASSERT_EQ(hatch->setXData(data), Tavo::eOk);
+    ktutRelRb(data);
+    KtCmColor back = imp->backgroundColor();
+    EXPECT_EQ(back.colorMethod(), KtCmEntityColor::kByColor);
+    EXPECT_EQ(back.blue(), 255);
+    EXPECT_EQ(back.colorName(), nullptr);
+
+    data = ktutBuildList(1001, L"HATCHBACKGROUNDCOLOR", 1071, static_cast<int>(blue.color()), 1000,
+                         L"DEEP", 1000, L"BOOK", RB_NONE);
+    ASSERT_EQ(hatch->setXData(data), Tavo::eOk);
+    ktutRelRb(data);
+    back = imp->backgroundColor();
+    EXPECT_STREQ(back.colorName(), L"DEEP");
+    EXPECT_STREQ(back.bookName(), L"BOOK");
+
+    EXPECT_TRUE(imp->ecs2Wcs().isEqualTo(KtGeMatrix3d()));
+    ASSERT_EQ(hatch->setElevation(5.0), Tavo::eOk);
+    EXPECT_TRUE(imp->ecs2Wcs().isEqualTo(KtGeMatrix3d::translation(KtGeVector3d(0, 0, 5))));
+    ASSERT_EQ(hatch->setNormal(KtGeVector3d(1, 0, 0)), Tavo::eOk);
+    const KtGePoint3d raised = imp->ecs2Wcs() * KtGePoint3d(0, 0, 0);
+    EXPECT_TRUE(raised.isEqualTo(KtGePoint3d(5, 0, 0))) << raised.x << "," << raised.y;
 }
 
 TEST_F(KtDbHatchDrawingTest, FinerViewsReevaluateCoarserOnesDoNot)
@@ -534,4 +606,49 @@ TEST_F(KtDbHatchDrawingTest, BenchmarkTessellationAndAreaOfATenThousandEdgeLoop)
                 "shoelace %.0f us; ratios %.1f and %.1f\n",
                 us(t0, t1), segments.length(), us(t1, t2), us(t2, t3), us(t0, t1) / us(t2, t3),
                 us(t1, t2) / us(t2, t3));
+}
+
+// A solid fill of a square with 900 square islands: its shell covers the square less the
+// islands exactly, in a time that grows gently with the islands.
+TEST_F(KtDbHatchDrawingTest, BenchmarkShellOfASolidFillWithNineHundredIslands)
+{
+    constexpr int kRows = 30;
+    constexpr double kSide = 3.0 * kRows + 1.0;
+    ASSERT_EQ(hatch->setPattern(KtDbHatch::kPreDefined, L"SOLID"), Tavo::eOk);
+    ASSERT_EQ(hatch->appendLoop(KtDbHatch::kOutermost, drawSquare(0, 0, kSide), KtArray<double>()),
+              Tavo::eOk);
+    for (int i = 0; i < kRows; ++i)
+        for (int j = 0; j < kRows; ++j)
+            ASSERT_EQ(hatch->appendLoop(KtDbHatch::kDefault,
+                                        drawSquare(1 + 3.0 * i, 1 + 3.0 * j, 1.5),
+                                        KtArray<double>()),
+                      Tavo::eOk);
+    const auto t0 = std::chrono::steady_clock::now();
+    ASSERT_EQ(hatch->evaluateHatch(), Tavo::eOk);
+    const double ms =
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0)
+                    .count();
+    const KtDbHatchShellCache *cache = drawImp(hatch)->shellCache();
+    ASSERT_NE(cache, nullptr);
+    double area = 0.0;
+    for (int i = 0; i < cache->faceList.length(); i += 1 + cache->faceList[i]) {
+        const KtGePoint3d &a = cache->vertices[cache->faceList[i + 1]];
+        const KtGePoint3d &b = cache->vertices[cache->faceList[i + 2]];
+        const KtGePoint3d &c = cache->vertices[cache->faceList[i + 3]];
+        const double twice = (b.x - a.x) * (c.y - a.y) - (b.y - a.y) * (c.x - a.x);
+        EXPECT_GE(twice, -1e-9);
+        area += 0.5 * twice;
+        // No triangle covers an island's centre.
+        const auto side = [](const KtGePoint3d &p, const KtGePoint3d &q, double x, double y) {
+            return (q.x - p.x) * (y - p.y) - (q.y - p.y) * (x - p.x);
+        };
+        for (int r = 0; r < kRows * kRows; ++r) {
+            const double x = 1.75 + 3.0 * (r / kRows);
+            const double y = 1.75 + 3.0 * (r % kRows);
+            EXPECT_FALSE(side(a, b, x, y) > 0 && side(b, c, x, y) > 0 && side(c, a, x, y) > 0)
+                    << x << "," << y;
+        }
+    }
+    EXPECT_NEAR(area, kSide * kSide - kRows * kRows * 1.5 * 1.5, 1e-6);
+    std::printf("solid fill of %d islands: shell in %.1f ms\n", kRows * kRows, ms);
 }

@@ -1,15 +1,20 @@
 // The hatch record and its boundary edges through DWG, DXF and resbuf-chain filers.
 
 #include "KtCmColor.h"
+#include "KtDbDxfBagInFiler.h"
+#include "KtDbDxfBagOutFiler.h"
 #include "KtDbGeEdgesIO.h"
 #include "KtDbHatch.h"
 #include "KtDbHatchImp.h"
+#include "KtDbLine.h"
 #include "KtDbSystemInternals.h"
 #include "KtGeCircArc2d.h"
 #include "KtGeEllipArc2d.h"
 #include "KtGeEntityId.h"
 #include "KtGeKnotVector.h"
+#include "KtGeLine2d.h"
 #include "KtGeLineSeg2d.h"
+#include "KtGeMatrix2d.h"
 #include "KtGeNurbCurve2d.h"
 #include "KtGePolyline2dWithBulge.h"
 #include "PvDbDxfBagTestSupport.h"
@@ -22,6 +27,8 @@
 #include <cmath>
 #include <sstream>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -160,6 +167,37 @@ class KtDbHatchFilingTest : public ::testing::Test
 protected:
     void SetUp() override { pvEntityStartRuntime(); }
 };
+
+/// A file filer over memory that keeps the soft pointers written, in order.
+class FilingFileFiler : public PvDbMemoryTestFiler
+{
+public:
+    int filerType() const override { return KtDb::kFileFiler; }
+
+    Tavo::ErrorStatus writeSoftPointerId(const KtDbSoftPointerId &id) override
+    {
+        written.push_back(id);
+        return PvDbMemoryTestFiler::writeSoftPointerId(id);
+    }
+
+    std::vector<KtDbObjectId> written;
+};
+
+/// A DXF output filer that also keeps the ids of its reference groups.
+class FilingIdRecorder : public PvDbDxfRecordingOutFiler
+{
+public:
+    Tavo::ErrorStatus writeObjectId(short code, const KtDbObjectId &id) override
+    {
+        references.emplace_back(code, id);
+        return Tavo::eOk;
+    }
+
+    std::vector<std::pair<short, KtDbObjectId>> references;
+};
+
+class KtDbHatchFilingDbTest : public PvEntityDatabaseTest
+{};
 
 } // namespace
 
@@ -354,4 +392,108 @@ TEST_F(KtDbHatchFilingTest, ContextLoopFraming)
     ASSERT_EQ(KtDbGeEdgesDwgIO::inFields(&polyFiler, back), Tavo::eOk);
     EXPECT_EQ(back.mVertices.length(), 2);
     EXPECT_TRUE(back.mClosed);
+}
+
+// A DWG file leaves erased sources out; copies and DXF keep every source.
+TEST_F(KtDbHatchFilingDbTest, ErasedSourcesAreLeftOutOfFilesOnly)
+{
+    KtDbObjectId ids[2];
+    for (KtDbObjectId &id : ids) {
+        auto *line = new KtDbLine(KtGePoint3d(0, 0, 0), KtGePoint3d(1, 0, 0));
+        ASSERT_EQ(db->addKtDbObject(id, line), Tavo::eOk);
+        ASSERT_EQ(line->close(), Tavo::eOk);
+    }
+    KtDbObject *gone = nullptr;
+    ASSERT_EQ(ktdbOpenKtDbObject(gone, ids[1], KtDb::kForWrite), Tavo::eOk);
+    ASSERT_EQ(gone->erase(), Tavo::eOk);
+    ASSERT_EQ(gone->close(), Tavo::eOk);
+
+    KtDbHatch hatch;
+    KtArray<KtGePoint2d> square;
+    square.append(KtGePoint2d(0, 0));
+    square.append(KtGePoint2d(1, 0));
+    square.append(KtGePoint2d(1, 1));
+    ASSERT_EQ(hatch.appendLoop(KtDbHatch::kDefault, square, KtArray<double>()), Tavo::eOk);
+    for (const KtDbObjectId &id : ids)
+        filingImp(hatch)->loopsForEdit()[0].sourceIds.append(KtDbSoftPointerId(id));
+
+    FilingFileFiler file;
+    ASSERT_EQ(filingImp(hatch)->dwgOutFields(&file), Tavo::eOk);
+    std::vector<KtDbObjectId> sourcesWritten;
+    for (const KtDbObjectId &id : file.written)
+        if (!id.isNull())
+            sourcesWritten.push_back(id);
+    EXPECT_EQ(sourcesWritten, std::vector<KtDbObjectId>(1, ids[0]));
+
+    PvDbMemoryTestFiler copy;
+    ASSERT_EQ(filingImp(hatch)->dwgOutFields(&copy), Tavo::eOk);
+    copy.rewindForRead();
+    KtDbHatch back;
+    ASSERT_EQ(filingImp(back)->dwgInFields(&copy), Tavo::eOk);
+    KtArray<KtDbObjectId> sources;
+    ASSERT_EQ(back.getAssocObjIdsAt(0, sources), Tavo::eOk);
+    ASSERT_EQ(sources.length(), 2);
+    EXPECT_EQ(sources[1], ids[1]);
+
+    FilingIdRecorder out;
+    ASSERT_EQ(filingImp(hatch)->dxfOutFields(&out), Tavo::eOk);
+    std::vector<KtDbObjectId> sourceGroups;
+    for (const auto &[code, id] : out.references)
+        if (code == 330 && !id.isNull())
+            sourceGroups.push_back(id);
+    EXPECT_EQ(sourceGroups, std::vector<KtDbObjectId>(ids, ids + 2));
+}
+
+// An arc measures its angles from its own reference vector, which rotations, mirrorings and
+// bulges turn; the record's angles are from the X axis, so the arc reads back as the same arc.
+TEST_F(KtDbHatchFilingTest, ArcsOfAnyReferenceDirectionComeBackInPlace)
+{
+    const KtGeCircArc2d quarter(KtGePoint2d(2, 1), 1.5, 0.25, M_PI / 2);
+    KtGeCircArc2d rotated = quarter;
+    rotated.transformBy(KtGeMatrix2d::rotation(2.0, KtGePoint2d(0, 0)));
+    KtGeCircArc2d mirrored = quarter;
+    mirrored.transformBy(
+            KtGeMatrix2d::mirroring(KtGeLine2d(KtGePoint2d(0, 0), KtGeVector2d(0, 1))));
+
+    const struct
+    {
+        const char *name;
+        KtGeCircArc2d arc;
+    } cases[] = {
+            {"plain", quarter},
+            {"rotated", rotated},
+            {"mirrored", mirrored},
+            {"bulged", KtGeCircArc2d(KtGePoint2d(0, 1), KtGePoint2d(0, -1), 1.0, false)},
+            {"bulged clockwise", KtGeCircArc2d(KtGePoint2d(3, 0), KtGePoint2d(0, 3), -0.4, false)}};
+
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        auto expectSame = [&](const KtGeCircArc2d &back) {
+            EXPECT_TRUE(back.startPoint().isEqualTo(c.arc.startPoint()));
+            EXPECT_TRUE(back.endPoint().isEqualTo(c.arc.endPoint()));
+            EXPECT_TRUE(back.center().isEqualTo(c.arc.center()));
+            EXPECT_EQ(back.isClockWise(), c.arc.isClockWise());
+            const double mid = 0.5 * (c.arc.startAng() + c.arc.endAng());
+            KtGePoint2d inside =
+                    c.arc.center()
+                    + c.arc.refVec().normal().rotateBy(c.arc.isClockWise() ? -mid : mid)
+                              * c.arc.radius();
+            EXPECT_TRUE(back.isOn(inside)) << "the same side of the circle";
+        };
+
+        PvDbMemoryTestFiler dwg;
+        ASSERT_EQ(KtDbGeEdgesDwgIO::outFields(&dwg, c.arc), Tavo::eOk);
+        dwg.rewindForRead();
+        KtGeCircArc2d fromDwg;
+        ASSERT_EQ(KtDbGeEdgesDwgIO::inFields(&dwg, fromDwg), Tavo::eOk);
+        expectSame(fromDwg);
+
+        KtDbDxfBagOutFiler out;
+        ASSERT_EQ(KtDbGeEdgesDxfIO::outFields(&out, c.arc), Tavo::eOk);
+        PvBagChain chain(out.getRbChain());
+        KtDbDxfBagInFiler in(chain.get(), nullptr);
+        KtGeCircArc2d fromDxf;
+        ASSERT_EQ(KtDbGeEdgesDxfIO::inFields(&in, fromDxf), Tavo::eOk);
+        expectSame(fromDxf);
+    }
 }

@@ -223,7 +223,19 @@ TEST_F(KtDbHatchTest, GradientColoursAndEvaluation)
         EXPECT_EQ(result.green(), c.g);
         EXPECT_EQ(result.blue(), c.b);
     }
-    EXPECT_THROW((void)hatch.evaluateGradientColorAt(1.5f, result), PvErrorStatus);
+    for (const float outside : {1.5f, -0.25f, std::numeric_limits<float>::quiet_NaN()}) {
+        SCOPED_TRACE(outside);
+        EXPECT_THROW(
+                {
+                    try {
+                        (void)hatch.evaluateGradientColorAt(outside, result);
+                    } catch (const PvErrorStatus &error) {
+                        EXPECT_EQ(error.errorType(), Tavo::eInvalidInput);
+                        throw;
+                    }
+                },
+                PvErrorStatus);
+    }
 
     // Names, shade and shift.
     for (const auto &[name, type] : {std::pair<const wchar_t *, int>{L"INVCURVED", 1},

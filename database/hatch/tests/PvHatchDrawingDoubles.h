@@ -32,6 +32,9 @@ public:
     mutable std::vector<std::vector<KtGePoint3d>> polygons;
     /// Vertex count and face-list size of each shell.
     mutable std::vector<std::pair<std::uint32_t, std::uint32_t>> shells;
+    /// The draw flags of the traits when each shell was drawn (with traits set).
+    mutable std::vector<std::uint32_t> shellFlags;
+    const KtGiSubEntityTraits *traits = nullptr;
     mutable int otherCalls = 0;
     mutable int drawHatchCalls = 0;
     int depth = 0;
@@ -109,6 +112,8 @@ public:
                const resbuf *, bool) const override
     {
         shells.emplace_back(vertexCount, faceListSize);
+        if (traits)
+            shellFlags.push_back(traits->drawFlags());
         return false;
     }
 
@@ -221,7 +226,10 @@ private:
 class PvHatchWorldDraw : public TavoGiWorldDraw
 {
 public:
-    explicit PvHatchWorldDraw(KtGiRegenType type = kKtGiStandardDisplay) : m_type(type) {}
+    explicit PvHatchWorldDraw(KtGiRegenType type = kKtGiStandardDisplay) : m_type(type)
+    {
+        m_geometry.traits = &m_traits;
+    }
 
     KtGiRegenType regenType() const override { return m_type; }
 
