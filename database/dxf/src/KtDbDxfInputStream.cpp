@@ -595,6 +595,14 @@ bool KtDbDxfInputStreamImp::readTextValue()
 
 bool KtDbDxfInputStreamImp::decodeTextLine(const wchar_t *line, int length)
 {
+    // Most values have no caret: they are copied whole.
+    if (length <= 0 || !std::wmemchr(line, L'^', static_cast<std::size_t>(length))) {
+        const int n = length > 0 ? length : 0;
+        std::wmemcpy(m_text, line, static_cast<std::size_t>(n));
+        m_text[n] = L'\0';
+        m_textLength = n;
+        return true;
+    }
     int out = 0;
     for (int i = 0; i < length; ++i) {
         wchar_t c = line[i];
