@@ -311,6 +311,8 @@ private:
     static constexpr int kClassCacheSize = 16;
     ClassCacheEntry m_classCache[kClassCacheSize] = {};
     int m_classCacheCount = 0;
+    // The entry answered last, asked first: entities of one type mostly come in runs.
+    int m_classCacheLast = 0;
 };
 
 /// Puts a read entity into its block (block-begin and block-end entities keep the current block

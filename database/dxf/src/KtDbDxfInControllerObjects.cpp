@@ -197,9 +197,14 @@ KtRxClass *KtDbDxfInController::dxfName2RxClass(const wchar_t *dxfName)
     KtDbImpDatabase *imp = m_pDb ? KtDbSystemInternals::getImpDatabase(m_pDb) : nullptr;
     if (imp && imp->classDictionary()) {
         // The drawing's dictionary asks the fixed map first, so what the map answers stands.
+        if (m_classCacheLast < m_classCacheCount
+            && std::wcscmp(m_classCache[m_classCacheLast].name, dxfName) == 0)
+            return m_classCache[m_classCacheLast].cls;
         for (int i = 0; i < m_classCacheCount; ++i)
-            if (std::wcscmp(m_classCache[i].name, dxfName) == 0)
+            if (std::wcscmp(m_classCache[i].name, dxfName) == 0) {
+                m_classCacheLast = i;
                 return m_classCache[i].cls;
+            }
         if (KtRxClass *cls = KtDbDwgClassMap::ktdbDwgClassMap()->getRxClassAtDxfName(dxfName)) {
             constexpr std::size_t kRoom = sizeof m_classCache[0].name / sizeof(wchar_t);
             if (m_classCacheCount < kClassCacheSize && std::wcslen(dxfName) < kRoom) {
