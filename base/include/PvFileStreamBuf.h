@@ -146,7 +146,8 @@ class PVOSBASE_EXPORT PvFileOStreamBuf : public PvFileStreamBufImpl
 public:
     static constexpr std::uint32_t kWriteBehindSize = 16384;
 
-    /// As the read stream's constructor; the write-behind buffer reserves bufferSize bytes.
+    /// As the read stream's constructor. The write-behind buffer is part of the stream, always
+    /// kWriteBehindSize bytes; bufferSize is taken for the callers that name one.
     PvFileOStreamBuf(const wchar_t *name, Tavo::ErrorStatus *status, PvIO::AccessMode access,
                      PvIO::ShareMode share, PvIO::CreationDisposition disposition,
                      std::uint32_t bufferSize);
@@ -174,7 +175,9 @@ public:
     void flushBuffer();
 
 private:
-    PvFlatMemBuf m_writeBehind;
+    // Each small write is one copy into this buffer.
+    unsigned char m_writeBehind[kWriteBehindSize];
+    std::uint32_t m_buffered = 0;
 };
 
 /// A new stream over name, opened; a failing status is stored through status. The stream is

@@ -514,7 +514,8 @@ void PvFileIStreamBuf::close()
 
 PvFileOStreamBuf::PvFileOStreamBuf(const wchar_t *name, Tavo::ErrorStatus *status,
                                    PvIO::AccessMode access, PvIO::ShareMode share,
-                                   PvIO::CreationDisposition disposition, std::uint32_t bufferSize)
+                                   PvIO::CreationDisposition disposition,
+                                   std::uint32_t /*bufferSize*/)
 {
     Tavo::ErrorStatus result = openCatching([&] { return open(name, access, share, disposition); });
     if (result != Tavo::eOk) {
@@ -524,7 +525,6 @@ PvFileOStreamBuf::PvFileOStreamBuf(const wchar_t *name, Tavo::ErrorStatus *statu
     } else if (status && *status != Tavo::eOk) {
         PvFileStreamBufImpl::close();
     }
-    m_writeBehind.reserve(bufferSize);
 }
 
 PvFileOStreamBuf::~PvFileOStreamBuf()
@@ -540,7 +540,7 @@ PvFileOStreamBuf::~PvFileOStreamBuf()
 
 std::uint32_t PvFileOStreamBuf::bufferedBytes() const
 {
-    return static_cast<std::uint32_t>(const_cast<PvFlatMemBuf &>(m_writeBehind).tell());
+    return m_buffered;
 }
 
 void PvFileOStreamBuf::flushBuffer()
@@ -551,12 +551,12 @@ void PvFileOStreamBuf::flushBuffer()
     // The buffer is emptied also when the write fails, so that the failure is reported once
     // and not again by every later operation.
     try {
-        PvFileStreamBufImpl::writeBytes(m_writeBehind.buffer(), n);
+        PvFileStreamBufImpl::writeBytes(m_writeBehind, n);
     } catch (...) {
-        m_writeBehind.close();
+        m_buffered = 0;
         throw;
     }
-    m_writeBehind.close();
+    m_buffered = 0;
 }
 
 std::uint64_t PvFileOStreamBuf::tell()
@@ -603,7 +603,9 @@ void PvFileOStreamBuf::writeBytes(const void *buf, std::uint32_t count)
     if (bufferedBytes() + count > kWriteBehindSize)
         flushBuffer();
     stream(); // a closed stream refuses now, not at the flush
-    m_writeBehind.writeBytes(buf, count);
+    if (count > 0)
+        std::memcpy(m_writeBehind + m_buffered, buf, count);
+    m_buffered += count;
 }
 
 void PvFileOStreamBuf::getBytes(void *buf, std::uint32_t count)

@@ -256,6 +256,9 @@ private:
     Tavo::ErrorStatus readViewSetting(const KtString &name, int tableCode);
     KtRxClass *r12ClassOf(const wchar_t *typeName);
     Tavo::ErrorStatus attachToOwner(KtDbEntity *entity);
+    /// The entity kinds the reading of the entities section tells apart (kEntity... bits),
+    /// kept for the class met last: they follow from the class alone.
+    unsigned entityKinds(const KtDbEntity *entity);
     /// A new input filer over the stream and the database, carrying the audit information.
     KtDbDxfInFiler *newFiler();
     Tavo::ErrorStatus addBeforeReading(KtDbObject *object);
@@ -289,6 +292,9 @@ private:
     KtDbObjectId m_lastComplexId;
     // Whether any entity but a sequence end followed the entity of m_lastComplexId.
     bool m_lastComplexHasSubEntities = false;
+    // The class entityKinds answered last, and its answer.
+    const KtRxClass *m_kindsClass = nullptr;
+    unsigned m_kinds = 0;
     int m_lastHeaderIndex = 0;
     bool m_summaryDue = false;
     bool m_summaryRead = false;
@@ -305,6 +311,8 @@ private:
     static constexpr int kClassCacheSize = 16;
     ClassCacheEntry m_classCache[kClassCacheSize] = {};
     int m_classCacheCount = 0;
+    // The entry answered last, asked first: entities of one type mostly come in runs.
+    int m_classCacheLast = 0;
 };
 
 /// Puts a read entity into its block (block-begin and block-end entities keep the current block

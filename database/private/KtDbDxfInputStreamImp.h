@@ -103,6 +103,11 @@ public:
     bool readString(wchar_t *out, int &length);
 
 protected:
+    /// A line of plain ASCII (no backslash, no byte of 0x80 or more) that fits the line buffer
+    /// is passed over without widening: its extent in the bytes is given and the position
+    /// moves past its line end. False, and the position stays, for any other line and at the
+    /// end of the data; readString then reads it.
+    bool skipPlainLine(std::size_t &start, std::size_t &length);
     /// Decodes the character at the position (a byte of 0x80 or more, or a backslash) and
     /// moves past it; false when it cannot be decoded.
     bool syncUnicode(wchar_t &out);
@@ -237,6 +242,11 @@ private:
     bool decodeTextLine(const wchar_t *line, int length);
     bool readRealLine(double &value);
     bool readIntLine(std::int64_t &value, bool wide);
+    /// Reads the next text line: a plain one stays in the bytes, any other is widened into
+    /// m_line. False as readString.
+    bool readLine();
+    /// Widens a plain line left in the bytes into m_line, for the general scans.
+    void widenPlainLine();
     template <typename T> bool readRaw(T &value);
 
     const wchar_t *m_fileName = nullptr;
@@ -261,4 +271,8 @@ private:
     int m_lineLength = 0;
     /// Where the value line in m_line starts in the file's bytes.
     std::size_t m_lineStart = 0;
+    /// The line last read is plain and was not widened: it is m_plainLength bytes at
+    /// m_lineStart, and m_line does not hold it.
+    bool m_linePlain = false;
+    std::size_t m_plainLength = 0;
 };

@@ -412,9 +412,12 @@ Tavo::ErrorStatus KtDbImpObject::dxfOutFields(KtDbDxfFiler *filer) const
     if (m_objectId.isNull() || !database())
         return Tavo::eNullObjectId;
     const wchar_t *typeName = cfTypeName(m_pFacade, filer);
-    const KtRxClass *dataTable = ktrxFindClass(L"AcDbDataTable");
-    if (dataTable && cfIsKindOf(m_pFacade, dataTable) && cfFilerVersion(filer) == KtDb::kDwgAC1015)
-        typeName = L"ACDBDATATABLE";
+    // The version first: the class is looked up by name only for a 2000 file.
+    if (cfFilerVersion(filer) == KtDb::kDwgAC1015) {
+        const KtRxClass *dataTable = ktrxFindClass(L"AcDbDataTable");
+        if (dataTable && cfIsKindOf(m_pFacade, dataTable))
+            typeName = L"ACDBDATATABLE";
+    }
     (void)filer->writeString(0, typeName);
     if (cfIsKindOf(m_pFacade, KtDbSymbolTable::desc())) {
         const wchar_t *tableName =

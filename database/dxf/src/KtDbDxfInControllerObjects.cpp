@@ -170,9 +170,19 @@ KtDbObjectId dxfObjSubEntityOwner(const KtDbObjectId &named, const KtDbObjectId 
 }
 
 // A placeholder of a record type that owns a sequence of sub-entities in DXF files.
-bool dxfObjIsComplexPlaceholder(const KtDbEntity *entity, const wchar_t *typeName)
+// The bits of KtDbDxfInController::entityKinds.
+enum DxfObjEntityKind : unsigned {
+    kEntityVertex = 1u << 0,
+    kEntityAttribute = 1u << 1,
+    kEntitySeqEnd = 1u << 2,
+    kEntityUndead = 1u << 3,
+    // A polyline, mesh or block reference: the sub-entities that follow are its own.
+    kEntityComplex = 1u << 4,
+};
+
+bool dxfObjIsComplexPlaceholder(unsigned kinds, const wchar_t *typeName)
 {
-    return KtDbUndeadEntity::cast(entity)
+    return (kinds & kEntityUndead)
            && (dxfObjIs(typeName, L"INSERT") || dxfObjIs(typeName, L"POLYLINE"));
 }
 
@@ -187,9 +197,14 @@ KtRxClass *KtDbDxfInController::dxfName2RxClass(const wchar_t *dxfName)
     KtDbImpDatabase *imp = m_pDb ? KtDbSystemInternals::getImpDatabase(m_pDb) : nullptr;
     if (imp && imp->classDictionary()) {
         // The drawing's dictionary asks the fixed map first, so what the map answers stands.
+        if (m_classCacheLast < m_classCacheCount
+            && std::wcscmp(m_classCache[m_classCacheLast].name, dxfName) == 0)
+            return m_classCache[m_classCacheLast].cls;
         for (int i = 0; i < m_classCacheCount; ++i)
-            if (std::wcscmp(m_classCache[i].name, dxfName) == 0)
+            if (std::wcscmp(m_classCache[i].name, dxfName) == 0) {
+                m_classCacheLast = i;
                 return m_classCache[i].cls;
+            }
         if (KtRxClass *cls = KtDbDwgClassMap::ktdbDwgClassMap()->getRxClassAtDxfName(dxfName)) {
             constexpr std::size_t kRoom = sizeof m_classCache[0].name / sizeof(wchar_t);
             if (m_classCacheCount < kClassCacheSize && std::wcslen(dxfName) < kRoom) {
@@ -604,9 +619,10 @@ Tavo::ErrorStatus KtDbDxfInController::doEntityDxfin(bool, bool handlesFromFile)
     }
     // Any entity but a sequence end that follows a complex entity counts as its sub-entity
     // until the next complex entity starts a sequence again.
-    if (!KtDbSequenceEnd::cast(entity))
+    const unsigned kinds = entityKinds(entity);
+    if (!(kinds & kEntitySeqEnd))
         m_lastComplexHasSubEntities = true;
-    if (KtDbUndeadEntity::cast(entity)
+    if ((kinds & kEntityUndead)
         && (dxfObjIs(m_entityTypeName, L"ATTRIB") || dxfObjIs(m_entityTypeName, L"VERTEX"))) {
         // A placeholder of a sub-entity stays with its owner, outside the space.
         const KtDbObjectId owner = dxfObjSubEntityOwner(entity->ownerId(), m_lastComplexId);
@@ -617,7 +633,7 @@ Tavo::ErrorStatus KtDbDxfInController::doEntityDxfin(bool, bool handlesFromFile)
     }
     (void)attachToOwner(entity);
     // The sub-entities that follow a kept INSERT or POLYLINE are its own.
-    if (dxfObjIsComplexPlaceholder(entity, m_entityTypeName)) {
+    if (dxfObjIsComplexPlaceholder(kinds, m_entityTypeName)) {
         m_lastComplexId = entity->objectId();
         m_lastComplexHasSubEntities = false;
     }
@@ -625,12 +641,36 @@ Tavo::ErrorStatus KtDbDxfInController::doEntityDxfin(bool, bool handlesFromFile)
     return Tavo::eOk;
 }
 
+unsigned KtDbDxfInController::entityKinds(const KtDbEntity *entity)
+{
+    const KtRxClass *cls = entity->isA();
+    if (cls && cls == m_kindsClass)
+        return m_kinds;
+    unsigned kinds = 0;
+    if (KtDbVertex::cast(entity))
+        kinds |= kEntityVertex;
+    if (KtDbAttribute::cast(entity))
+        kinds |= kEntityAttribute;
+    if (KtDbSequenceEnd::cast(entity))
+        kinds |= kEntitySeqEnd;
+    if (KtDbUndeadEntity::cast(entity))
+        kinds |= kEntityUndead;
+    if (KtDb2dPolyline::cast(entity) || KtDb3dPolyline::cast(entity)
+        || KtDbPolygonMesh::cast(entity) || KtDbPolyFaceMesh::cast(entity)
+        || KtDbBlockReference::cast(entity))
+        kinds |= kEntityComplex;
+    m_kindsClass = cls;
+    m_kinds = kinds;
+    return kinds;
+}
+
 Tavo::ErrorStatus KtDbDxfInController::attachToOwner(KtDbEntity *entity)
 {
     KtDbObjectId ownerId = entity->ownerId();
-    const bool vertex = KtDbVertex::cast(entity) != nullptr;
-    const bool attribute = KtDbAttribute::cast(entity) != nullptr;
-    const bool seqEnd = KtDbSequenceEnd::cast(entity) != nullptr;
+    const unsigned kinds = entityKinds(entity);
+    const bool vertex = (kinds & kEntityVertex) != 0;
+    const bool attribute = (kinds & kEntityAttribute) != 0;
+    const bool seqEnd = (kinds & kEntitySeqEnd) != 0;
     if (vertex || attribute || seqEnd) {
         // A file without owner groups puts sub-entities right after their owner.
         const KtDbObjectId named = ownerId;
@@ -692,9 +732,7 @@ Tavo::ErrorStatus KtDbDxfInController::attachToOwner(KtDbEntity *entity)
     }
 
     // Sub-entities follow their owner at once: any other entity ends the sequence.
-    if (KtDb2dPolyline::cast(entity) || KtDb3dPolyline::cast(entity)
-        || KtDbPolygonMesh::cast(entity) || KtDbPolyFaceMesh::cast(entity)
-        || KtDbBlockReference::cast(entity)) {
+    if (kinds & kEntityComplex) {
         m_lastComplexId = entity->objectId();
         m_lastComplexHasSubEntities = false;
     } else {

@@ -95,8 +95,10 @@ Tavo::ErrorStatus KtDbDxfInFiler::setVAError(Tavo::ErrorStatus status, const wch
             message[255] = L'\0';
         m_errorMessage = message;
     } else {
-        // The end of each subclass's groups comes here: no message to format.
-        m_errorMessage = L"";
+        // The end of each subclass's groups comes here: no message to format, and mostly
+        // none to clear.
+        if (!m_errorMessage.isEmpty())
+            m_errorMessage = L"";
     }
     m_status = status;
     if (status != Tavo::eEndOfFile) {

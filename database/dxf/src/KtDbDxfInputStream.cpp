@@ -284,6 +284,34 @@ bool KtDbDxfInputStream::readString(wchar_t *out, int &length)
     return true;
 }
 
+bool KtDbDxfInputStream::skipPlainLine(std::size_t &start, std::size_t &length)
+{
+    const std::size_t n = m_data.size();
+    const std::size_t pos = m_pos;
+    if (pos >= n)
+        return false;
+    const unsigned char *d = m_data.data();
+    std::size_t stop = pos;
+    while (stop < n && !kDxfInStopsPlainRun[d[stop]])
+        ++stop;
+    // The line buffer takes its characters, a line feed and a terminator.
+    if (stop - pos > static_cast<std::size_t>(kLineCapacity - 2))
+        return false;
+    std::size_t next = stop;
+    if (stop < n) {
+        const unsigned char b = d[stop];
+        if (b != '\n' && b != '\r')
+            return false;
+        ++next;
+        if (next < n && d[next] == (b == '\n' ? '\r' : '\n'))
+            ++next;
+    }
+    start = pos;
+    length = stop - pos;
+    m_pos = next;
+    return true;
+}
+
 bool KtDbDxfInputStream::syncUnicode(wchar_t &out)
 {
     if (m_mode == kUtf8) {
@@ -439,12 +467,30 @@ template <typename T> bool KtDbDxfInputStreamImp::readRaw(T &value)
     return true;
 }
 
+bool KtDbDxfInputStreamImp::readLine()
+{
+    m_lineStart = m_pos;
+    m_linePlain = skipPlainLine(m_lineStart, m_plainLength);
+    return m_linePlain || readString(m_line, m_lineLength);
+}
+
+void KtDbDxfInputStreamImp::widenPlainLine()
+{
+    const unsigned char *d = data() + m_lineStart;
+    const int length = static_cast<int>(m_plainLength);
+    for (int i = 0; i < length; ++i)
+        m_line[i] = static_cast<wchar_t>(d[i]);
+    m_line[length] = L'\n';
+    m_line[length + 1] = L'\0';
+    m_lineLength = length;
+    m_linePlain = false;
+}
+
 bool KtDbDxfInputStreamImp::readGroupCode(int &code)
 {
     if (!isBinary()) {
         std::int64_t value;
-        if (!readString(m_line, m_lineLength) || !readIntLine(value, false) || value < -32768
-            || value > 32767)
+        if (!readLine() || !readIntLine(value, false) || value < -32768 || value > 32767)
             return false;
         code = static_cast<int>(value);
         return true;
@@ -481,7 +527,15 @@ bool KtDbDxfInputStreamImp::resolvingGroup()
         m_groupCode = static_cast<short>(code);
         if (isBinary())
             return readBinaryValue();
+        // Numbers are read from the file's bytes; texts and chunks are widened.
+        const PvDbDxfGroupKind kind = pvDbDxfGroupKindOf(code);
+        if (code != 999 && kind != PvDbDxfGroupKind::Text && kind != PvDbDxfGroupKind::Chunk) {
+            if (!readLine())
+                return false;
+            return readTextValue();
+        }
         m_lineStart = m_pos;
+        m_linePlain = false;
         if (!readString(m_line, m_lineLength))
             return false;
         if (code == 999)
@@ -541,6 +595,14 @@ bool KtDbDxfInputStreamImp::readTextValue()
 
 bool KtDbDxfInputStreamImp::decodeTextLine(const wchar_t *line, int length)
 {
+    // Most values have no caret: they are copied whole.
+    if (length <= 0 || !std::wmemchr(line, L'^', static_cast<std::size_t>(length))) {
+        const int n = length > 0 ? length : 0;
+        std::wmemcpy(m_text, line, static_cast<std::size_t>(n));
+        m_text[n] = L'\0';
+        m_textLength = n;
+        return true;
+    }
     int out = 0;
     for (int i = 0; i < length; ++i) {
         wchar_t c = line[i];
@@ -564,7 +626,30 @@ bool KtDbDxfInputStreamImp::decodeTextLine(const wchar_t *line, int length)
 
 bool KtDbDxfInputStreamImp::readIntLine(std::int64_t &value, bool wide)
 {
-    // The line was read by the caller.
+    // The line was read by the caller. A plain line is read where it lies in the bytes, as
+    // the widened one would be below; one that is no plain integer is widened for the scan.
+    if (m_linePlain) {
+        const unsigned char *q = data() + m_lineStart;
+        const unsigned char *const end = q + m_plainLength;
+        while (q != end && dxfInIsSpace(static_cast<wchar_t>(*q)))
+            ++q;
+        bool negative = false;
+        if (q != end && *q == '-') {
+            negative = true;
+            ++q;
+        }
+        if (q != end && *q >= '0' && *q <= '9') {
+            std::uint64_t v = 0;
+            for (; q != end && *q >= '0' && *q <= '9'; ++q) {
+                if (v > (UINT64_MAX - 9) / 10)
+                    return false;
+                v = v * 10 + static_cast<std::uint64_t>(*q - '0');
+            }
+            value = static_cast<std::int64_t>(negative ? 0 - v : v);
+            return true;
+        }
+        widenPlainLine();
+    }
     const wchar_t *p = m_line;
     while (dxfInIsSpace(*p))
         ++p;
@@ -603,6 +688,22 @@ bool KtDbDxfInputStreamImp::readRealLine(double &value)
     // The line was read by the caller. A plain number fills it: read as the nearest double;
     // anything else goes to the general scan. A line whose characters were one byte each is
     // read from the file's bytes, where its extent is known.
+    if (m_linePlain) {
+        const char *text = reinterpret_cast<const char *>(data() + m_lineStart);
+        const char *bound = text + m_plainLength;
+        char *numberEnd = nullptr;
+        const double v = pvStrToD(text, m_plainLength, &numberEnd);
+        if (numberEnd != text) {
+            const char *p = numberEnd;
+            while (p != bound && dxfInIsSpace(static_cast<wchar_t>(*p)))
+                ++p;
+            if (p == bound || *p == '\0') {
+                value = v;
+                return true;
+            }
+        }
+        widenPlainLine();
+    }
     const std::size_t length = static_cast<std::size_t>(m_lineLength);
     const std::size_t n = m_data.size();
     const unsigned char *d = m_data.data();

@@ -353,9 +353,21 @@ void KtDbDxfOutFiler::writeText(short code, const KtString &text)
     code_page_id page = CPID_UNDEFINED;
     bool escape = true;
     if (m_version >= 26) {
-        // From R2007 on the value is UTF-8, caret-escaped in both forms.
-        PvVector<char> utf8;
+        // From R2007 on the value is UTF-8, caret-escaped in both forms. Printable ASCII
+        // without a caret, what most values are, is its own UTF-8 and needs no escape.
         const wchar_t *wide = text.kwszPtr();
+        char ascii[256];
+        std::size_t n = 0;
+        if (wide)
+            for (; n + 1 < sizeof ascii && wide[n] >= 0x20 && wide[n] <= 0x7E && wide[n] != L'^';
+                 ++n)
+                ascii[n] = static_cast<char>(wide[n]);
+        if (!wide || wide[n] == L'\0') {
+            ascii[n] = '\0';
+            m_pStream->dxfWrSimpleLab(code, ascii);
+            return;
+        }
+        PvVector<char> utf8;
         const int length = wide ? static_cast<int>(std::wcslen(wide)) : 0;
         PvCharMapper::unicodeToUtf8(wide, length, utf8);
         plain = utf8.length() > 0 ? &utf8[0] : "";

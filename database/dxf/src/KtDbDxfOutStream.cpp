@@ -152,7 +152,15 @@ void KtDbDxfOutStream<PvFileOStream>::putLineEnd()
 void KtDbDxfOutStream<PvFileOStream>::dxfWrCode(int code)
 {
     if (!isBinary()) {
-        dxfWrIntQuick(code, 3);
+        if (code < 0 || code > 999) {
+            dxfWrIntQuick(code, 3);
+            return;
+        }
+        // The codes of three digits or fewer, right-aligned in three columns, directly.
+        const char line[5] = {code >= 100 ? static_cast<char>('0' + code / 100) : ' ',
+                              code >= 10 ? static_cast<char>('0' + code / 10 % 10) : ' ',
+                              static_cast<char>('0' + code % 10), '\r', '\n'};
+        put(line, sizeof line);
         return;
     }
     if (m_oneByteCodes && code >= 0 && code < 255) {

@@ -102,6 +102,10 @@ Tavo::ErrorStatus fxdCompose(KtDbImpDatabase *db, bool currentVersion, KtDb::KtD
     const int composeVersion = currentVersion ? 31 : static_cast<int>(version);
     if (KtDbHandleTable *handles = db->handleTable()) {
         KtDbStubTableIterator walk(handles);
+        // Whether an object needs composing follows from its class alone, and objects of one
+        // class mostly come in runs: the answer for the class met last is kept.
+        const KtRxClass *lastClass = nullptr;
+        bool lastNeeds = false;
         for (walk.start(); !walk.done(); walk.next()) {
             KtDbStub *stub = walk.stub();
             if (!stub || stub->isSet(KtDbStub::kErased))
@@ -109,8 +113,16 @@ Tavo::ErrorStatus fxdCompose(KtDbImpDatabase *db, bool currentVersion, KtDb::KtD
             KtDbObject *object = nullptr;
             if (ktdbOpenKtDbObject(object, KtDbObjectId(stub), KtDb::kForRead) != Tavo::eOk)
                 continue;
-            if ((!currentVersion || isNeedComposeForLoad(object))
-                && object->upgradeOpen() == Tavo::eOk) {
+            bool needs = true;
+            if (currentVersion) {
+                const KtRxClass *cls = object->isA();
+                if (!cls || cls != lastClass) {
+                    lastClass = cls;
+                    lastNeeds = isNeedComposeForLoad(object);
+                }
+                needs = lastNeeds;
+            }
+            if (needs && object->upgradeOpen() == Tavo::eOk) {
                 if (KtDbImpObject *imp = KtDbSystemInternals::getImpObject(object))
                     (void)imp->composeForLoad(object, 1,
                                               static_cast<KtDb::KtDbDwgVersion>(composeVersion));

@@ -206,6 +206,54 @@ TEST(KtDbDxfInputStream, NumbersOfTheTextForm)
     EXPECT_EQ(angle.s.int16(), -7);
 }
 
+TEST(KtDbDxfInputStream, IntegersOfTheTextForm)
+{
+    struct Case
+    {
+        std::string line;
+        bool ok;
+        int value;
+    };
+
+    // Plain digits are read where they lie; a sign, an escape or no digit at all goes to the
+    // general scan, which reads what it can.
+    const Case cases[] = {
+            {"42", true, 42},
+            {" \t-7", true, -7},
+            {"12abc", true, 12},
+            {"1e3", true, 1},
+            {"+5", true, 5},
+            {"\\U+0039", true, 9},
+            {std::string("3\0x", 3), true, 3},
+            {"-", false, 0},
+            {"   ", false, 0},
+            {"", false, 0},
+            {"abc", false, 0},
+            {"99999999999999999999", false, 0},
+            {std::string(2100, ' ') + "1", false, 0},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.line.substr(0, 24));
+        Stream f("70\n" + c.line + "\n70\n8\n");
+        ASSERT_EQ(f.s.resolvingGroup(), c.ok);
+        if (!c.ok)
+            continue;
+        EXPECT_EQ(f.s.int16(), c.value);
+        // The next group reads from the next line whichever way this one was read.
+        ASSERT_TRUE(f.s.resolvingGroup());
+        EXPECT_EQ(f.s.groupCode(), 70);
+        EXPECT_EQ(f.s.int16(), 8);
+    }
+    // Codes are read so too, and 32-bit values wrap as the file's unsigned form.
+    Stream codes(" +90\n4294967295\n\\U+0039\\U+0030\n-2\n");
+    ASSERT_TRUE(codes.s.resolvingGroup());
+    EXPECT_EQ(codes.s.groupCode(), 90);
+    EXPECT_EQ(codes.s.int32(), -1);
+    ASSERT_TRUE(codes.s.resolvingGroup());
+    EXPECT_EQ(codes.s.groupCode(), 90);
+    EXPECT_EQ(codes.s.int32(), -2);
+}
+
 TEST(KtDbDxfInputStream, EscapesByVersion)
 {
     // Before 2007 a \U+ escape is decoded while the line is read and \M+ stays as it is.

@@ -86,6 +86,14 @@ TEST(KtDbDxfOutStream, IntegerLines)
     s.stream.dxfWrCode(999);
     s.stream.dxfOutInt64(-(1LL << 40));
     EXPECT_EQ(s.bytes(), "999\r\n    -1099511627776\r\n");
+
+    // A code is the integer line of width 3, whichever way it is written.
+    for (int code = -10; code <= 1100; ++code) {
+        MemStream a(16), b(16);
+        a.stream.dxfWrCode(code);
+        b.stream.dxfWrIntQuick(code, 3);
+        ASSERT_EQ(a.bytes(), b.bytes()) << code;
+    }
 }
 
 TEST(KtDbDxfOutStream, RealText)

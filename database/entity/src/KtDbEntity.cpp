@@ -47,8 +47,10 @@ KtDbEntity::~KtDbEntity() = default;
 KtDbEntityImp *KtDbEntity::entityImp() const
 {
     // Entity classes whose own implementation is not yet an entity's answer as a new entity.
-    return dynamic_cast<KtDbEntityImp *>(
-            KtDbSystemInternals::getImpObject(const_cast<KtDbEntity *>(this)));
+    // Every entity implementation marks itself so when it is made: the mark stands for the
+    // run-time cast, which each property operation would otherwise pay.
+    KtDbImpObject *imp = KtDbSystemInternals::getImpObject(const_cast<KtDbEntity *>(this));
+    return imp && imp->isAnEntity() ? static_cast<KtDbEntityImp *>(imp) : nullptr;
 }
 
 #define PV_ENTITY_READ(expr)                                                                       \

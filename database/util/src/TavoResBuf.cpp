@@ -156,14 +156,46 @@ const ResBufCodeRange *resBufCodeRange(int code)
 // or frees values alike. The two tables disagree on a few codes (103, 1006 ... hold strings by
 // value kind only, 999 by data kind only): a copy that shared such a string with its source
 // would free it twice when both chains are released.
+// Each release of an item asks both: for the codes of the direct rows the answers are one
+// table.
+constexpr unsigned char kResBufOwnsString = 1;
+constexpr unsigned char kResBufOwnsBytes = 2;
+
+struct ResBufDirectOwners
+{
+    unsigned char owns[kResBufDirectLast - kResBufDirectFirst + 1];
+};
+
+constexpr ResBufDirectOwners resBufDirectOwners()
+{
+    ResBufDirectOwners t{};
+    for (int code = kResBufDirectFirst; code <= kResBufDirectLast; ++code) {
+        const ResBufCodeRange &r =
+                kResBufCodeRanges[kResBufDirectRows.row[code - kResBufDirectFirst]];
+        unsigned char owns = 0;
+        if (r.valueKind == RB_STRING || r.dataKind == KtDb::kDataText)
+            owns |= kResBufOwnsString;
+        if (r.valueKind == RB_BINARY || r.dataKind == KtDb::kDataBinaryChunk)
+            owns |= kResBufOwnsBytes;
+        t.owns[code - kResBufDirectFirst] = owns;
+    }
+    return t;
+}
+
+constexpr ResBufDirectOwners kResBufDirectOwners = resBufDirectOwners();
+
 bool resBufOwnsString(int code)
 {
+    if (code >= kResBufDirectFirst && code <= kResBufDirectLast)
+        return (kResBufDirectOwners.owns[code - kResBufDirectFirst] & kResBufOwnsString) != 0;
     return GetResvalTypeFromDxftype(code) == RB_STRING
            || ktdbGroupCodeToType(static_cast<short>(code)) == KtDb::kDataText;
 }
 
 bool resBufOwnsBytes(int code)
 {
+    if (code >= kResBufDirectFirst && code <= kResBufDirectLast)
+        return (kResBufDirectOwners.owns[code - kResBufDirectFirst] & kResBufOwnsBytes) != 0;
     return GetResvalTypeFromDxftype(code) == RB_BINARY
            || ktdbGroupCodeToType(static_cast<short>(code)) == KtDb::kDataBinaryChunk;
 }
