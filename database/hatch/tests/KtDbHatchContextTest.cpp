@@ -383,16 +383,9 @@ TEST_F(KtDbHatchContextTest, AnAnnotativeHatchEvaluatesIntoItsCurrentRecord)
     evaluator.setDatabase(db.get());
     host.host.hatchInternal.evaluator = &evaluator;
 
-    auto *hatch = new KtDbHatch;
+    KtDbHatch *hatch = nullptr;
     KtDbObjectId id;
-    ASSERT_EQ(db->addKtDbObject(id, hatch), Tavo::eOk);
-    KtArray<KtGePoint2d> square;
-    square.append(KtGePoint2d(0, 0));
-    square.append(KtGePoint2d(2, 0));
-    square.append(KtGePoint2d(2, 2));
-    square.append(KtGePoint2d(0, 2));
-    ASSERT_EQ(hatch->appendLoop(KtDbHatch::kOutermost, square, KtArray<double>()), Tavo::eOk);
-    ASSERT_EQ(hatch->setPatternScale(0.5), Tavo::eOk);
+    ASSERT_EQ(pvAddSquareHatch(db.get(), id, hatch), Tavo::eOk);
 
     KtDbObjectContextCollection *collection = scales();
     ASSERT_NE(collection, nullptr);
@@ -479,16 +472,9 @@ TEST_F(KtDbHatchContextTest, TransformingAHatchMovesItsRecords)
     evaluator.setDatabase(db.get());
     host.host.hatchInternal.evaluator = &evaluator;
 
-    auto *hatch = new KtDbHatch;
+    KtDbHatch *hatch = nullptr;
     KtDbObjectId id;
-    ASSERT_EQ(db->addKtDbObject(id, hatch), Tavo::eOk);
-    KtArray<KtGePoint2d> square;
-    square.append(KtGePoint2d(0, 0));
-    square.append(KtGePoint2d(2, 0));
-    square.append(KtGePoint2d(2, 2));
-    square.append(KtGePoint2d(0, 2));
-    ASSERT_EQ(hatch->appendLoop(KtDbHatch::kOutermost, square, KtArray<double>()), Tavo::eOk);
-    ASSERT_EQ(hatch->setPatternScale(0.5), Tavo::eOk);
+    ASSERT_EQ(pvAddSquareHatch(db.get(), id, hatch), Tavo::eOk);
     KtDbObjectContext *one = addScale(L"H 1:1", 1, 1);
     KtDbObjectContext *two = addScale(L"H 2:1", 2, 1);
     ASSERT_EQ(scales()->setCurrentContext(two), Tavo::eOk);

@@ -26,17 +26,9 @@ protected:
         ktdbHatchPatternManager()->reset();
         m_host.host.hatchInternal.evaluator = &m_evaluator;
         m_evaluator.setDatabase(db.get());
-        hatch = new KtDbHatch;
-        ASSERT_EQ(db->addKtDbObject(m_id, hatch), Tavo::eOk);
         // A user-defined hatch of spacing 0.5 over the square (0, 0)-(2, 2): horizontal
         // segments from x 0 to x 2.
-        KtArray<KtGePoint2d> square;
-        square.append(KtGePoint2d(0, 0));
-        square.append(KtGePoint2d(2, 0));
-        square.append(KtGePoint2d(2, 2));
-        square.append(KtGePoint2d(0, 2));
-        ASSERT_EQ(hatch->appendLoop(KtDbHatch::kOutermost, square, KtArray<double>()), Tavo::eOk);
-        ASSERT_EQ(hatch->setPatternScale(0.5), Tavo::eOk);
+        ASSERT_EQ(pvAddSquareHatch(db.get(), m_id, hatch), Tavo::eOk);
         ASSERT_EQ(hatch->evaluateHatch(), Tavo::eOk);
         ASSERT_GE(hatch->numHatchLines(), 1);
         KtGePoint2d s;

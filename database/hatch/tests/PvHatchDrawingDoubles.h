@@ -313,3 +313,29 @@ struct PvHatchHostScope
     PvHatchHostScope(const PvHatchHostScope &) = delete;
     PvHatchHostScope &operator=(const PvHatchHostScope &) = delete;
 };
+
+/// The corners of the square (0, 0)-(side, side), counter-clockwise.
+inline KtArray<KtGePoint2d> pvHatchSquare(double side)
+{
+    KtArray<KtGePoint2d> square;
+    square.append(KtGePoint2d(0, 0));
+    square.append(KtGePoint2d(side, 0));
+    square.append(KtGePoint2d(side, side));
+    square.append(KtGePoint2d(0, side));
+    return square;
+}
+
+/// Adds to the drawing a hatch of pattern scale 0.5 over the square (0, 0)-(2, 2), left open for
+/// write; the first failing step's status.
+inline Tavo::ErrorStatus pvAddSquareHatch(KtDbDatabase *db, KtDbObjectId &id, KtDbHatch *&hatch)
+{
+    hatch = new KtDbHatch;
+    Tavo::ErrorStatus es = db->addKtDbObject(id, hatch);
+    if (es != Tavo::eOk) {
+        delete hatch;
+        hatch = nullptr;
+        return es;
+    }
+    es = hatch->appendLoop(KtDbHatch::kOutermost, pvHatchSquare(2), KtArray<double>());
+    return es == Tavo::eOk ? hatch->setPatternScale(0.5) : es;
+}
