@@ -173,12 +173,11 @@ void editCollect2dVertices(const KtDb2dPolyline &polyline, KtArray<KtGePoint3d> 
     }
 }
 
-/// Each image edge as a temporary line in the image's plane against a spline; with a
-/// projection plane the spline projects.
-Tavo::ErrorStatus editEdgesWithSpline(const KtArray<KtGePoint3d> &boundary,
-                                      const KtDbSpline &spline, const KtGeVector3d &normal,
-                                      KtDb::Intersect passed, const KtGePlane *projPlane,
-                                      KtArray<KtGePoint3d> &points)
+/// Hands each image edge that has a length, as a temporary line in the image's plane, to meet;
+/// the first failing status.
+template <typename Meet>
+Tavo::ErrorStatus editEachEdge(const KtArray<KtGePoint3d> &boundary, const KtGeVector3d &normal,
+                               Meet meet)
 {
     for (int i = 0; i + 1 < boundary.length(); ++i) {
         if (boundary[i].isEqualTo(boundary[i + 1]))
@@ -186,13 +185,24 @@ Tavo::ErrorStatus editEdgesWithSpline(const KtArray<KtGePoint3d> &boundary,
         KtDbLine edge(boundary[i], boundary[i + 1]);
         if (!normal.isZeroLength())
             (void)edge.setNormal(normal);
-        const Tavo::ErrorStatus es =
-                projPlane ? spline.intersectWith(&edge, passed, *projPlane, points)
-                          : spline.intersectWith(&edge, passed, points);
+        const Tavo::ErrorStatus es = meet(static_cast<const KtDbLine &>(edge));
         if (es != Tavo::eOk)
             return es;
     }
     return Tavo::eOk;
+}
+
+/// Each image edge as a temporary line in the image's plane against a spline; with a
+/// projection plane the spline projects.
+Tavo::ErrorStatus editEdgesWithSpline(const KtArray<KtGePoint3d> &boundary,
+                                      const KtDbSpline &spline, const KtGeVector3d &normal,
+                                      KtDb::Intersect passed, const KtGePlane *projPlane,
+                                      KtArray<KtGePoint3d> &points)
+{
+    return editEachEdge(boundary, normal, [&](const KtDbLine &edge) {
+        return projPlane ? spline.intersectWith(&edge, passed, *projPlane, points)
+                         : spline.intersectWith(&edge, passed, points);
+    });
 }
 
 /// The image's plane normal: unit u × unit v.
@@ -511,18 +521,10 @@ Tavo::ErrorStatus RasterImageImp::intersectWith(const KtDbEntity *thisEntity,
     const KtDb::Intersect passed =
             mode == KtDb::kExtendArgument ? KtDb::kExtendThisOne : KtDb::kExtendNeither;
     const KtGeVector3d normal = editPlaneNormal(*this);
-    for (int i = 0; i + 1 < boundary.length(); ++i) {
-        if (boundary[i].isEqualTo(boundary[i + 1]))
-            continue;
-        KtDbLine edge(boundary[i], boundary[i + 1]);
-        if (!normal.isZeroLength())
-            (void)edge.setNormal(normal);
-        const Tavo::ErrorStatus found = other->intersectWith(&edge, passed, points);
-        if (found != Tavo::eOk)
-            return found;
-    }
     (void)thisEntity;
-    return Tavo::eOk;
+    return editEachEdge(boundary, normal, [&](const KtDbLine &edge) {
+        return other->intersectWith(&edge, passed, points);
+    });
 }
 
 Tavo::ErrorStatus RasterImageImp::intersectWith(const KtDbEntity *thisEntity,
@@ -573,16 +575,11 @@ Tavo::ErrorStatus RasterImageImp::intersectWith(const KtDbEntity *thisEntity,
             mode == KtDb::kExtendArgument ? KtDb::kExtendThisOne : KtDb::kExtendNeither;
     const KtGeVector3d normal = editPlaneNormal(*this);
     KtArray<KtGePoint3d> found;
-    for (int i = 0; i + 1 < boundary.length(); ++i) {
-        if (boundary[i].isEqualTo(boundary[i + 1]))
-            continue;
-        KtDbLine edge(boundary[i], boundary[i + 1]);
-        if (!normal.isZeroLength())
-            (void)edge.setNormal(normal);
-        const Tavo::ErrorStatus status = other->intersectWith(&edge, passed, projPlane, found);
-        if (status != Tavo::eOk)
-            return status;
-    }
+    const Tavo::ErrorStatus met = editEachEdge(boundary, normal, [&](const KtDbLine &edge) {
+        return other->intersectWith(&edge, passed, projPlane, found);
+    });
+    if (met != Tavo::eOk)
+        return met;
     // Each point goes back onto the image: the line along the plane's normal through its
     // projection meets the image's edges, and the hit nearest the image's plane is taken.
     KtGePoint3d origin;
