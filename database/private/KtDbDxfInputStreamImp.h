@@ -38,6 +38,17 @@ public:
     /// Frees the block; the bytes are then empty.
     void release();
 
+    /// Gives the memory of the bytes well before position back to the system. Only a large block
+    /// read from a file that can be read again does; its bytes there read as zeros until
+    /// restoreFrom reads them anew.
+    void releaseBefore(std::size_t position);
+    /// Reads again the bytes from position on that were given back; false when the file is no
+    /// longer the one read (its size or time changed) or cannot be read.
+    bool restoreFrom(std::size_t position);
+
+    /// Where the bytes still held begin: 0 until some were given back.
+    std::size_t heldFrom() const { return m_heldFrom; }
+
 private:
     // A block of at least capacity bytes keeping the size bytes in use; false when memory is
     // exhausted, the bytes staying as they were.
@@ -47,6 +58,14 @@ private:
     std::size_t m_size = 0;
     std::size_t m_capacity = 0;
     bool m_mapped = false;
+    // The file the bytes came from, where they start in it, and its size and time when it was
+    // read; -1 when the bytes cannot be read again.
+    int m_file = -1;
+    std::int64_t m_fileStart = 0;
+    std::int64_t m_fileSize = 0;
+    std::int64_t m_fileSeconds = 0;
+    std::int64_t m_fileNanoseconds = 0;
+    std::size_t m_heldFrom = 0;
 };
 
 /// A whole file held in memory, with line reading and the decoding of 8-bit text.
@@ -101,6 +120,10 @@ public:
     /// and a terminator; length counts the characters before the line feed. False when the line
     /// does not fit, cannot be decoded, or no data is left.
     bool readString(wchar_t *out, int &length);
+
+    /// The bytes far behind the position are needed again only by a seek back to them: their
+    /// memory goes back to the system meanwhile.
+    void releaseBehind() { m_data.releaseBefore(m_pos); }
 
 protected:
     /// A line of plain ASCII (no backslash, no byte of 0x80 or more) that fits the line buffer

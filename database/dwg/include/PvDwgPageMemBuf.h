@@ -64,6 +64,12 @@ public:
     /// The bytes the data block holds.
     std::uint64_t capacity() const { return m_capacity; }
 
+    /// True while the data is what the container stream loaded from the file: it may be freed
+    /// and loaded again alike. Every change of the data ends it.
+    bool reloadable() const { return m_reloadable; }
+
+    void setReloadable(bool reloadable) { m_reloadable = reloadable; }
+
 protected:
     unsigned char *m_pData = nullptr;
     std::uint64_t m_capacity = 0;
@@ -71,6 +77,7 @@ protected:
     std::uint64_t m_dataSize = 0;
     std::uint64_t m_pageId = 0;
     std::uint64_t m_comprSize = 0;
+    bool m_reloadable = false;
 };
 
 /// A seekable byte stream kept as a list of pages, page k holding the bytes from k times the
@@ -148,7 +155,14 @@ public:
 
     int currentPageIndex() const { return m_curPage; }
 
+    /// The most pages that keep the data a read loaded from the file: past them, the page loaded
+    /// longest ago gives its data up and is loaded again when a read reaches it once more.
+    static constexpr int kHeldReadPages = 16;
+
 protected:
+    // A read made the current page load its data: the oldest of the pages so loaded gives its
+    // data up when more than kHeldReadPages hold it.
+    void holdReadPage();
     /// Null when the position lies past the last page.
     Page *currentPage() const;
     /// Deletes every page; position, length and current index 0.
@@ -161,4 +175,8 @@ protected:
     std::uint64_t m_length = 0;
     std::uint32_t m_pageSize;
     int m_curPage = 0;
+    // The pages whose data reads loaded, oldest first from m_readPageNext, as a ring.
+    int m_readPages[kHeldReadPages] = {};
+    int m_readPageCount = 0;
+    int m_readPageNext = 0;
 };

@@ -25,6 +25,7 @@ Page::~Page()
 
 void Page::allocData(std::uint64_t size)
 {
+    m_reloadable = false;
     if (m_pData != nullptr && m_capacity >= size)
         return;
     freeData();
@@ -39,6 +40,7 @@ void Page::allocData(std::uint64_t size)
 
 void Page::freeData()
 {
+    m_reloadable = false;
     _pvFree(m_pData);
     m_pData = nullptr;
     m_capacity = 0;
@@ -61,6 +63,7 @@ void Page::writeBytes(std::uint64_t position, const void *source, std::uint64_t 
         pageStreamOut();
     std::memcpy(m_pData + position, source, std::size_t(count));
     m_dataSize = std::max(m_dataSize, position + count);
+    m_reloadable = false;
 }
 
 unsigned char Page::readByte(std::uint64_t position) const
@@ -82,6 +85,7 @@ unsigned char *Page::data() const
 
 void Page::setData(unsigned char *data)
 {
+    m_reloadable = false;
     if (data == m_pData)
         return;
     _pvFree(m_pData);
@@ -175,6 +179,7 @@ void PvDwgPageMemBuf::clearPages()
     for (int i = 0; i < m_pages.length(); ++i)
         delete m_pages[i];
     m_pages.setLogicalLength(0);
+    m_readPageCount = m_readPageNext = 0;
     m_position = 0;
     m_length = 0;
     m_curPage = 0;
@@ -301,8 +306,10 @@ void PvDwgPageMemBuf::readBytes(void *destination, std::uint32_t count)
         Page *page = currentPage();
         if (page == nullptr)
             pageStreamOut(); // pages do not reach the length
-        if (page->data() == nullptr)
+        if (page->data() == nullptr) {
             getPage();
+            holdReadPage();
+        }
         if (page->data() == nullptr)
             pageStreamOut();
         const std::uint64_t within = m_position - page->dataOffset();
@@ -314,6 +321,24 @@ void PvDwgPageMemBuf::readBytes(void *destination, std::uint32_t count)
         if (within + n >= m_pageSize)
             seekNextPage(false, m_pageSize);
     }
+}
+
+void PvDwgPageMemBuf::holdReadPage()
+{
+    const Page *page = currentPage();
+    if (page == nullptr || page->data() == nullptr || !page->reloadable())
+        return;
+    if (m_readPageCount == kHeldReadPages) {
+        // A page written since keeps its data: only what can be loaded alike again goes.
+        const int oldest = m_readPages[m_readPageNext];
+        if (oldest != m_curPage && oldest < m_pages.length() && m_pages[oldest]->reloadable())
+            m_pages[oldest]->freeData();
+        m_readPages[m_readPageNext] = m_curPage;
+        m_readPageNext = (m_readPageNext + 1) % kHeldReadPages;
+        return;
+    }
+    m_readPages[(m_readPageNext + m_readPageCount) % kHeldReadPages] = m_curPage;
+    ++m_readPageCount;
 }
 
 void PvDwgPageMemBuf::preparePageForWrite(Page *page)

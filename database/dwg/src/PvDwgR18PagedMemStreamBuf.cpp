@@ -119,8 +119,10 @@ void PvDwgR18PagedMemStreamBuf::getPage()
     // Whatever fails below leaves the page as zeros.
     std::memset(data, 0, m_pageSize);
     const std::uint64_t id = page->pageId();
-    if (id == 0)
+    if (id == 0) {
+        page->setReloadable(true);
         return; // not stored: the section's size alone makes it
+    }
     PvDwgR18FileController *c = m_pController;
     PvStreamBuf *raw = c != nullptr ? c->rawStream() : nullptr;
     bool good = false;
@@ -172,6 +174,9 @@ void PvDwgR18PagedMemStreamBuf::getPage()
         good = true;
     } while (false);
     page->setDataSize(m_pageSize);
+    // A damaged page keeps its zeros, so that it is counted once.
     if (!good)
         pageDamaged();
+    else
+        page->setReloadable(true);
 }

@@ -215,8 +215,10 @@ void PvdwgR21PageMemBuf::readBytes(void *destination, std::uint32_t count)
         Page *page = currentPage();
         if (page == nullptr)
             r21PagedOut(); // the pages do not reach the length
-        if (page->data() == nullptr)
+        if (page->data() == nullptr) {
             getPage();
+            holdReadPage();
+        }
         if (page->data() == nullptr)
             r21PagedOut();
         const std::uint64_t within = m_position - page->dataOffset();
@@ -287,12 +289,15 @@ void PvDwgR21PagedMemStreamBuf::getPage()
     record.storedSize = page->comprSize();
     record.checksum = page->checkSum();
     record.crc = page->crc();
+    const int damaged = m_pController->damagedPages();
     const Tavo::ErrorStatus es =
             m_pController->loadDataPage(record, m_encryption, m_encoding, page->data());
     if (es != Tavo::eOk) {
         page->freeData();
         throw PvErrorStatus(es);
     }
+    // A damaged page keeps its zeros, so that it is counted once.
+    page->setReloadable(m_pController->damagedPages() == damaged);
 }
 
 // ---- Sections ---------------------------------------------------------------------------------

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <map>
 #include <string>
@@ -61,11 +62,22 @@ public:
         auto found = stored.find(m_curPage);
         if (found != stored.end())
             std::memcpy(page->data(), found->second.data(), m_pageSize);
+        page->setReloadable(reloadable && reloadable(m_curPage));
         ++loads;
+    }
+
+    int heldPages() const
+    {
+        int held = 0;
+        for (int i = 0; i < pageCount(); ++i)
+            held += page(i)->data() != nullptr;
+        return held;
     }
 
     std::map<int, std::vector<unsigned char>> stored;
     int loads = 0;
+    // Which pages load as the file holds them, to be let go and loaded again; none when unset.
+    bool (*reloadable)(int index) = nullptr;
 };
 
 std::vector<unsigned char> pattern(std::size_t count)
@@ -218,3 +230,53 @@ TEST(PvDwgPageMemBuf, AStreamWithoutAPageSizeRefusesWrites)
 }
 
 } // namespace
+
+TEST(PvDwgPageMemBuf, PagesLoadedByReadsAreHeldUpToALimitAndLoadedAgainAlike)
+{
+    constexpr std::uint32_t kPage = 64;
+    constexpr int kPages = 3 * PvDwgPageMemBuf::kHeldReadPages + 5;
+    const std::vector<unsigned char> bytes = pattern(kPage * kPages);
+    FakePagedStream written(kPage);
+    written.openW();
+    written.writeBytes(bytes.data(), std::uint32_t(bytes.size()));
+
+    struct Case
+    {
+        const char *name;
+        bool (*reloadable)(int);
+        int heldAtMost;
+    };
+
+    const Case cases[] = {
+            {"every page loads alike", [](int) { return true; }, PvDwgPageMemBuf::kHeldReadPages},
+            // Pages that did not load as stored (damaged ones) keep what they read.
+            {"odd pages do not", [](int index) { return index % 2 == 0; },
+             PvDwgPageMemBuf::kHeldReadPages + kPages / 2},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        FakePagedStream reader(kPage);
+        reader.reloadable = c.reloadable;
+        reader.listPages(written, bytes.size());
+        for (int pass = 0; pass < 2; ++pass) {
+            std::vector<unsigned char> back(bytes.size());
+            reader.rewind();
+            // In pieces that end inside pages, so that a read spans two.
+            for (std::size_t at = 0; at < back.size(); at += 40)
+                reader.readBytes(back.data() + at,
+                                 std::uint32_t(std::min<std::size_t>(40, back.size() - at)));
+            EXPECT_TRUE(back == bytes) << "pass " << pass;
+            EXPECT_LE(reader.heldPages(), c.heldAtMost) << "pass " << pass;
+        }
+        for (int i = 0; i < reader.pageCount(); ++i)
+            if (!c.reloadable(i))
+                EXPECT_NE(reader.page(i)->data(), nullptr) << "page " << i;
+        // Reads back and forth over a few pages load each of them once.
+        const int loads = reader.loads;
+        unsigned char one = 0;
+        for (int round = 0; round < 3; ++round)
+            for (int p = 0; p < PvDwgPageMemBuf::kHeldReadPages; ++p)
+                reader.getBytes(std::uint64_t(p) * kPage + 5, &one, 1);
+        EXPECT_LE(reader.loads - loads, PvDwgPageMemBuf::kHeldReadPages);
+    }
+}

@@ -224,6 +224,8 @@ void KtDbDxfInController::saveObjectPosition()
         return;
     m_savedPosition = m_pStream->tell();
     m_savedLineCount = m_pStream->lineCount();
+    // An object starts here: what lies far behind is read again only by a seek back to it.
+    m_pStream->releaseBehind();
 }
 
 Tavo::ErrorStatus KtDbDxfInController::createDxfReader()

@@ -17,9 +17,12 @@
 #include <cstdlib>
 #include <cstring>
 #include <cwchar>
+#include <fcntl.h>
 #include <new>
 #include <string>
 #include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -97,6 +100,7 @@ bool KtDbDxfInputBytes::assign(const void *bytes, std::size_t length)
 bool KtDbDxfInputBytes::readFile(std::FILE *file, std::size_t sizeHint)
 {
     release();
+    const long start = std::ftell(file);
     // One byte more than the size told, so that a file grown since is noticed and read whole.
     std::size_t capacity = sizeHint > 0 ? sizeHint + 1 : kDxfInFirstRead;
     if (capacity < sizeHint || !reserve(capacity))
@@ -108,12 +112,38 @@ bool KtDbDxfInputBytes::readFile(std::FILE *file, std::size_t sizeHint)
         const std::size_t got = std::fread(m_bytes + m_size, 1, wanted, file);
         m_size += got;
         if (got < wanted)
-            return true;
+            break;
     }
+    // A mapped block read whole from a regular file can give its pages back and read them
+    // again later: the file stays open for that, and is known again by its size and time.
+    if (!m_mapped || start < 0 || std::ferror(file))
+        return true;
+    const int kept = ::fcntl(::fileno(file), F_DUPFD_CLOEXEC, 0);
+
+    struct stat st
+    {};
+
+    if (kept < 0)
+        return true;
+    if (::fstat(kept, &st) != 0 || !S_ISREG(st.st_mode)
+        || st.st_size != static_cast<off_t>(start) + static_cast<off_t>(m_size)) {
+        ::close(kept);
+        return true;
+    }
+    m_file = kept;
+    m_fileStart = start;
+    m_fileSize = st.st_size;
+    m_fileSeconds = st.st_mtim.tv_sec;
+    m_fileNanoseconds = st.st_mtim.tv_nsec;
+    return true;
 }
 
 void KtDbDxfInputBytes::release()
 {
+    if (m_file >= 0)
+        ::close(m_file);
+    m_file = -1;
+    m_heldFrom = 0;
     if (m_mapped)
         ::munmap(m_bytes, m_capacity);
     else
@@ -121,6 +151,43 @@ void KtDbDxfInputBytes::release()
     m_bytes = nullptr;
     m_size = m_capacity = 0;
     m_mapped = false;
+}
+
+void KtDbDxfInputBytes::releaseBefore(std::size_t position)
+{
+    // At least one huge page stays behind the position, for the seeks back within an object;
+    // whole huge pages go, so that a block backed by them is not split.
+    if (m_file < 0 || position > m_size || position < 2 * kDxfInHugePage)
+        return;
+    const std::size_t until = (position / kDxfInHugePage - 1) * kDxfInHugePage;
+    if (until > m_heldFrom
+        && ::madvise(m_bytes + m_heldFrom, until - m_heldFrom, MADV_DONTNEED) == 0)
+        m_heldFrom = until;
+}
+
+bool KtDbDxfInputBytes::restoreFrom(std::size_t position)
+{
+    if (position >= m_heldFrom)
+        return true;
+
+    struct stat st
+    {};
+
+    if (m_file < 0 || ::fstat(m_file, &st) != 0 || st.st_size != m_fileSize
+        || st.st_mtim.tv_sec != m_fileSeconds || st.st_mtim.tv_nsec != m_fileNanoseconds)
+        return false;
+    const std::size_t from = position / kDxfInHugePage * kDxfInHugePage;
+    for (std::size_t at = from; at < m_heldFrom;) {
+        const ssize_t got = ::pread(m_file, m_bytes + at, m_heldFrom - at,
+                                    static_cast<off_t>(m_fileStart) + static_cast<off_t>(at));
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got <= 0)
+            return false;
+        at += static_cast<std::size_t>(got);
+    }
+    m_heldFrom = from;
+    return true;
 }
 
 bool KtDbDxfInputBytes::reserve(std::size_t capacity)
@@ -224,6 +291,12 @@ Tavo::ErrorStatus KtDbDxfInputStream::seek(std::int64_t offset, int direction, i
     const std::int64_t target = direction == 1 ? base + offset : base - offset;
     if (target < 0 || target > size())
         return Tavo::eInvalidInput;
+    if (!m_data.restoreFrom(static_cast<std::size_t>(target))) {
+        // The bytes there went with the file: nothing more is read.
+        m_pos = m_data.size();
+        m_status = Tavo::eFileAccessErr;
+        return Tavo::eFileAccessErr;
+    }
     m_pos = static_cast<std::size_t>(target);
     return Tavo::eOk;
 }

@@ -586,3 +586,70 @@ TEST(KtDbDxfInputStream, FilesAreReadWholeWhateverSizeTheyTell)
     EXPECT_EQ(groups.back(), "0=EOF");
     EXPECT_EQ(groups.size() % 2, 1u);
 }
+
+TEST(KtDbDxfInputStream, BytesGivenBackAreReadAgainBySeeksBackToThem)
+{
+    // A file of several huge pages whose groups tell where they stand.
+    std::string text;
+    for (int i = 0; text.size() < (std::size_t(9) << 20); ++i)
+        text += "  0\nLINE\n  5\n" + std::to_string(i) + "\n 10\n" + std::to_string(i) + ".25\n";
+    text += "  0\nEOF\n";
+    const std::string path = testing::TempDir() + "dxfinputrelease.dxf";
+    const auto write = [&path](const std::string &bytes) {
+        std::FILE *out = std::fopen(path.c_str(), "wb");
+        ASSERT_NE(out, nullptr);
+        ASSERT_EQ(std::fwrite(bytes.data(), 1, bytes.size(), out), bytes.size());
+        std::fclose(out);
+    };
+    write(text);
+    const std::wstring wide(path.begin(), path.end());
+    std::vector<std::string> whole;
+    {
+        KtDbDxfInputStreamImp s(wide.c_str());
+        ASSERT_EQ(s.setUp(), Tavo::eOk);
+        whole = groupsOf(s);
+    }
+    ASSERT_EQ(whole.back(), "0=EOF");
+
+    // Given back group by group from the start, the groups read the same; a seek back into
+    // bytes given back reads them again from the file, and so does a second pass from the start.
+    const auto groupText = [](const KtDbDxfInputStreamImp &s) {
+        return std::to_string(s.groupCode()) + "="
+               + (s.groupCode() == 10 ? std::to_string(s.x())
+                                      : std::string(s.textValue(), s.textValue() + s.textLength()));
+    };
+    KtDbDxfInputStreamImp s(wide.c_str());
+    ASSERT_EQ(s.setUp(), Tavo::eOk);
+    const KtDbDxfInputStreamImp::Mark start = s.mark();
+    for (int pass = 0; pass < 2; ++pass) {
+        SCOPED_TRACE(pass);
+        std::vector<std::string> released;
+        KtDbDxfInputStreamImp::Mark middle{};
+        std::size_t middleIndex = 0;
+        while (s.tell() < s.size() && s.resolvingGroup()) {
+            released.push_back(groupText(s));
+            if (s.tell() > (std::int64_t(4) << 20) && middle.position == 0) {
+                middle = s.mark();
+                middleIndex = released.size();
+            }
+            s.releaseBehind();
+        }
+        EXPECT_TRUE(released == whole);
+        s.restore(middle);
+        ASSERT_TRUE(s.resolvingGroup());
+        ASSERT_LT(middleIndex, whole.size());
+        EXPECT_EQ(groupText(s), whole[middleIndex]);
+        s.restore(start);
+        EXPECT_EQ(s.status(), Tavo::eOk);
+    }
+
+    // A file changed since it was read does not give the bytes again: the stream stops with an
+    // error instead of reading zeros or other bytes.
+    while (s.tell() < s.size() && s.resolvingGroup())
+        s.releaseBehind();
+    write(text.substr(0, text.size() / 2));
+    s.restore(start);
+    EXPECT_EQ(s.status(), Tavo::eFileAccessErr);
+    EXPECT_FALSE(s.resolvingGroup());
+    std::remove(path.c_str());
+}
