@@ -7,6 +7,7 @@
 #include "PvDatabaseExport.h"
 #include "TavoErrorStatus.h"
 
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <map>
@@ -101,6 +102,9 @@ private:
     KtDbDatabase *m_pDatabase;
     std::uint64_t m_stubsInUse = 0;
     std::uint64_t m_nextHandle = 1;
+    // The page findPage answered last: loads and walks ask for neighbouring handles, which
+    // mostly share a page. Pages stay where they are until the table goes.
+    mutable std::atomic<KtDbStubPage *> m_pLastPage{nullptr};
 };
 
 /// Walks the stubs in use of a handle table: all full pages in ascending handles, then the other
