@@ -21,6 +21,17 @@ public:
     explicit PvBitStream(PvStreamBuf *buf = nullptr);
     ~PvBitStream() override;
 
+    /// Starts over on buf, as a stream newly made on it: position 0, the bit length of buf's
+    /// bytes.
+    void reopen(PvStreamBuf *buf)
+    {
+        m_buf = buf;
+        m_bitLength = buf ? buf->length() * 8 : 0;
+        m_mask = 0x80;
+        m_bitOffset = 0;
+        m_bytePos = 0;
+    }
+
     /// The bit position.
     std::uint64_t tell() override;
     /// Bit seek; a target outside 0..length() is refused and the position stays.

@@ -754,8 +754,7 @@ KtDbObject *PvDwgFileLoader::loadObject(std::uint64_t location)
 {
     if (database() == nullptr || stream() == nullptr)
         return nullptr;
-    PvDwgFSplitStreamFiler filer;
-    return loadObjectCaught(filer, location);
+    return loadObjectCaught(objectFiler<PvDwgFSplitStreamFiler>(), location);
 }
 
 KtDbObject *PvDwgFileLoader::loadObjectCaught(PvDwgFSplitStreamFiler &filer, std::uint64_t location)

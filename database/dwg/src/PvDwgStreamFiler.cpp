@@ -98,10 +98,19 @@ Tavo::ErrorStatus PvDwgStreamFiler::dwgVersion(KtDb::KtDbDwgVersion &version,
 
 // ---- opening and closing ----
 
+// A filer opened again (the loaders open theirs once an object) keeps its stream object and
+// starts it over on the new buffer.
+void PvDwgStreamFiler::startStream(PvStreamBuf *buf)
+{
+    if (m_pStream)
+        m_pStream->reopen(buf);
+    else
+        m_pStream = new PvDwgStream(buf);
+}
+
 void PvDwgStreamFiler::openR(PvStreamBuf *buf)
 {
-    delete m_pStream;
-    m_pStream = new PvDwgStream(buf);
+    startStream(buf);
     m_writing = false;
 }
 
@@ -109,16 +118,14 @@ void PvDwgStreamFiler::openR(PvDwgStream *other)
 {
     PvStreamBuf *buf = other ? other->streamBuf() : nullptr;
     const std::uint64_t bits = other ? other->length() : 0;
-    delete m_pStream;
-    m_pStream = new PvDwgStream(buf);
+    startStream(buf);
     (void)m_pStream->setBitLength(bits);
     m_writing = false;
 }
 
 void PvDwgStreamFiler::openW(PvStreamBuf *buf)
 {
-    delete m_pStream;
-    m_pStream = new PvDwgStream(buf);
+    startStream(buf);
     (void)m_pStream->setBitLength(0);
     m_writing = true;
 }
