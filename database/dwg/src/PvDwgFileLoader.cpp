@@ -870,15 +870,30 @@ Tavo::ErrorStatus PvDwgFileLoader::loadObjectData(PvDwgFSplitStreamFiler *filer,
     (void)imp->getKtDbObjectId(id, false, handle);
     filer->setObjectId(id);
 
-    // The placeholders learn the class of the record from this announcement.
+    // The placeholders learn the class of the record from this announcement, made before one
+    // reads; no other object asks for it.
     struct Announcement
     {
         const KtDbDwgFiler *filer;
+        unsigned short type;
+        bool made = false;
 
-        ~Announcement() { pvDbAnnounceObjectClass(filer, kKtDbNoClassId); }
-    } announcement{filer};
+        void before(const KtDbObject *reader)
+        {
+            if (made || reader == nullptr
+                || (reader->isA() != KtDbUndeadEntity::desc()
+                    && reader->isA() != KtDbUndeadObject::desc()))
+                return;
+            pvDbAnnounceObjectClass(filer, type);
+            made = true;
+        }
 
-    pvDbAnnounceObjectClass(filer, type);
+        ~Announcement()
+        {
+            if (made)
+                pvDbAnnounceObjectClass(filer, kKtDbNoClassId);
+        }
+    } announcement{filer, type};
 
     if (id.isNull()) {
         m_unreadHandles.push_back(handle.value());
@@ -932,6 +947,7 @@ Tavo::ErrorStatus PvDwgFileLoader::loadObjectData(PvDwgFSplitStreamFiler *filer,
     const PvDwgFSplitStreamFiler::Pos start = filer->tellPos();
 
     Tavo::ErrorStatus es = Tavo::eOk;
+    announcement.before(fresh);
     try {
         es = loadObjectDwgData(filer, fresh);
     } catch (const PvException &) {
@@ -954,6 +970,7 @@ Tavo::ErrorStatus PvDwgFileLoader::loadObjectData(PvDwgFSplitStreamFiler *filer,
             delete fresh;
             fresh = keeper;
             filer->seekPos(start);
+            announcement.before(fresh);
             try {
                 es = loadObjectDwgData(filer, fresh);
             } catch (const PvException &) {
