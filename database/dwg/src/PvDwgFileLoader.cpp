@@ -32,6 +32,7 @@
 #include "PvDwgFSplitStreamFiler.h"
 #include "PvDwgFileStreamFiler.h"
 #include "PvDwgR21FSplitStreamFiler.h"
+#include "PvDwgStream.h"
 #include "PvException.h"
 #include "PvFlatMemBuf.h"
 #include "PvStreamBuf.h"
@@ -106,6 +107,12 @@ template <class Filer> void dwgLdrOpenOnBuffer(Filer &filer, PvDwgFileLoader &lo
     (void)filer.setDatabase(loader.database());
     filer.openR(loader.getBuffer(), &loader);
     filer.readInitData();
+}
+
+void dwgLdrHoldBytes(PvDwgStreamFiler *filer)
+{
+    if (PvDwgStream *stream = filer != nullptr ? filer->stream() : nullptr)
+        stream->holdBytes();
 }
 
 // Gives the buffer of one nesting level back to the pool on every way out.
@@ -817,8 +824,16 @@ KtDbObject *PvDwgFileLoader::loadObject(PvDwgFSplitStreamFiler *filer, std::uint
     filer->openR(buffer, this);
     // The opening above is the split filer's own: the texts of 2007 and later records have a
     // stream of their own over the same bytes.
-    if (auto *texts = PvDwgR21FSplitStreamFiler::cast(filer))
+    auto *texts = PvDwgR21FSplitStreamFiler::cast(filer);
+    if (texts != nullptr)
         texts->stringFiler().openR(buffer, this);
+    // The record's bytes stay as they are until this level reads its next record: the streams
+    // read them without asking the buffer each time.
+    dwgLdrHoldBytes(filer);
+    if (filer->currentHandleFiler() != filer)
+        dwgLdrHoldBytes(filer->currentHandleFiler());
+    if (texts != nullptr)
+        dwgLdrHoldBytes(&texts->stringFiler());
     if (version >= 28) {
         filer->setDataEnd(static_cast<std::uint32_t>(size * 8 - handleBits));
         filer->readInitData();
