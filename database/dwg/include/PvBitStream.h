@@ -34,6 +34,9 @@ public:
         m_heldLength = 0;
     }
 
+    /// As writeUInt8 for each of count values, the buffer grown once for all of them.
+    void writeUInt8Run(const std::uint8_t *values, std::uint32_t count);
+
     /// For a stream that only reads a buffer nobody changes until the stream is opened again:
     /// reads take the buffer's bytes and length as they are now instead of asking the buffer
     /// each time. Any write through the stream lets go of them; so does reopen.

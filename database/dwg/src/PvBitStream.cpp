@@ -595,6 +595,37 @@ void PvBitStream::writeInt32(std::int32_t value)
     writeUInt32(static_cast<std::uint32_t>(value));
 }
 
+void PvBitStream::writeUInt8Run(const std::uint8_t *values, std::uint32_t count)
+{
+    if (!m_buf || !values || count == 0)
+        return;
+    releaseBytes();
+    // The length writeUInt8 leaves after the last value: one byte past it.
+    if (m_bytePos + count >= m_buf->length())
+        m_buf->setlength(m_bytePos + count + 1);
+    unsigned char *p = m_buf->buffer();
+    if (!p || m_bytePos + count >= m_buf->length()) {
+        for (std::uint32_t i = 0; i < count; ++i)
+            writeUInt8(values[i]);
+        return;
+    }
+    if (m_bitOffset == 0) {
+        std::memcpy(p + m_bytePos, values, count);
+    } else {
+        const unsigned shift = m_bitOffset;
+        const auto keepHigh = static_cast<unsigned char>(0xFF00u >> shift);
+        for (std::uint32_t i = 0; i < count; ++i) {
+            unsigned char *b = p + m_bytePos + i;
+            b[0] = static_cast<std::uint8_t>((b[0] & keepHigh) | (values[i] >> shift));
+            // The lower bits of the byte after the last value are kept, as writeUInt8 keeps them.
+            b[1] = static_cast<std::uint8_t>((values[i] << (8 - shift))
+                                             | (b[1] & (0xFFu >> shift)));
+        }
+    }
+    m_bytePos += count;
+    raiseLength();
+}
+
 void PvBitStream::writeInt64(std::int64_t value)
 {
     writeUInt64(static_cast<std::uint64_t>(value));

@@ -608,9 +608,13 @@ void PvDwgStreamFiler::readHandleParts(unsigned char &first, unsigned long long 
 void PvDwgStreamFiler::writeHandleParts(unsigned char code, unsigned long long value)
 {
     const int count = sfSignificantBytes(value);
-    writeRawUInt8(static_cast<unsigned char>((code << 4) | count));
-    for (int i = count - 1; i >= 0; --i)
-        writeRawUInt8(static_cast<unsigned char>(value >> (8 * i)));
+    std::uint8_t bytes[9];
+    bytes[0] = static_cast<unsigned char>((code << 4) | count);
+    for (int i = 0; i < count; ++i)
+        bytes[1 + i] = static_cast<unsigned char>(value >> (8 * (count - 1 - i)));
+    // The code and the bytes, most significant first, in one write.
+    if (m_pStream)
+        m_pStream->writeUInt8Run(bytes, static_cast<std::uint32_t>(count + 1));
 }
 
 Tavo::ErrorStatus PvDwgStreamFiler::readBytes(void *bytes, unsigned int count)

@@ -478,6 +478,39 @@ TEST(PvBitStream, ValuesReadBackAtEveryOffsetInsideAndAtTheEnd)
         }
 }
 
+TEST(PvBitStream, AByteRunWritesAsItsBytesOneByOne)
+{
+    // At the end of the data and as a patch inside it (the bits after the run kept), at every
+    // bit offset: the same bytes, length and position as writeUInt8 for each byte.
+    const std::uint8_t run[] = {0xA5, 0x00, 0xFF, 0x3C};
+    for (const bool patch : {false, true})
+        for (int offset = 0; offset < 8; ++offset)
+            for (std::uint32_t count = 1; count <= 4; ++count) {
+                SCOPED_TRACE(testing::Message()
+                             << "patch " << patch << " offset " << offset << " count " << count);
+                PvFlatMemBuf one;
+                PvFlatMemBuf all;
+                PvBitStream byByte(&one);
+                PvBitStream atOnce(&all);
+                for (PvBitStream *stream : {&byByte, &atOnce}) {
+                    for (int i = 0; i < 3 + offset; ++i)
+                        stream->writeBool(i % 2 == 0);
+                    if (patch) {
+                        for (int i = 0; i < 8; ++i)
+                            stream->writeUInt8(0xC3);
+                        stream->seek(3 + offset, PvIO::eSeekBegin);
+                    }
+                }
+                for (std::uint32_t i = 0; i < count; ++i)
+                    byByte.writeUInt8(run[i]);
+                atOnce.writeUInt8Run(run, count);
+                EXPECT_EQ(atOnce.tell(), byByte.tell());
+                EXPECT_EQ(atOnce.length(), byByte.length());
+                ASSERT_EQ(all.length(), one.length());
+                EXPECT_EQ(std::memcmp(all.buffer(), one.buffer(), std::size_t(one.length())), 0);
+            }
+}
+
 TEST(PvBitStream, AWriteLetsGoOfHeldBytes)
 {
     // A write may move the buffer's bytes: the reads after it see the buffer as it is then.
