@@ -7,6 +7,7 @@
 #include "PvDatabaseExport.h"
 #include "TavoErrorStatus.h"
 
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <map>
@@ -101,6 +102,10 @@ private:
     KtDbDatabase *m_pDatabase;
     std::uint64_t m_stubsInUse = 0;
     std::uint64_t m_nextHandle = 1;
+    // The two pages findPage answered last, the latest first: loads and walks ask for
+    // neighbouring handles, which mostly share a page, between references to the few records of
+    // the tables. Pages stay where they are until the table goes.
+    mutable std::atomic<KtDbStubPage *> m_pLastPages[2] = {nullptr, nullptr};
 };
 
 /// Walks the stubs in use of a handle table: all full pages in ascending handles, then the other

@@ -8,6 +8,9 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
+#include <typeinfo>
+#include <vector>
 
 class KtDbObject;
 class PvDwgFSplitStreamFiler;
@@ -209,6 +212,25 @@ protected:
     Tavo::ErrorStatus readR21Classes();
     Tavo::ErrorStatus readR21Header();
 
+    /// The object filer for the nesting level about to be read: made on the level's first record
+    /// and kept for the records that follow, so that its streams are made once a level and not
+    /// once a record. Each record starts it with the status and the object of a new filer.
+    template <class Filer> Filer &objectFiler()
+    {
+        const std::size_t level = std::size_t(m_objectBuffers.inUse());
+        if (level >= m_objectFilers.size())
+            m_objectFilers.resize(level + 1);
+        KeptFiler &kept = m_objectFilers[level];
+        if (kept.filer == nullptr || kept.type != &typeid(Filer)) {
+            kept.filer.reset(new Filer);
+            kept.type = &typeid(Filer);
+            return *static_cast<Filer *>(kept.filer.get());
+        }
+        Filer &filer = *static_cast<Filer *>(kept.filer.get());
+        filer.prepareReuse();
+        return filer;
+    }
+
     PvObjectPool<PvFlatMemBuf> m_objectBuffers;
     PvStreamWithCrc16 *m_pCrcStream = nullptr;
     PvVector<std::uint64_t> m_unreadHandles;
@@ -224,4 +246,14 @@ protected:
     std::uint32_t m_auxValue = 0;
     KtString m_summaryTexts[8];
     PvVector<KtString> m_summaryCustom;
+
+private:
+    struct KeptFiler
+    {
+        const std::type_info *type = nullptr;
+        std::unique_ptr<PvDwgFSplitStreamFiler> filer;
+    };
+
+    // Last, so that the filers go before the buffers they were open on.
+    std::vector<KeptFiler> m_objectFilers;
 };

@@ -92,12 +92,25 @@ void KtDbHandleTable::unlinkFree(KtDbStubPage *page, KtDbStub *stub)
 
 KtDbStubPage *KtDbHandleTable::findPage(std::uint64_t h) const
 {
+    KtDbStubPage *last = m_pLastPages[0].load(std::memory_order_relaxed);
+    if (last != nullptr && h - last->m_base < kPageStubs)
+        return last;
+    KtDbStubPage *before = m_pLastPages[1].load(std::memory_order_relaxed);
+    if (before != nullptr && h - before->m_base < kPageStubs) {
+        m_pLastPages[1].store(last, std::memory_order_relaxed);
+        m_pLastPages[0].store(before, std::memory_order_relaxed);
+        return before;
+    }
     const KtDbHandleRange key{h, h};
     auto it = m_freePages.find(key);
-    if (it != m_freePages.end())
-        return it->second;
-    it = m_fullPages.find(key);
-    return it != m_fullPages.end() ? it->second : nullptr;
+    if (it == m_freePages.end()) {
+        it = m_fullPages.find(key);
+        if (it == m_fullPages.end())
+            return nullptr;
+    }
+    m_pLastPages[1].store(last, std::memory_order_relaxed);
+    m_pLastPages[0].store(it->second, std::memory_order_relaxed);
+    return it->second;
 }
 
 KtDbStub *KtDbHandleTable::allocStub(KtDbHandle &out)

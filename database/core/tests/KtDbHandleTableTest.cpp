@@ -91,6 +91,29 @@ TEST(KtDbHandleTable, AllocStubAtMakesPages)
     EXPECT_EQ(table.handleToStub(KtDbHandle(UINT64_MAX)), top);
 }
 
+TEST(KtDbHandleTable, LookupsAcrossPagesFindEachPagesStub)
+{
+    // Lookups that go back and forth between pages, and to the handles just outside a page,
+    // answer the stub of the page that covers the handle, and none where no page does.
+    KtDbHandleTable table(nullptr);
+    const std::uint64_t handles[] = {1, kPage - 1, kPage, 2 * kPage - 1, 5 * kPage, 5 * kPage + 7};
+    std::vector<KtDbStub *> stubs;
+    for (const std::uint64_t h : handles) {
+        stubs.push_back(table.allocStubAt(KtDbHandle(h)));
+        ASSERT_NE(stubs.back(), nullptr);
+    }
+    for (int round = 0; round < 2; ++round)
+        for (std::size_t i = 0; i < stubs.size(); ++i) {
+            const std::size_t at = round == 0 ? i : stubs.size() - 1 - i;
+            EXPECT_EQ(table.handleToStub(KtDbHandle(handles[at])), stubs[at]) << handles[at];
+        }
+    EXPECT_EQ(table.handleToStub(KtDbHandle(5 * kPage + 7)), stubs.back());
+    EXPECT_EQ(table.handleToStub(KtDbHandle(5 * kPage - 1)), nullptr) << "below the page";
+    EXPECT_EQ(table.handleToStub(KtDbHandle(6 * kPage)), nullptr) << "above the page";
+    EXPECT_EQ(table.handleToStub(KtDbHandle(2 * kPage)), nullptr);
+    EXPECT_EQ(table.handleToStub(KtDbHandle(2 * kPage - 1)), stubs[3]);
+}
+
 TEST(KtDbHandleTable, MaxHandleAbove32Bits)
 {
     KtDbHandleTable table(nullptr);

@@ -21,6 +21,31 @@ public:
     explicit PvBitStream(PvStreamBuf *buf = nullptr);
     ~PvBitStream() override;
 
+    /// Starts over on buf, as a stream newly made on it: position 0, the bit length of buf's
+    /// bytes.
+    void reopen(PvStreamBuf *buf)
+    {
+        m_buf = buf;
+        m_bitLength = buf ? buf->length() * 8 : 0;
+        m_mask = 0x80;
+        m_bitOffset = 0;
+        m_bytePos = 0;
+        m_pHeld = nullptr;
+        m_heldLength = 0;
+    }
+
+    /// As writeUInt8 for each of count values, the buffer grown once for all of them.
+    void writeUInt8Run(const std::uint8_t *values, std::uint32_t count);
+
+    /// For a stream that only reads a buffer nobody changes until the stream is opened again:
+    /// reads take the buffer's bytes and length as they are now instead of asking the buffer
+    /// each time. Any write through the stream lets go of them; so does reopen.
+    void holdBytes()
+    {
+        m_pHeld = m_buf ? static_cast<const PvStreamBuf *>(m_buf)->buffer() : nullptr;
+        m_heldLength = m_pHeld ? m_buf->length() : 0;
+    }
+
     /// The bit position.
     std::uint64_t tell() override;
     /// Bit seek; a target outside 0..length() is refused and the position stays.
@@ -151,7 +176,23 @@ protected:
         m_mask = static_cast<std::uint8_t>(0x80u >> m_bitOffset);
     }
 
+    /// The buffer's bytes and length, or null: asked each time.
+    const unsigned char *bytes(std::uint64_t &length) const
+    {
+        if (m_pHeld) {
+            length = m_heldLength;
+            return m_pHeld;
+        }
+        length = m_buf->length();
+        return static_cast<const PvStreamBuf *>(m_buf)->buffer();
+    }
+
+    /// Lets go of held bytes before a write.
+    void releaseBytes() { m_pHeld = nullptr; }
+
     PvStreamBuf *m_buf = nullptr;
+    const unsigned char *m_pHeld = nullptr;
+    std::uint64_t m_heldLength = 0;
     std::uint64_t m_bitLength = 0;
     std::uint8_t m_mask = 0x80;
     std::uint8_t m_bitOffset = 0;

@@ -48,6 +48,9 @@ public:
     /// handle stream at it; a data end past the bytes held sets the filer status
     /// eDwgObjectImproperlyRead.
     void readInitData() override;
+    /// Readies a filer that read a record for the next one, as a new filer would be: no
+    /// status, no object, the references in their own stream. openR follows.
+    virtual void prepareReuse();
 
     virtual Pos tellPos();
     virtual void seekPos(const Pos &pos);

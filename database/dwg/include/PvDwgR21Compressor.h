@@ -46,7 +46,7 @@ private:
     void writeLiteralOpcode();
     void writeCompressedOpcode();
 
-    std::vector<const std::uint8_t *> m_hashTable; // 131072 buckets of 4 slots
+    std::vector<const std::uint8_t *> m_hashTable; // 131072 buckets of 4 slots, made by compress
     PvBinaryData *m_output = nullptr;
     const std::uint8_t *m_cursor = nullptr;
     const std::uint8_t *m_inputEnd = nullptr;

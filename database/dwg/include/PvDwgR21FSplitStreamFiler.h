@@ -54,6 +54,8 @@ public:
     /// Reads the data end E, finds the texts before it through their trailer, ends the data
     /// where the texts begin and starts the handle stream at E.
     void readInitData() override;
+    /// The split filer's, and the string stream's status too.
+    void prepareReuse() override;
 
     /// The trailer read backwards from bit position p (E on entry) of filer: on success p is the
     /// bit where the texts end and length their length in bits. False when the trailer does not

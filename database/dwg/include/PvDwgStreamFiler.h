@@ -229,4 +229,8 @@ protected:
     PvDwgStream *m_pStream = nullptr;
     Tavo::ErrorStatus m_status = Tavo::eOk;
     bool m_writing = false;
+
+private:
+    /// The stream over buf from bit 0: the one the filer has, started over, else a new one.
+    void startStream(PvStreamBuf *buf);
 };

@@ -97,8 +97,9 @@ PvBitStream::~PvBitStream() = default;
 
 std::uint8_t PvBitStream::fetch(std::uint64_t index)
 {
-    const unsigned char *p = static_cast<const PvStreamBuf *>(m_buf)->buffer();
-    if (p && index < m_buf->length())
+    std::uint64_t have = 0;
+    const unsigned char *p = bytes(have);
+    if (p && index < have)
         return p[index];
     // Past the end the buffer throws, as a read beyond the data must not go on.
     return m_buf->getByte(index);
@@ -106,6 +107,7 @@ std::uint8_t PvBitStream::fetch(std::uint64_t index)
 
 void PvBitStream::store(std::uint64_t index, std::uint8_t byte)
 {
+    releaseBytes();
     unsigned char *p = m_buf->buffer();
     if (p && index < m_buf->length()) {
         p[index] = byte;
@@ -116,8 +118,9 @@ void PvBitStream::store(std::uint64_t index, std::uint8_t byte)
 
 bool PvBitStream::window(std::uint64_t &bits)
 {
-    const unsigned char *p = static_cast<const PvStreamBuf *>(m_buf)->buffer();
-    if (!p || m_bytePos + 8 > m_buf->length())
+    std::uint64_t have = 0;
+    const unsigned char *p = bytes(have);
+    if (!p || m_bytePos + 8 > have)
         return false;
     // Most significant byte first, so that the next bit of the stream is the window's top bit.
     std::uint64_t v;
@@ -131,8 +134,9 @@ bool PvBitStream::window(std::uint64_t &bits)
 
 bool PvBitStream::take64(std::uint64_t &bits)
 {
-    const unsigned char *p = static_cast<const PvStreamBuf *>(m_buf)->buffer();
-    if (!p || m_bytePos + 9 > m_buf->length())
+    std::uint64_t have = 0;
+    const unsigned char *p = bytes(have);
+    if (!p || m_bytePos + 9 > have)
         return false;
     std::uint64_t v;
     std::memcpy(&v, p + m_bytePos, sizeof v);
@@ -148,6 +152,7 @@ bool PvBitStream::take64(std::uint64_t &bits)
 
 void PvBitStream::ensureBytes(std::uint64_t bytes)
 {
+    releaseBytes();
     if (m_buf->length() < bytes)
         m_buf->setlength(bytes);
 }
@@ -212,8 +217,8 @@ void PvBitStream::readBytes(void *buf, std::uint32_t count)
     if (!buf || count == 0 || !m_buf || bitsLeft() / 8 < count)
         return;
     auto *out = static_cast<unsigned char *>(buf);
-    const unsigned char *p = static_cast<const PvStreamBuf *>(m_buf)->buffer();
-    const std::uint64_t have = m_buf->length();
+    std::uint64_t have = 0;
+    const unsigned char *p = bytes(have);
     if (m_bitOffset == 0) {
         if (p && m_bytePos + count <= have)
             std::memcpy(out, p + m_bytePos, count);
@@ -511,6 +516,7 @@ void PvBitStream::writeBytes(const void *buf, std::uint32_t count)
 {
     if (!buf || count == 0 || !m_buf)
         return;
+    releaseBytes();
     const auto *in = static_cast<const unsigned char *>(buf);
     if (m_buf->length() <= m_bytePos + count)
         m_buf->setlength(m_bytePos + count + 1);
@@ -589,6 +595,37 @@ void PvBitStream::writeInt32(std::int32_t value)
     writeUInt32(static_cast<std::uint32_t>(value));
 }
 
+void PvBitStream::writeUInt8Run(const std::uint8_t *values, std::uint32_t count)
+{
+    if (!m_buf || !values || count == 0)
+        return;
+    releaseBytes();
+    // The length writeUInt8 leaves after the last value: one byte past it.
+    if (m_bytePos + count >= m_buf->length())
+        m_buf->setlength(m_bytePos + count + 1);
+    unsigned char *p = m_buf->buffer();
+    if (!p || m_bytePos + count >= m_buf->length()) {
+        for (std::uint32_t i = 0; i < count; ++i)
+            writeUInt8(values[i]);
+        return;
+    }
+    if (m_bitOffset == 0) {
+        std::memcpy(p + m_bytePos, values, count);
+    } else {
+        const unsigned shift = m_bitOffset;
+        const auto keepHigh = static_cast<unsigned char>(0xFF00u >> shift);
+        for (std::uint32_t i = 0; i < count; ++i) {
+            unsigned char *b = p + m_bytePos + i;
+            b[0] = static_cast<std::uint8_t>((b[0] & keepHigh) | (values[i] >> shift));
+            // The lower bits of the byte after the last value are kept, as writeUInt8 keeps them.
+            b[1] = static_cast<std::uint8_t>((values[i] << (8 - shift))
+                                             | (b[1] & (0xFFu >> shift)));
+        }
+    }
+    m_bytePos += count;
+    raiseLength();
+}
+
 void PvBitStream::writeInt64(std::int64_t value)
 {
     writeUInt64(static_cast<std::uint64_t>(value));
@@ -598,6 +635,7 @@ void PvBitStream::writeUInt8(std::uint8_t value)
 {
     if (!m_buf)
         return;
+    releaseBytes();
     if (m_bytePos + 1 >= m_buf->length())
         m_buf->setlength(m_bytePos + 2);
     unsigned char *p = m_buf->buffer();
@@ -776,6 +814,7 @@ void PvBitStream::writeBit(std::uint8_t value, std::uint8_t selector)
 {
     if (!m_buf)
         return;
+    releaseBytes();
     if (m_mask == 0x80 && m_bytePos >= m_buf->length())
         m_buf->setlength(m_bytePos + 1);
     unsigned char *p = m_buf->buffer();

@@ -32,6 +32,7 @@
 #include "PvDwgFSplitStreamFiler.h"
 #include "PvDwgFileStreamFiler.h"
 #include "PvDwgR21FSplitStreamFiler.h"
+#include "PvDwgStream.h"
 #include "PvException.h"
 #include "PvFlatMemBuf.h"
 #include "PvStreamBuf.h"
@@ -106,6 +107,12 @@ template <class Filer> void dwgLdrOpenOnBuffer(Filer &filer, PvDwgFileLoader &lo
     (void)filer.setDatabase(loader.database());
     filer.openR(loader.getBuffer(), &loader);
     filer.readInitData();
+}
+
+void dwgLdrHoldBytes(PvDwgStreamFiler *filer)
+{
+    if (PvDwgStream *stream = filer != nullptr ? filer->stream() : nullptr)
+        stream->holdBytes();
 }
 
 // Gives the buffer of one nesting level back to the pool on every way out.
@@ -754,8 +761,7 @@ KtDbObject *PvDwgFileLoader::loadObject(std::uint64_t location)
 {
     if (database() == nullptr || stream() == nullptr)
         return nullptr;
-    PvDwgFSplitStreamFiler filer;
-    return loadObjectCaught(filer, location);
+    return loadObjectCaught(objectFiler<PvDwgFSplitStreamFiler>(), location);
 }
 
 KtDbObject *PvDwgFileLoader::loadObjectCaught(PvDwgFSplitStreamFiler &filer, std::uint64_t location)
@@ -818,8 +824,16 @@ KtDbObject *PvDwgFileLoader::loadObject(PvDwgFSplitStreamFiler *filer, std::uint
     filer->openR(buffer, this);
     // The opening above is the split filer's own: the texts of 2007 and later records have a
     // stream of their own over the same bytes.
-    if (auto *texts = PvDwgR21FSplitStreamFiler::cast(filer))
+    auto *texts = PvDwgR21FSplitStreamFiler::cast(filer);
+    if (texts != nullptr)
         texts->stringFiler().openR(buffer, this);
+    // The record's bytes stay as they are until this level reads its next record: the streams
+    // read them without asking the buffer each time.
+    dwgLdrHoldBytes(filer);
+    if (filer->currentHandleFiler() != filer)
+        dwgLdrHoldBytes(filer->currentHandleFiler());
+    if (texts != nullptr)
+        dwgLdrHoldBytes(&texts->stringFiler());
     if (version >= 28) {
         filer->setDataEnd(static_cast<std::uint32_t>(size * 8 - handleBits));
         filer->readInitData();
@@ -871,15 +885,30 @@ Tavo::ErrorStatus PvDwgFileLoader::loadObjectData(PvDwgFSplitStreamFiler *filer,
     (void)imp->getKtDbObjectId(id, false, handle);
     filer->setObjectId(id);
 
-    // The placeholders learn the class of the record from this announcement.
+    // The placeholders learn the class of the record from this announcement, made before one
+    // reads; no other object asks for it.
     struct Announcement
     {
         const KtDbDwgFiler *filer;
+        unsigned short type;
+        bool made = false;
 
-        ~Announcement() { pvDbAnnounceObjectClass(filer, kKtDbNoClassId); }
-    } announcement{filer};
+        void before(const KtDbObject *reader)
+        {
+            if (made || reader == nullptr
+                || (reader->isA() != KtDbUndeadEntity::desc()
+                    && reader->isA() != KtDbUndeadObject::desc()))
+                return;
+            pvDbAnnounceObjectClass(filer, type);
+            made = true;
+        }
 
-    pvDbAnnounceObjectClass(filer, type);
+        ~Announcement()
+        {
+            if (made)
+                pvDbAnnounceObjectClass(filer, kKtDbNoClassId);
+        }
+    } announcement{filer, type};
 
     if (id.isNull()) {
         m_unreadHandles.push_back(handle.value());
@@ -933,6 +962,7 @@ Tavo::ErrorStatus PvDwgFileLoader::loadObjectData(PvDwgFSplitStreamFiler *filer,
     const PvDwgFSplitStreamFiler::Pos start = filer->tellPos();
 
     Tavo::ErrorStatus es = Tavo::eOk;
+    announcement.before(fresh);
     try {
         es = loadObjectDwgData(filer, fresh);
     } catch (const PvException &) {
@@ -955,6 +985,7 @@ Tavo::ErrorStatus PvDwgFileLoader::loadObjectData(PvDwgFSplitStreamFiler *filer,
             delete fresh;
             fresh = keeper;
             filer->seekPos(start);
+            announcement.before(fresh);
             try {
                 es = loadObjectDwgData(filer, fresh);
             } catch (const PvException &) {

@@ -310,6 +310,18 @@ void PvDwgFSplitStreamFiler::readInitData()
     (void)m_handleFiler.seekBit(m_dataEnd, 0);
 }
 
+void PvDwgFSplitStreamFiler::prepareReuse()
+{
+    resetFilerStatus();
+    m_handleFiler.resetFilerStatus();
+    m_objectId = KtDbObjectId();
+    m_pCurrentHandleFiler = &m_handleFiler;
+    m_dataSizePos = 0;
+    m_dataEnd = 0;
+    setSizeInBits(0);
+    (void)setStrConvertCodePageId(static_cast<code_page_id>(0));
+}
+
 KtDbHandle PvDwgFSplitStreamFiler::objHandle() const
 {
     return m_objectId.handle();

@@ -204,8 +204,7 @@ Tavo::ErrorStatus PvDwgR18FileLoader::loadDsPrototype()
 
 KtDbObject *PvDwgR18FileLoader::loadObject(std::uint64_t location)
 {
-    PvDwgR18FSplitStreamFiler filer;
-    return loadObjectWith(filer, location);
+    return loadObjectWith(objectFiler<PvDwgR18FSplitStreamFiler>(), location);
 }
 
 KtDbObject *PvDwgR18FileLoader::loadObjectWith(PvDwgFSplitStreamFiler &filer,

@@ -140,7 +140,8 @@ void writeLiteralData(unsigned char *dst, const unsigned char *src, int n)
         dst[order[i]] = src[i];
 }
 
-PvDwgR21Compressor::PvDwgR21Compressor() : m_hashTable(kR21Buckets * 4, nullptr) {}
+// The match table is made by the first compress: a compressor that only expands needs none.
+PvDwgR21Compressor::PvDwgR21Compressor() = default;
 
 PvDwgR21Compressor::~PvDwgR21Compressor() = default;
 
@@ -160,7 +161,7 @@ void PvDwgR21Compressor::compress(const std::uint8_t *data, std::uint32_t length
     m_inputEnd = data + length;
     m_literalCount = static_cast<std::int32_t>(length);
     if (length >= 3) {
-        std::fill(m_hashTable.begin(), m_hashTable.end(), nullptr);
+        m_hashTable.assign(kR21Buckets * 4, nullptr);
         const std::uint32_t h0 = data[0] | (data[1] << 8) | ((data[2] & 1u) << 16);
         m_hashTable[h0 * 4] = data;
         m_cursor = data + 1;

@@ -242,6 +242,12 @@ void PvDwgR21FSplitStreamFiler::close()
     PvDwgFSplitStreamFiler::close();
 }
 
+void PvDwgR21FSplitStreamFiler::prepareReuse()
+{
+    PvDwgFSplitStreamFiler::prepareReuse();
+    m_stringFiler.resetFilerStatus();
+}
+
 void PvDwgR21FSplitStreamFiler::openR(PvStreamBuf *buf, KtDbFilerController *controller)
 {
     PvDwgFSplitStreamFiler::openR(buf, controller);

@@ -268,6 +268,5 @@ KtDbObject *PvDwgR21FileLoader::loadObject(std::uint64_t location)
 {
     if (database() == nullptr || m_objects == nullptr || stream() != m_objects.get())
         return nullptr;
-    PvDwgR21FSplitStreamFiler filer;
-    return loadObjectCaught(filer, location);
+    return loadObjectCaught(objectFiler<PvDwgR21FSplitStreamFiler>(), location);
 }

@@ -42,8 +42,7 @@ PvDwgR24FileLoader::~PvDwgR24FileLoader() = default;
 
 KtDbObject *PvDwgR24FileLoader::loadObject(std::uint64_t location)
 {
-    PvDwgR24FSplitStreamFiler filer;
-    return loadObjectWith(filer, location);
+    return loadObjectWith(objectFiler<PvDwgR24FSplitStreamFiler>(), location);
 }
 
 KtString PvDwgR24FileLoader::readString()

@@ -98,10 +98,19 @@ Tavo::ErrorStatus PvDwgStreamFiler::dwgVersion(KtDb::KtDbDwgVersion &version,
 
 // ---- opening and closing ----
 
+// A filer opened again (the loaders open theirs once an object) keeps its stream object and
+// starts it over on the new buffer.
+void PvDwgStreamFiler::startStream(PvStreamBuf *buf)
+{
+    if (m_pStream)
+        m_pStream->reopen(buf);
+    else
+        m_pStream = new PvDwgStream(buf);
+}
+
 void PvDwgStreamFiler::openR(PvStreamBuf *buf)
 {
-    delete m_pStream;
-    m_pStream = new PvDwgStream(buf);
+    startStream(buf);
     m_writing = false;
 }
 
@@ -109,16 +118,14 @@ void PvDwgStreamFiler::openR(PvDwgStream *other)
 {
     PvStreamBuf *buf = other ? other->streamBuf() : nullptr;
     const std::uint64_t bits = other ? other->length() : 0;
-    delete m_pStream;
-    m_pStream = new PvDwgStream(buf);
+    startStream(buf);
     (void)m_pStream->setBitLength(bits);
     m_writing = false;
 }
 
 void PvDwgStreamFiler::openW(PvStreamBuf *buf)
 {
-    delete m_pStream;
-    m_pStream = new PvDwgStream(buf);
+    startStream(buf);
     (void)m_pStream->setBitLength(0);
     m_writing = true;
 }
@@ -601,9 +608,13 @@ void PvDwgStreamFiler::readHandleParts(unsigned char &first, unsigned long long 
 void PvDwgStreamFiler::writeHandleParts(unsigned char code, unsigned long long value)
 {
     const int count = sfSignificantBytes(value);
-    writeRawUInt8(static_cast<unsigned char>((code << 4) | count));
-    for (int i = count - 1; i >= 0; --i)
-        writeRawUInt8(static_cast<unsigned char>(value >> (8 * i)));
+    std::uint8_t bytes[9];
+    bytes[0] = static_cast<unsigned char>((code << 4) | count);
+    for (int i = 0; i < count; ++i)
+        bytes[1 + i] = static_cast<unsigned char>(value >> (8 * (count - 1 - i)));
+    // The code and the bytes, most significant first, in one write.
+    if (m_pStream)
+        m_pStream->writeUInt8Run(bytes, static_cast<std::uint32_t>(count + 1));
 }
 
 Tavo::ErrorStatus PvDwgStreamFiler::readBytes(void *bytes, unsigned int count)

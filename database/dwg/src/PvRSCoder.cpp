@@ -103,9 +103,12 @@ int PvRSCoder::decode(unsigned char *codeword) const
     for (unsigned int i = 1; i <= n2t; ++i) {
         unsigned char sum = 0;
         for (unsigned int pos = 0; pos < static_cast<unsigned int>(kRsN); ++pos) {
-            if (codeword[pos])
-                sum ^= mul(codeword[pos],
-                           static_cast<unsigned char>(m_exp[(i * power(pos)) % kRsN]));
+            // codeword[pos] times alpha^(i * power(pos)), added through the logarithms: both
+            // below 255, so one subtraction reduces their sum.
+            if (const unsigned char c = codeword[pos]) {
+                const unsigned int e = m_log[c] + (i * power(pos)) % kRsN;
+                sum ^= static_cast<unsigned char>(m_exp[e >= unsigned(kRsN) ? e - kRsN : e]);
+            }
         }
         s[i - 1] = sum;
         clean = clean && sum == 0;

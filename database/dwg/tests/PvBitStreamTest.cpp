@@ -416,61 +416,126 @@ TEST(PvBitStream, ValuesReadBackAtEveryOffsetInsideAndAtTheEnd)
     const std::uint16_t shorts[] = {0, 1, 255, 256, 257, 0xFFFF};
     const std::uint32_t longs[] = {0, 1, 255, 256, 0x12345678, 0xFFFFFFFF};
     const double doubles[] = {0.0, 1.0, -2.5, 1e-300, 123456.789};
-    for (int padding : {0, 16}) {
-        for (int offset = 0; offset < 8; ++offset) {
-            SCOPED_TRACE(testing::Message() << "offset " << offset << " padding " << padding);
-            PvFlatMemBuf buf;
-            PvBitStream stream(&buf);
-            for (int i = 0; i < offset; ++i)
-                stream.writeBool(true);
-            for (std::uint16_t v : shorts)
-                stream.writeUInt16(v);
-            for (std::uint32_t v : longs)
-                stream.writeUInt32(v);
-            for (double v : doubles) {
-                stream.writeDouble(v);
-                stream.writeRawDouble(v);
-            }
-            stream.writeRawUInt16(0xBEEF);
-            stream.writeRawUInt64(0x8877665544332211ull);
-            stream.writeUInt8(0x5A);
-            const std::uint64_t end = stream.tell();
-            for (int i = 0; i < padding; ++i)
-                stream.writeUInt8(0xFF);
-            if (padding == 0)
-                stream.setBitLength(end);
+    // Read with the bytes held too, as the loaders read their records.
+    for (const bool held : {false, true})
+        for (int padding : {0, 16}) {
+            for (int offset = 0; offset < 8; ++offset) {
+                SCOPED_TRACE(testing::Message()
+                             << "offset " << offset << " padding " << padding << " held " << held);
+                PvFlatMemBuf buf;
+                PvBitStream stream(&buf);
+                for (int i = 0; i < offset; ++i)
+                    stream.writeBool(true);
+                for (std::uint16_t v : shorts)
+                    stream.writeUInt16(v);
+                for (std::uint32_t v : longs)
+                    stream.writeUInt32(v);
+                for (double v : doubles) {
+                    stream.writeDouble(v);
+                    stream.writeRawDouble(v);
+                }
+                stream.writeRawUInt16(0xBEEF);
+                stream.writeRawUInt64(0x8877665544332211ull);
+                stream.writeUInt8(0x5A);
+                const std::uint64_t end = stream.tell();
+                for (int i = 0; i < padding; ++i)
+                    stream.writeUInt8(0xFF);
+                if (padding == 0)
+                    stream.setBitLength(end);
 
-            stream.seek(static_cast<std::uint64_t>(offset), PvIO::eSeekBegin);
-            for (std::uint16_t v : shorts) {
-                std::uint16_t back = 1;
-                stream.readUInt16(back);
-                EXPECT_EQ(back, v);
+                stream.seek(static_cast<std::uint64_t>(offset), PvIO::eSeekBegin);
+                if (held)
+                    stream.holdBytes();
+                for (std::uint16_t v : shorts) {
+                    std::uint16_t back = 1;
+                    stream.readUInt16(back);
+                    EXPECT_EQ(back, v);
+                }
+                for (std::uint32_t v : longs) {
+                    std::uint32_t back = 1;
+                    stream.readUInt32(back);
+                    EXPECT_EQ(back, v);
+                }
+                for (double v : doubles) {
+                    double back = 7.0;
+                    double raw = 7.0;
+                    stream.readDouble(back);
+                    stream.readRawDouble(raw);
+                    EXPECT_EQ(back, v);
+                    EXPECT_EQ(raw, v);
+                }
+                std::uint16_t rs = 0;
+                std::uint64_t rll = 0;
+                std::uint8_t rc = 0;
+                stream.readRawUInt16(rs);
+                stream.readRawUInt64(rll);
+                stream.readUInt8(rc);
+                EXPECT_EQ(rs, 0xBEEF);
+                EXPECT_EQ(rll, 0x8877665544332211ull);
+                EXPECT_EQ(rc, 0x5A);
+                EXPECT_EQ(stream.tell(), end);
             }
-            for (std::uint32_t v : longs) {
-                std::uint32_t back = 1;
-                stream.readUInt32(back);
-                EXPECT_EQ(back, v);
-            }
-            for (double v : doubles) {
-                double back = 7.0;
-                double raw = 7.0;
-                stream.readDouble(back);
-                stream.readRawDouble(raw);
-                EXPECT_EQ(back, v);
-                EXPECT_EQ(raw, v);
-            }
-            std::uint16_t rs = 0;
-            std::uint64_t rll = 0;
-            std::uint8_t rc = 0;
-            stream.readRawUInt16(rs);
-            stream.readRawUInt64(rll);
-            stream.readUInt8(rc);
-            EXPECT_EQ(rs, 0xBEEF);
-            EXPECT_EQ(rll, 0x8877665544332211ull);
-            EXPECT_EQ(rc, 0x5A);
-            EXPECT_EQ(stream.tell(), end);
         }
+}
+
+TEST(PvBitStream, AByteRunWritesAsItsBytesOneByOne)
+{
+    // At the end of the data and as a patch inside it (the bits after the run kept), at every
+    // bit offset: the same bytes, length and position as writeUInt8 for each byte.
+    const std::uint8_t run[] = {0xA5, 0x00, 0xFF, 0x3C};
+    for (const bool patch : {false, true})
+        for (int offset = 0; offset < 8; ++offset)
+            for (std::uint32_t count = 1; count <= 4; ++count) {
+                SCOPED_TRACE(testing::Message()
+                             << "patch " << patch << " offset " << offset << " count " << count);
+                PvFlatMemBuf one;
+                PvFlatMemBuf all;
+                PvBitStream byByte(&one);
+                PvBitStream atOnce(&all);
+                for (PvBitStream *stream : {&byByte, &atOnce}) {
+                    for (int i = 0; i < 3 + offset; ++i)
+                        stream->writeBool(i % 2 == 0);
+                    if (patch) {
+                        for (int i = 0; i < 8; ++i)
+                            stream->writeUInt8(0xC3);
+                        stream->seek(3 + offset, PvIO::eSeekBegin);
+                    }
+                }
+                for (std::uint32_t i = 0; i < count; ++i)
+                    byByte.writeUInt8(run[i]);
+                atOnce.writeUInt8Run(run, count);
+                EXPECT_EQ(atOnce.tell(), byByte.tell());
+                EXPECT_EQ(atOnce.length(), byByte.length());
+                ASSERT_EQ(all.length(), one.length());
+                EXPECT_EQ(std::memcmp(all.buffer(), one.buffer(), std::size_t(one.length())), 0);
+            }
+}
+
+TEST(PvBitStream, AWriteLetsGoOfHeldBytes)
+{
+    // A write may move the buffer's bytes: the reads after it see the buffer as it is then.
+    PvFlatMemBuf buf;
+    PvBitStream stream(&buf);
+    stream.writeUInt32(0x01020304);
+    stream.seek(0, PvIO::eSeekBegin);
+    stream.holdBytes();
+    std::uint32_t value = 0;
+    stream.readUInt32(value);
+    EXPECT_EQ(value, 0x01020304u);
+    const std::uint64_t at = stream.tell();
+    for (int i = 0; i < 5000; ++i)
+        stream.writeRawUInt16(static_cast<std::uint16_t>(i));
+    stream.seek(at, PvIO::eSeekBegin);
+    for (int i = 0; i < 5000; ++i) {
+        std::uint16_t back = 0;
+        stream.readRawUInt16(back);
+        ASSERT_EQ(back, static_cast<std::uint16_t>(i)) << i;
     }
+    stream.reopen(&buf);
+    stream.holdBytes();
+    value = 0;
+    stream.readUInt32(value);
+    EXPECT_EQ(value, 0x01020304u) << "opened again on the same bytes";
 }
 
 // The counted text of the typed streams: its count is checked against the bits left, not

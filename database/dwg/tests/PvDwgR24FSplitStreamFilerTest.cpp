@@ -194,3 +194,44 @@ TEST(PvDwgR24FSplitStreamFiler, DamagedFrameOrTrailerIsReported)
     EXPECT_NE(reader.filerStatus(), Tavo::eOk);
     EXPECT_EQ(reader.readDwgType(), 0);
 }
+
+TEST(PvDwgR24FSplitStreamFiler, AFilerReusedAfterADamagedRecordReadsTheNextAsANewOne)
+{
+    // The loaders keep one filer for the records of a nesting level: the failure of one record
+    // does not reach the next.
+    R24Record good;
+    r24WriteRecord(good, 0x1F3, {L"Layer", L"Two"}, true);
+    R24Record damaged;
+    r24WriteRecord(damaged, 0x1F4, {L"Gone"}, false);
+
+    PvDwgR24FSplitStreamFiler reader;
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        reader.prepareReuse();
+        damaged.data.rewind();
+        reader.openR(&damaged.data, nullptr);
+        reader.setDataEnd(std::uint32_t(damaged.size * 8 + 1));
+        reader.readInitData();
+        ASSERT_EQ(reader.filerStatus(), Tavo::eDwgObjectImproperlyRead);
+        reader.close();
+
+        reader.prepareReuse();
+        EXPECT_EQ(reader.filerStatus(), Tavo::eOk);
+        good.data.rewind();
+        reader.openR(&good.data, nullptr);
+        reader.setDataEnd(good.end);
+        reader.readInitData();
+        EXPECT_EQ(reader.filerStatus(), Tavo::eOk);
+        EXPECT_EQ(reader.readDwgType(), 0x1F3);
+        short value = 0;
+        (void)reader.readInt16(value);
+        EXPECT_EQ(value, 1234);
+        EXPECT_STREQ(reader.readString().kwszPtr(), L"Layer");
+        EXPECT_STREQ(reader.readString().kwszPtr(), L"Two");
+        bool flag = false;
+        (void)reader.readBool(flag);
+        EXPECT_TRUE(flag);
+        EXPECT_EQ(reader.filerStatus(), Tavo::eOk);
+        reader.close();
+    }
+}
