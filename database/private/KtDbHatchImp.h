@@ -430,7 +430,8 @@ public:
     /// keeps none.
     KtDbHatchScaleContextData *currentHatchContextData() const;
     /// Evaluates the hatch's own cache and hands data (when given) the new segments, which
-    /// replace what it held. eOk.
+    /// replace what it held. A pattern record of another scale is evaluated with its own
+    /// pattern lines instead, leaving the hatch's pattern lines and cache as they were. eOk.
     Tavo::ErrorStatus evaluateHatchInto(KtDbHatchScaleContextData *data);
 
 private:

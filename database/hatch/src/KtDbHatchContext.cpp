@@ -24,6 +24,7 @@
 #include <algorithm>
 #include <limits>
 #include <memory>
+#include <utility>
 
 namespace {
 KtRxObject *makeKtDbHatchScaleContextData()
@@ -771,9 +772,53 @@ KtDbHatchScaleContextData *KtDbHatchImp::currentHatchContextData() const
 
 Tavo::ErrorStatus KtDbHatchImp::evaluateHatchInto(KtDbHatchScaleContextData *data)
 {
+    const bool ownScale =
+            !data || m_solidFill || data->isDefaultContextData() || data->hatchPattern().isEmpty();
+    if (ownScale) {
+        const Tavo::ErrorStatus es = evaluateOwnLines();
+        // The record's segments are those of this evaluation only (none for a solid fill).
+        if (data)
+            (void)data->setHatchLinesData(m_lineStarts, m_lineEnds);
+        return es;
+    }
+
+    // A record of another scale keeps its pattern at that scale: the evaluator clips its lines,
+    // and the hatch's own pattern and stroke cache are put back however the evaluation ends.
+    struct OwnCache
+    {
+        KtDbHatchImp &hatch;
+        PvVector<KtHatchPatternLine> lines;
+        KtArray<KtGePoint2d> starts;
+        KtArray<KtGePoint2d> ends;
+        KtDbHatchShellCache *shell;
+        bool evaluated;
+
+        explicit OwnCache(KtDbHatchImp &h)
+            : hatch(h),
+              lines(h.m_patternLines),
+              starts(std::move(h.m_lineStarts)),
+              ends(std::move(h.m_lineEnds)),
+              shell(h.m_shellCache),
+              evaluated(h.m_evaluated)
+        {
+            hatch.m_shellCache = nullptr;
+        }
+
+        ~OwnCache()
+        {
+            hatch.m_patternLines = lines;
+            hatch.m_lineStarts = std::move(starts);
+            hatch.m_lineEnds = std::move(ends);
+            hatch.setShellCache(shell);
+            hatch.m_evaluated = evaluated;
+        }
+
+        OwnCache(const OwnCache &) = delete;
+        OwnCache &operator=(const OwnCache &) = delete;
+    } own(*this);
+
+    m_patternLines = data->hatchPattern();
     const Tavo::ErrorStatus es = evaluateOwnLines();
-    // The record's segments are those of this evaluation only (none for a solid fill).
-    if (data)
-        (void)data->setHatchLinesData(m_lineStarts, m_lineEnds);
+    (void)data->setHatchLinesData(m_lineStarts, m_lineEnds);
     return es;
 }

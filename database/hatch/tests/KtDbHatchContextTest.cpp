@@ -423,7 +423,7 @@ TEST_F(KtDbHatchContextTest, AnAnnotativeHatchEvaluatesIntoItsCurrentRecord)
     ASSERT_EQ(collection->setCurrentContext(two), Tavo::eOk);
     ASSERT_EQ(hatch->evaluateHatch(), Tavo::eOk);
     const int n = second->numHatchLines(hatch);
-    ASSERT_GE(n, 3);
+    ASSERT_GE(n, 2);
     EXPECT_TRUE(second->isValidHatchLines(hatch));
     EXPECT_FALSE(first->isValidHatchLines(hatch));
     EXPECT_EQ(first->numHatchLines(hatch), 0);
@@ -432,10 +432,11 @@ TEST_F(KtDbHatchContextTest, AnAnnotativeHatchEvaluatesIntoItsCurrentRecord)
     EXPECT_NEAR(s.x, 0.0, 1e-9);
     EXPECT_NEAR(e.x, 2.0, 1e-9);
 
-    // Evaluating again replaces the record's segments instead of adding to them.
+    // Evaluating again replaces the record's segments instead of adding to them; the hatch's
+    // own cache is not the record's.
     ASSERT_EQ(hatch->evaluateHatch(), Tavo::eOk);
     EXPECT_EQ(second->numHatchLines(hatch), n);
-    EXPECT_EQ(hatch->numHatchLines(), n);
+    EXPECT_EQ(hatch->numHatchLines(), 0);
 
     // Drawing with the annotation context re-evaluates into the record when the view is finer,
     // and draws the record's segments, not the hatch's.
@@ -462,6 +463,74 @@ TEST_F(KtDbHatchContextTest, AnAnnotativeHatchEvaluatesIntoItsCurrentRecord)
     ASSERT_EQ(hatch->evaluateHatch(), Tavo::eOk);
     EXPECT_EQ(second->numHatchLines(hatch), 0);
     EXPECT_TRUE(second->isValidHatchLines(hatch));
+    (void)hatch->close();
+}
+
+TEST_F(KtDbHatchContextTest, ARecordOfAnotherScaleEvaluatesWithItsOwnPattern)
+{
+    PvHatchHostScope host;
+    PvHatchWorldDraw evaluator;
+    evaluator.setDatabase(db.get());
+    host.host.hatchInternal.evaluator = &evaluator;
+
+    KtDbHatch *hatch = nullptr;
+    KtDbObjectId id;
+    ASSERT_EQ(pvAddSquareHatch(db.get(), id, hatch), Tavo::eOk);
+    KtDbObjectContext *one = addScale(L"H 1:1", 1, 1);
+    KtDbObjectContext *two = addScale(L"H 2:1", 2, 1);
+    KtDbObjectContextPE *extension = KtDbObjectContextPE::getObjectContextPE(hatch);
+    ASSERT_NE(extension, nullptr);
+    ASSERT_EQ(extension->addContext(hatch, *one), Tavo::eOk);
+    ASSERT_EQ(extension->addContext(hatch, *two), Tavo::eOk);
+    auto *second = KtDbHatchScaleContextData::cast(extension->getContextData(hatch, *two));
+    ASSERT_NE(second, nullptr);
+    ASSERT_FALSE(second->isDefaultContextData());
+    auto *imp = static_cast<KtDbHatchImp *>(KtDbSystemInternals::getImpObject(hatch));
+    const double ownStep = imp->getHatchPattern()[0].mOffset.y;
+    const double recordStep = second->hatchPattern()[0].mOffset.y;
+    ASSERT_NEAR(recordStep, 2.0 * ownStep, 1e-12);
+
+    // The segments of one family, one per line across the square, lie a step apart.
+    auto expectSpacing = [](const KtArray<KtGePoint2d> &starts, double step) {
+        ASSERT_GE(starts.length(), 2);
+        for (int i = 1; i < starts.length(); ++i)
+            EXPECT_NEAR(starts[i].y - starts[i - 1].y, step, 1e-9) << i;
+    };
+
+    // Evaluated at 2:1 before the hatch ever was: the record has its own spacing, the hatch
+    // stays unevaluated.
+    ASSERT_EQ(scales()->setCurrentContext(two), Tavo::eOk);
+    ASSERT_EQ(hatch->evaluateHatch(), Tavo::eOk);
+    KtArray<KtGePoint2d> starts, ends;
+    ASSERT_EQ(second->getHatchLinesData(hatch, starts, ends), Tavo::eOk);
+    expectSpacing(starts, recordStep);
+    const int m = starts.length();
+    EXPECT_EQ(hatch->numHatchLines(), 0);
+    EXPECT_FALSE(imp->isEvaluated());
+
+    // The hatch's own drawing at 1:1, then a draw at 2:1 that evaluates the record again.
+    ASSERT_EQ(scales()->setCurrentContext(one), Tavo::eOk);
+    PvHatchWorldDraw view;
+    view.setDatabase(db.get());
+    (void)imp->draw(&view, view.geometry(), hatch, false);
+    const KtArray<KtGePoint2d> ownStarts = imp->lineStartPoints();
+    const KtArray<KtGePoint2d> ownEnds = imp->lineEndPoints();
+    expectSpacing(ownStarts, ownStep);
+    EXPECT_GT(ownStarts.length(), m);
+
+    ASSERT_EQ(scales()->setCurrentContext(two), Tavo::eOk);
+    ASSERT_EQ(second->setEvaluateHatch(true), Tavo::eOk);
+    view.recorder().polylines.clear();
+    const int calls = evaluator.recorder().drawHatchCalls;
+    (void)imp->draw(&view, view.geometry(), hatch, true);
+    EXPECT_EQ(evaluator.recorder().drawHatchCalls, calls + 1);
+    EXPECT_EQ(static_cast<int>(view.recorder().polylines.size()), m);
+    EXPECT_EQ(second->numHatchLines(hatch), m);
+    EXPECT_TRUE(second->isValidHatchLines(hatch));
+    EXPECT_TRUE(imp->lineStartPoints() == ownStarts);
+    EXPECT_TRUE(imp->lineEndPoints() == ownEnds);
+    EXPECT_TRUE(imp->isEvaluated());
+    EXPECT_DOUBLE_EQ(imp->hatchPattern()[0].mOffset.y, ownStep);
     (void)hatch->close();
 }
 
@@ -494,6 +563,8 @@ TEST_F(KtDbHatchContextTest, TransformingAHatchMovesItsRecords)
     ASSERT_EQ(record->setPatternBaseAngle(KtGeVector3d(1, 0, 0)), Tavo::eOk);
     ASSERT_EQ(record->setPatternScale(0.25), Tavo::eOk);
     const KtGeVector2d offset = record->hatchPattern()[0].mOffset;
+    KtArray<KtGePoint2d> before, beforeEnds;
+    ASSERT_EQ(record->getHatchLinesData(hatch, before, beforeEnds), Tavo::eOk);
 
     // A quarter turn and a doubling about the origin, then a move.
     KtGeMatrix3d turn;
@@ -503,14 +574,15 @@ TEST_F(KtDbHatchContextTest, TransformingAHatchMovesItsRecords)
     const KtGeMatrix3d map = KtGeMatrix3d::translation(KtGeVector3d(5, 0, 0)) * twice * turn;
     ASSERT_EQ(hatch->transformBy(map), Tavo::eOk);
 
-    // The record's segments follow the hatch's own, which stay those of the same evaluation.
-    ASSERT_EQ(record->numHatchLines(hatch), hatch->numHatchLines());
-    for (int i = 0; i < hatch->numHatchLines(); ++i) {
-        KtGePoint2d own, ownEnd, s, e;
-        ASSERT_EQ(hatch->getHatchLineDataAt(i, own, ownEnd), Tavo::eOk);
+    // The record's segments move with the hatch.
+    ASSERT_EQ(record->numHatchLines(hatch), before.length());
+    for (int i = 0; i < before.length(); ++i) {
+        KtGePoint2d s, e;
         ASSERT_EQ(record->getHatchLineDataAt(hatch, i, s, e), Tavo::eOk);
-        EXPECT_TRUE(s.isEqualTo(own)) << i;
-        EXPECT_TRUE(e.isEqualTo(ownEnd)) << i;
+        const KtGePoint3d start = map * KtGePoint3d(before[i].x, before[i].y, 0);
+        const KtGePoint3d end = map * KtGePoint3d(beforeEnds[i].x, beforeEnds[i].y, 0);
+        EXPECT_TRUE(s.isEqualTo(KtGePoint2d(start.x, start.y))) << i;
+        EXPECT_TRUE(e.isEqualTo(KtGePoint2d(end.x, end.y))) << i;
     }
     const KtDbHatchScaleContextDataImp &imp = *hctxTestImp(record);
     ASSERT_EQ(imp.loops().length(), 1);
