@@ -440,6 +440,23 @@ bool tieRoundedDown(double a, int places)
     return m % 4 == 1;
 }
 
+// True when the shortest digits of a normal `a`, padded with zeros to `count` significant
+// digits, are also its exact value rounded to `count` digits: the doubles' spacing at `a` is
+// finer than a unit in the last of those digits, so `a` lies within less than half a unit of the
+// padded digits and in their decade. Powers of ten and spacings too close to call answer false.
+bool shortestIsNearest(double a, const Decimal &shortest, int count)
+{
+    if (shortest.count == 1 && shortest.d[0] == '1')
+        return false;
+    std::uint64_t bits = 0;
+    std::memcpy(&bits, &a, sizeof bits);
+    const int spacingExp = static_cast<int>((bits >> 52) & 0x7FF) - 1075;
+    // 2^spacingExp < 10^(exp - count + 1), compared by decimal logarithms; a spacing of 2^q
+    // never comes within 1e-4 of a power of ten in the doubles' range but at q = 0.
+    const double spacingLog = spacingExp * 0.30102999566398120;
+    return spacingLog < shortest.exp - count + 1 - 1e-6;
+}
+
 // `count` (1..kMaxShownDigits) correctly rounded significant digits of a > 0; with
 // `decimalHalves` the shortest digits are rounded where there are more of them than `count`.
 void roundedDigits(double a, const Decimal &shortest, int count, bool decimalHalves, Decimal &out)
@@ -448,7 +465,7 @@ void roundedDigits(double a, const Decimal &shortest, int count, bool decimalHal
     const int s = shortest.count;
     // Shortest digits that fit are the nearest ones while the grid is coarser than the doubles'
     // spacing (15 digits or fewer); longer ones round like the value unless they end on the half.
-    if (!isSubnormal(a) && s <= count && count <= 15) {
+    if (!isSubnormal(a) && s <= count && (count <= 15 || shortestIsNearest(a, shortest, count))) {
         std::memcpy(out.d, shortest.d, static_cast<size_t>(s));
         std::memset(out.d + s, '0', static_cast<size_t>(count - s));
         out.exp = shortest.exp;

@@ -411,7 +411,18 @@ TEST(PvFormat, FixedWriterForDrawingFiles)
     const RealCase cases[] = {
             {L"2", 2.675, L"2.68"},   // read in decimal, as the printf reads it
             {L"2", -0.001, L"-0.00"}, // the sign survives rounding to zero
-            {L"2", -0.006, L"-0.01"}, {L"0", 7.5, L"8"}, {L"6", 1e20, L"100000000000000000000"},
+            {L"2", -0.006, L"-0.01"},
+            {L"0", 7.5, L"8"},
+            {L"6", 1e20, L"100000000000000000000"},
+            // Sixteen digits: the shortest text padded where the doubles lie closer than the
+            // last digit, the exact value's digits where they lie farther apart.
+            {L"16", 0.3, L"0.3000000000000000"},
+            {L"16", 1234.5, L"1234.500000000000"},
+            {L"16", 0.1, L"0.1000000000000000"},
+            {L"16", 0.30000000000000004, L"0.3000000000000000"},
+            {L"16", 9.5000000000000107, L"9.500000000000011"},
+            {L"16", 99999.999999999985, L"99999.99999999999"},
+            {L"16", 1e15 + 0.5, L"1000000000000001"},
     };
     for (const RealCase &c : cases) {
         SCOPED_TRACE(c.value);
