@@ -57,16 +57,21 @@ KtDbObjectId KtDbImpBlockTableRecord::dxfPlaceholderId()
 
 bool KtDbImpBlockTableRecord::isValidSubentityClass(const KtRxClass *cls)
 {
-    if (!cls || !cls->isDerivedFrom(KtDbEntity::desc()))
-        return false;
+    // One walk up the parents: the excluded classes all derive from the entity class, so each
+    // of them stands below it in the chain, and reaching the entity class settles the answer.
+    const KtRxClass *entity = KtDbEntity::desc();
     const KtRxClass *excluded[] = {KtDbBlockBegin::desc(),  KtDbBlockEnd::desc(),
                                    KtDbSequenceEnd::desc(), KtDbVertex::desc(),
                                    KtDbFaceRecord::desc(),  KtDbAttribute::desc()};
-    for (const KtRxClass *other : excluded) {
-        if (cls->isDerivedFrom(other))
-            return false;
+    for (const KtRxClass *c = cls; c; c = c->myParent()) {
+        if (c == entity)
+            return true;
+        for (const KtRxClass *other : excluded) {
+            if (c == other)
+                return false;
+        }
     }
-    return true;
+    return false;
 }
 
 Tavo::ErrorStatus KtDbImpBlockTableRecord::appendKtDbEntity(KtDbObjectId &id, KtDbEntity *entity)

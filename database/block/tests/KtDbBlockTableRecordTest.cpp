@@ -2,14 +2,17 @@
 
 #include "KtDbBlockTableRecord.h"
 
+#include "KtDb2dVertex.h"
 #include "KtDbAttribute.h"
 #include "KtDbAttributeDefinition.h"
 #include "KtDbBlockBegin.h"
 #include "KtDbBlockEnd.h"
 #include "KtDbBlockReference.h"
 #include "KtDbBlockTable.h"
+#include "KtDbFaceRecord.h"
 #include "KtDbImpBlockTableRecord.h"
 #include "KtDbLine.h"
+#include "KtDbSequenceEnd.h"
 #include "KtRxClass.h"
 #include "KtRxDictionary.h"
 #include "KtRxModuleGlobal.h"
@@ -72,6 +75,29 @@ TEST_F(KtDbBlockTableRecordTest, EntityWithIdAppendedOutsideDatabaseIsRefused)
     EXPECT_EQ(loose.appendKtDbEntity(&attribute), Tavo::eIllegalEntityType);
     EXPECT_EQ(loose.appendKtDbEntity(nullptr), Tavo::eNullObjectPointer);
     EXPECT_EQ(space->close(), Tavo::eOk);
+}
+
+TEST_F(KtDbBlockTableRecordTest, OnlyEntitiesThatStandAloneMayJoinARecord)
+{
+    const std::pair<const KtRxClass *, bool> cases[] = {
+            {KtDbLine::desc(), true},
+            {KtDbEntity::desc(), true},
+            {KtDbAttributeDefinition::desc(), true},
+            {KtDbAttribute::desc(), false},
+            {KtDbVertex::desc(), false},
+            {KtDb2dVertex::desc(), false},
+            {KtDbFaceRecord::desc(), false},
+            {KtDbBlockBegin::desc(), false},
+            {KtDbBlockEnd::desc(), false},
+            {KtDbSequenceEnd::desc(), false},
+            {KtDbObject::desc(), false},
+            {KtDbBlockTable::desc(), false},
+            {nullptr, false},
+    };
+    for (const auto &[cls, valid] : cases) {
+        SCOPED_TRACE(cls ? cls->name() : L"null");
+        EXPECT_EQ(KtDbImpBlockTableRecord::isValidSubentityClass(cls), valid);
+    }
 }
 
 TEST_F(KtDbBlockTableRecordTest, AppendListsEntitiesInOrderAndTheSameEntityTwice)
