@@ -190,6 +190,14 @@ inline KtDbStubPage *KtDbStub::page() const
     return &(slot - (index() + 1))->header;
 }
 
+inline KtDbStub *KtDbStub::resolved()
+{
+    KtDbStub *stub = this;
+    while (!stub->isSet(kSpaceStub) && stub->isSet(kRedirected))
+        stub = static_cast<KtDbStub *>(stub->m_pointer);
+    return stub;
+}
+
 inline KtDbStub *KtDbStubPage::stub(std::uint16_t index)
 {
     return &(reinterpret_cast<KtDbStubSlot *>(this) + index + 1)->stub;

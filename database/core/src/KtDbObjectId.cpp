@@ -3,11 +3,17 @@
 #include "KtDbObjectId.h"
 
 #include "KtDbHandle.h"
+#include "KtDbHandleTable.h"
 #include "KtDbStub.h"
 
 KtDbDatabase *KtDbObjectId::database() const
 {
-    return m_id ? m_id->resolved()->database() : nullptr;
+    if (!m_id)
+        return nullptr;
+    // Asked for nearly every value an object files: the chain, the page and its table are
+    // followed here without a call for each step.
+    const KtDbHandleTable *table = m_id->resolved()->page()->table();
+    return table ? table->database() : nullptr;
 }
 
 KtDbDatabase *KtDbObjectId::originalDatabase() const

@@ -27,14 +27,6 @@ KtDbDatabase *KtDbStubPage::database() const
     return m_pTable ? m_pTable->database() : nullptr;
 }
 
-KtDbStub *KtDbStub::resolved()
-{
-    KtDbStub *stub = this;
-    while (!stub->isSet(kSpaceStub) && stub->isSet(kRedirected))
-        stub = static_cast<KtDbStub *>(stub->m_pointer);
-    return stub;
-}
-
 Tavo::ErrorStatus KtDbStub::flushInObjectData()
 {
     if (!isSet(kStillInFile))
