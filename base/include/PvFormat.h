@@ -43,6 +43,9 @@ PVOSBASE_EXPORT int OutputWithFormat(wchar_t **cursor, int size, const wchar_t *
 /// terminator. Returns the characters written, or -1 (output empty) when the text does not fit.
 PVOSBASE_EXPORT int FormatScienceDoubleAndOutputString(wchar_t *output, int size,
                                                        const double &value, int precision);
+/// FormatScienceDoubleAndOutputString into bytes: the same characters, each one byte.
+PVOSBASE_EXPORT int FormatScienceDoubleAndOutputAscii(char *output, int size, const double &value,
+                                                      int precision);
 
 /// The integer conversions (d i D I u U o O x X p b B) of one directive: fetches the argument
 /// (from the table in numbered mode), writes it into `output` of `size` characters and applies

@@ -283,7 +283,7 @@ void writeDigits(WBuf &out, long double m, int intDigits, int precision)
 }
 
 // Infinities and NaN have no digits; they print as the C library spells them.
-bool appendNonFinite(WBuf &out, long double value)
+template <class Buf> bool appendNonFinite(Buf &out, long double value)
 {
     if (std::isnan(value)) {
         out.put(L"nan");
@@ -490,7 +490,8 @@ void roundedDigits(double a, const Decimal &shortest, int count, bool decimalHal
 
 // Lays out rounded digits in fixed notation: `intDigits` before the point (zeros past the
 // digits), then at most 16 significant digits in all.
-void putFixedDigits(WBuf &out, const Decimal &digits, int intDigits, int precision)
+template <class Buf>
+void putFixedDigits(Buf &out, const Decimal &digits, int intDigits, int precision)
 {
     auto digit = [&](int i) { return i < digits.count ? wchar_t(digits.d[i]) : L'0'; };
     if (intDigits >= 1) {
@@ -524,7 +525,8 @@ void putFixedDigits(WBuf &out, const Decimal &digits, int intDigits, int precisi
 // (e the decimal exponent), shown up to 16 of them; a value below a tenth of the last place is
 // not rounded at all and keeps its sign, one that rounds to zero loses it. `decimalHalves`
 // rounds the shortest decimal text where it is longer than shown; else the exact value.
-void putFixed(WBuf &out, double value, const Decimal *known, int precision, bool plus,
+template <class Buf>
+void putFixed(Buf &out, double value, const Decimal *known, int precision, bool plus,
               bool decimalHalves)
 {
     const double a = std::fabs(value);
@@ -946,6 +948,58 @@ int OutputWithFormat(wchar_t **cursor, int size, const wchar_t *format, va_list 
         return n;
     bool fitted = true;
     return formatCore(cursor, size, format, args, fitted);
+}
+
+namespace {
+
+// The narrow twin of WBuf for the fixed writer: the same cells, as bytes.
+struct FormatCharBuf
+{
+    char *p;
+    int cap;
+    int len = 0;
+    bool over = false;
+
+    FormatCharBuf(char *buffer, int capacity) : p(buffer), cap(capacity)
+    {
+        if (cap > 0)
+            p[0] = 0;
+    }
+
+    void put(wchar_t c)
+    {
+        if (len + 1 >= cap) {
+            over = true;
+            return;
+        }
+        p[len++] = static_cast<char>(c);
+        p[len] = 0;
+    }
+
+    void put(const wchar_t *s)
+    {
+        while (*s)
+            put(*s++);
+    }
+};
+
+} // namespace
+
+int FormatScienceDoubleAndOutputAscii(char *output, int size, const double &value, int precision)
+{
+    if (!output || size <= 0)
+        return -1;
+    FormatCharBuf out(output, size);
+    const long double v = value < 0 ? -static_cast<long double>(value) : value;
+    if (value < 0)
+        out.put(L'-');
+    if (!appendNonFinite(out, v))
+        putFixed(out, static_cast<double>(v), nullptr, clampPrecision(precision), false, true);
+    if (out.over) {
+        output[0] = 0;
+        return -1;
+    }
+    return out.len;
 }
 
 int FormatScienceDoubleAndOutputString(wchar_t *output, int size, const double &value,

@@ -434,6 +434,39 @@ TEST(PvFormat, FixedWriterForDrawingFiles)
     EXPECT_EQ(std::wstring(buf), L"");
 }
 
+TEST(PvFormat, FixedWriterInBytesWritesTheWideWritersCharacters)
+{
+    const double inf = std::numeric_limits<double>::infinity();
+    const double values[] = {2.675,
+                             -0.001,
+                             0.3,
+                             -1234.5,
+                             9.5000000000000107,
+                             1e20,
+                             -0.0,
+                             0.0,
+                             5e-324,
+                             1.7976931348623157e308,
+                             inf,
+                             -inf,
+                             std::numeric_limits<double>::quiet_NaN()};
+    for (const double value : values) {
+        for (const int precision : {0, 2, 6, 16, 40}) {
+            SCOPED_TRACE(testing::Message() << value << " at " << precision);
+            wchar_t wide[400];
+            char narrow[400];
+            const int n = FormatScienceDoubleAndOutputString(wide, 400, value, precision);
+            ASSERT_EQ(FormatScienceDoubleAndOutputAscii(narrow, 400, value, precision), n);
+            EXPECT_EQ(std::wstring(narrow, narrow + n), std::wstring(wide));
+            EXPECT_EQ(narrow[n], 0);
+        }
+    }
+    char small[4] = "abc";
+    EXPECT_EQ(FormatScienceDoubleAndOutputAscii(small, 4, 123.5, 2), -1);
+    EXPECT_EQ(small[0], 0);
+    EXPECT_EQ(FormatScienceDoubleAndOutputAscii(nullptr, 4, 1.0, 2), -1);
+}
+
 TEST(PvFormat, BuildingBlocks)
 {
     FormatUtil::initializeConstVar();

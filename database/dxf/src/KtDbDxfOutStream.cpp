@@ -360,8 +360,7 @@ int KtDbDxfOutStream<PvFileOStream>::formatDouble(double value, char *out, std::
     out[0] = 0;
     const int p = std::max<int>(m_precision, 0);
     char text[kDoubleTextSize];
-    wchar_t wide[kDoubleTextSize];
-    int n = FormatScienceDoubleAndOutputString(wide, 127, value, p);
+    int n = FormatScienceDoubleAndOutputAscii(text, 127, value, p);
     if (n < 0 || n >= 24) {
         // Too long in fixed form: exponent form, the exponent without a leading zero.
         n = pvDToStr(text, sizeof text, value, 'E', std::min(p, 17), 0);
@@ -373,8 +372,6 @@ int KtDbDxfOutStream<PvFileOStream>::formatDouble(double value, char *out, std::
             --n;
         }
     } else {
-        for (int i = 0; i <= n; ++i)
-            text[i] = static_cast<char>(wide[i]);
         // A negative zero is written as zero.
         if (text[0] == '-' && text[1] == '0'
             && std::strspn(text + 1, "0.") == static_cast<std::size_t>(n - 1)) {
