@@ -4,6 +4,7 @@
 
 #include "PvDwgFileWriter.h"
 
+#include "KtDbAnnotationScale.h"
 #include "KtDbBlockTable.h"
 #include "KtDbBlockTableRecord.h"
 #include "KtDbDictionary.h"
@@ -592,6 +593,97 @@ TEST_F(PvDwgFileWriterTest, HeaderVariablesWithoutAFieldComeBackAndTheDrawingSta
         ASSERT_EQ(read.getNamedObjectsDictionary(named, KtDb::kForRead), Tavo::eOk);
         EXPECT_FALSE(named->has(L"ACDBHEADERROUNDTRIPXREC"));
         (void)named->close();
+    }
+}
+
+namespace {
+
+// The text of the variable name in the variable dictionary of db; "-" when there is none.
+std::string writerVariable(KtDbDatabase *db, const wchar_t *name)
+{
+    KtDbDictionary *dict = nullptr;
+    if (KtDbDictionaryVarImp::getVariableDictionary(db, dict, KtDb::kForRead, false) != Tavo::eOk
+        || !dict)
+        return "-";
+    std::string text = "-";
+    KtDbDictionaryVar *var = nullptr;
+    if (KtDbDictionaryVarImp::getDictVarFromDict(dict, name, var, KtDb::kForRead, false)
+                == Tavo::eOk
+        && var) {
+        text = saveLoadNarrow(var->value().kwszPtr());
+        (void)var->close();
+    }
+    (void)dict->close();
+    return text;
+}
+
+std::string writerCannoscale(KtDbDatabase &db)
+{
+    KtDbAnnotationScale *scale = db.cannoscale();
+    KtString name;
+    if (!scale || scale->getName(name) != Tavo::eOk)
+        name = L"-";
+    delete scale;
+    return saveLoadNarrow(name.kwszPtr());
+}
+
+} // namespace
+
+// A drawing read from a 2000 file keeps its polysolid size and its current annotation scale
+// through saves of every version and kind: 2000 and 2004 files keep the size in the variable
+// dictionary, later ones in their header; files of every version keep the scale in the
+// dictionary, which a DXF reader hands to the header.
+TEST_F(PvDwgFileWriterTest, VariablesOfA2000DrawingGoToEveryVersionAndKind)
+{
+    ASSERT_EQ(db->setPsolWidth(0.5), Tavo::eOk);
+    ASSERT_EQ(db->setPsolHeight(8.0), Tavo::eOk);
+    ktdbInitializeAnnotationScales(db.get()); // the standard scales, "1:50" among them
+    KtDbAnnotationScale given;
+    given.setName(L"1:50");
+    ASSERT_EQ(db->setCannoscale(&given), Tavo::eOk);
+    const std::wstring first = tempPath("from2000", ".dwg");
+    ASSERT_EQ(db->saveAs(first.c_str(), false, KtDb::kDwgAC1015), Tavo::eOk);
+    KtDbDatabase loaded(false, true);
+    ASSERT_EQ(loaded.readDwgFile(first.c_str(), 32, false, nullptr), Tavo::eOk);
+    ASSERT_EQ(KtDbSystemInternals::getImpDatabase(&loaded)->closeInput(true), Tavo::eOk);
+    std::remove(std::string(first.begin(), first.end()).c_str());
+    ASSERT_DOUBLE_EQ(loaded.psolWidth(), 0.5);
+    ASSERT_DOUBLE_EQ(loaded.psolHeight(), 8.0);
+    ASSERT_EQ(writerCannoscale(loaded), "1:50");
+
+    const struct
+    {
+        KtDb::KtDbDwgVersion version;
+        const char *text;
+    } versions[] = {{KtDb::kDwgAC1015, "AC1015"},
+                    {KtDb::kDwgAC1018, "AC1018"},
+                    {KtDb::kDwgAC1021, "AC1021"},
+                    {KtDb::kDwgAC1027, "AC1027"}};
+
+    for (const auto &v : versions) {
+        for (const bool dxf : {false, true}) {
+            SCOPED_TRACE(std::string(v.text) + (dxf ? " DXF" : " DWG"));
+            const std::wstring path = tempPath(v.text, dxf ? ".dxf" : ".dwg");
+            KtDbDatabase read(false, true);
+            if (dxf) {
+                ASSERT_EQ(loaded.dxfOut(path.c_str(), 16, v.version), Tavo::eOk);
+                ASSERT_EQ(read.dxfIn(path.c_str(), nullptr), Tavo::eOk);
+            } else {
+                ASSERT_EQ(loaded.saveAs(path.c_str(), false, v.version), Tavo::eOk);
+                ASSERT_EQ(read.readDwgFile(path.c_str(), 32, false, nullptr), Tavo::eOk);
+                EXPECT_EQ(KtDbSystemInternals::getImpDatabase(&read)->closeInput(true), Tavo::eOk);
+            }
+            std::remove(std::string(path.begin(), path.end()).c_str());
+            if (v.version <= KtDb::kDwgAC1018) {
+                EXPECT_EQ(writerVariable(&read, L"PSOLWIDTH"), "0.500000");
+                EXPECT_EQ(writerVariable(&read, L"PSOLHEIGHT"), "8.000000");
+            } else {
+                EXPECT_DOUBLE_EQ(read.psolWidth(), 0.5);
+                EXPECT_DOUBLE_EQ(read.psolHeight(), 8.0);
+            }
+            EXPECT_EQ(writerVariable(&read, L"CANNOSCALE"), "1:50");
+            EXPECT_EQ(writerCannoscale(read), "1:50");
+        }
     }
 }
 
