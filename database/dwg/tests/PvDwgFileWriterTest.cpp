@@ -13,16 +13,20 @@
 #include "KtDbLayerTable.h"
 #include "KtDbLayerTableRecord.h"
 #include "KtDbLine.h"
+#include "KtDbMLeaderStyle.h"
 #include "KtDbStub.h"
 #include "KtDbSystemInternals.h"
+#include "KtDbTableStyle.h"
 #include "KtDbViewport.h"
 #include "KtDwgFileHandle.h"
 #include "PvDbDwgClasses.h"
+#include "PvDbMemoryTestFiler.h"
 #include "PvDbSaveLoadTestSupport.h"
 #include "PvDwgFileLoader.h"
 #include "PvException.h"
 #include "PvStreamWithCrc.h"
 #include "PvThumbnailImage.h"
+#include "TavoResBuf.h"
 
 #include <gtest/gtest.h>
 
@@ -685,6 +689,80 @@ TEST_F(PvDwgFileWriterTest, VariablesOfA2000DrawingGoToEveryVersionAndKind)
             EXPECT_EQ(writerCannoscale(read), "1:50");
         }
     }
+}
+
+// The standard table and multileader styles of a drawing file their own record at every
+// version, not only the object base a reader would take the next fields of: what a style keeps
+// comes back, and the reader takes exactly the bytes the writer gave.
+TEST_F(PvDwgFileWriterTest, TableAndMultileaderStylesFileTheirOwnRecordAtEveryVersion)
+{
+    KtDbObject *object = nullptr;
+    ASSERT_EQ(ktdbOpenKtDbObject(object, db->tablestyle(), KtDb::kForWrite), Tavo::eOk);
+    auto *table = KtDbTableStyle::cast(object);
+    ASSERT_NE(table, nullptr);
+    // Margins other than the usual ones go to the table's own cell style in the later files.
+    ASSERT_EQ(table->setHorzCellMargin(1.5), Tavo::eOk);
+    ASSERT_EQ(table->setTextHeight(6.0, KtDbTableStyle::kTitleRow), Tavo::eOk);
+    ASSERT_EQ(ktdbOpenKtDbObject(object, db->mleaderstyle(), KtDb::kForWrite), Tavo::eOk);
+    auto *leader = KtDbMLeaderStyle::cast(object);
+    ASSERT_NE(leader, nullptr);
+    ASSERT_EQ(leader->setBreakSize(0.125), Tavo::eOk);
+    ASSERT_EQ(leader->setTextAttachmentType(10, 3), Tavo::eOk);
+    const KtDbObjectId textStyle = table->textStyle(KtDbTableStyle::kDataRow);
+    ASSERT_FALSE(textStyle.isNull());
+
+    for (const KtDb::KtDbDwgVersion version :
+         {KtDb::kDwgAC1014, KtDb::kDwgAC1015, KtDb::kDwgAC1018, KtDb::kDwgAC1021, KtDb::kDwgAC1024,
+          KtDb::kDwgAC1027}) {
+        SCOPED_TRACE(static_cast<int>(version));
+        PvDbMemoryTestFiler base;
+        base.m_version = version;
+        ASSERT_EQ(table->KtDbObject::dwgOutFields(&base), Tavo::eOk);
+
+        PvDbMemoryTestFiler tableFiler;
+        tableFiler.m_version = version;
+        ASSERT_EQ(table->dwgOutFields(&tableFiler), Tavo::eOk);
+        EXPECT_GT(tableFiler.buffer().length(), base.buffer().length() + 100);
+        tableFiler.rewindForRead();
+        KtDbTableStyle tableCopy;
+        ASSERT_EQ(tableCopy.dwgInFields(&tableFiler), Tavo::eOk);
+        EXPECT_EQ(tableFiler.buffer().position(), tableFiler.buffer().length());
+        EXPECT_STREQ(tableCopy.description(), L"Standard");
+        EXPECT_DOUBLE_EQ(tableCopy.horzCellMargin(), 1.5);
+        EXPECT_DOUBLE_EQ(tableCopy.vertCellMargin(), table->vertCellMargin());
+        EXPECT_DOUBLE_EQ(tableCopy.textHeight(KtDbTableStyle::kTitleRow), 6.0);
+        EXPECT_DOUBLE_EQ(tableCopy.textHeight(KtDbTableStyle::kDataRow),
+                         table->textHeight(KtDbTableStyle::kDataRow));
+        for (const int row :
+             {KtDbTableStyle::kDataRow, KtDbTableStyle::kTitleRow, KtDbTableStyle::kHeaderRow})
+            EXPECT_EQ(tableCopy.textStyle(row), textStyle);
+
+        PvDbMemoryTestFiler leaderFiler;
+        leaderFiler.m_version = version;
+        ASSERT_EQ(leader->dwgOutFields(&leaderFiler), Tavo::eOk);
+        EXPECT_GT(leaderFiler.buffer().length(), base.buffer().length() + 100);
+        leaderFiler.rewindForRead();
+        KtDbMLeaderStyle leaderCopy;
+        if (version <= KtDb::kDwgAC1021) {
+            // Before 2010 a reader takes the text angle and alignment fields of a marked
+            // record only, as the files of this system are.
+            resbuf *mark = ktutBuildList(1001, L"ACAD_MLEADERVER", 1070, 2, 0);
+            ASSERT_EQ(leaderCopy.setXData(mark), Tavo::eOk);
+            (void)ktutRelRb(mark);
+        }
+        ASSERT_EQ(leaderCopy.dwgInFields(&leaderFiler), Tavo::eOk);
+        EXPECT_EQ(leaderFiler.buffer().position(), leaderFiler.buffer().length());
+        EXPECT_STREQ(leaderCopy.description(), L"Standard");
+        EXPECT_EQ(leaderCopy.textStyleId(), leader->textStyleId());
+        EXPECT_EQ(leaderCopy.leaderLineType(), leader->leaderLineType());
+        EXPECT_DOUBLE_EQ(leaderCopy.breakSize(), 0.125);
+        EXPECT_EQ(leaderCopy.textAttachmentType(1), leader->textAttachmentType(1));
+        EXPECT_EQ(leaderCopy.textAttachmentType(2), leader->textAttachmentType(2));
+        // Top and bottom attachments have their fields from 2010 on.
+        EXPECT_EQ(leaderCopy.textAttachmentType(3), version >= KtDb::kDwgAC1024 ? 10 : 9);
+    }
+    (void)leader->close();
+    (void)table->close();
 }
 
 // Two viewports of a layout saved as R14: the view, the twist, the frozen layers and the UCS go
