@@ -62,6 +62,10 @@ public:
     /// The reader both of the above share; version 23 and below also read the R2000 set.
     static Tavo::ErrorStatus updateSomeHeaderVarFromDictionary(KtDbHeaderVar *header,
                                                                KtDb::KtDbDwgVersion version);
+    /// The current annotation scale of the header from the variable CANNOSCALE, which files of
+    /// every version and kind keep in the variable dictionary; a variable that names no scale
+    /// of the drawing changes nothing.
+    static Tavo::ErrorStatus updateCannoscaleFromDictionary(KtDbHeaderVar *header);
     /// Moves the xrecord "DWGPROPS" into the drawing properties of db.
     static Tavo::ErrorStatus resolveSummaryInfoForR15(KtDbDatabase *db);
 

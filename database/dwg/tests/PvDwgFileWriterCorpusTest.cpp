@@ -574,8 +574,8 @@ TEST_F(PvDwgFileWriterCorpus, TheCurrentAnnotationScaleGoesToEveryVersion)
                 ASSERT_EQ(writerCorpusSave(db, scratch, version.number), Tavo::eOk);
                 ASSERT_EQ(writerCorpusLoad(read, scratch), Tavo::eOk);
             }
-            // A DWG file gives it to the header; the dictionary keeps it too.
-            if (!dxf) {
+            // The file gives it to the header; the dictionary keeps it too.
+            {
                 KtDbAnnotationScale *scale = read.cannoscale();
                 ASSERT_NE(scale, nullptr);
                 KtString name;

@@ -4,6 +4,7 @@
 
 #include "PvDwgFileWriter.h"
 
+#include "KtDbAnnotationScale.h"
 #include "KtDbBlockTable.h"
 #include "KtDbBlockTableRecord.h"
 #include "KtDbDictionary.h"
@@ -12,16 +13,20 @@
 #include "KtDbLayerTable.h"
 #include "KtDbLayerTableRecord.h"
 #include "KtDbLine.h"
+#include "KtDbMLeaderStyle.h"
 #include "KtDbStub.h"
 #include "KtDbSystemInternals.h"
+#include "KtDbTableStyle.h"
 #include "KtDbViewport.h"
 #include "KtDwgFileHandle.h"
 #include "PvDbDwgClasses.h"
+#include "PvDbMemoryTestFiler.h"
 #include "PvDbSaveLoadTestSupport.h"
 #include "PvDwgFileLoader.h"
 #include "PvException.h"
 #include "PvStreamWithCrc.h"
 #include "PvThumbnailImage.h"
+#include "TavoResBuf.h"
 
 #include <gtest/gtest.h>
 
@@ -593,6 +598,171 @@ TEST_F(PvDwgFileWriterTest, HeaderVariablesWithoutAFieldComeBackAndTheDrawingSta
         EXPECT_FALSE(named->has(L"ACDBHEADERROUNDTRIPXREC"));
         (void)named->close();
     }
+}
+
+namespace {
+
+// The text of the variable name in the variable dictionary of db; "-" when there is none.
+std::string writerVariable(KtDbDatabase *db, const wchar_t *name)
+{
+    KtDbDictionary *dict = nullptr;
+    if (KtDbDictionaryVarImp::getVariableDictionary(db, dict, KtDb::kForRead, false) != Tavo::eOk
+        || !dict)
+        return "-";
+    std::string text = "-";
+    KtDbDictionaryVar *var = nullptr;
+    if (KtDbDictionaryVarImp::getDictVarFromDict(dict, name, var, KtDb::kForRead, false)
+                == Tavo::eOk
+        && var) {
+        text = saveLoadNarrow(var->value().kwszPtr());
+        (void)var->close();
+    }
+    (void)dict->close();
+    return text;
+}
+
+std::string writerCannoscale(KtDbDatabase &db)
+{
+    KtDbAnnotationScale *scale = db.cannoscale();
+    KtString name;
+    if (!scale || scale->getName(name) != Tavo::eOk)
+        name = L"-";
+    delete scale;
+    return saveLoadNarrow(name.kwszPtr());
+}
+
+} // namespace
+
+// A drawing read from a 2000 file keeps its polysolid size and its current annotation scale
+// through saves of every version and kind: 2000 and 2004 files keep the size in the variable
+// dictionary, later ones in their header; files of every version keep the scale in the
+// dictionary, which a DXF reader hands to the header.
+TEST_F(PvDwgFileWriterTest, VariablesOfA2000DrawingGoToEveryVersionAndKind)
+{
+    ASSERT_EQ(db->setPsolWidth(0.5), Tavo::eOk);
+    ASSERT_EQ(db->setPsolHeight(8.0), Tavo::eOk);
+    ktdbInitializeAnnotationScales(db.get()); // the standard scales, "1:50" among them
+    KtDbAnnotationScale given;
+    given.setName(L"1:50");
+    ASSERT_EQ(db->setCannoscale(&given), Tavo::eOk);
+    const std::wstring first = tempPath("from2000", ".dwg");
+    ASSERT_EQ(db->saveAs(first.c_str(), false, KtDb::kDwgAC1015), Tavo::eOk);
+    KtDbDatabase loaded(false, true);
+    ASSERT_EQ(loaded.readDwgFile(first.c_str(), 32, false, nullptr), Tavo::eOk);
+    ASSERT_EQ(KtDbSystemInternals::getImpDatabase(&loaded)->closeInput(true), Tavo::eOk);
+    std::remove(std::string(first.begin(), first.end()).c_str());
+    ASSERT_DOUBLE_EQ(loaded.psolWidth(), 0.5);
+    ASSERT_DOUBLE_EQ(loaded.psolHeight(), 8.0);
+    ASSERT_EQ(writerCannoscale(loaded), "1:50");
+
+    const struct
+    {
+        KtDb::KtDbDwgVersion version;
+        const char *text;
+    } versions[] = {{KtDb::kDwgAC1015, "AC1015"},
+                    {KtDb::kDwgAC1018, "AC1018"},
+                    {KtDb::kDwgAC1021, "AC1021"},
+                    {KtDb::kDwgAC1027, "AC1027"}};
+
+    for (const auto &v : versions) {
+        for (const bool dxf : {false, true}) {
+            SCOPED_TRACE(std::string(v.text) + (dxf ? " DXF" : " DWG"));
+            const std::wstring path = tempPath(v.text, dxf ? ".dxf" : ".dwg");
+            KtDbDatabase read(false, true);
+            if (dxf) {
+                ASSERT_EQ(loaded.dxfOut(path.c_str(), 16, v.version), Tavo::eOk);
+                ASSERT_EQ(read.dxfIn(path.c_str(), nullptr), Tavo::eOk);
+            } else {
+                ASSERT_EQ(loaded.saveAs(path.c_str(), false, v.version), Tavo::eOk);
+                ASSERT_EQ(read.readDwgFile(path.c_str(), 32, false, nullptr), Tavo::eOk);
+                EXPECT_EQ(KtDbSystemInternals::getImpDatabase(&read)->closeInput(true), Tavo::eOk);
+            }
+            std::remove(std::string(path.begin(), path.end()).c_str());
+            if (v.version <= KtDb::kDwgAC1018) {
+                EXPECT_EQ(writerVariable(&read, L"PSOLWIDTH"), "0.500000");
+                EXPECT_EQ(writerVariable(&read, L"PSOLHEIGHT"), "8.000000");
+            } else {
+                EXPECT_DOUBLE_EQ(read.psolWidth(), 0.5);
+                EXPECT_DOUBLE_EQ(read.psolHeight(), 8.0);
+            }
+            EXPECT_EQ(writerVariable(&read, L"CANNOSCALE"), "1:50");
+            EXPECT_EQ(writerCannoscale(read), "1:50");
+        }
+    }
+}
+
+// The standard table and multileader styles of a drawing file their own record at every
+// version, not only the object base a reader would take the next fields of: what a style keeps
+// comes back, and the reader takes exactly the bytes the writer gave.
+TEST_F(PvDwgFileWriterTest, TableAndMultileaderStylesFileTheirOwnRecordAtEveryVersion)
+{
+    KtDbObject *object = nullptr;
+    ASSERT_EQ(ktdbOpenKtDbObject(object, db->tablestyle(), KtDb::kForWrite), Tavo::eOk);
+    auto *table = KtDbTableStyle::cast(object);
+    ASSERT_NE(table, nullptr);
+    // Margins other than the usual ones go to the table's own cell style in the later files.
+    ASSERT_EQ(table->setHorzCellMargin(1.5), Tavo::eOk);
+    ASSERT_EQ(table->setTextHeight(6.0, KtDbTableStyle::kTitleRow), Tavo::eOk);
+    ASSERT_EQ(ktdbOpenKtDbObject(object, db->mleaderstyle(), KtDb::kForWrite), Tavo::eOk);
+    auto *leader = KtDbMLeaderStyle::cast(object);
+    ASSERT_NE(leader, nullptr);
+    ASSERT_EQ(leader->setBreakSize(0.125), Tavo::eOk);
+    ASSERT_EQ(leader->setTextAttachmentType(10, 3), Tavo::eOk);
+    const KtDbObjectId textStyle = table->textStyle(KtDbTableStyle::kDataRow);
+    ASSERT_FALSE(textStyle.isNull());
+
+    for (const KtDb::KtDbDwgVersion version :
+         {KtDb::kDwgAC1014, KtDb::kDwgAC1015, KtDb::kDwgAC1018, KtDb::kDwgAC1021, KtDb::kDwgAC1024,
+          KtDb::kDwgAC1027}) {
+        SCOPED_TRACE(static_cast<int>(version));
+        PvDbMemoryTestFiler base;
+        base.m_version = version;
+        ASSERT_EQ(table->KtDbObject::dwgOutFields(&base), Tavo::eOk);
+
+        PvDbMemoryTestFiler tableFiler;
+        tableFiler.m_version = version;
+        ASSERT_EQ(table->dwgOutFields(&tableFiler), Tavo::eOk);
+        EXPECT_GT(tableFiler.buffer().length(), base.buffer().length() + 100);
+        tableFiler.rewindForRead();
+        KtDbTableStyle tableCopy;
+        ASSERT_EQ(tableCopy.dwgInFields(&tableFiler), Tavo::eOk);
+        EXPECT_EQ(tableFiler.buffer().position(), tableFiler.buffer().length());
+        EXPECT_STREQ(tableCopy.description(), L"Standard");
+        EXPECT_DOUBLE_EQ(tableCopy.horzCellMargin(), 1.5);
+        EXPECT_DOUBLE_EQ(tableCopy.vertCellMargin(), table->vertCellMargin());
+        EXPECT_DOUBLE_EQ(tableCopy.textHeight(KtDbTableStyle::kTitleRow), 6.0);
+        EXPECT_DOUBLE_EQ(tableCopy.textHeight(KtDbTableStyle::kDataRow),
+                         table->textHeight(KtDbTableStyle::kDataRow));
+        for (const int row :
+             {KtDbTableStyle::kDataRow, KtDbTableStyle::kTitleRow, KtDbTableStyle::kHeaderRow})
+            EXPECT_EQ(tableCopy.textStyle(row), textStyle);
+
+        PvDbMemoryTestFiler leaderFiler;
+        leaderFiler.m_version = version;
+        ASSERT_EQ(leader->dwgOutFields(&leaderFiler), Tavo::eOk);
+        EXPECT_GT(leaderFiler.buffer().length(), base.buffer().length() + 100);
+        leaderFiler.rewindForRead();
+        KtDbMLeaderStyle leaderCopy;
+        if (version <= KtDb::kDwgAC1021) {
+            // Before 2010 a reader takes the text angle and alignment fields of a marked
+            // record only, as the files of this system are.
+            resbuf *mark = ktutBuildList(1001, L"ACAD_MLEADERVER", 1070, 2, 0);
+            ASSERT_EQ(leaderCopy.setXData(mark), Tavo::eOk);
+            (void)ktutRelRb(mark);
+        }
+        ASSERT_EQ(leaderCopy.dwgInFields(&leaderFiler), Tavo::eOk);
+        EXPECT_EQ(leaderFiler.buffer().position(), leaderFiler.buffer().length());
+        EXPECT_STREQ(leaderCopy.description(), L"Standard");
+        EXPECT_EQ(leaderCopy.textStyleId(), leader->textStyleId());
+        EXPECT_EQ(leaderCopy.leaderLineType(), leader->leaderLineType());
+        EXPECT_DOUBLE_EQ(leaderCopy.breakSize(), 0.125);
+        EXPECT_EQ(leaderCopy.textAttachmentType(1), leader->textAttachmentType(1));
+        EXPECT_EQ(leaderCopy.textAttachmentType(2), leader->textAttachmentType(2));
+        // Top and bottom attachments have their fields from 2010 on.
+        EXPECT_EQ(leaderCopy.textAttachmentType(3), version >= KtDb::kDwgAC1024 ? 10 : 9);
+    }
+    (void)leader->close();
+    (void)table->close();
 }
 
 // Two viewports of a layout saved as R14: the view, the twist, the frozen layers and the UCS go

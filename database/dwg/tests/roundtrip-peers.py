@@ -69,17 +69,14 @@ KNOWN = [
     ('test__test-data__example_r14.dwg', 'libredwg-counts', 'dwg-*', 4),
     ('tests__test_08_addons__807_1.dwg', 'libredwg-counts', 'dwg-*', 4),
     ('docs__graphics__dim_linear_tutorial.dwg', 'libredwg-open', 'dwg-AC1014 dwg-AC1015 dwg-AC1018 dwg-AC1021 dwg-AC1024', 7),
-    ('integration_tests__data__bin_dxf_r13.dxf', 'libredwg-open', 'dwg-*', 7),
-    ('integration_tests__data__bin_dxf_r14.dxf', 'libredwg-open', 'dwg-*', 7),
-    ('integration_tests__data__small_r13.dxf', 'libredwg-open', 'dwg-*', 7),
-    ('integration_tests__data__small_r14.dxf', 'libredwg-open', 'dwg-*', 7),
-    ('test__test-data__2007__Leader.dwg', 'libredwg-open', 'dwg-*', 7),
+    ('integration_tests__data__bin_dxf_r13.dxf', 'libredwg-open', 'dwg-AC1027', 7),
+    ('integration_tests__data__bin_dxf_r14.dxf', 'libredwg-open', 'dwg-AC1027', 7),
+    ('test__test-data__2007__Leader.dwg', 'libredwg-open', 'dwg-AC1014 dwg-AC1015 dwg-AC1018 dwg-AC1024 dwg-AC1027', 7),
+    ('test__test-data__sample_r14.dxf', 'libredwg-open', 'dwg-AC1027', 7),
     ('test__test-data__2010__gh209_1.dwg', 'ezdxf-open', 'dxf-2000 dxf-2004 dxf-2007 dxf-2010 dxf-2013 dxfb-2013', 7),
     ('test__test-data__example_2000.dwg', 'ezdxf-open', 'dxf-2000 dxf-2004 dxf-2007 dxf-2010 dxf-2013 dxfb-2013', 7),
     ('test__test-data__example_r13.dwg', 'ezdxf-open', 'dxf-2000 dxf-2004 dxf-2007 dxf-2010 dxf-2013 dxfb-2013', 7),
     ('test__test-data__example_r14.dwg', 'ezdxf-open', 'dxf-2000 dxf-2004 dxf-2007 dxf-2010 dxf-2013 dxfb-2013', 7),
-    ('test__test-data__r13__v.dxf', 'libredwg-open', 'dwg-*', 7),
-    ('test__test-data__sample_r14.dxf', 'libredwg-open', 'dwg-AC1014 dwg-AC1015 dwg-AC1018 dwg-AC1021 dwg-AC1027', 7),
 ]
 
 

@@ -438,12 +438,14 @@ void KtDbDxfOutStream<PvFileOStream>::dxfWrDate(int code, const KtDbDate &date)
         dxfWrDouble(value);
         return;
     }
-    char text[kDoubleTextSize + 1];
+    // The value line ends as every other line of the file does.
+    char text[kDoubleTextSize + 2];
     int n = pvDToStr(text, kDoubleTextSize, value, 'f', 9, 0);
     if (n < 0)
         n = 0;
-    text[n] = '\n';
-    put(text, static_cast<std::size_t>(n) + 1);
+    text[n] = '\r';
+    text[n + 1] = '\n';
+    put(text, static_cast<std::size_t>(n) + 2);
 }
 
 void KtDbDxfOutStream<PvFileOStream>::dxfWrChunk(int code, int length, const char *bytes)

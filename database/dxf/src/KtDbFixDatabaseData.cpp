@@ -1,6 +1,7 @@
 #include "KtDbFixDatabaseData.h"
 
 #include "KtDbDatabase.h"
+#include "KtDbDictionaryVarImp.h"
 #include "KtDbDimStyleTable.h"
 #include "KtDbDxfInController.h"
 #include "KtDbHandleTable.h"
@@ -166,6 +167,10 @@ Tavo::ErrorStatus KtDbFixDatabaseData::fixDxfDatabaseData(KtDbDxfInController *c
     if (es != Tavo::eOk)
         return es;
     KtDbImpDatabase *imp = KtDbImpDatabase::of(m_pDb);
+    // The file has no header variable for the current annotation scale: it keeps its name in
+    // the variable dictionary.
+    if (imp)
+        (void)KtDbDictionaryVarImp::updateCannoscaleFromDictionary(&imp->headerVar());
     if (m_pController->version() == KtDb::kDwgAC1027)
         (void)ktdbComposeCurrentVerObjectsForDxf(imp);
     else

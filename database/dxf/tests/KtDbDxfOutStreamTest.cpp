@@ -175,7 +175,7 @@ TEST(KtDbDxfOutStream, TextGroups)
     date.setJulianDate(2451545, 43200000);
     MemStream d(6);
     d.stream.dxfWrDate(40, date);
-    EXPECT_EQ(d.bytes(), " 40\r\n2451545.500000000\n");
+    EXPECT_EQ(d.bytes(), " 40\r\n2451545.500000000\r\n");
 }
 
 TEST(KtDbDxfOutStream, IntegerGroupsByCode)

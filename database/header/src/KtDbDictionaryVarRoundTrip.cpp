@@ -519,12 +519,27 @@ KtDbDictionaryVarImp::updateSomeHeaderVarFromDictionary(KtDbHeaderVar *header,
         dictVarRtTake<double>(dict, L"PSOLHEIGHT", [&](double v) { (void)h.setpsolheight(v); });
     }
 
+    (void)dict->close();
+    return updateCannoscaleFromDictionary(header);
+}
+
+Tavo::ErrorStatus KtDbDictionaryVarImp::updateCannoscaleFromDictionary(KtDbHeaderVar *header)
+{
+    if (!header)
+        return Tavo::eInvalidInput;
+    KtDbDictionary *dict = nullptr;
+    const Tavo::ErrorStatus es =
+            getVariableDictionary(header->database(), dict, KtDb::kForRead, false);
+    if (es != Tavo::eOk)
+        return es;
+    if (!dict)
+        return Tavo::eOk;
     if (KtDbDictionaryVar *var = dictVarRtOpen(dict, L"CANNOSCALE")) {
         const KtString name = var->value();
         (void)var->close();
         // setCannoscale keeps a copy: this one is ours to delete.
-        if (KtDbAnnotationScale *scale = convertToAnnotationScale(name, h.database())) {
-            (void)h.setCannoscale(scale);
+        if (KtDbAnnotationScale *scale = convertToAnnotationScale(name, header->database())) {
+            (void)header->setCannoscale(scale);
             delete scale;
         }
     }
@@ -557,19 +572,10 @@ KtDbDictionaryVarImp::updateSomeHeaderVarFromDictionaryForR15(KtDbHeaderVar *hea
             return es;
         if (dict) {
             dictVarRtFileNames(dict);
-            // The header holds these now; taken out of their dictionary they would stay in
-            // the drawing without owner, so they are erased. The current annotation scale stays:
-            // files of every version keep it there, and only the 2000 and R14 saves write it
-            // from the header, so a save of any other version would lose it.
-            for (const wchar_t *name : {L"PSOLHEIGHT", L"PSOLWIDTH"}) {
-                KtDbObjectId id;
-                KtDbObject *taken = nullptr;
-                if (dict->remove(name, id) == Tavo::eOk
-                    && ktdbOpenKtDbObject(taken, id, KtDb::kForWrite) == Tavo::eOk) {
-                    (void)taken->erase();
-                    (void)taken->close();
-                }
-            }
+            // The header holds PSOLWIDTH, PSOLHEIGHT and CANNOSCALE now, and their variables stay:
+            // files of 2000 and 2004 keep the first two there and files of every version the
+            // third, and only the 2000 and R14 saves write them from the header, so a save of
+            // any other version would lose them.
             (void)dict->close();
         }
     }

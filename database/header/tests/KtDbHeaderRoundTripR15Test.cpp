@@ -207,7 +207,8 @@ TEST_F(HeaderRoundTripR15, R2000NamesAreKeptInTheFileAroundTheWriterAndReader)
     EXPECT_EQ(var(L"INDEXCTL"), L"3");
     EXPECT_EQ(var(L"OBSCOLOR"), L"5");
     EXPECT_EQ(var(L"OBSCUREDCOLOR"), L"-");
-    EXPECT_EQ(var(L"PSOLHEIGHT"), L"-");
+    // The variable stays for the saves of the versions that do not write it from the header.
+    EXPECT_EQ(var(L"PSOLHEIGHT"), L"8");
 }
 
 TEST_F(HeaderRoundTripR15, DimassocFollowsDimasoUnlessTheFileHasIt)

@@ -18,6 +18,9 @@ public:
     /// The key under which the owning dictionary holds the style, as a new text the caller frees
     /// with ktutDelBuffer. eOwnerNotSet without owner, the open status of the owner, or
     /// eInvalidObjectId when the owner opens to nothing.
+    Tavo::ErrorStatus dwgInFields(KtDbDwgFiler *filer) override;
+    Tavo::ErrorStatus dwgOutFields(KtDbDwgFiler *filer) const override;
+
     virtual Tavo::ErrorStatus getName(wchar_t *&name) const;
 
     const wchar_t *description() const;

@@ -20,6 +20,9 @@ public:
     /// The key under which the owning dictionary holds the style, as a new text the caller frees
     /// with ktutDelBuffer. Throws eOwnerNotSet without owner and eInvalidOwnerObject when the
     /// owner does not open as a dictionary.
+    Tavo::ErrorStatus dwgInFields(KtDbDwgFiler *filer) override;
+    Tavo::ErrorStatus dwgOutFields(KtDbDwgFiler *filer) const override;
+
     virtual Tavo::ErrorStatus getName(wchar_t *&name) const;
 
     /// The row types a value applies to, as a mask.
