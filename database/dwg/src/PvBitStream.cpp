@@ -401,7 +401,7 @@ void PvBitStream::readWChar(wchar_t &value)
 
 void PvBitStream::readBool(bool &value)
 {
-    readBit(value);
+    PvBitStream::readBit(value);
 }
 
 void PvBitStream::readFloat(float &value)
@@ -800,7 +800,11 @@ void PvBitStream::writeScale3d(const KtGeScale3d &value)
 
 void PvBitStream::readBit(bool &bit)
 {
-    bit = (fetch(m_bytePos) & m_mask) != 0;
+    // Held bytes are read in place; otherwise the buffer is asked, and throws past its end.
+    if (m_pHeld && m_bytePos < m_heldLength)
+        bit = (m_pHeld[m_bytePos] & m_mask) != 0;
+    else
+        bit = (fetch(m_bytePos) & m_mask) != 0;
     m_mask >>= 1;
     ++m_bitOffset;
     if (m_mask == 0) {
