@@ -6,6 +6,7 @@
 #include "PvVector.h"
 
 #include <cstdint>
+#include <cstring>
 
 /// The byte vector of a memory stream: heap storage, a plain counter (a stream is not shared
 /// between threads) and growth that doubles up to 64 KiB.
@@ -75,8 +76,34 @@ public:
     /// Position and length 0; the capacity stays.
     virtual void close();
 
+    /// For a writer that extends the stream as it writes and knows this exact class (no
+    /// override of the length or the bytes): with extend set, first makes the length at least
+    /// length as setlength does. Answers the bytes when the stream is that long, null otherwise.
+    /// Inline, so that such a writer reaches it without a virtual call for each value.
+    unsigned char *writableBytes(std::uint64_t length, bool extend)
+    {
+        const auto old = static_cast<std::uint64_t>(m_data.length());
+        if (length <= old)
+            return m_data.physicalLength() > 0 ? m_data.begin() : nullptr;
+        if (!extend)
+            return nullptr;
+        if (length - old > 16 || length > static_cast<std::uint64_t>(INT32_MAX)
+            || !m_data.setLogicalLengthInPlace(static_cast<int>(length)))
+            return extendedBytes(length);
+        unsigned char *p = m_data.begin();
+        // A writer mostly adds one or two bytes, cleared here without a library call.
+        if (length - old <= 2) {
+            p[old] = 0;
+            p[length - 1] = 0;
+        } else {
+            std::memset(p + old, 0, static_cast<std::size_t>(length - old));
+        }
+        return p;
+    }
+
 private:
     void grow(std::uint64_t newLength, std::uint64_t zeroEnd = UINT64_MAX);
+    unsigned char *extendedBytes(std::uint64_t length);
     bool pointsInto(const void *p) const;
     unsigned char *bytes();
 

@@ -416,6 +416,17 @@ public:
         m_pData->logicalLength = n;
     }
 
+    /// Sets the length to n when the block is this vector's own and already holds n elements,
+    /// leaving the elements added as they are; false, nothing changed, otherwise.
+    bool setLogicalLengthInPlace(int n)
+    {
+        if (n < 0 || n > m_pData->physicalLength || m_pData == gpEmptyVectorData
+            || Ops::value(m_pData->refCount) != 1)
+            return false;
+        m_pData->logicalLength = n;
+        return true;
+    }
+
     /// Appends count elements from p; null p or count below 1 does nothing. p may point into
     /// this vector.
     void append(const T *p, int count)

@@ -69,6 +69,12 @@ void PvFlatMemBuf::grow(std::uint64_t newLength, std::uint64_t zeroEnd)
         std::memset(bytes() + old, 0, static_cast<std::size_t>(end - old));
 }
 
+unsigned char *PvFlatMemBuf::extendedBytes(std::uint64_t length)
+{
+    grow(length);
+    return bytes();
+}
+
 void PvFlatMemBuf::setlength(std::uint64_t newLength)
 {
     grow(newLength);

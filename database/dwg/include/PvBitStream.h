@@ -3,6 +3,7 @@
 // The bit-packed stream of DWG data and its variable-length value codes.
 
 #include "PvDatabaseExport.h"
+#include "PvFlatMemBuf.h"
 #include "PvStream.h"
 
 #include <cstdint>
@@ -26,6 +27,7 @@ public:
     void reopen(PvStreamBuf *buf)
     {
         m_buf = buf;
+        m_flat = flatOf(buf);
         m_bitLength = buf ? buf->length() * 8 : 0;
         m_mask = 0x80;
         m_bitOffset = 0;
@@ -153,6 +155,10 @@ public:
         return pos < m_bitLength ? m_bitLength - pos : 0;
     }
 
+private:
+    static PvFlatMemBuf *flatOf(PvStreamBuf *buf);
+    unsigned char *writableThroughBuffer(std::uint64_t bytes, bool extend);
+
 protected:
     /// The byte at index; past the buffer's end the buffer throws.
     std::uint8_t fetch(std::uint64_t index);
@@ -165,7 +171,21 @@ protected:
     bool take64(std::uint64_t &bits);
     /// Makes the buffer at least bytes long.
     void ensureBytes(std::uint64_t bytes);
-    void raiseLength();
+
+    /// Lets go of held bytes and, with extend set, makes the buffer at least bytes long; answers
+    /// the buffer's bytes when they are in memory and that long, null otherwise.
+    unsigned char *writable(std::uint64_t bytes, bool extend)
+    {
+        releaseBytes();
+        return m_flat ? m_flat->writableBytes(bytes, extend) : writableThroughBuffer(bytes, extend);
+    }
+
+    void raiseLength()
+    {
+        const std::uint64_t pos = m_bytePos * 8 + m_bitOffset;
+        if (pos > m_bitLength)
+            m_bitLength = pos;
+    }
 
     void skipBits(std::uint64_t bits) { setBitPos(m_bytePos * 8 + m_bitOffset + bits); }
 
@@ -191,6 +211,8 @@ protected:
     void releaseBytes() { m_pHeld = nullptr; }
 
     PvStreamBuf *m_buf = nullptr;
+    // m_buf when it is a plain flat memory buffer, written without virtual calls; else null.
+    PvFlatMemBuf *m_flat = nullptr;
     const unsigned char *m_pHeld = nullptr;
     std::uint64_t m_heldLength = 0;
     std::uint64_t m_bitLength = 0;

@@ -70,6 +70,12 @@ public:
 
     void setReloadable(bool reloadable) { m_reloadable = reloadable; }
 
+    /// A count that moves on whenever the data offset or data size of any page changes (also
+    /// when a stream adds or deletes pages): a stream that checked its layout at one count knows
+    /// it still holds while the count stays.
+    static std::uint64_t layoutGeneration();
+    static void layoutChanged();
+
 protected:
     unsigned char *m_pData = nullptr;
     std::uint64_t m_capacity = 0;

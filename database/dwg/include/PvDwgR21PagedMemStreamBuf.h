@@ -53,8 +53,20 @@ public:
     /// With create set: appends a page of the stream's page size after the last page's data and
     /// makes it current. Otherwise the next page becomes current.
     void seekNextPage(bool create, std::uint32_t pageSize) override;
-    /// The page whose data holds offset becomes current (past the last page at the length).
+    /// The page whose data holds offset becomes current (past the last page at the length);
+    /// where pages overlap, the first in the list that holds it.
     void moveTo(std::uint64_t offset) override;
+
+private:
+    // Whether each page's data ends at or before the next page's start, as checked at the page
+    // layout generation m_layoutGeneration for m_layoutCount pages.
+    bool pagesInOrder();
+    // The page holding offset in pages that are in order, or the page count.
+    int orderedPageAt(std::uint64_t offset) const;
+
+    std::uint64_t m_layoutGeneration = 0;
+    int m_layoutCount = -1;
+    bool m_layoutInOrder = false;
 };
 
 /// The section stream of the 2007-generation container: its pages are coded to and from the

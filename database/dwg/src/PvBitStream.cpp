@@ -2,12 +2,14 @@
 #include "PvBitStream.h"
 
 #include "PvException.h"
+#include "PvFlatMemBuf.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <limits>
+#include <typeinfo>
 
 namespace {
 
@@ -88,7 +90,7 @@ template <class Char> Char *readCountedText(PvBitStream &stream)
 
 } // namespace
 
-PvBitStream::PvBitStream(PvStreamBuf *buf) : m_buf(buf)
+PvBitStream::PvBitStream(PvStreamBuf *buf) : m_buf(buf), m_flat(flatOf(buf))
 {
     m_bitLength = buf ? buf->length() * 8 : 0;
 }
@@ -150,18 +152,26 @@ bool PvBitStream::take64(std::uint64_t &bits)
     return true;
 }
 
+PvFlatMemBuf *PvBitStream::flatOf(PvStreamBuf *buf)
+{
+    return buf && typeid(*buf) == typeid(PvFlatMemBuf) ? static_cast<PvFlatMemBuf *>(buf) : nullptr;
+}
+
 void PvBitStream::ensureBytes(std::uint64_t bytes)
 {
     releaseBytes();
-    if (m_buf->length() < bytes)
+    if (m_flat)
+        (void)m_flat->writableBytes(bytes, true);
+    else if (m_buf->length() < bytes)
         m_buf->setlength(bytes);
 }
 
-void PvBitStream::raiseLength()
+unsigned char *PvBitStream::writableThroughBuffer(std::uint64_t bytes, bool extend)
 {
-    const std::uint64_t pos = m_bytePos * 8 + m_bitOffset;
-    if (pos > m_bitLength)
-        m_bitLength = pos;
+    if (extend && m_buf->length() < bytes)
+        m_buf->setlength(bytes);
+    unsigned char *p = m_buf->buffer();
+    return p && m_buf->length() >= bytes ? p : nullptr;
 }
 
 std::uint64_t PvBitStream::tell()
@@ -391,7 +401,7 @@ void PvBitStream::readWChar(wchar_t &value)
 
 void PvBitStream::readBool(bool &value)
 {
-    readBit(value);
+    PvBitStream::readBit(value);
 }
 
 void PvBitStream::readFloat(float &value)
@@ -516,11 +526,8 @@ void PvBitStream::writeBytes(const void *buf, std::uint32_t count)
 {
     if (!buf || count == 0 || !m_buf)
         return;
-    releaseBytes();
     const auto *in = static_cast<const unsigned char *>(buf);
-    if (m_buf->length() <= m_bytePos + count)
-        m_buf->setlength(m_bytePos + count + 1);
-    unsigned char *p = m_buf->buffer();
+    unsigned char *p = writable(m_bytePos + count + 1, true);
     if (!p) {
         // A stream that keeps no bytes in memory takes them one at a time.
         for (std::uint32_t i = 0; i < count; ++i)
@@ -599,12 +606,9 @@ void PvBitStream::writeUInt8Run(const std::uint8_t *values, std::uint32_t count)
 {
     if (!m_buf || !values || count == 0)
         return;
-    releaseBytes();
     // The length writeUInt8 leaves after the last value: one byte past it.
-    if (m_bytePos + count >= m_buf->length())
-        m_buf->setlength(m_bytePos + count + 1);
-    unsigned char *p = m_buf->buffer();
-    if (!p || m_bytePos + count >= m_buf->length()) {
+    unsigned char *p = writable(m_bytePos + count + 1, true);
+    if (!p) {
         for (std::uint32_t i = 0; i < count; ++i)
             writeUInt8(values[i]);
         return;
@@ -635,11 +639,7 @@ void PvBitStream::writeUInt8(std::uint8_t value)
 {
     if (!m_buf)
         return;
-    releaseBytes();
-    if (m_bytePos + 1 >= m_buf->length())
-        m_buf->setlength(m_bytePos + 2);
-    unsigned char *p = m_buf->buffer();
-    if (p && m_bytePos + 1 < m_buf->length()) {
+    if (unsigned char *p = writable(m_bytePos + 2, true)) {
         // Both bytes are in memory: written in place, as store would.
         if (m_bitOffset == 0) {
             p[m_bytePos] = value;
@@ -800,7 +800,11 @@ void PvBitStream::writeScale3d(const KtGeScale3d &value)
 
 void PvBitStream::readBit(bool &bit)
 {
-    bit = (fetch(m_bytePos) & m_mask) != 0;
+    // Held bytes are read in place; otherwise the buffer is asked, and throws past its end.
+    if (m_pHeld && m_bytePos < m_heldLength)
+        bit = (m_pHeld[m_bytePos] & m_mask) != 0;
+    else
+        bit = (fetch(m_bytePos) & m_mask) != 0;
     m_mask >>= 1;
     ++m_bitOffset;
     if (m_mask == 0) {
@@ -814,11 +818,8 @@ void PvBitStream::writeBit(std::uint8_t value, std::uint8_t selector)
 {
     if (!m_buf)
         return;
-    releaseBytes();
-    if (m_mask == 0x80 && m_bytePos >= m_buf->length())
-        m_buf->setlength(m_bytePos + 1);
-    unsigned char *p = m_buf->buffer();
-    if (p && m_bytePos < m_buf->length()) {
+    // A bit that starts a byte grows the buffer to hold it.
+    if (unsigned char *p = writable(m_bytePos + 1, m_mask == 0x80)) {
         // The byte is in memory: changed in place, as fetch and store would.
         p[m_bytePos] = (value & selector) ? static_cast<std::uint8_t>(p[m_bytePos] | m_mask)
                                           : static_cast<std::uint8_t>(p[m_bytePos] & ~m_mask);

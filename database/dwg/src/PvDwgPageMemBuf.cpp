@@ -6,6 +6,7 @@
 #include "PvPagedSeek.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 #include <new>
 
@@ -16,7 +17,20 @@ namespace {
     throw PvException(L"Out of stream buffer!", 0);
 }
 
+// Pages of streams on other threads move it too: a stream then only checks its layout again.
+std::atomic<std::uint64_t> g_pageLayoutGeneration{0};
+
 } // namespace
+
+std::uint64_t Page::layoutGeneration()
+{
+    return g_pageLayoutGeneration.load(std::memory_order_relaxed);
+}
+
+void Page::layoutChanged()
+{
+    g_pageLayoutGeneration.fetch_add(1, std::memory_order_relaxed);
+}
 
 Page::~Page()
 {
@@ -62,7 +76,10 @@ void Page::writeBytes(std::uint64_t position, const void *source, std::uint64_t 
     if (m_pData == nullptr || position > m_capacity || count > m_capacity - position)
         pageStreamOut();
     std::memcpy(m_pData + position, source, std::size_t(count));
-    m_dataSize = std::max(m_dataSize, position + count);
+    if (position + count > m_dataSize) {
+        m_dataSize = position + count;
+        layoutChanged();
+    }
     m_reloadable = false;
 }
 
@@ -111,6 +128,7 @@ std::uint64_t Page::dataOffset() const
 void Page::setDataOffset(std::uint64_t offset)
 {
     m_dataOffset = offset;
+    layoutChanged();
 }
 
 std::uint64_t Page::comprSize() const
@@ -131,6 +149,7 @@ std::uint64_t Page::dataSize() const
 void Page::setDataSize(std::uint64_t size)
 {
     m_dataSize = size;
+    layoutChanged();
 }
 
 bool Page::isFull() const
@@ -165,6 +184,7 @@ std::uint64_t Page::pageSize() const
 void Page::setPageSize(std::uint64_t size)
 {
     m_dataSize = size;
+    layoutChanged();
 }
 
 PvDwgPageMemBuf::PvDwgPageMemBuf(std::uint32_t pageSize) : m_pageSize(pageSize) {}
@@ -176,6 +196,7 @@ PvDwgPageMemBuf::~PvDwgPageMemBuf()
 
 void PvDwgPageMemBuf::clearPages()
 {
+    Page::layoutChanged();
     for (int i = 0; i < m_pages.length(); ++i)
         delete m_pages[i];
     m_pages.setLogicalLength(0);

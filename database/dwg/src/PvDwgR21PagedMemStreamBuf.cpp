@@ -154,11 +154,60 @@ void PvdwgR21PageMemBuf::seekNextPage(bool create, std::uint32_t)
         m_position = page->dataOffset();
 }
 
+bool PvdwgR21PageMemBuf::pagesInOrder()
+{
+    const std::uint64_t generation = Page::layoutGeneration();
+    const int count = m_pages.length();
+    if (generation == m_layoutGeneration && count == m_layoutCount)
+        return m_layoutInOrder;
+    bool inOrder = true;
+    for (int i = 1; i < count && inOrder; ++i) {
+        const Page *before = m_pages[i - 1];
+        const std::uint64_t start = before->dataOffset();
+        const std::uint64_t size = before->dataSize();
+        inOrder = size <= UINT64_MAX - start && start + size <= m_pages[i]->dataOffset();
+    }
+    m_layoutGeneration = generation;
+    m_layoutCount = count;
+    m_layoutInOrder = inOrder;
+    return inOrder;
+}
+
+// Pages in order start in rising order and hold disjoint ranges, so the last page starting at or
+// before offset is the only one that can hold it: the one a scan from the first page finds.
+int PvdwgR21PageMemBuf::orderedPageAt(std::uint64_t offset) const
+{
+    const int count = m_pages.length();
+    auto holds = [&](int i) {
+        const Page *page = m_pages[i];
+        return offset >= page->dataOffset() && offset - page->dataOffset() < page->dataSize();
+    };
+    // Reads mostly stay on the current page or go on to the next.
+    for (int i = m_curPage; i < count && i <= m_curPage + 1; ++i) {
+        if (i >= 0 && holds(i))
+            return i;
+    }
+    int low = 0;
+    int high = count; // the first page starting past offset lies in [low, high]
+    while (low < high) {
+        const int mid = low + (high - low) / 2;
+        if (m_pages[mid]->dataOffset() <= offset)
+            low = mid + 1;
+        else
+            high = mid;
+    }
+    return low > 0 && holds(low - 1) ? low - 1 : count;
+}
+
 void PvdwgR21PageMemBuf::moveTo(std::uint64_t offset)
 {
     if (offset > m_length)
         r21PagedOut();
     m_position = offset;
+    if (pagesInOrder()) {
+        m_curPage = orderedPageAt(offset);
+        return;
+    }
     m_curPage = m_pages.length();
     for (int i = 0; i < m_pages.length(); ++i) {
         const Page *page = m_pages[i];

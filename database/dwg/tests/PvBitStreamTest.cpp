@@ -557,3 +557,56 @@ TEST(PvBitStream, CountedTextCountsAreCheckedAgainstTheData)
     EXPECT_THROW(stream.readRawStr(text), PvErrorStatus);
     EXPECT_EQ(text, nullptr);
 }
+
+namespace {
+
+// A flat buffer of a derived class: the bit stream reaches it through its virtual interface only.
+class DerivedFlatBuf : public PvFlatMemBuf
+{};
+
+} // namespace
+
+// Writes into a plain flat buffer leave the same bytes, buffer length and bit length as through
+// the buffer's virtual interface, after each value: runs that grow the buffer by one byte and
+// by many, unaligned runs, and patches written after a seek back into the data.
+TEST(PvBitStream, WritesLeaveTheSameBufferOnEitherPath)
+{
+    const std::vector<std::function<void(PvBitStream &)>> steps = {
+            [](PvBitStream &s) { s.writeBit(1, 1); },
+            [](PvBitStream &s) { s.writeUInt8(0xA7); },
+            [](PvBitStream &s) { s.writeBits(5, 3); },
+            [](PvBitStream &s) { s.writeDouble(3.25); },
+            [](PvBitStream &s) { s.writeUInt32(70000); },
+            [](PvBitStream &s) {
+                const unsigned char bytes[40] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13};
+                s.writeBytes(bytes, sizeof bytes);
+            },
+            [](PvBitStream &s) {
+                const std::uint8_t run[20] = {0xFF, 0x80, 0x01, 0x7E};
+                s.writeUInt8Run(run, sizeof run);
+            },
+            [](PvBitStream &s) { s.writeBool(true); },
+            [](PvBitStream &s) { s.seek(13, PvIO::eSeekBegin); },
+            [](PvBitStream &s) { s.writeRawUInt16(0xBEEF); },
+            [](PvBitStream &s) { s.writeBit(0, 1); },
+            [](PvBitStream &s) { s.seek(0, PvIO::eSeekEnd); },
+            [](PvBitStream &s) { s.writeRawDouble(-1.5); },
+            [](PvBitStream &s) {
+                const unsigned char bytes[3] = {0x12, 0x34, 0x56};
+                s.writeBytes(bytes, sizeof bytes);
+            },
+    };
+    PvFlatMemBuf plain;
+    DerivedFlatBuf derived;
+    PvBitStream a(&plain);
+    PvBitStream b(&derived);
+    for (std::size_t i = 0; i < steps.size(); ++i) {
+        SCOPED_TRACE(i);
+        steps[i](a);
+        steps[i](b);
+        ASSERT_EQ(plain.length(), derived.length());
+        ASSERT_EQ(a.length(), b.length());
+        ASSERT_EQ(a.tell(), b.tell());
+        ASSERT_EQ(std::memcmp(plain.buffer(), derived.buffer(), std::size_t(plain.length())), 0);
+    }
+}

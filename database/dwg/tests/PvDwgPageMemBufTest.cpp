@@ -2,6 +2,7 @@
 // the final flush, and the limits of positions and reads.
 #include "PvDwgPageMemBuf.h"
 
+#include "PvDwgR21PagedMemStreamBuf.h"
 #include "PvException.h"
 
 #include <gtest/gtest.h>
@@ -279,4 +280,106 @@ TEST(PvDwgPageMemBuf, PagesLoadedByReadsAreHeldUpToALimitAndLoadedAgainAlike)
                 reader.getBytes(std::uint64_t(p) * kPage + 5, &one, 1);
         EXPECT_LE(reader.loads - loads, PvDwgPageMemBuf::kHeldReadPages);
     }
+}
+
+namespace {
+
+// A 2007-generation page list whose pages are set by hand, as a file's page map would list them.
+class ListedR21Pages : public PvdwgR21PageMemBuf
+{
+public:
+    ListedR21Pages() : PvdwgR21PageMemBuf(16) {}
+
+    ~ListedR21Pages() override = default;
+
+    void add(std::uint64_t offset, std::uint64_t size)
+    {
+        auto *page = new R21Page;
+        m_pages.push_back(page);
+        page->setDataOffset(offset);
+        page->setDataSize(size);
+        m_length = std::max(m_length, offset + size);
+    }
+
+    void setLength(std::uint64_t length) { m_length = length; }
+
+    // The page a scan from the first page picks: the first that holds offset.
+    int firstHolding(std::uint64_t offset) const
+    {
+        for (int i = 0; i < pageCount(); ++i) {
+            const Page *p = page(i);
+            if (offset >= p->dataOffset() && offset - p->dataOffset() < p->dataSize())
+                return i;
+        }
+        return pageCount();
+    }
+
+    void putPage() override { ++m_curPage; }
+
+    void getPage() override {}
+};
+
+} // namespace
+
+// Seeks pick the first listed page that holds the position, in order or not: pages in order,
+// overlapping pages of a damaged file, gaps, empty pages, pages moved after earlier seeks.
+TEST(PvdwgR21PageMemBuf, SeeksPickTheFirstListedPageHoldingThePosition)
+{
+    struct Case
+    {
+        const char *name;
+        std::vector<std::pair<std::uint64_t, std::uint64_t>> pages; // offset, size
+    };
+
+    const Case cases[] = {
+            {"in order", {{0, 16}, {16, 16}, {32, 16}, {48, 5}}},
+            {"gap and empty page", {{0, 16}, {16, 0}, {16, 8}, {40, 16}}},
+            {"overlap", {{0, 16}, {8, 16}, {24, 16}, {20, 30}}},
+            {"listed backwards", {{48, 16}, {32, 16}, {16, 16}, {0, 16}}},
+            {"one page inside another", {{0, 64}, {16, 8}, {64, 4}}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        ListedR21Pages pages;
+        for (const auto &[offset, size] : c.pages)
+            pages.add(offset, size);
+        pages.setLength(80);
+        // Forwards, backwards and in jumps, so that the page found last is near and far.
+        std::vector<std::uint64_t> targets;
+        for (std::uint64_t at = 0; at <= 80; ++at)
+            targets.push_back(at);
+        for (std::uint64_t at = 80; at-- > 0;)
+            targets.push_back(at);
+        for (std::uint64_t at = 0; at <= 80; at += 37)
+            targets.push_back((at * 7) % 81);
+        for (std::uint64_t at : targets) {
+            pages.moveTo(at);
+            ASSERT_EQ(pages.currentPageIndex(), pages.firstHolding(at)) << "offset " << at;
+        }
+    }
+
+    // A page moved, resized or added after seeks is seen by the next seek.
+    ListedR21Pages pages;
+    pages.add(0, 16);
+    pages.add(16, 16);
+    pages.add(32, 16);
+    pages.moveTo(20);
+    EXPECT_EQ(pages.currentPageIndex(), 1);
+    pages.page(0)->setDataSize(24); // now overlaps the second page
+    pages.moveTo(20);
+    EXPECT_EQ(pages.currentPageIndex(), 0);
+    pages.page(0)->setDataSize(16);
+    pages.page(2)->setDataOffset(8); // the last page now overlaps both before it
+    pages.moveTo(40);
+    EXPECT_EQ(pages.currentPageIndex(), 3);
+    pages.moveTo(20);
+    EXPECT_EQ(pages.currentPageIndex(), 1);
+    pages.add(20, 4);
+    pages.page(1)->setDataSize(2);
+    pages.moveTo(21);
+    EXPECT_EQ(pages.currentPageIndex(), 2);
+    pages.page(1)->allocData(16);
+    pages.page(1)->writeBytes(4, "abcdefgh", 8); // the data grows over the offset again
+    pages.moveTo(21);
+    EXPECT_EQ(pages.currentPageIndex(), 1);
 }
