@@ -99,7 +99,9 @@ public:
 };
 
 /// The read stream: maps the whole file into memory when it can, else reads through the C
-/// library stream. Writing throws "Write file error!".
+/// library stream. Writing throws "Write file error!". As the reads of a mapped stream move forward
+/// through the file, the pages more than kKeptBehind bytes behind them go back to the system, so
+/// that a file read from start to end does not stay resident as a whole.
 class PVOSBASE_EXPORT PvFileIStreamBuf : public PvFileStreamBufImpl
 {
 public:
@@ -131,12 +133,20 @@ public:
     void truncate() override;
     void close() override;
 
+    /// How far behind the furthest read the mapped pages are kept.
+    static constexpr std::uint64_t kKeptBehind = 1u << 20;
+
 private:
     void unmap();
+    /// Follows the read that began at start and ended at the position: gives back the pages
+    /// more than kKeptBehind bytes behind it when it continues the reads before it.
+    void releaseBehind(std::uint64_t start);
 
     const unsigned char *m_pMapped = nullptr;
     std::uint64_t m_mappedLength = 0;
     std::uint64_t m_mappedPos = 0;
+    std::uint64_t m_releasedTo = 0; // where the current run of reads began or was given back to
+    std::uint64_t m_lastReadEnd = 0;
 };
 
 /// The write stream: gathers small writes in a write-behind buffer of up to 16384 bytes, which

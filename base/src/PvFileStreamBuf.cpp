@@ -418,6 +418,8 @@ void PvFileIStreamBuf::init()
     m_pMapped = static_cast<const unsigned char *>(map);
     m_mappedLength = size;
     m_mappedPos = 0;
+    m_releasedTo = 0;
+    m_lastReadEnd = 0;
 }
 
 void PvFileIStreamBuf::unmap()
@@ -427,6 +429,33 @@ void PvFileIStreamBuf::unmap()
     m_pMapped = nullptr;
     m_mappedLength = 0;
     m_mappedPos = 0;
+    m_releasedTo = 0;
+    m_lastReadEnd = 0;
+}
+
+void PvFileIStreamBuf::releaseBehind(std::uint64_t start)
+{
+    static const std::uint64_t pageSize = [] {
+        const long size = ::sysconf(_SC_PAGESIZE);
+        return size > 0 ? static_cast<std::uint64_t>(size) : std::uint64_t(4096);
+    }();
+    const std::uint64_t end = m_mappedPos;
+    const bool continues = start >= m_releasedTo && start <= m_lastReadEnd + kKeptBehind;
+    m_lastReadEnd = end;
+    if (!continues) {
+        // A jump starts a new run of reads, which gives back nothing before it: pages between
+        // two places read by turns stay where they are.
+        m_releasedTo = start / pageSize * pageSize;
+        return;
+    }
+    if (end - m_releasedTo < 2 * kKeptBehind)
+        return;
+    const std::uint64_t to = (end - kKeptBehind) / pageSize * pageSize;
+    // The mapping is read-only and shared: pages given back are read again from the file when
+    // a seek returns to them.
+    (void)::madvise(const_cast<unsigned char *>(m_pMapped) + m_releasedTo,
+                    static_cast<std::size_t>(to - m_releasedTo), MADV_DONTNEED);
+    m_releasedTo = to;
 }
 
 std::uint64_t PvFileIStreamBuf::tell()
@@ -481,7 +510,9 @@ void PvFileIStreamBuf::readBytes(void *buf, std::uint32_t count)
         throw L"End of file!";
     if (count)
         std::memcpy(buf, m_pMapped + m_mappedPos, count);
+    const std::uint64_t start = m_mappedPos;
     m_mappedPos += count;
+    releaseBehind(start);
 }
 
 void PvFileIStreamBuf::getBytes(void *buf, std::uint32_t count)

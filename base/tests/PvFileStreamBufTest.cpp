@@ -7,6 +7,7 @@
 
 #include <cerrno>
 #include <fcntl.h>
+#include <fstream>
 #include <functional>
 #include <linux/capability.h>
 #include <memory>
@@ -232,6 +233,67 @@ TEST_F(PvFileStreamBufTest, MappedReadStream)
     EXPECT_THROW(in.writeBytes("x", 1), const wchar_t *);
     EXPECT_EQ(in.readByte(std::uint64_t(3)), '3');
     EXPECT_EQ(in.tell(), 10u);
+}
+
+// The resident kilobytes of this process's mapping of the file at path, -1 when none is found.
+long residentKilobytesOfMapping(const std::string &path)
+{
+    std::ifstream maps("/proc/self/smaps");
+    std::string line;
+    bool inMapping = false;
+    while (std::getline(maps, line)) {
+        // A mapping's first line starts with its address range; the lines of its figures
+        // start with a name and a colon.
+        const std::string first = line.substr(0, line.find(' '));
+        if (first.find(':') == std::string::npos) {
+            inMapping = line.size() >= path.size()
+                        && line.compare(line.size() - path.size(), path.size(), path) == 0;
+        } else if (inMapping && first == "Rss:") {
+            return std::stol(line.substr(4));
+        }
+    }
+    return -1;
+}
+
+TEST_F(PvFileStreamBufTest, MappedReadStreamGivesBackPagesBehindForwardReads)
+{
+    // Each byte tells its offset, so that a page read again after it was given back can be
+    // checked.
+    const std::size_t size = 8u << 20;
+    std::string content(size, '\0');
+    for (std::size_t i = 0; i < size; ++i)
+        content[i] = static_cast<char>((i * 7 + (i >> 12)) & 0xFF);
+    ASSERT_TRUE(writeFile("eight.bin", content));
+    Tavo::ErrorStatus status = Tavo::eOk;
+    PvFileIStreamBuf in(wpath("eight.bin").c_str(), &status, PvIO::eRead, PvIO::eShareRead,
+                        PvIO::eOpenExisting);
+    ASSERT_EQ(status, Tavo::eOk);
+    ASSERT_TRUE(in.isMapped());
+
+    std::string got(64u << 10, '\0');
+    const auto readMatches = [&](std::uint64_t at, std::uint32_t count) {
+        in.seek(at, PvIO::eSeekBegin);
+        in.readBytes(&got[0], count);
+        return got.compare(0, count, content, at, count) == 0;
+    };
+    // A whole read from start to end, in chunks: no more than about twice the pages kept behind
+    // stay resident.
+    for (std::uint64_t at = 0; at < size; at += got.size())
+        ASSERT_TRUE(readMatches(at, std::uint32_t(got.size()))) << at;
+    const long resident = residentKilobytesOfMapping(path("eight.bin"));
+    ASSERT_GE(resident, 0);
+    EXPECT_LE(resident, long(2 * PvFileIStreamBuf::kKeptBehind + got.size()) / 1024);
+    // Pages given back read again alike, also by a reader going to and fro between places
+    // far apart and by positioned reads.
+    EXPECT_TRUE(readMatches(0, 4096));
+    EXPECT_TRUE(readMatches(3u << 20, 100));
+    for (int turn = 0; turn < 4; ++turn) {
+        EXPECT_TRUE(readMatches(std::uint64_t(turn) * 4096, 4096)) << turn;
+        EXPECT_TRUE(readMatches(size - 4096 * std::uint64_t(turn + 1), 4096)) << turn;
+    }
+    EXPECT_EQ(in.readByte(std::uint64_t(5u << 20)), static_cast<unsigned char>(content[5u << 20]));
+    EXPECT_TRUE(readMatches(size - 10, 10));
+    EXPECT_TRUE(in.isEOS());
 }
 
 TEST_F(PvFileStreamBufTest, FileSeekAndPositionedAccess)

@@ -377,18 +377,19 @@ private:
     Tavo::ErrorStatus dwgInMemoryFields(KtDbDwgFiler *filer);
     void readProxyGraphics(KtDbDwgFiler *filer);
 
-    KtCmEntityColor m_color;
-    KtDbObjectId m_colorId;
-    KtCmTransparency m_transparency;
-    std::int16_t m_lineWeight = kUnsetLineWeight;
-    KtDbObjectId m_visualStyles[3];
+    // The small members first, so that every entity's Imp has no gaps between them.
     std::uint8_t m_flags = 0;
+    std::uint8_t m_optionalBits = 0;
+    std::int16_t m_lineWeight = kUnsetLineWeight;
+    KtCmEntityColor m_color;
+    KtCmTransparency m_transparency;
+    KtDbObjectId m_colorId;
+    KtDbObjectId m_visualStyles[3];
     KtDbObjectId m_materialId;
     mutable std::unique_ptr<ChainLinks> m_pChainLinks;
     KtDbObjectId m_layerId;
     std::vector<unsigned char> m_proxyGraphics;
     KtDbElasticData m_optional;
-    std::uint8_t m_optionalBits = 0;
     std::unique_ptr<KtDbObjectContextDataManager> m_pContextDataManager;
 };
 

@@ -186,10 +186,10 @@ public:
 protected:
     std::uint8_t m_horizontalMode = 0;
     std::uint8_t m_verticalMode = 0;
+    std::uint8_t m_generation = 0;
     double m_rotation = 0.0;
     double m_widthFactor = 1.0;
     double m_oblique = 0.0;
-    std::uint8_t m_generation = 0;
     double m_elevation = 0.0;
     KtGePoint2d m_position;
     KtGePoint2d m_alignment;

@@ -7,6 +7,8 @@
 #include "KtDbObjectId.h"
 #include "PvDatabaseExport.h"
 
+#include <new>
+
 class KtDbIdRefQueue;
 
 /// An object id with the kind of its reference.
@@ -19,7 +21,9 @@ struct PvDbTypedId
 };
 
 /// Values are appended at the tail and taken from the head. Not copyable: the list owns its
-/// nodes.
+/// nodes. The nodes come from blocks of the list's own, 256 at a time, so that a long list costs
+/// one allocation per block and no allocator overhead per node; a taken node serves the next
+/// append, and a list running empty gives back all blocks but one.
 template <typename T> class PvDoublyLinkedList
 {
 public:
@@ -34,11 +38,15 @@ public:
     PvDoublyLinkedList(const PvDoublyLinkedList &) = delete;
     PvDoublyLinkedList &operator=(const PvDoublyLinkedList &) = delete;
 
-    ~PvDoublyLinkedList() { clear(); }
+    ~PvDoublyLinkedList()
+    {
+        clear();
+        releaseBlocks(nullptr);
+    }
 
     void append(const T &value)
     {
-        Node *node = new Node{value, m_tail, nullptr};
+        Node *node = new (takeSlot()) Node{value, m_tail, nullptr};
         if (m_tail)
             m_tail->next = node;
         else
@@ -60,7 +68,9 @@ public:
         else
             m_tail = nullptr;
         --m_count;
-        delete node;
+        giveSlot(node);
+        if (m_count == 0)
+            releaseBlocks(m_blocks);
         return true;
     }
 
@@ -68,11 +78,12 @@ public:
     {
         while (m_head) {
             Node *next = m_head->next;
-            delete m_head;
+            giveSlot(m_head);
             m_head = next;
         }
         m_tail = nullptr;
         m_count = 0;
+        releaseBlocks(m_blocks);
     }
 
     int count() const { return m_count; }
@@ -84,9 +95,70 @@ public:
     const Node *tail() const { return m_tail; }
 
 private:
+    static constexpr int kBlockNodes = 256;
+
+    struct Block
+    {
+        Block *next;
+        alignas(Node) unsigned char slots[sizeof(Node) * kBlockNodes];
+    };
+
+    // What a taken node's slot holds while it waits for the next append.
+    struct FreeSlot
+    {
+        FreeSlot *next;
+    };
+
+    static_assert(sizeof(FreeSlot) <= sizeof(Node) && alignof(FreeSlot) <= alignof(Node),
+                  "a free slot fits in a node's");
+
+    // A free slot of a block: a taken node's, or the newest block's next unused one.
+    void *takeSlot()
+    {
+        if (m_freeSlots) {
+            FreeSlot *slot = m_freeSlots;
+            m_freeSlots = slot->next;
+            return slot;
+        }
+        if (!m_blocks || m_blockUsed == kBlockNodes) {
+            auto *block = new Block;
+            block->next = m_blocks;
+            m_blocks = block;
+            m_blockUsed = 0;
+        }
+        return m_blocks->slots + sizeof(Node) * static_cast<unsigned>(m_blockUsed++);
+    }
+
+    void giveSlot(Node *node)
+    {
+        node->~Node();
+        m_freeSlots = new (static_cast<void *>(node)) FreeSlot{m_freeSlots};
+    }
+
+    // Deletes every block but keep (which may be null) once no node is in use, and leaves keep
+    // wholly unused.
+    void releaseBlocks(Block *keep)
+    {
+        Block *block = m_blocks;
+        while (block) {
+            Block *next = block->next;
+            if (block != keep)
+                delete block;
+            block = next;
+        }
+        m_blocks = keep;
+        if (keep)
+            keep->next = nullptr;
+        m_freeSlots = nullptr;
+        m_blockUsed = 0;
+    }
+
     Node *m_head = nullptr;
     Node *m_tail = nullptr;
     int m_count = 0;
+    Block *m_blocks = nullptr; // newest first
+    int m_blockUsed = 0;       // slots of the newest block handed out so far
+    FreeSlot *m_freeSlots = nullptr;
 };
 
 /// The first-in first-out list of (id, reference kind) that a filer controller keeps: the

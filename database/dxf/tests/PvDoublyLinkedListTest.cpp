@@ -43,3 +43,60 @@ TEST(PvDoublyLinkedList, AppendsAtTheTailAndPopsFromTheHead)
     list.append({fakeId(0x60), KtDb::kSoftPointerRef});
     EXPECT_EQ(list.head(), list.tail());
 }
+
+TEST(PvDoublyLinkedList, LongListsKeepOrderAndLinksAcrossTakesAndRefills)
+{
+    PvDoublyLinkedList<PvDbTypedId> list;
+    std::uintptr_t appended = 0;
+    std::uintptr_t taken = 0;
+    const auto append = [&](int n) {
+        for (int i = 0; i < n; ++i) {
+            ++appended;
+            list.append({fakeId(appended), static_cast<KtDb::ReferenceType>(appended % 4)});
+        }
+    };
+    const auto take = [&](int n) {
+        PvDbTypedId out;
+        for (int i = 0; i < n; ++i) {
+            ASSERT_TRUE(list.popFront(out));
+            ++taken;
+            ASSERT_EQ(out,
+                      (PvDbTypedId{fakeId(taken), static_cast<KtDb::ReferenceType>(taken % 4)}));
+        }
+    };
+    // The whole list, walked both ways, holds the values not yet taken in order.
+    const auto linksHold = [&] {
+        int forward = 0;
+        const PvDoublyLinkedList<PvDbTypedId>::Node *previous = nullptr;
+        for (auto *node = list.head(); node; node = node->next) {
+            if (node->prev != previous || node->value.id != fakeId(taken + 1 + forward))
+                return false;
+            previous = node;
+            ++forward;
+        }
+        return previous == list.tail() && forward == list.count();
+    };
+
+    append(1000);
+    take(300);
+    append(700); // the taken nodes' room serves again, then new blocks
+    EXPECT_EQ(list.count(), 1400);
+    EXPECT_TRUE(linksHold());
+    take(1400);
+    EXPECT_TRUE(list.isEmpty());
+    EXPECT_EQ(list.head(), nullptr);
+    EXPECT_EQ(list.tail(), nullptr);
+
+    // Emptied, by turns of one and by clear, the list starts again alike.
+    for (int turn = 0; turn < 3; ++turn) {
+        append(1);
+        take(1);
+    }
+    append(600);
+    list.clear();
+    taken = appended;
+    EXPECT_TRUE(list.isEmpty());
+    append(5);
+    EXPECT_TRUE(linksHold());
+    take(5);
+}

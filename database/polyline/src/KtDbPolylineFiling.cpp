@@ -22,6 +22,14 @@
 #include <vector>
 
 namespace {
+// Sets an array read from a file to count elements: storage grows to the count alone, not by
+// the array's growth step, as the count is checked against the record already.
+template <class T> void lwFilingSizeExactly(KtArray<T> &array, int count)
+{
+    if (count > array.physicalLength())
+        array.setPhysicalLength(count);
+    array.setLogicalLength(count);
+}
 
 constexpr double kLwFilingTiny = 1e-10;
 constexpr double kLwFilingHugeBulge = 1e16;
@@ -231,10 +239,10 @@ Tavo::ErrorStatus KtDbPolylineImp::dwgInPolyline(KtDbDwgFiler *filer)
         || needed > static_cast<unsigned long long>(INT32_MAX))
         return Tavo::eDwgObjectImproperlyRead;
     const int n = static_cast<int>(counts[0]);
-    m_points.setLogicalLength(n);
-    m_bulges.setLogicalLength(static_cast<int>(counts[1]));
-    m_identifiers.setLogicalLength(static_cast<int>(counts[2]));
-    m_widths.setLogicalLength(static_cast<int>(counts[3]));
+    lwFilingSizeExactly(m_points, n);
+    lwFilingSizeExactly(m_bulges, static_cast<int>(counts[1]));
+    lwFilingSizeExactly(m_identifiers, static_cast<int>(counts[2]));
+    lwFilingSizeExactly(m_widths, static_cast<int>(counts[3]));
 
     for (int i = 0; i < n; ++i) {
         if (version <= kLwFilingLastRawPoints || i == 0) {
