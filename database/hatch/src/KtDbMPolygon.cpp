@@ -2,10 +2,9 @@
 
 #include "KtDbMPolygon.h"
 
-
 #include "KtCmColor.h"
-#include "KtDbExtents.h"
 #include "KtDbExUtil.h"
+#include "KtDbExtents.h"
 #include "KtDbHatchImp.h"
 #include "KtDbImpDatabase.h"
 #include "KtDbImpMPolygon.h"
