@@ -950,46 +950,11 @@ int OutputWithFormat(wchar_t **cursor, int size, const wchar_t *format, va_list 
     return formatCore(cursor, size, format, args, fitted);
 }
 
-namespace {
-
-// The narrow twin of WBuf for the fixed writer: the same cells, as bytes.
-struct FormatCharBuf
-{
-    char *p;
-    int cap;
-    int len = 0;
-    bool over = false;
-
-    FormatCharBuf(char *buffer, int capacity) : p(buffer), cap(capacity)
-    {
-        if (cap > 0)
-            p[0] = 0;
-    }
-
-    void put(wchar_t c)
-    {
-        if (len + 1 >= cap) {
-            over = true;
-            return;
-        }
-        p[len++] = static_cast<char>(c);
-        p[len] = 0;
-    }
-
-    void put(const wchar_t *s)
-    {
-        while (*s)
-            put(*s++);
-    }
-};
-
-} // namespace
-
 int FormatScienceDoubleAndOutputAscii(char *output, int size, const double &value, int precision)
 {
     if (!output || size <= 0)
         return -1;
-    FormatCharBuf out(output, size);
+    PvFormatImp::BasicBuf<char> out(output, size);
     const long double v = value < 0 ? -static_cast<long double>(value) : value;
     if (value < 0)
         out.put(L'-');

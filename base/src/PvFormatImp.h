@@ -6,15 +6,16 @@
 namespace PvFormatImp {
 
 /// A bounded text builder: appends while one cell remains for the terminator, remembers
-/// that something was cut off instead of writing past the end.
-struct WBuf
+/// that something was cut off instead of writing past the end. Its cells are wide characters
+/// or bytes; a byte cell takes the low byte of what is put (the writers put ASCII only).
+template <typename Char> struct BasicBuf
 {
-    wchar_t *p;
+    Char *p;
     int cap;
     int len = 0;
     bool over = false;
 
-    WBuf(wchar_t *buffer, int capacity) : p(buffer), cap(capacity)
+    BasicBuf(Char *buffer, int capacity) : p(buffer), cap(capacity)
     {
         if (cap > 0)
             p[0] = 0;
@@ -26,7 +27,7 @@ struct WBuf
             over = true;
             return;
         }
-        p[len++] = c;
+        p[len++] = static_cast<Char>(c);
         p[len] = 0;
     }
 
@@ -44,6 +45,8 @@ struct WBuf
         }
     }
 };
+
+using WBuf = BasicBuf<wchar_t>;
 
 /// Fixed notation ('f') of the engine; `plus` writes "+" before a non-negative result. Halves
 /// round away from zero on the shortest decimal text of the value where it is longer than shown.
