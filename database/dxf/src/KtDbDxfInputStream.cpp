@@ -756,25 +756,37 @@ bool KtDbDxfInputStreamImp::readIntLine(std::int64_t &value, bool wide)
     return true;
 }
 
+namespace {
+
+/// Reads a real that fills the text of the given length (trailing blanks allowed); false, and
+/// value untouched, for any other text.
+bool dxfInReadWholeReal(const char *text, std::size_t length, double &value)
+{
+    const char *bound = text + length;
+    char *numberEnd = nullptr;
+    const double v = pvStrToD(text, length, &numberEnd);
+    if (numberEnd == text)
+        return false;
+    const char *p = numberEnd;
+    while (p != bound && dxfInIsSpace(static_cast<wchar_t>(*p)))
+        ++p;
+    if (p != bound && *p != '\0')
+        return false;
+    value = v;
+    return true;
+}
+
+} // namespace
+
 bool KtDbDxfInputStreamImp::readRealLine(double &value)
 {
     // The line was read by the caller. A plain number fills it: read as the nearest double;
     // anything else goes to the general scan. A line whose characters were one byte each is
     // read from the file's bytes, where its extent is known.
     if (m_linePlain) {
-        const char *text = reinterpret_cast<const char *>(data() + m_lineStart);
-        const char *bound = text + m_plainLength;
-        char *numberEnd = nullptr;
-        const double v = pvStrToD(text, m_plainLength, &numberEnd);
-        if (numberEnd != text) {
-            const char *p = numberEnd;
-            while (p != bound && dxfInIsSpace(static_cast<wchar_t>(*p)))
-                ++p;
-            if (p == bound || *p == '\0') {
-                value = v;
-                return true;
-            }
-        }
+        if (dxfInReadWholeReal(reinterpret_cast<const char *>(data() + m_lineStart), m_plainLength,
+                               value))
+            return true;
         widenPlainLine();
     }
     const std::size_t length = static_cast<std::size_t>(m_lineLength);
@@ -783,19 +795,8 @@ bool KtDbDxfInputStreamImp::readRealLine(double &value)
     if (m_lineStart <= n && length <= n - m_lineStart
         && (m_lineStart + length == n || d[m_lineStart + length] == '\n'
             || d[m_lineStart + length] == '\r')) {
-        const char *text = reinterpret_cast<const char *>(d + m_lineStart);
-        const char *bound = text + length;
-        char *numberEnd = nullptr;
-        const double v = pvStrToD(text, length, &numberEnd);
-        if (numberEnd != text) {
-            const char *p = numberEnd;
-            while (p != bound && dxfInIsSpace(static_cast<wchar_t>(*p)))
-                ++p;
-            if (p == bound || *p == '\0') {
-                value = v;
-                return true;
-            }
-        }
+        if (dxfInReadWholeReal(reinterpret_cast<const char *>(d + m_lineStart), length, value))
+            return true;
     }
     wchar_t *end = nullptr;
     const double v0 = pvStrToD(m_line, &end);
