@@ -67,8 +67,15 @@ public:
     static Tavo::ErrorStatus writeR13Extrusion(KtDbDwgFiler *filer, const KtGeVector3d &extrusion);
     static Tavo::ErrorStatus readR13Extrusion(KtDbDwgFiler *filer, KtGeVector3d &extrusion);
 
+    /// The start and end angles of arc measured from the X axis, the reference its reader sets.
+    /// An arc of the geometry library measures them from its own reference vector, which a
+    /// rotation, a mirroring or a bulge turns away from the X axis; those angles alone would
+    /// read back as another arc.
+    static void arcAnglesFromXAxis(const KtGeCircArc2d &arc, double &start, double &end);
+
     static Tavo::ErrorStatus outFields(KtDbDwgFiler *filer, const KtGeLineSeg2d &line);
     static Tavo::ErrorStatus inFields(KtDbDwgFiler *filer, KtGeLineSeg2d &line);
+    /// The angles go from the X axis; an arc read before the filer failed is counter-clockwise.
     static Tavo::ErrorStatus outFields(KtDbDwgFiler *filer, const KtGeCircArc2d &arc);
     static Tavo::ErrorStatus inFields(KtDbDwgFiler *filer, KtGeCircArc2d &arc);
     static Tavo::ErrorStatus outFields(KtDbDwgFiler *filer, const KtGeEllipArc2d &arc);

@@ -332,12 +332,31 @@ Tavo::ErrorStatus PvDbDwgFilerHelper::inFields(KtDbDwgFiler *filer, KtGeLineSeg2
     return filer->filerStatus();
 }
 
+void PvDbDwgFilerHelper::arcAnglesFromXAxis(const KtGeCircArc2d &arc, double &start, double &end)
+{
+    constexpr double kTwoPi = 6.283185307179586;
+    start = arc.startAng();
+    end = arc.endAng();
+    const KtGeVector2d ref = arc.refVec();
+    const double turn = std::atan2(ref.y, ref.x);
+    if (turn == 0.0)
+        return;
+    // A clockwise arc runs its angles the other way round.
+    const double shift = arc.isClockWise() ? -turn : turn;
+    const double whole = std::floor((start + shift) / kTwoPi) * kTwoPi;
+    start += shift - whole;
+    end += shift - whole;
+}
+
 Tavo::ErrorStatus PvDbDwgFilerHelper::outFields(KtDbDwgFiler *filer, const KtGeCircArc2d &arc)
 {
+    double start = 0.0;
+    double end = 0.0;
+    arcAnglesFromXAxis(arc, start, end);
     (void)filer->writePoint2d(arc.center());
     (void)filer->writeDouble(arc.radius());
-    (void)filer->writeDouble(arc.startAng());
-    (void)filer->writeDouble(arc.endAng());
+    (void)filer->writeDouble(start);
+    (void)filer->writeDouble(end);
     (void)filer->writeBool(!arc.isClockWise());
     return filer->filerStatus();
 }
@@ -348,7 +367,7 @@ Tavo::ErrorStatus PvDbDwgFilerHelper::inFields(KtDbDwgFiler *filer, KtGeCircArc2
     double radius = 0.0;
     double start = 0.0;
     double end = 0.0;
-    bool counterClockwise = false;
+    bool counterClockwise = true;
     (void)filer->readPoint2d(&center);
     (void)filer->readDouble(&radius);
     (void)filer->readDouble(&start);

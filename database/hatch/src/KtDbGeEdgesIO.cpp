@@ -13,6 +13,7 @@
 #include "KtGeLineSeg2d.h"
 #include "KtGeNurbCurve2d.h"
 #include "KtGePolyline2dWithBulge.h"
+#include "PvDbDwgFilerHelper.h"
 #include "TavoResBuf.h"
 
 #include <cmath>
@@ -145,25 +146,6 @@ void edgeDropClosingVertex(KtGePolyline2dWithBulge &poly, bool bulgesRead)
         poly.mBulges.removeLast();
 }
 
-/// The start and end angles of arc measured from the X axis, the reference its reader sets.
-/// An arc of the geometry library measures them from its own reference vector, which a
-/// rotation, a mirroring or a bulge turns away from the X axis; those angles alone would read
-/// back as another arc.
-void edgeArcAngles(const KtGeCircArc2d &arc, double &start, double &end)
-{
-    start = arc.startAng();
-    end = arc.endAng();
-    const KtGeVector2d ref = arc.refVec();
-    const double turn = std::atan2(ref.y, ref.x);
-    if (turn == 0.0)
-        return;
-    // A clockwise arc runs its angles the other way round.
-    const double shift = arc.isClockWise() ? -turn : turn;
-    const double whole = std::floor((start + shift) / kEdgeTwoPi) * kEdgeTwoPi;
-    start += shift - whole;
-    end += shift - whole;
-}
-
 void edgeSetEllipse(KtGeEllipArc2d &arc, const KtGePoint2d &center, const KtGeVector2d &major,
                     double ratio, double start, double end, bool counterClockwise)
 {
@@ -216,48 +198,22 @@ double KtDbGeEdgesDxfIO::angleToParam(double angle, double ratio)
 
 Tavo::ErrorStatus KtDbGeEdgesDwgIO::outFields(KtDbDwgFiler *filer, const KtGeLineSeg2d &line)
 {
-    (void)filer->writePoint2d(line.startPoint());
-    (void)filer->writePoint2d(line.endPoint());
-    return filer->filerStatus();
+    return PvDbDwgFilerHelper::outFields(filer, line);
 }
 
 Tavo::ErrorStatus KtDbGeEdgesDwgIO::inFields(KtDbDwgFiler *filer, KtGeLineSeg2d &line)
 {
-    KtGePoint2d start;
-    KtGePoint2d end;
-    (void)filer->readPoint2d(&start);
-    (void)filer->readPoint2d(&end);
-    line.set(start, end);
-    return filer->filerStatus();
+    return PvDbDwgFilerHelper::inFields(filer, line);
 }
 
 Tavo::ErrorStatus KtDbGeEdgesDwgIO::outFields(KtDbDwgFiler *filer, const KtGeCircArc2d &arc)
 {
-    double start = 0.0;
-    double end = 0.0;
-    edgeArcAngles(arc, start, end);
-    (void)filer->writePoint2d(arc.center());
-    (void)filer->writeDouble(arc.radius());
-    (void)filer->writeDouble(start);
-    (void)filer->writeDouble(end);
-    (void)filer->writeBool(!arc.isClockWise());
-    return filer->filerStatus();
+    return PvDbDwgFilerHelper::outFields(filer, arc);
 }
 
 Tavo::ErrorStatus KtDbGeEdgesDwgIO::inFields(KtDbDwgFiler *filer, KtGeCircArc2d &arc)
 {
-    KtGePoint2d center;
-    double radius = 0.0;
-    double start = 0.0;
-    double end = 0.0;
-    bool counterClockwise = true;
-    (void)filer->readPoint2d(&center);
-    (void)filer->readDouble(&radius);
-    (void)filer->readDouble(&start);
-    (void)filer->readDouble(&end);
-    (void)filer->readBool(&counterClockwise);
-    arc.set(center, radius, start, end, KtGeVector2d::kXAxis, !counterClockwise);
-    return filer->filerStatus();
+    return PvDbDwgFilerHelper::inFields(filer, arc);
 }
 
 Tavo::ErrorStatus KtDbGeEdgesDwgIO::outFields(KtDbDwgFiler *filer, const KtGeEllipArc2d &arc)
@@ -467,7 +423,7 @@ Tavo::ErrorStatus KtDbGeEdgesDxfIO::outFields(KtDbDxfFiler *filer, const KtGeCir
 {
     double start = 0.0;
     double end = 0.0;
-    edgeArcAngles(arc, start, end);
+    PvDbDwgFilerHelper::arcAnglesFromXAxis(arc, start, end);
     (void)filer->writePoint2d(10, arc.center(), kEdgePrecision);
     (void)filer->writeDouble(40, arc.radius(), kEdgePrecision);
     (void)filer->writeDouble(50, start, kEdgePrecision);
