@@ -13,6 +13,7 @@ class KtGeEllipArc2d;
 class KtGeLineSeg2d;
 class KtGeNurbCurve2d;
 class KtGePolyline2dWithBulge;
+struct resbuf;
 
 /// Each pair writes and reads one edge in the order of its record; a reader overwrites the
 /// geometry it is given. Readers bound every count by the data the filer has left and throw
@@ -63,3 +64,9 @@ public:
     static double paramToAngle(double param, double ratio);
     static double angleToParam(double angle, double ratio);
 };
+
+/// The value of a DXF item of a hatch record, taken by the kind of group it came in: a real (the
+/// first coordinate of a point, an integer as its value; 0 for any other kind) and an integer
+/// (a finite real below 1e18 truncated; otherwise for any other kind).
+PVDATABASE_EXPORT double ktdbHatchItemReal(const resbuf &rb);
+PVDATABASE_EXPORT long long ktdbHatchItemInteger(const resbuf &rb, long long otherwise);

@@ -70,50 +70,11 @@ double edgeTowards(double a, double t)
     return a;
 }
 
-/// Values of positional items, taken by the kind of group they actually came in.
-double edgeRbReal(const resbuf &rb)
-{
-    switch (ktdbGroupCodeToType(static_cast<short>(rb.restype))) {
-    case KtDb::kDataReal:
-        return rb.resval.rreal;
-    case KtDb::kData3Real:
-        return rb.resval.rpoint[0];
-    case KtDb::kDataInt32:
-        return rb.resval.rlong;
-    case KtDb::kDataInt16:
-    case KtDb::kDataInt8:
-        return rb.resval.rint;
-    case KtDb::kDataInt64:
-        return static_cast<double>(rb.resval.rint64);
-    default:
-        return 0.0;
-    }
-}
-
-long long edgeRbInt(const resbuf &rb)
-{
-    switch (ktdbGroupCodeToType(static_cast<short>(rb.restype))) {
-    case KtDb::kDataInt32:
-        return rb.resval.rlong;
-    case KtDb::kDataInt16:
-    case KtDb::kDataInt8:
-        return rb.resval.rint;
-    case KtDb::kDataInt64:
-        return rb.resval.rint64;
-    case KtDb::kDataReal: {
-        const double v = rb.resval.rreal;
-        return std::isfinite(v) && std::fabs(v) < 1e18 ? static_cast<long long>(v) : -1;
-    }
-    default:
-        return 0;
-    }
-}
-
 KtGePoint2d edgeRbPoint(const resbuf &rb)
 {
     if (ktdbGroupCodeToType(static_cast<short>(rb.restype)) == KtDb::kData3Real)
         return KtGePoint2d(rb.resval.rpoint[0], rb.resval.rpoint[1]);
-    return KtGePoint2d(edgeRbReal(rb), 0.0);
+    return KtGePoint2d(ktdbHatchItemReal(rb), 0.0);
 }
 
 /// The next item; false at the end of the object or on a filer error.
@@ -438,13 +399,13 @@ Tavo::ErrorStatus KtDbGeEdgesDxfIO::inFields(KtDbDxfFiler *filer, KtGeCircArc2d 
     PV_EDGE_NEXT(rb);
     const KtGePoint2d center = edgeRbPoint(rb);
     PV_EDGE_NEXT(rb);
-    const double radius = edgeRbReal(rb);
+    const double radius = ktdbHatchItemReal(rb);
     PV_EDGE_NEXT(rb);
-    const double start = edgeRbReal(rb);
+    const double start = ktdbHatchItemReal(rb);
     PV_EDGE_NEXT(rb);
-    const double end = edgeRbReal(rb);
+    const double end = ktdbHatchItemReal(rb);
     PV_EDGE_NEXT(rb);
-    const bool counterClockwise = edgeRbInt(rb) != 0;
+    const bool counterClockwise = ktdbHatchItemInteger(rb, 0) != 0;
     arc.set(center, radius, start, end, KtGeVector2d::kXAxis, !counterClockwise);
     return Tavo::eOk;
 }
@@ -471,13 +432,13 @@ Tavo::ErrorStatus KtDbGeEdgesDxfIO::inFields(KtDbDxfFiler *filer, KtGeEllipArc2d
     PV_EDGE_NEXT(rb);
     const KtGePoint2d axisEnd = edgeRbPoint(rb);
     PV_EDGE_NEXT(rb);
-    const double ratio = edgeRbReal(rb);
+    const double ratio = ktdbHatchItemReal(rb);
     PV_EDGE_NEXT(rb);
-    const double start = angleToParam(edgeRbReal(rb), ratio);
+    const double start = angleToParam(ktdbHatchItemReal(rb), ratio);
     PV_EDGE_NEXT(rb);
-    const double end = angleToParam(edgeRbReal(rb), ratio);
+    const double end = angleToParam(ktdbHatchItemReal(rb), ratio);
     PV_EDGE_NEXT(rb);
-    const bool counterClockwise = edgeRbInt(rb) != 0;
+    const bool counterClockwise = ktdbHatchItemInteger(rb, 0) != 0;
     edgeSetEllipse(arc, center, KtGeVector2d(axisEnd.x, axisEnd.y), ratio, start, end,
                    counterClockwise);
     return Tavo::eOk;
@@ -527,15 +488,15 @@ Tavo::ErrorStatus KtDbGeEdgesDxfIO::inFields(KtDbDxfFiler *filer, KtGeNurbCurve2
 {
     resbuf rb{};
     PV_EDGE_NEXT(rb);
-    const long long degree = edgeRbInt(rb);
+    const long long degree = ktdbHatchItemInteger(rb, 0);
     PV_EDGE_NEXT(rb);
-    const bool rational = edgeRbInt(rb) != 0;
+    const bool rational = ktdbHatchItemInteger(rb, 0) != 0;
     PV_EDGE_NEXT(rb);
-    const bool periodic = edgeRbInt(rb) != 0;
+    const bool periodic = ktdbHatchItemInteger(rb, 0) != 0;
     PV_EDGE_NEXT(rb);
-    const long long knotCount = edgeRbInt(rb);
+    const long long knotCount = ktdbHatchItemInteger(rb, 0);
     PV_EDGE_NEXT(rb);
-    const long long pointCount = edgeRbInt(rb);
+    const long long pointCount = ktdbHatchItemInteger(rb, 0);
     // The counts only size what follows; items that are not there end the record first.
     if (degree < 0 || degree > std::numeric_limits<int>::max() || knotCount < 0 || pointCount < 0
         || knotCount > std::numeric_limits<int>::max()
@@ -544,7 +505,7 @@ Tavo::ErrorStatus KtDbGeEdgesDxfIO::inFields(KtDbDxfFiler *filer, KtGeNurbCurve2
     KtArray<double> knots(0, 8);
     for (long long i = 0; i < knotCount; ++i) {
         PV_EDGE_NEXT(rb);
-        knots.append(edgeRbReal(rb));
+        knots.append(ktdbHatchItemReal(rb));
     }
     KtArray<KtGePoint2d> points(0, 8);
     KtArray<double> weights(0, 8);
@@ -553,12 +514,12 @@ Tavo::ErrorStatus KtDbGeEdgesDxfIO::inFields(KtDbDxfFiler *filer, KtGeNurbCurve2
         points.append(edgeRbPoint(rb));
         if (rational) {
             PV_EDGE_NEXT(rb);
-            weights.append(edgeRbReal(rb));
+            weights.append(ktdbHatchItemReal(rb));
         }
     }
     if (edgeDxfVersion(filer) >= kEdgeFirstFitDataVersion) {
         PV_EDGE_NEXT(rb);
-        const long long fitCount = edgeRbInt(rb);
+        const long long fitCount = ktdbHatchItemInteger(rb, 0);
         if (fitCount < 0)
             return Tavo::eInvalidDxfCode;
         for (long long i = 0; i < fitCount; ++i)
@@ -592,11 +553,11 @@ Tavo::ErrorStatus KtDbGeEdgesDxfIO::inFields(KtDbDxfFiler *filer, KtGePolyline2d
 {
     resbuf rb{};
     PV_EDGE_NEXT(rb);
-    const bool bulges = edgeRbInt(rb) == 1;
+    const bool bulges = ktdbHatchItemInteger(rb, 0) == 1;
     PV_EDGE_NEXT(rb);
-    const bool closed = edgeRbInt(rb) != 0;
+    const bool closed = ktdbHatchItemInteger(rb, 0) != 0;
     PV_EDGE_NEXT(rb);
-    const long long count = edgeRbInt(rb);
+    const long long count = ktdbHatchItemInteger(rb, 0);
     if (count < 0 || count > std::numeric_limits<int>::max())
         return Tavo::eInvalidDxfCode;
     poly.mClosed = closed;
@@ -608,7 +569,7 @@ Tavo::ErrorStatus KtDbGeEdgesDxfIO::inFields(KtDbDxfFiler *filer, KtGePolyline2d
         poly.mVertices.append(edgeRbPoint(rb));
         if (bulges) {
             PV_EDGE_NEXT(rb);
-            poly.mBulges.append(edgeRbReal(rb));
+            poly.mBulges.append(ktdbHatchItemReal(rb));
         }
     }
     edgeDropClosingVertex(poly, bulges);
@@ -617,3 +578,41 @@ Tavo::ErrorStatus KtDbGeEdgesDxfIO::inFields(KtDbDxfFiler *filer, KtGePolyline2d
 }
 
 #undef PV_EDGE_NEXT
+
+double ktdbHatchItemReal(const resbuf &rb)
+{
+    switch (ktdbGroupCodeToType(static_cast<short>(rb.restype))) {
+    case KtDb::kDataReal:
+        return rb.resval.rreal;
+    case KtDb::kData3Real:
+        return rb.resval.rpoint[0];
+    case KtDb::kDataInt32:
+        return rb.resval.rlong;
+    case KtDb::kDataInt16:
+    case KtDb::kDataInt8:
+        return rb.resval.rint;
+    case KtDb::kDataInt64:
+        return static_cast<double>(rb.resval.rint64);
+    default:
+        return 0.0;
+    }
+}
+
+long long ktdbHatchItemInteger(const resbuf &rb, long long otherwise)
+{
+    switch (ktdbGroupCodeToType(static_cast<short>(rb.restype))) {
+    case KtDb::kDataInt32:
+        return rb.resval.rlong;
+    case KtDb::kDataInt16:
+    case KtDb::kDataInt8:
+        return rb.resval.rint;
+    case KtDb::kDataInt64:
+        return rb.resval.rint64;
+    case KtDb::kDataReal: {
+        const double v = rb.resval.rreal;
+        return std::isfinite(v) && std::fabs(v) < 1e18 ? static_cast<long long>(v) : -1;
+    }
+    default:
+        return otherwise;
+    }
+}

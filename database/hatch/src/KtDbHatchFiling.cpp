@@ -183,37 +183,6 @@ resbuf hatchNext(KtDbDxfFiler *filer, bool &ok)
     return rb;
 }
 
-double hatchRbReal(const resbuf &rb)
-{
-    switch (ktdbGroupCodeToType(static_cast<short>(rb.restype))) {
-    case KtDb::kDataReal:
-        return rb.resval.rreal;
-    case KtDb::kData3Real:
-        return rb.resval.rpoint[0];
-    case KtDb::kDataInt32:
-        return rb.resval.rlong;
-    case KtDb::kDataInt16:
-    case KtDb::kDataInt8:
-        return rb.resval.rint;
-    default:
-        return 0.0;
-    }
-}
-
-long long hatchRbInt(const resbuf &rb)
-{
-    switch (ktdbGroupCodeToType(static_cast<short>(rb.restype))) {
-    case KtDb::kDataInt32:
-        return rb.resval.rlong;
-    case KtDb::kDataInt16:
-    case KtDb::kDataInt8:
-        return rb.resval.rint;
-    case KtDb::kDataInt64:
-        return rb.resval.rint64;
-    default:
-        return -1;
-    }
-}
 } // namespace
 
 // ---- Loop framing ---------------------------------------------------------------------------
@@ -355,7 +324,7 @@ Tavo::ErrorStatus KtDbHatchImp::dxfInFields(KtDbDxfFiler &filer, short count,
             const resbuf rb = hatchNext(&filer, ok);
             if (!ok)
                 return Tavo::eEndOfObject;
-            value = hatchRbReal(rb);
+            value = ktdbHatchItemReal(rb);
         }
         line.mAngle = values[0];
         line.mBasePoint.set(values[1], values[2]);
@@ -363,14 +332,14 @@ Tavo::ErrorStatus KtDbHatchImp::dxfInFields(KtDbDxfFiler &filer, short count,
         const resbuf countItem = hatchNext(&filer, ok);
         if (!ok)
             return Tavo::eEndOfObject;
-        const long long dashes = hatchRbInt(countItem);
+        const long long dashes = ktdbHatchItemInteger(countItem, -1);
         if (dashes < 0)
             return Tavo::eInvalidDxfCode;
         for (long long d = 0; d < dashes; ++d) {
             const resbuf rb = hatchNext(&filer, ok);
             if (!ok)
                 return Tavo::eEndOfObject;
-            line.mDashes.append(hatchRbReal(rb));
+            line.mDashes.append(ktdbHatchItemReal(rb));
         }
         lines.push_back(line);
     }
@@ -646,7 +615,7 @@ Tavo::ErrorStatus KtDbHatchImp::dxfInBoundary(KtDbDxfFiler *filer)
     const resbuf typeItem = hatchNext(filer, ok);
     if (!ok)
         return Tavo::eEndOfObject;
-    const long long type = hatchRbInt(typeItem);
+    const long long type = ktdbHatchItemInteger(typeItem, -1);
     loop.loopType = static_cast<std::int32_t>(type);
     if (loop.isPolyline()) {
         loop.polyline = new KtGePolyline2dWithBulge();
@@ -657,7 +626,7 @@ Tavo::ErrorStatus KtDbHatchImp::dxfInBoundary(KtDbDxfFiler *filer)
         const resbuf countItem = hatchNext(filer, ok);
         if (!ok)
             return Tavo::eEndOfObject;
-        const long long count = hatchRbInt(countItem);
+        const long long count = ktdbHatchItemInteger(countItem, -1);
         if (count < 0 || count > std::numeric_limits<int>::max())
             return Tavo::eInvalidDxfCode;
         loop.edges = new KtArray<KtGeCurve2d *>(0, 8);
@@ -665,7 +634,7 @@ Tavo::ErrorStatus KtDbHatchImp::dxfInBoundary(KtDbDxfFiler *filer)
             const resbuf codeItem = hatchNext(filer, ok);
             if (!ok)
                 return Tavo::eEndOfObject;
-            const long long code = hatchRbInt(codeItem);
+            const long long code = ktdbHatchItemInteger(codeItem, -1);
             if (code == 0)
                 continue;
             if (code < 0 || code > 4)
@@ -682,7 +651,7 @@ Tavo::ErrorStatus KtDbHatchImp::dxfInBoundary(KtDbDxfFiler *filer)
     const resbuf sourceItem = hatchNext(filer, ok);
     if (!ok)
         return Tavo::eEndOfObject;
-    const long long sources = hatchRbInt(sourceItem);
+    const long long sources = ktdbHatchItemInteger(sourceItem, -1);
     if (sources < 0)
         return Tavo::eInvalidDxfCode;
     for (long long i = 0; i < sources; ++i) {

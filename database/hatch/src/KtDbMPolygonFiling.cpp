@@ -5,6 +5,7 @@
 #include "KtDbDwgFilerUtil.h"
 #include "KtDbDxfFiler.h"
 #include "KtDbExtents.h"
+#include "KtDbGeEdgesIO.h"
 #include "KtDbHatchImp.h"
 #include "KtDbImpMPolygon.h"
 #include "KtGePoint3d.h"
@@ -72,39 +73,6 @@ bool mpolygonNext(KtDbDxfFiler *filer, resbuf &rb)
     return filer->readResBuf(&rb) == Tavo::eOk;
 }
 
-double mpolygonReal(const resbuf &rb)
-{
-    switch (ktdbGroupCodeToType(static_cast<short>(rb.restype))) {
-    case KtDb::kDataReal:
-        return rb.resval.rreal;
-    case KtDb::kData3Real:
-        return rb.resval.rpoint[0];
-    case KtDb::kDataInt32:
-        return rb.resval.rlong;
-    case KtDb::kDataInt16:
-    case KtDb::kDataInt8:
-        return rb.resval.rint;
-    default:
-        return 0.0;
-    }
-}
-
-long long mpolygonInteger(const resbuf &rb)
-{
-    switch (ktdbGroupCodeToType(static_cast<short>(rb.restype))) {
-    case KtDb::kDataInt32:
-        return rb.resval.rlong;
-    case KtDb::kDataInt16:
-    case KtDb::kDataInt8:
-        return rb.resval.rint;
-    case KtDb::kDataInt64:
-        return rb.resval.rint64;
-    case KtDb::kDataReal:
-        return static_cast<long long>(rb.resval.rreal);
-    default:
-        return 0;
-    }
-}
 } // namespace
 
 // ---- DWG ------------------------------------------------------------------------------------
@@ -478,13 +446,13 @@ Tavo::ErrorStatus KtDbImpMPolygon::dxfInLoop(KtDbDxfFiler *filer)
     resbuf rb{};
     if (!mpolygonNext(filer, rb))
         return Tavo::eInvalidInput;
-    const long long flagged = mpolygonInteger(rb);
+    const long long flagged = ktdbHatchItemInteger(rb, 0);
     if (!mpolygonNext(filer, rb))
         return Tavo::eInvalidInput;
-    const bool bulged = mpolygonInteger(rb) == 1;
+    const bool bulged = ktdbHatchItemInteger(rb, 0) == 1;
     if (!mpolygonNext(filer, rb))
         return Tavo::eInvalidInput;
-    const long long count = mpolygonInteger(rb);
+    const long long count = ktdbHatchItemInteger(rb, 0);
     // A loop needs a vertex; the count is bounded by the groups that follow, read one by one.
     if (count <= 0 || count > std::numeric_limits<int>::max() / 2)
         return Tavo::eInvalidInput;
@@ -497,7 +465,7 @@ Tavo::ErrorStatus KtDbImpMPolygon::dxfInLoop(KtDbDxfFiler *filer)
         if (bulged) {
             if (!mpolygonNext(filer, rb))
                 return Tavo::eInvalidInput;
-            bulges.append(mpolygonReal(rb));
+            bulges.append(ktdbHatchItemReal(rb));
         }
     }
     vertices.append(vertices.first());
