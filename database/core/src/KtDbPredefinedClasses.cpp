@@ -204,7 +204,6 @@ KtRxClass *(*const kFilingPending[])() = {
         // Their text and block reference fields are filed, their own not yet.
         &KtDbAttribute::desc,
         &KtDbAttributeDefinition::desc,
-        &KtDbMInsertBlock::desc,
 };
 
 } // namespace
