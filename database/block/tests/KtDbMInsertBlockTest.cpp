@@ -215,6 +215,14 @@ TEST_F(KtDbMInsertBlockTest, ConstructionStoresTheArrayAndTheClassIdIsFixed)
     EXPECT_EQ(insert->getClassID(&id), Tavo::eOk);
     EXPECT_EQ(id.Data1, 0xC1ACD810U);
     EXPECT_EQ(id.Data4[7], 0x7F);
+    // A clone carries the array.
+    std::unique_ptr<KtRxObject> cloned(insert->clone());
+    auto *clone = KtDbMInsertBlock::cast(cloned.get());
+    ASSERT_NE(clone, nullptr);
+    EXPECT_EQ(clone->columns(), 4);
+    EXPECT_EQ(clone->rows(), 3);
+    EXPECT_EQ(clone->columnSpacing(), -2.5);
+    EXPECT_EQ(clone->rowSpacing(), 7.0);
     const KtDbObjectId insertId = insert->objectId();
     EXPECT_EQ(insert->close(), Tavo::eOk);
     EXPECT_TRUE(listsReference(block, insertId));
