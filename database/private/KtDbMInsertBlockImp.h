@@ -58,7 +58,7 @@ public:
 private:
     /// Takes a group both readers share, the array groups included; false for any other.
     bool readInsertGroup(KtDbDxfFiler *filer, const resbuf &rb);
-    /// The groups both writers share, from 66 to 210; 50 before 43 for files before R13.
+    /// The groups both writers share, from 66 to 210; 50 before 43 for R12 files and older.
     void writeInsertGroups(KtDbDxfFiler *filer, bool defaults) const;
     /// After reading: the scales repaired, the rotation brought into range and the insertion
     /// point moved to world coordinates.

@@ -499,7 +499,7 @@ TEST_F(KtDbMInsertBlockTest, DwgFieldsCarryTheArrayInEachVersion)
     }
 }
 
-// Files before R13 write the rotation before the Z scale, later ones after it; the counts
+// R12 files and older take the rotation before the Z scale, later ones after it; the counts
 // always, the spacings and the rest when not their defaults.
 TEST_F(KtDbMInsertBlockTest, DxfOutputWritesTheArrayGroupsByVersion)
 {
