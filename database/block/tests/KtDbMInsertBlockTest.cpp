@@ -254,6 +254,11 @@ TEST_F(KtDbMInsertBlockTest, CellsAreLaidOutInDrawingUnits)
         // A count of 0 is drawn as one.
         ASSERT_EQ(insert->setRows(0), Tavo::eOk);
         expectSamePoints(drawnPoints(insert, base), {KtGePoint3d(1, 2, 0), KtGePoint3d(11, 2, 0)});
+        // A zero scale (which audit repairs) stacks the cells rather than sending them off to
+        // infinity.
+        ASSERT_EQ(insert->setScaleFactors(KtGeScale3d(0, 2, 2)), Tavo::eOk);
+        for (const KtGePoint3d &p : drawnPoints(insert, base))
+            EXPECT_TRUE(std::isfinite(p.x) && std::isfinite(p.y)) << p.x << ", " << p.y;
         EXPECT_EQ(insert->close(), Tavo::eOk);
     }
 
