@@ -523,13 +523,16 @@ TEST_F(KtDbAttributeTest, R12ReadersPlaceThePointsAndFillTheHeight)
     EXPECT_TRUE(attribute.position().isEqualTo(KtGePoint3d(1, 2, 0)));
     EXPECT_STREQ(attribute.tagConst(), L"T");
 
+    // The vertical mode goes as 74 alone: 73 is the field length of both kinds.
+    ASSERT_EQ(def.setVerticalMode(KtDb::kTextTop), Tavo::eOk);
     AttTestOutFiler out(db.get(), KtDb::kDwgAC1009);
     ASSERT_EQ(attTestImp(&def)->dxfOutFields_R12(&out), Tavo::eOk);
     std::vector<short> own;
     for (const PvDbDxfGroup &group : out.groups)
-        if (group.code == 2 || group.code == 3 || group.code == 70 || group.code == 74)
+        if (group.code == 2 || group.code == 3 || group.code == 70 || group.code == 73
+            || group.code == 74)
             own.push_back(group.code);
-    EXPECT_EQ(own, (std::vector<short>{3, 2, 70}));
+    EXPECT_EQ(own, (std::vector<short>{3, 2, 70, 74}));
 }
 
 TEST_F(KtDbAttributeTest, MultilineFormConvertsBothWays)
