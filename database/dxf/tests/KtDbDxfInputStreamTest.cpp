@@ -13,6 +13,7 @@
 #include <iomanip>
 #include <random>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -571,7 +572,8 @@ TEST(KtDbDxfInputStream, FilesAreReadWholeWhateverSizeTheyTell)
     while (text.size() < (std::size_t(3) << 20))
         text += "  0\r\nLINE\r\n 10\r\n1.5\r\n";
     text += "0\r\nEOF\r\n";
-    const std::string path = testing::TempDir() + "dxfinputbytes.dxf";
+    const std::string path =
+            testing::TempDir() + "dxfinputbytes-" + std::to_string(getpid()) + ".dxf";
     std::FILE *out = std::fopen(path.c_str(), "wb");
     ASSERT_NE(out, nullptr);
     ASSERT_EQ(std::fwrite(text.data(), 1, text.size(), out), text.size());
@@ -594,7 +596,8 @@ TEST(KtDbDxfInputStream, BytesGivenBackAreReadAgainBySeeksBackToThem)
     for (int i = 0; text.size() < (std::size_t(9) << 20); ++i)
         text += "  0\nLINE\n  5\n" + std::to_string(i) + "\n 10\n" + std::to_string(i) + ".25\n";
     text += "  0\nEOF\n";
-    const std::string path = testing::TempDir() + "dxfinputrelease.dxf";
+    const std::string path =
+            testing::TempDir() + "dxfinputrelease-" + std::to_string(getpid()) + ".dxf";
     const auto write = [&path](const std::string &bytes) {
         std::FILE *out = std::fopen(path.c_str(), "wb");
         ASSERT_NE(out, nullptr);
