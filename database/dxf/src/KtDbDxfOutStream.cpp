@@ -379,9 +379,13 @@ int KtDbDxfOutStream<PvFileOStream>::formatDouble(double value, char *out, std::
             --n;
         }
         // Trailing zeros go, but one digit stays after the point.
-        const char *point = std::strchr(text, '.');
+        const void *point = std::memchr(text, '.', static_cast<std::size_t>(n));
         if (point) {
-            const int keep = static_cast<int>(point - text) + 2;
+            const int keep = static_cast<int>(static_cast<const char *>(point) - text) + 2;
+            // Sixteen places leave long runs of zeros: eight are compared at a time.
+            static constexpr char kZeros[8] = {'0', '0', '0', '0', '0', '0', '0', '0'};
+            while (n - 8 >= keep && std::memcmp(text + n - 8, kZeros, 8) == 0)
+                n -= 8;
             while (n > keep && text[n - 1] == '0')
                 --n;
             text[n] = 0;
