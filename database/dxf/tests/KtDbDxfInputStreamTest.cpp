@@ -115,6 +115,24 @@ TEST(KtDbDxfInputStream, LineEndsOfEveryKindGiveTheSameGroups)
     EXPECT_EQ(groupsOf(cut.s), (std::vector<std::string>{"0=SECTION", "!"}));
 }
 
+TEST(KtDbDxfInputStream, LinesOfEveryLengthEndAtTheirFirstStop)
+{
+    // A backslash (no escape here) or a line end may fall anywhere in or after a run of plain
+    // bytes, and the last line may end with the file (an empty one cannot).
+    for (int length = 1; length <= 20; ++length) {
+        for (int at = -1; at < length; ++at) {
+            std::string value(static_cast<std::size_t>(length), 'a');
+            if (at >= 0)
+                value[static_cast<std::size_t>(at)] = '\\';
+            for (const std::string end : {"\r\n", "\n", "\r"}) {
+                SCOPED_TRACE(testing::Message() << length << " " << at << " " << end.size());
+                Stream f("  1" + end + value + end + "1" + end + value);
+                EXPECT_EQ(groupsOf(f.s), (std::vector<std::string>{"1=" + value, "1=" + value}));
+            }
+        }
+    }
+}
+
 TEST(KtDbDxfInputStream, CaretsCommentsAndCodes)
 {
     Stream f("1\nA^JB^ C\n999\na comment\n1\n^I\n1\nend^\n1\n^a^@^?^^\n");
@@ -230,6 +248,8 @@ TEST(KtDbDxfInputStream, IntegersOfTheTextForm)
             {"", false, 0},
             {"abc", false, 0},
             {"99999999999999999999", false, 0},
+            {"00000000000000000042", true, 42},
+            {"1234\t", true, 1234},
             {std::string(2100, ' ') + "1", false, 0},
     };
     for (const Case &c : cases) {
@@ -252,6 +272,17 @@ TEST(KtDbDxfInputStream, IntegersOfTheTextForm)
     ASSERT_TRUE(codes.s.resolvingGroup());
     EXPECT_EQ(codes.s.groupCode(), 90);
     EXPECT_EQ(codes.s.int32(), -2);
+    // Eighteen digits and more, line ends of each kind and none at the end of the file.
+    Stream wide("160\n123456789012345678\n160\r\n1234567890123456789\n\r160\r-42\r\n1071\n7");
+    const std::int64_t expected[] = {123456789012345678LL, 1234567890123456789LL, -42};
+    for (const std::int64_t value : expected) {
+        ASSERT_TRUE(wide.s.resolvingGroup());
+        EXPECT_EQ(wide.s.groupCode(), 160);
+        EXPECT_EQ(wide.s.int64(), value);
+    }
+    ASSERT_TRUE(wide.s.resolvingGroup());
+    EXPECT_EQ(wide.s.groupCode(), 1071);
+    EXPECT_EQ(wide.s.int32(), 7);
 }
 
 TEST(KtDbDxfInputStream, EscapesByVersion)
