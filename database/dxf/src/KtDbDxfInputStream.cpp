@@ -573,11 +573,14 @@ bool KtDbDxfInputStreamImp::readPlainIntegerLine(std::int64_t &value)
     if (negative)
         ++q;
     const std::size_t first = q;
-    std::uint64_t v = 0;
     // Eighteen digits cannot overflow; longer numbers take the general path.
-    while (q < n && d[q] >= '0' && d[q] <= '9' && q - first < 18) {
-        v = v * 10 + static_cast<std::uint64_t>(d[q] - '0');
-        ++q;
+    const std::size_t digitsEnd = std::min(n, first + 18);
+    std::uint64_t v = 0;
+    for (; q < digitsEnd; ++q) {
+        const unsigned digit = static_cast<unsigned>(d[q]) - '0';
+        if (digit > 9)
+            break;
+        v = v * 10 + digit;
     }
     if (q == first || q - pos > static_cast<std::size_t>(kLineCapacity - 2))
         return false;
