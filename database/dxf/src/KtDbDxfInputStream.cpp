@@ -881,6 +881,20 @@ bool KtDbDxfInputStreamImp::readBinaryText()
                                  : n;
     int length = 0;
     bool tooLong = false;
+    // A value of ASCII that fits is widened in one pass.
+    if (end - m_pos <= static_cast<std::size_t>(kMaxBinaryText)) {
+        const unsigned char *d = m_data.data() + m_pos;
+        const int count = static_cast<int>(end - m_pos);
+        unsigned high = 0;
+        for (int i = 0; i < count; ++i) {
+            high |= d[i];
+            m_text[i] = static_cast<wchar_t>(d[i]);
+        }
+        if (high < 0x80) {
+            length = count;
+            m_pos = end;
+        }
+    }
     while (m_pos < end) {
         // Escapes stay as they are; bytes of 0x80 or more are text of the drawing's encoding
         // (UTF-8 from 2007 on, its code page before), never read past the value's zero byte.

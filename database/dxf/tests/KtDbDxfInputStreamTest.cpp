@@ -408,6 +408,28 @@ TEST(KtDbDxfInputStream, BinaryForm)
     EXPECT_FALSE(g.s.flags() & KtDbDxfInputStreamImp::kTwoByteCodes);
     EXPECT_EQ(groupsOf(g.s), (std::vector<std::string>{"0=SECTION", "1001=APP"}));
 
+    // A text value of 2049 characters is read whole, ASCII or not; a longer one fails, and the
+    // next group is still read from its place.
+    for (const char last : {'a', '\xe9'}) {
+        for (const std::size_t size : {std::size_t(2049), std::size_t(2050)}) {
+            SCOPED_TRACE(testing::Message() << size << " " << int(last));
+            std::string t = binaryFile();
+            put<short>(t, 1);
+            t += std::string(size - 1, 'a') + last + '\0';
+            put<short>(t, 70);
+            put<short>(t, 4);
+            BinStream h(t);
+            ASSERT_EQ(h.s.resolvingGroup(), size == 2049);
+            if (size == 2049) {
+                EXPECT_EQ(h.s.textLength(), 2049);
+                EXPECT_EQ(h.s.textValue()[2048], last == 'a' ? L'a' : L'\u00e9');
+            }
+            ASSERT_TRUE(h.s.resolvingGroup());
+            EXPECT_EQ(h.s.groupCode(), 70);
+            EXPECT_EQ(h.s.int16(), 4);
+        }
+    }
+
     // A comment code is no code of the binary form, nor is -1.
     for (short code : {999, -1}) {
         std::string c = binaryFile();
