@@ -74,6 +74,11 @@ public:
 
     // Type changes and fitting.
     Tavo::ErrorStatus straighten();
+    /// The points of the uniform B-spline of degree over the control points: an open curve is
+    /// clamped and sampled (spans x segments + 1 points, ends included), a closed one runs over
+    /// the points and the first `degree` again and gives n x segments points.
+    static std::vector<KtGePoint3d> fitSamples(int degree, int segments, bool closed,
+                                               KtArray<KtGePoint3d> control);
     Tavo::ErrorStatus splineFit();
     Tavo::ErrorStatus splineFit(KtDb::Poly3dType splineType, short splineSegs);
 

@@ -36,8 +36,6 @@
 
 namespace {
 
-constexpr double kPoly3dEditKnotTol = 1e-9;
-
 // Object snap modes this polyline answers.
 constexpr int kPoly3dSnapEnd = 1;
 constexpr int kPoly3dSnapMid = 2;
@@ -149,46 +147,13 @@ Tavo::ErrorStatus KtDb3dPolylineImp::newSplineFit()
         return Tavo::eNotApplicable;
     }
 
-    const bool closed = isClosed();
-    int n = control.length();
-    KtArray<double> knotValues;
-    int samples = 0;
-    if (closed) {
-        for (int j = 0; j < degree; ++j) {
-            const KtGePoint3d again = control[j];
-            control.append(again);
-        }
-        const int total = n + 2 * degree + 1;
-        for (int j = 0; j < total; ++j)
-            knotValues.append(static_cast<double>(j) / total);
-        samples = n * segments;
-    } else {
-        if (n == degree) {
-            const KtGePoint3d middle = control[1];
-            control.insertAt(2, middle);
-            ++n;
-        }
-        const int spans = n - degree;
-        for (int j = 0; j <= degree; ++j)
-            knotValues.append(0.0);
-        for (int j = 1; j < spans; ++j)
-            knotValues.append(static_cast<double>(j) / spans);
-        for (int j = 0; j <= degree; ++j)
-            knotValues.append(1.0);
-        samples = spans * segments + 1;
-    }
     setPolylineFlags(static_cast<std::uint16_t>((polylineFlags() & ~kCurveFit) | kSplineFit));
     setCurveType(degree == 2 ? 5 : 6);
-    KtArray<KtGePoint3d> points;
-    if (samples > 0) {
-        const KtGeKnotVector knots(knotValues, kPoly3dEditKnotTol);
-        const KtGeNurbCurve3d curve(degree, knots, control, closed);
-        curve.getSamplePoints(samples, points);
-    }
+    const std::vector<KtGePoint3d> points = fitSamples(degree, segments, isClosed(), control);
     // Vertices beyond the last sample keep their place.
-    const std::size_t moved = std::min(others.size(), static_cast<std::size_t>(points.length()));
+    const std::size_t moved = std::min(others.size(), points.size());
     for (std::size_t i = 0; i < moved; ++i) {
-        others[i]->imp()->setRawPosition(points[static_cast<int>(i)]);
+        others[i]->imp()->setRawPosition(points[i]);
         others[i]->imp()->setVertexType(KtDb::kFitVertex3d);
     }
     return Tavo::eOk;

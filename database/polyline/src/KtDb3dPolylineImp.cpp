@@ -14,6 +14,7 @@
 #include "KtDbObjectIterator.h"
 #include "KtDbSequenceEnd.h"
 #include "KtDbSystemInternals.h"
+#include "KtGeInterval.h"
 #include "KtGeKnotVector.h"
 #include "KtGeMatrix3d.h"
 #include "KtGeNurbCurve3d.h"
@@ -32,56 +33,6 @@ const GUID kPolyline3dClassId = {
 constexpr double kPoly3dKnotTol = 1e-9;
 // The segment count of a fit outside a database.
 constexpr short kPoly3dDefaultSegs = 8;
-
-/// The knots and sample parameters of a uniform B-spline of degree over the control points;
-/// an open curve is clamped (three points under a cubic use the middle one twice), a closed one
-/// runs over the points and the first `degree` of them again.
-void poly3dFitFrame(int degree, int segments, bool closed, KtArray<KtGePoint3d> &control,
-                    KtArray<double> &knots, int &samples)
-{
-    int n = control.length();
-    if (closed) {
-        for (int j = 0; j < degree; ++j) {
-            const KtGePoint3d again = control[j];
-            control.append(again);
-        }
-        const int total = n + 2 * degree + 1;
-        for (int j = 0; j < total; ++j)
-            knots.append(static_cast<double>(j) / total);
-        samples = n * segments;
-        return;
-    }
-    if (n == degree) {
-        const KtGePoint3d middle = control[1];
-        control.insertAt(2, middle);
-        ++n;
-    }
-    const int spans = n - degree;
-    for (int j = 0; j <= degree; ++j)
-        knots.append(0.0);
-    for (int j = 1; j < spans; ++j)
-        knots.append(static_cast<double>(j) / spans);
-    for (int j = 0; j <= degree; ++j)
-        knots.append(1.0);
-    samples = spans * segments + 1;
-}
-
-/// The points of the fitted curve: `samples` points at equal parameter steps over its interval.
-std::vector<KtGePoint3d> poly3dFitSamples(int degree, bool closed,
-                                          const KtArray<KtGePoint3d> &control,
-                                          const KtArray<double> &knotValues, int samples)
-{
-    std::vector<KtGePoint3d> points;
-    if (samples <= 0)
-        return points;
-    const KtGeKnotVector knots(knotValues, kPoly3dKnotTol);
-    KtGeNurbCurve3d curve(degree, knots, control, closed);
-    KtArray<KtGePoint3d> sampled;
-    curve.getSamplePoints(samples, sampled);
-    for (int k = 0; k < sampled.length(); ++k)
-        points.push_back(sampled[k]);
-    return points;
-}
 
 } // namespace
 
@@ -346,6 +297,60 @@ Tavo::ErrorStatus KtDb3dPolylineImp::getPointsFromVertex(KtArray<KtGePoint3d> &p
     return Tavo::eOk;
 }
 
+std::vector<KtGePoint3d> KtDb3dPolylineImp::fitSamples(int degree, int segments, bool closed,
+                                                       KtArray<KtGePoint3d> control)
+{
+    int n = control.length();
+    KtArray<double> knotValues;
+    int samples = 0;
+    if (closed) {
+        for (int j = 0; j < degree; ++j) {
+            const KtGePoint3d again = control[j];
+            control.append(again);
+        }
+        const int total = n + 2 * degree + 1;
+        for (int j = 0; j < total; ++j)
+            knotValues.append(static_cast<double>(j) / total);
+        samples = n * segments;
+    } else {
+        if (n == degree) {
+            // Three points under a cubic: the middle one twice makes a Bezier curve.
+            const KtGePoint3d middle = control[1];
+            control.insertAt(2, middle);
+            ++n;
+        }
+        const int spans = n - degree;
+        for (int j = 0; j <= degree; ++j)
+            knotValues.append(0.0);
+        for (int j = 1; j < spans; ++j)
+            knotValues.append(static_cast<double>(j) / spans);
+        for (int j = 0; j <= degree; ++j)
+            knotValues.append(1.0);
+        samples = spans * segments + 1;
+    }
+    std::vector<KtGePoint3d> points;
+    if (samples <= 0)
+        return points;
+    const KtGeKnotVector knots(knotValues, kPoly3dKnotTol);
+    const KtGeNurbCurve3d curve(degree, knots, control, closed);
+    if (!closed) {
+        KtArray<KtGePoint3d> sampled;
+        curve.getSamplePoints(samples, sampled);
+        for (int k = 0; k < sampled.length(); ++k)
+            points.push_back(sampled[k]);
+        return points;
+    }
+    // A closed curve ends where it starts: the samples stop one step short of the end, which the
+    // closing segment reaches.
+    KtGeInterval range;
+    curve.getInterval(range);
+    const double from = range.lowerBound();
+    const double step = (range.upperBound() - from) / samples;
+    for (int k = 0; k < samples; ++k)
+        points.push_back(curve.evalPoint(from + step * k));
+    return points;
+}
+
 // ---- Type changes and fitting -----------------------------------------------------------------
 
 Tavo::ErrorStatus KtDb3dPolylineImp::straighten()
@@ -461,14 +466,9 @@ Tavo::ErrorStatus KtDb3dPolylineImp::splineFit(KtDb::Poly3dType splineType, shor
     }
     recordGraphicsModified(true);
 
-    const bool closed = isClosed();
-    KtArray<double> knots;
-    int samples = 0;
-    poly3dFitFrame(degree, segments, closed, control, knots, samples);
     setPolylineFlags(static_cast<std::uint16_t>((polylineFlags() & ~kCurveFit) | kSplineFit));
     setCurveType(degree == 2 ? 5 : 6);
-    const std::vector<KtGePoint3d> points =
-            poly3dFitSamples(degree, closed, control, knots, samples);
+    const std::vector<KtGePoint3d> points = fitSamples(degree, segments, isClosed(), control);
 
     auto *self = static_cast<KtDb3dPolyline *>(facade());
     KtArray<KtDbEntity *> vertices;

@@ -113,6 +113,21 @@ TEST_F(KtDb3dPolylineQueriesTest, SplineFitPolylineCountsItsFitVertices)
     ASSERT_EQ(closed.getPointAtParam(0.0, first), Tavo::eOk);
     EXPECT_TRUE(start.isEqualTo(first));
     EXPECT_FALSE(start.isEqualTo(frame[0]));
+
+    // A closed quadratic fit runs through the middle of each side, once per span, and does not
+    // repeat its start at the end: the closing segment gets there.
+    KtDb3dPolyline loop(KtDb::kQuadSplinePoly3d, frame, true);
+    ASSERT_EQ(loop.getEndParam(value), Tavo::eOk);
+    EXPECT_EQ(value, 32.0);
+    KtGePoint3d point;
+    for (int span = 0; span < 4; ++span) {
+        ASSERT_EQ(loop.getPointAtParam(8.0 * span, point), Tavo::eOk);
+        const KtGePoint3d &a = frame[span];
+        const KtGePoint3d &b = frame[(span + 1) % 4];
+        EXPECT_TRUE(point.isEqualTo(a + 0.5 * (b - a))) << span;
+    }
+    ASSERT_EQ(loop.getPointAtParam(31.0, point), Tavo::eOk);
+    EXPECT_FALSE(point.isEqualTo(KtGePoint3d(2, 0, 0)));
 }
 
 TEST_F(KtDb3dPolylineQueriesTest, DuplicateVerticesAndThePlane)
