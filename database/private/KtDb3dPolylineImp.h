@@ -12,8 +12,10 @@
 #include <cstdint>
 #include <vector>
 
+class KtDb3dPolyline;
 class KtDb3dPolylineVertex;
 class KtDbObjectIterator;
+class KtDbSpline;
 class KtDbSequenceEnd;
 
 /// The vertex chain with the POLYLINE flag word and the curve type (DXF group 75). Accessors
@@ -115,6 +117,21 @@ public:
                                     std::intptr_t thisGsMarker, std::intptr_t otherGsMarker,
                                     bool projected) const override;
 
+    // Pieces, projection and the spline.
+    /// Pieces between consecutive cuts (0, the parameters, the end; a closed polyline cuts at
+    /// the parameters and again at the first). eInvalidInput for no parameter or one outside
+    /// the curve (the pieces made before stay in curves).
+    Tavo::ErrorStatus getSplitCurves(const KtArray<double> &params,
+                                     KtArray<void *> &curves) const override;
+    /// At the parameters of the points; eInvalidInput for a point off the curve.
+    Tavo::ErrorStatus getSplitCurves(const KtArray<KtGePoint3d> &points,
+                                     KtArray<void *> &curves) const override;
+    /// A simple 2D polyline in the plane through the projected drawn points.
+    Tavo::ErrorStatus getOrthoProjectedCurve(const KtGePlane &plane,
+                                             KtDbCurve *&projected) const override;
+    /// A spline through the control frame (every vertex that is no fit vertex).
+    Tavo::ErrorStatus getSpline(KtDbSpline *&spline) const;
+
     // Grips, snaps, drawing, explode, audit and listing.
     Tavo::ErrorStatus getGripPoints(KtArray<KtGePoint3d> &gripPoints, KtArray<int> &osnapModes,
                                     KtArray<int> &geomIds) const;
@@ -152,3 +169,14 @@ public:
     Tavo::ErrorStatus transformBy(const KtGeMatrix3d &xform);
     Tavo::ErrorStatus getClassID(_GUID *classId) const override;
 };
+
+/// The piece of source from parameter t0 to t1 over its drawn vertices, outside any database:
+/// simple vertices that keep the properties of those they come from. From a larger t0 a closed
+/// source runs on through its closing segment and an open one gives the reversed piece. A piece
+/// that ends where it starts is closed. False, no piece, for a null source, no vertex or equal
+/// parameters.
+PVDATABASE_EXPORT bool getSub3dPolyline(const KtDb3dPolyline *source,
+                                        const KtArray<KtDb3dPolylineVertex *> &drawn, double t0,
+                                        double t1, KtDb3dPolyline *&piece);
+/// Exchanges the positions of the drawn vertices end for end; the vertices stay in place. true.
+PVDATABASE_EXPORT bool Reverse3dPoly(KtDb3dPolyline *polyline);

@@ -82,6 +82,9 @@ public:
     Tavo::ErrorStatus getStartParam(double &param) const override;
     /// eNotApplicable: offsets come from the curve protocol extension.
     Tavo::ErrorStatus getOffsetCurves(double distance, KtArray<void *> &curves) const override;
+    /// A spline of the control frame: degree 2 for a quadratic fit (or, unfitted, for
+    /// SPLINETYPE 5 of its database), else 3; the spline belongs to the caller.
+    Tavo::ErrorStatus getSpline(KtDbSpline *&spline) const override;
     /// eNotApplicable.
     Tavo::ErrorStatus extend(double newParam) override;
     /// Through the curve protocol extension of this class; eNotApplicable without one.

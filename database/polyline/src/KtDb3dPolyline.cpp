@@ -179,6 +179,11 @@ Tavo::ErrorStatus KtDb3dPolyline::getOffsetCurves(double, KtArray<void *> &) con
     return Tavo::eNotApplicable;
 }
 
+Tavo::ErrorStatus KtDb3dPolyline::getSpline(KtDbSpline *&spline) const
+{
+    return poly3dReadImp(this)->getSpline(spline);
+}
+
 Tavo::ErrorStatus KtDb3dPolyline::extend(double)
 {
     return Tavo::eNotApplicable;
