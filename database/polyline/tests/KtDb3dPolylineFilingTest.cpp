@@ -4,6 +4,7 @@
 #include "KtDb3dPolylineCurvePE.h"
 #include "KtDb3dPolylineImp.h"
 #include "KtDb3dPolylineVertex.h"
+#include "KtDbLine.h"
 #include "KtDbObjectIterator.h"
 #include "KtDbSystemInternals.h"
 #include "PvDbDxfFilerStub.h"
@@ -267,4 +268,28 @@ TEST_F(KtDb3dPolylineFilingTest, OffsetRefusesWhatIsNoPlanarThreeDPolyline)
     EXPECT_EQ(pe.getOffsetCurves(straight.get(), 1.0, curves), Tavo::eInvalidInput);
     EXPECT_EQ(pe.getOffsetCurves(nullptr, 1.0, curves), Tavo::eInvalidInput);
     EXPECT_TRUE(curves.isEmpty());
+}
+
+TEST_F(KtDb3dPolylineFilingTest, CopyFromTakesTheFlagsAndClonesTheVertices)
+{
+    std::unique_ptr<KtDb3dPolyline> source(poly3dFilingMake(
+            {KtGePoint3d(0, 0, 0), KtGePoint3d(1, 2, 3), KtGePoint3d(4, 5, 6)}, true));
+    poly3dFilingImp(*source)->setCurveType(5);
+    KtDb3dPolyline copy;
+    ASSERT_EQ(copy.copyFrom(source.get()), Tavo::eOk);
+    EXPECT_TRUE(copy.isClosed());
+    EXPECT_EQ(poly3dFilingImp(copy)->curveType(), 5);
+    const std::vector<KtGePoint3d> from = poly3dFilingPositions(*source);
+    const std::vector<KtGePoint3d> to = poly3dFilingPositions(copy);
+    ASSERT_EQ(to.size(), from.size());
+    for (std::size_t i = 0; i < to.size(); ++i)
+        EXPECT_TRUE(to[i].isEqualTo(from[i])) << i;
+    // The copy holds vertices of its own.
+    std::unique_ptr<KtDbObjectIterator> a(source->vertexIterator());
+    std::unique_ptr<KtDbObjectIterator> b(copy.vertexIterator());
+    a->start();
+    b->start();
+    EXPECT_NE(a->entity(), b->entity());
+    KtDbLine line;
+    EXPECT_NE(copy.copyFrom(&line), Tavo::eOk);
 }
