@@ -13,9 +13,12 @@
 #include "PvDbTestHost.h"
 #include "PvPlanarTestDraw.h"
 #include "PvPolylineTestSupport.h"
+#include "TavoGiWorldDraw.h"
+#include "TavoGiWorldGeometry.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <cwchar>
 #include <memory>
 #include <string>
@@ -90,10 +93,74 @@ public:
     std::wstring shown;
 };
 
+/// Both world draw and world geometry of the drawing engine; counts the 3D polyline primitive.
+class Poly3dEditEngineBase : public TavoGiWorldDraw, public TavoGiWorldGeometry
+{
+public:
+    KtGiWorldGeometry &geometry() const override
+    {
+        return *const_cast<Poly3dEditEngineBase *>(this);
+    }
+
+    TavoGiWorldGeometry &tavoGeometry() const override
+    {
+        return *const_cast<Poly3dEditEngineBase *>(this);
+    }
+
+    TavoGiSubEntityTraits &tavoSubEntTraits() const override { std::abort(); }
+
+    bool pline2d(KtDb2dPolyline *, TavoGiWorldDraw *, std::uint32_t, std::uint32_t) const override
+    {
+        return false;
+    }
+
+    bool pline3d(KtDb3dPolyline *polyline, TavoGiWorldDraw *, std::uint32_t fromIndex,
+                 std::uint32_t segmentCount) const override
+    {
+        ++pline3dCalls;
+        drawn = polyline;
+        EXPECT_EQ(fromIndex, 0u);
+        EXPECT_EQ(segmentCount, 0u);
+        return true;
+    }
+
+    bool plinelw(KtDbPolyline *, TavoGiWorldDraw *, std::uint32_t, std::uint32_t) const override
+    {
+        return false;
+    }
+
+    bool drawHatch(KtDbHatch *, TavoGiWorldDraw *) const override { return false; }
+
+    void setExtents(const KtGePoint3d *) const override {}
+
+    mutable int pline3dCalls = 0;
+    mutable KtDb3dPolyline *drawn = nullptr;
+};
+
+using Poly3dEditEngine = PvPlanarRecorder<Poly3dEditEngineBase>;
+
 } // namespace
 
 class KtDb3dPolylineEditTest : public PvPolylineDatabaseTest
-{};
+{
+protected:
+    void SetUp() override
+    {
+        PvPolylineDatabaseTest::SetUp();
+        static bool registered = false;
+        if (!registered) {
+            // The graphics module registers the engine's classes; here the test does.
+            (void)KtGiCommonDraw::rxInit();
+            (void)KtGiWorldDraw::rxInit();
+            (void)KtGiGeometry::rxInit();
+            (void)KtGiWorldGeometry::rxInit();
+            (void)TavoGiWorldDraw::rxInit();
+            (void)TavoGiWorldGeometry::rxInit();
+            ktrxBuildClassHierarchy();
+            registered = true;
+        }
+    }
+};
 
 TEST_F(KtDb3dPolylineEditTest, GripsOfASimplePolylineMoveOnlyTheirVertices)
 {
@@ -355,6 +422,24 @@ TEST_F(KtDb3dPolylineEditTest, DrawingIsContinuousWithTheFrameWhenSplframeIsOn)
     EXPECT_TRUE(curve.front().isEqualTo(curve.back()));
     EXPECT_TRUE(frame.front().isEqualTo(frame.back()));
     EXPECT_EQ(framed.traits.lineTypeId(), db->continuousLinetype());
+
+    // The engine takes a simple polyline of a database whole; a spline-fit one it is given
+    // segment by segment.
+    Poly3dEditEngine fitEngine;
+    fitEngine.drawContext.setDatabase(db.get());
+    EXPECT_TRUE(polyline.worldDraw(&fitEngine));
+    EXPECT_EQ(fitEngine.pline3dCalls, 0);
+    auto *resident = new KtDb3dPolyline(
+            KtDb::kSimplePoly3d, poly3dEditPoints({KtGePoint3d(0, 0, 0), KtGePoint3d(1, 1, 1)}),
+            false);
+    KtDbObjectId residentId;
+    ASSERT_EQ(db->addKtDbObject(residentId, resident), Tavo::eOk);
+    Poly3dEditEngine engine;
+    EXPECT_TRUE(resident->worldDraw(&engine));
+    EXPECT_EQ(engine.pline3dCalls, 1);
+    EXPECT_EQ(engine.drawn, resident);
+    EXPECT_TRUE(engine.log.polylines.empty());
+    EXPECT_EQ(resident->close(), Tavo::eOk);
 
     ASSERT_EQ(db->setSplframe(false), Tavo::eOk);
     PvPlanarWorldDraw plain;

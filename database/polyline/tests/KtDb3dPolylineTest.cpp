@@ -326,6 +326,16 @@ TEST_F(KtDb3dPolylineTest, FittingInADatabaseErasesTheOldFitVertices)
     EXPECT_EQ(layout(), "C" + std::string(5, 'F') + "CCC");
     ASSERT_EQ(polyline->straighten(), Tavo::eOk);
     EXPECT_EQ(layout(), "SSSS");
+
+    // Without arguments the fit takes SPLINETYPE and SPLINESEGS of the database.
+    ASSERT_EQ(db->setSplinetype(5), Tavo::eOk);
+    ASSERT_EQ(db->setSplinesegs(3), Tavo::eOk);
+    ASSERT_EQ(polyline->splineFit(), Tavo::eOk);
+    EXPECT_EQ(polyline->polyType(), KtDb::kQuadSplinePoly3d);
+    EXPECT_EQ(layout(), "C" + std::string(7, 'F') + "CCC");
+    ASSERT_EQ(db->setSplinetype(7), Tavo::eOk);
+    EXPECT_EQ(polyline->splineFit(), Tavo::eInvalidInput);
+    EXPECT_EQ(layout(), "C" + std::string(7, 'F') + "CCC");
     EXPECT_EQ(polyline->close(), Tavo::eOk);
 }
 
