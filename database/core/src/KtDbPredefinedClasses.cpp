@@ -191,8 +191,6 @@ KtRxClass *(*const kFilingPending[])() = {
         &KtDbBody::desc,
         // Its filing answers eNotImplementedYet: the record is kept whole.
         &KtDbOleFrame::desc,
-        &KtDb3dPolyline::desc,
-        &KtDb3dPolylineVertex::desc,
         &KtDbPolyFaceMesh::desc,
         &KtDbPolyFaceMeshVertex::desc,
         &KtDbPolygonMesh::desc,

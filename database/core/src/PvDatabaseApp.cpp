@@ -9,6 +9,7 @@
 #include "KtDb2dVertex.h"
 #include "KtDb3PointAngularDimension.h"
 #include "KtDb3dPolyline.h"
+#include "KtDb3dPolylineCurvePE.h"
 #include "KtDb3dPolylineVertex.h"
 #include "KtDb3dSolid.h"
 #include "KtDbAbstractViewTable.h"
@@ -436,6 +437,7 @@ void dbAppRegisterDbClasses()
     KtDbGripOverrule::rxInit();
     KtDbCurvePE::rxInit();
     KtDb2dPolylineCurvePE::rxInit();
+    KtDb3dPolylineCurvePE::rxInit();
     KtDbEllipseCurvePE::rxInit();
     KtDbPolylineCurvePE::rxInit();
     KtDbSplineCurvePE::rxInit();
@@ -468,6 +470,7 @@ void dbAppDeleteDbClasses()
     doomed.push_back(KtDbPolylineCurvePE::desc());
     doomed.push_back(KtDbEllipseCurvePE::desc());
     doomed.push_back(KtDb2dPolylineCurvePE::desc());
+    doomed.push_back(KtDb3dPolylineCurvePE::desc());
     doomed.push_back(KtDbCurvePE::desc());
     doomed.push_back(KtDbGripOverrule::desc());
     doomed.push_back(KtDbProxyEntityData::desc());

@@ -5,6 +5,8 @@
 
 #include "KtDb2dPolyline.h"
 #include "KtDb2dPolylineCurvePE.h"
+#include "KtDb3dPolyline.h"
+#include "KtDb3dPolylineCurvePE.h"
 #include "KtDbArc.h"
 #include "KtDbArcCurvePE.h"
 #include "KtDbEllipse.h"
@@ -50,6 +52,7 @@ struct CurvePEAttachment
 
 CurvePEAttachment s_curvePEAttachments[] = {
         {&KtDb2dPolyline::desc, &KtDb2dPolylineCurvePE::desc, nullptr},
+        {&KtDb3dPolyline::desc, &KtDb3dPolylineCurvePE::desc, nullptr},
         {&KtDbArc::desc, &KtDbArcCurvePE::desc, nullptr},
         {&KtDbEllipse::desc, &KtDbEllipseCurvePE::desc, nullptr},
         {&KtDbPolyline::desc, &KtDbPolylineCurvePE::desc, nullptr},
@@ -94,6 +97,7 @@ void KtDbCurvePE::rxInitExtensions()
 {
     KtDbCurvePE::rxInit();
     KtDb2dPolylineCurvePE::rxInit();
+    KtDb3dPolylineCurvePE::rxInit();
     KtDbArcCurvePE::rxInit();
     KtDbEllipseCurvePE::rxInit();
     KtDbPolylineCurvePE::rxInit();

@@ -5,11 +5,13 @@
 #include "KtDb2dPolyline.h"
 #include "KtDb2dVertex.h"
 #include "KtDb3dPolyline.h"
+#include "KtDb3dPolylineImp.h"
 #include "KtDbCurve.h"
 #include "KtDbCurveToGe.h"
 #include "KtDbFunctions.h"
 #include "KtDbObjectIterator.h"
 #include "KtDbPolyline.h"
+#include "KtDbSystemInternals.h"
 #include "KtDbUtil.h"
 #include "KtGeCircArc2d.h"
 #include "KtGeCircArc3d.h"
@@ -135,10 +137,27 @@ KtGeCompositeCurve3d *KtDbCurveToGe::compositeCurve3d(const KtDb2dPolyline *poly
     return compositeCurve3d(scratch.get());
 }
 
-KtGeCompositeCurve3d *KtDbCurveToGe::compositeCurve3d(const KtDb3dPolyline *)
+KtGeCompositeCurve3d *KtDbCurveToGe::compositeCurve3d(const KtDb3dPolyline *polyline)
 {
-    // The 3D polyline keeps no vertices of its own yet, so it has nothing to convert.
-    return nullptr;
+    if (!polyline)
+        return nullptr;
+    // Straight segments through the drawn points, with the closing one of a closed polyline;
+    // segments of length zero are left out.
+    KtArray<KtGePoint3d> points;
+    const auto *imp = static_cast<const KtDb3dPolylineImp *>(
+            KtDbSystemInternals::getImpObject(const_cast<KtDb3dPolyline *>(polyline)));
+    if (imp->getPointsFromVertex(points, false) != Tavo::eOk || points.length() < 2)
+        return nullptr;
+    if (polyline->isClosed())
+        points.append(points[0]);
+    KtArray<KtGeCurve3d *> curves;
+    for (int i = 0; i + 1 < points.length(); ++i) {
+        if (!points[i].isEqualTo(points[i + 1]))
+            curves.append(new KtGeLineSeg3d(points[i], points[i + 1]));
+    }
+    if (curves.isEmpty())
+        return nullptr;
+    return toGeComposite(curves);
 }
 
 KtGeNurbCurve3d *KtDbCurveToGe::nurbCurve3d(const KtDb2dPolyline *polyline)

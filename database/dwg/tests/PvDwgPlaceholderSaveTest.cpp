@@ -186,11 +186,12 @@ TEST(PvDbClassFilingPending, NamesTheClassesThatFileOnlyTheirCommonFields)
     for (const KtRxClass *cls :
          {KtDbUndeadEntity::desc(), KtDbUndeadObject::desc(), ktrxFindClass(L"AcDbLine"),
           ktrxFindClass(L"AcDbText"), ktrxFindClass(L"AcDbMText"), ktrxFindClass(L"AcDb2dPolyline"),
+          ktrxFindClass(L"AcDb3dPolyline"), ktrxFindClass(L"AcDb3dPolylineVertex"),
           ktrxFindClass(L"AcDbHatch"), ktrxFindClass(L"AcDbXrecord"), ktrxFindClass(L"AcDbLayout"),
           ktrxFindClass(L"AcDbGroup"), ktrxFindClass(L"AcDbSortentsTable"),
           ktrxFindClass(L"AcDbMline"), static_cast<KtRxClass *>(nullptr)})
         EXPECT_FALSE(pvDbClassFilingPending(cls)) << (cls ? phNarrow(cls->name()) : "null");
-    for (const wchar_t *name : {L"AcDbRotatedDimension", L"AcDbRegion", L"AcDb3dPolyline"}) {
+    for (const wchar_t *name : {L"AcDbRotatedDimension", L"AcDbRegion", L"AcDbPolyFaceMesh"}) {
         const KtRxClass *cls = ktrxFindClass(name);
         ASSERT_NE(cls, nullptr) << phNarrow(name);
         EXPECT_TRUE(pvDbClassFilingPending(cls)) << phNarrow(name);
@@ -220,7 +221,7 @@ TEST_F(PvDwgPlaceholderSave, RecordsWithoutFilingGoBackAsReadAtTheirOwnVersion)
             {"dwg/libredwg/test__test-data__example_2000.dwg",
              {{0x176, "AcDbRegion", 37},
               {0x37E, "AcDbAlignedDimension", 22},
-              {0x41A, "AcDb3dPolyline", 16}}},
+              {0x4E4, "AcDbPolyFaceMesh", 29}}},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.path);
@@ -267,7 +268,8 @@ TEST_F(PvDwgPlaceholderSave, RecordsWithoutFilingGoAsProxiesToAnotherVersion)
 
     const Case cases[] = {
             {"dwg/libredwg/test__test-data__example_2000.dwg", KtDb::kDwgAC1018, "AcDbRegion"},
-            {"dwg/libredwg/test__test-data__example_2000.dwg", KtDb::kDwgAC1018, "AcDb3dPolyline"},
+            {"dwg/libredwg/test__test-data__example_2000.dwg", KtDb::kDwgAC1018,
+             "AcDbPolyFaceMesh"},
             {"dwg/libredwg/test__test-data__example_2004.dwg", KtDb::kDwgAC1015, "AcDbRegion"},
     };
     for (const Case &c : cases) {
@@ -427,7 +429,7 @@ TEST_F(PvDwgPlaceholderSave, ASaveToR14LeavesThePlaceholdersAsTheyWere)
     for (const auto &entry : before)
         kept[entry.second.type] += entry.second.placeholder;
     for (const char *type : {"AcDbMaterial", "AcDbVisualStyle", "AcDbTableStyle", "AcDbRegion",
-                             "AcDb3dPolylineVertex"})
+                             "AcDbPolyFaceMeshVertex"})
         EXPECT_GT(kept[type], 0) << type;
 
     // R13 files also keep the sun of a viewport record, which no other record owns there.

@@ -5,6 +5,7 @@
 #include "KtDb2dPolylineImp.h"
 #include "KtDb2dVertex.h"
 #include "KtDb3dPolyline.h"
+#include "KtDb3dPolylineImp.h"
 #include "KtDb3dPolylineVertex.h"
 #include "KtDbAttribute.h"
 #include "KtDbBlockReference.h"
@@ -716,6 +717,12 @@ Tavo::ErrorStatus KtDbDxfInController::attachToOwner(KtDbEntity *entity)
             if (seqEnd)
                 takeSeqEnd(poly->chain());
             else if (KtDb2dVertex::cast(entity))
+                (void)poly->append(entity);
+        } else if (KtDb3dPolyline::cast(ownerObject)) {
+            auto *poly = dxfObjImpOf<KtDb3dPolylineImp>(ownerObject);
+            if (seqEnd)
+                takeSeqEnd(poly->chain());
+            else if (KtDb3dPolylineVertex::cast(entity))
                 (void)poly->append(entity);
         } else if (KtDbBlockReference::cast(ownerObject)) {
             auto *ref = dxfObjImpOf<KtDbBlockReferenceImp>(ownerObject);

@@ -5,6 +5,7 @@
 
 #include "KtDb2dPolyline.h"
 #include "KtDb2dVertex.h"
+#include "KtDb3dPolyline.h"
 #include "KtDbAttribute.h"
 #include "KtDbBlockReference.h"
 #include "KtDbBlockReferenceImp.h"
@@ -407,13 +408,14 @@ TEST_F(KtDbDxfInControllerTest, PolylineVerticesAndSequenceEndJoinTheirOwner)
 
 TEST_F(KtDbDxfInControllerTest, RecordsTheirClassCannotReadStayPlaceholders)
 {
-    // A 3D polyline, whose class files nothing yet, with its vertices; then a LINE without handle.
+    // A polygon mesh, whose class files nothing yet, with its vertices; then a LINE without
+    // handle.
     const std::string entities =
-            "0\nPOLYLINE\n5\n210\n330\n{MS}\n100\nAcDbEntity\n8\n0\n100\nAcDb3dPolyline\n66\n"
-            "1\n70\n8\n0\nVERTEX\n5\n211\n330\n210\n100\nAcDbEntity\n8\n0\n100\nAcDbVertex\n"
-            "100\nAcDb3dPolylineVertex\n10\n1\n20\n1\n30\n1\n70\n32\n0\nVERTEX\n5\n212\n330\n"
-            "210\n100\nAcDbEntity\n8\n0\n100\nAcDbVertex\n100\nAcDb3dPolylineVertex\n10\n2\n20\n"
-            "2\n30\n2\n70\n32\n0\nSEQEND\n5\n213\n330\n210\n100\nAcDbEntity\n8\n0\n0\nLINE\n"
+            "0\nPOLYLINE\n5\n210\n330\n{MS}\n100\nAcDbEntity\n8\n0\n100\nAcDbPolygonMesh\n66\n"
+            "1\n70\n16\n0\nVERTEX\n5\n211\n330\n210\n100\nAcDbEntity\n8\n0\n100\nAcDbVertex\n"
+            "100\nAcDbPolygonMeshVertex\n10\n1\n20\n1\n30\n1\n70\n64\n0\nVERTEX\n5\n212\n330\n"
+            "210\n100\nAcDbEntity\n8\n0\n100\nAcDbVertex\n100\nAcDbPolygonMeshVertex\n10\n2\n20\n"
+            "2\n30\n2\n70\n64\n0\nSEQEND\n5\n213\n330\n210\n100\nAcDbEntity\n8\n0\n0\nLINE\n"
             "330\n{MS}\n100\nAcDbEntity\n8\n0\n100\nAcDbLine\n10\n0\n20\n0\n30\n0\n11\n1\n21\n"
             "1\n31\n0\n";
     ASSERT_EQ(read(expand(kInCtlHeader + ("0\nSECTION\n2\nENTITIES\n" + entities)
@@ -451,6 +453,35 @@ TEST_F(KtDbDxfInControllerTest, RecordsTheirClassCannotReadStayPlaceholders)
     ASSERT_EQ(handles.size(), 2u);
     EXPECT_EQ(handles[0], "210");
     EXPECT_EQ(lines, 1);
+}
+
+TEST_F(KtDbDxfInControllerTest, ThreeDPolylineTakesItsVerticesAndTheFileSequenceEnd)
+{
+    const std::string entities =
+            "0\nPOLYLINE\n5\n210\n330\n{MS}\n100\nAcDbEntity\n8\n0\n100\nAcDb3dPolyline\n66\n"
+            "1\n70\n9\n0\nVERTEX\n5\n211\n330\n210\n100\nAcDbEntity\n8\n0\n100\nAcDbVertex\n"
+            "100\nAcDb3dPolylineVertex\n10\n1\n20\n1\n30\n1\n70\n32\n0\nVERTEX\n5\n212\n330\n"
+            "210\n100\nAcDbEntity\n8\n0\n100\nAcDbVertex\n100\nAcDb3dPolylineVertex\n10\n2\n20\n"
+            "2\n30\n5\n70\n32\n0\nSEQEND\n5\n213\n330\n210\n100\nAcDbEntity\n8\n0\n";
+    ASSERT_EQ(read(expand(kInCtlHeader + ("0\nSECTION\n2\nENTITIES\n" + entities)
+                          + "0\nENDSEC\n0\nEOF\n")),
+              Tavo::eOk);
+    KtDbObject *object = openAt("210");
+    ASSERT_NE(object, nullptr);
+    auto *poly = KtDb3dPolyline::cast(object);
+    ASSERT_NE(poly, nullptr);
+    EXPECT_TRUE(poly->isClosed());
+    EXPECT_EQ(inCtlCount(poly->vertexIterator()), 2);
+    KtGePoint3d end;
+    EXPECT_EQ(poly->getPointAtParam(1.0, end), Tavo::eOk);
+    EXPECT_TRUE(end.isEqualTo(KtGePoint3d(2, 2, 5)));
+    KtDbSequenceEnd *seqEnd = nullptr;
+    EXPECT_EQ(poly->openSequenceEnd(seqEnd, KtDb::kForRead), Tavo::eOk);
+    if (seqEnd) {
+        EXPECT_EQ(inCtlHex(seqEnd->objectId()), "213");
+        (void)seqEnd->close();
+    }
+    (void)object->close();
 }
 
 TEST_F(KtDbDxfInControllerTest, AttributesAndSequenceEndJoinTheirBlockReference)

@@ -7,6 +7,8 @@
 
 #include "KtDb2dPolyline.h"
 #include "KtDb2dVertex.h"
+#include "KtDb3dPolyline.h"
+#include "KtDb3dPolylineVertex.h"
 #include "KtDbArc.h"
 #include "KtDbAttribute.h"
 #include "KtDbAttributeDefinition.h"
@@ -110,6 +112,20 @@ inline std::string saveLoadDescribe(KtDbEntity *entity)
             if (auto *vertex = KtDb2dVertex::cast(object))
                 text += " " + saveLoadHandle(vertex->objectId())
                         + saveLoadPoint(vertex->position());
+            (void)object->close();
+        }
+        delete it;
+    } else if (auto *poly3d = KtDb3dPolyline::cast(entity)) {
+        text += std::string(poly3d->isClosed() ? " closed" : " open") + " t"
+                + std::to_string(int(poly3d->polyType()));
+        KtDbObjectIterator *it = poly3d->vertexIterator();
+        for (; it && !it->done(); it->step()) {
+            KtDbObject *object = nullptr;
+            if (ktdbOpenKtDbObject(object, it->objectId(), KtDb::kForRead) != Tavo::eOk)
+                continue;
+            if (auto *vertex = KtDb3dPolylineVertex::cast(object))
+                text += " " + saveLoadHandle(vertex->objectId()) + saveLoadPoint(vertex->position())
+                        + "v" + std::to_string(int(vertex->vertexType()));
             (void)object->close();
         }
         delete it;

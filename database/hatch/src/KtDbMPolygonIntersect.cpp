@@ -3,7 +3,7 @@
 #include "KtDb2dPolyline.h"
 #include "KtDb2dVertex.h"
 #include "KtDb3dPolyline.h"
-#include "KtDb3dPolylineVertex.h"
+#include "KtDb3dPolylineImp.h"
 #include "KtDbArc.h"
 #include "KtDbCircle.h"
 #include "KtDbFunctions.h"
@@ -12,6 +12,7 @@
 #include "KtDbLine.h"
 #include "KtDbObjectIterator.h"
 #include "KtDbSpline.h"
+#include "KtDbSystemInternals.h"
 #include "KtDbUcsConversion.h"
 #include "KtGeCircArc2d.h"
 #include "KtGeCircArc3d.h"
@@ -334,21 +335,19 @@ Tavo::ErrorStatus KtDbImpMPolygon::intersectWith(const KtDbEntity *other, KtDb::
         }
         return Tavo::eOk;
     }
-    // A 3D polyline that holds its run of vertices meets the outlines side by side, the last
-    // side with the caller's mode. One whose vertices are not held here (a drawing's own, kept
-    // as its record) is asked, like every other entity, to meet the sides itself.
+    // A 3D polyline meets the outlines side by side along its drawn points, the last side with
+    // the caller's mode. One without two drawn points is asked, like every other entity, to meet
+    // the sides itself.
     if (const KtDb3dPolyline *polyline = KtDb3dPolyline::cast(other)) {
-        const int n = polyline->numVertices();
-        if (n >= 2) {
+        KtArray<KtGePoint3d> drawn;
+        const auto *polylineImp = static_cast<const KtDb3dPolylineImp *>(
+                KtDbSystemInternals::getImpObject(const_cast<KtDb3dPolyline *>(polyline)));
+        if (polylineImp->getPointsFromVertex(drawn, false) == Tavo::eOk && drawn.length() >= 2) {
+            const int n = drawn.length();
             const MPolygonShiftedFrame frame(hatch);
-            for (int i = 0; i + 1 < n; ++i) {
-                const KtDb3dPolylineVertex *from = polyline->vertexAt(i);
-                const KtDb3dPolylineVertex *to = polyline->vertexAt(i + 1);
-                if (!from || !to)
-                    return Tavo::eInvalidInput;
-                mpolygonMeetSegment(frame, from->position(), to->position(),
+            for (int i = 0; i + 1 < n; ++i)
+                mpolygonMeetSegment(frame, drawn[i], drawn[i + 1],
                                     i + 2 == n ? mode : KtDb::kExtendNeither, points);
-            }
             return Tavo::eOk;
         }
     }

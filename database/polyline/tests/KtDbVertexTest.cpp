@@ -12,6 +12,7 @@
 #include "KtDbPoint.h"
 #include "KtDbSystemInternals.h"
 #include "KtGeMatrix3d.h"
+#include "KtGePlane.h"
 #include "PvDbDxfGroupRecorder.h"
 #include "PvDbMemoryTestFiler.h"
 #include "PvEntityTestSupport.h"

@@ -4,7 +4,7 @@
 #include "KtDb2dPolyline.h"
 #include "KtDb2dVertex.h"
 #include "KtDb3dPolyline.h"
-#include "KtDb3dPolylineVertex.h"
+#include "KtDb3dPolylineImp.h"
 #include "KtDbArc.h"
 #include "KtDbCircle.h"
 #include "KtDbDatabase.h"
@@ -258,15 +258,14 @@ bool editEdgesWithPolyline(const RasterImageImp &image, const KtArray<KtGePoint3
         return true;
     }
     if (const KtDb3dPolyline *polyline = KtDb3dPolyline::cast(&other)) {
-        // The vertex runs this class holds are simple polylines.
+        // Its drawn points joined by straight edges.
         KtArray<KtGePoint3d> vertices;
+        const auto *polylineImp = static_cast<const KtDb3dPolylineImp *>(
+                KtDbSystemInternals::getImpObject(const_cast<KtDb3dPolyline *>(polyline)));
+        (void)polylineImp->getPointsFromVertex(vertices, false);
         KtArray<double> bulges;
-        for (int i = 0; i < polyline->numVertices(); ++i) {
-            if (const KtDb3dPolylineVertex *vertex = polyline->vertexAt(i)) {
-                vertices.append(vertex->position());
-                bulges.append(0.0);
-            }
-        }
+        for (int i = 0; i < vertices.length(); ++i)
+            bulges.append(0.0);
         editEdgesWithRun(boundary, vertices, bulges, polyline->isClosed(), KtGeVector3d(), mode,
                          direction, points);
         return true;

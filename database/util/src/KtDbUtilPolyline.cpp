@@ -55,9 +55,9 @@ KtGeCurve3d *KtDbUtil::polylineAsKtGeCurve(const KtDbEntity *entity, bool exactC
     if (!entity)
         return nullptr;
     const KtRxClass *cls = entity->isA();
-    // The 3D polyline has no vertex data of its own yet: its row gives no curve.
+    // A 3D polyline gives the straight segments through its drawn vertices.
     if (utilPlineMatches(cls, KtDb3dPolyline::desc(), exactClass))
-        return nullptr;
+        return KtDbCurveToGe::compositeCurve3d(static_cast<const KtDb3dPolyline *>(entity));
     if (!utilPlineMatches(cls, KtDb2dPolyline::desc(), exactClass))
         return nullptr;
     // The copy takes exactly a 2D polyline: a derived class that takes this row gives none.

@@ -9,6 +9,7 @@
 #include "KtDbFaceRecord.h"
 #include "KtDbHatch.h"
 #include "KtDbLine.h"
+#include "KtDbObjectIterator.h"
 #include "KtDbPolyFaceMesh.h"
 #include "KtDbPolygonMesh.h"
 #include "KtDbPolyline.h"
@@ -23,6 +24,8 @@
 #include "PvGiExplodeTestSupport.h"
 
 #include <cmath>
+#include <memory>
+#include <vector>
 
 namespace {
 
@@ -69,14 +72,25 @@ TEST_F(KtGiExplodeTest, TwoPointsAndCollinearPointsBecomeLinesAnd3dPolylines)
     ASSERT_EQ(pieces.length(), 3);
     ASSERT_NE(piece<KtDbLine>(0), nullptr);
     EXPECT_TRUE(piece<KtDbLine>(0)->endPoint().isEqualTo(two[1]));
+    // The vertices of a polyline outside a database are the chain's own entities.
+    auto positions = [](const KtDb3dPolyline *polyline) {
+        std::vector<KtGePoint3d> points;
+        std::unique_ptr<KtDbObjectIterator> it(polyline->vertexIterator());
+        for (it->start(); !it->done(); it->step()) {
+            if (const auto *vertex = KtDb3dPolylineVertex::cast(it->entity()))
+                points.push_back(vertex->position());
+        }
+        return points;
+    };
     KtDb3dPolyline *pair = piece<KtDb3dPolyline>(1);
     ASSERT_NE(pair, nullptr);
-    EXPECT_EQ(pair->numVertices(), 2);
+    EXPECT_EQ(positions(pair).size(), 2u);
     KtDb3dPolyline *run = piece<KtDb3dPolyline>(2);
     ASSERT_NE(run, nullptr);
     EXPECT_FALSE(run->isClosed());
-    ASSERT_EQ(run->numVertices(), 3);
-    EXPECT_TRUE(run->vertexAt(2)->position().isEqualTo(collinear[2]));
+    const std::vector<KtGePoint3d> runPoints = positions(run);
+    ASSERT_EQ(runPoints.size(), 3u);
+    EXPECT_TRUE(runPoints[2].isEqualTo(collinear[2]));
 }
 
 TEST_F(KtGiExplodeTest, QuadBecomesSolidInPolygonOrderWithFaceNormal)

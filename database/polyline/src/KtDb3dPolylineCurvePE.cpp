@@ -1,0 +1,188 @@
+// The 3D polyline's curve protocol extension: offsets and extending to a point.
+
+#include "KtDb3dPolylineCurvePE.h"
+
+#include "KtArray.h"
+#include "KtDb3dPolyline.h"
+#include "KtDb3dPolylineVertex.h"
+#include "KtDbCurve.h"
+#include "KtDbDatabase.h"
+#include "KtDbFunctions.h"
+#include "KtDbObjectIterator.h"
+#include "KtDbUtil.h"
+#include "KtGeCompositeCurve3d.h"
+#include "KtGeContext.h"
+#include "KtGeCurve3d.h"
+#include "KtGeCurveEnums.h"
+#include "KtGeEntity3d.h"
+#include "KtGeEntityId.h"
+#include "KtGeInterval.h"
+#include "KtGePlane.h"
+#include "KtGePolyline3d.h"
+#include "KtGeVector3d.h"
+#include "KtRxClass.h"
+
+#include <memory>
+#include <vector>
+
+namespace {
+
+KtRxObject *makeKtDb3dPolylineCurvePE()
+{
+    return new KtDb3dPolylineCurvePE;
+}
+
+/// The 3D polyline through the points of one offset piece, with the database's defaults: the fit
+/// points of a polyline of the geometry library, or the start of each component and the end of
+/// the last of a composite (a composite that ends where it starts gives a closed polyline). Null
+/// for any other piece.
+KtDb3dPolyline *poly3dPEFromPiece(const KtGeCurve3d &piece, KtDbDatabase *db)
+{
+    KtArray<KtGePoint3d> points;
+    bool closed = false;
+    if (piece.type() == KtGe::kPolyline3d) {
+        const auto &polyline = static_cast<const KtGePolyline3d &>(piece);
+        for (int i = 0; i < polyline.numFitPoints(); ++i)
+            points.append(polyline.fitPointAt(i));
+    } else if (piece.type() == KtGe::kCompositeCurve3d) {
+        KtArray<KtGeCurve3d *> components;
+        static_cast<const KtGeCompositeCurve3d &>(piece).getCurveList(components);
+        for (int i = 0; i < components.length(); ++i) {
+            KtGeInterval range;
+            KtGePoint3d start;
+            KtGePoint3d end;
+            components[i]->getInterval(range, start, end);
+            points.append(start);
+            if (i + 1 == components.length()) {
+                if (end.isEqualTo(points[0]) && points.length() > 2)
+                    closed = true;
+                else
+                    points.append(end);
+            }
+        }
+    } else {
+        return nullptr;
+    }
+    if (points.isEmpty())
+        return nullptr;
+    auto *made = new KtDb3dPolyline;
+    if (db)
+        made->setDatabaseDefaults(db);
+    for (int i = 0; i < points.length(); ++i) {
+        auto *vertex = new KtDb3dPolylineVertex(points[i]);
+        if (db)
+            vertex->setDatabaseDefaults(db);
+        if (made->appendVertex(vertex) != Tavo::eOk)
+            delete vertex;
+    }
+    if (closed)
+        (void)made->makeClosed();
+    return made;
+}
+
+} // namespace
+
+KTRX_DEFINE_CLASS(KtDb3dPolylineCurvePE, KtDbCurvePE, L"KtDb3dPolylineCurvePE", L"KtDbCurvePE", 0,
+                  0, 0, makeKtDb3dPolylineCurvePE, nullptr, nullptr)
+
+KtDb3dPolylineCurvePE::~KtDb3dPolylineCurvePE() = default;
+
+Tavo::ErrorStatus KtDb3dPolylineCurvePE::getOffsetCurves(const KtDbCurve *curve,
+                                                         const KtGeVector3d &normal,
+                                                         double distance,
+                                                         KtArray<void *> &curves) const
+{
+    KtDbDatabase *db = curve ? curve->database() : nullptr;
+    const auto extension = static_cast<KtGe::OffsetCrvExtType>(offsetGapExtensionType());
+    KtGeCurve3d *geCurve = KtDbUtil::asKtGeCurve(curve, false, false);
+    if (!geCurve)
+        return Tavo::eInvalidInput;
+    KtArray<void *> offsets;
+    geCurve->getTrimmedOffset(distance, normal, offsets, extension, KtGeContext::gTol);
+    delete geCurve;
+    bool produced = false;
+    for (int i = 0; i < offsets.length(); ++i) {
+        auto *piece = static_cast<KtGeCurve3d *>(static_cast<KtGeEntity3d *>(offsets[i]));
+        if (KtDb3dPolyline *polyline = poly3dPEFromPiece(*piece, db)) {
+            curves.append(polyline);
+            produced = true;
+        }
+        delete piece;
+    }
+    return produced ? Tavo::eOk : Tavo::eInvalidInput;
+}
+
+Tavo::ErrorStatus KtDb3dPolylineCurvePE::getOffsetCurves(const KtDbCurve *curve, double distance,
+                                                         KtArray<void *> &curves) const
+{
+    if (!curve || !KtDb3dPolyline::cast(curve) || !curve->isPlanar())
+        return Tavo::eInvalidInput;
+    KtGePlane plane;
+    KtDb::Planarity planarity = KtDb::kNonPlanar;
+    if (curve->getPlane(plane, planarity) != Tavo::eOk || planarity == KtDb::kLinear)
+        return Tavo::eInvalidInput;
+    KtGeVector3d normal = plane.normal();
+    if (distance < 0.0 && normal.perpVector().x > 0.0)
+        normal = -normal;
+    return getOffsetCurves(curve, normal, distance, curves);
+}
+
+Tavo::ErrorStatus KtDb3dPolylineCurvePE::extend(KtDbCurve *, double) const
+{
+    return Tavo::eNotImplementedYet;
+}
+
+Tavo::ErrorStatus KtDb3dPolylineCurvePE::extend(KtDbCurve *curve, bool extendStart,
+                                                const KtGePoint3d &point) const
+{
+    auto *polyline = KtDb3dPolyline::cast(curve);
+    if (!polyline)
+        return Tavo::eInvalidInput;
+    const bool resident = !polyline->objectId().isNull();
+    std::unique_ptr<KtDbObjectIterator> it(polyline->vertexIterator());
+    if (!it)
+        return Tavo::eInvalidInput;
+    // The two vertices at the end to extend, in chain order; the moving one opens for write.
+    std::vector<KtDbObjectId> ids;
+    std::vector<KtDbEntity *> entities;
+    for (it->start(); !it->done(); it->step()) {
+        ids.push_back(it->objectId());
+        entities.push_back(resident ? nullptr : it->entity());
+    }
+    if (ids.size() < 2)
+        return Tavo::eInvalidInput;
+    const std::size_t moving = extendStart ? 0 : ids.size() - 1;
+    const std::size_t fixed = extendStart ? 1 : ids.size() - 2;
+    auto open = [&](std::size_t index, KtDb::OpenMode mode, bool &opened) {
+        opened = false;
+        if (!resident)
+            return KtDb3dPolylineVertex::cast(entities[index]);
+        KtDbObject *object = nullptr;
+        if (ktdbOpenKtDbObject(object, ids[index], mode, false) != Tavo::eOk)
+            return static_cast<KtDb3dPolylineVertex *>(nullptr);
+        auto *vertex = KtDb3dPolylineVertex::cast(object);
+        if (!vertex)
+            (void)object->close();
+        opened = vertex != nullptr;
+        return vertex;
+    };
+    bool movingOpened = false;
+    bool fixedOpened = false;
+    KtDb3dPolylineVertex *end = open(moving, KtDb::kForWrite, movingOpened);
+    KtDb3dPolylineVertex *next = open(fixed, KtDb::kForRead, fixedOpened);
+    Tavo::ErrorStatus es = Tavo::eInvalidInput;
+    if (end && next) {
+        const KtGePoint3d a = end->position();
+        const KtGePoint3d b = next->position();
+        // The point must lie beyond the end on the extension of the end segment.
+        if ((a - point).isCodirectionalTo(b - a, KtGeContext::gTol)) {
+            (void)end->setPosition(point);
+            es = Tavo::eOk;
+        }
+    }
+    if (movingOpened)
+        (void)end->close();
+    if (fixedOpened)
+        (void)next->close();
+    return es;
+}
