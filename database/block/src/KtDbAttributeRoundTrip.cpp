@@ -649,9 +649,15 @@ void KtDbAttributeImp::addSubField(int &start, int end, int &childIndex, KtDbEnt
             delete copy;
         return;
     }
+    // A text field gives the text its value when set; the line keeps the text the walk gave it.
+    KtDbAttributeImp *lineImp = attrRtImp(lineEntity);
+    const KtString lineText = lineImp ? lineImp->m_text : KtString();
     KtDbObjectId subId;
-    if (lineEntity->setField(kAttrRtTextField, reinterpret_cast<KtDbField *>(sub), subId)
-        != Tavo::eOk) {
+    const Tavo::ErrorStatus set =
+            lineEntity->setField(kAttrRtTextField, reinterpret_cast<KtDbField *>(sub), subId);
+    if (lineImp)
+        lineImp->m_text = lineText;
+    if (set != Tavo::eOk) {
         for (KtDbObject *copy : children)
             delete copy;
         delete sub;

@@ -9,11 +9,14 @@
 #include "KtDbBlockTable.h"
 #include "KtDbBlockTableRecord.h"
 #include "KtDbDictionary.h"
+#include "KtDbFieldHooks.h"
 #include "KtDbMText.h"
 #include "KtDbObjectIterator.h"
 #include "KtDbPredefinedClasses.h"
 #include "KtDbSystemInternals.h"
 #include "KtDbXrecord.h"
+#include "KtRxClass.h"
+#include "KtRxModuleGlobal.h"
 #include "PvDbSaveLoadTestSupport.h"
 #include "TavoMemory.h"
 #include "TavoResBuf.h"
@@ -24,7 +27,73 @@
 #include <string>
 #include <vector>
 
+/// Stands in for the fields module's field: a code and the ids of its children.
+class PvAttrRtTestField : public KtDbObject
+{
+    KTRX_DECLARE_CLASS(PvAttrRtTestField)
+public:
+    std::wstring code;
+    std::vector<KtDbObjectId> children;
+};
+
+static KtRxObject *makePvAttrRtTestField()
+{
+    return new PvAttrRtTestField;
+}
+
+KTRX_DEFINE_CLASS(PvAttrRtTestField, KtDbObject, L"PvAttrRtTestField", L"AcDbObject", 0, 0, 0,
+                  makePvAttrRtTestField, L"PVATTRRTTESTFIELD", L"Tests")
+
 namespace {
+
+PvAttrRtTestField *rtField(const KtDbObject *object)
+{
+    return PvAttrRtTestField::cast(const_cast<KtDbObject *>(object));
+}
+
+KtDbFieldHooks rtFieldHooks()
+{
+    KtDbFieldHooks hooks;
+    hooks.fieldObject = [](KtDbField *field) { return reinterpret_cast<KtDbObject *>(field); };
+    hooks.isField = [](const KtDbObject *object) { return rtField(object) != nullptr; };
+    hooks.postInDatabase = [](KtDbField *field, KtDbDatabase *db) {
+        KtDbObject *object = reinterpret_cast<KtDbObject *>(field);
+        return object->objectId().isNull() ? db->addKtDbObject(object) : Tavo::eOk;
+    };
+    hooks.appendChild = [](KtDbObject *field, KtDbObjectId child) {
+        rtField(field)->children.push_back(child);
+    };
+    hooks.removeChild = [](KtDbObject *, KtDbObjectId) { return true; };
+    hooks.newFieldList = []() -> KtDbObject * { return new KtDbDictionary; };
+    hooks.listAdd = [](KtDbObject *, KtDbObjectId) { return Tavo::eOk; };
+    hooks.listRemove = [](KtDbObject *, KtDbObjectId) { return Tavo::eOk; };
+    hooks.fieldCode = [](const KtDbObject *field, int) -> wchar_t * {
+        wchar_t *copy = nullptr;
+        (void)ktutNewString(rtField(field)->code.c_str(), copy);
+        return copy;
+    };
+    hooks.isTextField = [](const KtDbObject *) { return true; };
+    hooks.newField = []() -> KtDbObject * { return new PvAttrRtTestField; };
+    hooks.childCount = [](const KtDbObject *field) {
+        return static_cast<int>(rtField(field)->children.size());
+    };
+    hooks.childAt = [](const KtDbObject *field, int index) {
+        return rtField(field)->children.at(static_cast<std::size_t>(index));
+    };
+    hooks.setFieldCode = [](KtDbObject *field, const wchar_t *code, int,
+                            KtDbObject *const *children, int count) {
+        PvAttrRtTestField *own = rtField(field);
+        own->code = code;
+        for (int i = 0; i < count; ++i) {
+            if (field->database()->addKtDbObject(children[i]) != Tavo::eOk)
+                return Tavo::eInvalidInput;
+            own->children.push_back(children[i]->objectId());
+            (void)children[i]->close();
+        }
+        return Tavo::eOk;
+    };
+    return hooks;
+}
 
 KtDbAttributeImp *rtImp(KtDbObject *object)
 {
@@ -479,6 +548,82 @@ TEST_F(KtDbAttributeRoundTripTest, ADefinitionSaysSoAndATrailingEmptyLineIsNotKe
     delete it;
     EXPECT_EQ(definitions, 2);
     ASSERT_EQ(sign->close(), Tavo::eOk);
+}
+
+TEST_F(KtDbAttributeRoundTripTest, TheFieldOfTheFormIsSplitAtTheParagraphsOutsideReferences)
+{
+    static bool registered = false;
+    if (!registered) {
+        PvAttrRtTestField::rxInit();
+        ktrxBuildClassHierarchy();
+        registered = true;
+    }
+    const KtDbFieldHooks hooks = rtFieldHooks();
+    const KtDbFieldHooks former = KtDbFieldHooks::install(&hooks);
+    const KtDbObjectId id = addAttribute(L"one\\Ptwo");
+    KtDbObject *object = nullptr;
+    ASSERT_EQ(ktdbOpenKtDbObject(object, id, KtDb::kForWrite), Tavo::eOk);
+    // The paragraph inside the last reference belongs to it and splits nothing; the second
+    // line's reference counts its children from 0.
+    auto *field = new PvAttrRtTestField;
+    field->code = L"%<\\_FldIdx 0>%\\P%<\\_FldIdx 1>%%<\\AcVar a\\Pb>%";
+    for (int i = 0; i < 2; ++i) {
+        auto *child = new PvAttrRtTestField;
+        ASSERT_EQ(db->addKtDbObject(child), Tavo::eOk);
+        field->children.push_back(child->objectId());
+        ASSERT_EQ(child->close(), Tavo::eOk);
+    }
+    KtDbObjectId fieldId;
+    ASSERT_EQ(object->setField(L"TEXT", reinterpret_cast<KtDbField *>(field), fieldId), Tavo::eOk);
+    ASSERT_EQ(field->close(), Tavo::eOk);
+
+    KtDbObject *replacement = nullptr;
+    KtDbObjectId replacementId;
+    bool exchange = false;
+    ASSERT_EQ(
+            rtImp(object)->decomposeForSave(KtDb::kDwgAC1018, replacement, replacementId, exchange),
+            Tavo::eOk);
+    std::vector<std::wstring> texts;
+    const std::vector<resbuf> items = recordOf(object, L"ACAD_MLATT", texts);
+    ASSERT_GE(items.size(), 4u);
+    KtDbObjectId second;
+    ASSERT_EQ(ktdbGetObjectId(second, items[3].resval.rlname), Tavo::eOk);
+
+    struct Line
+    {
+        KtDbObjectId id;
+        const wchar_t *code;
+    };
+
+    // Line 1 keeps the text of its fragments when it takes its field.
+    EXPECT_EQ(rtText(rtImp(object)->text()), L"one");
+    const Line lines[] = {{id, L"%<\\_FldIdx 0>%"}, {second, L"%<\\_FldIdx 0>%%<\\AcVar a\\Pb>%"}};
+    for (const Line &line : lines) {
+        KtDbObject *entity = line.id == id ? object : nullptr;
+        if (!entity)
+            ASSERT_EQ(ktdbOpenKtDbObject(entity, line.id, KtDb::kForRead), Tavo::eOk);
+        KtDbObjectId lineField;
+        ASSERT_EQ(entity->getField(L"TEXT", lineField), Tavo::eOk);
+        KtDbObject *opened = nullptr;
+        ASSERT_EQ(ktdbOpenKtDbObject(opened, lineField, KtDb::kForRead), Tavo::eOk);
+        EXPECT_EQ(rtField(opened)->code, line.code);
+        EXPECT_EQ(rtField(opened)->children.size(), 1u);
+        (void)opened->close();
+        if (entity != object)
+            (void)entity->close();
+    }
+    KtDbObjectId kept;
+    EXPECT_EQ(object->getField(L"MATT_ATTR_FIELDS", kept), Tavo::eOk);
+    EXPECT_EQ(kept, fieldId);
+
+    // Loading gives the form's field its key back.
+    ASSERT_EQ(rtImp(object)->composeForLoad(object, 0, KtDb::kDwgAC1018), Tavo::eOk);
+    KtDbObjectId back;
+    EXPECT_EQ(object->getField(L"TEXT", back), Tavo::eOk);
+    EXPECT_EQ(back, fieldId);
+    EXPECT_NE(object->getField(L"MATT_ATTR_FIELDS", kept), Tavo::eOk);
+    ASSERT_EQ(object->close(), Tavo::eOk);
+    (void)KtDbFieldHooks::install(&former);
 }
 
 } // namespace
