@@ -239,8 +239,9 @@ protected:
         (void)attribute->setHeight(2.0);
         KtDbObjectId id;
         EXPECT_EQ(reference->appendAttribute(id, attribute), Tavo::eOk);
-        if (locked)
+        if (locked) {
             EXPECT_EQ(attribute->setLockPositionInBlock(true), Tavo::eOk);
+        }
         if (contents) {
             auto *mtext = new KtDbMText;
             (void)mtext->setTextHeight(2.0);
@@ -501,8 +502,9 @@ TEST_F(KtDbAttributeRoundTripTest, TheLockFlagTravelsInExtendedDataUpTo2004)
     std::remove(std::string(path.begin(), path.end()).c_str());
     EXPECT_TRUE(attributesOf(*db).locked);
     EXPECT_EQ(attributesOf(*db).count, 1);
-    if (!rtDwgKeepsAttributesWhole())
+    if (!rtDwgKeepsAttributesWhole()) {
         EXPECT_TRUE(attributesOf(read).locked);
+    }
 }
 
 TEST_F(KtDbAttributeRoundTripTest, ADefinitionSaysSoAndATrailingEmptyLineIsNotKept)
@@ -600,8 +602,9 @@ TEST_F(KtDbAttributeRoundTripTest, TheFieldOfTheFormIsSplitAtTheParagraphsOutsid
     const Line lines[] = {{id, L"%<\\_FldIdx 0>%"}, {second, L"%<\\_FldIdx 0>%%<\\AcVar a\\Pb>%"}};
     for (const Line &line : lines) {
         KtDbObject *entity = line.id == id ? object : nullptr;
-        if (!entity)
+        if (!entity) {
             ASSERT_EQ(ktdbOpenKtDbObject(entity, line.id, KtDb::kForRead), Tavo::eOk);
+        }
         KtDbObjectId lineField;
         ASSERT_EQ(entity->getField(L"TEXT", lineField), Tavo::eOk);
         KtDbObject *opened = nullptr;
