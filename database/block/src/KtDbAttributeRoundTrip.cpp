@@ -795,7 +795,10 @@ Tavo::ErrorStatus KtDbAttributeImp::processObjExtDict(KtDbObject *owner)
                         || lineId == objectId()
                         || ktdbOpenKtDbObject(line, lineId, KtDb::kForWrite) != Tavo::eOk)
                         continue;
-                    if (auto *text = KtDbText::cast(line)) {
+                    // Only a line of the same owner is joined: a record that names any other
+                    // text leaves it alone.
+                    auto *text = KtDbText::cast(line);
+                    if (text && line->ownerId() == ownerId()) {
                         const wchar_t *lineText =
                                 static_cast<KtDbImpText *>(KtDbSystemInternals::getImpObject(text))
                                         ->textStringConst();

@@ -10,10 +10,12 @@
 #include "KtDbBlockTableRecord.h"
 #include "KtDbDictionary.h"
 #include "KtDbFieldHooks.h"
+#include "KtDbImpXrecord.h"
 #include "KtDbMText.h"
 #include "KtDbObjectIterator.h"
 #include "KtDbPredefinedClasses.h"
 #include "KtDbSystemInternals.h"
+#include "KtDbXrecDxfFiler.h"
 #include "KtDbXrecord.h"
 #include "KtRxClass.h"
 #include "KtRxModuleGlobal.h"
@@ -408,6 +410,43 @@ TEST_F(KtDbAttributeRoundTripTest, ASaveCutsTheFormIntoLinesAndLoadingJoinsThem)
     for (const KtDbObjectId &line : lines)
         EXPECT_TRUE(line.isErased());
     EXPECT_EQ(attributesOf(*db).count, 1);
+}
+
+TEST_F(KtDbAttributeRoundTripTest, ARecordNamingATextOfAnotherOwnerLeavesThatTextAlone)
+{
+    const KtDbObjectId id = addAttribute(nullptr);
+    KtDbObjectId other;
+    {
+        KtDbBlockTableRecord *model = nullptr;
+        KtDbBlockTable *table = nullptr;
+        ASSERT_EQ(db->getBlockTable(table, KtDb::kForRead), Tavo::eOk);
+        ASSERT_EQ(table->getAt(L"*Model_Space", model, KtDb::kForWrite), Tavo::eOk);
+        (void)table->close();
+        auto *text = new KtDbText(KtGePoint3d(0, 0, 0), L"elsewhere");
+        ASSERT_EQ(model->appendKtDbEntity(other, text), Tavo::eOk);
+        (void)text->close();
+        (void)model->close();
+    }
+    KtDbObject *object = nullptr;
+    ASSERT_EQ(ktdbOpenKtDbObject(object, id, KtDb::kForWrite), Tavo::eOk);
+    KtDbXrecord *xrecord = createXrecord(object, L"ACAD_MLATT");
+    ASSERT_NE(xrecord, nullptr);
+    resbuf *chain = ktutBuildList(70, 2, 70, 0, 70, 1, RB_NONE);
+    ASSERT_EQ(xrecord->setFromRbChain(*chain, db.get()), Tavo::eOk);
+    (void)ktutRelRb(chain);
+    {
+        KtDbXrecDxfFiler filer(xrecord, db.get());
+        (void)filer.writeObjectId(340, other);
+        (void)filer.writeDouble(40, 1.0);
+        (void)filer.writeString(2, L"ADDR");
+        (void)filer.writeString(1, L"Embedded Object");
+    }
+    ASSERT_EQ(xrecord->close(), Tavo::eOk);
+    ASSERT_EQ(rtImp(object)->composeForLoad(object, 0, KtDb::kDwgAC1018), Tavo::eOk);
+    EXPECT_FALSE(other.isErased());
+    EXPECT_EQ(rtText(rtImp(object)->text()), L"single");
+    EXPECT_TRUE(object->extensionDictionary().isNull() || object->extensionDictionary().isErased());
+    ASSERT_EQ(object->close(), Tavo::eOk);
 }
 
 TEST_F(KtDbAttributeRoundTripTest, DwgAndDxfSavesOfOlderVersionsComeBackAsOneMultilineAttribute)
