@@ -6,7 +6,10 @@
 #include "KtDbAttributeDefinition.h"
 #include "KtDbAttributeImp.h"
 #include "KtDbBlockTableRecord.h"
+#include "KtDbDwgCopyFiler.h"
 #include "KtDbHostApplicationServices.h"
+#include "KtDbIdMapping.h"
+#include "KtDbImpBlockTableRecord.h"
 #include "KtDbMText.h"
 #include "KtDbSystemInternals.h"
 #include "KtDbText.h"
@@ -523,13 +526,16 @@ TEST_F(KtDbAttributeTest, R12ReadersPlaceThePointsAndFillTheHeight)
     EXPECT_TRUE(attribute.position().isEqualTo(KtGePoint3d(1, 2, 0)));
     EXPECT_STREQ(attribute.tagConst(), L"T");
 
+    // The vertical mode goes as 74 alone: 73 is the field length of both kinds.
+    ASSERT_EQ(def.setVerticalMode(KtDb::kTextTop), Tavo::eOk);
     AttTestOutFiler out(db.get(), KtDb::kDwgAC1009);
     ASSERT_EQ(attTestImp(&def)->dxfOutFields_R12(&out), Tavo::eOk);
     std::vector<short> own;
     for (const PvDbDxfGroup &group : out.groups)
-        if (group.code == 2 || group.code == 3 || group.code == 70 || group.code == 74)
+        if (group.code == 2 || group.code == 3 || group.code == 70 || group.code == 73
+            || group.code == 74)
             own.push_back(group.code);
-    EXPECT_EQ(own, (std::vector<short>{3, 2, 70}));
+    EXPECT_EQ(own, (std::vector<short>{3, 2, 70, 74}));
 }
 
 TEST_F(KtDbAttributeTest, MultilineFormConvertsBothWays)
@@ -565,4 +571,116 @@ TEST_F(KtDbAttributeTest, MultilineFormConvertsBothWays)
     ASSERT_EQ(def.setMTextAttributeDefinition(nullptr), Tavo::eOk);
     EXPECT_FALSE(def.isMTextAttributeDefinition());
     EXPECT_STREQ(def.textStringConst(), L"d");
+}
+
+TEST_F(KtDbAttributeTest, CopyAndBagFilersCarryTheMultilineForm)
+{
+    KtDbAttribute attribute(KtGePoint3d(1, 1, 0), L"first", L"T");
+    auto *mtext = new KtDbMText;
+    ASSERT_EQ(mtext->setContents(L"first\\Psecond"), Tavo::eOk);
+    ASSERT_EQ(attribute.setMTextAttribute(mtext), Tavo::eOk);
+
+    KtDbDwgCopyFiler copy;
+    ASSERT_EQ(attribute.dwgOutFields(&copy), Tavo::eOk);
+    ASSERT_EQ(copy.seek(0, 0), Tavo::eOk);
+    KtDbAttribute read;
+    ASSERT_EQ(read.dwgInFields(&copy), Tavo::eOk);
+    ASSERT_TRUE(read.isMTextAttribute());
+    wchar_t *contents = read.getMTextAttributeConst()->contents();
+    EXPECT_STREQ(contents, L"first\\Psecond");
+    void *buffer = contents;
+    ktutDelBuffer(buffer);
+    EXPECT_STREQ(read.tagConst(), L"T");
+
+    // A single-line state read over a multiline one drops the form.
+    KtDbAttribute single(KtGePoint3d(1, 1, 0), L"one", L"S");
+    KtDbDwgCopyFiler second;
+    ASSERT_EQ(single.dwgOutFields(&second), Tavo::eOk);
+    ASSERT_EQ(second.seek(0, 0), Tavo::eOk);
+    ASSERT_EQ(read.dwgInFields(&second), Tavo::eOk);
+    EXPECT_FALSE(read.isMTextAttribute());
+
+    AttTestOutFiler bag(db.get(), KtDb::kDwgAC1027, KtDb::kBagFiler);
+    ASSERT_EQ(attribute.dxfOutFields(&bag), Tavo::eOk);
+    std::vector<PvDbDxfGroup> own = pvDbDxfOwnGroups(bag.groups, L"AcDbAttribute");
+    ASSERT_GE(own.size(), 5U);
+    EXPECT_EQ(own[4].code, 101);
+    EXPECT_EQ(own[4].text, L"Embedded Object");
+    AttTestOutFiler file(db.get(), KtDb::kDwgAC1027);
+    ASSERT_EQ(attribute.dxfOutFields(&file), Tavo::eOk);
+    EXPECT_FALSE(file.has(101));
+}
+
+TEST_F(KtDbAttributeTest, ClosingAfterAChangeRebuildsTheFormAndForgetsTheLoadedPosition)
+{
+    auto *attribute = new KtDbAttribute(KtGePoint3d(1, 1, 0), L"value", L"T");
+    ASSERT_EQ(attribute->setHeight(1.0), Tavo::eOk);
+    ASSERT_EQ(attribute->convertIntoMTextAttribute(true), Tavo::eOk);
+    ASSERT_EQ(db->addKtDbObject(attribute), Tavo::eOk);
+    const KtDbObjectId id = attribute->objectId();
+    attTestImp(attribute)->m_loadedPositionValid = 1;
+    ASSERT_EQ(attribute->close(), Tavo::eOk);
+
+    KtDbObject *object = nullptr;
+    ASSERT_EQ(ktdbOpenKtDbObject(object, id, KtDb::kForWrite), Tavo::eOk);
+    attribute = KtDbAttribute::cast(object);
+    attTestImp(attribute)->m_loadedPositionValid = 1;
+    // Top aligned since it became multiline: the alignment point places it.
+    ASSERT_EQ(attribute->setAlignmentPoint(KtGePoint3d(5, 6, 0)), Tavo::eOk);
+    ASSERT_EQ(attribute->setTextString(L"changed"), Tavo::eOk);
+    ASSERT_EQ(attribute->close(), Tavo::eOk);
+
+    ASSERT_EQ(ktdbOpenKtDbObject(object, id, KtDb::kForRead), Tavo::eOk);
+    attribute = KtDbAttribute::cast(object);
+    EXPECT_EQ(attTestImp(attribute)->m_loadedPositionValid, 0);
+    const KtDbMText *form = attribute->getMTextAttributeConst();
+    ASSERT_NE(form, nullptr);
+    wchar_t *contents = form->contents();
+    EXPECT_STREQ(contents, L"changed");
+    void *buffer = contents;
+    ktutDelBuffer(buffer);
+    // Top left, one height above the new baseline.
+    const KtGePoint3d expected = attribute->position() + KtGeVector3d(0, 1, 0);
+    EXPECT_GT(attribute->position().x, 4.0);
+    EXPECT_TRUE(form->location().isEqualTo(expected))
+            << form->location().x << " " << form->location().y;
+    EXPECT_EQ(object->close(), Tavo::eOk);
+}
+
+TEST_F(KtDbAttributeTest, AMultilineDefinitionGivesItsAttributeACopyOfItsForm)
+{
+    std::unique_ptr<KtDbAttributeDefinition> def = definition();
+    auto *mtext = new KtDbMText;
+    ASSERT_EQ(mtext->setContents(L"a\\Pb"), Tavo::eOk);
+    ASSERT_EQ(def->setMTextAttributeDefinition(mtext), Tavo::eOk);
+    KtDbAttribute attribute;
+    ASSERT_EQ(attribute.setAttributeFromBlock(def.get(), KtGeMatrix3d::kIdentity), Tavo::eOk);
+    ASSERT_TRUE(attribute.isMTextAttribute());
+    EXPECT_NE(attribute.getMTextAttributeConst(), def->getMTextAttributeDefinitionConst());
+    EXPECT_STREQ(attribute.textStringConst(), L"a\\Pb");
+}
+
+TEST_F(KtDbAttributeTest, ACloneJoiningARecordMarksItsDefinitions)
+{
+    struct Case
+    {
+        bool layout;
+        bool marked;
+    };
+
+    for (const Case &c : {Case{false, true}, Case{true, false}}) {
+        SCOPED_TRACE(c.layout);
+        KtDbBlockTableRecord *record = addRecord(c.layout ? L"Layout" : L"Target");
+        if (c.layout)
+            ASSERT_EQ(record->setLayoutId(record->objectId()), Tavo::eOk);
+        auto *def = new KtDbAttributeDefinition(KtGePoint3d::kOrigin, L"v", L"T", L"");
+        ASSERT_EQ(db->addKtDbObject(def), Tavo::eOk);
+        // The owner is translated already: the entity base appends nothing.
+        KtDbIdPair pair(def->objectId(), def->objectId(), true, false, true);
+        KtDbIdMapping mapping;
+        ASSERT_EQ(attTestImp(def)->appendToOwner(pair, record, mapping), Tavo::eOk);
+        EXPECT_EQ(record->hasAttributeDefinitions(), c.marked);
+        EXPECT_EQ(def->close(), Tavo::eOk);
+        EXPECT_EQ(record->close(), Tavo::eOk);
+    }
 }

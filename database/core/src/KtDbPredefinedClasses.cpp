@@ -201,9 +201,7 @@ KtRxClass *(*const kFilingPending[])() = {
         // take the place of its kept record while its owner is kept.
         &KtDbFaceRecord::desc,
         &KtDbLongTransaction::desc,
-        // Their text and block reference fields are filed, their own not yet.
-        &KtDbAttribute::desc,
-        &KtDbAttributeDefinition::desc,
+        // Its block reference fields are filed, its own not yet.
         &KtDbMInsertBlock::desc,
 };
 

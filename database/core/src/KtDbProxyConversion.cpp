@@ -2,6 +2,7 @@
 
 #include "KtDbProxyConversion.h"
 
+#include "KtDbAttribute.h"
 #include "KtDbAuditInfo.h"
 #include "KtDbClassDictionary.h"
 #include "KtDbDatabase.h"
@@ -480,7 +481,9 @@ std::map<KtDbStub *, PvDbKeptSubEntities> pvDbFindKeptSubEntities(KtDbDatabase *
             continue;
         const KtDbObject *loaded = stub->object();
         const bool member = proxyConvKeptMember(loaded, dxfBornOnly) != nullptr;
-        if (!member && !KtDbSequenceEnd::cast(loaded))
+        // An attribute read as itself still belongs to the chain of a kept owner.
+        const bool attribute = !member && KtDbAttribute::cast(loaded) != nullptr;
+        if (!member && !attribute && !KtDbSequenceEnd::cast(loaded))
             continue;
         KtDbObject *object = nullptr;
         if (ktdbOpenKtDbObject(object, KtDbObjectId(stub), KtDb::kForRead) != Tavo::eOk || !object)
@@ -488,7 +491,10 @@ std::map<KtDbStub *, PvDbKeptSubEntities> pvDbFindKeptSubEntities(KtDbDatabase *
         KtDbObject *owner = nullptr;
         if (ktdbOpenKtDbObject(owner, object->ownerId(), KtDb::kForRead) == Tavo::eOk && owner) {
             KtDbStub *key = owner->objectId();
-            if (!member) {
+            if (attribute) {
+                if (proxyConvKeptMember(owner, dxfBornOnly))
+                    kept[key].members.push_back(object->objectId());
+            } else if (!member) {
                 // The sequence end of a kept owner goes last; a built owner's chain holds its own.
                 if (proxyConvKeptMember(owner, dxfBornOnly))
                     kept[key].seqEnd = object->objectId();

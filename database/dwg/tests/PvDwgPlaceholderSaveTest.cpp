@@ -362,9 +362,9 @@ bool phInOwnersChain(KtDbDatabase &db, std::uint64_t owner, std::uint64_t member
 
 } // namespace
 
-// Attributes and vertices kept from a DXF file go to a DWG file in their owners' chains, as
-// proxy records: in the attribute list of a block reference, or owned by the record of a kept
-// owner, whose sequence end follows them. They were left out of the file.
+// Attributes and kept vertices from a DXF file go to a DWG file in their owners' chains: in the
+// attribute list of a block reference, or owned by the record of a kept owner (a multiple
+// insert), whose sequence end follows them. They were left out of the file.
 TEST_F(PvDwgPlaceholderSave, SubEntitiesKeptFromDxfGoInTheirOwnersChains)
 {
     ASSERT_TRUE(m_temp.isValid());
@@ -378,7 +378,7 @@ TEST_F(PvDwgPlaceholderSave, SubEntitiesKeptFromDxfGoInTheirOwnersChains)
         for (const auto &[handle, object] : before) {
             const auto owner = before.find(object.owner);
             const bool keptOwner = owner != before.end() && owner->second.placeholder;
-            if ((object.placeholder && (object.dxfName == "ATTRIB" || object.dxfName == "VERTEX"))
+            if (object.type == "AcDbAttribute" || (object.placeholder && object.dxfName == "VERTEX")
                 || (object.type == "AcDbSequenceEnd" && keptOwner))
                 members[handle] = object;
         }

@@ -378,7 +378,7 @@ TEST_F(PvDbDxfCorpusSaveLoadTest, AnonymousBlocksKeepTheirNamesAndFramingThrough
 
 TEST_F(PvDbDxfCorpusSaveLoadTest, KeptRecordsGoOutInTheirOwnFormToLaterVersions)
 {
-    // Its ATTDEFs, ATTRIB, SHAPE and DIMENSION are kept as their DXF groups.
+    // Its SHAPE and DIMENSION are kept as their DXF groups; its ATTDEFs and ATTRIB are read.
     const std::string source =
             corpusSaveLoadDir() + "/dxf/libredwg/test__test-data__2000__entities-2d.dxf";
     KtDbDatabase first(false, true);

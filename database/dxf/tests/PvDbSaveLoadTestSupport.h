@@ -8,6 +8,8 @@
 #include "KtDb2dPolyline.h"
 #include "KtDb2dVertex.h"
 #include "KtDbArc.h"
+#include "KtDbAttribute.h"
+#include "KtDbAttributeDefinition.h"
 #include "KtDbBlockReference.h"
 #include "KtDbBlockTable.h"
 #include "KtDbBlockTableRecord.h"
@@ -115,6 +117,14 @@ inline std::string saveLoadDescribe(KtDbEntity *entity)
                 + std::to_string(int(mline->justification()));
         for (int i = 0; i < mline->numVertices(); ++i)
             text += " " + saveLoadPoint(mline->vertexAt(i));
+    } else if (auto *attribute = KtDbAttribute::cast(entity)) {
+        text += " " + saveLoadPoint(attribute->position()) + " "
+                + saveLoadNarrow(attribute->tagConst()) + "="
+                + saveLoadNarrow(attribute->textStringConst());
+    } else if (auto *definition = KtDbAttributeDefinition::cast(entity)) {
+        text += " " + saveLoadPoint(definition->position()) + " "
+                + saveLoadNarrow(definition->tagConst()) + "="
+                + saveLoadNarrow(definition->textStringConst());
     } else if (auto *textEntity = KtDbText::cast(entity)) {
         text += " " + saveLoadPoint(textEntity->position()) + " "
                 + saveLoadNarrow(textEntity->textStringConst());

@@ -538,7 +538,9 @@ Tavo::ErrorStatus KtDbImpText::dxfOutFields_R12(KtDbDxfFiler *filer) const
     }
     if (v >= 12 && (!m_normal.isEqualTo(KtGeVector3d::kZAxis) || defaults))
         (void)filer->writeVector3d(210, m_normal, 16);
-    if (v >= 14 && (m_verticalMode != 0 || defaults))
+    // Attributes read group 73 as their field length and write the vertical mode as 74.
+    const bool plainText = facade() == nullptr || facade()->isA() == KtDbText::desc();
+    if (plainText && v >= 14 && (m_verticalMode != 0 || defaults))
         (void)filer->writeInt16(73, m_verticalMode);
     return filer->filerStatus();
 }

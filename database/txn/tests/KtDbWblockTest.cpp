@@ -525,25 +525,15 @@ TEST_F(WblockCorpus, WholeDrawingKeepsItsModelSpaceAndEveryIdOpensThroughSaveAnd
     std::set<std::uint64_t> handles;
     int repeated = 0;
     const auto sourceCounts = wblockModelSpaceCounts(&source, handles, repeated);
-    // Besides these the drawing's model space holds 2 POLYLINE, 9 DIMENSION and 10 entities of
+    // Besides these the drawing's model space holds 2 POLYLINE, 9 DIMENSION and 8 entities of
     // other kinds, which this loader reads as proxy entities.
-    const std::map<std::wstring, int> expected = {{L"LINE", 8},
-                                                  {L"ARC", 2},
-                                                  {L"LWPOLYLINE", 11},
-                                                  {L"TEXT", 2},
-                                                  {L"INSERT", 10},
-                                                  {L"ELLIPSE", 1},
-                                                  {L"POINT", 1},
-                                                  {L"RAY", 1},
-                                                  {L"SOLID", 1},
-                                                  {L"SPLINE", 2},
-                                                  {L"XLINE", 1},
-                                                  {L"3DFACE", 2},
-                                                  {L"MTEXT", 1},
-                                                  {L"HATCH", 1},
-                                                  {L"WIPEOUT", 2},
-                                                  {L"MLINE", 1},
-                                                  {L"ACAD_PROXY_ENTITY", 21}};
+    const std::map<std::wstring, int> expected = {
+            {L"LINE", 8},   {L"ARC", 2},     {L"LWPOLYLINE", 11},
+            {L"TEXT", 2},   {L"INSERT", 10}, {L"ELLIPSE", 1},
+            {L"POINT", 1},  {L"RAY", 1},     {L"SOLID", 1},
+            {L"SPLINE", 2}, {L"XLINE", 1},   {L"3DFACE", 2},
+            {L"MTEXT", 1},  {L"HATCH", 1},   {L"WIPEOUT", 2},
+            {L"MLINE", 1},  {L"ATTDEF", 2},  {L"ACAD_PROXY_ENTITY", 19}};
     EXPECT_EQ(sourceCounts, expected);
 
     KtDbDatabase *output = nullptr;
