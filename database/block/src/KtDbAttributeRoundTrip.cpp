@@ -691,42 +691,48 @@ void KtDbAttributeImp::setEvaluationOptionRecursive(KtDbObject *field, int optio
 Tavo::ErrorStatus KtDbAttributeImp::composeForLoad(KtDbObject *object, int fileType,
                                                    KtDb::KtDbDwgVersion version)
 {
-    const Tavo::ErrorStatus es = KtDbImpText::composeForLoad(object, fileType, version);
-    if (es != Tavo::eOk)
-        return es;
-    if (resbuf *lock = xData(kAttrRtLockApp)) {
-        const resbuf *third = lock->rbnext ? lock->rbnext->rbnext : nullptr;
-        if (!third) {
+    // The single-line pieces a file holds, joined again.
+    auto fromRecords = [&]() -> Tavo::ErrorStatus {
+        const Tavo::ErrorStatus es = KtDbImpText::composeForLoad(object, fileType, version);
+        if (es != Tavo::eOk)
+            return es;
+        if (resbuf *lock = xData(kAttrRtLockApp)) {
+            const resbuf *third = lock->rbnext ? lock->rbnext->rbnext : nullptr;
+            if (!third) {
+                (void)ktutRelRb(lock);
+                return Tavo::eInvalidResBuf;
+            }
+            if (third->restype == 1070 && third->resval.rint != 0)
+                m_attFlags |= kLockPosition;
             (void)ktutRelRb(lock);
-            return Tavo::eInvalidResBuf;
+            resbuf *none = ktutBuildList(1001, kAttrRtLockApp, RB_NONE);
+            if (none)
+                (void)KtDbImpObject::setXData(none, false);
+            (void)ktutRelRb(none);
         }
-        if (third->restype == 1070 && third->resval.rint != 0)
-            m_attFlags |= kLockPosition;
-        (void)ktutRelRb(lock);
-        resbuf *none = ktutBuildList(1001, kAttrRtLockApp, RB_NONE);
-        if (none)
-            (void)KtDbImpObject::setXData(none, false);
-        (void)ktutRelRb(none);
-    }
-    if (!extensionDictionary().isNull() && !extensionDictionary().isErased()) {
-        const Tavo::ErrorStatus processed = processObjExtDict(object);
-        if (processed != Tavo::eOk)
-            return processed;
-        bool empty = false;
-        if (KtDbDictionary *dict = attrRtOpenExtension(facade(), KtDb::kForRead)) {
-            empty = dict->numEntries() == 0;
-            (void)dict->close();
+        if (!extensionDictionary().isNull() && !extensionDictionary().isErased()) {
+            const Tavo::ErrorStatus processed = processObjExtDict(object);
+            if (processed != Tavo::eOk)
+                return processed;
+            bool empty = false;
+            if (KtDbDictionary *dict = attrRtOpenExtension(facade(), KtDb::kForRead)) {
+                empty = dict->numEntries() == 0;
+                (void)dict->close();
+            }
+            if (empty)
+                (void)releaseExtensionDictionary();
         }
-        if (empty)
-            (void)releaseExtensionDictionary();
-    }
+        return Tavo::eOk;
+    };
+    const Tavo::ErrorStatus es = fromRecords();
 
-    // After a save the drawing takes back what it was before, not what a file would give.
+    // After a save the drawing takes back what it was before, not what a file would give,
+    // whatever the records said.
     const KtDbImpDatabase *db = KtDbImpDatabase::of(database());
     auto &keptForSave = attrRtKeptForSave();
     const auto kept = keptForSave.find(static_cast<KtDbStub *>(objectId()));
     if (kept == keptForSave.end() || !db || !db->isTakingBackSave())
-        return Tavo::eOk;
+        return es;
     AttrRtKept before = kept->second;
     keptForSave.erase(kept);
     delete m_mtext;
@@ -741,7 +747,7 @@ Tavo::ErrorStatus KtDbAttributeImp::composeForLoad(KtDbObject *object, int fileT
     (void)setAlignmentPoint(before.alignment);
     m_loadedPosition = before.loadedPosition;
     m_loadedPositionValid = before.loadedValid;
-    return Tavo::eOk;
+    return es;
 }
 
 Tavo::ErrorStatus KtDbAttributeImp::processObjExtDict(KtDbObject *owner)
