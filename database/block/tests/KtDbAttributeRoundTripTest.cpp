@@ -13,7 +13,6 @@
 #include "KtDbImpXrecord.h"
 #include "KtDbMText.h"
 #include "KtDbObjectIterator.h"
-#include "KtDbPredefinedClasses.h"
 #include "KtDbSystemInternals.h"
 #include "KtDbXrecDxfFiler.h"
 #include "KtDbXrecord.h"
@@ -105,12 +104,6 @@ KtDbAttributeImp *rtImp(KtDbObject *object)
 std::wstring rtText(const KtString &text)
 {
     return text.kwszPtr() ? text.kwszPtr() : L"";
-}
-
-/// The DWG reader keeps attribute records whole rather than reading them.
-bool rtDwgKeepsAttributesWhole()
-{
-    return pvDbClassFilingPending(KtDbAttribute::desc());
 }
 
 std::wstring rtContents(const KtDbMText *mtext)
@@ -313,6 +306,41 @@ protected:
         return seen;
     }
 
+    /// The definitions of the block SIGN of drawing: how many, how many multiline, and the
+    /// contents of the last multiline one.
+    static std::vector<std::wstring> definitionsOf(KtDbDatabase &drawing)
+    {
+        int count = 0;
+        int multiline = 0;
+        std::wstring contents;
+        KtDbBlockTable *table = nullptr;
+        KtDbBlockTableRecord *sign = nullptr;
+        if (drawing.getBlockTable(table, KtDb::kForRead) == Tavo::eOk) {
+            (void)table->getAt(L"SIGN", sign, KtDb::kForRead);
+            (void)table->close();
+        }
+        KtDbBlockTableRecordIterator *it = nullptr;
+        if (sign)
+            (void)sign->newIterator(it);
+        for (; it && !it->done(); it->step()) {
+            KtDbEntity *entity = nullptr;
+            if (it->getEntity(entity, KtDb::kForRead) != Tavo::eOk)
+                continue;
+            if (auto *definition = KtDbAttributeDefinition::cast(entity)) {
+                ++count;
+                if (definition->isMTextAttributeDefinition()) {
+                    ++multiline;
+                    contents = rtContents(definition->getMTextAttributeDefinitionConst());
+                }
+            }
+            (void)entity->close();
+        }
+        delete it;
+        if (sign)
+            (void)sign->close();
+        return {std::to_wstring(count), std::to_wstring(multiline), contents};
+    }
+
     /// The items of the xrecord key of object's extension dictionary; empty without one.
     static std::vector<resbuf> recordOf(KtDbObject *object, const wchar_t *key,
                                         std::vector<std::wstring> &texts)
@@ -452,6 +480,20 @@ TEST_F(KtDbAttributeRoundTripTest, ARecordNamingATextOfAnotherOwnerLeavesThatTex
 TEST_F(KtDbAttributeRoundTripTest, DwgAndDxfSavesOfOlderVersionsComeBackAsOneMultilineAttribute)
 {
     (void)addAttribute(L"one\\Ptwo\\Pthree");
+    {
+        KtDbObject *object = nullptr;
+        ASSERT_EQ(ktdbOpenKtDbObject(object, m_signId, KtDb::kForWrite), Tavo::eOk);
+        auto *definition =
+                new KtDbAttributeDefinition(KtGePoint3d(0, 5, 0), L"", L"NOTE", L"Note?", {});
+        ASSERT_EQ(KtDbBlockTableRecord::cast(object)->appendKtDbEntity(definition), Tavo::eOk);
+        auto *mtext = new KtDbMText;
+        (void)mtext->setContents(L"left\\Pright");
+        ASSERT_EQ(definition->setMTextAttributeDefinition(mtext), Tavo::eOk);
+        ASSERT_EQ(definition->setTextString(L"left\\Pright"), Tavo::eOk);
+        ASSERT_EQ(definition->close(), Tavo::eOk);
+        ASSERT_EQ(object->close(), Tavo::eOk);
+    }
+    const std::vector<std::wstring> oneDefinition = {L"1", L"1", L"left\\Pright"};
 
     struct Case
     {
@@ -463,7 +505,8 @@ TEST_F(KtDbAttributeRoundTripTest, DwgAndDxfSavesOfOlderVersionsComeBackAsOneMul
     const Case cases[] = {{"DWG 2004", true, KtDb::kDwgAC1018},
                           {"DXF 2004", false, KtDb::kDwgAC1018},
                           {"DWG 2000", true, KtDb::kDwgAC1015},
-                          {"DWG 2013", true, KtDb::kDwgAC1027}};
+                          {"DWG 2013", true, KtDb::kDwgAC1027},
+                          {"DXF 2013", false, KtDb::kDwgAC1027}};
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         const std::wstring path = tempPath("mlatt", c.dwg ? ".dwg" : ".dxf");
@@ -477,15 +520,13 @@ TEST_F(KtDbAttributeRoundTripTest, DwgAndDxfSavesOfOlderVersionsComeBackAsOneMul
         EXPECT_TRUE(live.multiline);
         EXPECT_EQ(live.contents, L"one\\Ptwo\\Pthree");
         EXPECT_FALSE(live.extension);
+        EXPECT_EQ(definitionsOf(*db), oneDefinition);
 
         KtDbDatabase read(false, true);
         const Tavo::ErrorStatus loaded =
                 c.dwg ? read.readDwgFile(path.c_str()) : read.dxfIn(path.c_str());
         std::remove(std::string(path.begin(), path.end()).c_str());
         ASSERT_EQ(loaded, Tavo::eOk);
-        // Until the DWG reader makes attributes of their records it keeps them whole.
-        if (c.dwg && rtDwgKeepsAttributesWhole())
-            continue;
         const Seen back = attributesOf(read);
         EXPECT_EQ(back.count, 1);
         EXPECT_EQ(back.tag, L"ADDR");
@@ -493,6 +534,7 @@ TEST_F(KtDbAttributeRoundTripTest, DwgAndDxfSavesOfOlderVersionsComeBackAsOneMul
         EXPECT_EQ(back.text, L"one\\Ptwo\\Pthree");
         EXPECT_EQ(back.contents, L"one\\Ptwo\\Pthree");
         EXPECT_FALSE(back.extension);
+        EXPECT_EQ(definitionsOf(read), oneDefinition);
     }
 }
 
@@ -541,9 +583,7 @@ TEST_F(KtDbAttributeRoundTripTest, TheLockFlagTravelsInExtendedDataUpTo2004)
     std::remove(std::string(path.begin(), path.end()).c_str());
     EXPECT_TRUE(attributesOf(*db).locked);
     EXPECT_EQ(attributesOf(*db).count, 1);
-    if (!rtDwgKeepsAttributesWhole()) {
-        EXPECT_TRUE(attributesOf(read).locked);
-    }
+    EXPECT_TRUE(attributesOf(read).locked);
 }
 
 TEST_F(KtDbAttributeRoundTripTest, ADefinitionSaysSoAndATrailingEmptyLineIsNotKept)
