@@ -521,58 +521,121 @@ void putFixedDigits(Buf &out, const Decimal &digits, int intDigits, int precisio
     }
 }
 
-// Fixed notation of a finite value. The digits are rounded at p + e + 1 significant digits
-// (e the decimal exponent), shown up to 16 of them; a value below a tenth of the last place is
-// not rounded at all and keeps its sign, one that rounds to zero loses it. `decimalHalves`
-// rounds the shortest decimal text where it is longer than shown; else the exact value.
+// The digits fixed notation shows of a finite value and where they stand: rounded at p + e + 1
+// significant digits (e the decimal exponent), shown up to 16 of them; a value below a tenth of
+// the last place is not rounded at all and keeps its sign, one that rounds to zero loses it.
+// `decimalHalves` rounds the shortest decimal text where it is longer than shown; else the exact
+// value.
+struct FixedDigits
+{
+    Decimal digits;
+    int intDigits = 1;
+    bool negative = false;
+};
+
+void fixedDigits(double value, const Decimal *known, int precision, bool decimalHalves,
+                 FixedDigits &out)
+{
+    const double a = std::fabs(value);
+    out.negative = value < 0;
+    Decimal &digits = out.digits;
+    int &intDigits = out.intDigits;
+    intDigits = 1;
+    if (a == 0) {
+        digits.count = 0;
+        return;
+    }
+    Decimal shortest;
+    if (known)
+        shortest = *known;
+    else
+        shortestDigits(a, shortest);
+    const int e = decimalExponent(a, shortest);
+    const int k = precision + e + 1;
+    if (k < 0) {
+        digits.count = 0;
+        intDigits = e + 1;
+    } else if (k == 0) {
+        // Only the half of the last place decides: at or above it the value becomes one unit.
+        const bool up = isSubnormal(a) ? exactLeadingDigit(a) >= '5'
+                                       : shortest.d[0] > '5'
+                                                 || (shortest.d[0] == '5'
+                                                     && (decimalHalves || shortest.count > 1
+                                                         || exactLeadingDigit(a) == '5'));
+        if (up) {
+            digits.d[0] = '1';
+            digits.count = 1;
+            intDigits = e + 2;
+        } else {
+            digits.count = 0;
+            intDigits = e + 1;
+            out.negative = false;
+        }
+    } else {
+        const int count = e + 1 >= kMaxShownDigits ? kMaxShownDigits : std::min(k, 16);
+        roundedDigits(a, shortest, count, decimalHalves, digits);
+        intDigits = digits.exp + 1;
+    }
+}
+
+// Fixed notation of a finite value (see fixedDigits).
 template <class Buf>
 void putFixed(Buf &out, double value, const Decimal *known, int precision, bool plus,
               bool decimalHalves)
 {
-    const double a = std::fabs(value);
-    bool negative = value < 0;
-    Decimal digits;
-    int intDigits = 1;
-    if (a == 0) {
-        digits.count = 0;
-    } else {
-        Decimal shortest;
-        if (known)
-            shortest = *known;
-        else
-            shortestDigits(a, shortest);
-        const int e = decimalExponent(a, shortest);
-        const int k = precision + e + 1;
-        if (k < 0) {
-            digits.count = 0;
-            intDigits = e + 1;
-        } else if (k == 0) {
-            // Only the half of the last place decides: at or above it the value becomes one unit.
-            const bool up = isSubnormal(a) ? exactLeadingDigit(a) >= '5'
-                                           : shortest.d[0] > '5'
-                                                     || (shortest.d[0] == '5'
-                                                         && (decimalHalves || shortest.count > 1
-                                                             || exactLeadingDigit(a) == '5'));
-            if (up) {
-                digits.d[0] = '1';
-                digits.count = 1;
-                intDigits = e + 2;
-            } else {
-                digits.count = 0;
-                intDigits = e + 1;
-                negative = false;
-            }
-        } else {
-            const int count = e + 1 >= kMaxShownDigits ? kMaxShownDigits : std::min(k, 16);
-            roundedDigits(a, shortest, count, decimalHalves, digits);
-            intDigits = digits.exp + 1;
-        }
-    }
-    if (negative)
+    FixedDigits fixed;
+    fixedDigits(value, known, precision, decimalHalves, fixed);
+    if (fixed.negative)
         out.put(L'-');
     else if (plus)
         out.put(L'+');
-    putFixedDigits(out, digits, intDigits, precision);
+    putFixedDigits(out, fixed.digits, fixed.intDigits, precision);
+}
+
+// The number of characters putFixedDigits lays out.
+int fixedDigitsLength(int intDigits, int precision)
+{
+    if (intDigits >= 1) {
+        const int frac = std::max(0, std::min(precision, 16 - intDigits));
+        return intDigits + (frac > 0 ? 1 + frac : 0);
+    }
+    if (precision == 0)
+        return 1;
+    if (precision + intDigits >= 0)
+        return 2 - intDigits + std::min(precision + intDigits, 16);
+    return 2 + precision;
+}
+
+// putFixedDigits into bytes known to hold fixedDigitsLength of them; returns the end.
+char *writeFixedDigits(char *p, const Decimal &digits, int intDigits, int precision)
+{
+    // The digits from `from` on, `n` of them, zeros past the last one.
+    auto copy = [&digits](char *to, int from, int n) {
+        const int have = std::max(0, std::min(n, digits.count - from));
+        std::memcpy(to, digits.d + from, static_cast<std::size_t>(have));
+        std::memset(to + have, '0', static_cast<std::size_t>(n - have));
+        return to + n;
+    };
+    if (intDigits >= 1) {
+        p = copy(p, 0, intDigits);
+        const int frac = std::max(0, std::min(precision, 16 - intDigits));
+        if (frac > 0) {
+            *p++ = '.';
+            p = copy(p, intDigits, frac);
+        }
+        return p;
+    }
+    *p++ = '0';
+    if (precision == 0)
+        return p;
+    *p++ = '.';
+    if (precision + intDigits >= 0) {
+        std::memset(p, '0', static_cast<std::size_t>(-intDigits));
+        p += -intDigits;
+        return copy(p, 0, std::min(precision + intDigits, 16));
+    }
+    std::memset(p, '0', static_cast<std::size_t>(precision));
+    return p + precision;
 }
 
 // Scientific notation "d.dddE+ddd" with at most 15 decimals.
@@ -954,17 +1017,31 @@ int FormatScienceDoubleAndOutputAscii(char *output, int size, const double &valu
 {
     if (!output || size <= 0)
         return -1;
-    PvFormatImp::BasicBuf<char> out(output, size);
-    const long double v = value < 0 ? -static_cast<long double>(value) : value;
-    if (value < 0)
-        out.put(L'-');
-    if (!appendNonFinite(out, v))
-        putFixed(out, static_cast<double>(v), nullptr, clampPrecision(precision), false, true);
-    if (out.over) {
+    if (!std::isfinite(value)) {
+        PvFormatImp::BasicBuf<char> out(output, size);
+        (void)appendNonFinite(out, static_cast<long double>(value));
+        if (out.over) {
+            output[0] = 0;
+            return -1;
+        }
+        return out.len;
+    }
+    // The digits are laid out in place once their length is known to fit.
+    const int p = clampPrecision(precision);
+    FixedDigits fixed;
+    fixedDigits(std::fabs(value), nullptr, p, true, fixed);
+    const bool sign = value < 0;
+    const int length = (sign ? 1 : 0) + fixedDigitsLength(fixed.intDigits, p);
+    if (length >= size) {
         output[0] = 0;
         return -1;
     }
-    return out.len;
+    char *end = output;
+    if (sign)
+        *end++ = '-';
+    end = writeFixedDigits(end, fixed.digits, fixed.intDigits, p);
+    *end = 0;
+    return length;
 }
 
 int FormatScienceDoubleAndOutputString(wchar_t *output, int size, const double &value,

@@ -9,6 +9,7 @@
 #include <climits>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <limits>
 #include <string>
 #include <vector>
@@ -441,6 +442,10 @@ TEST(PvFormat, FixedWriterInBytesWritesTheWideWritersCharacters)
                              -0.001,
                              0.3,
                              -1234.5,
+                             0.000123456789,
+                             -7e-9,
+                             123456789012345678.0,
+                             0.5,
                              9.5000000000000107,
                              1e20,
                              -0.0,
@@ -459,6 +464,13 @@ TEST(PvFormat, FixedWriterInBytesWritesTheWideWritersCharacters)
             ASSERT_EQ(FormatScienceDoubleAndOutputAscii(narrow, 400, value, precision), n);
             EXPECT_EQ(std::wstring(narrow, narrow + n), std::wstring(wide));
             EXPECT_EQ(narrow[n], 0);
+            // The text fits a buffer of its length and the terminator, and no shorter one.
+            char exact[400];
+            std::memset(exact, 'x', sizeof exact);
+            EXPECT_EQ(FormatScienceDoubleAndOutputAscii(exact, n + 1, value, precision), n);
+            EXPECT_EQ(std::string(exact), std::string(narrow));
+            EXPECT_EQ(FormatScienceDoubleAndOutputAscii(exact, n, value, precision), -1);
+            EXPECT_EQ(exact[0], 0);
         }
     }
     char small[4] = "abc";

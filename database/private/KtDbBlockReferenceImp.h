@@ -99,7 +99,7 @@ public:
 
     /// eCannotScaleNonUniformly for a matrix that is not uniformly scaled orthogonal; otherwise
     /// the status of the attribute walk.
-    Tavo::ErrorStatus transformBy(const KtGeMatrix3d &xform);
+    virtual Tavo::ErrorStatus transformBy(const KtGeMatrix3d &xform);
     /// A clone under xform (non-uniform scaling within setBlockTransform's limits), with copies
     /// of the attributes transformed likewise. The status of the last attribute step.
     Tavo::ErrorStatus getTransformedCopy(const KtGeMatrix3d &xform,
@@ -171,6 +171,15 @@ public:
 protected:
     SubEntAudit subEntAudit() const override { return SubEntAudit::kOwnProperties; }
 
+    /// Takes a group both DXF readers read alike: the position (10), the scales (41-43), the
+    /// rotation (50) and the attributes-follow flag (66); the array groups (44, 45, 70, 71) are
+    /// passed over. False for any other group.
+    bool readSharedDxfGroup(const resbuf &rb);
+
+    /// Stores the normal as given, the insertion point left where it is (for readers, which
+    /// hold it in the frame of the normal until toWcsPosition).
+    void storeNormal(const KtGeVector3d &normal) { m_normal = normal; }
+
 private:
     /// "Xref " and the record's path at the block-space origin, in the current text style.
     void drawXrefPlaceholder(KtGiGeometry &geometry, const KtDbBlockTableRecord *record) const;
@@ -179,10 +188,6 @@ private:
     /// The audit's stand-in for a missing record: the generated block of that name, made when
     /// the block table has none.
     void replaceMissingRecord();
-    /// Takes a group both DXF readers read alike: the position (10), the scales (41-43), the
-    /// rotation (50) and the attributes-follow flag (66); the array groups (44, 45, 70, 71) are
-    /// passed over. False for any other group.
-    bool readSharedDxfGroup(const resbuf &rb);
     /// Writes the groups both DXF writers share: 66 (when attributes follow, or with defaults),
     /// the record's name (2), the position (10), the scales (41-43) and the rotation (50), each
     /// optional one when it differs from its default or with defaults.

@@ -265,6 +265,11 @@ private:
     bool decodeTextLine(const wchar_t *line, int length);
     bool readRealLine(double &value);
     bool readIntLine(std::int64_t &value, bool wide);
+    /// Reads a line that is spaces, an optional minus and at most eighteen digits up to its
+    /// line end, as readLine and readIntLine would; false, and nothing read, for any other.
+    bool readPlainIntegerLine(std::int64_t &value);
+    /// Stores an integer read for the current group code by its kind; false for a bad flag.
+    bool takeIntegerValue(std::int64_t v);
     /// Reads the next text line: a plain one stays in the bytes, any other is widened into
     /// m_line. False as readString.
     bool readLine();

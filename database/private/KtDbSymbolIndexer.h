@@ -90,6 +90,16 @@ private:
     /// The name of a record in memory, read without opening it; null otherwise.
     static const wchar_t *residentName(KtDbStub *stub);
 
+    /// Forgets the name last found: the entries changed.
+    void forgetRecent() { m_recentPosition = -1; }
+
+    /// The name last found and where (-1: none): the entities of one layer ask the same name
+    /// in a row, and while the entries stay as they are the bisection would find it there
+    /// again. Longer names are not kept.
+    static constexpr int kRecentNameCapacity = 64;
+    wchar_t m_recentName[kRecentNameCapacity] = {};
+    int m_recentPosition = -1;
+
     KtArray<KtDbStub *> m_entries;
     int m_state = 0;
     bool m_compareThroughServices;

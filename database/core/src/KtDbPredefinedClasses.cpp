@@ -201,8 +201,6 @@ KtRxClass *(*const kFilingPending[])() = {
         // take the place of its kept record while its owner is kept.
         &KtDbFaceRecord::desc,
         &KtDbLongTransaction::desc,
-        // Its block reference fields are filed, its own not yet.
-        &KtDbMInsertBlock::desc,
 };
 
 } // namespace

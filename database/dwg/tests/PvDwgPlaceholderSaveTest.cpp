@@ -31,6 +31,7 @@
 #include <memory>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -368,8 +369,12 @@ bool phInOwnersChain(KtDbDatabase &db, std::uint64_t owner, std::uint64_t member
 TEST_F(PvDwgPlaceholderSave, SubEntitiesKeptFromDxfGoInTheirOwnersChains)
 {
     ASSERT_TRUE(m_temp.isValid());
-    for (const char *path : {"dxf/libredwg/test__test-data__example_2000.dxf",
-                             "dxf/ezdxf/examples_dxf__multi_insert_with_attribs.dxf"}) {
+    // The multiple insert of the second file is filed itself: only its three attributes are
+    // kept, in its chain.
+    const std::pair<const char *, std::size_t> files[] = {
+            {"dxf/libredwg/test__test-data__example_2000.dxf", 4},
+            {"dxf/ezdxf/examples_dxf__multi_insert_with_attribs.dxf", 3}};
+    for (const auto &[path, kept] : files) {
         SCOPED_TRACE(path);
         KtDbDatabase db(false, true);
         ASSERT_EQ(db.dxfIn(pvWiden(m_dir + "/" + path).c_str()), Tavo::eOk);
@@ -382,7 +387,7 @@ TEST_F(PvDwgPlaceholderSave, SubEntitiesKeptFromDxfGoInTheirOwnersChains)
                 || (object.type == "AcDbSequenceEnd" && keptOwner))
                 members[handle] = object;
         }
-        EXPECT_GE(members.size(), 4u);
+        EXPECT_GE(members.size(), kept);
 
         for (const KtDb::KtDbDwgVersion version :
              {KtDb::kDwgAC1014, KtDb::kDwgAC1015, KtDb::kDwgAC1018, KtDb::kDwgAC1027}) {

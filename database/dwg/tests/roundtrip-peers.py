@@ -73,10 +73,9 @@ KNOWN = [
     ('integration_tests__data__bin_dxf_r14.dxf', 'libredwg-open', 'dwg-AC1027', 7),
     ('test__test-data__2007__Leader.dwg', 'libredwg-open', 'dwg-AC1014 dwg-AC1015 dwg-AC1018 dwg-AC1024 dwg-AC1027', 7),
     ('test__test-data__sample_r14.dxf', 'libredwg-open', 'dwg-AC1027', 7),
-    ('test__test-data__2010__gh209_1.dwg', 'ezdxf-open', 'dxf-2000 dxf-2004 dxf-2007 dxf-2010 dxf-2013 dxfb-2013', 7),
-    ('test__test-data__example_2000.dwg', 'ezdxf-open', 'dxf-2000 dxf-2004 dxf-2007 dxf-2010 dxf-2013 dxfb-2013', 7),
-    ('test__test-data__example_r13.dwg', 'ezdxf-open', 'dxf-2000 dxf-2004 dxf-2007 dxf-2010 dxf-2013 dxfb-2013', 7),
-    ('test__test-data__example_r14.dwg', 'ezdxf-open', 'dxf-2000 dxf-2004 dxf-2007 dxf-2010 dxf-2013 dxfb-2013', 7),
+    # LibreDWG flags the attribute records of every 2010 and 2013 drawing, the native ones too
+    # (example_2010.dwg, example_2013.dwg, gh209_1.dwg); this one has no DWG twin to compare.
+    ('examples_dxf__multi_insert_with_attribs.dxf', 'libredwg-open', 'dwg-AC1024 dwg-AC1027', 7),
 ]
 
 

@@ -101,6 +101,8 @@ private:
     /// \U+XXXX for the characters it lacks (a string that holds 8-bit text only goes out as it
     /// is). Caret-escaped, before R2007 in text form only.
     void writeText(short code, const KtString &text);
+    /// writeText of a text given in wide characters.
+    void writeWideText(short code, const wchar_t *wide);
 
     Tavo::ErrorStatus m_status = Tavo::eOk;
     KtDbDatabase *m_pDb;

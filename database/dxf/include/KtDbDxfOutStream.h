@@ -113,20 +113,41 @@ public:
     /// length and the bytes (a chunk over 255 bytes is cut to 255 there).
     void dxfWrChunk(int code, int length, const char *bytes);
 
-    /// The first failure of the buffer's writes; eOk while there was none.
-    Tavo::ErrorStatus writeError() const { return m_writeError; }
+    /// The first failure of the buffer's writes; eOk while there was none. The bytes the stream
+    /// gathered go to the buffer first.
+    Tavo::ErrorStatus writeError() const
+    {
+        drainGathered();
+        return m_writeError;
+    }
 
-    /// Writes out what the file buffer holds back, keeping a failure as writeError.
+    /// Writes out what the stream and the file buffer hold back, keeping a failure as
+    /// writeError.
     void flushBuffer();
 
+    /// The buffer, after the bytes the stream gathered were handed to it.
+    using PvFileOStream::streamBuf;
+    PvStreamBuf *streamBuf() override;
+
 private:
-    /// Hands bytes to the buffer; a failure is kept and stops all further writes.
+    /// Gathers bytes for the buffer; a failure is kept and stops all further writes.
     void put(const void *bytes, std::size_t count);
+    /// Hands bytes to the buffer.
+    void putThrough(const void *bytes, std::size_t count) const;
+    /// Hands the gathered bytes to the buffer.
+    void drainGathered() const;
     void putLineEnd();
 
     short m_precision;
     bool m_oneByteCodes = false;
-    Tavo::ErrorStatus m_writeError = Tavo::eOk;
+    mutable Tavo::ErrorStatus m_writeError = Tavo::eOk;
+    /// Groups are a few bytes each: for a file buffer, which holds bytes back anyway, they are
+    /// gathered here and handed on in pieces of this size. Any other buffer takes each write
+    /// as it comes.
+    static constexpr std::size_t kGatherSize = 8192;
+    bool m_gathers = false;
+    mutable std::size_t m_gathered = 0;
+    char m_gather[kGatherSize];
 };
 
 using KtDbDxfFileOutStream = KtDbDxfOutStream<PvFileOStream>;

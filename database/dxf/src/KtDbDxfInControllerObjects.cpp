@@ -25,6 +25,7 @@
 #include "KtDbHeaderVar.h"
 #include "KtDbHostApplicationServices.h"
 #include "KtDbImpDatabase.h"
+#include "KtDbMInsertBlock.h"
 #include "KtDbObject.h"
 #include "KtDbPolyFaceMesh.h"
 #include "KtDbPolyFaceMeshVertex.h"
@@ -263,8 +264,17 @@ KtRxClass *KtDbDxfInController::r12ClassOf(const wchar_t *typeName)
     // Files that leave out the subclass markers: the R12 rules by the flags and the owner.
     resbuf rb{};
     const int flags = m_pFiler->parseStreamToResbuf(70, rb) ? rb.resval.rint : 0;
-    if (dxfObjIs(typeName, L"INSERT"))
+    if (dxfObjIs(typeName, L"INSERT")) {
+        // The array groups (column and row counts and spacings) make a multiple insert.
+        for (short code : {70, 71, 44, 45}) {
+            resbuf array{};
+            if (m_pFiler->parseStreamToResbuf(code, array)) {
+                ktutRelRbItemContent(array);
+                return KtDbMInsertBlock::desc();
+            }
+        }
         return KtDbBlockReference::desc();
+    }
     if (dxfObjIs(typeName, L"POLYLINE")) {
         if (flags & 8)
             return KtDb3dPolyline::desc();
@@ -711,13 +721,13 @@ Tavo::ErrorStatus KtDbDxfInController::attachToOwner(KtDbEntity *entity)
             auto *ref = dxfObjImpOf<KtDbBlockReferenceImp>(ownerObject);
             if (attribute)
                 (void)ref->append(entity);
-            else if (seqEnd && ownerObject->isA() == KtDbBlockReference::desc())
+            else if (seqEnd && ref->takesAttributes())
                 takeSeqEnd(ref->chain());
             // A reference whose "66 1" promised attributes that never came has no sequence end,
             // as it has none in a DWG file: the end goes, and the reference reads as one without
             // attributes.
-            if (seqEnd && ownerObject->isA() == KtDbBlockReference::desc()
-                && !m_lastComplexHasSubEntities && ref->chain().firstSubEntId().isNull()) {
+            if (seqEnd && ref->takesAttributes() && !m_lastComplexHasSubEntities
+                && ref->chain().firstSubEntId().isNull()) {
                 ref->chain().setSeqEndId(KtDbObjectId());
                 ref->setHasAttributes(false);
                 (void)entity->erase(true);

@@ -559,11 +559,76 @@ void KtDbDxfInputStreamImp::widenPlainLine()
     m_linePlain = false;
 }
 
+bool KtDbDxfInputStreamImp::readPlainIntegerLine(std::int64_t &value)
+{
+    // Group codes and most integers are a few digits after a few spaces: such a line is read
+    // in one pass, as readLine and readIntLine would read it.
+    const std::size_t n = m_data.size();
+    const std::size_t pos = m_pos;
+    const unsigned char *const d = data();
+    std::size_t q = pos;
+    while (q < n && dxfInIsSpace(static_cast<wchar_t>(d[q])))
+        ++q;
+    const bool negative = q < n && d[q] == '-';
+    if (negative)
+        ++q;
+    const std::size_t first = q;
+    // Eighteen digits cannot overflow; longer numbers take the general path.
+    const std::size_t digitsEnd = std::min(n, first + 18);
+    std::uint64_t v = 0;
+    for (; q < digitsEnd; ++q) {
+        const unsigned digit = static_cast<unsigned>(d[q]) - '0';
+        if (digit > 9)
+            break;
+        v = v * 10 + digit;
+    }
+    if (q == first || q - pos > static_cast<std::size_t>(kLineCapacity - 2))
+        return false;
+    std::size_t next = q;
+    if (q < n) {
+        const unsigned char b = d[q];
+        if (b != '\n' && b != '\r')
+            return false;
+        ++next;
+        if (next < n && d[next] == (b == '\n' ? '\r' : '\n'))
+            ++next;
+    }
+    m_lineStart = pos;
+    m_linePlain = true;
+    m_plainLength = q - pos;
+    m_pos = next;
+    value = static_cast<std::int64_t>(negative ? 0 - v : v);
+    return true;
+}
+
+bool KtDbDxfInputStreamImp::takeIntegerValue(std::int64_t v)
+{
+    switch (pvDbDxfGroupKindOf(m_groupCode)) {
+    case PvDbDxfGroupKind::Bool:
+        if (v != 0 && v != 1)
+            return false;
+        [[fallthrough]];
+    case PvDbDxfGroupKind::Int16:
+        m_int16 = static_cast<int>(v);
+        return true;
+    case PvDbDxfGroupKind::Int32:
+        m_int32 = static_cast<std::int32_t>(static_cast<std::uint32_t>(v));
+        return true;
+    case PvDbDxfGroupKind::Int64:
+        m_int64 = v;
+        return true;
+    default:
+        return false;
+    }
+}
+
 bool KtDbDxfInputStreamImp::readGroupCode(int &code)
 {
     if (!isBinary()) {
         std::int64_t value;
-        if (!readLine() || !readIntLine(value, false) || value < -32768 || value > 32767)
+        if (!readPlainIntegerLine(value) && (!readLine() || !readIntLine(value, false)))
+            return false;
+        if (value < -32768 || value > 32767)
             return false;
         code = static_cast<int>(value);
         return true;
@@ -603,6 +668,12 @@ bool KtDbDxfInputStreamImp::resolvingGroup()
         // Numbers are read from the file's bytes; texts and chunks are widened.
         const PvDbDxfGroupKind kind = pvDbDxfGroupKindOf(code);
         if (code != 999 && kind != PvDbDxfGroupKind::Text && kind != PvDbDxfGroupKind::Chunk) {
+            if (kind == PvDbDxfGroupKind::Int16 || kind == PvDbDxfGroupKind::Int32
+                || kind == PvDbDxfGroupKind::Int64 || kind == PvDbDxfGroupKind::Bool) {
+                std::int64_t v;
+                if (readPlainIntegerLine(v))
+                    return takeIntegerValue(v);
+            }
             if (!readLine())
                 return false;
             return readTextValue();
@@ -639,28 +710,13 @@ bool KtDbDxfInputStreamImp::readTextValue()
         m_angle /= kDxfInDegreesPerRadian;
         return true;
     case PvDbDxfGroupKind::Int16:
-    case PvDbDxfGroupKind::Bool: {
-        std::int64_t v;
-        if (!readIntLine(v, false))
-            return false;
-        if (pvDbDxfGroupKindOf(m_groupCode) == PvDbDxfGroupKind::Bool && v != 0 && v != 1)
-            return false;
-        m_int16 = static_cast<int>(v);
-        return true;
-    }
-    case PvDbDxfGroupKind::Int32: {
-        std::int64_t v;
-        if (!readIntLine(v, false))
-            return false;
-        m_int32 = static_cast<std::int32_t>(static_cast<std::uint32_t>(v));
-        return true;
-    }
+    case PvDbDxfGroupKind::Bool:
+    case PvDbDxfGroupKind::Int32:
     case PvDbDxfGroupKind::Int64: {
         std::int64_t v;
-        if (!readIntLine(v, true))
+        if (!readIntLine(v, pvDbDxfGroupKindOf(m_groupCode) == PvDbDxfGroupKind::Int64))
             return false;
-        m_int64 = v;
-        return true;
+        return takeIntegerValue(v);
     }
     }
     return false;
@@ -825,6 +881,20 @@ bool KtDbDxfInputStreamImp::readBinaryText()
                                  : n;
     int length = 0;
     bool tooLong = false;
+    // A value of ASCII that fits is widened in one pass.
+    if (end - m_pos <= static_cast<std::size_t>(kMaxBinaryText)) {
+        const unsigned char *d = m_data.data() + m_pos;
+        const int count = static_cast<int>(end - m_pos);
+        unsigned high = 0;
+        for (int i = 0; i < count; ++i) {
+            high |= d[i];
+            m_text[i] = static_cast<wchar_t>(d[i]);
+        }
+        if (high < 0x80) {
+            length = count;
+            m_pos = end;
+        }
+    }
     while (m_pos < end) {
         // Escapes stay as they are; bytes of 0x80 or more are text of the drawing's encoding
         // (UTF-8 from 2007 on, its code page before), never read past the value's zero byte.

@@ -347,15 +347,41 @@ Tavo::ErrorStatus KtDbDxfOutFiler::writeBChunk(short code, const hqs_binary &chu
     return m_status;
 }
 
+namespace {
+
+// Writes text of the file's encoding, caret-escaped when escape; the escapes walk the text by
+// characters: no byte of a double-byte one is escaped.
+void dxfOutWriteEncoded(KtDbDxfOutStream<PvFileOStream> *stream, short code, const PvStringA &plain,
+                        code_page_id page, bool escape)
+{
+    PvStringA escaped;
+    const bool unchanged = !escape || switchDxfStrFromCodePage(plain, page, escaped);
+    stream->dxfWrSimpleLab(code, unchanged ? plain.c_str() : escaped.c_str());
+}
+
+} // namespace
+
 void KtDbDxfOutFiler::writeText(short code, const KtString &text)
 {
+    if (m_version < 26 && KtStringImp::isUnicodeNotInSync(text)) {
+        // Given as 8-bit text: its writer has put it into the code page (a text in the code
+        // page of its big font, for one).
+        const KtDbImpDatabase *imp = m_pDb ? KtDbSystemInternals::getImpDatabase(m_pDb) : nullptr;
+        const code_page_id page = imp ? imp->drawingCodePage() : _getDefaultSystemCodePage();
+        PvStringA plain;
+        plain = text.kszPtr();
+        dxfOutWriteEncoded(m_pStream, code, plain, page, !m_pStream->isBinary());
+        return;
+    }
+    writeWideText(code, text.kwszPtr());
+}
+
+void KtDbDxfOutFiler::writeWideText(short code, const wchar_t *wide)
+{
     PvStringA plain;
-    code_page_id page = CPID_UNDEFINED;
-    bool escape = true;
     if (m_version >= 26) {
         // From R2007 on the value is UTF-8, caret-escaped in both forms. Printable ASCII
         // without a caret, what most values are, is its own UTF-8 and needs no escape.
-        const wchar_t *wide = text.kwszPtr();
         char ascii[256];
         std::size_t n = 0;
         if (wide)
@@ -368,38 +394,27 @@ void KtDbDxfOutFiler::writeText(short code, const KtString &text)
             return;
         }
         PvVector<char> utf8;
-        const int length = wide ? static_cast<int>(std::wcslen(wide)) : 0;
+        const int length = static_cast<int>(std::wcslen(wide));
         PvCharMapper::unicodeToUtf8(wide, length, utf8);
         plain = utf8.length() > 0 ? &utf8[0] : "";
-    } else {
-        // Before, 8-bit text in the drawing's code page, the characters it lacks as \U+XXXX,
-        // caret-escaped in text form only.
-        const KtDbImpDatabase *imp = m_pDb ? KtDbSystemInternals::getImpDatabase(m_pDb) : nullptr;
-        page = imp ? imp->drawingCodePage() : _getDefaultSystemCodePage();
-        escape = !m_pStream->isBinary();
-        if (KtStringImp::isUnicodeNotInSync(text)) {
-            // Given as 8-bit text: its writer has put it into the code page (a text in the code
-            // page of its big font, for one).
-            plain = text.kszPtr();
-        } else {
-            PvVector<char> bytes;
-            PvCharMapper::wideCharToMultiByte(page, text.kwszPtr(), -1, bytes);
-            plain = bytes.length() > 0 ? &bytes[0] : "";
-        }
+        dxfOutWriteEncoded(m_pStream, code, plain, CPID_UNDEFINED, true);
+        return;
     }
-    // The escapes walk the text by characters: no byte of a double-byte one is escaped.
-    PvStringA escaped;
-    const bool unchanged = !escape || switchDxfStrFromCodePage(plain, page, escaped);
-    m_pStream->dxfWrSimpleLab(code, unchanged ? plain.c_str() : escaped.c_str());
+    // Before, 8-bit text in the drawing's code page, the characters it lacks as \U+XXXX,
+    // caret-escaped in text form only.
+    const KtDbImpDatabase *imp = m_pDb ? KtDbSystemInternals::getImpDatabase(m_pDb) : nullptr;
+    const code_page_id page = imp ? imp->drawingCodePage() : _getDefaultSystemCodePage();
+    PvVector<char> bytes;
+    PvCharMapper::wideCharToMultiByte(page, wide, -1, bytes);
+    plain = bytes.length() > 0 ? &bytes[0] : "";
+    dxfOutWriteEncoded(m_pStream, code, plain, page, !m_pStream->isBinary());
 }
 
 Tavo::ErrorStatus KtDbDxfOutFiler::writeString(short code, const wchar_t *text)
 {
-    if (m_version >= 26)
-        return writeString(code, KtString(text ? text : L""));
     if (m_status != Tavo::eOk || !isDxfOutOk(code))
         return m_status;
-    writeText(code, KtString(text ? text : L""));
+    writeWideText(code, text ? text : L"");
     return m_status;
 }
 

@@ -81,7 +81,9 @@ PvFileOStream::~PvFileOStream() = default;
 // ---- KtDbDxfOutStream ------------------------------------------------------------------------
 
 KtDbDxfOutStream<PvFileOStream>::KtDbDxfOutStream(PvStreamBuf *buffer, short precision)
-    : PvFileOStream(buffer), m_precision(precision)
+    : PvFileOStream(buffer),
+      m_precision(precision),
+      m_gathers(dynamic_cast<PvFileOStreamBuf *>(buffer) != nullptr)
 {}
 
 KtDbDxfOutStream<PvFileOStream>::~KtDbDxfOutStream()
@@ -112,6 +114,33 @@ KtDbDxfOutStream<PvFileOStream> *KtDbDxfOutStream<PvFileOStream>::create(const w
 
 void KtDbDxfOutStream<PvFileOStream>::put(const void *bytes, std::size_t count)
 {
+    if (!m_gathers) {
+        putThrough(bytes, count);
+        return;
+    }
+    if (count <= kGatherSize - m_gathered) {
+        std::memcpy(m_gather + m_gathered, bytes, count);
+        m_gathered += count;
+        return;
+    }
+    drainGathered();
+    if (count <= kGatherSize) {
+        std::memcpy(m_gather, bytes, count);
+        m_gathered = count;
+        return;
+    }
+    putThrough(bytes, count);
+}
+
+void KtDbDxfOutStream<PvFileOStream>::drainGathered() const
+{
+    const std::size_t count = m_gathered;
+    m_gathered = 0;
+    putThrough(m_gather, count);
+}
+
+void KtDbDxfOutStream<PvFileOStream>::putThrough(const void *bytes, std::size_t count) const
+{
     if (!m_pStreamBuf || m_writeError != Tavo::eOk || count == 0)
         return;
     try {
@@ -130,8 +159,15 @@ void KtDbDxfOutStream<PvFileOStream>::put(const void *bytes, std::size_t count)
     }
 }
 
+PvStreamBuf *KtDbDxfOutStream<PvFileOStream>::streamBuf()
+{
+    drainGathered();
+    return m_pStreamBuf;
+}
+
 void KtDbDxfOutStream<PvFileOStream>::flushBuffer()
 {
+    drainGathered();
     auto *file = dynamic_cast<PvFileOStreamBuf *>(m_pStreamBuf);
     if (!file || m_writeError != Tavo::eOk)
         return;
@@ -379,9 +415,13 @@ int KtDbDxfOutStream<PvFileOStream>::formatDouble(double value, char *out, std::
             --n;
         }
         // Trailing zeros go, but one digit stays after the point.
-        const char *point = std::strchr(text, '.');
+        const void *point = std::memchr(text, '.', static_cast<std::size_t>(n));
         if (point) {
-            const int keep = static_cast<int>(point - text) + 2;
+            const int keep = static_cast<int>(static_cast<const char *>(point) - text) + 2;
+            // Sixteen places leave long runs of zeros: eight are compared at a time.
+            static constexpr char kZeros[8] = {'0', '0', '0', '0', '0', '0', '0', '0'};
+            while (n - 8 >= keep && std::memcmp(text + n - 8, kZeros, 8) == 0)
+                n -= 8;
             while (n > keep && text[n - 1] == '0')
                 --n;
             text[n] = 0;

@@ -15,6 +15,7 @@
 #include "KtDbLayerTable.h"
 #include "KtDbLayerTableRecord.h"
 #include "KtDbLine.h"
+#include "KtDbMInsertBlock.h"
 #include "KtDbObjectIterator.h"
 #include "KtDbSequenceEnd.h"
 #include "KtDbUndeadEntity.h"
@@ -611,6 +612,49 @@ TEST_F(KtDbDxfInControllerTest, BareInsertIsABlockReference)
                             ->hasAttributes());
             EXPECT_EQ(openAt(c.seqEnd), nullptr);
         }
+        (void)object->close();
+    }
+}
+
+// An INSERT marked as a multiple insert is one, and so is one without markers that carries the
+// array groups (the rule of the files without markers; a file of this version without them has
+// only its entity groups read). The SEQEND after its attribute is its own.
+TEST_F(KtDbDxfInControllerTest, InsertWithTheArrayIsAMultipleInsert)
+{
+    const struct
+    {
+        const char *insert;
+        const char *attribute;
+        const char *seqEnd;
+        std::string groups;
+        bool marked;
+    } cases[] = {{"330", "331", "332", "100\nAcDbEntity\n8\n0\n100\nAcDbMInsertBlock\n", true},
+                 {"340", "341", "342", "8\n0\n", false}};
+
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.insert);
+        ASSERT_EQ(read(expand(std::string(kInCtlHeader) + "0\nSECTION\n2\nENTITIES\n0\nINSERT\n5\n"
+                              + c.insert + "\n" + c.groups
+                              + "66\n1\n2\nBLK\n10\n1\n20\n2\n30\n0\n70\n3\n71\n2\n44\n5\n"
+                                "45\n-4\n0\nATTRIB\n5\n"
+                              + c.attribute
+                              + "\n8\n0\n10\n1\n20\n2\n30\n0\n40\n1\n1\nV\n2\nT\n0\nSEQEND\n5\n"
+                              + c.seqEnd + "\n8\n0\n0\nENDSEC\n0\nEOF\n")),
+                  Tavo::eOk);
+        KtDbObject *object = openAt(c.insert);
+        ASSERT_NE(object, nullptr);
+        auto *insert = KtDbMInsertBlock::cast(object);
+        ASSERT_NE(insert, nullptr) << object->isA()->name();
+        if (c.marked) {
+            EXPECT_EQ(insert->columns(), 3);
+            EXPECT_EQ(insert->rows(), 2);
+            EXPECT_EQ(insert->columnSpacing(), 5.0);
+            EXPECT_EQ(insert->rowSpacing(), -4.0);
+        }
+        KtDbSequenceEnd *seqEnd = nullptr;
+        ASSERT_EQ(insert->openSequenceEnd(seqEnd, KtDb::kForRead), Tavo::eOk);
+        EXPECT_EQ(inCtlHex(seqEnd->objectId()), c.seqEnd);
+        (void)seqEnd->close();
         (void)object->close();
     }
 }

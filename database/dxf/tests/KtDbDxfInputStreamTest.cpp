@@ -13,6 +13,7 @@
 #include <iomanip>
 #include <random>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -113,6 +114,24 @@ TEST(KtDbDxfInputStream, LineEndsOfEveryKindGiveTheSameGroups)
     EXPECT_EQ(groupsOf(last.s), (std::vector<std::string>{"0=SECTION", "0=EOF"}));
     Stream cut("0\nSECTION\n0\n");
     EXPECT_EQ(groupsOf(cut.s), (std::vector<std::string>{"0=SECTION", "!"}));
+}
+
+TEST(KtDbDxfInputStream, LinesOfEveryLengthEndAtTheirFirstStop)
+{
+    // A backslash (no escape here) or a line end may fall anywhere in or after a run of plain
+    // bytes, and the last line may end with the file (an empty one cannot).
+    for (int length = 1; length <= 20; ++length) {
+        for (int at = -1; at < length; ++at) {
+            std::string value(static_cast<std::size_t>(length), 'a');
+            if (at >= 0)
+                value[static_cast<std::size_t>(at)] = '\\';
+            for (const std::string end : {"\r\n", "\n", "\r"}) {
+                SCOPED_TRACE(testing::Message() << length << " " << at << " " << end.size());
+                Stream f("  1" + end + value + end + "1" + end + value);
+                EXPECT_EQ(groupsOf(f.s), (std::vector<std::string>{"1=" + value, "1=" + value}));
+            }
+        }
+    }
 }
 
 TEST(KtDbDxfInputStream, CaretsCommentsAndCodes)
@@ -230,6 +249,8 @@ TEST(KtDbDxfInputStream, IntegersOfTheTextForm)
             {"", false, 0},
             {"abc", false, 0},
             {"99999999999999999999", false, 0},
+            {"00000000000000000042", true, 42},
+            {"1234\t", true, 1234},
             {std::string(2100, ' ') + "1", false, 0},
     };
     for (const Case &c : cases) {
@@ -252,6 +273,17 @@ TEST(KtDbDxfInputStream, IntegersOfTheTextForm)
     ASSERT_TRUE(codes.s.resolvingGroup());
     EXPECT_EQ(codes.s.groupCode(), 90);
     EXPECT_EQ(codes.s.int32(), -2);
+    // Eighteen digits and more, line ends of each kind and none at the end of the file.
+    Stream wide("160\n123456789012345678\n160\r\n1234567890123456789\n\r160\r-42\r\n1071\n7");
+    const std::int64_t expected[] = {123456789012345678LL, 1234567890123456789LL, -42};
+    for (const std::int64_t value : expected) {
+        ASSERT_TRUE(wide.s.resolvingGroup());
+        EXPECT_EQ(wide.s.groupCode(), 160);
+        EXPECT_EQ(wide.s.int64(), value);
+    }
+    ASSERT_TRUE(wide.s.resolvingGroup());
+    EXPECT_EQ(wide.s.groupCode(), 1071);
+    EXPECT_EQ(wide.s.int32(), 7);
 }
 
 TEST(KtDbDxfInputStream, EscapesByVersion)
@@ -376,6 +408,28 @@ TEST(KtDbDxfInputStream, BinaryForm)
     Stream g(r12);
     EXPECT_FALSE(g.s.flags() & KtDbDxfInputStreamImp::kTwoByteCodes);
     EXPECT_EQ(groupsOf(g.s), (std::vector<std::string>{"0=SECTION", "1001=APP"}));
+
+    // A text value of 2049 characters is read whole, ASCII or not; a longer one fails, and the
+    // next group is still read from its place.
+    for (const char last : {'a', '\xe9'}) {
+        for (const std::size_t size : {std::size_t(2049), std::size_t(2050)}) {
+            SCOPED_TRACE(testing::Message() << size << " " << int(last));
+            std::string t = binaryFile();
+            put<short>(t, 1);
+            t += std::string(size - 1, 'a') + last + '\0';
+            put<short>(t, 70);
+            put<short>(t, 4);
+            BinStream h(t);
+            ASSERT_EQ(h.s.resolvingGroup(), size == 2049);
+            if (size == 2049) {
+                EXPECT_EQ(h.s.textLength(), 2049);
+                EXPECT_EQ(h.s.textValue()[2048], last == 'a' ? L'a' : L'\u00e9');
+            }
+            ASSERT_TRUE(h.s.resolvingGroup());
+            EXPECT_EQ(h.s.groupCode(), 70);
+            EXPECT_EQ(h.s.int16(), 4);
+        }
+    }
 
     // A comment code is no code of the binary form, nor is -1.
     for (short code : {999, -1}) {
@@ -571,7 +625,8 @@ TEST(KtDbDxfInputStream, FilesAreReadWholeWhateverSizeTheyTell)
     while (text.size() < (std::size_t(3) << 20))
         text += "  0\r\nLINE\r\n 10\r\n1.5\r\n";
     text += "0\r\nEOF\r\n";
-    const std::string path = testing::TempDir() + "dxfinputbytes.dxf";
+    const std::string path =
+            testing::TempDir() + "dxfinputbytes-" + std::to_string(getpid()) + ".dxf";
     std::FILE *out = std::fopen(path.c_str(), "wb");
     ASSERT_NE(out, nullptr);
     ASSERT_EQ(std::fwrite(text.data(), 1, text.size(), out), text.size());
@@ -594,7 +649,8 @@ TEST(KtDbDxfInputStream, BytesGivenBackAreReadAgainBySeeksBackToThem)
     for (int i = 0; text.size() < (std::size_t(9) << 20); ++i)
         text += "  0\nLINE\n  5\n" + std::to_string(i) + "\n 10\n" + std::to_string(i) + ".25\n";
     text += "  0\nEOF\n";
-    const std::string path = testing::TempDir() + "dxfinputrelease.dxf";
+    const std::string path =
+            testing::TempDir() + "dxfinputrelease-" + std::to_string(getpid()) + ".dxf";
     const auto write = [&path](const std::string &bytes) {
         std::FILE *out = std::fopen(path.c_str(), "wb");
         ASSERT_NE(out, nullptr);

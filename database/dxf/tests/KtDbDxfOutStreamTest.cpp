@@ -285,6 +285,35 @@ TEST(KtDbDxfOutStream, WriteFailuresAreKept)
     EXPECT_EQ(none.fileName(), nullptr);
 }
 
+TEST(KtDbDxfOutStream, AFileTakesEveryGroupInOrderWhereverItIsAsked)
+{
+    PvTempDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const std::string path = dir.path("many.dxf");
+    std::string expected;
+    {
+        Tavo::ErrorStatus es = Tavo::eNotImplementedYet;
+        std::unique_ptr<KtDbDxfFileOutStream> stream(
+                KtDbDxfFileOutStream::create(pvWiden(path).c_str(), 16, &es));
+        ASSERT_EQ(es, Tavo::eOk);
+        // Small groups, one larger than any piece, and the position asked between them.
+        for (int i = 0; i < 3000; ++i) {
+            stream->dxfWrSimpleLab(1, "abc");
+            expected += "  1\r\nabc\r\n";
+            if (i == 1500) {
+                const std::string big(20000, 'x');
+                stream->dxfWrSimpleLab(1, big.c_str());
+                expected += "  1\r\n" + big + "\r\n";
+            }
+            if (i % 997 == 0)
+                EXPECT_EQ(stream->tell(), expected.size()) << i;
+        }
+        EXPECT_EQ(stream->writeError(), Tavo::eOk);
+    }
+    std::ifstream in(path, std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), expected);
+}
+
 TEST(KtDbDxfOutStream, WritesAFile)
 {
     PvTempDir dir;

@@ -20,6 +20,7 @@
 #include "KtDbLayerTableRecord.h"
 #include "KtDbLayout.h"
 #include "KtDbLine.h"
+#include "KtDbMInsertBlock.h"
 #include "KtDbMline.h"
 #include "KtDbObjectIterator.h"
 #include "KtDbPlotSettings.h"
@@ -138,6 +139,10 @@ inline std::string saveLoadDescribe(KtDbEntity *entity)
             (void)object->close();
         }
         text += " " + saveLoadPoint(insert->position());
+        if (auto *array = KtDbMInsertBlock::cast(entity))
+            text += " " + std::to_string(array->columns()) + "x" + std::to_string(array->rows())
+                    + " " + saveLoadNumber(array->columnSpacing()) + ","
+                    + saveLoadNumber(array->rowSpacing());
     }
     return text;
 }

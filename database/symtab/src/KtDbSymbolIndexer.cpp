@@ -116,18 +116,33 @@ bool KtDbSymbolIndexer::binarySearch(const wchar_t *name, int &position)
         sort();
     }
     const int n = m_entries.length();
+    // The same name as the last found, its entry still of that name: the same answer. The
+    // entry is compared again in case its record was renamed without the index being told.
+    if (m_recentPosition >= 0 && m_recentPosition < n && std::wcscmp(m_recentName, name) == 0
+        && compareSymbol(m_entries[m_recentPosition], name) == 0) {
+        position = m_recentPosition;
+        return true;
+    }
     if (n == 0) {
         position = 0;
         return false;
     }
+    bool found = false;
     if (n == 1) {
         const int order = compareSymbol(m_entries[0], name);
         position = order < 0 ? 1 : 0;
-        return order == 0;
+        found = order == 0;
+    } else {
+        const int r = lowerBound(0, n - 1, name);
+        position = r & ~kIndexerFoundBit;
+        found = (r & kIndexerFoundBit) != 0;
     }
-    const int r = lowerBound(0, n - 1, name);
-    position = r & ~kIndexerFoundBit;
-    return (r & kIndexerFoundBit) != 0;
+    const std::size_t length = std::wcslen(name);
+    if (found && length < static_cast<std::size_t>(kRecentNameCapacity)) {
+        std::wmemcpy(m_recentName, name, length + 1);
+        m_recentPosition = position;
+    }
+    return found;
 }
 
 bool KtDbSymbolIndexer::binarySearch(KtDbStub *stub, int &position)
@@ -138,6 +153,7 @@ bool KtDbSymbolIndexer::binarySearch(KtDbStub *stub, int &position)
 
 void KtDbSymbolIndexer::sort()
 {
+    forgetRecent();
     const int n = m_entries.length();
     if (n < 2)
         return;
@@ -209,6 +225,7 @@ KtDbStub *KtDbSymbolIndexer::remove(int position)
         return nullptr;
     KtDbStub *stub = m_entries[position];
     m_entries.removeAt(position);
+    forgetRecent();
     return stub;
 }
 
@@ -217,6 +234,7 @@ bool KtDbSymbolIndexer::insertRecordAt(int position, KtDbStub *stub)
     if (position < 0 || position > m_entries.length())
         return false;
     m_entries.insertAt(position, stub);
+    forgetRecent();
     return true;
 }
 
@@ -238,6 +256,7 @@ bool KtDbSymbolIndexer::addRecord(KtDbStub *stub, bool allowDuplicate)
     if (m_state & kBulkAdding) {
         m_entries.append(stub);
         m_state |= kBulkAppended;
+        forgetRecent();
         return true;
     }
     const int position = getInsertIndex(stub, allowDuplicate);
@@ -263,11 +282,13 @@ void KtDbSymbolIndexer::endAdd()
 void KtDbSymbolIndexer::clear()
 {
     m_entries.setLogicalLength(0);
+    forgetRecent();
 }
 
 void KtDbSymbolIndexer::needSorting()
 {
     m_state |= kNeedsSorting;
+    forgetRecent();
 }
 
 void KtDbSymbolIndexer::recordRenamed(KtDbStub *stub)

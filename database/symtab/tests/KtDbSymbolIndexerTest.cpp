@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -184,6 +185,56 @@ TEST_F(SymbolIndexerTest, LazySortAndRenames)
     index.renew(KtDbObjectId(b), KtDbObjectId(e));
     EXPECT_EQ(index.getIndexByStub(b), -1);
     EXPECT_EQ(names(index), (std::vector<std::wstring>{L"D", L"E", L"Z"}));
+}
+
+TEST_F(SymbolIndexerTest, ARepeatedSearchFollowsEveryChangeOfTheEntries)
+{
+    KtDbSymbolIndexer index(0, 8, true);
+    KtDbStub *b = record(L"B");
+    KtDbStub *d = record(L"D");
+    for (KtDbStub *stub : {b, d})
+        ASSERT_TRUE(index.addRecord(stub, false));
+    int position = -1;
+
+    // Each step changes the entries between two searches of one name.
+    struct Step
+    {
+        const char *what;
+        std::function<void()> change;
+        bool found;
+        int position;
+    };
+
+    const Step steps[] = {
+            {"nothing", [] {}, true, 1},
+            {"an entry before it", [&] { ASSERT_TRUE(index.addRecord(record(L"A"), false)); }, true,
+             2},
+            {"an entry taken out before it", [&] { ASSERT_NE(index.remove(0), nullptr); }, true, 1},
+            {"its record renamed, told",
+             [&] {
+                 rename(d, L"E");
+                 index.recordRenamed(d);
+             },
+             false, 1},
+            {"its record named back, marked",
+             [&] {
+                 rename(d, L"D");
+                 index.needSorting();
+             },
+             true, 1},
+            {"its record renamed, not told", [&] { rename(d, L"F"); }, false, 1},
+            {"named back, not told", [&] { rename(d, L"D"); }, true, 1},
+            {"emptied", [&] { index.clear(); }, false, 0},
+    };
+    for (const Step &step : steps) {
+        SCOPED_TRACE(step.what);
+        (void)index.binarySearch(L"D", position);
+        step.change();
+        EXPECT_EQ(index.binarySearch(L"D", position), step.found);
+        EXPECT_EQ(position, step.position);
+        EXPECT_EQ(index.binarySearch(L"d", position), step.found);
+        EXPECT_EQ(position, step.position);
+    }
 }
 
 TEST_F(SymbolIndexerTest, PositionsOutsideTheIndex)

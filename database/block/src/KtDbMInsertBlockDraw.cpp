@@ -1,0 +1,147 @@
+// Drawing a multiple insert: the block once per cell of the array, then the attributes per cell.
+
+#include "KtDbBlockTableRecord.h"
+#include "KtDbMInsertBlockImp.h"
+#include "KtDbObjectIterator.h"
+#include "KtGiTypes.h"
+#include "KtGiWorldDraw.h"
+#include "KtGiWorldGeometry.h"
+
+#include <algorithm>
+#include <memory>
+#include <vector>
+
+namespace {
+/// The records being drawn by the multiple inserts further up the current nesting: a block that
+/// holds a multiple insert of itself would otherwise recurse until the stack runs out when the
+/// drawing has not been audited. Cycles through plain references are caught by those.
+thread_local std::vector<KtDbObjectId> t_mInsertDrawPath;
+
+class MInsertDrawPathEntry
+{
+public:
+    explicit MInsertDrawPathEntry(KtDbObjectId id) { t_mInsertDrawPath.push_back(id); }
+
+    ~MInsertDrawPathEntry() { t_mInsertDrawPath.pop_back(); }
+
+    MInsertDrawPathEntry(const MInsertDrawPathEntry &) = delete;
+    MInsertDrawPathEntry &operator=(const MInsertDrawPathEntry &) = delete;
+};
+
+/// Closes the record and pops a pushed clip boundary, also when a drawable throws.
+class MInsertDrawScope
+{
+public:
+    MInsertDrawScope(KtGiGeometry &geometry, KtDbObject *record)
+        : m_geometry(geometry), m_record(record)
+    {}
+
+    ~MInsertDrawScope()
+    {
+        popClip();
+        if (m_record)
+            (void)m_record->close();
+    }
+
+    MInsertDrawScope(const MInsertDrawScope &) = delete;
+    MInsertDrawScope &operator=(const MInsertDrawScope &) = delete;
+
+    void popClip()
+    {
+        if (m_clipPushed)
+            m_geometry.popClipBoundary();
+        m_clipPushed = false;
+    }
+
+    bool m_clipPushed = false;
+
+private:
+    KtGiGeometry &m_geometry;
+    KtDbObject *m_record;
+};
+
+/// Cell spacing in block units; a zero scale (which audit repairs) stacks the cells.
+double mInsertBlockUnits(double spacing, double scale)
+{
+    return scale != 0.0 ? spacing / scale : 0.0;
+}
+} // namespace
+
+bool KtDbMInsertBlockImp::worldDraw(KtGiWorldDraw *worldDraw)
+{
+    assertReadEnabled();
+    KtDbObject *object = nullptr;
+    if (ktdbOpenKtDbObject(object, blockTableRecord(), KtDb::kForRead) != Tavo::eOk || !object)
+        return false;
+    KtGiWorldGeometry &geometry = worldDraw->geometry();
+    MInsertDrawScope scope(geometry, object);
+    auto *record = KtDbBlockTableRecord::cast(object);
+    if (!record)
+        return false;
+    if (std::find(t_mInsertDrawPath.begin(), t_mInsertDrawPath.end(), blockTableRecord())
+        != t_mInsertDrawPath.end())
+        return true;
+
+    const KtGeMatrix3d m = blockTransform();
+    geometry.pushModelTransform(m);
+    scope.m_clipPushed = applyClipBoundary(worldDraw, geometry);
+    const KtGeScale3d scale = scaleFactors();
+    const double dx = mInsertBlockUnits(m_columnSpacing, scale.sx);
+    const double dy = mInsertBlockUnits(m_rowSpacing, scale.sy);
+    const unsigned rows = std::max<unsigned>(m_rows, 1);
+    const unsigned columns = std::max<unsigned>(m_columns, 1);
+    {
+        const MInsertDrawPathEntry entry(blockTableRecord());
+        for (unsigned r = 0; r < rows && !worldDraw->regenAbort(); ++r) {
+            for (unsigned c = 0; c < columns; ++c) {
+                geometry.pushModelTransform(
+                        KtGeMatrix3d::translation(KtGeVector3d(c * dx, r * dy, 0)));
+                (void)geometry.draw(record);
+                geometry.popModelTransform();
+            }
+        }
+    }
+    scope.popClip();
+    geometry.popModelTransform();
+
+    if (worldDraw->regenType() == kKtGiForExplode)
+        return true;
+    // Attributes are held in world coordinates: each cell moves them by its offset mapped to
+    // world units.
+    std::unique_ptr<KtDbObjectIterator> it(attributeIterator());
+    if (!it)
+        return true;
+    it->start();
+    if (it->done())
+        return true;
+    geometry.startAttributesSegment();
+    const bool resident = !objectId().isNull();
+    for (unsigned r = 0; r < rows; ++r) {
+        for (unsigned c = 0; c < columns; ++c) {
+            KtGeVector3d offset(c * dx, r * dy, 0);
+            offset.transformBy(m);
+            geometry.pushModelTransform(KtGeMatrix3d::translation(offset));
+            bool aborted = false;
+            for (it->start(); !it->done(); it->step()) {
+                if (worldDraw->regenAbort()) {
+                    aborted = true;
+                    break;
+                }
+                if (!resident) {
+                    if (KtDbEntity *attribute = it->entity())
+                        (void)geometry.draw(attribute);
+                    continue;
+                }
+                KtDbObject *attribute = nullptr;
+                if (ktdbOpenKtDbObject(attribute, it->objectId(), KtDb::kForRead) != Tavo::eOk)
+                    continue;
+                (void)geometry.draw(attribute);
+                (void)attribute->close();
+            }
+            geometry.popModelTransform();
+            if (aborted)
+                return true;
+        }
+    }
+    return true;
+}

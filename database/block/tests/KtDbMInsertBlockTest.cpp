@@ -1,0 +1,603 @@
+// Multiple inserts: the cells and attributes drawn, the array under transforms and copies, the
+// audit of the counts, LIST, and the array on DWG and DXF files.
+
+#include "KtDbMInsertBlock.h"
+
+#include "KtDbAttribute.h"
+#include "KtDbBlockTableRecord.h"
+#include "KtDbGuid.h"
+#include "KtDbMInsertBlockImp.h"
+#include "KtDbSequenceEnd.h"
+#include "KtDbSystemInternals.h"
+#include "KtGeMatrix3d.h"
+#include "KtGePlane.h"
+#include "PvBlockTestSupport.h"
+#include "PvDbDxfGroupRecorder.h"
+#include "PvDbTestHost.h"
+#include "PvDwgFileStreamFiler.h"
+#include "PvEntityTestSupport.h"
+#include "PvFlatMemBuf.h"
+#include "PvGiRecordingGeometry.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+constexpr double kMInsertTestTol = 1e-9;
+
+/// Keeps the model transform stack and notes, for every nested drawable, the whole transform it
+/// is drawn under.
+class MInsertTestGeometry : public PvGiRecordingGeometry
+{
+public:
+    struct Drawn
+    {
+        bool block;
+        KtGeMatrix3d xform;
+    };
+
+    mutable std::vector<Drawn> drawn;
+    std::vector<KtGeMatrix3d> stack;
+    int attributeSegments = 0;
+    int clipPushes = 0;
+    int clipPops = 0;
+
+    bool pushModelTransform(const KtGeMatrix3d &xform) override
+    {
+        stack.push_back(stack.empty() ? xform : stack.back() * xform);
+        return false;
+    }
+
+    bool popModelTransform() override
+    {
+        EXPECT_FALSE(stack.empty());
+        if (!stack.empty())
+            stack.pop_back();
+        return false;
+    }
+
+    bool draw(KtGiDrawable *drawable) const override
+    {
+        drawn.push_back({KtDbBlockTableRecord::cast(drawable) != nullptr,
+                         stack.empty() ? KtGeMatrix3d::kIdentity : stack.back()});
+        return false;
+    }
+
+    void startAttributesSegment() override { ++attributeSegments; }
+
+    bool pushClipBoundary(KtGiClipBoundary *) override
+    {
+        ++clipPushes;
+        return true;
+    }
+
+    void popClipBoundary() override { ++clipPops; }
+
+    /// Where each drawn block puts the block-space point p, in drawing order.
+    std::vector<KtGePoint3d> blockPoints(const KtGePoint3d &p) const
+    {
+        std::vector<KtGePoint3d> points;
+        for (const Drawn &d : drawn)
+            if (d.block)
+                points.push_back(KtGePoint3d(p).transformBy(d.xform));
+        return points;
+    }
+
+    /// The translation each drawn attribute is moved by.
+    std::vector<KtGeVector3d> attributeOffsets() const
+    {
+        std::vector<KtGeVector3d> offsets;
+        for (const Drawn &d : drawn)
+            if (!d.block)
+                offsets.push_back(d.xform.translation());
+        return offsets;
+    }
+};
+
+using MInsertTestDraw = PvBlockWorldDraw<MInsertTestGeometry>;
+
+/// Sorted by x, then y, then z, for comparing cells whatever order they are drawn in.
+std::vector<KtGePoint3d> mInsertSorted(std::vector<KtGePoint3d> points)
+{
+    for (KtGePoint3d &p : points) {
+        // Round away noise so that equal coordinates sort alike.
+        for (double *c : {&p.x, &p.y, &p.z})
+            *c = std::round(*c * 1e6) / 1e6 + 0.0;
+    }
+    std::sort(points.begin(), points.end(), [](const KtGePoint3d &a, const KtGePoint3d &b) {
+        if (a.x != b.x)
+            return a.x < b.x;
+        if (a.y != b.y)
+            return a.y < b.y;
+        return a.z < b.z;
+    });
+    return points;
+}
+
+void expectSamePoints(const std::vector<KtGePoint3d> &actual,
+                      const std::vector<KtGePoint3d> &expected)
+{
+    const std::vector<KtGePoint3d> a = mInsertSorted(actual);
+    const std::vector<KtGePoint3d> e = mInsertSorted(expected);
+    ASSERT_EQ(a.size(), e.size());
+    for (std::size_t i = 0; i < a.size(); ++i)
+        EXPECT_TRUE(a[i].distanceTo(e[i]) < 1e-6)
+                << i << ": (" << a[i].x << ", " << a[i].y << ", " << a[i].z << ") against ("
+                << e[i].x << ", " << e[i].y << ", " << e[i].z << ")";
+}
+
+/// Keeps what LIST shows.
+class MInsertListHost : public PvDbTestHost
+{
+public:
+    Tavo::ErrorStatus displayString(const wchar_t *text, int length) override
+    {
+        shown.append(text, static_cast<std::size_t>(length));
+        return Tavo::eOk;
+    }
+
+    std::wstring shown;
+};
+
+/// The codes written after the subclass marker of the multiple insert.
+std::vector<short> mInsertCodes(const std::vector<PvDbDxfGroup> &groups, bool r12)
+{
+    // The R12 form has no marker: its own groups start with 66 or the block name.
+    std::vector<short> codes;
+    bool own = false;
+    for (const PvDbDxfGroup &group : groups) {
+        if (group.code == 100) {
+            own = !r12 && group.text == L"AcDbMInsertBlock";
+            continue;
+        }
+        own = own || (r12 && (group.code == 66 || group.code == 2));
+        if (own)
+            codes.push_back(group.code);
+    }
+    return codes;
+}
+
+class KtDbMInsertBlockTest : public PvBlockDatabaseTest
+{
+protected:
+    /// A database-resident multiple insert of record, left open for write.
+    KtDbMInsertBlock *addInsert(KtDbObjectId record, std::uint16_t columns, std::uint16_t rows,
+                                double columnSpacing, double rowSpacing,
+                                const KtGePoint3d &at = KtGePoint3d::kOrigin)
+    {
+        auto *insert = new KtDbMInsertBlock(at, record, columns, rows, columnSpacing, rowSpacing);
+        KtDbObjectId id;
+        EXPECT_EQ(db->addKtDbObject(id, insert), Tavo::eOk);
+        return insert;
+    }
+
+    /// Where the drawn blocks put the block-space point p.
+    static std::vector<KtGePoint3d> drawnPoints(KtDbMInsertBlock *insert, const KtGePoint3d &p)
+    {
+        MInsertTestDraw draw(kKtGiStandardDisplay);
+        EXPECT_TRUE(insert->worldDraw(&draw));
+        EXPECT_TRUE(draw.recorder().stack.empty());
+        return draw.recorder().blockPoints(p);
+    }
+
+    /// An insert read from the DXF groups of one INSERT.
+    std::unique_ptr<KtDbMInsertBlock> readDxf(const std::string &groups, bool r12)
+    {
+        PvEntityDxfGroups input(db.get(), groups, false, "INSERT");
+        auto insert = std::make_unique<KtDbMInsertBlock>();
+        input.filer->haltAtClassBoundries(!r12);
+        KtDbMInsertBlockImp *imp = KtDbMInsertBlockImp::of(insert.get());
+        EXPECT_EQ(r12 ? imp->dxfInFields_R12(input.filer.get())
+                      : imp->dxfInFields(input.filer.get()),
+                  Tavo::eOk);
+        return insert;
+    }
+};
+
+} // namespace
+
+TEST_F(KtDbMInsertBlockTest, ConstructionStoresTheArrayAndTheClassIdIsFixed)
+{
+    const KtDbObjectId block = addClosedRecord(L"Cell");
+    KtDbMInsertBlock *insert = addInsert(block, 4, 3, -2.5, 7, KtGePoint3d(1, 2, 3));
+    EXPECT_EQ(insert->blockTableRecord(), block);
+    EXPECT_TRUE(insert->position().isEqualTo(KtGePoint3d(1, 2, 3)));
+    EXPECT_EQ(insert->columns(), 4);
+    EXPECT_EQ(insert->rows(), 3);
+    EXPECT_EQ(insert->columnSpacing(), -2.5);
+    EXPECT_EQ(insert->rowSpacing(), 7.0);
+    GUID id{};
+    EXPECT_EQ(insert->getClassID(&id), Tavo::eOk);
+    EXPECT_EQ(id.Data1, 0xC1ACD810U);
+    EXPECT_EQ(id.Data4[7], 0x7F);
+    // A clone carries the array.
+    std::unique_ptr<KtRxObject> cloned(insert->clone());
+    auto *clone = KtDbMInsertBlock::cast(cloned.get());
+    ASSERT_NE(clone, nullptr);
+    EXPECT_EQ(clone->columns(), 4);
+    EXPECT_EQ(clone->rows(), 3);
+    EXPECT_EQ(clone->columnSpacing(), -2.5);
+    EXPECT_EQ(clone->rowSpacing(), 7.0);
+    const KtDbObjectId insertId = insert->objectId();
+    EXPECT_EQ(insert->close(), Tavo::eOk);
+    EXPECT_TRUE(listsReference(block, insertId));
+
+    KtDbMInsertBlock empty;
+    EXPECT_EQ(empty.rows(), 0);
+    EXPECT_EQ(empty.columns(), 0);
+    EXPECT_EQ(empty.rowSpacing(), 0.0);
+    EXPECT_EQ(empty.columnSpacing(), 0.0);
+    EXPECT_STREQ(empty.isA()->name(), L"AcDbMInsertBlock");
+    EXPECT_STREQ(empty.isA()->dxfName(), L"INSERT");
+}
+
+// Spacings are drawing units: at scale 2 the cells lie 10 and 5 apart in the drawing, and the
+// base point of the first cell lands on the insertion point.
+TEST_F(KtDbMInsertBlockTest, CellsAreLaidOutInDrawingUnits)
+{
+    for (const KtGePoint3d &base : {KtGePoint3d::kOrigin, KtGePoint3d(5, 5, 0)}) {
+        SCOPED_TRACE(base.x);
+        const KtDbObjectId block = addClosedRecord(base.x == 0 ? L"Unit" : L"Offset", base);
+        KtDbMInsertBlock *insert = addInsert(block, 2, 3, 10, 5, KtGePoint3d(1, 2, 0));
+        ASSERT_EQ(insert->setScaleFactors(KtGeScale3d(2, 2, 2)), Tavo::eOk);
+        std::vector<KtGePoint3d> expected;
+        for (double y : {0.0, 5.0, 10.0})
+            for (double x : {0.0, 10.0})
+                expected.emplace_back(1 + x, 2 + y, 0);
+        expectSamePoints(drawnPoints(insert, base), expected);
+
+        // A count of 0 is drawn as one.
+        ASSERT_EQ(insert->setRows(0), Tavo::eOk);
+        expectSamePoints(drawnPoints(insert, base), {KtGePoint3d(1, 2, 0), KtGePoint3d(11, 2, 0)});
+        // A zero scale (which audit repairs) stacks the cells rather than sending them off to
+        // infinity.
+        ASSERT_EQ(insert->setScaleFactors(KtGeScale3d(0, 2, 2)), Tavo::eOk);
+        for (const KtGePoint3d &p : drawnPoints(insert, base))
+            EXPECT_TRUE(std::isfinite(p.x) && std::isfinite(p.y)) << p.x << ", " << p.y;
+        EXPECT_EQ(insert->close(), Tavo::eOk);
+    }
+
+    // Rotated by a quarter turn the columns run along Y.
+    const KtDbObjectId block = addClosedRecord(L"Turned");
+    KtDbMInsertBlock *insert = addInsert(block, 3, 1, 4, 0);
+    ASSERT_EQ(insert->setRotation(std::acos(-1.0) / 2), Tavo::eOk);
+    expectSamePoints(drawnPoints(insert, KtGePoint3d::kOrigin),
+                     {KtGePoint3d(0, 0, 0), KtGePoint3d(0, 4, 0), KtGePoint3d(0, 8, 0)});
+    EXPECT_EQ(insert->close(), Tavo::eOk);
+
+    // No block: nothing is drawn and the draw answers false.
+    KtDbMInsertBlock loose;
+    MInsertTestDraw draw(kKtGiStandardDisplay);
+    EXPECT_FALSE(loose.worldDraw(&draw));
+    EXPECT_TRUE(draw.recorder().drawn.empty());
+}
+
+TEST_F(KtDbMInsertBlockTest, AttributesAreDrawnOncePerCellButNotForExplode)
+{
+    const KtDbObjectId block = addClosedRecord(L"Tagged");
+    KtDbMInsertBlock *insert = addInsert(block, 2, 2, 6, 4, KtGePoint3d(1, 1, 0));
+    ASSERT_EQ(insert->setScaleFactors(KtGeScale3d(2, 2, 2)), Tavo::eOk);
+    ASSERT_EQ(insert->setRotation(std::acos(-1.0) / 2), Tavo::eOk);
+    auto *attribute = new KtDbAttribute;
+    KtDbObjectId attributeId;
+    ASSERT_EQ(insert->appendAttribute(attributeId, attribute), Tavo::eOk);
+    ASSERT_EQ(attribute->close(), Tavo::eOk);
+
+    MInsertTestDraw draw(kKtGiStandardDisplay);
+    ASSERT_TRUE(insert->worldDraw(&draw));
+    EXPECT_EQ(draw.recorder().attributeSegments, 1);
+    // Turned a quarter, the columns step along Y and the rows along -X, in drawing units.
+    std::vector<KtGePoint3d> offsets;
+    for (const KtGeVector3d &v : draw.recorder().attributeOffsets())
+        offsets.push_back(KtGePoint3d::kOrigin + v);
+    expectSamePoints(offsets, {KtGePoint3d(0, 0, 0), KtGePoint3d(0, 6, 0), KtGePoint3d(-4, 0, 0),
+                               KtGePoint3d(-4, 6, 0)});
+
+    MInsertTestDraw explode(kKtGiForExplode);
+    ASSERT_TRUE(insert->worldDraw(&explode));
+    EXPECT_EQ(explode.recorder().attributeSegments, 0);
+    EXPECT_TRUE(explode.recorder().attributeOffsets().empty());
+    EXPECT_EQ(explode.recorder().blockPoints(KtGePoint3d::kOrigin).size(), 4U);
+    EXPECT_EQ(insert->close(), Tavo::eOk);
+}
+
+// A block that holds a multiple insert of itself is drawn once, not until the stack runs out.
+TEST_F(KtDbMInsertBlockTest, ABlockInsertingItselfIsNotDrawnAgainInside)
+{
+    const KtDbObjectId block = addClosedRecord(L"Loop");
+    (void)appendClosed(block, new KtDbMInsertBlock(KtGePoint3d::kOrigin, block, 2, 1, 1, 0));
+    KtDbMInsertBlock *outer = addInsert(block, 1, 1, 0, 0);
+
+    // The recording geometry draws nested drawables through their world draw.
+    class Nesting : public MInsertTestGeometry
+    {
+    public:
+        KtGiWorldDraw *owner = nullptr;
+
+        bool draw(KtGiDrawable *drawable) const override
+        {
+            MInsertTestGeometry::draw(drawable);
+            if (auto *nested = KtDbBlockTableRecord::cast(drawable)) {
+                KtDbBlockTableRecordIterator *it = nullptr;
+                (void)nested->newIterator(it);
+                for (; it && !it->done(); it->step()) {
+                    KtDbEntity *entity = nullptr;
+                    if (it->getEntity(entity, KtDb::kForRead) != Tavo::eOk)
+                        continue;
+                    (void)entity->worldDraw(owner);
+                    (void)entity->close();
+                }
+                delete it;
+            }
+            return false;
+        }
+    };
+
+    PvBlockWorldDraw<Nesting> draw(kKtGiStandardDisplay);
+    draw.recorder().owner = &draw;
+    EXPECT_TRUE(outer->worldDraw(&draw));
+    // The outer cell, and the inner insert's two cells of the same block are skipped.
+    EXPECT_EQ(draw.recorder().blockPoints(KtGePoint3d::kOrigin).size(), 1U);
+    EXPECT_EQ(outer->close(), Tavo::eOk);
+}
+
+// The cells land where the matrix puts the cells drawn before it, mirrored or not, whatever the
+// normal; the spacings scale with the matrix.
+TEST_F(KtDbMInsertBlockTest, TransformsMoveTheCellsWithTheMatrix)
+{
+    const KtDbObjectId block = addClosedRecord(L"Moved", KtGePoint3d(1, 0, 0));
+    const KtGePlane yz(KtGePoint3d::kOrigin, KtGeVector3d::kXAxis);
+    const KtGePlane xz(KtGePoint3d(0, 3, 0), KtGeVector3d::kYAxis);
+
+    const struct
+    {
+        const char *name;
+        KtGeVector3d normal;
+        KtGeMatrix3d xform;
+        double columnSign;
+    } cases[] = {
+            {"scale 2", KtGeVector3d::kZAxis, KtGeMatrix3d::scaling(2, KtGePoint3d(1, 1, 0)), 1},
+            {"turn", KtGeVector3d::kZAxis,
+             KtGeMatrix3d::rotation(0.5, KtGeVector3d::kZAxis, KtGePoint3d(2, 0, 0)), 1},
+            {"mirror in YZ", KtGeVector3d::kZAxis, KtGeMatrix3d::mirroring(yz), -1},
+            {"mirror in XZ", KtGeVector3d::kZAxis, KtGeMatrix3d::mirroring(xz), -1},
+            {"mirror, normal X", KtGeVector3d::kXAxis, KtGeMatrix3d::mirroring(xz), -1},
+            {"mirror, tilted", KtGeVector3d(1, 1, 1).normal(), KtGeMatrix3d::mirroring(yz), -1},
+    };
+
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        KtDbMInsertBlock *insert = addInsert(block, 3, 2, 4, 3, KtGePoint3d(1, 2, 3));
+        ASSERT_EQ(insert->setNormal(c.normal), Tavo::eOk);
+        ASSERT_EQ(insert->setRotation(0.3), Tavo::eOk);
+        std::vector<KtGePoint3d> expected;
+        for (const KtGePoint3d &p : drawnPoints(insert, KtGePoint3d(2, 1, 0)))
+            expected.push_back(KtGePoint3d(p).transformBy(c.xform));
+        ASSERT_EQ(insert->transformBy(c.xform), Tavo::eOk);
+        expectSamePoints(drawnPoints(insert, KtGePoint3d(2, 1, 0)), expected);
+        const double s = c.xform.scale();
+        EXPECT_NEAR(insert->columnSpacing(), c.columnSign * 4 * s, kMInsertTestTol);
+        EXPECT_NEAR(insert->rowSpacing(), 3 * s, kMInsertTestTol);
+        EXPECT_EQ(insert->close(), Tavo::eOk);
+    }
+
+    // A matrix that does not scale uniformly changes nothing.
+    KtDbMInsertBlock *insert = addInsert(block, 3, 2, 4, 3);
+    KtGeMatrix3d stretch;
+    stretch(0, 0) = 2;
+    EXPECT_EQ(insert->transformBy(stretch), Tavo::eCannotScaleNonUniformly);
+    EXPECT_EQ(insert->columnSpacing(), 4.0);
+    EXPECT_EQ(insert->scaleFactors().sx, 1.0);
+
+    // The transformed copy keeps the array, which follows each axis' scale.
+    KtDbEntity *copy = nullptr;
+    ASSERT_EQ(insert->getTransformedCopy(stretch, copy), Tavo::eOk);
+    auto *array = KtDbMInsertBlock::cast(copy);
+    ASSERT_NE(array, nullptr);
+    EXPECT_EQ(array->columns(), 3);
+    EXPECT_EQ(array->rows(), 2);
+    EXPECT_DOUBLE_EQ(array->columnSpacing(), 8.0);
+    EXPECT_DOUBLE_EQ(array->rowSpacing(), 3.0);
+    delete copy;
+    EXPECT_EQ(insert->close(), Tavo::eOk);
+}
+
+TEST_F(KtDbMInsertBlockTest, AuditSetsZeroCountsToOne)
+{
+    // The lines of the counts; the entity base reports the test database's missing layer too.
+    const auto counts = [](const PvBlockAuditLog &audit) {
+        std::vector<std::wstring> lines;
+        for (const std::wstring &line : audit.lines)
+            if (line.rfind(L"Number of", 0) == 0)
+                lines.push_back(line);
+        return lines;
+    };
+    const KtDbObjectId block = addClosedRecord(L"Counted");
+    for (bool fix : {false, true}) {
+        SCOPED_TRACE(fix);
+        KtDbMInsertBlock *insert = addInsert(block, 0, 0, 1, 1);
+        PvBlockAuditLog audit(fix);
+        EXPECT_EQ(insert->audit(&audit), fix ? Tavo::eFixedAllErrors : Tavo::eLeftErrorsUnfixed);
+        EXPECT_EQ(counts(audit),
+                  (std::vector<std::wstring>{L"Number of rows (0)|Not >0|Set to 1",
+                                             L"Number of columns (0)|Not >0|Set to 1"}));
+        EXPECT_EQ(audit.numErrors(), static_cast<int>(audit.lines.size()));
+        EXPECT_EQ(audit.numFixes(), fix ? audit.numErrors() : 0);
+        EXPECT_EQ(insert->rows(), fix ? 1 : 0);
+        EXPECT_EQ(insert->columns(), fix ? 1 : 0);
+        EXPECT_EQ(insert->close(), Tavo::eOk);
+    }
+    // Only the columns wrong; then a sound insert answers as a plain reference does.
+    KtDbMInsertBlock *insert = addInsert(block, 0, 2, 1, 1);
+    PvBlockAuditLog one(true);
+    EXPECT_EQ(insert->audit(&one), Tavo::eFixedAllErrors);
+    EXPECT_EQ(counts(one), (std::vector<std::wstring>{L"Number of columns (0)|Not >0|Set to 1"}));
+    EXPECT_EQ(insert->rows(), 2);
+    PvBlockAuditLog none(false);
+    const Tavo::ErrorStatus sound = insert->audit(&none);
+    EXPECT_TRUE(counts(none).empty());
+    auto *plain = new KtDbBlockReference(KtGePoint3d::kOrigin, block);
+    ASSERT_EQ(db->addKtDbObject(plain), Tavo::eOk);
+    PvBlockAuditLog plainAudit(false);
+    EXPECT_EQ(plain->audit(&plainAudit), sound);
+    EXPECT_EQ(plainAudit.lines, none.lines);
+    EXPECT_EQ(plain->close(), Tavo::eOk);
+    EXPECT_EQ(insert->close(), Tavo::eOk);
+}
+
+TEST_F(KtDbMInsertBlockTest, ListAddsTheArrayToTheReferenceLines)
+{
+    MInsertListHost host;
+    (void)ktdbSetHostApplicationServices(&host);
+    const KtDbObjectId block = addClosedRecord(L"Listed");
+    KtDbMInsertBlock *insert = addInsert(block, 7, 5, 2.5, 3.25);
+    insert->list();
+    std::size_t at = 0;
+    for (const wchar_t *label :
+         {L"Block name:", L"Rotation angle:", L"Columns:", L"7", L"Rows:", L"5",
+          L"Space between columns:", L"2.5", L"Space between rows:", L"3.25"}) {
+        const std::size_t found = host.shown.find(label, at);
+        ASSERT_NE(found, std::wstring::npos) << label << "\n" << host.shown;
+        at = found;
+    }
+    EXPECT_EQ(insert->close(), Tavo::eOk);
+    (void)ktdbSetHostApplicationServices(nullptr);
+}
+
+TEST_F(KtDbMInsertBlockTest, DwgFieldsCarryTheArrayInEachVersion)
+{
+    const KtDbObjectId block = addClosedRecord(L"Filed");
+    for (KtDb::KtDbDwgVersion version : {KtDb::kDwgAC1014, KtDb::kDwgAC1015, KtDb::kDwgAC1027}) {
+        SCOPED_TRACE(static_cast<int>(version));
+        KtDbMInsertBlock *insert = addInsert(block, 65535, 3, -1.5, 2.75, KtGePoint3d(4, 5, 6));
+        ASSERT_EQ(insert->setNormal(KtGeVector3d(0, 1, 1).normal()), Tavo::eOk);
+        PvFlatMemBuf buf;
+        {
+            PvDwgFileStreamFiler out;
+            (void)out.setDatabase(db.get());
+            (void)out.setDwgVer(version, KtDb::kMaintenanceReleaseCurrent);
+            out.openW(&buf, nullptr);
+            ASSERT_EQ(insert->dwgOutFields(&out), Tavo::eOk);
+            out.close();
+        }
+        buf.rewind();
+        auto *copy = new KtDbMInsertBlock;
+        ASSERT_EQ(db->addKtDbObject(copy), Tavo::eOk);
+        PvDwgFileStreamFiler in;
+        (void)in.setDatabase(db.get());
+        (void)in.setDwgVer(version, KtDb::kMaintenanceReleaseCurrent);
+        in.openR(&buf, nullptr);
+        ASSERT_EQ(copy->dwgInFields(&in), Tavo::eOk);
+        EXPECT_EQ(copy->columns(), 65535);
+        EXPECT_EQ(copy->rows(), 3);
+        EXPECT_EQ(copy->columnSpacing(), -1.5);
+        EXPECT_EQ(copy->rowSpacing(), 2.75);
+        EXPECT_TRUE(copy->position().isEqualTo(insert->position()));
+        EXPECT_EQ(copy->blockTableRecord(), block);
+        EXPECT_EQ(copy->close(), Tavo::eOk);
+        EXPECT_EQ(insert->close(), Tavo::eOk);
+    }
+}
+
+// R12 files and older take the rotation before the Z scale, later ones after it; the counts
+// always, the spacings and the rest when not their defaults.
+TEST_F(KtDbMInsertBlockTest, DxfOutputWritesTheArrayGroupsByVersion)
+{
+    const KtDbObjectId block = addClosedRecord(L"Out");
+    KtDbMInsertBlock *insert = addInsert(block, 4, 2, 3, 0);
+    ASSERT_EQ(insert->setRotation(0.5), Tavo::eOk);
+    ASSERT_EQ(insert->setScaleFactors(KtGeScale3d(1, 1, 2)), Tavo::eOk);
+    KtDbMInsertBlockImp *imp = KtDbMInsertBlockImp::of(insert);
+
+    PvDbDxfRecordingOutFiler r12(KtDb::kDwgAC1009);
+    ASSERT_EQ(imp->dxfOutFields_R12(&r12), Tavo::eOk);
+    EXPECT_EQ(mInsertCodes(r12.groups, true), (std::vector<short>{2, 10, 50, 43, 70, 71, 44}));
+    PvDbDxfRecordingOutFiler current;
+    ASSERT_EQ(insert->dxfOutFields(&current), Tavo::eOk);
+    EXPECT_EQ(mInsertCodes(current.groups, false), (std::vector<short>{2, 10, 43, 50, 70, 71, 44}));
+    PvDbDxfRecordingOutFiler defaults(KtDb::kDwgAC1027, true);
+    ASSERT_EQ(insert->dxfOutFields(&defaults), Tavo::eOk);
+    EXPECT_EQ(mInsertCodes(defaults.groups, false),
+              (std::vector<short>{66, 2, 10, 41, 42, 43, 50, 70, 71, 44, 45, 210}));
+    EXPECT_EQ(insert->close(), Tavo::eOk);
+}
+
+TEST_F(KtDbMInsertBlockTest, DxfInputReadsTheArrayInBothForms)
+{
+    const KtDbObjectId block = addClosedRecord(L"In");
+    const std::string array = "2\nIn\n10\n1\n20\n2\n30\n0\n41\n2\n50\n-90\n70\n4\n71\n3\n44\n"
+                              "-2.5\n45\n1.5\n";
+
+    const struct
+    {
+        const char *name;
+        std::string groups;
+        bool r12;
+    } cases[] = {
+            {"own marker", "100\nAcDbEntity\n8\n0\n100\nAcDbMInsertBlock\n" + array, false},
+            {"both markers",
+             "100\nAcDbEntity\n8\n0\n100\nAcDbBlockReference\n2\nIn\n100\nAcDbMInsertBlock\n"
+                     + array,
+             false},
+            {"R12", "8\n0\n" + array, true},
+    };
+
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        std::unique_ptr<KtDbMInsertBlock> insert = readDxf(c.groups, c.r12);
+        EXPECT_EQ(insert->blockTableRecord(), block);
+        EXPECT_EQ(insert->columns(), 4);
+        EXPECT_EQ(insert->rows(), 3);
+        EXPECT_EQ(insert->columnSpacing(), -2.5);
+        EXPECT_EQ(insert->rowSpacing(), 1.5);
+        EXPECT_EQ(insert->scaleFactors().sx, 2.0);
+        EXPECT_NEAR(insert->rotation(), 3 * std::acos(-1.0) / 2, 1e-12);
+        EXPECT_TRUE(insert->position().isEqualTo(KtGePoint3d(1, 2, 0)));
+    }
+
+    // A normal moves the insertion point from its frame to the drawing; a count above 32767
+    // comes back from its signed group value.
+    std::unique_ptr<KtDbMInsertBlock> tilted = readDxf(
+            "100\nAcDbEntity\n8\n0\n100\nAcDbMInsertBlock\n2\nIn\n10\n1\n20\n2\n30\n3\n70\n-1\n"
+            "71\n1\n210\n0\n220\n0\n230\n-1\n",
+            false);
+    EXPECT_EQ(tilted->columns(), 65535);
+    EXPECT_TRUE(tilted->normal().isEqualTo(-KtGeVector3d::kZAxis));
+    EXPECT_TRUE(tilted->position().isEqualTo(KtGePoint3d(-1, 2, -3)));
+
+    // Without a subclass marker only the entity part is read.
+    std::unique_ptr<KtDbMInsertBlock> bare = readDxf("100\nAcDbEntity\n8\n0\n", false);
+    EXPECT_TRUE(bare->blockTableRecord().isNull());
+    EXPECT_EQ(bare->columns(), 0);
+}
+
+// The corpus drawing with a multiple insert: 5 by 5 cells 10 apart, turned 15 degrees, its
+// attributes closed by the file's own sequence end.
+TEST_F(PvBlockCorpusTest, TheMultipleInsertOfTheCorpusLoadsWithItsArray)
+{
+    KtDbDatabase db(false, true);
+    const std::string path =
+            pvDbCorpusPath() + "/dxf/ezdxf/examples_dxf__multi_insert_with_attribs.dxf";
+    ASSERT_EQ(db.dxfIn(std::wstring(path.begin(), path.end()).c_str()), Tavo::eOk);
+    KtDbObjectId id;
+    ASSERT_EQ(db.getKtDbObjectId(id, false, KtDbHandle(0x3B)), Tavo::eOk);
+    KtDbObject *object = nullptr;
+    ASSERT_EQ(ktdbOpenKtDbObject(object, id, KtDb::kForRead), Tavo::eOk);
+    auto *insert = KtDbMInsertBlock::cast(object);
+    ASSERT_NE(insert, nullptr) << object->isA()->name();
+    EXPECT_EQ(insert->columns(), 5);
+    EXPECT_EQ(insert->rows(), 5);
+    EXPECT_EQ(insert->columnSpacing(), 10.0);
+    EXPECT_EQ(insert->rowSpacing(), 10.0);
+    EXPECT_NEAR(insert->rotation(), std::acos(-1.0) / 12, 1e-12);
+    KtDbSequenceEnd *seqEnd = nullptr;
+    ASSERT_EQ(insert->openSequenceEnd(seqEnd, KtDb::kForRead), Tavo::eOk);
+    EXPECT_TRUE(seqEnd->objectId().handle() == KtDbHandle(0x3C));
+    (void)seqEnd->close();
+    (void)object->close();
+}
