@@ -1,0 +1,711 @@
+// The multiline attribute's round trip through older files: the code conversions, the lines a
+// save cuts the form into and the records it keeps, loading them back, and the drawing left as
+// it was after DWG and DXF saves.
+
+#include "KtDbAttribute.h"
+#include "KtDbAttributeDefinition.h"
+#include "KtDbAttributeImp.h"
+#include "KtDbBlockReference.h"
+#include "KtDbBlockTable.h"
+#include "KtDbBlockTableRecord.h"
+#include "KtDbDictionary.h"
+#include "KtDbFieldHooks.h"
+#include "KtDbImpXrecord.h"
+#include "KtDbMText.h"
+#include "KtDbObjectIterator.h"
+#include "KtDbSystemInternals.h"
+#include "KtDbXrecDxfFiler.h"
+#include "KtDbXrecord.h"
+#include "KtRxClass.h"
+#include "KtRxModuleGlobal.h"
+#include "PvDbSaveLoadTestSupport.h"
+#include "TavoMemory.h"
+#include "TavoResBuf.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+/// Stands in for the fields module's field: a code and the ids of its children.
+class PvAttrRtTestField : public KtDbObject
+{
+    KTRX_DECLARE_CLASS(PvAttrRtTestField)
+public:
+    std::wstring code;
+    std::vector<KtDbObjectId> children;
+};
+
+static KtRxObject *makePvAttrRtTestField()
+{
+    return new PvAttrRtTestField;
+}
+
+KTRX_DEFINE_CLASS(PvAttrRtTestField, KtDbObject, L"PvAttrRtTestField", L"AcDbObject", 0, 0, 0,
+                  makePvAttrRtTestField, L"PVATTRRTTESTFIELD", L"Tests")
+
+namespace {
+
+PvAttrRtTestField *rtField(const KtDbObject *object)
+{
+    return PvAttrRtTestField::cast(const_cast<KtDbObject *>(object));
+}
+
+KtDbFieldHooks rtFieldHooks()
+{
+    KtDbFieldHooks hooks;
+    hooks.fieldObject = [](KtDbField *field) { return reinterpret_cast<KtDbObject *>(field); };
+    hooks.isField = [](const KtDbObject *object) { return rtField(object) != nullptr; };
+    hooks.postInDatabase = [](KtDbField *field, KtDbDatabase *db) {
+        KtDbObject *object = reinterpret_cast<KtDbObject *>(field);
+        return object->objectId().isNull() ? db->addKtDbObject(object) : Tavo::eOk;
+    };
+    hooks.appendChild = [](KtDbObject *field, KtDbObjectId child) {
+        rtField(field)->children.push_back(child);
+    };
+    hooks.removeChild = [](KtDbObject *, KtDbObjectId) { return true; };
+    hooks.newFieldList = []() -> KtDbObject * { return new KtDbDictionary; };
+    hooks.listAdd = [](KtDbObject *, KtDbObjectId) { return Tavo::eOk; };
+    hooks.listRemove = [](KtDbObject *, KtDbObjectId) { return Tavo::eOk; };
+    hooks.fieldCode = [](const KtDbObject *field, int) -> wchar_t * {
+        wchar_t *copy = nullptr;
+        (void)ktutNewString(rtField(field)->code.c_str(), copy);
+        return copy;
+    };
+    hooks.isTextField = [](const KtDbObject *) { return true; };
+    hooks.newField = []() -> KtDbObject * { return new PvAttrRtTestField; };
+    hooks.childCount = [](const KtDbObject *field) {
+        return static_cast<int>(rtField(field)->children.size());
+    };
+    hooks.childAt = [](const KtDbObject *field, int index) {
+        return rtField(field)->children.at(static_cast<std::size_t>(index));
+    };
+    hooks.setFieldCode = [](KtDbObject *field, const wchar_t *code, int,
+                            KtDbObject *const *children, int count) {
+        PvAttrRtTestField *own = rtField(field);
+        own->code = code;
+        for (int i = 0; i < count; ++i) {
+            if (field->database()->addKtDbObject(children[i]) != Tavo::eOk)
+                return Tavo::eInvalidInput;
+            own->children.push_back(children[i]->objectId());
+            (void)children[i]->close();
+        }
+        return Tavo::eOk;
+    };
+    return hooks;
+}
+
+KtDbAttributeImp *rtImp(KtDbObject *object)
+{
+    return static_cast<KtDbAttributeImp *>(KtDbSystemInternals::getImpObject(object));
+}
+
+std::wstring rtText(const KtString &text)
+{
+    return text.kwszPtr() ? text.kwszPtr() : L"";
+}
+
+std::wstring rtContents(const KtDbMText *mtext)
+{
+    wchar_t *contents = mtext ? mtext->contents() : nullptr;
+    const std::wstring out(contents ? contents : L"");
+    void *buffer = contents;
+    ktutDelBuffer(buffer);
+    return out;
+}
+
+TEST(KtDbAttributeRoundTripCodesTest, SingleLineCodesBecomeMTextCodes)
+{
+    struct Case
+    {
+        const char *name;
+        const wchar_t *text;
+        const wchar_t *mtext;
+    };
+
+    const Case cases[] = {
+            {"plain", L"a\\Pb", L"a\\Pb"},
+            {"underline on and off", L"%%Uab%%Uc", L"{\\Lab}c"},
+            {"overline on and off", L"%%oab%%Oc", L"{\\Oab}c"},
+            {"nested", L"%%Ua%%Ob%%Oc%%Ud", L"{\\La{\\Ob}c}d"},
+            // Overlapping codes close and open again: b stays underlined.
+            {"overlapping", L"%%Ua%%Ob%%Uc%%Od", L"{\\La{\\Ob}}{\\Oc}d"},
+            {"percent sign", L"50%%% %%d", L"50% %%d"},
+            {"open at the end", L"%%Uabc", L"{\\Labc"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(rtText(KtDbAttributeImp::convertToMText(KtString(c.text))), c.mtext);
+    }
+}
+
+TEST(KtDbAttributeRoundTripCodesTest, MTextCodesBecomeSingleLineCodes)
+{
+    struct Case
+    {
+        const char *name;
+        const wchar_t *contents;
+        const wchar_t *text;
+    };
+
+    const Case cases[] = {
+            {"paragraphs", L"one\\Ptwo", L"one\\Ptwo"},
+            {"formats dropped", L"{\\H2.5x;\\C1;red} \\W0.8;\\Q10;\\T1.1;\\A1;x", L"red x"},
+            {"argument stops at a brace", L"{\\H2}x", L"x"},
+            {"underline group", L"a{\\Lb}c", L"a%%Ub%%Uc"},
+            {"underline switched", L"a\\Lb\\lc", L"a%%Ub%%Uc"},
+            {"brace restores the outer state", L"{\\La{\\Ob}c}", L"%%Ua%%Ob%%Oc%%U"},
+            {"stacked fraction", L"a{\\S1^2;}b", L"a\\P1\\P2\\Pb"},
+            {"stacked fraction at the end", L"a{\\S1#2}", L"a\\P1\\P2"},
+            {"percent", L"5%", L"5%%%"},
+            {"escaped characters", L"\\\\x\\{y\\}", L"\\x{y}"},
+            {"other codes are copied", L"\\fArial;z", L"\\fArial;z"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(rtText(KtDbAttributeImp::convertToText(KtString(c.contents))), c.text);
+    }
+}
+
+TEST(KtDbAttributeRoundTripCodesTest, FragmentsGetTheTogglesThatSwitchFromTheOneBefore)
+{
+    KtDbAttributeImp::MTextEnumParams walk(KtString(L"T"), nullptr, false);
+
+    struct Piece
+    {
+        const wchar_t *text;
+        std::uint8_t flags;
+        bool lineBreak;
+    };
+
+    // Two underlined pieces in a row keep the underline on; the bar of a stacked fraction
+    // (the underline of its upper part) is no underline.
+    const Piece pieces[] = {{L"a", 4, false}, {L"b", 4, false}, {L"c", 12, false},
+                            {L"d", 8, false}, {L"e", 0, true},  {L"1", 5, false},
+                            {L"2", 2, false}, {L"f", 0, false}};
+    for (const Piece &piece : pieces) {
+        KtDbMTextFragment fragment;
+        fragment.text = piece.text;
+        fragment.flags = piece.flags;
+        fragment.lineBreak = piece.lineBreak;
+        EXPECT_EQ(KtDbAttributeImp::MTextEnum(&fragment, &walk), 1);
+    }
+    std::vector<std::wstring> strings;
+    for (int i = 0; i < walk.m_lineStrings.length(); ++i)
+        strings.push_back(rtText(walk.m_lineStrings[i]));
+    const std::vector<std::wstring> expected = {L"%%Ua", L"b", L"%%Oc", L"%%ud",
+                                                L"%%oe", L"1", L"2",    L"f"};
+    EXPECT_EQ(strings, expected);
+}
+
+/// A drawing with the block "SIGN", whose reference in model space carries one attribute.
+class KtDbAttributeRoundTripTest : public PvDbSaveLoadDrawingTest
+{
+protected:
+    KtDbAttributeRoundTripTest() : PvDbSaveLoadDrawingTest(true) {}
+
+    void SetUp() override
+    {
+        PvDbSaveLoadDrawingTest::SetUp();
+        KtDbBlockTable *table = nullptr;
+        ASSERT_EQ(db->getBlockTable(table, KtDb::kForWrite), Tavo::eOk);
+        auto *sign = new KtDbBlockTableRecord;
+        ASSERT_EQ(sign->setName(L"SIGN"), Tavo::eOk);
+        ASSERT_EQ(table->add(m_signId, sign), Tavo::eOk);
+        append(sign, new KtDbLine(KtGePoint3d(0, 0, 0), KtGePoint3d(10, 0, 0)));
+        ASSERT_EQ(sign->close(), Tavo::eOk);
+        KtDbBlockTableRecord *model = nullptr;
+        ASSERT_EQ(table->getAt(L"*Model_Space", model, KtDb::kForWrite), Tavo::eOk);
+        ASSERT_EQ(table->close(), Tavo::eOk);
+        auto *reference = new KtDbBlockReference(KtGePoint3d(50, 50, 0), m_signId);
+        ASSERT_EQ(model->appendKtDbEntity(m_referenceId, reference), Tavo::eOk);
+        ASSERT_EQ(model->close(), Tavo::eOk);
+        ASSERT_EQ(reference->close(), Tavo::eOk);
+    }
+
+    /// Gives the reference an attribute tagged ADDR; multiline with contents when given.
+    KtDbObjectId addAttribute(const wchar_t *contents, bool locked = false)
+    {
+        KtDbObject *object = nullptr;
+        EXPECT_EQ(ktdbOpenKtDbObject(object, m_referenceId, KtDb::kForWrite), Tavo::eOk);
+        auto *reference = KtDbBlockReference::cast(object);
+        auto *attribute = new KtDbAttribute(KtGePoint3d(50, 60, 0), L"single", L"ADDR");
+        (void)attribute->setHeight(2.0);
+        KtDbObjectId id;
+        EXPECT_EQ(reference->appendAttribute(id, attribute), Tavo::eOk);
+        if (locked) {
+            EXPECT_EQ(attribute->setLockPositionInBlock(true), Tavo::eOk);
+        }
+        if (contents) {
+            auto *mtext = new KtDbMText;
+            (void)mtext->setTextHeight(2.0);
+            (void)mtext->setLocation(KtGePoint3d(50, 62, 0));
+            (void)mtext->setContents(contents);
+            EXPECT_EQ(attribute->setMTextAttribute(mtext), Tavo::eOk);
+        }
+        EXPECT_EQ(attribute->close(), Tavo::eOk);
+        EXPECT_EQ(reference->close(), Tavo::eOk);
+        return id;
+    }
+
+    struct Seen
+    {
+        int count = 0;
+        std::wstring tag;
+        std::wstring text;
+        std::wstring contents;
+        bool multiline = false;
+        bool locked = false;
+        bool extension = false;
+    };
+
+    /// The live attributes of the reference of drawing in model space, the first one noted.
+    static Seen attributesOf(KtDbDatabase &drawing)
+    {
+        Seen seen;
+        KtDbBlockTable *table = nullptr;
+        if (drawing.getBlockTable(table, KtDb::kForRead) != Tavo::eOk)
+            return seen;
+        KtDbBlockTableRecord *model = nullptr;
+        (void)table->getAt(L"*Model_Space", model, KtDb::kForRead);
+        (void)table->close();
+        if (!model)
+            return seen;
+        KtDbBlockTableRecordIterator *it = nullptr;
+        (void)model->newIterator(it);
+        for (; it && !it->done(); it->step()) {
+            KtDbEntity *entity = nullptr;
+            if (it->getEntity(entity, KtDb::kForRead) != Tavo::eOk)
+                continue;
+            auto *reference = KtDbBlockReference::cast(entity);
+            KtDbObjectIterator *attributes = reference ? reference->attributeIterator() : nullptr;
+            for (; attributes && !attributes->done(); attributes->step()) {
+                KtDbObject *object = nullptr;
+                if (ktdbOpenKtDbObject(object, attributes->objectId(), KtDb::kForRead) != Tavo::eOk)
+                    continue;
+                if (auto *attribute = KtDbAttribute::cast(object)) {
+                    if (seen.count++ == 0) {
+                        seen.tag = attribute->tagConst();
+                        seen.text = attribute->textStringConst();
+                        seen.multiline = attribute->isMTextAttribute();
+                        if (const KtDbMText *mtext = attribute->getMTextAttributeConst())
+                            seen.contents = rtContents(mtext);
+                        seen.locked = attribute->lockPositionInBlock();
+                        seen.extension = !attribute->extensionDictionary().isNull()
+                                         && !attribute->extensionDictionary().isErased();
+                    }
+                }
+                (void)object->close();
+            }
+            delete attributes;
+            (void)entity->close();
+        }
+        delete it;
+        (void)model->close();
+        return seen;
+    }
+
+    /// The definitions of the block SIGN of drawing: how many, how many multiline, and the
+    /// contents of the last multiline one.
+    static std::vector<std::wstring> definitionsOf(KtDbDatabase &drawing)
+    {
+        int count = 0;
+        int multiline = 0;
+        std::wstring contents;
+        KtDbBlockTable *table = nullptr;
+        KtDbBlockTableRecord *sign = nullptr;
+        if (drawing.getBlockTable(table, KtDb::kForRead) == Tavo::eOk) {
+            (void)table->getAt(L"SIGN", sign, KtDb::kForRead);
+            (void)table->close();
+        }
+        KtDbBlockTableRecordIterator *it = nullptr;
+        if (sign)
+            (void)sign->newIterator(it);
+        for (; it && !it->done(); it->step()) {
+            KtDbEntity *entity = nullptr;
+            if (it->getEntity(entity, KtDb::kForRead) != Tavo::eOk)
+                continue;
+            if (auto *definition = KtDbAttributeDefinition::cast(entity)) {
+                ++count;
+                if (definition->isMTextAttributeDefinition()) {
+                    ++multiline;
+                    contents = rtContents(definition->getMTextAttributeDefinitionConst());
+                }
+            }
+            (void)entity->close();
+        }
+        delete it;
+        if (sign)
+            (void)sign->close();
+        return {std::to_wstring(count), std::to_wstring(multiline), contents};
+    }
+
+    /// The items of the xrecord key of object's extension dictionary; empty without one.
+    static std::vector<resbuf> recordOf(KtDbObject *object, const wchar_t *key,
+                                        std::vector<std::wstring> &texts)
+    {
+        std::vector<resbuf> items;
+        KtDbObject *dictObject = nullptr;
+        if (object->extensionDictionary().isNull()
+            || ktdbOpenKtDbObject(dictObject, object->extensionDictionary(), KtDb::kForRead)
+                       != Tavo::eOk)
+            return items;
+        KtDbObject *entry = nullptr;
+        if (KtDbDictionary::cast(dictObject)->getAt(key, entry, KtDb::kForRead) == Tavo::eOk) {
+            resbuf *chain = nullptr;
+            (void)KtDbXrecord::cast(entry)->rbChain(&chain, object->database());
+            for (resbuf *rb = chain; rb; rb = rb->rbnext) {
+                items.push_back(*rb);
+                const bool text = rb->restype == 1 || rb->restype == 2 || rb->restype == 102;
+                texts.push_back(text && rb->resval.rstring ? rb->resval.rstring : L"");
+            }
+            (void)ktutRelRb(chain);
+            (void)entry->close();
+        }
+        (void)dictObject->close();
+        return items;
+    }
+
+    KtDbObjectId m_signId;
+    KtDbObjectId m_referenceId;
+};
+
+TEST_F(KtDbAttributeRoundTripTest, ASaveCutsTheFormIntoLinesAndLoadingJoinsThem)
+{
+    const KtDbObjectId id = addAttribute(L"one\\Ptwo\\Pthree");
+    KtDbObject *object = nullptr;
+    ASSERT_EQ(ktdbOpenKtDbObject(object, id, KtDb::kForWrite), Tavo::eOk);
+    KtDbObject *replacement = nullptr;
+    KtDbObjectId replacementId;
+    bool exchange = false;
+    ASSERT_EQ(
+            rtImp(object)->decomposeForSave(KtDb::kDwgAC1018, replacement, replacementId, exchange),
+            Tavo::eOk);
+    EXPECT_FALSE(rtImp(object)->isMTextAttribute());
+    EXPECT_EQ(rtText(rtImp(object)->tagString()), L"ADDR_001");
+    EXPECT_EQ(rtText(rtImp(object)->text()), L"one");
+
+    std::vector<std::wstring> texts;
+    const std::vector<resbuf> items = recordOf(object, L"ACAD_MLATT", texts);
+    ASSERT_GE(items.size(), 9u);
+    const short expectedInts[] = {2, 0, 2};
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(items[i].restype, 70);
+        EXPECT_EQ(items[i].resval.rint, expectedInts[i]);
+    }
+    std::vector<KtDbObjectId> lines;
+    for (int i = 3; i < 5; ++i) {
+        ASSERT_EQ(items[i].restype, 340);
+        KtDbObjectId line;
+        ASSERT_EQ(ktdbGetObjectId(line, items[i].resval.rlname), Tavo::eOk);
+        lines.push_back(line);
+    }
+    EXPECT_EQ(items[5].restype, 40);
+    EXPECT_EQ(items[6].restype, 2);
+    EXPECT_EQ(texts[6], L"ADDR");
+    EXPECT_EQ(items[7].restype, 1);
+    EXPECT_EQ(texts[7], L"Embedded Object");
+    texts.clear();
+    const std::vector<resbuf> height = recordOf(object, L"ACAD_XREC_ROUNDTRIP", texts);
+    ASSERT_EQ(height.size(), 2u);
+    EXPECT_EQ(texts[0], L"ACAD_MATT_HEIGHT");
+    EXPECT_EQ(height[1].restype, 140);
+    EXPECT_DOUBLE_EQ(height[1].resval.rreal, 2.0);
+
+    const wchar_t *lineTags[] = {L"ADDR_002", L"ADDR_003"};
+    const wchar_t *lineTexts[] = {L"two", L"three"};
+    for (int i = 0; i < 2; ++i) {
+        KtDbObject *line = nullptr;
+        ASSERT_EQ(ktdbOpenKtDbObject(line, lines[i], KtDb::kForRead), Tavo::eOk);
+        auto *attribute = KtDbAttribute::cast(line);
+        ASSERT_NE(attribute, nullptr);
+        EXPECT_EQ(std::wstring(attribute->tagConst()), lineTags[i]);
+        EXPECT_EQ(std::wstring(attribute->textStringConst()), lineTexts[i]);
+        EXPECT_TRUE(attribute->lockPositionInBlock());
+        EXPECT_EQ(line->ownerId(), m_referenceId);
+        (void)line->close();
+    }
+
+    // Loading joins the lines into one multiline attribute and lets the others go.
+    ASSERT_EQ(rtImp(object)->composeForLoad(object, 0, KtDb::kDwgAC1018), Tavo::eOk);
+    EXPECT_TRUE(rtImp(object)->isMTextAttribute());
+    EXPECT_EQ(rtText(rtImp(object)->tagString()), L"ADDR");
+    EXPECT_EQ(rtText(rtImp(object)->text()), L"one\\Ptwo\\Pthree");
+    EXPECT_EQ(rtContents(rtImp(object)->getMTextAttributeConst()), L"one\\Ptwo\\Pthree");
+    EXPECT_TRUE(object->extensionDictionary().isNull() || object->extensionDictionary().isErased());
+    ASSERT_EQ(object->close(), Tavo::eOk);
+    for (const KtDbObjectId &line : lines)
+        EXPECT_TRUE(line.isErased());
+    EXPECT_EQ(attributesOf(*db).count, 1);
+}
+
+TEST_F(KtDbAttributeRoundTripTest, ARecordNamingATextOfAnotherOwnerLeavesThatTextAlone)
+{
+    const KtDbObjectId id = addAttribute(nullptr);
+    KtDbObjectId other;
+    {
+        KtDbBlockTableRecord *model = nullptr;
+        KtDbBlockTable *table = nullptr;
+        ASSERT_EQ(db->getBlockTable(table, KtDb::kForRead), Tavo::eOk);
+        ASSERT_EQ(table->getAt(L"*Model_Space", model, KtDb::kForWrite), Tavo::eOk);
+        (void)table->close();
+        auto *text = new KtDbText(KtGePoint3d(0, 0, 0), L"elsewhere");
+        ASSERT_EQ(model->appendKtDbEntity(other, text), Tavo::eOk);
+        (void)text->close();
+        (void)model->close();
+    }
+    KtDbObject *object = nullptr;
+    ASSERT_EQ(ktdbOpenKtDbObject(object, id, KtDb::kForWrite), Tavo::eOk);
+    KtDbXrecord *xrecord = createXrecord(object, L"ACAD_MLATT");
+    ASSERT_NE(xrecord, nullptr);
+    resbuf *chain = ktutBuildList(70, 2, 70, 0, 70, 1, RB_NONE);
+    ASSERT_EQ(xrecord->setFromRbChain(*chain, db.get()), Tavo::eOk);
+    (void)ktutRelRb(chain);
+    {
+        KtDbXrecDxfFiler filer(xrecord, db.get());
+        (void)filer.writeObjectId(340, other);
+        (void)filer.writeDouble(40, 1.0);
+        (void)filer.writeString(2, L"ADDR");
+        (void)filer.writeString(1, L"Embedded Object");
+    }
+    ASSERT_EQ(xrecord->close(), Tavo::eOk);
+    ASSERT_EQ(rtImp(object)->composeForLoad(object, 0, KtDb::kDwgAC1018), Tavo::eOk);
+    EXPECT_FALSE(other.isErased());
+    EXPECT_EQ(rtText(rtImp(object)->text()), L"single");
+    EXPECT_TRUE(object->extensionDictionary().isNull() || object->extensionDictionary().isErased());
+    ASSERT_EQ(object->close(), Tavo::eOk);
+}
+
+TEST_F(KtDbAttributeRoundTripTest, DwgAndDxfSavesOfOlderVersionsComeBackAsOneMultilineAttribute)
+{
+    (void)addAttribute(L"one\\Ptwo\\Pthree");
+    {
+        KtDbObject *object = nullptr;
+        ASSERT_EQ(ktdbOpenKtDbObject(object, m_signId, KtDb::kForWrite), Tavo::eOk);
+        auto *definition =
+                new KtDbAttributeDefinition(KtGePoint3d(0, 5, 0), L"", L"NOTE", L"Note?", {});
+        ASSERT_EQ(KtDbBlockTableRecord::cast(object)->appendKtDbEntity(definition), Tavo::eOk);
+        auto *mtext = new KtDbMText;
+        (void)mtext->setContents(L"left\\Pright");
+        ASSERT_EQ(definition->setMTextAttributeDefinition(mtext), Tavo::eOk);
+        ASSERT_EQ(definition->setTextString(L"left\\Pright"), Tavo::eOk);
+        ASSERT_EQ(definition->close(), Tavo::eOk);
+        ASSERT_EQ(object->close(), Tavo::eOk);
+    }
+    const std::vector<std::wstring> oneDefinition = {L"1", L"1", L"left\\Pright"};
+
+    struct Case
+    {
+        const char *name;
+        bool dwg;
+        KtDb::KtDbDwgVersion version;
+    };
+
+    const Case cases[] = {{"DWG 2004", true, KtDb::kDwgAC1018},
+                          {"DXF 2004", false, KtDb::kDwgAC1018},
+                          {"DWG 2000", true, KtDb::kDwgAC1015},
+                          {"DWG 2013", true, KtDb::kDwgAC1027},
+                          {"DXF 2013", false, KtDb::kDwgAC1027}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::wstring path = tempPath("mlatt", c.dwg ? ".dwg" : ".dxf");
+        const Tavo::ErrorStatus saved = c.dwg ? db->saveAs(path.c_str(), false, c.version)
+                                              : db->dxfOut(path.c_str(), 16, c.version);
+        ASSERT_EQ(saved, Tavo::eOk);
+        // The drawing in memory is as it was.
+        const Seen live = attributesOf(*db);
+        EXPECT_EQ(live.count, 1);
+        EXPECT_EQ(live.tag, L"ADDR");
+        EXPECT_TRUE(live.multiline);
+        EXPECT_EQ(live.contents, L"one\\Ptwo\\Pthree");
+        EXPECT_FALSE(live.extension);
+        EXPECT_EQ(definitionsOf(*db), oneDefinition);
+
+        KtDbDatabase read(false, true);
+        const Tavo::ErrorStatus loaded =
+                c.dwg ? read.readDwgFile(path.c_str()) : read.dxfIn(path.c_str());
+        std::remove(std::string(path.begin(), path.end()).c_str());
+        ASSERT_EQ(loaded, Tavo::eOk);
+        const Seen back = attributesOf(read);
+        EXPECT_EQ(back.count, 1);
+        EXPECT_EQ(back.tag, L"ADDR");
+        EXPECT_TRUE(back.multiline);
+        EXPECT_EQ(back.text, L"one\\Ptwo\\Pthree");
+        EXPECT_EQ(back.contents, L"one\\Ptwo\\Pthree");
+        EXPECT_FALSE(back.extension);
+        EXPECT_EQ(definitionsOf(read), oneDefinition);
+    }
+}
+
+TEST_F(KtDbAttributeRoundTripTest, TheLockFlagTravelsInExtendedDataUpTo2004)
+{
+    const KtDbObjectId id = addAttribute(nullptr, true);
+    KtDbObject *object = nullptr;
+    ASSERT_EQ(ktdbOpenKtDbObject(object, id, KtDb::kForWrite), Tavo::eOk);
+    KtDbObject *replacement = nullptr;
+    KtDbObjectId replacementId;
+    bool exchange = false;
+    ASSERT_EQ(
+            rtImp(object)->decomposeForSave(KtDb::kDwgAC1018, replacement, replacementId, exchange),
+            Tavo::eOk);
+    resbuf *xdata = object->xData(L"AcDbAttr");
+    ASSERT_NE(xdata, nullptr);
+    ASSERT_NE(xdata->rbnext, nullptr);
+    ASSERT_NE(xdata->rbnext->rbnext, nullptr);
+    EXPECT_EQ(xdata->rbnext->rbnext->resval.rint, 1);
+    (void)ktutRelRb(xdata);
+    // A file read gives the flag back from the data, which goes.
+    rtImp(object)->m_attFlags &= static_cast<std::uint8_t>(~KtDbAttributeImp::kLockPosition);
+    ASSERT_EQ(rtImp(object)->composeForLoad(object, 0, KtDb::kDwgAC1018), Tavo::eOk);
+    EXPECT_TRUE(rtImp(object)->lockPositionInBlock());
+    xdata = object->xData(L"AcDbAttr");
+    EXPECT_EQ(xdata, nullptr);
+    (void)ktutRelRb(xdata);
+
+    // Data of fewer than three items is refused.
+    resbuf *bad = ktutBuildList(1001, L"AcDbAttr", 1070, 0, RB_NONE);
+    ASSERT_EQ(object->setXData(bad), Tavo::eOk);
+    (void)ktutRelRb(bad);
+    EXPECT_EQ(rtImp(object)->composeForLoad(object, 0, KtDb::kDwgAC1018), Tavo::eInvalidResBuf);
+    ASSERT_EQ(object->close(), Tavo::eOk);
+
+    // Through a file and back.
+    const std::wstring path = tempPath("mlattlock", ".dwg");
+    ASSERT_EQ(ktdbOpenKtDbObject(object, id, KtDb::kForWrite), Tavo::eOk);
+    resbuf *none = ktutBuildList(1001, L"AcDbAttr", RB_NONE);
+    (void)object->setXData(none);
+    (void)ktutRelRb(none);
+    ASSERT_EQ(object->close(), Tavo::eOk);
+    ASSERT_EQ(db->saveAs(path.c_str(), false, KtDb::kDwgAC1018), Tavo::eOk);
+    KtDbDatabase read(false, true);
+    ASSERT_EQ(read.readDwgFile(path.c_str()), Tavo::eOk);
+    std::remove(std::string(path.begin(), path.end()).c_str());
+    EXPECT_TRUE(attributesOf(*db).locked);
+    EXPECT_EQ(attributesOf(*db).count, 1);
+    EXPECT_TRUE(attributesOf(read).locked);
+}
+
+TEST_F(KtDbAttributeRoundTripTest, ADefinitionSaysSoAndATrailingEmptyLineIsNotKept)
+{
+    KtDbBlockTableRecord *sign = nullptr;
+    KtDbObject *object = nullptr;
+    ASSERT_EQ(ktdbOpenKtDbObject(object, m_signId, KtDb::kForWrite), Tavo::eOk);
+    sign = KtDbBlockTableRecord::cast(object);
+    auto *definition =
+            new KtDbAttributeDefinition(KtGePoint3d(0, 5, 0), L"x", L"NOTE", L"Note?", {});
+    KtDbObjectId id;
+    ASSERT_EQ(sign->appendKtDbEntity(id, definition), Tavo::eOk);
+    auto *mtext = new KtDbMText;
+    (void)mtext->setContents(L"first\\Psecond\\P");
+    ASSERT_EQ(definition->setMTextAttributeDefinition(mtext), Tavo::eOk);
+    ASSERT_EQ(definition->setTextString(L"first\\Psecond\\P"), Tavo::eOk);
+    KtDbObject *replacement = nullptr;
+    KtDbObjectId replacementId;
+    bool exchange = false;
+    ASSERT_EQ(rtImp(definition)
+                      ->decomposeForSave(KtDb::kDwgAC1018, replacement, replacementId, exchange),
+              Tavo::eOk);
+    std::vector<std::wstring> texts;
+    const std::vector<resbuf> items = recordOf(definition, L"ACAD_MLATT", texts);
+    ASSERT_GE(items.size(), 5u);
+    EXPECT_EQ(items[0].resval.rint, 4);
+    EXPECT_EQ(items[2].resval.rint, 1);
+    EXPECT_EQ(items[3].restype, 340);
+    EXPECT_NE(items[4].restype, 340);
+    ASSERT_EQ(definition->close(), Tavo::eOk);
+    // The record keeps two definitions: line 1 and line 2; no empty third one stays.
+    int definitions = 0;
+    KtDbBlockTableRecordIterator *it = nullptr;
+    ASSERT_EQ(sign->newIterator(it), Tavo::eOk);
+    for (; !it->done(); it->step()) {
+        KtDbEntity *entity = nullptr;
+        if (it->getEntity(entity, KtDb::kForRead) != Tavo::eOk)
+            continue;
+        if (KtDbAttributeDefinition::cast(entity))
+            ++definitions;
+        (void)entity->close();
+    }
+    delete it;
+    EXPECT_EQ(definitions, 2);
+    ASSERT_EQ(sign->close(), Tavo::eOk);
+}
+
+TEST_F(KtDbAttributeRoundTripTest, TheFieldOfTheFormIsSplitAtTheParagraphsOutsideReferences)
+{
+    static bool registered = false;
+    if (!registered) {
+        PvAttrRtTestField::rxInit();
+        ktrxBuildClassHierarchy();
+        registered = true;
+    }
+    const KtDbFieldHooks hooks = rtFieldHooks();
+    const KtDbFieldHooks former = KtDbFieldHooks::install(&hooks);
+    const KtDbObjectId id = addAttribute(L"one\\Ptwo");
+    KtDbObject *object = nullptr;
+    ASSERT_EQ(ktdbOpenKtDbObject(object, id, KtDb::kForWrite), Tavo::eOk);
+    // The paragraph inside the last reference belongs to it and splits nothing; the second
+    // line's reference counts its children from 0.
+    auto *field = new PvAttrRtTestField;
+    field->code = L"%<\\_FldIdx 0>%\\P%<\\_FldIdx 1>%%<\\AcVar a\\Pb>%";
+    for (int i = 0; i < 2; ++i) {
+        auto *child = new PvAttrRtTestField;
+        ASSERT_EQ(db->addKtDbObject(child), Tavo::eOk);
+        field->children.push_back(child->objectId());
+        ASSERT_EQ(child->close(), Tavo::eOk);
+    }
+    KtDbObjectId fieldId;
+    ASSERT_EQ(object->setField(L"TEXT", reinterpret_cast<KtDbField *>(field), fieldId), Tavo::eOk);
+    ASSERT_EQ(field->close(), Tavo::eOk);
+
+    KtDbObject *replacement = nullptr;
+    KtDbObjectId replacementId;
+    bool exchange = false;
+    ASSERT_EQ(
+            rtImp(object)->decomposeForSave(KtDb::kDwgAC1018, replacement, replacementId, exchange),
+            Tavo::eOk);
+    std::vector<std::wstring> texts;
+    const std::vector<resbuf> items = recordOf(object, L"ACAD_MLATT", texts);
+    ASSERT_GE(items.size(), 4u);
+    KtDbObjectId second;
+    ASSERT_EQ(ktdbGetObjectId(second, items[3].resval.rlname), Tavo::eOk);
+
+    struct Line
+    {
+        KtDbObjectId id;
+        const wchar_t *code;
+    };
+
+    // Line 1 keeps the text of its fragments when it takes its field.
+    EXPECT_EQ(rtText(rtImp(object)->text()), L"one");
+    const Line lines[] = {{id, L"%<\\_FldIdx 0>%"}, {second, L"%<\\_FldIdx 0>%%<\\AcVar a\\Pb>%"}};
+    for (const Line &line : lines) {
+        KtDbObject *entity = line.id == id ? object : nullptr;
+        if (!entity) {
+            ASSERT_EQ(ktdbOpenKtDbObject(entity, line.id, KtDb::kForRead), Tavo::eOk);
+        }
+        KtDbObjectId lineField;
+        ASSERT_EQ(entity->getField(L"TEXT", lineField), Tavo::eOk);
+        KtDbObject *opened = nullptr;
+        ASSERT_EQ(ktdbOpenKtDbObject(opened, lineField, KtDb::kForRead), Tavo::eOk);
+        EXPECT_EQ(rtField(opened)->code, line.code);
+        EXPECT_EQ(rtField(opened)->children.size(), 1u);
+        (void)opened->close();
+        if (entity != object)
+            (void)entity->close();
+    }
+    KtDbObjectId kept;
+    EXPECT_EQ(object->getField(L"MATT_ATTR_FIELDS", kept), Tavo::eOk);
+    EXPECT_EQ(kept, fieldId);
+
+    // Loading gives the form's field its key back.
+    ASSERT_EQ(rtImp(object)->composeForLoad(object, 0, KtDb::kDwgAC1018), Tavo::eOk);
+    KtDbObjectId back;
+    EXPECT_EQ(object->getField(L"TEXT", back), Tavo::eOk);
+    EXPECT_EQ(back, fieldId);
+    EXPECT_NE(object->getField(L"MATT_ATTR_FIELDS", kept), Tavo::eOk);
+    ASSERT_EQ(object->close(), Tavo::eOk);
+    (void)KtDbFieldHooks::install(&former);
+}
+
+} // namespace
