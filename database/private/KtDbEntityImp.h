@@ -274,9 +274,11 @@ public:
 
     // Annotative entities: their per-scale records and the plain geometry older files get.
     using KtDbImpObject::copyFromContextData;
-    /// The manager of the per-scale records; null for entities that keep none.
+    /// The manager of the per-scale records, made empty when first asked for; null for entities
+    /// that keep none.
     KtDbObjectContextDataManager *contextDataManager() const override;
-    /// Deletes any manager and installs a new empty one.
+    /// Deletes any manager: the entity keeps per-scale records from now on, in a new empty
+    /// manager made when first needed.
     void createContextDataManager();
     /// True when the entity holds records of "ACDB_ANNOTATIONSCALES" and its "AcadAnnotative"
     /// data says it is annotative.
@@ -361,6 +363,10 @@ private:
     /// The per-scale records read again from the extension dictionary; while a drawing is read,
     /// an entity on the layer of one of its scales is made annotative again.
     void composeContextData(KtDbObject *object);
+    /// The manager where reading object's extension dictionary into it may find records: the
+    /// one made already, else a new one when the entity keeps records and object has an
+    /// extension dictionary; null when there is nothing to read.
+    KtDbObjectContextDataManager *contextDataManagerToRead(const KtDbObject *object);
     /// The colour-book colour of key: the colour dictionary's entry, else a new one.
     void restoreBookColor(const wchar_t *key, unsigned int word);
     /// modifiedGraphics to the entity reactors and persistent reactors.
@@ -380,6 +386,7 @@ private:
     // The small members first, so that every entity's Imp has no gaps between them.
     std::uint8_t m_flags = 0;
     std::uint8_t m_optionalBits = 0;
+    bool m_keepsContextData = false; ///< whether the entity keeps per-scale records at all
     std::int16_t m_lineWeight = kUnsetLineWeight;
     KtCmEntityColor m_color;
     KtCmTransparency m_transparency;
@@ -390,7 +397,8 @@ private:
     KtDbObjectId m_layerId;
     std::vector<unsigned char> m_proxyGraphics;
     KtDbElasticData m_optional;
-    std::unique_ptr<KtDbObjectContextDataManager> m_pContextDataManager;
+    // Made on first use: most entities that may keep per-scale records keep none.
+    mutable std::unique_ptr<KtDbObjectContextDataManager> m_pContextDataManager;
 };
 
 /// Opens an entity for write for one audit repair and closes that again: the repair runs only

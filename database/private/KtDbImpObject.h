@@ -11,6 +11,7 @@
 #include "TavoErrorStatus.h"
 #include "TavoUndo.h"
 
+#include <cstddef>
 #include <cstdint>
 
 class KtDbAuditInfo;
@@ -178,6 +179,17 @@ public:
     };
 
     static constexpr int kMaxReaders = 255;
+
+    /// Implementations of 257 to 496 bytes (the base heap's pools stop at 256) come from
+    /// chunks of the base heap's page pools, one run of units per size; the others from the
+    /// base heap. The size given back on delete is that of the whole object, which the virtual
+    /// destructor passes.
+    static void *operator new(std::size_t size);
+    static void operator delete(void *p, std::size_t size);
+
+    static void *operator new(std::size_t, void *where) noexcept { return where; }
+
+    static void operator delete(void *, void *) noexcept {}
 
     /// A new implementation: open for write, new, without id.
     explicit KtDbImpObject(KtDbObject *facade);

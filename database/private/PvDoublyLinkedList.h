@@ -74,6 +74,25 @@ public:
         return true;
     }
 
+    /// Takes the tail's value into out; false, out untouched, when the list is empty.
+    bool popBack(T &out)
+    {
+        Node *node = m_tail;
+        if (!node)
+            return false;
+        out = node->value;
+        m_tail = node->prev;
+        if (m_tail)
+            m_tail->next = nullptr;
+        else
+            m_head = nullptr;
+        --m_count;
+        giveSlot(node);
+        if (m_count == 0)
+            releaseBlocks(m_blocks);
+        return true;
+    }
+
     void clear()
     {
         while (m_head) {

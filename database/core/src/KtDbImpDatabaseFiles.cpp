@@ -40,6 +40,7 @@
 #include "KtRxModuleGlobal.h"
 #include "KtString.h"
 #include "PvCrtShims.h"
+#include "PvDoublyLinkedList.h"
 #include "PvDwgFileWriter.h"
 #include "PvException.h"
 #include "TavoInternalServices.h"
@@ -50,6 +51,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <cwchar>
+#include <malloc.h>
 #include <memory>
 #include <set>
 #include <string>
@@ -1030,6 +1032,14 @@ Tavo::ErrorStatus KtDbImpDatabase::closeInput(bool closeFile)
 {
     if (m_pInputFile == nullptr)
         return Tavo::eOk;
+    // The owned objects the loader queued while it read their owners are read by the walk
+    // below with every other object, and the queue goes with the file: its entries would only
+    // take room while the objects are made.
+    if (KtDbFilerController *controller = m_pInputFile->controller())
+        controller->referenceList().clear();
+    // What the read left free in the C library's heap (the queue's blocks among others) lies
+    // between blocks still in use and would stay resident under the objects about to be made.
+    (void)malloc_trim(0);
     const Tavo::ErrorStatus es = setAllObjectDirty();
     if (es != Tavo::eOk)
         return es;

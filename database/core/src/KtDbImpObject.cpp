@@ -17,8 +17,10 @@
 #include "PvHeap.h"
 #include "TavoResBuf.h"
 
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <new>
 
 namespace {
 
@@ -148,6 +150,164 @@ void KtDbElasticData::remove(std::uint16_t offset, std::uint16_t size)
 }
 
 // Construction.
+
+// ---- Allocation -------------------------------------------------------------------------------
+
+namespace {
+
+// Implementations larger than the base heap's largest small unit would each cost a block of the
+// C library's heap with its header. They are carved instead from 64 KiB chunks of the page
+// pools, a run of units of one size in each: a chunk is aligned to its size, so a unit finds its
+// chunk from its address, and a chunk whose units are all free again goes back to the heap
+// unless it is the last of its size with room. One thread only, as the heap.
+constexpr std::size_t kImpChunkSize = std::size_t(64) << 10;
+constexpr std::size_t kImpUnitStep = 16;
+constexpr std::size_t kImpSmallestPooled = 257;
+constexpr std::size_t kImpLargestPooled = 496;
+constexpr int kImpUnitSizes = int((kImpLargestPooled - kImpSmallestPooled) / kImpUnitStep) + 1;
+
+struct ImpChunk
+{
+    ImpChunk *prev;
+    ImpChunk *next;
+    void *freeUnits; // units given back, each holding the next
+    char *fresh;     // the first unit never handed out
+    std::uint32_t live;
+    std::uint32_t capacity; // units the chunk holds
+    std::uint32_t unitBytes;
+    std::uint32_t sizeIndex;
+};
+
+constexpr std::size_t kImpChunkHeader = (sizeof(ImpChunk) + 15) & ~std::size_t(15);
+
+struct ImpUnitSize
+{
+    ImpChunk *withRoom = nullptr; // chunks with a free unit, doubly linked
+};
+
+ImpUnitSize g_impUnitSizes[kImpUnitSizes];
+
+int impSizeIndex(std::size_t size)
+{
+    return size >= kImpSmallestPooled && size <= kImpLargestPooled
+                   ? int((size - kImpSmallestPooled) / kImpUnitStep)
+                   : -1;
+}
+
+std::size_t impUnitBytes(int index)
+{
+    return kImpSmallestPooled - 1 + kImpUnitStep * std::size_t(index + 1);
+}
+
+std::uint32_t impUnitsPerChunk(int index)
+{
+    return std::uint32_t((kImpChunkSize - kImpChunkHeader) / impUnitBytes(index));
+}
+
+void impLinkChunk(ImpUnitSize &unitSize, ImpChunk *chunk)
+{
+    chunk->prev = nullptr;
+    chunk->next = unitSize.withRoom;
+    if (unitSize.withRoom)
+        unitSize.withRoom->prev = chunk;
+    unitSize.withRoom = chunk;
+}
+
+void impUnlinkChunk(ImpUnitSize &unitSize, ImpChunk *chunk)
+{
+    if (chunk->prev)
+        chunk->prev->next = chunk->next;
+    else
+        unitSize.withRoom = chunk->next;
+    if (chunk->next)
+        chunk->next->prev = chunk->prev;
+    chunk->prev = chunk->next = nullptr;
+}
+
+// A new chunk of the page pools; null when the heap has none in its own range at the alignment
+// the units rely on.
+ImpChunk *impNewChunk(int index)
+{
+    void *block = pvAllocPageHeap(kImpChunkSize);
+    if (block == nullptr)
+        return nullptr;
+    if (!PvGlobalHeap::inRange(block)
+        || (reinterpret_cast<std::uintptr_t>(block) & (kImpChunkSize - 1)) != 0) {
+        pvFreePageHeap(block);
+        return nullptr;
+    }
+    auto *chunk = static_cast<ImpChunk *>(block);
+    chunk->prev = chunk->next = nullptr;
+    chunk->freeUnits = nullptr;
+    chunk->fresh = static_cast<char *>(block) + kImpChunkHeader;
+    chunk->live = 0;
+    chunk->capacity = impUnitsPerChunk(index);
+    chunk->unitBytes = std::uint32_t(impUnitBytes(index));
+    chunk->sizeIndex = std::uint32_t(index);
+    return chunk;
+}
+
+void *impTakeUnit(int index)
+{
+    ImpUnitSize &unitSize = g_impUnitSizes[index];
+    ImpChunk *chunk = unitSize.withRoom;
+    if (chunk == nullptr) {
+        chunk = impNewChunk(index);
+        if (chunk == nullptr)
+            return nullptr;
+        impLinkChunk(unitSize, chunk);
+    }
+    void *unit = chunk->freeUnits;
+    if (unit != nullptr) {
+        std::memcpy(&chunk->freeUnits, unit, sizeof(void *));
+    } else {
+        unit = chunk->fresh;
+        chunk->fresh += chunk->unitBytes;
+    }
+    if (++chunk->live == chunk->capacity)
+        impUnlinkChunk(unitSize, chunk);
+    return unit;
+}
+
+void impGiveUnit(void *unit)
+{
+    auto *chunk = reinterpret_cast<ImpChunk *>(reinterpret_cast<std::uintptr_t>(unit)
+                                               & ~std::uintptr_t(kImpChunkSize - 1));
+    ImpUnitSize &unitSize = g_impUnitSizes[chunk->sizeIndex];
+    if (chunk->live == chunk->capacity)
+        impLinkChunk(unitSize, chunk);
+    std::memcpy(unit, &chunk->freeUnits, sizeof(void *));
+    chunk->freeUnits = unit;
+    if (--chunk->live == 0 && (chunk->prev != nullptr || chunk->next != nullptr)) {
+        impUnlinkChunk(unitSize, chunk);
+        pvFreePageHeap(chunk);
+    }
+}
+
+} // namespace
+
+void *KtDbImpObject::operator new(std::size_t size)
+{
+    const int index = impSizeIndex(size);
+    void *p = index >= 0 ? impTakeUnit(index) : nullptr;
+    if (p == nullptr)
+        p = _pvMalloc(size);
+    if (p == nullptr)
+        throw std::bad_alloc();
+    return p;
+}
+
+void KtDbImpObject::operator delete(void *p, std::size_t size)
+{
+    if (p == nullptr)
+        return;
+    // Units of the pooled sizes lie in the heap's own range; blocks of the same sizes that the
+    // chunks could not serve came from the C library.
+    if (impSizeIndex(size) >= 0 && PvGlobalHeap::inRange(p))
+        impGiveUnit(p);
+    else
+        _pvFree(p);
+}
 
 KtDbImpObject::KtDbImpObject(KtDbObject *facade) : m_pFacade(facade) {}
 

@@ -14,10 +14,12 @@
 #include "KtDbStub.h"
 #include "KtDbSystemInternals.h"
 #include "KtRxModuleGlobal.h"
+#include "PvHeap.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
@@ -573,6 +575,62 @@ TEST(KtDbImpObject, OptionalMembersComeAndGoIndependently)
     EXPECT_TRUE(imp->elasticData().hasBlock());
     EXPECT_EQ(imp->elasticData().length(), 0);
     EXPECT_TRUE(imp->getXDictionaryId().isNull());
+}
+
+// Implementations of a given whole size, filled with a mark so that overlapping units show.
+template <std::size_t Bytes> class SizedImp : public KtDbImpObject
+{
+public:
+    explicit SizedImp(unsigned char mark) : KtDbImpObject(nullptr)
+    {
+        std::memset(m_fill, mark, sizeof(m_fill));
+    }
+
+    bool holds(unsigned char mark) const
+    {
+        for (unsigned char byte : m_fill)
+            if (byte != mark)
+                return false;
+        return true;
+    }
+
+private:
+    unsigned char m_fill[Bytes - sizeof(KtDbImpObject)];
+};
+
+template <class Imp> void checkImpUnits(int count)
+{
+    std::vector<KtDbImpObject *> made;
+    for (int i = 0; i < count; ++i)
+        made.push_back(new Imp(static_cast<unsigned char>(i)));
+    // Every second one goes, and new ones take the freed units.
+    for (int i = 0; i < count; i += 2) {
+        delete made[i];
+        made[i] = new Imp(static_cast<unsigned char>(i));
+    }
+    for (int i = 0; i < count; ++i)
+        EXPECT_TRUE(static_cast<Imp *>(made[i])->holds(static_cast<unsigned char>(i))) << i;
+    std::vector<KtDbImpObject *> sorted = made;
+    std::sort(sorted.begin(), sorted.end());
+    EXPECT_EQ(std::adjacent_find(sorted.begin(), sorted.end()), sorted.end());
+    for (KtDbImpObject *imp : made)
+        delete imp;
+}
+
+TEST(KtDbImpObjectAllocation, LargeImplementationsGetUnitsOfTheirOwn)
+{
+    // 352 and 496 bytes come from the chunks (several of them for 3000), 520 from the heap.
+    checkImpUnits<SizedImp<352>>(3000);
+    checkImpUnits<SizedImp<496>>(300);
+    checkImpUnits<SizedImp<520>>(50);
+    // After every unit went back, and all chunks but one with them, the units serve again.
+    checkImpUnits<SizedImp<352>>(3000);
+    if (PvHeapConfigurator::pStartAddress != nullptr) {
+        std::unique_ptr<KtDbImpObject> pooled(new SizedImp<352>(1));
+        std::unique_ptr<KtDbImpObject> large(new SizedImp<520>(1));
+        EXPECT_TRUE(PvGlobalHeap::inRange(pooled.get()));
+        EXPECT_FALSE(PvGlobalHeap::inRange(large.get()));
+    }
 }
 
 } // namespace

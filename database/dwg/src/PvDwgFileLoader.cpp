@@ -29,6 +29,7 @@
 #include "KtRxClass.h"
 #include "KtRxModuleGlobal.h"
 #include "PvDatabaseApp.h"
+#include "PvDoublyLinkedList.h"
 #include "PvDwgFSplitStreamFiler.h"
 #include "PvDwgFileStreamFiler.h"
 #include "PvDwgR21FSplitStreamFiler.h"
@@ -113,6 +114,26 @@ void dwgLdrHoldBytes(PvDwgStreamFiler *filer)
 {
     if (PvDwgStream *stream = filer != nullptr ? filer->stream() : nullptr)
         stream->holdBytes();
+}
+
+// Takes off both ends of the queue of owned objects the entries of those read already. The
+// loader queues the objects a record owns; the entities of the chains of older files are read
+// one after another as the chain is followed, each queued by the one before, and their entries
+// would stay until the file goes. A walk of the queue reads only what is left in the file, in
+// the queue's order, and a stub whose object was read never goes back to the file: dropping
+// such entries leaves what a walk would read as it was.
+bool dwgLdrReadAlready(const PvDbTypedId &entry)
+{
+    return !entry.id.isNull() && !entry.id.objectLeftOnDisk();
+}
+
+void dwgLdrDropReadOwned(PvDbObjectIdRefList &queue)
+{
+    PvDbTypedId entry;
+    while (queue.tail() != nullptr && dwgLdrReadAlready(queue.tail()->value))
+        (void)queue.popBack(entry);
+    while (queue.head() != nullptr && dwgLdrReadAlready(queue.head()->value))
+        (void)queue.popFront(entry);
 }
 
 // Gives the buffer of one nesting level back to the pool on every way out.
@@ -959,6 +980,7 @@ Tavo::ErrorStatus PvDwgFileLoader::loadObjectData(PvDwgFSplitStreamFiler *filer,
         return Tavo::eNotOpenForRead;
     }
     stub->clearBits(KtDbStub::kStillInFile);
+    dwgLdrDropReadOwned(referenceList());
     const PvDwgFSplitStreamFiler::Pos start = filer->tellPos();
 
     Tavo::ErrorStatus es = Tavo::eOk;

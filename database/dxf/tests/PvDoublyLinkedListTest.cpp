@@ -100,3 +100,32 @@ TEST(PvDoublyLinkedList, LongListsKeepOrderAndLinksAcrossTakesAndRefills)
     EXPECT_TRUE(linksHold());
     take(5);
 }
+
+TEST(PvDoublyLinkedList, PopsFromTheTailAsWell)
+{
+    PvDoublyLinkedList<PvDbTypedId> list;
+    PvDbTypedId out{fakeId(0x99), KtDb::kHardPointerRef};
+    EXPECT_FALSE(list.popBack(out));
+    EXPECT_EQ(out.id, fakeId(0x99));
+    // Over more than one block of nodes, taking from both ends.
+    for (std::uintptr_t i = 1; i <= 600; ++i)
+        list.append({fakeId(i), KtDb::kSoftOwnershipRef});
+    for (std::uintptr_t i = 600; i > 300; --i) {
+        ASSERT_TRUE(list.popBack(out));
+        EXPECT_EQ(out.id, fakeId(i));
+    }
+    ASSERT_TRUE(list.popFront(out));
+    EXPECT_EQ(out.id, fakeId(1));
+    EXPECT_EQ(list.count(), 299);
+    EXPECT_EQ(list.tail()->value.id, fakeId(300));
+    EXPECT_EQ(list.tail()->next, nullptr);
+    list.append({fakeId(0x1000), KtDb::kHardOwnershipRef});
+    EXPECT_EQ(list.tail()->prev->value.id, fakeId(300));
+    while (list.popBack(out)) {
+    }
+    EXPECT_EQ(out.id, fakeId(2));
+    EXPECT_EQ(list.head(), nullptr);
+    EXPECT_EQ(list.tail(), nullptr);
+    list.append({fakeId(0x2000), KtDb::kSoftPointerRef});
+    EXPECT_EQ(list.head(), list.tail());
+}

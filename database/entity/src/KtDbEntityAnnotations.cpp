@@ -298,12 +298,25 @@ bool annoTakePlace(KtDbEntity *entity, KtDbObjectId away, KtDbImpDatabase *savin
 
 KtDbObjectContextDataManager *KtDbEntityImp::contextDataManager() const
 {
+    if (!m_pContextDataManager && m_keepsContextData)
+        m_pContextDataManager = std::make_unique<KtDbObjectContextDataManager>();
     return m_pContextDataManager.get();
 }
 
 void KtDbEntityImp::createContextDataManager()
 {
-    m_pContextDataManager = std::make_unique<KtDbObjectContextDataManager>();
+    m_pContextDataManager.reset();
+    m_keepsContextData = true;
+}
+
+KtDbObjectContextDataManager *KtDbEntityImp::contextDataManagerToRead(const KtDbObject *object)
+{
+    if (m_pContextDataManager)
+        return m_pContextDataManager.get();
+    // Without an extension dictionary an empty manager would stay empty.
+    if (object == nullptr || object->extensionDictionary().isNull())
+        return nullptr;
+    return contextDataManager();
 }
 
 bool KtDbEntityImp::isAnnotative() const
@@ -521,8 +534,8 @@ bool KtDbEntityImp::takeBackAnnotationsAfterSave()
 
 void KtDbEntityImp::composeAnnotationsFromSavefidelityRepresentation(KtDbObject *object)
 {
-    if (m_pContextDataManager)
-        (void)m_pContextDataManager->updateFromExtensionDictionary(object);
+    if (KtDbObjectContextDataManager *manager = contextDataManagerToRead(object))
+        (void)manager->updateFromExtensionDictionary(object);
     const KtString name(kAnnoScalesName);
     if (!m_layerId.isNull()) {
         KtDbObject *layer = nullptr;

@@ -309,15 +309,15 @@ Tavo::ErrorStatus KtDbEntityImp::composeForLoad(KtDbObject *object, int fileType
 
 void KtDbEntityImp::composeContextData(KtDbObject *object)
 {
-    if (!m_pContextDataManager)
+    if (!m_keepsContextData)
         return;
     // A drawing being read may hold the entity on the layer of one of its scales; after a save
     // the records are only read again.
     const KtDbImpDatabase *db = KtDbImpDatabase::of(database());
     if (db != nullptr && !db->isTakingBackSave())
         composeAnnotationsFromSavefidelityRepresentation(object);
-    else
-        (void)m_pContextDataManager->updateFromExtensionDictionary(object);
+    else if (KtDbObjectContextDataManager *manager = contextDataManagerToRead(object))
+        (void)manager->updateFromExtensionDictionary(object);
 }
 
 void KtDbEntityImp::restoreBookColor(const wchar_t *key, unsigned int word)
