@@ -56,8 +56,38 @@ public:
     /// The bit length.
     std::uint64_t length() override;
     bool isEOS() override;
+
     /// count bytes from the bit position; nothing when fewer than 8 x count bits remain.
-    void readBytes(void *buf, std::uint32_t count) override;
+    void readBytes(void *buf, std::uint32_t count) override
+    {
+        // Up to 8 bytes from held bytes through one 64-bit load.
+        if (count <= 8 && count != 0 && buf && heldHas(9) && bitsLeft() / 8 >= count) {
+            std::uint64_t v = heldWindow();
+            if (m_bitOffset != 0)
+                v |= static_cast<std::uint64_t>(m_pHeld[m_bytePos + 8]) >> (8 - m_bitOffset);
+                // The first byte of the stream first in memory.
+#if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
+            v = __builtin_bswap64(v);
+#endif
+            switch (count) {
+            case 8:
+                std::memcpy(buf, &v, 8);
+                break;
+            case 4:
+                std::memcpy(buf, &v, 4);
+                break;
+            case 2:
+                std::memcpy(buf, &v, 2);
+                break;
+            default:
+                std::memcpy(buf, &v, count);
+                break;
+            }
+            m_bytePos += count;
+            return;
+        }
+        readBytesSlow(buf, count);
+    }
 
     void readInt8(std::int8_t &value) override
     {
@@ -78,9 +108,11 @@ public:
 
     void readUInt8(std::uint8_t &value) override
     {
-        // The usual case inside held bytes: one load, no calls.
-        if (heldHas(8) && bitsLeft() >= 8) {
-            value = static_cast<std::uint8_t>(heldWindow() >> 56);
+        // The usual case inside held bytes: no calls.
+        if (heldHas(2) && bitsLeft() >= 8) {
+            const unsigned shift = m_bitOffset;
+            value = static_cast<std::uint8_t>((m_pHeld[m_bytePos] << shift)
+                                              | (m_pHeld[m_bytePos + 1] >> (8 - shift)));
             ++m_bytePos;
             return;
         }
@@ -89,9 +121,16 @@ public:
 
     void readUInt16(std::uint16_t &value) override
     {
-        if (heldHas(8) && bitsLeft() >= 18) {
+        if (heldHas(8) && bitsLeft() >= 2) {
             const std::uint64_t w = heldWindow();
-            takeBitShort(w, value);
+            // A payload the bit length cuts off reads as 0, its prefix passed.
+            const std::uint64_t need = (w >> 62) == 0 ? 18 : (w >> 62) == 1 ? 10 : 2;
+            if (bitsLeft() >= need) {
+                takeBitShort(w, value);
+            } else {
+                value = 0;
+                skipBits(2);
+            }
             return;
         }
         readUInt16Slow(value);
@@ -102,18 +141,22 @@ public:
     /// A BS, zero-extended.
     void readWChar(wchar_t &value) override;
 
-    void readBool(bool &value) override { PvBitStream::readBit(value); }
+    void readBool(bool &value) override
+    {
+        PvBitStream::readBit(value);
+    }
 
     void readFloat(float &value) override;
 
     void readDouble(double &value) override
     {
         // Prefix and a raw payload (at most 66 bits, inside 10 bytes) from held bytes.
-        if (heldHas(10) && bitsLeft() >= 66) {
+        if (heldHas(10) && bitsLeft() >= 2) {
             switch (heldWindow() >> 62) {
             case 0:
-                skipBits(2);
-                value = sanitizeRaw(heldRaw64());
+                // A payload the bit length cuts off reads as 0, its prefix passed.
+                value = bitsLeft() >= 66 ? (skipBits(2), sanitizeRaw(heldRaw64()))
+                                         : (skipBits(2), 0.0);
                 break;
             case 1:
                 skipBits(2);
@@ -240,12 +283,16 @@ public:
 private:
     static PvFlatMemBuf *flatOf(PvStreamBuf *buf);
     void readUInt8Slow(std::uint8_t &value);
+    void readBytesSlow(void *buf, std::uint32_t count);
     void readUInt16Slow(std::uint16_t &value);
     void readDoubleSlow(double &value);
     void readRawDoubleSlow(double &value);
 
     /// True when the held bytes reach bytes bytes past the byte position.
-    bool heldHas(std::uint64_t bytes) const { return m_pHeld && m_bytePos + bytes <= m_heldLength; }
+    bool heldHas(std::uint64_t bytes) const
+    {
+        return m_pHeld && m_bytePos + bytes <= m_heldLength;
+    }
 
     /// The 64 held bits from the bit position, first bit at the top; heldHas(8) must hold.
     std::uint64_t heldWindow() const

@@ -222,7 +222,7 @@ bool PvBitStream::isEOS()
     return tell() >= m_bitLength;
 }
 
-void PvBitStream::readBytes(void *buf, std::uint32_t count)
+void PvBitStream::readBytesSlow(void *buf, std::uint32_t count)
 {
     if (!buf || count == 0 || !m_buf || bitsLeft() / 8 < count)
         return;

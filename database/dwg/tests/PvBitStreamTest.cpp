@@ -610,3 +610,86 @@ TEST(PvBitStream, WritesLeaveTheSameBufferOnEitherPath)
         ASSERT_EQ(std::memcmp(plain.buffer(), derived.buffer(), std::size_t(plain.length())), 0);
     }
 }
+
+// Codes whose payload the bit length cuts off, with bytes after the length in the buffer: held
+// bytes read them as the buffer does, value and position.
+TEST(PvBitStream, CodesCutByTheBitLengthReadAlikeFromHeldBytes)
+{
+    struct CutCase
+    {
+        const char *name;
+        std::function<void(PvBitStream &)> write;
+        std::function<std::uint64_t(PvBitStream &)> read;
+    };
+
+    const CutCase cases[] = {
+            {"BD raw", [](PvBitStream &s) { s.writeDouble(2.5); },
+             [](PvBitStream &s) {
+                 double v = 7.0;
+                 s.readDouble(v);
+                 std::uint64_t bits;
+                 std::memcpy(&bits, &v, sizeof bits);
+                 return bits;
+             }},
+            {"BS raw", [](PvBitStream &s) { s.writeUInt16(0x1234); },
+             [](PvBitStream &s) {
+                 std::uint16_t v = 7;
+                 s.readUInt16(v);
+                 return std::uint64_t(v);
+             }},
+            {"BS byte", [](PvBitStream &s) { s.writeUInt16(0x42); },
+             [](PvBitStream &s) {
+                 std::uint16_t v = 7;
+                 s.readUInt16(v);
+                 return std::uint64_t(v);
+             }},
+            {"RC", [](PvBitStream &s) { s.writeUInt8(0x42); },
+             [](PvBitStream &s) {
+                 std::uint8_t v = 7;
+                 s.readUInt8(v);
+                 return std::uint64_t(v);
+             }},
+            {"bytes", [](PvBitStream &s) { s.writeRawUInt32(0x11223344); },
+             [](PvBitStream &s) {
+                 unsigned char v[4] = {7, 7, 7, 7};
+                 s.readBytes(v, 4);
+                 std::uint32_t out;
+                 std::memcpy(&out, v, 4);
+                 return std::uint64_t(out);
+             }},
+            {"RD", [](PvBitStream &s) { s.writeRawDouble(2.5); },
+             [](PvBitStream &s) {
+                 double v = 7.0;
+                 s.readRawDouble(v);
+                 std::uint64_t bits;
+                 std::memcpy(&bits, &v, sizeof bits);
+                 return bits;
+             }},
+    };
+    for (const CutCase &c : cases)
+        for (int offset = 0; offset < 8; ++offset)
+            for (std::uint64_t cut = 0; cut < 70; cut += 3) {
+                SCOPED_TRACE(testing::Message()
+                             << c.name << " offset " << offset << " cut " << cut);
+                PvFlatMemBuf buf;
+                PvBitStream writer(&buf);
+                for (int i = 0; i < offset; ++i)
+                    writer.writeBool(true);
+                c.write(writer);
+                for (int i = 0; i < 16; ++i)
+                    writer.writeUInt8(0xA5);
+                std::uint64_t value[2];
+                std::uint64_t pos[2];
+                for (const bool held : {false, true}) {
+                    PvBitStream stream(&buf);
+                    stream.setBitLength(static_cast<std::uint64_t>(offset) + cut);
+                    stream.seek(static_cast<std::uint64_t>(offset), PvIO::eSeekBegin);
+                    if (held)
+                        stream.holdBytes();
+                    value[held] = c.read(stream);
+                    pos[held] = stream.tell();
+                }
+                EXPECT_EQ(value[1], value[0]);
+                EXPECT_EQ(pos[1], pos[0]);
+            }
+}
