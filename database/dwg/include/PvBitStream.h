@@ -103,16 +103,20 @@ public:
         value = static_cast<std::int16_t>(v);
     }
 
-    void readInt32(std::int32_t &value) override;
+    void readInt32(std::int32_t &value) override
+    {
+        std::uint32_t v = 0;
+        PvBitStream::readUInt32(v);
+        value = static_cast<std::int32_t>(v);
+    }
+
     void readInt64(std::int64_t &value) override;
 
     void readUInt8(std::uint8_t &value) override
     {
         // The usual case inside held bytes: no calls.
         if (heldHas(2) && bitsLeft() >= 8) {
-            const unsigned shift = m_bitOffset;
-            value = static_cast<std::uint8_t>((m_pHeld[m_bytePos] << shift)
-                                              | (m_pHeld[m_bytePos + 1] >> (8 - shift)));
+            value = heldByte();
             ++m_bytePos;
             return;
         }
@@ -136,7 +140,30 @@ public:
         readUInt16Slow(value);
     }
 
-    void readUInt32(std::uint32_t &value) override;
+    void readUInt32(std::uint32_t &value) override
+    {
+        if (heldHas(8) && bitsLeft() >= 2) {
+            const std::uint64_t w = heldWindow();
+            const unsigned prefix = static_cast<unsigned>(w >> 62);
+            // A payload the bit length cuts off reads as 0, its prefix passed.
+            const std::uint64_t need = prefix == 0 ? 34 : prefix == 1 ? 10 : 2;
+            value = 0;
+            if (bitsLeft() < need) {
+                skipBits(2);
+                return;
+            }
+            if (prefix == 0) {
+                const auto be = static_cast<std::uint32_t>(w >> 30);
+                value = (be >> 24) | ((be >> 8) & 0xFF00) | ((be << 8) & 0xFF0000) | (be << 24);
+            } else if (prefix == 1) {
+                value = static_cast<std::uint32_t>((w >> 54) & 0xFF);
+            }
+            skipBits(need);
+            return;
+        }
+        readUInt32Slow(value);
+    }
+
     void readUInt64(std::uint64_t &value) override;
     /// A BS, zero-extended.
     void readWChar(wchar_t &value) override;
@@ -150,24 +177,26 @@ public:
 
     void readDouble(double &value) override
     {
-        // Prefix and a raw payload (at most 66 bits, inside 10 bytes) from held bytes.
-        if (heldHas(10) && bitsLeft() >= 2) {
-            switch (heldWindow() >> 62) {
+        // Prefix and a raw payload (at most 66 bits, inside 10 bytes) from held bytes; the
+        // short forms need only the prefix's bytes.
+        if (heldHas(2) && bitsLeft() >= 2) {
+            switch (heldByte() >> 6) {
             case 0:
+                if (!heldHas(10))
+                    break;
                 // A payload the bit length cuts off reads as 0, its prefix passed.
                 value = bitsLeft() >= 66 ? (skipBits(2), sanitizeRaw(heldRaw64()))
                                          : (skipBits(2), 0.0);
-                break;
+                return;
             case 1:
                 skipBits(2);
                 value = 1.0;
-                break;
+                return;
             default:
                 skipBits(2);
                 value = 0.0;
-                break;
+                return;
             }
-            return;
         }
         readDoubleSlow(value);
     }
@@ -283,6 +312,7 @@ public:
 private:
     static PvFlatMemBuf *flatOf(PvStreamBuf *buf);
     void readUInt8Slow(std::uint8_t &value);
+    void readUInt32Slow(std::uint32_t &value);
     void readBytesSlow(void *buf, std::uint32_t count);
     void readUInt16Slow(std::uint16_t &value);
     void readDoubleSlow(double &value);
@@ -292,6 +322,13 @@ private:
     bool heldHas(std::uint64_t bytes) const
     {
         return m_pHeld && m_bytePos + bytes <= m_heldLength;
+    }
+
+    /// The 8 held bits from the bit position; heldHas(2) must hold.
+    std::uint8_t heldByte() const
+    {
+        return static_cast<std::uint8_t>((m_pHeld[m_bytePos] << m_bitOffset)
+                                         | (m_pHeld[m_bytePos + 1] >> (8 - m_bitOffset)));
     }
 
     /// The 64 held bits from the bit position, first bit at the top; heldHas(8) must hold.

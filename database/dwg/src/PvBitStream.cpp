@@ -252,13 +252,6 @@ void PvBitStream::readBytesSlow(void *buf, std::uint32_t count)
     m_bytePos += count;
 }
 
-void PvBitStream::readInt32(std::int32_t &value)
-{
-    std::uint32_t v = 0;
-    readUInt32(v);
-    value = static_cast<std::int32_t>(v);
-}
-
 void PvBitStream::readInt64(std::int64_t &value)
 {
     std::uint64_t v = 0;
@@ -333,7 +326,7 @@ void PvBitStream::readUInt16Slow(std::uint16_t &value)
     }
 }
 
-void PvBitStream::readUInt32(std::uint32_t &value)
+void PvBitStream::readUInt32Slow(std::uint32_t &value)
 {
     value = 0;
     std::uint64_t w;

@@ -611,8 +611,8 @@ TEST(PvBitStream, WritesLeaveTheSameBufferOnEitherPath)
     }
 }
 
-// Codes whose payload the bit length cuts off, with bytes after the length in the buffer: held
-// bytes read them as the buffer does, value and position.
+// Codes whose payload the bit length cuts off, with or without bytes after the data in the
+// buffer: held bytes read them as the buffer does, value and position.
 TEST(PvBitStream, CodesCutByTheBitLengthReadAlikeFromHeldBytes)
 {
     struct CutCase
@@ -643,6 +643,24 @@ TEST(PvBitStream, CodesCutByTheBitLengthReadAlikeFromHeldBytes)
                  s.readUInt16(v);
                  return std::uint64_t(v);
              }},
+            {"BL raw", [](PvBitStream &s) { s.writeUInt32(0x12345678); },
+             [](PvBitStream &s) {
+                 std::uint32_t v = 7;
+                 s.readUInt32(v);
+                 return std::uint64_t(v);
+             }},
+            {"BL byte", [](PvBitStream &s) { s.writeUInt32(0x42); },
+             [](PvBitStream &s) {
+                 std::uint32_t v = 7;
+                 s.readUInt32(v);
+                 return std::uint64_t(v);
+             }},
+            {"BD one", [](PvBitStream &s) { s.writeDouble(1.0); },
+             [](PvBitStream &s) {
+                 double v = 7.0;
+                 s.readDouble(v);
+                 return std::uint64_t(v);
+             }},
             {"RC", [](PvBitStream &s) { s.writeUInt8(0x42); },
              [](PvBitStream &s) {
                  std::uint8_t v = 7;
@@ -668,28 +686,29 @@ TEST(PvBitStream, CodesCutByTheBitLengthReadAlikeFromHeldBytes)
     };
     for (const CutCase &c : cases)
         for (int offset = 0; offset < 8; ++offset)
-            for (std::uint64_t cut = 0; cut < 70; cut += 3) {
-                SCOPED_TRACE(testing::Message()
-                             << c.name << " offset " << offset << " cut " << cut);
-                PvFlatMemBuf buf;
-                PvBitStream writer(&buf);
-                for (int i = 0; i < offset; ++i)
-                    writer.writeBool(true);
-                c.write(writer);
-                for (int i = 0; i < 16; ++i)
-                    writer.writeUInt8(0xA5);
-                std::uint64_t value[2];
-                std::uint64_t pos[2];
-                for (const bool held : {false, true}) {
-                    PvBitStream stream(&buf);
-                    stream.setBitLength(static_cast<std::uint64_t>(offset) + cut);
-                    stream.seek(static_cast<std::uint64_t>(offset), PvIO::eSeekBegin);
-                    if (held)
-                        stream.holdBytes();
-                    value[held] = c.read(stream);
-                    pos[held] = stream.tell();
+            for (std::uint64_t cut = 0; cut < 70; cut += 3)
+                for (const int padding : {0, 16}) {
+                    SCOPED_TRACE(testing::Message() << c.name << " offset " << offset << " cut "
+                                                    << cut << " padding " << padding);
+                    PvFlatMemBuf buf;
+                    PvBitStream writer(&buf);
+                    for (int i = 0; i < offset; ++i)
+                        writer.writeBool(true);
+                    c.write(writer);
+                    for (int i = 0; i < padding; ++i)
+                        writer.writeUInt8(0xA5);
+                    std::uint64_t value[2];
+                    std::uint64_t pos[2];
+                    for (const bool held : {false, true}) {
+                        PvBitStream stream(&buf);
+                        stream.setBitLength(static_cast<std::uint64_t>(offset) + cut);
+                        stream.seek(static_cast<std::uint64_t>(offset), PvIO::eSeekBegin);
+                        if (held)
+                            stream.holdBytes();
+                        value[held] = c.read(stream);
+                        pos[held] = stream.tell();
+                    }
+                    EXPECT_EQ(value[1], value[0]);
+                    EXPECT_EQ(pos[1], pos[0]);
                 }
-                EXPECT_EQ(value[1], value[0]);
-                EXPECT_EQ(pos[1], pos[0]);
-            }
 }
