@@ -302,6 +302,32 @@ public:
     /// the old one.
     std::uint64_t setBitLength(std::uint64_t bits);
 
+    /// A handle reference's code byte and its count (its low nibble, at most 8) value bytes, most
+    /// significant first, from held bytes in one step. False, with nothing read, when the held
+    /// bytes or the bit length cannot serve it whole or the count is above 8.
+    bool readHandleBytes(std::uint8_t &first, std::uint64_t &value)
+    {
+        if (!heldHas(10) || bitsLeft() < 8)
+            return false;
+        // The window's low bits, below the bit offset, come from the byte after it.
+        std::uint64_t w = heldWindow();
+        if (m_bitOffset != 0)
+            w |= static_cast<std::uint64_t>(m_pHeld[m_bytePos + 8]) >> (8 - m_bitOffset);
+        const auto code = static_cast<std::uint8_t>(w >> 56);
+        const unsigned count = code & 0x0F;
+        if (count > 8 || bitsLeft() < 8 * (1 + static_cast<std::uint64_t>(count)))
+            return false;
+        // The 8 bytes after the code byte: 7 from the window, the eighth after it.
+        const unsigned shift = m_bitOffset;
+        const auto eighth = static_cast<std::uint8_t>((m_pHeld[m_bytePos + 8] << shift)
+                                                      | (m_pHeld[m_bytePos + 9] >> (8 - shift)));
+        const std::uint64_t rest = (w << 8) | eighth;
+        first = code;
+        value = count == 0 ? 0 : rest >> (64 - 8 * count);
+        m_bytePos += 1 + count;
+        return true;
+    }
+
     /// Bits left between the position and the bit length; 0 past it.
     std::uint64_t bitsLeft() const
     {

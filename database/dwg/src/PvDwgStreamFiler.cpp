@@ -596,7 +596,12 @@ Tavo::ErrorStatus PvDwgStreamFiler::readKtDbHandle(KtDbHandle &handle)
 
 void PvDwgStreamFiler::readHandleParts(unsigned char &first, unsigned long long &value)
 {
-    // The stream's own byte reads, without a call per byte.
+    // The whole reference from the stream's held bytes, else byte by byte.
+    std::uint64_t whole = 0;
+    if (m_pStream && m_pStream->readHandleBytes(first, whole)) {
+        value = whole;
+        return;
+    }
     std::uint8_t byte = 0;
     if (m_pStream)
         m_pStream->readUInt8(byte);

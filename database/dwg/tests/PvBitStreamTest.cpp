@@ -661,6 +661,25 @@ TEST(PvBitStream, CodesCutByTheBitLengthReadAlikeFromHeldBytes)
                  s.readDouble(v);
                  return std::uint64_t(v);
              }},
+            // A handle reference of 7 value bytes, taken whole or byte by byte as the filers do.
+            {"H",
+             [](PvBitStream &s) {
+                 const std::uint8_t h[] = {0x57, 1, 2, 3, 4, 5, 6, 7};
+                 s.writeUInt8Run(h, 8);
+             },
+             [](PvBitStream &s) {
+                 std::uint8_t first = 0;
+                 std::uint64_t value = 0;
+                 if (!s.readHandleBytes(first, value)) {
+                     s.readUInt8(first);
+                     for (int i = 0; i < (first & 0x0F); ++i) {
+                         std::uint8_t b = 0;
+                         s.readUInt8(b);
+                         value = (value << 8) | b;
+                     }
+                 }
+                 return value * 256 + first;
+             }},
             {"RC", [](PvBitStream &s) { s.writeUInt8(0x42); },
              [](PvBitStream &s) {
                  std::uint8_t v = 7;
