@@ -253,7 +253,7 @@ Tavo::ErrorStatus KtDbImpObject::dwgInReactors(KtDbDwgFiler *filer)
         return filer->filerStatus();
     // The count comes from the data. The in-memory filers fail a read past their end; the stream
     // filers do not, so their reference stream is asked whether anything is left.
-    const PvDwgStreamFiler *refs = cfReferenceStream(filer);
+    const PvDwgStreamFiler *refs = count > 0 ? cfReferenceStream(filer) : nullptr;
     for (int i = 0; i < count; ++i) {
         // A reference takes at least its code byte.
         if (refs && (!refs->stream() || refs->stream()->bitsLeft() < 8))

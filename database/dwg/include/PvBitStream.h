@@ -7,6 +7,7 @@
 #include "PvStream.h"
 
 #include <cstdint>
+#include <cstring>
 
 /// Reads and writes values packed without byte alignment over a memory stream it does not own.
 /// Bits go most significant first inside a byte; raw multi-byte numbers are little-endian.
@@ -55,21 +56,151 @@ public:
     /// The bit length.
     std::uint64_t length() override;
     bool isEOS() override;
+
     /// count bytes from the bit position; nothing when fewer than 8 x count bits remain.
-    void readBytes(void *buf, std::uint32_t count) override;
-    void readInt8(std::int8_t &value) override;
-    void readInt16(std::int16_t &value) override;
-    void readInt32(std::int32_t &value) override;
+    void readBytes(void *buf, std::uint32_t count) override
+    {
+        // Up to 8 bytes from held bytes through one 64-bit load.
+        if (count <= 8 && count != 0 && buf && heldHas(9) && bitsLeft() / 8 >= count) {
+            std::uint64_t v = heldWindow();
+            if (m_bitOffset != 0)
+                v |= static_cast<std::uint64_t>(m_pHeld[m_bytePos + 8]) >> (8 - m_bitOffset);
+                // The first byte of the stream first in memory.
+#if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
+            v = __builtin_bswap64(v);
+#endif
+            switch (count) {
+            case 8:
+                std::memcpy(buf, &v, 8);
+                break;
+            case 4:
+                std::memcpy(buf, &v, 4);
+                break;
+            case 2:
+                std::memcpy(buf, &v, 2);
+                break;
+            default:
+                std::memcpy(buf, &v, count);
+                break;
+            }
+            m_bytePos += count;
+            return;
+        }
+        readBytesSlow(buf, count);
+    }
+
+    void readInt8(std::int8_t &value) override
+    {
+        auto v = static_cast<std::uint8_t>(value);
+        PvBitStream::readUInt8(v);
+        value = static_cast<std::int8_t>(v);
+    }
+
+    void readInt16(std::int16_t &value) override
+    {
+        std::uint16_t v = 0;
+        PvBitStream::readUInt16(v);
+        value = static_cast<std::int16_t>(v);
+    }
+
+    void readInt32(std::int32_t &value) override
+    {
+        std::uint32_t v = 0;
+        PvBitStream::readUInt32(v);
+        value = static_cast<std::int32_t>(v);
+    }
+
     void readInt64(std::int64_t &value) override;
-    void readUInt8(std::uint8_t &value) override;
-    void readUInt16(std::uint16_t &value) override;
-    void readUInt32(std::uint32_t &value) override;
+
+    void readUInt8(std::uint8_t &value) override
+    {
+        // The usual case inside held bytes: no calls.
+        if (heldHas(2) && bitsLeft() >= 8) {
+            value = heldByte();
+            ++m_bytePos;
+            return;
+        }
+        readUInt8Slow(value);
+    }
+
+    void readUInt16(std::uint16_t &value) override
+    {
+        if (heldHas(8) && bitsLeft() >= 2) {
+            const std::uint64_t w = heldWindow();
+            // A payload the bit length cuts off reads as 0, its prefix passed.
+            const std::uint64_t need = (w >> 62) == 0 ? 18 : (w >> 62) == 1 ? 10 : 2;
+            if (bitsLeft() >= need) {
+                takeBitShort(w, value);
+            } else {
+                value = 0;
+                skipBits(2);
+            }
+            return;
+        }
+        readUInt16Slow(value);
+    }
+
+    void readUInt32(std::uint32_t &value) override
+    {
+        if (heldHas(8) && bitsLeft() >= 2) {
+            const std::uint64_t w = heldWindow();
+            const unsigned prefix = static_cast<unsigned>(w >> 62);
+            // A payload the bit length cuts off reads as 0, its prefix passed.
+            const std::uint64_t need = prefix == 0 ? 34 : prefix == 1 ? 10 : 2;
+            value = 0;
+            if (bitsLeft() < need) {
+                skipBits(2);
+                return;
+            }
+            if (prefix == 0) {
+                const auto be = static_cast<std::uint32_t>(w >> 30);
+                value = (be >> 24) | ((be >> 8) & 0xFF00) | ((be << 8) & 0xFF0000) | (be << 24);
+            } else if (prefix == 1) {
+                value = static_cast<std::uint32_t>((w >> 54) & 0xFF);
+            }
+            skipBits(need);
+            return;
+        }
+        readUInt32Slow(value);
+    }
+
     void readUInt64(std::uint64_t &value) override;
     /// A BS, zero-extended.
     void readWChar(wchar_t &value) override;
-    void readBool(bool &value) override;
+
+    void readBool(bool &value) override
+    {
+        PvBitStream::readBit(value);
+    }
+
     void readFloat(float &value) override;
-    void readDouble(double &value) override;
+
+    void readDouble(double &value) override
+    {
+        // Prefix and a raw payload (at most 66 bits, inside 10 bytes) from held bytes; the
+        // short forms need only the prefix's bytes.
+        if (heldHas(2) && bitsLeft() >= 2) {
+            switch (heldByte() >> 6) {
+            case 0:
+                if (!heldHas(10))
+                    break;
+                // A payload the bit length cuts off reads as 0, its prefix passed.
+                value = bitsLeft() >= 66 ? (skipBits(2), sanitizeRaw(heldRaw64()))
+                                         : (skipBits(2), 0.0);
+                return;
+            case 1:
+                skipBits(2);
+                value = 1.0;
+                return;
+            default:
+                skipBits(2);
+                value = 0.0;
+                return;
+            }
+        }
+        readDoubleSlow(value);
+    }
+
     /// Coordinates beyond +-1e100 read as +-1e100, here and in the other point and vector
     /// reads.
     void readPoint2d(KtGePoint2d &value) override;
@@ -120,7 +251,21 @@ public:
     void writeScale3d(const KtGeScale3d &value) override;
 
     /// One bit; the bit length is not tested, a byte past the buffer throws.
-    virtual void readBit(bool &bit);
+    virtual void readBit(bool &bit)
+    {
+        // Held bytes are read in place; otherwise the buffer is asked, and throws past its end.
+        const std::uint8_t byte =
+                m_pHeld && m_bytePos < m_heldLength ? m_pHeld[m_bytePos] : fetch(m_bytePos);
+        bit = (byte & m_mask) != 0;
+        m_mask >>= 1;
+        ++m_bitOffset;
+        if (m_mask == 0) {
+            m_mask = 0x80;
+            m_bitOffset = 0;
+            ++m_bytePos;
+        }
+    }
+
     /// 1 when value & selector is not zero, else 0.
     virtual void writeBit(std::uint8_t value, std::uint8_t selector);
     /// count bits (1..7), right-aligned; refused (value unchanged) past the bit length.
@@ -130,8 +275,17 @@ public:
     /// Copies to - from bits from this stream's position into destination at bit from and
     /// advances this stream only; nothing when fewer bits remain here.
     virtual void readBits(PvBitStream *destination, std::uint64_t from, std::uint64_t to);
+
     /// RD: subnormals, infinities and NaNs (and -0.0) read as +0.0.
-    virtual void readRawDouble(double &value);
+    virtual void readRawDouble(double &value)
+    {
+        if (heldHas(9) && bitsLeft() >= 64) {
+            value = sanitizeRaw(heldRaw64());
+            return;
+        }
+        readRawDoubleSlow(value);
+    }
+
     /// RD: subnormals, infinities and NaNs (and -0.0) go out as +0.0.
     virtual void writeRawDouble(double value);
     virtual void readRawUInt64(std::uint64_t &value);
@@ -148,6 +302,32 @@ public:
     /// the old one.
     std::uint64_t setBitLength(std::uint64_t bits);
 
+    /// A handle reference's code byte and its count (its low nibble, at most 8) value bytes, most
+    /// significant first, from held bytes in one step. False, with nothing read, when the held
+    /// bytes or the bit length cannot serve it whole or the count is above 8.
+    bool readHandleBytes(std::uint8_t &first, std::uint64_t &value)
+    {
+        if (!heldHas(10) || bitsLeft() < 8)
+            return false;
+        // The window's low bits, below the bit offset, come from the byte after it.
+        std::uint64_t w = heldWindow();
+        if (m_bitOffset != 0)
+            w |= static_cast<std::uint64_t>(m_pHeld[m_bytePos + 8]) >> (8 - m_bitOffset);
+        const auto code = static_cast<std::uint8_t>(w >> 56);
+        const unsigned count = code & 0x0F;
+        if (count > 8 || bitsLeft() < 8 * (1 + static_cast<std::uint64_t>(count)))
+            return false;
+        // The 8 bytes after the code byte: 7 from the window, the eighth after it.
+        const unsigned shift = m_bitOffset;
+        const auto eighth = static_cast<std::uint8_t>((m_pHeld[m_bytePos + 8] << shift)
+                                                      | (m_pHeld[m_bytePos + 9] >> (8 - shift)));
+        const std::uint64_t rest = (w << 8) | eighth;
+        first = code;
+        value = count == 0 ? 0 : rest >> (64 - 8 * count);
+        m_bytePos += 1 + count;
+        return true;
+    }
+
     /// Bits left between the position and the bit length; 0 past it.
     std::uint64_t bitsLeft() const
     {
@@ -157,6 +337,94 @@ public:
 
 private:
     static PvFlatMemBuf *flatOf(PvStreamBuf *buf);
+    void readUInt8Slow(std::uint8_t &value);
+    void readUInt32Slow(std::uint32_t &value);
+    void readBytesSlow(void *buf, std::uint32_t count);
+    void readUInt16Slow(std::uint16_t &value);
+    void readDoubleSlow(double &value);
+    void readRawDoubleSlow(double &value);
+
+    /// True when the held bytes reach bytes bytes past the byte position.
+    bool heldHas(std::uint64_t bytes) const
+    {
+        return m_pHeld && m_bytePos + bytes <= m_heldLength;
+    }
+
+    /// The 8 held bits from the bit position; heldHas(2) must hold.
+    std::uint8_t heldByte() const
+    {
+        return static_cast<std::uint8_t>((m_pHeld[m_bytePos] << m_bitOffset)
+                                         | (m_pHeld[m_bytePos + 1] >> (8 - m_bitOffset)));
+    }
+
+    /// The 64 held bits from the bit position, first bit at the top; heldHas(8) must hold.
+    std::uint64_t heldWindow() const
+    {
+        std::uint64_t v;
+        std::memcpy(&v, m_pHeld + m_bytePos, sizeof v);
+#if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
+        v = __builtin_bswap64(v);
+#endif
+        return v << m_bitOffset;
+    }
+
+    /// The little-endian 64-bit image at the bit position as a number, the position 8 bytes on;
+    /// heldHas(9) must hold.
+    std::uint64_t heldRaw64()
+    {
+        std::uint64_t v;
+        std::memcpy(&v, m_pHeld + m_bytePos, sizeof v);
+        if (m_bitOffset != 0) {
+#if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
+            v = __builtin_bswap64(v);
+#endif
+            v = (v << m_bitOffset) | (m_pHeld[m_bytePos + 8] >> (8 - m_bitOffset));
+#if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
+            v = __builtin_bswap64(v);
+#endif
+        }
+#if !(defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__)
+        v = __builtin_bswap64(v);
+#endif
+        m_bytePos += 8;
+        return v;
+    }
+
+    /// The raw-double rule on a bit image: zero, subnormal, infinite and NaN patterns all
+    /// become +0.0.
+    static double sanitizeRaw(std::uint64_t bits)
+    {
+        const std::uint64_t exponent = (bits >> 52) & 0x7FF;
+        if (exponent == 0 || exponent == 0x7FF)
+            return 0.0;
+        double v;
+        std::memcpy(&v, &bits, sizeof v);
+        return v;
+    }
+
+    /// A BS from the window w at the position (18 bits of it available), the position moved on.
+    void takeBitShort(std::uint64_t w, std::uint16_t &value)
+    {
+        switch (w >> 62) {
+        case 0:
+            value = static_cast<std::uint16_t>(((w >> 54) & 0xFF) | ((w >> 38) & 0xFF00));
+            skipBits(18);
+            break;
+        case 1:
+            value = static_cast<std::uint16_t>((w >> 54) & 0xFF);
+            skipBits(10);
+            break;
+        case 2:
+            value = 0;
+            skipBits(2);
+            break;
+        default:
+            value = 256;
+            skipBits(2);
+            break;
+        }
+    }
+
     unsigned char *writableThroughBuffer(std::uint64_t bytes, bool extend);
 
 protected:
@@ -187,7 +455,10 @@ protected:
             m_bitLength = pos;
     }
 
-    void skipBits(std::uint64_t bits) { setBitPos(m_bytePos * 8 + m_bitOffset + bits); }
+    void skipBits(std::uint64_t bits)
+    {
+        setBitPos(m_bytePos * 8 + m_bitOffset + bits);
+    }
 
     void setBitPos(std::uint64_t bits)
     {
@@ -208,7 +479,10 @@ protected:
     }
 
     /// Lets go of held bytes before a write.
-    void releaseBytes() { m_pHeld = nullptr; }
+    void releaseBytes()
+    {
+        m_pHeld = nullptr;
+    }
 
     PvStreamBuf *m_buf = nullptr;
     // m_buf when it is a plain flat memory buffer, written without virtual calls; else null.

@@ -17,7 +17,7 @@ class KtDbSoftPointerId;
 /// The bit stream of DWG records. Scales are not part of this form: readScale3d and
 /// writeScale3d do nothing (the filers code scales themselves). Object ids go as two bits of
 /// reference type and the 8 bytes of the stub address, meaningful only inside this process.
-class PVDATABASE_EXPORT PvDwgStream : public PvBitStream, public KtHeapOperators
+class PVDATABASE_EXPORT PvDwgStream final : public PvBitStream, public KtHeapOperators
 {
 public:
     using KtHeapOperators::operator new;

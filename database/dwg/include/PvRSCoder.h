@@ -36,6 +36,9 @@ public:
     int generatorLog(unsigned int i) const { return m_generator[i]; }
 
 private:
+    /// True when the codeword's parity is the remainder of its data, which is when every
+    /// syndrome is zero.
+    bool isCodeword(const unsigned char *codeword) const;
     unsigned char mul(unsigned char a, unsigned char b) const;
     unsigned char div(unsigned char a, unsigned char b) const;
 
@@ -46,4 +49,8 @@ private:
     int m_exp[256] = {};
     int m_log[256] = {};
     std::vector<unsigned char> m_modulo; // i mod 255 for every exponent sum the coder forms
+    // For each feedback byte f, the 2t bytes f * g(x) without its leading term, the coefficient
+    // of x^j in byte j + 16 - 2t: the division register is updated by one shift and one
+    // exclusive or.
+    std::vector<unsigned __int128> m_feedback;
 };

@@ -222,7 +222,7 @@ bool PvBitStream::isEOS()
     return tell() >= m_bitLength;
 }
 
-void PvBitStream::readBytes(void *buf, std::uint32_t count)
+void PvBitStream::readBytesSlow(void *buf, std::uint32_t count)
 {
     if (!buf || count == 0 || !m_buf || bitsLeft() / 8 < count)
         return;
@@ -252,27 +252,6 @@ void PvBitStream::readBytes(void *buf, std::uint32_t count)
     m_bytePos += count;
 }
 
-void PvBitStream::readInt8(std::int8_t &value)
-{
-    std::uint8_t v = static_cast<std::uint8_t>(value);
-    readUInt8(v);
-    value = static_cast<std::int8_t>(v);
-}
-
-void PvBitStream::readInt16(std::int16_t &value)
-{
-    std::uint16_t v = 0;
-    readUInt16(v);
-    value = static_cast<std::int16_t>(v);
-}
-
-void PvBitStream::readInt32(std::int32_t &value)
-{
-    std::uint32_t v = 0;
-    readUInt32(v);
-    value = static_cast<std::int32_t>(v);
-}
-
 void PvBitStream::readInt64(std::int64_t &value)
 {
     std::uint64_t v = 0;
@@ -280,7 +259,7 @@ void PvBitStream::readInt64(std::int64_t &value)
     value = static_cast<std::int64_t>(v);
 }
 
-void PvBitStream::readUInt8(std::uint8_t &value)
+void PvBitStream::readUInt8Slow(std::uint8_t &value)
 {
     if (!m_buf || bitsLeft() < 8)
         return;
@@ -301,7 +280,7 @@ void PvBitStream::readUInt8(std::uint8_t &value)
     ++m_bytePos;
 }
 
-void PvBitStream::readUInt16(std::uint16_t &value)
+void PvBitStream::readUInt16Slow(std::uint16_t &value)
 {
     value = 0;
     std::uint64_t w;
@@ -347,7 +326,7 @@ void PvBitStream::readUInt16(std::uint16_t &value)
     }
 }
 
-void PvBitStream::readUInt32(std::uint32_t &value)
+void PvBitStream::readUInt32Slow(std::uint32_t &value)
 {
     value = 0;
     std::uint64_t w;
@@ -399,11 +378,6 @@ void PvBitStream::readWChar(wchar_t &value)
     value = static_cast<wchar_t>(v);
 }
 
-void PvBitStream::readBool(bool &value)
-{
-    PvBitStream::readBit(value);
-}
-
 void PvBitStream::readFloat(float &value)
 {
     double v = 0.0;
@@ -411,7 +385,7 @@ void PvBitStream::readFloat(float &value)
     value = static_cast<float>(v);
 }
 
-void PvBitStream::readDouble(double &value)
+void PvBitStream::readDoubleSlow(double &value)
 {
     value = 0.0;
     std::uint64_t w;
@@ -798,22 +772,6 @@ void PvBitStream::writeScale3d(const KtGeScale3d &value)
     writeDouble(value.sz);
 }
 
-void PvBitStream::readBit(bool &bit)
-{
-    // Held bytes are read in place; otherwise the buffer is asked, and throws past its end.
-    if (m_pHeld && m_bytePos < m_heldLength)
-        bit = (m_pHeld[m_bytePos] & m_mask) != 0;
-    else
-        bit = (fetch(m_bytePos) & m_mask) != 0;
-    m_mask >>= 1;
-    ++m_bitOffset;
-    if (m_mask == 0) {
-        m_mask = 0x80;
-        m_bitOffset = 0;
-        ++m_bytePos;
-    }
-}
-
 void PvBitStream::writeBit(std::uint8_t value, std::uint8_t selector)
 {
     if (!m_buf)
@@ -907,7 +865,7 @@ void PvBitStream::readBits(PvBitStream *destination, std::uint64_t from, std::ui
     destination->setBitPos(remembered);
 }
 
-void PvBitStream::readRawDouble(double &value)
+void PvBitStream::readRawDoubleSlow(double &value)
 {
     unsigned char b[8];
     if (!m_buf || bitsLeft() < 64)

@@ -110,6 +110,46 @@ template <class Filer> void dwgLdrOpenOnBuffer(Filer &filer, PvDwgFileLoader &lo
     filer.readInitData();
 }
 
+// The object map's two codes from a page's bytes in memory, as PvDwgInController reads them
+// from the stream: a handle offset of up to 10 bytes and a signed location offset of up to 6.
+// A code that runs past the bytes or past its length is a damaged map.
+int dwgLdrMapHandleOffset(const unsigned char *&p, const unsigned char *end, std::uint64_t &value)
+{
+    value = 0;
+    for (int count = 1; count <= 10; ++count) {
+        if (p == end)
+            throw PvErrorStatus(Tavo::eDwgNeedsRecovery);
+        const unsigned char byte = *p++;
+        const int shift = 7 * (count - 1);
+        if (shift < 64)
+            value |= std::uint64_t(byte & 0x7F) << shift;
+        if ((byte & 0x80) == 0)
+            return count;
+    }
+    throw PvErrorStatus(Tavo::eDwgNeedsRecovery);
+}
+
+int dwgLdrMapLocationOffset(const unsigned char *&p, const unsigned char *end, std::int32_t &value)
+{
+    std::uint32_t magnitude = 0;
+    for (int count = 1; count <= 6; ++count) {
+        if (p == end)
+            throw PvErrorStatus(Tavo::eDwgNeedsRecovery);
+        const unsigned char byte = *p++;
+        const int shift = 7 * (count - 1);
+        if ((byte & 0x80) == 0) {
+            if (shift < 32)
+                magnitude |= std::uint32_t(byte & 0x3F) << shift;
+            value = (byte & 0x40) ? -static_cast<std::int32_t>(magnitude)
+                                  : static_cast<std::int32_t>(magnitude);
+            return count;
+        }
+        if (shift < 32)
+            magnitude |= std::uint32_t(byte & 0x7F) << shift;
+    }
+    throw PvErrorStatus(Tavo::eDwgNeedsRecovery);
+}
+
 void dwgLdrHoldBytes(PvDwgStreamFiler *filer)
 {
     if (PvDwgStream *stream = filer != nullptr ? filer->stream() : nullptr)
@@ -313,6 +353,7 @@ Tavo::ErrorStatus PvDwgFileLoader::loadHandles()
     if ((mapAddress == 0 && m_objectLimit == 0) || std::uint64_t(mapAddress) >= s->length())
         throw PvErrorStatus(Tavo::eDwgNeedsRecovery);
     s->seek(mapAddress, PvIO::eSeekBegin);
+    std::vector<unsigned char> pairs;
     for (;;) {
         setCrc(kPvDwgSectionCrcSeed);
         requireBytes(2);
@@ -323,16 +364,20 @@ Tavo::ErrorStatus PvDwgFileLoader::loadHandles()
         if (pageSize < 2)
             throw PvErrorStatus(Tavo::eDwgNeedsRecovery);
         requireBytes(std::uint64_t(pageSize));
+        // The page's pairs in one read; the CRC after them is read from the stream.
+        pairs.resize(std::size_t(pageSize - 2));
+        if (!pairs.empty())
+            s->readBytes(pairs.data(), std::uint32_t(pairs.size()));
+        const unsigned char *at = pairs.data();
+        const unsigned char *const pairsEnd = at + pairs.size();
         std::uint64_t handle = 0;
         std::int64_t location = 0;
-        int remaining = pageSize;
-        while (remaining > 2) {
+        while (at != pairsEnd) {
             std::uint64_t handleDelta = 0;
             std::int32_t locationDelta = 0;
-            const int used = readHandleOffset(handleDelta) + readMapOffset(locationDelta);
-            remaining -= used;
-            if (remaining < 2)
-                throw PvErrorStatus(Tavo::eDwgNeedsRecovery); // a pair runs over its page
+            // A pair that runs over its page is a damaged map.
+            (void)dwgLdrMapHandleOffset(at, pairsEnd, handleDelta);
+            (void)dwgLdrMapLocationOffset(at, pairsEnd, locationDelta);
             handle += handleDelta;
             location += locationDelta;
             if (handle == 0)

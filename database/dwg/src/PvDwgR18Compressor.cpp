@@ -54,11 +54,29 @@ struct R18Expander
         return count + b;
     }
 
+    // Up to 16 bytes as two 8-byte moves, both read before either is written, where 16 bytes
+    // fit before both ends: the bytes past n are written over later, or cleared with the
+    // output's unused tail.
+    static bool copyShort(std::uint8_t *to, const std::uint8_t *from, std::uint64_t n,
+                          std::uint64_t fromRoom, std::uint64_t toRoom)
+    {
+        if (n > 16 || fromRoom < 16 || toRoom < 16)
+            return false;
+        std::uint64_t a;
+        std::uint64_t b;
+        std::memcpy(&a, from, 8);
+        std::memcpy(&b, from + 8, 8);
+        std::memcpy(to, &a, 8);
+        std::memcpy(to + 8, &b, 8);
+        return true;
+    }
+
     void copyLiterals(std::uint64_t n)
     {
         if (n > std::uint64_t(inEnd - in) || n > std::uint64_t(outEnd - out))
             damaged();
-        std::memcpy(out, in, std::size_t(n));
+        if (!copyShort(out, in, n, std::uint64_t(inEnd - in), std::uint64_t(outEnd - out)))
+            std::memcpy(out, in, std::size_t(n));
         in += n;
         out += n;
     }
@@ -69,7 +87,10 @@ struct R18Expander
             damaged();
         const std::uint8_t *from = out - offset;
         if (length <= offset) {
-            std::memcpy(out, from, std::size_t(length));
+            // The source ends at least offset bytes before outEnd.
+            if (!copyShort(out, from, length, std::uint64_t(outEnd - from),
+                           std::uint64_t(outEnd - out)))
+                std::memcpy(out, from, std::size_t(length));
             out += length;
         } else {
             // The match overlaps its own output and repeats it.

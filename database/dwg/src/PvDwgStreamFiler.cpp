@@ -596,13 +596,26 @@ Tavo::ErrorStatus PvDwgStreamFiler::readKtDbHandle(KtDbHandle &handle)
 
 void PvDwgStreamFiler::readHandleParts(unsigned char &first, unsigned long long &value)
 {
-    first = readRawUInt8();
+    // The whole reference from the stream's held bytes, else byte by byte.
+    std::uint64_t whole = 0;
+    if (m_pStream && m_pStream->readHandleBytes(first, whole)) {
+        value = whole;
+        return;
+    }
+    std::uint8_t byte = 0;
+    if (m_pStream)
+        m_pStream->readUInt8(byte);
+    first = byte;
     value = 0;
     const int count = first & 0x0F;
     if (count > 8)
         return;
-    for (int i = 0; i < count; ++i)
-        value = (value << 8) | readRawUInt8();
+    for (int i = 0; i < count; ++i) {
+        byte = 0;
+        if (m_pStream)
+            m_pStream->readUInt8(byte);
+        value = (value << 8) | byte;
+    }
 }
 
 void PvDwgStreamFiler::writeHandleParts(unsigned char code, unsigned long long value)

@@ -49,6 +49,37 @@ void PvRSCoder::generate(const unsigned char *fieldPoly, unsigned int bits, unsi
     m_t = t;
     m_2t = n2t;
     m_k = kRsN - n2t;
+
+    // Left-aligned in the 128 bits, so that the register's top byte is always its highest.
+    const unsigned int align = 8 * (16 - n2t);
+    m_feedback.assign(256, 0);
+    for (unsigned int f = 1; f < 256; ++f) {
+        unsigned __int128 v = 0;
+        for (unsigned int j = 0; j < n2t; ++j)
+            v |= static_cast<unsigned __int128>(
+                         mul(static_cast<unsigned char>(f), static_cast<unsigned char>(g[j])))
+                 << (8 * j + align);
+        m_feedback[f] = v;
+    }
+}
+
+bool PvRSCoder::isCodeword(const unsigned char *codeword) const
+{
+    // The data x^2t d(x) divided by g(x), highest coefficient first, as the encoder does; the
+    // codeword is one exactly when the remainder equals its parity, as g's roots are the
+    // syndromes' points.
+    const unsigned __int128 *feedback = m_feedback.data();
+    unsigned __int128 r = 0;
+    for (int i = static_cast<int>(m_k) - 1; i >= 0; --i)
+        r = (r << 8)
+            ^ feedback[static_cast<unsigned char>(codeword[i]
+                                                  ^ static_cast<unsigned char>(r >> 120))];
+    const unsigned int align = 8 * (16 - m_2t);
+    for (unsigned int j = 0; j < m_2t; ++j) {
+        if (static_cast<unsigned char>(r >> (8 * j + align)) != codeword[m_k + j])
+            return false;
+    }
+    return true;
 }
 
 unsigned char PvRSCoder::mul(unsigned char a, unsigned char b) const
@@ -95,6 +126,9 @@ int PvRSCoder::decode(unsigned char *codeword) const
         return -1;
     // The data bytes are the high coefficients x^2t..x^254 and the parity the low ones, as the
     // encoder divides them.
+    // Undamaged codewords, nearly all of them, are told by one division.
+    if (isCodeword(codeword))
+        return 0;
     const unsigned int n2t = m_2t;
     auto power = [this, n2t](unsigned int pos) { return pos < m_k ? pos + n2t : pos - m_k; };
 

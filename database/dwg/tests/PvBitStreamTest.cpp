@@ -610,3 +610,124 @@ TEST(PvBitStream, WritesLeaveTheSameBufferOnEitherPath)
         ASSERT_EQ(std::memcmp(plain.buffer(), derived.buffer(), std::size_t(plain.length())), 0);
     }
 }
+
+// Codes whose payload the bit length cuts off, with or without bytes after the data in the
+// buffer: held bytes read them as the buffer does, value and position.
+TEST(PvBitStream, CodesCutByTheBitLengthReadAlikeFromHeldBytes)
+{
+    struct CutCase
+    {
+        const char *name;
+        std::function<void(PvBitStream &)> write;
+        std::function<std::uint64_t(PvBitStream &)> read;
+    };
+
+    const CutCase cases[] = {
+            {"BD raw", [](PvBitStream &s) { s.writeDouble(2.5); },
+             [](PvBitStream &s) {
+                 double v = 7.0;
+                 s.readDouble(v);
+                 std::uint64_t bits;
+                 std::memcpy(&bits, &v, sizeof bits);
+                 return bits;
+             }},
+            {"BS raw", [](PvBitStream &s) { s.writeUInt16(0x1234); },
+             [](PvBitStream &s) {
+                 std::uint16_t v = 7;
+                 s.readUInt16(v);
+                 return std::uint64_t(v);
+             }},
+            {"BS byte", [](PvBitStream &s) { s.writeUInt16(0x42); },
+             [](PvBitStream &s) {
+                 std::uint16_t v = 7;
+                 s.readUInt16(v);
+                 return std::uint64_t(v);
+             }},
+            {"BL raw", [](PvBitStream &s) { s.writeUInt32(0x12345678); },
+             [](PvBitStream &s) {
+                 std::uint32_t v = 7;
+                 s.readUInt32(v);
+                 return std::uint64_t(v);
+             }},
+            {"BL byte", [](PvBitStream &s) { s.writeUInt32(0x42); },
+             [](PvBitStream &s) {
+                 std::uint32_t v = 7;
+                 s.readUInt32(v);
+                 return std::uint64_t(v);
+             }},
+            {"BD one", [](PvBitStream &s) { s.writeDouble(1.0); },
+             [](PvBitStream &s) {
+                 double v = 7.0;
+                 s.readDouble(v);
+                 return std::uint64_t(v);
+             }},
+            // A handle reference of 7 value bytes, taken whole or byte by byte as the filers do.
+            {"H",
+             [](PvBitStream &s) {
+                 const std::uint8_t h[] = {0x57, 1, 2, 3, 4, 5, 6, 7};
+                 s.writeUInt8Run(h, 8);
+             },
+             [](PvBitStream &s) {
+                 std::uint8_t first = 0;
+                 std::uint64_t value = 0;
+                 if (!s.readHandleBytes(first, value)) {
+                     s.readUInt8(first);
+                     for (int i = 0; i < (first & 0x0F); ++i) {
+                         std::uint8_t b = 0;
+                         s.readUInt8(b);
+                         value = (value << 8) | b;
+                     }
+                 }
+                 return value * 256 + first;
+             }},
+            {"RC", [](PvBitStream &s) { s.writeUInt8(0x42); },
+             [](PvBitStream &s) {
+                 std::uint8_t v = 7;
+                 s.readUInt8(v);
+                 return std::uint64_t(v);
+             }},
+            {"bytes", [](PvBitStream &s) { s.writeRawUInt32(0x11223344); },
+             [](PvBitStream &s) {
+                 unsigned char v[4] = {7, 7, 7, 7};
+                 s.readBytes(v, 4);
+                 std::uint32_t out;
+                 std::memcpy(&out, v, 4);
+                 return std::uint64_t(out);
+             }},
+            {"RD", [](PvBitStream &s) { s.writeRawDouble(2.5); },
+             [](PvBitStream &s) {
+                 double v = 7.0;
+                 s.readRawDouble(v);
+                 std::uint64_t bits;
+                 std::memcpy(&bits, &v, sizeof bits);
+                 return bits;
+             }},
+    };
+    for (const CutCase &c : cases)
+        for (int offset = 0; offset < 8; ++offset)
+            for (std::uint64_t cut = 0; cut < 70; cut += 3)
+                for (const int padding : {0, 16}) {
+                    SCOPED_TRACE(testing::Message() << c.name << " offset " << offset << " cut "
+                                                    << cut << " padding " << padding);
+                    PvFlatMemBuf buf;
+                    PvBitStream writer(&buf);
+                    for (int i = 0; i < offset; ++i)
+                        writer.writeBool(true);
+                    c.write(writer);
+                    for (int i = 0; i < padding; ++i)
+                        writer.writeUInt8(0xA5);
+                    std::uint64_t value[2];
+                    std::uint64_t pos[2];
+                    for (const bool held : {false, true}) {
+                        PvBitStream stream(&buf);
+                        stream.setBitLength(static_cast<std::uint64_t>(offset) + cut);
+                        stream.seek(static_cast<std::uint64_t>(offset), PvIO::eSeekBegin);
+                        if (held)
+                            stream.holdBytes();
+                        value[held] = c.read(stream);
+                        pos[held] = stream.tell();
+                    }
+                    EXPECT_EQ(value[1], value[0]);
+                    EXPECT_EQ(pos[1], pos[0]);
+                }
+}
