@@ -496,11 +496,12 @@ PV_RES_EXPORT __attribute__((constructor)) void my_init()
 
 /// The text of the id, or null for an id the table lacks: an exception must not leave the
 /// module, because the callers reach it through a plain function pointer.
-PV_RES_EXPORT const wchar_t *loadstring(std::int32_t id)
+PV_RES_EXPORT const wchar_t *loadstring(unsigned int id)
 {
     if (!m_ResTable)
         return nullptr;
-    const auto found = m_ResTable->find(id);
+    // The loaders call every string module through one pointer type.
+    const auto found = m_ResTable->find(static_cast<std::int32_t>(id));
     return found == m_ResTable->end() ? nullptr : found->second;
 }
 

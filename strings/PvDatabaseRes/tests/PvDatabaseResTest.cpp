@@ -14,7 +14,7 @@
 namespace {
 
 using ResTable = std::map<std::int32_t, const wchar_t *>;
-using LoadStringProc = const wchar_t *(*)(std::int32_t);
+using LoadStringProc = const wchar_t *(*)(unsigned int);
 
 class PvDatabaseRes : public ::testing::Test
 {
