@@ -113,17 +113,28 @@ KtGe::OffsetCrvExtType poly3dPEGapType()
 bool poly3dPEPathOffset(const KtGeCurve3d &geCurve, const KtGeVector3d &normal, double distance,
                         KtGe::OffsetCrvExtType gapType, KtDbDatabase *db, KtArray<void *> &curves)
 {
-    if (geCurve.type() != KtGe::kCompositeCurve3d || normal.isZeroLength(KtGeContext::gTol))
+    if (normal.isZeroLength(KtGeContext::gTol))
         return false;
-    KtArray<KtGeCurve3d *> components;
-    static_cast<const KtGeCompositeCurve3d &>(geCurve).getCurveList(components);
-    for (int i = 0; i < components.length(); ++i) {
-        if (components[i]->type() != KtGe::kLineSeg3d)
-            return false;
+    if (geCurve.type() == KtGe::kCompositeCurve3d) {
+        KtArray<KtGeCurve3d *> components;
+        static_cast<const KtGeCompositeCurve3d &>(geCurve).getCurveList(components);
+        for (int i = 0; i < components.length(); ++i) {
+            if (components[i]->type() != KtGe::kLineSeg3d)
+                return false;
+        }
+    } else if (geCurve.type() != KtGe::kPolyline3d) {
+        return false;
     }
     KtArray<KtGePoint3d> points;
     bool closed = false;
-    if (!poly3dPEPiecePoints(geCurve, points, closed) || points.length() < 2)
+    if (!poly3dPEPiecePoints(geCurve, points, closed))
+        return false;
+    // A polyline of the geometry library closes by repeating its first point.
+    if (!closed && points.length() > 3 && points.last().isEqualTo(points.first())) {
+        points.removeLast();
+        closed = true;
+    }
+    if (points.length() < 2)
         return false;
 
     const KtGeVector3d unitNormal = normal.normal();
