@@ -28,6 +28,9 @@ public:
     /// OFFSETGAPTYPE asks for: 0 gives 2, 1 gives 0, 2 gives 1, any other value 0; 2 without
     /// host services or when the variable cannot be read.
     static int offsetGapExtensionType();
+    /// The host's OFFSETGAPTYPE as stored, 0 without host services or when the variable cannot
+    /// be read; for extensions whose entity maps the setting its own way.
+    static short offsetGapSetting();
 
     /// Registers the runtime classes of the base and of the 2D polyline, arc, ellipse and
     /// spline extensions; their entity classes must be registered already. The database module

@@ -72,17 +72,22 @@ KTRX_DEFINE_CLASS(KtDbSplineCurvePE, KtDbCurvePE, L"KtDbSplineCurvePE", L"KtDbCu
 
 KtDbCurvePE::~KtDbCurvePE() = default;
 
-int KtDbCurvePE::offsetGapExtensionType()
+short KtDbCurvePE::offsetGapSetting()
 {
     if (!s_pServices)
-        return KtGe::kExtend;
+        return 0;
     TavoInternalServices *services = s_pServices->tavoInternalServices();
     if (!services)
-        return KtGe::kExtend;
+        return 0;
     resbuf value{};
     if (services->ktedGetSystemVar(L"OFFSETGAPTYPE", &value) != kCurvePENormalCompletion)
-        return KtGe::kExtend;
-    switch (static_cast<short>(value.resval.rint)) {
+        return 0;
+    return static_cast<short>(value.resval.rint);
+}
+
+int KtDbCurvePE::offsetGapExtensionType()
+{
+    switch (offsetGapSetting()) {
     case 0:
         return KtGe::kExtend;
     case 2:

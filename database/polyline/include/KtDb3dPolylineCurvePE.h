@@ -29,8 +29,10 @@ public:
                              const KtGePoint3d &point) const override;
 
     /// The offset of the curve's geometry by distance in the plane of normal, one new 3D
-    /// polyline per offset piece; eInvalidInput when the curve has no geometry or the offset
-    /// gives nothing.
+    /// polyline per offset piece; gaps at corners follow OFFSETGAPTYPE (0 extended, 1 filleted,
+    /// any other value chamfered). A path of straight segments in that plane, which the geometry
+    /// does not offset itself, is offset segment by segment. eInvalidInput when the curve has no
+    /// geometry or the offset gives nothing.
     Tavo::ErrorStatus getOffsetCurves(const KtDbCurve *curve, const KtGeVector3d &normal,
                                       double distance, KtArray<void *> &curves) const;
 };

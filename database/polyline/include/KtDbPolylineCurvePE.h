@@ -37,6 +37,12 @@ public:
                                                               const KtGeVector3d &planeNormal,
                                                               double distance,
                                                               KtArray<void *> &curves) const;
+    /// As getOffsetCurvesGivenPlaneNormal, with the gaps that open at corners closed as gapType
+    /// (a KtGe::OffsetCrvExtType value) asks instead of as OFFSETGAPTYPE does; for callers that
+    /// map the setting their own way.
+    Tavo::ErrorStatus getOffsetCurvesWithGapType(const KtDbCurve *curve,
+                                                 const KtGeVector3d &planeNormal, double distance,
+                                                 int gapType, KtArray<void *> &curves) const;
     /// Appends the line and arc pieces of curve (nested composites in their place) to target
     /// as vertices in source's plane, widths from source's vertices; closes target when the
     /// last piece ends on its first vertex. False without source or when target stays empty.

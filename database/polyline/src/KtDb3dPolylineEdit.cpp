@@ -387,15 +387,15 @@ void KtDb3dPolylineImp::list() const
 {
     assertReadEnabled();
     Base::list();
-    const wchar_t *fit = L"Simple";
+    unsigned fit = 10015; // "Simple"
     if (polylineFlags() & kSplineFit) {
         if (curveType() == 5)
-            fit = L"Quadratic";
+            fit = 10016; // "Quadratic"
         else if (curveType() == 6)
-            fit = L"Cubic";
+            fit = 10017; // "Cubic"
     }
-    list_printfStr(fit, 11281);                              // "Fit type:"
-    list_printfStr(isClosed() ? L"Closed" : L"Open", 11251); // "Polyline Flags:"
+    list_printfStr(fit, 11281);                          // "Fit type:"
+    list_printfStr(isClosed() ? 10010u : 10011u, 11251); // "Closed" / "Open", "Polyline Flags:"
     double area = 0.0;
     if (getArea(area) == Tavo::eOk)
         list_printfArea(area, 11283, database()); // "Total area:"

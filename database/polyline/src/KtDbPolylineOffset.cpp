@@ -290,6 +290,15 @@ KtDbPolylineCurvePE::getOffsetCurvesGivenPlaneNormal(const KtDbCurve *curve,
                                                      const KtGeVector3d &planeNormal,
                                                      double distance, KtArray<void *> &curves) const
 {
+    return getOffsetCurvesWithGapType(curve, planeNormal, distance, offsetGapExtensionType(),
+                                      curves);
+}
+
+Tavo::ErrorStatus KtDbPolylineCurvePE::getOffsetCurvesWithGapType(const KtDbCurve *curve,
+                                                                  const KtGeVector3d &planeNormal,
+                                                                  double distance, int gapType,
+                                                                  KtArray<void *> &curves) const
+{
     const KtDbPolyline *pline = KtDbPolyline::cast(curve);
     if (!pline)
         return Tavo::eInvalidInput;
@@ -305,7 +314,7 @@ KtDbPolylineCurvePE::getOffsetCurvesGivenPlaneNormal(const KtDbCurve *curve,
     if (pieces.empty())
         return pline->numVerts() < 2 ? Tavo::eInvalidInput : Tavo::eGeneralModelingFailure;
     const bool closed = pline->isClosed();
-    pieces = plineOffsetJoined(pieces, closed, distance, offsetGapExtensionType());
+    pieces = plineOffsetJoined(pieces, closed, distance, gapType);
     if (pieces.empty())
         return Tavo::eGeneralModelingFailure;
 

@@ -4,12 +4,15 @@
 #include "KtDb3dPolylineCurvePE.h"
 #include "KtDb3dPolylineImp.h"
 #include "KtDb3dPolylineVertex.h"
+#include "KtDbHostApplicationServices.h"
 #include "KtDbLine.h"
 #include "KtDbObjectIterator.h"
 #include "KtDbSystemInternals.h"
 #include "PvDbDxfFilerStub.h"
 #include "PvDbMemoryTestFiler.h"
+#include "PvDbTestHost.h"
 #include "PvPolylineTestSupport.h"
+#include "TavoResBuf.h"
 
 #include <gtest/gtest.h>
 
@@ -105,6 +108,51 @@ std::vector<KtGePoint3d> poly3dFilingPositions(const KtDb3dPolyline &polyline)
     for (it->start(); !it->done(); it->step())
         points.push_back(KtDb3dPolylineVertex::cast(it->entity())->position());
     return points;
+}
+
+/// A host whose internal services answer OFFSETGAPTYPE with what the test sets.
+class Poly3dFilingGapHost : public KtDbHostApplicationServices
+{
+public:
+    class Services : public PvDbTestInternalServices
+    {
+    public:
+        int ktedGetSystemVar(const wchar_t *name, resbuf *value) override
+        {
+            if (std::wstring(name) != L"OFFSETGAPTYPE")
+                return -5001;
+            value->resval.rint = gapType;
+            return 5100;
+        }
+
+        short gapType = 0;
+    };
+
+    Tavo::ErrorStatus findFile(wchar_t *, int, const wchar_t *, KtDbDatabase *,
+                               FindFileHint) override
+    {
+        return Tavo::eFileNotFound;
+    }
+
+    TavoInternalServices *tavoInternalServices() override { return &internal; }
+
+    Services internal;
+};
+
+/// Whether the points are those expected, in any order (each expected point met once).
+bool poly3dFilingSameSet(std::vector<KtGePoint3d> points, const std::vector<KtGePoint3d> &expected)
+{
+    if (points.size() != expected.size())
+        return false;
+    for (const KtGePoint3d &e : expected) {
+        auto found = points.begin();
+        while (found != points.end() && !found->isEqualTo(e))
+            ++found;
+        if (found == points.end())
+            return false;
+        points.erase(found);
+    }
+    return true;
 }
 
 } // namespace
@@ -292,4 +340,85 @@ TEST_F(KtDb3dPolylineFilingTest, CopyFromTakesTheFlagsAndClonesTheVertices)
     EXPECT_NE(a->entity(), b->entity());
     KtDbLine line;
     EXPECT_NE(copy.copyFrom(&line), Tavo::eOk);
+}
+
+TEST_F(KtDb3dPolylineFilingTest, OffsetOfAPlanarPathJoinsItsCornersAsTheGapSettingAsks)
+{
+    KtDbHostApplicationServices *former = s_pServices;
+    Poly3dFilingGapHost host;
+    (void)ktdbSetHostApplicationServices(&host);
+    KtDb3dPolylineCurvePE pe;
+
+    // A 10 by 5 rectangle in the plane z = 2, run both ways round. The first takes the normal +Z
+    // and goes inside by 1; the second takes -Z, whose negative distance keeps the normal, and
+    // goes outside by -1.
+    std::unique_ptr<KtDb3dPolyline> rectangles[] = {
+            std::unique_ptr<KtDb3dPolyline>(
+                    poly3dFilingMake({KtGePoint3d(0, 0, 2), KtGePoint3d(10, 0, 2),
+                                      KtGePoint3d(10, 5, 2), KtGePoint3d(0, 5, 2)},
+                                     true)),
+            std::unique_ptr<KtDb3dPolyline>(
+                    poly3dFilingMake({KtGePoint3d(0, 5, 2), KtGePoint3d(10, 5, 2),
+                                      KtGePoint3d(10, 0, 2), KtGePoint3d(0, 0, 2)},
+                                     true))};
+    const std::vector<KtGePoint3d> outer = {KtGePoint3d(-1, -1, 2), KtGePoint3d(11, -1, 2),
+                                            KtGePoint3d(11, 6, 2), KtGePoint3d(-1, 6, 2)};
+    const std::vector<KtGePoint3d> inner = {KtGePoint3d(1, 1, 2), KtGePoint3d(9, 1, 2),
+                                            KtGePoint3d(9, 4, 2), KtGePoint3d(1, 4, 2)};
+
+    struct Case
+    {
+        short gapType;
+        int outerVertices; // the inner side opens no gap and keeps four
+    };
+
+    // 0 extends to sharp corners, 1 fillets (each arc read back as its chord), any other value
+    // chamfers.
+    const Case cases[] = {{0, 4}, {1, 8}, {2, 8}, {7, 8}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.gapType);
+        host.internal.gapType = c.gapType;
+        std::vector<std::vector<KtGePoint3d>> sides;
+        for (int side = 0; side < 2; ++side) {
+            KtArray<void *> curves;
+            ASSERT_EQ(pe.getOffsetCurves(rectangles[side].get(), side == 0 ? 1.0 : -1.0, curves),
+                      Tavo::eOk);
+            ASSERT_EQ(curves.length(), 1);
+            std::unique_ptr<KtDbEntity> made(static_cast<KtDbEntity *>(curves[0]));
+            const auto *offset = KtDb3dPolyline::cast(made.get());
+            ASSERT_NE(offset, nullptr);
+            EXPECT_TRUE(offset->isClosed());
+            sides.push_back(poly3dFilingPositions(*offset));
+        }
+        // The outer rectangle is cut at its corners unless extended.
+        EXPECT_TRUE(poly3dFilingSameSet(sides[0], inner));
+        EXPECT_EQ(static_cast<int>(sides[1].size()), c.outerVertices);
+        if (c.outerVertices == 4) {
+            EXPECT_TRUE(poly3dFilingSameSet(sides[1], outer));
+        }
+        for (const KtGePoint3d &p : sides[1])
+            EXPECT_NEAR(p.z, 2.0, 1e-9);
+    }
+
+    // An open corner standing in the XZ plane stays open and in its plane.
+    host.internal.gapType = 0;
+    std::unique_ptr<KtDb3dPolyline> corner(poly3dFilingMake(
+            {KtGePoint3d(0, 0, 0), KtGePoint3d(10, 0, 0), KtGePoint3d(10, 0, 10)}, false));
+    KtArray<void *> curves;
+    ASSERT_EQ(pe.getOffsetCurves(corner.get(), 1.0, curves), Tavo::eOk);
+    ASSERT_EQ(curves.length(), 1);
+    std::unique_ptr<KtDbEntity> made(static_cast<KtDbEntity *>(curves[0]));
+    const auto *offset = KtDb3dPolyline::cast(made.get());
+    ASSERT_NE(offset, nullptr);
+    EXPECT_FALSE(offset->isClosed());
+    const std::vector<KtGePoint3d> points = poly3dFilingPositions(*offset);
+    ASSERT_EQ(points.size(), 3u);
+    const bool inside = points[1].isEqualTo(KtGePoint3d(9, 0, 1));
+    EXPECT_TRUE(inside || points[1].isEqualTo(KtGePoint3d(11, 0, -1)));
+    EXPECT_TRUE(points[0].isEqualTo(inside ? KtGePoint3d(0, 0, 1) : KtGePoint3d(0, 0, -1)));
+    EXPECT_TRUE(points[2].isEqualTo(inside ? KtGePoint3d(9, 0, 10) : KtGePoint3d(11, 0, 10)));
+    for (const KtGePoint3d &p : points)
+        EXPECT_NEAR(p.y, 0.0, 1e-9);
+
+    (void)ktdbSetHostApplicationServices(former);
 }

@@ -229,6 +229,14 @@ TEST_F(KtDb3dPolylineTest, ConstructorFitsASplineTypeAndStraightenKeepsTheContro
     const std::vector<KtDb3dPolylineVertex *> bezierVertices = poly3dTestVertices(bezier);
     ASSERT_EQ(bezierVertices.size(), 3u + 9u);
     EXPECT_TRUE(bezierVertices[9]->position().isEqualTo(three[2]));
+
+    // Five points under a cubic: two spans open, (5 - 3) x 8 + 1 points; closed, 5 x 8.
+    KtArray<KtGePoint3d> five = points;
+    five.append(KtGePoint3d(6, 1, 3));
+    KtDb3dPolyline openFive(KtDb::kCubicSplinePoly3d, five, false);
+    EXPECT_EQ(poly3dTestLayout(openFive), "C" + std::string(17, 'F') + "CCCC");
+    KtDb3dPolyline closedFive(KtDb::kCubicSplinePoly3d, five, true);
+    EXPECT_EQ(poly3dTestLayout(closedFive), "C" + std::string(40, 'F') + "CCCC");
 }
 
 TEST_F(KtDb3dPolylineTest, ChainOperationsInMemoryAndInADatabase)

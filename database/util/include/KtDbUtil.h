@@ -36,5 +36,6 @@ public:
 private:
     /// The rows of the 2D and 3D polylines.
     static KtGeCurve3d *polylineAsKtGeCurve(const KtDbEntity *entity, bool exactClass);
+    /// A 3D polyline through the fit points of a KtGePolyline3d; null for any other curve.
     static KtDbEntity *polylineAsDbCurve(const KtGeCurve3d *curve);
 };

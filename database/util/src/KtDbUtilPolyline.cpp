@@ -6,6 +6,7 @@
 #include "KtDb2dVertexAccess.h"
 #include "KtDb2dVertexImp.h"
 #include "KtDb3dPolyline.h"
+#include "KtDb3dPolylineVertex.h"
 #include "KtDbCurve.h"
 #include "KtDbCurveToGe.h"
 #include "KtDbEntity.h"
@@ -19,6 +20,7 @@
 #include "KtGeCurve3d.h"
 #include "KtGePoint2d.h"
 #include "KtGePoint3d.h"
+#include "KtGePolyline3d.h"
 #include "KtRxClass.h"
 #include "TavoResBuf.h"
 
@@ -69,10 +71,19 @@ KtGeCurve3d *KtDbUtil::polylineAsKtGeCurve(const KtDbEntity *entity, bool exactC
     return KtDbCurveToGe::compositeCurve3d(scratch.get());
 }
 
-KtDbEntity *KtDbUtil::polylineAsDbCurve(const KtGeCurve3d *)
+KtDbEntity *KtDbUtil::polylineAsDbCurve(const KtGeCurve3d *curve)
 {
-    // A KtGePolyline3d becomes a 3D polyline once that one keeps vertices.
-    return nullptr;
+    if (!curve || curve->type() != KtGe::kPolyline3d)
+        return nullptr;
+    // One simple vertex per fit point, in order.
+    const auto *fit = static_cast<const KtGePolyline3d *>(curve);
+    auto *polyline = new KtDb3dPolyline;
+    for (int i = 0; i < fit->numFitPoints(); ++i) {
+        auto *vertex = new KtDb3dPolylineVertex(fit->fitPointAt(i));
+        if (polyline->appendVertex(vertex) != Tavo::eOk)
+            delete vertex;
+    }
+    return polyline;
 }
 
 Tavo::ErrorStatus KtDbUtil::lwPlineFrom2DPline(KtDbCurve *&target, KtDbCurve *&source,

@@ -1,11 +1,14 @@
 // Entities as geometry curves and geometry curves as new entities.
 
+#include "KtDb3dPolyline.h"
+#include "KtDb3dPolylineVertex.h"
 #include "KtDbArc.h"
 #include "KtDbCircle.h"
 #include "KtDbEllipse.h"
 #include "KtDbImpText.h"
 #include "KtDbLine.h"
 #include "KtDbMText.h"
+#include "KtDbObjectIterator.h"
 #include "KtDbPredefinedClasses.h"
 #include "KtDbRay.h"
 #include "KtDbSolid.h"
@@ -244,6 +247,7 @@ TEST_F(KtDbUtilConvertTest, GeometryCurvesBecomeTheirEntities)
     for (double k : {0.0, 0.0, 0.0, 0.0, 1.0, 1.0, 1.0, 1.0})
         knots.append(k);
     const KtGeNurbCurve3d nurb(3, knots, controlPoints);
+    const KtGePolyline3d polyline(controlPoints);
 
     struct Case
     {
@@ -261,6 +265,7 @@ TEST_F(KtDbUtilConvertTest, GeometryCurvesBecomeTheirEntities)
             {"ray", &ray, KtDbRay::desc(), false},
             {"line", &line, KtDbXline::desc(), false},
             {"nurbs", &nurb, KtDbSpline::desc(), true},
+            {"polyline", &polyline, KtDb3dPolyline::desc(), true},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -270,6 +275,19 @@ TEST_F(KtDbUtilConvertTest, GeometryCurvesBecomeTheirEntities)
         if (c.checkEnds)
             utilConvertExpectEnds(*c.curve, *static_cast<const KtDbCurve *>(entity.get()));
     }
+    // The polyline's fit points become its simple vertices, in order.
+    std::unique_ptr<KtDbEntity> entity(KtDbUtil::asDbCurve(&polyline));
+    std::unique_ptr<KtDbObjectIterator> it(
+            static_cast<KtDb3dPolyline *>(entity.get())->vertexIterator());
+    int i = 0;
+    for (it->start(); !it->done(); it->step(), ++i) {
+        const auto *vertex = KtDb3dPolylineVertex::cast(it->entity());
+        ASSERT_NE(vertex, nullptr);
+        ASSERT_LT(i, controlPoints.length());
+        EXPECT_TRUE(vertex->position().isEqualTo(controlPoints[i])) << i;
+        EXPECT_EQ(vertex->vertexType(), KtDb::kSimpleVertex3d);
+    }
+    EXPECT_EQ(i, controlPoints.length());
     EXPECT_EQ(KtDbUtil::asDbCurve(nullptr), nullptr);
     const KtGeCompositeCurve3d composite;
     EXPECT_EQ(KtDbUtil::asDbCurve(&composite), nullptr);
