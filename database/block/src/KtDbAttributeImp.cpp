@@ -7,6 +7,7 @@
 #include "KtDbAttributeDefinition.h"
 #include "KtDbDatabase.h"
 #include "KtDbFieldHooks.h"
+#include "KtDbImpDatabase.h"
 #include "KtDbMText.h"
 #include "KtDbMTextImp.h"
 #include "KtDbObjectPointer.h"
@@ -606,7 +607,11 @@ Tavo::ErrorStatus KtDbAttributeImp::subClose()
     const Tavo::ErrorStatus es = KtDbImpText::subClose();
     if (!isModifiedGraphics())
         return es;
-    if (!isUndoing())
+    // A DXF load joins the lines of a file into the form it read from the file's record; that
+    // form and the position it was loaded at are what the file says, not an edit to follow.
+    const KtDbImpDatabase *db = KtDbImpDatabase::of(database());
+    const bool keepForm = isUndoing() || (db != nullptr && db->isReadingDxf());
+    if (!keepForm)
         m_loadedPositionValid = 0;
     if (m_mtext) {
         KtDbMTextImp *mtextImp = attMTextImp(m_mtext);
@@ -624,7 +629,7 @@ Tavo::ErrorStatus KtDbAttributeImp::subClose()
             }
         }
     }
-    if (!isUndoing() && m_mtext && isWriteEnabled())
+    if (!keepForm && m_mtext && isWriteEnabled())
         (void)updateMTextAttribute(getCurrentContextData(facade()));
     return Tavo::eOk;
 }
