@@ -58,6 +58,25 @@ const KtDbMTextImp *attMTextImp(const KtDbMText *mtext)
     return static_cast<const KtDbMTextImp *>(KtDbSystemInternals::getImpObject(mtext));
 }
 
+/// Moves the multiline form by a uniformly scaled, orthogonal matrix through its own setters:
+/// location, normal and direction follow the matrix, the sizes its scale.
+void attMoveMText(KtDbMText *mtext, const KtGeMatrix3d &xform)
+{
+    KtGePoint3d location = mtext->location();
+    location.transformBy(xform);
+    KtGeVector3d normal = mtext->normal();
+    normal.transformBy(xform);
+    KtGeVector3d direction = mtext->direction();
+    direction.transformBy(xform);
+    const double scale = xform.scale();
+    (void)mtext->setNormal(normal);
+    (void)mtext->setDirection(direction);
+    (void)mtext->setLocation(location);
+    (void)mtext->setTextHeight(mtext->textHeight() * scale);
+    (void)mtext->setWidth(mtext->width() * scale);
+    (void)mtext->setHeight(mtext->height() * scale);
+}
+
 /// The attachment of the multiline form for the single-line modes.
 KtDbMText::AttachmentPoint attAttachmentForModes(int horizontal, int vertical)
 {
@@ -568,9 +587,13 @@ Tavo::ErrorStatus KtDbAttributeImp::transformBy(const KtGeMatrix3d &xform)
     const Tavo::ErrorStatus text = KtDbImpText::transformBy(xform);
     if (text != Tavo::eOk)
         return text;
-    // The close hook rebuilds the form from the transformed single-line data as well.
-    if (m_mtext)
-        (void)m_mtext->transformBy(xform);
+    // The close hook rebuilds the form from the transformed single-line data as well. A form
+    // that cannot transform itself is moved through its setters.
+    if (m_mtext) {
+        const Tavo::ErrorStatus moved = m_mtext->transformBy(xform);
+        if (moved == Tavo::eNotApplicable || moved == Tavo::eCannotScaleNonUniformly)
+            attMoveMText(m_mtext, xform);
+    }
     return Tavo::eOk;
 }
 
