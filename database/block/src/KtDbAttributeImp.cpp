@@ -10,6 +10,7 @@
 #include "KtDbImpDatabase.h"
 #include "KtDbMText.h"
 #include "KtDbMTextImp.h"
+#include "KtDbObjectContextData.h"
 #include "KtDbObjectPointer.h"
 #include "KtDbSystemInternals.h"
 #include "KtGeContext.h"
@@ -533,7 +534,6 @@ Tavo::ErrorStatus KtDbAttributeImp::convertIntoMTextAttribute(bool toMultiline,
 
 Tavo::ErrorStatus KtDbAttributeImp::updateMTextAttribute(KtDbObjectContextData *data)
 {
-    (void)data;
     if (!m_mtext)
         m_mtext = new KtDbMText;
     KtDbMText *mtext = m_mtext;
@@ -559,6 +559,11 @@ Tavo::ErrorStatus KtDbAttributeImp::updateMTextAttribute(KtDbObjectContextData *
     KtDbObjectId fieldId;
     if (hasFields() && getField(L"TEXT", fieldId) == Tavo::eOk)
         (void)attMTextImp(mtext)->CopyFieldFrom(this);
+    // The form takes the placement of the current scale when the attribute keeps one.
+    if (const auto *scaled = KtDbMTextAttributeObjectContextData::cast(data)) {
+        if (KtDbMTextObjectContextData *mtextData = scaled->getMTextObjectContextData())
+            attMTextImp(mtext)->copyFromContextData(mtext, mtextData, nullptr);
+    }
     return Tavo::eOk;
 }
 
