@@ -543,7 +543,7 @@ Tavo::ErrorStatus KtDbAttributeImp::updateMTextAttribute(KtDbObjectContextData *
     KtGeVector3d up = KtGeVector3d::kYAxis;
     up.rotateBy(m_rotation, KtGeVector3d::kZAxis);
     up.transformBy(KtGeMatrix3d::planeToWorld(m_normal));
-    (void)mtext->setLocation(position(nullptr) + m_height * up);
+    (void)mtext->setLocation(position(KtDbTextObjectContextData::cast(data)) + m_height * up);
     (void)mtext->setAttachment(KtDbMText::kTopLeft);
     if (m_horizontalMode == 0 && m_verticalMode == 0) {
         m_verticalMode = 3;
