@@ -259,6 +259,7 @@ protected:
         bool locked = false;
         bool extension = false;
         bool loadedPosition = false;
+        KtDbObjectId id;
     };
 
     /// The live attributes of the reference of drawing in model space, the first one noted.
@@ -287,6 +288,7 @@ protected:
                     continue;
                 if (auto *attribute = KtDbAttribute::cast(object)) {
                     if (seen.count++ == 0) {
+                        seen.id = object->objectId();
                         seen.tag = attribute->tagConst();
                         seen.text = attribute->textStringConst();
                         seen.multiline = attribute->isMTextAttribute();
@@ -571,6 +573,19 @@ TEST_F(KtDbAttributeRoundTripTest, LoadingKeepsTheFormattingOfTheForm)
         EXPECT_TRUE(back.multiline);
         EXPECT_EQ(back.contents, formatted);
         EXPECT_TRUE(back.loadedPosition);
+
+        // A move afterwards rebuilds the form from the value, which keeps the codes.
+        KtDbObject *object = nullptr;
+        ASSERT_EQ(ktdbOpenKtDbObject(object, back.id, KtDb::kForWrite), Tavo::eOk);
+        auto *attribute = KtDbAttribute::cast(object);
+        ASSERT_NE(attribute, nullptr);
+        ASSERT_EQ(attribute->transformBy(KtGeMatrix3d::translation(KtGeVector3d(5, 0, 0))),
+                  Tavo::eOk);
+        ASSERT_EQ(object->close(), Tavo::eOk);
+        const Seen moved = attributesOf(read);
+        EXPECT_EQ(moved.contents, formatted);
+        EXPECT_EQ(moved.text, formatted);
+        EXPECT_FALSE(moved.loadedPosition);
     }
 }
 
