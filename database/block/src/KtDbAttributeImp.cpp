@@ -7,8 +7,10 @@
 #include "KtDbAttributeDefinition.h"
 #include "KtDbDatabase.h"
 #include "KtDbFieldHooks.h"
+#include "KtDbImpDatabase.h"
 #include "KtDbMText.h"
 #include "KtDbMTextImp.h"
+#include "KtDbObjectContextData.h"
 #include "KtDbObjectPointer.h"
 #include "KtDbSystemInternals.h"
 #include "KtGeContext.h"
@@ -55,6 +57,25 @@ KtDbMTextImp *attMTextImp(KtDbMText *mtext)
 const KtDbMTextImp *attMTextImp(const KtDbMText *mtext)
 {
     return static_cast<const KtDbMTextImp *>(KtDbSystemInternals::getImpObject(mtext));
+}
+
+/// Moves the multiline form by a uniformly scaled, orthogonal matrix through its own setters:
+/// location, normal and direction follow the matrix, the sizes its scale.
+void attMoveMText(KtDbMText *mtext, const KtGeMatrix3d &xform)
+{
+    KtGePoint3d location = mtext->location();
+    location.transformBy(xform);
+    KtGeVector3d normal = mtext->normal();
+    normal.transformBy(xform);
+    KtGeVector3d direction = mtext->direction();
+    direction.transformBy(xform);
+    const double scale = xform.scale();
+    (void)mtext->setNormal(normal);
+    (void)mtext->setDirection(direction);
+    (void)mtext->setLocation(location);
+    (void)mtext->setTextHeight(mtext->textHeight() * scale);
+    (void)mtext->setWidth(mtext->width() * scale);
+    (void)mtext->setHeight(mtext->height() * scale);
 }
 
 /// The attachment of the multiline form for the single-line modes.
@@ -513,7 +534,6 @@ Tavo::ErrorStatus KtDbAttributeImp::convertIntoMTextAttribute(bool toMultiline,
 
 Tavo::ErrorStatus KtDbAttributeImp::updateMTextAttribute(KtDbObjectContextData *data)
 {
-    (void)data;
     if (!m_mtext)
         m_mtext = new KtDbMText;
     KtDbMText *mtext = m_mtext;
@@ -523,7 +543,7 @@ Tavo::ErrorStatus KtDbAttributeImp::updateMTextAttribute(KtDbObjectContextData *
     KtGeVector3d up = KtGeVector3d::kYAxis;
     up.rotateBy(m_rotation, KtGeVector3d::kZAxis);
     up.transformBy(KtGeMatrix3d::planeToWorld(m_normal));
-    (void)mtext->setLocation(position(nullptr) + m_height * up);
+    (void)mtext->setLocation(position(KtDbTextObjectContextData::cast(data)) + m_height * up);
     (void)mtext->setAttachment(KtDbMText::kTopLeft);
     if (m_horizontalMode == 0 && m_verticalMode == 0) {
         m_verticalMode = 3;
@@ -539,6 +559,11 @@ Tavo::ErrorStatus KtDbAttributeImp::updateMTextAttribute(KtDbObjectContextData *
     KtDbObjectId fieldId;
     if (hasFields() && getField(L"TEXT", fieldId) == Tavo::eOk)
         (void)attMTextImp(mtext)->CopyFieldFrom(this);
+    // The form takes the placement of the current scale when the attribute keeps one.
+    if (const auto *scaled = KtDbMTextAttributeObjectContextData::cast(data)) {
+        if (KtDbMTextObjectContextData *mtextData = scaled->getMTextObjectContextData())
+            attMTextImp(mtext)->copyFromContextData(mtext, mtextData, nullptr);
+    }
     return Tavo::eOk;
 }
 
@@ -567,9 +592,13 @@ Tavo::ErrorStatus KtDbAttributeImp::transformBy(const KtGeMatrix3d &xform)
     const Tavo::ErrorStatus text = KtDbImpText::transformBy(xform);
     if (text != Tavo::eOk)
         return text;
-    // The close hook rebuilds the form from the transformed single-line data as well.
-    if (m_mtext)
-        (void)m_mtext->transformBy(xform);
+    // The close hook rebuilds the form from the transformed single-line data as well. A form
+    // that cannot transform itself is moved through its setters.
+    if (m_mtext) {
+        const Tavo::ErrorStatus moved = m_mtext->transformBy(xform);
+        if (moved == Tavo::eNotApplicable || moved == Tavo::eCannotScaleNonUniformly)
+            attMoveMText(m_mtext, xform);
+    }
     return Tavo::eOk;
 }
 
@@ -606,7 +635,11 @@ Tavo::ErrorStatus KtDbAttributeImp::subClose()
     const Tavo::ErrorStatus es = KtDbImpText::subClose();
     if (!isModifiedGraphics())
         return es;
-    if (!isUndoing())
+    // A DXF load joins the lines of a file into the form it read from the file's record; that
+    // form and the position it was loaded at are what the file says, not an edit to follow.
+    const KtDbImpDatabase *db = KtDbImpDatabase::of(database());
+    const bool keepForm = isUndoing() || (db != nullptr && db->isReadingDxf());
+    if (!keepForm)
         m_loadedPositionValid = 0;
     if (m_mtext) {
         KtDbMTextImp *mtextImp = attMTextImp(m_mtext);
@@ -624,7 +657,7 @@ Tavo::ErrorStatus KtDbAttributeImp::subClose()
             }
         }
     }
-    if (!isUndoing() && m_mtext && isWriteEnabled())
+    if (!keepForm && m_mtext && isWriteEnabled())
         (void)updateMTextAttribute(getCurrentContextData(facade()));
     return Tavo::eOk;
 }

@@ -873,6 +873,9 @@ Tavo::ErrorStatus KtDbAttributeImp::processObjExtDict(KtDbObject *owner)
                     (void)m_mtext->setLocation(location);
                     (void)m_mtext->setAttachment(kept);
                 }
+                // The value follows the form, as when a form is set: the next rebuild from the
+                // value (after an edit) then keeps the form's codes.
+                m_text = attrRtContents(m_mtext);
             }
         } catch (...) {
             // A record that does not read leaves the attribute as far as it came; the record

@@ -258,6 +258,8 @@ protected:
         bool multiline = false;
         bool locked = false;
         bool extension = false;
+        bool loadedPosition = false;
+        KtDbObjectId id;
     };
 
     /// The live attributes of the reference of drawing in model space, the first one noted.
@@ -286,12 +288,14 @@ protected:
                     continue;
                 if (auto *attribute = KtDbAttribute::cast(object)) {
                     if (seen.count++ == 0) {
+                        seen.id = object->objectId();
                         seen.tag = attribute->tagConst();
                         seen.text = attribute->textStringConst();
                         seen.multiline = attribute->isMTextAttribute();
                         if (const KtDbMText *mtext = attribute->getMTextAttributeConst())
                             seen.contents = rtContents(mtext);
                         seen.locked = attribute->lockPositionInBlock();
+                        seen.loadedPosition = rtImp(object)->m_loadedPositionValid != 0;
                         seen.extension = !attribute->extensionDictionary().isNull()
                                          && !attribute->extensionDictionary().isErased();
                     }
@@ -535,6 +539,53 @@ TEST_F(KtDbAttributeRoundTripTest, DwgAndDxfSavesOfOlderVersionsComeBackAsOneMul
         EXPECT_EQ(back.contents, L"one\\Ptwo\\Pthree");
         EXPECT_FALSE(back.extension);
         EXPECT_EQ(definitionsOf(read), oneDefinition);
+    }
+}
+
+TEST_F(KtDbAttributeRoundTripTest, LoadingKeepsTheFormattingOfTheForm)
+{
+    // The lines of the file hold plain text; the form read back from the record keeps its
+    // colour and underline codes once loading has closed the attribute.
+    const wchar_t *formatted = L"\\C1;one\\P{\\Ltwo}";
+    (void)addAttribute(formatted);
+
+    struct Case
+    {
+        const char *name;
+        bool dwg;
+    };
+
+    const Case cases[] = {{"DXF 2004", false}, {"DWG 2004", true}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::wstring path = tempPath("mlattfmt", c.dwg ? ".dwg" : ".dxf");
+        const Tavo::ErrorStatus saved = c.dwg ? db->saveAs(path.c_str(), false, KtDb::kDwgAC1018)
+                                              : db->dxfOut(path.c_str(), 16, KtDb::kDwgAC1018);
+        ASSERT_EQ(saved, Tavo::eOk);
+        EXPECT_EQ(attributesOf(*db).contents, formatted);
+        KtDbDatabase read(false, true);
+        const Tavo::ErrorStatus loaded =
+                c.dwg ? read.readDwgFile(path.c_str()) : read.dxfIn(path.c_str());
+        std::remove(std::string(path.begin(), path.end()).c_str());
+        ASSERT_EQ(loaded, Tavo::eOk);
+        const Seen back = attributesOf(read);
+        EXPECT_EQ(back.count, 1);
+        EXPECT_TRUE(back.multiline);
+        EXPECT_EQ(back.contents, formatted);
+        EXPECT_TRUE(back.loadedPosition);
+
+        // A move afterwards rebuilds the form from the value, which keeps the codes.
+        KtDbObject *object = nullptr;
+        ASSERT_EQ(ktdbOpenKtDbObject(object, back.id, KtDb::kForWrite), Tavo::eOk);
+        auto *attribute = KtDbAttribute::cast(object);
+        ASSERT_NE(attribute, nullptr);
+        ASSERT_EQ(attribute->transformBy(KtGeMatrix3d::translation(KtGeVector3d(5, 0, 0))),
+                  Tavo::eOk);
+        ASSERT_EQ(object->close(), Tavo::eOk);
+        const Seen moved = attributesOf(read);
+        EXPECT_EQ(moved.contents, formatted);
+        EXPECT_EQ(moved.text, formatted);
+        EXPECT_FALSE(moved.loadedPosition);
     }
 }
 

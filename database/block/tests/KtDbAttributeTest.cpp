@@ -275,6 +275,37 @@ TEST_F(KtDbAttributeTest, TransformRefusesANonUniformScale)
     EXPECT_TRUE(attribute.position().isEqualTo(KtGePoint3d(2, 1, 0)));
 }
 
+TEST_F(KtDbAttributeTest, TheMultilineFormMovesWithTheAttribute)
+{
+    KtDbAttribute attribute(KtGePoint3d(1, 0, 0), L"x", L"T");
+    auto *mtext = new KtDbMText;
+    ASSERT_EQ(mtext->setLocation(KtGePoint3d(1, 1, 0)), Tavo::eOk);
+    ASSERT_EQ(mtext->setTextHeight(1.0), Tavo::eOk);
+    ASSERT_EQ(mtext->setWidth(4.0), Tavo::eOk);
+    ASSERT_EQ(mtext->setContents(L"{\\C1;a}\\Pb"), Tavo::eOk);
+    ASSERT_EQ(attribute.setMTextAttribute(mtext), Tavo::eOk);
+
+    // A quarter turn about the origin at twice the size, then a move.
+    const KtGeMatrix3d xform = KtGeMatrix3d::translation(KtGeVector3d(10, 0, 0))
+                               * KtGeMatrix3d::rotation(M_PI / 2, KtGeVector3d::kZAxis)
+                               * KtGeMatrix3d::scaling(2.0);
+    ASSERT_EQ(attribute.transformBy(xform), Tavo::eOk);
+    const KtDbMText *form = attribute.getMTextAttributeConst();
+    ASSERT_EQ(form, mtext);
+    EXPECT_TRUE(form->location().isEqualTo(KtGePoint3d(8, 2, 0)));
+    EXPECT_TRUE(form->direction().isEqualTo(KtGeVector3d::kYAxis));
+    EXPECT_TRUE(form->normal().isEqualTo(KtGeVector3d::kZAxis));
+    EXPECT_NEAR(form->textHeight(), 2.0, 1e-9);
+    EXPECT_NEAR(form->width(), 8.0, 1e-9);
+    EXPECT_TRUE(attribute.position().isEqualTo(KtGePoint3d(10, 2, 0)));
+
+    // A refused matrix leaves the form where it was.
+    KtGeMatrix3d stretch;
+    stretch(0, 0) = 2.0;
+    EXPECT_EQ(attribute.transformBy(stretch), Tavo::eCannotScaleNonUniformly);
+    EXPECT_TRUE(form->location().isEqualTo(KtGePoint3d(8, 2, 0)));
+}
+
 TEST_F(KtDbAttributeTest, AttmodeDecidesWhetherAnAttributeIsHidden)
 {
     struct Case
