@@ -153,6 +153,39 @@ Tavo::ErrorStatus KtDbDxfInFiler::rewindFiler()
     return static_cast<Tavo::ErrorStatus>(1);
 }
 
+KtDbObjectId KtDbDxfInFiler::knownSymbolId(const KtDbDatabase *database, bool layer,
+                                           const wchar_t *name) const
+{
+    if (!name || !database || database != m_symbolDatabase)
+        return KtDbObjectId();
+    const auto &ids = m_symbolIds[layer ? 0 : 1];
+    const auto found = ids.find(std::wstring_view(name));
+    if (found == ids.end() || found->second.isErased())
+        return KtDbObjectId();
+    return found->second;
+}
+
+void KtDbDxfInFiler::rememberSymbolId(const KtDbDatabase *database, bool layer, const wchar_t *name,
+                                      KtDbObjectId id)
+{
+    if (!name || !database || id.isNull())
+        return;
+    if (database != m_symbolDatabase) {
+        m_symbolIds[0].clear();
+        m_symbolIds[1].clear();
+        m_symbolNames.clear();
+        m_symbolDatabase = database;
+    }
+    auto &ids = m_symbolIds[layer ? 0 : 1];
+    const auto found = ids.find(std::wstring_view(name));
+    if (found != ids.end()) {
+        found->second = id;
+        return;
+    }
+    m_symbolNames.emplace_back(name);
+    ids.emplace(std::wstring_view(m_symbolNames.back()), id);
+}
+
 // ---- writes are refused ---------------------------------------------------------------------
 
 Tavo::ErrorStatus KtDbDxfInFiler::writeObjectId(short, const KtDbObjectId &)
