@@ -515,12 +515,12 @@ Tavo::ErrorStatus KtDbDxfInFiler::nextGroup()
 KtDbDxfInFiler::Capture KtDbDxfInFiler::capture(bool &sawPlotStyleType, bool &sawPlotStyleId)
 {
     const resbuf &g = *m_cur;
+    // A consumed group is read over next: its text becomes the kept name as it is.
     auto keepName = [&](wchar_t *&name) {
         dxfInFreeString(name);
-        if (ktutNewString(g.resval.rstring, name) == Tavo::eOk)
-            return Capture::Consumed;
-        (void)record(Tavo::eOutOfMemory);
-        return Capture::Failed;
+        name = m_cur->resval.rstring;
+        m_cur->resval.rstring = nullptr;
+        return Capture::Consumed;
     };
     switch (g.restype) {
     case -1:
