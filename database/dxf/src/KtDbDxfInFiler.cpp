@@ -314,7 +314,9 @@ Tavo::ErrorStatus KtDbDxfInFiler::decodeInto(resbuf &target)
     if (!m_stream || !m_stream->resolvingGroup()) {
         return record(Tavo::eFilerError);
     }
-    ktutRelRbItemContent(target);
+    // An item of no code holds nothing (a spare queue node, say): only others are released.
+    if (target.restype != RB_NO_CODE)
+        ktutRelRbItemContent(target);
     std::memset(&target.resval, 0, sizeof target.resval);
     target.restype = m_stream->groupCode();
     return convert(target, false);
