@@ -30,9 +30,10 @@ public:
         kPendingConversion = 1u << 0, ///< unused: a point read that overshoots rewinds the stream
         kTransparencyGiven = 1u << 1,
         kPushBack = 1u << 2,
-        kCapture = 1u << 3, ///< entity properties are taken out of the groups
-        kHalt = 1u << 4,    ///< reading stops at class boundaries
-        kQueue = 1u << 5,   ///< groups read are kept in the queue
+        kCapture = 1u << 3,    ///< entity properties are taken out of the groups
+        kHalt = 1u << 4,       ///< reading stops at class boundaries
+        kQueue = 1u << 5,      ///< groups read are kept in the queue
+        kColorGiven = 1u << 6, ///< a group 420 or 430 set the cached colour
     };
 
     /// The stream, controller and database stay the caller's.

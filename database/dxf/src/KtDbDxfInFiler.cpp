@@ -34,6 +34,8 @@ double dxfInRealSlot(const KtDbDxfInputStreamImp &s, short c)
 
 void dxfInFreeString(wchar_t *&text)
 {
+    if (!text)
+        return;
     std::free(text);
     text = nullptr;
 }
@@ -133,12 +135,15 @@ void KtDbDxfInFiler::clearCache()
     m_plotStyleId = KtDbObjectId::kNull;
     m_entityName = 0;
     m_handle = KtDbHandle();
-    m_color = KtCmColor();
-    (void)m_color.setColorMethod(KtCmEntityColor::kNone);
+    // Only groups 420 and 430 change the colour from none.
+    if (m_flags & kColorGiven) {
+        m_color = KtCmColor();
+        (void)m_color.setColorMethod(KtCmEntityColor::kNone);
+    }
     m_plotStyleType = 0;
     m_visibility = -9999;
     m_lineweight = -9999;
-    m_flags &= ~(kTransparencyGiven | kCapture | kHalt);
+    m_flags &= ~(kTransparencyGiven | kCapture | kHalt | kColorGiven);
     dxfInFreeString(m_typeName);
     dxfInFreeString(m_layerName);
     dxfInFreeString(m_layoutName);
@@ -593,11 +598,13 @@ KtDbDxfInFiler::Capture KtDbDxfInFiler::capture(bool &sawPlotStyleType, bool &sa
     }
     case 420: {
         const auto v = static_cast<std::uint32_t>(g.resval.rlong);
+        m_flags |= kColorGiven;
         (void)m_color.setRGB(static_cast<unsigned char>(v >> 16),
                              static_cast<unsigned char>(v >> 8), static_cast<unsigned char>(v));
         return Capture::Consumed;
     }
     case 430:
+        m_flags |= kColorGiven;
         (void)m_color.setNamesFromDictionaryKey(g.resval.rstring);
         return Capture::Consumed;
     case 440:
