@@ -862,7 +862,7 @@ Tavo::ErrorStatus KtDbEntityImp::dxfInFields(KtDbDxfFiler *filer)
     }
     if (filer->filerType() == KtDb::kFileFiler) {
         // A file leaves out a lineweight by layer, and one outside the standard set is none.
-        if (!KtDbDatabase::isValidLineWeight(m_lineWeight))
+        if (m_lineWeight != KtDb::kLnWtByLayer && !KtDbDatabase::isValidLineWeight(m_lineWeight))
             m_lineWeight = KtDb::kLnWtByLayer;
         if (auto *inFiler = dynamic_cast<KtDbDxfInFiler *>(filer))
             setAttFromFilerCache(inFiler);
