@@ -12,6 +12,11 @@
 #include "KtString.h"
 #include "TavoResBuf.h"
 
+#include <deque>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+
 class KtDbDxfInController;
 class KtDbDxfInputStreamImp;
 
@@ -25,9 +30,10 @@ public:
         kPendingConversion = 1u << 0, ///< unused: a point read that overshoots rewinds the stream
         kTransparencyGiven = 1u << 1,
         kPushBack = 1u << 2,
-        kCapture = 1u << 3, ///< entity properties are taken out of the groups
-        kHalt = 1u << 4,    ///< reading stops at class boundaries
-        kQueue = 1u << 5,   ///< groups read are kept in the queue
+        kCapture = 1u << 3,    ///< entity properties are taken out of the groups
+        kHalt = 1u << 4,       ///< reading stops at class boundaries
+        kQueue = 1u << 5,      ///< groups read are kept in the queue
+        kColorGiven = 1u << 6, ///< a group 420 or 430 set the cached colour
     };
 
     /// The stream, controller and database stay the caller's.
@@ -147,6 +153,15 @@ public:
 
     KtDbDxfInController *inController() const { return m_controller; }
 
+    /// The record of database's layer table (layer) or linetype table that name was last found
+    /// as, while it is not erased; null when name was not remembered for that database. Names
+    /// are kept as they stand (a look-up that folds case or trims found the id).
+    KtDbObjectId knownSymbolId(const KtDbDatabase *database, bool layer, const wchar_t *name) const;
+    /// Keeps id as what name finds in database's layer (layer) or linetype table for the rest of
+    /// the load; remembering another database forgets the names of the one before.
+    void rememberSymbolId(const KtDbDatabase *database, bool layer, const wchar_t *name,
+                          KtDbObjectId id);
+
 private:
     enum class Capture { Kept, Consumed, Failed };
 
@@ -184,6 +199,11 @@ private:
     wchar_t *m_layoutName = nullptr;
     wchar_t *m_linetypeName = nullptr;
     wchar_t *m_layerName = nullptr;
+    // Names found in the layer [0] and linetype [1] tables: every entity names its layer, and
+    // a drawing has few. The views look into m_symbolNames.
+    const KtDbDatabase *m_symbolDatabase = nullptr;
+    std::deque<std::wstring> m_symbolNames;
+    std::unordered_map<std::wstring_view, KtDbObjectId> m_symbolIds[2];
     KtDbDatabase *m_database;
     KtDbDxfInputStreamImp *m_stream;
     KtDbDxfInController *m_controller;

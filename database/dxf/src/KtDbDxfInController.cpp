@@ -42,7 +42,8 @@ constexpr std::int64_t kDxfInBytesPerStep = 180;
 
 bool dxfInIs(const wchar_t *a, const wchar_t *b)
 {
-    return a && b && std::wcscmp(a, b) == 0;
+    // Most names compared differ in their first character.
+    return a && b && *a == *b && std::wcscmp(a, b) == 0;
 }
 
 // ASCII letters upper-cased.

@@ -62,7 +62,8 @@ constexpr std::uint64_t kDxfObjLargeDrawingHandles = 10001;
 
 bool dxfObjIs(const wchar_t *a, const wchar_t *b)
 {
-    return a && b && std::wcscmp(a, b) == 0;
+    // Most names compared differ in their first character.
+    return a && b && *a == *b && std::wcscmp(a, b) == 0;
 }
 
 // The one-entry cache of the last class name looked up, for the whole process.

@@ -34,6 +34,8 @@ double dxfInRealSlot(const KtDbDxfInputStreamImp &s, short c)
 
 void dxfInFreeString(wchar_t *&text)
 {
+    if (!text)
+        return;
     std::free(text);
     text = nullptr;
 }
@@ -133,12 +135,15 @@ void KtDbDxfInFiler::clearCache()
     m_plotStyleId = KtDbObjectId::kNull;
     m_entityName = 0;
     m_handle = KtDbHandle();
-    m_color = KtCmColor();
-    (void)m_color.setColorMethod(KtCmEntityColor::kNone);
+    // Only groups 420 and 430 change the colour from none.
+    if (m_flags & kColorGiven) {
+        m_color = KtCmColor();
+        (void)m_color.setColorMethod(KtCmEntityColor::kNone);
+    }
     m_plotStyleType = 0;
     m_visibility = -9999;
     m_lineweight = -9999;
-    m_flags &= ~(kTransparencyGiven | kCapture | kHalt);
+    m_flags &= ~(kTransparencyGiven | kCapture | kHalt | kColorGiven);
     dxfInFreeString(m_typeName);
     dxfInFreeString(m_layerName);
     dxfInFreeString(m_layoutName);
@@ -151,6 +156,39 @@ Tavo::ErrorStatus KtDbDxfInFiler::rewindFiler()
     m_status = Tavo::eOk;
     // Callers ignore the result.
     return static_cast<Tavo::ErrorStatus>(1);
+}
+
+KtDbObjectId KtDbDxfInFiler::knownSymbolId(const KtDbDatabase *database, bool layer,
+                                           const wchar_t *name) const
+{
+    if (!name || !database || database != m_symbolDatabase)
+        return KtDbObjectId();
+    const auto &ids = m_symbolIds[layer ? 0 : 1];
+    const auto found = ids.find(std::wstring_view(name));
+    if (found == ids.end() || found->second.isErased())
+        return KtDbObjectId();
+    return found->second;
+}
+
+void KtDbDxfInFiler::rememberSymbolId(const KtDbDatabase *database, bool layer, const wchar_t *name,
+                                      KtDbObjectId id)
+{
+    if (!name || !database || id.isNull())
+        return;
+    if (database != m_symbolDatabase) {
+        m_symbolIds[0].clear();
+        m_symbolIds[1].clear();
+        m_symbolNames.clear();
+        m_symbolDatabase = database;
+    }
+    auto &ids = m_symbolIds[layer ? 0 : 1];
+    const auto found = ids.find(std::wstring_view(name));
+    if (found != ids.end()) {
+        found->second = id;
+        return;
+    }
+    m_symbolNames.emplace_back(name);
+    ids.emplace(std::wstring_view(m_symbolNames.back()), id);
 }
 
 // ---- writes are refused ---------------------------------------------------------------------
@@ -281,7 +319,9 @@ Tavo::ErrorStatus KtDbDxfInFiler::decodeInto(resbuf &target)
     if (!m_stream || !m_stream->resolvingGroup()) {
         return record(Tavo::eFilerError);
     }
-    ktutRelRbItemContent(target);
+    // An item of no code holds nothing (a spare queue node, say): only others are released.
+    if (target.restype != RB_NO_CODE)
+        ktutRelRbItemContent(target);
     std::memset(&target.resval, 0, sizeof target.resval);
     target.restype = m_stream->groupCode();
     return convert(target, false);
@@ -482,12 +522,12 @@ Tavo::ErrorStatus KtDbDxfInFiler::nextGroup()
 KtDbDxfInFiler::Capture KtDbDxfInFiler::capture(bool &sawPlotStyleType, bool &sawPlotStyleId)
 {
     const resbuf &g = *m_cur;
+    // A consumed group is read over next: its text becomes the kept name as it is.
     auto keepName = [&](wchar_t *&name) {
         dxfInFreeString(name);
-        if (ktutNewString(g.resval.rstring, name) == Tavo::eOk)
-            return Capture::Consumed;
-        (void)record(Tavo::eOutOfMemory);
-        return Capture::Failed;
+        name = m_cur->resval.rstring;
+        m_cur->resval.rstring = nullptr;
+        return Capture::Consumed;
     };
     switch (g.restype) {
     case -1:
@@ -558,11 +598,13 @@ KtDbDxfInFiler::Capture KtDbDxfInFiler::capture(bool &sawPlotStyleType, bool &sa
     }
     case 420: {
         const auto v = static_cast<std::uint32_t>(g.resval.rlong);
+        m_flags |= kColorGiven;
         (void)m_color.setRGB(static_cast<unsigned char>(v >> 16),
                              static_cast<unsigned char>(v >> 8), static_cast<unsigned char>(v));
         return Capture::Consumed;
     }
     case 430:
+        m_flags |= kColorGiven;
         (void)m_color.setNamesFromDictionaryKey(g.resval.rstring);
         return Capture::Consumed;
     case 440:

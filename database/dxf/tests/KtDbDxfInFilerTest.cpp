@@ -3,9 +3,12 @@
 #include "KtDbDxfInFiler.h"
 
 #include "KtDbDatabase.h"
+#include "KtDbDictionary.h"
 #include "KtDbDxfInputStreamImp.h"
 #include "KtDbFilerController.h"
+#include "KtDbPredefinedClasses.h"
 #include "KtGePoint3d.h"
+#include "KtRxModuleGlobal.h"
 
 #include <gtest/gtest.h>
 
@@ -273,4 +276,48 @@ TEST(KtDbDxfInFiler, EmbeddedObjectsAndHandles)
             EXPECT_EQ(h.filer->handle(), KtDbHandle(0x1F));
         }
     }
+}
+
+TEST(KtDbDxfInFiler, RemembersSymbolIdsWhileTheRecordStands)
+{
+    if (!KtRxModuleGlobal::GetInstance())
+        InitializeKtRxSystem();
+    ktdbRxInitPredefinedClasses();
+    Reader r("0\nEOF\n");
+    // Records standing in a database; the filer keeps only their ids.
+    KtDbDatabase drawing(false, true), other(false, true);
+    auto add = [](KtDbDatabase &db) {
+        KtDbObjectId id;
+        auto *record = new KtDbDictionary;
+        EXPECT_EQ(db.addKtDbObject(id, record), Tavo::eOk);
+        (void)record->close();
+        return id;
+    };
+    const KtDbObjectId walls = add(drawing), elsewhere = add(other);
+
+    KtDbDxfInFiler &filer = *r.filer;
+    EXPECT_TRUE(filer.knownSymbolId(&drawing, true, L"Walls").isNull());
+    filer.rememberSymbolId(&drawing, true, L"Walls", walls);
+    EXPECT_EQ(filer.knownSymbolId(&drawing, true, L"Walls"), walls);
+    // Names stand as given, each table apart, each database apart.
+    EXPECT_TRUE(filer.knownSymbolId(&drawing, true, L"WALLS").isNull());
+    EXPECT_TRUE(filer.knownSymbolId(&drawing, false, L"Walls").isNull());
+    EXPECT_TRUE(filer.knownSymbolId(&other, true, L"Walls").isNull());
+    EXPECT_TRUE(filer.knownSymbolId(&drawing, true, nullptr).isNull());
+
+    // An erased record is looked up again.
+    KtDbObject *opened = nullptr;
+    ASSERT_EQ(ktdbOpenKtDbObject(opened, walls, KtDb::kForWrite), Tavo::eOk);
+    ASSERT_EQ(opened->erase(true), Tavo::eOk);
+    (void)opened->close();
+    EXPECT_TRUE(filer.knownSymbolId(&drawing, true, L"Walls").isNull());
+    ASSERT_EQ(ktdbOpenKtDbObject(opened, walls, KtDb::kForWrite, true), Tavo::eOk);
+    ASSERT_EQ(opened->erase(false), Tavo::eOk);
+    (void)opened->close();
+    EXPECT_EQ(filer.knownSymbolId(&drawing, true, L"Walls"), walls);
+
+    // Remembering for another database forgets this one's names.
+    filer.rememberSymbolId(&other, true, L"Walls", elsewhere);
+    EXPECT_EQ(filer.knownSymbolId(&other, true, L"Walls"), elsewhere);
+    EXPECT_TRUE(filer.knownSymbolId(&drawing, true, L"Walls").isNull());
 }

@@ -763,9 +763,12 @@ void KtDbEntityImp::dxfReadLayer(const wchar_t *text)
         return;
     }
     KtDbObjectId id = dxfEntityLookUp(forRead, text);
+    if (!id.isNull()) {
+        (void)setLayer(id, true, false);
+        return;
+    }
     const std::wstring trimmed = dxfEntityTrimmed(text);
-    if (id.isNull())
-        id = dxfEntityLookUp(forRead, trimmed.c_str());
+    id = dxfEntityLookUp(forRead, trimmed.c_str());
     if (id.isNull()) {
         // A layer the drawing lacks is made.
         KtDbSymbolTable *table = nullptr;
@@ -787,14 +790,20 @@ void KtDbEntityImp::dxfReadLayer(const wchar_t *text)
 void KtDbEntityImp::setAttFromFilerCache(KtDbDxfInFiler *filer)
 {
     KtDbDatabase *db = database();
-    auto lookUp = [db](bool layer, const wchar_t *name) {
+    // The filer remembers what each name found: the tables stay closed for the names seen.
+    auto lookUp = [db, filer](bool layer, const wchar_t *name) {
         if (!db)
             return KtDbObjectId();
-        return dxfEntityLookUp(
+        KtDbObjectId id = filer->knownSymbolId(db, layer, name);
+        if (!id.isNull())
+            return id;
+        id = dxfEntityLookUp(
                 [db, layer](KtDbSymbolTable *&table) {
                     return layer ? db->getLayerTable(table) : db->getLinetypeTable(table);
                 },
                 name);
+        filer->rememberSymbolId(db, layer, name, id);
+        return id;
     };
     const wchar_t *layerName = filer->layerName();
     if (layerName && *layerName) {
@@ -853,7 +862,7 @@ Tavo::ErrorStatus KtDbEntityImp::dxfInFields(KtDbDxfFiler *filer)
     }
     if (filer->filerType() == KtDb::kFileFiler) {
         // A file leaves out a lineweight by layer, and one outside the standard set is none.
-        if (!KtDbDatabase::isValidLineWeight(m_lineWeight))
+        if (m_lineWeight != KtDb::kLnWtByLayer && !KtDbDatabase::isValidLineWeight(m_lineWeight))
             m_lineWeight = KtDb::kLnWtByLayer;
         if (auto *inFiler = dynamic_cast<KtDbDxfInFiler *>(filer))
             setAttFromFilerCache(inFiler);
