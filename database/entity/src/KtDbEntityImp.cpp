@@ -52,6 +52,8 @@ KtDbEntityImp::KtDbEntityImp(KtDbObject *facade)
 
 KtDbEntityImp::~KtDbEntityImp() = default;
 
+const KtDbEntityImp::RareData KtDbEntityImp::smNoRareData;
+
 // Optional properties.
 
 std::uint16_t KtDbEntityImp::optionalOffset(std::uint8_t bit) const
@@ -137,9 +139,9 @@ void KtDbEntityImp::copyCommonDataTo(KtDbEntity *copy) const
 KtCmColor KtDbEntityImp::color() const
 {
     KtCmColor result;
-    if (!m_colorId.isNull()) {
+    if (!rareColorId().isNull()) {
         KtDbObject *object = nullptr;
-        if (ktdbOpenKtDbObject(object, m_colorId, KtDb::kForRead) == Tavo::eOk) {
+        if (ktdbOpenKtDbObject(object, rareColorId(), KtDb::kForRead) == Tavo::eOk) {
             if (KtDbColor *named = KtDbColor::cast(object))
                 named->getColor(result);
             (void)object->close();
@@ -153,9 +155,9 @@ KtCmColor KtDbEntityImp::color() const
 
 KtCmEntityColor KtDbEntityImp::entityColor() const
 {
-    if (!m_colorId.isNull()) {
+    if (!rareColorId().isNull()) {
         KtDbObject *object = nullptr;
-        if (ktdbOpenKtDbObject(object, m_colorId, KtDb::kForRead) == Tavo::eOk) {
+        if (ktdbOpenKtDbObject(object, rareColorId(), KtDb::kForRead) == Tavo::eOk) {
             KtCmEntityColor named = m_color;
             const bool isColor = KtDbColor::cast(object) != nullptr;
             if (isColor)
@@ -194,7 +196,7 @@ KtDbObjectId KtDbEntityImp::visualStyle(int type) const
 {
     if (type < 0 || type > 2)
         return KtDbObjectId();
-    return m_visualStyles[type];
+    return rareVisualStyle(type);
 }
 
 KtString KtDbEntityImp::plotStyleNameOf(KtDbDatabase *db, KtDbObjectId id, short colorIndex)
@@ -290,7 +292,7 @@ Tavo::ErrorStatus KtDbEntityImp::setColor(const KtCmColor &color, bool)
     (void)assertWriteEnabled(true, true);
     m_color = color.entityColor();
     markGraphicsModified();
-    m_colorId = KtDbObjectId();
+    storeColorId(KtDbObjectId());
     const wchar_t *name = color.colorName();
     if (!name || !*name || !color.hasColorName())
         return Tavo::eOk;
@@ -325,7 +327,7 @@ Tavo::ErrorStatus KtDbEntityImp::setColor(const KtCmColor &color, bool)
     KtDbObject *named = nullptr;
     if (ktdbOpenKtDbObject(named, found, KtDb::kForRead) == Tavo::eOk) {
         if (KtDbColor::cast(named))
-            m_colorId = found;
+            storeColorId(found);
         (void)named->close();
     }
     return Tavo::eOk;
@@ -336,7 +338,7 @@ Tavo::ErrorStatus KtDbEntityImp::setColorIndex(short index, bool)
     (void)assertWriteEnabled(true, true);
     const Tavo::ErrorStatus es = m_color.setColorIndex(index);
     if (es == Tavo::eOk) {
-        m_colorId = KtDbObjectId();
+        storeColorId(KtDbObjectId());
         markGraphicsModified();
     }
     return es;
@@ -344,7 +346,7 @@ Tavo::ErrorStatus KtDbEntityImp::setColorIndex(short index, bool)
 
 Tavo::ErrorStatus KtDbEntityImp::setColorId(KtDbObjectId id, bool)
 {
-    m_colorId = id;
+    storeColorId(id);
     if (id.isNull())
         return Tavo::eOk;
     KtDbObject *object = nullptr;
@@ -480,8 +482,8 @@ Tavo::ErrorStatus KtDbEntityImp::setLinetype(KtDbObjectId id, bool)
 
 KtDbObjectId KtDbEntityImp::materialId() const
 {
-    if (!m_materialId.isNull())
-        return m_materialId;
+    if (!rareMaterialId().isNull())
+        return rareMaterialId();
     const KtDbDatabase *db = database();
     if (!db)
         return KtDbObjectId();
@@ -505,7 +507,7 @@ Tavo::ErrorStatus KtDbEntityImp::setMaterial(const wchar_t *, bool)
 Tavo::ErrorStatus KtDbEntityImp::setMaterial(KtDbObjectId id, bool)
 {
     (void)assertWriteEnabled(true, true);
-    m_materialId = id;
+    storeMaterialId(id);
     m_flags =
             static_cast<std::uint8_t>((m_flags & ~kMaterialTypeMask) | (id.isNull() ? 0 : 3 << 3));
     return Tavo::eOk;
@@ -574,7 +576,7 @@ Tavo::ErrorStatus KtDbEntityImp::setVisualStyle(KtDbObjectId id, int type, bool)
 {
     if (type < 0 || type > 2)
         return Tavo::eInvalidInput;
-    m_visualStyles[type] = id;
+    storeVisualStyle(type, id);
     return Tavo::eOk;
 }
 

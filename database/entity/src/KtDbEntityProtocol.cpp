@@ -181,7 +181,7 @@ Tavo::ErrorStatus KtDbEntityImp::audit(KtDbAuditInfo *auditInfo)
             repair([&] {
                 (void)assertWriteEnabled(true, true);
                 (void)m_color.setColorIndex(index);
-                m_colorId = KtDbObjectId();
+                storeColorId(KtDbObjectId());
                 markGraphicsModified();
             });
         }
@@ -233,7 +233,7 @@ Tavo::ErrorStatus KtDbEntityImp::audit(KtDbAuditInfo *auditInfo)
             auditInfo->printError(facade(), value.kwszPtr(), L"Invalid", L"Set to ByLayer");
             repair([&] {
                 (void)assertWriteEnabled(true, true);
-                m_materialId = db->byLayerMaterial();
+                storeMaterialId(db->byLayerMaterial());
                 m_flags = static_cast<std::uint8_t>(m_flags & ~kMaterialTypeMask);
             });
         }
