@@ -366,6 +366,8 @@ private:
         KtDbObjectId visualStyles[3];
         KtDbObjectId materialId;
         std::vector<unsigned char> proxyGraphics;
+        /// Made on first use: most entities that may keep per-scale records keep none.
+        std::unique_ptr<KtDbObjectContextDataManager> contextDataManager;
     };
 
     /// What an entity without a side record reads: every member at its default.
@@ -373,12 +375,13 @@ private:
 
     const RareData &rare() const { return m_pRare ? *m_pRare : smNoRareData; }
 
-    /// The side record, made now when the entity has none.
-    RareData &rareData()
+    /// The side record, made now when the entity has none (also by the manager of per-scale
+    /// records, made when first asked for).
+    RareData &rareData() const;
+
+    KtDbObjectContextDataManager *heldContextData() const
     {
-        if (!m_pRare)
-            m_pRare = std::make_unique<RareData>();
-        return *m_pRare;
+        return m_pRare ? m_pRare->contextDataManager.get() : nullptr;
     }
 
     KtDbObjectId rareColorId() const { return rare().colorId; }
@@ -450,10 +453,8 @@ private:
     KtCmTransparency m_transparency;
     mutable std::unique_ptr<ChainLinks> m_pChainLinks;
     KtDbObjectId m_layerId;
-    std::unique_ptr<RareData> m_pRare;
+    mutable std::unique_ptr<RareData> m_pRare;
     KtDbElasticData m_optional;
-    // Made on first use: most entities that may keep per-scale records keep none.
-    mutable std::unique_ptr<KtDbObjectContextDataManager> m_pContextDataManager;
 };
 
 /// Opens an entity for write for one audit repair and closes that again: the repair runs only

@@ -54,6 +54,13 @@ KtDbEntityImp::~KtDbEntityImp() = default;
 
 const KtDbEntityImp::RareData KtDbEntityImp::smNoRareData;
 
+KtDbEntityImp::RareData &KtDbEntityImp::rareData() const
+{
+    if (!m_pRare)
+        m_pRare = std::make_unique<RareData>();
+    return *m_pRare;
+}
+
 // Optional properties.
 
 std::uint16_t KtDbEntityImp::optionalOffset(std::uint8_t bit) const

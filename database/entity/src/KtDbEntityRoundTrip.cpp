@@ -179,7 +179,7 @@ Tavo::ErrorStatus KtDbEntityImp::decomposeForSave(KtDb::KtDbDwgVersion version,
     // A file that holds the per-scale data itself takes the records from the extension
     // dictionary: those added since the drawing was read are filed into it first.
     if (fileType == 0 && static_cast<int>(version) >= KtDb::kDwgAC1024 && isAnnotative())
-        (void)m_pContextDataManager->saveToExtensionDictionary(facade());
+        (void)heldContextData()->saveToExtensionDictionary(facade());
     // DXF files of every version hold the properties themselves.
     if (static_cast<int>(version) >= 17 && db != nullptr && fileType == 0
         && writeRoundTripRecords(static_cast<int>(version)))
