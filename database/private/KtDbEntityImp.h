@@ -122,7 +122,9 @@ public:
 
     const std::vector<unsigned char> &proxyGraphics() const
     {
-        return m_pRare ? m_pRare->proxyGraphics : smNoRareData.proxyGraphics;
+        // An empty list is always the shared one: a side record may go while its list is empty.
+        return m_pRare && !m_pRare->proxyGraphics.empty() ? m_pRare->proxyGraphics
+                                                          : smNoRareData.proxyGraphics;
     }
 
     // Setters.
@@ -368,6 +370,8 @@ private:
         std::vector<unsigned char> proxyGraphics;
         /// Made on first use: most entities that may keep per-scale records keep none.
         std::unique_ptr<KtDbObjectContextDataManager> contextDataManager;
+        ChainLinks chainLinks;
+        bool hasChainLinks = false;
     };
 
     /// What an entity without a side record reads: every member at its default.
@@ -378,6 +382,15 @@ private:
     /// The side record, made now when the entity has none (also by the manager of per-scale
     /// records, made when first asked for).
     RareData &rareData() const;
+
+    /// The chain links kept, null without.
+    const ChainLinks *chainLinks() const
+    {
+        return m_pRare && m_pRare->hasChainLinks ? &m_pRare->chainLinks : nullptr;
+    }
+
+    /// Forgets the chain links, and the side record when nothing else is in it.
+    void dropChainLinks() const;
 
     KtDbObjectContextDataManager *heldContextData() const
     {
@@ -451,7 +464,6 @@ private:
     std::int16_t m_lineWeight = kUnsetLineWeight;
     KtCmEntityColor m_color;
     KtCmTransparency m_transparency;
-    mutable std::unique_ptr<ChainLinks> m_pChainLinks;
     KtDbObjectId m_layerId;
     mutable std::unique_ptr<RareData> m_pRare;
     KtDbElasticData m_optional;

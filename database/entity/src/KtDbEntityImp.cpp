@@ -638,23 +638,38 @@ Tavo::ErrorStatus KtDbEntityImp::setPropertiesFrom(const KtDbEntityImp &source, 
 void KtDbEntityImp::attachEntityStub(KtDbObjectId previous, KtDbObjectId next)
 {
     if (previous.isNull() && next.isNull()) {
-        m_pChainLinks.reset();
+        dropChainLinks();
         return;
     }
-    if (!m_pChainLinks)
-        m_pChainLinks.reset(new ChainLinks);
-    m_pChainLinks->previous = previous;
-    m_pChainLinks->next = next;
+    RareData &rare = rareData();
+    rare.chainLinks.previous = previous;
+    rare.chainLinks.next = next;
+    rare.hasChainLinks = true;
 }
 
 bool KtDbEntityImp::detachEntityStub(KtDbObjectId &previous, KtDbObjectId &next)
 {
-    if (!m_pChainLinks)
+    const ChainLinks *links = chainLinks();
+    if (!links)
         return false;
-    previous = m_pChainLinks->previous;
-    next = m_pChainLinks->next;
-    m_pChainLinks.reset();
+    previous = links->previous;
+    next = links->next;
+    dropChainLinks();
     return true;
+}
+
+void KtDbEntityImp::dropChainLinks() const
+{
+    if (!m_pRare)
+        return;
+    RareData &rare = *m_pRare;
+    rare.chainLinks = ChainLinks();
+    rare.hasChainLinks = false;
+    // The links are most entities' only use of the record, while a file is read.
+    if (rare.colorId.isNull() && rare.materialId.isNull() && rare.visualStyles[0].isNull()
+        && rare.visualStyles[1].isNull() && rare.visualStyles[2].isNull()
+        && rare.proxyGraphics.empty() && !rare.contextDataManager)
+        m_pRare.reset();
 }
 
 KtDbAuditRepairAccess::KtDbAuditRepairAccess(KtDbObject *facade) : m_facade(facade)

@@ -148,9 +148,9 @@ Tavo::ErrorStatus KtDbEntityImp::dwgOutFileFields(KtDbDwgFiler *filer,
         if (!objectId().isNull()) {
             KtDbObjectId previous;
             KtDbObjectId next;
-            if (m_pChainLinks) {
-                previous = m_pChainLinks->previous;
-                next = m_pChainLinks->next;
+            if (const ChainLinks *links = chainLinks()) {
+                previous = links->previous;
+                next = links->next;
             }
             const std::uint64_t own = objectId().handle().value();
             const bool noLinks =
@@ -165,7 +165,7 @@ Tavo::ErrorStatus KtDbEntityImp::dwgOutFileFields(KtDbDwgFiler *filer,
                     (void)filer->writeSoftPointerId(next);
                 }
             }
-            m_pChainLinks.reset();
+            dropChainLinks();
         } else {
             (void)filer->writeInt32(0);
             (void)filer->writeInt32(0);
@@ -409,8 +409,9 @@ Tavo::ErrorStatus KtDbEntityImp::dwgOutMemoryFields(KtDbDwgFiler *filer) const
                               || kind == KtDb::kBagFiler || kind == KtDb::kDeepCloneFiler
                               || kind == KtDb::kWblockCloneFiler || kind == KtDb::kPageFiler;
     if (kind == KtDb::kPageFiler) {
-        (void)filer->writeSoftPointerId(m_pChainLinks ? m_pChainLinks->previous : KtDbObjectId());
-        (void)filer->writeSoftPointerId(m_pChainLinks ? m_pChainLinks->next : KtDbObjectId());
+        const ChainLinks *links = chainLinks();
+        (void)filer->writeSoftPointerId(links ? links->previous : KtDbObjectId());
+        (void)filer->writeSoftPointerId(links ? links->next : KtDbObjectId());
     }
     if (withGraphics) {
         const std::vector<unsigned char> &graphics = proxyGraphics();

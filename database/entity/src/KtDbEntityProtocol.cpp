@@ -361,8 +361,12 @@ Tavo::ErrorStatus KtDbEntityImp::subHandOverTo(KtDbObject *newObject)
     }
     // An entity of an R13 to R2000 file that is still being loaded carries the links to its
     // neighbours in its block; the block follows them through whichever object holds the id.
-    if (m_pChainLinks && !other->m_pChainLinks)
-        other->m_pChainLinks = std::move(m_pChainLinks);
+    if (const ChainLinks *links = chainLinks()) {
+        if (!other->chainLinks()) {
+            other->attachEntityStub(links->previous, links->next);
+            dropChainLinks();
+        }
+    }
     other->setDatabaseDefaults(database(), true);
     return Tavo::eOk;
 }
