@@ -88,7 +88,7 @@ public:
 
     short colorIndex() const { return m_color.colorIndex(); }
 
-    KtDbObjectId colorId() const { return m_colorId; }
+    KtDbObjectId colorId() const { return rareColorId(); }
 
     KtCmTransparency transparency() const { return m_transparency; }
 
@@ -120,7 +120,12 @@ public:
 
     KtDbObjectId visualStyle(int type) const;
 
-    const std::vector<unsigned char> &proxyGraphics() const { return m_proxyGraphics; }
+    const std::vector<unsigned char> &proxyGraphics() const
+    {
+        // An empty list is always the shared one: a side record may go while its list is empty.
+        return m_pRare && !m_pRare->proxyGraphics.empty() ? m_pRare->proxyGraphics
+                                                          : smNoRareData.proxyGraphics;
+    }
 
     // Setters.
     virtual Tavo::ErrorStatus setColor(const KtCmColor &color, bool subents);
@@ -355,6 +360,75 @@ private:
         KtDbObjectId next;
     };
 
+    /// The members few entities set, made when one of them first takes a value other than its
+    /// default; until then every entity goes without them.
+    struct RareData
+    {
+        KtDbObjectId colorId;
+        KtDbObjectId visualStyles[3];
+        KtDbObjectId materialId;
+        std::vector<unsigned char> proxyGraphics;
+        /// Made on first use: most entities that may keep per-scale records keep none.
+        std::unique_ptr<KtDbObjectContextDataManager> contextDataManager;
+        ChainLinks chainLinks;
+        bool hasChainLinks = false;
+    };
+
+    /// What an entity without a side record reads: every member at its default.
+    static const RareData smNoRareData;
+
+    const RareData &rare() const { return m_pRare ? *m_pRare : smNoRareData; }
+
+    /// The side record, made now when the entity has none (also by the manager of per-scale
+    /// records, made when first asked for).
+    RareData &rareData() const;
+
+    /// The chain links kept, null without.
+    const ChainLinks *chainLinks() const
+    {
+        return m_pRare && m_pRare->hasChainLinks ? &m_pRare->chainLinks : nullptr;
+    }
+
+    /// Forgets the chain links, and the side record when nothing else is in it.
+    void dropChainLinks() const;
+
+    KtDbObjectContextDataManager *heldContextData() const
+    {
+        return m_pRare ? m_pRare->contextDataManager.get() : nullptr;
+    }
+
+    KtDbObjectId rareColorId() const { return rare().colorId; }
+
+    KtDbObjectId rareMaterialId() const { return rare().materialId; }
+
+    /// Type in 0..2.
+    KtDbObjectId rareVisualStyle(int type) const { return rare().visualStyles[type]; }
+
+    // A null id stored into an entity without a side record leaves it without one.
+    void storeColorId(KtDbObjectId id)
+    {
+        if (m_pRare || !id.isNull())
+            rareData().colorId = id;
+    }
+
+    void storeMaterialId(KtDbObjectId id)
+    {
+        if (m_pRare || !id.isNull())
+            rareData().materialId = id;
+    }
+
+    void storeVisualStyle(int type, KtDbObjectId id)
+    {
+        if (m_pRare || !id.isNull())
+            rareData().visualStyles[type] = id;
+    }
+
+    void clearProxyGraphics()
+    {
+        if (m_pRare)
+            m_pRare->proxyGraphics.clear();
+    }
+
     KtDbDwgFiler *beginUndoRecord(UndoCode code);
     /// Appends items (owned from then on) at the end of the "ACAD" extended data.
     void appendRoundTripRecord(resbuf *items);
@@ -390,15 +464,9 @@ private:
     std::int16_t m_lineWeight = kUnsetLineWeight;
     KtCmEntityColor m_color;
     KtCmTransparency m_transparency;
-    KtDbObjectId m_colorId;
-    KtDbObjectId m_visualStyles[3];
-    KtDbObjectId m_materialId;
-    mutable std::unique_ptr<ChainLinks> m_pChainLinks;
     KtDbObjectId m_layerId;
-    std::vector<unsigned char> m_proxyGraphics;
+    mutable std::unique_ptr<RareData> m_pRare;
     KtDbElasticData m_optional;
-    // Made on first use: most entities that may keep per-scale records keep none.
-    mutable std::unique_ptr<KtDbObjectContextDataManager> m_pContextDataManager;
 };
 
 /// Opens an entity for write for one audit repair and closes that again: the repair runs only

@@ -298,21 +298,22 @@ bool annoTakePlace(KtDbEntity *entity, KtDbObjectId away, KtDbImpDatabase *savin
 
 KtDbObjectContextDataManager *KtDbEntityImp::contextDataManager() const
 {
-    if (!m_pContextDataManager && m_keepsContextData)
-        m_pContextDataManager = std::make_unique<KtDbObjectContextDataManager>();
-    return m_pContextDataManager.get();
+    if (!heldContextData() && m_keepsContextData)
+        rareData().contextDataManager = std::make_unique<KtDbObjectContextDataManager>();
+    return heldContextData();
 }
 
 void KtDbEntityImp::createContextDataManager()
 {
-    m_pContextDataManager.reset();
+    if (m_pRare)
+        m_pRare->contextDataManager.reset();
     m_keepsContextData = true;
 }
 
 KtDbObjectContextDataManager *KtDbEntityImp::contextDataManagerToRead(const KtDbObject *object)
 {
-    if (m_pContextDataManager)
-        return m_pContextDataManager.get();
+    if (heldContextData())
+        return heldContextData();
     // Without an extension dictionary an empty manager would stay empty.
     if (object == nullptr || object->extensionDictionary().isNull())
         return nullptr;
@@ -321,10 +322,10 @@ KtDbObjectContextDataManager *KtDbEntityImp::contextDataManagerToRead(const KtDb
 
 bool KtDbEntityImp::isAnnotative() const
 {
-    if (!m_pContextDataManager || m_pContextDataManager->subManagers().empty())
+    if (!heldContextData() || heldContextData()->subManagers().empty())
         return false;
     const KtDbContextDataSubManager *scales =
-            m_pContextDataManager->getSubManager(KtString(kAnnoScalesName));
+            heldContextData()->getSubManager(KtString(kAnnoScalesName));
     return scales != nullptr && scales->getDataCount() > 0 && isAnnotativeByXdata();
 }
 
@@ -333,7 +334,7 @@ KtDbObjectContextData *KtDbEntityImp::getCurrentContextData(const KtDbObject *ob
     KtDbDatabase *db = database();
     const KtString name(kAnnoScalesName);
     const KtDbContextDataSubManager *scales =
-            m_pContextDataManager ? m_pContextDataManager->getSubManager(name) : nullptr;
+            heldContextData() ? heldContextData()->getSubManager(name) : nullptr;
     if (db == nullptr || scales == nullptr || scales->getDataCount() == 0)
         return nullptr;
     KtDbObjectContextManager *contexts = db->objectContextManager();
@@ -360,8 +361,7 @@ void KtDbEntityImp::decomposeAnnotativeAttributes(KtDbBlockReference *reference,
     const KtString name(kAnnoScalesName);
     const KtDbObjectContext &context = *data->context();
     if (KtDbContextDataSubManager *scales =
-                imp->m_pContextDataManager ? imp->m_pContextDataManager->getSubManager(name)
-                                           : nullptr) {
+                imp->heldContextData() ? imp->heldContextData()->getSubManager(name) : nullptr) {
         // The reference keeps a copy of data alone.
         auto *copy = KtDbObjectContextData::cast(data->clone());
         scales->removeAllContextData(true);
@@ -376,9 +376,9 @@ void KtDbEntityImp::decomposeAnnotativeAttributes(KtDbBlockReference *reference,
         if (ktdbOpenKtDbObject(attribute, attributes->objectId(), KtDb::kForWrite) != Tavo::eOk)
             continue;
         KtDbEntityImp *own = annoEntityImp(attribute);
-        KtDbContextDataSubManager *scales =
-                own && own->m_pContextDataManager ? own->m_pContextDataManager->getSubManager(name)
-                                                  : nullptr;
+        KtDbContextDataSubManager *scales = own && own->heldContextData()
+                                                    ? own->heldContextData()->getSubManager(name)
+                                                    : nullptr;
         if (scales != nullptr && scales->setDefaultContext(context) == Tavo::eOk) {
             scales->removeAllContextData(false);
             own->copyFromContextData(attribute, scales->getDefaultContextData(), nullptr);
@@ -412,7 +412,7 @@ bool KtDbEntityImp::decomposeAnnotations(KtDbObject *object, int fileType,
         return false;
     const KtString name(kAnnoScalesName);
     KtDbContextDataSubManager *scales =
-            m_pContextDataManager ? m_pContextDataManager->getSubManager(name) : nullptr;
+            heldContextData() ? heldContextData()->getSubManager(name) : nullptr;
     auto *annotative = KtDbAnnotativeObjectPE::cast(object->queryX(KtDbAnnotativeObjectPE::desc()));
     KtDbEntity *entity = KtDbEntity::cast(object);
     if (scales == nullptr || scales->getDataCount() == 0 || annotative == nullptr
@@ -573,7 +573,7 @@ void KtDbEntityImp::composeAnnotationsFromSavefidelityRepresentation(KtDbObject 
         }
     }
     KtDbContextDataSubManager *scales =
-            m_pContextDataManager ? m_pContextDataManager->getSubManager(name) : nullptr;
+            heldContextData() ? heldContextData()->getSubManager(name) : nullptr;
     if (scales != nullptr)
         copyFromContextData(object, scales->getDefaultContextData(), nullptr);
 }

@@ -52,6 +52,15 @@ KtDbEntityImp::KtDbEntityImp(KtDbObject *facade)
 
 KtDbEntityImp::~KtDbEntityImp() = default;
 
+const KtDbEntityImp::RareData KtDbEntityImp::smNoRareData;
+
+KtDbEntityImp::RareData &KtDbEntityImp::rareData() const
+{
+    if (!m_pRare)
+        m_pRare = std::make_unique<RareData>();
+    return *m_pRare;
+}
+
 // Optional properties.
 
 std::uint16_t KtDbEntityImp::optionalOffset(std::uint8_t bit) const
@@ -137,9 +146,9 @@ void KtDbEntityImp::copyCommonDataTo(KtDbEntity *copy) const
 KtCmColor KtDbEntityImp::color() const
 {
     KtCmColor result;
-    if (!m_colorId.isNull()) {
+    if (!rareColorId().isNull()) {
         KtDbObject *object = nullptr;
-        if (ktdbOpenKtDbObject(object, m_colorId, KtDb::kForRead) == Tavo::eOk) {
+        if (ktdbOpenKtDbObject(object, rareColorId(), KtDb::kForRead) == Tavo::eOk) {
             if (KtDbColor *named = KtDbColor::cast(object))
                 named->getColor(result);
             (void)object->close();
@@ -153,9 +162,9 @@ KtCmColor KtDbEntityImp::color() const
 
 KtCmEntityColor KtDbEntityImp::entityColor() const
 {
-    if (!m_colorId.isNull()) {
+    if (!rareColorId().isNull()) {
         KtDbObject *object = nullptr;
-        if (ktdbOpenKtDbObject(object, m_colorId, KtDb::kForRead) == Tavo::eOk) {
+        if (ktdbOpenKtDbObject(object, rareColorId(), KtDb::kForRead) == Tavo::eOk) {
             KtCmEntityColor named = m_color;
             const bool isColor = KtDbColor::cast(object) != nullptr;
             if (isColor)
@@ -194,7 +203,7 @@ KtDbObjectId KtDbEntityImp::visualStyle(int type) const
 {
     if (type < 0 || type > 2)
         return KtDbObjectId();
-    return m_visualStyles[type];
+    return rareVisualStyle(type);
 }
 
 KtString KtDbEntityImp::plotStyleNameOf(KtDbDatabase *db, KtDbObjectId id, short colorIndex)
@@ -290,7 +299,7 @@ Tavo::ErrorStatus KtDbEntityImp::setColor(const KtCmColor &color, bool)
     (void)assertWriteEnabled(true, true);
     m_color = color.entityColor();
     markGraphicsModified();
-    m_colorId = KtDbObjectId();
+    storeColorId(KtDbObjectId());
     const wchar_t *name = color.colorName();
     if (!name || !*name || !color.hasColorName())
         return Tavo::eOk;
@@ -325,7 +334,7 @@ Tavo::ErrorStatus KtDbEntityImp::setColor(const KtCmColor &color, bool)
     KtDbObject *named = nullptr;
     if (ktdbOpenKtDbObject(named, found, KtDb::kForRead) == Tavo::eOk) {
         if (KtDbColor::cast(named))
-            m_colorId = found;
+            storeColorId(found);
         (void)named->close();
     }
     return Tavo::eOk;
@@ -336,7 +345,7 @@ Tavo::ErrorStatus KtDbEntityImp::setColorIndex(short index, bool)
     (void)assertWriteEnabled(true, true);
     const Tavo::ErrorStatus es = m_color.setColorIndex(index);
     if (es == Tavo::eOk) {
-        m_colorId = KtDbObjectId();
+        storeColorId(KtDbObjectId());
         markGraphicsModified();
     }
     return es;
@@ -344,7 +353,7 @@ Tavo::ErrorStatus KtDbEntityImp::setColorIndex(short index, bool)
 
 Tavo::ErrorStatus KtDbEntityImp::setColorId(KtDbObjectId id, bool)
 {
-    m_colorId = id;
+    storeColorId(id);
     if (id.isNull())
         return Tavo::eOk;
     KtDbObject *object = nullptr;
@@ -480,8 +489,8 @@ Tavo::ErrorStatus KtDbEntityImp::setLinetype(KtDbObjectId id, bool)
 
 KtDbObjectId KtDbEntityImp::materialId() const
 {
-    if (!m_materialId.isNull())
-        return m_materialId;
+    if (!rareMaterialId().isNull())
+        return rareMaterialId();
     const KtDbDatabase *db = database();
     if (!db)
         return KtDbObjectId();
@@ -505,7 +514,7 @@ Tavo::ErrorStatus KtDbEntityImp::setMaterial(const wchar_t *, bool)
 Tavo::ErrorStatus KtDbEntityImp::setMaterial(KtDbObjectId id, bool)
 {
     (void)assertWriteEnabled(true, true);
-    m_materialId = id;
+    storeMaterialId(id);
     m_flags =
             static_cast<std::uint8_t>((m_flags & ~kMaterialTypeMask) | (id.isNull() ? 0 : 3 << 3));
     return Tavo::eOk;
@@ -574,7 +583,7 @@ Tavo::ErrorStatus KtDbEntityImp::setVisualStyle(KtDbObjectId id, int type, bool)
 {
     if (type < 0 || type > 2)
         return Tavo::eInvalidInput;
-    m_visualStyles[type] = id;
+    storeVisualStyle(type, id);
     return Tavo::eOk;
 }
 
@@ -629,23 +638,38 @@ Tavo::ErrorStatus KtDbEntityImp::setPropertiesFrom(const KtDbEntityImp &source, 
 void KtDbEntityImp::attachEntityStub(KtDbObjectId previous, KtDbObjectId next)
 {
     if (previous.isNull() && next.isNull()) {
-        m_pChainLinks.reset();
+        dropChainLinks();
         return;
     }
-    if (!m_pChainLinks)
-        m_pChainLinks.reset(new ChainLinks);
-    m_pChainLinks->previous = previous;
-    m_pChainLinks->next = next;
+    RareData &rare = rareData();
+    rare.chainLinks.previous = previous;
+    rare.chainLinks.next = next;
+    rare.hasChainLinks = true;
 }
 
 bool KtDbEntityImp::detachEntityStub(KtDbObjectId &previous, KtDbObjectId &next)
 {
-    if (!m_pChainLinks)
+    const ChainLinks *links = chainLinks();
+    if (!links)
         return false;
-    previous = m_pChainLinks->previous;
-    next = m_pChainLinks->next;
-    m_pChainLinks.reset();
+    previous = links->previous;
+    next = links->next;
+    dropChainLinks();
     return true;
+}
+
+void KtDbEntityImp::dropChainLinks() const
+{
+    if (!m_pRare)
+        return;
+    RareData &rare = *m_pRare;
+    rare.chainLinks = ChainLinks();
+    rare.hasChainLinks = false;
+    // The links are most entities' only use of the record, while a file is read.
+    if (rare.colorId.isNull() && rare.materialId.isNull() && rare.visualStyles[0].isNull()
+        && rare.visualStyles[1].isNull() && rare.visualStyles[2].isNull()
+        && rare.proxyGraphics.empty() && !rare.contextDataManager)
+        m_pRare.reset();
 }
 
 KtDbAuditRepairAccess::KtDbAuditRepairAccess(KtDbObject *facade) : m_facade(facade)

@@ -148,9 +148,9 @@ Tavo::ErrorStatus KtDbEntityImp::dwgOutFileFields(KtDbDwgFiler *filer,
         if (!objectId().isNull()) {
             KtDbObjectId previous;
             KtDbObjectId next;
-            if (m_pChainLinks) {
-                previous = m_pChainLinks->previous;
-                next = m_pChainLinks->next;
+            if (const ChainLinks *links = chainLinks()) {
+                previous = links->previous;
+                next = links->next;
             }
             const std::uint64_t own = objectId().handle().value();
             const bool noLinks =
@@ -165,7 +165,7 @@ Tavo::ErrorStatus KtDbEntityImp::dwgOutFileFields(KtDbDwgFiler *filer,
                     (void)filer->writeSoftPointerId(next);
                 }
             }
-            m_pChainLinks.reset();
+            dropChainLinks();
         } else {
             (void)filer->writeInt32(0);
             (void)filer->writeInt32(0);
@@ -177,7 +177,7 @@ Tavo::ErrorStatus KtDbEntityImp::dwgOutFileFields(KtDbDwgFiler *filer,
         short word = static_cast<short>(m_color.colorIndex() & 0x1FF);
         if (m_transparency.method() != 0)
             word |= kColorWordTransparency;
-        const bool objectValid = !m_colorId.isNull() && !m_colorId.isErased();
+        const bool objectValid = !rareColorId().isNull() && !rareColorId().isErased();
         const KtCmEntityColor::ColorMethod method = m_color.colorMethod();
         if (objectValid)
             word |= kColorWordObject;
@@ -185,7 +185,7 @@ Tavo::ErrorStatus KtDbEntityImp::dwgOutFileFields(KtDbDwgFiler *filer,
             word |= kColorWordRaw;
         (void)filer->writeInt16(word);
         if (objectValid)
-            (void)filer->writeHardPointerId(m_colorId);
+            (void)filer->writeHardPointerId(rareColorId());
         else if (word & kColorWordRaw)
             (void)filer->writeInt32(static_cast<int>(m_color.color()));
         if (word & kColorWordTransparency)
@@ -205,7 +205,7 @@ Tavo::ErrorStatus KtDbEntityImp::dwgOutFileFields(KtDbDwgFiler *filer,
         int kind = 3;
         const int type = materialType();
         const KtDbObjectId material = materialId();
-        if (m_materialId.isNull() && type < 3)
+        if (rareMaterialId().isNull() && type < 3)
             kind = type;
         else if (db && material == db->byLayerMaterial())
             kind = 0;
@@ -225,7 +225,8 @@ Tavo::ErrorStatus KtDbEntityImp::dwgOutFileFields(KtDbDwgFiler *filer,
     if (plotType == 3)
         (void)filer->writeHardPointerId(plotStyleId);
     if (version >= 28) {
-        for (const KtDbObjectId &style : m_visualStyles) {
+        for (int type = 0; type < 3; ++type) {
+            const KtDbObjectId style = rareVisualStyle(type);
             (void)filer->writeBool(!style.isNull());
             if (!style.isNull())
                 (void)filer->writeHardPointerId(style);
@@ -309,7 +310,7 @@ Tavo::ErrorStatus KtDbEntityImp::dwgInFileFields(KtDbDwgFiler *filer, KtDb::KtDb
             if (word & 0x4000) {
                 KtDbHardPointerId colorId;
                 (void)filer->readHardPointerId(&colorId);
-                m_colorId = colorId;
+                storeColorId(colorId);
             } else {
                 int raw = 0;
                 (void)filer->readInt32(&raw);
@@ -361,13 +362,13 @@ Tavo::ErrorStatus KtDbEntityImp::dwgInFileFields(KtDbDwgFiler *filer, KtDb::KtDb
             (void)filer->readHardPointerId(&plotStyleId);
         (void)setPlotStyleName(plotType, plotStyleId, false);
         if (version >= 28) {
-            for (KtDbObjectId &style : m_visualStyles) {
+            for (int type = 0; type < 3; ++type) {
                 bool present = false;
                 (void)filer->readBool(&present);
                 KtDbHardPointerId id;
                 if (present)
                     (void)filer->readHardPointerId(&id);
-                style = id;
+                storeVisualStyle(type, id);
             }
         }
         short invisible = 0;
@@ -389,7 +390,7 @@ Tavo::ErrorStatus KtDbEntityImp::dwgOutMemoryFields(KtDbDwgFiler *filer) const
     const Tavo::ErrorStatus es = KtDbImpObject::dwgOutFields(filer);
     if (es != Tavo::eOk)
         return es;
-    (void)filer->writeHardPointerId(m_colorId);
+    (void)filer->writeHardPointerId(rareColorId());
     (void)filer->writeInt32(static_cast<int>(m_color.color()));
     (void)filer->writeInt32(static_cast<int>(m_transparency.serializeOut()));
     (void)filer->writeDouble(linetypeScale());
@@ -398,9 +399,9 @@ Tavo::ErrorStatus KtDbEntityImp::dwgOutMemoryFields(KtDbDwgFiler *filer) const
     KtDbObjectId plotStyleId;
     (void)filer->writeUInt8(static_cast<unsigned char>(getPlotStyleNameId(plotStyleId)));
     (void)filer->writeHardPointerId(plotStyleId);
-    for (const KtDbObjectId &style : m_visualStyles)
-        (void)filer->writeHardPointerId(style);
-    (void)filer->writeHardPointerId(m_materialId);
+    for (int type = 0; type < 3; ++type)
+        (void)filer->writeHardPointerId(rareVisualStyle(type));
+    (void)filer->writeHardPointerId(rareMaterialId());
     (void)filer->writeUInt8(static_cast<unsigned char>(m_flags & ~kReservedBit));
     (void)filer->writeInt16(m_lineWeight);
     const int kind = filer->filerType();
@@ -408,14 +409,15 @@ Tavo::ErrorStatus KtDbEntityImp::dwgOutMemoryFields(KtDbDwgFiler *filer) const
                               || kind == KtDb::kBagFiler || kind == KtDb::kDeepCloneFiler
                               || kind == KtDb::kWblockCloneFiler || kind == KtDb::kPageFiler;
     if (kind == KtDb::kPageFiler) {
-        (void)filer->writeSoftPointerId(m_pChainLinks ? m_pChainLinks->previous : KtDbObjectId());
-        (void)filer->writeSoftPointerId(m_pChainLinks ? m_pChainLinks->next : KtDbObjectId());
+        const ChainLinks *links = chainLinks();
+        (void)filer->writeSoftPointerId(links ? links->previous : KtDbObjectId());
+        (void)filer->writeSoftPointerId(links ? links->next : KtDbObjectId());
     }
     if (withGraphics) {
-        (void)filer->writeInt32(static_cast<int>(m_proxyGraphics.size()));
-        if (!m_proxyGraphics.empty())
-            (void)filer->writeBytes(m_proxyGraphics.data(),
-                                    static_cast<unsigned int>(m_proxyGraphics.size()));
+        const std::vector<unsigned char> &graphics = proxyGraphics();
+        (void)filer->writeInt32(static_cast<int>(graphics.size()));
+        if (!graphics.empty())
+            (void)filer->writeBytes(graphics.data(), static_cast<unsigned int>(graphics.size()));
     }
     (void)filer->writeBool(false);
     return filer->filerStatus();
@@ -428,7 +430,7 @@ void KtDbEntityImp::readProxyGraphics(KtDbDwgFiler *filer)
     // A count the filer cannot hold is not taken: the bytes read are bounded by what the
     // filer still answers.
     if (count <= 0 || filer->filerStatus() != Tavo::eOk) {
-        m_proxyGraphics.clear();
+        clearProxyGraphics();
         return;
     }
     std::vector<unsigned char> bytes;
@@ -444,7 +446,10 @@ void KtDbEntityImp::readProxyGraphics(KtDbDwgFiler *filer)
         }
         left -= step;
     }
-    m_proxyGraphics.swap(bytes);
+    if (bytes.empty())
+        clearProxyGraphics();
+    else
+        rareData().proxyGraphics.swap(bytes);
 }
 
 Tavo::ErrorStatus KtDbEntityImp::dwgInMemoryFields(KtDbDwgFiler *filer)
@@ -453,7 +458,7 @@ Tavo::ErrorStatus KtDbEntityImp::dwgInMemoryFields(KtDbDwgFiler *filer)
     (void)KtDbImpObject::dwgInFields(filer);
     KtDbHardPointerId id;
     (void)filer->readHardPointerId(&id);
-    m_colorId = id;
+    storeColorId(id);
     int raw = 0;
     (void)filer->readInt32(&raw);
     (void)m_color.setColor(static_cast<unsigned int>(raw));
@@ -476,14 +481,14 @@ Tavo::ErrorStatus KtDbEntityImp::dwgInMemoryFields(KtDbDwgFiler *filer)
     (void)filer->readHardPointerId(&id);
     const KtDbObjectId plotStyleId = id;
     setOptional(kHasPlotStyleId, &plotStyleId, plotStyleId.isNull());
-    for (KtDbObjectId &style : m_visualStyles) {
+    for (int type = 0; type < 3; ++type) {
         id = KtDbHardPointerId();
         (void)filer->readHardPointerId(&id);
-        style = id;
+        storeVisualStyle(type, id);
     }
     id = KtDbHardPointerId();
     (void)filer->readHardPointerId(&id);
-    m_materialId = id;
+    storeMaterialId(id);
     unsigned char flags = 0;
     (void)filer->readUInt8(&flags);
     m_flags = flags;
@@ -638,7 +643,7 @@ Tavo::ErrorStatus KtDbEntityImp::dxfOutFields(KtDbDxfFiler *filer) const
         // The effective material, unless it is the by-layer one that a reader falls back on.
         const KtDbObjectId material = materialId();
         if (defaults || !db
-            || ((!m_materialId.isNull() || materialType() != 0)
+            || ((!rareMaterialId().isNull() || materialType() != 0)
                 && material != db->byLayerMaterial()))
             (void)filer->writeObjectId(347, material);
     }
@@ -720,15 +725,17 @@ Tavo::ErrorStatus KtDbEntityImp::dxfReadData(KtDbDxfFiler *filer, int code, cons
         m_flags = static_cast<std::uint8_t>((m_flags & ~3) | (rb.resval.rint & 3));
         break;
     case 310:
-        if (rb.resval.rbinary.clen > 0 && rb.resval.rbinary.buf)
-            m_proxyGraphics.insert(m_proxyGraphics.end(), rb.resval.rbinary.buf,
-                                   rb.resval.rbinary.buf + rb.resval.rbinary.clen);
+        if (rb.resval.rbinary.clen > 0 && rb.resval.rbinary.buf) {
+            std::vector<unsigned char> &graphics = rareData().proxyGraphics;
+            graphics.insert(graphics.end(), rb.resval.rbinary.buf,
+                            rb.resval.rbinary.buf + rb.resval.rbinary.clen);
+        }
         break;
     case 347:
         (void)setMaterial(dxfEntityGroupId(rb), true);
         break;
     case 348:
-        m_visualStyles[0] = dxfEntityGroupId(rb);
+        storeVisualStyle(0, dxfEntityGroupId(rb));
         break;
     case 370:
         m_lineWeight = rb.resval.rint;
@@ -851,7 +858,7 @@ Tavo::ErrorStatus KtDbEntityImp::dxfInFields(KtDbDxfFiler *filer)
     const Tavo::ErrorStatus es = KtDbImpObject::dxfInFields(filer);
     if (es != Tavo::eOk || !filer->atSubclassData(KtDbEntity::desc()->name()))
         return filer->filerStatus();
-    m_proxyGraphics.clear();
+    clearProxyGraphics();
     for (;;) {
         resbuf rb;
         memset(&rb, 0, sizeof rb);

@@ -181,7 +181,7 @@ Tavo::ErrorStatus KtDbEntityImp::audit(KtDbAuditInfo *auditInfo)
             repair([&] {
                 (void)assertWriteEnabled(true, true);
                 (void)m_color.setColorIndex(index);
-                m_colorId = KtDbObjectId();
+                storeColorId(KtDbObjectId());
                 markGraphicsModified();
             });
         }
@@ -233,7 +233,7 @@ Tavo::ErrorStatus KtDbEntityImp::audit(KtDbAuditInfo *auditInfo)
             auditInfo->printError(facade(), value.kwszPtr(), L"Invalid", L"Set to ByLayer");
             repair([&] {
                 (void)assertWriteEnabled(true, true);
-                m_materialId = db->byLayerMaterial();
+                storeMaterialId(db->byLayerMaterial());
                 m_flags = static_cast<std::uint8_t>(m_flags & ~kMaterialTypeMask);
             });
         }
@@ -361,8 +361,12 @@ Tavo::ErrorStatus KtDbEntityImp::subHandOverTo(KtDbObject *newObject)
     }
     // An entity of an R13 to R2000 file that is still being loaded carries the links to its
     // neighbours in its block; the block follows them through whichever object holds the id.
-    if (m_pChainLinks && !other->m_pChainLinks)
-        other->m_pChainLinks = std::move(m_pChainLinks);
+    if (const ChainLinks *links = chainLinks()) {
+        if (!other->chainLinks()) {
+            other->attachEntityStub(links->previous, links->next);
+            dropChainLinks();
+        }
+    }
     other->setDatabaseDefaults(database(), true);
     return Tavo::eOk;
 }

@@ -113,7 +113,7 @@ bool KtDbEntityImp::writeRoundTripRecords(int version)
         written = true;
     }
     if (version >= 17 && version <= 23 && m_color.colorMethod() == KtCmEntityColor::kByColor) {
-        const bool book = !m_colorId.isNull();
+        const bool book = !rareColorId().isNull();
         const unsigned char index =
                 KtCmEntityColor::lookUpACI(m_color.red(), m_color.green(), m_color.blue());
         std::wstring key = kEntRtNoColorKey;
@@ -131,7 +131,7 @@ bool KtDbEntityImp::writeRoundTripRecords(int version)
                 static_cast<long>(static_cast<int>(m_color.color())), 1000, key.c_str(), RB_NONE));
         written = true;
     }
-    if (version >= 17 && version <= 25 && (!m_materialId.isNull() || materialType() != 0)) {
+    if (version >= 17 && version <= 25 && (!rareMaterialId().isNull() || materialType() != 0)) {
         const KtDbObjectId material = materialId();
         if (db == nullptr || material != db->byLayerMaterial()) {
             resbuf *record = ktutBuildList(1000, L"RTMaterial", RB_NONE);
@@ -150,11 +150,11 @@ bool KtDbEntityImp::writeRoundTripRecords(int version)
     static const wchar_t *const kStyleMarkers[3] = {L"RTVisualStyle", L"RTFaceStyle",
                                                     L"RTEdgeStyle"};
     for (int type = 0; type < 3; ++type) {
-        if (version < 17 || version > 27 || m_visualStyles[type].isNull())
+        if (version < 17 || version > 27 || rareVisualStyle(type).isNull())
             continue;
         resbuf *record = ktutBuildList(1000, kStyleMarkers[type], RB_NONE);
         if (record != nullptr)
-            record->rbnext = entRtHandleItem(m_visualStyles[type]);
+            record->rbnext = entRtHandleItem(rareVisualStyle(type));
         appendRoundTripRecord(record);
         written = true;
     }
@@ -179,7 +179,7 @@ Tavo::ErrorStatus KtDbEntityImp::decomposeForSave(KtDb::KtDbDwgVersion version,
     // A file that holds the per-scale data itself takes the records from the extension
     // dictionary: those added since the drawing was read are filed into it first.
     if (fileType == 0 && static_cast<int>(version) >= KtDb::kDwgAC1024 && isAnnotative())
-        (void)m_pContextDataManager->saveToExtensionDictionary(facade());
+        (void)heldContextData()->saveToExtensionDictionary(facade());
     // DXF files of every version hold the properties themselves.
     if (static_cast<int>(version) >= 17 && db != nullptr && fileType == 0
         && writeRoundTripRecords(static_cast<int>(version)))
@@ -197,9 +197,9 @@ Tavo::ErrorStatus KtDbEntityImp::composeForLoad(KtDbObject *object, int fileType
     const Tavo::ErrorStatus es = KtDbImpObject::composeForLoad(object, fileType, version);
     if (es != Tavo::eOk)
         return es;
-    if (!m_colorId.isNull()) {
+    if (!rareColorId().isNull()) {
         KtDbColor *named = nullptr;
-        if (ktdbOpenObjectAs(m_colorId, named, KtDb::kForRead) == Tavo::eOk) {
+        if (ktdbOpenObjectAs(rareColorId(), named, KtDb::kForRead) == Tavo::eOk) {
             KtCmColor value;
             named->getColor(value);
             m_color = value.entityColor();
@@ -273,7 +273,7 @@ Tavo::ErrorStatus KtDbEntityImp::composeForLoad(KtDbObject *object, int fileType
         if (value && value->restype == 1005) {
             KtDbObjectId id;
             (void)ktdbGetObjectIdFromResbuf(id, value, database());
-            m_materialId = id;
+            storeMaterialId(id);
             entRtDropAfter(before, 2);
             changed = true;
         }
@@ -329,7 +329,7 @@ void KtDbEntityImp::restoreBookColor(const wchar_t *key, unsigned int word)
         const bool found = colors->getAt(key, entry) == Tavo::eOk && !entry.isNull();
         (void)colors->close();
         if (found) {
-            m_colorId = entry;
+            storeColorId(entry);
             (void)m_color.setColor(word);
             return;
         }
@@ -349,7 +349,7 @@ void KtDbEntityImp::restoreBookColor(const wchar_t *key, unsigned int word)
             // The colour is entered under its key already: setColor would enter it again under
             // its name.
             m_color = value.entityColor();
-            m_colorId = id;
+            storeColorId(id);
             markGraphicsModified();
             return;
         }

@@ -410,6 +410,45 @@ TEST_F(EntityBase, ChainLinksOfOlderFilesAreLeftOutOnlyForConsecutiveHandles)
         EXPECT_EQ(entity->close(), Tavo::eOk);
 }
 
+TEST_F(EntityBase, RarelySetPropertiesOutliveTheChainLinksOfOlderFiles)
+{
+    const KtDbObjectId style = standIn();
+    const KtDbObjectId material = standIn();
+    const KtDbObjectId previous = standIn();
+    const KtDbObjectId next = standIn();
+    for (bool linksFirst : {false, true}) {
+        SCOPED_TRACE(linksFirst);
+        auto entity = std::make_unique<TestEntity>();
+        KtDbEntityImp *e = imp(entity.get());
+        if (linksFirst)
+            e->attachEntityStub(previous, next);
+        ASSERT_EQ(e->setVisualStyle(style, 2, false), Tavo::eOk);
+        ASSERT_EQ(e->setMaterial(material, false), Tavo::eOk);
+        if (!linksFirst)
+            e->attachEntityStub(previous, next);
+
+        KtDbObjectId gotPrevious;
+        KtDbObjectId gotNext;
+        ASSERT_TRUE(e->detachEntityStub(gotPrevious, gotNext));
+        EXPECT_EQ(gotPrevious, previous);
+        EXPECT_EQ(gotNext, next);
+        EXPECT_FALSE(e->detachEntityStub(gotPrevious, gotNext));
+        EXPECT_EQ(e->visualStyle(2), style);
+        EXPECT_TRUE(e->visualStyle(0).isNull());
+        EXPECT_EQ(e->materialId(), material);
+        EXPECT_TRUE(e->colorId().isNull());
+        EXPECT_TRUE(e->proxyGraphics().empty());
+
+        // Cleared again, the properties read as never set, links or not.
+        ASSERT_EQ(e->setVisualStyle(KtDbObjectId(), 2, false), Tavo::eOk);
+        ASSERT_EQ(e->setMaterial(KtDbObjectId(), false), Tavo::eOk);
+        e->attachEntityStub(previous, next);
+        ASSERT_TRUE(e->detachEntityStub(gotPrevious, gotNext));
+        EXPECT_TRUE(e->visualStyle(2).isNull());
+        EXPECT_EQ(e->materialType(), 0);
+    }
+}
+
 TEST_F(EntityBase, AnUnsetMaterialFallsBackOnTheDatabaseMaterialOfItsType)
 {
     auto *materials = new KtDbDictionary;

@@ -375,12 +375,20 @@ Tavo::ErrorStatus KtDbPolylineImp::dxfInFields(KtDbDxfFiler *filer)
     bool startSeen = false;
     bool endSeen = false;
     bool constantSeen = false;
+    // The arrays besides the points take the room the points have when they first get a value,
+    // so that they too hold the count the group 90 gave instead of growing a step at a time.
+    const auto sizeLikePoints = [&](auto &array) {
+        if (array.physicalLength() < m_points.physicalLength())
+            array.setPhysicalLength(m_points.physicalLength());
+    };
     const auto settleWidths = [&]() {
         if (current < 0 || !(startSeen && endSeen) || (constantSeen && bag))
             return;
         if (std::fabs(startWidth - m_constantWidth) > kLwFilingTiny
-            || std::fabs(endWidth - m_constantWidth) > kLwFilingTiny)
+            || std::fabs(endWidth - m_constantWidth) > kLwFilingTiny) {
+            sizeLikePoints(m_widths);
             (void)setWidthsAt(static_cast<unsigned int>(current), startWidth, endWidth);
+        }
     };
     resbuf rb{};
     while (filer->readResBuf(&rb) == Tavo::eOk) {
@@ -408,6 +416,7 @@ Tavo::ErrorStatus KtDbPolylineImp::dxfInFields(KtDbDxfFiler *filer)
         case 42:
             if (current >= 0 && current < m_points.length()
                 && std::fabs(rb.resval.rreal) < kLwFilingHugeBulge) {
+                sizeLikePoints(m_bulges);
                 while (m_bulges.length() <= current)
                     m_bulges.append(0.0);
                 m_bulges[current] = rb.resval.rreal;
@@ -430,6 +439,7 @@ Tavo::ErrorStatus KtDbPolylineImp::dxfInFields(KtDbDxfFiler *filer)
             break;
         case 91:
             if (current >= 0) {
+                sizeLikePoints(m_identifiers);
                 while (m_identifiers.length() <= current)
                     m_identifiers.append(0);
                 m_identifiers[current] = static_cast<std::int32_t>(rb.resval.rlong);
