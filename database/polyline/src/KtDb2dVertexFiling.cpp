@@ -50,15 +50,7 @@ Tavo::ErrorStatus KtDb2dVertexImp::openOwner(KtDb2dPolyline *&owner) const
     owner = nullptr;
     if (ownerId().isNull())
         return Tavo::eNullObjectId;
-    KtDbObject *object = nullptr;
-    const Tavo::ErrorStatus es = ktdbOpenKtDbObject(object, ownerId(), KtDb::kForRead, true);
-    if (es != Tavo::eOk)
-        return es;
-    owner = KtDb2dPolyline::cast(object);
-    if (owner)
-        return Tavo::eOk;
-    (void)object->close();
-    return Tavo::eNotThatKindOfClass;
+    return ktdbOpenObjectAs(ownerId(), owner, KtDb::kForRead, true);
 }
 
 // ---- DWG ------------------------------------------------------------------------------------

@@ -12,6 +12,7 @@
 #include "KtDbFunctions.h"
 #include "KtDbHostApplicationServices.h"
 #include "KtDbObjectIterator.h"
+#include "KtDbOpenObjectAs.h"
 #include "KtDbSequenceEnd.h"
 #include "KtDbSystemInternals.h"
 #include "KtGeInterval.h"
@@ -200,16 +201,7 @@ Tavo::ErrorStatus KtDb3dPolylineImp::openVertex(KtDb3dPolylineVertex *&vertex,
                                                 KtDbObjectId vertexId, KtDb::OpenMode mode,
                                                 bool openErased) const
 {
-    vertex = nullptr;
-    KtDbObject *object = nullptr;
-    const Tavo::ErrorStatus es = ktdbOpenKtDbObject(object, vertexId, mode, openErased);
-    if (es != Tavo::eOk)
-        return es;
-    vertex = KtDb3dPolylineVertex::cast(object);
-    if (vertex)
-        return Tavo::eOk;
-    (void)object->close();
-    return Tavo::eNotThatKindOfClass;
+    return ktdbOpenObjectAs(vertexId, vertex, mode, openErased);
 }
 
 Tavo::ErrorStatus KtDb3dPolylineImp::openSequenceEnd(KtDbSequenceEnd *&seqEnd,
