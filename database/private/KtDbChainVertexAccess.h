@@ -9,6 +9,8 @@
 #include "KtDbSystemInternals.h"
 #include "TavoErrorStatus.h"
 
+#include <vector>
+
 /// The vertex under the iterator: opened by id in the given mode for a resident polyline (and
 /// closed again on destruction), taken from the chain otherwise. get() is null when the entry
 /// is no Vertex or cannot be opened. VertexImp is the implementation class behind Vertex.
@@ -55,3 +57,24 @@ private:
     Tavo::ErrorStatus m_status = Tavo::eOk;
     bool m_opened = false;
 };
+
+/// Takes vertices out of the polyline's chain for good: each of ids (those of a resident
+/// polyline) leaves the chain and is opened for write and erased; each of vertices (those of a
+/// chain outside the database) leaves the chain and is deleted. The vertices must not be open.
+template <class PolylineImp, class Vertex>
+void ktdbEraseChainVertices(PolylineImp &polyline, const std::vector<KtDbObjectId> &ids,
+                            const std::vector<Vertex *> &vertices)
+{
+    for (const KtDbObjectId &id : ids) {
+        (void)polyline.removeSubEnt(id);
+        KtDbObject *object = nullptr;
+        if (ktdbOpenKtDbObject(object, id, KtDb::kForWrite, false) == Tavo::eOk) {
+            (void)object->erase(true);
+            (void)object->close();
+        }
+    }
+    for (Vertex *vertex : vertices) {
+        polyline.chain().remove(vertex);
+        delete vertex;
+    }
+}

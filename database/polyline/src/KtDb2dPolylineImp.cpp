@@ -339,18 +339,7 @@ Tavo::ErrorStatus KtDb2dPolylineImp::straighten(bool clearBulges)
                 generated.push_back(vertex);
         }
     }
-    for (const KtDbObjectId &id : generatedIds) {
-        (void)removeSubEnt(id);
-        KtDbObject *object = nullptr;
-        if (ktdbOpenKtDbObject(object, id, KtDb::kForWrite, false) == Tavo::eOk) {
-            (void)object->erase(true);
-            (void)object->close();
-        }
-    }
-    for (KtDb2dVertex *vertex : generated) {
-        chain().remove(vertex);
-        delete vertex;
-    }
+    ktdbEraseChainVertices(*this, generatedIds, generated);
     setPolylineFlags(polylineFlags() & ~(kCurveFit | kSplineFit));
     return Tavo::eOk;
 }

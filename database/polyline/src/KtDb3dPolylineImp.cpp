@@ -437,18 +437,7 @@ Tavo::ErrorStatus KtDb3dPolylineImp::splineFit(KtDb::Poly3dType splineType, shor
             if (!first)
                 first = std::move(vertex);
         }
-        for (const KtDbObjectId &id : droppedIds) {
-            (void)removeSubEnt(id);
-            KtDbObject *object = nullptr;
-            if (ktdbOpenKtDbObject(object, id, KtDb::kForWrite, false) == Tavo::eOk) {
-                (void)object->erase(true);
-                (void)object->close();
-            }
-        }
-        for (KtDb3dPolylineVertex *vertex : dropped) {
-            chain().remove(vertex);
-            delete vertex;
-        }
+        ktdbEraseChainVertices(*this, droppedIds, dropped);
     }
 
     if (control.length() <= 2) {
