@@ -5,6 +5,7 @@
 #include "KtDb.h"
 #include "KtDb2dVertex.h"
 #include "KtDb2dVertexImp.h"
+#include "KtDbChainVertexAccess.h"
 #include "KtDbFunctions.h"
 #include "KtDbObjectId.h"
 #include "KtDbObjectIterator.h"
@@ -14,58 +15,9 @@
 
 #include <memory>
 
-/// The vertex under the iterator: opened by id in the given mode for a resident polyline (and
-/// closed again on destruction), taken from the chain otherwise. get() is null when the entry
-/// is no 2D vertex or cannot be opened.
-class KtDb2dVertexAccess
-{
-public:
-    KtDb2dVertexAccess(KtDbObjectIterator &it, bool resident, KtDb::OpenMode mode)
-    {
-        if (!resident) {
-            m_vertex = KtDb2dVertex::cast(it.entity());
-            return;
-        }
-        KtDbObject *object = nullptr;
-        m_status = ktdbOpenKtDbObject(object, it.objectId(), mode, false);
-        if (m_status != Tavo::eOk)
-            return;
-        m_vertex = KtDb2dVertex::cast(object);
-        if (!m_vertex) {
-            (void)object->close();
-            m_status = Tavo::eNotThatKindOfClass;
-        }
-        m_opened = m_vertex != nullptr;
-    }
-
-    ~KtDb2dVertexAccess()
-    {
-        if (m_opened && m_vertex)
-            (void)m_vertex->close();
-    }
-
-    KtDb2dVertexAccess(const KtDb2dVertexAccess &) = delete;
-    KtDb2dVertexAccess &operator=(const KtDb2dVertexAccess &) = delete;
-
-    KtDb2dVertex *get() const { return m_vertex; }
-
-    /// The open's status; eNotThatKindOfClass when the object opened is no 2D vertex; eOk for
-    /// a vertex taken from the chain.
-    Tavo::ErrorStatus status() const { return m_status; }
-
-    /// Write access for an opened vertex; one from the chain is written directly.
-    Tavo::ErrorStatus upgrade() { return m_opened ? m_vertex->upgradeOpen() : Tavo::eOk; }
-
-    KtDb2dVertexImp *imp() const
-    {
-        return static_cast<KtDb2dVertexImp *>(KtDbSystemInternals::getImpObject(m_vertex));
-    }
-
-private:
-    KtDb2dVertex *m_vertex = nullptr;
-    Tavo::ErrorStatus m_status = Tavo::eOk;
-    bool m_opened = false;
-};
+/// The 2D vertex under a chain iterator; get() is null when the entry is no 2D vertex or
+/// cannot be opened.
+using KtDb2dVertexAccess = KtDbChainVertexAccess<KtDb2dVertex, KtDb2dVertexImp>;
 
 /// Visits the vertices of a 2D polyline's chain in order for reading, erased ones skipped:
 /// visit(vertex, id) with each vertex opened by id for a resident polyline (closed again after

@@ -6,13 +6,15 @@
 #include "KtDbObject.h"
 #include "KtDbObjectId.h"
 
-/// Opens id in mode as a T; out is null on failure. An object of another class is closed again
-/// (eNotThatKindOfClass); a null id gives eNullObjectId.
-template <class T> Tavo::ErrorStatus ktdbOpenObjectAs(KtDbObjectId id, T *&out, KtDb::OpenMode mode)
+/// Opens id in mode as a T (an erased object only with openErased); out is null on failure. An
+/// object of another class is closed again (eNotThatKindOfClass); a null id gives eNullObjectId.
+template <class T>
+Tavo::ErrorStatus ktdbOpenObjectAs(KtDbObjectId id, T *&out, KtDb::OpenMode mode,
+                                   bool openErased = false)
 {
     out = nullptr;
     KtDbObject *object = nullptr;
-    const Tavo::ErrorStatus es = ktdbOpenKtDbObject(object, id, mode, false);
+    const Tavo::ErrorStatus es = ktdbOpenKtDbObject(object, id, mode, openErased);
     if (es != Tavo::eOk)
         return es;
     out = T::cast(object);

@@ -46,6 +46,9 @@ public:
                                     bool projected) const override;
 
 protected:
+    /// The flag byte and the position, as the DWG fields of the polyline vertices begin.
+    void dwgInFlagsAndPosition(KtDbDwgFiler *filer);
+    void dwgOutFlagsAndPosition(KtDbDwgFiler *filer) const;
     /// Intersects other with a temporary point entity at worldPoint.
     Tavo::ErrorStatus intersectAsPoint(const KtGePoint3d &worldPoint, const KtDbEntity *other,
                                        KtDb::Intersect intType, const KtGePlane *projPlane,

@@ -328,14 +328,7 @@ Tavo::ErrorStatus KtDb2dPolylineImp::getSplitCurves(const KtArray<KtGePoint3d> &
                                                     KtArray<void *> &curves) const
 {
     assertReadEnabled();
-    KtArray<double> params;
-    for (int i = 0; i < points.length(); ++i) {
-        double param = 0.0;
-        if (getParamAtPoint(points[i], param) != Tavo::eOk)
-            return Tavo::eInvalidInput;
-        params.append(param);
-    }
-    return getSplitCurves(params, curves);
+    return splitAtPointParams(points, curves);
 }
 
 double KtDb2dPolylineImp::GetSignArea() const

@@ -383,18 +383,7 @@ Tavo::ErrorStatus KtDb2dPolylineImp::splineFit(KtDb::Poly2dType splineType, shor
                 first = std::move(vertex);
         }
     }
-    for (const KtDbObjectId &id : generatedIds) {
-        (void)removeSubEnt(id);
-        KtDbObject *object = nullptr;
-        if (ktdbOpenKtDbObject(object, id, KtDb::kForWrite, false) == Tavo::eOk) {
-            (void)object->erase(true);
-            (void)object->close();
-        }
-    }
-    for (KtDb2dVertex *vertex : generated) {
-        chain().remove(vertex);
-        delete vertex;
-    }
+    ktdbEraseChainVertices(*this, generatedIds, generated);
 
     int m = control.length();
     if (m < 3) {

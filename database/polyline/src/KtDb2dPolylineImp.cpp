@@ -8,6 +8,7 @@
 #include "KtDb2dVertexImp.h"
 #include "KtDbDatabase.h"
 #include "KtDbObjectIterator.h"
+#include "KtDbOpenObjectAs.h"
 #include "KtDbPolyline.h"
 #include "KtDbPolylineImp.h"
 #include "KtDbSequenceEnd.h"
@@ -242,16 +243,7 @@ Tavo::ErrorStatus KtDb2dPolylineImp::insertVertexAt(KtDbObjectId &newVertexId,
 Tavo::ErrorStatus KtDb2dPolylineImp::openVertex(KtDb2dVertex *&vertex, KtDbObjectId vertexId,
                                                 KtDb::OpenMode mode, bool openErased) const
 {
-    vertex = nullptr;
-    KtDbObject *object = nullptr;
-    const Tavo::ErrorStatus es = ktdbOpenKtDbObject(object, vertexId, mode, openErased);
-    if (es != Tavo::eOk)
-        return es;
-    vertex = KtDb2dVertex::cast(object);
-    if (vertex)
-        return Tavo::eOk;
-    (void)object->close();
-    return Tavo::eNotThatKindOfClass;
+    return ktdbOpenObjectAs(vertexId, vertex, mode, openErased);
 }
 
 Tavo::ErrorStatus KtDb2dPolylineImp::openSequenceEnd(KtDbSequenceEnd *&seqEnd,
@@ -347,18 +339,7 @@ Tavo::ErrorStatus KtDb2dPolylineImp::straighten(bool clearBulges)
                 generated.push_back(vertex);
         }
     }
-    for (const KtDbObjectId &id : generatedIds) {
-        (void)removeSubEnt(id);
-        KtDbObject *object = nullptr;
-        if (ktdbOpenKtDbObject(object, id, KtDb::kForWrite, false) == Tavo::eOk) {
-            (void)object->erase(true);
-            (void)object->close();
-        }
-    }
-    for (KtDb2dVertex *vertex : generated) {
-        chain().remove(vertex);
-        delete vertex;
-    }
+    ktdbEraseChainVertices(*this, generatedIds, generated);
     setPolylineFlags(polylineFlags() & ~(kCurveFit | kSplineFit));
     return Tavo::eOk;
 }

@@ -50,15 +50,7 @@ Tavo::ErrorStatus KtDb2dVertexImp::openOwner(KtDb2dPolyline *&owner) const
     owner = nullptr;
     if (ownerId().isNull())
         return Tavo::eNullObjectId;
-    KtDbObject *object = nullptr;
-    const Tavo::ErrorStatus es = ktdbOpenKtDbObject(object, ownerId(), KtDb::kForRead, true);
-    if (es != Tavo::eOk)
-        return es;
-    owner = KtDb2dPolyline::cast(object);
-    if (owner)
-        return Tavo::eOk;
-    (void)object->close();
-    return Tavo::eNotThatKindOfClass;
+    return ktdbOpenObjectAs(ownerId(), owner, KtDb::kForRead, true);
 }
 
 // ---- DWG ------------------------------------------------------------------------------------
@@ -69,12 +61,7 @@ Tavo::ErrorStatus KtDb2dVertexImp::dwgInFields(KtDbDwgFiler *filer)
     const Tavo::ErrorStatus es = KtDbVertexImp::dwgInFields(filer);
     if (es != Tavo::eOk)
         return es;
-    unsigned char flags = 0;
-    (void)filer->readUInt8(&flags);
-    setVertexFlags(flags);
-    KtGePoint3d position;
-    (void)filer->readPoint3d(&position);
-    setRawPosition(position);
+    dwgInFlagsAndPosition(filer);
     double width = 0.0;
     (void)filer->readDouble(&width);
     if (width < 0.0) {
@@ -100,8 +87,7 @@ Tavo::ErrorStatus KtDb2dVertexImp::dwgOutFields(KtDbDwgFiler *filer) const
     const Tavo::ErrorStatus es = KtDbVertexImp::dwgOutFields(filer);
     if (es != Tavo::eOk)
         return es;
-    (void)filer->writeUInt8(vertexFlags());
-    (void)filer->writePoint3d(rawPosition());
+    dwgOutFlagsAndPosition(filer);
     if (filer->filerType() == KtDb::kFileFiler && m_startWidth != 0.0
         && m_startWidth == m_endWidth) {
         (void)filer->writeDouble(-std::fabs(m_startWidth));

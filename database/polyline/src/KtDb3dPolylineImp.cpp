@@ -12,6 +12,7 @@
 #include "KtDbFunctions.h"
 #include "KtDbHostApplicationServices.h"
 #include "KtDbObjectIterator.h"
+#include "KtDbOpenObjectAs.h"
 #include "KtDbSequenceEnd.h"
 #include "KtDbSystemInternals.h"
 #include "KtGeInterval.h"
@@ -200,16 +201,7 @@ Tavo::ErrorStatus KtDb3dPolylineImp::openVertex(KtDb3dPolylineVertex *&vertex,
                                                 KtDbObjectId vertexId, KtDb::OpenMode mode,
                                                 bool openErased) const
 {
-    vertex = nullptr;
-    KtDbObject *object = nullptr;
-    const Tavo::ErrorStatus es = ktdbOpenKtDbObject(object, vertexId, mode, openErased);
-    if (es != Tavo::eOk)
-        return es;
-    vertex = KtDb3dPolylineVertex::cast(object);
-    if (vertex)
-        return Tavo::eOk;
-    (void)object->close();
-    return Tavo::eNotThatKindOfClass;
+    return ktdbOpenObjectAs(vertexId, vertex, mode, openErased);
 }
 
 Tavo::ErrorStatus KtDb3dPolylineImp::openSequenceEnd(KtDbSequenceEnd *&seqEnd,
@@ -445,18 +437,7 @@ Tavo::ErrorStatus KtDb3dPolylineImp::splineFit(KtDb::Poly3dType splineType, shor
             if (!first)
                 first = std::move(vertex);
         }
-        for (const KtDbObjectId &id : droppedIds) {
-            (void)removeSubEnt(id);
-            KtDbObject *object = nullptr;
-            if (ktdbOpenKtDbObject(object, id, KtDb::kForWrite, false) == Tavo::eOk) {
-                (void)object->erase(true);
-                (void)object->close();
-            }
-        }
-        for (KtDb3dPolylineVertex *vertex : dropped) {
-            chain().remove(vertex);
-            delete vertex;
-        }
+        ktdbEraseChainVertices(*this, droppedIds, dropped);
     }
 
     if (control.length() <= 2) {

@@ -16,6 +16,25 @@
 #include <memory>
 #include <vector>
 
+namespace {
+
+// The drawn points with the first repeated at the end of a closed polyline, so that segment k
+// runs from points[k] to points[k + 1]. eDegenerateGeometry for no drawn point, an open's status.
+Tavo::ErrorStatus poly3dSegmentEnds(const KtDb3dPolylineImp &polyline,
+                                    std::vector<KtGePoint3d> &points)
+{
+    const Tavo::ErrorStatus es = polyline.drawnPoints(points);
+    if (es != Tavo::eOk)
+        return es;
+    if (points.empty())
+        return Tavo::eDegenerateGeometry;
+    if (polyline.isClosed())
+        points.push_back(points.front());
+    return Tavo::eOk;
+}
+
+} // namespace
+
 bool KtDb3dPolylineImp::isPlanar() const
 {
     KtGePlane plane;
@@ -201,13 +220,9 @@ Tavo::ErrorStatus KtDb3dPolylineImp::getDistAtParam(double param, double &dist) 
     if (param < 0.0)
         return Tavo::eInvalidInput;
     std::vector<KtGePoint3d> points;
-    const Tavo::ErrorStatus es = drawnPoints(points);
+    const Tavo::ErrorStatus es = poly3dSegmentEnds(*this, points);
     if (es != Tavo::eOk)
         return es;
-    if (points.empty())
-        return Tavo::eDegenerateGeometry;
-    if (isClosed())
-        points.push_back(points.front());
     dist = 0.0;
     double remaining = param;
     for (std::size_t k = 0; k + 1 < points.size(); ++k) {
@@ -228,13 +243,9 @@ Tavo::ErrorStatus KtDb3dPolylineImp::getParamAtDist(double dist, double &param) 
     if (dist < 0.0)
         return Tavo::eInvalidInput;
     std::vector<KtGePoint3d> points;
-    const Tavo::ErrorStatus es = drawnPoints(points);
+    const Tavo::ErrorStatus es = poly3dSegmentEnds(*this, points);
     if (es != Tavo::eOk)
         return es;
-    if (points.empty())
-        return Tavo::eDegenerateGeometry;
-    if (isClosed())
-        points.push_back(points.front());
     param = 0.0;
     double remaining = dist;
     for (std::size_t k = 0; k + 1 < points.size(); ++k) {

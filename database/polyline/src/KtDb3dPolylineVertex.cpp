@@ -142,12 +142,7 @@ Tavo::ErrorStatus KtDb3dPolylineVertexImp::dwgInFields(KtDbDwgFiler *filer)
     const Tavo::ErrorStatus es = KtDbVertexImp::dwgInFields(filer);
     if (es != Tavo::eOk)
         return es;
-    unsigned char flags = 0;
-    (void)filer->readUInt8(&flags);
-    setVertexFlags(flags);
-    KtGePoint3d position;
-    (void)filer->readPoint3d(&position);
-    setRawPosition(position);
+    dwgInFlagsAndPosition(filer);
     return filer->filerStatus();
 }
 
@@ -157,8 +152,7 @@ Tavo::ErrorStatus KtDb3dPolylineVertexImp::dwgOutFields(KtDbDwgFiler *filer) con
     const Tavo::ErrorStatus es = KtDbVertexImp::dwgOutFields(filer);
     if (es != Tavo::eOk)
         return es;
-    (void)filer->writeUInt8(vertexFlags());
-    (void)filer->writePoint3d(rawPosition());
+    dwgOutFlagsAndPosition(filer);
     return filer->filerStatus();
 }
 

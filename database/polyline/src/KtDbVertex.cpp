@@ -2,6 +2,7 @@
 
 #include "KtDbVertex.h"
 
+#include "KtDbDwgFiler.h"
 #include "KtDbDxfFiler.h"
 #include "KtDbPoint.h"
 #include "KtDbSystemInternals.h"
@@ -43,6 +44,22 @@ Tavo::ErrorStatus KtDbVertexImp::dxfOutFields(KtDbDxfFiler *filer) const
         return es;
     (void)filer->writeString(100, L"AcDbVertex");
     return filer->filerStatus();
+}
+
+void KtDbVertexImp::dwgInFlagsAndPosition(KtDbDwgFiler *filer)
+{
+    unsigned char flags = 0;
+    (void)filer->readUInt8(&flags);
+    m_vertexFlags = flags;
+    KtGePoint3d position;
+    (void)filer->readPoint3d(&position);
+    m_position = position;
+}
+
+void KtDbVertexImp::dwgOutFlagsAndPosition(KtDbDwgFiler *filer) const
+{
+    (void)filer->writeUInt8(m_vertexFlags);
+    (void)filer->writePoint3d(m_position);
 }
 
 Tavo::ErrorStatus KtDbVertexImp::intersectAsPoint(const KtGePoint3d &worldPoint,
