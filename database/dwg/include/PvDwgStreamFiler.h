@@ -7,6 +7,7 @@
 #include "KtDbObjectId.h"
 #include "PvDbAuxDwgFiler.h"
 
+#include <atomic>
 #include <cstdint>
 #include <vector>
 
@@ -217,6 +218,19 @@ public:
 
     PvDwgStream *stream() const { return m_pStream; }
 
+    /// The stream of filer when filer is one of the loader's stream filers, whose bit, byte and
+    /// double reads are this class's own, so that a caller may read it directly with the same
+    /// outcome; null for any other filer and for one without a stream. filer is not null.
+    static PvDwgStream *directReadStream(KtDbDwgFiler *filer)
+    {
+        const KtRxClass *cls = filer->isA();
+        if (cls == s_directReadClass.load(std::memory_order_relaxed) && cls)
+            return static_cast<PvDwgStreamFiler *>(filer)->m_pStream;
+        if (cls == s_indirectReadClass.load(std::memory_order_relaxed))
+            return nullptr;
+        return directReadStreamOf(filer, cls);
+    }
+
 protected:
     /// The code page texts are coded in: the drawing's, else the filer's own.
     code_page_id textCodePage() const;
@@ -231,6 +245,11 @@ protected:
     bool m_writing = false;
 
 private:
+    static PvDwgStream *directReadStreamOf(KtDbDwgFiler *filer, const KtRxClass *cls);
+    /// The classes last found with and without direct reads.
+    static std::atomic<const KtRxClass *> s_directReadClass;
+    static std::atomic<const KtRxClass *> s_indirectReadClass;
+
     /// The stream over buf from bit 0: the one the filer has, started over, else a new one.
     void startStream(PvStreamBuf *buf);
 };
