@@ -218,17 +218,25 @@ public:
 
     PvDwgStream *stream() const { return m_pStream; }
 
-    /// The stream of filer when filer is one of the loader's stream filers, whose bit, byte and
-    /// double reads are this class's own, so that a caller may read it directly with the same
-    /// outcome; null for any other filer and for one without a stream. filer is not null.
-    static PvDwgStream *directReadStream(KtDbDwgFiler *filer)
+    /// Whether filer is one of the loader's stream filers, whose bit, byte and double reads are
+    /// this class's own (a class derived from them declares its own runtime class, and reads
+    /// through the filer operations). filer is not null.
+    static bool readsDirectly(const KtDbDwgFiler *filer)
     {
         const KtRxClass *cls = filer->isA();
         if (cls == s_directReadClass.load(std::memory_order_relaxed) && cls)
-            return static_cast<PvDwgStreamFiler *>(filer)->m_pStream;
+            return true;
         if (cls == s_indirectReadClass.load(std::memory_order_relaxed))
-            return nullptr;
-        return directReadStreamOf(filer, cls);
+            return false;
+        return readsDirectlyOf(cls);
+    }
+
+    /// The stream of filer when readsDirectly(filer), so that a caller may read it directly with
+    /// the same outcome as through the filer; null for any other filer and for one without a
+    /// stream.
+    static PvDwgStream *directReadStream(KtDbDwgFiler *filer)
+    {
+        return readsDirectly(filer) ? static_cast<PvDwgStreamFiler *>(filer)->m_pStream : nullptr;
     }
 
 protected:
@@ -245,7 +253,7 @@ protected:
     bool m_writing = false;
 
 private:
-    static PvDwgStream *directReadStreamOf(KtDbDwgFiler *filer, const KtRxClass *cls);
+    static bool readsDirectlyOf(const KtRxClass *cls);
     /// The classes last found with and without direct reads.
     static std::atomic<const KtRxClass *> s_directReadClass;
     static std::atomic<const KtRxClass *> s_indirectReadClass;

@@ -38,10 +38,10 @@ KTRX_DEFINE_CLASS(PvDwgStreamFiler, PvDbAuxDwgFiler, L"PvDwgStreamFiler", L"PvDb
 std::atomic<const KtRxClass *> PvDwgStreamFiler::s_directReadClass{nullptr};
 std::atomic<const KtRxClass *> PvDwgStreamFiler::s_indirectReadClass{nullptr};
 
-PvDwgStream *PvDwgStreamFiler::directReadStreamOf(KtDbDwgFiler *filer, const KtRxClass *cls)
+bool PvDwgStreamFiler::readsDirectlyOf(const KtRxClass *cls)
 {
     if (!cls)
-        return nullptr;
+        return false;
     // Exactly these classes: a class derived from them may read differently.
     const KtRxClass *const direct[] = {
             PvDwgStreamFiler::desc(),          PvDwgFileStreamFiler::desc(),
@@ -50,10 +50,10 @@ PvDwgStream *PvDwgStreamFiler::directReadStreamOf(KtDbDwgFiler *filer, const KtR
             PvDwgR21StreamFiler::desc()};
     if (std::find(std::begin(direct), std::end(direct), cls) == std::end(direct)) {
         s_indirectReadClass.store(cls, std::memory_order_relaxed);
-        return nullptr;
+        return false;
     }
     s_directReadClass.store(cls, std::memory_order_relaxed);
-    return static_cast<PvDwgStreamFiler *>(filer)->m_pStream;
+    return true;
 }
 
 namespace {
