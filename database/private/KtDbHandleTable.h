@@ -60,8 +60,18 @@ public:
 
     /// Page base plus index; throws the wide text "NULL stub object" for null.
     KtDbHandle stubToHandle(const KtDbStub *stub) const;
+
     /// The stub at h's position, in use or free; null when no page covers h.
-    KtDbStub *handleToStub(const KtDbHandle &h) const;
+    KtDbStub *handleToStub(const KtDbHandle &h) const
+    {
+        const std::uint64_t value = h.value();
+        // The page answered last is tried in place, the others through findPage.
+        KtDbStubPage *page = m_pLastPages[0].load(std::memory_order_relaxed);
+        if (page == nullptr || value - page->base() >= KtDbStubPage::kStubsPerPage)
+            page = findPage(value);
+        return page ? page->stub(static_cast<std::uint16_t>(value - page->base())) : nullptr;
+    }
+
     /// Whether address is a stub in use of this table. Only the pages' address ranges are
     /// compared before the stub is looked at, so any address may be asked about.
     bool isLiveStub(const void *address) const;

@@ -219,7 +219,7 @@ public:
     void clearBlockReferences()
     {
         m_blockReferenceIds.setLogicalLength(0);
-        m_blockReferenceIdsAscending = true;
+        m_blockReferenceIdsSorted = 0;
     }
 
     Tavo::ErrorStatus eraseBlockReferences(bool erase);
@@ -318,10 +318,10 @@ private:
     KtArray<std::uint8_t> m_previewIcon;
     KtDbStubContainer *m_pEntityList = nullptr;
     KtArray<KtDbObjectId> m_blockReferenceIds;
-    // True while m_blockReferenceIds is in strictly ascending order (so while it is empty).
-    // References register in the order they load, mostly the order of their ids: the list is then
-    // searched by halves when one registers, instead of end to end.
-    bool m_blockReferenceIdsAscending = true;
+    // How many of m_blockReferenceIds, from the first, are in strictly ascending order.
+    // References register in the order they load, mostly the order of their ids: that part of the
+    // list is then searched by halves when one registers, and only the rest end to end.
+    std::int32_t m_blockReferenceIdsSorted = 0;
     KtDbObjectId m_blockBeginId;
     KtDbObjectId m_blockEndId;
     // The external-reference path; the file dependency that tracks it belongs to the

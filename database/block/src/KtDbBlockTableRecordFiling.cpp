@@ -460,7 +460,7 @@ Tavo::ErrorStatus KtDbImpBlockTableRecord::dwgInFields(KtDbDwgFiler *filer)
 
     if (version > KtDb::kDwgAC1014) {
         m_blockReferenceIds.removeAll();
-        m_blockReferenceIdsAscending = true;
+        m_blockReferenceIdsSorted = 0;
         m_nestedXrefIds.removeAll();
         for (;;) {
             unsigned char marker = 0;
@@ -477,10 +477,8 @@ Tavo::ErrorStatus KtDbImpBlockTableRecord::dwgInFields(KtDbDwgFiler *filer)
                 // A file read drops every id: the references register again as they load.
                 const bool keep = kind == KtDb::kUndoFiler
                                   || (kind != KtDb::kFileFiler && !id.isNull() && !id.isErased());
-                if (keep) {
+                if (keep)
                     m_blockReferenceIds.append(id);
-                    m_blockReferenceIdsAscending = false;
-                }
             }
         }
         KtDbHardPointerId layout;
@@ -576,7 +574,7 @@ Tavo::ErrorStatus KtDbImpBlockTableRecord::dxfInFields(KtDbDxfFiler *filer)
     (void)assertWriteEnabled(true, true);
     m_previewIcon.setLogicalLength(0);
     m_blockReferenceIds.removeAll();
-    m_blockReferenceIdsAscending = true;
+    m_blockReferenceIdsSorted = 0;
     m_nestedXrefIds.removeAll();
     if (filer->filerType() == KtDb::kFileFiler) {
         m_blockBeginId = dxfPlaceholderId();
@@ -609,10 +607,8 @@ Tavo::ErrorStatus KtDbImpBlockTableRecord::dxfInFields(KtDbDxfFiler *filer)
                         --depth;
                 } else if (rb.restype == 331) {
                     const KtDbObjectId id = btrFilingGroupId(rb);
-                    if (!m_blockReferenceIds.contains(id)) {
+                    if (!m_blockReferenceIds.contains(id))
                         m_blockReferenceIds.append(id);
-                        m_blockReferenceIdsAscending = false;
-                    }
                 } else if (rb.restype == 332) {
                     m_nestedXrefIds.append(btrFilingGroupId(rb));
                 }

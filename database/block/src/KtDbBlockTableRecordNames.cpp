@@ -537,10 +537,8 @@ KtDbImpBlockTableRecord::appendBlockReferences(const KtDbImpBlockTableRecord *ot
     // Removal leaves null entries behind: they stand for nothing and are passed over.
     for (int i = other->m_blockReferenceIds.length() - 1; i >= 0; --i) {
         const KtDbObjectId id = other->m_blockReferenceIds[i];
-        if (!id.isNull() && !m_blockReferenceIds.contains(id)) {
+        if (!id.isNull() && !m_blockReferenceIds.contains(id))
             m_blockReferenceIds.append(id);
-            m_blockReferenceIdsAscending = false;
-        }
     }
     return Tavo::eOk;
 }
@@ -550,11 +548,18 @@ void KtDbImpBlockTableRecord::removeBlockReferences(const KtDbDatabase *db)
     if (assertWriteEnabled(true, true) != Tavo::eOk)
         return;
     KtArray<KtDbObjectId> kept;
-    for (const KtDbObjectId &id : m_blockReferenceIds) {
-        if (id.isNull() || id.database() != db)
+    int keptSorted = 0;
+    for (int i = 0; i < m_blockReferenceIds.length(); ++i) {
+        const KtDbObjectId &id = m_blockReferenceIds[i];
+        if (id.isNull() || id.database() != db) {
             kept.append(id);
+            // What stays of the ascending part is ascending still.
+            if (i < m_blockReferenceIdsSorted)
+                ++keptSorted;
+        }
     }
     m_blockReferenceIds = kept;
+    m_blockReferenceIdsSorted = keptSorted;
 }
 
 Tavo::ErrorStatus KtDbImpBlockTableRecord::eraseBlockReferences(bool erase)
@@ -595,20 +600,22 @@ bool KtDbImpBlockTableRecord::addReferenceId(KtDbBlockTableRecord *record, KtDbO
         return false;
     auto *imp = static_cast<KtDbImpBlockTableRecord *>(KtDbSystemInternals::getImpObject(record));
     const KtArray<KtDbObjectId> &ids = imp->m_blockReferenceIds;
-    bool ascending = imp->m_blockReferenceIdsAscending;
-    if (ascending && !ids.isEmpty() && !(ids.last() < referenceId)) {
-        if (std::binary_search(ids.asArrayPtr(), ids.asArrayPtr() + ids.length(), referenceId))
+    const int length = ids.length();
+    int sorted = std::min(std::max(imp->m_blockReferenceIdsSorted, 0), length);
+    if (sorted == length && (length == 0 || ids.last() < referenceId)) {
+        ++sorted; // after every id: it extends the ascending part
+    } else {
+        const KtDbObjectId *first = ids.asArrayPtr();
+        if (std::binary_search(first, first + sorted, referenceId)
+            || std::find(first + sorted, first + length, referenceId) != first + length)
             return true;
-        ascending = false; // it goes in out of order
-    } else if (!ascending && ids.contains(referenceId)) {
-        return true;
     }
     // No partial-undo opcode restores the reference list: the change is only marked. The
     // references register again when undo brings them back.
     if (imp->database())
         (void)imp->assertWriteEnabled(false, true);
     imp->m_blockReferenceIds.append(referenceId);
-    imp->m_blockReferenceIdsAscending = ascending;
+    imp->m_blockReferenceIdsSorted = sorted;
     return true;
 }
 
@@ -623,7 +630,8 @@ Tavo::ErrorStatus KtDbImpBlockTableRecord::removeReferenceId(KtDbBlockTableRecor
         if (imp->database())
             (void)imp->assertWriteEnabled(false, true);
         imp->m_blockReferenceIds[position] = KtDbObjectId();
-        imp->m_blockReferenceIdsAscending = false;
+        if (position < imp->m_blockReferenceIdsSorted)
+            imp->m_blockReferenceIdsSorted = position;
     }
     return record->close();
 }

@@ -564,3 +564,42 @@ TEST_F(KtDbBlockTableRecordTest, RegistrationWithAnApplicationNameCallback)
             },
             ::testing::ExitedWithCode(0), "");
 }
+
+TEST_F(KtDbBlockTableRecordTest, ReferenceListFindsEachIdOnceInAnyOrder)
+{
+    // Ids registering as a load gives them: an ascending run, then earlier ones, then a removal
+    // and repeats of every kind. Each id goes in once, in the order it first came.
+    KtDbBlockTableRecord *door = addRecord(L"Door");
+    KtDbBlockTableRecord *space = addRecord(L"Space");
+    std::vector<KtDbObjectId> made(12);
+    for (KtDbObjectId &ref : made) {
+        auto *reference = new KtDbBlockReference;
+        ASSERT_EQ(space->appendKtDbEntity(ref, reference), Tavo::eOk);
+        ASSERT_EQ(reference->close(), Tavo::eOk);
+    }
+    EXPECT_EQ(space->close(), Tavo::eOk);
+    std::vector<KtDbObjectId> sorted = made;
+    std::sort(sorted.begin(), sorted.end());
+    const int order[] = {4, 5, 6, 7, 8, 0, 1, 9, 2, 10, 3, 11};
+    for (int i : order)
+        EXPECT_TRUE(KtDbImpBlockTableRecord::addReferenceId(door, sorted[i]));
+    for (int i : order)
+        EXPECT_TRUE(KtDbImpBlockTableRecord::addReferenceId(door, sorted[i]));
+    const KtArray<KtDbObjectId> &ids = imp(door)->blockReferenceIds();
+    ASSERT_EQ(ids.length(), 12);
+    for (int i = 0; i < 12; ++i)
+        EXPECT_EQ(ids[i], sorted[order[i]]);
+
+    // A removal inside the ascending part leaves a null there; the id registers again at the end.
+    const KtDbObjectId doorId = door->objectId();
+    EXPECT_EQ(KtDbImpBlockTableRecord::removeReferenceId(door, sorted[6]), Tavo::eOk); // closes
+    KtDbObject *opened = nullptr;
+    ASSERT_EQ(ktdbOpenKtDbObject(opened, doorId, KtDb::kForWrite), Tavo::eOk);
+    EXPECT_TRUE(KtDbImpBlockTableRecord::addReferenceId(door, sorted[7]));
+    EXPECT_TRUE(KtDbImpBlockTableRecord::addReferenceId(door, sorted[6]));
+    EXPECT_TRUE(KtDbImpBlockTableRecord::addReferenceId(door, sorted[6]));
+    ASSERT_EQ(ids.length(), 13);
+    EXPECT_TRUE(ids[2].isNull());
+    EXPECT_EQ(ids[12], sorted[6]);
+    EXPECT_EQ(opened->close(), Tavo::eOk);
+}

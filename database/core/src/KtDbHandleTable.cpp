@@ -197,13 +197,6 @@ KtDbHandle KtDbHandleTable::stubToHandle(const KtDbStub *stub) const
     return stub->handle();
 }
 
-KtDbStub *KtDbHandleTable::handleToStub(const KtDbHandle &handle) const
-{
-    const std::uint64_t h = handle.value();
-    KtDbStubPage *page = findPage(h);
-    return page ? page->stub(static_cast<std::uint16_t>(h - page->m_base)) : nullptr;
-}
-
 bool KtDbHandleTable::isLiveStub(const void *address) const
 {
     if (!address)

@@ -583,10 +583,10 @@ Tavo::ErrorStatus KtDbImpDatabase::getKtDbObjectId(KtDbObjectId &id, bool create
     KtDbStub *stub = m_pHandleTable->handleToStub(handle);
     if (createIfMissing && (!stub || stub->isFree()))
         stub = m_pHandleTable->allocStubAt(handle);
-    const KtDbObjectId found(stub);
-    if (!found.isValid())
+    // A valid id: a stub in use.
+    if (stub == nullptr || stub->isFree())
         return Tavo::eUnknownHandle;
-    id = found;
+    id = KtDbObjectId(stub);
     return Tavo::eOk;
 }
 

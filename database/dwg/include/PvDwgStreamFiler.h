@@ -7,6 +7,7 @@
 #include "KtDbObjectId.h"
 #include "PvDbAuxDwgFiler.h"
 
+#include <atomic>
 #include <cstdint>
 #include <vector>
 
@@ -217,6 +218,27 @@ public:
 
     PvDwgStream *stream() const { return m_pStream; }
 
+    /// Whether filer is one of the loader's stream filers, whose bit, byte and double reads are
+    /// this class's own (a class derived from them declares its own runtime class, and reads
+    /// through the filer operations). filer is not null.
+    static bool readsDirectly(const KtDbDwgFiler *filer)
+    {
+        const KtRxClass *cls = filer->isA();
+        if (cls == s_directReadClass.load(std::memory_order_relaxed) && cls)
+            return true;
+        if (cls == s_indirectReadClass.load(std::memory_order_relaxed))
+            return false;
+        return readsDirectlyOf(cls);
+    }
+
+    /// The stream of filer when readsDirectly(filer), so that a caller may read it directly with
+    /// the same outcome as through the filer; null for any other filer and for one without a
+    /// stream.
+    static PvDwgStream *directReadStream(KtDbDwgFiler *filer)
+    {
+        return readsDirectly(filer) ? static_cast<PvDwgStreamFiler *>(filer)->m_pStream : nullptr;
+    }
+
 protected:
     /// The code page texts are coded in: the drawing's, else the filer's own.
     code_page_id textCodePage() const;
@@ -231,6 +253,11 @@ protected:
     bool m_writing = false;
 
 private:
+    static bool readsDirectlyOf(const KtRxClass *cls);
+    /// The classes last found with and without direct reads.
+    static std::atomic<const KtRxClass *> s_directReadClass;
+    static std::atomic<const KtRxClass *> s_indirectReadClass;
+
     /// The stream over buf from bit 0: the one the filer has, started over, else a new one.
     void startStream(PvStreamBuf *buf);
 };

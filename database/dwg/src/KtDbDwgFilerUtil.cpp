@@ -317,7 +317,11 @@ void KtDbDwgFilerUtil::WriteResBuf(KtDbDwgFiler *filer, const resbuf *rb)
 
 long long KtDbDwgFilerUtil::valuesLeft(const KtDbDwgFiler *filer)
 {
-    if (const auto *stream = dynamic_cast<const PvDwgStreamFiler *>(filer))
+    // The loader's filers are known by their class without a run-time cast.
+    const auto *stream = filer && PvDwgStreamFiler::readsDirectly(filer)
+                                 ? static_cast<const PvDwgStreamFiler *>(filer)
+                                 : dynamic_cast<const PvDwgStreamFiler *>(filer);
+    if (stream)
         return stream->stream() ? static_cast<long long>(stream->stream()->bitsLeft() / 2) : 0;
     if (const auto *memory = dynamic_cast<const KtDbDwgFilerBase<KtDbMemoryBlockBuffer> *>(filer)) {
         const KtDbMemoryBlockBuffer &block = memory->buffer();

@@ -10,6 +10,8 @@
 #include "KtGeVector2d.h"
 #include "KtGeVector3d.h"
 #include "KtRxClass.h"
+#include "PvDwgStream.h"
+#include "PvDwgStreamFiler.h"
 
 #include <cmath>
 #include <cstdint>
@@ -50,11 +52,55 @@ bool ddFromR2000(KtDbDwgFiler *filer)
     return version > kDdLastPreR2000Version;
 }
 
+// The reads of the value forms go either through the filer's operations or, for the loader's
+// stream filers, straight to their bit stream with the same outcome: a bit of a short stream reads
+// as the stream gives it and a byte run the stream cannot serve leaves zeros.
+struct DdFilerReads
+{
+    KtDbDwgFiler *filer;
+
+    bool bit() const
+    {
+        bool value = false;
+        (void)filer->readBool(&value);
+        return value;
+    }
+
+    bool bytes(unsigned char *into, unsigned int count) const
+    {
+        return filer->readBytes(into, count) == Tavo::eOk;
+    }
+};
+
+struct DdStreamReads
+{
+    PvDwgStream *stream;
+
+    bool bit() const
+    {
+        bool value = false;
+        stream->readBool(value);
+        return value;
+    }
+
+    bool bytes(unsigned char *into, unsigned int count) const
+    {
+        stream->readBytes(into, count);
+        return true;
+    }
+};
+
+// body(reads) with the direct reads where the filer allows them.
+template <class Body> auto ddWithReads(KtDbDwgFiler *filer, Body body)
+{
+    if (PvDwgStream *stream = PvDwgStreamFiler::directReadStream(filer))
+        return body(DdStreamReads{stream});
+    return body(DdFilerReads{filer});
+}
+
 bool ddReadBit(KtDbDwgFiler *filer)
 {
-    bool bit = false;
-    (void)filer->readBool(&bit);
-    return bit;
+    return DdFilerReads{filer}.bit();
 }
 
 // Bytes [first, first + count) of the little-endian representation.
@@ -66,15 +112,19 @@ void ddWriteBytesOf(KtDbDwgFiler *filer, std::uint64_t bits, int first, int coun
     (void)filer->writeBytes(bytes + first, static_cast<unsigned int>(count));
 }
 
-void ddReadBytesInto(KtDbDwgFiler *filer, std::uint64_t &bits, int first, int count)
+template <int First, int Count, class Reads>
+void ddReadBytesInto(const Reads &reads, std::uint64_t &bits)
 {
+    static_assert(First >= 0 && Count > 0 && First + Count <= 8, "bytes of a 64-bit value");
     unsigned char bytes[8] = {};
-    if (filer->readBytes(bytes, static_cast<unsigned int>(count)) != Tavo::eOk)
+    if (!reads.bytes(bytes, static_cast<unsigned int>(Count)))
         return;
-    for (int i = 0; i < count; ++i) {
-        const int shift = 8 * (first + i);
-        bits = (bits & ~(std::uint64_t(0xFF) << shift)) | (std::uint64_t(bytes[i]) << shift);
-    }
+    std::uint64_t read = 0;
+    for (int i = Count - 1; i >= 0; --i)
+        read = (read << 8) | bytes[i];
+    constexpr std::uint64_t kMask =
+            (Count == 8 ? ~std::uint64_t(0) : (std::uint64_t(1) << (8 * Count)) - 1) << (8 * First);
+    bits = (bits & ~kMask) | (read << (8 * First));
 }
 
 // A vector along z is filed as exactly (0, 0, 1) or (0, 0, -1).
@@ -127,30 +177,45 @@ Tavo::ErrorStatus PvDbDwgFilerHelper::writeDoubleWithDefault(KtDbDwgFiler *filer
     return Tavo::eOk;
 }
 
+namespace {
+
+template <class Reads> double ddReadDoubleWithDefault(const Reads &reads, double defaultValue)
+{
+    const bool high = reads.bit();
+    const bool low = reads.bit();
+    if (!high && !low)
+        return defaultValue;
+    std::uint64_t bits = ddBitsOf(defaultValue);
+    if (high && low) {
+        ddReadBytesInto<0, 8>(reads, bits);
+        return ddCleared(ddDoubleOf(bits));
+    }
+    if (high)
+        ddReadBytesInto<4, 2>(reads, bits);
+    ddReadBytesInto<0, 2>(reads, bits);
+    ddReadBytesInto<2, 2>(reads, bits);
+    const double patched = ddCleared(ddDoubleOf(bits));
+    const double difference = patched - defaultValue;
+    return patched != 0.0 && difference >= -kDdDefaultSnap && difference <= kDdDefaultSnap
+                   ? defaultValue
+                   : patched;
+}
+
+template <class Reads> double ddReadRawDouble(const Reads &reads)
+{
+    std::uint64_t bits = 0;
+    ddReadBytesInto<0, 8>(reads, bits);
+    return ddCleared(ddDoubleOf(bits));
+}
+
+} // namespace
+
 Tavo::ErrorStatus PvDbDwgFilerHelper::readDoubleWithDefault(KtDbDwgFiler *filer, double &value,
                                                             double defaultValue)
 {
-    const bool high = ddReadBit(filer);
-    const bool low = ddReadBit(filer);
-    if (!high && !low) {
-        value = defaultValue;
-        return Tavo::eOk;
-    }
-    std::uint64_t bits = ddBitsOf(defaultValue);
-    if (high && low) {
-        ddReadBytesInto(filer, bits, 0, 8);
-        value = ddCleared(ddDoubleOf(bits));
-        return Tavo::eOk;
-    }
-    if (high)
-        ddReadBytesInto(filer, bits, 4, 2);
-    ddReadBytesInto(filer, bits, 0, 2);
-    ddReadBytesInto(filer, bits, 2, 2);
-    const double patched = ddCleared(ddDoubleOf(bits));
-    const double difference = patched - defaultValue;
-    value = patched != 0.0 && difference >= -kDdDefaultSnap && difference <= kDdDefaultSnap
-                    ? defaultValue
-                    : patched;
+    value = ddWithReads(filer, [defaultValue](const auto &reads) {
+        return ddReadDoubleWithDefault(reads, defaultValue);
+    });
     return Tavo::eOk;
 }
 
@@ -166,8 +231,11 @@ Tavo::ErrorStatus PvDbDwgFilerHelper::writePointWithDefault(KtDbDwgFiler *filer,
 Tavo::ErrorStatus PvDbDwgFilerHelper::readPointWithDefault(KtDbDwgFiler *filer, KtGePoint3d &point,
                                                            KtGePoint3d &defaultPoint)
 {
-    for (unsigned int i = 0; i < 3; ++i)
-        (void)readDoubleWithDefault(filer, point[i], defaultPoint[i]);
+    ddWithReads(filer, [&point, &defaultPoint](const auto &reads) {
+        for (unsigned int i = 0; i < 3; ++i)
+            point[i] = ddReadDoubleWithDefault(reads, defaultPoint[i]);
+        return 0;
+    });
     return filer->filerStatus();
 }
 
@@ -187,11 +255,14 @@ Tavo::ErrorStatus PvDbDwgFilerHelper::writePoint3PairWDef(KtDbDwgFiler *filer,
 Tavo::ErrorStatus PvDbDwgFilerHelper::readPoint3PairWDef(KtDbDwgFiler *filer, KtGePoint3d &first,
                                                          KtGePoint3d &second)
 {
-    const bool flat = ddReadBit(filer);
-    for (unsigned int i = 0; i < (flat ? 2u : 3u); ++i) {
-        (void)readRawDouble(filer, first[i]);
-        (void)readDoubleWithDefault(filer, second[i], first[i]);
-    }
+    const bool flat = ddWithReads(filer, [&first, &second](const auto &reads) {
+        const bool flatPair = reads.bit();
+        for (unsigned int i = 0; i < (flatPair ? 2u : 3u); ++i) {
+            first[i] = ddReadRawDouble(reads);
+            second[i] = ddReadDoubleWithDefault(reads, first[i]);
+        }
+        return flatPair;
+    });
     if (flat) {
         first.z = 0.0;
         second.z = 0.0;
@@ -207,9 +278,7 @@ Tavo::ErrorStatus PvDbDwgFilerHelper::writeRawDouble(KtDbDwgFiler *filer, double
 
 Tavo::ErrorStatus PvDbDwgFilerHelper::readRawDouble(KtDbDwgFiler *filer, double &value)
 {
-    std::uint64_t bits = 0;
-    ddReadBytesInto(filer, bits, 0, 8);
-    value = ddCleared(ddDoubleOf(bits));
+    value = ddWithReads(filer, [](const auto &reads) { return ddReadRawDouble(reads); });
     return Tavo::eOk;
 }
 
@@ -236,7 +305,7 @@ Tavo::ErrorStatus PvDbDwgFilerHelper::writeRawUInt64(KtDbDwgFiler *filer, unsign
 Tavo::ErrorStatus PvDbDwgFilerHelper::readRawUInt16(KtDbDwgFiler *filer, unsigned short &value)
 {
     std::uint64_t bits = 0;
-    ddReadBytesInto(filer, bits, 0, 2);
+    ddReadBytesInto<0, 2>(DdFilerReads{filer}, bits);
     value = static_cast<unsigned short>(bits);
     return Tavo::eOk;
 }
@@ -244,8 +313,11 @@ Tavo::ErrorStatus PvDbDwgFilerHelper::readRawUInt16(KtDbDwgFiler *filer, unsigne
 Tavo::ErrorStatus PvDbDwgFilerHelper::readRawUInt32(KtDbDwgFiler *filer, unsigned int &value)
 {
     std::uint64_t bits = 0;
-    ddReadBytesInto(filer, bits, 0, 2);
-    ddReadBytesInto(filer, bits, 2, 2);
+    ddWithReads(filer, [&bits](const auto &reads) {
+        ddReadBytesInto<0, 2>(reads, bits);
+        ddReadBytesInto<2, 2>(reads, bits);
+        return 0;
+    });
     value = static_cast<unsigned int>(bits);
     return Tavo::eOk;
 }
@@ -253,8 +325,11 @@ Tavo::ErrorStatus PvDbDwgFilerHelper::readRawUInt32(KtDbDwgFiler *filer, unsigne
 Tavo::ErrorStatus PvDbDwgFilerHelper::readRawUInt64(KtDbDwgFiler *filer, unsigned long long &value)
 {
     std::uint64_t bits = 0;
-    for (int i = 0; i < 4; ++i)
-        ddReadBytesInto(filer, bits, 2 * i, 2);
+    const DdFilerReads reads{filer};
+    ddReadBytesInto<0, 2>(reads, bits);
+    ddReadBytesInto<2, 2>(reads, bits);
+    ddReadBytesInto<4, 2>(reads, bits);
+    ddReadBytesInto<6, 2>(reads, bits);
     value = bits;
     return Tavo::eOk;
 }

@@ -16,6 +16,12 @@
 #include "PvBitFlatMemBuf.h"
 #include "PvCharMapper.h"
 #include "PvDbDwgFilerHelper.h"
+#include "PvDwgFSplitStreamFiler.h"
+#include "PvDwgFileStreamFiler.h"
+#include "PvDwgR18FSplitStreamFiler.h"
+#include "PvDwgR21FSplitStreamFiler.h"
+#include "PvDwgR21StreamFiler.h"
+#include "PvDwgR24FSplitStreamFiler.h"
 #include "PvDwgStream.h"
 #include "PvDwgSurfaceStream.h"
 #include "PvStreamBuf.h"
@@ -23,10 +29,32 @@
 
 #include <algorithm>
 #include <cstring>
+#include <iterator>
 #include <string>
 
 KTRX_DEFINE_CLASS(PvDwgStreamFiler, PvDbAuxDwgFiler, L"PvDwgStreamFiler", L"PvDbAuxDwgFiler", 0, 0,
                   0, nullptr, nullptr, nullptr)
+
+std::atomic<const KtRxClass *> PvDwgStreamFiler::s_directReadClass{nullptr};
+std::atomic<const KtRxClass *> PvDwgStreamFiler::s_indirectReadClass{nullptr};
+
+bool PvDwgStreamFiler::readsDirectlyOf(const KtRxClass *cls)
+{
+    if (!cls)
+        return false;
+    // Exactly these classes: a class derived from them may read differently.
+    const KtRxClass *const direct[] = {
+            PvDwgStreamFiler::desc(),          PvDwgFileStreamFiler::desc(),
+            PvDwgFSplitStreamFiler::desc(),    PvDwgR18FSplitStreamFiler::desc(),
+            PvDwgR21FSplitStreamFiler::desc(), PvDwgR24FSplitStreamFiler::desc(),
+            PvDwgR21StreamFiler::desc()};
+    if (std::find(std::begin(direct), std::end(direct), cls) == std::end(direct)) {
+        s_indirectReadClass.store(cls, std::memory_order_relaxed);
+        return false;
+    }
+    s_directReadClass.store(cls, std::memory_order_relaxed);
+    return true;
+}
 
 namespace {
 

@@ -1,6 +1,11 @@
 #include "KtDbDwgFilerUtil.h"
 
+#include "KtRxModuleGlobal.h"
+#include "PvDbDwgClasses.h"
 #include "PvDbMemoryTestFiler.h"
+#include "PvDwgFSplitStreamFiler.h"
+#include "PvDwgSurfaceStream.h"
+#include "PvFlatMemBuf.h"
 #include "TavoResBuf.h"
 
 #include <gtest/gtest.h>
@@ -133,4 +138,35 @@ TEST(KtDbDwgFilerUtil, RejectsDamagedElements)
     kept.head = KtDbDwgFilerUtil::ReadResbufList(&filer);
     ASSERT_NE(kept.head, nullptr);
     EXPECT_EQ(kept.head->restype, -3);
+}
+
+TEST(KtDbDwgFilerUtil, ValuesLeftCountsTheStreamFilersHalfBits)
+{
+    if (!KtRxModuleGlobal::GetInstance())
+        InitializeKtRxSystem();
+    ktdbRxInitDwgClasses();
+    PvFlatMemBuf buf;
+    const char bytes[] = "0123456789";
+    buf.writeBytes(bytes, 10);
+
+    // The loader's own filer classes and one derived from them answer alike.
+    PvDwgFSplitStreamFiler split;
+    split.openR(&buf, nullptr);
+    PvDwgSurfaceStream surface;
+    surface.openR(&buf);
+    for (PvDwgStreamFiler *filer :
+         {static_cast<PvDwgStreamFiler *>(&split), static_cast<PvDwgStreamFiler *>(&surface)}) {
+        EXPECT_EQ(KtDbDwgFilerUtil::valuesLeft(filer), 40);
+        bool bit = false;
+        (void)filer->readBool(&bit);
+        (void)filer->readBytes(&bit, 1);
+        EXPECT_EQ(KtDbDwgFilerUtil::valuesLeft(filer), 35);
+    }
+    // A stream filer without a stream has nothing left; a memory filer counts its bytes.
+    PvDwgStreamFiler empty;
+    EXPECT_EQ(KtDbDwgFilerUtil::valuesLeft(&empty), 0);
+    PvDbMemoryTestFiler memory;
+    ASSERT_EQ(memory.writeBytes("abc", 3), Tavo::eOk);
+    memory.rewindForRead();
+    EXPECT_EQ(KtDbDwgFilerUtil::valuesLeft(&memory), 3);
 }

@@ -4,11 +4,17 @@
 #include "KtGeEllipArc2d.h"
 #include "KtGePoint3d.h"
 #include "KtGeVector3d.h"
+#include "KtRxModuleGlobal.h"
+#include "PvDbDwgClasses.h"
 #include "PvDbMemoryTestFiler.h"
+#include "PvDwgStream.h"
+#include "PvDwgStreamFiler.h"
+#include "PvFlatMemBuf.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <vector>
 
@@ -141,4 +147,113 @@ TEST(PvDbDwgFilerHelper, ArcsKeepTheirSense)
     EXPECT_DOUBLE_EQ(readEllipse.majorRadius(), 4);
     EXPECT_DOUBLE_EQ(readEllipse.minorRadius(), 2);
     EXPECT_TRUE(readEllipse.majorAxis().isEqualTo(KtGeVector2d(0, 1)));
+}
+
+namespace {
+// A filer of its own class that hands its bit and byte reads to a stream filer.
+class HelperForwardingFiler : public PvDbAuxDwgFiler
+{
+public:
+    explicit HelperForwardingFiler(PvDwgStreamFiler &inner) : m_inner(inner) {}
+
+    Tavo::ErrorStatus filerStatus() const override { return Tavo::eOk; }
+
+    int filerType() const override { return KtDb::kCopyFiler; }
+
+    void setFilerStatus(Tavo::ErrorStatus) override {}
+
+    void resetFilerStatus() override {}
+
+    long long tell() const override { return 0; }
+
+    using PvDbAuxDwgFiler::readBool;
+
+    Tavo::ErrorStatus readBool(bool &value) override { return m_inner.readBool(value); }
+
+    Tavo::ErrorStatus readBytes(void *bytes, unsigned int count) override
+    {
+        return m_inner.readBytes(bytes, count);
+    }
+
+private:
+    PvDwgStreamFiler &m_inner;
+};
+} // namespace
+
+TEST(PvDbDwgFilerHelper, StreamFilersReadAsThroughTheirOperations)
+{
+    // The loader's stream filer reads its stream directly; a filer of another class goes
+    // through the filer operations. Both give the same values, also from a stream cut short.
+    if (!KtRxModuleGlobal::GetInstance())
+        InitializeKtRxSystem();
+    ktdbRxInitDwgClasses();
+    PvFlatMemBuf buf;
+    {
+        PvDwgStreamFiler writer;
+        writer.openW(&buf);
+        const double values[][2] = {{1.0, 1.0},
+                                    {1.0000000001, 1.0},
+                                    {1.0 + std::ldexp(1.0, -20), 1.0},
+                                    {1.5, 1.0},
+                                    {-3.25, 7.0}};
+        for (const auto &v : values)
+            (void)PvDbDwgFilerHelper::writeDoubleWithDefault(&writer, v[0], v[1]);
+        (void)PvDbDwgFilerHelper::writePoint3PairWDef(&writer, KtGePoint3d(1, 2, 3),
+                                                      KtGePoint3d(1, 2.5, 3));
+        (void)PvDbDwgFilerHelper::writeRawDouble(&writer, 42.0);
+        (void)PvDbDwgFilerHelper::writeRawUInt32(&writer, 0x12345678u);
+        writer.close();
+    }
+    const std::uint64_t whole = buf.length();
+
+    struct Reads
+    {
+        double d[5];
+        KtGePoint3d first, second;
+        double raw;
+        unsigned int u32;
+
+        bool operator==(const Reads &o) const
+        {
+            return std::memcmp(d, o.d, sizeof d) == 0 && first == o.first && second == o.second
+                   && std::memcmp(&raw, &o.raw, sizeof raw) == 0 && u32 == o.u32;
+        }
+    };
+
+    auto readAll = [](KtDbDwgFiler &filer) {
+        Reads r{};
+        const double defaults[] = {1.0, 1.0, 1.0, 1.0, 7.0};
+        for (int i = 0; i < 5; ++i)
+            (void)PvDbDwgFilerHelper::readDoubleWithDefault(&filer, r.d[i], defaults[i]);
+        (void)PvDbDwgFilerHelper::readPoint3PairWDef(&filer, r.first, r.second);
+        (void)PvDbDwgFilerHelper::readRawDouble(&filer, r.raw);
+        (void)PvDbDwgFilerHelper::readRawUInt32(&filer, r.u32);
+        return r;
+    };
+    for (std::uint64_t length = whole; length + 12 > whole && length > 0; --length) {
+        SCOPED_TRACE(length);
+        PvFlatMemBuf cut;
+        std::vector<char> bytes(static_cast<std::size_t>(length));
+        buf.seek(0, PvIO::eSeekBegin);
+        buf.readBytes(bytes.data(), static_cast<std::uint32_t>(length));
+        cut.writeBytes(bytes.data(), static_cast<std::uint32_t>(length));
+        PvDwgStreamFiler direct;
+        direct.openR(&cut);
+        direct.stream()->holdBytes();
+        PvDwgStreamFiler inner;
+        inner.openR(&cut);
+        inner.stream()->holdBytes();
+        HelperForwardingFiler indirect(inner);
+        ASSERT_EQ(PvDwgStreamFiler::directReadStream(&direct), direct.stream());
+        ASSERT_EQ(PvDwgStreamFiler::directReadStream(&indirect), nullptr);
+        const Reads a = readAll(direct);
+        const Reads b = readAll(indirect);
+        EXPECT_TRUE(a == b);
+        if (length == whole) {
+            EXPECT_EQ(a.d[4], -3.25);
+            EXPECT_EQ(a.second, KtGePoint3d(1, 2.5, 3));
+            EXPECT_EQ(a.raw, 42.0);
+            EXPECT_EQ(a.u32, 0x12345678u);
+        }
+    }
 }
