@@ -177,9 +177,13 @@ protected:
     /// rotation (50) and the attributes-follow flag (66); the array groups (44, 45, 70, 71) are
     /// passed over. False for any other group.
     bool readSharedDxfGroup(const resbuf &rb);
+    /// The current-form reader's loop over the groups of one subclass: the normal (210) is
+    /// checked and stored, every other group is handed to readGroup, and what readGroup does not
+    /// take goes to dxfReadData.
+    void readDxfGroups(KtDbDxfFiler *filer, const std::function<bool(const resbuf &)> &readGroup);
     /// The R12 reader's loop: the position's Y and Z (20, 30), the elevation (38) and the normal
     /// (210 whole or 220, 230 after it) are taken here, every other group is handed to
-    /// readGroup, and what readGroup does not take goes to the extended data reader. Then the
+    /// readGroup, and what readGroup does not take goes to dxfReadData. Then the
     /// normal read is checked and stored, and an elevation stands for a Z that was not read.
     void readDxfGroupsR12(KtDbDxfFiler *filer,
                           const std::function<bool(const resbuf &)> &readGroup);
@@ -193,10 +197,6 @@ protected:
     static double rotationAsRead(double angle);
     /// The block called name in db's block table; null when there is none.
     static KtDbObjectId lookUpRecord(KtDbDatabase *db, const wchar_t *name);
-
-    /// Stores the normal as given, the insertion point left where it is (for readers, which
-    /// hold it in the frame of the normal until toWcsPosition).
-    void storeNormal(const KtGeVector3d &normal) { m_normal = normal; }
 
 private:
     /// "Xref " and the record's path at the block-space origin, in the current text style.

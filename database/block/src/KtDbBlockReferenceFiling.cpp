@@ -216,6 +216,21 @@ bool KtDbBlockReferenceImp::readSharedDxfGroup(const resbuf &rb)
     }
 }
 
+void KtDbBlockReferenceImp::readDxfGroups(KtDbDxfFiler *filer,
+                                          const std::function<bool(const resbuf &)> &readGroup)
+{
+    resbuf rb{};
+    while (filer->readResBuf(&rb) == Tavo::eOk) {
+        if (rb.restype == 210) {
+            m_normal = checkNormal(
+                    KtGeVector3d(rb.resval.rpoint[0], rb.resval.rpoint[1], rb.resval.rpoint[2]),
+                    refFilingAuditInfo(filer), objectId());
+        } else if (!readGroup(rb)) {
+            (void)dxfReadData(filer, rb.restype, rb);
+        }
+    }
+}
+
 Tavo::ErrorStatus KtDbBlockReferenceImp::dxfInFields(KtDbDxfFiler *filer)
 {
     (void)assertWriteEnabled(true, true);
@@ -225,26 +240,14 @@ Tavo::ErrorStatus KtDbBlockReferenceImp::dxfInFields(KtDbDxfFiler *filer)
     if (!filer->atSubclassData(KtDbBlockReference::desc()->name()))
         return Tavo::eOk;
     KtDbDatabase *db = database() ? database() : filer->database();
-    resbuf rb{};
-    while (filer->readResBuf(&rb) == Tavo::eOk) {
-        switch (rb.restype) {
-        case 2: {
-            const KtDbObjectId id = lookUpRecord(db, rb.resval.rstring);
-            if (auto *reference = KtDbBlockReference::cast(facade()))
-                (void)reference->setBlockTableRecord(id);
-            break;
-        }
-        case 210:
-            m_normal = checkNormal(
-                    KtGeVector3d(rb.resval.rpoint[0], rb.resval.rpoint[1], rb.resval.rpoint[2]),
-                    refFilingAuditInfo(filer), objectId());
-            break;
-        default:
-            if (!readSharedDxfGroup(rb))
-                (void)dxfReadData(filer, rb.restype, rb);
-            break;
-        }
-    }
+    readDxfGroups(filer, [this, db](const resbuf &rb) {
+        if (rb.restype != 2)
+            return readSharedDxfGroup(rb);
+        const KtDbObjectId id = lookUpRecord(db, rb.resval.rstring);
+        if (auto *reference = KtDbBlockReference::cast(facade()))
+            (void)reference->setBlockTableRecord(id);
+        return true;
+    });
     (void)fixScale(refFilingAuditInfo(filer));
     m_rotation = rotationAsRead(m_rotation);
     toWcsPosition();

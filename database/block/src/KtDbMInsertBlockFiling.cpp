@@ -103,15 +103,8 @@ Tavo::ErrorStatus KtDbMInsertBlockImp::dxfInFields(KtDbDxfFiler *filer)
         if (!filer->atSubclassData(marker))
             continue;
         marked = true;
-        resbuf rb{};
-        while (filer->readResBuf(&rb) == Tavo::eOk) {
-            if (rb.restype == 210) {
-                const KtGeVector3d n(rb.resval.rpoint[0], rb.resval.rpoint[1], rb.resval.rpoint[2]);
-                storeNormal(checkNormal(n, mInsertAuditInfo(filer), objectId()));
-            } else if (!readInsertGroup(filer, rb)) {
-                (void)dxfReadData(filer, rb.restype, rb);
-            }
-        }
+        readDxfGroups(filer,
+                      [this, filer](const resbuf &rb) { return readInsertGroup(filer, rb); });
     }
     if (!marked)
         return Tavo::eOk;
