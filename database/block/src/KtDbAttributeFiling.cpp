@@ -288,6 +288,10 @@ Tavo::ErrorStatus KtDbAttributeImp::dxfOutFields_R12(KtDbDxfFiler *filer) const
     const Tavo::ErrorStatus es = KtDbImpText::dxfOutFields_R12(filer);
     if (es != Tavo::eOk)
         return es;
+    // A definition's prompt comes before the tag.
+    if (isDefinition())
+        (void)filer->writeString(3,
+                                 static_cast<const KtDbAttributeDefinitionImp *>(this)->m_prompt);
     (void)filer->writeString(2, m_tag);
     (void)filer->writeInt16(70, assembleFlags());
     if (m_verticalMode != 0 || filer->includesDefaultValues())
@@ -297,15 +301,7 @@ Tavo::ErrorStatus KtDbAttributeImp::dxfOutFields_R12(KtDbDxfFiler *filer) const
 
 Tavo::ErrorStatus KtDbAttributeDefinitionImp::dxfOutFields_R12(KtDbDxfFiler *filer) const
 {
-    const Tavo::ErrorStatus es = KtDbImpText::dxfOutFields_R12(filer);
-    if (es != Tavo::eOk)
-        return es;
-    (void)filer->writeString(3, m_prompt);
-    (void)filer->writeString(2, m_tag);
-    (void)filer->writeInt16(70, assembleFlags());
-    if (m_verticalMode != 0 || filer->includesDefaultValues())
-        (void)filer->writeInt16(74, m_verticalMode);
-    return filer->filerStatus();
+    return KtDbAttributeImp::dxfOutFields_R12(filer);
 }
 
 namespace {

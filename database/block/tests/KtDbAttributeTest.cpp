@@ -561,12 +561,19 @@ TEST_F(KtDbAttributeTest, R12ReadersPlaceThePointsAndFillTheHeight)
     ASSERT_EQ(def.setVerticalMode(KtDb::kTextTop), Tavo::eOk);
     AttTestOutFiler out(db.get(), KtDb::kDwgAC1009);
     ASSERT_EQ(attTestImp(&def)->dxfOutFields_R12(&out), Tavo::eOk);
-    std::vector<short> own;
-    for (const PvDbDxfGroup &group : out.groups)
-        if (group.code == 2 || group.code == 3 || group.code == 70 || group.code == 73
-            || group.code == 74)
-            own.push_back(group.code);
-    EXPECT_EQ(own, (std::vector<short>{3, 2, 70, 74}));
+    const auto ownCodes = [](const AttTestOutFiler &filer) {
+        std::vector<short> own;
+        for (const PvDbDxfGroup &group : filer.groups)
+            if (group.code == 2 || group.code == 3 || group.code == 70 || group.code == 73
+                || group.code == 74)
+                own.push_back(group.code);
+        return own;
+    };
+    EXPECT_EQ(ownCodes(out), (std::vector<short>{3, 2, 70, 74}));
+    // An attribute has no prompt.
+    AttTestOutFiler attOut(db.get(), KtDb::kDwgAC1009);
+    ASSERT_EQ(attTestImp(&attribute)->dxfOutFields_R12(&attOut), Tavo::eOk);
+    EXPECT_EQ(ownCodes(attOut), (std::vector<short>{2, 70}));
 }
 
 TEST_F(KtDbAttributeTest, MultilineFormConvertsBothWays)
