@@ -18,9 +18,7 @@
 #include "PvBlockTestSupport.h"
 #include "PvDbDxfGroupRecorder.h"
 #include "PvDbTestHost.h"
-#include "PvDwgFileStreamFiler.h"
 #include "PvEntityTestSupport.h"
-#include "PvFlatMemBuf.h"
 #include "PvGiRecordingGeometry.h"
 #include "TavoMemory.h"
 
@@ -126,27 +124,6 @@ protected:
         EXPECT_EQ(def->setRotation(0.5), Tavo::eOk);
         EXPECT_EQ(def->setOblique(15.0 * kAttTestPi / 180.0), Tavo::eOk);
         return def;
-    }
-
-    /// Writes text to a DWG file stream of version and reads it into copy.
-    static void dwgRoundTrip(const KtDbText &text, KtDbText &copy, KtDb::KtDbDwgVersion version,
-                             KtDbDatabase *db)
-    {
-        PvFlatMemBuf buf;
-        {
-            PvDwgFileStreamFiler out;
-            (void)out.setDatabase(db);
-            (void)out.setDwgVer(version, KtDb::kMaintenanceReleaseCurrent);
-            out.openW(&buf, nullptr);
-            ASSERT_EQ(text.dwgOutFields(&out), Tavo::eOk);
-            out.close();
-        }
-        buf.rewind();
-        PvDwgFileStreamFiler in;
-        (void)in.setDatabase(db);
-        (void)in.setDwgVer(version, KtDb::kMaintenanceReleaseCurrent);
-        in.openR(&buf, nullptr);
-        ASSERT_EQ(copy.dwgInFields(&in), Tavo::eOk);
     }
 };
 

@@ -15,7 +15,9 @@
 #include "KtGiSubEntityTraitsBase.h"
 #include "KtGiWorldDraw.h"
 #include "PvDbDxfCorpusWalk.h"
+#include "PvDwgFileStreamFiler.h"
 #include "PvEntityTestSupport.h"
+#include "PvFlatMemBuf.h"
 
 #include <gtest/gtest.h>
 
@@ -134,6 +136,28 @@ protected:
         const bool listed = recordImp(record)->blockReferenceIds().contains(reference);
         EXPECT_EQ(record->close(), Tavo::eOk);
         return listed;
+    }
+
+    /// Writes source to a DWG file stream of version and reads it into copy (source itself
+    /// included).
+    static void dwgRoundTrip(const KtDbObject &source, KtDbObject &copy,
+                             KtDb::KtDbDwgVersion version, KtDbDatabase *db)
+    {
+        PvFlatMemBuf buf;
+        {
+            PvDwgFileStreamFiler out;
+            (void)out.setDatabase(db);
+            (void)out.setDwgVer(version, KtDb::kMaintenanceReleaseCurrent);
+            out.openW(&buf, nullptr);
+            ASSERT_EQ(source.dwgOutFields(&out), Tavo::eOk);
+            out.close();
+        }
+        buf.rewind();
+        PvDwgFileStreamFiler in;
+        (void)in.setDatabase(db);
+        (void)in.setDwgVer(version, KtDb::kMaintenanceReleaseCurrent);
+        in.openR(&buf, nullptr);
+        ASSERT_EQ(copy.dwgInFields(&in), Tavo::eOk);
     }
 
     /// Appends entity to the record of recordId and closes both; the entity's id.
