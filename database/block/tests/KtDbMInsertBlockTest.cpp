@@ -320,18 +320,8 @@ TEST_F(KtDbMInsertBlockTest, ABlockInsertingItselfIsNotDrawnAgainInside)
         bool draw(KtGiDrawable *drawable) const override
         {
             MInsertTestGeometry::draw(drawable);
-            if (auto *nested = KtDbBlockTableRecord::cast(drawable)) {
-                KtDbBlockTableRecordIterator *it = nullptr;
-                (void)nested->newIterator(it);
-                for (; it && !it->done(); it->step()) {
-                    KtDbEntity *entity = nullptr;
-                    if (it->getEntity(entity, KtDb::kForRead) != Tavo::eOk)
-                        continue;
-                    (void)entity->worldDraw(owner);
-                    (void)entity->close();
-                }
-                delete it;
-            }
+            if (auto *nested = KtDbBlockTableRecord::cast(drawable))
+                pvBlockDrawEntities(nested, owner);
             return false;
         }
     };

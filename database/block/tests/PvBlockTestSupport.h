@@ -42,6 +42,22 @@ public:
     std::vector<std::wstring> lines;
 };
 
+/// Draws the entities of record into owner, as a drawing engine draws a nested block.
+inline void pvBlockDrawEntities(KtDbBlockTableRecord *record, KtGiWorldDraw *owner)
+{
+    KtDbBlockTableRecordIterator *it = nullptr;
+    if (record->newIterator(it) != Tavo::eOk || !it)
+        return;
+    for (; !it->done(); it->step()) {
+        KtDbEntity *entity = nullptr;
+        if (it->getEntity(entity, KtDb::kForRead) != Tavo::eOk)
+            continue;
+        (void)entity->worldDraw(owner);
+        (void)entity->close();
+    }
+    delete it;
+}
+
 /// A world draw of the given regeneration type whose geometry is a Geometry the test reads.
 template <class Geometry> class PvBlockWorldDraw : public KtGiWorldDraw
 {
