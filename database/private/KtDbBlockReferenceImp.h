@@ -173,6 +173,10 @@ public:
 protected:
     SubEntAudit subEntAudit() const override { return SubEntAudit::kOwnProperties; }
 
+    /// Draws the attributes from its current place to its end, each opened for read when the
+    /// reference is database-resident; false when the draw was aborted on the way.
+    bool drawAttributes(KtGiCommonDraw *draw, KtGiGeometry &geometry, KtDbObjectIterator &it) const;
+
     /// Takes a group both DXF readers read alike: the position (10), the scales (41-43), the
     /// rotation (50) and the attributes-follow flag (66); the array groups (44, 45, 70, 71) are
     /// passed over. False for any other group.

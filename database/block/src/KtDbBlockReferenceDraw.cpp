@@ -140,22 +140,29 @@ Tavo::ErrorStatus KtDbBlockReferenceImp::draw(KtGiCommonDraw *draw, KtGiGeometry
         it->start();
         if (!context && !it->done())
             static_cast<KtGiWorldGeometry &>(geometry).startAttributesSegment();
-        const bool resident = !objectId().isNull();
-        for (; !it->done(); it->step()) {
-            if (draw->regenAbort())
-                break;
-            if (!resident) {
-                if (KtDbEntity *attribute = it->entity())
-                    (void)geometry.draw(attribute);
-                continue;
-            }
-            KtDbObject *attribute = nullptr;
-            if (ktdbOpenKtDbObject(attribute, it->objectId(), KtDb::kForRead) != Tavo::eOk)
-                continue;
-            (void)geometry.draw(attribute);
-            (void)attribute->close();
-        }
+        (void)drawAttributes(draw, geometry, *it);
     }
     geometry.popModelTransform();
     return scope.close();
+}
+
+bool KtDbBlockReferenceImp::drawAttributes(KtGiCommonDraw *draw, KtGiGeometry &geometry,
+                                           KtDbObjectIterator &it) const
+{
+    const bool resident = !objectId().isNull();
+    for (; !it.done(); it.step()) {
+        if (draw->regenAbort())
+            return false;
+        if (!resident) {
+            if (KtDbEntity *attribute = it.entity())
+                (void)geometry.draw(attribute);
+            continue;
+        }
+        KtDbObject *attribute = nullptr;
+        if (ktdbOpenKtDbObject(attribute, it.objectId(), KtDb::kForRead) != Tavo::eOk)
+            continue;
+        (void)geometry.draw(attribute);
+        (void)attribute->close();
+    }
+    return true;
 }

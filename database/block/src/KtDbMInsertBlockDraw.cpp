@@ -115,31 +115,15 @@ bool KtDbMInsertBlockImp::worldDraw(KtGiWorldDraw *worldDraw)
     if (it->done())
         return true;
     geometry.startAttributesSegment();
-    const bool resident = !objectId().isNull();
     for (unsigned r = 0; r < rows; ++r) {
         for (unsigned c = 0; c < columns; ++c) {
             KtGeVector3d offset(c * dx, r * dy, 0);
             offset.transformBy(m);
             geometry.pushModelTransform(KtGeMatrix3d::translation(offset));
-            bool aborted = false;
-            for (it->start(); !it->done(); it->step()) {
-                if (worldDraw->regenAbort()) {
-                    aborted = true;
-                    break;
-                }
-                if (!resident) {
-                    if (KtDbEntity *attribute = it->entity())
-                        (void)geometry.draw(attribute);
-                    continue;
-                }
-                KtDbObject *attribute = nullptr;
-                if (ktdbOpenKtDbObject(attribute, it->objectId(), KtDb::kForRead) != Tavo::eOk)
-                    continue;
-                (void)geometry.draw(attribute);
-                (void)attribute->close();
-            }
+            it->start();
+            const bool drawn = drawAttributes(worldDraw, geometry, *it);
             geometry.popModelTransform();
-            if (aborted)
+            if (!drawn)
                 return true;
         }
     }
