@@ -1,5 +1,6 @@
 // Drawing a multiple insert: the block once per cell of the array, then the attributes per cell.
 
+#include "KtDbBlockDrawScope.h"
 #include "KtDbBlockTableRecord.h"
 #include "KtDbMInsertBlockImp.h"
 #include "KtDbObjectIterator.h"
@@ -17,49 +18,6 @@ namespace {
 /// drawing has not been audited. Cycles through plain references are caught by those.
 thread_local std::vector<KtDbObjectId> t_mInsertDrawPath;
 
-class MInsertDrawPathEntry
-{
-public:
-    explicit MInsertDrawPathEntry(KtDbObjectId id) { t_mInsertDrawPath.push_back(id); }
-
-    ~MInsertDrawPathEntry() { t_mInsertDrawPath.pop_back(); }
-
-    MInsertDrawPathEntry(const MInsertDrawPathEntry &) = delete;
-    MInsertDrawPathEntry &operator=(const MInsertDrawPathEntry &) = delete;
-};
-
-/// Closes the record and pops a pushed clip boundary, also when a drawable throws.
-class MInsertDrawScope
-{
-public:
-    MInsertDrawScope(KtGiGeometry &geometry, KtDbObject *record)
-        : m_geometry(geometry), m_record(record)
-    {}
-
-    ~MInsertDrawScope()
-    {
-        popClip();
-        if (m_record)
-            (void)m_record->close();
-    }
-
-    MInsertDrawScope(const MInsertDrawScope &) = delete;
-    MInsertDrawScope &operator=(const MInsertDrawScope &) = delete;
-
-    void popClip()
-    {
-        if (m_clipPushed)
-            m_geometry.popClipBoundary();
-        m_clipPushed = false;
-    }
-
-    bool m_clipPushed = false;
-
-private:
-    KtGiGeometry &m_geometry;
-    KtDbObject *m_record;
-};
-
 /// Cell spacing in block units; a zero scale (which audit repairs) stacks the cells.
 double mInsertBlockUnits(double spacing, double scale)
 {
@@ -74,12 +32,11 @@ bool KtDbMInsertBlockImp::worldDraw(KtGiWorldDraw *worldDraw)
     if (ktdbOpenKtDbObject(object, blockTableRecord(), KtDb::kForRead) != Tavo::eOk || !object)
         return false;
     KtGiWorldGeometry &geometry = worldDraw->geometry();
-    MInsertDrawScope scope(geometry, object);
+    KtDbBlockDrawScope scope(geometry, object);
     auto *record = KtDbBlockTableRecord::cast(object);
     if (!record)
         return false;
-    if (std::find(t_mInsertDrawPath.begin(), t_mInsertDrawPath.end(), blockTableRecord())
-        != t_mInsertDrawPath.end())
+    if (KtDbBlockDrawPathEntry::holds(t_mInsertDrawPath, blockTableRecord()))
         return true;
 
     const KtGeMatrix3d m = blockTransform();
@@ -91,7 +48,7 @@ bool KtDbMInsertBlockImp::worldDraw(KtGiWorldDraw *worldDraw)
     const unsigned rows = std::max<unsigned>(m_rows, 1);
     const unsigned columns = std::max<unsigned>(m_columns, 1);
     {
-        const MInsertDrawPathEntry entry(blockTableRecord());
+        const KtDbBlockDrawPathEntry entry(t_mInsertDrawPath, blockTableRecord());
         for (unsigned r = 0; r < rows && !worldDraw->regenAbort(); ++r) {
             for (unsigned c = 0; c < columns; ++c) {
                 geometry.pushModelTransform(
