@@ -91,6 +91,11 @@ public:
     void disassembleFlags(std::uint8_t flags);
     /// The invisible, constant, verify and preset bits.
     std::uint8_t assembleFlags() const;
+    /// Sets or clears the lock-position bit as a file gives it.
+    void storeLockPosition(bool locked);
+    /// Takes a group both current-form DXF readers read alike: the tag (2), the flags (70), the
+    /// field length (73), the vertical mode (74) and the lock (280). False for any other group.
+    bool dxfReadAttributeGroup(const resbuf &rb);
 
     // Placement from a block.
     Tavo::ErrorStatus setAttributeFromBlock(const KtGeMatrix3d &blockTransform);

@@ -13,6 +13,8 @@
 #include "PvDatabaseExport.h"
 #include "TavoErrorStatus.h"
 
+#include <functional>
+
 class KtDbAuditInfo;
 class KtDbBlkRefObjectContextData;
 class KtDbBlockTableRecord;
@@ -171,14 +173,34 @@ public:
 protected:
     SubEntAudit subEntAudit() const override { return SubEntAudit::kOwnProperties; }
 
+    /// Draws the attributes from its current place to its end, each opened for read when the
+    /// reference is database-resident; false when the draw was aborted on the way.
+    bool drawAttributes(KtGiCommonDraw *draw, KtGiGeometry &geometry, KtDbObjectIterator &it) const;
+
     /// Takes a group both DXF readers read alike: the position (10), the scales (41-43), the
     /// rotation (50) and the attributes-follow flag (66); the array groups (44, 45, 70, 71) are
     /// passed over. False for any other group.
     bool readSharedDxfGroup(const resbuf &rb);
-
-    /// Stores the normal as given, the insertion point left where it is (for readers, which
-    /// hold it in the frame of the normal until toWcsPosition).
-    void storeNormal(const KtGeVector3d &normal) { m_normal = normal; }
+    /// The current-form reader's loop over the groups of one subclass: the normal (210) is
+    /// checked and stored, every other group is handed to readGroup, and what readGroup does not
+    /// take goes to dxfReadData.
+    void readDxfGroups(KtDbDxfFiler *filer, const std::function<bool(const resbuf &)> &readGroup);
+    /// The R12 reader's loop: the position's Y and Z (20, 30), the elevation (38) and the normal
+    /// (210 whole or 220, 230 after it) are taken here, every other group is handed to
+    /// readGroup, and what readGroup does not take goes to dxfReadData. Then the
+    /// normal read is checked and stored, and an elevation stands for a Z that was not read.
+    void readDxfGroupsR12(KtDbDxfFiler *filer,
+                          const std::function<bool(const resbuf &)> &readGroup);
+    /// Writes the groups both DXF writers share: 66 (when attributes follow, or with defaults),
+    /// the record's name (2), the position (10), the scales (41-43) and the rotation (50), each
+    /// optional one when it differs from its default or with defaults; with rotationFirst the
+    /// rotation comes before the Z scale.
+    void writeSharedDxfGroups(KtDbDxfFiler *filer, bool defaults, bool rotationFirst = false) const;
+    /// Out-of-range angles as the files are read: huge ones become 0, the rest fall in
+    /// [0, 2 pi].
+    static double rotationAsRead(double angle);
+    /// The block called name in db's block table; null when there is none.
+    static KtDbObjectId lookUpRecord(KtDbDatabase *db, const wchar_t *name);
 
 private:
     /// "Xref " and the record's path at the block-space origin, in the current text style.
@@ -188,10 +210,6 @@ private:
     /// The audit's stand-in for a missing record: the generated block of that name, made when
     /// the block table has none.
     void replaceMissingRecord();
-    /// Writes the groups both DXF writers share: 66 (when attributes follow, or with defaults),
-    /// the record's name (2), the position (10), the scales (41-43) and the rotation (50), each
-    /// optional one when it differs from its default or with defaults.
-    void writeSharedDxfGroups(KtDbDxfFiler *filer, bool defaults) const;
 
     bool m_inRecordList = false;
     bool m_hasAttributes = false;

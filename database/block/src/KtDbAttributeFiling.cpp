@@ -77,12 +77,8 @@ Tavo::ErrorStatus KtDbAttributeImp::dwgInFields(KtDbDwgFiler *filer)
         disassembleFlags(flags);
     if (version > kAttFilingLockAbove) {
         bool locked = false;
-        if (filer->readBoolean(&locked) == Tavo::eOk) {
-            if (locked)
-                m_attFlags |= kLockPosition;
-            else
-                m_attFlags &= static_cast<std::uint8_t>(~kLockPosition);
-        }
+        if (filer->readBoolean(&locked) == Tavo::eOk)
+            storeLockPosition(locked);
         if (filer->filerType() != KtDb::kFileFiler) {
             bool hasMText = false;
             (void)filer->readBoolean(&hasMText);
@@ -131,6 +127,37 @@ Tavo::ErrorStatus KtDbAttributeDefinitionImp::dwgInFields(KtDbDwgFiler *filer)
 // ---------------------------------------------------------------------------------------------
 // DXF, current form.
 
+void KtDbAttributeImp::storeLockPosition(bool locked)
+{
+    if (locked)
+        m_attFlags |= kLockPosition;
+    else
+        m_attFlags &= static_cast<std::uint8_t>(~kLockPosition);
+}
+
+bool KtDbAttributeImp::dxfReadAttributeGroup(const resbuf &rb)
+{
+    switch (rb.restype) {
+    case 2:
+        m_tag = rb.resval.rstring ? rb.resval.rstring : L"";
+        return true;
+    case 70:
+        disassembleFlags(static_cast<std::uint8_t>(rb.resval.rint));
+        return true;
+    case 73:
+        m_fieldLength = static_cast<std::uint16_t>(rb.resval.rint);
+        return true;
+    case 74:
+        (void)setVerticalMode(static_cast<KtDb::TextVertMode>(rb.resval.rint));
+        return true;
+    case 280:
+        storeLockPosition(rb.resval.rint != 0);
+        return true;
+    default:
+        return false;
+    }
+}
+
 Tavo::ErrorStatus KtDbAttributeImp::dxfOutFields(KtDbDxfFiler *filer) const
 {
     assertReadEnabled();
@@ -168,9 +195,6 @@ Tavo::ErrorStatus KtDbAttributeImp::dxfInFields(KtDbDxfFiler *filer)
     resbuf rb{};
     while (filer->readResBuf(&rb) == Tavo::eOk) {
         switch (rb.restype) {
-        case 2:
-            m_tag = rb.resval.rstring ? rb.resval.rstring : L"";
-            break;
         case 7:
         case 41:
         case 50:
@@ -181,21 +205,6 @@ Tavo::ErrorStatus KtDbAttributeImp::dxfInFields(KtDbDxfFiler *filer)
             break;
         case 11:
         case 210:
-            break;
-        case 70:
-            disassembleFlags(static_cast<std::uint8_t>(rb.resval.rint));
-            break;
-        case 73:
-            m_fieldLength = static_cast<std::uint16_t>(rb.resval.rint);
-            break;
-        case 74:
-            (void)setVerticalMode(static_cast<KtDb::TextVertMode>(rb.resval.rint));
-            break;
-        case 280:
-            if (rb.resval.rint != 0)
-                m_attFlags |= kLockPosition;
-            else
-                m_attFlags &= static_cast<std::uint8_t>(~kLockPosition);
             break;
         case 101:
             if (bag) {
@@ -210,7 +219,8 @@ Tavo::ErrorStatus KtDbAttributeImp::dxfInFields(KtDbDxfFiler *filer)
             }
             return filer->filerStatus();
         default:
-            (void)dxfReadData(filer, rb.restype, rb);
+            if (!dxfReadAttributeGroup(rb))
+                (void)dxfReadData(filer, rb.restype, rb);
             break;
         }
     }
@@ -253,26 +263,8 @@ Tavo::ErrorStatus KtDbAttributeDefinitionImp::dxfInFields(KtDbDxfFiler *filer)
     resbuf rb{};
     while (filer->readResBuf(&rb) == Tavo::eOk) {
         switch (rb.restype) {
-        case 2:
-            m_tag = rb.resval.rstring ? rb.resval.rstring : L"";
-            break;
         case 3:
             m_prompt = rb.resval.rstring ? rb.resval.rstring : L"";
-            break;
-        case 70:
-            disassembleFlags(static_cast<std::uint8_t>(rb.resval.rint));
-            break;
-        case 73:
-            m_fieldLength = static_cast<std::uint16_t>(rb.resval.rint);
-            break;
-        case 74:
-            (void)setVerticalMode(static_cast<KtDb::TextVertMode>(rb.resval.rint));
-            break;
-        case 280:
-            if (rb.resval.rint != 0)
-                m_attFlags |= kLockPosition;
-            else
-                m_attFlags &= static_cast<std::uint8_t>(~kLockPosition);
             break;
         case 101:
             // The embedded object of a multiline definition: its groups (which reuse 3 and 73)
@@ -281,6 +273,7 @@ Tavo::ErrorStatus KtDbAttributeDefinitionImp::dxfInFields(KtDbDxfFiler *filer)
             }
             return filer->filerStatus();
         default:
+            (void)dxfReadAttributeGroup(rb);
             break;
         }
     }
@@ -295,6 +288,10 @@ Tavo::ErrorStatus KtDbAttributeImp::dxfOutFields_R12(KtDbDxfFiler *filer) const
     const Tavo::ErrorStatus es = KtDbImpText::dxfOutFields_R12(filer);
     if (es != Tavo::eOk)
         return es;
+    // A definition's prompt comes before the tag.
+    if (isDefinition())
+        (void)filer->writeString(3,
+                                 static_cast<const KtDbAttributeDefinitionImp *>(this)->m_prompt);
     (void)filer->writeString(2, m_tag);
     (void)filer->writeInt16(70, assembleFlags());
     if (m_verticalMode != 0 || filer->includesDefaultValues())
@@ -304,15 +301,7 @@ Tavo::ErrorStatus KtDbAttributeImp::dxfOutFields_R12(KtDbDxfFiler *filer) const
 
 Tavo::ErrorStatus KtDbAttributeDefinitionImp::dxfOutFields_R12(KtDbDxfFiler *filer) const
 {
-    const Tavo::ErrorStatus es = KtDbImpText::dxfOutFields_R12(filer);
-    if (es != Tavo::eOk)
-        return es;
-    (void)filer->writeString(3, m_prompt);
-    (void)filer->writeString(2, m_tag);
-    (void)filer->writeInt16(70, assembleFlags());
-    if (m_verticalMode != 0 || filer->includesDefaultValues())
-        (void)filer->writeInt16(74, m_verticalMode);
-    return filer->filerStatus();
+    return KtDbAttributeImp::dxfOutFields_R12(filer);
 }
 
 namespace {

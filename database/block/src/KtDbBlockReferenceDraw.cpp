@@ -1,5 +1,6 @@
 // Block reference drawing: the block's entities under the block transform, then the attributes.
 
+#include "KtDbBlockDrawScope.h"
 #include "KtDbBlockReferenceImp.h"
 #include "KtDbBlockTableRecord.h"
 #include "KtDbImpBlockTableRecord.h"
@@ -24,65 +25,12 @@ namespace {
 /// stack runs out when the drawing has not been audited.
 thread_local std::vector<KtDbObjectId> t_blockRefDrawPath;
 
-class BlockRefDrawPathEntry
-{
-public:
-    explicit BlockRefDrawPathEntry(KtDbObjectId id) { t_blockRefDrawPath.push_back(id); }
-
-    ~BlockRefDrawPathEntry() { t_blockRefDrawPath.pop_back(); }
-
-    BlockRefDrawPathEntry(const BlockRefDrawPathEntry &) = delete;
-    BlockRefDrawPathEntry &operator=(const BlockRefDrawPathEntry &) = delete;
-};
-
-bool blockRefOnDrawPath(KtDbObjectId id)
-{
-    return std::find(t_blockRefDrawPath.begin(), t_blockRefDrawPath.end(), id)
-           != t_blockRefDrawPath.end();
-}
-
 /// Whether an external reference whose file is missing shows its placeholder text: on screen
 /// and for extents, but neither when exploded nor in proxy graphics.
 bool blockRefDrawsXrefPlaceholder(KtGiRegenType type)
 {
     return (type >= kKtGiStandardDisplay && type < kKtGiForExplode) || type == kKtGiForExtents;
 }
-
-/// Pops what the draw pushed and closes the record, also when a drawable throws.
-class BlockRefDrawScope
-{
-public:
-    BlockRefDrawScope(KtGiGeometry &geometry, KtDbObject *record)
-        : m_geometry(geometry), m_record(record)
-    {}
-
-    ~BlockRefDrawScope()
-    {
-        if (m_clipPushed)
-            m_geometry.popClipBoundary();
-        if (m_record)
-            (void)m_record->close();
-    }
-
-    BlockRefDrawScope(const BlockRefDrawScope &) = delete;
-    BlockRefDrawScope &operator=(const BlockRefDrawScope &) = delete;
-
-    Tavo::ErrorStatus close()
-    {
-        if (m_clipPushed)
-            m_geometry.popClipBoundary();
-        m_clipPushed = false;
-        KtDbObject *record = m_record;
-        m_record = nullptr;
-        return record->close();
-    }
-
-    bool m_clipPushed = false;
-
-private:
-    KtGiGeometry &m_geometry;
-    KtDbObject *m_record;
-};
 } // namespace
 
 bool KtDbBlockReferenceImp::worldDraw(KtGiWorldDraw *worldDraw)
@@ -107,8 +55,8 @@ Tavo::ErrorStatus KtDbBlockReferenceImp::draw(KtGiCommonDraw *draw, KtGiGeometry
     if (es != Tavo::eOk)
         return es;
     auto *record = KtDbBlockTableRecord::cast(object);
-    BlockRefDrawScope scope(geometry, object);
-    if (!record || blockRefOnDrawPath(m_blockRecordId))
+    KtDbBlockDrawScope scope(geometry, object);
+    if (!record || KtDbBlockDrawPathEntry::holds(t_blockRefDrawPath, m_blockRecordId))
         return scope.close();
     if (context) {
         KtDbAnnotScaleObjectContextData *data = nullptr;
@@ -124,7 +72,7 @@ Tavo::ErrorStatus KtDbBlockReferenceImp::draw(KtGiCommonDraw *draw, KtGiGeometry
     if (xref == KtDb::kXrefNone || xref == KtDb::kXrefResolved)
         scope.m_clipPushed = applyClipBoundary(draw, geometry);
     if (xref <= KtDb::kXrefUnreferenced) {
-        const BlockRefDrawPathEntry entry(m_blockRecordId);
+        const KtDbBlockDrawPathEntry entry(t_blockRefDrawPath, m_blockRecordId);
         (void)geometry.draw(record);
     } else if (blockRefDrawsXrefPlaceholder(draw->regenType()) && database()) {
         drawXrefPlaceholder(geometry, record);
@@ -140,22 +88,29 @@ Tavo::ErrorStatus KtDbBlockReferenceImp::draw(KtGiCommonDraw *draw, KtGiGeometry
         it->start();
         if (!context && !it->done())
             static_cast<KtGiWorldGeometry &>(geometry).startAttributesSegment();
-        const bool resident = !objectId().isNull();
-        for (; !it->done(); it->step()) {
-            if (draw->regenAbort())
-                break;
-            if (!resident) {
-                if (KtDbEntity *attribute = it->entity())
-                    (void)geometry.draw(attribute);
-                continue;
-            }
-            KtDbObject *attribute = nullptr;
-            if (ktdbOpenKtDbObject(attribute, it->objectId(), KtDb::kForRead) != Tavo::eOk)
-                continue;
-            (void)geometry.draw(attribute);
-            (void)attribute->close();
-        }
+        (void)drawAttributes(draw, geometry, *it);
     }
     geometry.popModelTransform();
     return scope.close();
+}
+
+bool KtDbBlockReferenceImp::drawAttributes(KtGiCommonDraw *draw, KtGiGeometry &geometry,
+                                           KtDbObjectIterator &it) const
+{
+    const bool resident = !objectId().isNull();
+    for (; !it.done(); it.step()) {
+        if (draw->regenAbort())
+            return false;
+        if (!resident) {
+            if (KtDbEntity *attribute = it.entity())
+                (void)geometry.draw(attribute);
+            continue;
+        }
+        KtDbObject *attribute = nullptr;
+        if (ktdbOpenKtDbObject(attribute, it.objectId(), KtDb::kForRead) != Tavo::eOk)
+            continue;
+        (void)geometry.draw(attribute);
+        (void)attribute->close();
+    }
+    return true;
 }

@@ -28,37 +28,10 @@ constexpr double kRefFilingTol = 1e-10;
 constexpr int kRefFilingAC1014 = 21;
 constexpr int kRefFilingAC1027 = 31;
 
-/// Out-of-range angles as the files are read: huge ones become 0, the rest fall in [0, 2 pi].
-double refFilingRotation(double r)
-{
-    if (std::fabs(r) > 1e15)
-        return 0.0;
-    if (r > kRefFilingTwoPi)
-        return std::fmod(r, kRefFilingTwoPi);
-    if (r < 0.0)
-        return std::fmod(r, kRefFilingTwoPi) + kRefFilingTwoPi;
-    return r;
-}
-
 bool refFilingBadComponent(double value)
 {
     const double magnitude = std::fabs(value);
     return !(magnitude > 1e-15 && magnitude < 1e99);
-}
-
-/// The block called name in db's block table; null when there is none.
-KtDbObjectId refFilingLookUp(KtDbDatabase *db, const wchar_t *name)
-{
-    KtDbObjectId id;
-    if (!db || !name)
-        return id;
-    KtDbBlockTable *table = nullptr;
-    if (db->getBlockTable(table, KtDb::kForRead) != Tavo::eOk || !table)
-        return id;
-    if (table->getAt(name, id) != Tavo::eOk)
-        id = KtDbObjectId();
-    (void)table->close();
-    return id;
 }
 
 KtDbAuditInfo *refFilingAuditInfo(KtDbDxfFiler *filer)
@@ -80,6 +53,31 @@ KtDbBlockTableRecord *refFilingOpenRecord(KtDbObjectId id, KtDb::OpenMode mode)
     return record;
 }
 } // namespace
+
+double KtDbBlockReferenceImp::rotationAsRead(double angle)
+{
+    if (std::fabs(angle) > 1e15)
+        return 0.0;
+    if (angle > kRefFilingTwoPi)
+        return std::fmod(angle, kRefFilingTwoPi);
+    if (angle < 0.0)
+        return std::fmod(angle, kRefFilingTwoPi) + kRefFilingTwoPi;
+    return angle;
+}
+
+KtDbObjectId KtDbBlockReferenceImp::lookUpRecord(KtDbDatabase *db, const wchar_t *name)
+{
+    KtDbObjectId id;
+    if (!db || !name)
+        return id;
+    KtDbBlockTable *table = nullptr;
+    if (db->getBlockTable(table, KtDb::kForRead) != Tavo::eOk || !table)
+        return id;
+    if (table->getAt(name, id) != Tavo::eOk)
+        id = KtDbObjectId();
+    (void)table->close();
+    return id;
+}
 
 bool KtDbBlockReferenceImp::fixScale(KtDbAuditInfo *auditInfo)
 {
@@ -112,7 +110,7 @@ Tavo::ErrorStatus KtDbBlockReferenceImp::dwgInFields(KtDbDwgFiler *filer)
     (void)filer->readScale3d(&m_scale);
     (void)fixScale(filer->getAuditInfo());
     (void)filer->readDouble(&m_rotation);
-    m_rotation = refFilingRotation(m_rotation);
+    m_rotation = rotationAsRead(m_rotation);
     KtGeVector3d n = KtGeVector3d::kZAxis;
     (void)PvDbDwgFilerHelper::readR13Extrusion(filer, n);
     m_normal = n;
@@ -218,6 +216,21 @@ bool KtDbBlockReferenceImp::readSharedDxfGroup(const resbuf &rb)
     }
 }
 
+void KtDbBlockReferenceImp::readDxfGroups(KtDbDxfFiler *filer,
+                                          const std::function<bool(const resbuf &)> &readGroup)
+{
+    resbuf rb{};
+    while (filer->readResBuf(&rb) == Tavo::eOk) {
+        if (rb.restype == 210) {
+            m_normal = checkNormal(
+                    KtGeVector3d(rb.resval.rpoint[0], rb.resval.rpoint[1], rb.resval.rpoint[2]),
+                    refFilingAuditInfo(filer), objectId());
+        } else if (!readGroup(rb)) {
+            (void)dxfReadData(filer, rb.restype, rb);
+        }
+    }
+}
+
 Tavo::ErrorStatus KtDbBlockReferenceImp::dxfInFields(KtDbDxfFiler *filer)
 {
     (void)assertWriteEnabled(true, true);
@@ -227,39 +240,26 @@ Tavo::ErrorStatus KtDbBlockReferenceImp::dxfInFields(KtDbDxfFiler *filer)
     if (!filer->atSubclassData(KtDbBlockReference::desc()->name()))
         return Tavo::eOk;
     KtDbDatabase *db = database() ? database() : filer->database();
-    resbuf rb{};
-    while (filer->readResBuf(&rb) == Tavo::eOk) {
-        switch (rb.restype) {
-        case 2: {
-            const KtDbObjectId id = refFilingLookUp(db, rb.resval.rstring);
-            if (auto *reference = KtDbBlockReference::cast(facade()))
-                (void)reference->setBlockTableRecord(id);
-            break;
-        }
-        case 210:
-            m_normal = checkNormal(
-                    KtGeVector3d(rb.resval.rpoint[0], rb.resval.rpoint[1], rb.resval.rpoint[2]),
-                    refFilingAuditInfo(filer), objectId());
-            break;
-        default:
-            if (!readSharedDxfGroup(rb))
-                (void)dxfReadData(filer, rb.restype, rb);
-            break;
-        }
-    }
+    readDxfGroups(filer, [this, db](const resbuf &rb) {
+        if (rb.restype != 2)
+            return readSharedDxfGroup(rb);
+        const KtDbObjectId id = lookUpRecord(db, rb.resval.rstring);
+        if (auto *reference = KtDbBlockReference::cast(facade()))
+            (void)reference->setBlockTableRecord(id);
+        return true;
+    });
     (void)fixScale(refFilingAuditInfo(filer));
-    m_rotation = refFilingRotation(m_rotation);
+    m_rotation = rotationAsRead(m_rotation);
     toWcsPosition();
     return filer->filerStatus();
 }
 
-Tavo::ErrorStatus KtDbBlockReferenceImp::dxfInFields_R12(KtDbDxfFiler *filer)
+void KtDbBlockReferenceImp::readDxfGroupsR12(KtDbDxfFiler *filer,
+                                             const std::function<bool(const resbuf &)> &readGroup)
 {
-    (void)assertWriteEnabled(true, true);
     KtGeVector3d n(0.0, 0.0, 0.0);
     double elevation = 0.0;
     bool zRead = false;
-    KtDbDatabase *db = database() ? database() : filer->database();
     if (!filer->atEndOfObject()) {
         resbuf rb{};
         for (;;) {
@@ -269,10 +269,6 @@ Tavo::ErrorStatus KtDbBlockReferenceImp::dxfInFields_R12(KtDbDxfFiler *filer)
             if (filer->atExtendedData() || filer->readResBuf(&rb) != Tavo::eOk)
                 break;
             switch (rb.restype) {
-            case 2:
-                if (KtDbObjectId id = refFilingLookUp(db, rb.resval.rstring); !id.isNull())
-                    m_blockRecordId = id;
-                break;
             case 20:
                 m_position.y = rb.resval.rreal;
                 break;
@@ -293,7 +289,7 @@ Tavo::ErrorStatus KtDbBlockReferenceImp::dxfInFields_R12(KtDbDxfFiler *filer)
                 n.z = rb.resval.rreal;
                 break;
             default:
-                if (!readSharedDxfGroup(rb))
+                if (!readGroup(rb))
                     (void)dxfReadData(filer, rb.restype, rb);
                 break;
             }
@@ -306,8 +302,21 @@ Tavo::ErrorStatus KtDbBlockReferenceImp::dxfInFields_R12(KtDbDxfFiler *filer)
     // A point read whole cannot tell a missing 30 from 0.
     if (!zRead && m_position.z == 0.0 && std::fabs(elevation) > kRefFilingTol)
         m_position.z = elevation;
+}
+
+Tavo::ErrorStatus KtDbBlockReferenceImp::dxfInFields_R12(KtDbDxfFiler *filer)
+{
+    (void)assertWriteEnabled(true, true);
+    KtDbDatabase *db = database() ? database() : filer->database();
+    readDxfGroupsR12(filer, [this, db](const resbuf &rb) {
+        if (rb.restype != 2)
+            return readSharedDxfGroup(rb);
+        if (KtDbObjectId id = lookUpRecord(db, rb.resval.rstring); !id.isNull())
+            m_blockRecordId = id;
+        return true;
+    });
     (void)fixScale(refFilingAuditInfo(filer));
-    m_rotation = refFilingRotation(m_rotation);
+    m_rotation = rotationAsRead(m_rotation);
     toWcsPosition();
     return filer->filerStatus();
 }
@@ -331,7 +340,8 @@ bool refFilingFollows(const KtDbEntitySeqEndContainer &chain)
 }
 } // namespace
 
-void KtDbBlockReferenceImp::writeSharedDxfGroups(KtDbDxfFiler *filer, bool defaults) const
+void KtDbBlockReferenceImp::writeSharedDxfGroups(KtDbDxfFiler *filer, bool defaults,
+                                                 bool rotationFirst) const
 {
     const bool follows = refFilingFollows(chain());
     if (follows || defaults)
@@ -342,9 +352,13 @@ void KtDbBlockReferenceImp::writeSharedDxfGroups(KtDbDxfFiler *filer, bool defau
         (void)filer->writeDouble(41, m_scale.sx);
     if (m_scale.sy != 1.0 || defaults)
         (void)filer->writeDouble(42, m_scale.sy);
-    if (m_scale.sz != 1.0 || defaults)
+    const bool writeZ = m_scale.sz != 1.0 || defaults;
+    const bool writeRotation = std::fabs(m_rotation) > kRefFilingTol || defaults;
+    if (rotationFirst && writeRotation)
+        (void)filer->writeDouble(50, m_rotation);
+    if (writeZ)
         (void)filer->writeDouble(43, m_scale.sz);
-    if (std::fabs(m_rotation) > kRefFilingTol || defaults)
+    if (!rotationFirst && writeRotation)
         (void)filer->writeDouble(50, m_rotation);
 }
 

@@ -1,5 +1,6 @@
 // Drawing a multiple insert: the block once per cell of the array, then the attributes per cell.
 
+#include "KtDbBlockDrawScope.h"
 #include "KtDbBlockTableRecord.h"
 #include "KtDbMInsertBlockImp.h"
 #include "KtDbObjectIterator.h"
@@ -17,49 +18,6 @@ namespace {
 /// drawing has not been audited. Cycles through plain references are caught by those.
 thread_local std::vector<KtDbObjectId> t_mInsertDrawPath;
 
-class MInsertDrawPathEntry
-{
-public:
-    explicit MInsertDrawPathEntry(KtDbObjectId id) { t_mInsertDrawPath.push_back(id); }
-
-    ~MInsertDrawPathEntry() { t_mInsertDrawPath.pop_back(); }
-
-    MInsertDrawPathEntry(const MInsertDrawPathEntry &) = delete;
-    MInsertDrawPathEntry &operator=(const MInsertDrawPathEntry &) = delete;
-};
-
-/// Closes the record and pops a pushed clip boundary, also when a drawable throws.
-class MInsertDrawScope
-{
-public:
-    MInsertDrawScope(KtGiGeometry &geometry, KtDbObject *record)
-        : m_geometry(geometry), m_record(record)
-    {}
-
-    ~MInsertDrawScope()
-    {
-        popClip();
-        if (m_record)
-            (void)m_record->close();
-    }
-
-    MInsertDrawScope(const MInsertDrawScope &) = delete;
-    MInsertDrawScope &operator=(const MInsertDrawScope &) = delete;
-
-    void popClip()
-    {
-        if (m_clipPushed)
-            m_geometry.popClipBoundary();
-        m_clipPushed = false;
-    }
-
-    bool m_clipPushed = false;
-
-private:
-    KtGiGeometry &m_geometry;
-    KtDbObject *m_record;
-};
-
 /// Cell spacing in block units; a zero scale (which audit repairs) stacks the cells.
 double mInsertBlockUnits(double spacing, double scale)
 {
@@ -74,12 +32,11 @@ bool KtDbMInsertBlockImp::worldDraw(KtGiWorldDraw *worldDraw)
     if (ktdbOpenKtDbObject(object, blockTableRecord(), KtDb::kForRead) != Tavo::eOk || !object)
         return false;
     KtGiWorldGeometry &geometry = worldDraw->geometry();
-    MInsertDrawScope scope(geometry, object);
+    KtDbBlockDrawScope scope(geometry, object);
     auto *record = KtDbBlockTableRecord::cast(object);
     if (!record)
         return false;
-    if (std::find(t_mInsertDrawPath.begin(), t_mInsertDrawPath.end(), blockTableRecord())
-        != t_mInsertDrawPath.end())
+    if (KtDbBlockDrawPathEntry::holds(t_mInsertDrawPath, blockTableRecord()))
         return true;
 
     const KtGeMatrix3d m = blockTransform();
@@ -91,7 +48,7 @@ bool KtDbMInsertBlockImp::worldDraw(KtGiWorldDraw *worldDraw)
     const unsigned rows = std::max<unsigned>(m_rows, 1);
     const unsigned columns = std::max<unsigned>(m_columns, 1);
     {
-        const MInsertDrawPathEntry entry(blockTableRecord());
+        const KtDbBlockDrawPathEntry entry(t_mInsertDrawPath, blockTableRecord());
         for (unsigned r = 0; r < rows && !worldDraw->regenAbort(); ++r) {
             for (unsigned c = 0; c < columns; ++c) {
                 geometry.pushModelTransform(
@@ -115,31 +72,15 @@ bool KtDbMInsertBlockImp::worldDraw(KtGiWorldDraw *worldDraw)
     if (it->done())
         return true;
     geometry.startAttributesSegment();
-    const bool resident = !objectId().isNull();
     for (unsigned r = 0; r < rows; ++r) {
         for (unsigned c = 0; c < columns; ++c) {
             KtGeVector3d offset(c * dx, r * dy, 0);
             offset.transformBy(m);
             geometry.pushModelTransform(KtGeMatrix3d::translation(offset));
-            bool aborted = false;
-            for (it->start(); !it->done(); it->step()) {
-                if (worldDraw->regenAbort()) {
-                    aborted = true;
-                    break;
-                }
-                if (!resident) {
-                    if (KtDbEntity *attribute = it->entity())
-                        (void)geometry.draw(attribute);
-                    continue;
-                }
-                KtDbObject *attribute = nullptr;
-                if (ktdbOpenKtDbObject(attribute, it->objectId(), KtDb::kForRead) != Tavo::eOk)
-                    continue;
-                (void)geometry.draw(attribute);
-                (void)attribute->close();
-            }
+            it->start();
+            const bool drawn = drawAttributes(worldDraw, geometry, *it);
             geometry.popModelTransform();
-            if (aborted)
+            if (!drawn)
                 return true;
         }
     }

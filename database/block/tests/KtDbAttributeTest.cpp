@@ -18,9 +18,7 @@
 #include "PvBlockTestSupport.h"
 #include "PvDbDxfGroupRecorder.h"
 #include "PvDbTestHost.h"
-#include "PvDwgFileStreamFiler.h"
 #include "PvEntityTestSupport.h"
-#include "PvFlatMemBuf.h"
 #include "PvGiRecordingGeometry.h"
 #include "TavoMemory.h"
 
@@ -126,27 +124,6 @@ protected:
         EXPECT_EQ(def->setRotation(0.5), Tavo::eOk);
         EXPECT_EQ(def->setOblique(15.0 * kAttTestPi / 180.0), Tavo::eOk);
         return def;
-    }
-
-    /// Writes text to a DWG file stream of version and reads it into copy.
-    static void dwgRoundTrip(const KtDbText &text, KtDbText &copy, KtDb::KtDbDwgVersion version,
-                             KtDbDatabase *db)
-    {
-        PvFlatMemBuf buf;
-        {
-            PvDwgFileStreamFiler out;
-            (void)out.setDatabase(db);
-            (void)out.setDwgVer(version, KtDb::kMaintenanceReleaseCurrent);
-            out.openW(&buf, nullptr);
-            ASSERT_EQ(text.dwgOutFields(&out), Tavo::eOk);
-            out.close();
-        }
-        buf.rewind();
-        PvDwgFileStreamFiler in;
-        (void)in.setDatabase(db);
-        (void)in.setDwgVer(version, KtDb::kMaintenanceReleaseCurrent);
-        in.openR(&buf, nullptr);
-        ASSERT_EQ(copy.dwgInFields(&in), Tavo::eOk);
     }
 };
 
@@ -561,12 +538,19 @@ TEST_F(KtDbAttributeTest, R12ReadersPlaceThePointsAndFillTheHeight)
     ASSERT_EQ(def.setVerticalMode(KtDb::kTextTop), Tavo::eOk);
     AttTestOutFiler out(db.get(), KtDb::kDwgAC1009);
     ASSERT_EQ(attTestImp(&def)->dxfOutFields_R12(&out), Tavo::eOk);
-    std::vector<short> own;
-    for (const PvDbDxfGroup &group : out.groups)
-        if (group.code == 2 || group.code == 3 || group.code == 70 || group.code == 73
-            || group.code == 74)
-            own.push_back(group.code);
-    EXPECT_EQ(own, (std::vector<short>{3, 2, 70, 74}));
+    const auto ownCodes = [](const AttTestOutFiler &filer) {
+        std::vector<short> own;
+        for (const PvDbDxfGroup &group : filer.groups)
+            if (group.code == 2 || group.code == 3 || group.code == 70 || group.code == 73
+                || group.code == 74)
+                own.push_back(group.code);
+        return own;
+    };
+    EXPECT_EQ(ownCodes(out), (std::vector<short>{3, 2, 70, 74}));
+    // An attribute has no prompt.
+    AttTestOutFiler attOut(db.get(), KtDb::kDwgAC1009);
+    ASSERT_EQ(attTestImp(&attribute)->dxfOutFields_R12(&attOut), Tavo::eOk);
+    EXPECT_EQ(ownCodes(attOut), (std::vector<short>{2, 70}));
 }
 
 TEST_F(KtDbAttributeTest, MultilineFormConvertsBothWays)

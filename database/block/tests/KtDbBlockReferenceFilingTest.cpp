@@ -19,9 +19,7 @@
 #include "PvDbDxfGroupRecorder.h"
 #include "PvDbSymtabTestSupport.h"
 #include "PvDbTestHost.h"
-#include "PvDwgFileStreamFiler.h"
 #include "PvEntityTestSupport.h"
-#include "PvFlatMemBuf.h"
 
 #include <gtest/gtest.h>
 
@@ -125,23 +123,9 @@ TEST_F(KtDbBlockReferenceFilingTest, DwgFieldsRoundTripInEachVersion)
             ASSERT_EQ(reference->setScaleFactors(scale), Tavo::eOk);
             ASSERT_EQ(reference->setRotation(0.75), Tavo::eOk);
             ASSERT_EQ(reference->setNormal(tilted), Tavo::eOk);
-            PvFlatMemBuf buf;
-            {
-                PvDwgFileStreamFiler out;
-                (void)out.setDatabase(db.get());
-                (void)out.setDwgVer(version, KtDb::kMaintenanceReleaseCurrent);
-                out.openW(&buf, nullptr);
-                ASSERT_EQ(reference->dwgOutFields(&out), Tavo::eOk);
-                out.close();
-            }
-            buf.rewind();
             auto *copy = new KtDbBlockReference;
             ASSERT_EQ(db->addKtDbObject(copy), Tavo::eOk);
-            PvDwgFileStreamFiler in;
-            (void)in.setDatabase(db.get());
-            (void)in.setDwgVer(version, KtDb::kMaintenanceReleaseCurrent);
-            in.openR(&buf, nullptr);
-            ASSERT_EQ(copy->dwgInFields(&in), Tavo::eOk);
+            ASSERT_NO_FATAL_FAILURE(dwgRoundTrip(*reference, *copy, version, db.get()));
             // Exact: a unit scale is filed as flags, the others as they are.
             EXPECT_EQ(copy->scaleFactors().sx, scale.sx);
             EXPECT_EQ(copy->scaleFactors().sy, scale.sy);
@@ -196,21 +180,7 @@ TEST_F(KtDbBlockReferenceFilingTest, FileReadOfTheNewestVersionEntersTheRecordLi
     KtDbBlockReference *reference = unlistedReference(block);
     ASSERT_NE(reference, nullptr);
     const KtDbObjectId self = reference->objectId();
-    PvFlatMemBuf buf;
-    {
-        PvDwgFileStreamFiler out;
-        (void)out.setDatabase(db.get());
-        (void)out.setDwgVer(KtDb::kDwgAC1027, KtDb::kMaintenanceReleaseCurrent);
-        out.openW(&buf, nullptr);
-        ASSERT_EQ(reference->dwgOutFields(&out), Tavo::eOk);
-        out.close();
-    }
-    buf.rewind();
-    PvDwgFileStreamFiler in;
-    (void)in.setDatabase(db.get());
-    (void)in.setDwgVer(KtDb::kDwgAC1027, KtDb::kMaintenanceReleaseCurrent);
-    in.openR(&buf, nullptr);
-    ASSERT_EQ(reference->dwgInFields(&in), Tavo::eOk);
+    ASSERT_NO_FATAL_FAILURE(dwgRoundTrip(*reference, *reference, KtDb::kDwgAC1027, db.get()));
     EXPECT_TRUE(refFilingImp(reference)->inRecordList());
     EXPECT_EQ(reference->close(), Tavo::eOk);
     EXPECT_TRUE(listsReference(block, self));

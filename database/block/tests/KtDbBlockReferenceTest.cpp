@@ -112,17 +112,7 @@ public:
             return false;
         }
         ++recordDraws;
-        KtDbBlockTableRecordIterator *it = nullptr;
-        if (record->newIterator(it) != Tavo::eOk)
-            return false;
-        for (; !it->done(); it->step()) {
-            KtDbEntity *entity = nullptr;
-            if (it->getEntity(entity, KtDb::kForRead) != Tavo::eOk)
-                continue;
-            (void)entity->worldDraw(owner);
-            (void)entity->close();
-        }
-        delete it;
+        pvBlockDrawEntities(record, owner);
         return false;
     }
 };

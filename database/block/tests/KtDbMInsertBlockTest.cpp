@@ -14,9 +14,7 @@
 #include "PvBlockTestSupport.h"
 #include "PvDbDxfGroupRecorder.h"
 #include "PvDbTestHost.h"
-#include "PvDwgFileStreamFiler.h"
 #include "PvEntityTestSupport.h"
-#include "PvFlatMemBuf.h"
 #include "PvGiRecordingGeometry.h"
 
 #include <gtest/gtest.h>
@@ -322,18 +320,8 @@ TEST_F(KtDbMInsertBlockTest, ABlockInsertingItselfIsNotDrawnAgainInside)
         bool draw(KtGiDrawable *drawable) const override
         {
             MInsertTestGeometry::draw(drawable);
-            if (auto *nested = KtDbBlockTableRecord::cast(drawable)) {
-                KtDbBlockTableRecordIterator *it = nullptr;
-                (void)nested->newIterator(it);
-                for (; it && !it->done(); it->step()) {
-                    KtDbEntity *entity = nullptr;
-                    if (it->getEntity(entity, KtDb::kForRead) != Tavo::eOk)
-                        continue;
-                    (void)entity->worldDraw(owner);
-                    (void)entity->close();
-                }
-                delete it;
-            }
+            if (auto *nested = KtDbBlockTableRecord::cast(drawable))
+                pvBlockDrawEntities(nested, owner);
             return false;
         }
     };
@@ -476,23 +464,9 @@ TEST_F(KtDbMInsertBlockTest, DwgFieldsCarryTheArrayInEachVersion)
         SCOPED_TRACE(static_cast<int>(version));
         KtDbMInsertBlock *insert = addInsert(block, 65535, 3, -1.5, 2.75, KtGePoint3d(4, 5, 6));
         ASSERT_EQ(insert->setNormal(KtGeVector3d(0, 1, 1).normal()), Tavo::eOk);
-        PvFlatMemBuf buf;
-        {
-            PvDwgFileStreamFiler out;
-            (void)out.setDatabase(db.get());
-            (void)out.setDwgVer(version, KtDb::kMaintenanceReleaseCurrent);
-            out.openW(&buf, nullptr);
-            ASSERT_EQ(insert->dwgOutFields(&out), Tavo::eOk);
-            out.close();
-        }
-        buf.rewind();
         auto *copy = new KtDbMInsertBlock;
         ASSERT_EQ(db->addKtDbObject(copy), Tavo::eOk);
-        PvDwgFileStreamFiler in;
-        (void)in.setDatabase(db.get());
-        (void)in.setDwgVer(version, KtDb::kMaintenanceReleaseCurrent);
-        in.openR(&buf, nullptr);
-        ASSERT_EQ(copy->dwgInFields(&in), Tavo::eOk);
+        ASSERT_NO_FATAL_FAILURE(dwgRoundTrip(*insert, *copy, version, db.get()));
         EXPECT_EQ(copy->columns(), 65535);
         EXPECT_EQ(copy->rows(), 3);
         EXPECT_EQ(copy->columnSpacing(), -1.5);

@@ -15,7 +15,9 @@
 #include "KtGiSubEntityTraitsBase.h"
 #include "KtGiWorldDraw.h"
 #include "PvDbDxfCorpusWalk.h"
+#include "PvDwgFileStreamFiler.h"
 #include "PvEntityTestSupport.h"
+#include "PvFlatMemBuf.h"
 
 #include <gtest/gtest.h>
 
@@ -39,6 +41,22 @@ public:
 
     std::vector<std::wstring> lines;
 };
+
+/// Draws the entities of record into owner, as a drawing engine draws a nested block.
+inline void pvBlockDrawEntities(KtDbBlockTableRecord *record, KtGiWorldDraw *owner)
+{
+    KtDbBlockTableRecordIterator *it = nullptr;
+    if (record->newIterator(it) != Tavo::eOk || !it)
+        return;
+    for (; !it->done(); it->step()) {
+        KtDbEntity *entity = nullptr;
+        if (it->getEntity(entity, KtDb::kForRead) != Tavo::eOk)
+            continue;
+        (void)entity->worldDraw(owner);
+        (void)entity->close();
+    }
+    delete it;
+}
 
 /// A world draw of the given regeneration type whose geometry is a Geometry the test reads.
 template <class Geometry> class PvBlockWorldDraw : public KtGiWorldDraw
@@ -134,6 +152,28 @@ protected:
         const bool listed = recordImp(record)->blockReferenceIds().contains(reference);
         EXPECT_EQ(record->close(), Tavo::eOk);
         return listed;
+    }
+
+    /// Writes source to a DWG file stream of version and reads it into copy (source itself
+    /// included).
+    static void dwgRoundTrip(const KtDbObject &source, KtDbObject &copy,
+                             KtDb::KtDbDwgVersion version, KtDbDatabase *db)
+    {
+        PvFlatMemBuf buf;
+        {
+            PvDwgFileStreamFiler out;
+            (void)out.setDatabase(db);
+            (void)out.setDwgVer(version, KtDb::kMaintenanceReleaseCurrent);
+            out.openW(&buf, nullptr);
+            ASSERT_EQ(source.dwgOutFields(&out), Tavo::eOk);
+            out.close();
+        }
+        buf.rewind();
+        PvDwgFileStreamFiler in;
+        (void)in.setDatabase(db);
+        (void)in.setDwgVer(version, KtDb::kMaintenanceReleaseCurrent);
+        in.openR(&buf, nullptr);
+        ASSERT_EQ(copy.dwgInFields(&in), Tavo::eOk);
     }
 
     /// Appends entity to the record of recordId and closes both; the entity's id.
