@@ -12,6 +12,7 @@
 #include <cctype>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <set>
 #include <sstream>
 #include <string>
@@ -145,6 +146,58 @@ INSTANTIATE_TEST_SUITE_P(Corpus, PvDbRoundTripCorpusTest, ::testing::ValuesIn(ro
                                      c = '_';
                              return name;
                          });
+
+// A title block of annotative multiline attributes, read from a 2013 drawing with their
+// positions as the file gives them: a save to any version gives the drawing in memory back as it
+// was, with the attributes where they were and nothing the save made for the file left over,
+// and the file read back has them there too.
+TEST_F(PvDwgCorpusSaveFixture, AnnotativeMultilineAttributesStayWhereTheyAreThroughASave)
+{
+    const std::string input = m_dir + "/dwg/libredwg/test__test-data__2013__gh44-error.dwg";
+    if (!std::filesystem::exists(input))
+        GTEST_SKIP() << "no " << input;
+    KtDbDatabase db(false, true);
+    ASSERT_EQ(pvRoundTripLoad(db, input), Tavo::eOk);
+    const PvRoundTripDigest before = pvRoundTripDigest(db, true);
+    // The attributes as the drawing holds them; the title block has a dozen.
+    std::map<std::string, std::string> attributes;
+    for (const auto &entry : before.entities)
+        if (entry.second.type == "ATTRIB")
+            attributes[entry.first] = entry.second.text;
+    ASSERT_GE(attributes.size(), 12u);
+
+    const std::filesystem::path folder =
+            std::filesystem::temp_directory_path() / ("pvmlattsave-" + std::to_string(getpid()));
+    std::filesystem::create_directories(folder);
+    for (const char *name : {"dxf-2010", "dxf-2013", "dwg-AC1018", "dwg-AC1027"}) {
+        SCOPED_TRACE(name);
+        const PvRoundTripFormat *format = pvRoundTripFormat(name);
+        ASSERT_NE(format, nullptr);
+        const std::string output =
+                (folder / (std::string("gh44.") + name + format->extension())).string();
+        KtDbDatabase saved(false, true);
+        ASSERT_EQ(pvRoundTripLoad(saved, input), Tavo::eOk);
+        ASSERT_EQ(pvRoundTripSave(saved, *format, output), Tavo::eOk);
+        const PvRoundTripDigest kept = pvRoundTripDigest(saved, true);
+        EXPECT_EQ(pvRoundTripDiff(before.objects, kept.objects, pvRoundTripShowText), "");
+        KtDbDatabase reloaded(false, true);
+        ASSERT_EQ(pvRoundTripLoad(reloaded, output), Tavo::eOk);
+        const PvRoundTripDigest back = pvRoundTripDigest(reloaded, format->dwg);
+        for (const auto &attribute : attributes) {
+            const auto now = kept.entities.find(attribute.first);
+            ASSERT_NE(now, kept.entities.end()) << attribute.first;
+            EXPECT_EQ(now->second.text, attribute.second);
+            const auto read = back.entities.find(attribute.first);
+            ASSERT_NE(read, back.entities.end()) << attribute.first;
+            // The file may put the attribute on a layer of its scale; it keeps its place.
+            const std::string &was = attribute.second;
+            const std::string &is = read->second.text;
+            EXPECT_EQ(is.substr(is.find(" (")), was.substr(was.find(" (")));
+        }
+        std::filesystem::remove(output);
+    }
+    std::filesystem::remove(folder);
+}
 
 // The viewport-entity table counts only between DWG files of 2000 and older: a DXF file or a
 // later DWG file has no place for it.
