@@ -2,10 +2,13 @@
 // is as before in memory, and loads back (where the database reads the format) with the same
 // handles, entity counts per block and key values. The drawings are those of
 // testdata/roundtrip-set.txt; scripts/interop runs the same checks over the whole corpus.
+#include "KtDbAttribute.h"
+#include "KtDbMText.h"
 #include "PvDbRoundTrip.h"
 #include "PvDbSaveFuzzDriver.h"
 #include "PvDwgCorpusFixture.h"
 #include "PvTestSupport.h"
+#include "TavoMemory.h"
 
 #include <gtest/gtest.h>
 
@@ -147,11 +150,45 @@ INSTANTIATE_TEST_SUITE_P(Corpus, PvDbRoundTripCorpusTest, ::testing::ValuesIn(ro
                              return name;
                          });
 
-// A title block of annotative multiline attributes, read from a 2013 drawing with their
-// positions as the file gives them: a save to any version gives the drawing in memory back as it
-// was, with the attributes where they were and nothing the save made for the file left over,
-// and the file read back has them there too.
-TEST_F(PvDwgCorpusSaveFixture, AnnotativeMultilineAttributesStayWhereTheyAreThroughASave)
+namespace {
+
+/// What the attribute of handle keeps beside what the digest shows: its alignment point and modes,
+/// and the location, attachment and contents of a multiline form.
+std::string roundTripAttributeForm(KtDbDatabase &db, const std::string &handle)
+{
+    KtDbObjectId id;
+    const std::wstring wide(handle.begin(), handle.end());
+    KtDbObject *object = nullptr;
+    if (db.getKtDbObjectId(id, false, KtDbHandle(wide.c_str())) != Tavo::eOk
+        || ktdbOpenKtDbObject(object, id, KtDb::kForRead) != Tavo::eOk)
+        return "not open";
+    std::ostringstream out;
+    out.precision(9);
+    if (const KtDbAttribute *attribute = KtDbAttribute::cast(object)) {
+        const KtGePoint3d a = attribute->alignmentPoint();
+        out << a.x << "," << a.y << " " << attribute->horizontalMode() << "/"
+            << attribute->verticalMode();
+        if (const KtDbMText *form = attribute->getMTextAttributeConst()) {
+            const KtGePoint3d at = form->location();
+            wchar_t *contents = form->contents();
+            const std::wstring text(contents ? contents : L"");
+            void *buffer = contents;
+            ktutDelBuffer(buffer);
+            out << " form " << at.x << "," << at.y << " " << form->attachment() << " "
+                << std::string(text.begin(), text.end());
+        }
+    }
+    (void)object->close();
+    return out.str();
+}
+
+} // namespace
+
+// A title block of annotative attributes with their per-scale records, read from a 2013 drawing
+// with their positions as the file gives them: a save to any version gives the drawing in memory
+// back as it was, with the attributes where they were and nothing the save made for the file left
+// over; the file read back has them there too, and a second save writes the same.
+TEST_F(PvDwgCorpusSaveFixture, AnnotativeAttributesStayWhereTheyAreThroughASave)
 {
     const std::string input = m_dir + "/dwg/libredwg/test__test-data__2013__gh44-error.dwg";
     if (!std::filesystem::exists(input))
@@ -165,6 +202,9 @@ TEST_F(PvDwgCorpusSaveFixture, AnnotativeMultilineAttributesStayWhereTheyAreThro
         if (entry.second.type == "ATTRIB")
             attributes[entry.first] = entry.second.text;
     ASSERT_GE(attributes.size(), 12u);
+    std::map<std::string, std::string> forms;
+    for (const auto &attribute : attributes)
+        forms[attribute.first] = roundTripAttributeForm(db, attribute.first);
 
     const std::filesystem::path folder =
             std::filesystem::temp_directory_path() / ("pvmlattsave-" + std::to_string(getpid()));
@@ -187,6 +227,7 @@ TEST_F(PvDwgCorpusSaveFixture, AnnotativeMultilineAttributesStayWhereTheyAreThro
             const auto now = kept.entities.find(attribute.first);
             ASSERT_NE(now, kept.entities.end()) << attribute.first;
             EXPECT_EQ(now->second.text, attribute.second);
+            EXPECT_EQ(roundTripAttributeForm(saved, attribute.first), forms[attribute.first]);
             const auto read = back.entities.find(attribute.first);
             ASSERT_NE(read, back.entities.end()) << attribute.first;
             // The file may put the attribute on a layer of its scale; it keeps its place.
@@ -194,6 +235,16 @@ TEST_F(PvDwgCorpusSaveFixture, AnnotativeMultilineAttributesStayWhereTheyAreThro
             const std::string &is = read->second.text;
             EXPECT_EQ(is.substr(is.find(" (")), was.substr(was.find(" (")));
         }
+        // A second save of the same drawing writes what the first wrote (what it makes for the
+        // file alone under handles of its own).
+        const std::string again = output + ".again" + format->extension();
+        ASSERT_EQ(pvRoundTripSave(saved, *format, again), Tavo::eOk);
+        KtDbDatabase second(false, true);
+        ASSERT_EQ(pvRoundTripLoad(second, again), Tavo::eOk);
+        const PvRoundTripDigest twice = pvRoundTripDigest(second, format->dwg);
+        EXPECT_EQ(back.objects.size(), twice.objects.size());
+        EXPECT_EQ(pvRoundTripDiff(back.entities, twice.entities, pvRoundTripShowEntity), "");
+        std::filesystem::remove(again);
         std::filesystem::remove(output);
     }
     std::filesystem::remove(folder);
