@@ -185,9 +185,10 @@ std::string roundTripAttributeForm(KtDbDatabase &db, const std::string &handle)
 } // namespace
 
 // A title block of annotative attributes with their per-scale records, read from a 2013 drawing
-// with their positions as the file gives them: a save to any version gives the drawing in memory
-// back as it was, with the attributes where they were and nothing the save made for the file left
-// over; the file read back has them there too, and a second save writes the same.
+// with their positions as the file gives them, in blocks of which some are dynamic: a save to any
+// version gives the drawing in memory back as it was, with the attributes where they were, the
+// blocks under their names and nothing the save made for the file left over; the file read back
+// has the attributes there too, and a second save writes the same.
 TEST_F(PvDwgCorpusSaveFixture, AnnotativeAttributesStayWhereTheyAreThroughASave)
 {
     const std::string input = m_dir + "/dwg/libredwg/test__test-data__2013__gh44-error.dwg";
@@ -209,7 +210,8 @@ TEST_F(PvDwgCorpusSaveFixture, AnnotativeAttributesStayWhereTheyAreThroughASave)
     const std::filesystem::path folder =
             std::filesystem::temp_directory_path() / ("pvmlattsave-" + std::to_string(getpid()));
     std::filesystem::create_directories(folder);
-    for (const char *name : {"dxf-2010", "dxf-2013", "dwg-AC1018", "dwg-AC1027"}) {
+    for (const char *name :
+         {"dxf-2004", "dxf-2010", "dxf-2013", "dwg-AC1014", "dwg-AC1018", "dwg-AC1027"}) {
         SCOPED_TRACE(name);
         const PvRoundTripFormat *format = pvRoundTripFormat(name);
         ASSERT_NE(format, nullptr);
@@ -220,6 +222,8 @@ TEST_F(PvDwgCorpusSaveFixture, AnnotativeAttributesStayWhereTheyAreThroughASave)
         ASSERT_EQ(pvRoundTripSave(saved, *format, output), Tavo::eOk);
         const PvRoundTripDigest kept = pvRoundTripDigest(saved, true);
         EXPECT_EQ(pvRoundTripDiff(before.objects, kept.objects, pvRoundTripShowText), "");
+        // Its dynamic blocks, anonymous in files up to 2007, keep their names in memory.
+        EXPECT_EQ(pvRoundTripDiff(before.entities, kept.entities, pvRoundTripShowEntity), "");
         KtDbDatabase reloaded(false, true);
         ASSERT_EQ(pvRoundTripLoad(reloaded, output), Tavo::eOk);
         const PvRoundTripDigest back = pvRoundTripDigest(reloaded, format->dwg);
