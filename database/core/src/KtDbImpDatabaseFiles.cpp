@@ -657,9 +657,13 @@ void KtDbImpDatabase::restoreAfterSave(KtDb::KtDbDwgVersion version)
         m_takingBackSave = true;
         recomposeAfterSave(version);
         m_takingBackSave = false;
+        // Only a decomposing for the file registers applications the drawing has no use for.
+        const bool madeForFile = !m_annoMadeForSave.empty();
         eraseMadeForAnnotativeSave();
         const std::uint64_t firstMade = m_saveFirstHandle;
-        eraseRegAppsMadeForSave();
+        if (madeForFile)
+            eraseRegAppsMadeForSave();
+        m_saveFirstHandle = 0;
         restoreHandseedAfterSave(firstMade);
         return;
     }
