@@ -315,6 +315,8 @@ private:
     KtString m_storedNameBeforeSave;
     KtString m_indexedNameBeforeSave;
     std::uint16_t m_indexBitsBeforeSave = kIndexBits;
+    // A save renamed the dynamic block anonymous for its file; the take-back names it again.
+    bool m_anonymousForSave = false;
     KtArray<std::uint8_t> m_previewIcon;
     KtDbStubContainer *m_pEntityList = nullptr;
     KtArray<KtDbObjectId> m_blockReferenceIds;

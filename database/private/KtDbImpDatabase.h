@@ -415,6 +415,11 @@ public:
     /// put aside by the save or is the drawing's own.
     bool isTakingBackSave() const { return m_takingBackSave; }
 
+    /// Whether a save is preparing the objects for its file (decomposeAllObject,
+    /// decomposeSomeObject, decomposePlaceholders) or giving them back their own state: what an
+    /// object is given then is no edit of the drawing.
+    bool isSavingObjects() const { return m_decomposingForSave || m_takingBackSave; }
+
     /// Erases the application ids registered since decomposeAllObject began: the extended
     /// data that used them was only the older file's and is taken back by then.
     void eraseRegAppsMadeForSave();
@@ -1206,6 +1211,8 @@ private:
     /// What keepDictionariesForSave noted.
     std::vector<SaveKeptDictionary> m_saveKeptDictionaries;
     bool m_takingBackSave = false;
+    /// One of the save's decomposing walks is under way.
+    bool m_decomposingForSave = false;
     /// createSummaryInfoForR15 made the "DWGPROPS" xrecord for the save under way.
     bool m_summaryInfoRecordMade = false;
     KtArray<KtDbDatabaseReactor *> m_reactors;

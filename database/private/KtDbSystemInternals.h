@@ -47,6 +47,9 @@ public:
     static bool isDatabaseConverting(const KtDbDatabase *db);
     /// False for a null database; else whether a drawing file is being read into it.
     static bool isDatabaseLoading(const KtDbDatabase *db);
+    /// False for a null database; else whether a save is preparing its objects for the file
+    /// or giving them back what they were before it.
+    static bool isDatabaseSaving(const KtDbDatabase *db);
 
     /// An object iterator that owns inner; the caller deletes it.
     static KtDbObjectIterator *newKtDbObjectIterator(KtDbSpaceIterator *inner);

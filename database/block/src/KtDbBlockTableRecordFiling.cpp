@@ -692,7 +692,14 @@ Tavo::ErrorStatus KtDbImpBlockTableRecord::decomposeForSave(KtDb::KtDbDwgVersion
                 if (ktutSetResbuf(trueName, 1000, stored.kwszPtr(), 0))
                     (void)record->setXData(xdata);
             }
+            // The anonymous name is the file's only: the drawing takes its own back after.
+            if (version > KtDb::kDwgAC1014) {
+                m_storedNameBeforeSave = stored;
+                m_indexedNameBeforeSave = presentedName();
+                m_indexBitsBeforeSave = static_cast<std::uint16_t>(m_blockFlags & kIndexBits);
+            }
             (void)setName(L"*U");
+            m_anonymousForSave = true;
         }
         if (xdata != nullptr)
             (void)ktutRelRb(xdata);
@@ -791,6 +798,11 @@ void KtDbImpBlockTableRecord::presentStoredName(int version)
 Tavo::ErrorStatus KtDbImpBlockTableRecord::composeForLoad(KtDbObject *object, int fileType,
                                                           KtDb::KtDbDwgVersion version)
 {
+    const KtDbImpDatabase *db = KtDbImpDatabase::of(database());
+    if (m_anonymousForSave && db != nullptr && db->isTakingBackSave()) {
+        m_anonymousForSave = false;
+        takeBackName(KtString(), version, true);
+    }
     if (version <= KtDb::kDwgAC1009) {
         KtString stored;
         (void)KtDbSymbolTableRecordImp::getName(stored);

@@ -49,6 +49,12 @@ bool KtDbSystemInternals::isDatabaseLoading(const KtDbDatabase *db)
     return imp && imp->isDatabaseLoading();
 }
 
+bool KtDbSystemInternals::isDatabaseSaving(const KtDbDatabase *db)
+{
+    const KtDbImpDatabase *imp = KtDbImpDatabase::of(db);
+    return imp && imp->isSavingObjects();
+}
+
 KtDbDatabase::KtDbDatabase(bool buildDefaultDrawing, bool noDocument)
 {
     void *memory = KtHeapOperators::allocRawMem(sizeof(KtDbImpDatabase));

@@ -411,11 +411,6 @@ Tavo::ErrorStatus KtDbImpDatabase::saveAs(const wchar_t *path, bool backupAndRen
     }
     takeBackDictionariesAfterSave();
     restoreAfterSave(version);
-    if (target >= KtDb::kDwgCurrent) {
-        // The older versions' restore does this as its last step.
-        restoreHandseedAfterSave(m_saveFirstHandle);
-        m_saveFirstHandle = 0;
-    }
     m_saveHandlesTaken = false;
     (void)setSaveFileTypeFormat(formerType);
     if (es != Tavo::eOk && es != Tavo::eSomeInputDataLeftUnread)
@@ -469,10 +464,27 @@ const FilesTableOpener kFilesLoadOrder[] = {
         &KtDbDatabase::getViewportTable,  &KtDbDatabase::getRegAppTable,
         &KtDbDatabase::getDimStyleTable};
 
+// Marks one of the save's decomposing walks as under way for as long as it lives.
+class FilesDecomposingScope
+{
+public:
+    explicit FilesDecomposingScope(bool &flag) : m_flag(flag), m_was(flag) { m_flag = true; }
+
+    ~FilesDecomposingScope() { m_flag = m_was; }
+
+    FilesDecomposingScope(const FilesDecomposingScope &) = delete;
+    FilesDecomposingScope &operator=(const FilesDecomposingScope &) = delete;
+
+private:
+    bool &m_flag;
+    bool m_was;
+};
+
 } // namespace
 
 Tavo::ErrorStatus KtDbImpDatabase::decomposeAllObject(KtDb::KtDbDwgVersion version)
 {
+    const FilesDecomposingScope decomposing(m_decomposingForSave);
     if (!m_saveHandlesTaken) {
         if (m_pHandleTable != nullptr)
             m_saveFirstHandle = m_pHandleTable->getMaxHandle().value();
@@ -584,6 +596,12 @@ void dbFilesDecomposeEach(KtDbHandleTable *table, KtDb::KtDbDwgVersion version, 
 
 Tavo::ErrorStatus KtDbImpDatabase::decomposeSomeObject(KtDb::KtDbDwgVersion version)
 {
+    const FilesDecomposingScope decomposing(m_decomposingForSave);
+    if (!m_saveHandlesTaken) {
+        if (m_pHandleTable != nullptr)
+            m_saveFirstHandle = m_pHandleTable->getMaxHandle().value();
+        m_saveHandseed = m_headerVar.handseed();
+    }
     dbFilesDecomposeEach(m_pHandleTable, version, [](KtDbObject *object) {
         // The file holds the per-scale data of annotative objects as their extension
         // dictionaries carry it: records added since the drawing was read are filed first.
@@ -604,6 +622,7 @@ Tavo::ErrorStatus KtDbImpDatabase::decomposeSomeObject(KtDb::KtDbDwgVersion vers
 
 void KtDbImpDatabase::decomposePlaceholders(KtDb::KtDbDwgVersion version)
 {
+    const FilesDecomposingScope decomposing(m_decomposingForSave);
     // A placeholder the walk of the tables reached already keeps what it attached.
     dbFilesDecomposeEach(m_pHandleTable, version, [](KtDbObject *object) {
         const KtDbProxyInfo *info = pvDbProxyInfoOf(object);
@@ -632,10 +651,20 @@ void KtDbImpDatabase::recomposeAfterSave(KtDb::KtDbDwgVersion version)
 void KtDbImpDatabase::restoreAfterSave(KtDb::KtDbDwgVersion version)
 {
     if (static_cast<int>(version) >= KtDb::kDwgCurrent) {
-        // Objects that lent the current file something take it back.
+        // Objects that lent the current file something take it back; what was made for the
+        // file alone (the stand-ins of annotative attributes in a DXF file, their layers and
+        // applications) goes.
         m_takingBackSave = true;
         recomposeAfterSave(version);
         m_takingBackSave = false;
+        // Only a decomposing for the file registers applications the drawing has no use for.
+        const bool madeForFile = !m_annoMadeForSave.empty();
+        eraseMadeForAnnotativeSave();
+        const std::uint64_t firstMade = m_saveFirstHandle;
+        if (madeForFile)
+            eraseRegAppsMadeForSave();
+        m_saveFirstHandle = 0;
+        restoreHandseedAfterSave(firstMade);
         return;
     }
     // What the tables, records and the named-object dictionary put aside for the older file

@@ -2,16 +2,20 @@
 // is as before in memory, and loads back (where the database reads the format) with the same
 // handles, entity counts per block and key values. The drawings are those of
 // testdata/roundtrip-set.txt; scripts/interop runs the same checks over the whole corpus.
+#include "KtDbAttribute.h"
+#include "KtDbMText.h"
 #include "PvDbRoundTrip.h"
 #include "PvDbSaveFuzzDriver.h"
 #include "PvDwgCorpusFixture.h"
 #include "PvTestSupport.h"
+#include "TavoMemory.h"
 
 #include <gtest/gtest.h>
 
 #include <cctype>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <set>
 #include <sstream>
 #include <string>
@@ -145,6 +149,110 @@ INSTANTIATE_TEST_SUITE_P(Corpus, PvDbRoundTripCorpusTest, ::testing::ValuesIn(ro
                                      c = '_';
                              return name;
                          });
+
+namespace {
+
+/// What the attribute of handle keeps beside what the digest shows: its alignment point and modes,
+/// and the location, attachment and contents of a multiline form.
+std::string roundTripAttributeForm(KtDbDatabase &db, const std::string &handle)
+{
+    KtDbObjectId id;
+    const std::wstring wide(handle.begin(), handle.end());
+    KtDbObject *object = nullptr;
+    if (db.getKtDbObjectId(id, false, KtDbHandle(wide.c_str())) != Tavo::eOk
+        || ktdbOpenKtDbObject(object, id, KtDb::kForRead) != Tavo::eOk)
+        return "not open";
+    std::ostringstream out;
+    out.precision(9);
+    if (const KtDbAttribute *attribute = KtDbAttribute::cast(object)) {
+        const KtGePoint3d a = attribute->alignmentPoint();
+        out << a.x << "," << a.y << " " << attribute->horizontalMode() << "/"
+            << attribute->verticalMode();
+        if (const KtDbMText *form = attribute->getMTextAttributeConst()) {
+            const KtGePoint3d at = form->location();
+            wchar_t *contents = form->contents();
+            const std::wstring text(contents ? contents : L"");
+            void *buffer = contents;
+            ktutDelBuffer(buffer);
+            out << " form " << at.x << "," << at.y << " " << form->attachment() << " "
+                << std::string(text.begin(), text.end());
+        }
+    }
+    (void)object->close();
+    return out.str();
+}
+
+} // namespace
+
+// A title block of annotative attributes with their per-scale records, read from a 2013 drawing
+// with their positions as the file gives them, in blocks of which some are dynamic: a save to any
+// version gives the drawing in memory back as it was, with the attributes where they were, the
+// blocks under their names and nothing the save made for the file left over; the file read back
+// has the attributes there too, and a second save writes the same.
+TEST_F(PvDwgCorpusSaveFixture, AnnotativeAttributesStayWhereTheyAreThroughASave)
+{
+    const std::string input = m_dir + "/dwg/libredwg/test__test-data__2013__gh44-error.dwg";
+    if (!std::filesystem::exists(input))
+        GTEST_SKIP() << "no " << input;
+    KtDbDatabase db(false, true);
+    ASSERT_EQ(pvRoundTripLoad(db, input), Tavo::eOk);
+    const PvRoundTripDigest before = pvRoundTripDigest(db, true);
+    // The attributes as the drawing holds them; the title block has a dozen.
+    std::map<std::string, std::string> attributes;
+    for (const auto &entry : before.entities)
+        if (entry.second.type == "ATTRIB")
+            attributes[entry.first] = entry.second.text;
+    ASSERT_GE(attributes.size(), 12u);
+    std::map<std::string, std::string> forms;
+    for (const auto &attribute : attributes)
+        forms[attribute.first] = roundTripAttributeForm(db, attribute.first);
+
+    const std::filesystem::path folder =
+            std::filesystem::temp_directory_path() / ("pvmlattsave-" + std::to_string(getpid()));
+    std::filesystem::create_directories(folder);
+    for (const char *name :
+         {"dxf-2004", "dxf-2010", "dxf-2013", "dwg-AC1014", "dwg-AC1018", "dwg-AC1027"}) {
+        SCOPED_TRACE(name);
+        const PvRoundTripFormat *format = pvRoundTripFormat(name);
+        ASSERT_NE(format, nullptr);
+        const std::string output =
+                (folder / (std::string("gh44.") + name + format->extension())).string();
+        KtDbDatabase saved(false, true);
+        ASSERT_EQ(pvRoundTripLoad(saved, input), Tavo::eOk);
+        ASSERT_EQ(pvRoundTripSave(saved, *format, output), Tavo::eOk);
+        const PvRoundTripDigest kept = pvRoundTripDigest(saved, true);
+        EXPECT_EQ(pvRoundTripDiff(before.objects, kept.objects, pvRoundTripShowText), "");
+        // Its dynamic blocks, anonymous in files up to 2007, keep their names in memory.
+        EXPECT_EQ(pvRoundTripDiff(before.entities, kept.entities, pvRoundTripShowEntity), "");
+        KtDbDatabase reloaded(false, true);
+        ASSERT_EQ(pvRoundTripLoad(reloaded, output), Tavo::eOk);
+        const PvRoundTripDigest back = pvRoundTripDigest(reloaded, format->dwg);
+        for (const auto &attribute : attributes) {
+            const auto now = kept.entities.find(attribute.first);
+            ASSERT_NE(now, kept.entities.end()) << attribute.first;
+            EXPECT_EQ(now->second.text, attribute.second);
+            EXPECT_EQ(roundTripAttributeForm(saved, attribute.first), forms[attribute.first]);
+            const auto read = back.entities.find(attribute.first);
+            ASSERT_NE(read, back.entities.end()) << attribute.first;
+            // The file may put the attribute on a layer of its scale; it keeps its place.
+            const std::string &was = attribute.second;
+            const std::string &is = read->second.text;
+            EXPECT_EQ(is.substr(is.find(" (")), was.substr(was.find(" (")));
+        }
+        // A second save of the same drawing writes what the first wrote (what it makes for the
+        // file alone under handles of its own).
+        const std::string again = output + ".again" + format->extension();
+        ASSERT_EQ(pvRoundTripSave(saved, *format, again), Tavo::eOk);
+        KtDbDatabase second(false, true);
+        ASSERT_EQ(pvRoundTripLoad(second, again), Tavo::eOk);
+        const PvRoundTripDigest twice = pvRoundTripDigest(second, format->dwg);
+        EXPECT_EQ(back.objects.size(), twice.objects.size());
+        EXPECT_EQ(pvRoundTripDiff(back.entities, twice.entities, pvRoundTripShowEntity), "");
+        std::filesystem::remove(again);
+        std::filesystem::remove(output);
+    }
+    std::filesystem::remove(folder);
+}
 
 // The viewport-entity table counts only between DWG files of 2000 and older: a DXF file or a
 // later DWG file has no place for it.

@@ -616,8 +616,10 @@ Tavo::ErrorStatus KtDbImpText::subClose()
         return base;
     Tavo::ErrorStatus es = Tavo::eOk;
     KtDbDatabase *db = database();
+    // What a load or a save gives the text is what the drawing holds, not an edit to follow.
     if (isWriteEnabled() && isModifiedGraphics() && !isUndoing() && !isErased()
-        && !KtDbSystemInternals::isDatabaseLoading(db))
+        && !KtDbSystemInternals::isDatabaseLoading(db)
+        && !KtDbSystemInternals::isDatabaseSaving(db))
         es = adjustAlignmentAndMovingPoint(db);
     // A text open only for read is not changed behind its back.
     if (isWriteEnabled())
