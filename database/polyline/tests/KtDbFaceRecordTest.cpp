@@ -246,9 +246,8 @@ std::string faceRecordClassAt(KtDbDatabase &db, std::uint64_t handle)
 
 } // namespace
 
-// The polyface mesh is kept whole, so are its face records: a real record under a kept mesh was
-// not written back and went missing from the next read.
-TEST_F(KtDbFaceRecordTest, FaceRecordsOfAKeptMeshStayWithItThroughADxfSave)
+// The polyface mesh of a drawing and its face records come back as they were from a DXF save.
+TEST_F(KtDbFaceRecordTest, FaceRecordsOfAMeshStayWithItThroughADxfSave)
 {
     if (!pvDbHasCorpus())
         GTEST_SKIP() << "no corpus";
@@ -266,7 +265,8 @@ TEST_F(KtDbFaceRecordTest, FaceRecordsOfAKeptMeshStayWithItThroughADxfSave)
     // 4E4 is the mesh, 4EB to 4ED its face records.
     for (std::uint64_t handle : {0x4E4u, 0x4EBu, 0x4ECu, 0x4EDu}) {
         SCOPED_TRACE(handle);
-        EXPECT_EQ(faceRecordClassAt(source, handle), "KtDbUndeadEntity");
-        EXPECT_EQ(faceRecordClassAt(read, handle), "KtDbUndeadEntity");
+        const std::string expected = handle == 0x4E4u ? "AcDbPolyFaceMesh" : "AcDbFaceRecord";
+        EXPECT_EQ(faceRecordClassAt(source, handle), expected);
+        EXPECT_EQ(faceRecordClassAt(read, handle), expected);
     }
 }
