@@ -150,7 +150,13 @@ public:
     bool worldDraw(KtGiWorldDraw *worldDraw) override;
     Tavo::ErrorStatus explode(KtArray<KtRxObject *> &entitySet) const override;
     void list() const override;
+    /// The chain, then vertices after faces, face numbers past the vertices, the counts and
+    /// a mesh without faces.
+    Tavo::ErrorStatus audit(KtDbAuditInfo *auditInfo) override;
     Tavo::ErrorStatus getClassID(_GUID *classId) const override;
+    Tavo::ErrorStatus getOsnapPoints(KtDb::OsnapMode osnapMode, const KtGePoint3d &pickPoint,
+                                     const KtGePoint3d &lastPoint, const KtGeMatrix3d &viewXform,
+                                     KtArray<KtGePoint3d> &snapPoints) const;
 
     Tavo::ErrorStatus dwgInFields(KtDbDwgFiler *filer) override;
     Tavo::ErrorStatus dwgOutFields(KtDbDwgFiler *filer) const override;
@@ -221,6 +227,9 @@ public:
     bool worldDraw(KtGiWorldDraw *worldDraw) override;
     Tavo::ErrorStatus explode(KtArray<KtRxObject *> &entitySet) const override;
     void list() const override;
+    Tavo::ErrorStatus getOsnapPoints(KtDb::OsnapMode osnapMode, const KtGePoint3d &pickPoint,
+                                     const KtGePoint3d &lastPoint, const KtGeMatrix3d &viewXform,
+                                     KtArray<KtGePoint3d> &snapPoints) const;
     Tavo::ErrorStatus getArea(double &area) const override;
     Tavo::ErrorStatus getClassID(_GUID *classId) const override;
 

@@ -83,6 +83,16 @@ public:
                                     KtArray<int> &geomIds) const override;
     Tavo::ErrorStatus moveGripPointsAt(const KtArray<int> &indices,
                                        const KtGeVector3d &offset) override;
+    /// The snaps of the lines between neighbouring vertices.
+    Tavo::ErrorStatus getOsnapPoints(KtDb::OsnapMode osnapMode, std::intptr_t gsSelectionMark,
+                                     const KtGePoint3d &pickPoint, const KtGePoint3d &lastPoint,
+                                     const KtGeMatrix3d &viewXform,
+                                     KtArray<KtGePoint3d> &snapPoints) const override;
+    Tavo::ErrorStatus getOsnapPoints(KtDb::OsnapMode osnapMode, std::intptr_t gsSelectionMark,
+                                     const KtGePoint3d &pickPoint, const KtGePoint3d &lastPoint,
+                                     const KtGeMatrix3d &viewXform,
+                                     KtArray<KtGePoint3d> &snapPoints,
+                                     KtArray<int> &geomIds) const override;
     /// The vertices; eCannotScaleNonUniformly for a non-uniform matrix.
     Tavo::ErrorStatus transformBy(const KtGeMatrix3d &xform) override;
     /// eOk, the argument untouched.

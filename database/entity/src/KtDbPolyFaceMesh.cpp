@@ -3,12 +3,14 @@
 
 #include "KtDbPolyFaceMesh.h"
 
+#include "KtDbAuditInfo.h"
 #include "KtDbDatabase.h"
 #include "KtDbDwgFiler.h"
 #include "KtDbDxfFiler.h"
 #include "KtDbFace.h"
 #include "KtDbFaceRecord.h"
 #include "KtDbHostApplicationServices.h"
+#include "KtDbLine.h"
 #include "KtDbListOutput.h"
 #include "KtDbMeshImp.h"
 #include "KtDbObjectIterator.h"
@@ -26,6 +28,7 @@
 #include "KtRxClass.h"
 #include "TavoResBuf.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <memory>
 #include <vector>
@@ -194,6 +197,27 @@ Tavo::ErrorStatus KtDbPolyFaceMesh::moveGripPointsAt(const KtArray<int> &indices
                                                      const KtGeVector3d &offset)
 {
     return pfMeshImpOf(this)->moveGripPointsAt(indices, offset);
+}
+
+Tavo::ErrorStatus KtDbPolyFaceMesh::getOsnapPoints(KtDb::OsnapMode osnapMode, std::intptr_t,
+                                                   const KtGePoint3d &pickPoint,
+                                                   const KtGePoint3d &lastPoint,
+                                                   const KtGeMatrix3d &viewXform,
+                                                   KtArray<KtGePoint3d> &snapPoints) const
+{
+    return pfMeshReadImp(this)->getOsnapPoints(osnapMode, pickPoint, lastPoint, viewXform,
+                                               snapPoints);
+}
+
+Tavo::ErrorStatus KtDbPolyFaceMesh::getOsnapPoints(KtDb::OsnapMode osnapMode, std::intptr_t,
+                                                   const KtGePoint3d &pickPoint,
+                                                   const KtGePoint3d &lastPoint,
+                                                   const KtGeMatrix3d &viewXform,
+                                                   KtArray<KtGePoint3d> &snapPoints,
+                                                   KtArray<int> &) const
+{
+    return pfMeshReadImp(this)->getOsnapPoints(osnapMode, pickPoint, lastPoint, viewXform,
+                                               snapPoints);
 }
 
 Tavo::ErrorStatus KtDbPolyFaceMesh::transformBy(const KtGeMatrix3d &xform)
@@ -780,4 +804,133 @@ void KtDbPolyFaceMeshImp::list() const
     }
     if (count != 0)
         list_printfInt(count, 11319); // "Number of vertices:"
+}
+
+// ---- Object snap ------------------------------------------------------------------------------
+
+Tavo::ErrorStatus KtDbPolyFaceMeshImp::getOsnapPoints(KtDb::OsnapMode osnapMode,
+                                                      const KtGePoint3d &pickPoint,
+                                                      const KtGePoint3d &lastPoint,
+                                                      const KtGeMatrix3d &viewXform,
+                                                      KtArray<KtGePoint3d> &snapPoints) const
+{
+    std::unique_ptr<KtDbObjectIterator> it(vertexIterator(true));
+    if (!it)
+        return Tavo::eOk;
+    const bool resident = !objectId().isNull();
+    std::vector<KtGePoint3d> points;
+    for (it->start(); !it->done(); it->step()) {
+        KtDbMeshSubEntAccess sub(*it, resident, KtDb::kForRead);
+        if (sub.status() != Tavo::eOk)
+            return sub.status();
+        if (const auto *vertex = KtDbPolyFaceMeshVertex::cast(sub.get()))
+            points.push_back(vertex->position());
+    }
+    // The segments join consecutive vertices, not the face edges.
+    for (std::size_t i = 0; i + 1 < points.size(); ++i) {
+        KtDbLine line(points[i], points[i + 1]);
+        (void)line.getOsnapPoints(osnapMode, 0, pickPoint, lastPoint, viewXform, snapPoints);
+    }
+    return Tavo::eOk;
+}
+
+// ---- Audit ------------------------------------------------------------------------------------
+
+Tavo::ErrorStatus KtDbPolyFaceMeshImp::audit(KtDbAuditInfo *auditInfo)
+{
+    const Tavo::ErrorStatus entityStatus = KtDbEntityImp::audit(auditInfo);
+    const Tavo::ErrorStatus chainStatus = chain().audit(auditInfo);
+    if (entityStatus == Tavo::eUnrecoverableErrors || chainStatus == Tavo::eUnrecoverableErrors)
+        return Tavo::eUnrecoverableErrors;
+    if (!auditInfo)
+        return std::max(entityStatus, chainStatus);
+    Tavo::ErrorStatus result =
+            (entityStatus == Tavo::eLeftErrorsUnfixed || chainStatus == Tavo::eLeftErrorsUnfixed)
+                    ? Tavo::eLeftErrorsUnfixed
+                    : Tavo::eOk;
+    KtDbObject *self = facade();
+    const bool fix = auditInfo->fixErrors();
+    const auto raise = [&result](Tavo::ErrorStatus to) {
+        if (result != Tavo::eLeftErrorsUnfixed && to > result)
+            result = to;
+    };
+    int vertices = 0;
+    int validFaces = 0;
+    std::unique_ptr<KtDbObjectIterator> it(vertexIterator(true));
+    const bool resident = !objectId().isNull();
+    for (it->start(); !it->done(); it->step()) {
+        KtDbMeshSubEntAccess sub(*it, resident, KtDb::kForRead);
+        KtDbEntity *entity = sub.get();
+        if (!entity)
+            continue;
+        const char *problem = nullptr;
+        if (KtDbPolyFaceMeshVertex::cast(entity)) {
+            if (validFaces > 0)
+                problem = "vertex";
+            else
+                ++vertices;
+        } else if (const auto *face = KtDbFaceRecord::cast(entity)) {
+            short c[4];
+            pfMeshFaceNumbers(face, c);
+            bool fits = true;
+            for (short value : c)
+                if (std::abs(static_cast<int>(value)) > vertices)
+                    fits = false;
+            if (fits)
+                ++validFaces;
+            else
+                problem = "face";
+        }
+        if (!problem)
+            continue;
+        auditInfo->errorsFound(1);
+        const KtString name =
+                ktdbFormatErrMessage(L"Entry object %ls", ktdbGetObjectHName(entity).kwszPtr());
+        auditInfo->printError(self, name.kwszPtr(),
+                              problem[0] == 'v' ? L"Polyface Mesh vertex after face"
+                                                : L"Invalid vertex index",
+                              L"Removed");
+        if (fix && sub.upgrade() == Tavo::eOk && entity->erase(true) == Tavo::eOk) {
+            auditInfo->errorsFixed(1);
+            raise(Tavo::eFixedAllErrors);
+        } else {
+            result = Tavo::eLeftErrorsUnfixed;
+        }
+    }
+    const bool wasReadOnly = !isWriteEnabled();
+    const auto fixCount = [&](std::int16_t &count, int counted, const wchar_t *what) {
+        if (count == counted)
+            return;
+        auditInfo->errorsFound(1);
+        auditInfo->printError(self, what, L"Invalid", L"Updated");
+        if (!fix) {
+            result = Tavo::eLeftErrorsUnfixed;
+            return;
+        }
+        if (wasReadOnly && self->upgradeOpen() != Tavo::eOk) {
+            result = Tavo::eLeftErrorsUnfixed;
+            return;
+        }
+        count = static_cast<std::int16_t>(counted);
+        if (wasReadOnly)
+            (void)self->downgradeOpen();
+        auditInfo->errorsFixed(1);
+        raise(Tavo::eFixedAllErrors);
+    };
+    fixCount(m_numVertices, vertices, L"Polyface Mesh vertex's number");
+    fixCount(m_numFaces, validFaces, L"Polyface Mesh face's number");
+    if (validFaces == 0) {
+        auditInfo->errorsFound(1);
+        auditInfo->printError(self, L"Polyface Mesh has no valid faces", L"Invalid", L"Removed");
+        if (!fix)
+            return Tavo::eLeftErrorsUnfixed;
+        if (wasReadOnly && self->upgradeOpen() != Tavo::eOk)
+            return Tavo::eLeftErrorsUnfixed;
+        (void)self->erase(true);
+        if (wasReadOnly)
+            (void)self->downgradeOpen();
+        auditInfo->errorsFixed(1);
+        return Tavo::eUnrecoverableErrors;
+    }
+    return result;
 }

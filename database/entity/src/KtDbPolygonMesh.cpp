@@ -8,6 +8,7 @@
 #include "KtDbDxfFiler.h"
 #include "KtDbFace.h"
 #include "KtDbHostApplicationServices.h"
+#include "KtDbLine.h"
 #include "KtDbListOutput.h"
 #include "KtDbMeshImp.h"
 #include "KtDbObjectIterator.h"
@@ -378,6 +379,27 @@ Tavo::ErrorStatus KtDbPolygonMesh::moveGripPointsAt(const KtArray<int> &indices,
                                                     const KtGeVector3d &offset)
 {
     return pmMeshImpOf(this)->moveGripPointsAt(indices, offset);
+}
+
+Tavo::ErrorStatus KtDbPolygonMesh::getOsnapPoints(KtDb::OsnapMode osnapMode, std::intptr_t,
+                                                  const KtGePoint3d &pickPoint,
+                                                  const KtGePoint3d &lastPoint,
+                                                  const KtGeMatrix3d &viewXform,
+                                                  KtArray<KtGePoint3d> &snapPoints) const
+{
+    return pmMeshReadImp(this)->getOsnapPoints(osnapMode, pickPoint, lastPoint, viewXform,
+                                               snapPoints);
+}
+
+Tavo::ErrorStatus KtDbPolygonMesh::getOsnapPoints(KtDb::OsnapMode osnapMode, std::intptr_t,
+                                                  const KtGePoint3d &pickPoint,
+                                                  const KtGePoint3d &lastPoint,
+                                                  const KtGeMatrix3d &viewXform,
+                                                  KtArray<KtGePoint3d> &snapPoints,
+                                                  KtArray<int> &) const
+{
+    return pmMeshReadImp(this)->getOsnapPoints(osnapMode, pickPoint, lastPoint, viewXform,
+                                               snapPoints);
 }
 
 Tavo::ErrorStatus KtDbPolygonMesh::transformBy(const KtGeMatrix3d &xform)
@@ -879,4 +901,42 @@ void KtDbPolygonMeshImp::list() const
     }
     if (count != 0)
         list_printfInt(count, 11319); // "Number of vertices:"
+}
+
+// ---- Object snap ------------------------------------------------------------------------------
+
+Tavo::ErrorStatus KtDbPolygonMeshImp::getOsnapPoints(KtDb::OsnapMode osnapMode,
+                                                     const KtGePoint3d &pickPoint,
+                                                     const KtGePoint3d &lastPoint,
+                                                     const KtGeMatrix3d &viewXform,
+                                                     KtArray<KtGePoint3d> &snapPoints) const
+{
+    std::vector<KtGePoint3d> all;
+    std::vector<int> types;
+    pmMeshCollect(this, false, all, types);
+    // The control grid M x N, whatever the fitted grid.
+    const int rows = m_mSize;
+    const int columns = m_nSize;
+    const bool closedM = (polylineFlags() & kMClosed) != 0;
+    const bool closedN = (polylineFlags() & kNClosed) != 0;
+    const auto at = [&](int i, int j) { return static_cast<std::size_t>(i) * columns + j; };
+    const auto snap = [&](std::size_t a, std::size_t b) {
+        if (a >= all.size() || b >= all.size())
+            return;
+        KtDbLine line(all[a], all[b]);
+        (void)line.getOsnapPoints(osnapMode, 0, pickPoint, lastPoint, viewXform, snapPoints);
+    };
+    for (int i = 0; i < rows; ++i) {
+        for (int j = 0; j < columns; ++j) {
+            if (j < columns - 1)
+                snap(at(i, j), at(i, j + 1));
+            else if (closedN)
+                snap(at(i, columns - 1), at(i, 0));
+            if (i < rows - 1)
+                snap(at(i, j), at(i + 1, j));
+            else if (closedM)
+                snap(at(rows - 1, j), at(0, j));
+        }
+    }
+    return Tavo::eOk;
 }

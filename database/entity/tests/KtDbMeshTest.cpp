@@ -1,13 +1,17 @@
 // The polyface and the polygon mesh: appending, filing groups, the drawn shell and grid,
 // explode, grips and transformation.
 
+#include "KtDbAuditInfo.h"
 #include "KtDbDatabase.h"
 #include "KtDbFace.h"
 #include "KtDbFaceRecord.h"
+#include "KtDbFunctions.h"
+#include "KtDbMeshImp.h"
 #include "KtDbPolyFaceMesh.h"
 #include "KtDbPolyFaceMeshVertex.h"
 #include "KtDbPolygonMesh.h"
 #include "KtDbPolygonMeshVertex.h"
+#include "KtDbSystemInternals.h"
 #include "KtGeMatrix3d.h"
 #include "KtGiFaceData.h"
 #include "KtRxClass.h"
@@ -17,6 +21,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cwchar>
 #include <memory>
 #include <string>
 #include <vector>
@@ -333,4 +338,86 @@ TEST_F(KtDbMeshTest, GripsMoveVerticesAndTransformRefusesNonUniformScale)
         EXPECT_TRUE(moved[1].isEqualTo(second + KtGeVector3d(10, 0, 5)));
         EXPECT_TRUE(moved[0].isEqualTo(grips[0] + KtGeVector3d(10, 0, 0)));
     }
+}
+
+namespace {
+
+/// Keeps the lines printed for meshes.
+class PvMeshAuditInfo : public KtDbAuditInfo
+{
+public:
+    using KtDbAuditInfo::printError;
+
+    void printError(const KtDbObject *object, const wchar_t *value, const wchar_t *validation,
+                    const wchar_t *defaultValue) override
+    {
+        // The entity base's findings of the layer and linetype, which the test database lacks,
+        // are not kept.
+        if (KtDbPolyFaceMesh::cast(object) && !std::wcsstr(value, L"Id (0)"))
+            lines.push_back(std::wstring(value) + L" | " + validation + L" | " + defaultValue);
+    }
+
+    std::vector<std::wstring> lines;
+};
+
+} // namespace
+
+TEST_F(KtDbMeshTest, PolyFaceAuditRemovesFacesPastTheVerticesAndThenTheMesh)
+{
+    for (const bool fix : {false, true}) {
+        SCOPED_TRACE(fix);
+        auto *mesh = meshOfSquareAndTriangle();
+        // A file may give a face record whose numbers point past the vertices.
+        auto *imp = static_cast<KtDbPolyFaceMeshImp *>(KtDbSystemInternals::getImpObject(mesh));
+        imp->appendLoaded(new KtDbFaceRecord(1, 2, 9, 0));
+        KtDbObjectId id;
+        ASSERT_EQ(db->addKtDbObject(id, mesh), Tavo::eOk);
+        ASSERT_EQ(mesh->close(), Tavo::eOk);
+        KtDbObject *object = nullptr;
+        ASSERT_EQ(ktdbOpenKtDbObject(object, id, KtDb::kForWrite), Tavo::eOk);
+        PvMeshAuditInfo info;
+        info.setFixErrors(fix);
+        EXPECT_EQ(object->audit(&info), fix ? Tavo::eFixedAllErrors : Tavo::eLeftErrorsUnfixed);
+        ASSERT_GE(info.lines.size(), 2u);
+        EXPECT_NE(info.lines[0].find(L"Invalid vertex index | Removed"), std::wstring::npos);
+        EXPECT_EQ(info.lines[1], L"Polyface Mesh face's number | Invalid | Updated");
+        if (fix)
+            EXPECT_EQ(KtDbPolyFaceMesh::cast(object)->numFaces(), 2);
+        (void)object->close();
+    }
+
+    // With every face record past the vertices the mesh has no valid face left and goes.
+    auto *mesh = new KtDbPolyFaceMesh;
+    auto *imp = static_cast<KtDbPolyFaceMeshImp *>(KtDbSystemInternals::getImpObject(mesh));
+    for (int i = 0; i < 3; ++i)
+        ASSERT_EQ(mesh->appendVertex(new KtDbPolyFaceMeshVertex(KtGePoint3d(i, 0, 0))), Tavo::eOk);
+    imp->appendLoaded(new KtDbFaceRecord(1, 2, 4, 0));
+    KtDbObjectId id;
+    ASSERT_EQ(db->addKtDbObject(id, mesh), Tavo::eOk);
+    ASSERT_EQ(mesh->close(), Tavo::eOk);
+    KtDbObject *object = nullptr;
+    ASSERT_EQ(ktdbOpenKtDbObject(object, id, KtDb::kForRead), Tavo::eOk);
+    PvMeshAuditInfo info;
+    info.setFixErrors(true);
+    EXPECT_EQ(object->audit(&info), Tavo::eUnrecoverableErrors);
+    ASSERT_FALSE(info.lines.empty());
+    EXPECT_EQ(info.lines.back(), L"Polyface Mesh has no valid faces | Invalid | Removed");
+    EXPECT_TRUE(object->isErased());
+    (void)object->close();
+}
+
+TEST_F(KtDbMeshTest, PolyFaceSnapsJoinConsecutiveVerticesNotFaceEdges)
+{
+    KtDbPolyFaceMesh mesh;
+    for (const KtGePoint3d &p : {KtGePoint3d(0, 0, 0), KtGePoint3d(4, 0, 0), KtGePoint3d(4, 4, 0)})
+        ASSERT_EQ(mesh.appendVertex(new KtDbPolyFaceMeshVertex(p)), Tavo::eOk);
+    ASSERT_EQ(mesh.appendFaceRecord(new KtDbFaceRecord(1, 2, 3, 0)), Tavo::eOk);
+    KtArray<KtGePoint3d> snaps;
+    ASSERT_EQ(mesh.getOsnapPoints(KtDb::kOsModeMid, 0, KtGePoint3d(), KtGePoint3d(), KtGeMatrix3d(),
+                                  snaps),
+              Tavo::eOk);
+    // The midpoints of A-B and B-C; C-A is no segment.
+    ASSERT_EQ(snaps.length(), 2);
+    EXPECT_TRUE(snaps[0].isEqualTo(KtGePoint3d(2, 0, 0)));
+    EXPECT_TRUE(snaps[1].isEqualTo(KtGePoint3d(4, 2, 0)));
 }
