@@ -157,6 +157,15 @@ public:
     Tavo::ErrorStatus getOsnapPoints(KtDb::OsnapMode osnapMode, const KtGePoint3d &pickPoint,
                                      const KtGePoint3d &lastPoint, const KtGeMatrix3d &viewXform,
                                      KtArray<KtGePoint3d> &snapPoints) const;
+    Tavo::ErrorStatus intersectWith(const KtDbEntity *thisEntity, const KtDbEntity *other,
+                                    KtDb::Intersect intType, int thisExtend, int otherExtend,
+                                    KtArray<KtGePoint3d> &points, std::intptr_t thisGsMarker,
+                                    std::intptr_t otherGsMarker) const override;
+    Tavo::ErrorStatus intersectWith(const KtDbEntity *thisEntity, const KtDbEntity *other,
+                                    KtDb::Intersect intType, int thisExtend, int otherExtend,
+                                    const KtGePlane &projPlane, KtArray<KtGePoint3d> &points,
+                                    std::intptr_t thisGsMarker, std::intptr_t otherGsMarker,
+                                    bool projected) const override;
 
     Tavo::ErrorStatus dwgInFields(KtDbDwgFiler *filer) override;
     Tavo::ErrorStatus dwgOutFields(KtDbDwgFiler *filer) const override;
@@ -169,6 +178,9 @@ public:
     Tavo::ErrorStatus subClose() override;
 
 private:
+    Tavo::ErrorStatus intersect(const KtDbEntity *other, KtDb::Intersect intType,
+                                const KtGePlane *projPlane, KtArray<KtGePoint3d> &points,
+                                std::intptr_t otherGsMarker) const;
     Tavo::ErrorStatus checkFaceIndices(const KtDbFaceRecord *face) const;
 
     std::int16_t m_numVertices = 0;
@@ -230,6 +242,15 @@ public:
     Tavo::ErrorStatus getOsnapPoints(KtDb::OsnapMode osnapMode, const KtGePoint3d &pickPoint,
                                      const KtGePoint3d &lastPoint, const KtGeMatrix3d &viewXform,
                                      KtArray<KtGePoint3d> &snapPoints) const;
+    Tavo::ErrorStatus intersectWith(const KtDbEntity *thisEntity, const KtDbEntity *other,
+                                    KtDb::Intersect intType, int thisExtend, int otherExtend,
+                                    KtArray<KtGePoint3d> &points, std::intptr_t thisGsMarker,
+                                    std::intptr_t otherGsMarker) const override;
+    Tavo::ErrorStatus intersectWith(const KtDbEntity *thisEntity, const KtDbEntity *other,
+                                    KtDb::Intersect intType, int thisExtend, int otherExtend,
+                                    const KtGePlane &projPlane, KtArray<KtGePoint3d> &points,
+                                    std::intptr_t thisGsMarker, std::intptr_t otherGsMarker,
+                                    bool projected) const override;
     Tavo::ErrorStatus getArea(double &area) const override;
     Tavo::ErrorStatus getClassID(_GUID *classId) const override;
 
@@ -243,6 +264,10 @@ public:
     Tavo::ErrorStatus subClose() override;
 
 private:
+    Tavo::ErrorStatus intersect(const KtDbEntity *other, KtDb::Intersect intType,
+                                const KtGePlane *projPlane, KtArray<KtGePoint3d> &points,
+                                std::intptr_t otherGsMarker) const;
+
     std::int16_t m_mSize = 0;
     std::int16_t m_nSize = 0;
     std::int16_t m_mDensity = 0;

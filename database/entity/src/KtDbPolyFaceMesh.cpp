@@ -14,10 +14,12 @@
 #include "KtDbListOutput.h"
 #include "KtDbMeshImp.h"
 #include "KtDbObjectIterator.h"
+#include "KtDbPoint.h"
 #include "KtDbPolyFaceMeshVertex.h"
 #include "KtDbSequenceEnd.h"
 #include "KtDbSystemInternals.h"
 #include "KtGeMatrix3d.h"
+#include "KtGePlane.h"
 #include "KtGeVector3d.h"
 #include "KtGiContext.h"
 #include "KtGiEdgeData.h"
@@ -933,4 +935,114 @@ Tavo::ErrorStatus KtDbPolyFaceMeshImp::audit(KtDbAuditInfo *auditInfo)
         return Tavo::eUnrecoverableErrors;
     }
     return result;
+}
+
+namespace {
+// Removes, from the last appended point backwards, each point equal to an earlier one of those
+// appended since first.
+void pfMeshDedupe(KtArray<KtGePoint3d> &points, int first)
+{
+    for (int i = points.length() - 1; i > first; --i) {
+        for (int j = first; j < i; ++j) {
+            if (points[i].isEqualTo(points[j])) {
+                points.removeAt(i);
+                break;
+            }
+        }
+    }
+}
+
+Tavo::ErrorStatus pfMeshLineWith(const KtGePoint3d &from, const KtGePoint3d &to,
+                                 const KtDbEntity *other, KtDb::Intersect intType,
+                                 const KtGePlane *projPlane, KtArray<KtGePoint3d> &points,
+                                 std::intptr_t otherGsMarker)
+{
+    KtDbLine line(from, to);
+    if (projPlane)
+        return line.intersectWith(other, intType, *projPlane, points, -1, otherGsMarker);
+    return line.intersectWith(other, intType, points, -1, otherGsMarker);
+}
+} // namespace
+
+Tavo::ErrorStatus KtDbPolyFaceMeshImp::intersectWith(const KtDbEntity *, const KtDbEntity *other,
+                                                     KtDb::Intersect intType, int, int,
+                                                     KtArray<KtGePoint3d> &points, std::intptr_t,
+                                                     std::intptr_t otherGsMarker) const
+{
+    assertReadEnabled();
+    return intersect(other, intType, nullptr, points, otherGsMarker);
+}
+
+Tavo::ErrorStatus KtDbPolyFaceMeshImp::intersectWith(const KtDbEntity *, const KtDbEntity *other,
+                                                     KtDb::Intersect intType, int, int,
+                                                     const KtGePlane &projPlane,
+                                                     KtArray<KtGePoint3d> &points, std::intptr_t,
+                                                     std::intptr_t otherGsMarker, bool) const
+{
+    assertReadEnabled();
+    return intersect(other, intType, &projPlane, points, otherGsMarker);
+}
+
+Tavo::ErrorStatus KtDbPolyFaceMeshImp::intersect(const KtDbEntity *other, KtDb::Intersect intType,
+                                                 const KtGePlane *projPlane,
+                                                 KtArray<KtGePoint3d> &points,
+                                                 std::intptr_t otherGsMarker) const
+{
+    std::unique_ptr<KtDbObjectIterator> it(vertexIterator(true));
+    if (!it)
+        return Tavo::eNullIterator;
+    const bool resident = !objectId().isNull();
+    const int first = points.length();
+    // Place 0 is a placeholder, so that the face numbers address the list directly.
+    std::vector<KtGePoint3d> list(1, KtGePoint3d::kOrigin);
+    list.reserve(static_cast<std::size_t>(m_numVertices < 1 ? 8 : m_numVertices + 1));
+    for (it->start(); !it->done(); it->step()) {
+        KtDbMeshSubEntAccess sub(*it, resident, KtDb::kForRead);
+        if (sub.status() != Tavo::eOk)
+            return sub.status();
+        KtDbEntity *entity = sub.get();
+        if (const auto *vertex = KtDbPolyFaceMeshVertex::cast(entity)) {
+            list.push_back(vertex->position());
+            continue;
+        }
+        const auto *face = KtDbFaceRecord::cast(entity);
+        if (!face)
+            return Tavo::eWrongSubentityType;
+        short c[4];
+        pfMeshFaceNumbers(face, c);
+        if (c[0] == 0)
+            continue;
+        bool fits = true;
+        for (short value : c)
+            if (std::abs(static_cast<int>(value)) >= static_cast<int>(list.size()))
+                fits = false;
+        if (!fits)
+            continue;
+        const auto at = [&list](short value) { return list[std::abs(static_cast<int>(value))]; };
+        Tavo::ErrorStatus es = Tavo::eOk;
+        if (c[1] == 0) {
+            // The other entity meets the point with the roles swapped.
+            KtDb::Intersect mirrored = intType;
+            if (intType == KtDb::kExtendThisOne)
+                mirrored = KtDb::kExtendArgument;
+            else if (intType == KtDb::kExtendArgument)
+                mirrored = KtDb::kExtendThisOne;
+            KtDbPoint point(at(c[0]));
+            es = projPlane ? other->intersectWith(&point, mirrored, *projPlane, points,
+                                                  otherGsMarker, 0)
+                           : other->intersectWith(&point, mirrored, points, otherGsMarker, 0);
+        } else if (c[2] == 0) {
+            es = pfMeshLineWith(at(c[0]), at(c[1]), other, intType, projPlane, points,
+                                otherGsMarker);
+        } else {
+            const int corners = c[3] == 0 ? 3 : 4;
+            for (int k = 0; k < corners && es == Tavo::eOk; ++k)
+                es = pfMeshLineWith(at(c[k]), at(c[(k + 1) % corners]), other, intType, projPlane,
+                                    points, otherGsMarker);
+        }
+        if (es != Tavo::eOk)
+            return es;
+    }
+    pfMeshDedupe(points, first);
+    return Tavo::eOk;
 }

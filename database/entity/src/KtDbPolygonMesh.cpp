@@ -16,6 +16,7 @@
 #include "KtDbSequenceEnd.h"
 #include "KtDbSystemInternals.h"
 #include "KtGeMatrix3d.h"
+#include "KtGePlane.h"
 #include "KtGeVector3d.h"
 #include "KtGiContext.h"
 #include "KtGiFaceData.h"
@@ -938,5 +939,115 @@ Tavo::ErrorStatus KtDbPolygonMeshImp::getOsnapPoints(KtDb::OsnapMode osnapMode,
                 snap(at(rows - 1, j), at(0, j));
         }
     }
+    return Tavo::eOk;
+}
+
+namespace {
+// Removes, from the last appended point backwards, each point equal to an earlier one of those
+// appended since first.
+void pmMeshDedupe(KtArray<KtGePoint3d> &points, int first)
+{
+    for (int i = points.length() - 1; i > first; --i) {
+        for (int j = first; j < i; ++j) {
+            if (points[i].isEqualTo(points[j])) {
+                points.removeAt(i);
+                break;
+            }
+        }
+    }
+}
+
+Tavo::ErrorStatus pmMeshLineWith(const KtGePoint3d &from, const KtGePoint3d &to,
+                                 const KtDbEntity *other, KtDb::Intersect intType,
+                                 const KtGePlane *projPlane, KtArray<KtGePoint3d> &points,
+                                 std::intptr_t otherGsMarker)
+{
+    KtDbLine line(from, to);
+    if (projPlane)
+        return line.intersectWith(other, intType, *projPlane, points, -1, otherGsMarker);
+    return line.intersectWith(other, intType, points, -1, otherGsMarker);
+}
+} // namespace
+
+Tavo::ErrorStatus KtDbPolygonMeshImp::intersectWith(const KtDbEntity *, const KtDbEntity *other,
+                                                    KtDb::Intersect intType, int, int,
+                                                    KtArray<KtGePoint3d> &points, std::intptr_t,
+                                                    std::intptr_t otherGsMarker) const
+{
+    assertReadEnabled();
+    return intersect(other, intType, nullptr, points, otherGsMarker);
+}
+
+Tavo::ErrorStatus KtDbPolygonMeshImp::intersectWith(const KtDbEntity *, const KtDbEntity *other,
+                                                    KtDb::Intersect intType, int, int,
+                                                    const KtGePlane &projPlane,
+                                                    KtArray<KtGePoint3d> &points, std::intptr_t,
+                                                    std::intptr_t otherGsMarker, bool) const
+{
+    assertReadEnabled();
+    return intersect(other, intType, &projPlane, points, otherGsMarker);
+}
+
+Tavo::ErrorStatus KtDbPolygonMeshImp::intersect(const KtDbEntity *other, KtDb::Intersect intType,
+                                                const KtGePlane *projPlane,
+                                                KtArray<KtGePoint3d> &points,
+                                                std::intptr_t otherGsMarker) const
+{
+    const KtDbDatabase *db = database();
+    if (!db && s_pServices)
+        db = s_pServices->workingDatabase();
+    const bool fitted = (polylineFlags() & kSurfaceFit) != 0;
+    const bool frame = fitted && db && db->splframe();
+    const int rows = fitted && !frame ? m_mDensity : m_mSize;
+    const int columns = fitted && !frame ? m_nDensity : m_nSize;
+    std::unique_ptr<KtDbObjectIterator> it(vertexIterator(true));
+    if (!it)
+        return Tavo::eNullIterator;
+    const bool resident = !objectId().isNull();
+    std::vector<KtGePoint3d> grid;
+    const std::size_t wanted =
+            rows > 0 && columns > 0 ? static_cast<std::size_t>(rows) * columns : 0;
+    for (it->start(); !it->done() && grid.size() < wanted; it->step()) {
+        KtDbMeshSubEntAccess sub(*it, resident, KtDb::kForRead);
+        if (sub.status() != Tavo::eOk)
+            return sub.status();
+        const auto *vertex = KtDbPolygonMeshVertex::cast(sub.get());
+        if (!vertex)
+            continue;
+        const int type = static_cast<int>(vertex->vertexType());
+        if (frame ? type == 1 : (type == 0 || type == 2))
+            grid.push_back(vertex->position());
+    }
+    const int first = points.length();
+    const int filledRows = columns > 0 ? static_cast<int>(grid.size()) / columns : 0;
+    const auto at = [&](int i, int j) { return grid[static_cast<std::size_t>(i) * columns + j]; };
+    for (int i = 0; i < filledRows; ++i) {
+        for (int j = 0; j < columns; ++j) {
+            Tavo::ErrorStatus es = Tavo::eOk;
+            if (i > 0)
+                es = pmMeshLineWith(at(i - 1, j), at(i, j), other, intType, projPlane, points,
+                                    otherGsMarker);
+            if (es == Tavo::eOk && j > 0)
+                es = pmMeshLineWith(at(i, j - 1), at(i, j), other, intType, projPlane, points,
+                                    otherGsMarker);
+            if (es != Tavo::eOk)
+                return es;
+        }
+        if ((polylineFlags() & kNClosed) && columns > 1) {
+            const Tavo::ErrorStatus es = pmMeshLineWith(at(i, columns - 1), at(i, 0), other,
+                                                        intType, projPlane, points, otherGsMarker);
+            if (es != Tavo::eOk)
+                return es;
+        }
+    }
+    if ((polylineFlags() & kMClosed) && filledRows > 1) {
+        for (int j = 0; j < columns; ++j) {
+            const Tavo::ErrorStatus es = pmMeshLineWith(at(filledRows - 1, j), at(0, j), other,
+                                                        intType, projPlane, points, otherGsMarker);
+            if (es != Tavo::eOk)
+                return es;
+        }
+    }
+    pmMeshDedupe(points, first);
     return Tavo::eOk;
 }

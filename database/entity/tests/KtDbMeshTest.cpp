@@ -6,6 +6,7 @@
 #include "KtDbFace.h"
 #include "KtDbFaceRecord.h"
 #include "KtDbFunctions.h"
+#include "KtDbLine.h"
 #include "KtDbMeshImp.h"
 #include "KtDbPolyFaceMesh.h"
 #include "KtDbPolyFaceMeshVertex.h"
@@ -24,6 +25,7 @@
 #include <cwchar>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -420,4 +422,28 @@ TEST_F(KtDbMeshTest, PolyFaceSnapsJoinConsecutiveVerticesNotFaceEdges)
     ASSERT_EQ(snaps.length(), 2);
     EXPECT_TRUE(snaps[0].isEqualTo(KtGePoint3d(2, 0, 0)));
     EXPECT_TRUE(snaps[1].isEqualTo(KtGePoint3d(4, 2, 0)));
+}
+
+TEST_F(KtDbMeshTest, IntersectionsOfSharedEdgesComeOnce)
+{
+    const KtGePoint3d corners[] = {{0, 0, 0}, {2, 0, 0}, {2, 2, 0}, {0, 2, 0}};
+    KtDbPolyFaceMesh faces;
+    for (const KtGePoint3d &p : corners)
+        ASSERT_EQ(faces.appendVertex(new KtDbPolyFaceMeshVertex(p)), Tavo::eOk);
+    ASSERT_EQ(faces.appendFaceRecord(new KtDbFaceRecord(1, 2, 3, 0)), Tavo::eOk);
+    ASSERT_EQ(faces.appendFaceRecord(new KtDbFaceRecord(1, 3, 4, 0)), Tavo::eOk);
+    KtArray<KtGePoint3d> grid;
+    for (int i : {0, 1, 3, 2})
+        grid.append(corners[i]);
+    KtDbPolygonMesh quad(KtDb::kSimpleMesh, 2, 2, grid, false, false);
+    KtDbLine across(KtGePoint3d(-1, 1, 0), KtGePoint3d(3, 1, 0));
+    // The polyface meets x = 0, the shared diagonal at x = 1 (once) and x = 2; the grid its two
+    // columns.
+    for (const auto &[mesh, expected] :
+         {std::pair<KtDbEntity *, int>{&faces, 3}, std::pair<KtDbEntity *, int>{&quad, 2}}) {
+        SCOPED_TRACE(mesh->isA()->name());
+        KtArray<KtGePoint3d> points;
+        ASSERT_EQ(mesh->intersectWith(&across, KtDb::kExtendNeither, points), Tavo::eOk);
+        EXPECT_EQ(points.length(), expected);
+    }
 }
