@@ -26,6 +26,7 @@
 #include "KtRxClass.h"
 #include "TavoResBuf.h"
 
+#include <algorithm>
 #include <cwchar>
 #include <memory>
 #include <vector>
@@ -109,7 +110,10 @@ bool pmMeshGrid(const std::vector<KtGePoint3d> &all, const std::vector<int> &typ
     const int real = columns;
     const int width = closeN ? columns + 1 : columns;
     int wantedCount = rows * real;
-    points.setPhysicalLength((rows + 1) * (width + 1));
+    // Sizes come from files: the room follows the points there are, not the sizes alone.
+    const long long room = static_cast<long long>(rows + 1) * (width + 1);
+    const long long most = static_cast<long long>(all.size()) + 2LL * (width + 1);
+    points.setPhysicalLength(static_cast<int>(std::min(room, most)));
     int inRow = 0;
     KtGePoint3d rowStart;
     for (std::size_t i = 0; i < all.size() && wantedCount > 0; ++i) {
@@ -927,8 +931,12 @@ Tavo::ErrorStatus KtDbPolygonMeshImp::getOsnapPoints(KtDb::OsnapMode osnapMode,
         KtDbLine line(all[a], all[b]);
         (void)line.getOsnapPoints(osnapMode, 0, pickPoint, lastPoint, viewXform, snapPoints);
     };
-    for (int i = 0; i < rows; ++i) {
-        for (int j = 0; j < columns; ++j) {
+    // Rows past the collected positions give no line; sizes from a file may promise more.
+    const int reached = columns > 0 && rows > 0 ? static_cast<int>(std::min<std::size_t>(
+                                static_cast<std::size_t>(rows), all.size() / columns + 1))
+                                                : 0;
+    for (int i = 0; i < reached; ++i) {
+        for (int j = 0; j < columns && at(i, j) < all.size(); ++j) {
             if (j < columns - 1)
                 snap(at(i, j), at(i, j + 1));
             else if (closedN)

@@ -447,3 +447,26 @@ TEST_F(KtDbMeshTest, IntersectionsOfSharedEdgesComeOnce)
         EXPECT_EQ(points.length(), expected);
     }
 }
+
+TEST_F(KtDbMeshTest, SizesPromisingMoreThanTheVerticesCostNothing)
+{
+    // Sizes as a damaged file may give them, over nine vertices.
+    std::unique_ptr<KtDbPolygonMesh> mesh(gridMesh(9, true, true));
+    ASSERT_EQ(mesh->setMSize(32000), Tavo::eOk);
+    ASSERT_EQ(mesh->setNSize(32000), Tavo::eOk);
+    PvMeshWorldDraw draw;
+    EXPECT_TRUE(mesh->worldDraw(&draw));
+    EXPECT_EQ(draw.meshes, 0);
+    KtArray<KtGePoint3d> snaps;
+    EXPECT_EQ(mesh->getOsnapPoints(KtDb::kOsModeEnd, 0, KtGePoint3d(), KtGePoint3d(),
+                                   KtGeMatrix3d(), snaps),
+              Tavo::eOk);
+    // The first row's eight segments.
+    EXPECT_EQ(snaps.length(), 16);
+    KtArray<KtRxObject *> pieces;
+    EXPECT_EQ(mesh->explode(pieces), Tavo::eDegenerateGeometry);
+    ASSERT_EQ(mesh->setMSize(-3), Tavo::eOk);
+    EXPECT_EQ(mesh->getOsnapPoints(KtDb::kOsModeEnd, 0, KtGePoint3d(), KtGePoint3d(),
+                                   KtGeMatrix3d(), snaps),
+              Tavo::eOk);
+}
