@@ -16,12 +16,14 @@
 #include "KtGePoint3d.h"
 
 #include <cstdint>
+#include <vector>
 
 class KtDbFaceRecord;
 class KtDbObjectIterator;
 class KtDbPolyFaceMeshVertex;
 class KtDbPolygonMeshVertex;
 class KtDbSequenceEnd;
+class KtGiGeometry;
 class KtGiWorldDraw;
 
 /// The sub-entity under a chain iterator: opened by id (and closed again on destruction) for a
@@ -67,6 +69,42 @@ private:
     KtDbEntity *m_entity = nullptr;
     Tavo::ErrorStatus m_status = Tavo::eOk;
     bool m_opened = false;
+};
+
+/// Collects the vertices and faces of one shell primitive with the colour, layer and
+/// visibility of each edge and face, and hands them to the geometry in one call.
+class PVDATABASE_EXPORT KtGeShell
+{
+public:
+    KtGeShell() = default;
+
+    void reserve(int vertexCount, int faceCount);
+
+    void addVertex(const KtGePoint3d &point) { m_vertices.push_back(point); }
+
+    int vertexCount() const { return static_cast<int>(m_vertices.size()); }
+
+    bool hasFaces() const { return !m_faceList.empty(); }
+
+    /// Opens a face: its count slot follows in the face list.
+    void beginFace();
+    /// Appends the 1-based signed index i as a 0-based one; the edge that starts there is
+    /// visible when i > 0. The edge takes the colour and layer given.
+    void addFaceVertex(int i, short color, KtDbObjectId layer);
+    /// Closes the open face with its colour, layer and visibility.
+    void endFace(short color, KtDbObjectId layer, bool visible);
+    bool draw(KtGiGeometry &geometry) const;
+
+private:
+    int m_openFace = -1;
+    std::vector<KtGePoint3d> m_vertices;
+    std::vector<int> m_faceList;
+    std::vector<short> m_edgeColors;
+    std::vector<KtDbObjectId> m_edgeLayers;
+    std::vector<std::uint8_t> m_edgeVisibility;
+    std::vector<short> m_faceColors;
+    std::vector<KtDbObjectId> m_faceLayers;
+    std::vector<std::uint8_t> m_faceVisibility;
 };
 
 /// A vertex of a polyface mesh: flag byte 192 unless a file says otherwise.

@@ -642,6 +642,59 @@ Tavo::ErrorStatus KtDbPolyFaceMeshImp::transformBy(const KtGeMatrix3d &xform)
 
 // ---- Drawing ----------------------------------------------------------------------------------
 
+void KtGeShell::reserve(int vertexCount, int faceCount)
+{
+    m_vertices.reserve(static_cast<std::size_t>(vertexCount > 0 ? vertexCount : 0));
+    m_faceList.reserve(static_cast<std::size_t>(faceCount > 0 ? faceCount : 0) * 5);
+}
+
+void KtGeShell::beginFace()
+{
+    m_openFace = static_cast<int>(m_faceList.size());
+    m_faceList.push_back(0);
+}
+
+void KtGeShell::addFaceVertex(int i, short color, KtDbObjectId layer)
+{
+    m_edgeVisibility.push_back(i > 0 ? 1 : 0);
+    m_faceList.push_back(std::abs(i) - 1);
+    m_edgeColors.push_back(color);
+    m_edgeLayers.push_back(layer);
+}
+
+void KtGeShell::endFace(short color, KtDbObjectId layer, bool visible)
+{
+    if (m_openFace < 0)
+        return;
+    m_faceList[static_cast<std::size_t>(m_openFace)] =
+            static_cast<int>(m_faceList.size()) - m_openFace - 1;
+    m_openFace = -1;
+    m_faceColors.push_back(color);
+    m_faceLayers.push_back(layer);
+    m_faceVisibility.push_back(visible ? 1 : 0);
+}
+
+bool KtGeShell::draw(KtGiGeometry &geometry) const
+{
+    KtGiEdgeData edges;
+    if (!m_edgeColors.empty())
+        edges.setColors(m_edgeColors.data());
+    if (!m_edgeLayers.empty())
+        edges.setLayers(m_edgeLayers.data());
+    if (!m_edgeVisibility.empty())
+        edges.setVisibility(m_edgeVisibility.data());
+    KtGiFaceData faces;
+    if (!m_faceColors.empty())
+        faces.setColors(m_faceColors.data());
+    if (!m_faceLayers.empty())
+        faces.setLayers(m_faceLayers.data());
+    if (!m_faceVisibility.empty())
+        faces.setVisibility(m_faceVisibility.data());
+    return geometry.shell(static_cast<std::uint32_t>(m_vertices.size()), m_vertices.data(),
+                          static_cast<std::uint32_t>(m_faceList.size()), m_faceList.data(), &edges,
+                          &faces, nullptr, nullptr, true);
+}
+
 bool KtDbPolyFaceMeshImp::worldDraw(KtGiWorldDraw *worldDraw)
 {
     if (m_numVertices < 3 || m_numFaces <= 0 || worldDraw->regenAbort())
@@ -655,17 +708,8 @@ bool KtDbPolyFaceMeshImp::worldDraw(KtGiWorldDraw *worldDraw)
         return true;
     const bool frameOn = db->splframe();
 
-    std::vector<KtGePoint3d> vertices;
-    vertices.reserve(static_cast<std::size_t>(m_numVertices));
-    std::vector<int> faceList;
-    faceList.reserve(static_cast<std::size_t>(m_numFaces) * 5);
-    std::vector<short> edgeColors;
-    std::vector<KtDbObjectId> edgeLayers;
-    std::vector<std::uint8_t> edgeVisibility;
-    std::vector<short> faceColors;
-    std::vector<KtDbObjectId> faceLayers;
-    std::vector<std::uint8_t> faceVisibility;
-
+    KtGeShell shell;
+    shell.reserve(m_numVertices, m_numFaces);
     std::unique_ptr<KtDbObjectIterator> it(vertexIterator(true));
     if (!it)
         return true;
@@ -675,60 +719,42 @@ bool KtDbPolyFaceMeshImp::worldDraw(KtGiWorldDraw *worldDraw)
             KtDbMeshSubEntAccess sub(*it, resident, KtDb::kForRead);
             KtDbEntity *entity = sub.get();
             if (const auto *vertex = KtDbPolyFaceMeshVertex::cast(entity)) {
-                vertices.push_back(vertex->position());
+                shell.addVertex(vertex->position());
             } else if (const auto *face = KtDbFaceRecord::cast(entity)) {
                 short c[4];
                 pfMeshFaceNumbers(face, c);
-                const int have = static_cast<int>(vertices.size());
                 bool fits = c[0] != 0;
                 for (short value : c)
-                    if (std::abs(static_cast<int>(value)) > have)
+                    if (std::abs(static_cast<int>(value)) > shell.vertexCount())
                         fits = false;
                 if (fits) {
-                    const std::size_t slot = faceList.size();
-                    faceList.push_back(0);
-                    int added = 0;
-                    const auto addCorner = [&](short value) {
-                        const int index = frameOn ? std::abs(static_cast<int>(value)) : value;
-                        edgeVisibility.push_back(index > 0 ? 1 : 0);
-                        faceList.push_back(std::abs(index) - 1);
-                        edgeColors.push_back(static_cast<short>(face->colorIndex()));
-                        edgeLayers.push_back(face->layerId());
-                        ++added;
+                    const short color = static_cast<short>(face->colorIndex());
+                    const KtDbObjectId layer = face->layerId();
+                    // With SPLFRAME on, hidden edges are drawn too.
+                    const auto corner = [frameOn](short value) {
+                        return frameOn ? std::abs(static_cast<int>(value)) : value;
                     };
-                    addCorner(c[0]);
+                    shell.beginFace();
+                    shell.addFaceVertex(corner(c[0]), color, layer);
                     if (c[1] != 0) {
-                        addCorner(c[1]);
+                        shell.addFaceVertex(corner(c[1]), color, layer);
                         if (c[2] != 0) {
-                            addCorner(c[2]);
+                            shell.addFaceVertex(corner(c[2]), color, layer);
                             if (c[3] != 0 && c[3] != c[2])
-                                addCorner(c[3]);
+                                shell.addFaceVertex(corner(c[3]), color, layer);
                         }
                     }
-                    faceList[slot] = added;
-                    faceColors.push_back(static_cast<short>(face->colorIndex()));
-                    faceLayers.push_back(face->layerId());
-                    faceVisibility.push_back(face->visibility() == 1 ? 0 : 1);
+                    shell.endFace(color, layer, face->visibility() != 1);
                 }
             }
         }
         if (worldDraw->regenAbort())
             return true;
     }
-    if (vertices.size() < 3 || faceList.empty())
+    if (shell.vertexCount() < 3 || !shell.hasFaces())
         return true;
     worldDraw->subEntityTraits().setLineType(db->continuousLinetype());
-    KtGiEdgeData edges;
-    edges.setColors(edgeColors.data());
-    edges.setLayers(edgeLayers.data());
-    edges.setVisibility(edgeVisibility.data());
-    KtGiFaceData faces;
-    faces.setColors(faceColors.data());
-    faces.setLayers(faceLayers.data());
-    faces.setVisibility(faceVisibility.data());
-    (void)worldDraw->geometry().shell(static_cast<std::uint32_t>(vertices.size()), vertices.data(),
-                                      static_cast<std::uint32_t>(faceList.size()), faceList.data(),
-                                      &edges, &faces, nullptr, nullptr, true);
+    (void)shell.draw(worldDraw->geometry());
     return true;
 }
 
