@@ -4,6 +4,7 @@
 #include "KtDbFaceRecord.h"
 
 #include "KtDbDwgFiler.h"
+#include "KtDbPolyFaceMesh.h"
 #include "KtDbSystemInternals.h"
 #include "KtGePoint2d.h"
 #include "KtRxModuleGlobal.h"
@@ -17,6 +18,8 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <unistd.h>
 #include <vector>
@@ -269,4 +272,35 @@ TEST_F(KtDbFaceRecordTest, FaceRecordsOfAMeshStayWithItThroughADxfSave)
         EXPECT_EQ(faceRecordClassAt(source, handle), expected);
         EXPECT_EQ(faceRecordClassAt(read, handle), expected);
     }
+}
+
+// An R12 file holds the mesh too, with its vertices and faces.
+TEST_F(KtDbFaceRecordTest, AnR12SaveKeepsTheMeshWithItsFaces)
+{
+    if (!pvDbHasCorpus())
+        GTEST_SKIP() << "no corpus";
+    const std::string path = pvDbCorpusPath() + "/dxf/libredwg/test__test-data__example_2000.dxf";
+    KtDbDatabase source(false, true);
+    ASSERT_EQ(source.dxfIn(std::wstring(path.begin(), path.end()).c_str()), Tavo::eOk);
+    const char *dir = std::getenv("TMPDIR");
+    const std::string out = std::string(dir && *dir ? dir : "/tmp") + "/pvfacerecord12_"
+                            + std::to_string(getpid()) + ".dxf";
+    ASSERT_EQ(source.dxfOut(std::wstring(out.begin(), out.end()).c_str(), 16, KtDb::kDwgAC1009),
+              Tavo::eOk);
+    std::ifstream file(out, std::ios::binary);
+    std::string text;
+    for (std::istreambuf_iterator<char> c(file), end; c != end; ++c)
+        if (*c != '\r')
+            text += *c;
+    file.close();
+    std::remove(out.c_str());
+    // The mesh's flag word, its first vertex and its three face records (flag byte 128).
+    EXPECT_NE(text.find("POLYLINE"), std::string::npos);
+    EXPECT_NE(text.find("\n 70\n    64\n"), std::string::npos);
+    EXPECT_NE(text.find("7589.907311657487"), std::string::npos);
+    std::size_t faces = 0;
+    for (std::size_t at = text.find("\n 70\n   128\n"); at != std::string::npos;
+         at = text.find("\n 70\n   128\n", at + 1))
+        ++faces;
+    EXPECT_EQ(faces, 3u);
 }
