@@ -191,13 +191,6 @@ KtRxClass *(*const kFilingPending[])() = {
         &KtDbBody::desc,
         // Its filing answers eNotImplementedYet: the record is kept whole.
         &KtDbOleFrame::desc,
-        &KtDbPolyFaceMesh::desc,
-        &KtDbPolyFaceMeshVertex::desc,
-        &KtDbPolygonMesh::desc,
-        &KtDbPolygonMeshVertex::desc,
-        // Filed, but kept whole with the polyface mesh that owns them: a sub-entity does not
-        // take the place of its kept record while its owner is kept.
-        &KtDbFaceRecord::desc,
         &KtDbLongTransaction::desc,
 };
 

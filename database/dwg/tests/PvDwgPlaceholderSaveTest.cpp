@@ -183,15 +183,28 @@ protected:
 TEST(PvDbClassFilingPending, NamesTheClassesThatFileOnlyTheirCommonFields)
 {
     pvDwgTestStartRuntime();
-    for (const KtRxClass *cls :
-         {KtDbUndeadEntity::desc(), KtDbUndeadObject::desc(), ktrxFindClass(L"AcDbLine"),
-          ktrxFindClass(L"AcDbText"), ktrxFindClass(L"AcDbMText"), ktrxFindClass(L"AcDb2dPolyline"),
-          ktrxFindClass(L"AcDb3dPolyline"), ktrxFindClass(L"AcDb3dPolylineVertex"),
-          ktrxFindClass(L"AcDbHatch"), ktrxFindClass(L"AcDbXrecord"), ktrxFindClass(L"AcDbLayout"),
-          ktrxFindClass(L"AcDbGroup"), ktrxFindClass(L"AcDbSortentsTable"),
-          ktrxFindClass(L"AcDbMline"), static_cast<KtRxClass *>(nullptr)})
+    for (const KtRxClass *cls : {KtDbUndeadEntity::desc(),
+                                 KtDbUndeadObject::desc(),
+                                 ktrxFindClass(L"AcDbLine"),
+                                 ktrxFindClass(L"AcDbText"),
+                                 ktrxFindClass(L"AcDbMText"),
+                                 ktrxFindClass(L"AcDb2dPolyline"),
+                                 ktrxFindClass(L"AcDb3dPolyline"),
+                                 ktrxFindClass(L"AcDb3dPolylineVertex"),
+                                 ktrxFindClass(L"AcDbHatch"),
+                                 ktrxFindClass(L"AcDbXrecord"),
+                                 ktrxFindClass(L"AcDbLayout"),
+                                 ktrxFindClass(L"AcDbGroup"),
+                                 ktrxFindClass(L"AcDbSortentsTable"),
+                                 ktrxFindClass(L"AcDbMline"),
+                                 ktrxFindClass(L"AcDbPolyFaceMesh"),
+                                 ktrxFindClass(L"AcDbPolyFaceMeshVertex"),
+                                 ktrxFindClass(L"AcDbFaceRecord"),
+                                 ktrxFindClass(L"AcDbPolygonMesh"),
+                                 ktrxFindClass(L"AcDbPolygonMeshVertex"),
+                                 static_cast<KtRxClass *>(nullptr)})
         EXPECT_FALSE(pvDbClassFilingPending(cls)) << (cls ? phNarrow(cls->name()) : "null");
-    for (const wchar_t *name : {L"AcDbRotatedDimension", L"AcDbRegion", L"AcDbPolyFaceMesh"}) {
+    for (const wchar_t *name : {L"AcDbRotatedDimension", L"AcDbRegion"}) {
         const KtRxClass *cls = ktrxFindClass(name);
         ASSERT_NE(cls, nullptr) << phNarrow(name);
         EXPECT_TRUE(pvDbClassFilingPending(cls)) << phNarrow(name);
@@ -219,9 +232,7 @@ TEST_F(PvDwgPlaceholderSave, RecordsWithoutFilingGoBackAsReadAtTheirOwnVersion)
 
     const Case cases[] = {
             {"dwg/libredwg/test__test-data__example_2000.dwg",
-             {{0x176, "AcDbRegion", 37},
-              {0x37E, "AcDbAlignedDimension", 22},
-              {0x4E4, "AcDbPolyFaceMesh", 29}}},
+             {{0x176, "AcDbRegion", 37}, {0x37E, "AcDbAlignedDimension", 22}}},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.path);
@@ -268,8 +279,6 @@ TEST_F(PvDwgPlaceholderSave, RecordsWithoutFilingGoAsProxiesToAnotherVersion)
 
     const Case cases[] = {
             {"dwg/libredwg/test__test-data__example_2000.dwg", KtDb::kDwgAC1018, "AcDbRegion"},
-            {"dwg/libredwg/test__test-data__example_2000.dwg", KtDb::kDwgAC1018,
-             "AcDbPolyFaceMesh"},
             {"dwg/libredwg/test__test-data__example_2004.dwg", KtDb::kDwgAC1015, "AcDbRegion"},
     };
     for (const Case &c : cases) {
@@ -374,7 +383,7 @@ TEST_F(PvDwgPlaceholderSave, SubEntitiesKeptFromDxfGoInTheirOwnersChains)
     // The multiple insert of the second file is filed itself: only its three attributes are
     // kept, in its chain.
     const std::pair<const char *, std::size_t> files[] = {
-            {"dxf/libredwg/test__test-data__example_2000.dxf", 4},
+            {"dxf/libredwg/test__test-data__example_2000.dxf", 2},
             {"dxf/ezdxf/examples_dxf__multi_insert_with_attribs.dxf", 3}};
     for (const auto &[path, kept] : files) {
         SCOPED_TRACE(path);
@@ -428,8 +437,7 @@ TEST_F(PvDwgPlaceholderSave, ASaveToR14LeavesThePlaceholdersAsTheyWere)
     std::map<std::string, int> kept;
     for (const auto &entry : before)
         kept[entry.second.type] += entry.second.placeholder;
-    for (const char *type : {"AcDbMaterial", "AcDbVisualStyle", "AcDbTableStyle", "AcDbRegion",
-                             "AcDbPolyFaceMeshVertex"})
+    for (const char *type : {"AcDbMaterial", "AcDbVisualStyle", "AcDbTableStyle", "AcDbRegion"})
         EXPECT_GT(kept[type], 0) << type;
 
     // R13 files also keep the sun of a viewport record, which no other record owns there.

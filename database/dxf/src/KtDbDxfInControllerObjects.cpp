@@ -27,6 +27,7 @@
 #include "KtDbHostApplicationServices.h"
 #include "KtDbImpDatabase.h"
 #include "KtDbMInsertBlock.h"
+#include "KtDbMeshImp.h"
 #include "KtDbObject.h"
 #include "KtDbPolyFaceMesh.h"
 #include "KtDbPolyFaceMeshVertex.h"
@@ -725,6 +726,18 @@ Tavo::ErrorStatus KtDbDxfInController::attachToOwner(KtDbEntity *entity)
                 takeSeqEnd(poly->chain());
             else if (KtDb3dPolylineVertex::cast(entity))
                 (void)poly->append(entity);
+        } else if (KtDbPolygonMesh::cast(ownerObject)) {
+            auto *mesh = dxfObjImpOf<KtDbPolygonMeshImp>(ownerObject);
+            if (seqEnd)
+                takeSeqEnd(mesh->chain());
+            else if (KtDbPolygonMeshVertex::cast(entity))
+                (void)mesh->append(entity);
+        } else if (KtDbPolyFaceMesh::cast(ownerObject)) {
+            auto *mesh = dxfObjImpOf<KtDbPolyFaceMeshImp>(ownerObject);
+            if (seqEnd)
+                takeSeqEnd(mesh->chain());
+            else if (KtDbPolyFaceMeshVertex::cast(entity) || KtDbFaceRecord::cast(entity))
+                mesh->appendLoaded(entity);
         } else if (KtDbBlockReference::cast(ownerObject)) {
             auto *ref = dxfObjImpOf<KtDbBlockReferenceImp>(ownerObject);
             if (attribute)
@@ -741,8 +754,7 @@ Tavo::ErrorStatus KtDbDxfInController::attachToOwner(KtDbEntity *entity)
                 (void)entity->erase(true);
             }
         }
-        // Owners of other entity classes, and the polyline and mesh classes not built yet,
-        // leave the entity unattached.
+        // Owners of other entity classes leave the entity unattached.
         if (seqEnd)
             m_lastComplexId = KtDbObjectId();
         (void)ownerObject->close();

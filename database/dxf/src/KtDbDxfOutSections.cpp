@@ -29,6 +29,8 @@
 #include "KtDbLinetypeTable.h"
 #include "KtDbMline.h"
 #include "KtDbPoint.h"
+#include "KtDbPolyFaceMesh.h"
+#include "KtDbPolygonMesh.h"
 #include "KtDbPolyline.h"
 #include "KtDbProxyConversion.h"
 #include "KtDbProxyEntity.h"
@@ -502,11 +504,12 @@ bool dxfOutHasR12Form(const KtDbEntity *entity)
     if (KtDbProxyEntity::cast(entity))
         return false;
     static const KtRxClass *const kinds[] = {
-            KtDbLine::desc(),     KtDbArc::desc(),        KtDbCircle::desc(),
-            KtDbPoint::desc(),    KtDbText::desc(),       KtDbTrace::desc(),
-            KtDbSolid::desc(),    KtDb2dPolyline::desc(), KtDbBlockReference::desc(),
-            KtDbViewport::desc(), KtDbPolyline::desc(),   KtDbEllipse::desc(),
-            KtDbSpline::desc(),   KtDbFace::desc()};
+            KtDbLine::desc(),       KtDbArc::desc(),        KtDbCircle::desc(),
+            KtDbPoint::desc(),      KtDbText::desc(),       KtDbTrace::desc(),
+            KtDbSolid::desc(),      KtDb2dPolyline::desc(), KtDbBlockReference::desc(),
+            KtDbViewport::desc(),   KtDbPolyline::desc(),   KtDbEllipse::desc(),
+            KtDbSpline::desc(),     KtDbFace::desc(),       KtDbPolyFaceMesh::desc(),
+            KtDbPolygonMesh::desc()};
     const KtRxClass *cls = entity->isA();
     return cls && std::any_of(std::begin(kinds), std::end(kinds), [cls](const KtRxClass *kind) {
                return cls->isDerivedFrom(kind);

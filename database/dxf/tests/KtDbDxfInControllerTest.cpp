@@ -18,6 +18,8 @@
 #include "KtDbLine.h"
 #include "KtDbMInsertBlock.h"
 #include "KtDbObjectIterator.h"
+#include "KtDbPolygonMesh.h"
+#include "KtDbPolygonMeshVertex.h"
 #include "KtDbSequenceEnd.h"
 #include "KtDbUndeadEntity.h"
 #include "PvBlockTestSupport.h"
@@ -406,10 +408,9 @@ TEST_F(KtDbDxfInControllerTest, PolylineVerticesAndSequenceEndJoinTheirOwner)
     }
 }
 
-TEST_F(KtDbDxfInControllerTest, RecordsTheirClassCannotReadStayPlaceholders)
+TEST_F(KtDbDxfInControllerTest, PolygonMeshTakesItsVerticesAndTheFileSequenceEnd)
 {
-    // A polygon mesh, whose class files nothing yet, with its vertices; then a LINE without
-    // handle.
+    // A polygon mesh with its vertices; then a LINE without handle.
     const std::string entities =
             "0\nPOLYLINE\n5\n210\n330\n{MS}\n100\nAcDbEntity\n8\n0\n100\nAcDbPolygonMesh\n66\n"
             "1\n70\n16\n0\nVERTEX\n5\n211\n330\n210\n100\nAcDbEntity\n8\n0\n100\nAcDbVertex\n"
@@ -421,20 +422,27 @@ TEST_F(KtDbDxfInControllerTest, RecordsTheirClassCannotReadStayPlaceholders)
     ASSERT_EQ(read(expand(kInCtlHeader + ("0\nSECTION\n2\nENTITIES\n" + entities)
                           + "0\nENDSEC\n0\nEOF\n")),
               Tavo::eOk);
-    KtDbObject *poly = openAt("210");
-    ASSERT_NE(poly, nullptr);
-    EXPECT_NE(KtDbUndeadEntity::cast(poly), nullptr);
-    (void)poly->close();
-    // The vertices, whose class refuses to hand over to a placeholder, keep their handles too.
+    KtDbObject *object = openAt("210");
+    ASSERT_NE(object, nullptr);
+    auto *mesh = KtDbPolygonMesh::cast(object);
+    ASSERT_NE(mesh, nullptr);
+    EXPECT_EQ(inCtlCount(mesh->vertexIterator()), 2);
+    KtDbSequenceEnd *seqEnd = nullptr;
+    EXPECT_EQ(mesh->openSequenceEnd(seqEnd, KtDb::kForRead), Tavo::eOk);
+    if (seqEnd) {
+        EXPECT_EQ(inCtlHex(seqEnd->objectId()), "213");
+        (void)seqEnd->close();
+    }
+    (void)object->close();
     for (const char *handle : {"211", "212"}) {
         SCOPED_TRACE(handle);
         KtDbObject *vertex = openAt(handle);
         ASSERT_NE(vertex, nullptr);
-        EXPECT_NE(KtDbUndeadEntity::cast(vertex), nullptr);
+        EXPECT_NE(KtDbPolygonMeshVertex::cast(vertex), nullptr);
         EXPECT_EQ(inCtlHex(vertex->ownerId()), "210");
         (void)vertex->close();
     }
-    // Model space holds the polyline and the line, not the vertices' placeholders.
+    // Model space holds the mesh and the line, not the vertices.
     KtDbObject *model = nullptr;
     ASSERT_EQ(ktdbOpenKtDbObject(model, m_model, KtDb::kForRead), Tavo::eOk);
     KtDbBlockTableRecordIterator *it = nullptr;

@@ -18,6 +18,7 @@
 #include "KtDbCircle.h"
 #include "KtDbDatabase.h"
 #include "KtDbDictionary.h"
+#include "KtDbFaceRecord.h"
 #include "KtDbLayerTable.h"
 #include "KtDbLayerTableRecord.h"
 #include "KtDbLayout.h"
@@ -26,6 +27,10 @@
 #include "KtDbMline.h"
 #include "KtDbObjectIterator.h"
 #include "KtDbPlotSettings.h"
+#include "KtDbPolyFaceMesh.h"
+#include "KtDbPolyFaceMeshVertex.h"
+#include "KtDbPolygonMesh.h"
+#include "KtDbPolygonMeshVertex.h"
 #include "KtDbPolyline.h"
 #include "KtDbText.h"
 #include "PvDbSpaceContents.h"
@@ -124,6 +129,46 @@ inline std::string saveLoadDescribe(KtDbEntity *entity)
             if (ktdbOpenKtDbObject(object, it->objectId(), KtDb::kForRead) != Tavo::eOk)
                 continue;
             if (auto *vertex = KtDb3dPolylineVertex::cast(object))
+                text += " " + saveLoadHandle(vertex->objectId()) + saveLoadPoint(vertex->position())
+                        + "v" + std::to_string(int(vertex->vertexType()));
+            (void)object->close();
+        }
+        delete it;
+    } else if (auto *faceMesh = KtDbPolyFaceMesh::cast(entity)) {
+        text += " v" + std::to_string(faceMesh->numVertices()) + " f"
+                + std::to_string(faceMesh->numFaces());
+        KtDbObjectIterator *it = faceMesh->vertexIterator();
+        for (; it && !it->done(); it->step()) {
+            KtDbObject *object = nullptr;
+            if (ktdbOpenKtDbObject(object, it->objectId(), KtDb::kForRead) != Tavo::eOk)
+                continue;
+            if (auto *vertex = KtDbPolyFaceMeshVertex::cast(object)) {
+                text += " " + saveLoadHandle(vertex->objectId())
+                        + saveLoadPoint(vertex->position());
+            } else if (auto *face = KtDbFaceRecord::cast(object)) {
+                text += " " + saveLoadHandle(face->objectId()) + "[";
+                for (unsigned short k = 0; k < 4; ++k) {
+                    short number = 0;
+                    (void)face->getVertexAt(k, number);
+                    text += (k ? "," : "") + std::to_string(number);
+                }
+                text += "]";
+            }
+            (void)object->close();
+        }
+        delete it;
+    } else if (auto *gridMesh = KtDbPolygonMesh::cast(entity)) {
+        text += " " + std::to_string(gridMesh->mSize()) + "x" + std::to_string(gridMesh->nSize())
+                + " d" + std::to_string(gridMesh->mSurfaceDensity()) + "x"
+                + std::to_string(gridMesh->nSurfaceDensity()) + " t"
+                + std::to_string(int(gridMesh->polyMeshType()))
+                + (gridMesh->isMClosed() ? " mc" : " mo") + (gridMesh->isNClosed() ? "nc" : "no");
+        KtDbObjectIterator *it = gridMesh->vertexIterator();
+        for (; it && !it->done(); it->step()) {
+            KtDbObject *object = nullptr;
+            if (ktdbOpenKtDbObject(object, it->objectId(), KtDb::kForRead) != Tavo::eOk)
+                continue;
+            if (auto *vertex = KtDbPolygonMeshVertex::cast(object))
                 text += " " + saveLoadHandle(vertex->objectId()) + saveLoadPoint(vertex->position())
                         + "v" + std::to_string(int(vertex->vertexType()));
             (void)object->close();

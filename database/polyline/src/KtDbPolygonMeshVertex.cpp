@@ -1,34 +1,208 @@
-// The runtime class of KtDbPolygonMeshVertex.
+// The polygon mesh vertex: facade, vertex type, transformation, filing and listing.
 
 #include "KtDbPolygonMeshVertex.h"
 
+#include "KtDbDwgFiler.h"
+#include "KtDbDxfFiler.h"
+#include "KtDbListOutput.h"
+#include "KtDbMeshImp.h"
 #include "KtDbSystemInternals.h"
-#include "KtDbVertexImp.h"
+#include "KtGeMatrix3d.h"
 #include "KtRxClass.h"
+#include "TavoResBuf.h"
+
+#include <cmath>
 
 namespace {
 KtRxObject *makeKtDbPolygonMeshVertex()
 {
     return new KtDbPolygonMeshVertex;
 }
+
+KtDbPolygonMeshVertexImp *pmVertexImpOf(const KtDbPolygonMeshVertex *vertex)
+{
+    return static_cast<KtDbPolygonMeshVertexImp *>(
+            KtDbSystemInternals::getImpObject(const_cast<KtDbPolygonMeshVertex *>(vertex)));
+}
+
+// Bit 64: a vertex of a polygon mesh.
+constexpr std::uint8_t kPmVertexFlags = 64;
+// From this DXF version value on the R12 writer gives 3D points.
+constexpr int kPmVertex3dPointFrom = 12;
+
+int pmVertexDxfVersion(const KtDbDxfFiler *filer)
+{
+    KtDb::KtDbDwgVersion version = KtDb::kDwgCurrent;
+    KtDb::MaintenanceReleaseVersion release = KtDb::kMaintenanceReleaseCurrent;
+    (void)filer->dwgVersion(version, release);
+    return static_cast<int>(version);
+}
 } // namespace
 
 KTRX_DEFINE_CLASS(KtDbPolygonMeshVertex, KtDbVertex, L"AcDbPolygonMeshVertex", L"AcDbVertex", 19, 0,
                   0, makeKtDbPolygonMeshVertex, L"VERTEX", L"VuzoduDED Classes")
 
-// ---- The position -----------------------------------------------------------------------------
+// ---- The facade -------------------------------------------------------------------------------
+
+KtDbPolygonMeshVertex::KtDbPolygonMeshVertex()
+    : KtDbVertex(static_cast<KtDbSystemInternals *>(nullptr))
+{
+    KtDbSystemInternals::setImpObject(this, new KtDbPolygonMeshVertexImp(this));
+}
+
+KtDbPolygonMeshVertex::KtDbPolygonMeshVertex(const KtGePoint3d &position)
+    : KtDbVertex(static_cast<KtDbSystemInternals *>(nullptr))
+{
+    KtDbSystemInternals::setImpObject(this, new KtDbPolygonMeshVertexImp(this, position));
+}
+
+KtDbPolygonMeshVertex::KtDbPolygonMeshVertex(KtDbSystemInternals *)
+    : KtDbVertex(static_cast<KtDbSystemInternals *>(nullptr))
+{}
+
+KtDbPolygonMeshVertex::~KtDbPolygonMeshVertex() = default;
+
+KtDb::PolyMeshVertexType KtDbPolygonMeshVertex::vertexType() const
+{
+    switch (pmVertexImpOf(this)->vertexType()) {
+    case KtDb::kControlVertex3d:
+        return KtDb::kControlMeshVertex;
+    case KtDb::kFitVertex3d:
+        return KtDb::kFitMeshVertex;
+    default:
+        return KtDb::kSimpleMeshVertex;
+    }
+}
 
 KtGePoint3d KtDbPolygonMeshVertex::position() const
 {
-    assertReadEnabled();
-    return static_cast<const KtDbVertexImp *>(
-                   KtDbSystemInternals::getImpObject(const_cast<KtDbPolygonMeshVertex *>(this)))
-            ->rawPosition();
+    const KtDbPolygonMeshVertexImp *imp = pmVertexImpOf(this);
+    imp->assertReadEnabled();
+    return imp->rawPosition();
 }
 
 Tavo::ErrorStatus KtDbPolygonMeshVertex::setPosition(const KtGePoint3d &position)
 {
-    assertWriteEnabled();
-    static_cast<KtDbVertexImp *>(KtDbSystemInternals::getImpObject(this))->setRawPosition(position);
+    KtDbPolygonMeshVertexImp *imp = pmVertexImpOf(this);
+    (void)imp->assertWriteEnabled(true, true);
+    imp->setRawPosition(position);
     return Tavo::eOk;
+}
+
+Tavo::ErrorStatus KtDbPolygonMeshVertex::transformBy(const KtGeMatrix3d &xform)
+{
+    return pmVertexImpOf(this)->transformBy(xform);
+}
+
+// ---- The implementation -----------------------------------------------------------------------
+
+KtDbPolygonMeshVertexImp::KtDbPolygonMeshVertexImp(KtDbObject *facade)
+    : KtDb3dPolylineVertexImp(facade)
+{
+    setVertexFlags(kPmVertexFlags);
+}
+
+KtDbPolygonMeshVertexImp::KtDbPolygonMeshVertexImp(KtDbObject *facade, const KtGePoint3d &position)
+    : KtDb3dPolylineVertexImp(facade, position)
+{
+    setVertexFlags(kPmVertexFlags);
+}
+
+KtDbPolygonMeshVertexImp::~KtDbPolygonMeshVertexImp() = default;
+
+Tavo::ErrorStatus KtDbPolygonMeshVertexImp::transformBy(const KtGeMatrix3d &xform)
+{
+    if (!xform.isUniScaledOrtho())
+        return Tavo::eCannotScaleNonUniformly;
+    recordGraphicsModified(true);
+    return KtDb3dPolylineVertexImp::transformBy(xform);
+}
+
+void KtDbPolygonMeshVertexImp::list() const
+{
+    assertReadEnabled();
+    KtDbVertexImp::list();
+    unsigned text = 11315; // "Standard vertex."
+    if (vertexFlags() & kFrameControl)
+        text = 11316; // "Spline-fit or curve-fit control point."
+    else if (vertexFlags() & kFitGenerated)
+        text = 11317;                              // "Spline-fit or curve-fit generated point."
+    list_printfStr(text, 11314);                   // "Vertex type:"
+    list_printfWcsPt3dToUcs(rawPosition(), 11254); // "Location:"
+}
+
+// ---- DWG --------------------------------------------------------------------------------------
+
+Tavo::ErrorStatus KtDbPolygonMeshVertexImp::dwgInFields(KtDbDwgFiler *filer)
+{
+    return KtDb3dPolylineVertexImp::dwgInFields(filer);
+}
+
+Tavo::ErrorStatus KtDbPolygonMeshVertexImp::dwgOutFields(KtDbDwgFiler *filer) const
+{
+    return KtDb3dPolylineVertexImp::dwgOutFields(filer);
+}
+
+// ---- DXF --------------------------------------------------------------------------------------
+
+Tavo::ErrorStatus KtDbPolygonMeshVertexImp::dxfOutFields(KtDbDxfFiler *filer) const
+{
+    assertReadEnabled();
+    const Tavo::ErrorStatus es = KtDbVertexImp::dxfOutFields(filer);
+    if (es != Tavo::eOk)
+        return es;
+    const bool bag = filer->filerType() == KtDb::kBagFiler;
+    (void)filer->writeString(100, KtDbPolygonMeshVertex::desc()->name());
+    (void)filer->writePoint3d(10, rawPosition());
+    if (bag) {
+        (void)filer->writeDouble(40, 0.0);
+        (void)filer->writeDouble(41, 0.0);
+        (void)filer->writeDouble(42, 0.0);
+    }
+    if (vertexFlags() != 0 || filer->includesDefaultValues())
+        (void)filer->writeInt16(70, static_cast<short>(vertexFlags()));
+    if (bag) {
+        (void)filer->writeDouble(50, 0.0);
+        for (short code = 71; code <= 74; ++code)
+            (void)filer->writeInt16(code, 0);
+    }
+    return filer->filerStatus();
+}
+
+Tavo::ErrorStatus KtDbPolygonMeshVertexImp::dxfInFields(KtDbDxfFiler *filer)
+{
+    (void)assertWriteEnabled(false, true);
+    const Tavo::ErrorStatus es = KtDbVertexImp::dxfInFields(filer);
+    if (es != Tavo::eOk)
+        return es;
+    if (!filer->atSubclassData(KtDbPolygonMeshVertex::desc()->name()))
+        return Tavo::eOk;
+    resbuf rb{};
+    while (filer->readResBuf(&rb) == Tavo::eOk) {
+        if (rb.restype == 10)
+            setRawPosition(
+                    KtGePoint3d(rb.resval.rpoint[0], rb.resval.rpoint[1], rb.resval.rpoint[2]));
+        else if (rb.restype == 70)
+            setVertexFlags(static_cast<std::uint8_t>(rb.resval.rint & 0xFF));
+    }
+    return filer->filerStatus();
+}
+
+Tavo::ErrorStatus KtDbPolygonMeshVertexImp::dxfOutFields_R12(KtDbDxfFiler *filer) const
+{
+    assertReadEnabled();
+    const Tavo::ErrorStatus es = KtDbVertexImp::dxfOutFields_R12(filer);
+    if (es != Tavo::eOk)
+        return es;
+    if (pmVertexDxfVersion(filer) < kPmVertex3dPointFrom)
+        (void)filer->writePoint2d(10, KtGePoint2d(rawPosition().x, rawPosition().y));
+    else
+        (void)filer->writePoint3d(10, rawPosition());
+    (void)filer->writeInt16(70, static_cast<short>(vertexFlags()));
+    return filer->filerStatus();
+}
+
+Tavo::ErrorStatus KtDbPolygonMeshVertexImp::dxfInFields_R12(KtDbDxfFiler *filer)
+{
+    return KtDb3dPolylineVertexImp::dxfInFields_R12(filer);
 }

@@ -4,6 +4,7 @@
 #include "KtDbFaceRecord.h"
 
 #include "KtDbDwgFiler.h"
+#include "KtDbPolyFaceMesh.h"
 #include "KtDbSystemInternals.h"
 #include "KtGePoint2d.h"
 #include "KtRxModuleGlobal.h"
@@ -17,6 +18,8 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <unistd.h>
 #include <vector>
@@ -246,9 +249,8 @@ std::string faceRecordClassAt(KtDbDatabase &db, std::uint64_t handle)
 
 } // namespace
 
-// The polyface mesh is kept whole, so are its face records: a real record under a kept mesh was
-// not written back and went missing from the next read.
-TEST_F(KtDbFaceRecordTest, FaceRecordsOfAKeptMeshStayWithItThroughADxfSave)
+// The polyface mesh of a drawing and its face records come back as they were from a DXF save.
+TEST_F(KtDbFaceRecordTest, FaceRecordsOfAMeshStayWithItThroughADxfSave)
 {
     if (!pvDbHasCorpus())
         GTEST_SKIP() << "no corpus";
@@ -266,7 +268,39 @@ TEST_F(KtDbFaceRecordTest, FaceRecordsOfAKeptMeshStayWithItThroughADxfSave)
     // 4E4 is the mesh, 4EB to 4ED its face records.
     for (std::uint64_t handle : {0x4E4u, 0x4EBu, 0x4ECu, 0x4EDu}) {
         SCOPED_TRACE(handle);
-        EXPECT_EQ(faceRecordClassAt(source, handle), "KtDbUndeadEntity");
-        EXPECT_EQ(faceRecordClassAt(read, handle), "KtDbUndeadEntity");
+        const std::string expected = handle == 0x4E4u ? "AcDbPolyFaceMesh" : "AcDbFaceRecord";
+        EXPECT_EQ(faceRecordClassAt(source, handle), expected);
+        EXPECT_EQ(faceRecordClassAt(read, handle), expected);
     }
+}
+
+// An R12 file holds the mesh too, with its vertices and faces.
+TEST_F(KtDbFaceRecordTest, AnR12SaveKeepsTheMeshWithItsFaces)
+{
+    if (!pvDbHasCorpus())
+        GTEST_SKIP() << "no corpus";
+    const std::string path = pvDbCorpusPath() + "/dxf/libredwg/test__test-data__example_2000.dxf";
+    KtDbDatabase source(false, true);
+    ASSERT_EQ(source.dxfIn(std::wstring(path.begin(), path.end()).c_str()), Tavo::eOk);
+    const char *dir = std::getenv("TMPDIR");
+    const std::string out = std::string(dir && *dir ? dir : "/tmp") + "/pvfacerecord12_"
+                            + std::to_string(getpid()) + ".dxf";
+    ASSERT_EQ(source.dxfOut(std::wstring(out.begin(), out.end()).c_str(), 16, KtDb::kDwgAC1009),
+              Tavo::eOk);
+    std::ifstream file(out, std::ios::binary);
+    std::string text;
+    for (std::istreambuf_iterator<char> c(file), end; c != end; ++c)
+        if (*c != '\r')
+            text += *c;
+    file.close();
+    std::remove(out.c_str());
+    // The mesh's flag word, its first vertex and its three face records (flag byte 128).
+    EXPECT_NE(text.find("POLYLINE"), std::string::npos);
+    EXPECT_NE(text.find("\n 70\n    64\n"), std::string::npos);
+    EXPECT_NE(text.find("7589.907311657487"), std::string::npos);
+    std::size_t faces = 0;
+    for (std::size_t at = text.find("\n 70\n   128\n"); at != std::string::npos;
+         at = text.find("\n 70\n   128\n", at + 1))
+        ++faces;
+    EXPECT_EQ(faces, 3u);
 }

@@ -525,8 +525,8 @@ TEST_F(WblockCorpus, WholeDrawingKeepsItsModelSpaceAndEveryIdOpensThroughSaveAnd
     std::set<std::uint64_t> handles;
     int repeated = 0;
     const auto sourceCounts = wblockModelSpaceCounts(&source, handles, repeated);
-    // Besides these the drawing's model space holds a polyface mesh, 9 DIMENSION and 8 entities
-    // of other kinds, which this loader reads as proxy entities.
+    // Besides these the drawing's model space holds 9 DIMENSION and 8 entities of other kinds,
+    // which this loader reads as proxy entities.
     const std::map<std::wstring, int> expected = {{L"LINE", 8},
                                                   {L"ARC", 2},
                                                   {L"LWPOLYLINE", 11},
@@ -544,8 +544,8 @@ TEST_F(WblockCorpus, WholeDrawingKeepsItsModelSpaceAndEveryIdOpensThroughSaveAnd
                                                   {L"WIPEOUT", 2},
                                                   {L"MLINE", 1},
                                                   {L"ATTDEF", 2},
-                                                  {L"POLYLINE", 1},
-                                                  {L"ACAD_PROXY_ENTITY", 18}};
+                                                  {L"POLYLINE", 2},
+                                                  {L"ACAD_PROXY_ENTITY", 17}};
     EXPECT_EQ(sourceCounts, expected);
 
     KtDbDatabase *output = nullptr;
