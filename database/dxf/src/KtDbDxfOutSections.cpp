@@ -1,5 +1,6 @@
 // The DXF writer's file loop and its sections after HEADER.
 #include "KtDb2dPolyline.h"
+#include "KtDb3dPolyline.h"
 #include "KtDbArc.h"
 #include "KtDbBlockBegin.h"
 #include "KtDbBlockEnd.h"
@@ -504,12 +505,12 @@ bool dxfOutHasR12Form(const KtDbEntity *entity)
     if (KtDbProxyEntity::cast(entity))
         return false;
     static const KtRxClass *const kinds[] = {
-            KtDbLine::desc(),       KtDbArc::desc(),        KtDbCircle::desc(),
-            KtDbPoint::desc(),      KtDbText::desc(),       KtDbTrace::desc(),
-            KtDbSolid::desc(),      KtDb2dPolyline::desc(), KtDbBlockReference::desc(),
-            KtDbViewport::desc(),   KtDbPolyline::desc(),   KtDbEllipse::desc(),
-            KtDbSpline::desc(),     KtDbFace::desc(),       KtDbPolyFaceMesh::desc(),
-            KtDbPolygonMesh::desc()};
+            KtDbLine::desc(),        KtDbArc::desc(),        KtDbCircle::desc(),
+            KtDbPoint::desc(),       KtDbText::desc(),       KtDbTrace::desc(),
+            KtDbSolid::desc(),       KtDb2dPolyline::desc(), KtDbBlockReference::desc(),
+            KtDbViewport::desc(),    KtDbPolyline::desc(),   KtDbEllipse::desc(),
+            KtDbSpline::desc(),      KtDbFace::desc(),       KtDbPolyFaceMesh::desc(),
+            KtDbPolygonMesh::desc(), KtDb3dPolyline::desc()};
     const KtRxClass *cls = entity->isA();
     return cls && std::any_of(std::begin(kinds), std::end(kinds), [cls](const KtRxClass *kind) {
                return cls->isDerivedFrom(kind);

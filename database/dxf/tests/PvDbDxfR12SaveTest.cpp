@@ -3,6 +3,7 @@
 // vertices), what it cannot hold is left out rather than written empty, and the drawing saved is
 // as it was.
 
+#include "KtDb3dPolyline.h"
 #include "KtDbDictionary.h"
 #include "KtDbDxfInputStreamImp.h"
 #include "KtDbEllipse.h"
@@ -542,4 +543,39 @@ TEST_F(PvDbDxfR12SaveTest, AMultilineGoesAsAReferenceToABlockOfItsPieces)
     ASSERT_EQ(blocks.count("DOOR"), 1u);
     expectStandsIn(entities, handles[0], lastOwn + 1);
     expectStandsIn(blocks.at("DOOR"), handles[1], lastOwn + 2);
+}
+
+// A 3D polyline is an R12 kind: it goes with its vertices, each flagged as a 3D vertex.
+TEST_F(PvDbDxfR12SaveTest, AThreeDPolylineGoesWithItsVertices)
+{
+    KtArray<KtGePoint3d> points;
+    for (const KtGePoint3d &p :
+         {KtGePoint3d(0, 0, 0), KtGePoint3d(4, 1, 2.5), KtGePoint3d(7, -3, -1)})
+        points.append(p);
+    auto *polyline = new KtDb3dPolyline(KtDb::kSimplePoly3d, points, true);
+    KtDbBlockTable *table = nullptr;
+    ASSERT_EQ(db->getBlockTable(table, KtDb::kForRead), Tavo::eOk);
+    KtDbBlockTableRecord *model = nullptr;
+    ASSERT_EQ(table->getAt(L"*Model_Space", model, KtDb::kForWrite), Tavo::eOk);
+    ASSERT_EQ(table->close(), Tavo::eOk);
+    append(model, polyline);
+    const std::string handle = saveLoadHandle(polyline->objectId());
+    ASSERT_EQ(model->close(), Tavo::eOk);
+
+    const std::wstring wide = tempPath("r12poly3d");
+    ASSERT_EQ(db->dxfOut(wide.c_str(), 16, KtDb::kDwgAC1009), Tavo::eOk);
+    const std::string path(wide.begin(), wide.end());
+    const auto sections = r12Sections(path);
+    std::remove(path.c_str());
+
+    const R12Polyline written = r12PolylineWithHandle(sections.at("ENTITIES"), handle);
+    ASSERT_NE(written.head, nullptr);
+    // Flags: closed (1) and 3D (8).
+    EXPECT_EQ(written.head->number(70), 9.0);
+    ASSERT_EQ(written.vertices.size(), 3u);
+    for (std::size_t i = 0; i < 3; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_TRUE(written.vertices[i]->point(10).isEqualTo(points[static_cast<int>(i)]));
+        EXPECT_EQ(written.vertices[i]->number(70), 32.0);
+    }
 }
