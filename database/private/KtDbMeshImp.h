@@ -23,6 +23,7 @@ class KtDbObjectIterator;
 class KtDbPolyFaceMeshVertex;
 class KtDbPolygonMeshVertex;
 class KtDbSequenceEnd;
+class KtDbVertex;
 class KtGiGeometry;
 class KtGiWorldDraw;
 
