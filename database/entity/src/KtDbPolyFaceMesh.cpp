@@ -28,6 +28,7 @@
 #include "KtGiWorldDraw.h"
 #include "KtGiWorldGeometry.h"
 #include "KtRxClass.h"
+#include "KtRxModuleGlobal.h"
 #include "TavoResBuf.h"
 
 #include <algorithm>

@@ -24,6 +24,7 @@
 #include "KtGiWorldDraw.h"
 #include "KtGiWorldGeometry.h"
 #include "KtRxClass.h"
+#include "KtRxModuleGlobal.h"
 #include "TavoResBuf.h"
 
 #include <algorithm>

@@ -9,6 +9,7 @@
 #include "KtDbDxfFiler.h"
 #include "KtDbImpXrecord.h"
 #include "KtDbListOutput.h"
+#include "KtDbOpenObjectAs.h"
 #include "KtDbXrecord.h"
 #include "KtGePoint2d.h"
 #include "KtRxClass.h"

@@ -8,6 +8,7 @@
 #include "KtDbMeshImp.h"
 #include "KtDbSystemInternals.h"
 #include "KtGeMatrix3d.h"
+#include "KtGePoint2d.h"
 #include "KtRxClass.h"
 #include "TavoResBuf.h"
 
