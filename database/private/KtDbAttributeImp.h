@@ -165,6 +165,8 @@ public:
     static KtString convertToText(const KtString &contents);
     /// Gives field and all its children, recursively, the evaluation option.
     static void setEvaluationOptionRecursive(KtDbObject *field, int option);
+    /// Frees what a save put aside for this attribute to take back, when no take-back came.
+    void forgetKeptForSave();
 
     // Data, shared with definitions and the filers.
     std::uint16_t m_fieldLength = 0;

@@ -145,6 +145,7 @@ KtDbAttributeImp::KtDbAttributeImp(KtDbText *facade) : KtDbImpText(facade) {}
 
 KtDbAttributeImp::~KtDbAttributeImp()
 {
+    forgetKeptForSave();
     delete m_mtext;
 }
 

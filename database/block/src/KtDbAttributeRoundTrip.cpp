@@ -518,7 +518,10 @@ Tavo::ErrorStatus KtDbAttributeImp::decomposeForSave(KtDb::KtDbDwgVersion versio
     // The form itself comes back once the file is written.
     kept.mtext = m_mtext;
     m_mtext = nullptr;
-    attrRtKeptForSave()[static_cast<KtDbStub *>(objectId())] = kept;
+    // A save that found state still put aside keeps the older one, which is the drawing's.
+    const auto put = attrRtKeptForSave().emplace(static_cast<KtDbStub *>(objectId()), kept);
+    if (!put.second)
+        delete kept.mtext;
     takeBackAfterSave();
     if (!copy)
         return Tavo::eOk;
@@ -748,6 +751,18 @@ Tavo::ErrorStatus KtDbAttributeImp::composeForLoad(KtDbObject *object, int fileT
     m_loadedPosition = before.loadedPosition;
     m_loadedPositionValid = before.loadedValid;
     return es;
+}
+
+void KtDbAttributeImp::forgetKeptForSave()
+{
+    if (objectId().isNull())
+        return;
+    auto &keptForSave = attrRtKeptForSave();
+    const auto kept = keptForSave.find(static_cast<KtDbStub *>(objectId()));
+    if (kept == keptForSave.end())
+        return;
+    delete kept->second.mtext;
+    keptForSave.erase(kept);
 }
 
 Tavo::ErrorStatus KtDbAttributeImp::processObjExtDict(KtDbObject *owner)

@@ -291,8 +291,11 @@ TEST_F(KtDb3dPolylineTest, ChainOperationsInMemoryAndInADatabase)
     KtDb3dPolylineVertex *opened = nullptr;
     EXPECT_EQ(resident->openVertex(opened, seqEndId, KtDb::kForRead), Tavo::eNotThatKindOfClass);
     EXPECT_EQ(opened, nullptr);
-    EXPECT_EQ(resident->insertVertexAt(id, seqEndId, new KtDb3dPolylineVertex),
-              Tavo::eNotThatKindOfClass);
+    // A refused vertex stays the caller's.
+    auto *refused = new KtDb3dPolylineVertex;
+    EXPECT_EQ(resident->insertVertexAt(id, seqEndId, refused), Tavo::eNotThatKindOfClass);
+    if (refused->objectId().isNull())
+        delete refused;
 
     // An erased vertex is passed over by the polyline's own walks.
     ASSERT_EQ(resident->openVertex(opened, second, KtDb::kForWrite), Tavo::eOk);
