@@ -85,9 +85,10 @@ struct AttrRtKept
     std::uint8_t loadedValid = 0;
 };
 
-std::map<KtDbStub *, AttrRtKept> &attrRtKeptForSave()
+// By attribute: an object's id is gone by the time it is deleted.
+std::map<const KtDbAttributeImp *, AttrRtKept> &attrRtKeptForSave()
 {
-    static std::map<KtDbStub *, AttrRtKept> kept;
+    static std::map<const KtDbAttributeImp *, AttrRtKept> kept;
     return kept;
 }
 
@@ -519,7 +520,7 @@ Tavo::ErrorStatus KtDbAttributeImp::decomposeForSave(KtDb::KtDbDwgVersion versio
     kept.mtext = m_mtext;
     m_mtext = nullptr;
     // A save that found state still put aside keeps the older one, which is the drawing's.
-    const auto put = attrRtKeptForSave().emplace(static_cast<KtDbStub *>(objectId()), kept);
+    const auto put = attrRtKeptForSave().emplace(this, kept);
     if (!put.second)
         delete kept.mtext;
     takeBackAfterSave();
@@ -733,7 +734,7 @@ Tavo::ErrorStatus KtDbAttributeImp::composeForLoad(KtDbObject *object, int fileT
     // whatever the records said.
     const KtDbImpDatabase *db = KtDbImpDatabase::of(database());
     auto &keptForSave = attrRtKeptForSave();
-    const auto kept = keptForSave.find(static_cast<KtDbStub *>(objectId()));
+    const auto kept = keptForSave.find(this);
     if (kept == keptForSave.end() || !db || !db->isTakingBackSave())
         return es;
     AttrRtKept before = kept->second;
@@ -755,10 +756,8 @@ Tavo::ErrorStatus KtDbAttributeImp::composeForLoad(KtDbObject *object, int fileT
 
 void KtDbAttributeImp::forgetKeptForSave()
 {
-    if (objectId().isNull())
-        return;
     auto &keptForSave = attrRtKeptForSave();
-    const auto kept = keptForSave.find(static_cast<KtDbStub *>(objectId()));
+    const auto kept = keptForSave.find(this);
     if (kept == keptForSave.end())
         return;
     delete kept->second.mtext;
