@@ -58,6 +58,7 @@
 #include <functional>
 #include <iterator>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 namespace {
@@ -737,8 +738,12 @@ Tavo::ErrorStatus KtDbDxfOutController::dxfOutObjectSection()
         es = writeSectionLabel(2, "OBJECTS");
     if (es != Tavo::eOk)
         return es;
+    // Each object once: ownership read from a damaged file may run in a circle, and an object
+    // owned twice would give the file two records of one handle.
+    std::unordered_set<KtDbStub *> written;
     KtDbDictionary *named = nullptr;
     if (m_pDb->getNamedObjectsDictionary(named, KtDb::kForRead) == Tavo::eOk) {
+        written.insert(static_cast<KtDbStub *>(named->objectId()));
         (void)named->dxfOut(m_pFiler, true, nullptr);
         es = named->close();
         if (es != Tavo::eOk)
@@ -746,6 +751,8 @@ Tavo::ErrorStatus KtDbDxfOutController::dxfOutObjectSection()
     }
     PvDbTypedId next;
     while (m_ownedObjects.popFront(next)) {
+        if (!written.insert(static_cast<KtDbStub *>(next.id)).second)
+            continue;
         KtDbObject *object = nullptr;
         if (ktdbOpenKtDbObject(object, next.id, KtDb::kForRead) != Tavo::eOk || !object)
             continue;

@@ -15,6 +15,7 @@
 #include "KtDbSystemInternals.h"
 #include "PvDbDwgClasses.h"
 #include "PvDbSaveLoadTestSupport.h"
+#include "PvTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -23,6 +24,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -517,4 +519,27 @@ TEST_F(PvDbDxfSaveLoadTest, TheRecentDimensionStylesStayOneEachThroughSavesAndLo
         loaded = std::move(next);
         current = loaded.get();
     }
+}
+
+// A damaged file whose layout dictionary names the named-object dictionary as one of its
+// entries: the owners run in a circle, and the writer gives each object one record and ends.
+TEST_F(PvDbDxfSaveLoadTest, OwnersInACircleGoToTheFileOnce)
+{
+    const std::string fixture = pvTestDataPath("owner_circle_binary.dxf");
+    KtDbDatabase damaged(false, true);
+    ASSERT_EQ(damaged.dxfIn(std::wstring(fixture.begin(), fixture.end()).c_str()), Tavo::eOk);
+    const std::wstring wide = tempPath("circle");
+    ASSERT_EQ(damaged.dxfOut(wide.c_str(), 16, KtDb::kDwgAC1015), Tavo::eOk);
+    const std::string path(wide.begin(), wide.end());
+    std::ifstream in(path, std::ios::binary);
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    in.close();
+    std::remove(path.c_str());
+    ASSERT_LT(text.size(), std::size_t(1) << 20);
+    // The named-object dictionary (handle A) has one record.
+    std::size_t records = 0;
+    for (std::size_t at = text.find("\r\n  0\r\nDICTIONARY\r\n  5\r\nA\r\n");
+         at != std::string::npos; at = text.find("\r\n  0\r\nDICTIONARY\r\n  5\r\nA\r\n", at + 1))
+        ++records;
+    EXPECT_EQ(records, 1u);
 }
