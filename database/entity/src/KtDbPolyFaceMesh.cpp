@@ -61,13 +61,6 @@ KtDbPolyFaceMeshImp *pfMeshReadImp(const KtDbPolyFaceMesh *mesh)
     return imp;
 }
 
-KtDbPolyFaceMeshImp *pfMeshWriteImp(KtDbPolyFaceMesh *mesh)
-{
-    KtDbPolyFaceMeshImp *imp = pfMeshImpOf(mesh);
-    (void)imp->assertWriteEnabled(true, true);
-    return imp;
-}
-
 int pfMeshDxfVersion(const KtDbDxfFiler *filer)
 {
     KtDb::KtDbDwgVersion version = KtDb::kDwgCurrent;
