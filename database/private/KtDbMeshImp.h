@@ -24,8 +24,20 @@ class KtDbPolyFaceMeshVertex;
 class KtDbPolygonMeshVertex;
 class KtDbSequenceEnd;
 class KtDbVertex;
+class KtDbDxfFiler;
+class KtGePlane;
 class KtGiGeometry;
 class KtGiWorldDraw;
+
+/// Removes, from the last appended point backwards, each point equal to an earlier one of those
+/// appended since first.
+void ktdbMeshDedupePoints(KtArray<KtGePoint3d> &points, int first);
+
+/// Appends where the line from-to meets other, projected onto projPlane when one is given.
+Tavo::ErrorStatus ktdbMeshLineWith(const KtGePoint3d &from, const KtGePoint3d &to,
+                                   const KtDbEntity *other, KtDb::Intersect intType,
+                                   const KtGePlane *projPlane, KtArray<KtGePoint3d> &points,
+                                   std::intptr_t otherGsMarker);
 
 /// The sub-entity under a chain iterator: opened by id (and closed again on destruction) for a
 /// resident owner, taken from the chain otherwise. get() is null when it cannot be opened.

@@ -957,10 +957,7 @@ Tavo::ErrorStatus KtDbPolyFaceMeshImp::audit(KtDbAuditInfo *auditInfo)
     return result;
 }
 
-namespace {
-// Removes, from the last appended point backwards, each point equal to an earlier one of those
-// appended since first.
-void pfMeshDedupe(KtArray<KtGePoint3d> &points, int first)
+void ktdbMeshDedupePoints(KtArray<KtGePoint3d> &points, int first)
 {
     for (int i = points.length() - 1; i > first; --i) {
         for (int j = first; j < i; ++j) {
@@ -972,17 +969,16 @@ void pfMeshDedupe(KtArray<KtGePoint3d> &points, int first)
     }
 }
 
-Tavo::ErrorStatus pfMeshLineWith(const KtGePoint3d &from, const KtGePoint3d &to,
-                                 const KtDbEntity *other, KtDb::Intersect intType,
-                                 const KtGePlane *projPlane, KtArray<KtGePoint3d> &points,
-                                 std::intptr_t otherGsMarker)
+Tavo::ErrorStatus ktdbMeshLineWith(const KtGePoint3d &from, const KtGePoint3d &to,
+                                   const KtDbEntity *other, KtDb::Intersect intType,
+                                   const KtGePlane *projPlane, KtArray<KtGePoint3d> &points,
+                                   std::intptr_t otherGsMarker)
 {
     KtDbLine line(from, to);
     if (projPlane)
         return line.intersectWith(other, intType, *projPlane, points, -1, otherGsMarker);
     return line.intersectWith(other, intType, points, -1, otherGsMarker);
 }
-} // namespace
 
 Tavo::ErrorStatus KtDbPolyFaceMeshImp::intersectWith(const KtDbEntity *, const KtDbEntity *other,
                                                      KtDb::Intersect intType, int, int,
@@ -1052,17 +1048,17 @@ Tavo::ErrorStatus KtDbPolyFaceMeshImp::intersect(const KtDbEntity *other, KtDb::
                                                   otherGsMarker, 0)
                            : other->intersectWith(&point, mirrored, points, otherGsMarker, 0);
         } else if (c[2] == 0) {
-            es = pfMeshLineWith(at(c[0]), at(c[1]), other, intType, projPlane, points,
-                                otherGsMarker);
+            es = ktdbMeshLineWith(at(c[0]), at(c[1]), other, intType, projPlane, points,
+                                  otherGsMarker);
         } else {
             const int corners = c[3] == 0 ? 3 : 4;
             for (int k = 0; k < corners && es == Tavo::eOk; ++k)
-                es = pfMeshLineWith(at(c[k]), at(c[(k + 1) % corners]), other, intType, projPlane,
-                                    points, otherGsMarker);
+                es = ktdbMeshLineWith(at(c[k]), at(c[(k + 1) % corners]), other, intType, projPlane,
+                                      points, otherGsMarker);
         }
         if (es != Tavo::eOk)
             return es;
     }
-    pfMeshDedupe(points, first);
+    ktdbMeshDedupePoints(points, first);
     return Tavo::eOk;
 }

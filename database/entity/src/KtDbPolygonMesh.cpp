@@ -951,33 +951,6 @@ Tavo::ErrorStatus KtDbPolygonMeshImp::getOsnapPoints(KtDb::OsnapMode osnapMode,
     return Tavo::eOk;
 }
 
-namespace {
-// Removes, from the last appended point backwards, each point equal to an earlier one of those
-// appended since first.
-void pmMeshDedupe(KtArray<KtGePoint3d> &points, int first)
-{
-    for (int i = points.length() - 1; i > first; --i) {
-        for (int j = first; j < i; ++j) {
-            if (points[i].isEqualTo(points[j])) {
-                points.removeAt(i);
-                break;
-            }
-        }
-    }
-}
-
-Tavo::ErrorStatus pmMeshLineWith(const KtGePoint3d &from, const KtGePoint3d &to,
-                                 const KtDbEntity *other, KtDb::Intersect intType,
-                                 const KtGePlane *projPlane, KtArray<KtGePoint3d> &points,
-                                 std::intptr_t otherGsMarker)
-{
-    KtDbLine line(from, to);
-    if (projPlane)
-        return line.intersectWith(other, intType, *projPlane, points, -1, otherGsMarker);
-    return line.intersectWith(other, intType, points, -1, otherGsMarker);
-}
-} // namespace
-
 Tavo::ErrorStatus KtDbPolygonMeshImp::intersectWith(const KtDbEntity *, const KtDbEntity *other,
                                                     KtDb::Intersect intType, int, int,
                                                     KtArray<KtGePoint3d> &points, std::intptr_t,
@@ -1034,29 +1007,30 @@ Tavo::ErrorStatus KtDbPolygonMeshImp::intersect(const KtDbEntity *other, KtDb::I
         for (int j = 0; j < columns; ++j) {
             Tavo::ErrorStatus es = Tavo::eOk;
             if (i > 0)
-                es = pmMeshLineWith(at(i - 1, j), at(i, j), other, intType, projPlane, points,
-                                    otherGsMarker);
+                es = ktdbMeshLineWith(at(i - 1, j), at(i, j), other, intType, projPlane, points,
+                                      otherGsMarker);
             if (es == Tavo::eOk && j > 0)
-                es = pmMeshLineWith(at(i, j - 1), at(i, j), other, intType, projPlane, points,
-                                    otherGsMarker);
+                es = ktdbMeshLineWith(at(i, j - 1), at(i, j), other, intType, projPlane, points,
+                                      otherGsMarker);
             if (es != Tavo::eOk)
                 return es;
         }
         if ((polylineFlags() & kNClosed) && columns > 1) {
-            const Tavo::ErrorStatus es = pmMeshLineWith(at(i, columns - 1), at(i, 0), other,
-                                                        intType, projPlane, points, otherGsMarker);
+            const Tavo::ErrorStatus es = ktdbMeshLineWith(
+                    at(i, columns - 1), at(i, 0), other, intType, projPlane, points, otherGsMarker);
             if (es != Tavo::eOk)
                 return es;
         }
     }
     if ((polylineFlags() & kMClosed) && filledRows > 1) {
         for (int j = 0; j < columns; ++j) {
-            const Tavo::ErrorStatus es = pmMeshLineWith(at(filledRows - 1, j), at(0, j), other,
-                                                        intType, projPlane, points, otherGsMarker);
+            const Tavo::ErrorStatus es =
+                    ktdbMeshLineWith(at(filledRows - 1, j), at(0, j), other, intType, projPlane,
+                                     points, otherGsMarker);
             if (es != Tavo::eOk)
                 return es;
         }
     }
-    pmMeshDedupe(points, first);
+    ktdbMeshDedupePoints(points, first);
     return Tavo::eOk;
 }
