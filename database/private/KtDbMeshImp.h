@@ -25,6 +25,7 @@ class KtDbPolygonMeshVertex;
 class KtDbSequenceEnd;
 class KtDbVertex;
 class KtDbDxfFiler;
+class KtGeMatrix3d;
 class KtGePlane;
 class KtGiGeometry;
 class KtGiWorldDraw;
@@ -38,6 +39,20 @@ Tavo::ErrorStatus ktdbMeshLineWith(const KtGePoint3d &from, const KtGePoint3d &t
                                    const KtDbEntity *other, KtDb::Intersect intType,
                                    const KtGePlane *projPlane, KtArray<KtGePoint3d> &points,
                                    std::intptr_t otherGsMarker);
+
+/// The DXF subclass data of a 3D vertex: position and flags under the subclass marker given, with
+/// the unused width, bulge and face fields a bag filer expects.
+Tavo::ErrorStatus ktdbDxfOut3dVertexFields(const KtDb3dPolylineVertexImp &vertex,
+                                           KtDbDxfFiler *filer, const wchar_t *subclass);
+/// Reads what ktdbDxfOut3dVertexFields writes; nothing when the subclass marker is missing.
+Tavo::ErrorStatus ktdbDxfIn3dVertexFields(KtDb3dPolylineVertexImp &vertex, KtDbDxfFiler *filer,
+                                          const wchar_t *subclass);
+
+/// A mesh vertex moves only under a uniformly scaled, orthogonal matrix.
+Tavo::ErrorStatus ktdbMeshVertexTransformBy(KtDb3dPolylineVertexImp &vertex,
+                                            const KtGeMatrix3d &xform);
+/// The R12 position of a mesh vertex: a 2D point for the versions before 3D points.
+void ktdbDxfOutMeshVertexPositionR12(const KtDb3dPolylineVertexImp &vertex, KtDbDxfFiler *filer);
 
 /// The sub-entity under a chain iterator: opened by id (and closed again on destruction) for a
 /// resident owner, taken from the chain otherwise. get() is null when it cannot be opened.

@@ -6,6 +6,7 @@
 #include "KtDbDwgFiler.h"
 #include "KtDbDxfFiler.h"
 #include "KtDbListOutput.h"
+#include "KtDbMeshImp.h"
 #include "KtDbSystemInternals.h"
 #include "KtGeMatrix3d.h"
 #include "KtRxClass.h"
@@ -158,22 +159,23 @@ Tavo::ErrorStatus KtDb3dPolylineVertexImp::dwgOutFields(KtDbDwgFiler *filer) con
 
 // ---- DXF --------------------------------------------------------------------------------------
 
-Tavo::ErrorStatus KtDb3dPolylineVertexImp::dxfOutFields(KtDbDxfFiler *filer) const
+Tavo::ErrorStatus ktdbDxfOut3dVertexFields(const KtDb3dPolylineVertexImp &vertex,
+                                           KtDbDxfFiler *filer, const wchar_t *subclass)
 {
-    assertReadEnabled();
-    const Tavo::ErrorStatus es = KtDbVertexImp::dxfOutFields(filer);
+    vertex.assertReadEnabled();
+    const Tavo::ErrorStatus es = vertex.KtDbVertexImp::dxfOutFields(filer);
     if (es != Tavo::eOk)
         return es;
     const bool bag = filer->filerType() == KtDb::kBagFiler;
-    (void)filer->writeString(100, KtDb3dPolylineVertex::desc()->name());
-    (void)filer->writePoint3d(10, rawPosition());
+    (void)filer->writeString(100, subclass);
+    (void)filer->writePoint3d(10, vertex.rawPosition());
     if (bag) {
         (void)filer->writeDouble(40, 0.0);
         (void)filer->writeDouble(41, 0.0);
         (void)filer->writeDouble(42, 0.0);
     }
-    if (vertexFlags() != 0 || filer->includesDefaultValues())
-        (void)filer->writeInt16(70, static_cast<short>(vertexFlags()));
+    if (vertex.vertexFlags() != 0 || filer->includesDefaultValues())
+        (void)filer->writeInt16(70, static_cast<short>(vertex.vertexFlags()));
     if (bag) {
         (void)filer->writeDouble(50, 0.0);
         for (short code = 71; code <= 74; ++code)
@@ -182,23 +184,34 @@ Tavo::ErrorStatus KtDb3dPolylineVertexImp::dxfOutFields(KtDbDxfFiler *filer) con
     return filer->filerStatus();
 }
 
-Tavo::ErrorStatus KtDb3dPolylineVertexImp::dxfInFields(KtDbDxfFiler *filer)
+Tavo::ErrorStatus KtDb3dPolylineVertexImp::dxfOutFields(KtDbDxfFiler *filer) const
 {
-    (void)assertWriteEnabled(false, true);
-    const Tavo::ErrorStatus es = KtDbVertexImp::dxfInFields(filer);
+    return ktdbDxfOut3dVertexFields(*this, filer, KtDb3dPolylineVertex::desc()->name());
+}
+
+Tavo::ErrorStatus ktdbDxfIn3dVertexFields(KtDb3dPolylineVertexImp &vertex, KtDbDxfFiler *filer,
+                                          const wchar_t *subclass)
+{
+    (void)vertex.assertWriteEnabled(false, true);
+    const Tavo::ErrorStatus es = vertex.KtDbVertexImp::dxfInFields(filer);
     if (es != Tavo::eOk)
         return es;
-    if (!filer->atSubclassData(KtDb3dPolylineVertex::desc()->name()))
+    if (!filer->atSubclassData(subclass))
         return Tavo::eOk;
     resbuf rb{};
     while (filer->readResBuf(&rb) == Tavo::eOk) {
         if (rb.restype == 10)
-            setRawPosition(
+            vertex.setRawPosition(
                     KtGePoint3d(rb.resval.rpoint[0], rb.resval.rpoint[1], rb.resval.rpoint[2]));
         else if (rb.restype == 70)
-            setVertexFlags(static_cast<std::uint8_t>(rb.resval.rint & 0xFF));
+            vertex.setVertexFlags(static_cast<std::uint8_t>(rb.resval.rint & 0xFF));
     }
     return filer->filerStatus();
+}
+
+Tavo::ErrorStatus KtDb3dPolylineVertexImp::dxfInFields(KtDbDxfFiler *filer)
+{
+    return ktdbDxfIn3dVertexFields(*this, filer, KtDb3dPolylineVertex::desc()->name());
 }
 
 Tavo::ErrorStatus KtDb3dPolylineVertexImp::dxfOutFields_R12(KtDbDxfFiler *filer) const

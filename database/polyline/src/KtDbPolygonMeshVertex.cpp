@@ -148,45 +148,12 @@ Tavo::ErrorStatus KtDbPolygonMeshVertexImp::dwgOutFields(KtDbDwgFiler *filer) co
 
 Tavo::ErrorStatus KtDbPolygonMeshVertexImp::dxfOutFields(KtDbDxfFiler *filer) const
 {
-    assertReadEnabled();
-    const Tavo::ErrorStatus es = KtDbVertexImp::dxfOutFields(filer);
-    if (es != Tavo::eOk)
-        return es;
-    const bool bag = filer->filerType() == KtDb::kBagFiler;
-    (void)filer->writeString(100, KtDbPolygonMeshVertex::desc()->name());
-    (void)filer->writePoint3d(10, rawPosition());
-    if (bag) {
-        (void)filer->writeDouble(40, 0.0);
-        (void)filer->writeDouble(41, 0.0);
-        (void)filer->writeDouble(42, 0.0);
-    }
-    if (vertexFlags() != 0 || filer->includesDefaultValues())
-        (void)filer->writeInt16(70, static_cast<short>(vertexFlags()));
-    if (bag) {
-        (void)filer->writeDouble(50, 0.0);
-        for (short code = 71; code <= 74; ++code)
-            (void)filer->writeInt16(code, 0);
-    }
-    return filer->filerStatus();
+    return ktdbDxfOut3dVertexFields(*this, filer, KtDbPolygonMeshVertex::desc()->name());
 }
 
 Tavo::ErrorStatus KtDbPolygonMeshVertexImp::dxfInFields(KtDbDxfFiler *filer)
 {
-    (void)assertWriteEnabled(false, true);
-    const Tavo::ErrorStatus es = KtDbVertexImp::dxfInFields(filer);
-    if (es != Tavo::eOk)
-        return es;
-    if (!filer->atSubclassData(KtDbPolygonMeshVertex::desc()->name()))
-        return Tavo::eOk;
-    resbuf rb{};
-    while (filer->readResBuf(&rb) == Tavo::eOk) {
-        if (rb.restype == 10)
-            setRawPosition(
-                    KtGePoint3d(rb.resval.rpoint[0], rb.resval.rpoint[1], rb.resval.rpoint[2]));
-        else if (rb.restype == 70)
-            setVertexFlags(static_cast<std::uint8_t>(rb.resval.rint & 0xFF));
-    }
-    return filer->filerStatus();
+    return ktdbDxfIn3dVertexFields(*this, filer, KtDbPolygonMeshVertex::desc()->name());
 }
 
 Tavo::ErrorStatus KtDbPolygonMeshVertexImp::dxfOutFields_R12(KtDbDxfFiler *filer) const
