@@ -100,12 +100,26 @@ KtDbPolyFaceMeshVertexImp::KtDbPolyFaceMeshVertexImp(KtDbObject *facade,
 
 KtDbPolyFaceMeshVertexImp::~KtDbPolyFaceMeshVertexImp() = default;
 
-Tavo::ErrorStatus KtDbPolyFaceMeshVertexImp::transformBy(const KtGeMatrix3d &xform)
+Tavo::ErrorStatus ktdbMeshVertexTransformBy(KtDb3dPolylineVertexImp &vertex,
+                                            const KtGeMatrix3d &xform)
 {
     if (!xform.isUniScaledOrtho())
         return Tavo::eCannotScaleNonUniformly;
-    recordGraphicsModified(true);
-    return KtDb3dPolylineVertexImp::transformBy(xform);
+    vertex.recordGraphicsModified(true);
+    return vertex.KtDb3dPolylineVertexImp::transformBy(xform);
+}
+
+void ktdbDxfOutMeshVertexPositionR12(const KtDb3dPolylineVertexImp &vertex, KtDbDxfFiler *filer)
+{
+    if (pfVertexDxfVersion(filer) < kPfVertex3dPointFrom)
+        (void)filer->writePoint2d(10, KtGePoint2d(vertex.rawPosition().x, vertex.rawPosition().y));
+    else
+        (void)filer->writePoint3d(10, vertex.rawPosition());
+}
+
+Tavo::ErrorStatus KtDbPolyFaceMeshVertexImp::transformBy(const KtGeMatrix3d &xform)
+{
+    return ktdbMeshVertexTransformBy(*this, xform);
 }
 
 void KtDbPolyFaceMeshVertexImp::list() const
@@ -146,10 +160,7 @@ Tavo::ErrorStatus KtDbPolyFaceMeshVertexImp::dxfOutFields_R12(KtDbDxfFiler *file
     const Tavo::ErrorStatus es = KtDbVertexImp::dxfOutFields_R12(filer);
     if (es != Tavo::eOk)
         return es;
-    if (pfVertexDxfVersion(filer) < kPfVertex3dPointFrom)
-        (void)filer->writePoint2d(10, KtGePoint2d(rawPosition().x, rawPosition().y));
-    else
-        (void)filer->writePoint3d(10, rawPosition());
+    ktdbDxfOutMeshVertexPositionR12(*this, filer);
     if (vertexFlags() != 0 || filer->includesDefaultValues())
         (void)filer->writeInt16(70, static_cast<short>(vertexFlags()));
     return filer->filerStatus();

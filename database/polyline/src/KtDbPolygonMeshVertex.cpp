@@ -28,16 +28,6 @@ KtDbPolygonMeshVertexImp *pmVertexImpOf(const KtDbPolygonMeshVertex *vertex)
 
 // Bit 64: a vertex of a polygon mesh.
 constexpr std::uint8_t kPmVertexFlags = 64;
-// From this DXF version value on the R12 writer gives 3D points.
-constexpr int kPmVertex3dPointFrom = 12;
-
-int pmVertexDxfVersion(const KtDbDxfFiler *filer)
-{
-    KtDb::KtDbDwgVersion version = KtDb::kDwgCurrent;
-    KtDb::MaintenanceReleaseVersion release = KtDb::kMaintenanceReleaseCurrent;
-    (void)filer->dwgVersion(version, release);
-    return static_cast<int>(version);
-}
 } // namespace
 
 KTRX_DEFINE_CLASS(KtDbPolygonMeshVertex, KtDbVertex, L"AcDbPolygonMeshVertex", L"AcDbVertex", 19, 0,
@@ -113,10 +103,7 @@ KtDbPolygonMeshVertexImp::~KtDbPolygonMeshVertexImp() = default;
 
 Tavo::ErrorStatus KtDbPolygonMeshVertexImp::transformBy(const KtGeMatrix3d &xform)
 {
-    if (!xform.isUniScaledOrtho())
-        return Tavo::eCannotScaleNonUniformly;
-    recordGraphicsModified(true);
-    return KtDb3dPolylineVertexImp::transformBy(xform);
+    return ktdbMeshVertexTransformBy(*this, xform);
 }
 
 void KtDbPolygonMeshVertexImp::list() const
@@ -162,10 +149,7 @@ Tavo::ErrorStatus KtDbPolygonMeshVertexImp::dxfOutFields_R12(KtDbDxfFiler *filer
     const Tavo::ErrorStatus es = KtDbVertexImp::dxfOutFields_R12(filer);
     if (es != Tavo::eOk)
         return es;
-    if (pmVertexDxfVersion(filer) < kPmVertex3dPointFrom)
-        (void)filer->writePoint2d(10, KtGePoint2d(rawPosition().x, rawPosition().y));
-    else
-        (void)filer->writePoint3d(10, rawPosition());
+    ktdbDxfOutMeshVertexPositionR12(*this, filer);
     (void)filer->writeInt16(70, static_cast<short>(vertexFlags()));
     return filer->filerStatus();
 }
