@@ -561,16 +561,8 @@ Tavo::ErrorStatus KtDbPolyFaceMeshImp::getGripPoints(KtArray<KtGePoint3d> &gripP
     return Tavo::eOk;
 }
 
-Tavo::ErrorStatus KtDbPolyFaceMeshImp::moveGripPointsAt(const KtArray<int> &indices,
-                                                        const KtGeVector3d &offset)
+int ktdbMeshGripMoveCount(const KtArray<int> &indices, const KtArray<KtGePoint3d> &grips)
 {
-    if (indices.isEmpty() || offset.isZeroLength())
-        return Tavo::eInvalidInput;
-    (void)assertWriteEnabled(true, true);
-    recordGraphicsModified(true);
-    KtArray<KtGePoint3d> grips;
-    (void)getGripPoints(grips);
-    // Grips picked on one point move the first vertex only.
     int count = indices.length();
     for (int i = 0; i + 1 < indices.length(); ++i) {
         const int a = indices[i];
@@ -581,6 +573,19 @@ Tavo::ErrorStatus KtDbPolyFaceMeshImp::moveGripPointsAt(const KtArray<int> &indi
             break;
         }
     }
+    return count;
+}
+
+Tavo::ErrorStatus KtDbPolyFaceMeshImp::moveGripPointsAt(const KtArray<int> &indices,
+                                                        const KtGeVector3d &offset)
+{
+    if (indices.isEmpty() || offset.isZeroLength())
+        return Tavo::eInvalidInput;
+    (void)assertWriteEnabled(true, true);
+    recordGraphicsModified(true);
+    KtArray<KtGePoint3d> grips;
+    (void)getGripPoints(grips);
+    const int count = ktdbMeshGripMoveCount(indices, grips);
     const bool resident = !objectId().isNull();
     for (int i = 0; i < count; ++i) {
         const int k = indices[i];

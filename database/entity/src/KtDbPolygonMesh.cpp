@@ -770,16 +770,7 @@ Tavo::ErrorStatus KtDbPolygonMeshImp::moveGripPointsAt(const KtArray<int> &indic
     recordGraphicsModified(true);
     KtArray<KtGePoint3d> grips;
     (void)getGripPoints(grips);
-    int count = indices.length();
-    for (int i = 0; i + 1 < indices.length(); ++i) {
-        const int a = indices[i];
-        const int b = indices[i + 1];
-        if (a >= 0 && b >= 0 && a < grips.length() && b < grips.length()
-            && grips[a].isEqualTo(grips[b])) {
-            count = 1;
-            break;
-        }
-    }
+    const int count = ktdbMeshGripMoveCount(indices, grips);
     const bool resident = !objectId().isNull();
     const bool fitted = (polylineFlags() & kSurfaceFit) != 0;
     for (int i = 0; i < count; ++i) {
