@@ -43,6 +43,9 @@ Tavo::ErrorStatus ktdbMeshLineWith(const KtGePoint3d &from, const KtGePoint3d &t
 /// How many of the picked grips move: only the first when two picked in a row lie on one point.
 int ktdbMeshGripMoveCount(const KtArray<int> &indices, const KtArray<KtGePoint3d> &grips);
 
+/// The DXF version value a filer writes or reads, the current one when it names none.
+int ktdbMeshDxfVersion(const KtDbDxfFiler *filer);
+
 /// The DXF subclass data of a 3D vertex: position and flags under the subclass marker given, with
 /// the unused width, bulge and face fields a bag filer expects.
 Tavo::ErrorStatus ktdbDxfOut3dVertexFields(const KtDb3dPolylineVertexImp &vertex,

@@ -61,14 +61,6 @@ KtDbPolyFaceMeshImp *pfMeshReadImp(const KtDbPolyFaceMesh *mesh)
     return imp;
 }
 
-int pfMeshDxfVersion(const KtDbDxfFiler *filer)
-{
-    KtDb::KtDbDwgVersion version = KtDb::kDwgCurrent;
-    KtDb::MaintenanceReleaseVersion release = KtDb::kMaintenanceReleaseCurrent;
-    (void)filer->dwgVersion(version, release);
-    return static_cast<int>(version);
-}
-
 // The four numbers of a face record.
 void pfMeshFaceNumbers(const KtDbFaceRecord *face, short (&c)[4])
 {
@@ -439,7 +431,7 @@ Tavo::ErrorStatus KtDbPolyFaceMeshImp::dxfOutFields(KtDbDxfFiler *filer) const
     assertReadEnabled();
     (void)KtDbEntityImp::dxfOutFields(filer);
     const bool bag = filer->filerType() == KtDb::kBagFiler;
-    const bool recent = pfMeshDxfVersion(filer) >= kPfMeshDxfPointFrom;
+    const bool recent = ktdbMeshDxfVersion(filer) >= kPfMeshDxfPointFrom;
     (void)filer->writeString(100, KtDbPolyFaceMesh::desc()->name());
     (void)filer->writeInt16(66, 1);
     if (recent)
@@ -507,7 +499,7 @@ Tavo::ErrorStatus KtDbPolyFaceMeshImp::dxfOutFields_R12(KtDbDxfFiler *filer) con
     if (es != Tavo::eOk)
         return es;
     (void)filer->writeInt16(66, 1);
-    if (pfMeshDxfVersion(filer) >= kPfMeshDxfPointFrom)
+    if (ktdbMeshDxfVersion(filer) >= kPfMeshDxfPointFrom)
         (void)filer->writePoint3d(10, KtGePoint3d::kOrigin);
     (void)filer->writeInt16(70, static_cast<short>(polylineFlags() | kPolyFaceMeshFlag));
     if (m_numVertices != 0 || filer->includesDefaultValues())

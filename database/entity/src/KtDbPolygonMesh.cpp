@@ -64,14 +64,6 @@ KtDbPolygonMeshImp *pmMeshWriteImp(KtDbPolygonMesh *mesh)
     return imp;
 }
 
-int pmMeshDxfVersion(const KtDbDxfFiler *filer)
-{
-    KtDb::KtDbDwgVersion version = KtDb::kDwgCurrent;
-    KtDb::MaintenanceReleaseVersion release = KtDb::kMaintenanceReleaseCurrent;
-    (void)filer->dwgVersion(version, release);
-    return static_cast<int>(version);
-}
-
 // The positions and vertex types of the chain, in order, up to the first vertex that cannot be
 // opened when stopAtFailure is set (else such vertices are passed over).
 void pmMeshCollect(const KtDbPolygonMeshImp *imp, bool stopAtFailure,
@@ -627,7 +619,7 @@ Tavo::ErrorStatus KtDbPolygonMeshImp::dxfOutFields_R12(KtDbDxfFiler *filer) cons
     if (es != Tavo::eOk)
         return es;
     (void)filer->writeInt16(66, 1);
-    if (pmMeshDxfVersion(filer) >= kPmMeshDxfPointFrom)
+    if (ktdbMeshDxfVersion(filer) >= kPmMeshDxfPointFrom)
         (void)filer->writePoint3d(10, KtGePoint3d::kOrigin);
     (void)filer->writeInt16(70, static_cast<short>(polylineFlags()));
     (void)filer->writeInt16(71, m_mSize);

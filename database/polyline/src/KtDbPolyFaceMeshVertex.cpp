@@ -30,15 +30,15 @@ KtDbPolyFaceMeshVertexImp *pfVertexImpOf(const KtDbPolyFaceMeshVertex *vertex)
 constexpr std::uint8_t kPfVertexFlags = 192;
 // From this DXF version value on the R12 writer gives 3D points.
 constexpr int kPfVertex3dPointFrom = 12;
+} // namespace
 
-int pfVertexDxfVersion(const KtDbDxfFiler *filer)
+int ktdbMeshDxfVersion(const KtDbDxfFiler *filer)
 {
     KtDb::KtDbDwgVersion version = KtDb::kDwgCurrent;
     KtDb::MaintenanceReleaseVersion release = KtDb::kMaintenanceReleaseCurrent;
     (void)filer->dwgVersion(version, release);
     return static_cast<int>(version);
 }
-} // namespace
 
 KTRX_DEFINE_CLASS(KtDbPolyFaceMeshVertex, KtDbVertex, L"AcDbPolyFaceMeshVertex", L"AcDbVertex", 19,
                   0, 0, makeKtDbPolyFaceMeshVertex, L"VERTEX", L"VuzoduDED Classes")
@@ -111,7 +111,7 @@ Tavo::ErrorStatus ktdbMeshVertexTransformBy(KtDb3dPolylineVertexImp &vertex,
 
 void ktdbDxfOutMeshVertexPositionR12(const KtDb3dPolylineVertexImp &vertex, KtDbDxfFiler *filer)
 {
-    if (pfVertexDxfVersion(filer) < kPfVertex3dPointFrom)
+    if (ktdbMeshDxfVersion(filer) < kPfVertex3dPointFrom)
         (void)filer->writePoint2d(10, KtGePoint2d(vertex.rawPosition().x, vertex.rawPosition().y));
     else
         (void)filer->writePoint3d(10, vertex.rawPosition());
