@@ -651,9 +651,22 @@ unsigned short KtDbImpObject::classId4DwgOut(KtDb::KtDbDwgVersion version) const
     return dictionary ? dictionary->getClassIdByRxClass(cls) : 0xFFFF;
 }
 
-Tavo::ErrorStatus KtDbImpObject::composeForLoad(KtDbObject *, int fileType,
+Tavo::ErrorStatus KtDbImpObject::composeForLoad(KtDbObject *object, int fileType,
                                                 KtDb::KtDbDwgVersion version)
 {
+    // A placeholder's kept record composes first: an older file holds the texts of newer
+    // data inside the data, and round-trip data may name the class the record had. A
+    // placeholder that turned into its class has handed its id over and has nothing more to
+    // compose.
+    if (KtDbUndeadObject *undead = KtDbUndeadObject::cast(object)) {
+        (void)undead->composeForLoad(object, fileType, version);
+        if (object->objectId().isNull())
+            return Tavo::eOk;
+    } else if (KtDbUndeadEntity *undeadEntity = KtDbUndeadEntity::cast(object)) {
+        (void)undeadEntity->composeForLoad(object, fileType, version);
+        if (object->objectId().isNull())
+            return Tavo::eOk;
+    }
     // An erased extension dictionary (one a record dropped while composing) is none.
     const KtDbObjectId dictionaryId = getXDictionaryId();
     if (version < 17 || dictionaryId.isNull() || dictionaryId.isErased())
@@ -662,17 +675,17 @@ Tavo::ErrorStatus KtDbImpObject::composeForLoad(KtDbObject *, int fileType,
     if (const KtDbImpDatabase *db = KtDbImpDatabase::of(database());
         db && db->isPerObjectConverting())
         return Tavo::eOk;
-    KtDbObject *object = nullptr;
-    const Tavo::ErrorStatus es = ktdbOpenKtDbObject(object, dictionaryId, KtDb::kForWrite);
+    KtDbObject *dictionary = nullptr;
+    const Tavo::ErrorStatus es = ktdbOpenKtDbObject(dictionary, dictionaryId, KtDb::kForWrite);
     if (es != Tavo::eOk)
         return es;
-    KtDbImpObject *imp = KtDbSystemInternals::getImpObject(object);
-    if (KtDbDictionary::cast(object) && imp)
-        (void)imp->composeForLoad(object, fileType, version);
+    KtDbImpObject *imp = KtDbSystemInternals::getImpObject(dictionary);
+    if (KtDbDictionary::cast(dictionary) && imp)
+        (void)imp->composeForLoad(dictionary, fileType, version);
     else
         // Only a dictionary can be an extension dictionary.
         setXDictionaryId(KtDbObjectId());
-    (void)object->close();
+    (void)dictionary->close();
     return Tavo::eOk;
 }
 

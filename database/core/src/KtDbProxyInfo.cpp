@@ -969,6 +969,9 @@ Tavo::ErrorStatus KtDbProxyInfo::dxfIn(KtDbDxfFiler *filer, KtDbObject *owner)
     long long graphicsBytes = -1;
     Tavo::ErrorStatus status = Tavo::eOk;
     bool pushedBack = false;
+    // Files before version 22 name no drawing format (95): their records hold data of the
+    // file's own version.
+    bool formatRead = false;
     resbuf rb{};
     while (filer->readResBuf(&rb) == Tavo::eOk) {
         const short code = rb.restype;
@@ -1006,6 +1009,7 @@ Tavo::ErrorStatus KtDbProxyInfo::dxfIn(KtDbDxfFiler *filer, KtDbObject *owner)
             break;
         case 95:
             m_drawingFormat = static_cast<std::uint32_t>(rb.resval.rlong);
+            formatRead = true;
             break;
         case 92:
         case 160:
@@ -1066,6 +1070,12 @@ Tavo::ErrorStatus KtDbProxyInfo::dxfIn(KtDbDxfFiler *filer, KtDbObject *owner)
     };
     take(m_data, dataBits);
     take(m_stringData, stringBits);
+    if (!formatRead) {
+        int version = 0, release = 0;
+        piFilerVersion(filer, version, release);
+        setDrawingFormat(static_cast<KtDb::KtDbDwgVersion>(version),
+                         static_cast<KtDb::MaintenanceReleaseVersion>(release));
+    }
     if (status == Tavo::eOk && !m_dataIsDxf && !m_roundTripAttached && m_drawingFormat >= 27
         && m_stringData.empty()) {
         int version = 0, release = 0;

@@ -602,6 +602,17 @@ TEST_F(KtDbProxyInfoTest, DxfRecordReadsBackAndBoundsItsCounts)
             "0\nACAD_PROXY_OBJECT\n5\n41\n100\nAcDbProxyObject\n90\n499\n1\nNoSuchClass\n");
     KtDbUndeadObject proxy;
     EXPECT_EQ(proxy.dxfIn(unknown.filer.get()), Tavo::eNoClassId);
+
+    // An R14 record names no drawing format: its data are of the file's version, so a 2013
+    // save writes them as a proxy and not under their class as if they were 2013 fields.
+    DxfRecords older(db.get(), "AC1014",
+                     "0\nACAD_PROXY_OBJECT\n5\n42\n100\nAcDbProxyObject\n90\n499\n91\n"
+                             + std::to_string(number) + "\n93\n20\n310\n" + hexBytes(3, "A5")
+                             + "\n");
+    KtDbUndeadObject r14;
+    EXPECT_EQ(r14.dxfIn(older.filer.get()), Tavo::eOk);
+    EXPECT_EQ(r14.proxyInfo().drawingFormat(), KtDb::kDwgAC1014);
+    EXPECT_EQ(r14.proxyInfo().data().bitCount, 20u);
 }
 
 TEST_F(KtDbProxyInfoTest, UnknownClassDataIsKeptAsItsItems)
@@ -933,6 +944,33 @@ TEST_F(KtDbProxyInfoTest, TextsOf2007FileRecordsTravelInTheirStringStream)
     ASSERT_NO_FATAL_FAILURE(bringBack(id, back));
     EXPECT_EQ(back->value, 11);
     EXPECT_EQ(back->label, L"Stra\u00DFe");
+}
+
+TEST_F(KtDbProxyInfoTest, TextsJoinedByAnR14FileSplitOffWhenTheLoadComposes)
+{
+    auto *thing = new PvProxyTestThing;
+    thing->value = 3;
+    thing->label = L"joined";
+    KtDbUndeadObject *undead = nullptr;
+    KtDbObjectId id;
+    ASSERT_NO_FATAL_FAILURE(readWhileAway(thing, KtDb::kDwgAC1024, KtDbObjectId(), undead, id));
+    KtDbProxyInfo &info = undead->proxyInfo();
+    const KtDbProxyInfo apart = info;
+    ASSERT_FALSE(apart.stringData().empty());
+
+    // As an R14 file holds it: the texts at the end of the data. The loader composes every
+    // object it read through its implementation; the placeholder's record takes part.
+    KtDbProxyInfo::appendStrData(info.data(), info.stringData());
+    info.stringData() = KtDbProxyBits();
+    KtDbImpObject *imp = KtDbSystemInternals::getImpObject(undead);
+    ASSERT_NE(imp, nullptr);
+    EXPECT_EQ(imp->composeForLoad(undead, 0, KtDb::kDwgAC1014), Tavo::eOk);
+    expectSameBits(info, apart);
+    ASSERT_EQ(undead->close(), Tavo::eOk);
+
+    PvProxyTestThing *back = nullptr;
+    ASSERT_NO_FATAL_FAILURE(bringBack(id, back));
+    EXPECT_EQ(back->label, L"joined");
 }
 
 TEST_F(KtDbProxyInfoTest, DataOf2004KeepsItsTextsInlineAndComesBack)
