@@ -1076,8 +1076,10 @@ Tavo::ErrorStatus KtDbProxyInfo::dxfIn(KtDbDxfFiler *filer, KtDbObject *owner)
         setDrawingFormat(static_cast<KtDb::KtDbDwgVersion>(version),
                          static_cast<KtDb::MaintenanceReleaseVersion>(release));
     }
-    if (status == Tavo::eOk && !m_dataIsDxf && !m_roundTripAttached && m_drawingFormat >= 27
-        && m_stringData.empty()) {
+    // The version decides, not the maintenance release: data of 2000 with a release of 15 have
+    // no string part to split off.
+    if (status == Tavo::eOk && !m_dataIsDxf && !m_roundTripAttached
+        && piHasStringPart(m_drawingFormat) && m_stringData.empty()) {
         int version = 0, release = 0;
         piFilerVersion(filer, version, release);
         if (version >= 22 && version <= 25)
@@ -1251,11 +1253,15 @@ Tavo::ErrorStatus KtDbProxyInfo::composeForLoad(KtDbObject *owner, int fileType,
                                                 KtDb::KtDbDwgVersion version)
 {
     bool found = false;
-    if (m_roundTripAttached) {
+    // A DXF file of R14 or before keeps the round-trip items of newer data in the xdata,
+    // which are read after the proxy record: they are taken now. The record then stays a
+    // placeholder (the DXF read has tried its conversion already).
+    const bool olderDxf = !m_roundTripAttached && fileType == 1 && version <= 21;
+    if (m_roundTripAttached || olderDxf) {
         m_pOwner = owner;
         found = findRoundTripData();
     }
-    if (version <= 21 && m_drawingFormat >= 27 && m_stringData.empty() && !m_dataIsDxf
+    if (version <= 21 && piHasStringPart(m_drawingFormat) && m_stringData.empty() && !m_dataIsDxf
         && !extractStrData(m_data, m_stringData)) {
         // A damaged trailer leaves the texts in the data; the read's audit hears of it.
         KtDbFilerController *controller = piInputController(owner ? owner->database() : nullptr);
@@ -1264,7 +1270,7 @@ Tavo::ErrorStatus KtDbProxyInfo::composeForLoad(KtDbObject *owner, int fileType,
             audit->errorsFixed(1);
         }
     }
-    if (!found)
+    if (!found || olderDxf)
         return Tavo::eOk;
     // The conversion needs the controller of the database's input filer, which the database
     // keeps only while it reads from a file.

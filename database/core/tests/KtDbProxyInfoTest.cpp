@@ -613,6 +613,18 @@ TEST_F(KtDbProxyInfoTest, DxfRecordReadsBackAndBoundsItsCounts)
     EXPECT_EQ(r14.dxfIn(older.filer.get()), Tavo::eOk);
     EXPECT_EQ(r14.proxyInfo().drawingFormat(), KtDb::kDwgAC1014);
     EXPECT_EQ(r14.proxyInfo().data().bitCount, 20u);
+
+    // Data of 2000 with maintenance release 15 have no string part: a 2004 file keeps them
+    // whole.
+    DxfRecords released(db.get(), "AC1018",
+                        "0\nACAD_PROXY_OBJECT\n5\n44\n100\nAcDbProxyObject\n90\n499\n91\n"
+                                + std::to_string(number) + "\n95\n983063\n70\n0\n93\n20\n310\n"
+                                + hexBytes(3, "A5") + "\n");
+    KtDbUndeadObject r2000;
+    EXPECT_EQ(r2000.dxfIn(released.filer.get()), Tavo::eOk);
+    EXPECT_EQ(r2000.proxyInfo().drawingFormat(), KtDb::kDwgAC1015);
+    EXPECT_EQ(r2000.proxyInfo().data().bitCount, 20u);
+    EXPECT_TRUE(r2000.proxyInfo().stringData().empty());
 }
 
 TEST_F(KtDbProxyInfoTest, UnknownClassDataIsKeptAsItsItems)
@@ -1207,6 +1219,38 @@ TEST_F(KtDbProxyInfoTest, R14RoundTripDataIsAttachedAndTakenBack)
 }
 
 namespace {} // namespace
+
+TEST_F(KtDbProxyInfoTest, RoundTripItemsOfAnR14DxfFileAreTakenWhenTheLoadComposes)
+{
+    pvXdRegisterApps(db.get(), {L"ACAD"});
+    // The items follow the proxy record, so its read cannot see them.
+    DxfRecords in(db.get(), "AC1014",
+                  "0\nACAD_PROXY_OBJECT\n5\n43\n100\nAcDbProxyObject\n90\n499\n91\n"
+                          + std::to_string(number) + "\n93\n20\n310\n" + hexBytes(3, "A5")
+                          + "\n1001\nACAD\n1000\nkept\n1000\nAcadProxyRoundTripData\n1071\n"
+                          + std::to_string(number) + "\n1071\n983063\n1070\n0\n");
+    auto *proxy = new KtDbUndeadObject;
+    ASSERT_EQ(proxy->dxfIn(in.filer.get()), Tavo::eOk);
+    KtDbProxyInfo &info = proxy->proxyInfo();
+    EXPECT_EQ(info.drawingFormat(), KtDb::kDwgAC1014);
+    EXPECT_EQ(info.data().bitCount, 20u);
+    KtDbObjectId id;
+    ASSERT_EQ(db->addKtDbObject(id, proxy), Tavo::eOk);
+
+    KtDbImpObject *imp = KtDbSystemInternals::getImpObject(proxy);
+    ASSERT_NE(imp, nullptr);
+    EXPECT_EQ(imp->composeForLoad(proxy, 1, KtDb::kDwgAC1014), Tavo::eOk);
+    KtDb::MaintenanceReleaseVersion release = KtDb::kMaintenanceReleaseCurrent;
+    EXPECT_EQ(info.drawingFormat(&release), KtDb::kDwgAC1015);
+    EXPECT_EQ(static_cast<int>(release), 15);
+    EXPECT_EQ(info.originalClassNumber(), number);
+    EXPECT_FALSE(info.isDataDxf());
+    resbuf *left = proxy->xData(L"ACAD");
+    EXPECT_EQ(codesOf(left), (std::vector<short>{1001, 1000}));
+    (void)ktutRelRb(left);
+    EXPECT_EQ(info.data().bitCount, 20u);
+    EXPECT_EQ(proxy->close(), Tavo::eOk);
+}
 
 TEST_F(KtDbProxyInfoTest, RoundTripOfALoadComesBackAsItsClassAndComposesIt)
 {
