@@ -68,11 +68,12 @@ KNOWN = [
     ('test__test-data__example_r13.dwg', 'libredwg-counts', 'dwg-*', 4),
     ('test__test-data__example_r14.dwg', 'libredwg-counts', 'dwg-*', 4),
     ('tests__test_08_addons__807_1.dwg', 'libredwg-counts', 'dwg-*', 4),
+    # Kept records with graphics written as proxy entities (type 498): LibreDWG counts the
+    # entity's graphics, which stand in the common entity data as for any entity, off the proxy's
+    # data, whose size comes out short by exactly the graphics' bits (without graphics, or under
+    # the record's own class number, the same records read clean).
     ('docs__graphics__dim_linear_tutorial.dwg', 'libredwg-open', 'dwg-AC1014 dwg-AC1015 dwg-AC1018 dwg-AC1021 dwg-AC1024', 7),
-    ('integration_tests__data__bin_dxf_r13.dxf', 'libredwg-open', 'dwg-AC1027', 7),
-    ('integration_tests__data__bin_dxf_r14.dxf', 'libredwg-open', 'dwg-AC1027', 7),
     ('test__test-data__2007__Leader.dwg', 'libredwg-open', 'dwg-AC1014 dwg-AC1015 dwg-AC1018 dwg-AC1024 dwg-AC1027', 7),
-    ('test__test-data__sample_r14.dxf', 'libredwg-open', 'dwg-AC1027', 7),
     # LibreDWG flags the attribute records of every 2010 and 2013 drawing, the native ones too
     # (example_2010.dwg, example_2013.dwg, gh209_1.dwg); this one has no DWG twin to compare.
     ('examples_dxf__multi_insert_with_attribs.dxf', 'libredwg-open', 'dwg-AC1024 dwg-AC1027', 7),
