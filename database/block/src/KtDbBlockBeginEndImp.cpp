@@ -9,6 +9,7 @@
 #include "KtDbDxfFiler.h"
 #include "KtDbIdMapping.h"
 #include "KtDbImpBlockTableRecord.h"
+#include "KtDbImpDatabase.h"
 #include "KtDbStub.h"
 #include "KtDbSymbolUtilities.h"
 #include "KtDbSystemInternals.h"
@@ -227,11 +228,26 @@ Tavo::ErrorStatus KtDbBlockBeginImp::dxfInFields(KtDbDxfFiler *filer)
             made->setBlockBeginIdFromDxf(objectId());
             made->setBlockEndIdFromDxf(KtDbImpBlockTableRecord::dxfPlaceholderId());
         }
+        // The owner handle names a record the file lacks: the record made takes that handle,
+        // where the layout and the ENDBLK that name it too find it.
+        bool placed = false;
+        if (!ownerId().isNull() && !static_cast<KtDbStub *>(ownerId())->object()
+            && ownerId().database() == db) {
+            KtDbObjectId at;
+            placed = KtDbImpDatabase::of(db)->addKtDbObjectAtKtDbHandle(&at, record,
+                                                                        ownerId().handle())
+                     == Tavo::eOk;
+        }
         if (db->getBlockTable(table, KtDb::kForWrite) != Tavo::eOk
             || table->add(recordId, record) != Tavo::eOk) {
             if (table)
                 (void)table->close();
-            delete record;
+            if (placed) {
+                (void)record->erase();
+                (void)record->close();
+            } else {
+                delete record;
+            }
             return Tavo::eOk;
         }
         (void)table->close();

@@ -254,7 +254,7 @@ std::string *wholeGroup(WholeGroups &groups, std::size_t begin, const char *code
     return nullptr;
 }
 
-// Each block by its exact name, with the handles of its BLOCK and ENDBLK.
+// Each block by its exact name, with the handles of its record, its BLOCK and its ENDBLK.
 std::map<std::wstring, std::string> wholeFraming(KtDbDatabase &db)
 {
     std::map<std::wstring, std::string> framing;
@@ -264,6 +264,10 @@ std::map<std::wstring, std::string> wholeFraming(KtDbDatabase &db)
         KtDbBlockBegin *begin = nullptr;
         KtDbBlockEnd *end = nullptr;
         std::string text;
+        wchar_t own[17] = L"";
+        record->objectId().handle().getIntoAsciiBuffer(own);
+        for (const wchar_t *p = own; *p; ++p)
+            text += static_cast<char>(*p);
         for (KtDbEntity *marker : {record->openBlockBegin(begin, KtDb::kForRead) == Tavo::eOk
                                            ? static_cast<KtDbEntity *>(begin)
                                            : nullptr,
@@ -275,8 +279,7 @@ std::map<std::wstring, std::string> wholeFraming(KtDbDatabase &db)
                 marker->objectId().handle().getIntoAsciiBuffer(handle);
                 (void)marker->close();
             }
-            if (!text.empty())
-                text += '/';
+            text += '/';
             for (const wchar_t *p = handle; *p; ++p)
                 text += static_cast<char>(*p);
         }
@@ -300,7 +303,7 @@ TEST_F(PvDbLoadedDrawingWholeTest, BlocksWithBrokenOwnerHandlesKeepTheirNamesAnd
         ASSERT_EQ(db.dxfOut(pvWiden(written).c_str(), 16, KtDb::kDwgAC1027), Tavo::eOk);
     }
     WholeGroups groups = wholeReadGroups(written);
-    std::string modelHandle, paperBegin, paperEnd;
+    std::string modelHandle, paperRecord, paperBegin, paperEnd;
     std::size_t paperEndAt = 0;
     for (std::size_t i = 0; i < groups.size(); ++i) {
         if (groups[i].first != "0")
@@ -309,6 +312,8 @@ TEST_F(PvDbLoadedDrawingWholeTest, BlocksWithBrokenOwnerHandlesKeepTheirNamesAnd
         std::string *owner = wholeGroup(groups, i, "330");
         if (groups[i].second == "BLOCK_RECORD" && name && *name == "*Model_Space") {
             modelHandle = *wholeGroup(groups, i, "5");
+        } else if (groups[i].second == "BLOCK_RECORD" && name && *name == "*Paper_Space") {
+            paperRecord = *wholeGroup(groups, i, "5");
         } else if (groups[i].second == "BLOCK" && name && *name == "*Paper_Space" && owner) {
             paperBegin = *wholeGroup(groups, i, "5");
             *owner = "FFFF0";
@@ -365,9 +370,10 @@ TEST_F(PvDbLoadedDrawingWholeTest, BlocksWithBrokenOwnerHandlesKeepTheirNamesAnd
     KtDbDatabase db(false, true);
     ASSERT_EQ(db.dxfIn(pvWiden(damaged).c_str()), Tavo::eOk);
     const std::map<std::wstring, std::string> loaded = wholeFraming(db);
-    // Every BLOCK and ENDBLK of the file frames the block it stands in, under the name filed.
-    EXPECT_EQ(loaded.at(L"*Paper_Space"), paperBegin + "/" + paperEnd);
-    EXPECT_EQ(loaded.at(L"*Paper_Space7"), beginHandle + "/" + endHandle);
+    // Every BLOCK and ENDBLK of the file frames the block it stands in, under the name filed;
+    // the missing record takes the handle its BLOCK and ENDBLK name.
+    EXPECT_EQ(loaded.at(L"*Paper_Space"), paperRecord + "/" + paperBegin + "/" + paperEnd);
+    EXPECT_EQ(loaded.at(L"*Paper_Space7"), "FFFF1/" + beginHandle + "/" + endHandle);
     EXPECT_EQ(loaded.count(L"*Model_Space"), 1u);
     EXPECT_EQ(loaded.size(), 4u);
 
