@@ -219,6 +219,11 @@ Tavo::ErrorStatus KtDbBlockBeginImp::dxfInFields(KtDbDxfFiler *filer)
     }
     KtDbBlockTableRecord *record = nullptr;
     if (recordId.isNull()) {
+        // A block without a name and without a record is kept as an anonymous block.
+        if (name.isEmpty()) {
+            name = L"*U";
+            flags |= 0x1;
+        }
         record = new KtDbBlockTableRecord;
         KtDbImpBlockTableRecord *made = blockMarkerRecordImp(record);
         (void)made->setNameFromDXF(name, version);

@@ -21,6 +21,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cwctype>
 #include <filesystem>
@@ -326,21 +327,22 @@ TEST_F(PvDbLoadedDrawingWholeTest, BlocksWithBrokenOwnerHandlesKeepTheirNamesAnd
         }
     }
     ASSERT_FALSE(paperEnd.empty());
-    // The new pair takes the next two handles of the drawing.
-    std::string beginHandle, endHandle;
+    // The new pairs take the next handles of the drawing.
+    std::vector<std::string> handles;
     for (std::size_t i = 0; i + 1 < groups.size(); ++i) {
         if (groups[i].first == "9" && groups[i].second == "$HANDSEED") {
             const unsigned long seed = std::stoul(groups[i + 1].second, nullptr, 16);
-            char text[3][17];
-            std::snprintf(text[0], sizeof text[0], "%lX", seed);
-            std::snprintf(text[1], sizeof text[1], "%lX", seed + 1);
-            std::snprintf(text[2], sizeof text[2], "%lX", seed + 2);
-            beginHandle = text[0];
-            endHandle = text[1];
-            groups[i + 1].second = text[2];
+            for (unsigned long h = seed; h <= seed + 4; ++h) {
+                char text[17];
+                std::snprintf(text, sizeof text, "%lX", h);
+                handles.emplace_back(text);
+            }
+            groups[i + 1].second = handles.back();
         }
     }
-    ASSERT_FALSE(beginHandle.empty());
+    ASSERT_EQ(handles.size(), 5u);
+    const std::string &beginHandle = handles[0];
+    const std::string &endHandle = handles[1];
     std::size_t next = paperEndAt + 1;
     while (groups[next].first != "0")
         ++next;
@@ -362,6 +364,23 @@ TEST_F(PvDbLoadedDrawingWholeTest, BlocksWithBrokenOwnerHandlesKeepTheirNamesAnd
                                 {"330", "FFFF1"},
                                 {"100", "AcDbEntity"},
                                 {"8", "0"},
+                                {"100", "AcDbBlockEnd"},
+                                // A block without a name.
+                                {"0", "BLOCK"},
+                                {"5", handles[2]},
+                                {"330", "FFFF2"},
+                                {"100", "AcDbEntity"},
+                                {"8", "0"},
+                                {"100", "AcDbBlockBegin"},
+                                {"70", "0"},
+                                {"10", "0.0"},
+                                {"20", "0.0"},
+                                {"30", "0.0"},
+                                {"0", "ENDBLK"},
+                                {"5", handles[3]},
+                                {"330", "FFFF2"},
+                                {"100", "AcDbEntity"},
+                                {"8", "0"},
                                 {"100", "AcDbBlockEnd"}};
     groups.insert(groups.begin() + static_cast<std::ptrdiff_t>(next), second.begin(), second.end());
     const std::string damaged = m_temp.path("damaged.dxf");
@@ -371,11 +390,17 @@ TEST_F(PvDbLoadedDrawingWholeTest, BlocksWithBrokenOwnerHandlesKeepTheirNamesAnd
     ASSERT_EQ(db.dxfIn(pvWiden(damaged).c_str()), Tavo::eOk);
     const std::map<std::wstring, std::string> loaded = wholeFraming(db);
     // Every BLOCK and ENDBLK of the file frames the block it stands in, under the name filed;
-    // the missing record takes the handle its BLOCK and ENDBLK name.
+    // a missing record takes the handle its BLOCK and ENDBLK name, and a block without a name
+    // is an anonymous one.
     EXPECT_EQ(loaded.at(L"*Paper_Space"), paperRecord + "/" + paperBegin + "/" + paperEnd);
     EXPECT_EQ(loaded.at(L"*Paper_Space7"), "FFFF1/" + beginHandle + "/" + endHandle);
     EXPECT_EQ(loaded.count(L"*Model_Space"), 1u);
-    EXPECT_EQ(loaded.size(), 4u);
+    ASSERT_EQ(loaded.size(), 5u);
+    const auto anonymous = std::find_if(loaded.begin(), loaded.end(), [](const auto &block) {
+        return block.first.rfind(L"*U", 0) == 0;
+    });
+    ASSERT_NE(anonymous, loaded.end());
+    EXPECT_EQ(anonymous->second, "FFFF2/" + handles[2] + "/" + handles[3]);
 
     const std::wstring dxf = m_temp.wpath("again.dxf");
     ASSERT_EQ(db.dxfOut(dxf.c_str(), 16, KtDb::kDwgAC1027), Tavo::eOk);
