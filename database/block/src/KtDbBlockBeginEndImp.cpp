@@ -9,6 +9,7 @@
 #include "KtDbDxfFiler.h"
 #include "KtDbIdMapping.h"
 #include "KtDbImpBlockTableRecord.h"
+#include "KtDbImpDatabase.h"
 #include "KtDbStub.h"
 #include "KtDbSymbolUtilities.h"
 #include "KtDbSystemInternals.h"
@@ -107,8 +108,11 @@ Tavo::ErrorStatus KtDbBlockBeginImp::dwgInFields(KtDbDwgFiler *filer)
         (void)filer->dwgVersion(version, release);
         if (!current || current[0] != L'*')
             (void)record->setNameFromDXF(name, version);
-        else if (!blockMarkerIsIndexedName(current, name) && name.compareNoCase(current) != 0)
+        else if (!blockMarkerIsIndexedName(current, name) && name.compareNoCase(current) != 0) {
+            // The record presents the name it now has (it read its own before this one).
             (void)record->_rawSetName(name.kwszPtr());
+            record->presentStoredName(version);
+        }
     }
     return owner->close();
 }
@@ -205,19 +209,50 @@ Tavo::ErrorStatus KtDbBlockBeginImp::dxfInFields(KtDbDxfFiler *filer)
     }
     KtDbBlockTable *table = nullptr;
     if (recordId.isNull() && db->getBlockTable(table, KtDb::kForRead) == Tavo::eOk) {
+        // A record found by the name (the owner handle names no record) was filed under that
+        // name, in the letter case its BLOCK_RECORD gave.
         if (table->getAt(name.kwszPtr(), recordId) != Tavo::eOk)
             recordId = KtDbObjectId();
+        else
+            keepsFiledName = true;
         (void)table->close();
     }
     KtDbBlockTableRecord *record = nullptr;
     if (recordId.isNull()) {
+        // A block without a name and without a record is kept as an anonymous block.
+        if (name.isEmpty()) {
+            name = L"*U";
+            flags |= 0x1;
+        }
         record = new KtDbBlockTableRecord;
-        (void)blockMarkerRecordImp(record)->setNameFromDXF(name, version);
+        KtDbImpBlockTableRecord *made = blockMarkerRecordImp(record);
+        (void)made->setNameFromDXF(name, version);
+        // This BLOCK frames the record and its ENDBLK follows: the record makes no framing
+        // objects of its own when it closes.
+        if (!objectId().isNull()) {
+            made->setBlockBeginIdFromDxf(objectId());
+            made->setBlockEndIdFromDxf(KtDbImpBlockTableRecord::dxfPlaceholderId());
+        }
+        // The owner handle names a record the file lacks: the record made takes that handle,
+        // where the layout and the ENDBLK that name it too find it.
+        bool placed = false;
+        if (!ownerId().isNull() && !static_cast<KtDbStub *>(ownerId())->object()
+            && ownerId().database() == db) {
+            KtDbObjectId at;
+            placed = KtDbImpDatabase::of(db)->addKtDbObjectAtKtDbHandle(&at, record,
+                                                                        ownerId().handle())
+                     == Tavo::eOk;
+        }
         if (db->getBlockTable(table, KtDb::kForWrite) != Tavo::eOk
             || table->add(recordId, record) != Tavo::eOk) {
             if (table)
                 (void)table->close();
-            delete record;
+            if (placed) {
+                (void)record->erase();
+                (void)record->close();
+            } else {
+                delete record;
+            }
             return Tavo::eOk;
         }
         (void)table->close();

@@ -6,6 +6,7 @@
 #include "KtString.h"
 #include "PvCharMapper.h"
 #include "PvDwgR18FileStreamFiler.h"
+#include "PvFileText.h"
 #include "PvVector.h"
 
 #include <algorithm>
@@ -47,7 +48,7 @@ void r18WriteText(PvDwgStreamFiler &filer, code_page_id codePage, const wchar_t 
         return;
     }
     PvVector<char> bytes;
-    PvCharMapper::wideCharToMultiByte(codePage, text, -1, bytes);
+    PvFileText::toCodePage(codePage, text, bytes);
     auto length =
             static_cast<unsigned int>(std::find(bytes.begin(), bytes.end(), '\0') - bytes.begin());
     if (length > kR18LongestText) {

@@ -24,6 +24,7 @@
 #include "PvDwgR24FSplitStreamFiler.h"
 #include "PvDwgStream.h"
 #include "PvDwgSurfaceStream.h"
+#include "PvFileText.h"
 #include "PvStreamBuf.h"
 #include "TavoResBuf.h"
 
@@ -564,7 +565,7 @@ Tavo::ErrorStatus PvDwgStreamFiler::writeString(const wchar_t *text)
         return Tavo::eOk;
     }
     PvVector<char> bytes;
-    PvCharMapper::wideCharToMultiByte(textCodePage(), text, -1, bytes);
+    PvFileText::toCodePage(textCodePage(), text, bytes);
     int length = static_cast<int>(std::find(bytes.begin(), bytes.end(), '\0') - bytes.begin());
     if (length > kSfLongestText) {
         length = kSfLongestText;

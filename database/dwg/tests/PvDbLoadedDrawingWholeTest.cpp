@@ -21,11 +21,16 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <cwctype>
 #include <filesystem>
+#include <fstream>
 #include <map>
 #include <set>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -211,4 +216,204 @@ TEST_F(PvDbLoadedDrawingWholeTest, ADamagedDrawingThatLoadsHasItsBlockTableAndSa
     KtDbDatabase fromDwg(false, true);
     ASSERT_EQ(fromDwg.readDwgFile(dwg.c_str()), Tavo::eOk);
     wholeExpectSame(wholeSummary(fromDwg), loaded);
+}
+
+namespace {
+
+using WholeGroups = std::vector<std::pair<std::string, std::string>>;
+
+WholeGroups wholeReadGroups(const std::string &path)
+{
+    WholeGroups groups;
+    std::ifstream in(path, std::ios::binary);
+    std::string code, value;
+    while (std::getline(in, code) && std::getline(in, value)) {
+        for (std::string *text : {&code, &value}) {
+            if (!text->empty() && text->back() == '\r')
+                text->pop_back();
+        }
+        code.erase(0, code.find_first_not_of(' '));
+        groups.emplace_back(code, value);
+    }
+    return groups;
+}
+
+void wholeWriteGroups(const std::string &path, const WholeGroups &groups)
+{
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    for (const auto &group : groups)
+        out << group.first << '\n' << group.second << '\n';
+}
+
+// The value of group code within the record that starts at begin (its group 0).
+std::string *wholeGroup(WholeGroups &groups, std::size_t begin, const char *code)
+{
+    for (std::size_t i = begin + 1; i < groups.size() && groups[i].first != "0"; ++i) {
+        if (groups[i].first == code)
+            return &groups[i].second;
+    }
+    return nullptr;
+}
+
+// Each block by its exact name, with the handles of its record, its BLOCK and its ENDBLK.
+std::map<std::wstring, std::string> wholeFraming(KtDbDatabase &db)
+{
+    std::map<std::wstring, std::string> framing;
+    KtDbBlockTable *table = nullptr;
+    EXPECT_EQ(db.getBlockTable(table, KtDb::kForRead), Tavo::eOk);
+    pvForEachBlockRecord(table, [&](KtDbBlockTableRecord *record, const wchar_t *name) {
+        KtDbBlockBegin *begin = nullptr;
+        KtDbBlockEnd *end = nullptr;
+        std::string text;
+        wchar_t own[17] = L"";
+        record->objectId().handle().getIntoAsciiBuffer(own);
+        for (const wchar_t *p = own; *p; ++p)
+            text += static_cast<char>(*p);
+        for (KtDbEntity *marker : {record->openBlockBegin(begin, KtDb::kForRead) == Tavo::eOk
+                                           ? static_cast<KtDbEntity *>(begin)
+                                           : nullptr,
+                                   record->openBlockEnd(end, KtDb::kForRead) == Tavo::eOk
+                                           ? static_cast<KtDbEntity *>(end)
+                                           : nullptr}) {
+            wchar_t handle[17] = L"-";
+            if (marker) {
+                marker->objectId().handle().getIntoAsciiBuffer(handle);
+                (void)marker->close();
+            }
+            text += '/';
+            for (const wchar_t *p = handle; *p; ++p)
+                text += static_cast<char>(*p);
+        }
+        framing[name ? name : L"?"] = text;
+    });
+    if (table)
+        (void)table->close();
+    return framing;
+}
+
+} // namespace
+
+TEST_F(PvDbLoadedDrawingWholeTest, BlocksWithBrokenOwnerHandlesKeepTheirNamesAndFraming)
+{
+    // A new drawing written as DXF, then damaged as other programs' files are: the paper space
+    // BLOCK names no record, its ENDBLK names the model space, and one more paper space comes
+    // with a BLOCK and an ENDBLK whose record is missing.
+    const std::string written = m_temp.path("new.dxf");
+    {
+        KtDbDatabase db(true, true);
+        ASSERT_EQ(db.dxfOut(pvWiden(written).c_str(), 16, KtDb::kDwgAC1027), Tavo::eOk);
+    }
+    WholeGroups groups = wholeReadGroups(written);
+    std::string modelHandle, paperRecord, paperBegin, paperEnd;
+    std::size_t paperEndAt = 0;
+    for (std::size_t i = 0; i < groups.size(); ++i) {
+        if (groups[i].first != "0")
+            continue;
+        std::string *name = wholeGroup(groups, i, "2");
+        std::string *owner = wholeGroup(groups, i, "330");
+        if (groups[i].second == "BLOCK_RECORD" && name && *name == "*Model_Space") {
+            modelHandle = *wholeGroup(groups, i, "5");
+        } else if (groups[i].second == "BLOCK_RECORD" && name && *name == "*Paper_Space") {
+            paperRecord = *wholeGroup(groups, i, "5");
+        } else if (groups[i].second == "BLOCK" && name && *name == "*Paper_Space" && owner) {
+            paperBegin = *wholeGroup(groups, i, "5");
+            *owner = "FFFF0";
+        } else if (groups[i].second == "ENDBLK" && !paperBegin.empty() && paperEnd.empty()) {
+            ASSERT_NE(owner, nullptr);
+            ASSERT_FALSE(modelHandle.empty());
+            paperEnd = *wholeGroup(groups, i, "5");
+            *owner = modelHandle;
+            paperEndAt = i;
+        }
+    }
+    ASSERT_FALSE(paperEnd.empty());
+    // The new pairs take the next handles of the drawing.
+    std::vector<std::string> handles;
+    for (std::size_t i = 0; i + 1 < groups.size(); ++i) {
+        if (groups[i].first == "9" && groups[i].second == "$HANDSEED") {
+            const unsigned long seed = std::stoul(groups[i + 1].second, nullptr, 16);
+            for (unsigned long h = seed; h <= seed + 4; ++h) {
+                char text[17];
+                std::snprintf(text, sizeof text, "%lX", h);
+                handles.emplace_back(text);
+            }
+            groups[i + 1].second = handles.back();
+        }
+    }
+    ASSERT_EQ(handles.size(), 5u);
+    const std::string &beginHandle = handles[0];
+    const std::string &endHandle = handles[1];
+    std::size_t next = paperEndAt + 1;
+    while (groups[next].first != "0")
+        ++next;
+    const WholeGroups second = {{"0", "BLOCK"},
+                                {"5", beginHandle},
+                                {"330", "FFFF1"},
+                                {"100", "AcDbEntity"},
+                                {"8", "0"},
+                                {"100", "AcDbBlockBegin"},
+                                {"2", "*Paper_Space7"},
+                                {"70", "0"},
+                                {"10", "0.0"},
+                                {"20", "0.0"},
+                                {"30", "0.0"},
+                                {"3", "*Paper_Space7"},
+                                {"1", ""},
+                                {"0", "ENDBLK"},
+                                {"5", endHandle},
+                                {"330", "FFFF1"},
+                                {"100", "AcDbEntity"},
+                                {"8", "0"},
+                                {"100", "AcDbBlockEnd"},
+                                // A block without a name.
+                                {"0", "BLOCK"},
+                                {"5", handles[2]},
+                                {"330", "FFFF2"},
+                                {"100", "AcDbEntity"},
+                                {"8", "0"},
+                                {"100", "AcDbBlockBegin"},
+                                {"70", "0"},
+                                {"10", "0.0"},
+                                {"20", "0.0"},
+                                {"30", "0.0"},
+                                {"0", "ENDBLK"},
+                                {"5", handles[3]},
+                                {"330", "FFFF2"},
+                                {"100", "AcDbEntity"},
+                                {"8", "0"},
+                                {"100", "AcDbBlockEnd"}};
+    groups.insert(groups.begin() + static_cast<std::ptrdiff_t>(next), second.begin(), second.end());
+    const std::string damaged = m_temp.path("damaged.dxf");
+    wholeWriteGroups(damaged, groups);
+
+    KtDbDatabase db(false, true);
+    ASSERT_EQ(db.dxfIn(pvWiden(damaged).c_str()), Tavo::eOk);
+    const std::map<std::wstring, std::string> loaded = wholeFraming(db);
+    // Every BLOCK and ENDBLK of the file frames the block it stands in, under the name filed;
+    // a missing record takes the handle its BLOCK and ENDBLK name, and a block without a name
+    // is an anonymous one.
+    EXPECT_EQ(loaded.at(L"*Paper_Space"), paperRecord + "/" + paperBegin + "/" + paperEnd);
+    EXPECT_EQ(loaded.at(L"*Paper_Space7"), "FFFF1/" + beginHandle + "/" + endHandle);
+    EXPECT_EQ(loaded.count(L"*Model_Space"), 1u);
+    ASSERT_EQ(loaded.size(), 5u);
+    const auto anonymous = std::find_if(loaded.begin(), loaded.end(), [](const auto &block) {
+        return block.first.rfind(L"*U", 0) == 0;
+    });
+    ASSERT_NE(anonymous, loaded.end());
+    EXPECT_EQ(anonymous->second, "FFFF2/" + handles[2] + "/" + handles[3]);
+
+    const std::wstring dxf = m_temp.wpath("again.dxf");
+    ASSERT_EQ(db.dxfOut(dxf.c_str(), 16, KtDb::kDwgAC1027), Tavo::eOk);
+    KtDbDatabase fromDxf(false, true);
+    ASSERT_EQ(fromDxf.dxfIn(dxf.c_str()), Tavo::eOk);
+    EXPECT_EQ(wholeFraming(fromDxf), loaded);
+    for (KtDb::KtDbDwgVersion version :
+         {KtDb::kDwgAC1014, KtDb::kDwgAC1015, KtDb::kDwgAC1018, KtDb::kDwgAC1027}) {
+        SCOPED_TRACE(static_cast<int>(version));
+        const std::wstring dwg = m_temp.wpath("again.dwg");
+        ASSERT_EQ(db.saveAs(dwg.c_str(), false, version), Tavo::eOk);
+        KtDbDatabase fromDwg(false, true);
+        ASSERT_EQ(fromDwg.readDwgFile(dwg.c_str()), Tavo::eOk);
+        EXPECT_EQ(wholeFraming(fromDwg), loaded);
+    }
 }

@@ -911,6 +911,13 @@ Tavo::ErrorStatus addEntToCurSpace(KtDbEntity *entity, KtDbDatabase *db)
         imp->setCurrentDxfBlockStub(owner);
     } else if (isEnd) {
         clearBeginPlaceholder = current.isNull();
+        // An ENDBLK closes the block its BLOCK opened, whatever record its owner handle names:
+        // taken by another record it would push that record's own end out of the drawing.
+        if (current.isValid() && owner != current
+            && (entity->isWriteEnabled() || entity->upgradeOpen() == Tavo::eOk)) {
+            entity->setOwnerId(current);
+            owner = current;
+        }
         if (owner.isNull())
             owner = current;
         imp->setCurrentDxfBlockStub(nullptr);

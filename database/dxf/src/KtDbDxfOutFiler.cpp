@@ -16,6 +16,7 @@
 #include "KtStringImp.h"
 #include "PvCharMapper.h"
 #include "PvDoublyLinkedList.h"
+#include "PvFileText.h"
 #include "PvStringA.h"
 #include "PvVector.h"
 #include "TavoResBuf.h"
@@ -404,8 +405,13 @@ void KtDbDxfOutFiler::writeWideText(short code, const wchar_t *wide)
     // caret-escaped in text form only.
     const KtDbImpDatabase *imp = m_pDb ? KtDbSystemInternals::getImpDatabase(m_pDb) : nullptr;
     const code_page_id page = imp ? imp->drawingCodePage() : _getDefaultSystemCodePage();
+    // A text file's reader decodes the escapes, a binary file's does not: only text files
+    // keep a backslash of the text from reading as one.
     PvVector<char> bytes;
-    PvCharMapper::wideCharToMultiByte(page, wide, -1, bytes);
+    if (m_pStream->isBinary())
+        PvCharMapper::wideCharToMultiByte(page, wide, -1, bytes);
+    else
+        PvFileText::toCodePage(page, wide, bytes);
     plain = bytes.length() > 0 ? &bytes[0] : "";
     dxfOutWriteEncoded(m_pStream, code, plain, page, !m_pStream->isBinary());
 }

@@ -14,6 +14,7 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -175,4 +176,48 @@ TEST_F(PvDbDrawingCodePageTest, ANewDrawingTakesTheSystemCodePage)
     const std::wstring dwg = tempPath("new", ".dwg");
     ASSERT_EQ(db->saveAs(dwg.c_str(), false, KtDb::kDwgAC1015), Tavo::eOk);
     EXPECT_EQ(codePageOfDwg(takeFile(dwg)), static_cast<int>(system));
+}
+
+TEST_F(PvDbDrawingCodePageTest, NamesHoldingAnEscapeAsItStandsReadBackUnchanged)
+{
+    // The readers of 8-bit files turn \U+XXXX into its character: a backslash of a name that
+    // starts such a form is written as the escape of a backslash. Backslashes that start no
+    // such form stay as they are.
+    const std::vector<std::wstring> names = {L"Tsch\u00FCss mit \\U+00FC", L"\\u+4e2d \u4E2D",
+                                             L"\\U+00F", L"ends in \\"};
+    KtDbLayerTable *layers = nullptr;
+    ASSERT_EQ(db->getLayerTable(layers, KtDb::kForWrite), Tavo::eOk);
+    for (const std::wstring &name : names) {
+        auto *layer = new KtDbLayerTableRecord;
+        ASSERT_EQ(layer->setName(name.c_str()), Tavo::eOk);
+        ASSERT_EQ(layers->add(layer), Tavo::eOk);
+        (void)layer->close();
+    }
+    (void)layers->close();
+    const auto expectLayers = [&names](KtDbDatabase &in) {
+        KtDbLayerTable *table = nullptr;
+        ASSERT_EQ(in.getLayerTable(table, KtDb::kForRead), Tavo::eOk);
+        for (const std::wstring &name : names)
+            EXPECT_TRUE(table->has(name.c_str())) << saveLoadNarrow(name.c_str());
+        (void)table->close();
+    };
+
+    for (const KtDb::KtDbDwgVersion version : {KtDb::kDwgAC1015, KtDb::kDwgAC1018}) {
+        SCOPED_TRACE(version);
+        const std::wstring dxf = tempPath("escape" + std::to_string(version));
+        ASSERT_EQ(db->dxfOut(dxf.c_str(), 16, version), Tavo::eOk);
+        KtDbDatabase fromDxf(false, true);
+        ASSERT_EQ(fromDxf.dxfIn(dxf.c_str()), Tavo::eOk);
+        const std::string written = takeFile(dxf);
+        EXPECT_NE(written.find("\r\nTsch\xFCss mit \\U+005CU+00FC\r\n"), std::string::npos);
+        EXPECT_NE(written.find("\r\n\\U+00F\r\n"), std::string::npos);
+        expectLayers(fromDxf);
+
+        const std::wstring dwg = tempPath("escape" + std::to_string(version), ".dwg");
+        ASSERT_EQ(db->saveAs(dwg.c_str(), false, version), Tavo::eOk);
+        KtDbDatabase fromDwg(false, true);
+        ASSERT_EQ(fromDwg.readDwgFile(dwg.c_str()), Tavo::eOk);
+        (void)takeFile(dwg);
+        expectLayers(fromDwg);
+    }
 }

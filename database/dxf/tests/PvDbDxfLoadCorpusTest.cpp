@@ -69,8 +69,6 @@ TEST_F(PvDbDxfLoadCorpus, EveryDxfFileAnswersAsItsVersionSays)
     const std::set<std::string> older = {"AC2.10", "AC1003", "AC1004", "AC1006"};
     // Damaged drawings, which may answer an error: path and why.
     const std::map<std::string, std::string> damaged = {
-            {"dxf/ezdxf/integration_tests__data__r2000_blocks_with_no_name_and_no_block_record.dxf",
-             "blocks without a name and without a block record"},
             {"dxf/libredwg/test__test-data__example_r14.dxf",
              "the model-space block record is named \"*U\", its BLOCK found in no layout"},
     };
