@@ -79,14 +79,17 @@ void layoutChunkBytes(const KtDbXrecord *xrecord, KtArray<unsigned char> &out)
 }
 
 // Reads count ids of the kind the reader gives, checking the count against what the record
-// still holds.
+// still holds. A file record keeps its ids in a stream of their own, after its data: the count
+// may well be the last value of the data, so it is measured against the ids left.
 template <typename Id, typename Reader>
 Tavo::ErrorStatus layoutReadIds(KtDbDwgFiler *filer, KtArray<KtDbObjectId> &ids, Reader read)
 {
     int count = 0;
     (void)filer->readInt32(&count);
+    if (count < 0 || !KtDbDwgFilerUtil::idsMayFollow(filer, count))
+        return Tavo::eDwgObjectImproperlyRead;
     const long long left = KtDbDwgFilerUtil::valuesLeft(filer);
-    if (count < 0 || (left >= 0 && count > left))
+    if (filer->filerType() != KtDb::kFileFiler && left >= 0 && count > left)
         return Tavo::eDwgObjectImproperlyRead;
     ids.removeAll();
     for (int i = 0; i < count && filer->filerStatus() == Tavo::eOk; ++i) {

@@ -9,6 +9,7 @@
 #include "KtDbDictionary.h"
 #include "KtDbDxfInFiler.h"
 #include "KtDbDxfInputStreamImp.h"
+#include "KtDbFilerController.h"
 #include "KtDbHeaderVar.h"
 #include "KtDbIdMapping.h"
 #include "KtDbImpDatabase.h"
@@ -25,6 +26,8 @@
 #include "KtRxModuleGlobal.h"
 #include "PvDbDxfGroupRecorder.h"
 #include "PvDbMemoryTestFiler.h"
+#include "PvDwgFSplitStreamFiler.h"
+#include "PvFlatMemBuf.h"
 #include "PvStreamBuf.h"
 #include "TavoMemory.h"
 #include "TavoResBuf.h"
@@ -1022,4 +1025,55 @@ TEST_F(LayoutTest, AFileWithoutViewportsOrActiveViewportRebuildsTheListsFromTheB
     ASSERT_EQ(read->dwgInFields(&filer), Tavo::eOk);
     EXPECT_EQ(layoutIds(read->viewportArray()), (std::vector<KtDbObjectId>{vp[0], vp[1]}));
     EXPECT_EQ(read->viewportStack().length(), 2);
+}
+
+TEST_F(LayoutTest, ViewportsOfAFileRecordComeFromItsHandleStream)
+{
+    // In a file record the viewport count is the last value of the data and the viewports are
+    // references in the handle stream that follows: the data has nothing left after the count.
+    const KtDbObjectId id = addLayout(L"Sheet", -1);
+    KtDbObject *object = nullptr;
+    ASSERT_EQ(ktdbOpenKtDbObject(object, id, KtDb::kForRead), Tavo::eOk);
+    const KtDbObjectId blockId = layoutImpOf(KtDbLayout::cast(object))->m_blockId;
+    (void)object->close();
+    KtDbObject *blockObject = nullptr;
+    ASSERT_EQ(ktdbOpenKtDbObject(blockObject, blockId, KtDb::kForWrite), Tavo::eOk);
+    KtDbObjectId vp[2];
+    for (KtDbObjectId &viewportId : vp) {
+        auto *viewport = new KtDbViewport;
+        ASSERT_EQ(KtDbBlockTableRecord::cast(blockObject)->appendKtDbEntity(viewportId, viewport),
+                  Tavo::eOk);
+        (void)viewport->close();
+    }
+    (void)blockObject->close();
+
+    for (const KtDb::KtDbDwgVersion version : {KtDb::kDwgAC1018, KtDb::kDwgAC1021}) {
+        SCOPED_TRACE(static_cast<int>(version));
+        KtDbFilerController controller;
+        controller.setDatabase(m_db.get());
+        controller.setDwgVersion(version);
+        PvFlatMemBuf data;
+        PvFlatMemBuf handles;
+        PvDwgFSplitStreamFiler writer;
+        (void)writer.setDwgVer(version, KtDb::kMaintenanceReleaseCurrent);
+        writer.openW(&data, &handles, &controller);
+        writer.setObjectId(id);
+        writer.reserveDataSizePos();
+        writer.separateIds(true);
+        ASSERT_EQ(ktdbOpenKtDbObject(object, id, KtDb::kForRead), Tavo::eOk);
+        ASSERT_EQ(layoutImpOf(KtDbLayout::cast(object))->dwgOutFields(&writer), Tavo::eOk);
+        (void)object->close();
+        writer.close();
+        data.rewind();
+
+        PvDwgFSplitStreamFiler reader;
+        (void)reader.setDwgVer(version, KtDb::kMaintenanceReleaseCurrent);
+        reader.openR(&data, &controller);
+        reader.setObjectId(id);
+        reader.readInitData();
+        KtDbLayout back;
+        KtDbLayoutImp *read = layoutImpOf(&back);
+        ASSERT_EQ(read->dwgInFields(&reader), Tavo::eOk);
+        EXPECT_EQ(layoutIds(read->viewportArray()), (std::vector<KtDbObjectId>{vp[0], vp[1]}));
+    }
 }
