@@ -10,6 +10,9 @@
 #include "KtDbImpXrecord.h"
 #include "KtDbOpenObjectAs.h"
 #include "KtDbPolylineImp.h"
+#include "KtDbProxyClass.h"
+#include "KtDbProxyConversion.h"
+#include "KtDbProxyInfo.h"
 #include "KtDbSpline.h"
 #include "KtDbSplineImp.h"
 #include "KtDbSystemInternals.h"
@@ -542,4 +545,46 @@ TEST_F(PvDbDxfSaveLoadTest, OwnersInACircleGoToTheFileOnce)
          at != std::string::npos; at = text.find("\r\n  0\r\nDICTIONARY\r\n  5\r\nA\r\n", at + 1))
         ++records;
     EXPECT_EQ(records, 1u);
+}
+
+// A proxy of an R14 file names the class of its data only in its round-trip items. The load
+// takes them over as the read of a DWG file does: a save as R14, which attaches items of its
+// own, then takes back exactly those, and the file gives the same proxy back.
+TEST_F(PvDbSaveOlderTest, AProxyOfAnR14FileKeepsTheClassItsRoundTripItemsName)
+{
+    // The class its data are of and the round-trip items left beside it.
+    auto proxyState = [](KtDbDatabase &drawing) {
+        KtDbObjectId id;
+        if (drawing.getKtDbObjectId(id, false, KtDbHandle(0x40)) != Tavo::eOk)
+            return std::string("no object");
+        KtDbObject *object = nullptr;
+        if (ktdbOpenKtDbObject(object, id, KtDb::kForRead) != Tavo::eOk)
+            return std::string("does not open");
+        const KtDbProxyInfo *info = pvDbProxyInfoOf(object);
+        std::string state = info && info->originalClass() && info->originalClass()->m_pClassName
+                                    ? saveLoadNarrow(info->originalClass()->m_pClassName)
+                                    : std::string("no proxy");
+        resbuf *chain = object->xData(L"ACAD");
+        for (const resbuf *rb = chain; rb != nullptr; rb = rb->rbnext)
+            if (rb->restype == 1000 && rb->resval.rstring
+                && std::wcscmp(rb->resval.rstring, L"AcadProxyRoundTripData") == 0)
+                state += " +round-trip items";
+        (void)ktutRelRb(chain);
+        (void)object->close();
+        return state;
+    };
+
+    const std::string fixture = pvTestDataPath("proxy_r14_round_trip.dxf");
+    KtDbDatabase drawing(false, true);
+    ASSERT_EQ(drawing.dxfIn(std::wstring(fixture.begin(), fixture.end()).c_str()), Tavo::eOk);
+    EXPECT_EQ(proxyState(drawing), "PvDbLaterThing");
+
+    const std::wstring path = tempPath("proxy14", ".dwg");
+    ASSERT_EQ(drawing.saveAs(path.c_str(), false, KtDb::kDwgAC1014), Tavo::eOk);
+    EXPECT_EQ(proxyState(drawing), "PvDbLaterThing");
+    KtDbDatabase read(false, true);
+    const Tavo::ErrorStatus es = read.readDwgFile(path.c_str(), 32, false, nullptr);
+    std::remove(std::string(path.begin(), path.end()).c_str());
+    ASSERT_EQ(es, Tavo::eOk);
+    EXPECT_EQ(proxyState(read), "PvDbLaterThing");
 }
