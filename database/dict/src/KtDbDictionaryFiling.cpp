@@ -3,6 +3,7 @@
 #include "KtDbAuditInfo.h"
 #include "KtDbDictionary.h"
 #include "KtDbDwgFiler.h"
+#include "KtDbDwgFilerUtil.h"
 #include "KtDbDxfFiler.h"
 #include "KtDbFunctions.h"
 #include "KtDbImpDictionary.h"
@@ -192,9 +193,15 @@ Tavo::ErrorStatus KtDbImpDictionary::dwgInFields(KtDbDwgFiler *filer)
         if (es != Tavo::eOk)
             return es;
         // In 2007 and later files the key and the id come from streams of their own, so the
-        // data stream stays where it was: an entry that read something has not run out.
-        if (dictTellBit(filer) == before && key.isEmpty() && id.isNull())
-            return Tavo::eEndOfFile;
+        // data stream stays where it was: an entry that read something has not run out. An
+        // entry with neither key nor id, as files keep for entries removed, still takes its
+        // reference: the entries end where the references have run out.
+        if (dictTellBit(filer) == before && key.isEmpty() && id.isNull()) {
+            if (!PvDbDwgFilerHelper::IsDwgStreamFiler(filer)
+                || !KtDbDwgFilerUtil::idsMayFollow(filer, 1))
+                return Tavo::eEndOfFile;
+            continue;
+        }
         if (id.isNull() || key.isEmpty())
             continue;
         if (id.isErased() && !fileFiler && !dictIsUndoFiler(filer))

@@ -9,11 +9,13 @@
 #include "KtDbDxfInFiler.h"
 #include "KtDbDxfInputStreamImp.h"
 #include "KtDbDxfOutFiler.h"
+#include "KtDbFilerController.h"
 #include "KtDbImpDictionary.h"
 #include "KtDbPredefinedClasses.h"
 #include "KtDbSystemInternals.h"
 #include "KtRxModuleGlobal.h"
 #include "PvDbDxfCorpusWalk.h"
+#include "PvDwgR21FSplitStreamFiler.h"
 #include "PvDwgStreamFiler.h"
 #include "PvFlatMemBuf.h"
 #include "PvTestSupport.h"
@@ -479,6 +481,66 @@ TEST_F(KtDbDictionaryTest, DwgFileReadNumbersAnonymousKeysAnewAndSkipsNullEntrie
     store(loaded, L"*");
     EXPECT_EQ(keysOf(loaded), (std::vector<std::wstring>{L"*A1", L"*A2", L"*A3", L"x"}));
     EXPECT_EQ(loaded->close(), Tavo::eOk);
+}
+
+// A 2007 record takes its keys and ids from streams of their own. Entries the file keeps with
+// neither key nor id (removed ones) come before the live entry and do not end the read: the
+// entries end only where the references do, and a count beyond them ends there too.
+TEST_F(KtDbDictionaryTest, DwgFileOf2007ReadsPastEntriesWithoutKeyOrId)
+{
+    const KtDbObjectId a = store(dict, L"a");
+    auto *plain = new KtDbObject;
+    KtDbObjectId plainId;
+    ASSERT_EQ(db->addKtDbObject(plainId, plain), Tavo::eOk);
+    KtDbFilerController controller;
+    controller.setDatabase(db);
+    controller.setDwgVersion(KtDb::kDwgAC1021);
+    auto setUp = [&](PvDwgR21FSplitStreamFiler &filer) {
+        (void)filer.setDwgVer(KtDb::kDwgAC1021, static_cast<KtDb::MaintenanceReleaseVersion>(0));
+        (void)filer.setDatabase(db);
+        (void)filer.setController(&controller);
+    };
+
+    struct Case
+    {
+        const char *name;
+        int count; // entries the record claims
+        Tavo::ErrorStatus status;
+    };
+
+    for (const Case &c : {Case{"as many as written", 3, Tavo::eOk},
+                          Case{"a count beyond the references", 1000, Tavo::eEndOfFile}}) {
+        SCOPED_TRACE(c.name);
+        PvFlatMemBuf data, handles, strings;
+        {
+            PvDwgR21FSplitStreamFiler writer;
+            setUp(writer);
+            writer.openW(&data, &handles, &strings, &controller);
+            writer.reserveDataSizePos();
+            ASSERT_EQ(plain->dwgOutFields(&writer), Tavo::eOk);
+            ASSERT_EQ(writer.writeInt32(c.count), Tavo::eOk);
+            ASSERT_EQ(writer.writeInt16(1), Tavo::eOk);
+            ASSERT_EQ(writer.writeUInt8(0), Tavo::eOk);
+            const std::pair<const wchar_t *, KtDbObjectId> entries[] = {
+                    {L"", KtDbObjectId()}, {L"", KtDbObjectId()}, {L"kept", a}};
+            for (const auto &entry : entries) {
+                ASSERT_EQ(writer.writeString(entry.first), Tavo::eOk);
+                ASSERT_EQ(writer.writeSoftOwnershipId(entry.second), Tavo::eOk);
+            }
+            writer.close();
+        }
+        data.rewind();
+        PvDwgR21FSplitStreamFiler reader;
+        setUp(reader);
+        reader.openR(&data, &controller);
+        reader.readInitData();
+        ASSERT_EQ(reader.filerStatus(), Tavo::eOk);
+        auto *loaded = newDictionary(new KtDbDictionary);
+        EXPECT_EQ(loaded->dwgInFields(&reader), c.status);
+        EXPECT_EQ(keysOf(loaded), (std::vector<std::wstring>{L"kept"}));
+        EXPECT_EQ(loaded->close(), Tavo::eOk);
+    }
+    EXPECT_EQ(plain->close(), Tavo::eOk);
 }
 
 TEST_F(KtDbDictionaryTest, DxfKeysAndFlagsAreRead)
