@@ -731,6 +731,23 @@ Tavo::ErrorStatus KtDbDxfOutController::dxfOutEntities()
     return writeSectionLabel(0, "ENDSEC");
 }
 
+namespace {
+
+// Whether entity belongs to an object other than a block or an entity (a dictionary, say): no
+// block writes it, so the objects section holds its record.
+bool dxfOutOwnedByAnObject(const KtDbObject *entity)
+{
+    KtDbObject *owner = nullptr;
+    if (ktdbOpenKtDbObject(owner, entity->ownerId(), KtDb::kForRead) != Tavo::eOk || !owner)
+        return false;
+    const bool object = !KtDbEntity::cast(owner) && !KtDbSymbolTableRecord::cast(owner)
+                        && !KtDbSymbolTable::cast(owner);
+    (void)owner->close();
+    return object;
+}
+
+} // namespace
+
 Tavo::ErrorStatus KtDbDxfOutController::dxfOutObjectSection()
 {
     Tavo::ErrorStatus es = writeSectionLabel(0, "SECTION");
@@ -756,8 +773,8 @@ Tavo::ErrorStatus KtDbDxfOutController::dxfOutObjectSection()
         KtDbObject *object = nullptr;
         if (ktdbOpenKtDbObject(object, next.id, KtDb::kForRead) != Tavo::eOk || !object)
             continue;
-        if (!KtDbEntity::cast(object) && !KtDbSymbolTable::cast(object)
-            && !KtDbSymbolTableRecord::cast(object))
+        if ((!KtDbEntity::cast(object) || dxfOutOwnedByAnObject(object))
+            && !KtDbSymbolTable::cast(object) && !KtDbSymbolTableRecord::cast(object))
             (void)object->dxfOut(m_pFiler, true, nullptr);
         (void)object->close();
     }

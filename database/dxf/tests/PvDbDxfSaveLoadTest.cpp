@@ -588,3 +588,37 @@ TEST_F(PvDbSaveOlderTest, AProxyOfAnR14FileKeepsTheClassItsRoundTripItemsName)
     ASSERT_EQ(es, Tavo::eOk);
     EXPECT_EQ(proxyState(read), "PvDbLaterThing");
 }
+
+// An entity that a dictionary owns has no block to write it: the objects section holds its
+// record, as the files of other programs do, and it comes back with its owner.
+TEST_F(PvDbDxfSaveLoadTest, AnEntityADictionaryOwnsGoesToTheObjectsSection)
+{
+    KtDbDictionary *named = nullptr;
+    ASSERT_EQ(db->getNamedObjectsDictionary(named, KtDb::kForWrite), Tavo::eOk);
+    auto *holder = new KtDbDictionary;
+    KtDbObjectId holderId;
+    ASSERT_EQ(named->setAt(L"PV_HOLDER", holder, holderId), Tavo::eOk);
+    ASSERT_EQ(named->close(), Tavo::eOk);
+    auto *line = new KtDbLine(KtGePoint3d(1, 2, 3), KtGePoint3d(4, 5, 6));
+    KtDbObjectId lineId;
+    ASSERT_EQ(holder->setAt(L"KEPT", line, lineId), Tavo::eOk);
+    ASSERT_EQ(line->close(), Tavo::eOk);
+    ASSERT_EQ(holder->close(), Tavo::eOk);
+
+    for (const int precision : {16, -1}) {
+        SCOPED_TRACE(precision);
+        const std::wstring path = tempPath("held" + std::to_string(precision));
+        ASSERT_EQ(db->dxfOut(path.c_str(), precision, KtDb::kDwgAC1027), Tavo::eOk);
+        KtDbDatabase read(false, true);
+        ASSERT_EQ(loadAndRemove(read, path), Tavo::eOk);
+        KtDbObjectId id;
+        ASSERT_EQ(read.getKtDbObjectId(id, false, lineId.handle()), Tavo::eOk);
+        KtDbObject *object = nullptr;
+        ASSERT_EQ(ktdbOpenKtDbObject(object, id, KtDb::kForRead), Tavo::eOk);
+        const KtDbLine *back = KtDbLine::cast(object);
+        ASSERT_NE(back, nullptr);
+        EXPECT_EQ(saveLoadHandle(back->ownerId()), saveLoadHandle(holderId));
+        EXPECT_EQ(saveLoadPoint(back->endPoint()), saveLoadPoint(KtGePoint3d(4, 5, 6)));
+        ASSERT_EQ(object->close(), Tavo::eOk);
+    }
+}
