@@ -8,6 +8,7 @@
 #include "KtDbDimStyleTable.h"
 #include "KtDbDimStyleTableRecord.h"
 #include "KtDbImpXrecord.h"
+#include "KtDbLayoutImp.h"
 #include "KtDbOpenObjectAs.h"
 #include "KtDbPolylineImp.h"
 #include "KtDbProxyClass.h"
@@ -621,4 +622,32 @@ TEST_F(PvDbDxfSaveLoadTest, AnEntityADictionaryOwnsGoesToTheObjectsSection)
         EXPECT_EQ(saveLoadPoint(back->endPoint()), saveLoadPoint(KtGePoint3d(4, 5, 6)));
         ASSERT_EQ(object->close(), Tavo::eOk);
     }
+}
+
+// A layout whose block does not open (as in a damaged file) still takes back, after a save as
+// R14, the self-reference that the save put in its own extension dictionary.
+TEST_F(PvDbSaveOlderTest, ALayoutWhoseBlockDoesNotOpenIsAsBeforeAfterAnR14Save)
+{
+    KtDbDictionary *layouts = nullptr;
+    ASSERT_EQ(db->getLayoutDictionary(layouts, KtDb::kForRead), Tavo::eOk);
+    KtDbObjectId layoutId;
+    ASSERT_EQ(layouts->getAt(L"Layout2", layoutId), Tavo::eOk);
+    ASSERT_EQ(layouts->close(), Tavo::eOk);
+    // A handle of the drawing that no object stands for.
+    KtDbObjectId missing;
+    ASSERT_EQ(db->getKtDbObjectId(missing, true, KtDbHandle(0xFFFF0)), Tavo::eOk);
+    KtDbObject *object = nullptr;
+    ASSERT_EQ(ktdbOpenKtDbObject(object, layoutId, KtDb::kForWrite), Tavo::eOk);
+    static_cast<KtDbLayoutImp *>(KtDbSystemInternals::getImpObject(object))->m_blockId = missing;
+    ASSERT_TRUE(object->extensionDictionary().isNull());
+    ASSERT_EQ(object->close(), Tavo::eOk);
+
+    const std::wstring path = tempPath("noblock", ".dwg");
+    const Tavo::ErrorStatus saved = db->saveAs(path.c_str(), false, KtDb::kDwgAC1014);
+    std::remove(std::string(path.begin(), path.end()).c_str());
+    ASSERT_EQ(saved, Tavo::eOk);
+    ASSERT_EQ(ktdbOpenKtDbObject(object, layoutId, KtDb::kForRead), Tavo::eOk);
+    const KtDbObjectId dictionary = object->extensionDictionary();
+    EXPECT_TRUE(dictionary.isNull() || dictionary.isErased());
+    ASSERT_EQ(object->close(), Tavo::eOk);
 }

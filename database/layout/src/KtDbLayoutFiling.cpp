@@ -572,25 +572,31 @@ Tavo::ErrorStatus KtDbLayoutImp::decomposeForSave(KtDb::KtDbDwgVersion version,
 Tavo::ErrorStatus KtDbLayoutImp::composeForLoad(KtDbObject *object, int fileType,
                                                 KtDb::KtDbDwgVersion version)
 {
+    const KtDbImpDatabase *db = KtDbImpDatabase::of(database());
+    const bool afterSave = db && db->isTakingBackSave();
     KtDbObject *blockObject = nullptr;
-    if (ktdbOpenKtDbObject(blockObject, m_blockId, KtDb::kForWrite, true) != Tavo::eOk
-        || !blockObject)
+    const bool blockOpen =
+            ktdbOpenKtDbObject(blockObject, m_blockId, KtDb::kForWrite, true) == Tavo::eOk
+            && blockObject;
+    // Read from a file, a layout whose block does not open is left as it is; after a save it
+    // still takes back what the save put in its own dictionary.
+    if (!blockOpen && !afterSave)
         return Tavo::eOk;
     // Files of R14 and older hang the self-reference from the block record; in a newer file an
     // entry of that name is the drawing's own and stays. A save puts none there: after one, an
     // entry the block record has is the drawing's own too.
-    const KtDbImpDatabase *db = KtDbImpDatabase::of(database());
-    const bool afterSave = db && db->isTakingBackSave();
     m_xDictionaryKeptByFile =
             version <= KtDb::kDwgAC1014 && !afterSave && layoutSelfRefNotesOwnDictionary(facade());
     const Tavo::ErrorStatus es = KtDbPlotSettingsImp::composeForLoad(object, fileType, version);
-    if (version <= KtDb::kDwgAC1014) {
-        if (!afterSave)
-            layoutTakeEntry(blockObject, kLayoutSelfRefKey, nullptr);
-        if (KtDbBlockTableRecord *block = KtDbBlockTableRecord::cast(blockObject))
-            (void)block->setLayoutId(objectId());
+    if (blockOpen) {
+        if (version <= KtDb::kDwgAC1014) {
+            if (!afterSave)
+                layoutTakeEntry(blockObject, kLayoutSelfRefKey, nullptr);
+            if (KtDbBlockTableRecord *block = KtDbBlockTableRecord::cast(blockObject))
+                (void)block->setLayoutId(objectId());
+        }
+        (void)blockObject->close();
     }
-    (void)blockObject->close();
     if (version > 29)
         layoutTakeDsBitmap(database(), objectId().handle(), m_previewBitmap);
     // What this library wrote for R14 and older lies in the layout's own dictionary.
