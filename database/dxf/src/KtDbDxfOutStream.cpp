@@ -115,7 +115,7 @@ KtDbDxfOutStream<PvFileOStream> *KtDbDxfOutStream<PvFileOStream>::create(const w
     return new KtDbDxfOutStream(buffer, precision);
 }
 
-void KtDbDxfOutStream<PvFileOStream>::put(const void *bytes, std::size_t count)
+void KtDbDxfOutStream<PvFileOStream>::putLonger(const void *bytes, std::size_t count)
 {
     if (!m_gathers) {
         putThrough(bytes, count);
