@@ -80,7 +80,7 @@ public:
     /// override of the length or the bytes): with extend set, first makes the length at least
     /// length as setlength does. Answers the bytes when the stream is that long, null otherwise.
     /// Inline, so that such a writer reaches it without a virtual call for each value.
-    unsigned char *writableBytes(std::uint64_t length, bool extend)
+    [[gnu::always_inline]] unsigned char *writableBytes(std::uint64_t length, bool extend)
     {
         const auto old = static_cast<std::uint64_t>(m_data.length());
         if (length <= old)

@@ -1,8 +1,12 @@
 // The database's side of reading and saving DXF and DWG files: the DXF entry points, the DWG
 // writer's, the conversions between versions and the input file.
+#include "KtDbArc.h"
+#include "KtDbBlockReference.h"
+#include "KtDbBlockReferenceImp.h"
 #include "KtDbBlockTable.h"
 #include "KtDbBlockTableImp.h"
 #include "KtDbBlockTableRecord.h"
+#include "KtDbCircle.h"
 #include "KtDbClassDictionary.h"
 #include "KtDbDatabase.h"
 #include "KtDbDictionary.h"
@@ -20,6 +24,7 @@
 #include "KtDbImpDatabase.h"
 #include "KtDbImpObject.h"
 #include "KtDbLayout.h"
+#include "KtDbLine.h"
 #include "KtDbObject.h"
 #include "KtDbObjectContextDataManager.h"
 #include "KtDbOpenObjectAs.h"
@@ -31,6 +36,7 @@
 #include "KtDbSymbolTable.h"
 #include "KtDbSymbolTableRecord.h"
 #include "KtDbSystemInternals.h"
+#include "KtDbText.h"
 #include "KtDbVXTable.h"
 #include "KtDbVbaProject.h"
 #include "KtDbXrecord.h"
@@ -570,10 +576,40 @@ Tavo::ErrorStatus KtDbImpDatabase::decomposeTableRecords(KtDbSymbolTable *&table
 }
 
 namespace {
+
+// True when opening the object of stub for write and closing it again, untouched, would change
+// nothing and tell nobody: its database has no reactors, the object is in memory, closed, old,
+// outside transactions, without reactors, fields, undo data, attributes or per-scale data, and
+// of a class whose open and close do nothing else for an object left as it was (the classes
+// derived from these, and every other, take the open).
+bool dbFilesQuietToSkip(KtDbImpDatabase *db, KtDbStub *stub)
+{
+    if (!db->reactors().isEmpty()
+        || stub->isSet(KtDbStub::kStillInFile | KtDbStub::kRedirected | KtDbStub::kSpaceStub
+                       | KtDbStub::kHasReactors | KtDbStub::kLongTransaction))
+        return false;
+    KtDbObject *object = stub->object();
+    KtDbImpObject *imp = object != nullptr ? KtDbSystemInternals::getImpObject(object) : nullptr;
+    if (imp == nullptr || imp->isReadEnabled() || imp->isNewObject() || imp->isTransactionResident()
+        || imp->hasReactorList() || imp->getUndoFilerPtr() != nullptr || imp->isAnnotative())
+        return false;
+    const KtRxClass *cls = object->isA();
+    if (cls == KtDbLine::desc() || cls == KtDbCircle::desc() || cls == KtDbArc::desc()
+        || cls == KtDbPolyline::desc())
+        return true;
+    if (cls == KtDbText::desc())
+        return !imp->hasFields();
+    if (cls == KtDbBlockReference::desc())
+        return !static_cast<KtDbBlockReferenceImp *>(imp)->hasAttributes();
+    return false;
+}
+
 // Opens every object of the handle table that is not erased for write, lets decompose prepare
-// it for the save in version and closes it.
+// it for the save in version and closes it; with skipQuiet, an object that decompose leaves
+// alone and whose open nobody would hear of is passed by.
 template <class Decompose>
-void dbFilesDecomposeEach(KtDbHandleTable *table, KtDb::KtDbDwgVersion version, Decompose decompose)
+void dbFilesDecomposeEach(KtDbImpDatabase *db, KtDbHandleTable *table, KtDb::KtDbDwgVersion version,
+                          bool skipQuiet, Decompose decompose)
 {
     if (table == nullptr)
         return;
@@ -583,6 +619,8 @@ void dbFilesDecomposeEach(KtDbHandleTable *table, KtDb::KtDbDwgVersion version, 
     KtDbStubTableIterator iterator(table);
     for (KtDbStub *stub = iterator.stub(); stub != nullptr; stub = iterator.next()) {
         if (stub->isSet(KtDbStub::kErased))
+            continue;
+        if (skipQuiet && dbFilesQuietToSkip(db, stub))
             continue;
         KtDbObject *object = nullptr;
         if (stub->openObject(object, KtDb::kForWrite, false, true, true) != Tavo::eOk)
@@ -602,7 +640,9 @@ Tavo::ErrorStatus KtDbImpDatabase::decomposeSomeObject(KtDb::KtDbDwgVersion vers
             m_saveFirstHandle = m_pHandleTable->getMaxHandle().value();
         m_saveHandseed = m_headerVar.handseed();
     }
-    dbFilesDecomposeEach(m_pHandleTable, version, [](KtDbObject *object) {
+    // The classes passed by quietly are none of those decomposed below and hold no per-scale
+    // data.
+    dbFilesDecomposeEach(this, m_pHandleTable, version, true, [](KtDbObject *object) {
         // The file holds the per-scale data of annotative objects as their extension
         // dictionaries carry it: records added since the drawing was read are filed first.
         KtDbImpObject *imp = KtDbSystemInternals::getImpObject(object);
@@ -624,7 +664,7 @@ void KtDbImpDatabase::decomposePlaceholders(KtDb::KtDbDwgVersion version)
 {
     const FilesDecomposingScope decomposing(m_decomposingForSave);
     // A placeholder the walk of the tables reached already keeps what it attached.
-    dbFilesDecomposeEach(m_pHandleTable, version, [](KtDbObject *object) {
+    dbFilesDecomposeEach(this, m_pHandleTable, version, false, [](KtDbObject *object) {
         const KtDbProxyInfo *info = pvDbProxyInfoOf(object);
         return info != nullptr && !info->isRoundTripAttached();
     });

@@ -1,7 +1,10 @@
+#include "KtDbArc.h"
 #include "KtDbBlockTable.h"
 #include "KtDbBlockTableRecord.h"
+#include "KtDbCircle.h"
 #include "KtDbClassDictionary.h"
 #include "KtDbDatabase.h"
+#include "KtDbDatabaseReactor.h"
 #include "KtDbDictionary.h"
 #include "KtDbDimStyleTable.h"
 #include "KtDbDimStyleTableRecord.h"
@@ -11,11 +14,14 @@
 #include "KtDbImpDatabase.h"
 #include "KtDbImpDatabaseSummaryInfo.h"
 #include "KtDbLine.h"
+#include "KtDbObjectReactor.h"
+#include "KtDbPolyline.h"
 #include "KtDbPredefinedClasses.h"
 #include "KtDbRegAppTable.h"
 #include "KtDbRegAppTableRecord.h"
 #include "KtDbStub.h"
 #include "KtDbSystemInternals.h"
+#include "KtDbText.h"
 #include "KtDbViewportTable.h"
 #include "KtDbXrecord.h"
 #include "KtRxDictionary.h"
@@ -39,6 +45,8 @@
 #include <fstream>
 #include <iterator>
 #include <map>
+#include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -97,6 +105,45 @@ void filesTestWrite(const fs::path &path, const std::string &bytes)
 {
     std::ofstream out(path, std::ios::binary);
     out << bytes;
+}
+
+// The objects a database reactor hears modified.
+struct FilesModifiedReactor : KtDbDatabaseReactor
+{
+    void objectModified(const KtDbDatabase *, const KtDbObject *object) override
+    {
+        ids.insert(object->objectId());
+    }
+
+    std::set<KtDbObjectId> ids;
+};
+
+// How often an object reactor hears its object closed.
+struct FilesClosedReactor : KtDbObjectReactor
+{
+    void objectClosed(KtDbObjectId) override { ++closed; }
+
+    int closed = 0;
+};
+
+// A DXF text without the values of the timers and identifiers, new in every save.
+std::string filesTestWithoutTimers(const std::string &text)
+{
+    std::istringstream in(text);
+    std::string out;
+    std::string line;
+    int skip = 0;
+    while (std::getline(in, line)) {
+        if (skip > 0) {
+            --skip;
+            continue;
+        }
+        out += line + '\n';
+        // The variable's name, then its group code and value.
+        if (line.rfind("$TD", 0) == 0 || line.find("GUID") != std::string::npos)
+            skip = 2;
+    }
+    return out;
 }
 
 // The names of the files in folder.
@@ -260,6 +307,65 @@ TEST_F(DatabaseFilesTest, DxfOutAsR12LeavesTheDrawingAsItWas)
     }
     const std::string written = filesTestRead(folder / "old.dxf");
     EXPECT_NE(written.find("AC1015"), std::string::npos);
+}
+
+// A save opens every object to prepare it for the file: reactors of the database and of an object
+// hear of it as before, and the file is the same with or without anyone listening.
+TEST_F(DatabaseFilesTest, ASaveTellsReactorsOfEveryObjectAndWritesTheSameWithoutThem)
+{
+    KtDbBlockTable *table = nullptr;
+    ASSERT_EQ(db->getBlockTable(table, KtDb::kForRead), Tavo::eOk);
+    KtDbBlockTableRecord *model = nullptr;
+    ASSERT_EQ(table->getAt(L"*Model_Space", model, KtDb::kForWrite), Tavo::eOk);
+    (void)table->close();
+    auto *polyline = new KtDbPolyline();
+    (void)polyline->addVertexAt(0, KtGePoint2d(0, 0));
+    (void)polyline->addVertexAt(1, KtGePoint2d(2, 1), 0.5);
+    std::vector<KtDbEntity *> entities = {
+            new KtDbLine(KtGePoint3d(0, 0, 0), KtGePoint3d(4, 3, 0)),
+            new KtDbCircle(KtGePoint3d(1, 1, 0), KtGeVector3d::kZAxis, 2),
+            new KtDbArc(KtGePoint3d(1, 1, 0), 3, 0.5, 2.5),
+            new KtDbText(KtGePoint3d(5, 5, 0), L"note"),
+            polyline,
+    };
+    std::vector<KtDbObjectId> ids;
+    for (KtDbEntity *entity : entities) {
+        KtDbObjectId id;
+        ASSERT_EQ(model->appendKtDbEntity(id, entity), Tavo::eOk);
+        (void)entity->close();
+        ids.push_back(id);
+    }
+    (void)model->close();
+
+    const fs::path quiet = folder / "quiet.dxf";
+    ASSERT_EQ(db->dxfOut(wide(quiet).c_str()), Tavo::eOk);
+
+    FilesModifiedReactor modified;
+    FilesClosedReactor closed;
+    db->addReactor(&modified);
+    const fs::path heard = folder / "heard.dxf";
+    ASSERT_EQ(db->dxfOut(wide(heard).c_str()), Tavo::eOk);
+    db->removeReactor(&modified);
+    for (const KtDbObjectId &id : ids)
+        EXPECT_EQ(modified.ids.count(id), 1u) << id.handle().value();
+
+    // An object's own reactor hears it closed.
+    KtDbObject *line = nullptr;
+    ASSERT_EQ(ktdbOpenKtDbObject(line, ids[0], KtDb::kForRead), Tavo::eOk);
+    line->addReactor(&closed);
+    (void)line->close();
+    closed.closed = 0;
+    const fs::path object = folder / "object.dxf";
+    ASSERT_EQ(db->dxfOut(wide(object).c_str()), Tavo::eOk);
+    EXPECT_GE(closed.closed, 1);
+    ASSERT_EQ(ktdbOpenKtDbObject(line, ids[0], KtDb::kForRead), Tavo::eOk);
+    line->removeReactor(&closed);
+    (void)line->close();
+
+    // A transient reactor shows in the file as an empty reactor group: only the database's
+    // reactor leaves the file as it was.
+    EXPECT_EQ(filesTestWithoutTimers(filesTestRead(heard)),
+              filesTestWithoutTimers(filesTestRead(quiet)));
 }
 
 // A save for an older version leaves no trace in the drawing of what it made for the file: the

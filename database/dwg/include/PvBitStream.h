@@ -427,6 +427,43 @@ private:
 
     unsigned char *writableThroughBuffer(std::uint64_t bytes, bool extend);
 
+    /// The low count (1..57) bits of bits, high bit first, as count single-bit writes leave
+    /// them: the buffer made to hold the byte after the last bit, the other bits of the bytes
+    /// touched kept. False, with nothing written, when the bytes are not in a plain memory
+    /// buffer or the write starts inside a byte the buffer does not hold yet.
+    [[gnu::always_inline]] bool putBitsInPlace(std::uint64_t bits, unsigned count)
+    {
+        if (!m_flat)
+            return false;
+        const unsigned offset = m_bitOffset;
+        if (offset != 0 && !m_flat->writableBytes(m_bytePos + 1, false))
+            return false;
+        const std::uint64_t end = m_bytePos * 8 + offset + count;
+        unsigned char *p = m_flat->writableBytes((end >> 3) + 1, true);
+        if (!p)
+            return false;
+        releaseBytes();
+        const unsigned shift = 64 - count - offset;
+        const std::uint64_t mask = (~std::uint64_t{0} >> (64 - count)) << shift;
+        const std::uint64_t put = (bits << shift) & mask;
+        unsigned char *b = p + m_bytePos;
+        b[0] = static_cast<unsigned char>((b[0] & ~(mask >> 56)) | (put >> 56));
+        if (offset + count > 8) {
+            b[1] = static_cast<unsigned char>((b[1] & ~(mask >> 48)) | (put >> 48));
+            const unsigned touched = (offset + count + 7) >> 3;
+            for (unsigned i = 2; i < touched; ++i) {
+                const unsigned at = 56 - 8 * i;
+                b[i] = static_cast<unsigned char>((b[i] & ~(mask >> at)) | (put >> at));
+            }
+        }
+        setBitPos(end);
+        raiseLength();
+        return true;
+    }
+
+    /// One bit through fetch and store, for the buffers putBitsInPlace does not reach.
+    void writeBitSlow(bool bit);
+
 protected:
     /// The byte at index; past the buffer's end the buffer throws.
     std::uint8_t fetch(std::uint64_t index);

@@ -42,6 +42,12 @@ std::uint64_t byteSwap(std::uint64_t v)
     return __builtin_bswap64(v);
 }
 
+// The bytes of v low first, as the stream takes a raw 32-bit value, read as one number.
+std::uint32_t byteSwap32(std::uint32_t v)
+{
+    return __builtin_bswap32(v);
+}
+
 std::uint64_t loadLe64(const unsigned char *b)
 {
     std::uint64_t v = 0;
@@ -611,7 +617,7 @@ void PvBitStream::writeInt64(std::int64_t value)
 
 void PvBitStream::writeUInt8(std::uint8_t value)
 {
-    if (!m_buf)
+    if (!m_buf || putBitsInPlace(value, 8))
         return;
     if (unsigned char *p = writable(m_bytePos + 2, true)) {
         // Both bytes are in memory: written in place, as store would.
@@ -642,6 +648,15 @@ void PvBitStream::writeUInt8(std::uint8_t value)
 
 void PvBitStream::writeUInt16(std::uint16_t value)
 {
+    // Prefix and payload in one run: RS bytes low first.
+    const std::uint64_t run =
+            value == 0     ? 2
+            : value < 256  ? (1u << 8) | value
+            : value == 256 ? 3
+                           : static_cast<std::uint64_t>(((value & 0xFFu) << 8) | (value >> 8));
+    const unsigned bits = value == 0 || value == 256 ? 2 : value < 256 ? 10 : 18;
+    if (m_buf && putBitsInPlace(run, bits))
+        return;
     if (value == 0) {
         writeBits(2, 2);
     } else if (value < 256) {
@@ -657,6 +672,13 @@ void PvBitStream::writeUInt16(std::uint16_t value)
 
 void PvBitStream::writeUInt32(std::uint32_t value)
 {
+    // Prefix and payload in one run: RL bytes low first.
+    const std::uint64_t run = value == 0    ? 2
+                              : value < 256 ? (1u << 8) | value
+                                            : static_cast<std::uint64_t>(byteSwap32(value));
+    const unsigned bits = value == 0 ? 2 : value < 256 ? 10 : 34;
+    if (m_buf && putBitsInPlace(run, bits))
+        return;
     if (value == 0) {
         writeBits(2, 2);
     } else if (value < 256) {
@@ -687,7 +709,8 @@ void PvBitStream::writeWChar(wchar_t value)
 
 void PvBitStream::writeBool(bool value)
 {
-    writeBit(value ? 1 : 0, 1);
+    if (m_buf && !putBitsInPlace(value ? 1 : 0, 1))
+        writeBitSlow(value);
 }
 
 void PvBitStream::writeFloat(float value)
@@ -776,15 +799,22 @@ void PvBitStream::writeBit(std::uint8_t value, std::uint8_t selector)
 {
     if (!m_buf)
         return;
+    const bool bit = (value & selector) != 0;
+    if (!putBitsInPlace(bit ? 1 : 0, 1))
+        writeBitSlow(bit);
+}
+
+void PvBitStream::writeBitSlow(bool bit)
+{
     // A bit that starts a byte grows the buffer to hold it.
     if (unsigned char *p = writable(m_bytePos + 1, m_mask == 0x80)) {
         // The byte is in memory: changed in place, as fetch and store would.
-        p[m_bytePos] = (value & selector) ? static_cast<std::uint8_t>(p[m_bytePos] | m_mask)
-                                          : static_cast<std::uint8_t>(p[m_bytePos] & ~m_mask);
+        p[m_bytePos] = bit ? static_cast<std::uint8_t>(p[m_bytePos] | m_mask)
+                           : static_cast<std::uint8_t>(p[m_bytePos] & ~m_mask);
     } else {
         const std::uint8_t cur = fetch(m_bytePos);
-        store(m_bytePos, (value & selector) ? static_cast<std::uint8_t>(cur | m_mask)
-                                            : static_cast<std::uint8_t>(cur & ~m_mask));
+        store(m_bytePos, bit ? static_cast<std::uint8_t>(cur | m_mask)
+                             : static_cast<std::uint8_t>(cur & ~m_mask));
     }
     m_mask >>= 1;
     ++m_bitOffset;
@@ -832,10 +862,12 @@ void PvBitStream::readBits(std::uint8_t &value, int count)
 
 void PvBitStream::writeBits(std::uint8_t value, int count)
 {
-    if (count < 1 || count > 7)
+    if (count < 1 || count > 7 || !m_buf)
+        return;
+    if (putBitsInPlace(value, static_cast<unsigned>(count)))
         return;
     for (int i = count - 1; i >= 0; --i)
-        writeBit(static_cast<std::uint8_t>(value >> i), 1);
+        writeBitSlow(((value >> i) & 1) != 0);
 }
 
 void PvBitStream::readBits(PvBitStream *destination, std::uint64_t from, std::uint64_t to)
@@ -915,12 +947,16 @@ void PvBitStream::writeRawUInt64(std::uint64_t value)
 
 void PvBitStream::writeRawUInt16(std::uint16_t value)
 {
+    if (m_buf && putBitsInPlace(((value & 0xFFu) << 8) | (value >> 8), 16))
+        return;
     writeUInt8(static_cast<std::uint8_t>(value));
     writeUInt8(static_cast<std::uint8_t>(value >> 8));
 }
 
 void PvBitStream::writeRawUInt32(std::uint32_t value)
 {
+    if (m_buf && putBitsInPlace(byteSwap32(value), 32))
+        return;
     writeRawUInt16(static_cast<std::uint16_t>(value));
     writeRawUInt16(static_cast<std::uint16_t>(value >> 16));
 }

@@ -23,13 +23,39 @@ constexpr std::array<std::uint32_t, 256> kCrc32Table = makeTable<std::uint32_t, 
 static_assert(kCrc16Table[1] == 0xC0C1 && kCrc16Table[2] == 0xC181 && kCrc16Table[3] == 0x0140,
               "the CRC-16 table of the reflected polynomial 0xA001");
 
+// Slice k: the CRC of a byte followed by k zero bytes, so that eight bytes go in one step.
+constexpr std::array<std::array<std::uint16_t, 256>, 8> makeCrc16Slices()
+{
+    std::array<std::array<std::uint16_t, 256>, 8> slices{};
+    slices[0] = kCrc16Table;
+    for (unsigned k = 1; k < 8; ++k)
+        for (unsigned i = 0; i < 256; ++i) {
+            const std::uint16_t c = slices[k - 1][i];
+            slices[k][i] = static_cast<std::uint16_t>((c >> 8) ^ kCrc16Table[c & 0xFF]);
+        }
+    return slices;
+}
+
+constexpr std::array<std::array<std::uint16_t, 256>, 8> kCrc16Slices = makeCrc16Slices();
+
 } // namespace
 
 std::uint16_t pvCrc16(std::uint16_t seed, const void *bytes, std::size_t count)
 {
     const auto *p = static_cast<const unsigned char *>(bytes);
     std::uint16_t crc = seed;
-    for (std::size_t i = 0; i < count; ++i)
+    std::size_t i = 0;
+    // Eight bytes at a time: the CRC folds into the first two, each byte then takes the slice of
+    // the bytes after it.
+    for (; i + 8 <= count; i += 8) {
+        const unsigned b0 = p[i] ^ (crc & 0xFF);
+        const unsigned b1 = p[i + 1] ^ (crc >> 8);
+        crc = static_cast<std::uint16_t>(kCrc16Slices[7][b0] ^ kCrc16Slices[6][b1]
+                                         ^ kCrc16Slices[5][p[i + 2]] ^ kCrc16Slices[4][p[i + 3]]
+                                         ^ kCrc16Slices[3][p[i + 4]] ^ kCrc16Slices[2][p[i + 5]]
+                                         ^ kCrc16Slices[1][p[i + 6]] ^ kCrc16Slices[0][p[i + 7]]);
+    }
+    for (; i < count; ++i)
         crc = static_cast<std::uint16_t>((crc >> 8) ^ kCrc16Table[(crc ^ p[i]) & 0xFF]);
     return crc;
 }

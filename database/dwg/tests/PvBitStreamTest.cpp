@@ -595,6 +595,31 @@ TEST(PvBitStream, WritesLeaveTheSameBufferOnEitherPath)
                 const unsigned char bytes[3] = {0x12, 0x34, 0x56};
                 s.writeBytes(bytes, sizeof bytes);
             },
+            // Every form of the short and long codes, written as one run of prefix and payload.
+            [](PvBitStream &s) { s.writeUInt16(0); },
+            [](PvBitStream &s) { s.writeUInt16(200); },
+            [](PvBitStream &s) { s.writeUInt16(256); },
+            [](PvBitStream &s) { s.writeUInt16(0x1234); },
+            [](PvBitStream &s) { s.writeUInt32(0); },
+            [](PvBitStream &s) { s.writeUInt32(9); },
+            [](PvBitStream &s) { s.writeUInt32(0x89ABCDEF); },
+            [](PvBitStream &s) { s.writeRawUInt32(0x01020304); },
+            [](PvBitStream &s) { s.writeUInt64(0x0102030405ULL); },
+            [](PvBitStream &s) { s.writeBits(0x55, 7); },
+            [](PvBitStream &s) {
+                for (int i = 0; i < 24; ++i)
+                    s.writeBool(true);
+            },
+            // Patches over set bits at odd offsets keep the bits around them.
+            [](PvBitStream &s) { s.seek(s.length() - 21, PvIO::eSeekBegin); },
+            [](PvBitStream &s) { s.writeBits(0, 3); },
+            [](PvBitStream &s) { s.writeUInt16(0x00FF); },
+            [](PvBitStream &s) { s.seek(5, PvIO::eSeekBegin); },
+            [](PvBitStream &s) { s.writeUInt32(0x89ABCDEF); },
+            [](PvBitStream &s) { s.writeUInt8(0); },
+            [](PvBitStream &s) { s.writeBool(false); },
+            [](PvBitStream &s) { s.seek(0, PvIO::eSeekEnd); },
+            [](PvBitStream &s) { s.writeUInt16(0xFFFF); },
     };
     PvFlatMemBuf plain;
     DerivedFlatBuf derived;

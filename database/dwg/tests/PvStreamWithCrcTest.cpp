@@ -35,6 +35,32 @@ TEST(PvStreamWithCrc, ChecksumsOfTheCheckText)
     EXPECT_EQ(~crc32.crc(), 0xCBF43926u);
 }
 
+// Runs of every length up to a few dozen bytes, from several seeds and starting points, give the
+// CRC of the polynomial worked bit by bit.
+TEST(PvStreamWithCrc, Crc16OfRunsOfEveryLengthIsTheBitwiseOne)
+{
+    unsigned char data[80];
+    std::uint32_t state = 12345;
+    for (unsigned char &byte : data) {
+        state = state * 1103515245u + 12345u;
+        byte = static_cast<unsigned char>(state >> 16);
+    }
+    const auto bitwise = [](std::uint16_t crc, const unsigned char *p, std::size_t n) {
+        for (std::size_t i = 0; i < n; ++i) {
+            crc ^= p[i];
+            for (int k = 0; k < 8; ++k)
+                crc = (crc & 1) ? static_cast<std::uint16_t>((crc >> 1) ^ 0xA001)
+                                : static_cast<std::uint16_t>(crc >> 1);
+        }
+        return crc;
+    };
+    for (const std::uint16_t seed : {0x0000, 0xC0C1, 0xFFFF, 0x1234})
+        for (std::size_t start = 0; start < 3; ++start)
+            for (std::size_t n = 0; start + n <= 75; ++n)
+                ASSERT_EQ(pvCrc16(seed, data + start, n), bitwise(seed, data + start, n))
+                        << seed << " " << start << " " << n;
+}
+
 TEST(PvStreamWithCrc, GetsPassTheCrcByReadsDoNot)
 {
     PvFlatMemBuf buf;

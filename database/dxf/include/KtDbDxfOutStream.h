@@ -9,6 +9,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 
 class KtDbDate;
 
@@ -131,7 +132,32 @@ public:
 
 private:
     /// Gathers bytes for the buffer; a failure is kept and stops all further writes.
-    void put(const void *bytes, std::size_t count);
+    void put(const void *bytes, std::size_t count)
+    {
+        // A group's few bytes go into the gathered ones without a call.
+        if (m_gathers && count <= 16 && count <= kGatherSize - m_gathered) {
+            char *to = m_gather + m_gathered;
+            const auto *from = static_cast<const char *>(bytes);
+            if (count >= 8) {
+                // Two overlapping words cover eight to sixteen bytes.
+                std::uint64_t head;
+                std::uint64_t tail;
+                std::memcpy(&head, from, 8);
+                std::memcpy(&tail, from + count - 8, 8);
+                std::memcpy(to, &head, 8);
+                std::memcpy(to + count - 8, &tail, 8);
+            } else {
+                for (std::size_t i = 0; i < count; ++i)
+                    to[i] = from[i];
+            }
+            m_gathered += count;
+            return;
+        }
+        putLonger(bytes, count);
+    }
+
+    /// put of what the inline path leaves.
+    void putLonger(const void *bytes, std::size_t count);
     /// Hands bytes to the buffer.
     void putThrough(const void *bytes, std::size_t count) const;
     /// Hands the gathered bytes to the buffer.

@@ -10,6 +10,9 @@
 #include "PvRealText.h"
 
 #include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 
@@ -112,7 +115,7 @@ KtDbDxfOutStream<PvFileOStream> *KtDbDxfOutStream<PvFileOStream>::create(const w
     return new KtDbDxfOutStream(buffer, precision);
 }
 
-void KtDbDxfOutStream<PvFileOStream>::put(const void *bytes, std::size_t count)
+void KtDbDxfOutStream<PvFileOStream>::putLonger(const void *bytes, std::size_t count)
 {
     if (!m_gathers) {
         putThrough(bytes, count);
@@ -396,6 +399,25 @@ int KtDbDxfOutStream<PvFileOStream>::formatDouble(double value, char *out, std::
     out[0] = 0;
     const int p = std::max<int>(m_precision, 0);
     char text[kDoubleTextSize];
+    // A whole number below 10^15 has places to spare in the fixed form's sixteen digits, all of
+    // them zeros: its digits and, with places asked for, ".0" (zero without a sign).
+    const double magnitude = std::fabs(value);
+    const auto whole = magnitude < 1e15 ? static_cast<std::uint64_t>(magnitude) : 0;
+    if (magnitude < 1e15 && static_cast<double>(whole) == magnitude) {
+        int n = 0;
+        if (value < 0)
+            text[n++] = '-';
+        n = static_cast<int>(std::to_chars(text + n, text + sizeof text, whole).ptr - text);
+        if (p > 0) {
+            text[n++] = '.';
+            text[n++] = '0';
+        }
+        text[n] = 0;
+        if (static_cast<std::size_t>(n) + 1 > size)
+            return -1;
+        std::memcpy(out, text, static_cast<std::size_t>(n) + 1);
+        return n;
+    }
     int n = FormatScienceDoubleAndOutputAscii(text, 127, value, p);
     if (n < 0 || n >= 24) {
         // Too long in fixed form: exponent form, the exponent without a leading zero.

@@ -126,6 +126,14 @@ TEST(KtDbDxfOutStream, RealText)
             {-2e150, 16, "-2.0000000000000000E+150"},
             {-1e-150, 16, "0.0"},
             {1e300, 3, "1.000E+300"},
+            // Whole numbers: up to fifteen digits the point and one zero, from sixteen none.
+            {-7.0, 0, "-7"},
+            {-0.0, 0, "0"},
+            {12.0, 1, "12.0"},
+            {-999999999999999.0, 3, "-999999999999999.0"},
+            {123456789012345.0, 16, "123456789012345.0"},
+            {1e15, 16, "1000000000000000"},
+            {-4503599627370496.0, 16, "-4503599627370496"},
     };
 
     for (const auto &c : cases)
@@ -144,6 +152,10 @@ TEST(KtDbDxfOutStream, RealText)
     char small[4] = {'#', '#', '#', '#'};
     EXPECT_EQ(s.stream.formatDouble(123.5, small, sizeof small), -1);
     EXPECT_EQ(small[0], 0);
+    small[0] = '#';
+    EXPECT_EQ(s.stream.formatDouble(1234.0, small, sizeof small), -1);
+    EXPECT_EQ(small[0], 0);
+    EXPECT_EQ(small[3], '#');
 }
 
 TEST(KtDbDxfOutStream, TextGroups)

@@ -408,11 +408,11 @@ bool KtDbEntityImp::decomposeAnnotations(KtDbObject *object, int fileType,
         }
         return false;
     }
-    if (fileType != 0 && target < 22)
+    // Without per-scale data there is nothing to stand in for.
+    if ((fileType != 0 && target < 22) || heldContextData() == nullptr)
         return false;
     const KtString name(kAnnoScalesName);
-    KtDbContextDataSubManager *scales =
-            heldContextData() ? heldContextData()->getSubManager(name) : nullptr;
+    KtDbContextDataSubManager *scales = heldContextData()->getSubManager(name);
     auto *annotative = KtDbAnnotativeObjectPE::cast(object->queryX(KtDbAnnotativeObjectPE::desc()));
     KtDbEntity *entity = KtDbEntity::cast(object);
     if (scales == nullptr || scales->getDataCount() == 0 || annotative == nullptr
