@@ -680,11 +680,20 @@ bool KtDbDxfInputStreamImp::resolvingGroup()
         }
         m_lineStart = m_pos;
         m_linePlain = false;
-        if (!readString(m_line, m_lineLength))
-            return false;
-        if (code == 999)
+        if (code == 999) {
+            if (!readString(m_line, m_lineLength))
+                return false;
             continue;
-        return readTextValue();
+        }
+        // A text or chunk is widened where its value is kept, and its carets decoded there.
+        int length = 0;
+        if (!readString(m_text, length))
+            return false;
+        if (kind == PvDbDxfGroupKind::Text)
+            return decodeTextLine(m_text, length);
+        m_text[length] = L'\0';
+        m_textLength = length;
+        return true;
     }
 }
 
@@ -724,10 +733,12 @@ bool KtDbDxfInputStreamImp::readTextValue()
 
 bool KtDbDxfInputStreamImp::decodeTextLine(const wchar_t *line, int length)
 {
-    // Most values have no caret: they are copied whole.
+    // Most values have no caret: they are copied whole, or stay where they are. The decoding
+    // below never writes ahead of what it reads, so line may be m_text itself.
     if (length <= 0 || !std::wmemchr(line, L'^', static_cast<std::size_t>(length))) {
         const int n = length > 0 ? length : 0;
-        std::wmemcpy(m_text, line, static_cast<std::size_t>(n));
+        if (line != m_text)
+            std::wmemcpy(m_text, line, static_cast<std::size_t>(n));
         m_text[n] = L'\0';
         m_textLength = n;
         return true;
