@@ -655,7 +655,8 @@ Tavo::ErrorStatus KtDbImpObject::close()
         m_state = (m_state & ~kOpenBits) | formerOpenBits;
         return es;
     }
-    if (!(m_state & kOpenBits) && notificationsEnabled())
+    // Only reactors hear the close: without them the database is not asked.
+    if (!(m_state & kOpenBits) && hasReactorList() && notificationsEnabled())
         notifyReactors(KtDbObjectNotifier::kClosed, nullptr);
     return Tavo::eOk;
 }
