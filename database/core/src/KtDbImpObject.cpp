@@ -952,6 +952,8 @@ void KtDbImpObject::setHasSaveVersionOverride(bool hasOverride)
 
 void KtDbImpObject::deleteUndoFiler()
 {
+    if (!(m_presence & kHasUndoFiler))
+        return;
     if (KtDbDwgFiler *filer = getUndoFilerPtr()) {
         setUndoFilerPtr(nullptr);
         delete filer;
