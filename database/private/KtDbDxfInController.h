@@ -318,6 +318,9 @@ private:
 /// Puts a read entity into its block (block-begin and block-end entities keep the current block
 /// and the records' begin and end ids right). A null database means the host's working one.
 PVDATABASE_EXPORT Tavo::ErrorStatus addEntToCurSpace(KtDbEntity *entity, KtDbDatabase *db);
+/// The same for a reader that knows whether the entity is a block begin or a block end.
+PVDATABASE_EXPORT Tavo::ErrorStatus addEntToCurSpace(KtDbEntity *entity, KtDbDatabase *db,
+                                                     bool isBegin, bool isEnd);
 /// The paper-space block id for space 1, else the model-space block id; null without database.
 PVDATABASE_EXPORT KtDbObjectId curSpace(KtDbDatabase *db, int space);
 /// Chains the viewport-entity records, the active one first.

@@ -11,6 +11,8 @@
 #include <cstdint>
 #include <cstdio>
 
+enum class PvDbDxfGroupKind;
+
 /// The bytes of a whole file in one block. A large block comes straight from the system in
 /// pages it may back with huge pages: a drawing of tens of megabytes then costs a few page
 /// faults instead of thousands, and no allocator copies it as it grows.
@@ -268,6 +270,9 @@ private:
     /// Reads a line that is spaces, an optional minus and at most eighteen digits up to its
     /// line end, as readLine and readIntLine would; false, and nothing read, for any other.
     bool readPlainIntegerLine(std::int64_t &value);
+    /// Reads a line that is a real and blanks up to its line end, as readLine and readRealLine
+    /// would, into the slot of kind (X, Y, Z or Angle); false, and nothing read, for any other.
+    bool readPlainRealLine(PvDbDxfGroupKind kind);
     /// Stores an integer read for the current group code by its kind; false for a bad flag.
     bool takeIntegerValue(std::int64_t v);
     /// Reads the next text line: a plain one stays in the bytes, any other is widened into

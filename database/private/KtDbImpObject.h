@@ -562,8 +562,9 @@ public:
     /// The list when it has entries, else null.
     KtDbReactorCollection *reactors() const;
 
-    /// The object has its own list with at least one entry.
-    bool hasReactorList() const { return reactors() != nullptr; }
+    /// The object has its own list with at least one entry. Most objects have no list at all,
+    /// which their presence bits tell without a look at the optional members.
+    bool hasReactorList() const { return (m_presence & kHasReactors) && reactors() != nullptr; }
 
     /// Removes every persistent reactor and keeps the transient ones.
     void clearPersisentReactor();

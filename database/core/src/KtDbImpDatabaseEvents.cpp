@@ -1,5 +1,6 @@
 // The notifications of a database: each one is a database notifier that calls the database's
-// reactors.
+// reactors. The object notifications, sent for every object a load makes, are not packaged while
+// the database has no reactor to call.
 
 #include "KtDbDatabase.h"
 #include "KtDbDatabaseNotifier.h"
@@ -29,31 +30,43 @@ void sendNameNotification(KtDbDatabase *db, KtDbDatabaseNotifier::Kind kind, con
 
 void KtDbImpDatabase::fire_objectAppended(const KtDbObject *object)
 {
+    if (m_reactors.isEmpty())
+        return;
     sendObjectNotification(m_pOwner, object, &KtDbDatabaseReactor::objectAppended);
 }
 
 void KtDbImpDatabase::fire_objectUnAppended(const KtDbObject *object)
 {
+    if (m_reactors.isEmpty())
+        return;
     sendObjectNotification(m_pOwner, object, &KtDbDatabaseReactor::objectUnAppended);
 }
 
 void KtDbImpDatabase::fire_objectReAppended(const KtDbObject *object)
 {
+    if (m_reactors.isEmpty())
+        return;
     sendObjectNotification(m_pOwner, object, &KtDbDatabaseReactor::objectReAppended);
 }
 
 void KtDbImpDatabase::fire_objectOpenedForModify(const KtDbObject *object)
 {
+    if (m_reactors.isEmpty())
+        return;
     sendObjectNotification(m_pOwner, object, &KtDbDatabaseReactor::objectOpenedForModify);
 }
 
 void KtDbImpDatabase::fire_objectModified(const KtDbObject *object)
 {
+    if (m_reactors.isEmpty())
+        return;
     sendObjectNotification(m_pOwner, object, &KtDbDatabaseReactor::objectModified);
 }
 
 void KtDbImpDatabase::fire_objectErased(const KtDbObject *object, bool erased)
 {
+    if (m_reactors.isEmpty())
+        return;
     KtDbDatabaseNotifier notifier(KtDbDatabaseNotifier::kErased, m_pOwner);
     notifier.setObject(object, erased);
     PvNotifier::send(&notifier);

@@ -513,7 +513,7 @@ Tavo::ErrorStatus KtDbImpObject::assertWriteEnabled(bool autoUndo, bool recordMo
         return Tavo::eOk;
     markStubModified();
     // An entity changed for write has changed graphics, as its own recordGraphicsModified marks.
-    if (recordModified && isAnEntity()) {
+    if (recordModified && isAnEntity() && !(m_state & kGraphicsModified)) {
         KtDbDatabase *db = database();
         if (db && g_pObjectDbServices && !g_pObjectDbServices->isUndoRecordingDisabled(db))
             m_state |= kGraphicsModified;
@@ -525,7 +525,9 @@ Tavo::ErrorStatus KtDbImpObject::assertWriteEnabled(bool autoUndo, bool recordMo
             g_pObjectDbServices->objectOpenedForModify(db, m_pFacade);
         m_state |= kOpenedForModifySent;
     }
-    if (!recordModified)
+    // New objects record no undo (nor do those whose recording is off or cancelled): the setters
+    // of a load return here.
+    if (!recordModified || (m_state & (kNewObject | kUndoDisabled | kCancelling)))
         return Tavo::eOk;
     return _readyForRecordingModify(autoUndo, TavoUndo::kPartial);
 }
@@ -653,7 +655,8 @@ Tavo::ErrorStatus KtDbImpObject::close()
         m_state = (m_state & ~kOpenBits) | formerOpenBits;
         return es;
     }
-    if (!(m_state & kOpenBits) && notificationsEnabled())
+    // Only reactors hear the close: without them the database is not asked.
+    if (!(m_state & kOpenBits) && hasReactorList() && notificationsEnabled())
         notifyReactors(KtDbObjectNotifier::kClosed, nullptr);
     return Tavo::eOk;
 }
@@ -949,6 +952,8 @@ void KtDbImpObject::setHasSaveVersionOverride(bool hasOverride)
 
 void KtDbImpObject::deleteUndoFiler()
 {
+    if (!(m_presence & kHasUndoFiler))
+        return;
     if (KtDbDwgFiler *filer = getUndoFilerPtr()) {
         setUndoFilerPtr(nullptr);
         delete filer;

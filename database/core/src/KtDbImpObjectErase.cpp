@@ -188,7 +188,9 @@ Tavo::ErrorStatus KtDbImpObject::_readyForRecordingModify(bool autoUndo, TavoUnd
 
 void KtDbImpObject::saveObjectUndoData()
 {
-    if (m_objectId.isNull() || (m_state & (kUndoDisabled | kCancelling)) || rollingBack())
+    // Most closes have no recorder, which the presence bits tell before the database is asked.
+    if (!(presenceBits() & kHasUndoFiler) || m_objectId.isNull()
+        || (m_state & (kUndoDisabled | kCancelling)) || rollingBack())
         return;
     KtDbDwgFiler *filer = getUndoFilerPtr();
     if (!filer)

@@ -8,6 +8,8 @@
 #include "KtDb3dPolylineImp.h"
 #include "KtDb3dPolylineVertex.h"
 #include "KtDbAttribute.h"
+#include "KtDbBlockBegin.h"
+#include "KtDbBlockEnd.h"
 #include "KtDbBlockReference.h"
 #include "KtDbBlockReferenceImp.h"
 #include "KtDbBlockTable.h"
@@ -182,6 +184,8 @@ enum DxfObjEntityKind : unsigned {
     kEntityUndead = 1u << 3,
     // A polyline, mesh or block reference: the sub-entities that follow are its own.
     kEntityComplex = 1u << 4,
+    kEntityBlockBegin = 1u << 5,
+    kEntityBlockEnd = 1u << 6,
 };
 
 bool dxfObjIsComplexPlaceholder(unsigned kinds, const wchar_t *typeName)
@@ -672,6 +676,10 @@ unsigned KtDbDxfInController::entityKinds(const KtDbEntity *entity)
         || KtDbPolygonMesh::cast(entity) || KtDbPolyFaceMesh::cast(entity)
         || KtDbBlockReference::cast(entity))
         kinds |= kEntityComplex;
+    if (KtDbBlockBegin::cast(entity))
+        kinds |= kEntityBlockBegin;
+    else if (KtDbBlockEnd::cast(entity))
+        kinds |= kEntityBlockEnd;
     m_kindsClass = cls;
     m_kinds = kinds;
     return kinds;
@@ -777,7 +785,8 @@ Tavo::ErrorStatus KtDbDxfInController::attachToOwner(KtDbEntity *entity)
             ownerId = curSpace(m_pDb, m_pFiler->space() == 1 ? 1 : 0);
         entity->setOwnerId(ownerId);
     }
-    (void)addEntToCurSpace(entity, m_pDb);
+    (void)addEntToCurSpace(entity, m_pDb, (kinds & kEntityBlockBegin) != 0,
+                           (kinds & kEntityBlockEnd) != 0);
     return Tavo::eOk;
 }
 

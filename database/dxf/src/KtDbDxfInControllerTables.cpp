@@ -884,14 +884,25 @@ Tavo::ErrorStatus addEntToCurSpace(KtDbEntity *entity, KtDbDatabase *db)
 {
     if (!db && s_pServices)
         db = s_pServices->workingDatabase();
+    if (!KtDbImpDatabase::of(db))
+        return Tavo::eNoDatabase;
+    if (!entity)
+        return Tavo::eInvalidInput;
+    const bool isBegin = entity->isA()->isDerivedFrom(KtDbBlockBegin::desc());
+    const bool isEnd = !isBegin && entity->isA()->isDerivedFrom(KtDbBlockEnd::desc());
+    return addEntToCurSpace(entity, db, isBegin, isEnd);
+}
+
+Tavo::ErrorStatus addEntToCurSpace(KtDbEntity *entity, KtDbDatabase *db, bool isBegin, bool isEnd)
+{
+    if (!db && s_pServices)
+        db = s_pServices->workingDatabase();
     KtDbImpDatabase *imp = KtDbImpDatabase::of(db);
     if (!imp)
         return Tavo::eNoDatabase;
     if (!entity)
         return Tavo::eInvalidInput;
     const KtDbObjectId placeholder = KtDbImpBlockTableRecord::dxfPlaceholderId();
-    const bool isBegin = entity->isA()->isDerivedFrom(KtDbBlockBegin::desc());
-    const bool isEnd = !isBegin && entity->isA()->isDerivedFrom(KtDbBlockEnd::desc());
     const KtDbObjectId current = KtDbObjectId(imp->currentDxfBlockStub());
     KtDbObjectId owner = entity->ownerId();
     bool clearBeginPlaceholder = false;

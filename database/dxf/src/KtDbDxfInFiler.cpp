@@ -345,9 +345,14 @@ Tavo::ErrorStatus KtDbDxfInFiler::convert(resbuf &target, bool lookAhead)
         target.resval.rint = static_cast<short>(s.int16());
         return Tavo::eOk;
     case KtDb::kDataText: {
-        wchar_t *copy = nullptr;
-        if (ktutNewString(s.textValue(), copy) != Tavo::eOk)
+        // The stream knows the value's length: it is copied without measuring it again, into a
+        // block of the C heap as every result-buffer text.
+        const std::size_t length = static_cast<std::size_t>(s.textLength());
+        auto *copy = static_cast<wchar_t *>(std::malloc((length + 1) * sizeof(wchar_t)));
+        if (!copy)
             return record(Tavo::eOutOfMemory);
+        std::wmemcpy(copy, s.textValue(), length);
+        copy[length] = L'\0';
         target.resval.rstring = copy;
         return Tavo::eOk;
     }

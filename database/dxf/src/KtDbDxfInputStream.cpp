@@ -601,6 +601,60 @@ bool KtDbDxfInputStreamImp::readPlainIntegerLine(std::int64_t &value)
     return true;
 }
 
+bool KtDbDxfInputStreamImp::readPlainRealLine(PvDbDxfGroupKind kind)
+{
+    // Most reals start their line and only blanks follow them: the number is read where it lies
+    // and its line end found after it, without a scan of the line first. Any other line is left
+    // to readLine and readRealLine, which read such a line alike.
+    const std::size_t n = m_data.size();
+    const std::size_t pos = m_pos;
+    if (pos >= n)
+        return false;
+    const unsigned char *const d = data();
+    const unsigned char first = d[pos];
+    if (!((first >= '0' && first <= '9') || first == '-' || first == '.' || first == '+'))
+        return false;
+    constexpr std::size_t kMaxLine = static_cast<std::size_t>(kLineCapacity - 2);
+    const char *const text = reinterpret_cast<const char *>(d + pos);
+    char *numberEnd = nullptr;
+    const double v = pvStrToD(text, std::min(n - pos, kMaxLine), &numberEnd);
+    if (numberEnd == text)
+        return false;
+    std::size_t q = pos + static_cast<std::size_t>(numberEnd - text);
+    while (q < n && dxfInIsSpace(static_cast<wchar_t>(d[q])))
+        ++q;
+    if (q - pos > kMaxLine)
+        return false;
+    std::size_t next = q;
+    if (q < n) {
+        const unsigned char b = d[q];
+        if (b != '\n' && b != '\r')
+            return false;
+        ++next;
+        if (next < n && d[next] == (b == '\n' ? '\r' : '\n'))
+            ++next;
+    }
+    m_lineStart = pos;
+    m_linePlain = true;
+    m_plainLength = q - pos;
+    m_pos = next;
+    switch (kind) {
+    case PvDbDxfGroupKind::X:
+        m_x = v;
+        return true;
+    case PvDbDxfGroupKind::Y:
+        m_y = v;
+        return true;
+    case PvDbDxfGroupKind::Z:
+        m_z = v;
+        return true;
+    default:
+        m_angle = v;
+        m_angle /= kDxfInDegreesPerRadian;
+        return true;
+    }
+}
+
 bool KtDbDxfInputStreamImp::takeIntegerValue(std::int64_t v)
 {
     switch (pvDbDxfGroupKindOf(m_groupCode)) {
@@ -673,6 +727,8 @@ bool KtDbDxfInputStreamImp::resolvingGroup()
                 std::int64_t v;
                 if (readPlainIntegerLine(v))
                     return takeIntegerValue(v);
+            } else if (readPlainRealLine(kind)) {
+                return true;
             }
             if (!readLine())
                 return false;
@@ -680,11 +736,20 @@ bool KtDbDxfInputStreamImp::resolvingGroup()
         }
         m_lineStart = m_pos;
         m_linePlain = false;
-        if (!readString(m_line, m_lineLength))
-            return false;
-        if (code == 999)
+        if (code == 999) {
+            if (!readString(m_line, m_lineLength))
+                return false;
             continue;
-        return readTextValue();
+        }
+        // A text or chunk is widened where its value is kept, and its carets decoded there.
+        int length = 0;
+        if (!readString(m_text, length))
+            return false;
+        if (kind == PvDbDxfGroupKind::Text)
+            return decodeTextLine(m_text, length);
+        m_text[length] = L'\0';
+        m_textLength = length;
+        return true;
     }
 }
 
@@ -724,10 +789,12 @@ bool KtDbDxfInputStreamImp::readTextValue()
 
 bool KtDbDxfInputStreamImp::decodeTextLine(const wchar_t *line, int length)
 {
-    // Most values have no caret: they are copied whole.
+    // Most values have no caret: they are copied whole, or stay where they are. The decoding
+    // below never writes ahead of what it reads, so line may be m_text itself.
     if (length <= 0 || !std::wmemchr(line, L'^', static_cast<std::size_t>(length))) {
         const int n = length > 0 ? length : 0;
-        std::wmemcpy(m_text, line, static_cast<std::size_t>(n));
+        if (line != m_text)
+            std::wmemcpy(m_text, line, static_cast<std::size_t>(n));
         m_text[n] = L'\0';
         m_textLength = n;
         return true;
@@ -921,7 +988,8 @@ bool KtDbDxfInputStreamImp::readBinaryText()
     return !tooLong;
 }
 
-bool KtDbDxfInputStreamImp::readBinaryValue()
+// Taken into resolvingGroup, its only caller, which every group of a binary file passes.
+__attribute__((always_inline)) inline bool KtDbDxfInputStreamImp::readBinaryValue()
 {
     switch (pvDbDxfGroupKindOf(m_groupCode)) {
     case PvDbDxfGroupKind::Text:

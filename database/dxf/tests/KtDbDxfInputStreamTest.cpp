@@ -225,6 +225,48 @@ TEST(KtDbDxfInputStream, NumbersOfTheTextForm)
     EXPECT_EQ(angle.s.int16(), -7);
 }
 
+TEST(KtDbDxfInputStream, RealsEndWhereTheirLineEnds)
+{
+    // A real read where it lies in the bytes ends its group at its line end, blanks after it
+    // allowed, and the next group follows; a line that goes on after the number, or is too long
+    // for a line, reads as before.
+    struct Case
+    {
+        std::string line;
+        bool ok;
+        double value;
+    };
+
+    const Case cases[] = {
+            {"1.5 \t\r\n", true, 1.5},
+            {"2.5\n\r", true, 2.5},
+            {"3.5\r", true, 3.5},
+            {"+4.5\n", true, 4.5},
+            {"-.25\n", true, -0.25},
+            {"6.5x\n", true, 6.5},
+            {"7.5" + std::string(2100, ' ') + "\n", false, 0.0},
+            {"-\n", false, 0.0},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.line.substr(0, 8));
+        Stream f("10\n" + c.line + "20\n8.5\n");
+        if (!c.ok) {
+            EXPECT_FALSE(f.s.resolvingGroup());
+            continue;
+        }
+        ASSERT_TRUE(f.s.resolvingGroup());
+        EXPECT_EQ(f.s.x(), c.value);
+        ASSERT_TRUE(f.s.resolvingGroup());
+        EXPECT_EQ(f.s.groupCode(), 20);
+        EXPECT_EQ(f.s.y(), 8.5);
+    }
+    // The last line needs no line end.
+    Stream last("30\n9.25");
+    ASSERT_TRUE(last.s.resolvingGroup());
+    EXPECT_EQ(last.s.z(), 9.25);
+    EXPECT_EQ(last.s.tell(), last.s.size());
+}
+
 TEST(KtDbDxfInputStream, IntegersOfTheTextForm)
 {
     struct Case

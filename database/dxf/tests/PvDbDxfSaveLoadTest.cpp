@@ -17,6 +17,7 @@
 #include "KtDbSpline.h"
 #include "KtDbSplineImp.h"
 #include "KtDbSystemInternals.h"
+#include "KtDbXrecord.h"
 #include "PvDbDwgClasses.h"
 #include "PvDbSaveLoadTestSupport.h"
 #include "PvTestSupport.h"
