@@ -17,6 +17,9 @@
 #include "KtDbSystemInternals.h"
 #include "KtDbXrecord.h"
 #include "KtRxModuleGlobal.h"
+#include "PvCodePage.h"
+#include "PvCrtShims.h"
+#include "PvFileText.h"
 #include "TavoErrorStatusText.h"
 #include "TavoResBuf.h"
 
@@ -260,7 +263,12 @@ KtString KtDbImpXrecordIterator::getString() const
 
 void KtDbImpXrecordIterator::setString(int code, const KtString &text)
 {
-    const char *narrow = text.kszPtr();
+    // The narrow form that getString reads back as the same text: a backslash that would read
+    // as the start of a \U+XXXX escape is kept as the escape of a backslash.
+    PvVector<char> bytes;
+    PvFileText::toCodePage(PvCodePageMapper::ansiCpToTavoCp(static_cast<int>(GetACP())),
+                           text.kwszPtr(), bytes);
+    const char *narrow = bytes.isEmpty() ? nullptr : bytes.asArrayPtr();
     unsigned length = narrow ? unsigned(std::strlen(narrow)) + 1 : 0;
     length = std::min(length, kXrecMaxNarrowBytes);
     unsigned char *p = beforeWriteItem(length + 3);

@@ -220,4 +220,13 @@ TEST_F(PvDbDrawingCodePageTest, NamesHoldingAnEscapeAsItStandsReadBackUnchanged)
         (void)takeFile(dwg);
         expectLayers(fromDwg);
     }
+
+    // An R14 file keeps names longer than its tables allow in a round-trip record of the
+    // drawing, which holds them in the same 8-bit form.
+    const std::wstring r14 = tempPath("escape14", ".dwg");
+    ASSERT_EQ(db->saveAs(r14.c_str(), false, KtDb::kDwgAC1014), Tavo::eOk);
+    KtDbDatabase fromR14(false, true);
+    ASSERT_EQ(fromR14.readDwgFile(r14.c_str()), Tavo::eOk);
+    (void)takeFile(r14);
+    expectLayers(fromR14);
 }
