@@ -54,9 +54,10 @@ public:
         kPlotStyleTypeMask = 0xC0
     };
 
-    /// Presence bits of the optional properties, in their order in the optional block.
+    /// Presence bits of the optional properties, in their order in the optional block, which
+    /// follows the object's optional members in the object's block. 0x01 is not used: the
+    /// linetype, which nearly every entity sets, is a member.
     enum OptionalBits : std::uint8_t {
-        kHasLinetype = 0x01,
         kHasLinetypeScale = 0x02,
         kHasPlotStyleId = 0x04,
         kHasReservedId = 0x08,
@@ -94,7 +95,8 @@ public:
 
     KtDbObjectId layerId() const { return m_layerId; }
 
-    KtDbObjectId linetypeId() const;
+    KtDbObjectId linetypeId() const { return m_linetypeId; }
+
     double linetypeScale() const;
     /// The plot style id; the answer is the type (0 by layer, 1 by block, 2 dictionary default,
     /// 3 by id).
@@ -465,8 +467,8 @@ private:
     KtCmEntityColor m_color;
     KtCmTransparency m_transparency;
     KtDbObjectId m_layerId;
+    KtDbObjectId m_linetypeId;
     mutable std::unique_ptr<RareData> m_pRare;
-    KtDbElasticData m_optional;
 };
 
 /// Opens an entity for write for one audit repair and closes that again: the repair runs only

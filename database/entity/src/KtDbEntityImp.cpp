@@ -65,9 +65,11 @@ KtDbEntityImp::RareData &KtDbEntityImp::rareData() const
 
 std::uint16_t KtDbEntityImp::optionalOffset(std::uint8_t bit) const
 {
-    // Every property before the normal takes kEntityOptionalSize bytes.
+    // The block starts with the object's members; every property before the normal takes
+    // kEntityOptionalSize bytes.
     const std::uint8_t before = m_optionalBits & static_cast<std::uint8_t>(bit - 1);
-    std::uint16_t offset = smOptionalOffsetTable[before & 0x0F];
+    std::uint16_t offset =
+            static_cast<std::uint16_t>(memberBytes() + smOptionalOffsetTable[before & 0x0F]);
     if (before & kHasThickness)
         offset += kEntityOptionalSize;
     return offset;
@@ -78,18 +80,19 @@ void KtDbEntityImp::setOptional(std::uint8_t bit, const void *value, bool isDefa
     const std::uint16_t offset = optionalOffset(bit);
     const std::uint16_t size = bit == kHasNormal ? kEntityNormalSize : kEntityOptionalSize;
     const bool present = (m_optionalBits & bit) != 0;
+    KtDbElasticData &block = sharedElasticData();
     if (isDefault) {
         if (present) {
-            m_optional.remove(offset, size);
+            block.remove(offset, size);
             m_optionalBits &= static_cast<std::uint8_t>(~bit);
         }
         return;
     }
     if (present) {
-        m_optional.overwrite(offset, value, size);
+        block.overwrite(offset, value, size);
         return;
     }
-    if (m_optional.insert(offset, value, size))
+    if (block.insert(offset, value, size))
         m_optionalBits |= bit;
 }
 
@@ -99,9 +102,10 @@ bool KtDbEntityImp::getOptional(std::uint8_t bit, void *out) const
         return false;
     const std::uint16_t offset = optionalOffset(bit);
     const std::uint16_t size = bit == kHasNormal ? kEntityNormalSize : kEntityOptionalSize;
-    if (!m_optional.hasBlock() || m_optional.length() < offset + size)
+    const KtDbElasticData &block = elasticData();
+    if (!block.hasBlock() || block.length() < offset + size)
         return false;
-    m_optional.read(offset, out, size);
+    block.read(offset, out, size);
     return true;
 }
 
@@ -175,13 +179,6 @@ KtCmEntityColor KtDbEntityImp::entityColor() const
         }
     }
     return m_color;
-}
-
-KtDbObjectId KtDbEntityImp::linetypeId() const
-{
-    KtDbObjectId id;
-    (void)getOptional(kHasLinetype, &id);
-    return id;
 }
 
 double KtDbEntityImp::linetypeScale() const
@@ -471,7 +468,7 @@ Tavo::ErrorStatus KtDbEntityImp::setLinetype(const wchar_t *name, bool subents)
         return Tavo::eKeyNotFound;
     // The whole object is recorded by the write assertion; no partial-undo record.
     (void)assertWriteEnabled(true, true);
-    setOptional(kHasLinetype, &id, id.isNull());
+    m_linetypeId = id;
     (void)subents;
     return Tavo::eOk;
 }
@@ -482,7 +479,7 @@ Tavo::ErrorStatus KtDbEntityImp::setLinetype(KtDbObjectId id, bool)
     if (id != stored) {
         if (KtDbDwgFiler *filer = beginUndoRecord(kUndoLinetype))
             (void)filer->writeHardPointerId(stored);
-        setOptional(kHasLinetype, &id, id.isNull());
+        m_linetypeId = id;
     }
     return Tavo::eOk;
 }

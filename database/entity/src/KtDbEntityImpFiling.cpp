@@ -473,8 +473,7 @@ Tavo::ErrorStatus KtDbEntityImp::dwgInMemoryFields(KtDbDwgFiler *filer)
     m_layerId = id;
     id = KtDbHardPointerId();
     (void)filer->readHardPointerId(&id);
-    const KtDbObjectId linetype = id;
-    setOptional(kHasLinetype, &linetype, linetype.isNull());
+    m_linetypeId = id;
     unsigned char plotType = 0;
     (void)filer->readUInt8(&plotType);
     id = KtDbHardPointerId();
