@@ -62,7 +62,8 @@ public:
         kHasPlotStyleId = 0x04,
         kHasReservedId = 0x08,
         kHasThickness = 0x10,
-        kHasNormal = 0x20
+        kHasNormal = 0x20,
+        kHasTransparency = 0x40 ///< any transparency word but by layer (0)
     };
 
     /// Codes of the partial-undo records.
@@ -91,7 +92,7 @@ public:
 
     KtDbObjectId colorId() const { return rareColorId(); }
 
-    KtCmTransparency transparency() const { return m_transparency; }
+    KtCmTransparency transparency() const;
 
     KtDbObjectId layerId() const { return m_layerId; }
 
@@ -351,6 +352,8 @@ protected:
     KtGeVector3d optionalNormal() const;
     /// (0, 0, 1) within the global tolerance drops the stored normal; others are kept as given.
     void storeOptionalNormal(const KtGeVector3d &normal);
+    /// Stores the word as it is; by layer (0) is kept as no word at all.
+    void storeTransparency(const KtCmTransparency &transparency);
     /// What a copy made without the clone machinery takes over: the properties, the extended
     /// data and the optional thickness and normal go to copy, a new entity of this library.
     void copyCommonDataTo(KtDbEntity *copy) const;
@@ -465,7 +468,6 @@ private:
     bool m_keepsContextData = false; ///< whether the entity keeps per-scale records at all
     std::int16_t m_lineWeight = kUnsetLineWeight;
     KtCmEntityColor m_color;
-    KtCmTransparency m_transparency;
     KtDbObjectId m_layerId;
     KtDbObjectId m_linetypeId;
     mutable std::unique_ptr<RareData> m_pRare;

@@ -195,8 +195,11 @@ TEST_F(EntityBase, OptionalPropertiesAndTheObjectsOptionalMembersLeaveEachOtherA
     const KtDbObjectId dictionary = standIn();
     const KtDbObjectId reactor = standIn();
     const KtGeVector3d normal(0.0, 0.6, 0.8);
+    KtCmTransparency glass;
+    glass.serializeIn(0x02000080u); // by alpha, half
     const auto expectProperties = [&](const char *when) {
         SCOPED_TRACE(when);
+        EXPECT_EQ(entity.transparency(), glass);
         EXPECT_EQ(entity.linetypeId(), linetype);
         EXPECT_EQ(entity.linetypeScale(), 3.0);
         EXPECT_EQ(entity.thickness(), 2.5);
@@ -210,6 +213,7 @@ TEST_F(EntityBase, OptionalPropertiesAndTheObjectsOptionalMembersLeaveEachOtherA
     ASSERT_EQ(entity.setPlotStyleName(KtDb::kPlotStyleNameById, plotStyle), Tavo::eOk);
     ASSERT_EQ(entity.setThickness(2.5), Tavo::eOk);
     ASSERT_EQ(entity.setNormal(normal), Tavo::eOk);
+    ASSERT_EQ(entity.setTransparency(glass), Tavo::eOk);
 
     e->setXDictionaryId(dictionary);
     expectProperties("after the extension dictionary came");
@@ -223,6 +227,12 @@ TEST_F(EntityBase, OptionalPropertiesAndTheObjectsOptionalMembersLeaveEachOtherA
     ASSERT_EQ(entity.setLinetypeScale(1.0), Tavo::eOk);
     ASSERT_EQ(entity.setThickness(0.0), Tavo::eOk);
     ASSERT_EQ(entity.setNormal(KtGeVector3d::kZAxis), Tavo::eOk);
+    ASSERT_EQ(entity.setTransparency(KtCmTransparency()), Tavo::eOk);
+    EXPECT_EQ(entity.transparency().serializeOut(), 0xFFu)
+            << "a by-layer word with alpha bits stays as given";
+    KtCmTransparency byLayer;
+    byLayer.setMethod(KtCmTransparency::kByLayer);
+    ASSERT_EQ(entity.setTransparency(byLayer), Tavo::eOk);
     ASSERT_EQ(entity.setPlotStyleName(KtDb::kPlotStyleNameByLayer), Tavo::eOk);
     EXPECT_EQ(e->getXDictionaryId(), dictionary);
     EXPECT_EQ(e->elasticData().length(), 8) << "only the dictionary is left";
