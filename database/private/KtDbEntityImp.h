@@ -54,14 +54,16 @@ public:
         kPlotStyleTypeMask = 0xC0
     };
 
-    /// Presence bits of the optional properties, in their order in the optional block.
+    /// Presence bits of the optional properties, in their order in the optional block, which
+    /// follows the object's optional members in the object's block. 0x01 is not used: the
+    /// linetype, which nearly every entity sets, is a member.
     enum OptionalBits : std::uint8_t {
-        kHasLinetype = 0x01,
         kHasLinetypeScale = 0x02,
         kHasPlotStyleId = 0x04,
         kHasReservedId = 0x08,
         kHasThickness = 0x10,
-        kHasNormal = 0x20
+        kHasNormal = 0x20,
+        kHasTransparency = 0x40 ///< any transparency word but by layer (0)
     };
 
     /// Codes of the partial-undo records.
@@ -90,11 +92,12 @@ public:
 
     KtDbObjectId colorId() const { return rareColorId(); }
 
-    KtCmTransparency transparency() const { return m_transparency; }
+    KtCmTransparency transparency() const;
 
     KtDbObjectId layerId() const { return m_layerId; }
 
-    KtDbObjectId linetypeId() const;
+    KtDbObjectId linetypeId() const { return m_linetypeId; }
+
     double linetypeScale() const;
     /// The plot style id; the answer is the type (0 by layer, 1 by block, 2 dictionary default,
     /// 3 by id).
@@ -349,6 +352,8 @@ protected:
     KtGeVector3d optionalNormal() const;
     /// (0, 0, 1) within the global tolerance drops the stored normal; others are kept as given.
     void storeOptionalNormal(const KtGeVector3d &normal);
+    /// Stores the word as it is; by layer (0) is kept as no word at all.
+    void storeTransparency(const KtCmTransparency &transparency);
     /// What a copy made without the clone machinery takes over: the properties, the extended
     /// data and the optional thickness and normal go to copy, a new entity of this library.
     void copyCommonDataTo(KtDbEntity *copy) const;
@@ -463,10 +468,9 @@ private:
     bool m_keepsContextData = false; ///< whether the entity keeps per-scale records at all
     std::int16_t m_lineWeight = kUnsetLineWeight;
     KtCmEntityColor m_color;
-    KtCmTransparency m_transparency;
     KtDbObjectId m_layerId;
+    KtDbObjectId m_linetypeId;
     mutable std::unique_ptr<RareData> m_pRare;
-    KtDbElasticData m_optional;
 };
 
 /// Opens an entity for write for one audit repair and closes that again: the repair runs only

@@ -54,7 +54,7 @@ public:
     /// The stub for the given handle, or null when that stub is in use or its page cannot be
     /// allocated. Raises the next handle past h.
     KtDbStub *allocStubAt(const KtDbHandle &h);
-    /// Returns a stub to its page's free list; null is ignored. Throws the wide text "NULL or
+    /// Returns a stub to its page's free stubs; null is ignored. Throws the wide text "NULL or
     /// invalid stub pointer" for a pointer that is not a stub in use of this table.
     void freeStub(KtDbStub *stub);
 
@@ -103,12 +103,11 @@ public:
 
 private:
     static void initPage(KtDbStubPage *page, KtDbHandleTable *table, std::uint64_t base);
-    static void unlinkFree(KtDbStubPage *page, KtDbStub *stub);
     KtDbStubPage *findPage(std::uint64_t h) const;
 
     PageMap m_fullPages;
     PageMap m_freePages;
-    KtDbStubSlot m_firstPage[KtDbStubPage::kStubsPerPage + 1];
+    KtDbStubSlot m_firstPage[KtDbStubPage::kHeaderSlots + KtDbStubPage::kStubsPerPage];
     KtDbDatabase *m_pDatabase;
     std::uint64_t m_stubsInUse = 0;
     std::uint64_t m_nextHandle = 1;

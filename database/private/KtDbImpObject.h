@@ -535,6 +535,13 @@ public:
 
     const KtDbElasticData &elasticData() const { return m_elastic; }
 
+    /// The block of the optional members is shared: a subclass keeps optional data of its own
+    /// after the members, which take the first memberBytes() bytes. The members come and go
+    /// without disturbing what follows them.
+    KtDbElasticData &sharedElasticData() { return m_elastic; }
+
+    std::uint16_t memberBytes() const { return smEDataOffsetTable[m_presence & 0x0F]; }
+
     /// The defaults of the optional members; an object without reactors keeps no list at all.
     static constexpr KtDbReactorCollection *ReactorsDefVal = nullptr;
     static constexpr KtDbXData *XDataPtrDefVal = nullptr;

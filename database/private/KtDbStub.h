@@ -56,7 +56,6 @@ public:
         kSwapMask = 0x00004BFF
     };
 
-    static constexpr std::uint16_t kNoIndex = 0xFFFF;
     static constexpr std::uint16_t kFreeBit = 0x8000;
     static constexpr std::uint16_t kIndexMask = 0x7FFF;
 
@@ -137,18 +136,20 @@ private:
     friend class KtDbHandleTable;
     friend class KtDbStubPage;
 
+    // A free stub keeps its last pointer and state: ids that outlive their object still read
+    // them. Handles are never reused, so free stubs need no list, only the bit in the index word.
     void *m_pointer;
     std::uint32_t m_state;
-    std::uint16_t m_prevFree;
-    std::uint16_t m_nextFree;
     std::uint16_t m_indexWord;
 };
 
-/// The header of a stub page, in slot 0 before the page's 4,094 stubs.
+/// The header of a stub page, in the slots before the page's 4,094 stubs.
 class PVDATABASE_EXPORT KtDbStubPage
 {
 public:
     static constexpr std::uint16_t kStubsPerPage = 4094;
+    /// The stub-sized slots the header takes: a page is 4,096 slots, 64 KiB.
+    static constexpr std::uint16_t kHeaderSlots = 2;
 
     std::uint64_t base() const { return m_base; }
 
@@ -156,8 +157,6 @@ public:
 
     /// The database of the owning handle table.
     KtDbDatabase *database() const;
-
-    std::uint16_t firstFree() const { return m_firstFree; }
 
     std::uint16_t freeCount() const { return m_freeCount; }
 
@@ -170,24 +169,34 @@ private:
 
     std::uint64_t m_base;
     KtDbHandleTable *m_pTable;
-    std::uint16_t m_firstFree;
     std::uint16_t m_freeCount;
 };
 
-/// One slot of a page: the header in slot 0, stubs after it. A stub finds its header index + 1
-/// slots before itself, so no stub keeps a pointer back to its page.
+/// One slot of a page: the header over the first kHeaderSlots slots, stubs after it. A stub
+/// finds its header index + kHeaderSlots slots before itself, so no stub keeps a pointer back to
+/// its page.
 union KtDbStubSlot {
-    KtDbStubPage header;
     KtDbStub stub;
+    std::uint64_t words[2];
 };
 
-static_assert(sizeof(KtDbStubPage) <= sizeof(KtDbStub), "the page header must fit a stub slot");
+static_assert(sizeof(KtDbStub) == 16 && sizeof(KtDbStubSlot) == sizeof(KtDbStub),
+              "a stub fills its slot");
+static_assert(sizeof(KtDbStubPage) <= KtDbStubPage::kHeaderSlots * sizeof(KtDbStubSlot)
+                      && alignof(KtDbStubPage) <= alignof(KtDbStubSlot),
+              "the page header must fit its slots");
+
+/// The header of the page whose first slot is first.
+inline KtDbStubPage *ktdbStubPageAt(KtDbStubSlot *first)
+{
+    return reinterpret_cast<KtDbStubPage *>(first);
+}
 
 inline KtDbStubPage *KtDbStub::page() const
 {
     // The stub is the first member of its slot, so the two addresses are one.
     auto *slot = reinterpret_cast<KtDbStubSlot *>(const_cast<KtDbStub *>(this));
-    return &(slot - (index() + 1))->header;
+    return ktdbStubPageAt(slot - (index() + KtDbStubPage::kHeaderSlots));
 }
 
 inline KtDbStub *KtDbStub::resolved()
@@ -200,5 +209,5 @@ inline KtDbStub *KtDbStub::resolved()
 
 inline KtDbStub *KtDbStubPage::stub(std::uint16_t index)
 {
-    return &(reinterpret_cast<KtDbStubSlot *>(this) + index + 1)->stub;
+    return &(reinterpret_cast<KtDbStubSlot *>(this) + KtDbStubPage::kHeaderSlots + index)->stub;
 }

@@ -1,4 +1,4 @@
-// The handle table: paged stubs, their free lists and the walk over all stubs in use.
+// The handle table: paged stubs, their free counts and the walk over all stubs in use.
 
 #include "KtDbHandleTable.h"
 
@@ -42,14 +42,14 @@ KtDbHandleTable::PageAllocator KtDbHandleTable::setPageAllocator(PageAllocator a
 
 KtDbHandleTable::KtDbHandleTable(KtDbDatabase *database) : m_pDatabase(database)
 {
-    KtDbStubPage *first = &m_firstPage[0].header;
+    KtDbStubPage *first = ktdbStubPageAt(m_firstPage);
     initPage(first, this, 0);
     m_freePages.emplace(tablePageRange(0), first);
 }
 
 KtDbHandleTable::~KtDbHandleTable()
 {
-    const KtDbStubPage *embedded = &m_firstPage[0].header;
+    const KtDbStubPage *embedded = ktdbStubPageAt(m_firstPage);
     for (PageMap *map : {&m_fullPages, &m_freePages}) {
         for (const auto &entry : *map)
             if (entry.second != embedded)
@@ -62,32 +62,13 @@ void KtDbHandleTable::initPage(KtDbStubPage *page, KtDbHandleTable *table, std::
 {
     page->m_base = base;
     page->m_pTable = table;
-    page->m_firstFree = 0;
     page->m_freeCount = KtDbStubPage::kStubsPerPage;
     for (std::uint16_t i = 0; i < KtDbStubPage::kStubsPerPage; ++i) {
         KtDbStub *stub = page->stub(i);
         stub->m_pointer = nullptr;
         stub->m_state = 0;
-        stub->m_prevFree = i == 0 ? KtDbStub::kNoIndex : static_cast<std::uint16_t>(i - 1);
-        stub->m_nextFree = i + 1 == KtDbStubPage::kStubsPerPage ? KtDbStub::kNoIndex
-                                                                : static_cast<std::uint16_t>(i + 1);
         stub->m_indexWord = static_cast<std::uint16_t>(i | KtDbStub::kFreeBit);
     }
-}
-
-void KtDbHandleTable::unlinkFree(KtDbStubPage *page, KtDbStub *stub)
-{
-    const std::uint16_t prev = stub->m_prevFree;
-    const std::uint16_t next = stub->m_nextFree;
-    if (page->m_firstFree == stub->index())
-        page->m_firstFree = next;
-    else if (prev != KtDbStub::kNoIndex)
-        page->stub(prev)->m_nextFree = next;
-    if (next != KtDbStub::kNoIndex)
-        page->stub(next)->m_prevFree = prev;
-    stub->m_prevFree = KtDbStub::kNoIndex;
-    stub->m_nextFree = KtDbStub::kNoIndex;
-    --page->m_freeCount;
 }
 
 KtDbStubPage *KtDbHandleTable::findPage(std::uint64_t h) const
@@ -141,16 +122,17 @@ KtDbStub *KtDbHandleTable::allocStubAt(const KtDbHandle &handle)
         KtDbStub *stub = page->stub(static_cast<std::uint16_t>(h - page->m_base));
         if (!stub->isFree())
             return nullptr;
-        unlinkFree(page, stub);
+        --page->m_freeCount;
         if (page->m_freeCount == 0)
             tableMovePage(m_freePages, m_fullPages, page);
     } else {
-        void *block = s_pageAllocator(sizeof(KtDbStubSlot) * (kPageStubs + 1));
+        void *block =
+                s_pageAllocator(sizeof(KtDbStubSlot) * (KtDbStubPage::kHeaderSlots + kPageStubs));
         if (!block)
             return nullptr;
-        page = &static_cast<KtDbStubSlot *>(block)->header;
+        page = ktdbStubPageAt(static_cast<KtDbStubSlot *>(block));
         initPage(page, this, h - h % kPageStubs);
-        unlinkFree(page, page->stub(static_cast<std::uint16_t>(h - page->m_base)));
+        --page->m_freeCount;
         m_freePages.emplace(tablePageRange(page->m_base), page);
     }
     KtDbStub *stub = page->stub(static_cast<std::uint16_t>(h - page->m_base));
@@ -172,17 +154,10 @@ void KtDbHandleTable::freeStub(KtDbStub *stub)
     if (stub->index() >= KtDbStubPage::kStubsPerPage)
         throw kInvalid;
     KtDbStubPage *page = stub->page();
-    // The page must be one of this table's, and a stub already free would enter the free list
-    // twice and corrupt it.
+    // The page must be one of this table's, and a stub already free would be counted twice.
     if (findPage(page->m_base) != page || stub->isFree())
         throw kInvalid;
     const bool wasFull = page->m_freeCount == 0;
-    const std::uint16_t index = stub->index();
-    stub->m_prevFree = KtDbStub::kNoIndex;
-    stub->m_nextFree = page->m_firstFree;
-    if (page->m_firstFree != KtDbStub::kNoIndex)
-        page->stub(page->m_firstFree)->m_prevFree = index;
-    page->m_firstFree = index;
     ++page->m_freeCount;
     stub->m_indexWord |= KtDbStub::kFreeBit;
     if (wasFull)
@@ -203,12 +178,12 @@ bool KtDbHandleTable::isLiveStub(const void *address) const
         return false;
     const auto at = reinterpret_cast<std::uintptr_t>(address);
     auto inPage = [at](const KtDbStubPage *page) {
-        const auto first =
-                reinterpret_cast<std::uintptr_t>(reinterpret_cast<const KtDbStubSlot *>(page) + 1);
+        const auto first = reinterpret_cast<std::uintptr_t>(
+                reinterpret_cast<const KtDbStubSlot *>(page) + KtDbStubPage::kHeaderSlots);
         const std::uintptr_t end = first + KtDbStubPage::kStubsPerPage * sizeof(KtDbStubSlot);
         return at >= first && at < end && (at - first) % sizeof(KtDbStubSlot) == 0;
     };
-    bool found = inPage(&m_firstPage[0].header);
+    bool found = inPage(ktdbStubPageAt(const_cast<KtDbStubSlot *>(m_firstPage)));
     for (const PageMap *pages : {&m_fullPages, &m_freePages}) {
         for (auto it = pages->begin(); !found && it != pages->end(); ++it)
             found = inPage(it->second);

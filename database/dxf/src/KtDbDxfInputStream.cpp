@@ -35,6 +35,11 @@ constexpr std::size_t kDxfInBinaryHeaderLength = 22;
 // What a file of unknown size is read in first; blocks of a huge page or more are mapped.
 constexpr std::size_t kDxfInFirstRead = std::size_t(1) << 16;
 constexpr std::size_t kDxfInHugePage = std::size_t(2) << 20;
+// Bytes given back go in runs of at least a mebibyte, up to the memory page a little behind the
+// position: a seek back within an object stays in what is held.
+constexpr std::size_t kDxfInReleaseRun = std::size_t(1) << 20;
+constexpr std::size_t kDxfInKeptBehind = std::size_t(1) << 18;
+constexpr std::size_t kDxfInMemoryPage = 4096;
 
 // 8-bit text in a code page that is not an 8-bit one (the ANSI and OEM placeholders, UTF-16)
 // reads as Western European.
@@ -155,12 +160,10 @@ void KtDbDxfInputBytes::release()
 
 void KtDbDxfInputBytes::releaseBefore(std::size_t position)
 {
-    // At least one huge page stays behind the position, for the seeks back within an object;
-    // whole huge pages go, so that a block backed by them is not split.
-    if (m_file < 0 || position > m_size || position < 2 * kDxfInHugePage)
+    if (m_file < 0 || position > m_size || position < kDxfInKeptBehind + kDxfInReleaseRun)
         return;
-    const std::size_t until = (position / kDxfInHugePage - 1) * kDxfInHugePage;
-    if (until > m_heldFrom
+    const std::size_t until = (position - kDxfInKeptBehind) / kDxfInMemoryPage * kDxfInMemoryPage;
+    if (until >= m_heldFrom + kDxfInReleaseRun
         && ::madvise(m_bytes + m_heldFrom, until - m_heldFrom, MADV_DONTNEED) == 0)
         m_heldFrom = until;
 }

@@ -28,8 +28,17 @@
 namespace {
 
 constexpr std::uint16_t kEntityOptionalSize = 8;
-/// The normal is the last optional property and the only one of three doubles.
+/// The normal, after the properties of kEntityOptionalSize bytes, is three doubles.
 constexpr std::uint16_t kEntityNormalSize = 3 * sizeof(double);
+/// The transparency, last, is its filed word.
+constexpr std::uint16_t kEntityTransparencySize = sizeof(unsigned int);
+
+std::uint16_t entityOptionalSize(std::uint8_t bit)
+{
+    if (bit == KtDbEntityImp::kHasNormal)
+        return kEntityNormalSize;
+    return bit == KtDbEntityImp::kHasTransparency ? kEntityTransparencySize : kEntityOptionalSize;
+}
 
 KtDbDatabase *entityTargetDatabase(KtDbDatabase *own)
 {
@@ -46,7 +55,6 @@ const std::uint16_t KtDbEntityImp::smOptionalOffsetTable[16] = {0, 8,  8,  16, 8
 KtDbEntityImp::KtDbEntityImp(KtDbObject *facade)
     : KtDbImpObject(facade), m_color(static_cast<unsigned int>(KtCmEntityColor::kNone) << 24)
 {
-    m_transparency.setMethod(KtCmTransparency::kByLayer);
     setStateBits(kIsEntity);
 }
 
@@ -65,31 +73,36 @@ KtDbEntityImp::RareData &KtDbEntityImp::rareData() const
 
 std::uint16_t KtDbEntityImp::optionalOffset(std::uint8_t bit) const
 {
-    // Every property before the normal takes kEntityOptionalSize bytes.
+    // The block starts with the object's members; every property before the normal takes
+    // kEntityOptionalSize bytes.
     const std::uint8_t before = m_optionalBits & static_cast<std::uint8_t>(bit - 1);
-    std::uint16_t offset = smOptionalOffsetTable[before & 0x0F];
+    std::uint16_t offset =
+            static_cast<std::uint16_t>(memberBytes() + smOptionalOffsetTable[before & 0x0F]);
     if (before & kHasThickness)
         offset += kEntityOptionalSize;
+    if (before & kHasNormal)
+        offset += kEntityNormalSize;
     return offset;
 }
 
 void KtDbEntityImp::setOptional(std::uint8_t bit, const void *value, bool isDefault)
 {
     const std::uint16_t offset = optionalOffset(bit);
-    const std::uint16_t size = bit == kHasNormal ? kEntityNormalSize : kEntityOptionalSize;
+    const std::uint16_t size = entityOptionalSize(bit);
     const bool present = (m_optionalBits & bit) != 0;
+    KtDbElasticData &block = sharedElasticData();
     if (isDefault) {
         if (present) {
-            m_optional.remove(offset, size);
+            block.remove(offset, size);
             m_optionalBits &= static_cast<std::uint8_t>(~bit);
         }
         return;
     }
     if (present) {
-        m_optional.overwrite(offset, value, size);
+        block.overwrite(offset, value, size);
         return;
     }
-    if (m_optional.insert(offset, value, size))
+    if (block.insert(offset, value, size))
         m_optionalBits |= bit;
 }
 
@@ -98,10 +111,11 @@ bool KtDbEntityImp::getOptional(std::uint8_t bit, void *out) const
     if (!(m_optionalBits & bit))
         return false;
     const std::uint16_t offset = optionalOffset(bit);
-    const std::uint16_t size = bit == kHasNormal ? kEntityNormalSize : kEntityOptionalSize;
-    if (!m_optional.hasBlock() || m_optional.length() < offset + size)
+    const std::uint16_t size = entityOptionalSize(bit);
+    const KtDbElasticData &block = elasticData();
+    if (!block.hasBlock() || block.length() < offset + size)
         return false;
-    m_optional.read(offset, out, size);
+    block.read(offset, out, size);
     return true;
 }
 
@@ -129,6 +143,21 @@ void KtDbEntityImp::storeOptionalNormal(const KtGeVector3d &normal)
 {
     const double xyz[3] = {normal.x, normal.y, normal.z};
     setOptional(kHasNormal, xyz, normal.isEqualTo(KtGeVector3d::kZAxis));
+}
+
+KtCmTransparency KtDbEntityImp::transparency() const
+{
+    unsigned int word = 0;
+    (void)getOptional(kHasTransparency, &word);
+    KtCmTransparency transparency;
+    transparency.serializeIn(word);
+    return transparency;
+}
+
+void KtDbEntityImp::storeTransparency(const KtCmTransparency &transparency)
+{
+    const unsigned int word = transparency.serializeOut();
+    setOptional(kHasTransparency, &word, word == 0);
 }
 
 void KtDbEntityImp::copyCommonDataTo(KtDbEntity *copy) const
@@ -175,13 +204,6 @@ KtCmEntityColor KtDbEntityImp::entityColor() const
         }
     }
     return m_color;
-}
-
-KtDbObjectId KtDbEntityImp::linetypeId() const
-{
-    KtDbObjectId id;
-    (void)getOptional(kHasLinetype, &id);
-    return id;
 }
 
 double KtDbEntityImp::linetypeScale() const
@@ -368,7 +390,7 @@ Tavo::ErrorStatus KtDbEntityImp::setColorId(KtDbObjectId id, bool)
 Tavo::ErrorStatus KtDbEntityImp::setTransparency(const KtCmTransparency &transparency, bool)
 {
     (void)assertWriteEnabled(true, true);
-    m_transparency = transparency;
+    storeTransparency(transparency);
     return Tavo::eOk;
 }
 
@@ -471,7 +493,7 @@ Tavo::ErrorStatus KtDbEntityImp::setLinetype(const wchar_t *name, bool subents)
         return Tavo::eKeyNotFound;
     // The whole object is recorded by the write assertion; no partial-undo record.
     (void)assertWriteEnabled(true, true);
-    setOptional(kHasLinetype, &id, id.isNull());
+    m_linetypeId = id;
     (void)subents;
     return Tavo::eOk;
 }
@@ -482,7 +504,7 @@ Tavo::ErrorStatus KtDbEntityImp::setLinetype(KtDbObjectId id, bool)
     if (id != stored) {
         if (KtDbDwgFiler *filer = beginUndoRecord(kUndoLinetype))
             (void)filer->writeHardPointerId(stored);
-        setOptional(kHasLinetype, &id, id.isNull());
+        m_linetypeId = id;
     }
     return Tavo::eOk;
 }
@@ -621,7 +643,7 @@ Tavo::ErrorStatus KtDbEntityImp::setPropertiesFrom(const KtDbEntityImp &source, 
     (void)assertWriteEnabled(true, true);
     (void)setLayer(source.layerId(), true, false);
     m_color = source.entityColor();
-    m_transparency = source.transparency();
+    storeTransparency(source.transparency());
     (void)setLinetypeScale(source.linetypeScale(), true);
     (void)setLineWeight(source.lineWeight(), true);
     (void)setLinetype(source.linetypeId(), false);

@@ -27,6 +27,14 @@
 
 namespace {
 
+// A filed transparency word, taken as it is.
+KtCmTransparency entityFilingTransparency(unsigned int word)
+{
+    KtCmTransparency transparency;
+    transparency.serializeIn(word);
+    return transparency;
+}
+
 constexpr short kColorWordTransparency = 0x2000;
 constexpr short kColorWordRaw = static_cast<short>(0x8000);
 constexpr short kColorWordObject = static_cast<short>(0xC000);
@@ -175,7 +183,7 @@ Tavo::ErrorStatus KtDbEntityImp::dwgOutFileFields(KtDbDwgFiler *filer,
         (void)filer->writeInt16(m_color.colorIndex());
     } else {
         short word = static_cast<short>(m_color.colorIndex() & 0x1FF);
-        if (m_transparency.method() != 0)
+        if (transparency().method() != 0)
             word |= kColorWordTransparency;
         const bool objectValid = !rareColorId().isNull() && !rareColorId().isErased();
         const KtCmEntityColor::ColorMethod method = m_color.colorMethod();
@@ -189,7 +197,7 @@ Tavo::ErrorStatus KtDbEntityImp::dwgOutFileFields(KtDbDwgFiler *filer,
         else if (word & kColorWordRaw)
             (void)filer->writeInt32(static_cast<int>(m_color.color()));
         if (word & kColorWordTransparency)
-            (void)filer->writeInt32(static_cast<int>(m_transparency.serializeOut()));
+            (void)filer->writeInt32(static_cast<int>(transparency().serializeOut()));
     }
     (void)filer->writeDouble(linetypeScale());
     if (version <= 21) {
@@ -320,7 +328,7 @@ Tavo::ErrorStatus KtDbEntityImp::dwgInFileFields(KtDbDwgFiler *filer, KtDb::KtDb
         if (word & kColorWordTransparency) {
             int raw = 0;
             (void)filer->readInt32(&raw);
-            m_transparency.serializeIn(static_cast<unsigned int>(raw));
+            storeTransparency(entityFilingTransparency(static_cast<unsigned int>(raw)));
         }
     }
     double scale = 1.0;
@@ -392,7 +400,7 @@ Tavo::ErrorStatus KtDbEntityImp::dwgOutMemoryFields(KtDbDwgFiler *filer) const
         return es;
     (void)filer->writeHardPointerId(rareColorId());
     (void)filer->writeInt32(static_cast<int>(m_color.color()));
-    (void)filer->writeInt32(static_cast<int>(m_transparency.serializeOut()));
+    (void)filer->writeInt32(static_cast<int>(transparency().serializeOut()));
     (void)filer->writeDouble(linetypeScale());
     (void)filer->writeHardPointerId(m_layerId);
     (void)filer->writeHardPointerId(linetypeId());
@@ -464,7 +472,7 @@ Tavo::ErrorStatus KtDbEntityImp::dwgInMemoryFields(KtDbDwgFiler *filer)
     (void)m_color.setColor(static_cast<unsigned int>(raw));
     raw = 0;
     (void)filer->readInt32(&raw);
-    m_transparency.serializeIn(static_cast<unsigned int>(raw));
+    storeTransparency(entityFilingTransparency(static_cast<unsigned int>(raw)));
     double scale = 1.0;
     (void)filer->readDouble(&scale);
     (void)setLinetypeScale(scale, true);
@@ -473,8 +481,7 @@ Tavo::ErrorStatus KtDbEntityImp::dwgInMemoryFields(KtDbDwgFiler *filer)
     m_layerId = id;
     id = KtDbHardPointerId();
     (void)filer->readHardPointerId(&id);
-    const KtDbObjectId linetype = id;
-    setOptional(kHasLinetype, &linetype, linetype.isNull());
+    m_linetypeId = id;
     unsigned char plotType = 0;
     (void)filer->readUInt8(&plotType);
     id = KtDbHardPointerId();
@@ -653,8 +660,8 @@ Tavo::ErrorStatus KtDbEntityImp::dxfOutFields(KtDbDxfFiler *filer) const
         (void)color.setColorIndex(256);
     if (!color.isByLayer() || defaults)
         (void)color.dxfOut(filer);
-    if (version >= 24 && m_transparency.method() != 0)
-        (void)filer->writeInt32(440, static_cast<int>(m_transparency.serializeOut()));
+    if (version >= 24 && transparency().method() != 0)
+        (void)filer->writeInt32(440, static_cast<int>(transparency().serializeOut()));
     if (visibility())
         (void)filer->writeInt16(60, 1);
     const double scale = linetypeScale();
@@ -751,7 +758,7 @@ Tavo::ErrorStatus KtDbEntityImp::dxfReadData(KtDbDxfFiler *filer, int code, cons
         break;
     }
     case 440:
-        m_transparency.serializeIn(static_cast<unsigned int>(rb.resval.rlong));
+        storeTransparency(entityFilingTransparency(static_cast<unsigned int>(rb.resval.rlong)));
         break;
     default:
         break;

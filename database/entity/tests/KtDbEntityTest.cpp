@@ -5,6 +5,7 @@
 
 #include "KtCmColor.h"
 #include "KtDbBlockTableRecord.h"
+#include "KtDbCircle.h"
 #include "KtDbDatabase.h"
 #include "KtDbDictionary.h"
 #include "KtDbEntityImp.h"
@@ -181,6 +182,63 @@ TEST_F(EntityBase, OptionalPropertiesKeepTheirValuesWhenOthersComeAndGo)
     EXPECT_TRUE(entity.linetypeId().isNull());
     EXPECT_EQ(entity.getPlotStyleNameId(id), KtDb::kPlotStyleNameById);
     EXPECT_EQ(id, plotStyle);
+}
+
+// The entity's optional properties follow the object's optional members in one block: either
+// kind comes and goes without disturbing the other.
+TEST_F(EntityBase, OptionalPropertiesAndTheObjectsOptionalMembersLeaveEachOtherAlone)
+{
+    KtDbCircle entity;
+    KtDbEntityImp *e = imp(&entity);
+    const KtDbObjectId linetype = standIn();
+    const KtDbObjectId plotStyle = standIn();
+    const KtDbObjectId dictionary = standIn();
+    const KtDbObjectId reactor = standIn();
+    const KtGeVector3d normal(0.0, 0.6, 0.8);
+    KtCmTransparency glass;
+    glass.serializeIn(0x02000080u); // by alpha, half
+    const auto expectProperties = [&](const char *when) {
+        SCOPED_TRACE(when);
+        EXPECT_EQ(entity.transparency(), glass);
+        EXPECT_EQ(entity.linetypeId(), linetype);
+        EXPECT_EQ(entity.linetypeScale(), 3.0);
+        EXPECT_EQ(entity.thickness(), 2.5);
+        EXPECT_TRUE(entity.normal().isEqualTo(normal));
+        KtDbObjectId id;
+        EXPECT_EQ(entity.getPlotStyleNameId(id), KtDb::kPlotStyleNameById);
+        EXPECT_EQ(id, plotStyle);
+    };
+    ASSERT_EQ(entity.setLinetype(linetype), Tavo::eOk);
+    ASSERT_EQ(entity.setLinetypeScale(3.0), Tavo::eOk);
+    ASSERT_EQ(entity.setPlotStyleName(KtDb::kPlotStyleNameById, plotStyle), Tavo::eOk);
+    ASSERT_EQ(entity.setThickness(2.5), Tavo::eOk);
+    ASSERT_EQ(entity.setNormal(normal), Tavo::eOk);
+    ASSERT_EQ(entity.setTransparency(glass), Tavo::eOk);
+
+    e->setXDictionaryId(dictionary);
+    expectProperties("after the extension dictionary came");
+    entity.addPersistentReactor(reactor);
+    expectProperties("after a reactor came");
+    EXPECT_EQ(e->getXDictionaryId(), dictionary);
+    ASSERT_EQ(entity.removePersistentReactor(reactor), Tavo::eOk);
+    e->setReactors(nullptr);
+    expectProperties("after the reactors went");
+
+    ASSERT_EQ(entity.setLinetypeScale(1.0), Tavo::eOk);
+    ASSERT_EQ(entity.setThickness(0.0), Tavo::eOk);
+    ASSERT_EQ(entity.setNormal(KtGeVector3d::kZAxis), Tavo::eOk);
+    ASSERT_EQ(entity.setTransparency(KtCmTransparency()), Tavo::eOk);
+    EXPECT_EQ(entity.transparency().serializeOut(), 0xFFu)
+            << "a by-layer word with alpha bits stays as given";
+    KtCmTransparency byLayer;
+    byLayer.setMethod(KtCmTransparency::kByLayer);
+    ASSERT_EQ(entity.setTransparency(byLayer), Tavo::eOk);
+    ASSERT_EQ(entity.setPlotStyleName(KtDb::kPlotStyleNameByLayer), Tavo::eOk);
+    EXPECT_EQ(e->getXDictionaryId(), dictionary);
+    EXPECT_EQ(e->elasticData().length(), 8) << "only the dictionary is left";
+    e->setXDictionaryId(KtDbObjectId());
+    EXPECT_EQ(e->elasticData().length(), 0);
+    EXPECT_EQ(entity.linetypeId(), linetype);
 }
 
 TEST_F(EntityBase, ColourDependentPlotStyleNamesFollowTheColourIndex)
