@@ -155,4 +155,10 @@ protected:
     bool m_keptSubEntitiesFound = false;
     /// While set, writes go over bytes already written (the file header's second pass).
     bool m_overwrite = false;
+    /// The classes whose record numbers writeObjects found last, where the number is one of
+    /// the fixed ones (below 500), which the process-wide class map keeps for the whole save.
+    static constexpr int kFixedTypes = 8;
+    const KtRxClass *m_fixedTypeClass[kFixedTypes] = {};
+    unsigned short m_fixedType[kFixedTypes] = {};
+    int m_fixedTypeNext = 0;
 };

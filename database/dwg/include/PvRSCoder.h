@@ -53,4 +53,7 @@ private:
     // of x^j in byte j + 16 - 2t: the division register is updated by one shift and one
     // exclusive or.
     std::vector<unsigned __int128> m_feedback;
+    // The same in 64 bits (byte j + 8 - 2t) for codes of at most 8 parity bytes, the pages'
+    // data code among them, whose register then needs no wide shifts; empty for wider codes.
+    std::vector<std::uint64_t> m_feedback64;
 };

@@ -698,6 +698,8 @@ void PvDwgFileWriter::findKeptSubEntities()
 
 void PvDwgFileWriter::writeObjects()
 {
+    for (const KtRxClass *&cls : m_fixedTypeClass)
+        cls = nullptr;
     PvStreamBuf &stream = out();
     m_objectSectionStart = static_cast<std::uint32_t>(stream.tell());
     if (dwgVersion() >= 24)
@@ -782,7 +784,20 @@ Tavo::ErrorStatus PvDwgFileWriter::saveObject(PvDwgFSplitStreamFiler *filer)
         type = undeadObject->classId4DwgOut(dwgVer);
         kept = &undeadObject->proxyInfo();
     } else {
-        type = imp->classId4DwgOut(dwgVer);
+        const KtRxClass *cls = object->isA();
+        int known = 0;
+        while (known < kFixedTypes && (cls == nullptr || m_fixedTypeClass[known] != cls))
+            ++known;
+        if (known < kFixedTypes) {
+            type = m_fixedType[known];
+        } else {
+            type = imp->classId4DwgOut(dwgVer);
+            if (type < 500 && cls != nullptr) {
+                m_fixedTypeClass[m_fixedTypeNext] = cls;
+                m_fixedType[m_fixedTypeNext] = type;
+                m_fixedTypeNext = (m_fixedTypeNext + 1) % kFixedTypes;
+            }
+        }
     }
     if (kept != nullptr) {
         // Data that do not go as they were read (DXF items, or data of another version) go

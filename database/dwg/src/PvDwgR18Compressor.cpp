@@ -86,14 +86,23 @@ struct R18Expander
         if (offset > std::uint64_t(out - outStart) || length > std::uint64_t(outEnd - out))
             damaged();
         const std::uint8_t *from = out - offset;
+        const auto toRoom = std::uint64_t(outEnd - out);
         if (length <= offset) {
-            // The source ends at least offset bytes before outEnd.
-            if (!copyShort(out, from, length, std::uint64_t(outEnd - from),
-                           std::uint64_t(outEnd - out)))
+            // The source lies before out, so it has at least the room out has.
+            if (!copyShort(out, from, length, toRoom, toRoom))
                 std::memcpy(out, from, std::size_t(length));
             out += length;
+        } else if (offset >= 8 && toRoom - length >= 8) {
+            // The match overlaps its own output and repeats it; each 8 bytes come from bytes
+            // already final, at least 8 back. The up to 7 bytes past the match are written
+            // over later or cleared with the unused tail.
+            for (std::uint64_t i = 0; i < length; i += 8) {
+                std::uint64_t w;
+                std::memcpy(&w, from + i, 8);
+                std::memcpy(out + i, &w, 8);
+            }
+            out += length;
         } else {
-            // The match overlaps its own output and repeats it.
             for (std::uint64_t i = 0; i < length; ++i)
                 *out++ = *from++;
         }

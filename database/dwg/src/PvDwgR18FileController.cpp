@@ -199,7 +199,17 @@ std::uint32_t PvDwgR18FileController::checksum(std::uint32_t seed, const unsigne
     std::uint32_t sum2 = seed >> 16;
     while (length > 0) {
         const std::uint64_t chunk = std::min<std::uint64_t>(length, 5552);
-        for (std::uint64_t i = 0; i < chunk; ++i) {
+        std::uint64_t i = 0;
+        // Four bytes a step, summed as the byte-by-byte loop below would sum them.
+        for (; i + 4 <= chunk; i += 4) {
+            const std::uint32_t b0 = bytes[i];
+            const std::uint32_t b1 = bytes[i + 1];
+            const std::uint32_t b2 = bytes[i + 2];
+            const std::uint32_t b3 = bytes[i + 3];
+            sum2 += 4 * sum1 + 4 * b0 + 3 * b1 + 2 * b2 + b3;
+            sum1 += b0 + b1 + b2 + b3;
+        }
+        for (; i < chunk; ++i) {
             sum1 += bytes[i];
             sum2 += sum1;
         }

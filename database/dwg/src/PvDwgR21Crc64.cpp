@@ -57,13 +57,44 @@ std::uint64_t PvDwgR21Crc64<CrcN>::calculate(const unsigned char *data, unsigned
     return ~reg;
 }
 
+namespace {
+
+// For the reflected CRC, table k gives the register after a byte and k zero bytes, so that the
+// eight steps of an 8-byte group become eight look-ups.
+const std::array<std::array<std::uint64_t, 256>, 8> &crcRSlices()
+{
+    static const std::array<std::array<std::uint64_t, 256>, 8> slices = [] {
+        std::array<std::array<std::uint64_t, 256>, 8> s{};
+        s[0] = PvDwgR21Crc64<CrcR>::table();
+        for (std::size_t k = 1; k < 8; ++k)
+            for (std::size_t i = 0; i < 256; ++i)
+                s[k][i] = (s[k - 1][i] >> 8) ^ s[0][s[k - 1][i] & 0xFF];
+        return s;
+    }();
+    return slices;
+}
+
+} // namespace
+
 template <>
 std::uint64_t PvDwgR21Crc64<CrcR>::calculate(const unsigned char *data, unsigned int length,
                                              std::uint64_t initial)
 {
-    const std::array<std::uint64_t, 256> &t = table();
+    const auto &s = crcRSlices();
     std::uint64_t reg = initial;
-    pvDwgR21ForEachByte(data, length,
+    unsigned int i = 0;
+    for (; length - i >= 8; i += 8) {
+        // The group's bytes in their order 6 7 4 5 2 3 0 1, the first lowest.
+        const unsigned char *g = data + i;
+        reg ^= std::uint64_t(g[6]) | std::uint64_t(g[7]) << 8 | std::uint64_t(g[4]) << 16
+               | std::uint64_t(g[5]) << 24 | std::uint64_t(g[2]) << 32 | std::uint64_t(g[3]) << 40
+               | std::uint64_t(g[0]) << 48 | std::uint64_t(g[1]) << 56;
+        reg = s[7][reg & 0xFF] ^ s[6][(reg >> 8) & 0xFF] ^ s[5][(reg >> 16) & 0xFF]
+              ^ s[4][(reg >> 24) & 0xFF] ^ s[3][(reg >> 32) & 0xFF] ^ s[2][(reg >> 40) & 0xFF]
+              ^ s[1][(reg >> 48) & 0xFF] ^ s[0][reg >> 56];
+    }
+    const std::array<std::uint64_t, 256> &t = s[0];
+    pvDwgR21ForEachByte(data + i, length - i,
                         [&](unsigned char b) { reg = (reg >> 8) ^ t[(reg ^ b) & 0xFF]; });
     return reg;
 }

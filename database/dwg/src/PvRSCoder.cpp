@@ -61,6 +61,12 @@ void PvRSCoder::generate(const unsigned char *fieldPoly, unsigned int bits, unsi
                  << (8 * j + align);
         m_feedback[f] = v;
     }
+    m_feedback64.clear();
+    if (n2t <= 8) {
+        m_feedback64.assign(256, 0);
+        for (unsigned int f = 1; f < 256; ++f)
+            m_feedback64[f] = static_cast<std::uint64_t>(m_feedback[f] >> 64);
+    }
 }
 
 bool PvRSCoder::isCodeword(const unsigned char *codeword) const
@@ -68,6 +74,18 @@ bool PvRSCoder::isCodeword(const unsigned char *codeword) const
     // The data x^2t d(x) divided by g(x), highest coefficient first, as the encoder does; the
     // codeword is one exactly when the remainder equals its parity, as g's roots are the
     // syndromes' points.
+    if (!m_feedback64.empty()) {
+        const std::uint64_t *feedback = m_feedback64.data();
+        std::uint64_t r = 0;
+        for (int i = static_cast<int>(m_k) - 1; i >= 0; --i)
+            r = (r << 8) ^ feedback[static_cast<unsigned char>(codeword[i] ^ (r >> 56))];
+        const unsigned int align = 8 * (8 - m_2t);
+        for (unsigned int j = 0; j < m_2t; ++j) {
+            if (static_cast<unsigned char>(r >> (8 * j + align)) != codeword[m_k + j])
+                return false;
+        }
+        return true;
+    }
     const unsigned __int128 *feedback = m_feedback.data();
     unsigned __int128 r = 0;
     for (int i = static_cast<int>(m_k) - 1; i >= 0; --i)

@@ -257,6 +257,17 @@ TEST(PvDwgR18Compressor, ExpandsEveryForm)
                      b.push_back(b[b.size() - 2]);
                  return b;
              }()},
+            {"middle overlapping, offset 10, length 33, literals after",
+             {0x07, 'a', 'b', 'c', 'd', 'e', 'f', 'g', 'h', 'i', 'j',  0x3F, 0x24, 0x00,
+              0x06, 'k', 'l', 'm', 'n', 'o', 'p', 'q', 'r', 's', 0x11, 0,    0},
+             [] {
+                 Bytes b{'a', 'b', 'c', 'd', 'e', 'f', 'g', 'h', 'i', 'j'};
+                 for (int i = 0; i < 33; ++i)
+                     b.push_back(b[b.size() - 10]);
+                 for (char c = 'k'; c <= 's'; ++c)
+                     b.push_back(std::uint8_t(c));
+                 return b;
+             }()},
             {"middle with a long count: length 33 + 256",
              {0x01, 'a', 'b', 'c', 'd', 0x20, 0x00, 0x01, 0x00, 0x00, 0x11, 0, 0},
              concat({abcd, Bytes(289, 'd')})},

@@ -96,6 +96,19 @@ TEST(PvDwgR18Container, ChecksumIsTheSeededAdlerSum)
     const std::uint32_t whole = PvDwgR18FileController::checksum(0, bytes);
     const std::uint32_t first = PvDwgR18FileController::checksum(0, bytes.data(), 7000);
     EXPECT_EQ(PvDwgR18FileController::checksum(first, bytes.data() + 7000, 13000), whole);
+    // Against the sum byte by byte, with bytes of 0xFF (the largest sums) around the reduction.
+    const std::vector<unsigned char> full(5552 * 2 + 9, 0xFF);
+    for (const std::size_t n : {std::size_t(3), std::size_t(4), std::size_t(13), std::size_t(5551),
+                                std::size_t(5552), std::size_t(5555), full.size()}) {
+        const std::uint32_t seed = (65000u << 16) | 65010u;
+        std::uint32_t a = seed & 0xFFFF;
+        std::uint32_t b = seed >> 16;
+        for (std::size_t i = 0; i < n; ++i) {
+            a = (a + full[i]) % 65521;
+            b = (b + a) % 65521;
+        }
+        EXPECT_EQ(PvDwgR18FileController::checksum(seed, full.data(), n), (b << 16) | a) << n;
+    }
 }
 
 TEST(PvDwgR18Container, ScrambledBlockReadsBackOnlyWithItsId)

@@ -163,6 +163,19 @@ TEST(PvDwgR21Crc64, TablesAndByteOrder)
                             [&](unsigned char b) { seen.push_back(b); });
         EXPECT_EQ(seen, c.order);
     }
+
+    // The reflected CRC against its table taken byte by byte in that order: every rest of a
+    // group, and groups after groups.
+    std::vector<unsigned char> data(1000);
+    for (std::size_t i = 0; i < data.size(); ++i)
+        data[i] = static_cast<unsigned char>(i * 131 + (i >> 3) * 7 + 1);
+    const std::array<std::uint64_t, 256> &t = PvDwgR21Crc64<CrcR>::table();
+    for (const unsigned int n : {1u, 2u, 3u, 4u, 7u, 8u, 9u, 15u, 16u, 17u, 31u, 1000u}) {
+        std::uint64_t reg = init;
+        pvDwgR21ForEachByte(data.data(), n,
+                            [&](unsigned char b) { reg = (reg >> 8) ^ t[(reg ^ b) & 0xFF]; });
+        EXPECT_EQ(PvDwgR21Crc64<CrcR>::calculate(data.data(), n, init), reg) << n;
+    }
 }
 
 TEST(PvDwgR21Crc64, SeedsAndChecksum)
