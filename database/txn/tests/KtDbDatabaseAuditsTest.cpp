@@ -484,17 +484,45 @@ TEST_F(DbAudits, CorpusLayoutsWithBrokenLinksAreRelinked)
     EXPECT_EQ(again.numErrors(), 0) << again.all();
 }
 
-// A layout whose block does not exist and that no block names leaves the dictionary.
-TEST_F(DbAudits, CorpusLayoutWithoutBlockRecordIsRemoved)
+// The file lacks the record of a layout's block, but the block's BLOCK names it: the load makes
+// the record under that handle, so the audit finds the layout whole. A layout whose block does
+// not exist and that no block names leaves the dictionary.
+TEST_F(DbAudits, CorpusLayoutWithoutBlockRecordKeepsItsBlock)
 {
     if (!loadCorpus("dxf/ezdxf/integration_tests__data__layout_missing_block_record.dxf"))
         GTEST_SKIP() << "no corpus";
+    const std::map<std::wstring, bool> loaded = {
+            {L"Model", true}, {L"Layout1", true}, {L"Layout2", true}};
+    DbAuditsInfo whole(true);
+    ASSERT_EQ(db->audit(&whole), Tavo::eOk);
+    EXPECT_EQ(whole.count(L"associated with invalid BlockTableRecord"), 0) << whole.all();
+    EXPECT_EQ(layouts(), loaded) << whole.all();
+
+    // A layout on a block record that is gone.
+    KtDbObjectId gone;
+    {
+        KtDbBlockTable *blocks = nullptr;
+        ASSERT_EQ(db->getBlockTable(blocks, KtDb::kForWrite), Tavo::eOk);
+        auto *record = new KtDbBlockTableRecord;
+        ASSERT_EQ(record->setName(L"GONE"), Tavo::eOk);
+        ASSERT_EQ(blocks->add(gone, record), Tavo::eOk);
+        ASSERT_EQ(record->erase(), Tavo::eOk);
+        (void)record->close();
+        (void)blocks->close();
+        KtDbDictionary *dict = nullptr;
+        ASSERT_EQ(db->getLayoutDictionary(dict, KtDb::kForWrite), Tavo::eOk);
+        auto *orphan = new KtDbLayout;
+        KtDbObjectId id;
+        ASSERT_EQ(dict->setAt(L"Orphan", orphan, id), Tavo::eOk);
+        ASSERT_EQ(orphan->setBlockTableRecordId(gone), Tavo::eOk);
+        (void)orphan->close();
+        (void)dict->close();
+    }
     DbAuditsInfo fixing(true);
     ASSERT_EQ(db->audit(&fixing), Tavo::eOk);
     EXPECT_EQ(fixing.count(L"associated with invalid BlockTableRecord | Invalid | Removed"), 1)
             << fixing.all();
-    const std::map<std::wstring, bool> expected = {{L"Model", true}, {L"Layout1", true}};
-    EXPECT_EQ(layouts(), expected);
+    EXPECT_EQ(layouts(), loaded);
 
     DbAuditsInfo again(false);
     ASSERT_EQ(db->audit(&again), Tavo::eOk);
