@@ -321,6 +321,15 @@ Tavo::ErrorStatus KtDbImpBlockTableRecord::repairFraming(bool beginLost, bool en
         const Tavo::ErrorStatus es = createFramingObject(begin);
         if (es != Tavo::eOk)
             return es;
+        // A repaired framing object takes the database's defaults, as one made when the
+        // record closes does.
+        KtDbObject *made = nullptr;
+        if (ktdbOpenKtDbObject(made, begin ? m_blockBeginId : m_blockEndId, KtDb::kForWrite, false)
+            == Tavo::eOk) {
+            if (KtDbEntity *entity = KtDbEntity::cast(made))
+                entity->setDatabaseDefaults(database());
+            (void)made->close();
+        }
     }
     return Tavo::eOk;
 }

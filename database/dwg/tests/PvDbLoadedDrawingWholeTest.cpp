@@ -85,6 +85,8 @@ WholeSummary wholeSummary(KtDbDatabase &db)
         KtDbBlockEnd *end = nullptr;
         const bool framed = record->openBlockBegin(begin, KtDb::kForRead) == Tavo::eOk
                             && record->openBlockEnd(end, KtDb::kForRead) == Tavo::eOk;
+        // Framing objects, repaired ones too, are on a layer like any entity.
+        const bool layered = framed && !begin->layerId().isNull() && !end->layerId().isNull();
         if (begin)
             (void)begin->close();
         if (end)
@@ -95,7 +97,7 @@ WholeSummary wholeSummary(KtDbDatabase &db)
             c = static_cast<wchar_t>(std::towupper(c));
         // A block is listed once.
         EXPECT_EQ(summary.blocks.count(key), 0u) << std::string(key.begin(), key.end());
-        summary.blocks[key] = framed ? "framed" : "unframed";
+        summary.blocks[key] = !framed ? "unframed" : layered ? "framed" : "framed without a layer";
     });
     (void)table->close();
     for (const KtDbObjectId &id : spaces) {
