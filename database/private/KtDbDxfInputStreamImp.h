@@ -269,6 +269,9 @@ private:
     bool readIntLine(std::int64_t &value, bool wide);
     /// Reads a line that is spaces, an optional minus and at most eighteen digits up to its
     /// line end, as readLine and readIntLine would; false, and nothing read, for any other.
+    /// Ends a plain line whose value runs from pos to end; false, and nothing read, when more
+    /// than a line end follows it.
+    bool endPlainLine(std::size_t pos, std::size_t end);
     bool readPlainIntegerLine(std::int64_t &value);
     /// Reads a line that is a real and blanks up to its line end, as readLine and readRealLine
     /// would, into the slot of kind (X, Y, Z or Angle); false, and nothing read, for any other.

@@ -562,6 +562,28 @@ void KtDbDxfInputStreamImp::widenPlainLine()
     m_linePlain = false;
 }
 
+bool KtDbDxfInputStreamImp::endPlainLine(std::size_t pos, std::size_t end)
+{
+    // The value of the line at pos ends at end: only its line end may follow, and the line is
+    // taken as read.
+    const std::size_t n = m_data.size();
+    std::size_t next = end;
+    if (end < n) {
+        const unsigned char *const d = data();
+        const unsigned char b = d[end];
+        if (b != '\n' && b != '\r')
+            return false;
+        ++next;
+        if (next < n && d[next] == (b == '\n' ? '\r' : '\n'))
+            ++next;
+    }
+    m_lineStart = pos;
+    m_linePlain = true;
+    m_plainLength = end - pos;
+    m_pos = next;
+    return true;
+}
+
 bool KtDbDxfInputStreamImp::readPlainIntegerLine(std::int64_t &value)
 {
     // Group codes and most integers are a few digits after a few spaces: such a line is read
@@ -587,19 +609,8 @@ bool KtDbDxfInputStreamImp::readPlainIntegerLine(std::int64_t &value)
     }
     if (q == first || q - pos > static_cast<std::size_t>(kLineCapacity - 2))
         return false;
-    std::size_t next = q;
-    if (q < n) {
-        const unsigned char b = d[q];
-        if (b != '\n' && b != '\r')
-            return false;
-        ++next;
-        if (next < n && d[next] == (b == '\n' ? '\r' : '\n'))
-            ++next;
-    }
-    m_lineStart = pos;
-    m_linePlain = true;
-    m_plainLength = q - pos;
-    m_pos = next;
+    if (!endPlainLine(pos, q))
+        return false;
     value = static_cast<std::int64_t>(negative ? 0 - v : v);
     return true;
 }
@@ -628,19 +639,8 @@ bool KtDbDxfInputStreamImp::readPlainRealLine(PvDbDxfGroupKind kind)
         ++q;
     if (q - pos > kMaxLine)
         return false;
-    std::size_t next = q;
-    if (q < n) {
-        const unsigned char b = d[q];
-        if (b != '\n' && b != '\r')
-            return false;
-        ++next;
-        if (next < n && d[next] == (b == '\n' ? '\r' : '\n'))
-            ++next;
-    }
-    m_lineStart = pos;
-    m_linePlain = true;
-    m_plainLength = q - pos;
-    m_pos = next;
+    if (!endPlainLine(pos, q))
+        return false;
     switch (kind) {
     case PvDbDxfGroupKind::X:
         m_x = v;

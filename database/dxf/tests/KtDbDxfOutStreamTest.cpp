@@ -317,8 +317,9 @@ TEST(KtDbDxfOutStream, AFileTakesEveryGroupInOrderWhereverItIsAsked)
                 stream->dxfWrSimpleLab(1, big.c_str());
                 expected += "  1\r\n" + big + "\r\n";
             }
-            if (i % 997 == 0)
+            if (i % 997 == 0) {
                 EXPECT_EQ(stream->tell(), expected.size()) << i;
+            }
         }
         EXPECT_EQ(stream->writeError(), Tavo::eOk);
     }
