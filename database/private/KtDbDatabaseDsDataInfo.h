@@ -18,6 +18,7 @@
 
 class KtDbDatabase;
 class KtDbDsRecords;
+class KtDbImpDatabase;
 class KtDbDwgFiler;
 class KtDbDxfFiler;
 class PvStreamBuf;
@@ -235,8 +236,13 @@ public:
     /// over before the damage was met stay), eNoDatabase without a database.
     Tavo::ErrorStatus dwgIn(PvStreamBuf *section);
     /// Builds the section image from the database's records and writes it into section from
-    /// position 0 on; the stream is not truncated.
+    /// position 0 on; the stream is not truncated. Only the records of objects that the file
+    /// holds under their own class go in; the others stay in the database.
     Tavo::ErrorStatus dwgOut(PvStreamBuf *section);
+
+    /// The handles whose records the last dwgOut wrote, ascending.
+    const std::vector<std::uint64_t> &writtenHandles() const { return m_written; }
+
     /// The ACDSDATA section of DXF output; the status of the last write.
     Tavo::ErrorStatus dxfOut(KtDbDxfFiler *filer);
 
@@ -267,6 +273,7 @@ public:
     const std::vector<SchemaSearchData> &searchData() const { return m_search; }
 
 private:
+    static bool dsOwnerTakesRecord(KtDbImpDatabase *imp, std::uint64_t handle);
     void readSection(PvDsByteReader &in, KtDbDsRecords &records);
     /// The reader positioned at the start of the segment with index, after checking that its
     /// header lies in the section.
@@ -299,6 +306,7 @@ private:
     std::vector<SchemaSearchData> m_search;
     /// Directory offsets of each data segment, by segment index.
     std::map<std::uint32_t, std::vector<std::uint32_t>> m_dataSegments;
+    std::vector<std::uint64_t> m_written;
 };
 
 /// The 8-bit forms of KtDbDatabaseDsDataInfo::readName and writeName.

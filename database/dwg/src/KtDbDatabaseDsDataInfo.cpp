@@ -5,7 +5,11 @@
 #include "KtDbDsRecords.h"
 #include "KtDbDwgFiler.h"
 #include "KtDbImpDatabase.h"
+#include "KtDbObject.h"
+#include "KtDbProxyInfo.h"
 #include "KtDbSystemInternals.h"
+#include "KtDbUndeadEntity.h"
+#include "KtDbUndeadObject.h"
 #include "KtString.h"
 #include "PvException.h"
 #include "PvPageMemBuf.h"
@@ -16,6 +20,7 @@
 #include <cwchar>
 #include <memory>
 #include <new>
+#include <set>
 
 KTRX_DEFINE_CLASS(KtDbDatabaseDsDataInfo, KtRxObject, L"KtDbDatabaseDsDataInfo", L"VuRuVuvuvu", 0,
                   0, 0, nullptr, nullptr, nullptr)
@@ -309,6 +314,40 @@ void KtDbDatabaseDsDataInfo::SchemaSearchData::write(PvDsByteWriter &out) const
     }
 }
 
+namespace {
+
+// The section is one of files of the 2013 generation. A placeholder goes out there under its
+// own class only with the data it was read with, DWG data of that version; else as a proxy.
+bool dsKeptUnderOwnClass(const KtDbProxyInfo &info)
+{
+    return !info.isDataDxf()
+           && static_cast<int>(info.rawDrawingFormat() & 0xFFFF) == KtDb::kDwgAC1027;
+}
+
+} // namespace
+
+// A record belongs to the object of its handle: a layout's thumbnail, or the modeler data of a
+// solid, region, body or surface, which a reader gives to the object of that class at the
+// handle. An object the file holds as a proxy, or does not hold at all, cannot take it.
+bool KtDbDatabaseDsDataInfo::dsOwnerTakesRecord(KtDbImpDatabase *imp, std::uint64_t handle)
+{
+    KtDbObjectId id;
+    if (imp->getKtDbObjectId(id, false, KtDbHandle(handle)) != Tavo::eOk || id.isNull()
+        || id.isErased())
+        return false;
+    // An object the caller holds open is in the file all the same.
+    KtDbObject *object = nullptr;
+    if (ktdbOpenKtDbObject(object, id, KtDb::kForRead, false) != Tavo::eOk || !object)
+        return true;
+    bool takes = true;
+    if (const KtDbUndeadEntity *entity = KtDbUndeadEntity::cast(object))
+        takes = dsKeptUnderOwnClass(entity->proxyInfo());
+    else if (const KtDbUndeadObject *kept = KtDbUndeadObject::cast(object))
+        takes = dsKeptUnderOwnClass(kept->proxyInfo());
+    (void)object->close();
+    return takes;
+}
+
 // ---- reading --------------------------------------------------------------------------------
 
 Tavo::ErrorStatus KtDbDatabaseDsDataInfo::dwgIn(PvStreamBuf *section)
@@ -582,10 +621,43 @@ Tavo::ErrorStatus KtDbDatabaseDsDataInfo::dwgOut(PvStreamBuf *section)
         return Tavo::eNoDatabase;
     if (!section)
         return Tavo::eInvalidInput;
+    KtDbDsRecords &records = *imp->dsRecords();
+    // The records whose object the file does not hold as itself stay in the drawing while the
+    // image is built without them.
+    std::set<std::uint64_t> leftOut;
+    for (const auto &record : records.records()) {
+        if (!dsOwnerTakesRecord(imp, record.first))
+            leftOut.insert(record.first);
+    }
+    std::vector<std::pair<KtDbHandle, PvStreamBuf *>> aside;
+    for (std::uint64_t handle : leftOut) {
+        while (PvStreamBuf *stream = records.extractDsAcisData(KtDbHandle(handle)))
+            aside.emplace_back(KtDbHandle(handle), stream);
+    }
+
+    struct PutBack
+    {
+        KtDbDsRecords &records;
+        std::vector<std::pair<KtDbHandle, PvStreamBuf *>> &aside;
+
+        ~PutBack()
+        {
+            for (const auto &entry : aside)
+                records.addDsRecord(entry.first, entry.second);
+        }
+    } putBack{records, aside};
+
+    m_written.clear();
+    for (const auto &record : records.records()) {
+        if (m_written.empty() || m_written.back() != record.first)
+            m_written.push_back(record.first);
+    }
     PvBinaryData image;
-    const Tavo::ErrorStatus es = write(*imp->dsRecords(), image);
-    if (es != Tavo::eOk)
+    const Tavo::ErrorStatus es = write(records, image);
+    if (es != Tavo::eOk) {
+        m_written.clear();
         return es;
+    }
     (void)section->seek(0, PvIO::eSeekBegin);
     section->writeBytes(image.data(), static_cast<std::uint32_t>(image.size()));
     return Tavo::eOk;

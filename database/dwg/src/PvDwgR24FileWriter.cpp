@@ -10,6 +10,7 @@
 #include "PvDbAppInfo.h"
 #include "PvDwgUtf16.h"
 #include "PvException.h"
+#include "PvStreamBuf.h"
 
 #include <cstring>
 #include <string>
@@ -115,9 +116,10 @@ void PvDwgR27FileWriter::writeAcDsPrototype()
 {
     KtDbImpDatabase *imp = KtDbSystemInternals::getImpDatabase(database());
     Tavo::ErrorStatus es = Tavo::eOk;
-    if (PvDwgR18FileSection *ds = section(PvSectionMap::kDsPrototype)) {
-        KtDbDatabaseDsDataInfo info;
-        info.setDatabase(database());
+    KtDbDatabaseDsDataInfo info;
+    info.setDatabase(database());
+    PvDwgR18FileSection *ds = section(PvSectionMap::kDsPrototype);
+    if (ds != nullptr) {
         es = info.dwgOut(ds);
         if (es == Tavo::eOk)
             flushSection(ds);
@@ -125,8 +127,18 @@ void PvDwgR27FileWriter::writeAcDsPrototype()
     // A failed save keeps the records: the drawing in memory loses nothing.
     if (es != Tavo::eOk)
         r24wFail(es);
-    if (imp != nullptr)
+    // The objects hand their records over again at the next save; those the file could not
+    // give to their object (written as proxies) are the drawing's own and stay.
+    if (imp == nullptr || imp->dsRecords() == nullptr)
+        return;
+    if (ds == nullptr) {
         imp->clearDsRecords();
+        return;
+    }
+    for (std::uint64_t handle : info.writtenHandles()) {
+        while (PvStreamBuf *stream = imp->extractDsAcisData(KtDbHandle(handle)))
+            delete stream;
+    }
 }
 
 bool PvDwgR27FileWriter::hasDsRecords()

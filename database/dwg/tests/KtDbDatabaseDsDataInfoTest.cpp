@@ -2,15 +2,20 @@
 // layout, the fixed schemas, damaged images, and the ACDSDATA section of DXF files.
 #include "KtDbDatabaseDsDataInfo.h"
 
+#include "KtDbBlockTable.h"
+#include "KtDbBlockTableRecord.h"
 #include "KtDbDatabase.h"
 #include "KtDbDsRecords.h"
 #include "KtDbDsSchema.h"
 #include "KtDbDxfBagInFiler.h"
 #include "KtDbDxfBagOutFiler.h"
 #include "KtDbImpDatabase.h"
+#include "KtDbProxyInfo.h"
 #include "KtDbSystemInternals.h"
+#include "KtDbUndeadEntity.h"
 #include "PvDbDsDataFuzzDriver.h"
 #include "PvDbDxfBagTestSupport.h"
+#include "PvDwgTestSupport.h"
 #include "PvEntityTestSupport.h"
 #include "PvException.h"
 #include "PvFlatMemBuf.h"
@@ -415,7 +420,9 @@ TEST(KtDbDatabaseDsDataInfo, SegmentsTheWriterNeverMakesAreLeftAlone)
 class KtDbDsDataDxfTest : public PvEntityDatabaseTest
 {
 protected:
-    KtDbDsDataDxfTest() : PvEntityDatabaseTest(true) {}
+    explicit KtDbDsDataDxfTest(bool productServices = false)
+        : PvEntityDatabaseTest(true, productServices)
+    {}
 
     KtDbDsRecords &records(KtDbDatabase *database)
     {
@@ -581,19 +588,125 @@ TEST_F(KtDbDsDataDxfTest, CorpusRecordsLoadAndWriteBackEqual)
         reread[record.first] = dsBytesOf(record.second);
     EXPECT_EQ(reread, loaded);
 
+    // Its solids and regions are kept from DXF and go into a DWG file as proxies, which take no
+    // modeler data: a save leaves the records out of the file and in the drawing.
+    const std::string dwgPath = tempPath("corpus") + ".dwg";
+    const std::wstring dwgWide(dwgPath.begin(), dwgPath.end());
+    ASSERT_EQ(first.saveAs(dwgWide.c_str(), false, KtDb::kDwgAC1027), Tavo::eOk);
+    std::map<std::uint64_t, PvBinaryData> afterSave;
+    for (const auto &record : records(&first).records())
+        afterSave[record.first] = dsBytesOf(record.second);
+    EXPECT_EQ(afterSave, loaded);
+    KtDbDatabase fourth(false, true);
+    ASSERT_EQ(pvDwgReadAndClose(fourth, dwgPath, false).read, Tavo::eOk);
+    EXPECT_TRUE(records(&fourth).isEmpty());
+    std::remove(dwgPath.c_str());
+}
+
+// A record is the data of the object its handle names, and a reader gives it to that object:
+// the section names only objects the file holds under their own class.
+TEST_F(KtDbDsDataDxfTest, DwgSectionNamesOnlyObjectsTheFileHoldsAsThemselves)
+{
+    KtDbBlockTable *table = nullptr;
+    ASSERT_EQ(db->getBlockTable(table, KtDb::kForRead), Tavo::eOk);
+    KtDbBlockTableRecord *model = nullptr;
+    ASSERT_EQ(table->getAt(L"*Model_Space", model, KtDb::kForWrite), Tavo::eOk);
+    (void)table->close();
+    const std::uint64_t layout = model->getLayoutId().handle().value();
+    // Placeholders: DWG data of the section's version go out under their class, DXF data and
+    // data of another version as proxies.
+    const auto addKept = [&](bool dxfData, KtDb::KtDbDwgVersion version) {
+        auto *kept = new KtDbUndeadEntity;
+        kept->proxyInfo().setDataIsDxf(dxfData);
+        kept->proxyInfo().setDrawingFormat(version, KtDb::kMaintenanceReleaseCurrent);
+        KtDbObjectId id;
+        EXPECT_EQ(model->appendKtDbEntity(id, kept), Tavo::eOk);
+        (void)kept->close();
+        return id.handle().value();
+    };
+    const std::uint64_t ownClass = addKept(false, KtDb::kDwgAC1027);
+    const std::uint64_t fromDxf = addKept(true, KtDb::kDwgAC1027);
+    const std::uint64_t older = addKept(false, KtDb::kDwgAC1024);
+    const std::uint64_t erased = addKept(false, KtDb::kDwgAC1027);
+    (void)model->close();
+    KtDbObjectId erasedId;
+    ASSERT_EQ(KtDbSystemInternals::getImpDatabase(db.get())->getKtDbObjectId(erasedId, false,
+                                                                             KtDbHandle(erased)),
+              Tavo::eOk);
+    KtDbObject *object = nullptr;
+    ASSERT_EQ(ktdbOpenKtDbObject(object, erasedId, KtDb::kForWrite), Tavo::eOk);
+    ASSERT_EQ(object->erase(), Tavo::eOk);
+    (void)object->close();
+    const std::uint64_t noObject = 0xFFFFF;
+
+    std::map<std::uint64_t, PvBinaryData> all;
+    unsigned seed = 10;
+    for (std::uint64_t handle : {layout, ownClass, fromDxf, older, erased, noObject}) {
+        all[handle] = dsPattern(40 + seed, seed);
+        ++seed;
+        records(db.get()).addDsRecord(KtDbHandle(handle), all[handle]);
+    }
+
     PvFlatMemBuf section;
     Info out;
-    out.setDatabase(&first);
+    out.setDatabase(db.get());
     ASSERT_EQ(out.dwgOut(&section), Tavo::eOk);
+    EXPECT_EQ(out.writtenHandles(),
+              (std::vector<std::uint64_t>{std::min(layout, ownClass), std::max(layout, ownClass)}));
     section.rewind();
-    KtDbDatabase third(false, true);
+    KtDbDatabase back(false, true);
     Info in;
-    in.setDatabase(&third);
+    in.setDatabase(&back);
     ASSERT_EQ(in.dwgIn(&section), Tavo::eOk);
-    std::map<std::uint64_t, PvBinaryData> fromImage;
-    for (const auto &record : records(&third).records())
-        fromImage[record.first] = dsBytesOf(record.second);
-    EXPECT_EQ(fromImage, loaded);
+    std::map<std::uint64_t, PvBinaryData> read;
+    for (const auto &record : records(&back).records())
+        read[record.first] = dsBytesOf(record.second);
+    EXPECT_EQ(read, (std::map<std::uint64_t, PvBinaryData>{{layout, all[layout]},
+                                                           {ownClass, all[ownClass]}}));
+    // The search index lists what the data segment holds.
+    ASSERT_EQ(out.searchData().size(), 1u);
+    ASSERT_EQ(out.searchData()[0].idLists.size(), 1u);
+    EXPECT_EQ(out.searchData()[0].idLists[0].size(), 2u);
+    // Building the section takes nothing from the drawing.
+    std::map<std::uint64_t, PvBinaryData> held;
+    for (const auto &record : records(db.get()).records())
+        held[record.first] = dsBytesOf(record.second);
+    EXPECT_EQ(held, all);
+}
+
+// A drawing made under the database's own services, which number the classes a file needs.
+class KtDbDsDataSaveTest : public KtDbDsDataDxfTest
+{
+protected:
+    KtDbDsDataSaveTest() : KtDbDsDataDxfTest(true) {}
+};
+
+// A save hands the records it wrote over to the file; the others stay with the drawing.
+TEST_F(KtDbDsDataSaveTest, DwgSaveKeepsTheRecordsItLeftOut)
+{
+    KtDbDatabase &drawing = *db;
+    KtDbBlockTable *table = nullptr;
+    ASSERT_EQ(drawing.getBlockTable(table, KtDb::kForRead), Tavo::eOk);
+    KtDbBlockTableRecord *model = nullptr;
+    ASSERT_EQ(table->getAt(L"*Model_Space", model, KtDb::kForRead), Tavo::eOk);
+    (void)table->close();
+    const std::uint64_t layout = model->getLayoutId().handle().value();
+    (void)model->close();
+    const PvBinaryData thumbnail = dsPattern(64, 1);
+    const PvBinaryData orphan = dsPattern(32, 2);
+    records(&drawing).addDsRecord(KtDbHandle(layout), thumbnail);
+    records(&drawing).addDsRecord(KtDbHandle(0xFFFFF), orphan);
+
+    const std::string path = tempPath("owners") + ".dwg";
+    const std::wstring wide(path.begin(), path.end());
+    ASSERT_EQ(drawing.saveAs(wide.c_str(), false, KtDb::kDwgAC1027), Tavo::eOk);
+    ASSERT_EQ(records(&drawing).records().size(), 1u);
+    EXPECT_EQ(dsBytesOf(records(&drawing).getDsRecords(KtDbHandle(0xFFFFF))[0]), orphan);
+    KtDbDatabase back(false, true);
+    ASSERT_EQ(pvDwgReadAndClose(back, path, false).read, Tavo::eOk);
+    std::remove(path.c_str());
+    ASSERT_EQ(records(&back).records().size(), 1u);
+    EXPECT_EQ(dsBytesOf(records(&back).getDsRecords(KtDbHandle(layout))[0]), thumbnail);
 }
 
 TEST(PvDbDsDataFuzz, SeedsReplay)
