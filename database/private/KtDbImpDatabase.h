@@ -826,8 +826,11 @@ public:
     /// standard dictionaries and both spaces with their layouts, made as a new drawing has them
     /// where the file left them out; block records the block table lost are listed again and
     /// every block gets its missing BLOCK and ENDBLK. eOk, or the status of what could not be
-    /// made: the drawing is then not whole.
-    Tavo::ErrorStatus completeLoadedDatabase();
+    /// made: the drawing is then not whole. Layouts made for a file of R13 or R14 (fileVersion,
+    /// the DWG file being read when unknown) compose as read ones do, with fileType.
+    Tavo::ErrorStatus
+    completeLoadedDatabase(KtDb::KtDbDwgVersion fileVersion = KtDb::kDwgVersionUnknown,
+                           int fileType = 0);
 
     // Header ids stored as they are; nothing else changes.
     void setBlockTableId(const KtDbObjectId &id) { m_headerVar._setblockTable(id); }

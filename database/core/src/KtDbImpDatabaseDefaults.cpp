@@ -14,6 +14,7 @@
 #include "KtDbHandleTable.h"
 #include "KtDbImpBlockTableRecord.h"
 #include "KtDbImpDatabase.h"
+#include "KtDbImpObject.h"
 #include "KtDbLayerTable.h"
 #include "KtDbLayerTableRecord.h"
 #include "KtDbLayout.h"
@@ -38,6 +39,7 @@
 #include "KtDbViewportTable.h"
 #include "KtDbViewportTableRecord.h"
 
+#include <algorithm>
 #include <new>
 #include <vector>
 
@@ -1013,6 +1015,66 @@ Tavo::ErrorStatus defaultsRepairFraming(KtDbDatabase *db)
     return es;
 }
 
+// The ids of the block records of the table, in table order.
+std::vector<KtDbObjectId> defaultsBlockRecordIds(KtDbDatabase *db)
+{
+    std::vector<KtDbObjectId> records;
+    KtDbBlockTable *table = nullptr;
+    if (db->getBlockTable(table, KtDb::kForRead) != Tavo::eOk)
+        return records;
+    KtDbBlockTableIterator *walk = nullptr;
+    const Tavo::ErrorStatus es = table->newIterator(walk);
+    (void)table->close();
+    if (es != Tavo::eOk || walk == nullptr)
+        return records;
+    for (; !walk->done(); walk->step()) {
+        KtDbObjectId id;
+        if (walk->getRecordId(id) == Tavo::eOk)
+            records.push_back(id);
+    }
+    delete walk;
+    return records;
+}
+
+// A layout that names a block which does not open, while a block record names the layout as
+// its own, is given back to that record: only the layout's side of the link is broken. Files
+// of R14 and older keep the link on the layout's side alone, so a layout left so would not
+// come back from such a save.
+void defaultsRelinkLayouts(KtDbDatabase *db)
+{
+    for (const KtDbObjectId &recordId : defaultsBlockRecordIds(db)) {
+        KtDbBlockTableRecord *record = nullptr;
+        if (ktdbOpenObjectAs(recordId, record, KtDb::kForRead) != Tavo::eOk)
+            continue;
+        const KtDbObjectId layoutId = record->getLayoutId();
+        (void)record->close();
+        KtDbLayout *layout = nullptr;
+        if (layoutId.isNull() || ktdbOpenObjectAs(layoutId, layout, KtDb::kForRead) != Tavo::eOk)
+            continue;
+        const KtDbObjectId named = layout->getBlockTableRecordId();
+        if (named != recordId && !defaultsOpensAs(named, KtDbBlockTableRecord::desc())
+            && layout->upgradeOpen() == Tavo::eOk)
+            (void)layout->setBlockTableRecordId(recordId);
+        (void)layout->close();
+    }
+}
+
+// The layouts the layout dictionary lists.
+std::vector<KtDbObjectId> defaultsLayoutIds(KtDbDatabase *db)
+{
+    std::vector<KtDbObjectId> ids;
+    KtDbDictionary *dict = nullptr;
+    if (ktdbOpenObjectAs(db->layoutDictionaryId(), dict, KtDb::kForRead) != Tavo::eOk)
+        return ids;
+    if (KtDbDictionaryIterator *it = dict->newIterator()) {
+        for (; !it->done(); it->next())
+            ids.push_back(it->objectId());
+        delete it;
+    }
+    (void)dict->close();
+    return ids;
+}
+
 // Whether the space record has a layout that names it back. A layout of the record that names
 // a block which does not open is given back to the record.
 bool defaultsHasLayout(KtDbObjectId recordId)
@@ -1036,7 +1098,8 @@ bool defaultsHasLayout(KtDbObjectId recordId)
 
 } // namespace
 
-Tavo::ErrorStatus KtDbImpDatabase::completeLoadedDatabase()
+Tavo::ErrorStatus KtDbImpDatabase::completeLoadedDatabase(KtDb::KtDbDwgVersion fileVersion,
+                                                          int fileType)
 {
     static const DefaultsTable tables[] = {
             {&KtDbImpDatabase::blockTableId, &KtDbBlockTable::desc,
@@ -1124,8 +1187,29 @@ Tavo::ErrorStatus KtDbImpDatabase::completeLoadedDatabase()
 
     if ((es = defaultsRepairFraming(m_pOwner)) != Tavo::eOk)
         return es;
-    if (!defaultsHasLayout(modelId) || !defaultsHasLayout(paperId))
+    defaultsRelinkLayouts(m_pOwner);
+    if (!defaultsHasLayout(modelId) || !defaultsHasLayout(paperId)) {
+        const std::vector<KtDbObjectId> before = defaultsLayoutIds(m_pOwner);
         KtAdjustLayouts(m_pOwner);
+        // Files of R13 and R14 keep what their layouts had in round-trip records, the
+        // self-reference on the block record among them: the layouts made for them here take
+        // it back as those read from a file do.
+        const int version = fileVersion == KtDb::kDwgVersionUnknown
+                                    ? static_cast<int>(m_inputFileVersion)
+                                    : static_cast<int>(fileVersion);
+        if (version >= KtDb::kDwgAC1012 && version <= KtDb::kDwgAC1014) {
+            for (const KtDbObjectId &id : defaultsLayoutIds(m_pOwner)) {
+                KtDbObject *layout = nullptr;
+                if (std::find(before.begin(), before.end(), id) != before.end()
+                    || ktdbOpenKtDbObject(layout, id, KtDb::kForWrite) != Tavo::eOk)
+                    continue;
+                if (KtDbImpObject *imp = KtDbSystemInternals::getImpObject(layout))
+                    (void)imp->composeForLoad(layout, fileType,
+                                              static_cast<KtDb::KtDbDwgVersion>(version));
+                (void)layout->close();
+            }
+        }
+    }
     if (!defaultsHasLayout(modelId) || !defaultsHasLayout(paperId))
         return Tavo::eNullObjectId;
     return Tavo::eOk;

@@ -231,7 +231,7 @@ Tavo::ErrorStatus KtDbImpDatabase::dxfIn(const wchar_t *path, const wchar_t *log
 
     // A drawing the file leaves without a table, a space or the framing of a block is made
     // whole; one that cannot be is not handed out as read.
-    if (es == Tavo::eOk && completeLoadedDatabase() != Tavo::eOk)
+    if (es == Tavo::eOk && completeLoadedDatabase(version, 1) != Tavo::eOk)
         es = Tavo::eBadDxfFile;
     if (es == Tavo::eOk) {
         setFileName(path);

@@ -76,13 +76,14 @@ Tavo::ErrorStatus fxdCompose(KtDbImpDatabase *db, bool currentVersion, KtDb::KtD
     if (!db || !db->owner())
         return Tavo::eNoDatabase;
     KtDbDatabase *facade = db->owner();
+    // A damaged file without a layer table has no layer to unlock; its objects still take back
+    // what the file kept for them, which nothing else would.
     KtDbLayerTable *layers = nullptr;
-    Tavo::ErrorStatus es = facade->getLayerTable(layers, KtDb::kForRead);
-    if (es != Tavo::eOk)
-        return es;
+    if (facade->getLayerTable(layers, KtDb::kForRead) != Tavo::eOk)
+        layers = nullptr;
     std::vector<KtDbObjectId> locked;
     KtDbSymbolTableIterator *it = nullptr;
-    if (layers->newIterator(it) == Tavo::eOk && it) {
+    if (layers && layers->newIterator(it) == Tavo::eOk && it) {
         for (; !it->done(); it->step()) {
             KtDbObjectId id;
             KtDbObject *opened = nullptr;
@@ -98,7 +99,8 @@ Tavo::ErrorStatus fxdCompose(KtDbImpDatabase *db, bool currentVersion, KtDb::KtD
         }
         delete it;
     }
-    (void)layers->close();
+    if (layers)
+        (void)layers->close();
 
     const int composeVersion = currentVersion ? 31 : static_cast<int>(version);
     if (KtDbHandleTable *handles = db->handleTable()) {

@@ -18,9 +18,11 @@
 #include "KtDbText.h"
 #include "PvEntityTestSupport.h"
 #include "PvTestSupport.h"
+#include "TavoResBuf.h"
 
 #include <gtest/gtest.h>
 
+#include <cwchar>
 #include <fstream>
 #include <iterator>
 #include <memory>
@@ -175,6 +177,38 @@ TEST_F(KtDbFixDatabaseDataTest, CompositionLeavesLockedLayersLocked)
         ASSERT_EQ(ktdbOpenKtDbObject(opened, idAt(L"40"), KtDb::kForRead), Tavo::eOk);
         (void)opened->close();
     }
+}
+
+TEST_F(KtDbFixDatabaseDataTest, ObjectsComposeInAFileWithoutLayerTable)
+{
+    // A 2000 file keeps the insert's true colour as round-trip data of "ACAD"; the file has
+    // lost its layer table, and the colour must come back all the same.
+    std::string text = fixDdFile("AC1027", "AC1015");
+    const std::size_t begin = text.find("0\nTABLE\n2\nLAYER\n");
+    const std::size_t end = text.find("0\nENDTAB\n", begin);
+    ASSERT_NE(end, std::string::npos);
+    text.erase(begin, end + 9 - begin);
+    const std::string insert = "2\nDoor\n10\n5.0\n20\n6.0\n30\n0.0\n";
+    const std::size_t at = text.find(insert);
+    ASSERT_NE(at, std::string::npos);
+    // Colour index 1 with the word of red (255, 0, 0) given by colour.
+    text.insert(at + insert.size(), "1001\nACAD\n1000\nRTTcAl\n1070\n-28159\n1071\n-1023475712\n"
+                                    "1000\n$$NoName$$\n");
+    text.insert(text.find("8\nWalls\n", text.find("ENTITIES")) + 8, "62\n1\n");
+    ASSERT_EQ(read(text), Tavo::eOk);
+    KtDbObject *opened = nullptr;
+    ASSERT_EQ(ktdbOpenKtDbObject(opened, idAt(L"40"), KtDb::kForRead), Tavo::eOk);
+    auto *insertRef = KtDbEntity::cast(opened);
+    ASSERT_NE(insertRef, nullptr);
+    EXPECT_EQ(insertRef->color().colorMethod(), KtCmEntityColor::kByColor);
+    EXPECT_EQ(insertRef->color().red(), 255);
+    resbuf *acad = insertRef->xData(L"ACAD");
+    bool kept = false;
+    for (const resbuf *rb = acad; rb; rb = rb->rbnext)
+        kept = kept || (rb->restype == 1000 && std::wcscmp(rb->resval.rstring, L"RTTcAl") == 0);
+    EXPECT_FALSE(kept);
+    (void)ktutRelRb(acad);
+    (void)opened->close();
 }
 
 TEST_F(KtDbFixDatabaseDataTest, UcsNamesAndTheUcsTableClosed)

@@ -459,11 +459,35 @@ TEST_F(DbAudits, LayoutAndRecordThatDoNotNameEachOther)
 }
 
 // A layout whose own link to its block is broken is linked again to the record that names it:
-// the drawing keeps all three layouts.
+// the load does so with the file's Layout2, the audit with a link broken afterwards, and the
+// drawing keeps all three layouts.
 TEST_F(DbAudits, CorpusLayoutsWithBrokenLinksAreRelinked)
 {
     if (!loadCorpus("dxf/ezdxf/integration_tests__data__layout_broken_links.dxf"))
         GTEST_SKIP() << "no corpus";
+    const std::map<std::wstring, bool> expected = {
+            {L"Model", true}, {L"Layout1", true}, {L"Layout2", true}};
+    EXPECT_EQ(layouts(), expected);
+    {
+        KtDbBlockTable *blocks = nullptr;
+        ASSERT_EQ(db->getBlockTable(blocks, KtDb::kForWrite), Tavo::eOk);
+        auto *record = new KtDbBlockTableRecord;
+        ASSERT_EQ(record->setName(L"GONE"), Tavo::eOk);
+        KtDbObjectId gone;
+        ASSERT_EQ(blocks->add(gone, record), Tavo::eOk);
+        ASSERT_EQ(record->erase(), Tavo::eOk);
+        (void)record->close();
+        (void)blocks->close();
+        KtDbDictionary *dict = nullptr;
+        ASSERT_EQ(db->getLayoutDictionary(dict, KtDb::kForRead), Tavo::eOk);
+        KtDbObjectId layoutId;
+        ASSERT_EQ(dict->getAt(L"Layout2", layoutId), Tavo::eOk);
+        (void)dict->close();
+        KtDbLayout *layout = nullptr;
+        ASSERT_EQ(ktdbOpenObjectAs(layoutId, layout, KtDb::kForWrite), Tavo::eOk);
+        ASSERT_EQ(layout->setBlockTableRecordId(gone), Tavo::eOk);
+        (void)layout->close();
+    }
     DbAuditsInfo report(false);
     const auto before = images();
     ASSERT_EQ(db->audit(&report), Tavo::eOk);
@@ -475,8 +499,6 @@ TEST_F(DbAudits, CorpusLayoutsWithBrokenLinksAreRelinked)
     DbAuditsInfo fixing(true);
     ASSERT_EQ(db->audit(&fixing), Tavo::eOk);
     EXPECT_EQ(fixing.numFixes(), fixing.numErrors());
-    const std::map<std::wstring, bool> expected = {
-            {L"Model", true}, {L"Layout1", true}, {L"Layout2", true}};
     EXPECT_EQ(layouts(), expected);
 
     DbAuditsInfo again(false);
