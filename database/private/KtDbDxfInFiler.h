@@ -173,6 +173,7 @@ private:
     Capture capture(bool &sawPlotStyleType, bool &sawPlotStyleId);
     void clearCache();
     void freeNode(resbuf *&node);
+    Tavo::ErrorStatus haltAtBoundary();
 
     KtString m_errorMessage;
     KtCmTransparency m_transparency;

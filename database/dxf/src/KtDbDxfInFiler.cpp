@@ -117,6 +117,16 @@ Tavo::ErrorStatus KtDbDxfInFiler::record(Tavo::ErrorStatus status)
     return setError(status, nullptr);
 }
 
+// A class boundary in halt mode, at every subclass's end: what record(eEndOfFile) does while
+// the status is eOk, without the formatting call.
+Tavo::ErrorStatus KtDbDxfInFiler::haltAtBoundary()
+{
+    if (!m_errorMessage.isEmpty())
+        m_errorMessage = L"";
+    m_status = Tavo::eEndOfFile;
+    return Tavo::eEndOfFile;
+}
+
 Tavo::ErrorStatus KtDbDxfInFiler::dwgVersion(KtDb::KtDbDwgVersion &version,
                                              KtDb::MaintenanceReleaseVersion &release) const
 {
@@ -653,10 +663,10 @@ Tavo::ErrorStatus KtDbDxfInFiler::readResBuf(resbuf *rb)
         if (m_flags & kHalt) {
             if (code == 0 || code == 1001) {
                 m_flags |= kPushBack;
-                return record(Tavo::eEndOfFile);
+                return haltAtBoundary();
             }
             if (code == 100 || code == 101 || code == -3)
-                return record(Tavo::eEndOfFile);
+                return haltAtBoundary();
         }
         if (m_flags & kCapture) {
             const Capture c = capture(sawPlotStyleType, sawPlotStyleId);
