@@ -173,6 +173,10 @@ private:
     Capture capture(bool &sawPlotStyleType, bool &sawPlotStyleId);
     void clearCache();
     void freeNode(resbuf *&node);
+    void releaseContent(resbuf &item);
+    wchar_t *takeText(std::size_t length);
+    void giveText(wchar_t *&text);
+    Tavo::ErrorStatus haltAtBoundary();
 
     KtString m_errorMessage;
     KtCmTransparency m_transparency;
@@ -195,6 +199,13 @@ private:
     static constexpr int kSpareNodes = 256;
     resbuf *m_spare = nullptr;
     int m_spareCount = 0;
+    // Blocks of the C heap that texts read into: every text group is one, and a record's
+    // texts are released a few groups later. Each block holds at least kTextBlock characters;
+    // at most kSpareTexts released ones are kept for the next texts.
+    static constexpr std::size_t kTextBlock = 64;
+    static constexpr int kSpareTexts = 64;
+    wchar_t *m_spareTexts[kSpareTexts] = {};
+    int m_spareTextCount = 0;
     wchar_t *m_typeName = nullptr;
     wchar_t *m_layoutName = nullptr;
     wchar_t *m_linetypeName = nullptr;

@@ -77,6 +77,9 @@ public:
     static void layoutChanged();
 
 protected:
+    // The stream's read of bytes inside one page looks at the data block in place.
+    friend class PvDwgPageMemBuf;
+
     unsigned char *m_pData = nullptr;
     std::uint64_t m_capacity = 0;
     std::uint64_t m_dataOffset = 0;

@@ -121,6 +121,8 @@ public:
     Tavo::ErrorStatus readUInt16(unsigned short &value) override;
     Tavo::ErrorStatus readUInt8(unsigned char &value) override;
     Tavo::ErrorStatus readBool(bool &value) override;
+    /// As readBool(bool &) into a temporary (eNullPtr for a null value), without its call.
+    Tavo::ErrorStatus readBool(bool *value) override;
     Tavo::ErrorStatus readDouble(double &value) override;
     Tavo::ErrorStatus readPoint2d(KtGePoint2d &value) override;
     Tavo::ErrorStatus readPoint3d(KtGePoint3d &value) override;

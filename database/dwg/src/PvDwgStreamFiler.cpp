@@ -400,6 +400,18 @@ Tavo::ErrorStatus PvDwgStreamFiler::readBool(bool &value)
     return Tavo::eOk;
 }
 
+// The objects read their flags by pointer, a few million a drawing.
+Tavo::ErrorStatus PvDwgStreamFiler::readBool(bool *value)
+{
+    bool read = false;
+    if (m_pStream)
+        m_pStream->readBool(read);
+    if (!value)
+        return Tavo::eNullPtr;
+    *value = read;
+    return Tavo::eOk;
+}
+
 Tavo::ErrorStatus PvDwgStreamFiler::writeDouble(double value)
 {
     if (m_pStream)

@@ -32,6 +32,34 @@ double dxfInRealSlot(const KtDbDxfInputStreamImp &s, short c)
     return s.z();
 }
 
+// The data kind of each code from -6 to 1071, the codes of entities, objects and extended data:
+// every group read and every group released asks for it.
+constexpr int kDxfInKindFirst = -6;
+constexpr int kDxfInKindLast = 1071;
+
+struct DxfInKinds
+{
+    unsigned char kind[kDxfInKindLast - kDxfInKindFirst + 1];
+};
+
+DxfInKinds dxfInMakeKinds()
+{
+    DxfInKinds kinds{};
+    for (int code = kDxfInKindFirst; code <= kDxfInKindLast; ++code)
+        kinds.kind[code - kDxfInKindFirst] =
+                static_cast<unsigned char>(ktdbGroupCodeToType(static_cast<short>(code)));
+    return kinds;
+}
+
+const DxfInKinds kDxfInKinds = dxfInMakeKinds();
+
+KtDb::DwgDataType dxfInKindOf(short code)
+{
+    if (code >= kDxfInKindFirst && code <= kDxfInKindLast)
+        return static_cast<KtDb::DwgDataType>(kDxfInKinds.kind[code - kDxfInKindFirst]);
+    return ktdbGroupCodeToType(code);
+}
+
 void dxfInFreeString(wchar_t *&text)
 {
     if (!text)
@@ -67,6 +95,8 @@ KtDbDxfInFiler::~KtDbDxfInFiler()
     dxfInFreeString(m_layoutName);
     dxfInFreeString(m_linetypeName);
     dxfInFreeString(m_layerName);
+    for (int i = 0; i < m_spareTextCount; ++i)
+        std::free(m_spareTexts[i]);
 }
 
 // ---- status -------------------------------------------------------------------------------
@@ -117,6 +147,16 @@ Tavo::ErrorStatus KtDbDxfInFiler::record(Tavo::ErrorStatus status)
     return setError(status, nullptr);
 }
 
+// A class boundary in halt mode, at every subclass's end: what record(eEndOfFile) does while
+// the status is eOk, without the formatting call.
+Tavo::ErrorStatus KtDbDxfInFiler::haltAtBoundary()
+{
+    if (!m_errorMessage.isEmpty())
+        m_errorMessage = L"";
+    m_status = Tavo::eEndOfFile;
+    return Tavo::eEndOfFile;
+}
+
 Tavo::ErrorStatus KtDbDxfInFiler::dwgVersion(KtDb::KtDbDwgVersion &version,
                                              KtDb::MaintenanceReleaseVersion &release) const
 {
@@ -145,9 +185,10 @@ void KtDbDxfInFiler::clearCache()
     m_lineweight = -9999;
     m_flags &= ~(kTransparencyGiven | kCapture | kHalt | kColorGiven);
     dxfInFreeString(m_typeName);
-    dxfInFreeString(m_layerName);
-    dxfInFreeString(m_layoutName);
-    dxfInFreeString(m_linetypeName);
+    // The names kept came from texts read.
+    giveText(m_layerName);
+    giveText(m_layoutName);
+    giveText(m_linetypeName);
 }
 
 Tavo::ErrorStatus KtDbDxfInFiler::rewindFiler()
@@ -321,7 +362,7 @@ Tavo::ErrorStatus KtDbDxfInFiler::decodeInto(resbuf &target)
     }
     // An item of no code holds nothing (a spare queue node, say): only others are released.
     if (target.restype != RB_NO_CODE)
-        ktutRelRbItemContent(target);
+        releaseContent(target);
     std::memset(&target.resval, 0, sizeof target.resval);
     target.restype = m_stream->groupCode();
     return convert(target, false);
@@ -331,7 +372,7 @@ Tavo::ErrorStatus KtDbDxfInFiler::convert(resbuf &target, bool lookAhead)
 {
     const KtDbDxfInputStreamImp &s = *m_stream;
     const short code = target.restype;
-    switch (ktdbGroupCodeToType(code)) {
+    switch (dxfInKindOf(code)) {
     case KtDb::kDataNull:
         return Tavo::eOk;
     case KtDb::kDataReal:
@@ -348,7 +389,7 @@ Tavo::ErrorStatus KtDbDxfInFiler::convert(resbuf &target, bool lookAhead)
         // The stream knows the value's length: it is copied without measuring it again, into a
         // block of the C heap as every result-buffer text.
         const std::size_t length = static_cast<std::size_t>(s.textLength());
-        auto *copy = static_cast<wchar_t *>(std::malloc((length + 1) * sizeof(wchar_t)));
+        wchar_t *copy = takeText(length);
         if (!copy)
             return record(Tavo::eOutOfMemory);
         std::wmemcpy(copy, s.textValue(), length);
@@ -447,12 +488,47 @@ Tavo::ErrorStatus KtDbDxfInFiler::assemblePoint(resbuf &target)
 
 // ---- reading --------------------------------------------------------------------------------
 
+wchar_t *KtDbDxfInFiler::takeText(std::size_t length)
+{
+    if (length < kTextBlock && m_spareTextCount > 0)
+        return m_spareTexts[--m_spareTextCount];
+    const std::size_t capacity = length < kTextBlock ? kTextBlock : length + 1;
+    return static_cast<wchar_t *>(std::malloc(capacity * sizeof(wchar_t)));
+}
+
+void KtDbDxfInFiler::giveText(wchar_t *&text)
+{
+    if (!text)
+        return;
+    if (m_spareTextCount < kSpareTexts)
+        m_spareTexts[m_spareTextCount++] = text;
+    else
+        std::free(text);
+    text = nullptr;
+}
+
+// The value of an item the filer decoded: a text is a block of takeText, kept for the next
+// texts, and bytes are released as every item's. convert leaves no other kind holding memory.
+void KtDbDxfInFiler::releaseContent(resbuf &item)
+{
+    switch (dxfInKindOf(item.restype)) {
+    case KtDb::kDataText:
+        giveText(item.resval.rstring);
+        return;
+    case KtDb::kDataBinaryChunk:
+        ktutRelRbItemContent(item);
+        return;
+    default:
+        return;
+    }
+}
+
 void KtDbDxfInFiler::freeNode(resbuf *&node)
 {
     if (!node)
         return;
     if (m_spareCount < kSpareNodes) {
-        ktutRelRbItemContent(*node);
+        releaseContent(*node);
         node->restype = RB_NO_CODE;
         std::memset(&node->resval, 0, sizeof node->resval);
         node->rbnext = m_spare;
@@ -529,7 +605,7 @@ KtDbDxfInFiler::Capture KtDbDxfInFiler::capture(bool &sawPlotStyleType, bool &sa
     const resbuf &g = *m_cur;
     // A consumed group is read over next: its text becomes the kept name as it is.
     auto keepName = [&](wchar_t *&name) {
-        dxfInFreeString(name);
+        giveText(name);
         name = m_cur->resval.rstring;
         m_cur->resval.rstring = nullptr;
         return Capture::Consumed;
@@ -653,10 +729,10 @@ Tavo::ErrorStatus KtDbDxfInFiler::readResBuf(resbuf *rb)
         if (m_flags & kHalt) {
             if (code == 0 || code == 1001) {
                 m_flags |= kPushBack;
-                return record(Tavo::eEndOfFile);
+                return haltAtBoundary();
             }
             if (code == 100 || code == 101 || code == -3)
-                return record(Tavo::eEndOfFile);
+                return haltAtBoundary();
         }
         if (m_flags & kCapture) {
             const Capture c = capture(sawPlotStyleType, sawPlotStyleId);

@@ -327,15 +327,18 @@ bool KtDbDxfInputStream::readString(wchar_t *out, int &length)
     constexpr int kMax = kLineCapacity - 2;
     int len = 0;
     for (;;) {
-        // Plain ASCII is copied as it is: the run is found first and then widened in one pass.
+        // Plain ASCII is widened as it is found, at most one character past the room left (the
+        // buffer holds two more): a longer run fails the line.
         const std::size_t pos = m_pos;
+        const std::size_t room = static_cast<std::size_t>(kMax - len);
+        const std::size_t limit = n - pos > room ? pos + room + 1 : n;
         std::size_t stop = pos;
-        while (stop < n && !kDxfInStopsPlainRun[d[stop]])
-            ++stop;
-        if (stop - pos > static_cast<std::size_t>(kMax - len))
+        wchar_t *to = out + len;
+        while (stop < limit && !kDxfInStopsPlainRun[d[stop]])
+            *to++ = static_cast<wchar_t>(d[stop++]);
+        if (stop - pos > room)
             return false;
-        for (std::size_t i = pos; i < stop; ++i)
-            out[len++] = static_cast<wchar_t>(d[i]);
+        len += static_cast<int>(stop - pos);
         m_pos = stop;
         if (stop >= n)
             break;

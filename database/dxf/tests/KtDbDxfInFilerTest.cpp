@@ -16,6 +16,7 @@
 #include <cstring>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -194,6 +195,39 @@ TEST(KtDbDxfInFiler, LookAheadTakesTheEntityPropertiesOut)
     EXPECT_EQ(r.next().resval.rpoint[2], 3);
     EXPECT_STREQ(r.next().resval.rstring, L"CIRCLE");
     EXPECT_EQ(r.next(Tavo::eFilerError).restype, RB_NO_CODE); // end of data
+}
+
+// Texts of every length read into blocks the filer reuses: a record of more texts than it
+// keeps, queued and served, then read again through the current group, each value whole.
+TEST(KtDbDxfInFiler, TextsOfEveryLengthComeBackWhole)
+{
+    std::string body = "8\n" + std::string(70, 'L') + "\n";
+    std::vector<std::string> texts;
+    for (int i = 0; i < 150; ++i)
+        texts.push_back(std::string(static_cast<std::size_t>((i * 37) % 140), 'a' + i % 26));
+    for (const std::string &t : texts)
+        body += "1\n" + t + "\n";
+    body += "0\nLINE\n8\nB\n";
+    for (const std::string &t : texts)
+        body += "3\n" + t + "\n";
+    body += "0\nEOF\n";
+    Reader r(body);
+    const auto same = [](const resbuf &rb, const std::string &t) {
+        return rb.resval.rstring
+               && std::wstring(rb.resval.rstring) == std::wstring(t.begin(), t.end());
+    };
+    (void)r.filer->rewindFiler();
+    ASSERT_EQ(r.filer->parseGroupsInAdvance(), Tavo::eOk);
+    EXPECT_EQ(std::wcslen(r.filer->layerName()), 70u);
+    for (const std::string &t : texts)
+        EXPECT_TRUE(same(r.next(), t)) << t.size();
+    EXPECT_STREQ(r.next().resval.rstring, L"LINE");
+    (void)r.filer->rewindFiler();
+    ASSERT_EQ(r.filer->parseGroupsInAdvance(), Tavo::eOk);
+    EXPECT_STREQ(r.filer->layerName(), L"B");
+    for (const std::string &t : texts)
+        EXPECT_TRUE(same(r.next(), t)) << t.size();
+    EXPECT_STREQ(r.next().resval.rstring, L"EOF");
 }
 
 TEST(KtDbDxfInFiler, PlotStyleGroups)
