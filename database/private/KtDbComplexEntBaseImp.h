@@ -15,6 +15,7 @@
 #include "TavoErrorStatus.h"
 
 #include <cstdint>
+#include <memory>
 
 class KtDbAuditInfo;
 class KtDbDwgFiler;
@@ -58,10 +59,14 @@ public:
 
     void setCurveType(std::int16_t type) { m_curveType = type; }
 
-    /// The chain: ids while the owner is database-resident, the entity objects before.
-    KtDbEntitySeqEndContainer &chain() { return m_chain; }
+    /// The chain: ids while the owner is database-resident, the entity objects before. Made on
+    /// first use: most block references have no attributes.
+    KtDbEntitySeqEndContainer &chain() { return m_pChain ? *m_pChain : makeChain(); }
 
-    const KtDbEntitySeqEndContainer &chain() const { return m_chain; }
+    const KtDbEntitySeqEndContainer &chain() const { return m_pChain ? *m_pChain : makeChain(); }
+
+    /// Whether the chain was made; one never asked for is empty, without a sequence end.
+    bool hasChain() const { return m_pChain != nullptr; }
 
     /// This implementation object.
     virtual KtDbImpObject *dbObjectImp();
@@ -111,10 +116,11 @@ private:
     void applyDefaults(KtDbEntity *entity);
     KtDbObjectId insertOne(const KtDbEntity *after, KtDbEntity *entity, bool withDefaults);
     int auditSubEntities(KtDbAuditInfo *auditInfo);
+    KtDbEntitySeqEndContainer &makeChain() const;
 
     std::uint16_t m_polylineFlags = 0;
     std::int16_t m_curveType = 0;
-    KtDbEntitySeqEndContainer m_chain;
+    mutable std::unique_ptr<KtDbEntitySeqEndContainer> m_pChain;
 };
 
 extern template class KtDbComplexEntBaseImp<KtDbCurveImp, KtDbCurve>;

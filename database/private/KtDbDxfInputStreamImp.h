@@ -1,7 +1,7 @@
 #pragma once
 
-// Not public: the DXF group input stream. The file is read into memory once; lines and groups
-// are decoded from there.
+// Not public: the DXF group input stream. The file is read into one block of memory, a large
+// one in pieces as the position reaches them; lines and groups are decoded from there.
 
 #include "PvCodePage.h"
 #include "PvDatabaseExport.h"
@@ -30,13 +30,21 @@ public:
 
     std::size_t size() const { return m_size; }
 
+    /// How many bytes from the start have been read: the size, but for a large file read in
+    /// pieces as the position reaches them, whose later bytes read as zeros until fillTo.
+    std::size_t filled() const { return m_filled; }
+
     unsigned char operator[](std::size_t i) const { return m_bytes[i]; }
 
     /// Copies length bytes; false (and empty) when memory is exhausted.
     bool assign(const void *bytes, std::size_t length);
     /// Reads file from its position to its end; sizeHint (the file's size when known, else 0)
-    /// sizes the block. False when memory is exhausted; a read error shows in ferror(file).
+    /// sizes the block. A large regular file is read only in part here, the rest by fillTo.
+    /// False when memory is exhausted; a read error shows in ferror(file).
     bool readFile(std::FILE *file, std::size_t sizeHint);
+    /// Reads the bytes up to at least position (or the end) if they were not read yet; false
+    /// when the file is no longer the one opened (its size or time changed) or cannot be read.
+    bool fillTo(std::size_t position);
     /// Frees the block; the bytes are then empty.
     void release();
 
@@ -56,8 +64,12 @@ private:
     // exhausted, the bytes staying as they were.
     bool reserve(std::size_t capacity);
 
+    // Reads the bytes from m_filled up to until from the file, checking it first.
+    bool readPiece(std::size_t until);
+
     unsigned char *m_bytes = nullptr;
     std::size_t m_size = 0;
+    std::size_t m_filled = 0;
     std::size_t m_capacity = 0;
     bool m_mapped = false;
     // The file the bytes came from, where they start in it, and its size and time when it was
@@ -128,6 +140,23 @@ public:
     void releaseBehind() { m_data.releaseBefore(m_pos); }
 
 protected:
+    /// The bytes a group can reach from the position: no group's lines or values reach this far
+    /// but a binary text, which readBinaryText fills on.
+    static constexpr std::size_t kReadAhead = std::size_t(1) << 18;
+
+    /// Makes sure the bytes of the next group have been read; false, the position at the end
+    /// and eFileAccessErr, when the file can no longer be read.
+    bool fillAhead()
+    {
+        return m_pos + kReadAhead <= m_data.filled() || m_data.filled() == m_data.size()
+               || fillAheadSlow();
+    }
+
+    bool fillAheadSlow();
+    /// Reads the bytes up to position if they were not read yet; false, the position at the end
+    /// and eFileAccessErr, when the file can no longer be read.
+    bool fillOrStop(std::size_t position);
+
     /// A line of plain ASCII (no backslash, no byte of 0x80 or more) that fits the line buffer
     /// is passed over without widening: its extent in the bytes is given and the position
     /// moves past its line end. False, and the position stays, for any other line and at the

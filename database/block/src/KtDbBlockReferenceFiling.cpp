@@ -400,7 +400,8 @@ Tavo::ErrorStatus KtDbBlockReferenceImp::composeForLoad(KtDbObject *object, int 
     // A reference has a sequence end only with attributes, which closing it makes: the complex
     // entities' composing would give every reference one.
     (void)KtDbEntityImp::composeForLoad(object, fileType, version);
-    (void)chain().composeSubents(facade(), fileType, version);
+    if (hasChain())
+        (void)chain().composeSubents(facade(), fileType, version);
     const KtDbObjectId self = objectId();
     if (self.isNull())
         return Tavo::eOk;
@@ -448,6 +449,7 @@ Tavo::ErrorStatus KtDbBlockReferenceImp::decomposeForSave(KtDb::KtDbDwgVersion v
     (void)Base::decomposeForSave(version, replaceObj, replaceId, exchangeXData);
     if (objectId().isNull())
         return Tavo::eNullObjectId;
-    (void)chain().decomposeSubents(version, replaceObj, replaceId, exchangeXData);
+    if (hasChain())
+        (void)chain().decomposeSubents(version, replaceObj, replaceId, exchangeXData);
     return Tavo::eOk;
 }

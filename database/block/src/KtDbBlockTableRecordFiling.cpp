@@ -81,17 +81,35 @@ KtDbObjectId btrFilingGroupId(const resbuf &rb)
 /// entity of an R13 to R2000 file carries, up to last, the end of the chain or an entity that
 /// does not open; a chain that comes back to an entity it has visited ends there. The last id
 /// appended, first when none is.
-// The handles a chain walk has passed. A chain mostly runs in ascending handle order: while it
-// does, the handles are kept in a sorted list, a handle above them all is new without a search,
-// and a lower one is looked for by halves; once the chain turns back they go into a hash set.
+// The handles a chain walk has passed. The handles of a file's entities lie close together:
+// while they lie above the first one, within a span of at most 64 handles per handle passed (a
+// bit each costs no more than the list below), they are bits over that span. Otherwise a chain
+// that mostly runs in ascending handle order keeps them in a sorted list, a handle above them
+// all new without a search and a lower one looked for by halves; once the chain turns back they
+// go into a hash set.
 class BtrFilingVisited
 {
 public:
-    explicit BtrFilingVisited(std::uint64_t first) : m_ascending{first} {}
+    explicit BtrFilingVisited(std::uint64_t first) : m_base(first), m_bits(1, 1) {}
 
     /// False when handle was passed already.
     bool insert(std::uint64_t handle)
     {
+        if (m_bitmap) {
+            if (handle >= m_base) {
+                const std::uint64_t offset = handle - m_base;
+                const std::uint64_t word = offset / 64;
+                if (word < m_bits.size() || grow(word)) {
+                    const std::uint64_t bit = std::uint64_t(1) << (offset % 64);
+                    if (m_bits[word] & bit)
+                        return false;
+                    m_bits[word] |= bit;
+                    ++m_count;
+                    return true;
+                }
+            }
+            toList();
+        }
         if (m_turned)
             return m_set.insert(handle).second;
         if (handle > m_ascending.back()) {
@@ -109,6 +127,35 @@ public:
     }
 
 private:
+    // Room for bit word; false when the span would cost more than the list.
+    bool grow(std::uint64_t word)
+    {
+        constexpr std::uint64_t kFreeWords = 512;
+        if (word >= m_count + 1 + kFreeWords)
+            return false;
+        const std::uint64_t words = std::min(std::max<std::uint64_t>(word + 1, m_bits.size() * 2),
+                                             m_count + 1 + kFreeWords);
+        m_bits.resize(static_cast<std::size_t>(words), 0);
+        return true;
+    }
+
+    // The handles passed, in order, into the sorted list.
+    void toList()
+    {
+        m_ascending.reserve(static_cast<std::size_t>(m_count) + 1);
+        for (std::size_t w = 0; w < m_bits.size(); ++w) {
+            for (std::uint64_t bits = m_bits[w]; bits != 0; bits &= bits - 1)
+                m_ascending.push_back(m_base + w * 64
+                                      + static_cast<unsigned>(__builtin_ctzll(bits)));
+        }
+        std::vector<std::uint64_t>().swap(m_bits);
+        m_bitmap = false;
+    }
+
+    std::uint64_t m_base;
+    std::vector<std::uint64_t> m_bits;
+    std::uint64_t m_count = 1;
+    bool m_bitmap = true;
     std::vector<std::uint64_t> m_ascending;
     std::unordered_set<std::uint64_t> m_set;
     bool m_turned = false;

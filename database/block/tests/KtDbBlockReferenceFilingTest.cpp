@@ -135,6 +135,9 @@ TEST_F(KtDbBlockReferenceFilingTest, DwgFieldsRoundTripInEachVersion)
             EXPECT_TRUE(copy->position().isEqualTo(reference->position()));
             EXPECT_EQ(copy->blockTableRecord(), block);
             EXPECT_FALSE(refFilingImp(copy)->hasAttributes());
+            // Nor has either an attribute list: it is made for the first attribute.
+            EXPECT_FALSE(refFilingImp(copy)->hasChain());
+            EXPECT_FALSE(refFilingImp(reference)->hasChain());
             // Newer than AC1014 the record's list is taken as it was filed.
             EXPECT_EQ(refFilingImp(copy)->inRecordList(), version > KtDb::kDwgAC1014);
             EXPECT_EQ(copy->close(), Tavo::eOk);
@@ -196,14 +199,16 @@ TEST_F(KtDbBlockReferenceFilingTest, LoadCompositionEntersTheReferenceInItsRecor
     KtDbBlockReferenceImp *imp = refFilingImp(reference);
     ASSERT_EQ(imp->composeForLoad(object, 0, KtDb::kDwgAC1015), Tavo::eOk);
     EXPECT_TRUE(imp->inRecordList());
+    KtDbObject *replaceObj = nullptr;
+    KtDbObjectId replaceId;
+    bool exchange = false;
+    EXPECT_EQ(imp->decomposeForSave(KtDb::kDwgAC1015, replaceObj, replaceId, exchange), Tavo::eOk);
+    EXPECT_FALSE(imp->hasChain());
     EXPECT_EQ(object->close(), Tavo::eOk);
     EXPECT_TRUE(listsReference(block, self));
 
     // Saving needs a database-resident reference.
     KtDbBlockReference loose;
-    KtDbObject *replaceObj = nullptr;
-    KtDbObjectId replaceId;
-    bool exchange = false;
     EXPECT_EQ(refFilingImp(&loose)->decomposeForSave(KtDb::kDwgAC1015, replaceObj, replaceId,
                                                      exchange),
               Tavo::eNullObjectId);

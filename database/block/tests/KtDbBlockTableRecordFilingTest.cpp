@@ -223,63 +223,72 @@ TEST_F(KtDbBlockTableRecordFilingTest, EmptyBlockFilesTwoNullLinksUpToR2000)
 
 TEST_F(KtDbBlockTableRecordFilingTest, R2000ListIsCompletedFromTheEntitiesChainLinks)
 {
-    KtDbBlockTableRecord *block = addRecord(L"Chain");
-    std::vector<KtDbObjectId> ids;
-    for (int i = 0; i < 4; ++i)
-        ids.push_back(appendLine(block, i));
-    const auto links = [](KtDbObjectId id, KtDbObjectId previous, KtDbObjectId next) {
-        KtDbEntity *entity = nullptr;
-        ASSERT_EQ(ktdbOpenKtDbEntity(entity, id, KtDb::kForRead), Tavo::eOk);
-        static_cast<KtDbEntityImp *>(KtDbSystemInternals::getImpObject(entity))
-                ->attachEntityStub(previous, next);
-        EXPECT_EQ(entity->close(), Tavo::eOk);
-    };
+    // The entities' handles next to each other, some apart, and so far apart that the walk
+    // keeps those it passed in a list.
+    for (const std::uint64_t gap : {std::uint64_t(0), std::uint64_t(150), std::uint64_t(1) << 24}) {
+        SCOPED_TRACE(gap);
+        KtDbBlockTableRecord *block = addRecord(gap == 0     ? L"Chain"
+                                                : gap < 1000 ? L"Apart"
+                                                             : L"Far");
+        std::vector<KtDbObjectId> ids;
+        for (int i = 0; i < 4; ++i) {
+            ASSERT_EQ(db->setHandseed(KtDbHandle(db->handseed().value() + gap)), Tavo::eOk);
+            ids.push_back(appendLine(block, i));
+        }
+        const auto links = [](KtDbObjectId id, KtDbObjectId previous, KtDbObjectId next) {
+            KtDbEntity *entity = nullptr;
+            ASSERT_EQ(ktdbOpenKtDbEntity(entity, id, KtDb::kForRead), Tavo::eOk);
+            static_cast<KtDbEntityImp *>(KtDbSystemInternals::getImpObject(entity))
+                    ->attachEntityStub(previous, next);
+            EXPECT_EQ(entity->close(), Tavo::eOk);
+        };
 
-    // As saved: every entity carries its neighbours, the record only the first and the last.
-    PvDbSymtabMemoryFiler file(KtDb::kFileFiler, KtDb::kDwgAC1015);
-    ASSERT_EQ(block->dwgOutFields(&file), Tavo::eOk);
-    file.rewind();
-    KtDbBlockTableRecord copy;
-    ASSERT_EQ(copy.dwgInFields(&file), Tavo::eOk);
-    KtDbStubContainer *list = recordImp(&copy)->subContainer();
-    ASSERT_NE(list, nullptr);
-    std::vector<KtDbObjectId> read;
-    for (KtDbStubContainerIterator it(list, true, false); !it.done(); it.step(false, false))
-        read.push_back(it.objectId());
-    EXPECT_EQ(read, ids);
+        // As saved: every entity carries its neighbours, the record only the first and the last.
+        PvDbSymtabMemoryFiler file(KtDb::kFileFiler, KtDb::kDwgAC1015);
+        ASSERT_EQ(block->dwgOutFields(&file), Tavo::eOk);
+        file.rewind();
+        KtDbBlockTableRecord copy;
+        ASSERT_EQ(copy.dwgInFields(&file), Tavo::eOk);
+        KtDbStubContainer *list = recordImp(&copy)->subContainer();
+        ASSERT_NE(list, nullptr);
+        std::vector<KtDbObjectId> read;
+        for (KtDbStubContainerIterator it(list, true, false); !it.done(); it.step(false, false))
+            read.push_back(it.objectId());
+        EXPECT_EQ(read, ids);
 
-    // A damaged chain that comes back to an entity it has visited ends there, each entity
-    // listed once and the record's last entity closing the list.
-    file.rewind();
-    ASSERT_EQ(block->dwgOutFields(&file), Tavo::eOk);
-    links(ids[0], KtDbObjectId(), ids[1]);
-    links(ids[1], ids[0], ids[0]);
-    file.rewind();
-    KtDbBlockTableRecord circled;
-    ASSERT_EQ(circled.dwgInFields(&file), Tavo::eOk);
-    list = recordImp(&circled)->subContainer();
-    ASSERT_NE(list, nullptr);
-    read.clear();
-    for (KtDbStubContainerIterator it(list, true, false); !it.done(); it.step(false, false))
-        read.push_back(it.objectId());
-    EXPECT_EQ(read, (std::vector<KtDbObjectId>{ids[0], ids[1], ids[3]}));
+        // A damaged chain that comes back to an entity it has visited ends there, each entity
+        // listed once and the record's last entity closing the list.
+        file.rewind();
+        ASSERT_EQ(block->dwgOutFields(&file), Tavo::eOk);
+        links(ids[0], KtDbObjectId(), ids[1]);
+        links(ids[1], ids[0], ids[0]);
+        file.rewind();
+        KtDbBlockTableRecord circled;
+        ASSERT_EQ(circled.dwgInFields(&file), Tavo::eOk);
+        list = recordImp(&circled)->subContainer();
+        ASSERT_NE(list, nullptr);
+        read.clear();
+        for (KtDbStubContainerIterator it(list, true, false); !it.done(); it.step(false, false))
+            read.push_back(it.objectId());
+        EXPECT_EQ(read, (std::vector<KtDbObjectId>{ids[0], ids[1], ids[3]}));
 
-    // So does one that first runs against the handle order.
-    file.rewind();
-    ASSERT_EQ(block->dwgOutFields(&file), Tavo::eOk);
-    links(ids[0], KtDbObjectId(), ids[2]);
-    links(ids[2], ids[0], ids[1]);
-    links(ids[1], ids[2], ids[2]);
-    file.rewind();
-    KtDbBlockTableRecord turned;
-    ASSERT_EQ(turned.dwgInFields(&file), Tavo::eOk);
-    list = recordImp(&turned)->subContainer();
-    ASSERT_NE(list, nullptr);
-    read.clear();
-    for (KtDbStubContainerIterator it(list, true, false); !it.done(); it.step(false, false))
-        read.push_back(it.objectId());
-    EXPECT_EQ(read, (std::vector<KtDbObjectId>{ids[0], ids[2], ids[1], ids[3]}));
-    EXPECT_EQ(block->close(), Tavo::eOk);
+        // So does one that first runs against the handle order.
+        file.rewind();
+        ASSERT_EQ(block->dwgOutFields(&file), Tavo::eOk);
+        links(ids[0], KtDbObjectId(), ids[2]);
+        links(ids[2], ids[0], ids[1]);
+        links(ids[1], ids[2], ids[2]);
+        file.rewind();
+        KtDbBlockTableRecord turned;
+        ASSERT_EQ(turned.dwgInFields(&file), Tavo::eOk);
+        list = recordImp(&turned)->subContainer();
+        ASSERT_NE(list, nullptr);
+        read.clear();
+        for (KtDbStubContainerIterator it(list, true, false); !it.done(); it.step(false, false))
+            read.push_back(it.objectId());
+        EXPECT_EQ(read, (std::vector<KtDbObjectId>{ids[0], ids[2], ids[1], ids[3]}));
+        EXPECT_EQ(block->close(), Tavo::eOk);
+    }
 }
 
 TEST_F(KtDbBlockTableRecordFilingTest, R2000ListReadWhileLoadingWaitsForTheDatabasesChainPass)

@@ -463,14 +463,15 @@ Tavo::ErrorStatus KtDbImpDatabase::addKtDbObject(KtDbObject *object)
 }
 
 namespace {
-// The chain of sub-entities of a complex entity, whichever base its implementation has.
-KtDbEntitySeqEndContainer *subEntityChain(const KtDbImpObject *imp)
+// The chain of sub-entities of a complex entity, whichever base its implementation has; with
+// madeOnly, null for a chain not made yet (it is empty).
+KtDbEntitySeqEndContainer *subEntityChain(const KtDbImpObject *imp, bool madeOnly = false)
 {
     auto *object = const_cast<KtDbImpObject *>(imp);
     if (auto *curve = dynamic_cast<KtDbComplexEntBaseImp<KtDbCurveImp, KtDbCurve> *>(object))
-        return &curve->chain();
+        return madeOnly && !curve->hasChain() ? nullptr : &curve->chain();
     if (auto *entity = dynamic_cast<KtDbComplexEntBaseImp<KtDbEntityImp, KtDbEntity> *>(object))
-        return &entity->chain();
+        return madeOnly && !entity->hasChain() ? nullptr : &entity->chain();
     return nullptr;
 }
 
@@ -488,7 +489,7 @@ void joinOwnedEntities(KtDbObject *object)
                             || cls == KtDbPolygonMesh::desc() || cls == KtDbPolyFaceMesh::desc();
     if (!withSeqEnd && cls != KtDbBlockReference::desc())
         return;
-    KtDbEntitySeqEndContainer *chain = subEntityChain(imp);
+    KtDbEntitySeqEndContainer *chain = subEntityChain(imp, true);
     // A chain without sub-entities needs no sequence end.
     if (!chain || chain->count() == 0)
         return;

@@ -40,6 +40,8 @@ constexpr std::size_t kDxfInHugePage = std::size_t(2) << 20;
 constexpr std::size_t kDxfInReleaseRun = std::size_t(1) << 20;
 constexpr std::size_t kDxfInKeptBehind = std::size_t(1) << 18;
 constexpr std::size_t kDxfInMemoryPage = 4096;
+// A large file is read in pieces of this many bytes as the position reaches them.
+constexpr std::size_t kDxfInReadPiece = kDxfInHugePage;
 
 // 8-bit text in a code page that is not an 8-bit one (the ANSI and OEM placeholders, UTF-16)
 // reads as Western European.
@@ -98,7 +100,7 @@ bool KtDbDxfInputBytes::assign(const void *bytes, std::size_t length)
     if (!reserve(length))
         return false;
     std::memcpy(m_bytes, bytes, length);
-    m_size = length;
+    m_size = m_filled = length;
     return true;
 }
 
@@ -110,27 +112,52 @@ bool KtDbDxfInputBytes::readFile(std::FILE *file, std::size_t sizeHint)
     std::size_t capacity = sizeHint > 0 ? sizeHint + 1 : kDxfInFirstRead;
     if (capacity < sizeHint || !reserve(capacity))
         return false;
+    // A mapped block can give its pages back and read them again later, and a large one is read
+    // in pieces as the position reaches them: the file stays open for that, and is known again
+    // by its size and time. Only a regular file of the size told is.
+    int kept = -1;
+
+    struct stat st
+    {};
+
+    if (m_mapped && start >= 0 && !std::ferror(file)) {
+        kept = ::fcntl(::fileno(file), F_DUPFD_CLOEXEC, 0);
+        if (kept >= 0 && (::fstat(kept, &st) != 0 || !S_ISREG(st.st_mode))) {
+            ::close(kept);
+            kept = -1;
+        }
+    }
+    if (kept >= 0 && sizeHint >= 2 * kDxfInReadPiece
+        && st.st_size == static_cast<off_t>(start) + static_cast<off_t>(sizeHint)) {
+        m_file = kept;
+        m_fileStart = start;
+        m_fileSize = st.st_size;
+        m_fileSeconds = st.st_mtim.tv_sec;
+        m_fileNanoseconds = st.st_mtim.tv_nsec;
+        m_size = sizeHint;
+        if (readPiece(kDxfInReadPiece))
+            return true;
+        // Not readable by position after all: read through the stream as below.
+        ::close(m_file);
+        m_file = -1;
+        m_size = m_filled = 0;
+    }
     for (;;) {
-        if (m_size == m_capacity && !reserve(m_capacity + std::max(m_capacity, kDxfInFirstRead)))
+        if (m_size == m_capacity && !reserve(m_capacity + std::max(m_capacity, kDxfInFirstRead))) {
+            if (kept >= 0)
+                ::close(kept);
             return false;
+        }
         const std::size_t wanted = m_capacity - m_size;
         const std::size_t got = std::fread(m_bytes + m_size, 1, wanted, file);
         m_size += got;
         if (got < wanted)
             break;
     }
-    // A mapped block read whole from a regular file can give its pages back and read them
-    // again later: the file stays open for that, and is known again by its size and time.
-    if (!m_mapped || start < 0 || std::ferror(file))
-        return true;
-    const int kept = ::fcntl(::fileno(file), F_DUPFD_CLOEXEC, 0);
-
-    struct stat st
-    {};
-
+    m_filled = m_size;
     if (kept < 0)
         return true;
-    if (::fstat(kept, &st) != 0 || !S_ISREG(st.st_mode)
+    if (std::ferror(file) || ::fstat(kept, &st) != 0
         || st.st_size != static_cast<off_t>(start) + static_cast<off_t>(m_size)) {
         ::close(kept);
         return true;
@@ -140,6 +167,35 @@ bool KtDbDxfInputBytes::readFile(std::FILE *file, std::size_t sizeHint)
     m_fileSize = st.st_size;
     m_fileSeconds = st.st_mtim.tv_sec;
     m_fileNanoseconds = st.st_mtim.tv_nsec;
+    return true;
+}
+
+bool KtDbDxfInputBytes::fillTo(std::size_t position)
+{
+    if (position <= m_filled || m_filled >= m_size)
+        return true;
+    const std::size_t pieces = (position + kDxfInReadPiece - 1) / kDxfInReadPiece;
+    return readPiece(std::min(m_size, pieces * kDxfInReadPiece));
+}
+
+bool KtDbDxfInputBytes::readPiece(std::size_t until)
+{
+    struct stat st
+    {};
+
+    if (m_file < 0 || ::fstat(m_file, &st) != 0 || st.st_size != m_fileSize
+        || st.st_mtim.tv_sec != m_fileSeconds || st.st_mtim.tv_nsec != m_fileNanoseconds)
+        return false;
+    until = std::min(until, m_size);
+    while (m_filled < until) {
+        const ssize_t got = ::pread(m_file, m_bytes + m_filled, until - m_filled,
+                                    static_cast<off_t>(m_fileStart) + static_cast<off_t>(m_filled));
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got <= 0)
+            return false;
+        m_filled += static_cast<std::size_t>(got);
+    }
     return true;
 }
 
@@ -154,7 +210,7 @@ void KtDbDxfInputBytes::release()
     else
         std::free(m_bytes);
     m_bytes = nullptr;
-    m_size = m_capacity = 0;
+    m_size = m_filled = m_capacity = 0;
     m_mapped = false;
 }
 
@@ -217,9 +273,11 @@ bool KtDbDxfInputBytes::reserve(std::size_t capacity)
     if (m_size > 0)
         std::memcpy(bytes, m_bytes, m_size);
     const std::size_t size = m_size;
+    const std::size_t filled = m_filled;
     release();
     m_bytes = bytes;
     m_size = size;
+    m_filled = filled;
     m_capacity = capacity;
     m_mapped = mapped;
     return true;
@@ -294,7 +352,8 @@ Tavo::ErrorStatus KtDbDxfInputStream::seek(std::int64_t offset, int direction, i
     const std::int64_t target = direction == 1 ? base + offset : base - offset;
     if (target < 0 || target > size())
         return Tavo::eInvalidInput;
-    if (!m_data.restoreFrom(static_cast<std::size_t>(target))) {
+    if (!m_data.restoreFrom(static_cast<std::size_t>(target))
+        || !m_data.fillTo(static_cast<std::size_t>(target) + kReadAhead)) {
         // The bytes there went with the file: nothing more is read.
         m_pos = m_data.size();
         m_status = Tavo::eFileAccessErr;
@@ -304,8 +363,25 @@ Tavo::ErrorStatus KtDbDxfInputStream::seek(std::int64_t offset, int direction, i
     return Tavo::eOk;
 }
 
+bool KtDbDxfInputStream::fillAheadSlow()
+{
+    return fillOrStop(m_pos + kReadAhead);
+}
+
+bool KtDbDxfInputStream::fillOrStop(std::size_t position)
+{
+    if (m_data.fillTo(position))
+        return true;
+    // The rest of the file went with it: nothing more is read.
+    m_pos = m_data.size();
+    m_status = Tavo::eFileAccessErr;
+    return false;
+}
+
 std::size_t KtDbDxfInputStream::read(void *dest, std::size_t count)
 {
+    if (!fillOrStop(m_pos + std::min(count, m_data.size() - m_pos)))
+        return 0;
     const std::size_t left = m_data.size() - m_pos;
     if (count > left) {
         std::memcpy(dest, m_data.data() + m_pos, left);
@@ -320,6 +396,8 @@ std::size_t KtDbDxfInputStream::read(void *dest, std::size_t count)
 bool KtDbDxfInputStream::readString(wchar_t *out, int &length)
 {
     length = 0;
+    if (!fillAhead())
+        return false;
     const std::size_t n = m_data.size();
     if (m_pos >= n)
         return false;
@@ -717,6 +795,8 @@ bool KtDbDxfInputStreamImp::readGroupCode(int &code)
 bool KtDbDxfInputStreamImp::resolvingGroup()
 {
     for (;;) {
+        if (!fillAhead())
+            return false;
         ++m_lineCount;
         int code;
         if (!readGroupCode(code) || !isAcceptedCode(code))
@@ -948,7 +1028,16 @@ bool KtDbDxfInputStreamImp::readRealLine(double &value)
 bool KtDbDxfInputStreamImp::readBinaryText()
 {
     const std::size_t n = m_data.size();
-    const void *zero = std::memchr(m_data.data() + m_pos, 0, n - m_pos);
+    // The value's zero byte is looked for in the bytes read: those not read yet are zeros too.
+    const void *zero = nullptr;
+    for (;;) {
+        const std::size_t filled = m_data.filled();
+        zero = std::memchr(m_data.data() + m_pos, 0, filled - m_pos);
+        if (zero || filled == n)
+            break;
+        if (!fillOrStop(filled + kReadAhead))
+            return false;
+    }
     const std::size_t end = zero ? static_cast<std::size_t>(static_cast<const unsigned char *>(zero)
                                                             - m_data.data())
                                  : n;

@@ -654,6 +654,11 @@ TEST(KtDbDxfInputStream, FilesAreReadWholeWhateverSizeTheyTell)
             EXPECT_FALSE(std::ferror(file));
             std::fclose(file);
             ASSERT_EQ(read.size(), c.size) << "hint " << hint;
+            // A large file of the size told is read in pieces, the rest after its stream closed.
+            EXPECT_EQ(read.filled() < read.size(),
+                      hint == c.size && c.size > (std::size_t(4) << 20));
+            EXPECT_TRUE(read.fillTo(read.size()));
+            ASSERT_EQ(read.filled(), c.size);
             EXPECT_TRUE(c.size == 0 || std::memcmp(read.data(), bytes.data(), c.size) == 0);
         }
         KtDbDxfInputBytes copy;
@@ -749,5 +754,19 @@ TEST(KtDbDxfInputStream, BytesGivenBackAreReadAgainBySeeksBackToThem)
     s.restore(start);
     EXPECT_EQ(s.status(), Tavo::eFileAccessErr);
     EXPECT_FALSE(s.resolvingGroup());
+
+    // Nor are the bytes not read yet taken from a file changed meanwhile: the groups stop early.
+    write(text);
+    KtDbDxfInputStreamImp changed(wide.c_str());
+    ASSERT_EQ(changed.setUp(), Tavo::eOk);
+    std::vector<std::string> before;
+    while (changed.resolvingGroup()) {
+        before.push_back(groupText(changed));
+        if (before.size() == 10)
+            write(text.substr(0, text.size() / 2));
+    }
+    EXPECT_EQ(changed.status(), Tavo::eFileAccessErr);
+    ASSERT_LT(before.size(), whole.size());
+    EXPECT_TRUE(std::equal(before.begin(), before.end(), whole.begin()));
     std::remove(path.c_str());
 }

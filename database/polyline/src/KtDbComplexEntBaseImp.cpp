@@ -54,14 +54,19 @@ using ComplexEntOpened = std::unique_ptr<KtDbObject, ComplexEntCloser>;
 } // namespace
 
 template <class Imp, class Facade>
-KtDbComplexEntBaseImp<Imp, Facade>::KtDbComplexEntBaseImp(KtDbObject *facade)
-    : Imp(facade), m_chain(8)
-{
-    m_chain.setImpObject(this);
-}
+KtDbComplexEntBaseImp<Imp, Facade>::KtDbComplexEntBaseImp(KtDbObject *facade) : Imp(facade)
+{}
 
 template <class Imp, class Facade>
 KtDbComplexEntBaseImp<Imp, Facade>::~KtDbComplexEntBaseImp() = default;
+
+template <class Imp, class Facade>
+KtDbEntitySeqEndContainer &KtDbComplexEntBaseImp<Imp, Facade>::makeChain() const
+{
+    m_pChain = std::make_unique<KtDbEntitySeqEndContainer>(8);
+    m_pChain->setImpObject(const_cast<KtDbComplexEntBaseImp *>(this));
+    return *m_pChain;
+}
 
 template <class Imp, class Facade> KtDbImpObject *KtDbComplexEntBaseImp<Imp, Facade>::dbObjectImp()
 {
@@ -102,8 +107,8 @@ KtDbObjectId KtDbComplexEntBaseImp<Imp, Facade>::append(KtDbEntity *entity)
 {
     const bool resident = !this->objectId().isNull();
     (void)openForChainChange();
-    const KtDbObjectId last = m_chain.lastSubEntId();
-    const KtDbObjectId id = m_chain.append(entity);
+    const KtDbObjectId last = chain().lastSubEntId();
+    const KtDbObjectId id = chain().append(entity);
     if (!resident || id.isNull())
         return id;
     writeInsertUndo(last, &id, 1);
@@ -117,7 +122,7 @@ KtDbObjectId KtDbComplexEntBaseImp<Imp, Facade>::insertOne(const KtDbEntity *aft
 {
     const bool resident = !this->objectId().isNull();
     (void)openForChainChange();
-    const KtDbObjectId id = m_chain.insertAt(after, entity);
+    const KtDbObjectId id = chain().insertAt(after, entity);
     if (!resident || id.isNull())
         return id;
     writeInsertUndo(after ? after->objectId() : KtDbObjectId(), &id, 1);
@@ -140,7 +145,7 @@ KtDbComplexEntBaseImp<Imp, Facade>::insertAt(const KtDbEntity *after,
 {
     const bool resident = !this->objectId().isNull();
     (void)openForChainChange();
-    KtArray<KtDbObjectId> ids = m_chain.insertAt(after, entities);
+    KtArray<KtDbObjectId> ids = chain().insertAt(after, entities);
     if (!resident || ids.isEmpty())
         return ids;
     writeInsertUndo(after ? after->objectId() : KtDbObjectId(), &ids[0], ids.length());
@@ -153,13 +158,13 @@ template <class Imp, class Facade>
 Tavo::ErrorStatus KtDbComplexEntBaseImp<Imp, Facade>::removeSubEnt(KtDbObjectId id)
 {
     (void)openForChainChange();
-    const auto position = m_chain.findItr(id);
-    if (position == m_chain.endItr())
+    const auto position = chain().findItr(id);
+    if (position == chain().endItr())
         return Tavo::eInvalidInput;
     KtDbObjectId previous;
-    if (position != m_chain.begItr())
-        previous = m_chain.at(m_chain.findPrevItr(id));
-    (void)m_chain.remove(id);
+    if (position != chain().begItr())
+        previous = chain().at(chain().findPrevItr(id));
+    (void)chain().remove(id);
     if (this->objectId().isNull())
         return Tavo::eOk;
     if (KtDbDwgFiler *filer = this->undoFiler()) {
@@ -175,13 +180,13 @@ template <class Imp, class Facade>
 unsigned KtDbComplexEntBaseImp<Imp, Facade>::getIndex(KtDbObjectId id) const
 {
     unsigned index = 0;
-    for (auto *page = m_chain.firstPage(); page; page = page->m_pNext) {
+    for (auto *page = chain().firstPage(); page; page = page->m_pNext) {
         const KtDbObjectId *entries = page->entries();
         for (std::uint32_t i = 0; i < page->m_used; ++i, ++index) {
             if (entries[i] == id)
                 return index;
         }
-        if (page == m_chain.lastPage())
+        if (page == chain().lastPage())
             break;
     }
     return 0xFFFFFFFFu;
@@ -194,7 +199,7 @@ KtDbComplexEntBaseImp<Imp, Facade>::copyContainerDataFrom(const KtRxObject *sour
     const KtDbObject *object = source ? KtDbObject::cast(source) : nullptr;
     if (!object)
         return Tavo::eInvalidInput;
-    m_chain.setImpObject(dbObjectImp());
+    chain().setImpObject(dbObjectImp());
     const KtRxClass *cls = object->isA();
     if (cls != KtDb3dPolyline::desc() && cls != KtDb2dPolyline::desc()
         && cls != KtDbPolygonMesh::desc() && cls != KtDbBlockReference::desc()
@@ -208,8 +213,8 @@ KtDbComplexEntBaseImp<Imp, Facade>::copyContainerDataFrom(const KtRxObject *sour
     else if (auto *entity =
                      dynamic_cast<const KtDbComplexEntBaseImp<KtDbEntityImp, KtDbEntity> *>(imp))
         from = const_cast<KtDbEntitySeqEndContainer *>(&entity->chain());
-    if (from && from != &m_chain)
-        m_chain.copyFrom(from);
+    if (from && from != &chain())
+        chain().copyFrom(from);
     return Tavo::eOk;
 }
 
@@ -275,7 +280,7 @@ int KtDbComplexEntBaseImp<Imp, Facade>::auditSubEntities(KtDbAuditInfo *auditInf
     const KtDbObjectId ownerLinetype = owner->linetypeId();
     const KtCmColor ownerColor = owner->color();
     int found = 0;
-    std::unique_ptr<KtDbObjectIterator> it(m_chain.newIterator());
+    std::unique_ptr<KtDbObjectIterator> it(chain().newIterator());
     for (it->start(); !it->done(); it->step()) {
         KtDbObject *object = nullptr;
         if (ktdbOpenKtDbObject(object, it->objectId(), fix ? KtDb::kForWrite : KtDb::kForRead)
@@ -332,7 +337,7 @@ Tavo::ErrorStatus KtDbComplexEntBaseImp<Imp, Facade>::audit(KtDbAuditInfo *audit
     Tavo::ErrorStatus result = Imp::audit(auditInfo);
     if (result == Tavo::eUnrecoverableErrors || !auditInfo)
         return result;
-    const Tavo::ErrorStatus chainStatus = m_chain.audit(auditInfo);
+    const Tavo::ErrorStatus chainStatus = chain().audit(auditInfo);
     if (chainStatus == Tavo::eUnrecoverableErrors)
         return chainStatus;
     result = complexEntWorse(result, chainStatus);
@@ -361,13 +366,13 @@ Tavo::ErrorStatus KtDbComplexEntBaseImp<Imp, Facade>::audit(KtDbAuditInfo *audit
 template <class Imp, class Facade>
 Tavo::ErrorStatus KtDbComplexEntBaseImp<Imp, Facade>::dwgInFields(KtDbDwgFiler *filer)
 {
-    return m_chain.dwgInFields(filer);
+    return chain().dwgInFields(filer);
 }
 
 template <class Imp, class Facade>
 Tavo::ErrorStatus KtDbComplexEntBaseImp<Imp, Facade>::dwgOutFields(KtDbDwgFiler *filer) const
 {
-    return m_chain.dwgOutFields(filer);
+    return chain().dwgOutFields(filer);
 }
 
 template <class Imp, class Facade>
@@ -377,7 +382,7 @@ Tavo::ErrorStatus KtDbComplexEntBaseImp<Imp, Facade>::dxfOut(KtDbDxfFiler *filer
     const Tavo::ErrorStatus es = Imp::dxfOut(filer, allXdFlag, regAppTable);
     if (es != Tavo::eOk)
         return es;
-    return m_chain.dxfOut(filer, allXdFlag, nullptr);
+    return chain().dxfOut(filer, allXdFlag, nullptr);
 }
 
 template <class Imp, class Facade>
@@ -386,7 +391,7 @@ Tavo::ErrorStatus KtDbComplexEntBaseImp<Imp, Facade>::composeForLoad(KtDbObject 
                                                                      KtDb::KtDbDwgVersion version)
 {
     const Tavo::ErrorStatus es = Imp::composeForLoad(object, fileType, version);
-    m_chain.addSeqEndIfNotPresent();
+    chain().addSeqEndIfNotPresent();
     return es;
 }
 
