@@ -104,6 +104,14 @@ public:
     /// must lie within size: eInvalidInput otherwise. A null bitmap empties the xrecord
     /// (eNotApplicable when there is none).
     Tavo::ErrorStatus setThumbnail(const unsigned char *bitmap, std::size_t size);
+    /// The thumbnail a 2013-generation file keeps for the layout in its data storage: the
+    /// record under the layout's handle, taken out of the database's store. The DWG loader
+    /// takes it as it reads the layout, composeForLoad after a DXF load or a save.
+    void takeDsThumbnail();
+
+    /// The thumbnail bytes the layout holds for the data storage of newer files.
+    const KtArray<unsigned char> &dsThumbnail() const { return m_previewBitmap; }
+
     /// The bitmap length that a header claims; 0 when the header is shorter than 40 bytes.
     static std::uint64_t bitmapLength(const unsigned char *bitmap, std::size_t size);
 

@@ -166,6 +166,12 @@ public:
     /// The graphics bytes the last DXF read collected (92/160 and their chunks).
     const std::vector<unsigned char> &dxfGraphics() const { return m_dxfGraphics; }
 
+    /// The data-storage records of the object, in their order, as a 2013 DWG file gave them
+    /// with it; a save of that format lends them to its data-storage section.
+    const std::vector<std::vector<unsigned char>> &dsRecords() const { return m_dsRecords; }
+
+    std::vector<std::vector<unsigned char>> &dsRecords() { return m_dsRecords; }
+
 private:
     bool findRoundTripData();
     /// Hands the objects the data points to and that belong to owner to the save's queue.
@@ -192,6 +198,7 @@ private:
     KtDbProxyClass *m_pOriginalClass = nullptr;
     KtDbObject *m_pOwner = nullptr;
     std::vector<unsigned char> m_dxfGraphics;
+    std::vector<std::vector<unsigned char>> m_dsRecords;
 };
 
 /// The class number of the object a DWG filer is reading, as its loader announces it before

@@ -17,9 +17,12 @@
 #include "KtDbImpDatabase.h"
 #include "KtDbImpDatabaseSummaryInfo.h"
 #include "KtDbImpObject.h"
+#include "KtDbLayout.h"
+#include "KtDbLayoutImp.h"
 #include "KtDbObject.h"
 #include "KtDbPredefinedClasses.h"
 #include "KtDbProxyClass.h"
+#include "KtDbProxyConversion.h"
 #include "KtDbProxyInfo.h"
 #include "KtDbSpatialFilter.h"
 #include "KtDbStub.h"
@@ -41,6 +44,7 @@
 
 #include <cstdint>
 #include <cwchar>
+#include <memory>
 #include <vector>
 
 namespace {
@@ -56,6 +60,32 @@ const wchar_t *dwgLdrClassName(const KtDbObject *object)
     if (info != nullptr)
         return info->originalClass() != nullptr ? info->originalClass()->m_pClassName : nullptr;
     return object->isA() != nullptr ? object->isA()->name() : nullptr;
+}
+
+// The data-storage records of a 2013-generation file belong to the object of their handle, which
+// takes them as it is read; those nobody takes go when the file closes. A layout takes its
+// thumbnail; a placeholder keeps the records it was read with, to lend them to a save in the
+// same format.
+void dwgLdrHandOverDsRecords(KtDbObject *object)
+{
+    KtDbImpDatabase *db = KtDbSystemInternals::getImpDatabase(object->database());
+    const KtDbHandle handle = object->objectId().handle();
+    if (db == nullptr || !db->hasDsRecords(handle))
+        return;
+    if (KtDbProxyInfo *info = pvDbProxyInfoOf(object)) {
+        while (PvStreamBuf *taken = db->extractDsAcisData(handle)) {
+            const std::unique_ptr<PvStreamBuf> stream(taken);
+            // The store holds no record of 2^31 bytes or more.
+            std::vector<unsigned char> bytes(static_cast<std::size_t>(stream->length()));
+            (void)stream->seek(0, PvIO::eSeekBegin);
+            if (!bytes.empty())
+                stream->readBytes(bytes.data(), static_cast<std::uint32_t>(bytes.size()));
+            info->dsRecords().push_back(std::move(bytes));
+        }
+    } else if (KtDbLayout::cast(object) != nullptr) {
+        if (auto *layout = static_cast<KtDbLayoutImp *>(KtDbSystemInternals::getImpObject(object)))
+            layout->takeDsThumbnail();
+    }
 }
 
 // A view record of the layouts before 2007 has no field for its sun, but the sun still names
@@ -1078,6 +1108,8 @@ Tavo::ErrorStatus PvDwgFileLoader::loadObjectData(PvDwgFSplitStreamFiler *filer,
         if (composed != result && composed->objectId().isNull())
             delete composed;
     }
+    if (es == Tavo::eOk && result != nullptr && version > 30)
+        dwgLdrHandOverDsRecords(result);
     if (es == Tavo::eOk && eraseAtEnd && result != nullptr)
         (void)result->erase(true);
     if (es == Tavo::eOk && result != nullptr)

@@ -4,7 +4,13 @@
 #include "PvDwgR24FileWriter.h"
 
 #include "KtDbDatabaseDsDataInfo.h"
+#include "KtDbHandleTable.h"
 #include "KtDbImpDatabase.h"
+#include "KtDbLayout.h"
+#include "KtDbLayoutImp.h"
+#include "KtDbProxyConversion.h"
+#include "KtDbProxyInfo.h"
+#include "KtDbStub.h"
 #include "KtDbSystemInternals.h"
 #include "KtString.h"
 #include "PvDbAppInfo.h"
@@ -112,33 +118,95 @@ PvDwgR27FileWriter::PvDwgR27FileWriter() = default;
 
 PvDwgR27FileWriter::~PvDwgR27FileWriter() = default;
 
+namespace {
+
+// A placeholder goes into a 2013 file under its own class only with DWG data of that version;
+// its records go with it then.
+bool r27wPlaceholderKeepsClass(const KtDbProxyInfo &info)
+{
+    return !info.isDataDxf()
+           && static_cast<int>(info.rawDrawingFormat() & 0xFFFF) == KtDb::kDwgAC1027;
+}
+
+// The records the drawing's objects hold themselves join the store's for the section: a
+// layout's thumbnail, and those of a placeholder kept whole from a file of this format. A record
+// the store has under the same handle stays the one written. Answers the handles lent.
+std::vector<KtDbHandle> r27wLendObjectRecords(KtDbImpDatabase *imp)
+{
+    std::vector<KtDbHandle> lent;
+    KtDbHandleTable *handles = imp->handleTable();
+    if (handles == nullptr)
+        return lent;
+    KtDbStubTableIterator walk(handles);
+    for (walk.start(); !walk.done(); walk.next()) {
+        KtDbStub *stub = walk.stub();
+        if (stub == nullptr || stub->isSet(KtDbStub::kErased))
+            continue;
+        KtDbObject *resident = stub->object();
+        if (resident == nullptr
+            || (KtDbLayout::cast(resident) == nullptr && pvDbProxyInfoOf(resident) == nullptr))
+            continue;
+        KtDbObject *object = nullptr;
+        if (ktdbOpenKtDbObject(object, KtDbObjectId(stub), KtDb::kForRead) != Tavo::eOk
+            || object == nullptr)
+            continue;
+        const KtDbHandle handle = object->objectId().handle();
+        if (!imp->hasDsRecords(handle)) {
+            bool added = false;
+            if (const KtDbProxyInfo *info = pvDbProxyInfoOf(object)) {
+                if (r27wPlaceholderKeepsClass(*info)) {
+                    for (const std::vector<unsigned char> &bytes : info->dsRecords())
+                        added = imp->addDsRecord(handle, bytes.data(), bytes.size()) || added;
+                }
+            } else if (const auto *layout = static_cast<const KtDbLayoutImp *>(
+                               KtDbSystemInternals::getImpObject(object))) {
+                const KtArray<unsigned char> &thumbnail = layout->dsThumbnail();
+                if (!thumbnail.isEmpty())
+                    added = imp->addDsRecord(handle, thumbnail.asArrayPtr(),
+                                             static_cast<std::size_t>(thumbnail.length()));
+            }
+            if (added)
+                lent.push_back(handle);
+        }
+        (void)object->close();
+    }
+    return lent;
+}
+
+} // namespace
+
 void PvDwgR27FileWriter::writeAcDsPrototype()
 {
     KtDbImpDatabase *imp = KtDbSystemInternals::getImpDatabase(database());
+    if (imp == nullptr || imp->dsRecords() == nullptr)
+        return;
+
+    // What the objects lent goes back to them whatever the write does; the store keeps its
+    // own records, so that the drawing after the save is the drawing before it.
+    struct GiveBack
+    {
+        KtDbImpDatabase *imp;
+        std::vector<KtDbHandle> lent;
+
+        ~GiveBack()
+        {
+            for (const KtDbHandle &handle : lent) {
+                while (PvStreamBuf *stream = imp->extractDsAcisData(handle))
+                    delete stream;
+            }
+        }
+    } giveBack{imp, r27wLendObjectRecords(imp)};
+
     Tavo::ErrorStatus es = Tavo::eOk;
     KtDbDatabaseDsDataInfo info;
     info.setDatabase(database());
-    PvDwgR18FileSection *ds = section(PvSectionMap::kDsPrototype);
-    if (ds != nullptr) {
+    if (PvDwgR18FileSection *ds = section(PvSectionMap::kDsPrototype)) {
         es = info.dwgOut(ds);
         if (es == Tavo::eOk)
             flushSection(ds);
     }
-    // A failed save keeps the records: the drawing in memory loses nothing.
     if (es != Tavo::eOk)
         r24wFail(es);
-    // The objects hand their records over again at the next save; those the file could not
-    // give to their object (written as proxies) are the drawing's own and stay.
-    if (imp == nullptr || imp->dsRecords() == nullptr)
-        return;
-    if (ds == nullptr) {
-        imp->clearDsRecords();
-        return;
-    }
-    for (std::uint64_t handle : info.writtenHandles()) {
-        while (PvStreamBuf *stream = imp->extractDsAcisData(KtDbHandle(handle)))
-            delete stream;
-    }
 }
 
 bool PvDwgR27FileWriter::hasDsRecords()

@@ -9,8 +9,13 @@
 #include "KtDbDsSchema.h"
 #include "KtDbDxfBagInFiler.h"
 #include "KtDbDxfBagOutFiler.h"
+#include "KtDbHandleTable.h"
 #include "KtDbImpDatabase.h"
+#include "KtDbLayout.h"
+#include "KtDbLayoutImp.h"
+#include "KtDbProxyConversion.h"
 #include "KtDbProxyInfo.h"
+#include "KtDbStub.h"
 #include "KtDbSystemInternals.h"
 #include "KtDbUndeadEntity.h"
 #include "PvDbDsDataFuzzDriver.h"
@@ -681,7 +686,46 @@ protected:
     KtDbDsDataSaveTest() : KtDbDsDataDxfTest(true) {}
 };
 
-// A save hands the records it wrote over to the file; the others stay with the drawing.
+bool dsReadAndClose(KtDbDatabase &drawing, const std::string &path)
+{
+    const PvDwgLoad load = pvDwgReadAndClose(drawing, path);
+    return load.read == Tavo::eOk && load.close == Tavo::eOk;
+}
+
+// The records a drawing's objects hold, by handle: the layouts' thumbnails, and the records of
+// placeholders; then those the store still has.
+std::map<std::uint64_t, std::vector<PvBinaryData>> dsHeldRecords(KtDbDatabase &drawing)
+{
+    std::map<std::uint64_t, std::vector<PvBinaryData>> held;
+    KtDbImpDatabase *imp = KtDbSystemInternals::getImpDatabase(&drawing);
+    KtDbStubTableIterator walk(imp->handleTable());
+    for (walk.start(); !walk.done(); walk.next()) {
+        KtDbStub *stub = walk.stub();
+        KtDbObject *object = nullptr;
+        if (stub == nullptr || stub->isSet(KtDbStub::kErased)
+            || ktdbOpenKtDbObject(object, KtDbObjectId(stub), KtDb::kForRead) != Tavo::eOk)
+            continue;
+        const std::uint64_t handle = object->objectId().handle().value();
+        if (const KtDbProxyInfo *info = pvDbProxyInfoOf(object)) {
+            for (const PvBinaryData &bytes : info->dsRecords())
+                held[handle].push_back(bytes);
+        } else if (KtDbLayout::cast(object) != nullptr) {
+            const auto *layout =
+                    static_cast<const KtDbLayoutImp *>(KtDbSystemInternals::getImpObject(object));
+            const KtArray<unsigned char> &thumbnail = layout->dsThumbnail();
+            if (!thumbnail.isEmpty())
+                held[handle].emplace_back(thumbnail.asArrayPtr(),
+                                          thumbnail.asArrayPtr() + thumbnail.length());
+        }
+        (void)object->close();
+    }
+    for (const auto &record : imp->dsRecords()->records())
+        held[record.first].push_back(dsBytesOf(record.second));
+    return held;
+}
+
+// A save writes the records of objects the file holds as themselves; the others stay in the
+// drawing, and the store is as before the save.
 TEST_F(KtDbDsDataSaveTest, DwgSaveKeepsTheRecordsItLeftOut)
 {
     KtDbDatabase &drawing = *db;
@@ -700,13 +744,76 @@ TEST_F(KtDbDsDataSaveTest, DwgSaveKeepsTheRecordsItLeftOut)
     const std::string path = tempPath("owners") + ".dwg";
     const std::wstring wide(path.begin(), path.end());
     ASSERT_EQ(drawing.saveAs(wide.c_str(), false, KtDb::kDwgAC1027), Tavo::eOk);
-    ASSERT_EQ(records(&drawing).records().size(), 1u);
+    // The store is as before the save: the record written stays, as does the one left out.
+    ASSERT_EQ(records(&drawing).records().size(), 2u);
     EXPECT_EQ(dsBytesOf(records(&drawing).getDsRecords(KtDbHandle(0xFFFFF))[0]), orphan);
+    EXPECT_EQ(dsBytesOf(records(&drawing).getDsRecords(KtDbHandle(layout))[0]), thumbnail);
     KtDbDatabase back(false, true);
     ASSERT_EQ(pvDwgReadAndClose(back, path, false).read, Tavo::eOk);
     std::remove(path.c_str());
-    ASSERT_EQ(records(&back).records().size(), 1u);
-    EXPECT_EQ(dsBytesOf(records(&back).getDsRecords(KtDbHandle(layout))[0]), thumbnail);
+    // The layout took its thumbnail as it was read.
+    EXPECT_EQ(dsHeldRecords(back),
+              (std::map<std::uint64_t, std::vector<PvBinaryData>>{{layout, {thumbnail}}}));
+}
+
+// Read from a 2013 file, a layout takes its thumbnail and a placeholder keeps its records: the
+// file's close drops none, a save of the format writes them back and one of another keeps them.
+TEST_F(KtDbDsDataSaveTest, DwgLoadHandsRecordsToTheirObjects)
+{
+    KtDbBlockTable *table = nullptr;
+    ASSERT_EQ(db->getBlockTable(table, KtDb::kForRead), Tavo::eOk);
+    KtDbBlockTableRecord *model = nullptr;
+    ASSERT_EQ(table->getAt(L"*Model_Space", model, KtDb::kForRead), Tavo::eOk);
+    (void)table->close();
+    const std::uint64_t layout = model->getLayoutId().handle().value();
+    (void)model->close();
+    const PvBinaryData thumbnail = dsPattern(96, 3);
+    records(db.get()).addDsRecord(KtDbHandle(layout), thumbnail);
+    const std::string path = tempPath("built") + ".dwg";
+    const std::wstring wide(path.begin(), path.end());
+    ASSERT_EQ(db->saveAs(wide.c_str(), false, KtDb::kDwgAC1027), Tavo::eOk);
+
+    KtDbDatabase first(false, true);
+    ASSERT_TRUE(dsReadAndClose(first, path));
+    const std::map<std::uint64_t, std::vector<PvBinaryData>> loaded = dsHeldRecords(first);
+    EXPECT_EQ(loaded, (std::map<std::uint64_t, std::vector<PvBinaryData>>{{layout, {thumbnail}}}));
+    EXPECT_TRUE(records(&first).isEmpty());
+    ASSERT_EQ(first.saveAs(wide.c_str(), false, KtDb::kDwgAC1027), Tavo::eOk);
+    EXPECT_EQ(dsHeldRecords(first), loaded);
+    EXPECT_TRUE(records(&first).isEmpty());
+    KtDbDatabase second(false, true);
+    ASSERT_TRUE(dsReadAndClose(second, path));
+    std::remove(path.c_str());
+    EXPECT_EQ(dsHeldRecords(second), loaded);
+}
+
+TEST_F(KtDbDsDataSaveTest, CorpusDwgRecordsSurviveSaves)
+{
+    const char *dir = std::getenv("PV_CORPUS_DIR");
+    const std::string source = (dir && *dir ? std::string(dir) : pvCorpusDir())
+                               + "/dwg/libredwg/test__test-data__example_2013.dwg";
+    if (!std::ifstream(source).good())
+        GTEST_SKIP() << "no corpus";
+    KtDbDatabase first(false, true);
+    ASSERT_TRUE(dsReadAndClose(first, source));
+    const std::map<std::uint64_t, std::vector<PvBinaryData>> loaded = dsHeldRecords(first);
+    // Three solid and region records, and the thumbnail of the layout 22.
+    ASSERT_EQ(loaded.size(), 4u);
+    EXPECT_EQ(loaded.count(0x22), 1u);
+    EXPECT_TRUE(records(&first).isEmpty());
+
+    const std::string path = tempPath("corpus") + ".dwg";
+    const std::wstring wide(path.begin(), path.end());
+    for (KtDb::KtDbDwgVersion version : {KtDb::kDwgAC1027, KtDb::kDwgAC1024}) {
+        SCOPED_TRACE(version);
+        ASSERT_EQ(first.saveAs(wide.c_str(), false, version), Tavo::eOk);
+        EXPECT_EQ(dsHeldRecords(first), loaded);
+    }
+    ASSERT_EQ(first.saveAs(wide.c_str(), false, KtDb::kDwgAC1027), Tavo::eOk);
+    KtDbDatabase second(false, true);
+    ASSERT_TRUE(dsReadAndClose(second, path));
+    std::remove(path.c_str());
+    EXPECT_EQ(dsHeldRecords(second), loaded);
 }
 
 TEST(PvDbDsDataFuzz, SeedsReplay)

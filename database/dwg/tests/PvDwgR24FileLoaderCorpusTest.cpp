@@ -4,6 +4,8 @@
 #include "KtDbDatabase.h"
 #include "KtDbDsRecords.h"
 #include "KtDbImpDatabase.h"
+#include "KtDbLayout.h"
+#include "KtDbLayoutImp.h"
 #include "KtDbSystemInternals.h"
 #include "PvDbSpaceContents.h"
 #include "PvDwgCorpusFixture.h"
@@ -64,14 +66,29 @@ TEST_F(PvDwgR24LoaderCorpus, DataStorageRecordsOf2013Drawings)
             Tavo::eOk);
     KtDbDsRecords *records = KtDbSystemInternals::getImpDatabase(&db)->dsRecords();
     ASSERT_NE(records, nullptr);
+    // The solids and regions are still in the file; their records wait for them in the store.
     const std::map<std::uint64_t, std::uint64_t> expected = {
-            {0x176, 1709}, {0x22, 2279}, {0x37D, 2196}, {0x2E1, 8798}};
+            {0x176, 1709}, {0x37D, 2196}, {0x2E1, 8798}};
     for (const auto &[handle, bytes] : expected) {
         SCOPED_TRACE(handle);
         const KtArray<PvStreamBuf *> blocks = records->getDsRecords(KtDbHandle(handle));
         ASSERT_EQ(blocks.length(), 1);
         EXPECT_EQ(blocks[0]->length(), bytes);
     }
+    // The layout, read with the drawing's header, took its thumbnail.
+    EXPECT_EQ(records->getDsRecords(KtDbHandle(0x22)).length(), 0);
+    KtDbObjectId layoutId;
+    ASSERT_EQ(KtDbSystemInternals::getImpDatabase(&db)->getKtDbObjectId(layoutId, false,
+                                                                        KtDbHandle(0x22)),
+              Tavo::eOk);
+    KtDbObject *layout = nullptr;
+    ASSERT_EQ(ktdbOpenKtDbObject(layout, layoutId, KtDb::kForRead), Tavo::eOk);
+    ASSERT_NE(KtDbLayout::cast(layout), nullptr);
+    EXPECT_EQ(static_cast<const KtDbLayoutImp *>(KtDbSystemInternals::getImpObject(layout))
+                      ->dsThumbnail()
+                      .length(),
+              2279);
+    (void)layout->close();
 }
 
 TEST_F(PvDwgR24LoaderCorpus, CutFilesAnswerAStatus)

@@ -229,8 +229,9 @@ TEST_F(PvDwgR24FileWriterTest, SavedFilesHoldTheirSectionsAndRecordFrames)
         const std::string bytes = pvDwgFileContents(narrow);
         ASSERT_GT(bytes.size(), 0x100u + 0x6C);
         EXPECT_EQ(bytes.substr(0, 6), c.version);
-        // A 2013 save takes the records along into its section; a 2010 save leaves them.
-        EXPECT_EQ(imp()->hasDsRecords(), !c.dsSection);
+        // A 2013 save writes the records into its section, a 2010 save has none; the drawing
+        // keeps them either way.
+        EXPECT_TRUE(imp()->hasDsRecords());
 
         R24wContainer container(bytes);
         ASSERT_TRUE(container.ok());

@@ -63,7 +63,7 @@ KNOWN = [
     ('test__test-data__2004__HatchG.dwg', 'libredwg-counts', 'dwg-AC1014 dwg-AC1015 dwg-AC1021 dwg-AC1024 dwg-AC1027', 4),
     ('test__test-data__2007__Leader.dwg', 'libredwg-counts', 'dwg-AC1014 dwg-AC1015 dwg-AC1018 dwg-AC1027', 4),
     ('test__test-data__2010__gh209_1.dwg', 'libredwg-counts', 'dwg-AC1014 dwg-AC1015 dwg-AC1018 dwg-AC1027', 4),
-    ('test__test-data__2013__Text.dwg', 'libredwg-counts', 'dwg-AC1014 dwg-AC1015 dwg-AC1018', 4),
+    ('test__test-data__2013__Text.dwg', 'libredwg-counts', 'dwg-AC1014 dwg-AC1015 dwg-AC1018 dwg-AC1021 dwg-AC1024', 4),
     ('test__test-data__example_2000.dwg', 'libredwg-counts', 'dwg-*', 4),
     ('test__test-data__example_r13.dwg', 'libredwg-counts', 'dwg-*', 4),
     ('test__test-data__example_r14.dwg', 'libredwg-counts', 'dwg-*', 4),

@@ -478,10 +478,10 @@ void layoutTakeEntry(KtDbObject *object, const wchar_t *key, KtArray<unsigned ch
         (void)object->releaseExtensionDictionary();
 }
 
-// Whether the self-reference xrecord of object's extension dictionary carries the note that the
-// dictionary was the layout's own before the save that wrote it (a group 280 of 1 after the
-// reference).
-bool layoutSelfRefNotesOwnDictionary(KtDbObject *object)
+// Whether the self-reference xrecord (or the one of key) of object's extension dictionary carries
+// the note that the dictionary was the layout's own before the save that wrote it (a group 280
+// of 1 after the reference or the thumbnail's chunks).
+bool layoutSelfRefNotesOwnDictionary(KtDbObject *object, const wchar_t *key = kLayoutSelfRefKey)
 {
     const KtDbObjectId dictId = object->extensionDictionary();
     KtDbObject *opened = nullptr;
@@ -491,7 +491,7 @@ bool layoutSelfRefNotesOwnDictionary(KtDbObject *object)
     bool noted = false;
     KtDbObject *entry = nullptr;
     KtDbDictionary *dict = KtDbDictionary::cast(opened);
-    if (dict && dict->getAt(kLayoutSelfRefKey, entry, KtDb::kForRead) == Tavo::eOk && entry) {
+    if (dict && dict->getAt(key, entry, KtDb::kForRead) == Tavo::eOk && entry) {
         resbuf *chain = nullptr;
         if (const KtDbXrecord *xrecord = KtDbXrecord::cast(entry))
             (void)xrecord->rbChain(&chain, object->database());
@@ -526,6 +526,11 @@ void layoutTakeDsBitmap(KtDbDatabase *database, const KtDbHandle &handle,
 }
 } // namespace
 
+void KtDbLayoutImp::takeDsThumbnail()
+{
+    layoutTakeDsBitmap(database(), objectId().handle(), m_previewBitmap);
+}
+
 Tavo::ErrorStatus KtDbLayoutImp::decomposeForSave(KtDb::KtDbDwgVersion version,
                                                   KtDbObject *&replaceObj, KtDbObjectId &replaceId,
                                                   bool &exchangeXData)
@@ -552,6 +557,16 @@ Tavo::ErrorStatus KtDbLayoutImp::decomposeForSave(KtDb::KtDbDwgVersion version,
     if (!m_previewBitmap.isEmpty() && version < 30) {
         resbuf *chain = layoutChunkChain(m_previewBitmap.asArrayPtr(),
                                          static_cast<std::size_t>(m_previewBitmap.length()));
+        // After R14 a reader learns from a 280 after the chunks that the dictionary was the
+        // layout's own, so that taking the thumbnail back leaves it (R14 files note it with the
+        // self-reference).
+        if (chain && version > KtDb::kDwgAC1014 && m_xDictionaryBeforeSave) {
+            resbuf *last = chain;
+            while (last->rbnext)
+                last = last->rbnext;
+            if ((last->rbnext = ktutNewRb(280)) != nullptr)
+                last->rbnext->resval.rint = 1;
+        }
         KtDbXrecord *xrecord = chain ? createXrecord(facade(), kLayoutThumbnailKey) : nullptr;
         if (xrecord) {
             (void)xrecord->setFromRbChain(*chain);
@@ -598,13 +613,18 @@ Tavo::ErrorStatus KtDbLayoutImp::composeForLoad(KtDbObject *object, int fileType
         (void)blockObject->close();
     }
     if (version > 29)
-        layoutTakeDsBitmap(database(), objectId().handle(), m_previewBitmap);
+        takeDsThumbnail();
     // What this library wrote for R14 and older lies in the layout's own dictionary.
     const bool keep = keepsDictionaryAfterSave();
     if (version <= KtDb::kDwgAC1014)
         layoutTakeEntry(facade(), kLayoutSelfRefKey, nullptr, keep);
     KtArray<unsigned char> bytes;
-    layoutTakeEntry(facade(), kLayoutThumbnailKey, version < 30 ? &bytes : nullptr, keep);
+    const bool keepForThumbnail =
+            keep
+            || (version > KtDb::kDwgAC1014 && !afterSave
+                && layoutSelfRefNotesOwnDictionary(facade(), kLayoutThumbnailKey));
+    layoutTakeEntry(facade(), kLayoutThumbnailKey, version < 30 ? &bytes : nullptr,
+                    keepForThumbnail);
     if (!bytes.isEmpty())
         m_previewBitmap = bytes;
     m_xDictionaryKeptByFile = false;

@@ -554,6 +554,52 @@ TEST_F(LayoutTest, AnR14FileNotesThatTheLayoutsEmptyDictionaryIsItsOwn)
     (void)object->close();
 }
 
+// After R14 the thumbnail's xrecord carries the note: a layout's own dictionary, empty once the
+// thumbnail has left it, stays on loading; one the save made for the thumbnail goes.
+TEST_F(LayoutTest, AThumbnailNotesThatTheLayoutsDictionaryIsItsOwn)
+{
+    for (const bool own : {true, false}) {
+        SCOPED_TRACE(own);
+        const KtDbObjectId id = addLayout(own ? L"Own" : L"Made", -1);
+        KtDbObject *object = nullptr;
+        ASSERT_EQ(ktdbOpenKtDbObject(object, id, KtDb::kForWrite), Tavo::eOk);
+        KtDbLayout *layout = KtDbLayout::cast(object);
+        KtDbLayoutImp *imp = layoutImpOf(layout);
+        if (own)
+            ASSERT_EQ(layout->createExtensionDictionary(), Tavo::eOk);
+        for (int i = 0; i < 200; ++i)
+            imp->m_previewBitmap.append(static_cast<unsigned char>(i));
+        const KtArray<unsigned char> bitmap = imp->m_previewBitmap;
+
+        KtDbObject *replaceObj = nullptr;
+        KtDbObjectId replaceId;
+        bool exchange = false;
+        (void)imp->decomposeForSave(KtDb::kDwgAC1024, replaceObj, replaceId, exchange);
+        KtDbXrecord *thumb =
+                KtDbImpXrecord::open(layout, KtString(L"ADSK_XREC_LAYOUTTHUMBNAIL"), 0, 1);
+        ASSERT_NE(thumb, nullptr);
+        resbuf *chain = nullptr;
+        ASSERT_EQ(thumb->rbChain(&chain), Tavo::eOk);
+        std::vector<int> groups;
+        for (const resbuf *rb = chain; rb; rb = rb->rbnext)
+            groups.push_back(rb->restype);
+        std::vector<int> expected{310, 310};
+        if (own)
+            expected.push_back(280);
+        EXPECT_EQ(groups, expected);
+        (void)ktutRelRb(chain);
+        (void)thumb->close();
+
+        imp->m_previewBitmap.removeAll();
+        ASSERT_EQ(imp->composeForLoad(layout, 0, KtDb::kDwgAC1024), Tavo::eOk);
+        EXPECT_TRUE(imp->m_previewBitmap == bitmap);
+        EXPECT_EQ(KtDbImpXrecord::open(layout, KtString(L"ADSK_XREC_LAYOUTTHUMBNAIL"), 0, 1),
+                  nullptr);
+        EXPECT_EQ(layout->extensionDictionary().isNull(), !own);
+        (void)object->close();
+    }
+}
+
 TEST_F(LayoutTest, NewerVersionsCarryTheThumbnailInTheDataStorage)
 {
     const KtDbObjectId id = addLayout(L"New", -1);
