@@ -1037,6 +1037,20 @@ TEST_F(LayoutTest, TheModelLayoutReadFromDxfKeepsNoActiveViewportInItsStack)
     (void)layout->close();
 }
 
+// Appends two viewports to the block record blockId.
+void layoutAppendViewports(KtDbObjectId blockId, KtDbObjectId (&vp)[2])
+{
+    KtDbObject *blockObject = nullptr;
+    ASSERT_EQ(ktdbOpenKtDbObject(blockObject, blockId, KtDb::kForWrite), Tavo::eOk);
+    for (KtDbObjectId &viewportId : vp) {
+        auto *viewport = new KtDbViewport;
+        ASSERT_EQ(KtDbBlockTableRecord::cast(blockObject)->appendKtDbEntity(viewportId, viewport),
+                  Tavo::eOk);
+        (void)viewport->close();
+    }
+    (void)blockObject->close();
+}
+
 TEST_F(LayoutTest, AFileWithoutViewportsOrActiveViewportRebuildsTheListsFromTheBlock)
 {
     struct FileFiler : PvDbMemoryTestFiler
@@ -1054,16 +1068,8 @@ TEST_F(LayoutTest, AFileWithoutViewportsOrActiveViewportRebuildsTheListsFromTheB
     (void)object->close();
 
     // The block gains its viewports after the layout was written without any.
-    KtDbObject *blockObject = nullptr;
-    ASSERT_EQ(ktdbOpenKtDbObject(blockObject, blockId, KtDb::kForWrite), Tavo::eOk);
     KtDbObjectId vp[2];
-    for (KtDbObjectId &viewportId : vp) {
-        auto *viewport = new KtDbViewport;
-        ASSERT_EQ(KtDbBlockTableRecord::cast(blockObject)->appendKtDbEntity(viewportId, viewport),
-                  Tavo::eOk);
-        (void)viewport->close();
-    }
-    (void)blockObject->close();
+    ASSERT_NO_FATAL_FAILURE(layoutAppendViewports(blockId, vp));
 
     filer.rewindForRead();
     KtDbLayout back;
@@ -1082,16 +1088,8 @@ TEST_F(LayoutTest, ViewportsOfAFileRecordComeFromItsHandleStream)
     ASSERT_EQ(ktdbOpenKtDbObject(object, id, KtDb::kForRead), Tavo::eOk);
     const KtDbObjectId blockId = layoutImpOf(KtDbLayout::cast(object))->m_blockId;
     (void)object->close();
-    KtDbObject *blockObject = nullptr;
-    ASSERT_EQ(ktdbOpenKtDbObject(blockObject, blockId, KtDb::kForWrite), Tavo::eOk);
     KtDbObjectId vp[2];
-    for (KtDbObjectId &viewportId : vp) {
-        auto *viewport = new KtDbViewport;
-        ASSERT_EQ(KtDbBlockTableRecord::cast(blockObject)->appendKtDbEntity(viewportId, viewport),
-                  Tavo::eOk);
-        (void)viewport->close();
-    }
-    (void)blockObject->close();
+    ASSERT_NO_FATAL_FAILURE(layoutAppendViewports(blockId, vp));
 
     for (const KtDb::KtDbDwgVersion version : {KtDb::kDwgAC1018, KtDb::kDwgAC1021}) {
         SCOPED_TRACE(static_cast<int>(version));
