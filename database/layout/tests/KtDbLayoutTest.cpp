@@ -1037,6 +1037,8 @@ TEST_F(LayoutTest, TheModelLayoutReadFromDxfKeepsNoActiveViewportInItsStack)
     (void)layout->close();
 }
 
+namespace {
+
 // Appends two viewports to the block record blockId.
 void layoutAppendViewports(KtDbObjectId blockId, KtDbObjectId (&vp)[2])
 {
@@ -1050,6 +1052,8 @@ void layoutAppendViewports(KtDbObjectId blockId, KtDbObjectId (&vp)[2])
     }
     (void)blockObject->close();
 }
+
+} // namespace
 
 TEST_F(LayoutTest, AFileWithoutViewportsOrActiveViewportRebuildsTheListsFromTheBlock)
 {
