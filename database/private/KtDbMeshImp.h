@@ -250,6 +250,9 @@ public:
     Tavo::ErrorStatus subClose() override;
 
 private:
+    /// Reads the mesh's own groups up to the end of its data; r12 for an R12 entity, whose other
+    /// groups are common entity groups.
+    void readMeshGroups(KtDbDxfFiler *filer, bool r12);
     Tavo::ErrorStatus intersect(const KtDbEntity *other, KtDb::Intersect intType,
                                 const KtGePlane *projPlane, KtArray<KtGePoint3d> &points,
                                 std::intptr_t otherGsMarker) const;
@@ -336,6 +339,9 @@ public:
     Tavo::ErrorStatus subClose() override;
 
 private:
+    /// Reads the mesh's own groups up to the end of its data; r12 for an R12 entity, whose other
+    /// groups are common entity groups.
+    void readMeshGroups(KtDbDxfFiler *filer, bool r12);
     Tavo::ErrorStatus intersect(const KtDbEntity *other, KtDb::Intersect intType,
                                 const KtGePlane *projPlane, KtArray<KtGePoint3d> &points,
                                 std::intptr_t otherGsMarker) const;

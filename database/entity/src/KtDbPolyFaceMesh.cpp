@@ -455,14 +455,10 @@ Tavo::ErrorStatus KtDbPolyFaceMeshImp::dxfOutFields(KtDbDxfFiler *filer) const
     return Tavo::eOk;
 }
 
-Tavo::ErrorStatus KtDbPolyFaceMeshImp::dxfInFields(KtDbDxfFiler *filer)
+void KtDbPolyFaceMeshImp::readMeshGroups(KtDbDxfFiler *filer, bool r12)
 {
-    (void)assertWriteEnabled(false, true);
-    const Tavo::ErrorStatus es = KtDbEntityImp::dxfInFields(filer);
-    if (es != Tavo::eOk)
-        return es;
-    if (!filer->atSubclassData(KtDbPolyFaceMesh::desc()->name()))
-        return Tavo::eOk;
+    // The counts follow the vertices and faces read, the widths and sizes are not kept; in an R12
+    // entity the point and the follow flag are common entity groups.
     resbuf rb{};
     while (filer->readResBuf(&rb) == Tavo::eOk) {
         switch (rb.restype) {
@@ -475,9 +471,12 @@ Tavo::ErrorStatus KtDbPolyFaceMeshImp::dxfInFields(KtDbDxfFiler *filer)
         case 10:
         case 20:
         case 30:
+        case 66:
+            if (r12)
+                (void)dxfReadData(filer, rb.restype, rb);
+            break;
         case 40:
         case 41:
-        case 66:
         case 71:
         case 72:
         case 73:
@@ -489,6 +488,17 @@ Tavo::ErrorStatus KtDbPolyFaceMeshImp::dxfInFields(KtDbDxfFiler *filer)
             break;
         }
     }
+}
+
+Tavo::ErrorStatus KtDbPolyFaceMeshImp::dxfInFields(KtDbDxfFiler *filer)
+{
+    (void)assertWriteEnabled(false, true);
+    const Tavo::ErrorStatus es = KtDbEntityImp::dxfInFields(filer);
+    if (es != Tavo::eOk)
+        return es;
+    if (!filer->atSubclassData(KtDbPolyFaceMesh::desc()->name()))
+        return Tavo::eOk;
+    readMeshGroups(filer, false);
     return Tavo::eOk;
 }
 
@@ -512,28 +522,7 @@ Tavo::ErrorStatus KtDbPolyFaceMeshImp::dxfOutFields_R12(KtDbDxfFiler *filer) con
 Tavo::ErrorStatus KtDbPolyFaceMeshImp::dxfInFields_R12(KtDbDxfFiler *filer)
 {
     (void)assertWriteEnabled(false, true);
-    resbuf rb{};
-    while (filer->readResBuf(&rb) == Tavo::eOk) {
-        switch (rb.restype) {
-        case 70:
-            setPolylineFlags(static_cast<std::uint16_t>(rb.resval.rint));
-            break;
-        case 75:
-            setCurveType(rb.resval.rint);
-            break;
-        case 40:
-        case 41:
-        case 71:
-        case 72:
-        case 73:
-        case 74:
-        case 210:
-            break;
-        default:
-            (void)dxfReadData(filer, rb.restype, rb);
-            break;
-        }
-    }
+    readMeshGroups(filer, true);
     return filer->filerStatus();
 }
 

@@ -576,63 +576,10 @@ Tavo::ErrorStatus KtDbPolygonMeshImp::dxfOutFields(KtDbDxfFiler *filer) const
     return filer->filerStatus();
 }
 
-Tavo::ErrorStatus KtDbPolygonMeshImp::dxfInFields(KtDbDxfFiler *filer)
+void KtDbPolygonMeshImp::readMeshGroups(KtDbDxfFiler *filer, bool r12)
 {
-    (void)assertWriteEnabled(false, true);
-    const Tavo::ErrorStatus es = KtDbCurveImp::dxfInFields(filer);
-    if (es != Tavo::eOk)
-        return es;
-    if (!filer->atSubclassData(KtDbPolygonMesh::desc()->name()))
-        return Tavo::eOk;
-    resbuf rb{};
-    while (filer->readResBuf(&rb) == Tavo::eOk) {
-        switch (rb.restype) {
-        case 70:
-            setPolylineFlags(static_cast<std::uint16_t>(rb.resval.rint));
-            break;
-        case 71:
-            m_mSize = rb.resval.rint;
-            break;
-        case 72:
-            m_nSize = rb.resval.rint;
-            break;
-        case 73:
-            m_mDensity = rb.resval.rint;
-            break;
-        case 74:
-            m_nDensity = rb.resval.rint;
-            break;
-        case 75:
-            setCurveType(rb.resval.rint);
-            break;
-        default:
-            break;
-        }
-    }
-    return filer->filerStatus();
-}
-
-Tavo::ErrorStatus KtDbPolygonMeshImp::dxfOutFields_R12(KtDbDxfFiler *filer) const
-{
-    assertReadEnabled();
-    const Tavo::ErrorStatus es = KtDbCurveImp::dxfOutFields_R12(filer);
-    if (es != Tavo::eOk)
-        return es;
-    (void)filer->writeInt16(66, 1);
-    if (ktdbMeshDxfVersion(filer) >= kPmMeshDxfPointFrom)
-        (void)filer->writePoint3d(10, KtGePoint3d::kOrigin);
-    (void)filer->writeInt16(70, static_cast<short>(polylineFlags()));
-    (void)filer->writeInt16(71, m_mSize);
-    (void)filer->writeInt16(72, m_nSize);
-    (void)filer->writeInt16(73, m_mDensity);
-    (void)filer->writeInt16(74, m_nDensity);
-    (void)filer->writeInt16(75, curveType());
-    return filer->filerStatus();
-}
-
-Tavo::ErrorStatus KtDbPolygonMeshImp::dxfInFields_R12(KtDbDxfFiler *filer)
-{
-    (void)assertWriteEnabled(false, true);
+    // An R12 entity's other groups are the common entity groups; a later file's subclass holds
+    // only the mesh's own.
     resbuf rb{};
     while (filer->readResBuf(&rb) == Tavo::eOk) {
         switch (rb.restype) {
@@ -659,10 +606,47 @@ Tavo::ErrorStatus KtDbPolygonMeshImp::dxfInFields_R12(KtDbDxfFiler *filer)
         case 210:
             break;
         default:
-            (void)dxfReadData(filer, rb.restype, rb);
+            if (r12)
+                (void)dxfReadData(filer, rb.restype, rb);
             break;
         }
     }
+}
+
+Tavo::ErrorStatus KtDbPolygonMeshImp::dxfInFields(KtDbDxfFiler *filer)
+{
+    (void)assertWriteEnabled(false, true);
+    const Tavo::ErrorStatus es = KtDbCurveImp::dxfInFields(filer);
+    if (es != Tavo::eOk)
+        return es;
+    if (!filer->atSubclassData(KtDbPolygonMesh::desc()->name()))
+        return Tavo::eOk;
+    readMeshGroups(filer, false);
+    return filer->filerStatus();
+}
+
+Tavo::ErrorStatus KtDbPolygonMeshImp::dxfOutFields_R12(KtDbDxfFiler *filer) const
+{
+    assertReadEnabled();
+    const Tavo::ErrorStatus es = KtDbCurveImp::dxfOutFields_R12(filer);
+    if (es != Tavo::eOk)
+        return es;
+    (void)filer->writeInt16(66, 1);
+    if (ktdbMeshDxfVersion(filer) >= kPmMeshDxfPointFrom)
+        (void)filer->writePoint3d(10, KtGePoint3d::kOrigin);
+    (void)filer->writeInt16(70, static_cast<short>(polylineFlags()));
+    (void)filer->writeInt16(71, m_mSize);
+    (void)filer->writeInt16(72, m_nSize);
+    (void)filer->writeInt16(73, m_mDensity);
+    (void)filer->writeInt16(74, m_nDensity);
+    (void)filer->writeInt16(75, curveType());
+    return filer->filerStatus();
+}
+
+Tavo::ErrorStatus KtDbPolygonMeshImp::dxfInFields_R12(KtDbDxfFiler *filer)
+{
+    (void)assertWriteEnabled(false, true);
+    readMeshGroups(filer, true);
     return filer->filerStatus();
 }
 
