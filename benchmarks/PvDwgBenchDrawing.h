@@ -19,6 +19,7 @@
 #include "KtRxClass.h"
 #include "KtRxModuleGlobal.h"
 #include "PvDbDwgClasses.h"
+#include "PvDxfBenchDrawing.h"
 
 #include <string>
 #include <vector>
@@ -128,7 +129,8 @@ inline bool dwgBenchFill(KtDbDatabase &db)
     (void)table->close();
     if (es != Tavo::eOk)
         return false;
-    for (int i = 0; i < kDwgBenchEntities; ++i) {
+    const int count = kDwgBenchEntities * pvBenchScale();
+    for (int i = 0; i < count; ++i) {
         KtDbEntity *entity = dwgBenchEntity(i, blocks);
         (void)entity->setLayer(layers[(i / 7) % kDwgBenchLayers].c_str());
         if (model->appendKtDbEntity(entity) != Tavo::eOk) {

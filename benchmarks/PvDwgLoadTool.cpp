@@ -50,7 +50,8 @@ struct DwgLoadToolClock
                         .count();
         const double cpuMs = dwgLoadToolCpuMs() - cpu;
         std::printf("%s %.1f ms (processor %.1f ms), %.0f entities/s, %.1f MB/s", what, wallMs,
-                    cpuMs, kDwgBenchEntities / (cpuMs / 1e3), megabytes / (cpuMs / 1e3));
+                    cpuMs, kDwgBenchEntities * pvBenchScale() / (cpuMs / 1e3),
+                    megabytes / (cpuMs / 1e3));
     }
 };
 

@@ -20,6 +20,16 @@
 
 inline constexpr std::size_t kDxfBenchTarget = 35u << 20;
 
+/// How many times the benchmark drawings repeat their entities: PV_BENCH_SCALE in the
+/// environment (1 to 64), 1 without it. The load tools write a larger drawing so to show how a
+/// load's cost grows.
+inline int pvBenchScale()
+{
+    const char *env = std::getenv("PV_BENCH_SCALE");
+    const int scale = env ? std::atoi(env) : 1;
+    return scale >= 1 && scale <= 64 ? scale : 1;
+}
+
 enum class DxfBenchKind { Text, Chunk, Real, Int16, Int32, Int64, Bool };
 
 // The bench's coarser view of the kinds the reader and writer share: every coordinate and
@@ -154,7 +164,8 @@ inline bool dxfLoadBenchDrawing(std::string &text, std::string &binary)
     std::size_t size = 0;
     for (const auto &g : groups)
         size += g.value.size() + 8;
-    while (size < kDxfBenchTarget)
+    const std::size_t target = kDxfBenchTarget * static_cast<std::size_t>(pvBenchScale());
+    while (size < target)
         for (const std::vector<DxfBenchGroup> &record : lines)
             for (DxfBenchGroup g : record) {
                 if (g.code == 5) {
