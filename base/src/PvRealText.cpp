@@ -765,13 +765,15 @@ __attribute__((noinline, flatten)) const char *parseGeneral(const char *from, co
 // significant digits. They are read here in one pass and take the parser's own two ways to the
 // correctly rounded value: a whole number up to 2^53 times or divided by an exact power of ten
 // up to 10^22, one rounding; otherwise the parser's product with a power of five, unless that
-// leaves the rounding open. Everything else goes to parseGeneral. `from` is at a minus sign or at
-// `s`, the number's first digit or point; returns its end.
-__attribute__((always_inline)) inline const char *parseNumber(const char *from, const char *s,
-                                                              const char *bound, double &value)
+// leaves the rounding open. False, with nothing read, for the rest, which parseGeneral reads.
+// `from` is at a minus sign or at `s`, the number's first digit or point; a null `bound` stands
+// for the text's terminator (wide texts).
+template <class C>
+__attribute__((always_inline)) inline bool parseShort(const C *from, const C *s, const C *bound,
+                                                      double &value, const C *&end)
 {
     using Format = fast_float::binary_format<double>;
-    const char *p = s;
+    const C *p = s;
     uint64_t whole = 0;
     while (p != bound && isDigit(*p)) {
         whole = whole * 10 + static_cast<unsigned>(*p - '0');
@@ -781,14 +783,16 @@ __attribute__((always_inline)) inline const char *parseNumber(const char *from, 
     ptrdiff_t places = 0;
     if (p != bound && *p == '.') {
         ++p;
-        const char *const fraction = p;
-        while (bound - p >= 8) {
-            uint64_t word = 0;
-            std::memcpy(&word, p, sizeof word);
-            if (!eightDigits(word))
-                break;
-            whole = whole * 100000000 + eightDigitsValue(word);
-            p += 8;
+        const C *const fraction = p;
+        if constexpr (sizeof(C) == 1) {
+            while (bound - p >= 8) {
+                uint64_t word = 0;
+                std::memcpy(&word, p, sizeof word);
+                if (!eightDigits(word))
+                    break;
+                whole = whole * 100000000 + eightDigitsValue(word);
+                p += 8;
+            }
         }
         while (p != bound && isDigit(*p)) {
             whole = whole * 10 + static_cast<unsigned>(*p - '0');
@@ -799,13 +803,13 @@ __attribute__((always_inline)) inline const char *parseNumber(const char *from, 
     }
     if (digits > 19) {
         // Leading zeros, of "0.000123" say, add nothing to `whole` and do not count.
-        for (const char *q = s; q != p && (*q == '0' || *q == '.'); ++q)
+        for (const C *q = s; q != p && (*q == '0' || *q == '.'); ++q)
             digits -= *q == '0';
     }
     int64_t exponent = -places;
     if (p != bound && (*p == 'e' || *p == 'E')) {
         // As the parser reads it: capped, and no exponent at all without a digit.
-        const char *q = p + 1;
+        const C *q = p + 1;
         const bool negativeExponent = q != bound && *q == '-';
         q += q != bound && (*q == '-' || *q == '+');
         if (q != bound && isDigit(*q)) {
@@ -831,14 +835,25 @@ __attribute__((always_inline)) inline const char *parseNumber(const char *from, 
             else
                 v = v * Format::exact_power_of_ten(exponent);
             value = negative ? -v : v;
-            return p;
+            end = p;
+            return true;
         }
         const fast_float::adjusted_mantissa am = fast_float::compute_float<Format>(exponent, whole);
         if (am.power2 >= 0) {
             fast_float::to_float(negative, am, value);
-            return p;
+            end = p;
+            return true;
         }
     }
+    return false;
+}
+
+__attribute__((always_inline)) inline const char *parseNumber(const char *from, const char *s,
+                                                              const char *bound, double &value)
+{
+    const char *end = nullptr;
+    if (parseShort(from, s, bound, value, end)) [[likely]]
+        return end;
     return parseGeneral(from, bound, value);
 }
 
@@ -929,6 +944,14 @@ double readReal(const wchar_t *text, wchar_t **end)
             *end = const_cast<wchar_t *>(text);
         return 0.0;
     }
+    double value = 0.0;
+    const wchar_t *last = nullptr;
+    if (parseShort(from, s, static_cast<const wchar_t *>(nullptr), value, last)) [[likely]] {
+        if (end)
+            *end = const_cast<wchar_t *>(last);
+        checkRange(value, s, last);
+        return value;
+    }
     // Narrowed, from the sign on, as far as characters can belong to a number; the parser
     // finds the end.
     char local[256];
@@ -937,8 +960,6 @@ double readReal(const wchar_t *text, wchar_t **end)
         local[n] = static_cast<char>(from[n]);
         ++n;
     }
-    double value = 0.0;
-    const wchar_t *last = nullptr;
     if (n < sizeof local) {
         last = from + (parseNumber(local, local + (s - from), local + n, value) - local);
     } else {
