@@ -766,6 +766,7 @@ __attribute__((noinline, flatten)) const char *parseGeneral(const char *from, co
 // correctly rounded value: a whole number up to 2^53 times or divided by an exact power of ten
 // up to 10^22, one rounding; otherwise the parser's product with a power of five, unless that
 // leaves the rounding open. False, with nothing read, for the rest, which parseGeneral reads.
+// The first way needs no range check: its value is finite, and zero only for zero digits.
 // `from` is at a minus sign or at `s`, the number's first digit or point; a null `bound` stands
 // for the text's terminator (wide texts).
 template <class C>
@@ -784,7 +785,7 @@ __attribute__((always_inline)) inline bool parseShort(const C *from, const C *s,
     if (p != bound && *p == '.') {
         ++p;
         const C *const fraction = p;
-        if constexpr (sizeof(C) == 1) {
+        if constexpr (sizeof(C) == 1 && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__) {
             while (bound - p >= 8) {
                 uint64_t word = 0;
                 std::memcpy(&word, p, sizeof word);
@@ -842,19 +843,23 @@ __attribute__((always_inline)) inline bool parseShort(const C *from, const C *s,
         if (am.power2 >= 0) {
             fast_float::to_float(negative, am, value);
             end = p;
+            checkRange(value, s, p);
             return true;
         }
     }
     return false;
 }
 
+// The short pass, else the whole parser with the range checked; returns the number's end.
 __attribute__((always_inline)) inline const char *parseNumber(const char *from, const char *s,
                                                               const char *bound, double &value)
 {
     const char *end = nullptr;
     if (parseShort(from, s, bound, value, end)) [[likely]]
         return end;
-    return parseGeneral(from, bound, value);
+    end = parseGeneral(from, bound, value);
+    checkRange(value, s, end);
+    return end;
 }
 
 double readReal(const char *text, char **end)
@@ -879,10 +884,10 @@ double readReal(const char *text, char **end)
     } else {
         // Text runs on past the bound without a terminator: find the number's own extent.
         last = parseGeneral(from, numberEnd(s), value);
+        checkRange(value, s, last);
     }
     if (end)
         *end = const_cast<char *>(last);
-    checkRange(value, s, last);
     return value;
 }
 
@@ -920,7 +925,6 @@ double readReal(const char *text, size_t length, char **end)
     const char *last = parseNumber(from, s, bound, value);
     if (end)
         *end = const_cast<char *>(last);
-    checkRange(value, s, last);
     return value;
 }
 
@@ -949,7 +953,6 @@ double readReal(const wchar_t *text, wchar_t **end)
     if (parseShort(from, s, static_cast<const wchar_t *>(nullptr), value, last)) [[likely]] {
         if (end)
             *end = const_cast<wchar_t *>(last);
-        checkRange(value, s, last);
         return value;
     }
     // Narrowed, from the sign on, as far as characters can belong to a number; the parser
@@ -961,7 +964,7 @@ double readReal(const wchar_t *text, wchar_t **end)
         ++n;
     }
     if (n < sizeof local) {
-        last = from + (parseNumber(local, local + (s - from), local + n, value) - local);
+        last = from + (parseGeneral(local, local + n, value) - local);
     } else {
         last = numberEnd(s);
         std::string spill(static_cast<size_t>(last - from), '0');
