@@ -683,11 +683,10 @@ template <class C> bool startsNumber(const C *s)
 }
 
 // Overflow gives a signed infinity, underflow of a nonzero mantissa gives zero; both set ERANGE.
-// `first`..`last` are the digits of the number.
-template <class C> void checkRange(double value, const C *first, const C *last)
+// `first`..`last` are the digits of the number. Out of line, as zero and infinity are rare.
+template <class C>
+__attribute__((noinline)) void checkZeroOrInfinity(double value, const C *first, const C *last)
 {
-    if (value != 0 && std::fabs(value) <= std::numeric_limits<double>::max()) [[likely]]
-        return;
     if (std::isinf(value)) {
         errno = ERANGE;
         return;
@@ -698,6 +697,13 @@ template <class C> void checkRange(double value, const C *first, const C *last)
             return;
         }
     }
+}
+
+template <class C> inline void checkRange(double value, const C *first, const C *last)
+{
+    if (value != 0 && std::fabs(value) <= std::numeric_limits<double>::max()) [[likely]]
+        return;
+    checkZeroOrInfinity(value, first, last);
 }
 
 // Skips leading whitespace and one sign. `parseFrom` receives where the parser starts: at a
@@ -718,14 +724,145 @@ template <class C> const C *skipSpaceAndSign(const C *s, const C *&parseFrom)
 // reads whole words, so it must be given a bound that lies inside the text.
 constexpr size_t kInPlace = 1024;
 
-// Parses the number at `s` (known to start one) within [s, bound); returns its end.
-const char *parseNumber(const char *s, const char *bound, double &value)
+// Whether the thread rounds to nearest. The short path below divides, and a division rounds as
+// the thread's mode says, while the parser rounds to nearest in every mode.
+bool roundsToNearest()
 {
-    return fast_float::from_chars(s, bound, value).ptr;
+    static volatile float tiny = std::numeric_limits<float>::min();
+    const float t = tiny;
+    return t + 1.0f == 1.0f - t;
 }
 
-// Both narrow readers take the parser inline whole: called, it cost a fifth of a short real.
-__attribute__((flatten)) double readReal(const char *text, char **end)
+// Eight ASCII digits in a little-endian word: whether all are digits, and their value.
+bool eightDigits(uint64_t word)
+{
+    return (((word + 0x4646464646464646ULL) | (word - 0x3030303030303030ULL))
+            & 0x8080808080808080ULL)
+           == 0;
+}
+
+uint32_t eightDigitsValue(uint64_t word)
+{
+    word -= 0x3030303030303030ULL;
+    word = (word * 10) + (word >> 8);
+    word = (((word & 0x000000FF000000FFULL) * 0x000F424000000064ULL)
+            + (((word >> 16) & 0x000000FF000000FFULL) * 0x0000271000000001ULL))
+           >> 32;
+    return static_cast<uint32_t>(word);
+}
+
+// The parser whole, for the numbers the short path leaves: flattened, as called it cost a fifth
+// of a short real, and out of line, as inlined beside the short path its long way made every
+// call save registers and spill. `from` is at a minus sign or at the number (known to start
+// one); returns its end.
+__attribute__((noinline, flatten)) const char *parseGeneral(const char *from, const char *bound,
+                                                            double &value)
+{
+    return fast_float::from_chars(from, bound, value).ptr;
+}
+
+// Most reals of a drawing file are short decimals ("0.0", "-1234.567890123457"): at most 19
+// significant digits. They are read here in one pass and take the parser's own two ways to the
+// correctly rounded value: a whole number up to 2^53 times or divided by an exact power of ten
+// up to 10^22, one rounding; otherwise the parser's product with a power of five, unless that
+// leaves the rounding open. False, with nothing read, for the rest, which parseGeneral reads.
+// The first way needs no range check: its value is finite, and zero only for zero digits.
+// `from` is at a minus sign or at `s`, the number's first digit or point; a null `bound` stands
+// for the text's terminator (wide texts).
+template <class C>
+__attribute__((always_inline)) inline bool parseShort(const C *from, const C *s, const C *bound,
+                                                      double &value, const C *&end)
+{
+    using Format = fast_float::binary_format<double>;
+    const C *p = s;
+    uint64_t whole = 0;
+    while (p != bound && isDigit(*p)) {
+        whole = whole * 10 + static_cast<unsigned>(*p - '0');
+        ++p;
+    }
+    ptrdiff_t digits = p - s;
+    ptrdiff_t places = 0;
+    if (p != bound && *p == '.') {
+        ++p;
+        const C *const fraction = p;
+        if constexpr (sizeof(C) == 1 && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__) {
+            while (bound - p >= 8) {
+                uint64_t word = 0;
+                std::memcpy(&word, p, sizeof word);
+                if (!eightDigits(word))
+                    break;
+                whole = whole * 100000000 + eightDigitsValue(word);
+                p += 8;
+            }
+        }
+        while (p != bound && isDigit(*p)) {
+            whole = whole * 10 + static_cast<unsigned>(*p - '0');
+            ++p;
+        }
+        places = p - fraction;
+        digits += places;
+    }
+    if (digits > 19) {
+        // Leading zeros, of "0.000123" say, add nothing to `whole` and do not count.
+        for (const C *q = s; q != p && (*q == '0' || *q == '.'); ++q)
+            digits -= *q == '0';
+    }
+    int64_t exponent = -places;
+    if (p != bound && (*p == 'e' || *p == 'E')) {
+        // As the parser reads it: capped, and no exponent at all without a digit.
+        const C *q = p + 1;
+        const bool negativeExponent = q != bound && *q == '-';
+        q += q != bound && (*q == '-' || *q == '+');
+        if (q != bound && isDigit(*q)) {
+            int64_t e = 0;
+            while (q != bound && isDigit(*q)) {
+                if (e < 0x10000000)
+                    e = e * 10 + (*q - '0');
+                ++q;
+            }
+            exponent += negativeExponent ? -e : e;
+            p = q;
+        }
+    }
+    // More than 19 significant digits may have wrapped `whole`.
+    if (digits <= 19 && roundsToNearest()) [[likely]] {
+        const bool negative = from != s;
+        if (exponent >= Format::min_exponent_fast_path()
+            && exponent <= Format::max_exponent_fast_path()
+            && whole <= Format::max_mantissa_fast_path()) {
+            double v = static_cast<double>(whole);
+            if (exponent < 0)
+                v = v / Format::exact_power_of_ten(-exponent);
+            else
+                v = v * Format::exact_power_of_ten(exponent);
+            value = negative ? -v : v;
+            end = p;
+            return true;
+        }
+        const fast_float::adjusted_mantissa am = fast_float::compute_float<Format>(exponent, whole);
+        if (am.power2 >= 0) {
+            fast_float::to_float(negative, am, value);
+            end = p;
+            checkRange(value, s, p);
+            return true;
+        }
+    }
+    return false;
+}
+
+// The short pass, else the whole parser with the range checked; returns the number's end.
+__attribute__((always_inline)) inline const char *parseNumber(const char *from, const char *s,
+                                                              const char *bound, double &value)
+{
+    const char *end = nullptr;
+    if (parseShort(from, s, bound, value, end)) [[likely]]
+        return end;
+    end = parseGeneral(from, bound, value);
+    checkRange(value, s, end);
+    return end;
+}
+
+double readReal(const char *text, char **end)
 {
     if (!text) {
         if (end)
@@ -743,18 +880,18 @@ __attribute__((flatten)) double readReal(const char *text, char **end)
     const size_t room = strnlen(s, kInPlace);
     const char *last = nullptr;
     if (room < kInPlace) {
-        last = parseNumber(from, s + room, value);
+        last = parseNumber(from, s, s + room, value);
     } else {
         // Text runs on past the bound without a terminator: find the number's own extent.
-        last = parseNumber(from, numberEnd(s), value);
+        last = parseGeneral(from, numberEnd(s), value);
+        checkRange(value, s, last);
     }
     if (end)
         *end = const_cast<char *>(last);
-    checkRange(value, s, last);
     return value;
 }
 
-__attribute__((flatten)) double readReal(const char *text, size_t length, char **end)
+double readReal(const char *text, size_t length, char **end)
 {
     if (!text) {
         if (end)
@@ -785,10 +922,9 @@ __attribute__((flatten)) double readReal(const char *text, size_t length, char *
         return 0.0;
     }
     double value = 0.0;
-    const char *last = parseNumber(from, bound, value);
+    const char *last = parseNumber(from, s, bound, value);
     if (end)
         *end = const_cast<char *>(last);
-    checkRange(value, s, last);
     return value;
 }
 
@@ -812,6 +948,13 @@ double readReal(const wchar_t *text, wchar_t **end)
             *end = const_cast<wchar_t *>(text);
         return 0.0;
     }
+    double value = 0.0;
+    const wchar_t *last = nullptr;
+    if (parseShort(from, s, static_cast<const wchar_t *>(nullptr), value, last)) [[likely]] {
+        if (end)
+            *end = const_cast<wchar_t *>(last);
+        return value;
+    }
     // Narrowed, from the sign on, as far as characters can belong to a number; the parser
     // finds the end.
     char local[256];
@@ -820,16 +963,14 @@ double readReal(const wchar_t *text, wchar_t **end)
         local[n] = static_cast<char>(from[n]);
         ++n;
     }
-    double value = 0.0;
-    const wchar_t *last = nullptr;
     if (n < sizeof local) {
-        last = from + (parseNumber(local, local + n, value) - local);
+        last = from + (parseGeneral(local, local + n, value) - local);
     } else {
         last = numberEnd(s);
         std::string spill(static_cast<size_t>(last - from), '0');
         for (size_t i = 0; i < spill.size(); ++i)
             spill[i] = static_cast<char>(from[i]);
-        (void)parseNumber(spill.data(), spill.data() + spill.size(), value);
+        (void)parseGeneral(spill.data(), spill.data() + spill.size(), value);
     }
     if (end)
         *end = const_cast<wchar_t *>(last);

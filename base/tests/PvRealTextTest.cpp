@@ -6,9 +6,12 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <cfenv>
 #include <climits>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
+#include <iterator>
 #include <limits>
 #include <random>
 #include <string>
@@ -362,6 +365,135 @@ TEST(PvRealText, StrToDReadsTheNearestDoubleLikeStrtod)
         const double wv = pvStrToD(w.c_str(), &wend);
         ASSERT_EQ(PvRealSamples::toBits(wv), PvRealSamples::toBits(ref)) << text;
         ASSERT_EQ(wend - w.c_str(), refEnd - text.c_str()) << text;
+    }
+}
+
+// The texts a DXF file holds, around the bounds the short decimals are read within: 19 and 20
+// significant digits, leading zeros that do not count, 2^53, 22 and 23 places, small exponents,
+// blanks before and a line end after.
+TEST(PvRealText, StrToDReadsDrawingFileTextsLikeStrtod)
+{
+    std::mt19937_64 rng(11);
+    const auto digitRun = [&rng](std::string &out, int count) {
+        for (int i = 0; i < count; ++i)
+            out += static_cast<char>('0' + rng() % 10);
+    };
+    const char *const tails[] = {"", "\r\n", "  \n10\n", "x", "e", "e+", "E-"};
+    std::wstring w;
+    for (int i = 0; i < 200000; ++i) {
+        std::string text(rng() % 4 == 0 ? rng() % 3 + 1 : 0, ' ');
+        if (rng() % 2)
+            text += rng() % 4 == 0 ? '+' : '-';
+        switch (rng() % 6) {
+        case 0: {
+            // Digits both sides of the point, 1 to 24 of them in all.
+            const int count = 1 + static_cast<int>(rng() % 24);
+            const int before = static_cast<int>(rng() % (count + 1));
+            digitRun(text, before);
+            text += '.';
+            digitRun(text, count - before);
+            if (before == count && rng() % 2)
+                text += '0';
+            break;
+        }
+        case 1: {
+            // Leading zeros before up to 21 digits.
+            text += "0.";
+            text.append(rng() % 12, '0');
+            digitRun(text, 1 + static_cast<int>(rng() % 21));
+            break;
+        }
+        case 2: {
+            // Whole numbers around 2^53 with places after them.
+            char buf[64];
+            const unsigned long long whole = (1ULL << 53) - 8 + rng() % 16;
+            const int places = static_cast<int>(rng() % 4);
+            std::snprintf(buf, sizeof buf, "%llu", whole);
+            std::string t(buf);
+            t.insert(t.size() - static_cast<size_t>(places), ".");
+            text += t;
+            break;
+        }
+        case 3: {
+            // Short digits with an exponent near the exact powers of ten and far from them.
+            digitRun(text, 1 + static_cast<int>(rng() % 17));
+            if (rng() % 2) {
+                text += '.';
+                digitRun(text, static_cast<int>(rng() % 6));
+            }
+            text += rng() % 2 ? 'E' : 'e';
+            const int e = rng() % 4 == 0 ? static_cast<int>(rng() % 700) - 350
+                                         : static_cast<int>(rng() % 50) - 25;
+            text += (e < 0 ? "-" : rng() % 2 ? "+" : "") + std::to_string(std::abs(e));
+            break;
+        }
+        case 4: {
+            // As DXF writers give coordinates and angles: 16 significant digits or 6 places.
+            char buf[64];
+            const double v = PvRealSamples::coordinate(rng);
+            std::snprintf(buf, sizeof buf, rng() % 2 ? "%.16g" : "%.6f", v);
+            text += buf;
+            break;
+        }
+        default: {
+            // Trailing zeros taking the count past 19 and the places past 22.
+            digitRun(text, 1 + static_cast<int>(rng() % 8));
+            text += '.';
+            digitRun(text, static_cast<int>(rng() % 8));
+            text.append(rng() % 20, '0');
+            break;
+        }
+        }
+        text += tails[rng() % (sizeof tails / sizeof tails[0])];
+
+        char *refEnd = nullptr;
+        const double ref = std::strtod(text.c_str(), &refEnd);
+        char *end = nullptr;
+        ASSERT_EQ(PvRealSamples::toBits(pvStrToD(text.c_str(), &end)), PvRealSamples::toBits(ref))
+                << text;
+        ASSERT_EQ(end, refEnd) << text;
+        ASSERT_EQ(PvRealSamples::toBits(pvStrToD(text.data(), text.size(), &end)),
+                  PvRealSamples::toBits(ref))
+                << text;
+        ASSERT_EQ(end, refEnd) << text;
+        // Cut right after the number, as a reader bounded by the number's line sees it.
+        const size_t numberLength = static_cast<size_t>(refEnd - text.c_str());
+        ASSERT_EQ(PvRealSamples::toBits(pvStrToD(text.data(), numberLength, &end)),
+                  PvRealSamples::toBits(ref))
+                << text;
+        ASSERT_EQ(end, refEnd) << text;
+
+        w.assign(text.begin(), text.end());
+        wchar_t *wend = nullptr;
+        ASSERT_EQ(PvRealSamples::toBits(pvStrToD(w.c_str(), &wend)), PvRealSamples::toBits(ref))
+                << text;
+        ASSERT_EQ(wend - w.c_str(), refEnd - text.c_str()) << text;
+    }
+}
+
+// Values are rounded to nearest whatever rounding mode the thread is in.
+TEST(PvRealText, StrToDRoundsToNearestInAnyMode)
+{
+    const char *const texts[] = {"0.1",  "-1234.567890123457", "2.675",
+                                 "1e-5", "123456.7e3",         "9007199254740993"};
+    double nearest[std::size(texts)];
+    for (size_t i = 0; i < std::size(texts); ++i)
+        nearest[i] = pvStrToD(texts[i], std::strlen(texts[i]), nullptr);
+    for (const int mode : {FE_UPWARD, FE_DOWNWARD, FE_TOWARDZERO}) {
+        ASSERT_EQ(std::fesetround(mode), 0);
+        for (size_t i = 0; i < std::size(texts); ++i) {
+            SCOPED_TRACE(texts[i]);
+            const double sized = pvStrToD(texts[i], std::strlen(texts[i]), nullptr);
+            const double terminated = pvStrToD(texts[i], nullptr);
+            const std::wstring w = wide(texts[i]);
+            const double wideValue = pvStrToD(w.c_str(), nullptr);
+            std::fesetround(FE_TONEAREST);
+            EXPECT_EQ(PvRealSamples::toBits(sized), PvRealSamples::toBits(nearest[i]));
+            EXPECT_EQ(PvRealSamples::toBits(terminated), PvRealSamples::toBits(nearest[i]));
+            EXPECT_EQ(PvRealSamples::toBits(wideValue), PvRealSamples::toBits(nearest[i]));
+            ASSERT_EQ(std::fesetround(mode), 0);
+        }
+        std::fesetround(FE_TONEAREST);
     }
 }
 
