@@ -80,6 +80,16 @@ public:
     /// The same checks and effects without the undo record and without the draw-order mark.
     Tavo::ErrorStatus appendDBROKtDbEntity(KtDbEntity *entity);
     static bool isValidSubentityClass(const KtRxClass *cls);
+    /// The record on owner when opening it for write, appendDBROKtDbEntity(entity) and closing it
+    /// again would tell nobody anything and leave the record as the append alone leaves it: its
+    /// database has no reactors, no document lock against the caller, no undo recording and no
+    /// open transaction; the record is in memory, closed, not new, unchanged since its last
+    /// close, outside transactions, without reactors or undo data, of the block record class
+    /// itself, with its BLOCK and ENDBLK in place and its draw order current, and the entity
+    /// marks no attribute definitions on it. Null otherwise: the caller opens the record.
+    static KtDbImpBlockTableRecord *quietAppendTarget(KtDbObjectId owner, const KtDbEntity *entity);
+    /// appendDBROKtDbEntity on a record quietAppendTarget answered, without its open and close.
+    Tavo::ErrorStatus appendDBROKtDbEntityQuietly(KtDbEntity *entity);
     /// Makes the entities held by pointer database residents when the record has joined a
     /// database.
     void makeDBROList();

@@ -941,6 +941,12 @@ Tavo::ErrorStatus addEntToCurSpace(KtDbEntity *entity, KtDbDatabase *db, bool is
     }
     if (owner.isNull())
         return Tavo::eMissingSymbolTableRec;
+    // Most entities join a record whose open nobody would hear of: the append goes without it.
+    if (!isBegin && !isEnd) {
+        if (KtDbImpBlockTableRecord *quiet =
+                    KtDbImpBlockTableRecord::quietAppendTarget(owner, entity))
+            return quiet->appendDBROKtDbEntityQuietly(entity);
+    }
 
     KtDbObject *opened = nullptr;
     Tavo::ErrorStatus es = ktdbOpenKtDbObject(opened, owner, KtDb::kForWrite);
