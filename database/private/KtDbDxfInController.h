@@ -320,9 +320,11 @@ private:
 /// Puts a read entity into its block (block-begin and block-end entities keep the current block
 /// and the records' begin and end ids right). A null database means the host's working one.
 PVDATABASE_EXPORT Tavo::ErrorStatus addEntToCurSpace(KtDbEntity *entity, KtDbDatabase *db);
-/// The same for a reader that knows whether the entity is a block begin or a block end.
+/// The same for a reader that knows whether the entity is a block begin or a block end, and
+/// with listable, that its class is one a block record's entity list takes.
 PVDATABASE_EXPORT Tavo::ErrorStatus addEntToCurSpace(KtDbEntity *entity, KtDbDatabase *db,
-                                                     bool isBegin, bool isEnd);
+                                                     bool isBegin, bool isEnd,
+                                                     bool listable = false);
 /// True when opening the object of stub for read and closing it again would tell nobody and
 /// change nothing, so that a walk which only looks at objects of other classes may pass it by:
 /// db has no reactors; the object is in memory, outside transactions, without reactors, and a

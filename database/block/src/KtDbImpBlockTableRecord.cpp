@@ -88,10 +88,14 @@ Tavo::ErrorStatus KtDbImpBlockTableRecord::appendDBROKtDbEntity(KtDbEntity *enti
 }
 
 Tavo::ErrorStatus KtDbImpBlockTableRecord::appendEntity(KtDbObjectId &id, KtDbEntity *entity,
-                                                        bool recordUndo)
+                                                        bool recordUndo, bool quiet, bool listable)
 {
-    Tavo::ErrorStatus es = assertWriteEnabled(false, false);
-    if (es != Tavo::eOk)
+    Tavo::ErrorStatus es = Tavo::eOk;
+    // Of the write assertion, a change nobody hears of leaves only the stub's mark.
+    if (quiet) {
+        if (KtDbStub *own = objectId())
+            own->resolved()->setBits(KtDbStub::kModified);
+    } else if ((es = assertWriteEnabled(false, false)) != Tavo::eOk)
         return es;
     if (!m_pEntityList) {
         m_pEntityList = new KtDbStubContainer(kEntityPageCapacity);
@@ -103,7 +107,7 @@ Tavo::ErrorStatus KtDbImpBlockTableRecord::appendEntity(KtDbObjectId &id, KtDbEn
         return Tavo::eNotInDatabase;
     if (!entity)
         return Tavo::eNullObjectPointer;
-    if (!isValidSubentityClass(entity->isA()))
+    if (!listable && !isValidSubentityClass(entity->isA()))
         return Tavo::eIllegalEntityType;
 
     KtDbEntityImp *entityImp = blockRecordEntityImp(entity);
@@ -190,14 +194,15 @@ KtDbImpBlockTableRecord *KtDbImpBlockTableRecord::quietAppendTarget(KtDbObjectId
     return record;
 }
 
-Tavo::ErrorStatus KtDbImpBlockTableRecord::appendDBROKtDbEntityQuietly(KtDbEntity *entity)
+Tavo::ErrorStatus KtDbImpBlockTableRecord::appendDBROKtDbEntityQuietly(KtDbEntity *entity,
+                                                                       bool listable)
 {
     // The append sees the record open for write; afterwards it is as its close would leave
     // it, closed with the marks of that open cleared.
     const std::uint32_t before = state();
     setStateBits(kOpenForWrite);
     KtDbObjectId id;
-    const Tavo::ErrorStatus es = appendEntity(id, entity, false);
+    const Tavo::ErrorStatus es = appendEntity(id, entity, false, true, listable);
     clearStateBits(state() & ~before);
     return es;
 }

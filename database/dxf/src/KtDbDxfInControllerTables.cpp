@@ -893,7 +893,8 @@ Tavo::ErrorStatus addEntToCurSpace(KtDbEntity *entity, KtDbDatabase *db)
     return addEntToCurSpace(entity, db, isBegin, isEnd);
 }
 
-Tavo::ErrorStatus addEntToCurSpace(KtDbEntity *entity, KtDbDatabase *db, bool isBegin, bool isEnd)
+Tavo::ErrorStatus addEntToCurSpace(KtDbEntity *entity, KtDbDatabase *db, bool isBegin, bool isEnd,
+                                   bool listable)
 {
     if (!db && s_pServices)
         db = s_pServices->workingDatabase();
@@ -945,7 +946,7 @@ Tavo::ErrorStatus addEntToCurSpace(KtDbEntity *entity, KtDbDatabase *db, bool is
     if (!isBegin && !isEnd) {
         if (KtDbImpBlockTableRecord *quiet =
                     KtDbImpBlockTableRecord::quietAppendTarget(owner, entity))
-            return quiet->appendDBROKtDbEntityQuietly(entity);
+            return quiet->appendDBROKtDbEntityQuietly(entity, listable);
     }
 
     KtDbObject *opened = nullptr;
