@@ -22,7 +22,9 @@ class KtDbDxfInFiler;
 class KtDbDxfInputStreamImp;
 class KtDbEntity;
 class KtDbHostApplicationProgressMeter;
+class KtDbImpDatabase;
 class KtDbObject;
+class KtDbStub;
 class KtDbSymbolTableImp;
 class KtRxClass;
 class KtRxObject;
@@ -318,9 +320,17 @@ private:
 /// Puts a read entity into its block (block-begin and block-end entities keep the current block
 /// and the records' begin and end ids right). A null database means the host's working one.
 PVDATABASE_EXPORT Tavo::ErrorStatus addEntToCurSpace(KtDbEntity *entity, KtDbDatabase *db);
-/// The same for a reader that knows whether the entity is a block begin or a block end.
+/// The same for a reader that knows whether the entity is a block begin or a block end, and
+/// with listable, that its class is one a block record's entity list takes.
 PVDATABASE_EXPORT Tavo::ErrorStatus addEntToCurSpace(KtDbEntity *entity, KtDbDatabase *db,
-                                                     bool isBegin, bool isEnd);
+                                                     bool isBegin, bool isEnd,
+                                                     bool listable = false);
+/// True when opening the object of stub for read and closing it again would tell nobody and
+/// change nothing, so that a walk which only looks at objects of other classes may pass it by:
+/// db has no reactors; the object is in memory, outside transactions, without reactors, and a
+/// line, circle, arc, light polyline, text or block reference without attributes, whose open and
+/// close for read do nothing else.
+PVDATABASE_EXPORT bool dxfReadOpenUnheard(KtDbImpDatabase *db, KtDbStub *stub);
 /// The paper-space block id for space 1, else the model-space block id; null without database.
 PVDATABASE_EXPORT KtDbObjectId curSpace(KtDbDatabase *db, int space);
 /// Chains the viewport-entity records, the active one first.

@@ -80,6 +80,17 @@ public:
     /// The same checks and effects without the undo record and without the draw-order mark.
     Tavo::ErrorStatus appendDBROKtDbEntity(KtDbEntity *entity);
     static bool isValidSubentityClass(const KtRxClass *cls);
+    /// The record on owner when opening it for write, appendDBROKtDbEntity(entity) and closing it
+    /// again would tell nobody anything and leave the record as the append alone leaves it: its
+    /// database has no reactors, no document lock against the caller, no undo recording and no
+    /// open transaction; the record is in memory, closed, not new, unchanged since its last
+    /// close, outside transactions, without reactors or undo data, of the block record class
+    /// itself, with its BLOCK and ENDBLK in place and its draw order current, and the entity
+    /// marks no attribute definitions on it. Null otherwise: the caller opens the record.
+    static KtDbImpBlockTableRecord *quietAppendTarget(KtDbObjectId owner, const KtDbEntity *entity);
+    /// appendDBROKtDbEntity on a record quietAppendTarget answered, without its open and close;
+    /// listable tells that the entity's class passed isValidSubentityClass already.
+    Tavo::ErrorStatus appendDBROKtDbEntityQuietly(KtDbEntity *entity, bool listable = false);
     /// Makes the entities held by pointer database residents when the record has joined a
     /// database.
     void makeDBROList();
@@ -298,7 +309,10 @@ protected:
     void takeBackName(const KtString &name, KtDb::KtDbDwgVersion version, bool afterSave) override;
 
 private:
-    Tavo::ErrorStatus appendEntity(KtDbObjectId &id, KtDbEntity *entity, bool recordUndo);
+    /// With quiet, nobody hears the record's open (quietAppendTarget); with listable, the
+    /// entity's class passed isValidSubentityClass already.
+    Tavo::ErrorStatus appendEntity(KtDbObjectId &id, KtDbEntity *entity, bool recordUndo,
+                                   bool quiet = false, bool listable = false);
     /// Creates the framing object of the given class under id (begin or end) when missing.
     Tavo::ErrorStatus createFramingObject(bool blockBegin);
     /// The undo filer of a partial record of this class with code; null when none is recorded.

@@ -13,7 +13,9 @@
 #include "KtDbEntity.h"
 #include "KtDbEntityImp.h"
 #include "KtDbFaceRecord.h"
+#include "KtDbImpDatabase.h"
 #include "KtDbSequenceEnd.h"
+#include "KtDbStub.h"
 #include "KtDbSystemInternals.h"
 #include "KtDbVertex.h"
 #include "KtRxClass.h"
@@ -86,10 +88,14 @@ Tavo::ErrorStatus KtDbImpBlockTableRecord::appendDBROKtDbEntity(KtDbEntity *enti
 }
 
 Tavo::ErrorStatus KtDbImpBlockTableRecord::appendEntity(KtDbObjectId &id, KtDbEntity *entity,
-                                                        bool recordUndo)
+                                                        bool recordUndo, bool quiet, bool listable)
 {
-    Tavo::ErrorStatus es = assertWriteEnabled(false, false);
-    if (es != Tavo::eOk)
+    Tavo::ErrorStatus es = Tavo::eOk;
+    // Of the write assertion, a change nobody hears of leaves only the stub's mark.
+    if (quiet) {
+        if (KtDbStub *own = objectId())
+            own->resolved()->setBits(KtDbStub::kModified);
+    } else if ((es = assertWriteEnabled(false, false)) != Tavo::eOk)
         return es;
     if (!m_pEntityList) {
         m_pEntityList = new KtDbStubContainer(kEntityPageCapacity);
@@ -101,7 +107,7 @@ Tavo::ErrorStatus KtDbImpBlockTableRecord::appendEntity(KtDbObjectId &id, KtDbEn
         return Tavo::eNotInDatabase;
     if (!entity)
         return Tavo::eNullObjectPointer;
-    if (!isValidSubentityClass(entity->isA()))
+    if (!listable && !isValidSubentityClass(entity->isA()))
         return Tavo::eIllegalEntityType;
 
     KtDbEntityImp *entityImp = blockRecordEntityImp(entity);
@@ -150,6 +156,55 @@ Tavo::ErrorStatus KtDbImpBlockTableRecord::appendEntity(KtDbObjectId &id, KtDbEn
     if (recordUndo)
         m_blockFlags |= kDrawOrderStale;
     return Tavo::eOk;
+}
+
+KtDbImpBlockTableRecord *KtDbImpBlockTableRecord::quietAppendTarget(KtDbObjectId owner,
+                                                                    const KtDbEntity *entity)
+{
+    KtDbStub *stub = owner;
+    if (!stub || !entity
+        || stub->isSet(KtDbStub::kErased | KtDbStub::kUnappended | KtDbStub::kLongTransaction
+                       | KtDbStub::kStillInFile | KtDbStub::kHasReactors | KtDbStub::kRedirected
+                       | KtDbStub::kSpaceStub))
+        return nullptr;
+    auto *object = static_cast<KtDbObject *>(stub->pointer());
+    if (!object || object->isA() != KtDbBlockTableRecord::desc())
+        return nullptr;
+    // Only the block record class itself makes this implementation.
+    auto *record =
+            static_cast<KtDbImpBlockTableRecord *>(KtDbSystemInternals::getImpObject(object));
+    // Every bit a write open sets or its close clears, and those that make the close do more.
+    constexpr std::uint32_t kNotQuiet =
+            kOpenBits | kNewObject | kTransactionResident | kModified | kGraphicsModified
+            | kEraseToggled | kXDataModified | kOpenedForModifySent | kPartialUndoWritten
+            | kFullUndoWritten | kOwnerSet | kUndoDisabled | kCancelling;
+    if (!record || (record->state() & kNotQuiet) || record->hasReactorList()
+        || (record->presenceBits() & kHasUndoFiler) || record->m_blockBeginId.isNull()
+        || record->m_blockEndId.isNull() || (record->m_blockFlags & kDrawOrderStale))
+        return nullptr;
+    KtDbDatabase *db = record->database();
+    KtDbImpDatabase *dbImp = KtDbImpDatabase::of(db);
+    KtDbObjectDatabaseServices *services = databaseServices();
+    if (!dbImp || !services || !dbImp->reactors().isEmpty() || dbImp->isLockViolation()
+        || !services->isUndoRecordingDisabled(db) || services->transactionDepth(db) != 0)
+        return nullptr;
+    if (!record->hasRecordFlag(kHasAttributeDefinitions) && record->m_layoutId.isNull()
+        && entity->isA()->isDerivedFrom(KtDbAttributeDefinition::desc()))
+        return nullptr;
+    return record;
+}
+
+Tavo::ErrorStatus KtDbImpBlockTableRecord::appendDBROKtDbEntityQuietly(KtDbEntity *entity,
+                                                                       bool listable)
+{
+    // The append sees the record open for write; afterwards it is as its close would leave
+    // it, closed with the marks of that open cleared.
+    const std::uint32_t before = state();
+    setStateBits(kOpenForWrite);
+    KtDbObjectId id;
+    const Tavo::ErrorStatus es = appendEntity(id, entity, false, true, listable);
+    clearStateBits(state() & ~before);
+    return es;
 }
 
 KtDbDwgFiler *KtDbImpBlockTableRecord::beginUndo(BlockUndoOp code)

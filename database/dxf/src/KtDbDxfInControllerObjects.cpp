@@ -27,6 +27,7 @@
 #include "KtDbHandleTable.h"
 #include "KtDbHeaderVar.h"
 #include "KtDbHostApplicationServices.h"
+#include "KtDbImpBlockTableRecord.h"
 #include "KtDbImpDatabase.h"
 #include "KtDbMInsertBlock.h"
 #include "KtDbMeshImp.h"
@@ -186,6 +187,8 @@ enum DxfObjEntityKind : unsigned {
     kEntityComplex = 1u << 4,
     kEntityBlockBegin = 1u << 5,
     kEntityBlockEnd = 1u << 6,
+    // A class a block record's entity list takes.
+    kEntityListable = 1u << 7,
 };
 
 bool dxfObjIsComplexPlaceholder(unsigned kinds, const wchar_t *typeName)
@@ -680,6 +683,8 @@ unsigned KtDbDxfInController::entityKinds(const KtDbEntity *entity)
         kinds |= kEntityBlockBegin;
     else if (KtDbBlockEnd::cast(entity))
         kinds |= kEntityBlockEnd;
+    if (KtDbImpBlockTableRecord::isValidSubentityClass(cls))
+        kinds |= kEntityListable;
     m_kindsClass = cls;
     m_kinds = kinds;
     return kinds;
@@ -786,7 +791,7 @@ Tavo::ErrorStatus KtDbDxfInController::attachToOwner(KtDbEntity *entity)
         entity->setOwnerId(ownerId);
     }
     (void)addEntToCurSpace(entity, m_pDb, (kinds & kEntityBlockBegin) != 0,
-                           (kinds & kEntityBlockEnd) != 0);
+                           (kinds & kEntityBlockEnd) != 0, (kinds & kEntityListable) != 0);
     return Tavo::eOk;
 }
 

@@ -893,7 +893,8 @@ Tavo::ErrorStatus addEntToCurSpace(KtDbEntity *entity, KtDbDatabase *db)
     return addEntToCurSpace(entity, db, isBegin, isEnd);
 }
 
-Tavo::ErrorStatus addEntToCurSpace(KtDbEntity *entity, KtDbDatabase *db, bool isBegin, bool isEnd)
+Tavo::ErrorStatus addEntToCurSpace(KtDbEntity *entity, KtDbDatabase *db, bool isBegin, bool isEnd,
+                                   bool listable)
 {
     if (!db && s_pServices)
         db = s_pServices->workingDatabase();
@@ -941,6 +942,12 @@ Tavo::ErrorStatus addEntToCurSpace(KtDbEntity *entity, KtDbDatabase *db, bool is
     }
     if (owner.isNull())
         return Tavo::eMissingSymbolTableRec;
+    // Most entities join a record whose open nobody would hear of: the append goes without it.
+    if (!isBegin && !isEnd) {
+        if (KtDbImpBlockTableRecord *quiet =
+                    KtDbImpBlockTableRecord::quietAppendTarget(owner, entity))
+            return quiet->appendDBROKtDbEntityQuietly(entity, listable);
+    }
 
     KtDbObject *opened = nullptr;
     Tavo::ErrorStatus es = ktdbOpenKtDbObject(opened, owner, KtDb::kForWrite);

@@ -1,5 +1,9 @@
 #include "KtDbFixDatabaseData.h"
 
+#include "KtDbArc.h"
+#include "KtDbBlockReference.h"
+#include "KtDbBlockReferenceImp.h"
+#include "KtDbCircle.h"
 #include "KtDbDatabase.h"
 #include "KtDbDictionaryVarImp.h"
 #include "KtDbDimStyleTable.h"
@@ -10,11 +14,14 @@
 #include "KtDbImpObject.h"
 #include "KtDbLayerTable.h"
 #include "KtDbLayerTableRecord.h"
+#include "KtDbLine.h"
 #include "KtDbLinetypeTable.h"
 #include "KtDbObject.h"
+#include "KtDbPolyline.h"
 #include "KtDbStub.h"
 #include "KtDbSymbolTable.h"
 #include "KtDbSystemInternals.h"
+#include "KtDbText.h"
 #include "KtDbTextStyleTable.h"
 #include "KtDbTextStyleTableRecord.h"
 #include "KtDbUCSTable.h"
@@ -69,6 +76,30 @@ bool fxdClassIs(const KtDbObject *object, const wchar_t *const *names)
     return false;
 }
 
+} // namespace
+
+bool dxfReadOpenUnheard(KtDbImpDatabase *db, KtDbStub *stub)
+{
+    if (!db || !stub || !db->reactors().isEmpty()
+        || stub->isSet(KtDbStub::kErased | KtDbStub::kUnappended | KtDbStub::kLongTransaction
+                       | KtDbStub::kStillInFile | KtDbStub::kHasReactors | KtDbStub::kRedirected
+                       | KtDbStub::kSpaceStub))
+        return false;
+    auto *object = static_cast<KtDbObject *>(stub->pointer());
+    KtDbImpObject *imp = object ? KtDbSystemInternals::getImpObject(object) : nullptr;
+    if (!imp || imp->isTransactionResident() || imp->hasReactorList())
+        return false;
+    const KtRxClass *cls = object->isA();
+    if (cls == KtDbLine::desc() || cls == KtDbCircle::desc() || cls == KtDbArc::desc()
+        || cls == KtDbPolyline::desc() || cls == KtDbText::desc())
+        return true;
+    // A reference with attributes completes its sequence end when it closes.
+    return cls == KtDbBlockReference::desc()
+           && !static_cast<KtDbBlockReferenceImp *>(imp)->hasAttributes();
+}
+
+namespace {
+
 // Walks the stubs of the database's handle table and composes the objects that need it, with
 // the layers unlocked meanwhile.
 Tavo::ErrorStatus fxdCompose(KtDbImpDatabase *db, bool currentVersion, KtDb::KtDbDwgVersion version)
@@ -112,6 +143,10 @@ Tavo::ErrorStatus fxdCompose(KtDbImpDatabase *db, bool currentVersion, KtDb::KtD
         for (walk.start(); !walk.done(); walk.next()) {
             KtDbStub *stub = walk.stub();
             if (!stub || stub->isSet(KtDbStub::kErased))
+                continue;
+            // One more object of a class that needs nothing is passed by without its open.
+            if (currentVersion && lastClass && !lastNeeds && dxfReadOpenUnheard(db, stub)
+                && static_cast<KtDbObject *>(stub->pointer())->isA() == lastClass)
                 continue;
             KtDbObject *object = nullptr;
             if (ktdbOpenKtDbObject(object, KtDbObjectId(stub), KtDb::kForRead) != Tavo::eOk)

@@ -14,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cwchar>
 #include <map>
 #include <string>
@@ -212,6 +213,50 @@ TEST_F(PvDbDxfLoadReactorTest, ReactorsAttachedDuringTheLoadHearWhatFollows)
             {"closed", 2}, {"modified", 2}, {"openedForModify", 2}};
     EXPECT_EQ(space.calls, perLine);
     KtDbBlockTableRecord *record = nullptr;
+    ASSERT_EQ(ktdbOpenObjectAs(db.currentSpaceId(), record, KtDb::kForWrite), Tavo::eOk);
+    record->removeReactor(&space);
+    (void)record->close();
+}
+
+TEST_F(PvDbDxfLoadReactorTest, ABlockRecordNobodyWatchedTellsItsFirstChangeAfterTheLoad)
+{
+    // Nothing listens while the lines join model space; a reactor attached afterwards hears the
+    // record's next change as it hears that of any closed record.
+    KtDbDatabase db(false, true);
+    ASSERT_EQ(db.dxfIn(writeDrawing()), Tavo::eOk);
+    KtDbBlockTableRecord *record = nullptr;
+    ASSERT_EQ(ktdbOpenObjectAs(db.currentSpaceId(), record, KtDb::kForRead), Tavo::eOk);
+    std::vector<std::string> listed;
+    KtDbBlockTableRecordIterator *it = nullptr;
+    ASSERT_EQ(record->newIterator(it), Tavo::eOk);
+    for (; !it->done(); it->step()) {
+        KtDbEntity *entity = nullptr;
+        ASSERT_EQ(it->getEntity(entity, KtDb::kForRead), Tavo::eOk);
+        listed.push_back(reactorHandleText(entity));
+        (void)entity->close();
+    }
+    delete it;
+    (void)record->close();
+    EXPECT_EQ(listed, m_handles);
+
+    ReactorLoadRecorder after;
+    SpaceRecorder space;
+    db.addReactor(&after);
+    ASSERT_EQ(ktdbOpenObjectAs(db.currentSpaceId(), record, KtDb::kForWrite), Tavo::eOk);
+    record->addReactor(&space);
+    auto *line = new KtDbLine(KtGePoint3d(0, 0, 0), KtGePoint3d(1, 1, 0));
+    KtDbObjectId id;
+    ASSERT_EQ(record->appendKtDbEntity(id, line), Tavo::eOk);
+    (void)line->close();
+    (void)record->close();
+    db.removeReactor(&after);
+
+    const std::string model = reactorModelHandle(db);
+    EXPECT_EQ(after.lines.front(), "openedForModify " + model);
+    EXPECT_EQ(std::count(after.lines.begin(), after.lines.end(), "modified " + model), 1);
+    const std::map<std::string, int> once = {
+            {"closed", 1}, {"modified", 1}, {"openedForModify", 1}};
+    EXPECT_EQ(space.calls, once);
     ASSERT_EQ(ktdbOpenObjectAs(db.currentSpaceId(), record, KtDb::kForWrite), Tavo::eOk);
     record->removeReactor(&space);
     (void)record->close();

@@ -5,6 +5,7 @@
 #include "KtDbBlockTableRecord.h"
 #include "KtDbDatabase.h"
 #include "KtDbDictionary.h"
+#include "KtDbDxfInController.h"
 #include "KtDbEntity.h"
 #include "KtDbIdMapping.h"
 #include "KtDbImpDatabase.h"
@@ -364,11 +365,14 @@ void KtDbLayoutImp::buildListsFromDXF()
     };
 
     std::vector<Found> found;
+    // A layout read from a file joins the database after its groups: the block knows it.
+    KtDbImpDatabase *db = KtDbImpDatabase::of(object->database());
     if (block && block->newIterator(it) == Tavo::eOk && it) {
         for (; !it->done(); it->step()) {
             KtDbObjectId id;
             KtDbObject *entity = nullptr;
-            if (it->getEntityId(id) != Tavo::eOk
+            // Entities no viewport is among are passed by without their open.
+            if (it->getEntityId(id) != Tavo::eOk || dxfReadOpenUnheard(db, id)
                 || ktdbOpenKtDbObject(entity, id, KtDb::kForRead) != Tavo::eOk || !entity)
                 continue;
             if (KtDbViewport::cast(entity) != nullptr) {

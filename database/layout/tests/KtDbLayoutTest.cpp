@@ -5,6 +5,7 @@
 #include "KtDbAuditInfo.h"
 #include "KtDbBlockTable.h"
 #include "KtDbBlockTableRecord.h"
+#include "KtDbCircle.h"
 #include "KtDbDatabase.h"
 #include "KtDbDictionary.h"
 #include "KtDbDxfInFiler.h"
@@ -16,6 +17,7 @@
 #include "KtDbImpIdMapping.h"
 #include "KtDbImpXrecord.h"
 #include "KtDbLayoutImp.h"
+#include "KtDbLine.h"
 #include "KtDbPredefinedClasses.h"
 #include "KtDbRegAppTable.h"
 #include "KtDbSystemInternals.h"
@@ -992,8 +994,15 @@ TEST_F(LayoutTest, ListsRebuiltAfterDxfFollowTheViewportsNumbersAndStackPlaces)
         int number;
     } read[] = {{2, 3}, {1, 0}, {3, 1}};
 
+    // Other entities stand between the viewports and after them.
+    const auto appendOther = [block](KtDbEntity *entity) {
+        KtDbObjectId other;
+        ASSERT_EQ(block->appendKtDbEntity(other, entity), Tavo::eOk);
+        (void)entity->close();
+    };
     KtDbObjectId vp[3];
     for (int i = 0; i < 3; ++i) {
+        appendOther(new KtDbLine(KtGePoint3d(i, 0, 0), KtGePoint3d(i, 1, 0)));
         auto *viewport = new KtDbViewport;
         ASSERT_EQ(block->appendKtDbEntity(vp[i], viewport), Tavo::eOk);
         LayoutDxfRecord record(m_db.get(),
@@ -1005,6 +1014,7 @@ TEST_F(LayoutTest, ListsRebuiltAfterDxfFollowTheViewportsNumbersAndStackPlaces)
         EXPECT_EQ(viewport->dxfIn(record.filer.get()), Tavo::eOk);
         (void)viewport->close();
     }
+    appendOther(new KtDbCircle(KtGePoint3d(0, 0, 0), KtGeVector3d::kZAxis, 1.0));
     (void)block->close();
 
     imp->invalidateLists();
