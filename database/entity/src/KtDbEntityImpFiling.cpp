@@ -389,7 +389,11 @@ Tavo::ErrorStatus KtDbEntityImp::dwgInFileFields(KtDbDwgFiler *filer, KtDb::KtDb
     }
     if (!layer.isNull() && layer.isValid())
         m_layerId = layer;
-    (void)setLinetype(linetype, false);
+    // A new object records no undo: its linetype goes in directly.
+    if (isNewObject())
+        m_linetypeId = linetype;
+    else
+        (void)setLinetype(linetype, false);
     return filer->filerStatus();
 }
 
