@@ -741,8 +741,15 @@ Tavo::ErrorStatus KtDbLineImp::dxfInFields(KtDbDxfFiler *filer)
             break;
         }
     }
-    (void)setStartPoint(start);
-    (void)setEndPoint(end);
+    if (isNewObject()) {
+        // Write is enabled already: the points go in as the setters store them.
+        m_start = start;
+        m_end = end;
+        markGraphicsModified();
+    } else {
+        (void)setStartPoint(start);
+        (void)setEndPoint(end);
+    }
     return filer->filerStatus();
 }
 
