@@ -102,7 +102,9 @@ bool KtDbBlockReferenceImp::fixScale(KtDbAuditInfo *auditInfo)
 
 Tavo::ErrorStatus KtDbBlockReferenceImp::dwgInFields(KtDbDwgFiler *filer)
 {
-    (void)assertWriteEnabled(true, true);
+    // The entity's read enables write for a new object; one read again is enabled here.
+    if (!isNewObject())
+        (void)assertWriteEnabled(true, true);
     Tavo::ErrorStatus es = KtDbEntityImp::dwgInFields(filer);
     if (es != Tavo::eOk)
         return es;

@@ -712,7 +712,9 @@ Tavo::ErrorStatus KtDbCircleImp::getArea(double &area) const
 
 Tavo::ErrorStatus KtDbCircleImp::dwgInFields(KtDbDwgFiler *filer)
 {
-    (void)assertWriteEnabled(true, true);
+    // The entity's read enables write for a new object; one read again is enabled here.
+    if (!isNewObject())
+        (void)assertWriteEnabled(true, true);
     const Tavo::ErrorStatus es = KtDbCurveImp::dwgInFields(filer);
     if (es != Tavo::eOk)
         return filer->filerStatus();
@@ -738,8 +740,15 @@ Tavo::ErrorStatus KtDbCircleImp::dwgInFields(KtDbDwgFiler *filer)
     // A normal along z is kept as (0, 0, +-1), a zero one pointing down.
     if (n.x == 0.0 && n.y == 0.0)
         n.z = n.z > 0.0 ? 1.0 : -1.0;
-    (void)setThickness(thick);
-    (void)setNormal(n);
+    if (isNewObject()) {
+        // Write is enabled already: the values go in as the setters store them.
+        storeOptionalThickness(thick);
+        storeOptionalNormal(n);
+        markGraphicsModified();
+    } else {
+        (void)setThickness(thick);
+        (void)setNormal(n);
+    }
     toWcsCenter();
     return filer->filerStatus();
 }

@@ -631,7 +631,9 @@ Tavo::ErrorStatus KtDbLineImp::setFromLineSegData(const KtGeLineSeg3d &segment,
 
 Tavo::ErrorStatus KtDbLineImp::dwgInFields(KtDbDwgFiler *filer)
 {
-    (void)assertWriteEnabled(true, true);
+    // The entity's read enables write for a new object; one read again is enabled here.
+    if (!isNewObject())
+        (void)assertWriteEnabled(true, true);
     const Tavo::ErrorStatus baseStatus = KtDbCurveImp::dwgInFields(filer);
     const int version = filerVersion(filer);
     if (filer->filerType() == KtDb::kFileFiler && version >= 22) {
@@ -670,8 +672,14 @@ Tavo::ErrorStatus KtDbLineImp::dwgInFields(KtDbDwgFiler *filer)
         (void)filer->readVector3d(&n);
         n = lineFiledNormal(n);
     }
-    (void)setThickness(thick);
-    (void)setNormal(n);
+    if (isNewObject()) {
+        // Write is enabled already: the values go in as the setters store them.
+        storeOptionalThickness(thick);
+        storeOptionalNormal(n);
+    } else {
+        (void)setThickness(thick);
+        (void)setNormal(n);
+    }
     if (filer->filerStatus() != Tavo::eOk)
         return filer->filerStatus();
     return baseStatus;
@@ -733,8 +741,15 @@ Tavo::ErrorStatus KtDbLineImp::dxfInFields(KtDbDxfFiler *filer)
             break;
         }
     }
-    (void)setStartPoint(start);
-    (void)setEndPoint(end);
+    if (isNewObject()) {
+        // Write is enabled already: the points go in as the setters store them.
+        m_start = start;
+        m_end = end;
+        markGraphicsModified();
+    } else {
+        (void)setStartPoint(start);
+        (void)setEndPoint(end);
+    }
     return filer->filerStatus();
 }
 

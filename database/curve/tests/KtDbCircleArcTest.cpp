@@ -13,7 +13,9 @@
 #include "KtDbHeaderVar.h"
 #include "KtDbImpDatabase.h"
 #include "KtDbImpObject.h"
+#include "KtDbLine.h"
 #include "KtDbMemoryBlockBuffer.h"
+#include "KtDbOpenObjectAs.h"
 #include "KtDbPredefinedClasses.h"
 #include "KtDbSystemInternals.h"
 #include "KtGeCircArc3d.h"
@@ -730,6 +732,68 @@ TEST_F(KtDbCircleArcTest, DwgFilingMendsRadiusAndNormalAndKeepsTheCentreInWorld)
     EXPECT_EQ(back.radius(), 0.0);
     EXPECT_TRUE(back.normal().isEqualTo(KtGeVector3d(0, 0, -1)));
     EXPECT_TRUE(back.center().isEqualTo(KtGePoint3d(-1, 0, 0)));
+}
+
+// A file read gives the same values to a curve just made and to one met again in a database,
+// which is enabled for write through its setters.
+TEST_F(KtDbCircleArcTest, FileReadOfANewAndOfAReopenedCurveTakesTheSameValues)
+{
+    PvEntityTestServices services;
+    KtDbObjectDatabaseServices *former = KtDbImpObject::setDatabaseServices(&services);
+    {
+        KtDbDatabase db(false, true);
+        KtDbCircle circle(KtGePoint3d(1, 2, 3), KtGeVector3d(0, 0, -1), 2.0);
+        (void)circle.setThickness(4.0);
+        KtDbLine line(KtGePoint3d(1, 2, 3), KtGePoint3d(4, 5, 6));
+        (void)line.setThickness(-2.0);
+        (void)line.setNormal(KtGeVector3d(0, 1, 0));
+        for (int version : {21, 27}) {
+            CircArcDwgFiler circleFiler(KtDb::kFileFiler, version);
+            ASSERT_EQ(circle.dwgOutFields(&circleFiler), Tavo::eOk);
+            CircArcDwgFiler lineFiler(KtDb::kFileFiler, version);
+            ASSERT_EQ(line.dwgOutFields(&lineFiler), Tavo::eOk);
+            for (bool reopened : {false, true}) {
+                // Before 2004 an entity with an id reads the links of its block's chain.
+                if (reopened && version < 24)
+                    continue;
+                auto *backCircle = new KtDbCircle;
+                auto *backLine = new KtDbLine;
+                KtDbObjectId circleId;
+                KtDbObjectId lineId;
+                std::unique_ptr<KtDbCircle> ownedCircle;
+                std::unique_ptr<KtDbLine> ownedLine;
+                if (reopened) {
+                    ASSERT_EQ(db.addKtDbObject(circleId, backCircle), Tavo::eOk);
+                    ASSERT_EQ(db.addKtDbObject(lineId, backLine), Tavo::eOk);
+                    (void)backCircle->close();
+                    (void)backLine->close();
+                    ASSERT_EQ(ktdbOpenObjectAs(circleId, backCircle, KtDb::kForWrite), Tavo::eOk);
+                    ASSERT_EQ(ktdbOpenObjectAs(lineId, backLine, KtDb::kForWrite), Tavo::eOk);
+                    ASSERT_FALSE(backCircle->isNewObject());
+                } else {
+                    ownedCircle.reset(backCircle);
+                    ownedLine.reset(backLine);
+                }
+                circleFiler.rewind();
+                lineFiler.rewind();
+                ASSERT_EQ(backCircle->dwgInFields(&circleFiler), Tavo::eOk);
+                ASSERT_EQ(backLine->dwgInFields(&lineFiler), Tavo::eOk);
+                const std::string at = std::to_string(version) + (reopened ? " reopened" : " new");
+                EXPECT_EQ(backCircle->thickness(), 4.0) << at;
+                EXPECT_TRUE(backCircle->normal().isEqualTo(KtGeVector3d(0, 0, -1))) << at;
+                EXPECT_TRUE(backCircle->center().isEqualTo(KtGePoint3d(1, 2, 3))) << at;
+                EXPECT_EQ(backLine->thickness(), -2.0) << at;
+                EXPECT_TRUE(backLine->normal().isEqualTo(KtGeVector3d(0, 1, 0))) << at;
+                EXPECT_TRUE(backLine->endPoint().isEqualTo(KtGePoint3d(4, 5, 6))) << at;
+                if (reopened) {
+                    EXPECT_TRUE(backCircle->isModifiedGraphics()) << at;
+                    (void)backCircle->close();
+                    (void)backLine->close();
+                }
+            }
+        }
+    }
+    (void)KtDbImpObject::setDatabaseServices(former);
 }
 
 // Corpus: the groups of the circle and arc subclasses as read and as written back.

@@ -536,7 +536,6 @@ void KtDbEntityImp::composeAnnotationsFromSavefidelityRepresentation(KtDbObject 
 {
     if (KtDbObjectContextDataManager *manager = contextDataManagerToRead(object))
         (void)manager->updateFromExtensionDictionary(object);
-    const KtString name(kAnnoScalesName);
     if (!m_layerId.isNull()) {
         KtDbObject *layer = nullptr;
         if (ktdbOpenKtDbObject(layer, m_layerId, KtDb::kForRead, true) != Tavo::eOk)
@@ -572,8 +571,10 @@ void KtDbEntityImp::composeAnnotationsFromSavefidelityRepresentation(KtDbObject 
             }
         }
     }
+    // Most entities read hold no context data: the collection's name is made only for those that do.
     KtDbContextDataSubManager *scales =
-            heldContextData() ? heldContextData()->getSubManager(name) : nullptr;
+            heldContextData() ? heldContextData()->getSubManager(KtString(kAnnoScalesName))
+                              : nullptr;
     if (scales != nullptr)
         copyFromContextData(object, scales->getDefaultContextData(), nullptr);
 }

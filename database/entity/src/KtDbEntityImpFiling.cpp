@@ -24,6 +24,7 @@
 #include "TavoResBuf.h"
 
 #include <cstring>
+#include <typeinfo>
 
 namespace {
 
@@ -389,7 +390,11 @@ Tavo::ErrorStatus KtDbEntityImp::dwgInFileFields(KtDbDwgFiler *filer, KtDb::KtDb
     }
     if (!layer.isNull() && layer.isValid())
         m_layerId = layer;
-    (void)setLinetype(linetype, false);
+    // A new object records no undo: its linetype goes in directly.
+    if (isNewObject())
+        m_linetypeId = linetype;
+    else
+        (void)setLinetype(linetype, false);
     return filer->filerStatus();
 }
 
@@ -822,10 +827,15 @@ void KtDbEntityImp::setAttFromFilerCache(KtDbDxfInFiler *filer)
     const wchar_t *layerName = filer->layerName();
     if (layerName && *layerName) {
         const KtDbObjectId id = lookUp(true, layerName);
-        if (id.isNull())
+        if (id.isNull()) {
             dxfReadLayer(layerName); // made when the drawing lacks it, as in the group read
-        else if (setLayer(id, true, false) != Tavo::eOk)
+        } else if (isNewObject()) {
+            // Write is enabled already: the layer goes in as the setter stores it.
+            m_layerId = id;
+            markGraphicsModified();
+        } else if (setLayer(id, true, false) != Tavo::eOk) {
             (void)filer->setError(Tavo::eBadLayerName, L"");
+        }
     }
     const wchar_t *linetypeName = filer->linetypeName();
     if (linetypeName && *linetypeName) {
@@ -836,6 +846,14 @@ void KtDbEntityImp::setAttFromFilerCache(KtDbDxfInFiler *filer)
     if (filer->colorIndex() == 257) {
         if (filer->color().colorMethod() != KtCmEntityColor::kNone)
             (void)setColor(filer->color(), true);
+    } else if (isNewObject()) {
+        // Write is enabled already: the index is checked and stored as the setter does.
+        if (m_color.setColorIndex(static_cast<short>(filer->colorIndex())) == Tavo::eOk) {
+            storeColorId(KtDbObjectId());
+            markGraphicsModified();
+        } else {
+            (void)filer->setError(Tavo::eBadColorIndex, L"");
+        }
     } else if (setColorIndex(static_cast<short>(filer->colorIndex()), true) != Tavo::eOk) {
         (void)filer->setError(Tavo::eBadColorIndex, L"");
     }
@@ -878,7 +896,11 @@ Tavo::ErrorStatus KtDbEntityImp::dxfInFields(KtDbDxfFiler *filer)
         // A file leaves out a lineweight by layer, and one outside the standard set is none.
         if (m_lineWeight != KtDb::kLnWtByLayer && !KtDbDatabase::isValidLineWeight(m_lineWeight))
             m_lineWeight = KtDb::kLnWtByLayer;
-        if (auto *inFiler = dynamic_cast<KtDbDxfInFiler *>(filer))
+        // The file's own input filer is told by its type before the search of the hierarchy.
+        auto *inFiler = typeid(*filer) == typeid(KtDbDxfInFiler)
+                                ? static_cast<KtDbDxfInFiler *>(filer)
+                                : dynamic_cast<KtDbDxfInFiler *>(filer);
+        if (inFiler)
             setAttFromFilerCache(inFiler);
     }
     return filer->filerStatus();

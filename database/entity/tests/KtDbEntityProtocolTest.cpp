@@ -631,36 +631,59 @@ TEST_F(EntityProtocolDrawing, ARepairWithoutWriteAccessIsCountedUnfixed)
 
 TEST_F(EntityProtocolDrawing, DxfFileReaderCacheIsAppliedAndBadNamesAreReported)
 {
-    for (const bool known : {true, false}) {
-        SCOPED_TRACE(known ? "known names" : "unknown names");
-        auto *entity = new EntityProtocolEntity;
-        KtDbObjectId id;
-        ASSERT_EQ(db->addKtDbObject(id, entity), Tavo::eOk);
-        const std::string names = known ? "8\nWALL\n6\ndashed\n" : "8\nRoof\n6\nHidden\n";
-        PvEntityDxfGroups groups(
-                db, "100\nAcDbEntity\n" + names + "62\n3\n48\n2.5\n60\n1\n370\n35\n", true);
-        KtDbEntityImp *imp =
-                static_cast<KtDbEntityImp *>(KtDbSystemInternals::getImpObject(entity));
-        groups.filer->haltAtClassBoundries(true);
-        (void)imp->dxfInFields(groups.filer.get());
-        EXPECT_EQ(entity->colorIndex(), 3);
-        EXPECT_DOUBLE_EQ(entity->linetypeScale(), 2.5);
-        EXPECT_EQ(entity->visibility(), 1);
-        EXPECT_EQ(entity->lineWeight(), KtDb::kLnWt035);
-        if (known) {
-            EXPECT_EQ(entity->layerId(), wall);
-            EXPECT_EQ(entity->linetypeId(), dashed);
-            EXPECT_EQ(groups.filer->filerStatus(), Tavo::eOk);
-        } else {
-            // A layer the drawing lacks is made, as the group reader does; an unknown linetype
-            // is reported.
-            EXPECT_FALSE(entity->layerId().isNull());
-            EXPECT_NE(entity->layerId(), wall);
-            EXPECT_TRUE(entity->linetypeId().isNull() || entity->linetypeId() != dashed);
-            EXPECT_EQ(groups.filer->filerStatus(), Tavo::eBadLinetypeName);
+    // A new entity and one met again (enabled for write through the setters) take the same.
+    for (const bool known : {true, false})
+        for (const bool reopened : {false, true}) {
+            SCOPED_TRACE(known ? "known names" : "unknown names");
+            SCOPED_TRACE(reopened ? "reopened" : "new");
+            auto *entity = new EntityProtocolEntity;
+            KtDbObjectId id;
+            ASSERT_EQ(db->addKtDbObject(id, entity), Tavo::eOk);
+            if (reopened) {
+                ASSERT_EQ(entity->close(), Tavo::eOk);
+                KtDbObject *object = nullptr;
+                ASSERT_EQ(ktdbOpenKtDbObject(object, id, KtDb::kForWrite), Tavo::eOk);
+                ASSERT_EQ(object, entity);
+                ASSERT_FALSE(entity->isNewObject());
+            }
+            const std::string names = known ? "8\nWALL\n6\ndashed\n" : "8\nRoof\n6\nHidden\n";
+            PvEntityDxfGroups groups(
+                    db, "100\nAcDbEntity\n" + names + "62\n3\n48\n2.5\n60\n1\n370\n35\n", true);
+            KtDbEntityImp *imp =
+                    static_cast<KtDbEntityImp *>(KtDbSystemInternals::getImpObject(entity));
+            groups.filer->haltAtClassBoundries(true);
+            (void)imp->dxfInFields(groups.filer.get());
+            EXPECT_EQ(entity->colorIndex(), 3);
+            EXPECT_TRUE(entity->isModifiedGraphics());
+            EXPECT_DOUBLE_EQ(entity->linetypeScale(), 2.5);
+            EXPECT_EQ(entity->visibility(), 1);
+            EXPECT_EQ(entity->lineWeight(), KtDb::kLnWt035);
+            if (known) {
+                EXPECT_EQ(entity->layerId(), wall);
+                EXPECT_EQ(entity->linetypeId(), dashed);
+                EXPECT_EQ(groups.filer->filerStatus(), Tavo::eOk);
+            } else {
+                // A layer the drawing lacks is made, as the group reader does; an unknown linetype
+                // is reported.
+                EXPECT_FALSE(entity->layerId().isNull());
+                EXPECT_NE(entity->layerId(), wall);
+                EXPECT_TRUE(entity->linetypeId().isNull() || entity->linetypeId() != dashed);
+                EXPECT_EQ(groups.filer->filerStatus(), Tavo::eBadLinetypeName);
+            }
+            ASSERT_EQ(entity->close(), Tavo::eOk);
         }
-        ASSERT_EQ(entity->close(), Tavo::eOk);
-    }
+    // An index outside the colours is reported and leaves the colour as it was.
+    auto *entity = new EntityProtocolEntity;
+    KtDbObjectId id;
+    ASSERT_EQ(db->addKtDbObject(id, entity), Tavo::eOk);
+    (void)entity->setColorIndex(5);
+    PvEntityDxfGroups groups(db, "100\nAcDbEntity\n8\nWALL\n62\n300\n", true);
+    groups.filer->haltAtClassBoundries(true);
+    (void)KtDbSystemInternals::getImpObject(entity)->dxfInFields(groups.filer.get());
+    EXPECT_EQ(groups.filer->filerStatus(), Tavo::eBadColorIndex);
+    EXPECT_EQ(entity->colorIndex(), 5);
+    EXPECT_EQ(entity->layerId(), wall);
+    ASSERT_EQ(entity->close(), Tavo::eOk);
 }
 
 TEST(EntityProtocolClasses, RegisterUnderTheirNamesAndParents)

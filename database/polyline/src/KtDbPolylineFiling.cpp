@@ -108,7 +108,9 @@ Tavo::ErrorStatus KtDbPolylineImp::dwgOutFields(KtDbDwgFiler *filer) const
 
 Tavo::ErrorStatus KtDbPolylineImp::dwgInFields(KtDbDwgFiler *filer)
 {
-    (void)assertWriteEnabled(true, true);
+    // The entity's read enables write for a new object; one read again is enabled here.
+    if (!isNewObject())
+        (void)assertWriteEnabled(true, true);
     const Tavo::ErrorStatus es = KtDbCurveImp::dwgInFields(filer);
     if (es != Tavo::eOk)
         return es;

@@ -128,7 +128,9 @@ double textFilingAnsiChecksum(const std::string &bytes)
 
 Tavo::ErrorStatus KtDbImpText::dwgInFields(KtDbDwgFiler *filer)
 {
-    (void)assertWriteEnabled(true, true);
+    // The entity's read enables write for a new object; one read again is enabled here.
+    if (!isNewObject())
+        (void)assertWriteEnabled(true, true);
     const Tavo::ErrorStatus es = KtDbEntityImp::dwgInFields(filer);
     if (es != Tavo::eOk)
         return es;
