@@ -4,8 +4,10 @@
 
 #include "KtDb.h"
 #include "KtDbDwgVersion.h"
+#include "KtDbHandleTable.h"
 #include "KtDbObjectId.h"
 #include "KtDbObjectNotifier.h"
+#include "KtDbStub.h"
 #include "KtRxObject.h"
 #include "PvDatabaseExport.h"
 #include "TavoErrorStatus.h"
@@ -643,3 +645,50 @@ private:
     std::uint32_t m_state = kNewOpenForWrite;
     std::uint8_t m_presence = 0;
 };
+
+// The small steps of the open and close protocol, taken several times for every object a load
+// builds: inline, so that none costs a call.
+
+inline KtDbStub *KtDbImpObject::stub() const
+{
+    return static_cast<KtDbStub *>(m_objectId);
+}
+
+inline KtDbDatabase *KtDbImpObject::database() const
+{
+    const KtDbStub *own = stub();
+    if (!own)
+        return nullptr;
+    // The id's database: through the redirection chain to the page and its table.
+    const KtDbHandleTable *table = const_cast<KtDbStub *>(own)->resolved()->page()->table();
+    return table ? table->database() : nullptr;
+}
+
+inline int KtDbImpObject::readCount() const
+{
+    const KtDbStub *own = stub();
+    return own ? own->readCount() : 0;
+}
+
+inline void KtDbImpObject::setReadCount(int count)
+{
+    if (KtDbStub *own = stub()) {
+        own->clearBits(KtDbStub::kReadCountMask);
+        own->setBits(static_cast<std::uint32_t>(count) & KtDbStub::kReadCountMask);
+    }
+}
+
+inline void KtDbImpObject::releaseReader(std::uint32_t readBits)
+{
+    const int count = readCount();
+    if (count > 0)
+        setReadCount(count - 1);
+    if (count <= 1)
+        m_state &= ~readBits;
+}
+
+inline void KtDbImpObject::markStubModified() const
+{
+    if (KtDbStub *own = stub())
+        own->resolved()->setBits(KtDbStub::kModified);
+}
