@@ -427,6 +427,9 @@ public:
 
     void assertNotifyEnabled() const {}
 
+    /// Marks the stub modified; tells the reactors and the database of the first change of an
+    /// open that is not the object's creation, marks an entity's graphics changed while undo
+    /// records, and starts the undo record of the change (none for a new object).
     Tavo::ErrorStatus assertWriteEnabled(bool autoUndo, bool recordModified);
 
     // State.
@@ -634,6 +637,8 @@ private:
     int readCount() const;
     void setReadCount(int count);
     void markStubModified() const;
+    /// assertWriteEnabled past the case of a new object that has nothing more to mark.
+    Tavo::ErrorStatus assertWriteEnabledFully(bool autoUndo, bool recordModified);
 
     void setMember(std::uint8_t bit, const void *value, std::uint16_t size, bool isDefault);
     bool getMember(std::uint8_t bit, void *out, std::uint16_t size) const;
@@ -691,4 +696,16 @@ inline void KtDbImpObject::markStubModified() const
 {
     if (KtDbStub *own = stub())
         own->resolved()->setBits(KtDbStub::kModified);
+}
+
+inline Tavo::ErrorStatus KtDbImpObject::assertWriteEnabled(bool autoUndo, bool recordModified)
+{
+    // Every setter of a load asks this of a new object, which sends no notice and records no
+    // undo: once an entity's graphics mark is settled, only the stub is marked.
+    if ((m_state & kNewObject) && !m_objectId.isNull()
+        && (!recordModified || !isAnEntity() || (m_state & kGraphicsModified))) {
+        markStubModified();
+        return Tavo::eOk;
+    }
+    return assertWriteEnabledFully(autoUndo, recordModified);
 }

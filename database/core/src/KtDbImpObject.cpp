@@ -468,7 +468,7 @@ Tavo::ErrorStatus KtDbImpObject::_openInWriteMode(KtDb::OpenMode mode)
     return Tavo::eOk;
 }
 
-Tavo::ErrorStatus KtDbImpObject::assertWriteEnabled(bool autoUndo, bool recordModified)
+Tavo::ErrorStatus KtDbImpObject::assertWriteEnabledFully(bool autoUndo, bool recordModified)
 {
     if (m_objectId.isNull())
         return Tavo::eOk;
