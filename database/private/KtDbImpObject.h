@@ -474,8 +474,15 @@ public:
         m_state &= ~(kOpenBits | kNewObject | kModified | kGraphicsModified | kXDataModified);
     }
 
-    void setIsNotifying(bool notifying);
-    void markOpenIgnoreLockedLayer(bool ignore);
+    void setIsNotifying(bool notifying)
+    {
+        notifying ? m_state |= kNotifying : m_state &= ~kNotifying;
+    }
+
+    void markOpenIgnoreLockedLayer(bool ignore)
+    {
+        ignore ? m_state |= kIgnoreLockedLayer : m_state &= ~kIgnoreLockedLayer;
+    }
 
     bool isMarkOpenIgnoreLockedLayer() const { return (m_state & kIgnoreLockedLayer) != 0; }
 
@@ -617,22 +624,25 @@ private:
     friend class KtDbImpObjectReactorSide;
     friend class KtDbTransactionMarks;
 
+    // The steps below are the library's own: not exported, they are called directly and can be
+    // inlined where they are defined.
+
     /// Reads a 102 brace group to its close: code 330 as persistent reactors, 360 as the
     /// extension dictionary.
-    void dxfInBraces(KtDbDxfFiler *filer, short code);
+    PVDATABASE_NO_EXPORT void dxfInBraces(KtDbDxfFiler *filer, short code);
     /// The persistent reactors of a DWG record, appended to the list.
-    Tavo::ErrorStatus dwgInReactors(KtDbDwgFiler *filer);
-    Tavo::ErrorStatus _openInReadMode();
-    Tavo::ErrorStatus _openInWriteMode(KtDb::OpenMode mode);
-    Tavo::ErrorStatus _closeObject();
-    Tavo::ErrorStatus _closeWriteOpenedObject();
-    void _ensureBitClose();
-    void handleCloseNotifications();
+    PVDATABASE_NO_EXPORT Tavo::ErrorStatus dwgInReactors(KtDbDwgFiler *filer);
+    PVDATABASE_NO_EXPORT Tavo::ErrorStatus _openInReadMode();
+    PVDATABASE_NO_EXPORT Tavo::ErrorStatus _openInWriteMode(KtDb::OpenMode mode);
+    PVDATABASE_NO_EXPORT Tavo::ErrorStatus _closeObject();
+    PVDATABASE_NO_EXPORT Tavo::ErrorStatus _closeWriteOpenedObject();
+    PVDATABASE_NO_EXPORT void _ensureBitClose();
+    PVDATABASE_NO_EXPORT void handleCloseNotifications();
     void releaseReader(std::uint32_t readBits);
-    bool rollingBack() const;
-    bool recordsUndo() const;
-    Tavo::ErrorStatus writeFullState(KtDbDwgFiler *recorder);
-    bool notificationsEnabled() const;
+    PVDATABASE_NO_EXPORT bool rollingBack() const;
+    PVDATABASE_NO_EXPORT bool recordsUndo() const;
+    PVDATABASE_NO_EXPORT Tavo::ErrorStatus writeFullState(KtDbDwgFiler *recorder);
+    PVDATABASE_NO_EXPORT bool notificationsEnabled() const;
     KtDbStub *stub() const;
     int readCount() const;
     void setReadCount(int count);
@@ -640,8 +650,9 @@ private:
     /// assertWriteEnabled past the case of a new object that has nothing more to mark.
     Tavo::ErrorStatus assertWriteEnabledFully(bool autoUndo, bool recordModified);
 
-    void setMember(std::uint8_t bit, const void *value, std::uint16_t size, bool isDefault);
-    bool getMember(std::uint8_t bit, void *out, std::uint16_t size) const;
+    PVDATABASE_NO_EXPORT void setMember(std::uint8_t bit, const void *value, std::uint16_t size,
+                                        bool isDefault);
+    PVDATABASE_NO_EXPORT bool getMember(std::uint8_t bit, void *out, std::uint16_t size) const;
 
     KtDbObject *m_pFacade;
     KtDbElasticData m_elastic;

@@ -882,16 +882,6 @@ bool KtDbImpObject::isAProxy() const
                || cls == ktrxFindClass(L"KtDbUndeadObject"));
 }
 
-void KtDbImpObject::setIsNotifying(bool notifying)
-{
-    notifying ? m_state |= kNotifying : m_state &= ~kNotifying;
-}
-
-void KtDbImpObject::markOpenIgnoreLockedLayer(bool ignore)
-{
-    ignore ? m_state |= kIgnoreLockedLayer : m_state &= ~kIgnoreLockedLayer;
-}
-
 void KtDbImpObject::setKtDbObjectIdsInFlux(bool inFlux)
 {
     inFlux ? m_state |= kIdsInFlux : m_state &= ~kIdsInFlux;
