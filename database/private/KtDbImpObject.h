@@ -437,7 +437,10 @@ public:
 
     bool isReadEnabled() const { return (m_state & kOpenBits) != 0; }
 
-    bool isWriteEnabled() const;
+    bool isWriteEnabled() const
+    {
+        return (m_state & (kOpenForWrite | kOpenForUndo)) && !isNotifying();
+    }
 
     bool isNotifyEnabled() const { return (m_state & kOpenForNotify) != 0; }
 

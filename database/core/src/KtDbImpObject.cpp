@@ -849,11 +849,6 @@ bool KtDbImpObject::isReallyClosing() const
 
 // State.
 
-bool KtDbImpObject::isWriteEnabled() const
-{
-    return (m_state & (kOpenForWrite | kOpenForUndo)) && !isNotifying();
-}
-
 bool KtDbImpObject::isModified() const
 {
     return m_objectId.isValid()
