@@ -4,6 +4,7 @@
 
 #include "KtArray.h"
 #include "KtDbConversionMeter.h"
+#include "KtDbDatabase.h"
 #include "KtDbHandle.h"
 #include "KtDbHeaderVar.h"
 #include "KtDbImpObject.h"
@@ -1156,8 +1157,8 @@ public:
     /// The database services that bound objects reach through KtDbImpObject.
     static KtDbObjectDatabaseServices *objectServices();
 
-    /// The implementation of db, null for null.
-    static KtDbImpDatabase *of(const KtDbDatabase *db);
+    /// The implementation of db, null for null. Asked for every object event: inline.
+    static KtDbImpDatabase *of(const KtDbDatabase *db) { return db ? db->m_pImpl : nullptr; }
 
 private:
     void walkStubs(bool sayGoodbye);

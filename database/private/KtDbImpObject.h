@@ -4,8 +4,10 @@
 
 #include "KtDb.h"
 #include "KtDbDwgVersion.h"
+#include "KtDbHandleTable.h"
 #include "KtDbObjectId.h"
 #include "KtDbObjectNotifier.h"
+#include "KtDbStub.h"
 #include "KtRxObject.h"
 #include "PvDatabaseExport.h"
 #include "TavoErrorStatus.h"
@@ -425,6 +427,9 @@ public:
 
     void assertNotifyEnabled() const {}
 
+    /// Marks the stub modified; tells the reactors and the database of the first change of an
+    /// open that is not the object's creation, marks an entity's graphics changed while undo
+    /// records, and starts the undo record of the change (none for a new object).
     Tavo::ErrorStatus assertWriteEnabled(bool autoUndo, bool recordModified);
 
     // State.
@@ -432,7 +437,10 @@ public:
 
     bool isReadEnabled() const { return (m_state & kOpenBits) != 0; }
 
-    bool isWriteEnabled() const;
+    bool isWriteEnabled() const
+    {
+        return (m_state & (kOpenForWrite | kOpenForUndo)) && !isNotifying();
+    }
 
     bool isNotifyEnabled() const { return (m_state & kOpenForNotify) != 0; }
 
@@ -469,8 +477,15 @@ public:
         m_state &= ~(kOpenBits | kNewObject | kModified | kGraphicsModified | kXDataModified);
     }
 
-    void setIsNotifying(bool notifying);
-    void markOpenIgnoreLockedLayer(bool ignore);
+    void setIsNotifying(bool notifying)
+    {
+        notifying ? m_state |= kNotifying : m_state &= ~kNotifying;
+    }
+
+    void markOpenIgnoreLockedLayer(bool ignore)
+    {
+        ignore ? m_state |= kIgnoreLockedLayer : m_state &= ~kIgnoreLockedLayer;
+    }
 
     bool isMarkOpenIgnoreLockedLayer() const { return (m_state & kIgnoreLockedLayer) != 0; }
 
@@ -612,29 +627,35 @@ private:
     friend class KtDbImpObjectReactorSide;
     friend class KtDbTransactionMarks;
 
+    // The steps below are the library's own: not exported, they are called directly and can be
+    // inlined where they are defined.
+
     /// Reads a 102 brace group to its close: code 330 as persistent reactors, 360 as the
     /// extension dictionary.
-    void dxfInBraces(KtDbDxfFiler *filer, short code);
+    PVDATABASE_NO_EXPORT void dxfInBraces(KtDbDxfFiler *filer, short code);
     /// The persistent reactors of a DWG record, appended to the list.
-    Tavo::ErrorStatus dwgInReactors(KtDbDwgFiler *filer);
-    Tavo::ErrorStatus _openInReadMode();
-    Tavo::ErrorStatus _openInWriteMode(KtDb::OpenMode mode);
-    Tavo::ErrorStatus _closeObject();
-    Tavo::ErrorStatus _closeWriteOpenedObject();
-    void _ensureBitClose();
-    void handleCloseNotifications();
+    PVDATABASE_NO_EXPORT Tavo::ErrorStatus dwgInReactors(KtDbDwgFiler *filer);
+    PVDATABASE_NO_EXPORT Tavo::ErrorStatus _openInReadMode();
+    PVDATABASE_NO_EXPORT Tavo::ErrorStatus _openInWriteMode(KtDb::OpenMode mode);
+    PVDATABASE_NO_EXPORT Tavo::ErrorStatus _closeObject();
+    PVDATABASE_NO_EXPORT Tavo::ErrorStatus _closeWriteOpenedObject();
+    PVDATABASE_NO_EXPORT void _ensureBitClose();
+    PVDATABASE_NO_EXPORT void handleCloseNotifications();
     void releaseReader(std::uint32_t readBits);
-    bool rollingBack() const;
-    bool recordsUndo() const;
-    Tavo::ErrorStatus writeFullState(KtDbDwgFiler *recorder);
-    bool notificationsEnabled() const;
+    PVDATABASE_NO_EXPORT bool rollingBack() const;
+    PVDATABASE_NO_EXPORT bool recordsUndo() const;
+    PVDATABASE_NO_EXPORT Tavo::ErrorStatus writeFullState(KtDbDwgFiler *recorder);
+    PVDATABASE_NO_EXPORT bool notificationsEnabled() const;
     KtDbStub *stub() const;
     int readCount() const;
     void setReadCount(int count);
     void markStubModified() const;
+    /// assertWriteEnabled past the case of a new object that has nothing more to mark.
+    Tavo::ErrorStatus assertWriteEnabledFully(bool autoUndo, bool recordModified);
 
-    void setMember(std::uint8_t bit, const void *value, std::uint16_t size, bool isDefault);
-    bool getMember(std::uint8_t bit, void *out, std::uint16_t size) const;
+    PVDATABASE_NO_EXPORT void setMember(std::uint8_t bit, const void *value, std::uint16_t size,
+                                        bool isDefault);
+    PVDATABASE_NO_EXPORT bool getMember(std::uint8_t bit, void *out, std::uint16_t size) const;
 
     KtDbObject *m_pFacade;
     KtDbElasticData m_elastic;
@@ -643,3 +664,62 @@ private:
     std::uint32_t m_state = kNewOpenForWrite;
     std::uint8_t m_presence = 0;
 };
+
+// The small steps of the open and close protocol, taken several times for every object a load
+// builds: inline, so that none costs a call.
+
+inline KtDbStub *KtDbImpObject::stub() const
+{
+    return static_cast<KtDbStub *>(m_objectId);
+}
+
+inline KtDbDatabase *KtDbImpObject::database() const
+{
+    const KtDbStub *own = stub();
+    if (!own)
+        return nullptr;
+    // The id's database: through the redirection chain to the page and its table.
+    const KtDbHandleTable *table = const_cast<KtDbStub *>(own)->resolved()->page()->table();
+    return table ? table->database() : nullptr;
+}
+
+inline int KtDbImpObject::readCount() const
+{
+    const KtDbStub *own = stub();
+    return own ? own->readCount() : 0;
+}
+
+inline void KtDbImpObject::setReadCount(int count)
+{
+    if (KtDbStub *own = stub()) {
+        own->clearBits(KtDbStub::kReadCountMask);
+        own->setBits(static_cast<std::uint32_t>(count) & KtDbStub::kReadCountMask);
+    }
+}
+
+inline void KtDbImpObject::releaseReader(std::uint32_t readBits)
+{
+    const int count = readCount();
+    if (count > 0)
+        setReadCount(count - 1);
+    if (count <= 1)
+        m_state &= ~readBits;
+}
+
+inline void KtDbImpObject::markStubModified() const
+{
+    if (KtDbStub *own = stub())
+        own->resolved()->setBits(KtDbStub::kModified);
+}
+
+inline Tavo::ErrorStatus KtDbImpObject::assertWriteEnabled(bool autoUndo, bool recordModified)
+{
+    // Every setter of a load asks this of a new object, which sends no notice and records no
+    // undo: once an entity's graphics mark is settled, only the stub is marked.
+    if ((m_state & kNewObject) && !m_objectId.isNull()
+        && (!recordModified || !isAnEntity() || (m_state & kGraphicsModified))) {
+        markStubModified();
+        return Tavo::eOk;
+    }
+    return assertWriteEnabledFully(autoUndo, recordModified);
+}

@@ -73,6 +73,19 @@ public:
 
     bool isDerivedFrom(const KtRxClass *other) const override;
 
+    /// isDerivedFrom without a call per step: every class is a KtRxClassImp, so the chain is
+    /// followed through the parent members. False for a null other.
+    static bool derives(const KtRxClass *cls, const KtRxClass *other)
+    {
+        if (!other)
+            return false;
+        for (; cls; cls = static_cast<const KtRxClassImp *>(cls)->m_pParent) {
+            if (cls == other)
+                return true;
+        }
+        return false;
+    }
+
     KtRxClass *myParent() const override { return m_pParent; }
 
     AppNameChangeFuncPtr appNameCallbackPtr() const override { return m_appNameCallback; }

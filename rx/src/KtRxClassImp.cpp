@@ -274,13 +274,7 @@ void KtRxClassImp::getClassVersion(int &dwgVersion, int &maintenanceVersion) con
 
 bool KtRxClassImp::isDerivedFrom(const KtRxClass *other) const
 {
-    if (!other)
-        return false;
-    for (const KtRxClass *cls = this; cls; cls = cls->myParent()) {
-        if (cls == other)
-            return true;
-    }
-    return false;
+    return derives(this, other);
 }
 
 int KtRxClassImp::comparedTo(const KtRxObject *other) const

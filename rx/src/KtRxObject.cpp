@@ -2,6 +2,7 @@
 #include "KtRxObject.h"
 
 #include "KtRxClass.h"
+#include "KtRxClassImp.h"
 #include "KtRxDictionaryImp.h"
 #include "KtRxModuleGlobal.h"
 #include "PvHeap.h"
@@ -116,6 +117,6 @@ bool ktrxIsKindOf(const KtRxObject *object, const KtRxClass *cls)
 {
     if (!object || !cls)
         return false;
-    KtRxClass *own = object->isA();
-    return own && own->isDerivedFrom(cls);
+    // Asked for nearly every object a load builds: the chain of classes is walked here.
+    return KtRxClassImp::derives(object->isA(), cls);
 }

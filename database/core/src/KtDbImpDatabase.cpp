@@ -193,11 +193,6 @@ KtDbObjectDatabaseServices *KtDbImpDatabase::objectServices()
     return &services;
 }
 
-KtDbImpDatabase *KtDbImpDatabase::of(const KtDbDatabase *db)
-{
-    return db ? db->m_pImpl : nullptr;
-}
-
 KtDbImpDatabase::KtDbImpDatabase(KtDbDatabase *owner, bool attachHostUndo)
     : m_pOwner(owner), m_headerVar(owner), m_reactors(0, 8)
 {

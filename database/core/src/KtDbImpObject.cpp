@@ -340,40 +340,6 @@ KtDbObjectDatabaseServices *KtDbImpObject::setDatabaseServices(KtDbObjectDatabas
 
 // Small helpers.
 
-KtDbStub *KtDbImpObject::stub() const
-{
-    return static_cast<KtDbStub *>(m_objectId);
-}
-
-int KtDbImpObject::readCount() const
-{
-    const KtDbStub *own = stub();
-    return own ? own->readCount() : 0;
-}
-
-void KtDbImpObject::setReadCount(int count)
-{
-    if (KtDbStub *own = stub()) {
-        own->clearBits(KtDbStub::kReadCountMask);
-        own->setBits(static_cast<std::uint32_t>(count) & KtDbStub::kReadCountMask);
-    }
-}
-
-void KtDbImpObject::releaseReader(std::uint32_t readBits)
-{
-    const int count = readCount();
-    if (count > 0)
-        setReadCount(count - 1);
-    if (count <= 1)
-        m_state &= ~readBits;
-}
-
-void KtDbImpObject::markStubModified() const
-{
-    if (KtDbStub *own = stub())
-        own->resolved()->setBits(KtDbStub::kModified);
-}
-
 bool KtDbImpObject::rollingBack() const
 {
     KtDbDatabase *db = database();
@@ -391,11 +357,6 @@ bool KtDbImpObject::notificationsEnabled() const
 void KtDbImpObject::getKtDbHandle(KtDbHandle &handle) const
 {
     handle = m_objectId.isNull() ? KtDbHandle() : m_objectId.handle();
-}
-
-KtDbDatabase *KtDbImpObject::database() const
-{
-    return m_objectId.database();
 }
 
 int KtDbImpObject::curSaveFileTypeFormat() const
@@ -507,7 +468,7 @@ Tavo::ErrorStatus KtDbImpObject::_openInWriteMode(KtDb::OpenMode mode)
     return Tavo::eOk;
 }
 
-Tavo::ErrorStatus KtDbImpObject::assertWriteEnabled(bool autoUndo, bool recordModified)
+Tavo::ErrorStatus KtDbImpObject::assertWriteEnabledFully(bool autoUndo, bool recordModified)
 {
     if (m_objectId.isNull())
         return Tavo::eOk;
@@ -888,11 +849,6 @@ bool KtDbImpObject::isReallyClosing() const
 
 // State.
 
-bool KtDbImpObject::isWriteEnabled() const
-{
-    return (m_state & (kOpenForWrite | kOpenForUndo)) && !isNotifying();
-}
-
 bool KtDbImpObject::isModified() const
 {
     return m_objectId.isValid()
@@ -919,16 +875,6 @@ bool KtDbImpObject::isAProxy() const
     return cls
            && (cls == ktrxFindClass(L"KtDbUndeadEntity")
                || cls == ktrxFindClass(L"KtDbUndeadObject"));
-}
-
-void KtDbImpObject::setIsNotifying(bool notifying)
-{
-    notifying ? m_state |= kNotifying : m_state &= ~kNotifying;
-}
-
-void KtDbImpObject::markOpenIgnoreLockedLayer(bool ignore)
-{
-    ignore ? m_state |= kIgnoreLockedLayer : m_state &= ~kIgnoreLockedLayer;
 }
 
 void KtDbImpObject::setKtDbObjectIdsInFlux(bool inFlux)

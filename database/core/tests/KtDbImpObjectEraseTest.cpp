@@ -121,7 +121,7 @@ struct EraseDbServices : KtDbObjectDatabaseServices
 
     void removeClassInstance(KtDbDatabase *, const KtRxClass *) override {}
 
-    void objectOpenedForModify(KtDbDatabase *, const KtDbObject *) override {}
+    void objectOpenedForModify(KtDbDatabase *, const KtDbObject *) override { ++openedForModify; }
 
     void objectAppended(KtDbDatabase *, const KtDbObject *) override {}
 
@@ -138,6 +138,7 @@ struct EraseDbServices : KtDbObjectDatabaseServices
 
     EraseUndoController controller;
     std::vector<std::string> events;
+    int openedForModify = 0;
     int depth = 0;
 };
 
@@ -357,28 +358,48 @@ TEST_F(KtDbImpObjectEraseTest, UneraseInALaterOpenIsNoErasedNotice)
 
 TEST_F(KtDbImpObjectEraseTest, AnEntityTakenForWriteHasItsGraphicsChanged)
 {
+    // A new object, still open from its creation, takes a shorter way that must mark the same.
     const struct
     {
         const char *name;
         bool entity;
+        bool fresh;
         bool recording;
         bool recordModified;
         bool graphics;
     } cases[] = {
-            {"entity", true, true, true, true},
-            {"undo recording off", true, false, true, false},
-            {"not recorded as modified", true, true, false, false},
-            {"not an entity", false, true, true, false},
+            {"entity", true, false, true, true, true},
+            {"undo recording off", true, false, false, true, false},
+            {"not recorded as modified", true, false, true, false, false},
+            {"not an entity", false, false, true, true, false},
+            {"new entity", true, true, true, true, true},
+            {"new entity, undo recording off", true, true, false, true, false},
+            {"new entity not recorded as modified", true, true, true, false, false},
+            {"new object", false, true, true, true, false},
     };
 
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
-        const KtDbObjectId id = add(c.entity ? new EntityLikeObject : new KtDbObject);
+        KtDbObject *object = c.entity ? new EntityLikeObject : new KtDbObject;
+        KtDbObjectId id;
+        if (c.fresh) {
+            objects.push_back(object);
+            KtDbHandle handle;
+            id = table.allocStub(handle);
+            ASSERT_TRUE(static_cast<KtDbStub *>(id)->bindObject(object, false));
+        } else {
+            id = add(object);
+            ASSERT_EQ(openForWrite(id), object);
+        }
         services.controller.recording = c.recording;
-        KtDbObject *object = openForWrite(id);
+        services.openedForModify = 0;
+        static_cast<KtDbStub *>(id)->clearBits(KtDbStub::kModified);
         EXPECT_FALSE(object->isModifiedGraphics());
         object->assertWriteEnabled(false, c.recordModified);
         EXPECT_EQ(object->isModifiedGraphics(), c.graphics);
+        EXPECT_TRUE(static_cast<KtDbStub *>(id)->isSet(KtDbStub::kModified));
+        // Only a change to an object that was there before is an opened-for-modify event.
+        EXPECT_EQ(services.openedForModify, c.fresh ? 0 : 1);
         EXPECT_EQ(object->close(), Tavo::eOk);
     }
 }
