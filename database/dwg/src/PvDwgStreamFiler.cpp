@@ -701,6 +701,18 @@ void PvDwgStreamFiler::writeBytes(PvDwgStream *other, unsigned long long count)
 {
     if (!other || count == 0)
         return;
+    // Bytes another stream's memory holds whole, within its bit length, go over as they lie:
+    // what reading them from its start gives, and its position stays.
+    if (m_pStream && other != m_pStream && count <= UINT32_MAX && other->length() / 8 >= count) {
+        PvStreamBuf *from = other->streamBuf();
+        if (from && from != m_pStream->streamBuf()) {
+            const unsigned char *bytes = static_cast<const PvStreamBuf *>(from)->buffer();
+            if (bytes && from->length() >= count) {
+                m_pStream->writeBytes(bytes, static_cast<std::uint32_t>(count));
+                return;
+            }
+        }
+    }
     const std::uint64_t kept = other->tell();
     other->seek(0, PvIO::eSeekBegin);
     unsigned char block[kSfCopyBlock];
