@@ -157,8 +157,10 @@ protected:
     bool m_overwrite = false;
     /// The classes whose record numbers writeObjects found last, where the number is one of
     /// the fixed ones (below 500), which the process-wide class map keeps for the whole save.
+    /// None of them is a placeholder's class; each notes whether it is an entity's.
     static constexpr int kFixedTypes = 8;
     const KtRxClass *m_fixedTypeClass[kFixedTypes] = {};
     unsigned short m_fixedType[kFixedTypes] = {};
+    bool m_fixedTypeEntity[kFixedTypes] = {};
     int m_fixedTypeNext = 0;
 };

@@ -223,6 +223,8 @@ Tavo::ErrorStatus KtDbImpBlockTableRecord::entityContainer_dwgOutFields(KtDbDwgF
     // The live entries in list order.
     KtDbObjectIdArray ids;
     if (m_pEntityList != nullptr && m_entitiesResident) {
+        // Room for every entry at once: a large block grows no array step by step.
+        ids.setPhysicalLength(m_pEntityList->count());
         KtDbBlockTableRecordIterator *it = nullptr;
         if (newIterator(it, true, true) != Tavo::eOk || it == nullptr)
             return Tavo::eNullPtr;
@@ -781,6 +783,7 @@ Tavo::ErrorStatus KtDbImpBlockTableRecord::decomposeForSave(KtDb::KtDbDwgVersion
         return Tavo::eOk;
 
     KtDbObjectIdArray ids;
+    ids.setPhysicalLength(m_pEntityList->count());
     KtDbBlockTableRecordIterator *it = nullptr;
     if (newIterator(it, true, true) != Tavo::eOk || it == nullptr)
         return Tavo::eNullPtr;

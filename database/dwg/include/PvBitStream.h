@@ -238,7 +238,13 @@ public:
     /// As writeInt64.
     void writeUInt64(std::uint64_t value) override;
     void writeWChar(wchar_t value) override;
-    void writeBool(bool value) override;
+
+    void writeBool(bool value) override
+    {
+        if (m_buf && !putBitInPlace(value))
+            writeBitSlow(value);
+    }
+
     void writeFloat(float value) override;
     void writeDouble(double value) override;
     void writePoint2d(const KtGePoint2d &value) override;
@@ -457,6 +463,29 @@ private:
             }
         }
         setBitPos(end);
+        raiseLength();
+        return true;
+    }
+
+    /// One bit as putBitsInPlace(bit, 1) writes it, with at most one look at the buffer's length
+    /// unless the bit ends its byte. False, with nothing written, where putBitsInPlace fails too.
+    [[gnu::always_inline]] bool putBitInPlace(bool bit)
+    {
+        if (!m_flat)
+            return false;
+        const unsigned offset = m_bitOffset;
+        // The byte of the bit is held already unless the bit starts it.
+        unsigned char *p = m_flat->writableBytes(m_bytePos + 1, offset == 0);
+        // The last bit of a byte makes the buffer hold the byte after it.
+        if (p != nullptr && offset == 7)
+            p = m_flat->writableBytes(m_bytePos + 2, true);
+        if (p == nullptr)
+            return false;
+        releaseBytes();
+        const auto mask = static_cast<unsigned char>(0x80u >> offset);
+        unsigned char &b = p[m_bytePos];
+        b = bit ? static_cast<unsigned char>(b | mask) : static_cast<unsigned char>(b & ~mask);
+        setBitPos(m_bytePos * 8 + offset + 1);
         raiseLength();
         return true;
     }

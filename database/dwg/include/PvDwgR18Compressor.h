@@ -53,8 +53,12 @@ public:
 private:
     void putByte(std::uint8_t b) { m_out->push_back(b); }
 
-    PvVector<const std::uint8_t *> m_hash;
-    const std::uint8_t **m_slots = nullptr; // the hash table's elements while compress runs
+    /// A slot holds the number of the compress call that filled it in its high half and the
+    /// position in that call's input in its low half; a slot of another call is empty, so the
+    /// table is cleared only when the call numbers wrap.
+    PvVector<std::uint64_t> m_hash;
+    std::uint64_t *m_slots = nullptr; // the hash table's elements while compress runs
+    std::uint32_t m_call = 0;
     const std::uint8_t *m_inputStart = nullptr;
     const std::uint8_t *m_cursor = nullptr;
     const std::uint8_t *m_literalStart = nullptr;

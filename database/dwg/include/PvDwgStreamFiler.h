@@ -255,6 +255,9 @@ protected:
     bool m_writing = false;
 
 private:
+    /// The stream a closed writing filer let go of, kept for its next open: a writer opens and
+    /// closes its filer for every object.
+    PvDwgStream *m_pSpareStream = nullptr;
     static bool readsDirectlyOf(const KtRxClass *cls);
     /// The classes last found with and without direct reads.
     static std::atomic<const KtRxClass *> s_directReadClass;

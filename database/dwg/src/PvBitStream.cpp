@@ -707,12 +707,6 @@ void PvBitStream::writeWChar(wchar_t value)
     writeUInt16(static_cast<std::uint16_t>(value));
 }
 
-void PvBitStream::writeBool(bool value)
-{
-    if (m_buf && !putBitsInPlace(value ? 1 : 0, 1))
-        writeBitSlow(value);
-}
-
 void PvBitStream::writeFloat(float value)
 {
     writeDouble(value);
@@ -800,7 +794,7 @@ void PvBitStream::writeBit(std::uint8_t value, std::uint8_t selector)
     if (!m_buf)
         return;
     const bool bit = (value & selector) != 0;
-    if (!putBitsInPlace(bit ? 1 : 0, 1))
+    if (!putBitInPlace(bit))
         writeBitSlow(bit);
 }
 

@@ -145,9 +145,56 @@ bool PvDbDwgFilerHelper::IsDwgStreamFiler(KtDbDwgFiler *filer)
     return streamFiler && filer->isA() && filer->isA()->isDerivedFrom(streamFiler);
 }
 
+namespace {
+
+// The bytes of a value with a default, in the order they go, and their count; the two prefix
+// bits in prefix.
+unsigned ddDefaultForm(double value, double defaultValue, std::uint8_t &prefix,
+                       unsigned char (&bytes)[8])
+{
+    // Numeric equality on purpose: -0.0 against 0.0 needs no bytes.
+    if (value == defaultValue) {
+        prefix = 0;
+        return 0;
+    }
+    const std::uint64_t v = ddBitsOf(value);
+    const std::uint64_t d = ddBitsOf(defaultValue);
+    unsigned char all[8];
+    for (int i = 0; i < 8; ++i)
+        all[i] = static_cast<unsigned char>(v >> (8 * i));
+    if ((v >> 48) != (d >> 48)) {
+        prefix = 3;
+        std::memcpy(bytes, all, 8);
+        return 8;
+    }
+    if (((v >> 32) & 0xFFFF) == ((d >> 32) & 0xFFFF)) {
+        prefix = 1;
+        std::memcpy(bytes, all, 4);
+        return 4;
+    }
+    prefix = 2;
+    std::memcpy(bytes, all + 4, 2);
+    std::memcpy(bytes + 2, all, 4);
+    return 6;
+}
+
+} // namespace
+
 Tavo::ErrorStatus PvDbDwgFilerHelper::writeDoubleWithDefault(KtDbDwgFiler *filer, double value,
                                                              double defaultValue)
 {
+    // A stream filer's bit and byte writes are its stream's own: the bits go there directly,
+    // the bytes of each form as one run.
+    if (PvDwgStream *stream = PvDwgStreamFiler::directReadStream(filer)) {
+        std::uint8_t prefix = 0;
+        unsigned char bytes[8];
+        const unsigned count = ddDefaultForm(value, defaultValue, prefix, bytes);
+        stream->writeBool((prefix & 2) != 0);
+        stream->writeBool((prefix & 1) != 0);
+        if (count != 0)
+            stream->writeBytes(bytes, count);
+        return Tavo::eOk;
+    }
     // Numeric equality on purpose: -0.0 against 0.0 needs no bytes.
     if (value == defaultValue) {
         (void)filer->writeBool(false);
@@ -272,6 +319,14 @@ Tavo::ErrorStatus PvDbDwgFilerHelper::readPoint3PairWDef(KtDbDwgFiler *filer, Kt
 
 Tavo::ErrorStatus PvDbDwgFilerHelper::writeRawDouble(KtDbDwgFiler *filer, double value)
 {
+    if (PvDwgStream *stream = PvDwgStreamFiler::directReadStream(filer)) {
+        const std::uint64_t bits = ddBitsOf(value);
+        unsigned char bytes[8];
+        for (int i = 0; i < 8; ++i)
+            bytes[i] = static_cast<unsigned char>(bits >> (8 * i));
+        stream->writeBytes(bytes, 8);
+        return Tavo::eOk;
+    }
     ddWriteBytesOf(filer, ddBitsOf(value), 0, 8);
     return Tavo::eOk;
 }

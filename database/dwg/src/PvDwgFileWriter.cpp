@@ -777,26 +777,34 @@ Tavo::ErrorStatus PvDwgFileWriter::saveObject(PvDwgFSplitStreamFiler *filer)
     const auto dwgVer = static_cast<KtDb::KtDbDwgVersion>(version);
     unsigned short type = 0xFFFF;
     const KtDbProxyInfo *kept = nullptr;
-    if (const KtDbUndeadEntity *undead = KtDbUndeadEntity::cast(object)) {
+    // A class among the last fixed ones found is no placeholder's: its object goes by its number.
+    const KtRxClass *cls = object->isA();
+    int known = 0;
+    while (known < kFixedTypes && (cls == nullptr || m_fixedTypeClass[known] != cls))
+        ++known;
+    KtDbEntity *entity = nullptr;
+    const KtDbUndeadEntity *keptEntity = nullptr;
+    if (known < kFixedTypes) {
+        type = m_fixedType[known];
+        if (m_fixedTypeEntity[known])
+            entity = static_cast<KtDbEntity *>(object);
+    } else if (const KtDbUndeadEntity *undead = KtDbUndeadEntity::cast(object)) {
         type = undead->classId4DwgOut(dwgVer);
         kept = &undead->proxyInfo();
+        keptEntity = undead;
+        entity = KtDbEntity::cast(object);
     } else if (const KtDbUndeadObject *undeadObject = KtDbUndeadObject::cast(object)) {
         type = undeadObject->classId4DwgOut(dwgVer);
         kept = &undeadObject->proxyInfo();
+        entity = KtDbEntity::cast(object);
     } else {
-        const KtRxClass *cls = object->isA();
-        int known = 0;
-        while (known < kFixedTypes && (cls == nullptr || m_fixedTypeClass[known] != cls))
-            ++known;
-        if (known < kFixedTypes) {
-            type = m_fixedType[known];
-        } else {
-            type = imp->classId4DwgOut(dwgVer);
-            if (type < 500 && cls != nullptr) {
-                m_fixedTypeClass[m_fixedTypeNext] = cls;
-                m_fixedType[m_fixedTypeNext] = type;
-                m_fixedTypeNext = (m_fixedTypeNext + 1) % kFixedTypes;
-            }
+        entity = KtDbEntity::cast(object);
+        type = imp->classId4DwgOut(dwgVer);
+        if (type < 500 && cls != nullptr) {
+            m_fixedTypeClass[m_fixedTypeNext] = cls;
+            m_fixedType[m_fixedTypeNext] = type;
+            m_fixedTypeEntity[m_fixedTypeNext] = entity != nullptr;
+            m_fixedTypeNext = (m_fixedTypeNext + 1) % kFixedTypes;
         }
     }
     if (kept != nullptr) {
@@ -805,7 +813,7 @@ Tavo::ErrorStatus PvDwgFileWriter::saveObject(PvDwgFSplitStreamFiler *filer)
         // class number they came with they would pass for that class's own fields.
         kept->adjustProxyForSave(filer);
         if (!kept->isUnchanged())
-            type = static_cast<unsigned short>(KtDbEntity::cast(object) != nullptr
+            type = static_cast<unsigned short>(entity != nullptr
                                                        ? KtDbProxyInfo::kProxyEntityClass
                                                        : KtDbProxyInfo::kProxyObjectClass);
     }
@@ -823,18 +831,17 @@ Tavo::ErrorStatus PvDwgFileWriter::saveObject(PvDwgFSplitStreamFiler *filer)
     if (es != Tavo::eOk)
         return es;
 
-    if (KtDbEntity *entity = KtDbEntity::cast(object)) {
+    if (entity != nullptr) {
         // A placeholder written under its own class number keeps the graphics it came with.
-        const KtDbUndeadEntity *keptEntity = KtDbUndeadEntity::cast(object);
         if (type < 498 && (keptEntity == nullptr || keptEntity->graphicsData().empty())) {
             (void)filer->writeBool(false);
         } else {
             std::vector<unsigned char> recorded;
             const unsigned char *bytes = nullptr;
             std::size_t size = 0;
-            if (const KtDbUndeadEntity *undead = KtDbUndeadEntity::cast(object)) {
-                bytes = undead->graphicsData().data();
-                size = undead->graphicsData().size();
+            if (keptEntity != nullptr) {
+                bytes = keptEntity->graphicsData().data();
+                size = keptEntity->graphicsData().size();
             } else if (database() && database()->saveproxygraphics() != 0) {
                 std::vector<unsigned char> *made = nullptr;
                 createGrData(entity, made, 2);

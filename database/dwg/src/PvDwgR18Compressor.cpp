@@ -22,6 +22,77 @@ std::uint32_t r18Hash(const std::uint8_t *p)
     return h + (h >> 5);
 }
 
+// The compress call's view of the hash table: a slot of another call is empty.
+struct R18MatchTable
+{
+    const std::uint8_t *start;
+    const std::uint8_t *end;
+    std::uint64_t *slots;
+    std::uint64_t call; // the call number in the high half
+
+    // The input position a slot holds from this call, or null.
+    const std::uint8_t *held(std::uint32_t at) const
+    {
+        const std::uint64_t v = slots[at];
+        return (v & ~std::uint64_t{0xFFFFFFFF}) == call ? start + std::uint32_t(v) : nullptr;
+    }
+};
+
+// The match at cursor as findMatch finds it, inline in the coder's loop.
+[[gnu::always_inline]] inline bool r18FindMatch(const R18MatchTable &table,
+                                                const std::uint8_t *cursor, std::uint32_t &length,
+                                                std::uint32_t &offset)
+{
+    length = 0;
+    offset = 0;
+    const std::uint64_t here = table.call | std::uint32_t(cursor - table.start);
+    const std::uint32_t h = r18Hash(cursor);
+    std::uint32_t slot = h & 0x7FFF;
+    const std::uint8_t *c = table.held(slot);
+    if (c == nullptr || std::uint64_t(cursor - c) > kR18MaxOffset) {
+        table.slots[slot] = here;
+        return false;
+    }
+    offset = static_cast<std::uint32_t>(cursor - c);
+    if (offset > kR18ShortOffset && c[3] != cursor[3]) {
+        slot = (h & 0x7FF) ^ 0x401F;
+        c = table.held(slot);
+        if (c == nullptr || std::uint64_t(cursor - c) > kR18MaxOffset
+            || (std::uint64_t(cursor - c) > kR18ShortOffset && c[3] != cursor[3])) {
+            table.slots[slot] = here;
+            offset = 0;
+            return false;
+        }
+        offset = static_cast<std::uint32_t>(cursor - c);
+    }
+    if (c[0] == cursor[0] && c[1] == cursor[1] && c[2] == cursor[2]) {
+        const auto room = static_cast<std::uint32_t>(table.end - cursor);
+        length = 3;
+        // Eight bytes a step while they fit before the end; the first that differs ends it.
+        while (room - length >= 8) {
+            std::uint64_t a;
+            std::uint64_t b;
+            std::memcpy(&a, c + length, 8);
+            std::memcpy(&b, cursor + length, 8);
+            const std::uint64_t differ = a ^ b;
+            if (differ != 0) {
+#if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
+                length += static_cast<std::uint32_t>(__builtin_ctzll(differ)) / 8;
+                table.slots[slot] = here;
+                return true;
+#else
+                break;
+#endif
+            }
+            length += 8;
+        }
+        while (length < room && c[length] == cursor[length])
+            ++length;
+    }
+    table.slots[slot] = here;
+    return length > 2;
+}
+
 // The decoder's view of one call: the coded bytes left and the room left in the output.
 struct R18Expander
 {
@@ -160,9 +231,9 @@ struct R18Expander
 PvDwgR18Compressor::PvDwgR18Compressor()
 {
     m_hash.setLogicalLength(kR18HashSlots);
-    const std::uint8_t **slots = &m_hash[0];
+    std::uint64_t *slots = &m_hash[0];
     for (int i = 0; i < kR18HashSlots; ++i)
-        slots[i] = nullptr;
+        slots[i] = 0;
 }
 
 PvDwgR18Compressor::~PvDwgR18Compressor() = default;
@@ -186,7 +257,11 @@ void PvDwgR18Compressor::compress(const std::uint8_t *data, std::uint32_t length
     m_out = std::make_unique<PvBinaryData>();
     m_out->reserve(std::size_t(length) + length / 8 + 16);
     m_slots = &m_hash[0];
-    std::memset(static_cast<void *>(m_slots), 0, sizeof(*m_slots) * kR18HashSlots);
+    // Every slot starts empty: those of earlier calls are told by their call number.
+    if (++m_call == 0) {
+        std::memset(static_cast<void *>(m_slots), 0, sizeof(*m_slots) * kR18HashSlots);
+        m_call = 1;
+    }
 
     m_inputStart = m_literalStart = data;
     m_inputEnd = data + length;
@@ -196,10 +271,11 @@ void PvDwgR18Compressor::compress(const std::uint8_t *data, std::uint32_t length
     if (length >= 24) {
         m_cursor = data + 4;
         const std::uint8_t *searchEnd = m_inputEnd - 19;
+        const R18MatchTable table{m_inputStart, m_inputEnd, m_slots, std::uint64_t(m_call) << 32};
         while (m_cursor < searchEnd) {
             std::uint32_t matchLength;
             std::uint32_t matchOffset;
-            if (!findMatch(matchLength, matchOffset)) {
+            if (!r18FindMatch(table, m_cursor, matchLength, matchOffset)) {
                 ++m_cursor;
                 continue;
             }
@@ -230,36 +306,8 @@ void PvDwgR18Compressor::compress(const std::uint8_t *data, std::uint32_t length
 
 bool PvDwgR18Compressor::findMatch(std::uint32_t &length, std::uint32_t &offset)
 {
-    length = 0;
-    offset = 0;
-    const std::uint8_t *cursor = m_cursor;
-    const std::uint32_t h = r18Hash(cursor);
-    std::uint32_t slot = h & 0x7FFF;
-    const std::uint8_t *c = m_slots[slot];
-    if (c == nullptr || c < m_inputStart || std::uint64_t(cursor - c) > kR18MaxOffset) {
-        m_slots[slot] = cursor;
-        return false;
-    }
-    offset = static_cast<std::uint32_t>(cursor - c);
-    if (offset > kR18ShortOffset && c[3] != cursor[3]) {
-        slot = (h & 0x7FF) ^ 0x401F;
-        c = m_slots[slot];
-        if (c == nullptr || c < m_inputStart || std::uint64_t(cursor - c) > kR18MaxOffset
-            || (std::uint64_t(cursor - c) > kR18ShortOffset && c[3] != cursor[3])) {
-            m_slots[slot] = cursor;
-            offset = 0;
-            return false;
-        }
-        offset = static_cast<std::uint32_t>(cursor - c);
-    }
-    if (c[0] == cursor[0] && c[1] == cursor[1] && c[2] == cursor[2]) {
-        const auto room = static_cast<std::uint32_t>(m_inputEnd - cursor);
-        length = 3;
-        while (length < room && c[length] == cursor[length])
-            ++length;
-    }
-    m_slots[slot] = cursor;
-    return length > 2;
+    const R18MatchTable table{m_inputStart, m_inputEnd, m_slots, std::uint64_t(m_call) << 32};
+    return r18FindMatch(table, m_cursor, length, offset);
 }
 
 void PvDwgR18Compressor::writeLiteral(std::uint32_t count)

@@ -95,6 +95,7 @@ PvDwgStreamFiler::PvDwgStreamFiler() = default;
 PvDwgStreamFiler::~PvDwgStreamFiler()
 {
     delete m_pStream;
+    delete m_pSpareStream;
 }
 
 Tavo::ErrorStatus PvDwgStreamFiler::filerStatus() const
@@ -131,10 +132,15 @@ Tavo::ErrorStatus PvDwgStreamFiler::dwgVersion(KtDb::KtDbDwgVersion &version,
 // starts it over on the new buffer.
 void PvDwgStreamFiler::startStream(PvStreamBuf *buf)
 {
-    if (m_pStream)
+    if (m_pStream) {
         m_pStream->reopen(buf);
-    else
+    } else if (m_pSpareStream) {
+        m_pStream = m_pSpareStream;
+        m_pSpareStream = nullptr;
+        m_pStream->reopen(buf);
+    } else {
         m_pStream = new PvDwgStream(buf);
+    }
 }
 
 void PvDwgStreamFiler::openR(PvStreamBuf *buf)
@@ -165,7 +171,11 @@ void PvDwgStreamFiler::close()
         return;
     if (PvStreamBuf *buf = m_pStream->streamBuf())
         buf->setlength((m_pStream->tell() + 7) / 8);
-    delete m_pStream;
+    // The filer is closed as before (no stream); the stream waits, let go of its buffer, for
+    // the next open.
+    m_pStream->reopen(nullptr);
+    delete m_pSpareStream;
+    m_pSpareStream = m_pStream;
     m_pStream = nullptr;
     m_writing = false;
 }
@@ -691,6 +701,18 @@ void PvDwgStreamFiler::writeBytes(PvDwgStream *other, unsigned long long count)
 {
     if (!other || count == 0)
         return;
+    // Bytes another stream's memory holds whole, within its bit length, go over as they lie:
+    // what reading them from its start gives, and its position stays.
+    if (m_pStream && other != m_pStream && count <= UINT32_MAX && other->length() / 8 >= count) {
+        PvStreamBuf *from = other->streamBuf();
+        if (from && from != m_pStream->streamBuf()) {
+            const unsigned char *bytes = static_cast<const PvStreamBuf *>(from)->buffer();
+            if (bytes && from->length() >= count) {
+                m_pStream->writeBytes(bytes, static_cast<std::uint32_t>(count));
+                return;
+            }
+        }
+    }
     const std::uint64_t kept = other->tell();
     other->seek(0, PvIO::eSeekBegin);
     unsigned char block[kSfCopyBlock];

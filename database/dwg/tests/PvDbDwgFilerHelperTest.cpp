@@ -175,6 +175,13 @@ public:
         return m_inner.readBytes(bytes, count);
     }
 
+    Tavo::ErrorStatus writeBool(bool value) override { return m_inner.writeBool(value); }
+
+    Tavo::ErrorStatus writeBytes(const void *bytes, unsigned int count) override
+    {
+        return m_inner.writeBytes(bytes, count);
+    }
+
 private:
     PvDwgStreamFiler &m_inner;
 };
@@ -255,5 +262,47 @@ TEST(PvDbDwgFilerHelper, StreamFilersReadAsThroughTheirOperations)
             EXPECT_EQ(a.raw, 42.0);
             EXPECT_EQ(a.u32, 0x12345678u);
         }
+    }
+}
+
+TEST(PvDbDwgFilerHelper, StreamFilersWriteAsThroughTheirOperations)
+{
+    // Every form of a value with a default, and raw doubles, at each bit offset: the stream
+    // filer's direct writes leave the bytes its operations leave.
+    if (!KtRxModuleGlobal::GetInstance())
+        InitializeKtRxSystem();
+    ktdbRxInitDwgClasses();
+    const auto writeAll = [](KtDbDwgFiler &filer, int lead) {
+        for (int i = 0; i < lead; ++i)
+            (void)filer.writeBool(true);
+        const double values[][2] = {{1.0, 1.0},          {-0.0, 0.0},
+                                    {1.0000000001, 1.0}, {1.0 + std::ldexp(1.0, -20), 1.0},
+                                    {1.5, 1.0},          {-3.25, 7.0}};
+        for (const auto &v : values)
+            (void)PvDbDwgFilerHelper::writeDoubleWithDefault(&filer, v[0], v[1]);
+        (void)PvDbDwgFilerHelper::writeRawDouble(&filer, 42.0);
+        (void)PvDbDwgFilerHelper::writePoint3PairWDef(&filer, KtGePoint3d(1, 2, 3),
+                                                      KtGePoint3d(1, 2.5, 3));
+    };
+    for (int lead = 0; lead < 8; ++lead) {
+        SCOPED_TRACE(lead);
+        PvFlatMemBuf directBuf;
+        PvFlatMemBuf indirectBuf;
+        PvDwgStreamFiler direct;
+        direct.openW(&directBuf);
+        ASSERT_EQ(PvDwgStreamFiler::directReadStream(&direct), direct.stream());
+        writeAll(direct, lead);
+        const long long directBits = direct.tellBit();
+        direct.close();
+        PvDwgStreamFiler inner;
+        inner.openW(&indirectBuf);
+        HelperForwardingFiler indirect(inner);
+        writeAll(indirect, lead);
+        EXPECT_EQ(inner.tellBit(), directBits);
+        inner.close();
+        ASSERT_EQ(directBuf.length(), indirectBuf.length());
+        EXPECT_EQ(std::memcmp(directBuf.buffer(), indirectBuf.buffer(),
+                              static_cast<std::size_t>(directBuf.length())),
+                  0);
     }
 }

@@ -346,6 +346,31 @@ TEST(PvDwgR18Compressor, RoundTripsLengthsAndContents)
     }
 }
 
+// A writer codes every page with one coder, from one page buffer filled anew: what an earlier
+// page left in the coder's table plays no part in the next page's stream.
+TEST(PvDwgR18Compressor, ACoderUsedAgainCodesAsAFreshOne)
+{
+    const Bytes text = [] {
+        const std::string s = "LINE 8 WALLS 10 12.5 20 -3.25 30 0.0 62 256 ";
+        Bytes b;
+        while (b.size() < 29696)
+            b.insert(b.end(), s.begin(), s.end());
+        b.resize(29696);
+        return b;
+    }();
+    const std::vector<Bytes> pages{text, randomBytes(29696, 5), Bytes(29696, 0),
+                                   text, distinctBytes(1000),   randomBytes(4097, 9)};
+    PvDwgR18Compressor coder;
+    Bytes page(29696);
+    for (std::size_t i = 0; i < pages.size(); ++i) {
+        SCOPED_TRACE(i);
+        std::copy(pages[i].begin(), pages[i].end(), page.begin());
+        PvBinaryData out;
+        coder.compress(page.data(), static_cast<std::uint32_t>(pages[i].size()), out);
+        EXPECT_TRUE(out == coded(pages[i]));
+    }
+}
+
 TEST(PvDwgR18Compressor, DamagedStreamsFailInsideTheirBuffers)
 {
     // Each stream is cut or altered; the output is 16 bytes and nothing outside it is touched.

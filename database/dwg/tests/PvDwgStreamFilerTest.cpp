@@ -226,6 +226,43 @@ TEST(PvDwgFSplitStreamFiler, JoinsTheHandleStreamAtTheDataEnd)
     EXPECT_EQ(bytesOf(inline_), (Bytes{0x50}));
 }
 
+// A writer opens and closes one filer for every record: each record comes out as a fresh filer
+// writes it, whatever the one before left, and a closed filer has no stream.
+TEST(PvDwgFSplitStreamFiler, EachOpenForWriteStartsAfresh)
+{
+    const auto record = [](PvDwgFSplitStreamFiler &filer, PvFlatMemBuf &data, PvFlatMemBuf &handles,
+                           int fields) {
+        filer.openW(&data, &handles, nullptr);
+        filer.reserveDataSizePos();
+        for (int i = 0; i < fields; ++i)
+            (void)filer.writeBool(i % 3 == 0);
+        (void)filer.writeInt16(static_cast<short>(300 + fields));
+        filer.separateIds(true);
+        (void)filer.writeHardPointerId(KtDbHardPointerId());
+        filer.close();
+        return bytesOf(data);
+    };
+    PvFlatMemBuf data;
+    PvFlatMemBuf handles;
+    PvDwgFSplitStreamFiler reused;
+    for (int fields : {45, 3, 20}) {
+        PvFlatMemBuf freshData;
+        PvFlatMemBuf freshHandles;
+        PvDwgFSplitStreamFiler fresh;
+        const Bytes expected = record(fresh, freshData, freshHandles, fields);
+        // The writer's way: the same buffers emptied, and a buffer of its own.
+        data.setlength(0);
+        data.rewind();
+        handles.setlength(0);
+        handles.rewind();
+        EXPECT_EQ(record(reused, data, handles, fields), expected) << fields;
+        EXPECT_EQ(reused.stream(), nullptr);
+        PvFlatMemBuf otherData;
+        PvFlatMemBuf otherHandles;
+        EXPECT_EQ(record(reused, otherData, otherHandles, fields), expected) << fields;
+    }
+}
+
 TEST(PvDwgStreamFiler, EndBitsKeepTheirPlaceInTheLastByte)
 {
     PvFlatMemBuf buf;

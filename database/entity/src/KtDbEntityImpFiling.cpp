@@ -93,8 +93,19 @@ void writeEntityBoolPair(KtDbDwgFiler *filer, int value)
 /// entity that never met a database, goes out by layer.
 KtDb::LineWeight fileLineWeight(std::int16_t weight)
 {
+    // By layer, the usual value, is one of the set.
+    if (weight == KtDb::kLnWtByLayer)
+        return KtDb::kLnWtByLayer;
     return KtDbDatabase::isValidLineWeight(weight) ? static_cast<KtDb::LineWeight>(weight)
                                                    : KtDb::kLnWtByLayer;
+}
+
+/// The index of the lineweight a file takes; that of by layer is looked up once.
+signed char fileLineWeightIndex(std::int16_t weight)
+{
+    static const signed char byLayer = KtGiLineAttrUtils::ktgiLineWeightToIndex(KtDb::kLnWtByLayer);
+    const KtDb::LineWeight filed = fileLineWeight(weight);
+    return filed == KtDb::kLnWtByLayer ? byLayer : KtGiLineAttrUtils::ktgiLineWeightToIndex(filed);
 }
 
 } // namespace
@@ -242,7 +253,7 @@ Tavo::ErrorStatus KtDbEntityImp::dwgOutFileFields(KtDbDwgFiler *filer,
         }
     }
     (void)filer->writeInt16(static_cast<short>(visibility()));
-    (void)filer->writeInt8(KtGiLineAttrUtils::ktgiLineWeightToIndex(fileLineWeight(m_lineWeight)));
+    (void)filer->writeInt8(fileLineWeightIndex(m_lineWeight));
     return filer->filerStatus();
 }
 

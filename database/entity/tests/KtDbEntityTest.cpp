@@ -401,6 +401,25 @@ TEST_F(EntityBase, AScaleOfOneReadFromAFileStaysAbsent)
     EXPECT_EQ(copy.lineWeight(), KtDb::kLnWtByLayer);
 }
 
+TEST_F(EntityBase, EveryStandardLineweightGoesThroughAFileAsItIs)
+{
+    for (const KtDb::LineWeight weight :
+         {KtDb::kLnWtByLayer, KtDb::kLnWtByBlock, KtDb::kLnWtByLwDefault, KtDb::kLnWt000,
+          KtDb::kLnWt035, KtDb::kLnWt211}) {
+        for (const int version : {23, 31}) {
+            SCOPED_TRACE(testing::Message() << "weight " << weight << " version " << version);
+            TestEntity source;
+            ASSERT_EQ(source.setLineWeight(weight), Tavo::eOk);
+            PvEntityRecordingFiler filer(KtDb::kFileFiler,
+                                         static_cast<KtDb::KtDbDwgVersion>(version));
+            ASSERT_EQ(source.dwgOutFields(&filer), Tavo::eOk);
+            TestEntity copy;
+            ASSERT_EQ(copy.dwgInFields(&filer), Tavo::eOk);
+            EXPECT_EQ(copy.lineWeight(), weight);
+        }
+    }
+}
+
 TEST_F(EntityBase, ANamedColourIsLinkedToTheColourDictionaryAlsoFromDxf)
 {
     auto *colors = new KtDbDictionary;
