@@ -23,6 +23,9 @@
 #include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace {
 
@@ -1027,6 +1030,39 @@ bool KtDbDxfInputStreamImp::readRealLine(double &value)
 
 bool KtDbDxfInputStreamImp::readBinaryText()
 {
+#if defined(__SSE2__)
+    // Most values are short ASCII: sixteen bytes at a time are looked at for the zero byte and
+    // for bytes of 0x80 or more, and widened as they are. Any other value is read below.
+    {
+        static_assert(sizeof(wchar_t) == 4, "a byte widens to four");
+        const std::size_t filled = m_data.filled();
+        const unsigned char *const d = m_data.data() + m_pos;
+        const __m128i zero = _mm_setzero_si128();
+        for (std::size_t i = 0; m_pos + i + 16 <= filled && i + 16 <= kMaxBinaryText + 1; i += 16) {
+            const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i *>(d + i));
+            const unsigned zeros =
+                    static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, zero)));
+            const unsigned high = static_cast<unsigned>(_mm_movemask_epi8(bytes));
+            const unsigned count = zeros ? static_cast<unsigned>(__builtin_ctz(zeros)) : 16u;
+            if (high & ((1u << count) - 1u))
+                break;
+            const __m128i low8 = _mm_unpacklo_epi8(bytes, zero);
+            const __m128i high8 = _mm_unpackhi_epi8(bytes, zero);
+            auto *to = reinterpret_cast<__m128i *>(m_text + i);
+            _mm_storeu_si128(to, _mm_unpacklo_epi16(low8, zero));
+            _mm_storeu_si128(to + 1, _mm_unpackhi_epi16(low8, zero));
+            _mm_storeu_si128(to + 2, _mm_unpacklo_epi16(high8, zero));
+            _mm_storeu_si128(to + 3, _mm_unpackhi_epi16(high8, zero));
+            if (zeros) {
+                const std::size_t length = i + count;
+                m_text[length] = L'\0';
+                m_textLength = static_cast<int>(length);
+                m_pos += length + 1;
+                return true;
+            }
+        }
+    }
+#endif
     const std::size_t n = m_data.size();
     // The value's zero byte is looked for in the bytes read: those not read yet are zeros too.
     const void *zero = nullptr;

@@ -483,6 +483,48 @@ TEST(KtDbDxfInputStream, BinaryForm)
     }
 }
 
+// Text values of every length up to a few blocks of sixteen bytes, ASCII or with one byte of 0x80
+// or more at any place, followed by another group or ending the data: each is read whole and
+// the next group from its place.
+TEST(KtDbDxfInputStream, BinaryTextsOfEveryLengthAndPlace)
+{
+    for (std::size_t length = 0; length <= 40; ++length) {
+        for (std::size_t high = 0; high <= length; ++high) {
+            for (const bool last : {false, true}) {
+                SCOPED_TRACE(testing::Message() << length << " " << high << " " << last);
+                std::string value(length, 'a');
+                std::wstring expected(length, L'a');
+                for (std::size_t i = 0; i < length; ++i) {
+                    value[i] = static_cast<char>('a' + i % 26);
+                    expected[i] = static_cast<wchar_t>(L'a' + i % 26);
+                }
+                if (high < length) {
+                    value[high] = '\xe9';
+                    expected[high] = L'\u00e9';
+                }
+                std::string bin = binaryFile();
+                put<short>(bin, 1);
+                bin += value + '\0';
+                if (!last) {
+                    put<short>(bin, 70);
+                    put<short>(bin, 7);
+                }
+                BinStream f(bin);
+                ASSERT_TRUE(f.s.resolvingGroup());
+                EXPECT_EQ(f.s.textLength(), static_cast<int>(length));
+                EXPECT_EQ(std::wstring(f.s.textValue()), expected);
+                if (last) {
+                    EXPECT_EQ(f.s.tell(), f.s.size());
+                } else {
+                    ASSERT_TRUE(f.s.resolvingGroup());
+                    EXPECT_EQ(f.s.groupCode(), 70);
+                    EXPECT_EQ(f.s.int16(), 7);
+                }
+            }
+        }
+    }
+}
+
 TEST(KtDbDxfInputStream, LengthsFromTheFileStayInsideTheData)
 {
     // A chunk length of 128 or more is read as the byte count it is; later groups stay aligned.
