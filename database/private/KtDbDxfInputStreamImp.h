@@ -290,6 +290,7 @@ public:
 
 private:
     bool readGroupCode(int &code);
+    bool resolvingBinaryGroup();
     bool readTextValue();
     bool readBinaryValue();
     bool readBinaryText();

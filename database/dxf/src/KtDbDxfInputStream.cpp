@@ -795,8 +795,36 @@ bool KtDbDxfInputStreamImp::readGroupCode(int &code)
     return true;
 }
 
+bool KtDbDxfInputStreamImp::resolvingBinaryGroup()
+{
+    if (!fillAhead())
+        return false;
+    ++m_lineCount;
+    int code;
+    if (m_flags & kTwoByteCodes) {
+        // Most binary files: a code of two bytes.
+        std::int16_t c;
+        if (m_data.size() - m_pos < sizeof c)
+            return false;
+        std::memcpy(&c, m_data.data() + m_pos, sizeof c);
+        m_pos += sizeof c;
+        if (c == -1)
+            return false;
+        code = c;
+    } else if (!readGroupCode(code)) {
+        return false;
+    }
+    if (!isAcceptedCode(code))
+        return false;
+    ++m_lineCount;
+    m_groupCode = static_cast<short>(code);
+    return readBinaryValue();
+}
+
 bool KtDbDxfInputStreamImp::resolvingGroup()
 {
+    if (isBinary())
+        return resolvingBinaryGroup();
     for (;;) {
         if (!fillAhead())
             return false;
@@ -806,8 +834,6 @@ bool KtDbDxfInputStreamImp::resolvingGroup()
             return false;
         ++m_lineCount;
         m_groupCode = static_cast<short>(code);
-        if (isBinary())
-            return readBinaryValue();
         // Numbers are read from the file's bytes; texts and chunks are widened.
         const PvDbDxfGroupKind kind = pvDbDxfGroupKindOf(code);
         if (code != 999 && kind != PvDbDxfGroupKind::Text && kind != PvDbDxfGroupKind::Chunk) {
@@ -1119,7 +1145,7 @@ bool KtDbDxfInputStreamImp::readBinaryText()
     return !tooLong;
 }
 
-// Taken into resolvingGroup, its only caller, which every group of a binary file passes.
+// Taken into resolvingBinaryGroup, its only caller, which every group of a binary file passes.
 __attribute__((always_inline)) inline bool KtDbDxfInputStreamImp::readBinaryValue()
 {
     switch (pvDbDxfGroupKindOf(m_groupCode)) {
