@@ -293,6 +293,9 @@ TEST(KtDbDxfInputStream, IntegersOfTheTextForm)
             {"99999999999999999999", false, 0},
             {"00000000000000000042", true, 42},
             {"1234\t", true, 1234},
+            {"123456", true, 123456},
+            {"1234567", true, 1234567},
+            {"12\r", true, 12},
             {std::string(2100, ' ') + "1", false, 0},
     };
     for (const Case &c : cases) {
