@@ -879,6 +879,8 @@ bool KtDbDxfInputStreamImp::resolvingGroup()
             continue;
         }
         // A text or chunk is widened where its value is kept, and its carets decoded there.
+        if (kind == PvDbDxfGroupKind::Text && readPlainTextLine())
+            return true;
         int length = 0;
         if (!readString(m_text, length))
             return false;
@@ -888,6 +890,61 @@ bool KtDbDxfInputStreamImp::resolvingGroup()
         m_textLength = length;
         return true;
     }
+}
+
+bool KtDbDxfInputStreamImp::readPlainTextLine()
+{
+#if defined(__SSE2__)
+    // Sixteen bytes a step are looked at for the line end and for what readString and
+    // decodeTextLine would read otherwise than as it stands (a backslash, a caret, a byte of 0x80
+    // or more), and widened as they are.
+    static_assert(sizeof(wchar_t) == 4, "a byte widens to four");
+    const std::size_t filled = m_data.filled();
+    const std::size_t pos = m_pos;
+    const unsigned char *const d = m_data.data() + pos;
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i lineFeed = _mm_set1_epi8('\n');
+    const __m128i carriageReturn = _mm_set1_epi8('\r');
+    const __m128i backslash = _mm_set1_epi8('\\');
+    const __m128i caret = _mm_set1_epi8('^');
+    constexpr std::size_t kMaxLine = static_cast<std::size_t>(kLineCapacity - 2);
+    for (std::size_t i = 0; pos + i + 16 <= filled && i + 16 <= kMaxLine + 1; i += 16) {
+        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i *>(d + i));
+        const __m128i special = _mm_or_si128(
+                _mm_or_si128(_mm_cmpeq_epi8(bytes, lineFeed),
+                             _mm_cmpeq_epi8(bytes, carriageReturn)),
+                _mm_or_si128(_mm_cmpeq_epi8(bytes, backslash), _mm_cmpeq_epi8(bytes, caret)));
+        const unsigned stops = static_cast<unsigned>(_mm_movemask_epi8(special))
+                               | static_cast<unsigned>(_mm_movemask_epi8(bytes));
+        const __m128i low8 = _mm_unpacklo_epi8(bytes, zero);
+        const __m128i high8 = _mm_unpackhi_epi8(bytes, zero);
+        auto *to = reinterpret_cast<__m128i *>(m_text + i);
+        _mm_storeu_si128(to, _mm_unpacklo_epi16(low8, zero));
+        _mm_storeu_si128(to + 1, _mm_unpackhi_epi16(low8, zero));
+        _mm_storeu_si128(to + 2, _mm_unpacklo_epi16(high8, zero));
+        _mm_storeu_si128(to + 3, _mm_unpackhi_epi16(high8, zero));
+        if (!stops)
+            continue;
+        const std::size_t length = i + static_cast<std::size_t>(__builtin_ctz(stops));
+        const unsigned char b = d[length];
+        if (b != '\n' && b != '\r')
+            return false;
+        // CR LF and LF CR are one line end; the byte after the line end must have been read.
+        std::size_t next = pos + length + 1;
+        if (next < filled) {
+            if (m_data[next] == (b == '\n' ? '\r' : '\n'))
+                ++next;
+        } else if (filled < m_data.size()) {
+            return false;
+        }
+        m_text[length] = L'\0';
+        m_text[length + 1] = L'\0';
+        m_textLength = static_cast<int>(length);
+        m_pos = next;
+        return true;
+    }
+#endif
+    return false;
 }
 
 bool KtDbDxfInputStreamImp::readTextValue()

@@ -118,17 +118,34 @@ TEST(KtDbDxfInputStream, LineEndsOfEveryKindGiveTheSameGroups)
 
 TEST(KtDbDxfInputStream, LinesOfEveryLengthEndAtTheirFirstStop)
 {
-    // A backslash (no escape here) or a line end may fall anywhere in or after a run of plain
-    // bytes, and the last line may end with the file (an empty one cannot).
-    for (int length = 1; length <= 20; ++length) {
+    // A backslash (no escape here), a caret (none of a control character here), a byte of 0x80
+    // or more or a line end may fall anywhere in or after a run of plain bytes, and the last
+    // line may end with the file (an empty one cannot) or be followed by more.
+    for (int length = 1; length <= 40; ++length) {
         for (int at = -1; at < length; ++at) {
-            std::string value(static_cast<std::size_t>(length), 'a');
-            if (at >= 0)
-                value[static_cast<std::size_t>(at)] = '\\';
-            for (const std::string end : {"\r\n", "\n", "\r"}) {
-                SCOPED_TRACE(testing::Message() << length << " " << at << " " << end.size());
-                Stream f("  1" + end + value + end + "1" + end + value);
-                EXPECT_EQ(groupsOf(f.s), (std::vector<std::string>{"1=" + value, "1=" + value}));
+            for (const char special : {'\\', '^', '\xe9'}) {
+                if (at < 0 && special != '\\')
+                    continue;
+                std::string value(static_cast<std::size_t>(length), 'a');
+                if (at >= 0)
+                    value[static_cast<std::size_t>(at)] = special;
+                for (const std::string end : {"\r\n", "\n", "\r", "\n\r"}) {
+                    for (const std::string more : {"", "  0", "999"}) {
+                        SCOPED_TRACE(testing::Message() << length << " " << at << " " << special
+                                                        << " " << end.size() << more);
+                        std::vector<std::string> expected{"1=" + value, "1=" + value};
+                        std::string text = "  1" + end + value + end + "1" + end + value;
+                        if (!more.empty()) {
+                            text += end + more + end + "0123456789ABCDEFGHIJ" + end + "0" + end
+                                    + "EOF";
+                            if (more != "999")
+                                expected.push_back("0=0123456789ABCDEFGHIJ");
+                            expected.push_back("0=EOF");
+                        }
+                        Stream f(text);
+                        EXPECT_EQ(groupsOf(f.s), expected);
+                    }
+                }
             }
         }
     }
