@@ -95,6 +95,14 @@ void dxfInFreeString(wchar_t *&text)
 
 } // namespace
 
+// The value of an item the filer decoded: texts lie in the filer's blocks, bytes are released as
+// every item's. convert leaves no other kind holding memory.
+inline void KtDbDxfInFiler::releaseContent(resbuf &item)
+{
+    if (dxfInKindOf(item.restype) == KtDb::kDataBinaryChunk)
+        ktutRelRbItemContent(item);
+}
+
 KtDbDxfInFiler::KtDbDxfInFiler(KtDbDxfInputStreamImp *stream, KtDbDxfInController *controller,
                                KtDbDatabase *database)
     : m_errorMessage(L"DXF 读取错误"),
@@ -404,14 +412,6 @@ inline wchar_t *KtDbDxfInFiler::textRoom(const resbuf &target, std::size_t lengt
     if (&target == &m_own && length < KtDbDxfInputStreamImp::kTextCapacity && m_ownText)
         return m_ownText.get();
     return queueTextRoom(length);
-}
-
-// The value of an item the filer decoded: texts lie in the filer's blocks, bytes are released as
-// every item's. convert leaves no other kind holding memory.
-void KtDbDxfInFiler::releaseContent(resbuf &item)
-{
-    if (dxfInKindOf(item.restype) == KtDb::kDataBinaryChunk)
-        ktutRelRbItemContent(item);
 }
 
 void KtDbDxfInFiler::clearQueue()
