@@ -13,9 +13,11 @@
 #include "TavoResBuf.h"
 
 #include <deque>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <vector>
 
 class KtDbDxfInController;
 class KtDbDxfInputStreamImp;
@@ -166,16 +168,28 @@ private:
     enum class Capture { Kept, Consumed, Failed };
 
     Tavo::ErrorStatus record(Tavo::ErrorStatus status);
+    // What readResBuf does when the group is not served straight from the queue.
+    Tavo::ErrorStatus readGroup(resbuf *rb);
+    // Reads the record's groups ahead into the queue, as readResBuf would one by one, while
+    // no group is pushed back and halt mode is off.
+    Tavo::ErrorStatus queueRecord();
     Tavo::ErrorStatus nextGroup();
     Tavo::ErrorStatus decodeInto(resbuf &target);
     Tavo::ErrorStatus convert(resbuf &target, bool lookAhead);
     Tavo::ErrorStatus assemblePoint(resbuf &target);
     Capture capture(bool &sawPlotStyleType, bool &sawPlotStyleId);
     void clearCache();
-    void freeNode(resbuf *&node);
     void releaseContent(resbuf &item);
-    wchar_t *takeText(std::size_t length);
-    void giveText(wchar_t *&text);
+    // Room for a text of length characters and its terminator: in the current group's block for
+    // the current group, among the queued texts for a queued group.
+    wchar_t *textRoom(const resbuf &target, std::size_t length);
+    wchar_t *queueTextRoom(std::size_t length);
+    wchar_t *newTextRoom(std::size_t need);
+    // The slot the next group read ahead goes into; null when memory is exhausted.
+    resbuf *queueSlot();
+    // Empties the queue; its texts' room is used again from the start.
+    void clearQueue();
+    static void keepName(wchar_t *&name, std::wstring &kept, const wchar_t *text);
     Tavo::ErrorStatus haltAtBoundary();
 
     KtString m_errorMessage;
@@ -188,28 +202,38 @@ private:
     double m_thickness = 0.0;
     double m_linetypeScale = 0.0;
     resbuf m_own{}; // the current group outside queue mode
-    resbuf *m_cur;  // m_own or a queue node
-    resbuf *m_head = nullptr;
-    resbuf *m_tail = nullptr;
-    resbuf *m_lastAppended = nullptr;
-    resbuf *m_lastTaken = nullptr;
-    bool m_reuseLast = false; // the capture step consumed the node last appended
-    // Queue nodes served and emptied, for the next groups queued: a record's groups otherwise
-    // cost an allocation and a release each. At most kSpareNodes are kept.
-    static constexpr int kSpareNodes = 256;
-    resbuf *m_spare = nullptr;
-    int m_spareCount = 0;
-    // Blocks of the C heap that texts read into: every text group is one, and a record's
-    // texts are released a few groups later. Each block holds at least kTextBlock characters;
-    // at most kSpareTexts released ones are kept for the next texts.
-    static constexpr std::size_t kTextBlock = 64;
-    static constexpr int kSpareTexts = 64;
-    wchar_t *m_spareTexts[kSpareTexts] = {};
-    int m_spareTextCount = 0;
+    resbuf *m_cur;  // m_own or a queue slot
+    // The groups read ahead: m_queue[m_queueFirst .. m_queueEnd) wait to be served, the one
+    // before m_queueFirst was served last. Slots are kept for the next records; a slot holds no
+    // code or a group whose bytes, if any, it owns.
+    std::vector<resbuf> m_queue;
+    std::size_t m_queueFirst = 0;
+    std::size_t m_queueEnd = 0;
+    bool m_reuseLast = false; // the capture step consumed the group last queued
+    // The current group's text, and the queued groups' texts one after another in blocks that
+    // are used again once the queue has run empty: a text group costs no allocation.
+    static constexpr std::size_t kTextBlock = 16384;
+    static constexpr std::size_t kKeptSlots = 4096;
+    static constexpr std::size_t kKeptTextBlocks = 4;
+
+    struct TextBlock
+    {
+        std::unique_ptr<wchar_t[]> chars;
+        std::size_t size;
+    };
+
+    std::unique_ptr<wchar_t[]> m_ownText;
+    std::vector<TextBlock> m_textBlocks;
+    std::size_t m_textBlock = 0;
+    std::size_t m_textUsed = 0;
     wchar_t *m_typeName = nullptr;
+    // The kept names point into their texts, or are null when the record gave none.
     wchar_t *m_layoutName = nullptr;
     wchar_t *m_linetypeName = nullptr;
     wchar_t *m_layerName = nullptr;
+    std::wstring m_layoutText;
+    std::wstring m_linetypeText;
+    std::wstring m_layerText;
     // Names found in the layer [0] and linetype [1] tables: every entity names its layer, and
     // a drawing has few. The views look into m_symbolNames.
     const KtDbDatabase *m_symbolDatabase = nullptr;

@@ -290,7 +290,11 @@ public:
 
 private:
     bool readGroupCode(int &code);
+    bool resolvingBinaryGroup();
     bool readTextValue();
+    /// Reads a text value's line of plain ASCII without carets up to its line end, as readString
+    /// and decodeTextLine would; false, and nothing read, for any other.
+    bool readPlainTextLine();
     bool readBinaryValue();
     bool readBinaryText();
     bool decodeTextLine(const wchar_t *line, int length);

@@ -6,7 +6,8 @@
 
 enum class PvDbDxfGroupKind { Text, Chunk, X, Y, Z, Angle, Int16, Int32, Int64, Bool };
 
-inline PvDbDxfGroupKind pvDbDxfGroupKindOf(int c)
+/// The kind of code c by the ranges of the codes.
+constexpr PvDbDxfGroupKind pvDbDxfGroupKindByRange(int c)
 {
     if ((c >= 310 && c <= 319) || c == 1004)
         return PvDbDxfGroupKind::Chunk;
@@ -29,4 +30,29 @@ inline PvDbDxfGroupKind pvDbDxfGroupKindOf(int c)
     if (c >= 290 && c <= 299)
         return PvDbDxfGroupKind::Bool;
     return PvDbDxfGroupKind::Text;
+}
+
+/// The codes a file holds, -9 to 1079, by table: every group read and written asks.
+struct PvDbDxfGroupKinds
+{
+    static constexpr int kFirst = -9;
+    static constexpr int kLast = 1079;
+    PvDbDxfGroupKind kind[kLast - kFirst + 1];
+};
+
+constexpr PvDbDxfGroupKinds pvDbDxfMakeGroupKinds()
+{
+    PvDbDxfGroupKinds t{};
+    for (int c = PvDbDxfGroupKinds::kFirst; c <= PvDbDxfGroupKinds::kLast; ++c)
+        t.kind[c - PvDbDxfGroupKinds::kFirst] = pvDbDxfGroupKindByRange(c);
+    return t;
+}
+
+inline constexpr PvDbDxfGroupKinds kPvDbDxfGroupKinds = pvDbDxfMakeGroupKinds();
+
+inline PvDbDxfGroupKind pvDbDxfGroupKindOf(int c)
+{
+    if (c >= PvDbDxfGroupKinds::kFirst && c <= PvDbDxfGroupKinds::kLast)
+        return kPvDbDxfGroupKinds.kind[c - PvDbDxfGroupKinds::kFirst];
+    return pvDbDxfGroupKindByRange(c);
 }

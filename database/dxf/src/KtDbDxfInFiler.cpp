@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <cwchar>
+#include <new>
 
 namespace {
 
@@ -60,6 +61,30 @@ KtDb::DwgDataType dxfInKindOf(short code)
     return ktdbGroupCodeToType(code);
 }
 
+// The codes the entity property cache takes out of a record's groups: any other group is
+// served as it is read.
+constexpr int kDxfInCapturedLast = 999;
+
+struct DxfInCapturedCodes
+{
+    bool code[kDxfInCapturedLast + 2]; // from -1
+};
+
+constexpr DxfInCapturedCodes dxfInMakeCapturedCodes()
+{
+    DxfInCapturedCodes t{};
+    for (int c : {-1, 5, 6, 8, 38, 39, 48, 60, 62, 67, 370, 380, 390, 410, 420, 430, 440, 999})
+        t.code[c + 1] = true;
+    return t;
+}
+
+constexpr DxfInCapturedCodes kDxfInCapturedCodes = dxfInMakeCapturedCodes();
+
+bool dxfInMayCapture(short code)
+{
+    return code >= -1 && code <= kDxfInCapturedLast && kDxfInCapturedCodes.code[code + 1];
+}
+
 void dxfInFreeString(wchar_t *&text)
 {
     if (!text)
@@ -69,6 +94,14 @@ void dxfInFreeString(wchar_t *&text)
 }
 
 } // namespace
+
+// The value of an item the filer decoded: texts lie in the filer's blocks, bytes are released as
+// every item's. convert leaves no other kind holding memory.
+inline void KtDbDxfInFiler::releaseContent(resbuf &item)
+{
+    if (dxfInKindOf(item.restype) == KtDb::kDataBinaryChunk)
+        ktutRelRbItemContent(item);
+}
 
 KtDbDxfInFiler::KtDbDxfInFiler(KtDbDxfInputStreamImp *stream, KtDbDxfInController *controller,
                                KtDbDatabase *database)
@@ -81,6 +114,7 @@ KtDbDxfInFiler::KtDbDxfInFiler(KtDbDxfInputStreamImp *stream, KtDbDxfInControlle
       m_maintenance(stream ? stream->maintenanceRelease() : 0)
 {
     m_own.restype = RB_NO_CODE;
+    m_ownText.reset(new (std::nothrow) wchar_t[KtDbDxfInputStreamImp::kTextCapacity]);
     (void)m_color.setColorMethod(KtCmEntityColor::kNone);
     if (KtDbFilerController *own = KtDbDxfFiler::controller())
         own->setDatabase(database);
@@ -89,14 +123,7 @@ KtDbDxfInFiler::KtDbDxfInFiler(KtDbDxfInputStreamImp *stream, KtDbDxfInControlle
 KtDbDxfInFiler::~KtDbDxfInFiler()
 {
     freeResbufItemCache();
-    ktutRelRb(m_spare);
-    ktutRelRbItemContent(m_own);
     dxfInFreeString(m_typeName);
-    dxfInFreeString(m_layoutName);
-    dxfInFreeString(m_linetypeName);
-    dxfInFreeString(m_layerName);
-    for (int i = 0; i < m_spareTextCount; ++i)
-        std::free(m_spareTexts[i]);
 }
 
 // ---- status -------------------------------------------------------------------------------
@@ -134,7 +161,7 @@ Tavo::ErrorStatus KtDbDxfInFiler::setVAError(Tavo::ErrorStatus status, const wch
     }
     m_status = status;
     if (status != Tavo::eEndOfFile) {
-        ktutRelRbItemContent(*m_cur);
+        releaseContent(*m_cur);
         std::memset(&m_cur->resval, 0, sizeof m_cur->resval);
         m_flags &= ~kPushBack;
     }
@@ -185,10 +212,10 @@ void KtDbDxfInFiler::clearCache()
     m_lineweight = -9999;
     m_flags &= ~(kTransparencyGiven | kCapture | kHalt | kColorGiven);
     dxfInFreeString(m_typeName);
-    // The names kept came from texts read.
-    giveText(m_layerName);
-    giveText(m_layoutName);
-    giveText(m_linetypeName);
+    // The kept names' texts stay for the next record's.
+    m_layerName = nullptr;
+    m_layoutName = nullptr;
+    m_linetypeName = nullptr;
 }
 
 Tavo::ErrorStatus KtDbDxfInFiler::rewindFiler()
@@ -344,6 +371,96 @@ Tavo::ErrorStatus KtDbDxfInFiler::writeScale3d(short, const KtGeScale3d &, int)
     return Tavo::eFilerError;
 }
 
+// ---- the queue and the texts -----------------------------------------------------------
+
+inline wchar_t *KtDbDxfInFiler::queueTextRoom(std::size_t length)
+{
+    const std::size_t need = length + 1;
+    if (m_textBlock < m_textBlocks.size() && m_textBlocks[m_textBlock].size - m_textUsed >= need) {
+        wchar_t *room = m_textBlocks[m_textBlock].chars.get() + m_textUsed;
+        m_textUsed += need;
+        return room;
+    }
+    return newTextRoom(need);
+}
+
+wchar_t *KtDbDxfInFiler::newTextRoom(std::size_t need)
+{
+    while (m_textBlock < m_textBlocks.size()) {
+        TextBlock &block = m_textBlocks[m_textBlock];
+        if (block.size - m_textUsed >= need) {
+            wchar_t *room = block.chars.get() + m_textUsed;
+            m_textUsed += need;
+            return room;
+        }
+        ++m_textBlock;
+        m_textUsed = 0;
+    }
+    const std::size_t size = need > kTextBlock ? need : kTextBlock;
+    std::unique_ptr<wchar_t[]> chars(new (std::nothrow) wchar_t[size]);
+    if (!chars)
+        return nullptr;
+    m_textBlocks.push_back({std::move(chars), size});
+    m_textBlock = m_textBlocks.size() - 1;
+    m_textUsed = need;
+    return m_textBlocks.back().chars.get();
+}
+
+inline wchar_t *KtDbDxfInFiler::textRoom(const resbuf &target, std::size_t length)
+{
+    // The current group's text lasts until the next group is read into it.
+    if (&target == &m_own && length < KtDbDxfInputStreamImp::kTextCapacity && m_ownText)
+        return m_ownText.get();
+    return queueTextRoom(length);
+}
+
+void KtDbDxfInFiler::clearQueue()
+{
+    for (std::size_t i = 0; i < m_queueEnd; ++i) {
+        resbuf &slot = m_queue[i];
+        if (slot.restype != RB_NO_CODE) {
+            releaseContent(slot);
+            slot.restype = RB_NO_CODE;
+            std::memset(&slot.resval, 0, sizeof slot.resval);
+        }
+    }
+    m_queueFirst = m_queueEnd = 0;
+    m_textBlock = 0;
+    m_textUsed = 0;
+    // What a record of many groups needed goes back for the objects read after it.
+    if (m_queue.size() > kKeptSlots && m_cur == &m_own) {
+        m_queue.clear();
+        m_queue.shrink_to_fit();
+    }
+    if (m_textBlocks.size() > kKeptTextBlocks)
+        m_textBlocks.erase(m_textBlocks.begin() + kKeptTextBlocks, m_textBlocks.end());
+}
+
+inline resbuf *KtDbDxfInFiler::queueSlot()
+{
+    if (m_reuseLast) {
+        m_reuseLast = false;
+        if (m_queueEnd > m_queueFirst)
+            return &m_queue[m_queueEnd - 1];
+    }
+    if (m_queueEnd == m_queue.size()) {
+        // Growing moves the slots: the current group stays with its slot.
+        const bool queued = m_cur != &m_own;
+        const std::size_t at = queued ? static_cast<std::size_t>(m_cur - m_queue.data()) : 0;
+        resbuf empty{};
+        empty.restype = RB_NO_CODE;
+        try {
+            m_queue.push_back(empty);
+        } catch (const std::bad_alloc &) {
+            return nullptr;
+        }
+        if (queued)
+            m_cur = m_queue.data() + at;
+    }
+    // Slots from the end on hold no code.
+    return &m_queue[m_queueEnd++];
+}
+
 // ---- decoding -------------------------------------------------------------------------------
 
 Tavo::ErrorStatus KtDbDxfInFiler::readOneItem()
@@ -386,10 +503,12 @@ Tavo::ErrorStatus KtDbDxfInFiler::convert(resbuf &target, bool lookAhead)
         target.resval.rint = static_cast<short>(s.int16());
         return Tavo::eOk;
     case KtDb::kDataText: {
-        // The stream knows the value's length: it is copied without measuring it again, into a
-        // block of the C heap as every result-buffer text.
+        // The stream knows the value's length: it is copied without measuring it again. A text
+        // found ahead is the caller's, in a block of the C heap as every result-buffer text.
         const std::size_t length = static_cast<std::size_t>(s.textLength());
-        wchar_t *copy = takeText(length);
+        wchar_t *copy =
+                lookAhead ? static_cast<wchar_t *>(std::malloc((length + 1) * sizeof(wchar_t)))
+                          : textRoom(target, length);
         if (!copy)
             return record(Tavo::eOutOfMemory);
         std::wmemcpy(copy, s.textValue(), length);
@@ -488,59 +607,6 @@ Tavo::ErrorStatus KtDbDxfInFiler::assemblePoint(resbuf &target)
 
 // ---- reading --------------------------------------------------------------------------------
 
-wchar_t *KtDbDxfInFiler::takeText(std::size_t length)
-{
-    if (length < kTextBlock && m_spareTextCount > 0)
-        return m_spareTexts[--m_spareTextCount];
-    const std::size_t capacity = length < kTextBlock ? kTextBlock : length + 1;
-    return static_cast<wchar_t *>(std::malloc(capacity * sizeof(wchar_t)));
-}
-
-void KtDbDxfInFiler::giveText(wchar_t *&text)
-{
-    if (!text)
-        return;
-    if (m_spareTextCount < kSpareTexts)
-        m_spareTexts[m_spareTextCount++] = text;
-    else
-        std::free(text);
-    text = nullptr;
-}
-
-// The value of an item the filer decoded: a text is a block of takeText, kept for the next
-// texts, and bytes are released as every item's. convert leaves no other kind holding memory.
-void KtDbDxfInFiler::releaseContent(resbuf &item)
-{
-    switch (dxfInKindOf(item.restype)) {
-    case KtDb::kDataText:
-        giveText(item.resval.rstring);
-        return;
-    case KtDb::kDataBinaryChunk:
-        ktutRelRbItemContent(item);
-        return;
-    default:
-        return;
-    }
-}
-
-void KtDbDxfInFiler::freeNode(resbuf *&node)
-{
-    if (!node)
-        return;
-    if (m_spareCount < kSpareNodes) {
-        releaseContent(*node);
-        node->restype = RB_NO_CODE;
-        std::memset(&node->resval, 0, sizeof node->resval);
-        node->rbnext = m_spare;
-        m_spare = node;
-        ++m_spareCount;
-    } else {
-        node->rbnext = nullptr;
-        ktutRelRb(node);
-    }
-    node = nullptr;
-}
-
 Tavo::ErrorStatus KtDbDxfInFiler::nextGroup()
 {
     if (m_flags & kQueue) {
@@ -548,44 +614,18 @@ Tavo::ErrorStatus KtDbDxfInFiler::nextGroup()
             m_flags &= ~kPushBack;
             return Tavo::eOk;
         }
-        resbuf *node = m_reuseLast ? m_lastAppended : nullptr;
-        m_reuseLast = false;
-        if (!node) {
-            if (m_spare) {
-                node = m_spare;
-                m_spare = node->rbnext;
-                --m_spareCount;
-                node->rbnext = nullptr;
-            } else {
-                node = ktutNewRb(RB_NO_CODE);
-            }
-            if (!node)
-                return record(Tavo::eOutOfMemory);
-            if (m_tail)
-                m_tail->rbnext = node;
-            else
-                m_head = node;
-            m_tail = node;
-            m_lastAppended = node;
-        }
-        m_cur = node;
-        return decodeInto(*node);
+        resbuf *slot = queueSlot();
+        if (!slot)
+            return record(Tavo::eOutOfMemory);
+        m_cur = slot;
+        return decodeInto(*slot);
     }
-    if (m_head) {
+    if (m_queueFirst < m_queueEnd) {
         if (m_flags & kPushBack) {
             m_flags &= ~kPushBack;
             return Tavo::eOk;
         }
-        freeNode(m_lastTaken);
-        resbuf *node = m_head;
-        m_head = node->rbnext;
-        if (!m_head)
-            m_tail = nullptr;
-        if (m_lastAppended == node)
-            m_lastAppended = nullptr;
-        node->rbnext = nullptr;
-        m_lastTaken = node;
-        m_cur = node;
+        m_cur = &m_queue[m_queueFirst++];
         return Tavo::eOk;
     }
     if (m_cur != &m_own) {
@@ -594,19 +634,28 @@ Tavo::ErrorStatus KtDbDxfInFiler::nextGroup()
             m_flags &= ~kPushBack;
             return Tavo::eOk;
         }
-        freeNode(m_lastTaken);
         m_cur = &m_own;
+        clearQueue();
     }
     return decodeInto(m_own);
+}
+
+void KtDbDxfInFiler::keepName(wchar_t *&name, std::wstring &kept, const wchar_t *text)
+{
+    if (!text) {
+        name = nullptr;
+        return;
+    }
+    kept.assign(text);
+    name = kept.data();
 }
 
 KtDbDxfInFiler::Capture KtDbDxfInFiler::capture(bool &sawPlotStyleType, bool &sawPlotStyleId)
 {
     const resbuf &g = *m_cur;
-    // A consumed group is read over next: its text becomes the kept name as it is.
-    auto keepName = [&](wchar_t *&name) {
-        giveText(name);
-        name = m_cur->resval.rstring;
+    // A consumed group is read over next: its text is kept as the name.
+    auto keepText = [&](wchar_t *&name, std::wstring &kept) {
+        keepName(name, kept, m_cur->resval.rstring);
         m_cur->resval.rstring = nullptr;
         return Capture::Consumed;
     };
@@ -622,11 +671,11 @@ KtDbDxfInFiler::Capture KtDbDxfInFiler::capture(bool &sawPlotStyleType, bool &sa
         }
         return Capture::Consumed;
     case 6:
-        return keepName(m_linetypeName);
+        return keepText(m_linetypeName, m_linetypeText);
     case 8:
-        return keepName(m_layerName);
+        return keepText(m_layerName, m_layerText);
     case 410:
-        return keepName(m_layoutName);
+        return keepText(m_layoutName, m_layoutText);
     case 38:
         m_elevation = g.resval.rreal;
         return Capture::Consumed;
@@ -701,6 +750,40 @@ KtDbDxfInFiler::Capture KtDbDxfInFiler::capture(bool &sawPlotStyleType, bool &sa
 
 Tavo::ErrorStatus KtDbDxfInFiler::readResBuf(resbuf *rb)
 {
+    // A group pushed back, and a queued group that is neither a boundary of halt mode nor one
+    // for the property cache, are served as they stand: most groups of an entity.
+    if (m_status == Tavo::eOk) {
+        if (m_flags & kPushBack) {
+            m_flags &= ~kPushBack;
+            if (rb) {
+                rb->restype = m_cur->restype;
+                rb->resval = m_cur->resval;
+            }
+            return Tavo::eOk;
+        }
+        if (!(m_flags & kQueue) && m_queueFirst < m_queueEnd) {
+            resbuf &g = m_queue[m_queueFirst];
+            const short code = g.restype;
+            const bool boundary =
+                    (m_flags & kHalt)
+                    && (code == 0 || code == 1001 || code == 100 || code == 101 || code == -3);
+            const bool taken = (m_flags & kCapture) ? dxfInMayCapture(code) : code == 999;
+            if (!boundary && !taken) {
+                ++m_queueFirst;
+                m_cur = &g;
+                if (rb) {
+                    rb->restype = code;
+                    rb->resval = g.resval;
+                }
+                return Tavo::eOk;
+            }
+        }
+    }
+    return readGroup(rb);
+}
+
+__attribute__((noinline)) Tavo::ErrorStatus KtDbDxfInFiler::readGroup(resbuf *rb)
+{
     if (m_status != Tavo::eOk) {
         if (rb)
             rb->restype = RB_NO_CODE;
@@ -734,7 +817,7 @@ Tavo::ErrorStatus KtDbDxfInFiler::readResBuf(resbuf *rb)
             if (code == 100 || code == 101 || code == -3)
                 return haltAtBoundary();
         }
-        if (m_flags & kCapture) {
+        if ((m_flags & kCapture) && dxfInMayCapture(code)) {
             const Capture c = capture(sawPlotStyleType, sawPlotStyleId);
             if (c == Capture::Failed) {
                 if (rb)
@@ -746,7 +829,7 @@ Tavo::ErrorStatus KtDbDxfInFiler::readResBuf(resbuf *rb)
                     m_reuseLast = true;
                 continue;
             }
-        } else if (code == 999) {
+        } else if (code == 999 && !(m_flags & kCapture)) {
             continue;
         }
         if (rb) {
@@ -841,7 +924,15 @@ void KtDbDxfInFiler::setCaptureMode(bool on)
 
 Tavo::ErrorStatus KtDbDxfInFiler::parseGroupsInAdvance()
 {
+    // A queue served to its end is used again from its start; its last group is current only
+    // for a push-back.
+    if (m_queueFirst == m_queueEnd && !(m_flags & kPushBack)) {
+        m_cur = &m_own;
+        clearQueue();
+    }
     m_flags |= kQueue | kCapture;
+    if (!(m_flags & (kPushBack | kHalt)) && m_status == Tavo::eOk && m_stream)
+        return queueRecord();
     for (;;) {
         const Tavo::ErrorStatus es = readResBuf(nullptr);
         if (es != Tavo::eOk) {
@@ -858,12 +949,87 @@ Tavo::ErrorStatus KtDbDxfInFiler::parseGroupsInAdvance()
     return Tavo::eOk;
 }
 
+Tavo::ErrorStatus KtDbDxfInFiler::queueRecord()
+{
+    KtDbDxfInputStreamImp &s = *m_stream;
+    // Reset after every group kept, as each read of readResBuf starts anew.
+    bool sawPlotStyleType = false;
+    bool sawPlotStyleId = false;
+    Tavo::ErrorStatus es = Tavo::eOk;
+    for (;;) {
+        resbuf *slot = queueSlot();
+        if (!slot) {
+            es = record(Tavo::eOutOfMemory);
+            break;
+        }
+        m_cur = slot;
+        if (!s.resolvingGroup()) {
+            es = record(Tavo::eFilerError);
+            break;
+        }
+        if (slot->restype != RB_NO_CODE)
+            releaseContent(*slot);
+        std::memset(&slot->resval, 0, sizeof slot->resval);
+        const short code = s.groupCode();
+        slot->restype = code;
+        // The common kinds here, the others as every group's.
+        switch (dxfInKindOf(code)) {
+        case KtDb::kDataReal:
+            slot->resval.rreal = dxfInRealSlot(s, code);
+            break;
+        case KtDb::kDataInt16:
+        case KtDb::kDataInt8:
+            slot->resval.rint = static_cast<short>(s.int16());
+            break;
+        case KtDb::kDataInt32:
+            slot->resval.rlong = s.int32();
+            break;
+        case KtDb::kDataText: {
+            const std::size_t length = static_cast<std::size_t>(s.textLength());
+            wchar_t *copy = queueTextRoom(length);
+            if (!copy) {
+                es = record(Tavo::eOutOfMemory);
+                break;
+            }
+            std::wmemcpy(copy, s.textValue(), length);
+            copy[length] = L'\0';
+            slot->resval.rstring = copy;
+            break;
+        }
+        default:
+            es = convert(*slot, false);
+            break;
+        }
+        if (es != Tavo::eOk || m_status != Tavo::eOk)
+            break;
+        if (dxfInMayCapture(code)) {
+            const Capture c = capture(sawPlotStyleType, sawPlotStyleId);
+            if (c == Capture::Failed)
+                break;
+            if (c == Capture::Consumed) {
+                m_reuseLast = true;
+                continue;
+            }
+        }
+        sawPlotStyleType = sawPlotStyleId = false;
+        if (code == 0 || code >= 1000) {
+            m_flags &= ~(kQueue | kCapture | kPushBack);
+            m_reuseLast = false;
+            m_status = Tavo::eOk;
+            return Tavo::eOk;
+        }
+    }
+    m_flags &= ~(kQueue | kCapture);
+    m_reuseLast = false;
+    return m_status != Tavo::eOk ? m_status : es;
+}
+
 bool KtDbDxfInFiler::getClassNameFromFetchedItems(wchar_t *buffer, int capacity) const
 {
     const wchar_t *name = nullptr;
-    for (const resbuf *n = m_head; n; n = n->rbnext)
-        if (n->restype == 100 && n->resval.rstring)
-            name = n->resval.rstring;
+    for (std::size_t i = m_queueFirst; i < m_queueEnd; ++i)
+        if (m_queue[i].restype == 100 && m_queue[i].resval.rstring)
+            name = m_queue[i].resval.rstring;
     if (!name || !buffer || capacity <= 0)
         return false;
     std::wcsncpy(buffer, name, static_cast<std::size_t>(capacity - 1));
@@ -873,23 +1039,21 @@ bool KtDbDxfInFiler::getClassNameFromFetchedItems(wchar_t *buffer, int capacity)
 
 void KtDbDxfInFiler::freeResbufItemCache()
 {
-    if (m_cur != &m_own)
-        m_cur = &m_own;
-    ktutRelRb(m_head);
-    m_head = m_tail = m_lastAppended = nullptr;
-    freeNode(m_lastTaken);
+    m_cur = &m_own;
+    m_queueEnd = m_queue.size();
+    clearQueue();
     m_reuseLast = false;
-    ktutRelRbItemContent(m_own);
+    releaseContent(m_own);
     std::memset(&m_own.resval, 0, sizeof m_own.resval);
     m_own.restype = RB_NO_CODE;
 }
 
 bool KtDbDxfInFiler::parseStreamToResbuf(short code, resbuf &rb)
 {
-    if (m_head) {
-        for (const resbuf *n = m_head; n; n = n->rbnext)
-            if (n->restype == code)
-                return ktutCopyResBuf(*n, rb);
+    if (m_queueFirst < m_queueEnd) {
+        for (std::size_t i = m_queueFirst; i < m_queueEnd; ++i)
+            if (m_queue[i].restype == code)
+                return ktutCopyResBuf(m_queue[i], rb);
         return false;
     }
     if (!m_stream)

@@ -23,6 +23,9 @@
 #include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace {
 
@@ -672,6 +675,28 @@ bool KtDbDxfInputStreamImp::readPlainIntegerLine(std::int64_t &value)
     const std::size_t n = m_data.size();
     const std::size_t pos = m_pos;
     const unsigned char *const d = data();
+    if (pos <= n && n - pos >= 8) {
+        // Most of all: up to six digits that start the line, and its line end.
+        const unsigned char *const p = d + pos;
+        unsigned v = static_cast<unsigned>(p[0]) - '0';
+        if (v <= 9) {
+            std::size_t q = 1;
+            for (unsigned digit; q < 6 && (digit = static_cast<unsigned>(p[q]) - '0') <= 9; ++q)
+                v = v * 10 + digit;
+            const unsigned char b = p[q];
+            if (b == '\n' || b == '\r') {
+                std::size_t next = q + 1;
+                if (p[next] == (b == '\n' ? '\r' : '\n'))
+                    ++next;
+                m_lineStart = pos;
+                m_linePlain = true;
+                m_plainLength = q;
+                m_pos = pos + next;
+                value = v;
+                return true;
+            }
+        }
+    }
     std::size_t q = pos;
     while (q < n && dxfInIsSpace(static_cast<wchar_t>(d[q])))
         ++q;
@@ -792,8 +817,36 @@ bool KtDbDxfInputStreamImp::readGroupCode(int &code)
     return true;
 }
 
+bool KtDbDxfInputStreamImp::resolvingBinaryGroup()
+{
+    if (!fillAhead())
+        return false;
+    ++m_lineCount;
+    int code;
+    if (m_flags & kTwoByteCodes) {
+        // Most binary files: a code of two bytes.
+        std::int16_t c;
+        if (m_data.size() - m_pos < sizeof c)
+            return false;
+        std::memcpy(&c, m_data.data() + m_pos, sizeof c);
+        m_pos += sizeof c;
+        if (c == -1)
+            return false;
+        code = c;
+    } else if (!readGroupCode(code)) {
+        return false;
+    }
+    if (!isAcceptedCode(code))
+        return false;
+    ++m_lineCount;
+    m_groupCode = static_cast<short>(code);
+    return readBinaryValue();
+}
+
 bool KtDbDxfInputStreamImp::resolvingGroup()
 {
+    if (isBinary())
+        return resolvingBinaryGroup();
     for (;;) {
         if (!fillAhead())
             return false;
@@ -803,8 +856,6 @@ bool KtDbDxfInputStreamImp::resolvingGroup()
             return false;
         ++m_lineCount;
         m_groupCode = static_cast<short>(code);
-        if (isBinary())
-            return readBinaryValue();
         // Numbers are read from the file's bytes; texts and chunks are widened.
         const PvDbDxfGroupKind kind = pvDbDxfGroupKindOf(code);
         if (code != 999 && kind != PvDbDxfGroupKind::Text && kind != PvDbDxfGroupKind::Chunk) {
@@ -828,6 +879,8 @@ bool KtDbDxfInputStreamImp::resolvingGroup()
             continue;
         }
         // A text or chunk is widened where its value is kept, and its carets decoded there.
+        if (kind == PvDbDxfGroupKind::Text && readPlainTextLine())
+            return true;
         int length = 0;
         if (!readString(m_text, length))
             return false;
@@ -837,6 +890,61 @@ bool KtDbDxfInputStreamImp::resolvingGroup()
         m_textLength = length;
         return true;
     }
+}
+
+bool KtDbDxfInputStreamImp::readPlainTextLine()
+{
+#if defined(__SSE2__)
+    // Sixteen bytes a step are looked at for the line end and for what readString and
+    // decodeTextLine would read otherwise than as it stands (a backslash, a caret, a byte of 0x80
+    // or more), and widened as they are.
+    static_assert(sizeof(wchar_t) == 4, "a byte widens to four");
+    const std::size_t filled = m_data.filled();
+    const std::size_t pos = m_pos;
+    const unsigned char *const d = m_data.data() + pos;
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i lineFeed = _mm_set1_epi8('\n');
+    const __m128i carriageReturn = _mm_set1_epi8('\r');
+    const __m128i backslash = _mm_set1_epi8('\\');
+    const __m128i caret = _mm_set1_epi8('^');
+    constexpr std::size_t kMaxLine = static_cast<std::size_t>(kLineCapacity - 2);
+    for (std::size_t i = 0; pos + i + 16 <= filled && i + 16 <= kMaxLine + 1; i += 16) {
+        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i *>(d + i));
+        const __m128i special = _mm_or_si128(
+                _mm_or_si128(_mm_cmpeq_epi8(bytes, lineFeed),
+                             _mm_cmpeq_epi8(bytes, carriageReturn)),
+                _mm_or_si128(_mm_cmpeq_epi8(bytes, backslash), _mm_cmpeq_epi8(bytes, caret)));
+        const unsigned stops = static_cast<unsigned>(_mm_movemask_epi8(special))
+                               | static_cast<unsigned>(_mm_movemask_epi8(bytes));
+        const __m128i low8 = _mm_unpacklo_epi8(bytes, zero);
+        const __m128i high8 = _mm_unpackhi_epi8(bytes, zero);
+        auto *to = reinterpret_cast<__m128i *>(m_text + i);
+        _mm_storeu_si128(to, _mm_unpacklo_epi16(low8, zero));
+        _mm_storeu_si128(to + 1, _mm_unpackhi_epi16(low8, zero));
+        _mm_storeu_si128(to + 2, _mm_unpacklo_epi16(high8, zero));
+        _mm_storeu_si128(to + 3, _mm_unpackhi_epi16(high8, zero));
+        if (!stops)
+            continue;
+        const std::size_t length = i + static_cast<std::size_t>(__builtin_ctz(stops));
+        const unsigned char b = d[length];
+        if (b != '\n' && b != '\r')
+            return false;
+        // CR LF and LF CR are one line end; the byte after the line end must have been read.
+        std::size_t next = pos + length + 1;
+        if (next < filled) {
+            if (m_data[next] == (b == '\n' ? '\r' : '\n'))
+                ++next;
+        } else if (filled < m_data.size()) {
+            return false;
+        }
+        m_text[length] = L'\0';
+        m_text[length + 1] = L'\0';
+        m_textLength = static_cast<int>(length);
+        m_pos = next;
+        return true;
+    }
+#endif
+    return false;
 }
 
 bool KtDbDxfInputStreamImp::readTextValue()
@@ -1027,6 +1135,39 @@ bool KtDbDxfInputStreamImp::readRealLine(double &value)
 
 bool KtDbDxfInputStreamImp::readBinaryText()
 {
+#if defined(__SSE2__)
+    // Most values are short ASCII: sixteen bytes at a time are looked at for the zero byte and
+    // for bytes of 0x80 or more, and widened as they are. Any other value is read below.
+    {
+        static_assert(sizeof(wchar_t) == 4, "a byte widens to four");
+        const std::size_t filled = m_data.filled();
+        const unsigned char *const d = m_data.data() + m_pos;
+        const __m128i zero = _mm_setzero_si128();
+        for (std::size_t i = 0; m_pos + i + 16 <= filled && i + 16 <= kMaxBinaryText + 1; i += 16) {
+            const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i *>(d + i));
+            const unsigned zeros =
+                    static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, zero)));
+            const unsigned high = static_cast<unsigned>(_mm_movemask_epi8(bytes));
+            const unsigned count = zeros ? static_cast<unsigned>(__builtin_ctz(zeros)) : 16u;
+            if (high & ((1u << count) - 1u))
+                break;
+            const __m128i low8 = _mm_unpacklo_epi8(bytes, zero);
+            const __m128i high8 = _mm_unpackhi_epi8(bytes, zero);
+            auto *to = reinterpret_cast<__m128i *>(m_text + i);
+            _mm_storeu_si128(to, _mm_unpacklo_epi16(low8, zero));
+            _mm_storeu_si128(to + 1, _mm_unpackhi_epi16(low8, zero));
+            _mm_storeu_si128(to + 2, _mm_unpacklo_epi16(high8, zero));
+            _mm_storeu_si128(to + 3, _mm_unpackhi_epi16(high8, zero));
+            if (zeros) {
+                const std::size_t length = i + count;
+                m_text[length] = L'\0';
+                m_textLength = static_cast<int>(length);
+                m_pos += length + 1;
+                return true;
+            }
+        }
+    }
+#endif
     const std::size_t n = m_data.size();
     // The value's zero byte is looked for in the bytes read: those not read yet are zeros too.
     const void *zero = nullptr;
@@ -1083,7 +1224,7 @@ bool KtDbDxfInputStreamImp::readBinaryText()
     return !tooLong;
 }
 
-// Taken into resolvingGroup, its only caller, which every group of a binary file passes.
+// Taken into resolvingBinaryGroup, its only caller, which every group of a binary file passes.
 __attribute__((always_inline)) inline bool KtDbDxfInputStreamImp::readBinaryValue()
 {
     switch (pvDbDxfGroupKindOf(m_groupCode)) {

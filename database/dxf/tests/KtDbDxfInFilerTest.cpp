@@ -355,3 +355,47 @@ TEST(KtDbDxfInFiler, RemembersSymbolIdsWhileTheRecordStands)
     EXPECT_EQ(filer.knownSymbolId(&other, true, L"Walls"), elsewhere);
     EXPECT_TRUE(filer.knownSymbolId(&drawing, true, L"Walls").isNull());
 }
+
+// Groups read ahead keep their texts while they wait: a record left half served is queued on
+// by the next look-ahead, texts of many blocks come back whole, and the kept layer name
+// outlives the queue.
+TEST(KtDbDxfInFiler, QueuedTextsLastUntilServed)
+{
+    const std::string longText(2000, 'x');
+    std::string body = "8\nWALLS\n1\na\n1\nb\n0\nX\n";
+    for (int i = 0; i < 40; ++i)
+        body += "1\n" + longText + std::to_string(i) + "\n";
+    body += "0\nY\n1\nafter\n3\nmore\n0\nZ\n";
+    for (int i = 0; i < 5000; ++i)
+        body += "70\n" + std::to_string(i) + "\n";
+    body += "0\nEND\n1\nlast\n";
+    Reader r(body);
+    (void)r.filer->rewindFiler();
+    ASSERT_EQ(r.filer->parseGroupsInAdvance(), Tavo::eOk);
+    EXPECT_STREQ(r.next().resval.rstring, L"a");
+    // "b" and X wait in the queue while the next record is read behind them.
+    ASSERT_EQ(r.filer->parseGroupsInAdvance(), Tavo::eOk);
+    EXPECT_STREQ(r.filer->layerName(), L"WALLS");
+    EXPECT_STREQ(r.next().resval.rstring, L"b");
+    EXPECT_STREQ(r.next().resval.rstring, L"X");
+    for (int i = 0; i < 40; ++i) {
+        const std::string t = longText + std::to_string(i);
+        const resbuf rb = r.next();
+        ASSERT_TRUE(rb.resval.rstring);
+        EXPECT_EQ(std::wstring(rb.resval.rstring), std::wstring(t.begin(), t.end())) << i;
+    }
+    EXPECT_STREQ(r.next().resval.rstring, L"Y");
+    // Past the queue the groups are read one by one; the name stays the record's.
+    EXPECT_STREQ(r.next().resval.rstring, L"after");
+    EXPECT_EQ(r.filer->pushBackItem(), Tavo::eOk);
+    EXPECT_STREQ(r.next().resval.rstring, L"after");
+    EXPECT_STREQ(r.next().resval.rstring, L"more");
+    EXPECT_STREQ(r.filer->layerName(), L"WALLS");
+    EXPECT_STREQ(r.next().resval.rstring, L"Z");
+    // A record of many groups, then the queue's room is used again.
+    ASSERT_EQ(r.filer->parseGroupsInAdvance(), Tavo::eOk);
+    for (int i = 0; i < 5000; ++i)
+        ASSERT_EQ(r.next().resval.rint, i);
+    EXPECT_STREQ(r.next().resval.rstring, L"END");
+    EXPECT_STREQ(r.next().resval.rstring, L"last");
+}

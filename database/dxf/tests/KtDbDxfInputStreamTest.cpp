@@ -118,17 +118,34 @@ TEST(KtDbDxfInputStream, LineEndsOfEveryKindGiveTheSameGroups)
 
 TEST(KtDbDxfInputStream, LinesOfEveryLengthEndAtTheirFirstStop)
 {
-    // A backslash (no escape here) or a line end may fall anywhere in or after a run of plain
-    // bytes, and the last line may end with the file (an empty one cannot).
-    for (int length = 1; length <= 20; ++length) {
+    // A backslash (no escape here), a caret (none of a control character here), a byte of 0x80
+    // or more or a line end may fall anywhere in or after a run of plain bytes, and the last
+    // line may end with the file (an empty one cannot) or be followed by more.
+    for (int length = 1; length <= 40; ++length) {
         for (int at = -1; at < length; ++at) {
-            std::string value(static_cast<std::size_t>(length), 'a');
-            if (at >= 0)
-                value[static_cast<std::size_t>(at)] = '\\';
-            for (const std::string end : {"\r\n", "\n", "\r"}) {
-                SCOPED_TRACE(testing::Message() << length << " " << at << " " << end.size());
-                Stream f("  1" + end + value + end + "1" + end + value);
-                EXPECT_EQ(groupsOf(f.s), (std::vector<std::string>{"1=" + value, "1=" + value}));
+            for (const char special : {'\\', '^', '\xe9'}) {
+                if (at < 0 && special != '\\')
+                    continue;
+                std::string value(static_cast<std::size_t>(length), 'a');
+                if (at >= 0)
+                    value[static_cast<std::size_t>(at)] = special;
+                for (const std::string end : {"\r\n", "\n", "\r", "\n\r"}) {
+                    for (const std::string more : {"", "  0", "999"}) {
+                        SCOPED_TRACE(testing::Message() << length << " " << at << " " << special
+                                                        << " " << end.size() << more);
+                        std::vector<std::string> expected{"1=" + value, "1=" + value};
+                        std::string text = "  1" + end + value + end + "1" + end + value;
+                        if (!more.empty()) {
+                            text += end + more + end + "0123456789ABCDEFGHIJ" + end + "0" + end
+                                    + "EOF";
+                            if (more != "999")
+                                expected.push_back("0=0123456789ABCDEFGHIJ");
+                            expected.push_back("0=EOF");
+                        }
+                        Stream f(text);
+                        EXPECT_EQ(groupsOf(f.s), expected);
+                    }
+                }
             }
         }
     }
@@ -293,6 +310,9 @@ TEST(KtDbDxfInputStream, IntegersOfTheTextForm)
             {"99999999999999999999", false, 0},
             {"00000000000000000042", true, 42},
             {"1234\t", true, 1234},
+            {"123456", true, 123456},
+            {"1234567", true, 1234567},
+            {"12\r", true, 12},
             {std::string(2100, ' ') + "1", false, 0},
     };
     for (const Case &c : cases) {
@@ -480,6 +500,48 @@ TEST(KtDbDxfInputStream, BinaryForm)
         c += std::string("x") + '\0';
         BinStream h(c);
         EXPECT_FALSE(h.s.resolvingGroup()) << code;
+    }
+}
+
+// Text values of every length up to a few blocks of sixteen bytes, ASCII or with one byte of 0x80
+// or more at any place, followed by another group or ending the data: each is read whole and
+// the next group from its place.
+TEST(KtDbDxfInputStream, BinaryTextsOfEveryLengthAndPlace)
+{
+    for (std::size_t length = 0; length <= 40; ++length) {
+        for (std::size_t high = 0; high <= length; ++high) {
+            for (const bool last : {false, true}) {
+                SCOPED_TRACE(testing::Message() << length << " " << high << " " << last);
+                std::string value(length, 'a');
+                std::wstring expected(length, L'a');
+                for (std::size_t i = 0; i < length; ++i) {
+                    value[i] = static_cast<char>('a' + i % 26);
+                    expected[i] = static_cast<wchar_t>(L'a' + i % 26);
+                }
+                if (high < length) {
+                    value[high] = '\xe9';
+                    expected[high] = L'\u00e9';
+                }
+                std::string bin = binaryFile();
+                put<short>(bin, 1);
+                bin += value + '\0';
+                if (!last) {
+                    put<short>(bin, 70);
+                    put<short>(bin, 7);
+                }
+                BinStream f(bin);
+                ASSERT_TRUE(f.s.resolvingGroup());
+                EXPECT_EQ(f.s.textLength(), static_cast<int>(length));
+                EXPECT_EQ(std::wstring(f.s.textValue()), expected);
+                if (last) {
+                    EXPECT_EQ(f.s.tell(), f.s.size());
+                } else {
+                    ASSERT_TRUE(f.s.resolvingGroup());
+                    EXPECT_EQ(f.s.groupCode(), 70);
+                    EXPECT_EQ(f.s.int16(), 7);
+                }
+            }
+        }
     }
 }
 
