@@ -266,6 +266,26 @@ public:
         }
     }
 
+    /// readBit for a bit inside the held bytes, in place: true with the bit read; false, with
+    /// nothing read, for any other.
+    bool readHeldBit(bool &bit)
+    {
+        const std::uint64_t pos = m_bytePos;
+        if (!m_pHeld || pos >= m_heldLength)
+            return false;
+        const std::uint8_t mask = m_mask;
+        bit = (m_pHeld[pos] & mask) != 0;
+        if (mask == 1) {
+            m_mask = 0x80;
+            m_bitOffset = 0;
+            m_bytePos = pos + 1;
+        } else {
+            m_mask = static_cast<std::uint8_t>(mask >> 1);
+            ++m_bitOffset;
+        }
+        return true;
+    }
+
     /// 1 when value & selector is not zero, else 0.
     virtual void writeBit(std::uint8_t value, std::uint8_t selector);
     /// count bits (1..7), right-aligned; refused (value unchanged) past the bit length.

@@ -297,6 +297,8 @@ protected:
     bool m_writing = false;
 
 private:
+    /// readBool through the stream's read, for the bits readBool does not take in place.
+    [[gnu::noinline]] Tavo::ErrorStatus readBoolThroughStream(bool *value);
     static bool readsDirectlyOf(const KtRxClass *cls);
     /// The classes last found with and without direct reads.
     static std::atomic<const KtRxClass *> s_directReadClass;

@@ -392,17 +392,23 @@ Tavo::ErrorStatus PvDwgStreamFiler::writeBool(bool value)
     return Tavo::eOk;
 }
 
+// The objects read their flags a few million a drawing: a bit of the held bytes is read in
+// place, without a frame; any other through the stream's own read.
 Tavo::ErrorStatus PvDwgStreamFiler::readBool(bool &value)
 {
-    bool read = false;
-    if (m_pStream)
-        m_pStream->readBool(read);
-    value = read;
-    return Tavo::eOk;
+    if (m_pStream && m_pStream->readHeldBit(value))
+        return Tavo::eOk;
+    return readBoolThroughStream(&value);
 }
 
-// The objects read their flags by pointer, a few million a drawing.
 Tavo::ErrorStatus PvDwgStreamFiler::readBool(bool *value)
+{
+    if (value && m_pStream && m_pStream->readHeldBit(*value))
+        return Tavo::eOk;
+    return readBoolThroughStream(value);
+}
+
+Tavo::ErrorStatus PvDwgStreamFiler::readBoolThroughStream(bool *value)
 {
     bool read = false;
     if (m_pStream)

@@ -327,6 +327,32 @@ TEST(PvDwgStreamFiler, TextsReadBackThroughTheDrawingCodePage)
     delete[] text;
 }
 
+TEST(PvDwgStreamFiler, FlagsReadAlikeFromHeldBytesAndThroughTheBuffer)
+{
+    const std::string pattern = "10110010 01111000 1101";
+    const Bytes bytes = bits(pattern);
+    for (const bool held : {false, true}) {
+        SCOPED_TRACE(held);
+        PvFlatMemBuf buf;
+        buf.writeBytes(bytes.data(), static_cast<std::uint32_t>(bytes.size()));
+        buf.rewind();
+        PvDwgStreamFiler filer;
+        filer.openR(&buf);
+        if (held)
+            filer.stream()->holdBytes();
+        std::string read;
+        for (int i = 0; i < 18; ++i) {
+            bool bit = false;
+            EXPECT_EQ(i % 2 == 0 ? filer.readBool(&bit) : filer.readBool(bit), Tavo::eOk);
+            read += bit ? '1' : '0';
+        }
+        // Without a place for it the flag is still taken from the stream.
+        EXPECT_EQ(filer.readBool(static_cast<bool *>(nullptr)), Tavo::eNullPtr);
+        EXPECT_EQ(filer.tellBit(), 19);
+        EXPECT_EQ(read, "101100100111100011");
+    }
+}
+
 TEST(PvDwgStreamFiler, CodePageTextsReadAsTheCharacterMapperReadsThem)
 {
     // Plain ASCII is widened in place; escapes, high bytes and lead bytes go through the mapper.
