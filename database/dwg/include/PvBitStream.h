@@ -50,11 +50,21 @@ public:
     }
 
     /// The bit position.
-    std::uint64_t tell() override;
+    std::uint64_t tell() override { return m_bytePos * 8 + m_bitOffset; }
+
     /// Bit seek; a target outside 0..length() is refused and the position stays.
     void seek(std::uint64_t bits, PvIO::SeekType type) override;
+
+    /// seek(bits, PvIO::eSeekBegin).
+    void seekFromStart(std::uint64_t bits)
+    {
+        if (m_buf && bits <= m_bitLength)
+            setBitPos(bits);
+    }
+
     /// The bit length.
-    std::uint64_t length() override;
+    std::uint64_t length() override { return m_bitLength; }
+
     bool isEOS() override;
 
     /// count bytes from the bit position; nothing when fewer than 8 x count bits remain.

@@ -790,6 +790,11 @@ long long PvDwgStreamFiler::tell() const
 
 Tavo::ErrorStatus PvDwgStreamFiler::seekBit(long long offset, int method)
 {
+    // The loaders seek from the start, several times a record.
+    if (method == 0 && m_pStream) {
+        m_pStream->seekFromStart(sfMagnitude(offset));
+        return Tavo::eOk;
+    }
     if (m_pStream)
         m_pStream->seek(sfMagnitude(offset), sfSeekOrigin(offset, method));
     return Tavo::eOk;
