@@ -884,34 +884,38 @@ KtDbObject *PvDwgFileLoader::loadObject(PvDwgFSplitStreamFiler *filer, std::uint
 
     const int version = dwgVersion();
     const int maxWords = version <= 27 ? 2 : 5;
+    // The bytes left, counted down as the frame is read: each read takes exactly its bytes.
+    std::uint64_t left = bytesLeft();
     std::uint64_t size = 0;
     for (int word = 0;; ++word) {
-        if (bytesLeft() < 2)
+        if (left < 2)
             return nullptr;
         const std::uint16_t value = dwgLdrRawShort(s);
+        left -= 2;
         size |= std::uint64_t(value & 0x7FFF) << (15 * word);
         if ((value & 0x8000) == 0)
             break;
         if (word + 1 >= maxWords)
             return nullptr; // a size code longer than the format allows
     }
-    if (size == 0 || size > bytesLeft() || size > 0x7FFFFFFF)
+    if (size == 0 || size > left || size > 0x7FFFFFFF)
         return nullptr;
     // From 2010 on the frame gives the bit size of the handle stream, which ends the record:
     // the data end E lies that many bits before the record's end.
     std::uint64_t handleBits = 0;
     if (version >= 28) {
-        (void)readHandleOffset(handleBits);
+        left -= std::uint64_t(readHandleOffset(handleBits));
         if (handleBits > size * 8 || size * 8 - handleBits > 0xFFFFFFFFu)
             return nullptr;
     }
-    if (size > bytesLeft())
+    if (size > left)
         return nullptr;
     PvFlatMemBuf *buffer = level.buffer;
     buffer->resize(size);
     buffer->rewind();
     s->readBytes(buffer->buffer(), std::uint32_t(size));
-    if (bytesLeft() >= 2)
+    left -= size;
+    if (left >= 2)
         (void)dwgLdrRawShort(s);
 
     (void)filer->setDwgVer(static_cast<KtDb::KtDbDwgVersion>(version),
