@@ -183,7 +183,14 @@ private:
     {
         KtRxClass *cls = nullptr;
         bool filingPending = false;
+        /// Objects of cls are no placeholders, no sun and no spatial filter: the loader's checks
+        /// for those pass them by.
+        bool plain = false;
     };
+
+    /// Whether object, read from a record of type, is of that fixed type's class and the class
+    /// is plain.
+    bool isPlainObject(unsigned short type, const KtDbObject *object) const;
 
     static constexpr unsigned short kFixedTypeCount = 83;
     FixedTypeClass m_fixedTypeClasses[kFixedTypeCount];

@@ -88,6 +88,18 @@ void dwgLdrHandOverDsRecords(KtDbObject *object)
     }
 }
 
+// Whether the objects of cls are no placeholders, no spatial filters and their class is not the
+// sun's, so that the loader's steps for those have nothing to do for them.
+bool dwgLdrPlainClass(KtRxClass *cls)
+{
+    if (cls == nullptr || cls->isDerivedFrom(KtDbUndeadEntity::desc())
+        || cls->isDerivedFrom(KtDbUndeadObject::desc())
+        || cls->isDerivedFrom(KtDbSpatialFilter::desc()))
+        return false;
+    const wchar_t *name = cls->name();
+    return name == nullptr || std::wcscmp(name, L"AcDbSun") != 0;
+}
+
 // A view record of the layouts before 2007 has no field for its sun, but the sun still names
 // the record as its owner: the record takes it back, so that saves reach it as its view's.
 void dwgLdrGiveSunToItsView(KtDbObject *object)
@@ -957,8 +969,16 @@ KtRxClass *PvDwgFileLoader::objectClassOf(unsigned short type, bool &filingPendi
     filingPending = pvDbClassFilingPending(cls);
     // No class is not kept: one registered later is found.
     if (kept != nullptr && cls != nullptr)
-        *kept = {cls, filingPending};
+        *kept = {cls, filingPending, dwgLdrPlainClass(cls)};
     return cls;
+}
+
+bool PvDwgFileLoader::isPlainObject(unsigned short type, const KtDbObject *object) const
+{
+    if (type >= kFixedTypeCount || object == nullptr)
+        return false;
+    const FixedTypeClass &kept = m_fixedTypeClasses[type];
+    return kept.plain && object->isA() == kept.cls;
 }
 
 Tavo::ErrorStatus PvDwgFileLoader::loadObjectData(PvDwgFSplitStreamFiler *filer,
@@ -993,9 +1013,9 @@ Tavo::ErrorStatus PvDwgFileLoader::loadObjectData(PvDwgFSplitStreamFiler *filer,
         unsigned short type;
         bool made = false;
 
-        void before(const KtDbObject *reader)
+        void before(const KtDbObject *reader, bool plain)
         {
-            if (made || reader == nullptr
+            if (made || plain || reader == nullptr
                 || (reader->isA() != KtDbUndeadEntity::desc()
                     && reader->isA() != KtDbUndeadObject::desc()))
                 return;
@@ -1063,7 +1083,7 @@ Tavo::ErrorStatus PvDwgFileLoader::loadObjectData(PvDwgFSplitStreamFiler *filer,
     const PvDwgFSplitStreamFiler::Pos start = filer->tellPos();
 
     Tavo::ErrorStatus es = Tavo::eOk;
-    announcement.before(fresh);
+    announcement.before(fresh, isPlainObject(type, fresh));
     try {
         es = loadObjectDwgData(filer, fresh);
     } catch (const PvException &) {
@@ -1086,7 +1106,7 @@ Tavo::ErrorStatus PvDwgFileLoader::loadObjectData(PvDwgFSplitStreamFiler *filer,
             delete fresh;
             fresh = keeper;
             filer->seekPos(start);
-            announcement.before(fresh);
+            announcement.before(fresh, false);
             try {
                 es = loadObjectDwgData(filer, fresh);
             } catch (const PvException &) {
@@ -1104,7 +1124,8 @@ Tavo::ErrorStatus PvDwgFileLoader::loadObjectData(PvDwgFSplitStreamFiler *filer,
         delete fresh;
     // A spatial filter of any version takes its inverted clip back from its record.
     if (es == Tavo::eOk && result != nullptr
-        && (version <= 30 || KtDbSpatialFilter::cast(result) != nullptr)) {
+        && (version <= 30
+            || (!isPlainObject(type, result) && KtDbSpatialFilter::cast(result) != nullptr))) {
         KtDbObject *composed = result;
         if (KtDbImpObject *objImp = KtDbSystemInternals::getImpObject(composed))
             (void)objImp->composeForLoad(composed, 0, static_cast<KtDb::KtDbDwgVersion>(version));
@@ -1116,7 +1137,7 @@ Tavo::ErrorStatus PvDwgFileLoader::loadObjectData(PvDwgFSplitStreamFiler *filer,
         dwgLdrHandOverDsRecords(result);
     if (es == Tavo::eOk && eraseAtEnd && result != nullptr)
         (void)result->erase(true);
-    if (es == Tavo::eOk && result != nullptr)
+    if (es == Tavo::eOk && result != nullptr && !isPlainObject(type, result))
         dwgLdrGiveSunToItsView(result);
     if (result != nullptr) {
         if (KtDbImpObject *objImp = KtDbSystemInternals::getImpObject(result))
