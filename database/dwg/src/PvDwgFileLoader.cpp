@@ -936,7 +936,7 @@ KtDbObject *PvDwgFileLoader::loadObject(PvDwgFSplitStreamFiler *filer, std::uint
     filer->openR(buffer, this);
     // The opening above is the split filer's own: the texts of 2007 and later records have a
     // stream of their own over the same bytes.
-    auto *texts = PvDwgR21FSplitStreamFiler::cast(filer);
+    PvDwgR21FSplitStreamFiler *texts = textsFilerOf(filer);
     if (texts != nullptr)
         texts->stringFiler().openR(buffer, this);
     // The record's bytes stay as they are until this level reads its next record: the streams
@@ -971,6 +971,17 @@ KtRxClass *PvDwgFileLoader::objectClassOf(unsigned short type, bool &filingPendi
     if (kept != nullptr && cls != nullptr)
         *kept = {cls, filingPending, dwgLdrPlainClass(cls)};
     return cls;
+}
+
+PvDwgR21FSplitStreamFiler *PvDwgFileLoader::textsFilerOf(PvDwgFSplitStreamFiler *filer)
+{
+    // The cast asks only the filer's class.
+    const KtRxClass *cls = filer->isA();
+    if (cls != m_textsFilerClass) {
+        m_textsFilerClass = cls;
+        m_textsFilerHasTexts = PvDwgR21FSplitStreamFiler::cast(filer) != nullptr;
+    }
+    return m_textsFilerHasTexts ? static_cast<PvDwgR21FSplitStreamFiler *>(filer) : nullptr;
 }
 
 bool PvDwgFileLoader::isPlainObject(unsigned short type, const KtDbObject *object) const
