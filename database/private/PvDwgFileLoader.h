@@ -14,6 +14,7 @@
 
 class KtDbObject;
 class PvDwgFSplitStreamFiler;
+class PvDwgR21FSplitStreamFiler;
 class PvDwgFileStreamFiler;
 class PvFlatMemBuf;
 class PvStreamWithCrc16;
@@ -183,10 +184,24 @@ private:
     {
         KtRxClass *cls = nullptr;
         bool filingPending = false;
+        /// Objects of cls are no placeholders, no sun and no spatial filter: the loader's checks
+        /// for those pass them by.
+        bool plain = false;
     };
+
+    /// Whether object, read from a record of type, is of that fixed type's class and the class
+    /// is plain.
+    bool isPlainObject(unsigned short type, const KtDbObject *object) const;
 
     static constexpr unsigned short kFixedTypeCount = 83;
     FixedTypeClass m_fixedTypeClasses[kFixedTypeCount];
+
+    /// filer as the filer of 2007 and later records, whose texts have a stream of their own;
+    /// null for the others. The answer for the filer class last asked about is kept.
+    PvDwgR21FSplitStreamFiler *textsFilerOf(PvDwgFSplitStreamFiler *filer);
+
+    const KtRxClass *m_textsFilerClass = nullptr;
+    bool m_textsFilerHasTexts = false;
 
 protected:
     /// Objects nested deeper than this while one is read mean a reference cycle in a damaged

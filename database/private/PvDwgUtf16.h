@@ -68,12 +68,14 @@ inline bool pvDwgUtf16SectionText(const wchar_t *text, bool counted16,
     return cut;
 }
 
-/// The text of size bytes of 16-bit little-endian units, a surrogate pair joined into one
-/// character; an odd last byte is not read. With stopAtZero the text ends at its first zero
-/// unit.
-inline std::wstring pvDwgUtf16Text(const unsigned char *bytes, std::size_t size, bool stopAtZero)
+/// The characters of size bytes of 16-bit little-endian units into out (room for size / 2 + 1
+/// of them), a surrogate pair joined into one character; an odd last byte is not read. With
+/// stopAtZero the text ends at its first zero unit. A zero follows the characters; answers their
+/// count.
+inline std::size_t pvDwgUtf16Decode(const unsigned char *bytes, std::size_t size, bool stopAtZero,
+                                    wchar_t *out)
 {
-    std::wstring wide;
+    std::size_t n = 0;
     for (std::size_t i = 0; i + 1 < size; i += 2) {
         std::uint32_t unit = bytes[i] | std::uint32_t(bytes[i + 1]) << 8;
         if (unit == 0 && stopAtZero)
@@ -85,7 +87,16 @@ inline std::wstring pvDwgUtf16Text(const unsigned char *bytes, std::size_t size,
                 i += 2;
             }
         }
-        wide.push_back(static_cast<wchar_t>(unit));
+        out[n++] = static_cast<wchar_t>(unit);
     }
+    out[n] = L'\0';
+    return n;
+}
+
+/// The text of size bytes of 16-bit little-endian units, as pvDwgUtf16Decode reads them.
+inline std::wstring pvDwgUtf16Text(const unsigned char *bytes, std::size_t size, bool stopAtZero)
+{
+    std::wstring wide(size / 2 + 1, L'\0');
+    wide.resize(pvDwgUtf16Decode(bytes, size, stopAtZero, &wide[0]));
     return wide;
 }

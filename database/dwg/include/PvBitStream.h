@@ -50,11 +50,21 @@ public:
     }
 
     /// The bit position.
-    std::uint64_t tell() override;
+    std::uint64_t tell() override { return m_bytePos * 8 + m_bitOffset; }
+
     /// Bit seek; a target outside 0..length() is refused and the position stays.
     void seek(std::uint64_t bits, PvIO::SeekType type) override;
+
+    /// seek(bits, PvIO::eSeekBegin).
+    void seekFromStart(std::uint64_t bits)
+    {
+        if (m_buf && bits <= m_bitLength)
+            setBitPos(bits);
+    }
+
     /// The bit length.
-    std::uint64_t length() override;
+    std::uint64_t length() override { return m_bitLength; }
+
     bool isEOS() override;
 
     /// count bytes from the bit position; nothing when fewer than 8 x count bits remain.
@@ -270,6 +280,26 @@ public:
             m_bitOffset = 0;
             ++m_bytePos;
         }
+    }
+
+    /// readBit for a bit inside the held bytes, in place: true with the bit read; false, with
+    /// nothing read, for any other.
+    bool readHeldBit(bool &bit)
+    {
+        const std::uint64_t pos = m_bytePos;
+        if (!m_pHeld || pos >= m_heldLength)
+            return false;
+        const std::uint8_t mask = m_mask;
+        bit = (m_pHeld[pos] & mask) != 0;
+        if (mask == 1) {
+            m_mask = 0x80;
+            m_bitOffset = 0;
+            m_bytePos = pos + 1;
+        } else {
+            m_mask = static_cast<std::uint8_t>(mask >> 1);
+            ++m_bitOffset;
+        }
+        return true;
     }
 
     /// 1 when value & selector is not zero, else 0.

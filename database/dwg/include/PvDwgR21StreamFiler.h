@@ -25,4 +25,7 @@ public:
     Tavo::ErrorStatus writeString(const wchar_t *text) override;
     Tavo::ErrorStatus readString(KtString &text) override;
     Tavo::ErrorStatus writeString(const KtString &text) override;
+
+private:
+    Tavo::ErrorStatus readUnits(PvDwgTextBuffer &buffer, wchar_t *&wide, std::size_t &count);
 };

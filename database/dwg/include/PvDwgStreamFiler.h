@@ -8,7 +8,9 @@
 #include "PvDbAuxDwgFiler.h"
 
 #include <atomic>
+#include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <vector>
 
 class PvBitBinaryData;
@@ -16,6 +18,39 @@ class PvBitFlatMemBuf;
 class PvBitStream;
 class PvDwgStream;
 class PvStreamBuf;
+
+/// Room for one text a stream filer reads: its bytes and its wide form, on the stack while the
+/// text is short.
+class PvDwgTextBuffer
+{
+public:
+    /// count zero bytes.
+    char *bytes(std::size_t count)
+    {
+        if (count <= kShort) {
+            std::memset(m_bytes, 0, count);
+            return m_bytes;
+        }
+        m_longBytes.assign(count, '\0');
+        return m_longBytes.data();
+    }
+
+    /// count + 1 characters.
+    wchar_t *wide(std::size_t count)
+    {
+        if (count <= kShort)
+            return m_wide;
+        m_longWide.resize(count + 1);
+        return m_longWide.data();
+    }
+
+private:
+    static constexpr std::size_t kShort = 256;
+    char m_bytes[kShort];
+    wchar_t m_wide[kShort + 1];
+    std::vector<char> m_longBytes;
+    std::vector<wchar_t> m_longWide;
+};
 
 /// Maps the typed filer operations to the bit codes: 8-bit RC, 16-bit BS, 32-bit BL, 64-bit
 /// BLL, booleans B, doubles BD, 2D values 2RD, 3D values 3BD, texts T in the drawing's code
@@ -220,6 +255,13 @@ public:
 
     PvDwgStream *stream() const { return m_pStream; }
 
+    /// The wide text of the bytes (count of them, up to the first NUL) in code page page, as
+    /// PvCharMapper::multiByteToWideChar reads them and cut at the first NUL it gives, into
+    /// text, which holds count + 1 characters; answers its length. Plain ASCII without escapes
+    /// is widened in place.
+    static std::size_t codePageText(code_page_id page, const char *bytes, std::size_t count,
+                                    wchar_t *text);
+
     /// Whether filer is one of the loader's stream filers, whose bit, byte and double reads are
     /// this class's own (a class derived from them declares its own runtime class, and reads
     /// through the filer operations). filer is not null.
@@ -258,6 +300,8 @@ private:
     /// The stream a closed writing filer let go of, kept for its next open: a writer opens and
     /// closes its filer for every object.
     PvDwgStream *m_pSpareStream = nullptr;
+    /// readBool through the stream's read, for the bits readBool does not take in place.
+    [[gnu::noinline]] Tavo::ErrorStatus readBoolThroughStream(bool *value);
     static bool readsDirectlyOf(const KtRxClass *cls);
     /// The classes last found with and without direct reads.
     static std::atomic<const KtRxClass *> s_directReadClass;

@@ -180,23 +180,16 @@ unsigned char *PvBitStream::writableThroughBuffer(std::uint64_t bytes, bool exte
     return p && m_buf->length() >= bytes ? p : nullptr;
 }
 
-std::uint64_t PvBitStream::tell()
-{
-    return m_bytePos * 8 + m_bitOffset;
-}
-
 void PvBitStream::seek(std::uint64_t bits, PvIO::SeekType type)
 {
     if (!m_buf)
         return;
-    const std::uint64_t pos = tell();
+    const std::uint64_t pos = m_bytePos * 8 + m_bitOffset;
     std::uint64_t target = 0;
     switch (type) {
     case PvIO::eSeekBegin:
-        if (bits > m_bitLength)
-            return;
-        target = bits;
-        break;
+        seekFromStart(bits);
+        return;
     case PvIO::eSeekForward:
         if (bits > m_bitLength || pos + bits > m_bitLength)
             return;
@@ -216,11 +209,6 @@ void PvBitStream::seek(std::uint64_t bits, PvIO::SeekType type)
         return;
     }
     setBitPos(target);
-}
-
-std::uint64_t PvBitStream::length()
-{
-    return m_bitLength;
 }
 
 bool PvBitStream::isEOS()
@@ -986,8 +974,11 @@ void PvBitStream::readRawUInt32(std::uint32_t &value)
 std::uint64_t PvBitStream::setBitLength(std::uint64_t bits)
 {
     const std::uint64_t old = m_bitLength;
-    // The end often comes from the data: it never lies past the bytes the buffer holds.
-    const std::uint64_t held = m_buf ? static_cast<std::uint64_t>(m_buf->length()) * 8 : 0;
+    // The end often comes from the data: it never lies past the bytes the buffer holds (held
+    // bytes are the buffer's, as long as the buffer is).
+    const std::uint64_t held = m_pHeld ? m_heldLength * 8
+                               : m_buf ? static_cast<std::uint64_t>(m_buf->length()) * 8
+                                       : 0;
     m_bitLength = bits < held ? bits : held;
     return old;
 }

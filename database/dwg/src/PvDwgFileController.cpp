@@ -212,8 +212,12 @@ int PvDwgInController::readHandleOffset(std::uint64_t &value)
 {
     PvStreamBuf *s = stream();
     value = 0;
+    // Each byte read takes one of the bytes left.
+    std::uint64_t left = bytesLeft();
     for (int count = 1; count <= 10; ++count) {
-        requireBytes(1);
+        if (left == 0)
+            throw PvErrorStatus(Tavo::eDwgNeedsRecovery);
+        --left;
         const unsigned char byte = s->readByte();
         const int shift = 7 * (count - 1);
         if (shift < 64)

@@ -88,6 +88,18 @@ void dwgLdrHandOverDsRecords(KtDbObject *object)
     }
 }
 
+// Whether the objects of cls are no placeholders, no spatial filters and their class is not the
+// sun's, so that the loader's steps for those have nothing to do for them.
+bool dwgLdrPlainClass(KtRxClass *cls)
+{
+    if (cls == nullptr || cls->isDerivedFrom(KtDbUndeadEntity::desc())
+        || cls->isDerivedFrom(KtDbUndeadObject::desc())
+        || cls->isDerivedFrom(KtDbSpatialFilter::desc()))
+        return false;
+    const wchar_t *name = cls->name();
+    return name == nullptr || std::wcscmp(name, L"AcDbSun") != 0;
+}
+
 // A view record of the layouts before 2007 has no field for its sun, but the sun still names
 // the record as its owner: the record takes it back, so that saves reach it as its view's.
 void dwgLdrGiveSunToItsView(KtDbObject *object)
@@ -884,34 +896,38 @@ KtDbObject *PvDwgFileLoader::loadObject(PvDwgFSplitStreamFiler *filer, std::uint
 
     const int version = dwgVersion();
     const int maxWords = version <= 27 ? 2 : 5;
+    // The bytes left, counted down as the frame is read: each read takes exactly its bytes.
+    std::uint64_t left = bytesLeft();
     std::uint64_t size = 0;
     for (int word = 0;; ++word) {
-        if (bytesLeft() < 2)
+        if (left < 2)
             return nullptr;
         const std::uint16_t value = dwgLdrRawShort(s);
+        left -= 2;
         size |= std::uint64_t(value & 0x7FFF) << (15 * word);
         if ((value & 0x8000) == 0)
             break;
         if (word + 1 >= maxWords)
             return nullptr; // a size code longer than the format allows
     }
-    if (size == 0 || size > bytesLeft() || size > 0x7FFFFFFF)
+    if (size == 0 || size > left || size > 0x7FFFFFFF)
         return nullptr;
     // From 2010 on the frame gives the bit size of the handle stream, which ends the record:
     // the data end E lies that many bits before the record's end.
     std::uint64_t handleBits = 0;
     if (version >= 28) {
-        (void)readHandleOffset(handleBits);
+        left -= std::uint64_t(readHandleOffset(handleBits));
         if (handleBits > size * 8 || size * 8 - handleBits > 0xFFFFFFFFu)
             return nullptr;
     }
-    if (size > bytesLeft())
+    if (size > left)
         return nullptr;
     PvFlatMemBuf *buffer = level.buffer;
     buffer->resize(size);
     buffer->rewind();
     s->readBytes(buffer->buffer(), std::uint32_t(size));
-    if (bytesLeft() >= 2)
+    left -= size;
+    if (left >= 2)
         (void)dwgLdrRawShort(s);
 
     (void)filer->setDwgVer(static_cast<KtDb::KtDbDwgVersion>(version),
@@ -920,7 +936,7 @@ KtDbObject *PvDwgFileLoader::loadObject(PvDwgFSplitStreamFiler *filer, std::uint
     filer->openR(buffer, this);
     // The opening above is the split filer's own: the texts of 2007 and later records have a
     // stream of their own over the same bytes.
-    auto *texts = PvDwgR21FSplitStreamFiler::cast(filer);
+    PvDwgR21FSplitStreamFiler *texts = textsFilerOf(filer);
     if (texts != nullptr)
         texts->stringFiler().openR(buffer, this);
     // The record's bytes stay as they are until this level reads its next record: the streams
@@ -953,8 +969,27 @@ KtRxClass *PvDwgFileLoader::objectClassOf(unsigned short type, bool &filingPendi
     filingPending = pvDbClassFilingPending(cls);
     // No class is not kept: one registered later is found.
     if (kept != nullptr && cls != nullptr)
-        *kept = {cls, filingPending};
+        *kept = {cls, filingPending, dwgLdrPlainClass(cls)};
     return cls;
+}
+
+PvDwgR21FSplitStreamFiler *PvDwgFileLoader::textsFilerOf(PvDwgFSplitStreamFiler *filer)
+{
+    // The cast asks only the filer's class.
+    const KtRxClass *cls = filer->isA();
+    if (cls != m_textsFilerClass) {
+        m_textsFilerClass = cls;
+        m_textsFilerHasTexts = PvDwgR21FSplitStreamFiler::cast(filer) != nullptr;
+    }
+    return m_textsFilerHasTexts ? static_cast<PvDwgR21FSplitStreamFiler *>(filer) : nullptr;
+}
+
+bool PvDwgFileLoader::isPlainObject(unsigned short type, const KtDbObject *object) const
+{
+    if (type >= kFixedTypeCount || object == nullptr)
+        return false;
+    const FixedTypeClass &kept = m_fixedTypeClasses[type];
+    return kept.plain && object->isA() == kept.cls;
 }
 
 Tavo::ErrorStatus PvDwgFileLoader::loadObjectData(PvDwgFSplitStreamFiler *filer,
@@ -989,9 +1024,9 @@ Tavo::ErrorStatus PvDwgFileLoader::loadObjectData(PvDwgFSplitStreamFiler *filer,
         unsigned short type;
         bool made = false;
 
-        void before(const KtDbObject *reader)
+        void before(const KtDbObject *reader, bool plain)
         {
-            if (made || reader == nullptr
+            if (made || plain || reader == nullptr
                 || (reader->isA() != KtDbUndeadEntity::desc()
                     && reader->isA() != KtDbUndeadObject::desc()))
                 return;
@@ -1059,7 +1094,7 @@ Tavo::ErrorStatus PvDwgFileLoader::loadObjectData(PvDwgFSplitStreamFiler *filer,
     const PvDwgFSplitStreamFiler::Pos start = filer->tellPos();
 
     Tavo::ErrorStatus es = Tavo::eOk;
-    announcement.before(fresh);
+    announcement.before(fresh, isPlainObject(type, fresh));
     try {
         es = loadObjectDwgData(filer, fresh);
     } catch (const PvException &) {
@@ -1082,7 +1117,7 @@ Tavo::ErrorStatus PvDwgFileLoader::loadObjectData(PvDwgFSplitStreamFiler *filer,
             delete fresh;
             fresh = keeper;
             filer->seekPos(start);
-            announcement.before(fresh);
+            announcement.before(fresh, false);
             try {
                 es = loadObjectDwgData(filer, fresh);
             } catch (const PvException &) {
@@ -1100,7 +1135,8 @@ Tavo::ErrorStatus PvDwgFileLoader::loadObjectData(PvDwgFSplitStreamFiler *filer,
         delete fresh;
     // A spatial filter of any version takes its inverted clip back from its record.
     if (es == Tavo::eOk && result != nullptr
-        && (version <= 30 || KtDbSpatialFilter::cast(result) != nullptr)) {
+        && (version <= 30
+            || (!isPlainObject(type, result) && KtDbSpatialFilter::cast(result) != nullptr))) {
         KtDbObject *composed = result;
         if (KtDbImpObject *objImp = KtDbSystemInternals::getImpObject(composed))
             (void)objImp->composeForLoad(composed, 0, static_cast<KtDb::KtDbDwgVersion>(version));
@@ -1112,7 +1148,7 @@ Tavo::ErrorStatus PvDwgFileLoader::loadObjectData(PvDwgFSplitStreamFiler *filer,
         dwgLdrHandOverDsRecords(result);
     if (es == Tavo::eOk && eraseAtEnd && result != nullptr)
         (void)result->erase(true);
-    if (es == Tavo::eOk && result != nullptr)
+    if (es == Tavo::eOk && result != nullptr && !isPlainObject(type, result))
         dwgLdrGiveSunToItsView(result);
     if (result != nullptr) {
         if (KtDbImpObject *objImp = KtDbSystemInternals::getImpObject(result))

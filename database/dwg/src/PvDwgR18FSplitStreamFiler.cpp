@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <cwchar>
 #include <string>
 
 KTRX_DEFINE_CLASS(PvDwgR18FSplitStreamFiler, PvDwgFSplitStreamFiler, L"PvDwgR18FSplitStreamFiler",
@@ -23,20 +24,21 @@ namespace {
 // The most bytes an unsigned 16-bit count can announce.
 constexpr unsigned int kR18LongestText = 0xFFFF;
 
-// Reads the count and the bytes and converts them from the drawing's code page.
-std::wstring r18ReadText(PvDwgStreamFiler &filer, code_page_id codePage)
+// Reads the count and the bytes and converts them from the drawing's code page into buffer:
+// the text, which ends at the first NUL of the bytes, whatever the count says.
+const wchar_t *r18ReadText(PvDwgStreamFiler &filer, code_page_id codePage, PvDwgTextBuffer &buffer)
 {
     unsigned short count = 0;
     (void)filer.readUInt16(count);
-    if (count == 0)
-        return std::wstring();
-    std::string bytes(count, '\0');
-    (void)filer.readBytes(&bytes[0], count);
-    // The bytes end at the first NUL, whatever the count says.
-    bytes.resize(std::strlen(bytes.c_str()));
-    PvVector<wchar_t> wide;
-    PvCharMapper::multiByteToWideChar(codePage, bytes.c_str(), -1, wide);
-    return std::wstring(wide.begin(), std::find(wide.begin(), wide.end(), L'\0'));
+    wchar_t *wide = buffer.wide(count);
+    if (count == 0) {
+        wide[0] = L'\0';
+        return wide;
+    }
+    char *bytes = buffer.bytes(count);
+    (void)filer.readBytes(bytes, count);
+    (void)PvDwgStreamFiler::codePageText(codePage, bytes, count, wide);
+    return wide;
 }
 
 // Writes the count and the bytes in the drawing's code page; a text over the count's reach
@@ -60,13 +62,14 @@ void r18WriteText(PvDwgStreamFiler &filer, code_page_id codePage, const wchar_t 
         (void)filer.writeBytes(bytes.begin(), length);
 }
 
-Tavo::ErrorStatus r18TextOut(const std::wstring &read, wchar_t **text)
+Tavo::ErrorStatus r18TextOut(const wchar_t *read, wchar_t **text)
 {
     if (text == nullptr)
         return Tavo::eNullPtr;
     delete[] * text;
-    *text = new wchar_t[read.size() + 1];
-    std::memcpy(*text, read.c_str(), (read.size() + 1) * sizeof(wchar_t));
+    const std::size_t length = std::wcslen(read);
+    *text = new wchar_t[length + 1];
+    std::memcpy(*text, read, (length + 1) * sizeof(wchar_t));
     return Tavo::eOk;
 }
 
@@ -78,7 +81,8 @@ PvDwgR18FSplitStreamFiler::~PvDwgR18FSplitStreamFiler() = default;
 
 Tavo::ErrorStatus PvDwgR18FSplitStreamFiler::readString(wchar_t **text)
 {
-    return r18TextOut(r18ReadText(*this, textCodePage()), text);
+    PvDwgTextBuffer buffer;
+    return r18TextOut(r18ReadText(*this, textCodePage(), buffer), text);
 }
 
 Tavo::ErrorStatus PvDwgR18FSplitStreamFiler::writeString(const wchar_t *text)
@@ -89,7 +93,8 @@ Tavo::ErrorStatus PvDwgR18FSplitStreamFiler::writeString(const wchar_t *text)
 
 Tavo::ErrorStatus PvDwgR18FSplitStreamFiler::readString(KtString &text)
 {
-    text.assign(r18ReadText(*this, textCodePage()).c_str());
+    PvDwgTextBuffer buffer;
+    text.assign(r18ReadText(*this, textCodePage(), buffer));
     return Tavo::eOk;
 }
 
@@ -122,7 +127,8 @@ Tavo::ErrorStatus PvDwgR18FileStreamFiler::writeString(const wchar_t *)
 
 Tavo::ErrorStatus PvDwgR18FileStreamFiler::readString(KtString &text)
 {
-    text.assign(r18ReadText(*this, textCodePage()).c_str());
+    PvDwgTextBuffer buffer;
+    text.assign(r18ReadText(*this, textCodePage(), buffer));
     return Tavo::eOk;
 }
 

@@ -6,6 +6,7 @@
 #include "KtString.h"
 #include "PvDwgUtf16.h"
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -16,32 +17,46 @@ PvDwgR21StreamFiler::PvDwgR21StreamFiler() = default;
 
 PvDwgR21StreamFiler::~PvDwgR21StreamFiler() = default;
 
+// Reads a counted text of UTF-16 units into buffer: its status, and its characters in wide
+// (count of them, a zero after them).
+Tavo::ErrorStatus PvDwgR21StreamFiler::readUnits(PvDwgTextBuffer &buffer, wchar_t *&wide,
+                                                 std::size_t &count)
+{
+    unsigned short units = 0;
+    (void)readUInt16(units);
+    const long long at = tellBit();
+    const std::uint64_t left =
+            at >= 0 && std::uint64_t(at) < length() ? length() - std::uint64_t(at) : 0;
+    wide = buffer.wide(units);
+    count = 0;
+    wide[0] = L'\0';
+    if (std::uint64_t(units) * 16 > left) {
+        // The text would run past the stream: it is taken as absent.
+        setFilerStatus(Tavo::eDwgObjectImproperlyRead);
+        return Tavo::eDwgObjectImproperlyRead;
+    }
+    if (units > 0) {
+        const std::size_t size = std::size_t(units) * 2;
+        char *bytes = buffer.bytes(size);
+        (void)readBytes(bytes, static_cast<unsigned int>(size));
+        count = pvDwgUtf16Decode(reinterpret_cast<const unsigned char *>(bytes), size, false, wide);
+    }
+    return Tavo::eOk;
+}
+
 Tavo::ErrorStatus PvDwgR21StreamFiler::readString(wchar_t **text)
 {
-    unsigned short count = 0;
-    (void)readUInt16(count);
     if (text != nullptr) {
         delete[] * text;
         *text = nullptr;
     }
-    const long long at = tellBit();
-    const std::uint64_t left =
-            at >= 0 && std::uint64_t(at) < length() ? length() - std::uint64_t(at) : 0;
-    std::vector<unsigned char> bytes;
-    Tavo::ErrorStatus es = Tavo::eOk;
-    if (std::uint64_t(count) * 16 > left) {
-        // The text would run past the stream: it is taken as absent.
-        es = Tavo::eDwgObjectImproperlyRead;
-        setFilerStatus(es);
-    } else if (count > 0) {
-        bytes.resize(std::size_t(count) * 2);
-        (void)readBytes(bytes.data(), static_cast<unsigned int>(bytes.size()));
-    }
-    const std::wstring wide = pvDwgUtf16Text(bytes.data(), bytes.size(), false);
+    PvDwgTextBuffer buffer;
+    wchar_t *wide = nullptr;
+    std::size_t count = 0;
+    const Tavo::ErrorStatus es = readUnits(buffer, wide, count);
     if (text != nullptr) {
-        *text = new wchar_t[wide.size() + 1];
-        wide.copy(*text, wide.size());
-        (*text)[wide.size()] = L'\0';
+        *text = new wchar_t[count + 1];
+        std::copy(wide, wide + count + 1, *text);
     }
     return es;
 }
@@ -61,10 +76,11 @@ Tavo::ErrorStatus PvDwgR21StreamFiler::writeString(const wchar_t *text)
 
 Tavo::ErrorStatus PvDwgR21StreamFiler::readString(KtString &text)
 {
-    wchar_t *read = nullptr;
-    const Tavo::ErrorStatus es = readString(&read);
-    text.assign(read != nullptr ? read : L"");
-    delete[] read;
+    PvDwgTextBuffer buffer;
+    wchar_t *wide = nullptr;
+    std::size_t count = 0;
+    const Tavo::ErrorStatus es = readUnits(buffer, wide, count);
+    text.assign(wide);
     return es;
 }
 

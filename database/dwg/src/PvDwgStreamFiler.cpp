@@ -15,6 +15,7 @@
 #include "PvBitBinaryData.h"
 #include "PvBitFlatMemBuf.h"
 #include "PvCharMapper.h"
+#include "PvCodePageConv.h"
 #include "PvDbDwgFilerHelper.h"
 #include "PvDwgFSplitStreamFiler.h"
 #include "PvDwgFileStreamFiler.h"
@@ -401,17 +402,23 @@ Tavo::ErrorStatus PvDwgStreamFiler::writeBool(bool value)
     return Tavo::eOk;
 }
 
+// The objects read their flags a few million a drawing: a bit of the held bytes is read in
+// place, without a frame; any other through the stream's own read.
 Tavo::ErrorStatus PvDwgStreamFiler::readBool(bool &value)
 {
-    bool read = false;
-    if (m_pStream)
-        m_pStream->readBool(read);
-    value = read;
-    return Tavo::eOk;
+    if (m_pStream && m_pStream->readHeldBit(value))
+        return Tavo::eOk;
+    return readBoolThroughStream(&value);
 }
 
-// The objects read their flags by pointer, a few million a drawing.
 Tavo::ErrorStatus PvDwgStreamFiler::readBool(bool *value)
+{
+    if (value && m_pStream && m_pStream->readHeldBit(*value))
+        return Tavo::eOk;
+    return readBoolThroughStream(value);
+}
+
+Tavo::ErrorStatus PvDwgStreamFiler::readBoolThroughStream(bool *value)
 {
     bool read = false;
     if (m_pStream)
@@ -553,6 +560,33 @@ Tavo::ErrorStatus PvDwgStreamFiler::readScale3d(KtGeScale3d &value)
 
 // ---- texts ----
 
+std::size_t PvDwgStreamFiler::codePageText(code_page_id page, const char *bytes, std::size_t count,
+                                           wchar_t *text)
+{
+    // Bytes below 128 but the backslash that starts every escape read as the code page's
+    // table has them; a lead byte among them takes the whole conversion.
+    const PvCodePageTable *table = PvCodePageTable::forId(page);
+    std::size_t n = 0;
+    for (; n < count && bytes[n] != 0; ++n) {
+        const auto b = static_cast<unsigned char>(bytes[n]);
+        if (b >= 0x80 || b == '\\' || (table && table->isLeadByte(b)))
+            break;
+        text[n] = table ? static_cast<wchar_t>(table->byteChar(b)) : static_cast<wchar_t>(b);
+    }
+    if (n == count || bytes[n] == 0) {
+        text[n] = L'\0';
+        return n;
+    }
+    PvVector<wchar_t> wide;
+    PvCharMapper::multiByteToWideChar(page, bytes, static_cast<int>(count), wide);
+    const wchar_t *begin = wide.begin();
+    const wchar_t *end = std::find(begin, static_cast<const wchar_t *>(wide.end()), L'\0');
+    n = static_cast<std::size_t>(end - begin);
+    std::copy(begin, end, text);
+    text[n] = L'\0';
+    return n;
+}
+
 Tavo::ErrorStatus PvDwgStreamFiler::readString(wchar_t **text)
 {
     short count = 0;
@@ -566,17 +600,18 @@ Tavo::ErrorStatus PvDwgStreamFiler::readString(wchar_t **text)
             *text = new wchar_t[1]{L'\0'};
         return count < 0 ? Tavo::eExcessiveItemCount : Tavo::eOk;
     }
-    std::string bytes(static_cast<std::size_t>(count), '\0');
-    (void)readBytes(&bytes[0], static_cast<unsigned int>(count));
+    const auto length = static_cast<std::size_t>(count);
+    PvDwgTextBuffer buffer;
+    char *bytes = buffer.bytes(length);
+    (void)readBytes(bytes, static_cast<unsigned int>(count));
     if (!database())
         return Tavo::eNoDatabase;
     if (!text)
         return Tavo::eNullPtr;
-    PvVector<wchar_t> wide;
-    PvCharMapper::multiByteToWideChar(textCodePage(), bytes.c_str(), -1, wide);
-    const std::wstring converted(wide.begin(), std::find(wide.begin(), wide.end(), L'\0'));
-    *text = new wchar_t[converted.size() + 1];
-    std::memcpy(*text, converted.c_str(), (converted.size() + 1) * sizeof(wchar_t));
+    wchar_t *wide = buffer.wide(length);
+    const std::size_t n = codePageText(textCodePage(), bytes, length, wide);
+    *text = new wchar_t[n + 1];
+    std::memcpy(*text, wide, (n + 1) * sizeof(wchar_t));
     return Tavo::eOk;
 }
 
@@ -599,13 +634,28 @@ Tavo::ErrorStatus PvDwgStreamFiler::writeString(const wchar_t *text)
     return Tavo::eOk;
 }
 
+// As readString(wchar_t **) straight into the text: a class derived from this one overrides both
+// forms or neither.
 Tavo::ErrorStatus PvDwgStreamFiler::readString(KtString &text)
 {
-    wchar_t *read = nullptr;
-    Tavo::ErrorStatus es = readString(&read);
-    text.assign(read ? read : L"");
-    delete[] read;
-    return es;
+    short count = 0;
+    (void)readInt16(count);
+    if (count <= 0) {
+        text.assign(L"");
+        return count < 0 ? Tavo::eExcessiveItemCount : Tavo::eOk;
+    }
+    const auto length = static_cast<std::size_t>(count);
+    PvDwgTextBuffer buffer;
+    char *bytes = buffer.bytes(length);
+    (void)readBytes(bytes, static_cast<unsigned int>(count));
+    if (!database()) {
+        text.assign(L"");
+        return Tavo::eNoDatabase;
+    }
+    wchar_t *wide = buffer.wide(length);
+    (void)codePageText(textCodePage(), bytes, length, wide);
+    text.assign(wide);
+    return Tavo::eOk;
 }
 
 Tavo::ErrorStatus PvDwgStreamFiler::writeString(const KtString &text)
@@ -762,6 +812,11 @@ long long PvDwgStreamFiler::tell() const
 
 Tavo::ErrorStatus PvDwgStreamFiler::seekBit(long long offset, int method)
 {
+    // The loaders seek from the start, several times a record.
+    if (method == 0 && m_pStream) {
+        m_pStream->seekFromStart(sfMagnitude(offset));
+        return Tavo::eOk;
+    }
     if (m_pStream)
         m_pStream->seek(sfMagnitude(offset), sfSeekOrigin(offset, method));
     return Tavo::eOk;

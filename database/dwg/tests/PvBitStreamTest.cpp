@@ -199,6 +199,11 @@ TEST(PvBitStream, FreshStreamAndLength)
     EXPECT_EQ(stream.length(), 24u);
     stream.seek(24, PvIO::eSeekBegin);
     EXPECT_TRUE(stream.isEOS());
+    // Held bytes bound it alike.
+    stream.holdBytes();
+    EXPECT_EQ(stream.setBitLength(12), 24u);
+    EXPECT_EQ(stream.setBitLength(0xFFFFFFFFull), 12u);
+    EXPECT_EQ(stream.length(), 24u);
     EXPECT_EQ(none.setBitLength(8), 0u);
     EXPECT_EQ(none.length(), 0u);
 }

@@ -141,7 +141,9 @@ TEST(PvDwgR21FSplitStreamFiler, WrittenRecordsReadBack)
 {
     // No text, a few texts, and texts over 0x8000 bits (two length words).
     const std::vector<std::vector<std::wstring>> cases = {
-            {}, {L"A", L"", L"Layer \x263A"}, {std::wstring(3000, L'x'), L"end"}};
+            {},
+            {L"A", L"", L"Layer \x263A", L"pair \U0001F600."},
+            {std::wstring(3000, L'x'), L"end", std::wstring(200, L'y') + L"\U0001F600"}};
     for (const std::vector<std::wstring> &texts : cases) {
         SCOPED_TRACE(texts.size());
         PvFlatMemBuf data;
@@ -165,8 +167,18 @@ TEST(PvDwgR21FSplitStreamFiler, WrittenRecordsReadBack)
         short value = 0;
         (void)reader.readInt16(value);
         EXPECT_EQ(value, 1234);
-        for (const std::wstring &text : texts)
-            EXPECT_EQ(std::wstring(reader.readString().kwszPtr()), text);
+        // Both forms of the read, in turn.
+        for (std::size_t i = 0; i < texts.size(); ++i) {
+            if (i % 2 == 0) {
+                EXPECT_EQ(std::wstring(reader.readString().kwszPtr()), texts[i]);
+                continue;
+            }
+            wchar_t *text = nullptr;
+            EXPECT_EQ(reader.readString(&text), Tavo::eOk);
+            ASSERT_NE(text, nullptr);
+            EXPECT_EQ(std::wstring(text), texts[i]);
+            delete[] text;
+        }
         EXPECT_TRUE(reader.readBool());
         EXPECT_EQ(reader.tellBit(), (long long)reader.length()); // the fields end at the texts
     }

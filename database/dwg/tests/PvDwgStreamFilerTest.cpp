@@ -11,6 +11,7 @@
 #include "KtString.h"
 #include "PvBitBinaryData.h"
 #include "PvBitFlatMemBuf.h"
+#include "PvCharMapper.h"
 #include "PvDbDwgClasses.h"
 #include "PvDbDwgFilerHelper.h"
 #include "PvDbMemoryTestFiler.h"
@@ -24,6 +25,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -360,6 +362,87 @@ TEST(PvDwgStreamFiler, TextsReadBackThroughTheDrawingCodePage)
     EXPECT_EQ(std::wstring(text), L"abc \u00E9\u20AC");
     EXPECT_EQ(std::wstring(second.kwszPtr()), L"x");
     delete[] text;
+}
+
+TEST(PvDwgStreamFiler, FlagsReadAlikeFromHeldBytesAndThroughTheBuffer)
+{
+    const std::string pattern = "10110010 01111000 1101";
+    const Bytes bytes = bits(pattern);
+    for (const bool held : {false, true}) {
+        SCOPED_TRACE(held);
+        PvFlatMemBuf buf;
+        buf.writeBytes(bytes.data(), static_cast<std::uint32_t>(bytes.size()));
+        buf.rewind();
+        PvDwgStreamFiler filer;
+        filer.openR(&buf);
+        if (held)
+            filer.stream()->holdBytes();
+        std::string read;
+        for (int i = 0; i < 18; ++i) {
+            bool bit = false;
+            EXPECT_EQ(i % 2 == 0 ? filer.readBool(&bit) : filer.readBool(bit), Tavo::eOk);
+            read += bit ? '1' : '0';
+        }
+        // Without a place for it the flag is still taken from the stream.
+        EXPECT_EQ(filer.readBool(static_cast<bool *>(nullptr)), Tavo::eNullPtr);
+        EXPECT_EQ(filer.tellBit(), 19);
+        EXPECT_EQ(read, "101100100111100011");
+    }
+}
+
+TEST(PvDwgStreamFiler, CodePageTextsReadAsTheCharacterMapperReadsThem)
+{
+    // Plain ASCII is widened in place; escapes, high bytes and lead bytes go through the mapper.
+    const std::string longPlain(300, 'q');
+    const std::string longMixed = std::string(280, 'r') + "\xE9" + std::string(20, 's');
+    const std::string cases[] = {
+            "LINE-1 (0,0)", "",        "a\\U+0041b",       "x\\M+18140y",
+            "back\\slash",  "caf\xE9", "\x82\xA0\x82\xA2", std::string("ab\0cd", 5),
+            "a\\U+0000b",   longPlain, longMixed};
+    const code_page_id pages[] = {CPID_ANSI_1252, CPID_ANSI_1251, CPID_ANSI_932, CPID_UTF8,
+                                  CPID_UNDEFINED};
+    for (const code_page_id page : pages) {
+        for (const std::string &bytes : cases) {
+            PvVector<wchar_t> mapped;
+            PvCharMapper::multiByteToWideChar(page, bytes.c_str(), -1, mapped);
+            const std::wstring expected(mapped.begin(),
+                                        std::find(mapped.begin(), mapped.end(), L'\0'));
+            std::vector<wchar_t> text(bytes.size() + 1, L'#');
+            const std::size_t n =
+                    PvDwgStreamFiler::codePageText(page, bytes.data(), bytes.size(), text.data());
+            EXPECT_EQ(std::wstring(text.data(), n), expected) << int(page) << " " << bytes;
+            EXPECT_EQ(text[n], L'\0');
+        }
+    }
+}
+
+TEST(PvDwgStreamFiler, LongTextsReadWholeInBothForms)
+{
+    pvDbTestStartRuntime();
+    KtDbDatabase db(false, true);
+    PvFlatMemBuf buf;
+    PvDwgStreamFiler filer;
+    (void)filer.setDatabase(&db);
+    const std::wstring plain(1000, L'p');
+    const std::wstring mixed = std::wstring(500, L'm') + L"\u00E9";
+    filer.openW(&buf);
+    for (const std::wstring *text : {&plain, &mixed, &plain, &mixed})
+        (void)filer.writeString(text->c_str());
+    filer.close();
+
+    filer.openR(&buf);
+    for (const std::wstring *expected : {&plain, &mixed}) {
+        KtString text;
+        EXPECT_EQ(filer.readString(text), Tavo::eOk);
+        EXPECT_EQ(std::wstring(text.kwszPtr()), *expected);
+    }
+    for (const std::wstring *expected : {&plain, &mixed}) {
+        wchar_t *text = nullptr;
+        EXPECT_EQ(filer.readString(&text), Tavo::eOk);
+        ASSERT_NE(text, nullptr);
+        EXPECT_EQ(std::wstring(text), *expected);
+        delete[] text;
+    }
 }
 
 TEST(PvDwgStreamFiler, OnlyStreamFilersCountAsSuch)
