@@ -12,6 +12,7 @@
 # each other through $ORIGIN; <build>/Resources/en-US stands beside it as ../Resources/en-US.
 
 include(GenerateExportHeader)
+include(CheckLinkerFlag)
 
 set(PV_BIN_DIR "${CMAKE_BINARY_DIR}/bin")
 set(PV_RESOURCE_DIR "${CMAKE_BINARY_DIR}/Resources/en-US")
@@ -38,6 +39,19 @@ endif()
 if(PV_FUZZ)
     add_compile_options(-fsanitize=fuzzer-no-link)
 endif()
+
+# Start-up of a program: the loader binds the libraries' references to their own functions (the
+# vtables alone hold tens of thousands) by name, through every library's symbol tables, unless a
+# library binds them when it is linked; what is left to relocate by address is packed. Both
+# leave fewer pages of the libraries resident and less work before main.
+set(PV_LIBRARY_LINK_OPTIONS)
+foreach(flag -Wl,-Bsymbolic-functions -Wl,-z,pack-relative-relocs)
+    string(MAKE_C_IDENTIFIER "PV_LINKER_HAS${flag}" var)
+    check_linker_flag(CXX "${flag}" ${var})
+    if(${var})
+        list(APPEND PV_LIBRARY_LINK_OPTIONS ${flag})
+    endif()
+endforeach()
 
 # Settings every target of ours shares.
 function(_pv_common target)
@@ -76,6 +90,7 @@ function(_pv_library_common target)
     endif()
     target_include_directories(${target} PUBLIC "${PV_EXPORT_DIR}")
     target_include_directories(${target} PRIVATE "${CMAKE_CURRENT_SOURCE_DIR}")
+    target_link_options(${target} PRIVATE ${PV_LIBRARY_LINK_OPTIONS})
     _pv_common(${target})
 endfunction()
 

@@ -189,7 +189,7 @@ public:
     {
         uint16_t poolId;
         uint16_t flags;
-        int16_t pageId; ///< -1 when the record holds no page
+        int16_t pageId; ///< 0 when the record holds no page (page 0 is never handed out)
         uint16_t freeCount;
         char *nextFree;
         PageRecord *next;
@@ -323,6 +323,7 @@ private:
     uint32_t m_availablePages;   ///< page id of the first page with committed free descriptors
     uint32_t m_uncommittedPages; ///< page id of the first page with only uncommitted ones
     PagePool *m_pagePools[kPagePoolCount + 1];
+    /// Zero (no page) from static storage, where the one heap lives: the constructor leaves them.
     PageRecord m_pageRecords[HeapConfig::kPageCount];
     uint16_t m_searchHint;
     uint8_t m_pageState[HeapConfig::kPageCount];

@@ -123,10 +123,8 @@ PV_HEAP::PvHeap()
     DbgDumper::init();
     m_availablePages = 0;
     m_uncommittedPages = 0;
-    for (PageRecord &r : m_pageRecords) {
-        r = PageRecord{};
-        r.pageId = -1;
-    }
+    // The page records are left as static storage starts them, zero (no page): writing them
+    // here would make their quarter mebibyte resident in every process before it allocates.
     HeapConfig::kMaxPageId = HeapConfig::kPageCount - 1;
     memset(m_pageState, kPageFree, sizeof m_pageState);
     m_pageState[0] = 0;
@@ -191,7 +189,6 @@ PV_HEAP::~PvHeap()
                 PageRecord *next = list->next;
                 int id = list->pageId;
                 *list = PageRecord{};
-                list->pageId = -1;
                 releasePageId(id);
                 decommit(pageAddress(uint32_t(id)), kPageSize);
                 list = next;
@@ -565,7 +562,7 @@ void PV_HEAP::freeHeap(void *p)
     if (!isInHeap(p))
         return;
     int id = pageIdOf(p);
-    if (m_pageRecords[id].pageId != -1) {
+    if (m_pageRecords[id].pageId != 0) {
         freeHeapPage(p);
         return;
     }
@@ -605,7 +602,7 @@ size_t PV_HEAP::allocSizeOf(const void *p) const
     if (!isInHeap(p))
         return p && !inRange(p) ? malloc_usable_size(const_cast<void *>(p)) : 0;
     const PageRecord &r = m_pageRecords[pageIdOf(p)];
-    if (r.pageId != -1)
+    if (r.pageId != 0)
         return m_pagePools[r.poolId] ? m_pagePools[r.poolId]->unitSize : 0;
     const Block *b = blockOf(p);
     const Pool *pool = b->poolId ? m_pools[b->poolId] : nullptr;
@@ -669,7 +666,7 @@ void PV_HEAP::freeHeapPage(void *p)
         return;
     }
     PageRecord *r = &m_pageRecords[pageIdOf(p)];
-    if (r->pageId == -1) {
+    if (r->pageId == 0) {
         freeHeap(p); // a small-object unit
         return;
     }
@@ -689,7 +686,6 @@ void PV_HEAP::freeFromPagePool(PageRecord *r, void *ptr)
         pvListUnlink(before == 0 ? pool->fullPages : pool->freePages, r);
         int id = r->pageId;
         *r = PageRecord{};
-        r->pageId = -1;
         releasePageId(id);
         decommit(pageAddress(uint32_t(id)), kPageSize);
         return;

@@ -14,6 +14,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class KtCmColor;
@@ -55,15 +56,17 @@ public:
     };
 
     /// Presence bits of the optional properties, in their order in the optional block, which
-    /// follows the object's optional members in the object's block. 0x01 is not used: the
-    /// linetype, which nearly every entity sets, is a member.
+    /// follows the object's optional members in the object's block. 0x01 is the address of the
+    /// side record of rare members, first so that it is read without adding up the others.
     enum OptionalBits : std::uint8_t {
+        kHasRareData = 0x01,
         kHasLinetypeScale = 0x02,
         kHasPlotStyleId = 0x04,
         kHasReservedId = 0x08,
         kHasThickness = 0x10,
         kHasNormal = 0x20,
-        kHasTransparency = 0x40 ///< any transparency word but by layer (0)
+        kHasTransparency = 0x40, ///< any transparency word but by layer (0)
+        kHasChainLinks = 0x80    ///< the neighbours of an entity of a file being read
     };
 
     /// Codes of the partial-undo records.
@@ -126,8 +129,9 @@ public:
     const std::vector<unsigned char> &proxyGraphics() const
     {
         // An empty list is always the shared one: a side record may go while its list is empty.
-        return m_pRare && !m_pRare->proxyGraphics.empty() ? m_pRare->proxyGraphics
-                                                          : smNoRareData.proxyGraphics;
+        const RareData *rare = rarePointer();
+        return rare && !rare->proxyGraphics.empty() ? rare->proxyGraphics
+                                                    : smNoRareData.proxyGraphics;
     }
 
     // Setters.
@@ -375,31 +379,48 @@ private:
         std::vector<unsigned char> proxyGraphics;
         /// Made on first use: most entities that may keep per-scale records keep none.
         std::unique_ptr<KtDbObjectContextDataManager> contextDataManager;
-        ChainLinks chainLinks;
-        bool hasChainLinks = false;
     };
 
     /// What an entity without a side record reads: every member at its default.
     static const RareData smNoRareData;
 
-    const RareData &rare() const { return m_pRare ? *m_pRare : smNoRareData; }
+    /// The side record, null while the entity has none. Its address is kept in the optional
+    /// block, so that the many entities without one pay nothing for it.
+    RareData *rarePointer() const
+    {
+        if (!(m_optionalBits & kHasRareData))
+            return nullptr;
+        RareData *rare = nullptr;
+        elasticData().read(memberBytes(), &rare, sizeof rare);
+        return rare;
+    }
+
+    const RareData &rare() const
+    {
+        const RareData *record = rarePointer();
+        return record ? *record : smNoRareData;
+    }
 
     /// The side record, made now when the entity has none (also by the manager of per-scale
     /// records, made when first asked for).
     RareData &rareData() const;
 
     /// The chain links kept, null without.
-    const ChainLinks *chainLinks() const
+    std::optional<ChainLinks> chainLinks() const
     {
-        return m_pRare && m_pRare->hasChainLinks ? &m_pRare->chainLinks : nullptr;
+        ChainLinks links;
+        if (!getOptional(kHasChainLinks, &links))
+            return std::nullopt;
+        return links;
     }
 
-    /// Forgets the chain links, and the side record when nothing else is in it.
+    /// Forgets the chain links; a block that held nothing else goes with them.
     void dropChainLinks() const;
 
     KtDbObjectContextDataManager *heldContextData() const
     {
-        return m_pRare ? m_pRare->contextDataManager.get() : nullptr;
+        const RareData *rare = rarePointer();
+        return rare ? rare->contextDataManager.get() : nullptr;
     }
 
     KtDbObjectId rareColorId() const { return rare().colorId; }
@@ -412,26 +433,26 @@ private:
     // A null id stored into an entity without a side record leaves it without one.
     void storeColorId(KtDbObjectId id)
     {
-        if (m_pRare || !id.isNull())
+        if (!id.isNull() || rarePointer())
             rareData().colorId = id;
     }
 
     void storeMaterialId(KtDbObjectId id)
     {
-        if (m_pRare || !id.isNull())
+        if (!id.isNull() || rarePointer())
             rareData().materialId = id;
     }
 
     void storeVisualStyle(int type, KtDbObjectId id)
     {
-        if (m_pRare || !id.isNull())
+        if (!id.isNull() || rarePointer())
             rareData().visualStyles[type] = id;
     }
 
     void clearProxyGraphics()
     {
-        if (m_pRare)
-            m_pRare->proxyGraphics.clear();
+        if (RareData *rare = rarePointer())
+            rare->proxyGraphics.clear();
     }
 
     KtDbDwgFiler *beginUndoRecord(UndoCode code);
@@ -470,7 +491,6 @@ private:
     KtCmEntityColor m_color;
     KtDbObjectId m_layerId;
     KtDbObjectId m_linetypeId;
-    mutable std::unique_ptr<RareData> m_pRare;
 };
 
 /// Opens an entity for write for one audit repair and closes that again: the repair runs only

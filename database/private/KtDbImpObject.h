@@ -120,6 +120,9 @@ public:
     /// Removes size bytes at offset and shrinks the block to its new length; an empty block
     /// stays allocated.
     void remove(std::uint16_t offset, std::uint16_t size);
+    /// Frees the block with all in it: for what comes and goes on most objects while a file is
+    /// read, when it is all the block holds.
+    void release();
 
 private:
     struct Block

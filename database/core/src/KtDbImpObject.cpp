@@ -96,6 +96,12 @@ KtDbElasticData::Block *KtDbElasticData::allocBlock(std::uint16_t capacity)
     return static_cast<Block *>(_pvMalloc(offsetof(Block, bytes) + capacity));
 }
 
+void KtDbElasticData::release()
+{
+    _pvFree(m_pBlock);
+    m_pBlock = nullptr;
+}
+
 std::uint16_t KtDbElasticData::capacity() const
 {
     return m_pBlock ? m_pBlock->capacity : 0;

@@ -305,8 +305,8 @@ KtDbObjectContextDataManager *KtDbEntityImp::contextDataManager() const
 
 void KtDbEntityImp::createContextDataManager()
 {
-    if (m_pRare)
-        m_pRare->contextDataManager.reset();
+    if (RareData *rare = rarePointer())
+        rare->contextDataManager.reset();
     m_keepsContextData = true;
 }
 

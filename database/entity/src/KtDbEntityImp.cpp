@@ -24,6 +24,8 @@
 
 #include <cmath>
 #include <cstring>
+#include <memory>
+#include <new>
 
 namespace {
 
@@ -32,11 +34,15 @@ constexpr std::uint16_t kEntityOptionalSize = 8;
 constexpr std::uint16_t kEntityNormalSize = 3 * sizeof(double);
 /// The transparency, last, is its filed word.
 constexpr std::uint16_t kEntityTransparencySize = sizeof(unsigned int);
+/// The chain links, after everything else, are two ids.
+constexpr std::uint16_t kEntityChainLinksSize = 2 * sizeof(KtDbObjectId);
 
 std::uint16_t entityOptionalSize(std::uint8_t bit)
 {
     if (bit == KtDbEntityImp::kHasNormal)
         return kEntityNormalSize;
+    if (bit == KtDbEntityImp::kHasChainLinks)
+        return kEntityChainLinksSize;
     return bit == KtDbEntityImp::kHasTransparency ? kEntityTransparencySize : kEntityOptionalSize;
 }
 
@@ -58,15 +64,25 @@ KtDbEntityImp::KtDbEntityImp(KtDbObject *facade)
     setStateBits(kIsEntity);
 }
 
-KtDbEntityImp::~KtDbEntityImp() = default;
+KtDbEntityImp::~KtDbEntityImp()
+{
+    delete rarePointer();
+}
 
 const KtDbEntityImp::RareData KtDbEntityImp::smNoRareData;
 
 KtDbEntityImp::RareData &KtDbEntityImp::rareData() const
 {
-    if (!m_pRare)
-        m_pRare = std::make_unique<RareData>();
-    return *m_pRare;
+    if (RareData *rare = rarePointer())
+        return *rare;
+    // The record is made on a read as well; the implementation itself is never const.
+    auto *self = const_cast<KtDbEntityImp *>(this);
+    auto record = std::make_unique<RareData>();
+    RareData *address = record.get();
+    if (!self->sharedElasticData().insert(memberBytes(), &address, sizeof address))
+        throw std::bad_alloc();
+    self->m_optionalBits |= kHasRareData;
+    return *record.release();
 }
 
 // Optional properties.
@@ -82,6 +98,8 @@ std::uint16_t KtDbEntityImp::optionalOffset(std::uint8_t bit) const
         offset += kEntityOptionalSize;
     if (before & kHasNormal)
         offset += kEntityNormalSize;
+    if (before & kHasTransparency)
+        offset += kEntityTransparencySize;
     return offset;
 }
 
@@ -663,15 +681,13 @@ void KtDbEntityImp::attachEntityStub(KtDbObjectId previous, KtDbObjectId next)
         dropChainLinks();
         return;
     }
-    RareData &rare = rareData();
-    rare.chainLinks.previous = previous;
-    rare.chainLinks.next = next;
-    rare.hasChainLinks = true;
+    const ChainLinks links{previous, next};
+    setOptional(kHasChainLinks, &links, false);
 }
 
 bool KtDbEntityImp::detachEntityStub(KtDbObjectId &previous, KtDbObjectId &next)
 {
-    const ChainLinks *links = chainLinks();
+    const auto links = chainLinks();
     if (!links)
         return false;
     previous = links->previous;
@@ -682,16 +698,17 @@ bool KtDbEntityImp::detachEntityStub(KtDbObjectId &previous, KtDbObjectId &next)
 
 void KtDbEntityImp::dropChainLinks() const
 {
-    if (!m_pRare)
+    if (!(m_optionalBits & kHasChainLinks))
         return;
-    RareData &rare = *m_pRare;
-    rare.chainLinks = ChainLinks();
-    rare.hasChainLinks = false;
-    // The links are most entities' only use of the record, while a file is read.
-    if (rare.colorId.isNull() && rare.materialId.isNull() && rare.visualStyles[0].isNull()
-        && rare.visualStyles[1].isNull() && rare.visualStyles[2].isNull()
-        && rare.proxyGraphics.empty() && !rare.contextDataManager)
-        m_pRare.reset();
+    // The links come and go on every entity of an R13 to R2000 file while it is read, most often
+    // as all the block holds: it is freed at once, without shrinking it first.
+    auto *self = const_cast<KtDbEntityImp *>(this);
+    KtDbElasticData &block = self->sharedElasticData();
+    if (block.length() == kEntityChainLinksSize)
+        block.release();
+    else
+        block.remove(optionalOffset(kHasChainLinks), kEntityChainLinksSize);
+    self->m_optionalBits &= static_cast<std::uint8_t>(~kHasChainLinks);
 }
 
 KtDbAuditRepairAccess::KtDbAuditRepairAccess(KtDbObject *facade) : m_facade(facade)

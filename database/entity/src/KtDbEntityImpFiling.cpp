@@ -168,7 +168,7 @@ Tavo::ErrorStatus KtDbEntityImp::dwgOutFileFields(KtDbDwgFiler *filer,
         if (!objectId().isNull()) {
             KtDbObjectId previous;
             KtDbObjectId next;
-            if (const ChainLinks *links = chainLinks()) {
+            if (const auto links = chainLinks()) {
                 previous = links->previous;
                 next = links->next;
             }
@@ -433,7 +433,7 @@ Tavo::ErrorStatus KtDbEntityImp::dwgOutMemoryFields(KtDbDwgFiler *filer) const
                               || kind == KtDb::kBagFiler || kind == KtDb::kDeepCloneFiler
                               || kind == KtDb::kWblockCloneFiler || kind == KtDb::kPageFiler;
     if (kind == KtDb::kPageFiler) {
-        const ChainLinks *links = chainLinks();
+        const auto links = chainLinks();
         (void)filer->writeSoftPointerId(links ? links->previous : KtDbObjectId());
         (void)filer->writeSoftPointerId(links ? links->next : KtDbObjectId());
     }

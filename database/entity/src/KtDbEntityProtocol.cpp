@@ -361,7 +361,7 @@ Tavo::ErrorStatus KtDbEntityImp::subHandOverTo(KtDbObject *newObject)
     }
     // An entity of an R13 to R2000 file that is still being loaded carries the links to its
     // neighbours in its block; the block follows them through whichever object holds the id.
-    if (const ChainLinks *links = chainLinks()) {
+    if (const auto links = chainLinks()) {
         if (!other->chainLinks()) {
             other->attachEntityStub(links->previous, links->next);
             dropChainLinks();

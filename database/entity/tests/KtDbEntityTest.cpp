@@ -241,6 +241,57 @@ TEST_F(EntityBase, OptionalPropertiesAndTheObjectsOptionalMembersLeaveEachOtherA
     EXPECT_EQ(entity.linetypeId(), linetype);
 }
 
+// The side record of the rare members and the chain links of an entity read from a file are
+// kept in the same block as the optional properties and members: each comes and goes with the
+// others in place, and links that were all the block held leave no empty block behind.
+TEST_F(EntityBase, TheRareMembersRecordSharesTheOptionalBlock)
+{
+    KtDbCircle entity;
+    KtDbEntityImp *e = imp(&entity);
+    const KtDbObjectId previous = standIn();
+    const KtDbObjectId next = standIn();
+    const KtDbObjectId style = standIn();
+    const KtDbObjectId dictionary = standIn();
+    KtDbObjectId before;
+    KtDbObjectId after;
+
+    e->attachEntityStub(previous, next);
+    EXPECT_TRUE(e->elasticData().hasBlock());
+    ASSERT_TRUE(e->detachEntityStub(before, after));
+    EXPECT_EQ(before, previous);
+    EXPECT_EQ(after, next);
+    EXPECT_FALSE(e->elasticData().hasBlock());
+    EXPECT_FALSE(e->detachEntityStub(before, after));
+
+    ASSERT_EQ(entity.setThickness(2.5), Tavo::eOk);
+    e->setXDictionaryId(dictionary);
+    ASSERT_EQ(entity.setVisualStyle(style, KtDbEntity::kEdgeVisualStyle), Tavo::eOk);
+    e->attachEntityStub(previous, next);
+    ASSERT_EQ(entity.setLinetypeScale(3.0), Tavo::eOk);
+    KtCmTransparency glass;
+    glass.serializeIn(0x02000080u);
+    ASSERT_EQ(entity.setTransparency(glass), Tavo::eOk);
+    const auto expectAll = [&](const char *when) {
+        SCOPED_TRACE(when);
+        EXPECT_EQ(entity.visualStyle(KtDbEntity::kEdgeVisualStyle), style);
+        EXPECT_TRUE(entity.visualStyle(KtDbEntity::kFullVisualStyle).isNull());
+        EXPECT_EQ(entity.thickness(), 2.5);
+        EXPECT_EQ(entity.linetypeScale(), 3.0);
+        EXPECT_EQ(entity.transparency(), glass);
+    };
+    expectAll("with the dictionary");
+    EXPECT_EQ(e->getXDictionaryId(), dictionary);
+    e->setXDictionaryId(KtDbObjectId());
+    expectAll("after the dictionary went");
+    ASSERT_TRUE(e->detachEntityStub(before, after));
+    EXPECT_EQ(before, previous);
+    EXPECT_EQ(after, next);
+    expectAll("after the links went: the visual style keeps the record");
+    ASSERT_EQ(entity.setThickness(0.0), Tavo::eOk);
+    ASSERT_EQ(entity.setLinetypeScale(1.0), Tavo::eOk);
+    EXPECT_EQ(entity.visualStyle(KtDbEntity::kEdgeVisualStyle), style);
+}
+
 TEST_F(EntityBase, ColourDependentPlotStyleNamesFollowTheColourIndex)
 {
     auto *entity = new TestEntity;
