@@ -116,8 +116,22 @@ void PvDwgR18PagedMemStreamBuf::getPage()
         return;
     page->allocData(m_pageSize);
     unsigned char *data = page->data();
-    // Whatever fails below leaves the page as zeros.
-    std::memset(data, 0, m_pageSize);
+
+    // Whatever fails below, a throw included, leaves the page as zeros. A page filled whole is
+    // not cleared first: the expander defines every byte of its output.
+    struct ZerosUnlessFilled
+    {
+        unsigned char *data;
+        std::size_t size;
+        bool filled = false;
+
+        ~ZerosUnlessFilled()
+        {
+            if (!filled)
+                std::memset(data, 0, size);
+        }
+    } zeros{data, m_pageSize};
+
     const std::uint64_t id = page->pageId();
     if (id == 0) {
         page->setReloadable(true);
@@ -165,16 +179,18 @@ void PvDwgR18PagedMemStreamBuf::getPage()
             try {
                 c->m_pCompressor->decompress(stored.data(), storedSize, data, m_pageSize);
             } catch (const PvException &) {
-                std::memset(data, 0, m_pageSize);
                 break;
             }
+            zeros.filled = true;
         } else if (storedSize != 0) {
             std::memcpy(data, stored.data(), storedSize);
+            std::memset(data + storedSize, 0, m_pageSize - storedSize);
+            zeros.filled = true;
         }
         good = true;
     } while (false);
     page->setDataSize(m_pageSize);
-    // A damaged page keeps its zeros, so that it is counted once.
+    // A damaged page keeps its zeros (cleared on leaving), so that it is counted once.
     if (!good)
         pageDamaged();
     else
