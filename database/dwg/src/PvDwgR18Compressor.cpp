@@ -179,49 +179,144 @@ struct R18Expander
         }
     }
 
-    void run()
+    // One instruction of the checked decoder, with the literals an earlier one left. False at
+    // the end marker.
+    bool step(std::uint32_t &literals)
     {
-        std::uint32_t literals = 0;
-        while (in < inEnd) {
+        if (literals != 0) {
+            copyLiterals(literals);
+        } else if (*in < 0x10) {
+            const std::uint8_t b = *in++;
+            copyLiterals(((b & 0x0F) != 0 ? b & 0x0F : 15 + longCount()) + 3);
+        }
+        const std::uint8_t op = next();
+        std::uint64_t length;
+        std::uint64_t offset;
+        if (op >= 0x40) {
+            length = (op >> 4) - 1;
+            offset = ((std::uint32_t(next()) << 2) | ((op >> 2) & 3)) + 1;
+            literals = op & 3;
+        } else if (op >= 0x20) {
+            length = (op & 0x1F) != 0 ? op & 0x1F : 31 + longCount();
+            length += 2;
+            const std::uint8_t first = next();
+            const std::uint8_t second = next();
+            offset = ((std::uint32_t(second) << 6) | (first >> 2)) + 1;
+            literals = first & 3;
+        } else if (op == 0x11) {
+            // The end marker; the writer's two bytes after it carry nothing.
+            return false;
+        } else if (op >= 0x10) {
+            length = (op & 7) != 0 ? op & 7 : 7 + longCount();
+            length += 2;
+            const std::uint8_t first = next();
+            const std::uint8_t second = next();
+            offset = ((first >> 2) | (std::uint32_t(op & 8) << 11) | (std::uint32_t(second) << 6))
+                     + 0x4000;
+            literals = first & 3;
+        } else {
+            // A literal-length byte where only an instruction may stand.
+            damaged();
+        }
+        copyMatch(offset, length);
+        if (in == inEnd && literals != 0)
+            damaged();
+        return true;
+    }
+
+    // The common instructions while at least kFastRoom bytes are left on both sides: short
+    // literal runs and matches of the 0x20 and 0x40 forms, in whole words without the checks
+    // the room makes needless. Anything else, and any match reaching before the output's start,
+    // is left to step() from where that instruction began, so that every fault is found and told
+    // as the checked decoder tells it. The bytes written past the output position are written
+    // over later or cleared with the unused tail.
+    static constexpr std::ptrdiff_t kFastRoom = 64;
+
+    void runFast(std::uint32_t &literalsLeft)
+    {
+        // Held in locals: the byte stores below could otherwise alias the members.
+        const std::uint8_t *i = in;
+        std::uint8_t *o = out;
+        std::uint32_t literals = literalsLeft;
+        const std::uint8_t *const iEnd = inEnd;
+        std::uint8_t *const oStart = outStart;
+        std::uint8_t *const oEnd = outEnd;
+        while (iEnd - i >= kFastRoom && oEnd - o >= kFastRoom) {
+            const std::uint8_t *const i0 = i;
+            std::uint8_t *const o0 = o;
+            const std::uint32_t literals0 = literals;
             if (literals != 0) {
-                copyLiterals(literals);
-            } else if (*in < 0x10) {
-                const std::uint8_t b = *in++;
-                copyLiterals(((b & 0x0F) != 0 ? b & 0x0F : 15 + longCount()) + 3);
+                std::uint64_t w;
+                std::memcpy(&w, i, 8);
+                std::memcpy(o, &w, 8);
+                i += literals;
+                o += literals;
+            } else if (*i < 0x10) {
+                const std::uint32_t b = *i & 0x0F;
+                if (b == 0)
+                    break; // a long run
+                unsigned char run[32];
+                std::memcpy(run, i + 1, 32);
+                std::memcpy(o, run, 32);
+                i += b + 4;
+                o += b + 3;
             }
-            const std::uint8_t op = next();
+            const std::uint8_t op = *i++;
             std::uint64_t length;
             std::uint64_t offset;
             if (op >= 0x40) {
                 length = (op >> 4) - 1;
-                offset = ((std::uint32_t(next()) << 2) | ((op >> 2) & 3)) + 1;
+                offset = ((std::uint32_t(*i++) << 2) | ((op >> 2) & 3)) + 1;
                 literals = op & 3;
-            } else if (op >= 0x20) {
-                length = (op & 0x1F) != 0 ? op & 0x1F : 31 + longCount();
-                length += 2;
-                const std::uint8_t first = next();
-                const std::uint8_t second = next();
+            } else if (op >= 0x20 && (op & 0x1F) != 0) {
+                length = (op & 0x1F) + 2;
+                const std::uint8_t first = i[0];
+                const std::uint8_t second = i[1];
+                i += 2;
                 offset = ((std::uint32_t(second) << 6) | (first >> 2)) + 1;
                 literals = first & 3;
-            } else if (op == 0x11) {
-                // The end marker; the writer's two bytes after it carry nothing.
-                return;
-            } else if (op >= 0x10) {
-                length = (op & 7) != 0 ? op & 7 : 7 + longCount();
-                length += 2;
-                const std::uint8_t first = next();
-                const std::uint8_t second = next();
-                offset = ((first >> 2) | (std::uint32_t(op & 8) << 11)
-                          | (std::uint32_t(second) << 6))
-                         + 0x4000;
-                literals = first & 3;
             } else {
-                // A literal-length byte where only an instruction may stand.
-                damaged();
+                i = i0;
+                o = o0;
+                literals = literals0;
+                break;
             }
-            copyMatch(offset, length);
-            if (in == inEnd && literals != 0)
-                damaged();
+            if (offset > std::uint64_t(o - oStart)) {
+                i = i0;
+                o = o0;
+                literals = literals0;
+                break;
+            }
+            const std::uint8_t *from = o - offset;
+            if (offset >= 8) {
+                // Each word comes from bytes at least 8 back, final before it is read.
+                std::uint64_t w;
+                std::memcpy(&w, from, 8);
+                std::memcpy(o, &w, 8);
+                std::memcpy(&w, from + 8, 8);
+                std::memcpy(o + 8, &w, 8);
+                for (std::uint64_t k = 16; k < length; k += 8) {
+                    std::memcpy(&w, from + k, 8);
+                    std::memcpy(o + k, &w, 8);
+                }
+            } else {
+                for (std::uint64_t k = 0; k < length; ++k)
+                    o[k] = from[k];
+            }
+            o += length;
+        }
+        in = i;
+        out = o;
+        literalsLeft = literals;
+    }
+
+    void run()
+    {
+        std::uint32_t literals = 0;
+        while (in < inEnd) {
+            runFast(literals);
+            if (in >= inEnd || !step(literals))
+                return;
         }
     }
 };

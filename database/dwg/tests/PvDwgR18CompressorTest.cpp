@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -438,6 +439,58 @@ TEST(PvDwgR18Compressor, DamagedStreamsFailInsideTheirBuffers)
     EXPECT_EQ(coder.expandedLength(), 0u);
     EXPECT_EQ(expanded({0x01, 'a', 'b', 'c', 'd', 0x11, 0, 0}, 6),
               (Bytes{'a', 'b', 'c', 'd', 0, 0}));
+}
+
+// Faults met far from both ends of the buffers, where the expander takes its words without
+// the per-byte checks: the same status, the bytes before the fault as expanded, zeros after.
+TEST(PvDwgR18Compressor, DamageWithRoomOnBothSidesFailsAsAtTheEnds)
+{
+    // 18 literals, then five short matches of 14 at offset 18: 88 bytes.
+    Bytes prefix{0x0F};
+    Bytes good;
+    for (std::uint8_t c = 'A'; c < 'A' + 18; ++c) {
+        prefix.push_back(c);
+        good.push_back(c);
+    }
+    for (int i = 0; i < 5; ++i) {
+        prefix.insert(prefix.end(), {0xF4, 0x04});
+        for (int k = 0; k < 14; ++k)
+            good.push_back(good[good.size() - 18]);
+    }
+    Bytes afterInline = good;
+    for (int k = 0; k < 3; ++k)
+        afterInline.push_back(afterInline[afterInline.size() - 4]);
+    afterInline.push_back('x');
+
+    struct Case
+    {
+        const char *name;
+        Bytes fault;
+        Bytes expanded;
+    };
+
+    const std::vector<Case> cases{
+            {"short match before the output's start", {0x4C, 0xFF}, good},
+            {"middle match before the output's start", {0x21, 0xFC, 0xFF}, good},
+            {"literal byte after inline literals", {0x4D, 0x00, 'x', 0x01, 'y'}, afterInline},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const Bytes stream = concat({prefix, c.fault, Bytes(96, 'p')});
+        PvDwgR18Compressor coder;
+        Bytes out(400, 0xCD);
+        try {
+            coder.decompress(stream.data(), static_cast<std::uint32_t>(stream.size()), out.data(),
+                             static_cast<std::uint32_t>(out.size()));
+            ADD_FAILURE() << "no failure";
+        } catch (const PvErrorStatus &e) {
+            EXPECT_EQ(e.errorType(), Tavo::eDwgNeedsRecovery);
+        }
+        ASSERT_EQ(coder.expandedLength(), c.expanded.size());
+        EXPECT_TRUE(std::equal(c.expanded.begin(), c.expanded.end(), out.begin()));
+        EXPECT_TRUE(std::all_of(out.begin() + long(c.expanded.size()), out.end(),
+                                [](std::uint8_t b) { return b == 0; }));
+    }
 }
 
 #ifdef PV_CORPUS_DIR
