@@ -174,6 +174,11 @@ protected:
     void holdReadPage();
     /// Null when the position lies past the last page.
     Page *currentPage() const;
+    // The count bytes at the position when they lie inside the current page's held data, short
+    // of the page's end; null otherwise.
+    const unsigned char *heldBytes(std::uint32_t count) const;
+    // A read that leaves the current page or must load it first.
+    void readBytesAcross(void *destination, std::uint32_t count);
     /// Deletes every page; position, length and current index 0.
     void clearPages();
     // Makes the current page hold data for a write at the position.

@@ -316,21 +316,40 @@ unsigned char PvDwgPageMemBuf::getByte(std::uint64_t position)
     return byte;
 }
 
-void PvDwgPageMemBuf::readBytes(void *destination, std::uint32_t count)
+// Most reads lie inside the current page's data, short of the page's end: copied in place.
+inline const unsigned char *PvDwgPageMemBuf::heldBytes(std::uint32_t count) const
 {
-    // Most reads lie inside the current page's data, short of the page's end: copied in place.
     if (count != 0 && m_curPage >= 0 && m_curPage < m_pages.length() && m_position <= m_length
         && count <= m_length - m_position) {
         const Page *held = m_pages[m_curPage];
         if (held != nullptr && held->m_pData != nullptr && m_position >= held->m_dataOffset) {
             const std::uint64_t within = m_position - held->m_dataOffset;
-            if (within + count < m_pageSize && within + count <= held->m_capacity) {
-                std::memcpy(destination, held->m_pData + within, count);
-                m_position += count;
-                return;
-            }
+            if (within + count < m_pageSize && within + count <= held->m_capacity)
+                return held->m_pData + within;
         }
     }
+    return nullptr;
+}
+
+void PvDwgPageMemBuf::readBytes(void *destination, std::uint32_t count)
+{
+    const unsigned char *held = heldBytes(count);
+    if (held == nullptr) {
+        readBytesAcross(destination, count);
+        return;
+    }
+    // The record frame's sizes and checks are short reads: moved without the library call.
+    if (count == 2)
+        std::memcpy(destination, held, 2);
+    else if (count == 1)
+        *static_cast<unsigned char *>(destination) = *held;
+    else
+        std::memcpy(destination, held, count);
+    m_position += count;
+}
+
+void PvDwgPageMemBuf::readBytesAcross(void *destination, std::uint32_t count)
+{
     if (count == 0 || m_curPage >= m_pages.length() || m_position > m_length
         || count > m_length - m_position || m_pageSize == 0)
         return;
