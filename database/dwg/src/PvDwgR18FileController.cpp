@@ -13,6 +13,9 @@
 
 #include <algorithm>
 #include <cstring>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace {
 
@@ -200,6 +203,40 @@ std::uint32_t PvDwgR18FileController::checksum(std::uint32_t seed, const unsigne
     while (length > 0) {
         const std::uint64_t chunk = std::min<std::uint64_t>(length, 5552);
         std::uint64_t i = 0;
+#if defined(__SSE2__)
+        // Sixteen bytes a step in vector lanes: the bytes' sum, their sum weighted 16 .. 1, and
+        // the sum of the byte sums before each step (each step adds 16 times the running sum1).
+        // Exact within a chunk: at most 347 steps keep every lane far inside its width.
+        if (chunk >= 16) {
+            const __m128i zero = _mm_setzero_si128();
+            const __m128i weightsLow = _mm_setr_epi16(16, 15, 14, 13, 12, 11, 10, 9);
+            const __m128i weightsHigh = _mm_setr_epi16(8, 7, 6, 5, 4, 3, 2, 1);
+            __m128i byteSums = zero;   // two 64-bit lanes
+            __m128i sumsBefore = zero; // two 64-bit lanes
+            __m128i weighted = zero;   // four 32-bit lanes
+            const std::uint64_t steps = chunk / 16;
+            for (std::uint64_t k = 0; k < steps; ++k, i += 16) {
+                const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(bytes + i));
+                sumsBefore = _mm_add_epi64(sumsBefore, byteSums);
+                byteSums = _mm_add_epi64(byteSums, _mm_sad_epu8(v, zero));
+                weighted = _mm_add_epi32(weighted,
+                                         _mm_madd_epi16(_mm_unpacklo_epi8(v, zero), weightsLow));
+                weighted = _mm_add_epi32(weighted,
+                                         _mm_madd_epi16(_mm_unpackhi_epi8(v, zero), weightsHigh));
+            }
+            alignas(16) std::uint64_t s[2];
+            alignas(16) std::uint64_t b[2];
+            alignas(16) std::uint32_t w[4];
+            _mm_store_si128(reinterpret_cast<__m128i *>(s), byteSums);
+            _mm_store_si128(reinterpret_cast<__m128i *>(b), sumsBefore);
+            _mm_store_si128(reinterpret_cast<__m128i *>(w), weighted);
+            const std::uint64_t wide2 = std::uint64_t(sum2)
+                                        + 16 * (steps * std::uint64_t(sum1) + b[0] + b[1])
+                                        + (std::uint64_t(w[0]) + w[1] + w[2] + w[3]);
+            sum1 = std::uint32_t((std::uint64_t(sum1) + s[0] + s[1]) % 65521);
+            sum2 = std::uint32_t(wide2 % 65521);
+        }
+#endif
         // Four bytes a step, summed as the byte-by-byte loop below would sum them.
         for (; i + 4 <= chunk; i += 4) {
             const std::uint32_t b0 = bytes[i];

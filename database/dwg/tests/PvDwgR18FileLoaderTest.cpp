@@ -109,6 +109,29 @@ TEST(PvDwgR18Container, ChecksumIsTheSeededAdlerSum)
         }
         EXPECT_EQ(PvDwgR18FileController::checksum(seed, full.data(), n), (b << 16) | a) << n;
     }
+    // Mixed bytes from unaligned starts, for lengths around the 16-byte steps and the reduction.
+    std::vector<unsigned char> mixed(5552 * 3);
+    std::uint32_t x = 12345;
+    for (unsigned char &c : mixed) {
+        x = x * 1103515245u + 12345u;
+        c = static_cast<unsigned char>(x >> 23);
+    }
+    for (const std::size_t start : {std::size_t(0), std::size_t(1), std::size_t(7)}) {
+        for (const std::size_t n :
+             {std::size_t(15), std::size_t(16), std::size_t(17), std::size_t(33), std::size_t(5536),
+              std::size_t(5553), std::size_t(5552 * 2 + 40)}) {
+            const std::uint32_t seed = (40000u << 16) | 65520u;
+            std::uint32_t a = seed & 0xFFFF;
+            std::uint32_t b = seed >> 16;
+            for (std::size_t i = 0; i < n; ++i) {
+                a = (a + mixed[start + i]) % 65521;
+                b = (b + a) % 65521;
+            }
+            EXPECT_EQ(PvDwgR18FileController::checksum(seed, mixed.data() + start, n),
+                      (b << 16) | a)
+                    << start << " " << n;
+        }
+    }
 }
 
 TEST(PvDwgR18Container, ScrambledBlockReadsBackOnlyWithItsId)
