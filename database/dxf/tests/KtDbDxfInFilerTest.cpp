@@ -152,21 +152,33 @@ TEST(KtDbDxfInFiler, PushBackAndHaltMode)
     EXPECT_EQ(r.filer->pushBackItem(), Tavo::eFilerError);
     EXPECT_STREQ(r.next().resval.rstring, L"A");
 
-    r.filer->haltAtClassBoundries(true);
-    (void)r.next(Tavo::eEndOfFile);
-    EXPECT_EQ(r.filer->filerStatus(), Tavo::eOk); // a boundary is no error
-    EXPECT_TRUE(r.filer->atSubclassData(L"AcDbLine"));
-    EXPECT_EQ(r.next().restype, 10);
-    // The extended data ends the object's groups and is read next.
-    (void)r.next(Tavo::eEndOfFile);
-    EXPECT_TRUE(r.filer->atEOF());
-    EXPECT_TRUE(r.filer->atExtendedData());
-    EXPECT_STREQ(r.next().resval.rstring, L"APP");
-    (void)r.next(Tavo::eEndOfFile);
-    EXPECT_FALSE(r.filer->atExtendedData());
-    EXPECT_TRUE(r.filer->atEndOfObject());
-    r.filer->haltAtClassBoundries(false);
-    EXPECT_STREQ(r.next().resval.rstring, L"LINE");
+    const auto halting = [](Reader &r) {
+        r.filer->haltAtClassBoundries(true);
+        (void)r.next(Tavo::eEndOfFile);
+        EXPECT_EQ(r.filer->filerStatus(), Tavo::eOk); // a boundary is no error
+        EXPECT_TRUE(r.filer->atSubclassData(L"AcDbLine"));
+        // A peek that finds no boundary gives the group back.
+        EXPECT_FALSE(r.filer->atEndOfObject());
+        EXPECT_EQ(r.next().restype, 10);
+        // The extended data ends the object's groups and is read next.
+        (void)r.next(Tavo::eEndOfFile);
+        EXPECT_TRUE(r.filer->atEOF());
+        EXPECT_TRUE(r.filer->atExtendedData());
+        EXPECT_STREQ(r.next().resval.rstring, L"APP");
+        (void)r.next(Tavo::eEndOfFile);
+        EXPECT_FALSE(r.filer->atExtendedData());
+        EXPECT_TRUE(r.filer->atEndOfObject());
+        r.filer->haltAtClassBoundries(false);
+        EXPECT_STREQ(r.next().resval.rstring, L"LINE");
+    };
+    halting(r);
+
+    // The same groups read ahead first, the layer taken out: the queue halts alike.
+    Reader fromQueue("8\nA\n100\nAcDbLine\n10\n1\n20\n2\n1001\nAPP\n0\nLINE\n");
+    (void)fromQueue.filer->rewindFiler();
+    ASSERT_EQ(fromQueue.filer->parseGroupsInAdvance(), Tavo::eOk);
+    EXPECT_STREQ(fromQueue.filer->layerName(), L"A");
+    halting(fromQueue);
 }
 
 TEST(KtDbDxfInFiler, LookAheadTakesTheEntityPropertiesOut)
