@@ -670,14 +670,45 @@ void KtDbDxfInputStreamImp::restore(const Mark &m)
     m_lineCount = m.lineCount;
 }
 
+namespace {
+
+// The group codes a drawing's groups may have, from -9 to 1079; a comment's 999 only in the
+// text form.
+constexpr int kDxfInCodeFirst = -9;
+constexpr int kDxfInCodeLast = 1079;
+
+struct DxfInAcceptedCodes
+{
+    bool code[kDxfInCodeLast - kDxfInCodeFirst + 1];
+};
+
+constexpr DxfInAcceptedCodes dxfInMakeAcceptedCodes()
+{
+    DxfInAcceptedCodes t{};
+    for (int c = kDxfInCodeFirst; c <= kDxfInCodeLast; ++c)
+        t.code[c - kDxfInCodeFirst] = (c >= -9 && c <= 79) || (c >= 90 && c <= 149)
+                                      || (c >= 160 && c <= 179) || (c >= 210 && c <= 239)
+                                      || (c >= 270 && c <= 399) || (c >= 410 && c <= 479)
+                                      || (c >= 1000 && c <= 1049) || (c >= 1070 && c <= 1079);
+    return t;
+}
+
+constexpr DxfInAcceptedCodes kDxfInAcceptedCodes = dxfInMakeAcceptedCodes();
+
+inline bool dxfInAccepts(int code, bool binary)
+{
+    if (code < kDxfInCodeFirst || code > kDxfInCodeLast)
+        return false;
+    if (code == 999)
+        return !binary;
+    return kDxfInAcceptedCodes.code[code - kDxfInCodeFirst];
+}
+
+} // namespace
+
 bool KtDbDxfInputStreamImp::isAcceptedCode(int code) const
 {
-    if (code == 999)
-        return !isBinary();
-    return (code >= -9 && code <= 79) || (code >= 90 && code <= 149) || (code >= 160 && code <= 179)
-           || (code >= 210 && code <= 239) || (code >= 270 && code <= 399)
-           || (code >= 410 && code <= 479) || (code >= 1000 && code <= 1049)
-           || (code >= 1070 && code <= 1079);
+    return dxfInAccepts(code, isBinary());
 }
 
 template <typename T> bool KtDbDxfInputStreamImp::readRaw(T &value)
@@ -898,7 +929,7 @@ bool KtDbDxfInputStreamImp::resolvingBinaryGroup()
     } else if (!readGroupCode(code)) {
         return false;
     }
-    if (!isAcceptedCode(code))
+    if (!dxfInAccepts(code, true))
         return false;
     ++m_lineCount;
     m_groupCode = static_cast<short>(code);
@@ -914,7 +945,7 @@ bool KtDbDxfInputStreamImp::resolvingGroup()
             return false;
         ++m_lineCount;
         int code;
-        if (!readGroupCode(code) || !isAcceptedCode(code))
+        if (!readGroupCode(code) || !dxfInAccepts(code, false))
             return false;
         ++m_lineCount;
         m_groupCode = static_cast<short>(code);
