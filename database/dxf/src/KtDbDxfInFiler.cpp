@@ -416,7 +416,9 @@ inline wchar_t *KtDbDxfInFiler::textRoom(const resbuf &target, std::size_t lengt
 
 void KtDbDxfInFiler::clearQueue()
 {
-    for (std::size_t i = 0; i < m_queueEnd; ++i) {
+    // Only bytes are owned by a slot: a queue that held none keeps its slots as they stand,
+    // their codes read over by the next groups.
+    for (std::size_t i = 0; m_queueChunks && i < m_queueEnd; ++i) {
         resbuf &slot = m_queue[i];
         if (slot.restype != RB_NO_CODE) {
             releaseContent(slot);
@@ -424,6 +426,7 @@ void KtDbDxfInFiler::clearQueue()
             std::memset(&slot.resval, 0, sizeof slot.resval);
         }
     }
+    m_queueChunks = false;
     m_queueFirst = m_queueEnd = 0;
     m_textBlock = 0;
     m_textUsed = 0;
@@ -457,7 +460,7 @@ inline resbuf *KtDbDxfInFiler::queueSlot()
         if (queued)
             m_cur = m_queue.data() + at;
     }
-    // Slots from the end on hold no code.
+    // Slots from the end on own nothing.
     return &m_queue[m_queueEnd++];
 }
 
@@ -517,6 +520,8 @@ Tavo::ErrorStatus KtDbDxfInFiler::convert(resbuf &target, bool lookAhead)
         return Tavo::eOk;
     }
     case KtDb::kDataBinaryChunk: {
+        if (&target != &m_own)
+            m_queueChunks = true;
         if (s.isBinary()) {
             ktutBuildRbBin(&target, s.chunkLength(),
                            reinterpret_cast<const char *>(s.chunkBytes()));
