@@ -205,11 +205,13 @@ private:
     resbuf *m_cur;  // m_own or a queue slot
     // The groups read ahead: m_queue[m_queueFirst .. m_queueEnd) wait to be served, the one
     // before m_queueFirst was served last. Slots are kept for the next records; a slot holds no
-    // code or a group whose bytes, if any, it owns.
+    // code or a group whose bytes, if any, it owns. Slots from m_queueEnd on may keep the codes
+    // of groups served before, owning nothing.
     std::vector<resbuf> m_queue;
     std::size_t m_queueFirst = 0;
     std::size_t m_queueEnd = 0;
-    bool m_reuseLast = false; // the capture step consumed the group last queued
+    bool m_reuseLast = false;   // the capture step consumed the group last queued
+    bool m_queueChunks = false; // a slot may hold bytes: clearQueue releases each
     // The current group's text, and the queued groups' texts one after another in blocks that
     // are used again once the queue has run empty: a text group costs no allocation.
     static constexpr std::size_t kTextBlock = 16384;

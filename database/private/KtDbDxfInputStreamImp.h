@@ -66,6 +66,10 @@ private:
 
     // Reads the bytes from m_filled up to until from the file, checking it first.
     bool readPiece(std::size_t until);
+    // Moves the pages given back last to the bytes a read up to until fills next; those it
+    // cannot take go back to the system.
+    void takeSpare(std::size_t until);
+    void dropSpare();
 
     unsigned char *m_bytes = nullptr;
     std::size_t m_size = 0;
@@ -80,6 +84,11 @@ private:
     std::int64_t m_fileSeconds = 0;
     std::int64_t m_fileNanoseconds = 0;
     std::size_t m_heldFrom = 0;
+    // Pages of a block read in pieces that were given back last, kept to be moved to the next
+    // piece instead of being freed and made anew: [m_spareFrom, m_spareUntil).
+    bool m_reusePages = false;
+    std::size_t m_spareFrom = 0;
+    std::size_t m_spareUntil = 0;
 };
 
 /// A whole file held in memory, with line reading and the decoding of 8-bit text.

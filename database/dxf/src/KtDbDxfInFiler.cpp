@@ -176,7 +176,7 @@ Tavo::ErrorStatus KtDbDxfInFiler::record(Tavo::ErrorStatus status)
 
 // A class boundary in halt mode, at every subclass's end: what record(eEndOfFile) does while
 // the status is eOk, without the formatting call.
-Tavo::ErrorStatus KtDbDxfInFiler::haltAtBoundary()
+inline Tavo::ErrorStatus KtDbDxfInFiler::haltAtBoundary()
 {
     if (!m_errorMessage.isEmpty())
         m_errorMessage = L"";
@@ -416,7 +416,9 @@ inline wchar_t *KtDbDxfInFiler::textRoom(const resbuf &target, std::size_t lengt
 
 void KtDbDxfInFiler::clearQueue()
 {
-    for (std::size_t i = 0; i < m_queueEnd; ++i) {
+    // Only bytes are owned by a slot: a queue that held none keeps its slots as they stand,
+    // their codes read over by the next groups.
+    for (std::size_t i = 0; m_queueChunks && i < m_queueEnd; ++i) {
         resbuf &slot = m_queue[i];
         if (slot.restype != RB_NO_CODE) {
             releaseContent(slot);
@@ -424,6 +426,7 @@ void KtDbDxfInFiler::clearQueue()
             std::memset(&slot.resval, 0, sizeof slot.resval);
         }
     }
+    m_queueChunks = false;
     m_queueFirst = m_queueEnd = 0;
     m_textBlock = 0;
     m_textUsed = 0;
@@ -457,7 +460,7 @@ inline resbuf *KtDbDxfInFiler::queueSlot()
         if (queued)
             m_cur = m_queue.data() + at;
     }
-    // Slots from the end on hold no code.
+    // Slots from the end on own nothing.
     return &m_queue[m_queueEnd++];
 }
 
@@ -517,6 +520,8 @@ Tavo::ErrorStatus KtDbDxfInFiler::convert(resbuf &target, bool lookAhead)
         return Tavo::eOk;
     }
     case KtDb::kDataBinaryChunk: {
+        if (&target != &m_own)
+            m_queueChunks = true;
         if (s.isBinary()) {
             ktutBuildRbBin(&target, s.chunkLength(),
                            reinterpret_cast<const char *>(s.chunkBytes()));
@@ -750,33 +755,48 @@ KtDbDxfInFiler::Capture KtDbDxfInFiler::capture(bool &sawPlotStyleType, bool &sa
 
 Tavo::ErrorStatus KtDbDxfInFiler::readResBuf(resbuf *rb)
 {
-    // A group pushed back, and a queued group that is neither a boundary of halt mode nor one
-    // for the property cache, are served as they stand: most groups of an entity.
-    if (m_status == Tavo::eOk) {
-        if (m_flags & kPushBack) {
-            m_flags &= ~kPushBack;
-            if (rb) {
-                rb->restype = m_cur->restype;
-                rb->resval = m_cur->resval;
-            }
-            return Tavo::eOk;
+    // A sticky status (a halt at a class boundary among them: every peek after a subclass's
+    // groups), a group pushed back, and a queued group that is a boundary of halt mode or not one
+    // for the property cache, are answered here: most reads of an entity.
+    if (m_status != Tavo::eOk) {
+        if (rb)
+            rb->restype = RB_NO_CODE;
+        return m_status;
+    }
+    if (m_flags & kPushBack) {
+        m_flags &= ~kPushBack;
+        if (rb) {
+            rb->restype = m_cur->restype;
+            rb->resval = m_cur->resval;
         }
-        if (!(m_flags & kQueue) && m_queueFirst < m_queueEnd) {
-            resbuf &g = m_queue[m_queueFirst];
-            const short code = g.restype;
-            const bool boundary =
-                    (m_flags & kHalt)
-                    && (code == 0 || code == 1001 || code == 100 || code == 101 || code == -3);
-            const bool taken = (m_flags & kCapture) ? dxfInMayCapture(code) : code == 999;
-            if (!boundary && !taken) {
+        return Tavo::eOk;
+    }
+    if (!(m_flags & kQueue) && m_queueFirst < m_queueEnd) {
+        resbuf &g = m_queue[m_queueFirst];
+        const short code = g.restype;
+        if (m_flags & kHalt) {
+            // A record's or extended data's start is pushed back to be read again.
+            if (code == 0 || code == 1001) {
                 ++m_queueFirst;
                 m_cur = &g;
-                if (rb) {
-                    rb->restype = code;
-                    rb->resval = g.resval;
-                }
-                return Tavo::eOk;
+                m_flags |= kPushBack;
+                return haltAtBoundary();
             }
+            if (code == 100 || code == 101 || code == -3) {
+                ++m_queueFirst;
+                m_cur = &g;
+                return haltAtBoundary();
+            }
+        }
+        const bool taken = (m_flags & kCapture) ? dxfInMayCapture(code) : code == 999;
+        if (!taken) {
+            ++m_queueFirst;
+            m_cur = &g;
+            if (rb) {
+                rb->restype = code;
+                rb->resval = g.resval;
+            }
+            return Tavo::eOk;
         }
     }
     return readGroup(rb);

@@ -38,13 +38,16 @@ constexpr std::size_t kDxfInBinaryHeaderLength = 22;
 // What a file of unknown size is read in first; blocks of a huge page or more are mapped.
 constexpr std::size_t kDxfInFirstRead = std::size_t(1) << 16;
 constexpr std::size_t kDxfInHugePage = std::size_t(2) << 20;
-// Bytes given back go in runs of at least a mebibyte, up to the memory page a little behind the
+// Bytes given back go in runs of at least 128 KiB, up to the memory page a little behind the
 // position: a seek back within an object stays in what is held.
-constexpr std::size_t kDxfInReleaseRun = std::size_t(1) << 20;
+constexpr std::size_t kDxfInReleaseRun = std::size_t(1) << 17;
 constexpr std::size_t kDxfInKeptBehind = std::size_t(1) << 18;
 constexpr std::size_t kDxfInMemoryPage = 4096;
-// A large file is read in pieces of this many bytes as the position reaches them.
-constexpr std::size_t kDxfInReadPiece = kDxfInHugePage;
+// A file of this many bytes or more is read in pieces as the position reaches them.
+constexpr std::size_t kDxfInPiecewiseFrom = 2 * kDxfInHugePage;
+constexpr std::size_t kDxfInReadPiece = std::size_t(1) << 18;
+// Pages given back and waiting for the next pieces: at most this many bytes of them.
+constexpr std::size_t kDxfInSpareMost = kDxfInReadPiece;
 
 // 8-bit text in a code page that is not an 8-bit one (the ANSI and OEM placeholders, UTF-16)
 // reads as Western European.
@@ -130,7 +133,7 @@ bool KtDbDxfInputBytes::readFile(std::FILE *file, std::size_t sizeHint)
             kept = -1;
         }
     }
-    if (kept >= 0 && sizeHint >= 2 * kDxfInReadPiece
+    if (kept >= 0 && sizeHint >= kDxfInPiecewiseFrom
         && st.st_size == static_cast<off_t>(start) + static_cast<off_t>(sizeHint)) {
         m_file = kept;
         m_fileStart = start;
@@ -138,6 +141,9 @@ bool KtDbDxfInputBytes::readFile(std::FILE *file, std::size_t sizeHint)
         m_fileSeconds = st.st_mtim.tv_sec;
         m_fileNanoseconds = st.st_mtim.tv_nsec;
         m_size = sizeHint;
+        // Pages of the ordinary size: the bytes behind go back, and come again as the next
+        // piece's, in runs far smaller than a huge page.
+        m_reusePages = ::madvise(m_bytes, m_capacity, MADV_NOHUGEPAGE) == 0;
         if (readPiece(kDxfInReadPiece))
             return true;
         // Not readable by position after all: read through the stream as below.
@@ -190,6 +196,7 @@ bool KtDbDxfInputBytes::readPiece(std::size_t until)
         || st.st_mtim.tv_sec != m_fileSeconds || st.st_mtim.tv_nsec != m_fileNanoseconds)
         return false;
     until = std::min(until, m_size);
+    takeSpare(until);
     while (m_filled < until) {
         const ssize_t got = ::pread(m_file, m_bytes + m_filled, until - m_filled,
                                     static_cast<off_t>(m_fileStart) + static_cast<off_t>(m_filled));
@@ -208,6 +215,8 @@ void KtDbDxfInputBytes::release()
         ::close(m_file);
     m_file = -1;
     m_heldFrom = 0;
+    m_spareFrom = m_spareUntil = 0;
+    m_reusePages = false;
     if (m_mapped)
         ::munmap(m_bytes, m_capacity);
     else
@@ -222,15 +231,68 @@ void KtDbDxfInputBytes::releaseBefore(std::size_t position)
     if (m_file < 0 || position > m_size || position < kDxfInKeptBehind + kDxfInReleaseRun)
         return;
     const std::size_t until = (position - kDxfInKeptBehind) / kDxfInMemoryPage * kDxfInMemoryPage;
-    if (until >= m_heldFrom + kDxfInReleaseRun
-        && ::madvise(m_bytes + m_heldFrom, until - m_heldFrom, MADV_DONTNEED) == 0)
+    if (until < m_heldFrom + kDxfInReleaseRun)
+        return;
+    // Once the last piece is read, no piece takes pages any more.
+    if (m_reusePages && m_filled >= m_size) {
+        m_reusePages = false;
+        dropSpare();
+    }
+    if (m_reusePages) {
+        // The pages wait for the next pieces, joined to those waiting before them; the oldest
+        // beyond the bound go back.
+        if (m_spareUntil != m_heldFrom)
+            dropSpare();
+        if (m_spareUntil <= m_spareFrom)
+            m_spareFrom = m_heldFrom;
+        m_spareUntil = until;
         m_heldFrom = until;
+        if (m_spareUntil - m_spareFrom > kDxfInSpareMost) {
+            const std::size_t from = m_spareUntil - kDxfInSpareMost;
+            (void)::madvise(m_bytes + m_spareFrom, from - m_spareFrom, MADV_DONTNEED);
+            m_spareFrom = from;
+        }
+        return;
+    }
+    if (::madvise(m_bytes + m_heldFrom, until - m_heldFrom, MADV_DONTNEED) == 0)
+        m_heldFrom = until;
+}
+
+void KtDbDxfInputBytes::dropSpare()
+{
+    if (m_spareUntil > m_spareFrom)
+        (void)::madvise(m_bytes + m_spareFrom, m_spareUntil - m_spareFrom, MADV_DONTNEED);
+    m_spareFrom = m_spareUntil = 0;
+}
+
+void KtDbDxfInputBytes::takeSpare(std::size_t until)
+{
+    if (m_spareUntil <= m_spareFrom)
+        return;
+    // Whole pages the read fills at once, so that no byte of the pages moved is seen before it
+    // is read; the rest wait for the next read. A block that cannot move its pages gives them
+    // back as before.
+    const std::size_t last = until / kDxfInMemoryPage * kDxfInMemoryPage;
+    std::size_t count = std::min(m_spareUntil - m_spareFrom, last > m_filled ? last - m_filled : 0);
+    if (m_filled % kDxfInMemoryPage == 0 && count > 0) {
+        void *to = m_bytes + m_filled;
+        if (::mremap(m_bytes + m_spareFrom, count, count,
+                     MREMAP_MAYMOVE | MREMAP_FIXED | MREMAP_DONTUNMAP, to)
+            == to)
+            m_spareFrom += count;
+        else
+            m_reusePages = false;
+    }
+    if (!m_reusePages)
+        dropSpare();
 }
 
 bool KtDbDxfInputBytes::restoreFrom(std::size_t position)
 {
     if (position >= m_heldFrom)
         return true;
+    // The pages waiting for the next piece are among those read again.
+    dropSpare();
 
     struct stat st
     {};
@@ -608,14 +670,45 @@ void KtDbDxfInputStreamImp::restore(const Mark &m)
     m_lineCount = m.lineCount;
 }
 
+namespace {
+
+// The group codes a drawing's groups may have, from -9 to 1079; a comment's 999 only in the
+// text form.
+constexpr int kDxfInCodeFirst = -9;
+constexpr int kDxfInCodeLast = 1079;
+
+struct DxfInAcceptedCodes
+{
+    bool code[kDxfInCodeLast - kDxfInCodeFirst + 1];
+};
+
+constexpr DxfInAcceptedCodes dxfInMakeAcceptedCodes()
+{
+    DxfInAcceptedCodes t{};
+    for (int c = kDxfInCodeFirst; c <= kDxfInCodeLast; ++c)
+        t.code[c - kDxfInCodeFirst] = (c >= -9 && c <= 79) || (c >= 90 && c <= 149)
+                                      || (c >= 160 && c <= 179) || (c >= 210 && c <= 239)
+                                      || (c >= 270 && c <= 399) || (c >= 410 && c <= 479)
+                                      || (c >= 1000 && c <= 1049) || (c >= 1070 && c <= 1079);
+    return t;
+}
+
+constexpr DxfInAcceptedCodes kDxfInAcceptedCodes = dxfInMakeAcceptedCodes();
+
+inline bool dxfInAccepts(int code, bool binary)
+{
+    if (code < kDxfInCodeFirst || code > kDxfInCodeLast)
+        return false;
+    if (code == 999)
+        return !binary;
+    return kDxfInAcceptedCodes.code[code - kDxfInCodeFirst];
+}
+
+} // namespace
+
 bool KtDbDxfInputStreamImp::isAcceptedCode(int code) const
 {
-    if (code == 999)
-        return !isBinary();
-    return (code >= -9 && code <= 79) || (code >= 90 && code <= 149) || (code >= 160 && code <= 179)
-           || (code >= 210 && code <= 239) || (code >= 270 && code <= 399)
-           || (code >= 410 && code <= 479) || (code >= 1000 && code <= 1049)
-           || (code >= 1070 && code <= 1079);
+    return dxfInAccepts(code, isBinary());
 }
 
 template <typename T> bool KtDbDxfInputStreamImp::readRaw(T &value)
@@ -836,7 +929,7 @@ bool KtDbDxfInputStreamImp::resolvingBinaryGroup()
     } else if (!readGroupCode(code)) {
         return false;
     }
-    if (!isAcceptedCode(code))
+    if (!dxfInAccepts(code, true))
         return false;
     ++m_lineCount;
     m_groupCode = static_cast<short>(code);
@@ -852,7 +945,7 @@ bool KtDbDxfInputStreamImp::resolvingGroup()
             return false;
         ++m_lineCount;
         int code;
-        if (!readGroupCode(code) || !isAcceptedCode(code))
+        if (!readGroupCode(code) || !dxfInAccepts(code, false))
             return false;
         ++m_lineCount;
         m_groupCode = static_cast<short>(code);

@@ -152,21 +152,33 @@ TEST(KtDbDxfInFiler, PushBackAndHaltMode)
     EXPECT_EQ(r.filer->pushBackItem(), Tavo::eFilerError);
     EXPECT_STREQ(r.next().resval.rstring, L"A");
 
-    r.filer->haltAtClassBoundries(true);
-    (void)r.next(Tavo::eEndOfFile);
-    EXPECT_EQ(r.filer->filerStatus(), Tavo::eOk); // a boundary is no error
-    EXPECT_TRUE(r.filer->atSubclassData(L"AcDbLine"));
-    EXPECT_EQ(r.next().restype, 10);
-    // The extended data ends the object's groups and is read next.
-    (void)r.next(Tavo::eEndOfFile);
-    EXPECT_TRUE(r.filer->atEOF());
-    EXPECT_TRUE(r.filer->atExtendedData());
-    EXPECT_STREQ(r.next().resval.rstring, L"APP");
-    (void)r.next(Tavo::eEndOfFile);
-    EXPECT_FALSE(r.filer->atExtendedData());
-    EXPECT_TRUE(r.filer->atEndOfObject());
-    r.filer->haltAtClassBoundries(false);
-    EXPECT_STREQ(r.next().resval.rstring, L"LINE");
+    const auto halting = [](Reader &r) {
+        r.filer->haltAtClassBoundries(true);
+        (void)r.next(Tavo::eEndOfFile);
+        EXPECT_EQ(r.filer->filerStatus(), Tavo::eOk); // a boundary is no error
+        EXPECT_TRUE(r.filer->atSubclassData(L"AcDbLine"));
+        // A peek that finds no boundary gives the group back.
+        EXPECT_FALSE(r.filer->atEndOfObject());
+        EXPECT_EQ(r.next().restype, 10);
+        // The extended data ends the object's groups and is read next.
+        (void)r.next(Tavo::eEndOfFile);
+        EXPECT_TRUE(r.filer->atEOF());
+        EXPECT_TRUE(r.filer->atExtendedData());
+        EXPECT_STREQ(r.next().resval.rstring, L"APP");
+        (void)r.next(Tavo::eEndOfFile);
+        EXPECT_FALSE(r.filer->atExtendedData());
+        EXPECT_TRUE(r.filer->atEndOfObject());
+        r.filer->haltAtClassBoundries(false);
+        EXPECT_STREQ(r.next().resval.rstring, L"LINE");
+    };
+    halting(r);
+
+    // The same groups read ahead first, the layer taken out: the queue halts alike.
+    Reader fromQueue("8\nA\n100\nAcDbLine\n10\n1\n20\n2\n1001\nAPP\n0\nLINE\n");
+    (void)fromQueue.filer->rewindFiler();
+    ASSERT_EQ(fromQueue.filer->parseGroupsInAdvance(), Tavo::eOk);
+    EXPECT_STREQ(fromQueue.filer->layerName(), L"A");
+    halting(fromQueue);
 }
 
 TEST(KtDbDxfInFiler, LookAheadTakesTheEntityPropertiesOut)
@@ -228,6 +240,54 @@ TEST(KtDbDxfInFiler, TextsOfEveryLengthComeBackWhole)
     for (const std::string &t : texts)
         EXPECT_TRUE(same(r.next(), t)) << t.size();
     EXPECT_STREQ(r.next().resval.rstring, L"EOF");
+}
+
+// Records read ahead in turn, some with bytes among their groups and some without: each record's
+// groups come back as they stand whatever the records before it held.
+TEST(KtDbDxfInFiler, QueuedBytesAndTextsOfRecordsInTurn)
+{
+    Reader r("8\nA\n310\n0102\n1\nx\n0\nB\n8\nB\n1\ny\n70\n4\n40\n1.5\n0\nC\n8\nC\n"
+             "1\nz\n310\nFF\n0\nD\n8\nD\n1\nw\n0\nEOF\n");
+
+    struct Expected
+    {
+        const wchar_t *layer;
+        const wchar_t *text;
+        int chunkByte; // -1: no bytes
+        const wchar_t *next;
+    };
+
+    const Expected records[] = {
+            {L"A", L"x", 0x01, L"B"},
+            {L"B", L"y", -1, L"C"},
+            {L"C", L"z", 0xFF, L"D"},
+            {L"D", L"w", -1, L"EOF"},
+    };
+    for (const Expected &e : records) {
+        SCOPED_TRACE(testing::Message() << static_cast<char>(e.layer[0]));
+        (void)r.filer->rewindFiler();
+        ASSERT_EQ(r.filer->parseGroupsInAdvance(), Tavo::eOk);
+        EXPECT_STREQ(r.filer->layerName(), e.layer);
+        for (;;) {
+            const resbuf rb = r.next();
+            if (rb.restype == 0) {
+                EXPECT_STREQ(rb.resval.rstring, e.next);
+                break;
+            }
+            if (rb.restype == 310) {
+                ASSERT_GE(e.chunkByte, 0);
+                ASSERT_GE(rb.resval.rbinary.clen, 1);
+                EXPECT_EQ(static_cast<unsigned char>(rb.resval.rbinary.buf[0]), e.chunkByte);
+            } else if (rb.restype == 1) {
+                EXPECT_STREQ(rb.resval.rstring, e.text);
+            } else if (rb.restype == 70) {
+                EXPECT_EQ(rb.resval.rint, 4);
+            } else {
+                EXPECT_EQ(rb.restype, 40);
+                EXPECT_EQ(rb.resval.rreal, 1.5);
+            }
+        }
+    }
 }
 
 TEST(KtDbDxfInFiler, PlotStyleGroups)

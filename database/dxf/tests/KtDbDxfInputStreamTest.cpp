@@ -169,6 +169,18 @@ TEST(KtDbDxfInputStream, CaretsCommentsAndCodes)
         Stream b(bad);
         EXPECT_FALSE(b.s.resolvingGroup());
     }
+    // The codes at each end of the accepted ranges, and those just outside them.
+    for (const int code :
+         {-9, 79, 90, 149, 160, 179, 210, 239, 270, 399, 410, 479, 1000, 1049, 1070, 1079}) {
+        Stream good(std::to_string(code) + "\n1\n");
+        EXPECT_TRUE(good.s.resolvingGroup()) << code;
+        EXPECT_EQ(good.s.groupCode(), code);
+    }
+    for (const int code : {-10, 80, 89, 150, 159, 180, 209, 240, 269, 400, 409, 480, 998, 1050,
+                           1069, 1080, 32767, -32768}) {
+        Stream bad(std::to_string(code) + "\n1\n");
+        EXPECT_FALSE(bad.s.resolvingGroup()) << code;
+    }
 }
 
 TEST(KtDbDxfInputStream, NumbersOfTheTextForm)
@@ -494,7 +506,7 @@ TEST(KtDbDxfInputStream, BinaryForm)
     }
 
     // A comment code is no code of the binary form, nor is -1.
-    for (short code : {999, -1}) {
+    for (short code : {999, -1, -10, 1080}) {
         std::string c = binaryFile();
         put<short>(c, code);
         c += std::string("x") + '\0';
