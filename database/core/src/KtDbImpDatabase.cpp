@@ -120,7 +120,7 @@ KtDbProxyClass *impDatabaseClassRecord(KtDbClassDictionaryEx &dictionary, const 
                                        bool add)
 {
     try {
-        KtDbProxyClass *record = dictionary.getProxyClassByRxClass(cls);
+        KtDbProxyClass *record = dictionary.cachedProxyClassByRxClass(cls);
         if (!record && cls->dxfName() && *cls->dxfName())
             record = dictionary.getProxyClassAtDxfName(cls->dxfName());
         if (!record && add)
