@@ -8,6 +8,8 @@
 #include "PvDatabaseExport.h"
 #include "TavoErrorStatus.h"
 
+#include <cstddef>
+#include <cstdint>
 #include <string>
 #include <unordered_map>
 
@@ -152,6 +154,23 @@ public:
     /// The record that this dictionary itself holds under cls's name, the process-wide map
     /// not asked; cls is numbered here (addClass) when there is none. Null for a null cls.
     KtDbProxyClass *ownClassRecord(KtRxClass *cls);
+
+    /// getProxyClassByRxClass, answered from the last few classes found while no class
+    /// dictionary (the process-wide map included) has changed since. Not for concurrent use.
+    KtDbProxyClass *cachedProxyClassByRxClass(const KtRxClass *cls);
+
+private:
+    static constexpr unsigned kRxClassCacheBits = 4;
+    static constexpr std::size_t kRxClassCacheSize = std::size_t{1} << kRxClassCacheBits;
+
+    struct RxClassCacheEntry
+    {
+        const KtRxClass *cls = nullptr;
+        KtDbProxyClass *record = nullptr;
+    };
+
+    RxClassCacheEntry m_rxClassCache[kRxClassCacheSize];
+    std::uint64_t m_rxClassCacheGeneration = 0;
 };
 
 /// The process-wide class map of the fixed classes.

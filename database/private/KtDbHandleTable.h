@@ -67,9 +67,24 @@ public:
         const std::uint64_t value = h.value();
         // The page answered last is tried in place, the others through findPage.
         KtDbStubPage *page = m_pLastPages[0].load(std::memory_order_relaxed);
-        if (page == nullptr || value - page->base() >= KtDbStubPage::kStubsPerPage)
+        if (value - page->base() >= KtDbStubPage::kStubsPerPage)
             page = findPage(value);
         return page ? page->stub(static_cast<std::uint16_t>(value - page->base())) : nullptr;
+    }
+
+    /// The stub in use at h when h lies on one of the two pages answered last; null otherwise
+    /// (ask handleToStub then). Handle 0 names no stub.
+    KtDbStub *recentLiveStub(std::uint64_t h) const
+    {
+        for (const std::atomic<KtDbStubPage *> &recent : m_pLastPages) {
+            KtDbStubPage *page = recent.load(std::memory_order_relaxed);
+            const std::uint64_t index = h - page->base();
+            if (index < KtDbStubPage::kStubsPerPage) {
+                KtDbStub *stub = page->stub(static_cast<std::uint16_t>(index));
+                return stub->isFree() || h == 0 ? nullptr : stub;
+            }
+        }
+        return nullptr;
     }
 
     /// Whether address is a stub in use of this table. Only the pages' address ranges are
@@ -113,8 +128,9 @@ private:
     std::uint64_t m_nextHandle = 1;
     // The two pages findPage answered last, the latest first: loads and walks ask for
     // neighbouring handles, which mostly share a page, between references to the few records of
-    // the tables. Pages stay where they are until the table goes.
-    mutable std::atomic<KtDbStubPage *> m_pLastPages[2] = {nullptr, nullptr};
+    // the tables. Pages stay where they are until the table goes; both start at the embedded
+    // page, so neither is ever null.
+    mutable std::atomic<KtDbStubPage *> m_pLastPages[2];
 };
 
 /// Walks the stubs in use of a handle table: all full pages in ascending handles, then the other

@@ -14,6 +14,8 @@
 #include "TavoMemory.h"
 #include "TavoResBuf.h"
 
+#include <atomic>
+#include <cstdint>
 #include <cwchar>
 #include <set>
 #include <string>
@@ -36,6 +38,16 @@ bool hasText(const wchar_t *text)
 
 KtDbClassDictionary *g_pDwgClassMap = nullptr;
 
+// Counts the changes of every class dictionary's maps, the process-wide map's included: a cache
+// of look-ups is good while the count it was filled at still stands. Starts above the zero of a
+// cache never filled.
+std::atomic<std::uint64_t> g_classMapsGeneration{1};
+
+void classMapsChanged()
+{
+    g_classMapsGeneration.fetch_add(1, std::memory_order_relaxed);
+}
+
 } // namespace
 
 KtRxClass *ktdbRuntimeClassNamed(const wchar_t *name)
@@ -55,6 +67,7 @@ KtDbClassDictionary::KtDbClassDictionary(bool withPredefined)
     prepareMap(m_byId);
     prepareMap(m_idOf);
     prepareMap(m_byRxClass);
+    classMapsChanged();
     if (!withPredefined)
         return;
     std::size_t count = 0;
@@ -192,6 +205,7 @@ unsigned short KtDbClassDictionary::ownRegister(const KtRxClass *cls)
         || std::wcscmp(record->m_pClassName, cls->name()) != 0)
         return kKtDbNoClassId;
     m_byRxClass[cls] = record;
+    classMapsChanged();
     return number;
 }
 
@@ -205,6 +219,7 @@ void KtDbClassDictionary::enter(KtDbProxyClass *record, unsigned short number, K
     m_idOf[record] = number;
     if (cls)
         m_byRxClass[cls] = record;
+    classMapsChanged();
     if (number > m_lastClassId)
         m_lastClassId = number;
 }
@@ -325,6 +340,7 @@ KtDbProxyClass *KtDbClassDictionary::removeFromCId2PrxCls(unsigned short classId
         return nullptr;
     KtDbProxyClass *record = it->second;
     m_byId.erase(it);
+    classMapsChanged();
     return record;
 }
 
@@ -337,6 +353,7 @@ KtDbProxyClass *KtDbClassDictionary::removeFromN2PrxCls(const wchar_t *className
         return nullptr;
     KtDbProxyClass *record = it->second;
     m_byName.erase(it);
+    classMapsChanged();
     return record;
 }
 
@@ -349,6 +366,7 @@ KtDbProxyClass *KtDbClassDictionary::removeFromDN2PrxCls(const wchar_t *dxfName)
         return nullptr;
     KtDbProxyClass *record = it->second;
     m_byDxfName.erase(it);
+    classMapsChanged();
     return record;
 }
 
@@ -359,6 +377,7 @@ unsigned short KtDbClassDictionary::removeFromPrxCls2CId(const KtDbProxyClass *r
         return kKtDbNoClassId;
     unsigned short number = it->second;
     m_idOf.erase(it);
+    classMapsChanged();
     return number;
 }
 
@@ -369,6 +388,7 @@ KtDbProxyClass *KtDbClassDictionary::removeFromRxCls2PrxCls(const KtRxClass *cls
         return nullptr;
     KtDbProxyClass *record = it->second;
     m_byRxClass.erase(it);
+    classMapsChanged();
     return record;
 }
 
@@ -396,6 +416,7 @@ Tavo::ErrorStatus KtDbClassDictionary::removeRecord(KtDbProxyClass *record)
         if (byDxfName == m_byDxfName.end() || byDxfName->second != record)
             return Tavo::eKeyNotFound;
     }
+    classMapsChanged();
     m_idOf.erase(idIt);
     m_byId.erase(byId);
     if (byName != m_byName.end())
@@ -447,6 +468,7 @@ void KtDbClassDictionary::removeAll()
     m_byName.clear();
     m_byDxfName.clear();
     m_byRxClass.clear();
+    classMapsChanged();
 }
 
 unsigned short KtDbClassDictionary::resurrectClasses()
@@ -474,6 +496,7 @@ unsigned short KtDbClassDictionary::killClasses()
         if (it == m_byRxClass.end())
             continue;
         m_byRxClass.erase(it);
+        classMapsChanged();
         ++removed;
     }
     return removed;
@@ -713,6 +736,30 @@ KtDbProxyClass *KtDbClassDictionaryEx::getProxyClassByRxClass(const KtRxClass *c
     if (KtDbProxyClass *r = KtDbDwgClassMap::ktdbDwgClassMap()->getProxyClassByRxClass(cls))
         return r;
     return ownByRxClass(cls);
+}
+
+KtDbProxyClass *KtDbClassDictionaryEx::cachedProxyClassByRxClass(const KtRxClass *cls)
+{
+    const std::uint64_t generation = g_classMapsGeneration.load(std::memory_order_relaxed);
+    if (generation != m_rxClassCacheGeneration) {
+        for (RxClassCacheEntry &entry : m_rxClassCache)
+            entry = RxClassCacheEntry{};
+        m_rxClassCacheGeneration = generation;
+    }
+    // Classes lie apart in memory at strides that share their low bits: the product's top bits
+    // spread them over the slots.
+    const std::size_t slot = static_cast<std::size_t>(
+            (static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(cls))
+             * 0x9E3779B97F4A7C15ull)
+            >> (64 - kRxClassCacheBits));
+    RxClassCacheEntry &entry = m_rxClassCache[slot];
+    if (entry.cls == cls && cls != nullptr)
+        return entry.record;
+    KtDbProxyClass *record = getProxyClassByRxClass(cls);
+    // The look-up may build the process-wide map, which changes the count.
+    if (record && generation == g_classMapsGeneration.load(std::memory_order_relaxed))
+        entry = RxClassCacheEntry{cls, record};
+    return record;
 }
 
 unsigned short KtDbClassDictionaryEx::getClassIdAtClassName(const wchar_t *className) const

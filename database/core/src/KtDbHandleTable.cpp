@@ -45,6 +45,8 @@ KtDbHandleTable::KtDbHandleTable(KtDbDatabase *database) : m_pDatabase(database)
     KtDbStubPage *first = ktdbStubPageAt(m_firstPage);
     initPage(first, this, 0);
     m_freePages.emplace(tablePageRange(0), first);
+    for (std::atomic<KtDbStubPage *> &recent : m_pLastPages)
+        recent.store(first, std::memory_order_relaxed);
 }
 
 KtDbHandleTable::~KtDbHandleTable()
@@ -74,10 +76,10 @@ void KtDbHandleTable::initPage(KtDbStubPage *page, KtDbHandleTable *table, std::
 KtDbStubPage *KtDbHandleTable::findPage(std::uint64_t h) const
 {
     KtDbStubPage *last = m_pLastPages[0].load(std::memory_order_relaxed);
-    if (last != nullptr && h - last->m_base < kPageStubs)
+    if (h - last->m_base < kPageStubs)
         return last;
     KtDbStubPage *before = m_pLastPages[1].load(std::memory_order_relaxed);
-    if (before != nullptr && h - before->m_base < kPageStubs) {
+    if (h - before->m_base < kPageStubs) {
         m_pLastPages[1].store(last, std::memory_order_relaxed);
         m_pLastPages[0].store(before, std::memory_order_relaxed);
         return before;

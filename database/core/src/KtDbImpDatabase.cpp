@@ -120,7 +120,7 @@ KtDbProxyClass *impDatabaseClassRecord(KtDbClassDictionaryEx &dictionary, const 
                                        bool add)
 {
     try {
-        KtDbProxyClass *record = dictionary.getProxyClassByRxClass(cls);
+        KtDbProxyClass *record = dictionary.cachedProxyClassByRxClass(cls);
         if (!record && cls->dxfName() && *cls->dxfName())
             record = dictionary.getProxyClassAtDxfName(cls->dxfName());
         if (!record && add)
@@ -557,11 +557,13 @@ Tavo::ErrorStatus KtDbImpDatabase::addKtDbObjectAtKtDbHandle(KtDbObjectId *id, K
     if (handle.isNull())
         return Tavo::eUnknownHandle;
     KtDbStub *stub = m_pHandleTable->handleToStub(handle);
-    if (!stub || stub->isFree())
+    const bool fresh = !stub || stub->isFree();
+    if (fresh)
         stub = m_pHandleTable->allocStubAt(handle);
     if (!stub || stub->isFree())
         return Tavo::eUnknownHandle;
-    if (stub->object())
+    // A stub just handed out holds nothing.
+    if (!fresh && stub->object())
         return Tavo::eHandleInUse;
     if (id)
         *id = stub;
@@ -570,20 +572,38 @@ Tavo::ErrorStatus KtDbImpDatabase::addKtDbObjectAtKtDbHandle(KtDbObjectId *id, K
     return Tavo::eOk;
 }
 
-Tavo::ErrorStatus KtDbImpDatabase::getKtDbObjectId(KtDbObjectId &id, bool createIfMissing,
-                                                   const KtDbHandle &handle, std::uint32_t)
+namespace {
+
+// The look-up through every page, and the new stub of a handle not in use.
+__attribute__((noinline)) Tavo::ErrorStatus impDatabaseFindOrMakeId(KtDbHandleTable &table,
+                                                                    KtDbObjectId &id,
+                                                                    bool createIfMissing,
+                                                                    const KtDbHandle &handle)
 {
     id.setNull();
     if (handle.isNull())
         return Tavo::eUnknownHandle;
-    KtDbStub *stub = m_pHandleTable->handleToStub(handle);
+    KtDbStub *stub = table.handleToStub(handle);
     if (createIfMissing && (!stub || stub->isFree()))
-        stub = m_pHandleTable->allocStubAt(handle);
+        stub = table.allocStubAt(handle);
     // A valid id: a stub in use.
     if (stub == nullptr || stub->isFree())
         return Tavo::eUnknownHandle;
     id = KtDbObjectId(stub);
     return Tavo::eOk;
+}
+
+} // namespace
+
+Tavo::ErrorStatus KtDbImpDatabase::getKtDbObjectId(KtDbObjectId &id, bool createIfMissing,
+                                                   const KtDbHandle &handle, std::uint32_t)
+{
+    // Loads and walks mostly ask for handles in use on the pages asked for last.
+    if (KtDbStub *stub = m_pHandleTable->recentLiveStub(handle.value())) {
+        id = KtDbObjectId(stub);
+        return Tavo::eOk;
+    }
+    return impDatabaseFindOrMakeId(*m_pHandleTable, id, createIfMissing, handle);
 }
 
 std::int32_t KtDbImpDatabase::approxNumObjects() const

@@ -141,19 +141,30 @@ void KtDbStubContainerIterator::settle(bool forward)
 
 void KtDbStubContainerIterator::step(bool backwards, bool skipErased)
 {
-    if (done())
+    if (m_pBlock == nullptr)
         return;
-    m_index += backwards ? -1 : 1;
-    settle(!backwards);
-    if (skipErased)
-        skipDeleted(!backwards);
+    const int by = backwards ? -1 : 1;
+    for (;;) {
+        m_index += by;
+        // Within the block no settling is needed.
+        if (m_index < 0 || m_index >= m_pBlock->m_count) {
+            settle(!backwards);
+            if (m_pBlock == nullptr)
+                return;
+        }
+        if (!skipErased)
+            return;
+        const KtDbStub *current = m_pBlock->entries()[m_index];
+        if (current && !current->isSet(KtDbStub::kErased))
+            return;
+    }
 }
 
 void KtDbStubContainerIterator::skipDeleted(bool forward)
 {
-    for (;;) {
-        KtDbStub *current = stub();
-        if (done() || (current && !current->isSet(KtDbStub::kErased)))
+    while (m_pBlock != nullptr) {
+        const KtDbStub *current = m_pBlock->entries()[m_index];
+        if (current && !current->isSet(KtDbStub::kErased))
             return;
         m_index += forward ? 1 : -1;
         settle(forward);

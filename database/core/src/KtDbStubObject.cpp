@@ -1,5 +1,6 @@
 // The stub operations that reach into the object: opening, binding and redirection.
 
+#include "KtDbHandleTable.h"
 #include "KtDbImpObject.h"
 #include "KtDbObject.h"
 #include "KtDbStub.h"
@@ -65,7 +66,8 @@ bool KtDbStub::bindObject(KtDbObject *object, bool force)
     KtDbImpObject *imp = KtDbSystemInternals::getImpObject(object);
     if (!imp || !imp->m_objectId.isNull())
         return false;
-    KtDbDatabase *db = database();
+    const KtDbHandleTable *table = page()->table();
+    KtDbDatabase *db = table ? table->database() : nullptr;
     KtDbObjectDatabaseServices *services = KtDbImpObject::databaseServices();
     if (!db || !services || !services->addClassInstance(db, object->isA()))
         return false;

@@ -625,3 +625,46 @@ TEST(KtDbDatabase, BindingCountsObjectsInTheClassDictionary)
     EXPECT_EQ(record->m_instanceCount, before + 1);
     delete db;
 }
+
+// An object class of no fixed number: a database keeps its record in its own dictionary.
+class PvBindCountTestObject : public KtDbObject
+{
+    KTRX_DECLARE_CLASS(PvBindCountTestObject)
+};
+
+KTRX_DEFINE_CLASS(PvBindCountTestObject, KtDbObject, L"PvBindCountTestObject", L"AcDbObject", 0, 0,
+                  0, nullptr, L"PVBINDCOUNTTESTOBJECT", L"Tests")
+
+// The records found for binding are remembered, but not past a change of the dictionary: once
+// the record is taken out, the next object of its class counts on a new one.
+TEST(KtDbDatabase, BindingAfterTheClassRecordWasRemovedCountsOnANewRecord)
+{
+    if (!KtRxModuleGlobal::GetInstance())
+        InitializeKtRxSystem();
+    ktdbRxInitPredefinedClasses();
+    if (ktdbRuntimeClassNamed(L"PvBindCountTestObject") == nullptr)
+        PvBindCountTestObject::rxInit();
+    auto *db = new KtDbDatabase(false, true);
+    KtDbClassDictionaryEx *classes = KtDbSystemInternals::getImpDatabase(db)->classDictionary();
+    ASSERT_NE(classes, nullptr);
+    auto bindOne = [db] {
+        auto *object = new PvBindCountTestObject;
+        KtDbObjectId id;
+        ASSERT_EQ(db->addKtDbObject(id, object), Tavo::eOk);
+        EXPECT_EQ(object->close(), Tavo::eOk);
+    };
+    bindOne();
+    bindOne();
+    KtDbProxyClass *record = classes->ownClassRecord(PvBindCountTestObject::desc());
+    ASSERT_NE(record, nullptr);
+    ASSERT_EQ(classes->getProxyClassByRxClass(PvBindCountTestObject::desc()), record);
+    EXPECT_EQ(record->m_instanceCount, 2u);
+    ASSERT_EQ(classes->removeClassByRxClass(PvBindCountTestObject::desc()), Tavo::eOk);
+    ASSERT_EQ(classes->getProxyClassByRxClass(PvBindCountTestObject::desc()), nullptr);
+
+    bindOne();
+    record = classes->getProxyClassByRxClass(PvBindCountTestObject::desc());
+    ASSERT_NE(record, nullptr);
+    EXPECT_EQ(record->m_instanceCount, 1u);
+    delete db;
+}

@@ -114,6 +114,45 @@ TEST(KtDbHandleTable, LookupsAcrossPagesFindEachPagesStub)
     EXPECT_EQ(table.handleToStub(KtDbHandle(2 * kPage - 1)), stubs[3]);
 }
 
+TEST(KtDbHandleTable, RecentLiveStubAnswersOnlyStubsInUseOnTheLastPages)
+{
+    // The quick look-up answers a stub in use of the two pages asked for last and leaves every
+    // other handle (free, null, on a page asked for longer ago) to handleToStub.
+    KtDbHandleTable table(nullptr);
+    KtDbStub *low = table.allocStubAt(KtDbHandle(5));
+    KtDbStub *far = table.allocStubAt(KtDbHandle(3 * kPage + 2));
+    KtDbStub *farther = table.allocStubAt(KtDbHandle(7 * kPage + 1));
+    ASSERT_TRUE(low && far && farther);
+    ASSERT_NE(table.allocStubAt(KtDbHandle(6)), nullptr);
+    table.freeStub(table.handleToStub(KtDbHandle(6)));
+
+    EXPECT_EQ(table.handleToStub(KtDbHandle(5)), low);
+    EXPECT_EQ(table.handleToStub(KtDbHandle(3 * kPage + 2)), far);
+
+    const struct
+    {
+        std::uint64_t handle;
+        KtDbStub *expected;
+    } cases[] = {
+            {5, low},
+            {3 * kPage + 2, far},
+            {6, nullptr},             // freed
+            {7, nullptr},             // never handed out
+            {0, nullptr},             // the null handle
+            {7 * kPage + 1, nullptr}, // a page not asked for lately
+            {3 * kPage - 1, nullptr}, // just below a recent page
+            {4 * kPage, nullptr},     // just above it
+    };
+
+    for (const auto &c : cases)
+        EXPECT_EQ(table.recentLiveStub(c.handle), c.expected) << c.handle;
+
+    EXPECT_EQ(table.handleToStub(KtDbHandle(7 * kPage + 1)), farther);
+    EXPECT_EQ(table.recentLiveStub(7 * kPage + 1), farther);
+    EXPECT_EQ(table.recentLiveStub(3 * kPage + 2), far);
+    EXPECT_EQ(table.recentLiveStub(5), nullptr) << "pushed out by the two later pages";
+}
+
 TEST(KtDbHandleTable, MaxHandleAbove32Bits)
 {
     KtDbHandleTable table(nullptr);
