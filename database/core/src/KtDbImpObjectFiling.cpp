@@ -659,7 +659,10 @@ Tavo::ErrorStatus KtDbImpObject::composeForLoad(KtDbObject *object, int fileType
     // data inside the data, and round-trip data may name the class the record had. A
     // placeholder that turned into its class has handed its id over and has nothing more to
     // compose.
-    if (KtDbUndeadObject *undead = KtDbUndeadObject::cast(object)) {
+    // An entity's own implementation marks it so: it cannot be the object placeholder, whose
+    // class is then not looked for.
+    const bool ownEntity = object == m_pFacade && isAnEntity();
+    if (KtDbUndeadObject *undead = ownEntity ? nullptr : KtDbUndeadObject::cast(object)) {
         (void)undead->composeForLoad(object, fileType, version);
         if (object->objectId().isNull())
             return Tavo::eOk;
