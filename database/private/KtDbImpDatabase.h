@@ -94,6 +94,10 @@ public:
     void objectModified(KtDbDatabase *db, const KtDbObject *object) override;
     void objectErased(KtDbDatabase *db, const KtDbObject *object, bool erased) override;
     KtDbUndoController *undoController(KtDbDatabase *db) override;
+    /// No reactor of the database and no undo recording (these services never roll back). A
+    /// class derived from them that hears the object events or answers the undo and rollback
+    /// questions otherwise answers this as well.
+    bool isQuiet(KtDbDatabase *db) override;
     /// The active transactions of the undo controller's transaction manager.
     int transactionDepth(KtDbDatabase *db) override;
     /// Through the controller when it is the database layer's own.

@@ -81,6 +81,9 @@ public:
     /// Whether the database records no undo now: true without an undo controller or while
     /// the controller has recording stopped.
     virtual bool isUndoRecordingDisabled(KtDbDatabase *db);
+    /// Whether nothing hears or records the database's object events now: no reactor of the
+    /// database, no undo recording and no rollback. False unless a database answers.
+    virtual bool isQuiet(KtDbDatabase *db);
     /// The nesting depth of the database's open transactions; 0 unless a database answers.
     virtual int transactionDepth(KtDbDatabase *db);
     /// Plays the undo data of the object on stub (held alone in data) back from its last
@@ -649,6 +652,8 @@ private:
     PVDATABASE_NO_EXPORT bool recordsUndo() const;
     PVDATABASE_NO_EXPORT Tavo::ErrorStatus writeFullState(KtDbDwgFiler *recorder);
     PVDATABASE_NO_EXPORT bool notificationsEnabled() const;
+    /// The database's services say that nothing hears or records its object events now.
+    PVDATABASE_NO_EXPORT bool databaseIsQuiet() const;
     KtDbStub *stub() const;
     int readCount() const;
     void setReadCount(int count);

@@ -64,6 +64,16 @@ bool KtDbImpDatabaseServices::isRollingBack(KtDbDatabase *)
     return false;
 }
 
+bool KtDbImpDatabaseServices::isQuiet(KtDbDatabase *db)
+{
+    // Answered from the database itself, as undoController and isRollingBack answer.
+    KtDbImpDatabase *imp = KtDbImpDatabase::of(db);
+    if (!imp || !imp->reactors().isEmpty())
+        return false;
+    const KtDbUndoController *controller = imp->undoController();
+    return !controller || !controller->isUndoRecording();
+}
+
 bool KtDbImpDatabaseServices::isReadingFromFile(KtDbDatabase *db)
 {
     KtDbImpDatabase *imp = KtDbImpDatabase::of(db);

@@ -82,6 +82,11 @@ bool KtDbObjectDatabaseServices::isUndoRecordingDisabled(KtDbDatabase *db)
     return !controller || !controller->isUndoRecording();
 }
 
+bool KtDbObjectDatabaseServices::isQuiet(KtDbDatabase *)
+{
+    return false;
+}
+
 // Elastic data.
 
 // The blocks are a few bytes each, one per object that has optional data: they come from the
@@ -350,6 +355,12 @@ bool KtDbImpObject::rollingBack() const
 {
     KtDbDatabase *db = database();
     return db && g_pObjectDbServices && g_pObjectDbServices->isRollingBack(db);
+}
+
+bool KtDbImpObject::databaseIsQuiet() const
+{
+    KtDbDatabase *db = database();
+    return db && g_pObjectDbServices && g_pObjectDbServices->isQuiet(db);
 }
 
 bool KtDbImpObject::notificationsEnabled() const
@@ -681,8 +692,17 @@ Tavo::ErrorStatus KtDbImpObject::_closeWriteOpenedObject()
         return Tavo::eOk;
     }
     if (m_state & (kOpenForWrite | kOpenForUndo)) {
-        const bool rollback = rollingBack();
-        if (!rollback && (m_state & (kNewObject | kUndoDisabled | kCancelling)) == kNewObject) {
+        // A new object nobody hears, in a database nobody hears and that records no undo, has
+        // only its marks to set in its first close: no notice and no undo record is made.
+        const bool newQuiet = (m_state & (kNewObject | kUndoDisabled | kCancelling)) == kNewObject
+                              && !hasReactorList() && databaseIsQuiet();
+        const bool rollback = !newQuiet && rollingBack();
+        if (newQuiet) {
+            m_state &= ~kNewObject;
+            markStubModified();
+            m_state |= kOpenedForModifySent;
+        } else if (!rollback
+                   && (m_state & (kNewObject | kUndoDisabled | kCancelling)) == kNewObject) {
             m_state &= ~kNewObject;
             const Tavo::ErrorStatus es = _handleCloseNewCreateObj();
             if (es != Tavo::eOk)

@@ -466,16 +466,17 @@ Tavo::ErrorStatus KtDbImpObject::dxfInFields(KtDbDxfFiler *filer)
     clearPersisentReactor();
     if (KtDbReactorCollection *own = getReactors(); own && own->isEmpty())
         setReactors(nullptr);
-    const bool bag = filer->filerType() == KtDb::kBagFiler;
-    const bool dimStyleRecord = cfIsDimStyleRecord(m_pFacade);
-    auto *inFiler = dynamic_cast<KtDbDxfInFiler *>(filer);
     resbuf rb{};
     while (filer->readResBuf(&rb) == Tavo::eOk) {
         switch (rb.restype) {
         case 5:
         case 105:
-            if ((rb.restype == 105) == dimStyleRecord && !bag && inFiler)
-                (void)inFiler->parseHandle(rb);
+            // The file's input filer reads most handles ahead of the object, so the record kind
+            // and the filer are only asked for the few that reach here.
+            if ((rb.restype == 105) == cfIsDimStyleRecord(m_pFacade)
+                && filer->filerType() != KtDb::kBagFiler)
+                if (auto *inFiler = dynamic_cast<KtDbDxfInFiler *>(filer))
+                    (void)inFiler->parseHandle(rb);
             break;
         case 330:
             (void)setOwnerId(cfGroupId(rb), true);
@@ -658,7 +659,10 @@ Tavo::ErrorStatus KtDbImpObject::composeForLoad(KtDbObject *object, int fileType
     // data inside the data, and round-trip data may name the class the record had. A
     // placeholder that turned into its class has handed its id over and has nothing more to
     // compose.
-    if (KtDbUndeadObject *undead = KtDbUndeadObject::cast(object)) {
+    // An entity's own implementation marks it so: it cannot be the object placeholder, whose
+    // class is then not looked for.
+    const bool ownEntity = object == m_pFacade && isAnEntity();
+    if (KtDbUndeadObject *undead = ownEntity ? nullptr : KtDbUndeadObject::cast(object)) {
         (void)undead->composeForLoad(object, fileType, version);
         if (object->objectId().isNull())
             return Tavo::eOk;

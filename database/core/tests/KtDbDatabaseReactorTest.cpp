@@ -5,6 +5,8 @@
 #include "KtDbImpDatabase.h"
 #include "KtDbImpObject.h"
 #include "KtDbObject.h"
+#include "KtDbObjectReactor.h"
+#include "KtDbStub.h"
 
 #include <gtest/gtest.h>
 
@@ -217,6 +219,51 @@ TEST_F(KtDbDatabaseReactorTest, FirstCloseOfANewObjectAnnouncesItsAppendWhenOwne
     reactor.heard.clear();
     addAndClose(ownerId);
     EXPECT_EQ(reactor.heard, (std::vector<std::string>{"openedForModify", "appended", "modified"}));
+}
+
+// Nobody hears the first close of a new object while neither the database nor the object has a
+// reactor; the object is left settled all the same, so that its next write open is heard as any.
+// The object's own reactor hears that first close open it for modify whether or not the database
+// has reactors.
+TEST_F(KtDbDatabaseReactorTest, FirstCloseHeardByNobodyLeavesTheObjectSettled)
+{
+    struct OwnReactor : KtDbObjectReactor
+    {
+        void openedForModify(const KtDbObject *) override { heard.push_back("openedForModify"); }
+
+        std::vector<std::string> heard;
+    };
+
+    const KtDbObjectId ownerId = addAndClose();
+    for (const bool databaseHears : {false, true}) {
+        SCOPED_TRACE(databaseHears ? "database reactor" : "no database reactor");
+        if (!databaseHears)
+            db->removeReactor(&reactor);
+        reactor.heard.clear();
+        KtDbObjectId quietId;
+        auto *quiet = new KtDbObject;
+        quiet->setOwnerId(ownerId);
+        ASSERT_EQ(db->addKtDbObject(quietId, quiet), Tavo::eOk);
+        EXPECT_EQ(quiet->close(), Tavo::eOk);
+        EXPECT_FALSE(quiet->isNewObject());
+        EXPECT_TRUE(static_cast<KtDbStub *>(quietId)->isSet(KtDbStub::kModified));
+
+        OwnReactor own;
+        KtDbObjectId heardId;
+        auto *heard = new KtDbObject;
+        heard->setOwnerId(ownerId);
+        ASSERT_EQ(db->addKtDbObject(heardId, heard), Tavo::eOk);
+        heard->addReactor(&own);
+        EXPECT_EQ(heard->close(), Tavo::eOk);
+        EXPECT_EQ(own.heard, std::vector<std::string>{"openedForModify"});
+        EXPECT_FALSE(heard->isNewObject());
+        heard->removeReactor(&own);
+
+        db->addReactor(&reactor);
+        reactor.heard.clear();
+        modifyTwice(quietId);
+        EXPECT_EQ(reactor.heard, (std::vector<std::string>{"openedForModify", "modified"}));
+    }
 }
 
 TEST_F(KtDbDatabaseReactorTest, WriteOpenIsHeardOnceThenModifiedAtClose)

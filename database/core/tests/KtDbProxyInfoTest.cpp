@@ -767,6 +767,34 @@ TEST_F(KtDbProxyInfoTest, ListingOfAnEntityPlaceholderStartsWithTheCommonEntityL
     EXPECT_LT(heading, own);
 }
 
+// The load composes every object through its implementation; a placeholder of either kind, and
+// one of a class derived from it, hands the compose to its kept record.
+template <class Placeholder> struct PvCountedPlaceholder : Placeholder
+{
+    Tavo::ErrorStatus composeForLoad(KtDbObject *owner, int fileType,
+                                     KtDb::KtDbDwgVersion version) override
+    {
+        ++composed;
+        return Placeholder::composeForLoad(owner, fileType, version);
+    }
+
+    int composed = 0;
+};
+
+TEST_F(KtDbProxyInfoTest, EitherPlaceholderComposesThroughItsImplementation)
+{
+    auto *entity = placeholder<PvCountedPlaceholder<KtDbUndeadEntity>>(8, {});
+    auto *object = placeholder<PvCountedPlaceholder<KtDbUndeadObject>>(8, {});
+    for (KtDbObject *each : {static_cast<KtDbObject *>(entity), static_cast<KtDbObject *>(object)})
+        addClosed(each);
+    for (KtDbObject *each : {static_cast<KtDbObject *>(entity), static_cast<KtDbObject *>(object)})
+        EXPECT_EQ(
+                KtDbSystemInternals::getImpObject(each)->composeForLoad(each, 0, KtDb::kDwgAC1015),
+                Tavo::eOk);
+    EXPECT_EQ(entity->composed, 1);
+    EXPECT_EQ(object->composed, 1);
+}
+
 TEST_F(KtDbProxyInfoTest, TransformRules)
 {
     auto *entity = placeholder<KtDbUndeadEntity>(8, {});
