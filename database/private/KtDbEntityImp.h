@@ -408,11 +408,17 @@ private:
     /// The chain links kept, null without.
     std::optional<ChainLinks> chainLinks() const
     {
+        if (m_linksByHandle)
+            return handleNeighbours();
         ChainLinks links;
         if (!getOptional(kHasChainLinks, &links))
             return std::nullopt;
         return links;
     }
+
+    /// The links of an entity whose neighbours are those of the handles next to its own, as
+    /// the entity's reading found them.
+    ChainLinks handleNeighbours() const;
 
     /// Forgets the chain links; a block that held nothing else goes with them.
     void dropChainLinks() const;
@@ -487,6 +493,9 @@ private:
     std::uint8_t m_flags = 0;
     std::uint8_t m_optionalBits = 0;
     bool m_keepsContextData = false; ///< whether the entity keeps per-scale records at all
+    /// Whether the chain links are the stubs of the handles before and after the entity's own,
+    /// as a file gives the links of most entities: they then take no room in the block.
+    bool m_linksByHandle = false;
     std::int16_t m_lineWeight = kUnsetLineWeight;
     KtCmEntityColor m_color;
     KtDbObjectId m_layerId;

@@ -88,6 +88,9 @@ public:
     /// itself, with its BLOCK and ENDBLK in place and its draw order current, and the entity
     /// marks no attribute definitions on it. Null otherwise: the caller opens the record.
     static KtDbImpBlockTableRecord *quietAppendTarget(KtDbObjectId owner, const KtDbEntity *entity);
+    /// The record on owner when opening it for write, changing its members and closing it again
+    /// would tell nobody anything: quietAppendTarget's conditions but those on an entity.
+    static KtDbImpBlockTableRecord *quietWriteTarget(KtDbObjectId owner);
     /// appendDBROKtDbEntity on a record quietAppendTarget answered, without its open and close;
     /// listable tells that the entity's class passed isValidSubentityClass already.
     Tavo::ErrorStatus appendDBROKtDbEntityQuietly(KtDbEntity *entity, bool listable = false);
@@ -236,6 +239,9 @@ public:
     Tavo::ErrorStatus eraseBlockReferences(bool erase);
     /// Registers referenceId with record; false for a null record or id.
     static bool addReferenceId(KtDbBlockTableRecord *record, KtDbObjectId referenceId);
+    /// addReferenceId on a record quietWriteTarget answered, without its open and close: a
+    /// change marks the record's stub modified, all the write assertion leaves when nobody hears.
+    bool addReferenceIdQuietly(KtDbObjectId referenceId);
     /// Unregisters referenceId and closes record; the status of the close.
     static Tavo::ErrorStatus removeReferenceId(KtDbBlockTableRecord *record,
                                                KtDbObjectId referenceId);
@@ -309,6 +315,10 @@ protected:
     void takeBackName(const KtString &name, KtDb::KtDbDwgVersion version, bool afterSave) override;
 
 private:
+    /// quietWriteTarget, taken into the entity append's check as well.
+    [[gnu::always_inline]] static inline KtDbImpBlockTableRecord *quietTargetOf(KtDbObjectId owner);
+    /// Registers referenceId (not null); with quiet, nobody hears the record's open.
+    bool addReference(KtDbObjectId referenceId, bool quiet);
     /// With quiet, nobody hears the record's open (quietAppendTarget); with listable, the
     /// entity's class passed isValidSubentityClass already.
     Tavo::ErrorStatus appendEntity(KtDbObjectId &id, KtDbEntity *entity, bool recordUndo,

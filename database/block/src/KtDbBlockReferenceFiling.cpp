@@ -407,7 +407,12 @@ Tavo::ErrorStatus KtDbBlockReferenceImp::composeForLoad(KtDbObject *object, int 
     const KtDbObjectId self = objectId();
     if (self.isNull())
         return Tavo::eOk;
-    if (KtDbBlockTableRecord *record = refFilingOpenRecord(m_blockRecordId, KtDb::kForWrite)) {
+    // Most records a reference names are opened and closed by nobody who would hear of it.
+    if (KtDbImpBlockTableRecord *quiet =
+                KtDbImpBlockTableRecord::quietWriteTarget(m_blockRecordId)) {
+        m_inRecordList = quiet->addReferenceIdQuietly(self);
+    } else if (KtDbBlockTableRecord *record =
+                       refFilingOpenRecord(m_blockRecordId, KtDb::kForWrite)) {
         m_inRecordList = KtDbImpBlockTableRecord::addReferenceId(record, self);
         (void)record->close();
     }

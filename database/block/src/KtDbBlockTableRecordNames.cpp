@@ -599,6 +599,17 @@ bool KtDbImpBlockTableRecord::addReferenceId(KtDbBlockTableRecord *record, KtDbO
     if (!record || referenceId.isNull())
         return false;
     auto *imp = static_cast<KtDbImpBlockTableRecord *>(KtDbSystemInternals::getImpObject(record));
+    return imp->addReference(referenceId, false);
+}
+
+bool KtDbImpBlockTableRecord::addReferenceIdQuietly(KtDbObjectId referenceId)
+{
+    return !referenceId.isNull() && addReference(referenceId, true);
+}
+
+bool KtDbImpBlockTableRecord::addReference(KtDbObjectId referenceId, bool quiet)
+{
+    KtDbImpBlockTableRecord *imp = this;
     const KtArray<KtDbObjectId> &ids = imp->m_blockReferenceIds;
     const int length = ids.length();
     int sorted = std::min(std::max(imp->m_blockReferenceIdsSorted, 0), length);
@@ -612,8 +623,12 @@ bool KtDbImpBlockTableRecord::addReferenceId(KtDbBlockTableRecord *record, KtDbO
     }
     // No partial-undo opcode restores the reference list: the change is only marked. The
     // references register again when undo brings them back.
-    if (imp->database())
+    if (quiet) {
+        if (KtDbStub *own = objectId())
+            own->resolved()->setBits(KtDbStub::kModified);
+    } else if (imp->database()) {
         (void)imp->assertWriteEnabled(false, true);
+    }
     imp->m_blockReferenceIds.append(referenceId);
     imp->m_blockReferenceIdsSorted = sorted;
     return true;

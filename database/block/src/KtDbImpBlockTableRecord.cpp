@@ -158,11 +158,10 @@ Tavo::ErrorStatus KtDbImpBlockTableRecord::appendEntity(KtDbObjectId &id, KtDbEn
     return Tavo::eOk;
 }
 
-KtDbImpBlockTableRecord *KtDbImpBlockTableRecord::quietAppendTarget(KtDbObjectId owner,
-                                                                    const KtDbEntity *entity)
+inline KtDbImpBlockTableRecord *KtDbImpBlockTableRecord::quietTargetOf(KtDbObjectId owner)
 {
     KtDbStub *stub = owner;
-    if (!stub || !entity
+    if (!stub
         || stub->isSet(KtDbStub::kErased | KtDbStub::kUnappended | KtDbStub::kLongTransaction
                        | KtDbStub::kStillInFile | KtDbStub::kHasReactors | KtDbStub::kRedirected
                        | KtDbStub::kSpaceStub))
@@ -188,7 +187,21 @@ KtDbImpBlockTableRecord *KtDbImpBlockTableRecord::quietAppendTarget(KtDbObjectId
     if (!dbImp || !services || !dbImp->reactors().isEmpty() || dbImp->isLockViolation()
         || !services->isUndoRecordingDisabled(db) || services->transactionDepth(db) != 0)
         return nullptr;
-    if (!record->hasRecordFlag(kHasAttributeDefinitions) && record->m_layoutId.isNull()
+    return record;
+}
+
+KtDbImpBlockTableRecord *KtDbImpBlockTableRecord::quietWriteTarget(KtDbObjectId owner)
+{
+    return quietTargetOf(owner);
+}
+
+KtDbImpBlockTableRecord *KtDbImpBlockTableRecord::quietAppendTarget(KtDbObjectId owner,
+                                                                    const KtDbEntity *entity)
+{
+    if (!entity)
+        return nullptr;
+    KtDbImpBlockTableRecord *record = quietTargetOf(owner);
+    if (record && !record->hasRecordFlag(kHasAttributeDefinitions) && record->m_layoutId.isNull()
         && entity->isA()->isDerivedFrom(KtDbAttributeDefinition::desc()))
         return nullptr;
     return record;

@@ -12,6 +12,8 @@
 #include "KtDbImpBlockTableRecord.h"
 #include "KtDbLine.h"
 #include "KtDbObjectIterator.h"
+#include "KtDbObjectReactor.h"
+#include "KtDbStub.h"
 #include "KtDbSystemInternals.h"
 #include "KtDbText.h"
 #include "PvBlockTestSupport.h"
@@ -27,6 +29,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <map>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -212,6 +215,80 @@ TEST_F(KtDbBlockReferenceFilingTest, LoadCompositionEntersTheReferenceInItsRecor
     EXPECT_EQ(refFilingImp(&loose)->decomposeForSave(KtDb::kDwgAC1015, replaceObj, replaceId,
                                                      exchange),
               Tavo::eNullObjectId);
+}
+
+namespace {
+/// What a block record's reactor hears.
+struct RefFilingRecordHearer : KtDbObjectReactor
+{
+    std::map<std::string, int> calls;
+
+    void openedForModify(const KtDbObject *) override { ++calls["openedForModify"]; }
+
+    void modified(const KtDbObject *) override { ++calls["modified"]; }
+
+    void objectClosed(KtDbObjectId) override { ++calls["closed"]; }
+};
+} // namespace
+
+TEST_F(KtDbBlockReferenceFilingTest, LoadCompositionTellsTheRecordsListenersAsBeforeAndNobodyElse)
+{
+    // Unwatched, the record takes the reference without an open; watched, its reactor hears
+    // the open, the change and the close. Either way the record is left closed and unchanged in
+    // state, listing the reference once, and a second composition changes nothing.
+    for (const bool watched : {false, true}) {
+        SCOPED_TRACE(watched);
+        const KtDbObjectId block = addClosedRecord(watched ? L"Watched" : L"Quiet");
+        RefFilingRecordHearer hearer;
+        if (watched) {
+            KtDbBlockTableRecord *record = openRecord(block, KtDb::kForWrite);
+            ASSERT_NE(record, nullptr);
+            record->addReactor(&hearer);
+            ASSERT_EQ(record->close(), Tavo::eOk);
+        }
+        EXPECT_EQ(KtDbImpBlockTableRecord::quietWriteTarget(block) != nullptr, !watched);
+        KtDbBlockReference *reference = unlistedReference(block);
+        ASSERT_NE(reference, nullptr);
+        const KtDbObjectId self = reference->objectId();
+        KtDbObject *object = reference;
+        KtDbStub *recordStub = block;
+        recordStub->clearBits(KtDbStub::kModified);
+        hearer.calls.clear();
+        ASSERT_EQ(refFilingImp(reference)->composeForLoad(object, 0, KtDb::kDwgAC1015), Tavo::eOk);
+        EXPECT_TRUE(refFilingImp(reference)->inRecordList());
+        EXPECT_TRUE(recordStub->isSet(KtDbStub::kModified));
+        const std::map<std::string, int> heard =
+                watched ? std::map<std::string, int>{{"closed", 1},
+                                                     {"modified", 1},
+                                                     {"openedForModify", 1}}
+                        : std::map<std::string, int>{};
+        EXPECT_EQ(hearer.calls, heard);
+        ASSERT_EQ(refFilingImp(reference)->composeForLoad(object, 0, KtDb::kDwgAC1015), Tavo::eOk);
+        EXPECT_EQ(object->close(), Tavo::eOk);
+
+        KtDbBlockTableRecord *record = openRecord(block, KtDb::kForRead);
+        ASSERT_NE(record, nullptr);
+        EXPECT_FALSE(record->isModified());
+        const KtArray<KtDbObjectId> &ids = recordImp(record)->blockReferenceIds();
+        EXPECT_EQ(std::count(ids.asArrayPtr(), ids.asArrayPtr() + ids.length(), self), 1);
+        EXPECT_EQ(record->close(), Tavo::eOk);
+        // After an unwatched composition the record is a closed one: its next open is heard.
+        if (!watched) {
+            EXPECT_NE(KtDbImpBlockTableRecord::quietWriteTarget(block), nullptr);
+            record = openRecord(block, KtDb::kForWrite);
+            ASSERT_NE(record, nullptr);
+            record->addReactor(&hearer);
+            EXPECT_EQ(record->setComments(L"after"), Tavo::eOk);
+            ASSERT_EQ(record->close(), Tavo::eOk);
+            const std::map<std::string, int> after = {
+                    {"closed", 1}, {"modified", 1}, {"openedForModify", 1}};
+            EXPECT_EQ(hearer.calls, after);
+        }
+        record = openRecord(block, KtDb::kForWrite);
+        ASSERT_NE(record, nullptr);
+        record->removeReactor(&hearer);
+        EXPECT_EQ(record->close(), Tavo::eOk);
+    }
 }
 
 TEST_F(KtDbBlockReferenceFilingTest, DxfReadFindsTheBlockAndKeepsDefaults)

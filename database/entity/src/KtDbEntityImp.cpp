@@ -677,6 +677,7 @@ Tavo::ErrorStatus KtDbEntityImp::setPropertiesFrom(const KtDbEntityImp &source, 
 
 void KtDbEntityImp::attachEntityStub(KtDbObjectId previous, KtDbObjectId next)
 {
+    m_linksByHandle = false;
     if (previous.isNull() && next.isNull()) {
         dropChainLinks();
         return;
@@ -696,13 +697,28 @@ bool KtDbEntityImp::detachEntityStub(KtDbObjectId &previous, KtDbObjectId &next)
     return true;
 }
 
+KtDbEntityImp::ChainLinks KtDbEntityImp::handleNeighbours() const
+{
+    // The reading made both stubs: they are found again as it found them.
+    ChainLinks links;
+    KtDbDatabase *db = database();
+    const std::uint64_t own = objectId().handle().value();
+    if (!db)
+        return links;
+    if (own > 1)
+        (void)db->getKtDbObjectId(links.previous, true, KtDbHandle(own - 1));
+    (void)db->getKtDbObjectId(links.next, true, KtDbHandle(own + 1));
+    return links;
+}
+
 void KtDbEntityImp::dropChainLinks() const
 {
+    auto *self = const_cast<KtDbEntityImp *>(this);
+    self->m_linksByHandle = false;
     if (!(m_optionalBits & kHasChainLinks))
         return;
     // The links come and go on every entity of an R13 to R2000 file while it is read, most often
     // as all the block holds: it is freed at once, without shrinking it first.
-    auto *self = const_cast<KtDbEntityImp *>(this);
     KtDbElasticData &block = self->sharedElasticData();
     if (block.length() == kEntityChainLinksSize)
         block.release();

@@ -306,7 +306,15 @@ Tavo::ErrorStatus KtDbEntityImp::dwgInFileFields(KtDbDwgFiler *filer, KtDb::KtDb
                 previous = readPrevious;
                 next = readNext;
             }
-            attachEntityStub(previous, next);
+            // Links to the neighbours by handle are found again when they are taken.
+            const bool byHandle = noLinks && db && !next.isNull()
+                                  && (!previous.isNull() || objectId().handle().value() <= 1);
+            if (byHandle) {
+                dropChainLinks();
+                m_linksByHandle = true;
+            } else {
+                attachEntityStub(previous, next);
+            }
             // The loader reaches the rest of the chain through the next entity.
             if (!next.isNull()) {
                 if (KtDbFilerController *controller = filer->controller())

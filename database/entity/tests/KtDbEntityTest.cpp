@@ -530,9 +530,17 @@ TEST_F(EntityBase, ChainLinksOfOlderFilesAreLeftOutOnlyForConsecutiveHandles)
         EXPECT_FALSE(middle->detachEntityStub(previous, next)); // writing consumed them
 
         ASSERT_EQ(chain[2]->dwgInFields(&filer), Tavo::eOk);
+        // The links read are written out again as they came in.
+        PvEntityRecordingFiler again(KtDb::kFileFiler, static_cast<KtDb::KtDbDwgVersion>(23));
+        ASSERT_EQ(chain[2]->dwgOutFields(&again), Tavo::eOk);
+        EXPECT_EQ(again.ofKind('p').size(), c.softPointers);
+        EXPECT_FALSE(middle->detachEntityStub(previous, next));
+
+        ASSERT_EQ(chain[2]->dwgInFields(&again), Tavo::eOk);
         ASSERT_TRUE(middle->detachEntityStub(previous, next));
         EXPECT_EQ(previous, c.previous->objectId());
         EXPECT_EQ(next, c.next->objectId());
+        EXPECT_FALSE(middle->detachEntityStub(previous, next));
     }
     for (TestEntity *entity : chain)
         EXPECT_EQ(entity->close(), Tavo::eOk);
