@@ -793,7 +793,11 @@ Tavo::ErrorStatus KtDbImpBlockTableRecord::decomposeForSave(KtDb::KtDbDwgVersion
             ids.append(id);
     }
     delete it;
+    const KtDbImpDatabase *db = KtDbImpDatabase::of(database());
     for (const KtDbObjectId &id : ids) {
+        // An entity its decompose leaves alone, whose open nobody would hear of, stays closed.
+        if (db != nullptr && db->savePassesBy(id, version, true))
+            continue;
         // A locked layer keeps the user from editing, not the file from holding the entity.
         KtDbObject *object = nullptr;
         if (ktdbForceOpenObjectOnLockedLayer(object, id, KtDb::kForWrite) != Tavo::eOk)
