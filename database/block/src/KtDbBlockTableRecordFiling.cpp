@@ -249,9 +249,12 @@ Tavo::ErrorStatus KtDbImpBlockTableRecord::entityContainer_dwgOutFields(KtDbDwgF
             if (es != Tavo::eOk)
                 return es;
             const KtDbObjectId next = i + 1 < ids.length() ? ids[i + 1] : KtDbObjectId();
+            // The writer's filer keeps the neighbours for the entity's record: the entity is
+            // not given them to hold.
             if (KtDbEntity *entity = KtDbEntity::cast(object)) {
-                static_cast<KtDbEntityImp *>(KtDbSystemInternals::getImpObject(entity))
-                        ->attachEntityStub(previous, next);
+                if (stream == nullptr || !stream->noteChainLinks(ids[i], previous, next))
+                    static_cast<KtDbEntityImp *>(KtDbSystemInternals::getImpObject(entity))
+                            ->attachEntityStub(previous, next);
             }
             previous = ids[i];
             if (stream != nullptr)

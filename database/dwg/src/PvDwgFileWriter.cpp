@@ -6,6 +6,7 @@
 #include "KtDbDate.h"
 #include "KtDbDwgFiler.h"
 #include "KtDbEntity.h"
+#include "KtDbEntityImp.h"
 #include "KtDbFileDependencyManager.h"
 #include "KtDbFunctions.h"
 #include "KtDbHandleTable.h"
@@ -232,6 +233,23 @@ Tavo::ErrorStatus PvDwgFileWriter::endWrite(Tavo::ErrorStatus es)
         (void)m_pCurrentObject->close();
         m_pCurrentObject = nullptr;
     }
+    // An entity whose record came before its block's keeps the neighbours the block gave it.
+    PvDwgFSplitStreamFiler *filer = bitStream();
+    if (filer->chainNotesLeft() != 0 && database() != nullptr) {
+        const std::vector<PvDwgFileStreamFiler::ChainNote> &notes = filer->chainNotes();
+        for (std::size_t handle = 0; handle < notes.size(); ++handle) {
+            KtDbObjectId id;
+            if (!notes[handle].noted
+                || database()->getKtDbObjectId(id, false, KtDbHandle(handle)) != Tavo::eOk)
+                continue;
+            KtDbStub *stub = id;
+            KtDbObject *object = stub != nullptr ? stub->object() : nullptr;
+            if (KtDbEntity *entity = KtDbEntity::cast(object))
+                static_cast<KtDbEntityImp *>(KtDbSystemInternals::getImpObject(entity))
+                        ->attachEntityStub(notes[handle].previous, notes[handle].next);
+        }
+    }
+    filer->clearChainNotes();
     if (es != Tavo::eOk)
         return es;
     return m_skipped.empty() ? Tavo::eOk : Tavo::eSomeInputDataLeftUnread;
