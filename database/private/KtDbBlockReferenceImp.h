@@ -156,6 +156,13 @@ public:
     /// eNullObjectId without an id; else the chain's sub-entities decompose and eOk.
     Tavo::ErrorStatus decomposeForSave(KtDb::KtDbDwgVersion version, KtDbObject *&replaceObj,
                                        KtDbObjectId &replaceId, bool &exchangeXData) override;
+
+    /// The entity's answer for a reference without sub-entities.
+    bool leftAloneBySave(KtDb::KtDbDwgVersion version) const
+    {
+        return !hasChain() && KtDbEntityImp::leftAloneBySave(version);
+    }
+
     /// Every scale component whose magnitude is not strictly between 1e-15 and 1e99 becomes 1.0;
     /// true when that was reported to auditInfo (one error).
     bool fixScale(KtDbAuditInfo *auditInfo);

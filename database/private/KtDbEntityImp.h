@@ -283,6 +283,10 @@ public:
     /// Turns an annotative entity into plain geometry for a file of version that cannot hold
     /// its per-scale data; true when a block reference replaced the entity.
     bool decomposeAnnotations(KtDbObject *object, int fileType, KtDb::KtDbDwgVersion version);
+    /// True when this class's decomposeForSave in version, R13 on, would leave the entity as it
+    /// is: no extension dictionary, no per-scale data, no round-trip record. Classes with a
+    /// decomposeForSave of their own answer for themselves.
+    bool leftAloneBySave(KtDb::KtDbDwgVersion version) const;
 
     // Annotative entities: their per-scale records and the plain geometry older files get.
     using KtDbImpObject::copyFromContextData;
@@ -466,6 +470,9 @@ private:
     void appendRoundTripRecord(resbuf *items);
     /// The round-trip records of version; true when any was written.
     bool writeRoundTripRecords(int version);
+    /// False when the entity has no property that version needs a round-trip record for (true
+    /// may still write none).
+    bool needsRoundTripRecords(int version) const;
     /// The per-scale records read again from the extension dictionary; while a drawing is read,
     /// an entity on the layer of one of its scales is made annotative again.
     void composeContextData(KtDbObject *object);

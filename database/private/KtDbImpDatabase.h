@@ -263,6 +263,13 @@ public:
     /// Converts only the attributes and attribute definitions for version. eOk or the
     /// walk's status.
     Tavo::ErrorStatus decomposeSomeObject(KtDb::KtDbDwgVersion version);
+    /// True when a save may leave the object of stub unopened: opening it for write and closing
+    /// it untouched would change nothing and tell nobody (the database has no reactors; the
+    /// object is in memory, closed, old, outside transactions, without reactors, fields, undo
+    /// data, attributes or per-scale data) and it is a line, circle, arc, light polyline, text
+    /// or block reference, none of a derived class; with decomposing, also when its
+    /// decomposeForSave in version would leave it as it is.
+    bool savePassesBy(KtDbStub *stub, KtDb::KtDbDwgVersion version, bool decomposing) const;
     /// Lets every layout convert itself for version and marks it for the restore step.
     void decomposeLayouts(KtDb::KtDbDwgVersion version);
     /// Lets every placeholder of the drawing that the walk of the tables left (objects of

@@ -150,6 +150,8 @@ public:
     void convertContent();
     Tavo::ErrorStatus decomposeForSave(KtDb::KtDbDwgVersion version, KtDbObject *&replaceObj,
                                        KtDbObjectId &replaceId, bool &exchangeXData) override;
+    /// The entity's answer, and no strike-through code that version cannot hold.
+    bool leftAloneBySave(KtDb::KtDbDwgVersion version) const;
     Tavo::ErrorStatus composeForLoad(KtDbObject *object, int fileType,
                                      KtDb::KtDbDwgVersion version) override;
 

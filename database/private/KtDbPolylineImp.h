@@ -208,6 +208,9 @@ public:
     bool hasVertexIdentifiers() const;
     Tavo::ErrorStatus decomposeForSave(KtDb::KtDbDwgVersion version, KtDbObject *&replaceObj,
                                        KtDbObjectId &replaceId, bool &exchangeXData) override;
+    /// The entity's answer in a version that holds the polyline as it is, its vertex
+    /// identifiers included.
+    bool leftAloneBySave(KtDb::KtDbDwgVersion version) const;
     Tavo::ErrorStatus composeForLoad(KtDbObject *object, int fileType,
                                      KtDb::KtDbDwgVersion version) override;
 

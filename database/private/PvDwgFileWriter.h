@@ -100,8 +100,9 @@ public:
     /// Objects of the last save that could not be opened and were left out.
     const std::vector<KtDbHandle> &skippedHandles() const { return m_skipped; }
 
-    /// The file position each written object's record starts at, by handle.
-    const std::map<std::uint64_t, std::uint64_t> &offsets() const { return m_offsets; }
+    /// The file position each written object's record starts at, by handle (the first record
+    /// of a handle written twice).
+    std::map<std::uint64_t, std::uint64_t> offsets() const;
 
 protected:
     /// The stream sections are written to; throws eFilerError without one.
@@ -133,6 +134,8 @@ protected:
     /// Forgets what an earlier write left: the section locators, the object offsets and the
     /// objects left out.
     void beginWrite();
+    /// Orders the offsets by handle, the first record of a handle kept.
+    void sortOffsets();
     /// Fills the kept sub-entities by owner from the objects in memory.
     void findKeptSubEntities();
     /// Empties the data, handle and strings buffers and opens filer on them for writing, the
@@ -146,7 +149,9 @@ protected:
     PvFlatMemBuf m_handles;
     std::vector<PvStreamBuf *> m_streams;
     KtDbObject *m_pCurrentObject = nullptr;
-    std::map<std::uint64_t, std::uint64_t> m_offsets;
+    /// The handle and file position of each record in the order written, until writeHandles
+    /// orders them by handle.
+    std::vector<std::pair<std::uint64_t, std::uint64_t>> m_offsets;
     PvDwgFileSectionsInfo m_sections;
     std::vector<KtDbHandle> m_skipped;
     std::uint32_t m_objectSectionStart = 0;

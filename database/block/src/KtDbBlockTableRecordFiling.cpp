@@ -249,9 +249,12 @@ Tavo::ErrorStatus KtDbImpBlockTableRecord::entityContainer_dwgOutFields(KtDbDwgF
             if (es != Tavo::eOk)
                 return es;
             const KtDbObjectId next = i + 1 < ids.length() ? ids[i + 1] : KtDbObjectId();
+            // The writer's filer keeps the neighbours for the entity's record: the entity is
+            // not given them to hold.
             if (KtDbEntity *entity = KtDbEntity::cast(object)) {
-                static_cast<KtDbEntityImp *>(KtDbSystemInternals::getImpObject(entity))
-                        ->attachEntityStub(previous, next);
+                if (stream == nullptr || !stream->noteChainLinks(ids[i], previous, next))
+                    static_cast<KtDbEntityImp *>(KtDbSystemInternals::getImpObject(entity))
+                            ->attachEntityStub(previous, next);
             }
             previous = ids[i];
             if (stream != nullptr)
@@ -793,7 +796,11 @@ Tavo::ErrorStatus KtDbImpBlockTableRecord::decomposeForSave(KtDb::KtDbDwgVersion
             ids.append(id);
     }
     delete it;
+    const KtDbImpDatabase *db = KtDbImpDatabase::of(database());
     for (const KtDbObjectId &id : ids) {
+        // An entity its decompose leaves alone, whose open nobody would hear of, stays closed.
+        if (db != nullptr && db->savePassesBy(id, version, true))
+            continue;
         // A locked layer keeps the user from editing, not the file from holding the entity.
         KtDbObject *object = nullptr;
         if (ktdbForceOpenObjectOnLockedLayer(object, id, KtDb::kForWrite) != Tavo::eOk)

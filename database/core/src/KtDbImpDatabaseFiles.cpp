@@ -14,6 +14,7 @@
 #include "KtDbDictionaryVarImp.h"
 #include "KtDbDxfInController.h"
 #include "KtDbDxfOutController.h"
+#include "KtDbEntityImp.h"
 #include "KtDbFilerController.h"
 #include "KtDbFunctions.h"
 #include "KtDbHandleTable.h"
@@ -23,6 +24,7 @@
 #include "KtDbImpBlockTableRecord.h"
 #include "KtDbImpDatabase.h"
 #include "KtDbImpObject.h"
+#include "KtDbImpText.h"
 #include "KtDbLayout.h"
 #include "KtDbLine.h"
 #include "KtDbObject.h"
@@ -30,6 +32,7 @@
 #include "KtDbOpenObjectAs.h"
 #include "KtDbPlaceHolder.h"
 #include "KtDbPolyline.h"
+#include "KtDbPolylineImp.h"
 #include "KtDbProxyConversion.h"
 #include "KtDbProxyInfo.h"
 #include "KtDbStub.h"
@@ -575,16 +578,10 @@ Tavo::ErrorStatus KtDbImpDatabase::decomposeTableRecords(KtDbSymbolTable *&table
     return Tavo::eOk;
 }
 
-namespace {
-
-// True when opening the object of stub for write and closing it again, untouched, would change
-// nothing and tell nobody: its database has no reactors, the object is in memory, closed, old,
-// outside transactions, without reactors, fields, undo data, attributes or per-scale data, and
-// of a class whose open and close do nothing else for an object left as it was (the classes
-// derived from these, and every other, take the open).
-bool dbFilesQuietToSkip(KtDbImpDatabase *db, KtDbStub *stub)
+bool KtDbImpDatabase::savePassesBy(KtDbStub *stub, KtDb::KtDbDwgVersion version,
+                                   bool decomposing) const
 {
-    if (!db->reactors().isEmpty()
+    if (stub == nullptr || !m_reactors.isEmpty()
         || stub->isSet(KtDbStub::kStillInFile | KtDbStub::kRedirected | KtDbStub::kSpaceStub
                        | KtDbStub::kHasReactors | KtDbStub::kLongTransaction))
         return false;
@@ -594,15 +591,21 @@ bool dbFilesQuietToSkip(KtDbImpDatabase *db, KtDbStub *stub)
         || imp->hasReactorList() || imp->getUndoFilerPtr() != nullptr || imp->isAnnotative())
         return false;
     const KtRxClass *cls = object->isA();
-    if (cls == KtDbLine::desc() || cls == KtDbCircle::desc() || cls == KtDbArc::desc()
-        || cls == KtDbPolyline::desc())
-        return true;
+    if (cls == KtDbLine::desc() || cls == KtDbCircle::desc() || cls == KtDbArc::desc())
+        return !decomposing || static_cast<const KtDbEntityImp *>(imp)->leftAloneBySave(version);
+    if (cls == KtDbPolyline::desc())
+        return !decomposing || static_cast<const KtDbPolylineImp *>(imp)->leftAloneBySave(version);
     if (cls == KtDbText::desc())
-        return !imp->hasFields();
-    if (cls == KtDbBlockReference::desc())
-        return !static_cast<KtDbBlockReferenceImp *>(imp)->hasAttributes();
+        return !imp->hasFields()
+               && (!decomposing || static_cast<const KtDbImpText *>(imp)->leftAloneBySave(version));
+    if (cls == KtDbBlockReference::desc()) {
+        const auto *reference = static_cast<const KtDbBlockReferenceImp *>(imp);
+        return !reference->hasAttributes() && (!decomposing || reference->leftAloneBySave(version));
+    }
     return false;
 }
+
+namespace {
 
 // Opens every object of the handle table that is not erased for write, lets decompose prepare
 // it for the save in version and closes it; with skipQuiet, an object that decompose leaves
@@ -620,7 +623,7 @@ void dbFilesDecomposeEach(KtDbImpDatabase *db, KtDbHandleTable *table, KtDb::KtD
     for (KtDbStub *stub = iterator.stub(); stub != nullptr; stub = iterator.next()) {
         if (stub->isSet(KtDbStub::kErased))
             continue;
-        if (skipQuiet && dbFilesQuietToSkip(db, stub))
+        if (skipQuiet && db->savePassesBy(stub, version, false))
             continue;
         KtDbObject *object = nullptr;
         if (stub->openObject(object, KtDb::kForWrite, false, true, true) != Tavo::eOk)

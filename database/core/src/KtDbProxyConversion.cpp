@@ -23,6 +23,7 @@
 #include "KtDbUndeadEntity.h"
 #include "KtDbUndeadObject.h"
 #include "KtRxClass.h"
+#include "KtRxClassImp.h"
 #include "KtString.h"
 #include "PvBitFlatMemBuf.h"
 
@@ -475,15 +476,28 @@ std::map<KtDbStub *, PvDbKeptSubEntities> pvDbFindKeptSubEntities(KtDbDatabase *
     KtDbHandleTable *handles = imp ? imp->handleTable() : nullptr;
     if (!handles)
         return kept;
+    const KtRxClass *const placeholderClass = KtDbUndeadEntity::desc();
+    const KtRxClass *const attributeClass = KtDbAttribute::desc();
+    const KtRxClass *const seqEndClass = KtDbSequenceEnd::desc();
     KtDbStubTableIterator it(handles, true);
     for (KtDbStub *stub = it.stub(); stub; stub = it.next(true)) {
         if (stub->isSet(KtDbStub::kErased | KtDbStub::kUnappended | KtDbStub::kStillInFile))
             continue;
         const KtDbObject *loaded = stub->object();
-        const bool member = proxyConvKeptMember(loaded, dxfBornOnly) != nullptr;
+        // Nearly every object is none of the three kinds: one walk up its classes tells.
+        bool placeholder = false;
+        bool attributeKind = false;
+        bool seqEnd = false;
+        for (const KtRxClass *cls = loaded ? loaded->isA() : nullptr; cls;
+             cls = static_cast<const KtRxClassImp *>(cls)->KtRxClassImp::myParent()) {
+            placeholder = placeholder || cls == placeholderClass;
+            attributeKind = attributeKind || cls == attributeClass;
+            seqEnd = seqEnd || cls == seqEndClass;
+        }
+        const bool member = placeholder && proxyConvKeptMember(loaded, dxfBornOnly) != nullptr;
         // An attribute read as itself still belongs to the chain of a kept owner.
-        const bool attribute = !member && KtDbAttribute::cast(loaded) != nullptr;
-        if (!member && !attribute && !KtDbSequenceEnd::cast(loaded))
+        const bool attribute = !member && attributeKind;
+        if (!member && !attribute && !seqEnd)
             continue;
         KtDbObject *object = nullptr;
         if (ktdbOpenKtDbObject(object, KtDbObjectId(stub), KtDb::kForRead) != Tavo::eOk || !object)

@@ -1,3 +1,4 @@
+#include "KtCmColor.h"
 #include "KtDbArc.h"
 #include "KtDbBlockTable.h"
 #include "KtDbBlockTableRecord.h"
@@ -15,6 +16,7 @@
 #include "KtDbImpDatabaseSummaryInfo.h"
 #include "KtDbLine.h"
 #include "KtDbObjectReactor.h"
+#include "KtDbOpenObjectAs.h"
 #include "KtDbPolyline.h"
 #include "KtDbPredefinedClasses.h"
 #include "KtDbRegAppTable.h"
@@ -366,6 +368,93 @@ TEST_F(DatabaseFilesTest, ASaveTellsReactorsOfEveryObjectAndWritesTheSameWithout
     // reactor leaves the file as it was.
     EXPECT_EQ(filesTestWithoutTimers(filesTestRead(heard)),
               filesTestWithoutTimers(filesTestRead(quiet)));
+}
+
+// A save for R2000 passes by the entities its decompose leaves alone only while nobody would hear
+// of their open: a reactor of the database hears every entity, and the entities that need a
+// decompose for the file get it either way (a true colour rides in a round-trip record, a
+// strike-through code in an extension record, both taken back when the file is read).
+TEST_F(DatabaseFilesTest, AnR2000SaveDecomposesWhatNeedsItAndTellsReactorsOfEveryEntity)
+{
+    KtDbBlockTable *table = nullptr;
+    ASSERT_EQ(db->getBlockTable(table, KtDb::kForRead), Tavo::eOk);
+    KtDbBlockTableRecord *model = nullptr;
+    ASSERT_EQ(table->getAt(L"*Model_Space", model, KtDb::kForWrite), Tavo::eOk);
+    (void)table->close();
+    auto *colored = new KtDbCircle(KtGePoint3d(1, 1, 0), KtGeVector3d::kZAxis, 2);
+    KtCmColor rgb;
+    ASSERT_EQ(rgb.setRGB(10, 20, 30), Tavo::eOk);
+    ASSERT_EQ(colored->setColor(rgb), Tavo::eOk);
+    auto *polyline = new KtDbPolyline();
+    (void)polyline->addVertexAt(0, KtGePoint2d(0, 0));
+    (void)polyline->addVertexAt(1, KtGePoint2d(2, 1), 0.5);
+    std::vector<KtDbEntity *> entities = {
+            new KtDbLine(KtGePoint3d(0, 0, 0), KtGePoint3d(4, 3, 0)),
+            colored,
+            new KtDbArc(KtGePoint3d(1, 1, 0), 3, 0.5, 2.5),
+            new KtDbText(KtGePoint3d(5, 5, 0), L"note"),
+            new KtDbText(KtGePoint3d(5, 7, 0), L"a%%Kstruck%%K text"),
+            polyline,
+    };
+    std::vector<KtDbObjectId> ids;
+    for (KtDbEntity *entity : entities) {
+        KtDbObjectId id;
+        ASSERT_EQ(model->appendKtDbEntity(id, entity), Tavo::eOk);
+        (void)entity->close();
+        ids.push_back(id);
+    }
+    (void)model->close();
+    // Saved once, the entities are old ones: the next saves may pass them by.
+    ASSERT_EQ(db->saveAs(wide(folder / "first.dwg").c_str(), false, KtDb::kDwgAC1015), Tavo::eOk);
+    // The colour and the strike-through need the decompose in R2000, not in the current version.
+    KtDbImpDatabase *imp = KtDbSystemInternals::getImpDatabase(db);
+    const std::vector<bool> passedBy = {true, false, true, true, false, true};
+    for (std::size_t i = 0; i < ids.size(); ++i) {
+        EXPECT_EQ(imp->savePassesBy(ids[i], KtDb::kDwgAC1015, true), passedBy[i]) << i;
+        EXPECT_TRUE(imp->savePassesBy(ids[i], KtDb::kDwgAC1027, false)) << i;
+    }
+
+    const fs::path quiet = folder / "quiet.dwg";
+    ASSERT_EQ(db->saveAs(wide(quiet).c_str(), false, KtDb::kDwgAC1015), Tavo::eOk);
+    FilesModifiedReactor modified;
+    db->addReactor(&modified);
+    EXPECT_FALSE(imp->savePassesBy(ids[0], KtDb::kDwgAC1015, true));
+    const fs::path heard = folder / "heard.dwg";
+    ASSERT_EQ(db->saveAs(wide(heard).c_str(), false, KtDb::kDwgAC1015), Tavo::eOk);
+    db->removeReactor(&modified);
+    for (const KtDbObjectId &id : ids)
+        EXPECT_EQ(modified.ids.count(id), 1u) << id.handle().value();
+
+    for (const fs::path &path : {quiet, heard}) {
+        KtDbDatabase read(false, true);
+        ASSERT_EQ(read.readDwgFile(wide(path).c_str()), Tavo::eOk) << path;
+        ASSERT_EQ(read.closeInput(true), Tavo::eOk);
+        auto readBack = [&](const KtDbObjectId &id, KtDbEntity *&entity) {
+            KtDbObjectId there;
+            KtDbObject *object = nullptr;
+            entity = nullptr;
+            if (read.getKtDbObjectId(there, false, id.handle()) == Tavo::eOk
+                && ktdbOpenKtDbObject(object, there, KtDb::kForRead) == Tavo::eOk)
+                entity = KtDbEntity::cast(object);
+        };
+        KtDbEntity *entity = nullptr;
+        readBack(ids[1], entity);
+        ASSERT_NE(entity, nullptr) << path;
+        EXPECT_EQ(entity->color().colorMethod(), KtCmEntityColor::kByColor) << path;
+        EXPECT_EQ(entity->color().red(), 10) << path;
+        EXPECT_EQ(entity->color().blue(), 30) << path;
+        (void)entity->close();
+        readBack(ids[4], entity);
+        auto *text = KtDbText::cast(entity);
+        ASSERT_NE(text, nullptr) << path;
+        EXPECT_STREQ(text->textStringConst(), L"a%%Kstruck%%K text") << path;
+        (void)text->close();
+    }
+    // The drawing keeps its own text.
+    KtDbText *text = nullptr;
+    ASSERT_EQ(ktdbOpenObjectAs(ids[4], text, KtDb::kForRead), Tavo::eOk);
+    EXPECT_STREQ(text->textStringConst(), L"a%%Kstruck%%K text");
+    (void)text->close();
 }
 
 // A save for an older version leaves no trace in the drawing of what it made for the file: the

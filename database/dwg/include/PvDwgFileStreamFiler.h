@@ -6,6 +6,9 @@
 #include "KtDbObjectId.h"
 #include "PvDwgStreamFiler.h"
 
+#include <cstddef>
+#include <vector>
+
 /// A file filer (type 0): ids are written as handle references (an H whose code tells the
 /// reference type) and read back through the database of the load or save. The loader or
 /// writer sets the controller, the version and the database before the first object.
@@ -70,6 +73,32 @@ public:
     void writeObjectId(KtDbObjectId id, KtDb::ReferenceType type);
     /// Reads an H into handle and answers its reference type (code AND 3).
     KtDb::ReferenceType readBitHRef(KtDbHandle &handle);
+
+    // The chain neighbours an R13 to R2000 save gives each entity of a block: noted while the
+    // block's record is written, taken by the entity's own record.
+    /// Notes them by the entity's handle; false (nothing noted) for a handle beyond reach.
+    bool noteChainLinks(const KtDbObjectId &entity, const KtDbObjectId &previous,
+                        const KtDbObjectId &next);
+    /// The neighbours noted for entity, forgotten then; false when none are.
+    bool takeChainLinks(const KtDbObjectId &entity, KtDbObjectId &previous, KtDbObjectId &next);
+
+    struct ChainNote
+    {
+        KtDbObjectId previous;
+        KtDbObjectId next;
+        bool noted = false;
+    };
+
+    /// The notes by handle, those never taken still marked; clearChainNotes forgets them.
+    const std::vector<ChainNote> &chainNotes() const { return m_chainNotes; }
+
+    std::size_t chainNotesLeft() const { return m_chainNotesLeft; }
+
+    void clearChainNotes();
+
+private:
+    std::vector<ChainNote> m_chainNotes;
+    std::size_t m_chainNotesLeft = 0;
 };
 
 /// The 64-bit value of a handle.

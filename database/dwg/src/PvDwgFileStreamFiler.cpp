@@ -8,6 +8,8 @@
 #include "PvDwgFSplitStreamFiler.h"
 #include "PvDwgStream.h"
 
+#include <algorithm>
+
 KTRX_DEFINE_CLASS(PvDwgFileStreamFiler, PvDwgStreamFiler, L"PvDwgFileStreamFiler",
                   L"PvDwgStreamFiler", 0, 0, 0, nullptr, nullptr, nullptr)
 KTRX_DEFINE_CLASS(PvDwgFSplitStreamFiler, PvDwgFileStreamFiler, L"PvDwgFSplitStreamFiler",
@@ -95,6 +97,50 @@ void PvDwgFileStreamFiler::openW(PvStreamBuf *buf, KtDbFilerController *controll
 {
     (void)setController(controller);
     PvDwgStreamFiler::openW(buf);
+}
+
+namespace {
+// Handles of a drawing lie close together; a table beyond this many notes is not made.
+constexpr std::uint64_t kFileFilerChainNotesLimit = std::uint64_t(1) << 26;
+} // namespace
+
+bool PvDwgFileStreamFiler::noteChainLinks(const KtDbObjectId &entity, const KtDbObjectId &previous,
+                                          const KtDbObjectId &next)
+{
+    const std::uint64_t handle = entity.handle().value();
+    if (entity.isNull() || handle >= kFileFilerChainNotesLimit)
+        return false;
+    if (handle >= m_chainNotes.size())
+        m_chainNotes.resize(static_cast<std::size_t>(std::max<std::uint64_t>(
+                handle + 1, 2 * static_cast<std::uint64_t>(m_chainNotes.size()))));
+    ChainNote &note = m_chainNotes[static_cast<std::size_t>(handle)];
+    if (!note.noted)
+        ++m_chainNotesLeft;
+    note = ChainNote{previous, next, true};
+    return true;
+}
+
+bool PvDwgFileStreamFiler::takeChainLinks(const KtDbObjectId &entity, KtDbObjectId &previous,
+                                          KtDbObjectId &next)
+{
+    if (m_chainNotesLeft == 0 || entity.isNull())
+        return false;
+    const std::uint64_t handle = entity.handle().value();
+    if (handle >= m_chainNotes.size() || !m_chainNotes[static_cast<std::size_t>(handle)].noted)
+        return false;
+    ChainNote &note = m_chainNotes[static_cast<std::size_t>(handle)];
+    previous = note.previous;
+    next = note.next;
+    note.noted = false;
+    --m_chainNotesLeft;
+    return true;
+}
+
+void PvDwgFileStreamFiler::clearChainNotes()
+{
+    m_chainNotes.clear();
+    m_chainNotes.shrink_to_fit();
+    m_chainNotesLeft = 0;
 }
 
 void PvDwgFileStreamFiler::readInitData() {}

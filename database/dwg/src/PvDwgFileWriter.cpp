@@ -6,6 +6,7 @@
 #include "KtDbDate.h"
 #include "KtDbDwgFiler.h"
 #include "KtDbEntity.h"
+#include "KtDbEntityImp.h"
 #include "KtDbFileDependencyManager.h"
 #include "KtDbFunctions.h"
 #include "KtDbHandleTable.h"
@@ -232,6 +233,23 @@ Tavo::ErrorStatus PvDwgFileWriter::endWrite(Tavo::ErrorStatus es)
         (void)m_pCurrentObject->close();
         m_pCurrentObject = nullptr;
     }
+    // An entity whose record came before its block's keeps the neighbours the block gave it.
+    PvDwgFSplitStreamFiler *filer = bitStream();
+    if (filer->chainNotesLeft() != 0 && database() != nullptr) {
+        const std::vector<PvDwgFileStreamFiler::ChainNote> &notes = filer->chainNotes();
+        for (std::size_t handle = 0; handle < notes.size(); ++handle) {
+            KtDbObjectId id;
+            if (!notes[handle].noted
+                || database()->getKtDbObjectId(id, false, KtDbHandle(handle)) != Tavo::eOk)
+                continue;
+            KtDbStub *stub = id;
+            KtDbObject *object = stub != nullptr ? stub->object() : nullptr;
+            if (KtDbEntity *entity = KtDbEntity::cast(object))
+                static_cast<KtDbEntityImp *>(KtDbSystemInternals::getImpObject(entity))
+                        ->attachEntityStub(notes[handle].previous, notes[handle].next);
+        }
+    }
+    filer->clearChainNotes();
     if (es != Tavo::eOk)
         return es;
     return m_skipped.empty() ? Tavo::eOk : Tavo::eSomeInputDataLeftUnread;
@@ -704,6 +722,9 @@ void PvDwgFileWriter::writeObjects()
     m_objectSectionStart = static_cast<std::uint32_t>(stream.tell());
     if (dwgVersion() >= 24)
         writeRL(0x0DCA);
+    if (const KtDbDatabase *db = database())
+        m_offsets.reserve(m_offsets.size()
+                          + static_cast<std::size_t>(std::max(0, db->approxNumObjects())));
     KtDbObjectId id;
     KtDb::ReferenceType type = KtDb::kHardOwnershipRef;
     while (takeReference(id, type)) {
@@ -738,7 +759,7 @@ void PvDwgFileWriter::writeObjects()
         if (es != Tavo::eOk)
             dwgWriterFail(es);
 
-        (void)m_offsets.emplace(handle.value(), stream.tell());
+        m_offsets.emplace_back(handle.value(), stream.tell());
         setCrc(kPvDwgSectionCrcSeed);
         const std::uint64_t size = m_data.length();
         if (size >= kDwgWriterMaxRecord)
@@ -902,18 +923,67 @@ void PvDwgFileWriter::writeHandlesSection(const unsigned char *entries, std::uin
     writeRC(static_cast<std::uint8_t>(value & 0xFF));
 }
 
+void PvDwgFileWriter::sortOffsets()
+{
+    const auto byHandle = [](const std::pair<std::uint64_t, std::uint64_t> &a,
+                             const std::pair<std::uint64_t, std::uint64_t> &b) {
+        return a.first < b.first;
+    };
+    const auto sameHandle = [](const std::pair<std::uint64_t, std::uint64_t> &a,
+                               const std::pair<std::uint64_t, std::uint64_t> &b) {
+        return a.first == b.first;
+    };
+    // Records mostly come in handle order: the check spares the sort.
+    const auto unordered = std::adjacent_find(
+            m_offsets.begin(), m_offsets.end(),
+            [](const std::pair<std::uint64_t, std::uint64_t> &a,
+               const std::pair<std::uint64_t, std::uint64_t> &b) { return a.first >= b.first; });
+    if (unordered == m_offsets.end())
+        return;
+    // Handles lie close together: each record goes to its handle's place in a table over their
+    // span, the first of a handle kept (a position stored one up, 0 for none).
+    const auto bounds = std::minmax_element(m_offsets.begin(), m_offsets.end(), byHandle);
+    const std::uint64_t low = bounds.first->first;
+    const std::uint64_t span = bounds.second->first - low;
+    if (span < 4 * static_cast<std::uint64_t>(m_offsets.size()) + 1024) {
+        std::vector<std::uint64_t> places(static_cast<std::size_t>(span) + 1, 0);
+        for (const std::pair<std::uint64_t, std::uint64_t> &offset : m_offsets) {
+            std::uint64_t &place = places[static_cast<std::size_t>(offset.first - low)];
+            if (place == 0)
+                place = offset.second + 1;
+        }
+        m_offsets.clear();
+        for (std::size_t i = 0; i < places.size(); ++i)
+            if (places[i] != 0)
+                m_offsets.emplace_back(low + i, places[i] - 1);
+        return;
+    }
+    std::stable_sort(m_offsets.begin(), m_offsets.end(), byHandle);
+    m_offsets.erase(std::unique(m_offsets.begin(), m_offsets.end(), sameHandle), m_offsets.end());
+}
+
+std::map<std::uint64_t, std::uint64_t> PvDwgFileWriter::offsets() const
+{
+    std::map<std::uint64_t, std::uint64_t> byHandle;
+    for (const std::pair<std::uint64_t, std::uint64_t> &offset : m_offsets)
+        (void)byHandle.emplace(offset);
+    return byHandle;
+}
+
 void PvDwgFileWriter::writeHandles()
 {
     const std::uint64_t start = out().tell();
     m_sections[kPvDwgRecordObjectMap].address = static_cast<std::uint32_t>(start);
     m_data.setlength(2048);
     unsigned char *page = m_data.buffer();
-    (void)m_offsets.emplace(0, 0);
+    // Handle 0 names no object: the map starts after it.
+    sortOffsets();
+    if (m_offsets.empty() || m_offsets.front().first != 0)
+        (void)m_offsets.emplace(m_offsets.begin(), 0, 0);
     std::pair<std::uint64_t, std::uint64_t> previous(0, 0);
     std::uint32_t used = 0;
     unsigned char entry[32];
-    auto it = m_offsets.begin();
-    for (++it; it != m_offsets.end(); ++it) {
+    for (auto it = m_offsets.begin() + 1; it != m_offsets.end(); ++it) {
         const std::pair<std::uint64_t, std::uint64_t> current(it->first, it->second);
         unsigned length = packEntry(previous, current, entry);
         if (used + length >= kDwgWriterPageLimit) {

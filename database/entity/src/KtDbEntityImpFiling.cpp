@@ -168,16 +168,20 @@ Tavo::ErrorStatus KtDbEntityImp::dwgOutFileFields(KtDbDwgFiler *filer,
         if (!objectId().isNull()) {
             KtDbObjectId previous;
             KtDbObjectId next;
-            if (const auto links = chainLinks()) {
-                previous = links->previous;
-                next = links->next;
+            // The neighbours the block's record noted in the writer's filer, else those held.
+            PvDwgFSplitStreamFiler *split = dynamic_cast<PvDwgFSplitStreamFiler *>(filer);
+            if (split == nullptr || !split->takeChainLinks(objectId(), previous, next)) {
+                if (const auto links = chainLinks()) {
+                    previous = links->previous;
+                    next = links->next;
+                }
             }
             const std::uint64_t own = objectId().handle().value();
             const bool noLinks =
                     previous.handle().value() + 1 == own && next.handle().value() == own + 1;
             (void)filer->writeBool(noLinks);
             if (!noLinks) {
-                if (PvDwgFSplitStreamFiler *split = dynamic_cast<PvDwgFSplitStreamFiler *>(filer)) {
+                if (split != nullptr) {
                     split->writeRelativeSoftPointerId(objectId(), previous);
                     split->writeRelativeSoftPointerId(objectId(), next);
                 } else {

@@ -103,8 +103,35 @@ void KtDbEntityImp::appendRoundTripRecord(resbuf *items)
     (void)ktutRelRb(acad);
 }
 
+bool KtDbEntityImp::needsRoundTripRecords(int version) const
+{
+    if (version < 17 || version > 27)
+        return false;
+    if (version <= 21 && m_lineWeight != KtDb::kLnWtByLayer)
+        return true;
+    if (version <= 23 && m_color.colorMethod() == KtCmEntityColor::kByColor)
+        return true;
+    if (version <= 25
+        && (!rareMaterialId().isNull() || materialType() != 0
+            || (m_flags & (kNoReceiveShadows | kNoCastShadows)) != 0))
+        return true;
+    for (int type = 0; type < 3; ++type)
+        if (!rareVisualStyle(type).isNull())
+            return true;
+    return false;
+}
+
+bool KtDbEntityImp::leftAloneBySave(KtDb::KtDbDwgVersion version) const
+{
+    const int target = static_cast<int>(version);
+    return target > KtDb::kDwgAC1009 && extensionDictionary().isNull()
+           && heldContextData() == nullptr && !needsRoundTripRecords(target);
+}
+
 bool KtDbEntityImp::writeRoundTripRecords(int version)
 {
+    if (!needsRoundTripRecords(version))
+        return false;
     KtDbDatabase *db = database();
     bool written = false;
     if (version >= 17 && version <= 21 && m_lineWeight != KtDb::kLnWtByLayer) {

@@ -480,6 +480,13 @@ void KtDbPolylineImp::adjustVertices()
 // ---------------------------------------------------------------------------------------------
 // Older versions.
 
+bool KtDbPolylineImp::leftAloneBySave(KtDb::KtDbDwgVersion version) const
+{
+    const int value = static_cast<int>(version);
+    return KtDbEntityImp::leftAloneBySave(version) && value >= kLwFilingFirstNamedVersion
+           && (value >= kLwFilingFirstIdentifiers || m_identifiers.isEmpty());
+}
+
 Tavo::ErrorStatus KtDbPolylineImp::decomposeForSave(KtDb::KtDbDwgVersion version,
                                                     KtDbObject *&replaceObj,
                                                     KtDbObjectId &replaceId, bool &exchangeXData)

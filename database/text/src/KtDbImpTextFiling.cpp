@@ -664,6 +664,13 @@ Tavo::ErrorStatus KtDbImpText::decomposeForSave(KtDb::KtDbDwgVersion version,
     return Tavo::eOk;
 }
 
+bool KtDbImpText::leftAloneBySave(KtDb::KtDbDwgVersion version) const
+{
+    return KtDbEntityImp::leftAloneBySave(version)
+           && (static_cast<int>(version) >= kTextFilingStrikeFrom
+               || std::wcsstr(m_text.kwszPtr(), L"%%K") == nullptr);
+}
+
 Tavo::ErrorStatus KtDbImpText::composeForLoad(KtDbObject *object, int fileType,
                                               KtDb::KtDbDwgVersion version)
 {
