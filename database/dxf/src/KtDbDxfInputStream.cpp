@@ -29,6 +29,22 @@
 
 namespace {
 
+#if defined(__SSE2__)
+// Sixteen bytes below 0x80 as sixteen wide characters at to.
+inline void dxfInWidenSixteen(__m128i bytes, wchar_t *to)
+{
+    static_assert(sizeof(wchar_t) == 4, "a byte widens to four");
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i low8 = _mm_unpacklo_epi8(bytes, zero);
+    const __m128i high8 = _mm_unpackhi_epi8(bytes, zero);
+    auto *out = reinterpret_cast<__m128i *>(to);
+    _mm_storeu_si128(out, _mm_unpacklo_epi16(low8, zero));
+    _mm_storeu_si128(out + 1, _mm_unpackhi_epi16(low8, zero));
+    _mm_storeu_si128(out + 2, _mm_unpacklo_epi16(high8, zero));
+    _mm_storeu_si128(out + 3, _mm_unpackhi_epi16(high8, zero));
+}
+#endif
+
 // Rejects characters the code page cannot map instead of guessing.
 constexpr DWORD kDxfInErrInvalidChars = 8;
 constexpr double kDxfInDegreesPerRadian = 57.29577951308232;
@@ -991,11 +1007,9 @@ bool KtDbDxfInputStreamImp::readPlainTextLine()
     // Sixteen bytes a step are looked at for the line end and for what readString and
     // decodeTextLine would read otherwise than as it stands (a backslash, a caret, a byte of 0x80
     // or more), and widened as they are.
-    static_assert(sizeof(wchar_t) == 4, "a byte widens to four");
     const std::size_t filled = m_data.filled();
     const std::size_t pos = m_pos;
     const unsigned char *const d = m_data.data() + pos;
-    const __m128i zero = _mm_setzero_si128();
     const __m128i lineFeed = _mm_set1_epi8('\n');
     const __m128i carriageReturn = _mm_set1_epi8('\r');
     const __m128i backslash = _mm_set1_epi8('\\');
@@ -1009,13 +1023,7 @@ bool KtDbDxfInputStreamImp::readPlainTextLine()
                 _mm_or_si128(_mm_cmpeq_epi8(bytes, backslash), _mm_cmpeq_epi8(bytes, caret)));
         const unsigned stops = static_cast<unsigned>(_mm_movemask_epi8(special))
                                | static_cast<unsigned>(_mm_movemask_epi8(bytes));
-        const __m128i low8 = _mm_unpacklo_epi8(bytes, zero);
-        const __m128i high8 = _mm_unpackhi_epi8(bytes, zero);
-        auto *to = reinterpret_cast<__m128i *>(m_text + i);
-        _mm_storeu_si128(to, _mm_unpacklo_epi16(low8, zero));
-        _mm_storeu_si128(to + 1, _mm_unpackhi_epi16(low8, zero));
-        _mm_storeu_si128(to + 2, _mm_unpacklo_epi16(high8, zero));
-        _mm_storeu_si128(to + 3, _mm_unpackhi_epi16(high8, zero));
+        dxfInWidenSixteen(bytes, m_text + i);
         if (!stops)
             continue;
         const std::size_t length = i + static_cast<std::size_t>(__builtin_ctz(stops));
@@ -1232,7 +1240,6 @@ bool KtDbDxfInputStreamImp::readBinaryText()
     // Most values are short ASCII: sixteen bytes at a time are looked at for the zero byte and
     // for bytes of 0x80 or more, and widened as they are. Any other value is read below.
     {
-        static_assert(sizeof(wchar_t) == 4, "a byte widens to four");
         const std::size_t filled = m_data.filled();
         const unsigned char *const d = m_data.data() + m_pos;
         const __m128i zero = _mm_setzero_si128();
@@ -1244,13 +1251,7 @@ bool KtDbDxfInputStreamImp::readBinaryText()
             const unsigned count = zeros ? static_cast<unsigned>(__builtin_ctz(zeros)) : 16u;
             if (high & ((1u << count) - 1u))
                 break;
-            const __m128i low8 = _mm_unpacklo_epi8(bytes, zero);
-            const __m128i high8 = _mm_unpackhi_epi8(bytes, zero);
-            auto *to = reinterpret_cast<__m128i *>(m_text + i);
-            _mm_storeu_si128(to, _mm_unpacklo_epi16(low8, zero));
-            _mm_storeu_si128(to + 1, _mm_unpackhi_epi16(low8, zero));
-            _mm_storeu_si128(to + 2, _mm_unpacklo_epi16(high8, zero));
-            _mm_storeu_si128(to + 3, _mm_unpackhi_epi16(high8, zero));
+            dxfInWidenSixteen(bytes, m_text + i);
             if (zeros) {
                 const std::size_t length = i + count;
                 m_text[length] = L'\0';
