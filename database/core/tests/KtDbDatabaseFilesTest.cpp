@@ -197,17 +197,27 @@ protected:
         return names;
     }
 
-    void addLine()
+    // Appends the entities to model space and closes them; their ids, in turn, in ids.
+    void appendToModel(const std::vector<KtDbEntity *> &entities, std::vector<KtDbObjectId> &ids)
     {
         KtDbBlockTable *table = nullptr;
         ASSERT_EQ(db->getBlockTable(table, KtDb::kForRead), Tavo::eOk);
         KtDbBlockTableRecord *model = nullptr;
         ASSERT_EQ(table->getAt(L"*Model_Space", model, KtDb::kForWrite), Tavo::eOk);
         (void)table->close();
-        auto *line = new KtDbLine(KtGePoint3d(0, 0, 0), KtGePoint3d(4, 3, 0));
-        ASSERT_EQ(model->appendKtDbEntity(line), Tavo::eOk);
-        (void)line->close();
+        for (KtDbEntity *entity : entities) {
+            KtDbObjectId id;
+            ASSERT_EQ(model->appendKtDbEntity(id, entity), Tavo::eOk);
+            (void)entity->close();
+            ids.push_back(id);
+        }
         (void)model->close();
+    }
+
+    void addLine()
+    {
+        std::vector<KtDbObjectId> ids;
+        appendToModel({new KtDbLine(KtGePoint3d(0, 0, 0), KtGePoint3d(4, 3, 0))}, ids);
     }
 };
 
@@ -315,11 +325,6 @@ TEST_F(DatabaseFilesTest, DxfOutAsR12LeavesTheDrawingAsItWas)
 // hear of it as before, and the file is the same with or without anyone listening.
 TEST_F(DatabaseFilesTest, ASaveTellsReactorsOfEveryObjectAndWritesTheSameWithoutThem)
 {
-    KtDbBlockTable *table = nullptr;
-    ASSERT_EQ(db->getBlockTable(table, KtDb::kForRead), Tavo::eOk);
-    KtDbBlockTableRecord *model = nullptr;
-    ASSERT_EQ(table->getAt(L"*Model_Space", model, KtDb::kForWrite), Tavo::eOk);
-    (void)table->close();
     auto *polyline = new KtDbPolyline();
     (void)polyline->addVertexAt(0, KtGePoint2d(0, 0));
     (void)polyline->addVertexAt(1, KtGePoint2d(2, 1), 0.5);
@@ -331,13 +336,8 @@ TEST_F(DatabaseFilesTest, ASaveTellsReactorsOfEveryObjectAndWritesTheSameWithout
             polyline,
     };
     std::vector<KtDbObjectId> ids;
-    for (KtDbEntity *entity : entities) {
-        KtDbObjectId id;
-        ASSERT_EQ(model->appendKtDbEntity(id, entity), Tavo::eOk);
-        (void)entity->close();
-        ids.push_back(id);
-    }
-    (void)model->close();
+    appendToModel(entities, ids);
+    ASSERT_FALSE(HasFatalFailure());
 
     const fs::path quiet = folder / "quiet.dxf";
     ASSERT_EQ(db->dxfOut(wide(quiet).c_str()), Tavo::eOk);
@@ -376,11 +376,6 @@ TEST_F(DatabaseFilesTest, ASaveTellsReactorsOfEveryObjectAndWritesTheSameWithout
 // strike-through code in an extension record, both taken back when the file is read).
 TEST_F(DatabaseFilesTest, AnR2000SaveDecomposesWhatNeedsItAndTellsReactorsOfEveryEntity)
 {
-    KtDbBlockTable *table = nullptr;
-    ASSERT_EQ(db->getBlockTable(table, KtDb::kForRead), Tavo::eOk);
-    KtDbBlockTableRecord *model = nullptr;
-    ASSERT_EQ(table->getAt(L"*Model_Space", model, KtDb::kForWrite), Tavo::eOk);
-    (void)table->close();
     auto *colored = new KtDbCircle(KtGePoint3d(1, 1, 0), KtGeVector3d::kZAxis, 2);
     KtCmColor rgb;
     ASSERT_EQ(rgb.setRGB(10, 20, 30), Tavo::eOk);
@@ -397,13 +392,8 @@ TEST_F(DatabaseFilesTest, AnR2000SaveDecomposesWhatNeedsItAndTellsReactorsOfEver
             polyline,
     };
     std::vector<KtDbObjectId> ids;
-    for (KtDbEntity *entity : entities) {
-        KtDbObjectId id;
-        ASSERT_EQ(model->appendKtDbEntity(id, entity), Tavo::eOk);
-        (void)entity->close();
-        ids.push_back(id);
-    }
-    (void)model->close();
+    appendToModel(entities, ids);
+    ASSERT_FALSE(HasFatalFailure());
     // Saved once, the entities are old ones: the next saves may pass them by.
     ASSERT_EQ(db->saveAs(wide(folder / "first.dwg").c_str(), false, KtDb::kDwgAC1015), Tavo::eOk);
     // The colour and the strike-through need the decompose in R2000, not in the current version.
