@@ -77,7 +77,8 @@ public:
 
     // ---- The entity list --------------------------------------------------------------------
     Tavo::ErrorStatus appendKtDbEntity(KtDbObjectId &id, KtDbEntity *entity);
-    /// The same checks and effects without the undo record and without the draw-order mark.
+    /// The same checks and effects without the undo record and without the draw-order mark; the
+    /// entity, read from a file, keeps the linetype scale it was read with.
     Tavo::ErrorStatus appendDBROKtDbEntity(KtDbEntity *entity);
     static bool isValidSubentityClass(const KtRxClass *cls);
     /// The record on owner when opening it for write, appendDBROKtDbEntity(entity) and closing it
@@ -320,9 +321,10 @@ private:
     /// Registers referenceId (not null); with quiet, nobody hears the record's open.
     bool addReference(KtDbObjectId referenceId, bool quiet);
     /// With quiet, nobody hears the record's open (quietAppendTarget); with listable, the
-    /// entity's class passed isValidSubentityClass already.
+    /// entity's class passed isValidSubentityClass already; with read, the entity comes from a
+    /// file and keeps its linetype scale (the database's defaults fill only what it lacks).
     Tavo::ErrorStatus appendEntity(KtDbObjectId &id, KtDbEntity *entity, bool recordUndo,
-                                   bool quiet = false, bool listable = false);
+                                   bool quiet = false, bool listable = false, bool read = false);
     /// Creates the framing object of the given class under id (begin or end) when missing.
     Tavo::ErrorStatus createFramingObject(bool blockBegin);
     /// The undo filer of a partial record of this class with code; null when none is recorded.

@@ -84,11 +84,12 @@ Tavo::ErrorStatus KtDbImpBlockTableRecord::appendKtDbEntity(KtDbObjectId &id, Kt
 Tavo::ErrorStatus KtDbImpBlockTableRecord::appendDBROKtDbEntity(KtDbEntity *entity)
 {
     KtDbObjectId id;
-    return appendEntity(id, entity, false);
+    return appendEntity(id, entity, false, false, false, true);
 }
 
 Tavo::ErrorStatus KtDbImpBlockTableRecord::appendEntity(KtDbObjectId &id, KtDbEntity *entity,
-                                                        bool recordUndo, bool quiet, bool listable)
+                                                        bool recordUndo, bool quiet, bool listable,
+                                                        bool read)
 {
     Tavo::ErrorStatus es = Tavo::eOk;
     // Of the write assertion, a change nobody hears of leaves only the stub's mark.
@@ -142,7 +143,7 @@ Tavo::ErrorStatus KtDbImpBlockTableRecord::appendEntity(KtDbObjectId &id, KtDbEn
     if (!entity->isWriteEnabled())
         (void)entity->upgradeOpen();
     if (KtDbDatabase *entityDb = entity->database())
-        entityImp->setDatabaseDefaults(entityDb, true);
+        entityImp->setDatabaseDefaults(entityDb, !read);
 
     if (recordUndo) {
         if (KtDbDwgFiler *filer = beginUndo(kUndoAppendEntity)) {
@@ -215,7 +216,7 @@ Tavo::ErrorStatus KtDbImpBlockTableRecord::appendDBROKtDbEntityQuietly(KtDbEntit
     const std::uint32_t before = state();
     setStateBits(kOpenForWrite);
     KtDbObjectId id;
-    const Tavo::ErrorStatus es = appendEntity(id, entity, false, true, listable);
+    const Tavo::ErrorStatus es = appendEntity(id, entity, false, true, listable, true);
     clearStateBits(state() & ~before);
     return es;
 }

@@ -10,6 +10,7 @@
 #include "KtDbBlockReference.h"
 #include "KtDbBlockReferenceImp.h"
 #include "KtDbBlockTableRecord.h"
+#include "KtDbDatabaseReactor.h"
 #include "KtDbDictionary.h"
 #include "KtDbFunctions.h"
 #include "KtDbHeaderVar.h"
@@ -652,6 +653,38 @@ TEST_F(KtDbDxfInControllerTest, BareInsertIsABlockReference)
             EXPECT_EQ(openAt(c.seqEnd), nullptr);
         }
         (void)object->close();
+    }
+}
+
+// An entity keeps the linetype scale its file gives it, 1 when the file gives none, whatever the
+// drawing's current scale: whether the append is heard or not.
+TEST_F(KtDbDxfInControllerTest, EntitiesKeepTheLinetypeScaleOfTheirFile)
+{
+    struct Listener : KtDbDatabaseReactor
+    {
+    } listener;
+
+    for (const bool heard : {false, true}) {
+        SCOPED_TRACE(heard ? "a reactor listens" : "nobody listens");
+        if (heard)
+            db->addReactor(&listener);
+        const std::string file = "0\nSECTION\n2\nHEADER\n9\n$ACADVER\n1\nAC1027\n9\n$HANDSEED\n5\n"
+                                 "FFF\n9\n$CELTSCALE\n40\n2.0\n0\nENDSEC\n0\nSECTION\n2\nENTITIES\n"
+                                 "0\nLINE\n5\n330\n100\nAcDbEntity\n8\n0\n48\n0."
+                                 "5\n100\nAcDbLine\n10\n0\n20\n0\n30\n0\n11\n1\n21\n1\n"
+                                 "31\n0\n0\nLINE\n5\n331\n100\nAcDbEntity\n8\n0\n100\nAcDbLine\n10"
+                                 "\n0\n20\n0\n30\n0\n11\n2\n21\n2\n"
+                                 "31\n0\n0\nENDSEC\n0\nEOF\n";
+        ASSERT_EQ(read(file), Tavo::eOk);
+        EXPECT_EQ(db->celtscale(), 2.0);
+        for (const auto &[handle, scale] : {std::pair{"330", 0.5}, std::pair{"331", 1.0}}) {
+            KtDbObject *object = openAt(handle);
+            ASSERT_NE(KtDbLine::cast(object), nullptr) << handle;
+            EXPECT_EQ(KtDbLine::cast(object)->linetypeScale(), scale) << handle;
+            (void)object->close();
+        }
+        if (heard)
+            db->removeReactor(&listener);
     }
 }
 
