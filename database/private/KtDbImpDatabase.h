@@ -263,6 +263,12 @@ public:
     /// Converts only the attributes and attribute definitions for version. eOk or the
     /// walk's status.
     Tavo::ErrorStatus decomposeSomeObject(KtDb::KtDbDwgVersion version);
+    /// True when opening the object of stub for read and closing it again would tell nobody and
+    /// change nothing: the database has no reactors; the object is in memory, outside
+    /// transactions, without reactors, and a line, circle, arc, light polyline, text or block
+    /// reference without attributes (none of a derived class), whose open and close for read do
+    /// nothing else.
+    bool readOpenUnheard(KtDbStub *stub) const;
     /// True when a save may leave the object of stub unopened: opening it for write and closing
     /// it untouched would change nothing and tell nobody (the database has no reactors; the
     /// object is in memory, closed, old, outside transactions, without reactors, fields, undo

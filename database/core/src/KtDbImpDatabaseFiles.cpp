@@ -578,31 +578,49 @@ Tavo::ErrorStatus KtDbImpDatabase::decomposeTableRecords(KtDbSymbolTable *&table
     return Tavo::eOk;
 }
 
+bool KtDbImpDatabase::readOpenUnheard(KtDbStub *stub) const
+{
+    if (stub == nullptr || !m_reactors.isEmpty()
+        || stub->isSet(KtDbStub::kErased | KtDbStub::kUnappended | KtDbStub::kLongTransaction
+                       | KtDbStub::kStillInFile | KtDbStub::kHasReactors | KtDbStub::kRedirected
+                       | KtDbStub::kSpaceStub))
+        return false;
+    auto *object = static_cast<KtDbObject *>(stub->pointer());
+    KtDbImpObject *imp = object != nullptr ? KtDbSystemInternals::getImpObject(object) : nullptr;
+    if (imp == nullptr || imp->isTransactionResident() || imp->hasReactorList())
+        return false;
+    const KtRxClass *cls = object->isA();
+    if (cls == KtDbLine::desc() || cls == KtDbCircle::desc() || cls == KtDbArc::desc()
+        || cls == KtDbPolyline::desc() || cls == KtDbText::desc())
+        return true;
+    // A reference with attributes completes its sequence end when it closes.
+    return cls == KtDbBlockReference::desc()
+           && !static_cast<KtDbBlockReferenceImp *>(imp)->hasAttributes();
+}
+
 bool KtDbImpDatabase::savePassesBy(KtDbStub *stub, KtDb::KtDbDwgVersion version,
                                    bool decomposing) const
 {
-    if (stub == nullptr || !m_reactors.isEmpty()
-        || stub->isSet(KtDbStub::kStillInFile | KtDbStub::kRedirected | KtDbStub::kSpaceStub
-                       | KtDbStub::kHasReactors | KtDbStub::kLongTransaction))
+    // A write open besides: the object is closed and old, without undo data or per-scale data.
+    if (!readOpenUnheard(stub))
         return false;
-    KtDbObject *object = stub->object();
-    KtDbImpObject *imp = object != nullptr ? KtDbSystemInternals::getImpObject(object) : nullptr;
-    if (imp == nullptr || imp->isReadEnabled() || imp->isNewObject() || imp->isTransactionResident()
-        || imp->hasReactorList() || imp->getUndoFilerPtr() != nullptr || imp->isAnnotative())
+    auto *object = static_cast<KtDbObject *>(stub->pointer());
+    KtDbImpObject *imp = KtDbSystemInternals::getImpObject(object);
+    if (imp->isReadEnabled() || imp->isNewObject() || imp->getUndoFilerPtr() != nullptr
+        || imp->isAnnotative())
         return false;
     const KtRxClass *cls = object->isA();
-    if (cls == KtDbLine::desc() || cls == KtDbCircle::desc() || cls == KtDbArc::desc())
-        return !decomposing || static_cast<const KtDbEntityImp *>(imp)->leftAloneBySave(version);
+    if (cls == KtDbText::desc() && imp->hasFields())
+        return false;
+    if (!decomposing)
+        return true;
     if (cls == KtDbPolyline::desc())
-        return !decomposing || static_cast<const KtDbPolylineImp *>(imp)->leftAloneBySave(version);
+        return static_cast<const KtDbPolylineImp *>(imp)->leftAloneBySave(version);
     if (cls == KtDbText::desc())
-        return !imp->hasFields()
-               && (!decomposing || static_cast<const KtDbImpText *>(imp)->leftAloneBySave(version));
-    if (cls == KtDbBlockReference::desc()) {
-        const auto *reference = static_cast<const KtDbBlockReferenceImp *>(imp);
-        return !reference->hasAttributes() && (!decomposing || reference->leftAloneBySave(version));
-    }
-    return false;
+        return static_cast<const KtDbImpText *>(imp)->leftAloneBySave(version);
+    if (cls == KtDbBlockReference::desc())
+        return static_cast<const KtDbBlockReferenceImp *>(imp)->leftAloneBySave(version);
+    return static_cast<const KtDbEntityImp *>(imp)->leftAloneBySave(version);
 }
 
 namespace {

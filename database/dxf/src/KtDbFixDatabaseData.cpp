@@ -80,22 +80,7 @@ bool fxdClassIs(const KtDbObject *object, const wchar_t *const *names)
 
 bool dxfReadOpenUnheard(KtDbImpDatabase *db, KtDbStub *stub)
 {
-    if (!db || !stub || !db->reactors().isEmpty()
-        || stub->isSet(KtDbStub::kErased | KtDbStub::kUnappended | KtDbStub::kLongTransaction
-                       | KtDbStub::kStillInFile | KtDbStub::kHasReactors | KtDbStub::kRedirected
-                       | KtDbStub::kSpaceStub))
-        return false;
-    auto *object = static_cast<KtDbObject *>(stub->pointer());
-    KtDbImpObject *imp = object ? KtDbSystemInternals::getImpObject(object) : nullptr;
-    if (!imp || imp->isTransactionResident() || imp->hasReactorList())
-        return false;
-    const KtRxClass *cls = object->isA();
-    if (cls == KtDbLine::desc() || cls == KtDbCircle::desc() || cls == KtDbArc::desc()
-        || cls == KtDbPolyline::desc() || cls == KtDbText::desc())
-        return true;
-    // A reference with attributes completes its sequence end when it closes.
-    return cls == KtDbBlockReference::desc()
-           && !static_cast<KtDbBlockReferenceImp *>(imp)->hasAttributes();
+    return db != nullptr && db->readOpenUnheard(stub);
 }
 
 namespace {
