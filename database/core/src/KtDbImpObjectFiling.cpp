@@ -214,18 +214,25 @@ Tavo::ErrorStatus KtDbImpObject::dwgInFields(KtDbDwgFiler *filer)
 
 Tavo::ErrorStatus KtDbImpObject::dwgInRefs(KtDbDwgFiler *filer)
 {
-    clearPersisentReactor();
+    // Most objects read hold no reactor list: there is nothing to clear or give back then.
+    if (m_presence & kHasReactors)
+        clearPersisentReactor();
     const Tavo::ErrorStatus es = dwgInReactors(filer);
     // An object left without any entry goes back to the default list.
-    if (KtDbReactorCollection *own = getReactors(); own && own->isEmpty())
+    if (KtDbReactorCollection *own = (m_presence & kHasReactors) ? getReactors() : nullptr;
+        own && own->isEmpty())
         setReactors(nullptr);
     if (es != Tavo::eOk)
         return es;
-    if (cfFilerVersion(filer) < kCfXDictFlagFrom) {
+    const int version = cfFilerVersion(filer);
+    if (version < kCfXDictFlagFrom) {
         KtDbHardOwnershipId xdict;
         if (filer->readHardOwnershipId(&xdict) != Tavo::eOk)
             return filer->filerStatus();
-        setXDictionaryId(m_objectId.isNull() ? KtDbObjectId() : KtDbObjectId(xdict));
+        // No dictionary read for an object that had none leaves it as it is.
+        const KtDbObjectId dictionary = m_objectId.isNull() ? KtDbObjectId() : KtDbObjectId(xdict);
+        if (!dictionary.isNull() || (m_presence & kHasXDictionary))
+            setXDictionaryId(dictionary);
     } else {
         bool none = true;
         if (filer->readBool(&none) != Tavo::eOk)
@@ -237,7 +244,7 @@ Tavo::ErrorStatus KtDbImpObject::dwgInRefs(KtDbDwgFiler *filer)
             setXDictionaryId(xdict);
         }
     }
-    if (cfFilerVersion(filer) > kCfLastWithoutDataStorage) {
+    if (version > kCfLastWithoutDataStorage) {
         bool dataStorage = false;
         if (filer->readBool(&dataStorage) != Tavo::eOk)
             return filer->filerStatus();
@@ -292,7 +299,8 @@ Tavo::ErrorStatus KtDbImpObject::dwgInXData(KtDbDwgFiler *filer)
     if (filer->readInt16(&size) != Tavo::eOk)
         return filer->filerStatus();
     if (size == 0) {
-        setXDataPtr(nullptr);
+        if (m_presence & kHasXData)
+            setXDataPtr(nullptr);
         return filer->filerStatus();
     }
     KtDbDatabase *db = database();

@@ -292,6 +292,55 @@ TEST_F(ObjectFiling, DwgReadSkipsNullAndOwnReactorsAndStopsAtTheEndOfTheData)
     EXPECT_EQ(target->close(), Tavo::eOk);
 }
 
+TEST_F(ObjectFiling, DwgReadReplacesReactorsAndR2000DictionaryWhetherTheObjectHadThemOrNot)
+{
+    // Each object reads the same R2000 data, once holding no reactor nor dictionary, once
+    // holding both: the data's reactors and dictionary replace what it held, and a list left
+    // empty goes.
+    const KtDbObjectId held = addedId();
+    const KtDbObjectId heldDictionary = addedId();
+    const KtDbObjectId read = addedId();
+    const KtDbObjectId readDictionary = addedId();
+
+    struct Case
+    {
+        bool holds;
+        bool dataHasReactor;
+        bool dataHasDictionary;
+    };
+
+    const Case cases[] = {{false, false, false}, {false, true, true}, {true, false, false},
+                          {true, true, true},    {true, false, true}, {false, true, false}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(std::to_string(c.holds) + std::to_string(c.dataHasReactor)
+                     + std::to_string(c.dataHasDictionary));
+        KtDbObject *target = added();
+        if (c.holds) {
+            target->addPersistentReactor(held);
+            imp(target)->setXDictionaryId(heldDictionary);
+        }
+        LoggingMemoryFiler filer(KtDb::kFileFiler, KtDb::kDwgAC1015);
+        (void)filer.writeSoftPointerId(KtDbObjectId());
+        (void)filer.writeInt32(c.dataHasReactor ? 1 : 0);
+        if (c.dataHasReactor)
+            (void)filer.writeSoftPointerId(read);
+        (void)filer.writeHardOwnershipId(c.dataHasDictionary ? readDictionary : KtDbObjectId());
+        filer.rewind();
+        ASSERT_EQ(target->dwgInFields(&filer), Tavo::eOk);
+        if (c.dataHasReactor) {
+            ASSERT_NE(target->reactors(), nullptr);
+            ASSERT_EQ(target->reactors()->length(), 1);
+            EXPECT_EQ(target->reactors()->entry(0)->persistentId(), read);
+        } else {
+            EXPECT_EQ(target->reactors(), nullptr);
+        }
+        EXPECT_EQ(imp(target)->getXDictionaryId(),
+                  c.dataHasDictionary ? readDictionary : KtDbObjectId());
+        EXPECT_EQ(filer.tell(), static_cast<long long>(filer.buffer().length()));
+        EXPECT_EQ(target->close(), Tavo::eOk);
+    }
+}
+
 TEST_F(ObjectFiling, DwgReactorCountBeyondTheStreamEndsAtItsEnd)
 {
     // Stream filers read past their end without a status: a hostile count must still end there,
