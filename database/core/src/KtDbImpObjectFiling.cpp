@@ -10,6 +10,7 @@
 #include "KtDbDxfFiler.h"
 #include "KtDbDxfInFiler.h"
 #include "KtDbEntity.h"
+#include "KtDbEntityImp.h"
 #include "KtDbFilerController.h"
 #include "KtDbHandle.h"
 #include "KtDbImpDatabase.h"
@@ -33,6 +34,7 @@
 
 #include <cstring>
 #include <cwchar>
+#include <typeinfo>
 
 namespace {
 
@@ -668,13 +670,16 @@ Tavo::ErrorStatus KtDbImpObject::composeForLoad(KtDbObject *object, int fileType
     // placeholder that turned into its class has handed its id over and has nothing more to
     // compose.
     // An entity's own implementation marks it so: it cannot be the object placeholder, whose
-    // class is then not looked for.
+    // class is then not looked for; nor the entity placeholder, unless it is the plain entity
+    // implementation that placeholder has.
     const bool ownEntity = object == m_pFacade && isAnEntity();
+    const bool entityClassImp = ownEntity && typeid(*this) != typeid(KtDbEntityImp);
     if (KtDbUndeadObject *undead = ownEntity ? nullptr : KtDbUndeadObject::cast(object)) {
         (void)undead->composeForLoad(object, fileType, version);
         if (object->objectId().isNull())
             return Tavo::eOk;
-    } else if (KtDbUndeadEntity *undeadEntity = KtDbUndeadEntity::cast(object)) {
+    } else if (KtDbUndeadEntity *undeadEntity =
+                       entityClassImp ? nullptr : KtDbUndeadEntity::cast(object)) {
         (void)undeadEntity->composeForLoad(object, fileType, version);
         if (object->objectId().isNull())
             return Tavo::eOk;

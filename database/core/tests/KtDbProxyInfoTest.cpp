@@ -1013,6 +1013,33 @@ TEST_F(KtDbProxyInfoTest, TextsJoinedByAnR14FileSplitOffWhenTheLoadComposes)
     EXPECT_EQ(back->label, L"joined");
 }
 
+TEST_F(KtDbProxyInfoTest, AnEntityPlaceholderComposesThroughItsImplementationAsTheLoaderCallsIt)
+{
+    auto *thing = new PvProxyTestThing;
+    thing->label = L"entity";
+    KtDbUndeadObject *undead = nullptr;
+    KtDbObjectId id;
+    ASSERT_NO_FATAL_FAILURE(readWhileAway(thing, KtDb::kDwgAC1024, KtDbObjectId(), undead, id));
+    const KtDbProxyInfo apart = undead->proxyInfo();
+    ASSERT_FALSE(apart.stringData().empty());
+    ASSERT_EQ(undead->close(), Tavo::eOk);
+
+    // The same record as an entity placeholder of an R14 file: its implementation, the plain
+    // entity one, hands the load's compose on to the placeholder, whose texts split off.
+    auto *entity = new KtDbUndeadEntity;
+    KtDbObjectId entityId;
+    ASSERT_EQ(db->addKtDbObject(entityId, entity), Tavo::eOk);
+    KtDbProxyInfo &info = entity->proxyInfo();
+    info = apart;
+    KtDbProxyInfo::appendStrData(info.data(), info.stringData());
+    info.stringData() = KtDbProxyBits();
+    KtDbImpObject *imp = KtDbSystemInternals::getImpObject(entity);
+    ASSERT_NE(imp, nullptr);
+    EXPECT_EQ(imp->composeForLoad(entity, 0, KtDb::kDwgAC1014), Tavo::eOk);
+    expectSameBits(entity->proxyInfo(), apart);
+    EXPECT_EQ(entity->close(), Tavo::eOk);
+}
+
 TEST_F(KtDbProxyInfoTest, DataOf2004KeepsItsTextsInlineAndComesBack)
 {
     const KtDbObjectId target = addClosed(new KtDbObject);

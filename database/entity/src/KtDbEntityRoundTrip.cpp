@@ -233,7 +233,8 @@ Tavo::ErrorStatus KtDbEntityImp::composeForLoad(KtDbObject *object, int fileType
             (void)named->close();
         }
     }
-    resbuf *acad = xData(L"ACAD");
+    // Most entities read hold no extended data to look through.
+    resbuf *acad = (presenceBits() & kHasXData) ? xData(L"ACAD") : nullptr;
     if (acad == nullptr) {
         composeContextData(object);
         return Tavo::eOk;
