@@ -105,15 +105,17 @@ std::uint16_t KtDbEntityImp::optionalOffset(std::uint8_t bit) const
 
 void KtDbEntityImp::setOptional(std::uint8_t bit, const void *value, bool isDefault)
 {
+    const bool present = (m_optionalBits & bit) != 0;
+    // A default value for a member not held, as most of those an entity's reading stores,
+    // leaves the block as it is.
+    if (isDefault && !present)
+        return;
     const std::uint16_t offset = optionalOffset(bit);
     const std::uint16_t size = entityOptionalSize(bit);
-    const bool present = (m_optionalBits & bit) != 0;
     KtDbElasticData &block = sharedElasticData();
     if (isDefault) {
-        if (present) {
-            block.remove(offset, size);
-            m_optionalBits &= static_cast<std::uint8_t>(~bit);
-        }
+        block.remove(offset, size);
+        m_optionalBits &= static_cast<std::uint8_t>(~bit);
         return;
     }
     if (present) {
