@@ -18,6 +18,7 @@
 #include "KtDbImpXrecord.h"
 #include "KtDbLayerTable.h"
 #include "KtDbLayerTableRecord.h"
+#include "KtDbLayerTableRecordImp.h"
 #include "KtDbMText.h"
 #include "KtDbObjectContext.h"
 #include "KtDbObjectContextData.h"
@@ -25,6 +26,7 @@
 #include "KtDbObjectIterator.h"
 #include "KtDbOpenObjectAs.h"
 #include "KtDbScale.h"
+#include "KtDbStub.h"
 #include "KtDbSystemInternals.h"
 #include "KtDbXrecord.h"
 #include "KtGePoint3d.h"
@@ -532,18 +534,59 @@ bool KtDbEntityImp::takeBackAnnotationsAfterSave()
     return true;
 }
 
+namespace {
+
+// The implementation of the layer record of id when opening it for read and closing it again
+// would tell nobody and change nothing, null otherwise: the database has no reactors; the record
+// is in memory, closed, outside transactions and without reactors, of the layer record class
+// itself, and names its linetype (the close gives one that names none the continuous linetype).
+const KtDbImpObject *annoLayerReadUnheard(KtDbObjectId id)
+{
+    KtDbStub *stub = id;
+    if (stub == nullptr
+        || stub->isSet(KtDbStub::kErased | KtDbStub::kUnappended | KtDbStub::kLongTransaction
+                       | KtDbStub::kStillInFile | KtDbStub::kHasReactors | KtDbStub::kRedirected
+                       | KtDbStub::kSpaceStub))
+        return nullptr;
+    KtDbImpDatabase *db = KtDbImpDatabase::of(id.database());
+    if (db == nullptr || !db->reactors().isEmpty())
+        return nullptr;
+    auto *object = static_cast<KtDbObject *>(stub->pointer());
+    if (object == nullptr || object->isA() != KtDbLayerTableRecord::desc())
+        return nullptr;
+    const auto *layer =
+            static_cast<const KtDbLayerTableRecordImp *>(KtDbSystemInternals::getImpObject(object));
+    if (layer == nullptr
+        || (layer->state() & (KtDbImpObject::kOpenBits | KtDbImpObject::kTransactionOutside)) != 0
+        || layer->isMarkOpenIgnoreLockedLayer() || layer->isTransactionResident()
+        || layer->hasReactorList() || layer->linetypeObjectId().isNull())
+        return nullptr;
+    return layer;
+}
+
+} // namespace
+
 void KtDbEntityImp::composeAnnotationsFromSavefidelityRepresentation(KtDbObject *object)
 {
     if (KtDbObjectContextDataManager *manager = contextDataManagerToRead(object))
         (void)manager->updateFromExtensionDictionary(object);
     if (!m_layerId.isNull()) {
-        KtDbObject *layer = nullptr;
-        if (ktdbOpenKtDbObject(layer, m_layerId, KtDb::kForRead, true) != Tavo::eOk)
-            return;
-        const KtDbImpObject *layerImp = KtDbSystemInternals::getImpObject(layer);
-        const bool decomposed = layerImp != nullptr && layerImp->hasXData(kAnnoDecomposition);
-        const bool isLayer = KtDbLayerTableRecord::cast(layer) != nullptr;
-        (void)layer->close();
+        bool decomposed = false;
+        bool isLayer = false;
+        // Every text read asks this of its layer: one whose open would tell nobody is looked at
+        // unopened.
+        if (const KtDbImpObject *quiet = annoLayerReadUnheard(m_layerId)) {
+            decomposed = quiet->hasXData(kAnnoDecomposition);
+            isLayer = true;
+        } else {
+            KtDbObject *layer = nullptr;
+            if (ktdbOpenKtDbObject(layer, m_layerId, KtDb::kForRead, true) != Tavo::eOk)
+                return;
+            const KtDbImpObject *layerImp = KtDbSystemInternals::getImpObject(layer);
+            decomposed = layerImp != nullptr && layerImp->hasXData(kAnnoDecomposition);
+            isLayer = KtDbLayerTableRecord::cast(layer) != nullptr;
+            (void)layer->close();
+        }
         if (decomposed) {
             KtDbObjectId source;
             std::unique_ptr<KtDbAnnotationScale> scale(

@@ -1,6 +1,9 @@
 // Single-line text: DWG and DXF filing, and the strike-through round trip of older versions.
 
+#include "KtDbAnnotativeSave.h"
+#include "KtDbBlockTableRecord.h"
 #include "KtDbDatabase.h"
+#include "KtDbDatabaseReactor.h"
 #include "KtDbDictionary.h"
 #include "KtDbDxfBagInFiler.h"
 #include "KtDbDxfInFiler.h"
@@ -9,7 +12,9 @@
 #include "KtDbImpObject.h"
 #include "KtDbImpText.h"
 #include "KtDbImpXrecord.h"
+#include "KtDbOpenObjectAs.h"
 #include "KtDbPredefinedClasses.h"
+#include "KtDbScale.h"
 #include "KtDbSystemInternals.h"
 #include "KtDbText.h"
 #include "KtDbXrecord.h"
@@ -317,5 +322,60 @@ TEST_F(KtDbTextFilingTest, R12ElevationAndMissingHeight)
         EXPECT_DOUBLE_EQ(text.position().y, 2.0);
         EXPECT_DOUBLE_EQ(text.height(), 2.0);
         EXPECT_STREQ(text.textStringConst(), L"x");
+    }
+}
+
+namespace {
+
+// A database reactor: only its presence counts.
+class TextFilingDatabaseReactor : public KtDbDatabaseReactor
+{};
+
+} // namespace
+
+TEST_F(KtDbTextFilingTest,
+       ATextReadOnAScaleLayerGoesBackToItsSourceLayerWhetherTheLayerIsHeardOrNot)
+{
+    auto *scale = new KtDbScale;
+    ASSERT_EQ(scale->setPaperUnits(1), Tavo::eOk);
+    ASSERT_EQ(scale->setDrawingUnits(2), Tavo::eOk);
+    KtDbObjectId scaleId;
+    ASSERT_EQ(db->addKtDbObject(scaleId, scale), Tavo::eOk);
+    ASSERT_EQ(scale->close(), Tavo::eOk);
+
+    // The layer is closed and unwatched, the database watched, the layer open for write: the
+    // first two send the text back to layer 0, from which its scale layer was made; the last
+    // cannot be read and leaves it there.
+    enum class Layer { Quiet, Heard, OpenForWrite };
+    for (Layer state : {Layer::Quiet, Layer::Heard, Layer::OpenForWrite}) {
+        SCOPED_TRACE(static_cast<int>(state));
+        KtDbBlockTableRecord *model = nullptr;
+        ASSERT_EQ(ktdbOpenObjectAs(db->currentSpaceId(), model, KtDb::kForWrite), Tavo::eOk);
+        auto *text = new KtDbText(KtGePoint3d(0, 0, 0), L"scaled");
+        KtDbObjectId textId;
+        ASSERT_EQ(model->appendKtDbEntity(textId, text), Tavo::eOk);
+        ASSERT_EQ(model->close(), Tavo::eOk);
+        ktdbSetAnnotationLayer(text, scaleId);
+        const KtDbObjectId scaleLayer = text->layerId();
+        ASSERT_NE(scaleLayer, db->layerZero());
+
+        TextFilingDatabaseReactor reactor;
+        if (state == Layer::Heard)
+            db->addReactor(&reactor);
+        KtDbObject *writing = nullptr;
+        if (state == Layer::OpenForWrite)
+            ASSERT_EQ(ktdbOpenKtDbObject(writing, scaleLayer, KtDb::kForWrite), Tavo::eOk);
+        EXPECT_EQ(textFilingImp(*text)->composeForLoad(text, 0, KtDb::kDwgAC1015), Tavo::eOk);
+        EXPECT_EQ(text->layerId(), state == Layer::OpenForWrite ? scaleLayer : db->layerZero());
+        if (writing != nullptr)
+            EXPECT_EQ(writing->close(), Tavo::eOk);
+        if (state == Layer::Heard)
+            db->removeReactor(&reactor);
+
+        // The layer was left as a read would leave it: closed, and open for write at once.
+        KtDbObject *layer = nullptr;
+        ASSERT_EQ(ktdbOpenKtDbObject(layer, scaleLayer, KtDb::kForWrite), Tavo::eOk);
+        EXPECT_EQ(layer->close(), Tavo::eOk);
+        EXPECT_EQ(text->close(), Tavo::eOk);
     }
 }
