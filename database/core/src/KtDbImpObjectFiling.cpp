@@ -685,7 +685,8 @@ Tavo::ErrorStatus KtDbImpObject::composeForLoad(KtDbObject *object, int fileType
             return Tavo::eOk;
     }
     // An erased extension dictionary (one a record dropped while composing) is none.
-    const KtDbObjectId dictionaryId = getXDictionaryId();
+    const KtDbObjectId dictionaryId =
+            (m_presence & kHasXDictionary) ? getXDictionaryId() : KtDbObjectId();
     if (version < 17 || dictionaryId.isNull() || dictionaryId.isErased())
         return Tavo::eOk;
     // Objects converted one by one as they are read have composed their dictionary already.

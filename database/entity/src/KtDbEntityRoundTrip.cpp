@@ -218,8 +218,9 @@ Tavo::ErrorStatus KtDbEntityImp::composeForLoad(KtDbObject *object, int fileType
                                                 KtDb::KtDbDwgVersion version)
 {
     // A stand-in that held an annotative entity's place in the file just written gives it
-    // back and goes.
-    if (takeBackAnnotationsAfterSave())
+    // back and goes: only while the database takes a save back.
+    if (const KtDbImpDatabase *db = KtDbImpDatabase::of(database());
+        db != nullptr && db->isTakingBackSave() && takeBackAnnotationsAfterSave())
         return Tavo::eOk;
     const Tavo::ErrorStatus es = KtDbImpObject::composeForLoad(object, fileType, version);
     if (es != Tavo::eOk)
@@ -236,7 +237,8 @@ Tavo::ErrorStatus KtDbEntityImp::composeForLoad(KtDbObject *object, int fileType
     // Most entities read hold no extended data to look through.
     resbuf *acad = (presenceBits() & kHasXData) ? xData(L"ACAD") : nullptr;
     if (acad == nullptr) {
-        composeContextData(object);
+        if (m_keepsContextData)
+            composeContextData(object);
         return Tavo::eOk;
     }
     bool changed = false;
