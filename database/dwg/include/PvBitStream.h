@@ -364,6 +364,25 @@ public:
         return true;
     }
 
+    /// A double coded against a default, from held bytes in one step: its two prefix bits into
+    /// prefix and the bytes after them patched into bits (the default's bits on entry) as the
+    /// form places them: none for 0, the low four for 1, bytes 4 and 5 then the low four for 2,
+    /// all eight for 3; the position past them. False, with nothing read, when the held bytes or
+    /// the bit length cannot serve the longest form.
+    bool readHeldDefaultForm(unsigned &prefix, std::uint64_t &bits)
+    {
+        if (heldHas(10) && bitsLeft() >= 66) {
+            prefix = static_cast<unsigned>(heldByte() >> 6);
+            skipBits(2);
+            if (prefix != 0) {
+                patchDefaultForm(prefix, heldLe64(), bits);
+                m_bytePos += 2 + 2 * prefix;
+            }
+            return true;
+        }
+        return false;
+    }
+
     /// Bits left between the position and the bit length; 0 past it.
     std::uint64_t bitsLeft() const
     {
@@ -384,6 +403,24 @@ private:
     bool heldHas(std::uint64_t bytes) const
     {
         return m_pHeld && m_bytePos + bytes <= m_heldLength;
+    }
+
+    /// The bytes after a default form's prefix (1, 2 or 3), as the little-endian image raw,
+    /// patched into bits where the form places them.
+    static void patchDefaultForm(unsigned prefix, std::uint64_t raw, std::uint64_t &bits)
+    {
+        switch (prefix) {
+        case 1:
+            bits = (bits & ~std::uint64_t{0xFFFFFFFF}) | (raw & 0xFFFFFFFF);
+            break;
+        case 2:
+            bits = (bits & ~std::uint64_t{0xFFFFFFFFFFFF}) | ((raw & 0xFFFF) << 32)
+                   | ((raw >> 16) & 0xFFFFFFFF);
+            break;
+        default:
+            bits = raw;
+            break;
+        }
     }
 
     /// The 8 held bits from the bit position; heldHas(2) must hold.
@@ -408,6 +445,15 @@ private:
     /// heldHas(9) must hold.
     std::uint64_t heldRaw64()
     {
+        const std::uint64_t v = heldLe64();
+        m_bytePos += 8;
+        return v;
+    }
+
+    /// The little-endian 64-bit image at the bit position as a number, the position kept;
+    /// heldHas(9) must hold.
+    std::uint64_t heldLe64() const
+    {
         std::uint64_t v;
         std::memcpy(&v, m_pHeld + m_bytePos, sizeof v);
         if (m_bitOffset != 0) {
@@ -422,7 +468,6 @@ private:
 #if !(defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__)
         v = __builtin_bswap64(v);
 #endif
-        m_bytePos += 8;
         return v;
     }
 

@@ -70,6 +70,9 @@ struct DdFilerReads
     {
         return filer->readBytes(into, count) == Tavo::eOk;
     }
+
+    // A double with a default goes bit by bit and byte run by byte run here.
+    bool defaultForm(unsigned &, std::uint64_t &) const { return false; }
 };
 
 struct DdStreamReads
@@ -87,6 +90,13 @@ struct DdStreamReads
     {
         stream->readBytes(into, count);
         return true;
+    }
+
+    // The whole form from held bytes in one step where they serve it, as the bit and byte reads
+    // would take it.
+    bool defaultForm(unsigned &prefix, std::uint64_t &bits) const
+    {
+        return stream->readHeldDefaultForm(prefix, bits);
     }
 };
 
@@ -228,19 +238,25 @@ namespace {
 
 template <class Reads> double ddReadDoubleWithDefault(const Reads &reads, double defaultValue)
 {
-    const bool high = reads.bit();
-    const bool low = reads.bit();
-    if (!high && !low)
-        return defaultValue;
     std::uint64_t bits = ddBitsOf(defaultValue);
-    if (high && low) {
-        ddReadBytesInto<0, 8>(reads, bits);
-        return ddCleared(ddDoubleOf(bits));
+    unsigned prefix = 0;
+    if (!reads.defaultForm(prefix, bits)) {
+        const bool high = reads.bit();
+        const bool low = reads.bit();
+        prefix = (high ? 2u : 0u) | (low ? 1u : 0u);
+        if (prefix == 3) {
+            ddReadBytesInto<0, 8>(reads, bits);
+        } else if (prefix != 0) {
+            if (high)
+                ddReadBytesInto<4, 2>(reads, bits);
+            ddReadBytesInto<0, 2>(reads, bits);
+            ddReadBytesInto<2, 2>(reads, bits);
+        }
     }
-    if (high)
-        ddReadBytesInto<4, 2>(reads, bits);
-    ddReadBytesInto<0, 2>(reads, bits);
-    ddReadBytesInto<2, 2>(reads, bits);
+    if (prefix == 0)
+        return defaultValue;
+    if (prefix == 3)
+        return ddCleared(ddDoubleOf(bits));
     const double patched = ddCleared(ddDoubleOf(bits));
     const double difference = patched - defaultValue;
     return patched != 0.0 && difference >= -kDdDefaultSnap && difference <= kDdDefaultSnap

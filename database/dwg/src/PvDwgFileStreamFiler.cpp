@@ -377,34 +377,31 @@ Tavo::ErrorStatus PvDwgFSplitStreamFiler::readObjectId(KtDbObjectId &id, KtDb::R
 {
     unsigned char first = 0;
     unsigned long long value = 0;
-    PvDwgFileStreamFiler *from = m_pCurrentHandleFiler;
-    if (from == this)
-        PvDwgStreamFiler::readHandleParts(first, value);
-    else
-        from->readHandleParts(first, value);
-    const unsigned long long own = objHandle().value();
+    // This filer or its own handle filer, whose class reads references as this one does: the
+    // read goes there without a virtual call.
+    m_pCurrentHandleFiler->PvDwgStreamFiler::readHandleParts(first, value);
     unsigned long long handle = 0;
-    switch (first >> 4) {
-    case kHrCodeSoftOwnership:
-    case kHrCodeHardOwnership:
-    case kHrCodeSoftPointer:
-    case kHrCodeHardPointer:
+    const unsigned code = first >> 4;
+    if (code >= kHrCodeSoftOwnership && code <= kHrCodeHardPointer) {
         handle = value;
-        break;
-    case kHrCodeNext:
-        handle = own + 1;
-        break;
-    case kHrCodePrevious:
-        handle = own - 1;
-        break;
-    case kHrCodePlusOffset:
-        handle = own + value;
-        break;
-    case kHrCodeMinusOffset:
-        handle = own - value;
-        break;
-    default:
-        break;
+    } else {
+        // Only the relative codes need the object's own handle.
+        switch (code) {
+        case kHrCodeNext:
+            handle = objHandle().value() + 1;
+            break;
+        case kHrCodePrevious:
+            handle = objHandle().value() - 1;
+            break;
+        case kHrCodePlusOffset:
+            handle = objHandle().value() + value;
+            break;
+        case kHrCodeMinusOffset:
+            handle = objHandle().value() - value;
+            break;
+        default:
+            break;
+        }
     }
     if (type)
         *type = first <= 0x5F ? static_cast<KtDb::ReferenceType>((first >> 4) & 3)

@@ -265,6 +265,70 @@ TEST(PvDbDwgFilerHelper, StreamFilersReadAsThroughTheirOperations)
     }
 }
 
+TEST(PvDbDwgFilerHelper, DoublesWithDefaultReadInOneStepAtEveryBitOffset)
+{
+    // The stream filer takes a whole form from its held bytes; every form, at every bit offset,
+    // reads as the bit and byte reads give it, snapping and clearing included.
+    if (!KtRxModuleGlobal::GetInstance())
+        InitializeKtRxSystem();
+    ktdbRxInitDwgClasses();
+
+    struct Case
+    {
+        double value;
+        double defaultValue;
+        double expected;
+    };
+
+    const Case cases[] = {
+            {1.0, 1.0, 1.0},
+            {1.0000000001, 1.0, 1.0000000001},
+            {1.0 + std::ldexp(1.0, -20), 1.0, 1.0 + std::ldexp(1.0, -20)},
+            {-3.25, 7.0, -3.25},
+            {1.0 + std::ldexp(1.0, -44), 1.0, 1.0},
+            {std::numeric_limits<double>::infinity(), 1.0, 0.0},
+            {std::ldexp(1.0, -1070), 0.5, 0.0},
+    };
+    for (const Case &c : cases) {
+        for (int offset = 0; offset < 8; ++offset) {
+            SCOPED_TRACE(testing::Message() << c.value << " against " << c.defaultValue << " after "
+                                            << offset << " bits");
+            PvFlatMemBuf buf;
+            PvDwgStreamFiler writer;
+            writer.openW(&buf);
+            for (int i = 0; i < offset; ++i)
+                (void)writer.writeBool(i % 2 == 0);
+            (void)PvDbDwgFilerHelper::writeDoubleWithDefault(&writer, c.value, c.defaultValue);
+            (void)writer.writeDouble(-1.0);
+            (void)writer.writeBytes("0123456789", 10);
+            writer.close();
+            double read[2] = {};
+            long long after[2] = {};
+            PvDwgStreamFiler direct;
+            direct.openR(&buf);
+            direct.stream()->holdBytes();
+            PvDwgStreamFiler inner;
+            inner.openR(&buf);
+            HelperForwardingFiler indirect(inner);
+            KtDbDwgFiler *filers[2] = {&direct, &indirect};
+            PvDwgStreamFiler *streams[2] = {&direct, &inner};
+            for (int f = 0; f < 2; ++f) {
+                bool bit = false;
+                for (int i = 0; i < offset; ++i)
+                    (void)filers[f]->readBool(&bit);
+                (void)PvDbDwgFilerHelper::readDoubleWithDefault(filers[f], read[f], c.defaultValue);
+                after[f] = streams[f]->tellBit();
+                double next = 0.0;
+                (void)streams[f]->readDouble(next);
+                EXPECT_EQ(next, -1.0);
+            }
+            EXPECT_EQ(std::memcmp(&read[0], &read[1], sizeof read[0]), 0);
+            EXPECT_EQ(read[0], c.expected);
+            EXPECT_EQ(after[0], after[1]);
+        }
+    }
+}
+
 TEST(PvDbDwgFilerHelper, StreamFilersWriteAsThroughTheirOperations)
 {
     // Every form of a value with a default, and raw doubles, at each bit offset: the stream

@@ -1,8 +1,11 @@
 #include "PvDwgStreamFiler.h"
 
+#include "KtDbBlockTable.h"
+#include "KtDbBlockTableRecord.h"
 #include "KtDbDatabase.h"
 #include "KtDbFilerController.h"
 #include "KtDbIdRefQueue.h"
+#include "KtDbImpObject.h"
 #include "KtDbLine.h"
 #include "KtDbMemoryBlockBuffer.h"
 #include "KtDbObjectId.h"
@@ -21,6 +24,7 @@
 #include "PvDwgStream.h"
 #include "PvDwgSurfaceStream.h"
 #include "PvDwgTestSupport.h"
+#include "PvEntityTestSupport.h"
 #include "PvFlatMemBuf.h"
 
 #include <gtest/gtest.h>
@@ -481,6 +485,83 @@ TEST(PvDwgStreamFiler, ValueFormsReadLikeTheReferenceForms)
     EXPECT_EQ(handle, 0x42u);
     EXPECT_TRUE(filer.isEof() || filer.length() - filer.tellBit() < 8);
     EXPECT_EQ(filer.readInt32(), 0); // nothing left
+}
+
+TEST(PvDwgFSplitStreamFiler, ReferencesResolveAgainstTheObjectsOwnHandle)
+{
+    pvEntityStartRuntime();
+    pvDwgTestStartRuntime();
+    KtDbImpDatabaseServices services;
+    KtDbObjectDatabaseServices *former = KtDbImpObject::setDatabaseServices(&services);
+    {
+        KtDbDatabase db(true, true);
+        KtDbBlockTable *table = nullptr;
+        ASSERT_EQ(db.getBlockTable(table, KtDb::kForRead), Tavo::eOk);
+        KtDbBlockTableRecord *model = nullptr;
+        ASSERT_EQ(table->getAt(L"*Model_Space", model, KtDb::kForWrite), Tavo::eOk);
+        (void)table->close();
+        KtDbObjectId lines[5];
+        for (KtDbObjectId &id : lines) {
+            auto *line = new KtDbLine(KtGePoint3d(0, 0, 0), KtGePoint3d(1, 1, 0));
+            ASSERT_EQ(model->appendKtDbEntity(id, line), Tavo::eOk);
+            (void)line->close();
+        }
+        (void)model->close();
+        const KtDbObjectId own = lines[2];
+        const unsigned long long ownHandle = own.handle().value();
+        const auto idOf = [&db](unsigned long long handle) {
+            KtDbObjectId id;
+            (void)db.getKtDbObjectId(id, false, KtDbHandle(handle), 0);
+            return id;
+        };
+        const unsigned long long far = lines[4].handle().value() - ownHandle;
+        const unsigned long long back = ownHandle - lines[0].handle().value();
+        ASSERT_LT(far, 256u);
+        ASSERT_LT(back, 256u);
+
+        struct Case
+        {
+            const char *name;
+            Bytes reference;
+            KtDbObjectId expected;
+            KtDb::ReferenceType type;
+        };
+
+        const Case cases[] = {
+                {"absolute",
+                 {0x51, static_cast<unsigned char>(ownHandle & 0xFF)},
+                 idOf(ownHandle & 0xFF),
+                 KtDb::kHardPointerRef},
+                {"next", {0x60}, idOf(ownHandle + 1), KtDb::kSoftPointerRef},
+                {"previous", {0x80}, idOf(ownHandle - 1), KtDb::kSoftPointerRef},
+                {"offset after",
+                 {0xA1, static_cast<unsigned char>(far)},
+                 lines[4],
+                 KtDb::kSoftPointerRef},
+                {"offset before",
+                 {0xC1, static_cast<unsigned char>(back)},
+                 lines[0],
+                 KtDb::kSoftPointerRef},
+                {"unknown code", {0x70}, KtDbObjectId(), KtDb::kSoftPointerRef},
+        };
+        for (const Case &c : cases) {
+            SCOPED_TRACE(c.name);
+            PvFlatMemBuf buf;
+            buf.writeBytes(c.reference.data(), static_cast<std::uint32_t>(c.reference.size()));
+            PvDwgFSplitStreamFiler reader;
+            reader.openR(&buf, nullptr);
+            (void)reader.setDatabase(&db);
+            reader.setObjectId(own);
+            KtDbObjectId id = lines[1];
+            KtDb::ReferenceType type = KtDb::kHardOwnershipRef;
+            EXPECT_EQ(reader.readObjectId(id, &type), Tavo::eOk);
+            EXPECT_EQ(id, c.expected);
+            EXPECT_EQ(type, c.type);
+            EXPECT_EQ(reader.currentHandleFiler()->tellBit(), 8 * (long long)c.reference.size());
+        }
+        EXPECT_EQ(idOf(ownHandle + 1), lines[3]);
+    }
+    (void)KtDbImpObject::setDatabaseServices(former);
 }
 
 TEST(PvDwgFSplitStreamFiler, CollectsTheReferencesLeftInTheHandleStream)
