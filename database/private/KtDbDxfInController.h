@@ -315,6 +315,9 @@ private:
     int m_classCacheCount = 0;
     // The entry answered last, asked first: entities of one type mostly come in runs.
     int m_classCacheLast = 0;
+    // The class the fixed class map gave last: its objects are this library's own, whose
+    // property setters no class overrides.
+    KtRxClass *m_fixedClass = nullptr;
 };
 
 /// Puts a read entity into its block (block-begin and block-end entities keep the current block

@@ -22,6 +22,7 @@
 #include "KtDbDxfInFiler.h"
 #include "KtDbDxfInputStreamImp.h"
 #include "KtDbEntity.h"
+#include "KtDbEntityImp.h"
 #include "KtDbFaceRecord.h"
 #include "KtDbFunctions.h"
 #include "KtDbHandleTable.h"
@@ -210,11 +211,11 @@ KtRxClass *KtDbDxfInController::dxfName2RxClass(const wchar_t *dxfName)
         // The drawing's dictionary asks the fixed map first, so what the map answers stands.
         if (m_classCacheLast < m_classCacheCount
             && std::wcscmp(m_classCache[m_classCacheLast].name, dxfName) == 0)
-            return m_classCache[m_classCacheLast].cls;
+            return m_fixedClass = m_classCache[m_classCacheLast].cls;
         for (int i = 0; i < m_classCacheCount; ++i)
             if (std::wcscmp(m_classCache[i].name, dxfName) == 0) {
                 m_classCacheLast = i;
-                return m_classCache[i].cls;
+                return m_fixedClass = m_classCache[i].cls;
             }
         if (KtRxClass *cls = KtDbDwgClassMap::ktdbDwgClassMap()->getRxClassAtDxfName(dxfName)) {
             constexpr std::size_t kRoom = sizeof m_classCache[0].name / sizeof(wchar_t);
@@ -223,7 +224,7 @@ KtRxClass *KtDbDxfInController::dxfName2RxClass(const wchar_t *dxfName)
                 std::wcscpy(entry.name, dxfName);
                 entry.cls = cls;
             }
-            return cls;
+            return m_fixedClass = cls;
         }
         if (KtRxClass *cls = imp->classDictionary()->getRxClassAtDxfName(dxfName))
             return cls;
@@ -385,11 +386,21 @@ Tavo::ErrorStatus KtDbDxfInController::doObjectDxfin(KtRxClass *cls, const wchar
         info->setOriginalClass(proxy);
         info->setOriginalClassNumber(classes->getClassIdByProxyClass(proxy));
     };
-    auto giveDefaults = [&](KtDbObject *o) {
+    // own: o is made by a class of the fixed map, whose setters store what the direct form does.
+    auto giveDefaults = [&](KtDbObject *o, bool own) {
         KtDbEntity *entity = KtDbEntity::cast(o);
         if (!entity)
             return;
         const KtDbObjectId layer = getLayer0Id();
+        if (own) {
+            // An entity class whose implementation is no entity's yet takes no property.
+            KtDbImpObject *imp = KtDbSystemInternals::getImpObject(entity);
+            if (!imp || !imp->isAnEntity())
+                return;
+            if (static_cast<KtDbEntityImp *>(imp)->dxfTakeRecordDefaults(layer,
+                                                                         getByLayerLinetypeId()))
+                return;
+        }
         if (!layer.isNull())
             (void)entity->setLayer(layer, false);
         (void)entity->setColorIndex(256, false);
@@ -401,7 +412,7 @@ Tavo::ErrorStatus KtDbDxfInController::doObjectDxfin(KtRxClass *cls, const wchar
         (void)entity->setVisibility(0, false);
     };
     giveRecord(object, record);
-    giveDefaults(object);
+    giveDefaults(object, !record && cls && cls == m_fixedClass);
     bool resident = m_addBeforeReading && KtDbEntity::cast(object) != nullptr;
     if (resident && addBeforeReading(object) != Tavo::eOk) {
         object = nullptr;
@@ -461,7 +472,7 @@ Tavo::ErrorStatus KtDbDxfInController::doObjectDxfin(KtRxClass *cls, const wchar
                 resident = true;
             }
         }
-        giveDefaults(object);
+        giveDefaults(object, false);
         m_pFiler->resetFilerStatus();
         if (asEntity) {
             (void)m_pFiler->rewindFiler();
