@@ -668,7 +668,10 @@ Tavo::ErrorStatus KtDbDxfInController::doEntityDxfin(bool, bool handlesFromFile)
         m_lastComplexId = entity->objectId();
         m_lastComplexHasSubEntities = false;
     }
-    (void)entity->close();
+    if (cls && cls == m_fixedClass && entity->isA() == cls)
+        (void)KtDbSystemInternals::getImpObject(entity)->closeOwnClass();
+    else
+        (void)entity->close();
     return Tavo::eOk;
 }
 
