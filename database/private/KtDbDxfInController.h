@@ -257,7 +257,8 @@ private:
     Tavo::ErrorStatus storeHeaderValue(int tableIndex, int kind, const void *funcInfo);
     Tavo::ErrorStatus readViewSetting(const KtString &name, int tableCode);
     KtRxClass *r12ClassOf(const wchar_t *typeName);
-    Tavo::ErrorStatus attachToOwner(KtDbEntity *entity);
+    /// kinds: the entity's entityKinds.
+    Tavo::ErrorStatus attachToOwner(KtDbEntity *entity, unsigned kinds);
     /// The entity kinds the reading of the entities section tells apart (kEntity... bits),
     /// kept for the class met last: they follow from the class alone.
     unsigned entityKinds(const KtDbEntity *entity);

@@ -71,6 +71,16 @@ bool dxfObjIs(const wchar_t *a, const wchar_t *b)
     return a && b && *a == *b && std::wcscmp(a, b) == 0;
 }
 
+// Whether two terminated names are equal: the short type names of the class cache, compared in
+// place.
+bool dxfObjSameName(const wchar_t *a, const wchar_t *b)
+{
+    for (; *a == *b; ++a, ++b)
+        if (*a == L'\0')
+            return true;
+    return false;
+}
+
 // The one-entry cache of the last class name looked up, for the whole process.
 struct DxfObjClassCache
 {
@@ -210,10 +220,10 @@ KtRxClass *KtDbDxfInController::dxfName2RxClass(const wchar_t *dxfName)
     if (imp && imp->classDictionary()) {
         // The drawing's dictionary asks the fixed map first, so what the map answers stands.
         if (m_classCacheLast < m_classCacheCount
-            && std::wcscmp(m_classCache[m_classCacheLast].name, dxfName) == 0)
+            && dxfObjSameName(m_classCache[m_classCacheLast].name, dxfName))
             return m_fixedClass = m_classCache[m_classCacheLast].cls;
         for (int i = 0; i < m_classCacheCount; ++i)
-            if (std::wcscmp(m_classCache[i].name, dxfName) == 0) {
+            if (dxfObjSameName(m_classCache[i].name, dxfName)) {
                 m_classCacheLast = i;
                 return m_fixedClass = m_classCache[i].cls;
             }
@@ -662,13 +672,14 @@ Tavo::ErrorStatus KtDbDxfInController::doEntityDxfin(bool, bool handlesFromFile)
         (void)entity->close();
         return Tavo::eOk;
     }
-    (void)attachToOwner(entity);
+    (void)attachToOwner(entity, kinds);
     // The sub-entities that follow a kept INSERT or POLYLINE are its own.
     if (dxfObjIsComplexPlaceholder(kinds, m_entityTypeName)) {
         m_lastComplexId = entity->objectId();
         m_lastComplexHasSubEntities = false;
     }
-    if (cls && cls == m_fixedClass && entity->isA() == cls)
+    // entityKinds noted the entity's class.
+    if (cls && cls == m_fixedClass && m_kindsClass == cls)
         (void)KtDbSystemInternals::getImpObject(entity)->closeOwnClass();
     else
         (void)entity->close();
@@ -704,10 +715,9 @@ unsigned KtDbDxfInController::entityKinds(const KtDbEntity *entity)
     return kinds;
 }
 
-Tavo::ErrorStatus KtDbDxfInController::attachToOwner(KtDbEntity *entity)
+Tavo::ErrorStatus KtDbDxfInController::attachToOwner(KtDbEntity *entity, unsigned kinds)
 {
     KtDbObjectId ownerId = entity->ownerId();
-    const unsigned kinds = entityKinds(entity);
     const bool vertex = (kinds & kEntityVertex) != 0;
     const bool attribute = (kinds & kEntityAttribute) != 0;
     const bool seqEnd = (kinds & kEntitySeqEnd) != 0;
