@@ -319,6 +319,8 @@ private:
     // The class the fixed class map gave last: its objects are this library's own, whose
     // property setters no class overrides.
     KtRxClass *m_fixedClass = nullptr;
+    // The entity doObjectDxfin made and read last, when it is the object handed back; else null.
+    KtDbEntity *m_readEntity = nullptr;
 };
 
 /// Puts a read entity into its block (block-begin and block-end entities keep the current block

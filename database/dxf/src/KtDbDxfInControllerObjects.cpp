@@ -345,6 +345,7 @@ Tavo::ErrorStatus KtDbDxfInController::doObjectDxfin(KtRxClass *cls, const wchar
 {
     object = nullptr;
     madeProxy = false;
+    m_readEntity = nullptr;
     meterProgress();
     KtDbImpDatabase *imp = KtDbSystemInternals::getImpDatabase(m_pDb);
     KtDbClassDictionaryEx *classes = imp ? imp->classDictionary() : nullptr;
@@ -396,9 +397,9 @@ Tavo::ErrorStatus KtDbDxfInController::doObjectDxfin(KtRxClass *cls, const wchar
         info->setOriginalClass(proxy);
         info->setOriginalClassNumber(classes->getClassIdByProxyClass(proxy));
     };
-    // own: o is made by a class of the fixed map, whose setters store what the direct form does.
-    auto giveDefaults = [&](KtDbObject *o, bool own) {
-        KtDbEntity *entity = KtDbEntity::cast(o);
+    // own: the entity is made by a class of the fixed map, whose setters store what the direct
+    // form does.
+    auto giveDefaults = [&](KtDbEntity *entity, bool own) {
         if (!entity)
             return;
         const KtDbObjectId layer = getLayer0Id();
@@ -422,8 +423,9 @@ Tavo::ErrorStatus KtDbDxfInController::doObjectDxfin(KtRxClass *cls, const wchar
         (void)entity->setVisibility(0, false);
     };
     giveRecord(object, record);
-    giveDefaults(object, !record && cls && cls == m_fixedClass);
-    bool resident = m_addBeforeReading && KtDbEntity::cast(object) != nullptr;
+    KtDbEntity *const madeEntity = KtDbEntity::cast(object);
+    giveDefaults(madeEntity, !record && cls && cls == m_fixedClass);
+    bool resident = m_addBeforeReading && madeEntity != nullptr;
     if (resident && addBeforeReading(object) != Tavo::eOk) {
         object = nullptr;
         return m_pFiler->filerStatus();
@@ -431,8 +433,9 @@ Tavo::ErrorStatus KtDbDxfInController::doObjectDxfin(KtRxClass *cls, const wchar
 
     const KtDbDxfInputStreamImp::Mark start = m_pStream->mark();
     Tavo::ErrorStatus es = object->dxfIn(m_pFiler);
+    const bool madeKept = es == Tavo::eOk;
     if (es != Tavo::eOk) {
-        const bool entityClass = KtDbEntity::cast(object) != nullptr;
+        const bool entityClass = madeEntity != nullptr;
         KtDbObject *failed = object;
         object = nullptr;
         // A class whose own reading fails (one filed only in part so far, say) leaves the record
@@ -482,7 +485,7 @@ Tavo::ErrorStatus KtDbDxfInController::doObjectDxfin(KtRxClass *cls, const wchar
                 resident = true;
             }
         }
-        giveDefaults(object, false);
+        giveDefaults(KtDbEntity::cast(object), false);
         m_pFiler->resetFilerStatus();
         if (asEntity) {
             (void)m_pFiler->rewindFiler();
@@ -507,8 +510,11 @@ Tavo::ErrorStatus KtDbDxfInController::doObjectDxfin(KtRxClass *cls, const wchar
             return m_pFiler->filerStatus() != Tavo::eOk ? m_pFiler->filerStatus() : es;
         }
     }
-    if (resident)
+    if (resident) {
+        if (madeKept)
+            m_readEntity = madeEntity;
         return m_pFiler->filerStatus();
+    }
     if (m_pFiler->handle().isNull()) {
         delete object;
         object = nullptr;
@@ -652,7 +658,7 @@ Tavo::ErrorStatus KtDbDxfInController::doEntityDxfin(bool, bool handlesFromFile)
     }
     if (!object)
         return Tavo::eOk;
-    KtDbEntity *entity = KtDbEntity::cast(object);
+    KtDbEntity *entity = m_readEntity ? m_readEntity : KtDbEntity::cast(object);
     if (!entity || entity->objectId().isNull()) {
         report(L"line %d: %ls is no entity and was dropped", m_savedLineCount, m_entityTypeName);
         delete object;
