@@ -259,6 +259,9 @@ private:
     KtRxClass *r12ClassOf(const wchar_t *typeName);
     /// kinds: the entity's entityKinds.
     Tavo::ErrorStatus attachToOwner(KtDbEntity *entity, unsigned kinds);
+    /// made as a database object and as an entity (each null when it is none), as the casts
+    /// answer: they follow from its class alone, kept for the class met last.
+    void castMade(KtRxObject *made, KtDbObject *&object, KtDbEntity *&entity);
     /// The entity kinds the reading of the entities section tells apart (kEntity... bits),
     /// kept for the class met last: they follow from the class alone.
     unsigned entityKinds(const KtDbEntity *entity);
@@ -319,6 +322,11 @@ private:
     // The class the fixed class map gave last: its objects are this library's own, whose
     // property setters no class overrides.
     KtRxClass *m_fixedClass = nullptr;
+    // The class castMade answered last, and its kCast... bits.
+    static constexpr unsigned kCastObject = 1;
+    static constexpr unsigned kCastEntity = 2;
+    const KtRxClass *m_castClass = nullptr;
+    unsigned m_castKinds = 0;
     // The entity doObjectDxfin made and read last, when it is the object handed back; else null.
     KtDbEntity *m_readEntity = nullptr;
 };

@@ -340,6 +340,18 @@ KtRxClass *KtDbDxfInController::r12ClassOf(const wchar_t *typeName)
     return KtDb2dVertex::desc();
 }
 
+void KtDbDxfInController::castMade(KtRxObject *made, KtDbObject *&object, KtDbEntity *&entity)
+{
+    const KtRxClass *cls = made ? made->isA() : nullptr;
+    if (!cls || cls != m_castClass) {
+        m_castClass = cls;
+        m_castKinds = (KtDbObject::cast(made) ? kCastObject : 0u)
+                      | (KtDbEntity::cast(made) ? kCastEntity : 0u);
+    }
+    object = (m_castKinds & kCastObject) ? static_cast<KtDbObject *>(made) : nullptr;
+    entity = (m_castKinds & kCastEntity) ? static_cast<KtDbEntity *>(made) : nullptr;
+}
+
 Tavo::ErrorStatus KtDbDxfInController::doObjectDxfin(KtRxClass *cls, const wchar_t *dxfName,
                                                      bool add, KtDbObject *&object, bool &madeProxy)
 {
@@ -350,6 +362,7 @@ Tavo::ErrorStatus KtDbDxfInController::doObjectDxfin(KtRxClass *cls, const wchar
     KtDbImpDatabase *imp = KtDbSystemInternals::getImpDatabase(m_pDb);
     KtDbClassDictionaryEx *classes = imp ? imp->classDictionary() : nullptr;
     KtDbProxyClass *record = nullptr;
+    KtDbEntity *madeEntity = nullptr;
     // A vertex of a complex entity that is kept whole is kept whole too: only the kept owner
     // writes its chain back (a face record of a polyface mesh, say).
     const auto ownerIsKept = [this]() {
@@ -369,7 +382,7 @@ Tavo::ErrorStatus KtDbDxfInController::doObjectDxfin(KtRxClass *cls, const wchar
     };
     if (cls && !(dxfObjIs(dxfName, L"VERTEX") && ownerIsKept())) {
         KtRxObject *made = cls->create();
-        object = KtDbObject::cast(made);
+        castMade(made, object, madeEntity);
         if (!object)
             delete made;
     }
@@ -382,6 +395,7 @@ Tavo::ErrorStatus KtDbDxfInController::doObjectDxfin(KtRxClass *cls, const wchar
         }
         object = record->m_isAnEntity ? static_cast<KtDbObject *>(new KtDbUndeadEntity)
                                       : static_cast<KtDbObject *>(new KtDbUndeadObject);
+        madeEntity = KtDbEntity::cast(object);
     }
 
     auto giveRecord = [&](KtDbObject *placeholder, KtDbProxyClass *proxy) {
@@ -423,7 +437,6 @@ Tavo::ErrorStatus KtDbDxfInController::doObjectDxfin(KtRxClass *cls, const wchar
         (void)entity->setVisibility(0, false);
     };
     giveRecord(object, record);
-    KtDbEntity *const madeEntity = KtDbEntity::cast(object);
     giveDefaults(madeEntity, !record && cls && cls == m_fixedClass);
     bool resident = m_addBeforeReading && madeEntity != nullptr;
     if (resident && addBeforeReading(object) != Tavo::eOk) {
