@@ -257,7 +257,11 @@ private:
     Tavo::ErrorStatus storeHeaderValue(int tableIndex, int kind, const void *funcInfo);
     Tavo::ErrorStatus readViewSetting(const KtString &name, int tableCode);
     KtRxClass *r12ClassOf(const wchar_t *typeName);
-    Tavo::ErrorStatus attachToOwner(KtDbEntity *entity);
+    /// kinds: the entity's entityKinds.
+    Tavo::ErrorStatus attachToOwner(KtDbEntity *entity, unsigned kinds);
+    /// made as a database object and as an entity (each null when it is none), as the casts
+    /// answer: they follow from its class alone, kept for the class met last.
+    void castMade(KtRxObject *made, KtDbObject *&object, KtDbEntity *&entity);
     /// The entity kinds the reading of the entities section tells apart (kEntity... bits),
     /// kept for the class met last: they follow from the class alone.
     unsigned entityKinds(const KtDbEntity *entity);
@@ -315,6 +319,16 @@ private:
     int m_classCacheCount = 0;
     // The entry answered last, asked first: entities of one type mostly come in runs.
     int m_classCacheLast = 0;
+    // The class the fixed class map gave last: its objects are this library's own, whose
+    // property setters no class overrides.
+    KtRxClass *m_fixedClass = nullptr;
+    // The class castMade answered last, and its kCast... bits.
+    static constexpr unsigned kCastObject = 1;
+    static constexpr unsigned kCastEntity = 2;
+    const KtRxClass *m_castClass = nullptr;
+    unsigned m_castKinds = 0;
+    // The entity doObjectDxfin made and read last, when it is the object handed back; else null.
+    KtDbEntity *m_readEntity = nullptr;
 };
 
 /// Puts a read entity into its block (block-begin and block-end entities keep the current block

@@ -346,6 +346,11 @@ public:
     /// Applies the entity properties the DXF file reader kept aside; each one refused sets a
     /// filer error.
     void setAttFromFilerCache(KtDbDxfInFiler *filer);
+    /// The properties a DXF record starts from before its groups are read: layer (unless null),
+    /// colour by layer, linetype (unless null), lineweight by layer, linetype scale 1 and visible,
+    /// stored as the setters store them. Only for an entity not yet in a database, which asks
+    /// for no write check and records no undo; false, nothing changed, for any other.
+    bool dxfTakeRecordDefaults(KtDbObjectId layer, KtDbObjectId linetype);
     /// The DXF group handler shared by both DXF readers.
     Tavo::ErrorStatus dxfReadData(KtDbDxfFiler *filer, int code, const resbuf &rb);
 

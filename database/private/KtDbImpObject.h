@@ -418,6 +418,10 @@ public:
     Tavo::ErrorStatus cancel();
     /// eNoDatabase without id, ePermanentlyErased without facade, subClose's error.
     Tavo::ErrorStatus close();
+    /// close() of an object of one of this library's own classes, whose facade passes a change
+    /// on as the base class does: the first close of a new object that nobody hears (no reactor
+    /// on it or its database, no undo recording) then only clears the marks of its open.
+    Tavo::ErrorStatus closeOwnClass();
     /// eNotImplementedYet; nothing happens.
     Tavo::ErrorStatus closeAndPage(bool onlyWhenClean);
     /// eOk for a notifying object open for read, else eInvalidOpenState.
@@ -644,7 +648,8 @@ private:
     PVDATABASE_NO_EXPORT Tavo::ErrorStatus _openInReadMode();
     PVDATABASE_NO_EXPORT Tavo::ErrorStatus _openInWriteMode(KtDb::OpenMode mode);
     PVDATABASE_NO_EXPORT Tavo::ErrorStatus _closeObject();
-    PVDATABASE_NO_EXPORT Tavo::ErrorStatus _closeWriteOpenedObject();
+    PVDATABASE_NO_EXPORT Tavo::ErrorStatus closeFor(bool ownClass);
+    PVDATABASE_NO_EXPORT Tavo::ErrorStatus _closeWriteOpenedObject(bool ownClass);
     PVDATABASE_NO_EXPORT void _ensureBitClose();
     PVDATABASE_NO_EXPORT void handleCloseNotifications();
     void releaseReader(std::uint32_t readBits);

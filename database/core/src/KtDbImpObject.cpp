@@ -612,6 +612,16 @@ Tavo::ErrorStatus KtDbImpObject::downgradeToNotify(bool wasWritable)
 
 Tavo::ErrorStatus KtDbImpObject::close()
 {
+    return closeFor(false);
+}
+
+Tavo::ErrorStatus KtDbImpObject::closeOwnClass()
+{
+    return closeFor(true);
+}
+
+Tavo::ErrorStatus KtDbImpObject::closeFor(bool ownClass)
+{
     if (m_objectId.isNull())
         return Tavo::eNoDatabase;
     if (!(m_state & kOpenBits))
@@ -628,7 +638,7 @@ Tavo::ErrorStatus KtDbImpObject::close()
         return _closeObject();
 
     const std::uint32_t formerOpenBits = m_state & kOpenBits;
-    es = _closeWriteOpenedObject();
+    es = _closeWriteOpenedObject(ownClass);
     if (es != Tavo::eOk) {
         m_state = (m_state & ~kOpenBits) | formerOpenBits;
         return es;
@@ -661,7 +671,7 @@ Tavo::ErrorStatus KtDbImpObject::_closeObject()
     return Tavo::eOk;
 }
 
-Tavo::ErrorStatus KtDbImpObject::_closeWriteOpenedObject()
+Tavo::ErrorStatus KtDbImpObject::_closeWriteOpenedObject(bool ownClass)
 {
     if (m_objectId.isNull())
         return Tavo::eNoDatabase;
@@ -710,7 +720,17 @@ Tavo::ErrorStatus KtDbImpObject::_closeWriteOpenedObject()
         }
         saveObjectUndoData();
         m_state &= ~(kOpenForWrite | kOpenForUndo);
-        handleCloseNotifications();
+        if (newQuiet && ownClass) {
+            // Nobody hears the close batch nor the database's append and modify events, and
+            // the base propagation tells nobody else: of the notifications only their marks
+            // are left to clear, and the read mark they borrow stays as they leave it.
+            if (!(m_state & kOpenForRead) && readCount() > 0)
+                m_state |= kOpenForRead;
+            m_state &= ~(kGraphicsModified | kEraseToggled | kXDataModified | kModified
+                         | kOpenedForModifySent);
+        } else {
+            handleCloseNotifications();
+        }
         m_state &= ~(kPartialUndoWritten | kFullUndoWritten | kOwnerSet);
         if (!rollback && !(m_state & (kUndoDisabled | kCancelling)))
             m_state &= ~kNewObject;

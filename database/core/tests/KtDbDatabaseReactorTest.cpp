@@ -7,9 +7,11 @@
 #include "KtDbObject.h"
 #include "KtDbObjectReactor.h"
 #include "KtDbStub.h"
+#include "KtDbSystemInternals.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cwchar>
 #include <string>
 #include <vector>
@@ -264,6 +266,64 @@ TEST_F(KtDbDatabaseReactorTest, FirstCloseHeardByNobodyLeavesTheObjectSettled)
         modifyTwice(quietId);
         EXPECT_EQ(reactor.heard, (std::vector<std::string>{"openedForModify", "modified"}));
     }
+}
+
+// The close of an object of one of the library's own classes tells whoever listens what close()
+// tells, and leaves the object and its stub as close() leaves them, heard or not.
+TEST_F(KtDbDatabaseReactorTest, AnOwnClassCloseTellsAndLeavesWhatTheCloseDoes)
+{
+    struct OwnReactor : KtDbObjectReactor
+    {
+        void openedForModify(const KtDbObject *) override { heard.push_back("openedForModify"); }
+
+        void modified(const KtDbObject *) override { heard.push_back("modified"); }
+
+        void objectClosed(KtDbObjectId) override { heard.push_back("closed"); }
+
+        std::vector<std::string> heard;
+    };
+
+    struct After
+    {
+        std::vector<std::string> heard;
+        std::uint32_t state = 0;
+        std::uint32_t stub = 0;
+    };
+
+    const KtDbObjectId ownerId = addAndClose();
+    for (const bool databaseHears : {false, true})
+        for (const bool objectHears : {false, true}) {
+            SCOPED_TRACE(testing::Message()
+                         << "database hears " << databaseHears << ", object hears " << objectHears);
+            After after[2];
+            for (const bool ownClass : {false, true}) {
+                db->removeReactor(&reactor);
+                if (databaseHears)
+                    db->addReactor(&reactor);
+                reactor.heard.clear();
+                OwnReactor own;
+                KtDbObjectId id;
+                auto *object = new KtDbObject;
+                object->setOwnerId(ownerId);
+                ASSERT_EQ(db->addKtDbObject(id, object), Tavo::eOk);
+                if (objectHears)
+                    object->addReactor(&own);
+                KtDbImpObject *imp = KtDbSystemInternals::getImpObject(object);
+                EXPECT_EQ(ownClass ? imp->closeOwnClass() : object->close(), Tavo::eOk);
+                After &result = after[ownClass];
+                result.heard = reactor.heard;
+                result.heard.insert(result.heard.end(), own.heard.begin(), own.heard.end());
+                result.state = imp->state();
+                result.stub = static_cast<const KtDbStub *>(id)->state();
+                if (objectHears)
+                    object->removeReactor(&own);
+            }
+            EXPECT_EQ(after[1].heard, after[0].heard);
+            EXPECT_EQ(after[1].state, after[0].state);
+            EXPECT_EQ(after[1].stub, after[0].stub);
+            EXPECT_EQ(after[0].heard.empty(), !databaseHears && !objectHears);
+        }
+    db->addReactor(&reactor);
 }
 
 TEST_F(KtDbDatabaseReactorTest, WriteOpenIsHeardOnceThenModifiedAtClose)

@@ -22,6 +22,7 @@
 #include "KtDbDxfInFiler.h"
 #include "KtDbDxfInputStreamImp.h"
 #include "KtDbEntity.h"
+#include "KtDbEntityImp.h"
 #include "KtDbFaceRecord.h"
 #include "KtDbFunctions.h"
 #include "KtDbHandleTable.h"
@@ -68,6 +69,16 @@ bool dxfObjIs(const wchar_t *a, const wchar_t *b)
 {
     // Most names compared differ in their first character.
     return a && b && *a == *b && std::wcscmp(a, b) == 0;
+}
+
+// Whether two terminated names are equal: the short type names of the class cache, compared in
+// place.
+bool dxfObjSameName(const wchar_t *a, const wchar_t *b)
+{
+    for (; *a == *b; ++a, ++b)
+        if (*a == L'\0')
+            return true;
+    return false;
 }
 
 // The one-entry cache of the last class name looked up, for the whole process.
@@ -209,12 +220,12 @@ KtRxClass *KtDbDxfInController::dxfName2RxClass(const wchar_t *dxfName)
     if (imp && imp->classDictionary()) {
         // The drawing's dictionary asks the fixed map first, so what the map answers stands.
         if (m_classCacheLast < m_classCacheCount
-            && std::wcscmp(m_classCache[m_classCacheLast].name, dxfName) == 0)
-            return m_classCache[m_classCacheLast].cls;
+            && dxfObjSameName(m_classCache[m_classCacheLast].name, dxfName))
+            return m_fixedClass = m_classCache[m_classCacheLast].cls;
         for (int i = 0; i < m_classCacheCount; ++i)
-            if (std::wcscmp(m_classCache[i].name, dxfName) == 0) {
+            if (dxfObjSameName(m_classCache[i].name, dxfName)) {
                 m_classCacheLast = i;
-                return m_classCache[i].cls;
+                return m_fixedClass = m_classCache[i].cls;
             }
         if (KtRxClass *cls = KtDbDwgClassMap::ktdbDwgClassMap()->getRxClassAtDxfName(dxfName)) {
             constexpr std::size_t kRoom = sizeof m_classCache[0].name / sizeof(wchar_t);
@@ -223,7 +234,7 @@ KtRxClass *KtDbDxfInController::dxfName2RxClass(const wchar_t *dxfName)
                 std::wcscpy(entry.name, dxfName);
                 entry.cls = cls;
             }
-            return cls;
+            return m_fixedClass = cls;
         }
         if (KtRxClass *cls = imp->classDictionary()->getRxClassAtDxfName(dxfName))
             return cls;
@@ -329,15 +340,29 @@ KtRxClass *KtDbDxfInController::r12ClassOf(const wchar_t *typeName)
     return KtDb2dVertex::desc();
 }
 
+void KtDbDxfInController::castMade(KtRxObject *made, KtDbObject *&object, KtDbEntity *&entity)
+{
+    const KtRxClass *cls = made ? made->isA() : nullptr;
+    if (!cls || cls != m_castClass) {
+        m_castClass = cls;
+        m_castKinds = (KtDbObject::cast(made) ? kCastObject : 0u)
+                      | (KtDbEntity::cast(made) ? kCastEntity : 0u);
+    }
+    object = (m_castKinds & kCastObject) ? static_cast<KtDbObject *>(made) : nullptr;
+    entity = (m_castKinds & kCastEntity) ? static_cast<KtDbEntity *>(made) : nullptr;
+}
+
 Tavo::ErrorStatus KtDbDxfInController::doObjectDxfin(KtRxClass *cls, const wchar_t *dxfName,
                                                      bool add, KtDbObject *&object, bool &madeProxy)
 {
     object = nullptr;
     madeProxy = false;
+    m_readEntity = nullptr;
     meterProgress();
     KtDbImpDatabase *imp = KtDbSystemInternals::getImpDatabase(m_pDb);
     KtDbClassDictionaryEx *classes = imp ? imp->classDictionary() : nullptr;
     KtDbProxyClass *record = nullptr;
+    KtDbEntity *madeEntity = nullptr;
     // A vertex of a complex entity that is kept whole is kept whole too: only the kept owner
     // writes its chain back (a face record of a polyface mesh, say).
     const auto ownerIsKept = [this]() {
@@ -357,7 +382,7 @@ Tavo::ErrorStatus KtDbDxfInController::doObjectDxfin(KtRxClass *cls, const wchar
     };
     if (cls && !(dxfObjIs(dxfName, L"VERTEX") && ownerIsKept())) {
         KtRxObject *made = cls->create();
-        object = KtDbObject::cast(made);
+        castMade(made, object, madeEntity);
         if (!object)
             delete made;
     }
@@ -370,6 +395,7 @@ Tavo::ErrorStatus KtDbDxfInController::doObjectDxfin(KtRxClass *cls, const wchar
         }
         object = record->m_isAnEntity ? static_cast<KtDbObject *>(new KtDbUndeadEntity)
                                       : static_cast<KtDbObject *>(new KtDbUndeadObject);
+        madeEntity = KtDbEntity::cast(object);
     }
 
     auto giveRecord = [&](KtDbObject *placeholder, KtDbProxyClass *proxy) {
@@ -385,11 +411,21 @@ Tavo::ErrorStatus KtDbDxfInController::doObjectDxfin(KtRxClass *cls, const wchar
         info->setOriginalClass(proxy);
         info->setOriginalClassNumber(classes->getClassIdByProxyClass(proxy));
     };
-    auto giveDefaults = [&](KtDbObject *o) {
-        KtDbEntity *entity = KtDbEntity::cast(o);
+    // own: the entity is made by a class of the fixed map, whose setters store what the direct
+    // form does.
+    auto giveDefaults = [&](KtDbEntity *entity, bool own) {
         if (!entity)
             return;
         const KtDbObjectId layer = getLayer0Id();
+        if (own) {
+            // An entity class whose implementation is no entity's yet takes no property.
+            KtDbImpObject *imp = KtDbSystemInternals::getImpObject(entity);
+            if (!imp || !imp->isAnEntity())
+                return;
+            if (static_cast<KtDbEntityImp *>(imp)->dxfTakeRecordDefaults(layer,
+                                                                         getByLayerLinetypeId()))
+                return;
+        }
         if (!layer.isNull())
             (void)entity->setLayer(layer, false);
         (void)entity->setColorIndex(256, false);
@@ -401,8 +437,8 @@ Tavo::ErrorStatus KtDbDxfInController::doObjectDxfin(KtRxClass *cls, const wchar
         (void)entity->setVisibility(0, false);
     };
     giveRecord(object, record);
-    giveDefaults(object);
-    bool resident = m_addBeforeReading && KtDbEntity::cast(object) != nullptr;
+    giveDefaults(madeEntity, !record && cls && cls == m_fixedClass);
+    bool resident = m_addBeforeReading && madeEntity != nullptr;
     if (resident && addBeforeReading(object) != Tavo::eOk) {
         object = nullptr;
         return m_pFiler->filerStatus();
@@ -410,8 +446,9 @@ Tavo::ErrorStatus KtDbDxfInController::doObjectDxfin(KtRxClass *cls, const wchar
 
     const KtDbDxfInputStreamImp::Mark start = m_pStream->mark();
     Tavo::ErrorStatus es = object->dxfIn(m_pFiler);
+    const bool madeKept = es == Tavo::eOk;
     if (es != Tavo::eOk) {
-        const bool entityClass = KtDbEntity::cast(object) != nullptr;
+        const bool entityClass = madeEntity != nullptr;
         KtDbObject *failed = object;
         object = nullptr;
         // A class whose own reading fails (one filed only in part so far, say) leaves the record
@@ -461,7 +498,7 @@ Tavo::ErrorStatus KtDbDxfInController::doObjectDxfin(KtRxClass *cls, const wchar
                 resident = true;
             }
         }
-        giveDefaults(object);
+        giveDefaults(KtDbEntity::cast(object), false);
         m_pFiler->resetFilerStatus();
         if (asEntity) {
             (void)m_pFiler->rewindFiler();
@@ -486,8 +523,11 @@ Tavo::ErrorStatus KtDbDxfInController::doObjectDxfin(KtRxClass *cls, const wchar
             return m_pFiler->filerStatus() != Tavo::eOk ? m_pFiler->filerStatus() : es;
         }
     }
-    if (resident)
+    if (resident) {
+        if (madeKept)
+            m_readEntity = madeEntity;
         return m_pFiler->filerStatus();
+    }
     if (m_pFiler->handle().isNull()) {
         delete object;
         object = nullptr;
@@ -631,7 +671,7 @@ Tavo::ErrorStatus KtDbDxfInController::doEntityDxfin(bool, bool handlesFromFile)
     }
     if (!object)
         return Tavo::eOk;
-    KtDbEntity *entity = KtDbEntity::cast(object);
+    KtDbEntity *entity = m_readEntity ? m_readEntity : KtDbEntity::cast(object);
     if (!entity || entity->objectId().isNull()) {
         report(L"line %d: %ls is no entity and was dropped", m_savedLineCount, m_entityTypeName);
         delete object;
@@ -651,13 +691,17 @@ Tavo::ErrorStatus KtDbDxfInController::doEntityDxfin(bool, bool handlesFromFile)
         (void)entity->close();
         return Tavo::eOk;
     }
-    (void)attachToOwner(entity);
+    (void)attachToOwner(entity, kinds);
     // The sub-entities that follow a kept INSERT or POLYLINE are its own.
     if (dxfObjIsComplexPlaceholder(kinds, m_entityTypeName)) {
         m_lastComplexId = entity->objectId();
         m_lastComplexHasSubEntities = false;
     }
-    (void)entity->close();
+    // entityKinds noted the entity's class.
+    if (cls && cls == m_fixedClass && m_kindsClass == cls)
+        (void)KtDbSystemInternals::getImpObject(entity)->closeOwnClass();
+    else
+        (void)entity->close();
     return Tavo::eOk;
 }
 
@@ -690,10 +734,9 @@ unsigned KtDbDxfInController::entityKinds(const KtDbEntity *entity)
     return kinds;
 }
 
-Tavo::ErrorStatus KtDbDxfInController::attachToOwner(KtDbEntity *entity)
+Tavo::ErrorStatus KtDbDxfInController::attachToOwner(KtDbEntity *entity, unsigned kinds)
 {
     KtDbObjectId ownerId = entity->ownerId();
-    const unsigned kinds = entityKinds(entity);
     const bool vertex = (kinds & kEntityVertex) != 0;
     const bool attribute = (kinds & kEntityAttribute) != 0;
     const bool seqEnd = (kinds & kEntitySeqEnd) != 0;

@@ -898,6 +898,26 @@ void KtDbEntityImp::setAttFromFilerCache(KtDbDxfInFiler *filer)
     }
 }
 
+bool KtDbEntityImp::dxfTakeRecordDefaults(KtDbObjectId layer, KtDbObjectId linetype)
+{
+    if (!objectId().isNull())
+        return false;
+    if (!layer.isNull())
+        m_layerId = layer;
+    if (m_color.setColorIndex(256) == Tavo::eOk)
+        storeColorId(KtDbObjectId());
+    if (!linetype.isNull())
+        m_linetypeId = linetype;
+    m_lineWeight = static_cast<std::int16_t>(KtDb::kLnWtByLayer);
+    if (linetypeScale() != 1.0) {
+        const double one = 1.0;
+        setOptional(kHasLinetypeScale, &one, true);
+    }
+    m_flags = static_cast<std::uint8_t>(m_flags & ~kInvisible);
+    markGraphicsModified();
+    return true;
+}
+
 Tavo::ErrorStatus KtDbEntityImp::dxfInFields(KtDbDxfFiler *filer)
 {
     (void)assertWriteEnabled(true, true);

@@ -837,3 +837,60 @@ TEST_F(EntityBase, DxfNamesTheEffectiveMaterialUnlessItIsTheByLayerOne)
     }
     EXPECT_EQ(entity->close(), Tavo::eOk);
 }
+
+TEST_F(EntityBase, ADxfRecordsStartingPropertiesAreThoseItsSettersWouldStore)
+{
+    const KtDbObjectId layer = standIn();
+    const KtDbObjectId linetype = standIn();
+    const KtDbObjectId other = standIn();
+    // A fresh entity, and one whose every property differs from the record's defaults.
+    const auto prepare = [&](TestEntity &entity, bool changed) {
+        if (!changed)
+            return;
+        ASSERT_EQ(entity.setLayer(other, false), Tavo::eOk);
+        ASSERT_EQ(entity.setColorIndex(5, false), Tavo::eOk);
+        ASSERT_EQ(entity.setLinetype(other, false), Tavo::eOk);
+        ASSERT_EQ(entity.setLineWeight(KtDb::kLnWt050, false), Tavo::eOk);
+        ASSERT_EQ(entity.setLinetypeScale(2.0, false), Tavo::eOk);
+        ASSERT_EQ(entity.setVisibility(1, false), Tavo::eOk);
+    };
+    for (const bool changed : {false, true})
+        for (const bool nullIds : {false, true}) {
+            SCOPED_TRACE(testing::Message() << "changed " << changed << " null ids " << nullIds);
+            const KtDbObjectId wantLayer = nullIds ? KtDbObjectId() : layer;
+            const KtDbObjectId wantLinetype = nullIds ? KtDbObjectId() : linetype;
+            TestEntity bySetters;
+            TestEntity direct;
+            prepare(bySetters, changed);
+            prepare(direct, changed);
+            imp(&bySetters)->setGraphicsModifiedMark(false);
+            imp(&direct)->setGraphicsModifiedMark(false);
+            if (!wantLayer.isNull())
+                ASSERT_EQ(bySetters.setLayer(wantLayer, false), Tavo::eOk);
+            ASSERT_EQ(bySetters.setColorIndex(256, false), Tavo::eOk);
+            if (!wantLinetype.isNull())
+                ASSERT_EQ(bySetters.setLinetype(wantLinetype, false), Tavo::eOk);
+            ASSERT_EQ(bySetters.setLineWeight(KtDb::kLnWtByLayer, false), Tavo::eOk);
+            ASSERT_EQ(bySetters.setLinetypeScale(1.0, false), Tavo::eOk);
+            ASSERT_EQ(bySetters.setVisibility(0, false), Tavo::eOk);
+
+            ASSERT_TRUE(imp(&direct)->dxfTakeRecordDefaults(wantLayer, wantLinetype));
+            EXPECT_EQ(direct.layerId(), bySetters.layerId());
+            EXPECT_EQ(direct.linetypeId(), bySetters.linetypeId());
+            EXPECT_EQ(direct.entityColor().color(), bySetters.entityColor().color());
+            EXPECT_EQ(direct.lineWeight(), bySetters.lineWeight());
+            EXPECT_EQ(direct.linetypeScale(), bySetters.linetypeScale());
+            EXPECT_EQ(direct.visibility(), bySetters.visibility());
+            EXPECT_EQ(imp(&direct)->state(), imp(&bySetters)->state());
+        }
+
+    // An entity in a database goes through the setters: nothing is taken.
+    auto *resident = new TestEntity;
+    KtDbObjectId id;
+    ASSERT_EQ(db->addKtDbObject(id, resident), Tavo::eOk);
+    ASSERT_EQ(resident->setColorIndex(5, false), Tavo::eOk);
+    EXPECT_FALSE(imp(resident)->dxfTakeRecordDefaults(layer, linetype));
+    EXPECT_EQ(resident->colorIndex(), 5);
+    EXPECT_TRUE(resident->layerId().isNull());
+    EXPECT_EQ(resident->close(), Tavo::eOk);
+}
