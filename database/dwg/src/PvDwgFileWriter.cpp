@@ -718,6 +718,8 @@ void PvDwgFileWriter::writeObjects()
 {
     for (const KtRxClass *&cls : m_fixedTypeClass)
         cls = nullptr;
+    m_recordStream = nullptr;
+    m_recordCrc = nullptr;
     PvStreamBuf &stream = out();
     m_objectSectionStart = static_cast<std::uint32_t>(stream.tell());
     if (dwgVersion() >= 24)
@@ -760,18 +762,20 @@ void PvDwgFileWriter::writeObjects()
             dwgWriterFail(es);
 
         m_offsets.emplace_back(handle.value(), stream.tell());
-        setCrc(kPvDwgSectionCrcSeed);
         const std::uint64_t size = m_data.length();
         if (size >= kDwgWriterMaxRecord)
             dwgWriterFail(Tavo::eOutOfMemory);
         // MS: 15-bit words, low part first, bit 15 on every word but the last.
+        unsigned char head[16];
+        unsigned headLength = 0;
         std::uint64_t rest = size;
         do {
             std::uint16_t word = static_cast<std::uint16_t>(rest & 0x7FFF);
             rest >>= 15;
             if (rest != 0)
                 word |= 0x8000;
-            writeRS(word);
+            head[headLength++] = static_cast<unsigned char>(word & 0xFF);
+            head[headLength++] = static_cast<unsigned char>(word >> 8);
         } while (rest != 0);
         if (dwgVersion() >= 28) {
             // No data-end field in the record: the frame gives the handle stream's bit size,
@@ -779,13 +783,43 @@ void PvDwgFileWriter::writeObjects()
             const std::uint64_t end = filer->dataEnd();
             if (end > 8 * size)
                 dwgWriterFail(Tavo::eFilerError);
-            unsigned char packed[10];
-            writeRaw(packed, dwgWriterPackUnsigned(8 * size - end, packed));
+            headLength += dwgWriterPackUnsigned(8 * size - end, head + headLength);
         }
-        writeDataBuffer();
-        writeRS(crc());
+        writeObjectRecord(head, headLength);
         pmMeterProgress();
     }
+}
+
+void PvDwgFileWriter::writeObjectRecord(const unsigned char *head, unsigned headLength)
+{
+    const auto size = static_cast<std::size_t>(m_data.length());
+    if (stream() != m_recordStream) {
+        m_recordStream = stream();
+        m_recordCrc = crcStream();
+    }
+    PvStreamWithCrc16 *crcOut = m_overwrite ? nullptr : m_recordCrc;
+    PvStreamBuf *direct = crcOut ? crcOut->stream() : nullptr;
+    if (direct == nullptr) {
+        setCrc(kPvDwgSectionCrcSeed);
+        writeRaw(head, headLength);
+        writeDataBuffer();
+        writeRS(crc());
+        return;
+    }
+    // The record goes out in one write past the CRC stream, its CRC made here once; the CRC
+    // stream is left as the three writes through it would leave it.
+    const std::size_t total = headLength + size + 2;
+    if (m_record.size() < total)
+        m_record.resize(total);
+    unsigned char *record = m_record.data();
+    std::memcpy(record, head, headLength);
+    if (size != 0)
+        std::memcpy(record + headLength, m_data.buffer(), size);
+    const std::uint16_t value = pvCrc16(kPvDwgSectionCrcSeed, record, headLength + size);
+    record[headLength + size] = static_cast<unsigned char>(value & 0xFF);
+    record[headLength + size + 1] = static_cast<unsigned char>(value >> 8);
+    direct->writeBytes(record, static_cast<std::uint32_t>(total));
+    crcOut->setCrc(pvCrc16(value, record + headLength + size, 2));
 }
 
 Tavo::ErrorStatus PvDwgFileWriter::saveObject(PvDwgFSplitStreamFiler *filer)
