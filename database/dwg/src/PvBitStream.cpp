@@ -786,6 +786,25 @@ void PvBitStream::writeBit(std::uint8_t value, std::uint8_t selector)
         writeBitSlow(bit);
 }
 
+bool PvBitStream::putBitGrowing(bool bit)
+{
+    const unsigned offset = m_bitOffset;
+    // The byte of the bit is held already unless the bit starts it.
+    unsigned char *p = m_flat->writableBytes(m_bytePos + 1, offset == 0);
+    // The last bit of a byte makes the buffer hold the byte after it.
+    if (p != nullptr && offset == 7)
+        p = m_flat->writableBytes(m_bytePos + 2, true);
+    if (p == nullptr)
+        return false;
+    releaseBytes();
+    const auto mask = static_cast<unsigned char>(0x80u >> offset);
+    unsigned char &b = p[m_bytePos];
+    b = bit ? static_cast<unsigned char>(b | mask) : static_cast<unsigned char>(b & ~mask);
+    setBitPos(m_bytePos * 8 + offset + 1);
+    raiseLength();
+    return true;
+}
+
 void PvBitStream::writeBitSlow(bool bit)
 {
     // A bit that starts a byte grows the buffer to hold it.
