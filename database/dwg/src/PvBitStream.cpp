@@ -505,6 +505,21 @@ void PvBitStream::writeBytes(const void *buf, std::uint32_t count)
     unsigned char *b = p + m_bytePos;
     if (m_bitOffset == 0) {
         std::memcpy(b, in, count);
+    } else if (count == 8) {
+        // A raw double or a whole 64-bit value, shifted as one number: the same bytes as below.
+        const unsigned shift = m_bitOffset;
+        const auto keep = static_cast<unsigned char>(0xFF00u >> shift);
+        std::uint64_t w;
+        std::memcpy(&w, in, 8);
+#if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
+        w = __builtin_bswap64(w);
+#endif
+        std::uint64_t out = (w >> shift) | (std::uint64_t(b[0] & keep) << 56);
+#if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
+        out = __builtin_bswap64(out);
+#endif
+        std::memcpy(b, &out, 8);
+        b[8] = static_cast<unsigned char>(in[7] << (8 - shift));
     } else {
         const unsigned shift = m_bitOffset;
         const auto keep = static_cast<unsigned char>(0xFF00u >> shift);
