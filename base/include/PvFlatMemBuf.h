@@ -86,6 +86,14 @@ public:
         return const_cast<unsigned char *>(m_data.asArrayPtr());
     }
 
+    /// For the same writer: cuts the length to length, as setlength does, when that is no more
+    /// than the length now and the bytes are the stream's own; false (nothing changed) otherwise.
+    [[gnu::always_inline]] bool shortenInPlace(std::uint64_t length)
+    {
+        return length <= static_cast<std::uint64_t>(m_data.length())
+               && m_data.setLogicalLengthInPlace(static_cast<int>(length));
+    }
+
     /// For a writer that extends the stream as it writes and knows this exact class (no
     /// override of the length or the bytes): with extend set, first makes the length at least
     /// length as setlength does. Answers the bytes when the stream is that long, null otherwise.

@@ -49,6 +49,9 @@ public:
         m_heldLength = m_pHeld ? m_buf->length() : 0;
     }
 
+    /// The buffer when it is a plain flat memory buffer (PvFlatMemBuf itself), else null.
+    PvFlatMemBuf *flatBuffer() const { return m_flat; }
+
     /// The bit position.
     std::uint64_t tell() override { return m_bytePos * 8 + m_bitOffset; }
 

@@ -38,6 +38,7 @@
 #include <algorithm>
 #include <cstring>
 #include <memory>
+#include <typeinfo>
 
 KTRX_DEFINE_CLASS(PvDwgFileWriter, PvDwgFileController, L"PvDwgFileWriter", L"PvDwgFileController",
                   0, 0, 0, nullptr, nullptr, nullptr)
@@ -62,6 +63,15 @@ bool dwgWriterNamesNoObject(const KtDbObjectId &id)
     return stub != nullptr && stub->pointer() == nullptr
            && !stub->isSet(KtDbStub::kStillInFile | KtDbStub::kRedirected | KtDbStub::kSpaceStub
                            | KtDbStub::kErased);
+}
+
+// Empties a buffer of the writer's own (a PvFlatMemBuf itself) and rewinds it: in place, or
+// through setlength where its bytes are not its own.
+void dwgWriterEmpty(PvFlatMemBuf &buffer)
+{
+    if (!buffer.shortenInPlace(0))
+        buffer.setlength(0);
+    buffer.rewind();
 }
 
 // Unsigned MC: 7 bits a byte, low part first, bit 7 on every byte but the last.
@@ -258,12 +268,14 @@ Tavo::ErrorStatus PvDwgFileWriter::endWrite(Tavo::ErrorStatus es)
 void PvDwgFileWriter::openR21Filer(PvDwgR21FSplitStreamFiler &filer, PvFlatMemBuf &strings,
                                    bool reserveDataSize)
 {
-    m_data.setlength(0);
-    m_data.rewind();
-    m_handles.setlength(0);
-    m_handles.rewind();
-    strings.setlength(0);
-    strings.rewind();
+    dwgWriterEmpty(m_data);
+    dwgWriterEmpty(m_handles);
+    if (typeid(strings) == typeid(PvFlatMemBuf)) {
+        dwgWriterEmpty(strings);
+    } else {
+        strings.setlength(0);
+        strings.rewind();
+    }
     (void)filer.setDatabase(database());
     filer.openW(&m_data, &m_handles, &strings, this);
     filer.separateIds(true);
@@ -374,12 +386,10 @@ int PvDwgFileWriter::getDwgType(const KtRxClass *) const
 
 void PvDwgFileWriter::openBitStream(bool separateHandles)
 {
-    m_data.setlength(0);
-    m_data.rewind();
+    dwgWriterEmpty(m_data);
     (void)m_filer.setDatabase(database());
     if (separateHandles) {
-        m_handles.setlength(0);
-        m_handles.rewind();
+        dwgWriterEmpty(m_handles);
         m_filer.openW(&m_data, &m_handles, this);
     } else {
         m_filer.openW(&m_data, this);
