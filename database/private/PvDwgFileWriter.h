@@ -118,8 +118,10 @@ protected:
     /// The data buffer's bytes into the stream.
     void writeDataBuffer();
     /// An object record: head (its size and, for 2010 and later files, the handle bits' size),
-    /// the data buffer and the CRC of both.
-    void writeObjectRecord(const unsigned char *head, unsigned headLength);
+    /// the data buffer and the CRC of both. Answers the bytes it sent in one write straight to
+    /// the stream under the CRC stream, which moved on by that many; 0 when it wrote through
+    /// the plain writes instead.
+    std::uint64_t writeObjectRecord(const unsigned char *head, unsigned headLength);
     /// Frames the data buffer into the stream as the section of locator record: start sentinel,
     /// the body length (and a second, zero word for 2010 and later with maintenance release 4
     /// or more), the body, its CRC and the end sentinel; records the address and size.

@@ -739,6 +739,9 @@ void PvDwgFileWriter::writeObjects()
                           + static_cast<std::size_t>(std::max(0, db->approxNumObjects())));
     KtDbObjectId id;
     KtDb::ReferenceType type = KtDb::kHardOwnershipRef;
+    // The position after a record sent in one write is known without asking the stream.
+    bool positionKnown = false;
+    std::uint64_t position = 0;
     while (takeReference(id, type)) {
         if (id.isNull())
             break;
@@ -771,7 +774,8 @@ void PvDwgFileWriter::writeObjects()
         if (es != Tavo::eOk)
             dwgWriterFail(es);
 
-        m_offsets.emplace_back(handle.value(), stream.tell());
+        const std::uint64_t at = positionKnown ? position : stream.tell();
+        m_offsets.emplace_back(handle.value(), at);
         const std::uint64_t size = m_data.length();
         if (size >= kDwgWriterMaxRecord)
             dwgWriterFail(Tavo::eOutOfMemory);
@@ -795,12 +799,14 @@ void PvDwgFileWriter::writeObjects()
                 dwgWriterFail(Tavo::eFilerError);
             headLength += dwgWriterPackUnsigned(8 * size - end, head + headLength);
         }
-        writeObjectRecord(head, headLength);
+        const std::uint64_t written = writeObjectRecord(head, headLength);
+        positionKnown = written != 0;
+        position = at + written;
         pmMeterProgress();
     }
 }
 
-void PvDwgFileWriter::writeObjectRecord(const unsigned char *head, unsigned headLength)
+std::uint64_t PvDwgFileWriter::writeObjectRecord(const unsigned char *head, unsigned headLength)
 {
     const auto size = static_cast<std::size_t>(m_data.length());
     if (stream() != m_recordStream) {
@@ -814,7 +820,7 @@ void PvDwgFileWriter::writeObjectRecord(const unsigned char *head, unsigned head
         writeRaw(head, headLength);
         writeDataBuffer();
         writeRS(crc());
-        return;
+        return 0;
     }
     // The record goes out in one write past the CRC stream, its CRC made here once; the CRC
     // stream is left as the three writes through it would leave it.
@@ -830,6 +836,7 @@ void PvDwgFileWriter::writeObjectRecord(const unsigned char *head, unsigned head
     record[headLength + size + 1] = static_cast<unsigned char>(value >> 8);
     direct->writeBytes(record, static_cast<std::uint32_t>(total));
     crcOut->setCrc(pvCrc16(value, record + headLength + size, 2));
+    return total;
 }
 
 Tavo::ErrorStatus PvDwgFileWriter::saveObject(PvDwgFSplitStreamFiler *filer)
