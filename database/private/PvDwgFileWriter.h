@@ -157,7 +157,7 @@ protected:
     /// The handle and file position of each record in the order written, until writeHandles
     /// orders them by handle.
     std::vector<std::pair<std::uint64_t, std::uint64_t>> m_offsets;
-    /// An object record as it goes to the file: size, data and CRC in one piece.
+    /// A small object record as it goes to the file: size, data and CRC in one piece.
     std::vector<unsigned char> m_record;
     /// The stream writeObjectRecord saw last and its CRC stream (null when it is none).
     PvStreamBuf *m_recordStream = nullptr;

@@ -447,6 +447,45 @@ TEST_F(DatabaseFilesTest, AnR2000SaveDecomposesWhatNeedsItAndTellsReactorsOfEver
     (void)text->close();
 }
 
+// A block of thousands of entities, whose record in a 2004 or later file lists them all and
+// outgrows the records the writer copies before it writes them, reads back whole and in order.
+TEST_F(DatabaseFilesTest, ABlockOfThousandsOfEntitiesReadsBackWhole)
+{
+    std::vector<KtDbEntity *> entities;
+    for (int i = 0; i < 3000; ++i)
+        entities.push_back(new KtDbLine(KtGePoint3d(i, 0, 0), KtGePoint3d(i, 1, 0)));
+    std::vector<KtDbObjectId> ids;
+    appendToModel(entities, ids);
+    ASSERT_FALSE(HasFatalFailure());
+    std::vector<std::uint64_t> expected;
+    for (const KtDbObjectId &id : ids)
+        expected.push_back(id.handle().value());
+    for (const KtDb::KtDbDwgVersion version :
+         {KtDb::kDwgAC1015, KtDb::kDwgAC1018, KtDb::kDwgAC1021, KtDb::kDwgAC1027}) {
+        const fs::path path = folder / ("many-" + std::to_string(int(version)) + ".dwg");
+        ASSERT_EQ(db->saveAs(wide(path).c_str(), false, version), Tavo::eOk) << path;
+        KtDbDatabase read(false, true);
+        ASSERT_EQ(read.readDwgFile(wide(path).c_str()), Tavo::eOk) << path;
+        ASSERT_EQ(read.closeInput(true), Tavo::eOk);
+        KtDbBlockTable *table = nullptr;
+        ASSERT_EQ(read.getBlockTable(table, KtDb::kForRead), Tavo::eOk);
+        KtDbBlockTableRecord *model = nullptr;
+        ASSERT_EQ(table->getAt(L"*Model_Space", model, KtDb::kForRead), Tavo::eOk);
+        (void)table->close();
+        std::vector<std::uint64_t> order;
+        KtDbBlockTableRecordIterator *it = nullptr;
+        ASSERT_EQ(model->newIterator(it), Tavo::eOk);
+        for (; !it->done(); it->step()) {
+            KtDbObjectId id;
+            (void)it->getEntityId(id);
+            order.push_back(id.handle().value());
+        }
+        delete it;
+        (void)model->close();
+        EXPECT_EQ(order, expected) << path;
+    }
+}
+
 // An R2000 file chains a block's entities: the save gives every entity its neighbours, opening
 // for read only those whose open anyone could hear of. A reactor of the database or of an object
 // hears what it heard before, and the chain read back is the same either way.

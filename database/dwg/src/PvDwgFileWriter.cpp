@@ -47,6 +47,8 @@ namespace {
 
 // A record of this many bytes or more cannot be framed: its size code has two 15-bit words.
 constexpr std::uint32_t kDwgWriterMaxRecord = 0x40000000u;
+// An object record of at most this many bytes goes to the file through one copy in one write.
+constexpr std::size_t kDwgWriterRecordCopyLimit = 4096;
 // An object map page holds fewer than this many bytes of entries.
 constexpr std::uint32_t kDwgWriterPageLimit = 2033;
 
@@ -822,20 +824,33 @@ std::uint64_t PvDwgFileWriter::writeObjectRecord(const unsigned char *head, unsi
         writeRS(crc());
         return 0;
     }
-    // The record goes out in one write past the CRC stream, its CRC made here once; the CRC
-    // stream is left as the three writes through it would leave it.
+    // The record goes past the CRC stream, its CRC made here once; the CRC stream is left as
+    // the three writes through it would leave it. A small record goes in one write; a large one
+    // (a block's list of entities) as its parts, not copied.
     const std::size_t total = headLength + size + 2;
-    if (m_record.size() < total)
-        m_record.resize(total);
-    unsigned char *record = m_record.data();
-    std::memcpy(record, head, headLength);
-    if (size != 0)
-        std::memcpy(record + headLength, m_data.buffer(), size);
-    const std::uint16_t value = pvCrc16(kPvDwgSectionCrcSeed, record, headLength + size);
-    record[headLength + size] = static_cast<unsigned char>(value & 0xFF);
-    record[headLength + size + 1] = static_cast<unsigned char>(value >> 8);
-    direct->writeBytes(record, static_cast<std::uint32_t>(total));
-    crcOut->setCrc(pvCrc16(value, record + headLength + size, 2));
+    const unsigned char *data = size != 0 ? m_data.buffer() : nullptr;
+    std::uint16_t value = 0;
+    unsigned char crcBytes[2];
+    if (total <= kDwgWriterRecordCopyLimit) {
+        if (m_record.size() < total)
+            m_record.resize(total);
+        unsigned char *record = m_record.data();
+        std::memcpy(record, head, headLength);
+        if (size != 0)
+            std::memcpy(record + headLength, data, size);
+        value = pvCrc16(kPvDwgSectionCrcSeed, record, headLength + size);
+        crcBytes[0] = record[headLength + size] = static_cast<unsigned char>(value & 0xFF);
+        crcBytes[1] = record[headLength + size + 1] = static_cast<unsigned char>(value >> 8);
+        direct->writeBytes(record, static_cast<std::uint32_t>(total));
+    } else {
+        value = pvCrc16(pvCrc16(kPvDwgSectionCrcSeed, head, headLength), data, size);
+        crcBytes[0] = static_cast<unsigned char>(value & 0xFF);
+        crcBytes[1] = static_cast<unsigned char>(value >> 8);
+        direct->writeBytes(head, headLength);
+        direct->writeBytes(data, static_cast<std::uint32_t>(size));
+        direct->writeBytes(crcBytes, 2);
+    }
+    crcOut->setCrc(pvCrc16(value, crcBytes, 2));
     return total;
 }
 
