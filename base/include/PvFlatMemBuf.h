@@ -76,6 +76,24 @@ public:
     /// Position and length 0; the capacity stays.
     virtual void close();
 
+    /// For the same writer: the bytes when the stream holds length of them already, in a block
+    /// of its own, so that writing them changes nothing else; null (nothing changed) otherwise.
+    [[gnu::always_inline]] unsigned char *heldWritableBytes(std::uint64_t length)
+    {
+        const int held = m_data.length();
+        if (length > static_cast<std::uint64_t>(held) || !m_data.setLogicalLengthInPlace(held))
+            return nullptr;
+        return const_cast<unsigned char *>(m_data.asArrayPtr());
+    }
+
+    /// For the same writer: cuts the length to length, as setlength does, when that is no more
+    /// than the length now and the bytes are the stream's own; false (nothing changed) otherwise.
+    [[gnu::always_inline]] bool shortenInPlace(std::uint64_t length)
+    {
+        return length <= static_cast<std::uint64_t>(m_data.length())
+               && m_data.setLogicalLengthInPlace(static_cast<int>(length));
+    }
+
     /// For a writer that extends the stream as it writes and knows this exact class (no
     /// override of the length or the bytes): with extend set, first makes the length at least
     /// length as setlength does. Answers the bytes when the stream is that long, null otherwise.

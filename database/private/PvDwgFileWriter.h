@@ -117,6 +117,11 @@ protected:
     void writeRL(std::uint32_t value);
     /// The data buffer's bytes into the stream.
     void writeDataBuffer();
+    /// An object record: head (its size and, for 2010 and later files, the handle bits' size),
+    /// the data buffer and the CRC of both. Answers the bytes it sent in one write straight to
+    /// the stream under the CRC stream, which moved on by that many; 0 when it wrote through
+    /// the plain writes instead.
+    std::uint64_t writeObjectRecord(const unsigned char *head, unsigned headLength);
     /// Frames the data buffer into the stream as the section of locator record: start sentinel,
     /// the body length (and a second, zero word for 2010 and later with maintenance release 4
     /// or more), the body, its CRC and the end sentinel; records the address and size.
@@ -152,6 +157,11 @@ protected:
     /// The handle and file position of each record in the order written, until writeHandles
     /// orders them by handle.
     std::vector<std::pair<std::uint64_t, std::uint64_t>> m_offsets;
+    /// A small object record as it goes to the file: size, data and CRC in one piece.
+    std::vector<unsigned char> m_record;
+    /// The stream writeObjectRecord saw last and its CRC stream (null when it is none).
+    PvStreamBuf *m_recordStream = nullptr;
+    PvStreamWithCrc16 *m_recordCrc = nullptr;
     PvDwgFileSectionsInfo m_sections;
     std::vector<KtDbHandle> m_skipped;
     std::uint32_t m_objectSectionStart = 0;

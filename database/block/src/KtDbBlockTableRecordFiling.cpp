@@ -242,8 +242,19 @@ Tavo::ErrorStatus KtDbImpBlockTableRecord::entityContainer_dwgOutFields(KtDbDwgF
         (void)filer->writeSoftPointerId(KtDbSoftPointerId(first));
         (void)filer->writeSoftPointerId(KtDbSoftPointerId(last));
         PvDwgFileStreamFiler *stream = btrFilingStream(filer);
+        const KtDbImpDatabase *db = KtDbImpDatabase::of(database());
+        const auto fileVersion = static_cast<KtDb::KtDbDwgVersion>(version);
         KtDbObjectId previous;
         for (int i = 0; i < ids.length(); ++i) {
+            // An entity whose open for read nobody would hear of stays closed while the
+            // writer's filer notes its neighbours.
+            if (stream != nullptr && db != nullptr && db->savePassesBy(ids[i], fileVersion, false)
+                && stream->noteChainLinks(ids[i], previous,
+                                          i + 1 < ids.length() ? ids[i + 1] : KtDbObjectId())) {
+                previous = ids[i];
+                stream->queueReference(ids[i], KtDb::kHardOwnershipRef);
+                continue;
+            }
             KtDbObject *object = nullptr;
             const Tavo::ErrorStatus es = ktdbOpenKtDbObject(object, ids[i], KtDb::kForRead);
             if (es != Tavo::eOk)

@@ -447,6 +447,109 @@ TEST_F(DatabaseFilesTest, AnR2000SaveDecomposesWhatNeedsItAndTellsReactorsOfEver
     (void)text->close();
 }
 
+// A block of thousands of entities, whose record in a 2004 or later file lists them all and
+// outgrows the records the writer copies before it writes them, reads back whole and in order.
+TEST_F(DatabaseFilesTest, ABlockOfThousandsOfEntitiesReadsBackWhole)
+{
+    std::vector<KtDbEntity *> entities;
+    for (int i = 0; i < 3000; ++i)
+        entities.push_back(new KtDbLine(KtGePoint3d(i, 0, 0), KtGePoint3d(i, 1, 0)));
+    std::vector<KtDbObjectId> ids;
+    appendToModel(entities, ids);
+    ASSERT_FALSE(HasFatalFailure());
+    std::vector<std::uint64_t> expected;
+    for (const KtDbObjectId &id : ids)
+        expected.push_back(id.handle().value());
+    for (const KtDb::KtDbDwgVersion version :
+         {KtDb::kDwgAC1015, KtDb::kDwgAC1018, KtDb::kDwgAC1021, KtDb::kDwgAC1027}) {
+        const fs::path path = folder / ("many-" + std::to_string(int(version)) + ".dwg");
+        ASSERT_EQ(db->saveAs(wide(path).c_str(), false, version), Tavo::eOk) << path;
+        KtDbDatabase read(false, true);
+        ASSERT_EQ(read.readDwgFile(wide(path).c_str()), Tavo::eOk) << path;
+        ASSERT_EQ(read.closeInput(true), Tavo::eOk);
+        KtDbBlockTable *table = nullptr;
+        ASSERT_EQ(read.getBlockTable(table, KtDb::kForRead), Tavo::eOk);
+        KtDbBlockTableRecord *model = nullptr;
+        ASSERT_EQ(table->getAt(L"*Model_Space", model, KtDb::kForRead), Tavo::eOk);
+        (void)table->close();
+        std::vector<std::uint64_t> order;
+        KtDbBlockTableRecordIterator *it = nullptr;
+        ASSERT_EQ(model->newIterator(it), Tavo::eOk);
+        for (; !it->done(); it->step()) {
+            KtDbObjectId id;
+            (void)it->getEntityId(id);
+            order.push_back(id.handle().value());
+        }
+        delete it;
+        (void)model->close();
+        EXPECT_EQ(order, expected) << path;
+    }
+}
+
+// An R2000 file chains a block's entities: the save gives every entity its neighbours, opening
+// for read only those whose open anyone could hear of. A reactor of the database or of an object
+// hears what it heard before, and the chain read back is the same either way.
+TEST_F(DatabaseFilesTest, AnR2000SaveChainsTheEntitiesWhetherOrNotAnyoneListens)
+{
+    std::vector<KtDbEntity *> entities;
+    for (int i = 0; i < 6; ++i)
+        entities.push_back(new KtDbLine(KtGePoint3d(i, 0, 0), KtGePoint3d(i, 1, 0)));
+    std::vector<KtDbObjectId> ids;
+    appendToModel(entities, ids);
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_EQ(db->saveAs(wide(folder / "first.dwg").c_str(), false, KtDb::kDwgAC1015), Tavo::eOk);
+
+    const fs::path quiet = folder / "quiet.dwg";
+    ASSERT_EQ(db->saveAs(wide(quiet).c_str(), false, KtDb::kDwgAC1015), Tavo::eOk);
+
+    // A line with a reactor of its own is opened as before: its reactor hears it closed once.
+    FilesClosedReactor closed;
+    KtDbObject *line = nullptr;
+    ASSERT_EQ(ktdbOpenKtDbObject(line, ids[2], KtDb::kForRead), Tavo::eOk);
+    line->addReactor(&closed);
+    (void)line->close();
+    closed.closed = 0;
+    const fs::path object = folder / "object.dwg";
+    ASSERT_EQ(db->saveAs(wide(object).c_str(), false, KtDb::kDwgAC1015), Tavo::eOk);
+    EXPECT_EQ(closed.closed, 1);
+    ASSERT_EQ(ktdbOpenKtDbObject(line, ids[2], KtDb::kForRead), Tavo::eOk);
+    line->removeReactor(&closed);
+    (void)line->close();
+
+    FilesModifiedReactor modified;
+    db->addReactor(&modified);
+    const fs::path heard = folder / "heard.dwg";
+    ASSERT_EQ(db->saveAs(wide(heard).c_str(), false, KtDb::kDwgAC1015), Tavo::eOk);
+    db->removeReactor(&modified);
+    for (const KtDbObjectId &id : ids)
+        EXPECT_EQ(modified.ids.count(id), 1u) << id.handle().value();
+
+    for (const fs::path &path : {quiet, object, heard}) {
+        KtDbDatabase read(false, true);
+        ASSERT_EQ(read.readDwgFile(wide(path).c_str()), Tavo::eOk) << path;
+        ASSERT_EQ(read.closeInput(true), Tavo::eOk);
+        KtDbBlockTable *table = nullptr;
+        ASSERT_EQ(read.getBlockTable(table, KtDb::kForRead), Tavo::eOk);
+        KtDbBlockTableRecord *model = nullptr;
+        ASSERT_EQ(table->getAt(L"*Model_Space", model, KtDb::kForRead), Tavo::eOk);
+        (void)table->close();
+        std::vector<std::uint64_t> order;
+        KtDbBlockTableRecordIterator *it = nullptr;
+        ASSERT_EQ(model->newIterator(it), Tavo::eOk);
+        for (; !it->done(); it->step()) {
+            KtDbObjectId id;
+            (void)it->getEntityId(id);
+            order.push_back(id.handle().value());
+        }
+        delete it;
+        (void)model->close();
+        std::vector<std::uint64_t> expected;
+        for (const KtDbObjectId &id : ids)
+            expected.push_back(id.handle().value());
+        EXPECT_EQ(order, expected) << path;
+    }
+}
+
 // A save for an older version leaves no trace in the drawing of what it made for the file: the
 // application ids of the dimension style's extended data, the extension dictionary (erased
 // before, brought back for the round-trip data) of the viewport table.

@@ -49,6 +49,9 @@ public:
         m_heldLength = m_pHeld ? m_buf->length() : 0;
     }
 
+    /// The buffer when it is a plain flat memory buffer (PvFlatMemBuf itself), else null.
+    PvFlatMemBuf *flatBuffer() const { return m_flat; }
+
     /// The bit position.
     std::uint64_t tell() override { return m_bytePos * 8 + m_bitOffset; }
 
@@ -517,12 +520,16 @@ private:
         if (!m_flat)
             return false;
         const unsigned offset = m_bitOffset;
-        if (offset != 0 && !m_flat->writableBytes(m_bytePos + 1, false))
-            return false;
         const std::uint64_t end = m_bytePos * 8 + offset + count;
-        unsigned char *p = m_flat->writableBytes((end >> 3) + 1, true);
-        if (!p)
-            return false;
+        // Mostly the buffer holds the bytes already: nothing to grow or check beyond that.
+        unsigned char *p = m_flat->heldWritableBytes((end >> 3) + 1);
+        if (p == nullptr) {
+            if (offset != 0 && !m_flat->writableBytes(m_bytePos + 1, false))
+                return false;
+            p = m_flat->writableBytes((end >> 3) + 1, true);
+            if (!p)
+                return false;
+        }
         releaseBytes();
         const unsigned shift = 64 - count - offset;
         const std::uint64_t mask = (~std::uint64_t{0} >> (64 - count)) << shift;
@@ -549,21 +556,29 @@ private:
         if (!m_flat)
             return false;
         const unsigned offset = m_bitOffset;
-        // The byte of the bit is held already unless the bit starts it.
-        unsigned char *p = m_flat->writableBytes(m_bytePos + 1, offset == 0);
-        // The last bit of a byte makes the buffer hold the byte after it.
-        if (p != nullptr && offset == 7)
-            p = m_flat->writableBytes(m_bytePos + 2, true);
+        // Mostly the buffer holds the bit's byte, and the byte after it when the bit ends its
+        // byte, already; anything else goes the way that grows the buffer.
+        unsigned char *p = m_flat->heldWritableBytes(m_bytePos + (offset == 7 ? 2 : 1));
         if (p == nullptr)
-            return false;
+            return putBitGrowing(bit);
         releaseBytes();
         const auto mask = static_cast<unsigned char>(0x80u >> offset);
         unsigned char &b = p[m_bytePos];
         b = bit ? static_cast<unsigned char>(b | mask) : static_cast<unsigned char>(b & ~mask);
-        setBitPos(m_bytePos * 8 + offset + 1);
+        if (offset == 7) {
+            ++m_bytePos;
+            m_bitOffset = 0;
+            m_mask = 0x80;
+        } else {
+            m_bitOffset = static_cast<std::uint8_t>(offset + 1);
+            m_mask = static_cast<unsigned char>(mask >> 1);
+        }
         raiseLength();
         return true;
     }
+
+    /// putBitInPlace where the buffer may have to grow: the same result, out of line.
+    bool putBitGrowing(bool bit);
 
     /// One bit through fetch and store, for the buffers putBitsInPlace does not reach.
     void writeBitSlow(bool bit);

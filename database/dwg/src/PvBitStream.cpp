@@ -505,6 +505,21 @@ void PvBitStream::writeBytes(const void *buf, std::uint32_t count)
     unsigned char *b = p + m_bytePos;
     if (m_bitOffset == 0) {
         std::memcpy(b, in, count);
+    } else if (count == 8) {
+        // A raw double or a whole 64-bit value, shifted as one number: the same bytes as below.
+        const unsigned shift = m_bitOffset;
+        const auto keep = static_cast<unsigned char>(0xFF00u >> shift);
+        std::uint64_t w;
+        std::memcpy(&w, in, 8);
+#if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
+        w = __builtin_bswap64(w);
+#endif
+        std::uint64_t out = (w >> shift) | (std::uint64_t(b[0] & keep) << 56);
+#if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
+        out = __builtin_bswap64(out);
+#endif
+        std::memcpy(b, &out, 8);
+        b[8] = static_cast<unsigned char>(in[7] << (8 - shift));
     } else {
         const unsigned shift = m_bitOffset;
         const auto keep = static_cast<unsigned char>(0xFF00u >> shift);
@@ -784,6 +799,25 @@ void PvBitStream::writeBit(std::uint8_t value, std::uint8_t selector)
     const bool bit = (value & selector) != 0;
     if (!putBitInPlace(bit))
         writeBitSlow(bit);
+}
+
+bool PvBitStream::putBitGrowing(bool bit)
+{
+    const unsigned offset = m_bitOffset;
+    // The byte of the bit is held already unless the bit starts it.
+    unsigned char *p = m_flat->writableBytes(m_bytePos + 1, offset == 0);
+    // The last bit of a byte makes the buffer hold the byte after it.
+    if (p != nullptr && offset == 7)
+        p = m_flat->writableBytes(m_bytePos + 2, true);
+    if (p == nullptr)
+        return false;
+    releaseBytes();
+    const auto mask = static_cast<unsigned char>(0x80u >> offset);
+    unsigned char &b = p[m_bytePos];
+    b = bit ? static_cast<unsigned char>(b | mask) : static_cast<unsigned char>(b & ~mask);
+    setBitPos(m_bytePos * 8 + offset + 1);
+    raiseLength();
+    return true;
 }
 
 void PvBitStream::writeBitSlow(bool bit)

@@ -38,6 +38,7 @@
 #include <algorithm>
 #include <cstring>
 #include <memory>
+#include <typeinfo>
 
 KTRX_DEFINE_CLASS(PvDwgFileWriter, PvDwgFileController, L"PvDwgFileWriter", L"PvDwgFileController",
                   0, 0, 0, nullptr, nullptr, nullptr)
@@ -46,6 +47,8 @@ namespace {
 
 // A record of this many bytes or more cannot be framed: its size code has two 15-bit words.
 constexpr std::uint32_t kDwgWriterMaxRecord = 0x40000000u;
+// An object record of at most this many bytes goes to the file through one copy in one write.
+constexpr std::size_t kDwgWriterRecordCopyLimit = 4096;
 // An object map page holds fewer than this many bytes of entries.
 constexpr std::uint32_t kDwgWriterPageLimit = 2033;
 
@@ -62,6 +65,15 @@ bool dwgWriterNamesNoObject(const KtDbObjectId &id)
     return stub != nullptr && stub->pointer() == nullptr
            && !stub->isSet(KtDbStub::kStillInFile | KtDbStub::kRedirected | KtDbStub::kSpaceStub
                            | KtDbStub::kErased);
+}
+
+// Empties a buffer of the writer's own (a PvFlatMemBuf itself) and rewinds it: in place, or
+// through setlength where its bytes are not its own.
+void dwgWriterEmpty(PvFlatMemBuf &buffer)
+{
+    if (!buffer.shortenInPlace(0))
+        buffer.setlength(0);
+    buffer.rewind();
 }
 
 // Unsigned MC: 7 bits a byte, low part first, bit 7 on every byte but the last.
@@ -258,12 +270,14 @@ Tavo::ErrorStatus PvDwgFileWriter::endWrite(Tavo::ErrorStatus es)
 void PvDwgFileWriter::openR21Filer(PvDwgR21FSplitStreamFiler &filer, PvFlatMemBuf &strings,
                                    bool reserveDataSize)
 {
-    m_data.setlength(0);
-    m_data.rewind();
-    m_handles.setlength(0);
-    m_handles.rewind();
-    strings.setlength(0);
-    strings.rewind();
+    dwgWriterEmpty(m_data);
+    dwgWriterEmpty(m_handles);
+    if (typeid(strings) == typeid(PvFlatMemBuf)) {
+        dwgWriterEmpty(strings);
+    } else {
+        strings.setlength(0);
+        strings.rewind();
+    }
     (void)filer.setDatabase(database());
     filer.openW(&m_data, &m_handles, &strings, this);
     filer.separateIds(true);
@@ -374,12 +388,10 @@ int PvDwgFileWriter::getDwgType(const KtRxClass *) const
 
 void PvDwgFileWriter::openBitStream(bool separateHandles)
 {
-    m_data.setlength(0);
-    m_data.rewind();
+    dwgWriterEmpty(m_data);
     (void)m_filer.setDatabase(database());
     if (separateHandles) {
-        m_handles.setlength(0);
-        m_handles.rewind();
+        dwgWriterEmpty(m_handles);
         m_filer.openW(&m_data, &m_handles, this);
     } else {
         m_filer.openW(&m_data, this);
@@ -718,6 +730,8 @@ void PvDwgFileWriter::writeObjects()
 {
     for (const KtRxClass *&cls : m_fixedTypeClass)
         cls = nullptr;
+    m_recordStream = nullptr;
+    m_recordCrc = nullptr;
     PvStreamBuf &stream = out();
     m_objectSectionStart = static_cast<std::uint32_t>(stream.tell());
     if (dwgVersion() >= 24)
@@ -727,6 +741,9 @@ void PvDwgFileWriter::writeObjects()
                           + static_cast<std::size_t>(std::max(0, db->approxNumObjects())));
     KtDbObjectId id;
     KtDb::ReferenceType type = KtDb::kHardOwnershipRef;
+    // The position after a record sent in one write is known without asking the stream.
+    bool positionKnown = false;
+    std::uint64_t position = 0;
     while (takeReference(id, type)) {
         if (id.isNull())
             break;
@@ -759,19 +776,22 @@ void PvDwgFileWriter::writeObjects()
         if (es != Tavo::eOk)
             dwgWriterFail(es);
 
-        m_offsets.emplace_back(handle.value(), stream.tell());
-        setCrc(kPvDwgSectionCrcSeed);
+        const std::uint64_t at = positionKnown ? position : stream.tell();
+        m_offsets.emplace_back(handle.value(), at);
         const std::uint64_t size = m_data.length();
         if (size >= kDwgWriterMaxRecord)
             dwgWriterFail(Tavo::eOutOfMemory);
         // MS: 15-bit words, low part first, bit 15 on every word but the last.
+        unsigned char head[16];
+        unsigned headLength = 0;
         std::uint64_t rest = size;
         do {
             std::uint16_t word = static_cast<std::uint16_t>(rest & 0x7FFF);
             rest >>= 15;
             if (rest != 0)
                 word |= 0x8000;
-            writeRS(word);
+            head[headLength++] = static_cast<unsigned char>(word & 0xFF);
+            head[headLength++] = static_cast<unsigned char>(word >> 8);
         } while (rest != 0);
         if (dwgVersion() >= 28) {
             // No data-end field in the record: the frame gives the handle stream's bit size,
@@ -779,13 +799,59 @@ void PvDwgFileWriter::writeObjects()
             const std::uint64_t end = filer->dataEnd();
             if (end > 8 * size)
                 dwgWriterFail(Tavo::eFilerError);
-            unsigned char packed[10];
-            writeRaw(packed, dwgWriterPackUnsigned(8 * size - end, packed));
+            headLength += dwgWriterPackUnsigned(8 * size - end, head + headLength);
         }
-        writeDataBuffer();
-        writeRS(crc());
+        const std::uint64_t written = writeObjectRecord(head, headLength);
+        positionKnown = written != 0;
+        position = at + written;
         pmMeterProgress();
     }
+}
+
+std::uint64_t PvDwgFileWriter::writeObjectRecord(const unsigned char *head, unsigned headLength)
+{
+    const auto size = static_cast<std::size_t>(m_data.length());
+    if (stream() != m_recordStream) {
+        m_recordStream = stream();
+        m_recordCrc = crcStream();
+    }
+    PvStreamWithCrc16 *crcOut = m_overwrite ? nullptr : m_recordCrc;
+    PvStreamBuf *direct = crcOut ? crcOut->stream() : nullptr;
+    if (direct == nullptr) {
+        setCrc(kPvDwgSectionCrcSeed);
+        writeRaw(head, headLength);
+        writeDataBuffer();
+        writeRS(crc());
+        return 0;
+    }
+    // The record goes past the CRC stream, its CRC made here once; the CRC stream is left as
+    // the three writes through it would leave it. A small record goes in one write; a large one
+    // (a block's list of entities) as its parts, not copied.
+    const std::size_t total = headLength + size + 2;
+    const unsigned char *data = size != 0 ? m_data.buffer() : nullptr;
+    std::uint16_t value = 0;
+    unsigned char crcBytes[2];
+    if (total <= kDwgWriterRecordCopyLimit) {
+        if (m_record.size() < total)
+            m_record.resize(total);
+        unsigned char *record = m_record.data();
+        std::memcpy(record, head, headLength);
+        if (size != 0)
+            std::memcpy(record + headLength, data, size);
+        value = pvCrc16(kPvDwgSectionCrcSeed, record, headLength + size);
+        crcBytes[0] = record[headLength + size] = static_cast<unsigned char>(value & 0xFF);
+        crcBytes[1] = record[headLength + size + 1] = static_cast<unsigned char>(value >> 8);
+        direct->writeBytes(record, static_cast<std::uint32_t>(total));
+    } else {
+        value = pvCrc16(pvCrc16(kPvDwgSectionCrcSeed, head, headLength), data, size);
+        crcBytes[0] = static_cast<unsigned char>(value & 0xFF);
+        crcBytes[1] = static_cast<unsigned char>(value >> 8);
+        direct->writeBytes(head, headLength);
+        direct->writeBytes(data, static_cast<std::uint32_t>(size));
+        direct->writeBytes(crcBytes, 2);
+    }
+    crcOut->setCrc(pvCrc16(value, crcBytes, 2));
+    return total;
 }
 
 Tavo::ErrorStatus PvDwgFileWriter::saveObject(PvDwgFSplitStreamFiler *filer)

@@ -170,8 +170,13 @@ void PvDwgStreamFiler::close()
 {
     if (!m_pStream || !m_writing)
         return;
-    if (PvStreamBuf *buf = m_pStream->streamBuf())
-        buf->setlength((m_pStream->tell() + 7) / 8);
+    if (PvStreamBuf *buf = m_pStream->streamBuf()) {
+        // The written bytes end the buffer: a plain one is cut in place.
+        const std::uint64_t length = (m_pStream->tell() + 7) / 8;
+        PvFlatMemBuf *flat = m_pStream->flatBuffer();
+        if (flat == nullptr || !flat->shortenInPlace(length))
+            buf->setlength(length);
+    }
     // The filer is closed as before (no stream); the stream waits, let go of its buffer, for
     // the next open.
     m_pStream->reopen(nullptr);

@@ -251,6 +251,32 @@ TEST(PvBitStream, PatchKeepsFollowingBitsRunClearsThem)
     EXPECT_EQ(bitText(stream).substr(0, 16), "000" + bitsOf({0xAA}) + "00000");
 }
 
+// An eight-byte run at any bit offset over set bits leaves what eight one-byte runs leave: its
+// bits, the bits before it kept and the rest of its last byte cleared.
+TEST(PvBitStream, EightByteRunWritesAsEightOneByteRuns)
+{
+    const unsigned char run[8] = {0x81, 0x00, 0xFF, 0x5A, 0xA5, 0x7E, 0x01, 0xC3};
+    for (unsigned offset = 1; offset < 8; ++offset) {
+        PvFlatMemBuf wholeBuf;
+        PvFlatMemBuf bytesBuf;
+        PvBitStream whole(&wholeBuf);
+        PvBitStream bytes(&bytesBuf);
+        for (int i = 0; i < 96; ++i) {
+            whole.writeBool(true);
+            bytes.writeBool(true);
+        }
+        whole.seek(offset, PvIO::eSeekBegin);
+        bytes.seek(offset, PvIO::eSeekBegin);
+        whole.writeBytes(run, sizeof run);
+        for (const unsigned char byte : run)
+            bytes.writeBytes(&byte, 1);
+        EXPECT_EQ(bitText(whole), bitText(bytes)) << offset;
+        EXPECT_EQ(whole.tell(), offset + 64) << offset;
+        EXPECT_EQ(bitText(whole).substr(offset + 64, 8 - offset), std::string(8 - offset, '0'))
+                << offset;
+    }
+}
+
 TEST(PvBitStream, ReadsRefusedAtTheEnd)
 {
     PvFlatMemBuf buf;

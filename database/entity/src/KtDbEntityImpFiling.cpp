@@ -169,7 +169,7 @@ Tavo::ErrorStatus KtDbEntityImp::dwgOutFileFields(KtDbDwgFiler *filer,
             KtDbObjectId previous;
             KtDbObjectId next;
             // The neighbours the block's record noted in the writer's filer, else those held.
-            PvDwgFSplitStreamFiler *split = dynamic_cast<PvDwgFSplitStreamFiler *>(filer);
+            PvDwgFSplitStreamFiler *split = PvDwgFSplitStreamFiler::cast(filer);
             if (split == nullptr || !split->takeChainLinks(objectId(), previous, next)) {
                 if (const auto links = chainLinks()) {
                     previous = links->previous;
