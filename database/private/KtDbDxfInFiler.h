@@ -177,6 +177,13 @@ private:
     Tavo::ErrorStatus decodeInto(resbuf &target);
     Tavo::ErrorStatus convert(resbuf &target, bool lookAhead);
     Tavo::ErrorStatus assemblePoint(resbuf &target);
+    // Reads the values after the first of the point in target.
+    Tavo::ErrorStatus finishPoint(resbuf &target);
+    // The group a reference group names, as its object's name: the status.
+    Tavo::ErrorStatus takeReference(resbuf &target, const KtDbHandle &handle);
+    // Decodes the next group into slot where it lies in a binary file, with its status in es;
+    // false, and nothing read, for a group the stream is to read.
+    bool queueInPlace(resbuf &slot, Tavo::ErrorStatus &es);
     Capture capture(bool &sawPlotStyleType, bool &sawPlotStyleId);
     void clearCache();
     void releaseContent(resbuf &item);

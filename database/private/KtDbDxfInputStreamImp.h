@@ -296,6 +296,41 @@ public:
 
     /// Whether code is a group code of the file form.
     bool isAcceptedCode(int code) const;
+    /// Whether code is a group code of a binary file (binary) or a text file.
+    static bool acceptsCode(int code, bool binary);
+
+    /// For a caller that decodes the groups of a binary file of two-byte codes itself, exactly as
+    /// resolvingGroup would: the bytes from the position on and how many of them may be looked
+    /// at, when resolvingGroup would read no more of the file before the next group. Null for
+    /// any other file, and when more is to be read: resolvingGroup reads the group then.
+    const unsigned char *groupBytesInPlace(std::size_t &count) const
+    {
+        constexpr unsigned kInPlace = kBinary | kTwoByteCodes;
+        const std::size_t filled = m_data.filled();
+        if ((m_flags & kInPlace) != kInPlace
+            || (m_pos + kReadAhead > filled && filled != m_data.size()) || m_pos > filled)
+            return nullptr;
+        count = filled - m_pos;
+        return data() + m_pos;
+    }
+
+    /// Passes over a group of code decoded in place that took bytes from the position on, as
+    /// resolvingGroup would (its code kept, its two lines counted). The value slots stay as
+    /// they were: the caller took the value.
+    void passGroupInPlace(short code, std::size_t bytes)
+    {
+        m_pos += bytes;
+        m_lineCount += 2;
+        m_groupCode = code;
+    }
+
+    /// The length of the text value of a binary file at bytes, before its zero byte, when it is
+    /// all below 0x80, fits, and lies whole in the count bytes given, looked at sixteen bytes a
+    /// step: resolvingGroup reads it as it stands then. -1 for any other.
+    static long asciiTextInPlace(const unsigned char *bytes, std::size_t count);
+    /// Widens length bytes below 0x80 into to, in steps of sixteen: to has room for the length
+    /// rounded up to the next multiple of sixteen, and bytes can be read as far.
+    static void widenInPlace(const unsigned char *bytes, std::size_t length, wchar_t *to);
 
 private:
     bool readGroupCode(int &code);
