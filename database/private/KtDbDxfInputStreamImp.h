@@ -10,6 +10,9 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 enum class PvDbDxfGroupKind;
 
@@ -327,10 +330,46 @@ public:
     /// The length of the text value of a binary file at bytes, before its zero byte, when it is
     /// all below 0x80, fits, and lies whole in the count bytes given, looked at sixteen bytes a
     /// step: resolvingGroup reads it as it stands then. -1 for any other.
-    static long asciiTextInPlace(const unsigned char *bytes, std::size_t count);
+    static long asciiTextInPlace(const unsigned char *bytes, std::size_t count)
+    {
+#if defined(__SSE2__)
+        // Most values are shorter than sixteen bytes: one step.
+        if (count >= 16) {
+            const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i *>(bytes));
+            const unsigned zeros = static_cast<unsigned>(
+                    _mm_movemask_epi8(_mm_cmpeq_epi8(chunk, _mm_setzero_si128())));
+            if (zeros) {
+                const unsigned length = static_cast<unsigned>(__builtin_ctz(zeros));
+                const unsigned high = static_cast<unsigned>(_mm_movemask_epi8(chunk));
+                return (high & ((1u << length) - 1u)) ? -1 : static_cast<long>(length);
+            }
+        }
+#endif
+        return longAsciiTextInPlace(bytes, count);
+    }
+
     /// Widens length bytes below 0x80 into to, in steps of sixteen: to has room for the length
     /// rounded up to the next multiple of sixteen, and bytes can be read as far.
-    static void widenInPlace(const unsigned char *bytes, std::size_t length, wchar_t *to);
+    static void widenInPlace(const unsigned char *bytes, std::size_t length, wchar_t *to)
+    {
+#if defined(__SSE2__)
+        static_assert(sizeof(wchar_t) == 4, "a byte widens to four");
+        const __m128i zero = _mm_setzero_si128();
+        for (std::size_t i = 0; i < length + 1; i += 16) {
+            const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i *>(bytes + i));
+            const __m128i low8 = _mm_unpacklo_epi8(chunk, zero);
+            const __m128i high8 = _mm_unpackhi_epi8(chunk, zero);
+            auto *out = reinterpret_cast<__m128i *>(to + i);
+            _mm_storeu_si128(out, _mm_unpacklo_epi16(low8, zero));
+            _mm_storeu_si128(out + 1, _mm_unpackhi_epi16(low8, zero));
+            _mm_storeu_si128(out + 2, _mm_unpacklo_epi16(high8, zero));
+            _mm_storeu_si128(out + 3, _mm_unpackhi_epi16(high8, zero));
+        }
+#else
+        for (std::size_t i = 0; i < length; ++i)
+            to[i] = static_cast<wchar_t>(bytes[i]);
+#endif
+    }
 
 private:
     bool readGroupCode(int &code);
@@ -361,6 +400,8 @@ private:
     /// Widens a plain line left in the bytes into m_line, for the general scans.
     void widenPlainLine();
     template <typename T> bool readRaw(T &value);
+    // asciiTextInPlace for a value of sixteen bytes or more.
+    static long longAsciiTextInPlace(const unsigned char *bytes, std::size_t count);
 
     const wchar_t *m_fileName = nullptr;
     int m_lineCount = 0;

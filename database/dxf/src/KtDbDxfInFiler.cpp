@@ -755,7 +755,8 @@ Tavo::ErrorStatus KtDbDxfInFiler::finishPoint(resbuf &target)
     return Tavo::eOk;
 }
 
-inline bool KtDbDxfInFiler::queueInPlace(resbuf &slot, Tavo::ErrorStatus &es)
+__attribute__((always_inline)) inline bool KtDbDxfInFiler::queueInPlace(resbuf &slot,
+                                                                        Tavo::ErrorStatus &es)
 {
     KtDbDxfInputStreamImp &s = *m_stream;
     std::size_t count = 0;
@@ -763,91 +764,102 @@ inline bool KtDbDxfInFiler::queueInPlace(resbuf &slot, Tavo::ErrorStatus &es)
     if (!at || count < 2)
         return false;
     const short code = dxfQueueRaw<std::int16_t>(at);
-    const DxfQueueOp op = dxfQueueOpOf(code);
     const unsigned char *const value = at + 2;
     const std::size_t left = count - 2;
-    long length = 0;
-    switch (op) {
+    // Taken: the slot holds nothing (slots from the queue's end on own nothing, and a slot used
+    // again held a group the entity properties took, never bytes).
+    const auto take = [&]() {
+        std::memset(&slot.resval, 0, sizeof slot.resval);
+        slot.restype = code;
+        es = Tavo::eOk;
+    };
+    switch (dxfQueueOpOf(code)) {
     case DxfQueueOp::Slow:
         return false;
     case DxfQueueOp::Real:
-    case DxfQueueOp::Angle:
-    case DxfQueueOp::Point:
-    case DxfQueueOp::Int32:
-        if (left < (op == DxfQueueOp::Int32 ? 4u : 8u))
+        if (left < 8)
             return false;
-        break;
+        take();
+        slot.resval.rreal = dxfQueueRaw<double>(value);
+        s.passGroupInPlace(code, 10);
+        return true;
+    case DxfQueueOp::Angle:
+        if (left < 8)
+            return false;
+        take();
+        slot.resval.rreal = dxfQueueRaw<double>(value) / kDxfQueueDegreesPerRadian;
+        s.passGroupInPlace(code, 10);
+        return true;
+    case DxfQueueOp::Point:
+        if (left < 8)
+            return false;
+        take();
+        slot.resval.rpoint[0] = dxfQueueRaw<double>(value);
+        // Most points have their three values in turn.
+        if (left >= 28 && dxfQueueRaw<std::int16_t>(value + 8) == code + 10
+            && dxfQueueRaw<std::int16_t>(value + 18) == code + 20) {
+            slot.resval.rpoint[1] = dxfQueueRaw<double>(value + 10);
+            slot.resval.rpoint[2] = dxfQueueRaw<double>(value + 20);
+            s.passGroupInPlace(code, 10);
+            s.passGroupInPlace(static_cast<short>(code + 10), 10);
+            s.passGroupInPlace(static_cast<short>(code + 20), 10);
+            return true;
+        }
+        s.passGroupInPlace(code, 10);
+        es = finishPoint(slot);
+        return true;
     case DxfQueueOp::Int16:
         if (left < 2)
             return false;
-        break;
+        take();
+        slot.resval.rint = static_cast<short>(dxfQueueRaw<std::uint16_t>(value));
+        s.passGroupInPlace(code, 4);
+        return true;
     case DxfQueueOp::Bool:
         // A flag of neither 0 nor 1 is the stream's to refuse.
         if (left < 1 || value[0] > 1)
             return false;
-        break;
-    case DxfQueueOp::Text:
-    case DxfQueueOp::Pointer:
-        length = KtDbDxfInputStreamImp::asciiTextInPlace(value, left);
-        if (length < 0)
-            return false;
-        break;
-    }
-    // Taken: the slot holds nothing (slots from the queue's end on own nothing, and a slot used
-    // again held a group the entity properties took, never bytes).
-    std::memset(&slot.resval, 0, sizeof slot.resval);
-    slot.restype = code;
-    es = Tavo::eOk;
-    switch (op) {
-    case DxfQueueOp::Real:
-        slot.resval.rreal = dxfQueueRaw<double>(value);
-        s.passGroupInPlace(code, 10);
-        break;
-    case DxfQueueOp::Angle:
-        slot.resval.rreal = dxfQueueRaw<double>(value) / kDxfQueueDegreesPerRadian;
-        s.passGroupInPlace(code, 10);
-        break;
-    case DxfQueueOp::Point:
-        slot.resval.rpoint[0] = dxfQueueRaw<double>(value);
-        s.passGroupInPlace(code, 10);
-        es = finishPoint(slot);
-        break;
-    case DxfQueueOp::Int16:
-        slot.resval.rint = static_cast<short>(dxfQueueRaw<std::uint16_t>(value));
-        s.passGroupInPlace(code, 4);
-        break;
-    case DxfQueueOp::Bool:
+        take();
         slot.resval.rint = value[0];
         s.passGroupInPlace(code, 3);
-        break;
+        return true;
     case DxfQueueOp::Int32:
+        if (left < 4)
+            return false;
+        take();
         slot.resval.rlong = dxfQueueRaw<std::int32_t>(value);
         s.passGroupInPlace(code, 6);
-        break;
+        return true;
     case DxfQueueOp::Text: {
+        const long length = KtDbDxfInputStreamImp::asciiTextInPlace(value, left);
+        if (length < 0)
+            return false;
+        take();
         const std::size_t n = static_cast<std::size_t>(length);
         s.passGroupInPlace(code, 2 + n + 1);
         // Widened sixteen characters a step: room for whole steps.
         wchar_t *copy = queueTextRoom((n + 16) / 16 * 16 - 1);
         if (!copy) {
             es = record(Tavo::eOutOfMemory);
-            break;
+            return true;
         }
         KtDbDxfInputStreamImp::widenInPlace(value, n, copy);
         copy[n] = L'\0';
         slot.resval.rstring = copy;
-        break;
+        return true;
     }
     case DxfQueueOp::Pointer: {
+        const long length = KtDbDxfInputStreamImp::asciiTextInPlace(value, left);
+        if (length < 0)
+            return false;
+        take();
         const std::size_t n = static_cast<std::size_t>(length);
         s.passGroupInPlace(code, 2 + n + 1);
         es = takeReference(slot, dxfQueueHandleOf(value, n));
-        break;
+        return true;
     }
-    case DxfQueueOp::Slow:
-        break;
     }
-    return true;
+    return false;
 }
 
 // ---- reading --------------------------------------------------------------------------------

@@ -732,7 +732,7 @@ bool KtDbDxfInputStreamImp::acceptsCode(int code, bool binary)
     return dxfInAccepts(code, binary);
 }
 
-long KtDbDxfInputStreamImp::asciiTextInPlace(const unsigned char *bytes, std::size_t count)
+long KtDbDxfInputStreamImp::longAsciiTextInPlace(const unsigned char *bytes, std::size_t count)
 {
 #if defined(__SSE2__)
     // As the first pass of readBinaryText: the value's zero byte among sixteen bytes looked at
@@ -754,18 +754,6 @@ long KtDbDxfInputStreamImp::asciiTextInPlace(const unsigned char *bytes, std::si
     (void)count;
 #endif
     return -1;
-}
-
-void KtDbDxfInputStreamImp::widenInPlace(const unsigned char *bytes, std::size_t length,
-                                         wchar_t *to)
-{
-#if defined(__SSE2__)
-    for (std::size_t i = 0; i < length + 1; i += 16)
-        dxfInWidenSixteen(_mm_loadu_si128(reinterpret_cast<const __m128i *>(bytes + i)), to + i);
-#else
-    for (std::size_t i = 0; i < length; ++i)
-        to[i] = static_cast<wchar_t>(bytes[i]);
-#endif
 }
 
 template <typename T> bool KtDbDxfInputStreamImp::readRaw(T &value)
