@@ -181,9 +181,10 @@ private:
     Tavo::ErrorStatus finishPoint(resbuf &target);
     // The group a reference group names, as its object's name: the status.
     Tavo::ErrorStatus takeReference(resbuf &target, const KtDbHandle &handle);
-    // Decodes the next group into slot where it lies in a binary file, with its status in es;
-    // false, and nothing read, for a group the stream is to read.
-    bool queueInPlace(resbuf &slot, Tavo::ErrorStatus &es);
+    // Decodes the next group into slot where it lies in a binary file, with its status in es,
+    // taking a text of the entity property cache out (taken Consumed, or Failed with the
+    // status recorded); false, and nothing read, for a group the stream is to read.
+    bool queueInPlace(resbuf &slot, Tavo::ErrorStatus &es, Capture &taken);
     Capture capture(bool &sawPlotStyleType, bool &sawPlotStyleId);
     void clearCache();
     void releaseContent(resbuf &item);

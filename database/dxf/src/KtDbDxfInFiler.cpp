@@ -755,8 +755,8 @@ Tavo::ErrorStatus KtDbDxfInFiler::finishPoint(resbuf &target)
     return Tavo::eOk;
 }
 
-__attribute__((always_inline)) inline bool KtDbDxfInFiler::queueInPlace(resbuf &slot,
-                                                                        Tavo::ErrorStatus &es)
+__attribute__((always_inline)) inline bool
+KtDbDxfInFiler::queueInPlace(resbuf &slot, Tavo::ErrorStatus &es, Capture &taken)
 {
     KtDbDxfInputStreamImp &s = *m_stream;
     std::size_t count = 0;
@@ -837,6 +837,27 @@ __attribute__((always_inline)) inline bool KtDbDxfInFiler::queueInPlace(resbuf &
         take();
         const std::size_t n = static_cast<std::size_t>(length);
         s.passGroupInPlace(code, 2 + n + 1);
+        // The texts the entity property cache takes are taken from where they lie, as capture
+        // takes them, and not kept in the queue.
+        if ((m_flags & kCapture) && (code == 5 || code == 6 || code == 8 || code == 410)) {
+            taken = Capture::Consumed;
+            if (code == 5) {
+                m_handle = dxfQueueHandleOf(value, n);
+                if (m_handle.isNull()) {
+                    (void)record(Tavo::eBrokenHandle);
+                    taken = Capture::Failed;
+                }
+                return true;
+            }
+            std::wstring &kept = code == 6   ? m_linetypeText
+                                 : code == 8 ? m_layerText
+                                             : m_layoutText;
+            kept.resize(n);
+            for (std::size_t i = 0; i < n; ++i)
+                kept[i] = static_cast<wchar_t>(value[i]);
+            (code == 6 ? m_linetypeName : code == 8 ? m_layerName : m_layoutName) = kept.data();
+            return true;
+        }
         // Widened sixteen characters a step: room for whole steps.
         wchar_t *copy = queueTextRoom((n + 16) / 16 * 16 - 1);
         if (!copy) {
@@ -1235,7 +1256,15 @@ Tavo::ErrorStatus KtDbDxfInFiler::queueRecord()
             break;
         }
         m_cur = slot;
-        if (!queueInPlace(*slot, es)) {
+        Capture taken = Capture::Kept;
+        if (queueInPlace(*slot, es, taken)) {
+            if (taken == Capture::Failed)
+                break;
+            if (taken == Capture::Consumed) {
+                m_reuseLast = true;
+                continue;
+            }
+        } else {
             if (!s.resolvingGroup()) {
                 es = record(Tavo::eFilerError);
                 break;

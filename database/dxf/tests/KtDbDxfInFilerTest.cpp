@@ -497,6 +497,8 @@ struct BinaryRead
     Tavo::ErrorStatus status = Tavo::eOk;
     std::uint64_t handle = 0;
     std::wstring layer;
+    std::wstring linetype;
+    std::wstring layout;
     int color = 0;
     std::int64_t position = 0;
     int lines = 0;
@@ -506,8 +508,9 @@ struct BinaryRead
     bool operator==(const BinaryRead &o) const
     {
         return (groups == o.groups || (status != Tavo::eOk && groups.empty())) && status == o.status
-               && handle == o.handle && layer == o.layer && color == o.color
-               && position == o.position && lines == o.lines;
+               && handle == o.handle && layer == o.layer && linetype == o.linetype
+               && layout == o.layout && color == o.color && position == o.position
+               && lines == o.lines;
     }
 };
 
@@ -570,6 +573,8 @@ BinaryRead readBinaryRecord(const std::string &bytes, bool ahead)
     }
     read.handle = filer.handle().value();
     read.layer = filer.layerName() ? filer.layerName() : L"-";
+    read.linetype = filer.linetypeName() ? filer.linetypeName() : L"-";
+    read.layout = filer.layoutName() ? filer.layoutName() : L"-";
     read.color = filer.colorIndex();
     read.position = stream.tell();
     read.lines = stream.lineCount();
@@ -588,6 +593,7 @@ TEST(KtDbDxfInFiler, BinaryRecordReadAheadAsGroupByGroup)
     header.text(9, "$HANDSEED").text(5, "FFFF").text(0, "ENDSEC");
     BinaryGroups record = header;
     record.text(5, "2A").text(330, "1F").text(330, "0").text(100, "AcDbEntity").text(8, "WALLS");
+    record.text(6, "DASHED").text(410, std::string(20, 'P'));
     record.raw<std::int16_t>(62, 3).raw<std::uint8_t>(290, 1).raw<std::int32_t>(90, -70000);
     record.raw(40, 2.5).raw(50, 90.0).raw(10, 1.0).raw(20, 2.0).raw(30, 3.0);
     record.raw(11, 4.0).raw(21, 5.0).raw(40, 6.0); // a point of two values
@@ -602,6 +608,8 @@ TEST(KtDbDxfInFiler, BinaryRecordReadAheadAsGroupByGroup)
     const BinaryRead whole = readBinaryRecord(record.bytes, true);
     EXPECT_EQ(whole.status, Tavo::eFilerError); // the end of the data after the last group
     EXPECT_EQ(whole.handle, 0x2Au);
+    EXPECT_EQ(whole.layer, L"WALLS");
+    EXPECT_EQ(whole.layout, std::wstring(20, L'P'));
     ASSERT_EQ(whole.groups.size(), 24u);
     EXPECT_EQ(whole.groups[0], L"330:31");
     EXPECT_EQ(whole.groups[1], L"330:null");
