@@ -173,6 +173,8 @@ private:
     // Reads the record's groups ahead into the queue, as readResBuf would one by one, while
     // no group is pushed back and halt mode is off.
     Tavo::ErrorStatus queueRecord();
+    // queueRecord for a file whose groups are decoded in place (inPlace) or not.
+    template <bool inPlace> Tavo::ErrorStatus queueRecordOf();
     Tavo::ErrorStatus nextGroup();
     Tavo::ErrorStatus decodeInto(resbuf &target);
     Tavo::ErrorStatus convert(resbuf &target, bool lookAhead);

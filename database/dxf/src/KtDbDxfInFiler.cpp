@@ -699,7 +699,8 @@ Tavo::ErrorStatus KtDbDxfInFiler::convert(resbuf &target, bool lookAhead)
     }
 }
 
-Tavo::ErrorStatus KtDbDxfInFiler::takeReference(resbuf &target, const KtDbHandle &handle)
+__attribute__((always_inline)) inline Tavo::ErrorStatus
+KtDbDxfInFiler::takeReference(resbuf &target, const KtDbHandle &handle)
 {
     if (handle.isNull())
         return Tavo::eOk; // a null entity name
@@ -721,37 +722,35 @@ Tavo::ErrorStatus KtDbDxfInFiler::assemblePoint(resbuf &target)
     return finishPoint(target);
 }
 
-Tavo::ErrorStatus KtDbDxfInFiler::finishPoint(resbuf &target)
+__attribute__((always_inline)) inline Tavo::ErrorStatus KtDbDxfInFiler::finishPoint(resbuf &target)
 {
     KtDbDxfInputStreamImp &s = *m_stream;
     const short code = target.restype;
     const bool xdata = dxfInIsExtendedPoint(code);
     double *p = target.resval.rpoint;
-    // The groups that continue a point of a binary file are mostly taken where they lie.
-    const bool inPlace = dxfQueueOpOf(code) == DxfQueueOp::Point;
-    for (int i = 1; i <= 2; ++i) {
-        const short next = static_cast<short>(code + 10 * i);
-        std::size_t count = 0;
-        const unsigned char *at = inPlace ? s.groupBytesInPlace(count) : nullptr;
-        if (at && count >= 10 && dxfQueueRaw<std::int16_t>(at) == next) {
-            p[i] = dxfQueueRaw<double>(at + 2);
-            s.passGroupInPlace(next, 10);
-            continue;
-        }
-        // A group that does not continue the point is read again as the next group: the
-        // stream goes back to where it began.
-        const KtDbDxfInputStreamImp::Mark before = s.mark();
-        if (!s.resolvingGroup())
-            return record(Tavo::eFilerError);
-        if (s.groupCode() != next) {
-            if (i == 1 && !xdata)
-                return record(Tavo::eBadDxfSequence);
-            // A two-dimensional point, or extended data's point of one value.
-            s.restore(before);
-            return Tavo::eOk;
-        }
-        p[i] = i == 1 && !xdata ? s.y() : s.z();
+
+    // A group that does not continue the point is read again as the next group: the stream
+    // goes back to where it began.
+    KtDbDxfInputStreamImp::Mark before = s.mark();
+    if (!s.resolvingGroup())
+        return record(Tavo::eFilerError);
+    if (s.groupCode() != code + 10) {
+        if (!xdata)
+            return record(Tavo::eBadDxfSequence);
+        s.restore(before);
+        return Tavo::eOk;
     }
+    p[1] = xdata ? s.z() : s.y();
+
+    before = s.mark();
+    if (!s.resolvingGroup())
+        return record(Tavo::eFilerError);
+    if (s.groupCode() != code + 20) {
+        // A two-dimensional point.
+        s.restore(before);
+        return Tavo::eOk;
+    }
+    p[2] = s.z();
     return Tavo::eOk;
 }
 
@@ -1244,6 +1243,15 @@ Tavo::ErrorStatus KtDbDxfInFiler::parseGroupsInAdvance()
 
 Tavo::ErrorStatus KtDbDxfInFiler::queueRecord()
 {
+    // Only a binary file of two-byte codes is decoded in place.
+    constexpr unsigned kInPlace =
+            KtDbDxfInputStreamImp::kBinary | KtDbDxfInputStreamImp::kTwoByteCodes;
+    return (m_stream->flags() & kInPlace) == kInPlace ? queueRecordOf<true>()
+                                                      : queueRecordOf<false>();
+}
+
+template <bool inPlace> Tavo::ErrorStatus KtDbDxfInFiler::queueRecordOf()
+{
     KtDbDxfInputStreamImp &s = *m_stream;
     // Reset after every group kept, as each read of readResBuf starts anew.
     bool sawPlotStyleType = false;
@@ -1257,7 +1265,7 @@ Tavo::ErrorStatus KtDbDxfInFiler::queueRecord()
         }
         m_cur = slot;
         Capture taken = Capture::Kept;
-        if (queueInPlace(*slot, es, taken)) {
+        if (inPlace && queueInPlace(*slot, es, taken)) {
             if (taken == Capture::Failed)
                 break;
             if (taken == Capture::Consumed) {
