@@ -202,14 +202,30 @@ template <typename T> inline T dxfQueueRaw(const unsigned char *at)
     return value;
 }
 
+// The value of each byte as a hexadecimal digit, -1 for any other byte.
+struct DxfQueueHexDigits
+{
+    signed char value[256];
+};
+
+DxfQueueHexDigits dxfQueueMakeHexDigits()
+{
+    DxfQueueHexDigits t{};
+    for (int b = 0; b < 256; ++b)
+        t.value[b] = static_cast<signed char>(PvEscapeText::hexValue(static_cast<wchar_t>(b)));
+    return t;
+}
+
+const DxfQueueHexDigits kDxfQueueHexDigits = dxfQueueMakeHexDigits();
+
 // The handle a text of length characters at text names, as KtDbHandle reads it.
-KtDbHandle dxfQueueHandleOf(const unsigned char *text, std::size_t length)
+inline KtDbHandle dxfQueueHandleOf(const unsigned char *text, std::size_t length)
 {
     if (length > 16)
         return KtDbHandle();
     std::uint64_t value = 0;
     for (std::size_t i = 0; i < length; ++i) {
-        const int digit = PvEscapeText::hexValue(static_cast<wchar_t>(text[i]));
+        const int digit = kDxfQueueHexDigits.value[text[i]];
         if (digit < 0)
             return KtDbHandle();
         value = value * 16 + static_cast<std::uint64_t>(digit);
