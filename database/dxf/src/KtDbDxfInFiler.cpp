@@ -715,8 +715,10 @@ Tavo::ErrorStatus KtDbDxfInFiler::convert(resbuf &target, bool lookAhead)
     }
 }
 
-__attribute__((always_inline)) inline Tavo::ErrorStatus
-KtDbDxfInFiler::takeReference(resbuf &target, const KtDbHandle &handle)
+// Out of line: taken into the general conversion, it costs the text load more time in code
+// placement than its call.
+__attribute__((noinline)) Tavo::ErrorStatus KtDbDxfInFiler::takeReference(resbuf &target,
+                                                                          const KtDbHandle &handle)
 {
     if (handle.isNull())
         return Tavo::eOk; // a null entity name
