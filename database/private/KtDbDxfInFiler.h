@@ -181,7 +181,8 @@ private:
     Tavo::ErrorStatus assemblePoint(resbuf &target);
     // Reads the values after the first of the point in target.
     Tavo::ErrorStatus finishPoint(resbuf &target);
-    // The group a reference group names, as its object's name: the status.
+    // Puts the name of the object handle names into target (none for the null handle): the
+    // status.
     Tavo::ErrorStatus takeReference(resbuf &target, const KtDbHandle &handle);
     // Decodes the next group into slot where it lies in a binary file, with its status in es,
     // taking a text of the entity property cache out (taken Consumed, or Failed with the
