@@ -173,10 +173,21 @@ private:
     // Reads the record's groups ahead into the queue, as readResBuf would one by one, while
     // no group is pushed back and halt mode is off.
     Tavo::ErrorStatus queueRecord();
+    // queueRecord for a file whose groups are decoded in place (inPlace) or not.
+    template <bool inPlace> Tavo::ErrorStatus queueRecordOf();
     Tavo::ErrorStatus nextGroup();
     Tavo::ErrorStatus decodeInto(resbuf &target);
     Tavo::ErrorStatus convert(resbuf &target, bool lookAhead);
     Tavo::ErrorStatus assemblePoint(resbuf &target);
+    // Reads the values after the first of the point in target.
+    Tavo::ErrorStatus finishPoint(resbuf &target);
+    // Puts the name of the object handle names into target (none for the null handle): the
+    // status.
+    Tavo::ErrorStatus takeReference(resbuf &target, const KtDbHandle &handle);
+    // Decodes the next group into slot where it lies in a binary file, with its status in es,
+    // taking a text of the entity property cache out (taken Consumed, or Failed with the
+    // status recorded); false, and nothing read, for a group the stream is to read.
+    bool queueInPlace(resbuf &slot, Tavo::ErrorStatus &es, Capture &taken);
     Capture capture(bool &sawPlotStyleType, bool &sawPlotStyleId);
     void clearCache();
     void releaseContent(resbuf &item);

@@ -10,6 +10,9 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 enum class PvDbDxfGroupKind;
 
@@ -296,6 +299,77 @@ public:
 
     /// Whether code is a group code of the file form.
     bool isAcceptedCode(int code) const;
+    /// Whether code is a group code of a binary file (binary) or a text file.
+    static bool acceptsCode(int code, bool binary);
+
+    /// For a caller that decodes the groups of a binary file of two-byte codes itself, exactly as
+    /// resolvingGroup would: the bytes from the position on and how many of them may be looked
+    /// at, when resolvingGroup would read no more of the file before the next group. Null for
+    /// any other file, and when more is to be read: resolvingGroup reads the group then.
+    const unsigned char *groupBytesInPlace(std::size_t &count) const
+    {
+        constexpr unsigned kInPlace = kBinary | kTwoByteCodes;
+        const std::size_t filled = m_data.filled();
+        if ((m_flags & kInPlace) != kInPlace
+            || (m_pos + kReadAhead > filled && filled != m_data.size()) || m_pos > filled)
+            return nullptr;
+        count = filled - m_pos;
+        return data() + m_pos;
+    }
+
+    /// Passes over a group of code decoded in place that took bytes from the position on, as
+    /// resolvingGroup would (its code kept, its two lines counted). The value slots stay as
+    /// they were: the caller took the value.
+    void passGroupInPlace(short code, std::size_t bytes)
+    {
+        m_pos += bytes;
+        m_lineCount += 2;
+        m_groupCode = code;
+    }
+
+    /// The length of the text value of a binary file at bytes, before its zero byte, when it is
+    /// all below 0x80, fits, and lies whole in the count bytes given, looked at sixteen bytes a
+    /// step: resolvingGroup reads it as it stands then. -1 for any other.
+    static long asciiTextInPlace(const unsigned char *bytes, std::size_t count)
+    {
+#if defined(__SSE2__)
+        // Most values are shorter than sixteen bytes: one step.
+        if (count >= 16) {
+            const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i *>(bytes));
+            const unsigned zeros = static_cast<unsigned>(
+                    _mm_movemask_epi8(_mm_cmpeq_epi8(chunk, _mm_setzero_si128())));
+            if (zeros) {
+                const unsigned length = static_cast<unsigned>(__builtin_ctz(zeros));
+                const unsigned high = static_cast<unsigned>(_mm_movemask_epi8(chunk));
+                return (high & ((1u << length) - 1u)) ? -1 : static_cast<long>(length);
+            }
+        }
+#endif
+        return longAsciiTextInPlace(bytes, count);
+    }
+
+    /// Widens length bytes below 0x80 into to, in steps of sixteen: to has room for the length
+    /// rounded up to the next multiple of sixteen, and bytes can be read as far.
+    static void widenInPlace(const unsigned char *bytes, std::size_t length, wchar_t *to)
+    {
+#if defined(__SSE2__)
+        static_assert(sizeof(wchar_t) == 4, "a byte widens to four");
+        const __m128i zero = _mm_setzero_si128();
+        for (std::size_t i = 0; i < length + 1; i += 16) {
+            const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i *>(bytes + i));
+            const __m128i low8 = _mm_unpacklo_epi8(chunk, zero);
+            const __m128i high8 = _mm_unpackhi_epi8(chunk, zero);
+            auto *out = reinterpret_cast<__m128i *>(to + i);
+            _mm_storeu_si128(out, _mm_unpacklo_epi16(low8, zero));
+            _mm_storeu_si128(out + 1, _mm_unpackhi_epi16(low8, zero));
+            _mm_storeu_si128(out + 2, _mm_unpacklo_epi16(high8, zero));
+            _mm_storeu_si128(out + 3, _mm_unpackhi_epi16(high8, zero));
+        }
+#else
+        for (std::size_t i = 0; i < length; ++i)
+            to[i] = static_cast<wchar_t>(bytes[i]);
+#endif
+    }
 
 private:
     bool readGroupCode(int &code);
@@ -326,6 +400,8 @@ private:
     /// Widens a plain line left in the bytes into m_line, for the general scans.
     void widenPlainLine();
     template <typename T> bool readRaw(T &value);
+    // asciiTextInPlace for a value of sixteen bytes or more.
+    static long longAsciiTextInPlace(const unsigned char *bytes, std::size_t count);
 
     const wchar_t *m_fileName = nullptr;
     int m_lineCount = 0;

@@ -6,6 +6,7 @@
 #include "KtDbDxfInputStreamImp.h"
 #include "KtDbFilerController.h"
 #include "KtGePoint3d.h"
+#include "PvDbDxfGroupKind.h"
 #include "PvEscapeText.h"
 #include "TavoMemory.h"
 
@@ -20,6 +21,9 @@ bool dxfInIsExtendedPoint(short code)
 {
     return code >= 1010 && code <= 1019;
 }
+
+// As the stream turns an angle of a binary file into radians.
+constexpr double kDxfQueueDegreesPerRadian = 57.29577951308232;
 
 // The slot of the stream a real of this code lands in.
 double dxfInRealSlot(const KtDbDxfInputStreamImp &s, short c)
@@ -83,6 +87,150 @@ constexpr DxfInCapturedCodes kDxfInCapturedCodes = dxfInMakeCapturedCodes();
 bool dxfInMayCapture(short code)
 {
     return code >= -1 && code <= kDxfInCapturedLast && kDxfInCapturedCodes.code[code + 1];
+}
+
+// How the input filer's queue decodes a group of a binary file in place, by its code: as
+// resolvingGroup would read it and convert take it. Slow for the codes and values it leaves to
+// them.
+enum class DxfQueueOp : unsigned char {
+    Slow,
+    Real,
+    Angle,
+    Point,
+    Int16,
+    Bool,
+    Int32,
+    Text,
+    Pointer
+};
+
+constexpr int kDxfQueueOpFirst = -9;
+constexpr int kDxfQueueOpLast = 1079;
+
+struct DxfQueueOps
+{
+    DxfQueueOp op[kDxfQueueOpLast - kDxfQueueOpFirst + 1];
+};
+
+// The slot of the stream dxfInRealSlot reads for code.
+PvDbDxfGroupKind dxfQueueRealSlotKind(int c)
+{
+    if ((c >= 10 && c <= 19) || (c >= 110 && c <= 119) || (c >= 210 && c <= 219))
+        return PvDbDxfGroupKind::X;
+    if ((c >= 20 && c <= 29) || (c >= 120 && c <= 129) || (c >= 220 && c <= 229))
+        return PvDbDxfGroupKind::Y;
+    if (c >= 50 && c <= 59)
+        return PvDbDxfGroupKind::Angle;
+    return PvDbDxfGroupKind::Z;
+}
+
+bool dxfQueueIsBinaryReal(int c, PvDbDxfGroupKind slot)
+{
+    return c <= kDxfQueueOpLast && KtDbDxfInputStreamImp::acceptsCode(c, true)
+           && pvDbDxfGroupKindOf(c) == slot;
+}
+
+DxfQueueOps dxfQueueMakeOps()
+{
+    DxfQueueOps t{};
+    for (int c = kDxfQueueOpFirst; c <= kDxfQueueOpLast; ++c) {
+        DxfQueueOp op = DxfQueueOp::Slow;
+        // A code of -1 ends the groups of a binary file.
+        if (c != -1 && KtDbDxfInputStreamImp::acceptsCode(c, true)) {
+            const PvDbDxfGroupKind kind = pvDbDxfGroupKindOf(c);
+            const bool text = kind == PvDbDxfGroupKind::Text;
+            switch (dxfInKindOf(static_cast<short>(c))) {
+            case KtDb::kDataReal:
+                if (kind == dxfQueueRealSlotKind(c))
+                    op = kind == PvDbDxfGroupKind::Angle ? DxfQueueOp::Angle : DxfQueueOp::Real;
+                break;
+            case KtDb::kData3Real: {
+                // The first value and the two that continue it are read from the slots that
+                // assemblePoint reads.
+                const bool xdata = dxfInIsExtendedPoint(static_cast<short>(c));
+                const PvDbDxfGroupKind second = xdata ? PvDbDxfGroupKind::Z : PvDbDxfGroupKind::Y;
+                if (kind == (xdata ? PvDbDxfGroupKind::Z : PvDbDxfGroupKind::X)
+                    && dxfQueueIsBinaryReal(c + 10, second)
+                    && dxfQueueIsBinaryReal(c + 20, PvDbDxfGroupKind::Z))
+                    op = DxfQueueOp::Point;
+                break;
+            }
+            case KtDb::kDataInt16:
+            case KtDb::kDataInt8:
+                if (kind == PvDbDxfGroupKind::Int16)
+                    op = DxfQueueOp::Int16;
+                else if (kind == PvDbDxfGroupKind::Bool)
+                    op = DxfQueueOp::Bool;
+                break;
+            case KtDb::kDataInt32:
+                if (kind == PvDbDxfGroupKind::Int32)
+                    op = DxfQueueOp::Int32;
+                break;
+            case KtDb::kDataText:
+                if (text)
+                    op = DxfQueueOp::Text;
+                break;
+            case KtDb::kDataHardOwnershipId:
+            case KtDb::kDataSoftOwnershipId:
+            case KtDb::kDataHardPointerId:
+            case KtDb::kDataSoftPointerId:
+                if (text)
+                    op = DxfQueueOp::Pointer;
+                break;
+            default:
+                break;
+            }
+        }
+        t.op[c - kDxfQueueOpFirst] = op;
+    }
+    return t;
+}
+
+const DxfQueueOps kDxfQueueOps = dxfQueueMakeOps();
+
+inline DxfQueueOp dxfQueueOpOf(int code)
+{
+    if (code < kDxfQueueOpFirst || code > kDxfQueueOpLast)
+        return DxfQueueOp::Slow;
+    return kDxfQueueOps.op[code - kDxfQueueOpFirst];
+}
+
+template <typename T> inline T dxfQueueRaw(const unsigned char *at)
+{
+    T value;
+    std::memcpy(&value, at, sizeof value);
+    return value;
+}
+
+// The value of each byte as a hexadecimal digit, -1 for any other byte.
+struct DxfQueueHexDigits
+{
+    signed char value[256];
+};
+
+DxfQueueHexDigits dxfQueueMakeHexDigits()
+{
+    DxfQueueHexDigits t{};
+    for (int b = 0; b < 256; ++b)
+        t.value[b] = static_cast<signed char>(PvEscapeText::hexValue(static_cast<wchar_t>(b)));
+    return t;
+}
+
+const DxfQueueHexDigits kDxfQueueHexDigits = dxfQueueMakeHexDigits();
+
+// The handle a text of length characters at text names, as KtDbHandle reads it.
+inline KtDbHandle dxfQueueHandleOf(const unsigned char *text, std::size_t length)
+{
+    if (length > 16)
+        return KtDbHandle();
+    std::uint64_t value = 0;
+    for (std::size_t i = 0; i < length; ++i) {
+        const int digit = kDxfQueueHexDigits.value[text[i]];
+        if (digit < 0)
+            return KtDbHandle();
+        value = value * 16 + static_cast<std::uint64_t>(digit);
+    }
+    return KtDbHandle(value);
 }
 
 void dxfInFreeString(wchar_t *&text)
@@ -549,16 +697,7 @@ Tavo::ErrorStatus KtDbDxfInFiler::convert(resbuf &target, bool lookAhead)
     case KtDb::kDataSoftPointerId: {
         if (lookAhead)
             return Tavo::eOk;
-        const KtDbHandle handle(s.textValue());
-        if (handle.isNull())
-            return Tavo::eOk; // a null entity name
-        if (!m_database)
-            return record(Tavo::eNoDatabase);
-        KtDbObjectId id;
-        Tavo::ErrorStatus es = m_database->getKtDbObjectId(id, true, handle);
-        if (es == Tavo::eOk)
-            es = ktdbGetHqsName(target.resval.rlname, id);
-        return es == Tavo::eOk ? es : record(es);
+        return takeReference(target, KtDbHandle(s.textValue()));
     }
     case KtDb::kData3Real:
         if (lookAhead) {
@@ -576,14 +715,37 @@ Tavo::ErrorStatus KtDbDxfInFiler::convert(resbuf &target, bool lookAhead)
     }
 }
 
+// Out of line: taken into the general conversion, it costs the text load more time in code
+// placement than its call.
+__attribute__((noinline)) Tavo::ErrorStatus KtDbDxfInFiler::takeReference(resbuf &target,
+                                                                          const KtDbHandle &handle)
+{
+    if (handle.isNull())
+        return Tavo::eOk; // a null entity name
+    if (!m_database)
+        return record(Tavo::eNoDatabase);
+    KtDbObjectId id;
+    Tavo::ErrorStatus es = m_database->getKtDbObjectId(id, true, handle);
+    if (es == Tavo::eOk)
+        es = ktdbGetHqsName(target.resval.rlname, id);
+    return es == Tavo::eOk ? es : record(es);
+}
+
 Tavo::ErrorStatus KtDbDxfInFiler::assemblePoint(resbuf &target)
+{
+    const KtDbDxfInputStreamImp &s = *m_stream;
+    double *p = target.resval.rpoint;
+    p[0] = dxfInIsExtendedPoint(target.restype) ? s.z() : s.x();
+    p[1] = p[2] = 0.0;
+    return finishPoint(target);
+}
+
+__attribute__((always_inline)) inline Tavo::ErrorStatus KtDbDxfInFiler::finishPoint(resbuf &target)
 {
     KtDbDxfInputStreamImp &s = *m_stream;
     const short code = target.restype;
     const bool xdata = dxfInIsExtendedPoint(code);
     double *p = target.resval.rpoint;
-    p[0] = xdata ? s.z() : s.x();
-    p[1] = p[2] = 0.0;
 
     // A group that does not continue the point is read again as the next group: the stream
     // goes back to where it began.
@@ -608,6 +770,134 @@ Tavo::ErrorStatus KtDbDxfInFiler::assemblePoint(resbuf &target)
     }
     p[2] = s.z();
     return Tavo::eOk;
+}
+
+__attribute__((always_inline)) inline bool
+KtDbDxfInFiler::queueInPlace(resbuf &slot, Tavo::ErrorStatus &es, Capture &taken)
+{
+    KtDbDxfInputStreamImp &s = *m_stream;
+    std::size_t count = 0;
+    const unsigned char *const at = s.groupBytesInPlace(count);
+    if (!at || count < 2)
+        return false;
+    const short code = dxfQueueRaw<std::int16_t>(at);
+    const unsigned char *const value = at + 2;
+    const std::size_t left = count - 2;
+    // Taken: the slot holds nothing (slots from the queue's end on own nothing, and a slot used
+    // again held a group the entity properties took, never bytes).
+    const auto take = [&]() {
+        std::memset(&slot.resval, 0, sizeof slot.resval);
+        slot.restype = code;
+        es = Tavo::eOk;
+    };
+    switch (dxfQueueOpOf(code)) {
+    case DxfQueueOp::Slow:
+        return false;
+    case DxfQueueOp::Real:
+        if (left < 8)
+            return false;
+        take();
+        slot.resval.rreal = dxfQueueRaw<double>(value);
+        s.passGroupInPlace(code, 10);
+        return true;
+    case DxfQueueOp::Angle:
+        if (left < 8)
+            return false;
+        take();
+        slot.resval.rreal = dxfQueueRaw<double>(value) / kDxfQueueDegreesPerRadian;
+        s.passGroupInPlace(code, 10);
+        return true;
+    case DxfQueueOp::Point:
+        if (left < 8)
+            return false;
+        take();
+        slot.resval.rpoint[0] = dxfQueueRaw<double>(value);
+        // Most points have their three values in turn.
+        if (left >= 28 && dxfQueueRaw<std::int16_t>(value + 8) == code + 10
+            && dxfQueueRaw<std::int16_t>(value + 18) == code + 20) {
+            slot.resval.rpoint[1] = dxfQueueRaw<double>(value + 10);
+            slot.resval.rpoint[2] = dxfQueueRaw<double>(value + 20);
+            s.passGroupInPlace(code, 10);
+            s.passGroupInPlace(static_cast<short>(code + 10), 10);
+            s.passGroupInPlace(static_cast<short>(code + 20), 10);
+            return true;
+        }
+        s.passGroupInPlace(code, 10);
+        es = finishPoint(slot);
+        return true;
+    case DxfQueueOp::Int16:
+        if (left < 2)
+            return false;
+        take();
+        slot.resval.rint = static_cast<short>(dxfQueueRaw<std::uint16_t>(value));
+        s.passGroupInPlace(code, 4);
+        return true;
+    case DxfQueueOp::Bool:
+        // A flag of neither 0 nor 1 is the stream's to refuse.
+        if (left < 1 || value[0] > 1)
+            return false;
+        take();
+        slot.resval.rint = value[0];
+        s.passGroupInPlace(code, 3);
+        return true;
+    case DxfQueueOp::Int32:
+        if (left < 4)
+            return false;
+        take();
+        slot.resval.rlong = dxfQueueRaw<std::int32_t>(value);
+        s.passGroupInPlace(code, 6);
+        return true;
+    case DxfQueueOp::Text: {
+        const long length = KtDbDxfInputStreamImp::asciiTextInPlace(value, left);
+        if (length < 0)
+            return false;
+        take();
+        const std::size_t n = static_cast<std::size_t>(length);
+        s.passGroupInPlace(code, 2 + n + 1);
+        // The texts the entity property cache takes are taken from where they lie, as capture
+        // takes them, and not kept in the queue.
+        if ((m_flags & kCapture) && (code == 5 || code == 6 || code == 8 || code == 410)) {
+            taken = Capture::Consumed;
+            if (code == 5) {
+                m_handle = dxfQueueHandleOf(value, n);
+                if (m_handle.isNull()) {
+                    (void)record(Tavo::eBrokenHandle);
+                    taken = Capture::Failed;
+                }
+                return true;
+            }
+            std::wstring &kept = code == 6   ? m_linetypeText
+                                 : code == 8 ? m_layerText
+                                             : m_layoutText;
+            kept.resize(n);
+            for (std::size_t i = 0; i < n; ++i)
+                kept[i] = static_cast<wchar_t>(value[i]);
+            (code == 6 ? m_linetypeName : code == 8 ? m_layerName : m_layoutName) = kept.data();
+            return true;
+        }
+        // Widened sixteen characters a step: room for whole steps.
+        wchar_t *copy = queueTextRoom((n + 16) / 16 * 16 - 1);
+        if (!copy) {
+            es = record(Tavo::eOutOfMemory);
+            return true;
+        }
+        KtDbDxfInputStreamImp::widenInPlace(value, n, copy);
+        copy[n] = L'\0';
+        slot.resval.rstring = copy;
+        return true;
+    }
+    case DxfQueueOp::Pointer: {
+        const long length = KtDbDxfInputStreamImp::asciiTextInPlace(value, left);
+        if (length < 0)
+            return false;
+        take();
+        const std::size_t n = static_cast<std::size_t>(length);
+        s.passGroupInPlace(code, 2 + n + 1);
+        es = takeReference(slot, dxfQueueHandleOf(value, n));
+        return true;
+    }
+    }
+    return false;
 }
 
 // ---- reading --------------------------------------------------------------------------------
@@ -971,6 +1261,15 @@ Tavo::ErrorStatus KtDbDxfInFiler::parseGroupsInAdvance()
 
 Tavo::ErrorStatus KtDbDxfInFiler::queueRecord()
 {
+    // Only a binary file of two-byte codes is decoded in place.
+    constexpr unsigned kInPlace =
+            KtDbDxfInputStreamImp::kBinary | KtDbDxfInputStreamImp::kTwoByteCodes;
+    return (m_stream->flags() & kInPlace) == kInPlace ? queueRecordOf<true>()
+                                                      : queueRecordOf<false>();
+}
+
+template <bool inPlace> Tavo::ErrorStatus KtDbDxfInFiler::queueRecordOf()
+{
     KtDbDxfInputStreamImp &s = *m_stream;
     // Reset after every group kept, as each read of readResBuf starts anew.
     bool sawPlotStyleType = false;
@@ -983,43 +1282,53 @@ Tavo::ErrorStatus KtDbDxfInFiler::queueRecord()
             break;
         }
         m_cur = slot;
-        if (!s.resolvingGroup()) {
-            es = record(Tavo::eFilerError);
-            break;
-        }
-        if (slot->restype != RB_NO_CODE)
-            releaseContent(*slot);
-        std::memset(&slot->resval, 0, sizeof slot->resval);
-        const short code = s.groupCode();
-        slot->restype = code;
-        // The common kinds here, the others as every group's.
-        switch (dxfInKindOf(code)) {
-        case KtDb::kDataReal:
-            slot->resval.rreal = dxfInRealSlot(s, code);
-            break;
-        case KtDb::kDataInt16:
-        case KtDb::kDataInt8:
-            slot->resval.rint = static_cast<short>(s.int16());
-            break;
-        case KtDb::kDataInt32:
-            slot->resval.rlong = s.int32();
-            break;
-        case KtDb::kDataText: {
-            const std::size_t length = static_cast<std::size_t>(s.textLength());
-            wchar_t *copy = queueTextRoom(length);
-            if (!copy) {
-                es = record(Tavo::eOutOfMemory);
+        Capture taken = Capture::Kept;
+        if (inPlace && queueInPlace(*slot, es, taken)) {
+            if (taken == Capture::Failed)
+                break;
+            if (taken == Capture::Consumed) {
+                m_reuseLast = true;
+                continue;
+            }
+        } else {
+            if (!s.resolvingGroup()) {
+                es = record(Tavo::eFilerError);
                 break;
             }
-            std::wmemcpy(copy, s.textValue(), length);
-            copy[length] = L'\0';
-            slot->resval.rstring = copy;
-            break;
+            if (slot->restype != RB_NO_CODE)
+                releaseContent(*slot);
+            std::memset(&slot->resval, 0, sizeof slot->resval);
+            slot->restype = s.groupCode();
+            // The common kinds here, the others as every group's.
+            switch (dxfInKindOf(slot->restype)) {
+            case KtDb::kDataReal:
+                slot->resval.rreal = dxfInRealSlot(s, slot->restype);
+                break;
+            case KtDb::kDataInt16:
+            case KtDb::kDataInt8:
+                slot->resval.rint = static_cast<short>(s.int16());
+                break;
+            case KtDb::kDataInt32:
+                slot->resval.rlong = s.int32();
+                break;
+            case KtDb::kDataText: {
+                const std::size_t length = static_cast<std::size_t>(s.textLength());
+                wchar_t *copy = queueTextRoom(length);
+                if (!copy) {
+                    es = record(Tavo::eOutOfMemory);
+                    break;
+                }
+                std::wmemcpy(copy, s.textValue(), length);
+                copy[length] = L'\0';
+                slot->resval.rstring = copy;
+                break;
+            }
+            default:
+                es = convert(*slot, false);
+                break;
+            }
         }
-        default:
-            es = convert(*slot, false);
-            break;
-        }
+        const short code = slot->restype;
         if (es != Tavo::eOk || m_status != Tavo::eOk)
             break;
         if (dxfInMayCapture(code)) {

@@ -727,6 +727,35 @@ bool KtDbDxfInputStreamImp::isAcceptedCode(int code) const
     return dxfInAccepts(code, isBinary());
 }
 
+bool KtDbDxfInputStreamImp::acceptsCode(int code, bool binary)
+{
+    return dxfInAccepts(code, binary);
+}
+
+long KtDbDxfInputStreamImp::longAsciiTextInPlace(const unsigned char *bytes, std::size_t count)
+{
+#if defined(__SSE2__)
+    // As the first pass of readBinaryText: the value's zero byte among sixteen bytes looked at
+    // whole, with no byte of 0x80 or more before it.
+    const __m128i zero = _mm_setzero_si128();
+    for (std::size_t i = 0; i + 16 <= count && i + 16 <= kMaxBinaryText + 1; i += 16) {
+        const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i *>(bytes + i));
+        const unsigned zeros =
+                static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(chunk, zero)));
+        const unsigned high = static_cast<unsigned>(_mm_movemask_epi8(chunk));
+        const unsigned length = zeros ? static_cast<unsigned>(__builtin_ctz(zeros)) : 16u;
+        if (high & ((1u << length) - 1u))
+            return -1;
+        if (zeros)
+            return static_cast<long>(i + length);
+    }
+#else
+    (void)bytes;
+    (void)count;
+#endif
+    return -1;
+}
+
 template <typename T> bool KtDbDxfInputStreamImp::readRaw(T &value)
 {
     if (m_data.size() - m_pos < sizeof(T))

@@ -459,3 +459,198 @@ TEST(KtDbDxfInFiler, QueuedTextsLastUntilServed)
     EXPECT_STREQ(r.next().resval.rstring, L"END");
     EXPECT_STREQ(r.next().resval.rstring, L"last");
 }
+
+namespace {
+
+// The groups of a binary file of two-byte codes.
+struct BinaryGroups
+{
+    std::string bytes{"AutoCAD Binary DXF\r\n\x1a\0", 22};
+
+    BinaryGroups &code(int c)
+    {
+        const auto v = static_cast<std::uint16_t>(static_cast<std::int16_t>(c));
+        bytes += static_cast<char>(v & 0xFF);
+        bytes += static_cast<char>(v >> 8);
+        return *this;
+    }
+
+    BinaryGroups &text(int c, const std::string &t)
+    {
+        code(c).bytes += t;
+        bytes += '\0';
+        return *this;
+    }
+
+    template <typename T> BinaryGroups &raw(int c, T v)
+    {
+        code(c).bytes.append(reinterpret_cast<const char *>(&v), sizeof v);
+        return *this;
+    }
+};
+
+// What a read of a binary record leaves: the groups served, the status, the entity properties
+// and where the stream stands.
+struct BinaryRead
+{
+    std::vector<std::wstring> groups;
+    Tavo::ErrorStatus status = Tavo::eOk;
+    std::uint64_t handle = 0;
+    std::wstring layer;
+    std::wstring linetype;
+    std::wstring layout;
+    int color = 0;
+    std::int64_t position = 0;
+    int lines = 0;
+
+    // A look-ahead that fails serves none of the groups it read: only where it stopped is
+    // compared then.
+    bool operator==(const BinaryRead &o) const
+    {
+        return (groups == o.groups || (status != Tavo::eOk && groups.empty())) && status == o.status
+               && handle == o.handle && layer == o.layer && linetype == o.linetype
+               && layout == o.layout && color == o.color && position == o.position
+               && lines == o.lines;
+    }
+};
+
+std::wstring binaryReadGroup(const resbuf &rb)
+{
+    std::wstring out = std::to_wstring(rb.restype) + L":";
+    switch (ktdbGroupCodeToType(rb.restype)) {
+    case KtDb::kDataText:
+        return out + rb.resval.rstring;
+    case KtDb::kDataReal:
+        return out + std::to_wstring(rb.resval.rreal);
+    case KtDb::kData3Real:
+        return out + std::to_wstring(rb.resval.rpoint[0]) + L","
+               + std::to_wstring(rb.resval.rpoint[1]) + L"," + std::to_wstring(rb.resval.rpoint[2]);
+    case KtDb::kDataInt16:
+    case KtDb::kDataInt8:
+        return out + std::to_wstring(rb.resval.rint);
+    case KtDb::kDataInt32:
+        return out + std::to_wstring(rb.resval.rlong);
+    case KtDb::kDataSoftPointerId:
+    case KtDb::kDataHardPointerId: {
+        KtDbObjectId id;
+        if (rb.resval.rlname[0] == 0)
+            return out + L"null";
+        (void)ktdbGetObjectId(id, rb.resval.rlname);
+        return out + std::to_wstring(id.handle().value());
+    }
+    default:
+        return out + L"?";
+    }
+}
+
+// Reads the record after the header of bytes with the look-ahead (ahead) or group by group with
+// the same properties taken out, then the groups after it up to the first error.
+BinaryRead readBinaryRecord(const std::string &bytes, bool ahead)
+{
+    KtDbDatabase db{false, true};
+    KtDbDxfInputStreamImp stream;
+    stream.openBytes(bytes.data(), bytes.size());
+    EXPECT_EQ(stream.setUp(), Tavo::eOk);
+    EXPECT_EQ(stream.preParseHeader(false), Tavo::eOk);
+    KtDbDxfInFiler filer(&stream, nullptr, &db);
+    resbuf rb{};
+    while (filer.readResBuf(&rb) == Tavo::eOk
+           && !(rb.restype == 0 && std::wcscmp(rb.resval.rstring, L"ENDSEC") == 0)) {
+    }
+    BinaryRead read;
+    (void)filer.rewindFiler();
+    if (ahead)
+        read.status = filer.parseGroupsInAdvance();
+    else
+        filer.setCaptureMode(true);
+    for (int i = 0; read.status == Tavo::eOk && i < 64; ++i) {
+        read.status = filer.readResBuf(&rb);
+        if (read.status == Tavo::eOk)
+            read.groups.push_back(binaryReadGroup(rb));
+        // The record's end: the rest is read group by group.
+        if (read.status == Tavo::eOk && (rb.restype == 0 || rb.restype >= 1000))
+            filer.setCaptureMode(false);
+    }
+    read.handle = filer.handle().value();
+    read.layer = filer.layerName() ? filer.layerName() : L"-";
+    read.linetype = filer.linetypeName() ? filer.linetypeName() : L"-";
+    read.layout = filer.layoutName() ? filer.layoutName() : L"-";
+    read.color = filer.colorIndex();
+    read.position = stream.tell();
+    read.lines = stream.lineCount();
+    return read;
+}
+
+} // namespace
+
+// A binary record read ahead gives every value, property, status and position that reading it
+// group by group gives: whole, with values the look-ahead leaves to the stream, and cut short
+// or damaged at every byte.
+TEST(KtDbDxfInFiler, BinaryRecordReadAheadAsGroupByGroup)
+{
+    BinaryGroups header;
+    header.text(0, "SECTION").text(2, "HEADER").text(9, "$ACADVER").text(1, "AC1015");
+    header.text(9, "$HANDSEED").text(5, "FFFF").text(0, "ENDSEC");
+    BinaryGroups record = header;
+    record.text(5, "2A").text(330, "1F").text(330, "0").text(100, "AcDbEntity").text(8, "WALLS");
+    record.text(6, "DASHED").text(410, std::string(20, 'P'));
+    record.raw<std::int16_t>(62, 3).raw<std::uint8_t>(290, 1).raw<std::int32_t>(90, -70000);
+    record.raw(40, 2.5).raw(50, 90.0).raw(10, 1.0).raw(20, 2.0).raw(30, 3.0);
+    record.raw(11, 4.0).raw(21, 5.0).raw(40, 6.0); // a point of two values
+    record.raw(12, 7.0).raw(22, 8.0).raw(32, 9.0).raw(42, 0.5);
+    record.text(1, std::string(15, 'a'))
+            .text(1, std::string(16, 'b'))
+            .text(3, std::string(40, 'c'));
+    record.text(1, "").text(1, "caf\xC3\xA9");
+    record.text(1001, "APP").raw(1010, 1.5).raw(1020, 2.5).raw(1030, 3.5).raw(1010, 4.5);
+    record.raw<std::int16_t>(1070, 7).text(0, "LINE").text(5, "2B").text(0, "EOF");
+
+    const BinaryRead whole = readBinaryRecord(record.bytes, true);
+    EXPECT_EQ(whole.status, Tavo::eFilerError); // the end of the data after the last group
+    EXPECT_EQ(whole.handle, 0x2Au);
+    EXPECT_EQ(whole.layer, L"WALLS");
+    EXPECT_EQ(whole.layout, std::wstring(20, L'P'));
+    ASSERT_EQ(whole.groups.size(), 24u);
+    EXPECT_EQ(whole.groups[0], L"330:31");
+    EXPECT_EQ(whole.groups[1], L"330:null");
+    EXPECT_EQ(whole.groups[7], L"10:1.000000,2.000000,3.000000");
+    EXPECT_EQ(whole.groups[8], L"11:4.000000,5.000000,0.000000");
+    EXPECT_EQ(whole.groups[6], L"50:1.570796");
+    EXPECT_EQ(whole.groups[13], L"1:" + std::wstring(16, L'b'));
+    EXPECT_EQ(whole.groups[16], L"1:caf\u00C3\u00A9"); // the drawing's code page
+    EXPECT_EQ(whole.groups[18], L"1010:1.500000,2.500000,3.500000");
+    EXPECT_EQ(whole.groups[19], L"1010:4.500000,0.000000,0.000000");
+    EXPECT_TRUE(whole == readBinaryRecord(record.bytes, false));
+
+    struct Damage
+    {
+        const char *name;
+        int code;
+        std::string value;
+    };
+
+    const Damage damages[] = {
+            {"a flag of 2", 290, std::string(1, '\2')},
+            {"a handle that is no number", 5, std::string("2G\0", 3)},
+            {"an ordinary point without its y", 10,
+             std::string(8, '\0') + std::string("\x28\0", 2)},
+            {"a code refused", 103, std::string("x\0", 2)},
+            {"the end of the groups", -1, ""},
+    };
+    for (const Damage &d : damages) {
+        SCOPED_TRACE(d.name);
+        BinaryGroups bad = header;
+        bad.text(8, "A").code(d.code).bytes += d.value;
+        bad.text(1, "after").text(0, "EOF");
+        const BinaryRead ahead = readBinaryRecord(bad.bytes, true);
+        EXPECT_NE(ahead.status, Tavo::eOk);
+        EXPECT_TRUE(ahead == readBinaryRecord(bad.bytes, false));
+    }
+
+    const std::size_t from = header.bytes.size();
+    for (std::size_t cut = from; cut < record.bytes.size(); ++cut) {
+        SCOPED_TRACE(cut);
+        const std::string shorter = record.bytes.substr(0, cut);
+        EXPECT_TRUE(readBinaryRecord(shorter, true) == readBinaryRecord(shorter, false));
+    }
+}
