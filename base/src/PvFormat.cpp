@@ -533,23 +533,29 @@ struct FixedDigits
     bool negative = false;
 };
 
-// The count digits of x (which has that many) into d.
-void putDecimalDigits(std::uint64_t x, int count, char *d)
+// The eight decimal digits of v < 10^8 into d.
+void putEightDigits(std::uint32_t v, char *d)
 {
     static constexpr char kPairs[] =
             "00010203040506070809101112131415161718192021222324252627282930"
             "31323334353637383940414243444546474849505152535455565758596061"
             "62636465666768697071727374757677787980818283848586878889909192"
             "93949596979899";
-    int i = count;
-    while (i >= 2) {
-        const auto pair = static_cast<unsigned>(x % 100) * 2;
-        x /= 100;
-        d[--i] = kPairs[pair + 1];
-        d[--i] = kPairs[pair];
-    }
-    if (i == 1)
-        d[0] = static_cast<char>('0' + x);
+    const std::uint32_t high = v / 10000;
+    const std::uint32_t low = v % 10000;
+    std::memcpy(d, kPairs + 2 * (high / 100), 2);
+    std::memcpy(d + 2, kPairs + 2 * (high % 100), 2);
+    std::memcpy(d + 4, kPairs + 2 * (low / 100), 2);
+    std::memcpy(d + 6, kPairs + 2 * (low % 100), 2);
+}
+
+// The count (1..16) digits of x (which has that many) into d.
+void putDecimalDigits(std::uint64_t x, int count, char *d)
+{
+    char all[16];
+    putEightDigits(static_cast<std::uint32_t>(x / 100000000), all);
+    putEightDigits(static_cast<std::uint32_t>(x % 100000000), all + 8);
+    std::memcpy(d, all + 16 - count, static_cast<std::size_t>(count));
 }
 
 // fixedDigits of a normal a > 0 between 2^-16 and 10^15 with at most 16 digits shown, from the
@@ -591,7 +597,7 @@ bool exactFixedDigits(double a, int precision, FixedDigits &out)
     if (biased < 1023 - 16 || !(a < 1e15))
         return false;
     // floor(log10(a)) is that of the power of two below a, or one more.
-    int e = static_cast<int>(std::floor((biased - 1023) * 0.30102999566398120));
+    int e = ((biased - 1023) * 78913) >> 18;
     if (a >= kTens[e + 6])
         ++e;
     const int k = precision + e + 1;

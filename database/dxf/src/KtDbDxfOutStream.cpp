@@ -398,7 +398,9 @@ int KtDbDxfOutStream<PvFileOStream>::formatDouble(double value, char *out, std::
         return -1;
     out[0] = 0;
     const int p = std::max<int>(m_precision, 0);
-    char text[kDoubleTextSize];
+    // The text is made in out itself where out has the room for any.
+    char local[kDoubleTextSize];
+    char *const text = size >= kDoubleTextSize ? out : local;
     // A whole number below 10^15 has places to spare in the fixed form's sixteen digits, all of
     // them zeros: its digits and, with places asked for, ".0" (zero without a sign).
     const double magnitude = std::fabs(value);
@@ -407,7 +409,7 @@ int KtDbDxfOutStream<PvFileOStream>::formatDouble(double value, char *out, std::
         int n = 0;
         if (value < 0)
             text[n++] = '-';
-        n = static_cast<int>(std::to_chars(text + n, text + sizeof text, whole).ptr - text);
+        n = static_cast<int>(std::to_chars(text + n, text + kDoubleTextSize, whole).ptr - text);
         if (p > 0) {
             text[n++] = '.';
             text[n++] = '0';
@@ -415,15 +417,18 @@ int KtDbDxfOutStream<PvFileOStream>::formatDouble(double value, char *out, std::
         text[n] = 0;
         if (static_cast<std::size_t>(n) + 1 > size)
             return -1;
-        std::memcpy(out, text, static_cast<std::size_t>(n) + 1);
+        if (text != out)
+            std::memcpy(out, text, static_cast<std::size_t>(n) + 1);
         return n;
     }
     int n = FormatScienceDoubleAndOutputAscii(text, 127, value, p);
     if (n < 0 || n >= 24) {
         // Too long in fixed form: exponent form, the exponent without a leading zero.
-        n = pvDToStr(text, sizeof text, value, 'E', std::min(p, 17), 0);
-        if (n < 0)
+        n = pvDToStr(text, kDoubleTextSize, value, 'E', std::min(p, 17), 0);
+        if (n < 0) {
+            out[0] = 0;
             return -1;
+        }
         char *e = std::strchr(text, 'E');
         if (e && (e[1] == '+' || e[1] == '-') && e[2] == '0' && e[3] != 0) {
             std::memmove(e + 2, e + 3, std::strlen(e + 3) + 1);
@@ -449,9 +454,12 @@ int KtDbDxfOutStream<PvFileOStream>::formatDouble(double value, char *out, std::
             text[n] = 0;
         }
     }
-    if (static_cast<std::size_t>(n) + 1 > size)
+    if (static_cast<std::size_t>(n) + 1 > size) {
+        out[0] = 0;
         return -1;
-    std::memcpy(out, text, static_cast<std::size_t>(n) + 1);
+    }
+    if (text != out)
+        std::memcpy(out, text, static_cast<std::size_t>(n) + 1);
     return n;
 }
 
