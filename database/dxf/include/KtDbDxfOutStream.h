@@ -156,6 +156,18 @@ private:
         putLonger(bytes, count);
     }
 
+    /// put of the first count (at most 8) of the eight bytes at bytes: the gathered bytes take
+    /// all eight in one step where they have the room.
+    void putFromEight(const char *bytes, std::size_t count)
+    {
+        if (m_gathers && kGatherSize - m_gathered >= 8) {
+            std::memcpy(m_gather + m_gathered, bytes, 8);
+            m_gathered += count;
+            return;
+        }
+        put(bytes, count);
+    }
+
     /// put of what the inline path leaves.
     void putLonger(const void *bytes, std::size_t count);
     /// Hands bytes to the buffer.

@@ -20,6 +20,26 @@ namespace {
 
 constexpr char kCrLf[2] = {'\r', '\n'};
 
+/// The text lines of the group codes 0-999: right-aligned in three columns, CR LF, in eight
+/// bytes each.
+struct DxfCodeLines
+{
+    char line[1000][8];
+
+    constexpr DxfCodeLines() : line()
+    {
+        for (int code = 0; code < 1000; ++code) {
+            line[code][0] = code >= 100 ? static_cast<char>('0' + code / 100) : ' ';
+            line[code][1] = code >= 10 ? static_cast<char>('0' + code / 10 % 10) : ' ';
+            line[code][2] = static_cast<char>('0' + code % 10);
+            line[code][3] = '\r';
+            line[code][4] = '\n';
+        }
+    }
+};
+
+constexpr DxfCodeLines kDxfCodeLines;
+
 /// The decimal value right-aligned in width characters into out (room for 32); its length.
 int formatInt(long long value, int width, char *out)
 {
@@ -195,11 +215,8 @@ void KtDbDxfOutStream<PvFileOStream>::dxfWrCode(int code)
             dxfWrIntQuick(code, 3);
             return;
         }
-        // The codes of three digits or fewer, right-aligned in three columns, directly.
-        const char line[5] = {code >= 100 ? static_cast<char>('0' + code / 100) : ' ',
-                              code >= 10 ? static_cast<char>('0' + code / 10 % 10) : ' ',
-                              static_cast<char>('0' + code % 10), '\r', '\n'};
-        put(line, sizeof line);
+        // The codes of three digits or fewer from their lines.
+        putFromEight(kDxfCodeLines.line[code], 5);
         return;
     }
     if (m_oneByteCodes && code >= 0 && code < 255) {
