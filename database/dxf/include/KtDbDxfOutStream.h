@@ -79,6 +79,8 @@ public:
     void dxfWrIntQuick(int value, int width);
     /// The code, then the text as it stands (no caret escapes).
     void dxfWrSimpleLab(int code, const char *text);
+    /// dxfWrSimpleLab of the length bytes at text (which holds no NUL among them).
+    void dxfWrSimpleLab(int code, const char *text, std::size_t length);
     /// A text value: caret escapes in text form; binary the bytes and a NUL. Null writes "".
     void dxfWrString(const char *text);
     /// The code and the integer at value, its width by the code: 80-89 and 180-189 go out as

@@ -243,10 +243,15 @@ void KtDbDxfOutStream<PvFileOStream>::dxfWrIntQuick(int value, int width)
 
 void KtDbDxfOutStream<PvFileOStream>::dxfWrSimpleLab(int code, const char *text)
 {
-    dxfWrCode(code);
     if (!text)
         text = "";
-    put(text, std::strlen(text));
+    dxfWrSimpleLab(code, text, std::strlen(text));
+}
+
+void KtDbDxfOutStream<PvFileOStream>::dxfWrSimpleLab(int code, const char *text, std::size_t length)
+{
+    dxfWrCode(code);
+    put(text, length);
     if (isBinary())
         put("", 1);
     else
