@@ -584,6 +584,24 @@ KtString dxfEntityRecordName(KtDbObjectId id)
     return name;
 }
 
+/// The name of the symbol table record id as a group code, written while the record is open;
+/// nothing for a missing or erased record or an empty name.
+void dxfEntityWriteRecordName(KtDbDxfFiler *filer, short code, KtDbObjectId id)
+{
+    if (id.isNull() || id.isErased())
+        return;
+    KtDbObject *object = nullptr;
+    if (ktdbOpenKtDbObject(object, id, KtDb::kForRead) != Tavo::eOk || !object)
+        return;
+    const wchar_t *name = nullptr;
+    if (KtDbSymbolTableRecord *record = KtDbSymbolTableRecord::cast(object))
+        if (record->getName(name) != Tavo::eOk)
+            name = nullptr;
+    if (name && *name)
+        (void)filer->writeString(code, name);
+    (void)object->close();
+}
+
 /// The linetype's DXF name: the standard ones spelt as the version spells them.
 KtString dxfEntityLinetypeName(KtDbDatabase *db, KtDbObjectId id, bool older)
 {
@@ -665,9 +683,7 @@ Tavo::ErrorStatus KtDbEntityImp::dxfOutFields(KtDbDxfFiler *filer) const
                && ownerId() == KtDbSystemInternals::getImpDatabase(db)->headerVar().paperSpace()) {
         (void)filer->writeInt16(67, 1);
     }
-    const KtString layerName = dxfEntityRecordName(m_layerId);
-    if (!layerName.isEmpty())
-        (void)filer->writeString(8, layerName.kwszPtr());
+    dxfEntityWriteRecordName(filer, 8, m_layerId);
     const KtDbObjectId linetype = linetypeId();
     if (!linetype.isNull() && (!db || linetype != db->byLayerLinetype())) {
         const KtString name = dxfEntityLinetypeName(db, linetype, version < 22);
