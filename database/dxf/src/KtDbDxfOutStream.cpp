@@ -507,13 +507,19 @@ void KtDbDxfOutStream<PvFileOStream>::dxfWrDouble(double value)
         put(bytes, 8);
         return;
     }
-    char text[kDoubleTextSize + 2];
+    // The text is made in the gathered bytes themselves where they have the room for any.
+    const bool inPlace = m_gathers && kGatherSize - m_gathered >= kDoubleTextSize + 2;
+    char local[kDoubleTextSize + 2];
+    char *text = inPlace ? m_gather + m_gathered : local;
     int n = formatDouble(value, text, kDoubleTextSize);
     if (n < 0)
         n = 0;
     text[n] = '\r';
     text[n + 1] = '\n';
-    put(text, static_cast<std::size_t>(n) + 2);
+    if (inPlace)
+        m_gathered += static_cast<std::size_t>(n) + 2;
+    else
+        put(text, static_cast<std::size_t>(n) + 2);
 }
 
 void KtDbDxfOutStream<PvFileOStream>::dxfWrPt(int code, double x, double y)
