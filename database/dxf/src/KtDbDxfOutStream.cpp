@@ -62,8 +62,13 @@ int formatInt(long long value, int width, char *out)
 
 template <typename T> void littleEndian(T value, unsigned char *out)
 {
+#if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
+    // The value's own bytes are in that order.
+    std::memcpy(out, &value, sizeof(T));
+#else
     for (std::size_t i = 0; i < sizeof(T); ++i)
         out[i] = static_cast<unsigned char>(static_cast<std::uint64_t>(value) >> (8 * i));
+#endif
 }
 
 } // namespace
