@@ -81,6 +81,10 @@ public:
     void dxfWrSimpleLab(int code, const char *text);
     /// dxfWrSimpleLab of the length bytes at text (which holds no NUL among them).
     void dxfWrSimpleLab(int code, const char *text, std::size_t length);
+    /// The code and wide, when wide is printable ASCII without a caret of at most 255
+    /// characters and the gathered bytes have the room: the group dxfWrSimpleLab writes of its
+    /// bytes, made in place. False, and nothing written, otherwise.
+    bool dxfWrPlainWide(int code, const wchar_t *wide);
     /// A text value: caret escapes in text form; binary the bytes and a NUL. Null writes "".
     void dxfWrString(const char *text);
     /// The code and the integer at value, its width by the code: 80-89 and 180-189 go out as

@@ -384,7 +384,10 @@ void KtDbDxfOutFiler::writeWideText(short code, const wchar_t *wide)
 {
     if (m_version >= 26) {
         // From R2007 on the value is UTF-8, caret-escaped in both forms. Printable ASCII
-        // without a caret, what most values are, is its own UTF-8 and needs no escape.
+        // without a caret, what most values are, is its own UTF-8 and needs no escape: the
+        // stream takes it as it stands where it can.
+        if (m_pStream->dxfWrPlainWide(code, wide))
+            return;
         char ascii[256];
         std::size_t n = 0;
         if (wide)

@@ -275,6 +275,42 @@ void KtDbDxfOutStream<PvFileOStream>::dxfWrSimpleLab(int code, const char *text,
         putLineEnd();
 }
 
+bool KtDbDxfOutStream<PvFileOStream>::dxfWrPlainWide(int code, const wchar_t *wide)
+{
+    // Room for the longest text taken, so that no character needs a check of its own.
+    constexpr std::size_t kLongest = 255;
+    if (!wide || !m_gathers || code < 0 || code > 999 || (isBinary() && m_oneByteCodes)
+        || kGatherSize - m_gathered < 8 + kLongest + 2)
+        return false;
+    char *to = m_gather + m_gathered;
+    std::size_t head = 5;
+    if (isBinary()) {
+        littleEndian(static_cast<std::int16_t>(code), reinterpret_cast<unsigned char *>(to));
+        head = 2;
+    } else {
+        std::memcpy(to, kDxfCodeLines.line[code], 8);
+    }
+    char *text = to + head;
+    std::size_t n = 0;
+    for (; n < kLongest; ++n) {
+        const auto c = static_cast<std::uint32_t>(wide[n]);
+        if (c - 0x20u >= 0x5Fu || c == 0x5Eu)
+            break;
+        text[n] = static_cast<char>(c);
+    }
+    if (wide[n] != L'\0')
+        return false;
+    if (isBinary()) {
+        text[n] = '\0';
+        m_gathered += head + n + 1;
+    } else {
+        text[n] = '\r';
+        text[n + 1] = '\n';
+        m_gathered += head + n + 2;
+    }
+    return true;
+}
+
 void KtDbDxfOutStream<PvFileOStream>::dxfWrString(const char *text)
 {
     if (!text)
