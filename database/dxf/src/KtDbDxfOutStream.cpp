@@ -60,6 +60,27 @@ int formatInt(long long value, int width, char *out)
     return pad + n;
 }
 
+/// A whole number below 10^15 has places to spare in the fixed form's sixteen digits, all of
+/// them zeros: its digits and, with places asked for, ".0" (zero without a sign), into text
+/// (room for 20); the end of the text. Null, nothing written, for any other value.
+char *dxfWholeNumberText(double value, bool places, char *text)
+{
+    const double magnitude = std::fabs(value);
+    if (!(magnitude < 1e15))
+        return nullptr;
+    const auto whole = static_cast<std::uint64_t>(magnitude);
+    if (static_cast<double>(whole) != magnitude)
+        return nullptr;
+    if (value < 0)
+        *text++ = '-';
+    text = std::to_chars(text, text + 16, whole).ptr;
+    if (places) {
+        *text++ = '.';
+        *text++ = '0';
+    }
+    return text;
+}
+
 template <typename T> void littleEndian(T value, unsigned char *out)
 {
 #if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
@@ -476,19 +497,8 @@ int KtDbDxfOutStream<PvFileOStream>::formatDouble(double value, char *out, std::
     // The text is made in out itself where out has the room for any.
     char local[kDoubleTextSize];
     char *const text = size >= kDoubleTextSize ? out : local;
-    // A whole number below 10^15 has places to spare in the fixed form's sixteen digits, all of
-    // them zeros: its digits and, with places asked for, ".0" (zero without a sign).
-    const double magnitude = std::fabs(value);
-    const auto whole = magnitude < 1e15 ? static_cast<std::uint64_t>(magnitude) : 0;
-    if (magnitude < 1e15 && static_cast<double>(whole) == magnitude) {
-        int n = 0;
-        if (value < 0)
-            text[n++] = '-';
-        n = static_cast<int>(std::to_chars(text + n, text + kDoubleTextSize, whole).ptr - text);
-        if (p > 0) {
-            text[n++] = '.';
-            text[n++] = '0';
-        }
+    if (const char *end = dxfWholeNumberText(value, p > 0, text)) {
+        const int n = static_cast<int>(end - text);
         text[n] = 0;
         if (static_cast<std::size_t>(n) + 1 > size)
             return -1;
@@ -550,6 +560,15 @@ void KtDbDxfOutStream<PvFileOStream>::dxfWrDouble(double value)
     }
     // The text is made in the gathered bytes themselves where they have the room for any.
     const bool inPlace = m_gathers && kGatherSize - m_gathered >= kDoubleTextSize + 2;
+    if (inPlace) {
+        char *start = m_gather + m_gathered;
+        if (char *end = dxfWholeNumberText(value, m_precision > 0, start)) {
+            end[0] = '\r';
+            end[1] = '\n';
+            m_gathered += static_cast<std::size_t>(end + 2 - start);
+            return;
+        }
+    }
     char local[kDoubleTextSize + 2];
     char *text = inPlace ? m_gather + m_gathered : local;
     int n = formatDouble(value, text, kDoubleTextSize);
