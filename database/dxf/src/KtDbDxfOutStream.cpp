@@ -276,17 +276,26 @@ void KtDbDxfOutStream<PvFileOStream>::dxfWrSimpleLab(int code, const char *text)
 
 void KtDbDxfOutStream<PvFileOStream>::dxfWrSimpleLab(int code, const char *text, std::size_t length)
 {
-    // A text group with a short value goes into the gathered bytes in one step: its code line,
-    // the value and the line end.
-    if (m_gathers && !isBinary() && code >= 0 && code <= 999 && length <= 16
+    // A group with a short value goes into the gathered bytes in one step: its code, the value
+    // and the line end (a NUL in binary form).
+    if (m_gathers && code >= 0 && code <= 999 && length <= 16
         && kGatherSize - m_gathered >= 8 + 16 + 2) {
         char *to = m_gather + m_gathered;
-        std::memcpy(to, kDxfCodeLines.line[code], 8);
-        copyShort(to + 5, text, length);
-        to[5 + length] = '\r';
-        to[6 + length] = '\n';
-        m_gathered += length + 7;
-        return;
+        if (!isBinary()) {
+            std::memcpy(to, kDxfCodeLines.line[code], 8);
+            copyShort(to + 5, text, length);
+            to[5 + length] = '\r';
+            to[6 + length] = '\n';
+            m_gathered += length + 7;
+            return;
+        }
+        if (!m_oneByteCodes) {
+            littleEndian(static_cast<std::int16_t>(code), reinterpret_cast<unsigned char *>(to));
+            copyShort(to + 2, text, length);
+            to[2 + length] = '\0';
+            m_gathered += length + 3;
+            return;
+        }
     }
     dxfWrCode(code);
     put(text, length);
