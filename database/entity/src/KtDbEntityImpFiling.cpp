@@ -692,18 +692,20 @@ Tavo::ErrorStatus KtDbEntityImp::dxfOutFields(KtDbDxfFiler *filer) const
     }
     if (version >= 26) {
         // The effective material, unless it is the by-layer one that a reader falls back on.
-        const KtDbObjectId material = materialId();
         if (defaults || !db
             || ((!rareMaterialId().isNull() || materialType() != 0)
-                && material != db->byLayerMaterial()))
-            (void)filer->writeObjectId(347, material);
+                && materialId() != db->byLayerMaterial()))
+            (void)filer->writeObjectId(347, materialId());
     }
-    KtCmColor color;
-    (void)color.setColor(m_color.color());
-    if (color.colorMethod() > KtCmEntityColor::kByColor && color.colorIndex() == 257)
-        (void)color.setColorIndex(256);
-    if (!color.isByLayer() || defaults)
-        (void)color.dxfOut(filer);
+    // A by-layer colour, what most entities have, writes nothing.
+    if (defaults || !m_color.isByLayer()) {
+        KtCmColor color;
+        (void)color.setColor(m_color.color());
+        if (color.colorMethod() > KtCmEntityColor::kByColor && color.colorIndex() == 257)
+            (void)color.setColorIndex(256);
+        if (!color.isByLayer() || defaults)
+            (void)color.dxfOut(filer);
+    }
     if (version >= 24 && transparency().method() != 0)
         (void)filer->writeInt32(440, static_cast<int>(transparency().serializeOut()));
     if (visibility())
