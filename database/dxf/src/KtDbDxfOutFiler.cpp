@@ -135,7 +135,7 @@ void KtDbDxfOutFiler::writeHandleGroup(short code, const KtDbHandle &handle)
     m_pStream->dxfWrSimpleLab(code, text + start, sizeof text - start);
 }
 
-bool KtDbDxfOutFiler::isDxfOutOk(int code)
+bool KtDbDxfOutFiler::placeHeldHandle(int code)
 {
     while (m_orderState >= 0 && m_orderState < 7) {
         const int i = m_orderState;
