@@ -63,7 +63,7 @@ int formatInt(long long value, int width, char *out)
 /// A whole number below 10^15 has places to spare in the fixed form's sixteen digits, all of
 /// them zeros: its digits and, with places asked for, ".0" (zero without a sign), into text
 /// (room for 20); the end of the text. Null, nothing written, for any other value.
-char *dxfWholeNumberText(double value, bool places, char *text)
+inline char *dxfWholeNumberText(double value, bool places, char *text)
 {
     const double magnitude = std::fabs(value);
     if (!(magnitude < 1e15))
