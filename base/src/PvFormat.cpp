@@ -533,6 +533,109 @@ struct FixedDigits
     bool negative = false;
 };
 
+// The eight decimal digits of v < 10^8 into d.
+void putEightDigits(std::uint32_t v, char *d)
+{
+    static constexpr char kPairs[] =
+            "00010203040506070809101112131415161718192021222324252627282930"
+            "31323334353637383940414243444546474849505152535455565758596061"
+            "62636465666768697071727374757677787980818283848586878889909192"
+            "93949596979899";
+    const std::uint32_t high = v / 10000;
+    const std::uint32_t low = v % 10000;
+    std::memcpy(d, kPairs + 2 * (high / 100), 2);
+    std::memcpy(d + 2, kPairs + 2 * (high % 100), 2);
+    std::memcpy(d + 4, kPairs + 2 * (low / 100), 2);
+    std::memcpy(d + 6, kPairs + 2 * (low % 100), 2);
+}
+
+// The count (1..16) digits of x (which has that many) into d.
+void putDecimalDigits(std::uint64_t x, int count, char *d)
+{
+    char all[16];
+    putEightDigits(static_cast<std::uint32_t>(x / 100000000), all);
+    putEightDigits(static_cast<std::uint32_t>(x % 100000000), all + 8);
+    std::memcpy(d, all + 16 - count, static_cast<std::size_t>(count));
+}
+
+// fixedDigits of a normal a > 0 between 2^-16 and 10^15 with at most 16 digits shown, from the
+// exact binary value in integers; false where the conversions must decide: a value within the
+// doubles' spacing of a half of the last place (there the shortest text and the exact value may
+// round apart), one rounding up to the next power of ten, or an exponent too close to call.
+//
+// Where the shortest text that reads back has no more digits than shown, the digits are those of
+// the value rounded, halves away from zero; where it has more, that text rounded. It lies within
+// half the doubles' spacing of the value, so away from the halves both round alike.
+bool exactFixedDigits(double a, int precision, FixedDigits &out)
+{
+    static constexpr double kTens[] = {1e-5, 1e-4, 1e-3, 1e-2, 1e-1, 1e0,  1e1,
+                                       1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,
+                                       1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+    static constexpr std::uint64_t kWholeTens[] = {1ull,
+                                                   10ull,
+                                                   100ull,
+                                                   1000ull,
+                                                   10000ull,
+                                                   100000ull,
+                                                   1000000ull,
+                                                   10000000ull,
+                                                   100000000ull,
+                                                   1000000000ull,
+                                                   10000000000ull,
+                                                   100000000000ull,
+                                                   1000000000000ull,
+                                                   10000000000000ull,
+                                                   100000000000000ull,
+                                                   1000000000000000ull,
+                                                   10000000000000000ull,
+                                                   100000000000000000ull,
+                                                   1000000000000000000ull,
+                                                   10000000000000000000ull};
+    std::uint64_t bits = 0;
+    std::memcpy(&bits, &a, sizeof bits);
+    const int biased = static_cast<int>((bits >> 52) & 0x7FF);
+    if (biased < 1023 - 16 || !(a < 1e15))
+        return false;
+    // floor(log10(a)) is that of the power of two below a, or one more.
+    int e = ((biased - 1023) * 78913) >> 18;
+    if (a >= kTens[e + 6])
+        ++e;
+    const int k = precision + e + 1;
+    if (k < 1)
+        return false;
+    const int count = std::min(k, 16);
+    const int j = count - 1 - e;
+    if (j > 19)
+        return false;
+    // a * 10^j = n / 2^shift, its whole part count digits long.
+    const std::uint64_t m = (bits & ((std::uint64_t(1) << 52) - 1)) | (std::uint64_t(1) << 52);
+    const int shift = 1075 - biased;
+    const unsigned __int128 n = static_cast<unsigned __int128>(m) * kWholeTens[j];
+    auto x = static_cast<std::uint64_t>(n >> shift);
+    if (x < kWholeTens[count - 1] || x >= kWholeTens[count])
+        return false;
+    const unsigned __int128 rest = n & ((static_cast<unsigned __int128>(1) << shift) - 1);
+    const unsigned __int128 half = static_cast<unsigned __int128>(1) << (shift - 1);
+    // The doubles' spacing above a is 10^j in units of rest, a unit of the last place 2^shift;
+    // a's rounding interval reaches at least a quarter of it below a and half of it above.
+    // Where that interval holds the place below or above a, the shortest text has no more
+    // digits than shown; else a must lie further than half the spacing from the half.
+    const unsigned __int128 spacing = kWholeTens[j];
+    const unsigned __int128 unit = static_cast<unsigned __int128>(1) << shift;
+    if (4 * rest >= spacing && 2 * (unit - rest) >= spacing) {
+        const unsigned __int128 off = rest >= half ? rest - half : half - rest;
+        if (2 * off <= spacing)
+            return false;
+    }
+    if (rest >= half && ++x == kWholeTens[count])
+        return false;
+    putDecimalDigits(x, count, out.digits.d);
+    out.digits.count = count;
+    out.digits.exp = e;
+    out.intDigits = e + 1;
+    return true;
+}
+
 void fixedDigits(double value, const Decimal *known, int precision, bool decimalHalves,
                  FixedDigits &out)
 {
@@ -545,6 +648,8 @@ void fixedDigits(double value, const Decimal *known, int precision, bool decimal
         digits.count = 0;
         return;
     }
+    if (exactFixedDigits(a, precision, out))
+        return;
     Decimal shortest;
     if (known)
         shortest = *known;

@@ -9,6 +9,8 @@
 #include <climits>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <limits>
 #include <string>
@@ -575,6 +577,23 @@ TEST(PvFormat, RealDigitsAreCorrectlyRounded)
     // Read as 5e-306 although stored below it: the half of the last place shown rounds up.
     checkFixed(5e-306, 305);
 
+    // Sixteen places, as drawing files are written: values a few doubles either side of a half
+    // of the last digit shown, where the shortest text and the exact value may round apart.
+    std::mt19937_64 halves(20261220);
+    for (int i = 0; i < 4000; ++i) {
+        char text[48];
+        std::snprintf(text, sizeof text, "%llu5e%d",
+                      static_cast<unsigned long long>(halves() % 10000000000000000ULL),
+                      static_cast<int>(halves() % 24) - 21);
+        double v = std::strtod(text, nullptr);
+        for (int step = 0; step < 3; ++step)
+            v = std::nextafter(v, 0.0);
+        for (int step = 0; step < 7; ++step, v = std::nextafter(v, 1e300))
+            checkFixed(v, 16);
+        if (testing::Test::HasFatalFailure())
+            return;
+    }
+
     std::mt19937_64 rng(20240611);
     std::uniform_int_distribution<int> decade(-25, 25);
     for (int i = 0; i < PvRealSamples::kCount; ++i) {
@@ -586,6 +605,7 @@ TEST(PvFormat, RealDigitsAreCorrectlyRounded)
         checkScience(any, i % 16);
         checkScience(coordinate, 15);
         checkFixed(coordinate, 8);
+        checkFixed(coordinate, 16);
         checkFixed(scaled, i % 20);
         if (testing::Test::HasFatalFailure())
             return;

@@ -421,7 +421,24 @@ Tavo::ErrorStatus KtDbImpObject::dxfOutFields(KtDbDxfFiler *filer) const
 {
     if (m_objectId.isNull() || !database())
         return Tavo::eNullObjectId;
-    const wchar_t *typeName = cfTypeName(m_pFacade, filer);
+    // One walk up the class's parents answers the kind questions of the common groups.
+    const KtRxClass *cls = m_pFacade->isA();
+    const KtRxClass *undeadEntity = KtDbUndeadEntity::desc();
+    const KtRxClass *undeadObject = KtDbUndeadObject::desc();
+    const KtRxClass *symbolTable = KtDbSymbolTable::desc();
+    const KtRxClass *dimStyleRecord = KtDbDimStyleTableRecord::desc();
+    bool isUndead = false;
+    bool isSymbolTable = false;
+    bool isDimStyleRecord = false;
+    for (const KtRxClass *c = cls; c; c = c->myParent()) {
+        if (c == undeadEntity || c == undeadObject)
+            isUndead = true;
+        else if (c == symbolTable)
+            isSymbolTable = true;
+        else if (c == dimStyleRecord)
+            isDimStyleRecord = true;
+    }
+    const wchar_t *typeName = isUndead ? cfTypeName(m_pFacade, filer) : cls->dxfName();
     // The version first: the class is looked up by name only for a 2000 file.
     if (cfFilerVersion(filer) == KtDb::kDwgAC1015) {
         const KtRxClass *dataTable = ktrxFindClass(L"AcDbDataTable");
@@ -429,12 +446,12 @@ Tavo::ErrorStatus KtDbImpObject::dxfOutFields(KtDbDxfFiler *filer) const
             typeName = L"ACDBDATATABLE";
     }
     (void)filer->writeString(0, typeName);
-    if (cfIsKindOf(m_pFacade, KtDbSymbolTable::desc())) {
+    if (isSymbolTable) {
         const wchar_t *tableName =
                 static_cast<const KtDbSymbolTable *>(m_pFacade)->dxfTableTypeName();
         (void)filer->writeString(2, tableName ? tableName : L"");
     }
-    (void)filer->writeKtDbHandle(cfIsDimStyleRecord(m_pFacade) ? 105 : 5, m_objectId.handle());
+    (void)filer->writeKtDbHandle(isDimStyleRecord ? 105 : 5, m_objectId.handle());
     // An extension dictionary erased (one released after a save, say) is no longer there.
     const KtDbObjectId xdict = getXDictionaryId();
     if (!xdict.isNull() && !xdict.isErased()) {

@@ -93,7 +93,16 @@ public:
 
 private:
     /// Places a held handle; true while the status is eOk.
-    bool isDxfOutOk(int code);
+    bool isDxfOutOk(int code)
+    {
+        // Most groups come with no handle held: nothing to place.
+        if (m_orderState < 0 || m_orderState >= 7)
+            return m_status == Tavo::eOk;
+        return placeHeldHandle(code);
+    }
+
+    /// isDxfOutOk while a handle is held.
+    bool placeHeldHandle(int code);
     /// Writes the real groups with the asked precision in force.
     template <typename Write> void withPrecision(int precision, Write write);
     void writeHandleGroup(short code, const KtDbHandle &handle);

@@ -79,6 +79,12 @@ public:
     void dxfWrIntQuick(int value, int width);
     /// The code, then the text as it stands (no caret escapes).
     void dxfWrSimpleLab(int code, const char *text);
+    /// dxfWrSimpleLab of the length bytes at text (which holds no NUL among them).
+    void dxfWrSimpleLab(int code, const char *text, std::size_t length);
+    /// The code and wide, when wide is printable ASCII without a caret of at most 255
+    /// characters and the gathered bytes have the room: the group dxfWrSimpleLab writes of its
+    /// bytes, made in place. False, and nothing written, otherwise.
+    bool dxfWrPlainWide(int code, const wchar_t *wide);
     /// A text value: caret escapes in text form; binary the bytes and a NUL. Null writes "".
     void dxfWrString(const char *text);
     /// The code and the integer at value, its width by the code: 80-89 and 180-189 go out as
@@ -136,24 +142,52 @@ private:
     {
         // A group's few bytes go into the gathered ones without a call.
         if (m_gathers && count <= 16 && count <= kGatherSize - m_gathered) {
-            char *to = m_gather + m_gathered;
-            const auto *from = static_cast<const char *>(bytes);
-            if (count >= 8) {
-                // Two overlapping words cover eight to sixteen bytes.
-                std::uint64_t head;
-                std::uint64_t tail;
-                std::memcpy(&head, from, 8);
-                std::memcpy(&tail, from + count - 8, 8);
-                std::memcpy(to, &head, 8);
-                std::memcpy(to + count - 8, &tail, 8);
-            } else {
-                for (std::size_t i = 0; i < count; ++i)
-                    to[i] = from[i];
-            }
+            copyShort(m_gather + m_gathered, static_cast<const char *>(bytes), count);
             m_gathered += count;
             return;
         }
         putLonger(bytes, count);
+    }
+
+    /// Copies count (at most 16) bytes: two overlapping words of the largest size that fits.
+    static void copyShort(char *to, const char *from, std::size_t count)
+    {
+        if (count >= 8) {
+            std::uint64_t head;
+            std::uint64_t tail;
+            std::memcpy(&head, from, 8);
+            std::memcpy(&tail, from + count - 8, 8);
+            std::memcpy(to, &head, 8);
+            std::memcpy(to + count - 8, &tail, 8);
+        } else if (count >= 4) {
+            std::uint32_t head;
+            std::uint32_t tail;
+            std::memcpy(&head, from, 4);
+            std::memcpy(&tail, from + count - 4, 4);
+            std::memcpy(to, &head, 4);
+            std::memcpy(to + count - 4, &tail, 4);
+        } else if (count >= 2) {
+            std::uint16_t head;
+            std::uint16_t tail;
+            std::memcpy(&head, from, 2);
+            std::memcpy(&tail, from + count - 2, 2);
+            std::memcpy(to, &head, 2);
+            std::memcpy(to + count - 2, &tail, 2);
+        } else if (count == 1) {
+            *to = *from;
+        }
+    }
+
+    /// put of the first count (at most 8) of the eight bytes at bytes: the gathered bytes take
+    /// all eight in one step where they have the room.
+    void putFromEight(const char *bytes, std::size_t count)
+    {
+        if (m_gathers && kGatherSize - m_gathered >= 8) {
+            std::memcpy(m_gather + m_gathered, bytes, 8);
+            m_gathered += count;
+            return;
+        }
+        put(bytes, count);
     }
 
     /// put of what the inline path leaves.

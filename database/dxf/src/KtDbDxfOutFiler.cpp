@@ -21,6 +21,7 @@
 #include "PvVector.h"
 #include "TavoResBuf.h"
 
+#include <cstdint>
 #include <cwchar>
 
 const short KtDbDxfOutFiler::s_orderFdTb[7] = {8, 6, 62, 39, 5, 67, 66};
@@ -122,17 +123,19 @@ void KtDbDxfOutFiler::setObjectList(PvDbObjectIdRefList *list)
 
 void KtDbDxfOutFiler::writeHandleGroup(short code, const KtDbHandle &handle)
 {
-    wchar_t wide[20];
-    handle.getIntoAsciiBuffer(wide);
-    char text[20];
-    int i = 0;
-    for (; wide[i] != 0 && i < 19; ++i)
-        text[i] = static_cast<char>(wide[i]);
-    text[i] = 0;
-    m_pStream->dxfWrSimpleLab(code, text);
+    // Upper-case hexadecimal digits without leading zeros, as the handle's own text.
+    static constexpr char kHex[] = "0123456789ABCDEF";
+    char text[16];
+    std::size_t start = sizeof text;
+    std::uint64_t v = handle.value();
+    do {
+        text[--start] = kHex[v & 0xF];
+        v >>= 4;
+    } while (v != 0);
+    m_pStream->dxfWrSimpleLab(code, text + start, sizeof text - start);
 }
 
-bool KtDbDxfOutFiler::isDxfOutOk(int code)
+bool KtDbDxfOutFiler::placeHeldHandle(int code)
 {
     while (m_orderState >= 0 && m_orderState < 7) {
         const int i = m_orderState;
@@ -379,10 +382,12 @@ void KtDbDxfOutFiler::writeText(short code, const KtString &text)
 
 void KtDbDxfOutFiler::writeWideText(short code, const wchar_t *wide)
 {
-    PvStringA plain;
     if (m_version >= 26) {
         // From R2007 on the value is UTF-8, caret-escaped in both forms. Printable ASCII
-        // without a caret, what most values are, is its own UTF-8 and needs no escape.
+        // without a caret, what most values are, is its own UTF-8 and needs no escape: the
+        // stream takes it as it stands where it can.
+        if (m_pStream->dxfWrPlainWide(code, wide))
+            return;
         char ascii[256];
         std::size_t n = 0;
         if (wide)
@@ -390,13 +395,13 @@ void KtDbDxfOutFiler::writeWideText(short code, const wchar_t *wide)
                  ++n)
                 ascii[n] = static_cast<char>(wide[n]);
         if (!wide || wide[n] == L'\0') {
-            ascii[n] = '\0';
-            m_pStream->dxfWrSimpleLab(code, ascii);
+            m_pStream->dxfWrSimpleLab(code, ascii, n);
             return;
         }
         PvVector<char> utf8;
         const int length = static_cast<int>(std::wcslen(wide));
         PvCharMapper::unicodeToUtf8(wide, length, utf8);
+        PvStringA plain;
         plain = utf8.length() > 0 ? &utf8[0] : "";
         dxfOutWriteEncoded(m_pStream, code, plain, CPID_UNDEFINED, true);
         return;
@@ -412,6 +417,7 @@ void KtDbDxfOutFiler::writeWideText(short code, const wchar_t *wide)
         PvCharMapper::wideCharToMultiByte(page, wide, -1, bytes);
     else
         PvFileText::toCodePage(page, wide, bytes);
+    PvStringA plain;
     plain = bytes.length() > 0 ? &bytes[0] : "";
     dxfOutWriteEncoded(m_pStream, code, plain, page, !m_pStream->isBinary());
 }

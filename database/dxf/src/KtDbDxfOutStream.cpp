@@ -20,6 +20,26 @@ namespace {
 
 constexpr char kCrLf[2] = {'\r', '\n'};
 
+/// The text lines of the group codes 0-999: right-aligned in three columns, CR LF, in eight
+/// bytes each.
+struct DxfCodeLines
+{
+    char line[1000][8];
+
+    constexpr DxfCodeLines() : line()
+    {
+        for (int code = 0; code < 1000; ++code) {
+            line[code][0] = code >= 100 ? static_cast<char>('0' + code / 100) : ' ';
+            line[code][1] = code >= 10 ? static_cast<char>('0' + code / 10 % 10) : ' ';
+            line[code][2] = static_cast<char>('0' + code % 10);
+            line[code][3] = '\r';
+            line[code][4] = '\n';
+        }
+    }
+};
+
+constexpr DxfCodeLines kDxfCodeLines;
+
 /// The decimal value right-aligned in width characters into out (room for 32); its length.
 int formatInt(long long value, int width, char *out)
 {
@@ -40,10 +60,36 @@ int formatInt(long long value, int width, char *out)
     return pad + n;
 }
 
+/// A whole number below 10^15 has places to spare in the fixed form's sixteen digits, all of
+/// them zeros: its digits and, with places asked for, ".0" (zero without a sign), into text
+/// (room for 20); the end of the text. Null, nothing written, for any other value.
+inline char *dxfWholeNumberText(double value, bool places, char *text)
+{
+    const double magnitude = std::fabs(value);
+    if (!(magnitude < 1e15))
+        return nullptr;
+    const auto whole = static_cast<std::uint64_t>(magnitude);
+    if (static_cast<double>(whole) != magnitude)
+        return nullptr;
+    if (value < 0)
+        *text++ = '-';
+    text = std::to_chars(text, text + 16, whole).ptr;
+    if (places) {
+        *text++ = '.';
+        *text++ = '0';
+    }
+    return text;
+}
+
 template <typename T> void littleEndian(T value, unsigned char *out)
 {
+#if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
+    // The value's own bytes are in that order.
+    std::memcpy(out, &value, sizeof(T));
+#else
     for (std::size_t i = 0; i < sizeof(T); ++i)
         out[i] = static_cast<unsigned char>(static_cast<std::uint64_t>(value) >> (8 * i));
+#endif
 }
 
 } // namespace
@@ -195,11 +241,8 @@ void KtDbDxfOutStream<PvFileOStream>::dxfWrCode(int code)
             dxfWrIntQuick(code, 3);
             return;
         }
-        // The codes of three digits or fewer, right-aligned in three columns, directly.
-        const char line[5] = {code >= 100 ? static_cast<char>('0' + code / 100) : ' ',
-                              code >= 10 ? static_cast<char>('0' + code / 10 % 10) : ' ',
-                              static_cast<char>('0' + code % 10), '\r', '\n'};
-        put(line, sizeof line);
+        // The codes of three digits or fewer from their lines.
+        putFromEight(kDxfCodeLines.line[code], 5);
         return;
     }
     if (m_oneByteCodes && code >= 0 && code < 255) {
@@ -226,14 +269,76 @@ void KtDbDxfOutStream<PvFileOStream>::dxfWrIntQuick(int value, int width)
 
 void KtDbDxfOutStream<PvFileOStream>::dxfWrSimpleLab(int code, const char *text)
 {
-    dxfWrCode(code);
     if (!text)
         text = "";
-    put(text, std::strlen(text));
+    dxfWrSimpleLab(code, text, std::strlen(text));
+}
+
+void KtDbDxfOutStream<PvFileOStream>::dxfWrSimpleLab(int code, const char *text, std::size_t length)
+{
+    // A group with a short value goes into the gathered bytes in one step: its code, the value
+    // and the line end (a NUL in binary form).
+    if (m_gathers && code >= 0 && code <= 999 && length <= 16
+        && kGatherSize - m_gathered >= 8 + 16 + 2) {
+        char *to = m_gather + m_gathered;
+        if (!isBinary()) {
+            std::memcpy(to, kDxfCodeLines.line[code], 8);
+            copyShort(to + 5, text, length);
+            to[5 + length] = '\r';
+            to[6 + length] = '\n';
+            m_gathered += length + 7;
+            return;
+        }
+        if (!m_oneByteCodes) {
+            littleEndian(static_cast<std::int16_t>(code), reinterpret_cast<unsigned char *>(to));
+            copyShort(to + 2, text, length);
+            to[2 + length] = '\0';
+            m_gathered += length + 3;
+            return;
+        }
+    }
+    dxfWrCode(code);
+    put(text, length);
     if (isBinary())
         put("", 1);
     else
         putLineEnd();
+}
+
+bool KtDbDxfOutStream<PvFileOStream>::dxfWrPlainWide(int code, const wchar_t *wide)
+{
+    // Room for the longest text taken, so that no character needs a check of its own.
+    constexpr std::size_t kLongest = 255;
+    if (!wide || !m_gathers || code < 0 || code > 999 || (isBinary() && m_oneByteCodes)
+        || kGatherSize - m_gathered < 8 + kLongest + 2)
+        return false;
+    char *to = m_gather + m_gathered;
+    std::size_t head = 5;
+    if (isBinary()) {
+        littleEndian(static_cast<std::int16_t>(code), reinterpret_cast<unsigned char *>(to));
+        head = 2;
+    } else {
+        std::memcpy(to, kDxfCodeLines.line[code], 8);
+    }
+    char *text = to + head;
+    std::size_t n = 0;
+    for (; n < kLongest; ++n) {
+        const auto c = static_cast<std::uint32_t>(wide[n]);
+        if (c - 0x20u >= 0x5Fu || c == 0x5Eu)
+            break;
+        text[n] = static_cast<char>(c);
+    }
+    if (wide[n] != L'\0')
+        return false;
+    if (isBinary()) {
+        text[n] = '\0';
+        m_gathered += head + n + 1;
+    } else {
+        text[n] = '\r';
+        text[n + 1] = '\n';
+        m_gathered += head + n + 2;
+    }
+    return true;
 }
 
 void KtDbDxfOutStream<PvFileOStream>::dxfWrString(const char *text)
@@ -398,32 +503,26 @@ int KtDbDxfOutStream<PvFileOStream>::formatDouble(double value, char *out, std::
         return -1;
     out[0] = 0;
     const int p = std::max<int>(m_precision, 0);
-    char text[kDoubleTextSize];
-    // A whole number below 10^15 has places to spare in the fixed form's sixteen digits, all of
-    // them zeros: its digits and, with places asked for, ".0" (zero without a sign).
-    const double magnitude = std::fabs(value);
-    const auto whole = magnitude < 1e15 ? static_cast<std::uint64_t>(magnitude) : 0;
-    if (magnitude < 1e15 && static_cast<double>(whole) == magnitude) {
-        int n = 0;
-        if (value < 0)
-            text[n++] = '-';
-        n = static_cast<int>(std::to_chars(text + n, text + sizeof text, whole).ptr - text);
-        if (p > 0) {
-            text[n++] = '.';
-            text[n++] = '0';
-        }
+    // The text is made in out itself where out has the room for any.
+    char local[kDoubleTextSize];
+    char *const text = size >= kDoubleTextSize ? out : local;
+    if (const char *end = dxfWholeNumberText(value, p > 0, text)) {
+        const int n = static_cast<int>(end - text);
         text[n] = 0;
         if (static_cast<std::size_t>(n) + 1 > size)
             return -1;
-        std::memcpy(out, text, static_cast<std::size_t>(n) + 1);
+        if (text != out)
+            std::memcpy(out, text, static_cast<std::size_t>(n) + 1);
         return n;
     }
     int n = FormatScienceDoubleAndOutputAscii(text, 127, value, p);
     if (n < 0 || n >= 24) {
         // Too long in fixed form: exponent form, the exponent without a leading zero.
-        n = pvDToStr(text, sizeof text, value, 'E', std::min(p, 17), 0);
-        if (n < 0)
+        n = pvDToStr(text, kDoubleTextSize, value, 'E', std::min(p, 17), 0);
+        if (n < 0) {
+            out[0] = 0;
             return -1;
+        }
         char *e = std::strchr(text, 'E');
         if (e && (e[1] == '+' || e[1] == '-') && e[2] == '0' && e[3] != 0) {
             std::memmove(e + 2, e + 3, std::strlen(e + 3) + 1);
@@ -449,9 +548,12 @@ int KtDbDxfOutStream<PvFileOStream>::formatDouble(double value, char *out, std::
             text[n] = 0;
         }
     }
-    if (static_cast<std::size_t>(n) + 1 > size)
+    if (static_cast<std::size_t>(n) + 1 > size) {
+        out[0] = 0;
         return -1;
-    std::memcpy(out, text, static_cast<std::size_t>(n) + 1);
+    }
+    if (text != out)
+        std::memcpy(out, text, static_cast<std::size_t>(n) + 1);
     return n;
 }
 
@@ -465,13 +567,28 @@ void KtDbDxfOutStream<PvFileOStream>::dxfWrDouble(double value)
         put(bytes, 8);
         return;
     }
-    char text[kDoubleTextSize + 2];
+    // The text is made in the gathered bytes themselves where they have the room for any.
+    const bool inPlace = m_gathers && kGatherSize - m_gathered >= kDoubleTextSize + 2;
+    if (inPlace) {
+        char *start = m_gather + m_gathered;
+        if (char *end = dxfWholeNumberText(value, m_precision > 0, start)) {
+            end[0] = '\r';
+            end[1] = '\n';
+            m_gathered += static_cast<std::size_t>(end + 2 - start);
+            return;
+        }
+    }
+    char local[kDoubleTextSize + 2];
+    char *text = inPlace ? m_gather + m_gathered : local;
     int n = formatDouble(value, text, kDoubleTextSize);
     if (n < 0)
         n = 0;
     text[n] = '\r';
     text[n + 1] = '\n';
-    put(text, static_cast<std::size_t>(n) + 2);
+    if (inPlace)
+        m_gathered += static_cast<std::size_t>(n) + 2;
+    else
+        put(text, static_cast<std::size_t>(n) + 2);
 }
 
 void KtDbDxfOutStream<PvFileOStream>::dxfWrPt(int code, double x, double y)

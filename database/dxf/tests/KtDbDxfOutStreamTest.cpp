@@ -351,3 +351,85 @@ TEST(KtDbDxfOutStream, WritesAFile)
     ASSERT_NE(bad, nullptr);
     EXPECT_EQ(bad->streamBuf(), nullptr);
 }
+
+namespace {
+
+/// The bytes of text where it is printable ASCII without a caret, at most 255 characters long;
+/// else "fallback".
+std::string plainOrFallback(const wchar_t *text)
+{
+    std::string bytes;
+    for (const wchar_t *c = text; *c; ++c) {
+        if (*c < 0x20 || *c > 0x7E || *c == L'^' || bytes.size() == 255)
+            return "fallback";
+        bytes += static_cast<char>(*c);
+    }
+    return bytes;
+}
+
+/// Writes a long run of mixed groups, so that the gathered bytes of a file stream end at every
+/// place within one of them; the texts a stream does not take in place go as plainOrFallback.
+void writeMixedGroups(KtDbDxfFileOutStream &stream)
+{
+    const double reals[] = {
+            0.0,  -0.0, 3.0, -42.0, 1234.5, 0.1, -2.675, 171.887338539247, 1e-7, 123456789012345.0,
+            1e16, -0.5};
+    const std::wstring longest(255, L'x');
+    const std::wstring tooLong(256, L'y');
+    const wchar_t *texts[] = {L"AcDbEntity",
+                              L"",
+                              L"0",
+                              L"LAYER-WITH-A-LONG-NAME_42",
+                              L"a^b",
+                              L"caf\u00e9",
+                              longest.c_str(),
+                              tooLong.c_str()};
+    for (int i = 0; i < 1200; ++i) {
+        stream.dxfWrCode(i % 1000);
+        stream.dxfWrDouble(reals[i % 12]);
+        const char handle[] = "1F2E3D4C5B6A7980";
+        stream.dxfWrSimpleLab(5, handle, static_cast<std::size_t>(i % 17));
+        const wchar_t *text = texts[i % 8];
+        if (!stream.dxfWrPlainWide(100 + i % 3, text))
+            stream.dxfWrSimpleLab(100 + i % 3, plainOrFallback(text).c_str());
+        stream.dxfWrShort(static_cast<std::int16_t>(i));
+        stream.dxfWrBool(290, i % 2 == 0);
+    }
+}
+
+} // namespace
+
+TEST(KtDbDxfOutStream, AFileWritesTheBytesThatAMemoryBufferTakesWriteByWrite)
+{
+    for (const short precision : {16, -1}) {
+        SCOPED_TRACE(precision);
+        // A memory buffer takes every write as it comes: no group is made in gathered bytes.
+        MemStream memory(precision);
+        EXPECT_FALSE(memory.stream.dxfWrPlainWide(1, L"abc"));
+        memory.stream.dxfWrSimpleLab(1, std::string(255, 'x').c_str());
+        writeMixedGroups(memory.stream);
+        PvTempDir dir;
+        ASSERT_TRUE(dir.isValid());
+        const std::string path = dir.path("mixed.dxf");
+        {
+            Tavo::ErrorStatus es = Tavo::eNotImplementedYet;
+            std::unique_ptr<KtDbDxfFileOutStream> file(
+                    KtDbDxfFileOutStream::create(pvWiden(path).c_str(), precision, &es));
+            ASSERT_EQ(es, Tavo::eOk);
+            // Only printable ASCII without a caret, up to 255 characters, is taken in place.
+            EXPECT_TRUE(file->dxfWrPlainWide(1, std::wstring(255, L'x').c_str()));
+            EXPECT_FALSE(file->dxfWrPlainWide(1, std::wstring(256, L'y').c_str()));
+            EXPECT_FALSE(file->dxfWrPlainWide(1, L"a^b"));
+            EXPECT_FALSE(file->dxfWrPlainWide(1, L"caf\u00e9"));
+            EXPECT_FALSE(file->dxfWrPlainWide(1, L"tab\there"));
+            EXPECT_FALSE(file->dxfWrPlainWide(1000, L"abc"));
+            writeMixedGroups(*file);
+            EXPECT_EQ(file->writeError(), Tavo::eOk);
+        }
+        std::ifstream in(path, std::ios::binary);
+        const std::string written(std::istreambuf_iterator<char>(in), {});
+        const std::string expected = memory.bytes();
+        ASSERT_EQ(written.size(), expected.size());
+        EXPECT_TRUE(written == expected);
+    }
+}

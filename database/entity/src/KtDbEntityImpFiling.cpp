@@ -584,6 +584,24 @@ KtString dxfEntityRecordName(KtDbObjectId id)
     return name;
 }
 
+/// The name of the symbol table record id as a group code, written while the record is open;
+/// nothing for a missing or erased record or an empty name.
+void dxfEntityWriteRecordName(KtDbDxfFiler *filer, short code, KtDbObjectId id)
+{
+    if (id.isNull() || id.isErased())
+        return;
+    KtDbObject *object = nullptr;
+    if (ktdbOpenKtDbObject(object, id, KtDb::kForRead) != Tavo::eOk || !object)
+        return;
+    const wchar_t *name = nullptr;
+    if (KtDbSymbolTableRecord *record = KtDbSymbolTableRecord::cast(object))
+        if (record->getName(name) != Tavo::eOk)
+            name = nullptr;
+    if (name && *name)
+        (void)filer->writeString(code, name);
+    (void)object->close();
+}
+
 /// The linetype's DXF name: the standard ones spelt as the version spells them.
 KtString dxfEntityLinetypeName(KtDbDatabase *db, KtDbObjectId id, bool older)
 {
@@ -665,9 +683,7 @@ Tavo::ErrorStatus KtDbEntityImp::dxfOutFields(KtDbDxfFiler *filer) const
                && ownerId() == KtDbSystemInternals::getImpDatabase(db)->headerVar().paperSpace()) {
         (void)filer->writeInt16(67, 1);
     }
-    const KtString layerName = dxfEntityRecordName(m_layerId);
-    if (!layerName.isEmpty())
-        (void)filer->writeString(8, layerName.kwszPtr());
+    dxfEntityWriteRecordName(filer, 8, m_layerId);
     const KtDbObjectId linetype = linetypeId();
     if (!linetype.isNull() && (!db || linetype != db->byLayerLinetype())) {
         const KtString name = dxfEntityLinetypeName(db, linetype, version < 22);
@@ -676,18 +692,20 @@ Tavo::ErrorStatus KtDbEntityImp::dxfOutFields(KtDbDxfFiler *filer) const
     }
     if (version >= 26) {
         // The effective material, unless it is the by-layer one that a reader falls back on.
-        const KtDbObjectId material = materialId();
         if (defaults || !db
             || ((!rareMaterialId().isNull() || materialType() != 0)
-                && material != db->byLayerMaterial()))
-            (void)filer->writeObjectId(347, material);
+                && materialId() != db->byLayerMaterial()))
+            (void)filer->writeObjectId(347, materialId());
     }
-    KtCmColor color;
-    (void)color.setColor(m_color.color());
-    if (color.colorMethod() > KtCmEntityColor::kByColor && color.colorIndex() == 257)
-        (void)color.setColorIndex(256);
-    if (!color.isByLayer() || defaults)
-        (void)color.dxfOut(filer);
+    // A by-layer colour, what most entities have, writes nothing.
+    if (defaults || !m_color.isByLayer()) {
+        KtCmColor color;
+        (void)color.setColor(m_color.color());
+        if (color.colorMethod() > KtCmEntityColor::kByColor && color.colorIndex() == 257)
+            (void)color.setColorIndex(256);
+        if (!color.isByLayer() || defaults)
+            (void)color.dxfOut(filer);
+    }
     if (version >= 24 && transparency().method() != 0)
         (void)filer->writeInt32(440, static_cast<int>(transparency().serializeOut()));
     if (visibility())
