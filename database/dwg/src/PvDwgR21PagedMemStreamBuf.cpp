@@ -36,17 +36,33 @@ int PvDwgR21PagedMemStreamBuf::decode(unsigned char *output, const unsigned char
     if (k == 0)
         return static_cast<int>(count);
     int bad = 0;
-    unsigned char word[255];
+    // The codewords the length reaches; byte i of codeword w lies at w + count * i.
+    const unsigned int words = std::min(count, length / k + (length % k != 0 ? 1 : 0));
+    const std::size_t stride = count;
+    unsigned char block[8][255];
     unsigned int left = length;
-    for (unsigned int w = 0; w < count && left > 0; ++w) {
-        for (unsigned int i = 0; i < 255; ++i)
-            word[i] = input[w + static_cast<std::size_t>(count) * i];
-        if (code.decode(word) < 0)
-            ++bad;
-        const unsigned int take = std::min(k, left);
-        std::memcpy(output, word, take);
-        output += take;
-        left -= take;
+    for (unsigned int w = 0; w < words; w += 8) {
+        const unsigned int n = std::min(8u, words - w);
+        if (n == 8) {
+            // Eight neighbouring codewords at once: their bytes of one index lie side by side.
+            for (unsigned int i = 0; i < 255; ++i) {
+                const unsigned char *at = input + w + stride * i;
+                for (unsigned int j = 0; j < 8; ++j)
+                    block[j][i] = at[j];
+            }
+        } else {
+            for (unsigned int j = 0; j < n; ++j)
+                for (unsigned int i = 0; i < 255; ++i)
+                    block[j][i] = input[w + j + stride * i];
+        }
+        for (unsigned int j = 0; j < n; ++j) {
+            if (code.decode(block[j]) < 0)
+                ++bad;
+            const unsigned int take = std::min(k, left);
+            std::memcpy(output, block[j], take);
+            output += take;
+            left -= take;
+        }
     }
     return bad;
 }
