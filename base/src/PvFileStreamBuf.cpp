@@ -508,10 +508,24 @@ void PvFileIStreamBuf::readBytes(void *buf, std::uint32_t count)
     }
     if (count > m_mappedLength - m_mappedPos)
         throw L"End of file!";
-    if (count)
-        std::memcpy(buf, m_pMapped + m_mappedPos, count);
     const std::uint64_t start = m_mappedPos;
-    m_mappedPos += count;
+    const unsigned char *from = m_pMapped + start;
+    // The record frames' short sizes and checks are moved without the library call.
+    if (count == 2)
+        std::memcpy(buf, from, 2);
+    else if (count == 1)
+        *static_cast<unsigned char *>(buf) = *from;
+    else if (count)
+        std::memcpy(buf, from, count);
+    const std::uint64_t end = start + count;
+    m_mappedPos = end;
+    // A read going on from the last one, short of pages to give back, only moves the run's end,
+    // as releaseBehind would.
+    if (start >= m_releasedTo && start <= m_lastReadEnd + kKeptBehind
+        && end - m_releasedTo < 2 * kKeptBehind) {
+        m_lastReadEnd = end;
+        return;
+    }
     releaseBehind(start);
 }
 

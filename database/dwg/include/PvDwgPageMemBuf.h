@@ -8,6 +8,7 @@
 #include "PvStreamBuf.h"
 #include "PvVector.h"
 
+#include <atomic>
 #include <cstdint>
 
 /// One page of a paged section stream. Its data block comes from the base layer heap and is not
@@ -73,12 +74,21 @@ public:
     /// A count that moves on whenever the data offset or data size of any page changes (also
     /// when a stream adds or deletes pages): a stream that checked its layout at one count knows
     /// it still holds while the count stays.
-    static std::uint64_t layoutGeneration();
+    static std::uint64_t layoutGeneration()
+    {
+        return s_layoutGeneration.load(std::memory_order_relaxed);
+    }
+
     static void layoutChanged();
+
+private:
+    // Pages of streams on other threads move it too: a stream then only checks its layout again.
+    static std::atomic<std::uint64_t> s_layoutGeneration;
 
 protected:
     // The stream's read of bytes inside one page looks at the data block in place.
     friend class PvDwgPageMemBuf;
+    friend class PvdwgR21PageMemBuf;
 
     unsigned char *m_pData = nullptr;
     std::uint64_t m_capacity = 0;
@@ -177,6 +187,25 @@ protected:
     // The count bytes at the position when they lie inside the current page's held data, short
     // of the page's end; null otherwise.
     const unsigned char *heldBytes(std::uint32_t count) const;
+
+    // The count bytes at the position when they lie inside the current page's held data and
+    // end short of its valid bytes (pages that follow one another by their data sizes); null
+    // otherwise.
+    const unsigned char *heldValidBytes(std::uint32_t count) const
+    {
+        if (count == 0 || m_curPage < 0 || m_curPage >= m_pages.length() || m_position > m_length
+            || count > m_length - m_position)
+            return nullptr;
+        const Page *held = m_pages[m_curPage];
+        if (held == nullptr || held->m_pData == nullptr || m_position < held->m_dataOffset)
+            return nullptr;
+        const std::uint64_t within = m_position - held->m_dataOffset;
+        if (within >= held->m_dataSize || count >= held->m_dataSize - within
+            || within > held->m_capacity || count > held->m_capacity - within)
+            return nullptr;
+        return held->m_pData + within;
+    }
+
     // A read that leaves the current page or must load it first.
     void readBytesAcross(void *destination, std::uint32_t count);
     /// Deletes every page; position, length and current index 0.

@@ -58,6 +58,8 @@ public:
     void moveTo(std::uint64_t offset) override;
 
 private:
+    // A read that leaves the current page or must load it first.
+    void readAcrossPages(void *destination, std::uint32_t count);
     // Whether each page's data ends at or before the next page's start, as checked at the page
     // layout generation m_layoutGeneration for m_layoutCount pages.
     bool pagesInOrder();

@@ -56,4 +56,8 @@ private:
     // The same in 64 bits (byte j + 8 - 2t) for codes of at most 8 parity bytes, the pages'
     // data code among them, whose register then needs no wide shifts; empty for wider codes.
     std::vector<std::uint64_t> m_feedback64;
+    // For codes of 4 parity bytes (the pages' data code): 4 tables of 256 registers, table j
+    // giving the register after a feedback byte and j zero bytes, so that the division takes
+    // four data bytes a step; empty for other codes.
+    std::vector<std::uint32_t> m_slices4;
 };

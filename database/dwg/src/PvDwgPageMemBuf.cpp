@@ -17,19 +17,13 @@ namespace {
     throw PvException(L"Out of stream buffer!", 0);
 }
 
-// Pages of streams on other threads move it too: a stream then only checks its layout again.
-std::atomic<std::uint64_t> g_pageLayoutGeneration{0};
-
 } // namespace
 
-std::uint64_t Page::layoutGeneration()
-{
-    return g_pageLayoutGeneration.load(std::memory_order_relaxed);
-}
+std::atomic<std::uint64_t> Page::s_layoutGeneration{0};
 
 void Page::layoutChanged()
 {
-    g_pageLayoutGeneration.fetch_add(1, std::memory_order_relaxed);
+    s_layoutGeneration.fetch_add(1, std::memory_order_relaxed);
 }
 
 Page::~Page()

@@ -117,6 +117,45 @@ int r21ExchangeQuarters(unsigned char *&dst, const unsigned char *&src, int n)
     return n;
 }
 
+// readLiteralData with the tail table already at hand: the short tails of most runs move in
+// the expander's loop without the table's call.
+inline void r21ReadLiterals(unsigned char *dst, const unsigned char *src, int n,
+                            const R21TailTable &tails)
+{
+    n = r21ExchangeQuarters(dst, src, n);
+    if (n <= 0)
+        return;
+    const std::uint8_t *order = tails[n].data();
+    for (int i = 0; i < n; ++i)
+        dst[i] = src[order[i]];
+}
+
+// len bytes from src to dst, which lies at least len bytes after it: short ones as two moves of
+// a word or half-word each, reading both before writing, so that exactly len bytes are written.
+inline void r21CopyApart(std::uint8_t *dst, const std::uint8_t *src, std::uint64_t len)
+{
+    if (len >= 8 && len <= 16) {
+        std::uint64_t a;
+        std::uint64_t b;
+        std::memcpy(&a, src, 8);
+        std::memcpy(&b, src + len - 8, 8);
+        std::memcpy(dst, &a, 8);
+        std::memcpy(dst + len - 8, &b, 8);
+    } else if (len >= 4 && len < 8) {
+        std::uint32_t a;
+        std::uint32_t b;
+        std::memcpy(&a, src, 4);
+        std::memcpy(&b, src + len - 4, 4);
+        std::memcpy(dst, &a, 4);
+        std::memcpy(dst + len - 4, &b, 4);
+    } else if (len < 4) {
+        for (std::uint64_t i = 0; i < len; ++i)
+            dst[i] = src[i];
+    } else {
+        std::memcpy(dst, src, len);
+    }
+}
+
 } // namespace
 
 void readLiteralData(unsigned char *dst, const unsigned char *src, int n)
@@ -313,6 +352,12 @@ void PvDwgR21Compressor::decompress(const std::uint8_t *data, std::uint32_t leng
     m_written = 0;
     if (length == 0)
         return;
+    // The instruction's fields in locals while the loop runs (the output's byte stores could
+    // otherwise alias the members), left in the members as the loop leaves them.
+    std::int32_t opcode = m_opcode;
+    std::int32_t matchLength = m_length;
+    std::int32_t matchOffset = m_offset;
+    const R21TailTable &tails = r21TailTable();
     std::uint32_t pos = 0;
     std::uint64_t out = 0;
     std::uint64_t run = 0;
@@ -336,17 +381,17 @@ void PvDwgR21Compressor::decompress(const std::uint8_t *data, std::uint32_t leng
             m_status = Tavo::eDwgNeedsRecovery;
             break;
         }
-        readLiteralData(output + out, data + pos, static_cast<int>(run));
+        r21ReadLiterals(output + out, data + pos, static_cast<int>(run), tails);
         out += run;
         pos += static_cast<std::uint32_t>(run);
         if (pos >= length)
             break;
         // Directly after a literal run, 0x00..0x0F and 0xF0..0xFF are match opcodes as they
         // stand; after a match, 0x00..0x0F open a literal run and 0xF0..0xFF stand for 0x0..0xF.
-        m_opcode = data[pos++];
+        opcode = data[pos++];
         bool damaged = false;
         for (;;) {
-            const std::uint32_t op = static_cast<std::uint32_t>(m_opcode);
+            const std::uint32_t op = static_cast<std::uint32_t>(opcode);
             const std::uint32_t need =
                     op < 0x20 || op >= 0x30 ? (op < 0x30 ? 2 : 1) : (op < 0x28 ? 3 : 4);
             if (length - pos < need) {
@@ -356,33 +401,37 @@ void PvDwgR21Compressor::decompress(const std::uint8_t *data, std::uint32_t leng
             const std::uint8_t *b = data + pos;
             std::uint32_t lastByte = 0;
             if (op < 0x10) {
-                m_length = static_cast<std::int32_t>((op & 0x0F) + 19 + ((b[1] & 0x80) ? 16 : 0));
-                m_offset = static_cast<std::int32_t>(((b[1] >> 3) & 0x0F) * 256 + b[0] + 1);
+                matchLength =
+                        static_cast<std::int32_t>((op & 0x0F) + 19 + ((b[1] & 0x80) ? 16 : 0));
+                matchOffset = static_cast<std::int32_t>(((b[1] >> 3) & 0x0F) * 256 + b[0] + 1);
                 lastByte = b[1];
             } else if (op < 0x20) {
-                m_length = static_cast<std::int32_t>((op & 0x0F) + 3);
-                m_offset = static_cast<std::int32_t>((b[1] >> 3) * 256 + b[0] + 1);
+                matchLength = static_cast<std::int32_t>((op & 0x0F) + 3);
+                matchOffset = static_cast<std::int32_t>((b[1] >> 3) * 256 + b[0] + 1);
                 lastByte = b[1];
             } else if (op < 0x28) {
-                m_length = static_cast<std::int32_t>((b[2] & 0xF8) + (op & 7));
-                m_offset = static_cast<std::int32_t>(b[0] + 256 * b[1]);
+                matchLength = static_cast<std::int32_t>((b[2] & 0xF8) + (op & 7));
+                matchOffset = static_cast<std::int32_t>(b[0] + 256 * b[1]);
                 lastByte = b[2];
             } else if (op < 0x30) {
-                m_length =
+                matchLength =
                         static_cast<std::int32_t>(256 + 8 * b[2] + (op & 7) + 256 * (b[3] & 0xF8));
-                m_offset = static_cast<std::int32_t>(b[0] + 256 * b[1] + 1);
+                matchOffset = static_cast<std::int32_t>(b[0] + 256 * b[1] + 1);
                 lastByte = b[3];
             } else {
-                m_length = static_cast<std::int32_t>(op >> 4);
-                m_offset = static_cast<std::int32_t>((b[0] >> 3) * 16 + (op & 0x0F) + 1);
+                matchLength = static_cast<std::int32_t>(op >> 4);
+                matchOffset = static_cast<std::int32_t>((b[0] >> 3) * 16 + (op & 0x0F) + 1);
                 lastByte = b[0];
             }
             pos += need;
-            const std::uint64_t len = static_cast<std::uint32_t>(m_length);
-            const std::uint64_t offset = static_cast<std::uint32_t>(m_offset);
+            const std::uint64_t len = static_cast<std::uint32_t>(matchLength);
+            const std::uint64_t offset = static_cast<std::uint32_t>(matchOffset);
             if (out + len > outputSize) {
                 m_status = Tavo::eBufferTooSmall;
                 m_written = static_cast<std::uint32_t>(out);
+                m_opcode = opcode;
+                m_length = matchLength;
+                m_offset = matchOffset;
                 return;
             }
             // A match reaches back only into what this call has written.
@@ -393,7 +442,7 @@ void PvDwgR21Compressor::decompress(const std::uint8_t *data, std::uint32_t leng
             std::uint8_t *dst = output + out;
             const std::uint8_t *src = dst - offset;
             if (offset >= len) {
-                std::memcpy(dst, src, len);
+                r21CopyApart(dst, src, len);
             } else {
                 for (std::uint64_t i = 0; i < len; ++i)
                     dst[i] = src[i];
@@ -402,13 +451,13 @@ void PvDwgR21Compressor::decompress(const std::uint8_t *data, std::uint32_t leng
             run = lastByte & 7;
             if (run != 0 || pos >= length)
                 break;
-            m_opcode = data[pos++];
-            if (m_opcode < 0x10) {
+            opcode = data[pos++];
+            if (opcode < 0x10) {
                 --pos;
                 break;
             }
-            if (m_opcode >= 0xF0)
-                m_opcode &= 0x0F;
+            if (opcode >= 0xF0)
+                opcode &= 0x0F;
         }
         if (damaged) {
             m_status = Tavo::eDwgNeedsRecovery;
@@ -422,4 +471,7 @@ void PvDwgR21Compressor::decompress(const std::uint8_t *data, std::uint32_t leng
         }
     }
     m_written = static_cast<std::uint32_t>(out);
+    m_opcode = opcode;
+    m_length = matchLength;
+    m_offset = matchOffset;
 }

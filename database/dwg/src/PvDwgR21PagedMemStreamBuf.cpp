@@ -36,17 +36,33 @@ int PvDwgR21PagedMemStreamBuf::decode(unsigned char *output, const unsigned char
     if (k == 0)
         return static_cast<int>(count);
     int bad = 0;
-    unsigned char word[255];
+    // The codewords the length reaches; byte i of codeword w lies at w + count * i.
+    const unsigned int words = std::min(count, length / k + (length % k != 0 ? 1 : 0));
+    const std::size_t stride = count;
+    unsigned char block[8][255];
     unsigned int left = length;
-    for (unsigned int w = 0; w < count && left > 0; ++w) {
-        for (unsigned int i = 0; i < 255; ++i)
-            word[i] = input[w + static_cast<std::size_t>(count) * i];
-        if (code.decode(word) < 0)
-            ++bad;
-        const unsigned int take = std::min(k, left);
-        std::memcpy(output, word, take);
-        output += take;
-        left -= take;
+    for (unsigned int w = 0; w < words; w += 8) {
+        const unsigned int n = std::min(8u, words - w);
+        if (n == 8) {
+            // Eight neighbouring codewords at once: their bytes of one index lie side by side.
+            for (unsigned int i = 0; i < 255; ++i) {
+                const unsigned char *at = input + w + stride * i;
+                for (unsigned int j = 0; j < 8; ++j)
+                    block[j][i] = at[j];
+            }
+        } else {
+            for (unsigned int j = 0; j < n; ++j)
+                for (unsigned int i = 0; i < 255; ++i)
+                    block[j][i] = input[w + j + stride * i];
+        }
+        for (unsigned int j = 0; j < n; ++j) {
+            if (code.decode(block[j]) < 0)
+                ++bad;
+            const unsigned int take = std::min(k, left);
+            std::memcpy(output, block[j], take);
+            output += take;
+            left -= take;
+        }
     }
     return bad;
 }
@@ -178,9 +194,10 @@ bool PvdwgR21PageMemBuf::pagesInOrder()
 int PvdwgR21PageMemBuf::orderedPageAt(std::uint64_t offset) const
 {
     const int count = m_pages.length();
+    // Every page here is an R21Page, which keeps the base's offset and size.
     auto holds = [&](int i) {
         const Page *page = m_pages[i];
-        return offset >= page->dataOffset() && offset - page->dataOffset() < page->dataSize();
+        return offset >= page->m_dataOffset && offset - page->m_dataOffset < page->m_dataSize;
     };
     // Reads mostly stay on the current page or go on to the next.
     for (int i = m_curPage; i < count && i <= m_curPage + 1; ++i) {
@@ -191,7 +208,7 @@ int PvdwgR21PageMemBuf::orderedPageAt(std::uint64_t offset) const
     int high = count; // the first page starting past offset lies in [low, high]
     while (low < high) {
         const int mid = low + (high - low) / 2;
-        if (m_pages[mid]->dataOffset() <= offset)
+        if (m_pages[mid]->m_dataOffset <= offset)
             low = mid + 1;
         else
             high = mid;
@@ -204,7 +221,12 @@ void PvdwgR21PageMemBuf::moveTo(std::uint64_t offset)
     if (offset > m_length)
         r21PagedOut();
     m_position = offset;
-    if (pagesInOrder()) {
+    // The layout checked last mostly still holds: told without the check's call.
+    const bool inOrder =
+            Page::layoutGeneration() == m_layoutGeneration && m_pages.length() == m_layoutCount
+                    ? m_layoutInOrder
+                    : pagesInOrder();
+    if (inOrder) {
         m_curPage = orderedPageAt(offset);
         return;
     }
@@ -254,6 +276,23 @@ void PvdwgR21PageMemBuf::writeBytes(const void *source, std::uint32_t count)
 }
 
 void PvdwgR21PageMemBuf::readBytes(void *destination, std::uint32_t count)
+{
+    // Most reads lie inside the current page's data, short of its end: copied in place, the
+    // record frame's short sizes and checks without the library call.
+    if (const unsigned char *held = heldValidBytes(count)) {
+        if (count == 2)
+            std::memcpy(destination, held, 2);
+        else if (count == 1)
+            *static_cast<unsigned char *>(destination) = *held;
+        else
+            std::memcpy(destination, held, count);
+        m_position += count;
+        return;
+    }
+    readAcrossPages(destination, count);
+}
+
+void PvdwgR21PageMemBuf::readAcrossPages(void *destination, std::uint32_t count)
 {
     if (count == 0 || m_curPage >= m_pages.length() || m_position > m_length
         || count > m_length - m_position)

@@ -67,6 +67,18 @@ void PvRSCoder::generate(const unsigned char *fieldPoly, unsigned int bits, unsi
         for (unsigned int f = 1; f < 256; ++f)
             m_feedback64[f] = static_cast<std::uint64_t>(m_feedback[f] >> 64);
     }
+    m_slices4.clear();
+    if (n2t == 4) {
+        m_slices4.assign(4 * 256, 0);
+        for (unsigned int f = 0; f < 256; ++f)
+            m_slices4[f] = static_cast<std::uint32_t>(m_feedback64[f] >> 32);
+        for (unsigned int j = 1; j < 4; ++j) {
+            for (unsigned int f = 0; f < 256; ++f) {
+                const std::uint32_t before = m_slices4[(j - 1) * 256 + f];
+                m_slices4[j * 256 + f] = (before << 8) ^ m_slices4[before >> 24];
+            }
+        }
+    }
 }
 
 bool PvRSCoder::isCodeword(const unsigned char *codeword) const
@@ -74,6 +86,32 @@ bool PvRSCoder::isCodeword(const unsigned char *codeword) const
     // The data x^2t d(x) divided by g(x), highest coefficient first, as the encoder does; the
     // codeword is one exactly when the remainder equals its parity, as g's roots are the
     // syndromes' points.
+    if (!m_slices4.empty()) {
+        // The division is linear in the register and the data, so four steps fold into one:
+        // the next four data bytes, highest first, join the register's four bytes and each of
+        // them is carried through the steps left by its table.
+        const std::uint32_t *t = m_slices4.data();
+        std::uint32_t r = 0;
+        int i = static_cast<int>(m_k) - 1;
+        for (; i >= 3; i -= 4) {
+            // Bytes i - 3 .. i as one little-endian word: byte i the highest.
+            std::uint32_t data;
+            std::memcpy(&data, codeword + i - 3, 4);
+#if __BYTE_ORDER__ == __ORDER_BIG_ENDIAN__
+            data = __builtin_bswap32(data);
+#endif
+            r ^= data;
+            r = t[3 * 256 + (r >> 24)] ^ t[2 * 256 + ((r >> 16) & 0xFF)]
+                ^ t[256 + ((r >> 8) & 0xFF)] ^ t[r & 0xFF];
+        }
+        for (; i >= 0; --i)
+            r = (r << 8) ^ t[static_cast<unsigned char>(codeword[i] ^ (r >> 24))];
+        for (unsigned int j = 0; j < 4; ++j) {
+            if (static_cast<unsigned char>(r >> (8 * j)) != codeword[m_k + j])
+                return false;
+        }
+        return true;
+    }
     if (!m_feedback64.empty()) {
         const std::uint64_t *feedback = m_feedback64.data();
         std::uint64_t r = 0;

@@ -383,3 +383,78 @@ TEST(PvdwgR21PageMemBuf, SeeksPickTheFirstListedPageHoldingThePosition)
     pages.moveTo(21);
     EXPECT_EQ(pages.currentPageIndex(), 1);
 }
+
+namespace {
+
+// 2007-generation pages that load their bytes from one flat image, each in a block larger than
+// its data, so that a read running past a page's data would show bytes of the wrong page.
+class ImagedR21Pages : public PvdwgR21PageMemBuf
+{
+public:
+    explicit ImagedR21Pages(const std::vector<unsigned char> &image)
+        : PvdwgR21PageMemBuf(16), m_image(image)
+    {}
+
+    void add(std::uint64_t offset, std::uint64_t size)
+    {
+        auto *page = new R21Page;
+        m_pages.push_back(page);
+        page->setDataOffset(offset);
+        page->setDataSize(size);
+        page->setPageSize(size);
+        m_length = std::max(m_length, offset + size);
+    }
+
+    void putPage() override { ++m_curPage; }
+
+    void getPage() override
+    {
+        Page *page = currentPage();
+        page->allocData(page->dataSize() + 8);
+        std::memset(page->data(), 0xEE, page->dataSize() + 8);
+        std::memcpy(page->data(), m_image.data() + page->dataOffset(), page->dataSize());
+        page->setReloadable(true);
+    }
+
+private:
+    std::vector<unsigned char> m_image;
+};
+
+} // namespace
+
+// Reads of each length from each position give the bytes in order across short, long and empty
+// pages, whether the read ends inside a page, at its end or in a later one; past the length
+// nothing is read.
+TEST(PvdwgR21PageMemBuf, ReadsGiveTheBytesInOrderAcrossPagesOfAnySize)
+{
+    const std::vector<unsigned char> image = pattern(60);
+    const std::pair<std::uint64_t, std::uint64_t> layout[] = {{0, 5},  {5, 16},  {21, 0},
+                                                              {21, 1}, {22, 30}, {52, 8}};
+    for (std::uint64_t from = 0; from <= 60; ++from) {
+        for (std::uint32_t count = 1; from + count <= 60; ++count) {
+            ImagedR21Pages pages(image);
+            for (const auto &[offset, size] : layout)
+                pages.add(offset, size);
+            pages.seek(from, PvIO::eSeekBegin);
+            std::vector<unsigned char> back(count, 0);
+            pages.readBytes(back.data(), count);
+            ASSERT_TRUE(std::equal(back.begin(), back.end(), image.begin() + from))
+                    << "from " << from << " count " << count;
+            ASSERT_EQ(pages.tell(), from + count) << "from " << from << " count " << count;
+            if (from + count < 60) {
+                unsigned char next = 0;
+                pages.readBytes(&next, 1);
+                ASSERT_EQ(next, image[from + count]) << "from " << from << " count " << count;
+            }
+        }
+    }
+
+    ImagedR21Pages pages(image);
+    for (const auto &[offset, size] : layout)
+        pages.add(offset, size);
+    pages.seek(58, PvIO::eSeekBegin);
+    unsigned char past[4] = {1, 1, 1, 1};
+    pages.readBytes(past, 4);
+    EXPECT_EQ(pages.tell(), 58u);
+    EXPECT_EQ(past[0], 1);
+}

@@ -598,3 +598,43 @@ TEST(PvDwgR18Compressor, SystemPagesOfARealDrawingExpand)
     EXPECT_NE(names.find("AcDb:Header"), std::string::npos);
 }
 #endif
+
+// Short matches of every length and near offset, with and without inline literals, expand as
+// their definition says where the stream has room on both sides, as at its ends.
+TEST(PvDwgR18Compressor, ShortMatchesExpandAlikeWithRoomAround)
+{
+    Bytes stream;
+    Bytes want;
+    auto literals = [&](std::size_t n, std::uint8_t seed) {
+        stream.push_back(0x00);
+        stream.push_back(std::uint8_t(n - 18)); // n from 19 to 273
+        for (std::size_t i = 0; i < n; ++i) {
+            const auto b = std::uint8_t(seed + i * 13);
+            stream.push_back(b);
+            want.push_back(b);
+        }
+    };
+    literals(100, 1);
+    int count = 0;
+    for (std::uint32_t offset = 1; offset <= 20; ++offset) {
+        for (std::uint32_t length = 3; length <= 14; ++length) {
+            const std::uint32_t inlineLiterals = ++count % 4;
+            stream.push_back(
+                    std::uint8_t(((length + 1) << 4) | (((offset - 1) & 3) << 2) | inlineLiterals));
+            stream.push_back(std::uint8_t((offset - 1) >> 2));
+            for (std::uint32_t k = 0; k < length; ++k)
+                want.push_back(want[want.size() - offset]);
+            for (std::uint32_t k = 0; k < inlineLiterals; ++k) {
+                stream.push_back(std::uint8_t(0xC0 + k + count));
+                want.push_back(std::uint8_t(0xC0 + k + count));
+            }
+        }
+    }
+    // A last match without inline literals, so that a literal run can follow it.
+    stream.insert(stream.end(), {0x40, 0x00});
+    for (int k = 0; k < 3; ++k)
+        want.push_back(want[want.size() - 1]);
+    literals(100, 7);
+    stream.insert(stream.end(), {0x11, 0, 0});
+    EXPECT_EQ(expanded(stream, std::uint32_t(want.size())), want);
+}

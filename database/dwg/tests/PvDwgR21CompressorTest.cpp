@@ -224,3 +224,36 @@ TEST(PvDwgR21Compressor, DamagedStreamsStayInBounds)
             EXPECT_EQ(out[i], 0xCC) << i;
     }
 }
+
+// Repeats of every short length, near and far, come back exactly, and the expander writes
+// nothing past the bytes it expands.
+TEST(PvDwgR21Compressor, RepeatsOfEveryShortLengthWriteOnlyTheirBytes)
+{
+    PvBinaryData in;
+    std::uint32_t seed = 21;
+    auto noise = [&seed](std::size_t n, PvBinaryData &to) {
+        for (std::size_t i = 0; i < n; ++i) {
+            seed = seed * 1103515245u + 12345u;
+            to.push_back(static_cast<std::uint8_t>(seed >> 16));
+        }
+    };
+    for (std::size_t length = 3; length <= 40; ++length) {
+        for (std::size_t distance : {length, length + 1, length + 9, std::size_t(700)}) {
+            noise(distance, in);
+            const PvBinaryData repeat(in.end() - std::ptrdiff_t(distance),
+                                      in.end() - std::ptrdiff_t(distance) + std::ptrdiff_t(length));
+            in.insert(in.end(), repeat.begin(), repeat.end());
+        }
+    }
+    PvDwgR21Compressor coder;
+    PvBinaryData packed;
+    coder.compress(in, packed);
+    PvBinaryData back(in.size() + 64, 0xEE);
+    coder.decompress(packed.data(), static_cast<std::uint32_t>(packed.size()), back.data(),
+                     static_cast<std::uint32_t>(back.size()));
+    EXPECT_EQ(coder.lastStatus(), Tavo::eOk);
+    ASSERT_EQ(coder.lastLength(), in.size());
+    EXPECT_EQ(PvBinaryData(back.begin(), back.begin() + std::ptrdiff_t(in.size())), in);
+    EXPECT_EQ(PvBinaryData(back.begin() + std::ptrdiff_t(in.size()), back.end()),
+              PvBinaryData(64, 0xEE));
+}

@@ -95,6 +95,54 @@ TEST(PvRSCoder, CorrectsUpToItsLimitAndReportsMore)
     }
 }
 
+// One wrong byte at any of the 255 places of a data page's codeword is found and put right, and
+// pages of many interleaved codewords come back whole, each codeword repaired on its own.
+TEST(PvRSCoder, DataPagesRepairEveryPlaceOfEveryCodeword)
+{
+    const PvRSCoder code = r21Code(false);
+    std::mt19937 rng(2021);
+    const std::vector<unsigned char> good = r21Codeword(code, rng);
+    for (unsigned int pos = 0; pos < 255; ++pos) {
+        std::vector<unsigned char> word = good;
+        word[pos] ^= static_cast<unsigned char>(1 + pos % 255);
+        ASSERT_EQ(code.decode(word.data()), 1) << "place " << pos;
+        ASSERT_EQ(word, good) << "place " << pos;
+    }
+
+    for (unsigned int count : {1u, 7u, 8u, 9u, 19u}) {
+        SCOPED_TRACE(count);
+        const unsigned int length = count * code.k();
+        std::vector<unsigned char> input(length);
+        for (unsigned char &b : input)
+            b = static_cast<unsigned char>(rng());
+        std::vector<unsigned char> page(count * 255);
+        const std::vector<unsigned char> padding(code.k(), 0);
+        PvDwgR21PagedMemStreamBuf::encode(page.data(), input.data(), length, code, padding.data());
+        // A wrong byte in every codeword, two in the last one.
+        for (unsigned int w = 0; w < count; ++w)
+            page[w + count * ((w * 37) % 255)] ^= 0xA5;
+        page[count - 1 + count * 250] ^= 0x3C;
+        std::vector<unsigned char> back(length, 0);
+        EXPECT_EQ(PvDwgR21PagedMemStreamBuf::decode(back.data(), page.data(), length, count, code),
+                  0);
+        EXPECT_EQ(back, input);
+        // Damage beyond the first codeword's reach leaves the others repaired; it is counted
+        // unless it looks like another codeword's pattern.
+        for (unsigned int i : {3u, 90u, 200u})
+            page[count * i] ^= 0x11;
+        std::vector<unsigned char> alone(255);
+        for (unsigned int i = 0; i < 255; ++i)
+            alone[i] = page[count * i];
+        const int aloneResult = code.decode(alone.data());
+        std::vector<unsigned char> rest(length, 0);
+        EXPECT_EQ(PvDwgR21PagedMemStreamBuf::decode(rest.data(), page.data(), length, count, code),
+                  aloneResult < 0 ? 1 : 0);
+        EXPECT_TRUE(std::equal(rest.begin(), rest.begin() + code.k(), alone.begin()));
+        if (count > 1)
+            EXPECT_TRUE(std::equal(rest.begin() + code.k(), rest.end(), input.begin() + code.k()));
+    }
+}
+
 TEST(PvRSCoder, InterleavedPages)
 {
     // 240 bytes with the system code: 2 codewords interleaved byte by byte, the second padded.
