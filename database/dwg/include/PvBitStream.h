@@ -37,6 +37,21 @@ public:
         m_heldLength = 0;
     }
 
+    /// reopen(buf) and holdBytes() in one step, for a buffer that is a PvFlatMemBuf itself (no
+    /// derived class) whose length bytes from bytes nobody changes until the stream is opened
+    /// again.
+    void reopenHeld(PvFlatMemBuf *buf, const unsigned char *bytes, std::uint64_t length)
+    {
+        m_buf = buf;
+        m_flat = buf;
+        m_bitLength = length * 8;
+        m_mask = 0x80;
+        m_bitOffset = 0;
+        m_bytePos = 0;
+        m_pHeld = bytes;
+        m_heldLength = bytes ? length : 0;
+    }
+
     /// As writeUInt8 for each of count values, the buffer grown once for all of them.
     void writeUInt8Run(const std::uint8_t *values, std::uint32_t count);
 

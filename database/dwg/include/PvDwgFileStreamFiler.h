@@ -48,6 +48,9 @@ public:
     Tavo::ErrorStatus addReferences(KtDbIdRefQueue &queue) override;
 
     void openR(PvStreamBuf *buf, KtDbFilerController *controller);
+    /// openR on a held buffer (PvDwgStreamFiler::openHeldR).
+    void openHeldR(PvFlatMemBuf *buf, const unsigned char *bytes, std::uint64_t length,
+                   KtDbFilerController *controller);
     void openW(PvStreamBuf *buf, KtDbFilerController *controller);
     using PvDwgStreamFiler::openR;
     using PvDwgStreamFiler::openW;

@@ -16,6 +16,7 @@
 class PvBitBinaryData;
 class PvBitFlatMemBuf;
 class PvBitStream;
+class PvFlatMemBuf;
 class PvDwgStream;
 class PvStreamBuf;
 
@@ -243,6 +244,9 @@ public:
 
     /// Over buf from bit 0, its whole length readable.
     void openR(PvStreamBuf *buf);
+    /// openR(buf) with the stream holding the buffer's bytes (PvBitStream::reopenHeld): buf is a
+    /// PvFlatMemBuf itself, length bytes long at bytes, unchanged until the next open.
+    void openHeldR(PvFlatMemBuf *buf, const unsigned char *bytes, std::uint64_t length);
     /// Over other's buffer from bit 0 with other's bit length; null gives an empty stream.
     void openR(PvDwgStream *other);
     /// Over buf from bit 0 with nothing written yet.

@@ -192,12 +192,6 @@ int dwgLdrMapLocationOffset(const unsigned char *&p, const unsigned char *end, s
     throw PvErrorStatus(Tavo::eDwgNeedsRecovery);
 }
 
-void dwgLdrHoldBytes(PvDwgStreamFiler *filer)
-{
-    if (PvDwgStream *stream = filer != nullptr ? filer->stream() : nullptr)
-        stream->holdBytes();
-}
-
 // Takes off both ends of the queue of owned objects the entries of those read already. The
 // loader queues the objects a record owns; the entities of the chains of older files are read
 // one after another as the chain is followed, each queued by the one before, and their entries
@@ -925,7 +919,8 @@ KtDbObject *PvDwgFileLoader::loadObject(PvDwgFSplitStreamFiler *filer, std::uint
     PvFlatMemBuf *buffer = level.buffer;
     buffer->resize(size);
     buffer->rewind();
-    s->readBytes(buffer->buffer(), std::uint32_t(size));
+    const unsigned char *bytes = buffer->buffer();
+    s->readBytes(const_cast<unsigned char *>(bytes), std::uint32_t(size));
     left -= size;
     if (left >= 2)
         (void)dwgLdrRawShort(s);
@@ -933,19 +928,13 @@ KtDbObject *PvDwgFileLoader::loadObject(PvDwgFSplitStreamFiler *filer, std::uint
     (void)filer->setDwgVer(static_cast<KtDb::KtDbDwgVersion>(version),
                            static_cast<KtDb::MaintenanceReleaseVersion>(maintenanceRelease()));
     (void)filer->setDatabase(database());
-    filer->openR(buffer, this);
-    // The opening above is the split filer's own: the texts of 2007 and later records have a
-    // stream of their own over the same bytes.
+    // The record's bytes stay as they are until this level reads its next record: the streams
+    // read them without asking the buffer each time. The opening is the split filer's own: the
+    // texts of 2007 and later records have a stream of their own over the same bytes.
+    filer->openHeldR(buffer, bytes, size, this);
     PvDwgR21FSplitStreamFiler *texts = textsFilerOf(filer);
     if (texts != nullptr)
-        texts->stringFiler().openR(buffer, this);
-    // The record's bytes stay as they are until this level reads its next record: the streams
-    // read them without asking the buffer each time.
-    dwgLdrHoldBytes(filer);
-    if (filer->currentHandleFiler() != filer)
-        dwgLdrHoldBytes(filer->currentHandleFiler());
-    if (texts != nullptr)
-        dwgLdrHoldBytes(&texts->stringFiler());
+        texts->stringFiler().openHeldR(buffer, bytes, size, this);
     if (version >= 28) {
         filer->setDataEnd(static_cast<std::uint32_t>(size * 8 - handleBits));
         filer->readInitData();
