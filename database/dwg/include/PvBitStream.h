@@ -52,6 +52,28 @@ public:
         m_heldLength = bytes ? length : 0;
     }
 
+    /// The next count (1..57) bits, right-aligned, from held bytes in one step: true with them
+    /// read; false, with nothing read, when the held bytes or the bit length cannot serve them.
+    bool readHeldBits(unsigned count, std::uint64_t &value)
+    {
+        if (!heldHas(8) || bitsLeft() < count)
+            return false;
+        value = heldWindow() >> (64 - count);
+        skipBits(count);
+        return true;
+    }
+
+    /// readRawUInt32 from held bytes in one step: true with the value read; false, with
+    /// nothing read, when the held bytes or the bit length cannot serve it.
+    bool readHeldRawUInt32(std::uint32_t &value)
+    {
+        std::uint64_t bits = 0;
+        if (!readHeldBits(32, bits))
+            return false;
+        value = __builtin_bswap32(static_cast<std::uint32_t>(bits));
+        return true;
+    }
+
     /// As writeUInt8 for each of count values, the buffer grown once for all of them.
     void writeUInt8Run(const std::uint8_t *values, std::uint32_t count);
 

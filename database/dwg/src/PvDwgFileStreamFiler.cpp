@@ -363,12 +363,17 @@ void PvDwgFSplitStreamFiler::readInitData()
 {
     if (m_pCurrentHandleFiler != &m_handleFiler)
         return;
-    m_dataEnd = readRawUInt32();
+    // Once a record: the stream read directly where it can, as the filer reads it.
+    std::uint32_t end = 0;
+    if (m_pStream == nullptr || !m_pStream->readHeldRawUInt32(end))
+        end = readRawUInt32();
+    m_dataEnd = end;
     // The stream ends at the bytes it holds; a data end past them marks the record damaged.
     if (m_dataEnd > length())
         setFilerStatus(Tavo::eDwgObjectImproperlyRead);
     (void)curTailEndBit(m_dataEnd);
-    (void)m_handleFiler.seekBit(m_dataEnd, 0);
+    if (PvDwgStream *handles = m_handleFiler.stream())
+        handles->seekFromStart(m_dataEnd);
 }
 
 void PvDwgFSplitStreamFiler::prepareReuse()

@@ -12,6 +12,16 @@
 #include <algorithm>
 #include <cstring>
 
+namespace {
+// PvDwgStreamFiler::seekBit(bits, 0) of the split filers' streams without the call: their
+// record set-up seeks several times a record.
+void r21SeekFromStart(PvDwgStreamFiler &filer, std::uint64_t bits)
+{
+    if (PvDwgStream *stream = filer.stream())
+        stream->seekFromStart(bits);
+}
+} // namespace
+
 KTRX_DEFINE_CLASS(PvDwgR21FSplitStreamFiler, PvDwgFSplitStreamFiler, L"PvDwgR21FSplitStreamFiler",
                   L"PvDwgFSplitStreamFiler", 0, 0, 0, nullptr, nullptr, nullptr)
 
@@ -65,24 +75,33 @@ bool PvDwgR21FSplitStreamFiler::readStrDataLength(PvDwgStreamFiler &filer, std::
                                                   std::uint64_t &length, std::uint64_t dataStart)
 {
     length = 0;
-    if (p <= dataStart || p > filer.length())
+    // A filer without a stream has length 0: it has no trailer.
+    PvDwgStream *stream = filer.stream();
+    if (p <= dataStart || p > filer.length() || stream == nullptr)
         return false;
+    // Read once a record: the stream directly, as the filer reads it. Every position sought
+    // lies inside the stream, and every value read ends before p.
     --p;
-    (void)filer.seekBit((long long)p, 0);
-    if (!filer.readBool())
+    stream->seekFromStart(p);
+    bool hasTexts = false;
+    if (!stream->readHeldBit(hasTexts))
+        stream->readBool(hasTexts);
+    if (!hasTexts)
         return true;
     if (p < dataStart + 16)
         return false;
     p -= 16;
-    (void)filer.seekBit((long long)p, 0);
-    const unsigned short low = filer.readRawUInt16();
+    stream->seekFromStart(p);
+    std::uint16_t low = 0;
+    stream->readRawUInt16(low);
     length = low;
     if (low & 0x8000) {
         if (p < dataStart + 16)
             return false;
         p -= 16;
-        (void)filer.seekBit((long long)p, 0);
-        const unsigned short high = filer.readRawUInt16();
+        stream->seekFromStart(p);
+        std::uint16_t high = 0;
+        stream->readRawUInt16(high);
         length = (std::uint64_t(low) & 0x7FFF) | (std::uint64_t(high) << 15);
     }
     return length <= p - dataStart;
@@ -103,13 +122,13 @@ void PvDwgR21FSplitStreamFiler::readInitData()
         setFilerStatus(Tavo::eDwgNeedsRecovery);
         (void)m_stringFiler.curTailEndBit(0);
         (void)curTailEndBit(end);
-        (void)seekBit((long long)fields, 0);
+        r21SeekFromStart(*this, fields);
         return;
     }
     (void)m_stringFiler.curTailEndBit(p);
-    (void)m_stringFiler.seekBit((long long)(p - bits), 0);
+    r21SeekFromStart(m_stringFiler, p - bits);
     (void)curTailEndBit(p - bits);
-    (void)seekBit((long long)fields, 0);
+    r21SeekFromStart(*this, fields);
 }
 
 namespace {

@@ -4,9 +4,20 @@
 #include "PvDwgR24FSplitStreamFiler.h"
 
 #include "KtRxClass.h"
+#include "PvDwgStream.h"
 
 #include <algorithm>
 #include <cstdint>
+
+namespace {
+// PvDwgStreamFiler::seekBit(bits, 0) of the split filers' streams without the call: their
+// record set-up seeks several times a record.
+void r24SeekFromStart(PvDwgStreamFiler &filer, std::uint64_t bits)
+{
+    if (PvDwgStream *stream = filer.stream())
+        stream->seekFromStart(bits);
+}
+} // namespace
 
 KTRX_DEFINE_CLASS(PvDwgR24FSplitStreamFiler, PvDwgR21FSplitStreamFiler,
                   L"PvDwgR24FSplitStreamFiler", L"PvDwgR21FSplitStreamFiler", 0, 0, 0, nullptr,
@@ -55,15 +66,15 @@ void PvDwgR24FSplitStreamFiler::readInitData()
         const std::uint64_t cut = std::min(end, held);
         (void)m_stringFiler.curTailEndBit(0);
         (void)curTailEndBit(cut);
-        (void)seekBit((long long)start, 0);
-        (void)handleFiler().seekBit((long long)cut, 0);
+        r24SeekFromStart(*this, start);
+        r24SeekFromStart(handleFiler(), cut);
         return;
     }
     (void)m_stringFiler.curTailEndBit(p);
-    (void)m_stringFiler.seekBit((long long)(p - bits), 0);
+    r24SeekFromStart(m_stringFiler, p - bits);
     (void)curTailEndBit(p - bits);
-    (void)seekBit((long long)start, 0);
-    (void)handleFiler().seekBit((long long)end, 0);
+    r24SeekFromStart(*this, start);
+    r24SeekFromStart(handleFiler(), end);
 }
 
 unsigned short PvDwgR24FSplitStreamFiler::readDwgType()
