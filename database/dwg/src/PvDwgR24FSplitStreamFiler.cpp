@@ -79,16 +79,24 @@ void PvDwgR24FSplitStreamFiler::readInitData()
 
 unsigned short PvDwgR24FSplitStreamFiler::readDwgType()
 {
-    unsigned char prefix = 0;
-    readBits(prefix, 2);
-    switch (prefix) {
-    case 0:
-        return readRawUInt8();
-    case 1:
-        return static_cast<unsigned short>(readRawUInt8() + 0x1F0);
-    default:
-        return readRawUInt16();
+    // Once a record: the stream read directly, as readBits, readRawUInt8 and readRawUInt16 of
+    // the filer read it.
+    if (m_pStream == nullptr)
+        return 0;
+    std::uint64_t prefix = 0;
+    if (!m_pStream->readHeldBits(2, prefix)) {
+        std::uint8_t bits = 0;
+        m_pStream->readBits(bits, 2);
+        prefix = bits;
     }
+    if (prefix <= 1) {
+        std::uint8_t low = 0;
+        m_pStream->readUInt8(low);
+        return static_cast<unsigned short>(prefix == 0 ? low : low + 0x1F0);
+    }
+    std::uint16_t type = 0;
+    m_pStream->readRawUInt16(type);
+    return type;
 }
 
 void PvDwgR24FSplitStreamFiler::writeDwgType(unsigned short type)
