@@ -1151,18 +1151,21 @@ Tavo::ErrorStatus PvDwgFileLoader::loadObjectData(PvDwgFSplitStreamFiler *filer,
     }
 
     // References left in the handle stream: whole bytes only.
-    if (PvDwgFileStreamFiler *handles = filer->currentHandleFiler()) {
+    // The stream is asked directly for its length and positions, as the filer tells them; a
+    // filer without a stream has nothing left.
+    PvDwgFileStreamFiler *handles = filer->currentHandleFiler();
+    if (PvDwgStream *stream = handles != nullptr ? handles->stream() : nullptr) {
         try {
-            const long long length = (long long)handles->length();
-            long long position = handles->tellBit();
+            const long long length = (long long)stream->length();
+            long long position = (long long)stream->tell();
             if (position >= 0 && position <= length) {
                 const long long end = length - (length - position) % 8;
-                (void)handles->curTailEndBit(std::uint64_t(end));
+                (void)stream->setBitLength(std::uint64_t(end));
                 while (position < end) {
                     KtDbObjectId reference;
                     KtDb::ReferenceType kind = KtDb::kSoftPointerRef;
                     (void)handles->readObjectId(reference, &kind);
-                    const long long next = handles->tellBit();
+                    const long long next = (long long)stream->tell();
                     if (next <= position)
                         break;
                     position = next;

@@ -512,9 +512,11 @@ void PvDwgFSplitStreamFiler::writeRelativeSoftPointerId(const KtDbObjectId &obje
 
 PvDwgFSplitStreamFiler::Pos PvDwgFSplitStreamFiler::tellPos()
 {
+    // Told once a record: the streams' positions as tellBit tells them.
     Pos pos;
-    pos.dataBit = static_cast<std::uint64_t>(tellBit());
-    pos.handleBit = static_cast<std::uint64_t>(m_pCurrentHandleFiler->tellBit());
+    pos.dataBit = m_pStream ? m_pStream->tell() : 0;
+    PvDwgStream *handles = m_pCurrentHandleFiler->stream();
+    pos.handleBit = handles ? handles->tell() : 0;
     return pos;
 }
 

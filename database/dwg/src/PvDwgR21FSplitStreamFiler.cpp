@@ -283,8 +283,8 @@ void PvDwgR21FSplitStreamFiler::openW(PvStreamBuf *data, PvStreamBuf *handles, P
 PvDwgFSplitStreamFiler::Pos PvDwgR21FSplitStreamFiler::tellPos()
 {
     Pos pos = PvDwgFSplitStreamFiler::tellPos();
-    if (m_stringFiler.stream() != nullptr)
-        pos.stringPos = m_stringFiler.tellBit();
+    if (PvDwgStream *strings = m_stringFiler.stream())
+        pos.stringPos = static_cast<long long>(strings->tell());
     return pos;
 }
 
