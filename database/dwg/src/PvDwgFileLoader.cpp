@@ -1083,7 +1083,8 @@ Tavo::ErrorStatus PvDwgFileLoader::loadObjectData(PvDwgFSplitStreamFiler *filer,
     const PvDwgFSplitStreamFiler::Pos start = filer->tellPos();
 
     Tavo::ErrorStatus es = Tavo::eOk;
-    announcement.before(fresh, isPlainObject(type, fresh));
+    bool freshPlain = isPlainObject(type, fresh);
+    announcement.before(fresh, freshPlain);
     try {
         es = loadObjectDwgData(filer, fresh);
     } catch (const PvException &) {
@@ -1105,6 +1106,7 @@ Tavo::ErrorStatus PvDwgFileLoader::loadObjectData(PvDwgFSplitStreamFiler *filer,
         } else {
             delete fresh;
             fresh = keeper;
+            freshPlain = isPlainObject(type, fresh);
             filer->seekPos(start);
             announcement.before(fresh, false);
             try {
@@ -1120,24 +1122,30 @@ Tavo::ErrorStatus PvDwgFileLoader::loadObjectData(PvDwgFSplitStreamFiler *filer,
     // A placeholder that turned into the object of its class while it read has handed its id
     // over: the stub holds the new object, and the placeholder is nobody's.
     KtDbObject *result = static_cast<KtDbObject *>(stub->pointer());
+    // Told once an object: the object read (fresh, still the same object while it is the
+    // result) or the one that took its place.
+    bool resultPlain = result == fresh ? freshPlain : isPlainObject(type, result);
     if (fresh != result && fresh->objectId().isNull())
         delete fresh;
     // A spatial filter of any version takes its inverted clip back from its record.
     if (es == Tavo::eOk && result != nullptr
-        && (version <= 30
-            || (!isPlainObject(type, result) && KtDbSpatialFilter::cast(result) != nullptr))) {
+        && (version <= 30 || (!resultPlain && KtDbSpatialFilter::cast(result) != nullptr))) {
         KtDbObject *composed = result;
         if (KtDbImpObject *objImp = KtDbSystemInternals::getImpObject(composed))
             (void)objImp->composeForLoad(composed, 0, static_cast<KtDb::KtDbDwgVersion>(version));
         result = static_cast<KtDbObject *>(stub->pointer());
-        if (composed != result && composed->objectId().isNull())
-            delete composed;
+        // An object that took the composed one's place was made while that one still lived.
+        if (composed != result) {
+            resultPlain = isPlainObject(type, result);
+            if (composed->objectId().isNull())
+                delete composed;
+        }
     }
     if (es == Tavo::eOk && result != nullptr && version > 30)
         dwgLdrHandOverDsRecords(result);
     if (es == Tavo::eOk && eraseAtEnd && result != nullptr)
         (void)result->erase(true);
-    if (es == Tavo::eOk && result != nullptr && !isPlainObject(type, result))
+    if (es == Tavo::eOk && result != nullptr && !resultPlain)
         dwgLdrGiveSunToItsView(result);
     if (result != nullptr) {
         if (KtDbImpObject *objImp = KtDbSystemInternals::getImpObject(result))
