@@ -93,13 +93,6 @@ void PvDwgFileStreamFiler::openR(PvStreamBuf *buf, KtDbFilerController *controll
     PvDwgStreamFiler::openR(buf);
 }
 
-void PvDwgFileStreamFiler::openHeldR(PvFlatMemBuf *buf, const unsigned char *bytes,
-                                     std::uint64_t length, KtDbFilerController *controller)
-{
-    (void)setController(controller);
-    PvDwgStreamFiler::openHeldR(buf, bytes, length);
-}
-
 void PvDwgFileStreamFiler::openW(PvStreamBuf *buf, KtDbFilerController *controller)
 {
     (void)setController(controller);
@@ -305,14 +298,6 @@ void PvDwgFSplitStreamFiler::openR(PvStreamBuf *buf, KtDbFilerController *contro
     PvDwgFileStreamFiler::openR(buf, controller);
     if (m_pCurrentHandleFiler == &m_handleFiler)
         m_handleFiler.openR(buf, controller);
-}
-
-void PvDwgFSplitStreamFiler::openHeldR(PvFlatMemBuf *buf, const unsigned char *bytes,
-                                       std::uint64_t length, KtDbFilerController *controller)
-{
-    PvDwgFileStreamFiler::openHeldR(buf, bytes, length, controller);
-    if (m_pCurrentHandleFiler == &m_handleFiler)
-        m_handleFiler.openHeldR(buf, bytes, length, controller);
 }
 
 void PvDwgFSplitStreamFiler::openW(PvStreamBuf *buf, KtDbFilerController *controller)

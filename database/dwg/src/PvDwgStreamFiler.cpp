@@ -150,15 +150,6 @@ void PvDwgStreamFiler::openR(PvStreamBuf *buf)
     m_writing = false;
 }
 
-void PvDwgStreamFiler::openHeldR(PvFlatMemBuf *buf, const unsigned char *bytes,
-                                 std::uint64_t length)
-{
-    if (!m_pStream)
-        startStream(buf);
-    m_pStream->reopenHeld(buf, bytes, length);
-    m_writing = false;
-}
-
 void PvDwgStreamFiler::openR(PvDwgStream *other)
 {
     PvStreamBuf *buf = other ? other->streamBuf() : nullptr;
