@@ -916,10 +916,10 @@ KtDbObject *PvDwgFileLoader::loadObject(PvDwgFSplitStreamFiler *filer, std::uint
     }
     if (size > left)
         return nullptr;
+    // The pool's buffers are plain memory buffers.
     PvFlatMemBuf *buffer = level.buffer;
-    buffer->resize(size);
+    const unsigned char *bytes = buffer->resizedBytes(size);
     buffer->rewind();
-    const unsigned char *bytes = buffer->buffer();
     s->readBytes(const_cast<unsigned char *>(bytes), std::uint32_t(size));
     left -= size;
     if (left >= 2)
