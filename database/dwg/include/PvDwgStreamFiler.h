@@ -267,6 +267,9 @@ public:
 
     PvDwgStream *stream() const { return m_pStream; }
 
+    /// Whether the filer was opened for writing and is not closed yet.
+    bool isWriting() const { return m_writing; }
+
     /// The wide text of the bytes (count of them, up to the first NUL) in code page page, as
     /// PvCharMapper::multiByteToWideChar reads them and cut at the first NUL it gives, into
     /// text, which holds count + 1 characters; answers its length. Plain ASCII without escapes

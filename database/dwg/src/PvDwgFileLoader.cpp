@@ -941,7 +941,11 @@ KtDbObject *PvDwgFileLoader::loadObject(PvDwgFSplitStreamFiler *filer, std::uint
     }
     KtDbObject *object = nullptr;
     (void)loadObjectData(filer, object);
-    filer->close();
+    // Closing a filer and streams that only read does nothing: their streams wait for the next
+    // open.
+    if (filer->isWriting() || filer->currentHandleFiler()->isWriting()
+        || (texts != nullptr && texts->stringFiler().isWriting()))
+        filer->close();
     if (!suppressProgress())
         pmMeterProgress();
     return object;
