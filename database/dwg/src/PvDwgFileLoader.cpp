@@ -999,7 +999,15 @@ Tavo::ErrorStatus PvDwgFileLoader::loadObjectData(PvDwgFSplitStreamFiler *filer,
         type = filer->readDwgType();
         if (version >= 22 && version <= 27)
             filer->readInitData();
-        handle = filer->readKtDbHandle();
+        // The handle from the held bytes in one step where it lies there whole (its count is
+        // then at most 8), as the filer's handle read takes it.
+        std::uint8_t code = 0;
+        std::uint64_t value = 0;
+        PvDwgStream *data = filer->stream();
+        if (data != nullptr && data->readHandleBytes(code, value))
+            handle = KtDbHandle(value);
+        else
+            handle = filer->readKtDbHandle();
     } catch (const PvException &) {
         return Tavo::eNotOpenForRead;
     }
