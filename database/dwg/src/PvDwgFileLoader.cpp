@@ -916,14 +916,15 @@ KtDbObject *PvDwgFileLoader::loadObject(PvDwgFSplitStreamFiler *filer, std::uint
     }
     if (size > left)
         return nullptr;
-    // The pool's buffers are plain memory buffers.
+    // The pool's buffers are plain memory buffers. The record's check code after it, when the
+    // stream holds one, is read with the record in one step, the same bytes in the same order,
+    // and then cut off.
     PvFlatMemBuf *buffer = level.buffer;
+    const std::uint64_t withCheck = left - size >= 2 && size + 2 <= 0x7FFFFFFF ? size + 2 : size;
+    unsigned char *read = buffer->resizedBytes(withCheck);
+    s->readBytes(read, std::uint32_t(withCheck));
     const unsigned char *bytes = buffer->resizedBytes(size);
     buffer->rewind();
-    s->readBytes(const_cast<unsigned char *>(bytes), std::uint32_t(size));
-    left -= size;
-    if (left >= 2)
-        (void)dwgLdrRawShort(s);
 
     (void)filer->setDwgVer(static_cast<KtDb::KtDbDwgVersion>(version),
                            static_cast<KtDb::MaintenanceReleaseVersion>(maintenanceRelease()));
