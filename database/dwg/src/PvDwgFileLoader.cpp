@@ -200,7 +200,9 @@ int dwgLdrMapLocationOffset(const unsigned char *&p, const unsigned char *end, s
 // such entries leaves what a walk would read as it was.
 bool dwgLdrReadAlready(const PvDbTypedId &entry)
 {
-    return !entry.id.isNull() && !entry.id.objectLeftOnDisk();
+    // Asked of the stub itself, as objectLeftOnDisk asks it, a few times a record.
+    const KtDbStub *stub = entry.id;
+    return stub != nullptr && !stub->isSet(KtDbStub::kStillInFile);
 }
 
 void dwgLdrDropReadOwned(PvDbObjectIdRefList &queue)
@@ -952,7 +954,9 @@ KtDbObject *PvDwgFileLoader::loadObject(PvDwgFSplitStreamFiler *filer, std::uint
     return object;
 }
 
-KtRxClass *PvDwgFileLoader::objectClassOf(unsigned short type, bool &filingPending)
+// Asked once a record: inline in the loader's read.
+[[gnu::always_inline]] inline KtRxClass *PvDwgFileLoader::objectClassOf(unsigned short type,
+                                                                        bool &filingPending)
 {
     FixedTypeClass *kept = type < kFixedTypeCount ? &m_fixedTypeClasses[type] : nullptr;
     if (kept != nullptr && kept->cls != nullptr) {
@@ -967,7 +971,8 @@ KtRxClass *PvDwgFileLoader::objectClassOf(unsigned short type, bool &filingPendi
     return cls;
 }
 
-PvDwgR21FSplitStreamFiler *PvDwgFileLoader::textsFilerOf(PvDwgFSplitStreamFiler *filer)
+[[gnu::always_inline]] inline PvDwgR21FSplitStreamFiler *
+PvDwgFileLoader::textsFilerOf(PvDwgFSplitStreamFiler *filer)
 {
     // The cast asks only the filer's class.
     const KtRxClass *cls = filer->isA();
