@@ -69,8 +69,11 @@ const wchar_t *dwgLdrClassName(const KtDbObject *object)
 void dwgLdrHandOverDsRecords(KtDbObject *object)
 {
     KtDbImpDatabase *db = KtDbSystemInternals::getImpDatabase(object->database());
+    // Most files have no such records: the store is asked for the handle only when it has any.
+    if (db == nullptr || !db->hasDsRecords())
+        return;
     const KtDbHandle handle = object->objectId().handle();
-    if (db == nullptr || !db->hasDsRecords(handle))
+    if (!db->hasDsRecords(handle))
         return;
     if (KtDbProxyInfo *info = pvDbProxyInfoOf(object)) {
         while (PvStreamBuf *taken = db->extractDsAcisData(handle)) {
