@@ -52,6 +52,17 @@ public:
         m_heldLength = bytes ? length : 0;
     }
 
+    /// setBitLength(bits) without a call while the stream holds its bytes.
+    void setHeldBitLength(std::uint64_t bits)
+    {
+        if (!m_pHeld) {
+            (void)setBitLength(bits);
+            return;
+        }
+        const std::uint64_t held = m_heldLength * 8;
+        m_bitLength = bits < held ? bits : held;
+    }
+
     /// The next count (1..57) bits, right-aligned, from held bytes in one step: true with them
     /// read; false, with nothing read, when the held bytes or the bit length cannot serve them.
     bool readHeldBits(unsigned count, std::uint64_t &value)

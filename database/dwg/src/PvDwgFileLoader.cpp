@@ -1189,7 +1189,7 @@ Tavo::ErrorStatus PvDwgFileLoader::loadObjectData(PvDwgFSplitStreamFiler *filer,
             long long position = (long long)stream->tell();
             if (position >= 0 && position <= length) {
                 const long long end = length - (length - position) % 8;
-                (void)stream->setBitLength(std::uint64_t(end));
+                stream->setHeldBitLength(std::uint64_t(end));
                 while (position < end) {
                     KtDbObjectId reference;
                     KtDb::ReferenceType kind = KtDb::kSoftPointerRef;

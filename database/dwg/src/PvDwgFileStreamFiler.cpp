@@ -354,9 +354,10 @@ void PvDwgFSplitStreamFiler::readInitData()
         end = readRawUInt32();
     m_dataEnd = end;
     // The stream ends at the bytes it holds; a data end past them marks the record damaged.
-    if (m_dataEnd > length())
+    if (m_dataEnd > (m_pStream ? m_pStream->length() : 0))
         setFilerStatus(Tavo::eDwgObjectImproperlyRead);
-    (void)curTailEndBit(m_dataEnd);
+    if (m_pStream)
+        m_pStream->setHeldBitLength(m_dataEnd);
     if (PvDwgStream *handles = m_handleFiler.stream())
         handles->seekFromStart(m_dataEnd);
 }

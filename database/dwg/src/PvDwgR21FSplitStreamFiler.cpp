@@ -20,6 +20,19 @@ void r21SeekFromStart(PvDwgStreamFiler &filer, std::uint64_t bits)
     if (PvDwgStream *stream = filer.stream())
         stream->seekFromStart(bits);
 }
+
+// PvDwgStreamFiler::curTailEndBit(bits) and length() of the same streams without the calls.
+void r21SetEnd(PvDwgStreamFiler &filer, std::uint64_t bits)
+{
+    if (PvDwgStream *stream = filer.stream())
+        stream->setHeldBitLength(bits);
+}
+
+std::uint64_t r21Length(const PvDwgStreamFiler &filer)
+{
+    PvDwgStream *stream = filer.stream();
+    return stream != nullptr ? stream->length() : 0;
+}
 } // namespace
 
 KTRX_DEFINE_CLASS(PvDwgR21FSplitStreamFiler, PvDwgFSplitStreamFiler, L"PvDwgR21FSplitStreamFiler",
@@ -77,7 +90,7 @@ bool PvDwgR21FSplitStreamFiler::readStrDataLength(PvDwgStreamFiler &filer, std::
     length = 0;
     // A filer without a stream has length 0: it has no trailer.
     PvDwgStream *stream = filer.stream();
-    if (p <= dataStart || p > filer.length() || stream == nullptr)
+    if (stream == nullptr || p <= dataStart || p > stream->length())
         return false;
     // Read once a record: the stream directly, as the filer reads it. Every position sought
     // lies inside the stream, and every value read ends before p.
@@ -114,20 +127,20 @@ void PvDwgR21FSplitStreamFiler::readInitData()
     if (currentHandleFiler() == this)
         return;
     const std::uint64_t fields = std::uint64_t(tellBit());
-    const std::uint64_t end = length();
+    const std::uint64_t end = r21Length(*this);
     std::uint64_t p = end;
     std::uint64_t bits = 0;
     if (filerStatus() != Tavo::eOk || !readStrDataLength(*this, p, bits, start + 32)) {
         // A damaged trailer: no texts, and the record is reported.
         setFilerStatus(Tavo::eDwgNeedsRecovery);
-        (void)m_stringFiler.curTailEndBit(0);
-        (void)curTailEndBit(end);
+        r21SetEnd(m_stringFiler, 0);
+        r21SetEnd(*this, end);
         r21SeekFromStart(*this, fields);
         return;
     }
-    (void)m_stringFiler.curTailEndBit(p);
+    r21SetEnd(m_stringFiler, p);
     r21SeekFromStart(m_stringFiler, p - bits);
-    (void)curTailEndBit(p - bits);
+    r21SetEnd(*this, p - bits);
     r21SeekFromStart(*this, fields);
 }
 

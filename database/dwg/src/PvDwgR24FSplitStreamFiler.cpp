@@ -17,6 +17,19 @@ void r24SeekFromStart(PvDwgStreamFiler &filer, std::uint64_t bits)
     if (PvDwgStream *stream = filer.stream())
         stream->seekFromStart(bits);
 }
+
+// PvDwgStreamFiler::curTailEndBit(bits) and length() of the same streams without the calls.
+void r24SetEnd(PvDwgStreamFiler &filer, std::uint64_t bits)
+{
+    if (PvDwgStream *stream = filer.stream())
+        stream->setHeldBitLength(bits);
+}
+
+std::uint64_t r24Length(const PvDwgStreamFiler &filer)
+{
+    PvDwgStream *stream = filer.stream();
+    return stream != nullptr ? stream->length() : 0;
+}
 } // namespace
 
 KTRX_DEFINE_CLASS(PvDwgR24FSplitStreamFiler, PvDwgR21FSplitStreamFiler,
@@ -56,7 +69,7 @@ void PvDwgR24FSplitStreamFiler::readInitData()
     if (currentHandleFiler() == this)
         return;
     const std::uint64_t start = std::uint64_t(tellBit());
-    const std::uint64_t held = length();
+    const std::uint64_t held = r24Length(*this);
     const std::uint64_t end = dataEnd();
     std::uint64_t p = end;
     std::uint64_t bits = 0;
@@ -64,15 +77,15 @@ void PvDwgR24FSplitStreamFiler::readInitData()
         // A damaged record: no texts, the data up to what the record holds.
         setFilerStatus(end > held ? Tavo::eDwgObjectImproperlyRead : Tavo::eDwgNeedsRecovery);
         const std::uint64_t cut = std::min(end, held);
-        (void)m_stringFiler.curTailEndBit(0);
-        (void)curTailEndBit(cut);
+        r24SetEnd(m_stringFiler, 0);
+        r24SetEnd(*this, cut);
         r24SeekFromStart(*this, start);
         r24SeekFromStart(handleFiler(), cut);
         return;
     }
-    (void)m_stringFiler.curTailEndBit(p);
+    r24SetEnd(m_stringFiler, p);
     r24SeekFromStart(m_stringFiler, p - bits);
-    (void)curTailEndBit(p - bits);
+    r24SetEnd(*this, p - bits);
     r24SeekFromStart(*this, start);
     r24SeekFromStart(handleFiler(), end);
 }
