@@ -119,6 +119,24 @@ public:
         return p;
     }
 
+    /// PvFlatMemBuf::resize(length), then buffer(): without a call while the bytes have room
+    /// for length already, for a buffer resized for every record it reads.
+    unsigned char *resizedBytes(std::uint64_t length)
+    {
+        const auto old = static_cast<std::uint64_t>(m_data.length());
+        if (length > static_cast<std::uint64_t>(INT32_MAX)
+            || !m_data.setLogicalLengthInPlace(static_cast<int>(length))) {
+            PvFlatMemBuf::resize(length);
+            return PvFlatMemBuf::buffer();
+        }
+        if (m_data.physicalLength() <= 0)
+            return nullptr;
+        unsigned char *p = m_data.begin();
+        if (length > old)
+            std::memset(p + old, 0, static_cast<std::size_t>(length - old));
+        return p;
+    }
+
 private:
     void grow(std::uint64_t newLength, std::uint64_t zeroEnd = UINT64_MAX);
     unsigned char *extendedBytes(std::uint64_t length);

@@ -120,6 +120,30 @@ TEST(PvFlatMemBuf, AppendingGrowsGeometrically)
     EXPECT_EQ(buf.getByte(std::uint64_t(33999000)), 7);
 }
 
+// The in-place resize leaves a buffer exactly as resize does: shrinking keeps the bytes left,
+// growing within the storage and beyond it clears the new bytes, even bytes an earlier, longer
+// length had.
+TEST(PvFlatMemBuf, ResizedBytesAsResize)
+{
+    PvFlatMemBuf inPlace;
+    PvFlatMemBuf resized;
+    fill(inPlace, 40, 3);
+    fill(resized, 40, 3);
+    for (const std::uint64_t length : {40u, 12u, 30u, 0u, 5u, 100u, 2000u, 7u, 64u}) {
+        unsigned char *p = inPlace.resizedBytes(length);
+        resized.resize(length);
+        ASSERT_EQ(inPlace.length(), resized.length()) << length;
+        EXPECT_EQ(inPlace.tell(), resized.tell()) << length;
+        EXPECT_EQ(p, inPlace.buffer()) << length;
+        ASSERT_NE(resized.buffer(), nullptr) << length;
+        EXPECT_EQ(std::memcmp(p, resized.buffer(), static_cast<std::size_t>(length)), 0) << length;
+        if (length > 0) { // a stale byte for the next, longer length to clear
+            inPlace.setByte(length - 1, 0xEE);
+            resized.setByte(length - 1, 0xEE);
+        }
+    }
+}
+
 // A write whose source is the stream's own storage must survive the growth that moves it.
 TEST(PvFlatMemBuf, WritingItsOwnBytesWhileGrowing)
 {

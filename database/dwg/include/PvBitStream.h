@@ -37,6 +37,54 @@ public:
         m_heldLength = 0;
     }
 
+    /// reopen(buf) and holdBytes() in one step, for a buffer that is a PvFlatMemBuf itself (no
+    /// derived class) whose length bytes from bytes nobody changes until the stream is opened
+    /// again.
+    void reopenHeld(PvFlatMemBuf *buf, const unsigned char *bytes, std::uint64_t length)
+    {
+        m_buf = buf;
+        m_flat = buf;
+        m_bitLength = length * 8;
+        m_mask = 0x80;
+        m_bitOffset = 0;
+        m_bytePos = 0;
+        m_pHeld = bytes;
+        m_heldLength = bytes ? length : 0;
+    }
+
+    /// setBitLength(bits) without a call while the stream holds its bytes.
+    void setHeldBitLength(std::uint64_t bits)
+    {
+        if (!m_pHeld) {
+            (void)setBitLength(bits);
+            return;
+        }
+        const std::uint64_t held = m_heldLength * 8;
+        m_bitLength = bits < held ? bits : held;
+    }
+
+    /// The next count (1..57) bits, right-aligned, from held bytes in one step: true with them
+    /// read; false, with nothing read, when the held bytes or the bit length cannot serve them.
+    bool readHeldBits(unsigned count, std::uint64_t &value)
+    {
+        if (!heldHas(8) || bitsLeft() < count)
+            return false;
+        value = heldWindow() >> (64 - count);
+        skipBits(count);
+        return true;
+    }
+
+    /// readRawUInt32 from held bytes in one step: true with the value read; false, with
+    /// nothing read, when the held bytes or the bit length cannot serve it.
+    bool readHeldRawUInt32(std::uint32_t &value)
+    {
+        std::uint64_t bits = 0;
+        if (!readHeldBits(32, bits))
+            return false;
+        value = __builtin_bswap32(static_cast<std::uint32_t>(bits));
+        return true;
+    }
+
     /// As writeUInt8 for each of count values, the buffer grown once for all of them.
     void writeUInt8Run(const std::uint8_t *values, std::uint32_t count);
 

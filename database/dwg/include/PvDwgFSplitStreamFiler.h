@@ -43,6 +43,16 @@ public:
     Tavo::ErrorStatus readObjectId(KtDbObjectId &id, KtDb::ReferenceType *type) override;
     /// One stream: references inline.
     void openR(PvStreamBuf *buf, KtDbFilerController *controller);
+
+    /// openR on a held buffer (PvDwgStreamFiler::openHeldR), the handle stream's too.
+    void openHeldR(PvFlatMemBuf *buf, const unsigned char *bytes, std::uint64_t length,
+                   KtDbFilerController *controller)
+    {
+        PvDwgFileStreamFiler::openHeldR(buf, bytes, length, controller);
+        if (m_pCurrentHandleFiler == &m_handleFiler)
+            m_handleFiler.openHeldR(buf, bytes, length, controller);
+    }
+
     void openW(PvStreamBuf *buf, KtDbFilerController *controller);
     /// Reads the data end from the RL at the position, ends the data there and starts the
     /// handle stream at it; a data end past the bytes held sets the filer status

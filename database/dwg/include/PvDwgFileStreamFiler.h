@@ -48,6 +48,16 @@ public:
     Tavo::ErrorStatus addReferences(KtDbIdRefQueue &queue) override;
 
     void openR(PvStreamBuf *buf, KtDbFilerController *controller);
+
+    /// openR on a held buffer (PvDwgStreamFiler::openHeldR). Opened once a record: inline, the
+    /// controller set as setController sets it.
+    void openHeldR(PvFlatMemBuf *buf, const unsigned char *bytes, std::uint64_t length,
+                   KtDbFilerController *controller)
+    {
+        m_pController = controller;
+        PvDwgStreamFiler::openHeldR(buf, bytes, length);
+    }
+
     void openW(PvStreamBuf *buf, KtDbFilerController *controller);
     using PvDwgStreamFiler::openR;
     using PvDwgStreamFiler::openW;

@@ -6,6 +6,7 @@
 #include "KtDbHandle.h"
 #include "KtDbObjectId.h"
 #include "PvDbAuxDwgFiler.h"
+#include "PvDwgStream.h"
 
 #include <atomic>
 #include <cstddef>
@@ -243,6 +244,17 @@ public:
 
     /// Over buf from bit 0, its whole length readable.
     void openR(PvStreamBuf *buf);
+
+    /// openR(buf) with the stream holding the buffer's bytes (PvBitStream::reopenHeld): buf is a
+    /// PvFlatMemBuf itself, length bytes long at bytes, unchanged until the next open.
+    void openHeldR(PvFlatMemBuf *buf, const unsigned char *bytes, std::uint64_t length)
+    {
+        if (!m_pStream)
+            startStream(buf);
+        m_pStream->reopenHeld(buf, bytes, length);
+        m_writing = false;
+    }
+
     /// Over other's buffer from bit 0 with other's bit length; null gives an empty stream.
     void openR(PvDwgStream *other);
     /// Over buf from bit 0 with nothing written yet.
@@ -254,6 +266,9 @@ public:
     std::uint64_t length() const;
 
     PvDwgStream *stream() const { return m_pStream; }
+
+    /// Whether the filer was opened for writing and is not closed yet.
+    bool isWriting() const { return m_writing; }
 
     /// The wide text of the bytes (count of them, up to the first NUL) in code page page, as
     /// PvCharMapper::multiByteToWideChar reads them and cut at the first NUL it gives, into

@@ -69,8 +69,11 @@ const wchar_t *dwgLdrClassName(const KtDbObject *object)
 void dwgLdrHandOverDsRecords(KtDbObject *object)
 {
     KtDbImpDatabase *db = KtDbSystemInternals::getImpDatabase(object->database());
+    // Most files have no such records: the store is asked for the handle only when it has any.
+    if (db == nullptr || !db->hasDsRecords())
+        return;
     const KtDbHandle handle = object->objectId().handle();
-    if (db == nullptr || !db->hasDsRecords(handle))
+    if (!db->hasDsRecords(handle))
         return;
     if (KtDbProxyInfo *info = pvDbProxyInfoOf(object)) {
         while (PvStreamBuf *taken = db->extractDsAcisData(handle)) {
@@ -192,12 +195,6 @@ int dwgLdrMapLocationOffset(const unsigned char *&p, const unsigned char *end, s
     throw PvErrorStatus(Tavo::eDwgNeedsRecovery);
 }
 
-void dwgLdrHoldBytes(PvDwgStreamFiler *filer)
-{
-    if (PvDwgStream *stream = filer != nullptr ? filer->stream() : nullptr)
-        stream->holdBytes();
-}
-
 // Takes off both ends of the queue of owned objects the entries of those read already. The
 // loader queues the objects a record owns; the entities of the chains of older files are read
 // one after another as the chain is followed, each queued by the one before, and their entries
@@ -206,7 +203,9 @@ void dwgLdrHoldBytes(PvDwgStreamFiler *filer)
 // such entries leaves what a walk would read as it was.
 bool dwgLdrReadAlready(const PvDbTypedId &entry)
 {
-    return !entry.id.isNull() && !entry.id.objectLeftOnDisk();
+    // Asked of the stub itself, as objectLeftOnDisk asks it, a few times a record.
+    const KtDbStub *stub = entry.id;
+    return stub != nullptr && !stub->isSet(KtDbStub::kStillInFile);
 }
 
 void dwgLdrDropReadOwned(PvDbObjectIdRefList &queue)
@@ -922,43 +921,45 @@ KtDbObject *PvDwgFileLoader::loadObject(PvDwgFSplitStreamFiler *filer, std::uint
     }
     if (size > left)
         return nullptr;
+    // The pool's buffers are plain memory buffers. The record's check code after it, when the
+    // stream holds one, is read with the record in one step, the same bytes in the same order,
+    // and then cut off.
     PvFlatMemBuf *buffer = level.buffer;
-    buffer->resize(size);
+    const std::uint64_t withCheck = left - size >= 2 && size + 2 <= 0x7FFFFFFF ? size + 2 : size;
+    unsigned char *read = buffer->resizedBytes(withCheck);
+    s->readBytes(read, std::uint32_t(withCheck));
+    const unsigned char *bytes = buffer->resizedBytes(size);
     buffer->rewind();
-    s->readBytes(buffer->buffer(), std::uint32_t(size));
-    left -= size;
-    if (left >= 2)
-        (void)dwgLdrRawShort(s);
 
     (void)filer->setDwgVer(static_cast<KtDb::KtDbDwgVersion>(version),
                            static_cast<KtDb::MaintenanceReleaseVersion>(maintenanceRelease()));
     (void)filer->setDatabase(database());
-    filer->openR(buffer, this);
-    // The opening above is the split filer's own: the texts of 2007 and later records have a
-    // stream of their own over the same bytes.
+    // The record's bytes stay as they are until this level reads its next record: the streams
+    // read them without asking the buffer each time. The opening is the split filer's own: the
+    // texts of 2007 and later records have a stream of their own over the same bytes.
+    filer->openHeldR(buffer, bytes, size, this);
     PvDwgR21FSplitStreamFiler *texts = textsFilerOf(filer);
     if (texts != nullptr)
-        texts->stringFiler().openR(buffer, this);
-    // The record's bytes stay as they are until this level reads its next record: the streams
-    // read them without asking the buffer each time.
-    dwgLdrHoldBytes(filer);
-    if (filer->currentHandleFiler() != filer)
-        dwgLdrHoldBytes(filer->currentHandleFiler());
-    if (texts != nullptr)
-        dwgLdrHoldBytes(&texts->stringFiler());
+        texts->stringFiler().openHeldR(buffer, bytes, size, this);
     if (version >= 28) {
         filer->setDataEnd(static_cast<std::uint32_t>(size * 8 - handleBits));
         filer->readInitData();
     }
     KtDbObject *object = nullptr;
     (void)loadObjectData(filer, object);
-    filer->close();
+    // Closing a filer and streams that only read does nothing: their streams wait for the next
+    // open.
+    if (filer->isWriting() || filer->currentHandleFiler()->isWriting()
+        || (texts != nullptr && texts->stringFiler().isWriting()))
+        filer->close();
     if (!suppressProgress())
         pmMeterProgress();
     return object;
 }
 
-KtRxClass *PvDwgFileLoader::objectClassOf(unsigned short type, bool &filingPending)
+// Asked once a record: inline in the loader's read.
+[[gnu::always_inline]] inline KtRxClass *PvDwgFileLoader::objectClassOf(unsigned short type,
+                                                                        bool &filingPending)
 {
     FixedTypeClass *kept = type < kFixedTypeCount ? &m_fixedTypeClasses[type] : nullptr;
     if (kept != nullptr && kept->cls != nullptr) {
@@ -973,7 +974,8 @@ KtRxClass *PvDwgFileLoader::objectClassOf(unsigned short type, bool &filingPendi
     return cls;
 }
 
-PvDwgR21FSplitStreamFiler *PvDwgFileLoader::textsFilerOf(PvDwgFSplitStreamFiler *filer)
+[[gnu::always_inline]] inline PvDwgR21FSplitStreamFiler *
+PvDwgFileLoader::textsFilerOf(PvDwgFSplitStreamFiler *filer)
 {
     // The cast asks only the filer's class.
     const KtRxClass *cls = filer->isA();
@@ -1006,7 +1008,15 @@ Tavo::ErrorStatus PvDwgFileLoader::loadObjectData(PvDwgFSplitStreamFiler *filer,
         type = filer->readDwgType();
         if (version >= 22 && version <= 27)
             filer->readInitData();
-        handle = filer->readKtDbHandle();
+        // The handle from the held bytes in one step where it lies there whole (its count is
+        // then at most 8), as the filer's handle read takes it.
+        std::uint8_t code = 0;
+        std::uint64_t value = 0;
+        PvDwgStream *data = filer->stream();
+        if (data != nullptr && data->readHandleBytes(code, value))
+            handle = KtDbHandle(value);
+        else
+            handle = filer->readKtDbHandle();
     } catch (const PvException &) {
         return Tavo::eNotOpenForRead;
     }
@@ -1094,7 +1104,8 @@ Tavo::ErrorStatus PvDwgFileLoader::loadObjectData(PvDwgFSplitStreamFiler *filer,
     const PvDwgFSplitStreamFiler::Pos start = filer->tellPos();
 
     Tavo::ErrorStatus es = Tavo::eOk;
-    announcement.before(fresh, isPlainObject(type, fresh));
+    bool freshPlain = isPlainObject(type, fresh);
+    announcement.before(fresh, freshPlain);
     try {
         es = loadObjectDwgData(filer, fresh);
     } catch (const PvException &) {
@@ -1116,6 +1127,7 @@ Tavo::ErrorStatus PvDwgFileLoader::loadObjectData(PvDwgFSplitStreamFiler *filer,
         } else {
             delete fresh;
             fresh = keeper;
+            freshPlain = isPlainObject(type, fresh);
             filer->seekPos(start);
             announcement.before(fresh, false);
             try {
@@ -1131,24 +1143,30 @@ Tavo::ErrorStatus PvDwgFileLoader::loadObjectData(PvDwgFSplitStreamFiler *filer,
     // A placeholder that turned into the object of its class while it read has handed its id
     // over: the stub holds the new object, and the placeholder is nobody's.
     KtDbObject *result = static_cast<KtDbObject *>(stub->pointer());
+    // Told once an object: the object read (fresh, still the same object while it is the
+    // result) or the one that took its place.
+    bool resultPlain = result == fresh ? freshPlain : isPlainObject(type, result);
     if (fresh != result && fresh->objectId().isNull())
         delete fresh;
     // A spatial filter of any version takes its inverted clip back from its record.
     if (es == Tavo::eOk && result != nullptr
-        && (version <= 30
-            || (!isPlainObject(type, result) && KtDbSpatialFilter::cast(result) != nullptr))) {
+        && (version <= 30 || (!resultPlain && KtDbSpatialFilter::cast(result) != nullptr))) {
         KtDbObject *composed = result;
         if (KtDbImpObject *objImp = KtDbSystemInternals::getImpObject(composed))
             (void)objImp->composeForLoad(composed, 0, static_cast<KtDb::KtDbDwgVersion>(version));
         result = static_cast<KtDbObject *>(stub->pointer());
-        if (composed != result && composed->objectId().isNull())
-            delete composed;
+        // An object that took the composed one's place was made while that one still lived.
+        if (composed != result) {
+            resultPlain = isPlainObject(type, result);
+            if (composed->objectId().isNull())
+                delete composed;
+        }
     }
     if (es == Tavo::eOk && result != nullptr && version > 30)
         dwgLdrHandOverDsRecords(result);
     if (es == Tavo::eOk && eraseAtEnd && result != nullptr)
         (void)result->erase(true);
-    if (es == Tavo::eOk && result != nullptr && !isPlainObject(type, result))
+    if (es == Tavo::eOk && result != nullptr && !resultPlain)
         dwgLdrGiveSunToItsView(result);
     if (result != nullptr) {
         if (KtDbImpObject *objImp = KtDbSystemInternals::getImpObject(result))
@@ -1162,18 +1180,21 @@ Tavo::ErrorStatus PvDwgFileLoader::loadObjectData(PvDwgFSplitStreamFiler *filer,
     }
 
     // References left in the handle stream: whole bytes only.
-    if (PvDwgFileStreamFiler *handles = filer->currentHandleFiler()) {
+    // The stream is asked directly for its length and positions, as the filer tells them; a
+    // filer without a stream has nothing left.
+    PvDwgFileStreamFiler *handles = filer->currentHandleFiler();
+    if (PvDwgStream *stream = handles != nullptr ? handles->stream() : nullptr) {
         try {
-            const long long length = (long long)handles->length();
-            long long position = handles->tellBit();
+            const long long length = (long long)stream->length();
+            long long position = (long long)stream->tell();
             if (position >= 0 && position <= length) {
                 const long long end = length - (length - position) % 8;
-                (void)handles->curTailEndBit(std::uint64_t(end));
+                stream->setHeldBitLength(std::uint64_t(end));
                 while (position < end) {
                     KtDbObjectId reference;
                     KtDb::ReferenceType kind = KtDb::kSoftPointerRef;
                     (void)handles->readObjectId(reference, &kind);
-                    const long long next = handles->tellBit();
+                    const long long next = (long long)stream->tell();
                     if (next <= position)
                         break;
                     position = next;

@@ -348,12 +348,18 @@ void PvDwgFSplitStreamFiler::readInitData()
 {
     if (m_pCurrentHandleFiler != &m_handleFiler)
         return;
-    m_dataEnd = readRawUInt32();
+    // Once a record: the stream read directly where it can, as the filer reads it.
+    std::uint32_t end = 0;
+    if (m_pStream == nullptr || !m_pStream->readHeldRawUInt32(end))
+        end = readRawUInt32();
+    m_dataEnd = end;
     // The stream ends at the bytes it holds; a data end past them marks the record damaged.
-    if (m_dataEnd > length())
+    if (m_dataEnd > (m_pStream ? m_pStream->length() : 0))
         setFilerStatus(Tavo::eDwgObjectImproperlyRead);
-    (void)curTailEndBit(m_dataEnd);
-    (void)m_handleFiler.seekBit(m_dataEnd, 0);
+    if (m_pStream)
+        m_pStream->setHeldBitLength(m_dataEnd);
+    if (PvDwgStream *handles = m_handleFiler.stream())
+        handles->seekFromStart(m_dataEnd);
 }
 
 void PvDwgFSplitStreamFiler::prepareReuse()
@@ -489,9 +495,11 @@ void PvDwgFSplitStreamFiler::writeRelativeSoftPointerId(const KtDbObjectId &obje
 
 PvDwgFSplitStreamFiler::Pos PvDwgFSplitStreamFiler::tellPos()
 {
+    // Told once a record: the streams' positions as tellBit tells them.
     Pos pos;
-    pos.dataBit = static_cast<std::uint64_t>(tellBit());
-    pos.handleBit = static_cast<std::uint64_t>(m_pCurrentHandleFiler->tellBit());
+    pos.dataBit = m_pStream ? m_pStream->tell() : 0;
+    PvDwgStream *handles = m_pCurrentHandleFiler->stream();
+    pos.handleBit = handles ? handles->tell() : 0;
     return pos;
 }
 

@@ -12,6 +12,29 @@
 #include <algorithm>
 #include <cstring>
 
+namespace {
+// PvDwgStreamFiler::seekBit(bits, 0) of the split filers' streams without the call: their
+// record set-up seeks several times a record.
+void r21SeekFromStart(PvDwgStreamFiler &filer, std::uint64_t bits)
+{
+    if (PvDwgStream *stream = filer.stream())
+        stream->seekFromStart(bits);
+}
+
+// PvDwgStreamFiler::curTailEndBit(bits) and length() of the same streams without the calls.
+void r21SetEnd(PvDwgStreamFiler &filer, std::uint64_t bits)
+{
+    if (PvDwgStream *stream = filer.stream())
+        stream->setHeldBitLength(bits);
+}
+
+std::uint64_t r21Length(const PvDwgStreamFiler &filer)
+{
+    PvDwgStream *stream = filer.stream();
+    return stream != nullptr ? stream->length() : 0;
+}
+} // namespace
+
 KTRX_DEFINE_CLASS(PvDwgR21FSplitStreamFiler, PvDwgFSplitStreamFiler, L"PvDwgR21FSplitStreamFiler",
                   L"PvDwgFSplitStreamFiler", 0, 0, 0, nullptr, nullptr, nullptr)
 
@@ -65,24 +88,33 @@ bool PvDwgR21FSplitStreamFiler::readStrDataLength(PvDwgStreamFiler &filer, std::
                                                   std::uint64_t &length, std::uint64_t dataStart)
 {
     length = 0;
-    if (p <= dataStart || p > filer.length())
+    // A filer without a stream has length 0: it has no trailer.
+    PvDwgStream *stream = filer.stream();
+    if (stream == nullptr || p <= dataStart || p > stream->length())
         return false;
+    // Read once a record: the stream directly, as the filer reads it. Every position sought
+    // lies inside the stream, and every value read ends before p.
     --p;
-    (void)filer.seekBit((long long)p, 0);
-    if (!filer.readBool())
+    stream->seekFromStart(p);
+    bool hasTexts = false;
+    if (!stream->readHeldBit(hasTexts))
+        stream->readBool(hasTexts);
+    if (!hasTexts)
         return true;
     if (p < dataStart + 16)
         return false;
     p -= 16;
-    (void)filer.seekBit((long long)p, 0);
-    const unsigned short low = filer.readRawUInt16();
+    stream->seekFromStart(p);
+    std::uint16_t low = 0;
+    stream->readRawUInt16(low);
     length = low;
     if (low & 0x8000) {
         if (p < dataStart + 16)
             return false;
         p -= 16;
-        (void)filer.seekBit((long long)p, 0);
-        const unsigned short high = filer.readRawUInt16();
+        stream->seekFromStart(p);
+        std::uint16_t high = 0;
+        stream->readRawUInt16(high);
         length = (std::uint64_t(low) & 0x7FFF) | (std::uint64_t(high) << 15);
     }
     return length <= p - dataStart;
@@ -95,21 +127,21 @@ void PvDwgR21FSplitStreamFiler::readInitData()
     if (currentHandleFiler() == this)
         return;
     const std::uint64_t fields = std::uint64_t(tellBit());
-    const std::uint64_t end = length();
+    const std::uint64_t end = r21Length(*this);
     std::uint64_t p = end;
     std::uint64_t bits = 0;
     if (filerStatus() != Tavo::eOk || !readStrDataLength(*this, p, bits, start + 32)) {
         // A damaged trailer: no texts, and the record is reported.
         setFilerStatus(Tavo::eDwgNeedsRecovery);
-        (void)m_stringFiler.curTailEndBit(0);
-        (void)curTailEndBit(end);
-        (void)seekBit((long long)fields, 0);
+        r21SetEnd(m_stringFiler, 0);
+        r21SetEnd(*this, end);
+        r21SeekFromStart(*this, fields);
         return;
     }
-    (void)m_stringFiler.curTailEndBit(p);
-    (void)m_stringFiler.seekBit((long long)(p - bits), 0);
-    (void)curTailEndBit(p - bits);
-    (void)seekBit((long long)fields, 0);
+    r21SetEnd(m_stringFiler, p);
+    r21SeekFromStart(m_stringFiler, p - bits);
+    r21SetEnd(*this, p - bits);
+    r21SeekFromStart(*this, fields);
 }
 
 namespace {
@@ -264,8 +296,8 @@ void PvDwgR21FSplitStreamFiler::openW(PvStreamBuf *data, PvStreamBuf *handles, P
 PvDwgFSplitStreamFiler::Pos PvDwgR21FSplitStreamFiler::tellPos()
 {
     Pos pos = PvDwgFSplitStreamFiler::tellPos();
-    if (m_stringFiler.stream() != nullptr)
-        pos.stringPos = m_stringFiler.tellBit();
+    if (PvDwgStream *strings = m_stringFiler.stream())
+        pos.stringPos = static_cast<long long>(strings->tell());
     return pos;
 }
 

@@ -4,9 +4,33 @@
 #include "PvDwgR24FSplitStreamFiler.h"
 
 #include "KtRxClass.h"
+#include "PvDwgStream.h"
 
 #include <algorithm>
 #include <cstdint>
+
+namespace {
+// PvDwgStreamFiler::seekBit(bits, 0) of the split filers' streams without the call: their
+// record set-up seeks several times a record.
+void r24SeekFromStart(PvDwgStreamFiler &filer, std::uint64_t bits)
+{
+    if (PvDwgStream *stream = filer.stream())
+        stream->seekFromStart(bits);
+}
+
+// PvDwgStreamFiler::curTailEndBit(bits) and length() of the same streams without the calls.
+void r24SetEnd(PvDwgStreamFiler &filer, std::uint64_t bits)
+{
+    if (PvDwgStream *stream = filer.stream())
+        stream->setHeldBitLength(bits);
+}
+
+std::uint64_t r24Length(const PvDwgStreamFiler &filer)
+{
+    PvDwgStream *stream = filer.stream();
+    return stream != nullptr ? stream->length() : 0;
+}
+} // namespace
 
 KTRX_DEFINE_CLASS(PvDwgR24FSplitStreamFiler, PvDwgR21FSplitStreamFiler,
                   L"PvDwgR24FSplitStreamFiler", L"PvDwgR21FSplitStreamFiler", 0, 0, 0, nullptr,
@@ -45,7 +69,7 @@ void PvDwgR24FSplitStreamFiler::readInitData()
     if (currentHandleFiler() == this)
         return;
     const std::uint64_t start = std::uint64_t(tellBit());
-    const std::uint64_t held = length();
+    const std::uint64_t held = r24Length(*this);
     const std::uint64_t end = dataEnd();
     std::uint64_t p = end;
     std::uint64_t bits = 0;
@@ -53,31 +77,39 @@ void PvDwgR24FSplitStreamFiler::readInitData()
         // A damaged record: no texts, the data up to what the record holds.
         setFilerStatus(end > held ? Tavo::eDwgObjectImproperlyRead : Tavo::eDwgNeedsRecovery);
         const std::uint64_t cut = std::min(end, held);
-        (void)m_stringFiler.curTailEndBit(0);
-        (void)curTailEndBit(cut);
-        (void)seekBit((long long)start, 0);
-        (void)handleFiler().seekBit((long long)cut, 0);
+        r24SetEnd(m_stringFiler, 0);
+        r24SetEnd(*this, cut);
+        r24SeekFromStart(*this, start);
+        r24SeekFromStart(handleFiler(), cut);
         return;
     }
-    (void)m_stringFiler.curTailEndBit(p);
-    (void)m_stringFiler.seekBit((long long)(p - bits), 0);
-    (void)curTailEndBit(p - bits);
-    (void)seekBit((long long)start, 0);
-    (void)handleFiler().seekBit((long long)end, 0);
+    r24SetEnd(m_stringFiler, p);
+    r24SeekFromStart(m_stringFiler, p - bits);
+    r24SetEnd(*this, p - bits);
+    r24SeekFromStart(*this, start);
+    r24SeekFromStart(handleFiler(), end);
 }
 
 unsigned short PvDwgR24FSplitStreamFiler::readDwgType()
 {
-    unsigned char prefix = 0;
-    readBits(prefix, 2);
-    switch (prefix) {
-    case 0:
-        return readRawUInt8();
-    case 1:
-        return static_cast<unsigned short>(readRawUInt8() + 0x1F0);
-    default:
-        return readRawUInt16();
+    // Once a record: the stream read directly, as readBits, readRawUInt8 and readRawUInt16 of
+    // the filer read it.
+    if (m_pStream == nullptr)
+        return 0;
+    std::uint64_t prefix = 0;
+    if (!m_pStream->readHeldBits(2, prefix)) {
+        std::uint8_t bits = 0;
+        m_pStream->readBits(bits, 2);
+        prefix = bits;
     }
+    if (prefix <= 1) {
+        std::uint8_t low = 0;
+        m_pStream->readUInt8(low);
+        return static_cast<unsigned short>(prefix == 0 ? low : low + 0x1F0);
+    }
+    std::uint16_t type = 0;
+    m_pStream->readRawUInt16(type);
+    return type;
 }
 
 void PvDwgR24FSplitStreamFiler::writeDwgType(unsigned short type)
