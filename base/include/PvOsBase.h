@@ -20,6 +20,7 @@
 #include "PvPathMaker.h"
 #include "PvRealText.h"
 #include "PvScan.h"
+#include "PvShortCopy.h"
 #include "PvStreamBuf.h"
 #include "PvStringA.h"
 #include "PvUnits.h"

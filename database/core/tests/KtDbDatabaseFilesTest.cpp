@@ -197,6 +197,28 @@ protected:
         return names;
     }
 
+    // The handles of the model-space entities of the DWG file at path, in their order there.
+    void modelHandlesOf(const fs::path &path, std::vector<std::uint64_t> &order) const
+    {
+        KtDbDatabase read(false, true);
+        ASSERT_EQ(read.readDwgFile(wide(path).c_str()), Tavo::eOk) << path;
+        ASSERT_EQ(read.closeInput(true), Tavo::eOk);
+        KtDbBlockTable *table = nullptr;
+        ASSERT_EQ(read.getBlockTable(table, KtDb::kForRead), Tavo::eOk);
+        KtDbBlockTableRecord *model = nullptr;
+        ASSERT_EQ(table->getAt(L"*Model_Space", model, KtDb::kForRead), Tavo::eOk);
+        (void)table->close();
+        KtDbBlockTableRecordIterator *it = nullptr;
+        ASSERT_EQ(model->newIterator(it), Tavo::eOk);
+        for (; !it->done(); it->step()) {
+            KtDbObjectId id;
+            (void)it->getEntityId(id);
+            order.push_back(id.handle().value());
+        }
+        delete it;
+        (void)model->close();
+    }
+
     // Appends the entities to model space and closes them; their ids, in turn, in ids.
     void appendToModel(const std::vector<KtDbEntity *> &entities, std::vector<KtDbObjectId> &ids)
     {
@@ -464,24 +486,9 @@ TEST_F(DatabaseFilesTest, ABlockOfThousandsOfEntitiesReadsBackWhole)
          {KtDb::kDwgAC1015, KtDb::kDwgAC1018, KtDb::kDwgAC1021, KtDb::kDwgAC1027}) {
         const fs::path path = folder / ("many-" + std::to_string(int(version)) + ".dwg");
         ASSERT_EQ(db->saveAs(wide(path).c_str(), false, version), Tavo::eOk) << path;
-        KtDbDatabase read(false, true);
-        ASSERT_EQ(read.readDwgFile(wide(path).c_str()), Tavo::eOk) << path;
-        ASSERT_EQ(read.closeInput(true), Tavo::eOk);
-        KtDbBlockTable *table = nullptr;
-        ASSERT_EQ(read.getBlockTable(table, KtDb::kForRead), Tavo::eOk);
-        KtDbBlockTableRecord *model = nullptr;
-        ASSERT_EQ(table->getAt(L"*Model_Space", model, KtDb::kForRead), Tavo::eOk);
-        (void)table->close();
         std::vector<std::uint64_t> order;
-        KtDbBlockTableRecordIterator *it = nullptr;
-        ASSERT_EQ(model->newIterator(it), Tavo::eOk);
-        for (; !it->done(); it->step()) {
-            KtDbObjectId id;
-            (void)it->getEntityId(id);
-            order.push_back(id.handle().value());
-        }
-        delete it;
-        (void)model->close();
+        modelHandlesOf(path, order);
+        ASSERT_FALSE(HasFatalFailure());
         EXPECT_EQ(order, expected) << path;
     }
 }
@@ -525,24 +532,9 @@ TEST_F(DatabaseFilesTest, AnR2000SaveChainsTheEntitiesWhetherOrNotAnyoneListens)
         EXPECT_EQ(modified.ids.count(id), 1u) << id.handle().value();
 
     for (const fs::path &path : {quiet, object, heard}) {
-        KtDbDatabase read(false, true);
-        ASSERT_EQ(read.readDwgFile(wide(path).c_str()), Tavo::eOk) << path;
-        ASSERT_EQ(read.closeInput(true), Tavo::eOk);
-        KtDbBlockTable *table = nullptr;
-        ASSERT_EQ(read.getBlockTable(table, KtDb::kForRead), Tavo::eOk);
-        KtDbBlockTableRecord *model = nullptr;
-        ASSERT_EQ(table->getAt(L"*Model_Space", model, KtDb::kForRead), Tavo::eOk);
-        (void)table->close();
         std::vector<std::uint64_t> order;
-        KtDbBlockTableRecordIterator *it = nullptr;
-        ASSERT_EQ(model->newIterator(it), Tavo::eOk);
-        for (; !it->done(); it->step()) {
-            KtDbObjectId id;
-            (void)it->getEntityId(id);
-            order.push_back(id.handle().value());
-        }
-        delete it;
-        (void)model->close();
+        modelHandlesOf(path, order);
+        ASSERT_FALSE(HasFatalFailure());
         std::vector<std::uint64_t> expected;
         for (const KtDbObjectId &id : ids)
             expected.push_back(id.handle().value());

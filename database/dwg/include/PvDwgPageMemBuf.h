@@ -10,6 +10,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <cstring>
 
 /// One page of a paged section stream. Its data block comes from the base layer heap and is not
 /// cleared; the byte operations stay inside the allocated block and throw PvException ("Out of
@@ -187,6 +188,19 @@ protected:
     // The count bytes at the position when they lie inside the current page's held data, short
     // of the page's end; null otherwise.
     const unsigned char *heldBytes(std::uint32_t count) const;
+
+    // Moves count held bytes to destination and the position past them: the record frame's
+    // sizes and checks are short reads, moved without the library call.
+    void takeHeld(void *destination, const unsigned char *held, std::uint32_t count)
+    {
+        if (count == 2)
+            std::memcpy(destination, held, 2);
+        else if (count == 1)
+            *static_cast<unsigned char *>(destination) = *held;
+        else
+            std::memcpy(destination, held, count);
+        m_position += count;
+    }
 
     // The count bytes at the position when they lie inside the current page's held data and
     // end short of its valid bytes (pages that follow one another by their data sizes); null

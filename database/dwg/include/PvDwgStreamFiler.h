@@ -267,6 +267,22 @@ public:
 
     PvDwgStream *stream() const { return m_pStream; }
 
+    // seekBit(bits, 0), curTailEndBit(bits) and length() of the stream without the calls: the
+    // split filers' record set-up takes them several times a record.
+    void seekHeldFromStart(std::uint64_t bits)
+    {
+        if (m_pStream)
+            m_pStream->seekFromStart(bits);
+    }
+
+    void setHeldEnd(std::uint64_t bits)
+    {
+        if (m_pStream)
+            m_pStream->setHeldBitLength(bits);
+    }
+
+    std::uint64_t heldLength() const { return m_pStream ? m_pStream->length() : 0; }
+
     /// Whether the filer was opened for writing and is not closed yet.
     bool isWriting() const { return m_writing; }
 

@@ -332,14 +332,7 @@ void PvDwgPageMemBuf::readBytes(void *destination, std::uint32_t count)
         readBytesAcross(destination, count);
         return;
     }
-    // The record frame's sizes and checks are short reads: moved without the library call.
-    if (count == 2)
-        std::memcpy(destination, held, 2);
-    else if (count == 1)
-        *static_cast<unsigned char *>(destination) = *held;
-    else
-        std::memcpy(destination, held, count);
-    m_position += count;
+    takeHeld(destination, held, count);
 }
 
 void PvDwgPageMemBuf::readBytesAcross(void *destination, std::uint32_t count)

@@ -1,6 +1,8 @@
 // The LZ77 coder of the 2007-generation DWG pages.
 #include "PvDwgR21Compressor.h"
 
+#include "PvShortCopy.h"
+
 #include <algorithm>
 #include <array>
 #include <cstring>
@@ -130,30 +132,13 @@ inline void r21ReadLiterals(unsigned char *dst, const unsigned char *src, int n,
         dst[i] = src[order[i]];
 }
 
-// len bytes from src to dst, which lies at least len bytes after it: short ones as two moves of
-// a word or half-word each, reading both before writing, so that exactly len bytes are written.
+// len bytes from src to dst, which lies at least len bytes after it: exactly len bytes written.
 inline void r21CopyApart(std::uint8_t *dst, const std::uint8_t *src, std::uint64_t len)
 {
-    if (len >= 8 && len <= 16) {
-        std::uint64_t a;
-        std::uint64_t b;
-        std::memcpy(&a, src, 8);
-        std::memcpy(&b, src + len - 8, 8);
-        std::memcpy(dst, &a, 8);
-        std::memcpy(dst + len - 8, &b, 8);
-    } else if (len >= 4 && len < 8) {
-        std::uint32_t a;
-        std::uint32_t b;
-        std::memcpy(&a, src, 4);
-        std::memcpy(&b, src + len - 4, 4);
-        std::memcpy(dst, &a, 4);
-        std::memcpy(dst + len - 4, &b, 4);
-    } else if (len < 4) {
-        for (std::uint64_t i = 0; i < len; ++i)
-            dst[i] = src[i];
-    } else {
+    if (len <= 16)
+        pvCopyShort(dst, src, static_cast<std::size_t>(len));
+    else
         std::memcpy(dst, src, len);
-    }
 }
 
 } // namespace

@@ -12,29 +12,6 @@
 #include <algorithm>
 #include <cstring>
 
-namespace {
-// PvDwgStreamFiler::seekBit(bits, 0) of the split filers' streams without the call: their
-// record set-up seeks several times a record.
-void r21SeekFromStart(PvDwgStreamFiler &filer, std::uint64_t bits)
-{
-    if (PvDwgStream *stream = filer.stream())
-        stream->seekFromStart(bits);
-}
-
-// PvDwgStreamFiler::curTailEndBit(bits) and length() of the same streams without the calls.
-void r21SetEnd(PvDwgStreamFiler &filer, std::uint64_t bits)
-{
-    if (PvDwgStream *stream = filer.stream())
-        stream->setHeldBitLength(bits);
-}
-
-std::uint64_t r21Length(const PvDwgStreamFiler &filer)
-{
-    PvDwgStream *stream = filer.stream();
-    return stream != nullptr ? stream->length() : 0;
-}
-} // namespace
-
 KTRX_DEFINE_CLASS(PvDwgR21FSplitStreamFiler, PvDwgFSplitStreamFiler, L"PvDwgR21FSplitStreamFiler",
                   L"PvDwgFSplitStreamFiler", 0, 0, 0, nullptr, nullptr, nullptr)
 
@@ -127,21 +104,21 @@ void PvDwgR21FSplitStreamFiler::readInitData()
     if (currentHandleFiler() == this)
         return;
     const std::uint64_t fields = std::uint64_t(tellBit());
-    const std::uint64_t end = r21Length(*this);
+    const std::uint64_t end = heldLength();
     std::uint64_t p = end;
     std::uint64_t bits = 0;
     if (filerStatus() != Tavo::eOk || !readStrDataLength(*this, p, bits, start + 32)) {
         // A damaged trailer: no texts, and the record is reported.
         setFilerStatus(Tavo::eDwgNeedsRecovery);
-        r21SetEnd(m_stringFiler, 0);
-        r21SetEnd(*this, end);
-        r21SeekFromStart(*this, fields);
+        m_stringFiler.setHeldEnd(0);
+        setHeldEnd(end);
+        seekHeldFromStart(fields);
         return;
     }
-    r21SetEnd(m_stringFiler, p);
-    r21SeekFromStart(m_stringFiler, p - bits);
-    r21SetEnd(*this, p - bits);
-    r21SeekFromStart(*this, fields);
+    m_stringFiler.setHeldEnd(p);
+    m_stringFiler.seekHeldFromStart(p - bits);
+    setHeldEnd(p - bits);
+    seekHeldFromStart(fields);
 }
 
 namespace {

@@ -280,13 +280,7 @@ void PvdwgR21PageMemBuf::readBytes(void *destination, std::uint32_t count)
     // Most reads lie inside the current page's data, short of its end: copied in place, the
     // record frame's short sizes and checks without the library call.
     if (const unsigned char *held = heldValidBytes(count)) {
-        if (count == 2)
-            std::memcpy(destination, held, 2);
-        else if (count == 1)
-            *static_cast<unsigned char *>(destination) = *held;
-        else
-            std::memcpy(destination, held, count);
-        m_position += count;
+        takeHeld(destination, held, count);
         return;
     }
     readAcrossPages(destination, count);

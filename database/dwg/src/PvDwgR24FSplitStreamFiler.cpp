@@ -9,29 +9,6 @@
 #include <algorithm>
 #include <cstdint>
 
-namespace {
-// PvDwgStreamFiler::seekBit(bits, 0) of the split filers' streams without the call: their
-// record set-up seeks several times a record.
-void r24SeekFromStart(PvDwgStreamFiler &filer, std::uint64_t bits)
-{
-    if (PvDwgStream *stream = filer.stream())
-        stream->seekFromStart(bits);
-}
-
-// PvDwgStreamFiler::curTailEndBit(bits) and length() of the same streams without the calls.
-void r24SetEnd(PvDwgStreamFiler &filer, std::uint64_t bits)
-{
-    if (PvDwgStream *stream = filer.stream())
-        stream->setHeldBitLength(bits);
-}
-
-std::uint64_t r24Length(const PvDwgStreamFiler &filer)
-{
-    PvDwgStream *stream = filer.stream();
-    return stream != nullptr ? stream->length() : 0;
-}
-} // namespace
-
 KTRX_DEFINE_CLASS(PvDwgR24FSplitStreamFiler, PvDwgR21FSplitStreamFiler,
                   L"PvDwgR24FSplitStreamFiler", L"PvDwgR21FSplitStreamFiler", 0, 0, 0, nullptr,
                   nullptr, nullptr)
@@ -69,7 +46,7 @@ void PvDwgR24FSplitStreamFiler::readInitData()
     if (currentHandleFiler() == this)
         return;
     const std::uint64_t start = std::uint64_t(tellBit());
-    const std::uint64_t held = r24Length(*this);
+    const std::uint64_t held = heldLength();
     const std::uint64_t end = dataEnd();
     std::uint64_t p = end;
     std::uint64_t bits = 0;
@@ -77,17 +54,17 @@ void PvDwgR24FSplitStreamFiler::readInitData()
         // A damaged record: no texts, the data up to what the record holds.
         setFilerStatus(end > held ? Tavo::eDwgObjectImproperlyRead : Tavo::eDwgNeedsRecovery);
         const std::uint64_t cut = std::min(end, held);
-        r24SetEnd(m_stringFiler, 0);
-        r24SetEnd(*this, cut);
-        r24SeekFromStart(*this, start);
-        r24SeekFromStart(handleFiler(), cut);
+        m_stringFiler.setHeldEnd(0);
+        setHeldEnd(cut);
+        seekHeldFromStart(start);
+        handleFiler().seekHeldFromStart(cut);
         return;
     }
-    r24SetEnd(m_stringFiler, p);
-    r24SeekFromStart(m_stringFiler, p - bits);
-    r24SetEnd(*this, p - bits);
-    r24SeekFromStart(*this, start);
-    r24SeekFromStart(handleFiler(), end);
+    m_stringFiler.setHeldEnd(p);
+    m_stringFiler.seekHeldFromStart(p - bits);
+    setHeldEnd(p - bits);
+    seekHeldFromStart(start);
+    handleFiler().seekHeldFromStart(end);
 }
 
 unsigned short PvDwgR24FSplitStreamFiler::readDwgType()

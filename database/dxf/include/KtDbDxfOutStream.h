@@ -4,6 +4,7 @@
 // or in the binary form, into a file or any other stream buffer.
 
 #include "PvDatabaseExport.h"
+#include "PvShortCopy.h"
 #include "PvStream.h"
 #include "TavoErrorStatus.h"
 
@@ -149,33 +150,10 @@ private:
         putLonger(bytes, count);
     }
 
-    /// Copies count (at most 16) bytes: two overlapping words of the largest size that fits.
+    /// Copies count (at most 16) bytes.
     static void copyShort(char *to, const char *from, std::size_t count)
     {
-        if (count >= 8) {
-            std::uint64_t head;
-            std::uint64_t tail;
-            std::memcpy(&head, from, 8);
-            std::memcpy(&tail, from + count - 8, 8);
-            std::memcpy(to, &head, 8);
-            std::memcpy(to + count - 8, &tail, 8);
-        } else if (count >= 4) {
-            std::uint32_t head;
-            std::uint32_t tail;
-            std::memcpy(&head, from, 4);
-            std::memcpy(&tail, from + count - 4, 4);
-            std::memcpy(to, &head, 4);
-            std::memcpy(to + count - 4, &tail, 4);
-        } else if (count >= 2) {
-            std::uint16_t head;
-            std::uint16_t tail;
-            std::memcpy(&head, from, 2);
-            std::memcpy(&tail, from + count - 2, 2);
-            std::memcpy(to, &head, 2);
-            std::memcpy(to + count - 2, &tail, 2);
-        } else if (count == 1) {
-            *to = *from;
-        }
+        pvCopyShort(to, from, count);
     }
 
     /// put of the first count (at most 8) of the eight bytes at bytes: the gathered bytes take

@@ -790,6 +790,15 @@ KtDbDxfInFiler::queueInPlace(resbuf &slot, Tavo::ErrorStatus &es, Capture &taken
         slot.restype = code;
         es = Tavo::eOk;
     };
+    // A text group's ASCII text taken where it lies: its length, or -1 where the stream reads it.
+    const auto takeText = [&]() -> long {
+        const long length = KtDbDxfInputStreamImp::asciiTextInPlace(value, left);
+        if (length >= 0) {
+            take();
+            s.passGroupInPlace(code, 2 + static_cast<std::size_t>(length) + 1);
+        }
+        return length;
+    };
     switch (dxfQueueOpOf(code)) {
     case DxfQueueOp::Slow:
         return false;
@@ -848,12 +857,10 @@ KtDbDxfInFiler::queueInPlace(resbuf &slot, Tavo::ErrorStatus &es, Capture &taken
         s.passGroupInPlace(code, 6);
         return true;
     case DxfQueueOp::Text: {
-        const long length = KtDbDxfInputStreamImp::asciiTextInPlace(value, left);
+        const long length = takeText();
         if (length < 0)
             return false;
-        take();
         const std::size_t n = static_cast<std::size_t>(length);
-        s.passGroupInPlace(code, 2 + n + 1);
         // The texts the entity property cache takes are taken from where they lie, as capture
         // takes them, and not kept in the queue.
         if ((m_flags & kCapture) && (code == 5 || code == 6 || code == 8 || code == 410)) {
@@ -887,12 +894,10 @@ KtDbDxfInFiler::queueInPlace(resbuf &slot, Tavo::ErrorStatus &es, Capture &taken
         return true;
     }
     case DxfQueueOp::Pointer: {
-        const long length = KtDbDxfInputStreamImp::asciiTextInPlace(value, left);
+        const long length = takeText();
         if (length < 0)
             return false;
-        take();
         const std::size_t n = static_cast<std::size_t>(length);
-        s.passGroupInPlace(code, 2 + n + 1);
         es = takeReference(slot, dxfQueueHandleOf(value, n));
         return true;
     }
