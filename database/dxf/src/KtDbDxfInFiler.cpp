@@ -258,8 +258,10 @@ inline bool dxfTextEndLine(const unsigned char *d, std::size_t count, std::size_
     const unsigned char b = d[end];
     if (b != '\n' && b != '\r')
         return false;
+    // CR LF and LF CR are one line end: the one is the other with the bits of their difference
+    // flipped.
     next = end + 1;
-    if (next < count && d[next] == (b == '\n' ? '\r' : '\n'))
+    if (next < count && d[next] == (b ^ ('\n' ^ '\r')))
         ++next;
     return true;
 }
@@ -318,6 +320,24 @@ inline bool dxfTextReal(const unsigned char *d, std::size_t count, std::size_t p
 inline bool dxfTextCode(const unsigned char *d, std::size_t count, std::size_t pos, int &code,
                         std::size_t &next)
 {
+    // Most code lines: up to four digits that start the line, and its line end.
+    if (count >= 6 && pos <= count - 6) {
+        const unsigned char *const p = d + pos;
+        unsigned v = static_cast<unsigned>(p[0]) - '0';
+        if (v <= 9) {
+            std::size_t q = 1;
+            for (unsigned digit; q < 4 && (digit = static_cast<unsigned>(p[q]) - '0') <= 9; ++q)
+                v = v * 10 + digit;
+            const unsigned char b = p[q];
+            if (b == '\n' || b == '\r') {
+                next = pos + q + 1;
+                if (p[q + 1] == (b ^ ('\n' ^ '\r')))
+                    ++next;
+                code = static_cast<int>(v);
+                return true;
+            }
+        }
+    }
     std::int64_t v;
     std::size_t length;
     if (!dxfTextInteger(d, count, pos, v, length, next) || v < -32768 || v > 32767)
