@@ -316,9 +316,23 @@ inline bool dxfTextReal(const unsigned char *d, std::size_t count, std::size_t p
     return true;
 }
 
+// A group code line at pos that is not up to four digits from its start: the code, and the
+// value line's offset.
+__attribute__((noinline)) bool dxfTextLongCode(const unsigned char *d, std::size_t count,
+                                               std::size_t pos, int &code, std::size_t &next)
+{
+    std::int64_t v;
+    std::size_t length;
+    if (!dxfTextInteger(d, count, pos, v, length, next) || v < -32768 || v > 32767)
+        return false;
+    code = static_cast<int>(v);
+    return true;
+}
+
 // A group code line at pos: the code, and the value line's offset.
-inline bool dxfTextCode(const unsigned char *d, std::size_t count, std::size_t pos, int &code,
-                        std::size_t &next)
+__attribute__((always_inline)) inline bool dxfTextCode(const unsigned char *d, std::size_t count,
+                                                       std::size_t pos, int &code,
+                                                       std::size_t &next)
 {
     // Most code lines: up to four digits that start the line, and its line end.
     if (count >= 6 && pos <= count - 6) {
@@ -338,12 +352,7 @@ inline bool dxfTextCode(const unsigned char *d, std::size_t count, std::size_t p
             }
         }
     }
-    std::int64_t v;
-    std::size_t length;
-    if (!dxfTextInteger(d, count, pos, v, length, next) || v < -32768 || v > 32767)
-        return false;
-    code = static_cast<int>(v);
-    return true;
+    return dxfTextLongCode(d, count, pos, code, next);
 }
 
 // A text line at pos of plain ASCII without backslash or caret, read as it stands: its length
