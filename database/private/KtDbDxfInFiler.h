@@ -188,6 +188,8 @@ private:
     // taking a text of the entity property cache out (taken Consumed, or Failed with the
     // status recorded); false, and nothing read, for a group the stream is to read.
     bool queueInPlace(resbuf &slot, Tavo::ErrorStatus &es, Capture &taken);
+    // queueInPlace for the groups of a text file.
+    bool queueTextInPlace(resbuf &slot, Tavo::ErrorStatus &es, Capture &taken);
     Capture capture(bool &sawPlotStyleType, bool &sawPlotStyleId);
     void clearCache();
     void releaseContent(resbuf &item);

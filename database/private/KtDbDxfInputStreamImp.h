@@ -327,6 +327,36 @@ public:
         m_groupCode = code;
     }
 
+    /// The text form's counterpart of groupBytesInPlace: the bytes from the position on and how
+    /// many of them may be looked at, for a text file when resolvingGroup would read no more of
+    /// the file before the next group. Null for any other file, and when more is to be read.
+    const unsigned char *textBytesInPlace(std::size_t &count) const
+    {
+        const std::size_t filled = m_data.filled();
+        if ((m_flags & kBinary) || (m_pos + kReadAhead > filled && filled != m_data.size())
+            || m_pos > filled)
+            return nullptr;
+        count = filled - m_pos;
+        return data() + m_pos;
+    }
+
+    /// Passes over a group of a text file decoded in place, as resolvingGroup would read it:
+    /// its code kept, its two lines counted, bytes taken from the position on. Its value line
+    /// starts at valueAt bytes from the position; a number's line (number) is left as the
+    /// plain line of valueLength bytes, a text's as a line that was widened. The value slots
+    /// stay as they were: the caller took the value.
+    void passTextGroupInPlace(short code, std::size_t bytes, std::size_t valueAt,
+                              std::size_t valueLength, bool number)
+    {
+        m_lineStart = m_pos + valueAt;
+        m_linePlain = number;
+        if (number)
+            m_plainLength = valueLength;
+        m_pos += bytes;
+        m_lineCount += 2;
+        m_groupCode = code;
+    }
+
     /// The length of the text value of a binary file at bytes, before its zero byte, when it is
     /// all below 0x80, fits, and lies whole in the count bytes given, looked at sixteen bytes a
     /// step: resolvingGroup reads it as it stands then. -1 for any other.

@@ -8,12 +8,16 @@
 #include "KtGePoint3d.h"
 #include "PvDbDxfGroupKind.h"
 #include "PvEscapeText.h"
+#include "PvRealText.h"
 #include "TavoMemory.h"
 
 #include <cstdlib>
 #include <cstring>
 #include <cwchar>
 #include <new>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace {
 
@@ -231,6 +235,158 @@ inline KtDbHandle dxfQueueHandleOf(const unsigned char *text, std::size_t length
         value = value * 16 + static_cast<std::uint64_t>(digit);
     }
     return KtDbHandle(value);
+}
+
+// Reading a text file's groups where they lie, as the stream's plain line reads would read
+// them: every reader answers false, and the caller leaves the group to the stream, for a line
+// that is not in the count bytes given whole with its line end.
+constexpr std::size_t kDxfTextMaxLine =
+        static_cast<std::size_t>(KtDbDxfInputStreamImp::kLineCapacity - 2);
+
+inline bool dxfTextIsBlank(unsigned char b)
+{
+    return b == ' ' || b == '\t' || b == '\v' || b == '\f';
+}
+
+// Ends a value that runs from pos to end in d (count bytes): only a line end may follow. The
+// next line's offset in next.
+inline bool dxfTextEndLine(const unsigned char *d, std::size_t count, std::size_t end,
+                           std::size_t &next)
+{
+    if (end >= count)
+        return false;
+    const unsigned char b = d[end];
+    if (b != '\n' && b != '\r')
+        return false;
+    // CR LF and LF CR are one line end: the one is the other with the bits of their difference
+    // flipped.
+    next = end + 1;
+    if (next < count && d[next] == (b ^ ('\n' ^ '\r')))
+        ++next;
+    return true;
+}
+
+// An integer line at pos: blanks, an optional minus and up to eighteen digits. Its value, the
+// length of its line before the line end and the next line's offset.
+inline bool dxfTextInteger(const unsigned char *d, std::size_t count, std::size_t pos,
+                           std::int64_t &value, std::size_t &length, std::size_t &next)
+{
+    std::size_t q = pos;
+    while (q < count && dxfTextIsBlank(d[q]))
+        ++q;
+    const bool negative = q < count && d[q] == '-';
+    if (negative)
+        ++q;
+    const std::size_t first = q;
+    const std::size_t digitsEnd = std::min(count, first + 18);
+    std::uint64_t v = 0;
+    for (; q < digitsEnd; ++q) {
+        const unsigned digit = static_cast<unsigned>(d[q]) - '0';
+        if (digit > 9)
+            break;
+        v = v * 10 + digit;
+    }
+    if (q == first || q - pos > kDxfTextMaxLine || !dxfTextEndLine(d, count, q, next))
+        return false;
+    value = static_cast<std::int64_t>(negative ? 0 - v : v);
+    length = q - pos;
+    return true;
+}
+
+// A real line at pos: a number that starts the line and blanks after it.
+inline bool dxfTextReal(const unsigned char *d, std::size_t count, std::size_t pos, double &value,
+                        std::size_t &length, std::size_t &next)
+{
+    if (pos >= count)
+        return false;
+    const unsigned char first = d[pos];
+    if (!((first >= '0' && first <= '9') || first == '-' || first == '.' || first == '+'))
+        return false;
+    const char *const text = reinterpret_cast<const char *>(d + pos);
+    char *numberEnd = nullptr;
+    value = pvStrToD(text, std::min(count - pos, kDxfTextMaxLine), &numberEnd);
+    if (numberEnd == text)
+        return false;
+    std::size_t q = pos + static_cast<std::size_t>(numberEnd - text);
+    while (q < count && dxfTextIsBlank(d[q]))
+        ++q;
+    if (q - pos > kDxfTextMaxLine || !dxfTextEndLine(d, count, q, next))
+        return false;
+    length = q - pos;
+    return true;
+}
+
+// A group code line at pos that is not up to four digits from its start: the code, and the
+// value line's offset.
+__attribute__((noinline)) bool dxfTextLongCode(const unsigned char *d, std::size_t count,
+                                               std::size_t pos, int &code, std::size_t &next)
+{
+    std::int64_t v;
+    std::size_t length;
+    if (!dxfTextInteger(d, count, pos, v, length, next) || v < -32768 || v > 32767)
+        return false;
+    code = static_cast<int>(v);
+    return true;
+}
+
+// A group code line at pos: the code, and the value line's offset.
+__attribute__((always_inline)) inline bool dxfTextCode(const unsigned char *d, std::size_t count,
+                                                       std::size_t pos, int &code,
+                                                       std::size_t &next)
+{
+    // Most code lines: up to four digits that start the line, and its line end.
+    if (count >= 6 && pos <= count - 6) {
+        const unsigned char *const p = d + pos;
+        unsigned v = static_cast<unsigned>(p[0]) - '0';
+        if (v <= 9) {
+            std::size_t q = 1;
+            for (unsigned digit; q < 4 && (digit = static_cast<unsigned>(p[q]) - '0') <= 9; ++q)
+                v = v * 10 + digit;
+            const unsigned char b = p[q];
+            if (b == '\n' || b == '\r') {
+                next = pos + q + 1;
+                if (p[q + 1] == (b ^ ('\n' ^ '\r')))
+                    ++next;
+                code = static_cast<int>(v);
+                return true;
+            }
+        }
+    }
+    return dxfTextLongCode(d, count, pos, code, next);
+}
+
+// A text line at pos of plain ASCII without backslash or caret, read as it stands: its length
+// and the next line's offset. Looked at sixteen bytes a step, each step within the count.
+inline bool dxfTextPlain(const unsigned char *d, std::size_t count, std::size_t pos,
+                         std::size_t &length, std::size_t &next)
+{
+#if defined(__SSE2__)
+    const __m128i lineFeed = _mm_set1_epi8('\n');
+    const __m128i carriageReturn = _mm_set1_epi8('\r');
+    const __m128i backslash = _mm_set1_epi8('\\');
+    const __m128i caret = _mm_set1_epi8('^');
+    const unsigned char *const p = d + pos;
+    for (std::size_t i = 0; pos + i + 16 <= count && i + 16 <= kDxfTextMaxLine + 1; i += 16) {
+        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p + i));
+        const __m128i special = _mm_or_si128(
+                _mm_or_si128(_mm_cmpeq_epi8(bytes, lineFeed),
+                             _mm_cmpeq_epi8(bytes, carriageReturn)),
+                _mm_or_si128(_mm_cmpeq_epi8(bytes, backslash), _mm_cmpeq_epi8(bytes, caret)));
+        const unsigned stops = static_cast<unsigned>(_mm_movemask_epi8(special))
+                               | static_cast<unsigned>(_mm_movemask_epi8(bytes));
+        if (!stops)
+            continue;
+        length = i + static_cast<std::size_t>(__builtin_ctz(stops));
+        return dxfTextEndLine(d, count, pos + length, next);
+    }
+#else
+    (void)d;
+    (void)count;
+    (void)pos;
+    (void)length;
+    (void)next;
+#endif
+    return false;
 }
 
 void dxfInFreeString(wchar_t *&text)
@@ -1288,7 +1444,7 @@ template <bool inPlace> Tavo::ErrorStatus KtDbDxfInFiler::queueRecordOf()
         }
         m_cur = slot;
         Capture taken = Capture::Kept;
-        if (inPlace && queueInPlace(*slot, es, taken)) {
+        if (inPlace ? queueInPlace(*slot, es, taken) : queueTextInPlace(*slot, es, taken)) {
             if (taken == Capture::Failed)
                 break;
             if (taken == Capture::Consumed) {
@@ -1356,6 +1512,142 @@ template <bool inPlace> Tavo::ErrorStatus KtDbDxfInFiler::queueRecordOf()
     m_flags &= ~(kQueue | kCapture);
     m_reuseLast = false;
     return m_status != Tavo::eOk ? m_status : es;
+}
+
+bool KtDbDxfInFiler::queueTextInPlace(resbuf &slot, Tavo::ErrorStatus &es, Capture &taken)
+{
+    KtDbDxfInputStreamImp &s = *m_stream;
+    std::size_t count = 0;
+    const unsigned char *const d = s.textBytesInPlace(count);
+    if (!d)
+        return false;
+    int code;
+    std::size_t at = 0;
+    if (!dxfTextCode(d, count, 0, code, at))
+        return false;
+    // A comment, a code refused and the kinds left to the stream are its to read: the codes the
+    // two forms accept differ only in the comment, which the binary form refuses.
+    const DxfQueueOp op = dxfQueueOpOf(code);
+    std::size_t length = 0;
+    std::size_t next = 0;
+    const auto take = [&]() {
+        std::memset(&slot.resval, 0, sizeof slot.resval);
+        slot.restype = static_cast<short>(code);
+        es = Tavo::eOk;
+    };
+    switch (op) {
+    case DxfQueueOp::Slow:
+        return false;
+    case DxfQueueOp::Real:
+    case DxfQueueOp::Angle: {
+        double v;
+        if (!dxfTextReal(d, count, at, v, length, next))
+            return false;
+        take();
+        slot.resval.rreal = op == DxfQueueOp::Angle ? v / kDxfQueueDegreesPerRadian : v;
+        s.passTextGroupInPlace(static_cast<short>(code), next, at, length, true);
+        return true;
+    }
+    case DxfQueueOp::Point: {
+        double x;
+        if (!dxfTextReal(d, count, at, x, length, next))
+            return false;
+        take();
+        slot.resval.rpoint[0] = x;
+        // Most points have their three values in turn.
+        int code2;
+        int code3;
+        std::size_t at2;
+        std::size_t at3;
+        std::size_t length2;
+        std::size_t length3;
+        std::size_t next2;
+        std::size_t next3;
+        double y;
+        double z;
+        if (dxfTextCode(d, count, next, code2, at2) && code2 == code + 10
+            && dxfTextReal(d, count, at2, y, length2, next2)
+            && dxfTextCode(d, count, next2, code3, at3) && code3 == code + 20
+            && dxfTextReal(d, count, at3, z, length3, next3)) {
+            slot.resval.rpoint[1] = y;
+            slot.resval.rpoint[2] = z;
+            s.passTextGroupInPlace(static_cast<short>(code), next, at, length, true);
+            s.passTextGroupInPlace(static_cast<short>(code2), next2 - next, at2 - next, length2,
+                                   true);
+            s.passTextGroupInPlace(static_cast<short>(code3), next3 - next2, at3 - next2, length3,
+                                   true);
+            return true;
+        }
+        s.passTextGroupInPlace(static_cast<short>(code), next, at, length, true);
+        es = finishPoint(slot);
+        return true;
+    }
+    case DxfQueueOp::Int16:
+    case DxfQueueOp::Bool:
+    case DxfQueueOp::Int32: {
+        std::int64_t v;
+        if (!dxfTextInteger(d, count, at, v, length, next))
+            return false;
+        // A flag of neither 0 nor 1 is the stream's to refuse.
+        if (op == DxfQueueOp::Bool && v != 0 && v != 1)
+            return false;
+        take();
+        if (op == DxfQueueOp::Int32)
+            slot.resval.rlong = static_cast<std::int32_t>(static_cast<std::uint32_t>(v));
+        else
+            slot.resval.rint = static_cast<short>(static_cast<int>(v));
+        s.passTextGroupInPlace(static_cast<short>(code), next, at, length, true);
+        return true;
+    }
+    case DxfQueueOp::Text:
+    case DxfQueueOp::Pointer:
+        break;
+    }
+    if (!dxfTextPlain(d, count, at, length, next))
+        return false;
+    take();
+    const unsigned char *const value = d + at;
+    s.passTextGroupInPlace(static_cast<short>(code), next, at, length, false);
+    // A handle or a name is read up to a zero byte in the line, as from the text copied.
+    const auto named = [&]() {
+        return std::memchr(value, 0, length) ? std::strlen(reinterpret_cast<const char *>(value))
+                                             : length;
+    };
+    if (op == DxfQueueOp::Pointer) {
+        es = takeReference(slot, dxfQueueHandleOf(value, named()));
+        return true;
+    }
+    // The texts the entity property cache takes are taken from where they lie, as capture
+    // takes them, and not kept in the queue.
+    if ((m_flags & kCapture) && (code == 5 || code == 6 || code == 8 || code == 410)) {
+        taken = Capture::Consumed;
+        const std::size_t n = named();
+        if (code == 5) {
+            m_handle = dxfQueueHandleOf(value, n);
+            if (m_handle.isNull()) {
+                (void)record(Tavo::eBrokenHandle);
+                taken = Capture::Failed;
+            }
+            return true;
+        }
+        std::wstring &kept = code == 6 ? m_linetypeText : code == 8 ? m_layerText : m_layoutText;
+        kept.resize(n);
+        for (std::size_t i = 0; i < n; ++i)
+            kept[i] = static_cast<wchar_t>(value[i]);
+        (code == 6 ? m_linetypeName : code == 8 ? m_layerName : m_layoutName) = kept.data();
+        return true;
+    }
+    // Widened sixteen characters a step, within the steps the line was looked at in: room for
+    // whole steps.
+    wchar_t *copy = queueTextRoom((length + 16) / 16 * 16 - 1);
+    if (!copy) {
+        es = record(Tavo::eOutOfMemory);
+        return true;
+    }
+    KtDbDxfInputStreamImp::widenInPlace(value, length, copy);
+    copy[length] = L'\0';
+    slot.resval.rstring = copy;
+    return true;
 }
 
 bool KtDbDxfInFiler::getClassNameFromFetchedItems(wchar_t *buffer, int capacity) const

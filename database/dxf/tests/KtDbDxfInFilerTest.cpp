@@ -543,8 +543,9 @@ std::wstring binaryReadGroup(const resbuf &rb)
     }
 }
 
-// Reads the record after the header of bytes with the look-ahead (ahead) or group by group with
-// the same properties taken out, then the groups after it up to the first error.
+// Reads the record after the header of bytes (a binary or a text file) with the look-ahead
+// (ahead) or group by group with the same properties taken out, then the groups after it up to
+// the first error.
 BinaryRead readBinaryRecord(const std::string &bytes, bool ahead)
 {
     KtDbDatabase db{false, true};
@@ -652,5 +653,96 @@ TEST(KtDbDxfInFiler, BinaryRecordReadAheadAsGroupByGroup)
         SCOPED_TRACE(cut);
         const std::string shorter = record.bytes.substr(0, cut);
         EXPECT_TRUE(readBinaryRecord(shorter, true) == readBinaryRecord(shorter, false));
+    }
+}
+
+// A text record read ahead gives every value, property, status, position and line count that
+// reading it group by group gives: in every form of line end, with blanks around numbers and
+// values the look-ahead leaves to the stream, and cut short or damaged at every byte.
+TEST(KtDbDxfInFiler, TextRecordReadAheadAsGroupByGroup)
+{
+    const std::string header =
+            "0\nSECTION\n2\nHEADER\n9\n$ACADVER\n1\nAC1015\n9\n$HANDSEED\n5\nFFFF\n0\nENDSEC\n";
+    const std::string body = "5\n2a\n330\n1F\n330\n0\n100\nAcDbEntity\n  8\nWALLS\n6\nDASHED\n"
+                             "410\n"
+                             + std::string(20, 'P')
+                             + "\n 62\n     3\n290\n1\n"
+                               "90\n-70000\n40\n2.5  \n40\n 0.25\n50\n90\n999\na comment\n"
+                               "10\n1.0\n20\n-2\n30\n3e1\n11\n4.0\n21\n5.0\n40\n6.0\n"
+                               "12\n7.0\n22\n8.0\n32\n.5\n13\n1.0\n23\n2.0\n"
+                               "1\n"
+                             + std::string(15, 'a') + "\n1\n" + std::string(16, 'b') + "\n3\n"
+                             + std::string(40, 'c')
+                             + "\n1\n\n1\ncaf\xC3\xA9\n"
+                               "1\nA^JB\n1\n\\U+0041x\n7\nlast  \n1001\nAPP\n1010\n1.5\n"
+                               "1020\n2.5\n1030\n3.5\n1010\n4.5\n1070\n7\n0\nLINE\n5\n2B\n0\nEOF\n";
+    // Each line end as a file may have it.
+    for (const char *end : {"\n", "\r\n", "\n\r", "\r"}) {
+        SCOPED_TRACE(std::string(end) == "\n"     ? "LF"
+                     : std::string(end) == "\r\n" ? "CR LF"
+                     : std::string(end) == "\r"   ? "CR"
+                                                  : "LF CR");
+        std::string record = header;
+        for (char c : body) {
+            if (c == '\n')
+                record += end;
+            else
+                record += c;
+        }
+        const BinaryRead whole = readBinaryRecord(record, true);
+        EXPECT_EQ(whole.status, Tavo::eFilerError); // the end of the data after the last group
+        EXPECT_EQ(whole.handle, 0x2Au);
+        EXPECT_EQ(whole.layer, L"WALLS");
+        EXPECT_EQ(whole.linetype, L"DASHED");
+        EXPECT_EQ(whole.layout, std::wstring(20, L'P'));
+        EXPECT_EQ(whole.color, 3);
+        ASSERT_GE(whole.groups.size(), 20u);
+        EXPECT_EQ(whole.groups[0], L"330:31");
+        EXPECT_EQ(whole.groups[1], L"330:null");
+        EXPECT_EQ(whole.groups[4], L"90:-70000");
+        EXPECT_EQ(whole.groups[6], L"40:0.250000");
+        EXPECT_EQ(whole.groups[8], L"10:1.000000,-2.000000,30.000000");
+        EXPECT_EQ(whole.groups[9], L"11:4.000000,5.000000,0.000000");
+        EXPECT_EQ(whole.groups[11], L"12:7.000000,8.000000,0.500000");
+        EXPECT_EQ(whole.groups[12], L"13:1.000000,2.000000,0.000000");
+        EXPECT_EQ(whole.groups[15], L"3:" + std::wstring(40, L'c'));
+        EXPECT_EQ(whole.groups[16], L"1:");
+        EXPECT_EQ(whole.groups[19], L"1:Ax");
+        EXPECT_TRUE(whole == readBinaryRecord(record, false));
+
+        const std::size_t from = header.size();
+        for (std::size_t cut = from; cut < record.size(); ++cut) {
+            SCOPED_TRACE(cut);
+            const std::string shorter = record.substr(0, cut);
+            EXPECT_TRUE(readBinaryRecord(shorter, true) == readBinaryRecord(shorter, false));
+        }
+    }
+
+    struct Damage
+    {
+        const char *name;
+        std::string groups;
+    };
+
+    const Damage damages[] = {
+            {"a flag of 2", "290\n2\n"},
+            {"a handle that is no number", "5\n2G\n"},
+            {"a handle with a zero byte", std::string("5\n2A\0B\n330\n1F\0\n", 16)},
+            {"an ordinary point without its y", "10\n1.0\n40\n2.0\n"},
+            {"a code refused", "103\nx\n"},
+            {"a code too large", "70000\nx\n"},
+            {"a code that is no number", "1x\nx\n"},
+            {"an integer that is no number", "62\n3x\n"},
+            {"an integer of nineteen digits", "90\n1234567890123456789\n"},
+            {"a real that is no number", "40\nx1\n"},
+            {"a real followed by more", "40\n1.5 x\n"},
+            {"a text line too long", "1\n" + std::string(2100, 't') + "\n"},
+            {"a number line too long", "40\n" + std::string(2100, '1') + "\n"},
+    };
+    for (const Damage &d : damages) {
+        SCOPED_TRACE(d.name);
+        const std::string bad = header + "8\nA\n" + d.groups + "1\nafter\n0\nEOF\n";
+        const BinaryRead ahead = readBinaryRecord(bad, true);
+        EXPECT_TRUE(ahead == readBinaryRecord(bad, false));
     }
 }
