@@ -202,6 +202,7 @@ private:
     void clearQueue();
     static void keepName(wchar_t *&name, std::wstring &kept, const wchar_t *text);
     Tavo::ErrorStatus haltAtBoundary();
+    Tavo::ErrorStatus haltAtQueued(resbuf &g);
 
     KtString m_errorMessage;
     KtCmTransparency m_transparency;

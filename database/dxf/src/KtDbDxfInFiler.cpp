@@ -6,6 +6,7 @@
 #include "KtDbDxfInputStreamImp.h"
 #include "KtDbFilerController.h"
 #include "KtGePoint3d.h"
+#include "KtStringImp.h"
 #include "PvDbDxfGroupKind.h"
 #include "PvEscapeText.h"
 #include "TavoMemory.h"
@@ -326,7 +327,7 @@ Tavo::ErrorStatus KtDbDxfInFiler::record(Tavo::ErrorStatus status)
 // the status is eOk, without the formatting call.
 inline Tavo::ErrorStatus KtDbDxfInFiler::haltAtBoundary()
 {
-    if (!m_errorMessage.isEmpty())
+    if (KtStringImp::kind(m_errorMessage) != KtStringImp::kEmpty)
         m_errorMessage = L"";
     m_status = Tavo::eEndOfFile;
     return Tavo::eEndOfFile;
@@ -1064,20 +1065,9 @@ Tavo::ErrorStatus KtDbDxfInFiler::readResBuf(resbuf *rb)
     if (!(m_flags & kQueue) && m_queueFirst < m_queueEnd) {
         resbuf &g = m_queue[m_queueFirst];
         const short code = g.restype;
-        if (m_flags & kHalt) {
-            // A record's or extended data's start is pushed back to be read again.
-            if (code == 0 || code == 1001) {
-                ++m_queueFirst;
-                m_cur = &g;
-                m_flags |= kPushBack;
-                return haltAtBoundary();
-            }
-            if (code == 100 || code == 101 || code == -3) {
-                ++m_queueFirst;
-                m_cur = &g;
-                return haltAtBoundary();
-            }
-        }
+        if ((m_flags & kHalt)
+            && (code == 0 || code == 1001 || code == 100 || code == 101 || code == -3))
+            return haltAtQueued(g);
         const bool taken = (m_flags & kCapture) ? dxfInMayCapture(code) : code == 999;
         if (!taken) {
             ++m_queueFirst;
@@ -1090,6 +1080,17 @@ Tavo::ErrorStatus KtDbDxfInFiler::readResBuf(resbuf *rb)
         }
     }
     return readGroup(rb);
+}
+
+// Out of line, as the general read: the queued read above is then a leaf that keeps no frame.
+__attribute__((noinline)) Tavo::ErrorStatus KtDbDxfInFiler::haltAtQueued(resbuf &g)
+{
+    ++m_queueFirst;
+    m_cur = &g;
+    // A record's or extended data's start is pushed back to be read again.
+    if (g.restype == 0 || g.restype == 1001)
+        m_flags |= kPushBack;
+    return haltAtBoundary();
 }
 
 __attribute__((noinline)) Tavo::ErrorStatus KtDbDxfInFiler::readGroup(resbuf *rb)
