@@ -204,6 +204,7 @@ private:
     void clearQueue();
     static void keepName(wchar_t *&name, std::wstring &kept, const wchar_t *text);
     Tavo::ErrorStatus haltAtBoundary();
+    Tavo::ErrorStatus haltAtQueued(resbuf &g);
 
     KtString m_errorMessage;
     KtCmTransparency m_transparency;
@@ -254,6 +255,9 @@ private:
     const KtDbDatabase *m_symbolDatabase = nullptr;
     std::deque<std::wstring> m_symbolNames;
     std::unordered_map<std::wstring_view, KtDbObjectId> m_symbolIds[2];
+    // The entry of each table found last (nodes stay where they are as the map grows): the
+    // entities of a run mostly name one layer, told by comparing the name instead of hashing it.
+    mutable const std::pair<const std::wstring_view, KtDbObjectId> *m_lastSymbol[2] = {};
     KtDbDatabase *m_database;
     KtDbDxfInputStreamImp *m_stream;
     KtDbDxfInController *m_controller;

@@ -5,7 +5,9 @@
 #include "KtDbDatabase.h"
 #include "KtDbDxfInputStreamImp.h"
 #include "KtDbFilerController.h"
+#include "KtDbStub.h"
 #include "KtGePoint3d.h"
+#include "KtStringImp.h"
 #include "PvDbDxfGroupKind.h"
 #include "PvEscapeText.h"
 #include "PvRealText.h"
@@ -482,7 +484,7 @@ Tavo::ErrorStatus KtDbDxfInFiler::record(Tavo::ErrorStatus status)
 // the status is eOk, without the formatting call.
 inline Tavo::ErrorStatus KtDbDxfInFiler::haltAtBoundary()
 {
-    if (!m_errorMessage.isEmpty())
+    if (KtStringImp::kind(m_errorMessage) != KtStringImp::kEmpty)
         m_errorMessage = L"";
     m_status = Tavo::eEndOfFile;
     return Tavo::eEndOfFile;
@@ -530,16 +532,60 @@ Tavo::ErrorStatus KtDbDxfInFiler::rewindFiler()
     return static_cast<Tavo::ErrorStatus>(1);
 }
 
+namespace {
+
+// Whether the terminated text is name itself; kept is the text's own string where the filer
+// keeps it (its length known), or null.
+inline bool dxfInSameName(std::wstring_view name, const wchar_t *text, const std::wstring *kept)
+{
+    if (!kept) {
+        for (const wchar_t c : name) {
+            if (*text++ != c)
+                return false;
+        }
+        return *text == L'\0';
+    }
+    if (kept->size() != name.size())
+        return false;
+    // Eight bytes a step, the rest a character at a time.
+    constexpr std::size_t kStep = 8 / sizeof(wchar_t);
+    const wchar_t *a = name.data();
+    const std::size_t steps = name.size() / kStep;
+    for (std::size_t i = 0; i < steps; ++i) {
+        std::uint64_t x;
+        std::uint64_t y;
+        std::memcpy(&x, a + i * kStep, 8);
+        std::memcpy(&y, text + i * kStep, 8);
+        if (x != y)
+            return false;
+    }
+    for (std::size_t i = steps * kStep; i < name.size(); ++i) {
+        if (a[i] != text[i])
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
 KtDbObjectId KtDbDxfInFiler::knownSymbolId(const KtDbDatabase *database, bool layer,
                                            const wchar_t *name) const
 {
     if (!name || !database || database != m_symbolDatabase)
         return KtDbObjectId();
-    const auto &ids = m_symbolIds[layer ? 0 : 1];
-    const auto found = ids.find(std::wstring_view(name));
-    if (found == ids.end() || found->second.isErased())
-        return KtDbObjectId();
-    return found->second;
+    const int kind = layer ? 0 : 1;
+    const auto *last = m_lastSymbol[kind];
+    const std::wstring &text = layer ? m_layerText : m_linetypeText;
+    if (!last || !dxfInSameName(last->first, name, name == text.data() ? &text : nullptr)) {
+        const auto &ids = m_symbolIds[kind];
+        const auto found = ids.find(std::wstring_view(name));
+        if (found == ids.end())
+            return KtDbObjectId();
+        last = m_lastSymbol[kind] = &*found;
+    }
+    // As KtDbObjectId::isErased tells it.
+    const KtDbStub *stub = last->second;
+    return !stub || stub->isSet(KtDbStub::kErased) ? KtDbObjectId() : last->second;
 }
 
 void KtDbDxfInFiler::rememberSymbolId(const KtDbDatabase *database, bool layer, const wchar_t *name,
@@ -551,6 +597,7 @@ void KtDbDxfInFiler::rememberSymbolId(const KtDbDatabase *database, bool layer, 
         m_symbolIds[0].clear();
         m_symbolIds[1].clear();
         m_symbolNames.clear();
+        m_lastSymbol[0] = m_lastSymbol[1] = nullptr;
         m_symbolDatabase = database;
     }
     auto &ids = m_symbolIds[layer ? 0 : 1];
@@ -1225,20 +1272,9 @@ Tavo::ErrorStatus KtDbDxfInFiler::readResBuf(resbuf *rb)
     if (!(m_flags & kQueue) && m_queueFirst < m_queueEnd) {
         resbuf &g = m_queue[m_queueFirst];
         const short code = g.restype;
-        if (m_flags & kHalt) {
-            // A record's or extended data's start is pushed back to be read again.
-            if (code == 0 || code == 1001) {
-                ++m_queueFirst;
-                m_cur = &g;
-                m_flags |= kPushBack;
-                return haltAtBoundary();
-            }
-            if (code == 100 || code == 101 || code == -3) {
-                ++m_queueFirst;
-                m_cur = &g;
-                return haltAtBoundary();
-            }
-        }
+        if ((m_flags & kHalt)
+            && (code == 0 || code == 1001 || code == 100 || code == 101 || code == -3))
+            return haltAtQueued(g);
         const bool taken = (m_flags & kCapture) ? dxfInMayCapture(code) : code == 999;
         if (!taken) {
             ++m_queueFirst;
@@ -1251,6 +1287,17 @@ Tavo::ErrorStatus KtDbDxfInFiler::readResBuf(resbuf *rb)
         }
     }
     return readGroup(rb);
+}
+
+// Out of line, as the general read: the queued read above is then a leaf that keeps no frame.
+__attribute__((noinline)) Tavo::ErrorStatus KtDbDxfInFiler::haltAtQueued(resbuf &g)
+{
+    ++m_queueFirst;
+    m_cur = &g;
+    // A record's or extended data's start is pushed back to be read again.
+    if (g.restype == 0 || g.restype == 1001)
+        m_flags |= kPushBack;
+    return haltAtBoundary();
 }
 
 __attribute__((noinline)) Tavo::ErrorStatus KtDbDxfInFiler::readGroup(resbuf *rb)

@@ -416,6 +416,54 @@ TEST(KtDbDxfInFiler, RemembersSymbolIdsWhileTheRecordStands)
     EXPECT_TRUE(filer.knownSymbolId(&drawing, true, L"Walls").isNull());
 }
 
+// Layer names of records in turn, as the filer keeps them and as callers give them: each finds
+// what its own name was remembered as, whichever name was found before it.
+TEST(KtDbDxfInFiler, SymbolIdsOfNamesInTurn)
+{
+    if (!KtRxModuleGlobal::GetInstance())
+        InitializeKtRxSystem();
+    ktdbRxInitPredefinedClasses();
+    Reader r("8\nABCDEFGHI\n0\nB\n8\nABCDEFGHJ\n0\nC\n8\nABCDEFGH\n0\nD\n8\nABCDEFGHI\n0\nE\n"
+             "8\nA\n0\nF\n8\nABCDEFGHI\n0\nEOF\n");
+    KtDbDatabase drawing(false, true);
+    auto add = [&drawing] {
+        KtDbObjectId id;
+        auto *record = new KtDbDictionary;
+        EXPECT_EQ(drawing.addKtDbObject(id, record), Tavo::eOk);
+        (void)record->close();
+        return id;
+    };
+    const KtDbObjectId long1 = add(), one = add(), renewed = add();
+    KtDbDxfInFiler &filer = *r.filer;
+    filer.rememberSymbolId(&drawing, true, L"ABCDEFGHI", long1);
+    filer.rememberSymbolId(&drawing, true, L"A", one);
+
+    struct Expected
+    {
+        const wchar_t *layer;
+        KtDbObjectId id; // null: not remembered
+    };
+
+    const Expected records[] = {
+            {L"ABCDEFGHI", long1}, {L"ABCDEFGHJ", {}}, {L"ABCDEFGH", {}},
+            {L"ABCDEFGHI", long1}, {L"A", one},        {L"ABCDEFGHI", renewed},
+    };
+    for (const Expected &e : records) {
+        SCOPED_TRACE(testing::Message() << std::wcslen(e.layer));
+        (void)filer.rewindFiler();
+        ASSERT_EQ(filer.parseGroupsInAdvance(), Tavo::eOk);
+        ASSERT_STREQ(filer.layerName(), e.layer);
+        if (e.id == renewed) // the name found last remembered anew
+            filer.rememberSymbolId(&drawing, true, e.layer, renewed);
+        EXPECT_EQ(filer.knownSymbolId(&drawing, true, filer.layerName()), e.id);
+        // The same names given by a caller, and names that only begin or end alike.
+        EXPECT_EQ(filer.knownSymbolId(&drawing, true, std::wstring(e.layer).c_str()), e.id);
+        EXPECT_TRUE(filer.knownSymbolId(&drawing, true, L"ABCDEFGHIJ").isNull());
+        EXPECT_TRUE(filer.knownSymbolId(&drawing, true, L"AB").isNull());
+        EXPECT_TRUE(filer.knownSymbolId(&drawing, false, e.layer).isNull());
+    }
+}
+
 // Groups read ahead keep their texts while they wait: a record left half served is queued on
 // by the next look-ahead, texts of many blocks come back whole, and the kept layer name
 // outlives the queue.
