@@ -150,7 +150,7 @@ Tavo::ErrorStatus KtDbImpBlockTableRecord::appendEntity(KtDbObjectId &id, KtDbEn
     if (!entityImp->isWriteEnabled())
         (void)entity->upgradeOpen();
     if (KtDbDatabase *entityDb = entityImp->database())
-        entityImp->setDatabaseDefaults(entityDb, !read);
+        entityImp->setDatabaseDefaults(entityDb, !read, entityDb);
 
     if (recordUndo) {
         if (KtDbDwgFiler *filer = beginUndo(kUndoAppendEntity)) {
