@@ -162,6 +162,8 @@ public:
     /// Unset properties from db (null: the working database): CLAYER, CELTYPE, CMATERIAL,
     /// CECOLOR, with scaleToo CELTSCALE, and CELWEIGHT for a lineweight still unset.
     void setDatabaseDefaults(KtDbDatabase *db, bool scaleToo);
+    /// setDatabaseDefaults for an entity whose own database (database()) the caller knows.
+    void setDatabaseDefaults(KtDbDatabase *db, bool scaleToo, const KtDbDatabase *own);
     Tavo::ErrorStatus setPropertiesFrom(const KtDbEntityImp &source, bool subents);
 
     /// Marks the graphics changed; the next close reports it.

@@ -111,25 +111,32 @@ Tavo::ErrorStatus KtDbImpBlockTableRecord::appendEntity(KtDbObjectId &id, KtDbEn
     if (!listable && !isValidSubentityClass(entity->isA()))
         return Tavo::eIllegalEntityType;
 
+    // The entity's own fields straight from its implementation, which the calls of its facade
+    // would read for each question.
     KtDbEntityImp *entityImp = blockRecordEntityImp(entity);
+    const KtDbObjectId entityId = entityImp ? entityImp->objectId() : KtDbObjectId();
     KtDbStub *entry = nullptr;
     if (inDatabase) {
-        if (entity->objectId().isNull()) {
+        if (entityId.isNull()) {
             entity->setOwnerId(objectId());
             KtDbObjectId newId;
             es = database()->addKtDbObject(newId, entity);
             if (es != Tavo::eOk)
                 return es;
-        } else if (entity->ownerId().isNull() || entityImp->isKtDbObjectIdsInFlux()) {
-            if (!entity->isWriteEnabled() && (es = entity->upgradeOpen()) != Tavo::eOk)
-                return es;
-            entity->setOwnerId(objectId());
-        } else if (entity->ownerId() != objectId()) {
-            return Tavo::eAlreadyInDb;
+            entry = entity->objectId();
+        } else {
+            const KtDbObjectId entityOwner = entityImp->ownerId();
+            if (entityOwner.isNull() || entityImp->isKtDbObjectIdsInFlux()) {
+                if (!entityImp->isWriteEnabled() && (es = entity->upgradeOpen()) != Tavo::eOk)
+                    return es;
+                entity->setOwnerId(objectId());
+            } else if (entityOwner != objectId()) {
+                return Tavo::eAlreadyInDb;
+            }
+            entry = entityId;
         }
-        entry = entity->objectId();
     } else {
-        if (!entity->objectId().isNull())
+        if (!entityId.isNull())
             return Tavo::eOwnerNotInDatabase;
         // Until the record joins a database its list holds the entities themselves.
         entry = reinterpret_cast<KtDbStub *>(entity);
@@ -140,10 +147,10 @@ Tavo::ErrorStatus KtDbImpBlockTableRecord::appendEntity(KtDbObjectId &id, KtDbEn
     if ((es = m_pEntityList->append(entry, kEntityPageCapacity)) != Tavo::eOk)
         return es;
 
-    if (!entity->isWriteEnabled())
+    if (!entityImp->isWriteEnabled())
         (void)entity->upgradeOpen();
-    if (KtDbDatabase *entityDb = entity->database())
-        entityImp->setDatabaseDefaults(entityDb, !read);
+    if (KtDbDatabase *entityDb = entityImp->database())
+        entityImp->setDatabaseDefaults(entityDb, !read, entityDb);
 
     if (recordUndo) {
         if (KtDbDwgFiler *filer = beginUndo(kUndoAppendEntity)) {

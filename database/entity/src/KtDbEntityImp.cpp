@@ -633,6 +633,11 @@ void KtDbEntityImp::subSetDatabaseDefaults(KtDbDatabase *) {}
 
 void KtDbEntityImp::setDatabaseDefaults(KtDbDatabase *db, bool scaleToo)
 {
+    setDatabaseDefaults(db, scaleToo, database());
+}
+
+void KtDbEntityImp::setDatabaseDefaults(KtDbDatabase *db, bool scaleToo, const KtDbDatabase *own)
+{
     db = entityTargetDatabase(db);
     if (!db)
         return;
@@ -641,7 +646,24 @@ void KtDbEntityImp::setDatabaseDefaults(KtDbDatabase *db, bool scaleToo)
         (void)setLayer(db->clayer(), false, false);
     if (linetypeId().isNull())
         (void)setLinetype(db->celtype(), false);
-    if (materialId().isNull())
+    // materialId() with the database known: the entity's own, else that of its material type.
+    bool noMaterial = rareMaterialId().isNull();
+    if (noMaterial && own) {
+        switch (materialType()) {
+        case 0:
+            noMaterial = own->byLayerMaterial().isNull();
+            break;
+        case 1:
+            noMaterial = own->byBlockMaterial().isNull();
+            break;
+        case 2:
+            noMaterial = own->globalMaterial().isNull();
+            break;
+        default:
+            break;
+        }
+    }
+    if (noMaterial)
         (void)setMaterial(db->byLayerMaterial(), false);
     if (m_color.colorMethod() == KtCmEntityColor::kNone)
         (void)setColor(db->cecolor(), true);
@@ -649,11 +671,15 @@ void KtDbEntityImp::setDatabaseDefaults(KtDbDatabase *db, bool scaleToo)
         (void)setLinetypeScale(db->celtscale(), true);
     if (m_lineWeight == kUnsetLineWeight)
         m_lineWeight = static_cast<std::int16_t>(db->celweight());
-    KtDbObjectId plotStyleId;
-    if (getPlotStyleNameId(plotStyleId) == KtDb::kPlotStyleNameById && plotStyleId.isNull()) {
-        KtDbObjectId current;
-        const int type = db->getCePlotStyleNameId(current);
-        m_flags = static_cast<std::uint8_t>((m_flags & ~kPlotStyleTypeMask) | ((type & 3) << 6));
+    // Only a plot style named by id looks for the id.
+    if (((m_flags & kPlotStyleTypeMask) >> 6) == KtDb::kPlotStyleNameById) {
+        KtDbObjectId plotStyleId;
+        if (getPlotStyleNameId(plotStyleId) == KtDb::kPlotStyleNameById && plotStyleId.isNull()) {
+            KtDbObjectId current;
+            const int type = db->getCePlotStyleNameId(current);
+            m_flags =
+                    static_cast<std::uint8_t>((m_flags & ~kPlotStyleTypeMask) | ((type & 3) << 6));
+        }
     }
     subSetDatabaseDefaults(db);
 }

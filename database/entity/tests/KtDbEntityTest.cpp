@@ -156,6 +156,34 @@ TEST_F(EntityBase, DefaultsLeaveSetPropertiesAloneExceptALineweightOf28)
     EXPECT_EQ(weight28.lineWeight(), KtDb::kLnWt050);
 }
 
+TEST_F(EntityBase, DefaultsGiveAPlotStyleByIdWithoutIdTheCurrentType)
+{
+    KtDbObjectId current;
+    const int currentType = db->getCePlotStyleNameId(current);
+    ASSERT_NE(currentType, KtDb::kPlotStyleNameById);
+    const KtDbObjectId named = standIn();
+
+    // Only a style by id without an id takes the current type; its id and other types stay.
+    const struct
+    {
+        int type;
+        KtDbObjectId id;
+        int expected;
+    } cases[] = {{KtDb::kPlotStyleNameById, KtDbObjectId(), currentType},
+                 {KtDb::kPlotStyleNameById, named, KtDb::kPlotStyleNameById},
+                 {KtDb::kPlotStyleNameByBlock, KtDbObjectId(), KtDb::kPlotStyleNameByBlock}};
+
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.type);
+        TestEntity entity;
+        ASSERT_EQ(imp(&entity)->setPlotStyleName(c.type, c.id, true), Tavo::eOk);
+        entity.setDatabaseDefaults(db);
+        KtDbObjectId id;
+        EXPECT_EQ(entity.getPlotStyleNameId(id), c.expected);
+        EXPECT_EQ(id, c.id);
+    }
+}
+
 TEST_F(EntityBase, OptionalPropertiesKeepTheirValuesWhenOthersComeAndGo)
 {
     TestEntity entity;

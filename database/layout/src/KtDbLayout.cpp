@@ -8,6 +8,7 @@
 #include "KtDbDxfInController.h"
 #include "KtDbEntity.h"
 #include "KtDbIdMapping.h"
+#include "KtDbImpBlockTableRecord.h"
 #include "KtDbImpDatabase.h"
 #include "KtDbLayoutImp.h"
 #include "KtDbStub.h"
@@ -354,7 +355,6 @@ void KtDbLayoutImp::buildListsFromDXF()
     if (ktdbOpenKtDbObject(object, m_blockId, KtDb::kForRead) != Tavo::eOk || !object)
         return;
     KtDbBlockTableRecord *block = KtDbBlockTableRecord::cast(object);
-    KtDbBlockTableRecordIterator *it = nullptr;
 
     // Each viewport with its number and stack place as the file gave them.
     struct Found
@@ -367,12 +367,23 @@ void KtDbLayoutImp::buildListsFromDXF()
     std::vector<Found> found;
     // A layout read from a file joins the database after its groups: the block knows it.
     KtDbImpDatabase *db = KtDbImpDatabase::of(object->database());
-    if (block && block->newIterator(it) == Tavo::eOk && it) {
-        for (; !it->done(); it->step()) {
-            KtDbObjectId id;
+    const auto *record = block ? static_cast<const KtDbImpBlockTableRecord *>(
+                                 KtDbSystemInternals::getImpObject(block))
+                               : nullptr;
+    // The record's entity list walked in place, as its iterator walks it: a list of database
+    // residents passes by null and erased entries.
+    const KtDbStubContainer *list = record ? record->subContainer() : nullptr;
+    const bool resident = record && record->entitiesResident();
+    for (KtDbStubContainerBlock *page = list ? list->firstBlock() : nullptr; page;
+         page = page->m_pNext) {
+        for (int i = 0; i < page->m_count; ++i) {
+            KtDbStub *stub = page->entries()[i];
+            if (resident && (!stub || stub->isSet(KtDbStub::kErased)))
+                continue;
+            const KtDbObjectId id(stub);
             KtDbObject *entity = nullptr;
             // Entities no viewport is among are passed by without their open.
-            if (it->getEntityId(id) != Tavo::eOk || dxfReadOpenUnheard(db, id)
+            if (dxfReadOpenUnheard(db, stub)
                 || ktdbOpenKtDbObject(entity, id, KtDb::kForRead) != Tavo::eOk || !entity)
                 continue;
             if (KtDbViewport::cast(entity) != nullptr) {
@@ -385,7 +396,6 @@ void KtDbLayoutImp::buildListsFromDXF()
             (void)entity->close();
         }
     }
-    delete it;
     if (!found.empty()) {
         const KtDbObjectId active =
                 m_viewportStack.length() == 1 ? m_viewportStack.first() : KtDbObjectId();
