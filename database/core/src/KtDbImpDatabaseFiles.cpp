@@ -254,6 +254,64 @@ Tavo::ErrorStatus KtDbImpDatabase::dxfIn(const wchar_t *path, const wchar_t *log
     return es;
 }
 
+namespace {
+
+// Marks the writing of a DXF file as under way for as long as it lives; nothing is noted for
+// it before or after.
+class FilesWritingDxfScope
+{
+public:
+    FilesWritingDxfScope(bool &writing, bool &noted) : m_writing(writing), m_noted(noted)
+    {
+        m_writing = true;
+        m_noted = false;
+    }
+
+    ~FilesWritingDxfScope()
+    {
+        m_writing = false;
+        m_noted = false;
+    }
+
+    FilesWritingDxfScope(const FilesWritingDxfScope &) = delete;
+    FilesWritingDxfScope &operator=(const FilesWritingDxfScope &) = delete;
+
+private:
+    bool &m_writing;
+    bool &m_noted;
+};
+
+} // namespace
+
+bool KtDbImpDatabase::notedStandardTextStyle(KtDbObjectId &id) const
+{
+    if (!m_standardStyleNoted || !m_writingDxf || isSavingObjects() || !m_reactors.isEmpty())
+        return false;
+    KtDbStub *table = textStyleTableId();
+    if (table == nullptr
+        || table->isSet(KtDbStub::kErased | KtDbStub::kUnappended | KtDbStub::kLongTransaction
+                        | KtDbStub::kStillInFile | KtDbStub::kHasReactors | KtDbStub::kRedirected))
+        return false;
+    auto *object = static_cast<KtDbObject *>(table->pointer());
+    KtDbImpObject *imp = object != nullptr ? KtDbSystemInternals::getImpObject(object) : nullptr;
+    if (imp == nullptr || imp->isReadEnabled() || imp->isTransactionResident()
+        || imp->hasReactorList())
+        return false;
+    KtDbStub *noted = m_notedStandardStyle;
+    if (noted != nullptr && noted->isSet(KtDbStub::kErased))
+        return false;
+    id = m_notedStandardStyle;
+    return true;
+}
+
+void KtDbImpDatabase::noteStandardTextStyle(const KtDbObjectId &id) const
+{
+    if (!m_writingDxf || isSavingObjects())
+        return;
+    m_notedStandardStyle = id;
+    m_standardStyleNoted = true;
+}
+
 Tavo::ErrorStatus KtDbImpDatabase::dxfOut(const wchar_t *path, int precision,
                                           KtDb::KtDbDwgVersion version, bool saveThumbnail)
 {
@@ -302,11 +360,15 @@ Tavo::ErrorStatus KtDbImpDatabase::dxfOut(const wchar_t *path, int precision,
 
     KtDbGlobals *globals = s_pServices ? s_pServices->workingGlobals() : nullptr;
     Tavo::ErrorStatus es = Tavo::eOk;
-    try {
-        KtDbDxfOutController controller(file.path(), m_pOwner, precision, version, saveThumbnail);
-        es = controller.dxfOutStream();
-    } catch (const PvErrorStatus &error) {
-        es = error.errorType();
+    {
+        const FilesWritingDxfScope writing(m_writingDxf, m_standardStyleNoted);
+        try {
+            KtDbDxfOutController controller(file.path(), m_pOwner, precision, version,
+                                            saveThumbnail);
+            es = controller.dxfOutStream();
+        } catch (const PvErrorStatus &error) {
+            es = error.errorType();
+        }
     }
     restoreAfterSave(version);
     if (s_pServices)
