@@ -438,6 +438,16 @@ public:
     /// object is given then is no edit of the drawing.
     bool isSavingObjects() const { return m_decomposingForSave || m_takingBackSave; }
 
+    /// The Standard text style noted while a DXF file is written, so that its texts need not
+    /// look it up each: false when the look-up must be made (nothing noted, no file being
+    /// written, a decomposing walk under way, the noted record erased, or somebody who would
+    /// hear the text style table opened and closed for it: reactors on the database or the
+    /// table, the table open or in a transaction).
+    bool notedStandardTextStyle(KtDbObjectId &id) const;
+    /// Notes id, just looked up, as the Standard text style while a DXF file is written
+    /// (outside the decomposing walks); ignored otherwise.
+    void noteStandardTextStyle(const KtDbObjectId &id) const;
+
     /// Erases the application ids registered since decomposeAllObject began: the extended
     /// data that used them was only the older file's and is taken back by then.
     void eraseRegAppsMadeForSave();
@@ -1234,6 +1244,10 @@ private:
     bool m_takingBackSave = false;
     /// One of the save's decomposing walks is under way.
     bool m_decomposingForSave = false;
+    /// dxfOut is writing a file; the Standard text style noted for it, when noted.
+    bool m_writingDxf = false;
+    mutable bool m_standardStyleNoted = false;
+    mutable KtDbObjectId m_notedStandardStyle;
     /// createSummaryInfoForR15 made the "DWGPROPS" xrecord for the save under way.
     bool m_summaryInfoRecordMade = false;
     KtArray<KtDbDatabaseReactor *> m_reactors;

@@ -233,25 +233,30 @@ KtDbStub *KtDbStubTableIterator::next(bool skipStillInFile)
 {
     if (done())
         return nullptr;
-    ++m_index;
-    while (!done()) {
-        if (m_index >= KtDbStubPage::kStubsPerPage) {
-            ++m_position;
-            if (m_inFullPages && m_position == m_pTable->fullPages().end()) {
-                m_inFullPages = false;
-                m_position = m_pTable->freePages().begin();
+    const std::uint32_t skipped = skipStillInFile ? KtDbStub::kStillInFile : 0u;
+    unsigned index = m_index + 1u;
+    for (;;) {
+        // The rest of the page is scanned in place; only the move to the next page looks at
+        // the page maps.
+        KtDbStubPage *page = m_position->second;
+        for (; index < KtDbStubPage::kStubsPerPage; ++index) {
+            KtDbStub *stub = page->stub(static_cast<std::uint16_t>(index));
+            if (!stub->isFree() && stub->pointer() && !stub->isSet(skipped)) {
+                m_index = static_cast<std::uint16_t>(index);
+                return stub;
             }
-            skipFreePages();
-            m_index = 0;
-            continue;
         }
-        KtDbStub *stub = m_position->second->stub(m_index);
-        if (!stub->isFree() && stub->pointer()
-            && !(skipStillInFile && stub->isSet(KtDbStub::kStillInFile)))
-            return stub;
-        ++m_index;
+        ++m_position;
+        if (m_inFullPages && m_position == m_pTable->fullPages().end()) {
+            m_inFullPages = false;
+            m_position = m_pTable->freePages().begin();
+        }
+        skipFreePages();
+        m_index = 0;
+        index = 0;
+        if (done())
+            return nullptr;
     }
-    return nullptr;
 }
 
 KtDbStub *KtDbStubTableIterator::stub() const

@@ -254,6 +254,64 @@ Tavo::ErrorStatus KtDbImpDatabase::dxfIn(const wchar_t *path, const wchar_t *log
     return es;
 }
 
+namespace {
+
+// Marks the writing of a DXF file as under way for as long as it lives; nothing is noted for
+// it before or after.
+class FilesWritingDxfScope
+{
+public:
+    FilesWritingDxfScope(bool &writing, bool &noted) : m_writing(writing), m_noted(noted)
+    {
+        m_writing = true;
+        m_noted = false;
+    }
+
+    ~FilesWritingDxfScope()
+    {
+        m_writing = false;
+        m_noted = false;
+    }
+
+    FilesWritingDxfScope(const FilesWritingDxfScope &) = delete;
+    FilesWritingDxfScope &operator=(const FilesWritingDxfScope &) = delete;
+
+private:
+    bool &m_writing;
+    bool &m_noted;
+};
+
+} // namespace
+
+bool KtDbImpDatabase::notedStandardTextStyle(KtDbObjectId &id) const
+{
+    if (!m_standardStyleNoted || !m_writingDxf || isSavingObjects() || !m_reactors.isEmpty())
+        return false;
+    KtDbStub *table = textStyleTableId();
+    if (table == nullptr
+        || table->isSet(KtDbStub::kErased | KtDbStub::kUnappended | KtDbStub::kLongTransaction
+                        | KtDbStub::kStillInFile | KtDbStub::kHasReactors | KtDbStub::kRedirected))
+        return false;
+    auto *object = static_cast<KtDbObject *>(table->pointer());
+    KtDbImpObject *imp = object != nullptr ? KtDbSystemInternals::getImpObject(object) : nullptr;
+    if (imp == nullptr || imp->isReadEnabled() || imp->isTransactionResident()
+        || imp->hasReactorList())
+        return false;
+    KtDbStub *noted = m_notedStandardStyle;
+    if (noted != nullptr && noted->isSet(KtDbStub::kErased))
+        return false;
+    id = m_notedStandardStyle;
+    return true;
+}
+
+void KtDbImpDatabase::noteStandardTextStyle(const KtDbObjectId &id) const
+{
+    if (!m_writingDxf || isSavingObjects())
+        return;
+    m_notedStandardStyle = id;
+    m_standardStyleNoted = true;
+}
+
 Tavo::ErrorStatus KtDbImpDatabase::dxfOut(const wchar_t *path, int precision,
                                           KtDb::KtDbDwgVersion version, bool saveThumbnail)
 {
@@ -302,11 +360,15 @@ Tavo::ErrorStatus KtDbImpDatabase::dxfOut(const wchar_t *path, int precision,
 
     KtDbGlobals *globals = s_pServices ? s_pServices->workingGlobals() : nullptr;
     Tavo::ErrorStatus es = Tavo::eOk;
-    try {
-        KtDbDxfOutController controller(file.path(), m_pOwner, precision, version, saveThumbnail);
-        es = controller.dxfOutStream();
-    } catch (const PvErrorStatus &error) {
-        es = error.errorType();
+    {
+        const FilesWritingDxfScope writing(m_writingDxf, m_standardStyleNoted);
+        try {
+            KtDbDxfOutController controller(file.path(), m_pOwner, precision, version,
+                                            saveThumbnail);
+            es = controller.dxfOutStream();
+        } catch (const PvErrorStatus &error) {
+            es = error.errorType();
+        }
     }
     restoreAfterSave(version);
     if (s_pServices)
@@ -578,49 +640,75 @@ Tavo::ErrorStatus KtDbImpDatabase::decomposeTableRecords(KtDbSymbolTable *&table
     return Tavo::eOk;
 }
 
-bool KtDbImpDatabase::readOpenUnheard(KtDbStub *stub) const
+namespace {
+
+// The classes whose open for read and close may go unheard, as a save tells them apart.
+enum class DbFilesQuietKind { kNone, kPlain, kPolyline, kText, kReference };
+
+// The kind of the object of stub when opening it for read and closing it again would tell
+// nobody and change nothing (see readOpenUnheard); kNone otherwise. dbHeard: the database has
+// reactors. object and imp are set for any kind but kNone.
+DbFilesQuietKind dbFilesQuietKind(bool dbHeard, KtDbStub *stub, KtDbObject *&object,
+                                  KtDbImpObject *&imp)
 {
-    if (stub == nullptr || !m_reactors.isEmpty()
+    if (stub == nullptr || dbHeard
         || stub->isSet(KtDbStub::kErased | KtDbStub::kUnappended | KtDbStub::kLongTransaction
                        | KtDbStub::kStillInFile | KtDbStub::kHasReactors | KtDbStub::kRedirected
                        | KtDbStub::kSpaceStub))
-        return false;
-    auto *object = static_cast<KtDbObject *>(stub->pointer());
-    KtDbImpObject *imp = object != nullptr ? KtDbSystemInternals::getImpObject(object) : nullptr;
+        return DbFilesQuietKind::kNone;
+    object = static_cast<KtDbObject *>(stub->pointer());
+    imp = object != nullptr ? KtDbSystemInternals::getImpObject(object) : nullptr;
     if (imp == nullptr || imp->isTransactionResident() || imp->hasReactorList())
-        return false;
+        return DbFilesQuietKind::kNone;
     const KtRxClass *cls = object->isA();
-    if (cls == KtDbLine::desc() || cls == KtDbCircle::desc() || cls == KtDbArc::desc()
-        || cls == KtDbPolyline::desc() || cls == KtDbText::desc())
-        return true;
+    if (cls == KtDbLine::desc() || cls == KtDbCircle::desc() || cls == KtDbArc::desc())
+        return DbFilesQuietKind::kPlain;
+    if (cls == KtDbPolyline::desc())
+        return DbFilesQuietKind::kPolyline;
+    if (cls == KtDbText::desc())
+        return DbFilesQuietKind::kText;
     // A reference with attributes completes its sequence end when it closes.
-    return cls == KtDbBlockReference::desc()
-           && !static_cast<KtDbBlockReferenceImp *>(imp)->hasAttributes();
+    if (cls == KtDbBlockReference::desc()
+        && !static_cast<KtDbBlockReferenceImp *>(imp)->hasAttributes())
+        return DbFilesQuietKind::kReference;
+    return DbFilesQuietKind::kNone;
+}
+
+} // namespace
+
+bool KtDbImpDatabase::readOpenUnheard(KtDbStub *stub) const
+{
+    KtDbObject *object = nullptr;
+    KtDbImpObject *imp = nullptr;
+    return dbFilesQuietKind(!m_reactors.isEmpty(), stub, object, imp) != DbFilesQuietKind::kNone;
 }
 
 bool KtDbImpDatabase::savePassesBy(KtDbStub *stub, KtDb::KtDbDwgVersion version,
                                    bool decomposing) const
 {
     // A write open besides: the object is closed and old, without undo data or per-scale data.
-    if (!readOpenUnheard(stub))
+    KtDbObject *object = nullptr;
+    KtDbImpObject *imp = nullptr;
+    const DbFilesQuietKind kind = dbFilesQuietKind(!m_reactors.isEmpty(), stub, object, imp);
+    if (kind == DbFilesQuietKind::kNone)
         return false;
-    auto *object = static_cast<KtDbObject *>(stub->pointer());
-    KtDbImpObject *imp = KtDbSystemInternals::getImpObject(object);
     if (imp->isReadEnabled() || imp->isNewObject() || imp->getUndoFilerPtr() != nullptr
         || imp->isAnnotative())
         return false;
-    const KtRxClass *cls = object->isA();
-    if (cls == KtDbText::desc() && imp->hasFields())
+    if (kind == DbFilesQuietKind::kText && imp->hasFields())
         return false;
     if (!decomposing)
         return true;
-    if (cls == KtDbPolyline::desc())
+    switch (kind) {
+    case DbFilesQuietKind::kPolyline:
         return static_cast<const KtDbPolylineImp *>(imp)->leftAloneBySave(version);
-    if (cls == KtDbText::desc())
+    case DbFilesQuietKind::kText:
         return static_cast<const KtDbImpText *>(imp)->leftAloneBySave(version);
-    if (cls == KtDbBlockReference::desc())
+    case DbFilesQuietKind::kReference:
         return static_cast<const KtDbBlockReferenceImp *>(imp)->leftAloneBySave(version);
-    return static_cast<const KtDbEntityImp *>(imp)->leftAloneBySave(version);
+    default:
+        return static_cast<const KtDbEntityImp *>(imp)->leftAloneBySave(version);
+    }
 }
 
 namespace {

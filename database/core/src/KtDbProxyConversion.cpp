@@ -458,6 +458,12 @@ Tavo::ErrorStatus pvDbDoomObject(const KtDbObjectId &id, const std::vector<unsig
 }
 
 namespace {
+// The kinds the kept sub-entity search tells apart, and the classes whose kinds it keeps.
+constexpr unsigned kProxyConvPlaceholder = 1u;
+constexpr unsigned kProxyConvAttribute = 2u;
+constexpr unsigned kProxyConvSeqEnd = 4u;
+constexpr int kProxyConvSeenClasses = 16;
+
 // A placeholder of an entity of its owner's sequence, of DXF groups when dxfBornOnly.
 const KtDbUndeadEntity *proxyConvKeptMember(const KtDbObject *object, bool dxfBornOnly)
 {
@@ -479,21 +485,42 @@ std::map<KtDbStub *, PvDbKeptSubEntities> pvDbFindKeptSubEntities(KtDbDatabase *
     const KtRxClass *const placeholderClass = KtDbUndeadEntity::desc();
     const KtRxClass *const attributeClass = KtDbAttribute::desc();
     const KtRxClass *const seqEndClass = KtDbSequenceEnd::desc();
+    const KtRxClass *seenClasses[kProxyConvSeenClasses];
+    unsigned seenKinds[kProxyConvSeenClasses];
+    int seen = 0;
     KtDbStubTableIterator it(handles, true);
     for (KtDbStub *stub = it.stub(); stub; stub = it.next(true)) {
         if (stub->isSet(KtDbStub::kErased | KtDbStub::kUnappended | KtDbStub::kStillInFile))
             continue;
         const KtDbObject *loaded = stub->object();
-        // Nearly every object is none of the three kinds: one walk up its classes tells.
-        bool placeholder = false;
-        bool attributeKind = false;
-        bool seqEnd = false;
-        for (const KtRxClass *cls = loaded ? loaded->isA() : nullptr; cls;
-             cls = static_cast<const KtRxClassImp *>(cls)->KtRxClassImp::myParent()) {
-            placeholder = placeholder || cls == placeholderClass;
-            attributeKind = attributeKind || cls == attributeClass;
-            seqEnd = seqEnd || cls == seqEndClass;
+        if (!loaded)
+            continue;
+        // Nearly every object is none of the three kinds: one walk up its classes tells, and
+        // the answer is kept for the few classes a drawing mostly holds.
+        const KtRxClass *const cls = loaded->isA();
+        unsigned kinds = 0;
+        int slot = 0;
+        while (slot < seen && seenClasses[slot] != cls)
+            ++slot;
+        if (slot < seen) {
+            kinds = seenKinds[slot];
+        } else {
+            for (const KtRxClass *up = cls; up;
+                 up = static_cast<const KtRxClassImp *>(up)->KtRxClassImp::myParent())
+                kinds |= (up == placeholderClass ? kProxyConvPlaceholder : 0u)
+                         | (up == attributeClass ? kProxyConvAttribute : 0u)
+                         | (up == seqEndClass ? kProxyConvSeqEnd : 0u);
+            if (seen < kProxyConvSeenClasses) {
+                seenClasses[seen] = cls;
+                seenKinds[seen] = kinds;
+                ++seen;
+            }
         }
+        if (kinds == 0)
+            continue;
+        const bool placeholder = (kinds & kProxyConvPlaceholder) != 0;
+        const bool attributeKind = (kinds & kProxyConvAttribute) != 0;
+        const bool seqEnd = (kinds & kProxyConvSeqEnd) != 0;
         const bool member = placeholder && proxyConvKeptMember(loaded, dxfBornOnly) != nullptr;
         // An attribute read as itself still belongs to the chain of a kept owner.
         const bool attribute = !member && attributeKind;

@@ -24,6 +24,8 @@
 #include "KtDbStub.h"
 #include "KtDbSystemInternals.h"
 #include "KtDbText.h"
+#include "KtDbTextStyleTable.h"
+#include "KtDbTextStyleTableRecord.h"
 #include "KtDbViewportTable.h"
 #include "KtDbXrecord.h"
 #include "KtRxDictionary.h"
@@ -146,6 +148,15 @@ std::string filesTestWithoutTimers(const std::string &text)
             skip = 2;
     }
     return out;
+}
+
+// How often part occurs in text.
+int filesTestCount(const std::string &text, const std::string &part)
+{
+    int count = 0;
+    for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1))
+        ++count;
+    return count;
 }
 
 // The names of the files in folder.
@@ -390,6 +401,85 @@ TEST_F(DatabaseFilesTest, ASaveTellsReactorsOfEveryObjectAndWritesTheSameWithout
     // reactor leaves the file as it was.
     EXPECT_EQ(filesTestWithoutTimers(filesTestRead(heard)),
               filesTestWithoutTimers(filesTestRead(quiet)));
+}
+
+// The ENTITIES section of a DXF text.
+std::string filesTestEntities(const std::string &text)
+{
+    const std::size_t start = text.find("ENTITIES");
+    const std::size_t end = text.find("ENDSEC", start);
+    std::string part = start == std::string::npos ? std::string() : text.substr(start, end - start);
+    part.erase(std::remove(part.begin(), part.end(), '\r'), part.end());
+    return part;
+}
+
+// A DXF file's texts name their style unless it is Standard. The style looked up for the first
+// text serves the others only while nobody would hear the text style table opened for it and
+// only for that file: with reactors on the database and the table the entities are written
+// alike, and the next file looks the style up again.
+TEST_F(DatabaseFilesTest, DxfTextsNameTheirStyleUnlessItIsStandard)
+{
+    KtDbTextStyleTable *styles = nullptr;
+    ASSERT_EQ(db->getTextStyleTable(styles, KtDb::kForWrite), Tavo::eOk);
+    auto *other = new KtDbTextStyleTableRecord();
+    ASSERT_EQ(other->setName(L"Other"), Tavo::eOk);
+    KtDbObjectId otherId;
+    ASSERT_EQ(styles->add(otherId, other), Tavo::eOk);
+    (void)other->close();
+    KtDbObjectId standardId;
+    ASSERT_EQ(styles->getAt(L"Standard", standardId), Tavo::eOk);
+    const KtDbObjectId tableId = styles->objectId();
+    (void)styles->close();
+
+    std::vector<KtDbEntity *> entities;
+    for (int i = 0; i < 4; ++i) {
+        auto *text = new KtDbText(KtGePoint3d(i, 0, 0), i % 2 == 0 ? L"plain" : L"styled");
+        if (i % 2 == 1)
+            ASSERT_EQ(text->setTextStyle(otherId), Tavo::eOk);
+        entities.push_back(text);
+    }
+    std::vector<KtDbObjectId> ids;
+    appendToModel(entities, ids);
+    ASSERT_FALSE(HasFatalFailure());
+
+    const fs::path quiet = folder / "quiet.dxf";
+    ASSERT_EQ(db->dxfOut(wide(quiet).c_str()), Tavo::eOk);
+    const std::string entitiesQuiet = filesTestEntities(filesTestRead(quiet));
+    ASSERT_FALSE(entitiesQuiet.empty());
+    EXPECT_EQ(filesTestCount(entitiesQuiet, "\n  7\nOther\n"), 2);
+    EXPECT_EQ(filesTestCount(entitiesQuiet, "\n  7\n"), 2);
+    // Nothing noted for the file outlives it.
+    KtDbObjectId noted;
+    EXPECT_FALSE(KtDbSystemInternals::getImpDatabase(db)->notedStandardTextStyle(noted));
+
+    FilesModifiedReactor modified;
+    FilesClosedReactor closed;
+    db->addReactor(&modified);
+    KtDbObject *table = nullptr;
+    ASSERT_EQ(ktdbOpenKtDbObject(table, tableId, KtDb::kForRead), Tavo::eOk);
+    table->addReactor(&closed);
+    (void)table->close();
+    const fs::path heard = folder / "heard.dxf";
+    ASSERT_EQ(db->dxfOut(wide(heard).c_str()), Tavo::eOk);
+    db->removeReactor(&modified);
+    ASSERT_EQ(ktdbOpenKtDbObject(table, tableId, KtDb::kForRead), Tavo::eOk);
+    table->removeReactor(&closed);
+    (void)table->close();
+    EXPECT_EQ(filesTestEntities(filesTestRead(heard)), entitiesQuiet);
+
+    // The styles trade names: the next file finds the new Standard.
+    for (const auto &[id, name] :
+         {std::make_pair(standardId, L"Plain"), std::make_pair(otherId, L"Standard")}) {
+        KtDbObject *record = nullptr;
+        ASSERT_EQ(ktdbOpenKtDbObject(record, id, KtDb::kForWrite), Tavo::eOk);
+        ASSERT_EQ(KtDbTextStyleTableRecord::cast(record)->setName(name), Tavo::eOk) << name;
+        (void)record->close();
+    }
+    const fs::path renamed = folder / "renamed.dxf";
+    ASSERT_EQ(db->dxfOut(wide(renamed).c_str()), Tavo::eOk);
+    const std::string entitiesRenamed = filesTestEntities(filesTestRead(renamed));
+    EXPECT_EQ(filesTestCount(entitiesRenamed, "\n  7\nPlain\n"), 2);
+    EXPECT_EQ(filesTestCount(entitiesRenamed, "\n  7\n"), 2);
 }
 
 // A save for R2000 passes by the entities its decompose leaves alone only while nobody would hear

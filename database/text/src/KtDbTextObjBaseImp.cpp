@@ -7,6 +7,7 @@
 #include "KtDbDxfFiler.h"
 #include "KtDbFunctions.h"
 #include "KtDbHostApplicationServices.h"
+#include "KtDbImpDatabase.h"
 #include "KtDbMText.h"
 #include "KtDbSymbolUtilities.h"
 #include "KtDbText.h"
@@ -101,7 +102,15 @@ bool KtDbTextObjBaseImp::hasDefaultTextStyle(KtDbDxfFiler *filer) const
         db = filer->database();
     if (!db)
         throw PvErrorStatus(Tavo::eNoDatabase);
-    const KtDbObjectId standard = textBaseStandardStyle(db);
+    // A DXF file's texts ask one after the other: the style found for the first serves the
+    // others while nobody would hear the table opened for the look-up.
+    KtDbObjectId standard;
+    const KtDbImpDatabase *imp = KtDbImpDatabase::of(db);
+    if (imp == nullptr || !imp->notedStandardTextStyle(standard)) {
+        standard = textBaseStandardStyle(db);
+        if (imp != nullptr)
+            imp->noteStandardTextStyle(standard);
+    }
     return textStyleId() == standard;
 }
 
