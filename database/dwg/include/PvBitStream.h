@@ -333,6 +333,17 @@ public:
         }
     }
 
+    /// A BS of code 2 (the value 0) from held bytes, as readUInt16 reads it: true with its two
+    /// bits passed; false, with nothing read, for any other code or where the held bytes or the
+    /// bit length cannot serve it.
+    bool readHeldZeroBitShort()
+    {
+        if (!heldHas(2) || bitsLeft() < 2 || (heldByte() >> 6) != 2)
+            return false;
+        skipBits(2);
+        return true;
+    }
+
     /// readBit for a bit inside the held bytes, in place: true with the bit read; false, with
     /// nothing read, for any other.
     bool readHeldBit(bool &bit)

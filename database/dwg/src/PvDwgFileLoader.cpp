@@ -1217,7 +1217,17 @@ Tavo::ErrorStatus PvDwgFileLoader::loadObjectDwgData(PvDwgFSplitStreamFiler *fil
     KtDbImpObject *objImp = KtDbSystemInternals::getImpObject(object);
     if (objImp == nullptr)
         return Tavo::eNullPtr;
-    Tavo::ErrorStatus es = objImp->dwgInXData(filer);
+    // The usual empty extended data (its size a BS of code 2) in place, as dwgInXData reads it:
+    // the object keeps none.
+    Tavo::ErrorStatus es = Tavo::eOk;
+    PvDwgStream *data = filer->stream();
+    if (data != nullptr && data->readHeldZeroBitShort()) {
+        if ((objImp->presenceBits() & KtDbImpObject::kHasXData) != 0)
+            objImp->setXDataPtr(nullptr);
+        es = filer->filerStatus();
+    } else {
+        es = objImp->dwgInXData(filer);
+    }
     if (es != Tavo::eOk)
         return es;
     const int version = dwgVersion();

@@ -717,6 +717,21 @@ TEST(PvBitStream, CodesCutByTheBitLengthReadAlikeFromHeldBytes)
                  s.readDouble(v);
                  return std::uint64_t(v);
              }},
+            // A BS taken as the empty extended data's size is: its zero code in place, any
+            // other through readUInt16.
+            {"BS zero or not", [](PvBitStream &s) { s.writeUInt16(0), s.writeUInt16(256); },
+             [](PvBitStream &s) {
+                 std::uint64_t out = 0;
+                 for (int i = 0; i < 2; ++i) {
+                     std::uint16_t v = 7;
+                     if (s.readHeldZeroBitShort())
+                         v = 0;
+                     else
+                         s.readUInt16(v);
+                     out = (out << 16) | v;
+                 }
+                 return out;
+             }},
             // A handle reference of 7 value bytes, taken whole or byte by byte as the filers do.
             {"H",
              [](PvBitStream &s) {
