@@ -800,5 +800,22 @@ TEST(PvBitStream, CodesCutByTheBitLengthReadAlikeFromHeldBytes)
                     }
                     EXPECT_EQ(value[1], value[0]);
                     EXPECT_EQ(pos[1], pos[0]);
+                    if (padding != 0)
+                        continue;
+                    // The same bytes held with slack bytes after them in memory, as the loader
+                    // holds a record: loaded by the one-step reads, never read as data.
+                    const auto length = static_cast<std::uint32_t>(buf.length());
+                    PvFlatMemBuf slackBuf;
+                    slackBuf.writeBytes(buf.buffer(), length);
+                    const unsigned char slackBytes[16] = {0xA5, 0xA5, 0xA5, 0xA5, 0xA5, 0xA5,
+                                                          0xA5, 0xA5, 0xA5, 0xA5, 0xA5, 0xA5,
+                                                          0xA5, 0xA5, 0xA5, 0xA5};
+                    slackBuf.writeBytes(slackBytes, 16);
+                    PvBitStream slack;
+                    slack.reopenHeld(&slackBuf, slackBuf.buffer(), length, 16);
+                    slack.setHeldBitLength(static_cast<std::uint64_t>(offset) + cut);
+                    slack.seek(static_cast<std::uint64_t>(offset), PvIO::eSeekBegin);
+                    EXPECT_EQ(c.read(slack), value[0]);
+                    EXPECT_EQ(slack.tell(), pos[0]);
                 }
 }
