@@ -35,12 +35,15 @@ public:
         m_bytePos = 0;
         m_pHeld = nullptr;
         m_heldLength = 0;
+        m_heldReach = 0;
     }
 
     /// reopen(buf) and holdBytes() in one step, for a buffer that is a PvFlatMemBuf itself (no
     /// derived class) whose length bytes from bytes nobody changes until the stream is opened
-    /// again.
-    void reopenHeld(PvFlatMemBuf *buf, const unsigned char *bytes, std::uint64_t length)
+    /// again. When slack bytes after them are readable memory too, the one-step reads may load
+    /// them and drop their bits: they are never data, the bit length bounds every read.
+    void reopenHeld(PvFlatMemBuf *buf, const unsigned char *bytes, std::uint64_t length,
+                    std::uint64_t slack = 0)
     {
         m_buf = buf;
         m_flat = buf;
@@ -50,6 +53,7 @@ public:
         m_bytePos = 0;
         m_pHeld = bytes;
         m_heldLength = bytes ? length : 0;
+        m_heldReach = bytes ? length + slack : 0;
     }
 
     /// setBitLength(bits) without a call while the stream holds its bytes.
@@ -95,6 +99,7 @@ public:
     {
         m_pHeld = m_buf ? static_cast<const PvStreamBuf *>(m_buf)->buffer() : nullptr;
         m_heldLength = m_pHeld ? m_buf->length() : 0;
+        m_heldReach = m_heldLength;
     }
 
     /// The buffer when it is a plain flat memory buffer (PvFlatMemBuf itself), else null.
@@ -333,6 +338,17 @@ public:
         }
     }
 
+    /// A BS of code 2 (the value 0) from held bytes, as readUInt16 reads it: true with its two
+    /// bits passed; false, with nothing read, for any other code or where the held bytes or the
+    /// bit length cannot serve it.
+    bool readHeldZeroBitShort()
+    {
+        if (!heldHas(2) || bitsLeft() < 2 || (heldByte() >> 6) != 2)
+            return false;
+        skipBits(2);
+        return true;
+    }
+
     /// readBit for a bit inside the held bytes, in place: true with the bit read; false, with
     /// nothing read, for any other.
     bool readHeldBit(bool &bit)
@@ -450,10 +466,10 @@ private:
     void readDoubleSlow(double &value);
     void readRawDoubleSlow(double &value);
 
-    /// True when the held bytes reach bytes bytes past the byte position.
+    /// True when the held bytes, with their slack, reach bytes bytes past the byte position.
     bool heldHas(std::uint64_t bytes) const
     {
-        return m_pHeld && m_bytePos + bytes <= m_heldLength;
+        return m_pHeld && m_bytePos + bytes <= m_heldReach;
     }
 
     /// The bytes after a default form's prefix (1, 2 or 3), as the little-endian image raw,
@@ -693,6 +709,8 @@ protected:
     PvFlatMemBuf *m_flat = nullptr;
     const unsigned char *m_pHeld = nullptr;
     std::uint64_t m_heldLength = 0;
+    // m_heldLength and the readable slack after the held bytes.
+    std::uint64_t m_heldReach = 0;
     std::uint64_t m_bitLength = 0;
     std::uint8_t m_mask = 0x80;
     std::uint8_t m_bitOffset = 0;

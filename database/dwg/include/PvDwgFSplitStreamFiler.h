@@ -46,11 +46,11 @@ public:
 
     /// openR on a held buffer (PvDwgStreamFiler::openHeldR), the handle stream's too.
     void openHeldR(PvFlatMemBuf *buf, const unsigned char *bytes, std::uint64_t length,
-                   KtDbFilerController *controller)
+                   KtDbFilerController *controller, std::uint64_t slack = 0)
     {
-        PvDwgFileStreamFiler::openHeldR(buf, bytes, length, controller);
+        PvDwgFileStreamFiler::openHeldR(buf, bytes, length, controller, slack);
         if (m_pCurrentHandleFiler == &m_handleFiler)
-            m_handleFiler.openHeldR(buf, bytes, length, controller);
+            m_handleFiler.openHeldR(buf, bytes, length, controller, slack);
     }
 
     void openW(PvStreamBuf *buf, KtDbFilerController *controller);

@@ -52,10 +52,10 @@ public:
     /// openR on a held buffer (PvDwgStreamFiler::openHeldR). Opened once a record: inline, the
     /// controller set as setController sets it.
     void openHeldR(PvFlatMemBuf *buf, const unsigned char *bytes, std::uint64_t length,
-                   KtDbFilerController *controller)
+                   KtDbFilerController *controller, std::uint64_t slack = 0)
     {
         m_pController = controller;
-        PvDwgStreamFiler::openHeldR(buf, bytes, length);
+        PvDwgStreamFiler::openHeldR(buf, bytes, length, slack);
     }
 
     void openW(PvStreamBuf *buf, KtDbFilerController *controller);

@@ -246,12 +246,14 @@ public:
     void openR(PvStreamBuf *buf);
 
     /// openR(buf) with the stream holding the buffer's bytes (PvBitStream::reopenHeld): buf is a
-    /// PvFlatMemBuf itself, length bytes long at bytes, unchanged until the next open.
-    void openHeldR(PvFlatMemBuf *buf, const unsigned char *bytes, std::uint64_t length)
+    /// PvFlatMemBuf itself, length bytes long at bytes, unchanged until the next open; slack
+    /// readable bytes after them, never read as data.
+    void openHeldR(PvFlatMemBuf *buf, const unsigned char *bytes, std::uint64_t length,
+                   std::uint64_t slack = 0)
     {
         if (!m_pStream)
             startStream(buf);
-        m_pStream->reopenHeld(buf, bytes, length);
+        m_pStream->reopenHeld(buf, bytes, length, slack);
         m_writing = false;
     }
 

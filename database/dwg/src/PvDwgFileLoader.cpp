@@ -217,6 +217,10 @@ void dwgLdrDropReadOwned(PvDbObjectIdRefList &queue)
         (void)queue.popFront(entry);
 }
 
+// Bytes kept after a record's bytes in its buffer: more than the longest one-step read (ten
+// bytes) needs past the record's last byte.
+constexpr std::uint64_t kDwgLdrRecordSlack = 16;
+
 // Gives the buffer of one nesting level back to the pool on every way out.
 struct DwgLdrPoolLevel
 {
@@ -926,9 +930,14 @@ KtDbObject *PvDwgFileLoader::loadObject(PvDwgFSplitStreamFiler *filer, std::uint
     // and then cut off.
     PvFlatMemBuf *buffer = level.buffer;
     const std::uint64_t withCheck = left - size >= 2 && size + 2 <= 0x7FFFFFFF ? size + 2 : size;
-    unsigned char *read = buffer->resizedBytes(withCheck);
+    // Bytes after the record (the buffer's own, its check code or what an earlier record or the
+    // buffer's growth left there) let the streams' one-step reads load whole words up to its
+    // last bit; they are never data: the bit length still bounds every read.
+    const bool padded = size + kDwgLdrRecordSlack <= 0x7FFFFFFF;
+    unsigned char *read = buffer->resizedBytes(padded ? size + kDwgLdrRecordSlack : withCheck);
     s->readBytes(read, std::uint32_t(withCheck));
     const unsigned char *bytes = buffer->resizedBytes(size);
+    const std::uint64_t slack = padded && bytes == read ? kDwgLdrRecordSlack : 0;
     buffer->rewind();
 
     (void)filer->setDwgVer(static_cast<KtDb::KtDbDwgVersion>(version),
@@ -937,10 +946,10 @@ KtDbObject *PvDwgFileLoader::loadObject(PvDwgFSplitStreamFiler *filer, std::uint
     // The record's bytes stay as they are until this level reads its next record: the streams
     // read them without asking the buffer each time. The opening is the split filer's own: the
     // texts of 2007 and later records have a stream of their own over the same bytes.
-    filer->openHeldR(buffer, bytes, size, this);
+    filer->openHeldR(buffer, bytes, size, this, slack);
     PvDwgR21FSplitStreamFiler *texts = textsFilerOf(filer);
     if (texts != nullptr)
-        texts->stringFiler().openHeldR(buffer, bytes, size, this);
+        texts->stringFiler().openHeldR(buffer, bytes, size, this, slack);
     if (version >= 28) {
         filer->setDataEnd(static_cast<std::uint32_t>(size * 8 - handleBits));
         filer->readInitData();
@@ -1217,7 +1226,17 @@ Tavo::ErrorStatus PvDwgFileLoader::loadObjectDwgData(PvDwgFSplitStreamFiler *fil
     KtDbImpObject *objImp = KtDbSystemInternals::getImpObject(object);
     if (objImp == nullptr)
         return Tavo::eNullPtr;
-    Tavo::ErrorStatus es = objImp->dwgInXData(filer);
+    // The usual empty extended data (its size a BS of code 2) in place, as dwgInXData reads it:
+    // the object keeps none.
+    Tavo::ErrorStatus es = Tavo::eOk;
+    PvDwgStream *data = filer->stream();
+    if (data != nullptr && data->readHeldZeroBitShort()) {
+        if ((objImp->presenceBits() & KtDbImpObject::kHasXData) != 0)
+            objImp->setXDataPtr(nullptr);
+        es = filer->filerStatus();
+    } else {
+        es = objImp->dwgInXData(filer);
+    }
     if (es != Tavo::eOk)
         return es;
     const int version = dwgVersion();

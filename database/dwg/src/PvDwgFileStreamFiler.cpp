@@ -384,8 +384,13 @@ Tavo::ErrorStatus PvDwgFSplitStreamFiler::readObjectId(KtDbObjectId &id, KtDb::R
     unsigned char first = 0;
     unsigned long long value = 0;
     // This filer or its own handle filer, whose class reads references as this one does: the
-    // read goes there without a virtual call.
-    m_pCurrentHandleFiler->PvDwgStreamFiler::readHandleParts(first, value);
+    // read goes there without a virtual call, and in place where the held bytes serve it.
+    std::uint64_t whole = 0;
+    PvDwgStream *references = m_pCurrentHandleFiler->stream();
+    if (references != nullptr && references->readHandleBytes(first, whole))
+        value = whole;
+    else
+        m_pCurrentHandleFiler->PvDwgStreamFiler::readHandleParts(first, value);
     unsigned long long handle = 0;
     const unsigned code = first >> 4;
     if (code >= kHrCodeSoftOwnership && code <= kHrCodeHardPointer) {

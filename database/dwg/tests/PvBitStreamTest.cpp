@@ -717,6 +717,21 @@ TEST(PvBitStream, CodesCutByTheBitLengthReadAlikeFromHeldBytes)
                  s.readDouble(v);
                  return std::uint64_t(v);
              }},
+            // A BS taken as the empty extended data's size is: its zero code in place, any
+            // other through readUInt16.
+            {"BS zero or not", [](PvBitStream &s) { s.writeUInt16(0), s.writeUInt16(256); },
+             [](PvBitStream &s) {
+                 std::uint64_t out = 0;
+                 for (int i = 0; i < 2; ++i) {
+                     std::uint16_t v = 7;
+                     if (s.readHeldZeroBitShort())
+                         v = 0;
+                     else
+                         s.readUInt16(v);
+                     out = (out << 16) | v;
+                 }
+                 return out;
+             }},
             // A handle reference of 7 value bytes, taken whole or byte by byte as the filers do.
             {"H",
              [](PvBitStream &s) {
@@ -785,5 +800,22 @@ TEST(PvBitStream, CodesCutByTheBitLengthReadAlikeFromHeldBytes)
                     }
                     EXPECT_EQ(value[1], value[0]);
                     EXPECT_EQ(pos[1], pos[0]);
+                    if (padding != 0)
+                        continue;
+                    // The same bytes held with slack bytes after them in memory, as the loader
+                    // holds a record: loaded by the one-step reads, never read as data.
+                    const auto length = static_cast<std::uint32_t>(buf.length());
+                    PvFlatMemBuf slackBuf;
+                    slackBuf.writeBytes(buf.buffer(), length);
+                    const unsigned char slackBytes[16] = {0xA5, 0xA5, 0xA5, 0xA5, 0xA5, 0xA5,
+                                                          0xA5, 0xA5, 0xA5, 0xA5, 0xA5, 0xA5,
+                                                          0xA5, 0xA5, 0xA5, 0xA5};
+                    slackBuf.writeBytes(slackBytes, 16);
+                    PvBitStream slack;
+                    slack.reopenHeld(&slackBuf, slackBuf.buffer(), length, 16);
+                    slack.setHeldBitLength(static_cast<std::uint64_t>(offset) + cut);
+                    slack.seek(static_cast<std::uint64_t>(offset), PvIO::eSeekBegin);
+                    EXPECT_EQ(c.read(slack), value[0]);
+                    EXPECT_EQ(slack.tell(), pos[0]);
                 }
 }
