@@ -54,6 +54,26 @@ public:
     /// The stub for the given handle, or null when that stub is in use or its page cannot be
     /// allocated. Raises the next handle past h.
     KtDbStub *allocStubAt(const KtDbHandle &h);
+
+    /// The stub at h (not 0): the one in use there, with fresh false, or else a new one as
+    /// allocStubAt gives it, with fresh true. Null only when h's page cannot be allocated. h's
+    /// page is looked up once; on the two pages asked for last the whole step is inline.
+    KtDbStub *liveOrNewStub(std::uint64_t h, bool &fresh)
+    {
+        for (const std::atomic<KtDbStubPage *> &recent : m_pLastPages) {
+            KtDbStubPage *page = recent.load(std::memory_order_relaxed);
+            const std::uint64_t index = h - page->m_base;
+            if (index < KtDbStubPage::kStubsPerPage) {
+                KtDbStub *stub = page->stub(static_cast<std::uint16_t>(index));
+                fresh = stub->isFree();
+                if (fresh)
+                    takeFreeStub(page, stub, h);
+                return stub;
+            }
+        }
+        return liveOrNewStubOffPage(h, fresh);
+    }
+
     /// Returns a stub to its page's free stubs; null is ignored. Throws the wide text "NULL or
     /// invalid stub pointer" for a pointer that is not a stub in use of this table.
     void freeStub(KtDbStub *stub);
@@ -85,6 +105,21 @@ public:
             }
         }
         return nullptr;
+    }
+
+    /// The stub in use at h, null when there is none; h's page is looked up once, on the two
+    /// pages answered last inline. Handle 0 names no stub.
+    KtDbStub *liveStub(std::uint64_t h) const
+    {
+        for (const std::atomic<KtDbStubPage *> &recent : m_pLastPages) {
+            KtDbStubPage *page = recent.load(std::memory_order_relaxed);
+            const std::uint64_t index = h - page->m_base;
+            if (index < KtDbStubPage::kStubsPerPage) {
+                KtDbStub *stub = page->stub(static_cast<std::uint16_t>(index));
+                return stub->isFree() || h == 0 ? nullptr : stub;
+            }
+        }
+        return liveStubOffPage(h);
     }
 
     /// Whether address is a stub in use of this table. Only the pages' address ranges are
@@ -119,6 +154,26 @@ public:
 private:
     static void initPage(KtDbStubPage *page, KtDbHandleTable *table, std::uint64_t base);
     KtDbStubPage *findPage(std::uint64_t h) const;
+    KtDbStub *liveOrNewStubOffPage(std::uint64_t h, bool &fresh);
+    KtDbStub *liveStubOffPage(std::uint64_t h) const;
+    /// A new page for h with h's stub taken; null when it cannot be allocated.
+    KtDbStub *newPageStub(std::uint64_t h);
+    /// Moves a page whose last free stub was taken to the full pages.
+    void pageFilled(KtDbStubPage *page);
+
+    /// Hands out the free stub at h on its page.
+    void takeFreeStub(KtDbStubPage *page, KtDbStub *stub, std::uint64_t h)
+    {
+        if (--page->m_freeCount == 0)
+            pageFilled(page);
+        ++m_stubsInUse;
+        if (m_nextHandle < h)
+            m_nextHandle = h + 1;
+        // A stub that was freed keeps its last pointer and state; a new owner starts from none.
+        stub->m_pointer = nullptr;
+        stub->m_state = 0;
+        stub->m_indexWord &= KtDbStub::kIndexMask;
+    }
 
     PageMap m_fullPages;
     PageMap m_freePages;

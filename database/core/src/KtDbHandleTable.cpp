@@ -120,32 +120,53 @@ KtDbStub *KtDbHandleTable::allocStubAt(const KtDbHandle &handle)
 {
     const std::uint64_t h = handle.value();
     KtDbStubPage *page = findPage(h);
-    if (page) {
-        KtDbStub *stub = page->stub(static_cast<std::uint16_t>(h - page->m_base));
-        if (!stub->isFree())
-            return nullptr;
-        --page->m_freeCount;
-        if (page->m_freeCount == 0)
-            tableMovePage(m_freePages, m_fullPages, page);
-    } else {
-        void *block =
-                s_pageAllocator(sizeof(KtDbStubSlot) * (KtDbStubPage::kHeaderSlots + kPageStubs));
-        if (!block)
-            return nullptr;
-        page = ktdbStubPageAt(static_cast<KtDbStubSlot *>(block));
-        initPage(page, this, h - h % kPageStubs);
-        --page->m_freeCount;
-        m_freePages.emplace(tablePageRange(page->m_base), page);
-    }
+    if (!page)
+        return newPageStub(h);
     KtDbStub *stub = page->stub(static_cast<std::uint16_t>(h - page->m_base));
-    ++m_stubsInUse;
-    if (m_nextHandle < h)
-        m_nextHandle = h + 1;
-    // A stub that was freed keeps its last pointer and state; a new owner starts from none.
-    stub->m_pointer = nullptr;
-    stub->m_state = 0;
-    stub->m_indexWord &= KtDbStub::kIndexMask;
+    if (!stub->isFree())
+        return nullptr;
+    takeFreeStub(page, stub, h);
     return stub;
+}
+
+KtDbStub *KtDbHandleTable::liveOrNewStubOffPage(std::uint64_t h, bool &fresh)
+{
+    fresh = true;
+    KtDbStubPage *page = findPage(h);
+    if (!page)
+        return newPageStub(h);
+    KtDbStub *stub = page->stub(static_cast<std::uint16_t>(h - page->m_base));
+    fresh = stub->isFree();
+    if (fresh)
+        takeFreeStub(page, stub, h);
+    return stub;
+}
+
+KtDbStub *KtDbHandleTable::liveStubOffPage(std::uint64_t h) const
+{
+    KtDbStubPage *page = findPage(h);
+    if (!page)
+        return nullptr;
+    KtDbStub *stub = page->stub(static_cast<std::uint16_t>(h - page->m_base));
+    return stub->isFree() || h == 0 ? nullptr : stub;
+}
+
+KtDbStub *KtDbHandleTable::newPageStub(std::uint64_t h)
+{
+    void *block = s_pageAllocator(sizeof(KtDbStubSlot) * (KtDbStubPage::kHeaderSlots + kPageStubs));
+    if (!block)
+        return nullptr;
+    KtDbStubPage *page = ktdbStubPageAt(static_cast<KtDbStubSlot *>(block));
+    initPage(page, this, h - h % kPageStubs);
+    m_freePages.emplace(tablePageRange(page->m_base), page);
+    KtDbStub *stub = page->stub(static_cast<std::uint16_t>(h - page->m_base));
+    takeFreeStub(page, stub, h);
+    return stub;
+}
+
+void KtDbHandleTable::pageFilled(KtDbStubPage *page)
+{
+    tableMovePage(m_freePages, m_fullPages, page);
 }
 
 void KtDbHandleTable::freeStub(KtDbStub *stub)

@@ -566,11 +566,9 @@ Tavo::ErrorStatus KtDbImpDatabase::addKtDbObjectAtKtDbHandle(KtDbObjectId *id, K
     }
     if (handle.isNull())
         return Tavo::eUnknownHandle;
-    KtDbStub *stub = m_pHandleTable->handleToStub(handle);
-    const bool fresh = !stub || stub->isFree();
-    if (fresh)
-        stub = m_pHandleTable->allocStubAt(handle);
-    if (!stub || stub->isFree())
+    bool fresh = false;
+    KtDbStub *stub = m_pHandleTable->liveOrNewStub(handle.value(), fresh);
+    if (!stub)
         return Tavo::eUnknownHandle;
     // A stub just handed out holds nothing.
     if (!fresh && stub->object())
@@ -584,7 +582,8 @@ Tavo::ErrorStatus KtDbImpDatabase::addKtDbObjectAtKtDbHandle(KtDbObjectId *id, K
 
 namespace {
 
-// The look-up through every page, and the new stub of a handle not in use.
+// The id of a handle not in use on the pages asked for last: one look-up of its page, and with
+// createIfMissing its new stub taken there.
 __attribute__((noinline)) Tavo::ErrorStatus impDatabaseFindOrMakeId(KtDbHandleTable &table,
                                                                     KtDbObjectId &id,
                                                                     bool createIfMissing,
@@ -593,11 +592,10 @@ __attribute__((noinline)) Tavo::ErrorStatus impDatabaseFindOrMakeId(KtDbHandleTa
     id.setNull();
     if (handle.isNull())
         return Tavo::eUnknownHandle;
-    KtDbStub *stub = table.handleToStub(handle);
-    if (createIfMissing && (!stub || stub->isFree()))
-        stub = table.allocStubAt(handle);
-    // A valid id: a stub in use.
-    if (stub == nullptr || stub->isFree())
+    bool fresh = false;
+    KtDbStub *stub = createIfMissing ? table.liveOrNewStub(handle.value(), fresh)
+                                     : table.liveStub(handle.value());
+    if (stub == nullptr)
         return Tavo::eUnknownHandle;
     id = KtDbObjectId(stub);
     return Tavo::eOk;

@@ -202,6 +202,97 @@ TEST(KtDbHandleTable, FullPageMovesBetweenMaps)
     EXPECT_EQ(table.stubsInUse(), kPage);
 }
 
+TEST(KtDbHandleTable, LiveOrNewStubFindsOrMakes)
+{
+    KtDbHandleTable table(nullptr);
+    KtDbStub *low = table.allocStubAt(KtDbHandle(5));
+    KtDbStub *far = table.allocStubAt(KtDbHandle(3 * kPage + 2));
+    low->setPointer(&g_tableObject);
+    // far's page is the one asked for last; the embedded page and a third one are not.
+    ASSERT_EQ(table.handleToStub(KtDbHandle(3 * kPage + 2)), far);
+
+    struct Case
+    {
+        std::uint64_t handle;
+        KtDbStub *inUse; // the stub expected back with fresh false; null for a new one
+    };
+
+    const Case cases[] = {
+            {3 * kPage + 2, far},     // in use on the page asked for last
+            {3 * kPage + 9, nullptr}, // free there
+            {5, low},                 // in use on another page
+            {6, nullptr},             // free there
+            {9 * kPage + 4, nullptr}, // on no page yet
+            {9 * kPage + 4, nullptr}, // taken just now: fresh false, the same stub
+    };
+    KtDbStub *last = nullptr;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.handle);
+        const std::uint64_t inUse = table.stubsInUse();
+        const bool again = last && table.handleToStub(KtDbHandle(c.handle)) == last;
+        bool fresh = !again;
+        KtDbStub *stub = table.liveOrNewStub(c.handle, fresh);
+        ASSERT_NE(stub, nullptr);
+        EXPECT_FALSE(stub->isFree());
+        EXPECT_EQ(stub->handle(), KtDbHandle(c.handle));
+        if (c.inUse || again) {
+            EXPECT_FALSE(fresh);
+            EXPECT_EQ(stub, again ? last : c.inUse);
+            EXPECT_EQ(table.stubsInUse(), inUse);
+        } else {
+            EXPECT_TRUE(fresh);
+            EXPECT_EQ(stub->pointer(), nullptr);
+            EXPECT_EQ(table.stubsInUse(), inUse + 1);
+        }
+        last = stub;
+    }
+    EXPECT_EQ(low->pointer(), &g_tableObject) << "a stub in use is left as it is";
+    EXPECT_EQ(table.getMaxHandle(), KtDbHandle(9 * kPage + 5));
+
+    // A stub freed and taken again starts clean; a lower handle leaves the next handle alone.
+    far->setBits(KtDbStub::kErased);
+    table.freeStub(far);
+    bool fresh = false;
+    ASSERT_EQ(table.liveOrNewStub(3 * kPage + 2, fresh), far);
+    EXPECT_TRUE(fresh);
+    EXPECT_EQ(far->state(), 0u);
+    EXPECT_EQ(table.getMaxHandle(), KtDbHandle(9 * kPage + 5));
+
+    // The last free stub of a page moves the page to the full ones, on the page asked for last
+    // as anywhere else.
+    for (std::uint64_t h = 3 * kPage; h < 4 * kPage; ++h)
+        ASSERT_NE(table.liveOrNewStub(h, fresh), nullptr);
+    EXPECT_TRUE(tableHasPage(table.fullPages(), 3 * kPage, 4 * kPage - 1));
+    EXPECT_FALSE(tableHasPage(table.freePages(), 3 * kPage, 4 * kPage - 1));
+    EXPECT_EQ(table.stubsInUse(), kPage + 3);
+
+    // liveStub answers the stub in use only, whichever page holds it, and never makes one.
+    const struct
+    {
+        std::uint64_t handle;
+        KtDbStub *expected;
+    } found[] = {{5, low},
+                 {7, nullptr},
+                 {3 * kPage + 2, far},
+                 {9 * kPage + 4, last},
+                 {9 * kPage + 5, nullptr},
+                 {15 * kPage, nullptr},
+                 {0, nullptr},
+                 {5, low}};
+
+    for (const auto &c : found)
+        EXPECT_EQ(table.liveStub(c.handle), c.expected) << c.handle;
+    EXPECT_EQ(table.stubsInUse(), kPage + 3);
+
+    // A page that cannot be allocated: null, nothing taken, the next handle kept.
+    const TableAllocationFails fails;
+    fresh = false;
+    EXPECT_EQ(table.liveOrNewStub(20 * kPage, fresh), nullptr);
+    EXPECT_EQ(table.stubsInUse(), kPage + 3);
+    EXPECT_EQ(table.getMaxHandle(), KtDbHandle(9 * kPage + 5));
+    EXPECT_EQ(table.handleToStub(KtDbHandle(20 * kPage)), nullptr);
+}
+
 TEST(KtDbHandleTable, ReusedStubStartsClean)
 {
     KtDbHandleTable table(nullptr);

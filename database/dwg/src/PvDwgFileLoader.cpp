@@ -392,6 +392,7 @@ Tavo::ErrorStatus PvDwgFileLoader::loadHandles()
     PvStreamBuf *s = stream();
     if (imp == nullptr || s == nullptr)
         return Tavo::eNoDatabase;
+    KtDbHandleTable *table = imp->handleTable();
     const std::uint32_t mapAddress = m_sections[kPvDwgRecordObjectMap].address;
     // In a paged file the map has a stream of its own and objects lie in theirs.
     const std::uint64_t objectLimit = m_objectLimit != 0 ? m_objectLimit : mapAddress;
@@ -420,9 +421,20 @@ Tavo::ErrorStatus PvDwgFileLoader::loadHandles()
         while (at != pairsEnd) {
             std::uint64_t handleDelta = 0;
             std::int32_t locationDelta = 0;
-            // A pair that runs over its page is a damaged map.
-            (void)dwgLdrMapHandleOffset(at, pairsEnd, handleDelta);
-            (void)dwgLdrMapLocationOffset(at, pairsEnd, locationDelta);
+            // Most pairs are a one-byte handle step and a location step of one or two bytes,
+            // taken here while the page holds three bytes more; the others through the readers.
+            if (pairsEnd - at >= 3 && at[0] < 0x80 && (at[1] < 0x80 || at[2] < 0x80)) {
+                handleDelta = at[0];
+                const unsigned char last = at[1] < 0x80 ? at[1] : at[2];
+                const std::int32_t magnitude =
+                        at[1] < 0x80 ? (last & 0x3F) : (at[1] & 0x7F) | ((last & 0x3F) << 7);
+                locationDelta = (last & 0x40) ? -magnitude : magnitude;
+                at += at[1] < 0x80 ? 2 : 3;
+            } else {
+                // A pair that runs over its page is a damaged map.
+                (void)dwgLdrMapHandleOffset(at, pairsEnd, handleDelta);
+                (void)dwgLdrMapLocationOffset(at, pairsEnd, locationDelta);
+            }
             handle += handleDelta;
             location += locationDelta;
             if (handle == 0)
@@ -433,10 +445,10 @@ Tavo::ErrorStatus PvDwgFileLoader::loadHandles()
                 m_unreadTypes.push_back(0);
                 continue;
             }
-            KtDbObjectId id;
-            if (imp->getKtDbObjectId(id, true, KtDbHandle(handle)) != Tavo::eOk || id.isNull())
+            bool fresh = false;
+            KtDbStub *stub = table->liveOrNewStub(handle, fresh);
+            if (stub == nullptr)
                 continue;
-            KtDbStub *stub = id;
             // A handle met again keeps its object or its first location only when the object
             // was read already; otherwise the later entry wins.
             if (stub->pointer() != nullptr && !stub->isSet(KtDbStub::kStillInFile))

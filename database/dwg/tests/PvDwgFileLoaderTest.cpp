@@ -230,6 +230,61 @@ TEST_F(PvDwgFileLoaderTest, ObjectMapMakesStubsLeftInTheFile)
     (void)m_loader.KtDbFilerController::startDbLoading(nullptr, nullptr);
 }
 
+TEST_F(PvDwgFileLoaderTest, ObjectMapReadsEveryPairCoding)
+{
+    // Handle steps of one and two bytes, location steps of one to three bytes of either sign,
+    // and a short pair last on the page: each lands where the sums say.
+    auto handleStep = [](std::uint64_t v) {
+        std::string out;
+        for (; v >= 0x80; v >>= 7)
+            out += char((v & 0x7F) | 0x80);
+        return out + char(v);
+    };
+    auto locationStep = [](std::int32_t v) {
+        std::uint32_t magnitude = std::uint32_t(v < 0 ? -v : v);
+        std::string out;
+        for (; magnitude >= 0x40; magnitude >>= 7)
+            out += char((magnitude & 0x7F) | 0x80);
+        return out + char(magnitude | (v < 0 ? 0x40 : 0));
+    };
+
+    const struct
+    {
+        std::uint64_t handleDelta;
+        std::int32_t locationDelta;
+        std::uint64_t handle;
+        std::uintptr_t location;
+    } pairs[] = {{1, 100, 1, 100},       {1, 20, 2, 120},        {1, -10, 3, 110},
+                 {1, 300, 4, 410},       {1, -200, 5, 210},      {200, 1000, 205, 1210},
+                 {1, 20000, 206, 21210}, {1, -20000, 207, 1210}, {127, 63, 334, 1273},
+                 {1, -63, 335, 1210},    {1, 8191, 336, 9401},   {1, 5, 337, 9406}};
+
+    std::string page;
+    for (const auto &pair : pairs)
+        page += handleStep(pair.handleDelta) + locationStep(pair.locationDelta);
+    const std::size_t mapAt = 0x6000;
+    std::string bytes(mapAt, '\0');
+    bytes += char((page.size() + 2) >> 8);
+    bytes += char((page.size() + 2) & 0xFF);
+    bytes += page + std::string(2, '\0');
+    bytes += std::string("\x00\x02\x00\x00", 4);
+    open(bytes);
+    KtDbDatabase db(false, true);
+    m_loader.sections()[kPvDwgRecordObjectMap].address = mapAt;
+    (void)m_loader.KtDbFilerController::startDbLoading(&db, nullptr);
+    ASSERT_EQ(m_loader.loadHandles(), Tavo::eOk);
+    KtDbImpDatabase *imp = KtDbSystemInternals::getImpDatabase(&db);
+    for (const auto &pair : pairs) {
+        SCOPED_TRACE(pair.handle);
+        KtDbObjectId id;
+        ASSERT_EQ(imp->getKtDbObjectId(id, false, KtDbHandle(pair.handle)), Tavo::eOk);
+        EXPECT_TRUE(id.objectLeftOnDisk());
+        EXPECT_EQ(reinterpret_cast<std::uintptr_t>(static_cast<KtDbStub *>(id)->pointer()),
+                  pair.location);
+    }
+    (void)m_loader.KtDbFilerController::startDbLoading(nullptr, nullptr);
+}
+
 TEST_F(PvDwgFileLoaderTest, PreviewReadsOneToFourEntries)
 {
     // Preview at 0: sentinel, size, count, entries, then the parts.

@@ -118,9 +118,11 @@ void dxfObjSkipToNextObject(KtDbDxfInFiler *filer)
 // Whether handle belongs to an object already in the database.
 bool dxfObjHandleInUse(KtDbImpDatabase *imp, const KtDbHandle &handle)
 {
-    KtDbObjectId id;
-    if (imp->getKtDbObjectId(id, false, handle) != Tavo::eOk || id.isNull())
+    // A handle new to the drawing has no stub in use: one look-up of its page, in place.
+    KtDbStub *stub = imp->handleTable()->liveStub(handle.value());
+    if (stub == nullptr)
         return false;
+    const KtDbObjectId id(stub);
     KtDbObject *existing = nullptr;
     if (ktdbOpenKtDbObject(existing, id, KtDb::kForRead, true) != Tavo::eOk) {
         // A stub made for a reference ahead of its object, or an object erased for good.
