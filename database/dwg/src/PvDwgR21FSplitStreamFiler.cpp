@@ -274,6 +274,23 @@ void PvDwgR21FSplitStreamFiler::close()
     PvDwgFSplitStreamFiler::close();
 }
 
+void PvDwgR21FSplitStreamFiler::finishW()
+{
+    if (m_writing && stream() != nullptr && currentHandleFiler() != this
+        && m_stringFiler.stream() != nullptr)
+        appendStrData(*this, m_stringFiler);
+    m_stringFiler.cutW();
+    PvDwgFSplitStreamFiler::finishW();
+}
+
+bool PvDwgR21FSplitStreamFiler::restartW()
+{
+    if (!m_stringFiler.isWriting() || !PvDwgFSplitStreamFiler::restartW())
+        return false;
+    (void)m_stringFiler.restartStreamW();
+    return true;
+}
+
 void PvDwgR21FSplitStreamFiler::prepareReuse()
 {
     PvDwgFSplitStreamFiler::prepareReuse();
