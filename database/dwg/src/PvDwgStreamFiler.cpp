@@ -183,6 +183,12 @@ bool PvDwgStreamFiler::restartStreamW()
 {
     if (!m_pStream || !m_writing)
         return false;
+    // A plain buffer emptied in place: the stream starts over on it without asking it again.
+    if (PvFlatMemBuf *flat = m_pStream->flatBuffer(); flat != nullptr && flat->shortenInPlace(0)) {
+        flat->PvFlatMemBuf::rewind();
+        m_pStream->restartEmpty();
+        return true;
+    }
     if (PvStreamBuf *buf = m_pStream->streamBuf()) {
         PvFlatMemBuf *flat = m_pStream->flatBuffer();
         if (flat == nullptr || !flat->shortenInPlace(0))
