@@ -61,6 +61,10 @@ public:
     void writeClassesDataDwg(KtDbDwgFiler *filer);
     void writeTemplate();
     void writeObjects();
+    /// writeObjects' pass over the records; open is the object filer once it is open.
+    void writeObjectRecords(PvStreamBuf &stream, KtDbObjectId &id, KtDb::ReferenceType &type,
+                            bool &positionKnown, std::uint64_t &position,
+                            PvDwgFSplitStreamFiler *&open);
     /// The record body of the current object; the status of its own fields.
     Tavo::ErrorStatus saveObject(PvDwgFSplitStreamFiler *filer);
     void writeHandles();

@@ -38,6 +38,17 @@ public:
         m_heldReach = 0;
     }
 
+    /// reopen on the buffer the stream is on, for a buffer now empty: position 0, bit length 0.
+    void restartEmpty()
+    {
+        m_bitLength = 0;
+        m_mask = 0x80;
+        m_bitOffset = 0;
+        m_bytePos = 0;
+        m_pHeld = nullptr;
+        m_heldLength = 0;
+    }
+
     /// reopen(buf) and holdBytes() in one step, for a buffer that is a PvFlatMemBuf itself (no
     /// derived class) whose length bytes from bytes nobody changes until the stream is opened
     /// again. When slack bytes after them are readable memory too, the one-step reads may load

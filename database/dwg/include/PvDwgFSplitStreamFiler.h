@@ -40,6 +40,13 @@ public:
     Tavo::ErrorStatus readSoftPointerId(KtDbSoftPointerId &id) override;
     /// Patches the reserved RL with the data end and appends the handle stream there.
     void close() override;
+    /// For a writer sending one record after another: ends the record as close does, but
+    /// leaves the streams open on their buffers for restartW.
+    virtual void finishW();
+    /// Starts the next record after finishW: as openW on the same buffers, emptied, with the
+    /// references in their own stream and no status. False, with nothing done, when the filer
+    /// is not one that finishW ended with references in their own stream.
+    virtual bool restartW();
     Tavo::ErrorStatus readObjectId(KtDbObjectId &id, KtDb::ReferenceType *type) override;
     /// One stream: references inline.
     void openR(PvStreamBuf *buf, KtDbFilerController *controller);
@@ -94,6 +101,9 @@ public:
 protected:
     /// The embedded handle-stream filer.
     PvDwgFileStreamFiler &handleFiler() { return m_handleFiler; }
+
+    /// close's and finishW's end of a record whose references have their own stream.
+    void endSplitRecord();
 
 private:
     KtDbObjectId m_objectId;

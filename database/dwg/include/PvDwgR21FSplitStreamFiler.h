@@ -34,6 +34,10 @@ public:
     /// For writing, appends the texts with their trailer to the data first; then closes the
     /// string stream, the handle and the data streams.
     void close() override;
+    /// close's record end with the streams left open, the string stream's too.
+    void finishW() override;
+    /// The split filer's restart, the string stream's too.
+    bool restartW() override;
 
     using PvDwgFSplitStreamFiler::openW;
     /// The data, handle and string streams all over buf.

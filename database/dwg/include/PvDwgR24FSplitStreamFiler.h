@@ -23,6 +23,8 @@ public:
     /// data end and appends the handle stream's bytes there; then closes the string stream, the
     /// handle and the data streams.
     void close() override;
+    /// close's record end with the streams left open.
+    void finishW() override;
     /// With the data end already set: finds the texts before it through their trailer, ends the
     /// data where the texts begin and starts the handle stream at the data end. A data end past
     /// the bytes held sets eDwgObjectImproperlyRead, a trailer outside the data
@@ -33,4 +35,8 @@ public:
     /// Types below 256 as 00 and a byte, 496 to 751 as 01 and the byte type - 496, every other
     /// type as 10 and a raw short.
     void writeDwgType(unsigned short type) override;
+
+private:
+    /// close's and finishW's end of a written record.
+    void endR24Record();
 };

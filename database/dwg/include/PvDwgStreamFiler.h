@@ -175,6 +175,12 @@ public:
     /// Ends a write: the buffer is cut to the bytes written and let go. A reading filer keeps
     /// its stream.
     virtual void close();
+    /// The first half of close for a writing filer: the buffer cut to the bytes written, the
+    /// stream kept open on it.
+    void cutW();
+    /// For a writing filer that cutW ended: starts over on the same buffer, emptied, as openW
+    /// on it would. False, with nothing done, for a filer without a stream or not writing.
+    bool restartStreamW();
     virtual Tavo::ErrorStatus seek(long long offset, int method);
     virtual Tavo::ErrorStatus readObjectId(KtDbObjectId &id, KtDb::ReferenceType *type);
     virtual Tavo::ErrorStatus writeObjectId(KtDbObjectId &id, KtDb::ReferenceType &type);

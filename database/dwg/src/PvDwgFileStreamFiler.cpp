@@ -325,23 +325,47 @@ void PvDwgFSplitStreamFiler::separateIds(bool separate)
     m_pCurrentHandleFiler = separate ? &m_handleFiler : this;
 }
 
+void PvDwgFSplitStreamFiler::endSplitRecord()
+{
+    if (m_writing && m_pStream) {
+        const long long end = tellBit();
+        (void)seekBit(m_dataSizePos, 0);
+        writeRawUInt32(static_cast<unsigned int>(end));
+        (void)seekBit(end, 0);
+        m_dataEnd = static_cast<std::uint32_t>(end);
+        const long long handleBits = m_handleFiler.tellBit();
+        if (handleBits > 0)
+            writeBytes(m_handleFiler.stream(),
+                       static_cast<unsigned long long>((handleBits + 7) / 8));
+    }
+}
+
 void PvDwgFSplitStreamFiler::close()
 {
     if (m_pCurrentHandleFiler == &m_handleFiler) {
-        if (m_writing && m_pStream) {
-            const long long end = tellBit();
-            (void)seekBit(m_dataSizePos, 0);
-            writeRawUInt32(static_cast<unsigned int>(end));
-            (void)seekBit(end, 0);
-            m_dataEnd = static_cast<std::uint32_t>(end);
-            const long long handleBits = m_handleFiler.tellBit();
-            if (handleBits > 0)
-                writeBytes(m_handleFiler.stream(),
-                           static_cast<unsigned long long>((handleBits + 7) / 8));
-        }
+        endSplitRecord();
         m_handleFiler.close();
     }
     PvDwgStreamFiler::close();
+}
+
+void PvDwgFSplitStreamFiler::finishW()
+{
+    if (m_pCurrentHandleFiler == &m_handleFiler) {
+        endSplitRecord();
+        m_handleFiler.cutW();
+    }
+    cutW();
+}
+
+bool PvDwgFSplitStreamFiler::restartW()
+{
+    if (m_pCurrentHandleFiler != &m_handleFiler || !m_handleFiler.isWriting() || !isWriting())
+        return false;
+    (void)restartStreamW();
+    (void)m_handleFiler.restartStreamW();
+    resetFilerStatus();
+    return true;
 }
 
 void PvDwgFSplitStreamFiler::readInitData()

@@ -744,6 +744,24 @@ void PvDwgFileWriter::writeObjects()
     // The position after a record sent in one write is known without asking the stream.
     bool positionKnown = false;
     std::uint64_t position = 0;
+    // The object filer stays open from one record to the next and is started over on its
+    // emptied buffers for each; it is closed after the last.
+    PvDwgFSplitStreamFiler *open = nullptr;
+    try {
+        writeObjectRecords(stream, id, type, positionKnown, position, open);
+    } catch (...) {
+        if (open != nullptr)
+            closeBitStream();
+        throw;
+    }
+    if (open != nullptr)
+        closeBitStream();
+}
+
+void PvDwgFileWriter::writeObjectRecords(PvStreamBuf &stream, KtDbObjectId &id,
+                                         KtDb::ReferenceType &type, bool &positionKnown,
+                                         std::uint64_t &position, PvDwgFSplitStreamFiler *&open)
+{
     while (takeReference(id, type)) {
         if (id.isNull())
             break;
@@ -763,13 +781,17 @@ void PvDwgFileWriter::writeObjects()
             continue;
         }
         m_pCurrentObject = object;
-        openBitStream(true);
-        PvDwgFSplitStreamFiler *filer = bitStream();
+        PvDwgFSplitStreamFiler *filer = open != nullptr ? bitStream() : nullptr;
+        if (filer == nullptr || filer != open || !filer->restartW()) {
+            openBitStream(true);
+            filer = bitStream();
+        }
+        open = filer;
         filer->setObjectId(id);
         Tavo::ErrorStatus es = saveObject(filer);
         if (es == Tavo::eOk)
             es = filer->filerStatus();
-        closeBitStream();
+        filer->finishW();
         const KtDbHandle handle = object->objectId().handle();
         m_pCurrentObject = nullptr;
         (void)object->close();

@@ -158,19 +158,37 @@ void PvDwgR21FSplitStreamFiler::appendStrData(PvDwgStreamFiler &data, PvDwgStrea
         (void)data.writeBool(false);
         return;
     }
-    (void)strings.seekBit(0, 0);
-    unsigned char chunk[kStrDataChunk];
-    long long done = 0;
-    while (done + 8 <= bits) {
-        const auto bytes =
-                static_cast<unsigned int>(std::min<long long>((bits - done) / 8, kStrDataChunk));
-        (void)strings.readBytes(chunk, bytes);
-        (void)data.writeBytes(chunk, bytes);
-        done += 8LL * bytes;
+    // Texts a memory buffer holds from its start go over from its bytes as they lie: what
+    // reading them from bit 0 gives, the string stream's position kept.
+    PvDwgStream *from = strings.stream();
+    PvDwgStream *to = data.stream();
+    PvStreamBuf *held = from != nullptr ? from->streamBuf() : nullptr;
+    const unsigned char *bytes =
+            held != nullptr ? static_cast<const PvStreamBuf *>(held)->buffer() : nullptr;
+    const auto whole = static_cast<std::uint64_t>(bits) / 8;
+    const auto rest = static_cast<int>(bits % 8);
+    if (to != nullptr && to != from && bytes != nullptr
+        && from->length() >= static_cast<std::uint64_t>(bits)
+        && held->length() >= whole + (rest != 0 ? 1 : 0) && whole <= UINT32_MAX) {
+        if (whole != 0)
+            to->writeBytes(bytes, static_cast<std::uint32_t>(whole));
+        if (rest != 0)
+            to->writeBits(static_cast<std::uint8_t>(bytes[whole] >> (8 - rest)), rest);
+    } else {
+        (void)strings.seekBit(0, 0);
+        unsigned char chunk[kStrDataChunk];
+        long long done = 0;
+        while (done + 8 <= bits) {
+            const auto count = static_cast<unsigned int>(
+                    std::min<long long>((bits - done) / 8, kStrDataChunk));
+            (void)strings.readBytes(chunk, count);
+            (void)data.writeBytes(chunk, count);
+            done += 8LL * count;
+        }
+        for (; done < bits; ++done)
+            (void)data.writeBool(strings.readBool());
+        (void)strings.seekBit(bits, 0);
     }
-    for (; done < bits; ++done)
-        (void)data.writeBool(strings.readBool());
-    (void)strings.seekBit(bits, 0);
     const auto length = static_cast<std::uint64_t>(bits);
     if (length >= 0x8000) {
         data.writeRawUInt16(static_cast<unsigned short>(length >> 15));
@@ -249,6 +267,23 @@ void PvDwgR21FSplitStreamFiler::close()
         appendStrData(*this, m_stringFiler);
     m_stringFiler.close();
     PvDwgFSplitStreamFiler::close();
+}
+
+void PvDwgR21FSplitStreamFiler::finishW()
+{
+    if (m_writing && stream() != nullptr && currentHandleFiler() != this
+        && m_stringFiler.stream() != nullptr)
+        appendStrData(*this, m_stringFiler);
+    m_stringFiler.cutW();
+    PvDwgFSplitStreamFiler::finishW();
+}
+
+bool PvDwgR21FSplitStreamFiler::restartW()
+{
+    if (!m_stringFiler.isWriting() || !PvDwgFSplitStreamFiler::restartW())
+        return false;
+    (void)m_stringFiler.restartStreamW();
+    return true;
 }
 
 void PvDwgR21FSplitStreamFiler::prepareReuse()

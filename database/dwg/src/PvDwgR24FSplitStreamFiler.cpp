@@ -22,10 +22,9 @@ Tavo::ErrorStatus PvDwgR24FSplitStreamFiler::filerStatus() const
     return PvDwgR21FSplitStreamFiler::filerStatus();
 }
 
-void PvDwgR24FSplitStreamFiler::close()
+void PvDwgR24FSplitStreamFiler::endR24Record()
 {
-    const bool split = currentHandleFiler() != this;
-    if (m_writing && stream() != nullptr && split) {
+    if (m_writing && stream() != nullptr && currentHandleFiler() != this) {
         if (m_stringFiler.stream() != nullptr)
             appendStrData(*this, m_stringFiler);
         const long long end = tellBit();
@@ -35,10 +34,26 @@ void PvDwgR24FSplitStreamFiler::close()
         if (handleBits > 0)
             writeBytes(handles.stream(), static_cast<unsigned long long>((handleBits + 7) / 8));
     }
+}
+
+void PvDwgR24FSplitStreamFiler::close()
+{
+    const bool split = currentHandleFiler() != this;
+    endR24Record();
     m_stringFiler.close();
     if (split)
         handleFiler().close();
     PvDwgStreamFiler::close();
+}
+
+void PvDwgR24FSplitStreamFiler::finishW()
+{
+    const bool split = currentHandleFiler() != this;
+    endR24Record();
+    m_stringFiler.cutW();
+    if (split)
+        handleFiler().cutW();
+    cutW();
 }
 
 void PvDwgR24FSplitStreamFiler::readInitData()

@@ -18,6 +18,7 @@
 #include "PvException.h"
 #include "PvStreamBuf.h"
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -137,15 +138,29 @@ std::vector<KtDbHandle> r27wLendObjectRecords(KtDbImpDatabase *imp)
     KtDbHandleTable *handles = imp->handleTable();
     if (handles == nullptr)
         return lent;
+    // Whether an object is a layout or a placeholder its class alone tells: the few classes
+    // found to be neither are kept, and their objects passed by without the class tests.
+    constexpr unsigned kPlainClasses = 8;
+    const KtRxClass *plain[kPlainClasses] = {};
+    unsigned plainNext = 0;
     KtDbStubTableIterator walk(handles);
     for (walk.start(); !walk.done(); walk.next()) {
         KtDbStub *stub = walk.stub();
         if (stub == nullptr || stub->isSet(KtDbStub::kErased))
             continue;
         KtDbObject *resident = stub->object();
-        if (resident == nullptr
-            || (KtDbLayout::cast(resident) == nullptr && pvDbProxyInfoOf(resident) == nullptr))
+        if (resident == nullptr)
             continue;
+        const KtRxClass *cls = resident->isA();
+        if (cls != nullptr && std::find(plain, plain + kPlainClasses, cls) != plain + kPlainClasses)
+            continue;
+        if (KtDbLayout::cast(resident) == nullptr && pvDbProxyInfoOf(resident) == nullptr) {
+            if (cls != nullptr) {
+                plain[plainNext] = cls;
+                plainNext = (plainNext + 1) % kPlainClasses;
+            }
+            continue;
+        }
         KtDbObject *object = nullptr;
         if (ktdbOpenKtDbObject(object, KtDbObjectId(stub), KtDb::kForRead) != Tavo::eOk
             || object == nullptr)

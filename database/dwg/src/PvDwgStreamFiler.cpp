@@ -166,7 +166,7 @@ void PvDwgStreamFiler::openW(PvStreamBuf *buf)
     m_writing = true;
 }
 
-void PvDwgStreamFiler::close()
+void PvDwgStreamFiler::cutW()
 {
     if (!m_pStream || !m_writing)
         return;
@@ -177,6 +177,33 @@ void PvDwgStreamFiler::close()
         if (flat == nullptr || !flat->shortenInPlace(length))
             buf->setlength(length);
     }
+}
+
+bool PvDwgStreamFiler::restartStreamW()
+{
+    if (!m_pStream || !m_writing)
+        return false;
+    // A plain buffer emptied in place: the stream starts over on it without asking it again.
+    if (PvFlatMemBuf *flat = m_pStream->flatBuffer(); flat != nullptr && flat->shortenInPlace(0)) {
+        flat->PvFlatMemBuf::rewind();
+        m_pStream->restartEmpty();
+        return true;
+    }
+    if (PvStreamBuf *buf = m_pStream->streamBuf()) {
+        PvFlatMemBuf *flat = m_pStream->flatBuffer();
+        if (flat == nullptr || !flat->shortenInPlace(0))
+            buf->setlength(0);
+        buf->rewind();
+        m_pStream->reopen(buf);
+    }
+    return true;
+}
+
+void PvDwgStreamFiler::close()
+{
+    if (!m_pStream || !m_writing)
+        return;
+    cutW();
     // The filer is closed as before (no stream); the stream waits, let go of its buffer, for
     // the next open.
     m_pStream->reopen(nullptr);

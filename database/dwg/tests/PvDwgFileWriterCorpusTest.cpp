@@ -486,8 +486,7 @@ TEST_F(PvDwgFileWriterCorpus, ASaveKeepsLayoutThumbnailsAndLeavesTheDrawingAsItW
         ASSERT_EQ(writerCorpusSave(db, scratch, version), Tavo::eOk);
         if (version != KtDb::kDwgAC1014)
             writerCorpusExpectSameObjects(writerCorpusObjects(db), before);
-        if (version == KtDb::kDwgAC1027)
-            continue; // its files keep the thumbnail elsewhere
+        // 2013 files keep the thumbnail in their data storage, and it comes back from there.
         KtDbDatabase read(false, true);
         ASSERT_EQ(writerCorpusLoad(read, scratch), Tavo::eOk);
         EXPECT_EQ(writerCorpusModelThumbnail(read), thumbnail);

@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 namespace {
@@ -234,4 +235,100 @@ TEST(PvDwgR24FSplitStreamFiler, AFilerReusedAfterADamagedRecordReadsTheNextAsANe
         EXPECT_EQ(reader.filerStatus(), Tavo::eOk);
         reader.close();
     }
+}
+
+namespace {
+
+// The record a writer's object filer makes; each record of a pass is written by one filer,
+// ended by finishW and started over by restartW, or by a filer of its own opened and closed.
+struct R24Buffers
+{
+    PvFlatMemBuf data;
+    PvFlatMemBuf handles;
+    PvFlatMemBuf strings;
+};
+
+template <typename Filer> void r24OpenRecordFiler(Filer &filer, R24Buffers &buffers)
+{
+    if constexpr (std::is_same_v<Filer, PvDwgFSplitStreamFiler>)
+        filer.openW(&buffers.data, &buffers.handles, nullptr);
+    else
+        filer.openW(&buffers.data, &buffers.handles, &buffers.strings, nullptr);
+}
+
+template <typename Filer> void r24WriteFields(Filer &filer, int record, bool dataSize)
+{
+    filer.writeDwgType(static_cast<unsigned short>(record == 0 ? 0x1F3 : 0x14));
+    if (dataSize)
+        filer.reserveDataSizePos();
+    // The first record is the longer, in every stream.
+    const int values = record == 0 ? 9 : 2;
+    for (int i = 0; i < values; ++i) {
+        (void)filer.writeInt16(static_cast<short>(1000 * i + record));
+        (void)filer.writeBool(i % 2 == 0);
+        (void)filer.writeDouble(0.5 * i + record);
+        (void)filer.writeHardPointerId(KtDbHardPointerId());
+    }
+    (void)filer.writeString(record == 0 ? L"a longer text of the first record" : L"b");
+    // Set bits that a record started over on the first one's bytes would show after its end.
+    if (record == 0) {
+        const std::vector<unsigned char> ones(48, 0xFF);
+        (void)filer.writeBytes(ones.data(), static_cast<unsigned>(ones.size()));
+        (void)filer.currentHandleFiler()->writeBytes(ones.data(),
+                                                     static_cast<unsigned>(ones.size()));
+    }
+}
+
+struct R24Written
+{
+    std::vector<unsigned char> bytes;
+    std::uint32_t end = 0;
+};
+
+R24Written r24Taken(PvFlatMemBuf &data, std::uint32_t end)
+{
+    const auto *bytes = static_cast<const unsigned char *>(data.buffer());
+    return {std::vector<unsigned char>(bytes, bytes + data.length()), end};
+}
+
+template <typename Filer> void r24CheckRestartedRecords(bool dataSize)
+{
+    std::vector<R24Written> alone;
+    for (int record = 0; record < 2; ++record) {
+        R24Buffers buffers;
+        Filer filer;
+        r24OpenRecordFiler(filer, buffers);
+        r24WriteFields(filer, record, dataSize);
+        filer.close();
+        alone.push_back(r24Taken(buffers.data, filer.dataEnd()));
+    }
+
+    R24Buffers buffers;
+    Filer filer;
+    r24OpenRecordFiler(filer, buffers);
+    for (int record = 0; record < 2; ++record) {
+        if (record != 0)
+            ASSERT_TRUE(filer.restartW());
+        r24WriteFields(filer, record, dataSize);
+        filer.finishW();
+        const R24Written kept = r24Taken(buffers.data, filer.dataEnd());
+        EXPECT_EQ(kept.bytes, alone[record].bytes) << "record " << record;
+        EXPECT_EQ(kept.end, alone[record].end) << "record " << record;
+    }
+    // A closed filer, or one whose references stayed inline, is opened again instead.
+    filer.close();
+    EXPECT_FALSE(filer.restartW());
+    r24OpenRecordFiler(filer, buffers);
+    filer.separateIds(false);
+    filer.finishW();
+    EXPECT_FALSE(filer.restartW());
+}
+
+} // namespace
+
+TEST(PvDwgR24FSplitStreamFiler, RecordStartedOverMatchesOneOfItsOwn)
+{
+    r24CheckRestartedRecords<PvDwgFSplitStreamFiler>(true);
+    r24CheckRestartedRecords<PvDwgR21FSplitStreamFiler>(true);
+    r24CheckRestartedRecords<PvDwgR24FSplitStreamFiler>(false);
 }
