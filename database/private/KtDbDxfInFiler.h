@@ -188,6 +188,12 @@ private:
     // taking a text of the entity property cache out (taken Consumed, or Failed with the
     // status recorded); false, and nothing read, for a group the stream is to read.
     bool queueInPlace(resbuf &slot, Tavo::ErrorStatus &es, Capture &taken);
+    // Whether the entity property cache takes a text group of code; captureText takes its n
+    // bytes there, queueWidenedText into the queue.
+    bool capturesText(short code) const;
+    void captureText(short code, const unsigned char *value, std::size_t n, Capture &taken);
+    void queueWidenedText(resbuf &slot, const unsigned char *value, std::size_t n,
+                          Tavo::ErrorStatus &es);
     // queueInPlace for the groups of a text file.
     bool queueTextInPlace(resbuf &slot, Tavo::ErrorStatus &es, Capture &taken);
     Capture capture(bool &sawPlotStyleType, bool &sawPlotStyleId);

@@ -357,6 +357,35 @@ public:
         m_groupCode = code;
     }
 
+    /// An integer line's number at pos of the n bytes at d: blanks, an optional minus and up to
+    /// eighteen digits (which cannot overflow), within a line's capacity; its value, and in end
+    /// the offset after its last digit, where only the line end may follow. False for any other
+    /// line, which the general path reads.
+    static bool plainIntegerAt(const unsigned char *d, std::size_t n, std::size_t pos,
+                               std::int64_t &value, std::size_t &end)
+    {
+        std::size_t q = pos;
+        while (q < n && (d[q] == ' ' || d[q] == '\t' || d[q] == '\v' || d[q] == '\f'))
+            ++q;
+        const bool negative = q < n && d[q] == '-';
+        if (negative)
+            ++q;
+        const std::size_t first = q;
+        const std::size_t digitsEnd = first + 18 < n ? first + 18 : n;
+        std::uint64_t v = 0;
+        for (; q < digitsEnd; ++q) {
+            const unsigned digit = static_cast<unsigned>(d[q]) - '0';
+            if (digit > 9)
+                break;
+            v = v * 10 + digit;
+        }
+        if (q == first || q - pos > static_cast<std::size_t>(kLineCapacity - 2))
+            return false;
+        value = static_cast<std::int64_t>(negative ? 0 - v : v);
+        end = q;
+        return true;
+    }
+
     /// The length of the text value of a binary file at bytes, before its zero byte, when it is
     /// all below 0x80, fits, and lies whole in the count bytes given, looked at sixteen bytes a
     /// step: resolvingGroup reads it as it stands then. -1 for any other.

@@ -273,24 +273,10 @@ inline bool dxfTextEndLine(const unsigned char *d, std::size_t count, std::size_
 inline bool dxfTextInteger(const unsigned char *d, std::size_t count, std::size_t pos,
                            std::int64_t &value, std::size_t &length, std::size_t &next)
 {
-    std::size_t q = pos;
-    while (q < count && dxfTextIsBlank(d[q]))
-        ++q;
-    const bool negative = q < count && d[q] == '-';
-    if (negative)
-        ++q;
-    const std::size_t first = q;
-    const std::size_t digitsEnd = std::min(count, first + 18);
-    std::uint64_t v = 0;
-    for (; q < digitsEnd; ++q) {
-        const unsigned digit = static_cast<unsigned>(d[q]) - '0';
-        if (digit > 9)
-            break;
-        v = v * 10 + digit;
-    }
-    if (q == first || q - pos > kDxfTextMaxLine || !dxfTextEndLine(d, count, q, next))
+    std::size_t q = 0;
+    if (!KtDbDxfInputStreamImp::plainIntegerAt(d, count, pos, value, q)
+        || !dxfTextEndLine(d, count, q, next))
         return false;
-    value = static_cast<std::int64_t>(negative ? 0 - v : v);
     length = q - pos;
     return true;
 }
@@ -975,6 +961,47 @@ __attribute__((always_inline)) inline Tavo::ErrorStatus KtDbDxfInFiler::finishPo
     return Tavo::eOk;
 }
 
+// The texts the entity property cache takes are taken from where they lie, as capture takes
+// them, and not kept in the queue.
+inline bool KtDbDxfInFiler::capturesText(short code) const
+{
+    return (m_flags & kCapture) && (code == 5 || code == 6 || code == 8 || code == 410);
+}
+
+inline void KtDbDxfInFiler::captureText(short code, const unsigned char *value, std::size_t n,
+                                        Capture &taken)
+{
+    taken = Capture::Consumed;
+    if (code == 5) {
+        m_handle = dxfQueueHandleOf(value, n);
+        if (m_handle.isNull()) {
+            (void)record(Tavo::eBrokenHandle);
+            taken = Capture::Failed;
+        }
+        return;
+    }
+    std::wstring &kept = code == 6 ? m_linetypeText : code == 8 ? m_layerText : m_layoutText;
+    kept.resize(n);
+    for (std::size_t i = 0; i < n; ++i)
+        kept[i] = static_cast<wchar_t>(value[i]);
+    (code == 6 ? m_linetypeName : code == 8 ? m_layerName : m_layoutName) = kept.data();
+}
+
+// The n ASCII bytes at value widened into the queue's text room sixteen characters a step (the
+// bytes were looked at in such steps): room for whole steps.
+inline void KtDbDxfInFiler::queueWidenedText(resbuf &slot, const unsigned char *value,
+                                             std::size_t n, Tavo::ErrorStatus &es)
+{
+    wchar_t *copy = queueTextRoom((n + 16) / 16 * 16 - 1);
+    if (!copy) {
+        es = record(Tavo::eOutOfMemory);
+        return;
+    }
+    KtDbDxfInputStreamImp::widenInPlace(value, n, copy);
+    copy[n] = L'\0';
+    slot.resval.rstring = copy;
+}
+
 __attribute__((always_inline)) inline bool
 KtDbDxfInFiler::queueInPlace(resbuf &slot, Tavo::ErrorStatus &es, Capture &taken)
 {
@@ -1064,36 +1091,10 @@ KtDbDxfInFiler::queueInPlace(resbuf &slot, Tavo::ErrorStatus &es, Capture &taken
         if (length < 0)
             return false;
         const std::size_t n = static_cast<std::size_t>(length);
-        // The texts the entity property cache takes are taken from where they lie, as capture
-        // takes them, and not kept in the queue.
-        if ((m_flags & kCapture) && (code == 5 || code == 6 || code == 8 || code == 410)) {
-            taken = Capture::Consumed;
-            if (code == 5) {
-                m_handle = dxfQueueHandleOf(value, n);
-                if (m_handle.isNull()) {
-                    (void)record(Tavo::eBrokenHandle);
-                    taken = Capture::Failed;
-                }
-                return true;
-            }
-            std::wstring &kept = code == 6   ? m_linetypeText
-                                 : code == 8 ? m_layerText
-                                             : m_layoutText;
-            kept.resize(n);
-            for (std::size_t i = 0; i < n; ++i)
-                kept[i] = static_cast<wchar_t>(value[i]);
-            (code == 6 ? m_linetypeName : code == 8 ? m_layerName : m_layoutName) = kept.data();
-            return true;
-        }
-        // Widened sixteen characters a step: room for whole steps.
-        wchar_t *copy = queueTextRoom((n + 16) / 16 * 16 - 1);
-        if (!copy) {
-            es = record(Tavo::eOutOfMemory);
-            return true;
-        }
-        KtDbDxfInputStreamImp::widenInPlace(value, n, copy);
-        copy[n] = L'\0';
-        slot.resval.rstring = copy;
+        if (capturesText(code))
+            captureText(code, value, n, taken);
+        else
+            queueWidenedText(slot, value, n, es);
         return true;
     }
     case DxfQueueOp::Pointer: {
@@ -1664,36 +1665,10 @@ bool KtDbDxfInFiler::queueTextInPlace(resbuf &slot, Tavo::ErrorStatus &es, Captu
         es = takeReference(slot, dxfQueueHandleOf(value, named()));
         return true;
     }
-    // The texts the entity property cache takes are taken from where they lie, as capture
-    // takes them, and not kept in the queue.
-    if ((m_flags & kCapture) && (code == 5 || code == 6 || code == 8 || code == 410)) {
-        taken = Capture::Consumed;
-        const std::size_t n = named();
-        if (code == 5) {
-            m_handle = dxfQueueHandleOf(value, n);
-            if (m_handle.isNull()) {
-                (void)record(Tavo::eBrokenHandle);
-                taken = Capture::Failed;
-            }
-            return true;
-        }
-        std::wstring &kept = code == 6 ? m_linetypeText : code == 8 ? m_layerText : m_layoutText;
-        kept.resize(n);
-        for (std::size_t i = 0; i < n; ++i)
-            kept[i] = static_cast<wchar_t>(value[i]);
-        (code == 6 ? m_linetypeName : code == 8 ? m_layerName : m_layoutName) = kept.data();
-        return true;
-    }
-    // Widened sixteen characters a step, within the steps the line was looked at in: room for
-    // whole steps.
-    wchar_t *copy = queueTextRoom((length + 16) / 16 * 16 - 1);
-    if (!copy) {
-        es = record(Tavo::eOutOfMemory);
-        return true;
-    }
-    KtDbDxfInputStreamImp::widenInPlace(value, length, copy);
-    copy[length] = L'\0';
-    slot.resval.rstring = copy;
+    if (capturesText(code))
+        captureText(code, value, named(), taken);
+    else
+        queueWidenedText(slot, value, length, es);
     return true;
 }
 

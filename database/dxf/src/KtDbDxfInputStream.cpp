@@ -835,27 +835,11 @@ bool KtDbDxfInputStreamImp::readPlainIntegerLine(std::int64_t &value)
             }
         }
     }
-    std::size_t q = pos;
-    while (q < n && dxfInIsSpace(static_cast<wchar_t>(d[q])))
-        ++q;
-    const bool negative = q < n && d[q] == '-';
-    if (negative)
-        ++q;
-    const std::size_t first = q;
-    // Eighteen digits cannot overflow; longer numbers take the general path.
-    const std::size_t digitsEnd = std::min(n, first + 18);
-    std::uint64_t v = 0;
-    for (; q < digitsEnd; ++q) {
-        const unsigned digit = static_cast<unsigned>(d[q]) - '0';
-        if (digit > 9)
-            break;
-        v = v * 10 + digit;
-    }
-    if (q == first || q - pos > static_cast<std::size_t>(kLineCapacity - 2))
+    std::int64_t v = 0;
+    std::size_t q = 0;
+    if (!plainIntegerAt(d, n, pos, v, q) || !endPlainLine(pos, q))
         return false;
-    if (!endPlainLine(pos, q))
-        return false;
-    value = static_cast<std::int64_t>(negative ? 0 - v : v);
+    value = v;
     return true;
 }
 
