@@ -357,6 +357,31 @@ public:
         m_groupCode = code;
     }
 
+    /// A line of up to digits digits that start it at p, which holds at least digits + 2 bytes:
+    /// its value, its length before the line end, and in next the offset after the line end
+    /// (CR LF and LF CR are one); false for any other line.
+    template <std::size_t digits>
+    static bool shortDigitLine(const unsigned char *p, unsigned &value, std::size_t &length,
+                               std::size_t &next)
+    {
+        unsigned v = static_cast<unsigned>(p[0]) - '0';
+        if (v > 9)
+            return false;
+        std::size_t q = 1;
+        for (unsigned digit; q < digits && (digit = static_cast<unsigned>(p[q]) - '0') <= 9; ++q)
+            v = v * 10 + digit;
+        const unsigned char b = p[q];
+        if (b != '\n' && b != '\r')
+            return false;
+        // The one line end is the other with the bits of their difference flipped.
+        next = q + 1;
+        if (p[next] == (b ^ ('\n' ^ '\r')))
+            ++next;
+        value = v;
+        length = q;
+        return true;
+    }
+
     /// An integer line's number at pos of the n bytes at d: blanks, an optional minus and up to
     /// eighteen digits (which cannot overflow), within a line's capacity; its value, and in end
     /// the offset after its last digit, where only the line end may follow. False for any other

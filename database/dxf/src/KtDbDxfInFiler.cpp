@@ -324,20 +324,12 @@ __attribute__((always_inline)) inline bool dxfTextCode(const unsigned char *d, s
 {
     // Most code lines: up to four digits that start the line, and its line end.
     if (count >= 6 && pos <= count - 6) {
-        const unsigned char *const p = d + pos;
-        unsigned v = static_cast<unsigned>(p[0]) - '0';
-        if (v <= 9) {
-            std::size_t q = 1;
-            for (unsigned digit; q < 4 && (digit = static_cast<unsigned>(p[q]) - '0') <= 9; ++q)
-                v = v * 10 + digit;
-            const unsigned char b = p[q];
-            if (b == '\n' || b == '\r') {
-                next = pos + q + 1;
-                if (p[q + 1] == (b ^ ('\n' ^ '\r')))
-                    ++next;
-                code = static_cast<int>(v);
-                return true;
-            }
+        unsigned v = 0;
+        std::size_t length = 0;
+        if (KtDbDxfInputStreamImp::shortDigitLine<4>(d + pos, v, length, next)) {
+            next += pos;
+            code = static_cast<int>(v);
+            return true;
         }
     }
     return dxfTextLongCode(d, count, pos, code, next);

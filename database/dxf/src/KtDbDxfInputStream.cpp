@@ -815,24 +815,16 @@ bool KtDbDxfInputStreamImp::readPlainIntegerLine(std::int64_t &value)
     const unsigned char *const d = data();
     if (pos <= n && n - pos >= 8) {
         // Most of all: up to six digits that start the line, and its line end.
-        const unsigned char *const p = d + pos;
-        unsigned v = static_cast<unsigned>(p[0]) - '0';
-        if (v <= 9) {
-            std::size_t q = 1;
-            for (unsigned digit; q < 6 && (digit = static_cast<unsigned>(p[q]) - '0') <= 9; ++q)
-                v = v * 10 + digit;
-            const unsigned char b = p[q];
-            if (b == '\n' || b == '\r') {
-                std::size_t next = q + 1;
-                if (p[next] == (b == '\n' ? '\r' : '\n'))
-                    ++next;
-                m_lineStart = pos;
-                m_linePlain = true;
-                m_plainLength = q;
-                m_pos = pos + next;
-                value = v;
-                return true;
-            }
+        unsigned v = 0;
+        std::size_t length = 0;
+        std::size_t next = 0;
+        if (shortDigitLine<6>(d + pos, v, length, next)) {
+            m_lineStart = pos;
+            m_linePlain = true;
+            m_plainLength = length;
+            m_pos = pos + next;
+            value = v;
+            return true;
         }
     }
     std::int64_t v = 0;
