@@ -218,8 +218,27 @@ KtDbImpBlockTableRecord *KtDbImpBlockTableRecord::quietAppendTarget(KtDbObjectId
 Tavo::ErrorStatus KtDbImpBlockTableRecord::appendDBROKtDbEntityQuietly(KtDbEntity *entity,
                                                                        bool listable)
 {
-    // The append sees the record open for write; afterwards it is as its close would leave
-    // it, closed with the marks of that open cleared.
+    // A read entity mostly joins the list straight: in the database already, open for write and
+    // owned by this record, and no attribute definition that sets the record's flag. Of the
+    // record's open only the stub's mark would be left.
+    KtDbStub *own = objectId();
+    KtDbEntityImp *entityImp = entity ? blockRecordEntityImp(entity) : nullptr;
+    if (own && m_pEntityList && entityImp && !entityImp->objectId().isNull()
+        && entityImp->ownerId() == objectId() && entityImp->isWriteEnabled()
+        && !entityImp->isKtDbObjectIdsInFlux() && (listable || isValidSubentityClass(entity->isA()))
+        && (hasRecordFlag(kHasAttributeDefinitions) || !m_layoutId.isNull()
+            || !entity->isA()->isDerivedFrom(KtDbAttributeDefinition::desc()))) {
+        own->resolved()->setBits(KtDbStub::kModified);
+        const Tavo::ErrorStatus es =
+                m_pEntityList->append(entityImp->objectId(), kEntityPageCapacity);
+        if (es != Tavo::eOk)
+            return es;
+        if (KtDbDatabase *entityDb = entityImp->database())
+            entityImp->setDatabaseDefaults(entityDb, false, entityDb);
+        return Tavo::eOk;
+    }
+    // Otherwise the append sees the record open for write; afterwards it is as its close would
+    // leave it, closed with the marks of that open cleared.
     const std::uint32_t before = state();
     setStateBits(kOpenForWrite);
     KtDbObjectId id;
