@@ -444,7 +444,18 @@ Tavo::ErrorStatus KtDbDxfInController::doObjectDxfin(KtRxClass *cls, const wchar
         (void)entity->setVisibility(0, false);
     };
     giveRecord(object, record);
-    giveDefaults(madeEntity, !record && cls && cls == m_fixedClass);
+    if (madeEntity && !record && cls && cls == m_fixedClass) {
+        // The entity of a fixed class mostly starts from the record defaults stored directly,
+        // as giveDefaults would store them.
+        const KtDbObjectId layer = getLayer0Id();
+        KtDbImpObject *madeImp = KtDbSystemInternals::getImpObject(madeEntity);
+        if (madeImp && madeImp->isAnEntity()
+            && !static_cast<KtDbEntityImp *>(madeImp)->dxfTakeRecordDefaults(
+                    layer, getByLayerLinetypeId()))
+            giveDefaults(madeEntity, true);
+    } else {
+        giveDefaults(madeEntity, false);
+    }
     bool resident = m_addBeforeReading && madeEntity != nullptr;
     if (resident && addBeforeReading(object) != Tavo::eOk) {
         object = nullptr;
