@@ -192,8 +192,14 @@ inline KtDbImpBlockTableRecord *KtDbImpBlockTableRecord::quietTargetOf(KtDbObjec
     KtDbDatabase *db = record->database();
     KtDbImpDatabase *dbImp = KtDbImpDatabase::of(db);
     KtDbObjectDatabaseServices *services = databaseServices();
-    if (!dbImp || !services || !dbImp->reactors().isEmpty() || dbImp->isLockViolation()
-        || !services->isUndoRecordingDisabled(db) || services->transactionDepth(db) != 0)
+    if (!dbImp || !services || !dbImp->reactors().isEmpty() || dbImp->isLockViolation())
+        return nullptr;
+    // The database's own services answer both from its undo controller: without one nothing
+    // records undo and no transaction is open.
+    const bool ownWithoutUndo =
+            services == KtDbImpDatabase::objectServices() && !dbImp->undoController();
+    if (!ownWithoutUndo
+        && (!services->isUndoRecordingDisabled(db) || services->transactionDepth(db) != 0))
         return nullptr;
     return record;
 }

@@ -11,6 +11,7 @@
 #include "KtDbBlockTable.h"
 #include "KtDbFaceRecord.h"
 #include "KtDbImpBlockTableRecord.h"
+#include "KtDbImpDatabase.h"
 #include "KtDbLine.h"
 #include "KtDbSequenceEnd.h"
 #include "KtDbStub.h"
@@ -326,6 +327,48 @@ TEST_F(KtDbBlockTableRecordTest, AQuietAppendOfAReadEntityLeavesWhatTheOpenAppen
         EXPECT_TRUE(after[0].owned);
         EXPECT_EQ(after[0].definitions, c.definition && !c.layout);
     }
+}
+
+TEST_F(KtDbBlockTableRecordTest, AQuietAppendTargetHearsOtherServicesOnUndoAndTransactions)
+{
+    // The database's own services without an undo controller: nothing records and no
+    // transaction is open. Services of the host's, which answer the same questions otherwise,
+    // are asked.
+    struct Recording : KtDbImpDatabaseServices
+    {
+        bool isUndoRecordingDisabled(KtDbDatabase *) override { return false; }
+    };
+
+    struct InTransaction : KtDbImpDatabaseServices
+    {
+        int transactionDepth(KtDbDatabase *) override { return 1; }
+    };
+
+    struct Silent : KtDbImpDatabaseServices
+    {};
+
+    KtDbBlockTableRecord *record = addRecord(L"Quiet");
+    KtDbLine *first = newLine(0);
+    ASSERT_EQ(record->appendKtDbEntity(first), Tavo::eOk);
+    ASSERT_EQ(first->close(), Tavo::eOk);
+    const KtDbObjectId recordId = record->objectId();
+    ASSERT_EQ(record->close(), Tavo::eOk);
+    ASSERT_EQ(KtDbSystemInternals::getImpDatabase(db.get())->undoController(), nullptr);
+    KtDbLine line(KtGePoint3d(0, 0, 0), KtGePoint3d(1, 0, 0));
+
+    KtDbObjectDatabaseServices *former =
+            KtDbImpObject::setDatabaseServices(KtDbImpDatabase::objectServices());
+    EXPECT_EQ(KtDbImpBlockTableRecord::quietAppendTarget(recordId, &line), imp(record));
+    Recording recording;
+    InTransaction inTransaction;
+    Silent silent;
+    KtDbImpObject::setDatabaseServices(&recording);
+    EXPECT_EQ(KtDbImpBlockTableRecord::quietAppendTarget(recordId, &line), nullptr);
+    KtDbImpObject::setDatabaseServices(&inTransaction);
+    EXPECT_EQ(KtDbImpBlockTableRecord::quietAppendTarget(recordId, &line), nullptr);
+    KtDbImpObject::setDatabaseServices(&silent);
+    EXPECT_EQ(KtDbImpBlockTableRecord::quietAppendTarget(recordId, &line), imp(record));
+    KtDbImpObject::setDatabaseServices(former);
 }
 
 TEST_F(KtDbBlockTableRecordTest, FramingObjectsAreMadeOnFirstOpen)
