@@ -322,6 +322,11 @@ private:
     // The class the fixed class map gave last: its objects are this library's own, whose
     // property setters no class overrides.
     KtRxClass *m_fixedClass = nullptr;
+    // Whether dxfName2RxClass answered its last name from the fixed class map.
+    bool m_classFromMap = false;
+    // The fixed map's class of the type name in m_entityTypeName, when its class depends on
+    // nothing else: an entity of the same type that follows takes it without a look-up.
+    KtRxClass *m_typeNameClass = nullptr;
     // The class castMade answered last, and its kCast... bits.
     static constexpr unsigned kCastObject = 1;
     static constexpr unsigned kCastEntity = 2;

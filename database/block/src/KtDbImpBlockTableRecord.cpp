@@ -192,8 +192,14 @@ inline KtDbImpBlockTableRecord *KtDbImpBlockTableRecord::quietTargetOf(KtDbObjec
     KtDbDatabase *db = record->database();
     KtDbImpDatabase *dbImp = KtDbImpDatabase::of(db);
     KtDbObjectDatabaseServices *services = databaseServices();
-    if (!dbImp || !services || !dbImp->reactors().isEmpty() || dbImp->isLockViolation()
-        || !services->isUndoRecordingDisabled(db) || services->transactionDepth(db) != 0)
+    if (!dbImp || !services || !dbImp->reactors().isEmpty() || dbImp->isLockViolation())
+        return nullptr;
+    // The database's own services answer both from its undo controller: without one nothing
+    // records undo and no transaction is open.
+    const bool ownWithoutUndo =
+            services == KtDbImpDatabase::objectServices() && !dbImp->undoController();
+    if (!ownWithoutUndo
+        && (!services->isUndoRecordingDisabled(db) || services->transactionDepth(db) != 0))
         return nullptr;
     return record;
 }
@@ -218,8 +224,27 @@ KtDbImpBlockTableRecord *KtDbImpBlockTableRecord::quietAppendTarget(KtDbObjectId
 Tavo::ErrorStatus KtDbImpBlockTableRecord::appendDBROKtDbEntityQuietly(KtDbEntity *entity,
                                                                        bool listable)
 {
-    // The append sees the record open for write; afterwards it is as its close would leave
-    // it, closed with the marks of that open cleared.
+    // A read entity mostly joins the list straight: in the database already, open for write and
+    // owned by this record, and no attribute definition that sets the record's flag. Of the
+    // record's open only the stub's mark would be left.
+    KtDbStub *own = objectId();
+    KtDbEntityImp *entityImp = entity ? blockRecordEntityImp(entity) : nullptr;
+    if (own && m_pEntityList && entityImp && !entityImp->objectId().isNull()
+        && entityImp->ownerId() == objectId() && entityImp->isWriteEnabled()
+        && !entityImp->isKtDbObjectIdsInFlux() && (listable || isValidSubentityClass(entity->isA()))
+        && (hasRecordFlag(kHasAttributeDefinitions) || !m_layoutId.isNull()
+            || !entity->isA()->isDerivedFrom(KtDbAttributeDefinition::desc()))) {
+        own->resolved()->setBits(KtDbStub::kModified);
+        const Tavo::ErrorStatus es =
+                m_pEntityList->append(entityImp->objectId(), kEntityPageCapacity);
+        if (es != Tavo::eOk)
+            return es;
+        if (KtDbDatabase *entityDb = entityImp->database())
+            entityImp->setDatabaseDefaults(entityDb, false, entityDb);
+        return Tavo::eOk;
+    }
+    // Otherwise the append sees the record open for write; afterwards it is as its close would
+    // leave it, closed with the marks of that open cleared.
     const std::uint32_t before = state();
     setStateBits(kOpenForWrite);
     KtDbObjectId id;

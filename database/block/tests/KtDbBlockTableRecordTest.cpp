@@ -11,8 +11,10 @@
 #include "KtDbBlockTable.h"
 #include "KtDbFaceRecord.h"
 #include "KtDbImpBlockTableRecord.h"
+#include "KtDbImpDatabase.h"
 #include "KtDbLine.h"
 #include "KtDbSequenceEnd.h"
+#include "KtDbStub.h"
 #include "KtRxClass.h"
 #include "KtRxDictionary.h"
 #include "KtRxModuleGlobal.h"
@@ -25,6 +27,7 @@
 #include <cstdlib>
 #include <cwchar>
 #include <map>
+#include <string>
 #include <vector>
 
 namespace {
@@ -233,6 +236,139 @@ TEST_F(KtDbBlockTableRecordTest, AttributeDefinitionSetsTheFlagOfBlocksOnly)
     EXPECT_FALSE(layout->hasAttributeDefinitions());
     EXPECT_EQ(layout->close(), Tavo::eOk);
     EXPECT_EQ(block->close(), Tavo::eOk);
+}
+
+TEST_F(KtDbBlockTableRecordTest, AQuietAppendOfAReadEntityLeavesWhatTheOpenAppendLeaves)
+{
+    // One entity joins a record through the record's open, the append and its close, its twin
+    // joins a record like it without the open: records, entities, stubs and lists end alike.
+    struct Case
+    {
+        const char *what;
+        bool definition;
+        bool owned;
+        bool layout;
+    };
+
+    const Case cases[] = {{"line", false, true, false},
+                          {"line without owner", false, false, false},
+                          {"attribute definition of a block", true, true, false},
+                          {"attribute definition of a layout", true, true, true}};
+
+    struct After
+    {
+        std::uint32_t record = 0, recordStub = 0, entity = 0, entityStub = 0;
+        bool definitions = false;
+        bool owned = false;
+        KtDbObjectId layer;
+        KtCmEntityColor color;
+        int listed = 0;
+    };
+
+    int serial = 0;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        After after[2];
+        for (const bool quiet : {false, true}) {
+            const std::wstring name = L"R" + std::to_wstring(++serial);
+            KtDbBlockTableRecord *record = addRecord(name.c_str());
+            if (c.layout)
+                ASSERT_EQ(record->setLayoutId(record->objectId()), Tavo::eOk);
+            KtDbLine *first = newLine(0);
+            ASSERT_EQ(record->appendKtDbEntity(first), Tavo::eOk);
+            ASSERT_EQ(first->close(), Tavo::eOk);
+            const KtDbObjectId recordId = record->objectId();
+            ASSERT_EQ(record->close(), Tavo::eOk);
+
+            KtDbEntity *entity = c.definition
+                                         ? static_cast<KtDbEntity *>(new KtDbAttributeDefinition)
+                                         : newLine(1);
+            KtDbObjectId id;
+            ASSERT_EQ(db->addKtDbObject(id, entity), Tavo::eOk);
+            if (c.owned)
+                entity->setOwnerId(recordId);
+            if (quiet) {
+                EXPECT_EQ(imp(record)->appendDBROKtDbEntityQuietly(entity), Tavo::eOk);
+            } else {
+                KtDbBlockTableRecord *opened = openRecord(recordId, KtDb::kForWrite);
+                ASSERT_EQ(opened, record);
+                EXPECT_EQ(imp(record)->appendDBROKtDbEntity(entity), Tavo::eOk);
+                EXPECT_EQ(record->close(), Tavo::eOk);
+            }
+            After &result = after[quiet];
+            result.record = imp(record)->state();
+            result.recordStub = static_cast<const KtDbStub *>(recordId)->state();
+            result.entity = KtDbSystemInternals::getImpObject(entity)->state();
+            result.entityStub = static_cast<const KtDbStub *>(id)->state();
+            result.owned = entity->ownerId() == recordId;
+            result.layer = entity->layerId();
+            result.color = entity->entityColor();
+            EXPECT_EQ(entity->close(), Tavo::eOk);
+            KtDbBlockTableRecord *read = openRecord(recordId, KtDb::kForRead);
+            ASSERT_NE(read, nullptr);
+            result.definitions = read->hasAttributeDefinitions();
+            const KtDbObjectIdArray ids = walk(read, true, false);
+            result.listed = ids.length();
+            EXPECT_EQ(ids.last(), id);
+            EXPECT_EQ(read->close(), Tavo::eOk);
+        }
+        EXPECT_EQ(after[1].record, after[0].record);
+        EXPECT_EQ(after[1].recordStub, after[0].recordStub);
+        EXPECT_EQ(after[1].entity, after[0].entity);
+        EXPECT_EQ(after[1].entityStub, after[0].entityStub);
+        EXPECT_EQ(after[1].definitions, after[0].definitions);
+        EXPECT_EQ(after[1].listed, 2);
+        EXPECT_EQ(after[0].listed, 2);
+        EXPECT_TRUE(after[1].owned);
+        EXPECT_EQ(after[1].layer, after[0].layer);
+        // The database's current colour fills in the colour a new entity lacks.
+        EXPECT_EQ(after[1].color, after[0].color);
+        EXPECT_NE(after[1].color.colorMethod(), KtCmEntityColor::kNone);
+        EXPECT_TRUE(after[0].owned);
+        EXPECT_EQ(after[0].definitions, c.definition && !c.layout);
+    }
+}
+
+TEST_F(KtDbBlockTableRecordTest, AQuietAppendTargetHearsOtherServicesOnUndoAndTransactions)
+{
+    // The database's own services without an undo controller: nothing records and no
+    // transaction is open. Services of the host's, which answer the same questions otherwise,
+    // are asked.
+    struct Recording : KtDbImpDatabaseServices
+    {
+        bool isUndoRecordingDisabled(KtDbDatabase *) override { return false; }
+    };
+
+    struct InTransaction : KtDbImpDatabaseServices
+    {
+        int transactionDepth(KtDbDatabase *) override { return 1; }
+    };
+
+    struct Silent : KtDbImpDatabaseServices
+    {};
+
+    KtDbBlockTableRecord *record = addRecord(L"Quiet");
+    KtDbLine *first = newLine(0);
+    ASSERT_EQ(record->appendKtDbEntity(first), Tavo::eOk);
+    ASSERT_EQ(first->close(), Tavo::eOk);
+    const KtDbObjectId recordId = record->objectId();
+    ASSERT_EQ(record->close(), Tavo::eOk);
+    ASSERT_EQ(KtDbSystemInternals::getImpDatabase(db.get())->undoController(), nullptr);
+    KtDbLine line(KtGePoint3d(0, 0, 0), KtGePoint3d(1, 0, 0));
+
+    KtDbObjectDatabaseServices *former =
+            KtDbImpObject::setDatabaseServices(KtDbImpDatabase::objectServices());
+    EXPECT_EQ(KtDbImpBlockTableRecord::quietAppendTarget(recordId, &line), imp(record));
+    Recording recording;
+    InTransaction inTransaction;
+    Silent silent;
+    KtDbImpObject::setDatabaseServices(&recording);
+    EXPECT_EQ(KtDbImpBlockTableRecord::quietAppendTarget(recordId, &line), nullptr);
+    KtDbImpObject::setDatabaseServices(&inTransaction);
+    EXPECT_EQ(KtDbImpBlockTableRecord::quietAppendTarget(recordId, &line), nullptr);
+    KtDbImpObject::setDatabaseServices(&silent);
+    EXPECT_EQ(KtDbImpBlockTableRecord::quietAppendTarget(recordId, &line), imp(record));
+    KtDbImpObject::setDatabaseServices(former);
 }
 
 TEST_F(KtDbBlockTableRecordTest, FramingObjectsAreMadeOnFirstOpen)

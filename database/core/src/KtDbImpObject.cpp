@@ -617,7 +617,40 @@ Tavo::ErrorStatus KtDbImpObject::close()
 
 Tavo::ErrorStatus KtDbImpObject::closeOwnClass()
 {
-    return closeFor(true);
+    // The first close of a new object open for write alone, outside transactions and undo, with
+    // neither reactors nor recorder: the steps close() takes, with the questions their answers
+    // settle already left out.
+    constexpr std::uint32_t kShape = kOpenBits | kNewObject | kUndoDisabled | kCancelling;
+    const auto plainNew = [this]() {
+        return (m_state & kShape) == kNewOpenForWrite
+               && !(m_presence & (kHasReactors | kHasUndoFiler));
+    };
+    if (m_objectId.isNull() || !m_pFacade || !plainNew())
+        return closeFor(true);
+    const Tavo::ErrorStatus es = m_pFacade->subClose();
+    if (es != Tavo::eOk)
+        return es;
+    if (plainNew() && readCount() == 0 && databaseIsQuiet()) {
+        // Its marks set and cleared again as the write close of a new object nobody hears
+        // leaves them; no open bit remains, so the bit close has nothing left to do.
+        markStubModified();
+        m_state &=
+                ~(kNewOpenForWrite | kGraphicsModified | kEraseToggled | kXDataModified | kModified
+                  | kOpenedForModifySent | kPartialUndoWritten | kFullUndoWritten | kOwnerSet);
+        return Tavo::eOk;
+    }
+    // Otherwise the rest of the close, as close() goes on after subClose.
+    if (!(m_state & (kOpenForWrite | kOpenForUndo)) || isNotifying() || (m_state & kOpenForNotify))
+        return _closeObject();
+    const std::uint32_t formerOpenBits = m_state & kOpenBits;
+    const Tavo::ErrorStatus closed = _closeWriteOpenedObject(true);
+    if (closed != Tavo::eOk) {
+        m_state = (m_state & ~kOpenBits) | formerOpenBits;
+        return closed;
+    }
+    if (!(m_state & kOpenBits) && hasReactorList() && notificationsEnabled())
+        notifyReactors(KtDbObjectNotifier::kClosed, nullptr);
+    return Tavo::eOk;
 }
 
 Tavo::ErrorStatus KtDbImpObject::closeFor(bool ownClass)

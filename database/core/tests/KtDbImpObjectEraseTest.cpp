@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <string>
 #include <utility>
 #include <vector>
@@ -136,10 +137,14 @@ struct EraseDbServices : KtDbObjectDatabaseServices
 
     int transactionDepth(KtDbDatabase *) override { return depth; }
 
+    bool isQuiet(KtDbDatabase *) override { return quiet; }
+
     EraseUndoController controller;
     std::vector<std::string> events;
     int openedForModify = 0;
     int depth = 0;
+    // Whether the database says that nothing hears or records its objects' events.
+    bool quiet = false;
 };
 
 struct EraseReactor : KtDbObjectReactor
@@ -258,6 +263,71 @@ TEST_F(KtDbImpObjectEraseTest, FirstCloseOfANewObjectRecordsItsAppend)
     ASSERT_EQ(services.controller.commits.size(), 1u);
     EXPECT_EQ(services.controller.commits[0], (Bytes{0x05, 0x80, 0, 0, 0, 0}));
     EXPECT_EQ(object->undoFiler(), nullptr);
+}
+
+// The first close of a new object of the library's own classes records, tells and leaves what
+// close() does, whether the database records undo or is quiet, and whether the object has its
+// own reactor.
+TEST_F(KtDbImpObjectEraseTest, AnOwnClassFirstCloseRecordsAndLeavesWhatTheCloseDoes)
+{
+    struct OpenReactor : KtDbObjectReactor
+    {
+        void openedForModify(const KtDbObject *) override { heard.push_back("openedForModify"); }
+
+        void objectClosed(KtDbObjectId) override { heard.push_back("closed"); }
+
+        std::vector<std::string> heard;
+    };
+
+    struct After
+    {
+        std::vector<std::vector<unsigned char>> commits;
+        int recordersMade = 0, openedForModify = 0;
+        std::vector<std::string> heard;
+        std::uint32_t state = 0, stub = 0;
+    };
+
+    for (const bool recording : {true, false})
+        for (const bool objectHears : {false, true}) {
+            SCOPED_TRACE(testing::Message()
+                         << "recording " << recording << ", object hears " << objectHears);
+            services.controller.recording = recording;
+            services.quiet = !recording;
+            After after[2];
+            for (const bool ownClass : {false, true}) {
+                services.controller.commits.clear();
+                services.controller.recordersMade = 0;
+                services.openedForModify = 0;
+                OpenReactor own;
+                auto *object = new EntityLikeObject;
+                objects.push_back(object);
+                KtDbHandle handle;
+                KtDbStub *stub = table.allocStub(handle);
+                ASSERT_TRUE(stub->bindObject(object, false));
+                if (objectHears)
+                    object->addReactor(&own);
+                KtDbImpObject *imp = KtDbSystemInternals::getImpObject(object);
+                EXPECT_EQ(ownClass ? imp->closeOwnClass() : object->close(), Tavo::eOk);
+                After &result = after[ownClass];
+                result.commits = services.controller.commits;
+                result.recordersMade = services.controller.recordersMade;
+                result.openedForModify = services.openedForModify;
+                result.heard = own.heard;
+                result.state = imp->state();
+                result.stub = stub->state() & ~KtDbStub::kReadCountMask;
+                if (objectHears)
+                    object->removeReactor(&own);
+            }
+            EXPECT_EQ(after[1].commits, after[0].commits);
+            EXPECT_EQ(after[1].recordersMade, after[0].recordersMade);
+            EXPECT_EQ(after[1].openedForModify, after[0].openedForModify);
+            EXPECT_EQ(after[1].heard, after[0].heard);
+            EXPECT_EQ(after[1].state, after[0].state);
+            EXPECT_EQ(after[1].stub, after[0].stub);
+            EXPECT_EQ(after[0].commits.empty(), !recording);
+        }
+    services.controller.recording = true;
+    services.quiet = false;
 }
 
 TEST_F(KtDbImpObjectEraseTest, FullStateIsRecordedOncePerOpen)

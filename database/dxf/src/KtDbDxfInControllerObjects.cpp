@@ -216,17 +216,21 @@ bool dxfObjIsComplexPlaceholder(unsigned kinds, const wchar_t *typeName)
 
 KtRxClass *KtDbDxfInController::dxfName2RxClass(const wchar_t *dxfName)
 {
+    m_classFromMap = false;
     if (!dxfName)
         return nullptr;
     KtDbImpDatabase *imp = m_pDb ? KtDbSystemInternals::getImpDatabase(m_pDb) : nullptr;
     if (imp && imp->classDictionary()) {
         // The drawing's dictionary asks the fixed map first, so what the map answers stands.
         if (m_classCacheLast < m_classCacheCount
-            && dxfObjSameName(m_classCache[m_classCacheLast].name, dxfName))
+            && dxfObjSameName(m_classCache[m_classCacheLast].name, dxfName)) {
+            m_classFromMap = true;
             return m_fixedClass = m_classCache[m_classCacheLast].cls;
+        }
         for (int i = 0; i < m_classCacheCount; ++i)
             if (dxfObjSameName(m_classCache[i].name, dxfName)) {
                 m_classCacheLast = i;
+                m_classFromMap = true;
                 return m_fixedClass = m_classCache[i].cls;
             }
         if (KtRxClass *cls = KtDbDwgClassMap::ktdbDwgClassMap()->getRxClassAtDxfName(dxfName)) {
@@ -236,6 +240,7 @@ KtRxClass *KtDbDxfInController::dxfName2RxClass(const wchar_t *dxfName)
                 std::wcscpy(entry.name, dxfName);
                 entry.cls = cls;
             }
+            m_classFromMap = true;
             return m_fixedClass = cls;
         }
         if (KtRxClass *cls = imp->classDictionary()->getRxClassAtDxfName(dxfName))
@@ -439,7 +444,18 @@ Tavo::ErrorStatus KtDbDxfInController::doObjectDxfin(KtRxClass *cls, const wchar
         (void)entity->setVisibility(0, false);
     };
     giveRecord(object, record);
-    giveDefaults(madeEntity, !record && cls && cls == m_fixedClass);
+    if (madeEntity && !record && cls && cls == m_fixedClass) {
+        // The entity of a fixed class mostly starts from the record defaults stored directly,
+        // as giveDefaults would store them.
+        const KtDbObjectId layer = getLayer0Id();
+        KtDbImpObject *madeImp = KtDbSystemInternals::getImpObject(madeEntity);
+        if (madeImp && madeImp->isAnEntity()
+            && !static_cast<KtDbEntityImp *>(madeImp)->dxfTakeRecordDefaults(
+                    layer, getByLayerLinetypeId()))
+            giveDefaults(madeEntity, true);
+    } else {
+        giveDefaults(madeEntity, false);
+    }
     bool resident = m_addBeforeReading && madeEntity != nullptr;
     if (resident && addBeforeReading(object) != Tavo::eOk) {
         object = nullptr;
@@ -613,6 +629,7 @@ Tavo::ErrorStatus KtDbDxfInController::doEntityDxfin(bool, bool handlesFromFile)
     KtDbImpDatabase *imp = KtDbSystemInternals::getImpDatabase(m_pDb);
     saveObjectPosition();
     (void)m_pFiler->rewindFiler();
+    bool sameType = false;
     {
         // The current group is the entity's 0 group.
         resbuf rb{};
@@ -620,12 +637,20 @@ Tavo::ErrorStatus KtDbDxfInController::doEntityDxfin(bool, bool handlesFromFile)
         if (m_pFiler->readResBuf(&rb) != Tavo::eOk || rb.restype != 0 || !rb.resval.rstring)
             return m_pFiler->setError(Tavo::eBadDxfSequence, nullptr);
         const wchar_t *name = rb.resval.rstring;
-        if (dxfObjIs(name, L"ACAD_ZOMBIE_ENTITY"))
-            name = L"ACAD_PROXY_ENTITY";
-        // Copied up to its end only: the name is read as a terminated text.
-        const std::size_t length = wcsnlen(name, 2051);
-        std::wmemcpy(m_entityTypeName, name, length);
-        m_entityTypeName[length] = L'\0';
+        // An entity of the type read last (they mostly come in runs) keeps the name held and
+        // the class the fixed map gave it, as long as that is still the map's class met last.
+        if (m_typeNameClass && m_typeNameClass == m_fixedClass
+            && dxfObjSameName(name, m_entityTypeName)) {
+            sameType = true;
+        } else {
+            m_typeNameClass = nullptr;
+            if (dxfObjIs(name, L"ACAD_ZOMBIE_ENTITY"))
+                name = L"ACAD_PROXY_ENTITY";
+            // Copied up to its end only: the name is read as a terminated text.
+            const std::size_t length = wcsnlen(name, 2051);
+            std::wmemcpy(m_entityTypeName, name, length);
+            m_entityTypeName[length] = L'\0';
+        }
     }
     Tavo::ErrorStatus es = m_pFiler->parseGroupsInAdvance();
     if (es != Tavo::eOk)
@@ -633,7 +658,9 @@ Tavo::ErrorStatus KtDbDxfInController::doEntityDxfin(bool, bool handlesFromFile)
     m_pFiler->setCaptureMode(true);
 
     KtRxClass *cls = nullptr;
-    if (dxfObjIs(m_entityTypeName, L"DIMENSION")) {
+    if (sameType) {
+        cls = m_typeNameClass;
+    } else if (dxfObjIs(m_entityTypeName, L"DIMENSION")) {
         cls = dxfName2RxClass(dimClassName());
     } else if (dxfObjIs(m_entityTypeName, L"VERTEX") || dxfObjIs(m_entityTypeName, L"POLYLINE")
                || dxfObjIs(m_entityTypeName, L"INSERT")) {
@@ -647,6 +674,8 @@ Tavo::ErrorStatus KtDbDxfInController::doEntityDxfin(bool, bool handlesFromFile)
             cls = r12ClassOf(m_entityTypeName);
     } else {
         cls = dxfName2RxClass(m_entityTypeName);
+        if (cls && m_classFromMap)
+            m_typeNameClass = cls;
     }
 
     const KtDbHandle fileHandle = m_pFiler->handle();

@@ -10,6 +10,7 @@
 #include "KtDbBlockReference.h"
 #include "KtDbBlockReferenceImp.h"
 #include "KtDbBlockTableRecord.h"
+#include "KtDbCircle.h"
 #include "KtDbDatabaseReactor.h"
 #include "KtDbDictionary.h"
 #include "KtDbFunctions.h"
@@ -301,6 +302,46 @@ TEST_F(KtDbDxfInControllerTest, ClassRecordsMakePlaceholdersOfUnknownTypes)
     KtDbObject *line = openAt("1B2");
     ASSERT_NE(line, nullptr);
     (void)line->close();
+}
+
+TEST_F(KtDbDxfInControllerTest, RunsOfOneTypeAndTheirChangesGiveEachEntityItsClass)
+{
+    // Runs of one type broken by a file class, a name that only begins as the run's does, and
+    // a type the run has not met.
+    struct Record
+    {
+        const char *type;
+        const char *handle;
+    };
+
+    const Record records[] = {{"LINE", "1C0"},   {"LINE", "1C1"},   {"FOOENT", "1C2"},
+                              {"FOOENT", "1C3"}, {"LINE", "1C4"},   {"LINEX", "1C5"},
+                              {"LINE", "1C6"},   {"CIRCLE", "1C7"}, {"CIRCLE", "1C8"},
+                              {"LINE", "1C9"}};
+    std::string entities;
+    for (const Record &r : records)
+        entities += std::string("0\n") + r.type + "\n5\n" + r.handle
+                    + "\n330\n{MS}\n100\nAcDbEntity\n8\n0\n10\n1\n20\n2\n30\n0\n40\n1\n";
+    const std::string file =
+            expand(std::string(kInCtlHeader)
+                   + "0\nSECTION\n2\nCLASSES\n0\nCLASS\n1\nFOOENT\n2\nPvFooEntity\n3\nfoo app\n90\n"
+                     "0\n91\n1\n280\n0\n281\n1\n0\nENDSEC\n0\nSECTION\n2\nENTITIES\n"
+                   + entities + "0\nENDSEC\n0\nEOF\n");
+    ASSERT_EQ(read(file), Tavo::eOk);
+    for (const Record &r : records) {
+        SCOPED_TRACE(r.handle);
+        KtDbObject *object = openAt(r.handle);
+        ASSERT_NE(object, nullptr);
+        const std::string type = r.type;
+        if (type == "LINE")
+            EXPECT_EQ(object->isA(), KtDbLine::desc());
+        else if (type == "CIRCLE")
+            EXPECT_EQ(object->isA(), KtDbCircle::desc());
+        else
+            EXPECT_NE(KtDbUndeadEntity::cast(object), nullptr);
+        EXPECT_EQ(object->ownerId(), m_model);
+        (void)object->close();
+    }
 }
 
 TEST_F(KtDbDxfInControllerTest, PlaceholdersSaveUnderTheirOwnTypeAndOnlyFileClassesAreListed)

@@ -927,7 +927,8 @@ bool KtDbEntityImp::dxfTakeRecordDefaults(KtDbObjectId layer, KtDbObjectId linet
     if (!linetype.isNull())
         m_linetypeId = linetype;
     m_lineWeight = static_cast<std::int16_t>(KtDb::kLnWtByLayer);
-    if (linetypeScale() != 1.0) {
+    // Without the member held the scale is 1 already.
+    if ((m_optionalBits & kHasLinetypeScale) && linetypeScale() != 1.0) {
         const double one = 1.0;
         setOptional(kHasLinetypeScale, &one, true);
     }
