@@ -167,11 +167,12 @@ KtDbObjectId btrFilingFollowChain(KtDbStubContainer *list, KtDbObjectId first, K
     if (first.isNull() || first == last)
         return reached;
     BtrFilingVisited visited(first.handle().value());
-    KtDbObjectId id = first;
+    // Each entity is opened once: the open that tells that the next one is there and is an
+    // entity also reads its links, and the entity is closed before the following one is read.
+    KtDbEntity *entity = nullptr;
+    if (ktdbOpenKtDbEntity(entity, first, KtDb::kForRead, true) != Tavo::eOk || !entity)
+        return reached;
     for (;;) {
-        KtDbEntity *entity = nullptr;
-        if (ktdbOpenKtDbEntity(entity, id, KtDb::kForRead, true) != Tavo::eOk || !entity)
-            break;
         KtDbObjectId previous;
         KtDbObjectId next;
         const bool linked = static_cast<KtDbEntityImp *>(KtDbSystemInternals::getImpObject(entity))
@@ -179,16 +180,18 @@ KtDbObjectId btrFilingFollowChain(KtDbStubContainer *list, KtDbObjectId first, K
         (void)entity->close();
         if (!linked || next.isNull() || !visited.insert(next.handle().value()))
             break;
-        KtDbEntity *following = nullptr;
-        if (ktdbOpenKtDbEntity(following, next, KtDb::kForRead, true) != Tavo::eOk || !following)
+        entity = nullptr;
+        if (ktdbOpenKtDbEntity(entity, next, KtDb::kForRead, true) != Tavo::eOk || !entity)
             break;
-        (void)following->close();
-        if (list->append(next, KtDbImpBlockTableRecord::kEntityPageCapacity) != Tavo::eOk)
+        if (list->append(next, KtDbImpBlockTableRecord::kEntityPageCapacity) != Tavo::eOk) {
+            (void)entity->close();
             break;
+        }
         reached = next;
-        if (next == last)
+        if (next == last) {
+            (void)entity->close();
             break;
-        id = next;
+        }
     }
     return reached;
 }

@@ -291,6 +291,68 @@ TEST_F(KtDbBlockTableRecordFilingTest, R2000ListIsCompletedFromTheEntitiesChainL
     }
 }
 
+TEST_F(KtDbBlockTableRecordFilingTest, R2000ChainEndsAtWhatIsNoEntityAndLeavesEveryEntityClosed)
+{
+    KtDbBlockTableRecord *block = addRecord(L"Broken");
+    std::vector<KtDbObjectId> ids;
+    for (int i = 0; i < 4; ++i)
+        ids.push_back(appendLine(block, i));
+    const KtDbObjectId recordId = block->objectId();
+    PvDbSymtabMemoryFiler file(KtDb::kFileFiler, KtDb::kDwgAC1015);
+    ASSERT_EQ(block->dwgOutFields(&file), Tavo::eOk);
+    EXPECT_EQ(block->close(), Tavo::eOk);
+    KtDbObjectId missing;
+    ASSERT_EQ(db->getKtDbObjectId(missing, true, KtDbHandle(db->handseed().value() + 1000)),
+              Tavo::eOk);
+
+    // The second entity's next link names a block record, a handle without an object, the first
+    // entity again (a cycle) or the next entity: the walk stops at what is not an entity it
+    // has not met, and leaves no entity open, whichever it opened last.
+    struct Case
+    {
+        const char *what;
+        KtDbObjectId next;
+        std::vector<KtDbObjectId> listed;
+    };
+
+    const std::vector<Case> cases{
+            {"record", recordId, {ids[0], ids[1], ids[3]}},
+            {"missing", missing, {ids[0], ids[1], ids[3]}},
+            {"cycle", ids[0], {ids[0], ids[1], ids[3]}},
+            {"whole", ids[2], ids},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        for (int i = 0; i < 4; ++i) {
+            KtDbEntity *entity = nullptr;
+            ASSERT_EQ(ktdbOpenKtDbEntity(entity, ids[i], KtDb::kForRead), Tavo::eOk);
+            static_cast<KtDbEntityImp *>(KtDbSystemInternals::getImpObject(entity))
+                    ->attachEntityStub(i > 0 ? ids[i - 1] : KtDbObjectId(),
+                                       i == 1  ? c.next
+                                       : i < 3 ? ids[i + 1]
+                                               : KtDbObjectId());
+            EXPECT_EQ(entity->close(), Tavo::eOk);
+        }
+        file.rewind();
+        KtDbBlockTableRecord copy;
+        ASSERT_EQ(copy.dwgInFields(&file), Tavo::eOk);
+        std::vector<KtDbObjectId> read;
+        if (KtDbStubContainer *list = recordImp(&copy)->subContainer()) {
+            for (KtDbStubContainerIterator it(list, true, false); !it.done(); it.step(false, false))
+                read.push_back(it.objectId());
+        }
+        EXPECT_EQ(read, c.listed);
+        for (const KtDbObjectId &id : ids) {
+            KtDbEntity *entity = nullptr;
+            ASSERT_EQ(ktdbOpenKtDbEntity(entity, id, KtDb::kForWrite), Tavo::eOk);
+            EXPECT_EQ(entity->close(), Tavo::eOk);
+        }
+        KtDbObject *record = nullptr;
+        ASSERT_EQ(ktdbOpenKtDbObject(record, recordId, KtDb::kForWrite), Tavo::eOk);
+        EXPECT_EQ(record->close(), Tavo::eOk);
+    }
+}
+
 TEST_F(KtDbBlockTableRecordFilingTest, R2000ListReadWhileLoadingWaitsForTheDatabasesChainPass)
 {
     KtDbBlockTableRecord *block = addRecord(L"Chain");
