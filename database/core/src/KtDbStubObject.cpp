@@ -33,7 +33,7 @@ Tavo::ErrorStatus KtDbStub::openObject(KtDbObject *&out, KtDb::OpenMode mode, bo
                 return Tavo::ePermanentlyErased;
             continue;
         }
-        if (stub->flushInObjectData() != Tavo::eOk)
+        if (stub->isSet(kStillInFile) && stub->flushInObjectData() != Tavo::eOk)
             return Tavo::ePermanentlyErased;
         object = static_cast<KtDbObject *>(stub->m_pointer);
         break;
