@@ -71,7 +71,7 @@ bool KtDbStub::bindObject(KtDbObject *object, bool force)
     KtDbObjectDatabaseServices *services = KtDbImpObject::databaseServices();
     if (!db || !services || !services->addClassInstance(db, object->isA()))
         return false;
-    imp->reactors() ? setBits(kHasReactors) : clearBits(kHasReactors);
+    imp->hasReactorList() ? setBits(kHasReactors) : clearBits(kHasReactors);
     imp->m_objectId = this;
     m_pointer = object;
     return true;
