@@ -161,37 +161,59 @@ private:
     bool m_turned = false;
 };
 
+// One entity of the chain while it is open for read: joined to the list (all but the first),
+// and its links taken (all but the last).
+struct BtrFilingChainStep
+{
+    KtDbStubContainer *list = nullptr;
+    KtDbObjectId id;
+    KtDbObjectId last;
+    bool appended = false;
+    bool linked = false;
+    KtDbObjectId next;
+};
+
+void btrFilingChainVisit(KtDbObject *object, void *context)
+{
+    auto &step = *static_cast<BtrFilingChainStep *>(context);
+    if (step.list != nullptr) {
+        step.appended = step.list->append(step.id, KtDbImpBlockTableRecord::kEntityPageCapacity)
+                        == Tavo::eOk;
+        if (!step.appended || step.id == step.last)
+            return;
+    }
+    KtDbObjectId previous;
+    step.linked = static_cast<KtDbEntityImp *>(KtDbSystemInternals::getImpObject(object))
+                          ->detachEntityStub(previous, step.next);
+}
+
 KtDbObjectId btrFilingFollowChain(KtDbStubContainer *list, KtDbObjectId first, KtDbObjectId last)
 {
     KtDbObjectId reached = first;
     if (first.isNull() || first == last)
         return reached;
     BtrFilingVisited visited(first.handle().value());
-    // Each entity is opened once: the open that tells that the next one is there and is an
-    // entity also reads its links, and the entity is closed before the following one is read.
-    KtDbEntity *entity = nullptr;
-    if (ktdbOpenKtDbEntity(entity, first, KtDb::kForRead, true) != Tavo::eOk || !entity)
+    // Each entity is opened once: the open that tells that it is there and is an entity also
+    // reads its links, and it is closed before the following one is read.
+    const KtRxClass *entityClass = KtDbEntity::desc();
+    BtrFilingChainStep step;
+    step.id = first;
+    step.last = last;
+    KtDbStub *stub = first;
+    if (stub->visitForRead(entityClass, true, btrFilingChainVisit, &step) != Tavo::eOk)
         return reached;
     for (;;) {
-        KtDbObjectId previous;
-        KtDbObjectId next;
-        const bool linked = static_cast<KtDbEntityImp *>(KtDbSystemInternals::getImpObject(entity))
-                                    ->detachEntityStub(previous, next);
-        (void)entity->close();
-        if (!linked || next.isNull() || !visited.insert(next.handle().value()))
+        if (!step.linked || step.next.isNull() || !visited.insert(step.next.handle().value()))
             break;
-        entity = nullptr;
-        if (ktdbOpenKtDbEntity(entity, next, KtDb::kForRead, true) != Tavo::eOk || !entity)
+        const KtDbObjectId next = step.next;
+        step = BtrFilingChainStep{list, next, last};
+        stub = next;
+        if (stub->visitForRead(entityClass, true, btrFilingChainVisit, &step) != Tavo::eOk
+            || !step.appended)
             break;
-        if (list->append(next, KtDbImpBlockTableRecord::kEntityPageCapacity) != Tavo::eOk) {
-            (void)entity->close();
-            break;
-        }
         reached = next;
-        if (next == last) {
-            (void)entity->close();
+        if (next == last)
             break;
-        }
     }
     return reached;
 }
