@@ -12,6 +12,7 @@
 class KtDbDatabase;
 class KtDbHandleTable;
 class KtDbObject;
+class KtRxClass;
 class KtDbStubPage;
 
 /// The link of an indexed entity: a small heap block through which a stub in space-stub mode
@@ -106,6 +107,16 @@ public:
     /// else the object's open status. out is null on failure.
     Tavo::ErrorStatus openObject(KtDbObject *&out, KtDb::OpenMode mode, bool openErased,
                                  bool openIgnoringLockedLayer, bool allowPageIn);
+
+    /// Opens the object for read as openObject(object, kForRead, openErased, false, true) does,
+    /// hands it to visit while it is open when it is of class cls (any class when null), and
+    /// closes it as its close would: eNotThatKindOfClass (the object closed, visit not called)
+    /// for another class, else the open's status. A close that fails after visit is not told;
+    /// one that fails after an object of another class throws its status. An object held here
+    /// that nobody holds open is opened and closed in place, its class's own open and close
+    /// steps run as ever.
+    Tavo::ErrorStatus visitForRead(const KtRxClass *cls, bool openErased,
+                                   void (*visit)(KtDbObject *object, void *context), void *context);
 
     /// Attaches the object and counts it in its class record; false when nothing was bound.
     bool bindObject(KtDbObject *object, bool force);

@@ -161,34 +161,59 @@ private:
     bool m_turned = false;
 };
 
+// One entity of the chain while it is open for read: joined to the list (all but the first),
+// and its links taken (all but the last).
+struct BtrFilingChainStep
+{
+    KtDbStubContainer *list = nullptr;
+    KtDbObjectId id;
+    KtDbObjectId last;
+    bool appended = false;
+    bool linked = false;
+    KtDbObjectId next;
+};
+
+void btrFilingChainVisit(KtDbObject *object, void *context)
+{
+    auto &step = *static_cast<BtrFilingChainStep *>(context);
+    if (step.list != nullptr) {
+        step.appended = step.list->append(step.id, KtDbImpBlockTableRecord::kEntityPageCapacity)
+                        == Tavo::eOk;
+        if (!step.appended || step.id == step.last)
+            return;
+    }
+    KtDbObjectId previous;
+    step.linked = static_cast<KtDbEntityImp *>(KtDbSystemInternals::getImpObject(object))
+                          ->detachEntityStub(previous, step.next);
+}
+
 KtDbObjectId btrFilingFollowChain(KtDbStubContainer *list, KtDbObjectId first, KtDbObjectId last)
 {
     KtDbObjectId reached = first;
     if (first.isNull() || first == last)
         return reached;
     BtrFilingVisited visited(first.handle().value());
-    KtDbObjectId id = first;
+    // Each entity is opened once: the open that tells that it is there and is an entity also
+    // reads its links, and it is closed before the following one is read.
+    const KtRxClass *entityClass = KtDbEntity::desc();
+    BtrFilingChainStep step;
+    step.id = first;
+    step.last = last;
+    KtDbStub *stub = first;
+    if (stub->visitForRead(entityClass, true, btrFilingChainVisit, &step) != Tavo::eOk)
+        return reached;
     for (;;) {
-        KtDbEntity *entity = nullptr;
-        if (ktdbOpenKtDbEntity(entity, id, KtDb::kForRead, true) != Tavo::eOk || !entity)
+        if (!step.linked || step.next.isNull() || !visited.insert(step.next.handle().value()))
             break;
-        KtDbObjectId previous;
-        KtDbObjectId next;
-        const bool linked = static_cast<KtDbEntityImp *>(KtDbSystemInternals::getImpObject(entity))
-                                    ->detachEntityStub(previous, next);
-        (void)entity->close();
-        if (!linked || next.isNull() || !visited.insert(next.handle().value()))
-            break;
-        KtDbEntity *following = nullptr;
-        if (ktdbOpenKtDbEntity(following, next, KtDb::kForRead, true) != Tavo::eOk || !following)
-            break;
-        (void)following->close();
-        if (list->append(next, KtDbImpBlockTableRecord::kEntityPageCapacity) != Tavo::eOk)
+        const KtDbObjectId next = step.next;
+        step = BtrFilingChainStep{list, next, last};
+        stub = next;
+        if (stub->visitForRead(entityClass, true, btrFilingChainVisit, &step) != Tavo::eOk
+            || !step.appended)
             break;
         reached = next;
         if (next == last)
             break;
-        id = next;
     }
     return reached;
 }

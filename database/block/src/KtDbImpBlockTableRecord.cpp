@@ -528,9 +528,12 @@ Tavo::ErrorStatus KtDbImpBlockTableRecordIterator::getEntity(KtDbEntity *&entity
     entity = nullptr;
     if (done())
         return Tavo::eNullHandle;
+    // The entry's stub is opened as ktdbOpenKtDbObject opens it.
+    KtDbStub *stub = m_iterator.stub();
+    if (stub == nullptr)
+        return Tavo::eNullObjectId;
     KtDbObject *object = nullptr;
-    const Tavo::ErrorStatus es =
-            ktdbOpenKtDbObject(object, m_iterator.objectId(), mode, openErased);
+    const Tavo::ErrorStatus es = stub->openObject(object, mode, openErased, false, true);
     if (es != Tavo::eOk)
         return es;
     entity = KtDbEntity::cast(object);

@@ -16,6 +16,7 @@
 #include "KtDbImpDatabase.h"
 #include "KtDbLayerTableRecord.h"
 #include "KtDbLine.h"
+#include "KtDbObjectReactor.h"
 #include "KtDbPolyline.h"
 #include "KtDbRegAppTable.h"
 #include "KtDbRegAppTableRecord.h"
@@ -288,6 +289,109 @@ TEST_F(KtDbBlockTableRecordFilingTest, R2000ListIsCompletedFromTheEntitiesChainL
             read.push_back(it.objectId());
         EXPECT_EQ(read, (std::vector<KtDbObjectId>{ids[0], ids[2], ids[1], ids[3]}));
         EXPECT_EQ(block->close(), Tavo::eOk);
+    }
+}
+
+namespace {
+/// Everything an entity's reactor hears.
+struct BtrFilingEntityHearer : KtDbObjectReactor
+{
+    std::vector<std::string> heard;
+
+    void openedForModify(const KtDbObject *) override { heard.push_back("openedForModify"); }
+
+    void modified(const KtDbObject *) override { heard.push_back("modified"); }
+
+    void objectClosed(KtDbObjectId) override { heard.push_back("closed"); }
+
+    void copied(const KtDbObject *, const KtDbObject *) override { heard.push_back("copied"); }
+};
+} // namespace
+
+TEST_F(KtDbBlockTableRecordFilingTest, R2000ChainEndsAtWhatIsNoEntityAndLeavesEveryEntityClosed)
+{
+    KtDbBlockTableRecord *block = addRecord(L"Broken");
+    std::vector<KtDbObjectId> ids;
+    for (int i = 0; i < 4; ++i)
+        ids.push_back(appendLine(block, i));
+    const KtDbObjectId recordId = block->objectId();
+    PvDbSymtabMemoryFiler file(KtDb::kFileFiler, KtDb::kDwgAC1015);
+    ASSERT_EQ(block->dwgOutFields(&file), Tavo::eOk);
+    EXPECT_EQ(block->close(), Tavo::eOk);
+    KtDbObjectId missing;
+    ASSERT_EQ(db->getKtDbObjectId(missing, true, KtDbHandle(db->handseed().value() + 1000)),
+              Tavo::eOk);
+
+    // The second entity's next link names a block record, a handle without an object, the first
+    // entity again (a cycle) or the next entity: the walk stops at what is not an entity it
+    // has not met, and leaves every entity as it found it, whichever it opened last. So it does
+    // when the second entity is held open for read meanwhile or has a reactor, which hears
+    // nothing of the walk.
+    struct Case
+    {
+        const char *what;
+        KtDbObjectId next;
+        std::vector<KtDbObjectId> listed;
+    };
+
+    const std::vector<Case> cases{
+            {"record", recordId, {ids[0], ids[1], ids[3]}},
+            {"missing", missing, {ids[0], ids[1], ids[3]}},
+            {"cycle", ids[0], {ids[0], ids[1], ids[3]}},
+            {"whole", ids[2], ids},
+    };
+    for (const char *way : {"quiet", "held", "heard"}) {
+        for (const Case &c : cases) {
+            SCOPED_TRACE(std::string(way) + " " + c.what);
+            for (int i = 0; i < 4; ++i) {
+                KtDbEntity *entity = nullptr;
+                ASSERT_EQ(ktdbOpenKtDbEntity(entity, ids[i], KtDb::kForRead), Tavo::eOk);
+                static_cast<KtDbEntityImp *>(KtDbSystemInternals::getImpObject(entity))
+                        ->attachEntityStub(i > 0 ? ids[i - 1] : KtDbObjectId(),
+                                           i == 1  ? c.next
+                                           : i < 3 ? ids[i + 1]
+                                                   : KtDbObjectId());
+                EXPECT_EQ(entity->close(), Tavo::eOk);
+            }
+            BtrFilingEntityHearer hearer;
+            KtDbEntity *second = nullptr;
+            if (std::string(way) != "quiet") {
+                const bool held = std::string(way) == "held";
+                ASSERT_EQ(
+                        ktdbOpenKtDbEntity(second, ids[1], held ? KtDb::kForRead : KtDb::kForWrite),
+                        Tavo::eOk);
+                if (!held) {
+                    second->addReactor(&hearer);
+                    EXPECT_EQ(second->close(), Tavo::eOk);
+                    hearer.heard.clear();
+                    second = nullptr;
+                }
+            }
+            file.rewind();
+            KtDbBlockTableRecord copy;
+            ASSERT_EQ(copy.dwgInFields(&file), Tavo::eOk);
+            std::vector<KtDbObjectId> read;
+            if (KtDbStubContainer *list = recordImp(&copy)->subContainer()) {
+                for (KtDbStubContainerIterator it(list, true, false); !it.done();
+                     it.step(false, false))
+                    read.push_back(it.objectId());
+            }
+            EXPECT_EQ(read, c.listed);
+            EXPECT_TRUE(hearer.heard.empty());
+            if (second != nullptr) {
+                EXPECT_EQ(ids[1].operator KtDbStub *()->readCount(), 1);
+                EXPECT_EQ(second->close(), Tavo::eOk);
+            }
+            for (const KtDbObjectId &id : ids) {
+                KtDbEntity *entity = nullptr;
+                ASSERT_EQ(ktdbOpenKtDbEntity(entity, id, KtDb::kForWrite), Tavo::eOk);
+                entity->removeReactor(&hearer);
+                EXPECT_EQ(entity->close(), Tavo::eOk);
+            }
+            KtDbObject *record = nullptr;
+            ASSERT_EQ(ktdbOpenKtDbObject(record, recordId, KtDb::kForWrite), Tavo::eOk);
+            EXPECT_EQ(record->close(), Tavo::eOk);
+        }
     }
 }
 

@@ -386,6 +386,23 @@ int KtDbImpObject::curSaveFileTypeFormat() const
 
 Tavo::ErrorStatus KtDbImpObject::open(KtDb::OpenMode mode, bool ignoreLockedLayer)
 {
+    // Most opens read an object nobody holds open: one reader more and the class's own step,
+    // as the read mode below takes them.
+    if (mode == KtDb::kForRead && !(m_state & kOpenBits)) {
+        const int readers = readCount();
+        if (readers >= kMaxReaders)
+            return Tavo::eAtMaxReaders;
+        setReadCount(readers + 1);
+        m_state |= kOpenForRead;
+        markOpenIgnoreLockedLayer(ignoreLockedLayer);
+        const Tavo::ErrorStatus es = m_pFacade ? m_pFacade->subOpen(mode) : Tavo::eOk;
+        if (es != Tavo::eOk) {
+            m_state &= ~kOpenBits;
+            setReadCount(readers);
+        }
+        m_state &= ~kIgnoreLockedLayer;
+        return es;
+    }
     if (mode == KtDb::kForWrite && _lockStateInWriteMode() != Tavo::eOk)
         return Tavo::eLockViolation;
     const std::uint32_t formerOpenBits = m_state & kOpenBits;
@@ -664,6 +681,15 @@ Tavo::ErrorStatus KtDbImpObject::closeFor(bool ownClass)
     Tavo::ErrorStatus es = m_pFacade->subClose();
     if (es != Tavo::eOk)
         return es;
+    // The last reader of an object open only for read leaves it closed, as _closeObject does.
+    if ((m_state & kOpenBits) == kOpenForRead) {
+        const int readers = readCount();
+        if (readers > 0)
+            setReadCount(readers - 1);
+        if (readers <= 1)
+            m_state &= ~kOpenBits;
+        return Tavo::eOk;
+    }
 
     const bool readType = !(m_state & (kOpenForWrite | kOpenForUndo)) || isNotifying()
                           || (m_state & kOpenForNotify);

@@ -35,7 +35,9 @@ Tavo::ErrorStatus KtDbStub::flushInObjectData()
         return Tavo::eNullEntityPointer;
     // The loader is reached through the input file of the stub's database; a table without a
     // database, or a database that was not read from a file, has none.
-    KtDbImpDatabase *imp = KtDbSystemInternals::getImpDatabase(database());
+    const KtDbHandleTable *table = page()->table();
+    KtDbImpDatabase *imp =
+            table != nullptr ? KtDbSystemInternals::getImpDatabase(table->database()) : nullptr;
     KtDwgFileHandle *file = imp != nullptr ? imp->inputFile() : nullptr;
     KtDbFilerController *controller = file != nullptr ? file->controller() : nullptr;
     if (controller == nullptr)

@@ -33,7 +33,7 @@ Tavo::ErrorStatus KtDbStub::openObject(KtDbObject *&out, KtDb::OpenMode mode, bo
                 return Tavo::ePermanentlyErased;
             continue;
         }
-        if (stub->flushInObjectData() != Tavo::eOk)
+        if (stub->isSet(kStillInFile) && stub->flushInObjectData() != Tavo::eOk)
             return Tavo::ePermanentlyErased;
         object = static_cast<KtDbObject *>(stub->m_pointer);
         break;
@@ -45,6 +45,67 @@ Tavo::ErrorStatus KtDbStub::openObject(KtDbObject *&out, KtDb::OpenMode mode, bo
     if (es != Tavo::eOk)
         return es;
     out = object;
+    return Tavo::eOk;
+}
+
+Tavo::ErrorStatus KtDbStub::visitForRead(const KtRxClass *cls, bool openErased,
+                                         void (*visit)(KtDbObject *object, void *context),
+                                         void *context)
+{
+    if (isSet(kErased) && !openErased)
+        return Tavo::eWasErased;
+    if (!isSet(kRedirected | kSpaceStub)) {
+        if (isSet(kStillInFile)) {
+            const Tavo::ErrorStatus es = flushInObjectData();
+            if (es != Tavo::eOk)
+                return es;
+        }
+        auto *object = static_cast<KtDbObject *>(m_pointer);
+        KtDbImpObject *imp = object ? KtDbSystemInternals::getImpObject(object) : nullptr;
+        if (!imp)
+            return Tavo::ePermanentlyErased;
+        const int readers = readCount();
+        if (!(imp->m_state & KtDbImpObject::kOpenBits) && readers < KtDbImpObject::kMaxReaders
+            && imp->m_pFacade == object && imp->stub() == this) {
+            // The read open and close of an object nobody holds open: one reader for the
+            // while, and the class's own steps, as the object's open and close take them.
+            imp->setReadCount(readers + 1);
+            imp->m_state = (imp->m_state & ~KtDbImpObject::kIgnoreLockedLayer)
+                           | KtDbImpObject::kOpenForRead;
+            Tavo::ErrorStatus es = object->subOpen(KtDb::kForRead);
+            imp->m_state &= ~KtDbImpObject::kIgnoreLockedLayer;
+            if (es != Tavo::eOk) {
+                imp->m_state &= ~KtDbImpObject::kOpenBits;
+                imp->setReadCount(readers);
+                return es;
+            }
+            const bool wanted = !cls || ktrxIsKindOf(object, cls);
+            if (wanted)
+                visit(object, context);
+            // As after any open, the close's status is the caller's to ignore when it wanted
+            // the object.
+            es = imp->close();
+            if (!wanted) {
+                if (es != Tavo::eOk)
+                    throw es;
+                return Tavo::eNotThatKindOfClass;
+            }
+            return Tavo::eOk;
+        }
+    }
+    KtDbObject *object = nullptr;
+    const Tavo::ErrorStatus es = openObject(object, KtDb::kForRead, openErased, false, true);
+    if (es != Tavo::eOk)
+        return es;
+    const bool wanted = !cls || ktrxIsKindOf(object, cls);
+    if (wanted)
+        visit(object, context);
+    const Tavo::ErrorStatus closed = object->close();
+    if (!wanted) {
+        if (closed != Tavo::eOk)
+            throw closed;
+        return Tavo::eNotThatKindOfClass;
+    }
     return Tavo::eOk;
 }
 
@@ -71,7 +132,7 @@ bool KtDbStub::bindObject(KtDbObject *object, bool force)
     KtDbObjectDatabaseServices *services = KtDbImpObject::databaseServices();
     if (!db || !services || !services->addClassInstance(db, object->isA()))
         return false;
-    imp->reactors() ? setBits(kHasReactors) : clearBits(kHasReactors);
+    imp->hasReactorList() ? setBits(kHasReactors) : clearBits(kHasReactors);
     imp->m_objectId = this;
     m_pointer = object;
     return true;

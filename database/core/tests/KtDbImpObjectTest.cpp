@@ -349,6 +349,109 @@ TEST_F(KtDbImpObjectTest, RefusedSubOpenLeavesTheOpenStateAsItWas)
     EXPECT_FALSE(object->isReadEnabled());
 }
 
+TEST_F(KtDbImpObjectTest, VisitForReadOpensAndClosesAsAReadOpenAndItsCloseDo)
+{
+    if (!KtRxModuleGlobal::GetInstance())
+        InitializeKtRxSystem();
+    ktdbRxInitPredefinedClasses();
+    ASSERT_NE(KtDbObject::desc(), nullptr);
+    ASSERT_NE(KtDbObjectReactor::desc(), nullptr);
+
+    struct Seen
+    {
+        int visits = 0;
+        int readers = 0;
+        bool readEnabled = false;
+    };
+
+    const auto visit = [](KtDbObject *object, void *context) {
+        auto &seen = *static_cast<Seen *>(context);
+        ++seen.visits;
+        seen.readers = object->objectId().operator KtDbStub *()->readCount();
+        seen.readEnabled = object->isReadEnabled() && !object->isWriteEnabled();
+    };
+
+    // Held open before (read, write, notify) or not at all; a reactor on the object hears none
+    // of it, and the object is left as it was found.
+    enum Held { kNone, kRead, kWrite, kNotify };
+
+    struct Case
+    {
+        const char *name;
+        Held held;
+        Tavo::ErrorStatus expected;
+        int readersSeen;
+    };
+
+    const std::vector<Case> cases{
+            {"closed", kNone, Tavo::eOk, 1},
+            {"read", kRead, Tavo::eOk, 2},
+            {"write", kWrite, Tavo::eWasOpenForWrite, 0},
+            {"notify", kNotify, Tavo::eWasOpenForNotify, 0},
+    };
+    for (const bool withReactor : {false, true}) {
+        for (const Case &c : cases) {
+            SCOPED_TRACE(std::string(c.name) + (withReactor ? " with a reactor" : ""));
+            const KtDbObjectId id = add();
+            RecordingReactor reactor;
+            KtDbObject *object = nullptr;
+            if (withReactor) {
+                object = open(id, KtDb::kForWrite, Tavo::eOk);
+                object->addReactor(&reactor);
+                ASSERT_EQ(object->close(), Tavo::eOk);
+                reactor.heard.clear();
+            }
+            const KtDb::OpenMode modes[] = {KtDb::kForRead, KtDb::kForRead, KtDb::kForWrite,
+                                            KtDb::kForNotify};
+            object = c.held == kNone ? nullptr : open(id, modes[c.held], Tavo::eOk);
+            KtDbStub *stub = id;
+            KtDbObject *held = stub->object();
+            const std::uint32_t state = KtDbSystemInternals::getImpObject(held)->state();
+            const int readers = stub->readCount();
+            Seen seen;
+            EXPECT_EQ(stub->visitForRead(KtDbObject::desc(), false, visit, &seen), c.expected);
+            EXPECT_EQ(seen.visits, c.expected == Tavo::eOk ? 1 : 0);
+            if (c.expected == Tavo::eOk) {
+                EXPECT_EQ(seen.readers, c.readersSeen);
+                EXPECT_TRUE(seen.readEnabled);
+            }
+            EXPECT_EQ(KtDbSystemInternals::getImpObject(held)->state(), state);
+            EXPECT_EQ(stub->readCount(), readers);
+            EXPECT_TRUE(reactor.heard.empty());
+
+            // An object of another class is closed unseen.
+            seen = Seen{};
+            if (c.expected == Tavo::eOk)
+                EXPECT_EQ(stub->visitForRead(KtDbObjectReactor::desc(), false, visit, &seen),
+                          Tavo::eNotThatKindOfClass);
+            EXPECT_EQ(seen.visits, 0);
+            EXPECT_EQ(KtDbSystemInternals::getImpObject(held)->state(), state);
+            EXPECT_EQ(stub->readCount(), readers);
+            if (object)
+                EXPECT_EQ(object->close(), Tavo::eOk);
+            held->removeReactor(&reactor);
+        }
+    }
+
+    // A refused open leaves the object closed and unseen; an erased stub opens only when asked.
+    auto *refusing = new RefusingObject;
+    const KtDbObjectId refusingId = add(refusing);
+    refusing->imp()->refuse = true;
+    Seen seen;
+    KtDbStub *stub = refusingId;
+    const std::uint32_t state = refusing->imp()->state();
+    EXPECT_EQ(stub->visitForRead(nullptr, false, visit, &seen), Tavo::eOnLockedLayer);
+    EXPECT_EQ(seen.visits, 0);
+    EXPECT_EQ(refusing->imp()->state(), state);
+    EXPECT_EQ(stub->readCount(), 0);
+    refusing->imp()->refuse = false;
+    stub->setBits(KtDbStub::kErased);
+    EXPECT_EQ(stub->visitForRead(nullptr, false, visit, &seen), Tavo::eWasErased);
+    EXPECT_EQ(stub->visitForRead(nullptr, true, visit, &seen), Tavo::eOk);
+    EXPECT_EQ(seen.visits, 1);
+    stub->clearBits(KtDbStub::kErased);
+}
+
 TEST_F(KtDbImpObjectTest, WriteOpenNotifiesOnceAndCloses)
 {
     const KtDbObjectId id = add();

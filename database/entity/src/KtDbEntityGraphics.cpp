@@ -144,7 +144,8 @@ void KtDbEntityImp::setModified(bool modified)
 
 Tavo::ErrorStatus KtDbEntityImp::subClose()
 {
-    if (objectId().isNull())
+    // An entity open only for read or notify has no graphics to hand on.
+    if (!(state() & (kOpenForWrite | kOpenForUndo)) || objectId().isNull())
         return Tavo::eOk;
     synchronizeToGraphicSystem();
     const std::uint32_t bits = state();

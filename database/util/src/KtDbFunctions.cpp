@@ -55,13 +55,22 @@ Tavo::ErrorStatus ktdbOpenKtDbEntity(KtDbEntity *&ent, KtDbObjectId id, KtDb::Op
                                      bool openErased)
 {
     ent = nullptr;
+    // The stub is opened here as ktdbOpenKtDbObject opens it, and the kind told after.
+    KtDbStub *stub = id;
+    if (!stub)
+        return Tavo::eNullObjectId;
     KtDbObject *obj = nullptr;
-    const Tavo::ErrorStatus es = ktdbOpenKtDbObject(obj, id, mode, KtDbEntity::desc(), openErased);
-    if (es == Tavo::eNotThatKindOfClass)
-        return Tavo::eNotAnEntity;
-    if (es == Tavo::eOk)
+    const Tavo::ErrorStatus es = stub->openObject(obj, mode, openErased, false, true);
+    if (es != Tavo::eOk)
+        return es == Tavo::eNotThatKindOfClass ? Tavo::eNotAnEntity : es;
+    if (ktrxIsKindOf(obj, KtDbEntity::desc())) {
         ent = static_cast<KtDbEntity *>(obj);
-    return es;
+        return Tavo::eOk;
+    }
+    const Tavo::ErrorStatus closed = obj->close();
+    if (closed != Tavo::eOk)
+        throw closed;
+    return Tavo::eNotAnEntity;
 }
 
 Tavo::ErrorStatus ktdbOpenKtDbObjectEx(KtDbObject *&obj, KtDbObjectId id, KtDb::OpenMode mode,
