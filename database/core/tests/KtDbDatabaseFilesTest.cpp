@@ -632,6 +632,37 @@ TEST_F(DatabaseFilesTest, ASaveWritesEveryEntityAndLeavesItsOpenStateAsItWas)
     }
 }
 
+// The erased entities of a block are left out of its list, and in an R2000 file out of the
+// chain of its entities: the others read back in their order.
+TEST_F(DatabaseFilesTest, ASaveLeavesTheErasedEntitiesOfABlockOut)
+{
+    std::vector<KtDbEntity *> entities;
+    for (int i = 0; i < 7; ++i)
+        entities.push_back(new KtDbLine(KtGePoint3d(i, 0, 0), KtGePoint3d(i, 1, 0)));
+    std::vector<KtDbObjectId> ids;
+    appendToModel(entities, ids);
+    ASSERT_FALSE(HasFatalFailure());
+    std::vector<std::uint64_t> expected;
+    for (std::size_t i = 0; i < ids.size(); ++i) {
+        if (i == 0 || i == 3 || i == 4 || i == 6) {
+            KtDbObject *object = nullptr;
+            ASSERT_EQ(ktdbOpenKtDbObject(object, ids[i], KtDb::kForWrite), Tavo::eOk);
+            ASSERT_EQ(object->erase(), Tavo::eOk);
+            (void)object->close();
+        } else {
+            expected.push_back(ids[i].handle().value());
+        }
+    }
+    for (const KtDb::KtDbDwgVersion version : {KtDb::kDwgAC1015, KtDb::kDwgAC1027}) {
+        const fs::path path = folder / ("erased-" + std::to_string(int(version)) + ".dwg");
+        ASSERT_EQ(db->saveAs(wide(path).c_str(), false, version), Tavo::eOk) << path;
+        std::vector<std::uint64_t> order;
+        modelHandlesOf(path, order);
+        ASSERT_FALSE(HasFatalFailure());
+        EXPECT_EQ(order, expected) << path;
+    }
+}
+
 // A block of thousands of entities, whose record in a 2004 or later file lists them all and
 // outgrows the records the writer copies before it writes them, reads back whole and in order.
 TEST_F(DatabaseFilesTest, ABlockOfThousandsOfEntitiesReadsBackWhole)
