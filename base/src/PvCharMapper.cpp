@@ -332,6 +332,26 @@ void PvCharMapper::wideCharToMultiByte(code_page_id id, const wchar_t *text, int
     if (text) {
         long i = 0;
         while ((length < 0 || i < length) && text[i] != 0) {
+            // A run of ASCII characters without a backslash, where no escape can start, goes
+            // out as it stands in one step.
+            long plain = i;
+            while ((length < 0 || plain < length) && text[plain] > 0 && text[plain] < 0x80
+                   && text[plain] != L'\\')
+                ++plain;
+            if (plain != i) {
+                // A run that ends the text takes its closing zero in the same step.
+                const bool last = (length >= 0 && plain >= length) || text[plain] == 0;
+                const int at = out.length();
+                out.setLogicalLength(at + static_cast<int>(plain - i) + (last ? 1 : 0));
+                char *to = out.begin() + at;
+                for (; i < plain; ++i)
+                    *to++ = static_cast<char>(text[i]);
+                if (last) {
+                    *to = 0;
+                    return;
+                }
+                continue;
+            }
             const std::size_t avail = available(text, length, i, kMifEscapeLength);
             unsigned short code;
             int digit;

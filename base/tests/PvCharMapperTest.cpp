@@ -151,6 +151,12 @@ TEST(PvCharMapper, WideCharToMultiByteWritesEscapes)
             {"escapes kept as they are", L"\\u+00e9\\M+18140", "\\u+00e9\\M+18140"},
             {"malformed escape is text", L"\\U+12G4", "\\U+12G4"},
             {"no character", std::wstring{static_cast<wchar_t>(0x110000)}, "\\U+FFFD"},
+            {"ascii around an escape", L"ab\\U+00e9cd", "ab\\U+00e9cd"},
+            {"ascii around a lone backslash", L"ab\u00E9c\\d\\",
+             "ab\xE9"
+             "c\\d\\"},
+            {"negative unit is no ascii", std::wstring{L'a', static_cast<wchar_t>(-1), L'b'},
+             "a\\U+FFFDb"},
     };
 
     for (const auto &c : cases) {
@@ -159,6 +165,15 @@ TEST(PvCharMapper, WideCharToMultiByteWritesEscapes)
     }
     EXPECT_EQ(toCodePage(L"\u00E9bc", 2), "\xE9"
                                           "b");
+    EXPECT_EQ(toCodePage(L"abcdef", 3), "abc");
+
+    // The result replaces what the vector held, and a vector sharing its block keeps it.
+    PvVector<char> out;
+    PvCharMapper::wideCharToMultiByte(CPID_ANSI_1252, L"first text", -1, out);
+    const PvVector<char> shared(out);
+    PvCharMapper::wideCharToMultiByte(CPID_ANSI_1252, L"xy", -1, out);
+    EXPECT_EQ(textOf(out), "xy");
+    EXPECT_EQ(textOf(shared), "first text");
 
     const std::wstring mixed = L"x\u00E9\U0001F600\U0010FFFF\u4E2Dy";
     EXPECT_EQ(fromCodePage(toCodePage(mixed)), mixed);

@@ -205,9 +205,26 @@ public:
 
 private:
     void skipFreePages();
+    /// next past the common step: scans the rest of the page and the pages after it.
+    KtDbStub *nextScanning(bool skipStillInFile);
 
     const KtDbHandleTable *m_pTable;
     KtDbHandleTable::PageMap::const_iterator m_position;
     std::uint16_t m_index = 0;
     bool m_inFullPages = false;
 };
+
+inline KtDbStub *KtDbStubTableIterator::next(bool skipStillInFile)
+{
+    // Most steps end at the next slot of the page: a stub in use there is taken in place.
+    if ((m_inFullPages || m_position != m_pTable->freePages().end())
+        && m_index + 1u < KtDbStubPage::kStubsPerPage) {
+        KtDbStub *stub = m_position->second->stub(static_cast<std::uint16_t>(m_index + 1u));
+        if (!stub->isFree() && stub->pointer()
+            && !stub->isSet(skipStillInFile ? KtDbStub::kStillInFile : 0u)) {
+            ++m_index;
+            return stub;
+        }
+    }
+    return nextScanning(skipStillInFile);
+}

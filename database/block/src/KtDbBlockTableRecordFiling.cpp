@@ -16,6 +16,7 @@
 #include "KtDbIdBuffer.h"
 #include "KtDbImpBlockTableRecord.h"
 #include "KtDbImpDatabase.h"
+#include "KtDbStub.h"
 #include "KtDbSymbolUtilities.h"
 #include "KtDbSystemInternals.h"
 #include "KtDbXrecord.h"
@@ -40,6 +41,22 @@ constexpr int kBtrPreviewSlice = 65536;
 bool btrFilingIsAnyOf(int kind, std::initializer_list<int> kinds)
 {
     return std::find(kinds.begin(), kinds.end(), kind) != kinds.end();
+}
+
+// The live entries of a resident entity list in list order: those neither null nor erased, as
+// the record's iterator skipping erased entries gives them.
+void btrFilingLiveEntities(const KtDbStubContainer *list, KtDbObjectIdArray &ids)
+{
+    ids.setPhysicalLength(list->count());
+    for (KtDbStubContainerBlock *block = list->firstBlock(); block != nullptr;
+         block = block->m_pNext) {
+        KtDbStub *const *entries = block->entries();
+        for (unsigned i = 0; i < block->m_count; ++i) {
+            KtDbStub *stub = entries[i];
+            if (stub != nullptr && !stub->isSet(KtDbStub::kErased))
+                ids.append(KtDbObjectId(stub));
+        }
+    }
 }
 
 PvDwgFileStreamFiler *btrFilingStream(KtDbDwgFiler *filer)
@@ -247,19 +264,8 @@ Tavo::ErrorStatus KtDbImpBlockTableRecord::entityContainer_dwgOutFields(KtDbDwgF
 
     // The live entries in list order.
     KtDbObjectIdArray ids;
-    if (m_pEntityList != nullptr && m_entitiesResident) {
-        // Room for every entry at once: a large block grows no array step by step.
-        ids.setPhysicalLength(m_pEntityList->count());
-        KtDbBlockTableRecordIterator *it = nullptr;
-        if (newIterator(it, true, true) != Tavo::eOk || it == nullptr)
-            return Tavo::eNullPtr;
-        for (; !it->done(); it->step(true, true)) {
-            KtDbObjectId id;
-            if (it->getEntityId(id) == Tavo::eOk && !id.isNull() && !id.isErased())
-                ids.append(id);
-        }
-        delete it;
-    }
+    if (m_pEntityList != nullptr && m_entitiesResident)
+        btrFilingLiveEntities(m_pEntityList, ids);
 
     if (kind == KtDb::kFileFiler && version <= KtDb::kDwgAC1015) {
         const KtDbObjectId first = ids.isEmpty() ? KtDbObjectId() : ids.first();
@@ -822,16 +828,7 @@ Tavo::ErrorStatus KtDbImpBlockTableRecord::decomposeForSave(KtDb::KtDbDwgVersion
         return Tavo::eOk;
 
     KtDbObjectIdArray ids;
-    ids.setPhysicalLength(m_pEntityList->count());
-    KtDbBlockTableRecordIterator *it = nullptr;
-    if (newIterator(it, true, true) != Tavo::eOk || it == nullptr)
-        return Tavo::eNullPtr;
-    for (; !it->done(); it->step(true, true)) {
-        KtDbObjectId id;
-        if (it->getEntityId(id) == Tavo::eOk && !id.isNull() && !id.isErased())
-            ids.append(id);
-    }
-    delete it;
+    btrFilingLiveEntities(m_pEntityList, ids);
     const KtDbImpDatabase *db = KtDbImpDatabase::of(database());
     for (const KtDbObjectId &id : ids) {
         // An entity its decompose leaves alone, whose open nobody would hear of, stays closed.

@@ -250,7 +250,7 @@ bool KtDbStubTableIterator::done() const
     return !m_inFullPages && m_position == m_pTable->freePages().end();
 }
 
-KtDbStub *KtDbStubTableIterator::next(bool skipStillInFile)
+KtDbStub *KtDbStubTableIterator::nextScanning(bool skipStillInFile)
 {
     if (done())
         return nullptr;

@@ -559,6 +559,110 @@ TEST_F(DatabaseFilesTest, AnR2000SaveDecomposesWhatNeedsItAndTellsReactorsOfEver
     (void)text->close();
 }
 
+// The writer puts an entity nobody listens to in the file without opening it; one that is open
+// already is opened again. Either way every entity is written with its values and left open as
+// it was before the save.
+TEST_F(DatabaseFilesTest, ASaveWritesEveryEntityAndLeavesItsOpenStateAsItWas)
+{
+    auto *polyline = new KtDbPolyline();
+    (void)polyline->addVertexAt(0, KtGePoint2d(0, 0));
+    (void)polyline->addVertexAt(1, KtGePoint2d(2, 1), 0.5);
+    std::vector<KtDbEntity *> entities = {
+            new KtDbLine(KtGePoint3d(0, 0, 0), KtGePoint3d(4, 3, 0)),
+            new KtDbCircle(KtGePoint3d(1, 1, 0), KtGeVector3d::kZAxis, 2),
+            new KtDbArc(KtGePoint3d(1, 1, 0), 3, 0.5, 2.5),
+            new KtDbText(KtGePoint3d(5, 5, 0), L"note"),
+            polyline,
+    };
+    std::vector<KtDbObjectId> ids;
+    appendToModel(entities, ids);
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_EQ(db->saveAs(wide(folder / "first.dwg").c_str(), false, KtDb::kDwgAC1015), Tavo::eOk);
+    KtDbImpDatabase *imp = KtDbSystemInternals::getImpDatabase(db);
+
+    for (const KtDb::KtDbDwgVersion version : {KtDb::kDwgAC1015, KtDb::kDwgAC1027}) {
+        for (const bool held : {false, true}) {
+            SCOPED_TRACE(testing::Message() << version << (held ? " line held open" : " quiet"));
+            KtDbObject *line = nullptr;
+            if (held)
+                ASSERT_EQ(ktdbOpenKtDbObject(line, ids[0], KtDb::kForRead), Tavo::eOk);
+            for (std::size_t i = 0; i < ids.size(); ++i)
+                EXPECT_EQ(imp->savePassesBy(ids[i], version, false), !(held && i == 0)) << i;
+            const fs::path path =
+                    folder / ("open-" + std::to_string(int(version)) + (held ? "h" : "q") + ".dwg");
+            ASSERT_EQ(db->saveAs(wide(path).c_str(), false, version), Tavo::eOk);
+            if (held) {
+                KtDbObject *writable = nullptr;
+                EXPECT_EQ(ktdbOpenKtDbObject(writable, ids[0], KtDb::kForWrite),
+                          Tavo::eWasOpenForRead);
+                EXPECT_EQ(line->close(), Tavo::eOk);
+            }
+            for (const KtDbObjectId &id : ids) {
+                KtDbObject *object = nullptr;
+                ASSERT_EQ(ktdbOpenKtDbObject(object, id, KtDb::kForWrite), Tavo::eOk)
+                        << id.handle().value();
+                (void)object->close();
+            }
+
+            KtDbDatabase read(false, true);
+            ASSERT_EQ(read.readDwgFile(wide(path).c_str()), Tavo::eOk);
+            ASSERT_EQ(read.closeInput(true), Tavo::eOk);
+            std::vector<KtDbObject *> opened;
+            for (const KtDbObjectId &id : ids) {
+                KtDbObjectId there;
+                KtDbObject *object = nullptr;
+                ASSERT_EQ(read.getKtDbObjectId(there, false, id.handle()), Tavo::eOk);
+                ASSERT_EQ(ktdbOpenKtDbObject(object, there, KtDb::kForRead), Tavo::eOk);
+                opened.push_back(object);
+            }
+            const auto *readLine = KtDbLine::cast(opened[0]);
+            const auto *circle = KtDbCircle::cast(opened[1]);
+            const auto *arc = KtDbArc::cast(opened[2]);
+            const auto *text = KtDbText::cast(opened[3]);
+            const auto *readPolyline = KtDbPolyline::cast(opened[4]);
+            ASSERT_TRUE(readLine && circle && arc && text && readPolyline);
+            EXPECT_EQ(readLine->endPoint(), KtGePoint3d(4, 3, 0));
+            EXPECT_DOUBLE_EQ(circle->radius(), 2);
+            EXPECT_DOUBLE_EQ(arc->endAngle(), 2.5);
+            EXPECT_STREQ(text->textStringConst(), L"note");
+            EXPECT_EQ(readPolyline->numVerts(), 2u);
+            for (KtDbObject *object : opened)
+                (void)object->close();
+        }
+    }
+}
+
+// The erased entities of a block are left out of its list, and in an R2000 file out of the
+// chain of its entities: the others read back in their order.
+TEST_F(DatabaseFilesTest, ASaveLeavesTheErasedEntitiesOfABlockOut)
+{
+    std::vector<KtDbEntity *> entities;
+    for (int i = 0; i < 7; ++i)
+        entities.push_back(new KtDbLine(KtGePoint3d(i, 0, 0), KtGePoint3d(i, 1, 0)));
+    std::vector<KtDbObjectId> ids;
+    appendToModel(entities, ids);
+    ASSERT_FALSE(HasFatalFailure());
+    std::vector<std::uint64_t> expected;
+    for (std::size_t i = 0; i < ids.size(); ++i) {
+        if (i == 0 || i == 3 || i == 4 || i == 6) {
+            KtDbObject *object = nullptr;
+            ASSERT_EQ(ktdbOpenKtDbObject(object, ids[i], KtDb::kForWrite), Tavo::eOk);
+            ASSERT_EQ(object->erase(), Tavo::eOk);
+            (void)object->close();
+        } else {
+            expected.push_back(ids[i].handle().value());
+        }
+    }
+    for (const KtDb::KtDbDwgVersion version : {KtDb::kDwgAC1015, KtDb::kDwgAC1027}) {
+        const fs::path path = folder / ("erased-" + std::to_string(int(version)) + ".dwg");
+        ASSERT_EQ(db->saveAs(wide(path).c_str(), false, version), Tavo::eOk) << path;
+        std::vector<std::uint64_t> order;
+        modelHandlesOf(path, order);
+        ASSERT_FALSE(HasFatalFailure());
+        EXPECT_EQ(order, expected) << path;
+    }
+}
+
 // A block of thousands of entities, whose record in a 2004 or later file lists them all and
 // outgrows the records the writer copies before it writes them, reads back whole and in order.
 TEST_F(DatabaseFilesTest, ABlockOfThousandsOfEntitiesReadsBackWhole)

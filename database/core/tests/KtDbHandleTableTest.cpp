@@ -363,6 +363,8 @@ TEST(KtDbHandleTable, IteratorVisitsFullPagesFirst)
     table.freeStub(table.allocStubAt(KtDbHandle(5 * kPage)));
     table.allocStubAt(KtDbHandle(10));
     table.handleToStub(KtDbHandle(3))->setBits(KtDbStub::kStillInFile);
+    // One still in the file between neighbours in use, the step after it taken past it.
+    table.handleToStub(KtDbHandle(2 * kPage + 7))->setBits(KtDbStub::kStillInFile);
 
     auto walk = [&](bool skipStillInFile) {
         std::vector<std::uint64_t> handles;
@@ -387,7 +389,9 @@ TEST(KtDbHandleTable, IteratorVisitsFullPagesFirst)
     EXPECT_EQ(std::vector<std::uint64_t>(all.end() - 3, all.end()),
               (std::vector<std::uint64_t>{1, 2, 3}));
     EXPECT_TRUE(std::is_sorted(all.begin(), all.begin() + kPage));
-    EXPECT_EQ(walk(true).size(), kPage + 2);
+    const std::vector<std::uint64_t> read = walk(true);
+    ASSERT_EQ(read.size(), kPage + 1);
+    EXPECT_EQ(read[7], 2 * kPage + 8);
 
     // A table without a full page starts on its first page that is not entirely free.
     KtDbHandleTable sparse(nullptr);
@@ -397,6 +401,7 @@ TEST(KtDbHandleTable, IteratorVisitsFullPagesFirst)
     EXPECT_EQ(it.next(), sparse.handleToStub(KtDbHandle(kPage + 5)));
     EXPECT_EQ(it.next(), nullptr);
     EXPECT_TRUE(it.done());
+    EXPECT_EQ(it.next(), nullptr);
 }
 
 } // namespace

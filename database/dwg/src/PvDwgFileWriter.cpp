@@ -762,15 +762,26 @@ void PvDwgFileWriter::writeObjectRecords(PvStreamBuf &stream, KtDbObjectId &id,
                                          KtDb::ReferenceType &type, bool &positionKnown,
                                          std::uint64_t &position, PvDwgFSplitStreamFiler *&open)
 {
+    const KtDbImpDatabase *db = KtDbImpDatabase::of(database());
+    const auto fileVersion = static_cast<KtDb::KtDbDwgVersion>(dwgVersion());
     while (takeReference(id, type)) {
         if (id.isNull())
             break;
         KtDbObject *object = nullptr;
         Tavo::ErrorStatus opened = Tavo::eNullObjectId;
-        try {
-            opened = ktdbOpenKtDbObject(object, id, KtDb::kForRead, nullptr);
-        } catch (Tavo::ErrorStatus status) {
-            opened = status;
+        // A closed object whose open for read and close nobody would hear of is written
+        // without them: they would leave it as it is.
+        KtDbStub *stub = id;
+        const bool quiet = db != nullptr && db->savePassesBy(stub, fileVersion, false);
+        if (quiet) {
+            object = static_cast<KtDbObject *>(stub->pointer());
+            opened = Tavo::eOk;
+        } else {
+            try {
+                opened = ktdbOpenKtDbObject(object, id, KtDb::kForRead, nullptr);
+            } catch (Tavo::ErrorStatus status) {
+                opened = status;
+            }
         }
         if (opened != Tavo::eOk || object == nullptr) {
             // Nothing is written for it; the caller learns which objects are missing, unless the
@@ -794,7 +805,8 @@ void PvDwgFileWriter::writeObjectRecords(PvStreamBuf &stream, KtDbObjectId &id,
         filer->finishW();
         const KtDbHandle handle = object->objectId().handle();
         m_pCurrentObject = nullptr;
-        (void)object->close();
+        if (!quiet)
+            (void)object->close();
         if (es != Tavo::eOk)
             dwgWriterFail(es);
 

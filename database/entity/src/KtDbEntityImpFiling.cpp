@@ -228,15 +228,19 @@ Tavo::ErrorStatus KtDbEntityImp::dwgOutFileFields(KtDbDwgFiler *filer,
     if (version >= 26) {
         int kind = 3;
         const int type = materialType();
-        const KtDbObjectId material = materialId();
-        if (rareMaterialId().isNull() && type < 3)
+        // A material told by its type alone needs no id looked up.
+        KtDbObjectId material;
+        if (rareMaterialId().isNull() && type < 3) {
             kind = type;
-        else if (db && material == db->byLayerMaterial())
-            kind = 0;
-        else if (db && material == db->byBlockMaterial())
-            kind = 1;
-        else if (db && material == db->globalMaterial())
-            kind = 2;
+        } else {
+            material = materialId();
+            if (db && material == db->byLayerMaterial())
+                kind = 0;
+            else if (db && material == db->byBlockMaterial())
+                kind = 1;
+            else if (db && material == db->globalMaterial())
+                kind = 2;
+        }
         writeEntityBoolPair(filer, kind);
         if (kind == 3)
             (void)filer->writeHardPointerId(material);

@@ -677,13 +677,25 @@ TEST_F(EntityBase, AnUnsetMaterialFallsBackOnTheDatabaseMaterialOfItsType)
     EXPECT_EQ(imp(entity)->materialType(), 0);
     EXPECT_EQ(entity->materialId(), current);
 
-    // A file names an explicit id that is the global material by its type.
-    ASSERT_EQ(entity->setMaterial(global), Tavo::eOk);
-    PvEntityRecordingFiler file(KtDb::kFileFiler, static_cast<KtDb::KtDbDwgVersion>(27));
-    ASSERT_EQ(entity->dwgOutFields(&file), Tavo::eOk);
-    ASSERT_EQ(entity->dwgInFields(&file), Tavo::eOk);
-    EXPECT_EQ(imp(entity)->materialType(), 2);
-    EXPECT_EQ(entity->materialId(), global);
+    // A file names an explicit id that is a database material by its type, any other by its id.
+    const KtDbObjectId other = standIn();
+
+    const struct
+    {
+        KtDbObjectId set;
+        int type;
+    } filed[] = {{global, 2}, {byBlock, 1}, {current, 0}, {KtDbObjectId(), 0}, {other, 3}};
+
+    for (const auto &c : filed) {
+        SCOPED_TRACE(c.type);
+        ASSERT_EQ(entity->setMaterial(c.set), Tavo::eOk);
+        PvEntityRecordingFiler file(KtDb::kFileFiler, static_cast<KtDb::KtDbDwgVersion>(27));
+        ASSERT_EQ(entity->dwgOutFields(&file), Tavo::eOk);
+        ASSERT_EQ(entity->setMaterial(KtDbObjectId()), Tavo::eOk);
+        ASSERT_EQ(entity->dwgInFields(&file), Tavo::eOk);
+        EXPECT_EQ(imp(entity)->materialType(), c.type);
+        EXPECT_EQ(entity->materialId(), c.set.isNull() ? current : c.set);
+    }
     EXPECT_EQ(entity->close(), Tavo::eOk);
 }
 
