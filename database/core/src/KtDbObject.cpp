@@ -41,7 +41,12 @@ KtDbObject::KtDbObject(KtDbSystemInternals *) {}
 
 KtDbObject::~KtDbObject()
 {
-    delete m_pImpObject;
+    // An implementation made in the facade's block ends in place; the block goes with the
+    // facade.
+    if (m_pImpObject != nullptr && m_pImpObject->isInFacadeBlock())
+        m_pImpObject->~KtDbImpObject();
+    else
+        delete m_pImpObject;
     m_pImpObject = nullptr;
 }
 
