@@ -174,6 +174,9 @@ public:
         kTransactionCountReads = 0x02000000,
         kEraseDisplayPending = 0x10000000,
         kHasDataStorage = 0x20000000,
+        /// Made in the room its facade's block keeps behind the facade: the facade's end ends
+        /// it in place, and the block goes with the facade.
+        kInFacadeBlock = 0x40000000,
         kOpenBits = 0x0FFF0000,
         kNewOpenForWrite = kNewObject | kOpenForWrite
     };
@@ -198,6 +201,30 @@ public:
     static void *operator new(std::size_t, void *where) noexcept { return where; }
 
     static void operator delete(void *, void *) noexcept {}
+
+    /// The facade being made at block keeps room bytes at room for its implementation, until
+    /// the implementation takes it or the offer is withdrawn (a null block). One offer at a
+    /// time: the heap serves one thread.
+    static void offerFacadeRoom(const void *block, void *room, std::size_t bytes)
+    {
+        smFacadeRoom = {block, room, bytes};
+    }
+
+    /// The room its block keeps for facade's implementation when it holds size bytes, taken
+    /// once; else null.
+    static void *takeFacadeRoom(const KtDbObject *facade, std::size_t size)
+    {
+        if (smFacadeRoom.block != static_cast<const void *>(facade) || size > smFacadeRoom.bytes)
+            return nullptr;
+        void *room = smFacadeRoom.room;
+        smFacadeRoom = {};
+        return room;
+    }
+
+    /// Marks an implementation built in the room takeFacadeRoom gave.
+    static void markInFacadeBlock(KtDbImpObject *imp) { imp->m_state |= kInFacadeBlock; }
+
+    bool isInFacadeBlock() const { return (m_state & kInFacadeBlock) != 0; }
 
     /// A new implementation: open for write, new, without id.
     explicit KtDbImpObject(KtDbObject *facade);
@@ -669,6 +696,15 @@ private:
     PVDATABASE_NO_EXPORT void setMember(std::uint8_t bit, const void *value, std::uint16_t size,
                                         bool isDefault);
     PVDATABASE_NO_EXPORT bool getMember(std::uint8_t bit, void *out, std::uint16_t size) const;
+
+    struct FacadeRoom
+    {
+        const void *block = nullptr;
+        void *room = nullptr;
+        std::size_t bytes = 0;
+    };
+
+    static FacadeRoom smFacadeRoom;
 
     KtDbObject *m_pFacade;
     KtDbElasticData m_elastic;

@@ -2,6 +2,7 @@
 
 // Not public: the accessors through which the library reaches behind its facades.
 
+#include "KtDbObject.h"
 #include "PvDatabaseExport.h"
 
 class KtDbAnnotationScale;
@@ -23,10 +24,23 @@ class KtRxClass;
 class PVDATABASE_EXPORT KtDbSystemInternals
 {
 public:
-    /// Null for a null object.
-    static KtDbImpObject *getImpObject(KtDbObject *object);
-    static const KtDbImpObject *getImpObject(const KtDbObject *object);
-    static void setImpObject(KtDbObject *object, KtDbImpObject *imp);
+    /// Null for a null object. Inline: asked several times for every object a load builds.
+    static KtDbImpObject *getImpObject(KtDbObject *object)
+    {
+        return object ? object->m_pImpObject : nullptr;
+    }
+
+    static const KtDbImpObject *getImpObject(const KtDbObject *object)
+    {
+        return object ? object->m_pImpObject : nullptr;
+    }
+
+    static void setImpObject(KtDbObject *object, KtDbImpObject *imp)
+    {
+        if (object)
+            object->m_pImpObject = imp;
+    }
+
     /// Null for a null database.
     static KtDbImpDatabase *getImpDatabase(const KtDbDatabase *db);
     /// Null for a null mapping or one whose implementation could not be made.

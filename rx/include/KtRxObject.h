@@ -91,7 +91,8 @@ public:                                                                         
     }                                                                                              \
                                                                                                    \
 private:                                                                                           \
-    static KtRxClass *gpDesc;                                                                      \
+    /* the library's own: read in place by desc() and isA(), not through the symbol table */       \
+    PVRX_NO_EXPORT static KtRxClass *gpDesc;                                                       \
                                                                                                    \
 public:
 
@@ -105,13 +106,14 @@ public:
     KtRxClass *CLASS::gpDesc = nullptr;                                                            \
     KtRxClass *CLASS::desc()                                                                       \
     {                                                                                              \
-        if (gpDesc)                                                                                \
-            return gpDesc;                                                                         \
-        gpDesc = ktrxFindClass(NAME);                                                              \
-        return gpDesc;                                                                             \
+        if (KtRxClass *known = gpDesc)                                                             \
+            return known;                                                                          \
+        return gpDesc = ktrxFindClass(NAME);                                                       \
     }                                                                                              \
     KtRxClass *CLASS::isA() const                                                                  \
     {                                                                                              \
+        if (KtRxClass *known = gpDesc)                                                             \
+            return known;                                                                          \
         return CLASS::desc();                                                                      \
     }                                                                                              \
     KtRxClass *CLASS::rxInit()                                                                     \

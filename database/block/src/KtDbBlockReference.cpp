@@ -4,6 +4,7 @@
 
 #include "KtDbAttribute.h"
 #include "KtDbBlockReferenceImp.h"
+#include "KtDbObjectBlock.h"
 #include "KtDbObjectIterator.h"
 #include "KtDbSequenceEnd.h"
 #include "KtDbSystemInternals.h"
@@ -14,7 +15,7 @@
 namespace {
 KtRxObject *makeKtDbBlockReference()
 {
-    return new KtDbBlockReference;
+    return ktdbMakeInOneBlock<KtDbBlockReference, KtDbBlockReferenceImp>();
 }
 
 const KtDbBlockReferenceImp *blockRefImpOf(const KtDbBlockReference *reference)
@@ -33,7 +34,7 @@ KTRX_DEFINE_CLASS(KtDbBlockReference, KtDbEntity, L"AcDbBlockReference", L"AcDbE
 
 KtDbBlockReference::KtDbBlockReference() : KtDbEntity(static_cast<KtDbSystemInternals *>(nullptr))
 {
-    KtDbSystemInternals::setImpObject(this, new KtDbBlockReferenceImp(this));
+    KtDbSystemInternals::setImpObject(this, ktdbNewImp<KtDbBlockReferenceImp>(this));
 }
 
 KtDbBlockReference::KtDbBlockReference(const KtGePoint3d &position, KtDbObjectId blockTableRecord)

@@ -320,6 +320,8 @@ void KtDbImpObject::operator delete(void *p, std::size_t size)
         _pvFree(p);
 }
 
+KtDbImpObject::FacadeRoom KtDbImpObject::smFacadeRoom;
+
 KtDbImpObject::KtDbImpObject(KtDbObject *facade) : m_pFacade(facade) {}
 
 KtDbImpObject::~KtDbImpObject()

@@ -12,22 +12,6 @@
 KTRX_DEFINE_CLASS(KtDbObject, KtGiDrawable, L"AcDbObject", L"AcGiDrawable", 0, 0, 0, nullptr,
                   nullptr, nullptr)
 
-KtDbImpObject *KtDbSystemInternals::getImpObject(KtDbObject *object)
-{
-    return object ? object->m_pImpObject : nullptr;
-}
-
-const KtDbImpObject *KtDbSystemInternals::getImpObject(const KtDbObject *object)
-{
-    return object ? object->m_pImpObject : nullptr;
-}
-
-void KtDbSystemInternals::setImpObject(KtDbObject *object, KtDbImpObject *imp)
-{
-    if (object)
-        object->m_pImpObject = imp;
-}
-
 KtDbObjectIterator *KtDbSystemInternals::newKtDbObjectIterator(KtDbSpaceIterator *inner)
 {
     auto *iterator = new KtDbObjectIterator;
@@ -41,7 +25,12 @@ KtDbObject::KtDbObject(KtDbSystemInternals *) {}
 
 KtDbObject::~KtDbObject()
 {
-    delete m_pImpObject;
+    // An implementation made in the facade's block ends in place; the block goes with the
+    // facade.
+    if (m_pImpObject != nullptr && m_pImpObject->isInFacadeBlock())
+        m_pImpObject->~KtDbImpObject();
+    else
+        delete m_pImpObject;
     m_pImpObject = nullptr;
 }
 

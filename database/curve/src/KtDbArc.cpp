@@ -3,6 +3,7 @@
 #include "KtDbArc.h"
 
 #include "KtDbArcImp.h"
+#include "KtDbObjectBlock.h"
 #include "KtDbSystemInternals.h"
 #include "KtGeMatrix3d.h"
 #include "KtGePlane.h"
@@ -11,7 +12,7 @@
 namespace {
 KtRxObject *makeKtDbArc()
 {
-    return new KtDbArc;
+    return ktdbMakeInOneBlock<KtDbArc, KtDbArcImp>();
 }
 
 const KtDbArcImp *arcImpOf(const KtDbArc *arc)
@@ -30,7 +31,7 @@ KTRX_DEFINE_CLASS(KtDbArc, KtDbCurve, L"AcDbArc", L"AcDbCurve", 19, 0, 0, makeKt
 
 KtDbArc::KtDbArc() : KtDbCurve(static_cast<KtDbSystemInternals *>(nullptr))
 {
-    KtDbSystemInternals::setImpObject(this, new KtDbArcImp(this));
+    KtDbSystemInternals::setImpObject(this, ktdbNewImp<KtDbArcImp>(this));
 }
 
 KtDbArc::KtDbArc(const KtGePoint3d &center, double radius, double startAngle, double endAngle)

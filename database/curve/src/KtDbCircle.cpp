@@ -3,6 +3,7 @@
 #include "KtDbCircle.h"
 
 #include "KtDbCircleImp.h"
+#include "KtDbObjectBlock.h"
 #include "KtDbSystemInternals.h"
 #include "KtGeMatrix3d.h"
 #include "KtGePlane.h"
@@ -11,7 +12,7 @@
 namespace {
 KtRxObject *makeKtDbCircle()
 {
-    return new KtDbCircle;
+    return ktdbMakeInOneBlock<KtDbCircle, KtDbCircleImp>();
 }
 
 const KtDbCircleImp *circleImpOf(const KtDbCircle *circle)
@@ -30,7 +31,7 @@ KTRX_DEFINE_CLASS(KtDbCircle, KtDbCurve, L"AcDbCircle", L"AcDbCurve", 19, 0, 0, 
 
 KtDbCircle::KtDbCircle() : KtDbCurve(static_cast<KtDbSystemInternals *>(nullptr))
 {
-    KtDbSystemInternals::setImpObject(this, new KtDbCircleImp(this));
+    KtDbSystemInternals::setImpObject(this, ktdbNewImp<KtDbCircleImp>(this));
 }
 
 KtDbCircle::KtDbCircle(const KtGePoint3d &center, const KtGeVector3d &normal, double radius)

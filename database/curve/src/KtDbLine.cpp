@@ -3,6 +3,7 @@
 #include "KtDbLine.h"
 
 #include "KtDbLineImp.h"
+#include "KtDbObjectBlock.h"
 #include "KtDbSystemInternals.h"
 #include "KtGeMatrix3d.h"
 #include "KtGePlane.h"
@@ -11,7 +12,7 @@
 namespace {
 KtRxObject *makeKtDbLine()
 {
-    return new KtDbLine;
+    return ktdbMakeInOneBlock<KtDbLine, KtDbLineImp>();
 }
 
 const KtDbLineImp *lineImpOf(const KtDbLine *line)
@@ -30,7 +31,7 @@ KTRX_DEFINE_CLASS(KtDbLine, KtDbCurve, L"AcDbLine", L"AcDbCurve", 19, 0, 0, make
 
 KtDbLine::KtDbLine() : KtDbCurve(static_cast<KtDbSystemInternals *>(nullptr))
 {
-    KtDbSystemInternals::setImpObject(this, new KtDbLineImp(this));
+    KtDbSystemInternals::setImpObject(this, ktdbNewImp<KtDbLineImp>(this));
 }
 
 KtDbLine::KtDbLine(const KtGePoint3d &start, const KtGePoint3d &end) : KtDbLine()

@@ -3,6 +3,7 @@
 
 #include "KtDbPolyline.h"
 
+#include "KtDbObjectBlock.h"
 #include "KtDbPolylineImp.h"
 #include "KtDbSystemInternals.h"
 #include "KtGeCircArc2d.h"
@@ -19,7 +20,7 @@ namespace {
 
 KtRxObject *makeKtDbPolyline()
 {
-    return new KtDbPolyline;
+    return ktdbMakeInOneBlock<KtDbPolyline, KtDbPolylineImp>();
 }
 
 const KtDbPolylineImp *polylineImpOf(const KtDbPolyline *polyline)
@@ -39,7 +40,7 @@ KTRX_DEFINE_CLASS(KtDbPolyline, KtDbCurve, L"AcDbPolyline", L"AcDbCurve", 20, 0,
 
 KtDbPolyline::KtDbPolyline() : KtDbCurve(static_cast<KtDbSystemInternals *>(nullptr))
 {
-    KtDbSystemInternals::setImpObject(this, new KtDbPolylineImp(this));
+    KtDbSystemInternals::setImpObject(this, ktdbNewImp<KtDbPolylineImp>(this));
 }
 
 KtDbPolyline::KtDbPolyline(unsigned int) : KtDbPolyline() {}

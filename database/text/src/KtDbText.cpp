@@ -3,6 +3,7 @@
 #include "KtDbText.h"
 
 #include "KtDbImpText.h"
+#include "KtDbObjectBlock.h"
 #include "KtDbSystemInternals.h"
 #include "KtGeMatrix3d.h"
 #include "KtGePlane.h"
@@ -11,7 +12,7 @@
 namespace {
 KtRxObject *makeKtDbText()
 {
-    return new KtDbText;
+    return ktdbMakeInOneBlock<KtDbText, KtDbImpText>();
 }
 
 const KtDbImpText *textImpOf(const KtDbText *text)
@@ -30,7 +31,7 @@ KTRX_DEFINE_CLASS(KtDbText, KtDbEntity, L"AcDbText", L"AcDbEntity", 19, 0, 0, ma
 
 KtDbText::KtDbText() : KtDbEntity(static_cast<KtDbSystemInternals *>(nullptr))
 {
-    KtDbSystemInternals::setImpObject(this, new KtDbImpText(this));
+    KtDbSystemInternals::setImpObject(this, ktdbNewImp<KtDbImpText>(this));
 }
 
 KtDbText::KtDbText(const KtGePoint3d &position, const wchar_t *text, KtDbObjectId style,
