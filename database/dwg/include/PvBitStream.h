@@ -400,6 +400,16 @@ public:
         readRawDoubleSlow(value);
     }
 
+    /// readRawDouble from held bytes in one step: true with the value read; false, with nothing
+    /// read, when the held bytes or the bit length cannot serve it.
+    bool readHeldRawDouble(double &value)
+    {
+        if (!heldHas(9) || bitsLeft() < 64)
+            return false;
+        value = sanitizeRaw(heldRaw64());
+        return true;
+    }
+
     /// RD: subnormals, infinities and NaNs (and -0.0) go out as +0.0.
     virtual void writeRawDouble(double value);
     virtual void readRawUInt64(std::uint64_t &value);
