@@ -18,6 +18,7 @@
 #include "KtDbSystemInternals.h"
 #include "KtRxClass.h"
 #include "PvDbDwgFilerHelper.h"
+#include "PvDwgFieldReader.h"
 #include "TavoResBuf.h"
 
 #include <cmath>
@@ -108,22 +109,23 @@ Tavo::ErrorStatus KtDbBlockReferenceImp::dwgInFields(KtDbDwgFiler *filer)
     Tavo::ErrorStatus es = KtDbEntityImp::dwgInFields(filer);
     if (es != Tavo::eOk)
         return es;
-    (void)filer->readPoint3d(&m_position);
+    PvDwgFieldReader in(filer);
+    (void)in.readPoint3d(m_position);
     (void)filer->readScale3d(&m_scale);
     (void)fixScale(filer->getAuditInfo());
-    (void)filer->readDouble(&m_rotation);
+    (void)in.readDouble(m_rotation);
     m_rotation = rotationAsRead(m_rotation);
     KtGeVector3d n = KtGeVector3d::kZAxis;
-    (void)PvDbDwgFilerHelper::readR13Extrusion(filer, n);
+    in.readR13Extrusion(n);
     m_normal = n;
     const int type = filer->filerType();
     if (type != KtDb::kWblockCloneFiler
         || !facade()->isA()->isDerivedFrom(ktrxFindClass(L"AcDbTable"))) {
         KtDbHardPointerId record;
-        (void)filer->readHardPointerId(&record);
+        (void)in.readHardPointerId(record);
         m_blockRecordId = record;
     }
-    (void)filer->readBool(&m_hasAttributes);
+    (void)in.readBool(m_hasAttributes);
     if (m_hasAttributes) {
         es = Base::dwgInFields(filer);
         if (es != Tavo::eOk)

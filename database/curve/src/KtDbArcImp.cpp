@@ -21,6 +21,7 @@
 #include "KtGiWorldDraw.h"
 #include "KtGiWorldGeometry.h"
 #include "KtRxClass.h"
+#include "PvDwgFieldReader.h"
 #include "TavoResBuf.h"
 
 #include <cmath>
@@ -686,9 +687,10 @@ Tavo::ErrorStatus KtDbArcImp::dwgInFields(KtDbDwgFiler *filer)
     Tavo::ErrorStatus es = KtDbCircleImp::dwgInFields(filer);
     if (es != Tavo::eOk)
         return es;
-    if ((es = filer->readDouble(&m_startAngle)) != Tavo::eOk)
+    PvDwgFieldReader in(filer);
+    if ((es = in.readDouble(m_startAngle)) != Tavo::eOk)
         return es;
-    return filer->readDouble(&m_endAngle);
+    return in.readDouble(m_endAngle);
 }
 
 Tavo::ErrorStatus KtDbArcImp::dwgOutFields(KtDbDwgFiler *filer) const

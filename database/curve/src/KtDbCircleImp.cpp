@@ -23,6 +23,7 @@
 #include "KtGiWorldGeometry.h"
 #include "KtRxClass.h"
 #include "PvDbDwgFilerHelper.h"
+#include "PvDwgFieldReader.h"
 #include "TavoResBuf.h"
 
 #include <cmath>
@@ -718,24 +719,25 @@ Tavo::ErrorStatus KtDbCircleImp::dwgInFields(KtDbDwgFiler *filer)
     const Tavo::ErrorStatus es = KtDbCurveImp::dwgInFields(filer);
     if (es != Tavo::eOk)
         return filer->filerStatus();
-    (void)filer->readPoint3d(&m_center);
+    PvDwgFieldReader in(filer);
+    (void)in.readPoint3d(m_center);
     double radius = 0.0;
-    (void)filer->readDouble(&radius);
+    (void)in.readDouble(radius);
     m_radius = radius < 0.0 ? 0.0 : radius;
     double thick = 0.0;
     KtGeVector3d n = KtGeVector3d::kZAxis;
     if (filerVersion(filer) >= 22) {
         bool zeroThickness = true;
-        (void)filer->readBool(&zeroThickness);
+        (void)in.readBool(zeroThickness);
         if (!zeroThickness)
-            (void)filer->readDouble(&thick);
+            (void)in.readDouble(thick);
         bool defaultNormal = true;
-        (void)filer->readBool(&defaultNormal);
+        (void)in.readBool(defaultNormal);
         if (!defaultNormal)
-            (void)filer->readVector3d(&n);
+            (void)in.readVector3d(n);
     } else {
-        (void)filer->readDouble(&thick);
-        (void)filer->readVector3d(&n);
+        (void)in.readDouble(thick);
+        (void)in.readVector3d(n);
     }
     // A normal along z is kept as (0, 0, +-1), a zero one pointing down.
     if (n.x == 0.0 && n.y == 0.0)

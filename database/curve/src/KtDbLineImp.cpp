@@ -18,6 +18,7 @@
 #include "KtGiWorldGeometry.h"
 #include "KtRxClass.h"
 #include "PvDbDwgFilerHelper.h"
+#include "PvDwgFieldReader.h"
 #include "TavoFlatUtil.h"
 #include "TavoResBuf.h"
 
@@ -636,40 +637,41 @@ Tavo::ErrorStatus KtDbLineImp::dwgInFields(KtDbDwgFiler *filer)
         (void)assertWriteEnabled(true, true);
     const Tavo::ErrorStatus baseStatus = KtDbCurveImp::dwgInFields(filer);
     const int version = filerVersion(filer);
+    PvDwgFieldReader in(filer);
     if (filer->filerType() == KtDb::kFileFiler && version >= 22) {
         bool zIsZero = false;
-        (void)filer->readBool(&zIsZero);
-        (void)PvDbDwgFilerHelper::readRawDouble(filer, m_start.x);
-        (void)PvDbDwgFilerHelper::readDoubleWithDefault(filer, m_end.x, m_start.x);
-        (void)PvDbDwgFilerHelper::readRawDouble(filer, m_start.y);
-        (void)PvDbDwgFilerHelper::readDoubleWithDefault(filer, m_end.y, m_start.y);
+        (void)in.readBool(zIsZero);
+        (void)in.readRawDouble(m_start.x);
+        (void)in.readDoubleWithDefault(m_end.x, m_start.x);
+        (void)in.readRawDouble(m_start.y);
+        (void)in.readDoubleWithDefault(m_end.y, m_start.y);
         if (zIsZero) {
             m_start.z = 0.0;
             m_end.z = 0.0;
         } else {
-            (void)PvDbDwgFilerHelper::readRawDouble(filer, m_start.z);
-            (void)PvDbDwgFilerHelper::readDoubleWithDefault(filer, m_end.z, m_start.z);
+            (void)in.readRawDouble(m_start.z);
+            (void)in.readDoubleWithDefault(m_end.z, m_start.z);
         }
     } else {
-        (void)filer->readPoint3d(&m_start);
-        (void)filer->readPoint3d(&m_end);
+        (void)in.readPoint3d(m_start);
+        (void)in.readPoint3d(m_end);
     }
     double thick = 0.0;
     KtGeVector3d n = KtGeVector3d::kZAxis;
     if (version >= 22) {
         bool zeroThickness = true;
-        (void)filer->readBool(&zeroThickness);
+        (void)in.readBool(zeroThickness);
         if (!zeroThickness)
-            (void)filer->readDouble(&thick);
+            (void)in.readDouble(thick);
         bool defaultNormal = true;
-        (void)filer->readBool(&defaultNormal);
+        (void)in.readBool(defaultNormal);
         if (!defaultNormal) {
-            (void)filer->readVector3d(&n);
+            (void)in.readVector3d(n);
             n = lineFiledNormal(n);
         }
     } else {
-        (void)filer->readDouble(&thick);
-        (void)filer->readVector3d(&n);
+        (void)in.readDouble(thick);
+        (void)in.readVector3d(n);
         n = lineFiledNormal(n);
     }
     if (isNewObject()) {

@@ -202,17 +202,27 @@ public:
 
     void readUInt16(std::uint16_t &value) override
     {
-        if (heldHas(8) && bitsLeft() >= 2) {
+        if (heldHas(8)) {
+            const std::uint64_t pos = m_bytePos * 8 + m_bitOffset;
             const std::uint64_t w = heldWindow();
-            // A payload the bit length cuts off reads as 0, its prefix passed.
-            const std::uint64_t need = (w >> 62) == 0 ? 18 : (w >> 62) == 1 ? 10 : 2;
-            if (bitsLeft() >= need) {
-                takeBitShort(w, value);
-            } else {
-                value = 0;
-                skipBits(2);
+            const auto prefix = static_cast<unsigned>(w >> 62);
+            // The bits of each form; a payload the bit length cuts off reads as 0, its prefix
+            // passed.
+            static constexpr std::uint8_t kLength[4] = {18, 10, 2, 2};
+            if (pos + kLength[prefix] <= m_bitLength) {
+                value = prefix == 0   ? static_cast<std::uint16_t>(((w >> 54) & 0xFF)
+                                                                 | ((w >> 38) & 0xFF00))
+                        : prefix == 1 ? static_cast<std::uint16_t>((w >> 54) & 0xFF)
+                        : prefix == 2 ? std::uint16_t{0}
+                                      : std::uint16_t{256};
+                setBitPos(pos + kLength[prefix]);
+                return;
             }
-            return;
+            if (pos + 2 <= m_bitLength) {
+                value = 0;
+                setBitPos(pos + 2);
+                return;
+            }
         }
         readUInt16Slow(value);
     }
@@ -400,6 +410,16 @@ public:
         readRawDoubleSlow(value);
     }
 
+    /// readRawDouble from held bytes in one step: true with the value read; false, with nothing
+    /// read, when the held bytes or the bit length cannot serve it.
+    bool readHeldRawDouble(double &value)
+    {
+        if (!heldHas(9) || bitsLeft() < 64)
+            return false;
+        value = sanitizeRaw(heldRaw64());
+        return true;
+    }
+
     /// RD: subnormals, infinities and NaNs (and -0.0) go out as +0.0.
     virtual void writeRawDouble(double value);
     virtual void readRawUInt64(std::uint64_t &value);
@@ -559,29 +579,6 @@ private:
         double v;
         std::memcpy(&v, &bits, sizeof v);
         return v;
-    }
-
-    /// A BS from the window w at the position (18 bits of it available), the position moved on.
-    void takeBitShort(std::uint64_t w, std::uint16_t &value)
-    {
-        switch (w >> 62) {
-        case 0:
-            value = static_cast<std::uint16_t>(((w >> 54) & 0xFF) | ((w >> 38) & 0xFF00));
-            skipBits(18);
-            break;
-        case 1:
-            value = static_cast<std::uint16_t>((w >> 54) & 0xFF);
-            skipBits(10);
-            break;
-        case 2:
-            value = 0;
-            skipBits(2);
-            break;
-        default:
-            value = 256;
-            skipBits(2);
-            break;
-        }
     }
 
     unsigned char *writableThroughBuffer(std::uint64_t bytes, bool extend);

@@ -5,6 +5,9 @@
 #include "PvDatabaseExport.h"
 #include "TavoErrorStatus.h"
 
+#include <cstdint>
+#include <cstring>
+
 class KtDbDwgFiler;
 class KtGeCircArc2d;
 class KtGeEllipArc2d;
@@ -34,6 +37,26 @@ public:
     /// is all zeros or all ones reads as 0.0. eOk.
     static Tavo::ErrorStatus readDoubleWithDefault(KtDbDwgFiler *filer, double &value,
                                                    double defaultValue);
+
+    /// The value a double with a default reads as, from its two prefix bits and the default's
+    /// bits with the form's bytes patched in; readDoubleWithDefault's rules.
+    static double defaultFormValue(unsigned prefix, std::uint64_t bits, double defaultValue)
+    {
+        if (prefix == 0)
+            return defaultValue;
+        // Zero, subnormal, infinite and NaN patterns read as 0.0.
+        const std::uint64_t exponent = (bits >> 52) & 0x7FF;
+        double patched = 0.0;
+        if (exponent != 0 && exponent != 0x7FF)
+            std::memcpy(&patched, &bits, sizeof patched);
+        if (prefix == 3)
+            return patched;
+        constexpr double kSnap = 1e-12;
+        const double difference = patched - defaultValue;
+        return patched != 0.0 && difference >= -kSnap && difference <= kSnap ? defaultValue
+                                                                             : patched;
+    }
+
     static Tavo::ErrorStatus writePointWithDefault(KtDbDwgFiler *filer, const KtGePoint3d &point,
                                                    const KtGePoint3d &defaultPoint);
     static Tavo::ErrorStatus readPointWithDefault(KtDbDwgFiler *filer, KtGePoint3d &point,

@@ -20,7 +20,6 @@
 namespace {
 
 constexpr int kDdLastPreR2000Version = 21;
-constexpr double kDdDefaultSnap = 1e-12;
 constexpr double kDdThicknessZero = 1e-10;
 
 std::uint64_t ddBitsOf(double value)
@@ -253,15 +252,7 @@ template <class Reads> double ddReadDoubleWithDefault(const Reads &reads, double
             ddReadBytesInto<2, 2>(reads, bits);
         }
     }
-    if (prefix == 0)
-        return defaultValue;
-    if (prefix == 3)
-        return ddCleared(ddDoubleOf(bits));
-    const double patched = ddCleared(ddDoubleOf(bits));
-    const double difference = patched - defaultValue;
-    return patched != 0.0 && difference >= -kDdDefaultSnap && difference <= kDdDefaultSnap
-                   ? defaultValue
-                   : patched;
+    return PvDbDwgFilerHelper::defaultFormValue(prefix, bits, defaultValue);
 }
 
 template <class Reads> double ddReadRawDouble(const Reads &reads)

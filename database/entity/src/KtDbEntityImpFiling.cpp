@@ -21,6 +21,7 @@
 #include "KtGiLineAttrUtils.h"
 #include "KtRxClass.h"
 #include "PvDwgFSplitStreamFiler.h"
+#include "PvDwgFieldReader.h"
 #include "TavoResBuf.h"
 
 #include <cstring>
@@ -72,15 +73,6 @@ KtDbObjectId linetypeOfKind(KtDbDatabase *db, int kind)
     default:
         return db->continuousLinetype();
     }
-}
-
-int readEntityBoolPair(KtDbDwgFiler *filer)
-{
-    bool high = false;
-    bool low = false;
-    (void)filer->readBool(&high);
-    (void)filer->readBool(&low);
-    return (high ? 2 : 0) | (low ? 1 : 0);
 }
 
 void writeEntityBoolPair(KtDbDwgFiler *filer, int value)
@@ -268,10 +260,13 @@ Tavo::ErrorStatus KtDbEntityImp::dwgOutFileFields(KtDbDwgFiler *filer,
 Tavo::ErrorStatus KtDbEntityImp::dwgInFileFields(KtDbDwgFiler *filer, KtDb::KtDbDwgVersion version)
 {
     KtDbDatabase *db = database();
+    // The header's values come a dozen an entity: read without a call each where the filer
+    // allows.
+    PvDwgFieldReader in(filer);
     bool inModel = false;
     bool inPaper = false;
-    (void)filer->readBool(&inModel);
-    (void)filer->readBool(&inPaper);
+    (void)in.readBool(inModel);
+    (void)in.readBool(inPaper);
     if (inModel || inPaper) {
         if (db) {
             const KtDbHeaderVar &header = KtDbSystemInternals::getImpDatabase(db)->headerVar();
@@ -285,18 +280,18 @@ Tavo::ErrorStatus KtDbEntityImp::dwgInFileFields(KtDbDwgFiler *filer, KtDb::KtDb
     KtDbHardPointerId layer;
     KtDbHardPointerId linetype;
     if (version <= 21) {
-        (void)filer->readHardPointerId(&layer);
+        (void)in.readHardPointerId(layer);
         bool byLayer = false;
-        (void)filer->readBool(&byLayer);
+        (void)in.readBool(byLayer);
         if (byLayer)
             linetype = db ? db->byLayerLinetype() : KtDbObjectId();
         else
-            (void)filer->readHardPointerId(&linetype);
+            (void)in.readHardPointerId(linetype);
     }
     if (version <= 23) {
         if (!objectId().isNull()) {
             bool noLinks = false;
-            (void)filer->readBool(&noLinks);
+            (void)in.readBool(noLinks);
             KtDbObjectId previous;
             KtDbObjectId next;
             if (noLinks) {
@@ -309,8 +304,8 @@ Tavo::ErrorStatus KtDbEntityImp::dwgInFileFields(KtDbDwgFiler *filer, KtDb::KtDb
             } else {
                 KtDbSoftPointerId readPrevious;
                 KtDbSoftPointerId readNext;
-                (void)filer->readSoftPointerId(&readPrevious);
-                (void)filer->readSoftPointerId(&readNext);
+                (void)in.readSoftPointerId(readPrevious);
+                (void)in.readSoftPointerId(readNext);
                 previous = readPrevious;
                 next = readNext;
             }
@@ -330,88 +325,88 @@ Tavo::ErrorStatus KtDbEntityImp::dwgInFileFields(KtDbDwgFiler *filer, KtDb::KtDb
             }
         } else {
             int skipped = 0;
-            (void)filer->readInt32(&skipped);
-            (void)filer->readInt32(&skipped);
+            (void)in.readInt32(skipped);
+            (void)in.readInt32(skipped);
         }
     }
     if (version < 24) {
         short index = 256;
-        (void)filer->readInt16(&index);
+        (void)in.readInt16(index);
         (void)m_color.setColorIndex(fixEntityColorIndex(index));
     } else {
         short word = 256;
-        (void)filer->readInt16(&word);
+        (void)in.readInt16(word);
         (void)m_color.setColorIndex(fixEntityColorIndex(static_cast<short>(word & 0x1FF)));
         if (word & kColorWordRaw) {
             if (word & 0x4000) {
                 KtDbHardPointerId colorId;
-                (void)filer->readHardPointerId(&colorId);
+                (void)in.readHardPointerId(colorId);
                 storeColorId(colorId);
             } else {
                 int raw = 0;
-                (void)filer->readInt32(&raw);
+                (void)in.readInt32(raw);
                 (void)m_color.setColor(static_cast<unsigned int>(raw));
             }
         }
         if (word & kColorWordTransparency) {
             int raw = 0;
-            (void)filer->readInt32(&raw);
+            (void)in.readInt32(raw);
             storeTransparency(entityFilingTransparency(static_cast<unsigned int>(raw)));
         }
     }
     double scale = 1.0;
-    (void)filer->readDouble(&scale);
+    (void)in.readDouble(scale);
     if (scale != 1.0)
         setOptional(kHasLinetypeScale, &scale, false);
     if (version <= 21) {
         short invisible = 0;
-        (void)filer->readInt16(&invisible);
+        (void)in.readInt16(invisible);
         (void)setVisibility(invisible & 1, false);
         // Files before 2000 hold no lineweight: by layer, unless the round-trip data of a
         // later save gives one back when the entity is composed.
         m_lineWeight = KtDb::kLnWtByLayer;
     } else {
-        (void)filer->readHardPointerId(&layer);
-        const int ltKind = readEntityBoolPair(filer);
+        (void)in.readHardPointerId(layer);
+        const int ltKind = in.readBoolPair();
         if (ltKind == 3)
-            (void)filer->readHardPointerId(&linetype);
+            (void)in.readHardPointerId(linetype);
         else
             linetype = linetypeOfKind(db, ltKind);
         if (version >= 26) {
-            const int kind = readEntityBoolPair(filer);
+            const int kind = in.readBoolPair();
             KtDbHardPointerId material;
             if (kind == 3)
-                (void)filer->readHardPointerId(&material);
+                (void)in.readHardPointerId(material);
             (void)setMaterial(material, false);
             m_flags = static_cast<std::uint8_t>((m_flags & ~kMaterialTypeMask) | (kind << 3));
             unsigned char shadows = 0;
-            (void)filer->readUInt8(&shadows);
+            (void)in.readUInt8(shadows);
             m_flags = static_cast<std::uint8_t>((m_flags & ~3) | (shadows & 3));
         }
         bool low = false;
         bool high = false;
-        (void)filer->readBool(&low);
-        (void)filer->readBool(&high);
+        (void)in.readBool(low);
+        (void)in.readBool(high);
         const int plotType = (high ? 2 : 0) | (low ? 1 : 0);
         KtDbHardPointerId plotStyleId;
         if (plotType == 3)
-            (void)filer->readHardPointerId(&plotStyleId);
+            (void)in.readHardPointerId(plotStyleId);
         (void)setPlotStyleName(plotType, plotStyleId, false);
         if (version >= 28) {
             for (int type = 0; type < 3; ++type) {
                 bool present = false;
-                (void)filer->readBool(&present);
+                (void)in.readBool(present);
                 KtDbHardPointerId id;
                 if (present)
-                    (void)filer->readHardPointerId(&id);
+                    (void)in.readHardPointerId(id);
                 storeVisualStyle(type, id);
             }
         }
         short invisible = 0;
-        (void)filer->readInt16(&invisible);
+        (void)in.readInt16(invisible);
         (void)setVisibility(invisible & 1, false);
         char index = 0;
-        (void)filer->readInt8(&index);
+        (void)in.readInt8(index);
         m_lineWeight = static_cast<std::int16_t>(
                 KtGiLineAttrUtils::ktgiIndexToLineWeight(static_cast<signed char>(index)));
     }

@@ -13,6 +13,7 @@
 #include "KtDbXrecord.h"
 #include "KtRxClass.h"
 #include "PvDbDwgFilerHelper.h"
+#include "PvDwgFieldReader.h"
 #include "TavoResBuf.h"
 
 #include <algorithm>
@@ -203,34 +204,35 @@ Tavo::ErrorStatus KtDbPolylineImp::dwgInPolyline(KtDbDwgFiler *filer)
     const int version = KtDbImpObject::filerVersion(filer);
     if (lwFilingSkipsFields(filer->filerType()))
         return Tavo::eOk;
+    PvDwgFieldReader in(filer);
     unsigned short flags = 0;
-    (void)filer->readUInt16(&flags);
+    (void)in.readUInt16(flags);
     m_closed = (flags & kLwClosed) != 0;
     m_plinegen = (flags & kLwPlinegen) != 0;
     double value = 0.0;
     m_constantWidth = 0.0;
     if (flags & kLwConstantWidth)
-        (void)filer->readDouble(&m_constantWidth);
+        (void)in.readDouble(m_constantWidth);
     m_elevation = 0.0;
     if (flags & kLwElevation)
-        (void)filer->readDouble(&m_elevation);
+        (void)in.readDouble(m_elevation);
     value = 0.0;
     if (flags & kLwThickness)
-        (void)filer->readDouble(&value);
+        (void)in.readDouble(value);
     setEDThickness(value);
     KtGeVector3d normal = KtGeVector3d::kZAxis;
     if (flags & kLwNormal)
-        (void)PvDbDwgFilerHelper::readR13Extrusion(filer, normal);
+        in.readR13Extrusion(normal);
     setNormalVector(normal);
 
     unsigned int counts[4] = {0, 0, 0, 0};
-    (void)filer->readUInt32(&counts[0]);
+    (void)in.readUInt32(counts[0]);
     if (flags & kLwBulges)
-        (void)filer->readUInt32(&counts[1]);
+        (void)in.readUInt32(counts[1]);
     if (version >= kLwFilingFirstIdentifiers && (flags & kLwIdentifiers))
-        (void)filer->readUInt32(&counts[2]);
+        (void)in.readUInt32(counts[2]);
     if (flags & kLwWidths)
-        (void)filer->readUInt32(&counts[3]);
+        (void)in.readUInt32(counts[3]);
     if (filer->filerStatus() != Tavo::eOk)
         return filer->filerStatus();
     // The counts come from the file: together they must fit in what is left of the record.
@@ -248,26 +250,26 @@ Tavo::ErrorStatus KtDbPolylineImp::dwgInPolyline(KtDbDwgFiler *filer)
 
     for (int i = 0; i < n; ++i) {
         if (version <= kLwFilingLastRawPoints || i == 0) {
-            (void)filer->readPoint2d(&m_points[i]);
+            (void)in.readPoint2d(m_points[i]);
         } else {
             const KtGePoint2d previous = m_points[i - 1];
-            (void)PvDbDwgFilerHelper::readDoubleWithDefault(filer, m_points[i].x, previous.x);
-            (void)PvDbDwgFilerHelper::readDoubleWithDefault(filer, m_points[i].y, previous.y);
+            (void)in.readDoubleWithDefault(m_points[i].x, previous.x);
+            (void)in.readDoubleWithDefault(m_points[i].y, previous.y);
         }
     }
     for (int i = 0; i < m_bulges.length(); ++i) {
         double bulge = 0.0;
-        (void)filer->readDouble(&bulge);
+        (void)in.readDouble(bulge);
         m_bulges[i] = std::fabs(bulge) >= kLwFilingHugeBulge ? 0.0 : bulge;
     }
     for (int i = 0; i < m_identifiers.length(); ++i) {
         int identifier = 0;
-        (void)filer->readInt32(&identifier);
+        (void)in.readInt32(identifier);
         m_identifiers[i] = identifier;
     }
     for (int i = 0; i < m_widths.length(); ++i) {
-        (void)filer->readDouble(&m_widths[i].x);
-        (void)filer->readDouble(&m_widths[i].y);
+        (void)in.readDouble(m_widths[i].x);
+        (void)in.readDouble(m_widths[i].y);
     }
     if (filer->filerType() == KtDb::kFileFiler)
         adjustVertices();

@@ -22,6 +22,7 @@
 #include "KtTextIterator.h"
 #include "PvCharMapper.h"
 #include "PvDbDwgFilerHelper.h"
+#include "PvDwgFieldReader.h"
 #include "TavoMemory.h"
 #include "TavoResBuf.h"
 
@@ -136,6 +137,7 @@ Tavo::ErrorStatus KtDbImpText::dwgInFields(KtDbDwgFiler *filer)
         return es;
     const int version = filerVersion(filer);
     const int type = filer->filerType();
+    PvDwgFieldReader in(filer);
     KtDbAuditInfo *audit = filer->controller() ? filer->controller()->getAuditInfo() : nullptr;
     KtGePoint2d position;
     KtGePoint2d alignment;
@@ -145,53 +147,53 @@ Tavo::ErrorStatus KtDbImpText::dwgInFields(KtDbDwgFiler *filer)
     if (type == KtDb::kFileFiler && version >= kTextFilingCompactFrom) {
         m_widthFactor = 1.0;
         unsigned char flags = 0;
-        (void)filer->readUInt8(&flags);
+        (void)in.readUInt8(flags);
         if (!(flags & kTextNoElevation))
-            (void)PvDbDwgFilerHelper::readRawDouble(filer, elevation);
-        (void)filer->readPoint2d(&position);
+            (void)in.readRawDouble(elevation);
+        (void)in.readPoint2d(position);
         if (!(flags & kTextNoAlignment)) {
-            (void)PvDbDwgFilerHelper::readDoubleWithDefault(filer, alignment.x, position.x);
-            (void)PvDbDwgFilerHelper::readDoubleWithDefault(filer, alignment.y, position.y);
+            (void)in.readDoubleWithDefault(alignment.x, position.x);
+            (void)in.readDoubleWithDefault(alignment.y, position.y);
         }
-        (void)PvDbDwgFilerHelper::readExtrusion(filer, normal);
-        (void)PvDbDwgFilerHelper::readThickness(filer, thick);
+        in.readExtrusion(normal, version);
+        in.readThickness(thick, version);
         if (!(flags & kTextNoOblique))
-            (void)PvDbDwgFilerHelper::readRawDouble(filer, m_oblique);
+            (void)in.readRawDouble(m_oblique);
         if (!(flags & kTextNoRotation)) {
             double rotation = 0.0;
-            (void)PvDbDwgFilerHelper::readRawDouble(filer, rotation);
+            (void)in.readRawDouble(rotation);
             m_rotation = textFilingRotation(rotation);
         }
-        (void)PvDbDwgFilerHelper::readRawDouble(filer, m_height);
+        (void)in.readRawDouble(m_height);
         if (!(flags & kTextNoWidth))
-            (void)PvDbDwgFilerHelper::readRawDouble(filer, m_widthFactor);
+            (void)in.readRawDouble(m_widthFactor);
         (void)filer->readString(m_text);
         short value = 0;
-        if (!(flags & kTextNoGeneration) && filer->readInt16(&value) == Tavo::eOk)
+        if (!(flags & kTextNoGeneration) && in.readInt16(value) == Tavo::eOk)
             m_generation = static_cast<std::uint8_t>((m_generation & ~6) | (value & 6));
-        if (!(flags & kTextNoHorizontal) && filer->readInt16(&value) == Tavo::eOk)
+        if (!(flags & kTextNoHorizontal) && in.readInt16(value) == Tavo::eOk)
             m_horizontalMode = static_cast<std::uint8_t>(value & 0xFF);
-        if (!(flags & kTextNoVertical) && filer->readInt16(&value) == Tavo::eOk)
+        if (!(flags & kTextNoVertical) && in.readInt16(value) == Tavo::eOk)
             m_verticalMode = static_cast<std::uint8_t>(value & 0xFF);
     } else {
-        (void)filer->readDouble(&elevation);
-        (void)filer->readPoint2d(&position);
-        (void)filer->readPoint2d(&alignment);
-        (void)PvDbDwgFilerHelper::readExtrusion(filer, normal);
-        (void)PvDbDwgFilerHelper::readThickness(filer, thick);
-        (void)filer->readDouble(&m_oblique);
+        (void)in.readDouble(elevation);
+        (void)in.readPoint2d(position);
+        (void)in.readPoint2d(alignment);
+        in.readExtrusion(normal, version);
+        in.readThickness(thick, version);
+        (void)in.readDouble(m_oblique);
         double rotation = 0.0;
-        (void)filer->readDouble(&rotation);
+        (void)in.readDouble(rotation);
         m_rotation = textFilingRotation(rotation);
-        (void)filer->readDouble(&m_height);
-        (void)filer->readDouble(&m_widthFactor);
+        (void)in.readDouble(m_height);
+        (void)in.readDouble(m_widthFactor);
         (void)filer->readString(m_text);
         short value = 0;
-        if (filer->readInt16(&value) == Tavo::eOk)
+        if (in.readInt16(value) == Tavo::eOk)
             m_generation = static_cast<std::uint8_t>((m_generation & ~6) | (value & 6));
-        if (filer->readInt16(&value) == Tavo::eOk)
+        if (in.readInt16(value) == Tavo::eOk)
             m_horizontalMode = static_cast<std::uint8_t>(value & 0xFF);
-        if (filer->readInt16(&value) == Tavo::eOk)
+        if (in.readInt16(value) == Tavo::eOk)
             m_verticalMode = static_cast<std::uint8_t>(value & 0xFF);
     }
     m_position = position;
@@ -200,7 +202,7 @@ Tavo::ErrorStatus KtDbImpText::dwgInFields(KtDbDwgFiler *filer)
     m_normal = checkNormal(normal, audit, objectId());
     (void)setThickness(thick);
     KtDbHardPointerId style;
-    const Tavo::ErrorStatus styleStatus = filer->readHardPointerId(&style);
+    const Tavo::ErrorStatus styleStatus = in.readHardPointerId(style);
     if (styleStatus != Tavo::eOk)
         return styleStatus;
     (void)setTextStyle(KtDbObjectId(style));

@@ -1,0 +1,261 @@
+#pragma once
+
+// An object's plain field reads from a DWG filer, without a call per value where the filer allows.
+
+#include "KtDbDwgFiler.h"
+#include "KtDbObjectId.h"
+#include "KtGePoint2d.h"
+#include "KtGePoint3d.h"
+#include "KtGeVector3d.h"
+#include "PvDbAuxDwgFiler.h"
+#include "PvDbDwgFilerHelper.h"
+#include "PvDwgStream.h"
+#include "PvDwgStreamFiler.h"
+
+#include <cstdint>
+#include <cstring>
+
+/// Reads the values of one object's fields as the filer's own reads would: for the loader's
+/// stream filers (PvDwgStreamFiler::readsDirectly) straight from their data stream, inline, with
+/// the same values, position and exceptions; for any other filer through its operations. Like
+/// the stream filers' reads, the direct ones set no filer status. References still go through
+/// the filer. Made on the stack for one object's read; the filer outlives it.
+class PvDwgFieldReader
+{
+public:
+    explicit PvDwgFieldReader(KtDbDwgFiler *filer)
+        : m_filer(filer), m_stream(PvDwgStreamFiler::directReadStream(filer))
+    {}
+
+    KtDbDwgFiler *filer() const { return m_filer; }
+
+    /// Each read answers what the filer's read answers: eOk for the direct reads.
+
+    /// B.
+    Tavo::ErrorStatus readBool(bool &value)
+    {
+        if (!m_stream)
+            return m_filer->readBool(&value);
+        m_stream->readBool(value);
+        return Tavo::eOk;
+    }
+
+    bool readBool()
+    {
+        bool value = false;
+        (void)readBool(value);
+        return value;
+    }
+
+    /// Two bits, the first the high one, as a number 0..3.
+    int readBoolPair()
+    {
+        const bool high = readBool();
+        const bool low = readBool();
+        return (high ? 2 : 0) | (low ? 1 : 0);
+    }
+
+    /// RC.
+    Tavo::ErrorStatus readInt8(char &value)
+    {
+        if (!m_stream)
+            return m_filer->readInt8(&value);
+        std::uint8_t read = 0;
+        m_stream->readUInt8(read);
+        value = static_cast<char>(read);
+        return Tavo::eOk;
+    }
+
+    Tavo::ErrorStatus readUInt8(unsigned char &value)
+    {
+        if (!m_stream)
+            return m_filer->readUInt8(&value);
+        std::uint8_t read = 0;
+        m_stream->readUInt8(read);
+        value = read;
+        return Tavo::eOk;
+    }
+
+    /// BS.
+    Tavo::ErrorStatus readInt16(short &value)
+    {
+        if (!m_stream)
+            return m_filer->readInt16(&value);
+        std::int16_t read = 0;
+        m_stream->readInt16(read);
+        value = read;
+        return Tavo::eOk;
+    }
+
+    Tavo::ErrorStatus readUInt16(unsigned short &value)
+    {
+        if (!m_stream)
+            return m_filer->readUInt16(&value);
+        std::int16_t read = 0;
+        m_stream->readInt16(read);
+        value = static_cast<unsigned short>(read);
+        return Tavo::eOk;
+    }
+
+    /// BL.
+    Tavo::ErrorStatus readInt32(int &value)
+    {
+        if (!m_stream)
+            return m_filer->readInt32(&value);
+        std::int32_t read = 0;
+        m_stream->readInt32(read);
+        value = read;
+        return Tavo::eOk;
+    }
+
+    Tavo::ErrorStatus readUInt32(unsigned int &value)
+    {
+        if (!m_stream)
+            return m_filer->readUInt32(&value);
+        std::int32_t read = 0;
+        m_stream->readInt32(read);
+        value = static_cast<unsigned int>(read);
+        return Tavo::eOk;
+    }
+
+    /// BD.
+    Tavo::ErrorStatus readDouble(double &value)
+    {
+        if (!m_stream)
+            return m_filer->readDouble(&value);
+        double read = 0.0;
+        m_stream->readDouble(read);
+        value = read;
+        return Tavo::eOk;
+    }
+
+    /// 3BD, each coordinate beyond +-1e100 read as +-1e100.
+    Tavo::ErrorStatus readPoint3d(KtGePoint3d &value)
+    {
+        if (!m_stream)
+            return m_filer->readPoint3d(&value);
+        m_stream->readDouble(value.x);
+        m_stream->readDouble(value.y);
+        m_stream->readDouble(value.z);
+        value.x = clamped(value.x);
+        value.y = clamped(value.y);
+        value.z = clamped(value.z);
+        return Tavo::eOk;
+    }
+
+    Tavo::ErrorStatus readVector3d(KtGeVector3d &value)
+    {
+        if (!m_stream)
+            return m_filer->readVector3d(&value);
+        m_stream->readDouble(value.x);
+        m_stream->readDouble(value.y);
+        m_stream->readDouble(value.z);
+        value.x = clamped(value.x);
+        value.y = clamped(value.y);
+        value.z = clamped(value.z);
+        return Tavo::eOk;
+    }
+
+    /// 2RD, as readPoint3d clamps.
+    Tavo::ErrorStatus readPoint2d(KtGePoint2d &value)
+    {
+        if (!m_stream)
+            return m_filer->readPoint2d(&value);
+        m_stream->readRawDouble(value.x);
+        m_stream->readRawDouble(value.y);
+        value.x = clamped(value.x);
+        value.y = clamped(value.y);
+        return Tavo::eOk;
+    }
+
+    /// PvDbDwgFilerHelper::readRawDouble.
+    Tavo::ErrorStatus readRawDouble(double &value)
+    {
+        if (!m_stream || !m_stream->readHeldRawDouble(value))
+            return PvDbDwgFilerHelper::readRawDouble(m_filer, value);
+        return Tavo::eOk;
+    }
+
+    /// PvDbDwgFilerHelper::readDoubleWithDefault.
+    Tavo::ErrorStatus readDoubleWithDefault(double &value, double defaultValue)
+    {
+        if (m_stream) {
+            unsigned prefix = 0;
+            std::uint64_t bits = 0;
+            std::memcpy(&bits, &defaultValue, sizeof bits);
+            if (m_stream->readHeldDefaultForm(prefix, bits)) {
+                value = PvDbDwgFilerHelper::defaultFormValue(prefix, bits, defaultValue);
+                return Tavo::eOk;
+            }
+        }
+        return PvDbDwgFilerHelper::readDoubleWithDefault(m_filer, value, defaultValue);
+    }
+
+    /// PvDbDwgFilerHelper::readR13Extrusion, its status not answered.
+    void readR13Extrusion(KtGeVector3d &extrusion)
+    {
+        if (!m_stream) {
+            (void)PvDbDwgFilerHelper::readR13Extrusion(m_filer, extrusion);
+            return;
+        }
+        (void)readVector3d(extrusion);
+        // A vector along z is filed as exactly (0, 0, 1) or (0, 0, -1).
+        if (extrusion.x == 0.0 && extrusion.y == 0.0)
+            extrusion.z = extrusion.z > 0.0 ? 1.0 : -1.0;
+    }
+
+    /// PvDbDwgFilerHelper::readExtrusion for a filer of version version, its status not
+    /// answered.
+    void readExtrusion(KtGeVector3d &extrusion, int version)
+    {
+        if (!m_stream) {
+            (void)PvDbDwgFilerHelper::readExtrusion(m_filer, extrusion);
+            return;
+        }
+        if (version > kLastPreR2000Version && readBool())
+            extrusion = KtGeVector3d(0.0, 0.0, 1.0);
+        else
+            readR13Extrusion(extrusion);
+    }
+
+    /// PvDbDwgFilerHelper::readThickness for a filer of version version, its status not
+    /// answered.
+    void readThickness(double &thickness, int version)
+    {
+        if (!m_stream) {
+            (void)PvDbDwgFilerHelper::readThickness(m_filer, thickness);
+            return;
+        }
+        thickness = 0.0;
+        if (version <= kLastPreR2000Version || !readBool())
+            (void)readDouble(thickness);
+    }
+
+    /// The filer's readHardPointerId, through its reference form where it has one.
+    Tavo::ErrorStatus readHardPointerId(KtDbHardPointerId &id)
+    {
+        if (!m_stream)
+            return m_filer->readHardPointerId(&id);
+        return static_cast<PvDbAuxDwgFiler *>(m_filer)->readHardPointerId(id);
+    }
+
+    Tavo::ErrorStatus readSoftPointerId(KtDbSoftPointerId &id)
+    {
+        if (!m_stream)
+            return m_filer->readSoftPointerId(&id);
+        return static_cast<PvDbAuxDwgFiler *>(m_filer)->readSoftPointerId(id);
+    }
+
+private:
+    static constexpr int kLastPreR2000Version = 21;
+
+    // The stream's rule for coordinates: beyond +-1e100 they read as +-1e100.
+    static double clamped(double v)
+    {
+        constexpr double kLimit = 1e100;
+        return v > kLimit ? kLimit : v < -kLimit ? -kLimit : v;
+    }
+
+    KtDbDwgFiler *m_filer;
+    PvDwgStream *m_stream;
+};
