@@ -128,8 +128,10 @@ public:
     KtDbDatabase *loadDbHeaderBy(const std::function<bool()> &read);
     /// Reads the object of the record the filer is open on and binds it to its stub.
     Tavo::ErrorStatus loadObjectData(PvDwgFSplitStreamFiler *filer, KtDbObject *&object);
-    /// Extended data, graphics and fields of object.
-    Tavo::ErrorStatus loadObjectDwgData(PvDwgFSplitStreamFiler *filer, KtDbObject *object);
+    /// Extended data, graphics and fields of object; entity tells whether object is an entity
+    /// when the caller knows it (1 or 0), -1 asks object's class.
+    Tavo::ErrorStatus loadObjectDwgData(PvDwgFSplitStreamFiler *filer, KtDbObject *object,
+                                        int entity = -1);
 
     /// The count and the locator records of the file header from loader's stream into sections.
     static Tavo::ErrorStatus loadSectionsMap(PvDwgInController *loader,
@@ -187,7 +189,12 @@ private:
         /// Objects of cls are no placeholders, no sun and no spatial filter: the loader's checks
         /// for those pass them by.
         bool plain = false;
+        /// cls is an entity class.
+        bool entity = false;
     };
+
+    /// The kept record of type when object is of that fixed type's class; null otherwise.
+    const FixedTypeClass *keptClassOf(unsigned short type, const KtDbObject *object) const;
 
     /// Whether object, read from a record of type, is of that fixed type's class and the class
     /// is plain.

@@ -991,7 +991,7 @@ KtDbObject *PvDwgFileLoader::loadObject(PvDwgFSplitStreamFiler *filer, std::uint
     filingPending = pvDbClassFilingPending(cls);
     // No class is not kept: one registered later is found.
     if (kept != nullptr && cls != nullptr)
-        *kept = {cls, filingPending, dwgLdrPlainClass(cls)};
+        *kept = {cls, filingPending, dwgLdrPlainClass(cls), cls->isDerivedFrom(KtDbEntity::desc())};
     return cls;
 }
 
@@ -1005,6 +1005,15 @@ PvDwgFileLoader::textsFilerOf(PvDwgFSplitStreamFiler *filer)
         m_textsFilerHasTexts = PvDwgR21FSplitStreamFiler::cast(filer) != nullptr;
     }
     return m_textsFilerHasTexts ? static_cast<PvDwgR21FSplitStreamFiler *>(filer) : nullptr;
+}
+
+const PvDwgFileLoader::FixedTypeClass *PvDwgFileLoader::keptClassOf(unsigned short type,
+                                                                    const KtDbObject *object) const
+{
+    if (type >= kFixedTypeCount || object == nullptr)
+        return nullptr;
+    const FixedTypeClass &kept = m_fixedTypeClasses[type];
+    return kept.cls != nullptr && object->isA() == kept.cls ? &kept : nullptr;
 }
 
 bool PvDwgFileLoader::isPlainObject(unsigned short type, const KtDbObject *object) const
@@ -1125,10 +1134,12 @@ Tavo::ErrorStatus PvDwgFileLoader::loadObjectData(PvDwgFSplitStreamFiler *filer,
     const PvDwgFSplitStreamFiler::Pos start = filer->tellPos();
 
     Tavo::ErrorStatus es = Tavo::eOk;
-    bool freshPlain = isPlainObject(type, fresh);
+    // Told once an object: its class's kept record, when it is of the record type's class.
+    const FixedTypeClass *freshKept = keptClassOf(type, fresh);
+    bool freshPlain = freshKept != nullptr && freshKept->plain;
     announcement.before(fresh, freshPlain);
     try {
-        es = loadObjectDwgData(filer, fresh);
+        es = loadObjectDwgData(filer, fresh, freshKept != nullptr ? int(freshKept->entity) : -1);
     } catch (const PvException &) {
         es = Tavo::eDwgObjectImproperlyRead;
     }
@@ -1230,7 +1241,7 @@ Tavo::ErrorStatus PvDwgFileLoader::loadObjectData(PvDwgFSplitStreamFiler *filer,
 }
 
 Tavo::ErrorStatus PvDwgFileLoader::loadObjectDwgData(PvDwgFSplitStreamFiler *filer,
-                                                     KtDbObject *object)
+                                                     KtDbObject *object, int entity)
 {
     if (filer == nullptr || object == nullptr)
         return Tavo::eNullPtr;
@@ -1252,9 +1263,13 @@ Tavo::ErrorStatus PvDwgFileLoader::loadObjectDwgData(PvDwgFSplitStreamFiler *fil
     if (es != Tavo::eOk)
         return es;
     const int version = dwgVersion();
-    if (object->isA()->isDerivedFrom(KtDbEntity::desc())) {
+    if (entity < 0)
+        entity = object->isA()->isDerivedFrom(KtDbEntity::desc()) ? 1 : 0;
+    if (entity != 0) {
+        // The flag from the held bytes in place, as the stream filer's readBool reads it.
         bool hasGraphics = false;
-        (void)filer->readBool(hasGraphics);
+        if (data == nullptr || !data->readHeldBit(hasGraphics))
+            (void)filer->readBool(hasGraphics);
         if (hasGraphics) {
             std::uint64_t size = 0;
             if (version >= 28) {
