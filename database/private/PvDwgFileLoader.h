@@ -16,6 +16,7 @@ class KtDbObject;
 class PvDwgFSplitStreamFiler;
 class PvDwgR21FSplitStreamFiler;
 class PvDwgFileStreamFiler;
+class PvFileIStreamBuf;
 class PvFlatMemBuf;
 class PvStreamWithCrc16;
 
@@ -209,6 +210,13 @@ private:
 
     const KtRxClass *m_textsFilerClass = nullptr;
     bool m_textsFilerHasTexts = false;
+
+    /// s as the mapped file stream it is, read without a call for each step; null for any
+    /// other stream (a class derived from the file stream too) and a file read unmapped. The
+    /// answer for the stream class last asked about is kept.
+    PvFileIStreamBuf *mappedFileOf(PvStreamBuf *s);
+    const std::type_info *m_streamType = nullptr;
+    bool m_streamIsFile = false;
 
 protected:
     /// Objects nested deeper than this while one is read mean a reference cycle in a damaged

@@ -38,6 +38,7 @@
 #include "PvDwgR21FSplitStreamFiler.h"
 #include "PvDwgStream.h"
 #include "PvException.h"
+#include "PvFileStreamBuf.h"
 #include "PvFlatMemBuf.h"
 #include "PvStreamBuf.h"
 #include "PvStreamWithCrc.h"
@@ -880,6 +881,20 @@ void PvDwgFileLoader::readHandleRecord(PvDwgFileStreamFiler *filer, unsigned cha
     }
 }
 
+[[gnu::always_inline]] inline PvFileIStreamBuf *PvDwgFileLoader::mappedFileOf(PvStreamBuf *s)
+{
+    // Only the stream's class itself: a derived class may read otherwise.
+    const std::type_info *type = &typeid(*s);
+    if (type != m_streamType) {
+        m_streamType = type;
+        m_streamIsFile = *type == typeid(PvFileIStreamBuf);
+    }
+    if (!m_streamIsFile)
+        return nullptr;
+    auto *file = static_cast<PvFileIStreamBuf *>(s);
+    return file->isMapped() ? file : nullptr;
+}
+
 KtDbObject *PvDwgFileLoader::loadObject(std::uint64_t location)
 {
     if (database() == nullptr || stream() == nullptr)
@@ -903,21 +918,34 @@ KtDbObject *PvDwgFileLoader::loadObject(PvDwgFSplitStreamFiler *filer, std::uint
     PvStreamBuf *s = stream();
     if (filer == nullptr || s == nullptr)
         return nullptr;
-    if (location >= m_sections[kPvDwgRecordObjectMap].address || location >= s->length())
+    // A mapped file is read in place, step by step as through its stream's calls.
+    PvFileIStreamBuf *file = mappedFileOf(s);
+    const std::uint64_t streamLength = file != nullptr ? file->mappedLength() : s->length();
+    if (location >= m_sections[kPvDwgRecordObjectMap].address || location >= streamLength)
         return nullptr;
-    s->seek(location, PvIO::eSeekBegin);
+    if (file != nullptr)
+        file->seekMapped(location);
+    else
+        s->seek(location, PvIO::eSeekBegin);
     DwgLdrPoolLevel level(m_objectBuffers);
     setCrc(kPvDwgSectionCrcSeed);
 
     const int version = dwgVersion();
     const int maxWords = version <= 27 ? 2 : 5;
     // The bytes left, counted down as the frame is read: each read takes exactly its bytes.
-    std::uint64_t left = bytesLeft();
+    std::uint64_t left = file != nullptr ? streamLength - location : bytesLeft();
     std::uint64_t size = 0;
     for (int word = 0;; ++word) {
         if (left < 2)
             return nullptr;
-        const std::uint16_t value = dwgLdrRawShort(s);
+        std::uint16_t value = 0;
+        if (file != nullptr) {
+            unsigned char raw[2];
+            file->readMapped(raw, 2);
+            value = static_cast<std::uint16_t>(raw[0] | (raw[1] << 8));
+        } else {
+            value = dwgLdrRawShort(s);
+        }
         left -= 2;
         size |= std::uint64_t(value & 0x7FFF) << (15 * word);
         if ((value & 0x8000) == 0)
@@ -947,7 +975,10 @@ KtDbObject *PvDwgFileLoader::loadObject(PvDwgFSplitStreamFiler *filer, std::uint
     // last bit; they are never data: the bit length still bounds every read.
     const bool padded = size + kDwgLdrRecordSlack <= 0x7FFFFFFF;
     unsigned char *read = buffer->resizedBytes(padded ? size + kDwgLdrRecordSlack : withCheck);
-    s->readBytes(read, std::uint32_t(withCheck));
+    if (file != nullptr)
+        file->readMapped(read, std::uint32_t(withCheck));
+    else
+        s->readBytes(read, std::uint32_t(withCheck));
     const unsigned char *bytes = buffer->resizedBytes(size);
     const std::uint64_t slack = padded && bytes == read ? kDwgLdrRecordSlack : 0;
     buffer->rewind();
