@@ -149,8 +149,10 @@ void PvDwgFileStreamFiler::readInitData() {}
 
 unsigned short PvDwgFileStreamFiler::readDwgType()
 {
-    unsigned short type = 0;
-    (void)readUInt16(type);
+    // Once a record: the BS straight from the stream, as this filer's readUInt16 reads it.
+    std::uint16_t type = 0;
+    if (m_pStream)
+        m_pStream->readUInt16(type);
     return type;
 }
 
