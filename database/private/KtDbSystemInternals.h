@@ -26,6 +26,14 @@ public:
     /// Null for a null object.
     static KtDbImpObject *getImpObject(KtDbObject *object);
     static const KtDbImpObject *getImpObject(const KtDbObject *object);
+
+    /// getImpObject inline, for a caller that asks it for every object it reads; the object's
+    /// class definition must be at hand.
+    template <class Object> static KtDbImpObject *impObjectOf(Object *object)
+    {
+        return object ? object->m_pImpObject : nullptr;
+    }
+
     static void setImpObject(KtDbObject *object, KtDbImpObject *imp);
     /// Null for a null database.
     static KtDbImpDatabase *getImpDatabase(const KtDbDatabase *db);

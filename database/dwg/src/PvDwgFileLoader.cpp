@@ -1059,7 +1059,7 @@ Tavo::ErrorStatus PvDwgFileLoader::loadObjectData(PvDwgFSplitStreamFiler *filer,
                                                   KtDbObject *&object)
 {
     object = nullptr;
-    KtDbImpDatabase *imp = KtDbSystemInternals::getImpDatabase(database());
+    KtDbImpDatabase *imp = KtDbImpDatabase::of(database());
     if (filer == nullptr || imp == nullptr)
         return Tavo::eNoDatabase;
     const int version = dwgVersion();
@@ -1083,8 +1083,13 @@ Tavo::ErrorStatus PvDwgFileLoader::loadObjectData(PvDwgFSplitStreamFiler *filer,
     }
     if (filer->filerStatus() != Tavo::eOk)
         return filer->filerStatus();
+    // A handle on the pages the handle table answered last is looked up in place, as
+    // getKtDbObjectId looks it up first.
     KtDbObjectId id;
-    (void)imp->getKtDbObjectId(id, false, handle);
+    if (KtDbStub *recent = imp->handleTable()->recentLiveStub(handle.value()))
+        id = KtDbObjectId(recent);
+    else
+        (void)imp->getKtDbObjectId(id, false, handle);
     filer->setObjectId(id);
 
     // The placeholders learn the class of the record from this announcement, made before one
@@ -1215,7 +1220,7 @@ Tavo::ErrorStatus PvDwgFileLoader::loadObjectData(PvDwgFSplitStreamFiler *filer,
     if (es == Tavo::eOk && result != nullptr
         && (version <= 30 || (!resultPlain && KtDbSpatialFilter::cast(result) != nullptr))) {
         KtDbObject *composed = result;
-        if (KtDbImpObject *objImp = KtDbSystemInternals::getImpObject(composed))
+        if (KtDbImpObject *objImp = KtDbSystemInternals::impObjectOf(composed))
             (void)objImp->composeForLoad(composed, 0, static_cast<KtDb::KtDbDwgVersion>(version));
         result = static_cast<KtDbObject *>(stub->pointer());
         // An object that took the composed one's place was made while that one still lived.
@@ -1232,7 +1237,7 @@ Tavo::ErrorStatus PvDwgFileLoader::loadObjectData(PvDwgFSplitStreamFiler *filer,
     if (es == Tavo::eOk && result != nullptr && !resultPlain)
         dwgLdrGiveSunToItsView(result);
     if (result != nullptr) {
-        if (KtDbImpObject *objImp = KtDbSystemInternals::getImpObject(result))
+        if (KtDbImpObject *objImp = KtDbSystemInternals::impObjectOf(result))
             objImp->clearLoadMarks();
     }
     if (es != Tavo::eOk) {
@@ -1277,7 +1282,7 @@ Tavo::ErrorStatus PvDwgFileLoader::loadObjectDwgData(PvDwgFSplitStreamFiler *fil
     if (filer == nullptr || object == nullptr)
         return Tavo::eNullPtr;
     (void)filer->setDatabase(database());
-    KtDbImpObject *objImp = KtDbSystemInternals::getImpObject(object);
+    KtDbImpObject *objImp = KtDbSystemInternals::impObjectOf(object);
     if (objImp == nullptr)
         return Tavo::eNullPtr;
     // The usual empty extended data (its size a BS of code 2) in place, as dwgInXData reads it:
