@@ -9,6 +9,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 
 class CStringList;
 
@@ -135,6 +136,43 @@ public:
 
     /// How far behind the furthest read the mapped pages are kept.
     static constexpr std::uint64_t kKeptBehind = 1u << 20;
+
+    // For a reader that knows it reads this class itself and that the file is mapped: the
+    // steps of a mapped file without a call each.
+    /// length() of a mapped file.
+    std::uint64_t mappedLength() const { return m_mappedLength; }
+
+    /// tell() of a mapped file.
+    std::uint64_t mappedPosition() const { return m_mappedPos; }
+
+    /// seek(at, PvIO::eSeekBegin) of a mapped file, for at no further than its length.
+    void seekMapped(std::uint64_t at) { m_mappedPos = at; }
+
+    /// readBytes(buf, count) of a mapped file.
+    void readMapped(void *buf, std::uint32_t count)
+    {
+        if (count > m_mappedLength - m_mappedPos)
+            throw L"End of file!";
+        const std::uint64_t start = m_mappedPos;
+        const unsigned char *from = m_pMapped + start;
+        // The record frames' short sizes and checks are moved without the library call.
+        if (count == 2)
+            std::memcpy(buf, from, 2);
+        else if (count == 1)
+            *static_cast<unsigned char *>(buf) = *from;
+        else if (count)
+            std::memcpy(buf, from, count);
+        const std::uint64_t end = start + count;
+        m_mappedPos = end;
+        // A read going on from the last one, short of pages to give back, only moves the run's
+        // end, as releaseBehind would.
+        if (start >= m_releasedTo && start <= m_lastReadEnd + kKeptBehind
+            && end - m_releasedTo < 2 * kKeptBehind) {
+            m_lastReadEnd = end;
+            return;
+        }
+        releaseBehind(start);
+    }
 
 private:
     void unmap();

@@ -506,27 +506,7 @@ void PvFileIStreamBuf::readBytes(void *buf, std::uint32_t count)
         PvFileStreamBufImpl::readBytes(buf, count);
         return;
     }
-    if (count > m_mappedLength - m_mappedPos)
-        throw L"End of file!";
-    const std::uint64_t start = m_mappedPos;
-    const unsigned char *from = m_pMapped + start;
-    // The record frames' short sizes and checks are moved without the library call.
-    if (count == 2)
-        std::memcpy(buf, from, 2);
-    else if (count == 1)
-        *static_cast<unsigned char *>(buf) = *from;
-    else if (count)
-        std::memcpy(buf, from, count);
-    const std::uint64_t end = start + count;
-    m_mappedPos = end;
-    // A read going on from the last one, short of pages to give back, only moves the run's end,
-    // as releaseBehind would.
-    if (start >= m_releasedTo && start <= m_lastReadEnd + kKeptBehind
-        && end - m_releasedTo < 2 * kKeptBehind) {
-        m_lastReadEnd = end;
-        return;
-    }
-    releaseBehind(start);
+    readMapped(buf, count);
 }
 
 void PvFileIStreamBuf::getBytes(void *buf, std::uint32_t count)

@@ -16,6 +16,7 @@ class KtDbObject;
 class PvDwgFSplitStreamFiler;
 class PvDwgR21FSplitStreamFiler;
 class PvDwgFileStreamFiler;
+class PvFileIStreamBuf;
 class PvFlatMemBuf;
 class PvStreamWithCrc16;
 
@@ -128,8 +129,10 @@ public:
     KtDbDatabase *loadDbHeaderBy(const std::function<bool()> &read);
     /// Reads the object of the record the filer is open on and binds it to its stub.
     Tavo::ErrorStatus loadObjectData(PvDwgFSplitStreamFiler *filer, KtDbObject *&object);
-    /// Extended data, graphics and fields of object.
-    Tavo::ErrorStatus loadObjectDwgData(PvDwgFSplitStreamFiler *filer, KtDbObject *object);
+    /// Extended data, graphics and fields of object; entity tells whether object is an entity
+    /// when the caller knows it (1 or 0), -1 asks object's class.
+    Tavo::ErrorStatus loadObjectDwgData(PvDwgFSplitStreamFiler *filer, KtDbObject *object,
+                                        int entity = -1);
 
     /// The count and the locator records of the file header from loader's stream into sections.
     static Tavo::ErrorStatus loadSectionsMap(PvDwgInController *loader,
@@ -187,7 +190,12 @@ private:
         /// Objects of cls are no placeholders, no sun and no spatial filter: the loader's checks
         /// for those pass them by.
         bool plain = false;
+        /// cls is an entity class.
+        bool entity = false;
     };
+
+    /// The kept record of type when object is of that fixed type's class; null otherwise.
+    const FixedTypeClass *keptClassOf(unsigned short type, const KtDbObject *object) const;
 
     /// Whether object, read from a record of type, is of that fixed type's class and the class
     /// is plain.
@@ -202,6 +210,13 @@ private:
 
     const KtRxClass *m_textsFilerClass = nullptr;
     bool m_textsFilerHasTexts = false;
+
+    /// s as the mapped file stream it is, read without a call for each step; null for any
+    /// other stream (a class derived from the file stream too) and a file read unmapped. The
+    /// answer for the stream class last asked about is kept.
+    PvFileIStreamBuf *mappedFileOf(PvStreamBuf *s);
+    const std::type_info *m_streamType = nullptr;
+    bool m_streamIsFile = false;
 
 protected:
     /// Objects nested deeper than this while one is read mean a reference cycle in a damaged

@@ -38,6 +38,12 @@ public:
     Tavo::ErrorStatus readSoftOwnershipId(KtDbSoftOwnershipId &id) override;
     Tavo::ErrorStatus readHardPointerId(KtDbHardPointerId &id) override;
     Tavo::ErrorStatus readSoftPointerId(KtDbSoftPointerId &id) override;
+    /// The pointer forms read as the forms above do, without a second call: a null target
+    /// still takes its reference from the stream and answers eNullPtr.
+    Tavo::ErrorStatus readHardOwnershipId(KtDbHardOwnershipId *id) override;
+    Tavo::ErrorStatus readSoftOwnershipId(KtDbSoftOwnershipId *id) override;
+    Tavo::ErrorStatus readHardPointerId(KtDbHardPointerId *id) override;
+    Tavo::ErrorStatus readSoftPointerId(KtDbSoftPointerId *id) override;
     /// Patches the reserved RL with the data end and appends the handle stream there.
     void close() override;
     /// For a writer sending one record after another: ends the record as close does, but
@@ -106,6 +112,11 @@ protected:
     void endSplitRecord();
 
 private:
+    /// readObjectId's reference into id, its code byte into first.
+    void readReference(KtDbObjectId &id, unsigned char &first);
+    /// reportReference of an ownership read.
+    void reportOwned(const KtDbObjectId &id);
+
     KtDbObjectId m_objectId;
     PvDwgFileStreamFiler m_handleFiler;
     PvDwgFileStreamFiler *m_pCurrentHandleFiler = &m_handleFiler;

@@ -320,10 +320,12 @@ void KtDbFilerController::addReference(const KtDbObjectId &id, KtDb::ReferenceTy
     }
     if (type != KtDb::kSoftOwnershipRef && type != KtDb::kHardOwnershipRef)
         return;
-    if (!stub || id.isErased() || stub->isSet(kOwnershipSeen))
+    // The id's erased and free marks looked at in place: an erased object is not queued, a
+    // stub given back is marked seen without being queued.
+    if (!stub || stub->isSet(KtDbStub::kErased | kOwnershipSeen))
         return;
-    if (id.isValid())
-        appendReference(id, type);
+    if (!stub->isFree())
+        m_pReferences->append(PvDbTypedId{id, type});
     stub->setBits(kOwnershipSeen);
 }
 

@@ -38,6 +38,7 @@
 #include "PvDwgR21FSplitStreamFiler.h"
 #include "PvDwgStream.h"
 #include "PvException.h"
+#include "PvFileStreamBuf.h"
 #include "PvFlatMemBuf.h"
 #include "PvStreamBuf.h"
 #include "PvStreamWithCrc.h"
@@ -880,6 +881,20 @@ void PvDwgFileLoader::readHandleRecord(PvDwgFileStreamFiler *filer, unsigned cha
     }
 }
 
+[[gnu::always_inline]] inline PvFileIStreamBuf *PvDwgFileLoader::mappedFileOf(PvStreamBuf *s)
+{
+    // Only the stream's class itself: a derived class may read otherwise.
+    const std::type_info *type = &typeid(*s);
+    if (type != m_streamType) {
+        m_streamType = type;
+        m_streamIsFile = *type == typeid(PvFileIStreamBuf);
+    }
+    if (!m_streamIsFile)
+        return nullptr;
+    auto *file = static_cast<PvFileIStreamBuf *>(s);
+    return file->isMapped() ? file : nullptr;
+}
+
 KtDbObject *PvDwgFileLoader::loadObject(std::uint64_t location)
 {
     if (database() == nullptr || stream() == nullptr)
@@ -903,21 +918,34 @@ KtDbObject *PvDwgFileLoader::loadObject(PvDwgFSplitStreamFiler *filer, std::uint
     PvStreamBuf *s = stream();
     if (filer == nullptr || s == nullptr)
         return nullptr;
-    if (location >= m_sections[kPvDwgRecordObjectMap].address || location >= s->length())
+    // A mapped file is read in place, step by step as through its stream's calls.
+    PvFileIStreamBuf *file = mappedFileOf(s);
+    const std::uint64_t streamLength = file != nullptr ? file->mappedLength() : s->length();
+    if (location >= m_sections[kPvDwgRecordObjectMap].address || location >= streamLength)
         return nullptr;
-    s->seek(location, PvIO::eSeekBegin);
+    if (file != nullptr)
+        file->seekMapped(location);
+    else
+        s->seek(location, PvIO::eSeekBegin);
     DwgLdrPoolLevel level(m_objectBuffers);
     setCrc(kPvDwgSectionCrcSeed);
 
     const int version = dwgVersion();
     const int maxWords = version <= 27 ? 2 : 5;
     // The bytes left, counted down as the frame is read: each read takes exactly its bytes.
-    std::uint64_t left = bytesLeft();
+    std::uint64_t left = file != nullptr ? streamLength - location : bytesLeft();
     std::uint64_t size = 0;
     for (int word = 0;; ++word) {
         if (left < 2)
             return nullptr;
-        const std::uint16_t value = dwgLdrRawShort(s);
+        std::uint16_t value = 0;
+        if (file != nullptr) {
+            unsigned char raw[2];
+            file->readMapped(raw, 2);
+            value = static_cast<std::uint16_t>(raw[0] | (raw[1] << 8));
+        } else {
+            value = dwgLdrRawShort(s);
+        }
         left -= 2;
         size |= std::uint64_t(value & 0x7FFF) << (15 * word);
         if ((value & 0x8000) == 0)
@@ -947,7 +975,10 @@ KtDbObject *PvDwgFileLoader::loadObject(PvDwgFSplitStreamFiler *filer, std::uint
     // last bit; they are never data: the bit length still bounds every read.
     const bool padded = size + kDwgLdrRecordSlack <= 0x7FFFFFFF;
     unsigned char *read = buffer->resizedBytes(padded ? size + kDwgLdrRecordSlack : withCheck);
-    s->readBytes(read, std::uint32_t(withCheck));
+    if (file != nullptr)
+        file->readMapped(read, std::uint32_t(withCheck));
+    else
+        s->readBytes(read, std::uint32_t(withCheck));
     const unsigned char *bytes = buffer->resizedBytes(size);
     const std::uint64_t slack = padded && bytes == read ? kDwgLdrRecordSlack : 0;
     buffer->rewind();
@@ -991,7 +1022,7 @@ KtDbObject *PvDwgFileLoader::loadObject(PvDwgFSplitStreamFiler *filer, std::uint
     filingPending = pvDbClassFilingPending(cls);
     // No class is not kept: one registered later is found.
     if (kept != nullptr && cls != nullptr)
-        *kept = {cls, filingPending, dwgLdrPlainClass(cls)};
+        *kept = {cls, filingPending, dwgLdrPlainClass(cls), cls->isDerivedFrom(KtDbEntity::desc())};
     return cls;
 }
 
@@ -1007,6 +1038,15 @@ PvDwgFileLoader::textsFilerOf(PvDwgFSplitStreamFiler *filer)
     return m_textsFilerHasTexts ? static_cast<PvDwgR21FSplitStreamFiler *>(filer) : nullptr;
 }
 
+const PvDwgFileLoader::FixedTypeClass *PvDwgFileLoader::keptClassOf(unsigned short type,
+                                                                    const KtDbObject *object) const
+{
+    if (type >= kFixedTypeCount || object == nullptr)
+        return nullptr;
+    const FixedTypeClass &kept = m_fixedTypeClasses[type];
+    return kept.cls != nullptr && object->isA() == kept.cls ? &kept : nullptr;
+}
+
 bool PvDwgFileLoader::isPlainObject(unsigned short type, const KtDbObject *object) const
 {
     if (type >= kFixedTypeCount || object == nullptr)
@@ -1019,7 +1059,7 @@ Tavo::ErrorStatus PvDwgFileLoader::loadObjectData(PvDwgFSplitStreamFiler *filer,
                                                   KtDbObject *&object)
 {
     object = nullptr;
-    KtDbImpDatabase *imp = KtDbSystemInternals::getImpDatabase(database());
+    KtDbImpDatabase *imp = KtDbImpDatabase::of(database());
     if (filer == nullptr || imp == nullptr)
         return Tavo::eNoDatabase;
     const int version = dwgVersion();
@@ -1043,8 +1083,13 @@ Tavo::ErrorStatus PvDwgFileLoader::loadObjectData(PvDwgFSplitStreamFiler *filer,
     }
     if (filer->filerStatus() != Tavo::eOk)
         return filer->filerStatus();
+    // A handle on the pages the handle table answered last is looked up in place, as
+    // getKtDbObjectId looks it up first.
     KtDbObjectId id;
-    (void)imp->getKtDbObjectId(id, false, handle);
+    if (KtDbStub *recent = imp->handleTable()->recentLiveStub(handle.value()))
+        id = KtDbObjectId(recent);
+    else
+        (void)imp->getKtDbObjectId(id, false, handle);
     filer->setObjectId(id);
 
     // The placeholders learn the class of the record from this announcement, made before one
@@ -1125,10 +1170,12 @@ Tavo::ErrorStatus PvDwgFileLoader::loadObjectData(PvDwgFSplitStreamFiler *filer,
     const PvDwgFSplitStreamFiler::Pos start = filer->tellPos();
 
     Tavo::ErrorStatus es = Tavo::eOk;
-    bool freshPlain = isPlainObject(type, fresh);
+    // Told once an object: its class's kept record, when it is of the record type's class.
+    const FixedTypeClass *freshKept = keptClassOf(type, fresh);
+    bool freshPlain = freshKept != nullptr && freshKept->plain;
     announcement.before(fresh, freshPlain);
     try {
-        es = loadObjectDwgData(filer, fresh);
+        es = loadObjectDwgData(filer, fresh, freshKept != nullptr ? int(freshKept->entity) : -1);
     } catch (const PvException &) {
         es = Tavo::eDwgObjectImproperlyRead;
     }
@@ -1230,7 +1277,7 @@ Tavo::ErrorStatus PvDwgFileLoader::loadObjectData(PvDwgFSplitStreamFiler *filer,
 }
 
 Tavo::ErrorStatus PvDwgFileLoader::loadObjectDwgData(PvDwgFSplitStreamFiler *filer,
-                                                     KtDbObject *object)
+                                                     KtDbObject *object, int entity)
 {
     if (filer == nullptr || object == nullptr)
         return Tavo::eNullPtr;
@@ -1252,9 +1299,13 @@ Tavo::ErrorStatus PvDwgFileLoader::loadObjectDwgData(PvDwgFSplitStreamFiler *fil
     if (es != Tavo::eOk)
         return es;
     const int version = dwgVersion();
-    if (object->isA()->isDerivedFrom(KtDbEntity::desc())) {
+    if (entity < 0)
+        entity = object->isA()->isDerivedFrom(KtDbEntity::desc()) ? 1 : 0;
+    if (entity != 0) {
+        // The flag from the held bytes in place, as the stream filer's readBool reads it.
         bool hasGraphics = false;
-        (void)filer->readBool(hasGraphics);
+        if (data == nullptr || !data->readHeldBit(hasGraphics))
+            (void)filer->readBool(hasGraphics);
         if (hasGraphics) {
             std::uint64_t size = 0;
             if (version >= 28) {

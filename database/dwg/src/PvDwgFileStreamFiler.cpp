@@ -3,7 +3,9 @@
 
 #include "KtDbDatabase.h"
 #include "KtDbFilerController.h"
+#include "KtDbHandleTable.h"
 #include "KtDbIdRefQueue.h"
+#include "KtDbImpDatabase.h"
 #include "KtDbMemoryBlockBuffer.h"
 #include "PvDwgFSplitStreamFiler.h"
 #include "PvDwgStream.h"
@@ -147,8 +149,10 @@ void PvDwgFileStreamFiler::readInitData() {}
 
 unsigned short PvDwgFileStreamFiler::readDwgType()
 {
-    unsigned short type = 0;
-    (void)readUInt16(type);
+    // Once a record: the BS straight from the stream, as this filer's readUInt16 reads it.
+    std::uint16_t type = 0;
+    if (m_pStream)
+        m_pStream->readUInt16(type);
     return type;
 }
 
@@ -403,9 +407,10 @@ KtDbHandle PvDwgFSplitStreamFiler::objHandle() const
     return m_objectId.handle();
 }
 
-Tavo::ErrorStatus PvDwgFSplitStreamFiler::readObjectId(KtDbObjectId &id, KtDb::ReferenceType *type)
+// Read once or more a record: inline in each of the reads below.
+[[gnu::always_inline]] inline void PvDwgFSplitStreamFiler::readReference(KtDbObjectId &id,
+                                                                         unsigned char &first)
 {
-    unsigned char first = 0;
     unsigned long long value = 0;
     // This filer or its own handle filer, whose class reads references as this one does: the
     // read goes there without a virtual call, and in place where the held bytes serve it.
@@ -438,38 +443,112 @@ Tavo::ErrorStatus PvDwgFSplitStreamFiler::readObjectId(KtDbObjectId &id, KtDb::R
             break;
         }
     }
+    // The null handle is the null id, as handleToId answers it; a handle in use on the pages the
+    // database's handle table answered last is its id, as handleToId finds it there; any other
+    // is asked of handleToId.
+    if (handle == 0) {
+        id = KtDbObjectId();
+        return;
+    }
+    if (m_pController != nullptr) {
+        const KtDbImpDatabase *db = KtDbImpDatabase::of(m_pController->database());
+        const KtDbHandleTable *table = db != nullptr ? db->handleTable() : nullptr;
+        if (KtDbStub *stub = table != nullptr ? table->recentLiveStub(handle) : nullptr) {
+            id = KtDbObjectId(stub);
+            return;
+        }
+    }
+    id = handleToId(KtDbHandle(handle));
+}
+
+// reportReference(id, kHardOwnershipRef) with the id's erased mark looked at in place.
+[[gnu::always_inline]] inline void PvDwgFSplitStreamFiler::reportOwned(const KtDbObjectId &id)
+{
+    const KtDbStub *stub = id;
+    if (m_pController != nullptr && stub != nullptr && !stub->isSet(KtDbStub::kErased))
+        queueReference(id, KtDb::kHardOwnershipRef);
+}
+
+Tavo::ErrorStatus PvDwgFSplitStreamFiler::readObjectId(KtDbObjectId &id, KtDb::ReferenceType *type)
+{
+    unsigned char first = 0;
+    readReference(id, first);
     if (type)
         *type = first <= 0x5F ? static_cast<KtDb::ReferenceType>((first >> 4) & 3)
                               : KtDb::kSoftPointerRef;
-    id = handleToId(KtDbHandle(handle));
     return Tavo::eOk;
 }
 
 Tavo::ErrorStatus PvDwgFSplitStreamFiler::readHardOwnershipId(KtDbHardOwnershipId &id)
 {
-    (void)readObjectId(id, nullptr);
-    reportReference(id, KtDb::kHardOwnershipRef);
+    unsigned char first = 0;
+    readReference(id, first);
+    reportOwned(id);
     return Tavo::eOk;
 }
 
 Tavo::ErrorStatus PvDwgFSplitStreamFiler::readSoftOwnershipId(KtDbSoftOwnershipId &id)
 {
-    (void)readObjectId(id, nullptr);
-    reportReference(id, KtDb::kHardOwnershipRef);
+    unsigned char first = 0;
+    readReference(id, first);
+    reportOwned(id);
     return Tavo::eOk;
 }
 
 Tavo::ErrorStatus PvDwgFSplitStreamFiler::readHardPointerId(KtDbHardPointerId &id)
 {
-    return readObjectId(id, nullptr);
+    unsigned char first = 0;
+    readReference(id, first);
+    return Tavo::eOk;
 }
 
 Tavo::ErrorStatus PvDwgFSplitStreamFiler::readSoftPointerId(KtDbSoftPointerId &id)
 {
-    (void)readObjectId(id, nullptr);
-    if (!id.isValid())
+    unsigned char first = 0;
+    readReference(id, first);
+    // A stub given back is no reference.
+    if (const KtDbStub *stub = id; stub != nullptr && stub->isFree())
         id = KtDbSoftPointerId();
     return Tavo::eOk;
+}
+
+Tavo::ErrorStatus PvDwgFSplitStreamFiler::readHardOwnershipId(KtDbHardOwnershipId *id)
+{
+    KtDbHardOwnershipId scratch;
+    KtDbHardOwnershipId &into = id != nullptr ? *id : scratch;
+    unsigned char first = 0;
+    readReference(into, first);
+    reportOwned(into);
+    return id != nullptr ? Tavo::eOk : Tavo::eNullPtr;
+}
+
+Tavo::ErrorStatus PvDwgFSplitStreamFiler::readSoftOwnershipId(KtDbSoftOwnershipId *id)
+{
+    KtDbSoftOwnershipId scratch;
+    KtDbSoftOwnershipId &into = id != nullptr ? *id : scratch;
+    unsigned char first = 0;
+    readReference(into, first);
+    reportOwned(into);
+    return id != nullptr ? Tavo::eOk : Tavo::eNullPtr;
+}
+
+Tavo::ErrorStatus PvDwgFSplitStreamFiler::readHardPointerId(KtDbHardPointerId *id)
+{
+    KtDbHardPointerId scratch;
+    unsigned char first = 0;
+    readReference(id != nullptr ? *id : scratch, first);
+    return id != nullptr ? Tavo::eOk : Tavo::eNullPtr;
+}
+
+Tavo::ErrorStatus PvDwgFSplitStreamFiler::readSoftPointerId(KtDbSoftPointerId *id)
+{
+    KtDbSoftPointerId scratch;
+    KtDbSoftPointerId &into = id != nullptr ? *id : scratch;
+    unsigned char first = 0;
+    readReference(into, first);
+    if (const KtDbStub *stub = into; stub != nullptr && stub->isFree())
+        into = KtDbSoftPointerId();
+    return id != nullptr ? Tavo::eOk : Tavo::eNullPtr;
 }
 
 namespace {

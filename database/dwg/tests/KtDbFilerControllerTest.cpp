@@ -255,9 +255,27 @@ TEST_F(KtDbFilerControllerTest, OwnedObjectsAreQueuedOnceAndHardPointersMarked)
     controller.addReference(KtDbObjectId(), KtDb::kHardOwnershipRef);
     controller.addReference(KtDbObjectId(), KtDb::kHardPointerRef);
     EXPECT_EQ(controller.pendingCount(), 2u);
+    // An erased owned object is not queued, nor marked seen.
+    KtDbObjectId erased;
+    {
+        KtDbLine *line = new KtDbLine;
+        ASSERT_EQ(db->addKtDbObject(erased, line), Tavo::eOk);
+        ASSERT_EQ(line->erase(), Tavo::eOk);
+        ASSERT_EQ(line->close(), Tavo::eOk);
+    }
+    controller.addReference(erased, KtDb::kHardOwnershipRef);
+    EXPECT_EQ(controller.pendingCount(), 2u);
+    {
+        KtDbObject *line = nullptr;
+        ASSERT_EQ(ktdbOpenKtDbObject(line, erased, KtDb::kForWrite, true), Tavo::eOk);
+        ASSERT_EQ(line->erase(false), Tavo::eOk);
+        ASSERT_EQ(line->close(), Tavo::eOk);
+    }
+    controller.addReference(erased, KtDb::kSoftOwnershipRef);
+    EXPECT_EQ(controller.pendingCount(), 3u) << "queued once it is no longer erased";
 
     controller.findOwner(KtDbObjectId());
-    EXPECT_EQ(controller.pendingCount(), 2u) << "a null owner reads nothing";
+    EXPECT_EQ(controller.pendingCount(), 3u) << "a null owner reads nothing";
     controller.flushInObjectAndClearList();
     EXPECT_EQ(controller.pendingCount(), 0u);
 

@@ -19,7 +19,9 @@
 #include "PvDbDwgInFuzzDriver.h"
 #include "PvDbDxfCorpusWalk.h"
 #include "PvDbDxfRuntimeTest.h"
+#include "PvDbRoundTrip.h"
 #include "PvDbSpaceContents.h"
+#include "PvDbTestHost.h"
 #include "PvDwgExampleDrawing.h"
 #include "PvDwgFileLoader.h"
 #include "PvDwgTestSupport.h"
@@ -238,4 +240,42 @@ TEST_F(PvDwgLoaderCorpus, FuzzSeedsReplay)
         EXPECT_EQ(pvFuzzDwgIn(seed.bytes.data(), seed.bytes.size()), 0);
     }
     EXPECT_FALSE(seeds.empty());
+}
+
+namespace {
+
+// A host that has every section read through a CRC stream: the loader then reads its records
+// through the stream's calls, not from the mapped file in place.
+class CheckedStreamHost : public PvDbTestHost
+{
+public:
+    bool doFullCRCCheck() override { return true; }
+};
+
+} // namespace
+
+// The records of an R13 to 2000 file read from the mapped file in place give every object, entity
+// and layer that reading them through a stream gives.
+TEST_F(PvDwgLoaderCorpus, RecordsReadInPlaceAsThroughTheStream)
+{
+    const std::string dir = pvDbCorpusPath();
+    if (!std::filesystem::exists(dir + "/INDEX.tsv"))
+        GTEST_SKIP() << "no corpus at " << dir;
+    for (const char *path : {"dwg/libredwg/test__test-data__example_2000.dwg",
+                             "dwg/libredwg/test__test-data__example_r13.dwg",
+                             "dwg/libredwg/test__test-data__example_r14.dwg"}) {
+        SCOPED_TRACE(path);
+        KtDbDatabase mapped(false, true);
+        ASSERT_EQ(pvRoundTripLoad(mapped, dir + "/" + path), Tavo::eOk);
+        KtDbDatabase streamed(false, true);
+        KtDbHostApplicationServices *former = s_pServices;
+        CheckedStreamHost host;
+        (void)ktdbSetHostApplicationServices(&host);
+        const Tavo::ErrorStatus es = pvRoundTripLoad(streamed, dir + "/" + path);
+        (void)ktdbSetHostApplicationServices(former);
+        ASSERT_EQ(es, Tavo::eOk);
+        const std::string inPlace = pvRoundTripDigestText(pvRoundTripDigest(mapped, true));
+        EXPECT_GT(inPlace.size(), 1000u);
+        EXPECT_EQ(inPlace, pvRoundTripDigestText(pvRoundTripDigest(streamed, true)));
+    }
 }

@@ -654,3 +654,117 @@ TEST(PvDwgFileStreamFiler, QueuedReferencesReachTheController)
     EXPECT_FALSE(controller.takeReference(id, type));
     filer.close();
 }
+
+// A record's references read through the loader's controller: each kind in its reference and
+// its pointer form, from held bytes and through the buffer, gives the id of its handle (null for
+// the null handle and one no object has), and the ownership kinds queue their live object once.
+// A null target still takes its reference from the stream.
+TEST(PvDwgFSplitStreamFiler, ReferenceFormsReadAlikeThroughTheController)
+{
+    pvDbTestStartRuntime();
+    pvDwgTestStartRuntime();
+    KtDbDatabase db(false, true);
+    KtDbObjectId ids[2];
+    for (KtDbObjectId &id : ids) {
+        KtDbLine *line = new KtDbLine;
+        ASSERT_EQ(db.addKtDbObject(id, line), Tavo::eOk);
+        ASSERT_EQ(line->close(), Tavo::eOk);
+    }
+    KtDbObjectId erased;
+    {
+        KtDbLine *line = new KtDbLine;
+        ASSERT_EQ(db.addKtDbObject(erased, line), Tavo::eOk);
+        ASSERT_EQ(line->erase(), Tavo::eOk);
+        ASSERT_EQ(line->close(), Tavo::eOk);
+    }
+    const unsigned long long unused = db.handseed().value() + 5;
+    ASSERT_LT(unused, 256u);
+
+    enum Form { kHardOwner, kSoftOwner, kHardPointer, kSoftPointer };
+
+    struct Case
+    {
+        const char *name;
+        unsigned long long handle;
+        KtDbObjectId expected;
+        bool queued; // by the ownership forms
+    };
+
+    const Case cases[] = {
+            {"live", ids[0].handle().value(), ids[0], true},
+            {"erased", erased.handle().value(), erased, false},
+            {"null handle", 0, KtDbObjectId(), false},
+            {"no object", unused, KtDbObjectId(), false},
+    };
+    for (const bool held : {true, false}) {
+        for (const bool pointer : {true, false}) {
+            for (const bool target : {true, false}) {
+                if (!pointer && !target)
+                    continue;
+                for (const Form form : {kHardOwner, kSoftOwner, kHardPointer, kSoftPointer}) {
+                    for (const Case &c : cases) {
+                        SCOPED_TRACE(std::string(c.name) + (held ? " held" : " buffer")
+                                     + (pointer ? " pointer" : " reference")
+                                     + (target ? "" : " no target") + " form "
+                                     + std::to_string(int(form)));
+                        KtDbFilerController controller;
+                        controller.setDatabase(&db);
+                        controller.setDwgVersion(KtDb::kDwgAC1015);
+                        Bytes bytes = {static_cast<unsigned char>(c.handle == 0 ? 0x30 : 0x31)};
+                        if (c.handle != 0)
+                            bytes.push_back(static_cast<unsigned char>(c.handle));
+                        const long long length = 8 * (long long)bytes.size();
+                        bytes.resize(bytes.size() + 16, 0);
+                        PvFlatMemBuf buf;
+                        buf.writeBytes(bytes.data(), static_cast<std::uint32_t>(bytes.size()));
+                        PvDwgFSplitStreamFiler reader;
+                        if (held)
+                            reader.openHeldR(&buf, buf.buffer(), buf.length(), &controller);
+                        else
+                            reader.openR(&buf, &controller);
+                        reader.setObjectId(ids[1]);
+                        KtDbObjectId id = ids[1];
+                        Tavo::ErrorStatus es = Tavo::eOk;
+                        if (form == kHardOwner) {
+                            KtDbHardOwnershipId read(id);
+                            es = !pointer ? reader.readHardOwnershipId(read)
+                                 : target ? reader.readHardOwnershipId(&read)
+                                          : reader.readHardOwnershipId(nullptr);
+                            id = read;
+                        } else if (form == kSoftOwner) {
+                            KtDbSoftOwnershipId read(id);
+                            es = !pointer ? reader.readSoftOwnershipId(read)
+                                 : target ? reader.readSoftOwnershipId(&read)
+                                          : reader.readSoftOwnershipId(nullptr);
+                            id = read;
+                        } else if (form == kHardPointer) {
+                            KtDbHardPointerId read(id);
+                            es = !pointer ? reader.readHardPointerId(read)
+                                 : target ? reader.readHardPointerId(&read)
+                                          : reader.readHardPointerId(nullptr);
+                            id = read;
+                        } else {
+                            KtDbSoftPointerId read(id);
+                            es = !pointer ? reader.readSoftPointerId(read)
+                                 : target ? reader.readSoftPointerId(&read)
+                                          : reader.readSoftPointerId(nullptr);
+                            id = read;
+                        }
+                        EXPECT_EQ(es, target ? Tavo::eOk : Tavo::eNullPtr);
+                        EXPECT_EQ(id, target ? c.expected : ids[1]);
+                        EXPECT_EQ(reader.currentHandleFiler()->tellBit(), length);
+                        const bool owner = form == kHardOwner || form == kSoftOwner;
+                        EXPECT_EQ(controller.pendingCount(), owner && c.queued ? 1u : 0u);
+                        KtDbObjectId taken;
+                        KtDb::ReferenceType type = KtDb::kSoftPointerRef;
+                        while (controller.takeReference(taken, type)) {
+                            EXPECT_EQ(taken, c.expected);
+                            EXPECT_EQ(type, KtDb::kHardOwnershipRef);
+                        }
+                        KtDbFilerController::clearOwnershipCheckFlags(&db);
+                    }
+                }
+            }
+        }
+    }
+}
