@@ -64,6 +64,8 @@ constexpr int kSfLastPreR2000Version = 21;
 // A text's byte count is a signed 16-bit BS: longer texts would read back as negative counts.
 constexpr int kSfLongestText = 0x7FFF;
 constexpr unsigned int kSfCopyBlock = 4096;
+// The longest text written from a buffer on the stack when it needs no conversion.
+constexpr int kSfShortAsciiText = 256;
 
 // The origin of a seek by the sfMagnitude of offset.
 PvIO::SeekType sfSeekOrigin(long long offset, int method)
@@ -651,6 +653,21 @@ Tavo::ErrorStatus PvDwgStreamFiler::writeString(const wchar_t *text)
 {
     if (!text || !*text) {
         (void)writeInt16(0);
+        return Tavo::eOk;
+    }
+    // A short text of plain ASCII without a backslash is its own bytes in every code page (no
+    // character to map, no escape to keep or make): written without the conversion.
+    char ascii[kSfShortAsciiText];
+    int n = 0;
+    for (; n < kSfShortAsciiText; ++n) {
+        const wchar_t c = text[n];
+        if (c == L'\0' || c < 0 || c >= 0x80 || c == L'\\')
+            break;
+        ascii[n] = static_cast<char>(c);
+    }
+    if (n < kSfShortAsciiText && text[n] == L'\0') {
+        (void)writeInt16(static_cast<short>(n));
+        (void)writeBytes(ascii, static_cast<unsigned int>(n));
         return Tavo::eOk;
     }
     PvVector<char> bytes;
