@@ -586,6 +586,55 @@ private:
 
     unsigned char *writableThroughBuffer(std::uint64_t bytes, bool extend);
 
+    /// putBitsInPlace for count 1..64 bits at the end of the data (the buffer holds no byte
+    /// after the position's), as one store of the nine bytes from the byte position, where the
+    /// buffer's own block has room for them: the bytes the write adds to the length hold only
+    /// the bits written, the bits of the position's byte around them are kept, and the bytes
+    /// stored past the new length (no data) are cleared. With clearAfter set, the bits after
+    /// the last one in its byte are cleared too. False, with nothing written, anywhere else.
+    [[gnu::always_inline]] bool putWordInPlace(std::uint64_t bits, unsigned count,
+                                               bool clearAfter = false)
+    {
+        if (!m_flat)
+            return false;
+        const std::uint64_t pos = m_bytePos;
+        std::uint64_t had = 0;
+        unsigned char *p = m_flat->ownRoom(pos + 9, had);
+        const unsigned offset = m_bitOffset;
+        // The buffer ends at the position's byte, or before it when the position starts a byte.
+        if (p == nullptr || had > pos + 1 || (offset != 0 && had != pos + 1))
+            return false;
+        releaseBytes();
+        unsigned char *b = p + pos;
+        const unsigned end = offset + count; // 1..71 bits from the byte position
+        const std::uint64_t value = count < 64 ? bits & ((std::uint64_t{1} << count) - 1) : bits;
+        unsigned keep = 0;
+        if (had > pos) {
+            // The bits of the first byte before the write, and after it when it ends there.
+            keep = 0xFF00u >> offset;
+            if (end < 8 && !clearAfter)
+                keep |= 0xFFu >> end;
+            keep &= b[0];
+        }
+        std::uint64_t w = static_cast<std::uint64_t>(keep & 0xFFu) << 56;
+        if (end <= 64) {
+            w |= value << (64 - end);
+            if (end == 64)
+                b[8] = 0;
+        } else {
+            w |= value >> (end - 64);
+            b[8] = static_cast<unsigned char>(value << (72 - end));
+        }
+#if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
+        w = __builtin_bswap64(w);
+#endif
+        std::memcpy(b, &w, 8);
+        m_flat->setLengthInRoom(pos + (end >> 3) + 1);
+        setBitPos(pos * 8 + end);
+        raiseLength();
+        return true;
+    }
+
     /// The low count (1..57) bits of bits, high bit first, as count single-bit writes leave
     /// them: the buffer made to hold the byte after the last bit, the other bits of the bytes
     /// touched kept. False, with nothing written, when the bytes are not in a plain memory
@@ -594,6 +643,8 @@ private:
     {
         if (!m_flat)
             return false;
+        if (putWordInPlace(bits, count))
+            return true;
         const unsigned offset = m_bitOffset;
         const std::uint64_t end = m_bytePos * 8 + offset + count;
         // Mostly the buffer holds the bytes already: nothing to grow or check beyond that.

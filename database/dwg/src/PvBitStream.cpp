@@ -495,6 +495,14 @@ void PvBitStream::writeBytes(const void *buf, std::uint32_t count)
     if (!buf || count == 0 || !m_buf)
         return;
     const auto *in = static_cast<const unsigned char *>(buf);
+    if (count <= 8) {
+        // A short run as one number, first byte at the top.
+        std::uint64_t bits = 0;
+        for (std::uint32_t i = 0; i < count; ++i)
+            bits = (bits << 8) | in[i];
+        if (putWordInPlace(bits, 8 * count, true))
+            return;
+    }
     unsigned char *p = writable(m_bytePos + count + 1, true);
     if (!p) {
         // A stream that keeps no bytes in memory takes them one at a time.
@@ -589,6 +597,13 @@ void PvBitStream::writeUInt8Run(const std::uint8_t *values, std::uint32_t count)
 {
     if (!m_buf || !values || count == 0)
         return;
+    if (count <= 8) {
+        std::uint64_t bits = 0;
+        for (std::uint32_t i = 0; i < count; ++i)
+            bits = (bits << 8) | values[i];
+        if (putWordInPlace(bits, 8 * count))
+            return;
+    }
     // The length writeUInt8 leaves after the last value: one byte past it.
     unsigned char *p = writable(m_bytePos + count + 1, true);
     if (!p) {
@@ -720,11 +735,14 @@ void PvBitStream::writeDouble(double value)
     // The short forms are exact matches by definition of the format: -0.0 compares equal to 0.0
     // and takes the zero form too.
     if (value == 0.0) {
-        writeBits(2, 2);
+        if (!putWordInPlace(2, 2))
+            writeBits(2, 2);
     } else if (value == 1.0) {
-        writeBits(1, 2);
+        if (!putWordInPlace(1, 2))
+            writeBits(1, 2);
     } else {
-        writeBits(0, 2);
+        if (!putWordInPlace(0, 2))
+            writeBits(0, 2);
         writeRawDouble(value);
     }
 }
@@ -803,6 +821,8 @@ void PvBitStream::writeBit(std::uint8_t value, std::uint8_t selector)
 
 bool PvBitStream::putBitGrowing(bool bit)
 {
+    if (putWordInPlace(bit ? 1 : 0, 1))
+        return true;
     const unsigned offset = m_bitOffset;
     // The byte of the bit is held already unless the bit starts it.
     unsigned char *p = m_flat->writableBytes(m_bytePos + 1, offset == 0);
@@ -936,6 +956,9 @@ void PvBitStream::writeRawDouble(double value)
     const double v = sanitize(value);
     std::uint64_t bits;
     std::memcpy(&bits, &v, sizeof bits);
+    // The little-endian image as one number, its first byte at the top, as writeBytes puts it.
+    if (putWordInPlace(__builtin_bswap64(bits), 64, true))
+        return;
     unsigned char b[8];
     storeLe64(b, bits);
     writeBytes(b, 8);

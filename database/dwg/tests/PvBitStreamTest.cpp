@@ -667,6 +667,66 @@ TEST(PvBitStream, WritesLeaveTheSameBufferOnEitherPath)
     }
 }
 
+// Over a buffer with room to spare whose bytes past its length hold old data (a buffer emptied
+// for the next record), every write clears the bytes it adds and keeps the bits it does not
+// write, at every bit offset and with the write starting inside, at or past the held bytes:
+// the same bytes, buffer length and bit length as through the buffer's virtual interface.
+TEST(PvBitStream, WritesOverOldBytesPastTheLengthLeaveTheSameBuffer)
+{
+    const std::vector<std::function<void(PvBitStream &)>> writes = {
+            [](PvBitStream &s) { s.writeBool(false); },
+            [](PvBitStream &s) { s.writeBits(0, 2); },
+            [](PvBitStream &s) { s.writeUInt8(0x5A); },
+            [](PvBitStream &s) { s.writeUInt16(0x1234); },
+            [](PvBitStream &s) { s.writeUInt32(0x89ABCDEF); },
+            [](PvBitStream &s) { s.writeDouble(3.25); },
+            [](PvBitStream &s) { s.writeDouble(0.0); },
+            [](PvBitStream &s) { s.writeRawDouble(-1.5); },
+            [](PvBitStream &s) {
+                const unsigned char bytes[5] = {0x01, 0x00, 0x80, 0x00, 0x7F};
+                s.writeBytes(bytes, sizeof bytes);
+            },
+            [](PvBitStream &s) {
+                const std::uint8_t run[8] = {0x00, 0x10, 0x00, 0x00, 0x00, 0x00, 0x00, 0x01};
+                s.writeUInt8Run(run, sizeof run);
+            },
+    };
+    const unsigned char old[40] = {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF,
+                                   0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF,
+                                   0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF};
+    for (std::size_t w = 0; w < writes.size(); ++w) {
+        for (unsigned held = 0; held <= 4; ++held) {
+            for (unsigned at = 0; at < 8 * (held + 1); ++at) {
+                SCOPED_TRACE(testing::Message()
+                             << "write " << w << " held " << held << " at " << at);
+                PvFlatMemBuf plain;
+                DerivedFlatBuf derived;
+                for (PvFlatMemBuf *buf :
+                     {static_cast<PvFlatMemBuf *>(&plain), static_cast<PvFlatMemBuf *>(&derived)}) {
+                    buf->writeBytes(old, sizeof old);
+                    buf->setlength(held);
+                }
+                PvBitStream a(&plain);
+                PvBitStream b(&derived);
+                // A start inside a byte the buffer does not hold is no write position.
+                if (at % 8 != 0 && at / 8 >= held)
+                    continue;
+                a.seek(at, PvIO::eSeekBegin);
+                b.seek(at, PvIO::eSeekBegin);
+                ASSERT_EQ(a.tell(), b.tell());
+                writes[w](a);
+                writes[w](b);
+                ASSERT_EQ(plain.length(), derived.length());
+                ASSERT_EQ(a.length(), b.length());
+                ASSERT_EQ(a.tell(), b.tell());
+                ASSERT_EQ(
+                        std::memcmp(plain.buffer(), derived.buffer(), std::size_t(plain.length())),
+                        0);
+            }
+        }
+    }
+}
+
 // Codes whose payload the bit length cuts off, with or without bytes after the data in the
 // buffer: held bytes read them as the buffer does, value and position.
 TEST(PvBitStream, CodesCutByTheBitLengthReadAlikeFromHeldBytes)
