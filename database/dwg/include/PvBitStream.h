@@ -103,6 +103,16 @@ public:
     /// As writeUInt8 for each of count values, the buffer grown once for all of them.
     void writeUInt8Run(const std::uint8_t *values, std::uint32_t count);
 
+    /// The low count (1..64) bits of bits, high bit first, at the end of the data in one store
+    /// where the buffer has room, as the bit and byte writes would leave them (with clearAfter
+    /// set, the bits after the last one in its byte cleared, as a byte run clears them). False,
+    /// with nothing written, where those writes must do it.
+    [[gnu::always_inline]] bool appendBits(std::uint64_t bits, unsigned count,
+                                           bool clearAfter = false)
+    {
+        return putWordInPlace(bits, count, clearAfter);
+    }
+
     /// For a stream that only reads a buffer nobody changes until the stream is opened again:
     /// reads take the buffer's bytes and length as they are now instead of asking the buffer
     /// each time. Any write through the stream lets go of them; so does reopen.

@@ -85,10 +85,7 @@ std::uint64_t sfMagnitude(long long offset)
 
 int sfSignificantBytes(unsigned long long value)
 {
-    int n = 0;
-    while (n < 8 && value >> (8 * n))
-        ++n;
-    return n;
+    return value == 0 ? 0 : (64 - __builtin_clzll(value) + 7) / 8;
 }
 
 } // namespace
@@ -771,6 +768,12 @@ void PvDwgStreamFiler::readHandleParts(unsigned char &first, unsigned long long 
 void PvDwgStreamFiler::writeHandleParts(unsigned char code, unsigned long long value)
 {
     const int count = sfSignificantBytes(value);
+    // Up to seven value bytes go with the code byte as one number, most significant first.
+    if (count < 8 && m_pStream
+        && m_pStream->appendBits((static_cast<std::uint64_t>((code << 4) | count) << (8 * count))
+                                         | value,
+                                 static_cast<unsigned>(8 * (count + 1))))
+        return;
     std::uint8_t bytes[9];
     bytes[0] = static_cast<unsigned char>((code << 4) | count);
     for (int i = 0; i < count; ++i)
