@@ -651,39 +651,12 @@ private:
     /// buffer or the write starts inside a byte the buffer does not hold yet.
     [[gnu::always_inline]] bool putBitsInPlace(std::uint64_t bits, unsigned count)
     {
-        if (!m_flat)
-            return false;
-        if (putWordInPlace(bits, count))
-            return true;
-        const unsigned offset = m_bitOffset;
-        const std::uint64_t end = m_bytePos * 8 + offset + count;
-        // Mostly the buffer holds the bytes already: nothing to grow or check beyond that.
-        unsigned char *p = m_flat->heldWritableBytes((end >> 3) + 1);
-        if (p == nullptr) {
-            if (offset != 0 && !m_flat->writableBytes(m_bytePos + 1, false))
-                return false;
-            p = m_flat->writableBytes((end >> 3) + 1, true);
-            if (!p)
-                return false;
-        }
-        releaseBytes();
-        const unsigned shift = 64 - count - offset;
-        const std::uint64_t mask = (~std::uint64_t{0} >> (64 - count)) << shift;
-        const std::uint64_t put = (bits << shift) & mask;
-        unsigned char *b = p + m_bytePos;
-        b[0] = static_cast<unsigned char>((b[0] & ~(mask >> 56)) | (put >> 56));
-        if (offset + count > 8) {
-            b[1] = static_cast<unsigned char>((b[1] & ~(mask >> 48)) | (put >> 48));
-            const unsigned touched = (offset + count + 7) >> 3;
-            for (unsigned i = 2; i < touched; ++i) {
-                const unsigned at = 56 - 8 * i;
-                b[i] = static_cast<unsigned char>((b[i] & ~(mask >> at)) | (put >> at));
-            }
-        }
-        setBitPos(end);
-        raiseLength();
-        return true;
+        return putWordInPlace(bits, count) || putBitsGrowing(bits, count);
     }
+
+    /// putBitsInPlace where the write is not at the end of the data or the buffer has no room
+    /// for a word store: the same result, out of line.
+    bool putBitsGrowing(std::uint64_t bits, unsigned count);
 
     /// One bit as putBitsInPlace(bit, 1) writes it, with at most one look at the buffer's length
     /// unless the bit ends its byte. False, with nothing written, where putBitsInPlace fails too.
