@@ -103,6 +103,12 @@ public:
     /// As writeUInt8 for each of count values, the buffer grown once for all of them.
     void writeUInt8Run(const std::uint8_t *values, std::uint32_t count);
 
+    /// The low count (1..57) bits of bits written at bit position at inside the data, as a seek
+    /// there, putBitsInPlace and a seek back leave them: the position, the lengths and every
+    /// other bit kept. False, with nothing written, when they do not lie inside the bit length
+    /// or the bytes are not in a plain memory buffer.
+    bool patchBits(std::uint64_t at, std::uint64_t bits, unsigned count);
+
     /// The low count (1..64) bits of bits, high bit first, at the end of the data in one store
     /// where the buffer has room, as the bit and byte writes would leave them (with clearAfter
     /// set, the bits after the last one in its byte cleared, as a byte run clears them). False,

@@ -64,6 +64,25 @@ void storeLe64(unsigned char *b, std::uint64_t v)
     }
 }
 
+// Eight bytes as one number, the first at the top, whatever the host order; and back.
+std::uint64_t loadBe64(const unsigned char *b)
+{
+    std::uint64_t v;
+    std::memcpy(&v, b, 8);
+#if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
+    v = __builtin_bswap64(v);
+#endif
+    return v;
+}
+
+void storeBe64(unsigned char *b, std::uint64_t v)
+{
+#if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
+    v = __builtin_bswap64(v);
+#endif
+    std::memcpy(b, &v, 8);
+}
+
 // A double travels as the little-endian image of its bits, whatever the host order.
 double doubleFromLe(const unsigned char *b)
 {
@@ -817,6 +836,28 @@ void PvBitStream::writeBit(std::uint8_t value, std::uint8_t selector)
     const bool bit = (value & selector) != 0;
     if (!putBitInPlace(bit))
         writeBitSlow(bit);
+}
+
+bool PvBitStream::patchBits(std::uint64_t at, std::uint64_t bits, unsigned count)
+{
+    if (!m_flat || count == 0 || count > 57 || at + count > m_bitLength)
+        return false;
+    const std::uint64_t byte = at >> 3;
+    const unsigned offset = static_cast<unsigned>(at & 7);
+    // Eight bytes of the data from the first one touched, changed as one number.
+    if (unsigned char *p = m_flat->heldWritableBytes(byte + 8)) {
+        releaseBytes();
+        const unsigned shift = 64 - offset - count;
+        const std::uint64_t mask = (~std::uint64_t{0} >> (64 - count)) << shift;
+        const std::uint64_t w = loadBe64(p + byte);
+        storeBe64(p + byte, (w & ~mask) | ((bits << shift) & mask));
+        return true;
+    }
+    const std::uint64_t kept = m_bytePos * 8 + m_bitOffset;
+    setBitPos(at);
+    const bool done = putBitsGrowing(bits, count);
+    setBitPos(kept);
+    return done;
 }
 
 bool PvBitStream::putBitsGrowing(std::uint64_t bits, unsigned count)
