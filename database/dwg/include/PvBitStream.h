@@ -103,6 +103,59 @@ public:
     /// As writeUInt8 for each of count values, the buffer grown once for all of them.
     void writeUInt8Run(const std::uint8_t *values, std::uint32_t count);
 
+    /// The BS code of value (prefix and payload) as one run of bits, right-aligned: its length
+    /// in bits.
+    static unsigned shortCode(std::uint16_t value, std::uint64_t &run)
+    {
+        if (value == 0) {
+            run = 2;
+            return 2;
+        }
+        if (value < 256) {
+            run = (1u << 8) | value;
+            return 10;
+        }
+        if (value == 256) {
+            run = 3;
+            return 2;
+        }
+        // RS bytes low first.
+        run = static_cast<std::uint64_t>(((value & 0xFFu) << 8) | (value >> 8));
+        return 18;
+    }
+
+    /// The BL code of value as one run of bits, right-aligned: its length in bits.
+    static unsigned longCode(std::uint32_t value, std::uint64_t &run)
+    {
+        if (value == 0) {
+            run = 2;
+            return 2;
+        }
+        if (value < 256) {
+            run = (1u << 8) | value;
+            return 10;
+        }
+        // RL bytes low first.
+        run = __builtin_bswap32(value);
+        return 34;
+    }
+
+    /// writeUInt16 and writeUInt32 at the end of the data in one store where the buffer has
+    /// room: false, with nothing written, where they must do it.
+    [[gnu::always_inline]] bool appendUInt16(std::uint16_t value)
+    {
+        std::uint64_t run = 0;
+        const unsigned bits = shortCode(value, run);
+        return putWordInPlace(run, bits);
+    }
+
+    [[gnu::always_inline]] bool appendUInt32(std::uint32_t value)
+    {
+        std::uint64_t run = 0;
+        const unsigned bits = longCode(value, run);
+        return putWordInPlace(run, bits);
+    }
+
     /// The low count (1..57) bits of bits written at bit position at inside the data, as a seek
     /// there, putBitsInPlace and a seek back leave them: the position, the lengths and every
     /// other bit kept. False, with nothing written, when they do not lie inside the bit length

@@ -685,13 +685,9 @@ void PvBitStream::writeUInt8(std::uint8_t value)
 
 void PvBitStream::writeUInt16(std::uint16_t value)
 {
-    // Prefix and payload in one run: RS bytes low first.
-    const std::uint64_t run =
-            value == 0     ? 2
-            : value < 256  ? (1u << 8) | value
-            : value == 256 ? 3
-                           : static_cast<std::uint64_t>(((value & 0xFFu) << 8) | (value >> 8));
-    const unsigned bits = value == 0 || value == 256 ? 2 : value < 256 ? 10 : 18;
+    // Prefix and payload in one run.
+    std::uint64_t run = 0;
+    const unsigned bits = shortCode(value, run);
     if (m_buf && putBitsInPlace(run, bits))
         return;
     if (value == 0) {
@@ -709,11 +705,9 @@ void PvBitStream::writeUInt16(std::uint16_t value)
 
 void PvBitStream::writeUInt32(std::uint32_t value)
 {
-    // Prefix and payload in one run: RL bytes low first.
-    const std::uint64_t run = value == 0    ? 2
-                              : value < 256 ? (1u << 8) | value
-                                            : static_cast<std::uint64_t>(byteSwap32(value));
-    const unsigned bits = value == 0 ? 2 : value < 256 ? 10 : 34;
+    // Prefix and payload in one run.
+    std::uint64_t run = 0;
+    const unsigned bits = longCode(value, run);
     if (m_buf && putBitsInPlace(run, bits))
         return;
     if (value == 0) {

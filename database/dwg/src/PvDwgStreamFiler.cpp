@@ -342,9 +342,11 @@ Tavo::ErrorStatus PvDwgStreamFiler::readInt64(long long &value)
     return Tavo::eOk;
 }
 
+// The objects write their counts and flags a million times a drawing: at the end of the data
+// the code goes in one store from here, anything else through the stream's own write.
 Tavo::ErrorStatus PvDwgStreamFiler::writeInt32(int value)
 {
-    if (m_pStream)
+    if (m_pStream && !m_pStream->appendUInt32(static_cast<std::uint32_t>(value)))
         m_pStream->writeInt32(value);
     return Tavo::eOk;
 }
@@ -360,7 +362,7 @@ Tavo::ErrorStatus PvDwgStreamFiler::readInt32(int &value)
 
 Tavo::ErrorStatus PvDwgStreamFiler::writeInt16(short value)
 {
-    if (m_pStream)
+    if (m_pStream && !m_pStream->appendUInt16(static_cast<std::uint16_t>(value)))
         m_pStream->writeInt16(value);
     return Tavo::eOk;
 }
