@@ -86,6 +86,27 @@ public:
         return const_cast<unsigned char *>(m_data.asArrayPtr());
     }
 
+    /// For the same writer: the bytes and, in length, the length, when the stream's own block has
+    /// room for room bytes (its capacity, whatever its length), so that a write may load and store
+    /// whole words up to there; null (nothing changed) otherwise. Nothing past the length is
+    /// data: a writer that stores there keeps those bytes as they were or sets the length.
+    [[gnu::always_inline]] unsigned char *ownRoom(std::uint64_t room, std::uint64_t &length)
+    {
+        const int held = m_data.length();
+        if (room > static_cast<std::uint64_t>(m_data.physicalLength())
+            || !m_data.setLogicalLengthInPlace(held))
+            return nullptr;
+        length = static_cast<std::uint64_t>(held);
+        return const_cast<unsigned char *>(m_data.asArrayPtr());
+    }
+
+    /// After ownRoom(room, ...): the length becomes length, at most room; the bytes it adds must
+    /// have been written by then.
+    [[gnu::always_inline]] void setLengthInRoom(std::uint64_t length)
+    {
+        (void)m_data.setLogicalLengthInPlace(static_cast<int>(length));
+    }
+
     /// For the same writer: cuts the length to length, as setlength does, when that is no more
     /// than the length now and the bytes are the stream's own; false (nothing changed) otherwise.
     [[gnu::always_inline]] bool shortenInPlace(std::uint64_t length)

@@ -103,6 +103,75 @@ public:
     /// As writeUInt8 for each of count values, the buffer grown once for all of them.
     void writeUInt8Run(const std::uint8_t *values, std::uint32_t count);
 
+    /// The BS code of value (prefix and payload) as one run of bits, right-aligned: its length
+    /// in bits.
+    static unsigned shortCode(std::uint16_t value, std::uint64_t &run)
+    {
+        if (value == 0) {
+            run = 2;
+            return 2;
+        }
+        if (value < 256) {
+            run = (1u << 8) | value;
+            return 10;
+        }
+        if (value == 256) {
+            run = 3;
+            return 2;
+        }
+        // RS bytes low first.
+        run = static_cast<std::uint64_t>(((value & 0xFFu) << 8) | (value >> 8));
+        return 18;
+    }
+
+    /// The BL code of value as one run of bits, right-aligned: its length in bits.
+    static unsigned longCode(std::uint32_t value, std::uint64_t &run)
+    {
+        if (value == 0) {
+            run = 2;
+            return 2;
+        }
+        if (value < 256) {
+            run = (1u << 8) | value;
+            return 10;
+        }
+        // RL bytes low first.
+        run = __builtin_bswap32(value);
+        return 34;
+    }
+
+    /// writeUInt16 and writeUInt32 at the end of the data in one store where the buffer has
+    /// room: false, with nothing written, where they must do it.
+    [[gnu::always_inline]] bool appendUInt16(std::uint16_t value)
+    {
+        std::uint64_t run = 0;
+        const unsigned bits = shortCode(value, run);
+        return putWordInPlace(run, bits);
+    }
+
+    [[gnu::always_inline]] bool appendUInt32(std::uint32_t value)
+    {
+        std::uint64_t run = 0;
+        const unsigned bits = longCode(value, run);
+        return putWordInPlace(run, bits);
+    }
+
+    /// The low count (1..57) bits of bits written at bit position at inside the data, as a seek
+    /// there, putBitsInPlace and a seek back leave them: the position, the lengths and every
+    /// other bit kept. False, with nothing written, when they do not lie inside the bit length
+    /// or the bytes are not in a plain memory buffer.
+    bool patchBits(std::uint64_t at, std::uint64_t bits, unsigned count);
+
+    /// The low count (1..64) bits of bits, high bit first, at the end of the data in one store
+    /// where the buffer has room, as the bit and byte writes would leave them (with clearAfter
+    /// set, the bits after the last one in its byte cleared, as a byte run clears them). False,
+    /// with nothing written, where those writes must do it.
+    [[gnu::always_inline]] bool appendBits(std::uint64_t bits, unsigned count,
+                                           bool clearAfter = false)
+    {
+        return putWordInPlace(bits, count, clearAfter);
+    }
+
     /// For a stream that only reads a buffer nobody changes until the stream is opened again:
     /// reads take the buffer's bytes and length as they are now instead of asking the buffer
     /// each time. Any write through the stream lets go of them; so does reopen.
@@ -583,43 +652,67 @@ private:
 
     unsigned char *writableThroughBuffer(std::uint64_t bytes, bool extend);
 
+    /// putBitsInPlace for count 1..64 bits at the end of the data (the buffer holds no byte
+    /// after the position's), as one store of the nine bytes from the byte position, where the
+    /// buffer's own block has room for them: the bytes the write adds to the length hold only
+    /// the bits written, the bits of the position's byte around them are kept, and the bytes
+    /// stored past the new length (no data) are cleared. With clearAfter set, the bits after
+    /// the last one in its byte are cleared too. False, with nothing written, anywhere else.
+    [[gnu::always_inline]] bool putWordInPlace(std::uint64_t bits, unsigned count,
+                                               bool clearAfter = false)
+    {
+        if (!m_flat)
+            return false;
+        const std::uint64_t pos = m_bytePos;
+        std::uint64_t had = 0;
+        unsigned char *p = m_flat->ownRoom(pos + 9, had);
+        const unsigned offset = m_bitOffset;
+        // The buffer ends at the position's byte, or before it when the position starts a byte.
+        if (p == nullptr || had > pos + 1 || (offset != 0 && had != pos + 1))
+            return false;
+        releaseBytes();
+        unsigned char *b = p + pos;
+        const unsigned end = offset + count; // 1..71 bits from the byte position
+        const std::uint64_t value = count < 64 ? bits & ((std::uint64_t{1} << count) - 1) : bits;
+        unsigned keep = 0;
+        if (had > pos) {
+            // The bits of the first byte before the write, and after it when it ends there.
+            keep = 0xFF00u >> offset;
+            if (end < 8 && !clearAfter)
+                keep |= 0xFFu >> end;
+            keep &= b[0];
+        }
+        std::uint64_t w = static_cast<std::uint64_t>(keep & 0xFFu) << 56;
+        if (end <= 64) {
+            w |= value << (64 - end);
+            if (end == 64)
+                b[8] = 0;
+        } else {
+            w |= value >> (end - 64);
+            b[8] = static_cast<unsigned char>(value << (72 - end));
+        }
+#if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
+        w = __builtin_bswap64(w);
+#endif
+        std::memcpy(b, &w, 8);
+        m_flat->setLengthInRoom(pos + (end >> 3) + 1);
+        setBitPos(pos * 8 + end);
+        raiseLength();
+        return true;
+    }
+
     /// The low count (1..57) bits of bits, high bit first, as count single-bit writes leave
     /// them: the buffer made to hold the byte after the last bit, the other bits of the bytes
     /// touched kept. False, with nothing written, when the bytes are not in a plain memory
     /// buffer or the write starts inside a byte the buffer does not hold yet.
     [[gnu::always_inline]] bool putBitsInPlace(std::uint64_t bits, unsigned count)
     {
-        if (!m_flat)
-            return false;
-        const unsigned offset = m_bitOffset;
-        const std::uint64_t end = m_bytePos * 8 + offset + count;
-        // Mostly the buffer holds the bytes already: nothing to grow or check beyond that.
-        unsigned char *p = m_flat->heldWritableBytes((end >> 3) + 1);
-        if (p == nullptr) {
-            if (offset != 0 && !m_flat->writableBytes(m_bytePos + 1, false))
-                return false;
-            p = m_flat->writableBytes((end >> 3) + 1, true);
-            if (!p)
-                return false;
-        }
-        releaseBytes();
-        const unsigned shift = 64 - count - offset;
-        const std::uint64_t mask = (~std::uint64_t{0} >> (64 - count)) << shift;
-        const std::uint64_t put = (bits << shift) & mask;
-        unsigned char *b = p + m_bytePos;
-        b[0] = static_cast<unsigned char>((b[0] & ~(mask >> 56)) | (put >> 56));
-        if (offset + count > 8) {
-            b[1] = static_cast<unsigned char>((b[1] & ~(mask >> 48)) | (put >> 48));
-            const unsigned touched = (offset + count + 7) >> 3;
-            for (unsigned i = 2; i < touched; ++i) {
-                const unsigned at = 56 - 8 * i;
-                b[i] = static_cast<unsigned char>((b[i] & ~(mask >> at)) | (put >> at));
-            }
-        }
-        setBitPos(end);
-        raiseLength();
-        return true;
+        return putWordInPlace(bits, count) || putBitsGrowing(bits, count);
     }
+
+    /// putBitsInPlace where the write is not at the end of the data or the buffer has no room
+    /// for a word store: the same result, out of line.
+    bool putBitsGrowing(std::uint64_t bits, unsigned count);
 
     /// One bit as putBitsInPlace(bit, 1) writes it, with at most one look at the buffer's length
     /// unless the bit ends its byte. False, with nothing written, where putBitsInPlace fails too.

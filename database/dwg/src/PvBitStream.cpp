@@ -64,6 +64,25 @@ void storeLe64(unsigned char *b, std::uint64_t v)
     }
 }
 
+// Eight bytes as one number, the first at the top, whatever the host order; and back.
+std::uint64_t loadBe64(const unsigned char *b)
+{
+    std::uint64_t v;
+    std::memcpy(&v, b, 8);
+#if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
+    v = __builtin_bswap64(v);
+#endif
+    return v;
+}
+
+void storeBe64(unsigned char *b, std::uint64_t v)
+{
+#if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
+    v = __builtin_bswap64(v);
+#endif
+    std::memcpy(b, &v, 8);
+}
+
 // A double travels as the little-endian image of its bits, whatever the host order.
 double doubleFromLe(const unsigned char *b)
 {
@@ -495,6 +514,14 @@ void PvBitStream::writeBytes(const void *buf, std::uint32_t count)
     if (!buf || count == 0 || !m_buf)
         return;
     const auto *in = static_cast<const unsigned char *>(buf);
+    if (count <= 8) {
+        // A short run as one number, first byte at the top.
+        std::uint64_t bits = 0;
+        for (std::uint32_t i = 0; i < count; ++i)
+            bits = (bits << 8) | in[i];
+        if (putWordInPlace(bits, 8 * count, true))
+            return;
+    }
     unsigned char *p = writable(m_bytePos + count + 1, true);
     if (!p) {
         // A stream that keeps no bytes in memory takes them one at a time.
@@ -589,6 +616,13 @@ void PvBitStream::writeUInt8Run(const std::uint8_t *values, std::uint32_t count)
 {
     if (!m_buf || !values || count == 0)
         return;
+    if (count <= 8) {
+        std::uint64_t bits = 0;
+        for (std::uint32_t i = 0; i < count; ++i)
+            bits = (bits << 8) | values[i];
+        if (putWordInPlace(bits, 8 * count))
+            return;
+    }
     // The length writeUInt8 leaves after the last value: one byte past it.
     unsigned char *p = writable(m_bytePos + count + 1, true);
     if (!p) {
@@ -651,13 +685,9 @@ void PvBitStream::writeUInt8(std::uint8_t value)
 
 void PvBitStream::writeUInt16(std::uint16_t value)
 {
-    // Prefix and payload in one run: RS bytes low first.
-    const std::uint64_t run =
-            value == 0     ? 2
-            : value < 256  ? (1u << 8) | value
-            : value == 256 ? 3
-                           : static_cast<std::uint64_t>(((value & 0xFFu) << 8) | (value >> 8));
-    const unsigned bits = value == 0 || value == 256 ? 2 : value < 256 ? 10 : 18;
+    // Prefix and payload in one run.
+    std::uint64_t run = 0;
+    const unsigned bits = shortCode(value, run);
     if (m_buf && putBitsInPlace(run, bits))
         return;
     if (value == 0) {
@@ -675,11 +705,9 @@ void PvBitStream::writeUInt16(std::uint16_t value)
 
 void PvBitStream::writeUInt32(std::uint32_t value)
 {
-    // Prefix and payload in one run: RL bytes low first.
-    const std::uint64_t run = value == 0    ? 2
-                              : value < 256 ? (1u << 8) | value
-                                            : static_cast<std::uint64_t>(byteSwap32(value));
-    const unsigned bits = value == 0 ? 2 : value < 256 ? 10 : 34;
+    // Prefix and payload in one run.
+    std::uint64_t run = 0;
+    const unsigned bits = longCode(value, run);
     if (m_buf && putBitsInPlace(run, bits))
         return;
     if (value == 0) {
@@ -720,11 +748,14 @@ void PvBitStream::writeDouble(double value)
     // The short forms are exact matches by definition of the format: -0.0 compares equal to 0.0
     // and takes the zero form too.
     if (value == 0.0) {
-        writeBits(2, 2);
+        if (!putWordInPlace(2, 2))
+            writeBits(2, 2);
     } else if (value == 1.0) {
-        writeBits(1, 2);
+        if (!putWordInPlace(1, 2))
+            writeBits(1, 2);
     } else {
-        writeBits(0, 2);
+        if (!putWordInPlace(0, 2))
+            writeBits(0, 2);
         writeRawDouble(value);
     }
 }
@@ -801,8 +832,66 @@ void PvBitStream::writeBit(std::uint8_t value, std::uint8_t selector)
         writeBitSlow(bit);
 }
 
+bool PvBitStream::patchBits(std::uint64_t at, std::uint64_t bits, unsigned count)
+{
+    if (!m_flat || count == 0 || count > 57 || at + count > m_bitLength)
+        return false;
+    const std::uint64_t byte = at >> 3;
+    const unsigned offset = static_cast<unsigned>(at & 7);
+    // Eight bytes of the data from the first one touched, changed as one number.
+    if (unsigned char *p = m_flat->heldWritableBytes(byte + 8)) {
+        releaseBytes();
+        const unsigned shift = 64 - offset - count;
+        const std::uint64_t mask = (~std::uint64_t{0} >> (64 - count)) << shift;
+        const std::uint64_t w = loadBe64(p + byte);
+        storeBe64(p + byte, (w & ~mask) | ((bits << shift) & mask));
+        return true;
+    }
+    const std::uint64_t kept = m_bytePos * 8 + m_bitOffset;
+    setBitPos(at);
+    const bool done = putBitsGrowing(bits, count);
+    setBitPos(kept);
+    return done;
+}
+
+bool PvBitStream::putBitsGrowing(std::uint64_t bits, unsigned count)
+{
+    if (!m_flat)
+        return false;
+    const unsigned offset = m_bitOffset;
+    const std::uint64_t end = m_bytePos * 8 + offset + count;
+    // Mostly the buffer holds the bytes already: nothing to grow or check beyond that.
+    unsigned char *p = m_flat->heldWritableBytes((end >> 3) + 1);
+    if (p == nullptr) {
+        if (offset != 0 && !m_flat->writableBytes(m_bytePos + 1, false))
+            return false;
+        p = m_flat->writableBytes((end >> 3) + 1, true);
+        if (!p)
+            return false;
+    }
+    releaseBytes();
+    const unsigned shift = 64 - count - offset;
+    const std::uint64_t mask = (~std::uint64_t{0} >> (64 - count)) << shift;
+    const std::uint64_t put = (bits << shift) & mask;
+    unsigned char *b = p + m_bytePos;
+    b[0] = static_cast<unsigned char>((b[0] & ~(mask >> 56)) | (put >> 56));
+    if (offset + count > 8) {
+        b[1] = static_cast<unsigned char>((b[1] & ~(mask >> 48)) | (put >> 48));
+        const unsigned touched = (offset + count + 7) >> 3;
+        for (unsigned i = 2; i < touched; ++i) {
+            const unsigned at = 56 - 8 * i;
+            b[i] = static_cast<unsigned char>((b[i] & ~(mask >> at)) | (put >> at));
+        }
+    }
+    setBitPos(end);
+    raiseLength();
+    return true;
+}
+
 bool PvBitStream::putBitGrowing(bool bit)
 {
+    if (putWordInPlace(bit ? 1 : 0, 1))
+        return true;
     const unsigned offset = m_bitOffset;
     // The byte of the bit is held already unless the bit starts it.
     unsigned char *p = m_flat->writableBytes(m_bytePos + 1, offset == 0);
@@ -936,6 +1025,9 @@ void PvBitStream::writeRawDouble(double value)
     const double v = sanitize(value);
     std::uint64_t bits;
     std::memcpy(&bits, &v, sizeof bits);
+    // The little-endian image as one number, its first byte at the top, as writeBytes puts it.
+    if (putWordInPlace(__builtin_bswap64(bits), 64, true))
+        return;
     unsigned char b[8];
     storeLe64(b, bits);
     writeBytes(b, 8);

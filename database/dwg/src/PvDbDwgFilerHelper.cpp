@@ -198,6 +198,18 @@ Tavo::ErrorStatus PvDbDwgFilerHelper::writeDoubleWithDefault(KtDbDwgFiler *filer
         std::uint8_t prefix = 0;
         unsigned char bytes[8];
         const unsigned count = ddDefaultForm(value, defaultValue, prefix, bytes);
+        // The prefix and up to six bytes as one number, at the end of the data in one store:
+        // the bits after the bytes are cleared as their run clears them.
+        if (count <= 6) {
+            std::uint64_t bits = prefix & 3u;
+            for (unsigned i = 0; i < count; ++i)
+                bits = (bits << 8) | bytes[i];
+            if (stream->appendBits(bits, 2 + 8 * count, count != 0))
+                return Tavo::eOk;
+        } else if (stream->appendBits(prefix & 3u, 2)) {
+            stream->writeBytes(bytes, count);
+            return Tavo::eOk;
+        }
         stream->writeBool((prefix & 2) != 0);
         stream->writeBool((prefix & 1) != 0);
         if (count != 0)

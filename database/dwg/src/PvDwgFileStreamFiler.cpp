@@ -333,9 +333,14 @@ void PvDwgFSplitStreamFiler::endSplitRecord()
 {
     if (m_writing && m_pStream) {
         const long long end = tellBit();
-        (void)seekBit(m_dataSizePos, 0);
-        writeRawUInt32(static_cast<unsigned int>(end));
-        (void)seekBit(end, 0);
+        // The data size goes into its place in the data without moving the position; where it
+        // cannot, through a seek there and back.
+        if (!m_pStream->patchBits(m_dataSizePos, __builtin_bswap32(static_cast<std::uint32_t>(end)),
+                                  32)) {
+            (void)seekBit(m_dataSizePos, 0);
+            writeRawUInt32(static_cast<unsigned int>(end));
+            (void)seekBit(end, 0);
+        }
         m_dataEnd = static_cast<std::uint32_t>(end);
         const long long handleBits = m_handleFiler.tellBit();
         if (handleBits > 0)

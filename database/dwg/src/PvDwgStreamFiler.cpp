@@ -64,6 +64,8 @@ constexpr int kSfLastPreR2000Version = 21;
 // A text's byte count is a signed 16-bit BS: longer texts would read back as negative counts.
 constexpr int kSfLongestText = 0x7FFF;
 constexpr unsigned int kSfCopyBlock = 4096;
+// The longest text written from a buffer on the stack when it needs no conversion.
+constexpr int kSfShortAsciiText = 256;
 
 // The origin of a seek by the sfMagnitude of offset.
 PvIO::SeekType sfSeekOrigin(long long offset, int method)
@@ -83,10 +85,7 @@ std::uint64_t sfMagnitude(long long offset)
 
 int sfSignificantBytes(unsigned long long value)
 {
-    int n = 0;
-    while (n < 8 && value >> (8 * n))
-        ++n;
-    return n;
+    return value == 0 ? 0 : (64 - __builtin_clzll(value) + 7) / 8;
 }
 
 } // namespace
@@ -343,9 +342,11 @@ Tavo::ErrorStatus PvDwgStreamFiler::readInt64(long long &value)
     return Tavo::eOk;
 }
 
+// The objects write their counts and flags a million times a drawing: at the end of the data
+// the code goes in one store from here, anything else through the stream's own write.
 Tavo::ErrorStatus PvDwgStreamFiler::writeInt32(int value)
 {
-    if (m_pStream)
+    if (m_pStream && !m_pStream->appendUInt32(static_cast<std::uint32_t>(value)))
         m_pStream->writeInt32(value);
     return Tavo::eOk;
 }
@@ -361,7 +362,7 @@ Tavo::ErrorStatus PvDwgStreamFiler::readInt32(int &value)
 
 Tavo::ErrorStatus PvDwgStreamFiler::writeInt16(short value)
 {
-    if (m_pStream)
+    if (m_pStream && !m_pStream->appendUInt16(static_cast<std::uint16_t>(value)))
         m_pStream->writeInt16(value);
     return Tavo::eOk;
 }
@@ -653,6 +654,21 @@ Tavo::ErrorStatus PvDwgStreamFiler::writeString(const wchar_t *text)
         (void)writeInt16(0);
         return Tavo::eOk;
     }
+    // A short text of plain ASCII without a backslash is its own bytes in every code page (no
+    // character to map, no escape to keep or make): written without the conversion.
+    char ascii[kSfShortAsciiText];
+    int n = 0;
+    for (; n < kSfShortAsciiText; ++n) {
+        const wchar_t c = text[n];
+        if (c == L'\0' || c < 0 || c >= 0x80 || c == L'\\')
+            break;
+        ascii[n] = static_cast<char>(c);
+    }
+    if (n < kSfShortAsciiText && text[n] == L'\0') {
+        (void)writeInt16(static_cast<short>(n));
+        (void)writeBytes(ascii, static_cast<unsigned int>(n));
+        return Tavo::eOk;
+    }
     PvVector<char> bytes;
     PvFileText::toCodePage(textCodePage(), text, bytes);
     int length = static_cast<int>(std::find(bytes.begin(), bytes.end(), '\0') - bytes.begin());
@@ -754,6 +770,12 @@ void PvDwgStreamFiler::readHandleParts(unsigned char &first, unsigned long long 
 void PvDwgStreamFiler::writeHandleParts(unsigned char code, unsigned long long value)
 {
     const int count = sfSignificantBytes(value);
+    // Up to seven value bytes go with the code byte as one number, most significant first.
+    if (count < 8 && m_pStream
+        && m_pStream->appendBits((static_cast<std::uint64_t>((code << 4) | count) << (8 * count))
+                                         | value,
+                                 static_cast<unsigned>(8 * (count + 1))))
+        return;
     std::uint8_t bytes[9];
     bytes[0] = static_cast<unsigned char>((code << 4) | count);
     for (int i = 0; i < count; ++i)

@@ -251,30 +251,64 @@ TEST(PvBitStream, PatchKeepsFollowingBitsRunClearsThem)
     EXPECT_EQ(bitText(stream).substr(0, 16), "000" + bitsOf({0xAA}) + "00000");
 }
 
-// An eight-byte run at any bit offset over set bits leaves what eight one-byte runs leave: its
-// bits, the bits before it kept and the rest of its last byte cleared.
-TEST(PvBitStream, EightByteRunWritesAsEightOneByteRuns)
+// A run of eight bytes or more at any bit offset over set bits leaves what one-byte runs leave:
+// its bits, the bits before it kept and the rest of its last byte cleared.
+TEST(PvBitStream, LongByteRunsWriteAsOneByteRuns)
 {
-    const unsigned char run[8] = {0x81, 0x00, 0xFF, 0x5A, 0xA5, 0x7E, 0x01, 0xC3};
-    for (unsigned offset = 1; offset < 8; ++offset) {
-        PvFlatMemBuf wholeBuf;
-        PvFlatMemBuf bytesBuf;
-        PvBitStream whole(&wholeBuf);
-        PvBitStream bytes(&bytesBuf);
-        for (int i = 0; i < 96; ++i) {
-            whole.writeBool(true);
-            bytes.writeBool(true);
+    const unsigned char run[25] = {0x81, 0x00, 0xFF, 0x5A, 0xA5, 0x7E, 0x01, 0xC3, 0x10,
+                                   0xEF, 0x00, 0x00, 0x80, 0x7F, 0x42, 0x24, 0x99, 0x66,
+                                   0x01, 0x02, 0x04, 0x08, 0x10, 0x20, 0x40};
+    for (const unsigned count : {8u, 9u, 16u, 17u, 25u})
+        for (unsigned offset = 1; offset < 8; ++offset) {
+            SCOPED_TRACE(testing::Message() << "count " << count << " offset " << offset);
+            PvFlatMemBuf wholeBuf;
+            PvFlatMemBuf bytesBuf;
+            PvBitStream whole(&wholeBuf);
+            PvBitStream bytes(&bytesBuf);
+            for (int i = 0; i < 240; ++i) {
+                whole.writeBool(true);
+                bytes.writeBool(true);
+            }
+            whole.seek(offset, PvIO::eSeekBegin);
+            bytes.seek(offset, PvIO::eSeekBegin);
+            whole.writeBytes(run, count);
+            for (unsigned i = 0; i < count; ++i)
+                bytes.writeBytes(&run[i], 1);
+            EXPECT_EQ(bitText(whole), bitText(bytes));
+            EXPECT_EQ(whole.tell(), offset + 8 * count);
+            EXPECT_EQ(bitText(whole).substr(offset + 8 * count, 8 - offset),
+                      std::string(8 - offset, '0'));
         }
-        whole.seek(offset, PvIO::eSeekBegin);
-        bytes.seek(offset, PvIO::eSeekBegin);
-        whole.writeBytes(run, sizeof run);
-        for (const unsigned char byte : run)
-            bytes.writeBytes(&byte, 1);
-        EXPECT_EQ(bitText(whole), bitText(bytes)) << offset;
-        EXPECT_EQ(whole.tell(), offset + 64) << offset;
-        EXPECT_EQ(bitText(whole).substr(offset + 64, 8 - offset), std::string(8 - offset, '0'))
-                << offset;
-    }
+}
+
+// A patch inside the data at every bit offset, far from the end and in the last bytes, leaves
+// what a seek there, the write and a seek back leave; outside the data it is refused.
+TEST(PvBitStream, PatchesLeaveWhatASeekAndWriteLeave)
+{
+    for (const unsigned length : {96u, 37u})
+        for (unsigned at = 0; at + 32 <= length; at += 3) {
+            SCOPED_TRACE(testing::Message() << "length " << length << " at " << at);
+            PvFlatMemBuf patchedBuf;
+            PvFlatMemBuf seekedBuf;
+            PvBitStream patched(&patchedBuf);
+            PvBitStream seeked(&seekedBuf);
+            for (unsigned i = 0; i < length; ++i) {
+                patched.writeBool(i % 3 != 0);
+                seeked.writeBool(i % 3 != 0);
+            }
+            ASSERT_TRUE(patched.patchBits(at, 0x89ABCDEF, 32));
+            seeked.seek(at, PvIO::eSeekBegin);
+            seeked.writeRawUInt32(0xEFCDAB89);
+            seeked.seek(length, PvIO::eSeekBegin);
+            EXPECT_EQ(bitText(patched), bitText(seeked));
+            EXPECT_EQ(patched.tell(), seeked.tell());
+            EXPECT_EQ(patchedBuf.length(), seekedBuf.length());
+        }
+    PvFlatMemBuf buf;
+    PvBitStream stream(&buf);
+    stream.writeUInt8(0xFF);
+    EXPECT_FALSE(stream.patchBits(1, 0, 8));
+    EXPECT_EQ(bitText(stream), "11111111");
 }
 
 TEST(PvBitStream, ReadsRefusedAtTheEnd)
@@ -664,6 +698,66 @@ TEST(PvBitStream, WritesLeaveTheSameBufferOnEitherPath)
         ASSERT_EQ(a.length(), b.length());
         ASSERT_EQ(a.tell(), b.tell());
         ASSERT_EQ(std::memcmp(plain.buffer(), derived.buffer(), std::size_t(plain.length())), 0);
+    }
+}
+
+// Over a buffer with room to spare whose bytes past its length hold old data (a buffer emptied
+// for the next record), every write clears the bytes it adds and keeps the bits it does not
+// write, at every bit offset and with the write starting inside, at or past the held bytes:
+// the same bytes, buffer length and bit length as through the buffer's virtual interface.
+TEST(PvBitStream, WritesOverOldBytesPastTheLengthLeaveTheSameBuffer)
+{
+    const std::vector<std::function<void(PvBitStream &)>> writes = {
+            [](PvBitStream &s) { s.writeBool(false); },
+            [](PvBitStream &s) { s.writeBits(0, 2); },
+            [](PvBitStream &s) { s.writeUInt8(0x5A); },
+            [](PvBitStream &s) { s.writeUInt16(0x1234); },
+            [](PvBitStream &s) { s.writeUInt32(0x89ABCDEF); },
+            [](PvBitStream &s) { s.writeDouble(3.25); },
+            [](PvBitStream &s) { s.writeDouble(0.0); },
+            [](PvBitStream &s) { s.writeRawDouble(-1.5); },
+            [](PvBitStream &s) {
+                const unsigned char bytes[5] = {0x01, 0x00, 0x80, 0x00, 0x7F};
+                s.writeBytes(bytes, sizeof bytes);
+            },
+            [](PvBitStream &s) {
+                const std::uint8_t run[8] = {0x00, 0x10, 0x00, 0x00, 0x00, 0x00, 0x00, 0x01};
+                s.writeUInt8Run(run, sizeof run);
+            },
+    };
+    const unsigned char old[40] = {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF,
+                                   0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF,
+                                   0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF};
+    for (std::size_t w = 0; w < writes.size(); ++w) {
+        for (unsigned held = 0; held <= 4; ++held) {
+            for (unsigned at = 0; at < 8 * (held + 1); ++at) {
+                SCOPED_TRACE(testing::Message()
+                             << "write " << w << " held " << held << " at " << at);
+                PvFlatMemBuf plain;
+                DerivedFlatBuf derived;
+                for (PvFlatMemBuf *buf :
+                     {static_cast<PvFlatMemBuf *>(&plain), static_cast<PvFlatMemBuf *>(&derived)}) {
+                    buf->writeBytes(old, sizeof old);
+                    buf->setlength(held);
+                }
+                PvBitStream a(&plain);
+                PvBitStream b(&derived);
+                // A start inside a byte the buffer does not hold is no write position.
+                if (at % 8 != 0 && at / 8 >= held)
+                    continue;
+                a.seek(at, PvIO::eSeekBegin);
+                b.seek(at, PvIO::eSeekBegin);
+                ASSERT_EQ(a.tell(), b.tell());
+                writes[w](a);
+                writes[w](b);
+                ASSERT_EQ(plain.length(), derived.length());
+                ASSERT_EQ(a.length(), b.length());
+                ASSERT_EQ(a.tell(), b.tell());
+                ASSERT_EQ(
+                        std::memcmp(plain.buffer(), derived.buffer(), std::size_t(plain.length())),
+                        0);
+            }
+        }
     }
 }
 

@@ -25,6 +25,7 @@
 #include "PvDwgSurfaceStream.h"
 #include "PvDwgTestSupport.h"
 #include "PvEntityTestSupport.h"
+#include "PvFileText.h"
 #include "PvFlatMemBuf.h"
 
 #include <gtest/gtest.h>
@@ -418,6 +419,45 @@ TEST(PvDwgStreamFiler, CodePageTextsReadAsTheCharacterMapperReadsThem)
             EXPECT_EQ(text[n], L'\0');
         }
     }
+}
+
+// Plain ASCII texts take a shorter way than texts to convert: both give the bytes of the
+// drawing's code page, at the length where the shorter way ends, with backslashes and escapes.
+TEST(PvDwgStreamFiler, TextsWriteTheCodePageBytesOnEveryPath)
+{
+    const std::wstring texts[] = {L"a",
+                                  std::wstring(255, L'q'),
+                                  std::wstring(256, L'q'),
+                                  std::wstring(257, L'q'),
+                                  L"C:\\dir\\file",
+                                  L"\\U+0041 kept",
+                                  L"x\u00E9\u20AC",
+                                  L"tab\tand~del\x7F"};
+    for (const code_page_id page : {CPID_ANSI_1252, CPID_ANSI_932})
+        for (const std::wstring &text : texts) {
+            SCOPED_TRACE(testing::Message()
+                         << int(page) << " " << text.size() << " " << int(text[0]));
+            PvVector<char> expected;
+            PvFileText::toCodePage(page, text.c_str(), expected);
+            const auto count = static_cast<short>(std::find(expected.begin(), expected.end(), '\0')
+                                                  - expected.begin());
+            PvFlatMemBuf buf;
+            PvDwgStreamFiler filer;
+            (void)filer.setStrConvertCodePageId(page);
+            filer.openW(&buf);
+            (void)filer.writeBool(true); // every byte off the byte boundary
+            (void)filer.writeString(text.c_str());
+            filer.close();
+            filer.openR(&buf);
+            bool first = false;
+            short read = 0;
+            (void)filer.readBool(first);
+            (void)filer.readInt16(read);
+            ASSERT_EQ(read, count);
+            std::vector<char> bytes(static_cast<std::size_t>(count));
+            (void)filer.readBytes(bytes.data(), static_cast<unsigned int>(count));
+            EXPECT_TRUE(std::equal(bytes.begin(), bytes.end(), expected.begin()));
+        }
 }
 
 TEST(PvDwgStreamFiler, LongTextsReadWholeInBothForms)
