@@ -188,6 +188,12 @@ private:
     // taking a text of the entity property cache out (taken Consumed, or Failed with the
     // status recorded); false, and nothing read, for a group the stream is to read.
     bool queueInPlace(resbuf &slot, Tavo::ErrorStatus &es, Capture &taken);
+    // Where a run of groups decoded in place stopped: before a group the general step is to
+    // read, at the record's end, or at a failure (its status in es or recorded).
+    enum class RunEnd { Group, Record, Failed };
+    // Decodes the groups of a binary file in place into the queue one after another, as the
+    // general step of queueRecordOf would, until it meets one that step is to read.
+    RunEnd queueBinaryRun(bool &sawPlotStyleType, bool &sawPlotStyleId, Tavo::ErrorStatus &es);
     // Whether the entity property cache takes a text group of code; captureText takes its n
     // bytes there, queueWidenedText into the queue.
     bool capturesText(short code) const;

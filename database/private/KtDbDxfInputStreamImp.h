@@ -327,6 +327,30 @@ public:
         m_groupCode = code;
     }
 
+    /// groupBytesInPlace for a run of groups decoded one after another: besides the bytes and
+    /// their count, in starts how many bytes from the position on a group may start within
+    /// and still be decoded in place (groupBytesInPlace at its start would give it).
+    const unsigned char *groupRunInPlace(std::size_t &count, std::size_t &starts) const
+    {
+        const unsigned char *const bytes = groupBytesInPlace(count);
+        if (!bytes)
+            return nullptr;
+        if (m_data.filled() == m_data.size())
+            starts = count;
+        else
+            starts = count - kReadAhead;
+        return bytes;
+    }
+
+    /// Passes over groups decoded in place, as passGroupInPlace for each in turn: bytes in all,
+    /// the last one's code kept.
+    void passGroupsInPlace(std::size_t groups, std::size_t bytes, short lastCode)
+    {
+        m_pos += bytes;
+        m_lineCount += static_cast<int>(2 * groups);
+        m_groupCode = lastCode;
+    }
+
     /// The text form's counterpart of groupBytesInPlace: the bytes from the position on and how
     /// many of them may be looked at, for a text file when resolvingGroup would read no more of
     /// the file before the next group. Null for any other file, and when more is to be read.

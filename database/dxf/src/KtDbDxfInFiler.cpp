@@ -201,6 +201,34 @@ inline DxfQueueOp dxfQueueOpOf(int code)
     return kDxfQueueOps.op[code - kDxfQueueOpFirst];
 }
 
+// A run of a binary file's groups decoded in place takes, for each code, its decoding and what
+// follows it in one look: whether the entity property cache may take the group, and whether it
+// ends the record.
+constexpr unsigned kDxfRunOpBits = 0x0f;
+constexpr unsigned kDxfRunCaptured = 0x10;
+constexpr unsigned kDxfRunEnds = 0x20;
+
+struct DxfRunSteps
+{
+    unsigned char step[kDxfQueueOpLast - kDxfQueueOpFirst + 1];
+};
+
+DxfRunSteps dxfRunMakeSteps()
+{
+    DxfRunSteps t{};
+    for (int c = kDxfQueueOpFirst; c <= kDxfQueueOpLast; ++c) {
+        unsigned step = static_cast<unsigned>(kDxfQueueOps.op[c - kDxfQueueOpFirst]);
+        if (dxfInMayCapture(static_cast<short>(c)))
+            step |= kDxfRunCaptured;
+        if (c == 0 || c >= 1000)
+            step |= kDxfRunEnds;
+        t.step[c - kDxfQueueOpFirst] = static_cast<unsigned char>(step);
+    }
+    return t;
+}
+
+const DxfRunSteps kDxfRunSteps = dxfRunMakeSteps();
+
 template <typename T> inline T dxfQueueRaw(const unsigned char *at)
 {
     T value;
@@ -1101,6 +1129,169 @@ KtDbDxfInFiler::queueInPlace(resbuf &slot, Tavo::ErrorStatus &es, Capture &taken
     return false;
 }
 
+KtDbDxfInFiler::RunEnd KtDbDxfInFiler::queueBinaryRun(bool &sawPlotStyleType, bool &sawPlotStyleId,
+                                                      Tavo::ErrorStatus &es)
+{
+    KtDbDxfInputStreamImp &s = *m_stream;
+    std::size_t count = 0;
+    std::size_t starts = 0;
+    const unsigned char *const first = s.groupRunInPlace(count, starts);
+    if (!first)
+        return RunEnd::Group;
+    // The stream's position, its line count and the queue's end are kept here and handed back
+    // when the run stops.
+    const unsigned char *p = first;
+    const unsigned char *const end = first + count;
+    const unsigned char *const last = first + starts;
+    std::size_t at = m_queueEnd;
+    if (m_reuseLast) {
+        m_reuseLast = false;
+        if (m_queueEnd > m_queueFirst)
+            at = m_queueEnd - 1;
+    }
+    resbuf *slots = m_queue.data();
+    std::size_t slotCount = m_queue.size();
+    std::size_t groups = 0;
+    short lastCode = 0;
+    RunEnd result = RunEnd::Group;
+    const bool captures = (m_flags & kCapture) != 0;
+    for (; p <= last && end - p >= 2; ++groups) {
+        const short code = dxfQueueRaw<std::int16_t>(p);
+        if (code < kDxfQueueOpFirst || code > kDxfQueueOpLast)
+            break;
+        const unsigned step = kDxfRunSteps.step[code - kDxfQueueOpFirst];
+        const unsigned char *const value = p + 2;
+        const std::size_t left = static_cast<std::size_t>(end - value);
+        if (at == slotCount) {
+            // Growing moves the slots: the general step grows the queue.
+            break;
+        }
+        resbuf &slot = slots[at];
+        // Slots from the queue's end on own nothing, and a slot used again held a group the
+        // entity properties took, never bytes.
+        const auto take = [&]() {
+            std::memset(&slot.resval, 0, sizeof slot.resval);
+            slot.restype = code;
+            m_cur = &slot;
+        };
+        switch (static_cast<DxfQueueOp>(step & kDxfRunOpBits)) {
+        case DxfQueueOp::Slow:
+            goto stop;
+        case DxfQueueOp::Real:
+            if (left < 8)
+                goto stop;
+            take();
+            slot.resval.rreal = dxfQueueRaw<double>(value);
+            p += 10;
+            break;
+        case DxfQueueOp::Angle:
+            if (left < 8)
+                goto stop;
+            take();
+            slot.resval.rreal = dxfQueueRaw<double>(value) / kDxfQueueDegreesPerRadian;
+            p += 10;
+            break;
+        case DxfQueueOp::Point:
+            // A point without its three values in turn is the general step's.
+            if (left < 28 || dxfQueueRaw<std::int16_t>(value + 8) != code + 10
+                || dxfQueueRaw<std::int16_t>(value + 18) != code + 20)
+                goto stop;
+            take();
+            slot.resval.rpoint[0] = dxfQueueRaw<double>(value);
+            slot.resval.rpoint[1] = dxfQueueRaw<double>(value + 10);
+            slot.resval.rpoint[2] = dxfQueueRaw<double>(value + 20);
+            p += 30;
+            groups += 2;
+            lastCode = static_cast<short>(code + 20);
+            break;
+        case DxfQueueOp::Int16:
+            if (left < 2)
+                goto stop;
+            take();
+            slot.resval.rint = static_cast<short>(dxfQueueRaw<std::uint16_t>(value));
+            p += 4;
+            break;
+        case DxfQueueOp::Bool:
+            // A flag of neither 0 nor 1 is the stream's to refuse.
+            if (left < 1 || value[0] > 1)
+                goto stop;
+            take();
+            slot.resval.rint = value[0];
+            p += 3;
+            break;
+        case DxfQueueOp::Int32:
+            if (left < 4)
+                goto stop;
+            take();
+            slot.resval.rlong = dxfQueueRaw<std::int32_t>(value);
+            p += 6;
+            break;
+        case DxfQueueOp::Text:
+        case DxfQueueOp::Pointer: {
+            const long length = KtDbDxfInputStreamImp::asciiTextInPlace(value, left);
+            if (length < 0)
+                goto stop;
+            const std::size_t n = static_cast<std::size_t>(length);
+            take();
+            p += 3 + n;
+            if (static_cast<DxfQueueOp>(step & kDxfRunOpBits) == DxfQueueOp::Pointer) {
+                es = takeReference(slot, dxfQueueHandleOf(value, n));
+            } else if (captures && (code == 5 || code == 6 || code == 8 || code == 410)) {
+                Capture taken = Capture::Kept;
+                captureText(code, value, n, taken);
+                if (taken == Capture::Failed) {
+                    ++groups;
+                    lastCode = code;
+                    result = RunEnd::Failed;
+                    goto failed;
+                }
+                // Read over by the next group.
+                lastCode = code;
+                continue;
+            } else {
+                queueWidenedText(slot, value, n, es);
+            }
+            if (es != Tavo::eOk || m_status != Tavo::eOk) {
+                ++groups;
+                lastCode = code;
+                result = RunEnd::Failed;
+                goto failed;
+            }
+            break;
+        }
+        }
+        if (static_cast<DxfQueueOp>(step & kDxfRunOpBits) != DxfQueueOp::Point)
+            lastCode = code;
+        if (step & kDxfRunCaptured) {
+            const Capture c = capture(sawPlotStyleType, sawPlotStyleId);
+            if (c == Capture::Failed) {
+                ++groups;
+                result = RunEnd::Failed;
+                goto failed;
+            }
+            if (c == Capture::Consumed)
+                continue;
+        }
+        sawPlotStyleType = sawPlotStyleId = false;
+        ++at;
+        if (step & kDxfRunEnds) {
+            ++groups;
+            result = RunEnd::Record;
+            break;
+        }
+    }
+stop:
+    m_queueEnd = at;
+    if (groups)
+        s.passGroupsInPlace(groups, static_cast<std::size_t>(p - first), lastCode);
+    return result;
+failed:
+    // The failed group's slot counts, as the general step leaves it.
+    m_queueEnd = at + 1;
+    s.passGroupsInPlace(groups, static_cast<std::size_t>(p - first), lastCode);
+    return result;
+}
+
 // ---- reading --------------------------------------------------------------------------------
 
 Tavo::ErrorStatus KtDbDxfInFiler::nextGroup()
@@ -1477,6 +1668,16 @@ template <bool inPlace> Tavo::ErrorStatus KtDbDxfInFiler::queueRecordOf()
     bool sawPlotStyleId = false;
     Tavo::ErrorStatus es = Tavo::eOk;
     for (;;) {
+        if constexpr (inPlace) {
+            const RunEnd run = queueBinaryRun(sawPlotStyleType, sawPlotStyleId, es);
+            if (run == RunEnd::Record) {
+                m_flags &= ~(kQueue | kCapture | kPushBack);
+                m_status = Tavo::eOk;
+                return Tavo::eOk;
+            }
+            if (run == RunEnd::Failed)
+                break;
+        }
         resbuf *slot = queueSlot();
         if (!slot) {
             es = record(Tavo::eOutOfMemory);
