@@ -1668,8 +1668,9 @@ template <bool inPlace> Tavo::ErrorStatus KtDbDxfInFiler::queueRecordOf()
     bool sawPlotStyleId = false;
     Tavo::ErrorStatus es = Tavo::eOk;
     for (;;) {
-        if constexpr (inPlace) {
-            const RunEnd run = queueBinaryRun(sawPlotStyleType, sawPlotStyleId, es);
+        {
+            const RunEnd run = inPlace ? queueBinaryRun(sawPlotStyleType, sawPlotStyleId, es)
+                                       : queueTextRun(sawPlotStyleType, sawPlotStyleId, es);
             if (run == RunEnd::Record) {
                 m_flags &= ~(kQueue | kCapture | kPushBack);
                 m_status = Tavo::eOk;
@@ -1755,6 +1756,72 @@ template <bool inPlace> Tavo::ErrorStatus KtDbDxfInFiler::queueRecordOf()
     return m_status != Tavo::eOk ? m_status : es;
 }
 
+inline void KtDbDxfInFiler::TextPass::applyTo(KtDbDxfInputStreamImp &stream) const
+{
+    if (groups)
+        stream.passTextGroupsInPlace(groups, bytes, code, valueAt, number, anyNumber, numberLength);
+}
+
+KtDbDxfInFiler::RunEnd KtDbDxfInFiler::queueTextRun(bool &sawPlotStyleType, bool &sawPlotStyleId,
+                                                    Tavo::ErrorStatus &es)
+{
+    KtDbDxfInputStreamImp &s = *m_stream;
+    std::size_t count = 0;
+    std::size_t starts = 0;
+    const unsigned char *const first = s.textRunInPlace(count, starts);
+    if (!first)
+        return RunEnd::Group;
+    // As queueBinaryRun: the queue's end and the stream's passes are kept here until it stops.
+    std::size_t at = m_queueEnd;
+    if (m_reuseLast) {
+        m_reuseLast = false;
+        if (m_queueEnd > m_queueFirst)
+            at = m_queueEnd - 1;
+    }
+    resbuf *const slots = m_queue.data();
+    const std::size_t slotCount = m_queue.size();
+    TextPass pass;
+    RunEnd result = RunEnd::Group;
+    bool failed = false;
+    while (pass.bytes <= starts && at < slotCount) {
+        resbuf &slot = slots[at];
+        m_cur = &slot;
+        Capture taken = Capture::Kept;
+        if (!queueTextAt(first + pass.bytes, count - pass.bytes, true, pass, slot, es, taken))
+            break;
+        if (taken == Capture::Failed || es != Tavo::eOk || m_status != Tavo::eOk) {
+            failed = true;
+            break;
+        }
+        if (taken == Capture::Consumed)
+            continue;
+        const short code = slot.restype;
+        if (dxfInMayCapture(code)) {
+            const Capture c = capture(sawPlotStyleType, sawPlotStyleId);
+            if (c == Capture::Failed) {
+                failed = true;
+                break;
+            }
+            if (c == Capture::Consumed)
+                continue;
+        }
+        sawPlotStyleType = sawPlotStyleId = false;
+        ++at;
+        if (code == 0 || code >= 1000) {
+            result = RunEnd::Record;
+            break;
+        }
+    }
+    if (failed) {
+        // The failed group's slot counts, as the general step leaves it.
+        ++at;
+        result = RunEnd::Failed;
+    }
+    m_queueEnd = at;
+    pass.applyTo(s);
+    return result;
+}
+
 bool KtDbDxfInFiler::queueTextInPlace(resbuf &slot, Tavo::ErrorStatus &es, Capture &taken)
 {
     KtDbDxfInputStreamImp &s = *m_stream;
@@ -1762,6 +1829,16 @@ bool KtDbDxfInFiler::queueTextInPlace(resbuf &slot, Tavo::ErrorStatus &es, Captu
     const unsigned char *const d = s.textBytesInPlace(count);
     if (!d)
         return false;
+    TextPass pass;
+    const bool read = queueTextAt(d, count, false, pass, slot, es, taken);
+    pass.applyTo(s);
+    return read;
+}
+
+__attribute__((always_inline)) inline bool
+KtDbDxfInFiler::queueTextAt(const unsigned char *const d, const std::size_t count, bool inRun,
+                            TextPass &pass, resbuf &slot, Tavo::ErrorStatus &es, Capture &taken)
+{
     int code;
     std::size_t at = 0;
     if (!dxfTextCode(d, count, 0, code, at))
@@ -1786,7 +1863,7 @@ bool KtDbDxfInFiler::queueTextInPlace(resbuf &slot, Tavo::ErrorStatus &es, Captu
             return false;
         take();
         slot.resval.rreal = op == DxfQueueOp::Angle ? v / kDxfQueueDegreesPerRadian : v;
-        s.passTextGroupInPlace(static_cast<short>(code), next, at, length, true);
+        pass.add(static_cast<short>(code), next, at, length, true);
         return true;
     }
     case DxfQueueOp::Point: {
@@ -1812,14 +1889,17 @@ bool KtDbDxfInFiler::queueTextInPlace(resbuf &slot, Tavo::ErrorStatus &es, Captu
             && dxfTextReal(d, count, at3, z, length3, next3)) {
             slot.resval.rpoint[1] = y;
             slot.resval.rpoint[2] = z;
-            s.passTextGroupInPlace(static_cast<short>(code), next, at, length, true);
-            s.passTextGroupInPlace(static_cast<short>(code2), next2 - next, at2 - next, length2,
-                                   true);
-            s.passTextGroupInPlace(static_cast<short>(code3), next3 - next2, at3 - next2, length3,
-                                   true);
+            pass.add(static_cast<short>(code), next, at, length, true);
+            pass.add(static_cast<short>(code2), next2 - next, at2 - next, length2, true);
+            pass.add(static_cast<short>(code3), next3 - next2, at3 - next2, length3, true);
             return true;
         }
-        s.passTextGroupInPlace(static_cast<short>(code), next, at, length, true);
+        // The point's other values are the stream's to read: a run leaves the group to it.
+        if (inRun)
+            return false;
+        pass.add(static_cast<short>(code), next, at, length, true);
+        pass.applyTo(*m_stream);
+        pass = TextPass();
         es = finishPoint(slot);
         return true;
     }
@@ -1837,7 +1917,7 @@ bool KtDbDxfInFiler::queueTextInPlace(resbuf &slot, Tavo::ErrorStatus &es, Captu
             slot.resval.rlong = static_cast<std::int32_t>(static_cast<std::uint32_t>(v));
         else
             slot.resval.rint = static_cast<short>(static_cast<int>(v));
-        s.passTextGroupInPlace(static_cast<short>(code), next, at, length, true);
+        pass.add(static_cast<short>(code), next, at, length, true);
         return true;
     }
     case DxfQueueOp::Text:
@@ -1848,7 +1928,7 @@ bool KtDbDxfInFiler::queueTextInPlace(resbuf &slot, Tavo::ErrorStatus &es, Captu
         return false;
     take();
     const unsigned char *const value = d + at;
-    s.passTextGroupInPlace(static_cast<short>(code), next, at, length, false);
+    pass.add(static_cast<short>(code), next, at, length, false);
     // A handle or a name is read up to a zero byte in the line, as from the text copied.
     const auto named = [&]() {
         return std::memchr(value, 0, length) ? std::strlen(reinterpret_cast<const char *>(value))
