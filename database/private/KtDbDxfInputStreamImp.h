@@ -414,8 +414,8 @@ public:
     /// its value, its length before the line end, and in next the offset after the line end
     /// (CR LF and LF CR are one); false for any other line.
     template <std::size_t digits>
-    static bool shortDigitLine(const unsigned char *p, unsigned &value, std::size_t &length,
-                               std::size_t &next)
+    __attribute__((always_inline)) static bool
+    shortDigitLine(const unsigned char *p, unsigned &value, std::size_t &length, std::size_t &next)
     {
         unsigned v = static_cast<unsigned>(p[0]) - '0';
         if (v > 9)

@@ -280,8 +280,8 @@ inline bool dxfTextIsBlank(unsigned char b)
 
 // Ends a value that runs from pos to end in d (count bytes): only a line end may follow. The
 // next line's offset in next.
-inline bool dxfTextEndLine(const unsigned char *d, std::size_t count, std::size_t end,
-                           std::size_t &next)
+__attribute__((always_inline)) inline bool dxfTextEndLine(const unsigned char *d, std::size_t count,
+                                                          std::size_t end, std::size_t &next)
 {
     if (end >= count)
         return false;
@@ -310,8 +310,9 @@ inline bool dxfTextInteger(const unsigned char *d, std::size_t count, std::size_
 }
 
 // A real line at pos: a number that starts the line and blanks after it.
-inline bool dxfTextReal(const unsigned char *d, std::size_t count, std::size_t pos, double &value,
-                        std::size_t &length, std::size_t &next)
+__attribute__((always_inline)) inline bool dxfTextReal(const unsigned char *d, std::size_t count,
+                                                       std::size_t pos, double &value,
+                                                       std::size_t &length, std::size_t &next)
 {
     if (pos >= count)
         return false;
