@@ -188,14 +188,57 @@ private:
     // taking a text of the entity property cache out (taken Consumed, or Failed with the
     // status recorded); false, and nothing read, for a group the stream is to read.
     bool queueInPlace(resbuf &slot, Tavo::ErrorStatus &es, Capture &taken);
+    // Where a run of groups decoded in place stopped: before a group the general step is to
+    // read, at the record's end, or at a failure (its status in es or recorded).
+    enum class RunEnd { Group, Record, Failed };
+    // Decodes the groups of a binary file in place into the queue one after another, as the
+    // general step of queueRecordOf would, until it meets one that step is to read.
+    RunEnd queueBinaryRun(bool &sawPlotStyleType, bool &sawPlotStyleId, Tavo::ErrorStatus &es);
     // Whether the entity property cache takes a text group of code; captureText takes its n
     // bytes there, queueWidenedText into the queue.
     bool capturesText(short code) const;
     void captureText(short code, const unsigned char *value, std::size_t n, Capture &taken);
     void queueWidenedText(resbuf &slot, const unsigned char *value, std::size_t n,
                           Tavo::ErrorStatus &es);
+
+    // The groups of a text file decoded in place, passed over in the stream at once.
+    struct TextPass
+    {
+        std::size_t groups = 0;
+        std::size_t bytes = 0;
+        short code = 0;
+        std::size_t valueAt = 0;
+        bool number = false;
+        bool anyNumber = false;
+        std::size_t numberLength = 0;
+
+        // A group of bytes from where the last one ended, its value line valueAt bytes into
+        // it and valueLength long.
+        void add(short groupCode, std::size_t groupBytes, std::size_t groupValueAt,
+                 std::size_t valueLength, bool isNumber)
+        {
+            ++groups;
+            code = groupCode;
+            valueAt = bytes + groupValueAt;
+            number = isNumber;
+            if (isNumber) {
+                anyNumber = true;
+                numberLength = valueLength;
+            }
+            bytes += groupBytes;
+        }
+
+        void applyTo(KtDbDxfInputStreamImp &stream) const;
+    };
+
     // queueInPlace for the groups of a text file.
     bool queueTextInPlace(resbuf &slot, Tavo::ErrorStatus &es, Capture &taken);
+    // The group at d (count bytes may be looked at) decoded as queueTextInPlace would, passed
+    // over in pass; in a run (inRun), a point whose values do not follow is left to the stream.
+    bool queueTextAt(const unsigned char *d, std::size_t count, bool inRun, TextPass &pass,
+                     resbuf &slot, Tavo::ErrorStatus &es, Capture &taken);
+    // queueBinaryRun for the groups of a text file.
+    RunEnd queueTextRun(bool &sawPlotStyleType, bool &sawPlotStyleId, Tavo::ErrorStatus &es);
     Capture capture(bool &sawPlotStyleType, bool &sawPlotStyleId);
     void clearCache();
     void releaseContent(resbuf &item);

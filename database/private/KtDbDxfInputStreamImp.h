@@ -327,6 +327,30 @@ public:
         m_groupCode = code;
     }
 
+    /// groupBytesInPlace for a run of groups decoded one after another: besides the bytes and
+    /// their count, in starts how many bytes from the position on a group may start within
+    /// and still be decoded in place (groupBytesInPlace at its start would give it).
+    const unsigned char *groupRunInPlace(std::size_t &count, std::size_t &starts) const
+    {
+        const unsigned char *const bytes = groupBytesInPlace(count);
+        if (!bytes)
+            return nullptr;
+        if (m_data.filled() == m_data.size())
+            starts = count;
+        else
+            starts = count - kReadAhead;
+        return bytes;
+    }
+
+    /// Passes over groups decoded in place, as passGroupInPlace for each in turn: bytes in all,
+    /// the last one's code kept.
+    void passGroupsInPlace(std::size_t groups, std::size_t bytes, short lastCode)
+    {
+        m_pos += bytes;
+        m_lineCount += static_cast<int>(2 * groups);
+        m_groupCode = lastCode;
+    }
+
     /// The text form's counterpart of groupBytesInPlace: the bytes from the position on and how
     /// many of them may be looked at, for a text file when resolvingGroup would read no more of
     /// the file before the next group. Null for any other file, and when more is to be read.
@@ -357,12 +381,41 @@ public:
         m_groupCode = code;
     }
 
+    /// textBytesInPlace for a run of groups decoded one after another: besides the bytes and
+    /// their count, in starts how many bytes from the position on a group may start within and
+    /// still be decoded in place.
+    const unsigned char *textRunInPlace(std::size_t &count, std::size_t &starts) const
+    {
+        const unsigned char *const bytes = textBytesInPlace(count);
+        if (!bytes)
+            return nullptr;
+        starts = m_data.filled() == m_data.size() ? count : count - kReadAhead;
+        return bytes;
+    }
+
+    /// Passes over groups of a text file decoded in place, as passTextGroupInPlace for each in
+    /// turn: bytes in all, the last group's code and its value line (valueAt bytes from the
+    /// position, a number's when number), and numberLength, the length of the last number's
+    /// line, when anyNumber says there was one.
+    void passTextGroupsInPlace(std::size_t groups, std::size_t bytes, short lastCode,
+                               std::size_t valueAt, bool number, bool anyNumber,
+                               std::size_t numberLength)
+    {
+        m_lineStart = m_pos + valueAt;
+        m_linePlain = number;
+        if (anyNumber)
+            m_plainLength = numberLength;
+        m_pos += bytes;
+        m_lineCount += static_cast<int>(2 * groups);
+        m_groupCode = lastCode;
+    }
+
     /// A line of up to digits digits that start it at p, which holds at least digits + 2 bytes:
     /// its value, its length before the line end, and in next the offset after the line end
     /// (CR LF and LF CR are one); false for any other line.
     template <std::size_t digits>
-    static bool shortDigitLine(const unsigned char *p, unsigned &value, std::size_t &length,
-                               std::size_t &next)
+    __attribute__((always_inline)) static bool
+    shortDigitLine(const unsigned char *p, unsigned &value, std::size_t &length, std::size_t &next)
     {
         unsigned v = static_cast<unsigned>(p[0]) - '0';
         if (v > 9)

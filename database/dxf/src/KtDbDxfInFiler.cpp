@@ -201,6 +201,34 @@ inline DxfQueueOp dxfQueueOpOf(int code)
     return kDxfQueueOps.op[code - kDxfQueueOpFirst];
 }
 
+// A run of a binary file's groups decoded in place takes, for each code, its decoding and what
+// follows it in one look: whether the entity property cache may take the group, and whether it
+// ends the record.
+constexpr unsigned kDxfRunOpBits = 0x0f;
+constexpr unsigned kDxfRunCaptured = 0x10;
+constexpr unsigned kDxfRunEnds = 0x20;
+
+struct DxfRunSteps
+{
+    unsigned char step[kDxfQueueOpLast - kDxfQueueOpFirst + 1];
+};
+
+DxfRunSteps dxfRunMakeSteps()
+{
+    DxfRunSteps t{};
+    for (int c = kDxfQueueOpFirst; c <= kDxfQueueOpLast; ++c) {
+        unsigned step = static_cast<unsigned>(kDxfQueueOps.op[c - kDxfQueueOpFirst]);
+        if (dxfInMayCapture(static_cast<short>(c)))
+            step |= kDxfRunCaptured;
+        if (c == 0 || c >= 1000)
+            step |= kDxfRunEnds;
+        t.step[c - kDxfQueueOpFirst] = static_cast<unsigned char>(step);
+    }
+    return t;
+}
+
+const DxfRunSteps kDxfRunSteps = dxfRunMakeSteps();
+
 template <typename T> inline T dxfQueueRaw(const unsigned char *at)
 {
     T value;
@@ -252,8 +280,8 @@ inline bool dxfTextIsBlank(unsigned char b)
 
 // Ends a value that runs from pos to end in d (count bytes): only a line end may follow. The
 // next line's offset in next.
-inline bool dxfTextEndLine(const unsigned char *d, std::size_t count, std::size_t end,
-                           std::size_t &next)
+__attribute__((always_inline)) inline bool dxfTextEndLine(const unsigned char *d, std::size_t count,
+                                                          std::size_t end, std::size_t &next)
 {
     if (end >= count)
         return false;
@@ -282,8 +310,9 @@ inline bool dxfTextInteger(const unsigned char *d, std::size_t count, std::size_
 }
 
 // A real line at pos: a number that starts the line and blanks after it.
-inline bool dxfTextReal(const unsigned char *d, std::size_t count, std::size_t pos, double &value,
-                        std::size_t &length, std::size_t &next)
+__attribute__((always_inline)) inline bool dxfTextReal(const unsigned char *d, std::size_t count,
+                                                       std::size_t pos, double &value,
+                                                       std::size_t &length, std::size_t &next)
 {
     if (pos >= count)
         return false;
@@ -1101,6 +1130,169 @@ KtDbDxfInFiler::queueInPlace(resbuf &slot, Tavo::ErrorStatus &es, Capture &taken
     return false;
 }
 
+KtDbDxfInFiler::RunEnd KtDbDxfInFiler::queueBinaryRun(bool &sawPlotStyleType, bool &sawPlotStyleId,
+                                                      Tavo::ErrorStatus &es)
+{
+    KtDbDxfInputStreamImp &s = *m_stream;
+    std::size_t count = 0;
+    std::size_t starts = 0;
+    const unsigned char *const first = s.groupRunInPlace(count, starts);
+    if (!first)
+        return RunEnd::Group;
+    // The stream's position, its line count and the queue's end are kept here and handed back
+    // when the run stops.
+    const unsigned char *p = first;
+    const unsigned char *const end = first + count;
+    const unsigned char *const last = first + starts;
+    std::size_t at = m_queueEnd;
+    if (m_reuseLast) {
+        m_reuseLast = false;
+        if (m_queueEnd > m_queueFirst)
+            at = m_queueEnd - 1;
+    }
+    resbuf *slots = m_queue.data();
+    std::size_t slotCount = m_queue.size();
+    std::size_t groups = 0;
+    short lastCode = 0;
+    RunEnd result = RunEnd::Group;
+    const bool captures = (m_flags & kCapture) != 0;
+    for (; p <= last && end - p >= 2; ++groups) {
+        const short code = dxfQueueRaw<std::int16_t>(p);
+        if (code < kDxfQueueOpFirst || code > kDxfQueueOpLast)
+            break;
+        const unsigned step = kDxfRunSteps.step[code - kDxfQueueOpFirst];
+        const unsigned char *const value = p + 2;
+        const std::size_t left = static_cast<std::size_t>(end - value);
+        if (at == slotCount) {
+            // Growing moves the slots: the general step grows the queue.
+            break;
+        }
+        resbuf &slot = slots[at];
+        // Slots from the queue's end on own nothing, and a slot used again held a group the
+        // entity properties took, never bytes.
+        const auto take = [&]() {
+            std::memset(&slot.resval, 0, sizeof slot.resval);
+            slot.restype = code;
+            m_cur = &slot;
+        };
+        switch (static_cast<DxfQueueOp>(step & kDxfRunOpBits)) {
+        case DxfQueueOp::Slow:
+            goto stop;
+        case DxfQueueOp::Real:
+            if (left < 8)
+                goto stop;
+            take();
+            slot.resval.rreal = dxfQueueRaw<double>(value);
+            p += 10;
+            break;
+        case DxfQueueOp::Angle:
+            if (left < 8)
+                goto stop;
+            take();
+            slot.resval.rreal = dxfQueueRaw<double>(value) / kDxfQueueDegreesPerRadian;
+            p += 10;
+            break;
+        case DxfQueueOp::Point:
+            // A point without its three values in turn is the general step's.
+            if (left < 28 || dxfQueueRaw<std::int16_t>(value + 8) != code + 10
+                || dxfQueueRaw<std::int16_t>(value + 18) != code + 20)
+                goto stop;
+            take();
+            slot.resval.rpoint[0] = dxfQueueRaw<double>(value);
+            slot.resval.rpoint[1] = dxfQueueRaw<double>(value + 10);
+            slot.resval.rpoint[2] = dxfQueueRaw<double>(value + 20);
+            p += 30;
+            groups += 2;
+            lastCode = static_cast<short>(code + 20);
+            break;
+        case DxfQueueOp::Int16:
+            if (left < 2)
+                goto stop;
+            take();
+            slot.resval.rint = static_cast<short>(dxfQueueRaw<std::uint16_t>(value));
+            p += 4;
+            break;
+        case DxfQueueOp::Bool:
+            // A flag of neither 0 nor 1 is the stream's to refuse.
+            if (left < 1 || value[0] > 1)
+                goto stop;
+            take();
+            slot.resval.rint = value[0];
+            p += 3;
+            break;
+        case DxfQueueOp::Int32:
+            if (left < 4)
+                goto stop;
+            take();
+            slot.resval.rlong = dxfQueueRaw<std::int32_t>(value);
+            p += 6;
+            break;
+        case DxfQueueOp::Text:
+        case DxfQueueOp::Pointer: {
+            const long length = KtDbDxfInputStreamImp::asciiTextInPlace(value, left);
+            if (length < 0)
+                goto stop;
+            const std::size_t n = static_cast<std::size_t>(length);
+            take();
+            p += 3 + n;
+            if (static_cast<DxfQueueOp>(step & kDxfRunOpBits) == DxfQueueOp::Pointer) {
+                es = takeReference(slot, dxfQueueHandleOf(value, n));
+            } else if (captures && (code == 5 || code == 6 || code == 8 || code == 410)) {
+                Capture taken = Capture::Kept;
+                captureText(code, value, n, taken);
+                if (taken == Capture::Failed) {
+                    ++groups;
+                    lastCode = code;
+                    result = RunEnd::Failed;
+                    goto failed;
+                }
+                // Read over by the next group.
+                lastCode = code;
+                continue;
+            } else {
+                queueWidenedText(slot, value, n, es);
+            }
+            if (es != Tavo::eOk || m_status != Tavo::eOk) {
+                ++groups;
+                lastCode = code;
+                result = RunEnd::Failed;
+                goto failed;
+            }
+            break;
+        }
+        }
+        if (static_cast<DxfQueueOp>(step & kDxfRunOpBits) != DxfQueueOp::Point)
+            lastCode = code;
+        if (step & kDxfRunCaptured) {
+            const Capture c = capture(sawPlotStyleType, sawPlotStyleId);
+            if (c == Capture::Failed) {
+                ++groups;
+                result = RunEnd::Failed;
+                goto failed;
+            }
+            if (c == Capture::Consumed)
+                continue;
+        }
+        sawPlotStyleType = sawPlotStyleId = false;
+        ++at;
+        if (step & kDxfRunEnds) {
+            ++groups;
+            result = RunEnd::Record;
+            break;
+        }
+    }
+stop:
+    m_queueEnd = at;
+    if (groups)
+        s.passGroupsInPlace(groups, static_cast<std::size_t>(p - first), lastCode);
+    return result;
+failed:
+    // The failed group's slot counts, as the general step leaves it.
+    m_queueEnd = at + 1;
+    s.passGroupsInPlace(groups, static_cast<std::size_t>(p - first), lastCode);
+    return result;
+}
+
 // ---- reading --------------------------------------------------------------------------------
 
 Tavo::ErrorStatus KtDbDxfInFiler::nextGroup()
@@ -1477,6 +1669,17 @@ template <bool inPlace> Tavo::ErrorStatus KtDbDxfInFiler::queueRecordOf()
     bool sawPlotStyleId = false;
     Tavo::ErrorStatus es = Tavo::eOk;
     for (;;) {
+        {
+            const RunEnd run = inPlace ? queueBinaryRun(sawPlotStyleType, sawPlotStyleId, es)
+                                       : queueTextRun(sawPlotStyleType, sawPlotStyleId, es);
+            if (run == RunEnd::Record) {
+                m_flags &= ~(kQueue | kCapture | kPushBack);
+                m_status = Tavo::eOk;
+                return Tavo::eOk;
+            }
+            if (run == RunEnd::Failed)
+                break;
+        }
         resbuf *slot = queueSlot();
         if (!slot) {
             es = record(Tavo::eOutOfMemory);
@@ -1554,6 +1757,72 @@ template <bool inPlace> Tavo::ErrorStatus KtDbDxfInFiler::queueRecordOf()
     return m_status != Tavo::eOk ? m_status : es;
 }
 
+inline void KtDbDxfInFiler::TextPass::applyTo(KtDbDxfInputStreamImp &stream) const
+{
+    if (groups)
+        stream.passTextGroupsInPlace(groups, bytes, code, valueAt, number, anyNumber, numberLength);
+}
+
+KtDbDxfInFiler::RunEnd KtDbDxfInFiler::queueTextRun(bool &sawPlotStyleType, bool &sawPlotStyleId,
+                                                    Tavo::ErrorStatus &es)
+{
+    KtDbDxfInputStreamImp &s = *m_stream;
+    std::size_t count = 0;
+    std::size_t starts = 0;
+    const unsigned char *const first = s.textRunInPlace(count, starts);
+    if (!first)
+        return RunEnd::Group;
+    // As queueBinaryRun: the queue's end and the stream's passes are kept here until it stops.
+    std::size_t at = m_queueEnd;
+    if (m_reuseLast) {
+        m_reuseLast = false;
+        if (m_queueEnd > m_queueFirst)
+            at = m_queueEnd - 1;
+    }
+    resbuf *const slots = m_queue.data();
+    const std::size_t slotCount = m_queue.size();
+    TextPass pass;
+    RunEnd result = RunEnd::Group;
+    bool failed = false;
+    while (pass.bytes <= starts && at < slotCount) {
+        resbuf &slot = slots[at];
+        m_cur = &slot;
+        Capture taken = Capture::Kept;
+        if (!queueTextAt(first + pass.bytes, count - pass.bytes, true, pass, slot, es, taken))
+            break;
+        if (taken == Capture::Failed || es != Tavo::eOk || m_status != Tavo::eOk) {
+            failed = true;
+            break;
+        }
+        if (taken == Capture::Consumed)
+            continue;
+        const short code = slot.restype;
+        if (dxfInMayCapture(code)) {
+            const Capture c = capture(sawPlotStyleType, sawPlotStyleId);
+            if (c == Capture::Failed) {
+                failed = true;
+                break;
+            }
+            if (c == Capture::Consumed)
+                continue;
+        }
+        sawPlotStyleType = sawPlotStyleId = false;
+        ++at;
+        if (code == 0 || code >= 1000) {
+            result = RunEnd::Record;
+            break;
+        }
+    }
+    if (failed) {
+        // The failed group's slot counts, as the general step leaves it.
+        ++at;
+        result = RunEnd::Failed;
+    }
+    m_queueEnd = at;
+    pass.applyTo(s);
+    return result;
+}
+
 bool KtDbDxfInFiler::queueTextInPlace(resbuf &slot, Tavo::ErrorStatus &es, Capture &taken)
 {
     KtDbDxfInputStreamImp &s = *m_stream;
@@ -1561,6 +1830,16 @@ bool KtDbDxfInFiler::queueTextInPlace(resbuf &slot, Tavo::ErrorStatus &es, Captu
     const unsigned char *const d = s.textBytesInPlace(count);
     if (!d)
         return false;
+    TextPass pass;
+    const bool read = queueTextAt(d, count, false, pass, slot, es, taken);
+    pass.applyTo(s);
+    return read;
+}
+
+__attribute__((always_inline)) inline bool
+KtDbDxfInFiler::queueTextAt(const unsigned char *const d, const std::size_t count, bool inRun,
+                            TextPass &pass, resbuf &slot, Tavo::ErrorStatus &es, Capture &taken)
+{
     int code;
     std::size_t at = 0;
     if (!dxfTextCode(d, count, 0, code, at))
@@ -1585,7 +1864,7 @@ bool KtDbDxfInFiler::queueTextInPlace(resbuf &slot, Tavo::ErrorStatus &es, Captu
             return false;
         take();
         slot.resval.rreal = op == DxfQueueOp::Angle ? v / kDxfQueueDegreesPerRadian : v;
-        s.passTextGroupInPlace(static_cast<short>(code), next, at, length, true);
+        pass.add(static_cast<short>(code), next, at, length, true);
         return true;
     }
     case DxfQueueOp::Point: {
@@ -1611,14 +1890,17 @@ bool KtDbDxfInFiler::queueTextInPlace(resbuf &slot, Tavo::ErrorStatus &es, Captu
             && dxfTextReal(d, count, at3, z, length3, next3)) {
             slot.resval.rpoint[1] = y;
             slot.resval.rpoint[2] = z;
-            s.passTextGroupInPlace(static_cast<short>(code), next, at, length, true);
-            s.passTextGroupInPlace(static_cast<short>(code2), next2 - next, at2 - next, length2,
-                                   true);
-            s.passTextGroupInPlace(static_cast<short>(code3), next3 - next2, at3 - next2, length3,
-                                   true);
+            pass.add(static_cast<short>(code), next, at, length, true);
+            pass.add(static_cast<short>(code2), next2 - next, at2 - next, length2, true);
+            pass.add(static_cast<short>(code3), next3 - next2, at3 - next2, length3, true);
             return true;
         }
-        s.passTextGroupInPlace(static_cast<short>(code), next, at, length, true);
+        // The point's other values are the stream's to read: a run leaves the group to it.
+        if (inRun)
+            return false;
+        pass.add(static_cast<short>(code), next, at, length, true);
+        pass.applyTo(*m_stream);
+        pass = TextPass();
         es = finishPoint(slot);
         return true;
     }
@@ -1636,7 +1918,7 @@ bool KtDbDxfInFiler::queueTextInPlace(resbuf &slot, Tavo::ErrorStatus &es, Captu
             slot.resval.rlong = static_cast<std::int32_t>(static_cast<std::uint32_t>(v));
         else
             slot.resval.rint = static_cast<short>(static_cast<int>(v));
-        s.passTextGroupInPlace(static_cast<short>(code), next, at, length, true);
+        pass.add(static_cast<short>(code), next, at, length, true);
         return true;
     }
     case DxfQueueOp::Text:
@@ -1647,7 +1929,7 @@ bool KtDbDxfInFiler::queueTextInPlace(resbuf &slot, Tavo::ErrorStatus &es, Captu
         return false;
     take();
     const unsigned char *const value = d + at;
-    s.passTextGroupInPlace(static_cast<short>(code), next, at, length, false);
+    pass.add(static_cast<short>(code), next, at, length, false);
     // A handle or a name is read up to a zero byte in the line, as from the text copied.
     const auto named = [&]() {
         return std::memchr(value, 0, length) ? std::strlen(reinterpret_cast<const char *>(value))

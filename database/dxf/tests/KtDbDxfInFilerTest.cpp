@@ -684,6 +684,7 @@ TEST(KtDbDxfInFiler, BinaryRecordReadAheadAsGroupByGroup)
             {"an ordinary point without its y", 10,
              std::string(8, '\0') + std::string("\x28\0", 2)},
             {"a code refused", 103, std::string("x\0", 2)},
+            {"a plot style type of 5", 380, std::string("\5\0", 2)},
             {"the end of the groups", -1, ""},
     };
     for (const Damage &d : damages) {

@@ -5,6 +5,7 @@
 #include "KtRxModuleGlobal.h"
 #include "TavoInternalServices.h"
 
+#include <atomic>
 #include <chrono>
 #include <climits>
 #include <cstdlib>
@@ -242,8 +243,8 @@ resbuf *resBufReservedChain()
 }
 
 // The check word mixes the id with a key drawn once per process, so a name made by another
-// process, or written by hand, is refused.
-std::uint64_t resBufNameKey()
+// process, or written by hand, is refused. Out of line: only its first call draws the key.
+__attribute__((noinline)) std::uint64_t resBufDrawNameKey()
 {
     static const std::uint64_t key = [] {
         std::uint32_t k = 0;
@@ -260,7 +261,22 @@ std::uint64_t resBufNameKey()
     return key;
 }
 
-long long resBufCheckWord(long long first)
+// The key once drawn, zero before (a key drawn as zero is asked for each time, and stays the
+// same).
+std::atomic<std::uint64_t> s_resBufNameKey{0};
+
+inline std::uint64_t resBufNameKey()
+{
+    const std::uint64_t key = s_resBufNameKey.load(std::memory_order_relaxed);
+    if (key != 0) [[likely]]
+        return key;
+    const std::uint64_t drawn = resBufDrawNameKey();
+    s_resBufNameKey.store(drawn, std::memory_order_relaxed);
+    return drawn;
+}
+
+// Every entity name a DXF group makes or an id is taken from checks its word: inline.
+__attribute__((always_inline)) inline long long resBufCheckWord(long long first)
 {
     // The finaliser of splitmix64: every bit of the id and the key reaches every bit of the word.
     std::uint64_t x = static_cast<std::uint64_t>(first) ^ resBufNameKey();
@@ -726,16 +742,25 @@ void ktdbInitHqsNameKey(long long *name)
         name[1] = resBufCheckWord(name[0]);
 }
 
+namespace {
+
+inline bool resBufValidName(const long long *name)
+{
+    return name && name[1] == resBufCheckWord(name[0]);
+}
+
+} // namespace
+
 Tavo::ErrorStatus ktdbValKey(const long long *name)
 {
-    if (!name || name[1] != resBufCheckWord(name[0]))
+    if (!resBufValidName(name))
         return Tavo::eInvalidAdsName;
     return Tavo::eOk;
 }
 
 Tavo::ErrorStatus ktdbGetObjectId(KtDbObjectId &id, const long long *name)
 {
-    if (ktdbValKey(name) != Tavo::eOk)
+    if (!resBufValidName(name))
         return Tavo::eInvalidAdsName;
     id = KtDbObjectId(reinterpret_cast<KtDbStub *>(static_cast<std::intptr_t>(name[0])));
     return Tavo::eOk;
