@@ -676,6 +676,8 @@ private:
     PVDATABASE_NO_EXPORT Tavo::ErrorStatus _openInWriteMode(KtDb::OpenMode mode);
     PVDATABASE_NO_EXPORT Tavo::ErrorStatus _closeObject();
     PVDATABASE_NO_EXPORT Tavo::ErrorStatus closeFor(bool ownClass);
+    /// What a close does once the class's own subClose has agreed.
+    PVDATABASE_NO_EXPORT Tavo::ErrorStatus closeAfterSubClose(bool ownClass);
     PVDATABASE_NO_EXPORT Tavo::ErrorStatus _closeWriteOpenedObject(bool ownClass);
     PVDATABASE_NO_EXPORT void _ensureBitClose();
     PVDATABASE_NO_EXPORT void handleCloseNotifications();

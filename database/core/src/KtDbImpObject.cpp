@@ -659,17 +659,7 @@ Tavo::ErrorStatus KtDbImpObject::closeOwnClass()
         return Tavo::eOk;
     }
     // Otherwise the rest of the close, as close() goes on after subClose.
-    if (!(m_state & (kOpenForWrite | kOpenForUndo)) || isNotifying() || (m_state & kOpenForNotify))
-        return _closeObject();
-    const std::uint32_t formerOpenBits = m_state & kOpenBits;
-    const Tavo::ErrorStatus closed = _closeWriteOpenedObject(true);
-    if (closed != Tavo::eOk) {
-        m_state = (m_state & ~kOpenBits) | formerOpenBits;
-        return closed;
-    }
-    if (!(m_state & kOpenBits) && hasReactorList() && notificationsEnabled())
-        notifyReactors(KtDbObjectNotifier::kClosed, nullptr);
-    return Tavo::eOk;
+    return closeAfterSubClose(true);
 }
 
 Tavo::ErrorStatus KtDbImpObject::closeFor(bool ownClass)
@@ -680,9 +670,14 @@ Tavo::ErrorStatus KtDbImpObject::closeFor(bool ownClass)
         return Tavo::eOk;
     if (!m_pFacade)
         return Tavo::ePermanentlyErased;
-    Tavo::ErrorStatus es = m_pFacade->subClose();
+    const Tavo::ErrorStatus es = m_pFacade->subClose();
     if (es != Tavo::eOk)
         return es;
+    return closeAfterSubClose(ownClass);
+}
+
+Tavo::ErrorStatus KtDbImpObject::closeAfterSubClose(bool ownClass)
+{
     // The last reader of an object open only for read leaves it closed, as _closeObject does.
     if ((m_state & kOpenBits) == kOpenForRead) {
         const int readers = readCount();
@@ -699,7 +694,7 @@ Tavo::ErrorStatus KtDbImpObject::closeFor(bool ownClass)
         return _closeObject();
 
     const std::uint32_t formerOpenBits = m_state & kOpenBits;
-    es = _closeWriteOpenedObject(ownClass);
+    const Tavo::ErrorStatus es = _closeWriteOpenedObject(ownClass);
     if (es != Tavo::eOk) {
         m_state = (m_state & ~kOpenBits) | formerOpenBits;
         return es;
