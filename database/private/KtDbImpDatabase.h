@@ -1244,6 +1244,13 @@ private:
     bool m_takingBackSave = false;
     /// One of the save's decomposing walks is under way.
     bool m_decomposingForSave = false;
+    /// The classes whose objects a save may pass by, as savePassesBy took them (line, circle,
+    /// arc, light polyline, text, block reference); taken again when a save starts its
+    /// decompose or its write.
+    mutable const KtRxClass *m_saveQuietClasses[6] = {};
+
+    void forgetSaveQuietClasses() const { m_saveQuietClasses[0] = nullptr; }
+
     /// dxfOut is writing a file; the Standard text style noted for it, when noted.
     bool m_writingDxf = false;
     mutable bool m_standardStyleNoted = false;

@@ -499,6 +499,7 @@ Tavo::ErrorStatus KtDbImpDatabase::writeDwgFile(KtDwgFileHandle *handle, const S
     PvDwgFileWriter *writer = handle ? PvDwgFileWriter::cast(handle->fileWriter()) : nullptr;
     if (writer == nullptr)
         return Tavo::eFilerError;
+    forgetSaveQuietClasses();
     KtDbHostApplicationProgressMeter *meter =
             s_pServices ? s_pServices->newProgressMeter() : nullptr;
     Tavo::ErrorStatus es = writer->openW(handle->fileStream(), &m_thumbnail);
@@ -555,6 +556,7 @@ private:
 
 Tavo::ErrorStatus KtDbImpDatabase::decomposeAllObject(KtDb::KtDbDwgVersion version)
 {
+    forgetSaveQuietClasses();
     const FilesDecomposingScope decomposing(m_decomposingForSave);
     if (!m_saveHandlesTaken) {
         if (m_pHandleTable != nullptr)
@@ -645,6 +647,23 @@ namespace {
 // The classes whose open for read and close may go unheard, as a save tells them apart.
 enum class DbFilesQuietKind { kNone, kPlain, kPolyline, kText, kReference };
 
+// The kind of the objects of class cls, as far as their class tells it (a block reference's
+// attributes aside); kNone for a null class.
+DbFilesQuietKind dbFilesClassKind(const KtRxClass *cls)
+{
+    if (cls == nullptr)
+        return DbFilesQuietKind::kNone;
+    if (cls == KtDbLine::desc() || cls == KtDbCircle::desc() || cls == KtDbArc::desc())
+        return DbFilesQuietKind::kPlain;
+    if (cls == KtDbPolyline::desc())
+        return DbFilesQuietKind::kPolyline;
+    if (cls == KtDbText::desc())
+        return DbFilesQuietKind::kText;
+    if (cls == KtDbBlockReference::desc())
+        return DbFilesQuietKind::kReference;
+    return DbFilesQuietKind::kNone;
+}
+
 // The kind of the object of stub when opening it for read and closing it again would tell
 // nobody and change nothing (see readOpenUnheard); kNone otherwise. dbHeard: the database has
 // reactors. object and imp are set for any kind but kNone.
@@ -660,18 +679,12 @@ DbFilesQuietKind dbFilesQuietKind(bool dbHeard, KtDbStub *stub, KtDbObject *&obj
     imp = object != nullptr ? KtDbSystemInternals::getImpObject(object) : nullptr;
     if (imp == nullptr || imp->isTransactionResident() || imp->hasReactorList())
         return DbFilesQuietKind::kNone;
-    const KtRxClass *cls = object->isA();
-    if (cls == KtDbLine::desc() || cls == KtDbCircle::desc() || cls == KtDbArc::desc())
-        return DbFilesQuietKind::kPlain;
-    if (cls == KtDbPolyline::desc())
-        return DbFilesQuietKind::kPolyline;
-    if (cls == KtDbText::desc())
-        return DbFilesQuietKind::kText;
+    const DbFilesQuietKind kind = dbFilesClassKind(object->isA());
     // A reference with attributes completes its sequence end when it closes.
-    if (cls == KtDbBlockReference::desc()
-        && !static_cast<KtDbBlockReferenceImp *>(imp)->hasAttributes())
-        return DbFilesQuietKind::kReference;
-    return DbFilesQuietKind::kNone;
+    if (kind == DbFilesQuietKind::kReference
+        && static_cast<KtDbBlockReferenceImp *>(imp)->hasAttributes())
+        return DbFilesQuietKind::kNone;
+    return kind;
 }
 
 } // namespace
@@ -686,16 +699,51 @@ bool KtDbImpDatabase::readOpenUnheard(KtDbStub *stub) const
 bool KtDbImpDatabase::savePassesBy(KtDbStub *stub, KtDb::KtDbDwgVersion version,
                                    bool decomposing) const
 {
-    // A write open besides: the object is closed and old, without undo data or per-scale data.
-    KtDbObject *object = nullptr;
-    KtDbImpObject *imp = nullptr;
-    const DbFilesQuietKind kind = dbFilesQuietKind(!m_reactors.isEmpty(), stub, object, imp);
-    if (kind == DbFilesQuietKind::kNone)
+    // The questions of readOpenUnheard, the cheap ones first, with a write open's besides: the
+    // object is closed and old, without undo data or per-scale data.
+    if (stub == nullptr || !m_reactors.isEmpty()
+        || stub->isSet(KtDbStub::kErased | KtDbStub::kUnappended | KtDbStub::kLongTransaction
+                       | KtDbStub::kStillInFile | KtDbStub::kHasReactors | KtDbStub::kRedirected
+                       | KtDbStub::kSpaceStub))
         return false;
-    if (imp->isReadEnabled() || imp->isNewObject() || imp->getUndoFilerPtr() != nullptr
+    auto *object = static_cast<KtDbObject *>(stub->pointer());
+    const KtDbImpObject *imp =
+            object != nullptr ? KtDbSystemInternals::getImpObject(object) : nullptr;
+    if (imp == nullptr || imp->isTransactionResident() || imp->isReadEnabled() || imp->isNewObject()
+        || imp->hasReactorList()
+        || ((imp->presenceBits() & KtDbImpObject::kHasUndoFiler)
+            && imp->getUndoFilerPtr() != nullptr))
+        return false;
+    // The classes are taken once and kept.
+    const KtRxClass *const *quiet = m_saveQuietClasses;
+    if (quiet[0] == nullptr) {
+        m_saveQuietClasses[0] = KtDbLine::desc();
+        m_saveQuietClasses[1] = KtDbCircle::desc();
+        m_saveQuietClasses[2] = KtDbArc::desc();
+        m_saveQuietClasses[3] = KtDbPolyline::desc();
+        m_saveQuietClasses[4] = KtDbText::desc();
+        m_saveQuietClasses[5] = KtDbBlockReference::desc();
+    }
+    const KtRxClass *cls = object->isA();
+    DbFilesQuietKind kind = DbFilesQuietKind::kNone;
+    if (cls == nullptr)
+        return false;
+    if (cls == quiet[0] || cls == quiet[1] || cls == quiet[2])
+        kind = DbFilesQuietKind::kPlain;
+    else if (cls == quiet[3])
+        kind = DbFilesQuietKind::kPolyline;
+    else if (cls == quiet[4])
+        kind = DbFilesQuietKind::kText;
+    else if (cls == quiet[5])
+        kind = DbFilesQuietKind::kReference;
+    if (kind == DbFilesQuietKind::kNone
+        || (kind == DbFilesQuietKind::kReference
+            && static_cast<const KtDbBlockReferenceImp *>(imp)->hasAttributes())
         || imp->isAnnotative())
         return false;
-    if (kind == DbFilesQuietKind::kText && imp->hasFields())
+    // An old object's fields are held in its extension dictionary.
+    if (kind == DbFilesQuietKind::kText && (imp->presenceBits() & KtDbImpObject::kHasXDictionary)
+        && imp->hasFields())
         return false;
     if (!decomposing)
         return true;
@@ -743,6 +791,7 @@ void dbFilesDecomposeEach(KtDbImpDatabase *db, KtDbHandleTable *table, KtDb::KtD
 
 Tavo::ErrorStatus KtDbImpDatabase::decomposeSomeObject(KtDb::KtDbDwgVersion version)
 {
+    forgetSaveQuietClasses();
     const FilesDecomposingScope decomposing(m_decomposingForSave);
     if (!m_saveHandlesTaken) {
         if (m_pHandleTable != nullptr)

@@ -1,5 +1,6 @@
 #include "KtCmColor.h"
 #include "KtDbArc.h"
+#include "KtDbAttributeDefinition.h"
 #include "KtDbBlockTable.h"
 #include "KtDbBlockTableRecord.h"
 #include "KtDbCircle.h"
@@ -557,6 +558,60 @@ TEST_F(DatabaseFilesTest, AnR2000SaveDecomposesWhatNeedsItAndTellsReactorsOfEver
     ASSERT_EQ(ktdbOpenObjectAs(ids[4], text, KtDb::kForRead), Tavo::eOk);
     EXPECT_STREQ(text->textStringConst(), L"a%%Kstruck%%K text");
     (void)text->close();
+}
+
+// Whether a save may pass an entity by depends on the entity, not only on its class: an
+// extension dictionary needs the decompose (its open is still unheard), an entity of a derived
+// class is always opened, and the answers stay the same when asked again in any order.
+TEST_F(DatabaseFilesTest, ASavePassesByByEachEntityAndItsExactClass)
+{
+    auto *polyline = new KtDbPolyline();
+    (void)polyline->addVertexAt(0, KtGePoint2d(0, 0));
+    (void)polyline->addVertexAt(1, KtGePoint2d(2, 1));
+    std::vector<KtDbEntity *> entities = {
+            new KtDbLine(KtGePoint3d(0, 0, 0), KtGePoint3d(4, 3, 0)),
+            new KtDbLine(KtGePoint3d(1, 0, 0), KtGePoint3d(5, 3, 0)),
+            new KtDbText(KtGePoint3d(5, 5, 0), L"note"),
+            new KtDbText(KtGePoint3d(5, 6, 0), L"kept"),
+            new KtDbAttributeDefinition(KtGePoint3d(5, 7, 0), L"value", L"TAG", L"Prompt"),
+            polyline,
+            new KtDbArc(KtGePoint3d(1, 1, 0), 3, 0.5, 2.5),
+    };
+    std::vector<KtDbObjectId> ids;
+    appendToModel(entities, ids);
+    ASSERT_FALSE(HasFatalFailure());
+    for (const std::size_t i : {std::size_t(1), std::size_t(3)}) {
+        KtDbObject *object = nullptr;
+        ASSERT_EQ(ktdbOpenKtDbObject(object, ids[i], KtDb::kForWrite), Tavo::eOk);
+        ASSERT_EQ(object->createExtensionDictionary(), Tavo::eOk);
+        (void)object->close();
+    }
+    ASSERT_EQ(db->saveAs(wide(folder / "first.dwg").c_str(), false, KtDb::kDwgAC1015), Tavo::eOk);
+
+    KtDbImpDatabase *imp = KtDbSystemInternals::getImpDatabase(db);
+
+    struct Case
+    {
+        std::size_t entity;
+        bool decomposing;
+        bool writing;
+    };
+
+    const Case cases[] = {
+            {0, true, true},   {1, false, true}, {2, true, true}, {3, false, true},
+            {4, false, false}, {5, true, true},  {6, true, true},
+    };
+    for (int round = 0; round < 2; ++round) {
+        for (const Case &c : cases) {
+            SCOPED_TRACE(testing::Message() << "entity " << c.entity << " round " << round);
+            EXPECT_EQ(imp->savePassesBy(ids[c.entity], KtDb::kDwgAC1015, true), c.decomposing);
+            EXPECT_EQ(imp->savePassesBy(ids[c.entity], KtDb::kDwgAC1015, false), c.writing);
+        }
+        // The same after a save, which takes the classes again.
+        ASSERT_EQ(db->saveAs(wide(folder / "again.dwg").c_str(), false, KtDb::kDwgAC1015),
+                  Tavo::eOk);
+    }
+    EXPECT_FALSE(imp->savePassesBy(nullptr, KtDb::kDwgAC1015, false));
 }
 
 // The writer puts an entity nobody listens to in the file without opening it; one that is open

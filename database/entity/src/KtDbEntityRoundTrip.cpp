@@ -111,20 +111,26 @@ bool KtDbEntityImp::needsRoundTripRecords(int version) const
         return true;
     if (version <= 23 && m_color.colorMethod() == KtCmEntityColor::kByColor)
         return true;
+    // The material and visual styles are kept in the side record: an entity without one has
+    // none of them.
+    const RareData *rare = rarePointer();
     if (version <= 25
-        && (!rareMaterialId().isNull() || materialType() != 0
+        && ((rare != nullptr && !rare->materialId.isNull()) || materialType() != 0
             || (m_flags & (kNoReceiveShadows | kNoCastShadows)) != 0))
         return true;
-    for (int type = 0; type < 3; ++type)
-        if (!rareVisualStyle(type).isNull())
-            return true;
+    if (rare != nullptr)
+        for (int type = 0; type < 3; ++type)
+            if (!rare->visualStyles[type].isNull())
+                return true;
     return false;
 }
 
 bool KtDbEntityImp::leftAloneBySave(KtDb::KtDbDwgVersion version) const
 {
     const int target = static_cast<int>(version);
-    return target > KtDb::kDwgAC1009 && extensionDictionary().isNull()
+    // An entity without the optional member holds no extension dictionary.
+    return target > KtDb::kDwgAC1009
+           && (!(presenceBits() & kHasXDictionary) || extensionDictionary().isNull())
            && heldContextData() == nullptr && !needsRoundTripRecords(target);
 }
 
