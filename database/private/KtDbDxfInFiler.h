@@ -137,6 +137,9 @@ public:
         return KtDbDxfInFiler::readResBuf(rb);
     }
 
+    /// The version dwgVersion tells, in place.
+    int versionServed() const { return m_version; }
+
     /// filerStatus in place.
     Tavo::ErrorStatus statusServed() const
     {

@@ -588,12 +588,14 @@ Tavo::ErrorStatus KtDbImpObject::dxfIn(KtDbDxfFiler *filer)
     (void)assertWriteEnabled(true, true);
     if (KtDbDxfInFiler *in = KtDbDxfInFiler::exactly(filer)) {
         // The file's own input filer, asked in place: a file filer, never a bag.
+        // Extended data is read on when the check finds it (a second check answers alike).
         in->haltServed(true);
-        Tavo::ErrorStatus es = dxfInXData(in, true);
+        Tavo::ErrorStatus es =
+                in->atExtendedDataServed() ? dxfInXData(in, true) : in->statusServed();
         if (es == Tavo::eOk)
-            es = cfFilerVersion(in) < 17 ? dxfInFields_R12(in) : m_pFacade->dxfInFields(in);
+            es = in->versionServed() < 17 ? dxfInFields_R12(in) : m_pFacade->dxfInFields(in);
         if (es == Tavo::eOk)
-            es = dxfInXData(in, true);
+            es = in->atExtendedDataServed() ? dxfInXData(in, true) : in->statusServed();
         if (es != Tavo::eOk) {
             in->haltServed(false);
             return es;
