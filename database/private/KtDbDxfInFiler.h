@@ -12,10 +12,12 @@
 #include "KtString.h"
 #include "TavoResBuf.h"
 
+#include <cwchar>
 #include <deque>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <typeinfo>
 #include <unordered_map>
 #include <vector>
 
@@ -115,6 +117,77 @@ public:
 
     short getCurrentGroupCode() const { return m_cur->restype; }
 
+    /// filer when it is this class itself, not one derived from it, else null: the served reads
+    /// below then answer exactly as the virtual ones, without their calls.
+    static KtDbDxfInFiler *exactly(KtDbDxfFiler *filer)
+    {
+        return filer && typeid(*filer) == typeid(KtDbDxfInFiler)
+                       ? static_cast<KtDbDxfInFiler *>(filer)
+                       : nullptr;
+    }
+
+    /// readResBuf with a sticky status answered in place.
+    Tavo::ErrorStatus readServed(resbuf *rb)
+    {
+        if (m_status != Tavo::eOk) {
+            if (rb)
+                rb->restype = RB_NO_CODE;
+            return m_status;
+        }
+        return KtDbDxfInFiler::readResBuf(rb);
+    }
+
+    /// The version dwgVersion tells, in place.
+    int versionServed() const { return m_version; }
+
+    /// filerStatus in place.
+    Tavo::ErrorStatus statusServed() const
+    {
+        return m_status == Tavo::eEndOfFile ? Tavo::eOk : m_status;
+    }
+
+    /// haltAtClassBoundries in place.
+    void haltServed(bool halt)
+    {
+        if (halt)
+            m_flags |= kHalt;
+        else
+            m_flags &= ~kHalt;
+    }
+
+    /// atExtendedData in place.
+    bool atExtendedDataServed()
+    {
+        peekServed();
+        if (m_cur->restype != 1001)
+            return false;
+        m_status = Tavo::eOk;
+        return true;
+    }
+
+    /// atSubclassData in place.
+    bool atSubclassDataServed(const wchar_t *className)
+    {
+        peekServed();
+        if (m_cur->restype != 100 || !m_cur->resval.rstring)
+            return false;
+        if (className && std::wcscmp(m_cur->resval.rstring, className) == 0) {
+            m_status = Tavo::eOk;
+            return true;
+        }
+        return atOtherSubclass(className);
+    }
+
+    /// atEndOfObject in place.
+    bool atEndOfObjectServed()
+    {
+        peekServed();
+        if (m_cur->restype != 0)
+            return false;
+        m_status = Tavo::eOk;
+        return true;
+    }
+
     /// The text of a group 5 or 105 as the filer's handle: eBrokenHandle for a zero handle,
     /// eBadDxfSequence for another group; the filer status.
     Tavo::ErrorStatus parseHandle(const resbuf &rb);
@@ -165,6 +238,16 @@ public:
                           KtDbObjectId id);
 
 private:
+    // The end of atSubclassData when the marker is not className's.
+    bool atOtherSubclass(const wchar_t *className);
+
+    // A read pushed back at once, as the class and end checks look at the next group.
+    void peekServed()
+    {
+        if (readServed(nullptr) == Tavo::eOk && m_status == Tavo::eOk && !(m_flags & kPushBack))
+            m_flags |= kPushBack;
+    }
+
     enum class Capture { Kept, Consumed, Failed };
 
     Tavo::ErrorStatus record(Tavo::ErrorStatus status);

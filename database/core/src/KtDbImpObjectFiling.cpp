@@ -493,8 +493,10 @@ Tavo::ErrorStatus KtDbImpObject::dxfInFields(KtDbDxfFiler *filer)
     clearPersisentReactor();
     if (KtDbReactorCollection *own = getReactors(); own && own->isEmpty())
         setReactors(nullptr);
+    // The file's own input filer is asked in place.
+    KtDbDxfInFiler *in = KtDbDxfInFiler::exactly(filer);
     resbuf rb{};
-    while (filer->readResBuf(&rb) == Tavo::eOk) {
+    while ((in ? in->readServed(&rb) : filer->readResBuf(&rb)) == Tavo::eOk) {
         switch (rb.restype) {
         case 5:
         case 105:
@@ -563,8 +565,13 @@ void KtDbImpObject::dxfInBraces(KtDbDxfFiler *filer, short code)
 
 Tavo::ErrorStatus KtDbImpObject::dxfInXData(KtDbDxfFiler *filer, bool clearFirst)
 {
-    if (!filer->atExtendedData())
+    // The file's own input filer is asked in place.
+    if (KtDbDxfInFiler *in = KtDbDxfInFiler::exactly(filer)) {
+        if (!in->atExtendedDataServed())
+            return in->statusServed();
+    } else if (!filer->atExtendedData()) {
         return filer->filerStatus();
+    }
     KtDbXData *xdata = getXDataPtr();
     if (!xdata) {
         xdata = new KtDbXData;
@@ -579,6 +586,25 @@ Tavo::ErrorStatus KtDbImpObject::dxfInXData(KtDbDxfFiler *filer, bool clearFirst
 Tavo::ErrorStatus KtDbImpObject::dxfIn(KtDbDxfFiler *filer)
 {
     (void)assertWriteEnabled(true, true);
+    if (KtDbDxfInFiler *in = KtDbDxfInFiler::exactly(filer)) {
+        // The file's own input filer, asked in place: a file filer, never a bag.
+        // Extended data is read on when the check finds it (a second check answers alike).
+        in->haltServed(true);
+        Tavo::ErrorStatus es =
+                in->atExtendedDataServed() ? dxfInXData(in, true) : in->statusServed();
+        if (es == Tavo::eOk)
+            es = in->versionServed() < 17 ? dxfInFields_R12(in) : m_pFacade->dxfInFields(in);
+        if (es == Tavo::eOk)
+            es = in->atExtendedDataServed() ? dxfInXData(in, true) : in->statusServed();
+        if (es != Tavo::eOk) {
+            in->haltServed(false);
+            return es;
+        }
+        if (!in->atEndOfObjectServed() && in->statusServed() == Tavo::eOk)
+            (void)in->setError(Tavo::eSomeInputDataLeftUnread, L"");
+        in->haltServed(false);
+        return in->statusServed();
+    }
     filer->haltAtClassBoundries(true);
     const bool clearFirst = filer->filerType() != KtDb::kBagFiler;
     Tavo::ErrorStatus es = dxfInXData(filer, clearFirst);

@@ -4,6 +4,7 @@
 
 #include "KtDbDwgFiler.h"
 #include "KtDbDxfFiler.h"
+#include "KtDbDxfInFiler.h"
 #include "KtDbLine.h"
 #include "KtDbListOutput.h"
 #include "KtDbSystemInternals.h"
@@ -718,12 +719,15 @@ Tavo::ErrorStatus KtDbLineImp::dxfInFields(KtDbDxfFiler *filer)
     const Tavo::ErrorStatus es = KtDbCurveImp::dxfInFields(filer);
     if (es != Tavo::eOk)
         return es;
-    if (!filer->atSubclassData(KtDbLine::desc()->name()))
+    // The file's own input filer is asked in place.
+    KtDbDxfInFiler *in = KtDbDxfInFiler::exactly(filer);
+    if (!(in ? in->atSubclassDataServed(KtDbLine::desc()->name())
+             : filer->atSubclassData(KtDbLine::desc()->name())))
         return Tavo::eOk;
     KtGePoint3d start;
     KtGePoint3d end;
     resbuf rb{};
-    while (filer->readResBuf(&rb) == Tavo::eOk) {
+    while ((in ? in->readServed(&rb) : filer->readResBuf(&rb)) == Tavo::eOk) {
         switch (rb.restype) {
         case 10:
             start.set(rb.resval.rpoint[0], rb.resval.rpoint[1], rb.resval.rpoint[2]);
@@ -752,7 +756,7 @@ Tavo::ErrorStatus KtDbLineImp::dxfInFields(KtDbDxfFiler *filer)
         (void)setStartPoint(start);
         (void)setEndPoint(end);
     }
-    return filer->filerStatus();
+    return in ? in->statusServed() : filer->filerStatus();
 }
 
 Tavo::ErrorStatus KtDbLineImp::dxfOutFields(KtDbDxfFiler *filer) const

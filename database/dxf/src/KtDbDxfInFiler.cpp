@@ -1568,6 +1568,11 @@ bool KtDbDxfInFiler::atSubclassData(const wchar_t *className)
         m_status = Tavo::eOk;
         return true;
     }
+    return atOtherSubclass(className);
+}
+
+bool KtDbDxfInFiler::atOtherSubclass(const wchar_t *className)
+{
     if (className
         && (std::wcscmp(className, L"KtDbUndeadObject") == 0
             || std::wcscmp(className, L"KtDbUndeadEntity") == 0))

@@ -942,6 +942,24 @@ Tavo::ErrorStatus KtDbEntityImp::dxfInFields(KtDbDxfFiler *filer)
     if (!filer)
         return Tavo::eNullPtr;
     const Tavo::ErrorStatus es = KtDbImpObject::dxfInFields(filer);
+    if (KtDbDxfInFiler *in = KtDbDxfInFiler::exactly(filer)) {
+        // The file's own input filer, asked in place.
+        if (es != Tavo::eOk || !in->atSubclassDataServed(KtDbEntity::desc()->name()))
+            return in->statusServed();
+        clearProxyGraphics();
+        for (;;) {
+            resbuf rb;
+            memset(&rb, 0, sizeof rb);
+            if (in->readServed(&rb) != Tavo::eOk)
+                break;
+            if (dxfReadData(filer, rb.restype, rb) != Tavo::eOk)
+                return in->statusServed();
+        }
+        if (m_lineWeight != KtDb::kLnWtByLayer && !KtDbDatabase::isValidLineWeight(m_lineWeight))
+            m_lineWeight = KtDb::kLnWtByLayer;
+        setAttFromFilerCache(in);
+        return in->statusServed();
+    }
     if (es != Tavo::eOk || !filer->atSubclassData(KtDbEntity::desc()->name()))
         return filer->filerStatus();
     clearProxyGraphics();
