@@ -124,6 +124,39 @@ int r21ExchangeQuarters(unsigned char *&dst, const unsigned char *&src, int n)
 inline void r21ReadLiterals(unsigned char *dst, const unsigned char *src, int n,
                             const R21TailTable &tails)
 {
+    // The runs of 1 to 7 bytes that follow matches, in their order without the table.
+    switch (n) {
+    case 7:
+        dst[0] = src[6], dst[1] = src[5];
+        std::memcpy(dst + 2, src + 1, 4);
+        dst[6] = src[0];
+        return;
+    case 6:
+        dst[0] = src[5];
+        std::memcpy(dst + 1, src + 1, 4);
+        dst[5] = src[0];
+        return;
+    case 5:
+        dst[0] = src[4];
+        std::memcpy(dst + 1, src, 4);
+        return;
+    case 4:
+        std::memcpy(dst, src, 4);
+        return;
+    case 3:
+        dst[0] = src[2], dst[1] = src[1], dst[2] = src[0];
+        return;
+    case 2:
+        dst[0] = src[1], dst[1] = src[0];
+        return;
+    case 1:
+        dst[0] = src[0];
+        return;
+    case 0:
+        return;
+    default:
+        break;
+    }
     n = r21ExchangeQuarters(dst, src, n);
     if (n <= 0)
         return;
@@ -145,12 +178,7 @@ inline void r21CopyApart(std::uint8_t *dst, const std::uint8_t *src, std::uint64
 
 void readLiteralData(unsigned char *dst, const unsigned char *src, int n)
 {
-    n = r21ExchangeQuarters(dst, src, n);
-    if (n <= 0)
-        return;
-    const std::array<std::uint8_t, 32> &order = r21TailTable()[n];
-    for (int i = 0; i < n; ++i)
-        dst[i] = src[order[i]];
+    r21ReadLiterals(dst, src, n, r21TailTable());
 }
 
 void writeLiteralData(unsigned char *dst, const unsigned char *src, int n)
