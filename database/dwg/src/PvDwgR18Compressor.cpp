@@ -241,7 +241,14 @@ struct R18Expander
         const std::uint8_t *const iEnd = inEnd;
         std::uint8_t *const oStart = outStart;
         std::uint8_t *const oEnd = outEnd;
-        while (iEnd - i >= kFastRoom && oEnd - o >= kFastRoom) {
+        if (iEnd - i < kFastRoom || oEnd - o < kFastRoom) {
+            literalsLeft = literals;
+            return;
+        }
+        // The last positions with the room left, as bounds of the loop.
+        const std::uint8_t *const iLast = iEnd - kFastRoom;
+        const std::uint8_t *const oLast = oEnd - kFastRoom;
+        while (i <= iLast && o <= oLast) {
             const std::uint8_t *const i0 = i;
             std::uint8_t *const o0 = o;
             const std::uint32_t literals0 = literals;
@@ -262,31 +269,50 @@ struct R18Expander
                 o += b + 3;
             }
             const std::uint8_t op = *i++;
-            std::uint64_t length;
-            std::uint64_t offset;
             if (op >= 0x40) {
-                length = (op >> 4) - 1;
-                offset = ((std::uint32_t(*i++) << 2) | ((op >> 2) & 3)) + 1;
-                literals = op & 3;
-            } else if (op >= 0x20 && (op & 0x1F) != 0) {
-                length = (op & 0x1F) + 2;
-                const std::uint8_t first = i[0];
-                const std::uint8_t second = i[1];
-                i += 2;
-                offset = ((std::uint32_t(second) << 6) | (first >> 2)) + 1;
-                literals = first & 3;
-            } else {
+                // 3 to 14 bytes: two words when they lie at least 8 back.
+                const std::uint32_t length = (op >> 4) - 1u;
+                const std::uint64_t offset = ((std::uint32_t(*i) << 2) | ((op >> 2) & 3u)) + 1u;
+                if (offset > std::uint64_t(o - oStart)) {
+                    i = i0;
+                    o = o0;
+                    literals = literals0;
+                    break;
+                }
+                ++i;
+                literals = op & 3u;
+                const std::uint8_t *from = o - offset;
+                if (offset >= 8) {
+                    std::uint64_t w;
+                    std::memcpy(&w, from, 8);
+                    std::memcpy(o, &w, 8);
+                    std::memcpy(&w, from + 8, 8);
+                    std::memcpy(o + 8, &w, 8);
+                } else {
+                    for (std::uint32_t k = 0; k < length; ++k)
+                        o[k] = from[k];
+                }
+                o += length;
+                continue;
+            }
+            if (op < 0x20 || (op & 0x1F) == 0) {
                 i = i0;
                 o = o0;
                 literals = literals0;
                 break;
             }
+            const std::uint64_t length = (op & 0x1F) + 2u;
+            const std::uint8_t first = i[0];
+            const std::uint8_t second = i[1];
+            const std::uint64_t offset = ((std::uint32_t(second) << 6) | (first >> 2)) + 1u;
             if (offset > std::uint64_t(o - oStart)) {
                 i = i0;
                 o = o0;
                 literals = literals0;
                 break;
             }
+            i += 2;
+            literals = first & 3u;
             const std::uint8_t *from = o - offset;
             if (offset >= 8) {
                 // Each word comes from bytes at least 8 back, final before it is read.
