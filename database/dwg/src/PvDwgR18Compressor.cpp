@@ -4,6 +4,7 @@
 #include "PvException.h"
 #include "TavoErrorStatus.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <limits>
@@ -92,6 +93,25 @@ struct R18MatchTable
     table.slots[slot] = here;
     return length > 2;
 }
+
+// The length and the low offset bits plus one of each opcode of the short match form.
+struct R18ShortForm
+{
+    std::uint8_t length[256];
+    std::uint8_t offsetLow[256];
+};
+
+constexpr R18ShortForm makeR18ShortForm()
+{
+    R18ShortForm t{};
+    for (int op = 0x40; op < 0x100; ++op) {
+        t.length[op] = static_cast<std::uint8_t>((op >> 4) - 1);
+        t.offsetLow[op] = static_cast<std::uint8_t>(((op >> 2) & 3) + 1);
+    }
+    return t;
+}
+
+constexpr R18ShortForm kShortForm = makeR18ShortForm();
 
 // The decoder's view of one call: the coded bytes left and the room left in the output.
 struct R18Expander
@@ -232,16 +252,17 @@ struct R18Expander
     // over later or cleared with the unused tail.
     static constexpr std::ptrdiff_t kFastRoom = 64;
 
-    void runFast(std::uint32_t &literalsLeft)
+    // The fast loop up to the output position oLast; false where it leaves an instruction to
+    // step(). Near, some match may reach before the output's start; from kFarOffset bytes on
+    // none of its forms can.
+    static constexpr std::ptrdiff_t kFarOffset = 0x4000;
+
+    template <bool Near>
+    static bool fastSteps(const std::uint8_t *&i, std::uint8_t *&o, std::uint32_t &literals,
+                          const std::uint8_t *iLast, const std::uint8_t *oLast,
+                          const std::uint8_t *oStart)
     {
-        // Held in locals: the byte stores below could otherwise alias the members.
-        const std::uint8_t *i = in;
-        std::uint8_t *o = out;
-        std::uint32_t literals = literalsLeft;
-        const std::uint8_t *const iEnd = inEnd;
-        std::uint8_t *const oStart = outStart;
-        std::uint8_t *const oEnd = outEnd;
-        while (iEnd - i >= kFastRoom && oEnd - o >= kFastRoom) {
+        while (i <= iLast && o <= oLast) {
             const std::uint8_t *const i0 = i;
             std::uint8_t *const o0 = o;
             const std::uint32_t literals0 = literals;
@@ -254,7 +275,7 @@ struct R18Expander
             } else if (*i < 0x10) {
                 const std::uint32_t b = *i & 0x0F;
                 if (b == 0)
-                    break; // a long run
+                    return false; // a long run
                 unsigned char run[32];
                 std::memcpy(run, i + 1, 32);
                 std::memcpy(o, run, 32);
@@ -262,31 +283,50 @@ struct R18Expander
                 o += b + 3;
             }
             const std::uint8_t op = *i++;
-            std::uint64_t length;
-            std::uint64_t offset;
             if (op >= 0x40) {
-                length = (op >> 4) - 1;
-                offset = ((std::uint32_t(*i++) << 2) | ((op >> 2) & 3)) + 1;
-                literals = op & 3;
-            } else if (op >= 0x20 && (op & 0x1F) != 0) {
-                length = (op & 0x1F) + 2;
-                const std::uint8_t first = i[0];
-                const std::uint8_t second = i[1];
-                i += 2;
-                offset = ((std::uint32_t(second) << 6) | (first >> 2)) + 1;
-                literals = first & 3;
-            } else {
+                // 3 to 14 bytes: two words when they lie at least 8 back.
+                const std::uint32_t length = kShortForm.length[op];
+                const std::uint64_t offset = (std::uint32_t(*i) << 2) + kShortForm.offsetLow[op];
+                if (Near && offset > std::uint64_t(o - oStart)) {
+                    i = i0;
+                    o = o0;
+                    literals = literals0;
+                    return false;
+                }
+                ++i;
+                literals = op & 3u;
+                const std::uint8_t *from = o - offset;
+                if (offset >= 8) {
+                    std::uint64_t w;
+                    std::memcpy(&w, from, 8);
+                    std::memcpy(o, &w, 8);
+                    std::memcpy(&w, from + 8, 8);
+                    std::memcpy(o + 8, &w, 8);
+                } else {
+                    for (std::uint32_t k = 0; k < length; ++k)
+                        o[k] = from[k];
+                }
+                o += length;
+                continue;
+            }
+            if (op < 0x20 || (op & 0x1F) == 0) {
                 i = i0;
                 o = o0;
                 literals = literals0;
-                break;
+                return false;
             }
-            if (offset > std::uint64_t(o - oStart)) {
+            const std::uint64_t length = (op & 0x1F) + 2u;
+            const std::uint8_t first = i[0];
+            const std::uint8_t second = i[1];
+            const std::uint64_t offset = ((std::uint32_t(second) << 6) | (first >> 2)) + 1u;
+            if (Near && offset > std::uint64_t(o - oStart)) {
                 i = i0;
                 o = o0;
                 literals = literals0;
-                break;
+                return false;
             }
+            i += 2;
+            literals = first & 3u;
             const std::uint8_t *from = o - offset;
             if (offset >= 8) {
                 // Each word comes from bytes at least 8 back, final before it is read.
@@ -304,6 +344,26 @@ struct R18Expander
                     o[k] = from[k];
             }
             o += length;
+        }
+        return true;
+    }
+
+    void runFast(std::uint32_t &literalsLeft)
+    {
+        // Held in locals: the byte stores below could otherwise alias the members.
+        const std::uint8_t *i = in;
+        std::uint8_t *o = out;
+        std::uint32_t literals = literalsLeft;
+        std::uint8_t *const oStart = outStart;
+        if (inEnd - i >= kFastRoom && outEnd - o >= kFastRoom) {
+            // The last positions with the room left, as bounds of the loop.
+            const std::uint8_t *const iLast = inEnd - kFastRoom;
+            const std::uint8_t *const oLast = outEnd - kFastRoom;
+            const std::uint8_t *oNear = oLast;
+            if (outEnd - oStart > kFarOffset)
+                oNear = std::min<const std::uint8_t *>(oLast, oStart + kFarOffset - 1);
+            if (fastSteps<true>(i, o, literals, iLast, oNear, oStart) && o > oNear)
+                fastSteps<false>(i, o, literals, iLast, oLast, oStart);
         }
         in = i;
         out = o;

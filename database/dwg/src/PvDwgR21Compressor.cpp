@@ -124,6 +124,39 @@ int r21ExchangeQuarters(unsigned char *&dst, const unsigned char *&src, int n)
 inline void r21ReadLiterals(unsigned char *dst, const unsigned char *src, int n,
                             const R21TailTable &tails)
 {
+    // The runs of 1 to 7 bytes that follow matches, in their order without the table.
+    switch (n) {
+    case 7:
+        dst[0] = src[6], dst[1] = src[5];
+        std::memcpy(dst + 2, src + 1, 4);
+        dst[6] = src[0];
+        return;
+    case 6:
+        dst[0] = src[5];
+        std::memcpy(dst + 1, src + 1, 4);
+        dst[5] = src[0];
+        return;
+    case 5:
+        dst[0] = src[4];
+        std::memcpy(dst + 1, src, 4);
+        return;
+    case 4:
+        std::memcpy(dst, src, 4);
+        return;
+    case 3:
+        dst[0] = src[2], dst[1] = src[1], dst[2] = src[0];
+        return;
+    case 2:
+        dst[0] = src[1], dst[1] = src[0];
+        return;
+    case 1:
+        dst[0] = src[0];
+        return;
+    case 0:
+        return;
+    default:
+        break;
+    }
     n = r21ExchangeQuarters(dst, src, n);
     if (n <= 0)
         return;
@@ -145,12 +178,7 @@ inline void r21CopyApart(std::uint8_t *dst, const std::uint8_t *src, std::uint64
 
 void readLiteralData(unsigned char *dst, const unsigned char *src, int n)
 {
-    n = r21ExchangeQuarters(dst, src, n);
-    if (n <= 0)
-        return;
-    const std::array<std::uint8_t, 32> &order = r21TailTable()[n];
-    for (int i = 0; i < n; ++i)
-        dst[i] = src[order[i]];
+    r21ReadLiterals(dst, src, n, r21TailTable());
 }
 
 void writeLiteralData(unsigned char *dst, const unsigned char *src, int n)
@@ -377,38 +405,53 @@ void PvDwgR21Compressor::decompress(const std::uint8_t *data, std::uint32_t leng
         bool damaged = false;
         for (;;) {
             const std::uint32_t op = static_cast<std::uint32_t>(opcode);
-            const std::uint32_t need =
-                    op < 0x20 || op >= 0x30 ? (op < 0x30 ? 2 : 1) : (op < 0x28 ? 3 : 4);
-            if (length - pos < need) {
-                damaged = true;
-                break;
-            }
+            // The forms by their frequency; with 4 bytes left every form's bytes are there, and
+            // nearer the end a form passing the input is damage.
             const std::uint8_t *b = data + pos;
+            const bool roomy = length - pos >= 4;
             std::uint32_t lastByte = 0;
-            if (op < 0x10) {
-                matchLength =
-                        static_cast<std::int32_t>((op & 0x0F) + 19 + ((b[1] & 0x80) ? 16 : 0));
-                matchOffset = static_cast<std::int32_t>(((b[1] >> 3) & 0x0F) * 256 + b[0] + 1);
-                lastByte = b[1];
-            } else if (op < 0x20) {
-                matchLength = static_cast<std::int32_t>((op & 0x0F) + 3);
-                matchOffset = static_cast<std::int32_t>((b[1] >> 3) * 256 + b[0] + 1);
-                lastByte = b[1];
-            } else if (op < 0x28) {
-                matchLength = static_cast<std::int32_t>((b[2] & 0xF8) + (op & 7));
-                matchOffset = static_cast<std::int32_t>(b[0] + 256 * b[1]);
-                lastByte = b[2];
-            } else if (op < 0x30) {
-                matchLength =
-                        static_cast<std::int32_t>(256 + 8 * b[2] + (op & 7) + 256 * (b[3] & 0xF8));
-                matchOffset = static_cast<std::int32_t>(b[0] + 256 * b[1] + 1);
-                lastByte = b[3];
-            } else {
+            if (op >= 0x30) {
+                if (!roomy && length - pos < 1) {
+                    damaged = true;
+                    break;
+                }
                 matchLength = static_cast<std::int32_t>(op >> 4);
                 matchOffset = static_cast<std::int32_t>((b[0] >> 3) * 16 + (op & 0x0F) + 1);
                 lastByte = b[0];
+                pos += 1;
+            } else if (op >= 0x20) {
+                const std::uint32_t need = op < 0x28 ? 3 : 4;
+                if (!roomy && length - pos < need) {
+                    damaged = true;
+                    break;
+                }
+                if (op < 0x28) {
+                    matchLength = static_cast<std::int32_t>((b[2] & 0xF8) + (op & 7));
+                    matchOffset = static_cast<std::int32_t>(b[0] + 256 * b[1]);
+                    lastByte = b[2];
+                } else {
+                    matchLength = static_cast<std::int32_t>(256 + 8 * b[2] + (op & 7)
+                                                            + 256 * (b[3] & 0xF8));
+                    matchOffset = static_cast<std::int32_t>(b[0] + 256 * b[1] + 1);
+                    lastByte = b[3];
+                }
+                pos += need;
+            } else {
+                if (!roomy && length - pos < 2) {
+                    damaged = true;
+                    break;
+                }
+                if (op >= 0x10) {
+                    matchLength = static_cast<std::int32_t>((op & 0x0F) + 3);
+                    matchOffset = static_cast<std::int32_t>((b[1] >> 3) * 256 + b[0] + 1);
+                } else {
+                    matchLength =
+                            static_cast<std::int32_t>((op & 0x0F) + 19 + ((b[1] & 0x80) ? 16 : 0));
+                    matchOffset = static_cast<std::int32_t>(((b[1] >> 3) & 0x0F) * 256 + b[0] + 1);
+                }
+                lastByte = b[1];
+                pos += 2;
             }
-            pos += need;
             const std::uint64_t len = static_cast<std::uint32_t>(matchLength);
             const std::uint64_t offset = static_cast<std::uint32_t>(matchOffset);
             if (out + len > outputSize) {

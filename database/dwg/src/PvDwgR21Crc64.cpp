@@ -2,6 +2,7 @@
 #include "PvDwgR21Crc64.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace {
 
@@ -74,6 +75,17 @@ const std::array<std::array<std::uint64_t, 256>, 8> &crcRSlices()
     return slices;
 }
 
+// The eight bytes at p as a little-endian word.
+inline std::uint64_t pvDwgR21LoadLittle64(const unsigned char *p)
+{
+    std::uint64_t w;
+    std::memcpy(&w, p, 8);
+#if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_BIG_ENDIAN__
+    w = __builtin_bswap64(w);
+#endif
+    return w;
+}
+
 } // namespace
 
 template <>
@@ -84,11 +96,12 @@ std::uint64_t PvDwgR21Crc64<CrcR>::calculate(const unsigned char *data, unsigned
     std::uint64_t reg = initial;
     unsigned int i = 0;
     for (; length - i >= 8; i += 8) {
-        // The group's bytes in their order 6 7 4 5 2 3 0 1, the first lowest.
-        const unsigned char *g = data + i;
-        reg ^= std::uint64_t(g[6]) | std::uint64_t(g[7]) << 8 | std::uint64_t(g[4]) << 16
-               | std::uint64_t(g[5]) << 24 | std::uint64_t(g[2]) << 32 | std::uint64_t(g[3]) << 40
-               | std::uint64_t(g[0]) << 48 | std::uint64_t(g[1]) << 56;
+        // The group's bytes in their order 6 7 4 5 2 3 0 1, the first lowest: the word's four
+        // 16-bit units in reverse order (halves exchanged, then the units in each half).
+        std::uint64_t w = pvDwgR21LoadLittle64(data + i);
+        w = w >> 32 | w << 32;
+        w = (w >> 16 & 0x0000FFFF0000FFFFull) | (w & 0x0000FFFF0000FFFFull) << 16;
+        reg ^= w;
         reg = s[7][reg & 0xFF] ^ s[6][(reg >> 8) & 0xFF] ^ s[5][(reg >> 16) & 0xFF]
               ^ s[4][(reg >> 24) & 0xFF] ^ s[3][(reg >> 32) & 0xFF] ^ s[2][(reg >> 40) & 0xFF]
               ^ s[1][(reg >> 48) & 0xFF] ^ s[0][reg >> 56];

@@ -493,6 +493,46 @@ TEST(PvDwgR18Compressor, DamageWithRoomOnBothSidesFailsAsAtTheEnds)
     }
 }
 
+TEST(PvDwgR18Compressor, AMatchFromTheFarthestOffsetNeedsAllItsBytesBehind)
+{
+    // A long literal run, a short match of 3 at offset 1, then a middle match of 3 from 16,384
+    // bytes back, met where the output has room: at 16,383 bytes written it reaches before the
+    // start, at 16,384 it copies the first bytes.
+    for (const std::size_t literals : {std::size_t(16380), std::size_t(16381)}) {
+        SCOPED_TRACE(literals);
+        Bytes plain;
+        for (std::size_t i = 0; i < literals; ++i)
+            plain.push_back(static_cast<std::uint8_t>(i * 7 + 1));
+        Bytes stream(66, 0x00); // the run's opcode, 64 zero counts and the last count
+        stream.back() = static_cast<std::uint8_t>(literals - 18 - 64 * 255);
+        stream.insert(stream.end(), plain.begin(), plain.end());
+        stream.insert(stream.end(), {0x40, 0x00, 0x21, 0xFC, 0xFF, 0x11, 0x00, 0x00});
+        stream.insert(stream.end(), 96, 'p');
+        for (int k = 0; k < 3; ++k)
+            plain.push_back(plain.back());
+        const bool reaches = plain.size() >= 16384;
+        if (reaches) {
+            for (int k = 0; k < 3; ++k)
+                plain.push_back(plain[plain.size() - 16384]);
+        }
+        PvDwgR18Compressor coder;
+        Bytes out(plain.size() + 200, 0xCD);
+        bool failed = false;
+        try {
+            coder.decompress(stream.data(), static_cast<std::uint32_t>(stream.size()), out.data(),
+                             static_cast<std::uint32_t>(out.size()));
+        } catch (const PvErrorStatus &e) {
+            failed = true;
+            EXPECT_EQ(e.errorType(), Tavo::eDwgNeedsRecovery);
+        }
+        EXPECT_EQ(failed, !reaches);
+        ASSERT_EQ(coder.expandedLength(), plain.size());
+        EXPECT_TRUE(std::equal(plain.begin(), plain.end(), out.begin()));
+        EXPECT_TRUE(std::all_of(out.begin() + long(plain.size()), out.end(),
+                                [](std::uint8_t b) { return b == 0; }));
+    }
+}
+
 #ifdef PV_CORPUS_DIR
 TEST(PvDwgR18Compressor, SystemPagesOfARealDrawingExpand)
 {
