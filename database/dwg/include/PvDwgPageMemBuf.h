@@ -8,6 +8,7 @@
 #include "PvStreamBuf.h"
 #include "PvVector.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cstdint>
 #include <cstring>
@@ -175,6 +176,29 @@ public:
 
     int currentPageIndex() const { return m_curPage; }
 
+    /// The bytes from the position on that lie inside the current page's data, short of the
+    /// page's end and of the length, and their count: readBytes of this class reads any of them
+    /// there, without loading or crossing pages. Null, count 0, when there are none. Only for a
+    /// stream whose class reads as this one does.
+    const unsigned char *heldRun(std::uint64_t &count) const
+    {
+        count = 0;
+        if (m_curPage < 0 || m_curPage >= m_pages.length() || m_position >= m_length)
+            return nullptr;
+        const Page *held = m_pages[m_curPage];
+        if (held == nullptr || held->m_pData == nullptr || m_position < held->m_dataOffset)
+            return nullptr;
+        const std::uint64_t within = m_position - held->m_dataOffset;
+        if (within + 1 >= m_pageSize || within >= held->m_capacity)
+            return nullptr;
+        count = std::min(
+                {m_length - m_position, m_pageSize - 1 - within, held->m_capacity - within});
+        return held->m_pData + within;
+    }
+
+    /// Moves the position past count bytes of heldRun's.
+    void skipHeld(std::uint64_t count) { m_position += count; }
+
     /// The most pages that keep the data a read loaded from the file: past them, the page loaded
     /// longest ago gives its data up and is loaded again when a read reaches it once more.
     static constexpr int kHeldReadPages = 16;
@@ -185,9 +209,22 @@ protected:
     void holdReadPage();
     /// Null when the position lies past the last page.
     Page *currentPage() const;
+
     // The count bytes at the position when they lie inside the current page's held data, short
     // of the page's end; null otherwise.
-    const unsigned char *heldBytes(std::uint32_t count) const;
+    const unsigned char *heldBytes(std::uint32_t count) const
+    {
+        if (count == 0 || m_curPage < 0 || m_curPage >= m_pages.length() || m_position > m_length
+            || count > m_length - m_position)
+            return nullptr;
+        const Page *held = m_pages[m_curPage];
+        if (held == nullptr || held->m_pData == nullptr || m_position < held->m_dataOffset)
+            return nullptr;
+        const std::uint64_t within = m_position - held->m_dataOffset;
+        if (within + count >= m_pageSize || within + count > held->m_capacity)
+            return nullptr;
+        return held->m_pData + within;
+    }
 
     // Moves count held bytes to destination and the position past them: the record frame's
     // sizes and checks are short reads, moved without the library call.

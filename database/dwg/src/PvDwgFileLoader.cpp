@@ -35,6 +35,8 @@
 #include "PvDoublyLinkedList.h"
 #include "PvDwgFSplitStreamFiler.h"
 #include "PvDwgFileStreamFiler.h"
+#include "PvDwgPageMemBuf.h"
+#include "PvDwgR18FileController.h"
 #include "PvDwgR21FSplitStreamFiler.h"
 #include "PvDwgStream.h"
 #include "PvException.h"
@@ -44,6 +46,7 @@
 #include "PvStreamWithCrc.h"
 
 #include <cstdint>
+#include <cstring>
 #include <cwchar>
 #include <memory>
 #include <vector>
@@ -888,12 +891,78 @@ void PvDwgFileLoader::readHandleRecord(PvDwgFileStreamFiler *filer, unsigned cha
     if (type != m_streamType) {
         m_streamType = type;
         m_streamIsFile = *type == typeid(PvFileIStreamBuf);
+        m_streamIsSection = *type == typeid(PvDwgR18FileSection);
     }
     if (!m_streamIsFile)
         return nullptr;
     auto *file = static_cast<PvFileIStreamBuf *>(s);
     return file->isMapped() ? file : nullptr;
 }
+
+[[gnu::always_inline]] inline PvDwgPageMemBuf *PvDwgFileLoader::sectionPagesOf(PvStreamBuf *s)
+{
+    // Asked after mappedFileOf, which keeps the answer for the stream's class.
+    (void)mappedFileOf(s);
+    return m_streamIsSection ? static_cast<PvDwgR18FileSection *>(s) : nullptr;
+}
+
+namespace {
+
+// The bytes of the current 2004 section page that the record's frame and bytes are taken
+// from in place, as the section's reads would take them, while they last: a step they cannot
+// serve ends them, and it and all later steps read through the stream.
+struct DwgLdrPageRun
+{
+    PvDwgPageMemBuf *pages = nullptr;
+    const unsigned char *bytes = nullptr;
+    std::uint64_t count = 0;
+
+    explicit DwgLdrPageRun(PvDwgPageMemBuf *section) : pages(section)
+    {
+        if (pages != nullptr)
+            bytes = pages->heldRun(count);
+    }
+
+    // The next n bytes in place (the section's position past them), or null with nothing read.
+    const unsigned char *take(std::uint64_t n)
+    {
+        if (bytes == nullptr || n == 0 || n > count) {
+            bytes = nullptr;
+            return nullptr;
+        }
+        const unsigned char *taken = bytes;
+        bytes += n;
+        count -= n;
+        pages->skipHeld(n);
+        return taken;
+    }
+
+    // The bit size of a 2010+ record's handle stream: its byte count, or 0 with nothing read
+    // when the next ten bytes (or the bytes left, if fewer) are not in the run or hold no end of
+    // the code, for the controller's read to take as it comes.
+    int takeHandleOffset(std::uint64_t left, std::uint64_t &value)
+    {
+        const std::uint64_t most = left < 10 ? left : 10;
+        if (bytes == nullptr || most == 0 || most > count) {
+            bytes = nullptr;
+            return 0;
+        }
+        std::uint64_t bits = 0;
+        for (std::uint64_t n = 1; n <= most; ++n) {
+            const unsigned char byte = bytes[n - 1];
+            bits |= std::uint64_t(byte & 0x7F) << (7 * (n - 1));
+            if ((byte & 0x80) == 0) {
+                (void)take(n);
+                value = bits;
+                return int(n);
+            }
+        }
+        bytes = nullptr;
+        return 0;
+    }
+};
+
+} // namespace
 
 KtDbObject *PvDwgFileLoader::loadObject(std::uint64_t location)
 {
@@ -918,8 +987,10 @@ KtDbObject *PvDwgFileLoader::loadObject(PvDwgFSplitStreamFiler *filer, std::uint
     PvStreamBuf *s = stream();
     if (filer == nullptr || s == nullptr)
         return nullptr;
-    // A mapped file is read in place, step by step as through its stream's calls.
+    // A mapped file is read in place, step by step as through its stream's calls; so are the
+    // bytes of a 2004 section's record inside one of its pages.
     PvFileIStreamBuf *file = mappedFileOf(s);
+    PvDwgPageMemBuf *pages = file == nullptr ? sectionPagesOf(s) : nullptr;
     const std::uint64_t streamLength = file != nullptr ? file->mappedLength() : s->length();
     if (location >= m_sections[kPvDwgRecordObjectMap].address || location >= streamLength)
         return nullptr;
@@ -927,6 +998,7 @@ KtDbObject *PvDwgFileLoader::loadObject(PvDwgFSplitStreamFiler *filer, std::uint
         file->seekMapped(location);
     else
         s->seek(location, PvIO::eSeekBegin);
+    DwgLdrPageRun run(pages);
     DwgLdrPoolLevel level(m_objectBuffers);
     setCrc(kPvDwgSectionCrcSeed);
 
@@ -942,6 +1014,8 @@ KtDbObject *PvDwgFileLoader::loadObject(PvDwgFSplitStreamFiler *filer, std::uint
         if (file != nullptr) {
             unsigned char raw[2];
             file->readMapped(raw, 2);
+            value = static_cast<std::uint16_t>(raw[0] | (raw[1] << 8));
+        } else if (const unsigned char *raw = run.take(2)) {
             value = static_cast<std::uint16_t>(raw[0] | (raw[1] << 8));
         } else {
             value = dwgLdrRawShort(s);
@@ -959,7 +1033,10 @@ KtDbObject *PvDwgFileLoader::loadObject(PvDwgFSplitStreamFiler *filer, std::uint
     // the data end E lies that many bits before the record's end.
     std::uint64_t handleBits = 0;
     if (version >= 28) {
-        left -= std::uint64_t(readHandleOffset(handleBits));
+        int taken = run.takeHandleOffset(left, handleBits);
+        if (taken == 0)
+            taken = readHandleOffset(handleBits);
+        left -= std::uint64_t(taken);
         if (handleBits > size * 8 || size * 8 - handleBits > 0xFFFFFFFFu)
             return nullptr;
     }
@@ -977,6 +1054,8 @@ KtDbObject *PvDwgFileLoader::loadObject(PvDwgFSplitStreamFiler *filer, std::uint
     unsigned char *read = buffer->resizedBytes(padded ? size + kDwgLdrRecordSlack : withCheck);
     if (file != nullptr)
         file->readMapped(read, std::uint32_t(withCheck));
+    else if (const unsigned char *held = run.take(withCheck))
+        std::memcpy(read, held, std::size_t(withCheck));
     else
         s->readBytes(read, std::uint32_t(withCheck));
     const unsigned char *bytes = buffer->resizedBytes(size);

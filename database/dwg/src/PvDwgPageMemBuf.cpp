@@ -311,20 +311,6 @@ unsigned char PvDwgPageMemBuf::getByte(std::uint64_t position)
 }
 
 // Most reads lie inside the current page's data, short of the page's end: copied in place.
-inline const unsigned char *PvDwgPageMemBuf::heldBytes(std::uint32_t count) const
-{
-    if (count != 0 && m_curPage >= 0 && m_curPage < m_pages.length() && m_position <= m_length
-        && count <= m_length - m_position) {
-        const Page *held = m_pages[m_curPage];
-        if (held != nullptr && held->m_pData != nullptr && m_position >= held->m_dataOffset) {
-            const std::uint64_t within = m_position - held->m_dataOffset;
-            if (within + count < m_pageSize && within + count <= held->m_capacity)
-                return held->m_pData + within;
-        }
-    }
-    return nullptr;
-}
-
 void PvDwgPageMemBuf::readBytes(void *destination, std::uint32_t count)
 {
     const unsigned char *held = heldBytes(count);

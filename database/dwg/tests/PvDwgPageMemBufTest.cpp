@@ -222,6 +222,61 @@ TEST(PvDwgPageMemBuf, PageBytesStayInsideTheBlock)
     EXPECT_THROW(page.readByte(0), PvException);
 }
 
+// The run a reader takes in place is exactly what readBytes reads without loading or leaving
+// the page: short of the page's last byte, of the data block and of the length.
+TEST(PvDwgPageMemBuf, HeldRunsEndWhereReadsWouldLoadOrCrossPages)
+{
+    FakePagedStream out(16);
+    out.openW();
+    const std::vector<unsigned char> bytes = pattern(40);
+    out.writeBytes(bytes.data(), 40);
+    out.truncate();
+    FakePagedStream in(16);
+    in.listPages(out, 40);
+    (void)in.getByte(0);
+    (void)in.getByte(16);
+    // The last page holds a short block of its own: runs end with it.
+    in.page(2)->allocData(8);
+    std::memcpy(in.page(2)->data(), bytes.data() + 32, 8);
+
+    const struct
+    {
+        std::uint64_t at;
+        std::uint64_t count;
+    } cases[] = {{0, 15}, {5, 10}, {15, 0}, {16, 15}, {30, 1}, {31, 0}, {34, 6}, {38, 2}, {40, 0}};
+
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.at);
+        in.seek(c.at, PvIO::eSeekBegin);
+        std::uint64_t count = 99;
+        const unsigned char *run = in.heldRun(count);
+        EXPECT_EQ(count, c.count);
+        EXPECT_EQ(run == nullptr, c.count == 0);
+        if (run == nullptr)
+            continue;
+        EXPECT_EQ(std::vector<unsigned char>(run, run + count),
+                  std::vector<unsigned char>(bytes.begin() + c.at, bytes.begin() + c.at + count));
+        // readBytes takes the same bytes in place, on the same page.
+        const int loads = in.loads;
+        const int index = in.currentPageIndex();
+        std::vector<unsigned char> read(count);
+        in.readBytes(read.data(), std::uint32_t(count));
+        EXPECT_EQ(read, std::vector<unsigned char>(run, run + count));
+        EXPECT_EQ(in.loads, loads);
+        EXPECT_EQ(in.currentPageIndex(), index);
+        in.seek(c.at, PvIO::eSeekBegin);
+        in.skipHeld(count);
+        EXPECT_EQ(in.tell(), c.at + count);
+        EXPECT_EQ(in.heldRun(count), nullptr);
+    }
+    // A page not loaded has no run.
+    FakePagedStream fresh(16);
+    fresh.listPages(out, 40);
+    std::uint64_t count = 99;
+    EXPECT_EQ(fresh.heldRun(count), nullptr);
+    EXPECT_EQ(count, 0u);
+}
+
 TEST(PvDwgPageMemBuf, AStreamWithoutAPageSizeRefusesWrites)
 {
     FakePagedStream out(0);
