@@ -562,6 +562,8 @@ void PvBitStream::writeBytes(const void *buf, std::uint32_t count)
 
 PvStreamBuf *PvBitStream::streamBuf()
 {
+    // Whoever takes the buffer may change it: the room is taken again after that.
+    m_pRoom = nullptr;
     return m_buf;
 }
 
@@ -905,6 +907,59 @@ bool PvBitStream::putBitGrowing(bool bit)
     unsigned char &b = p[m_bytePos];
     b = bit ? static_cast<unsigned char>(b | mask) : static_cast<unsigned char>(b & ~mask);
     setBitPos(m_bytePos * 8 + offset + 1);
+    raiseLength();
+    return true;
+}
+
+bool PvBitStream::takeRoom()
+{
+    m_pRoom = nullptr;
+    const std::uint64_t room = m_roomWanted && m_flat ? m_flat->PvFlatMemBuf::bufSize() : 0;
+    std::uint64_t had = 0;
+    unsigned char *p = room > 0 ? m_flat->ownRoom(room, had) : nullptr;
+    if (p == nullptr) {
+        m_roomWanted = false;
+        return false;
+    }
+    m_pHeld = nullptr;
+    m_pRoom = p;
+    m_roomEnd = room;
+    m_roomLength = had;
+    return true;
+}
+
+bool PvBitStream::putBitInRoom(bool bit)
+{
+    const unsigned offset = m_bitOffset;
+    const std::uint64_t pos = m_bytePos;
+    const std::uint64_t need = pos + (offset == 7 ? 2 : 1);
+    unsigned char *p = nullptr;
+    if (m_pRoom != nullptr || takeRoom()) {
+        const std::uint64_t had = m_roomLength;
+        if (need <= had) {
+            p = m_pRoom;
+        } else if (need <= m_roomEnd && pos <= had && (pos < had || offset == 0)) {
+            // The bytes the bit adds to the data hold only the bit, as the word store leaves
+            // them.
+            p = m_pRoom;
+            for (std::uint64_t i = had; i < need; ++i)
+                p[i] = 0;
+            m_flat->setLengthInRoom(need);
+            m_roomLength = need;
+        }
+    }
+    if (p == nullptr) {
+        if (!m_flat)
+            return false;
+        p = m_flat->heldWritableBytes(need);
+        if (p == nullptr)
+            return putBitGrowing(bit);
+        releaseBytes();
+    }
+    const auto mask = static_cast<unsigned char>(0x80u >> offset);
+    unsigned char &b = p[pos];
+    b = bit ? static_cast<unsigned char>(b | mask) : static_cast<unsigned char>(b & ~mask);
+    setBitPos(pos * 8 + offset + 1);
     raiseLength();
     return true;
 }
