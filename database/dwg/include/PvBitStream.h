@@ -804,6 +804,10 @@ private:
     /// where the buffer's bytes are not its own.
     bool takeRoom();
 
+    /// writeDouble's code 00 and raw image in one store in the record's room; false, with
+    /// nothing written, where the room cannot take them at the end of the data.
+    bool putCodedRawInRoom(double value);
+
     void dropRoom()
     {
         roomDone();

@@ -755,11 +755,47 @@ void PvBitStream::writeDouble(double value)
     } else if (value == 1.0) {
         if (!putWordInPlace(1, 2))
             writeBits(1, 2);
-    } else {
+    } else if (!putCodedRawInRoom(value)) {
         if (!putWordInPlace(0, 2))
             writeBits(0, 2);
         writeRawDouble(value);
     }
+}
+
+bool PvBitStream::putCodedRawInRoom(double value)
+{
+    // The code 00 and the raw image, 66 bits, at the end of the data in the record's room: one
+    // word and two bytes from the byte position, as the code's and the image's writes leave them.
+    const std::uint64_t pos = m_bytePos;
+    const unsigned offset = m_bitOffset;
+    const std::uint64_t had = m_roomLength;
+    if (m_pRoom == nullptr || pos + 10 > m_roomEnd || had > pos + 1
+        || (offset != 0 && had != pos + 1))
+        return false;
+    const double v = sanitize(value);
+    std::uint64_t bits;
+    std::memcpy(&bits, &v, sizeof bits);
+    // The little-endian image as one number, its first byte at the top.
+    const std::uint64_t image = __builtin_bswap64(bits);
+    unsigned char *b = m_pRoom + pos;
+    const unsigned keep = had > pos ? (b[0] & (0xFF00u >> offset)) & 0xFFu : 0;
+    const unsigned lead = offset + 2; // the kept bits and the code before the image
+    std::uint64_t w = (static_cast<std::uint64_t>(keep) << 56) | (image >> lead);
+    // The image's last lead bits (2..9) start the ninth byte.
+    const auto tail = static_cast<std::uint16_t>((image & ((1u << lead) - 1)) << (16 - lead));
+#if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
+    w = __builtin_bswap64(w);
+#endif
+    std::memcpy(b, &w, 8);
+    b[8] = static_cast<unsigned char>(tail >> 8);
+    b[9] = static_cast<unsigned char>(tail);
+    const unsigned end = offset + 66;
+    const std::uint64_t length = pos + (end >> 3) + 1;
+    m_flat->setLengthInRoom(length);
+    m_roomLength = length;
+    setBitPos(pos * 8 + end);
+    raiseLength();
+    return true;
 }
 
 void PvBitStream::writePoint2d(const KtGePoint2d &value)
