@@ -27,6 +27,7 @@ public:
     /// bytes.
     void reopen(PvStreamBuf *buf)
     {
+        dropRoom();
         m_buf = buf;
         m_flat = flatOf(buf);
         m_bitLength = buf ? buf->length() * 8 : 0;
@@ -41,6 +42,7 @@ public:
     /// reopen on the buffer the stream is on, for a buffer now empty: position 0, bit length 0.
     void restartEmpty()
     {
+        dropRoom();
         m_bitLength = 0;
         m_mask = 0x80;
         m_bitOffset = 0;
@@ -56,6 +58,7 @@ public:
     void reopenHeld(PvFlatMemBuf *buf, const unsigned char *bytes, std::uint64_t length,
                     std::uint64_t slack = 0)
     {
+        dropRoom();
         m_buf = buf;
         m_flat = buf;
         m_bitLength = length * 8;
@@ -177,9 +180,35 @@ public:
     /// each time. Any write through the stream lets go of them; so does reopen.
     void holdBytes()
     {
+        dropRoom();
         m_pHeld = m_buf ? static_cast<const PvStreamBuf *>(m_buf)->buffer() : nullptr;
         m_heldLength = m_pHeld ? m_buf->length() : 0;
         m_heldReach = m_heldLength;
+    }
+
+    /// For a writer that fills one record at a time into a plain memory buffer nobody else
+    /// touches until roomDone: the bit and word writes at the end of the data take the
+    /// buffer's own room once (again after any other write, which may move the bytes) and then
+    /// store into it with a test of that room alone, the buffer's length kept as they set it.
+    void wantRoom()
+    {
+        m_roomWanted = m_flat != nullptr;
+        // Mostly the room the last record took is there still: taken again without asking
+        // the buffer its capacity.
+        std::uint64_t had = 0;
+        if (m_roomWanted && m_roomEnd != 0)
+            if (unsigned char *p = m_flat->ownRoom(m_roomEnd, had)) {
+                m_pHeld = nullptr;
+                m_pRoom = p;
+                m_roomLength = had;
+            }
+    }
+
+    /// Ends wantRoom, before anybody but this stream changes the buffer.
+    void roomDone()
+    {
+        m_roomWanted = false;
+        m_pRoom = nullptr;
     }
 
     /// The buffer when it is a plain flat memory buffer (PvFlatMemBuf itself), else null.
@@ -661,16 +690,25 @@ private:
     [[gnu::always_inline]] bool putWordInPlace(std::uint64_t bits, unsigned count,
                                                bool clearAfter = false)
     {
-        if (!m_flat)
-            return false;
         const std::uint64_t pos = m_bytePos;
-        std::uint64_t had = 0;
-        unsigned char *p = m_flat->ownRoom(pos + 9, had);
         const unsigned offset = m_bitOffset;
-        // The buffer ends at the position's byte, or before it when the position starts a byte.
-        if (p == nullptr || had > pos + 1 || (offset != 0 && had != pos + 1))
-            return false;
-        releaseBytes();
+        std::uint64_t had = 0;
+        unsigned char *p = nullptr;
+        if ((m_pRoom != nullptr || (m_roomWanted && takeRoom())) && pos + 9 <= m_roomEnd) {
+            p = m_pRoom;
+            had = m_roomLength;
+            if (had > pos + 1 || (offset != 0 && had != pos + 1))
+                return false;
+        } else {
+            if (!m_flat)
+                return false;
+            p = m_flat->ownRoom(pos + 9, had);
+            // The buffer ends at the position's byte, or before it when the position starts a
+            // byte.
+            if (p == nullptr || had > pos + 1 || (offset != 0 && had != pos + 1))
+                return false;
+            releaseBytes();
+        }
         unsigned char *b = p + pos;
         const unsigned end = offset + count; // 1..71 bits from the byte position
         const std::uint64_t value = count < 64 ? bits & ((std::uint64_t{1} << count) - 1) : bits;
@@ -695,7 +733,12 @@ private:
         w = __builtin_bswap64(w);
 #endif
         std::memcpy(b, &w, 8);
-        m_flat->setLengthInRoom(pos + (end >> 3) + 1);
+        const std::uint64_t length = pos + (end >> 3) + 1;
+        if (length != had) {
+            m_flat->setLengthInRoom(length);
+            if (m_pRoom)
+                m_roomLength = length;
+        }
         setBitPos(pos * 8 + end);
         raiseLength();
         return true;
@@ -718,15 +761,23 @@ private:
     /// unless the bit ends its byte. False, with nothing written, where putBitsInPlace fails too.
     [[gnu::always_inline]] bool putBitInPlace(bool bit)
     {
-        if (!m_flat)
-            return false;
         const unsigned offset = m_bitOffset;
-        // Mostly the buffer holds the bit's byte, and the byte after it when the bit ends its
-        // byte, already; anything else goes the way that grows the buffer.
-        unsigned char *p = m_flat->heldWritableBytes(m_bytePos + (offset == 7 ? 2 : 1));
-        if (p == nullptr)
-            return putBitGrowing(bit);
-        releaseBytes();
+        const std::uint64_t need = m_bytePos + (offset == 7 ? 2 : 1);
+        unsigned char *p = nullptr;
+        if (m_pRoom != nullptr && need <= m_roomLength) {
+            p = m_pRoom;
+        } else if (m_pRoom != nullptr || m_roomWanted) {
+            return putBitInRoom(bit);
+        } else {
+            if (!m_flat)
+                return false;
+            // Mostly the buffer holds the bit's byte, and the byte after it when the bit ends
+            // its byte, already; anything else goes the way that grows the buffer.
+            p = m_flat->heldWritableBytes(need);
+            if (p == nullptr)
+                return putBitGrowing(bit);
+            releaseBytes();
+        }
         const auto mask = static_cast<unsigned char>(0x80u >> offset);
         unsigned char &b = p[m_bytePos];
         b = bit ? static_cast<unsigned char>(b | mask) : static_cast<unsigned char>(b & ~mask);
@@ -744,6 +795,23 @@ private:
 
     /// putBitInPlace where the buffer may have to grow: the same result, out of line.
     bool putBitGrowing(bool bit);
+
+    /// putBitInPlace for a stream that wants room where the bit's bytes are not held yet: the
+    /// same result, out of line.
+    bool putBitInRoom(bool bit);
+
+    /// Takes the buffer's own room for wantRoom: false (and no more wanted until wantRoom)
+    /// where the buffer's bytes are not its own.
+    bool takeRoom();
+
+    /// writeDouble's code 00 and raw image in one store in the record's room; false, with
+    /// nothing written, where the room cannot take them at the end of the data.
+    bool putCodedRawInRoom(double value);
+
+    void dropRoom()
+    {
+        roomDone();
+    }
 
     /// One bit through fetch and store, for the buffers putBitsInPlace does not reach.
     void writeBitSlow(bool bit);
@@ -803,6 +871,8 @@ protected:
     void releaseBytes()
     {
         m_pHeld = nullptr;
+        // Any write but the room's may move the bytes.
+        m_pRoom = nullptr;
     }
 
     PvStreamBuf *m_buf = nullptr;
@@ -816,4 +886,9 @@ protected:
     std::uint8_t m_mask = 0x80;
     std::uint8_t m_bitOffset = 0;
     std::uint64_t m_bytePos = 0;
+    // While set: m_flat's own bytes, m_roomEnd of room, m_roomLength long (see wantRoom).
+    unsigned char *m_pRoom = nullptr;
+    std::uint64_t m_roomEnd = 0;
+    std::uint64_t m_roomLength = 0;
+    bool m_roomWanted = false;
 };

@@ -116,6 +116,8 @@ private:
     void readReference(KtDbObjectId &id, unsigned char &first);
     /// reportReference of an ownership read.
     void reportOwned(const KtDbObjectId &id);
+    /// The streams' wantRoom for the record being written.
+    void wantRecordRoom();
 
     KtDbObjectId m_objectId;
     PvDwgFileStreamFiler m_handleFiler;

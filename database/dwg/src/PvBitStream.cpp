@@ -562,6 +562,8 @@ void PvBitStream::writeBytes(const void *buf, std::uint32_t count)
 
 PvStreamBuf *PvBitStream::streamBuf()
 {
+    // Whoever takes the buffer may change it: the room is taken again after that.
+    m_pRoom = nullptr;
     return m_buf;
 }
 
@@ -753,11 +755,47 @@ void PvBitStream::writeDouble(double value)
     } else if (value == 1.0) {
         if (!putWordInPlace(1, 2))
             writeBits(1, 2);
-    } else {
+    } else if (!putCodedRawInRoom(value)) {
         if (!putWordInPlace(0, 2))
             writeBits(0, 2);
         writeRawDouble(value);
     }
+}
+
+bool PvBitStream::putCodedRawInRoom(double value)
+{
+    // The code 00 and the raw image, 66 bits, at the end of the data in the record's room: one
+    // word and two bytes from the byte position, as the code's and the image's writes leave them.
+    const std::uint64_t pos = m_bytePos;
+    const unsigned offset = m_bitOffset;
+    const std::uint64_t had = m_roomLength;
+    if (m_pRoom == nullptr || pos + 10 > m_roomEnd || had > pos + 1
+        || (offset != 0 && had != pos + 1))
+        return false;
+    const double v = sanitize(value);
+    std::uint64_t bits;
+    std::memcpy(&bits, &v, sizeof bits);
+    // The little-endian image as one number, its first byte at the top.
+    const std::uint64_t image = __builtin_bswap64(bits);
+    unsigned char *b = m_pRoom + pos;
+    const unsigned keep = had > pos ? (b[0] & (0xFF00u >> offset)) & 0xFFu : 0;
+    const unsigned lead = offset + 2; // the kept bits and the code before the image
+    std::uint64_t w = (static_cast<std::uint64_t>(keep) << 56) | (image >> lead);
+    // The image's last lead bits (2..9) start the ninth byte.
+    const auto tail = static_cast<std::uint16_t>((image & ((1u << lead) - 1)) << (16 - lead));
+#if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
+    w = __builtin_bswap64(w);
+#endif
+    std::memcpy(b, &w, 8);
+    b[8] = static_cast<unsigned char>(tail >> 8);
+    b[9] = static_cast<unsigned char>(tail);
+    const unsigned end = offset + 66;
+    const std::uint64_t length = pos + (end >> 3) + 1;
+    m_flat->setLengthInRoom(length);
+    m_roomLength = length;
+    setBitPos(pos * 8 + end);
+    raiseLength();
+    return true;
 }
 
 void PvBitStream::writePoint2d(const KtGePoint2d &value)
@@ -905,6 +943,59 @@ bool PvBitStream::putBitGrowing(bool bit)
     unsigned char &b = p[m_bytePos];
     b = bit ? static_cast<unsigned char>(b | mask) : static_cast<unsigned char>(b & ~mask);
     setBitPos(m_bytePos * 8 + offset + 1);
+    raiseLength();
+    return true;
+}
+
+bool PvBitStream::takeRoom()
+{
+    m_pRoom = nullptr;
+    const std::uint64_t room = m_roomWanted && m_flat ? m_flat->PvFlatMemBuf::bufSize() : 0;
+    std::uint64_t had = 0;
+    unsigned char *p = room > 0 ? m_flat->ownRoom(room, had) : nullptr;
+    if (p == nullptr) {
+        m_roomWanted = false;
+        return false;
+    }
+    m_pHeld = nullptr;
+    m_pRoom = p;
+    m_roomEnd = room;
+    m_roomLength = had;
+    return true;
+}
+
+bool PvBitStream::putBitInRoom(bool bit)
+{
+    const unsigned offset = m_bitOffset;
+    const std::uint64_t pos = m_bytePos;
+    const std::uint64_t need = pos + (offset == 7 ? 2 : 1);
+    unsigned char *p = nullptr;
+    if (m_pRoom != nullptr || takeRoom()) {
+        const std::uint64_t had = m_roomLength;
+        if (need <= had) {
+            p = m_pRoom;
+        } else if (need <= m_roomEnd && pos <= had && (pos < had || offset == 0)) {
+            // The bytes the bit adds to the data hold only the bit, as the word store leaves
+            // them.
+            p = m_pRoom;
+            for (std::uint64_t i = had; i < need; ++i)
+                p[i] = 0;
+            m_flat->setLengthInRoom(need);
+            m_roomLength = need;
+        }
+    }
+    if (p == nullptr) {
+        if (!m_flat)
+            return false;
+        p = m_flat->heldWritableBytes(need);
+        if (p == nullptr)
+            return putBitGrowing(bit);
+        releaseBytes();
+    }
+    const auto mask = static_cast<unsigned char>(0x80u >> offset);
+    unsigned char &b = p[pos];
+    b = bit ? static_cast<unsigned char>(b | mask) : static_cast<unsigned char>(b & ~mask);
+    setBitPos(pos * 8 + offset + 1);
     raiseLength();
     return true;
 }

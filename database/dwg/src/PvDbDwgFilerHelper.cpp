@@ -340,6 +340,10 @@ Tavo::ErrorStatus PvDbDwgFilerHelper::writeRawDouble(KtDbDwgFiler *filer, double
 {
     if (PvDwgStream *stream = PvDwgStreamFiler::directReadStream(filer)) {
         const std::uint64_t bits = ddBitsOf(value);
+        // The little-endian image, first byte at the top, at the end of the data in one store,
+        // as the byte run below puts it.
+        if (stream->appendBits(__builtin_bswap64(bits), 64, true))
+            return Tavo::eOk;
         unsigned char bytes[8];
         for (int i = 0; i < 8; ++i)
             bytes[i] = static_cast<unsigned char>(bits >> (8 * i));

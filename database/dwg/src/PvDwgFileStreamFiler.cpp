@@ -308,6 +308,7 @@ void PvDwgFSplitStreamFiler::openW(PvStreamBuf *buf, KtDbFilerController *contro
 {
     PvDwgFileStreamFiler::openW(buf, controller);
     m_pCurrentHandleFiler = this;
+    wantRecordRoom();
 }
 
 void PvDwgFSplitStreamFiler::openW(PvStreamBuf *data, PvStreamBuf *handles,
@@ -316,6 +317,18 @@ void PvDwgFSplitStreamFiler::openW(PvStreamBuf *data, PvStreamBuf *handles,
     PvDwgFileStreamFiler::openW(data, controller);
     m_handleFiler.openW(handles, controller);
     m_pCurrentHandleFiler = &m_handleFiler;
+    wantRecordRoom();
+}
+
+// A record's values go into the buffers' own room from its start to its end (finishW or close,
+// whose cut lets go of it).
+void PvDwgFSplitStreamFiler::wantRecordRoom()
+{
+    if (m_pStream)
+        m_pStream->wantRoom();
+    if (m_pCurrentHandleFiler == &m_handleFiler)
+        if (PvDwgStream *handles = m_handleFiler.stream())
+            handles->wantRoom();
 }
 
 void PvDwgFSplitStreamFiler::reserveDataSizePos()
@@ -374,6 +387,7 @@ bool PvDwgFSplitStreamFiler::restartW()
     (void)restartStreamW();
     (void)m_handleFiler.restartStreamW();
     resetFilerStatus();
+    wantRecordRoom();
     return true;
 }
 

@@ -33,6 +33,7 @@
 #include <cstring>
 #include <iterator>
 #include <string>
+#include <utility>
 
 KTRX_DEFINE_CLASS(PvDwgStreamFiler, PvDbAuxDwgFiler, L"PvDwgStreamFiler", L"PvDbAuxDwgFiler", 0, 0,
                   0, nullptr, nullptr, nullptr)
@@ -169,6 +170,7 @@ void PvDwgStreamFiler::cutW()
 {
     if (!m_pStream || !m_writing)
         return;
+    m_pStream->roomDone();
     if (PvStreamBuf *buf = m_pStream->streamBuf()) {
         // The written bytes end the buffer: a plain one is cut in place.
         const std::uint64_t length = (m_pStream->tell() + 7) / 8;
@@ -182,6 +184,7 @@ bool PvDwgStreamFiler::restartStreamW()
 {
     if (!m_pStream || !m_writing)
         return false;
+    m_pStream->roomDone();
     // A plain buffer emptied in place: the stream starts over on it without asking it again.
     if (PvFlatMemBuf *flat = m_pStream->flatBuffer(); flat != nullptr && flat->shortenInPlace(0)) {
         flat->PvFlatMemBuf::rewind();
@@ -809,7 +812,8 @@ void PvDwgStreamFiler::writeBytes(PvDwgStream *other, unsigned long long count)
     // what reading them from its start gives, and its position stays.
     if (m_pStream && other != m_pStream && count <= UINT32_MAX && other->length() / 8 >= count) {
         PvStreamBuf *from = other->streamBuf();
-        if (from && from != m_pStream->streamBuf()) {
+        // Only compared: the const form leaves this stream's record room as it is.
+        if (from && from != std::as_const(*m_pStream).streamBuf()) {
             const unsigned char *bytes = static_cast<const PvStreamBuf *>(from)->buffer();
             if (bytes && from->length() >= count) {
                 m_pStream->writeBytes(bytes, static_cast<std::uint32_t>(count));

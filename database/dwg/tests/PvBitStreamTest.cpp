@@ -761,6 +761,87 @@ TEST(PvBitStream, WritesOverOldBytesPastTheLengthLeaveTheSameBuffer)
     }
 }
 
+// A stream that wants room for its record writes the same bytes, buffer length and bit length
+// as one through the buffer's virtual interface, after each step: values at every offset, a
+// write back inside the data, a record that outgrows the room, restarts on the emptied buffer,
+// and the buffer cut and grown by its owner between records.
+TEST(PvBitStream, RecordRoomWritesLeaveTheSameBuffer)
+{
+    using Step = std::function<void(PvBitStream &, PvFlatMemBuf &)>;
+    const auto restart = [](PvBitStream &s, PvFlatMemBuf &buf) {
+        s.roomDone();
+        (void)buf.shortenInPlace(0);
+        buf.rewind();
+        s.restartEmpty();
+        s.wantRoom();
+    };
+    const std::vector<Step> steps = {
+            [](PvBitStream &s, PvFlatMemBuf &) { s.wantRoom(); },
+            [](PvBitStream &s, PvFlatMemBuf &) { s.writeBool(true); },
+            [](PvBitStream &s, PvFlatMemBuf &) { s.writeUInt16(0x1234); },
+            [](PvBitStream &s, PvFlatMemBuf &) {
+                for (int i = 0; i < 15; ++i)
+                    s.writeBool(i % 3 == 0);
+            },
+            [](PvBitStream &s, PvFlatMemBuf &) { s.writeDouble(3.25); },
+            [](PvBitStream &s, PvFlatMemBuf &) { s.writeUInt32(0); },
+            [](PvBitStream &s, PvFlatMemBuf &) {
+                const unsigned char bytes[13] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13};
+                s.writeBytes(bytes, sizeof bytes);
+            },
+            [](PvBitStream &s, PvFlatMemBuf &) { s.writeRawDouble(-1.5); },
+            [](PvBitStream &s, PvFlatMemBuf &) { s.seek(11, PvIO::eSeekBegin); },
+            [](PvBitStream &s, PvFlatMemBuf &) { s.writeBool(false); },
+            [](PvBitStream &s, PvFlatMemBuf &) { s.writeUInt16(0xFFFF); },
+            [](PvBitStream &s, PvFlatMemBuf &) { s.seek(0, PvIO::eSeekEnd); },
+            [](PvBitStream &s, PvFlatMemBuf &) { s.writeBits(5, 3); },
+            restart,
+            [](PvBitStream &s, PvFlatMemBuf &) { s.writeBool(true); },
+            [](PvBitStream &s, PvFlatMemBuf &) { s.writeUInt32(0x89ABCDEF); },
+            // Far past any room the buffer had: it grows under the writes.
+            [](PvBitStream &s, PvFlatMemBuf &) {
+                for (int i = 0; i < 40000; ++i)
+                    s.writeBool(i % 7 == 1);
+            },
+            [](PvBitStream &s, PvFlatMemBuf &) {
+                for (int i = 0; i < 3000; ++i)
+                    s.writeDouble(i * 0.5);
+            },
+            restart,
+            [](PvBitStream &s, PvFlatMemBuf &) { s.writeBool(false); },
+            [](PvBitStream &s, PvFlatMemBuf &) { s.writeUInt8(0xA5); },
+            // The owner cuts the buffer and grows it (its bytes may move), then the stream
+            // starts a record on it again.
+            [](PvBitStream &s, PvFlatMemBuf &buf) {
+                s.roomDone();
+                buf.setlength(1);
+                buf.setlength(100000);
+                buf.setlength(2);
+                s.reopen(&buf);
+                s.seek(0, PvIO::eSeekEnd);
+                s.wantRoom();
+            },
+            [](PvBitStream &s, PvFlatMemBuf &) { s.writeBool(true); },
+            [](PvBitStream &s, PvFlatMemBuf &) { s.writeDouble(0.0); },
+            [](PvBitStream &s, PvFlatMemBuf &) { s.writeUInt16(300); },
+            restart,
+            [](PvBitStream &s, PvFlatMemBuf &) { s.writeBool(true); },
+    };
+    PvFlatMemBuf plain;
+    DerivedFlatBuf derived;
+    PvBitStream a(&plain);
+    PvBitStream b(&derived);
+    for (std::size_t i = 0; i < steps.size(); ++i) {
+        SCOPED_TRACE(i);
+        steps[i](a, plain);
+        steps[i](b, derived);
+        ASSERT_EQ(plain.length(), derived.length());
+        ASSERT_EQ(a.length(), b.length());
+        ASSERT_EQ(a.tell(), b.tell());
+        ASSERT_EQ(std::memcmp(plain.buffer(), derived.buffer(), std::size_t(plain.length())), 0);
+    }
+}
+
 // Codes whose payload the bit length cuts off, with or without bytes after the data in the
 // buffer: held bytes read them as the buffer does, value and position.
 TEST(PvBitStream, CodesCutByTheBitLengthReadAlikeFromHeldBytes)
