@@ -563,20 +563,76 @@ public:
     /// A double coded against a default, from held bytes in one step: its two prefix bits into
     /// prefix and the bytes after them patched into bits (the default's bits on entry) as the
     /// form places them: none for 0, the low four for 1, bytes 4 and 5 then the low four for 2,
-    /// all eight for 3; the position past them. False, with nothing read, when the held bytes or
-    /// the bit length cannot serve the longest form.
+    /// all eight for 3; the position past them. False, with nothing read, when the held bytes
+    /// (with room for the longest form) or the bit length cannot serve the form.
     bool readHeldDefaultForm(unsigned &prefix, std::uint64_t &bits)
     {
-        if (heldHas(10) && bitsLeft() >= 66) {
-            prefix = static_cast<unsigned>(heldByte() >> 6);
-            skipBits(2);
-            if (prefix != 0) {
-                patchDefaultForm(prefix, heldLe64(), bits);
-                m_bytePos += 2 + 2 * prefix;
-            }
-            return true;
+        const unsigned char *held = m_pHeld;
+        if (!held)
+            return false;
+        std::uint64_t pos = m_bytePos * 8 + m_bitOffset;
+        const std::uint64_t end = m_bitLength;
+        if ((pos >> 3) + 10 > m_heldReach || pos + 2 > end)
+            return false;
+        const auto form = static_cast<unsigned>(be64(held + (pos >> 3)) << (pos & 7) >> 62);
+        // The form's bytes after its prefix: none, 4, 6 or 8.
+        const std::uint64_t payload = form != 0 ? 16 * std::uint64_t{form} + 16 : 0;
+        pos += 2;
+        if (pos + payload > end)
+            return false;
+        if (form != 0) {
+            const std::uint64_t at = pos >> 3;
+            const auto shift = static_cast<unsigned>(pos & 7);
+            const std::uint64_t image =
+                    (be64(held + at) << shift) | (std::uint64_t{held[at + 8]} >> (8 - shift));
+            patchDefaultForm(form, __builtin_bswap64(image), bits);
+            pos += payload;
         }
-        return false;
+        prefix = form;
+        setBitPos(pos);
+        return true;
+    }
+
+    /// Up to count BDs into values, as readDouble reads them one after the other, from held
+    /// bytes in one step: answers how many were read, the position past them; the first one
+    /// the held bytes (with room for the longest form) or the bit length cannot serve, and
+    /// those after it, are left to readDouble.
+    [[gnu::always_inline]] unsigned readHeldDoubles(double *values, unsigned count)
+    {
+        const unsigned char *held = m_pHeld;
+        if (!held)
+            return 0;
+        const std::uint64_t reach = m_heldReach;
+        const std::uint64_t end = m_bitLength;
+        const std::uint64_t start = m_bytePos * 8 + m_bitOffset;
+        std::uint64_t pos = start;
+        unsigned i = 0;
+        for (; i < count; ++i) {
+            if ((pos >> 3) + 10 > reach || pos + 2 > end)
+                break;
+            const unsigned prefix =
+                    static_cast<unsigned>(be64(held + (pos >> 3)) << (pos & 7) >> 62);
+            pos += 2;
+            if (prefix == 0) {
+                // A payload the bit length cuts off reads as 0, its prefix passed.
+                if (pos + 64 > end) {
+                    values[i] = 0.0;
+                    continue;
+                }
+                // The payload's 64 bits as they stand in the data, turned into the raw image.
+                const std::uint64_t at = pos >> 3;
+                const unsigned shift = static_cast<unsigned>(pos & 7);
+                const std::uint64_t image =
+                        (be64(held + at) << shift) | (std::uint64_t{held[at + 8]} >> (8 - shift));
+                values[i] = sanitizeRaw(__builtin_bswap64(image));
+                pos += 64;
+            } else {
+                values[i] = prefix == 1 ? 1.0 : 0.0;
+            }
+        }
+        if (pos != start)
+            setBitPos(pos);
+        return i;
     }
 
     /// Bits left between the position and the bit length; 0 past it.
@@ -635,6 +691,17 @@ private:
         v = __builtin_bswap64(v);
 #endif
         return v << m_bitOffset;
+    }
+
+    /// The 8 bytes from bytes, the first at the top.
+    static std::uint64_t be64(const unsigned char *bytes)
+    {
+        std::uint64_t v;
+        std::memcpy(&v, bytes, sizeof v);
+#if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
+        v = __builtin_bswap64(v);
+#endif
+        return v;
     }
 
     /// The little-endian 64-bit image at the bit position as a number, the position 8 bytes on;

@@ -124,7 +124,8 @@ public:
         if (!m_stream)
             return m_filer->readDouble(&value);
         double read = 0.0;
-        m_stream->readDouble(read);
+        if (m_stream->readHeldDoubles(&read, 1) == 0)
+            m_stream->readDouble(read);
         value = read;
         return Tavo::eOk;
     }
@@ -134,9 +135,7 @@ public:
     {
         if (!m_stream)
             return m_filer->readPoint3d(&value);
-        m_stream->readDouble(value.x);
-        m_stream->readDouble(value.y);
-        m_stream->readDouble(value.z);
+        readDoubles3(value.x, value.y, value.z);
         value.x = clamped(value.x);
         value.y = clamped(value.y);
         value.z = clamped(value.z);
@@ -147,9 +146,7 @@ public:
     {
         if (!m_stream)
             return m_filer->readVector3d(&value);
-        m_stream->readDouble(value.x);
-        m_stream->readDouble(value.y);
-        m_stream->readDouble(value.z);
+        readDoubles3(value.x, value.y, value.z);
         value.x = clamped(value.x);
         value.y = clamped(value.y);
         value.z = clamped(value.z);
@@ -254,6 +251,28 @@ private:
     {
         constexpr double kLimit = 1e100;
         return v > kLimit ? kLimit : v < -kLimit ? -kLimit : v;
+    }
+
+    // Three BDs from the stream, each coordinate set as its own read would set it.
+    void readDoubles3(double &x, double &y, double &z)
+    {
+        double xyz[3];
+        const unsigned held = m_stream->readHeldDoubles(xyz, 3);
+        if (held == 3) {
+            x = xyz[0];
+            y = xyz[1];
+            z = xyz[2];
+            return;
+        }
+        if (held > 0)
+            x = xyz[0];
+        else
+            m_stream->readDouble(x);
+        if (held > 1)
+            y = xyz[1];
+        else
+            m_stream->readDouble(y);
+        m_stream->readDouble(z);
     }
 
     KtDbDwgFiler *m_filer;
