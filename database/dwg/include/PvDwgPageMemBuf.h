@@ -183,13 +183,9 @@ public:
     const unsigned char *heldRun(std::uint64_t &count) const
     {
         count = 0;
-        if (m_curPage < 0 || m_curPage >= m_pages.length() || m_position >= m_length)
-            return nullptr;
-        const Page *held = m_pages[m_curPage];
-        if (held == nullptr || held->m_pData == nullptr || m_position < held->m_dataOffset)
-            return nullptr;
-        const std::uint64_t within = m_position - held->m_dataOffset;
-        if (within + 1 >= m_pageSize || within >= held->m_capacity)
+        std::uint64_t within = 0;
+        const Page *held = heldPageAt(1, within);
+        if (held == nullptr || within + 1 >= m_pageSize || within >= held->m_capacity)
             return nullptr;
         count = std::min(
                 {m_length - m_position, m_pageSize - 1 - within, held->m_capacity - within});
@@ -210,9 +206,9 @@ protected:
     /// Null when the position lies past the last page.
     Page *currentPage() const;
 
-    // The count bytes at the position when they lie inside the current page's held data, short
-    // of the page's end; null otherwise.
-    const unsigned char *heldBytes(std::uint32_t count) const
+    // The current page when it holds data at the position and count bytes are left in the
+    // stream, with the position's offset within its data; null otherwise.
+    const Page *heldPageAt(std::uint32_t count, std::uint64_t &within) const
     {
         if (count == 0 || m_curPage < 0 || m_curPage >= m_pages.length() || m_position > m_length
             || count > m_length - m_position)
@@ -220,8 +216,17 @@ protected:
         const Page *held = m_pages[m_curPage];
         if (held == nullptr || held->m_pData == nullptr || m_position < held->m_dataOffset)
             return nullptr;
-        const std::uint64_t within = m_position - held->m_dataOffset;
-        if (within + count >= m_pageSize || within + count > held->m_capacity)
+        within = m_position - held->m_dataOffset;
+        return held;
+    }
+
+    // The count bytes at the position when they lie inside the current page's held data, short
+    // of the page's end; null otherwise.
+    const unsigned char *heldBytes(std::uint32_t count) const
+    {
+        std::uint64_t within = 0;
+        const Page *held = heldPageAt(count, within);
+        if (held == nullptr || within + count >= m_pageSize || within + count > held->m_capacity)
             return nullptr;
         return held->m_pData + within;
     }
@@ -244,14 +249,9 @@ protected:
     // otherwise.
     const unsigned char *heldValidBytes(std::uint32_t count) const
     {
-        if (count == 0 || m_curPage < 0 || m_curPage >= m_pages.length() || m_position > m_length
-            || count > m_length - m_position)
-            return nullptr;
-        const Page *held = m_pages[m_curPage];
-        if (held == nullptr || held->m_pData == nullptr || m_position < held->m_dataOffset)
-            return nullptr;
-        const std::uint64_t within = m_position - held->m_dataOffset;
-        if (within >= held->m_dataSize || count >= held->m_dataSize - within
+        std::uint64_t within = 0;
+        const Page *held = heldPageAt(count, within);
+        if (held == nullptr || within >= held->m_dataSize || count >= held->m_dataSize - within
             || within > held->m_capacity || count > held->m_capacity - within)
             return nullptr;
         return held->m_pData + within;

@@ -113,6 +113,17 @@ constexpr R18ShortForm makeR18ShortForm()
 
 constexpr R18ShortForm kShortForm = makeR18ShortForm();
 
+// The 16 bytes of a match at least 8 back, a word at a time: each word is final before it is
+// read.
+inline void r18CopyTwoWordsBack(std::uint8_t *o, const std::uint8_t *from)
+{
+    std::uint64_t w;
+    std::memcpy(&w, from, 8);
+    std::memcpy(o, &w, 8);
+    std::memcpy(&w, from + 8, 8);
+    std::memcpy(o + 8, &w, 8);
+}
+
 // The decoder's view of one call: the coded bytes left and the room left in the output.
 struct R18Expander
 {
@@ -297,11 +308,7 @@ struct R18Expander
                 literals = op & 3u;
                 const std::uint8_t *from = o - offset;
                 if (offset >= 8) {
-                    std::uint64_t w;
-                    std::memcpy(&w, from, 8);
-                    std::memcpy(o, &w, 8);
-                    std::memcpy(&w, from + 8, 8);
-                    std::memcpy(o + 8, &w, 8);
+                    r18CopyTwoWordsBack(o, from);
                 } else {
                     for (std::uint32_t k = 0; k < length; ++k)
                         o[k] = from[k];
@@ -330,11 +337,8 @@ struct R18Expander
             const std::uint8_t *from = o - offset;
             if (offset >= 8) {
                 // Each word comes from bytes at least 8 back, final before it is read.
+                r18CopyTwoWordsBack(o, from);
                 std::uint64_t w;
-                std::memcpy(&w, from, 8);
-                std::memcpy(o, &w, 8);
-                std::memcpy(&w, from + 8, 8);
-                std::memcpy(o + 8, &w, 8);
                 for (std::uint64_t k = 16; k < length; k += 8) {
                     std::memcpy(&w, from + k, 8);
                     std::memcpy(o + k, &w, 8);
