@@ -838,7 +838,9 @@ TEST(PvBitStream, RecordRoomWritesLeaveTheSameBuffer)
         ASSERT_EQ(plain.length(), derived.length());
         ASSERT_EQ(a.length(), b.length());
         ASSERT_EQ(a.tell(), b.tell());
-        ASSERT_EQ(std::memcmp(plain.buffer(), derived.buffer(), std::size_t(plain.length())), 0);
+        if (plain.length() > 0)
+            ASSERT_EQ(std::memcmp(plain.buffer(), derived.buffer(), std::size_t(plain.length())),
+                      0);
     }
 }
 

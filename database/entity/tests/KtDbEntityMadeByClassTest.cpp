@@ -88,6 +88,13 @@ TEST_F(EntityMadeByClass, ShareOneBlockThatIsGivenBackWhole)
         void *where = object;
         void *inside = KtDbSystemInternals::getImpObject(object);
         delete object;
+#if PV_HEAP_USE_CRT
+        // The C library's heap does not hand a freed block straight back; the sanitizers check
+        // that the whole block, and nothing inside it, went back.
+        (void)bytes;
+        (void)where;
+        (void)inside;
+#else
         // Nothing inside the block went back on its own.
         void *again = _pvMalloc(bytes);
         void *next = _pvMalloc(bytes);
@@ -95,6 +102,7 @@ TEST_F(EntityMadeByClass, ShareOneBlockThatIsGivenBackWhole)
         EXPECT_NE(next, inside);
         _pvFree(next);
         _pvFree(again);
+#endif
     }
 }
 
