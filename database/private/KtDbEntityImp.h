@@ -182,6 +182,8 @@ public:
     void attachEntityStub(KtDbObjectId previous, KtDbObjectId next);
     /// Hands the links out and forgets them; false when there were none.
     bool detachEntityStub(KtDbObjectId &previous, KtDbObjectId &next);
+    /// As detachEntityStub, for a caller that wants the next link alone.
+    bool detachEntityStubNext(KtDbObjectId &next);
 
     // The entity protocol defaults; the facade forwards to them.
     virtual Tavo::ErrorStatus getGeomExtents(KtDbExtents &extents) const;
@@ -430,6 +432,8 @@ private:
     /// The links of an entity whose neighbours are those of the handles next to its own, as
     /// the entity's reading found them.
     ChainLinks handleNeighbours() const;
+    /// The neighbour after or before the entity's own handle, as handleNeighbours finds it.
+    KtDbObjectId handleNeighbour(bool after) const;
 
     /// Forgets the chain links; a block that held nothing else goes with them.
     void dropChainLinks() const;

@@ -199,9 +199,8 @@ void btrFilingChainVisit(KtDbObject *object, void *context)
         if (!step.appended || step.id == step.last)
             return;
     }
-    KtDbObjectId previous;
     step.linked = static_cast<KtDbEntityImp *>(KtDbSystemInternals::getImpObject(object))
-                          ->detachEntityStub(previous, step.next);
+                          ->detachEntityStubNext(step.next);
 }
 
 KtDbObjectId btrFilingFollowChain(KtDbStubContainer *list, KtDbObjectId first, KtDbObjectId last)

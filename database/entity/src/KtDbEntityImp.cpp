@@ -725,18 +725,31 @@ bool KtDbEntityImp::detachEntityStub(KtDbObjectId &previous, KtDbObjectId &next)
     return true;
 }
 
+bool KtDbEntityImp::detachEntityStubNext(KtDbObjectId &next)
+{
+    if (!m_linksByHandle) {
+        KtDbObjectId previous;
+        return detachEntityStub(previous, next);
+    }
+    next = handleNeighbour(true);
+    dropChainLinks();
+    return true;
+}
+
 KtDbEntityImp::ChainLinks KtDbEntityImp::handleNeighbours() const
 {
-    // The reading made both stubs: they are found again as it found them.
-    ChainLinks links;
+    return ChainLinks{handleNeighbour(false), handleNeighbour(true)};
+}
+
+KtDbObjectId KtDbEntityImp::handleNeighbour(bool after) const
+{
+    // The reading made both stubs: each is found again as it found it.
+    KtDbObjectId id;
     KtDbDatabase *db = database();
     const std::uint64_t own = objectId().handle().value();
-    if (!db)
-        return links;
-    if (own > 1)
-        (void)db->getKtDbObjectId(links.previous, true, KtDbHandle(own - 1));
-    (void)db->getKtDbObjectId(links.next, true, KtDbHandle(own + 1));
-    return links;
+    if (db && (after || own > 1))
+        (void)db->getKtDbObjectId(id, true, KtDbHandle(after ? own + 1 : own - 1));
+    return id;
 }
 
 void KtDbEntityImp::dropChainLinks() const
