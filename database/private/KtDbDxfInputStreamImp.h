@@ -16,6 +16,20 @@
 
 enum class PvDbDxfGroupKind;
 
+#if defined(__SSE2__)
+/// The bytes of sixteen that end a plain text line's run, one bit each: a line end, a backslash,
+/// a caret or a byte of 0x80 or more.
+inline unsigned dxfTextStopMask(__m128i bytes)
+{
+    const __m128i special = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(bytes, _mm_set1_epi8('\n')),
+                                                      _mm_cmpeq_epi8(bytes, _mm_set1_epi8('\r'))),
+                                         _mm_or_si128(_mm_cmpeq_epi8(bytes, _mm_set1_epi8('\\')),
+                                                      _mm_cmpeq_epi8(bytes, _mm_set1_epi8('^'))));
+    return static_cast<unsigned>(_mm_movemask_epi8(special))
+           | static_cast<unsigned>(_mm_movemask_epi8(bytes));
+}
+#endif
+
 /// The bytes of a whole file in one block. A large block comes straight from the system in
 /// pages it may back with huge pages: a drawing of tens of megabytes then costs a few page
 /// faults instead of thousands, and no allocator copies it as it grows.

@@ -370,19 +370,10 @@ inline bool dxfTextPlain(const unsigned char *d, std::size_t count, std::size_t 
                          std::size_t &length, std::size_t &next)
 {
 #if defined(__SSE2__)
-    const __m128i lineFeed = _mm_set1_epi8('\n');
-    const __m128i carriageReturn = _mm_set1_epi8('\r');
-    const __m128i backslash = _mm_set1_epi8('\\');
-    const __m128i caret = _mm_set1_epi8('^');
     const unsigned char *const p = d + pos;
     for (std::size_t i = 0; pos + i + 16 <= count && i + 16 <= kDxfTextMaxLine + 1; i += 16) {
         const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p + i));
-        const __m128i special = _mm_or_si128(
-                _mm_or_si128(_mm_cmpeq_epi8(bytes, lineFeed),
-                             _mm_cmpeq_epi8(bytes, carriageReturn)),
-                _mm_or_si128(_mm_cmpeq_epi8(bytes, backslash), _mm_cmpeq_epi8(bytes, caret)));
-        const unsigned stops = static_cast<unsigned>(_mm_movemask_epi8(special))
-                               | static_cast<unsigned>(_mm_movemask_epi8(bytes));
+        const unsigned stops = dxfTextStopMask(bytes);
         if (!stops)
             continue;
         length = i + static_cast<std::size_t>(__builtin_ctz(stops));

@@ -1015,19 +1015,10 @@ bool KtDbDxfInputStreamImp::readPlainTextLine()
     const std::size_t filled = m_data.filled();
     const std::size_t pos = m_pos;
     const unsigned char *const d = m_data.data() + pos;
-    const __m128i lineFeed = _mm_set1_epi8('\n');
-    const __m128i carriageReturn = _mm_set1_epi8('\r');
-    const __m128i backslash = _mm_set1_epi8('\\');
-    const __m128i caret = _mm_set1_epi8('^');
     constexpr std::size_t kMaxLine = static_cast<std::size_t>(kLineCapacity - 2);
     for (std::size_t i = 0; pos + i + 16 <= filled && i + 16 <= kMaxLine + 1; i += 16) {
         const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i *>(d + i));
-        const __m128i special = _mm_or_si128(
-                _mm_or_si128(_mm_cmpeq_epi8(bytes, lineFeed),
-                             _mm_cmpeq_epi8(bytes, carriageReturn)),
-                _mm_or_si128(_mm_cmpeq_epi8(bytes, backslash), _mm_cmpeq_epi8(bytes, caret)));
-        const unsigned stops = static_cast<unsigned>(_mm_movemask_epi8(special))
-                               | static_cast<unsigned>(_mm_movemask_epi8(bytes));
+        const unsigned stops = dxfTextStopMask(bytes);
         dxfInWidenSixteen(bytes, m_text + i);
         if (!stops)
             continue;
