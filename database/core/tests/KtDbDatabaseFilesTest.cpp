@@ -231,6 +231,25 @@ protected:
         (void)model->close();
     }
 
+    // A light polyline of two vertices, the first with a bulge.
+    static KtDbPolyline *bentPolyline()
+    {
+        auto *polyline = new KtDbPolyline();
+        (void)polyline->addVertexAt(0, KtGePoint2d(0, 0));
+        (void)polyline->addVertexAt(1, KtGePoint2d(2, 1), 0.5);
+        return polyline;
+    }
+
+    // Appends a line, a circle, an arc, a text and a light polyline to model space; their ids.
+    void appendFiveKinds(std::vector<KtDbObjectId> &ids)
+    {
+        appendToModel({new KtDbLine(KtGePoint3d(0, 0, 0), KtGePoint3d(4, 3, 0)),
+                       new KtDbCircle(KtGePoint3d(1, 1, 0), KtGeVector3d::kZAxis, 2),
+                       new KtDbArc(KtGePoint3d(1, 1, 0), 3, 0.5, 2.5),
+                       new KtDbText(KtGePoint3d(5, 5, 0), L"note"), bentPolyline()},
+                      ids);
+    }
+
     // Appends the entities to model space and closes them; their ids, in turn, in ids.
     void appendToModel(const std::vector<KtDbEntity *> &entities, std::vector<KtDbObjectId> &ids)
     {
@@ -359,18 +378,8 @@ TEST_F(DatabaseFilesTest, DxfOutAsR12LeavesTheDrawingAsItWas)
 // hear of it as before, and the file is the same with or without anyone listening.
 TEST_F(DatabaseFilesTest, ASaveTellsReactorsOfEveryObjectAndWritesTheSameWithoutThem)
 {
-    auto *polyline = new KtDbPolyline();
-    (void)polyline->addVertexAt(0, KtGePoint2d(0, 0));
-    (void)polyline->addVertexAt(1, KtGePoint2d(2, 1), 0.5);
-    std::vector<KtDbEntity *> entities = {
-            new KtDbLine(KtGePoint3d(0, 0, 0), KtGePoint3d(4, 3, 0)),
-            new KtDbCircle(KtGePoint3d(1, 1, 0), KtGeVector3d::kZAxis, 2),
-            new KtDbArc(KtGePoint3d(1, 1, 0), 3, 0.5, 2.5),
-            new KtDbText(KtGePoint3d(5, 5, 0), L"note"),
-            polyline,
-    };
     std::vector<KtDbObjectId> ids;
-    appendToModel(entities, ids);
+    appendFiveKinds(ids);
     ASSERT_FALSE(HasFatalFailure());
 
     const fs::path quiet = folder / "quiet.dxf";
@@ -493,9 +502,7 @@ TEST_F(DatabaseFilesTest, AnR2000SaveDecomposesWhatNeedsItAndTellsReactorsOfEver
     KtCmColor rgb;
     ASSERT_EQ(rgb.setRGB(10, 20, 30), Tavo::eOk);
     ASSERT_EQ(colored->setColor(rgb), Tavo::eOk);
-    auto *polyline = new KtDbPolyline();
-    (void)polyline->addVertexAt(0, KtGePoint2d(0, 0));
-    (void)polyline->addVertexAt(1, KtGePoint2d(2, 1), 0.5);
+    KtDbPolyline *polyline = bentPolyline();
     std::vector<KtDbEntity *> entities = {
             new KtDbLine(KtGePoint3d(0, 0, 0), KtGePoint3d(4, 3, 0)),
             colored,
@@ -619,18 +626,8 @@ TEST_F(DatabaseFilesTest, ASavePassesByByEachEntityAndItsExactClass)
 // it was before the save.
 TEST_F(DatabaseFilesTest, ASaveWritesEveryEntityAndLeavesItsOpenStateAsItWas)
 {
-    auto *polyline = new KtDbPolyline();
-    (void)polyline->addVertexAt(0, KtGePoint2d(0, 0));
-    (void)polyline->addVertexAt(1, KtGePoint2d(2, 1), 0.5);
-    std::vector<KtDbEntity *> entities = {
-            new KtDbLine(KtGePoint3d(0, 0, 0), KtGePoint3d(4, 3, 0)),
-            new KtDbCircle(KtGePoint3d(1, 1, 0), KtGeVector3d::kZAxis, 2),
-            new KtDbArc(KtGePoint3d(1, 1, 0), 3, 0.5, 2.5),
-            new KtDbText(KtGePoint3d(5, 5, 0), L"note"),
-            polyline,
-    };
     std::vector<KtDbObjectId> ids;
-    appendToModel(entities, ids);
+    appendFiveKinds(ids);
     ASSERT_FALSE(HasFatalFailure());
     ASSERT_EQ(db->saveAs(wide(folder / "first.dwg").c_str(), false, KtDb::kDwgAC1015), Tavo::eOk);
     KtDbImpDatabase *imp = KtDbSystemInternals::getImpDatabase(db);
