@@ -2,7 +2,7 @@
 // entities of a corpus drawing, in text form and as its binary twin, against a plain line scan
 // of the text that parses codes and numbers with std::from_chars and keeps nothing else. Then
 // the whole load: KtDbDatabase::dxfIn of a complete drawing whose LINEs are repeated to the same
-// size, text and binary, against the same bare pass.
+// size, text and binary, against the bare pass over those same bytes.
 #include "KtDbDatabase.h"
 #include "KtDbDxfInputStreamImp.h"
 #include "KtDbPredefinedClasses.h"
@@ -150,6 +150,8 @@ BENCHMARK(BM_DxfLineScanFromChars)->Unit(benchmark::kMillisecond);
 /// temporary files once, text and binary.
 struct DxfLoadBenchFiles
 {
+    std::string text;
+    std::string binary;
     std::string textPath;
     std::string binaryPath;
     std::size_t textSize = 0;
@@ -157,7 +159,6 @@ struct DxfLoadBenchFiles
 
     DxfLoadBenchFiles()
     {
-        std::string text, binary;
         if (!dxfLoadBenchDrawing(text, binary))
             return;
         textPath = store(text);
@@ -224,6 +225,22 @@ void dxfLoadBenchRun(benchmark::State &state, const std::string &path, std::size
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations())
                             * static_cast<std::int64_t>(size));
 }
+
+// The bare group-stream pass over the very bytes the loads below read: what a load costs beyond
+// decoding its groups is the ratio of the two.
+void BM_DxfResolvingGroupLoadText(benchmark::State &state)
+{
+    dxfBenchStream(state, dxfLoadBenchFiles().text);
+}
+
+BENCHMARK(BM_DxfResolvingGroupLoadText)->Unit(benchmark::kMillisecond);
+
+void BM_DxfResolvingGroupLoadBinary(benchmark::State &state)
+{
+    dxfBenchStream(state, dxfLoadBenchFiles().binary);
+}
+
+BENCHMARK(BM_DxfResolvingGroupLoadBinary)->Unit(benchmark::kMillisecond);
 
 void BM_DxfInDatabaseText(benchmark::State &state)
 {
