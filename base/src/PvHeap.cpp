@@ -200,12 +200,47 @@ PV_HEAP::~PvHeap()
     DbgDumper::uninit();
 }
 
+// Memory is taken from the system in spans of two pages, backed by large pages where the system
+// has them: a load that fills tens of mebibytes then takes a fault for every two mebibytes rather
+// than for every four kibibytes. Pages are handed out downward, so a span is opened whole when
+// its upper page is committed first (its lower page is the next one handed out); a lower page
+// committed first keeps small pages. The pages the heap has committed in each span are kept
+// here, so that a span whose pages are all given back is closed whole again, and a page the heap
+// never asked for does not stay resident. Pages are given back whole.
+namespace {
+
+constexpr size_t kSpanSize = size_t(2) << 20;
+constexpr unsigned char kSpanOpen = 4;
+
+unsigned char
+        gSpans[size_t(PvHeapConfigurator::kPageCount) * PvHeapConfigurator::kPageSize / kSpanSize];
+
+} // namespace
+
 PV_HEAP_TEMPLATE
 bool PV_HEAP::commit(char *p, size_t length)
 {
+    static_assert(kSpanSize == 2 * kPageSize, "a span holds two pages");
+    char *start = HeapConfig::pStartAddress;
+    const size_t offset = size_t(p - start);
+    unsigned char &span = gSpans[offset / kSpanSize];
+    const unsigned char half = (offset % kSpanSize) < kPageSize ? 1 : 2;
+    if (span == 0 && half == 2) {
+        char *q = start + offset / kSpanSize * kSpanSize;
+        if (mprotect(q, kSpanSize, PROT_READ | PROT_WRITE) == 0) {
+            (void)madvise(q, kSpanSize, MADV_HUGEPAGE);
+            span = kSpanOpen;
+        }
+    }
+    if (span & kSpanOpen) {
+        span |= half;
+        return true;
+    }
     for (int i = 0; i < kTries; ++i) {
-        if (mprotect(p, length, PROT_READ | PROT_WRITE) == 0)
+        if (mprotect(p, length, PROT_READ | PROT_WRITE) == 0) {
+            span |= half;
             return true;
+        }
     }
     return false;
 }
@@ -213,6 +248,16 @@ bool PV_HEAP::commit(char *p, size_t length)
 PV_HEAP_TEMPLATE
 void PV_HEAP::decommit(char *p, size_t length)
 {
+    char *start = HeapConfig::pStartAddress;
+    const size_t offset = size_t(p - start);
+    unsigned char &span = gSpans[offset / kSpanSize];
+    const unsigned char half = (offset % kSpanSize) < kPageSize ? 1 : 2;
+    span = (span & ~half) & 3;
+    if (span == 0) {
+        // Nothing of the span is in use any more: give it all back, the other page too.
+        p = start + offset / kSpanSize * kSpanSize;
+        length = kSpanSize;
+    }
     madvise(p, length, MADV_DONTNEED);
     mprotect(p, length, PROT_NONE);
 }

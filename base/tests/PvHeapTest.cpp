@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <cwchar>
+#include <sys/mman.h>
 #include <thread>
 #include <vector>
 
@@ -304,6 +305,48 @@ TEST(PvHeap, EmptiedPagesAreReleasedAndBlocksRecommitted)
         // the pool keeps.
         EXPECT_LE(pagesInUse(), before + 2);
     }
+}
+
+// Pages are taken from the system two at a time; giving one back must leave its neighbour whole
+// and in place, and giving both back must leave nothing of them resident.
+TEST(PvHeap, PagesSharingASpanAreGivenBackApart)
+{
+    PV_REQUIRE_REAL_HEAP();
+    constexpr size_t kPage = PvHeapConfigurator::kPageSize;
+    std::vector<char *> pages;
+    char *upper = nullptr;
+    char *lower = nullptr;
+    while (!lower) {
+        auto *p = static_cast<char *>(pvAllocPage());
+        ASSERT_NE(p, nullptr);
+        pages.push_back(p);
+        if (pages.size() >= 2 && p + kPage == pages[pages.size() - 2]
+            && reinterpret_cast<uintptr_t>(p) % (2 * kPage) == 0) {
+            lower = p;
+            upper = pages[pages.size() - 2];
+        }
+    }
+    memset(upper, 0x5a, kPage);
+    memset(lower, 0xa5, kPage);
+    auto resident = [](char *p) {
+        std::vector<unsigned char> pagesIn(kPage / 4096);
+        if (mincore(p, kPage, pagesIn.data()) != 0)
+            return -1;
+        int count = 0;
+        for (unsigned char in : pagesIn)
+            count += in & 1;
+        return count;
+    };
+    pvFreePage(upper);
+    EXPECT_EQ(resident(upper), 0);
+    for (size_t i = 0; i < kPage; i += 4093)
+        ASSERT_EQ(static_cast<unsigned char>(lower[i]), 0xa5) << i;
+    lower[kPage - 1] = 1; // still writable
+    pvFreePage(lower);
+    EXPECT_EQ(resident(lower), 0);
+    for (char *p : pages)
+        if (p != upper && p != lower)
+            pvFreePage(p);
 }
 
 // The heap takes no lock; Debug and sanitizer builds stop a second thread at the entry point
