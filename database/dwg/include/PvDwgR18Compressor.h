@@ -44,6 +44,7 @@ private:
     /// an earlier call is out of reach, as an empty slot (0) is, so the table is never cleared.
     PvVector<std::uint64_t> m_hash;
     std::uint64_t m_positionBase = 0xC000; // the position of the next call's first byte
+    PvBinaryData m_coded;                  // the room compress makes its stream in
     const std::uint8_t *m_inputStart = nullptr;
     const std::uint8_t *m_cursor = nullptr;
     const std::uint8_t *m_inputEnd = nullptr;

@@ -446,8 +446,11 @@ void PvDwgR18Compressor::compress(const std::uint8_t *data, std::uint32_t length
     if (length > 0 && data == nullptr)
         throw PvErrorStatus(Tavo::eInvalidInput);
 
-    PvBinaryData coded(r18CodedRoom(length));
-    R18Writer writer{coded.data()};
+    // The stream is made in the coder's own room, cleared only when it grows, and copied out.
+    const std::size_t codedRoom = r18CodedRoom(length);
+    if (m_coded.size() < codedRoom)
+        m_coded.resize(codedRoom);
+    R18Writer writer{m_coded.data()};
     std::uint64_t *const slots = &m_hash[0];
     // This call's positions count on from past the last call's by more than the farthest
     // offset, so every slot an earlier call filled is out of reach, as an empty one is.
@@ -545,8 +548,7 @@ void PvDwgR18Compressor::compress(const std::uint8_t *data, std::uint32_t length
     writer.put(0x00);
     writer.put(0x00);
 
-    coded.resize(std::size_t(writer.out - coded.data()));
-    output.swap(coded);
+    output.assign(m_coded.data(), writer.out);
 }
 
 void PvDwgR18Compressor::decompress(const PvBinaryData &input, PvBinaryData &output,
