@@ -866,8 +866,6 @@ std::uint64_t PvDwgFileWriter::writeObjectRecord(const unsigned char *head, unsi
     // (a block's list of entities) as its parts, not copied.
     const std::size_t total = headLength + size + 2;
     const unsigned char *data = size != 0 ? m_data.buffer() : nullptr;
-    std::uint16_t value = 0;
-    unsigned char crcBytes[2];
     if (total <= kDwgWriterRecordCopyLimit) {
         if (m_record.size() < total)
             m_record.resize(total);
@@ -875,19 +873,23 @@ std::uint64_t PvDwgFileWriter::writeObjectRecord(const unsigned char *head, unsi
         std::memcpy(record, head, headLength);
         if (size != 0)
             std::memcpy(record + headLength, data, size);
-        value = pvCrc16(kPvDwgSectionCrcSeed, record, headLength + size);
-        crcBytes[0] = record[headLength + size] = static_cast<unsigned char>(value & 0xFF);
-        crcBytes[1] = record[headLength + size + 1] = static_cast<unsigned char>(value >> 8);
+        const std::uint16_t value = pvCrc16(kPvDwgSectionCrcSeed, record, headLength + size);
+        record[headLength + size] = static_cast<unsigned char>(value & 0xFF);
+        record[headLength + size + 1] = static_cast<unsigned char>(value >> 8);
         direct->writeBytes(record, static_cast<std::uint32_t>(total));
     } else {
-        value = pvCrc16(pvCrc16(kPvDwgSectionCrcSeed, head, headLength), data, size);
+        const std::uint16_t value =
+                pvCrc16(pvCrc16(kPvDwgSectionCrcSeed, head, headLength), data, size);
+        unsigned char crcBytes[2];
         crcBytes[0] = static_cast<unsigned char>(value & 0xFF);
         crcBytes[1] = static_cast<unsigned char>(value >> 8);
         direct->writeBytes(head, headLength);
         direct->writeBytes(data, static_cast<std::uint32_t>(size));
         direct->writeBytes(crcBytes, 2);
     }
-    crcOut->setCrc(pvCrc16(value, crcBytes, 2));
+    // The CRC stream's CRC after the record's own CRC, low byte first: such a run always ends
+    // at 0.
+    crcOut->setCrc(0);
     return total;
 }
 
