@@ -38,32 +38,16 @@ public:
     /// The number of bytes the last decompress wrote before it ended or failed.
     std::uint32_t expandedLength() const { return m_expanded; }
 
-    /// Looks up a match at the cursor; records the cursor in the slot probed last.
-    bool findMatch(std::uint32_t &length, std::uint32_t &offset);
-    /// Writes count literal bytes from the literal start, with their length byte when count > 3.
-    void writeLiteral(std::uint32_t count);
-    /// Writes one match instruction carrying the count of literals that follow it when below 4.
-    void writeMatch(std::uint32_t offset, std::uint32_t length, std::uint32_t literalCount);
-    /// A count below 256 as one byte, else as 0x00 bytes and a final byte of 1..255.
-    void writeLongLength(std::uint32_t count);
-    /// opcodeBits | (length - 2) when length <= limit, else opcodeBits and the long count
-    /// length - limit.
-    void writeLength(std::uint8_t opcodeBits, std::uint32_t length, std::uint32_t limit);
-
 private:
-    void putByte(std::uint8_t b) { m_out->push_back(b); }
-
-    /// A slot holds the number of the compress call that filled it in its high half and the
-    /// position in that call's input in its low half; a slot of another call is empty, so the
-    /// table is cleared only when the call numbers wrap.
+    /// A slot holds the position it last saw, counted over all the inputs this coder has coded,
+    /// each call's from more than the farthest match offset past the last call's end: a slot of
+    /// an earlier call is out of reach, as an empty slot (0) is, so the table is never cleared.
     PvVector<std::uint64_t> m_hash;
-    std::uint64_t *m_slots = nullptr; // the hash table's elements while compress runs
-    std::uint32_t m_call = 0;
+    std::uint64_t m_positionBase = 0xC000; // the position of the next call's first byte
+    PvBinaryData m_coded;                  // the room compress makes its stream in
     const std::uint8_t *m_inputStart = nullptr;
     const std::uint8_t *m_cursor = nullptr;
-    const std::uint8_t *m_literalStart = nullptr;
     const std::uint8_t *m_inputEnd = nullptr;
     std::uint8_t *m_outputCursor = nullptr;
-    std::unique_ptr<PvBinaryData> m_out;
     std::uint32_t m_expanded = 0;
 };

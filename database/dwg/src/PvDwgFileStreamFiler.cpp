@@ -158,7 +158,10 @@ unsigned short PvDwgFileStreamFiler::readDwgType()
 
 void PvDwgFileStreamFiler::writeDwgType(unsigned short type)
 {
-    (void)writeUInt16(type);
+    // Once a record: the BS at the end of the data in one store where the stream has room, as
+    // this filer's writeUInt16 writes it.
+    if (m_pStream == nullptr || !m_pStream->appendUInt16(type))
+        (void)writeUInt16(type);
 }
 
 KtDbObjectId PvDwgFileStreamFiler::handleToId(const KtDbHandle &handle) const
@@ -334,7 +337,10 @@ void PvDwgFSplitStreamFiler::wantRecordRoom()
 void PvDwgFSplitStreamFiler::reserveDataSizePos()
 {
     m_dataSizePos = static_cast<std::uint32_t>(tellBit());
-    writeRawUInt32(0);
+    // Once a record: the 32 zero bits at the end of the data in one store where the stream has
+    // room, as writeRawUInt32 writes them.
+    if (m_pStream == nullptr || !m_pStream->appendBits(0, 32))
+        writeRawUInt32(0);
 }
 
 void PvDwgFSplitStreamFiler::separateIds(bool separate)

@@ -51,6 +51,9 @@ constexpr std::uint32_t kDwgWriterMaxRecord = 0x40000000u;
 constexpr std::size_t kDwgWriterRecordCopyLimit = 4096;
 // An object map page holds fewer than this many bytes of entries.
 constexpr std::uint32_t kDwgWriterPageLimit = 2033;
+// The buffer of one page of the object map, and the longest entry: two MCs of 64 bits.
+constexpr std::uint32_t kDwgWriterHandlePage = 2048;
+constexpr std::uint32_t kDwgWriterLongestEntry = 20;
 
 [[noreturn]] void dwgWriterFail(Tavo::ErrorStatus status)
 {
@@ -863,8 +866,6 @@ std::uint64_t PvDwgFileWriter::writeObjectRecord(const unsigned char *head, unsi
     // (a block's list of entities) as its parts, not copied.
     const std::size_t total = headLength + size + 2;
     const unsigned char *data = size != 0 ? m_data.buffer() : nullptr;
-    std::uint16_t value = 0;
-    unsigned char crcBytes[2];
     if (total <= kDwgWriterRecordCopyLimit) {
         if (m_record.size() < total)
             m_record.resize(total);
@@ -872,19 +873,23 @@ std::uint64_t PvDwgFileWriter::writeObjectRecord(const unsigned char *head, unsi
         std::memcpy(record, head, headLength);
         if (size != 0)
             std::memcpy(record + headLength, data, size);
-        value = pvCrc16(kPvDwgSectionCrcSeed, record, headLength + size);
-        crcBytes[0] = record[headLength + size] = static_cast<unsigned char>(value & 0xFF);
-        crcBytes[1] = record[headLength + size + 1] = static_cast<unsigned char>(value >> 8);
+        const std::uint16_t value = pvCrc16(kPvDwgSectionCrcSeed, record, headLength + size);
+        record[headLength + size] = static_cast<unsigned char>(value & 0xFF);
+        record[headLength + size + 1] = static_cast<unsigned char>(value >> 8);
         direct->writeBytes(record, static_cast<std::uint32_t>(total));
     } else {
-        value = pvCrc16(pvCrc16(kPvDwgSectionCrcSeed, head, headLength), data, size);
+        const std::uint16_t value =
+                pvCrc16(pvCrc16(kPvDwgSectionCrcSeed, head, headLength), data, size);
+        unsigned char crcBytes[2];
         crcBytes[0] = static_cast<unsigned char>(value & 0xFF);
         crcBytes[1] = static_cast<unsigned char>(value >> 8);
         direct->writeBytes(head, headLength);
         direct->writeBytes(data, static_cast<std::uint32_t>(size));
         direct->writeBytes(crcBytes, 2);
     }
-    crcOut->setCrc(pvCrc16(value, crcBytes, 2));
+    // The CRC stream's CRC after the record's own CRC, low byte first: such a run always ends
+    // at 0.
+    crcOut->setCrc(0);
     return total;
 }
 
@@ -1005,9 +1010,21 @@ unsigned PvDwgFileWriter::packEntry(const std::pair<std::uint64_t, std::uint64_t
                                     const std::pair<std::uint64_t, std::uint64_t> &current,
                                     unsigned char *out)
 {
-    unsigned length = dwgWriterPackUnsigned(current.first - previous.first, out);
-    length += dwgWriterPackSigned(static_cast<std::int64_t>(current.second - previous.second),
-                                  out + length);
+    const std::uint64_t step = current.first - previous.first;
+    const auto move = static_cast<std::int64_t>(current.second - previous.second);
+    // The common entry: a handle step of one byte and a forward move of one or two.
+    if (step < 0x80 && move >= 0 && move < 0x2000) {
+        out[0] = static_cast<unsigned char>(step);
+        if (move < 0x40) {
+            out[1] = static_cast<unsigned char>(move);
+            return 2;
+        }
+        out[1] = static_cast<unsigned char>((move & 0x7F) | 0x80);
+        out[2] = static_cast<unsigned char>(move >> 7);
+        return 3;
+    }
+    unsigned length = dwgWriterPackUnsigned(step, out);
+    length += dwgWriterPackSigned(move, out + length);
     return length;
 }
 
@@ -1052,10 +1069,13 @@ void PvDwgFileWriter::sortOffsets()
             if (place == 0)
                 place = offset.second + 1;
         }
-        m_offsets.clear();
+        // At most as many handles as records: they go over the records already there.
+        std::size_t kept = 0;
+        std::pair<std::uint64_t, std::uint64_t> *to = m_offsets.data();
         for (std::size_t i = 0; i < places.size(); ++i)
             if (places[i] != 0)
-                m_offsets.emplace_back(low + i, places[i] - 1);
+                to[kept++] = {low + i, places[i] - 1};
+        m_offsets.resize(kept);
         return;
     }
     std::stable_sort(m_offsets.begin(), m_offsets.end(), byHandle);
@@ -1074,7 +1094,7 @@ void PvDwgFileWriter::writeHandles()
 {
     const std::uint64_t start = out().tell();
     m_sections[kPvDwgRecordObjectMap].address = static_cast<std::uint32_t>(start);
-    m_data.setlength(2048);
+    m_data.setlength(kDwgWriterHandlePage);
     unsigned char *page = m_data.buffer();
     // Handle 0 names no object: the map starts after it.
     sortOffsets();
@@ -1082,17 +1102,21 @@ void PvDwgFileWriter::writeHandles()
         (void)m_offsets.emplace(m_offsets.begin(), 0, 0);
     std::pair<std::uint64_t, std::uint64_t> previous(0, 0);
     std::uint32_t used = 0;
-    unsigned char entry[32];
+    unsigned char entry[kDwgWriterLongestEntry];
     for (auto it = m_offsets.begin() + 1; it != m_offsets.end(); ++it) {
-        const std::pair<std::uint64_t, std::uint64_t> current(it->first, it->second);
-        unsigned length = packEntry(previous, current, entry);
+        const std::pair<std::uint64_t, std::uint64_t> &current = *it;
+        // Packed where it goes while the longest entry fits in the page; the bytes past the
+        // page's end are not written out.
+        const bool inPlace = used + kDwgWriterLongestEntry <= kDwgWriterHandlePage;
+        unsigned char *to = inPlace ? page + used : entry;
+        unsigned length = packEntry(previous, current, to);
         if (used + length >= kDwgWriterPageLimit) {
             writeHandlesSection(page, used);
             used = 0;
-            previous = std::make_pair(0, 0);
-            length = packEntry(previous, current, entry);
+            length = packEntry(std::make_pair(0, 0), current, page);
+        } else if (!inPlace) {
+            std::memcpy(page + used, entry, length);
         }
-        std::memcpy(page + used, entry, length);
         used += length;
         previous = current;
     }

@@ -382,6 +382,24 @@ void PvDwgPageMemBuf::writeBytes(const void *source, std::uint32_t count)
 {
     if (count == 0)
         return;
+    // Bytes that go inside the current page's data block and leave it short of full are copied
+    // there directly, as the steps below would.
+    if (m_curPage >= 0 && m_curPage < m_pages.length()) {
+        Page *page = m_pages[m_curPage];
+        const std::uint64_t within = m_position - page->m_dataOffset;
+        if (page->m_pData != nullptr && within < m_pageSize && count < m_pageSize - within
+            && within + count <= page->m_capacity && page->m_dataSize < m_pageSize) {
+            std::memcpy(page->m_pData + within, source, count);
+            if (within + count > page->m_dataSize) {
+                page->m_dataSize = within + count;
+                Page::layoutChanged();
+            }
+            page->m_reloadable = false;
+            m_position += count;
+            m_length = std::max(m_length, m_position);
+            return;
+        }
+    }
     if (m_pageSize == 0)
         pageStreamOut();
     const auto *in = static_cast<const unsigned char *>(source);

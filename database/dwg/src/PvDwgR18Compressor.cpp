@@ -17,81 +17,114 @@ constexpr std::uint32_t kR18MaxOffset = 0xBFFF;
 constexpr std::uint32_t kR18ShortOffset = 0x400;
 constexpr std::uint32_t kR18MiddleOffset = 0x4000;
 
-std::uint32_t r18Hash(const std::uint8_t *p)
+// The four bytes at p, the first in the low byte.
+inline std::uint32_t r18Word(const std::uint8_t *p)
+{
+#if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
+    std::uint32_t w;
+    std::memcpy(&w, p, 4);
+    return w;
+#else
+    return std::uint32_t(p[0]) | (std::uint32_t(p[1]) << 8) | (std::uint32_t(p[2]) << 16)
+           | (std::uint32_t(p[3]) << 24);
+#endif
+}
+
+// The hash of the four bytes at p.
+inline std::uint32_t r18Hash(const std::uint8_t *p)
 {
     std::uint32_t h = ((((std::uint32_t(p[3]) << 6) ^ p[2]) << 5 ^ p[1]) << 5) ^ p[0];
     return h + (h >> 5);
 }
 
-// The compress call's view of the hash table: a slot of another call is empty.
-struct R18MatchTable
+// The coded stream while compress runs, through a cursor into room made for the longest
+// stream the input can give (see r18CodedRoom).
+struct R18Writer
 {
-    const std::uint8_t *start;
-    const std::uint8_t *end;
-    std::uint64_t *slots;
-    std::uint64_t call; // the call number in the high half
+    std::uint8_t *out;
 
-    // The input position a slot holds from this call, or null.
-    const std::uint8_t *held(std::uint32_t at) const
+    void put(std::uint8_t b) { *out++ = b; }
+
+    // A count below 256 as one byte, else as 0x00 bytes and a final byte of 1..255.
+    void longLength(std::uint32_t count)
     {
-        const std::uint64_t v = slots[at];
-        return (v & ~std::uint64_t{0xFFFFFFFF}) == call ? start + std::uint32_t(v) : nullptr;
+        if (count >= 256) {
+            for (std::uint32_t k = (count - 1) / 255; k > 0; --k) {
+                put(0x00);
+                count -= 255;
+            }
+        }
+        put(static_cast<std::uint8_t>(count));
+    }
+
+    // opcodeBits | (length - 2) when length <= limit, else opcodeBits and the long count
+    // length - limit.
+    void lengthOf(std::uint8_t opcodeBits, std::uint32_t length, std::uint32_t limit)
+    {
+        if (length <= limit) {
+            put(static_cast<std::uint8_t>(opcodeBits | (length - 2)));
+        } else {
+            put(opcodeBits);
+            longLength(length - limit);
+        }
+    }
+
+    // count literal bytes from from, with their length byte when count > 3. Where the caller
+    // knows 16 bytes lie readable at from, a short run goes as two words; the bytes stored past
+    // the run are written over by what follows.
+    [[gnu::always_inline]] void literals(const std::uint8_t *from, std::uint32_t count,
+                                         bool sixteenReadable)
+    {
+        if (count == 0)
+            return;
+        if (count >= 19) {
+            put(0x00);
+            longLength(count - 18);
+        } else if (count >= 4) {
+            put(static_cast<std::uint8_t>(count - 3));
+        }
+        if (sixteenReadable && count <= 16) {
+            std::uint64_t a;
+            std::uint64_t b;
+            std::memcpy(&a, from, 8);
+            std::memcpy(&b, from + 8, 8);
+            std::memcpy(out, &a, 8);
+            std::memcpy(out + 8, &b, 8);
+        } else {
+            std::memcpy(out, from, count);
+        }
+        out += count;
+    }
+
+    // One match instruction carrying the count of literals that follow it when below 4.
+    [[gnu::always_inline]] void match(std::uint32_t offset, std::uint32_t length,
+                                      std::uint32_t literalCount)
+    {
+        const auto inlineLiterals = static_cast<std::uint8_t>(literalCount < 4 ? literalCount : 0);
+        if (offset <= kR18ShortOffset && length <= 14) {
+            const std::uint32_t o = offset - 1;
+            put(static_cast<std::uint8_t>(((length + 1) << 4) | ((o & 3) << 2) | inlineLiterals));
+            put(static_cast<std::uint8_t>(o >> 2));
+        } else if (offset <= kR18MiddleOffset) {
+            const std::uint32_t o = offset - 1;
+            lengthOf(0x20, length, 33);
+            put(static_cast<std::uint8_t>(((o << 2) & 0xFC) | inlineLiterals));
+            put(static_cast<std::uint8_t>(o >> 6));
+        } else {
+            const std::uint32_t o = offset - 0x4000;
+            lengthOf(static_cast<std::uint8_t>(0x10 | (((o >> 14) & 1) << 3)), length, 9);
+            put(static_cast<std::uint8_t>(((o << 2) & 0xFC) | inlineLiterals));
+            put(static_cast<std::uint8_t>((o >> 6) & 0xFF));
+        }
     }
 };
 
-// The match at cursor as findMatch finds it, inline in the coder's loop.
-[[gnu::always_inline]] inline bool r18FindMatch(const R18MatchTable &table,
-                                                const std::uint8_t *cursor, std::uint32_t &length,
-                                                std::uint32_t &offset)
+// The room the stream of length input bytes may take, with 16 bytes for the two-word literal
+// stores: no match is longer than its bytes, a literal run of 4 or more adds at most a quarter
+// of its length, and the end marker is 3 bytes.
+inline std::size_t r18CodedRoom(std::uint32_t length)
 {
-    length = 0;
-    offset = 0;
-    const std::uint64_t here = table.call | std::uint32_t(cursor - table.start);
-    const std::uint32_t h = r18Hash(cursor);
-    std::uint32_t slot = h & 0x7FFF;
-    const std::uint8_t *c = table.held(slot);
-    if (c == nullptr || std::uint64_t(cursor - c) > kR18MaxOffset) {
-        table.slots[slot] = here;
-        return false;
-    }
-    offset = static_cast<std::uint32_t>(cursor - c);
-    if (offset > kR18ShortOffset && c[3] != cursor[3]) {
-        slot = (h & 0x7FF) ^ 0x401F;
-        c = table.held(slot);
-        if (c == nullptr || std::uint64_t(cursor - c) > kR18MaxOffset
-            || (std::uint64_t(cursor - c) > kR18ShortOffset && c[3] != cursor[3])) {
-            table.slots[slot] = here;
-            offset = 0;
-            return false;
-        }
-        offset = static_cast<std::uint32_t>(cursor - c);
-    }
-    if (c[0] == cursor[0] && c[1] == cursor[1] && c[2] == cursor[2]) {
-        const auto room = static_cast<std::uint32_t>(table.end - cursor);
-        length = 3;
-        // Eight bytes a step while they fit before the end; the first that differs ends it.
-        while (room - length >= 8) {
-            std::uint64_t a;
-            std::uint64_t b;
-            std::memcpy(&a, c + length, 8);
-            std::memcpy(&b, cursor + length, 8);
-            const std::uint64_t differ = a ^ b;
-            if (differ != 0) {
-#if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
-                length += static_cast<std::uint32_t>(__builtin_ctzll(differ)) / 8;
-                table.slots[slot] = here;
-                return true;
-#else
-                break;
-#endif
-            }
-            length += 8;
-        }
-        while (length < room && c[length] == cursor[length])
-            ++length;
-    }
-    table.slots[slot] = here;
-    return length > 2;
+    return std::size_t(length) + length / 4 + 3 + 16;
 }
 
 // The length and the low offset bits plus one of each opcode of the short match form.
@@ -413,116 +446,109 @@ void PvDwgR18Compressor::compress(const std::uint8_t *data, std::uint32_t length
     if (length > 0 && data == nullptr)
         throw PvErrorStatus(Tavo::eInvalidInput);
 
-    m_out = std::make_unique<PvBinaryData>();
-    m_out->reserve(std::size_t(length) + length / 8 + 16);
-    m_slots = &m_hash[0];
-    // Every slot starts empty: those of earlier calls are told by their call number.
-    if (++m_call == 0) {
-        std::memset(static_cast<void *>(m_slots), 0, sizeof(*m_slots) * kR18HashSlots);
-        m_call = 1;
-    }
+    // The stream is made in the coder's own room, cleared only when it grows, and copied out.
+    const std::size_t codedRoom = r18CodedRoom(length);
+    if (m_coded.size() < codedRoom)
+        m_coded.resize(codedRoom);
+    R18Writer writer{m_coded.data()};
+    std::uint64_t *const slots = &m_hash[0];
+    // This call's positions count on from past the last call's by more than the farthest
+    // offset, so every slot an earlier call filled is out of reach, as an empty one is.
+    const std::uint64_t base = m_positionBase;
+    m_positionBase = base + length + kR18MaxOffset + 1;
 
-    m_inputStart = m_literalStart = data;
-    m_inputEnd = data + length;
+    const std::uint8_t *const end = data + length;
+    // A byte's position is its address plus the bias (modulo 2 to the 64th).
+    const std::uint64_t bias = base - std::uintptr_t(data);
+    const std::uint8_t *literalStart = data;
     bool pending = false;
     std::uint32_t pendingOffset = 0;
     std::uint32_t pendingLength = 0;
     if (length >= 24) {
-        m_cursor = data + 4;
-        const std::uint8_t *searchEnd = m_inputEnd - 19;
-        const R18MatchTable table{m_inputStart, m_inputEnd, m_slots, std::uint64_t(m_call) << 32};
-        while (m_cursor < searchEnd) {
-            std::uint32_t matchLength;
-            std::uint32_t matchOffset;
-            if (!r18FindMatch(table, m_cursor, matchLength, matchOffset)) {
-                ++m_cursor;
+        const std::uint8_t *cursor = data + 4;
+        const std::uint8_t *const searchEnd = end - 19;
+        // Greedy: at each position the slot of its hash, and when that one lies more than
+        // kR18ShortOffset back and differs in the fourth byte, a second slot; the slot probed
+        // last takes the position.
+        while (cursor < searchEnd) {
+            const std::uint32_t w = r18Word(cursor);
+            const std::uint32_t h = r18Hash(cursor);
+            const std::uint64_t here = std::uintptr_t(cursor) + bias;
+            std::uint32_t slot = h & 0x7FFF;
+            std::uint64_t offset = here - slots[slot];
+            if (offset > kR18MaxOffset) {
+                slots[slot] = here;
+                ++cursor;
                 continue;
             }
-            const auto literals = static_cast<std::uint32_t>(m_cursor - m_literalStart);
+            std::uint32_t differ = r18Word(cursor - offset) ^ w;
+            if (offset > kR18ShortOffset && (differ >> 24) != 0) {
+                slot = (h & 0x7FF) ^ 0x401F;
+                offset = here - slots[slot];
+                slots[slot] = here;
+                if (offset > kR18MaxOffset) {
+                    ++cursor;
+                    continue;
+                }
+                differ = r18Word(cursor - offset) ^ w;
+                if (offset > kR18ShortOffset && (differ >> 24) != 0) {
+                    ++cursor;
+                    continue;
+                }
+            } else {
+                slots[slot] = here;
+            }
+            if ((differ & 0xFFFFFF) != 0) {
+                ++cursor;
+                continue;
+            }
+            const std::uint8_t *const c = cursor - offset;
+            const auto room = static_cast<std::uint32_t>(end - cursor);
+            std::uint32_t matchLength = 3;
+            // Eight bytes a step while they fit before the end; the first that differs ends it.
+            for (;;) {
+                if (room - matchLength < 8) {
+                    while (matchLength < room && c[matchLength] == cursor[matchLength])
+                        ++matchLength;
+                    break;
+                }
+                std::uint64_t a;
+                std::uint64_t b;
+                std::memcpy(&a, c + matchLength, 8);
+                std::memcpy(&b, cursor + matchLength, 8);
+                const std::uint64_t bits = a ^ b;
+                if (bits != 0) {
+#if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
+                    matchLength += static_cast<std::uint32_t>(__builtin_ctzll(bits)) / 8;
+#else
+                    while (c[matchLength] == cursor[matchLength])
+                        ++matchLength;
+#endif
+                    break;
+                }
+                matchLength += 8;
+            }
+            const auto literals = static_cast<std::uint32_t>(cursor - literalStart);
             if (pending)
-                writeMatch(pendingOffset, pendingLength, literals);
-            writeLiteral(literals);
+                writer.match(pendingOffset, pendingLength, literals);
+            // The run ends at the cursor, more than 19 bytes before the end.
+            writer.literals(literalStart, literals, true);
             pending = true;
-            pendingOffset = matchOffset;
+            pendingOffset = static_cast<std::uint32_t>(offset);
             pendingLength = matchLength;
-            m_cursor += matchLength;
-            m_literalStart = m_cursor;
+            cursor += matchLength;
+            literalStart = cursor;
         }
     }
-    const auto literals = static_cast<std::uint32_t>(m_inputEnd - m_literalStart);
+    const auto literals = static_cast<std::uint32_t>(end - literalStart);
     if (pending)
-        writeMatch(pendingOffset, pendingLength, literals);
-    writeLiteral(literals);
-    putByte(0x11);
-    putByte(0x00);
-    putByte(0x00);
+        writer.match(pendingOffset, pendingLength, literals);
+    writer.literals(literalStart, literals, false);
+    writer.put(0x11);
+    writer.put(0x00);
+    writer.put(0x00);
 
-    output.swap(*m_out);
-    m_out.reset();
-    m_slots = nullptr;
-    m_inputStart = m_cursor = m_literalStart = m_inputEnd = nullptr;
-}
-
-bool PvDwgR18Compressor::findMatch(std::uint32_t &length, std::uint32_t &offset)
-{
-    const R18MatchTable table{m_inputStart, m_inputEnd, m_slots, std::uint64_t(m_call) << 32};
-    return r18FindMatch(table, m_cursor, length, offset);
-}
-
-void PvDwgR18Compressor::writeLiteral(std::uint32_t count)
-{
-    if (count == 0)
-        return;
-    if (count >= 19) {
-        putByte(0x00);
-        writeLongLength(count - 18);
-    } else if (count >= 4) {
-        putByte(static_cast<std::uint8_t>(count - 3));
-    }
-    m_out->insert(m_out->end(), m_literalStart, m_literalStart + count);
-}
-
-void PvDwgR18Compressor::writeMatch(std::uint32_t offset, std::uint32_t length,
-                                    std::uint32_t literalCount)
-{
-    const auto inlineLiterals = static_cast<std::uint8_t>(literalCount < 4 ? literalCount : 0);
-    if (offset <= kR18ShortOffset && length <= 14) {
-        const std::uint32_t o = offset - 1;
-        putByte(static_cast<std::uint8_t>(((length + 1) << 4) | ((o & 3) << 2) | inlineLiterals));
-        putByte(static_cast<std::uint8_t>(o >> 2));
-    } else if (offset <= kR18MiddleOffset) {
-        const std::uint32_t o = offset - 1;
-        writeLength(0x20, length, 33);
-        putByte(static_cast<std::uint8_t>(((o << 2) & 0xFC) | inlineLiterals));
-        putByte(static_cast<std::uint8_t>(o >> 6));
-    } else {
-        const std::uint32_t o = offset - 0x4000;
-        writeLength(static_cast<std::uint8_t>(0x10 | (((o >> 14) & 1) << 3)), length, 9);
-        putByte(static_cast<std::uint8_t>(((o << 2) & 0xFC) | inlineLiterals));
-        putByte(static_cast<std::uint8_t>((o >> 6) & 0xFF));
-    }
-}
-
-void PvDwgR18Compressor::writeLongLength(std::uint32_t count)
-{
-    if (count >= 256) {
-        for (std::uint32_t k = (count - 1) / 255; k > 0; --k) {
-            putByte(0x00);
-            count -= 255;
-        }
-    }
-    putByte(static_cast<std::uint8_t>(count));
-}
-
-void PvDwgR18Compressor::writeLength(std::uint8_t opcodeBits, std::uint32_t length,
-                                     std::uint32_t limit)
-{
-    if (length <= limit) {
-        putByte(static_cast<std::uint8_t>(opcodeBits | (length - 2)));
-    } else {
-        putByte(opcodeBits);
-        writeLongLength(length - limit);
-    }
+    output.assign(m_coded.data(), writer.out);
 }
 
 void PvDwgR18Compressor::decompress(const PvBinaryData &input, PvBinaryData &output,

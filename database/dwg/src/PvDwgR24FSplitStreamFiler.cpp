@@ -106,6 +106,22 @@ unsigned short PvDwgR24FSplitStreamFiler::readDwgType()
 
 void PvDwgR24FSplitStreamFiler::writeDwgType(unsigned short type)
 {
+    // Once a record: the two-bit form and its byte or RS at the end of the data in one store
+    // where the stream has room, as the writes below leave them.
+    if (m_pStream != nullptr) {
+        std::uint64_t bits = 0;
+        unsigned count = 10;
+        if (type < 256) {
+            bits = type;
+        } else if (type >= 0x1F0 && type <= 0x2EF) {
+            bits = (1u << 8) | unsigned(type - 0x1F0);
+        } else {
+            bits = (2u << 16) | (unsigned(type & 0xFF) << 8) | unsigned(type >> 8);
+            count = 18;
+        }
+        if (m_pStream->appendBits(bits, count))
+            return;
+    }
     if (type < 256) {
         writeBits(0, 2);
         writeRawUInt8(static_cast<unsigned char>(type));

@@ -206,6 +206,10 @@ TEST(PvDwgFileWriter, PacksMapEntriesAndHandleRecords)
             {"one back", 2, 99, {0x02, 0x41}},
             {"sign bit of a one-byte value", 1, 64, {0x01, 0xC0, 0x00}},
             {"long handle step", 300, 0, {0xAC, 0x02, 0x00}},
+            {"one-byte move", 5, 63, {0x05, 0x3F}},
+            {"longest two-byte move", 0x7F, 0x1FFF, {0x7F, 0xFF, 0x3F}},
+            {"three-byte move", 1, 0x2000, {0x01, 0x80, 0xC0, 0x00}},
+            {"two-byte handle step", 0x80, 1, {0x80, 0x01, 0x01}},
     };
     const std::pair<std::uint64_t, std::uint64_t> previous(0, 0);
     for (const Case &c : cases) {

@@ -201,6 +201,39 @@ TEST(PvDwgPageMemBuf, BytesOfThePageBeingWrittenCanBeSetButStoredOnesCannot)
     EXPECT_EQ(back, expected);
 }
 
+// A write inside the page being written grows its data size (and tells the page layout moved)
+// only past the bytes it holds, and ends the page's reloadable mark; rewriting bytes inside it
+// keeps the size.
+TEST(PvDwgPageMemBuf, WritesInsideAPageGrowItsDataOnlyPastItsEnd)
+{
+    FakePagedStream out(16);
+    out.openW();
+    const std::vector<unsigned char> bytes = pattern(10);
+    out.writeBytes(bytes.data(), 6);
+    Page *page = out.page(0);
+    page->setReloadable(true);
+    std::uint64_t generation = Page::layoutGeneration();
+    out.writeBytes(bytes.data() + 6, 4);
+    EXPECT_EQ(page->dataSize(), 10u);
+    EXPECT_NE(Page::layoutGeneration(), generation);
+    EXPECT_FALSE(page->reloadable());
+    EXPECT_EQ(out.tell(), 10u);
+    EXPECT_EQ(out.length(), 10u);
+
+    const unsigned char patch[3] = {0xA1, 0xA2, 0xA3};
+    out.seek(2, PvIO::eSeekBegin);
+    generation = Page::layoutGeneration();
+    out.writeBytes(patch, 3);
+    EXPECT_EQ(page->dataSize(), 10u);
+    EXPECT_EQ(Page::layoutGeneration(), generation);
+    EXPECT_EQ(out.tell(), 5u);
+    EXPECT_EQ(out.length(), 10u);
+    std::vector<unsigned char> expected = bytes;
+    std::copy(patch, patch + 3, expected.begin() + 2);
+    EXPECT_TRUE(std::equal(expected.begin(), expected.end(), page->data()));
+    EXPECT_TRUE(out.stored.empty());
+}
+
 TEST(PvDwgPageMemBuf, PageBytesStayInsideTheBlock)
 {
     Page page;

@@ -56,9 +56,14 @@ TEST(PvStreamWithCrc, Crc16OfRunsOfEveryLengthIsTheBitwiseOne)
     };
     for (const std::uint16_t seed : {0x0000, 0xC0C1, 0xFFFF, 0x1234})
         for (std::size_t start = 0; start < 3; ++start)
-            for (std::size_t n = 0; start + n <= 75; ++n)
-                ASSERT_EQ(pvCrc16(seed, data + start, n), bitwise(seed, data + start, n))
-                        << seed << " " << start << " " << n;
+            for (std::size_t n = 0; start + n <= 75; ++n) {
+                const std::uint16_t crc = pvCrc16(seed, data + start, n);
+                ASSERT_EQ(crc, bitwise(seed, data + start, n)) << seed << " " << start << " " << n;
+                // A run followed by its CRC, low byte first, ends at 0 (the writer counts on it).
+                const unsigned char own[2] = {static_cast<unsigned char>(crc & 0xFF),
+                                              static_cast<unsigned char>(crc >> 8)};
+                ASSERT_EQ(pvCrc16(crc, own, 2), 0) << seed << " " << start << " " << n;
+            }
 }
 
 TEST(PvStreamWithCrc, GetsPassTheCrcByReadsDoNot)
