@@ -256,7 +256,7 @@ public:
             takeLook(1);
             return bit;
         }
-        return boolAfterRun();
+        return boolAfterRun(m_filer, m_stream, dropLook());
     }
 
     /// readBoolPair in a run.
@@ -267,7 +267,7 @@ public:
             takeLook(2);
             return pair;
         }
-        return boolPairAfterRun();
+        return boolPairAfterRun(m_filer, m_stream, dropLook());
     }
 
     /// readInt16 in a run.
@@ -287,7 +287,7 @@ public:
                 return;
             }
         }
-        int16AfterRun(value);
+        int16AfterRun(m_filer, m_stream, dropLook(), value);
     }
 
     /// readInt8 and readUInt8 in a run.
@@ -298,7 +298,7 @@ public:
             takeLook(8);
             return;
         }
-        uint8AfterRun(value);
+        uint8AfterRun(m_filer, m_stream, dropLook(), value);
     }
 
     [[gnu::always_inline]] void runInt8(char &value)
@@ -308,7 +308,7 @@ public:
             takeLook(8);
             return;
         }
-        int8AfterRun(value);
+        int8AfterRun(m_filer, m_stream, dropLook(), value);
     }
 
     /// readDouble in a run: its two-bit forms from the look, a raw one after the run.
@@ -322,7 +322,7 @@ public:
                 return;
             }
         }
-        doubleAfterRun(value);
+        doubleAfterRun(m_filer, m_stream, dropLook(), value);
     }
 
     /// The filer's readHardPointerId, through its reference form where it has one.
@@ -357,41 +357,67 @@ private:
         m_lookTaken += bits;
     }
 
-    // A run read the look cannot serve: the run ended, the single read.
-    [[gnu::noinline]] bool boolAfterRun()
+    // The reader of filer and stream as they are, without looking the filer's class up again.
+    PvDwgFieldReader(KtDbDwgFiler *filer, PvDwgStream *stream) : m_filer(filer), m_stream(stream) {}
+
+    // The look's state for a read it cannot serve: the bits it took, the run ended.
+    unsigned dropLook()
     {
-        endRun();
-        return readBool();
+        const unsigned taken = m_lookTaken;
+        m_lookTaken = 0;
+        m_lookLeft = 0;
+        return taken;
     }
 
-    [[gnu::noinline]] int boolPairAfterRun()
+    // A run read the look cannot serve: the position put past what the run took, then the
+    // single read. Out of line, with the reader's parts as values so that the reader itself
+    // stays in registers.
+    [[gnu::noinline]] static bool boolAfterRun(KtDbDwgFiler *filer, PvDwgStream *stream,
+                                               unsigned taken)
     {
-        endRun();
-        return readBoolPair();
+        if (taken != 0)
+            stream->skipHeldBits(taken);
+        return PvDwgFieldReader(filer, stream).readBool();
     }
 
-    [[gnu::noinline]] void int16AfterRun(short &value)
+    [[gnu::noinline]] static int boolPairAfterRun(KtDbDwgFiler *filer, PvDwgStream *stream,
+                                                  unsigned taken)
     {
-        endRun();
-        (void)readInt16(value);
+        if (taken != 0)
+            stream->skipHeldBits(taken);
+        return PvDwgFieldReader(filer, stream).readBoolPair();
     }
 
-    [[gnu::noinline]] void uint8AfterRun(unsigned char &value)
+    [[gnu::noinline]] static void int16AfterRun(KtDbDwgFiler *filer, PvDwgStream *stream,
+                                                unsigned taken, short &value)
     {
-        endRun();
-        (void)readUInt8(value);
+        if (taken != 0)
+            stream->skipHeldBits(taken);
+        (void)PvDwgFieldReader(filer, stream).readInt16(value);
     }
 
-    [[gnu::noinline]] void int8AfterRun(char &value)
+    [[gnu::noinline]] static void uint8AfterRun(KtDbDwgFiler *filer, PvDwgStream *stream,
+                                                unsigned taken, unsigned char &value)
     {
-        endRun();
-        (void)readInt8(value);
+        if (taken != 0)
+            stream->skipHeldBits(taken);
+        (void)PvDwgFieldReader(filer, stream).readUInt8(value);
     }
 
-    [[gnu::noinline]] void doubleAfterRun(double &value)
+    [[gnu::noinline]] static void int8AfterRun(KtDbDwgFiler *filer, PvDwgStream *stream,
+                                               unsigned taken, char &value)
     {
-        endRun();
-        (void)readDouble(value);
+        if (taken != 0)
+            stream->skipHeldBits(taken);
+        (void)PvDwgFieldReader(filer, stream).readInt8(value);
+    }
+
+    [[gnu::noinline]] static void doubleAfterRun(KtDbDwgFiler *filer, PvDwgStream *stream,
+                                                 unsigned taken, double &value)
+    {
+        if (taken != 0)
+            stream->skipHeldBits(taken);
+        (void)PvDwgFieldReader(filer, stream).readDouble(value);
     }
 
     // Three BDs from the stream, each coordinate set as its own read would set it.
