@@ -635,6 +635,26 @@ public:
         return i;
     }
 
+    /// The next bits from held bytes in one look, the first at the top, the position kept:
+    /// answers how many of them (up to 57) the bit length leaves; 0, with bits 0, where the held
+    /// bytes cannot show them so.
+    unsigned peekHeldBits(std::uint64_t &bits) const
+    {
+        if (!heldHas(8)) {
+            bits = 0;
+            return 0;
+        }
+        bits = heldWindow();
+        const std::uint64_t left = bitsLeft();
+        return left < 57 ? static_cast<unsigned>(left) : 57u;
+    }
+
+    /// Passes count bits that a peekHeldBits answer holds.
+    void skipHeldBits(unsigned count)
+    {
+        skipBits(count);
+    }
+
     /// Bits left between the position and the bit length; 0 past it.
     std::uint64_t bitsLeft() const
     {

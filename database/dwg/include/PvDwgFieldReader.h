@@ -228,6 +228,103 @@ public:
             (void)readDouble(thickness);
     }
 
+    /// A run of short fields read from one look at the stream's next bits: each run read takes
+    /// its field from the look while the look holds the field's whole form, and otherwise ends
+    /// the run and reads the field as its single read does, as every run read after it does
+    /// too. The values, position and exceptions are those of the single reads. endRun must
+    /// come before any other read; a filer read through its operations has no look.
+    void beginRun()
+    {
+        m_lookTaken = 0;
+        m_lookLeft = m_stream ? m_stream->peekHeldBits(m_look) : 0;
+    }
+
+    /// Puts the position past the fields the run took.
+    void endRun()
+    {
+        if (m_lookTaken != 0)
+            m_stream->skipHeldBits(m_lookTaken);
+        m_lookTaken = 0;
+        m_lookLeft = 0;
+    }
+
+    /// readBool in a run.
+    [[gnu::always_inline]] bool runBool()
+    {
+        if (m_lookLeft != 0) {
+            const bool bit = (m_look >> 63) != 0;
+            takeLook(1);
+            return bit;
+        }
+        return boolAfterRun(m_filer, m_stream, dropLook());
+    }
+
+    /// readBoolPair in a run.
+    [[gnu::always_inline]] int runBoolPair()
+    {
+        if (m_lookLeft >= 2) {
+            const auto pair = static_cast<int>(m_look >> 62);
+            takeLook(2);
+            return pair;
+        }
+        return boolPairAfterRun(m_filer, m_stream, dropLook());
+    }
+
+    /// readInt16 in a run.
+    [[gnu::always_inline]] void runInt16(short &value)
+    {
+        if (m_lookLeft >= 2) {
+            const auto prefix = static_cast<unsigned>(m_look >> 62);
+            const unsigned length = prefix == 0 ? 18 : prefix == 1 ? 10 : 2;
+            if (length <= m_lookLeft) {
+                // RS bytes low first.
+                value = prefix == 0   ? static_cast<short>(((m_look >> 54) & 0xFF)
+                                                         | ((m_look >> 38) & 0xFF00))
+                        : prefix == 1 ? static_cast<short>((m_look >> 54) & 0xFF)
+                        : prefix == 2 ? short{0}
+                                      : short{256};
+                takeLook(length);
+                return;
+            }
+        }
+        int16AfterRun(m_filer, m_stream, dropLook(), value);
+    }
+
+    /// readInt8 and readUInt8 in a run.
+    [[gnu::always_inline]] void runUInt8(unsigned char &value)
+    {
+        if (m_lookLeft >= 8) {
+            value = static_cast<unsigned char>(m_look >> 56);
+            takeLook(8);
+            return;
+        }
+        uint8AfterRun(m_filer, m_stream, dropLook(), value);
+    }
+
+    [[gnu::always_inline]] void runInt8(char &value)
+    {
+        if (m_lookLeft >= 8) {
+            value = static_cast<char>(m_look >> 56);
+            takeLook(8);
+            return;
+        }
+        int8AfterRun(m_filer, m_stream, dropLook(), value);
+    }
+
+    /// readDouble in a run: its two-bit forms from the look, a raw one after the run.
+    [[gnu::always_inline]] void runDouble(double &value)
+    {
+        if (m_lookLeft >= 2) {
+            const auto prefix = static_cast<unsigned>(m_look >> 62);
+            if (prefix != 0) {
+                value = prefix == 1 ? 1.0 : 0.0;
+                takeLook(2);
+                return;
+            }
+        }
+        doubleAfterRun(m_filer, m_stream, dropLook(), value);
+    }
+
     /// The filer's readHardPointerId, through its reference form where it has one.
     Tavo::ErrorStatus readHardPointerId(KtDbHardPointerId &id)
     {
@@ -251,6 +348,76 @@ private:
     {
         constexpr double kLimit = 1e100;
         return v > kLimit ? kLimit : v < -kLimit ? -kLimit : v;
+    }
+
+    void takeLook(unsigned bits)
+    {
+        m_look <<= bits;
+        m_lookLeft -= bits;
+        m_lookTaken += bits;
+    }
+
+    // The reader of filer and stream as they are, without looking the filer's class up again.
+    PvDwgFieldReader(KtDbDwgFiler *filer, PvDwgStream *stream) : m_filer(filer), m_stream(stream) {}
+
+    // The look's state for a read it cannot serve: the bits it took, the run ended.
+    unsigned dropLook()
+    {
+        const unsigned taken = m_lookTaken;
+        m_lookTaken = 0;
+        m_lookLeft = 0;
+        return taken;
+    }
+
+    // A run read the look cannot serve: the position put past what the run took, then the
+    // single read. Out of line, with the reader's parts as values so that the reader itself
+    // stays in registers.
+    [[gnu::noinline]] static bool boolAfterRun(KtDbDwgFiler *filer, PvDwgStream *stream,
+                                               unsigned taken)
+    {
+        if (taken != 0)
+            stream->skipHeldBits(taken);
+        return PvDwgFieldReader(filer, stream).readBool();
+    }
+
+    [[gnu::noinline]] static int boolPairAfterRun(KtDbDwgFiler *filer, PvDwgStream *stream,
+                                                  unsigned taken)
+    {
+        if (taken != 0)
+            stream->skipHeldBits(taken);
+        return PvDwgFieldReader(filer, stream).readBoolPair();
+    }
+
+    [[gnu::noinline]] static void int16AfterRun(KtDbDwgFiler *filer, PvDwgStream *stream,
+                                                unsigned taken, short &value)
+    {
+        if (taken != 0)
+            stream->skipHeldBits(taken);
+        (void)PvDwgFieldReader(filer, stream).readInt16(value);
+    }
+
+    [[gnu::noinline]] static void uint8AfterRun(KtDbDwgFiler *filer, PvDwgStream *stream,
+                                                unsigned taken, unsigned char &value)
+    {
+        if (taken != 0)
+            stream->skipHeldBits(taken);
+        (void)PvDwgFieldReader(filer, stream).readUInt8(value);
+    }
+
+    [[gnu::noinline]] static void int8AfterRun(KtDbDwgFiler *filer, PvDwgStream *stream,
+                                               unsigned taken, char &value)
+    {
+        if (taken != 0)
+            stream->skipHeldBits(taken);
+        (void)PvDwgFieldReader(filer, stream).readInt8(value);
+    }
+
+    [[gnu::noinline]] static void doubleAfterRun(KtDbDwgFiler *filer, PvDwgStream *stream,
+                                                 unsigned taken, double &value)
+    {
+        if (taken != 0)
+            stream->skipHeldBits(taken);
+        (void)PvDwgFieldReader(filer, stream).readDouble(value);
     }
 
     // Three BDs from the stream, each coordinate set as its own read would set it.
@@ -277,4 +444,9 @@ private:
 
     KtDbDwgFiler *m_filer;
     PvDwgStream *m_stream;
+    // The run's look: its bits not taken yet at the top, how many of them the record holds, and
+    // how many the run took.
+    std::uint64_t m_look = 0;
+    unsigned m_lookLeft = 0;
+    unsigned m_lookTaken = 0;
 };

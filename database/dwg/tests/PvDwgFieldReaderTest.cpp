@@ -203,6 +203,73 @@ FieldReads readFieldRecord(KtDbDwgFiler *filer, const PvDwgStreamFiler &stream, 
     return r;
 }
 
+// Run reads over the short and long forms of each field, a run ended and begun again between
+// them as around a reference, then a single read after the run.
+FieldReads readRunRecord(KtDbDwgFiler *filer, const PvDwgStreamFiler &stream, int lead)
+{
+    // A run puts the stream's position past its fields when it ends: positions are noted then.
+    FieldReads r;
+    PvDwgFieldReader in(filer);
+    const auto note = [&](double v) { r.values.push_back(v); };
+    const auto noteEnd = [&] {
+        in.endRun();
+        r.positions.push_back(stream.tellBit());
+    };
+    try {
+        for (int i = 0; i < lead; ++i)
+            (void)in.readBool();
+        in.beginRun();
+        note(in.runBool());
+        note(in.runBoolPair());
+        for (int i = 0; i < 4; ++i) {
+            short s = 9;
+            in.runInt16(s);
+            note(s);
+        }
+        unsigned char uc = 9;
+        in.runUInt8(uc);
+        note(uc);
+        char c = 9;
+        in.runInt8(c);
+        note(c);
+        noteEnd();
+        in.beginRun();
+        for (int i = 0; i < 4; ++i) {
+            double d = 9;
+            in.runDouble(d);
+            note(d);
+        }
+        // Past a raw double the run reads as single reads.
+        note(in.runBoolPair());
+        note(in.runBool());
+        noteEnd();
+        short s = 9;
+        (void)in.readInt16(s);
+        note(s);
+        r.positions.push_back(stream.tellBit());
+    } catch (const PvException &) {
+        r.thrownAfter = static_cast<int>(r.values.size());
+    }
+    return r;
+}
+
+void writeRunRecord(PvDwgStreamFiler &w)
+{
+    (void)w.writeBool(true);
+    (void)w.writeBool(true);
+    (void)w.writeBool(false);
+    for (short s : {short(0), short(256), short(200), short(-1000)})
+        (void)w.writeInt16(s);
+    (void)w.writeUInt8(200);
+    (void)w.writeInt8(static_cast<char>(-5));
+    for (double d : {1.0, 0.0, 2.5, 1.0})
+        (void)w.writeDouble(d);
+    (void)w.writeBool(false);
+    (void)w.writeBool(true);
+    (void)w.writeBool(true);
+    (void)w.writeInt16(300);
+}
+
 void writeFieldRecord(PvDwgStreamFiler &w)
 {
     (void)w.writeBool(true);
@@ -296,6 +363,69 @@ TEST(PvDwgFieldReader, ReadsDirectlyAsThroughTheFilerOperations)
                 EXPECT_EQ(a.thrownAfter, -1);
                 EXPECT_EQ(a.values, expected);
             }
+        }
+    }
+}
+
+TEST(PvDwgFieldReader, RunReadsAsTheSingleReads)
+{
+    // A run takes its fields from one look at the stream: at every bit offset, from a record cut
+    // short anywhere (a read past the bytes throws) and from one whose bit length ends inside
+    // its bytes, it gives the values, positions and throws of the filer operations.
+    if (!KtRxModuleGlobal::GetInstance())
+        InitializeKtRxSystem();
+    ktdbRxInitDwgClasses();
+    for (int lead = 0; lead < 8; ++lead) {
+        PvFlatMemBuf whole;
+        {
+            PvDwgStreamFiler writer;
+            writer.openW(&whole);
+            for (int i = 0; i < lead; ++i)
+                (void)writer.writeBool(i % 2 == 0);
+            writeRunRecord(writer);
+            writer.close();
+        }
+        const auto length = static_cast<std::uint32_t>(whole.length());
+        std::vector<char> bytes(length);
+        whole.seek(0, PvIO::eSeekBegin);
+        whole.readBytes(bytes.data(), length);
+        const auto compare = [&](std::uint32_t cut, std::uint64_t bits) -> FieldReads {
+            PvFlatMemBuf buf;
+            if (cut > 0)
+                buf.writeBytes(bytes.data(), cut);
+            PvDwgStreamFiler direct;
+            direct.openR(&buf);
+            (void)direct.stream()->setBitLength(bits);
+            direct.stream()->holdBytes();
+            PvDwgStreamFiler inner;
+            inner.openR(&buf);
+            (void)inner.stream()->setBitLength(bits);
+            FieldForwardingFiler indirect(inner, static_cast<KtDb::KtDbDwgVersion>(31));
+            const FieldReads a = readRunRecord(&direct, direct, lead);
+            const FieldReads b = readRunRecord(&indirect, inner, lead);
+            EXPECT_EQ(a.values.size(), b.values.size());
+            for (std::size_t i = 0; i < a.values.size() && i < b.values.size(); ++i) {
+                SCOPED_TRACE(i);
+                EXPECT_EQ(std::memcmp(&a.values[i], &b.values[i], sizeof(double)), 0);
+            }
+            EXPECT_EQ(a.positions, b.positions);
+            EXPECT_EQ(a.thrownAfter, b.thrownAfter);
+            return a;
+        };
+        for (std::uint32_t cut = length + 1; cut-- > 0;) {
+            SCOPED_TRACE(testing::Message()
+                         << lead << " lead bits, " << cut << " of " << length << " bytes");
+            const FieldReads a = compare(cut, std::uint64_t{cut} * 8);
+            if (cut == length) {
+                const std::vector<double> expected = {1, 2, 0,   256, 200, -1000, 200, -5,
+                                                      1, 0, 2.5, 1,   1,   1,     300};
+                EXPECT_EQ(a.thrownAfter, -1);
+                EXPECT_EQ(a.values, expected);
+            }
+        }
+        for (std::uint64_t bits = std::uint64_t{length} * 8; bits-- > 0;) {
+            SCOPED_TRACE(testing::Message() << lead << " lead bits, a bit length of " << bits);
+            (void)compare(length, bits);
         }
     }
 }

@@ -263,10 +263,12 @@ Tavo::ErrorStatus KtDbEntityImp::dwgInFileFields(KtDbDwgFiler *filer, KtDb::KtDb
     // The header's values come a dozen an entity: read without a call each where the filer
     // allows.
     PvDwgFieldReader in(filer);
-    bool inModel = false;
-    bool inPaper = false;
-    (void)in.readBool(inModel);
-    (void)in.readBool(inPaper);
+    // Runs of short fields are read from one look at the data, ended before each reference
+    // and each longer read.
+    in.beginRun();
+    const bool inModel = in.runBool();
+    const bool inPaper = in.runBool();
+    in.endRun();
     if (inModel || inPaper) {
         if (db) {
             const KtDbHeaderVar &header = KtDbSystemInternals::getImpDatabase(db)->headerVar();
@@ -288,10 +290,10 @@ Tavo::ErrorStatus KtDbEntityImp::dwgInFileFields(KtDbDwgFiler *filer, KtDb::KtDb
         else
             (void)in.readHardPointerId(linetype);
     }
+    in.beginRun();
     if (version <= 23) {
         if (!objectId().isNull()) {
-            bool noLinks = false;
-            (void)in.readBool(noLinks);
+            const bool noLinks = in.runBool();
             KtDbObjectId previous;
             KtDbObjectId next;
             if (noLinks) {
@@ -302,12 +304,14 @@ Tavo::ErrorStatus KtDbEntityImp::dwgInFileFields(KtDbDwgFiler *filer, KtDb::KtDb
                     (void)db->getKtDbObjectId(next, true, KtDbHandle(own + 1));
                 }
             } else {
+                in.endRun();
                 KtDbSoftPointerId readPrevious;
                 KtDbSoftPointerId readNext;
                 (void)in.readSoftPointerId(readPrevious);
                 (void)in.readSoftPointerId(readNext);
                 previous = readPrevious;
                 next = readNext;
+                in.beginRun();
             }
             // Links to the neighbours by handle are found again when they are taken.
             const bool byHandle = noLinks && db && !next.isNull()
@@ -324,19 +328,23 @@ Tavo::ErrorStatus KtDbEntityImp::dwgInFileFields(KtDbDwgFiler *filer, KtDb::KtDb
                     controller->addReference(next, KtDb::kSoftOwnershipRef);
             }
         } else {
+            in.endRun();
             int skipped = 0;
             (void)in.readInt32(skipped);
             (void)in.readInt32(skipped);
+            in.beginRun();
         }
     }
     if (version < 24) {
         short index = 256;
-        (void)in.readInt16(index);
+        in.runInt16(index);
         (void)m_color.setColorIndex(fixEntityColorIndex(index));
     } else {
         short word = 256;
-        (void)in.readInt16(word);
+        in.runInt16(word);
         (void)m_color.setColorIndex(fixEntityColorIndex(static_cast<short>(word & 0x1FF)));
+        if (word & (kColorWordRaw | kColorWordTransparency))
+            in.endRun();
         if (word & kColorWordRaw) {
             if (word & 0x4000) {
                 KtDbHardPointerId colorId;
@@ -353,60 +361,76 @@ Tavo::ErrorStatus KtDbEntityImp::dwgInFileFields(KtDbDwgFiler *filer, KtDb::KtDb
             (void)in.readInt32(raw);
             storeTransparency(entityFilingTransparency(static_cast<unsigned int>(raw)));
         }
+        if (word & (kColorWordRaw | kColorWordTransparency))
+            in.beginRun();
     }
     double scale = 1.0;
-    (void)in.readDouble(scale);
+    in.runDouble(scale);
     if (scale != 1.0)
         setOptional(kHasLinetypeScale, &scale, false);
     if (version <= 21) {
         short invisible = 0;
-        (void)in.readInt16(invisible);
+        in.runInt16(invisible);
+        in.endRun();
         (void)setVisibility(invisible & 1, false);
         // Files before 2000 hold no lineweight: by layer, unless the round-trip data of a
         // later save gives one back when the entity is composed.
         m_lineWeight = KtDb::kLnWtByLayer;
     } else {
+        in.endRun();
         (void)in.readHardPointerId(layer);
-        const int ltKind = in.readBoolPair();
-        if (ltKind == 3)
+        // A kind of 3 and a present visual style are followed by a reference.
+        in.beginRun();
+        const int ltKind = in.runBoolPair();
+        if (ltKind == 3) {
+            in.endRun();
             (void)in.readHardPointerId(linetype);
-        else
+            in.beginRun();
+        } else {
             linetype = linetypeOfKind(db, ltKind);
+        }
         if (version >= 26) {
-            const int kind = in.readBoolPair();
+            const int kind = in.runBoolPair();
             KtDbHardPointerId material;
-            if (kind == 3)
+            if (kind == 3) {
+                in.endRun();
                 (void)in.readHardPointerId(material);
+                in.beginRun();
+            }
             (void)setMaterial(material, false);
             m_flags = static_cast<std::uint8_t>((m_flags & ~kMaterialTypeMask) | (kind << 3));
             unsigned char shadows = 0;
-            (void)in.readUInt8(shadows);
+            in.runUInt8(shadows);
             m_flags = static_cast<std::uint8_t>((m_flags & ~3) | (shadows & 3));
         }
-        bool low = false;
-        bool high = false;
-        (void)in.readBool(low);
-        (void)in.readBool(high);
+        // The plot style type's low bit comes first.
+        const bool low = in.runBool();
+        const bool high = in.runBool();
         const int plotType = (high ? 2 : 0) | (low ? 1 : 0);
         KtDbHardPointerId plotStyleId;
-        if (plotType == 3)
+        if (plotType == 3) {
+            in.endRun();
             (void)in.readHardPointerId(plotStyleId);
+            in.beginRun();
+        }
         (void)setPlotStyleName(plotType, plotStyleId, false);
         if (version >= 28) {
             for (int type = 0; type < 3; ++type) {
-                bool present = false;
-                (void)in.readBool(present);
                 KtDbHardPointerId id;
-                if (present)
+                if (in.runBool()) {
+                    in.endRun();
                     (void)in.readHardPointerId(id);
+                    in.beginRun();
+                }
                 storeVisualStyle(type, id);
             }
         }
         short invisible = 0;
-        (void)in.readInt16(invisible);
+        in.runInt16(invisible);
         (void)setVisibility(invisible & 1, false);
         char index = 0;
-        (void)in.readInt8(index);
+        in.runInt8(index);
+        in.endRun();
         m_lineWeight = static_cast<std::int16_t>(
                 KtGiLineAttrUtils::ktgiIndexToLineWeight(static_cast<signed char>(index)));
     }
