@@ -249,7 +249,8 @@ TEST(PvDwgR21Crc64, TablesAndByteOrder)
     for (std::size_t i = 0; i < data.size(); ++i)
         data[i] = static_cast<unsigned char>(i * 131 + (i >> 3) * 7 + 1);
     const std::array<std::uint64_t, 256> &t = PvDwgR21Crc64<CrcR>::table();
-    for (const unsigned int n : {1u, 2u, 3u, 4u, 7u, 8u, 9u, 15u, 16u, 17u, 31u, 1000u}) {
+    for (const unsigned int n : {1u, 2u, 3u, 4u, 7u, 8u, 9u, 15u, 16u, 17u, 31u, 63u, 64u, 65u, 72u,
+                                 79u, 80u, 81u, 1000u}) {
         std::uint64_t reg = init;
         pvDwgR21ForEachByte(data.data(), n,
                             [&](unsigned char b) { reg = (reg >> 8) ^ t[(reg ^ b) & 0xFF]; });
