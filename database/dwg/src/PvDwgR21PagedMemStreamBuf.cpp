@@ -284,6 +284,26 @@ int PvdwgR21PageMemBuf::orderedPageAt(std::uint64_t offset) const
 
 void PvdwgR21PageMemBuf::moveTo(std::uint64_t offset)
 {
+    // A record's seek mostly stays on the current page of pages in order, the only one holding
+    // it, under the layout checked last: told without a call.
+    if (offset <= m_length && Page::layoutGeneration() == m_layoutGeneration
+        && m_pages.length() == m_layoutCount && m_layoutInOrder) {
+        // The list read as a constant: no copy-on-write check.
+        const PvVector<Page *> &pages = m_pages;
+        const int current = m_curPage;
+        if (current >= 0 && current < pages.length()) {
+            const Page *page = pages[current];
+            if (offset >= page->m_dataOffset && offset - page->m_dataOffset < page->m_dataSize) {
+                m_position = offset;
+                return;
+            }
+        }
+    }
+    moveToListed(offset);
+}
+
+void PvdwgR21PageMemBuf::moveToListed(std::uint64_t offset)
+{
     if (offset > m_length)
         r21PagedOut();
     m_position = offset;
@@ -304,6 +324,14 @@ void PvdwgR21PageMemBuf::moveTo(std::uint64_t offset)
             return;
         }
     }
+}
+
+std::uint64_t PvdwgR21PageMemBuf::seek(std::uint64_t offset, PvIO::SeekType type)
+{
+    if (type != PvIO::eSeekBegin)
+        return PvDwgPageMemBuf::seek(offset, type);
+    moveTo(offset);
+    return m_position;
 }
 
 void PvdwgR21PageMemBuf::writeBytes(const void *source, std::uint32_t count)
@@ -344,10 +372,30 @@ void PvdwgR21PageMemBuf::writeBytes(const void *source, std::uint32_t count)
 void PvdwgR21PageMemBuf::readBytes(void *destination, std::uint32_t count)
 {
     // Most reads lie inside the current page's data, short of its end: copied in place, the
-    // record frame's short sizes and checks without the library call.
-    if (const unsigned char *held = heldValidBytes(count)) {
-        takeHeld(destination, held, count);
-        return;
+    // record frame's short sizes and checks without the library call. These are the checks of
+    // heldValidBytes, each sum bounded by the one before it.
+    const PvVector<Page *> &pages = m_pages; // read as a constant: no copy-on-write check
+    const int current = m_curPage;
+    if (current >= 0 && current < pages.length()) {
+        const Page *held = pages[current];
+        const std::uint64_t position = m_position;
+        if (held != nullptr && held->m_pData != nullptr && position >= held->m_dataOffset
+            && position <= m_length && count <= m_length - position) {
+            const std::uint64_t within = position - held->m_dataOffset;
+            if (within < held->m_dataSize
+                && std::uint64_t(count) - 1 < held->m_dataSize - within - 1
+                && within + count <= held->m_capacity) {
+                const unsigned char *from = held->m_pData + within;
+                m_position = position + count;
+                if (count == 2)
+                    std::memcpy(destination, from, 2);
+                else if (count == 1)
+                    *static_cast<unsigned char *>(destination) = *from;
+                else
+                    std::memcpy(destination, from, count);
+                return;
+            }
+        }
     }
     readAcrossPages(destination, count);
 }
