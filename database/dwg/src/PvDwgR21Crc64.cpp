@@ -3,7 +3,7 @@
 
 #include <algorithm>
 #include <cstring>
-#if defined(__x86_64__) || defined(__i386__)
+#if defined(__x86_64__)
 #include <immintrin.h>
 #define PV_CRC64_CARRYLESS 1
 #endif

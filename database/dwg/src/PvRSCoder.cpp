@@ -2,7 +2,7 @@
 #include "PvRSCoder.h"
 
 #include <cstring>
-#if defined(__x86_64__) || defined(__i386__)
+#if defined(__x86_64__)
 #include <immintrin.h>
 #define PV_RS_BYTE_SHUFFLE 1
 #endif
@@ -53,7 +53,7 @@ __attribute__((target("avx"))) std::uint32_t rsDamagedOf16(const unsigned char *
     return ~static_cast<std::uint32_t>(_mm_movemask_epi8(same)) & 0xFFFFu;
 }
 
-bool rsHasByteShuffle()
+bool rsHasVectorForms()
 {
     static const bool has = __builtin_cpu_supports("avx");
     return has;
@@ -150,7 +150,7 @@ void PvRSCoder::generate(const unsigned char *fieldPoly, unsigned int bits, unsi
 std::uint32_t PvRSCoder::damagedOf16(const unsigned char *lanes, std::size_t stride) const
 {
 #if defined(PV_RS_BYTE_SHUFFLE)
-    if (!m_nibbleProducts.empty() && rsHasByteShuffle())
+    if (!m_nibbleProducts.empty() && rsHasVectorForms())
         return rsDamagedOf16(lanes, stride, m_k, m_nibbleProducts.data());
 #else
     (void)lanes;
