@@ -56,10 +56,14 @@ public:
     /// The page whose data holds offset becomes current (past the last page at the length);
     /// where pages overlap, the first in the list that holds it.
     void moveTo(std::uint64_t offset) override;
+    /// As the page stream's seek; a seek from the start goes to moveTo without asking tell().
+    std::uint64_t seek(std::uint64_t offset, PvIO::SeekType type) override;
 
 private:
     // A read that leaves the current page or must load it first.
     void readAcrossPages(void *destination, std::uint32_t count);
+    // moveTo past the current page, or with the layout to check.
+    void moveToListed(std::uint64_t offset);
     // Whether each page's data ends at or before the next page's start, as checked at the page
     // layout generation m_layoutGeneration for m_layoutCount pages.
     bool pagesInOrder();

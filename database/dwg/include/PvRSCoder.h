@@ -4,6 +4,7 @@
 
 #include "PvDatabaseExport.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -35,6 +36,12 @@ public:
     /// Coefficient i (0..2t) of the generator in logarithm form, -1 for zero.
     int generatorLog(unsigned int i) const { return m_generator[i]; }
 
+    /// For 16 codewords side by side, byte i of codeword j at lanes[j + stride * i]: a mask with
+    /// bit j set unless codeword j is good as it stands. Where the check cannot take 16 at once
+    /// (codes of other than 4 parity bytes, processors without the vector forms it takes) every bit is set,
+    /// so that each codeword is decoded alone.
+    std::uint32_t damagedOf16(const unsigned char *lanes, std::size_t stride) const;
+
 private:
     /// True when the codeword's parity is the remainder of its data, which is when every
     /// syndrome is zero.
@@ -60,4 +67,8 @@ private:
     // giving the register after a feedback byte and j zero bytes, so that the division takes
     // four data bytes a step; empty for other codes.
     std::vector<std::uint32_t> m_slices4;
+    // For codes of 4 parity bytes: for each coefficient g_j (j = 0..3) of the generator, its
+    // products with the 16 low nibbles, then with the 16 high nibbles, for the division of 16
+    // codewords at once; empty for other codes.
+    std::vector<unsigned char> m_nibbleProducts;
 };

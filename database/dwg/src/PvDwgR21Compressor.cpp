@@ -403,6 +403,7 @@ void PvDwgR21Compressor::decompress(const std::uint8_t *data, std::uint32_t leng
         // stand; after a match, 0x00..0x0F open a literal run and 0xF0..0xFF stand for 0x0..0xF.
         opcode = data[pos++];
         bool damaged = false;
+        bool ended = false;
         for (;;) {
             const std::uint32_t op = static_cast<std::uint32_t>(opcode);
             // The forms by their frequency; with 4 bytes left every form's bytes are there, and
@@ -477,7 +478,23 @@ void PvDwgR21Compressor::decompress(const std::uint8_t *data, std::uint32_t leng
             }
             out += len;
             run = lastByte & 7;
-            if (run != 0 || pos >= length)
+            if (run != 0) {
+                // The 1 to 7 literal bytes after a match move here when they fit, as the run's
+                // step would move them; otherwise that step tells why not. The opcode after
+                // them is a match's as it stands.
+                if (out + run > outputSize || run > length - pos)
+                    break;
+                r21ReadLiterals(output + out, data + pos, static_cast<int>(run), tails);
+                out += run;
+                pos += static_cast<std::uint32_t>(run);
+                if (pos >= length) {
+                    ended = true;
+                    break;
+                }
+                opcode = data[pos++];
+                continue;
+            }
+            if (pos >= length)
                 break;
             opcode = data[pos++];
             if (opcode < 0x10) {
@@ -487,6 +504,8 @@ void PvDwgR21Compressor::decompress(const std::uint8_t *data, std::uint32_t leng
             if (opcode >= 0xF0)
                 opcode &= 0x0F;
         }
+        if (ended)
+            break;
         if (damaged) {
             m_status = Tavo::eDwgNeedsRecovery;
             break;

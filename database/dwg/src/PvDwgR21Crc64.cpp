@@ -3,6 +3,10 @@
 
 #include <algorithm>
 #include <cstring>
+#if defined(__x86_64__)
+#include <immintrin.h>
+#define PV_CRC64_CARRYLESS 1
+#endif
 
 namespace {
 
@@ -86,6 +90,68 @@ inline std::uint64_t pvDwgR21LoadLittle64(const unsigned char *p)
     return w;
 }
 
+// The register after the 16 bytes of a 128-bit value, the first in its lowest byte, taken in
+// their plain order from register 0: one step of the eight tables per half.
+inline std::uint64_t pvDwgR21ReduceTwoWords(std::uint64_t low, std::uint64_t high)
+{
+    const auto &s = crcRSlices();
+    auto step = [&s](std::uint64_t reg) {
+        return s[7][reg & 0xFF] ^ s[6][(reg >> 8) & 0xFF] ^ s[5][(reg >> 16) & 0xFF]
+               ^ s[4][(reg >> 24) & 0xFF] ^ s[3][(reg >> 32) & 0xFF] ^ s[2][(reg >> 40) & 0xFF]
+               ^ s[1][(reg >> 48) & 0xFF] ^ s[0][reg >> 56];
+    };
+    return step(step(low) ^ high);
+}
+
+#if defined(PV_CRC64_CARRYLESS)
+
+// x^power modulo the CRC's polynomial, as a reflected register (bit i the coefficient of
+// x^(63 - i)).
+std::uint64_t pvDwgR21PowerMod(unsigned int power)
+{
+    constexpr std::uint64_t kNormal = 0xAD93D23594C935A9ull;
+    std::uint64_t v = 1;
+    for (unsigned int i = 0; i < power; ++i)
+        v = (v << 1) ^ ((v >> 63) != 0 ? kNormal : 0);
+    std::uint64_t reflected = 0;
+    for (int i = 0; i < 64; ++i)
+        reflected |= ((v >> i) & 1) << (63 - i);
+    return reflected;
+}
+
+// The register after count 16-byte blocks, each 8-byte group in the CRCs' byte order, from
+// initial. The bytes consumed so far stand as one 128-bit polynomial A (the first byte highest,
+// the register joining the first 8 bytes), the register being A x^64 modulo the polynomial;
+// each block appends as A x^128 + block, A's two halves carried by x^192 and x^128 through
+// carry-less products with x^191 and x^127, as a product of reflected words is one degree low.
+__attribute__((target("pclmul"))) std::uint64_t
+pvDwgR21FoldBlocks(const unsigned char *data, std::size_t count, std::uint64_t initial)
+{
+    static const __m128i k = _mm_set_epi64x(static_cast<long long>(pvDwgR21PowerMod(127)),
+                                            static_cast<long long>(pvDwgR21PowerMod(191)));
+    // Each group's four 16-bit units in reverse order: bytes 6 7 4 5 2 3 0 1.
+    auto block = [data](std::size_t i) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(data + 16 * i));
+        return _mm_shufflehi_epi16(_mm_shufflelo_epi16(v, 0x1B), 0x1B);
+    };
+    __m128i a = _mm_xor_si128(block(0), _mm_set_epi64x(0, static_cast<long long>(initial)));
+    for (std::size_t i = 1; i < count; ++i)
+        a = _mm_xor_si128(
+                _mm_xor_si128(_mm_clmulepi64_si128(a, k, 0x00), _mm_clmulepi64_si128(a, k, 0x11)),
+                block(i));
+    return pvDwgR21ReduceTwoWords(
+            static_cast<std::uint64_t>(_mm_cvtsi128_si64(a)),
+            static_cast<std::uint64_t>(_mm_cvtsi128_si64(_mm_unpackhi_epi64(a, a))));
+}
+
+bool pvDwgR21HasCarryless()
+{
+    static const bool has = __builtin_cpu_supports("pclmul") != 0;
+    return has;
+}
+
+#endif
+
 } // namespace
 
 template <>
@@ -95,6 +161,13 @@ std::uint64_t PvDwgR21Crc64<CrcR>::calculate(const unsigned char *data, unsigned
     const auto &s = crcRSlices();
     std::uint64_t reg = initial;
     unsigned int i = 0;
+#if defined(PV_CRC64_CARRYLESS)
+    // Pages and maps, kilobytes long, fold 16 bytes a step by carry-less products.
+    if (length >= 64 && pvDwgR21HasCarryless()) {
+        reg = pvDwgR21FoldBlocks(data, length / 16, reg);
+        i = length / 16 * 16;
+    }
+#endif
     for (; length - i >= 8; i += 8) {
         // The group's bytes in their order 6 7 4 5 2 3 0 1, the first lowest: the word's four
         // 16-bit units in reverse order (halves exchanged, then the units in each half).

@@ -541,7 +541,7 @@ Tavo::ErrorStatus PvDwgR21FileController::loadDataPage(const PvDwgR21SectionInfo
     if (encoding == 4) {
         if (count * 255 > size)
             return Tavo::eDwgNeedsRecovery;
-        m_workBuffer.assign(count * 251, 0);
+        m_workBuffer.resize(count * 251); // every byte is written by the decode
         (void)PvDwgR21PagedMemStreamBuf::decode(m_workBuffer.data(), m_pageBuffer.data(),
                                                 std::uint32_t(count * 251), std::uint32_t(count),
                                                 m_dataCode);

@@ -8,6 +8,54 @@
 
 #include <algorithm>
 #include <cstring>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+namespace {
+
+#if defined(__SSE2__)
+// One round of the transpose of 16 rows of 16 bytes: rows p and p + 8 interleaved into rows 2p
+// and 2p + 1. Four rounds take element (r, c) to (c, r).
+inline void r21InterleaveRows(__m128i (&a)[16])
+{
+    __m128i b[16];
+#pragma GCC unroll 8
+    for (int p = 0; p < 8; ++p) {
+        b[2 * p] = _mm_unpacklo_epi8(a[p], a[p + 8]);
+        b[2 * p + 1] = _mm_unpackhi_epi8(a[p], a[p + 8]);
+    }
+#pragma GCC unroll 16
+    for (int r = 0; r < 16; ++r)
+        a[r] = b[r];
+}
+
+// Codewords w..w+15 of the interleaved input, byte i of codeword w + j at w + j + stride * i,
+// into the rows of block, 16 by 16 bytes at a time. A 256th byte past the codeword's 255 reads
+// as zero.
+void r21TransposeOf16(unsigned char (*block)[256], const unsigned char *lanes, std::size_t stride)
+{
+    for (std::size_t i0 = 0; i0 < 256; i0 += 16) {
+        __m128i a[16];
+        const unsigned char *row = lanes + stride * i0;
+        const int rows = i0 + 16 <= 255 ? 16 : 15;
+#pragma GCC unroll 16
+        for (int r = 0; r < 15; ++r)
+            a[r] = _mm_loadu_si128(reinterpret_cast<const __m128i *>(row + stride * r));
+        a[15] = rows == 16 ? _mm_loadu_si128(reinterpret_cast<const __m128i *>(row + stride * 15))
+                           : _mm_setzero_si128();
+        r21InterleaveRows(a);
+        r21InterleaveRows(a);
+        r21InterleaveRows(a);
+        r21InterleaveRows(a);
+#pragma GCC unroll 16
+        for (int j = 0; j < 16; ++j)
+            _mm_storeu_si128(reinterpret_cast<__m128i *>(block[j] + i0), a[j]);
+    }
+}
+#endif
+
+} // namespace
 
 void PvDwgR21PagedMemStreamBuf::encode(unsigned char *output, const unsigned char *input,
                                        unsigned int length, const PvRSCoder &code,
@@ -39,9 +87,27 @@ int PvDwgR21PagedMemStreamBuf::decode(unsigned char *output, const unsigned char
     // The codewords the length reaches; byte i of codeword w lies at w + count * i.
     const unsigned int words = std::min(count, length / k + (length % k != 0 ? 1 : 0));
     const std::size_t stride = count;
-    unsigned char block[8][255];
     unsigned int left = length;
-    for (unsigned int w = 0; w < words; w += 8) {
+    unsigned int w = 0;
+#if defined(__SSE2__)
+    // Sixteen neighbouring codewords at once: checked side by side, and only those that are not
+    // good as they stand decoded alone.
+    unsigned char lanes[16][256];
+    for (; words - w >= 16; w += 16) {
+        const std::uint32_t damaged = code.damagedOf16(input + w, stride);
+        r21TransposeOf16(lanes, input + w, stride);
+        for (unsigned int j = 0; j < 16; ++j) {
+            if ((damaged >> j & 1) != 0 && code.decode(lanes[j]) < 0)
+                ++bad;
+            const unsigned int take = std::min(k, left);
+            std::memcpy(output, lanes[j], take);
+            output += take;
+            left -= take;
+        }
+    }
+#endif
+    unsigned char block[8][255];
+    for (; w < words; w += 8) {
         const unsigned int n = std::min(8u, words - w);
         if (n == 8) {
             // Eight neighbouring codewords at once: their bytes of one index lie side by side.
@@ -218,6 +284,26 @@ int PvdwgR21PageMemBuf::orderedPageAt(std::uint64_t offset) const
 
 void PvdwgR21PageMemBuf::moveTo(std::uint64_t offset)
 {
+    // A record's seek mostly stays on the current page of pages in order, the only one holding
+    // it, under the layout checked last: told without a call.
+    if (offset <= m_length && Page::layoutGeneration() == m_layoutGeneration
+        && m_pages.length() == m_layoutCount && m_layoutInOrder) {
+        // The list read as a constant: no copy-on-write check.
+        const PvVector<Page *> &pages = m_pages;
+        const int current = m_curPage;
+        if (current >= 0 && current < pages.length()) {
+            const Page *page = pages[current];
+            if (offset >= page->m_dataOffset && offset - page->m_dataOffset < page->m_dataSize) {
+                m_position = offset;
+                return;
+            }
+        }
+    }
+    moveToListed(offset);
+}
+
+void PvdwgR21PageMemBuf::moveToListed(std::uint64_t offset)
+{
     if (offset > m_length)
         r21PagedOut();
     m_position = offset;
@@ -238,6 +324,14 @@ void PvdwgR21PageMemBuf::moveTo(std::uint64_t offset)
             return;
         }
     }
+}
+
+std::uint64_t PvdwgR21PageMemBuf::seek(std::uint64_t offset, PvIO::SeekType type)
+{
+    if (type != PvIO::eSeekBegin)
+        return PvDwgPageMemBuf::seek(offset, type);
+    moveTo(offset);
+    return m_position;
 }
 
 void PvdwgR21PageMemBuf::writeBytes(const void *source, std::uint32_t count)
@@ -278,10 +372,30 @@ void PvdwgR21PageMemBuf::writeBytes(const void *source, std::uint32_t count)
 void PvdwgR21PageMemBuf::readBytes(void *destination, std::uint32_t count)
 {
     // Most reads lie inside the current page's data, short of its end: copied in place, the
-    // record frame's short sizes and checks without the library call.
-    if (const unsigned char *held = heldValidBytes(count)) {
-        takeHeld(destination, held, count);
-        return;
+    // record frame's short sizes and checks without the library call. These are the checks of
+    // heldValidBytes, each sum bounded by the one before it.
+    const PvVector<Page *> &pages = m_pages; // read as a constant: no copy-on-write check
+    const int current = m_curPage;
+    if (current >= 0 && current < pages.length()) {
+        const Page *held = pages[current];
+        const std::uint64_t position = m_position;
+        if (held != nullptr && held->m_pData != nullptr && position >= held->m_dataOffset
+            && position <= m_length && count <= m_length - position) {
+            const std::uint64_t within = position - held->m_dataOffset;
+            if (within < held->m_dataSize
+                && std::uint64_t(count) - 1 < held->m_dataSize - within - 1
+                && within + count <= held->m_capacity) {
+                const unsigned char *from = held->m_pData + within;
+                m_position = position + count;
+                if (count == 2)
+                    std::memcpy(destination, from, 2);
+                else if (count == 1)
+                    *static_cast<unsigned char *>(destination) = *from;
+                else
+                    std::memcpy(destination, from, count);
+                return;
+            }
+        }
     }
     readAcrossPages(destination, count);
 }

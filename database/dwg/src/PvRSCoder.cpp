@@ -2,10 +2,64 @@
 #include "PvRSCoder.h"
 
 #include <cstring>
+#if defined(__x86_64__)
+#include <immintrin.h>
+#define PV_RS_BYTE_SHUFFLE 1
+#endif
 
 namespace {
 
 constexpr int kRsN = 255;
+
+#if defined(PV_RS_BYTE_SHUFFLE)
+
+// The division of 16 codewords of 4 parity bytes at once, as isCodeword divides one: the
+// register's four bytes of each codeword in r0..r3, each data byte, highest first, joining the
+// top one as feedback, whose products with g's coefficients (from the tables of its two
+// nibbles) move down the register. A codeword is good when its register ends equal to its
+// parity.
+__attribute__((target("avx"))) std::uint32_t rsDamagedOf16(const unsigned char *lanes,
+                                                           std::size_t stride, unsigned int k,
+                                                           const unsigned char *nibbles)
+{
+    auto table = [nibbles](int at) {
+        return _mm_loadu_si128(reinterpret_cast<const __m128i *>(nibbles + 16 * at));
+    };
+    const __m128i low0 = table(0), high0 = table(1), low1 = table(2), high1 = table(3);
+    const __m128i low2 = table(4), high2 = table(5), low3 = table(6), high3 = table(7);
+    const __m128i nibble = _mm_set1_epi8(0x0F);
+    __m128i r0 = _mm_setzero_si128(), r1 = r0, r2 = r0, r3 = r0;
+    const unsigned char *row = lanes + stride * k;
+    for (unsigned int i = k; i > 0; --i) {
+        row -= stride;
+        const __m128i f =
+                _mm_xor_si128(_mm_loadu_si128(reinterpret_cast<const __m128i *>(row)), r3);
+        const __m128i lo = _mm_and_si128(f, nibble);
+        const __m128i hi = _mm_and_si128(_mm_srli_epi16(f, 4), nibble);
+        r3 = _mm_xor_si128(r2,
+                           _mm_xor_si128(_mm_shuffle_epi8(low3, lo), _mm_shuffle_epi8(high3, hi)));
+        r2 = _mm_xor_si128(r1,
+                           _mm_xor_si128(_mm_shuffle_epi8(low2, lo), _mm_shuffle_epi8(high2, hi)));
+        r1 = _mm_xor_si128(r0,
+                           _mm_xor_si128(_mm_shuffle_epi8(low1, lo), _mm_shuffle_epi8(high1, hi)));
+        r0 = _mm_xor_si128(_mm_shuffle_epi8(low0, lo), _mm_shuffle_epi8(high0, hi));
+    }
+    auto parity = [lanes, stride, k](unsigned int j) {
+        return _mm_loadu_si128(reinterpret_cast<const __m128i *>(lanes + stride * (k + j)));
+    };
+    const __m128i same = _mm_and_si128(
+            _mm_and_si128(_mm_cmpeq_epi8(r0, parity(0)), _mm_cmpeq_epi8(r1, parity(1))),
+            _mm_and_si128(_mm_cmpeq_epi8(r2, parity(2)), _mm_cmpeq_epi8(r3, parity(3))));
+    return ~static_cast<std::uint32_t>(_mm_movemask_epi8(same)) & 0xFFFFu;
+}
+
+bool rsHasVectorForms()
+{
+    static const bool has = __builtin_cpu_supports("avx");
+    return has;
+}
+
+#endif
 
 } // namespace
 
@@ -79,6 +133,30 @@ void PvRSCoder::generate(const unsigned char *fieldPoly, unsigned int bits, unsi
             }
         }
     }
+    m_nibbleProducts.clear();
+    if (n2t == 4) {
+        m_nibbleProducts.assign(4 * 32, 0);
+        for (unsigned int j = 0; j < 4; ++j) {
+            const auto coefficient = static_cast<unsigned char>(g[j]);
+            for (unsigned int n = 0; n < 16; ++n) {
+                m_nibbleProducts[32 * j + n] = mul(coefficient, static_cast<unsigned char>(n));
+                m_nibbleProducts[32 * j + 16 + n] =
+                        mul(coefficient, static_cast<unsigned char>(n << 4));
+            }
+        }
+    }
+}
+
+std::uint32_t PvRSCoder::damagedOf16(const unsigned char *lanes, std::size_t stride) const
+{
+#if defined(PV_RS_BYTE_SHUFFLE)
+    if (!m_nibbleProducts.empty() && rsHasVectorForms())
+        return rsDamagedOf16(lanes, stride, m_k, m_nibbleProducts.data());
+#else
+    (void)lanes;
+    (void)stride;
+#endif
+    return 0xFFFFu;
 }
 
 bool PvRSCoder::isCodeword(const unsigned char *codeword) const

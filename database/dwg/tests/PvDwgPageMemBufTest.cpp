@@ -540,6 +540,14 @@ TEST(PvdwgR21PageMemBuf, ReadsGiveTheBytesInOrderAcrossPagesOfAnySize)
     ImagedR21Pages pages(image);
     for (const auto &[offset, size] : layout)
         pages.add(offset, size);
+    // Seeks of every kind land where they say, reading the page there.
+    EXPECT_EQ(pages.seek(10, PvIO::eSeekEnd), 50u);
+    EXPECT_EQ(pages.seek(3, PvIO::eSeekBackward), 47u);
+    EXPECT_EQ(pages.seek(6, PvIO::eSeekForward), 53u);
+    unsigned char at = 0;
+    pages.readBytes(&at, 1);
+    EXPECT_EQ(at, image[53]);
+    EXPECT_THROW(pages.seek(61, PvIO::eSeekBegin), PvException);
     pages.seek(58, PvIO::eSeekBegin);
     unsigned char past[4] = {1, 1, 1, 1};
     pages.readBytes(past, 4);

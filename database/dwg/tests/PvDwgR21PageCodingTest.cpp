@@ -109,7 +109,7 @@ TEST(PvRSCoder, DataPagesRepairEveryPlaceOfEveryCodeword)
         ASSERT_EQ(word, good) << "place " << pos;
     }
 
-    for (unsigned int count : {1u, 7u, 8u, 9u, 19u}) {
+    for (unsigned int count : {1u, 7u, 8u, 9u, 16u, 19u, 35u}) {
         SCOPED_TRACE(count);
         const unsigned int length = count * code.k();
         std::vector<unsigned char> input(length);
@@ -141,6 +141,37 @@ TEST(PvRSCoder, DataPagesRepairEveryPlaceOfEveryCodeword)
         if (count > 1)
             EXPECT_TRUE(std::equal(rest.begin() + code.k(), rest.end(), input.begin() + code.k()));
     }
+}
+
+TEST(PvRSCoder, SixteenCodewordsCheckedAtOnce)
+{
+    // 20 codewords side by side (stride 20), the check taking lanes 2..17: a changed data or
+    // parity byte marks exactly its own codeword; the system code's checks all come back marked.
+    const PvRSCoder code = r21Code(false);
+    std::mt19937 rng(47);
+    const unsigned int stride = 20;
+    std::vector<unsigned char> page(stride * 255);
+    for (unsigned int w = 0; w < stride; ++w) {
+        const std::vector<unsigned char> word = r21Codeword(code, rng);
+        for (unsigned int i = 0; i < 255; ++i)
+            page[w + stride * i] = word[i];
+    }
+    const std::uint32_t clean = code.damagedOf16(page.data() + 2, stride);
+    if (clean == 0xFFFFu)
+        GTEST_SKIP() << "no check of 16 at once on this processor";
+    EXPECT_EQ(clean, 0u);
+    // Damage outside the lanes checked is not seen.
+    page[0 + stride * 7] ^= 1;
+    page[19 + stride * 254] ^= 1;
+    EXPECT_EQ(code.damagedOf16(page.data() + 2, stride), 0u);
+    const unsigned int places[][2] = {{2, 0}, {5, 250}, {9, 251}, {12, 254}, {17, 100}};
+    std::uint32_t expected = 0;
+    for (const auto &at : places) {
+        page[at[0] + stride * at[1]] ^= 0x80;
+        expected |= 1u << (at[0] - 2);
+        EXPECT_EQ(code.damagedOf16(page.data() + 2, stride), expected) << at[0] << " " << at[1];
+    }
+    EXPECT_EQ(r21Code(true).damagedOf16(page.data(), stride), 0xFFFFu);
 }
 
 TEST(PvRSCoder, InterleavedPages)
@@ -218,7 +249,8 @@ TEST(PvDwgR21Crc64, TablesAndByteOrder)
     for (std::size_t i = 0; i < data.size(); ++i)
         data[i] = static_cast<unsigned char>(i * 131 + (i >> 3) * 7 + 1);
     const std::array<std::uint64_t, 256> &t = PvDwgR21Crc64<CrcR>::table();
-    for (const unsigned int n : {1u, 2u, 3u, 4u, 7u, 8u, 9u, 15u, 16u, 17u, 31u, 1000u}) {
+    for (const unsigned int n : {1u, 2u, 3u, 4u, 7u, 8u, 9u, 15u, 16u, 17u, 31u, 63u, 64u, 65u, 72u,
+                                 79u, 80u, 81u, 1000u}) {
         std::uint64_t reg = init;
         pvDwgR21ForEachByte(data.data(), n,
                             [&](unsigned char b) { reg = (reg >> 8) ^ t[(reg ^ b) & 0xFF]; });
