@@ -528,14 +528,27 @@ Tavo::ErrorStatus KtDbImpBlockTableRecordIterator::getEntity(KtDbEntity *&entity
     entity = nullptr;
     if (done())
         return Tavo::eNullHandle;
-    // The entry's stub is opened as ktdbOpenKtDbObject opens it.
-    KtDbStub *stub = m_iterator.stub();
+    // The entry's stub is opened as ktdbOpenKtDbObject opens it; a read of an object in memory
+    // goes to the object straight.
+    KtDbStub *stub = m_iterator.current();
     if (stub == nullptr)
         return Tavo::eNullObjectId;
     KtDbObject *object = nullptr;
-    const Tavo::ErrorStatus es = stub->openObject(object, mode, openErased, false, true);
-    if (es != Tavo::eOk)
-        return es;
+    if (mode == KtDb::kForRead
+        && !stub->isSet(KtDbStub::kErased | KtDbStub::kStillInFile | KtDbStub::kSpaceStub
+                        | KtDbStub::kRedirected)) {
+        object = static_cast<KtDbObject *>(stub->pointer());
+        KtDbImpObject *imp = object ? KtDbSystemInternals::getImpObject(object) : nullptr;
+        if (!imp)
+            return Tavo::ePermanentlyErased;
+        const Tavo::ErrorStatus es = imp->openForRead();
+        if (es != Tavo::eOk)
+            return es;
+    } else {
+        const Tavo::ErrorStatus es = stub->openObject(object, mode, openErased, false, true);
+        if (es != Tavo::eOk)
+            return es;
+    }
     entity = KtDbEntity::cast(object);
     if (!entity) {
         (void)object->close();
@@ -546,7 +559,7 @@ Tavo::ErrorStatus KtDbImpBlockTableRecordIterator::getEntity(KtDbEntity *&entity
 
 void KtDbImpBlockTableRecordIterator::step(bool forward, bool skipDeleted)
 {
-    m_iterator.step(!forward, skipDeleted && m_resident);
+    m_iterator.stepAlong(!forward, skipDeleted && m_resident);
 }
 
 Tavo::ErrorStatus KtDbImpBlockTableRecordIterator::seek(KtDbObjectId id)

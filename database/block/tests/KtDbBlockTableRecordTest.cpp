@@ -186,6 +186,83 @@ TEST_F(KtDbBlockTableRecordTest, IteratorStartsAtFirstLiveEntryAndStepsAsAsked)
     EXPECT_EQ(block->close(), Tavo::eOk);
 }
 
+TEST_F(KtDbBlockTableRecordTest, TheIteratorOpensAnEntityAsAnOpenOfItsIdDoes)
+{
+    // Each entity in its state is opened by the iterator and by its id: same status, and the
+    // same readers after.
+    enum Held { kClosed, kRead, kWrite, kErased };
+
+    const struct
+    {
+        const char *what;
+        Held held;
+        KtDb::OpenMode mode;
+        bool openErased;
+    } cases[] = {
+            {"closed, for read", kClosed, KtDb::kForRead, false},
+            {"read already", kRead, KtDb::kForRead, false},
+            {"open for write", kWrite, KtDb::kForRead, false},
+            {"erased", kErased, KtDb::kForRead, false},
+            {"erased, opened erased", kErased, KtDb::kForRead, true},
+            {"closed, for write", kClosed, KtDb::kForWrite, false},
+    };
+
+    int serial = 0;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::wstring name = L"Opened" + std::to_wstring(++serial);
+        KtDbBlockTableRecord *record = addRecord(name.c_str());
+        // A live first entry: an erased one is reached only by a step.
+        KtDbLine *first = newLine(1);
+        ASSERT_EQ(record->appendKtDbEntity(first), Tavo::eOk);
+        ASSERT_EQ(first->close(), Tavo::eOk);
+        KtDbLine *line = newLine(0);
+        KtDbObjectId id;
+        ASSERT_EQ(record->appendKtDbEntity(id, line), Tavo::eOk);
+        if (c.held == kErased)
+            ASSERT_EQ(line->erase(), Tavo::eOk);
+        ASSERT_EQ(line->close(), Tavo::eOk);
+        KtDbObject *held = nullptr;
+        if (c.held == kRead || c.held == kWrite)
+            ASSERT_EQ(ktdbOpenKtDbObject(held, id,
+                                         c.held == kRead ? KtDb::kForRead : KtDb::kForWrite),
+                      Tavo::eOk);
+
+        Tavo::ErrorStatus status[2] = {};
+        int readers[2] = {};
+        for (const bool byIterator : {false, true}) {
+            KtDbEntity *entity = nullptr;
+            if (byIterator) {
+                KtDbBlockTableRecordIterator *it = nullptr;
+                ASSERT_EQ(record->newIterator(it, true, false), Tavo::eOk);
+                it->step(true, false);
+                KtDbObjectId at;
+                ASSERT_EQ(it->getEntityId(at), Tavo::eOk);
+                ASSERT_EQ(at, id);
+                status[byIterator] = it->getEntity(entity, c.mode, c.openErased);
+                delete it;
+            } else {
+                KtDbObject *object = nullptr;
+                status[byIterator] = ktdbOpenKtDbObject(object, id, c.mode, c.openErased);
+                entity = KtDbEntity::cast(object);
+            }
+            readers[byIterator] = static_cast<const KtDbStub *>(id)->readCount();
+            if (status[byIterator] == Tavo::eOk) {
+                ASSERT_NE(entity, nullptr);
+                EXPECT_EQ(entity->objectId(), id);
+                EXPECT_EQ(entity->close(), Tavo::eOk);
+            }
+        }
+        EXPECT_EQ(status[1], status[0]);
+        EXPECT_EQ(readers[1], readers[0]);
+        EXPECT_EQ(status[0] == Tavo::eOk, c.held != kWrite && (c.held != kErased || c.openErased));
+        if (held)
+            EXPECT_EQ(held->close(), Tavo::eOk);
+        EXPECT_EQ(static_cast<const KtDbStub *>(id)->readCount(), 0);
+        EXPECT_EQ(record->close(), Tavo::eOk);
+    }
+}
+
 TEST_F(KtDbBlockTableRecordTest, EntitiesHeldBeforeTheRecordJoinsBecomeResidents)
 {
     auto *record = new KtDbBlockTableRecord;
