@@ -347,7 +347,8 @@ KtRxClass *KtDbDxfInController::r12ClassOf(const wchar_t *typeName)
     return KtDb2dVertex::desc();
 }
 
-void KtDbDxfInController::castMade(KtRxObject *made, KtDbObject *&object, KtDbEntity *&entity)
+inline void KtDbDxfInController::castMade(KtRxObject *made, KtDbObject *&object,
+                                          KtDbEntity *&entity)
 {
     const KtRxClass *cls = made ? made->isA() : nullptr;
     if (!cls || cls != m_castClass) {
@@ -736,7 +737,7 @@ Tavo::ErrorStatus KtDbDxfInController::doEntityDxfin(bool, bool handlesFromFile)
     return Tavo::eOk;
 }
 
-unsigned KtDbDxfInController::entityKinds(const KtDbEntity *entity)
+inline unsigned KtDbDxfInController::entityKinds(const KtDbEntity *entity)
 {
     const KtRxClass *cls = entity->isA();
     if (cls && cls == m_kindsClass)
