@@ -116,7 +116,7 @@ void dxfObjSkipToNextObject(KtDbDxfInFiler *filer)
 }
 
 // Whether handle belongs to an object already in the database.
-bool dxfObjHandleInUse(KtDbImpDatabase *imp, const KtDbHandle &handle)
+inline bool dxfObjHandleInUse(KtDbImpDatabase *imp, const KtDbHandle &handle)
 {
     // A handle new to the drawing has no stub in use: one look-up of its page, in place.
     KtDbStub *stub = imp->handleTable()->liveStub(handle.value());
@@ -557,7 +557,7 @@ Tavo::ErrorStatus KtDbDxfInController::doObjectDxfin(KtRxClass *cls, const wchar
     return m_pFiler->filerStatus();
 }
 
-Tavo::ErrorStatus KtDbDxfInController::addBeforeReading(KtDbObject *object)
+inline Tavo::ErrorStatus KtDbDxfInController::addBeforeReading(KtDbObject *object)
 {
     KtDbImpDatabase *imp = KtDbSystemInternals::getImpDatabase(m_pDb);
     KtDbObjectId id;
@@ -766,7 +766,7 @@ inline unsigned KtDbDxfInController::entityKinds(const KtDbEntity *entity)
     return kinds;
 }
 
-Tavo::ErrorStatus KtDbDxfInController::attachToOwner(KtDbEntity *entity, unsigned kinds)
+inline Tavo::ErrorStatus KtDbDxfInController::attachToOwner(KtDbEntity *entity, unsigned kinds)
 {
     KtDbObjectId ownerId = entity->ownerId();
     const bool vertex = (kinds & kEntityVertex) != 0;
