@@ -95,6 +95,11 @@ public:
     /// appendDBROKtDbEntity on a record quietAppendTarget answered, without its open and close;
     /// listable tells that the entity's class passed isValidSubentityClass already.
     Tavo::ErrorStatus appendDBROKtDbEntityQuietly(KtDbEntity *entity, bool listable = false);
+    /// quietAppendTarget(owner, entity) and appendDBROKtDbEntityQuietly on the record it answers,
+    /// in one step: true with es the append's status when there is such a record, false (es left
+    /// alone) when the caller opens the record itself.
+    static bool appendReadEntityQuietly(KtDbObjectId owner, KtDbEntity *entity, bool listable,
+                                        Tavo::ErrorStatus &es);
     /// Makes the entities held by pointer database residents when the record has joined a
     /// database.
     void makeDBROList();

@@ -434,6 +434,8 @@ public:
     /// eWasOpenForNotify, eWasOpenForRead, eWasOpenForWrite, eWasOpenForUndo, eInvalidOpenState,
     /// eAtMaxReaders or subOpen's status.
     Tavo::ErrorStatus open(KtDb::OpenMode mode, bool ignoreLockedLayer);
+    /// open(KtDb::kForRead, false), called directly within the library.
+    PVDATABASE_NO_EXPORT Tavo::ErrorStatus openForRead();
     /// eWasNotifying, eWasOpenForUndo, eWasOpenForWrite, eInvalidOpenState,
     /// eHadMultipleReaders (two or more readers without evenWithReaders), or open's status.
     Tavo::ErrorStatus upgradeOpen(bool evenWithReaders);
@@ -689,6 +691,8 @@ private:
     /// The database's services say that nothing hears or records its object events now.
     PVDATABASE_NO_EXPORT bool databaseIsQuiet() const;
     KtDbStub *stub() const;
+    /// open's read of an object nobody holds open.
+    PVDATABASE_NO_EXPORT Tavo::ErrorStatus openUnopenedForRead(bool ignoreLockedLayer);
     int readCount() const;
     void setReadCount(int count);
     void markStubModified() const;

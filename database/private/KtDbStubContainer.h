@@ -5,6 +5,7 @@
 
 #include "KtDbObjectId.h"
 #include "KtDbSpaceIterator.h"
+#include "KtDbStub.h"
 #include "PvDatabaseExport.h"
 #include "TavoErrorStatus.h"
 
@@ -88,6 +89,26 @@ public:
     bool done() const override { return m_pBlock == nullptr; }
 
     void step(bool backwards = false, bool skipErased = true) override;
+
+    /// step, with a step to a wanted entry of the current block taken in place.
+    void stepAlong(bool backwards, bool skipErased)
+    {
+        if (m_pBlock != nullptr) {
+            const int next = m_index + (backwards ? -1 : 1);
+            if (next >= 0 && next < m_pBlock->m_count) {
+                const KtDbStub *entry = m_pBlock->entries()[next];
+                if (!skipErased || (entry && !entry->isSet(KtDbStub::kErased))) {
+                    m_index = next;
+                    return;
+                }
+            }
+        }
+        step(backwards, skipErased);
+    }
+
+    /// stub() in place.
+    KtDbStub *current() const { return m_pBlock ? m_pBlock->entries()[m_index] : nullptr; }
+
     /// Steps over null and erased entries in the given direction.
     void skipDeleted(bool forward);
 

@@ -25,6 +25,13 @@ KtDbEntityImp *blockRecordEntityImp(KtDbEntity *entity)
 {
     return static_cast<KtDbEntityImp *>(KtDbSystemInternals::getImpObject(entity));
 }
+
+// The database's own services, asked for once: a quiet record compares them for each entity.
+const KtDbObjectDatabaseServices *blockRecordOwnServices()
+{
+    static const KtDbObjectDatabaseServices *const own = KtDbImpDatabase::objectServices();
+    return own;
+}
 } // namespace
 
 KtDbImpBlockTableRecord::KtDbImpBlockTableRecord(KtDbObject *facade)
@@ -192,12 +199,13 @@ inline KtDbImpBlockTableRecord *KtDbImpBlockTableRecord::quietTargetOf(KtDbObjec
     KtDbDatabase *db = record->database();
     KtDbImpDatabase *dbImp = KtDbImpDatabase::of(db);
     KtDbObjectDatabaseServices *services = databaseServices();
-    if (!dbImp || !services || !dbImp->reactors().isEmpty() || dbImp->isLockViolation())
+    // A database without a lock has no lock violation.
+    if (!dbImp || !services || !dbImp->reactors().isEmpty()
+        || (dbImp->lock() && dbImp->isLockViolation()))
         return nullptr;
     // The database's own services answer both from its undo controller: without one nothing
     // records undo and no transaction is open.
-    const bool ownWithoutUndo =
-            services == KtDbImpDatabase::objectServices() && !dbImp->undoController();
+    const bool ownWithoutUndo = !dbImp->undoController() && services == blockRecordOwnServices();
     if (!ownWithoutUndo
         && (!services->isUndoRecordingDisabled(db) || services->transactionDepth(db) != 0))
         return nullptr;
@@ -251,6 +259,41 @@ Tavo::ErrorStatus KtDbImpBlockTableRecord::appendDBROKtDbEntityQuietly(KtDbEntit
     const Tavo::ErrorStatus es = appendEntity(id, entity, false, true, listable, true);
     clearStateBits(state() & ~before);
     return es;
+}
+
+bool KtDbImpBlockTableRecord::appendReadEntityQuietly(KtDbObjectId owner, KtDbEntity *entity,
+                                                      bool listable, Tavo::ErrorStatus &es)
+{
+    if (!entity)
+        return false;
+    KtDbImpBlockTableRecord *record = quietTargetOf(owner);
+    if (!record)
+        return false;
+    const bool definitionsMarked =
+            record->hasRecordFlag(kHasAttributeDefinitions) || !record->m_layoutId.isNull();
+    if (!definitionsMarked && entity->isA()->isDerivedFrom(KtDbAttributeDefinition::desc()))
+        return false;
+    // The straight join of appendDBROKtDbEntityQuietly, its question on attribute definitions
+    // answered above.
+    KtDbStub *own = record->objectId();
+    KtDbEntityImp *entityImp = blockRecordEntityImp(entity);
+    KtDbStubContainer *list = record->m_pEntityList;
+    if (own && list && entityImp) {
+        KtDbStub *entry = entityImp->objectId();
+        if (entry && entityImp->ownerId() == KtDbObjectId(own) && entityImp->isWriteEnabled()
+            && !entityImp->isKtDbObjectIdsInFlux()
+            && (listable || isValidSubentityClass(entity->isA()))) {
+            own->resolved()->setBits(KtDbStub::kModified);
+            es = list->append(entry, kEntityPageCapacity);
+            if (es == Tavo::eOk) {
+                if (KtDbDatabase *entityDb = entityImp->database())
+                    entityImp->setDatabaseDefaults(entityDb, false, entityDb);
+            }
+            return true;
+        }
+    }
+    es = record->appendDBROKtDbEntityQuietly(entity, listable);
+    return true;
 }
 
 KtDbDwgFiler *KtDbImpBlockTableRecord::beginUndo(BlockUndoOp code)
@@ -528,14 +571,27 @@ Tavo::ErrorStatus KtDbImpBlockTableRecordIterator::getEntity(KtDbEntity *&entity
     entity = nullptr;
     if (done())
         return Tavo::eNullHandle;
-    // The entry's stub is opened as ktdbOpenKtDbObject opens it.
-    KtDbStub *stub = m_iterator.stub();
+    // The entry's stub is opened as ktdbOpenKtDbObject opens it; a read of an object in memory
+    // goes to the object straight.
+    KtDbStub *stub = m_iterator.current();
     if (stub == nullptr)
         return Tavo::eNullObjectId;
     KtDbObject *object = nullptr;
-    const Tavo::ErrorStatus es = stub->openObject(object, mode, openErased, false, true);
-    if (es != Tavo::eOk)
-        return es;
+    if (mode == KtDb::kForRead
+        && !stub->isSet(KtDbStub::kErased | KtDbStub::kStillInFile | KtDbStub::kSpaceStub
+                        | KtDbStub::kRedirected)) {
+        object = static_cast<KtDbObject *>(stub->pointer());
+        KtDbImpObject *imp = object ? KtDbSystemInternals::getImpObject(object) : nullptr;
+        if (!imp)
+            return Tavo::ePermanentlyErased;
+        const Tavo::ErrorStatus es = imp->openForRead();
+        if (es != Tavo::eOk)
+            return es;
+    } else {
+        const Tavo::ErrorStatus es = stub->openObject(object, mode, openErased, false, true);
+        if (es != Tavo::eOk)
+            return es;
+    }
     entity = KtDbEntity::cast(object);
     if (!entity) {
         (void)object->close();
@@ -546,7 +602,7 @@ Tavo::ErrorStatus KtDbImpBlockTableRecordIterator::getEntity(KtDbEntity *&entity
 
 void KtDbImpBlockTableRecordIterator::step(bool forward, bool skipDeleted)
 {
-    m_iterator.step(!forward, skipDeleted && m_resident);
+    m_iterator.stepAlong(!forward, skipDeleted && m_resident);
 }
 
 Tavo::ErrorStatus KtDbImpBlockTableRecordIterator::seek(KtDbObjectId id)

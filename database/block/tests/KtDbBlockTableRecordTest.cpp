@@ -13,6 +13,7 @@
 #include "KtDbImpBlockTableRecord.h"
 #include "KtDbImpDatabase.h"
 #include "KtDbLine.h"
+#include "KtDbLock.h"
 #include "KtDbSequenceEnd.h"
 #include "KtDbStub.h"
 #include "KtRxClass.h"
@@ -186,6 +187,83 @@ TEST_F(KtDbBlockTableRecordTest, IteratorStartsAtFirstLiveEntryAndStepsAsAsked)
     EXPECT_EQ(block->close(), Tavo::eOk);
 }
 
+TEST_F(KtDbBlockTableRecordTest, TheIteratorOpensAnEntityAsAnOpenOfItsIdDoes)
+{
+    // Each entity in its state is opened by the iterator and by its id: same status, and the
+    // same readers after.
+    enum Held { kClosed, kRead, kWrite, kErased };
+
+    const struct
+    {
+        const char *what;
+        Held held;
+        KtDb::OpenMode mode;
+        bool openErased;
+    } cases[] = {
+            {"closed, for read", kClosed, KtDb::kForRead, false},
+            {"read already", kRead, KtDb::kForRead, false},
+            {"open for write", kWrite, KtDb::kForRead, false},
+            {"erased", kErased, KtDb::kForRead, false},
+            {"erased, opened erased", kErased, KtDb::kForRead, true},
+            {"closed, for write", kClosed, KtDb::kForWrite, false},
+    };
+
+    int serial = 0;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::wstring name = L"Opened" + std::to_wstring(++serial);
+        KtDbBlockTableRecord *record = addRecord(name.c_str());
+        // A live first entry: an erased one is reached only by a step.
+        KtDbLine *first = newLine(1);
+        ASSERT_EQ(record->appendKtDbEntity(first), Tavo::eOk);
+        ASSERT_EQ(first->close(), Tavo::eOk);
+        KtDbLine *line = newLine(0);
+        KtDbObjectId id;
+        ASSERT_EQ(record->appendKtDbEntity(id, line), Tavo::eOk);
+        if (c.held == kErased)
+            ASSERT_EQ(line->erase(), Tavo::eOk);
+        ASSERT_EQ(line->close(), Tavo::eOk);
+        KtDbObject *held = nullptr;
+        if (c.held == kRead || c.held == kWrite)
+            ASSERT_EQ(ktdbOpenKtDbObject(held, id,
+                                         c.held == kRead ? KtDb::kForRead : KtDb::kForWrite),
+                      Tavo::eOk);
+
+        Tavo::ErrorStatus status[2] = {};
+        int readers[2] = {};
+        for (const bool byIterator : {false, true}) {
+            KtDbEntity *entity = nullptr;
+            if (byIterator) {
+                KtDbBlockTableRecordIterator *it = nullptr;
+                ASSERT_EQ(record->newIterator(it, true, false), Tavo::eOk);
+                it->step(true, false);
+                KtDbObjectId at;
+                ASSERT_EQ(it->getEntityId(at), Tavo::eOk);
+                ASSERT_EQ(at, id);
+                status[byIterator] = it->getEntity(entity, c.mode, c.openErased);
+                delete it;
+            } else {
+                KtDbObject *object = nullptr;
+                status[byIterator] = ktdbOpenKtDbObject(object, id, c.mode, c.openErased);
+                entity = KtDbEntity::cast(object);
+            }
+            readers[byIterator] = static_cast<const KtDbStub *>(id)->readCount();
+            if (status[byIterator] == Tavo::eOk) {
+                ASSERT_NE(entity, nullptr);
+                EXPECT_EQ(entity->objectId(), id);
+                EXPECT_EQ(entity->close(), Tavo::eOk);
+            }
+        }
+        EXPECT_EQ(status[1], status[0]);
+        EXPECT_EQ(readers[1], readers[0]);
+        EXPECT_EQ(status[0] == Tavo::eOk, c.held != kWrite && (c.held != kErased || c.openErased));
+        if (held)
+            EXPECT_EQ(held->close(), Tavo::eOk);
+        EXPECT_EQ(static_cast<const KtDbStub *>(id)->readCount(), 0);
+        EXPECT_EQ(record->close(), Tavo::eOk);
+    }
+}
+
 TEST_F(KtDbBlockTableRecordTest, EntitiesHeldBeforeTheRecordJoinsBecomeResidents)
 {
     auto *record = new KtDbBlockTableRecord;
@@ -240,8 +318,9 @@ TEST_F(KtDbBlockTableRecordTest, AttributeDefinitionSetsTheFlagOfBlocksOnly)
 
 TEST_F(KtDbBlockTableRecordTest, AQuietAppendOfAReadEntityLeavesWhatTheOpenAppendLeaves)
 {
-    // One entity joins a record through the record's open, the append and its close, its twin
-    // joins a record like it without the open: records, entities, stubs and lists end alike.
+    // One entity joins a record through the record's open, the append and its close, its twins
+    // join records like it without the open (on the record asked for first, and in the load's
+    // one step): records, entities, stubs and lists end alike.
     struct Case
     {
         const char *what;
@@ -268,8 +347,8 @@ TEST_F(KtDbBlockTableRecordTest, AQuietAppendOfAReadEntityLeavesWhatTheOpenAppen
     int serial = 0;
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
-        After after[2];
-        for (const bool quiet : {false, true}) {
+        After after[3];
+        for (const int way : {0, 1, 2}) {
             const std::wstring name = L"R" + std::to_wstring(++serial);
             KtDbBlockTableRecord *record = addRecord(name.c_str());
             if (c.layout)
@@ -287,7 +366,18 @@ TEST_F(KtDbBlockTableRecordTest, AQuietAppendOfAReadEntityLeavesWhatTheOpenAppen
             ASSERT_EQ(db->addKtDbObject(id, entity), Tavo::eOk);
             if (c.owned)
                 entity->setOwnerId(recordId);
-            if (quiet) {
+            // As a saved record is: the append marks it changed again.
+            static_cast<KtDbStub *>(recordId)->clearBits(KtDbStub::kModified);
+            Tavo::ErrorStatus es = Tavo::eNotApplicable;
+            // An attribute definition that marks the record takes the open.
+            const bool inOneStep = way == 2
+                                   && KtDbImpBlockTableRecord::appendReadEntityQuietly(
+                                           recordId, entity, false, es);
+            if (way == 2)
+                EXPECT_EQ(inOneStep, !c.definition || c.layout);
+            if (inOneStep) {
+                EXPECT_EQ(es, Tavo::eOk);
+            } else if (way == 1) {
                 EXPECT_EQ(imp(record)->appendDBROKtDbEntityQuietly(entity), Tavo::eOk);
             } else {
                 KtDbBlockTableRecord *opened = openRecord(recordId, KtDb::kForWrite);
@@ -295,7 +385,7 @@ TEST_F(KtDbBlockTableRecordTest, AQuietAppendOfAReadEntityLeavesWhatTheOpenAppen
                 EXPECT_EQ(imp(record)->appendDBROKtDbEntity(entity), Tavo::eOk);
                 EXPECT_EQ(record->close(), Tavo::eOk);
             }
-            After &result = after[quiet];
+            After &result = after[way];
             result.record = imp(record)->state();
             result.recordStub = static_cast<const KtDbStub *>(recordId)->state();
             result.entity = KtDbSystemInternals::getImpObject(entity)->state();
@@ -312,24 +402,28 @@ TEST_F(KtDbBlockTableRecordTest, AQuietAppendOfAReadEntityLeavesWhatTheOpenAppen
             EXPECT_EQ(ids.last(), id);
             EXPECT_EQ(read->close(), Tavo::eOk);
         }
-        EXPECT_EQ(after[1].record, after[0].record);
-        EXPECT_EQ(after[1].recordStub, after[0].recordStub);
-        EXPECT_EQ(after[1].entity, after[0].entity);
-        EXPECT_EQ(after[1].entityStub, after[0].entityStub);
-        EXPECT_EQ(after[1].definitions, after[0].definitions);
-        EXPECT_EQ(after[1].listed, 2);
+        for (const int way : {1, 2}) {
+            SCOPED_TRACE(way == 1 ? "quiet" : "in one step");
+            EXPECT_EQ(after[way].record, after[0].record);
+            EXPECT_EQ(after[way].recordStub, after[0].recordStub);
+            EXPECT_EQ(after[way].entity, after[0].entity);
+            EXPECT_EQ(after[way].entityStub, after[0].entityStub);
+            EXPECT_EQ(after[way].definitions, after[0].definitions);
+            EXPECT_EQ(after[way].listed, 2);
+            EXPECT_TRUE(after[way].owned);
+            EXPECT_EQ(after[way].layer, after[0].layer);
+            // The database's current colour fills in the colour a new entity lacks.
+            EXPECT_EQ(after[way].color, after[0].color);
+        }
         EXPECT_EQ(after[0].listed, 2);
-        EXPECT_TRUE(after[1].owned);
-        EXPECT_EQ(after[1].layer, after[0].layer);
-        // The database's current colour fills in the colour a new entity lacks.
-        EXPECT_EQ(after[1].color, after[0].color);
+        EXPECT_TRUE(after[0].recordStub & KtDbStub::kModified);
         EXPECT_NE(after[1].color.colorMethod(), KtCmEntityColor::kNone);
         EXPECT_TRUE(after[0].owned);
         EXPECT_EQ(after[0].definitions, c.definition && !c.layout);
     }
 }
 
-TEST_F(KtDbBlockTableRecordTest, AQuietAppendTargetHearsOtherServicesOnUndoAndTransactions)
+TEST_F(KtDbBlockTableRecordTest, AQuietAppendTargetHearsOtherServicesAndALockHeldAgainstTheCaller)
 {
     // The database's own services without an undo controller: nothing records and no
     // transaction is open. Services of the host's, which answer the same questions otherwise,
@@ -369,6 +463,22 @@ TEST_F(KtDbBlockTableRecordTest, AQuietAppendTargetHearsOtherServicesOnUndoAndTr
     KtDbImpObject::setDatabaseServices(&silent);
     EXPECT_EQ(KtDbImpBlockTableRecord::quietAppendTarget(recordId, &line), imp(record));
     KtDbImpObject::setDatabaseServices(former);
+
+    // A document lock is heard only when it is held against the caller.
+    int editing = 0;
+    int other = 0;
+    KtDbLock lock;
+    KtDbImpDatabase *dbImp = KtDbSystemInternals::getImpDatabase(db.get());
+    dbImp->setLock(&lock);
+    KtDbLockImp::setCurContext(&editing);
+    ASSERT_EQ(lock.beginLocked(KtAp::kDocLockWrite, L"EDIT", false), Tavo::eOk);
+    EXPECT_EQ(KtDbImpBlockTableRecord::quietAppendTarget(recordId, &line), imp(record));
+    KtDbLockImp::setCurContext(&other);
+    EXPECT_EQ(KtDbImpBlockTableRecord::quietAppendTarget(recordId, &line), nullptr);
+    KtDbLockImp::setCurContext(&editing);
+    EXPECT_EQ(lock.endLocked(), Tavo::eOk);
+    KtDbLockImp::setCurContext(nullptr);
+    dbImp->setLock(nullptr);
 }
 
 TEST_F(KtDbBlockTableRecordTest, FramingObjectsAreMadeOnFirstOpen)

@@ -386,25 +386,34 @@ int KtDbImpObject::curSaveFileTypeFormat() const
 
 // Opening.
 
+inline Tavo::ErrorStatus KtDbImpObject::openUnopenedForRead(bool ignoreLockedLayer)
+{
+    const int readers = readCount();
+    if (readers >= kMaxReaders)
+        return Tavo::eAtMaxReaders;
+    setReadCount(readers + 1);
+    m_state |= kOpenForRead;
+    markOpenIgnoreLockedLayer(ignoreLockedLayer);
+    const Tavo::ErrorStatus es = m_pFacade ? m_pFacade->subOpen(KtDb::kForRead) : Tavo::eOk;
+    if (es != Tavo::eOk) {
+        m_state &= ~kOpenBits;
+        setReadCount(readers);
+    }
+    m_state &= ~kIgnoreLockedLayer;
+    return es;
+}
+
+Tavo::ErrorStatus KtDbImpObject::openForRead()
+{
+    return (m_state & kOpenBits) ? open(KtDb::kForRead, false) : openUnopenedForRead(false);
+}
+
 Tavo::ErrorStatus KtDbImpObject::open(KtDb::OpenMode mode, bool ignoreLockedLayer)
 {
     // Most opens read an object nobody holds open: one reader more and the class's own step,
     // as the read mode below takes them.
-    if (mode == KtDb::kForRead && !(m_state & kOpenBits)) {
-        const int readers = readCount();
-        if (readers >= kMaxReaders)
-            return Tavo::eAtMaxReaders;
-        setReadCount(readers + 1);
-        m_state |= kOpenForRead;
-        markOpenIgnoreLockedLayer(ignoreLockedLayer);
-        const Tavo::ErrorStatus es = m_pFacade ? m_pFacade->subOpen(mode) : Tavo::eOk;
-        if (es != Tavo::eOk) {
-            m_state &= ~kOpenBits;
-            setReadCount(readers);
-        }
-        m_state &= ~kIgnoreLockedLayer;
-        return es;
-    }
+    if (mode == KtDb::kForRead && !(m_state & kOpenBits))
+        return openUnopenedForRead(ignoreLockedLayer);
     if (mode == KtDb::kForWrite && _lockStateInWriteMode() != Tavo::eOk)
         return Tavo::eLockViolation;
     const std::uint32_t formerOpenBits = m_state & kOpenBits;

@@ -30,13 +30,16 @@ struct ContainerStubs
     std::vector<KtDbStub *> stubs;
 };
 
+// With along, the walk steps by stepAlong; every walk reads its entries both ways.
 std::vector<KtDbStub *> containerWalk(const KtDbStubContainer &container, bool backwards,
-                                      bool skipErased)
+                                      bool skipErased, bool along = false)
 {
     std::vector<KtDbStub *> seen;
     for (KtDbStubContainerIterator it(&container, !backwards, skipErased); !it.done();
-         it.step(backwards, skipErased))
+         along ? it.stepAlong(backwards, skipErased) : it.step(backwards, skipErased)) {
+        EXPECT_EQ(it.current(), it.stub());
         seen.push_back(it.stub());
+    }
     return seen;
 }
 
@@ -91,6 +94,11 @@ TEST(KtDbStubContainer, IteratorSkipsNullAndErased)
     EXPECT_EQ(containerWalk(container, true, true), (Stubs{s.stubs[3], s.stubs[0]}));
     EXPECT_EQ(containerWalk(container, false, false),
               (Stubs{s.stubs[0], nullptr, s.stubs[2], s.stubs[3], s.stubs[4]}));
+    // The step in place within a block and the general one across blocks agree.
+    for (const bool backwards : {false, true})
+        for (const bool skip : {false, true})
+            EXPECT_EQ(containerWalk(container, backwards, skip, true),
+                      containerWalk(container, backwards, skip));
 
     KtDbStubContainerIterator it(&container);
     it.setPosition(s.stubs[3]);

@@ -116,7 +116,7 @@ void dxfObjSkipToNextObject(KtDbDxfInFiler *filer)
 }
 
 // Whether handle belongs to an object already in the database.
-bool dxfObjHandleInUse(KtDbImpDatabase *imp, const KtDbHandle &handle)
+inline bool dxfObjHandleInUse(KtDbImpDatabase *imp, const KtDbHandle &handle)
 {
     // A handle new to the drawing has no stub in use: one look-up of its page, in place.
     KtDbStub *stub = imp->handleTable()->liveStub(handle.value());
@@ -347,7 +347,8 @@ KtRxClass *KtDbDxfInController::r12ClassOf(const wchar_t *typeName)
     return KtDb2dVertex::desc();
 }
 
-void KtDbDxfInController::castMade(KtRxObject *made, KtDbObject *&object, KtDbEntity *&entity)
+inline void KtDbDxfInController::castMade(KtRxObject *made, KtDbObject *&object,
+                                          KtDbEntity *&entity)
 {
     const KtRxClass *cls = made ? made->isA() : nullptr;
     if (!cls || cls != m_castClass) {
@@ -556,7 +557,7 @@ Tavo::ErrorStatus KtDbDxfInController::doObjectDxfin(KtRxClass *cls, const wchar
     return m_pFiler->filerStatus();
 }
 
-Tavo::ErrorStatus KtDbDxfInController::addBeforeReading(KtDbObject *object)
+inline Tavo::ErrorStatus KtDbDxfInController::addBeforeReading(KtDbObject *object)
 {
     KtDbImpDatabase *imp = KtDbSystemInternals::getImpDatabase(m_pDb);
     KtDbObjectId id;
@@ -736,7 +737,7 @@ Tavo::ErrorStatus KtDbDxfInController::doEntityDxfin(bool, bool handlesFromFile)
     return Tavo::eOk;
 }
 
-unsigned KtDbDxfInController::entityKinds(const KtDbEntity *entity)
+inline unsigned KtDbDxfInController::entityKinds(const KtDbEntity *entity)
 {
     const KtRxClass *cls = entity->isA();
     if (cls && cls == m_kindsClass)
@@ -765,7 +766,7 @@ unsigned KtDbDxfInController::entityKinds(const KtDbEntity *entity)
     return kinds;
 }
 
-Tavo::ErrorStatus KtDbDxfInController::attachToOwner(KtDbEntity *entity, unsigned kinds)
+inline Tavo::ErrorStatus KtDbDxfInController::attachToOwner(KtDbEntity *entity, unsigned kinds)
 {
     KtDbObjectId ownerId = entity->ownerId();
     const bool vertex = (kinds & kEntityVertex) != 0;

@@ -903,9 +903,17 @@ Tavo::ErrorStatus addEntToCurSpace(KtDbEntity *entity, KtDbDatabase *db, bool is
         return Tavo::eNoDatabase;
     if (!entity)
         return Tavo::eInvalidInput;
+    KtDbObjectId owner = entity->ownerId();
+    // Most entities have their owner and join a record whose open nobody would hear of: the
+    // append goes without it.
+    const bool ownedAlready = !owner.isNull();
+    if (!isBegin && !isEnd && ownedAlready) {
+        Tavo::ErrorStatus appended = Tavo::eOk;
+        if (KtDbImpBlockTableRecord::appendReadEntityQuietly(owner, entity, listable, appended))
+            return appended;
+    }
     const KtDbObjectId placeholder = KtDbImpBlockTableRecord::dxfPlaceholderId();
     const KtDbObjectId current = KtDbObjectId(imp->currentDxfBlockStub());
-    KtDbObjectId owner = entity->ownerId();
     bool clearBeginPlaceholder = false;
 
     if (isBegin) {
@@ -942,11 +950,11 @@ Tavo::ErrorStatus addEntToCurSpace(KtDbEntity *entity, KtDbDatabase *db, bool is
     }
     if (owner.isNull())
         return Tavo::eMissingSymbolTableRec;
-    // Most entities join a record whose open nobody would hear of: the append goes without it.
-    if (!isBegin && !isEnd) {
-        if (KtDbImpBlockTableRecord *quiet =
-                    KtDbImpBlockTableRecord::quietAppendTarget(owner, entity))
-            return quiet->appendDBROKtDbEntityQuietly(entity, listable);
+    // An entity given the block being read goes the same way.
+    if (!isBegin && !isEnd && !ownedAlready) {
+        Tavo::ErrorStatus appended = Tavo::eOk;
+        if (KtDbImpBlockTableRecord::appendReadEntityQuietly(owner, entity, listable, appended))
+            return appended;
     }
 
     KtDbObject *opened = nullptr;
