@@ -137,6 +137,14 @@ public:
         return KtDbDxfInFiler::readResBuf(rb);
     }
 
+    /// The id of a reference group this filer served, null for none. The filer made the entity
+    /// name itself, so its check word holds and is not made again.
+    static KtDbObjectId referenceServed(const resbuf &rb)
+    {
+        return KtDbObjectId(
+                reinterpret_cast<KtDbStub *>(static_cast<std::intptr_t>(rb.resval.rlname[0])));
+    }
+
     /// The version dwgVersion tells, in place.
     int versionServed() const { return m_version; }
 
