@@ -398,6 +398,8 @@ private:
     // The entry of each table found last (nodes stay where they are as the map grows): the
     // entities of a run mostly name one layer, told by comparing the name instead of hashing it.
     mutable const std::pair<const std::wstring_view, KtDbObjectId> *m_lastSymbol[2] = {};
+    // Whether the kept layer [0] or linetype [1] text is, unchanged, what found m_lastSymbol.
+    mutable bool m_symbolTextFound[2] = {};
     KtDbDatabase *m_database;
     KtDbDxfInputStreamImp *m_stream;
     KtDbDxfInController *m_controller;
