@@ -134,7 +134,7 @@ public:
                 rb->restype = RB_NO_CODE;
             return m_status;
         }
-        return KtDbDxfInFiler::readResBuf(rb);
+        return readPastStatus(rb);
     }
 
     /// The id of a reference group this filer served, null for none. The filer made the entity
@@ -246,6 +246,8 @@ public:
                           KtDbObjectId id);
 
 private:
+    // readResBuf once the status is known to be eOk.
+    Tavo::ErrorStatus readPastStatus(resbuf *rb);
     // The end of atSubclassData when the marker is not className's.
     bool atOtherSubclass(const wchar_t *className);
 

@@ -1445,14 +1445,21 @@ KtDbDxfInFiler::Capture KtDbDxfInFiler::capture(bool &sawPlotStyleType, bool &sa
 
 Tavo::ErrorStatus KtDbDxfInFiler::readResBuf(resbuf *rb)
 {
-    // A sticky status (a halt at a class boundary among them: every peek after a subclass's
-    // groups), a group pushed back, and a queued group that is a boundary of halt mode or not one
-    // for the property cache, are answered here: most reads of an entity.
+    // A sticky status: a halt at a class boundary among them, every peek after a subclass's
+    // groups.
     if (m_status != Tavo::eOk) {
         if (rb)
             rb->restype = RB_NO_CODE;
         return m_status;
     }
+    return readPastStatus(rb);
+}
+
+// A group pushed back, and a queued group that is a boundary of halt mode or not one for the
+// property cache, are answered here: most reads of an entity. Out of line, a leaf that keeps no
+// frame; the served reads come here straight.
+__attribute__((noinline)) Tavo::ErrorStatus KtDbDxfInFiler::readPastStatus(resbuf *rb)
+{
     if (m_flags & kPushBack) {
         m_flags &= ~kPushBack;
         if (rb) {
