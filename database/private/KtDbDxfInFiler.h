@@ -134,7 +134,15 @@ public:
                 rb->restype = RB_NO_CODE;
             return m_status;
         }
-        return KtDbDxfInFiler::readResBuf(rb);
+        return readPastStatus(rb);
+    }
+
+    /// The id of a reference group this filer served, null for none. The filer made the entity
+    /// name itself, so its check word holds and is not made again.
+    static KtDbObjectId referenceServed(const resbuf &rb)
+    {
+        return KtDbObjectId(
+                reinterpret_cast<KtDbStub *>(static_cast<std::intptr_t>(rb.resval.rlname[0])));
     }
 
     /// The version dwgVersion tells, in place.
@@ -238,6 +246,8 @@ public:
                           KtDbObjectId id);
 
 private:
+    // readResBuf once the status is known to be eOk.
+    Tavo::ErrorStatus readPastStatus(resbuf *rb);
     // The end of atSubclassData when the marker is not className's.
     bool atOtherSubclass(const wchar_t *className);
 
@@ -390,6 +400,8 @@ private:
     // The entry of each table found last (nodes stay where they are as the map grows): the
     // entities of a run mostly name one layer, told by comparing the name instead of hashing it.
     mutable const std::pair<const std::wstring_view, KtDbObjectId> *m_lastSymbol[2] = {};
+    // Whether the kept layer [0] or linetype [1] text is, unchanged, what found m_lastSymbol.
+    mutable bool m_symbolTextFound[2] = {};
     KtDbDatabase *m_database;
     KtDbDxfInputStreamImp *m_stream;
     KtDbDxfInController *m_controller;

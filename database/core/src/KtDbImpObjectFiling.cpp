@@ -490,9 +490,12 @@ Tavo::ErrorStatus KtDbImpObject::dxfOutFields_R12(KtDbDxfFiler *filer) const
 Tavo::ErrorStatus KtDbImpObject::dxfInFields(KtDbDxfFiler *filer)
 {
     (void)assertWriteEnabled(true, true);
-    clearPersisentReactor();
-    if (KtDbReactorCollection *own = getReactors(); own && own->isEmpty())
-        setReactors(nullptr);
+    // Most objects read hold no reactor list: there is nothing to clear or give back then.
+    if (m_presence & kHasReactors) {
+        clearPersisentReactor();
+        if (KtDbReactorCollection *own = getReactors(); own && own->isEmpty())
+            setReactors(nullptr);
+    }
     // The file's own input filer is asked in place.
     KtDbDxfInFiler *in = KtDbDxfInFiler::exactly(filer);
     resbuf rb{};
@@ -508,7 +511,7 @@ Tavo::ErrorStatus KtDbImpObject::dxfInFields(KtDbDxfFiler *filer)
                     (void)inFiler->parseHandle(rb);
             break;
         case 330:
-            (void)setOwnerId(cfGroupId(rb), true);
+            (void)setOwnerId(in ? KtDbDxfInFiler::referenceServed(rb) : cfGroupId(rb), true);
             break;
         case 102:
             if (cfIsText(rb, L"{ACAD_REACTORS"))

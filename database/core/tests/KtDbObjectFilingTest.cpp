@@ -630,6 +630,34 @@ TEST_F(ObjectFiling, DxfGroupsInThroughTheInputFiler)
     EXPECT_EQ(second->close(), Tavo::eOk);
 }
 
+TEST_F(ObjectFiling, DxfReadReplacesPersistentReactorsWhetherTheObjectHadThemOrNot)
+{
+    const KtDbObjectId held = addedId();
+    KtDbObjectId c;
+    for (const bool hadOne : {false, true}) {
+        for (const bool fileHasOne : {false, true}) {
+            SCOPED_TRACE(testing::Message() << "held " << hadOne << ", in the file " << fileHasOne);
+            KtDbObject *object = added();
+            if (hadOne)
+                object->addPersistentReactor(held);
+            DxfObjects in(db, std::string("0\nXRECORD\n5\n1F\n")
+                                      + (fileHasOne ? "102\n{ACAD_REACTORS\n330\nC\n102\n}\n" : "")
+                                      + "330\nC\n0\nDICTIONARY\n5\n20\n330\nC\n");
+            EXPECT_EQ(object->dxfIn(in.filer.get()), Tavo::eOk);
+            ASSERT_EQ(db->getKtDbObjectId(c, false, KtDbHandle(0xC)), Tavo::eOk);
+            EXPECT_EQ(object->ownerId(), c);
+            if (fileHasOne) {
+                ASSERT_NE(object->reactors(), nullptr);
+                ASSERT_EQ(object->reactors()->length(), 1);
+                EXPECT_EQ(object->reactors()->entry(0)->persistentId(), c);
+            } else {
+                EXPECT_TRUE(object->reactors() == nullptr || object->reactors()->length() == 0);
+            }
+            EXPECT_EQ(object->close(), Tavo::eOk);
+        }
+    }
+}
+
 TEST_F(ObjectFiling, CommonGroupsOfEveryObjectOfTheTextCorpus)
 {
     if (!pvDbHasCorpus())

@@ -574,12 +574,17 @@ KtDbObjectId KtDbDxfInFiler::knownSymbolId(const KtDbDatabase *database, bool la
     const int kind = layer ? 0 : 1;
     const auto *last = m_lastSymbol[kind];
     const std::wstring &text = layer ? m_layerText : m_linetypeText;
-    if (!last || !dxfInSameName(last->first, name, name == text.data() ? &text : nullptr)) {
-        const auto &ids = m_symbolIds[kind];
-        const auto found = ids.find(std::wstring_view(name));
-        if (found == ids.end())
-            return KtDbObjectId();
-        last = m_lastSymbol[kind] = &*found;
+    const bool kept = name == text.data();
+    // The kept text unchanged since it found the entry found last needs no comparison.
+    if (!last || !kept || !m_symbolTextFound[kind]) {
+        if (!last || !dxfInSameName(last->first, name, kept ? &text : nullptr)) {
+            const auto &ids = m_symbolIds[kind];
+            const auto found = ids.find(std::wstring_view(name));
+            if (found == ids.end())
+                return KtDbObjectId();
+            last = m_lastSymbol[kind] = &*found;
+        }
+        m_symbolTextFound[kind] = kept;
     }
     // As KtDbObjectId::isErased tells it.
     const KtDbStub *stub = last->second;
@@ -993,9 +998,18 @@ inline void KtDbDxfInFiler::captureText(short code, const unsigned char *value, 
         return;
     }
     std::wstring &kept = code == 6 ? m_linetypeText : code == 8 ? m_layerText : m_layoutText;
-    kept.resize(n);
-    for (std::size_t i = 0; i < n; ++i)
-        kept[i] = static_cast<wchar_t>(value[i]);
+    // Mostly the name the record before gave: kept as it stands, it still names the table
+    // record found for it last.
+    bool same = kept.size() == n;
+    for (std::size_t i = 0; same && i < n; ++i)
+        same = kept[i] == static_cast<wchar_t>(value[i]);
+    if (!same) {
+        kept.resize(n);
+        for (std::size_t i = 0; i < n; ++i)
+            kept[i] = static_cast<wchar_t>(value[i]);
+        if (code != 410)
+            m_symbolTextFound[code == 8 ? 0 : 1] = false;
+    }
     (code == 6 ? m_linetypeName : code == 8 ? m_layerName : m_layoutName) = kept.data();
 }
 
@@ -1350,8 +1364,10 @@ KtDbDxfInFiler::Capture KtDbDxfInFiler::capture(bool &sawPlotStyleType, bool &sa
         }
         return Capture::Consumed;
     case 6:
+        m_symbolTextFound[1] = false;
         return keepText(m_linetypeName, m_linetypeText);
     case 8:
+        m_symbolTextFound[0] = false;
         return keepText(m_layerName, m_layerText);
     case 410:
         return keepText(m_layoutName, m_layoutText);
@@ -1429,14 +1445,21 @@ KtDbDxfInFiler::Capture KtDbDxfInFiler::capture(bool &sawPlotStyleType, bool &sa
 
 Tavo::ErrorStatus KtDbDxfInFiler::readResBuf(resbuf *rb)
 {
-    // A sticky status (a halt at a class boundary among them: every peek after a subclass's
-    // groups), a group pushed back, and a queued group that is a boundary of halt mode or not one
-    // for the property cache, are answered here: most reads of an entity.
+    // A sticky status: a halt at a class boundary among them, every peek after a subclass's
+    // groups.
     if (m_status != Tavo::eOk) {
         if (rb)
             rb->restype = RB_NO_CODE;
         return m_status;
     }
+    return readPastStatus(rb);
+}
+
+// A group pushed back, and a queued group that is a boundary of halt mode or not one for the
+// property cache, are answered here: most reads of an entity. Out of line, a leaf that keeps no
+// frame; the served reads come here straight.
+__attribute__((noinline)) Tavo::ErrorStatus KtDbDxfInFiler::readPastStatus(resbuf *rb)
+{
     if (m_flags & kPushBack) {
         m_flags &= ~kPushBack;
         if (rb) {

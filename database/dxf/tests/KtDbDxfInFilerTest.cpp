@@ -795,3 +795,77 @@ TEST(KtDbDxfInFiler, TextRecordReadAheadAsGroupByGroup)
         EXPECT_TRUE(ahead == readBinaryRecord(bad, false));
     }
 }
+
+// Records naming the layer of the record before, in a text and a binary file, asked only by the
+// names the filer keeps: each still finds what its name stands for when the name, the entry
+// found last or the record changed in between.
+TEST(KtDbDxfInFiler, SymbolIdsOfTheNameOfTheRecordBefore)
+{
+    if (!KtRxModuleGlobal::GetInstance())
+        InitializeKtRxSystem();
+    ktdbRxInitPredefinedClasses();
+    const char *const layers[] = {"ABCDEFGHI", "ABCDEFGHI", "ABCDEFGHJ", "ABCDEFGHI",
+                                  "ABCDEFGHI", "ABCDEFGHI", "ABCDEFGHI", "ABCDEFGHI"};
+    BinaryGroups binary;
+    binary.text(0, "SECTION").text(2, "HEADER").text(9, "$ACADVER").text(1, "AC1015");
+    binary.text(9, "$HANDSEED").text(5, "FFFF").text(0, "ENDSEC");
+    std::string text = "0\nSECTION\n2\nHEADER\n9\n$ACADVER\n1\nAC1015\n9\n$HANDSEED\n5\nFFFF\n"
+                       "0\nENDSEC\n";
+    for (const char *layer : layers) {
+        binary.text(8, layer).text(0, "LINE");
+        text += std::string("8\n") + layer + "\n0\nLINE\n";
+    }
+    binary.text(0, "EOF");
+    text += "0\nEOF\n";
+    for (const std::string *bytes : {&text, &binary.bytes}) {
+        SCOPED_TRACE(bytes == &text ? "text" : "binary");
+        KtDbDatabase drawing(false, true);
+        KtDbDxfInputStreamImp stream;
+        stream.openBytes(bytes->data(), bytes->size());
+        ASSERT_EQ(stream.setUp(), Tavo::eOk);
+        ASSERT_EQ(stream.preParseHeader(false), Tavo::eOk);
+        KtDbDxfInFiler filer(&stream, nullptr, &drawing);
+        resbuf rb{};
+        while (filer.readResBuf(&rb) == Tavo::eOk
+               && !(rb.restype == 0 && std::wcscmp(rb.resval.rstring, L"ENDSEC") == 0)) {
+        }
+        auto add = [&drawing] {
+            KtDbObjectId id;
+            auto *record = new KtDbDictionary;
+            EXPECT_EQ(drawing.addKtDbObject(id, record), Tavo::eOk);
+            (void)record->close();
+            return id;
+        };
+        const KtDbObjectId first = add(), other = add(), renewed = add();
+        filer.rememberSymbolId(&drawing, true, L"ABCDEFGHI", first);
+        filer.rememberSymbolId(&drawing, true, L"A", other);
+        auto erase = [](KtDbObjectId id, bool erased) {
+            KtDbObject *opened = nullptr;
+            ASSERT_EQ(ktdbOpenKtDbObject(opened, id, KtDb::kForWrite, true), Tavo::eOk);
+            ASSERT_EQ(opened->erase(erased), Tavo::eOk);
+            (void)opened->close();
+        };
+        // Before records 4 to 7: another name found, the record erased, the name remembered
+        // anew, and as another record.
+        const KtDbObjectId found[] = {first, first, {}, first, first, {}, renewed, other};
+        for (std::size_t i = 0; i < std::size(layers); ++i) {
+            SCOPED_TRACE(i);
+            if (i == 4)
+                EXPECT_EQ(filer.knownSymbolId(&drawing, true, L"A"), other);
+            if (i == 5)
+                erase(first, true);
+            if (i == 6)
+                filer.rememberSymbolId(&drawing, true, L"ABCDEFGHI", renewed);
+            if (i == 7)
+                filer.rememberSymbolId(&drawing, true, L"ABCDEFGHI", other);
+            (void)filer.rewindFiler();
+            ASSERT_EQ(filer.parseGroupsInAdvance(), Tavo::eOk);
+            const std::string layer = layers[i];
+            ASSERT_EQ(std::wstring(filer.layerName()), std::wstring(layer.begin(), layer.end()));
+            EXPECT_EQ(filer.knownSymbolId(&drawing, true, filer.layerName()), found[i]);
+            EXPECT_EQ(filer.knownSymbolId(&drawing, true, filer.layerName()), found[i]);
+            (void)filer.readResBuf(&rb); // the next record's group 0
+        }
+        erase(first, false);
+    }
+}
