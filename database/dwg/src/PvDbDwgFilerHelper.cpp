@@ -474,6 +474,31 @@ Tavo::ErrorStatus PvDbDwgFilerHelper::writeExtrusion(KtDbDwgFiler *filer,
     return writeR13Extrusion(filer, extrusion);
 }
 
+Tavo::ErrorStatus PvDbDwgFilerHelper::writeThicknessAndExtrusion(KtDbDwgFiler *filer,
+                                                                 double thickness,
+                                                                 const KtGeVector3d &extrusion,
+                                                                 bool extrusionFirst)
+{
+    // Mostly no thickness and the z axis: from R2000 their two set bits, in either order, go
+    // straight into a stream filer's stream in one store.
+    if (PvDwgStream *stream = PvDwgStreamFiler::directReadStream(filer)) {
+        const bool zero = std::fabs(thickness) <= kDdThicknessZero;
+        const bool isZAxis = extrusion.x == 0.0 && extrusion.y == 0.0 && extrusion.z == 1.0;
+        if (zero && isZAxis && ddFromR2000(filer)) {
+            stream->writeFlagRun(3, 2);
+            return filer->filerStatus();
+        }
+    }
+    if (extrusionFirst) {
+        (void)writeExtrusion(filer, extrusion);
+        (void)writeThickness(filer, thickness);
+    } else {
+        (void)writeThickness(filer, thickness);
+        (void)writeExtrusion(filer, extrusion);
+    }
+    return filer->filerStatus();
+}
+
 Tavo::ErrorStatus PvDbDwgFilerHelper::readExtrusion(KtDbDwgFiler *filer, KtGeVector3d &extrusion)
 {
     if (ddFromR2000(filer) && ddReadBit(filer)) {
