@@ -8,6 +8,7 @@
 #include "PvDwgStream.h"
 #include "PvDwgStreamFiler.h"
 
+#include <atomic>
 #include <cstdint>
 
 /// Writes the values of one object's fields as the filer's own writes would: for the writer's
@@ -118,17 +119,24 @@ public:
         m_stream->writeDouble(value);
     }
 
+    /// The filer as a split stream filer (PvDwgFSplitStreamFiler::cast), null for any other.
+    PvDwgFSplitStreamFiler *splitFiler()
+    {
+        if (!m_splitKnown) {
+            m_split = splitOf(m_filer);
+            m_splitKnown = true;
+        }
+        return m_split;
+    }
+
     /// Before a reference written through the filer: the run goes first unless references go
     /// to a stream of their own.
     void beforeReference()
     {
         if (m_count == 0)
             return;
-        if (m_referencesApart < 0) {
-            const PvDwgFSplitStreamFiler *split = PvDwgFSplitStreamFiler::cast(m_filer);
-            m_referencesApart = split != nullptr && split->currentHandleFiler() != split ? 1 : 0;
-        }
-        if (m_referencesApart == 0)
+        const PvDwgFSplitStreamFiler *split = m_stream ? splitFiler() : nullptr;
+        if (split == nullptr || split->currentHandleFiler() == split)
             flush();
     }
 
@@ -146,6 +154,23 @@ private:
     // The longest run one store takes.
     static constexpr unsigned kLongestRun = 57;
 
+    // The class last found to be a split stream filer's: its objects are cast without the class
+    // walk.
+    static inline std::atomic<const KtRxClass *> s_splitClass{nullptr};
+
+    static PvDwgFSplitStreamFiler *splitOf(KtDbDwgFiler *filer)
+    {
+        if (filer == nullptr)
+            return nullptr;
+        const KtRxClass *cls = filer->isA();
+        if (cls != nullptr && cls == s_splitClass.load(std::memory_order_relaxed))
+            return static_cast<PvDwgFSplitStreamFiler *>(filer);
+        PvDwgFSplitStreamFiler *split = PvDwgFSplitStreamFiler::cast(filer);
+        if (split != nullptr)
+            s_splitClass.store(cls, std::memory_order_relaxed);
+        return split;
+    }
+
     void add(std::uint64_t bits, unsigned count)
     {
         if (m_count + count > kLongestRun)
@@ -158,6 +183,6 @@ private:
     PvDwgStream *m_stream;
     std::uint64_t m_bits = 0;
     unsigned m_count = 0;
-    // Whether references go to a stream apart from the data: -1 not asked yet.
-    int m_referencesApart = -1;
+    PvDwgFSplitStreamFiler *m_split = nullptr;
+    bool m_splitKnown = false;
 };

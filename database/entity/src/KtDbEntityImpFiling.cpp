@@ -161,7 +161,7 @@ Tavo::ErrorStatus KtDbEntityImp::dwgOutFileFields(KtDbDwgFiler *filer,
             KtDbObjectId previous;
             KtDbObjectId next;
             // The neighbours the block's record noted in the writer's filer, else those held.
-            PvDwgFSplitStreamFiler *split = PvDwgFSplitStreamFiler::cast(filer);
+            PvDwgFSplitStreamFiler *split = out.splitFiler();
             if (split == nullptr || !split->takeChainLinks(objectId(), previous, next)) {
                 if (const auto links = chainLinks()) {
                     previous = links->previous;
