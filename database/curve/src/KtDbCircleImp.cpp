@@ -762,8 +762,7 @@ Tavo::ErrorStatus KtDbCircleImp::dwgOutFields(KtDbDwgFiler *filer) const
         return filer->filerStatus();
     (void)filer->writePoint3d(ocsCenter());
     (void)filer->writeDouble(m_radius);
-    (void)PvDbDwgFilerHelper::writeThickness(filer, thickness());
-    (void)PvDbDwgFilerHelper::writeExtrusion(filer, normal());
+    (void)PvDbDwgFilerHelper::writeThicknessAndExtrusion(filer, thickness(), normal());
     return filer->filerStatus();
 }
 

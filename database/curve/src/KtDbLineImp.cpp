@@ -709,8 +709,7 @@ Tavo::ErrorStatus KtDbLineImp::dwgOutFields(KtDbDwgFiler *filer) const
         (void)filer->writePoint3d(m_start);
         (void)filer->writePoint3d(m_end);
     }
-    (void)PvDbDwgFilerHelper::writeThickness(filer, thickness());
-    (void)PvDbDwgFilerHelper::writeExtrusion(filer, normal());
+    (void)PvDbDwgFilerHelper::writeThicknessAndExtrusion(filer, thickness(), normal());
     return filer->filerStatus();
 }
 

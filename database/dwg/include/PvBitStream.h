@@ -175,6 +175,32 @@ public:
         return putWordInPlace(bits, count, clearAfter);
     }
 
+    /// The low count (1..57) bits of bits, high bit first, as count writeBool calls leave them:
+    /// a run of flags and short codes in one store where the buffer has room.
+    void writeFlagRun(std::uint64_t bits, unsigned count)
+    {
+        if (!m_buf || putBitsInPlace(bits, count))
+            return;
+        for (unsigned i = count; i-- > 0;)
+            writeBool(((bits >> i) & 1) != 0);
+    }
+
+    /// The two bits writeDouble writes for value when it takes a short form (0.0 or 1.0), in
+    /// run: false, with run unchanged, for a value that goes with its image.
+    static bool shortDoubleCode(double value, std::uint64_t &run)
+    {
+        // -0.0 compares equal to 0.0 and takes the zero form, as writeDouble gives it.
+        if (value == 0.0) {
+            run = 2;
+            return true;
+        }
+        if (value == 1.0) {
+            run = 1;
+            return true;
+        }
+        return false;
+    }
+
     /// For a stream that only reads a buffer nobody changes until the stream is opened again:
     /// reads take the buffer's bytes and length as they are now instead of asking the buffer
     /// each time. Any write through the stream lets go of them; so does reopen.

@@ -86,6 +86,11 @@ public:
     /// filed as (0, 0, +-1).
     static Tavo::ErrorStatus writeExtrusion(KtDbDwgFiler *filer, const KtGeVector3d &extrusion);
     static Tavo::ErrorStatus readExtrusion(KtDbDwgFiler *filer, KtGeVector3d &extrusion);
+    /// writeThickness and then writeExtrusion, or the other way round with extrusionFirst set:
+    /// the same bits, the two one-bit forms in one store where the filer allows.
+    static Tavo::ErrorStatus writeThicknessAndExtrusion(KtDbDwgFiler *filer, double thickness,
+                                                        const KtGeVector3d &extrusion,
+                                                        bool extrusionFirst = false);
     /// The plain vector in every version, with the same rule for vectors along z.
     static Tavo::ErrorStatus writeR13Extrusion(KtDbDwgFiler *filer, const KtGeVector3d &extrusion);
     static Tavo::ErrorStatus readR13Extrusion(KtDbDwgFiler *filer, KtGeVector3d &extrusion);

@@ -551,7 +551,12 @@ void PvBitStream::writeBytes(const void *buf, std::uint32_t count)
         const unsigned shift = m_bitOffset;
         const auto keep = static_cast<unsigned char>(0xFF00u >> shift);
         b[0] = static_cast<unsigned char>((b[0] & keep) | (in[0] >> shift));
-        for (std::uint32_t i = 1; i < count; ++i)
+        std::uint32_t i = 1;
+        // Eight bytes a step: each takes the low bits of the byte before it and its own high
+        // bits, as below.
+        for (; i + 8 <= count; i += 8)
+            storeBe64(b + i, (loadBe64(in + i - 1) << (8 - shift)) | (in[i + 7] >> shift));
+        for (; i < count; ++i)
             b[i] = static_cast<unsigned char>((in[i - 1] << (8 - shift)) | (in[i] >> shift));
         // The bits after the run are cleared.
         b[count] = static_cast<unsigned char>(in[count - 1] << (8 - shift));

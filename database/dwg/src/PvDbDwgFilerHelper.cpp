@@ -195,6 +195,35 @@ Tavo::ErrorStatus PvDbDwgFilerHelper::writeDoubleWithDefault(KtDbDwgFiler *filer
     // A stream filer's bit and byte writes are its stream's own: the bits go there directly,
     // the bytes of each form as one run.
     if (PvDwgStream *stream = PvDwgStreamFiler::directReadStream(filer)) {
+        // Mostly the prefix and the form's bytes go as one number, the bytes in their order
+        // (the little-endian image's low four, and before them bytes 4 and 5 for prefix 2),
+        // at the end of the data in one store; the eight-byte form in two.
+        if (value == defaultValue) {
+            if (stream->appendBits(0, 2))
+                return Tavo::eOk;
+        } else {
+            const std::uint64_t v = ddBitsOf(value);
+            const std::uint64_t d = ddBitsOf(defaultValue);
+            const std::uint64_t low = __builtin_bswap32(static_cast<std::uint32_t>(v));
+            if ((v >> 48) != (d >> 48)) {
+                if (stream->appendBits(3, 2)) {
+                    if (!stream->appendBits(__builtin_bswap64(v), 64, true)) {
+                        unsigned char bytes[8];
+                        for (int i = 0; i < 8; ++i)
+                            bytes[i] = static_cast<unsigned char>(v >> (8 * i));
+                        stream->writeBytes(bytes, 8);
+                    }
+                    return Tavo::eOk;
+                }
+            } else if (((v >> 32) & 0xFFFF) == ((d >> 32) & 0xFFFF)) {
+                if (stream->appendBits((std::uint64_t{1} << 32) | low, 34, true))
+                    return Tavo::eOk;
+            } else {
+                const std::uint64_t middle = __builtin_bswap16(static_cast<std::uint16_t>(v >> 32));
+                if (stream->appendBits((std::uint64_t{2} << 48) | (middle << 32) | low, 50, true))
+                    return Tavo::eOk;
+            }
+        }
         std::uint8_t prefix = 0;
         unsigned char bytes[8];
         const unsigned count = ddDefaultForm(value, defaultValue, prefix, bytes);
@@ -443,6 +472,31 @@ Tavo::ErrorStatus PvDbDwgFilerHelper::writeExtrusion(KtDbDwgFiler *filer,
     if (isZAxis)
         return filer->filerStatus();
     return writeR13Extrusion(filer, extrusion);
+}
+
+Tavo::ErrorStatus PvDbDwgFilerHelper::writeThicknessAndExtrusion(KtDbDwgFiler *filer,
+                                                                 double thickness,
+                                                                 const KtGeVector3d &extrusion,
+                                                                 bool extrusionFirst)
+{
+    // Mostly no thickness and the z axis: from R2000 their two set bits, in either order, go
+    // straight into a stream filer's stream in one store.
+    if (PvDwgStream *stream = PvDwgStreamFiler::directReadStream(filer)) {
+        const bool zero = std::fabs(thickness) <= kDdThicknessZero;
+        const bool isZAxis = extrusion.x == 0.0 && extrusion.y == 0.0 && extrusion.z == 1.0;
+        if (zero && isZAxis && ddFromR2000(filer)) {
+            stream->writeFlagRun(3, 2);
+            return filer->filerStatus();
+        }
+    }
+    if (extrusionFirst) {
+        (void)writeExtrusion(filer, extrusion);
+        (void)writeThickness(filer, thickness);
+    } else {
+        (void)writeThickness(filer, thickness);
+        (void)writeExtrusion(filer, extrusion);
+    }
+    return filer->filerStatus();
 }
 
 Tavo::ErrorStatus PvDbDwgFilerHelper::readExtrusion(KtDbDwgFiler *filer, KtGeVector3d &extrusion)

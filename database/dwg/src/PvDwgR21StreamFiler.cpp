@@ -7,6 +7,8 @@
 #include "PvDwgUtf16.h"
 
 #include <algorithm>
+#include <cstddef>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -63,6 +65,27 @@ Tavo::ErrorStatus PvDwgR21StreamFiler::readString(wchar_t **text)
 
 Tavo::ErrorStatus PvDwgR21StreamFiler::writeString(const wchar_t *text)
 {
+    // Mostly a short text without characters past U+FFFF: each character is one unit, its bytes
+    // made on the stack.
+    constexpr std::size_t kShortUnits = 256;
+    unsigned char shortBytes[2 * kShortUnits];
+    std::size_t count = 0;
+    bool plain = true;
+    for (const wchar_t *p = text; p != nullptr && *p != L'\0'; ++p, ++count) {
+        const auto code = static_cast<std::uint32_t>(*p);
+        if (count == kShortUnits || (code > 0xFFFF && code <= 0x10FFFF)) {
+            plain = false;
+            break;
+        }
+        shortBytes[2 * count] = static_cast<unsigned char>(code & 0xFF);
+        shortBytes[2 * count + 1] = static_cast<unsigned char>((code >> 8) & 0xFF);
+    }
+    if (plain) {
+        (void)writeUInt16(static_cast<unsigned short>(count));
+        if (count != 0)
+            (void)writeBytes(shortBytes, static_cast<unsigned int>(2 * count));
+        return Tavo::eOk;
+    }
     std::u16string units = pvDwgUtf16Units(text);
     if (pvDwgUtf16Fit(units, kMaxUnits))
         setFilerStatus(Tavo::eStringTooLong);

@@ -177,6 +177,19 @@ public:
 
     Tavo::ErrorStatus writeBool(bool value) override { return m_inner.writeBool(value); }
 
+    Tavo::ErrorStatus writeDouble(double value) override { return m_inner.writeDouble(value); }
+
+    Tavo::ErrorStatus writeVector3d(const KtGeVector3d &value) override
+    {
+        return m_inner.writeVector3d(value);
+    }
+
+    Tavo::ErrorStatus dwgVersion(KtDb::KtDbDwgVersion &version,
+                                 KtDb::MaintenanceReleaseVersion &release) const override
+    {
+        return m_inner.dwgVersion(version, release);
+    }
+
     Tavo::ErrorStatus writeBytes(const void *bytes, unsigned int count) override
     {
         return m_inner.writeBytes(bytes, count);
@@ -347,6 +360,14 @@ TEST(PvDbDwgFilerHelper, StreamFilersWriteAsThroughTheirOperations)
         (void)PvDbDwgFilerHelper::writeRawDouble(&filer, 42.0);
         (void)PvDbDwgFilerHelper::writePoint3PairWDef(&filer, KtGePoint3d(1, 2, 3),
                                                       KtGePoint3d(1, 2.5, 3));
+        // Thickness and extrusion in both orders: the one-bit forms, either, and neither.
+        const KtGeVector3d axes[] = {KtGeVector3d(0, 0, 1), KtGeVector3d(0, 0, -1),
+                                     KtGeVector3d(1, 0, 0)};
+        for (const double thickness : {0.0, 5e-11, 2.5})
+            for (const KtGeVector3d &axis : axes)
+                for (const bool extrusionFirst : {false, true})
+                    (void)PvDbDwgFilerHelper::writeThicknessAndExtrusion(&filer, thickness, axis,
+                                                                         extrusionFirst);
     };
     for (int lead = 0; lead < 8; ++lead) {
         SCOPED_TRACE(lead);

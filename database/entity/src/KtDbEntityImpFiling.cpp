@@ -22,6 +22,7 @@
 #include "KtRxClass.h"
 #include "PvDwgFSplitStreamFiler.h"
 #include "PvDwgFieldReader.h"
+#include "PvDwgFieldWriter.h"
 #include "TavoResBuf.h"
 
 #include <cstring>
@@ -73,12 +74,6 @@ KtDbObjectId linetypeOfKind(KtDbDatabase *db, int kind)
     default:
         return db->continuousLinetype();
     }
-}
-
-void writeEntityBoolPair(KtDbDwgFiler *filer, int value)
-{
-    (void)filer->writeBool((value & 2) != 0);
-    (void)filer->writeBool((value & 1) != 0);
 }
 
 /// The lineweight a file takes: one outside the standard set, such as the not-set value of an
@@ -141,27 +136,32 @@ Tavo::ErrorStatus KtDbEntityImp::dwgOutFileFields(KtDbDwgFiler *filer,
     }
     const bool inModel = !ownerId().isNull() && ownerId() == modelSpace;
     const bool inPaper = !inModel && !ownerId().isNull() && ownerId() == paperSpace;
-    (void)filer->writeBool(inModel);
-    (void)filer->writeBool(inPaper);
-    Tavo::ErrorStatus es =
-            (inModel || inPaper) ? dwgOutRefs(filer) : KtDbImpObject::dwgOutFields(filer);
+    // The flags and short codes between the references go out as runs of bits where the filer
+    // allows.
+    PvDwgFieldWriter out(filer);
+    out.writeBoolPair((inModel ? 2 : 0) | (inPaper ? 1 : 0));
+    Tavo::ErrorStatus es = (inModel || inPaper) ? dwgOutRefs(out.filer())
+                                                : KtDbImpObject::dwgOutFields(out.filer());
     if (es != Tavo::eOk)
         return es;
 
     const KtDbObjectId linetype = linetypeId();
     if (version <= 21) {
+        out.beforeReference();
         (void)filer->writeHardPointerId(m_layerId);
         const bool byLayer = db && linetype == db->byLayerLinetype();
-        (void)filer->writeBool(byLayer);
-        if (!byLayer)
+        out.writeBool(byLayer);
+        if (!byLayer) {
+            out.beforeReference();
             (void)filer->writeHardPointerId(linetype);
+        }
     }
     if (version <= 23) {
         if (!objectId().isNull()) {
             KtDbObjectId previous;
             KtDbObjectId next;
             // The neighbours the block's record noted in the writer's filer, else those held.
-            PvDwgFSplitStreamFiler *split = PvDwgFSplitStreamFiler::cast(filer);
+            PvDwgFSplitStreamFiler *split = out.splitFiler();
             if (split == nullptr || !split->takeChainLinks(objectId(), previous, next)) {
                 if (const auto links = chainLinks()) {
                     previous = links->previous;
@@ -171,8 +171,9 @@ Tavo::ErrorStatus KtDbEntityImp::dwgOutFileFields(KtDbDwgFiler *filer,
             const std::uint64_t own = objectId().handle().value();
             const bool noLinks =
                     previous.handle().value() + 1 == own && next.handle().value() == own + 1;
-            (void)filer->writeBool(noLinks);
+            out.writeBool(noLinks);
             if (!noLinks) {
+                out.beforeReference();
                 if (split != nullptr) {
                     split->writeRelativeSoftPointerId(objectId(), previous);
                     split->writeRelativeSoftPointerId(objectId(), next);
@@ -183,12 +184,12 @@ Tavo::ErrorStatus KtDbEntityImp::dwgOutFileFields(KtDbDwgFiler *filer,
             }
             dropChainLinks();
         } else {
-            (void)filer->writeInt32(0);
-            (void)filer->writeInt32(0);
+            out.writeInt32(0);
+            out.writeInt32(0);
         }
     }
     if (version < 24) {
-        (void)filer->writeInt16(m_color.colorIndex());
+        out.writeInt16(m_color.colorIndex());
     } else {
         short word = static_cast<short>(m_color.colorIndex() & 0x1FF);
         if (transparency().method() != 0)
@@ -199,24 +200,30 @@ Tavo::ErrorStatus KtDbEntityImp::dwgOutFileFields(KtDbDwgFiler *filer,
             word |= kColorWordObject;
         else if (method == KtCmEntityColor::kByColor || method == KtCmEntityColor::kByPen)
             word |= kColorWordRaw;
-        (void)filer->writeInt16(word);
-        if (objectValid)
+        out.writeInt16(word);
+        if (objectValid) {
+            out.beforeReference();
             (void)filer->writeHardPointerId(rareColorId());
-        else if (word & kColorWordRaw)
-            (void)filer->writeInt32(static_cast<int>(m_color.color()));
+        } else if (word & kColorWordRaw) {
+            out.writeInt32(static_cast<int>(m_color.color()));
+        }
         if (word & kColorWordTransparency)
-            (void)filer->writeInt32(static_cast<int>(transparency().serializeOut()));
+            out.writeInt32(static_cast<int>(transparency().serializeOut()));
     }
-    (void)filer->writeDouble(linetypeScale());
+    out.writeDouble(linetypeScale());
     if (version <= 21) {
-        (void)filer->writeInt16(static_cast<short>(visibility()));
+        out.writeInt16(static_cast<short>(visibility()));
+        out.flush();
         return filer->filerStatus();
     }
+    out.beforeReference();
     (void)filer->writeHardPointerId(m_layerId);
     const int ltKind = linetypeKind(db, linetype);
-    writeEntityBoolPair(filer, ltKind);
-    if (ltKind == 3)
+    out.writeBoolPair(ltKind);
+    if (ltKind == 3) {
+        out.beforeReference();
         (void)filer->writeHardPointerId(linetype);
+    }
     if (version >= 26) {
         int kind = 3;
         const int type = materialType();
@@ -233,27 +240,34 @@ Tavo::ErrorStatus KtDbEntityImp::dwgOutFileFields(KtDbDwgFiler *filer,
             else if (db && material == db->globalMaterial())
                 kind = 2;
         }
-        writeEntityBoolPair(filer, kind);
-        if (kind == 3)
+        out.writeBoolPair(kind);
+        if (kind == 3) {
+            out.beforeReference();
             (void)filer->writeHardPointerId(material);
-        (void)filer->writeUInt8(static_cast<unsigned char>(m_flags & 3));
+        }
+        out.writeUInt8(static_cast<unsigned char>(m_flags & 3));
     }
     KtDbObjectId plotStyleId;
     const int plotType = getPlotStyleNameId(plotStyleId);
-    (void)filer->writeBool((plotType & 1) != 0);
-    (void)filer->writeBool((plotType & 2) != 0);
-    if (plotType == 3)
+    // The low bit first.
+    out.writeBoolPair(((plotType & 1) << 1) | ((plotType >> 1) & 1));
+    if (plotType == 3) {
+        out.beforeReference();
         (void)filer->writeHardPointerId(plotStyleId);
+    }
     if (version >= 28) {
         for (int type = 0; type < 3; ++type) {
             const KtDbObjectId style = rareVisualStyle(type);
-            (void)filer->writeBool(!style.isNull());
-            if (!style.isNull())
+            out.writeBool(!style.isNull());
+            if (!style.isNull()) {
+                out.beforeReference();
                 (void)filer->writeHardPointerId(style);
+            }
         }
     }
-    (void)filer->writeInt16(static_cast<short>(visibility()));
-    (void)filer->writeInt8(fileLineWeightIndex(m_lineWeight));
+    out.writeInt16(static_cast<short>(visibility()));
+    out.writeInt8(fileLineWeightIndex(m_lineWeight));
+    out.flush();
     return filer->filerStatus();
 }
 

@@ -247,8 +247,7 @@ Tavo::ErrorStatus KtDbImpText::dwgOutFields(KtDbDwgFiler *filer) const
             (void)PvDbDwgFilerHelper::writeDoubleWithDefault(filer, m_alignment.x, m_position.x);
             (void)PvDbDwgFilerHelper::writeDoubleWithDefault(filer, m_alignment.y, m_position.y);
         }
-        (void)PvDbDwgFilerHelper::writeExtrusion(filer, m_normal);
-        (void)PvDbDwgFilerHelper::writeThickness(filer, thickness());
+        (void)PvDbDwgFilerHelper::writeThicknessAndExtrusion(filer, thickness(), m_normal, true);
         if (!(flags & kTextNoOblique))
             (void)PvDbDwgFilerHelper::writeRawDouble(filer, m_oblique);
         if (!(flags & kTextNoRotation))
