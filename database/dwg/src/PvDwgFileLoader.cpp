@@ -1051,14 +1051,26 @@ KtDbObject *PvDwgFileLoader::loadObject(PvDwgFSplitStreamFiler *filer, std::uint
     // buffer's growth left there) let the streams' one-step reads load whole words up to its
     // last bit; they are never data: the bit length still bounds every read.
     const bool padded = size + kDwgLdrRecordSlack <= 0x7FFFFFFF;
-    unsigned char *read = buffer->resizedBytes(padded ? size + kDwgLdrRecordSlack : withCheck);
+    // Where the buffer's block has room already, the record's bytes are not cleared before they
+    // are read over, and the slack is cleared in one fixed-size store.
+    std::uint64_t had = 0;
+    unsigned char *read = padded ? buffer->ownRoom(size + kDwgLdrRecordSlack, had) : nullptr;
+    const bool inRoom = read != nullptr;
+    if (inRoom)
+        std::memset(read + size, 0, std::size_t(kDwgLdrRecordSlack));
+    else
+        read = buffer->resizedBytes(padded ? size + kDwgLdrRecordSlack : withCheck);
     if (file != nullptr)
         file->readMapped(read, std::uint32_t(withCheck));
     else if (const unsigned char *held = run.take(withCheck))
         std::memcpy(read, held, std::size_t(withCheck));
     else
         s->readBytes(read, std::uint32_t(withCheck));
-    const unsigned char *bytes = buffer->resizedBytes(size);
+    const unsigned char *bytes = read;
+    if (inRoom)
+        buffer->setLengthInRoom(size);
+    else
+        bytes = buffer->resizedBytes(size);
     const std::uint64_t slack = padded && bytes == read ? kDwgLdrRecordSlack : 0;
     buffer->rewind();
 
