@@ -994,18 +994,26 @@ KtDbObject *PvDwgFileLoader::loadObject(PvDwgFSplitStreamFiler *filer, std::uint
     const std::uint64_t streamLength = file != nullptr ? file->mappedLength() : s->length();
     if (location >= m_sections[kPvDwgRecordObjectMap].address || location >= streamLength)
         return nullptr;
-    if (file != nullptr)
+    // A 2004 section is a page buffer of exactly that class: a seek from the start inside its
+    // length is its moveTo, and the bytes left follow from the page it makes current.
+    std::uint64_t left = 0;
+    if (file != nullptr) {
         file->seekMapped(location);
-    else
+        left = streamLength - location;
+    } else if (pages != nullptr) {
+        pages->PvDwgPageMemBuf::moveTo(location);
+        left = pages->currentPageIndex() >= pages->pageCount() ? 0 : streamLength - location;
+    } else {
         s->seek(location, PvIO::eSeekBegin);
+        left = bytesLeft();
+    }
     DwgLdrPageRun run(pages);
     DwgLdrPoolLevel level(m_objectBuffers);
     setCrc(kPvDwgSectionCrcSeed);
 
     const int version = dwgVersion();
     const int maxWords = version <= 27 ? 2 : 5;
-    // The bytes left, counted down as the frame is read: each read takes exactly its bytes.
-    std::uint64_t left = file != nullptr ? streamLength - location : bytesLeft();
+    // The bytes left are counted down as the frame is read: each read takes exactly its bytes.
     std::uint64_t size = 0;
     for (int word = 0;; ++word) {
         if (left < 2)
