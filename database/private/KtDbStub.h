@@ -117,6 +117,10 @@ public:
     /// steps run as ever.
     Tavo::ErrorStatus visitForRead(const KtRxClass *cls, bool openErased,
                                    void (*visit)(KtDbObject *object, void *context), void *context);
+    /// Opens the object for read as openObject(object, kForRead, true, true, true) does and
+    /// closes it again as its close would, in place as visitForRead does when nobody holds it
+    /// open: the open's status.
+    Tavo::ErrorStatus openAndCloseForRead();
 
     /// Attaches the object and counts it in its class record; false when nothing was bound.
     bool bindObject(KtDbObject *object, bool force);
@@ -146,6 +150,12 @@ public:
 private:
     friend class KtDbHandleTable;
     friend class KtDbStubPage;
+
+    /// visitForRead, its open marked as one that ignores a locked layer when Ignoring is set.
+    template <bool Ignoring>
+    Tavo::ErrorStatus visitForReadAs(const KtRxClass *cls, bool openErased,
+                                     void (*visit)(KtDbObject *object, void *context),
+                                     void *context);
 
     // A free stub keeps its last pointer and state: ids that outlive their object still read
     // them. Handles are never reused, so free stubs need no list, only the bit in the index word.

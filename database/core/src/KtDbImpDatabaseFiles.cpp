@@ -1234,10 +1234,9 @@ Tavo::ErrorStatus KtDbImpDatabase::setAllObjectDirty()
         KtDbStub *final = stub->resolved();
         if (final == nullptr || final->isSet(KtDbStub::kModified))
             continue;
-        KtDbObject *object = nullptr;
-        if (final->openObject(object, KtDb::kForRead, true, true, true) != Tavo::eOk)
+        // Opened for read and closed, in place when nobody holds it open.
+        if (final->openAndCloseForRead() != Tavo::eOk)
             continue;
-        (void)object->close();
         final->setBits(KtDbStub::kModified);
     }
     return Tavo::eOk;

@@ -5,6 +5,8 @@
 #include "KtDbDwgFiler.h"
 #include "KtDbDwgUndoFiler.h"
 #include "KtDbHandle.h"
+#include "KtDbHandleTable.h"
+#include "KtDbImpDatabase.h"
 #include "KtDbObject.h"
 #include "KtDbObjectReactor.h"
 #include "KtDbObjectReactorOps.h"
@@ -513,29 +515,56 @@ Tavo::ErrorStatus KtDbImpObject::_openInWriteMode(KtDb::OpenMode mode)
     return Tavo::eOk;
 }
 
+namespace {
+
+// The database's own services answer from its undo controller, as their undoController does:
+// asked here without their calls, since the setters of every entity a load reads ask it.
+bool impObjectUndoRecordingDisabled(KtDbObjectDatabaseServices *services, KtDbDatabase *db)
+{
+    static KtDbObjectDatabaseServices *const databaseOwn = KtDbImpDatabase::objectServices();
+    if (services != databaseOwn)
+        return services->isUndoRecordingDisabled(db);
+    const KtDbImpDatabase *imp = KtDbImpDatabase::of(db);
+    const KtDbUndoController *controller = imp ? imp->undoController() : nullptr;
+    return !controller || !controller->isUndoRecording();
+}
+
+} // namespace
+
 Tavo::ErrorStatus KtDbImpObject::assertWriteEnabledFully(bool autoUndo, bool recordModified)
 {
-    if (m_objectId.isNull())
+    KtDbStub *own = stub();
+    if (own == nullptr)
         return Tavo::eOk;
-    markStubModified();
+    // The stub is resolved once for its mark and its database.
+    KtDbStub *resolved = own->resolved();
+    resolved->setBits(KtDbStub::kModified);
     // An entity changed for write has changed graphics, as its own recordGraphicsModified marks.
     if (recordModified && isAnEntity() && !(m_state & kGraphicsModified)) {
-        KtDbDatabase *db = database();
-        if (db && g_pObjectDbServices && !g_pObjectDbServices->isUndoRecordingDisabled(db))
+        const KtDbHandleTable *table = resolved->page()->table();
+        KtDbDatabase *db = table ? table->database() : nullptr;
+        if (db && g_pObjectDbServices && !impObjectUndoRecordingDisabled(g_pObjectDbServices, db))
             m_state |= kGraphicsModified;
     }
-    if (!(m_state & (kNewObject | kOpenedForModifySent))) {
-        notifyReactors(&KtDbObjectReactor::openedForModify, &KtDbObject::openedForModify);
-        KtDbDatabase *db = database();
-        if (db && g_pObjectDbServices)
-            g_pObjectDbServices->objectOpenedForModify(db, m_pFacade);
-        m_state |= kOpenedForModifySent;
-    }
-    // New objects record no undo (nor do those whose recording is off or cancelled): the setters
-    // of a load return here.
-    if (!recordModified || (m_state & (kNewObject | kUndoDisabled | kCancelling)))
+    // New objects send no notice and record no undo: the setters of a load return here, the
+    // steps for any other object kept out of their way.
+    if (m_state & kNewObject)
         return Tavo::eOk;
-    return _readyForRecordingModify(autoUndo, TavoUndo::kPartial);
+    const auto notNew = [this](bool undo, bool record) __attribute__((noinline))
+    {
+        if (!(m_state & kOpenedForModifySent)) {
+            notifyReactors(&KtDbObjectReactor::openedForModify, &KtDbObject::openedForModify);
+            KtDbDatabase *db = database();
+            if (db && g_pObjectDbServices)
+                g_pObjectDbServices->objectOpenedForModify(db, m_pFacade);
+            m_state |= kOpenedForModifySent;
+        }
+        // Nor do those whose recording is off or cancelled record undo.
+        if (!record || (m_state & (kUndoDisabled | kCancelling)))
+            return Tavo::eOk;
+        return _readyForRecordingModify(undo, TavoUndo::kPartial);
+    };
+    return notNew(autoUndo, recordModified);
 }
 
 Tavo::ErrorStatus KtDbImpObject::upgradeOpen(bool evenWithReaders)

@@ -48,9 +48,10 @@ Tavo::ErrorStatus KtDbStub::openObject(KtDbObject *&out, KtDb::OpenMode mode, bo
     return Tavo::eOk;
 }
 
-Tavo::ErrorStatus KtDbStub::visitForRead(const KtRxClass *cls, bool openErased,
-                                         void (*visit)(KtDbObject *object, void *context),
-                                         void *context)
+template <bool Ignoring>
+[[gnu::always_inline]] inline Tavo::ErrorStatus
+KtDbStub::visitForReadAs(const KtRxClass *cls, bool openErased,
+                         void (*visit)(KtDbObject *object, void *context), void *context)
 {
     if (isSet(kErased) && !openErased)
         return Tavo::eWasErased;
@@ -71,7 +72,8 @@ Tavo::ErrorStatus KtDbStub::visitForRead(const KtRxClass *cls, bool openErased,
             // while, and the class's own steps, as the object's open and close take them.
             imp->setReadCount(readers + 1);
             imp->m_state = (imp->m_state & ~KtDbImpObject::kIgnoreLockedLayer)
-                           | KtDbImpObject::kOpenForRead;
+                           | KtDbImpObject::kOpenForRead
+                           | (Ignoring ? std::uint32_t(KtDbImpObject::kIgnoreLockedLayer) : 0u);
             Tavo::ErrorStatus es = object->subOpen(KtDb::kForRead);
             imp->m_state &= ~KtDbImpObject::kIgnoreLockedLayer;
             if (es != Tavo::eOk) {
@@ -94,7 +96,7 @@ Tavo::ErrorStatus KtDbStub::visitForRead(const KtRxClass *cls, bool openErased,
         }
     }
     KtDbObject *object = nullptr;
-    const Tavo::ErrorStatus es = openObject(object, KtDb::kForRead, openErased, false, true);
+    const Tavo::ErrorStatus es = openObject(object, KtDb::kForRead, openErased, Ignoring, true);
     if (es != Tavo::eOk)
         return es;
     const bool wanted = !cls || ktrxIsKindOf(object, cls);
@@ -107,6 +109,24 @@ Tavo::ErrorStatus KtDbStub::visitForRead(const KtRxClass *cls, bool openErased,
         return Tavo::eNotThatKindOfClass;
     }
     return Tavo::eOk;
+}
+
+Tavo::ErrorStatus KtDbStub::visitForRead(const KtRxClass *cls, bool openErased,
+                                         void (*visit)(KtDbObject *object, void *context),
+                                         void *context)
+{
+    return visitForReadAs<false>(cls, openErased, visit, context);
+}
+
+namespace {
+
+void stubOpenedOnly(KtDbObject *, void *) {}
+
+} // namespace
+
+Tavo::ErrorStatus KtDbStub::openAndCloseForRead()
+{
+    return visitForReadAs<true>(nullptr, true, stubOpenedOnly, nullptr);
 }
 
 namespace {

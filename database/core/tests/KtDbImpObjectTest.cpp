@@ -129,10 +129,14 @@ public:
 
     Tavo::ErrorStatus subOpen(KtDb::OpenMode) override
     {
+        ++opens;
+        ignoringSeen = isMarkOpenIgnoreLockedLayer();
         return refuse ? Tavo::eOnLockedLayer : Tavo::eOk;
     }
 
     bool refuse = false;
+    int opens = 0;
+    bool ignoringSeen = false;
 };
 
 class RefusingObject : public KtDbObject
@@ -450,6 +454,73 @@ TEST_F(KtDbImpObjectTest, VisitForReadOpensAndClosesAsAReadOpenAndItsCloseDo)
     EXPECT_EQ(stub->visitForRead(nullptr, true, visit, &seen), Tavo::eOk);
     EXPECT_EQ(seen.visits, 1);
     stub->clearBits(KtDbStub::kErased);
+}
+
+TEST_F(KtDbImpObjectTest, OpenAndCloseForReadIsTheReadOpenIgnoringLockedLayersAndItsClose)
+{
+    // Held open before (read, write) or not at all, refused, or erased: the status, the marks
+    // the object's own open sees and the object left behind are those of openObject(kForRead,
+    // openErased, ignoring locked layers) and its close.
+    enum Held { kNone, kRead, kWrite };
+
+    struct Case
+    {
+        const char *name;
+        Held held;
+        bool refuse;
+        bool erased;
+        Tavo::ErrorStatus expected;
+    };
+
+    const std::vector<Case> cases{
+            {"closed", kNone, false, false, Tavo::eOk},
+            {"read", kRead, false, false, Tavo::eOk},
+            {"write", kWrite, false, false, Tavo::eWasOpenForWrite},
+            {"refused", kNone, true, false, Tavo::eOnLockedLayer},
+            {"erased", kNone, false, true, Tavo::eOk},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        auto *object = new RefusingObject;
+        const KtDbObjectId id = add(object);
+        KtDbObject *holder =
+                c.held == kNone
+                        ? nullptr
+                        : open(id, c.held == kRead ? KtDb::kForRead : KtDb::kForWrite, Tavo::eOk);
+        KtDbStub *stub = id;
+        if (c.erased)
+            stub->setBits(KtDbStub::kErased);
+        object->imp()->refuse = c.refuse;
+        const std::uint32_t state = object->imp()->state();
+        const int readers = stub->readCount();
+
+        object->imp()->opens = 0;
+        object->imp()->ignoringSeen = false;
+        EXPECT_EQ(stub->openAndCloseForRead(), c.expected);
+        const int opens = object->imp()->opens;
+        const bool ignoring = object->imp()->ignoringSeen;
+        EXPECT_EQ(object->imp()->state(), state);
+        EXPECT_EQ(stub->readCount(), readers);
+
+        // The general open and close, for comparison.
+        object->imp()->opens = 0;
+        object->imp()->ignoringSeen = false;
+        KtDbObject *opened = nullptr;
+        EXPECT_EQ(stub->openObject(opened, KtDb::kForRead, true, true, true), c.expected);
+        if (opened != nullptr)
+            EXPECT_EQ(opened->close(), Tavo::eOk);
+        EXPECT_EQ(object->imp()->opens, opens);
+        EXPECT_EQ(object->imp()->ignoringSeen, ignoring);
+        EXPECT_EQ(object->imp()->state(), state);
+        EXPECT_EQ(stub->readCount(), readers);
+        if (c.expected != Tavo::eWasOpenForWrite)
+            EXPECT_TRUE(ignoring);
+
+        object->imp()->refuse = false;
+        stub->clearBits(KtDbStub::kErased);
+        if (holder != nullptr)
+            EXPECT_EQ(holder->close(), Tavo::eOk);
+    }
 }
 
 TEST_F(KtDbImpObjectTest, WriteOpenNotifiesOnceAndCloses)

@@ -49,6 +49,7 @@ public:
         m_bytePos = 0;
         m_pHeld = nullptr;
         m_heldLength = 0;
+        m_heldReach = 0;
     }
 
     /// reopen(buf) and holdBytes() in one step, for a buffer that is a PvFlatMemBuf itself (no
@@ -225,6 +226,7 @@ public:
         if (m_roomWanted && m_roomEnd != 0)
             if (unsigned char *p = m_flat->ownRoom(m_roomEnd, had)) {
                 m_pHeld = nullptr;
+                m_heldReach = 0;
                 m_pRoom = p;
                 m_roomLength = had;
             }
@@ -697,10 +699,11 @@ private:
     void readDoubleSlow(double &value);
     void readRawDoubleSlow(double &value);
 
-    /// True when the held bytes, with their slack, reach bytes bytes past the byte position.
+    /// True when the held bytes, with their slack, reach bytes (at least 1) bytes past the byte
+    /// position: without held bytes the reach is 0, so that one test answers.
     bool heldHas(std::uint64_t bytes) const
     {
-        return m_pHeld && m_bytePos + bytes <= m_heldReach;
+        return m_bytePos + bytes <= m_heldReach;
     }
 
     /// The bytes after a default form's prefix (1, 2 or 3), as the little-endian image raw,
@@ -984,6 +987,7 @@ protected:
     void releaseBytes()
     {
         m_pHeld = nullptr;
+        m_heldReach = 0;
         // Any write but the room's may move the bytes.
         m_pRoom = nullptr;
     }

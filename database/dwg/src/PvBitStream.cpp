@@ -963,6 +963,7 @@ bool PvBitStream::takeRoom()
         return false;
     }
     m_pHeld = nullptr;
+    m_heldReach = 0;
     m_pRoom = p;
     m_roomEnd = room;
     m_roomLength = had;

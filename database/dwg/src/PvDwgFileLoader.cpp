@@ -994,18 +994,26 @@ KtDbObject *PvDwgFileLoader::loadObject(PvDwgFSplitStreamFiler *filer, std::uint
     const std::uint64_t streamLength = file != nullptr ? file->mappedLength() : s->length();
     if (location >= m_sections[kPvDwgRecordObjectMap].address || location >= streamLength)
         return nullptr;
-    if (file != nullptr)
+    // A 2004 section is a page buffer of exactly that class: a seek from the start inside its
+    // length is its moveTo, and the bytes left follow from the page it makes current.
+    std::uint64_t left = 0;
+    if (file != nullptr) {
         file->seekMapped(location);
-    else
+        left = streamLength - location;
+    } else if (pages != nullptr) {
+        pages->PvDwgPageMemBuf::moveTo(location);
+        left = pages->currentPageIndex() >= pages->pageCount() ? 0 : streamLength - location;
+    } else {
         s->seek(location, PvIO::eSeekBegin);
+        left = bytesLeft();
+    }
     DwgLdrPageRun run(pages);
     DwgLdrPoolLevel level(m_objectBuffers);
     setCrc(kPvDwgSectionCrcSeed);
 
     const int version = dwgVersion();
     const int maxWords = version <= 27 ? 2 : 5;
-    // The bytes left, counted down as the frame is read: each read takes exactly its bytes.
-    std::uint64_t left = file != nullptr ? streamLength - location : bytesLeft();
+    // The bytes left are counted down as the frame is read: each read takes exactly its bytes.
     std::uint64_t size = 0;
     for (int word = 0;; ++word) {
         if (left < 2)
@@ -1051,14 +1059,26 @@ KtDbObject *PvDwgFileLoader::loadObject(PvDwgFSplitStreamFiler *filer, std::uint
     // buffer's growth left there) let the streams' one-step reads load whole words up to its
     // last bit; they are never data: the bit length still bounds every read.
     const bool padded = size + kDwgLdrRecordSlack <= 0x7FFFFFFF;
-    unsigned char *read = buffer->resizedBytes(padded ? size + kDwgLdrRecordSlack : withCheck);
+    // Where the buffer's block has room already, the record's bytes are not cleared before they
+    // are read over, and the slack is cleared in one fixed-size store.
+    std::uint64_t had = 0;
+    unsigned char *read = padded ? buffer->ownRoom(size + kDwgLdrRecordSlack, had) : nullptr;
+    const bool inRoom = read != nullptr;
+    if (inRoom)
+        std::memset(read + size, 0, std::size_t(kDwgLdrRecordSlack));
+    else
+        read = buffer->resizedBytes(padded ? size + kDwgLdrRecordSlack : withCheck);
     if (file != nullptr)
         file->readMapped(read, std::uint32_t(withCheck));
     else if (const unsigned char *held = run.take(withCheck))
         std::memcpy(read, held, std::size_t(withCheck));
     else
         s->readBytes(read, std::uint32_t(withCheck));
-    const unsigned char *bytes = buffer->resizedBytes(size);
+    const unsigned char *bytes = read;
+    if (inRoom)
+        buffer->setLengthInRoom(size);
+    else
+        bytes = buffer->resizedBytes(size);
     const std::uint64_t slack = padded && bytes == read ? kDwgLdrRecordSlack : 0;
     buffer->rewind();
 

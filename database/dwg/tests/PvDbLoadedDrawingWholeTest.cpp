@@ -151,6 +151,59 @@ TEST_F(PvDbLoadedDrawingWholeTest, DrawingsWithoutLayoutsOrBlockEndsSaveAndLoadA
     }
 }
 
+// The handles of the entities of db's model space, in its order.
+std::vector<std::uint64_t> wholeModelHandles(KtDbDatabase &db)
+{
+    std::vector<std::uint64_t> handles;
+    KtDbBlockTableRecord *model = nullptr;
+    if (ktdbOpenObjectAs(db.currentSpaceId(), model, KtDb::kForRead) != Tavo::eOk)
+        return handles;
+    KtDbBlockTableRecordIterator *it = nullptr;
+    if (model->newIterator(it) == Tavo::eOk) {
+        for (; !it->done(); it->step()) {
+            KtDbObjectId id;
+            if (it->getEntityId(id) == Tavo::eOk)
+                handles.push_back(id.handle().value());
+        }
+        delete it;
+    }
+    (void)model->close();
+    return handles;
+}
+
+TEST_F(PvDbLoadedDrawingWholeTest, AnR2000ChainOfEntitiesKeptByHandleCrossesTheStubPages)
+{
+    // More entities than a page of the handle table holds: the 2000 file links each to the
+    // entities beside its handle, some of them on the next page, and one erased entity leaves
+    // a gap in the handles.
+    KtDbDatabase db(true, true);
+    KtDbBlockTableRecord *model = nullptr;
+    ASSERT_EQ(ktdbOpenObjectAs(db.currentSpaceId(), model, KtDb::kForWrite), Tavo::eOk);
+    KtDbObjectId erased;
+    for (int i = 0; i < 4500; ++i) {
+        auto *line = new KtDbLine(KtGePoint3d(i, 0, 0), KtGePoint3d(i, 1, 0));
+        ASSERT_EQ(model->appendKtDbEntity(line), Tavo::eOk);
+        if (i == 2000)
+            erased = line->objectId();
+        (void)line->close();
+    }
+    (void)model->close();
+    KtDbObject *gone = nullptr;
+    ASSERT_EQ(ktdbOpenKtDbObject(gone, erased, KtDb::kForWrite), Tavo::eOk);
+    ASSERT_EQ(gone->erase(), Tavo::eOk);
+    (void)gone->close();
+    const std::vector<std::uint64_t> written = wholeModelHandles(db);
+    ASSERT_EQ(written.size(), 4499u);
+
+    const std::wstring dwg = m_temp.wpath("chain.dwg");
+    ASSERT_EQ(db.saveAs(dwg.c_str(), false, KtDb::kDwgAC1015), Tavo::eOk);
+    KtDbDatabase read(false, true);
+    ASSERT_EQ(read.readDwgFile(dwg.c_str()), Tavo::eOk);
+    EXPECT_EQ(wholeModelHandles(read), written);
+    ASSERT_EQ(read.closeInput(true), Tavo::eOk);
+    EXPECT_EQ(wholeModelHandles(read), written);
+}
+
 TEST_F(PvDbLoadedDrawingWholeTest, AModelSpaceTheBlockTableDoesNotListIsFoundAgain)
 {
     // The file's block table has no model space, though it lists the record among its other

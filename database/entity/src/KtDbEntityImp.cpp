@@ -9,6 +9,7 @@
 #include "KtDbDictionaryWithDefault.h"
 #include "KtDbDwgFiler.h"
 #include "KtDbEntity.h"
+#include "KtDbHandleTable.h"
 #include "KtDbHeaderVar.h"
 #include "KtDbHostApplicationServices.h"
 #include "KtDbImpDatabase.h"
@@ -743,7 +744,22 @@ KtDbEntityImp::ChainLinks KtDbEntityImp::handleNeighbours() const
 
 KtDbObjectId KtDbEntityImp::handleNeighbour(bool after) const
 {
-    // The reading made both stubs: each is found again as it found it.
+    // The reading made both stubs: each is found again as it found it. A neighbour in use on
+    // the entity's own page of its database's handle table is the stub the table finds there.
+    KtDbStub *self = static_cast<KtDbStub *>(objectId());
+    if (self != nullptr && self->resolved() == self) {
+        KtDbStubPage *page = self->page();
+        const unsigned index = self->index();
+        const KtDbHandleTable *table = page->table();
+        const KtDbImpDatabase *dbImp = table ? KtDbImpDatabase::of(table->database()) : nullptr;
+        if (dbImp != nullptr && dbImp->handleTable() == table
+            && (after ? index + 1 < KtDbStubPage::kStubsPerPage : index > 0)) {
+            const unsigned at = after ? index + 1 : index - 1;
+            KtDbStub *neighbour = page->stub(static_cast<std::uint16_t>(at));
+            if (!neighbour->isFree() && page->base() + at != 0)
+                return KtDbObjectId(neighbour);
+        }
+    }
     KtDbObjectId id;
     KtDbDatabase *db = database();
     const std::uint64_t own = objectId().handle().value();
