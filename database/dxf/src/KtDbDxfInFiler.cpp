@@ -208,21 +208,26 @@ constexpr unsigned kDxfRunOpBits = 0x0f;
 constexpr unsigned kDxfRunCaptured = 0x10;
 constexpr unsigned kDxfRunEnds = 0x20;
 
+// Indexed by the code's two bytes as they stand, so that no code needs a range check: codes
+// outside the decoded range are Slow.
 struct DxfRunSteps
 {
-    unsigned char step[kDxfQueueOpLast - kDxfQueueOpFirst + 1];
+    unsigned char step[65536];
+
+    unsigned at(short code) const { return step[static_cast<std::uint16_t>(code)]; }
 };
 
 DxfRunSteps dxfRunMakeSteps()
 {
     DxfRunSteps t{};
+    static_assert(static_cast<unsigned>(DxfQueueOp::Slow) == 0, "a code not set is Slow");
     for (int c = kDxfQueueOpFirst; c <= kDxfQueueOpLast; ++c) {
         unsigned step = static_cast<unsigned>(kDxfQueueOps.op[c - kDxfQueueOpFirst]);
         if (dxfInMayCapture(static_cast<short>(c)))
             step |= kDxfRunCaptured;
         if (c == 0 || c >= 1000)
             step |= kDxfRunEnds;
-        t.step[c - kDxfQueueOpFirst] = static_cast<unsigned char>(step);
+        t.step[static_cast<std::uint16_t>(c)] = static_cast<unsigned char>(step);
     }
     return t;
 }
@@ -1134,7 +1139,10 @@ KtDbDxfInFiler::RunEnd KtDbDxfInFiler::queueBinaryRun(bool &sawPlotStyleType, bo
     // when the run stops.
     const unsigned char *p = first;
     const unsigned char *const end = first + count;
-    const unsigned char *const last = first + starts;
+    // A group is decoded here while it starts within starts bytes and its code lies whole
+    // before the end: one test a group.
+    const unsigned char *const stop =
+            first + (count < 2 ? 0 : (starts < count - 2 ? starts : count - 2) + 1);
     std::size_t at = m_queueEnd;
     if (m_reuseLast) {
         m_reuseLast = false;
@@ -1147,11 +1155,13 @@ KtDbDxfInFiler::RunEnd KtDbDxfInFiler::queueBinaryRun(bool &sawPlotStyleType, bo
     short lastCode = 0;
     RunEnd result = RunEnd::Group;
     const bool captures = (m_flags & kCapture) != 0;
-    for (; p <= last && end - p >= 2; ++groups) {
+    // The plot style marks are the caller's again when the run stops; here they are cleared
+    // after each group kept without going through the caller's memory.
+    bool sawType = sawPlotStyleType;
+    bool sawId = sawPlotStyleId;
+    for (; p < stop; ++groups) {
         const short code = dxfQueueRaw<std::int16_t>(p);
-        if (code < kDxfQueueOpFirst || code > kDxfQueueOpLast)
-            break;
-        const unsigned step = kDxfRunSteps.step[code - kDxfQueueOpFirst];
+        const unsigned step = kDxfRunSteps.at(code);
         const unsigned char *const value = p + 2;
         const std::size_t left = static_cast<std::size_t>(end - value);
         if (at == slotCount) {
@@ -1168,17 +1178,17 @@ KtDbDxfInFiler::RunEnd KtDbDxfInFiler::queueBinaryRun(bool &sawPlotStyleType, bo
         };
         switch (static_cast<DxfQueueOp>(step & kDxfRunOpBits)) {
         case DxfQueueOp::Slow:
-            goto stop;
+            goto stopped;
         case DxfQueueOp::Real:
             if (left < 8)
-                goto stop;
+                goto stopped;
             take();
             slot.resval.rreal = dxfQueueRaw<double>(value);
             p += 10;
             break;
         case DxfQueueOp::Angle:
             if (left < 8)
-                goto stop;
+                goto stopped;
             take();
             slot.resval.rreal = dxfQueueRaw<double>(value) / kDxfQueueDegreesPerRadian;
             p += 10;
@@ -1187,8 +1197,10 @@ KtDbDxfInFiler::RunEnd KtDbDxfInFiler::queueBinaryRun(bool &sawPlotStyleType, bo
             // A point without its three values in turn is the general step's.
             if (left < 28 || dxfQueueRaw<std::int16_t>(value + 8) != code + 10
                 || dxfQueueRaw<std::int16_t>(value + 18) != code + 20)
-                goto stop;
-            take();
+                goto stopped;
+            // Its three values fill the value whole.
+            slot.restype = code;
+            m_cur = &slot;
             slot.resval.rpoint[0] = dxfQueueRaw<double>(value);
             slot.resval.rpoint[1] = dxfQueueRaw<double>(value + 10);
             slot.resval.rpoint[2] = dxfQueueRaw<double>(value + 20);
@@ -1198,7 +1210,7 @@ KtDbDxfInFiler::RunEnd KtDbDxfInFiler::queueBinaryRun(bool &sawPlotStyleType, bo
             break;
         case DxfQueueOp::Int16:
             if (left < 2)
-                goto stop;
+                goto stopped;
             take();
             slot.resval.rint = static_cast<short>(dxfQueueRaw<std::uint16_t>(value));
             p += 4;
@@ -1206,14 +1218,14 @@ KtDbDxfInFiler::RunEnd KtDbDxfInFiler::queueBinaryRun(bool &sawPlotStyleType, bo
         case DxfQueueOp::Bool:
             // A flag of neither 0 nor 1 is the stream's to refuse.
             if (left < 1 || value[0] > 1)
-                goto stop;
+                goto stopped;
             take();
             slot.resval.rint = value[0];
             p += 3;
             break;
         case DxfQueueOp::Int32:
             if (left < 4)
-                goto stop;
+                goto stopped;
             take();
             slot.resval.rlong = dxfQueueRaw<std::int32_t>(value);
             p += 6;
@@ -1222,7 +1234,7 @@ KtDbDxfInFiler::RunEnd KtDbDxfInFiler::queueBinaryRun(bool &sawPlotStyleType, bo
         case DxfQueueOp::Pointer: {
             const long length = KtDbDxfInputStreamImp::asciiTextInPlace(value, left);
             if (length < 0)
-                goto stop;
+                goto stopped;
             const std::size_t n = static_cast<std::size_t>(length);
             take();
             p += 3 + n;
@@ -1255,7 +1267,7 @@ KtDbDxfInFiler::RunEnd KtDbDxfInFiler::queueBinaryRun(bool &sawPlotStyleType, bo
         if (static_cast<DxfQueueOp>(step & kDxfRunOpBits) != DxfQueueOp::Point)
             lastCode = code;
         if (step & kDxfRunCaptured) {
-            const Capture c = capture(sawPlotStyleType, sawPlotStyleId);
+            const Capture c = capture(sawType, sawId);
             if (c == Capture::Failed) {
                 ++groups;
                 result = RunEnd::Failed;
@@ -1264,7 +1276,7 @@ KtDbDxfInFiler::RunEnd KtDbDxfInFiler::queueBinaryRun(bool &sawPlotStyleType, bo
             if (c == Capture::Consumed)
                 continue;
         }
-        sawPlotStyleType = sawPlotStyleId = false;
+        sawType = sawId = false;
         ++at;
         if (step & kDxfRunEnds) {
             ++groups;
@@ -1272,12 +1284,16 @@ KtDbDxfInFiler::RunEnd KtDbDxfInFiler::queueBinaryRun(bool &sawPlotStyleType, bo
             break;
         }
     }
-stop:
+stopped:
+    sawPlotStyleType = sawType;
+    sawPlotStyleId = sawId;
     m_queueEnd = at;
     if (groups)
         s.passGroupsInPlace(groups, static_cast<std::size_t>(p - first), lastCode);
     return result;
 failed:
+    sawPlotStyleType = sawType;
+    sawPlotStyleId = sawId;
     // The failed group's slot counts, as the general step leaves it.
     m_queueEnd = at + 1;
     s.passGroupsInPlace(groups, static_cast<std::size_t>(p - first), lastCode);
