@@ -1126,6 +1126,42 @@ KtDbDxfInFiler::queueInPlace(resbuf &slot, Tavo::ErrorStatus &es, Capture &taken
     return false;
 }
 
+// A reference text of n bytes at value (left bytes may be looked at) that is the one resolved
+// last, while its stub is still in use: the handle table answers the same stub for it then, so
+// slot takes the same name.
+inline bool KtDbDxfInFiler::sameReference(const unsigned char *value, std::size_t n,
+                                          std::size_t left, resbuf &slot) const
+{
+    if (n != m_lastReferenceLength || n == 0 || left < 8)
+        return false;
+    const std::uint64_t text = dxfQueueRaw<std::uint64_t>(value) & (~0ull >> (64 - 8 * n));
+    if (text != m_lastReferenceText)
+        return false;
+    const auto *stub =
+            reinterpret_cast<const KtDbStub *>(static_cast<std::intptr_t>(m_lastReferenceName[0]));
+    if (stub->isFree())
+        return false;
+    slot.resval.rlname[0] = m_lastReferenceName[0];
+    slot.resval.rlname[1] = m_lastReferenceName[1];
+    return true;
+}
+
+// takeReference for the text of n bytes at value, kept as the last reference when it names an
+// object and fits the comparison of sameReference.
+Tavo::ErrorStatus KtDbDxfInFiler::takeNewReference(resbuf &slot, const unsigned char *value,
+                                                   std::size_t n, std::size_t left)
+{
+    const Tavo::ErrorStatus es = takeReference(slot, dxfQueueHandleOf(value, n));
+    m_lastReferenceLength = 0;
+    if (es == Tavo::eOk && slot.resval.rlname[0] != 0 && n >= 1 && n <= 8 && left >= 8) {
+        m_lastReferenceText = dxfQueueRaw<std::uint64_t>(value) & (~0ull >> (64 - 8 * n));
+        m_lastReferenceLength = n;
+        m_lastReferenceName[0] = slot.resval.rlname[0];
+        m_lastReferenceName[1] = slot.resval.rlname[1];
+    }
+    return es;
+}
+
 KtDbDxfInFiler::RunEnd KtDbDxfInFiler::queueBinaryRun(bool &sawPlotStyleType, bool &sawPlotStyleId,
                                                       Tavo::ErrorStatus &es)
 {
@@ -1239,7 +1275,8 @@ KtDbDxfInFiler::RunEnd KtDbDxfInFiler::queueBinaryRun(bool &sawPlotStyleType, bo
             take();
             p += 3 + n;
             if (static_cast<DxfQueueOp>(step & kDxfRunOpBits) == DxfQueueOp::Pointer) {
-                es = takeReference(slot, dxfQueueHandleOf(value, n));
+                if (!sameReference(value, n, left, slot))
+                    es = takeNewReference(slot, value, n, left);
             } else if (captures && (code == 5 || code == 6 || code == 8 || code == 410)) {
                 Capture taken = Capture::Kept;
                 captureText(code, value, n, taken);
