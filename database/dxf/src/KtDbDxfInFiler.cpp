@@ -257,6 +257,40 @@ DxfQueueHexDigits dxfQueueMakeHexDigits()
 
 const DxfQueueHexDigits kDxfQueueHexDigits = dxfQueueMakeHexDigits();
 
+// Widens exactly n bytes below 0x80 at bytes into n characters at to, eight or four a step, the
+// last step overlapping the one before: nothing past either end is read or written.
+inline void dxfQueueWidenExactly(const unsigned char *bytes, std::size_t n, wchar_t *to)
+{
+#if defined(__SSE2__)
+    static_assert(sizeof(wchar_t) == 4, "a byte widens to four");
+    const __m128i zero = _mm_setzero_si128();
+    if (n >= 8) {
+        const auto eight = [&](std::size_t i) {
+            const __m128i b = _mm_unpacklo_epi8(
+                    _mm_loadl_epi64(reinterpret_cast<const __m128i *>(bytes + i)), zero);
+            _mm_storeu_si128(reinterpret_cast<__m128i *>(to + i), _mm_unpacklo_epi16(b, zero));
+            _mm_storeu_si128(reinterpret_cast<__m128i *>(to + i + 4), _mm_unpackhi_epi16(b, zero));
+        };
+        for (std::size_t i = 0; i + 8 < n; i += 8)
+            eight(i);
+        eight(n - 8);
+        return;
+    }
+    if (n >= 4) {
+        const auto four = [&](std::size_t i) {
+            const __m128i b = _mm_unpacklo_epi8(
+                    _mm_cvtsi32_si128(dxfQueueRaw<std::int32_t>(bytes + i)), zero);
+            _mm_storeu_si128(reinterpret_cast<__m128i *>(to + i), _mm_unpacklo_epi16(b, zero));
+        };
+        four(0);
+        four(n - 4);
+        return;
+    }
+#endif
+    for (std::size_t i = 0; i < n; ++i)
+        to[i] = static_cast<wchar_t>(bytes[i]);
+}
+
 // The handle a text of length characters at text names, as KtDbHandle reads it.
 inline KtDbHandle dxfQueueHandleOf(const unsigned char *text, std::size_t length)
 {
@@ -985,8 +1019,8 @@ inline bool KtDbDxfInFiler::capturesText(short code) const
     return (m_flags & kCapture) && (code == 5 || code == 6 || code == 8 || code == 410);
 }
 
-inline void KtDbDxfInFiler::captureText(short code, const unsigned char *value, std::size_t n,
-                                        Capture &taken)
+__attribute__((always_inline)) inline void
+KtDbDxfInFiler::captureText(short code, const unsigned char *value, std::size_t n, Capture &taken)
 {
     taken = Capture::Consumed;
     if (code == 5) {
@@ -998,9 +1032,10 @@ inline void KtDbDxfInFiler::captureText(short code, const unsigned char *value, 
         return;
     }
     std::wstring &kept = code == 6 ? m_linetypeText : code == 8 ? m_layerText : m_layoutText;
-    kept.resize(n);
-    for (std::size_t i = 0; i < n; ++i)
-        kept[i] = static_cast<wchar_t>(value[i]);
+    // Mostly a name as long as the record before's.
+    if (kept.size() != n)
+        kept.resize(n);
+    dxfQueueWidenExactly(value, n, kept.data());
     (code == 6 ? m_linetypeName : code == 8 ? m_layerName : m_layoutName) = kept.data();
 }
 
