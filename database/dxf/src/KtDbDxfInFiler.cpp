@@ -1226,6 +1226,25 @@ KtDbDxfInFiler::RunEnd KtDbDxfInFiler::queueBinaryRun(bool &sawPlotStyleType, bo
     short lastCode = 0;
     RunEnd result = RunEnd::Group;
     const bool captures = (m_flags & kCapture) != 0;
+    // The queue's text room is kept here as well: where the next text goes and the characters
+    // left after it in the current block (none before the first block).
+    wchar_t *room = nullptr;
+    std::size_t roomLeft = 0;
+    const auto takeRoom = [&]() {
+        if (m_textBlock < m_textBlocks.size()) {
+            const TextBlock &block = m_textBlocks[m_textBlock];
+            room = block.chars.get() + m_textUsed;
+            roomLeft = block.size - m_textUsed;
+        } else {
+            room = nullptr;
+            roomLeft = 0;
+        }
+    };
+    const auto giveRoom = [&]() {
+        if (room)
+            m_textUsed = static_cast<std::size_t>(room - m_textBlocks[m_textBlock].chars.get());
+    };
+    takeRoom();
     // The plot style marks are the caller's again when the run stops; here they are cleared
     // after each group kept without going through the caller's memory.
     bool sawType = sawPlotStyleType;
@@ -1325,7 +1344,24 @@ KtDbDxfInFiler::RunEnd KtDbDxfInFiler::queueBinaryRun(bool &sawPlotStyleType, bo
                 lastCode = code;
                 continue;
             } else {
-                queueWidenedText(slot, value, n, es);
+                // As queueWidenedText, with room for whole steps of sixteen.
+                const std::size_t need = (n + 16) / 16 * 16;
+                wchar_t *copy = room;
+                if (need <= roomLeft) {
+                    room += need;
+                    roomLeft -= need;
+                } else {
+                    giveRoom();
+                    copy = queueTextRoom(need - 1);
+                    takeRoom();
+                }
+                if (copy) {
+                    KtDbDxfInputStreamImp::widenInPlace(value, n, copy);
+                    copy[n] = L'\0';
+                    slot.resval.rstring = copy;
+                } else {
+                    es = record(Tavo::eOutOfMemory);
+                }
             }
             if (es != Tavo::eOk || m_status != Tavo::eOk) {
                 ++groups;
@@ -1357,6 +1393,7 @@ KtDbDxfInFiler::RunEnd KtDbDxfInFiler::queueBinaryRun(bool &sawPlotStyleType, bo
         }
     }
 stopped:
+    giveRoom();
     sawPlotStyleType = sawType;
     sawPlotStyleId = sawId;
     m_queueEnd = at;
@@ -1364,6 +1401,7 @@ stopped:
         s.passGroupsInPlace(groups, static_cast<std::size_t>(p - first), lastCode);
     return result;
 failed:
+    giveRoom();
     sawPlotStyleType = sawType;
     sawPlotStyleId = sawId;
     // The failed group's slot counts, as the general step leaves it.
