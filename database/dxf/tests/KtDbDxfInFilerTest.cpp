@@ -6,13 +6,17 @@
 #include "KtDbDictionary.h"
 #include "KtDbDxfInputStreamImp.h"
 #include "KtDbFilerController.h"
+#include "KtDbHandleTable.h"
+#include "KtDbImpDatabase.h"
 #include "KtDbPredefinedClasses.h"
+#include "KtDbStub.h"
 #include "KtGePoint3d.h"
 #include "KtRxModuleGlobal.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -703,6 +707,106 @@ TEST(KtDbDxfInFiler, BinaryRecordReadAheadAsGroupByGroup)
         const std::string shorter = record.bytes.substr(0, cut);
         EXPECT_TRUE(readBinaryRecord(shorter, true) == readBinaryRecord(shorter, false));
     }
+}
+
+// Binary records read ahead one after another: each keeps its names whole at every length,
+// an owner named again is the same live stub, an owner whose stub was given back between two
+// records is made anew, and a record whose texts fill more than one block of the queue's text
+// room serves every text whole.
+TEST(KtDbDxfInFiler, BinaryRecordsInTurnKeepNamesOwnersAndTexts)
+{
+    const int kNames = 20;
+    const auto nameOf = [](int n, char first) {
+        std::string name;
+        for (int i = 0; i < n; ++i)
+            name += static_cast<char>(first + (n + i) % 26);
+        return name;
+    };
+    const auto textOf = [](int i) {
+        return std::string(1 + i % 40, static_cast<char>('a' + i % 26));
+    };
+    BinaryGroups file;
+    file.text(0, "SECTION").text(2, "HEADER").text(9, "$ACADVER").text(1, "AC1015");
+    file.text(9, "$HANDSEED").text(5, "FFFF").text(0, "ENDSEC").text(0, "LINE");
+    for (int n = 1; n <= kNames; ++n) {
+        char handle[8];
+        std::snprintf(handle, sizeof handle, "%X", 0x100 + n);
+        file.text(5, handle).text(330, "1F").text(100, "AcDbEntity");
+        file.text(8, nameOf(n, 'A')).text(6, nameOf(n, 'a')).text(0, "LINE");
+    }
+    file.text(330, "1F").text(8, "0").text(0, "LINE");
+    for (int i = 0; i < 1500; ++i)
+        file.text(1, textOf(i));
+    file.text(0, "EOF");
+
+    KtDbDatabase db{false, true};
+    KtDbDxfInputStreamImp stream;
+    stream.openBytes(file.bytes.data(), file.bytes.size());
+    ASSERT_EQ(stream.setUp(), Tavo::eOk);
+    ASSERT_EQ(stream.preParseHeader(false), Tavo::eOk);
+    KtDbDxfInFiler filer(&stream, nullptr, &db);
+    resbuf rb{};
+    while (filer.readResBuf(&rb) == Tavo::eOk
+           && !(rb.restype == 0 && std::wcscmp(rb.resval.rstring, L"ENDSEC") == 0)) {
+    }
+    ASSERT_EQ(filer.readResBuf(&rb), Tavo::eOk); // the first LINE
+    // The groups served of the next record, up to and with its group 0.
+    const auto nextRecord = [&]() {
+        std::vector<resbuf> served;
+        (void)filer.rewindFiler();
+        EXPECT_EQ(filer.parseGroupsInAdvance(), Tavo::eOk);
+        while (filer.readResBuf(&rb) == Tavo::eOk) {
+            served.push_back(rb);
+            if (rb.restype == 0)
+                break;
+        }
+        return served;
+    };
+    const auto ownerOf = [](const resbuf &g) {
+        KtDbObjectId id;
+        EXPECT_EQ(g.restype, 330);
+        EXPECT_EQ(ktdbGetObjectId(id, g.resval.rlname), Tavo::eOk);
+        return id;
+    };
+
+    KtDbObjectId owner;
+    for (int n = 1; n <= kNames; ++n) {
+        SCOPED_TRACE(n);
+        const std::vector<resbuf> served = nextRecord();
+        ASSERT_EQ(served.size(), 3u);
+        EXPECT_EQ(filer.handle().value(), static_cast<std::uint64_t>(0x100 + n));
+        ASSERT_TRUE(filer.layerName() && filer.linetypeName());
+        const std::string layer = nameOf(n, 'A');
+        const std::string linetype = nameOf(n, 'a');
+        EXPECT_EQ(filer.layerName(), std::wstring(layer.begin(), layer.end()));
+        EXPECT_EQ(filer.linetypeName(), std::wstring(linetype.begin(), linetype.end()));
+        const KtDbObjectId id = ownerOf(served[0]);
+        EXPECT_EQ(id.handle().value(), 0x1Fu);
+        if (n > 1)
+            EXPECT_EQ(id, owner);
+        owner = id;
+    }
+
+    auto *stub = static_cast<KtDbStub *>(owner);
+    KtDbImpDatabase::of(&db)->handleTable()->freeStub(stub);
+    ASSERT_TRUE(stub->isFree());
+    const std::vector<resbuf> again = nextRecord();
+    ASSERT_EQ(again.size(), 2u);
+    const KtDbObjectId made = ownerOf(again[0]);
+    EXPECT_EQ(made.handle().value(), 0x1Fu);
+    EXPECT_FALSE(static_cast<KtDbStub *>(made)->isFree());
+    KtDbObjectId found;
+    EXPECT_EQ(db.getKtDbObjectId(found, false, KtDbHandle(0x1F)), Tavo::eOk);
+    EXPECT_EQ(found, made);
+
+    const std::vector<resbuf> texts = nextRecord();
+    ASSERT_EQ(texts.size(), 1501u);
+    for (int i = 0; i < 1500; ++i) {
+        const std::string t = textOf(i);
+        ASSERT_EQ(texts[i].restype, 1);
+        ASSERT_EQ(texts[i].resval.rstring, std::wstring(t.begin(), t.end())) << i;
+    }
+    EXPECT_STREQ(texts[1500].resval.rstring, L"EOF");
 }
 
 // A text record read ahead gives every value, property, status, position and line count that
