@@ -291,19 +291,57 @@ inline void dxfQueueWidenExactly(const unsigned char *bytes, std::size_t n, wcha
         to[i] = static_cast<wchar_t>(bytes[i]);
 }
 
-// The handle a text of length characters at text names, as KtDbHandle reads it.
+// The value of each two bytes as they lie (the first in the low byte) as two hexadecimal digits,
+// -1 for any other two.
+struct DxfQueueHexPairs
+{
+    std::int16_t value[65536];
+};
+
+DxfQueueHexPairs dxfQueueMakeHexPairs()
+{
+    DxfQueueHexPairs t;
+    for (std::int16_t &v : t.value)
+        v = -1;
+    unsigned digits[256];
+    unsigned count = 0;
+    for (unsigned b = 0; b < 256; ++b) {
+        if (kDxfQueueHexDigits.value[b] >= 0)
+            digits[count++] = b;
+    }
+    for (unsigned i = 0; i < count; ++i) {
+        for (unsigned j = 0; j < count; ++j) {
+            const unsigned first = digits[i];
+            const unsigned second = digits[j];
+            t.value[first | second << 8] = static_cast<std::int16_t>(
+                    kDxfQueueHexDigits.value[first] * 16 + kDxfQueueHexDigits.value[second]);
+        }
+    }
+    return t;
+}
+
+const DxfQueueHexPairs kDxfQueueHexPairs = dxfQueueMakeHexPairs();
+
+// The handle a text of length characters at text names, as KtDbHandle reads it: two digits a
+// step, any byte that is no digit making it the null handle.
 inline KtDbHandle dxfQueueHandleOf(const unsigned char *text, std::size_t length)
 {
     if (length > 16)
         return KtDbHandle();
     std::uint64_t value = 0;
-    for (std::size_t i = 0; i < length; ++i) {
-        const int digit = kDxfQueueHexDigits.value[text[i]];
-        if (digit < 0)
-            return KtDbHandle();
-        value = value * 16 + static_cast<std::uint64_t>(digit);
+    int bad = 0;
+    std::size_t i = 0;
+    if (length & 1) {
+        bad = kDxfQueueHexDigits.value[text[0]];
+        value = static_cast<std::uint64_t>(bad & 0xF);
+        i = 1;
     }
-    return KtDbHandle(value);
+    for (; i < length; i += 2) {
+        const int pair = kDxfQueueHexPairs.value[dxfQueueRaw<std::uint16_t>(text + i)];
+        bad |= pair;
+        value = value << 8 | static_cast<std::uint64_t>(pair & 0xFF);
+    }
+    return bad < 0 ? KtDbHandle() : KtDbHandle(value);
 }
 
 // Reading a text file's groups where they lie, as the stream's plain line reads would read
