@@ -207,6 +207,7 @@ inline DxfQueueOp dxfQueueOpOf(int code)
 constexpr unsigned kDxfRunOpBits = 0x0f;
 constexpr unsigned kDxfRunCaptured = 0x10;
 constexpr unsigned kDxfRunEnds = 0x20;
+static_assert(static_cast<unsigned>(DxfQueueOp::Pointer) <= kDxfRunOpBits, "every decoding fits");
 
 // Indexed by the code's two bytes as they stand, so that no code needs a range check: codes
 // outside the decoded range are Slow.
@@ -1258,8 +1259,10 @@ KtDbDxfInFiler::RunEnd KtDbDxfInFiler::queueBinaryRun(bool &sawPlotStyleType, bo
         if (m_queueEnd > m_queueFirst)
             at = m_queueEnd - 1;
     }
-    resbuf *slots = m_queue.data();
-    std::size_t slotCount = m_queue.size();
+    // The slot the next group goes into, kept as a pointer.
+    resbuf *const slots = m_queue.data();
+    resbuf *const slotsEnd = slots + m_queue.size();
+    resbuf *next = slots + at;
     std::size_t groups = 0;
     short lastCode = 0;
     RunEnd result = RunEnd::Group;
@@ -1283,20 +1286,26 @@ KtDbDxfInFiler::RunEnd KtDbDxfInFiler::queueBinaryRun(bool &sawPlotStyleType, bo
             m_textUsed = static_cast<std::size_t>(room - m_textBlocks[m_textBlock].chars.get());
     };
     takeRoom();
-    // The plot style marks are the caller's again when the run stops; here they are cleared
-    // after each group kept without going through the caller's memory.
+    // The plot style marks are the caller's again when the run stops. A group kept clears them;
+    // here they are cleared when next looked at: they stand only while no slot was kept since
+    // they were set, that is while the next slot is still the one of then (marked).
     bool sawType = sawPlotStyleType;
     bool sawId = sawPlotStyleId;
+    const resbuf *marked = next;
+    const auto currentMarks = [&]() {
+        if (next != marked)
+            sawType = sawId = false;
+    };
     for (; p < stop; ++groups) {
         const short code = dxfQueueRaw<std::int16_t>(p);
         const unsigned step = kDxfRunSteps.at(code);
         const unsigned char *const value = p + 2;
         const std::size_t left = static_cast<std::size_t>(end - value);
-        if (at == slotCount) {
+        if (next == slotsEnd) {
             // Growing moves the slots: the general step grows the queue.
             break;
         }
-        resbuf &slot = slots[at];
+        resbuf &slot = *next;
         // Slots from the queue's end on own nothing, and a slot used again held a group the
         // entity properties took, never bytes.
         const auto take = [&]() {
@@ -1305,6 +1314,9 @@ KtDbDxfInFiler::RunEnd KtDbDxfInFiler::queueBinaryRun(bool &sawPlotStyleType, bo
             m_cur = &slot;
         };
         switch (static_cast<DxfQueueOp>(step & kDxfRunOpBits)) {
+        default:
+            // The table holds no other decoding.
+            __builtin_unreachable();
         case DxfQueueOp::Slow:
             goto stopped;
         case DxfQueueOp::Real:
@@ -1413,7 +1425,9 @@ KtDbDxfInFiler::RunEnd KtDbDxfInFiler::queueBinaryRun(bool &sawPlotStyleType, bo
         if (static_cast<DxfQueueOp>(step & kDxfRunOpBits) != DxfQueueOp::Point)
             lastCode = code;
         if (step & kDxfRunCaptured) {
+            currentMarks();
             const Capture c = capture(sawType, sawId);
+            marked = next;
             if (c == Capture::Failed) {
                 ++groups;
                 result = RunEnd::Failed;
@@ -1422,8 +1436,7 @@ KtDbDxfInFiler::RunEnd KtDbDxfInFiler::queueBinaryRun(bool &sawPlotStyleType, bo
             if (c == Capture::Consumed)
                 continue;
         }
-        sawType = sawId = false;
-        ++at;
+        ++next;
         if (step & kDxfRunEnds) {
             ++groups;
             result = RunEnd::Record;
@@ -1432,18 +1445,20 @@ KtDbDxfInFiler::RunEnd KtDbDxfInFiler::queueBinaryRun(bool &sawPlotStyleType, bo
     }
 stopped:
     giveRoom();
+    currentMarks();
     sawPlotStyleType = sawType;
     sawPlotStyleId = sawId;
-    m_queueEnd = at;
+    m_queueEnd = static_cast<std::size_t>(next - slots);
     if (groups)
         s.passGroupsInPlace(groups, static_cast<std::size_t>(p - first), lastCode);
     return result;
 failed:
     giveRoom();
+    currentMarks();
     sawPlotStyleType = sawType;
     sawPlotStyleId = sawId;
     // The failed group's slot counts, as the general step leaves it.
-    m_queueEnd = at + 1;
+    m_queueEnd = static_cast<std::size_t>(next - slots) + 1;
     s.passGroupsInPlace(groups, static_cast<std::size_t>(p - first), lastCode);
     return result;
 }
