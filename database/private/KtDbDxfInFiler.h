@@ -12,6 +12,7 @@
 #include "KtString.h"
 #include "TavoResBuf.h"
 
+#include <cstdint>
 #include <cwchar>
 #include <deque>
 #include <memory>
@@ -287,6 +288,12 @@ private:
     // Decodes the groups of a binary file in place into the queue one after another, as the
     // general step of queueRecordOf would, until it meets one that step is to read.
     RunEnd queueBinaryRun(bool &sawPlotStyleType, bool &sawPlotStyleId, Tavo::ErrorStatus &es);
+    // A run's reference group whose text is the last one resolved takes its name in place
+    // (true); takeNewReference resolves any other and keeps it as the last.
+    bool sameReference(const unsigned char *value, std::size_t n, std::size_t left,
+                       resbuf &slot) const;
+    Tavo::ErrorStatus takeNewReference(resbuf &slot, const unsigned char *value, std::size_t n,
+                                       std::size_t left);
     // Whether the entity property cache takes a text group of code; captureText takes its n
     // bytes there, queueWidenedText into the queue.
     bool capturesText(short code) const;
@@ -414,4 +421,10 @@ private:
     int m_version;
     int m_maintenance;
     unsigned m_flags = 0;
+    // The reference a binary run resolved last: the text's bytes (up to eight, as they lie, the
+    // rest zero), its length, and the entity name made of it. The entities of a block name
+    // their owner alike, one after another.
+    std::uint64_t m_lastReferenceText = 0;
+    std::size_t m_lastReferenceLength = 0;
+    long long m_lastReferenceName[2] = {};
 };

@@ -207,22 +207,28 @@ inline DxfQueueOp dxfQueueOpOf(int code)
 constexpr unsigned kDxfRunOpBits = 0x0f;
 constexpr unsigned kDxfRunCaptured = 0x10;
 constexpr unsigned kDxfRunEnds = 0x20;
+static_assert(static_cast<unsigned>(DxfQueueOp::Pointer) <= kDxfRunOpBits, "every decoding fits");
 
+// Indexed by the code's two bytes as they stand, so that no code needs a range check: codes
+// outside the decoded range are Slow.
 struct DxfRunSteps
 {
-    unsigned char step[kDxfQueueOpLast - kDxfQueueOpFirst + 1];
+    unsigned char step[65536];
+
+    unsigned at(short code) const { return step[static_cast<std::uint16_t>(code)]; }
 };
 
 DxfRunSteps dxfRunMakeSteps()
 {
     DxfRunSteps t{};
+    static_assert(static_cast<unsigned>(DxfQueueOp::Slow) == 0, "a code not set is Slow");
     for (int c = kDxfQueueOpFirst; c <= kDxfQueueOpLast; ++c) {
         unsigned step = static_cast<unsigned>(kDxfQueueOps.op[c - kDxfQueueOpFirst]);
         if (dxfInMayCapture(static_cast<short>(c)))
             step |= kDxfRunCaptured;
         if (c == 0 || c >= 1000)
             step |= kDxfRunEnds;
-        t.step[c - kDxfQueueOpFirst] = static_cast<unsigned char>(step);
+        t.step[static_cast<std::uint16_t>(c)] = static_cast<unsigned char>(step);
     }
     return t;
 }
@@ -252,19 +258,91 @@ DxfQueueHexDigits dxfQueueMakeHexDigits()
 
 const DxfQueueHexDigits kDxfQueueHexDigits = dxfQueueMakeHexDigits();
 
-// The handle a text of length characters at text names, as KtDbHandle reads it.
+// Widens exactly n bytes below 0x80 at bytes into n characters at to, eight or four a step, the
+// last step overlapping the one before: nothing past either end is read or written.
+inline void dxfQueueWidenExactly(const unsigned char *bytes, std::size_t n, wchar_t *to)
+{
+#if defined(__SSE2__)
+    static_assert(sizeof(wchar_t) == 4, "a byte widens to four");
+    const __m128i zero = _mm_setzero_si128();
+    if (n >= 8) {
+        const auto eight = [&](std::size_t i) {
+            const __m128i b = _mm_unpacklo_epi8(
+                    _mm_loadl_epi64(reinterpret_cast<const __m128i *>(bytes + i)), zero);
+            _mm_storeu_si128(reinterpret_cast<__m128i *>(to + i), _mm_unpacklo_epi16(b, zero));
+            _mm_storeu_si128(reinterpret_cast<__m128i *>(to + i + 4), _mm_unpackhi_epi16(b, zero));
+        };
+        for (std::size_t i = 0; i + 8 < n; i += 8)
+            eight(i);
+        eight(n - 8);
+        return;
+    }
+    if (n >= 4) {
+        const auto four = [&](std::size_t i) {
+            const __m128i b = _mm_unpacklo_epi8(
+                    _mm_cvtsi32_si128(dxfQueueRaw<std::int32_t>(bytes + i)), zero);
+            _mm_storeu_si128(reinterpret_cast<__m128i *>(to + i), _mm_unpacklo_epi16(b, zero));
+        };
+        four(0);
+        four(n - 4);
+        return;
+    }
+#endif
+    for (std::size_t i = 0; i < n; ++i)
+        to[i] = static_cast<wchar_t>(bytes[i]);
+}
+
+// The value of each two bytes as they lie (the first in the low byte) as two hexadecimal digits,
+// -1 for any other two.
+struct DxfQueueHexPairs
+{
+    std::int16_t value[65536];
+};
+
+DxfQueueHexPairs dxfQueueMakeHexPairs()
+{
+    DxfQueueHexPairs t;
+    for (std::int16_t &v : t.value)
+        v = -1;
+    unsigned digits[256];
+    unsigned count = 0;
+    for (unsigned b = 0; b < 256; ++b) {
+        if (kDxfQueueHexDigits.value[b] >= 0)
+            digits[count++] = b;
+    }
+    for (unsigned i = 0; i < count; ++i) {
+        for (unsigned j = 0; j < count; ++j) {
+            const unsigned first = digits[i];
+            const unsigned second = digits[j];
+            t.value[first | second << 8] = static_cast<std::int16_t>(
+                    kDxfQueueHexDigits.value[first] * 16 + kDxfQueueHexDigits.value[second]);
+        }
+    }
+    return t;
+}
+
+const DxfQueueHexPairs kDxfQueueHexPairs = dxfQueueMakeHexPairs();
+
+// The handle a text of length characters at text names, as KtDbHandle reads it: two digits a
+// step, any byte that is no digit making it the null handle.
 inline KtDbHandle dxfQueueHandleOf(const unsigned char *text, std::size_t length)
 {
     if (length > 16)
         return KtDbHandle();
     std::uint64_t value = 0;
-    for (std::size_t i = 0; i < length; ++i) {
-        const int digit = kDxfQueueHexDigits.value[text[i]];
-        if (digit < 0)
-            return KtDbHandle();
-        value = value * 16 + static_cast<std::uint64_t>(digit);
+    int bad = 0;
+    std::size_t i = 0;
+    if (length & 1) {
+        bad = kDxfQueueHexDigits.value[text[0]];
+        value = static_cast<std::uint64_t>(bad & 0xF);
+        i = 1;
     }
-    return KtDbHandle(value);
+    for (; i < length; i += 2) {
+        const int pair = kDxfQueueHexPairs.value[dxfQueueRaw<std::uint16_t>(text + i)];
+        bad |= pair;
+        value = value << 8 | static_cast<std::uint64_t>(pair & 0xFF);
+    }
+    return bad < 0 ? KtDbHandle() : KtDbHandle(value);
 }
 
 // Reading a text file's groups where they lie, as the stream's plain line reads would read
@@ -985,8 +1063,8 @@ inline bool KtDbDxfInFiler::capturesText(short code) const
     return (m_flags & kCapture) && (code == 5 || code == 6 || code == 8 || code == 410);
 }
 
-inline void KtDbDxfInFiler::captureText(short code, const unsigned char *value, std::size_t n,
-                                        Capture &taken)
+__attribute__((always_inline)) inline void
+KtDbDxfInFiler::captureText(short code, const unsigned char *value, std::size_t n, Capture &taken)
 {
     taken = Capture::Consumed;
     if (code == 5) {
@@ -1004,9 +1082,9 @@ inline void KtDbDxfInFiler::captureText(short code, const unsigned char *value, 
     for (std::size_t i = 0; same && i < n; ++i)
         same = kept[i] == static_cast<wchar_t>(value[i]);
     if (!same) {
-        kept.resize(n);
-        for (std::size_t i = 0; i < n; ++i)
-            kept[i] = static_cast<wchar_t>(value[i]);
+        if (kept.size() != n)
+            kept.resize(n);
+        dxfQueueWidenExactly(value, n, kept.data());
         if (code != 410)
             m_symbolTextFound[code == 8 ? 0 : 1] = false;
     }
@@ -1135,6 +1213,42 @@ KtDbDxfInFiler::queueInPlace(resbuf &slot, Tavo::ErrorStatus &es, Capture &taken
     return false;
 }
 
+// A reference text of n bytes at value (left bytes may be looked at) that is the one resolved
+// last, while its stub is still in use: the handle table answers the same stub for it then, so
+// slot takes the same name.
+inline bool KtDbDxfInFiler::sameReference(const unsigned char *value, std::size_t n,
+                                          std::size_t left, resbuf &slot) const
+{
+    if (n != m_lastReferenceLength || n == 0 || left < 8)
+        return false;
+    const std::uint64_t text = dxfQueueRaw<std::uint64_t>(value) & (~0ull >> (64 - 8 * n));
+    if (text != m_lastReferenceText)
+        return false;
+    const auto *stub =
+            reinterpret_cast<const KtDbStub *>(static_cast<std::intptr_t>(m_lastReferenceName[0]));
+    if (stub->isFree())
+        return false;
+    slot.resval.rlname[0] = m_lastReferenceName[0];
+    slot.resval.rlname[1] = m_lastReferenceName[1];
+    return true;
+}
+
+// takeReference for the text of n bytes at value, kept as the last reference when it names an
+// object and fits the comparison of sameReference.
+Tavo::ErrorStatus KtDbDxfInFiler::takeNewReference(resbuf &slot, const unsigned char *value,
+                                                   std::size_t n, std::size_t left)
+{
+    const Tavo::ErrorStatus es = takeReference(slot, dxfQueueHandleOf(value, n));
+    m_lastReferenceLength = 0;
+    if (es == Tavo::eOk && slot.resval.rlname[0] != 0 && n >= 1 && n <= 8 && left >= 8) {
+        m_lastReferenceText = dxfQueueRaw<std::uint64_t>(value) & (~0ull >> (64 - 8 * n));
+        m_lastReferenceLength = n;
+        m_lastReferenceName[0] = slot.resval.rlname[0];
+        m_lastReferenceName[1] = slot.resval.rlname[1];
+    }
+    return es;
+}
+
 KtDbDxfInFiler::RunEnd KtDbDxfInFiler::queueBinaryRun(bool &sawPlotStyleType, bool &sawPlotStyleId,
                                                       Tavo::ErrorStatus &es)
 {
@@ -1148,31 +1262,63 @@ KtDbDxfInFiler::RunEnd KtDbDxfInFiler::queueBinaryRun(bool &sawPlotStyleType, bo
     // when the run stops.
     const unsigned char *p = first;
     const unsigned char *const end = first + count;
-    const unsigned char *const last = first + starts;
+    // A group is decoded here while it starts within starts bytes and its code lies whole
+    // before the end: one test a group.
+    const unsigned char *const stop =
+            first + (count < 2 ? 0 : (starts < count - 2 ? starts : count - 2) + 1);
     std::size_t at = m_queueEnd;
     if (m_reuseLast) {
         m_reuseLast = false;
         if (m_queueEnd > m_queueFirst)
             at = m_queueEnd - 1;
     }
-    resbuf *slots = m_queue.data();
-    std::size_t slotCount = m_queue.size();
+    // The slot the next group goes into, kept as a pointer.
+    resbuf *const slots = m_queue.data();
+    resbuf *const slotsEnd = slots + m_queue.size();
+    resbuf *next = slots + at;
     std::size_t groups = 0;
     short lastCode = 0;
     RunEnd result = RunEnd::Group;
     const bool captures = (m_flags & kCapture) != 0;
-    for (; p <= last && end - p >= 2; ++groups) {
+    // The queue's text room is kept here as well: where the next text goes and the characters
+    // left after it in the current block (none before the first block).
+    wchar_t *room = nullptr;
+    std::size_t roomLeft = 0;
+    const auto takeRoom = [&]() {
+        if (m_textBlock < m_textBlocks.size()) {
+            const TextBlock &block = m_textBlocks[m_textBlock];
+            room = block.chars.get() + m_textUsed;
+            roomLeft = block.size - m_textUsed;
+        } else {
+            room = nullptr;
+            roomLeft = 0;
+        }
+    };
+    const auto giveRoom = [&]() {
+        if (room)
+            m_textUsed = static_cast<std::size_t>(room - m_textBlocks[m_textBlock].chars.get());
+    };
+    takeRoom();
+    // The plot style marks are the caller's again when the run stops. A group kept clears them;
+    // here they are cleared when next looked at: they stand only while no slot was kept since
+    // they were set, that is while the next slot is still the one of then (marked).
+    bool sawType = sawPlotStyleType;
+    bool sawId = sawPlotStyleId;
+    const resbuf *marked = next;
+    const auto currentMarks = [&]() {
+        if (next != marked)
+            sawType = sawId = false;
+    };
+    for (; p < stop; ++groups) {
         const short code = dxfQueueRaw<std::int16_t>(p);
-        if (code < kDxfQueueOpFirst || code > kDxfQueueOpLast)
-            break;
-        const unsigned step = kDxfRunSteps.step[code - kDxfQueueOpFirst];
+        const unsigned step = kDxfRunSteps.at(code);
         const unsigned char *const value = p + 2;
         const std::size_t left = static_cast<std::size_t>(end - value);
-        if (at == slotCount) {
+        if (next == slotsEnd) {
             // Growing moves the slots: the general step grows the queue.
             break;
         }
-        resbuf &slot = slots[at];
+        resbuf &slot = *next;
         // Slots from the queue's end on own nothing, and a slot used again held a group the
         // entity properties took, never bytes.
         const auto take = [&]() {
@@ -1181,18 +1327,21 @@ KtDbDxfInFiler::RunEnd KtDbDxfInFiler::queueBinaryRun(bool &sawPlotStyleType, bo
             m_cur = &slot;
         };
         switch (static_cast<DxfQueueOp>(step & kDxfRunOpBits)) {
+        default:
+            // The table holds no other decoding.
+            __builtin_unreachable();
         case DxfQueueOp::Slow:
-            goto stop;
+            goto stopped;
         case DxfQueueOp::Real:
             if (left < 8)
-                goto stop;
+                goto stopped;
             take();
             slot.resval.rreal = dxfQueueRaw<double>(value);
             p += 10;
             break;
         case DxfQueueOp::Angle:
             if (left < 8)
-                goto stop;
+                goto stopped;
             take();
             slot.resval.rreal = dxfQueueRaw<double>(value) / kDxfQueueDegreesPerRadian;
             p += 10;
@@ -1201,8 +1350,10 @@ KtDbDxfInFiler::RunEnd KtDbDxfInFiler::queueBinaryRun(bool &sawPlotStyleType, bo
             // A point without its three values in turn is the general step's.
             if (left < 28 || dxfQueueRaw<std::int16_t>(value + 8) != code + 10
                 || dxfQueueRaw<std::int16_t>(value + 18) != code + 20)
-                goto stop;
-            take();
+                goto stopped;
+            // Its three values fill the value whole.
+            slot.restype = code;
+            m_cur = &slot;
             slot.resval.rpoint[0] = dxfQueueRaw<double>(value);
             slot.resval.rpoint[1] = dxfQueueRaw<double>(value + 10);
             slot.resval.rpoint[2] = dxfQueueRaw<double>(value + 20);
@@ -1212,7 +1363,7 @@ KtDbDxfInFiler::RunEnd KtDbDxfInFiler::queueBinaryRun(bool &sawPlotStyleType, bo
             break;
         case DxfQueueOp::Int16:
             if (left < 2)
-                goto stop;
+                goto stopped;
             take();
             slot.resval.rint = static_cast<short>(dxfQueueRaw<std::uint16_t>(value));
             p += 4;
@@ -1220,14 +1371,14 @@ KtDbDxfInFiler::RunEnd KtDbDxfInFiler::queueBinaryRun(bool &sawPlotStyleType, bo
         case DxfQueueOp::Bool:
             // A flag of neither 0 nor 1 is the stream's to refuse.
             if (left < 1 || value[0] > 1)
-                goto stop;
+                goto stopped;
             take();
             slot.resval.rint = value[0];
             p += 3;
             break;
         case DxfQueueOp::Int32:
             if (left < 4)
-                goto stop;
+                goto stopped;
             take();
             slot.resval.rlong = dxfQueueRaw<std::int32_t>(value);
             p += 6;
@@ -1236,12 +1387,13 @@ KtDbDxfInFiler::RunEnd KtDbDxfInFiler::queueBinaryRun(bool &sawPlotStyleType, bo
         case DxfQueueOp::Pointer: {
             const long length = KtDbDxfInputStreamImp::asciiTextInPlace(value, left);
             if (length < 0)
-                goto stop;
+                goto stopped;
             const std::size_t n = static_cast<std::size_t>(length);
             take();
             p += 3 + n;
             if (static_cast<DxfQueueOp>(step & kDxfRunOpBits) == DxfQueueOp::Pointer) {
-                es = takeReference(slot, dxfQueueHandleOf(value, n));
+                if (!sameReference(value, n, left, slot))
+                    es = takeNewReference(slot, value, n, left);
             } else if (captures && (code == 5 || code == 6 || code == 8 || code == 410)) {
                 Capture taken = Capture::Kept;
                 captureText(code, value, n, taken);
@@ -1255,7 +1407,24 @@ KtDbDxfInFiler::RunEnd KtDbDxfInFiler::queueBinaryRun(bool &sawPlotStyleType, bo
                 lastCode = code;
                 continue;
             } else {
-                queueWidenedText(slot, value, n, es);
+                // As queueWidenedText, with room for whole steps of sixteen.
+                const std::size_t need = (n + 16) / 16 * 16;
+                wchar_t *copy = room;
+                if (need <= roomLeft) {
+                    room += need;
+                    roomLeft -= need;
+                } else {
+                    giveRoom();
+                    copy = queueTextRoom(need - 1);
+                    takeRoom();
+                }
+                if (copy) {
+                    KtDbDxfInputStreamImp::widenInPlace(value, n, copy);
+                    copy[n] = L'\0';
+                    slot.resval.rstring = copy;
+                } else {
+                    es = record(Tavo::eOutOfMemory);
+                }
             }
             if (es != Tavo::eOk || m_status != Tavo::eOk) {
                 ++groups;
@@ -1269,7 +1438,9 @@ KtDbDxfInFiler::RunEnd KtDbDxfInFiler::queueBinaryRun(bool &sawPlotStyleType, bo
         if (static_cast<DxfQueueOp>(step & kDxfRunOpBits) != DxfQueueOp::Point)
             lastCode = code;
         if (step & kDxfRunCaptured) {
-            const Capture c = capture(sawPlotStyleType, sawPlotStyleId);
+            currentMarks();
+            const Capture c = capture(sawType, sawId);
+            marked = next;
             if (c == Capture::Failed) {
                 ++groups;
                 result = RunEnd::Failed;
@@ -1278,22 +1449,29 @@ KtDbDxfInFiler::RunEnd KtDbDxfInFiler::queueBinaryRun(bool &sawPlotStyleType, bo
             if (c == Capture::Consumed)
                 continue;
         }
-        sawPlotStyleType = sawPlotStyleId = false;
-        ++at;
+        ++next;
         if (step & kDxfRunEnds) {
             ++groups;
             result = RunEnd::Record;
             break;
         }
     }
-stop:
-    m_queueEnd = at;
+stopped:
+    giveRoom();
+    currentMarks();
+    sawPlotStyleType = sawType;
+    sawPlotStyleId = sawId;
+    m_queueEnd = static_cast<std::size_t>(next - slots);
     if (groups)
         s.passGroupsInPlace(groups, static_cast<std::size_t>(p - first), lastCode);
     return result;
 failed:
+    giveRoom();
+    currentMarks();
+    sawPlotStyleType = sawType;
+    sawPlotStyleId = sawId;
     // The failed group's slot counts, as the general step leaves it.
-    m_queueEnd = at + 1;
+    m_queueEnd = static_cast<std::size_t>(next - slots) + 1;
     s.passGroupsInPlace(groups, static_cast<std::size_t>(p - first), lastCode);
     return result;
 }

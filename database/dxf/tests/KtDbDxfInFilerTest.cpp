@@ -6,13 +6,17 @@
 #include "KtDbDictionary.h"
 #include "KtDbDxfInputStreamImp.h"
 #include "KtDbFilerController.h"
+#include "KtDbHandleTable.h"
+#include "KtDbImpDatabase.h"
 #include "KtDbPredefinedClasses.h"
+#include "KtDbStub.h"
 #include "KtGePoint3d.h"
 #include "KtRxModuleGlobal.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -593,8 +597,9 @@ std::wstring binaryReadGroup(const resbuf &rb)
 
 // Reads the record after the header of bytes (a binary or a text file) with the look-ahead
 // (ahead) or group by group with the same properties taken out, then the groups after it up to
-// the first error.
-BinaryRead readBinaryRecord(const std::string &bytes, bool ahead)
+// the first error. After a record read before (warm), read the same way and passed over: the
+// queue then has slots already, as it has for every record of a load but the first.
+BinaryRead readBinaryRecord(const std::string &bytes, bool ahead, bool warm = false)
 {
     KtDbDatabase db{false, true};
     KtDbDxfInputStreamImp stream;
@@ -605,6 +610,14 @@ BinaryRead readBinaryRecord(const std::string &bytes, bool ahead)
     resbuf rb{};
     while (filer.readResBuf(&rb) == Tavo::eOk
            && !(rb.restype == 0 && std::wcscmp(rb.resval.rstring, L"ENDSEC") == 0)) {
+    }
+    if (warm) {
+        if (ahead) {
+            (void)filer.rewindFiler();
+            EXPECT_EQ(filer.parseGroupsInAdvance(), Tavo::eOk);
+        }
+        while (filer.readResBuf(&rb) == Tavo::eOk && rb.restype != 0) {
+        }
     }
     BinaryRead read;
     (void)filer.rewindFiler();
@@ -637,72 +650,230 @@ BinaryRead readBinaryRecord(const std::string &bytes, bool ahead)
 // or damaged at every byte.
 TEST(KtDbDxfInFiler, BinaryRecordReadAheadAsGroupByGroup)
 {
+    // As the first record of a load, and as one after another whose slots the queue keeps.
+    for (const bool warm : {false, true}) {
+        SCOPED_TRACE(warm ? "after a record" : "first");
+        BinaryGroups header;
+        header.text(0, "SECTION").text(2, "HEADER").text(9, "$ACADVER").text(1, "AC1015");
+        header.text(9, "$HANDSEED").text(5, "FFFF").text(0, "ENDSEC");
+        if (warm) {
+            for (int i = 0; i < 100; ++i)
+                header.raw(40, 1.0 * i);
+            header.text(0, "LINE");
+        }
+        BinaryGroups record = header;
+        record.text(5, "2A")
+                .text(330, "1F")
+                .text(330, "0")
+                .text(100, "AcDbEntity")
+                .text(8, "WALLS");
+        record.text(6, "DASHED").text(410, std::string(20, 'P'));
+        record.raw<std::int16_t>(62, 3).raw<std::uint8_t>(290, 1).raw<std::int32_t>(90, -70000);
+        record.raw(40, 2.5).raw(50, 90.0).raw(10, 1.0).raw(20, 2.0).raw(30, 3.0);
+        record.raw(11, 4.0).raw(21, 5.0).raw(40, 6.0); // a point of two values
+        record.raw(12, 7.0).raw(22, 8.0).raw(32, 9.0).raw(42, 0.5);
+        record.text(1, std::string(15, 'a'))
+                .text(1, std::string(16, 'b'))
+                .text(3, std::string(40, 'c'));
+        record.text(1, "").text(1, "caf\xC3\xA9");
+        record.text(1001, "APP").raw(1010, 1.5).raw(1020, 2.5).raw(1030, 3.5).raw(1010, 4.5);
+        record.raw<std::int16_t>(1070, 7).text(0, "LINE").text(5, "2B").text(0, "EOF");
+
+        const BinaryRead whole = readBinaryRecord(record.bytes, true, warm);
+        EXPECT_EQ(whole.status, Tavo::eFilerError); // the end of the data after the last group
+        EXPECT_EQ(whole.handle, 0x2Au);
+        EXPECT_EQ(whole.layer, L"WALLS");
+        EXPECT_EQ(whole.layout, std::wstring(20, L'P'));
+        ASSERT_EQ(whole.groups.size(), 24u);
+        EXPECT_EQ(whole.groups[0], L"330:31");
+        EXPECT_EQ(whole.groups[1], L"330:null");
+        EXPECT_EQ(whole.groups[7], L"10:1.000000,2.000000,3.000000");
+        EXPECT_EQ(whole.groups[8], L"11:4.000000,5.000000,0.000000");
+        EXPECT_EQ(whole.groups[6], L"50:1.570796");
+        EXPECT_EQ(whole.groups[13], L"1:" + std::wstring(16, L'b'));
+        EXPECT_EQ(whole.groups[16], L"1:caf\u00C3\u00A9"); // the drawing's code page
+        EXPECT_EQ(whole.groups[18], L"1010:1.500000,2.500000,3.500000");
+        EXPECT_EQ(whole.groups[19], L"1010:4.500000,0.000000,0.000000");
+        EXPECT_TRUE(whole == readBinaryRecord(record.bytes, false, warm));
+
+        struct Damage
+        {
+            const char *name;
+            int code;
+            std::string value;
+        };
+
+        const Damage damages[] = {
+                {"a flag of 2", 290, std::string(1, '\2')},
+                {"a handle that is no number", 5, std::string("2G\0", 3)},
+                {"an ordinary point without its y", 10,
+                 std::string(8, '\0') + std::string("\x28\0", 2)},
+                {"a code refused", 103, std::string("x\0", 2)},
+                {"a plot style type of 5", 380, std::string("\5\0", 2)},
+                {"the end of the groups", -1, ""},
+        };
+        for (const Damage &d : damages) {
+            SCOPED_TRACE(d.name);
+            BinaryGroups bad = header;
+            bad.text(8, "A").code(d.code).bytes += d.value;
+            bad.text(1, "after").text(0, "EOF");
+            const BinaryRead ahead = readBinaryRecord(bad.bytes, true, warm);
+            EXPECT_NE(ahead.status, Tavo::eOk);
+            EXPECT_TRUE(ahead == readBinaryRecord(bad.bytes, false, warm));
+        }
+
+        const std::size_t from = header.bytes.size();
+        for (std::size_t cut = from; cut < record.bytes.size(); ++cut) {
+            SCOPED_TRACE(cut);
+            const std::string shorter = record.bytes.substr(0, cut);
+            EXPECT_TRUE(readBinaryRecord(shorter, true, warm)
+                        == readBinaryRecord(shorter, false, warm));
+        }
+    }
+}
+
+// A plot style type and id of a binary record read ahead are ambiguous while only groups the
+// entity properties take stand between them, and not once a group kept does, as read group by
+// group.
+TEST(KtDbDxfInFiler, BinaryPlotStyleGroupsAmbiguousUntilAGroupIsKept)
+{
     BinaryGroups header;
     header.text(0, "SECTION").text(2, "HEADER").text(9, "$ACADVER").text(1, "AC1015");
     header.text(9, "$HANDSEED").text(5, "FFFF").text(0, "ENDSEC");
-    BinaryGroups record = header;
-    record.text(5, "2A").text(330, "1F").text(330, "0").text(100, "AcDbEntity").text(8, "WALLS");
-    record.text(6, "DASHED").text(410, std::string(20, 'P'));
-    record.raw<std::int16_t>(62, 3).raw<std::uint8_t>(290, 1).raw<std::int32_t>(90, -70000);
-    record.raw(40, 2.5).raw(50, 90.0).raw(10, 1.0).raw(20, 2.0).raw(30, 3.0);
-    record.raw(11, 4.0).raw(21, 5.0).raw(40, 6.0); // a point of two values
-    record.raw(12, 7.0).raw(22, 8.0).raw(32, 9.0).raw(42, 0.5);
-    record.text(1, std::string(15, 'a'))
-            .text(1, std::string(16, 'b'))
-            .text(3, std::string(40, 'c'));
-    record.text(1, "").text(1, "caf\xC3\xA9");
-    record.text(1001, "APP").raw(1010, 1.5).raw(1020, 2.5).raw(1030, 3.5).raw(1010, 4.5);
-    record.raw<std::int16_t>(1070, 7).text(0, "LINE").text(5, "2B").text(0, "EOF");
+    // A record before, so that the queue has slots for the one looked at.
+    for (int i = 0; i < 20; ++i)
+        header.raw(40, 1.0);
+    header.text(0, "LINE");
+    const auto type = [](BinaryGroups &g) { g.raw<std::int16_t>(380, 1); };
+    const auto id = [](BinaryGroups &g) { g.text(390, "2B"); };
+    const auto taken = [](BinaryGroups &g) { g.text(8, "A").raw<std::int16_t>(62, 3); };
+    const auto kept = [](BinaryGroups &g) { g.raw(40, 2.0); };
 
-    const BinaryRead whole = readBinaryRecord(record.bytes, true);
-    EXPECT_EQ(whole.status, Tavo::eFilerError); // the end of the data after the last group
-    EXPECT_EQ(whole.handle, 0x2Au);
-    EXPECT_EQ(whole.layer, L"WALLS");
-    EXPECT_EQ(whole.layout, std::wstring(20, L'P'));
-    ASSERT_EQ(whole.groups.size(), 24u);
-    EXPECT_EQ(whole.groups[0], L"330:31");
-    EXPECT_EQ(whole.groups[1], L"330:null");
-    EXPECT_EQ(whole.groups[7], L"10:1.000000,2.000000,3.000000");
-    EXPECT_EQ(whole.groups[8], L"11:4.000000,5.000000,0.000000");
-    EXPECT_EQ(whole.groups[6], L"50:1.570796");
-    EXPECT_EQ(whole.groups[13], L"1:" + std::wstring(16, L'b'));
-    EXPECT_EQ(whole.groups[16], L"1:caf\u00C3\u00A9"); // the drawing's code page
-    EXPECT_EQ(whole.groups[18], L"1010:1.500000,2.500000,3.500000");
-    EXPECT_EQ(whole.groups[19], L"1010:4.500000,0.000000,0.000000");
-    EXPECT_TRUE(whole == readBinaryRecord(record.bytes, false));
-
-    struct Damage
+    struct Case
     {
         const char *name;
-        int code;
-        std::string value;
+        std::vector<void (*)(BinaryGroups &)> groups;
+        bool ambiguous;
     };
 
-    const Damage damages[] = {
-            {"a flag of 2", 290, std::string(1, '\2')},
-            {"a handle that is no number", 5, std::string("2G\0", 3)},
-            {"an ordinary point without its y", 10,
-             std::string(8, '\0') + std::string("\x28\0", 2)},
-            {"a code refused", 103, std::string("x\0", 2)},
-            {"a plot style type of 5", 380, std::string("\5\0", 2)},
-            {"the end of the groups", -1, ""},
+    const Case cases[] = {
+            {"type then id", {type, id}, true},
+            {"id then type", {id, type}, true},
+            {"type, properties, id", {type, taken, id}, true},
+            {"type, a group kept, id", {type, kept, id}, false},
+            {"id, a group kept, properties, type", {id, kept, taken, type}, false},
+            {"a group kept, type, properties, id", {kept, type, taken, id}, true},
     };
-    for (const Damage &d : damages) {
-        SCOPED_TRACE(d.name);
-        BinaryGroups bad = header;
-        bad.text(8, "A").code(d.code).bytes += d.value;
-        bad.text(1, "after").text(0, "EOF");
-        const BinaryRead ahead = readBinaryRecord(bad.bytes, true);
-        EXPECT_NE(ahead.status, Tavo::eOk);
-        EXPECT_TRUE(ahead == readBinaryRecord(bad.bytes, false));
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        BinaryGroups record = header;
+        for (const auto add : c.groups)
+            add(record);
+        record.text(0, "LINE").text(0, "EOF");
+        const BinaryRead ahead = readBinaryRecord(record.bytes, true, true);
+        EXPECT_EQ(ahead.status == Tavo::eAmbiguousInput, c.ambiguous);
+        EXPECT_TRUE(ahead == readBinaryRecord(record.bytes, false, true));
+    }
+}
+
+// Binary records read ahead one after another: each keeps its names whole at every length,
+// an owner named again is the same live stub, an owner whose stub was given back between two
+// records is made anew, and a record whose texts fill more than one block of the queue's text
+// room serves every text whole.
+TEST(KtDbDxfInFiler, BinaryRecordsInTurnKeepNamesOwnersAndTexts)
+{
+    const int kNames = 20;
+    const auto nameOf = [](int n, char first) {
+        std::string name;
+        for (int i = 0; i < n; ++i)
+            name += static_cast<char>(first + (n + i) % 26);
+        return name;
+    };
+    const auto textOf = [](int i) {
+        return std::string(1 + i % 40, static_cast<char>('a' + i % 26));
+    };
+    BinaryGroups file;
+    file.text(0, "SECTION").text(2, "HEADER").text(9, "$ACADVER").text(1, "AC1015");
+    file.text(9, "$HANDSEED").text(5, "FFFF").text(0, "ENDSEC").text(0, "LINE");
+    for (int n = 1; n <= kNames; ++n) {
+        char handle[8];
+        std::snprintf(handle, sizeof handle, "%X", 0x100 + n);
+        file.text(5, handle).text(330, "1F").text(100, "AcDbEntity");
+        file.text(8, nameOf(n, 'A')).text(6, nameOf(n, 'a')).text(0, "LINE");
+    }
+    file.text(330, "1F").text(8, "0").text(0, "LINE");
+    for (int i = 0; i < 1500; ++i)
+        file.text(1, textOf(i));
+    file.text(0, "EOF");
+
+    KtDbDatabase db{false, true};
+    KtDbDxfInputStreamImp stream;
+    stream.openBytes(file.bytes.data(), file.bytes.size());
+    ASSERT_EQ(stream.setUp(), Tavo::eOk);
+    ASSERT_EQ(stream.preParseHeader(false), Tavo::eOk);
+    KtDbDxfInFiler filer(&stream, nullptr, &db);
+    resbuf rb{};
+    while (filer.readResBuf(&rb) == Tavo::eOk
+           && !(rb.restype == 0 && std::wcscmp(rb.resval.rstring, L"ENDSEC") == 0)) {
+    }
+    ASSERT_EQ(filer.readResBuf(&rb), Tavo::eOk); // the first LINE
+    // The groups served of the next record, up to and with its group 0.
+    const auto nextRecord = [&]() {
+        std::vector<resbuf> served;
+        (void)filer.rewindFiler();
+        EXPECT_EQ(filer.parseGroupsInAdvance(), Tavo::eOk);
+        while (filer.readResBuf(&rb) == Tavo::eOk) {
+            served.push_back(rb);
+            if (rb.restype == 0)
+                break;
+        }
+        return served;
+    };
+    const auto ownerOf = [](const resbuf &g) {
+        KtDbObjectId id;
+        EXPECT_EQ(g.restype, 330);
+        EXPECT_EQ(ktdbGetObjectId(id, g.resval.rlname), Tavo::eOk);
+        return id;
+    };
+
+    KtDbObjectId owner;
+    for (int n = 1; n <= kNames; ++n) {
+        SCOPED_TRACE(n);
+        const std::vector<resbuf> served = nextRecord();
+        ASSERT_EQ(served.size(), 3u);
+        EXPECT_EQ(filer.handle().value(), static_cast<std::uint64_t>(0x100 + n));
+        ASSERT_TRUE(filer.layerName() && filer.linetypeName());
+        const std::string layer = nameOf(n, 'A');
+        const std::string linetype = nameOf(n, 'a');
+        EXPECT_EQ(filer.layerName(), std::wstring(layer.begin(), layer.end()));
+        EXPECT_EQ(filer.linetypeName(), std::wstring(linetype.begin(), linetype.end()));
+        const KtDbObjectId id = ownerOf(served[0]);
+        EXPECT_EQ(id.handle().value(), 0x1Fu);
+        if (n > 1)
+            EXPECT_EQ(id, owner);
+        owner = id;
     }
 
-    const std::size_t from = header.bytes.size();
-    for (std::size_t cut = from; cut < record.bytes.size(); ++cut) {
-        SCOPED_TRACE(cut);
-        const std::string shorter = record.bytes.substr(0, cut);
-        EXPECT_TRUE(readBinaryRecord(shorter, true) == readBinaryRecord(shorter, false));
+    auto *stub = static_cast<KtDbStub *>(owner);
+    KtDbImpDatabase::of(&db)->handleTable()->freeStub(stub);
+    ASSERT_TRUE(stub->isFree());
+    const std::vector<resbuf> again = nextRecord();
+    ASSERT_EQ(again.size(), 2u);
+    const KtDbObjectId made = ownerOf(again[0]);
+    EXPECT_EQ(made.handle().value(), 0x1Fu);
+    EXPECT_FALSE(static_cast<KtDbStub *>(made)->isFree());
+    KtDbObjectId found;
+    EXPECT_EQ(db.getKtDbObjectId(found, false, KtDbHandle(0x1F)), Tavo::eOk);
+    EXPECT_EQ(found, made);
+
+    const std::vector<resbuf> texts = nextRecord();
+    ASSERT_EQ(texts.size(), 1501u);
+    for (int i = 0; i < 1500; ++i) {
+        const std::string t = textOf(i);
+        ASSERT_EQ(texts[i].restype, 1);
+        ASSERT_EQ(texts[i].resval.rstring, std::wstring(t.begin(), t.end())) << i;
     }
+    EXPECT_STREQ(texts[1500].resval.rstring, L"EOF");
 }
 
 // A text record read ahead gives every value, property, status, position and line count that
