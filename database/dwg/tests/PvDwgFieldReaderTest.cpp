@@ -304,6 +304,25 @@ void writeFieldRecord(PvDwgStreamFiler &w)
     (void)w.writeHardPointerId(KtDbHardPointerId());
 }
 
+// The bytes of a record that write puts after lead bits of alternating values, the first of
+// them firstSet.
+std::vector<char> recordAfterLeadBits(int lead, bool firstSet, void (*write)(PvDwgStreamFiler &))
+{
+    PvFlatMemBuf whole;
+    {
+        PvDwgStreamFiler writer;
+        writer.openW(&whole);
+        for (int i = 0; i < lead; ++i)
+            (void)writer.writeBool((i % 2 == 0) == firstSet);
+        write(writer);
+        writer.close();
+    }
+    std::vector<char> bytes(whole.length());
+    whole.seek(0, PvIO::eSeekBegin);
+    whole.readBytes(bytes.data(), static_cast<std::uint32_t>(bytes.size()));
+    return bytes;
+}
+
 } // namespace
 
 TEST(PvDwgFieldReader, ReadsDirectlyAsThroughTheFilerOperations)
@@ -316,19 +335,8 @@ TEST(PvDwgFieldReader, ReadsDirectlyAsThroughTheFilerOperations)
         InitializeKtRxSystem();
     ktdbRxInitDwgClasses();
     for (int lead = 0; lead < 8; ++lead) {
-        PvFlatMemBuf whole;
-        {
-            PvDwgStreamFiler writer;
-            writer.openW(&whole);
-            for (int i = 0; i < lead; ++i)
-                (void)writer.writeBool(i % 2 == 1);
-            writeFieldRecord(writer);
-            writer.close();
-        }
-        const auto length = static_cast<std::uint32_t>(whole.length());
-        std::vector<char> bytes(length);
-        whole.seek(0, PvIO::eSeekBegin);
-        whole.readBytes(bytes.data(), length);
+        const std::vector<char> bytes = recordAfterLeadBits(lead, false, writeFieldRecord);
+        const auto length = static_cast<std::uint32_t>(bytes.size());
         for (const int version : {21, 31}) {
             for (std::uint32_t cut = length + 1; cut-- > 0;) {
                 SCOPED_TRACE(testing::Message() << lead << " lead bits, version " << version << ", "
@@ -376,19 +384,8 @@ TEST(PvDwgFieldReader, RunReadsAsTheSingleReads)
         InitializeKtRxSystem();
     ktdbRxInitDwgClasses();
     for (int lead = 0; lead < 8; ++lead) {
-        PvFlatMemBuf whole;
-        {
-            PvDwgStreamFiler writer;
-            writer.openW(&whole);
-            for (int i = 0; i < lead; ++i)
-                (void)writer.writeBool(i % 2 == 0);
-            writeRunRecord(writer);
-            writer.close();
-        }
-        const auto length = static_cast<std::uint32_t>(whole.length());
-        std::vector<char> bytes(length);
-        whole.seek(0, PvIO::eSeekBegin);
-        whole.readBytes(bytes.data(), length);
+        const std::vector<char> bytes = recordAfterLeadBits(lead, true, writeRunRecord);
+        const auto length = static_cast<std::uint32_t>(bytes.size());
         const auto compare = [&](std::uint32_t cut, std::uint64_t bits) -> FieldReads {
             PvFlatMemBuf buf;
             if (cut > 0)

@@ -53,6 +53,16 @@ struct Reader
     }
 };
 
+// A record of the drawing for a remembered symbol id to name.
+KtDbObjectId addRecordTo(KtDbDatabase &drawing)
+{
+    KtDbObjectId id;
+    auto *record = new KtDbDictionary;
+    EXPECT_EQ(drawing.addKtDbObject(id, record), Tavo::eOk);
+    (void)record->close();
+    return id;
+}
+
 } // namespace
 
 TEST(KtDbDxfInFiler, ValuesByGroupCode)
@@ -430,13 +440,7 @@ TEST(KtDbDxfInFiler, SymbolIdsOfNamesInTurn)
     Reader r("8\nABCDEFGHI\n0\nB\n8\nABCDEFGHJ\n0\nC\n8\nABCDEFGH\n0\nD\n8\nABCDEFGHI\n0\nE\n"
              "8\nA\n0\nF\n8\nABCDEFGHI\n0\nEOF\n");
     KtDbDatabase drawing(false, true);
-    auto add = [&drawing] {
-        KtDbObjectId id;
-        auto *record = new KtDbDictionary;
-        EXPECT_EQ(drawing.addKtDbObject(id, record), Tavo::eOk);
-        (void)record->close();
-        return id;
-    };
+    auto add = [&drawing] { return addRecordTo(drawing); };
     const KtDbObjectId long1 = add(), one = add(), renewed = add();
     KtDbDxfInFiler &filer = *r.filer;
     filer.rememberSymbolId(&drawing, true, L"ABCDEFGHI", long1);
@@ -1000,13 +1004,7 @@ TEST(KtDbDxfInFiler, SymbolIdsOfTheNameOfTheRecordBefore)
         while (filer.readResBuf(&rb) == Tavo::eOk
                && !(rb.restype == 0 && std::wcscmp(rb.resval.rstring, L"ENDSEC") == 0)) {
         }
-        auto add = [&drawing] {
-            KtDbObjectId id;
-            auto *record = new KtDbDictionary;
-            EXPECT_EQ(drawing.addKtDbObject(id, record), Tavo::eOk);
-            (void)record->close();
-            return id;
-        };
+        auto add = [&drawing] { return addRecordTo(drawing); };
         const KtDbObjectId first = add(), other = add(), renewed = add();
         filer.rememberSymbolId(&drawing, true, L"ABCDEFGHI", first);
         filer.rememberSymbolId(&drawing, true, L"A", other);
