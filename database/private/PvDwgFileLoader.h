@@ -216,12 +216,13 @@ private:
     /// other stream (a class derived from the file stream too) and a file read unmapped. The
     /// answer for the stream class last asked about is kept.
     PvFileIStreamBuf *mappedFileOf(PvStreamBuf *s);
-    /// s as the 2004 section stream it is, whose reads inside a page are taken without a call
-    /// for each step; null for any other stream. Kept alike.
+    /// s as the 2004 or 2007 section stream it is, whose reads inside a page are taken without
+    /// a call for each step; null for any other stream. Kept alike.
     PvDwgPageMemBuf *sectionPagesOf(PvStreamBuf *s);
     const std::type_info *m_streamType = nullptr;
     bool m_streamIsFile = false;
     bool m_streamIsSection = false;
+    bool m_streamIsR21Section = false; // with m_streamIsSection
 
 protected:
     /// Objects nested deeper than this while one is read mean a reference cycle in a damaged

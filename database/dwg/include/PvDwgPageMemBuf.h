@@ -192,8 +192,24 @@ public:
         return held->m_pData + within;
     }
 
-    /// Moves the position past count bytes of heldRun's.
+    /// Moves the position past count bytes of heldRun's or heldValidRun's.
     void skipHeld(std::uint64_t count) { m_position += count; }
+
+    /// As heldRun for a stream whose pages follow one another by their data sizes: the bytes
+    /// from the position on inside the current page's valid bytes, short of their end, of the
+    /// page's block and of the length. The 2007 section stream's readBytes reads any of them
+    /// there, without loading or crossing pages.
+    const unsigned char *heldValidRun(std::uint64_t &count) const
+    {
+        count = 0;
+        std::uint64_t within = 0;
+        const Page *held = heldPageAt(1, within);
+        if (held == nullptr || within + 1 >= held->m_dataSize || within >= held->m_capacity)
+            return nullptr;
+        count = std::min(
+                {m_length - m_position, held->m_dataSize - 1 - within, held->m_capacity - within});
+        return held->m_pData + within;
+    }
 
     /// The most pages that keep the data a read loaded from the file: past them, the page loaded
     /// longest ago gives its data up and is loaded again when a read reaches it once more.

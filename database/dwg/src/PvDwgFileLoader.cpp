@@ -38,6 +38,7 @@
 #include "PvDwgPageMemBuf.h"
 #include "PvDwgR18FileController.h"
 #include "PvDwgR21FSplitStreamFiler.h"
+#include "PvDwgR21FileSection.h"
 #include "PvDwgStream.h"
 #include "PvException.h"
 #include "PvFileStreamBuf.h"
@@ -891,7 +892,8 @@ void PvDwgFileLoader::readHandleRecord(PvDwgFileStreamFiler *filer, unsigned cha
     if (type != m_streamType) {
         m_streamType = type;
         m_streamIsFile = *type == typeid(PvFileIStreamBuf);
-        m_streamIsSection = *type == typeid(PvDwgR18FileSection);
+        m_streamIsR21Section = *type == typeid(PvDwgR21FileSection);
+        m_streamIsSection = m_streamIsR21Section || *type == typeid(PvDwgR18FileSection);
     }
     if (!m_streamIsFile)
         return nullptr;
@@ -903,24 +905,29 @@ void PvDwgFileLoader::readHandleRecord(PvDwgFileStreamFiler *filer, unsigned cha
 {
     // Asked after mappedFileOf, which keeps the answer for the stream's class.
     (void)mappedFileOf(s);
-    return m_streamIsSection ? static_cast<PvDwgR18FileSection *>(s) : nullptr;
+    if (!m_streamIsSection)
+        return nullptr;
+    if (m_streamIsR21Section)
+        return static_cast<PvDwgR21FileSection *>(s);
+    return static_cast<PvDwgR18FileSection *>(s);
 }
 
 namespace {
 
-// The bytes of the current 2004 section page that the record's frame and bytes are taken
-// from in place, as the section's reads would take them, while they last: a step they cannot
-// serve ends them, and it and all later steps read through the stream.
+// The bytes of the current 2004 or 2007 section page that the record's frame and bytes are
+// taken from in place, as the section's reads would take them, while they last: a step they
+// cannot serve ends them, and it and all later steps read through the stream. A 2007 page's run
+// ends short of its valid bytes, where its stream's reads go on to the next page.
 struct DwgLdrPageRun
 {
     PvDwgPageMemBuf *pages = nullptr;
     const unsigned char *bytes = nullptr;
     std::uint64_t count = 0;
 
-    explicit DwgLdrPageRun(PvDwgPageMemBuf *section) : pages(section)
+    DwgLdrPageRun(PvDwgPageMemBuf *section, bool byValidBytes) : pages(section)
     {
         if (pages != nullptr)
-            bytes = pages->heldRun(count);
+            bytes = byValidBytes ? pages->heldValidRun(count) : pages->heldRun(count);
     }
 
     // The next n bytes in place (the section's position past them), or null with nothing read.
@@ -988,26 +995,30 @@ KtDbObject *PvDwgFileLoader::loadObject(PvDwgFSplitStreamFiler *filer, std::uint
     if (filer == nullptr || s == nullptr)
         return nullptr;
     // A mapped file is read in place, step by step as through its stream's calls; so are the
-    // bytes of a 2004 section's record inside one of its pages.
+    // bytes of a 2004 or 2007 section's record inside one of its pages.
     PvFileIStreamBuf *file = mappedFileOf(s);
     PvDwgPageMemBuf *pages = file == nullptr ? sectionPagesOf(s) : nullptr;
     const std::uint64_t streamLength = file != nullptr ? file->mappedLength() : s->length();
     if (location >= m_sections[kPvDwgRecordObjectMap].address || location >= streamLength)
         return nullptr;
-    // A 2004 section is a page buffer of exactly that class: a seek from the start inside its
-    // length is its moveTo, and the bytes left follow from the page it makes current.
+    // A 2004 or 2007 section is a page buffer of exactly that class: a seek from the start
+    // inside its length is its moveTo, and the bytes left follow from the page it makes current.
     std::uint64_t left = 0;
+    const bool r21Pages = pages != nullptr && m_streamIsR21Section;
     if (file != nullptr) {
         file->seekMapped(location);
         left = streamLength - location;
     } else if (pages != nullptr) {
-        pages->PvDwgPageMemBuf::moveTo(location);
+        if (r21Pages)
+            static_cast<PvdwgR21PageMemBuf *>(pages)->PvdwgR21PageMemBuf::moveTo(location);
+        else
+            pages->PvDwgPageMemBuf::moveTo(location);
         left = pages->currentPageIndex() >= pages->pageCount() ? 0 : streamLength - location;
     } else {
         s->seek(location, PvIO::eSeekBegin);
         left = bytesLeft();
     }
-    DwgLdrPageRun run(pages);
+    DwgLdrPageRun run(pages, r21Pages);
     DwgLdrPoolLevel level(m_objectBuffers);
     setCrc(kPvDwgSectionCrcSeed);
 

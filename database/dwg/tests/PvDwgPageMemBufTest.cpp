@@ -554,3 +554,57 @@ TEST(PvdwgR21PageMemBuf, ReadsGiveTheBytesInOrderAcrossPagesOfAnySize)
     EXPECT_EQ(pages.tell(), 58u);
     EXPECT_EQ(past[0], 1);
 }
+
+// The run a record reader takes in place from 2007-generation pages is what readBytes reads
+// without loading or leaving the page: short of the page's valid bytes, of its block and of the
+// length; none on a page not loaded.
+TEST(PvdwgR21PageMemBuf, HeldValidRunsEndWhereReadsWouldLoadOrCrossPages)
+{
+    const std::vector<unsigned char> image = pattern(60);
+    ImagedR21Pages pages(image);
+    for (const auto &[offset, size] : {std::pair<std::uint64_t, std::uint64_t>{0, 5},
+                                       {5, 16},
+                                       {21, 0},
+                                       {21, 1},
+                                       {22, 30},
+                                       {52, 8}})
+        pages.add(offset, size);
+    std::vector<unsigned char> all(60);
+    pages.readBytes(all.data(), 60); // every page loaded
+    // The long page's block ends before its data does.
+    pages.page(4)->freeData();
+    pages.page(4)->allocData(12);
+    std::memcpy(pages.page(4)->data(), image.data() + 22, 12);
+
+    const struct
+    {
+        std::uint64_t at;
+        std::uint64_t count;
+    } cases[] = {{0, 4},  {4, 0},  {5, 15}, {20, 0}, {21, 0}, {22, 12},
+                 {30, 4}, {34, 0}, {52, 7}, {58, 1}, {59, 0}, {60, 0}};
+
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.at);
+        pages.seek(c.at, PvIO::eSeekBegin);
+        const int index = pages.currentPageIndex();
+        std::uint64_t count = 99;
+        const unsigned char *run = pages.heldValidRun(count);
+        EXPECT_EQ(count, c.count);
+        EXPECT_EQ(run == nullptr, c.count == 0);
+        if (run == nullptr)
+            continue;
+        std::vector<unsigned char> read(count);
+        pages.readBytes(read.data(), std::uint32_t(count));
+        EXPECT_EQ(read, std::vector<unsigned char>(run, run + count));
+        EXPECT_EQ(pages.currentPageIndex(), index);
+        pages.seek(c.at, PvIO::eSeekBegin);
+        pages.skipHeld(count);
+        EXPECT_EQ(pages.tell(), c.at + count);
+    }
+
+    ImagedR21Pages fresh(image);
+    fresh.add(0, 60);
+    std::uint64_t count = 99;
+    EXPECT_EQ(fresh.heldValidRun(count), nullptr);
+    EXPECT_EQ(count, 0u);
+}
