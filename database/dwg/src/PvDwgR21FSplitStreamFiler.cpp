@@ -54,6 +54,20 @@ Tavo::ErrorStatus PvDwgR21FSplitStreamFiler::setStrConvertCodePageId(code_page_i
     return m_stringFiler.setStrConvertCodePageId(codePage);
 }
 
+namespace {
+// readRawUInt16 of stream, from one look at its held bits where they serve it.
+void r21TrailerWord(PvDwgStream &stream, std::uint16_t &value)
+{
+    std::uint64_t window = 0;
+    if (stream.peekHeldBits(window) >= 16) {
+        value = static_cast<std::uint16_t>((window >> 56) | ((window >> 40) & 0xFF00));
+        stream.skipHeldBits(16);
+        return;
+    }
+    stream.readRawUInt16(value);
+}
+} // namespace
+
 KtString PvDwgR21FSplitStreamFiler::readString()
 {
     KtString text;
@@ -83,7 +97,7 @@ bool PvDwgR21FSplitStreamFiler::readStrDataLength(PvDwgStreamFiler &filer, std::
     p -= 16;
     stream->seekFromStart(p);
     std::uint16_t low = 0;
-    stream->readRawUInt16(low);
+    r21TrailerWord(*stream, low);
     length = low;
     if (low & 0x8000) {
         if (p < dataStart + 16)
@@ -91,7 +105,7 @@ bool PvDwgR21FSplitStreamFiler::readStrDataLength(PvDwgStreamFiler &filer, std::
         p -= 16;
         stream->seekFromStart(p);
         std::uint16_t high = 0;
-        stream->readRawUInt16(high);
+        r21TrailerWord(*stream, high);
         length = (std::uint64_t(low) & 0x7FFF) | (std::uint64_t(high) << 15);
     }
     return length <= p - dataStart;

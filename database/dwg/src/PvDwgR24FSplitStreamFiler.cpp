@@ -88,6 +88,20 @@ unsigned short PvDwgR24FSplitStreamFiler::readDwgType()
     // the filer read it.
     if (m_pStream == nullptr)
         return 0;
+    // The prefix and its byte or RS from one look at the held bits, when the bit length leaves
+    // the whole form: the reads below give the same.
+    std::uint64_t window = 0;
+    const unsigned seen = m_pStream->peekHeldBits(window);
+    const auto form = static_cast<unsigned>(window >> 62);
+    if (seen >= (form <= 1 ? 10u : 18u)) {
+        if (form <= 1) {
+            m_pStream->skipHeldBits(10);
+            const auto low = static_cast<unsigned short>((window >> 54) & 0xFF);
+            return static_cast<unsigned short>(form == 0 ? low : low + 0x1F0);
+        }
+        m_pStream->skipHeldBits(18);
+        return static_cast<unsigned short>(((window >> 54) & 0xFF) | ((window >> 38) & 0xFF00));
+    }
     std::uint64_t prefix = 0;
     if (!m_pStream->readHeldBits(2, prefix)) {
         std::uint8_t bits = 0;

@@ -78,6 +78,17 @@ TEST(PvDwgR24FSplitStreamFiler, TypeCodes)
         PvDwgR24FSplitStreamFiler reader;
         reader.openR(&data, nullptr);
         EXPECT_EQ(reader.readDwgType(), c.type);
+
+        // Followed by more bytes, as inside a record, the code is read in one look alike.
+        PvFlatMemBuf longer;
+        longer.writeBytes(c.bytes.data(), std::uint32_t(c.bytes.size()));
+        const unsigned char ones[8] = {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF};
+        longer.writeBytes(ones, sizeof ones);
+        longer.rewind();
+        PvDwgR24FSplitStreamFiler inside;
+        inside.openR(&longer, nullptr);
+        EXPECT_EQ(inside.readDwgType(), c.type);
+        EXPECT_EQ(inside.tellBit(), (long long)(c.bytes.size() == 2 ? 10 : 18));
     }
     // The prefix 11 reads as 10: a raw short follows.
     PvFlatMemBuf data;
