@@ -8,6 +8,7 @@
 #include "PvDatabaseExport.h"
 #include "TavoErrorStatus.h"
 
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -108,7 +109,17 @@ public:
 
     unsigned short lastClassId() const { return m_lastClassId; }
 
+    /// Counts the changes of every class dictionary's maps, the process-wide map's included: a
+    /// cache of look-ups is good while the count it was filled at still stands.
+    static std::uint64_t mapsGeneration()
+    {
+        return s_mapsGeneration.load(std::memory_order_relaxed);
+    }
+
 protected:
+    /// Every change of a map calls this.
+    static void mapsChanged();
+
     /// Enters record in the four name and number maps and under cls (when not null).
     void enter(KtDbProxyClass *record, unsigned short number, KtRxClass *cls);
     /// The base look-ups alone, without a subclass's fall-back.
@@ -128,6 +139,8 @@ private:
     std::unordered_map<const KtDbProxyClass *, unsigned short> m_idOf;
     std::unordered_map<const KtRxClass *, KtDbProxyClass *> m_byRxClass;
     unsigned short m_lastClassId = 499;
+
+    static std::atomic<std::uint64_t> s_mapsGeneration;
 };
 
 /// A database's class dictionary: every look-up asks the process-wide class map first, so the
@@ -159,6 +172,16 @@ public:
     /// dictionary (the process-wide map included) has changed since. Not for concurrent use.
     KtDbProxyClass *cachedProxyClassByRxClass(const KtRxClass *cls);
 
+    /// The record cachedProxyClassByRxClass keeps for cls while no class dictionary has changed
+    /// since; null otherwise. Never builds the process-wide map, so never throws.
+    KtDbProxyClass *keptProxyClassByRxClass(const KtRxClass *cls) const
+    {
+        const RxClassCacheEntry &entry = m_rxClassCache[rxClassCacheSlot(cls)];
+        return entry.cls == cls && cls != nullptr && m_rxClassCacheGeneration == mapsGeneration()
+                       ? entry.record
+                       : nullptr;
+    }
+
 private:
     static constexpr unsigned kRxClassCacheBits = 4;
     static constexpr std::size_t kRxClassCacheSize = std::size_t{1} << kRxClassCacheBits;
@@ -168,6 +191,16 @@ private:
         const KtRxClass *cls = nullptr;
         KtDbProxyClass *record = nullptr;
     };
+
+    // Classes lie apart in memory at strides that share their low bits: the product's top bits
+    // spread them over the slots.
+    static std::size_t rxClassCacheSlot(const KtRxClass *cls)
+    {
+        return static_cast<std::size_t>(
+                (static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(cls))
+                 * 0x9E3779B97F4A7C15ull)
+                >> (64 - kRxClassCacheBits));
+    }
 
     RxClassCacheEntry m_rxClassCache[kRxClassCacheSize];
     std::uint64_t m_rxClassCacheGeneration = 0;

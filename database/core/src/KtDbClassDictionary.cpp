@@ -38,17 +38,15 @@ bool hasText(const wchar_t *text)
 
 KtDbClassDictionary *g_pDwgClassMap = nullptr;
 
-// Counts the changes of every class dictionary's maps, the process-wide map's included: a cache
-// of look-ups is good while the count it was filled at still stands. Starts above the zero of a
-// cache never filled.
-std::atomic<std::uint64_t> g_classMapsGeneration{1};
-
-void classMapsChanged()
-{
-    g_classMapsGeneration.fetch_add(1, std::memory_order_relaxed);
-}
-
 } // namespace
+
+// Starts above the zero of a cache never filled.
+std::atomic<std::uint64_t> KtDbClassDictionary::s_mapsGeneration{1};
+
+void KtDbClassDictionary::mapsChanged()
+{
+    s_mapsGeneration.fetch_add(1, std::memory_order_relaxed);
+}
 
 KtRxClass *ktdbRuntimeClassNamed(const wchar_t *name)
 {
@@ -67,7 +65,7 @@ KtDbClassDictionary::KtDbClassDictionary(bool withPredefined)
     prepareMap(m_byId);
     prepareMap(m_idOf);
     prepareMap(m_byRxClass);
-    classMapsChanged();
+    mapsChanged();
     if (!withPredefined)
         return;
     std::size_t count = 0;
@@ -205,7 +203,7 @@ unsigned short KtDbClassDictionary::ownRegister(const KtRxClass *cls)
         || std::wcscmp(record->m_pClassName, cls->name()) != 0)
         return kKtDbNoClassId;
     m_byRxClass[cls] = record;
-    classMapsChanged();
+    mapsChanged();
     return number;
 }
 
@@ -219,7 +217,7 @@ void KtDbClassDictionary::enter(KtDbProxyClass *record, unsigned short number, K
     m_idOf[record] = number;
     if (cls)
         m_byRxClass[cls] = record;
-    classMapsChanged();
+    mapsChanged();
     if (number > m_lastClassId)
         m_lastClassId = number;
 }
@@ -340,7 +338,7 @@ KtDbProxyClass *KtDbClassDictionary::removeFromCId2PrxCls(unsigned short classId
         return nullptr;
     KtDbProxyClass *record = it->second;
     m_byId.erase(it);
-    classMapsChanged();
+    mapsChanged();
     return record;
 }
 
@@ -353,7 +351,7 @@ KtDbProxyClass *KtDbClassDictionary::removeFromN2PrxCls(const wchar_t *className
         return nullptr;
     KtDbProxyClass *record = it->second;
     m_byName.erase(it);
-    classMapsChanged();
+    mapsChanged();
     return record;
 }
 
@@ -366,7 +364,7 @@ KtDbProxyClass *KtDbClassDictionary::removeFromDN2PrxCls(const wchar_t *dxfName)
         return nullptr;
     KtDbProxyClass *record = it->second;
     m_byDxfName.erase(it);
-    classMapsChanged();
+    mapsChanged();
     return record;
 }
 
@@ -377,7 +375,7 @@ unsigned short KtDbClassDictionary::removeFromPrxCls2CId(const KtDbProxyClass *r
         return kKtDbNoClassId;
     unsigned short number = it->second;
     m_idOf.erase(it);
-    classMapsChanged();
+    mapsChanged();
     return number;
 }
 
@@ -388,7 +386,7 @@ KtDbProxyClass *KtDbClassDictionary::removeFromRxCls2PrxCls(const KtRxClass *cls
         return nullptr;
     KtDbProxyClass *record = it->second;
     m_byRxClass.erase(it);
-    classMapsChanged();
+    mapsChanged();
     return record;
 }
 
@@ -416,7 +414,7 @@ Tavo::ErrorStatus KtDbClassDictionary::removeRecord(KtDbProxyClass *record)
         if (byDxfName == m_byDxfName.end() || byDxfName->second != record)
             return Tavo::eKeyNotFound;
     }
-    classMapsChanged();
+    mapsChanged();
     m_idOf.erase(idIt);
     m_byId.erase(byId);
     if (byName != m_byName.end())
@@ -468,7 +466,7 @@ void KtDbClassDictionary::removeAll()
     m_byName.clear();
     m_byDxfName.clear();
     m_byRxClass.clear();
-    classMapsChanged();
+    mapsChanged();
 }
 
 unsigned short KtDbClassDictionary::resurrectClasses()
@@ -496,7 +494,7 @@ unsigned short KtDbClassDictionary::killClasses()
         if (it == m_byRxClass.end())
             continue;
         m_byRxClass.erase(it);
-        classMapsChanged();
+        mapsChanged();
         ++removed;
     }
     return removed;
@@ -740,25 +738,18 @@ KtDbProxyClass *KtDbClassDictionaryEx::getProxyClassByRxClass(const KtRxClass *c
 
 KtDbProxyClass *KtDbClassDictionaryEx::cachedProxyClassByRxClass(const KtRxClass *cls)
 {
-    const std::uint64_t generation = g_classMapsGeneration.load(std::memory_order_relaxed);
+    if (KtDbProxyClass *record = keptProxyClassByRxClass(cls))
+        return record;
+    const std::uint64_t generation = mapsGeneration();
     if (generation != m_rxClassCacheGeneration) {
         for (RxClassCacheEntry &entry : m_rxClassCache)
             entry = RxClassCacheEntry{};
         m_rxClassCacheGeneration = generation;
     }
-    // Classes lie apart in memory at strides that share their low bits: the product's top bits
-    // spread them over the slots.
-    const std::size_t slot = static_cast<std::size_t>(
-            (static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(cls))
-             * 0x9E3779B97F4A7C15ull)
-            >> (64 - kRxClassCacheBits));
-    RxClassCacheEntry &entry = m_rxClassCache[slot];
-    if (entry.cls == cls && cls != nullptr)
-        return entry.record;
     KtDbProxyClass *record = getProxyClassByRxClass(cls);
     // The look-up may build the process-wide map, which changes the count.
-    if (record && generation == g_classMapsGeneration.load(std::memory_order_relaxed))
-        entry = RxClassCacheEntry{cls, record};
+    if (record && generation == mapsGeneration())
+        m_rxClassCache[rxClassCacheSlot(cls)] = RxClassCacheEntry{cls, record};
     return record;
 }
 

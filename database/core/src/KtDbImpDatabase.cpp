@@ -149,7 +149,9 @@ bool KtDbImpDatabaseServices::addClassInstance(KtDbDatabase *db, const KtRxClass
     KtDbClassDictionaryEx *dictionary = imp ? imp->classDictionary() : nullptr;
     if (!dictionary || !cls)
         return false;
-    KtDbProxyClass *record = impDatabaseClassRecord(*dictionary, cls, true);
+    KtDbProxyClass *record = dictionary->keptProxyClassByRxClass(cls);
+    if (!record)
+        record = impDatabaseClassRecord(*dictionary, cls, true);
     if (!record)
         return false;
     ++record->m_instanceCount;

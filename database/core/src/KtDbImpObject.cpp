@@ -687,14 +687,21 @@ Tavo::ErrorStatus KtDbImpObject::closeOwnClass()
     const Tavo::ErrorStatus es = m_pFacade->subClose();
     if (es != Tavo::eOk)
         return es;
-    if (plainNew() && readCount() == 0 && databaseIsQuiet()) {
-        // Its marks set and cleared again as the write close of a new object nobody hears
-        // leaves them; no open bit remains, so the bit close has nothing left to do.
-        markStubModified();
-        m_state &=
-                ~(kNewOpenForWrite | kGraphicsModified | kEraseToggled | kXDataModified | kModified
-                  | kOpenedForModifySent | kPartialUndoWritten | kFullUndoWritten | kOwnerSet);
-        return Tavo::eOk;
+    KtDbStub *id = stub();
+    if (plainNew() && id && id->readCount() == 0) {
+        // databaseIsQuiet and markStubModified with the stub resolved once.
+        KtDbStub *own = id->resolved();
+        const KtDbHandleTable *table = own->page()->table();
+        KtDbDatabase *db = table ? table->database() : nullptr;
+        if (db && g_pObjectDbServices && g_pObjectDbServices->isQuiet(db)) {
+            // Its marks set and cleared again as the write close of a new object nobody hears
+            // leaves them; no open bit remains, so the bit close has nothing left to do.
+            own->setBits(KtDbStub::kModified);
+            m_state &= ~(kNewOpenForWrite | kGraphicsModified | kEraseToggled | kXDataModified
+                         | kModified | kOpenedForModifySent | kPartialUndoWritten | kFullUndoWritten
+                         | kOwnerSet);
+            return Tavo::eOk;
+        }
     }
     // Otherwise the rest of the close, as close() goes on after subClose.
     return closeAfterSubClose(true);

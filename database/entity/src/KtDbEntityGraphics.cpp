@@ -27,7 +27,9 @@ constexpr _GUID kEntityGraphicsClassId = {
 void KtDbEntityImp::notifyModifiedGraphics()
 {
     const KtDbEntity *entity = static_cast<const KtDbEntity *>(facade());
-    KtDbReactorCollection *reactors = this->reactors();
+    // Most entities have no reactor list, which the presence bits tell without a look-up.
+    KtDbReactorCollection *reactors =
+            (presenceBits() & kHasReactors) != 0 ? this->reactors() : nullptr;
     if (!entity || !reactors || reactors->isEmpty() || !objectId().isValid())
         return;
     setIsNotifying(true);
