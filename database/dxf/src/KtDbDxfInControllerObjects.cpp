@@ -874,8 +874,18 @@ inline Tavo::ErrorStatus KtDbDxfInController::attachToOwner(KtDbEntity *entity, 
             ownerId = curSpace(m_pDb, m_pFiler->space() == 1 ? 1 : 0);
         entity->setOwnerId(ownerId);
     }
+    const bool listable = (kinds & kEntityListable) != 0;
+    // An owned entity that is no block's begin or end mostly joins its record quietly, as the
+    // space's add would join it first; when it cannot, the add asks again and goes its way.
+    if (!(kinds & (kEntityBlockBegin | kEntityBlockEnd)) && KtDbImpDatabase::of(m_pDb)) {
+        const KtDbObjectId owner = entity->ownerId();
+        Tavo::ErrorStatus appended = Tavo::eOk;
+        if (!owner.isNull()
+            && KtDbImpBlockTableRecord::appendReadEntityQuietly(owner, entity, listable, appended))
+            return Tavo::eOk;
+    }
     (void)addEntToCurSpace(entity, m_pDb, (kinds & kEntityBlockBegin) != 0,
-                           (kinds & kEntityBlockEnd) != 0, (kinds & kEntityListable) != 0);
+                           (kinds & kEntityBlockEnd) != 0, listable);
     return Tavo::eOk;
 }
 
