@@ -138,6 +138,17 @@ public:
         return readPastStatus(rb);
     }
 
+    /// rewindFiler, then the current group pushed back and read again, in place: the
+    /// rewind leaves the status eOk, so the read always gives the current group.
+    void rewindToCurrentServed(resbuf &rb)
+    {
+        clearCache();
+        m_status = Tavo::eOk;
+        m_flags &= ~kPushBack;
+        rb.restype = m_cur->restype;
+        rb.resval = m_cur->resval;
+    }
+
     /// The id of a reference group this filer served, null for none. The filer made the entity
     /// name itself, so its check word holds and is not made again.
     static KtDbObjectId referenceServed(const resbuf &rb)

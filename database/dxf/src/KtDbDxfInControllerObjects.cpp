@@ -612,9 +612,11 @@ Tavo::ErrorStatus KtDbDxfInController::doEntityGroupDxfin()
     }
     if (userBreak())
         return Tavo::eUserBreak;
+    // The file's own input filer is read in place.
+    KtDbDxfInFiler *in = KtDbDxfInFiler::exactly(m_pFiler);
     resbuf rb{};
     for (;;) {
-        if (m_pFiler->readResBuf(&rb) != Tavo::eOk || rb.restype != 0)
+        if ((in ? in->readServed(&rb) : m_pFiler->readResBuf(&rb)) != Tavo::eOk || rb.restype != 0)
             break;
         if (dxfObjIs(rb.resval.rstring, L"ENDSEC"))
             break;
@@ -629,13 +631,20 @@ Tavo::ErrorStatus KtDbDxfInController::doEntityDxfin(bool, bool handlesFromFile)
 {
     KtDbImpDatabase *imp = KtDbSystemInternals::getImpDatabase(m_pDb);
     saveObjectPosition();
-    (void)m_pFiler->rewindFiler();
     bool sameType = false;
     {
-        // The current group is the entity's 0 group.
+        // The current group is the entity's 0 group: the file's own input filer gives it again
+        // in place, any other is rewound, pushed back and read.
         resbuf rb{};
-        (void)m_pFiler->pushBackItem();
-        if (m_pFiler->readResBuf(&rb) != Tavo::eOk || rb.restype != 0 || !rb.resval.rstring)
+        if (KtDbDxfInFiler *in = KtDbDxfInFiler::exactly(m_pFiler)) {
+            in->rewindToCurrentServed(rb);
+        } else {
+            (void)m_pFiler->rewindFiler();
+            (void)m_pFiler->pushBackItem();
+            if (m_pFiler->readResBuf(&rb) != Tavo::eOk)
+                return m_pFiler->setError(Tavo::eBadDxfSequence, nullptr);
+        }
+        if (rb.restype != 0 || !rb.resval.rstring)
             return m_pFiler->setError(Tavo::eBadDxfSequence, nullptr);
         const wchar_t *name = rb.resval.rstring;
         // An entity of the type read last (they mostly come in runs) keeps the name held and
@@ -865,8 +874,18 @@ inline Tavo::ErrorStatus KtDbDxfInController::attachToOwner(KtDbEntity *entity, 
             ownerId = curSpace(m_pDb, m_pFiler->space() == 1 ? 1 : 0);
         entity->setOwnerId(ownerId);
     }
+    const bool listable = (kinds & kEntityListable) != 0;
+    // An owned entity that is no block's begin or end mostly joins its record quietly, as the
+    // space's add would join it first; when it cannot, the add asks again and goes its way.
+    if (!(kinds & (kEntityBlockBegin | kEntityBlockEnd)) && KtDbImpDatabase::of(m_pDb)) {
+        const KtDbObjectId owner = entity->ownerId();
+        Tavo::ErrorStatus appended = Tavo::eOk;
+        if (!owner.isNull()
+            && KtDbImpBlockTableRecord::appendReadEntityQuietly(owner, entity, listable, appended))
+            return Tavo::eOk;
+    }
     (void)addEntToCurSpace(entity, m_pDb, (kinds & kEntityBlockBegin) != 0,
-                           (kinds & kEntityBlockEnd) != 0, (kinds & kEntityListable) != 0);
+                           (kinds & kEntityBlockEnd) != 0, listable);
     return Tavo::eOk;
 }
 
