@@ -924,6 +924,11 @@ private:
     /// nothing written, where the room cannot take them at the end of the data.
     bool putCodedRawInRoom(double value);
 
+    /// writeBytes' run of more than eight bytes at the end of the data in the record's room,
+    /// eight bytes a store, as the shifted copy leaves them; false, with nothing written, where
+    /// the room cannot take them there.
+    bool putBytesInRoom(const unsigned char *in, std::uint32_t count);
+
     void dropRoom()
     {
         roomDone();

@@ -11,6 +11,7 @@
 #include <cstring>
 #include <functional>
 #include <limits>
+#include <vector>
 
 using PvDwgBits::bitsOf;
 using PvDwgBits::bitText;
@@ -790,6 +791,31 @@ TEST(PvBitStream, RecordRoomWritesLeaveTheSameBuffer)
                 s.writeBytes(bytes, sizeof bytes);
             },
             [](PvBitStream &s, PvFlatMemBuf &) { s.writeRawDouble(-1.5); },
+            // Longer runs inside a byte and on a byte boundary, around a patch of bits inside
+            // the data; the write after the patch goes on where the run ended.
+            [](PvBitStream &s, PvFlatMemBuf &) {
+                s.writeBool(true);
+                unsigned char bytes[20];
+                for (unsigned i = 0; i < sizeof bytes; ++i)
+                    bytes[i] = static_cast<unsigned char>(0xF1 - 7 * i);
+                s.writeBytes(bytes, sizeof bytes);
+            },
+            [](PvBitStream &s, PvFlatMemBuf &) {
+                if (!s.patchBits(5, 0x155, 9)) {
+                    const std::uint64_t end = s.tell();
+                    s.seek(5, PvIO::eSeekBegin);
+                    for (int k = 8; k >= 0; --k)
+                        s.writeBool(((0x155 >> k) & 1) != 0);
+                    s.seek(end, PvIO::eSeekBegin);
+                }
+            },
+            [](PvBitStream &s, PvFlatMemBuf &) {
+                for (int k = 0; k < 7; ++k)
+                    s.writeBool(true);
+                const unsigned char bytes[16] = {0xFF, 0,    0xFF, 0, 1, 2, 3, 4,
+                                                 0x80, 0x7F, 9,    8, 7, 6, 5, 0xEE};
+                s.writeBytes(bytes, sizeof bytes);
+            },
             [](PvBitStream &s, PvFlatMemBuf &) { s.seek(11, PvIO::eSeekBegin); },
             [](PvBitStream &s, PvFlatMemBuf &) { s.writeBool(false); },
             [](PvBitStream &s, PvFlatMemBuf &) { s.writeUInt16(0xFFFF); },
@@ -806,6 +832,15 @@ TEST(PvBitStream, RecordRoomWritesLeaveTheSameBuffer)
             [](PvBitStream &s, PvFlatMemBuf &) {
                 for (int i = 0; i < 3000; ++i)
                     s.writeDouble(i * 0.5);
+            },
+            restart,
+            // A run longer than the room the buffer has: it grows under the write.
+            [](PvBitStream &s, PvFlatMemBuf &) {
+                s.writeBits(5, 3);
+                std::vector<unsigned char> bytes(70000);
+                for (std::size_t i = 0; i < bytes.size(); ++i)
+                    bytes[i] = static_cast<unsigned char>(i * 13 + 1);
+                s.writeBytes(bytes.data(), static_cast<std::uint32_t>(bytes.size()));
             },
             restart,
             [](PvBitStream &s, PvFlatMemBuf &) { s.writeBool(false); },
