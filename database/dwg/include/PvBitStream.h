@@ -176,6 +176,19 @@ public:
         return putWordInPlace(bits, count, clearAfter);
     }
 
+    /// A handle reference's code byte (code and count of value bytes) and its value bytes, most
+    /// significant first, at the end of the data in one store where the buffer has room: false,
+    /// with nothing written, where the bytes must go one way or another (eight value bytes, or
+    /// no room).
+    [[gnu::always_inline]] bool appendHandle(unsigned char code, std::uint64_t value)
+    {
+        const unsigned count = value == 0 ? 0 : (64 - __builtin_clzll(value) + 7) / 8;
+        return count < 8
+               && putWordInPlace((static_cast<std::uint64_t>((code << 4) | count) << (8 * count))
+                                         | value,
+                                 8 * (count + 1));
+    }
+
     /// The low count (1..57) bits of bits, high bit first, as count writeBool calls leave them:
     /// a run of flags and short codes in one store where the buffer has room.
     void writeFlagRun(std::uint64_t bits, unsigned count)

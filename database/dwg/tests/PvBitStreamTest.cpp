@@ -879,6 +879,60 @@ TEST(PvBitStream, RecordRoomWritesLeaveTheSameBuffer)
     }
 }
 
+// A reference's code byte and value bytes in one store, in a record's room and in a plain
+// buffer, at every bit offset: the bytes the byte writes give; an eight-byte value is left to
+// them, with nothing written.
+TEST(PvBitStream, HandleStoresWriteTheCodeAndValueBytes)
+{
+    const std::uint64_t values[] = {0,
+                                    0x7F,
+                                    0x1234,
+                                    0xABCDEF,
+                                    0x1000000ull,
+                                    0x123456789Aull,
+                                    0xFFFFFFFFFFFFFFull,
+                                    0x0102030405060708ull};
+    for (std::uint64_t value : values) {
+        for (unsigned lead = 0; lead < 8; ++lead) {
+            for (bool room : {true, false}) {
+                SCOPED_TRACE(testing::Message()
+                             << std::hex << value << " lead " << lead << " room " << room);
+                PvFlatMemBuf got;
+                DerivedFlatBuf want;
+                // Room for the store: without it the bytes go the other way.
+                (void)got.reserve(64);
+                PvBitStream a(&got);
+                PvBitStream b(&want);
+                if (room)
+                    a.wantRoom();
+                for (unsigned i = 0; i < lead; ++i) {
+                    a.writeBool(i % 2 == 0);
+                    b.writeBool(i % 2 == 0);
+                }
+                unsigned count = 0;
+                while (count < 8 && (value >> (8 * count)) != 0)
+                    ++count;
+                const bool stored = a.appendHandle(0x5, value);
+                ASSERT_EQ(stored, count < 8);
+                if (!stored) {
+                    ASSERT_EQ(a.tell(), lead);
+                    continue;
+                }
+                b.writeUInt8(static_cast<std::uint8_t>(0x50 | count));
+                for (unsigned i = count; i-- > 0;)
+                    b.writeUInt8(static_cast<std::uint8_t>(value >> (8 * i)));
+                a.writeBool(true);
+                b.writeBool(true);
+                a.roomDone();
+                ASSERT_EQ(a.tell(), b.tell());
+                ASSERT_EQ(a.length(), b.length());
+                ASSERT_EQ(got.length(), want.length());
+                ASSERT_EQ(std::memcmp(got.buffer(), want.buffer(), std::size_t(got.length())), 0);
+            }
+        }
+    }
+}
+
 // Codes whose payload the bit length cuts off, with or without bytes after the data in the
 // buffer: held bytes read them as the buffer does, value and position.
 TEST(PvBitStream, CodesCutByTheBitLengthReadAlikeFromHeldBytes)
