@@ -176,6 +176,19 @@ public:
         return putWordInPlace(bits, count, clearAfter);
     }
 
+    /// A handle reference's code byte (code and count of value bytes) and its value bytes, most
+    /// significant first, at the end of the data in one store where the buffer has room: false,
+    /// with nothing written, where the bytes must go one way or another (eight value bytes, or
+    /// no room).
+    [[gnu::always_inline]] bool appendHandle(unsigned char code, std::uint64_t value)
+    {
+        const unsigned count = value == 0 ? 0 : (64 - __builtin_clzll(value) + 7) / 8;
+        return count < 8
+               && putWordInPlace((static_cast<std::uint64_t>((code << 4) | count) << (8 * count))
+                                         | value,
+                                 8 * (count + 1));
+    }
+
     /// The low count (1..57) bits of bits, high bit first, as count writeBool calls leave them:
     /// a run of flags and short codes in one store where the buffer has room.
     void writeFlagRun(std::uint64_t bits, unsigned count)
@@ -923,6 +936,11 @@ private:
     /// writeDouble's code 00 and raw image in one store in the record's room; false, with
     /// nothing written, where the room cannot take them at the end of the data.
     bool putCodedRawInRoom(double value);
+
+    /// writeBytes' run of more than eight bytes at the end of the data in the record's room,
+    /// eight bytes a store, as the shifted copy leaves them; false, with nothing written, where
+    /// the room cannot take them there.
+    bool putBytesInRoom(const unsigned char *in, std::uint32_t count);
 
     void dropRoom()
     {

@@ -521,6 +521,8 @@ void PvBitStream::writeBytes(const void *buf, std::uint32_t count)
             bits = (bits << 8) | in[i];
         if (putWordInPlace(bits, 8 * count, true))
             return;
+    } else if ((m_pRoom != nullptr || m_roomWanted) && putBytesInRoom(in, count)) {
+        return;
     }
     unsigned char *p = writable(m_bytePos + count + 1, true);
     if (!p) {
@@ -881,7 +883,15 @@ bool PvBitStream::patchBits(std::uint64_t at, std::uint64_t bits, unsigned count
         return false;
     const std::uint64_t byte = at >> 3;
     const unsigned offset = static_cast<unsigned>(at & 7);
-    // Eight bytes of the data from the first one touched, changed as one number.
+    // Eight bytes of the data from the first one touched, changed as one number: in the
+    // record's room where it holds them, which the patch leaves as it is.
+    if (m_pRoom != nullptr && byte + 8 <= m_roomLength) {
+        const unsigned shift = 64 - offset - count;
+        const std::uint64_t mask = (~std::uint64_t{0} >> (64 - count)) << shift;
+        const std::uint64_t w = loadBe64(m_pRoom + byte);
+        storeBe64(m_pRoom + byte, (w & ~mask) | ((bits << shift) & mask));
+        return true;
+    }
     if (unsigned char *p = m_flat->heldWritableBytes(byte + 8)) {
         releaseBytes();
         const unsigned shift = 64 - offset - count;
@@ -967,6 +977,28 @@ bool PvBitStream::takeRoom()
     m_pRoom = p;
     m_roomEnd = room;
     m_roomLength = had;
+    return true;
+}
+
+bool PvBitStream::putBytesInRoom(const unsigned char *in, std::uint32_t count)
+{
+    if (m_pRoom == nullptr && !(m_roomWanted && takeRoom()))
+        return false;
+    const std::uint64_t pos = m_bytePos;
+    const unsigned offset = m_bitOffset;
+    const std::uint64_t had = m_roomLength;
+    // Every store below then finds the room it needs at the end of the data.
+    if (pos + count + 9 > m_roomEnd || had > pos + 1 || (offset != 0 && had != pos + 1))
+        return false;
+    std::uint32_t i = 0;
+    for (; i + 8 <= count; i += 8)
+        (void)putWordInPlace(loadBe64(in + i), 64, true);
+    if (i < count) {
+        std::uint64_t bits = 0;
+        for (std::uint32_t j = i; j < count; ++j)
+            bits = (bits << 8) | in[j];
+        (void)putWordInPlace(bits, 8 * (count - i), true);
+    }
     return true;
 }
 

@@ -577,13 +577,15 @@ Tavo::ErrorStatus PvDwgFSplitStreamFiler::readSoftPointerId(KtDbSoftPointerId *i
 }
 
 namespace {
-void hrWriteReference(PvDwgFileStreamFiler *to, PvDwgFileStreamFiler *self, unsigned char code,
-                      unsigned long long handle)
+// The handle filer is this filer or its own member, and neither class writes references
+// otherwise: the reference goes into the stream at once where it has room, else through the
+// filer's bytes without a virtual call.
+[[gnu::always_inline]] inline void hrWriteReference(PvDwgFileStreamFiler *to, unsigned char code,
+                                                    unsigned long long handle)
 {
-    if (to == self)
+    PvDwgStream *stream = to->stream();
+    if (stream == nullptr || !stream->appendHandle(code, handle))
         to->PvDwgStreamFiler::writeHandleParts(code, handle);
-    else
-        to->writeHandleParts(code, handle);
 }
 } // namespace
 
@@ -591,8 +593,7 @@ Tavo::ErrorStatus PvDwgFSplitStreamFiler::writeHardOwnershipId(const KtDbHardOwn
 {
     // An erased owned object is filed as a null reference and not reported.
     const bool erased = id.isErased();
-    hrWriteReference(m_pCurrentHandleFiler, this, kHrCodeHardOwnership,
-                     erased ? 0 : id.handle().value());
+    hrWriteReference(m_pCurrentHandleFiler, kHrCodeHardOwnership, erased ? 0 : id.handle().value());
     if (!erased)
         reportReference(id, KtDb::kHardOwnershipRef);
     return Tavo::eOk;
@@ -601,8 +602,7 @@ Tavo::ErrorStatus PvDwgFSplitStreamFiler::writeHardOwnershipId(const KtDbHardOwn
 Tavo::ErrorStatus PvDwgFSplitStreamFiler::writeSoftOwnershipId(const KtDbSoftOwnershipId &id)
 {
     const bool erased = id.isErased();
-    hrWriteReference(m_pCurrentHandleFiler, this, kHrCodeSoftOwnership,
-                     erased ? 0 : id.handle().value());
+    hrWriteReference(m_pCurrentHandleFiler, kHrCodeSoftOwnership, erased ? 0 : id.handle().value());
     if (!erased)
         reportReference(id, KtDb::kHardOwnershipRef);
     return Tavo::eOk;
@@ -610,13 +610,13 @@ Tavo::ErrorStatus PvDwgFSplitStreamFiler::writeSoftOwnershipId(const KtDbSoftOwn
 
 Tavo::ErrorStatus PvDwgFSplitStreamFiler::writeHardPointerId(const KtDbHardPointerId &id)
 {
-    hrWriteReference(m_pCurrentHandleFiler, this, kHrCodeHardPointer, id.handle().value());
+    hrWriteReference(m_pCurrentHandleFiler, kHrCodeHardPointer, id.handle().value());
     return Tavo::eOk;
 }
 
 Tavo::ErrorStatus PvDwgFSplitStreamFiler::writeSoftPointerId(const KtDbSoftPointerId &id)
 {
-    hrWriteReference(m_pCurrentHandleFiler, this, kHrCodeSoftPointer, id.handle().value());
+    hrWriteReference(m_pCurrentHandleFiler, kHrCodeSoftPointer, id.handle().value());
     return Tavo::eOk;
 }
 

@@ -732,7 +732,8 @@ Tavo::ErrorStatus PvDwgStreamFiler::readBChunk(hqs_binary &chunk)
 
 Tavo::ErrorStatus PvDwgStreamFiler::writeKtDbHandle(const KtDbHandle &handle)
 {
-    writeHandleParts(0, handle.value());
+    if (m_pStream == nullptr || !m_pStream->appendHandle(0, handle.value()))
+        writeHandleParts(0, handle.value());
     return Tavo::eOk;
 }
 
@@ -772,13 +773,10 @@ void PvDwgStreamFiler::readHandleParts(unsigned char &first, unsigned long long 
 
 void PvDwgStreamFiler::writeHandleParts(unsigned char code, unsigned long long value)
 {
-    const int count = sfSignificantBytes(value);
     // Up to seven value bytes go with the code byte as one number, most significant first.
-    if (count < 8 && m_pStream
-        && m_pStream->appendBits((static_cast<std::uint64_t>((code << 4) | count) << (8 * count))
-                                         | value,
-                                 static_cast<unsigned>(8 * (count + 1))))
+    if (m_pStream && m_pStream->appendHandle(code, value))
         return;
+    const int count = sfSignificantBytes(value);
     std::uint8_t bytes[9];
     bytes[0] = static_cast<unsigned char>((code << 4) | count);
     for (int i = 0; i < count; ++i)

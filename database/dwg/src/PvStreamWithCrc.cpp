@@ -2,6 +2,11 @@
 #include "PvStreamWithCrc.h"
 
 #include <array>
+#include <cstring>
+#if defined(__x86_64__)
+#include <immintrin.h>
+#define PV_CRC16_CARRYLESS 1
+#endif
 
 namespace {
 
@@ -38,6 +43,70 @@ constexpr std::array<std::array<std::uint16_t, 256>, 8> makeCrc16Slices()
 
 constexpr std::array<std::array<std::uint16_t, 256>, 8> kCrc16Slices = makeCrc16Slices();
 
+// The CRC after the eight bytes from p, from crc.
+inline std::uint16_t crc16Eight(std::uint16_t crc, const unsigned char *p)
+{
+    const unsigned b0 = p[0] ^ (crc & 0xFF);
+    const unsigned b1 = p[1] ^ (crc >> 8);
+    return static_cast<std::uint16_t>(kCrc16Slices[7][b0] ^ kCrc16Slices[6][b1]
+                                      ^ kCrc16Slices[5][p[2]] ^ kCrc16Slices[4][p[3]]
+                                      ^ kCrc16Slices[3][p[4]] ^ kCrc16Slices[2][p[5]]
+                                      ^ kCrc16Slices[1][p[6]] ^ kCrc16Slices[0][p[7]]);
+}
+
+#if defined(PV_CRC16_CARRYLESS)
+
+// x^power modulo the polynomial (x^16 + x^15 + x^2 + 1), as a reflected 64-bit word (bit i the
+// coefficient of x^(63 - i)).
+std::uint64_t crc16PowerMod(unsigned power)
+{
+    std::uint32_t v = 1;
+    for (unsigned i = 0; i < power; ++i) {
+        v <<= 1;
+        if (v & 0x10000u)
+            v ^= 0x18005u;
+    }
+    std::uint64_t reflected = 0;
+    for (int i = 0; i < 16; ++i)
+        reflected |= std::uint64_t((v >> i) & 1) << (63 - i);
+    return reflected;
+}
+
+// The CRC of count bytes (count % 16 not 1) from seed. Zero bytes before a run leave a CRC
+// from 0 at 0, so the run goes as whole 16-byte blocks after the zeros that fill its first one,
+// the seed joining its first two bytes. The bytes taken so far stand as one 128-bit polynomial
+// A (the first byte highest) equal to them modulo the polynomial; each block appends as
+// A x^128 + block, A's halves carried by x^192 and x^128 through carry-less products with x^191
+// and x^127 (a product of reflected words is one degree low). The CRC of A's sixteen bytes
+// from 0 is then the run's.
+__attribute__((target("pclmul"))) std::uint16_t crc16Fold(const unsigned char *data,
+                                                          std::size_t count, std::uint16_t seed)
+{
+    static const __m128i k = _mm_set_epi64x(static_cast<long long>(crc16PowerMod(127)),
+                                            static_cast<long long>(crc16PowerMod(191)));
+    const std::size_t pad = (16 - count % 16) % 16;
+    unsigned char first[16] = {};
+    std::memcpy(first + pad, data, 16 - pad);
+    first[pad] ^= static_cast<unsigned char>(seed & 0xFF);
+    first[pad + 1] ^= static_cast<unsigned char>(seed >> 8);
+    __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i *>(first));
+    for (const unsigned char *p = data + 16 - pad, *end = data + count; p < end; p += 16)
+        a = _mm_xor_si128(
+                _mm_xor_si128(_mm_clmulepi64_si128(a, k, 0x00), _mm_clmulepi64_si128(a, k, 0x11)),
+                _mm_loadu_si128(reinterpret_cast<const __m128i *>(p)));
+    unsigned char folded[16];
+    _mm_storeu_si128(reinterpret_cast<__m128i *>(folded), a);
+    return crc16Eight(crc16Eight(0, folded), folded + 8);
+}
+
+bool crc16HasCarryless()
+{
+    static const bool has = __builtin_cpu_supports("pclmul") != 0;
+    return has;
+}
+
+#endif
+
 } // namespace
 
 std::uint16_t pvCrc16(std::uint16_t seed, const void *bytes, std::size_t count)
@@ -45,16 +114,22 @@ std::uint16_t pvCrc16(std::uint16_t seed, const void *bytes, std::size_t count)
     const auto *p = static_cast<const unsigned char *>(bytes);
     std::uint16_t crc = seed;
     std::size_t i = 0;
+#if defined(PV_CRC16_CARRYLESS)
+    // Runs of a few blocks or more fold 16 bytes a step by carry-less products.
+    if (count >= 32 && crc16HasCarryless()) {
+        // A lone byte before whole blocks goes first: the seed then starts the first block.
+        if (count % 16 == 1) {
+            crc = static_cast<std::uint16_t>((crc >> 8) ^ kCrc16Table[(crc ^ p[0]) & 0xFF]);
+            ++p;
+            --count;
+        }
+        return crc16Fold(p, count, crc);
+    }
+#endif
     // Eight bytes at a time: the CRC folds into the first two, each byte then takes the slice of
     // the bytes after it.
-    for (; i + 8 <= count; i += 8) {
-        const unsigned b0 = p[i] ^ (crc & 0xFF);
-        const unsigned b1 = p[i + 1] ^ (crc >> 8);
-        crc = static_cast<std::uint16_t>(kCrc16Slices[7][b0] ^ kCrc16Slices[6][b1]
-                                         ^ kCrc16Slices[5][p[i + 2]] ^ kCrc16Slices[4][p[i + 3]]
-                                         ^ kCrc16Slices[3][p[i + 4]] ^ kCrc16Slices[2][p[i + 5]]
-                                         ^ kCrc16Slices[1][p[i + 6]] ^ kCrc16Slices[0][p[i + 7]]);
-    }
+    for (; i + 8 <= count; i += 8)
+        crc = crc16Eight(crc, p + i);
     for (; i < count; ++i)
         crc = static_cast<std::uint16_t>((crc >> 8) ^ kCrc16Table[(crc ^ p[i]) & 0xFF]);
     return crc;

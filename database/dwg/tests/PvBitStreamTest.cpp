@@ -11,6 +11,7 @@
 #include <cstring>
 #include <functional>
 #include <limits>
+#include <vector>
 
 using PvDwgBits::bitsOf;
 using PvDwgBits::bitText;
@@ -790,6 +791,31 @@ TEST(PvBitStream, RecordRoomWritesLeaveTheSameBuffer)
                 s.writeBytes(bytes, sizeof bytes);
             },
             [](PvBitStream &s, PvFlatMemBuf &) { s.writeRawDouble(-1.5); },
+            // Longer runs inside a byte and on a byte boundary, around a patch of bits inside
+            // the data; the write after the patch goes on where the run ended.
+            [](PvBitStream &s, PvFlatMemBuf &) {
+                s.writeBool(true);
+                unsigned char bytes[20];
+                for (unsigned i = 0; i < sizeof bytes; ++i)
+                    bytes[i] = static_cast<unsigned char>(0xF1 - 7 * i);
+                s.writeBytes(bytes, sizeof bytes);
+            },
+            [](PvBitStream &s, PvFlatMemBuf &) {
+                if (!s.patchBits(5, 0x155, 9)) {
+                    const std::uint64_t end = s.tell();
+                    s.seek(5, PvIO::eSeekBegin);
+                    for (int k = 8; k >= 0; --k)
+                        s.writeBool(((0x155 >> k) & 1) != 0);
+                    s.seek(end, PvIO::eSeekBegin);
+                }
+            },
+            [](PvBitStream &s, PvFlatMemBuf &) {
+                for (int k = 0; k < 7; ++k)
+                    s.writeBool(true);
+                const unsigned char bytes[16] = {0xFF, 0,    0xFF, 0, 1, 2, 3, 4,
+                                                 0x80, 0x7F, 9,    8, 7, 6, 5, 0xEE};
+                s.writeBytes(bytes, sizeof bytes);
+            },
             [](PvBitStream &s, PvFlatMemBuf &) { s.seek(11, PvIO::eSeekBegin); },
             [](PvBitStream &s, PvFlatMemBuf &) { s.writeBool(false); },
             [](PvBitStream &s, PvFlatMemBuf &) { s.writeUInt16(0xFFFF); },
@@ -806,6 +832,15 @@ TEST(PvBitStream, RecordRoomWritesLeaveTheSameBuffer)
             [](PvBitStream &s, PvFlatMemBuf &) {
                 for (int i = 0; i < 3000; ++i)
                     s.writeDouble(i * 0.5);
+            },
+            restart,
+            // A run longer than the room the buffer has: it grows under the write.
+            [](PvBitStream &s, PvFlatMemBuf &) {
+                s.writeBits(5, 3);
+                std::vector<unsigned char> bytes(70000);
+                for (std::size_t i = 0; i < bytes.size(); ++i)
+                    bytes[i] = static_cast<unsigned char>(i * 13 + 1);
+                s.writeBytes(bytes.data(), static_cast<std::uint32_t>(bytes.size()));
             },
             restart,
             [](PvBitStream &s, PvFlatMemBuf &) { s.writeBool(false); },
@@ -841,6 +876,60 @@ TEST(PvBitStream, RecordRoomWritesLeaveTheSameBuffer)
         if (plain.length() > 0)
             ASSERT_EQ(std::memcmp(plain.buffer(), derived.buffer(), std::size_t(plain.length())),
                       0);
+    }
+}
+
+// A reference's code byte and value bytes in one store, in a record's room and in a plain
+// buffer, at every bit offset: the bytes the byte writes give; an eight-byte value is left to
+// them, with nothing written.
+TEST(PvBitStream, HandleStoresWriteTheCodeAndValueBytes)
+{
+    const std::uint64_t values[] = {0,
+                                    0x7F,
+                                    0x1234,
+                                    0xABCDEF,
+                                    0x1000000ull,
+                                    0x123456789Aull,
+                                    0xFFFFFFFFFFFFFFull,
+                                    0x0102030405060708ull};
+    for (std::uint64_t value : values) {
+        for (unsigned lead = 0; lead < 8; ++lead) {
+            for (bool room : {true, false}) {
+                SCOPED_TRACE(testing::Message()
+                             << std::hex << value << " lead " << lead << " room " << room);
+                PvFlatMemBuf got;
+                DerivedFlatBuf want;
+                // Room for the store: without it the bytes go the other way.
+                (void)got.reserve(64);
+                PvBitStream a(&got);
+                PvBitStream b(&want);
+                if (room)
+                    a.wantRoom();
+                for (unsigned i = 0; i < lead; ++i) {
+                    a.writeBool(i % 2 == 0);
+                    b.writeBool(i % 2 == 0);
+                }
+                unsigned count = 0;
+                while (count < 8 && (value >> (8 * count)) != 0)
+                    ++count;
+                const bool stored = a.appendHandle(0x5, value);
+                ASSERT_EQ(stored, count < 8);
+                if (!stored) {
+                    ASSERT_EQ(a.tell(), lead);
+                    continue;
+                }
+                b.writeUInt8(static_cast<std::uint8_t>(0x50 | count));
+                for (unsigned i = count; i-- > 0;)
+                    b.writeUInt8(static_cast<std::uint8_t>(value >> (8 * i)));
+                a.writeBool(true);
+                b.writeBool(true);
+                a.roomDone();
+                ASSERT_EQ(a.tell(), b.tell());
+                ASSERT_EQ(a.length(), b.length());
+                ASSERT_EQ(got.length(), want.length());
+                ASSERT_EQ(std::memcmp(got.buffer(), want.buffer(), std::size_t(got.length())), 0);
+            }
+        }
     }
 }
 

@@ -35,11 +35,11 @@ TEST(PvStreamWithCrc, ChecksumsOfTheCheckText)
     EXPECT_EQ(~crc32.crc(), 0xCBF43926u);
 }
 
-// Runs of every length up to a few dozen bytes, from several seeds and starting points, give the
+// Runs of every length up to a few hundred bytes, from several seeds and starting points, give the
 // CRC of the polynomial worked bit by bit.
 TEST(PvStreamWithCrc, Crc16OfRunsOfEveryLengthIsTheBitwiseOne)
 {
-    unsigned char data[80];
+    unsigned char data[300];
     std::uint32_t state = 12345;
     for (unsigned char &byte : data) {
         state = state * 1103515245u + 12345u;
@@ -56,7 +56,7 @@ TEST(PvStreamWithCrc, Crc16OfRunsOfEveryLengthIsTheBitwiseOne)
     };
     for (const std::uint16_t seed : {0x0000, 0xC0C1, 0xFFFF, 0x1234})
         for (std::size_t start = 0; start < 3; ++start)
-            for (std::size_t n = 0; start + n <= 75; ++n) {
+            for (std::size_t n = 0; start + n <= sizeof data; ++n) {
                 const std::uint16_t crc = pvCrc16(seed, data + start, n);
                 ASSERT_EQ(crc, bitwise(seed, data + start, n)) << seed << " " << start << " " << n;
                 // A run followed by its CRC, low byte first, ends at 0 (the writer counts on it).
