@@ -588,6 +588,32 @@ public:
         return true;
     }
 
+    /// readHandleBytes with the same answers and position, its checks and window taken once from
+    /// locals: the form a record's every reference read takes.
+    [[gnu::always_inline]] bool readHeldHandle(std::uint8_t &first, std::uint64_t &value)
+    {
+        const std::uint64_t at = m_bytePos;
+        if (at + 10 > m_heldReach)
+            return false;
+        const unsigned char *held = m_pHeld;
+        const unsigned shift = m_bitOffset;
+        const std::uint64_t pos = at * 8 + shift;
+        const std::uint64_t end = m_bitLength;
+        // The code byte and the 8 after it, each window's low bits from the byte after it.
+        const std::uint64_t w =
+                (be64(held + at) << shift) | (std::uint64_t{held[at + 8]} >> (8 - shift));
+        const std::uint64_t rest =
+                (be64(held + at + 1) << shift) | (std::uint64_t{held[at + 9]} >> (8 - shift));
+        const auto code = static_cast<std::uint8_t>(w >> 56);
+        const unsigned count = code & 0x0F;
+        if (count > 8 || pos + 8 * (1 + std::uint64_t{count}) > end)
+            return false;
+        first = code;
+        value = count == 0 ? 0 : rest >> (64 - 8 * count);
+        m_bytePos = at + 1 + count;
+        return true;
+    }
+
     /// A double coded against a default, from held bytes in one step: its two prefix bits into
     /// prefix and the bytes after them patched into bits (the default's bits on entry) as the
     /// form places them: none for 0, the low four for 1, bytes 4 and 5 then the low four for 2,

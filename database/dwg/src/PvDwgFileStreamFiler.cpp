@@ -441,7 +441,7 @@ KtDbHandle PvDwgFSplitStreamFiler::objHandle() const
     // read goes there without a virtual call, and in place where the held bytes serve it.
     std::uint64_t whole = 0;
     PvDwgStream *references = m_pCurrentHandleFiler->stream();
-    if (references != nullptr && references->readHandleBytes(first, whole))
+    if (references != nullptr && references->readHeldHandle(first, whole))
         value = whole;
     else
         m_pCurrentHandleFiler->PvDwgStreamFiler::readHandleParts(first, value);
