@@ -595,21 +595,22 @@ public:
         const std::uint64_t at = m_bytePos;
         if (at + 10 > m_heldReach)
             return false;
-        const unsigned char *held = m_pHeld;
+        const unsigned char *held = m_pHeld + at;
         const unsigned shift = m_bitOffset;
-        const std::uint64_t pos = at * 8 + shift;
-        const std::uint64_t end = m_bitLength;
         // The code byte and the 8 after it, each window's low bits from the byte after it.
-        const std::uint64_t w =
-                (be64(held + at) << shift) | (std::uint64_t{held[at + 8]} >> (8 - shift));
-        const std::uint64_t rest =
-                (be64(held + at + 1) << shift) | (std::uint64_t{held[at + 9]} >> (8 - shift));
+        const std::uint64_t w = (be64(held) << shift) | (std::uint64_t{held[8]} >> (8 - shift));
         const auto code = static_cast<std::uint8_t>(w >> 56);
         const unsigned count = code & 0x0F;
-        if (count > 8 || pos + 8 * (1 + std::uint64_t{count}) > end)
+        if (count > 8 || at * 8 + shift + 8 * (1 + std::uint64_t{count}) > m_bitLength)
             return false;
         first = code;
-        value = count == 0 ? 0 : rest >> (64 - 8 * count);
+        if (count == 0) {
+            value = 0;
+        } else {
+            const std::uint64_t rest =
+                    (be64(held + 1) << shift) | (std::uint64_t{held[9]} >> (8 - shift));
+            value = rest >> (64 - 8 * count);
+        }
         m_bytePos = at + 1 + count;
         return true;
     }
