@@ -28,6 +28,7 @@
 #include "KtDbXDataNames.h"
 #include "KtRxClass.h"
 #include "PvDwgFSplitStreamFiler.h"
+#include "PvDwgFieldReader.h"
 #include "PvDwgStream.h"
 #include "PvDwgStreamFiler.h"
 #include "TavoResBuf.h"
@@ -219,7 +220,9 @@ Tavo::ErrorStatus KtDbImpObject::dwgInRefs(KtDbDwgFiler *filer)
     // Most objects read hold no reactor list: there is nothing to clear or give back then.
     if (m_presence & kHasReactors)
         clearPersisentReactor();
-    const Tavo::ErrorStatus es = dwgInReactors(filer);
+    // A stream filer's empty reactor list, its count's zero code, is taken in place.
+    PvDwgFieldReader in(filer);
+    const Tavo::ErrorStatus es = in.readZeroInt32() ? Tavo::eOk : dwgInReactors(filer);
     // An object left without any entry goes back to the default list.
     if (KtDbReactorCollection *own = (m_presence & kHasReactors) ? getReactors() : nullptr;
         own && own->isEmpty())
@@ -229,7 +232,7 @@ Tavo::ErrorStatus KtDbImpObject::dwgInRefs(KtDbDwgFiler *filer)
     const int version = cfFilerVersion(filer);
     if (version < kCfXDictFlagFrom) {
         KtDbHardOwnershipId xdict;
-        if (filer->readHardOwnershipId(&xdict) != Tavo::eOk)
+        if (in.readHardOwnershipId(xdict) != Tavo::eOk)
             return filer->filerStatus();
         // No dictionary read for an object that had none leaves it as it is.
         const KtDbObjectId dictionary = m_objectId.isNull() ? KtDbObjectId() : KtDbObjectId(xdict);
@@ -237,18 +240,18 @@ Tavo::ErrorStatus KtDbImpObject::dwgInRefs(KtDbDwgFiler *filer)
             setXDictionaryId(dictionary);
     } else {
         bool none = true;
-        if (filer->readBool(&none) != Tavo::eOk)
+        if (in.readBool(none) != Tavo::eOk)
             return filer->filerStatus();
         if (!none) {
             KtDbHardOwnershipId xdict;
-            if (filer->readHardOwnershipId(&xdict) != Tavo::eOk)
+            if (in.readHardOwnershipId(xdict) != Tavo::eOk)
                 return filer->filerStatus();
             setXDictionaryId(xdict);
         }
     }
     if (version > kCfLastWithoutDataStorage) {
         bool dataStorage = false;
-        if (filer->readBool(&dataStorage) != Tavo::eOk)
+        if (in.readBool(dataStorage) != Tavo::eOk)
             return filer->filerStatus();
         dataStorage ? m_state |= kHasDataStorage : m_state &= ~kHasDataStorage;
     }

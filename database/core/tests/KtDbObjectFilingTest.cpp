@@ -341,6 +341,83 @@ TEST_F(ObjectFiling, DwgReadReplacesReactorsAndR2000DictionaryWhetherTheObjectHa
     }
 }
 
+TEST_F(ObjectFiling, DwgStreamReadReplacesReactorsAndDictionaryWhetherTheObjectHadThemOrNot)
+{
+    // The same through the loader's split filer, whose empty reactor count is taken in place:
+    // R2000 files the dictionary reference alone, 2004 after its absence flag.
+    const KtDbObjectId held = addedId();
+    const KtDbObjectId heldDictionary = addedId();
+    const KtDbObjectId read = addedId();
+    const KtDbObjectId readDictionary = addedId();
+    for (const KtDb::KtDbDwgVersion version : {KtDb::kDwgAC1015, KtDb::kDwgAC1018}) {
+        KtDbFilerController controller;
+        controller.setDatabase(db);
+        controller.setDwgVersion(version);
+        auto prepare = [&](PvDwgStreamFiler &filer) {
+            (void)filer.setDwgVer(version, KtDb::kMaintenanceReleaseCurrent);
+            (void)filer.setDatabase(db);
+            (void)filer.setController(&controller);
+        };
+        for (const int reactors : {0, 1})
+            for (const bool dictionary : {false, true})
+                for (const bool holds : {false, true}) {
+                    SCOPED_TRACE(testing::Message()
+                                 << "version " << version << " reactors " << reactors
+                                 << " dictionary " << dictionary << " holds " << holds);
+                    KtDbObject *target = added();
+                    if (holds) {
+                        target->addPersistentReactor(held);
+                        imp(target)->setXDictionaryId(heldDictionary);
+                    }
+                    PvFlatMemBuf data;
+                    PvFlatMemBuf handles;
+                    PvDwgFSplitStreamFiler writer;
+                    prepare(writer);
+                    writer.openW(&data, &handles, &controller);
+                    writer.reserveDataSizePos();
+                    writer.separateIds(true);
+                    (void)writer.writeSoftPointerId(KtDbObjectId());
+                    (void)writer.writeInt32(reactors);
+                    if (reactors != 0)
+                        (void)writer.writeSoftPointerId(read);
+                    if (version < KtDb::kDwgAC1018) {
+                        (void)writer.writeHardOwnershipId(dictionary ? readDictionary
+                                                                     : KtDbObjectId());
+                    } else {
+                        (void)writer.writeBool(!dictionary);
+                        if (dictionary)
+                            (void)writer.writeHardOwnershipId(readDictionary);
+                    }
+                    (void)writer.writeInt16(0x1234);
+                    writer.close();
+                    data.rewind();
+                    PvDwgFSplitStreamFiler reader;
+                    prepare(reader);
+                    reader.openR(&data, &controller);
+                    reader.readInitData();
+                    ASSERT_EQ(target->dwgInFields(&reader), Tavo::eOk);
+                    if (reactors != 0) {
+                        ASSERT_NE(target->reactors(), nullptr);
+                        ASSERT_EQ(target->reactors()->length(), 1);
+                        EXPECT_EQ(target->reactors()->entry(0)->persistentId(), read);
+                    } else {
+                        EXPECT_EQ(target->reactors(), nullptr);
+                    }
+                    // 2004 keeps a held dictionary the data does not name.
+                    const KtDbObjectId expected =
+                            dictionary ? readDictionary
+                                       : (holds && version >= KtDb::kDwgAC1018 ? heldDictionary
+                                                                               : KtDbObjectId());
+                    EXPECT_EQ(imp(target)->getXDictionaryId(), expected);
+                    // The read ends where the next field starts.
+                    short next = 0;
+                    (void)reader.readInt16(&next);
+                    EXPECT_EQ(next, 0x1234);
+                    EXPECT_EQ(target->close(), Tavo::eOk);
+                }
+    }
+}
+
 TEST_F(ObjectFiling, DwgReactorCountBeyondTheStreamEndsAtItsEnd)
 {
     // Stream filers read past their end without a status: a hostile count must still end there,

@@ -601,6 +601,33 @@ public:
         return true;
     }
 
+    /// readHandleBytes with the same answers and position, its checks and window taken once from
+    /// locals: the form a record's every reference read takes.
+    [[gnu::always_inline]] bool readHeldHandle(std::uint8_t &first, std::uint64_t &value)
+    {
+        const std::uint64_t at = m_bytePos;
+        if (at + 10 > m_heldReach)
+            return false;
+        const unsigned char *held = m_pHeld + at;
+        const unsigned shift = m_bitOffset;
+        // The code byte and the 8 after it, each window's low bits from the byte after it.
+        const std::uint64_t w = (be64(held) << shift) | (std::uint64_t{held[8]} >> (8 - shift));
+        const auto code = static_cast<std::uint8_t>(w >> 56);
+        const unsigned count = code & 0x0F;
+        if (count > 8 || at * 8 + shift + 8 * (1 + std::uint64_t{count}) > m_bitLength)
+            return false;
+        first = code;
+        if (count == 0) {
+            value = 0;
+        } else {
+            const std::uint64_t rest =
+                    (be64(held + 1) << shift) | (std::uint64_t{held[9]} >> (8 - shift));
+            value = rest >> (64 - 8 * count);
+        }
+        m_bytePos = at + 1 + count;
+        return true;
+    }
+
     /// A double coded against a default, from held bytes in one step: its two prefix bits into
     /// prefix and the bytes after them patched into bits (the default's bits on entry) as the
     /// form places them: none for 0, the low four for 1, bytes 4 and 5 then the low four for 2,

@@ -5,6 +5,7 @@
 #include "PvDwgFileStreamFiler.h"
 
 class KtDbMemoryBlockBuffer;
+class KtDbStub;
 
 /// Writes an object's fields and its handle references into two streams and joins them on
 /// close, the bit size of the data stored in the RL reserved in front; reading splits the
@@ -114,6 +115,15 @@ protected:
 private:
     /// readObjectId's reference into id, its code byte into first.
     void readReference(KtDbObjectId &id, unsigned char &first);
+    /// readReference's id for a code and value read.
+    void resolveReference(KtDbObjectId &id, unsigned char first, std::uint64_t value);
+    /// The stub in use at handle on the pages the database's handle table answered last.
+    KtDbStub *recentReferenceStub(std::uint64_t handle) const;
+    /// The hard reads' usual reference in place, and the rest out of line.
+    bool readUsualReference(KtDbObjectId &id, unsigned char &first, std::uint64_t &value,
+                            bool &read, bool nullOnly);
+    Tavo::ErrorStatus readHardPointerRest(KtDbObjectId &id, unsigned char first,
+                                          std::uint64_t value, bool read, bool owned);
     /// reportReference of an ownership read.
     void reportOwned(const KtDbObjectId &id);
     /// The streams' wantRoom for the record being written.

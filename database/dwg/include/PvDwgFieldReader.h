@@ -333,6 +333,18 @@ public:
         return static_cast<PvDbAuxDwgFiler *>(m_filer)->readHardPointerId(id);
     }
 
+    Tavo::ErrorStatus readHardOwnershipId(KtDbHardOwnershipId &id)
+    {
+        if (!m_stream)
+            return m_filer->readHardOwnershipId(&id);
+        return static_cast<PvDbAuxDwgFiler *>(m_filer)->readHardOwnershipId(id);
+    }
+
+    /// A BL read as 0 from its two-bit zero code in place: true with it read as readInt32 reads
+    /// it; false, with nothing read, for any other code or filer, or where the held bytes or the
+    /// bit length cannot serve it.
+    bool readZeroInt32() { return m_stream != nullptr && m_stream->readHeldZeroBitShort(); }
+
     Tavo::ErrorStatus readSoftPointerId(KtDbSoftPointerId &id)
     {
         if (!m_stream)

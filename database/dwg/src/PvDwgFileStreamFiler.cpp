@@ -441,10 +441,16 @@ KtDbHandle PvDwgFSplitStreamFiler::objHandle() const
     // read goes there without a virtual call, and in place where the held bytes serve it.
     std::uint64_t whole = 0;
     PvDwgStream *references = m_pCurrentHandleFiler->stream();
-    if (references != nullptr && references->readHandleBytes(first, whole))
+    if (references != nullptr && references->readHeldHandle(first, whole))
         value = whole;
     else
         m_pCurrentHandleFiler->PvDwgStreamFiler::readHandleParts(first, value);
+    resolveReference(id, first, value);
+}
+
+[[gnu::always_inline]] inline void
+PvDwgFSplitStreamFiler::resolveReference(KtDbObjectId &id, unsigned char first, std::uint64_t value)
+{
     unsigned long long handle = 0;
     const unsigned code = first >> 4;
     if (code >= kHrCodeSoftOwnership && code <= kHrCodeHardPointer) {
@@ -475,15 +481,63 @@ KtDbHandle PvDwgFSplitStreamFiler::objHandle() const
         id = KtDbObjectId();
         return;
     }
-    if (m_pController != nullptr) {
-        const KtDbImpDatabase *db = KtDbImpDatabase::of(m_pController->database());
-        const KtDbHandleTable *table = db != nullptr ? db->handleTable() : nullptr;
-        if (KtDbStub *stub = table != nullptr ? table->recentLiveStub(handle) : nullptr) {
-            id = KtDbObjectId(stub);
-            return;
-        }
+    if (KtDbStub *stub = recentReferenceStub(handle)) {
+        id = KtDbObjectId(stub);
+        return;
     }
     id = handleToId(KtDbHandle(handle));
+}
+
+[[gnu::always_inline]] inline KtDbStub *
+PvDwgFSplitStreamFiler::recentReferenceStub(std::uint64_t handle) const
+{
+    if (m_pController == nullptr)
+        return nullptr;
+    const KtDbImpDatabase *db = KtDbImpDatabase::of(m_pController->database());
+    const KtDbHandleTable *table = db != nullptr ? db->handleTable() : nullptr;
+    return table != nullptr ? table->recentLiveStub(handle) : nullptr;
+}
+
+// The usual reference of a record in place, without a call: an absolute code read from held
+// bytes, to the null handle or (ownerOnlyNull false) one in use on the pages the handle table
+// answered last. False with the code and value read for resolveReference, or with nothing read
+// (read false) where the held bytes cannot serve it.
+[[gnu::always_inline]] inline bool
+PvDwgFSplitStreamFiler::readUsualReference(KtDbObjectId &id, unsigned char &first,
+                                           std::uint64_t &value, bool &read, bool nullOnly)
+{
+    PvDwgStream *references = m_pCurrentHandleFiler->stream();
+    read = references != nullptr && references->readHeldHandle(first, value);
+    if (!read)
+        return false;
+    const unsigned code = first >> 4;
+    if (code < kHrCodeSoftOwnership || code > kHrCodeHardPointer)
+        return false;
+    if (value == 0) {
+        id = KtDbObjectId();
+        return true;
+    }
+    if (nullOnly)
+        return false;
+    KtDbStub *stub = recentReferenceStub(value);
+    if (stub == nullptr)
+        return false;
+    id = KtDbObjectId(stub);
+    return true;
+}
+
+// The rest of a hard pointer or hard ownership read that readUsualReference did not end.
+[[gnu::noinline]] Tavo::ErrorStatus
+PvDwgFSplitStreamFiler::readHardPointerRest(KtDbObjectId &id, unsigned char first,
+                                            std::uint64_t value, bool read, bool owned)
+{
+    if (read)
+        resolveReference(id, first, value);
+    else
+        readReference(id, first);
+    if (owned)
+        reportOwned(id);
+    return Tavo::eOk;
 }
 
 // reportReference(id, kHardOwnershipRef) with the id's erased mark looked at in place.
@@ -506,10 +560,13 @@ Tavo::ErrorStatus PvDwgFSplitStreamFiler::readObjectId(KtDbObjectId &id, KtDb::R
 
 Tavo::ErrorStatus PvDwgFSplitStreamFiler::readHardOwnershipId(KtDbHardOwnershipId &id)
 {
+    // A null reference, the usual one, is reported to nobody.
     unsigned char first = 0;
-    readReference(id, first);
-    reportOwned(id);
-    return Tavo::eOk;
+    std::uint64_t value = 0;
+    bool read = false;
+    if (readUsualReference(id, first, value, read, true))
+        return Tavo::eOk;
+    return readHardPointerRest(id, first, value, read, true);
 }
 
 Tavo::ErrorStatus PvDwgFSplitStreamFiler::readSoftOwnershipId(KtDbSoftOwnershipId &id)
@@ -523,8 +580,11 @@ Tavo::ErrorStatus PvDwgFSplitStreamFiler::readSoftOwnershipId(KtDbSoftOwnershipI
 Tavo::ErrorStatus PvDwgFSplitStreamFiler::readHardPointerId(KtDbHardPointerId &id)
 {
     unsigned char first = 0;
-    readReference(id, first);
-    return Tavo::eOk;
+    std::uint64_t value = 0;
+    bool read = false;
+    if (readUsualReference(id, first, value, read, false))
+        return Tavo::eOk;
+    return readHardPointerRest(id, first, value, read, false);
 }
 
 Tavo::ErrorStatus PvDwgFSplitStreamFiler::readSoftPointerId(KtDbSoftPointerId &id)

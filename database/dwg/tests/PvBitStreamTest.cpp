@@ -1085,3 +1085,41 @@ TEST(PvBitStream, CodesCutByTheBitLengthReadAlikeFromHeldBytes)
                     EXPECT_EQ(slack.tell(), pos[0]);
                 }
 }
+
+// The record reads' reference step answers as readHandleBytes does, at every bit offset and cut,
+// for codes of no, some and eight value bytes and one whose count is above 8.
+TEST(PvBitStream, HeldHandleReadsAnswerAsTheHandleBytes)
+{
+    const std::uint8_t refs[] = {0x40, 0x43, 1, 2, 3, 0x68, 0xF1, 2, 3, 4, 5,    6,    7,    0x88,
+                                 0x59, 9,    8, 7, 6, 5,    4,    3, 2, 1, 0x51, 0x7E, 0xA5, 0xA5};
+    for (int offset = 0; offset < 8; ++offset) {
+        PvFlatMemBuf buf;
+        PvBitStream writer(&buf);
+        for (int i = 0; i < offset; ++i)
+            writer.writeBool(i % 2 == 0);
+        writer.writeUInt8Run(refs, sizeof refs);
+        for (std::uint64_t cut = 0; cut <= 8 * sizeof refs; ++cut) {
+            SCOPED_TRACE(testing::Message() << "offset " << offset << " cut " << cut);
+            PvBitStream one(&buf);
+            PvBitStream other(&buf);
+            for (PvBitStream *s : {&one, &other}) {
+                s->setBitLength(static_cast<std::uint64_t>(offset) + cut);
+                s->seek(static_cast<std::uint64_t>(offset), PvIO::eSeekBegin);
+                s->holdBytes();
+            }
+            for (int r = 0; r < 6; ++r) {
+                std::uint8_t firstOne = 0;
+                std::uint8_t firstOther = 0;
+                std::uint64_t valueOne = 7;
+                std::uint64_t valueOther = 7;
+                const bool readOne = one.readHandleBytes(firstOne, valueOne);
+                ASSERT_EQ(other.readHeldHandle(firstOther, valueOther), readOne);
+                EXPECT_EQ(firstOther, firstOne);
+                EXPECT_EQ(valueOther, valueOne);
+                ASSERT_EQ(other.tell(), one.tell());
+                if (!readOne)
+                    break;
+            }
+        }
+    }
+}

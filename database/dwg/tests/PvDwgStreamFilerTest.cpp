@@ -584,21 +584,42 @@ TEST(PvDwgFSplitStreamFiler, ReferencesResolveAgainstTheObjectsOwnHandle)
                  KtDb::kSoftPointerRef},
                 {"unknown code", {0x70}, KtDbObjectId(), KtDb::kSoftPointerRef},
         };
-        for (const Case &c : cases) {
-            SCOPED_TRACE(c.name);
-            PvFlatMemBuf buf;
-            buf.writeBytes(c.reference.data(), static_cast<std::uint32_t>(c.reference.size()));
-            PvDwgFSplitStreamFiler reader;
-            reader.openR(&buf, nullptr);
-            (void)reader.setDatabase(&db);
-            reader.setObjectId(own);
-            KtDbObjectId id = lines[1];
-            KtDb::ReferenceType type = KtDb::kHardOwnershipRef;
-            EXPECT_EQ(reader.readObjectId(id, &type), Tavo::eOk);
-            EXPECT_EQ(id, c.expected);
-            EXPECT_EQ(type, c.type);
-            EXPECT_EQ(reader.currentHandleFiler()->tellBit(), 8 * (long long)c.reference.size());
-        }
+        // Read as an id of any type and through the hard forms, from a buffer and from held
+        // bytes (with room after the record, as the loader holds one).
+        for (const Case &c : cases)
+            for (const bool held : {false, true})
+                for (const int form : {0, 1, 2}) {
+                    SCOPED_TRACE(testing::Message()
+                                 << c.name << (held ? " held" : " buffer") << " form " << form);
+                    Bytes bytes = c.reference;
+                    bytes.resize(bytes.size() + 16, 0);
+                    PvFlatMemBuf buf;
+                    buf.writeBytes(bytes.data(), static_cast<std::uint32_t>(bytes.size()));
+                    PvDwgFSplitStreamFiler reader;
+                    if (held)
+                        reader.openHeldR(&buf, buf.buffer(), buf.length(), nullptr);
+                    else
+                        reader.openR(&buf, nullptr);
+                    (void)reader.setDatabase(&db);
+                    reader.setObjectId(own);
+                    KtDbObjectId id = lines[1];
+                    if (form == 0) {
+                        KtDb::ReferenceType type = KtDb::kHardOwnershipRef;
+                        EXPECT_EQ(reader.readObjectId(id, &type), Tavo::eOk);
+                        EXPECT_EQ(type, c.type);
+                    } else if (form == 1) {
+                        KtDbHardPointerId read(id);
+                        EXPECT_EQ(reader.readHardPointerId(read), Tavo::eOk);
+                        id = read;
+                    } else {
+                        KtDbHardOwnershipId read(id);
+                        EXPECT_EQ(reader.readHardOwnershipId(read), Tavo::eOk);
+                        id = read;
+                    }
+                    EXPECT_EQ(id, c.expected);
+                    EXPECT_EQ(reader.currentHandleFiler()->tellBit(),
+                              8 * (long long)c.reference.size());
+                }
         EXPECT_EQ(idOf(ownHandle + 1), lines[3]);
     }
     (void)KtDbImpObject::setDatabaseServices(former);
