@@ -9,6 +9,13 @@
 #include <cstdint>
 #include <cstring>
 
+/// Sets or clears the bit at offset (0 the most significant) of byte b.
+inline void pvSetBitAt(unsigned char &b, unsigned offset, bool bit)
+{
+    const auto mask = static_cast<unsigned char>(0x80u >> offset);
+    b = bit ? static_cast<unsigned char>(b | mask) : static_cast<unsigned char>(b & ~mask);
+}
+
 /// Reads and writes values packed without byte alignment over a memory stream it does not own.
 /// Bits go most significant first inside a byte; raw multi-byte numbers are little-endian.
 /// The typed operations use the short codes: 8-bit integers RC, 16-bit BS, 32-bit BL, 64-bit
@@ -934,16 +941,14 @@ private:
                 return putBitGrowing(bit);
             releaseBytes();
         }
-        const auto mask = static_cast<unsigned char>(0x80u >> offset);
-        unsigned char &b = p[m_bytePos];
-        b = bit ? static_cast<unsigned char>(b | mask) : static_cast<unsigned char>(b & ~mask);
+        pvSetBitAt(p[m_bytePos], offset, bit);
         if (offset == 7) {
             ++m_bytePos;
             m_bitOffset = 0;
             m_mask = 0x80;
         } else {
             m_bitOffset = static_cast<std::uint8_t>(offset + 1);
-            m_mask = static_cast<unsigned char>(mask >> 1);
+            m_mask = static_cast<unsigned char>(0x40u >> offset);
         }
         raiseLength();
         return true;

@@ -126,6 +126,9 @@ private:
                                           std::uint64_t value, bool read, bool owned);
     /// reportReference of an ownership read.
     void reportOwned(const KtDbObjectId &id);
+    /// A pointer form's read: into id, or into nothing when id is null (eNullPtr then);
+    /// reported when owned, and no reference when dropFree and its stub was given back.
+    Tavo::ErrorStatus readReferenceOrNull(KtDbObjectId *id, bool owned, bool dropFree);
     /// The streams' wantRoom for the record being written.
     void wantRecordRoom();
 

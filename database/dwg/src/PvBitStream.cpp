@@ -954,9 +954,7 @@ bool PvBitStream::putBitGrowing(bool bit)
     if (p == nullptr)
         return false;
     releaseBytes();
-    const auto mask = static_cast<unsigned char>(0x80u >> offset);
-    unsigned char &b = p[m_bytePos];
-    b = bit ? static_cast<unsigned char>(b | mask) : static_cast<unsigned char>(b & ~mask);
+    pvSetBitAt(p[m_bytePos], offset, bit);
     setBitPos(m_bytePos * 8 + offset + 1);
     raiseLength();
     return true;
@@ -1030,9 +1028,7 @@ bool PvBitStream::putBitInRoom(bool bit)
             return putBitGrowing(bit);
         releaseBytes();
     }
-    const auto mask = static_cast<unsigned char>(0x80u >> offset);
-    unsigned char &b = p[pos];
-    b = bit ? static_cast<unsigned char>(b | mask) : static_cast<unsigned char>(b & ~mask);
+    pvSetBitAt(p[pos], offset, bit);
     setBitPos(pos * 8 + offset + 1);
     raiseLength();
     return true;

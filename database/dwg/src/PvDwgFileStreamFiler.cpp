@@ -589,51 +589,42 @@ Tavo::ErrorStatus PvDwgFSplitStreamFiler::readHardPointerId(KtDbHardPointerId &i
 
 Tavo::ErrorStatus PvDwgFSplitStreamFiler::readSoftPointerId(KtDbSoftPointerId &id)
 {
+    return readReferenceOrNull(&id, false, true);
+}
+
+Tavo::ErrorStatus PvDwgFSplitStreamFiler::readReferenceOrNull(KtDbObjectId *id, bool owned,
+                                                              bool dropFree)
+{
+    KtDbObjectId scratch;
+    KtDbObjectId &into = id != nullptr ? *id : scratch;
     unsigned char first = 0;
-    readReference(id, first);
+    readReference(into, first);
+    if (owned)
+        reportOwned(into);
     // A stub given back is no reference.
-    if (const KtDbStub *stub = id; stub != nullptr && stub->isFree())
-        id = KtDbSoftPointerId();
-    return Tavo::eOk;
+    if (const KtDbStub *stub = into; dropFree && stub != nullptr && stub->isFree())
+        into = KtDbObjectId();
+    return id != nullptr ? Tavo::eOk : Tavo::eNullPtr;
 }
 
 Tavo::ErrorStatus PvDwgFSplitStreamFiler::readHardOwnershipId(KtDbHardOwnershipId *id)
 {
-    KtDbHardOwnershipId scratch;
-    KtDbHardOwnershipId &into = id != nullptr ? *id : scratch;
-    unsigned char first = 0;
-    readReference(into, first);
-    reportOwned(into);
-    return id != nullptr ? Tavo::eOk : Tavo::eNullPtr;
+    return readReferenceOrNull(id, true, false);
 }
 
 Tavo::ErrorStatus PvDwgFSplitStreamFiler::readSoftOwnershipId(KtDbSoftOwnershipId *id)
 {
-    KtDbSoftOwnershipId scratch;
-    KtDbSoftOwnershipId &into = id != nullptr ? *id : scratch;
-    unsigned char first = 0;
-    readReference(into, first);
-    reportOwned(into);
-    return id != nullptr ? Tavo::eOk : Tavo::eNullPtr;
+    return readReferenceOrNull(id, true, false);
 }
 
 Tavo::ErrorStatus PvDwgFSplitStreamFiler::readHardPointerId(KtDbHardPointerId *id)
 {
-    KtDbHardPointerId scratch;
-    unsigned char first = 0;
-    readReference(id != nullptr ? *id : scratch, first);
-    return id != nullptr ? Tavo::eOk : Tavo::eNullPtr;
+    return readReferenceOrNull(id, false, false);
 }
 
 Tavo::ErrorStatus PvDwgFSplitStreamFiler::readSoftPointerId(KtDbSoftPointerId *id)
 {
-    KtDbSoftPointerId scratch;
-    KtDbSoftPointerId &into = id != nullptr ? *id : scratch;
-    unsigned char first = 0;
-    readReference(into, first);
-    if (const KtDbStub *stub = into; stub != nullptr && stub->isFree())
-        into = KtDbSoftPointerId();
-    return id != nullptr ? Tavo::eOk : Tavo::eNullPtr;
+    return readReferenceOrNull(id, false, true);
 }
 
 namespace {
