@@ -240,6 +240,7 @@ public:
     {
         m_blockReferenceIds.setLogicalLength(0);
         m_blockReferenceIdsSorted = 0;
+        dropReferenceHash();
     }
 
     Tavo::ErrorStatus eraseBlockReferences(bool erase);
@@ -325,6 +326,17 @@ private:
     [[gnu::always_inline]] static inline KtDbImpBlockTableRecord *quietTargetOf(KtDbObjectId owner);
     /// Registers referenceId (not null); with quiet, nobody hears the record's open.
     bool addReference(KtDbObjectId referenceId, bool quiet);
+    /// referenceId (not null) is in the reference list.
+    bool hasReference(KtDbObjectId referenceId);
+
+    /// The list changed other than by an append, or its ascending part did: the hash of the
+    /// rest is out of date.
+    void dropReferenceHash()
+    {
+        m_referenceHash.clear();
+        m_referenceHashed = 0;
+    }
+
     /// With quiet, nobody hears the record's open (quietAppendTarget); with listable, the
     /// entity's class passed isValidSubentityClass already; with read, the entity comes from a
     /// file and keeps its linetype scale (the database's defaults fill only what it lacks).
@@ -355,6 +367,14 @@ private:
     // References register in the order they load, mostly the order of their ids: that part of the
     // list is then searched by halves when one registers, and only the rest end to end.
     std::int32_t m_blockReferenceIdsSorted = 0;
+    // The rest of the list, hashed by stub once it is long: references that register in no
+    // order of their stubs (a DWG file's objects load in an order of their own) would otherwise
+    // be walked end to end at every registration. Open addressing, a power of two of slots,
+    // null for an empty one; it holds the list's entries from the ascending part's end up to
+    // m_referenceHashed, and takes the ones appended since then at the next search.
+    std::vector<KtDbStub *> m_referenceHash;
+    std::int32_t m_referenceHashed = 0;
+    std::int32_t m_referenceHashCount = 0;
     KtDbObjectId m_blockBeginId;
     KtDbObjectId m_blockEndId;
     // The external-reference path; the file dependency that tracks it belongs to the

@@ -554,6 +554,7 @@ Tavo::ErrorStatus KtDbImpBlockTableRecord::dwgInFields(KtDbDwgFiler *filer)
     if (version > KtDb::kDwgAC1014) {
         m_blockReferenceIds.removeAll();
         m_blockReferenceIdsSorted = 0;
+        dropReferenceHash();
         m_nestedXrefIds.removeAll();
         for (;;) {
             unsigned char marker = 0;
@@ -668,6 +669,7 @@ Tavo::ErrorStatus KtDbImpBlockTableRecord::dxfInFields(KtDbDxfFiler *filer)
     m_previewIcon.setLogicalLength(0);
     m_blockReferenceIds.removeAll();
     m_blockReferenceIdsSorted = 0;
+    dropReferenceHash();
     m_nestedXrefIds.removeAll();
     if (filer->filerType() == KtDb::kFileFiler) {
         m_blockBeginId = dxfPlaceholderId();
@@ -700,7 +702,7 @@ Tavo::ErrorStatus KtDbImpBlockTableRecord::dxfInFields(KtDbDxfFiler *filer)
                         --depth;
                 } else if (rb.restype == 331) {
                     const KtDbObjectId id = btrFilingGroupId(rb);
-                    if (!m_blockReferenceIds.contains(id))
+                    if (id.isNull() ? !m_blockReferenceIds.contains(id) : !hasReference(id))
                         m_blockReferenceIds.append(id);
                 } else if (rb.restype == 332) {
                     m_nestedXrefIds.append(btrFilingGroupId(rb));

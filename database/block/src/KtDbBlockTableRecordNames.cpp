@@ -537,7 +537,7 @@ KtDbImpBlockTableRecord::appendBlockReferences(const KtDbImpBlockTableRecord *ot
     // Removal leaves null entries behind: they stand for nothing and are passed over.
     for (int i = other->m_blockReferenceIds.length() - 1; i >= 0; --i) {
         const KtDbObjectId id = other->m_blockReferenceIds[i];
-        if (!id.isNull() && !m_blockReferenceIds.contains(id))
+        if (!id.isNull() && !hasReference(id))
             m_blockReferenceIds.append(id);
     }
     return Tavo::eOk;
@@ -560,6 +560,7 @@ void KtDbImpBlockTableRecord::removeBlockReferences(const KtDbDatabase *db)
     }
     m_blockReferenceIds = kept;
     m_blockReferenceIdsSorted = keptSorted;
+    dropReferenceHash();
 }
 
 Tavo::ErrorStatus KtDbImpBlockTableRecord::eraseBlockReferences(bool erase)
@@ -615,11 +616,8 @@ bool KtDbImpBlockTableRecord::addReference(KtDbObjectId referenceId, bool quiet)
     int sorted = std::min(std::max(imp->m_blockReferenceIdsSorted, 0), length);
     if (sorted == length && (length == 0 || ids.last() < referenceId)) {
         ++sorted; // after every id: it extends the ascending part
-    } else {
-        const KtDbObjectId *first = ids.asArrayPtr();
-        if (std::binary_search(first, first + sorted, referenceId)
-            || std::find(first + sorted, first + length, referenceId) != first + length)
-            return true;
+    } else if (hasReference(referenceId)) {
+        return true;
     }
     // No partial-undo opcode restores the reference list: the change is only marked. The
     // references register again when undo brings them back.
@@ -632,6 +630,72 @@ bool KtDbImpBlockTableRecord::addReference(KtDbObjectId referenceId, bool quiet)
     imp->m_blockReferenceIds.append(referenceId);
     imp->m_blockReferenceIdsSorted = sorted;
     return true;
+}
+
+namespace {
+
+// Below this many entries past the ascending part, a walk is cheaper than a hash.
+constexpr int kReferenceHashFrom = 32;
+
+inline std::size_t btrReferenceSlot(const KtDbStub *stub, std::size_t mask)
+{
+    // Stubs are a few words apart: the product's high bits mix the address's middle ones.
+    const auto bits = static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(stub));
+    return static_cast<std::size_t>((bits * 0x9E3779B97F4A7C15ull) >> 32) & mask;
+}
+
+} // namespace
+
+bool KtDbImpBlockTableRecord::hasReference(KtDbObjectId referenceId)
+{
+    const KtDbObjectId *first = m_blockReferenceIds.asArrayPtr();
+    const int length = m_blockReferenceIds.length();
+    const int sorted = std::min(std::max(m_blockReferenceIdsSorted, 0), length);
+    if (std::binary_search(first, first + sorted, referenceId))
+        return true;
+    if (length - sorted < kReferenceHashFrom) {
+        if (!m_referenceHash.empty())
+            dropReferenceHash();
+        return std::find(first + sorted, first + length, referenceId) != first + length;
+    }
+    if (m_referenceHash.empty() || m_referenceHashed < sorted || m_referenceHashed > length) {
+        m_referenceHash.assign(std::size_t{2} * kReferenceHashFrom, nullptr);
+        m_referenceHashed = sorted;
+        m_referenceHashCount = 0;
+    }
+    std::size_t mask = m_referenceHash.size() - 1;
+    const auto insert = [this, &mask](KtDbStub *stub) {
+        std::size_t slot = btrReferenceSlot(stub, mask);
+        while (m_referenceHash[slot] && m_referenceHash[slot] != stub)
+            slot = (slot + 1) & mask;
+        if (!m_referenceHash[slot]) {
+            m_referenceHash[slot] = stub;
+            ++m_referenceHashCount;
+        }
+    };
+    for (; m_referenceHashed < length; ++m_referenceHashed) {
+        KtDbStub *stub = first[m_referenceHashed];
+        if (!stub)
+            continue; // a removed reference's place
+        if (std::size_t(m_referenceHashCount + 1) * 2 > m_referenceHash.size()) {
+            std::vector<KtDbStub *> old(m_referenceHash.size() * 2, nullptr);
+            old.swap(m_referenceHash);
+            mask = m_referenceHash.size() - 1;
+            m_referenceHashCount = 0;
+            for (KtDbStub *kept : old) {
+                if (kept)
+                    insert(kept);
+            }
+        }
+        insert(stub);
+    }
+    const KtDbStub *wanted = referenceId;
+    for (std::size_t slot = btrReferenceSlot(wanted, mask); m_referenceHash[slot];
+         slot = (slot + 1) & mask) {
+        if (m_referenceHash[slot] == wanted)
+            return true;
+    }
+    return false;
 }
 
 Tavo::ErrorStatus KtDbImpBlockTableRecord::removeReferenceId(KtDbBlockTableRecord *record,
@@ -647,6 +711,7 @@ Tavo::ErrorStatus KtDbImpBlockTableRecord::removeReferenceId(KtDbBlockTableRecor
         imp->m_blockReferenceIds[position] = KtDbObjectId();
         if (position < imp->m_blockReferenceIdsSorted)
             imp->m_blockReferenceIdsSorted = position;
+        imp->dropReferenceHash();
     }
     return record->close();
 }

@@ -813,39 +813,56 @@ TEST_F(KtDbBlockTableRecordTest, RegistrationWithAnApplicationNameCallback)
 
 TEST_F(KtDbBlockTableRecordTest, ReferenceListFindsEachIdOnceInAnyOrder)
 {
-    // Ids registering as a load gives them: an ascending run, then earlier ones, then a removal
-    // and repeats of every kind. Each id goes in once, in the order it first came.
-    KtDbBlockTableRecord *door = addRecord(L"Door");
-    KtDbBlockTableRecord *space = addRecord(L"Space");
-    std::vector<KtDbObjectId> made(12);
-    for (KtDbObjectId &ref : made) {
-        auto *reference = new KtDbBlockReference;
-        ASSERT_EQ(space->appendKtDbEntity(ref, reference), Tavo::eOk);
-        ASSERT_EQ(reference->close(), Tavo::eOk);
-    }
-    EXPECT_EQ(space->close(), Tavo::eOk);
-    std::vector<KtDbObjectId> sorted = made;
-    std::sort(sorted.begin(), sorted.end());
-    const int order[] = {4, 5, 6, 7, 8, 0, 1, 9, 2, 10, 3, 11};
-    for (int i : order)
-        EXPECT_TRUE(KtDbImpBlockTableRecord::addReferenceId(door, sorted[i]));
-    for (int i : order)
-        EXPECT_TRUE(KtDbImpBlockTableRecord::addReferenceId(door, sorted[i]));
-    const KtArray<KtDbObjectId> &ids = imp(door)->blockReferenceIds();
-    ASSERT_EQ(ids.length(), 12);
-    for (int i = 0; i < 12; ++i)
-        EXPECT_EQ(ids[i], sorted[order[i]]);
+    // Ids registering as a load gives them: an ascending run, then earlier and later ones in
+    // turn, then removals and repeats of every kind. Each id goes in once, in the order it first
+    // came: in a short list and in one long enough for the rest to be hashed.
+    for (const int count : {12, 300}) {
+        SCOPED_TRACE(count);
+        KtDbBlockTableRecord *door = addRecord(count == 12 ? L"Door" : L"Gate");
+        KtDbBlockTableRecord *space = addRecord(count == 12 ? L"Space" : L"Yard");
+        std::vector<KtDbObjectId> sorted(count);
+        for (KtDbObjectId &ref : sorted) {
+            auto *reference = new KtDbBlockReference;
+            ASSERT_EQ(space->appendKtDbEntity(ref, reference), Tavo::eOk);
+            ASSERT_EQ(reference->close(), Tavo::eOk);
+        }
+        EXPECT_EQ(space->close(), Tavo::eOk);
+        std::sort(sorted.begin(), sorted.end());
+        std::vector<int> order;
+        for (int i = count / 3; i <= 2 * count / 3; ++i)
+            order.push_back(i);
+        for (int i = 0; i < count / 3; ++i) {
+            order.push_back(i);
+            if (2 * count / 3 + 1 + i < count)
+                order.push_back(2 * count / 3 + 1 + i);
+        }
+        ASSERT_EQ(int(order.size()), count);
+        for (int i : order)
+            EXPECT_TRUE(KtDbImpBlockTableRecord::addReferenceId(door, sorted[i]));
+        for (int i : order)
+            EXPECT_TRUE(KtDbImpBlockTableRecord::addReferenceId(door, sorted[i]));
+        const KtArray<KtDbObjectId> &ids = imp(door)->blockReferenceIds();
+        ASSERT_EQ(ids.length(), count);
+        for (int i = 0; i < count; ++i)
+            EXPECT_EQ(ids[i], sorted[order[i]]);
 
-    // A removal inside the ascending part leaves a null there; the id registers again at the end.
-    const KtDbObjectId doorId = door->objectId();
-    EXPECT_EQ(KtDbImpBlockTableRecord::removeReferenceId(door, sorted[6]), Tavo::eOk); // closes
-    KtDbObject *opened = nullptr;
-    ASSERT_EQ(ktdbOpenKtDbObject(opened, doorId, KtDb::kForWrite), Tavo::eOk);
-    EXPECT_TRUE(KtDbImpBlockTableRecord::addReferenceId(door, sorted[7]));
-    EXPECT_TRUE(KtDbImpBlockTableRecord::addReferenceId(door, sorted[6]));
-    EXPECT_TRUE(KtDbImpBlockTableRecord::addReferenceId(door, sorted[6]));
-    ASSERT_EQ(ids.length(), 13);
-    EXPECT_TRUE(ids[2].isNull());
-    EXPECT_EQ(ids[12], sorted[6]);
-    EXPECT_EQ(opened->close(), Tavo::eOk);
+        // A removal inside the ascending part leaves a null there, one past it a null in the
+        // rest; each id registers again at the end, once.
+        const KtDbObjectId doorId = door->objectId();
+        const int inRun = order[2], inRest = order[count - 2];
+        EXPECT_EQ(KtDbImpBlockTableRecord::removeReferenceId(door, sorted[inRun]), Tavo::eOk);
+        KtDbObject *opened = nullptr;
+        ASSERT_EQ(ktdbOpenKtDbObject(opened, doorId, KtDb::kForWrite), Tavo::eOk);
+        EXPECT_EQ(KtDbImpBlockTableRecord::removeReferenceId(door, sorted[inRest]), Tavo::eOk);
+        ASSERT_EQ(ktdbOpenKtDbObject(opened, doorId, KtDb::kForWrite), Tavo::eOk);
+        for (int i : order)
+            EXPECT_TRUE(KtDbImpBlockTableRecord::addReferenceId(door, sorted[i]));
+        EXPECT_TRUE(KtDbImpBlockTableRecord::addReferenceId(door, sorted[inRest]));
+        ASSERT_EQ(ids.length(), count + 2);
+        EXPECT_TRUE(ids[2].isNull());
+        EXPECT_TRUE(ids[count - 2].isNull());
+        EXPECT_EQ(ids[count], sorted[inRun]);
+        EXPECT_EQ(ids[count + 1], sorted[inRest]);
+        EXPECT_EQ(opened->close(), Tavo::eOk);
+    }
 }
