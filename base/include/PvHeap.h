@@ -303,7 +303,9 @@ private:
     PV_HEAP_LOCAL char *preallocNewPage();
     PV_HEAP_LOCAL void releasePageId(int pageId);
     PV_HEAP_LOCAL Block *takeDescriptor();
-    PV_HEAP_LOCAL static bool commit(char *p, size_t length);
+    /// Gives p to length access; with mayOpenSpan, the upper page of a span not yet in use
+    /// opens the whole span in large pages.
+    PV_HEAP_LOCAL static bool commit(char *p, size_t length, bool mayOpenSpan = true);
     PV_HEAP_LOCAL static void decommit(char *p, size_t length);
     PV_HEAP_LOCAL void *reallocFromPagePool(PagePool *pool);
     PV_HEAP_LOCAL void freeFromPagePool(PageRecord *r, void *p);

@@ -218,14 +218,14 @@ unsigned char
 } // namespace
 
 PV_HEAP_TEMPLATE
-bool PV_HEAP::commit(char *p, size_t length)
+bool PV_HEAP::commit(char *p, size_t length, bool mayOpenSpan)
 {
     static_assert(kSpanSize == 2 * kPageSize, "a span holds two pages");
     char *start = HeapConfig::pStartAddress;
     const size_t offset = size_t(p - start);
     unsigned char &span = gSpans[offset / kSpanSize];
     const unsigned char half = (offset % kSpanSize) < kPageSize ? 1 : 2;
-    if (span == 0 && half == 2) {
+    if (span == 0 && half == 2 && mayOpenSpan) {
         char *q = start + offset / kSpanSize * kSpanSize;
         if (mprotect(q, kSpanSize, PROT_READ | PROT_WRITE) == 0) {
             (void)madvise(q, kSpanSize, MADV_HUGEPAGE);
@@ -684,7 +684,9 @@ void *PV_HEAP::reallocFromPagePool(PagePool *pool)
         if (!page)
             return nullptr;
         int id = pageIdOf(page);
-        if (!commit(page, kPageSize)) {
+        // A pool's first page keeps small pages: a pool with one page often holds a unit or
+        // two, for which a large page would bring the whole span in.
+        if (!commit(page, kPageSize, pool->fullPages != nullptr)) {
             releasePageId(id);
             return nullptr;
         }

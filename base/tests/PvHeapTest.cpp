@@ -37,6 +37,18 @@ void *allocFirstUnitOfFreshBlock(size_t size, std::vector<void *> &spill)
     }
 }
 
+// The memory pages of the 1 MiB page at p that are resident; -1 when that cannot be told.
+int residentPagesOf(char *p)
+{
+    std::vector<unsigned char> pagesIn(PvHeapConfigurator::kPageSize / 4096);
+    if (mincore(p, PvHeapConfigurator::kPageSize, pagesIn.data()) != 0)
+        return -1;
+    int count = 0;
+    for (unsigned char in : pagesIn)
+        count += in & 1;
+    return count;
+}
+
 int pagesInUse()
 {
     int count = 0;
@@ -328,25 +340,54 @@ TEST(PvHeap, PagesSharingASpanAreGivenBackApart)
     }
     memset(upper, 0x5a, kPage);
     memset(lower, 0xa5, kPage);
-    auto resident = [](char *p) {
-        std::vector<unsigned char> pagesIn(kPage / 4096);
-        if (mincore(p, kPage, pagesIn.data()) != 0)
-            return -1;
-        int count = 0;
-        for (unsigned char in : pagesIn)
-            count += in & 1;
-        return count;
-    };
     pvFreePage(upper);
-    EXPECT_EQ(resident(upper), 0);
+    EXPECT_EQ(residentPagesOf(upper), 0);
     for (size_t i = 0; i < kPage; i += 4093)
         ASSERT_EQ(static_cast<unsigned char>(lower[i]), 0xa5) << i;
     lower[kPage - 1] = 1; // still writable
     pvFreePage(lower);
-    EXPECT_EQ(resident(lower), 0);
+    EXPECT_EQ(residentPagesOf(lower), 0);
     for (char *p : pages)
         if (p != upper && p != lower)
             pvFreePage(p);
+}
+
+// A page pool's first page is resident only where its units are used, also when it is the upper
+// page of a span, which would otherwise bring the whole span in at once.
+TEST(PvHeap, APagePoolsFirstPageIsResidentOnlyWhereUsed)
+{
+    PV_REQUIRE_REAL_HEAP();
+    constexpr size_t kPage = PvHeapConfigurator::kPageSize;
+    // A span that gave a page back keeps small pages, so the pages are taken below those that
+    // earlier tests may have used: 64 whole pages held, never written.
+    std::vector<char *> held;
+    for (int i = 0; i < 64; ++i)
+        held.push_back(static_cast<char *>(pvAllocPage()));
+    // Unit sizes no other test takes, so that each pool starts without a page. Pages are handed
+    // out downward: those taken in turn soon give the upper page of a span not in use.
+    std::vector<char *> units;
+    char *upper = nullptr;
+    for (size_t blocks : {37, 41, 43, 47, 53, 59}) {
+        auto *p = static_cast<char *>(pvAllocPageHeap(blocks * PvHeapConfigurator::kBlockSize));
+        ASSERT_NE(p, nullptr);
+        units.push_back(p);
+        ASSERT_EQ(p, PvGlobalHeap::pageOf(p)) << "the first unit of a fresh pool";
+        const int id = PvGlobalHeap::pageIdOf(p);
+        if (size_t(p - PvHeapConfigurator::pStartAddress) % (2 * kPage) >= kPage
+            && g_pvGlobalHeap.pageState(id - 1) == PvGlobalHeap::kPageFree) {
+            upper = p;
+            break;
+        }
+    }
+    ASSERT_NE(upper, nullptr);
+    upper[0] = 1;
+    const int resident = residentPagesOf(upper);
+    EXPECT_GE(resident, 1);
+    EXPECT_LT(resident, 16) << "no more than the unit written is brought in";
+    for (char *p : units)
+        pvFreePageHeap(p);
+    for (char *p : held)
+        pvFreePage(p);
 }
 
 // The heap takes no lock; Debug and sanitizer builds stop a second thread at the entry point
