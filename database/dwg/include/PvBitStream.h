@@ -516,6 +516,16 @@ public:
         return true;
     }
 
+    /// The bit that seekFromStart(bits) and readHeldBit would read, without moving: true with
+    /// it; false where they would not read it so.
+    bool peekHeldBit(std::uint64_t bits, bool &bit) const
+    {
+        if (!m_buf || bits > m_bitLength || !m_pHeld || (bits >> 3) >= m_heldLength)
+            return false;
+        bit = ((m_pHeld[bits >> 3] << (bits & 7)) & 0x80) != 0;
+        return true;
+    }
+
     /// readBit for a bit inside the held bytes, in place: true with the bit read; false, with
     /// nothing read, for any other.
     bool readHeldBit(bool &bit)

@@ -81,5 +81,12 @@ public:
     PvDwgR21StreamFiler &stringFiler() { return m_stringFiler; }
 
 protected:
+    /// The usual record read in place: with the data end end past dataStart and the data
+    /// position, and the flag bit before it held and clear (no texts), the string stream is
+    /// emptied at the flag and the data ends there, its position kept, as readStrDataLength and
+    /// the set-up after it leave them when they seek back to that position. False, with nothing
+    /// changed, for any other record.
+    bool takeHeldRecordWithoutTexts(std::uint64_t end, std::uint64_t dataStart);
+
     PvDwgR21StreamFiler m_stringFiler;
 };

@@ -251,7 +251,16 @@ void PvBitStream::readBytesSlow(void *buf, std::uint32_t count)
         const unsigned shift = m_bitOffset;
         if (p && m_bytePos + count + 1 <= have) {
             const unsigned char *b = p + m_bytePos;
-            for (std::uint32_t i = 0; i < count; ++i)
+            std::uint32_t i = 0;
+            // Eight bytes a step from the nine they straddle, as the byte steps below give them.
+            for (; i + 8 <= count; i += 8) {
+                std::uint64_t v = (be64(b + i) << shift) | (b[i + 8] >> (8 - shift));
+#if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
+                v = __builtin_bswap64(v);
+#endif
+                std::memcpy(out + i, &v, 8);
+            }
+            for (; i < count; ++i)
                 out[i] = static_cast<unsigned char>((b[i] << shift) | (b[i + 1] >> (8 - shift)));
         } else {
             std::uint8_t cur = fetch(m_bytePos);

@@ -174,6 +174,126 @@ inline void r21CopyApart(std::uint8_t *dst, const std::uint8_t *src, std::uint64
         std::memcpy(dst, src, len);
 }
 
+// Where the input holds this many bytes from an opcode's first operand on, the match's operands,
+// its 1 to 7 literals and the opcode after them are all there.
+constexpr std::uint32_t kR21FastInput = 16;
+// Where the output has this much room, a match of any form but the 0x20..0x2F ones fits with the
+// literals after it.
+constexpr std::uint64_t kR21FastOutput = 64;
+
+// How r21FastSteps leaves the expander's loop: at an opcode read and not yet taken, or at the
+// length opcode of a literal run that follows a match.
+enum class R21FastExit { atOpcode, atLiteralRun };
+
+// The expander's instructions while the room above is left on both sides, without the checks
+// that room makes needless; anything it does not take (a 0x20..0x2F match passing the output, a
+// match reaching before the output's start, a literal run that needs its checks or ends the
+// input, too little room) is left to the checked loop from where that instruction begins, so
+// that every fault is found and told as that loop tells it. It writes exactly the bytes the
+// checked loop writes.
+inline R21FastExit r21FastSteps(const std::uint8_t *data, std::uint32_t length,
+                                std::uint8_t *output, std::uint32_t outputSize,
+                                std::uint32_t &posAt, std::uint64_t &outAt, std::int32_t &opcodeAt,
+                                std::int32_t &matchLength, std::int32_t &matchOffset,
+                                const R21TailTable &tails)
+{
+    std::uint32_t pos = posAt;
+    std::uint64_t out = outAt;
+    std::uint32_t op = static_cast<std::uint32_t>(opcodeAt);
+    R21FastExit exit = R21FastExit::atOpcode;
+    if (length < kR21FastInput || outputSize < kR21FastOutput)
+        return exit;
+    // The last positions with the room left, as bounds of the loop.
+    const std::uint32_t posLast = length - kR21FastInput;
+    const std::uint64_t outLast = outputSize - kR21FastOutput;
+    std::uint32_t len = static_cast<std::uint32_t>(matchLength);
+    std::uint32_t offset = static_cast<std::uint32_t>(matchOffset);
+    while (pos <= posLast && out <= outLast) {
+        const std::uint8_t *b = data + pos;
+        std::uint32_t lastByte;
+        std::uint32_t operands;
+        if (op >= 0x30) {
+            len = op >> 4;
+            offset = (b[0] >> 3) * 16 + (op & 0x0F) + 1;
+            lastByte = b[0];
+            operands = 1;
+        } else if (op >= 0x20) {
+            if (op < 0x28) {
+                len = (b[2] & 0xF8) + (op & 7);
+                offset = b[0] + 256 * b[1];
+                lastByte = b[2];
+                operands = 3;
+            } else {
+                len = 256 + 8 * b[2] + (op & 7) + 256 * (b[3] & 0xF8);
+                offset = b[0] + 256 * b[1] + 1;
+                lastByte = b[3];
+                operands = 4;
+            }
+            // The literals after the match need room too.
+            if (len + 7 > outputSize - out)
+                break;
+        } else if (op >= 0x10) {
+            len = (op & 0x0F) + 3;
+            offset = (b[1] >> 3) * 256 + b[0] + 1;
+            lastByte = b[1];
+            operands = 2;
+        } else {
+            len = (op & 0x0F) + 19 + ((b[1] & 0x80) ? 16 : 0);
+            offset = ((b[1] >> 3) & 0x0F) * 256 + b[0] + 1;
+            lastByte = b[1];
+            operands = 2;
+        }
+        // An offset of 0 wraps past every length written.
+        if (std::uint64_t(offset) - 1 >= out)
+            break;
+        pos += operands;
+        std::uint8_t *dst = output + out;
+        const std::uint8_t *src = dst - offset;
+        if (offset >= len) {
+            r21CopyApart(dst, src, len);
+        } else {
+            for (std::uint32_t i = 0; i < len; ++i)
+                dst[i] = src[i];
+        }
+        out += len;
+        const std::uint32_t run = lastByte & 7;
+        if (run != 0) {
+            r21ReadLiterals(output + out, data + pos, static_cast<int>(run), tails);
+            out += run;
+            pos += run;
+            op = data[pos++];
+            continue;
+        }
+        op = data[pos++];
+        if (op >= 0x10) {
+            if (op >= 0xF0)
+                op &= 0x0F;
+            continue;
+        }
+        // A literal run: taken here when it fits and an opcode follows it.
+        std::uint32_t at = pos - 1;
+        std::uint64_t count = 0;
+        if (!r21LiteralLength(data, length, at, count) || out + count > outputSize
+            || count >= length - at) {
+            --pos;
+            exit = R21FastExit::atLiteralRun;
+            break;
+        }
+        r21ReadLiterals(output + out, data + at, static_cast<int>(count), tails);
+        out += count;
+        pos = at + static_cast<std::uint32_t>(count);
+        op = data[pos++];
+    }
+    // The checked loop decodes an instruction left to it again, so the last one taken here
+    // stands in the fields as it would.
+    posAt = pos;
+    outAt = out;
+    opcodeAt = static_cast<std::int32_t>(op);
+    matchLength = static_cast<std::int32_t>(len);
+    matchOffset = static_cast<std::int32_t>(offset);
+    return exit;
+}
+
 } // namespace
 
 void readLiteralData(unsigned char *dst, const unsigned char *src, int n)
@@ -405,6 +525,12 @@ void PvDwgR21Compressor::decompress(const std::uint8_t *data, std::uint32_t leng
         bool damaged = false;
         bool ended = false;
         for (;;) {
+            if (r21FastSteps(data, length, output, outputSize, pos, out, opcode, matchLength,
+                             matchOffset, tails)
+                == R21FastExit::atLiteralRun) {
+                run = 0;
+                break;
+            }
             const std::uint32_t op = static_cast<std::uint32_t>(opcode);
             // The forms by their frequency; with 4 bytes left every form's bytes are there, and
             // nearer the end a form passing the input is damage.

@@ -111,6 +111,23 @@ bool PvDwgR21FSplitStreamFiler::readStrDataLength(PvDwgStreamFiler &filer, std::
     return length <= p - dataStart;
 }
 
+bool PvDwgR21FSplitStreamFiler::takeHeldRecordWithoutTexts(std::uint64_t end,
+                                                           std::uint64_t dataStart)
+{
+    PvDwgStream *data = stream();
+    bool hasTexts = true;
+    if (data == nullptr || end <= dataStart || end > data->length() || data->tell() >= end
+        || !data->peekHeldBit(end - 1, hasTexts) || hasTexts)
+        return false;
+    // The flag is held, so the data now ends before the held bytes do, and the position, before
+    // the flag, stays inside it.
+    const std::uint64_t flag = end - 1;
+    m_stringFiler.setHeldEnd(flag);
+    m_stringFiler.seekHeldFromStart(flag);
+    data->setHeldBitLength(flag);
+    return true;
+}
+
 void PvDwgR21FSplitStreamFiler::readInitData()
 {
     const std::uint64_t start = std::uint64_t(tellBit());
@@ -119,9 +136,12 @@ void PvDwgR21FSplitStreamFiler::readInitData()
         return;
     const std::uint64_t fields = std::uint64_t(tellBit());
     const std::uint64_t end = heldLength();
+    const bool sound = filerStatus() == Tavo::eOk;
+    if (sound && takeHeldRecordWithoutTexts(end, start + 32))
+        return;
     std::uint64_t p = end;
     std::uint64_t bits = 0;
-    if (filerStatus() != Tavo::eOk || !readStrDataLength(*this, p, bits, start + 32)) {
+    if (!sound || !readStrDataLength(*this, p, bits, start + 32)) {
         // A damaged trailer: no texts, and the record is reported.
         setFilerStatus(Tavo::eDwgNeedsRecovery);
         m_stringFiler.setHeldEnd(0);

@@ -63,6 +63,10 @@ void PvDwgR24FSplitStreamFiler::readInitData()
     const std::uint64_t start = std::uint64_t(tellBit());
     const std::uint64_t held = heldLength();
     const std::uint64_t end = dataEnd();
+    if (takeHeldRecordWithoutTexts(end, start)) {
+        handleFiler().seekHeldFromStart(end);
+        return;
+    }
     std::uint64_t p = end;
     std::uint64_t bits = 0;
     if (end > held || end < start || !readStrDataLength(*this, p, bits, start)) {

@@ -438,6 +438,29 @@ TEST(PvBitStream, MatricesGoAsCoordinateSystems)
     EXPECT_TRUE(back2.isEqualTo(m2));
 }
 
+// A run of bytes at each bit position reads as the bytes bit by bit, whole words and the bytes
+// after them alike, and up to the stream's last bit.
+TEST(PvBitStream, ByteRunsAtEveryBitPosition)
+{
+    for (unsigned offset = 0; offset < 8; ++offset) {
+        for (std::uint32_t count : {9u, 16u, 17u, 23u, 40u}) {
+            SCOPED_TRACE(testing::Message() << offset << " " << count);
+            PvFlatMemBuf buf;
+            PvBitStream stream(&buf);
+            stream.writeBits(0x55, offset);
+            std::vector<unsigned char> run(count);
+            for (std::uint32_t i = 0; i < count; ++i)
+                run[i] = static_cast<unsigned char>(i * 37 + offset);
+            stream.writeBytes(run.data(), count);
+            std::vector<unsigned char> back(count);
+            stream.seek(offset, PvIO::eSeekBegin);
+            stream.readBytes(back.data(), count);
+            EXPECT_EQ(back, run);
+            EXPECT_EQ(stream.tell(), offset + 8u * count);
+        }
+    }
+}
+
 // The bit copy overwrites the destination from bit `from` on, advances only the source and
 // leaves the destination where it was.
 TEST(PvBitStream, BitCopyIntoAnotherStream)

@@ -65,6 +65,125 @@ PvBinaryData r21NoRepeats(std::size_t n)
     return out;
 }
 
+// The expander's format taken a byte at a time, as plainly as it reads: the status, the count
+// of bytes written and the bytes themselves that the expander must give for any stream.
+struct R21Expanded
+{
+    Tavo::ErrorStatus status = Tavo::eOk;
+    std::size_t written = 0;
+};
+
+R21Expanded r21PlainExpand(const PvBinaryData &in, PvBinaryData &out)
+{
+    const std::size_t n = in.size();
+    std::size_t pos = 0;
+    std::size_t o = 0;
+    auto done = [&](Tavo::ErrorStatus es) { return R21Expanded{es, o}; };
+    // A literal run's length opcode at pos; false when its count bytes pass the input.
+    auto literalLength = [&](std::size_t &run) {
+        const std::uint8_t op = in[pos++];
+        if (op != 0x0F)
+            return run = op + 8u, true;
+        if (pos >= n)
+            return false;
+        const std::uint8_t count = in[pos++];
+        if (count != 0xFF)
+            return run = count + 23u, true;
+        run = 278;
+        for (;;) {
+            if (n - pos < 2)
+                return false;
+            const std::size_t word = in[pos] | (in[pos + 1] << 8);
+            pos += 2;
+            run += word;
+            if (word != 0xFFFF)
+                return true;
+        }
+    };
+    if (n == 0)
+        return done(Tavo::eOk);
+    std::size_t run = 0;
+    if ((in[0] & 0xF0) == 0x20) {
+        if (n < 4)
+            return done(Tavo::eDwgNeedsRecovery);
+        run = in[3] & 7;
+        pos = 4;
+    } else if (!literalLength(run)) {
+        return done(Tavo::eDwgNeedsRecovery);
+    }
+    for (;;) {
+        // A literal run, then the opcode after it as it stands.
+        if (o + run > out.size())
+            return done(Tavo::eBufferTooSmall);
+        if (run > n - pos)
+            return done(Tavo::eDwgNeedsRecovery);
+        readLiteralData(out.data() + o, in.data() + pos, static_cast<int>(run));
+        o += run;
+        pos += run;
+        if (pos >= n)
+            return done(Tavo::eOk);
+        std::uint32_t op = in[pos++];
+        for (;;) {
+            const std::size_t need = op >= 0x30 ? 1 : op >= 0x28 ? 4 : op >= 0x20 ? 3 : 2;
+            if (n - pos < need)
+                return done(Tavo::eDwgNeedsRecovery);
+            const std::uint8_t *b = in.data() + pos;
+            pos += need;
+            std::size_t length = 0;
+            std::size_t offset = 0;
+            std::uint8_t last = b[need - 1];
+            if (op >= 0x30) {
+                length = op >> 4;
+                offset = (b[0] >> 3) * 16 + (op & 0x0F) + 1;
+            } else if (op >= 0x28) {
+                length = 256 + 8 * b[2] + (op & 7) + 256 * (b[3] & 0xF8);
+                offset = b[0] + 256 * b[1] + 1;
+            } else if (op >= 0x20) {
+                length = (b[2] & 0xF8) + (op & 7);
+                offset = b[0] + 256 * b[1];
+            } else if (op >= 0x10) {
+                length = (op & 0x0F) + 3;
+                offset = (b[1] >> 3) * 256 + b[0] + 1;
+            } else {
+                length = (op & 0x0F) + 19 + ((b[1] & 0x80) ? 16 : 0);
+                offset = ((b[1] >> 3) & 0x0F) * 256 + b[0] + 1;
+            }
+            if (o + length > out.size())
+                return done(Tavo::eBufferTooSmall);
+            if (offset == 0 || offset > o)
+                return done(Tavo::eDwgNeedsRecovery);
+            for (std::size_t i = 0; i < length; ++i, ++o)
+                out[o] = out[o - offset];
+            run = last & 7;
+            if (run != 0) {
+                // Literal bits without bytes at the end are ignored.
+                if (pos >= n)
+                    return done(Tavo::eOk);
+                if (o + run > out.size() || run > n - pos)
+                    break;
+                readLiteralData(out.data() + o, in.data() + pos, static_cast<int>(run));
+                o += run;
+                pos += run;
+                if (pos >= n)
+                    return done(Tavo::eOk);
+                op = in[pos++];
+                continue;
+            }
+            if (pos >= n)
+                return done(Tavo::eOk);
+            op = in[pos++];
+            if (op < 0x10) {
+                --pos;
+                if (!literalLength(run))
+                    return done(Tavo::eDwgNeedsRecovery);
+                break;
+            }
+            if (op >= 0xF0)
+                op &= 0x0F;
+        }
+    }
+}
+
 } // namespace
 
 TEST(PvDwgR21Compressor, StreamBytes)
@@ -256,4 +375,48 @@ TEST(PvDwgR21Compressor, RepeatsOfEveryShortLengthWriteOnlyTheirBytes)
     EXPECT_EQ(PvBinaryData(back.begin(), back.begin() + std::ptrdiff_t(in.size())), in);
     EXPECT_EQ(PvBinaryData(back.begin() + std::ptrdiff_t(in.size()), back.end()),
               PvBinaryData(64, 0xEE));
+}
+
+// The expander against the format read plainly, over a whole stream cut at every length and
+// over damaged ones: the steps it takes where the room is ample and the checked steps near the
+// ends give the same bytes, counts and statuses. The stream has near and far matches, long ones
+// followed by a few literals, and ends in a literal run.
+TEST(PvDwgR21Compressor, ExpandsAsTheFormatReads)
+{
+    PvBinaryData in = r21Sample("text", 2000);
+    const PvBinaryData far = r21Sample("far repeats", 10000);
+    const PvBinaryData noise = r21Sample("random", 400);
+    const PvBinaryData fresh = r21Sample("random", 200);
+    in.insert(in.end(), far.begin(), far.end());
+    in.insert(in.end(), noise.begin(), noise.end());
+    // Matches of 70 that only the block above holds, each followed by 1 to 5 literals.
+    for (std::size_t k = 0; k < 5; ++k) {
+        in.insert(in.end(), noise.begin() + 70 * k, noise.begin() + 70 * k + 70);
+        in.insert(in.end(), fresh.begin() + 10 * k, fresh.begin() + 11 * k + 1);
+    }
+    in.insert(in.end(), fresh.begin() + 100, fresh.end());
+    const PvBinaryData packed = r21Compress(in);
+    PvDwgR21Compressor coder;
+    auto compare = [&coder](const PvBinaryData &stream, std::size_t size) {
+        PvBinaryData want(size, 0xCC);
+        const R21Expanded plain = r21PlainExpand(stream, want);
+        want.resize(size + 32, 0xCC);
+        PvBinaryData got(size + 32, 0xCC);
+        coder.decompress(stream.data(), static_cast<std::uint32_t>(stream.size()), got.data(),
+                         static_cast<std::uint32_t>(size));
+        EXPECT_EQ(coder.lastStatus(), plain.status);
+        EXPECT_EQ(coder.lastLength(), plain.written);
+        EXPECT_EQ(got, want);
+        return !testing::Test::HasFailure();
+    };
+    for (std::size_t size = 0; size <= in.size() + 40; ++size)
+        ASSERT_TRUE(compare(packed, size)) << "cut at " << size;
+    std::mt19937 rng(2007);
+    for (int trial = 0; trial < 300; ++trial) {
+        PvBinaryData stream = packed;
+        for (int k = 1 + static_cast<int>(rng() % 4); k > 0; --k)
+            stream[rng() % stream.size()] = static_cast<std::uint8_t>(rng());
+        for (std::size_t size : {in.size() + 100, in.size()})
+            ASSERT_TRUE(compare(stream, size)) << "damaged " << trial << " into " << size;
+    }
 }

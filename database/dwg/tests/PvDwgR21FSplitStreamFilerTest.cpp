@@ -137,6 +137,45 @@ TEST(PvDwgR21FSplitStreamFiler, TrailerOutsideTheDataLeavesTextsAbsent)
     EXPECT_FALSE(PvDwgR21FSplitStreamFiler::readStrDataLength(filer, p, length));
 }
 
+// A record read in place, its bytes held as the loader holds them, is set up as one read through
+// its buffer: the same status, data end, texts and handle position, with texts or without, and
+// with a damaged trailer.
+TEST(PvDwgR21FSplitStreamFiler, HeldRecordsSetUpAsBufferedOnes)
+{
+    struct Case
+    {
+        const char *name;
+        std::vector<const wchar_t *> texts;
+        std::uint64_t stringBits, trailerLength;
+    };
+
+    const Case cases[] = {
+            {"no texts", {}, 0, 0},
+            {"texts", {L"Layer", L"0"}, 0, 0},
+            {"trailer before the fields", {}, 8, 5000},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        PvFlatMemBuf buffer;
+        (void)r21WriteRecord(buffer, 37, c.texts, c.stringBits, c.trailerLength);
+        PvDwgR21FSplitStreamFiler buffered;
+        buffered.openR(&buffer, nullptr);
+        PvDwgR21FSplitStreamFiler held;
+        held.openHeldR(&buffer, buffer.buffer(), buffer.length(), nullptr);
+        held.stringFiler().openHeldR(&buffer, buffer.buffer(), buffer.length(), nullptr);
+        for (PvDwgR21FSplitStreamFiler *filer : {&buffered, &held})
+            filer->readInitData();
+        EXPECT_EQ(held.filerStatus(), buffered.filerStatus());
+        EXPECT_EQ(held.tellBit(), buffered.tellBit());
+        EXPECT_EQ(held.length(), buffered.length());
+        EXPECT_EQ(held.stringFiler().tellBit(), buffered.stringFiler().tellBit());
+        EXPECT_EQ(held.stringFiler().length(), buffered.stringFiler().length());
+        EXPECT_EQ(held.currentHandleFiler()->tellBit(), buffered.currentHandleFiler()->tellBit());
+        for (std::size_t i = 0; i < c.texts.size(); ++i)
+            EXPECT_STREQ(held.readString().kwszPtr(), buffered.readString().kwszPtr());
+    }
+}
+
 TEST(PvDwgR21FSplitStreamFiler, WrittenRecordsReadBack)
 {
     // No text, a few texts, and texts over 0x8000 bits (two length words).

@@ -164,6 +164,54 @@ TEST(PvDwgR24FSplitStreamFiler, WrittenRecordsReadBack)
     }
 }
 
+// A record read in place, its bytes held as the loader holds them, is set up as one read through
+// its buffer: the same status, data end, texts and handle position, with texts or without, and
+// with a data end at the start or past the bytes.
+TEST(PvDwgR24FSplitStreamFiler, HeldRecordsSetUpAsBufferedOnes)
+{
+    struct Case
+    {
+        const char *name;
+        std::vector<std::wstring> texts;
+        bool reference;
+        int end; // 0: the record's own, -1: at the start, 1: past its bytes
+    };
+
+    const Case cases[] = {
+            {"no texts", {}, false, 0},
+            {"no texts, a reference", {}, true, 0},
+            {"texts", {L"A", L"Bc"}, true, 0},
+            {"data end at the start", {}, false, -1},
+            {"data end past the bytes", {}, false, 1},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        R24Record record;
+        r24WriteRecord(record, 0x13, c.texts, c.reference);
+        const std::uint32_t end = c.end < 0   ? 0
+                                  : c.end > 0 ? std::uint32_t(record.size * 8 + 1)
+                                              : record.end;
+        PvDwgR24FSplitStreamFiler buffered;
+        buffered.openR(&record.data, nullptr);
+        PvDwgR24FSplitStreamFiler held;
+        held.openHeldR(&record.data, record.data.buffer(), record.size, nullptr);
+        held.stringFiler().openHeldR(&record.data, record.data.buffer(), record.size, nullptr);
+        for (PvDwgR24FSplitStreamFiler *filer : {&buffered, &held}) {
+            filer->setDataEnd(end);
+            filer->readInitData();
+        }
+        EXPECT_EQ(held.filerStatus(), buffered.filerStatus());
+        EXPECT_EQ(held.tellBit(), buffered.tellBit());
+        EXPECT_EQ(held.length(), buffered.length());
+        EXPECT_EQ(held.stringFiler().tellBit(), buffered.stringFiler().tellBit());
+        EXPECT_EQ(held.stringFiler().length(), buffered.stringFiler().length());
+        EXPECT_EQ(held.currentHandleFiler()->tellBit(), buffered.currentHandleFiler()->tellBit());
+        EXPECT_EQ(held.readDwgType(), buffered.readDwgType());
+        for (std::size_t i = 0; i < c.texts.size(); ++i)
+            EXPECT_STREQ(held.readString().kwszPtr(), buffered.readString().kwszPtr());
+    }
+}
+
 TEST(PvDwgR24FSplitStreamFiler, DamagedFrameOrTrailerIsReported)
 {
     R24Record record;

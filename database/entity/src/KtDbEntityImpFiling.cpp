@@ -411,7 +411,12 @@ Tavo::ErrorStatus KtDbEntityImp::dwgInFileFields(KtDbDwgFiler *filer, KtDb::KtDb
                 (void)in.readHardPointerId(material);
                 in.beginRun();
             }
-            (void)setMaterial(material, false);
+            // A new object had its write enabled by dwgInFields already, and its material
+            // type is set next: the id goes in directly.
+            if (isNewObject())
+                storeMaterialId(material);
+            else
+                (void)setMaterial(material, false);
             m_flags = static_cast<std::uint8_t>((m_flags & ~kMaterialTypeMask) | (kind << 3));
             unsigned char shadows = 0;
             in.runUInt8(shadows);
