@@ -54,6 +54,19 @@ public:
 
     int inUse() const { return m_inUse; }
 
+    /// Puts a new item (made as getObject makes one) in the place of the last one in use and
+    /// answers it: the old one is deleted with whatever it grew to.
+    T *renewLast()
+    {
+        if (m_inUse == 0)
+            return nullptr;
+        T *item = new T;
+        item->reserve(4096);
+        delete m_items[m_inUse - 1];
+        m_items[m_inUse - 1] = item;
+        return item;
+    }
+
 private:
     PvVector<T *> m_items;
     int m_inUse = 0;

@@ -226,6 +226,9 @@ void dwgLdrDropReadOwned(PvDbObjectIdRefList &queue)
 // bytes) needs past the record's last byte.
 constexpr std::uint64_t kDwgLdrRecordSlack = 16;
 
+// The most record bytes a level's buffer keeps room for once the record is read.
+constexpr std::uint64_t kDwgLdrKeptRecordRoom = 64 * 1024;
+
 // Gives the buffer of one nesting level back to the pool on every way out.
 struct DwgLdrPoolLevel
 {
@@ -1114,6 +1117,15 @@ KtDbObject *PvDwgFileLoader::loadObject(PvDwgFSplitStreamFiler *filer, std::uint
     if (filer->isWriting() || filer->currentHandleFiler()->isWriting()
         || (texts != nullptr && texts->stringFiler().isWriting()))
         filer->close();
+    // A record far larger than the others (a block's list of its entities) would leave the
+    // level's buffer at its size for the rest of the load: the level gets a new buffer, and the
+    // filer's streams, which held the record's bytes, wait on it empty for the next record.
+    if (size > kDwgLdrKeptRecordRoom) {
+        PvFlatMemBuf *fresh = m_objectBuffers.renewLast();
+        filer->openHeldR(fresh, nullptr, 0, this, 0);
+        if (texts != nullptr)
+            texts->stringFiler().openHeldR(fresh, nullptr, 0, this, 0);
+    }
     if (!suppressProgress())
         pmMeterProgress();
     return object;
