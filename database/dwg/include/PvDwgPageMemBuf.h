@@ -215,6 +215,11 @@ public:
     /// longest ago gives its data up and is loaded again when a read reaches it once more.
     static constexpr int kHeldReadPages = 16;
 
+    /// Every page that keeps the data a read loaded gives it up now, as the oldest does past
+    /// kHeldReadPages: for a section read once, whose pages would otherwise stay until the file
+    /// closes. A page written since keeps its data.
+    void releaseReadPages();
+
 protected:
     // A read made the current page load its data: the oldest of the pages so loaded gives its
     // data up when more than kHeldReadPages hold it.

@@ -469,6 +469,10 @@ Tavo::ErrorStatus PvDwgFileLoader::loadHandles()
         if (pageSize == 2 || location == 0)
             break;
     }
+    // The map of a paged file is read once: its section's pages need not stay while the objects
+    // are read.
+    if (PvDwgPageMemBuf *pages = sectionPagesOf(s))
+        pages->releaseReadPages();
     pmSetLimit(imp->approxNumObjects());
     // The caption comes from the library's strings; the text it holds is the fall-back.
     KtString format;

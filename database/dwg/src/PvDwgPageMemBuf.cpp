@@ -367,6 +367,23 @@ void PvDwgPageMemBuf::holdReadPage()
     ++m_readPageCount;
 }
 
+void PvDwgPageMemBuf::releaseReadPages()
+{
+    // The pages that stay keep their order, oldest first, from the ring's start.
+    int held[kHeldReadPages];
+    int kept = 0;
+    for (int i = 0; i < m_readPageCount; ++i) {
+        const int index = m_readPages[(m_readPageNext + i) % kHeldReadPages];
+        if (index < m_pages.length() && m_pages[index]->reloadable())
+            m_pages[index]->freeData();
+        else
+            held[kept++] = index;
+    }
+    std::copy(held, held + kept, m_readPages);
+    m_readPageCount = kept;
+    m_readPageNext = 0;
+}
+
 void PvDwgPageMemBuf::preparePageForWrite(Page *page)
 {
     if (page->data() != nullptr)

@@ -367,6 +367,15 @@ TEST(PvDwgPageMemBuf, PagesLoadedByReadsAreHeldUpToALimitAndLoadedAgainAlike)
             for (int p = 0; p < PvDwgPageMemBuf::kHeldReadPages; ++p)
                 reader.getBytes(std::uint64_t(p) * kPage + 5, &one, 1);
         EXPECT_LE(reader.loads - loads, PvDwgPageMemBuf::kHeldReadPages);
+        // Letting the held pages go at once keeps only those that would not load alike; the
+        // next reads load the rest again, with the same bytes.
+        reader.releaseReadPages();
+        EXPECT_EQ(reader.heldPages(), c.heldAtMost - PvDwgPageMemBuf::kHeldReadPages);
+        std::vector<unsigned char> again(bytes.size());
+        reader.rewind();
+        reader.readBytes(again.data(), std::uint32_t(again.size()));
+        EXPECT_TRUE(again == bytes);
+        EXPECT_LE(reader.heldPages(), c.heldAtMost);
     }
 }
 
