@@ -4,6 +4,7 @@
 
 #include "KtString.h"
 #include "PvDwgFileController.h"
+#include "PvDwgFileWindow.h"
 #include "PvVector.h"
 
 #include <cstdint>
@@ -281,6 +282,7 @@ protected:
     }
 
     PvObjectPool<PvFlatMemBuf> m_objectBuffers;
+    PvDwgFileWindow m_fileWindow; // the records read from a mapped file
     PvStreamWithCrc16 *m_pCrcStream = nullptr;
     PvVector<std::uint64_t> m_unreadHandles;
     PvVector<unsigned short> m_unreadTypes;

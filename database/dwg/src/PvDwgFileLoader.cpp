@@ -469,10 +469,12 @@ Tavo::ErrorStatus PvDwgFileLoader::loadHandles()
         if (pageSize == 2 || location == 0)
             break;
     }
-    // The map of a paged file is read once: its section's pages need not stay while the objects
-    // are read.
+    // The map is read once: the pages it came from (its section's in a paged file, the file's
+    // own in a mapped one) need not stay while the objects are read.
     if (PvDwgPageMemBuf *pages = sectionPagesOf(s))
         pages->releaseReadPages();
+    else
+        m_fileWindow.release(s);
     pmSetLimit(imp->approxNumObjects());
     // The caption comes from the library's strings; the text it holds is the fall-back.
     KtString format;
@@ -1086,9 +1088,10 @@ KtDbObject *PvDwgFileLoader::loadObject(PvDwgFSplitStreamFiler *filer, std::uint
         std::memset(read + size, 0, std::size_t(kDwgLdrRecordSlack));
     else
         read = buffer->resizedBytes(padded ? size + kDwgLdrRecordSlack : withCheck);
-    if (file != nullptr)
+    if (file != nullptr) {
         file->readMapped(read, std::uint32_t(withCheck));
-    else if (const unsigned char *held = run.take(withCheck))
+        m_fileWindow.read(file, withCheck);
+    } else if (const unsigned char *held = run.take(withCheck))
         std::memcpy(read, held, std::size_t(withCheck));
     else
         s->readBytes(read, std::uint32_t(withCheck));
