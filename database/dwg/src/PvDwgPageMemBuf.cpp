@@ -354,14 +354,13 @@ void PvDwgPageMemBuf::holdReadPage()
     const Page *page = currentPage();
     if (page == nullptr || page->data() == nullptr || !page->reloadable())
         return;
-    if (m_readPageCount == kHeldReadPages) {
+    if (m_readPageCount >= heldReadLimit()) {
         // A page written since keeps its data: only what can be loaded alike again goes.
         const int oldest = m_readPages[m_readPageNext];
         if (oldest != m_curPage && oldest < m_pages.length() && m_pages[oldest]->reloadable())
             m_pages[oldest]->freeData();
-        m_readPages[m_readPageNext] = m_curPage;
         m_readPageNext = (m_readPageNext + 1) % kHeldReadPages;
-        return;
+        --m_readPageCount;
     }
     m_readPages[(m_readPageNext + m_readPageCount) % kHeldReadPages] = m_curPage;
     ++m_readPageCount;

@@ -379,6 +379,43 @@ TEST(PvDwgPageMemBuf, PagesLoadedByReadsAreHeldUpToALimitAndLoadedAgainAlike)
     }
 }
 
+TEST(PvDwgPageMemBuf, AStreamOfLargerPagesHoldsFewerOfThem)
+{
+    struct Case
+    {
+        std::uint32_t pageSize;
+        int held;
+    };
+
+    const Case cases[] = {
+            {0x7400, PvDwgPageMemBuf::kHeldReadPages},
+            {0xF800, int(PvDwgPageMemBuf::kHeldReadBytes / 0xF800)},
+            {0x100000, 4},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.pageSize);
+        const int pages = c.held + 3;
+        const std::vector<unsigned char> bytes = pattern(std::size_t(c.pageSize) * pages);
+        FakePagedStream written(c.pageSize);
+        written.openW();
+        written.writeBytes(bytes.data(), std::uint32_t(bytes.size()));
+        FakePagedStream reader(c.pageSize);
+        reader.reloadable = [](int) { return true; };
+        reader.listPages(written, bytes.size());
+        EXPECT_EQ(reader.heldReadLimit(), c.held);
+        std::vector<unsigned char> back(bytes.size());
+        reader.readBytes(back.data(), std::uint32_t(back.size()));
+        EXPECT_TRUE(back == bytes);
+        EXPECT_EQ(reader.heldPages(), c.held);
+        EXPECT_EQ(reader.loads, pages);
+        // The pages held last are the pages read last: reading them again loads nothing.
+        unsigned char one = 0;
+        for (int p = pages - c.held; p < pages; ++p)
+            reader.getBytes(std::uint64_t(p) * c.pageSize + 7, &one, 1);
+        EXPECT_EQ(reader.loads, pages);
+    }
+}
+
 namespace {
 
 // A 2007-generation page list whose pages are set by hand, as a file's page map would list them.
