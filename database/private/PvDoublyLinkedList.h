@@ -6,7 +6,9 @@
 #include "KtDb.h"
 #include "KtDbObjectId.h"
 #include "PvDatabaseExport.h"
+#include "PvHeap.h"
 
+#include <cstddef>
 #include <new>
 
 class KtDbIdRefQueue;
@@ -21,9 +23,12 @@ struct PvDbTypedId
 };
 
 /// Values are appended at the tail and taken from the head. Not copyable: the list owns its
-/// nodes. The nodes come from blocks of the list's own, 256 at a time, so that a long list costs
-/// one allocation per block and no allocator overhead per node; a taken node serves the next
-/// append, and a list running empty gives back all blocks but one.
+/// nodes. The nodes come from blocks of the list's own, as many as 8 KiB hold, so that a long
+/// list costs one allocation per block and no allocator overhead per node; a taken node serves
+/// the next append, and a list running empty gives back all blocks but one. The blocks after a
+/// list's first are page units of the heap: a long list given back (a loader's queue of 200,000
+/// owned objects) leaves no holes among the C library's blocks, whose pages would stay resident
+/// under what is made after it, while the one block of a short list takes no page of its own.
 template <typename T> class PvDoublyLinkedList
 {
 public:
@@ -114,13 +119,18 @@ public:
     const Node *tail() const { return m_tail; }
 
 private:
-    static constexpr int kBlockNodes = 256;
+    static constexpr std::size_t kBlockBytes = 8192; // a page unit size of the heap
+    static constexpr int kBlockNodes =
+            int((kBlockBytes - alignof(Node) - 2 * sizeof(void *)) / sizeof(Node));
 
     struct Block
     {
         Block *next;
+        bool paged; // a page unit of the heap, else the C library's
         alignas(Node) unsigned char slots[sizeof(Node) * kBlockNodes];
     };
+
+    static_assert(sizeof(Block) <= kBlockBytes, "a block fits in its page unit");
 
     // What a taken node's slot holds while it waits for the next append.
     struct FreeSlot
@@ -140,7 +150,12 @@ private:
             return slot;
         }
         if (!m_blocks || m_blockUsed == kBlockNodes) {
-            auto *block = new Block;
+            const bool paged = m_blocks != nullptr;
+            void *unit = paged ? pvAllocPageHeap(kBlockBytes) : ::operator new(kBlockBytes);
+            if (unit == nullptr)
+                throw std::bad_alloc();
+            auto *block = new (unit) Block;
+            block->paged = paged;
             block->next = m_blocks;
             m_blocks = block;
             m_blockUsed = 0;
@@ -161,8 +176,11 @@ private:
         Block *block = m_blocks;
         while (block) {
             Block *next = block->next;
-            if (block != keep)
-                delete block;
+            // A block's slots are raw bytes: there is nothing to destroy.
+            if (block != keep && block->paged)
+                pvFreePageHeap(block);
+            else if (block != keep)
+                ::operator delete(block);
             block = next;
         }
         m_blocks = keep;

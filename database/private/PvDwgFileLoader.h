@@ -4,6 +4,7 @@
 
 #include "KtString.h"
 #include "PvDwgFileController.h"
+#include "PvDwgFileWindow.h"
 #include "PvVector.h"
 
 #include <cstdint>
@@ -53,6 +54,19 @@ public:
     }
 
     int inUse() const { return m_inUse; }
+
+    /// Puts a new item (made as getObject makes one) in the place of the last one in use and
+    /// answers it: the old one is deleted with whatever it grew to.
+    T *renewLast()
+    {
+        if (m_inUse == 0)
+            return nullptr;
+        T *item = new T;
+        item->reserve(4096);
+        delete m_items[m_inUse - 1];
+        m_items[m_inUse - 1] = item;
+        return item;
+    }
 
 private:
     PvVector<T *> m_items;
@@ -268,6 +282,7 @@ protected:
     }
 
     PvObjectPool<PvFlatMemBuf> m_objectBuffers;
+    PvDwgFileWindow m_fileWindow; // the records read from a mapped file
     PvStreamWithCrc16 *m_pCrcStream = nullptr;
     PvVector<std::uint64_t> m_unreadHandles;
     PvVector<unsigned short> m_unreadTypes;

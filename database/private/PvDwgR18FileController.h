@@ -7,6 +7,7 @@
 #include "PvDatabaseExport.h"
 #include "PvDwgCompressor.h"
 #include "PvDwgFileSecurityController.h"
+#include "PvDwgFileWindow.h"
 #include "PvDwgR18PagedMemStreamBuf.h"
 #include "PvFlatMemBuf.h"
 #include "PvSectionMap.h"
@@ -180,5 +181,6 @@ protected:
     PvVector<PvDwgR18PagesMapEntry> m_pagesMap;
     PvBinaryData m_pageBuffer;
     PvBinaryData m_expanded;
+    PvDwgFileWindow m_rawWindow; // the pages read from the file stream
     int m_damagedPages = 0;
 };

@@ -5,6 +5,7 @@
 #include "KtString.h"
 #include "PvDatabaseExport.h"
 #include "PvDwgFileSecurityController.h"
+#include "PvDwgFileWindow.h"
 #include "PvDwgR21Random.h"
 #include "PvRSCoder.h"
 #include "TavoErrorStatus.h"
@@ -209,6 +210,7 @@ protected:
     PvRSCoder m_dataCode;
     std::vector<unsigned char> m_pageBuffer;
     std::vector<unsigned char> m_workBuffer;
+    PvDwgFileWindow m_rawWindow; // the pages read from the file stream
     std::vector<Page> m_pages;
     std::vector<PvDwgR21SectionInfo> m_r21Sections;
     PvDwgR21FileHeader m_header;

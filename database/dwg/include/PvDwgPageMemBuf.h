@@ -214,10 +214,26 @@ public:
     /// The most pages that keep the data a read loaded from the file: past them, the page loaded
     /// longest ago gives its data up and is loaded again when a read reaches it once more.
     static constexpr int kHeldReadPages = 16;
+    /// The most bytes those pages hold, sixteen 2004 pages: a stream of larger pages (2007 ones)
+    /// holds fewer of them, at least four.
+    static constexpr std::uint64_t kHeldReadBytes = 16 * 0x7400;
+
+    /// How many pages keep the data reads loaded, for this stream's page size.
+    int heldReadLimit() const
+    {
+        if (m_pageSize == 0 || std::uint64_t(m_pageSize) * kHeldReadPages <= kHeldReadBytes)
+            return kHeldReadPages;
+        return int(std::max<std::uint64_t>(4, kHeldReadBytes / m_pageSize));
+    }
+
+    /// Every page that keeps the data a read loaded gives it up now, as the oldest does past
+    /// kHeldReadPages: for a section read once, whose pages would otherwise stay until the file
+    /// closes. A page written since keeps its data.
+    void releaseReadPages();
 
 protected:
     // A read made the current page load its data: the oldest of the pages so loaded gives its
-    // data up when more than kHeldReadPages hold it.
+    // data up when more than heldReadLimit() hold it.
     void holdReadPage();
     /// Null when the position lies past the last page.
     Page *currentPage() const;

@@ -1,14 +1,18 @@
-// The controller base of the DWG loaders and writers, and its reading side.
+// The controller base of the DWG loaders and writers, its reading side, and the window over a
+// mapped file that a loader reads.
 #include "PvDwgFileController.h"
 
+#include "PvDwgFileWindow.h"
 #include "PvDwgUtf16.h"
 #include "PvException.h"
+#include "PvFileStreamBuf.h"
 #include "PvFlatMemBuf.h"
 #include "PvStreamBuf.h"
 #include "PvThumbnailImage.h"
 
 #include <cstring>
 #include <string>
+#include <typeinfo>
 #include <vector>
 
 KTRX_DEFINE_CLASS(PvDwgFileController, KtDbFilerController, L"PvDwgFileController",
@@ -326,4 +330,22 @@ Tavo::ErrorStatus PvDwgInController::loadPreviewImg(PvThumbnailImage *image)
         // A damaged preview keeps what was read.
     }
     return Tavo::eOk;
+}
+
+void PvDwgFileWindow::release(PvStreamBuf *stream)
+{
+    m_read = 0;
+    if (stream == nullptr || typeid(*stream) != typeid(PvFileIStreamBuf))
+        return;
+    auto *file = static_cast<PvFileIStreamBuf *>(stream);
+    if (!file->isMapped())
+        return;
+    // A new mapping holds no page until a read touches it. When the file can no longer be
+    // mapped, the stream reads it through the C library from the same position.
+    const std::uint64_t at = file->mappedPosition();
+    file->init();
+    if (file->isMapped())
+        file->seekMapped(at);
+    else
+        (void)file->seek(at, PvIO::eSeekBegin);
 }

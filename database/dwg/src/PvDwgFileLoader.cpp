@@ -226,6 +226,9 @@ void dwgLdrDropReadOwned(PvDbObjectIdRefList &queue)
 // bytes) needs past the record's last byte.
 constexpr std::uint64_t kDwgLdrRecordSlack = 16;
 
+// The most record bytes a level's buffer keeps room for once the record is read.
+constexpr std::uint64_t kDwgLdrKeptRecordRoom = 64 * 1024;
+
 // Gives the buffer of one nesting level back to the pool on every way out.
 struct DwgLdrPoolLevel
 {
@@ -466,6 +469,12 @@ Tavo::ErrorStatus PvDwgFileLoader::loadHandles()
         if (pageSize == 2 || location == 0)
             break;
     }
+    // The map is read once: the pages it came from (its section's in a paged file, the file's
+    // own in a mapped one) need not stay while the objects are read.
+    if (PvDwgPageMemBuf *pages = sectionPagesOf(s))
+        pages->releaseReadPages();
+    else
+        m_fileWindow.release(s);
     pmSetLimit(imp->approxNumObjects());
     // The caption comes from the library's strings; the text it holds is the fall-back.
     KtString format;
@@ -1079,9 +1088,10 @@ KtDbObject *PvDwgFileLoader::loadObject(PvDwgFSplitStreamFiler *filer, std::uint
         std::memset(read + size, 0, std::size_t(kDwgLdrRecordSlack));
     else
         read = buffer->resizedBytes(padded ? size + kDwgLdrRecordSlack : withCheck);
-    if (file != nullptr)
+    if (file != nullptr) {
         file->readMapped(read, std::uint32_t(withCheck));
-    else if (const unsigned char *held = run.take(withCheck))
+        m_fileWindow.read(file, withCheck);
+    } else if (const unsigned char *held = run.take(withCheck))
         std::memcpy(read, held, std::size_t(withCheck));
     else
         s->readBytes(read, std::uint32_t(withCheck));
@@ -1114,6 +1124,15 @@ KtDbObject *PvDwgFileLoader::loadObject(PvDwgFSplitStreamFiler *filer, std::uint
     if (filer->isWriting() || filer->currentHandleFiler()->isWriting()
         || (texts != nullptr && texts->stringFiler().isWriting()))
         filer->close();
+    // A record far larger than the others (a block's list of its entities) would leave the
+    // level's buffer at its size for the rest of the load: the level gets a new buffer, and the
+    // filer's streams, which held the record's bytes, wait on it empty for the next record.
+    if (size > kDwgLdrKeptRecordRoom) {
+        PvFlatMemBuf *fresh = m_objectBuffers.renewLast();
+        filer->openHeldR(fresh, nullptr, 0, this, 0);
+        if (texts != nullptr)
+            texts->stringFiler().openHeldR(fresh, nullptr, 0, this, 0);
+    }
     if (!suppressProgress())
         pmMeterProgress();
     return object;

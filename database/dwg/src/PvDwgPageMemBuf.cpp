@@ -354,17 +354,33 @@ void PvDwgPageMemBuf::holdReadPage()
     const Page *page = currentPage();
     if (page == nullptr || page->data() == nullptr || !page->reloadable())
         return;
-    if (m_readPageCount == kHeldReadPages) {
+    if (m_readPageCount >= heldReadLimit()) {
         // A page written since keeps its data: only what can be loaded alike again goes.
         const int oldest = m_readPages[m_readPageNext];
         if (oldest != m_curPage && oldest < m_pages.length() && m_pages[oldest]->reloadable())
             m_pages[oldest]->freeData();
-        m_readPages[m_readPageNext] = m_curPage;
         m_readPageNext = (m_readPageNext + 1) % kHeldReadPages;
-        return;
+        --m_readPageCount;
     }
     m_readPages[(m_readPageNext + m_readPageCount) % kHeldReadPages] = m_curPage;
     ++m_readPageCount;
+}
+
+void PvDwgPageMemBuf::releaseReadPages()
+{
+    // The pages that stay keep their order, oldest first, from the ring's start.
+    int held[kHeldReadPages];
+    int kept = 0;
+    for (int i = 0; i < m_readPageCount; ++i) {
+        const int index = m_readPages[(m_readPageNext + i) % kHeldReadPages];
+        if (index < m_pages.length() && m_pages[index]->reloadable())
+            m_pages[index]->freeData();
+        else
+            held[kept++] = index;
+    }
+    std::copy(held, held + kept, m_readPages);
+    m_readPageCount = kept;
+    m_readPageNext = 0;
 }
 
 void PvDwgPageMemBuf::preparePageForWrite(Page *page)

@@ -420,13 +420,9 @@ struct R18Expander
 
 } // namespace
 
-PvDwgR18Compressor::PvDwgR18Compressor()
-{
-    m_hash.setLogicalLength(kR18HashSlots);
-    std::uint64_t *slots = &m_hash[0];
-    for (int i = 0; i < kR18HashSlots; ++i)
-        slots[i] = 0;
-}
+// The table is made by the first coding: a coder that only expands (every loader's) has no use
+// for its quarter mebibyte.
+PvDwgR18Compressor::PvDwgR18Compressor() = default;
 
 PvDwgR18Compressor::~PvDwgR18Compressor() = default;
 
@@ -451,6 +447,10 @@ void PvDwgR18Compressor::compress(const std::uint8_t *data, std::uint32_t length
     if (m_coded.size() < codedRoom)
         m_coded.resize(codedRoom);
     R18Writer writer{m_coded.data()};
+    if (m_hash.length() != kR18HashSlots) {
+        m_hash.setLogicalLength(kR18HashSlots);
+        std::fill_n(&m_hash[0], kR18HashSlots, std::uint64_t(0));
+    }
     std::uint64_t *const slots = &m_hash[0];
     // This call's positions count on from past the last call's by more than the farthest
     // offset, so every slot an earlier call filled is out of reach, as an empty one is.

@@ -166,6 +166,7 @@ void PvDwgR18PagedMemStreamBuf::getPage()
         stored.resize(storedSize);
         if (storedSize != 0)
             raw->readBytes(stored.data(), storedSize);
+        c->m_rawWindow.read(raw, 32 + std::uint64_t(storedSize));
         const std::uint32_t fileSum = PvDwgR18FileController::checksum(0, stored);
         if (PvDwgR18FileController::checksum(fileSum, head, 32) != headerSum)
             break;

@@ -235,6 +235,7 @@ bool PvDwgR21FileController::readRaw(std::uint64_t offset, std::uint64_t count,
     m_pRawStream->seek(offset, PvIO::eSeekBegin);
     if (count != 0)
         m_pRawStream->readBytes(out.data(), std::uint32_t(count));
+    m_rawWindow.read(m_pRawStream, count);
     return true;
 }
 

@@ -140,10 +140,26 @@ Tavo::ErrorStatus PvDwgR21FileLoader::loadFileHeader()
 
     // The object map has a stream of its own; the objects are read from their paged section,
     // whose length bounds their locations.
-    requireSection(L"AcDb:Handles", m_work);
+    // The map is read once: its bytes go with this buffer rather than keep the work buffer at
+    // their size while the objects are read. A throw leaves the loader on the file.
+    PvFlatMemBuf map;
+
+    struct OffTheMap
+    {
+        PvDwgR21FileLoader *loader;
+        PvFlatMemBuf *map;
+
+        ~OffTheMap()
+        {
+            if (loader->stream() == map)
+                loader->setStream(loader->m_file);
+        }
+    } offTheMap{this, &map};
+
+    requireSection(L"AcDb:Handles", map);
     const PvDwgR21SectionInfo *objects = findSection(L"AcDb:AcDbObjects");
     if (objects == nullptr || objects->dataSize == 0 || objects->dataSize > 0x7FFFFFFF
-        || m_work.length() > 0x7FFFFFFF)
+        || map.length() > 0x7FFFFFFF)
         throw PvErrorStatus(Tavo::eDwgNeedsRecovery);
     setStream(m_file); // not the objects section about to be replaced
     m_objects.reset(PvDwgR21FileSection::create(this));
@@ -151,10 +167,10 @@ Tavo::ErrorStatus PvDwgR21FileLoader::loadFileHeader()
     if (es != Tavo::eOk)
         throw PvErrorStatus(es);
     m_sections[kPvDwgRecordObjectMap].address = 0;
-    m_sections[kPvDwgRecordObjectMap].size = std::uint32_t(m_work.length());
+    m_sections[kPvDwgRecordObjectMap].size = std::uint32_t(map.length());
     m_objectLimit = objects->dataSize;
-    m_work.rewind();
-    setStream(&m_work);
+    map.rewind();
+    setStream(&map);
     es = loadHandles();
     // Object locations at or past the end of the objects section are refused.
     m_sections[kPvDwgRecordObjectMap].address = std::uint32_t(objects->dataSize);

@@ -367,6 +367,52 @@ TEST(PvDwgPageMemBuf, PagesLoadedByReadsAreHeldUpToALimitAndLoadedAgainAlike)
             for (int p = 0; p < PvDwgPageMemBuf::kHeldReadPages; ++p)
                 reader.getBytes(std::uint64_t(p) * kPage + 5, &one, 1);
         EXPECT_LE(reader.loads - loads, PvDwgPageMemBuf::kHeldReadPages);
+        // Letting the held pages go at once keeps only those that would not load alike; the
+        // next reads load the rest again, with the same bytes.
+        reader.releaseReadPages();
+        EXPECT_EQ(reader.heldPages(), c.heldAtMost - PvDwgPageMemBuf::kHeldReadPages);
+        std::vector<unsigned char> again(bytes.size());
+        reader.rewind();
+        reader.readBytes(again.data(), std::uint32_t(again.size()));
+        EXPECT_TRUE(again == bytes);
+        EXPECT_LE(reader.heldPages(), c.heldAtMost);
+    }
+}
+
+TEST(PvDwgPageMemBuf, AStreamOfLargerPagesHoldsFewerOfThem)
+{
+    struct Case
+    {
+        std::uint32_t pageSize;
+        int held;
+    };
+
+    const Case cases[] = {
+            {0x7400, PvDwgPageMemBuf::kHeldReadPages},
+            {0xF800, int(PvDwgPageMemBuf::kHeldReadBytes / 0xF800)},
+            {0x100000, 4},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.pageSize);
+        const int pages = c.held + 3;
+        const std::vector<unsigned char> bytes = pattern(std::size_t(c.pageSize) * pages);
+        FakePagedStream written(c.pageSize);
+        written.openW();
+        written.writeBytes(bytes.data(), std::uint32_t(bytes.size()));
+        FakePagedStream reader(c.pageSize);
+        reader.reloadable = [](int) { return true; };
+        reader.listPages(written, bytes.size());
+        EXPECT_EQ(reader.heldReadLimit(), c.held);
+        std::vector<unsigned char> back(bytes.size());
+        reader.readBytes(back.data(), std::uint32_t(back.size()));
+        EXPECT_TRUE(back == bytes);
+        EXPECT_EQ(reader.heldPages(), c.held);
+        EXPECT_EQ(reader.loads, pages);
+        // The pages held last are the pages read last: reading them again loads nothing.
+        unsigned char one = 0;
+        for (int p = pages - c.held; p < pages; ++p)
+            reader.getBytes(std::uint64_t(p) * c.pageSize + 7, &one, 1);
+        EXPECT_EQ(reader.loads, pages);
     }
 }
 
