@@ -327,6 +327,9 @@ private:
     // The fixed map's class of the type name in m_entityTypeName, when its class depends on
     // nothing else: an entity of the same type that follows takes it without a look-up.
     KtRxClass *m_typeNameClass = nullptr;
+    // The filer's kept marker text m_entityTypeName was copied from, else null: the same
+    // address is the same name.
+    const wchar_t *m_entityTypeText = nullptr;
     // The class castMade answered last, and its kCast... bits.
     static constexpr unsigned kCastObject = 1;
     static constexpr unsigned kCastEntity = 2;

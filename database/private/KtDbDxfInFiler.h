@@ -185,18 +185,27 @@ public:
         return true;
     }
 
-    /// atSubclassData in place.
+    /// atSubclassData in place. className is a class's name: it lasts as long as the filer and
+    /// its text never changes, so a kept marker that matched it once matches it by address.
     bool atSubclassDataServed(const wchar_t *className)
     {
         peekServed();
-        if (m_cur->restype != 100 || !m_cur->resval.rstring)
+        const wchar_t *const text = m_cur->resval.rstring;
+        if (m_cur->restype != 100 || !text)
             return false;
-        if (className && std::wcscmp(m_cur->resval.rstring, className) == 0) {
+        if (className
+            && ((text == m_subclassMatch[0].text && className == m_subclassMatch[0].name)
+                || (text == m_subclassMatch[1].text && className == m_subclassMatch[1].name)
+                || matchSubclass(text, className))) {
             m_status = Tavo::eOk;
             return true;
         }
         return atOtherSubclass(className);
     }
+
+    /// Whether text is a record type or subclass marker the filer keeps for the whole load: two
+    /// such texts are the same text exactly when they are the same address.
+    bool isKeptMarker(const wchar_t *text) const;
 
     /// atEndOfObject in place.
     bool atEndOfObjectServed()
@@ -432,6 +441,38 @@ private:
     int m_version;
     int m_maintenance;
     unsigned m_flags = 0;
+
+    // The record types (group 0) and subclass markers (group 100) of up to sixteen characters
+    // met in the runs, widened once and kept for the whole load: a run's group whose text is one
+    // of them points at the kept copy. A place of the table, once taken, stays its marker's.
+    struct KeptMarker
+    {
+        std::uint64_t bytes[2]; // the text's bytes as they lie, the rest zero
+        std::size_t length;     // zero for a place not taken
+        wchar_t text[17];
+    };
+
+    static constexpr std::size_t kKeptMarkers = 32;
+    static constexpr std::size_t kKeptMarkerLength = 16;
+    // The kept copy of the marker text of n bytes at value (left bytes may be read there), taken
+    // or made; null when it is none of them and its place is taken.
+    const wchar_t *keptMarker(const unsigned char *value, std::size_t n, std::size_t left);
+    const wchar_t *keepNewMarker(KeptMarker &place, std::uint64_t low, std::uint64_t high,
+                                 std::size_t n);
+
+    std::unique_ptr<KeptMarker[]> m_keptMarkers;
+
+    // Kept markers found equal to a class's name lately: the subclasses of the entities of a run
+    // are asked alike, one after another.
+    struct SubclassMatch
+    {
+        const wchar_t *text = nullptr;
+        const wchar_t *name = nullptr;
+    };
+
+    SubclassMatch m_subclassMatch[2];
+    // Whether text is className, kept among the matches when text is a kept marker.
+    bool matchSubclass(const wchar_t *text, const wchar_t *className);
     // The reference a binary run resolved last: the text's bytes (up to eight, as they lie, the
     // rest zero), its length, and the entity name made of it. The entities of a block name
     // their owner alike, one after another.

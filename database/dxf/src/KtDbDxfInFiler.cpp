@@ -497,6 +497,8 @@ KtDbDxfInFiler::KtDbDxfInFiler(KtDbDxfInputStreamImp *stream, KtDbDxfInControlle
 {
     m_own.restype = RB_NO_CODE;
     m_ownText.reset(new (std::nothrow) wchar_t[KtDbDxfInputStreamImp::kTextCapacity]);
+    // Without the table every marker is widened into the queue as any text.
+    m_keptMarkers.reset(new (std::nothrow) KeptMarker[kKeptMarkers]());
     (void)m_color.setColorMethod(KtCmEntityColor::kNone);
     if (KtDbFilerController *own = KtDbDxfFiler::controller())
         own->setDatabase(database);
@@ -1091,6 +1093,86 @@ KtDbDxfInFiler::captureText(short code, const unsigned char *value, std::size_t 
     (code == 6 ? m_linetypeName : code == 8 ? m_layerName : m_layoutName) = kept.data();
 }
 
+namespace {
+
+// The masks that keep the first n bytes of two eight-byte words, for n up to sixteen.
+struct DxfMarkerMasks
+{
+    std::uint64_t mask[17][2];
+};
+
+constexpr DxfMarkerMasks dxfMarkerMasks()
+{
+    DxfMarkerMasks t{};
+    for (int n = 0; n <= 16; ++n) {
+        t.mask[n][0] = n >= 8 ? ~0ull : n == 0 ? 0 : ~0ull >> (64 - 8 * n);
+        t.mask[n][1] = n >= 16 ? ~0ull : n <= 8 ? 0 : ~0ull >> (128 - 8 * n);
+    }
+    return t;
+}
+
+constexpr DxfMarkerMasks kDxfMarkerMasks = dxfMarkerMasks();
+
+} // namespace
+
+inline const wchar_t *KtDbDxfInFiler::keptMarker(const unsigned char *value, std::size_t n,
+                                                 std::size_t left)
+{
+    if (n == 0 || n > kKeptMarkerLength || left < kKeptMarkerLength || !m_keptMarkers)
+        return nullptr;
+    const std::uint64_t low = dxfQueueRaw<std::uint64_t>(value) & kDxfMarkerMasks.mask[n][0];
+    const std::uint64_t high = dxfQueueRaw<std::uint64_t>(value + 8) & kDxfMarkerMasks.mask[n][1];
+    const std::size_t at = static_cast<std::size_t>(
+            ((low + high * 0x9E3779B97F4A7C15ull + n) * 0x9E3779B97F4A7C15ull) >> 59);
+    static_assert(kKeptMarkers == 32, "the place is the hash's top five bits");
+    KeptMarker &place = m_keptMarkers[at];
+    if (place.length == n && place.bytes[0] == low && place.bytes[1] == high)
+        return place.text;
+    return keepNewMarker(place, low, high, n);
+}
+
+const wchar_t *KtDbDxfInFiler::keepNewMarker(KeptMarker &place, std::uint64_t low,
+                                             std::uint64_t high, std::size_t n)
+{
+    if (place.length)
+        return nullptr;
+    place.bytes[0] = low;
+    place.bytes[1] = high;
+    unsigned char bytes[kKeptMarkerLength];
+    std::memcpy(bytes, &low, 8);
+    std::memcpy(bytes + 8, &high, 8);
+    // A zero byte or one of 0x80 or more is no ASCII text's: such a text stays the queue's.
+    for (std::size_t i = 0; i < n; ++i) {
+        if (bytes[i] == 0 || bytes[i] >= 0x80)
+            return nullptr;
+        place.text[i] = static_cast<wchar_t>(bytes[i]);
+    }
+    place.text[n] = L'\0';
+    place.length = n;
+    return place.text;
+}
+
+bool KtDbDxfInFiler::isKeptMarker(const wchar_t *text) const
+{
+    const auto at = reinterpret_cast<std::uintptr_t>(text);
+    const auto first = reinterpret_cast<std::uintptr_t>(m_keptMarkers.get());
+    if (!first || at < first || at >= first + kKeptMarkers * sizeof(KeptMarker))
+        return false;
+    const KeptMarker &kept = m_keptMarkers[(at - first) / sizeof(KeptMarker)];
+    return kept.text == text && kept.length != 0;
+}
+
+bool KtDbDxfInFiler::matchSubclass(const wchar_t *text, const wchar_t *className)
+{
+    if (std::wcscmp(text, className) != 0)
+        return false;
+    if (isKeptMarker(text)) {
+        m_subclassMatch[1] = m_subclassMatch[0];
+        m_subclassMatch[0] = {text, className};
+    }
+    return true;
+}
+
 // The n ASCII bytes at value widened into the queue's text room sixteen characters a step (the
 // bytes were looked at in such steps): room for whole steps.
 inline void KtDbDxfInFiler::queueWidenedText(resbuf &slot, const unsigned char *value,
@@ -1406,6 +1488,9 @@ KtDbDxfInFiler::RunEnd KtDbDxfInFiler::queueBinaryRun(bool &sawPlotStyleType, bo
                 // Read over by the next group.
                 lastCode = code;
                 continue;
+            } else if (const wchar_t *kept =
+                               code == 0 || code == 100 ? keptMarker(value, n, left) : nullptr) {
+                slot.resval.rstring = const_cast<wchar_t *>(kept);
             } else {
                 // As queueWidenedText, with room for whole steps of sixteen.
                 const std::size_t need = (n + 16) / 16 * 16;
@@ -2138,6 +2223,9 @@ KtDbDxfInFiler::queueTextAt(const unsigned char *const d, const std::size_t coun
     }
     if (capturesText(code))
         captureText(code, value, named(), taken);
+    else if (const wchar_t *kept =
+                     code == 0 || code == 100 ? keptMarker(value, length, count - at) : nullptr)
+        slot.resval.rstring = const_cast<wchar_t *>(kept);
     else
         queueWidenedText(slot, value, length, es);
     return true;

@@ -18,6 +18,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -1036,5 +1037,104 @@ TEST(KtDbDxfInFiler, SymbolIdsOfTheNameOfTheRecordBefore)
             (void)filer.readResBuf(&rb); // the next record's group 0
         }
         erase(first, false);
+    }
+}
+
+// The record types and subclass markers of records read ahead one after another, in a binary
+// and a text file: of every length, more of them than the filer keeps and some with bytes no
+// ASCII text has, each comes back whole, a class name answers its marker and no other, and a
+// short marker met again is the filer's kept text, one address for the whole load, while the
+// others are widened into the queue as any text.
+TEST(KtDbDxfInFiler, RecordTypesAndMarkersOfEveryKindComeBackWhole)
+{
+    const int kRecords = 120;
+    const auto markerOf = [](int r) {
+        std::string m = "AcDb" + std::to_string(r % 60);
+        m.resize(1 + r % 22, static_cast<char>('a' + r % 26));
+        if (r % 17 == 5)
+            m += "\xC3\xA9"; // a byte of 0x80 or more: left to the stream
+        return m;
+    };
+    const auto typeOf = [](int r) { return r % 9 == 0 ? std::string(18, 'T') : "LINE"; };
+    const auto wide = [](const std::string &s) {
+        std::wstring w;
+        for (unsigned char c : s)
+            w += static_cast<wchar_t>(c);
+        return w;
+    };
+    BinaryGroups binary;
+    binary.text(0, "SECTION").text(2, "HEADER").text(9, "$ACADVER").text(1, "AC1015");
+    binary.text(9, "$HANDSEED").text(5, "FFFF").text(0, "ENDSEC").text(0, "LINE");
+    std::string text = "0\nSECTION\n2\nHEADER\n9\n$ACADVER\n1\nAC1015\n9\n$HANDSEED\n5\nFFFF\n"
+                       "0\nENDSEC\n0\nLINE\n";
+    for (int r = 0; r < kRecords; ++r) {
+        binary.text(100, "AcDbEntity").text(100, markerOf(r)).text(0, typeOf(r));
+        text += "100\nAcDbEntity\n100\n" + markerOf(r) + "\n0\n" + typeOf(r) + "\n";
+    }
+    binary.text(0, "EOF");
+    text += "0\nEOF\n";
+    // Class names live as long as the filer, as a class's name does.
+    std::vector<std::wstring> names;
+    for (int r = 0; r < kRecords; ++r)
+        names.push_back(wide(markerOf(r)));
+    const std::wstring entity = L"AcDbEntity";
+    for (const std::string *bytes : {&binary.bytes, &text}) {
+        SCOPED_TRACE(bytes == &text ? "text" : "binary");
+        KtDbDatabase db{false, true};
+        KtDbDxfInputStreamImp stream;
+        stream.openBytes(bytes->data(), bytes->size());
+        ASSERT_EQ(stream.setUp(), Tavo::eOk);
+        ASSERT_EQ(stream.preParseHeader(false), Tavo::eOk);
+        KtDbDxfInFiler filer(&stream, nullptr, &db);
+        resbuf rb{};
+        while (filer.readResBuf(&rb) == Tavo::eOk
+               && !(rb.restype == 0 && std::wcscmp(rb.resval.rstring, L"ENDSEC") == 0)) {
+        }
+        ASSERT_EQ(filer.readResBuf(&rb), Tavo::eOk); // the first LINE
+        // A text kept once is kept at the same address whenever it comes again.
+        std::map<std::wstring, const wchar_t *> kept;
+        const auto sameWhereKept = [&](const wchar_t *served) {
+            if (!filer.isKeptMarker(served))
+                return;
+            const auto at = kept.emplace(served, served).first;
+            EXPECT_EQ(at->second, served) << "kept again elsewhere: " << at->first;
+        };
+        for (int r = 0; r < kRecords; ++r) {
+            SCOPED_TRACE(r);
+            (void)filer.rewindFiler();
+            ASSERT_EQ(filer.parseGroupsInAdvance(), Tavo::eOk);
+            // Asked as the entity's class and its own, twice, and as another's in between.
+            for (int pass = 0; pass < 2; ++pass) {
+                EXPECT_FALSE(filer.atSubclassDataServed(names[(r + 1) % kRecords].c_str()));
+                EXPECT_TRUE(filer.atSubclassDataServed(entity.c_str()));
+            }
+            ASSERT_EQ(filer.readResBuf(&rb), Tavo::eOk);
+            EXPECT_EQ(rb.restype, 100);
+            EXPECT_STREQ(rb.resval.rstring, L"AcDbEntity");
+            // The first record fills the queue's slots one group at a time: the runs start
+            // with the second.
+            if (r > 0) {
+                EXPECT_TRUE(filer.isKeptMarker(rb.resval.rstring));
+            }
+            sameWhereKept(rb.resval.rstring);
+            for (int pass = 0; pass < 2; ++pass) {
+                EXPECT_FALSE(filer.atSubclassDataServed(entity.c_str()));
+                EXPECT_TRUE(filer.atSubclassDataServed(names[r].c_str()));
+            }
+            ASSERT_EQ(filer.readResBuf(&rb), Tavo::eOk);
+            EXPECT_EQ(rb.restype, 100);
+            EXPECT_EQ(rb.resval.rstring, names[r]);
+            if (markerOf(r).size() > 16 || r % 17 == 5) {
+                EXPECT_FALSE(filer.isKeptMarker(rb.resval.rstring));
+            }
+            sameWhereKept(rb.resval.rstring);
+            ASSERT_EQ(filer.readResBuf(&rb), Tavo::eOk);
+            EXPECT_EQ(rb.restype, 0);
+            EXPECT_EQ(rb.resval.rstring, wide(typeOf(r)));
+            if (typeOf(r) != "LINE") {
+                EXPECT_FALSE(filer.isKeptMarker(rb.resval.rstring));
+            }
+            sameWhereKept(rb.resval.rstring);
+        }
     }
 }
