@@ -315,9 +315,10 @@ private:
     Tavo::ErrorStatus takeNewReference(resbuf &slot, const unsigned char *value, std::size_t n,
                                        std::size_t left);
     // Whether the entity property cache takes a text group of code; captureText takes its n
-    // bytes there, queueWidenedText into the queue.
+    // bytes there (left bytes may be read at them), queueWidenedText into the queue.
     bool capturesText(short code) const;
-    void captureText(short code, const unsigned char *value, std::size_t n, Capture &taken);
+    void captureText(short code, const unsigned char *value, std::size_t n, std::size_t left,
+                     Capture &taken);
     void queueWidenedText(resbuf &slot, const unsigned char *value, std::size_t n,
                           Tavo::ErrorStatus &es);
 
@@ -419,6 +420,16 @@ private:
     std::wstring m_layoutText;
     std::wstring m_linetypeText;
     std::wstring m_layerText;
+
+    // The bytes the kept layer [0], linetype [1] and layout [2] texts were last widened from or
+    // found equal to, when sixteen or fewer (the rest zero); a length of zero when not known.
+    struct NameBytes
+    {
+        std::uint64_t bytes[2];
+        std::size_t length;
+    };
+
+    NameBytes m_nameBytes[3] = {};
     // Names found in the layer [0] and linetype [1] tables: every entity names its layer, and
     // a drawing has few. The views look into m_symbolNames.
     const KtDbDatabase *m_symbolDatabase = nullptr;

@@ -207,6 +207,9 @@ inline DxfQueueOp dxfQueueOpOf(int code)
 constexpr unsigned kDxfRunOpBits = 0x0f;
 constexpr unsigned kDxfRunCaptured = 0x10;
 constexpr unsigned kDxfRunEnds = 0x20;
+// A text the entity property cache takes in capture mode, and a record type or subclass marker.
+constexpr unsigned kDxfRunCapturedText = 0x40;
+constexpr unsigned kDxfRunMarker = 0x80;
 static_assert(static_cast<unsigned>(DxfQueueOp::Pointer) <= kDxfRunOpBits, "every decoding fits");
 
 // Indexed by the code's two bytes as they stand, so that no code needs a range check: codes
@@ -228,6 +231,10 @@ DxfRunSteps dxfRunMakeSteps()
             step |= kDxfRunCaptured;
         if (c == 0 || c >= 1000)
             step |= kDxfRunEnds;
+        if (c == 5 || c == 6 || c == 8 || c == 410)
+            step |= kDxfRunCapturedText;
+        if (c == 0 || c == 100)
+            step |= kDxfRunMarker;
         t.step[static_cast<std::uint16_t>(c)] = static_cast<unsigned char>(step);
     }
     return t;
@@ -1058,41 +1065,6 @@ __attribute__((always_inline)) inline Tavo::ErrorStatus KtDbDxfInFiler::finishPo
     return Tavo::eOk;
 }
 
-// The texts the entity property cache takes are taken from where they lie, as capture takes
-// them, and not kept in the queue.
-inline bool KtDbDxfInFiler::capturesText(short code) const
-{
-    return (m_flags & kCapture) && (code == 5 || code == 6 || code == 8 || code == 410);
-}
-
-__attribute__((always_inline)) inline void
-KtDbDxfInFiler::captureText(short code, const unsigned char *value, std::size_t n, Capture &taken)
-{
-    taken = Capture::Consumed;
-    if (code == 5) {
-        m_handle = dxfQueueHandleOf(value, n);
-        if (m_handle.isNull()) {
-            (void)record(Tavo::eBrokenHandle);
-            taken = Capture::Failed;
-        }
-        return;
-    }
-    std::wstring &kept = code == 6 ? m_linetypeText : code == 8 ? m_layerText : m_layoutText;
-    // Mostly the name the record before gave: kept as it stands, it still names the table
-    // record found for it last.
-    bool same = kept.size() == n;
-    for (std::size_t i = 0; same && i < n; ++i)
-        same = kept[i] == static_cast<wchar_t>(value[i]);
-    if (!same) {
-        if (kept.size() != n)
-            kept.resize(n);
-        dxfQueueWidenExactly(value, n, kept.data());
-        if (code != 410)
-            m_symbolTextFound[code == 8 ? 0 : 1] = false;
-    }
-    (code == 6 ? m_linetypeName : code == 8 ? m_layerName : m_layoutName) = kept.data();
-}
-
 namespace {
 
 // The masks that keep the first n bytes of two eight-byte words, for n up to sixteen.
@@ -1114,6 +1086,55 @@ constexpr DxfMarkerMasks dxfMarkerMasks()
 constexpr DxfMarkerMasks kDxfMarkerMasks = dxfMarkerMasks();
 
 } // namespace
+
+// The texts the entity property cache takes are taken from where they lie, as capture takes
+// them, and not kept in the queue.
+inline bool KtDbDxfInFiler::capturesText(short code) const
+{
+    return (m_flags & kCapture) && (code == 5 || code == 6 || code == 8 || code == 410);
+}
+
+__attribute__((always_inline)) inline void
+KtDbDxfInFiler::captureText(short code, const unsigned char *value, std::size_t n, std::size_t left,
+                            Capture &taken)
+{
+    taken = Capture::Consumed;
+    if (code == 5) {
+        m_handle = dxfQueueHandleOf(value, n);
+        if (m_handle.isNull()) {
+            (void)record(Tavo::eBrokenHandle);
+            taken = Capture::Failed;
+        }
+        return;
+    }
+    std::wstring &kept = code == 6 ? m_linetypeText : code == 8 ? m_layerText : m_layoutText;
+    NameBytes &known = m_nameBytes[code == 8 ? 0 : code == 6 ? 1 : 2];
+    // Mostly the name the record before gave: kept as it stands, it still names the table
+    // record found for it last. A short one is told by its bytes.
+    const bool short16 = n != 0 && n <= kKeptMarkerLength && left >= kKeptMarkerLength;
+    const std::uint64_t low =
+            short16 ? dxfQueueRaw<std::uint64_t>(value) & kDxfMarkerMasks.mask[n][0] : 0;
+    const std::uint64_t high =
+            short16 ? dxfQueueRaw<std::uint64_t>(value + 8) & kDxfMarkerMasks.mask[n][1] : 0;
+    if (short16 && known.length == n && known.bytes[0] == low && known.bytes[1] == high) {
+        (code == 6 ? m_linetypeName : code == 8 ? m_layerName : m_layoutName) = kept.data();
+        return;
+    }
+    known.length = 0;
+    bool same = kept.size() == n;
+    for (std::size_t i = 0; same && i < n; ++i)
+        same = kept[i] == static_cast<wchar_t>(value[i]);
+    if (short16)
+        known = {{low, high}, n};
+    if (!same) {
+        if (kept.size() != n)
+            kept.resize(n);
+        dxfQueueWidenExactly(value, n, kept.data());
+        if (code != 410)
+            m_symbolTextFound[code == 8 ? 0 : 1] = false;
+    }
+    (code == 6 ? m_linetypeName : code == 8 ? m_layerName : m_layoutName) = kept.data();
+}
 
 inline const wchar_t *KtDbDxfInFiler::keptMarker(const unsigned char *value, std::size_t n,
                                                  std::size_t left)
@@ -1278,7 +1299,7 @@ KtDbDxfInFiler::queueInPlace(resbuf &slot, Tavo::ErrorStatus &es, Capture &taken
             return false;
         const std::size_t n = static_cast<std::size_t>(length);
         if (capturesText(code))
-            captureText(code, value, n, taken);
+            captureText(code, value, n, left, taken);
         else
             queueWidenedText(slot, value, n, es);
         return true;
@@ -1476,9 +1497,9 @@ KtDbDxfInFiler::RunEnd KtDbDxfInFiler::queueBinaryRun(bool &sawPlotStyleType, bo
             if (static_cast<DxfQueueOp>(step & kDxfRunOpBits) == DxfQueueOp::Pointer) {
                 if (!sameReference(value, n, left, slot))
                     es = takeNewReference(slot, value, n, left);
-            } else if (captures && (code == 5 || code == 6 || code == 8 || code == 410)) {
+            } else if (captures && (step & kDxfRunCapturedText)) {
                 Capture taken = Capture::Kept;
-                captureText(code, value, n, taken);
+                captureText(code, value, n, left, taken);
                 if (taken == Capture::Failed) {
                     ++groups;
                     lastCode = code;
@@ -1489,7 +1510,7 @@ KtDbDxfInFiler::RunEnd KtDbDxfInFiler::queueBinaryRun(bool &sawPlotStyleType, bo
                 lastCode = code;
                 continue;
             } else if (const wchar_t *kept =
-                               code == 0 || code == 100 ? keptMarker(value, n, left) : nullptr) {
+                               (step & kDxfRunMarker) ? keptMarker(value, n, left) : nullptr) {
                 slot.resval.rstring = const_cast<wchar_t *>(kept);
             } else {
                 // As queueWidenedText, with room for whole steps of sixteen.
@@ -1628,11 +1649,14 @@ KtDbDxfInFiler::Capture KtDbDxfInFiler::capture(bool &sawPlotStyleType, bool &sa
         return Capture::Consumed;
     case 6:
         m_symbolTextFound[1] = false;
+        m_nameBytes[1].length = 0;
         return keepText(m_linetypeName, m_linetypeText);
     case 8:
         m_symbolTextFound[0] = false;
+        m_nameBytes[0].length = 0;
         return keepText(m_layerName, m_layerText);
     case 410:
+        m_nameBytes[2].length = 0;
         return keepText(m_layoutName, m_layoutText);
     case 38:
         m_elevation = g.resval.rreal;
@@ -2222,7 +2246,7 @@ KtDbDxfInFiler::queueTextAt(const unsigned char *const d, const std::size_t coun
         return true;
     }
     if (capturesText(code))
-        captureText(code, value, named(), taken);
+        captureText(code, value, named(), count - at, taken);
     else if (const wchar_t *kept =
                      code == 0 || code == 100 ? keptMarker(value, length, count - at) : nullptr)
         slot.resval.rstring = const_cast<wchar_t *>(kept);

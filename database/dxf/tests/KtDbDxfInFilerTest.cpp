@@ -1138,3 +1138,60 @@ TEST(KtDbDxfInFiler, RecordTypesAndMarkersOfEveryKindComeBackWhole)
         }
     }
 }
+
+// The names a record gives, its records read ahead and group by group in turn: a name given
+// again by the record before is the one kept, whichever way either was read, and one that
+// differs in any byte, or only in length, is taken anew.
+TEST(KtDbDxfInFiler, NamesOfRecordsReadAheadAndGroupByGroupInTurn)
+{
+    const std::string names[] = {"WALLS",
+                                 "WALLS",
+                                 "WALLT",
+                                 "WALLS",
+                                 "WALLS",
+                                 "WALL",
+                                 "WALLS",
+                                 "WALLS",
+                                 "ABCDEFGHIJKLMNOP",
+                                 "ABCDEFGHIJKLMNOQ",
+                                 "ABCDEFGHIJKLMNOPQ",
+                                 "ABCDEFGHIJKLMNOP",
+                                 "WALLS"};
+    const int kRecords = static_cast<int>(std::size(names));
+    BinaryGroups file;
+    file.text(0, "SECTION").text(2, "HEADER").text(9, "$ACADVER").text(1, "AC1015");
+    file.text(9, "$HANDSEED").text(5, "FFFF").text(0, "ENDSEC").text(0, "LINE");
+    for (const std::string &name : names)
+        file.text(8, name).text(6, name).text(410, name).text(0, "LINE");
+    file.text(0, "EOF");
+    // Each record read ahead or group by group as the bits of way tell.
+    for (unsigned way = 0; way < 16; ++way) {
+        SCOPED_TRACE(way);
+        KtDbDatabase db{false, true};
+        KtDbDxfInputStreamImp stream;
+        stream.openBytes(file.bytes.data(), file.bytes.size());
+        ASSERT_EQ(stream.setUp(), Tavo::eOk);
+        ASSERT_EQ(stream.preParseHeader(false), Tavo::eOk);
+        KtDbDxfInFiler filer(&stream, nullptr, &db);
+        resbuf rb{};
+        while (filer.readResBuf(&rb) == Tavo::eOk
+               && !(rb.restype == 0 && std::wcscmp(rb.resval.rstring, L"ENDSEC") == 0)) {
+        }
+        ASSERT_EQ(filer.readResBuf(&rb), Tavo::eOk); // the first LINE
+        for (int r = 0; r < kRecords; ++r) {
+            SCOPED_TRACE(r);
+            (void)filer.rewindFiler();
+            if (way >> (r % 4) & 1)
+                ASSERT_EQ(filer.parseGroupsInAdvance(), Tavo::eOk);
+            filer.setCaptureMode(true);
+            while (filer.readResBuf(&rb) == Tavo::eOk && rb.restype != 0) {
+            }
+            ASSERT_EQ(rb.restype, 0);
+            const std::wstring name(names[r].begin(), names[r].end());
+            ASSERT_TRUE(filer.layerName() && filer.linetypeName() && filer.layoutName());
+            EXPECT_EQ(filer.layerName(), name);
+            EXPECT_EQ(filer.linetypeName(), name);
+            EXPECT_EQ(filer.layoutName(), name);
+        }
+    }
+}
