@@ -652,6 +652,9 @@ Tavo::ErrorStatus KtDbDxfInController::doEntityDxfin(bool, bool handlesFromFile)
         if (m_typeNameClass && m_typeNameClass == m_fixedClass
             && (name == m_entityTypeText || dxfObjSameName(name, m_entityTypeName))) {
             sameType = true;
+            // The first of a run is mostly read before the look-ahead starts, not kept.
+            if (name != m_entityTypeText && m_pFiler->isKeptMarker(name))
+                m_entityTypeText = name;
         } else {
             m_typeNameClass = nullptr;
             if (dxfObjIs(name, L"ACAD_ZOMBIE_ENTITY"))
