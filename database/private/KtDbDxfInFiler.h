@@ -465,9 +465,11 @@ private:
 
     static constexpr std::size_t kKeptMarkers = 32;
     static constexpr std::size_t kKeptMarkerLength = 16;
-    // The kept copy of the marker text of n bytes at value (left bytes may be read there), taken
-    // or made; null when it is none of them and its place is taken.
-    const wchar_t *keptMarker(const unsigned char *value, std::size_t n, std::size_t left);
+    // The kept copy in markers (the filer's table) of the marker text of n bytes at value (left
+    // bytes may be read there), taken or made; null when it is none of them and its place is
+    // taken.
+    const wchar_t *keptMarker(KeptMarker *markers, const unsigned char *value, std::size_t n,
+                              std::size_t left);
     const wchar_t *keepNewMarker(KeptMarker &place, std::uint64_t low, std::uint64_t high,
                                  std::size_t n);
 

@@ -1136,17 +1136,17 @@ KtDbDxfInFiler::captureText(short code, const unsigned char *value, std::size_t 
     (code == 6 ? m_linetypeName : code == 8 ? m_layerName : m_layoutName) = kept.data();
 }
 
-inline const wchar_t *KtDbDxfInFiler::keptMarker(const unsigned char *value, std::size_t n,
-                                                 std::size_t left)
+inline const wchar_t *KtDbDxfInFiler::keptMarker(KeptMarker *markers, const unsigned char *value,
+                                                 std::size_t n, std::size_t left)
 {
-    if (n == 0 || n > kKeptMarkerLength || left < kKeptMarkerLength || !m_keptMarkers)
+    if (n == 0 || n > kKeptMarkerLength || left < kKeptMarkerLength || !markers)
         return nullptr;
     const std::uint64_t low = dxfQueueRaw<std::uint64_t>(value) & kDxfMarkerMasks.mask[n][0];
     const std::uint64_t high = dxfQueueRaw<std::uint64_t>(value + 8) & kDxfMarkerMasks.mask[n][1];
     const std::size_t at = static_cast<std::size_t>(
             ((low + high * 0x9E3779B97F4A7C15ull + n) * 0x9E3779B97F4A7C15ull) >> 59);
     static_assert(kKeptMarkers == 32, "the place is the hash's top five bits");
-    KeptMarker &place = m_keptMarkers[at];
+    KeptMarker &place = markers[at];
     if (place.length == n && place.bytes[0] == low && place.bytes[1] == high)
         return place.text;
     return keepNewMarker(place, low, high, n);
@@ -1383,6 +1383,7 @@ KtDbDxfInFiler::RunEnd KtDbDxfInFiler::queueBinaryRun(bool &sawPlotStyleType, bo
     short lastCode = 0;
     RunEnd result = RunEnd::Group;
     const bool captures = (m_flags & kCapture) != 0;
+    KeptMarker *const markers = m_keptMarkers.get();
     // The queue's text room is kept here as well: where the next text goes and the characters
     // left after it in the current block (none before the first block).
     wchar_t *room = nullptr;
@@ -1494,9 +1495,14 @@ KtDbDxfInFiler::RunEnd KtDbDxfInFiler::queueBinaryRun(bool &sawPlotStyleType, bo
             const std::size_t n = static_cast<std::size_t>(length);
             take();
             p += 3 + n;
+            // The status and es are eOk as the run goes on: only a new reference and the room
+            // for a text can change them here.
             if (static_cast<DxfQueueOp>(step & kDxfRunOpBits) == DxfQueueOp::Pointer) {
-                if (!sameReference(value, n, left, slot))
+                if (!sameReference(value, n, left, slot)) {
                     es = takeNewReference(slot, value, n, left);
+                    if (es != Tavo::eOk || m_status != Tavo::eOk)
+                        goto textFailed;
+                }
             } else if (captures && (step & kDxfRunCapturedText)) {
                 Capture taken = Capture::Kept;
                 captureText(code, value, n, left, taken);
@@ -1509,8 +1515,9 @@ KtDbDxfInFiler::RunEnd KtDbDxfInFiler::queueBinaryRun(bool &sawPlotStyleType, bo
                 // Read over by the next group.
                 lastCode = code;
                 continue;
-            } else if (const wchar_t *kept =
-                               (step & kDxfRunMarker) ? keptMarker(value, n, left) : nullptr) {
+            } else if (const wchar_t *kept = (step & kDxfRunMarker)
+                                                     ? keptMarker(markers, value, n, left)
+                                                     : nullptr) {
                 slot.resval.rstring = const_cast<wchar_t *>(kept);
             } else {
                 // As queueWidenedText, with room for whole steps of sixteen.
@@ -1524,27 +1531,33 @@ KtDbDxfInFiler::RunEnd KtDbDxfInFiler::queueBinaryRun(bool &sawPlotStyleType, bo
                     copy = queueTextRoom(need - 1);
                     takeRoom();
                 }
-                if (copy) {
-                    KtDbDxfInputStreamImp::widenInPlace(value, n, copy);
-                    copy[n] = L'\0';
-                    slot.resval.rstring = copy;
-                } else {
+                if (!copy) {
                     es = record(Tavo::eOutOfMemory);
+                    goto textFailed;
                 }
-            }
-            if (es != Tavo::eOk || m_status != Tavo::eOk) {
-                ++groups;
-                lastCode = code;
-                result = RunEnd::Failed;
-                goto failed;
+                KtDbDxfInputStreamImp::widenInPlace(value, n, copy);
+                copy[n] = L'\0';
+                slot.resval.rstring = copy;
             }
             break;
+        textFailed:
+            ++groups;
+            lastCode = code;
+            result = RunEnd::Failed;
+            goto failed;
         }
         }
         if (static_cast<DxfQueueOp>(step & kDxfRunOpBits) != DxfQueueOp::Point)
             lastCode = code;
         if (step & kDxfRunCaptured) {
             currentMarks();
+            // The colour index, mostly the only number of the properties a record gives, is
+            // stored as capture stores it.
+            if (code == 62) {
+                m_colorIndex = slot.resval.rint;
+                marked = next;
+                continue;
+            }
             const Capture c = capture(sawType, sawId);
             marked = next;
             if (c == Capture::Failed) {
@@ -2247,8 +2260,9 @@ KtDbDxfInFiler::queueTextAt(const unsigned char *const d, const std::size_t coun
     }
     if (capturesText(code))
         captureText(code, value, named(), count - at, taken);
-    else if (const wchar_t *kept =
-                     code == 0 || code == 100 ? keptMarker(value, length, count - at) : nullptr)
+    else if (const wchar_t *kept = code == 0 || code == 100 ? keptMarker(m_keptMarkers.get(), value,
+                                                                         length, count - at)
+                                                            : nullptr)
         slot.resval.rstring = const_cast<wchar_t *>(kept);
     else
         queueWidenedText(slot, value, length, es);
