@@ -220,7 +220,14 @@ public:
     /// The text of a group 5 or 105 as the filer's handle: eBrokenHandle for a zero handle,
     /// eBadDxfSequence for another group; the filer status.
     Tavo::ErrorStatus parseHandle(const resbuf &rb);
-    void setCaptureMode(bool on);
+
+    void setCaptureMode(bool on)
+    {
+        if (on)
+            m_flags |= kCapture;
+        else
+            m_flags &= ~kCapture;
+    }
 
     // The entity property cache.
     const KtDbHandle &handle() const { return m_handle; }
@@ -289,6 +296,7 @@ private:
     Tavo::ErrorStatus queueRecord();
     // queueRecord for a file whose groups are decoded in place (inPlace) or not.
     template <bool inPlace> Tavo::ErrorStatus queueRecordOf();
+
     Tavo::ErrorStatus nextGroup();
     Tavo::ErrorStatus decodeInto(resbuf &target);
     Tavo::ErrorStatus convert(resbuf &target, bool lookAhead);
@@ -305,6 +313,11 @@ private:
     // Where a run of groups decoded in place stopped: before a group the general step is to
     // read, at the record's end, or at a failure (its status in es or recorded).
     enum class RunEnd { Group, Record, Failed };
+    // The rest of queueRecordOf after its first run stopped as run tells, with the marks and
+    // status it left.
+    template <bool inPlace>
+    Tavo::ErrorStatus queueRecordAfter(RunEnd run, bool sawPlotStyleType, bool sawPlotStyleId,
+                                       Tavo::ErrorStatus es);
     // Decodes the groups of a binary file in place into the queue one after another, as the
     // general step of queueRecordOf would, until it meets one that step is to read.
     RunEnd queueBinaryRun(bool &sawPlotStyleType, bool &sawPlotStyleId, Tavo::ErrorStatus &es);

@@ -1934,14 +1934,6 @@ bool KtDbDxfInFiler::atEmbeddedObjectStart()
     return false;
 }
 
-void KtDbDxfInFiler::setCaptureMode(bool on)
-{
-    if (on)
-        m_flags |= kCapture;
-    else
-        m_flags &= ~kCapture;
-}
-
 // ---- look-ahead -----------------------------------------------------------------------------
 
 Tavo::ErrorStatus KtDbDxfInFiler::parseGroupsInAdvance()
@@ -1982,23 +1974,39 @@ Tavo::ErrorStatus KtDbDxfInFiler::queueRecord()
 
 template <bool inPlace> Tavo::ErrorStatus KtDbDxfInFiler::queueRecordOf()
 {
-    KtDbDxfInputStreamImp &s = *m_stream;
     // Reset after every group kept, as each read of readResBuf starts anew.
     bool sawPlotStyleType = false;
     bool sawPlotStyleId = false;
     Tavo::ErrorStatus es = Tavo::eOk;
-    for (;;) {
-        {
-            const RunEnd run = inPlace ? queueBinaryRun(sawPlotStyleType, sawPlotStyleId, es)
-                                       : queueTextRun(sawPlotStyleType, sawPlotStyleId, es);
+    // Mostly one run reads the whole record: the general steps are out of line.
+    const RunEnd run = inPlace ? queueBinaryRun(sawPlotStyleType, sawPlotStyleId, es)
+                               : queueTextRun(sawPlotStyleType, sawPlotStyleId, es);
+    if (run == RunEnd::Record) {
+        m_flags &= ~(kQueue | kCapture | kPushBack);
+        m_status = Tavo::eOk;
+        return Tavo::eOk;
+    }
+    return queueRecordAfter<inPlace>(run, sawPlotStyleType, sawPlotStyleId, es);
+}
+
+template <bool inPlace>
+__attribute__((noinline)) Tavo::ErrorStatus
+KtDbDxfInFiler::queueRecordAfter(RunEnd run, bool sawPlotStyleType, bool sawPlotStyleId,
+                                 Tavo::ErrorStatus es)
+{
+    KtDbDxfInputStreamImp &s = *m_stream;
+    for (bool first = true;; first = false) {
+        if (!first) {
+            run = inPlace ? queueBinaryRun(sawPlotStyleType, sawPlotStyleId, es)
+                          : queueTextRun(sawPlotStyleType, sawPlotStyleId, es);
             if (run == RunEnd::Record) {
                 m_flags &= ~(kQueue | kCapture | kPushBack);
                 m_status = Tavo::eOk;
                 return Tavo::eOk;
             }
-            if (run == RunEnd::Failed)
-                break;
         }
+        if (run == RunEnd::Failed)
+            break;
         resbuf *slot = queueSlot();
         if (!slot) {
             es = record(Tavo::eOutOfMemory);
