@@ -2125,6 +2125,11 @@ KtDbDxfInFiler::RunEnd KtDbDxfInFiler::queueTextRun(bool &sawPlotStyleType, bool
             continue;
         const short code = slot.restype;
         if (dxfInMayCapture(code)) {
+            // As in a binary run: the colour index stored as capture stores it.
+            if (code == 62) {
+                m_colorIndex = slot.resval.rint;
+                continue;
+            }
             const Capture c = capture(sawPlotStyleType, sawPlotStyleId);
             if (c == Capture::Failed) {
                 failed = true;
