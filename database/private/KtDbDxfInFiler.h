@@ -23,6 +23,7 @@
 #include <vector>
 
 class KtDbDxfInController;
+class KtRxClass;
 class KtDbDxfInputStreamImp;
 
 /// One per file, made by the input controller over its stream. Statuses are sticky: after the
@@ -185,22 +186,21 @@ public:
         return true;
     }
 
-    /// atSubclassData in place. className is a class's name: it lasts as long as the filer and
-    /// its text never changes, so a kept marker that matched it once matches it by address.
-    bool atSubclassDataServed(const wchar_t *className)
+    /// atSubclassData in place, for the name of cls: a kept marker found to be it once is it
+    /// by address, without the name asked again.
+    bool atSubclassDataServed(const KtRxClass *cls)
     {
         peekServed();
         const wchar_t *const text = m_cur->resval.rstring;
         if (m_cur->restype != 100 || !text)
             return false;
-        if (className
-            && ((text == m_subclassMatch[0].text && className == m_subclassMatch[0].name)
-                || (text == m_subclassMatch[1].text && className == m_subclassMatch[1].name)
-                || matchSubclass(text, className))) {
+        if (cls
+            && ((text == m_subclassMatch[0].text && cls == m_subclassMatch[0].cls)
+                || (text == m_subclassMatch[1].text && cls == m_subclassMatch[1].cls))) {
             m_status = Tavo::eOk;
             return true;
         }
-        return atOtherSubclass(className);
+        return atSubclassByName(text, cls);
     }
 
     /// Whether text is a record type or subclass marker the filer keeps for the whole load: two
@@ -493,12 +493,13 @@ private:
     struct SubclassMatch
     {
         const wchar_t *text = nullptr;
-        const wchar_t *name = nullptr;
+        const KtRxClass *cls = nullptr;
     };
 
     SubclassMatch m_subclassMatch[2];
-    // Whether text is className, kept among the matches when text is a kept marker.
-    bool matchSubclass(const wchar_t *text, const wchar_t *className);
+    // The end of atSubclassDataServed by the name of cls, a kept marker found equal to it kept
+    // among the matches.
+    bool atSubclassByName(const wchar_t *text, const KtRxClass *cls);
     // The reference a binary run resolved last: the text's bytes (up to eight, as they lie, the
     // rest zero), its length, and the entity name made of it. The entities of a block name
     // their owner alike, one after another.

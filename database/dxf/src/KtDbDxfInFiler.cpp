@@ -7,6 +7,7 @@
 #include "KtDbFilerController.h"
 #include "KtDbStub.h"
 #include "KtGePoint3d.h"
+#include "KtRxClass.h"
 #include "KtStringImp.h"
 #include "PvDbDxfGroupKind.h"
 #include "PvEscapeText.h"
@@ -1183,15 +1184,18 @@ bool KtDbDxfInFiler::isKeptMarker(const wchar_t *text) const
     return kept.text == text && kept.length != 0;
 }
 
-bool KtDbDxfInFiler::matchSubclass(const wchar_t *text, const wchar_t *className)
+bool KtDbDxfInFiler::atSubclassByName(const wchar_t *text, const KtRxClass *cls)
 {
-    if (std::wcscmp(text, className) != 0)
-        return false;
-    if (isKeptMarker(text)) {
-        m_subclassMatch[1] = m_subclassMatch[0];
-        m_subclassMatch[0] = {text, className};
+    const wchar_t *const className = cls ? cls->name() : nullptr;
+    if (className && std::wcscmp(text, className) == 0) {
+        if (isKeptMarker(text)) {
+            m_subclassMatch[1] = m_subclassMatch[0];
+            m_subclassMatch[0] = {text, cls};
+        }
+        m_status = Tavo::eOk;
+        return true;
     }
-    return true;
+    return atOtherSubclass(className);
 }
 
 // The n ASCII bytes at value widened into the queue's text room sixteen characters a step (the

@@ -2,12 +2,18 @@
 // entity property cache and the look-ahead.
 #include "KtDbDxfInFiler.h"
 
+#include "KtDbBlockReference.h"
+#include "KtDbCircle.h"
 #include "KtDbDatabase.h"
 #include "KtDbDictionary.h"
 #include "KtDbDxfInputStreamImp.h"
+#include "KtDbEntity.h"
 #include "KtDbFilerController.h"
 #include "KtDbHandleTable.h"
 #include "KtDbImpDatabase.h"
+#include "KtDbLayerTableRecord.h"
+#include "KtDbLine.h"
+#include "KtDbPolyline.h"
 #include "KtDbPredefinedClasses.h"
 #include "KtDbStub.h"
 #include "KtGePoint3d.h"
@@ -1042,13 +1048,31 @@ TEST(KtDbDxfInFiler, SymbolIdsOfTheNameOfTheRecordBefore)
 
 // The record types and subclass markers of records read ahead one after another, in a binary
 // and a text file: of every length, more of them than the filer keeps and some with bytes no
-// ASCII text has, each comes back whole, a class name answers its marker and no other, and a
+// ASCII text has, each comes back whole, a class answers its own marker and no other, and a
 // short marker met again is the filer's kept text, one address for the whole load, while the
 // others are widened into the queue as any text.
 TEST(KtDbDxfInFiler, RecordTypesAndMarkersOfEveryKindComeBackWhole)
 {
+    if (!KtRxModuleGlobal::GetInstance())
+        InitializeKtRxSystem();
+    ktdbRxInitPredefinedClasses();
+    // Classes of names of 7 to 20 characters, kept and not.
+    const KtRxClass *const classes[] = {KtDbLine::desc(),           KtDbCircle::desc(),
+                                        KtDbPolyline::desc(),       KtDbDictionary::desc(),
+                                        KtDbBlockReference::desc(), KtDbLayerTableRecord::desc()};
+    const int kClasses = static_cast<int>(std::size(classes));
     const int kRecords = 120;
-    const auto markerOf = [](int r) {
+    const auto narrow = [](const wchar_t *w) {
+        std::string s;
+        for (; *w; ++w)
+            s += static_cast<char>(*w);
+        return s;
+    };
+    // Every third record names a class; the others give a marker of no class.
+    const auto classOf = [&](int r) { return r % 3 == 0 ? classes[r / 3 % kClasses] : nullptr; };
+    const auto markerOf = [&](int r) {
+        if (const KtRxClass *cls = classOf(r))
+            return narrow(cls->name());
         std::string m = "AcDb" + std::to_string(r % 60);
         m.resize(1 + r % 22, static_cast<char>('a' + r % 26));
         if (r % 17 == 5)
@@ -1073,11 +1097,7 @@ TEST(KtDbDxfInFiler, RecordTypesAndMarkersOfEveryKindComeBackWhole)
     }
     binary.text(0, "EOF");
     text += "0\nEOF\n";
-    // Class names live as long as the filer, as a class's name does.
-    std::vector<std::wstring> names;
-    for (int r = 0; r < kRecords; ++r)
-        names.push_back(wide(markerOf(r)));
-    const std::wstring entity = L"AcDbEntity";
+    const KtRxClass *const entity = KtDbEntity::desc();
     for (const std::string *bytes : {&binary.bytes, &text}) {
         SCOPED_TRACE(bytes == &text ? "text" : "binary");
         KtDbDatabase db{false, true};
@@ -1103,10 +1123,10 @@ TEST(KtDbDxfInFiler, RecordTypesAndMarkersOfEveryKindComeBackWhole)
             SCOPED_TRACE(r);
             (void)filer.rewindFiler();
             ASSERT_EQ(filer.parseGroupsInAdvance(), Tavo::eOk);
-            // Asked as the entity's class and its own, twice, and as another's in between.
+            // Asked as the entity's class and as others, twice.
             for (int pass = 0; pass < 2; ++pass) {
-                EXPECT_FALSE(filer.atSubclassDataServed(names[(r + 1) % kRecords].c_str()));
-                EXPECT_TRUE(filer.atSubclassDataServed(entity.c_str()));
+                EXPECT_FALSE(filer.atSubclassDataServed(classes[r % kClasses]));
+                EXPECT_TRUE(filer.atSubclassDataServed(entity));
             }
             ASSERT_EQ(filer.readResBuf(&rb), Tavo::eOk);
             EXPECT_EQ(rb.restype, 100);
@@ -1117,14 +1137,16 @@ TEST(KtDbDxfInFiler, RecordTypesAndMarkersOfEveryKindComeBackWhole)
                 EXPECT_TRUE(filer.isKeptMarker(rb.resval.rstring));
             }
             sameWhereKept(rb.resval.rstring);
+            const KtRxClass *const own = classOf(r);
             for (int pass = 0; pass < 2; ++pass) {
-                EXPECT_FALSE(filer.atSubclassDataServed(entity.c_str()));
-                EXPECT_TRUE(filer.atSubclassDataServed(names[r].c_str()));
+                EXPECT_FALSE(filer.atSubclassDataServed(entity));
+                for (const KtRxClass *cls : classes)
+                    EXPECT_EQ(filer.atSubclassDataServed(cls), cls == own) << narrow(cls->name());
             }
             ASSERT_EQ(filer.readResBuf(&rb), Tavo::eOk);
             EXPECT_EQ(rb.restype, 100);
-            EXPECT_EQ(rb.resval.rstring, names[r]);
-            if (markerOf(r).size() > 16 || r % 17 == 5) {
+            EXPECT_EQ(rb.resval.rstring, wide(markerOf(r)));
+            if (markerOf(r).size() > 16 || (!own && r % 17 == 5)) {
                 EXPECT_FALSE(filer.isKeptMarker(rb.resval.rstring));
             }
             sameWhereKept(rb.resval.rstring);
