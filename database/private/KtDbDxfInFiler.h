@@ -375,6 +375,9 @@ private:
     RunEnd queueTextRun(bool &sawPlotStyleType, bool &sawPlotStyleId, Tavo::ErrorStatus &es);
     Capture capture(bool &sawPlotStyleType, bool &sawPlotStyleId);
     void clearCache();
+    // The rare steps of clearCache.
+    void clearGivenColor();
+    void clearTypeName();
     void releaseContent(resbuf &item);
     // Room for a text of length characters and its terminator: in the current group's block for
     // the current group, among the queued texts for a queued group.
@@ -385,6 +388,10 @@ private:
     resbuf *queueSlot();
     // Empties the queue; its texts' room is used again from the start.
     void clearQueue();
+    // The rare steps of clearQueue: the bytes the slots own given back, and the room of a
+    // record of many groups.
+    void releaseQueuedChunks();
+    void shrinkQueue();
     static void keepName(wchar_t *&name, std::wstring &kept, const wchar_t *text);
     Tavo::ErrorStatus haltAtBoundary();
     Tavo::ErrorStatus haltAtQueued(resbuf &g);

@@ -594,20 +594,31 @@ void KtDbDxfInFiler::clearCache()
     m_plotStyleId = KtDbObjectId::kNull;
     m_entityName = 0;
     m_handle = KtDbHandle();
-    // Only groups 420 and 430 change the colour from none.
-    if (m_flags & kColorGiven) {
-        m_color = KtCmColor();
-        (void)m_color.setColorMethod(KtCmEntityColor::kNone);
-    }
+    // Only groups 420 and 430 change the colour from none; a record mostly gives neither, nor a
+    // type name: what they need is out of line.
+    if (m_flags & kColorGiven)
+        clearGivenColor();
     m_plotStyleType = 0;
     m_visibility = -9999;
     m_lineweight = -9999;
     m_flags &= ~(kTransparencyGiven | kCapture | kHalt | kColorGiven);
-    dxfInFreeString(m_typeName);
+    if (m_typeName)
+        clearTypeName();
     // The kept names' texts stay for the next record's.
     m_layerName = nullptr;
     m_layoutName = nullptr;
     m_linetypeName = nullptr;
+}
+
+__attribute__((noinline)) void KtDbDxfInFiler::clearGivenColor()
+{
+    m_color = KtCmColor();
+    (void)m_color.setColorMethod(KtCmEntityColor::kNone);
+}
+
+__attribute__((noinline)) void KtDbDxfInFiler::clearTypeName()
+{
+    dxfInFreeString(m_typeName);
 }
 
 Tavo::ErrorStatus KtDbDxfInFiler::rewindFiler()
@@ -860,7 +871,20 @@ void KtDbDxfInFiler::clearQueue()
 {
     // Only bytes are owned by a slot: a queue that held none keeps its slots as they stand,
     // their codes read over by the next groups.
-    for (std::size_t i = 0; m_queueChunks && i < m_queueEnd; ++i) {
+    if (m_queueChunks)
+        releaseQueuedChunks();
+    m_queueChunks = false;
+    m_queueFirst = m_queueEnd = 0;
+    m_textBlock = 0;
+    m_textUsed = 0;
+    // What a record of many groups needed goes back for the objects read after it.
+    if ((m_queue.size() > kKeptSlots && m_cur == &m_own) || m_textBlocks.size() > kKeptTextBlocks)
+        shrinkQueue();
+}
+
+__attribute__((noinline)) void KtDbDxfInFiler::releaseQueuedChunks()
+{
+    for (std::size_t i = 0; i < m_queueEnd; ++i) {
         resbuf &slot = m_queue[i];
         if (slot.restype != RB_NO_CODE) {
             releaseContent(slot);
@@ -868,11 +892,10 @@ void KtDbDxfInFiler::clearQueue()
             std::memset(&slot.resval, 0, sizeof slot.resval);
         }
     }
-    m_queueChunks = false;
-    m_queueFirst = m_queueEnd = 0;
-    m_textBlock = 0;
-    m_textUsed = 0;
-    // What a record of many groups needed goes back for the objects read after it.
+}
+
+__attribute__((noinline)) void KtDbDxfInFiler::shrinkQueue()
+{
     if (m_queue.size() > kKeptSlots && m_cur == &m_own) {
         m_queue.clear();
         m_queue.shrink_to_fit();
