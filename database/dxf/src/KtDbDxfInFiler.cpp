@@ -2289,8 +2289,18 @@ KtDbDxfInFiler::queueTextAt(const unsigned char *const d, const std::size_t coun
     take();
     const unsigned char *const value = d + at;
     pass.add(static_cast<short>(code), next, at, length, false);
-    // A handle or a name is read up to a zero byte in the line, as from the text copied.
-    const auto named = [&]() {
+    // A handle or a name is read up to a zero byte in the line, as from the text copied; a short
+    // one is looked at in one step.
+    const auto named = [&]() -> std::size_t {
+#if defined(__SSE2__)
+        if (length <= 16 && count - at >= 16) {
+            const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i *>(value));
+            const unsigned zeros = static_cast<unsigned>(_mm_movemask_epi8(
+                                           _mm_cmpeq_epi8(chunk, _mm_setzero_si128())))
+                                   & ((1u << length) - 1u);
+            return zeros ? static_cast<std::size_t>(__builtin_ctz(zeros)) : length;
+        }
+#endif
         return std::memchr(value, 0, length) ? std::strlen(reinterpret_cast<const char *>(value))
                                              : length;
     };

@@ -959,6 +959,9 @@ TEST(KtDbDxfInFiler, TextRecordReadAheadAsGroupByGroup)
             {"a flag of 2", "290\n2\n"},
             {"a handle that is no number", "5\n2G\n"},
             {"a handle with a zero byte", std::string("5\n2A\0B\n330\n1F\0\n", 16)},
+            {"names with a zero byte",
+             std::string("8\nWA\0LLS\n6\n", 12) + std::string(15, 'D') + std::string(1, '\0')
+                     + "\n410\n" + std::string(20, 'P') + std::string(1, '\0') + "X\n"},
             {"an ordinary point without its y", "10\n1.0\n40\n2.0\n"},
             {"a code refused", "103\nx\n"},
             {"a code too large", "70000\nx\n"},
