@@ -201,8 +201,13 @@ public:
     Tavo::ErrorStatus putOnPlotStyToLayers();
 
     // Accessors.
-    KtDbObjectId getLayer0Id();
-    KtDbObjectId getByLayerLinetypeId();
+    // Looked up once and kept: every entity read takes them as its defaults.
+    KtDbObjectId getLayer0Id() { return (m_flags & kLayer0Cached) ? m_layer0Id : findLayer0Id(); }
+
+    KtDbObjectId getByLayerLinetypeId()
+    {
+        return (m_flags & kByLayerCached) ? m_byLayerId : findByLayerLinetypeId();
+    }
 
     KtDb::KtDbDwgVersion version() const { return m_version; }
 
@@ -246,10 +251,18 @@ public:
 
     /// Whether the host's user asks to stop.
     bool userBreak() const;
+
     /// One step of the progress meter, when there is one.
-    void meterProgress();
+    void meterProgress()
+    {
+        if (m_pMeter)
+            stepProgressMeter();
+    }
 
 private:
+    KtDbObjectId findLayer0Id();
+    KtDbObjectId findByLayerLinetypeId();
+    void stepProgressMeter();
     /// The host's progress meter, its limit by the file's size and its caption naming the file.
     void startProgressMeter();
     void report(const wchar_t *format, ...);
