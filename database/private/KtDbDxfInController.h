@@ -201,8 +201,13 @@ public:
     Tavo::ErrorStatus putOnPlotStyToLayers();
 
     // Accessors.
-    KtDbObjectId getLayer0Id();
-    KtDbObjectId getByLayerLinetypeId();
+    // Looked up once and kept: every entity read takes them as its defaults.
+    KtDbObjectId getLayer0Id() { return (m_flags & kLayer0Cached) ? m_layer0Id : findLayer0Id(); }
+
+    KtDbObjectId getByLayerLinetypeId()
+    {
+        return (m_flags & kByLayerCached) ? m_byLayerId : findByLayerLinetypeId();
+    }
 
     KtDb::KtDbDwgVersion version() const { return m_version; }
 
@@ -246,10 +251,18 @@ public:
 
     /// Whether the host's user asks to stop.
     bool userBreak() const;
+
     /// One step of the progress meter, when there is one.
-    void meterProgress();
+    void meterProgress()
+    {
+        if (m_pMeter)
+            stepProgressMeter();
+    }
 
 private:
+    KtDbObjectId findLayer0Id();
+    KtDbObjectId findByLayerLinetypeId();
+    void stepProgressMeter();
     /// The host's progress meter, its limit by the file's size and its caption naming the file.
     void startProgressMeter();
     void report(const wchar_t *format, ...);
@@ -327,6 +340,9 @@ private:
     // The fixed map's class of the type name in m_entityTypeName, when its class depends on
     // nothing else: an entity of the same type that follows takes it without a look-up.
     KtRxClass *m_typeNameClass = nullptr;
+    // The filer's kept marker text m_entityTypeName was copied from, else null: the same
+    // address is the same name.
+    const wchar_t *m_entityTypeText = nullptr;
     // The class castMade answered last, and its kCast... bits.
     static constexpr unsigned kCastObject = 1;
     static constexpr unsigned kCastEntity = 2;

@@ -23,6 +23,7 @@
 #include <vector>
 
 class KtDbDxfInController;
+class KtRxClass;
 class KtDbDxfInputStreamImp;
 
 /// One per file, made by the input controller over its stream. Statuses are sticky: after the
@@ -185,18 +186,26 @@ public:
         return true;
     }
 
-    /// atSubclassData in place.
-    bool atSubclassDataServed(const wchar_t *className)
+    /// atSubclassData in place, for the name of cls: a kept marker found to be it once is it
+    /// by address, without the name asked again.
+    bool atSubclassDataServed(const KtRxClass *cls)
     {
         peekServed();
-        if (m_cur->restype != 100 || !m_cur->resval.rstring)
+        const wchar_t *const text = m_cur->resval.rstring;
+        if (m_cur->restype != 100 || !text)
             return false;
-        if (className && std::wcscmp(m_cur->resval.rstring, className) == 0) {
+        if (cls
+            && ((text == m_subclassMatch[0].text && cls == m_subclassMatch[0].cls)
+                || (text == m_subclassMatch[1].text && cls == m_subclassMatch[1].cls))) {
             m_status = Tavo::eOk;
             return true;
         }
-        return atOtherSubclass(className);
+        return atSubclassByName(text, cls);
     }
+
+    /// Whether text is a record type or subclass marker the filer keeps for the whole load: two
+    /// such texts are the same text exactly when they are the same address.
+    bool isKeptMarker(const wchar_t *text) const;
 
     /// atEndOfObject in place.
     bool atEndOfObjectServed()
@@ -211,7 +220,14 @@ public:
     /// The text of a group 5 or 105 as the filer's handle: eBrokenHandle for a zero handle,
     /// eBadDxfSequence for another group; the filer status.
     Tavo::ErrorStatus parseHandle(const resbuf &rb);
-    void setCaptureMode(bool on);
+
+    void setCaptureMode(bool on)
+    {
+        if (on)
+            m_flags |= kCapture;
+        else
+            m_flags &= ~kCapture;
+    }
 
     // The entity property cache.
     const KtDbHandle &handle() const { return m_handle; }
@@ -280,6 +296,7 @@ private:
     Tavo::ErrorStatus queueRecord();
     // queueRecord for a file whose groups are decoded in place (inPlace) or not.
     template <bool inPlace> Tavo::ErrorStatus queueRecordOf();
+
     Tavo::ErrorStatus nextGroup();
     Tavo::ErrorStatus decodeInto(resbuf &target);
     Tavo::ErrorStatus convert(resbuf &target, bool lookAhead);
@@ -296,6 +313,11 @@ private:
     // Where a run of groups decoded in place stopped: before a group the general step is to
     // read, at the record's end, or at a failure (its status in es or recorded).
     enum class RunEnd { Group, Record, Failed };
+    // The rest of queueRecordOf after its first run stopped as run tells, with the marks and
+    // status it left.
+    template <bool inPlace>
+    Tavo::ErrorStatus queueRecordAfter(RunEnd run, bool sawPlotStyleType, bool sawPlotStyleId,
+                                       Tavo::ErrorStatus es);
     // Decodes the groups of a binary file in place into the queue one after another, as the
     // general step of queueRecordOf would, until it meets one that step is to read.
     RunEnd queueBinaryRun(bool &sawPlotStyleType, bool &sawPlotStyleId, Tavo::ErrorStatus &es);
@@ -306,9 +328,10 @@ private:
     Tavo::ErrorStatus takeNewReference(resbuf &slot, const unsigned char *value, std::size_t n,
                                        std::size_t left);
     // Whether the entity property cache takes a text group of code; captureText takes its n
-    // bytes there, queueWidenedText into the queue.
+    // bytes there (left bytes may be read at them), queueWidenedText into the queue.
     bool capturesText(short code) const;
-    void captureText(short code, const unsigned char *value, std::size_t n, Capture &taken);
+    void captureText(short code, const unsigned char *value, std::size_t n, std::size_t left,
+                     Capture &taken);
     void queueWidenedText(resbuf &slot, const unsigned char *value, std::size_t n,
                           Tavo::ErrorStatus &es);
 
@@ -352,6 +375,9 @@ private:
     RunEnd queueTextRun(bool &sawPlotStyleType, bool &sawPlotStyleId, Tavo::ErrorStatus &es);
     Capture capture(bool &sawPlotStyleType, bool &sawPlotStyleId);
     void clearCache();
+    // The rare steps of clearCache.
+    void clearGivenColor();
+    void clearTypeName();
     void releaseContent(resbuf &item);
     // Room for a text of length characters and its terminator: in the current group's block for
     // the current group, among the queued texts for a queued group.
@@ -362,6 +388,10 @@ private:
     resbuf *queueSlot();
     // Empties the queue; its texts' room is used again from the start.
     void clearQueue();
+    // The rare steps of clearQueue: the bytes the slots own given back, and the room of a
+    // record of many groups.
+    void releaseQueuedChunks();
+    void shrinkQueue();
     static void keepName(wchar_t *&name, std::wstring &kept, const wchar_t *text);
     Tavo::ErrorStatus haltAtBoundary();
     Tavo::ErrorStatus haltAtQueued(resbuf &g);
@@ -410,6 +440,16 @@ private:
     std::wstring m_layoutText;
     std::wstring m_linetypeText;
     std::wstring m_layerText;
+
+    // The bytes the kept layer [0], linetype [1] and layout [2] texts were last widened from or
+    // found equal to, when sixteen or fewer (the rest zero); a length of zero when not known.
+    struct NameBytes
+    {
+        std::uint64_t bytes[2];
+        std::size_t length;
+    };
+
+    NameBytes m_nameBytes[3] = {};
     // Names found in the layer [0] and linetype [1] tables: every entity names its layer, and
     // a drawing has few. The views look into m_symbolNames.
     const KtDbDatabase *m_symbolDatabase = nullptr;
@@ -432,6 +472,41 @@ private:
     int m_version;
     int m_maintenance;
     unsigned m_flags = 0;
+
+    // The record types (group 0) and subclass markers (group 100) of up to sixteen characters
+    // met in the runs, widened once and kept for the whole load: a run's group whose text is one
+    // of them points at the kept copy. A place of the table, once taken, stays its marker's.
+    struct KeptMarker
+    {
+        std::uint64_t bytes[2]; // the text's bytes as they lie, the rest zero
+        std::size_t length;     // zero for a place not taken
+        wchar_t text[17];
+    };
+
+    static constexpr std::size_t kKeptMarkers = 32;
+    static constexpr std::size_t kKeptMarkerLength = 16;
+    // The kept copy in markers (the filer's table) of the marker text of n bytes at value (left
+    // bytes may be read there), taken or made; null when it is none of them and its place is
+    // taken.
+    const wchar_t *keptMarker(KeptMarker *markers, const unsigned char *value, std::size_t n,
+                              std::size_t left);
+    const wchar_t *keepNewMarker(KeptMarker &place, std::uint64_t low, std::uint64_t high,
+                                 std::size_t n);
+
+    std::unique_ptr<KeptMarker[]> m_keptMarkers;
+
+    // Kept markers found equal to a class's name lately: the subclasses of the entities of a run
+    // are asked alike, one after another.
+    struct SubclassMatch
+    {
+        const wchar_t *text = nullptr;
+        const KtRxClass *cls = nullptr;
+    };
+
+    SubclassMatch m_subclassMatch[2];
+    // The end of atSubclassDataServed by the name of cls, a kept marker found equal to it kept
+    // among the matches.
+    bool atSubclassByName(const wchar_t *text, const KtRxClass *cls);
     // The reference a binary run resolved last: the text's bytes (up to eight, as they lie, the
     // rest zero), its length, and the entity name made of it. The entities of a block name
     // their owner alike, one after another.

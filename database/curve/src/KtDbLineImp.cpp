@@ -720,7 +720,7 @@ Tavo::ErrorStatus KtDbLineImp::dxfInFields(KtDbDxfFiler *filer)
         return es;
     // The file's own input filer is asked in place.
     KtDbDxfInFiler *in = KtDbDxfInFiler::exactly(filer);
-    if (!(in ? in->atSubclassDataServed(KtDbLine::desc()->name())
+    if (!(in ? in->atSubclassDataServed(KtDbLine::desc())
              : filer->atSubclassData(KtDbLine::desc()->name())))
         return Tavo::eOk;
     KtGePoint3d start;

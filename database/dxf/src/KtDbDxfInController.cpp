@@ -180,10 +180,9 @@ bool KtDbDxfInController::userBreak() const
     return s_pServices && s_pServices->userBreak();
 }
 
-void KtDbDxfInController::meterProgress()
+void KtDbDxfInController::stepProgressMeter()
 {
-    if (m_pMeter)
-        m_pMeter->meterProgress();
+    m_pMeter->meterProgress();
 }
 
 void KtDbDxfInController::startProgressMeter()
@@ -809,7 +808,7 @@ Tavo::ErrorStatus KtDbDxfInController::getMlStyObjIdByName(const wchar_t *name, 
     return es;
 }
 
-KtDbObjectId KtDbDxfInController::getLayer0Id()
+KtDbObjectId KtDbDxfInController::findLayer0Id()
 {
     if (m_flags & kLayer0Cached)
         return m_layer0Id;
@@ -822,7 +821,7 @@ KtDbObjectId KtDbDxfInController::getLayer0Id()
     return m_layer0Id;
 }
 
-KtDbObjectId KtDbDxfInController::getByLayerLinetypeId()
+KtDbObjectId KtDbDxfInController::findByLayerLinetypeId()
 {
     if (m_flags & kByLayerCached)
         return m_byLayerId;

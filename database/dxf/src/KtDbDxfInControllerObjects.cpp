@@ -650,12 +650,16 @@ Tavo::ErrorStatus KtDbDxfInController::doEntityDxfin(bool, bool handlesFromFile)
         // An entity of the type read last (they mostly come in runs) keeps the name held and
         // the class the fixed map gave it, as long as that is still the map's class met last.
         if (m_typeNameClass && m_typeNameClass == m_fixedClass
-            && dxfObjSameName(name, m_entityTypeName)) {
+            && (name == m_entityTypeText || dxfObjSameName(name, m_entityTypeName))) {
             sameType = true;
+            // The first of a run is mostly read before the look-ahead starts, not kept.
+            if (name != m_entityTypeText && m_pFiler->isKeptMarker(name))
+                m_entityTypeText = name;
         } else {
             m_typeNameClass = nullptr;
             if (dxfObjIs(name, L"ACAD_ZOMBIE_ENTITY"))
                 name = L"ACAD_PROXY_ENTITY";
+            m_entityTypeText = m_pFiler->isKeptMarker(name) ? name : nullptr;
             // Copied up to its end only: the name is read as a terminated text.
             const std::size_t length = wcsnlen(name, 2051);
             std::wmemcpy(m_entityTypeName, name, length);

@@ -7,6 +7,7 @@
 #include "KtDbFilerController.h"
 #include "KtDbStub.h"
 #include "KtGePoint3d.h"
+#include "KtRxClass.h"
 #include "KtStringImp.h"
 #include "PvDbDxfGroupKind.h"
 #include "PvEscapeText.h"
@@ -207,6 +208,9 @@ inline DxfQueueOp dxfQueueOpOf(int code)
 constexpr unsigned kDxfRunOpBits = 0x0f;
 constexpr unsigned kDxfRunCaptured = 0x10;
 constexpr unsigned kDxfRunEnds = 0x20;
+// A text the entity property cache takes in capture mode, and a record type or subclass marker.
+constexpr unsigned kDxfRunCapturedText = 0x40;
+constexpr unsigned kDxfRunMarker = 0x80;
 static_assert(static_cast<unsigned>(DxfQueueOp::Pointer) <= kDxfRunOpBits, "every decoding fits");
 
 // Indexed by the code's two bytes as they stand, so that no code needs a range check: codes
@@ -228,6 +232,10 @@ DxfRunSteps dxfRunMakeSteps()
             step |= kDxfRunCaptured;
         if (c == 0 || c >= 1000)
             step |= kDxfRunEnds;
+        if (c == 5 || c == 6 || c == 8 || c == 410)
+            step |= kDxfRunCapturedText;
+        if (c == 0 || c == 100)
+            step |= kDxfRunMarker;
         t.step[static_cast<std::uint16_t>(c)] = static_cast<unsigned char>(step);
     }
     return t;
@@ -497,6 +505,8 @@ KtDbDxfInFiler::KtDbDxfInFiler(KtDbDxfInputStreamImp *stream, KtDbDxfInControlle
 {
     m_own.restype = RB_NO_CODE;
     m_ownText.reset(new (std::nothrow) wchar_t[KtDbDxfInputStreamImp::kTextCapacity]);
+    // Without the table every marker is widened into the queue as any text.
+    m_keptMarkers.reset(new (std::nothrow) KeptMarker[kKeptMarkers]());
     (void)m_color.setColorMethod(KtCmEntityColor::kNone);
     if (KtDbFilerController *own = KtDbDxfFiler::controller())
         own->setDatabase(database);
@@ -584,20 +594,31 @@ void KtDbDxfInFiler::clearCache()
     m_plotStyleId = KtDbObjectId::kNull;
     m_entityName = 0;
     m_handle = KtDbHandle();
-    // Only groups 420 and 430 change the colour from none.
-    if (m_flags & kColorGiven) {
-        m_color = KtCmColor();
-        (void)m_color.setColorMethod(KtCmEntityColor::kNone);
-    }
+    // Only groups 420 and 430 change the colour from none; a record mostly gives neither, nor a
+    // type name: what they need is out of line.
+    if (m_flags & kColorGiven)
+        clearGivenColor();
     m_plotStyleType = 0;
     m_visibility = -9999;
     m_lineweight = -9999;
     m_flags &= ~(kTransparencyGiven | kCapture | kHalt | kColorGiven);
-    dxfInFreeString(m_typeName);
+    if (m_typeName)
+        clearTypeName();
     // The kept names' texts stay for the next record's.
     m_layerName = nullptr;
     m_layoutName = nullptr;
     m_linetypeName = nullptr;
+}
+
+__attribute__((noinline)) void KtDbDxfInFiler::clearGivenColor()
+{
+    m_color = KtCmColor();
+    (void)m_color.setColorMethod(KtCmEntityColor::kNone);
+}
+
+__attribute__((noinline)) void KtDbDxfInFiler::clearTypeName()
+{
+    dxfInFreeString(m_typeName);
 }
 
 Tavo::ErrorStatus KtDbDxfInFiler::rewindFiler()
@@ -850,7 +871,20 @@ void KtDbDxfInFiler::clearQueue()
 {
     // Only bytes are owned by a slot: a queue that held none keeps its slots as they stand,
     // their codes read over by the next groups.
-    for (std::size_t i = 0; m_queueChunks && i < m_queueEnd; ++i) {
+    if (m_queueChunks)
+        releaseQueuedChunks();
+    m_queueChunks = false;
+    m_queueFirst = m_queueEnd = 0;
+    m_textBlock = 0;
+    m_textUsed = 0;
+    // What a record of many groups needed goes back for the objects read after it.
+    if ((m_queue.size() > kKeptSlots && m_cur == &m_own) || m_textBlocks.size() > kKeptTextBlocks)
+        shrinkQueue();
+}
+
+__attribute__((noinline)) void KtDbDxfInFiler::releaseQueuedChunks()
+{
+    for (std::size_t i = 0; i < m_queueEnd; ++i) {
         resbuf &slot = m_queue[i];
         if (slot.restype != RB_NO_CODE) {
             releaseContent(slot);
@@ -858,11 +892,10 @@ void KtDbDxfInFiler::clearQueue()
             std::memset(&slot.resval, 0, sizeof slot.resval);
         }
     }
-    m_queueChunks = false;
-    m_queueFirst = m_queueEnd = 0;
-    m_textBlock = 0;
-    m_textUsed = 0;
-    // What a record of many groups needed goes back for the objects read after it.
+}
+
+__attribute__((noinline)) void KtDbDxfInFiler::shrinkQueue()
+{
     if (m_queue.size() > kKeptSlots && m_cur == &m_own) {
         m_queue.clear();
         m_queue.shrink_to_fit();
@@ -1056,6 +1089,28 @@ __attribute__((always_inline)) inline Tavo::ErrorStatus KtDbDxfInFiler::finishPo
     return Tavo::eOk;
 }
 
+namespace {
+
+// The masks that keep the first n bytes of two eight-byte words, for n up to sixteen.
+struct DxfMarkerMasks
+{
+    std::uint64_t mask[17][2];
+};
+
+constexpr DxfMarkerMasks dxfMarkerMasks()
+{
+    DxfMarkerMasks t{};
+    for (int n = 0; n <= 16; ++n) {
+        t.mask[n][0] = n >= 8 ? ~0ull : n == 0 ? 0 : ~0ull >> (64 - 8 * n);
+        t.mask[n][1] = n >= 16 ? ~0ull : n <= 8 ? 0 : ~0ull >> (128 - 8 * n);
+    }
+    return t;
+}
+
+constexpr DxfMarkerMasks kDxfMarkerMasks = dxfMarkerMasks();
+
+} // namespace
+
 // The texts the entity property cache takes are taken from where they lie, as capture takes
 // them, and not kept in the queue.
 inline bool KtDbDxfInFiler::capturesText(short code) const
@@ -1064,7 +1119,8 @@ inline bool KtDbDxfInFiler::capturesText(short code) const
 }
 
 __attribute__((always_inline)) inline void
-KtDbDxfInFiler::captureText(short code, const unsigned char *value, std::size_t n, Capture &taken)
+KtDbDxfInFiler::captureText(short code, const unsigned char *value, std::size_t n, std::size_t left,
+                            Capture &taken)
 {
     taken = Capture::Consumed;
     if (code == 5) {
@@ -1076,11 +1132,24 @@ KtDbDxfInFiler::captureText(short code, const unsigned char *value, std::size_t 
         return;
     }
     std::wstring &kept = code == 6 ? m_linetypeText : code == 8 ? m_layerText : m_layoutText;
+    NameBytes &known = m_nameBytes[code == 8 ? 0 : code == 6 ? 1 : 2];
     // Mostly the name the record before gave: kept as it stands, it still names the table
-    // record found for it last.
+    // record found for it last. A short one is told by its bytes.
+    const bool short16 = n != 0 && n <= kKeptMarkerLength && left >= kKeptMarkerLength;
+    const std::uint64_t low =
+            short16 ? dxfQueueRaw<std::uint64_t>(value) & kDxfMarkerMasks.mask[n][0] : 0;
+    const std::uint64_t high =
+            short16 ? dxfQueueRaw<std::uint64_t>(value + 8) & kDxfMarkerMasks.mask[n][1] : 0;
+    if (short16 && known.length == n && known.bytes[0] == low && known.bytes[1] == high) {
+        (code == 6 ? m_linetypeName : code == 8 ? m_layerName : m_layoutName) = kept.data();
+        return;
+    }
+    known.length = 0;
     bool same = kept.size() == n;
     for (std::size_t i = 0; same && i < n; ++i)
         same = kept[i] == static_cast<wchar_t>(value[i]);
+    if (short16)
+        known = {{low, high}, n};
     if (!same) {
         if (kept.size() != n)
             kept.resize(n);
@@ -1089,6 +1158,67 @@ KtDbDxfInFiler::captureText(short code, const unsigned char *value, std::size_t 
             m_symbolTextFound[code == 8 ? 0 : 1] = false;
     }
     (code == 6 ? m_linetypeName : code == 8 ? m_layerName : m_layoutName) = kept.data();
+}
+
+inline const wchar_t *KtDbDxfInFiler::keptMarker(KeptMarker *markers, const unsigned char *value,
+                                                 std::size_t n, std::size_t left)
+{
+    if (n == 0 || n > kKeptMarkerLength || left < kKeptMarkerLength || !markers)
+        return nullptr;
+    const std::uint64_t low = dxfQueueRaw<std::uint64_t>(value) & kDxfMarkerMasks.mask[n][0];
+    const std::uint64_t high = dxfQueueRaw<std::uint64_t>(value + 8) & kDxfMarkerMasks.mask[n][1];
+    const std::size_t at = static_cast<std::size_t>(
+            ((low + high * 0x9E3779B97F4A7C15ull + n) * 0x9E3779B97F4A7C15ull) >> 59);
+    static_assert(kKeptMarkers == 32, "the place is the hash's top five bits");
+    KeptMarker &place = markers[at];
+    if (place.length == n && place.bytes[0] == low && place.bytes[1] == high)
+        return place.text;
+    return keepNewMarker(place, low, high, n);
+}
+
+const wchar_t *KtDbDxfInFiler::keepNewMarker(KeptMarker &place, std::uint64_t low,
+                                             std::uint64_t high, std::size_t n)
+{
+    if (place.length)
+        return nullptr;
+    place.bytes[0] = low;
+    place.bytes[1] = high;
+    unsigned char bytes[kKeptMarkerLength];
+    std::memcpy(bytes, &low, 8);
+    std::memcpy(bytes + 8, &high, 8);
+    // A zero byte or one of 0x80 or more is no ASCII text's: such a text stays the queue's.
+    for (std::size_t i = 0; i < n; ++i) {
+        if (bytes[i] == 0 || bytes[i] >= 0x80)
+            return nullptr;
+        place.text[i] = static_cast<wchar_t>(bytes[i]);
+    }
+    place.text[n] = L'\0';
+    place.length = n;
+    return place.text;
+}
+
+bool KtDbDxfInFiler::isKeptMarker(const wchar_t *text) const
+{
+    const auto at = reinterpret_cast<std::uintptr_t>(text);
+    const auto first = reinterpret_cast<std::uintptr_t>(m_keptMarkers.get());
+    if (!first || at < first || at >= first + kKeptMarkers * sizeof(KeptMarker))
+        return false;
+    const KeptMarker &kept = m_keptMarkers[(at - first) / sizeof(KeptMarker)];
+    return kept.text == text && kept.length != 0;
+}
+
+bool KtDbDxfInFiler::atSubclassByName(const wchar_t *text, const KtRxClass *cls)
+{
+    const wchar_t *const className = cls ? cls->name() : nullptr;
+    if (className && std::wcscmp(text, className) == 0) {
+        if (isKeptMarker(text)) {
+            m_subclassMatch[1] = m_subclassMatch[0];
+            m_subclassMatch[0] = {text, cls};
+        }
+        m_status = Tavo::eOk;
+        return true;
+    }
+    return atOtherSubclass(className);
 }
 
 // The n ASCII bytes at value widened into the queue's text room sixteen characters a step (the
@@ -1196,7 +1326,7 @@ KtDbDxfInFiler::queueInPlace(resbuf &slot, Tavo::ErrorStatus &es, Capture &taken
             return false;
         const std::size_t n = static_cast<std::size_t>(length);
         if (capturesText(code))
-            captureText(code, value, n, taken);
+            captureText(code, value, n, left, taken);
         else
             queueWidenedText(slot, value, n, es);
         return true;
@@ -1280,6 +1410,7 @@ KtDbDxfInFiler::RunEnd KtDbDxfInFiler::queueBinaryRun(bool &sawPlotStyleType, bo
     short lastCode = 0;
     RunEnd result = RunEnd::Group;
     const bool captures = (m_flags & kCapture) != 0;
+    KeptMarker *const markers = m_keptMarkers.get();
     // The queue's text room is kept here as well: where the next text goes and the characters
     // left after it in the current block (none before the first block).
     wchar_t *room = nullptr;
@@ -1391,12 +1522,17 @@ KtDbDxfInFiler::RunEnd KtDbDxfInFiler::queueBinaryRun(bool &sawPlotStyleType, bo
             const std::size_t n = static_cast<std::size_t>(length);
             take();
             p += 3 + n;
+            // The status and es are eOk as the run goes on: only a new reference and the room
+            // for a text can change them here.
             if (static_cast<DxfQueueOp>(step & kDxfRunOpBits) == DxfQueueOp::Pointer) {
-                if (!sameReference(value, n, left, slot))
+                if (!sameReference(value, n, left, slot)) {
                     es = takeNewReference(slot, value, n, left);
-            } else if (captures && (code == 5 || code == 6 || code == 8 || code == 410)) {
+                    if (es != Tavo::eOk || m_status != Tavo::eOk)
+                        goto textFailed;
+                }
+            } else if (captures && (step & kDxfRunCapturedText)) {
                 Capture taken = Capture::Kept;
-                captureText(code, value, n, taken);
+                captureText(code, value, n, left, taken);
                 if (taken == Capture::Failed) {
                     ++groups;
                     lastCode = code;
@@ -1406,6 +1542,10 @@ KtDbDxfInFiler::RunEnd KtDbDxfInFiler::queueBinaryRun(bool &sawPlotStyleType, bo
                 // Read over by the next group.
                 lastCode = code;
                 continue;
+            } else if (const wchar_t *kept = (step & kDxfRunMarker)
+                                                     ? keptMarker(markers, value, n, left)
+                                                     : nullptr) {
+                slot.resval.rstring = const_cast<wchar_t *>(kept);
             } else {
                 // As queueWidenedText, with room for whole steps of sixteen.
                 const std::size_t need = (n + 16) / 16 * 16;
@@ -1418,27 +1558,33 @@ KtDbDxfInFiler::RunEnd KtDbDxfInFiler::queueBinaryRun(bool &sawPlotStyleType, bo
                     copy = queueTextRoom(need - 1);
                     takeRoom();
                 }
-                if (copy) {
-                    KtDbDxfInputStreamImp::widenInPlace(value, n, copy);
-                    copy[n] = L'\0';
-                    slot.resval.rstring = copy;
-                } else {
+                if (!copy) {
                     es = record(Tavo::eOutOfMemory);
+                    goto textFailed;
                 }
-            }
-            if (es != Tavo::eOk || m_status != Tavo::eOk) {
-                ++groups;
-                lastCode = code;
-                result = RunEnd::Failed;
-                goto failed;
+                KtDbDxfInputStreamImp::widenInPlace(value, n, copy);
+                copy[n] = L'\0';
+                slot.resval.rstring = copy;
             }
             break;
+        textFailed:
+            ++groups;
+            lastCode = code;
+            result = RunEnd::Failed;
+            goto failed;
         }
         }
         if (static_cast<DxfQueueOp>(step & kDxfRunOpBits) != DxfQueueOp::Point)
             lastCode = code;
         if (step & kDxfRunCaptured) {
             currentMarks();
+            // The colour index, mostly the only number of the properties a record gives, is
+            // stored as capture stores it.
+            if (code == 62) {
+                m_colorIndex = slot.resval.rint;
+                marked = next;
+                continue;
+            }
             const Capture c = capture(sawType, sawId);
             marked = next;
             if (c == Capture::Failed) {
@@ -1543,11 +1689,14 @@ KtDbDxfInFiler::Capture KtDbDxfInFiler::capture(bool &sawPlotStyleType, bool &sa
         return Capture::Consumed;
     case 6:
         m_symbolTextFound[1] = false;
+        m_nameBytes[1].length = 0;
         return keepText(m_linetypeName, m_linetypeText);
     case 8:
         m_symbolTextFound[0] = false;
+        m_nameBytes[0].length = 0;
         return keepText(m_layerName, m_layerText);
     case 410:
+        m_nameBytes[2].length = 0;
         return keepText(m_layoutName, m_layoutText);
     case 38:
         m_elevation = g.resval.rreal;
@@ -1812,14 +1961,6 @@ bool KtDbDxfInFiler::atEmbeddedObjectStart()
     return false;
 }
 
-void KtDbDxfInFiler::setCaptureMode(bool on)
-{
-    if (on)
-        m_flags |= kCapture;
-    else
-        m_flags &= ~kCapture;
-}
-
 // ---- look-ahead -----------------------------------------------------------------------------
 
 Tavo::ErrorStatus KtDbDxfInFiler::parseGroupsInAdvance()
@@ -1860,23 +2001,39 @@ Tavo::ErrorStatus KtDbDxfInFiler::queueRecord()
 
 template <bool inPlace> Tavo::ErrorStatus KtDbDxfInFiler::queueRecordOf()
 {
-    KtDbDxfInputStreamImp &s = *m_stream;
     // Reset after every group kept, as each read of readResBuf starts anew.
     bool sawPlotStyleType = false;
     bool sawPlotStyleId = false;
     Tavo::ErrorStatus es = Tavo::eOk;
-    for (;;) {
-        {
-            const RunEnd run = inPlace ? queueBinaryRun(sawPlotStyleType, sawPlotStyleId, es)
-                                       : queueTextRun(sawPlotStyleType, sawPlotStyleId, es);
+    // Mostly one run reads the whole record: the general steps are out of line.
+    const RunEnd run = inPlace ? queueBinaryRun(sawPlotStyleType, sawPlotStyleId, es)
+                               : queueTextRun(sawPlotStyleType, sawPlotStyleId, es);
+    if (run == RunEnd::Record) {
+        m_flags &= ~(kQueue | kCapture | kPushBack);
+        m_status = Tavo::eOk;
+        return Tavo::eOk;
+    }
+    return queueRecordAfter<inPlace>(run, sawPlotStyleType, sawPlotStyleId, es);
+}
+
+template <bool inPlace>
+__attribute__((noinline)) Tavo::ErrorStatus
+KtDbDxfInFiler::queueRecordAfter(RunEnd run, bool sawPlotStyleType, bool sawPlotStyleId,
+                                 Tavo::ErrorStatus es)
+{
+    KtDbDxfInputStreamImp &s = *m_stream;
+    for (bool first = true;; first = false) {
+        if (!first) {
+            run = inPlace ? queueBinaryRun(sawPlotStyleType, sawPlotStyleId, es)
+                          : queueTextRun(sawPlotStyleType, sawPlotStyleId, es);
             if (run == RunEnd::Record) {
                 m_flags &= ~(kQueue | kCapture | kPushBack);
                 m_status = Tavo::eOk;
                 return Tavo::eOk;
             }
-            if (run == RunEnd::Failed)
-                break;
         }
+        if (run == RunEnd::Failed)
+            break;
         resbuf *slot = queueSlot();
         if (!slot) {
             es = record(Tavo::eOutOfMemory);
@@ -1995,6 +2152,11 @@ KtDbDxfInFiler::RunEnd KtDbDxfInFiler::queueTextRun(bool &sawPlotStyleType, bool
             continue;
         const short code = slot.restype;
         if (dxfInMayCapture(code)) {
+            // As in a binary run: the colour index stored as capture stores it.
+            if (code == 62) {
+                m_colorIndex = slot.resval.rint;
+                continue;
+            }
             const Capture c = capture(sawPlotStyleType, sawPlotStyleId);
             if (c == Capture::Failed) {
                 failed = true;
@@ -2127,8 +2289,18 @@ KtDbDxfInFiler::queueTextAt(const unsigned char *const d, const std::size_t coun
     take();
     const unsigned char *const value = d + at;
     pass.add(static_cast<short>(code), next, at, length, false);
-    // A handle or a name is read up to a zero byte in the line, as from the text copied.
-    const auto named = [&]() {
+    // A handle or a name is read up to a zero byte in the line, as from the text copied; a short
+    // one is looked at in one step.
+    const auto named = [&]() -> std::size_t {
+#if defined(__SSE2__)
+        if (length <= 16 && count - at >= 16) {
+            const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i *>(value));
+            const unsigned zeros = static_cast<unsigned>(_mm_movemask_epi8(
+                                           _mm_cmpeq_epi8(chunk, _mm_setzero_si128())))
+                                   & ((1u << length) - 1u);
+            return zeros ? static_cast<std::size_t>(__builtin_ctz(zeros)) : length;
+        }
+#endif
         return std::memchr(value, 0, length) ? std::strlen(reinterpret_cast<const char *>(value))
                                              : length;
     };
@@ -2137,7 +2309,11 @@ KtDbDxfInFiler::queueTextAt(const unsigned char *const d, const std::size_t coun
         return true;
     }
     if (capturesText(code))
-        captureText(code, value, named(), taken);
+        captureText(code, value, named(), count - at, taken);
+    else if (const wchar_t *kept = code == 0 || code == 100 ? keptMarker(m_keptMarkers.get(), value,
+                                                                         length, count - at)
+                                                            : nullptr)
+        slot.resval.rstring = const_cast<wchar_t *>(kept);
     else
         queueWidenedText(slot, value, length, es);
     return true;

@@ -307,17 +307,22 @@ TEST_F(KtDbDxfInControllerTest, ClassRecordsMakePlaceholdersOfUnknownTypes)
 TEST_F(KtDbDxfInControllerTest, RunsOfOneTypeAndTheirChangesGiveEachEntityItsClass)
 {
     // Runs of one type broken by a file class, a name that only begins as the run's does, and
-    // a type the run has not met.
+    // a type the run has not met; long runs, whose names the look-ahead keeps, in a text and a
+    // binary file.
     struct Record
     {
         const char *type;
         const char *handle;
     };
 
-    const Record records[] = {{"LINE", "1C0"},   {"LINE", "1C1"},   {"FOOENT", "1C2"},
-                              {"FOOENT", "1C3"}, {"LINE", "1C4"},   {"LINEX", "1C5"},
-                              {"LINE", "1C6"},   {"CIRCLE", "1C7"}, {"CIRCLE", "1C8"},
-                              {"LINE", "1C9"}};
+    const Record records[] = {
+            {"LINE", "1C0"},   {"LINE", "1C1"},   {"FOOENT", "1C2"}, {"FOOENT", "1C3"},
+            {"LINE", "1C4"},   {"LINEX", "1C5"},  {"LINE", "1C6"},   {"CIRCLE", "1C7"},
+            {"CIRCLE", "1C8"}, {"LINE", "1C9"},   {"LINE", "1CA"},   {"LINE", "1CB"},
+            {"LINE", "1CC"},   {"CIRCLE", "1CD"}, {"CIRCLE", "1CE"}, {"CIRCLE", "1CF"},
+            {"LINE", "1D0"},   {"LINE", "1D1"},   {"FOOENT", "1D2"}, {"LINE", "1D3"},
+            {"LINE", "1D4"},   {"LINE", "1D5"},   {"CIRCLE", "1D6"}, {"LINE", "1D7"},
+            {"LINE", "1D8"}};
     std::string entities;
     for (const Record &r : records)
         entities += std::string("0\n") + r.type + "\n5\n" + r.handle
@@ -327,20 +332,28 @@ TEST_F(KtDbDxfInControllerTest, RunsOfOneTypeAndTheirChangesGiveEachEntityItsCla
                    + "0\nSECTION\n2\nCLASSES\n0\nCLASS\n1\nFOOENT\n2\nPvFooEntity\n3\nfoo app\n90\n"
                      "0\n91\n1\n280\n0\n281\n1\n0\nENDSEC\n0\nSECTION\n2\nENTITIES\n"
                    + entities + "0\nENDSEC\n0\nEOF\n");
-    ASSERT_EQ(read(file), Tavo::eOk);
-    for (const Record &r : records) {
-        SCOPED_TRACE(r.handle);
-        KtDbObject *object = openAt(r.handle);
-        ASSERT_NE(object, nullptr);
-        const std::string type = r.type;
-        if (type == "LINE")
-            EXPECT_EQ(object->isA(), KtDbLine::desc());
-        else if (type == "CIRCLE")
-            EXPECT_EQ(object->isA(), KtDbCircle::desc());
-        else
-            EXPECT_NE(KtDbUndeadEntity::cast(object), nullptr);
-        EXPECT_EQ(object->ownerId(), m_model);
-        (void)object->close();
+    for (const bool binary : {false, true}) {
+        SCOPED_TRACE(binary ? "binary" : "text");
+        if (binary) {
+            TearDown();
+            SetUp();
+        }
+        ASSERT_EQ(read(binary ? inCtlToBinary(file) : file, binary ? "binary.dxf" : "text.dxf"),
+                  Tavo::eOk);
+        for (const Record &r : records) {
+            SCOPED_TRACE(r.handle);
+            KtDbObject *object = openAt(r.handle);
+            ASSERT_NE(object, nullptr);
+            const std::string type = r.type;
+            if (type == "LINE")
+                EXPECT_EQ(object->isA(), KtDbLine::desc());
+            else if (type == "CIRCLE")
+                EXPECT_EQ(object->isA(), KtDbCircle::desc());
+            else
+                EXPECT_NE(KtDbUndeadEntity::cast(object), nullptr);
+            EXPECT_EQ(object->ownerId(), m_model);
+            (void)object->close();
+        }
     }
 }
 

@@ -2,12 +2,18 @@
 // entity property cache and the look-ahead.
 #include "KtDbDxfInFiler.h"
 
+#include "KtDbBlockReference.h"
+#include "KtDbCircle.h"
 #include "KtDbDatabase.h"
 #include "KtDbDictionary.h"
 #include "KtDbDxfInputStreamImp.h"
+#include "KtDbEntity.h"
 #include "KtDbFilerController.h"
 #include "KtDbHandleTable.h"
 #include "KtDbImpDatabase.h"
+#include "KtDbLayerTableRecord.h"
+#include "KtDbLine.h"
+#include "KtDbPolyline.h"
 #include "KtDbPredefinedClasses.h"
 #include "KtDbStub.h"
 #include "KtGePoint3d.h"
@@ -18,6 +24,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -952,6 +959,9 @@ TEST(KtDbDxfInFiler, TextRecordReadAheadAsGroupByGroup)
             {"a flag of 2", "290\n2\n"},
             {"a handle that is no number", "5\n2G\n"},
             {"a handle with a zero byte", std::string("5\n2A\0B\n330\n1F\0\n", 16)},
+            {"names with a zero byte",
+             std::string("8\nWA\0LLS\n6\n", 12) + std::string(15, 'D') + std::string(1, '\0')
+                     + "\n410\n" + std::string(20, 'P') + std::string(1, '\0') + "X\n"},
             {"an ordinary point without its y", "10\n1.0\n40\n2.0\n"},
             {"a code refused", "103\nx\n"},
             {"a code too large", "70000\nx\n"},
@@ -1036,5 +1046,177 @@ TEST(KtDbDxfInFiler, SymbolIdsOfTheNameOfTheRecordBefore)
             (void)filer.readResBuf(&rb); // the next record's group 0
         }
         erase(first, false);
+    }
+}
+
+// The record types and subclass markers of records read ahead one after another, in a binary
+// and a text file: of every length, more of them than the filer keeps and some with bytes no
+// ASCII text has, each comes back whole, a class answers its own marker and no other, and a
+// short marker met again is the filer's kept text, one address for the whole load, while the
+// others are widened into the queue as any text.
+TEST(KtDbDxfInFiler, RecordTypesAndMarkersOfEveryKindComeBackWhole)
+{
+    if (!KtRxModuleGlobal::GetInstance())
+        InitializeKtRxSystem();
+    ktdbRxInitPredefinedClasses();
+    // Classes of names of 7 to 20 characters, kept and not.
+    const KtRxClass *const classes[] = {KtDbLine::desc(),           KtDbCircle::desc(),
+                                        KtDbPolyline::desc(),       KtDbDictionary::desc(),
+                                        KtDbBlockReference::desc(), KtDbLayerTableRecord::desc()};
+    const int kClasses = static_cast<int>(std::size(classes));
+    const int kRecords = 120;
+    const auto narrow = [](const wchar_t *w) {
+        std::string s;
+        for (; *w; ++w)
+            s += static_cast<char>(*w);
+        return s;
+    };
+    // Every third record names a class; the others give a marker of no class.
+    const auto classOf = [&](int r) { return r % 3 == 0 ? classes[r / 3 % kClasses] : nullptr; };
+    const auto markerOf = [&](int r) {
+        if (const KtRxClass *cls = classOf(r))
+            return narrow(cls->name());
+        std::string m = "AcDb" + std::to_string(r % 60);
+        m.resize(1 + r % 22, static_cast<char>('a' + r % 26));
+        if (r % 17 == 5)
+            m += "\xC3\xA9"; // a byte of 0x80 or more: left to the stream
+        return m;
+    };
+    const auto typeOf = [](int r) { return r % 9 == 0 ? std::string(18, 'T') : "LINE"; };
+    const auto wide = [](const std::string &s) {
+        std::wstring w;
+        for (unsigned char c : s)
+            w += static_cast<wchar_t>(c);
+        return w;
+    };
+    BinaryGroups binary;
+    binary.text(0, "SECTION").text(2, "HEADER").text(9, "$ACADVER").text(1, "AC1015");
+    binary.text(9, "$HANDSEED").text(5, "FFFF").text(0, "ENDSEC").text(0, "LINE");
+    std::string text = "0\nSECTION\n2\nHEADER\n9\n$ACADVER\n1\nAC1015\n9\n$HANDSEED\n5\nFFFF\n"
+                       "0\nENDSEC\n0\nLINE\n";
+    for (int r = 0; r < kRecords; ++r) {
+        binary.text(100, "AcDbEntity").text(100, markerOf(r)).text(0, typeOf(r));
+        text += "100\nAcDbEntity\n100\n" + markerOf(r) + "\n0\n" + typeOf(r) + "\n";
+    }
+    binary.text(0, "EOF");
+    text += "0\nEOF\n";
+    const KtRxClass *const entity = KtDbEntity::desc();
+    for (const std::string *bytes : {&binary.bytes, &text}) {
+        SCOPED_TRACE(bytes == &text ? "text" : "binary");
+        KtDbDatabase db{false, true};
+        KtDbDxfInputStreamImp stream;
+        stream.openBytes(bytes->data(), bytes->size());
+        ASSERT_EQ(stream.setUp(), Tavo::eOk);
+        ASSERT_EQ(stream.preParseHeader(false), Tavo::eOk);
+        KtDbDxfInFiler filer(&stream, nullptr, &db);
+        resbuf rb{};
+        while (filer.readResBuf(&rb) == Tavo::eOk
+               && !(rb.restype == 0 && std::wcscmp(rb.resval.rstring, L"ENDSEC") == 0)) {
+        }
+        ASSERT_EQ(filer.readResBuf(&rb), Tavo::eOk); // the first LINE
+        // A text kept once is kept at the same address whenever it comes again.
+        std::map<std::wstring, const wchar_t *> kept;
+        const auto sameWhereKept = [&](const wchar_t *served) {
+            if (!filer.isKeptMarker(served))
+                return;
+            const auto at = kept.emplace(served, served).first;
+            EXPECT_EQ(at->second, served) << "kept again elsewhere: " << at->first;
+        };
+        for (int r = 0; r < kRecords; ++r) {
+            SCOPED_TRACE(r);
+            (void)filer.rewindFiler();
+            ASSERT_EQ(filer.parseGroupsInAdvance(), Tavo::eOk);
+            // Asked as the entity's class and as others, twice.
+            for (int pass = 0; pass < 2; ++pass) {
+                EXPECT_FALSE(filer.atSubclassDataServed(classes[r % kClasses]));
+                EXPECT_TRUE(filer.atSubclassDataServed(entity));
+            }
+            ASSERT_EQ(filer.readResBuf(&rb), Tavo::eOk);
+            EXPECT_EQ(rb.restype, 100);
+            EXPECT_STREQ(rb.resval.rstring, L"AcDbEntity");
+            // The first record fills the queue's slots one group at a time: the runs start
+            // with the second.
+            if (r > 0) {
+                EXPECT_TRUE(filer.isKeptMarker(rb.resval.rstring));
+            }
+            sameWhereKept(rb.resval.rstring);
+            const KtRxClass *const own = classOf(r);
+            for (int pass = 0; pass < 2; ++pass) {
+                EXPECT_FALSE(filer.atSubclassDataServed(entity));
+                for (const KtRxClass *cls : classes)
+                    EXPECT_EQ(filer.atSubclassDataServed(cls), cls == own) << narrow(cls->name());
+            }
+            ASSERT_EQ(filer.readResBuf(&rb), Tavo::eOk);
+            EXPECT_EQ(rb.restype, 100);
+            EXPECT_EQ(rb.resval.rstring, wide(markerOf(r)));
+            if (markerOf(r).size() > 16 || (!own && r % 17 == 5)) {
+                EXPECT_FALSE(filer.isKeptMarker(rb.resval.rstring));
+            }
+            sameWhereKept(rb.resval.rstring);
+            ASSERT_EQ(filer.readResBuf(&rb), Tavo::eOk);
+            EXPECT_EQ(rb.restype, 0);
+            EXPECT_EQ(rb.resval.rstring, wide(typeOf(r)));
+            if (typeOf(r) != "LINE") {
+                EXPECT_FALSE(filer.isKeptMarker(rb.resval.rstring));
+            }
+            sameWhereKept(rb.resval.rstring);
+        }
+    }
+}
+
+// The names a record gives, its records read ahead and group by group in turn: a name given
+// again by the record before is the one kept, whichever way either was read, and one that
+// differs in any byte, or only in length, is taken anew.
+TEST(KtDbDxfInFiler, NamesOfRecordsReadAheadAndGroupByGroupInTurn)
+{
+    const std::string names[] = {"WALLS",
+                                 "WALLS",
+                                 "WALLT",
+                                 "WALLS",
+                                 "WALLS",
+                                 "WALL",
+                                 "WALLS",
+                                 "WALLS",
+                                 "ABCDEFGHIJKLMNOP",
+                                 "ABCDEFGHIJKLMNOQ",
+                                 "ABCDEFGHIJKLMNOPQ",
+                                 "ABCDEFGHIJKLMNOP",
+                                 "WALLS"};
+    const int kRecords = static_cast<int>(std::size(names));
+    BinaryGroups file;
+    file.text(0, "SECTION").text(2, "HEADER").text(9, "$ACADVER").text(1, "AC1015");
+    file.text(9, "$HANDSEED").text(5, "FFFF").text(0, "ENDSEC").text(0, "LINE");
+    for (const std::string &name : names)
+        file.text(8, name).text(6, name).text(410, name).text(0, "LINE");
+    file.text(0, "EOF");
+    // Each record read ahead or group by group as the bits of way tell.
+    for (unsigned way = 0; way < 16; ++way) {
+        SCOPED_TRACE(way);
+        KtDbDatabase db{false, true};
+        KtDbDxfInputStreamImp stream;
+        stream.openBytes(file.bytes.data(), file.bytes.size());
+        ASSERT_EQ(stream.setUp(), Tavo::eOk);
+        ASSERT_EQ(stream.preParseHeader(false), Tavo::eOk);
+        KtDbDxfInFiler filer(&stream, nullptr, &db);
+        resbuf rb{};
+        while (filer.readResBuf(&rb) == Tavo::eOk
+               && !(rb.restype == 0 && std::wcscmp(rb.resval.rstring, L"ENDSEC") == 0)) {
+        }
+        ASSERT_EQ(filer.readResBuf(&rb), Tavo::eOk); // the first LINE
+        for (int r = 0; r < kRecords; ++r) {
+            SCOPED_TRACE(r);
+            (void)filer.rewindFiler();
+            if (way >> (r % 4) & 1)
+                ASSERT_EQ(filer.parseGroupsInAdvance(), Tavo::eOk);
+            filer.setCaptureMode(true);
+            while (filer.readResBuf(&rb) == Tavo::eOk && rb.restype != 0) {
+            }
+            ASSERT_EQ(rb.restype, 0);
+            const std::wstring name(names[r].begin(), names[r].end());
+            ASSERT_TRUE(filer.layerName() && filer.linetypeName() && filer.layoutName());
+            EXPECT_EQ(filer.layerName(), name);
+            EXPECT_EQ(filer.linetypeName(), name);
+            EXPECT_EQ(filer.layoutName(), name);
+        }
     }
 }

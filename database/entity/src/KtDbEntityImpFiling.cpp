@@ -987,7 +987,7 @@ Tavo::ErrorStatus KtDbEntityImp::dxfInFields(KtDbDxfFiler *filer)
     const Tavo::ErrorStatus es = KtDbImpObject::dxfInFields(filer);
     if (KtDbDxfInFiler *in = KtDbDxfInFiler::exactly(filer)) {
         // The file's own input filer, asked in place.
-        if (es != Tavo::eOk || !in->atSubclassDataServed(KtDbEntity::desc()->name()))
+        if (es != Tavo::eOk || !in->atSubclassDataServed(KtDbEntity::desc()))
             return in->statusServed();
         clearProxyGraphics();
         for (;;) {
