@@ -949,17 +949,42 @@ Tavo::ErrorStatus PvDwgFileWriter::saveObject(PvDwgFSplitStreamFiler *filer)
     filer->writeDwgType(type);
     if (version >= 22 && version <= 27)
         filer->reserveDataSizePos();
-    (void)filer->writeKtDbHandle(object->objectId().handle());
+    const std::uint64_t handle = object->objectId().handle().value();
+    // A placeholder written under its own class number keeps the graphics it came with.
+    const bool noGraphics =
+            type < 498 && (keptEntity == nullptr || keptEntity->graphicsData().empty());
+    // Mostly the handle, the BS 0 that ends no extended data and an entity's flag of no
+    // graphics go into the data stream in one store, as the writes below leave them.
+    bool headStored = false;
+    if (PvDwgStream *direct = PvDwgStreamFiler::directReadStream(filer);
+        direct != nullptr && imp->getXDataPtr() == nullptr && filer->filerStatus() == Tavo::eOk
+        && (entity == nullptr || noGraphics)) {
+        const unsigned bytes = handle == 0 ? 0 : (64 - __builtin_clzll(handle) + 7) / 8;
+        if (bytes <= 6) {
+            std::uint64_t run = ((std::uint64_t{bytes} << (8 * bytes)) | handle) << 2 | 2;
+            unsigned bits = 8 * (bytes + 1) + 2;
+            if (entity != nullptr) {
+                run <<= 1;
+                ++bits;
+            }
+            headStored = direct->appendBits(run, bits);
+        }
+    }
+    if (headStored) {
+        // The extended data's handles would have gone into the data; the handle stream is
+        // current again after them.
+        filer->separateIds(true);
+    } else {
+        (void)filer->writeKtDbHandle(KtDbHandle(handle));
+        filer->separateIds(false);
+        const Tavo::ErrorStatus es = imp->dwgOutXData(filer);
+        filer->separateIds(true);
+        if (es != Tavo::eOk)
+            return es;
+    }
 
-    filer->separateIds(false);
-    Tavo::ErrorStatus es = imp->dwgOutXData(filer);
-    filer->separateIds(true);
-    if (es != Tavo::eOk)
-        return es;
-
-    if (entity != nullptr) {
-        // A placeholder written under its own class number keeps the graphics it came with.
-        if (type < 498 && (keptEntity == nullptr || keptEntity->graphicsData().empty())) {
+    if (entity != nullptr && !headStored) {
+        if (noGraphics) {
             (void)filer->writeBool(false);
         } else {
             std::vector<unsigned char> recorded;
@@ -998,7 +1023,7 @@ Tavo::ErrorStatus PvDwgFileWriter::saveObject(PvDwgFSplitStreamFiler *filer)
     }
     if (version <= 21)
         filer->reserveDataSizePos();
-    es = object->dwgOutFields(filer);
+    const Tavo::ErrorStatus es = object->dwgOutFields(filer);
     if (es != Tavo::eOk)
         return es;
     return filer->filerStatus();
