@@ -26,6 +26,12 @@ public:
         : m_filer(filer), m_stream(PvDwgStreamFiler::directReadStream(filer))
     {}
 
+    /// With gather false, each value goes through the filer's operation at once, as for a
+    /// filer that allows no runs: for a writer with too few values to gather.
+    PvDwgFieldWriter(KtDbDwgFiler *filer, bool gather)
+        : m_filer(filer), m_stream(gather ? PvDwgStreamFiler::directReadStream(filer) : nullptr)
+    {}
+
     PvDwgFieldWriter(const PvDwgFieldWriter &) = delete;
     PvDwgFieldWriter &operator=(const PvDwgFieldWriter &) = delete;
 
