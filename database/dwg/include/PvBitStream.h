@@ -252,6 +252,19 @@ public:
             }
     }
 
+    /// writeBytes of the first count bytes another stream holds in its record's room (on a
+    /// buffer that is not this stream's), its room let go as taking its buffer lets it go. False,
+    /// with nothing written or changed, where it holds no such room or fewer bytes.
+    bool writeBytesOfRoom(PvBitStream &other, std::uint32_t count)
+    {
+        if (other.m_pRoom == nullptr || other.m_buf == m_buf || count > other.m_roomLength)
+            return false;
+        const unsigned char *bytes = other.m_pRoom;
+        other.m_pRoom = nullptr;
+        writeBytes(bytes, count);
+        return true;
+    }
+
     /// Ends wantRoom, before anybody but this stream changes the buffer.
     void roomDone()
     {
