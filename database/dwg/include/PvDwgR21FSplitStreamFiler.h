@@ -4,6 +4,7 @@
 
 #include "PvDwgFSplitStreamFiler.h"
 #include "PvDwgR21StreamFiler.h"
+#include "PvDwgStream.h"
 
 #include <cstdint>
 
@@ -81,5 +82,14 @@ public:
     PvDwgR21StreamFiler &stringFiler() { return m_stringFiler; }
 
 protected:
+    /// Whether the string stream may hold anything since it was last started over: a record
+    /// that wrote no text leaves it at its start and empty, and its cut and restart change
+    /// nothing then.
+    bool stringsTouched()
+    {
+        PvDwgStream *strings = m_stringFiler.stream();
+        return strings == nullptr || strings->tell() != 0 || strings->length() != 0;
+    }
+
     PvDwgR21StreamFiler m_stringFiler;
 };

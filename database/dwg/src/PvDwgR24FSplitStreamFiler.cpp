@@ -50,7 +50,8 @@ void PvDwgR24FSplitStreamFiler::finishW()
 {
     const bool split = currentHandleFiler() != this;
     endR24Record();
-    m_stringFiler.cutW();
+    if (stringsTouched())
+        m_stringFiler.cutW();
     if (split)
         handleFiler().cutW();
     cutW();
