@@ -97,6 +97,30 @@ public:
         add(run, bits);
     }
 
+    /// BS, through the filer's writeUInt16 where it writes each value itself.
+    void writeUInt16(unsigned short value)
+    {
+        if (!m_stream) {
+            (void)m_filer->writeUInt16(value);
+            return;
+        }
+        std::uint64_t run = 0;
+        const unsigned bits = PvBitStream::shortCode(value, run);
+        add(run, bits);
+    }
+
+    /// BL, through the filer's writeUInt32 where it writes each value itself.
+    void writeUInt32(unsigned int value)
+    {
+        if (!m_stream) {
+            (void)m_filer->writeUInt32(value);
+            return;
+        }
+        std::uint64_t run = 0;
+        const unsigned bits = PvBitStream::longCode(value, run);
+        add(run, bits);
+    }
+
     /// BL.
     void writeInt32(int value)
     {

@@ -32,6 +32,10 @@ void writeFieldsThrough(PvDwgFieldWriter &out)
     out.writeInt32(0);
     out.writeInt32(9);
     out.writeInt32(1 << 20);
+    out.writeUInt16(40000);
+    out.writeUInt16(7);
+    out.writeUInt32(0);
+    out.writeUInt32(0x89ABCDEFu);
     out.writeDouble(3.5);
     out.writeUInt8(0xA5);
     out.writeInt8(-3);
@@ -60,6 +64,10 @@ void writeFieldsByFiler(KtDbDwgFiler &filer)
     (void)filer.writeInt32(0);
     (void)filer.writeInt32(9);
     (void)filer.writeInt32(1 << 20);
+    (void)filer.writeUInt16(40000);
+    (void)filer.writeUInt16(7);
+    (void)filer.writeUInt32(0);
+    (void)filer.writeUInt32(0x89ABCDEFu);
     (void)filer.writeDouble(3.5);
     (void)filer.writeUInt8(0xA5);
     (void)filer.writeInt8(-3);
