@@ -3,6 +3,7 @@
 // An object's plain field writes to a DWG filer, gathered into runs of bits where the filer allows.
 
 #include "KtDbDwgFiler.h"
+#include "KtGeVector3d.h"
 #include "PvBitStream.h"
 #include "PvDwgFSplitStreamFiler.h"
 #include "PvDwgStream.h"
@@ -147,6 +148,18 @@ public:
         }
         flush();
         m_stream->writeDouble(value);
+    }
+
+    /// 3BD, through the filer's writeVector3d where it writes each value itself.
+    void writeVector3d(const KtGeVector3d &value)
+    {
+        if (!m_stream) {
+            (void)m_filer->writeVector3d(value);
+            return;
+        }
+        writeDouble(value.x);
+        writeDouble(value.y);
+        writeDouble(value.z);
     }
 
     /// The filer as a split stream filer (PvDwgFSplitStreamFiler::cast), null for any other.
