@@ -19,6 +19,7 @@
 #include "KtRxClass.h"
 #include "PvDbDwgFilerHelper.h"
 #include "PvDwgFieldReader.h"
+#include "PvDwgFieldWriter.h"
 #include "TavoResBuf.h"
 
 #include <cmath>
@@ -178,14 +179,20 @@ Tavo::ErrorStatus KtDbBlockReferenceImp::dwgOutFields(KtDbDwgFiler *filer) const
         return es;
     (void)filer->writePoint3d(ocsPosition());
     (void)filer->writeScale3d(m_scale);
-    (void)filer->writeDouble(m_rotation);
-    (void)PvDbDwgFilerHelper::writeR13Extrusion(filer, m_normal);
+    // Mostly the rotation, the extrusion and the flag go out as one run of bits where the filer
+    // allows.
+    PvDwgFieldWriter out(filer);
+    out.writeDouble(m_rotation);
+    out.writeVector3d(PvDbDwgFilerHelper::r13Extrusion(m_normal));
     if (filer->filerType() != KtDb::kWblockCloneFiler
-        || !facade()->isA()->isDerivedFrom(ktrxFindClass(L"AcDbTable")))
+        || !facade()->isA()->isDerivedFrom(ktrxFindClass(L"AcDbTable"))) {
+        out.beforeReference();
         (void)filer->writeHardPointerId(KtDbHardPointerId(m_blockRecordId));
-    (void)filer->writeBool(m_hasAttributes);
+    }
+    out.writeBool(m_hasAttributes);
     if (m_hasAttributes)
-        (void)Base::dwgOutFields(filer);
+        (void)Base::dwgOutFields(out.filer());
+    out.flush();
     return filer->filerStatus();
 }
 

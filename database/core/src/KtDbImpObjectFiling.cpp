@@ -29,6 +29,7 @@
 #include "KtRxClass.h"
 #include "PvDwgFSplitStreamFiler.h"
 #include "PvDwgFieldReader.h"
+#include "PvDwgFieldWriter.h"
 #include "PvDwgStream.h"
 #include "PvDwgStreamFiler.h"
 #include "TavoResBuf.h"
@@ -164,26 +165,35 @@ Tavo::ErrorStatus KtDbImpObject::dwgOutFields(KtDbDwgFiler *filer) const
 Tavo::ErrorStatus KtDbImpObject::dwgOutRefs(KtDbDwgFiler *filer) const
 {
     const KtDbReactorCollection *list = getReactors();
-    (void)filer->writeInt32(list ? list->persistentCount() : 0);
+    const int version = cfFilerVersion(filer);
+    // The count and the flags around the references go out as one run of bits where the filer
+    // allows; before the flags, the count goes alone.
+    PvDwgFieldWriter out(filer, version >= kCfXDictFlagFrom);
+    out.writeInt32(list ? list->persistentCount() : 0);
     if (list) {
         for (int i = 0; i < list->length(); ++i) {
             const KtDbObjectReactorAdapter *entry = list->entry(i);
-            if (entry && entry->isPersistent())
+            if (entry && entry->isPersistent()) {
+                out.beforeReference();
                 (void)filer->writeSoftPointerId(entry->persistentId());
+            }
         }
     }
-    const int version = cfFilerVersion(filer);
     const KtDbObjectId xdict = getXDictionaryId();
     if (version < kCfXDictFlagFrom) {
+        out.beforeReference();
         (void)filer->writeHardOwnershipId(xdict);
     } else {
         const bool none = xdict.isNull() || xdict.isErased();
-        (void)filer->writeBool(none);
-        if (!none)
+        out.writeBool(none);
+        if (!none) {
+            out.beforeReference();
             (void)filer->writeHardOwnershipId(xdict);
+        }
     }
     if (version > kCfLastWithoutDataStorage)
-        (void)filer->writeBool((m_state & kHasDataStorage) != 0);
+        out.writeBool((m_state & kHasDataStorage) != 0);
+    out.flush();
     return filer->filerStatus();
 }
 

@@ -252,6 +252,19 @@ public:
             }
     }
 
+    /// writeBytes of the first count bytes another stream holds in its record's room (on a
+    /// buffer that is not this stream's), its room let go as taking its buffer lets it go. False,
+    /// with nothing written or changed, where it holds no such room or fewer bytes.
+    bool writeBytesOfRoom(PvBitStream &other, std::uint32_t count)
+    {
+        if (other.m_pRoom == nullptr || other.m_buf == m_buf || count > other.m_roomLength)
+            return false;
+        const unsigned char *bytes = other.m_pRoom;
+        other.m_pRoom = nullptr;
+        writeBytes(bytes, count);
+        return true;
+    }
+
     /// Ends wantRoom, before anybody but this stream changes the buffer.
     void roomDone()
     {
@@ -863,26 +876,32 @@ private:
     [[gnu::always_inline]] bool putWordInPlace(std::uint64_t bits, unsigned count,
                                                bool clearAfter = false)
     {
+        // Mostly a record's room whose data end at the position's byte (the length one past
+        // it, as every write here leaves it, or at it for the record's first write): that case
+        // in one store without the other questions.
         const std::uint64_t pos = m_bytePos;
-        const unsigned offset = m_bitOffset;
-        std::uint64_t had = 0;
-        unsigned char *p = nullptr;
-        if ((m_pRoom != nullptr || (m_roomWanted && takeRoom())) && pos + 9 <= m_roomEnd) {
-            p = m_pRoom;
-            had = m_roomLength;
-            if (had > pos + 1 || (offset != 0 && had != pos + 1))
-                return false;
-        } else {
-            if (!m_flat)
-                return false;
-            p = m_flat->ownRoom(pos + 9, had);
-            // The buffer ends at the position's byte, or before it when the position starts a
-            // byte.
-            if (p == nullptr || had > pos + 1 || (offset != 0 && had != pos + 1))
-                return false;
-            releaseBytes();
+        const std::uint64_t had = m_roomLength;
+        if (unsigned char *room = m_pRoom;
+            room != nullptr && pos + 9 <= m_roomEnd
+            && (had == pos + 1 || (had == pos && m_bitOffset == 0))) {
+            storeWordAt(room + pos, pos, had, bits, count, clearAfter, true);
+            return true;
         }
-        unsigned char *b = p + pos;
+        return putWordGeneral(bits, count, clearAfter);
+    }
+
+    /// putWordInPlace anywhere but in the record's room at the position's byte: the same result,
+    /// out of line.
+    bool putWordGeneral(std::uint64_t bits, unsigned count, bool clearAfter);
+
+    /// putWordInPlace's store at b, the byte at the position pos of a buffer had bytes long
+    /// (had at most pos + 1), with room for nine bytes from b; inRoom when the bytes are the
+    /// record's room, whose length is kept beside the buffer's.
+    [[gnu::always_inline]] void storeWordAt(unsigned char *b, std::uint64_t pos, std::uint64_t had,
+                                            std::uint64_t bits, unsigned count, bool clearAfter,
+                                            bool inRoom)
+    {
+        const unsigned offset = m_bitOffset;
         const unsigned end = offset + count; // 1..71 bits from the byte position
         const std::uint64_t value = count < 64 ? bits & ((std::uint64_t{1} << count) - 1) : bits;
         unsigned keep = 0;
@@ -909,12 +928,11 @@ private:
         const std::uint64_t length = pos + (end >> 3) + 1;
         if (length != had) {
             m_flat->setLengthInRoom(length);
-            if (m_pRoom)
+            if (inRoom)
                 m_roomLength = length;
         }
         setBitPos(pos * 8 + end);
         raiseLength();
-        return true;
     }
 
     /// The low count (1..57) bits of bits, high bit first, as count single-bit writes leave

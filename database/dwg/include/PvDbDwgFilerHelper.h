@@ -93,6 +93,9 @@ public:
                                                         bool extrusionFirst = false);
     /// The plain vector in every version, with the same rule for vectors along z.
     static Tavo::ErrorStatus writeR13Extrusion(KtDbDwgFiler *filer, const KtGeVector3d &extrusion);
+    /// The vector writeR13Extrusion files for extrusion: one along z as exactly (0, 0, 1) or
+    /// (0, 0, -1).
+    static KtGeVector3d r13Extrusion(const KtGeVector3d &extrusion);
     static Tavo::ErrorStatus readR13Extrusion(KtDbDwgFiler *filer, KtGeVector3d &extrusion);
 
     /// The start and end angles of arc measured from the X axis, the reference its reader sets.

@@ -86,6 +86,8 @@ public:
     void openW(PvStreamBuf *data, PvStreamBuf *handles, KtDbFilerController *controller);
     /// Remembers the position and writes RL 0 there for close to patch.
     void reserveDataSizePos();
+    /// writeDwgType(type) and reserveDataSizePos(), in one store where the stream has room.
+    void writeDwgTypeAndDataSizePos(unsigned short type);
     /// True sends references to the handle stream, false keeps them inline.
     void separateIds(bool separate);
     /// Previous and next links of entities.

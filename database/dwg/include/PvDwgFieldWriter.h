@@ -3,6 +3,7 @@
 // An object's plain field writes to a DWG filer, gathered into runs of bits where the filer allows.
 
 #include "KtDbDwgFiler.h"
+#include "KtGeVector3d.h"
 #include "PvBitStream.h"
 #include "PvDwgFSplitStreamFiler.h"
 #include "PvDwgStream.h"
@@ -24,6 +25,12 @@ class PvDwgFieldWriter
 public:
     explicit PvDwgFieldWriter(KtDbDwgFiler *filer)
         : m_filer(filer), m_stream(PvDwgStreamFiler::directReadStream(filer))
+    {}
+
+    /// With gather false, each value goes through the filer's operation at once, as for a
+    /// filer that allows no runs: for a writer with too few values to gather.
+    PvDwgFieldWriter(KtDbDwgFiler *filer, bool gather)
+        : m_filer(filer), m_stream(gather ? PvDwgStreamFiler::directReadStream(filer) : nullptr)
     {}
 
     PvDwgFieldWriter(const PvDwgFieldWriter &) = delete;
@@ -91,6 +98,30 @@ public:
         add(run, bits);
     }
 
+    /// BS, through the filer's writeUInt16 where it writes each value itself.
+    void writeUInt16(unsigned short value)
+    {
+        if (!m_stream) {
+            (void)m_filer->writeUInt16(value);
+            return;
+        }
+        std::uint64_t run = 0;
+        const unsigned bits = PvBitStream::shortCode(value, run);
+        add(run, bits);
+    }
+
+    /// BL, through the filer's writeUInt32 where it writes each value itself.
+    void writeUInt32(unsigned int value)
+    {
+        if (!m_stream) {
+            (void)m_filer->writeUInt32(value);
+            return;
+        }
+        std::uint64_t run = 0;
+        const unsigned bits = PvBitStream::longCode(value, run);
+        add(run, bits);
+    }
+
     /// BL.
     void writeInt32(int value)
     {
@@ -117,6 +148,18 @@ public:
         }
         flush();
         m_stream->writeDouble(value);
+    }
+
+    /// 3BD, through the filer's writeVector3d where it writes each value itself.
+    void writeVector3d(const KtGeVector3d &value)
+    {
+        if (!m_stream) {
+            (void)m_filer->writeVector3d(value);
+            return;
+        }
+        writeDouble(value.x);
+        writeDouble(value.y);
+        writeDouble(value.z);
     }
 
     /// The filer as a split stream filer (PvDwgFSplitStreamFiler::cast), null for any other.

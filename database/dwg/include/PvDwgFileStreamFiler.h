@@ -7,6 +7,7 @@
 #include "PvDwgStreamFiler.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <vector>
 
 /// A file filer (type 0): ids are written as handle references (an H whose code tells the
@@ -65,6 +66,9 @@ public:
     /// BS read as unsigned.
     virtual unsigned short readDwgType();
     virtual void writeDwgType(unsigned short type);
+    /// The bits writeDwgType writes for type, in bits (the first at the top of the count
+    /// answered): its BS here.
+    virtual unsigned dwgTypeCode(unsigned short type, std::uint64_t &bits) const;
     /// Null for the null handle or a handle no object of the controller's database has.
     virtual KtDbObjectId handleToId(const KtDbHandle &handle) const;
 

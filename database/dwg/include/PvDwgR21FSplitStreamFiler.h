@@ -4,6 +4,7 @@
 
 #include "PvDwgFSplitStreamFiler.h"
 #include "PvDwgR21StreamFiler.h"
+#include "PvDwgStream.h"
 
 #include <cstdint>
 
@@ -87,6 +88,15 @@ protected:
     /// the set-up after it leave them when they seek back to that position. False, with nothing
     /// changed, for any other record.
     bool takeHeldRecordWithoutTexts(std::uint64_t end, std::uint64_t dataStart);
+
+    /// Whether the string stream may hold anything since it was last started over: a record
+    /// that wrote no text leaves it at its start and empty, and its cut and restart change
+    /// nothing then.
+    bool stringsTouched()
+    {
+        PvDwgStream *strings = m_stringFiler.stream();
+        return strings == nullptr || strings->tell() != 0 || strings->length() != 0;
+    }
 
     PvDwgR21StreamFiler m_stringFiler;
 };

@@ -35,6 +35,8 @@ public:
     /// Types below 256 as 00 and a byte, 496 to 751 as 01 and the byte type - 496, every other
     /// type as 10 and a raw short.
     void writeDwgType(unsigned short type) override;
+    /// The two-bit form and its byte or RS.
+    unsigned dwgTypeCode(unsigned short type, std::uint64_t &bits) const override;
 
 private:
     /// close's and finishW's end of a written record.

@@ -916,6 +916,33 @@ bool PvBitStream::patchBits(std::uint64_t at, std::uint64_t bits, unsigned count
     return done;
 }
 
+bool PvBitStream::putWordGeneral(std::uint64_t bits, unsigned count, bool clearAfter)
+{
+    const std::uint64_t pos = m_bytePos;
+    const unsigned offset = m_bitOffset;
+    std::uint64_t had = 0;
+    unsigned char *p = nullptr;
+    const bool inRoom =
+            (m_pRoom != nullptr || (m_roomWanted && takeRoom())) && pos + 9 <= m_roomEnd;
+    if (inRoom) {
+        p = m_pRoom;
+        had = m_roomLength;
+        if (had > pos + 1 || (offset != 0 && had != pos + 1))
+            return false;
+    } else {
+        if (!m_flat)
+            return false;
+        p = m_flat->ownRoom(pos + 9, had);
+        // The buffer ends at the position's byte, or before it when the position starts a
+        // byte.
+        if (p == nullptr || had > pos + 1 || (offset != 0 && had != pos + 1))
+            return false;
+        releaseBytes();
+    }
+    storeWordAt(p + pos, pos, had, bits, count, clearAfter, inRoom);
+    return true;
+}
+
 bool PvBitStream::putBitsGrowing(std::uint64_t bits, unsigned count)
 {
     if (!m_flat)

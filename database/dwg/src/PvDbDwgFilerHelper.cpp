@@ -515,6 +515,11 @@ Tavo::ErrorStatus PvDbDwgFilerHelper::writeR13Extrusion(KtDbDwgFiler *filer,
     return filer->filerStatus();
 }
 
+KtGeVector3d PvDbDwgFilerHelper::r13Extrusion(const KtGeVector3d &extrusion)
+{
+    return ddAxisRule(extrusion);
+}
+
 Tavo::ErrorStatus PvDbDwgFilerHelper::readR13Extrusion(KtDbDwgFiler *filer, KtGeVector3d &extrusion)
 {
     (void)filer->readVector3d(&extrusion);

@@ -160,8 +160,15 @@ void PvDwgFileStreamFiler::writeDwgType(unsigned short type)
 {
     // Once a record: the BS at the end of the data in one store where the stream has room, as
     // this filer's writeUInt16 writes it.
-    if (m_pStream == nullptr || !m_pStream->appendUInt16(type))
+    std::uint64_t bits = 0;
+    const unsigned count = PvDwgFileStreamFiler::dwgTypeCode(type, bits);
+    if (m_pStream == nullptr || !m_pStream->appendBits(bits, count))
         (void)writeUInt16(type);
+}
+
+unsigned PvDwgFileStreamFiler::dwgTypeCode(unsigned short type, std::uint64_t &bits) const
+{
+    return PvBitStream::shortCode(type, bits);
 }
 
 KtDbObjectId PvDwgFileStreamFiler::handleToId(const KtDbHandle &handle) const
@@ -341,6 +348,23 @@ void PvDwgFSplitStreamFiler::reserveDataSizePos()
     // room, as writeRawUInt32 writes them.
     if (m_pStream == nullptr || !m_pStream->appendBits(0, 32))
         writeRawUInt32(0);
+}
+
+void PvDwgFSplitStreamFiler::writeDwgTypeAndDataSizePos(unsigned short type)
+{
+    // The type's bits and the data size's 32 zero bits at the end of the data, as the two
+    // calls leave them.
+    std::uint64_t bits = 0;
+    const unsigned count = dwgTypeCode(type, bits);
+    if (m_pStream != nullptr && count <= 32) {
+        const long long at = tellBit();
+        if (m_pStream->appendBits(bits << 32, count + 32)) {
+            m_dataSizePos = static_cast<std::uint32_t>(at + count);
+            return;
+        }
+    }
+    writeDwgType(type);
+    reserveDataSizePos();
 }
 
 void PvDwgFSplitStreamFiler::separateIds(bool separate)

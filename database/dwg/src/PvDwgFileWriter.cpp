@@ -946,20 +946,59 @@ Tavo::ErrorStatus PvDwgFileWriter::saveObject(PvDwgFSplitStreamFiler *filer)
     // A class the drawing has no number for cannot be read back.
     if (type == 0xFFFF)
         return Tavo::eInvalidDwgVersion;
-    filer->writeDwgType(type);
-    if (version >= 22 && version <= 27)
-        filer->reserveDataSizePos();
-    (void)filer->writeKtDbHandle(object->objectId().handle());
+    // The data size a 2007 record keeps before the handle.
+    const bool sizeAfterType = version >= 22 && version <= 27;
+    const std::uint64_t handle = object->objectId().handle().value();
+    // A placeholder written under its own class number keeps the graphics it came with.
+    const bool noGraphics =
+            type < 498 && (keptEntity == nullptr || keptEntity->graphicsData().empty());
+    // Mostly the type, the handle, the BS 0 that ends no extended data and an entity's flag of
+    // no graphics go into the data stream in one store, or all but the type, as the writes
+    // below leave them.
+    PvDwgStream *direct = PvDwgStreamFiler::directReadStream(filer);
+    std::uint64_t run = 0;
+    unsigned bits = 0;
+    if (direct != nullptr && imp->getXDataPtr() == nullptr && filer->filerStatus() == Tavo::eOk
+        && (entity == nullptr || noGraphics)) {
+        const unsigned bytes = handle == 0 ? 0 : (64 - __builtin_clzll(handle) + 7) / 8;
+        if (bytes <= 6) {
+            run = ((std::uint64_t{bytes} << (8 * bytes)) | handle) << 2 | 2;
+            bits = 8 * (bytes + 1) + 2;
+            if (entity != nullptr) {
+                run <<= 1;
+                ++bits;
+            }
+        }
+    }
+    bool typeStored = false;
+    if (bits != 0 && !sizeAfterType) {
+        std::uint64_t typeBits = 0;
+        const unsigned typeCount = filer->dwgTypeCode(type, typeBits);
+        typeStored = typeCount + bits <= 64
+                     && direct->appendBits((typeBits << bits) | run, typeCount + bits);
+    }
+    if (!typeStored) {
+        if (sizeAfterType)
+            filer->writeDwgTypeAndDataSizePos(type);
+        else
+            filer->writeDwgType(type);
+    }
+    const bool headStored = typeStored || (bits != 0 && direct->appendBits(run, bits));
+    if (headStored) {
+        // The extended data's handles would have gone into the data; the handle stream is
+        // current again after them.
+        filer->separateIds(true);
+    } else {
+        (void)filer->writeKtDbHandle(KtDbHandle(handle));
+        filer->separateIds(false);
+        const Tavo::ErrorStatus es = imp->dwgOutXData(filer);
+        filer->separateIds(true);
+        if (es != Tavo::eOk)
+            return es;
+    }
 
-    filer->separateIds(false);
-    Tavo::ErrorStatus es = imp->dwgOutXData(filer);
-    filer->separateIds(true);
-    if (es != Tavo::eOk)
-        return es;
-
-    if (entity != nullptr) {
-        // A placeholder written under its own class number keeps the graphics it came with.
-        if (type < 498 && (keptEntity == nullptr || keptEntity->graphicsData().empty())) {
+    if (entity != nullptr && !headStored) {
+        if (noGraphics) {
             (void)filer->writeBool(false);
         } else {
             std::vector<unsigned char> recorded;
@@ -998,7 +1037,7 @@ Tavo::ErrorStatus PvDwgFileWriter::saveObject(PvDwgFSplitStreamFiler *filer)
     }
     if (version <= 21)
         filer->reserveDataSizePos();
-    es = object->dwgOutFields(filer);
+    const Tavo::ErrorStatus es = object->dwgOutFields(filer);
     if (es != Tavo::eOk)
         return es;
     return filer->filerStatus();

@@ -308,7 +308,8 @@ void PvDwgR21FSplitStreamFiler::finishW()
     if (m_writing && stream() != nullptr && currentHandleFiler() != this
         && m_stringFiler.stream() != nullptr)
         appendStrData(*this, m_stringFiler);
-    m_stringFiler.cutW();
+    if (stringsTouched())
+        m_stringFiler.cutW();
     PvDwgFSplitStreamFiler::finishW();
 }
 
@@ -316,7 +317,8 @@ bool PvDwgR21FSplitStreamFiler::restartW()
 {
     if (!m_stringFiler.isWriting() || !PvDwgFSplitStreamFiler::restartW())
         return false;
-    (void)m_stringFiler.restartStreamW();
+    if (stringsTouched())
+        (void)m_stringFiler.restartStreamW();
     return true;
 }
 

@@ -50,7 +50,8 @@ void PvDwgR24FSplitStreamFiler::finishW()
 {
     const bool split = currentHandleFiler() != this;
     endR24Record();
-    m_stringFiler.cutW();
+    if (stringsTouched())
+        m_stringFiler.cutW();
     if (split)
         handleFiler().cutW();
     cutW();
@@ -128,15 +129,7 @@ void PvDwgR24FSplitStreamFiler::writeDwgType(unsigned short type)
     // where the stream has room, as the writes below leave them.
     if (m_pStream != nullptr) {
         std::uint64_t bits = 0;
-        unsigned count = 10;
-        if (type < 256) {
-            bits = type;
-        } else if (type >= 0x1F0 && type <= 0x2EF) {
-            bits = (1u << 8) | unsigned(type - 0x1F0);
-        } else {
-            bits = (2u << 16) | (unsigned(type & 0xFF) << 8) | unsigned(type >> 8);
-            count = 18;
-        }
+        const unsigned count = PvDwgR24FSplitStreamFiler::dwgTypeCode(type, bits);
         if (m_pStream->appendBits(bits, count))
             return;
     }
@@ -150,4 +143,18 @@ void PvDwgR24FSplitStreamFiler::writeDwgType(unsigned short type)
         writeBits(2, 2);
         writeRawUInt16(type);
     }
+}
+
+unsigned PvDwgR24FSplitStreamFiler::dwgTypeCode(unsigned short type, std::uint64_t &bits) const
+{
+    if (type < 256) {
+        bits = type;
+        return 10;
+    }
+    if (type >= 0x1F0 && type <= 0x2EF) {
+        bits = (1u << 8) | unsigned(type - 0x1F0);
+        return 10;
+    }
+    bits = (2u << 16) | (unsigned(type & 0xFF) << 8) | unsigned(type >> 8);
+    return 18;
 }

@@ -809,6 +809,9 @@ void PvDwgStreamFiler::writeBytes(PvDwgStream *other, unsigned long long count)
     // Bytes another stream's memory holds whole, within its bit length, go over as they lie:
     // what reading them from its start gives, and its position stays.
     if (m_pStream && other != m_pStream && count <= UINT32_MAX && other->length() / 8 >= count) {
+        // Mostly a record's handles, from the room their stream holds.
+        if (m_pStream->writeBytesOfRoom(*other, static_cast<std::uint32_t>(count)))
+            return;
         PvStreamBuf *from = other->streamBuf();
         // Only compared: the const form leaves this stream's record room as it is.
         if (from && from != std::as_const(*m_pStream).streamBuf()) {

@@ -32,7 +32,13 @@ void writeFieldsThrough(PvDwgFieldWriter &out)
     out.writeInt32(0);
     out.writeInt32(9);
     out.writeInt32(1 << 20);
+    out.writeUInt16(40000);
+    out.writeUInt16(7);
+    out.writeUInt32(0);
+    out.writeUInt32(0x89ABCDEFu);
     out.writeDouble(3.5);
+    out.writeVector3d(KtGeVector3d(0.0, 0.0, 1.0));
+    out.writeVector3d(KtGeVector3d(0.25, 1.0, -2.0));
     out.writeUInt8(0xA5);
     out.writeInt8(-3);
     out.beforeReference();
@@ -60,7 +66,13 @@ void writeFieldsByFiler(KtDbDwgFiler &filer)
     (void)filer.writeInt32(0);
     (void)filer.writeInt32(9);
     (void)filer.writeInt32(1 << 20);
+    (void)filer.writeUInt16(40000);
+    (void)filer.writeUInt16(7);
+    (void)filer.writeUInt32(0);
+    (void)filer.writeUInt32(0x89ABCDEFu);
     (void)filer.writeDouble(3.5);
+    (void)filer.writeVector3d(KtGeVector3d(0.0, 0.0, 1.0));
+    (void)filer.writeVector3d(KtGeVector3d(0.25, 1.0, -2.0));
     (void)filer.writeUInt8(0xA5);
     (void)filer.writeInt8(-3);
     (void)filer.writeHardPointerId(KtDbHardPointerId());

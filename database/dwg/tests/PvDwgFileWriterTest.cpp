@@ -22,6 +22,7 @@
 #include "PvDbDwgClasses.h"
 #include "PvDbMemoryTestFiler.h"
 #include "PvDbSaveLoadTestSupport.h"
+#include "PvDbXDataTestSupport.h"
 #include "PvDwgFileLoader.h"
 #include "PvException.h"
 #include "PvStreamWithCrc.h"
@@ -509,6 +510,62 @@ TEST_F(PvDwgFileWriterTest, EveryVersionWrittenReadsBackTheSameDrawing)
             EXPECT_EQ(found->second, block.second) << block.first;
         }
         EXPECT_EQ(after.layouts, before.layouts);
+    }
+}
+
+// A record's head (its handle, the end of its extended data and an entity's flag of no
+// graphics) goes into the data in one store, or through the filer where the object has
+// extended data: lines of both kinds read back with their extended data as it was.
+TEST_F(PvDwgFileWriterTest, RecordsWithAndWithoutExtendedDataReadBack)
+{
+    pvXdRegisterApps(db.get(), {L"APP"});
+    KtDbBlockTable *table = nullptr;
+    ASSERT_EQ(db->getBlockTable(table, KtDb::kForRead), Tavo::eOk);
+    KtDbBlockTableRecord *model = nullptr;
+    ASSERT_EQ(table->getAt(L"*Model_Space", model, KtDb::kForWrite), Tavo::eOk);
+    ASSERT_EQ(table->close(), Tavo::eOk);
+    std::vector<KtDbHandle> handles;
+    for (short i = 0; i < 4; ++i) {
+        auto *line = new KtDbLine(KtGePoint3d(i, 0, 0), KtGePoint3d(i, 1, 0));
+        KtDbObjectId id;
+        ASSERT_EQ(model->appendKtDbEntity(id, line), Tavo::eOk);
+        if (i % 2 == 1) {
+            resbuf *list = ktutBuildList(1001, L"APP", 1070, i, RB_NONE);
+            ASSERT_EQ(line->setXData(list), Tavo::eOk);
+            (void)ktutRelRb(list);
+        }
+        handles.push_back(id.handle());
+        ASSERT_EQ(line->close(), Tavo::eOk);
+    }
+    ASSERT_EQ(model->close(), Tavo::eOk);
+
+    for (const KtDb::KtDbDwgVersion version : {KtDb::kDwgAC1015, KtDb::kDwgAC1027}) {
+        SCOPED_TRACE(static_cast<int>(version));
+        const std::wstring path = tempPath("xdata", ".dwg");
+        const std::string narrow(path.begin(), path.end());
+        ASSERT_EQ(db->saveAs(path.c_str(), false, version), Tavo::eOk);
+        KtDbDatabase read(false, true);
+        ASSERT_EQ(read.readDwgFile(path.c_str(), 32, false, nullptr), Tavo::eOk);
+        for (short i = 0; i < 4; ++i) {
+            SCOPED_TRACE(i);
+            KtDbObjectId id;
+            ASSERT_EQ(read.getKtDbObjectId(id, false, handles[std::size_t(i)]), Tavo::eOk);
+            KtDbObject *object = nullptr;
+            ASSERT_EQ(ktdbOpenKtDbObject(object, id, KtDb::kForRead), Tavo::eOk);
+            EXPECT_NE(KtDbLine::cast(object), nullptr);
+            resbuf *data = object->xData(L"APP");
+            if (i % 2 == 1) {
+                ASSERT_NE(data, nullptr);
+                ASSERT_NE(data->rbnext, nullptr);
+                EXPECT_EQ(data->rbnext->resval.rint, i);
+            } else {
+                EXPECT_EQ(data, nullptr);
+            }
+            (void)ktutRelRb(data);
+            EXPECT_EQ(object->close(), Tavo::eOk);
+        }
+        EXPECT_EQ(KtDbSystemInternals::getImpDatabase(&read)->closeInput(true), Tavo::eOk);
+        std::remove(narrow.c_str());
     }
 }
 

@@ -328,7 +328,9 @@ template <typename Filer> void r24WriteFields(Filer &filer, int record, bool dat
         (void)filer.writeDouble(0.5 * i + record);
         (void)filer.writeHardPointerId(KtDbHardPointerId());
     }
-    (void)filer.writeString(record == 0 ? L"a longer text of the first record" : L"b");
+    // The third kind of record writes no text: its string stream stays untouched.
+    if (record != 2)
+        (void)filer.writeString(record == 0 ? L"a longer text of the first record" : L"b");
     // Set bits that a record started over on the first one's bytes would show after its end.
     if (record == 0) {
         const std::vector<unsigned char> ones(48, 0xFF);
@@ -353,7 +355,7 @@ R24Written r24Taken(PvFlatMemBuf &data, std::uint32_t end)
 template <typename Filer> void r24CheckRestartedRecords(bool dataSize)
 {
     std::vector<R24Written> alone;
-    for (int record = 0; record < 2; ++record) {
+    for (int record = 0; record < 3; ++record) {
         R24Buffers buffers;
         Filer filer;
         r24OpenRecordFiler(filer, buffers);
@@ -365,9 +367,12 @@ template <typename Filer> void r24CheckRestartedRecords(bool dataSize)
     R24Buffers buffers;
     Filer filer;
     r24OpenRecordFiler(filer, buffers);
-    for (int record = 0; record < 2; ++record) {
-        if (record != 0)
+    // Records without texts after one with them, after one another and before one with them.
+    bool first = true;
+    for (const int record : {0, 2, 2, 1, 2}) {
+        if (!first)
             ASSERT_TRUE(filer.restartW());
+        first = false;
         r24WriteFields(filer, record, dataSize);
         filer.finishW();
         const R24Written kept = r24Taken(buffers.data, filer.dataEnd());

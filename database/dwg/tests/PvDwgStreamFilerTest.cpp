@@ -233,6 +233,42 @@ TEST(PvDwgFSplitStreamFiler, JoinsTheHandleStreamAtTheDataEnd)
     EXPECT_EQ(bytesOf(inline_), (Bytes{0x50}));
 }
 
+// The handle stream joins the data from the room its stream holds, or through its buffer where
+// that buffer keeps no room: the same record either way, after every bit offset, for a few
+// references and for more than eight bytes of them.
+TEST(PvDwgFSplitStreamFiler, HandlesJoinAlikeFromTheirRoomAndThroughTheirBuffer)
+{
+    struct NoRoomBuf : PvFlatMemBuf
+    {};
+
+    for (int lead = 0; lead < 8; ++lead) {
+        for (int refs : {1, 3, 9}) {
+            SCOPED_TRACE(testing::Message() << "lead " << lead << " refs " << refs);
+            const auto record = [lead, refs](PvFlatMemBuf &data, PvFlatMemBuf &handles) {
+                PvDwgFSplitStreamFiler filer;
+                filer.openW(&data, &handles, nullptr);
+                filer.reserveDataSizePos();
+                for (int i = 0; i < lead; ++i)
+                    (void)filer.writeBool(i % 2 == 0);
+                filer.separateIds(true);
+                for (int i = 0; i < refs; ++i)
+                    filer.writeRelativeSoftPointerId(KtDbObjectId(), KtDbObjectId());
+                (void)filer.writeInt16(static_cast<short>(300 + refs));
+                filer.close();
+                return bytesOf(data);
+            };
+            PvFlatMemBuf roomData;
+            PvFlatMemBuf roomHandles;
+            // Room for the record, as the writer reserves it.
+            (void)roomData.reserve(256);
+            (void)roomHandles.reserve(256);
+            PvFlatMemBuf plainData;
+            NoRoomBuf plainHandles;
+            EXPECT_EQ(record(roomData, roomHandles), record(plainData, plainHandles));
+        }
+    }
+}
+
 // A writer opens and closes one filer for every record: each record comes out as a fresh filer
 // writes it, whatever the one before left, and a closed filer has no stream.
 TEST(PvDwgFSplitStreamFiler, EachOpenForWriteStartsAfresh)

@@ -14,6 +14,7 @@
 #include "KtRxClass.h"
 #include "PvDbDwgFilerHelper.h"
 #include "PvDwgFieldReader.h"
+#include "PvDwgFieldWriter.h"
 #include "TavoResBuf.h"
 
 #include <algorithm>
@@ -152,50 +153,53 @@ Tavo::ErrorStatus KtDbPolylineImp::dwgOutPolyline(KtDbDwgFiler *filer) const
     if (identifiers)
         flags |= kLwIdentifiers;
 
-    (void)filer->writeUInt16(flags);
+    // The flags, counts and short doubles go out as runs of bits where the filer allows.
+    PvDwgFieldWriter out(filer);
+    out.writeUInt16(flags);
     if (flags & kLwConstantWidth)
-        (void)filer->writeDouble(m_constantWidth);
+        out.writeDouble(m_constantWidth);
     if (flags & kLwElevation)
-        (void)filer->writeDouble(m_elevation);
+        out.writeDouble(m_elevation);
     if (flags & kLwThickness)
-        (void)filer->writeDouble(thick);
+        out.writeDouble(thick);
     if (flags & kLwNormal)
-        (void)PvDbDwgFilerHelper::writeR13Extrusion(filer, normal);
-    (void)filer->writeInt32(n);
+        (void)PvDbDwgFilerHelper::writeR13Extrusion(out.filer(), normal);
+    out.writeInt32(n);
     if (bulges)
-        (void)filer->writeUInt32(static_cast<unsigned int>(n));
+        out.writeUInt32(static_cast<unsigned int>(n));
     if (identifiers)
-        (void)filer->writeUInt32(static_cast<unsigned int>(n));
+        out.writeUInt32(static_cast<unsigned int>(n));
     if (widths)
-        (void)filer->writeUInt32(static_cast<unsigned int>(n));
+        out.writeUInt32(static_cast<unsigned int>(n));
 
     for (int i = 0; i < n; ++i) {
         const KtGePoint2d &p = m_points[i];
         if (version <= kLwFilingLastRawPoints || i == 0) {
-            (void)filer->writePoint2d(p);
+            (void)out.filer()->writePoint2d(p);
         } else {
             const KtGePoint2d &previous = m_points[i - 1];
-            (void)PvDbDwgFilerHelper::writeDoubleWithDefault(filer, p.x, previous.x);
-            (void)PvDbDwgFilerHelper::writeDoubleWithDefault(filer, p.y, previous.y);
+            (void)PvDbDwgFilerHelper::writeDoubleWithDefault(out.filer(), p.x, previous.x);
+            (void)PvDbDwgFilerHelper::writeDoubleWithDefault(out.filer(), p.y, previous.y);
         }
     }
     if (bulges) {
         for (int i = 0; i < n; ++i)
-            (void)filer->writeDouble(i < m_bulges.length() ? m_bulges[i] : 0.0);
+            out.writeDouble(i < m_bulges.length() ? m_bulges[i] : 0.0);
     }
     if (identifiers) {
         for (int i = 0; i < n; ++i)
-            (void)filer->writeInt32(i < m_identifiers.length() ? m_identifiers[i] : 0);
+            out.writeInt32(i < m_identifiers.length() ? m_identifiers[i] : 0);
     }
     if (widths) {
         for (int i = 0; i < n; ++i) {
             const KtGePoint2d w = i < m_widths.length()
                                           ? m_widths[i]
                                           : KtGePoint2d(m_constantWidth, m_constantWidth);
-            (void)filer->writeDouble(w.x);
-            (void)filer->writeDouble(w.y);
+            out.writeDouble(w.x);
+            out.writeDouble(w.y);
         }
     }
+    out.flush();
     return filer->filerStatus();
 }
 
