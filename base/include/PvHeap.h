@@ -303,7 +303,8 @@ private:
     PV_HEAP_LOCAL char *preallocNewPage();
     PV_HEAP_LOCAL void releasePageId(int pageId);
     PV_HEAP_LOCAL Block *takeDescriptor();
-    PV_HEAP_LOCAL static bool commit(char *p, size_t length);
+    /// openSpan: the upper page of a span not yet open may open it with large pages.
+    PV_HEAP_LOCAL static bool commit(char *p, size_t length, bool openSpan = true);
     PV_HEAP_LOCAL static void decommit(char *p, size_t length);
     PV_HEAP_LOCAL void *reallocFromPagePool(PagePool *pool);
     PV_HEAP_LOCAL void freeFromPagePool(PageRecord *r, void *p);

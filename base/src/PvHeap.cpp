@@ -206,7 +206,9 @@ PV_HEAP::~PvHeap()
 // its upper page is committed first (its lower page is the next one handed out); a lower page
 // committed first keeps small pages. The pages the heap has committed in each span are kept
 // here, so that a span whose pages are all given back is closed whole again, and a page the heap
-// never asked for does not stay resident. Pages are given back whole.
+// never asked for does not stay resident. Pages are given back whole. The first page of a page
+// pool opens no span: most processes take a few units of a pool, and the rest of its page stays
+// unmapped, where large pages would make the whole span resident.
 namespace {
 
 constexpr size_t kSpanSize = size_t(2) << 20;
@@ -218,14 +220,14 @@ unsigned char
 } // namespace
 
 PV_HEAP_TEMPLATE
-bool PV_HEAP::commit(char *p, size_t length)
+bool PV_HEAP::commit(char *p, size_t length, bool openSpan)
 {
     static_assert(kSpanSize == 2 * kPageSize, "a span holds two pages");
     char *start = HeapConfig::pStartAddress;
     const size_t offset = size_t(p - start);
     unsigned char &span = gSpans[offset / kSpanSize];
     const unsigned char half = (offset % kSpanSize) < kPageSize ? 1 : 2;
-    if (span == 0 && half == 2) {
+    if (span == 0 && half == 2 && openSpan) {
         char *q = start + offset / kSpanSize * kSpanSize;
         if (mprotect(q, kSpanSize, PROT_READ | PROT_WRITE) == 0) {
             (void)madvise(q, kSpanSize, MADV_HUGEPAGE);
@@ -684,7 +686,7 @@ void *PV_HEAP::reallocFromPagePool(PagePool *pool)
         if (!page)
             return nullptr;
         int id = pageIdOf(page);
-        if (!commit(page, kPageSize)) {
+        if (!commit(page, kPageSize, pool->fullPages != nullptr)) {
             releasePageId(id);
             return nullptr;
         }

@@ -37,6 +37,18 @@ void *allocFirstUnitOfFreshBlock(size_t size, std::vector<void *> &spill)
     }
 }
 
+// Pages of the system resident from p on, over length bytes; -1 when that cannot be told.
+int residentPages(const char *p, size_t length)
+{
+    std::vector<unsigned char> in(length / 4096);
+    if (mincore(const_cast<char *>(p), length, in.data()) != 0)
+        return -1;
+    int count = 0;
+    for (unsigned char page : in)
+        count += page & 1;
+    return count;
+}
+
 int pagesInUse()
 {
     int count = 0;
@@ -328,25 +340,51 @@ TEST(PvHeap, PagesSharingASpanAreGivenBackApart)
     }
     memset(upper, 0x5a, kPage);
     memset(lower, 0xa5, kPage);
-    auto resident = [](char *p) {
-        std::vector<unsigned char> pagesIn(kPage / 4096);
-        if (mincore(p, kPage, pagesIn.data()) != 0)
-            return -1;
-        int count = 0;
-        for (unsigned char in : pagesIn)
-            count += in & 1;
-        return count;
-    };
     pvFreePage(upper);
-    EXPECT_EQ(resident(upper), 0);
+    EXPECT_EQ(residentPages(upper, kPage), 0);
     for (size_t i = 0; i < kPage; i += 4093)
         ASSERT_EQ(static_cast<unsigned char>(lower[i]), 0xa5) << i;
     lower[kPage - 1] = 1; // still writable
     pvFreePage(lower);
-    EXPECT_EQ(resident(lower), 0);
+    EXPECT_EQ(residentPages(lower, kPage), 0);
     for (char *p : pages)
         if (p != upper && p != lower)
             pvFreePage(p);
+}
+
+// A pool's first page opens no span with large pages, whichever half of its span it is: the
+// units never taken stay unmapped. Once the pool has filled a page, its next pages may.
+TEST(PvHeap, FirstPageOfAPagePoolMapsOnlyTheUnitsTaken)
+{
+    PV_REQUIRE_REAL_HEAP();
+    constexpr size_t kPage = PvHeapConfigurator::kPageSize;
+    constexpr size_t kUnit = 36 * 4096; // seven units a page, a size no other test takes
+    // Pages are handed out downward: after a lower page the next one is the upper page of a span
+    // not yet open, the page that would open it.
+    std::vector<void *> spill;
+    do
+        spill.push_back(pvAllocPage());
+    while (spill.back() && PvGlobalHeap::pageIdOf(spill.back()) % 2 != 0);
+    std::vector<char *> units;
+    for (int i = 0; i < 8; ++i) {
+        auto *p = static_cast<char *>(pvAllocPageHeap(kUnit));
+        ASSERT_NE(p, nullptr);
+        memset(p, i + 1, 4096); // the first system page of each unit
+        units.push_back(p);
+    }
+    char *first = PvGlobalHeap::pageOf(units[0]);
+    EXPECT_EQ(first, units[0]);
+    EXPECT_EQ(PvGlobalHeap::pageIdOf(first) % 2, 1);
+    EXPECT_EQ(residentPages(first, kPage), 7);
+    // The second page holds the eighth unit and every unit kept its contents.
+    EXPECT_NE(PvGlobalHeap::pageOf(units[7]), first);
+    for (int i = 0; i < 8; ++i)
+        ASSERT_EQ(units[size_t(i)][4095], char(i + 1)) << i;
+    for (char *p : units)
+        pvFreePageHeap(p);
+    EXPECT_EQ(residentPages(first, kPage), 0);
+    for (void *p : spill)
+        pvFreePage(p);
 }
 
 // The heap takes no lock; Debug and sanitizer builds stop a second thread at the entry point
