@@ -53,6 +53,33 @@ foreach(flag -Wl,-Bsymbolic-functions -Wl,-z,pack-relative-relocs)
     endif()
 endforeach()
 
+# A library that lists the functions its loads run (cmake/text-order/<Name>.txt, written by
+# scripts/text-order) places them first in its code, in that order. The kernel maps a library's
+# file in runs around every page a process touches: a load scattered over the whole of a large
+# library keeps nearly all of it resident, the same load in one stretch keeps only that stretch.
+# A stale list costs memory, never behaviour.
+option(PV_TEXT_ORDER "Place the listed functions of a library first in its code" ON)
+set(PV_TEXT_ORDER_DIR "${CMAKE_CURRENT_LIST_DIR}/text-order")
+
+function(_pv_text_order target)
+    set(list "${PV_TEXT_ORDER_DIR}/${target}.txt")
+    if(NOT PV_TEXT_ORDER OR NOT EXISTS "${list}")
+        return()
+    endif()
+    set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS "${list}")
+    file(STRINGS "${list}" names REGEX "^[^#]")
+    list(TRANSFORM names PREPEND "        *(.text.")
+    list(TRANSFORM names APPEND ")")
+    list(JOIN names "\n" body)
+    # Its own output section before the usual one, so that the default layout stays as it is.
+    set(script "${CMAKE_BINARY_DIR}/text-order/${target}.ld")
+    file(CONFIGURE OUTPUT "${script}" CONTENT
+        "SECTIONS\n{\n    .text.ordered :\n    {\n${body}\n    }\n}\nINSERT BEFORE .text;\n")
+    target_compile_options(${target} PRIVATE -ffunction-sections)
+    target_link_options(${target} PRIVATE "LINKER:-T,${script}")
+    set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS "${script}")
+endfunction()
+
 # Settings every target of ours shares.
 function(_pv_common target)
     target_compile_options(${target} PRIVATE ${PV_WARNINGS})
@@ -92,6 +119,7 @@ function(_pv_library_common target)
     target_include_directories(${target} PRIVATE "${CMAKE_CURRENT_SOURCE_DIR}")
     target_link_options(${target} PRIVATE ${PV_LIBRARY_LINK_OPTIONS})
     _pv_common(${target})
+    _pv_text_order(${target})
 endfunction()
 
 function(pv_add_library name)

@@ -153,6 +153,8 @@ TEST(PvGeBspTree, ShortCutOffPieceIsLost)
 TEST(PvGeBspTree, PoolReusesBlocksAfterReset)
 {
     PvGeBspMemoryManager pool(2);
+    EXPECT_EQ(pool.blockCount(), 0); // until the first line
+    pool.reset();
     KtGeLinearEnt3dImp *first[5];
     for (auto &line : first)
         line = pool.allocLine();

@@ -16,11 +16,11 @@ PvGeMemoryManager::~PvGeMemoryManager() = default;
 // ---------------------------------------------------------------------------------------------
 // Pool
 
+// The first block is made by the first allocLine: the tree's own pool is a static object, and
+// constructing its segments at start-up cost every process the time and memory of them.
 PvGeBspMemoryManager::PvGeBspMemoryManager(int blockSize)
     : m_current(0), m_blockSize(blockSize > 0 ? blockSize : 1)
-{
-    addBlock();
-}
+{}
 
 PvGeBspMemoryManager::~PvGeBspMemoryManager()
 {
