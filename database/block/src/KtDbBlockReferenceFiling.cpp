@@ -54,6 +54,19 @@ KtDbBlockTableRecord *refFilingOpenRecord(KtDbObjectId id, KtDb::OpenMode mode)
         (void)object->close();
     return record;
 }
+
+/// Registers reference with the record recordId names: in place where nobody would hear of the
+/// record's open for write and close (quietWriteTarget), else through them. listed takes the
+/// registration's answer; it is left alone when the record does not open.
+void refFilingRegister(KtDbObjectId recordId, KtDbObjectId reference, bool &listed)
+{
+    if (KtDbImpBlockTableRecord *quiet = KtDbImpBlockTableRecord::quietWriteTarget(recordId)) {
+        listed = quiet->addReferenceIdQuietly(reference);
+    } else if (KtDbBlockTableRecord *record = refFilingOpenRecord(recordId, KtDb::kForWrite)) {
+        listed = KtDbImpBlockTableRecord::addReferenceId(record, reference);
+        (void)record->close();
+    }
+}
 } // namespace
 
 double KtDbBlockReferenceImp::rotationAsRead(double angle)
@@ -138,12 +151,11 @@ Tavo::ErrorStatus KtDbBlockReferenceImp::dwgInFields(KtDbDwgFiler *filer)
     switch (type) {
     case KtDb::kFileFiler: {
         const int version = filerVersion(filer);
+        // A file of the current version is not composed after its load: its references register
+        // as they are read.
         if (version == kRefFilingAC1027 && !self.isNull()) {
-            if (KtDbBlockTableRecord *record =
-                        refFilingOpenRecord(m_blockRecordId, KtDb::kForWrite)) {
-                (void)KtDbImpBlockTableRecord::addReferenceId(record, self);
-                (void)record->close();
-            }
+            bool listed = false;
+            refFilingRegister(m_blockRecordId, self, listed);
         }
         m_inRecordList = !self.isNull() && version > kRefFilingAC1014;
         break;
@@ -416,15 +428,7 @@ Tavo::ErrorStatus KtDbBlockReferenceImp::composeForLoad(KtDbObject *object, int 
     const KtDbObjectId self = objectId();
     if (self.isNull())
         return Tavo::eOk;
-    // Most records a reference names are opened and closed by nobody who would hear of it.
-    if (KtDbImpBlockTableRecord *quiet =
-                KtDbImpBlockTableRecord::quietWriteTarget(m_blockRecordId)) {
-        m_inRecordList = quiet->addReferenceIdQuietly(self);
-    } else if (KtDbBlockTableRecord *record =
-                       refFilingOpenRecord(m_blockRecordId, KtDb::kForWrite)) {
-        m_inRecordList = KtDbImpBlockTableRecord::addReferenceId(record, self);
-        (void)record->close();
-    }
+    refFilingRegister(m_blockRecordId, self, m_inRecordList);
     // Hatches of files without a hatch entity.
     (void)composeHatchFromBlockRef(fileType, version);
     return Tavo::eOk;

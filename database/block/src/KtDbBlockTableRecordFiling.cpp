@@ -21,6 +21,7 @@
 #include "KtDbSystemInternals.h"
 #include "KtDbXrecord.h"
 #include "KtRxClass.h"
+#include "PvDwgFSplitStreamFiler.h"
 #include "PvDwgFileStreamFiler.h"
 #include "TavoResBuf.h"
 
@@ -523,13 +524,22 @@ Tavo::ErrorStatus KtDbImpBlockTableRecord::dwgInFields(KtDbDwgFiler *filer)
             return Tavo::eDwgObjectImproperlyRead;
         if (kind == KtDb::kIdXlateFiler && m_pEntityList != nullptr)
             m_pEntityList->clear();
-        // One id at a time: a count larger than the data ends at the filer's error.
-        for (int i = 0; i < count; ++i) {
-            if (m_pEntityList == nullptr) {
-                m_pEntityList = new KtDbStubContainer(kEntityPageCapacity);
-                m_pEntityList->m_id1 = objectId();
-                m_pEntityList->m_flags = kOwnedList;
-            }
+        if (count > 0 && m_pEntityList == nullptr) {
+            m_pEntityList = new KtDbStubContainer(kEntityPageCapacity);
+            m_pEntityList->m_id1 = objectId();
+            m_pEntityList->m_flags = kOwnedList;
+        }
+        // A file's split filer reads the ids in one call, each appended as it is read; any
+        // other filer one id at a time, a count larger than the data ending at its error.
+        auto *split = kind == KtDb::kFileFiler && count > 0
+                              ? dynamic_cast<PvDwgFSplitStreamFiler *>(filer)
+                              : nullptr;
+        if (split != nullptr
+            && (es = split->readHardOwnershipIds(static_cast<std::uint32_t>(count), *m_pEntityList,
+                                                 kEntityPageCapacity))
+                       != Tavo::eOk)
+            return es;
+        for (int i = 0; split == nullptr && i < count; ++i) {
             KtDbHardOwnershipId id;
             if ((es = filer->readHardOwnershipId(&id)) != Tavo::eOk)
                 return es;

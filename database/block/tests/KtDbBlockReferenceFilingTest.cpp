@@ -231,39 +231,63 @@ struct RefFilingRecordHearer : KtDbObjectReactor
 };
 } // namespace
 
-TEST_F(KtDbBlockReferenceFilingTest, LoadCompositionTellsTheRecordsListenersAsBeforeAndNobodyElse)
+TEST_F(KtDbBlockReferenceFilingTest, LoadRegistrationTellsTheRecordsListenersAsBeforeAndNobodyElse)
 {
-    // Unwatched, the record takes the reference without an open; watched, its reactor hears
-    // the open, the change and the close. Either way the record is left closed and unchanged in
-    // state, listing the reference once, and a second composition changes nothing.
-    for (const bool watched : {false, true}) {
-        SCOPED_TRACE(watched);
-        const KtDbObjectId block = addClosedRecord(watched ? L"Watched" : L"Quiet");
+    // A reference registers with its record when an older file's load composes it, and as it is
+    // read from a file of the newest version. Unwatched, the record takes the reference without
+    // an open; watched, its reactor hears the open, the change and the close. Either way the
+    // record is left closed and unchanged in state, listing the reference once, and a second
+    // registration changes nothing.
+    struct Case
+    {
+        const wchar_t *block;
+        bool composed; // by an older file's load, else read from a file of the newest version
+        bool watched;
+    };
+
+    const Case cases[] = {
+            {L"Composed", true, false},
+            {L"ComposedWatched", true, true},
+            {L"Read", false, false},
+            {L"ReadWatched", false, true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.block);
+        const KtDbObjectId block = addClosedRecord(c.block);
         RefFilingRecordHearer hearer;
-        if (watched) {
+        if (c.watched) {
             KtDbBlockTableRecord *record = openRecord(block, KtDb::kForWrite);
             ASSERT_NE(record, nullptr);
             record->addReactor(&hearer);
             ASSERT_EQ(record->close(), Tavo::eOk);
         }
-        EXPECT_EQ(KtDbImpBlockTableRecord::quietWriteTarget(block) != nullptr, !watched);
+        EXPECT_EQ(KtDbImpBlockTableRecord::quietWriteTarget(block) != nullptr, !c.watched);
         KtDbBlockReference *reference = unlistedReference(block);
         ASSERT_NE(reference, nullptr);
         const KtDbObjectId self = reference->objectId();
         KtDbObject *object = reference;
         KtDbStub *recordStub = block;
+        const auto registerReference = [&]() {
+            if (c.composed) {
+                ASSERT_EQ(refFilingImp(reference)->composeForLoad(object, 0, KtDb::kDwgAC1015),
+                          Tavo::eOk);
+            } else {
+                ASSERT_NO_FATAL_FAILURE(
+                        dwgRoundTrip(*reference, *reference, KtDb::kDwgAC1027, db.get()));
+            }
+        };
         recordStub->clearBits(KtDbStub::kModified);
         hearer.calls.clear();
-        ASSERT_EQ(refFilingImp(reference)->composeForLoad(object, 0, KtDb::kDwgAC1015), Tavo::eOk);
+        ASSERT_NO_FATAL_FAILURE(registerReference());
         EXPECT_TRUE(refFilingImp(reference)->inRecordList());
         EXPECT_TRUE(recordStub->isSet(KtDbStub::kModified));
         const std::map<std::string, int> heard =
-                watched ? std::map<std::string, int>{{"closed", 1},
-                                                     {"modified", 1},
-                                                     {"openedForModify", 1}}
-                        : std::map<std::string, int>{};
+                c.watched ? std::map<std::string, int>{{"closed", 1},
+                                                       {"modified", 1},
+                                                       {"openedForModify", 1}}
+                          : std::map<std::string, int>{};
         EXPECT_EQ(hearer.calls, heard);
-        ASSERT_EQ(refFilingImp(reference)->composeForLoad(object, 0, KtDb::kDwgAC1015), Tavo::eOk);
+        ASSERT_NO_FATAL_FAILURE(registerReference());
         EXPECT_EQ(object->close(), Tavo::eOk);
 
         KtDbBlockTableRecord *record = openRecord(block, KtDb::kForRead);
@@ -272,8 +296,8 @@ TEST_F(KtDbBlockReferenceFilingTest, LoadCompositionTellsTheRecordsListenersAsBe
         const KtArray<KtDbObjectId> &ids = recordImp(record)->blockReferenceIds();
         EXPECT_EQ(std::count(ids.asArrayPtr(), ids.asArrayPtr() + ids.length(), self), 1);
         EXPECT_EQ(record->close(), Tavo::eOk);
-        // After an unwatched composition the record is a closed one: its next open is heard.
-        if (!watched) {
+        // After an unwatched registration the record is a closed one: its next open is heard.
+        if (!c.watched) {
             EXPECT_NE(KtDbImpBlockTableRecord::quietWriteTarget(block), nullptr);
             record = openRecord(block, KtDb::kForWrite);
             ASSERT_NE(record, nullptr);

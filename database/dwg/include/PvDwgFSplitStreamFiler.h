@@ -6,6 +6,7 @@
 
 class KtDbMemoryBlockBuffer;
 class KtDbStub;
+class KtDbStubContainer;
 
 /// Writes an object's fields and its handle references into two streams and joins them on
 /// close, the bit size of the data stored in the RL reserved in front; reading splits the
@@ -40,8 +41,9 @@ public:
     Tavo::ErrorStatus readHardPointerId(KtDbHardPointerId &id) override;
     Tavo::ErrorStatus readSoftPointerId(KtDbSoftPointerId &id) override;
     /// The pointer forms read as the forms above do, without a second call: a null target
-    /// still takes its reference from the stream and answers eNullPtr.
-    Tavo::ErrorStatus readHardOwnershipId(KtDbHardOwnershipId *id) override;
+    /// still takes its reference from the stream and answers eNullPtr. The hard ownership read
+    /// is final: readHardOwnershipIds stands for calls of it.
+    Tavo::ErrorStatus readHardOwnershipId(KtDbHardOwnershipId *id) final;
     Tavo::ErrorStatus readSoftOwnershipId(KtDbSoftOwnershipId *id) override;
     Tavo::ErrorStatus readHardPointerId(KtDbHardPointerId *id) override;
     Tavo::ErrorStatus readSoftPointerId(KtDbSoftPointerId *id) override;
@@ -55,6 +57,12 @@ public:
     /// is not one that finishW ended with references in their own stream.
     virtual bool restartW();
     Tavo::ErrorStatus readObjectId(KtDbObjectId &id, KtDb::ReferenceType *type) override;
+    /// count hard ownership references, each read and reported as readHardOwnershipId reads it
+    /// and appended to list (new pages of capacity) before the next is read: an owner's list of
+    /// its objects in one call. The status of the first append that fails, which ends the read;
+    /// else eOk.
+    Tavo::ErrorStatus readHardOwnershipIds(std::uint32_t count, KtDbStubContainer &list,
+                                           int capacity);
     /// One stream: references inline.
     void openR(PvStreamBuf *buf, KtDbFilerController *controller);
 

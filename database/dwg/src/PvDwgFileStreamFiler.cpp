@@ -7,6 +7,7 @@
 #include "KtDbIdRefQueue.h"
 #include "KtDbImpDatabase.h"
 #include "KtDbMemoryBlockBuffer.h"
+#include "KtDbStubContainer.h"
 #include "PvDwgFSplitStreamFiler.h"
 #include "PvDwgStream.h"
 
@@ -639,6 +640,31 @@ Tavo::ErrorStatus PvDwgFSplitStreamFiler::readHardOwnershipId(KtDbHardOwnershipI
 Tavo::ErrorStatus PvDwgFSplitStreamFiler::readSoftOwnershipId(KtDbSoftOwnershipId *id)
 {
     return readReferenceOrNull(id, true, false);
+}
+
+Tavo::ErrorStatus PvDwgFSplitStreamFiler::readHardOwnershipIds(std::uint32_t count,
+                                                               KtDbStubContainer &list,
+                                                               int capacity)
+{
+    // Each id as readReferenceOrNull reads an owned one: the usual reference in place, any other
+    // resolved as readReference resolves it.
+    for (std::uint32_t i = 0; i < count; ++i) {
+        KtDbObjectId id;
+        unsigned char first = 0;
+        std::uint64_t value = 0;
+        bool read = false;
+        if (!readUsualReference(id, first, value, read, false)) {
+            if (read)
+                resolveReference(id, first, value);
+            else
+                readReference(id, first);
+        }
+        reportOwned(id);
+        const Tavo::ErrorStatus es = list.append(id, capacity);
+        if (es != Tavo::eOk)
+            return es;
+    }
+    return Tavo::eOk;
 }
 
 Tavo::ErrorStatus PvDwgFSplitStreamFiler::readHardPointerId(KtDbHardPointerId *id)

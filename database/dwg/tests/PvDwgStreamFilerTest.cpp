@@ -9,6 +9,7 @@
 #include "KtDbLine.h"
 #include "KtDbMemoryBlockBuffer.h"
 #include "KtDbObjectId.h"
+#include "KtDbStubContainer.h"
 #include "KtGeScale3d.h"
 #include "KtRxClass.h"
 #include "KtString.h"
@@ -861,6 +862,114 @@ TEST(PvDwgFSplitStreamFiler, ReferenceFormsReadAlikeThroughTheController)
                         KtDbFilerController::clearOwnershipCheckFlags(&db);
                     }
                 }
+            }
+        }
+    }
+}
+
+// A run of owned ids read in one call gives, from held bytes and through the buffer, the ids,
+// the stream position, the references queued and the append's failure that reading them one at
+// a time gives: each form of reference, an id owned twice, and a count past the data.
+TEST(PvDwgFSplitStreamFiler, OwnedIdsReadInOneCallAsOneAtATime)
+{
+    pvDbTestStartRuntime();
+    pvDwgTestStartRuntime();
+    KtDbDatabase db(false, true);
+    KtDbObjectId ids[3];
+    for (KtDbObjectId &id : ids) {
+        KtDbLine *line = new KtDbLine;
+        ASSERT_EQ(db.addKtDbObject(id, line), Tavo::eOk);
+        ASSERT_EQ(line->close(), Tavo::eOk);
+    }
+    KtDbObject *opened = nullptr;
+    ASSERT_EQ(ktdbOpenKtDbObject(opened, ids[2], KtDb::kForWrite), Tavo::eOk);
+    ASSERT_EQ(opened->erase(), Tavo::eOk);
+    ASSERT_EQ(opened->close(), Tavo::eOk);
+    const auto handle = [](KtDbObjectId id) {
+        return static_cast<unsigned char>(id.handle().value());
+    };
+    ASSERT_LT(db.handseed().value() + 5, 256u);
+    // The object's own handle is ids[1]'s: live, null, no object, erased, the next and the
+    // previous, offsets up and down, and the first id again.
+    const Bytes references = {
+            0x31, handle(ids[0]), 0x30, 0x31, static_cast<unsigned char>(db.handseed().value() + 5),
+            0x31, handle(ids[2]), 0x60, 0x80, 0xA1,
+            1,    0xC1,           1,    0x21, handle(ids[0])};
+    const unsigned listed = 9;
+
+    struct Read
+    {
+        std::vector<KtDbObjectId> ids;
+        long long bit = 0;
+        std::vector<KtDbObjectId> queued;
+        Tavo::ErrorStatus es = Tavo::eOk;
+    };
+
+    for (const bool held : {true, false}) {
+        for (const unsigned count : {listed, listed + 3}) {
+            for (const int capacity : {2, 0}) {
+                SCOPED_TRACE(std::string(held ? "held" : "buffer") + " count "
+                             + std::to_string(count) + " capacity " + std::to_string(capacity));
+                Read reads[2];
+                for (const bool batch : {false, true}) {
+                    KtDbFilerController controller;
+                    controller.setDatabase(&db);
+                    controller.setDwgVersion(KtDb::kDwgAC1018);
+                    Bytes bytes = references;
+                    bytes.resize(bytes.size() + 16, 0);
+                    PvFlatMemBuf buf;
+                    buf.writeBytes(bytes.data(), static_cast<std::uint32_t>(bytes.size()));
+                    PvDwgFSplitStreamFiler reader;
+                    if (held)
+                        reader.openHeldR(&buf, buf.buffer(), references.size(), &controller);
+                    else
+                        reader.openR(&buf, &controller);
+                    reader.setObjectId(ids[1]);
+                    KtDbStubContainer list(2);
+                    Read &read = reads[batch];
+                    if (batch) {
+                        read.es = reader.readHardOwnershipIds(count, list, capacity);
+                    } else {
+                        for (unsigned i = 0; i < count && read.es == Tavo::eOk; ++i) {
+                            KtDbHardOwnershipId id;
+                            EXPECT_EQ(reader.readHardOwnershipId(&id), Tavo::eOk);
+                            read.es = list.append(id, capacity);
+                        }
+                    }
+                    for (KtDbStubContainerBlock *block = list.firstBlock(); block;
+                         block = block->m_pNext)
+                        for (int i = 0; i < block->m_count; ++i)
+                            read.ids.push_back(KtDbObjectId(block->entries()[i]));
+                    read.bit = reader.currentHandleFiler()->tellBit();
+                    KtDbObjectId taken;
+                    KtDb::ReferenceType type = KtDb::kSoftPointerRef;
+                    while (controller.takeReference(taken, type)) {
+                        EXPECT_EQ(type, KtDb::kHardOwnershipRef);
+                        read.queued.push_back(taken);
+                    }
+                    KtDbFilerController::clearOwnershipCheckFlags(&db);
+                }
+                EXPECT_EQ(reads[1].ids, reads[0].ids);
+                EXPECT_EQ(reads[1].bit, reads[0].bit);
+                EXPECT_EQ(reads[1].queued, reads[0].queued);
+                EXPECT_EQ(reads[1].es, reads[0].es);
+                if (capacity == 0) {
+                    EXPECT_EQ(reads[1].es, Tavo::eInvalidInput);
+                    EXPECT_TRUE(reads[1].ids.empty());
+                    continue;
+                }
+                // What the ids are, so that both reads cannot agree on a wrong answer.
+                const std::vector<KtDbObjectId> expected = {ids[0], KtDbObjectId(), KtDbObjectId(),
+                                                            ids[2], ids[2],         ids[0],
+                                                            ids[2], ids[0],         ids[0]};
+                ASSERT_EQ(reads[1].ids.size(), count);
+                EXPECT_EQ(std::vector<KtDbObjectId>(reads[1].ids.begin(),
+                                                    reads[1].ids.begin() + listed),
+                          expected);
+                EXPECT_EQ(std::count(reads[1].ids.begin() + listed, reads[1].ids.end(),
+                                     KtDbObjectId()),
+                          count - listed);
+                EXPECT_EQ(reads[1].queued, std::vector<KtDbObjectId>{ids[0]});
             }
         }
     }
