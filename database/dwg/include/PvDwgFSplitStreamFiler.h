@@ -59,8 +59,9 @@ public:
     Tavo::ErrorStatus readObjectId(KtDbObjectId &id, KtDb::ReferenceType *type) override;
     /// count hard ownership references, each read and reported as readHardOwnershipId reads it
     /// and appended to list (new pages of capacity) before the next is read: an owner's list of
-    /// its objects in one call. The status of the first append that fails, which ends the read;
-    /// else eOk.
+    /// its objects in one call. eDwgObjectImproperlyRead, with nothing read, for a count larger
+    /// than the handle data left could hold (a byte a reference at least); else the status of
+    /// the first append that fails, which ends the read; else eOk.
     Tavo::ErrorStatus readHardOwnershipIds(std::uint32_t count, KtDbStubContainer &list,
                                            int capacity);
     /// One stream: references inline.

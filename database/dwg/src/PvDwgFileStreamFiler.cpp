@@ -646,6 +646,13 @@ Tavo::ErrorStatus PvDwgFSplitStreamFiler::readHardOwnershipIds(std::uint32_t cou
                                                                KtDbStubContainer &list,
                                                                int capacity)
 {
+    // A reference takes a byte of the handle data at least (its code and length): a count the
+    // rest of the data cannot hold comes from a damaged record, not a list to fill with nulls
+    // until memory runs out.
+    const long long at = m_pCurrentHandleFiler->tellBit();
+    const std::uint64_t end = m_pCurrentHandleFiler->length();
+    if (at < 0 || std::uint64_t(at) > end || count > (end - std::uint64_t(at)) / 8)
+        return Tavo::eDwgObjectImproperlyRead;
     // Each id as readReferenceOrNull reads an owned one: the usual reference in place, any other
     // resolved as readReference resolves it.
     for (std::uint32_t i = 0; i < count; ++i) {

@@ -972,5 +972,25 @@ TEST(PvDwgFSplitStreamFiler, OwnedIdsReadInOneCallAsOneAtATime)
                 EXPECT_EQ(reads[1].queued, std::vector<KtDbObjectId>{ids[0]});
             }
         }
+        // A count the data cannot hold, a byte a reference, is a damaged record: nothing read.
+        for (const std::uint32_t count : {32u, 0x7FFFFFFFu}) {
+            KtDbFilerController controller;
+            controller.setDatabase(&db);
+            controller.setDwgVersion(KtDb::kDwgAC1018);
+            Bytes bytes = references;
+            bytes.resize(bytes.size() + 16, 0);
+            PvFlatMemBuf buf;
+            buf.writeBytes(bytes.data(), static_cast<std::uint32_t>(bytes.size()));
+            PvDwgFSplitStreamFiler reader;
+            if (held)
+                reader.openHeldR(&buf, buf.buffer(), bytes.size(), &controller);
+            else
+                reader.openR(&buf, &controller);
+            reader.setObjectId(ids[1]);
+            KtDbStubContainer list(2);
+            EXPECT_EQ(reader.readHardOwnershipIds(count, list, 2), Tavo::eDwgObjectImproperlyRead);
+            EXPECT_EQ(list.firstBlock(), nullptr);
+            EXPECT_EQ(reader.currentHandleFiler()->tellBit(), 0);
+        }
     }
 }
