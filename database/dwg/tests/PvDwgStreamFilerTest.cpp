@@ -905,6 +905,27 @@ TEST(PvDwgFSplitStreamFiler, OwnedIdsReadInOneCallAsOneAtATime)
         Tavo::ErrorStatus es = Tavo::eOk;
     };
 
+    // The references and 16 zero bytes after them, read from held bytes or through the buffer.
+    struct Reader
+    {
+        KtDbFilerController controller;
+        PvFlatMemBuf buf;
+        PvDwgFSplitStreamFiler reader;
+    };
+
+    const auto open = [&](Reader &r, bool held) {
+        r.controller.setDatabase(&db);
+        r.controller.setDwgVersion(KtDb::kDwgAC1018);
+        Bytes bytes = references;
+        bytes.resize(bytes.size() + 16, 0);
+        r.buf.writeBytes(bytes.data(), static_cast<std::uint32_t>(bytes.size()));
+        if (held)
+            r.reader.openHeldR(&r.buf, r.buf.buffer(), references.size(), &r.controller);
+        else
+            r.reader.openR(&r.buf, &r.controller);
+        r.reader.setObjectId(ids[1]);
+    };
+
     for (const bool held : {true, false}) {
         for (const unsigned count : {listed, listed + 3}) {
             for (const int capacity : {2, 0}) {
@@ -912,19 +933,10 @@ TEST(PvDwgFSplitStreamFiler, OwnedIdsReadInOneCallAsOneAtATime)
                              + std::to_string(count) + " capacity " + std::to_string(capacity));
                 Read reads[2];
                 for (const bool batch : {false, true}) {
-                    KtDbFilerController controller;
-                    controller.setDatabase(&db);
-                    controller.setDwgVersion(KtDb::kDwgAC1018);
-                    Bytes bytes = references;
-                    bytes.resize(bytes.size() + 16, 0);
-                    PvFlatMemBuf buf;
-                    buf.writeBytes(bytes.data(), static_cast<std::uint32_t>(bytes.size()));
-                    PvDwgFSplitStreamFiler reader;
-                    if (held)
-                        reader.openHeldR(&buf, buf.buffer(), references.size(), &controller);
-                    else
-                        reader.openR(&buf, &controller);
-                    reader.setObjectId(ids[1]);
+                    Reader opened;
+                    open(opened, held);
+                    KtDbFilerController &controller = opened.controller;
+                    PvDwgFSplitStreamFiler &reader = opened.reader;
                     KtDbStubContainer list(2);
                     Read &read = reads[batch];
                     if (batch) {
@@ -974,23 +986,13 @@ TEST(PvDwgFSplitStreamFiler, OwnedIdsReadInOneCallAsOneAtATime)
         }
         // A count the data cannot hold, a byte a reference, is a damaged record: nothing read.
         for (const std::uint32_t count : {32u, 0x7FFFFFFFu}) {
-            KtDbFilerController controller;
-            controller.setDatabase(&db);
-            controller.setDwgVersion(KtDb::kDwgAC1018);
-            Bytes bytes = references;
-            bytes.resize(bytes.size() + 16, 0);
-            PvFlatMemBuf buf;
-            buf.writeBytes(bytes.data(), static_cast<std::uint32_t>(bytes.size()));
-            PvDwgFSplitStreamFiler reader;
-            if (held)
-                reader.openHeldR(&buf, buf.buffer(), bytes.size(), &controller);
-            else
-                reader.openR(&buf, &controller);
-            reader.setObjectId(ids[1]);
+            Reader opened;
+            open(opened, held);
             KtDbStubContainer list(2);
-            EXPECT_EQ(reader.readHardOwnershipIds(count, list, 2), Tavo::eDwgObjectImproperlyRead);
+            EXPECT_EQ(opened.reader.readHardOwnershipIds(count, list, 2),
+                      Tavo::eDwgObjectImproperlyRead);
             EXPECT_EQ(list.firstBlock(), nullptr);
-            EXPECT_EQ(reader.currentHandleFiler()->tellBit(), 0);
+            EXPECT_EQ(opened.reader.currentHandleFiler()->tellBit(), 0);
         }
     }
 }

@@ -70,6 +70,30 @@ KtDbObjectId addRecordTo(KtDbDatabase &drawing)
     return id;
 }
 
+// Bytes opened as a load opens them and read past their first section's ENDSEC: rb holds the
+// record after it.
+struct DxfPastFirstSection
+{
+    KtDbDatabase db{false, true};
+    KtDbDxfInputStreamImp stream;
+    std::unique_ptr<KtDbDxfInFiler> filer;
+    resbuf rb{};
+
+    ::testing::AssertionResult open(const std::string &bytes)
+    {
+        stream.openBytes(bytes.data(), bytes.size());
+        if (stream.setUp() != Tavo::eOk || stream.preParseHeader(false) != Tavo::eOk)
+            return ::testing::AssertionFailure() << "the stream did not open";
+        filer = std::make_unique<KtDbDxfInFiler>(&stream, nullptr, &db);
+        while (filer->readResBuf(&rb) == Tavo::eOk
+               && !(rb.restype == 0 && std::wcscmp(rb.resval.rstring, L"ENDSEC") == 0)) {
+        }
+        if (filer->readResBuf(&rb) != Tavo::eOk)
+            return ::testing::AssertionFailure() << "no record after the section";
+        return ::testing::AssertionSuccess();
+    }
+};
+
 } // namespace
 
 TEST(KtDbDxfInFiler, ValuesByGroupCode)
@@ -817,17 +841,11 @@ TEST(KtDbDxfInFiler, BinaryRecordsInTurnKeepNamesOwnersAndTexts)
         file.text(1, textOf(i));
     file.text(0, "EOF");
 
-    KtDbDatabase db{false, true};
-    KtDbDxfInputStreamImp stream;
-    stream.openBytes(file.bytes.data(), file.bytes.size());
-    ASSERT_EQ(stream.setUp(), Tavo::eOk);
-    ASSERT_EQ(stream.preParseHeader(false), Tavo::eOk);
-    KtDbDxfInFiler filer(&stream, nullptr, &db);
-    resbuf rb{};
-    while (filer.readResBuf(&rb) == Tavo::eOk
-           && !(rb.restype == 0 && std::wcscmp(rb.resval.rstring, L"ENDSEC") == 0)) {
-    }
-    ASSERT_EQ(filer.readResBuf(&rb), Tavo::eOk); // the first LINE
+    DxfPastFirstSection in;
+    ASSERT_TRUE(in.open(file.bytes)); // at the first LINE
+    KtDbDatabase &db = in.db;
+    KtDbDxfInFiler &filer = *in.filer;
+    resbuf &rb = in.rb;
     // The groups served of the next record, up to and with its group 0.
     const auto nextRecord = [&]() {
         std::vector<resbuf> served;
@@ -1103,17 +1121,10 @@ TEST(KtDbDxfInFiler, RecordTypesAndMarkersOfEveryKindComeBackWhole)
     const KtRxClass *const entity = KtDbEntity::desc();
     for (const std::string *bytes : {&binary.bytes, &text}) {
         SCOPED_TRACE(bytes == &text ? "text" : "binary");
-        KtDbDatabase db{false, true};
-        KtDbDxfInputStreamImp stream;
-        stream.openBytes(bytes->data(), bytes->size());
-        ASSERT_EQ(stream.setUp(), Tavo::eOk);
-        ASSERT_EQ(stream.preParseHeader(false), Tavo::eOk);
-        KtDbDxfInFiler filer(&stream, nullptr, &db);
-        resbuf rb{};
-        while (filer.readResBuf(&rb) == Tavo::eOk
-               && !(rb.restype == 0 && std::wcscmp(rb.resval.rstring, L"ENDSEC") == 0)) {
-        }
-        ASSERT_EQ(filer.readResBuf(&rb), Tavo::eOk); // the first LINE
+        DxfPastFirstSection in;
+        ASSERT_TRUE(in.open(*bytes)); // at the first LINE
+        KtDbDxfInFiler &filer = *in.filer;
+        resbuf &rb = in.rb;
         // A text kept once is kept at the same address whenever it comes again.
         std::map<std::wstring, const wchar_t *> kept;
         const auto sameWhereKept = [&](const wchar_t *served) {
@@ -1192,17 +1203,10 @@ TEST(KtDbDxfInFiler, NamesOfRecordsReadAheadAndGroupByGroupInTurn)
     // Each record read ahead or group by group as the bits of way tell.
     for (unsigned way = 0; way < 16; ++way) {
         SCOPED_TRACE(way);
-        KtDbDatabase db{false, true};
-        KtDbDxfInputStreamImp stream;
-        stream.openBytes(file.bytes.data(), file.bytes.size());
-        ASSERT_EQ(stream.setUp(), Tavo::eOk);
-        ASSERT_EQ(stream.preParseHeader(false), Tavo::eOk);
-        KtDbDxfInFiler filer(&stream, nullptr, &db);
-        resbuf rb{};
-        while (filer.readResBuf(&rb) == Tavo::eOk
-               && !(rb.restype == 0 && std::wcscmp(rb.resval.rstring, L"ENDSEC") == 0)) {
-        }
-        ASSERT_EQ(filer.readResBuf(&rb), Tavo::eOk); // the first LINE
+        DxfPastFirstSection in;
+        ASSERT_TRUE(in.open(file.bytes)); // at the first LINE
+        KtDbDxfInFiler &filer = *in.filer;
+        resbuf &rb = in.rb;
         for (int r = 0; r < kRecords; ++r) {
             SCOPED_TRACE(r);
             (void)filer.rewindFiler();
