@@ -68,7 +68,13 @@ public:
     /// Gives the memory of the bytes well before position back to the system. Only a large block
     /// read from a file that can be read again does; its bytes there read as zeros until
     /// restoreFrom reads them anew.
-    void releaseBefore(std::size_t position);
+    void releaseBefore(std::size_t position)
+    {
+        // Called for every object: mostly the position is less than a run past what is held.
+        if (m_file >= 0 && position >= m_heldFrom + kKeptBehind + kReleaseRun)
+            releaseRuns(position);
+    }
+
     /// Reads again the bytes from position on that were given back; false when the file is no
     /// longer the one read (its size or time changed) or cannot be read.
     bool restoreFrom(std::size_t position);
@@ -77,6 +83,13 @@ public:
     std::size_t heldFrom() const { return m_heldFrom; }
 
 private:
+    // Bytes given back go in runs of at least 128 KiB, up to the memory page a little behind the
+    // position: a seek back within an object stays in what is held.
+    static constexpr std::size_t kReleaseRun = std::size_t(1) << 17;
+    static constexpr std::size_t kKeptBehind = std::size_t(1) << 18;
+
+    // releaseBefore once a whole run may lie behind what it keeps.
+    void releaseRuns(std::size_t position);
     // A block of at least capacity bytes keeping the size bytes in use; false when memory is
     // exhausted, the bytes staying as they were.
     bool reserve(std::size_t capacity);

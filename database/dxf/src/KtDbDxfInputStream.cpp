@@ -54,10 +54,6 @@ constexpr std::size_t kDxfInBinaryHeaderLength = 22;
 // What a file of unknown size is read in first; blocks of a huge page or more are mapped.
 constexpr std::size_t kDxfInFirstRead = std::size_t(1) << 16;
 constexpr std::size_t kDxfInHugePage = std::size_t(2) << 20;
-// Bytes given back go in runs of at least 128 KiB, up to the memory page a little behind the
-// position: a seek back within an object stays in what is held.
-constexpr std::size_t kDxfInReleaseRun = std::size_t(1) << 17;
-constexpr std::size_t kDxfInKeptBehind = std::size_t(1) << 18;
 constexpr std::size_t kDxfInMemoryPage = 4096;
 // A file of this many bytes or more is read in pieces as the position reaches them.
 constexpr std::size_t kDxfInPiecewiseFrom = 2 * kDxfInHugePage;
@@ -242,12 +238,12 @@ void KtDbDxfInputBytes::release()
     m_mapped = false;
 }
 
-void KtDbDxfInputBytes::releaseBefore(std::size_t position)
+void KtDbDxfInputBytes::releaseRuns(std::size_t position)
 {
-    if (m_file < 0 || position > m_size || position < kDxfInKeptBehind + kDxfInReleaseRun)
+    if (m_file < 0 || position > m_size || position < kKeptBehind + kReleaseRun)
         return;
-    const std::size_t until = (position - kDxfInKeptBehind) / kDxfInMemoryPage * kDxfInMemoryPage;
-    if (until < m_heldFrom + kDxfInReleaseRun)
+    const std::size_t until = (position - kKeptBehind) / kDxfInMemoryPage * kDxfInMemoryPage;
+    if (until < m_heldFrom + kReleaseRun)
         return;
     // Once the last piece is read, no piece takes pages any more.
     if (m_reusePages && m_filled >= m_size) {

@@ -125,9 +125,9 @@ Tavo::ErrorStatus fxdCompose(KtDbImpDatabase *db, bool currentVersion, KtDb::KtD
         // class mostly come in runs: the answer for the class met last is kept.
         const KtRxClass *lastClass = nullptr;
         bool lastNeeds = false;
-        for (walk.start(); !walk.done(); walk.next()) {
-            KtDbStub *stub = walk.stub();
-            if (!stub || stub->isSet(KtDbStub::kErased))
+        // The step hands over the next stub itself, null once the walk is done.
+        for (KtDbStub *stub = walk.stub(); stub; stub = walk.next()) {
+            if (stub->isSet(KtDbStub::kErased))
                 continue;
             // One more object of a class that needs nothing is passed by without its open.
             if (currentVersion && lastClass && !lastNeeds && dxfReadOpenUnheard(db, stub)

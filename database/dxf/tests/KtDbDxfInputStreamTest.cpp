@@ -820,6 +820,35 @@ TEST(KtDbDxfInputStream, BytesGivenBackAreReadAgainBySeeksBackToThem)
         EXPECT_EQ(s.status(), Tavo::eOk);
     }
 
+    // The bytes go back in whole pages as soon as a run of them lies a quarter MiB behind the
+    // position, and not before: the calls in between change nothing.
+    {
+        std::FILE *file = std::fopen(path.c_str(), "rb");
+        ASSERT_NE(file, nullptr);
+        KtDbDxfInputBytes bytes;
+        ASSERT_TRUE(bytes.readFile(file, text.size()));
+        std::fclose(file);
+        constexpr std::size_t kRun = std::size_t(1) << 17;
+        constexpr std::size_t kBehind = std::size_t(1) << 18;
+        constexpr std::size_t kPage = 4096;
+        std::size_t held = 0;
+        int runs = 0;
+        for (std::size_t at = 0; at <= bytes.size(); at += 997) {
+            ASSERT_TRUE(bytes.fillTo(at));
+            bytes.releaseBefore(at);
+            const std::size_t until = at >= kBehind ? (at - kBehind) / kPage * kPage : 0;
+            if (at >= kBehind + kRun && until >= held + kRun) {
+                held = until;
+                ++runs;
+            }
+            ASSERT_EQ(bytes.heldFrom(), held) << "at " << at;
+        }
+        EXPECT_GT(runs, 60);
+        // Past the end nothing is given back.
+        bytes.releaseBefore(bytes.size() + kBehind + kRun);
+        EXPECT_EQ(bytes.heldFrom(), held);
+    }
+
     // A file changed since it was read does not give the bytes again: the stream stops with an
     // error instead of reading zeros or other bytes.
     while (s.tell() < s.size() && s.resolvingGroup())
