@@ -696,7 +696,10 @@ private:
     int readCount() const;
     void setReadCount(int count);
     void markStubModified() const;
-    /// assertWriteEnabled past the case of a new object that has nothing more to mark.
+    /// assertWriteEnabled's marks of a stubbed object: its stub modified and, for an entity
+    /// changed while its database records undo, its graphics.
+    void markStubModifiedForWrite(bool recordModified);
+    /// assertWriteEnabled past the case of a new object with a stub.
     Tavo::ErrorStatus assertWriteEnabledFully(bool autoUndo, bool recordModified);
 
     PVDATABASE_NO_EXPORT void setMember(std::uint8_t bit, const void *value, std::uint16_t size,
@@ -771,9 +774,11 @@ inline Tavo::ErrorStatus KtDbImpObject::assertWriteEnabled(bool autoUndo, bool r
 {
     // Every setter of a load asks this of a new object, which sends no notice and records no
     // undo: once an entity's graphics mark is settled, only the stub is marked.
-    if ((m_state & kNewObject) && !m_objectId.isNull()
-        && (!recordModified || !isAnEntity() || (m_state & kGraphicsModified))) {
-        markStubModified();
+    if ((m_state & kNewObject) && !m_objectId.isNull()) {
+        if (!recordModified || !isAnEntity() || (m_state & kGraphicsModified))
+            markStubModified();
+        else
+            markStubModifiedForWrite(recordModified);
         return Tavo::eOk;
     }
     return assertWriteEnabledFully(autoUndo, recordModified);

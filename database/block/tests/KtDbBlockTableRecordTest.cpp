@@ -423,6 +423,50 @@ TEST_F(KtDbBlockTableRecordTest, AQuietAppendOfAReadEntityLeavesWhatTheOpenAppen
     }
 }
 
+TEST_F(KtDbBlockTableRecordTest, ANewEntityWritesGraphicsOnlyWhileItsDatabaseRecordsUndo)
+{
+    // The database's own services answer from its undo controller (none here) in place; other
+    // services are asked. Either way a new entity's write check marks its stub, and its
+    // graphics while undo records: the first check once the mark is cleared, then the next.
+    struct Recording : KtDbImpDatabaseServices
+    {
+        bool isUndoRecordingDisabled(KtDbDatabase *) override { return false; }
+    };
+
+    struct Quiet : KtDbImpDatabaseServices
+    {};
+
+    Recording recording;
+    Quiet quiet;
+
+    const struct
+    {
+        KtDbObjectDatabaseServices *services;
+        bool graphics;
+    } cases[] = {{KtDbImpDatabase::objectServices(), false}, {&recording, true}, {&quiet, false}};
+
+    ASSERT_EQ(KtDbSystemInternals::getImpDatabase(db.get())->undoController(), nullptr);
+    KtDbBlockTableRecord *record = addRecord(L"Marks");
+    for (const auto &c : cases) {
+        KtDbObjectDatabaseServices *former = KtDbImpObject::setDatabaseServices(c.services);
+        KtDbLine *line = newLine(0);
+        ASSERT_EQ(record->appendKtDbEntity(line), Tavo::eOk);
+        line->recordGraphicsModified(false);
+        ASSERT_FALSE(line->isModifiedGraphics());
+        KtDbStub *stub = line->objectId();
+        for (int write = 0; write < 2; ++write) {
+            stub->clearBits(KtDbStub::kModified);
+            EXPECT_EQ(KtDbSystemInternals::getImpObject(line)->assertWriteEnabled(true, true),
+                      Tavo::eOk);
+            EXPECT_TRUE(stub->isSet(KtDbStub::kModified));
+            EXPECT_EQ(line->isModifiedGraphics(), c.graphics);
+        }
+        ASSERT_EQ(line->close(), Tavo::eOk);
+        KtDbImpObject::setDatabaseServices(former);
+    }
+    ASSERT_EQ(record->close(), Tavo::eOk);
+}
+
 TEST_F(KtDbBlockTableRecordTest, AQuietAppendTargetHearsOtherServicesAndALockHeldAgainstTheCaller)
 {
     // The database's own services without an undo controller: nothing records and no

@@ -27,6 +27,8 @@
 namespace {
 
 KtDbObjectDatabaseServices *g_pObjectDbServices = nullptr;
+// The services set are the database's own, answered in place by the write check of a load.
+bool g_servicesAreDatabaseOwn = false;
 
 // Every optional member is one pointer-sized value.
 constexpr std::uint16_t kImpMemberSize = 8;
@@ -350,6 +352,7 @@ KtDbObjectDatabaseServices *KtDbImpObject::setDatabaseServices(KtDbObjectDatabas
 {
     KtDbObjectDatabaseServices *former = g_pObjectDbServices;
     g_pObjectDbServices = services;
+    g_servicesAreDatabaseOwn = services && services == KtDbImpDatabase::objectServices();
     return former;
 }
 
@@ -519,11 +522,10 @@ namespace {
 
 // The database's own services answer from its undo controller, as their undoController does:
 // asked here without their calls, since the setters of every entity a load reads ask it.
-bool impObjectUndoRecordingDisabled(KtDbObjectDatabaseServices *services, KtDbDatabase *db)
+bool impObjectUndoRecordingDisabled(KtDbDatabase *db)
 {
-    static KtDbObjectDatabaseServices *const databaseOwn = KtDbImpDatabase::objectServices();
-    if (services != databaseOwn)
-        return services->isUndoRecordingDisabled(db);
+    if (!g_servicesAreDatabaseOwn)
+        return g_pObjectDbServices->isUndoRecordingDisabled(db);
     const KtDbImpDatabase *imp = KtDbImpDatabase::of(db);
     const KtDbUndoController *controller = imp ? imp->undoController() : nullptr;
     return !controller || !controller->isUndoRecording();
@@ -531,40 +533,39 @@ bool impObjectUndoRecordingDisabled(KtDbObjectDatabaseServices *services, KtDbDa
 
 } // namespace
 
-Tavo::ErrorStatus KtDbImpObject::assertWriteEnabledFully(bool autoUndo, bool recordModified)
+void KtDbImpObject::markStubModifiedForWrite(bool recordModified)
 {
-    KtDbStub *own = stub();
-    if (own == nullptr)
-        return Tavo::eOk;
     // The stub is resolved once for its mark and its database.
-    KtDbStub *resolved = own->resolved();
+    KtDbStub *resolved = stub()->resolved();
     resolved->setBits(KtDbStub::kModified);
     // An entity changed for write has changed graphics, as its own recordGraphicsModified marks.
     if (recordModified && isAnEntity() && !(m_state & kGraphicsModified)) {
         const KtDbHandleTable *table = resolved->page()->table();
         KtDbDatabase *db = table ? table->database() : nullptr;
-        if (db && g_pObjectDbServices && !impObjectUndoRecordingDisabled(g_pObjectDbServices, db))
+        if (db && g_pObjectDbServices && !impObjectUndoRecordingDisabled(db))
             m_state |= kGraphicsModified;
     }
-    // New objects send no notice and record no undo: the setters of a load return here, the
-    // steps for any other object kept out of their way.
+}
+
+Tavo::ErrorStatus KtDbImpObject::assertWriteEnabledFully(bool autoUndo, bool recordModified)
+{
+    if (stub() == nullptr)
+        return Tavo::eOk;
+    markStubModifiedForWrite(recordModified);
+    // New objects send no notice and record no undo.
     if (m_state & kNewObject)
         return Tavo::eOk;
-    const auto notNew = [this](bool undo, bool record) __attribute__((noinline))
-    {
-        if (!(m_state & kOpenedForModifySent)) {
-            notifyReactors(&KtDbObjectReactor::openedForModify, &KtDbObject::openedForModify);
-            KtDbDatabase *db = database();
-            if (db && g_pObjectDbServices)
-                g_pObjectDbServices->objectOpenedForModify(db, m_pFacade);
-            m_state |= kOpenedForModifySent;
-        }
-        // Nor do those whose recording is off or cancelled record undo.
-        if (!record || (m_state & (kUndoDisabled | kCancelling)))
-            return Tavo::eOk;
-        return _readyForRecordingModify(undo, TavoUndo::kPartial);
-    };
-    return notNew(autoUndo, recordModified);
+    if (!(m_state & kOpenedForModifySent)) {
+        notifyReactors(&KtDbObjectReactor::openedForModify, &KtDbObject::openedForModify);
+        KtDbDatabase *db = database();
+        if (db && g_pObjectDbServices)
+            g_pObjectDbServices->objectOpenedForModify(db, m_pFacade);
+        m_state |= kOpenedForModifySent;
+    }
+    // Nor do those whose recording is off or cancelled record undo.
+    if (!recordModified || (m_state & (kUndoDisabled | kCancelling)))
+        return Tavo::eOk;
+    return _readyForRecordingModify(autoUndo, TavoUndo::kPartial);
 }
 
 Tavo::ErrorStatus KtDbImpObject::upgradeOpen(bool evenWithReaders)
