@@ -376,6 +376,9 @@ protected:
     void copyCommonDataTo(KtDbEntity *copy) const;
 
 private:
+    /// setDatabaseDefaults past its write check, for an entity with a property left to set.
+    void takeDatabaseDefaults(KtDbDatabase *db, bool scaleToo, const KtDbDatabase *own);
+
     struct ChainLinks
     {
         KtDbObjectId previous;

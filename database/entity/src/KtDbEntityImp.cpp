@@ -643,6 +643,22 @@ void KtDbEntityImp::setDatabaseDefaults(KtDbDatabase *db, bool scaleToo, const K
     if (!db)
         return;
     (void)assertWriteEnabled(true, true);
+    // An entity whose properties are all settled already, as one read from a file mostly is,
+    // takes only its class's defaults: each question of the full pass would leave it as it is.
+    if (m_layerId.isNull() || linetypeId().isNull() || scaleToo
+        || m_color.colorMethod() == KtCmEntityColor::kNone || m_lineWeight == kUnsetLineWeight
+        || ((m_flags & kPlotStyleTypeMask) >> 6) == KtDb::kPlotStyleNameById
+        || (rareMaterialId().isNull()
+            && (!own || materialType() != 0
+                || KtDbImpDatabase::of(own)->byLayerMaterial().isNull()))) {
+        takeDatabaseDefaults(db, scaleToo, own);
+        return;
+    }
+    subSetDatabaseDefaults(db);
+}
+
+void KtDbEntityImp::takeDatabaseDefaults(KtDbDatabase *db, bool scaleToo, const KtDbDatabase *own)
+{
     if (m_layerId.isNull())
         (void)setLayer(db->clayer(), false, false);
     if (linetypeId().isNull())

@@ -156,6 +156,71 @@ TEST_F(EntityBase, DefaultsLeaveSetPropertiesAloneExceptALineweightOf28)
     EXPECT_EQ(weight28.lineWeight(), KtDb::kLnWt050);
 }
 
+TEST_F(EntityBase, DefaultsWithoutTheScaleLeaveAnEntityAsThePassWithTheSameScaleDoes)
+{
+    // Without the scale an entity with every property settled skips the full pass; with a scale
+    // it already holds, the full pass runs and must leave it the same.
+    const KtDbObjectId layer = standIn();
+    const KtDbObjectId linetype = standIn();
+    ASSERT_EQ(db->setClayer(layer), Tavo::eOk);
+    ASSERT_EQ(db->setCeltype(linetype), Tavo::eOk);
+    ASSERT_EQ(db->setCmaterial(standIn()), Tavo::eOk);
+    ASSERT_FALSE(db->byLayerMaterial().isNull());
+    KtCmColor red;
+    ASSERT_EQ(red.setColorIndex(1), Tavo::eOk);
+    ASSERT_EQ(db->setCecolor(red), Tavo::eOk);
+    ASSERT_EQ(db->setCelweight(KtDb::kLnWt050), Tavo::eOk);
+    const KtDbObjectId own = standIn();
+
+    enum Unset { kNothing, kLayer, kLinetype, kColor, kWeight, kPlotStyle };
+
+    const struct
+    {
+        const char *name;
+        Unset unset;
+    } cases[] = {{"all settled", kNothing},  {"no layer", kLayer},
+                 {"no linetype", kLinetype}, {"no color", kColor},
+                 {"weight unset", kWeight},  {"plot style by id without id", kPlotStyle}};
+
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        TestEntity quick;
+        TestEntity full;
+        for (TestEntity *entity : {&quick, &full}) {
+            if (c.unset != kLayer)
+                ASSERT_EQ(entity->setLayer(own), Tavo::eOk);
+            if (c.unset != kLinetype)
+                ASSERT_EQ(entity->setLinetype(own), Tavo::eOk);
+            if (c.unset != kColor)
+                ASSERT_EQ(entity->setColorIndex(3), Tavo::eOk);
+            if (c.unset != kWeight)
+                ASSERT_EQ(entity->setLineWeight(KtDb::kLnWt035), Tavo::eOk);
+            if (c.unset == kPlotStyle)
+                ASSERT_EQ(imp(entity)->setPlotStyleName(KtDb::kPlotStyleNameById, KtDbObjectId(),
+                                                        true),
+                          Tavo::eOk);
+        }
+        imp(&quick)->setDatabaseDefaults(db, false, db);
+        ASSERT_EQ(db->setCeltscale(full.linetypeScale()), Tavo::eOk);
+        imp(&full)->setDatabaseDefaults(db, true, db);
+
+        EXPECT_EQ(quick.layerId(), c.unset == kLayer ? layer : own);
+        EXPECT_EQ(quick.linetypeId(), c.unset == kLinetype ? linetype : own);
+        EXPECT_EQ(quick.colorIndex(), c.unset == kColor ? 1 : 3);
+        EXPECT_EQ(quick.lineWeight(), c.unset == kWeight ? KtDb::kLnWt050 : KtDb::kLnWt035);
+        EXPECT_EQ(quick.layerId(), full.layerId());
+        EXPECT_EQ(quick.linetypeId(), full.linetypeId());
+        EXPECT_EQ(quick.colorIndex(), full.colorIndex());
+        EXPECT_EQ(quick.lineWeight(), full.lineWeight());
+        EXPECT_EQ(quick.linetypeScale(), full.linetypeScale());
+        EXPECT_EQ(imp(&quick)->materialId(), imp(&full)->materialId());
+        KtDbObjectId quickStyle;
+        KtDbObjectId fullStyle;
+        EXPECT_EQ(quick.getPlotStyleNameId(quickStyle), full.getPlotStyleNameId(fullStyle));
+        EXPECT_EQ(quickStyle, fullStyle);
+    }
+}
+
 TEST_F(EntityBase, DefaultsGiveAPlotStyleByIdWithoutIdTheCurrentType)
 {
     KtDbObjectId current;
