@@ -61,20 +61,38 @@ endforeach()
 option(PV_TEXT_ORDER "Place the listed functions of a library first in its code" ON)
 set(PV_TEXT_ORDER_DIR "${CMAKE_CURRENT_LIST_DIR}/text-order")
 
+# The linker's own script for a shared library, as the compiler's driver links one: the listed
+# functions go at the head of its .text, so that the library keeps one code section (tools that
+# read a library's symbols and lines by its .text find all of them) and every other rule stays.
+if(PV_TEXT_ORDER)
+    execute_process(
+        COMMAND ${CMAKE_CXX_COMPILER} -shared -fPIC -Wl,--verbose -x c++ /dev/null
+                -o "${CMAKE_BINARY_DIR}/pv-ld-probe.so"
+        OUTPUT_VARIABLE _pv_ld_verbose ERROR_QUIET RESULT_VARIABLE _pv_ld_result)
+    file(REMOVE "${CMAKE_BINARY_DIR}/pv-ld-probe.so")
+    string(REGEX MATCH "\n=+\n(.*)\n=+\n" _pv_ld_match "${_pv_ld_verbose}")
+    set(PV_DEFAULT_SHARED_SCRIPT "${CMAKE_MATCH_1}")
+    string(FIND "${PV_DEFAULT_SHARED_SCRIPT}" "*(.text.hot .text.hot.*)" _pv_ld_hot)
+    if(NOT _pv_ld_result EQUAL 0 OR _pv_ld_hot LESS 0)
+        message(STATUS "The linker's script has no place for an order of functions: none is kept")
+        set(PV_DEFAULT_SHARED_SCRIPT "")
+    endif()
+endif()
+
 function(_pv_text_order target)
     set(list "${PV_TEXT_ORDER_DIR}/${target}.txt")
-    if(NOT PV_TEXT_ORDER OR NOT EXISTS "${list}")
+    if(NOT PV_TEXT_ORDER OR NOT EXISTS "${list}" OR PV_DEFAULT_SHARED_SCRIPT STREQUAL "")
         return()
     endif()
     set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS "${list}")
     file(STRINGS "${list}" names REGEX "^[^#]")
-    list(TRANSFORM names PREPEND "        *(.text.")
+    list(TRANSFORM names PREPEND "    *(.text.")
     list(TRANSFORM names APPEND ")")
     list(JOIN names "\n" body)
-    # Its own output section before the usual one, so that the default layout stays as it is.
+    string(REPLACE "*(.text.hot .text.hot.*)" "*(.text.hot .text.hot.*)\n${body}" content
+                   "${PV_DEFAULT_SHARED_SCRIPT}")
     set(script "${CMAKE_BINARY_DIR}/text-order/${target}.ld")
-    file(CONFIGURE OUTPUT "${script}" CONTENT
-        "SECTIONS\n{\n    .text.ordered :\n    {\n${body}\n    }\n}\nINSERT BEFORE .text;\n")
+    file(CONFIGURE OUTPUT "${script}" CONTENT "${content}\n" @ONLY)
     target_compile_options(${target} PRIVATE -ffunction-sections)
     target_link_options(${target} PRIVATE "LINKER:-T,${script}")
     set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS "${script}")
