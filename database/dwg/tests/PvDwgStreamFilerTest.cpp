@@ -33,12 +33,23 @@
 
 #include <algorithm>
 #include <cstring>
+#include <iterator>
 #include <string>
 #include <vector>
 
 namespace {
 
 using Bytes = std::vector<unsigned char>;
+
+// A line added to db for each of count ids.
+void addLines(KtDbDatabase &db, KtDbObjectId *ids, int count)
+{
+    for (int i = 0; i < count; ++i) {
+        KtDbLine *line = new KtDbLine;
+        ASSERT_EQ(db.addKtDbObject(ids[i], line), Tavo::eOk);
+        ASSERT_EQ(line->close(), Tavo::eOk);
+    }
+}
 
 Bytes bytesOf(PvFlatMemBuf &buf)
 {
@@ -724,11 +735,7 @@ TEST(PvDwgFileStreamFiler, QueuedReferencesReachTheController)
     pvDwgTestStartRuntime();
     KtDbDatabase db(false, true);
     KtDbObjectId ids[3];
-    for (KtDbObjectId &id : ids) {
-        KtDbLine *line = new KtDbLine;
-        ASSERT_EQ(db.addKtDbObject(id, line), Tavo::eOk);
-        ASSERT_EQ(line->close(), Tavo::eOk);
-    }
+    ASSERT_NO_FATAL_FAILURE(addLines(db, ids, int(std::size(ids))));
     KtDbFilerController controller;
     controller.setDatabase(&db);
     controller.setDwgVersion(KtDb::kDwgAC1015);
@@ -763,11 +770,7 @@ TEST(PvDwgFSplitStreamFiler, ReferenceFormsReadAlikeThroughTheController)
     pvDwgTestStartRuntime();
     KtDbDatabase db(false, true);
     KtDbObjectId ids[2];
-    for (KtDbObjectId &id : ids) {
-        KtDbLine *line = new KtDbLine;
-        ASSERT_EQ(db.addKtDbObject(id, line), Tavo::eOk);
-        ASSERT_EQ(line->close(), Tavo::eOk);
-    }
+    ASSERT_NO_FATAL_FAILURE(addLines(db, ids, int(std::size(ids))));
     KtDbObjectId erased;
     {
         KtDbLine *line = new KtDbLine;
@@ -876,11 +879,7 @@ TEST(PvDwgFSplitStreamFiler, OwnedIdsReadInOneCallAsOneAtATime)
     pvDwgTestStartRuntime();
     KtDbDatabase db(false, true);
     KtDbObjectId ids[3];
-    for (KtDbObjectId &id : ids) {
-        KtDbLine *line = new KtDbLine;
-        ASSERT_EQ(db.addKtDbObject(id, line), Tavo::eOk);
-        ASSERT_EQ(line->close(), Tavo::eOk);
-    }
+    ASSERT_NO_FATAL_FAILURE(addLines(db, ids, int(std::size(ids))));
     KtDbObject *opened = nullptr;
     ASSERT_EQ(ktdbOpenKtDbObject(opened, ids[2], KtDb::kForWrite), Tavo::eOk);
     ASSERT_EQ(opened->erase(), Tavo::eOk);
