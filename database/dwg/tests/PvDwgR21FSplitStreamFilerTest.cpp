@@ -7,6 +7,7 @@
 #include "KtString.h"
 #include "PvBitBinaryData.h"
 #include "PvBitFlatMemBuf.h"
+#include "PvDwgSplitFilerTestSupport.h"
 #include "PvFlatMemBuf.h"
 
 #include <gtest/gtest.h>
@@ -165,12 +166,7 @@ TEST(PvDwgR21FSplitStreamFiler, HeldRecordsSetUpAsBufferedOnes)
         held.stringFiler().openHeldR(&buffer, buffer.buffer(), buffer.length(), nullptr);
         for (PvDwgR21FSplitStreamFiler *filer : {&buffered, &held})
             filer->readInitData();
-        EXPECT_EQ(held.filerStatus(), buffered.filerStatus());
-        EXPECT_EQ(held.tellBit(), buffered.tellBit());
-        EXPECT_EQ(held.length(), buffered.length());
-        EXPECT_EQ(held.stringFiler().tellBit(), buffered.stringFiler().tellBit());
-        EXPECT_EQ(held.stringFiler().length(), buffered.stringFiler().length());
-        EXPECT_EQ(held.currentHandleFiler()->tellBit(), buffered.currentHandleFiler()->tellBit());
+        expectSetUpAsBuffered(held, buffered);
         for (std::size_t i = 0; i < c.texts.size(); ++i)
             EXPECT_STREQ(held.readString().kwszPtr(), buffered.readString().kwszPtr());
     }

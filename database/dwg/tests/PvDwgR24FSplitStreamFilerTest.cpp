@@ -4,6 +4,7 @@
 
 #include "KtDbObjectId.h"
 #include "KtString.h"
+#include "PvDwgSplitFilerTestSupport.h"
 #include "PvFlatMemBuf.h"
 
 #include <gtest/gtest.h>
@@ -200,12 +201,7 @@ TEST(PvDwgR24FSplitStreamFiler, HeldRecordsSetUpAsBufferedOnes)
             filer->setDataEnd(end);
             filer->readInitData();
         }
-        EXPECT_EQ(held.filerStatus(), buffered.filerStatus());
-        EXPECT_EQ(held.tellBit(), buffered.tellBit());
-        EXPECT_EQ(held.length(), buffered.length());
-        EXPECT_EQ(held.stringFiler().tellBit(), buffered.stringFiler().tellBit());
-        EXPECT_EQ(held.stringFiler().length(), buffered.stringFiler().length());
-        EXPECT_EQ(held.currentHandleFiler()->tellBit(), buffered.currentHandleFiler()->tellBit());
+        expectSetUpAsBuffered(held, buffered);
         EXPECT_EQ(held.readDwgType(), buffered.readDwgType());
         for (std::size_t i = 0; i < c.texts.size(); ++i)
             EXPECT_STREQ(held.readString().kwszPtr(), buffered.readString().kwszPtr());
