@@ -146,6 +146,38 @@ protected:
         KtDbImpObject::setDatabaseServices(former);
     }
 
+    // filer set up for a record of version, its references going through controller.
+    void prepare(PvDwgStreamFiler &filer, KtDbFilerController &controller,
+                 KtDb::KtDbDwgVersion version)
+    {
+        (void)filer.setDwgVer(version, KtDb::kMaintenanceReleaseCurrent);
+        (void)filer.setDatabase(db);
+        (void)filer.setController(&controller);
+    }
+
+    // A record written by write through a split filer of version, its references in their own
+    // stream, then handed to read in a split reader over its data, the record's set-up read.
+    template <class Write, class Read>
+    void splitRoundTrip(KtDbFilerController &controller, KtDb::KtDbDwgVersion version,
+                        Write &&write, Read &&read)
+    {
+        PvFlatMemBuf data;
+        PvFlatMemBuf handles;
+        PvDwgFSplitStreamFiler writer;
+        prepare(writer, controller, version);
+        writer.openW(&data, &handles, &controller);
+        writer.reserveDataSizePos();
+        writer.separateIds(true);
+        write(writer);
+        writer.close();
+        data.rewind();
+        PvDwgFSplitStreamFiler reader;
+        prepare(reader, controller, version);
+        reader.openR(&data, &controller);
+        reader.readInitData();
+        read(reader);
+    }
+
     // A new object of the database, still open for write.
     KtDbObject *added(KtDbObject *object = nullptr)
     {
@@ -353,11 +385,6 @@ TEST_F(ObjectFiling, DwgStreamReadReplacesReactorsAndDictionaryWhetherTheObjectH
         KtDbFilerController controller;
         controller.setDatabase(db);
         controller.setDwgVersion(version);
-        auto prepare = [&](PvDwgStreamFiler &filer) {
-            (void)filer.setDwgVer(version, KtDb::kMaintenanceReleaseCurrent);
-            (void)filer.setDatabase(db);
-            (void)filer.setController(&controller);
-        };
         for (const int reactors : {0, 1})
             for (const bool dictionary : {false, true})
                 for (const bool holds : {false, true}) {
@@ -369,50 +396,42 @@ TEST_F(ObjectFiling, DwgStreamReadReplacesReactorsAndDictionaryWhetherTheObjectH
                         target->addPersistentReactor(held);
                         imp(target)->setXDictionaryId(heldDictionary);
                     }
-                    PvFlatMemBuf data;
-                    PvFlatMemBuf handles;
-                    PvDwgFSplitStreamFiler writer;
-                    prepare(writer);
-                    writer.openW(&data, &handles, &controller);
-                    writer.reserveDataSizePos();
-                    writer.separateIds(true);
-                    (void)writer.writeSoftPointerId(KtDbObjectId());
-                    (void)writer.writeInt32(reactors);
-                    if (reactors != 0)
-                        (void)writer.writeSoftPointerId(read);
-                    if (version < KtDb::kDwgAC1018) {
-                        (void)writer.writeHardOwnershipId(dictionary ? readDictionary
-                                                                     : KtDbObjectId());
-                    } else {
-                        (void)writer.writeBool(!dictionary);
-                        if (dictionary)
-                            (void)writer.writeHardOwnershipId(readDictionary);
-                    }
-                    (void)writer.writeInt16(0x1234);
-                    writer.close();
-                    data.rewind();
-                    PvDwgFSplitStreamFiler reader;
-                    prepare(reader);
-                    reader.openR(&data, &controller);
-                    reader.readInitData();
-                    ASSERT_EQ(target->dwgInFields(&reader), Tavo::eOk);
-                    if (reactors != 0) {
-                        ASSERT_NE(target->reactors(), nullptr);
-                        ASSERT_EQ(target->reactors()->length(), 1);
-                        EXPECT_EQ(target->reactors()->entry(0)->persistentId(), read);
-                    } else {
-                        EXPECT_EQ(target->reactors(), nullptr);
-                    }
-                    // 2004 keeps a held dictionary the data does not name.
-                    const KtDbObjectId expected =
-                            dictionary ? readDictionary
-                                       : (holds && version >= KtDb::kDwgAC1018 ? heldDictionary
-                                                                               : KtDbObjectId());
-                    EXPECT_EQ(imp(target)->getXDictionaryId(), expected);
-                    // The read ends where the next field starts.
-                    short next = 0;
-                    (void)reader.readInt16(&next);
-                    EXPECT_EQ(next, 0x1234);
+                    const auto write = [&](PvDwgFSplitStreamFiler &writer) {
+                        (void)writer.writeSoftPointerId(KtDbObjectId());
+                        (void)writer.writeInt32(reactors);
+                        if (reactors != 0)
+                            (void)writer.writeSoftPointerId(read);
+                        if (version < KtDb::kDwgAC1018) {
+                            (void)writer.writeHardOwnershipId(dictionary ? readDictionary
+                                                                         : KtDbObjectId());
+                        } else {
+                            (void)writer.writeBool(!dictionary);
+                            if (dictionary)
+                                (void)writer.writeHardOwnershipId(readDictionary);
+                        }
+                        (void)writer.writeInt16(0x1234);
+                    };
+                    splitRoundTrip(controller, version, write, [&](PvDwgFSplitStreamFiler &reader) {
+                        ASSERT_EQ(target->dwgInFields(&reader), Tavo::eOk);
+                        if (reactors != 0) {
+                            ASSERT_NE(target->reactors(), nullptr);
+                            ASSERT_EQ(target->reactors()->length(), 1);
+                            EXPECT_EQ(target->reactors()->entry(0)->persistentId(), read);
+                        } else {
+                            EXPECT_EQ(target->reactors(), nullptr);
+                        }
+                        // 2004 keeps a held dictionary the data does not name.
+                        const KtDbObjectId expected =
+                                dictionary
+                                        ? readDictionary
+                                        : (holds && version >= KtDb::kDwgAC1018 ? heldDictionary
+                                                                                : KtDbObjectId());
+                        EXPECT_EQ(imp(target)->getXDictionaryId(), expected);
+                        // The read ends where the next field starts.
+                        short next = 0;
+                        (void)reader.readInt16(&next);
+                        EXPECT_EQ(next, 0x1234);
+                    });
                     EXPECT_EQ(target->close(), Tavo::eOk);
                 }
     }
@@ -427,11 +446,6 @@ TEST_F(ObjectFiling, DwgReactorCountBeyondTheStreamEndsAtItsEnd)
     KtDbFilerController controller;
     controller.setDatabase(db);
     controller.setDwgVersion(KtDb::kDwgAC1021);
-    auto prepare = [&](PvDwgStreamFiler &filer) {
-        (void)filer.setDwgVer(KtDb::kDwgAC1021, KtDb::kMaintenanceReleaseCurrent);
-        (void)filer.setDatabase(db);
-        (void)filer.setController(&controller);
-    };
     auto writeRecord = [&](KtDbDwgFiler &filer) {
         (void)filer.writeSoftPointerId(KtDbObjectId());
         (void)filer.writeInt32(0x7FFFFFFF);
@@ -441,13 +455,13 @@ TEST_F(ObjectFiling, DwgReactorCountBeyondTheStreamEndsAtItsEnd)
         SCOPED_TRACE("references inline");
         PvFlatMemBuf data;
         PvDwgFileStreamFiler writer;
-        prepare(writer);
+        prepare(writer, controller, KtDb::kDwgAC1021);
         writer.openW(&data, &controller);
         writeRecord(writer);
         writer.close();
         data.rewind();
         PvDwgFileStreamFiler reader;
-        prepare(reader);
+        prepare(reader, controller, KtDb::kDwgAC1021);
         reader.openR(&data, &controller);
         EXPECT_EQ(target->dwgInFields(&reader), Tavo::eEndOfFile);
         ASSERT_NE(target->reactors(), nullptr);
@@ -455,23 +469,12 @@ TEST_F(ObjectFiling, DwgReactorCountBeyondTheStreamEndsAtItsEnd)
     }
     {
         SCOPED_TRACE("references in the handle stream");
-        PvFlatMemBuf data;
-        PvFlatMemBuf handles;
-        PvDwgFSplitStreamFiler writer;
-        prepare(writer);
-        writer.openW(&data, &handles, &controller);
-        writer.reserveDataSizePos();
-        writer.separateIds(true);
-        writeRecord(writer);
-        writer.close();
-        data.rewind();
-        PvDwgFSplitStreamFiler reader;
-        prepare(reader);
-        reader.openR(&data, &controller);
-        reader.readInitData();
-        EXPECT_EQ(target->dwgInFields(&reader), Tavo::eEndOfFile);
-        ASSERT_NE(target->reactors(), nullptr);
-        EXPECT_EQ(target->reactors()->length(), 1);
+        splitRoundTrip(controller, KtDb::kDwgAC1021, writeRecord,
+                       [&](PvDwgFSplitStreamFiler &reader) {
+                           EXPECT_EQ(target->dwgInFields(&reader), Tavo::eEndOfFile);
+                           ASSERT_NE(target->reactors(), nullptr);
+                           EXPECT_EQ(target->reactors()->length(), 1);
+                       });
     }
     EXPECT_EQ(target->close(), Tavo::eOk);
 }
