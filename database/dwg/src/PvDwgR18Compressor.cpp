@@ -115,26 +115,30 @@ struct R18Writer
         out += count;
     }
 
-    // One match instruction carrying the count of literals that follow it when below 4.
-    [[gnu::always_inline]] void match(std::uint32_t offset, std::uint32_t length,
-                                      std::uint32_t literalCount)
+    // One match instruction, its count of literals that follow it (when below 4) left 0: the
+    // byte that takes that count, for the caller to set once the count is known.
+    [[gnu::always_inline]] std::uint8_t *match(std::uint32_t offset, std::uint32_t length)
     {
-        const auto inlineLiterals = static_cast<std::uint8_t>(literalCount < 4 ? literalCount : 0);
+        std::uint8_t *literalsByte;
         if (offset <= kR18ShortOffset && length <= 14) {
             const std::uint32_t o = offset - 1;
-            put(static_cast<std::uint8_t>(((length + 1) << 4) | ((o & 3) << 2) | inlineLiterals));
+            literalsByte = out;
+            put(static_cast<std::uint8_t>(((length + 1) << 4) | ((o & 3) << 2)));
             put(static_cast<std::uint8_t>(o >> 2));
         } else if (offset <= kR18MiddleOffset) {
             const std::uint32_t o = offset - 1;
             lengthOf(0x20, length, 33);
-            put(static_cast<std::uint8_t>(((o << 2) & 0xFC) | inlineLiterals));
+            literalsByte = out;
+            put(static_cast<std::uint8_t>((o << 2) & 0xFC));
             put(static_cast<std::uint8_t>(o >> 6));
         } else {
             const std::uint32_t o = offset - 0x4000;
             lengthOf(static_cast<std::uint8_t>(0x10 | (((o >> 14) & 1) << 3)), length, 9);
-            put(static_cast<std::uint8_t>(((o << 2) & 0xFC) | inlineLiterals));
+            literalsByte = out;
+            put(static_cast<std::uint8_t>((o << 2) & 0xFC));
             put(static_cast<std::uint8_t>((o >> 6) & 0xFF));
         }
+        return literalsByte;
     }
 };
 
@@ -560,39 +564,29 @@ void PvDwgR18Compressor::compress(const std::uint8_t *data, std::uint32_t length
 
     const std::uint8_t *const end = data + length;
     const std::uint8_t *literalStart = data;
-    bool pending = false;
-    std::uint32_t pendingOffset = 0;
-    std::uint32_t pendingLength = 0;
+    // The byte of the last match that takes the count of a short run after it; before the first
+    // match (whose run is never short), a byte of no use.
+    std::uint8_t noMatch = 0;
+    std::uint8_t *literalsByte = &noMatch;
     if (length >= 24) {
         R18Search search{slots, std::uintptr_t(data) - base, base + 4, base + length - 19, end};
         std::uint32_t offset = 0;
         std::uint32_t matchLength = 0;
-        // The first match has no match before it to be written with the literals before it.
-        if (search.next(offset, matchLength)) {
-            const std::uint8_t *cursor = search.at(search.here);
-            writer.literals(literalStart, static_cast<std::uint32_t>(cursor - literalStart), true);
-            pending = true;
-            pendingOffset = offset;
-            pendingLength = matchLength;
+        while (search.next(offset, matchLength)) {
+            const std::uint8_t *const cursor = search.at(search.here);
+            const auto literals = static_cast<std::uint32_t>(cursor - literalStart);
+            if (literals < 4)
+                *literalsByte |= static_cast<std::uint8_t>(literals);
+            // The run ends at the cursor, more than 19 bytes before the end.
+            writer.literals(literalStart, literals, true);
+            literalsByte = writer.match(offset, matchLength);
             search.here += matchLength;
             literalStart = cursor + matchLength;
-            std::uint32_t nextLength = 0;
-            while (search.next(offset, nextLength)) {
-                cursor = search.at(search.here);
-                const auto literals = static_cast<std::uint32_t>(cursor - literalStart);
-                writer.match(pendingOffset, pendingLength, literals);
-                // The run ends at the cursor, more than 19 bytes before the end.
-                writer.literals(literalStart, literals, true);
-                pendingOffset = offset;
-                pendingLength = nextLength;
-                search.here += nextLength;
-                literalStart = cursor + nextLength;
-            }
         }
     }
     const auto literals = static_cast<std::uint32_t>(end - literalStart);
-    if (pending)
-        writer.match(pendingOffset, pendingLength, literals);
+    if (literals < 4)
+        *literalsByte |= static_cast<std::uint8_t>(literals);
     writer.literals(literalStart, literals, false);
     writer.put(0x11);
     writer.put(0x00);
