@@ -200,11 +200,13 @@ public:
     /// a run of flags and short codes in one store where the buffer has room.
     void writeFlagRun(std::uint64_t bits, unsigned count)
     {
-        if (!m_buf || putBitsInPlace(bits, count))
-            return;
-        for (unsigned i = count; i-- > 0;)
-            writeBool(((bits >> i) & 1) != 0);
+        // The record's room without a register saved: anything else goes out of line.
+        if (!putWordInRoom(bits, count))
+            writeFlagRunOutOfRoom(bits, count);
     }
+
+    /// writeFlagRun where putWordInRoom does not take the run: the same result, out of line.
+    void writeFlagRunOutOfRoom(std::uint64_t bits, unsigned count);
 
     /// The two bits writeDouble writes for value when it takes a short form (0.0 or 1.0), in
     /// run: false, with run unchanged, for a value that goes with its image.
@@ -879,6 +881,14 @@ private:
         // Mostly a record's room whose data end at the position's byte (the length one past
         // it, as every write here leaves it, or at it for the record's first write): that case
         // in one store without the other questions.
+        return putWordInRoom(bits, count, clearAfter) || putWordGeneral(bits, count, clearAfter);
+    }
+
+    /// putWordInPlace's store where the position's byte ends a record's room: false, with
+    /// nothing written, anywhere else.
+    [[gnu::always_inline]] bool putWordInRoom(std::uint64_t bits, unsigned count,
+                                              bool clearAfter = false)
+    {
         const std::uint64_t pos = m_bytePos;
         const std::uint64_t had = m_roomLength;
         if (unsigned char *room = m_pRoom;
@@ -887,7 +897,7 @@ private:
             storeWordAt(room + pos, pos, had, bits, count, clearAfter, true);
             return true;
         }
-        return putWordGeneral(bits, count, clearAfter);
+        return false;
     }
 
     /// putWordInPlace anywhere but in the record's room at the position's byte: the same result,

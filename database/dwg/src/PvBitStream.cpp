@@ -1070,6 +1070,14 @@ bool PvBitStream::putBitInRoom(bool bit)
     return true;
 }
 
+void PvBitStream::writeFlagRunOutOfRoom(std::uint64_t bits, unsigned count)
+{
+    if (!m_buf || putBitsInPlace(bits, count))
+        return;
+    for (unsigned i = count; i-- > 0;)
+        writeBool(((bits >> i) & 1) != 0);
+}
+
 void PvBitStream::writeBitSlow(bool bit)
 {
     // A bit that starts a byte grows the buffer to hold it.

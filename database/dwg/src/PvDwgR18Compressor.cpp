@@ -37,6 +37,25 @@ inline std::uint32_t r18Hash(const std::uint8_t *p)
     return h + (h >> 5);
 }
 
+// How many of the eight bytes at a and b are equal before the first that differs (8 when all
+// are).
+inline std::uint32_t r18CommonBytes(const std::uint8_t *a, const std::uint8_t *b)
+{
+#if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
+    std::uint64_t x;
+    std::uint64_t y;
+    std::memcpy(&x, a, 8);
+    std::memcpy(&y, b, 8);
+    const std::uint64_t bits = x ^ y;
+    return bits == 0 ? 8 : static_cast<std::uint32_t>(__builtin_ctzll(bits)) / 8;
+#else
+    std::uint32_t n = 0;
+    while (n < 8 && a[n] == b[n])
+        ++n;
+    return n;
+#endif
+}
+
 // The coded stream while compress runs, through a cursor into room made for the longest
 // stream the input can give (see r18CodedRoom).
 struct R18Writer
@@ -96,25 +115,111 @@ struct R18Writer
         out += count;
     }
 
-    // One match instruction carrying the count of literals that follow it when below 4.
-    [[gnu::always_inline]] void match(std::uint32_t offset, std::uint32_t length,
-                                      std::uint32_t literalCount)
+    // One match instruction, its count of literals that follow it (when below 4) left 0: the
+    // byte that takes that count, for the caller to set once the count is known.
+    [[gnu::always_inline]] std::uint8_t *match(std::uint32_t offset, std::uint32_t length)
     {
-        const auto inlineLiterals = static_cast<std::uint8_t>(literalCount < 4 ? literalCount : 0);
+        std::uint8_t *literalsByte;
         if (offset <= kR18ShortOffset && length <= 14) {
             const std::uint32_t o = offset - 1;
-            put(static_cast<std::uint8_t>(((length + 1) << 4) | ((o & 3) << 2) | inlineLiterals));
+            literalsByte = out;
+            put(static_cast<std::uint8_t>(((length + 1) << 4) | ((o & 3) << 2)));
             put(static_cast<std::uint8_t>(o >> 2));
         } else if (offset <= kR18MiddleOffset) {
             const std::uint32_t o = offset - 1;
             lengthOf(0x20, length, 33);
-            put(static_cast<std::uint8_t>(((o << 2) & 0xFC) | inlineLiterals));
+            literalsByte = out;
+            put(static_cast<std::uint8_t>((o << 2) & 0xFC));
             put(static_cast<std::uint8_t>(o >> 6));
         } else {
             const std::uint32_t o = offset - 0x4000;
             lengthOf(static_cast<std::uint8_t>(0x10 | (((o >> 14) & 1) << 3)), length, 9);
-            put(static_cast<std::uint8_t>(((o << 2) & 0xFC) | inlineLiterals));
+            literalsByte = out;
+            put(static_cast<std::uint8_t>((o << 2) & 0xFC));
             put(static_cast<std::uint8_t>((o >> 6) & 0xFF));
+        }
+        return literalsByte;
+    }
+};
+
+// The encoder's greedy search over one input. A byte's address is origin plus its position
+// (modulo 2 to the 64th), so that a slot's position finds its bytes without a pointer of its own.
+struct R18Search
+{
+    std::uint64_t *slots;
+    std::uintptr_t origin;
+    std::uint64_t here;
+    std::uint64_t searchEnd;
+    const std::uint8_t *end;
+
+    const std::uint8_t *at(std::uint64_t position) const
+    {
+        return reinterpret_cast<const std::uint8_t *>(origin + position);
+    }
+
+    // The next match from here on, here left at its start and its offset and length set; false
+    // where none begins before the search's end. At each position the slot of its hash, and
+    // when that one lies more than kR18ShortOffset back and differs in the fourth byte, a second
+    // slot; the slot probed last takes the position.
+    [[gnu::always_inline]] bool next(std::uint32_t &offsetOut, std::uint32_t &lengthOut)
+    {
+        // In locals for the loop: the slot stores could otherwise alias the members.
+        std::uint64_t *const table = slots;
+        const std::uint64_t last = searchEnd;
+        for (std::uint64_t p = here; p < last; ++p) {
+            const std::uint8_t *const cursor = at(p);
+            const std::uint32_t h = r18Hash(cursor);
+            std::uint32_t slot = h & 0x7FFF;
+            std::uint64_t from = table[slot];
+            std::uint64_t offset = p - from;
+            if (offset > kR18MaxOffset) {
+                table[slot] = p;
+                continue;
+            }
+            const std::uint32_t w = r18Word(cursor);
+            std::uint32_t differ = r18Word(at(from)) ^ w;
+            if (offset > kR18ShortOffset && (differ >> 24) != 0) {
+                slot = (h & 0x7FF) ^ 0x401F;
+                from = table[slot];
+                offset = p - from;
+                table[slot] = p;
+                if (offset > kR18MaxOffset)
+                    continue;
+                differ = r18Word(at(from)) ^ w;
+                if (offset > kR18ShortOffset && (differ >> 24) != 0)
+                    continue;
+            } else {
+                table[slot] = p;
+            }
+            if ((differ & 0xFFFFFF) != 0)
+                continue;
+            here = p;
+            offsetOut = static_cast<std::uint32_t>(offset);
+            lengthOut = matchLength(at(from), cursor);
+            return true;
+        }
+        return false;
+    }
+
+    // The bytes c and cursor have in common up to the end, the first three known equal. The
+    // search stops 19 bytes before the end, so the first eight are there to compare.
+    std::uint32_t matchLength(const std::uint8_t *c, const std::uint8_t *cursor) const
+    {
+        std::uint32_t length = r18CommonBytes(c, cursor);
+        if (length != 8)
+            return length;
+        const auto room = static_cast<std::uint32_t>(end - cursor);
+        // Eight bytes a step while they fit before the end; the first that differs ends it.
+        for (;;) {
+            if (room - length < 8) {
+                while (length < room && c[length] == cursor[length])
+                    ++length;
+                return length;
+            }
+            const std::uint32_t same = r18CommonBytes(c + length, cursor + length);
+            length += same;
+            if (same != 8)
+                return length;
         }
     }
 };
@@ -458,91 +563,30 @@ void PvDwgR18Compressor::compress(const std::uint8_t *data, std::uint32_t length
     m_positionBase = base + length + kR18MaxOffset + 1;
 
     const std::uint8_t *const end = data + length;
-    // A byte's position is its address plus the bias (modulo 2 to the 64th).
-    const std::uint64_t bias = base - std::uintptr_t(data);
     const std::uint8_t *literalStart = data;
-    bool pending = false;
-    std::uint32_t pendingOffset = 0;
-    std::uint32_t pendingLength = 0;
+    // The byte of the last match that takes the count of a short run after it; before the first
+    // match (whose run is never short), a byte of no use.
+    std::uint8_t noMatch = 0;
+    std::uint8_t *literalsByte = &noMatch;
     if (length >= 24) {
-        const std::uint8_t *cursor = data + 4;
-        const std::uint8_t *const searchEnd = end - 19;
-        // Greedy: at each position the slot of its hash, and when that one lies more than
-        // kR18ShortOffset back and differs in the fourth byte, a second slot; the slot probed
-        // last takes the position.
-        while (cursor < searchEnd) {
-            const std::uint32_t w = r18Word(cursor);
-            const std::uint32_t h = r18Hash(cursor);
-            const std::uint64_t here = std::uintptr_t(cursor) + bias;
-            std::uint32_t slot = h & 0x7FFF;
-            std::uint64_t offset = here - slots[slot];
-            if (offset > kR18MaxOffset) {
-                slots[slot] = here;
-                ++cursor;
-                continue;
-            }
-            std::uint32_t differ = r18Word(cursor - offset) ^ w;
-            if (offset > kR18ShortOffset && (differ >> 24) != 0) {
-                slot = (h & 0x7FF) ^ 0x401F;
-                offset = here - slots[slot];
-                slots[slot] = here;
-                if (offset > kR18MaxOffset) {
-                    ++cursor;
-                    continue;
-                }
-                differ = r18Word(cursor - offset) ^ w;
-                if (offset > kR18ShortOffset && (differ >> 24) != 0) {
-                    ++cursor;
-                    continue;
-                }
-            } else {
-                slots[slot] = here;
-            }
-            if ((differ & 0xFFFFFF) != 0) {
-                ++cursor;
-                continue;
-            }
-            const std::uint8_t *const c = cursor - offset;
-            const auto room = static_cast<std::uint32_t>(end - cursor);
-            std::uint32_t matchLength = 3;
-            // Eight bytes a step while they fit before the end; the first that differs ends it.
-            for (;;) {
-                if (room - matchLength < 8) {
-                    while (matchLength < room && c[matchLength] == cursor[matchLength])
-                        ++matchLength;
-                    break;
-                }
-                std::uint64_t a;
-                std::uint64_t b;
-                std::memcpy(&a, c + matchLength, 8);
-                std::memcpy(&b, cursor + matchLength, 8);
-                const std::uint64_t bits = a ^ b;
-                if (bits != 0) {
-#if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
-                    matchLength += static_cast<std::uint32_t>(__builtin_ctzll(bits)) / 8;
-#else
-                    while (c[matchLength] == cursor[matchLength])
-                        ++matchLength;
-#endif
-                    break;
-                }
-                matchLength += 8;
-            }
+        R18Search search{slots, std::uintptr_t(data) - base, base + 4, base + length - 19, end};
+        std::uint32_t offset = 0;
+        std::uint32_t matchLength = 0;
+        while (search.next(offset, matchLength)) {
+            const std::uint8_t *const cursor = search.at(search.here);
             const auto literals = static_cast<std::uint32_t>(cursor - literalStart);
-            if (pending)
-                writer.match(pendingOffset, pendingLength, literals);
+            if (literals < 4)
+                *literalsByte |= static_cast<std::uint8_t>(literals);
             // The run ends at the cursor, more than 19 bytes before the end.
             writer.literals(literalStart, literals, true);
-            pending = true;
-            pendingOffset = static_cast<std::uint32_t>(offset);
-            pendingLength = matchLength;
-            cursor += matchLength;
-            literalStart = cursor;
+            literalsByte = writer.match(offset, matchLength);
+            search.here += matchLength;
+            literalStart = cursor + matchLength;
         }
     }
     const auto literals = static_cast<std::uint32_t>(end - literalStart);
-    if (pending)
-        writer.match(pendingOffset, pendingLength, literals);
+    if (literals < 4)
+        *literalsByte |= static_cast<std::uint8_t>(literals);
     writer.literals(literalStart, literals, false);
     writer.put(0x11);
     writer.put(0x00);

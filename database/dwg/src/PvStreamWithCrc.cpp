@@ -58,7 +58,7 @@ inline std::uint16_t crc16Eight(std::uint16_t crc, const unsigned char *p)
 
 // x^power modulo the polynomial (x^16 + x^15 + x^2 + 1), as a reflected 64-bit word (bit i the
 // coefficient of x^(63 - i)).
-std::uint64_t crc16PowerMod(unsigned power)
+constexpr std::uint64_t crc16PowerMod(unsigned power)
 {
     std::uint32_t v = 1;
     for (unsigned i = 0; i < power; ++i) {
@@ -79,29 +79,50 @@ std::uint64_t crc16PowerMod(unsigned power)
 // A x^128 + block, A's halves carried by x^192 and x^128 through carry-less products with x^191
 // and x^127 (a product of reflected words is one degree low). The CRC of A's sixteen bytes
 // from 0 is then the run's.
-__attribute__((target("pclmul"))) std::uint16_t crc16Fold(const unsigned char *data,
-                                                          std::size_t count, std::uint16_t seed)
+__attribute__((target("pclmul,ssse3"))) std::uint16_t
+crc16Fold(const unsigned char *data, std::size_t count, std::uint16_t seed)
 {
-    static const __m128i k = _mm_set_epi64x(static_cast<long long>(crc16PowerMod(127)),
-                                            static_cast<long long>(crc16PowerMod(191)));
+    constexpr std::uint64_t k191 = crc16PowerMod(191);
+    constexpr std::uint64_t k127 = crc16PowerMod(127);
+    const __m128i k = _mm_set_epi64x(static_cast<long long>(k127), static_cast<long long>(k191));
     const std::size_t pad = (16 - count % 16) % 16;
-    unsigned char first[16] = {};
-    std::memcpy(first + pad, data, 16 - pad);
-    first[pad] ^= static_cast<unsigned char>(seed & 0xFF);
-    first[pad + 1] ^= static_cast<unsigned char>(seed >> 8);
-    __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i *>(first));
+    // The first block: the seed over the first two bytes, all moved pad bytes up behind zeros
+    // by one shuffle (a control byte with its top bit set gives a zero). The run has more than
+    // 16 bytes to read.
+    alignas(16) static constexpr signed char kShift[32] = {
+            -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1,
+            0,  1,  2,  3,  4,  5,  6,  7,  8,  9,  10, 11, 12, 13, 14, 15};
+    const __m128i head = _mm_xor_si128(_mm_loadu_si128(reinterpret_cast<const __m128i *>(data)),
+                                       _mm_cvtsi32_si128(seed));
+    __m128i a = _mm_shuffle_epi8(
+            head, _mm_loadu_si128(reinterpret_cast<const __m128i *>(kShift + 16 - pad)));
     for (const unsigned char *p = data + 16 - pad, *end = data + count; p < end; p += 16)
         a = _mm_xor_si128(
                 _mm_xor_si128(_mm_clmulepi64_si128(a, k, 0x00), _mm_clmulepi64_si128(a, k, 0x11)),
                 _mm_loadu_si128(reinterpret_cast<const __m128i *>(p)));
-    unsigned char folded[16];
-    _mm_storeu_si128(reinterpret_cast<__m128i *>(folded), a);
-    return crc16Eight(crc16Eight(0, folded), folded + 8);
+    // The CRC of A's bytes is A x^16 modulo the polynomial. With A = A1 x^64 + A0 (A1 the low
+    // word), T = A1 x^80 + A0 x^16 stands below x^80: the product with x^79 and A0 two bytes on.
+    // T = T1 x^64 + T0 folds the same way, T1 (the low word's top two bytes) by x^63, into U
+    // below x^64 (the high word). U = Uh x^16 + Ul leaves Uh x^16 modulo the polynomial, the CRC
+    // of Uh's six bytes, and Ul, its last two bytes.
+    constexpr std::uint64_t k79 = crc16PowerMod(79);
+    constexpr std::uint64_t k63 = crc16PowerMod(63);
+    const __m128i tail = _mm_set_epi64x(static_cast<long long>(k63), static_cast<long long>(k79));
+    const __m128i high = _mm_unpackhi_epi64(_mm_setzero_si128(), a);
+    const __m128i t = _mm_xor_si128(_mm_clmulepi64_si128(a, tail, 0x00), _mm_srli_si128(high, 2));
+    const __m128i u = _mm_xor_si128(_mm_clmulepi64_si128(t, tail, 0x10),
+                                    _mm_unpackhi_epi64(_mm_setzero_si128(), t));
+    const auto w = static_cast<std::uint64_t>(_mm_cvtsi128_si64(_mm_unpackhi_epi64(u, u)));
+    return static_cast<std::uint16_t>(
+            kCrc16Slices[5][w & 0xFF] ^ kCrc16Slices[4][(w >> 8) & 0xFF]
+            ^ kCrc16Slices[3][(w >> 16) & 0xFF] ^ kCrc16Slices[2][(w >> 24) & 0xFF]
+            ^ kCrc16Slices[1][(w >> 32) & 0xFF] ^ kCrc16Slices[0][(w >> 40) & 0xFF] ^ (w >> 48));
 }
 
 bool crc16HasCarryless()
 {
-    static const bool has = __builtin_cpu_supports("pclmul") != 0;
+    static const bool has =
+            __builtin_cpu_supports("pclmul") != 0 && __builtin_cpu_supports("ssse3") != 0;
     return has;
 }
 

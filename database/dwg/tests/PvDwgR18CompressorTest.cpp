@@ -154,6 +154,40 @@ void expectRoundTrip(const Bytes &input)
     }
 }
 
+// Inputs whose streams turn on the greedy search's choices: which slot a position probes, which
+// one it takes, and where a match stops. Runs of 3 to 40 bytes come back from an offset in the
+// kind's range, between bytes of a small alphabet (so that hashes collide and many near matches
+// differ in their fourth byte).
+Bytes searchInput(int kind, std::size_t n, std::uint32_t seed)
+{
+    static const std::uint32_t nearest[] = {1, 1, 0x401, 1};
+    static const std::uint32_t farthest[] = {8, 0x400, 0xBFFF, 0xC100};
+    std::mt19937 gen(seed);
+    Bytes b;
+    while (b.size() < n) {
+        const std::uint32_t r = gen();
+        const std::uint32_t offset = nearest[kind] + gen() % (farthest[kind] - nearest[kind] + 1);
+        if (r % 3 == 0 || offset > b.size()) {
+            b.push_back(std::uint8_t(r >> 8) % 6);
+            continue;
+        }
+        for (std::uint32_t k = 3 + (r >> 8) % 38; k > 0 && b.size() < n; --k)
+            b.push_back(b[b.size() - offset]);
+    }
+    return b;
+}
+
+// FNV-1a of the bytes, a short stand-in for a stream written down in full.
+std::uint64_t digest(const Bytes &bytes)
+{
+    std::uint64_t h = 14695981039346656037ull;
+    for (std::uint8_t c : bytes) {
+        h ^= c;
+        h *= 1099511628211ull;
+    }
+    return h;
+}
+
 } // namespace
 
 TEST(PvDwgR18Compressor, ExactStreams)
@@ -344,6 +378,44 @@ TEST(PvDwgR18Compressor, RoundTripsLengthsAndContents)
         for (const R18Op &op : ops)
             found = found || op.offset == distance;
         EXPECT_EQ(found, distance <= 0xBFFF);
+    }
+}
+
+// The streams of files written so far: any other choice of match (a slot probed or filled
+// otherwise, a boundary of the offset ranges moved, a match stopped early or late) still
+// expands, but changes every file saved.
+TEST(PvDwgR18Compressor, SearchChoosesTheSameMatches)
+{
+    struct Case
+    {
+        const char *name;
+        int kind;
+        std::size_t length;
+        std::uint32_t seed;
+        std::size_t codedSize;
+        std::uint64_t codedDigest;
+    };
+
+    const Case cases[] = {
+            {"24 bytes, the shortest searched", 0, 24, 1, 29, 0xaf731ecedf246dbeull},
+            {"25 bytes", 0, 25, 2, 12, 0x1da0482aa7bd0444ull},
+            {"31 bytes", 0, 31, 3, 16, 0xd010d738d5eccca4ull},
+            {"near copies", 0, 4096, 4, 624, 0x01df62f3cd93b12aull},
+            {"copies up to 0x400 back", 1, 29696, 5, 9569, 0x4c318548b4ee1cd8ull},
+            {"copies 0x401 to 0xBFFF back", 2, 100000, 6, 58675, 0xe7030a01e82c4c12ull},
+            {"copies up to past the farthest offset", 3, 100000, 7, 57402, 0x1b9049028cd2ba0eull},
+            {"near copies over many pages", 0, 70001, 8, 11858, 0x7d1f5d61ad0acd6full},
+    };
+    // One coder for all, as a writer codes its pages.
+    PvDwgR18Compressor coder;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const Bytes input = searchInput(c.kind, c.length, c.seed);
+        PvBinaryData out;
+        coder.compress(input.data(), static_cast<std::uint32_t>(input.size()), out);
+        EXPECT_EQ(out.size(), c.codedSize);
+        EXPECT_EQ(digest(out), c.codedDigest);
+        EXPECT_EQ(expanded(out, static_cast<std::uint32_t>(input.size())), input);
     }
 }
 
