@@ -1657,36 +1657,17 @@ KtDbDxfInFiler::RunEnd KtDbDxfInFiler::queueBinaryRun(bool &sawPlotStyleType, bo
                     goto textFailed;
             }
             break;
-        case DxfRunOp::Handle:
-        case DxfRunOp::Layer:
-        case DxfRunOp::Linetype:
-        case DxfRunOp::Layout: {
+        // The handle and the names are taken where they lie and read over by the next group;
+        // each code is its own step, so that the name's place is known. Outside capture mode
+        // they are kept as any text, and then taken as capture takes it.
+        case DxfRunOp::Handle: {
             if (!text())
                 goto stopped;
-            if (!captures) {
-                // Kept as any text, and then taken as capture takes it.
-                if (!widen())
-                    goto textFailed;
-                break;
-            }
-            // Taken where it lies, and read over by the next group. Each code is its own step,
-            // so that the name's place is known.
+            if (!captures)
+                goto keptName;
+            m_cur = cur;
             Capture taken = Capture::Kept;
-            switch (static_cast<DxfRunOp>(step & kDxfRunOpBits)) {
-            case DxfRunOp::Handle:
-                m_cur = cur;
-                captureText(5, value, n, kValueReach, taken);
-                break;
-            case DxfRunOp::Layer:
-                captureText(8, value, n, kValueReach, taken);
-                break;
-            case DxfRunOp::Linetype:
-                captureText(6, value, n, kValueReach, taken);
-                break;
-            default:
-                captureText(410, value, n, kValueReach, taken);
-                break;
-            }
+            captureText(5, value, n, kValueReach, taken);
             if (taken == Capture::Failed) {
                 ++groups;
                 result = RunEnd::Failed;
@@ -1694,6 +1675,37 @@ KtDbDxfInFiler::RunEnd KtDbDxfInFiler::queueBinaryRun(bool &sawPlotStyleType, bo
             }
             continue;
         }
+        case DxfRunOp::Layer: {
+            if (!text())
+                goto stopped;
+            if (!captures)
+                goto keptName;
+            Capture taken = Capture::Kept;
+            captureText(8, value, n, kValueReach, taken);
+            continue;
+        }
+        case DxfRunOp::Linetype: {
+            if (!text())
+                goto stopped;
+            if (!captures)
+                goto keptName;
+            Capture taken = Capture::Kept;
+            captureText(6, value, n, kValueReach, taken);
+            continue;
+        }
+        case DxfRunOp::Layout: {
+            if (!text())
+                goto stopped;
+            if (!captures)
+                goto keptName;
+            Capture taken = Capture::Kept;
+            captureText(410, value, n, kValueReach, taken);
+            continue;
+        }
+        keptName:
+            if (!widen())
+                goto textFailed;
+            break;
         textFailed:
             ++groups;
             result = RunEnd::Failed;
