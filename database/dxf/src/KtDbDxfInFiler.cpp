@@ -1480,8 +1480,8 @@ KtDbDxfInFiler::RunEnd KtDbDxfInFiler::queueBinaryRun(bool &sawPlotStyleType, bo
     RunEnd result = RunEnd::Group;
     const bool captures = (m_flags & kCapture) != 0;
     KeptMarker *const markers = m_keptMarkers.get();
-    // The queue's text room is kept here as well: where the next text goes and the characters
-    // left after it in the current block (none before the first block).
+    // The queue's text room is kept here as well, once a text has been widened: where the next
+    // text goes and the characters left after it in the current block (none before).
     wchar_t *room = nullptr;
     std::size_t roomLeft = 0;
     const auto takeRoom = [&]() {
@@ -1498,7 +1498,6 @@ KtDbDxfInFiler::RunEnd KtDbDxfInFiler::queueBinaryRun(bool &sawPlotStyleType, bo
         if (room)
             m_textUsed = static_cast<std::size_t>(room - m_textBlocks[m_textBlock].chars.get());
     };
-    takeRoom();
     // The plot style marks are the caller's again when the run stops. A group kept clears them;
     // here they are cleared when next looked at: they stand only while no slot was kept since
     // they were set, that is while the next slot is still the one of then (marked).
