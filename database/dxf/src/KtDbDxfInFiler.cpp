@@ -1173,6 +1173,28 @@ constexpr DxfMarkerMasks dxfMarkerMasks()
 
 constexpr DxfMarkerMasks kDxfMarkerMasks = dxfMarkerMasks();
 
+// Whether the text of n bytes at value, whose zero byte follows them and sixteen of which may be
+// read, is the kept marker of length bytes (the rest zero).
+inline bool dxfQueueSameMarker(const std::uint64_t *bytes, std::size_t length,
+                               const unsigned char *value, std::size_t n)
+{
+    if (n >= 16)
+        return false;
+#if defined(__SSE2__)
+    // The n bytes and the zero after them are the marker's exactly when it is as long.
+    (void)length;
+    const __m128i text = _mm_loadu_si128(reinterpret_cast<const __m128i *>(value));
+    const __m128i kept = _mm_loadu_si128(reinterpret_cast<const __m128i *>(bytes));
+    const auto same = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(text, kept)));
+    const unsigned need = (2u << n) - 1u;
+    return (same & need) == need;
+#else
+    return length == n
+           && bytes[0] == (dxfQueueRaw<std::uint64_t>(value) & kDxfMarkerMasks.mask[n][0])
+           && bytes[1] == (dxfQueueRaw<std::uint64_t>(value + 8) & kDxfMarkerMasks.mask[n][1]);
+#endif
+}
+
 } // namespace
 
 // The texts the entity property cache takes are taken from where they lie, as capture takes
@@ -1224,8 +1246,9 @@ KtDbDxfInFiler::captureText(short code, const unsigned char *value, std::size_t 
     (code == 6 ? m_linetypeName : code == 8 ? m_layerName : m_layoutName) = kept.data();
 }
 
-inline const wchar_t *KtDbDxfInFiler::keptMarker(KeptMarker *markers, const unsigned char *value,
-                                                 std::size_t n, std::size_t left)
+inline KtDbDxfInFiler::KeptMarker *KtDbDxfInFiler::keptMarker(KeptMarker *markers,
+                                                              const unsigned char *value,
+                                                              std::size_t n, std::size_t left)
 {
     if (n == 0 || n > kKeptMarkerLength || left < kKeptMarkerLength || !markers)
         return nullptr;
@@ -1236,12 +1259,12 @@ inline const wchar_t *KtDbDxfInFiler::keptMarker(KeptMarker *markers, const unsi
     static_assert(kKeptMarkers == 32, "the place is the hash's top five bits");
     KeptMarker &place = markers[at];
     if (place.length == n && place.bytes[0] == low && place.bytes[1] == high)
-        return place.text;
+        return &place;
     return keepNewMarker(place, low, high, n);
 }
 
-const wchar_t *KtDbDxfInFiler::keepNewMarker(KeptMarker &place, std::uint64_t low,
-                                             std::uint64_t high, std::size_t n)
+KtDbDxfInFiler::KeptMarker *KtDbDxfInFiler::keepNewMarker(KeptMarker &place, std::uint64_t low,
+                                                          std::uint64_t high, std::size_t n)
 {
     if (place.length)
         return nullptr;
@@ -1258,7 +1281,7 @@ const wchar_t *KtDbDxfInFiler::keepNewMarker(KeptMarker &place, std::uint64_t lo
     }
     place.text[n] = L'\0';
     place.length = n;
-    return place.text;
+    return &place;
 }
 
 bool KtDbDxfInFiler::isKeptMarker(const wchar_t *text) const
@@ -1480,6 +1503,7 @@ KtDbDxfInFiler::RunEnd KtDbDxfInFiler::queueBinaryRun(bool &sawPlotStyleType, bo
     RunEnd result = RunEnd::Group;
     const bool captures = (m_flags & kCapture) != 0;
     KeptMarker *const markers = m_keptMarkers.get();
+    KeptMarker *lastMarker = m_lastMarker;
     // The queue's text room is kept here as well, once a text has been widened: where the next
     // text goes and the characters left after it in the current block (none before).
     wchar_t *room = nullptr;
@@ -1635,17 +1659,27 @@ KtDbDxfInFiler::RunEnd KtDbDxfInFiler::queueBinaryRun(bool &sawPlotStyleType, bo
                 goto recordEnded;
             }
             break;
-        case DxfRunOp::Marker:
+        case DxfRunOp::Marker: {
             if (!text())
                 goto stopped;
-            if (const wchar_t *kept = keptMarker(markers, value, n, kValueReach))
-                slot.resval.rstring = const_cast<wchar_t *>(kept);
+            // Mostly the marker that came after the one met last the time before: told by its
+            // bytes and end in one look, without the table's.
+            KeptMarker *kept = lastMarker ? lastMarker->after : nullptr;
+            if (!kept || !dxfQueueSameMarker(kept->bytes, kept->length, value, n)) {
+                kept = keptMarker(markers, value, n, kValueReach);
+                if (kept && lastMarker)
+                    lastMarker->after = kept;
+            }
+            lastMarker = kept;
+            if (kept)
+                slot.resval.rstring = kept->text;
             else if (!widen())
                 goto textFailed;
             ++next;
             if (code == 0)
                 goto recordEnded;
             continue;
+        }
         case DxfRunOp::Pointer:
             if (!text())
                 goto stopped;
@@ -1736,6 +1770,7 @@ stopped:
     sawPlotStyleId = sawId;
     m_queueEnd = static_cast<std::size_t>(next - slots);
     m_cur = cur;
+    m_lastMarker = lastMarker;
     if (groups)
         s.passGroupsInPlace(groups, static_cast<std::size_t>(p - first), dxfRunLastCode(*cur));
     return result;
@@ -1747,6 +1782,7 @@ failed:
     // The failed group's slot counts, as the general step leaves it.
     m_queueEnd = static_cast<std::size_t>(next - slots) + 1;
     m_cur = cur;
+    m_lastMarker = lastMarker;
     s.passGroupsInPlace(groups, static_cast<std::size_t>(p - first), dxfRunLastCode(*cur));
     return result;
 }
@@ -2445,10 +2481,10 @@ KtDbDxfInFiler::queueTextAt(const unsigned char *const d, const std::size_t coun
     }
     if (capturesText(code))
         captureText(code, value, named(), count - at, taken);
-    else if (const wchar_t *kept = code == 0 || code == 100 ? keptMarker(m_keptMarkers.get(), value,
-                                                                         length, count - at)
-                                                            : nullptr)
-        slot.resval.rstring = const_cast<wchar_t *>(kept);
+    else if (const KeptMarker *kept = code == 0 || code == 100 ? keptMarker(
+                                              m_keptMarkers.get(), value, length, count - at)
+                                                               : nullptr)
+        slot.resval.rstring = const_cast<wchar_t *>(kept->text);
     else
         queueWidenedText(slot, value, length, es);
     return true;
