@@ -518,4 +518,10 @@ private:
     std::uint64_t m_lastReferenceText = 0;
     std::size_t m_lastReferenceLength = 0;
     long long m_lastReferenceName[2] = {};
+    // The handle a binary run took last whose text was of eight or fewer digits: the digits
+    // before its last (as they lie, the rest zero), its length (zero for none) and its value.
+    // The entities of a run mostly count their handles up.
+    std::uint64_t m_handlePrefix = 0;
+    std::size_t m_handlePrefixLength = 0;
+    std::uint64_t m_handlePrefixValue = 0;
 };

@@ -1698,13 +1698,30 @@ KtDbDxfInFiler::RunEnd KtDbDxfInFiler::queueBinaryRun(bool &sawPlotStyleType, bo
                 goto stopped;
             if (!captures)
                 goto keptName;
+            // Mostly the handle after the record before's: its text but for the last digit.
+            // The digits before the last are kept as they lie when there are seven or fewer.
+            const bool eight = n - 1 < 8;
+            const std::uint64_t prefix =
+                    eight ? dxfQueueRaw<std::uint64_t>(value) & kDxfMarkerMasks.mask[n - 1][0] : 0;
+            const int last = eight ? kDxfQueueHexDigits.value[value[n - 1]] : -1;
+            if (last > 0 && n == m_handlePrefixLength && prefix == m_handlePrefix) {
+                m_handle = KtDbHandle((m_handlePrefixValue & ~std::uint64_t(0xF))
+                                      | static_cast<unsigned>(last));
+                continue;
+            }
             m_cur = cur;
             Capture taken = Capture::Kept;
             captureText(5, value, n, kValueReach, taken);
+            m_handlePrefixLength = 0;
             if (taken == Capture::Failed) {
                 ++groups;
                 result = RunEnd::Failed;
                 goto failed;
+            }
+            if (eight) {
+                m_handlePrefix = prefix;
+                m_handlePrefixLength = n;
+                m_handlePrefixValue = m_handle.value();
             }
             continue;
         }
