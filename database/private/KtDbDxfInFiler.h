@@ -481,6 +481,9 @@ private:
         std::uint64_t bytes[2]; // the text's bytes as they lie, the rest zero
         std::size_t length;     // zero for a place not taken
         wchar_t text[17];
+        // The marker a binary run met next after this one, the last time it met this one:
+        // records of a kind give their markers in the same order.
+        KeptMarker *after;
     };
 
     static constexpr std::size_t kKeptMarkers = 32;
@@ -488,12 +491,14 @@ private:
     // The kept copy in markers (the filer's table) of the marker text of n bytes at value (left
     // bytes may be read there), taken or made; null when it is none of them and its place is
     // taken.
-    const wchar_t *keptMarker(KeptMarker *markers, const unsigned char *value, std::size_t n,
-                              std::size_t left);
-    const wchar_t *keepNewMarker(KeptMarker &place, std::uint64_t low, std::uint64_t high,
-                                 std::size_t n);
+    KeptMarker *keptMarker(KeptMarker *markers, const unsigned char *value, std::size_t n,
+                           std::size_t left);
+    KeptMarker *keepNewMarker(KeptMarker &place, std::uint64_t low, std::uint64_t high,
+                              std::size_t n);
 
     std::unique_ptr<KeptMarker[]> m_keptMarkers;
+    // The kept marker a binary run met last, null after a marker that is none.
+    KeptMarker *m_lastMarker = nullptr;
 
     // Kept markers found equal to a class's name lately: the subclasses of the entities of a run
     // are asked alike, one after another.
@@ -513,4 +518,10 @@ private:
     std::uint64_t m_lastReferenceText = 0;
     std::size_t m_lastReferenceLength = 0;
     long long m_lastReferenceName[2] = {};
+    // The handle a binary run took last whose text was of eight or fewer digits: the digits
+    // before its last (as they lie, the rest zero), its length (zero for none) and its value.
+    // The entities of a run mostly count their handles up.
+    std::uint64_t m_handlePrefix = 0;
+    std::size_t m_handlePrefixLength = 0;
+    std::uint64_t m_handlePrefixValue = 0;
 };

@@ -502,10 +502,11 @@ public:
             const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i *>(bytes));
             const unsigned zeros = static_cast<unsigned>(
                     _mm_movemask_epi8(_mm_cmpeq_epi8(chunk, _mm_setzero_si128())));
-            if (zeros) {
-                const unsigned length = static_cast<unsigned>(__builtin_ctz(zeros));
-                const unsigned high = static_cast<unsigned>(_mm_movemask_epi8(chunk));
-                return (high & ((1u << length) - 1u)) ? -1 : static_cast<long>(length);
+            // The first byte that is zero or 0x80 or more: the value's end when it is a zero.
+            const unsigned stops = zeros | static_cast<unsigned>(_mm_movemask_epi8(chunk));
+            if (stops) {
+                const unsigned first = static_cast<unsigned>(__builtin_ctz(stops));
+                return (zeros >> first) & 1u ? static_cast<long>(first) : -1;
             }
         }
 #endif

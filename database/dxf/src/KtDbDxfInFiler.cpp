@@ -203,18 +203,43 @@ inline DxfQueueOp dxfQueueOpOf(int code)
 }
 
 // A run of a binary file's groups decoded in place takes, for each code, its decoding and what
-// follows it in one look: whether the entity property cache may take the group, and whether it
-// ends the record.
+// follows it in one look. The decodings of the queue's are split further by what the run does
+// with the group after it: a record type or subclass marker may be a kept text, and the handle,
+// the names and the colour index go to the entity property cache.
+enum class DxfRunOp : unsigned char {
+    Slow,
+    Real,
+    Angle,
+    Point,
+    Int16,
+    Bool,
+    Int32,
+    Text,
+    Pointer,
+    Marker,   // a text of group 0 or 100
+    Handle,   // group 5
+    Layer,    // group 8
+    Linetype, // group 6
+    Layout,   // group 410
+    Colour,   // group 62
+};
+
 constexpr unsigned kDxfRunOpBits = 0x0f;
+// Whether the entity property cache may take the group (kDxfRunCaptured), and whether the
+// record ends with it (kDxfRunEnds).
 constexpr unsigned kDxfRunCaptured = 0x10;
 constexpr unsigned kDxfRunEnds = 0x20;
-// A text the entity property cache takes in capture mode, and a record type or subclass marker.
-constexpr unsigned kDxfRunCapturedText = 0x40;
-constexpr unsigned kDxfRunMarker = 0x80;
-static_assert(static_cast<unsigned>(DxfQueueOp::Pointer) <= kDxfRunOpBits, "every decoding fits");
+// What the reads served from the queue stop at: a class boundary in halt mode, and a comment
+// outside capture mode (the cache's codes, kDxfRunCaptured, in it).
+constexpr unsigned kDxfReadHalt = 0x40;
+constexpr unsigned kDxfReadComment = 0x80;
+static_assert(static_cast<unsigned>(DxfRunOp::Colour) <= kDxfRunOpBits, "every decoding fits");
+static_assert(static_cast<unsigned>(DxfRunOp::Pointer)
+                      == static_cast<unsigned>(DxfQueueOp::Pointer),
+              "the queue's decodings come first, in its order");
 
 // Indexed by the code's two bytes as they stand, so that no code needs a range check: codes
-// outside the decoded range are Slow.
+// outside the decoded range are Slow and stop no read.
 struct DxfRunSteps
 {
     unsigned char step[65536];
@@ -225,23 +250,62 @@ struct DxfRunSteps
 DxfRunSteps dxfRunMakeSteps()
 {
     DxfRunSteps t{};
-    static_assert(static_cast<unsigned>(DxfQueueOp::Slow) == 0, "a code not set is Slow");
+    static_assert(static_cast<unsigned>(DxfRunOp::Slow) == 0, "a code not set is Slow");
     for (int c = kDxfQueueOpFirst; c <= kDxfQueueOpLast; ++c) {
-        unsigned step = static_cast<unsigned>(kDxfQueueOps.op[c - kDxfQueueOpFirst]);
+        const DxfQueueOp op = kDxfQueueOps.op[c - kDxfQueueOpFirst];
+        auto run = static_cast<DxfRunOp>(op);
+        if (op == DxfQueueOp::Text) {
+            switch (c) {
+            case 0:
+            case 100:
+                run = DxfRunOp::Marker;
+                break;
+            case 5:
+                run = DxfRunOp::Handle;
+                break;
+            case 8:
+                run = DxfRunOp::Layer;
+                break;
+            case 6:
+                run = DxfRunOp::Linetype;
+                break;
+            case 410:
+                run = DxfRunOp::Layout;
+                break;
+            default:
+                break;
+            }
+        } else if (op == DxfQueueOp::Int16 && c == 62) {
+            run = DxfRunOp::Colour;
+        } else if (c >= 1000) {
+            // Extended data starts with a text, which ends the record; a group of another kind
+            // there is left to the general step, which ends the record at it alike.
+            run = DxfRunOp::Slow;
+        }
+        unsigned step = static_cast<unsigned>(run);
         if (dxfInMayCapture(static_cast<short>(c)))
             step |= kDxfRunCaptured;
         if (c == 0 || c >= 1000)
             step |= kDxfRunEnds;
-        if (c == 5 || c == 6 || c == 8 || c == 410)
-            step |= kDxfRunCapturedText;
-        if (c == 0 || c == 100)
-            step |= kDxfRunMarker;
+        if (c == 0 || c == 1001 || c == 100 || c == 101 || c == -3)
+            step |= kDxfReadHalt;
+        if (c == 999)
+            step |= kDxfReadComment;
         t.step[static_cast<std::uint16_t>(c)] = static_cast<unsigned char>(step);
     }
     return t;
 }
 
 const DxfRunSteps kDxfRunSteps = dxfRunMakeSteps();
+
+// The code of the group a run decoded last, into slot: of a point, its last value's.
+inline short dxfRunLastCode(const resbuf &slot)
+{
+    const short code = slot.restype;
+    return static_cast<DxfRunOp>(kDxfRunSteps.at(code) & kDxfRunOpBits) == DxfRunOp::Point
+                   ? static_cast<short>(code + 20)
+                   : code;
+}
 
 template <typename T> inline T dxfQueueRaw(const unsigned char *at)
 {
@@ -1109,6 +1173,28 @@ constexpr DxfMarkerMasks dxfMarkerMasks()
 
 constexpr DxfMarkerMasks kDxfMarkerMasks = dxfMarkerMasks();
 
+// Whether the text of n bytes at value, whose zero byte follows them and sixteen of which may be
+// read, is the kept marker of length bytes (the rest zero).
+inline bool dxfQueueSameMarker(const std::uint64_t *bytes, std::size_t length,
+                               const unsigned char *value, std::size_t n)
+{
+    if (n >= 16)
+        return false;
+#if defined(__SSE2__)
+    // The n bytes and the zero after them are the marker's exactly when it is as long.
+    (void)length;
+    const __m128i text = _mm_loadu_si128(reinterpret_cast<const __m128i *>(value));
+    const __m128i kept = _mm_loadu_si128(reinterpret_cast<const __m128i *>(bytes));
+    const auto same = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(text, kept)));
+    const unsigned need = (2u << n) - 1u;
+    return (same & need) == need;
+#else
+    return length == n
+           && bytes[0] == (dxfQueueRaw<std::uint64_t>(value) & kDxfMarkerMasks.mask[n][0])
+           && bytes[1] == (dxfQueueRaw<std::uint64_t>(value + 8) & kDxfMarkerMasks.mask[n][1]);
+#endif
+}
+
 } // namespace
 
 // The texts the entity property cache takes are taken from where they lie, as capture takes
@@ -1160,8 +1246,9 @@ KtDbDxfInFiler::captureText(short code, const unsigned char *value, std::size_t 
     (code == 6 ? m_linetypeName : code == 8 ? m_layerName : m_layoutName) = kept.data();
 }
 
-inline const wchar_t *KtDbDxfInFiler::keptMarker(KeptMarker *markers, const unsigned char *value,
-                                                 std::size_t n, std::size_t left)
+inline KtDbDxfInFiler::KeptMarker *KtDbDxfInFiler::keptMarker(KeptMarker *markers,
+                                                              const unsigned char *value,
+                                                              std::size_t n, std::size_t left)
 {
     if (n == 0 || n > kKeptMarkerLength || left < kKeptMarkerLength || !markers)
         return nullptr;
@@ -1172,12 +1259,12 @@ inline const wchar_t *KtDbDxfInFiler::keptMarker(KeptMarker *markers, const unsi
     static_assert(kKeptMarkers == 32, "the place is the hash's top five bits");
     KeptMarker &place = markers[at];
     if (place.length == n && place.bytes[0] == low && place.bytes[1] == high)
-        return place.text;
+        return &place;
     return keepNewMarker(place, low, high, n);
 }
 
-const wchar_t *KtDbDxfInFiler::keepNewMarker(KeptMarker &place, std::uint64_t low,
-                                             std::uint64_t high, std::size_t n)
+KtDbDxfInFiler::KeptMarker *KtDbDxfInFiler::keepNewMarker(KeptMarker &place, std::uint64_t low,
+                                                          std::uint64_t high, std::size_t n)
 {
     if (place.length)
         return nullptr;
@@ -1194,7 +1281,7 @@ const wchar_t *KtDbDxfInFiler::keepNewMarker(KeptMarker &place, std::uint64_t lo
     }
     place.text[n] = L'\0';
     place.length = n;
-    return place.text;
+    return &place;
 }
 
 bool KtDbDxfInFiler::isKeptMarker(const wchar_t *text) const
@@ -1392,27 +1479,33 @@ KtDbDxfInFiler::RunEnd KtDbDxfInFiler::queueBinaryRun(bool &sawPlotStyleType, bo
     // when the run stops.
     const unsigned char *p = first;
     const unsigned char *const end = first + count;
-    // A group is decoded here while it starts within starts bytes and its code lies whole
-    // before the end: one test a group.
+    // A group is decoded here while it starts within starts bytes and a point's three groups
+    // would lie whole before the end: one test a group, and none for a value of a fixed size or
+    // the first sixteen bytes of a text. The last groups of the data are the general step's.
+    constexpr std::size_t kReach = 30;
+    constexpr std::size_t kValueReach = kReach - 2;
     const unsigned char *const stop =
-            first + (count < 2 ? 0 : (starts < count - 2 ? starts : count - 2) + 1);
+            first + (count < kReach ? 0 : (starts < count - kReach ? starts : count - kReach) + 1);
     std::size_t at = m_queueEnd;
     if (m_reuseLast) {
         m_reuseLast = false;
         if (m_queueEnd > m_queueFirst)
             at = m_queueEnd - 1;
     }
-    // The slot the next group goes into, kept as a pointer.
+    // The slot the next group goes into, kept as a pointer, and the one the group decoded last
+    // went into: the current group once the run stops, and for the steps that may record a
+    // failure, which clears it.
     resbuf *const slots = m_queue.data();
     resbuf *const slotsEnd = slots + m_queue.size();
     resbuf *next = slots + at;
+    resbuf *cur = m_cur;
     std::size_t groups = 0;
-    short lastCode = 0;
     RunEnd result = RunEnd::Group;
     const bool captures = (m_flags & kCapture) != 0;
     KeptMarker *const markers = m_keptMarkers.get();
-    // The queue's text room is kept here as well: where the next text goes and the characters
-    // left after it in the current block (none before the first block).
+    KeptMarker *lastMarker = m_lastMarker;
+    // The queue's text room is kept here as well, once a text has been widened: where the next
+    // text goes and the characters left after it in the current block (none before).
     wchar_t *room = nullptr;
     std::size_t roomLeft = 0;
     const auto takeRoom = [&]() {
@@ -1429,7 +1522,6 @@ KtDbDxfInFiler::RunEnd KtDbDxfInFiler::queueBinaryRun(bool &sawPlotStyleType, bo
         if (room)
             m_textUsed = static_cast<std::size_t>(room - m_textBlocks[m_textBlock].chars.get());
     };
-    takeRoom();
     // The plot style marks are the caller's again when the run stops. A group kept clears them;
     // here they are cleared when next looked at: they stand only while no slot was kept since
     // they were set, that is while the next slot is still the one of then (marked).
@@ -1440,151 +1532,238 @@ KtDbDxfInFiler::RunEnd KtDbDxfInFiler::queueBinaryRun(bool &sawPlotStyleType, bo
         if (next != marked)
             sawType = sawId = false;
     };
-    for (; p < stop; ++groups) {
+    // Growing the queue moves the slots: the general step grows it.
+    for (; p < stop && next != slotsEnd; ++groups) {
         const short code = dxfQueueRaw<std::int16_t>(p);
         const unsigned step = kDxfRunSteps.at(code);
         const unsigned char *const value = p + 2;
-        const std::size_t left = static_cast<std::size_t>(end - value);
-        if (next == slotsEnd) {
-            // Growing moves the slots: the general step grows the queue.
-            break;
-        }
         resbuf &slot = *next;
         // Slots from the queue's end on own nothing, and a slot used again held a group the
         // entity properties took, never bytes.
         const auto take = [&]() {
             std::memset(&slot.resval, 0, sizeof slot.resval);
             slot.restype = code;
-            m_cur = &slot;
+            cur = &slot;
         };
-        switch (static_cast<DxfQueueOp>(step & kDxfRunOpBits)) {
+        // A text group's ASCII text taken where it lies, its length in n; false, and nothing
+        // taken, for a text the stream is to read.
+        std::size_t n = 0;
+        const auto text = [&]() {
+            const auto left = static_cast<std::size_t>(end - value);
+            // As the bound of the run holds: the stream's check of the first sixteen bytes
+            // goes.
+            if (left < kValueReach)
+                __builtin_unreachable();
+            const long length = KtDbDxfInputStreamImp::asciiTextInPlace(value, left);
+            if (length < 0)
+                return false;
+            n = static_cast<std::size_t>(length);
+            take();
+            p += 3 + n;
+            return true;
+        };
+        // The text taken widened into the queue's text room, as queueWidenedText with room for
+        // whole steps of sixteen; false when memory is exhausted, the failure recorded. In
+        // line, as a call would keep the run's state in memory.
+        const auto widen = [&]() __attribute__((always_inline))
+        {
+            const std::size_t need = (n + 16) / 16 * 16;
+            wchar_t *copy = room;
+            if (need <= roomLeft) {
+                room += need;
+                roomLeft -= need;
+            } else {
+                giveRoom();
+                copy = queueTextRoom(need - 1);
+                takeRoom();
+            }
+            if (!copy) {
+                m_cur = cur;
+                es = record(Tavo::eOutOfMemory);
+                return false;
+            }
+            KtDbDxfInputStreamImp::widenInPlace(value, n, copy);
+            copy[n] = L'\0';
+            slot.resval.rstring = copy;
+            return true;
+        };
+        // The status and es are eOk as the run goes on: only a new reference, a handle, the room
+        // for a text and the entity property cache can change them here.
+        switch (static_cast<DxfRunOp>(step & kDxfRunOpBits)) {
         default:
             // The table holds no other decoding.
             __builtin_unreachable();
-        case DxfQueueOp::Slow:
+        case DxfRunOp::Slow:
             goto stopped;
-        case DxfQueueOp::Real:
-            if (left < 8)
-                goto stopped;
+        case DxfRunOp::Real:
             take();
             slot.resval.rreal = dxfQueueRaw<double>(value);
             p += 10;
             break;
-        case DxfQueueOp::Angle:
-            if (left < 8)
-                goto stopped;
+        case DxfRunOp::Angle:
             take();
             slot.resval.rreal = dxfQueueRaw<double>(value) / kDxfQueueDegreesPerRadian;
             p += 10;
             break;
-        case DxfQueueOp::Point:
+        case DxfRunOp::Point:
             // A point without its three values in turn is the general step's.
-            if (left < 28 || dxfQueueRaw<std::int16_t>(value + 8) != code + 10
+            if (dxfQueueRaw<std::int16_t>(value + 8) != code + 10
                 || dxfQueueRaw<std::int16_t>(value + 18) != code + 20)
                 goto stopped;
-            // Its three values fill the value whole.
+            // Its three values fill the value whole. No point is the entity property cache's.
             slot.restype = code;
-            m_cur = &slot;
+            cur = &slot;
             slot.resval.rpoint[0] = dxfQueueRaw<double>(value);
             slot.resval.rpoint[1] = dxfQueueRaw<double>(value + 10);
             slot.resval.rpoint[2] = dxfQueueRaw<double>(value + 20);
             p += 30;
             groups += 2;
-            lastCode = static_cast<short>(code + 20);
-            break;
-        case DxfQueueOp::Int16:
-            if (left < 2)
-                goto stopped;
+            ++next;
+            continue;
+        case DxfRunOp::Int16:
             take();
             slot.resval.rint = static_cast<short>(dxfQueueRaw<std::uint16_t>(value));
             p += 4;
             break;
-        case DxfQueueOp::Bool:
+        case DxfRunOp::Colour:
+            take();
+            slot.resval.rint = static_cast<short>(dxfQueueRaw<std::uint16_t>(value));
+            p += 4;
+            // Mostly the only number of the properties a record gives: stored as capture stores
+            // it, and read over by the next group.
+            currentMarks();
+            m_colorIndex = slot.resval.rint;
+            marked = next;
+            continue;
+        case DxfRunOp::Bool:
             // A flag of neither 0 nor 1 is the stream's to refuse.
-            if (left < 1 || value[0] > 1)
+            if (value[0] > 1)
                 goto stopped;
             take();
             slot.resval.rint = value[0];
             p += 3;
             break;
-        case DxfQueueOp::Int32:
-            if (left < 4)
-                goto stopped;
+        case DxfRunOp::Int32:
             take();
             slot.resval.rlong = dxfQueueRaw<std::int32_t>(value);
             p += 6;
             break;
-        case DxfQueueOp::Text:
-        case DxfQueueOp::Pointer: {
-            const long length = KtDbDxfInputStreamImp::asciiTextInPlace(value, left);
-            if (length < 0)
+        case DxfRunOp::Text:
+            if (!text())
                 goto stopped;
-            const std::size_t n = static_cast<std::size_t>(length);
-            take();
-            p += 3 + n;
-            // The status and es are eOk as the run goes on: only a new reference and the room
-            // for a text can change them here.
-            if (static_cast<DxfQueueOp>(step & kDxfRunOpBits) == DxfQueueOp::Pointer) {
-                if (!sameReference(value, n, left, slot)) {
-                    es = takeNewReference(slot, value, n, left);
-                    if (es != Tavo::eOk || m_status != Tavo::eOk)
-                        goto textFailed;
-                }
-            } else if (captures && (step & kDxfRunCapturedText)) {
-                Capture taken = Capture::Kept;
-                captureText(code, value, n, left, taken);
-                if (taken == Capture::Failed) {
-                    ++groups;
-                    lastCode = code;
-                    result = RunEnd::Failed;
-                    goto failed;
-                }
-                // Read over by the next group.
-                lastCode = code;
-                continue;
-            } else if (const wchar_t *kept = (step & kDxfRunMarker)
-                                                     ? keptMarker(markers, value, n, left)
-                                                     : nullptr) {
-                slot.resval.rstring = const_cast<wchar_t *>(kept);
-            } else {
-                // As queueWidenedText, with room for whole steps of sixteen.
-                const std::size_t need = (n + 16) / 16 * 16;
-                wchar_t *copy = room;
-                if (need <= roomLeft) {
-                    room += need;
-                    roomLeft -= need;
-                } else {
-                    giveRoom();
-                    copy = queueTextRoom(need - 1);
-                    takeRoom();
-                }
-                if (!copy) {
-                    es = record(Tavo::eOutOfMemory);
-                    goto textFailed;
-                }
-                KtDbDxfInputStreamImp::widenInPlace(value, n, copy);
-                copy[n] = L'\0';
-                slot.resval.rstring = copy;
+            if (!widen())
+                goto textFailed;
+            // Only a code of 1000 or more ends a record here, and none of those is the cache's.
+            if (step & kDxfRunEnds) {
+                ++next;
+                goto recordEnded;
             }
+            break;
+        case DxfRunOp::Marker: {
+            if (!text())
+                goto stopped;
+            // Mostly the marker that came after the one met last the time before: told by its
+            // bytes and end in one look, without the table's.
+            KeptMarker *kept = lastMarker ? lastMarker->after : nullptr;
+            if (!kept || !dxfQueueSameMarker(kept->bytes, kept->length, value, n)) {
+                kept = keptMarker(markers, value, n, kValueReach);
+                if (kept && lastMarker)
+                    lastMarker->after = kept;
+            }
+            lastMarker = kept;
+            if (kept)
+                slot.resval.rstring = kept->text;
+            else if (!widen())
+                goto textFailed;
+            ++next;
+            if (code == 0)
+                goto recordEnded;
+            continue;
+        }
+        case DxfRunOp::Pointer:
+            if (!text())
+                goto stopped;
+            if (!sameReference(value, n, kValueReach, slot)) {
+                m_cur = cur;
+                es = takeNewReference(slot, value, n, kValueReach);
+                if (es != Tavo::eOk || m_status != Tavo::eOk)
+                    goto textFailed;
+            }
+            break;
+        // The handle and the names are taken where they lie and read over by the next group;
+        // each code is its own step, so that the name's place is known. Outside capture mode
+        // they are kept as any text, and then taken as capture takes it.
+        case DxfRunOp::Handle: {
+            if (!text())
+                goto stopped;
+            if (!captures)
+                goto keptName;
+            // Mostly the handle after the record before's: its text but for the last digit.
+            // The digits before the last are kept as they lie when there are seven or fewer.
+            const bool eight = n - 1 < 8;
+            const std::uint64_t prefix =
+                    eight ? dxfQueueRaw<std::uint64_t>(value) & kDxfMarkerMasks.mask[n - 1][0] : 0;
+            const int last = eight ? kDxfQueueHexDigits.value[value[n - 1]] : -1;
+            if (last > 0 && n == m_handlePrefixLength && prefix == m_handlePrefix) {
+                m_handle = KtDbHandle((m_handlePrefixValue & ~std::uint64_t(0xF))
+                                      | static_cast<unsigned>(last));
+                continue;
+            }
+            m_cur = cur;
+            Capture taken = Capture::Kept;
+            captureText(5, value, n, kValueReach, taken);
+            m_handlePrefixLength = 0;
+            if (taken == Capture::Failed) {
+                ++groups;
+                result = RunEnd::Failed;
+                goto failed;
+            }
+            if (eight) {
+                m_handlePrefix = prefix;
+                m_handlePrefixLength = n;
+                m_handlePrefixValue = m_handle.value();
+            }
+            continue;
+        }
+        case DxfRunOp::Layer: {
+            if (!text())
+                goto stopped;
+            if (!captures)
+                goto keptName;
+            Capture taken = Capture::Kept;
+            captureText(8, value, n, kValueReach, taken);
+            continue;
+        }
+        case DxfRunOp::Linetype: {
+            if (!text())
+                goto stopped;
+            if (!captures)
+                goto keptName;
+            Capture taken = Capture::Kept;
+            captureText(6, value, n, kValueReach, taken);
+            continue;
+        }
+        case DxfRunOp::Layout: {
+            if (!text())
+                goto stopped;
+            if (!captures)
+                goto keptName;
+            Capture taken = Capture::Kept;
+            captureText(410, value, n, kValueReach, taken);
+            continue;
+        }
+        keptName:
+            if (!widen())
+                goto textFailed;
             break;
         textFailed:
             ++groups;
-            lastCode = code;
             result = RunEnd::Failed;
             goto failed;
         }
-        }
-        if (static_cast<DxfQueueOp>(step & kDxfRunOpBits) != DxfQueueOp::Point)
-            lastCode = code;
         if (step & kDxfRunCaptured) {
             currentMarks();
-            // The colour index, mostly the only number of the properties a record gives, is
-            // stored as capture stores it.
-            if (code == 62) {
-                m_colorIndex = slot.resval.rint;
-                marked = next;
-                continue;
-            }
+            m_cur = cur;
             const Capture c = capture(sawType, sawId);
             marked = next;
             if (c == Capture::Failed) {
@@ -1596,20 +1775,21 @@ KtDbDxfInFiler::RunEnd KtDbDxfInFiler::queueBinaryRun(bool &sawPlotStyleType, bo
                 continue;
         }
         ++next;
-        if (step & kDxfRunEnds) {
-            ++groups;
-            result = RunEnd::Record;
-            break;
-        }
     }
+    goto stopped;
+recordEnded:
+    ++groups;
+    result = RunEnd::Record;
 stopped:
     giveRoom();
     currentMarks();
     sawPlotStyleType = sawType;
     sawPlotStyleId = sawId;
     m_queueEnd = static_cast<std::size_t>(next - slots);
+    m_cur = cur;
+    m_lastMarker = lastMarker;
     if (groups)
-        s.passGroupsInPlace(groups, static_cast<std::size_t>(p - first), lastCode);
+        s.passGroupsInPlace(groups, static_cast<std::size_t>(p - first), dxfRunLastCode(*cur));
     return result;
 failed:
     giveRoom();
@@ -1618,7 +1798,9 @@ failed:
     sawPlotStyleId = sawId;
     // The failed group's slot counts, as the general step leaves it.
     m_queueEnd = static_cast<std::size_t>(next - slots) + 1;
-    s.passGroupsInPlace(groups, static_cast<std::size_t>(p - first), lastCode);
+    m_cur = cur;
+    m_lastMarker = lastMarker;
+    s.passGroupsInPlace(groups, static_cast<std::size_t>(p - first), dxfRunLastCode(*cur));
     return result;
 }
 
@@ -1795,14 +1977,18 @@ __attribute__((noinline)) Tavo::ErrorStatus KtDbDxfInFiler::readPastStatus(resbu
         }
         return Tavo::eOk;
     }
-    if (!(m_flags & kQueue) && m_queueFirst < m_queueEnd) {
+    const unsigned flags = m_flags;
+    if (!(flags & kQueue) && m_queueFirst < m_queueEnd) {
         resbuf &g = m_queue[m_queueFirst];
         const short code = g.restype;
-        if ((m_flags & kHalt)
-            && (code == 0 || code == 1001 || code == 100 || code == 101 || code == -3))
-            return haltAtQueued(g);
-        const bool taken = (m_flags & kCapture) ? dxfInMayCapture(code) : code == 999;
-        if (!taken) {
+        // What stops the read by the modes, in one look: a class boundary in halt mode, and a
+        // group the property cache takes, which is a comment outside capture mode.
+        static_assert(kHalt == kCapture << 1, "the modes are two bits in turn");
+        static constexpr unsigned char kStops[4] = {kDxfReadComment, kDxfRunCaptured,
+                                                    kDxfReadHalt | kDxfReadComment,
+                                                    kDxfReadHalt | kDxfRunCaptured};
+        const unsigned stops = kDxfRunSteps.at(code) & kStops[(flags / kCapture) & 3];
+        if (!stops) {
             ++m_queueFirst;
             m_cur = &g;
             if (rb) {
@@ -1811,6 +1997,8 @@ __attribute__((noinline)) Tavo::ErrorStatus KtDbDxfInFiler::readPastStatus(resbu
             }
             return Tavo::eOk;
         }
+        if (stops & kDxfReadHalt)
+            return haltAtQueued(g);
     }
     return readGroup(rb);
 }
@@ -2310,10 +2498,10 @@ KtDbDxfInFiler::queueTextAt(const unsigned char *const d, const std::size_t coun
     }
     if (capturesText(code))
         captureText(code, value, named(), count - at, taken);
-    else if (const wchar_t *kept = code == 0 || code == 100 ? keptMarker(m_keptMarkers.get(), value,
-                                                                         length, count - at)
-                                                            : nullptr)
-        slot.resval.rstring = const_cast<wchar_t *>(kept);
+    else if (const KeptMarker *kept = code == 0 || code == 100 ? keptMarker(
+                                              m_keptMarkers.get(), value, length, count - at)
+                                                               : nullptr)
+        slot.resval.rstring = const_cast<wchar_t *>(kept->text);
     else
         queueWidenedText(slot, value, length, es);
     return true;

@@ -905,6 +905,66 @@ TEST(KtDbDxfInFiler, BinaryRecordsInTurnKeepNamesOwnersAndTexts)
     EXPECT_STREQ(texts[1500].resval.rstring, L"EOF");
 }
 
+// The handles of records read ahead one after another, in both forms: a handle that differs
+// from the one before only in its last digit is read as any other, and a last digit that is none
+// or a zero handle breaks it alike.
+TEST(KtDbDxfInFiler, HandlesOfRecordsInTurn)
+{
+    struct Case
+    {
+        const char *name;
+        std::vector<std::string> handles; // only the last may be broken
+    };
+
+    const Case cases[] = {
+            {"counting up",
+             {"1A0", "1A1", "1AF", "1Af", "1B0", "10", "11", "1", "2", "FFFFFFF0", "FFFFFFF1",
+              "123456789", "12345678A", "7", "0007", "0008"}},
+            {"a last digit that is no digit", {"1A0", "1A1", "1AG"}},
+            {"the zero handle after its neighbour", {"01", "00"}},
+            {"a first digit that is none", {"G1", "G2"}},
+    };
+    // The value of a handle's text, zero for a broken one.
+    const auto valueOf = [](const std::string &h) -> std::uint64_t {
+        if (h.empty() || h.find_first_not_of("0123456789ABCDEFabcdef") != std::string::npos)
+            return 0;
+        return std::stoull(h, nullptr, 16);
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        BinaryGroups binary;
+        binary.text(0, "SECTION").text(2, "HEADER").text(9, "$ACADVER").text(1, "AC1015");
+        binary.text(9, "$HANDSEED").text(5, "FFFF").text(0, "ENDSEC").text(0, "LINE");
+        std::string text = "0\nSECTION\n2\nHEADER\n9\n$ACADVER\n1\nAC1015\n9\n$HANDSEED\n5\n"
+                           "FFFF\n0\nENDSEC\n0\nLINE\n";
+        for (const std::string &h : c.handles) {
+            binary.text(5, h).text(0, "LINE");
+            text += "5\n" + h + "\n0\nLINE\n";
+        }
+        binary.text(0, "EOF");
+        text += "0\nEOF\n";
+        for (const std::string *bytes : {&binary.bytes, &text}) {
+            SCOPED_TRACE(bytes == &text ? "text" : "binary");
+            DxfPastFirstSection in;
+            ASSERT_TRUE(in.open(*bytes)); // at the first LINE
+            for (const std::string &h : c.handles) {
+                SCOPED_TRACE(h);
+                (void)in.filer->rewindFiler();
+                const Tavo::ErrorStatus es = in.filer->parseGroupsInAdvance();
+                const std::uint64_t value = valueOf(h);
+                if (value == 0) {
+                    EXPECT_EQ(es, Tavo::eBrokenHandle);
+                    break;
+                }
+                ASSERT_EQ(es, Tavo::eOk);
+                EXPECT_EQ(in.filer->handle().value(), value);
+                ASSERT_EQ(in.filer->readResBuf(&in.rb), Tavo::eOk);
+                EXPECT_EQ(in.rb.restype, 0);
+            }
+        }
+    }
+}
+
 // A text record read ahead gives every value, property, status, position and line count that
 // reading it group by group gives: in every form of line end, with blanks around numbers and
 // values the look-ahead leaves to the stream, and cut short or damaged at every byte.
