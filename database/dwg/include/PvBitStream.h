@@ -735,6 +735,42 @@ public:
         return i;
     }
 
+    /// Up to count little-endian 16-bit units, each below 0x8000, from held bytes into out as
+    /// characters, four at a time: answers how many were read, the position past them. The read
+    /// ends before the first four that hold a unit from 0x8000 on (the start of a surrogate pair
+    /// among them) or that the held bytes cannot serve; the last one to three units come with
+    /// the four that end the count where those serve. The bit length must leave count units.
+    unsigned readHeldSmallUnits(wchar_t *out, unsigned count)
+    {
+        if (!m_pHeld || count < 4)
+            return 0;
+        const unsigned shift = m_bitOffset;
+        const std::uint64_t start = m_bytePos;
+        // The four units at byte at, the first in the low bits; false where they do not serve.
+        auto four = [this, shift](std::uint64_t at, wchar_t *to) {
+            if (at + 9 > m_heldReach)
+                return false;
+            const unsigned char *held = m_pHeld + at;
+            const std::uint64_t w = __builtin_bswap64((be64(held) << shift)
+                                                      | (std::uint64_t{held[8]} >> (8 - shift)));
+            if ((w & 0x8000800080008000ull) != 0)
+                return false;
+            to[0] = static_cast<wchar_t>(w & 0xFFFF);
+            to[1] = static_cast<wchar_t>((w >> 16) & 0xFFFF);
+            to[2] = static_cast<wchar_t>((w >> 32) & 0xFFFF);
+            to[3] = static_cast<wchar_t>(w >> 48);
+            return true;
+        };
+        unsigned n = 0;
+        while (n + 4 <= count && four(start + 2 * std::uint64_t{n}, out + n))
+            n += 4;
+        if (n < count && n + 4 > count
+            && four(start + 2 * std::uint64_t{count - 4}, out + count - 4))
+            n = count;
+        m_bytePos = start + 2 * std::uint64_t{n};
+        return n;
+    }
+
     /// The next bits from held bytes in one look, the first at the top, the position kept:
     /// answers how many of them (up to 57) the bit length leaves; 0, with bits 0, where the held
     /// bytes cannot show them so.

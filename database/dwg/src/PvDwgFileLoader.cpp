@@ -1167,8 +1167,9 @@ PvDwgFileLoader::textsFilerOf(PvDwgFSplitStreamFiler *filer)
     return m_textsFilerHasTexts ? static_cast<PvDwgR21FSplitStreamFiler *>(filer) : nullptr;
 }
 
-const PvDwgFileLoader::FixedTypeClass *PvDwgFileLoader::keptClassOf(unsigned short type,
-                                                                    const KtDbObject *object) const
+// Asked once a record: inline in the loader's read.
+[[gnu::always_inline]] inline const PvDwgFileLoader::FixedTypeClass *
+PvDwgFileLoader::keptClassOf(unsigned short type, const KtDbObject *object) const
 {
     if (type >= kFixedTypeCount || object == nullptr)
         return nullptr;
@@ -1359,7 +1360,9 @@ Tavo::ErrorStatus PvDwgFileLoader::loadObjectData(PvDwgFSplitStreamFiler *filer,
                 delete composed;
         }
     }
-    if (es == Tavo::eOk && result != nullptr && version > 30)
+    // Asked of the loader's database first: the objects it reads are its own, and most files
+    // have no such records.
+    if (es == Tavo::eOk && result != nullptr && version > 30 && imp->hasDsRecords())
         dwgLdrHandOverDsRecords(result);
     if (es == Tavo::eOk && eraseAtEnd && result != nullptr)
         (void)result->erase(true);

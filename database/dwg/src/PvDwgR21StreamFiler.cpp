@@ -37,11 +37,20 @@ Tavo::ErrorStatus PvDwgR21StreamFiler::readUnits(PvDwgTextBuffer &buffer, wchar_
         setFilerStatus(Tavo::eDwgObjectImproperlyRead);
         return Tavo::eDwgObjectImproperlyRead;
     }
-    if (units > 0) {
-        const std::size_t size = std::size_t(units) * 2;
+    // Units below 0x8000, the usual ones, straight from the held bytes; the rest, from the first
+    // four that hold another, through the bytes: those units stand alone, so the decoding of
+    // the rest gives what the decoding of all of them would give there.
+    const unsigned direct = m_pStream != nullptr ? m_pStream->readHeldSmallUnits(wide, units) : 0;
+    if (direct == units) {
+        count = direct;
+        wide[count] = L'\0';
+    } else if (units > 0) {
+        const std::size_t size = std::size_t(units - direct) * 2;
         char *bytes = buffer.bytes(size);
         (void)readBytes(bytes, static_cast<unsigned int>(size));
-        count = pvDwgUtf16Decode(reinterpret_cast<const unsigned char *>(bytes), size, false, wide);
+        count = direct
+                + pvDwgUtf16Decode(reinterpret_cast<const unsigned char *>(bytes), size, false,
+                                   wide + direct);
     }
     return Tavo::eOk;
 }

@@ -596,13 +596,89 @@ Tavo::ErrorStatus PvDwgStreamFiler::readScale3d(KtGeScale3d &value)
 
 // ---- texts ----
 
+namespace {
+
+// Per code page whether every byte from 1 to 127 but the backslash is its own character in it
+// (no table, or a table that keeps them and starts no pair with them): 0 while not known, 1 yes,
+// 2 no. The tables never change, so the answer is kept once asked.
+std::atomic<std::uint8_t> s_sfLowHalfAscii[CPID_COUNT];
+
+bool sfLowHalfIsAscii(code_page_id page)
+{
+    const int id = static_cast<int>(page);
+    if (id < 0 || id >= CPID_COUNT)
+        return false;
+    std::uint8_t known = s_sfLowHalfAscii[id].load(std::memory_order_relaxed);
+    if (known == 0) {
+        const PvCodePageTable *table = PvCodePageTable::forId(page);
+        bool ascii = true;
+        for (unsigned b = 1; table != nullptr && b < 0x80 && ascii; ++b)
+            ascii = b == '\\'
+                    || (table->byteChar(static_cast<unsigned char>(b)) == b
+                        && !table->isLeadByte(static_cast<unsigned char>(b)));
+        known = ascii ? 1 : 2;
+        s_sfLowHalfAscii[id].store(known, std::memory_order_relaxed);
+    }
+    return known == 1;
+}
+
+// Whether the eight bytes at bytes are plain ASCII (1 to 127 but the backslash), widened into
+// text when they are.
+bool sfWidenAsciiBlock(const char *bytes, wchar_t *text)
+{
+    constexpr std::uint64_t kOnes = 0x0101010101010101ull;
+    constexpr std::uint64_t kHighs = 0x8080808080808080ull;
+    constexpr std::uint64_t kBackslashes = kOnes * '\\';
+    std::uint64_t w;
+    std::memcpy(&w, bytes, 8);
+    // A high bit, a zero byte or a backslash among the eight: exact for bytes below 128.
+    const std::uint64_t zero = (w - kOnes) & ~w;
+    const std::uint64_t backslash = ((w ^ kBackslashes) - kOnes) & ~(w ^ kBackslashes);
+    if (((w | zero | backslash) & kHighs) != 0)
+        return false;
+    for (int k = 0; k < 8; ++k)
+        text[k] = static_cast<wchar_t>(static_cast<unsigned char>(bytes[k]));
+    return true;
+}
+
+// The length of the run of plain ASCII at the start of bytes (count of them), widened into text
+// as it is: eight at a time, the last up to seven with the eight that end the bytes where those
+// are plain too.
+std::size_t sfWidenAscii(const char *bytes, std::size_t count, wchar_t *text)
+{
+    std::size_t n = 0;
+    while (n + 8 <= count && sfWidenAsciiBlock(bytes + n, text + n))
+        n += 8;
+    if (n + 8 > count && n < count && count >= 8
+        && sfWidenAsciiBlock(bytes + count - 8, text + count - 8))
+        return count;
+    for (; n < count; ++n) {
+        const auto b = static_cast<unsigned char>(bytes[n]);
+        if (b == 0 || b >= 0x80 || b == '\\')
+            break;
+        text[n] = static_cast<wchar_t>(b);
+    }
+    return n;
+}
+
+} // namespace
+
 std::size_t PvDwgStreamFiler::codePageText(code_page_id page, const char *bytes, std::size_t count,
                                            wchar_t *text)
 {
+    // Plain ASCII, the usual text, is widened as it is where the code page keeps those bytes;
+    // the rest from the first other byte on as below.
+    std::size_t n = 0;
+    if (sfLowHalfIsAscii(page)) {
+        n = sfWidenAscii(bytes, count, text);
+        if (n == count || bytes[n] == 0) {
+            text[n] = L'\0';
+            return n;
+        }
+    }
     // Bytes below 128 but the backslash that starts every escape read as the code page's
     // table has them; a lead byte among them takes the whole conversion.
     const PvCodePageTable *table = PvCodePageTable::forId(page);
-    std::size_t n = 0;
     for (; n < count && bytes[n] != 0; ++n) {
         const auto b = static_cast<unsigned char>(bytes[n]);
         if (b >= 0x80 || b == '\\' || (table && table->isLeadByte(b)))

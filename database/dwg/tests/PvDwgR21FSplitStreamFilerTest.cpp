@@ -7,6 +7,7 @@
 #include "KtString.h"
 #include "PvBitBinaryData.h"
 #include "PvBitFlatMemBuf.h"
+#include "PvDwgR21StreamFiler.h"
 #include "PvDwgSplitFilerTestSupport.h"
 #include "PvFlatMemBuf.h"
 
@@ -352,4 +353,46 @@ TEST(PvDwgR21FSplitStreamFiler, CodePageReachesTheStringStream)
     EXPECT_EQ(filer.setStrConvertCodePageId(CPID_ANSI_1251), Tavo::eOk);
     EXPECT_EQ(filer.strConvertCodePageId(), CPID_ANSI_1251);
     EXPECT_EQ(filer.stringFiler().strConvertCodePageId(), CPID_ANSI_1251);
+}
+
+// Units below 0x8000 are taken four at a time from held bytes, the rest through the bytes: texts
+// with a unit from 0x8000 on or a pair at each place of the first blocks, at every bit offset,
+// read from held bytes (with and without slack) as from the buffer.
+TEST(PvDwgR21StreamFiler, HeldTextsReadAsBufferedOnes)
+{
+    std::vector<std::wstring> texts = {
+            L"", L"a", L"abc", L"abcd", L"Layer", L"LINE-12 (0,0)", std::wstring(300, L'q')};
+    for (const wchar_t *other : {L"\x9000", L"\U0001F600", L"\x7FFF"})
+        for (std::size_t at = 0; at <= 9; ++at)
+            texts.push_back(std::wstring(L"012345678").substr(0, at) + other + L"xyz");
+    for (const std::wstring &text : texts) {
+        for (unsigned offset = 0; offset < 8; ++offset) {
+            SCOPED_TRACE(testing::Message()
+                         << text.size() << " " << int(text.back()) << " @" << offset);
+            PvFlatMemBuf buffer;
+            PvDwgR21StreamFiler writer;
+            writer.openW(&buffer, nullptr);
+            for (unsigned i = 0; i < offset; ++i)
+                (void)writer.writeBool(true);
+            (void)writer.writeString(text.c_str());
+            (void)writer.writeInt16(0x1234);
+            writer.close();
+            for (const std::uint64_t slack :
+                 {std::uint64_t(0), std::uint64_t(16), ~std::uint64_t(0)}) {
+                PvDwgR21StreamFiler reader;
+                if (slack == ~std::uint64_t(0))
+                    reader.openR(&buffer, nullptr);
+                else
+                    reader.openHeldR(&buffer, buffer.buffer(), buffer.length(), nullptr, slack);
+                for (unsigned i = 0; i < offset; ++i)
+                    EXPECT_TRUE(reader.readBool());
+                KtString back;
+                EXPECT_EQ(reader.readString(back), Tavo::eOk);
+                EXPECT_EQ(std::wstring(back.kwszPtr()), text) << "slack " << slack;
+                short after = 0;
+                (void)reader.readInt16(after);
+                EXPECT_EQ(after, 0x1234) << "slack " << slack;
+            }
+        }
+    }
 }

@@ -448,12 +448,19 @@ TEST(PvDwgStreamFiler, CodePageTextsReadAsTheCharacterMapperReadsThem)
     // Plain ASCII is widened in place; escapes, high bytes and lead bytes go through the mapper.
     const std::string longPlain(300, 'q');
     const std::string longMixed = std::string(280, 'r') + "\xE9" + std::string(20, 's');
-    const std::string cases[] = {
+    std::vector<std::string> cases = {
             "LINE-1 (0,0)", "",        "a\\U+0041b",       "x\\M+18140y",
             "back\\slash",  "caf\xE9", "\x82\xA0\x82\xA2", std::string("ab\0cd", 5),
-            "a\\U+0000b",   longPlain, longMixed};
-    const code_page_id pages[] = {CPID_ANSI_1252, CPID_ANSI_1251, CPID_ANSI_932, CPID_UTF8,
-                                  CPID_UNDEFINED};
+            "a\\U+0000b",   longPlain, longMixed,          "50% of 0x7E~ in one run"};
+    // The plain run is taken eight bytes at a time: an escape, a high byte, a lead byte or a
+    // NUL at each place of the first blocks and of the bytes after them ends it where it lies.
+    for (const std::string &stop :
+         std::vector<std::string>{"\\", "\xE9", "\x82\xA0", std::string(1, '\0'), "\x7F"})
+        for (std::size_t at = 0; at <= 17; ++at)
+            cases.push_back(std::string("0123456789abcdefgh").substr(0, at) + stop + "tail~");
+    // 864 keeps some bytes below 128 as other characters: its texts take the mapper's way.
+    const code_page_id pages[] = {CPID_ANSI_1252, CPID_ANSI_1251, CPID_ANSI_932,
+                                  CPID_UTF8,      CPID_UNDEFINED, CPID_DOS864};
     for (const code_page_id page : pages) {
         for (const std::string &bytes : cases) {
             PvVector<wchar_t> mapped;

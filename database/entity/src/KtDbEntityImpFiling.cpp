@@ -10,6 +10,7 @@
 #include "KtDbEntity.h"
 #include "KtDbEntityImp.h"
 #include "KtDbFilerController.h"
+#include "KtDbHandleTable.h"
 #include "KtDbHeaderVar.h"
 #include "KtDbImpDatabase.h"
 #include "KtDbLayerTableRecord.h"
@@ -313,9 +314,19 @@ Tavo::ErrorStatus KtDbEntityImp::dwgInFileFields(KtDbDwgFiler *filer, KtDb::KtDb
             if (noLinks) {
                 const std::uint64_t own = objectId().handle().value();
                 if (db) {
+                    // The neighbours lie mostly on the pages the handle table answered last:
+                    // looked up there in place, as getKtDbObjectId looks them up first.
+                    const KtDbHandleTable *table =
+                            KtDbSystemInternals::getImpDatabase(db)->handleTable();
+                    auto neighbour = [db, table](std::uint64_t handle, KtDbObjectId &id) {
+                        if (KtDbStub *stub = table->recentLiveStub(handle))
+                            id = KtDbObjectId(stub);
+                        else
+                            (void)db->getKtDbObjectId(id, true, KtDbHandle(handle));
+                    };
                     if (own > 1)
-                        (void)db->getKtDbObjectId(previous, true, KtDbHandle(own - 1));
-                    (void)db->getKtDbObjectId(next, true, KtDbHandle(own + 1));
+                        neighbour(own - 1, previous);
+                    neighbour(own + 1, next);
                 }
             } else {
                 in.endRun();
