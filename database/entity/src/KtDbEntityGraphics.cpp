@@ -10,6 +10,7 @@
 #include "KtDbFullSubentPath.h"
 #include "KtDbGuid.h"
 #include "KtDbHostApplicationServices.h"
+#include "KtDbImpDatabase.h"
 #include "KtDbObject.h"
 #include "KtDbReactorCollection.h"
 #include "KtDbStub.h"
@@ -82,7 +83,8 @@ void KtDbEntityImp::sendCloneToBeDeletedNotification(KtDbEntity *clone)
 
 void KtDbEntityImp::synchronizeToGraphicSystem()
 {
-    if (!isWriteEnabled() || isNotifying() || ownerId().isNull())
+    // Without a model in any database (a load's, mostly) there is none of this one's to tell.
+    if (!KtDbImpDatabase::anyGsModel() || !isWriteEnabled() || isNotifying() || ownerId().isNull())
         return;
     KtDbDatabase *db = database();
     KtGsModel *model = db ? db->gsModel() : nullptr;
