@@ -573,9 +573,10 @@ Tavo::ErrorStatus KtDbImpDatabase::addKtDbObjectAtKtDbHandle(KtDbObjectId *id, K
                                                              const KtDbHandle &handle, bool)
 {
     if (object) {
-        if (!object->objectId().isNull())
-            return Tavo::eAlreadyInDb;
+        // The object's id is its implementation's: asked of it, without the facade's call.
         const KtDbImpObject *imp = KtDbSystemInternals::getImpObject(object);
+        if (imp && !imp->objectId().isNull())
+            return Tavo::eAlreadyInDb;
         if (!imp || !imp->isWriteEnabled())
             return Tavo::eNotOpenForWrite;
     }
