@@ -18,6 +18,7 @@
 #include "PvThumbnailImage.h"
 #include "TavoErrorStatus.h"
 
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <map>
@@ -160,7 +161,13 @@ public:
 
     KtGsModel *gsModel() const { return m_pGsModel; }
 
-    void setGsModel(KtGsModel *model) { m_pGsModel = model; }
+    /// Gives the database its graphics model (null for none) and keeps the count of databases
+    /// with one.
+    void setGsModel(KtGsModel *model);
+
+    /// Whether any database has a graphics model: while none has, an entity's close has no
+    /// model to tell and need not look for its database's.
+    static bool anyGsModel() { return smGsModels.load(std::memory_order_relaxed) != 0; }
 
     KtDbObjectId xrefBlockId() const { return m_xrefBlockId; }
 
@@ -1271,6 +1278,8 @@ private:
     std::int32_t m_xrefFileSize = 0;
     KtDbObjectId m_xrefBlockId;
     KtGsModel *m_pGsModel = nullptr;
+    /// The databases whose graphics model is set.
+    static std::atomic<int> smGsModels;
     std::int32_t m_lastSavedAsVersion = 0;
     std::int32_t m_lastSavedAsMaintenanceVersion = 0;
     wchar_t *m_originalFileName = nullptr;

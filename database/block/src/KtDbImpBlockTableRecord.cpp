@@ -269,8 +269,10 @@ bool KtDbImpBlockTableRecord::appendReadEntityQuietly(KtDbObjectId owner, KtDbEn
     KtDbImpBlockTableRecord *record = quietTargetOf(owner);
     if (!record)
         return false;
+    // The layout first: a space, which most entities join, has one, and the flag is a virtual
+    // call away.
     const bool definitionsMarked =
-            record->hasRecordFlag(kHasAttributeDefinitions) || !record->m_layoutId.isNull();
+            !record->m_layoutId.isNull() || record->hasRecordFlag(kHasAttributeDefinitions);
     if (!definitionsMarked && entity->isA()->isDerivedFrom(KtDbAttributeDefinition::desc()))
         return false;
     // The straight join of appendDBROKtDbEntityQuietly, its question on attribute definitions

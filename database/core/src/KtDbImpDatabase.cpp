@@ -252,6 +252,15 @@ KtDbImpDatabase::KtDbImpDatabase(KtDbDatabase *owner, bool attachHostUndo)
     registerAppAware();
 }
 
+std::atomic<int> KtDbImpDatabase::smGsModels{0};
+
+void KtDbImpDatabase::setGsModel(KtGsModel *model)
+{
+    if ((m_pGsModel == nullptr) != (model == nullptr))
+        smGsModels.fetch_add(model ? 1 : -1, std::memory_order_relaxed);
+    m_pGsModel = model;
+}
+
 KtDbImpDatabase::~KtDbImpDatabase()
 {
     if (m_rootXref) {
@@ -310,6 +319,10 @@ KtDbImpDatabase::~KtDbImpDatabase()
     delete m_pLayerStateDiffManager;
     delete m_pLayerStateManager;
     delete m_pLayerFilterManager;
+    // Its objects are gone, and those that heard the model with them: a database deleted with
+    // its model set no longer counts.
+    if (m_pGsModel)
+        smGsModels.fetch_sub(1, std::memory_order_relaxed);
 }
 
 void KtDbImpDatabase::setLayerFilterManager(KtLyLayerFilterManagerImp *manager)
@@ -560,9 +573,10 @@ Tavo::ErrorStatus KtDbImpDatabase::addKtDbObjectAtKtDbHandle(KtDbObjectId *id, K
                                                              const KtDbHandle &handle, bool)
 {
     if (object) {
-        if (!object->objectId().isNull())
-            return Tavo::eAlreadyInDb;
+        // The object's id is its implementation's: asked of it, without the facade's call.
         const KtDbImpObject *imp = KtDbSystemInternals::getImpObject(object);
+        if (imp && !imp->objectId().isNull())
+            return Tavo::eAlreadyInDb;
         if (!imp || !imp->isWriteEnabled())
             return Tavo::eNotOpenForWrite;
     }

@@ -719,6 +719,11 @@ Tavo::ErrorStatus KtDbImpObject::closeFor(bool ownClass)
     const Tavo::ErrorStatus es = m_pFacade->subClose();
     if (es != Tavo::eOk)
         return es;
+    // The close of a read, the most common, ends here as closeAfterSubClose would end it.
+    if ((m_state & kOpenBits) == kOpenForRead) {
+        releaseReader(kOpenBits);
+        return Tavo::eOk;
+    }
     return closeAfterSubClose(ownClass);
 }
 
@@ -726,11 +731,7 @@ Tavo::ErrorStatus KtDbImpObject::closeAfterSubClose(bool ownClass)
 {
     // The last reader of an object open only for read leaves it closed, as _closeObject does.
     if ((m_state & kOpenBits) == kOpenForRead) {
-        const int readers = readCount();
-        if (readers > 0)
-            setReadCount(readers - 1);
-        if (readers <= 1)
-            m_state &= ~kOpenBits;
+        releaseReader(kOpenBits);
         return Tavo::eOk;
     }
 

@@ -5,6 +5,7 @@
 #include "KtDbObject.h"
 #include "KtDbStub.h"
 #include "KtDbSystemInternals.h"
+#include "KtRxClassImp.h"
 #include "PvHeap.h"
 
 Tavo::ErrorStatus KtDbStub::openObject(KtDbObject *&out, KtDb::OpenMode mode, bool openErased,
@@ -81,7 +82,8 @@ KtDbStub::visitForReadAs(const KtRxClass *cls, bool openErased,
                 imp->setReadCount(readers);
                 return es;
             }
-            const bool wanted = !cls || ktrxIsKindOf(object, cls);
+            // ktrxIsKindOf's walk of the class chain, here without its call.
+            const bool wanted = !cls || KtRxClassImp::derives(object->isA(), cls);
             if (wanted)
                 visit(object, context);
             // As after any open, the close's status is the caller's to ignore when it wanted

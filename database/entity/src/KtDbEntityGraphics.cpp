@@ -10,6 +10,7 @@
 #include "KtDbFullSubentPath.h"
 #include "KtDbGuid.h"
 #include "KtDbHostApplicationServices.h"
+#include "KtDbImpDatabase.h"
 #include "KtDbObject.h"
 #include "KtDbReactorCollection.h"
 #include "KtDbStub.h"
@@ -22,17 +23,16 @@ namespace {
 /// The entity class identifier {7BC619F9-DA39-49B0-A994-60C03997CDE8}.
 constexpr _GUID kEntityGraphicsClassId = {
         0x7BC619F9, 0xDA39, 0x49B0, {0xA9, 0x94, 0x60, 0xC0, 0x39, 0x97, 0xCD, 0xE8}};
-} // namespace
 
-void KtDbEntityImp::notifyModifiedGraphics()
+// Tells the reactors of imp that its graphics changed: out of line, so that the check of the
+// presence bits in notifyModifiedGraphics, where most entities stop, costs no call.
+__attribute__((noinline)) void entityTellModifiedGraphics(KtDbEntityImp &imp)
 {
-    const KtDbEntity *entity = static_cast<const KtDbEntity *>(facade());
-    // Most entities have no reactor list, which the presence bits tell without a look-up.
-    KtDbReactorCollection *reactors =
-            (presenceBits() & kHasReactors) != 0 ? this->reactors() : nullptr;
-    if (!entity || !reactors || reactors->isEmpty() || !objectId().isValid())
+    const KtDbEntity *entity = static_cast<const KtDbEntity *>(imp.facade());
+    KtDbReactorCollection *reactors = imp.reactors();
+    if (!entity || !reactors || reactors->isEmpty() || !imp.objectId().isValid())
         return;
-    setIsNotifying(true);
+    imp.setIsNotifying(true);
     for (KtDbReactorCollectionIterator it(reactors); !it.done();) {
         const KtDbObjectReactorAdapter *entry = it.entry();
         if (entry->isTransient()) {
@@ -50,7 +50,16 @@ void KtDbEntityImp::notifyModifiedGraphics()
         if (it.entry() == entry)
             it.step();
     }
-    setIsNotifying(false);
+    imp.setIsNotifying(false);
+}
+
+} // namespace
+
+void KtDbEntityImp::notifyModifiedGraphics()
+{
+    // Most entities have no reactor list, which the presence bits tell without a look-up.
+    if ((presenceBits() & kHasReactors) != 0)
+        entityTellModifiedGraphics(*this);
 }
 
 void KtDbEntityImp::sendCloneToBeDeletedNotification(KtDbEntity *clone)
@@ -74,7 +83,8 @@ void KtDbEntityImp::sendCloneToBeDeletedNotification(KtDbEntity *clone)
 
 void KtDbEntityImp::synchronizeToGraphicSystem()
 {
-    if (!isWriteEnabled() || isNotifying() || ownerId().isNull())
+    // Without a model in any database (a load's, mostly) there is none of this one's to tell.
+    if (!KtDbImpDatabase::anyGsModel() || !isWriteEnabled() || isNotifying() || ownerId().isNull())
         return;
     KtDbDatabase *db = database();
     KtGsModel *model = db ? db->gsModel() : nullptr;

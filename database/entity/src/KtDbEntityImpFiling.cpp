@@ -975,8 +975,9 @@ bool KtDbEntityImp::dxfTakeRecordDefaults(KtDbObjectId layer, KtDbObjectId linet
         return false;
     if (!layer.isNull())
         m_layerId = layer;
-    if (m_color.setColorIndex(256) == Tavo::eOk)
-        storeColorId(KtDbObjectId());
+    // By layer, the word setColorIndex(256) stores, without its check of the index.
+    m_color = KtCmEntityColor(static_cast<unsigned int>(KtCmEntityColor::kByLayer) << 24);
+    storeColorId(KtDbObjectId());
     if (!linetype.isNull())
         m_linetypeId = linetype;
     m_lineWeight = static_cast<std::int16_t>(KtDb::kLnWtByLayer);

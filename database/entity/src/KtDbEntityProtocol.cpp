@@ -113,22 +113,34 @@ bool ktdbAuditColor(KtCmColor &color, KtDbAuditInfo *auditInfo,
     return good;
 }
 
+namespace {
+
+// eOk when the layer of layerId is open to a write, else the status that refuses it: out of
+// line, so that the read opens, which never ask, take no part of its set-up.
+__attribute__((noinline)) Tavo::ErrorStatus entityLayerTakesWrite(KtDbObjectId layerId)
+{
+    KtDbObject *object = nullptr;
+    Tavo::ErrorStatus es = ktdbOpenKtDbObject(object, layerId, KtDb::kForNotify, true);
+    if (es != Tavo::eOk)
+        return es;
+    const KtDbLayerTableRecord *layer = KtDbLayerTableRecord::cast(object);
+    const bool locked = layer && layer->isLocked();
+    (void)object->close();
+    if (!layer)
+        return Tavo::eNotThatKindOfClass;
+    if (locked)
+        return Tavo::eOnLockedLayer;
+    return Tavo::eOk;
+}
+
+} // namespace
+
 Tavo::ErrorStatus KtDbEntityImp::subOpen(KtDb::OpenMode mode)
 {
-    if (mode == KtDb::kForWrite && !isMarkOpenIgnoreLockedLayer() && !m_layerId.isNull()) {
-        KtDbObject *object = nullptr;
-        Tavo::ErrorStatus es = ktdbOpenKtDbObject(object, m_layerId, KtDb::kForNotify, true);
-        if (es != Tavo::eOk)
-            return es;
-        const KtDbLayerTableRecord *layer = KtDbLayerTableRecord::cast(object);
-        const bool locked = layer && layer->isLocked();
-        (void)object->close();
-        if (!layer)
-            return Tavo::eNotThatKindOfClass;
-        if (locked)
-            return Tavo::eOnLockedLayer;
-    }
-    return KtDbImpObject::subOpen(mode);
+    if (mode != KtDb::kForWrite || isMarkOpenIgnoreLockedLayer() || m_layerId.isNull())
+        return KtDbImpObject::subOpen(mode);
+    const Tavo::ErrorStatus es = entityLayerTakesWrite(m_layerId);
+    return es != Tavo::eOk ? es : KtDbImpObject::subOpen(KtDb::kForWrite);
 }
 
 Tavo::ErrorStatus KtDbEntityImp::audit(KtDbAuditInfo *auditInfo)

@@ -415,6 +415,42 @@ TEST_F(EntityGraphicsNotify, CloseTellsTheModelThenTheReactors)
     EXPECT_EQ(g_entityGraphicsEvents, (EntityGraphicsEvents{"modified", "erased", "reactor"}));
 }
 
+// Entities look for their database's model only while some database has one: setting the same
+// model again, dropping another database's and deleting a database with its model still set
+// must leave this database's model counted.
+TEST_F(EntityGraphicsNotify, ModelStaysHeardWhateverOtherDatabasesDo)
+{
+    const KtDbObjectId id = addEntity();
+    EXPECT_TRUE(KtDbImpDatabase::anyGsModel());
+    db->setGsModel(&model);
+    {
+        EntityGraphicsModel otherModel;
+        KtDbDatabase other(false, false);
+        other.setGsModel(&otherModel);
+        other.setGsModel(nullptr);
+        other.setGsModel(nullptr);
+        other.setGsModel(&otherModel);
+    }
+    EXPECT_TRUE(KtDbImpDatabase::anyGsModel());
+    g_entityGraphicsEvents.clear();
+    KtDbEntity *entity = openForWrite(id);
+    ASSERT_NE(entity, nullptr);
+    entity->recordGraphicsModified(true);
+    ASSERT_EQ(entity->close(), Tavo::eOk);
+    EXPECT_EQ(g_entityGraphicsEvents, (EntityGraphicsEvents{"modified", "reactor"}));
+
+    // Without any model the close tells the reactors alone.
+    db->setGsModel(nullptr);
+    EXPECT_FALSE(KtDbImpDatabase::anyGsModel());
+    g_entityGraphicsEvents.clear();
+    entity = openForWrite(id);
+    ASSERT_NE(entity, nullptr);
+    entity->recordGraphicsModified(true);
+    ASSERT_EQ(entity->close(), Tavo::eOk);
+    EXPECT_EQ(g_entityGraphicsEvents, EntityGraphicsEvents{"reactor"});
+    db->setGsModel(&model);
+}
+
 TEST_F(EntityGraphicsNotify, RecordingNowSendsOnceAndClearsTheMark)
 {
     const KtDbObjectId id = addEntity();
