@@ -379,11 +379,16 @@ TEST(PvDwgR21StreamFiler, HeldTextsReadAsBufferedOnes)
             writer.close();
             for (const std::uint64_t slack :
                  {std::uint64_t(0), std::uint64_t(16), ~std::uint64_t(0)}) {
+                // Held bytes with just the slack they are said to have.
+                const auto *bytes = static_cast<const unsigned char *>(buffer.buffer());
+                std::vector<unsigned char> held(bytes, bytes + buffer.length());
                 PvDwgR21StreamFiler reader;
-                if (slack == ~std::uint64_t(0))
+                if (slack == ~std::uint64_t(0)) {
                     reader.openR(&buffer, nullptr);
-                else
-                    reader.openHeldR(&buffer, buffer.buffer(), buffer.length(), nullptr, slack);
+                } else {
+                    held.resize(held.size() + slack);
+                    reader.openHeldR(&buffer, held.data(), buffer.length(), nullptr, slack);
+                }
                 for (unsigned i = 0; i < offset; ++i)
                     EXPECT_TRUE(reader.readBool());
                 KtString back;
