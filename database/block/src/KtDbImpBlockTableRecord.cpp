@@ -19,6 +19,7 @@
 #include "KtDbSystemInternals.h"
 #include "KtDbVertex.h"
 #include "KtRxClass.h"
+#include "KtRxClassImp.h"
 
 namespace {
 KtDbEntityImp *blockRecordEntityImp(KtDbEntity *entity)
@@ -594,11 +595,12 @@ Tavo::ErrorStatus KtDbImpBlockTableRecordIterator::getEntity(KtDbEntity *&entity
         if (es != Tavo::eOk)
             return es;
     }
-    entity = KtDbEntity::cast(object);
-    if (!entity) {
+    // KtDbEntity::cast's walk of the class chain, here without its call.
+    if (!KtRxClassImp::derives(object->isA(), KtDbEntity::desc())) {
         (void)object->close();
         return Tavo::eNotAnEntity;
     }
+    entity = static_cast<KtDbEntity *>(object);
     return Tavo::eOk;
 }
 
