@@ -270,8 +270,10 @@ private:
     Tavo::ErrorStatus storeHeaderValue(int tableIndex, int kind, const void *funcInfo);
     Tavo::ErrorStatus readViewSetting(const KtString &name, int tableCode);
     KtRxClass *r12ClassOf(const wchar_t *typeName);
-    /// kinds: the entity's entityKinds.
-    Tavo::ErrorStatus attachToOwner(KtDbEntity *entity, unsigned kinds);
+    /// kinds: the entity's entityKinds; quietDb: m_pDb when isQuietForLoad, else null. True when
+    /// the entity joined its record quietly on quietDb (so nobody heard of it).
+    [[gnu::always_inline]] inline bool attachToOwner(KtDbEntity *entity, unsigned kinds,
+                                                     const KtDbDatabase *quietDb);
     /// made as a database object and as an entity (each null when it is none), as the casts
     /// answer: they follow from its class alone, kept for the class met last.
     void castMade(KtRxObject *made, KtDbObject *&object, KtDbEntity *&entity);

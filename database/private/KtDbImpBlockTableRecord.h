@@ -97,9 +97,11 @@ public:
     Tavo::ErrorStatus appendDBROKtDbEntityQuietly(KtDbEntity *entity, bool listable = false);
     /// quietAppendTarget(owner, entity) and appendDBROKtDbEntityQuietly on the record it answers,
     /// in one step: true with es the append's status when there is such a record, false (es left
-    /// alone) when the caller opens the record itself.
+    /// alone) when the caller opens the record itself. quietDb: a database the caller found
+    /// isQuietForLoad for this append, not asked again.
     static bool appendReadEntityQuietly(KtDbObjectId owner, KtDbEntity *entity, bool listable,
-                                        Tavo::ErrorStatus &es);
+                                        Tavo::ErrorStatus &es,
+                                        const KtDbDatabase *quietDb = nullptr);
     /// Makes the entities held by pointer database residents when the record has joined a
     /// database.
     void makeDBROList();
@@ -322,8 +324,10 @@ protected:
     void takeBackName(const KtString &name, KtDb::KtDbDwgVersion version, bool afterSave) override;
 
 private:
-    /// quietWriteTarget, taken into the entity append's check as well.
-    [[gnu::always_inline]] static inline KtDbImpBlockTableRecord *quietTargetOf(KtDbObjectId owner);
+    /// quietWriteTarget, taken into the entity append's check as well; the database's questions
+    /// are left out for quietDb.
+    [[gnu::always_inline]] static inline KtDbImpBlockTableRecord *
+    quietTargetOf(KtDbObjectId owner, const KtDbDatabase *quietDb = nullptr);
     /// Registers referenceId (not null); with quiet, nobody hears the record's open.
     bool addReference(KtDbObjectId referenceId, bool quiet);
     /// referenceId (not null) is in the reference list.

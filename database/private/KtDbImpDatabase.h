@@ -764,6 +764,11 @@ public:
     /// Whether the current context may not write to the database: true when the database has a
     /// lock object and the current execution context holds no lock on its document.
     bool isLockViolation() const;
+    /// Whether nothing hears or records a load's steps on this database now: the database
+    /// layer's own services serve it, and it has no undo controller (so no undo recording and no
+    /// transaction), no reactor and no lock violation. Such a database is quiet to those
+    /// services, and the block records it holds are quiet targets as far as it goes.
+    bool isQuietForLoad() const;
 
     /// The document lock the application attached to the database, or null; not owned.
     KtDbLock *lock() const { return m_pLock; }

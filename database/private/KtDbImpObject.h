@@ -450,7 +450,8 @@ public:
     /// close() of an object of one of this library's own classes, whose facade passes a change
     /// on as the base class does: the first close of a new object that nobody hears (no reactor
     /// on it or its database, no undo recording) then only clears the marks of its open.
-    Tavo::ErrorStatus closeOwnClass();
+    /// quietDb: a database the caller found isQuietForLoad for this close, not asked again.
+    Tavo::ErrorStatus closeOwnClass(const KtDbDatabase *quietDb = nullptr);
     /// eNotImplementedYet; nothing happens.
     Tavo::ErrorStatus closeAndPage(bool onlyWhenClean);
     /// eOk for a notifying object open for read, else eInvalidOpenState.

@@ -19,6 +19,7 @@
 #include "KtDbSystemInternals.h"
 #include "KtDbVertex.h"
 #include "KtRxClass.h"
+#include "KtRxClassImp.h"
 
 namespace {
 KtDbEntityImp *blockRecordEntityImp(KtDbEntity *entity)
@@ -173,7 +174,8 @@ Tavo::ErrorStatus KtDbImpBlockTableRecord::appendEntity(KtDbObjectId &id, KtDbEn
     return Tavo::eOk;
 }
 
-inline KtDbImpBlockTableRecord *KtDbImpBlockTableRecord::quietTargetOf(KtDbObjectId owner)
+inline KtDbImpBlockTableRecord *KtDbImpBlockTableRecord::quietTargetOf(KtDbObjectId owner,
+                                                                       const KtDbDatabase *quietDb)
 {
     KtDbStub *stub = owner;
     if (!stub
@@ -197,6 +199,8 @@ inline KtDbImpBlockTableRecord *KtDbImpBlockTableRecord::quietTargetOf(KtDbObjec
         || record->m_blockEndId.isNull() || (record->m_blockFlags & kDrawOrderStale))
         return nullptr;
     KtDbDatabase *db = record->database();
+    if (db && db == quietDb)
+        return record;
     KtDbImpDatabase *dbImp = KtDbImpDatabase::of(db);
     KtDbObjectDatabaseServices *services = databaseServices();
     // A database without a lock has no lock violation.
@@ -262,11 +266,12 @@ Tavo::ErrorStatus KtDbImpBlockTableRecord::appendDBROKtDbEntityQuietly(KtDbEntit
 }
 
 bool KtDbImpBlockTableRecord::appendReadEntityQuietly(KtDbObjectId owner, KtDbEntity *entity,
-                                                      bool listable, Tavo::ErrorStatus &es)
+                                                      bool listable, Tavo::ErrorStatus &es,
+                                                      const KtDbDatabase *quietDb)
 {
     if (!entity)
         return false;
-    KtDbImpBlockTableRecord *record = quietTargetOf(owner);
+    KtDbImpBlockTableRecord *record = quietTargetOf(owner, quietDb);
     if (!record)
         return false;
     // The layout first: a space, which most entities join, has one, and the flag is a virtual
@@ -594,11 +599,12 @@ Tavo::ErrorStatus KtDbImpBlockTableRecordIterator::getEntity(KtDbEntity *&entity
         if (es != Tavo::eOk)
             return es;
     }
-    entity = KtDbEntity::cast(object);
-    if (!entity) {
+    // KtDbEntity::cast's walk of the class chain, here without its call.
+    if (!KtRxClassImp::derives(object->isA(), KtDbEntity::desc())) {
         (void)object->close();
         return Tavo::eNotAnEntity;
     }
+    entity = static_cast<KtDbEntity *>(object);
     return Tavo::eOk;
 }
 

@@ -320,7 +320,8 @@ TEST_F(KtDbBlockTableRecordTest, AQuietAppendOfAReadEntityLeavesWhatTheOpenAppen
 {
     // One entity joins a record through the record's open, the append and its close, its twins
     // join records like it without the open (on the record asked for first, and in the load's
-    // one step): records, entities, stubs and lists end alike.
+    // one step, asking the database or told it is quiet and closed so): records, entities, stubs
+    // and lists end alike, and so do the entities once closed.
     struct Case
     {
         const char *what;
@@ -337,6 +338,7 @@ TEST_F(KtDbBlockTableRecordTest, AQuietAppendOfAReadEntityLeavesWhatTheOpenAppen
     struct After
     {
         std::uint32_t record = 0, recordStub = 0, entity = 0, entityStub = 0;
+        std::uint32_t closed = 0, closedStub = 0;
         bool definitions = false;
         bool owned = false;
         KtDbObjectId layer;
@@ -347,8 +349,8 @@ TEST_F(KtDbBlockTableRecordTest, AQuietAppendOfAReadEntityLeavesWhatTheOpenAppen
     int serial = 0;
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
-        After after[3];
-        for (const int way : {0, 1, 2}) {
+        After after[4];
+        for (const int way : {0, 1, 2, 3}) {
             const std::wstring name = L"R" + std::to_wstring(++serial);
             KtDbBlockTableRecord *record = addRecord(name.c_str());
             if (c.layout)
@@ -370,10 +372,19 @@ TEST_F(KtDbBlockTableRecordTest, AQuietAppendOfAReadEntityLeavesWhatTheOpenAppen
             static_cast<KtDbStub *>(recordId)->clearBits(KtDbStub::kModified);
             Tavo::ErrorStatus es = Tavo::eNotApplicable;
             // An attribute definition that marks the record takes the open.
-            const bool inOneStep = way == 2
+            // Told so on the database's own services, which alone the load's check trusts.
+            KtDbObjectDatabaseServices *former =
+                    way == 3 ? KtDbImpObject::setDatabaseServices(KtDbImpDatabase::objectServices())
+                             : nullptr;
+            const KtDbDatabase *quietDb = nullptr;
+            if (way == 3) {
+                ASSERT_TRUE(KtDbSystemInternals::getImpDatabase(db.get())->isQuietForLoad());
+                quietDb = db.get();
+            }
+            const bool inOneStep = way >= 2
                                    && KtDbImpBlockTableRecord::appendReadEntityQuietly(
-                                           recordId, entity, false, es);
-            if (way == 2)
+                                           recordId, entity, false, es, quietDb);
+            if (way >= 2)
                 EXPECT_EQ(inOneStep, !c.definition || c.layout);
             if (inOneStep) {
                 EXPECT_EQ(es, Tavo::eOk);
@@ -393,7 +404,12 @@ TEST_F(KtDbBlockTableRecordTest, AQuietAppendOfAReadEntityLeavesWhatTheOpenAppen
             result.owned = entity->ownerId() == recordId;
             result.layer = entity->layerId();
             result.color = entity->entityColor();
-            EXPECT_EQ(entity->close(), Tavo::eOk);
+            KtDbImpObject *entityImp = KtDbSystemInternals::getImpObject(entity);
+            EXPECT_EQ(way == 3 ? entityImp->closeOwnClass(quietDb) : entity->close(), Tavo::eOk);
+            result.closed = entityImp->state();
+            result.closedStub = static_cast<const KtDbStub *>(id)->state();
+            if (way == 3)
+                KtDbImpObject::setDatabaseServices(former);
             KtDbBlockTableRecord *read = openRecord(recordId, KtDb::kForRead);
             ASSERT_NE(read, nullptr);
             result.definitions = read->hasAttributeDefinitions();
@@ -402,12 +418,14 @@ TEST_F(KtDbBlockTableRecordTest, AQuietAppendOfAReadEntityLeavesWhatTheOpenAppen
             EXPECT_EQ(ids.last(), id);
             EXPECT_EQ(read->close(), Tavo::eOk);
         }
-        for (const int way : {1, 2}) {
-            SCOPED_TRACE(way == 1 ? "quiet" : "in one step");
+        for (const int way : {1, 2, 3}) {
+            SCOPED_TRACE(way == 1 ? "quiet" : way == 2 ? "in one step" : "told it is quiet");
             EXPECT_EQ(after[way].record, after[0].record);
             EXPECT_EQ(after[way].recordStub, after[0].recordStub);
             EXPECT_EQ(after[way].entity, after[0].entity);
             EXPECT_EQ(after[way].entityStub, after[0].entityStub);
+            EXPECT_EQ(after[way].closed, after[0].closed);
+            EXPECT_EQ(after[way].closedStub, after[0].closedStub);
             EXPECT_EQ(after[way].definitions, after[0].definitions);
             EXPECT_EQ(after[way].listed, 2);
             EXPECT_TRUE(after[way].owned);
@@ -494,35 +512,51 @@ TEST_F(KtDbBlockTableRecordTest, AQuietAppendTargetHearsOtherServicesAndALockHel
     ASSERT_EQ(KtDbSystemInternals::getImpDatabase(db.get())->undoController(), nullptr);
     KtDbLine line(KtGePoint3d(0, 0, 0), KtGePoint3d(1, 0, 0));
 
-    KtDbObjectDatabaseServices *former =
-            KtDbImpObject::setDatabaseServices(KtDbImpDatabase::objectServices());
-    EXPECT_EQ(KtDbImpBlockTableRecord::quietAppendTarget(recordId, &line), imp(record));
+    // A load's own verdict (isQuietForLoad) never calls quiet what the target's questions do
+    // not: only the database's own services are taken on trust.
+    KtDbImpDatabase *dbImp = KtDbSystemInternals::getImpDatabase(db.get());
     Recording recording;
     InTransaction inTransaction;
     Silent silent;
-    KtDbImpObject::setDatabaseServices(&recording);
-    EXPECT_EQ(KtDbImpBlockTableRecord::quietAppendTarget(recordId, &line), nullptr);
-    KtDbImpObject::setDatabaseServices(&inTransaction);
-    EXPECT_EQ(KtDbImpBlockTableRecord::quietAppendTarget(recordId, &line), nullptr);
-    KtDbImpObject::setDatabaseServices(&silent);
-    EXPECT_EQ(KtDbImpBlockTableRecord::quietAppendTarget(recordId, &line), imp(record));
-    KtDbImpObject::setDatabaseServices(former);
+
+    const struct
+    {
+        const char *what;
+        KtDbObjectDatabaseServices *services;
+        bool target;
+        bool quietForLoad;
+    } cases[] = {{"own", KtDbImpDatabase::objectServices(), true, true},
+                 {"recording", &recording, false, false},
+                 {"in a transaction", &inTransaction, false, false},
+                 {"the host's", &silent, true, false}};
+
+    KtDbObjectDatabaseServices *former = KtDbImpObject::databaseServices();
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        KtDbImpObject::setDatabaseServices(c.services);
+        EXPECT_EQ(KtDbImpBlockTableRecord::quietAppendTarget(recordId, &line),
+                  c.target ? imp(record) : nullptr);
+        EXPECT_EQ(dbImp->isQuietForLoad(), c.quietForLoad);
+    }
+    KtDbImpObject::setDatabaseServices(KtDbImpDatabase::objectServices());
 
     // A document lock is heard only when it is held against the caller.
     int editing = 0;
     int other = 0;
     KtDbLock lock;
-    KtDbImpDatabase *dbImp = KtDbSystemInternals::getImpDatabase(db.get());
     dbImp->setLock(&lock);
     KtDbLockImp::setCurContext(&editing);
     ASSERT_EQ(lock.beginLocked(KtAp::kDocLockWrite, L"EDIT", false), Tavo::eOk);
     EXPECT_EQ(KtDbImpBlockTableRecord::quietAppendTarget(recordId, &line), imp(record));
+    EXPECT_TRUE(dbImp->isQuietForLoad());
     KtDbLockImp::setCurContext(&other);
     EXPECT_EQ(KtDbImpBlockTableRecord::quietAppendTarget(recordId, &line), nullptr);
+    EXPECT_FALSE(dbImp->isQuietForLoad());
     KtDbLockImp::setCurContext(&editing);
     EXPECT_EQ(lock.endLocked(), Tavo::eOk);
     KtDbLockImp::setCurContext(nullptr);
     dbImp->setLock(nullptr);
+    KtDbImpObject::setDatabaseServices(former);
 }
 
 TEST_F(KtDbBlockTableRecordTest, FramingObjectsAreMadeOnFirstOpen)

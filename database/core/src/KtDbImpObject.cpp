@@ -370,6 +370,12 @@ bool KtDbImpObject::databaseIsQuiet() const
     return db && g_pObjectDbServices && g_pObjectDbServices->isQuiet(db);
 }
 
+bool KtDbImpDatabase::isQuietForLoad() const
+{
+    return g_servicesAreDatabaseOwn && m_reactors.isEmpty() && !m_pUndoController
+           && (!m_pLock || !isLockViolation());
+}
+
 bool KtDbImpObject::notificationsEnabled() const
 {
     KtDbDatabase *db = database();
@@ -673,7 +679,7 @@ Tavo::ErrorStatus KtDbImpObject::close()
     return closeFor(false);
 }
 
-Tavo::ErrorStatus KtDbImpObject::closeOwnClass()
+Tavo::ErrorStatus KtDbImpObject::closeOwnClass(const KtDbDatabase *quietDb)
 {
     // The first close of a new object open for write alone, outside transactions and undo, with
     // neither reactors nor recorder: the steps close() takes, with the questions their answers
@@ -694,7 +700,7 @@ Tavo::ErrorStatus KtDbImpObject::closeOwnClass()
         KtDbStub *own = id->resolved();
         const KtDbHandleTable *table = own->page()->table();
         KtDbDatabase *db = table ? table->database() : nullptr;
-        if (db && g_pObjectDbServices && g_pObjectDbServices->isQuiet(db)) {
+        if (db && (db == quietDb || (g_pObjectDbServices && g_pObjectDbServices->isQuiet(db)))) {
             // Its marks set and cleared again as the write close of a new object nobody hears
             // leaves them; no open bit remains, so the bit close has nothing left to do.
             own->setBits(KtDbStub::kModified);

@@ -736,7 +736,10 @@ Tavo::ErrorStatus KtDbDxfInController::doEntityDxfin(bool, bool handlesFromFile)
         (void)entity->close();
         return Tavo::eOk;
     }
-    (void)attachToOwner(entity, kinds);
+    // The database's quiet asked once for the entity's join and close: nothing but the load
+    // runs between them when the join is quiet.
+    const KtDbDatabase *quietDb = imp->isQuietForLoad() ? m_pDb : nullptr;
+    const bool joinedQuietly = attachToOwner(entity, kinds, quietDb);
     // The sub-entities that follow a kept INSERT or POLYLINE are its own.
     if (dxfObjIsComplexPlaceholder(kinds, m_entityTypeName)) {
         m_lastComplexId = entity->objectId();
@@ -744,7 +747,8 @@ Tavo::ErrorStatus KtDbDxfInController::doEntityDxfin(bool, bool handlesFromFile)
     }
     // entityKinds noted the entity's class.
     if (cls && cls == m_fixedClass && m_kindsClass == cls)
-        (void)KtDbSystemInternals::getImpObject(entity)->closeOwnClass();
+        (void)KtDbSystemInternals::getImpObject(entity)->closeOwnClass(joinedQuietly ? quietDb
+                                                                                     : nullptr);
     else
         (void)entity->close();
     return Tavo::eOk;
@@ -779,7 +783,8 @@ inline unsigned KtDbDxfInController::entityKinds(const KtDbEntity *entity)
     return kinds;
 }
 
-inline Tavo::ErrorStatus KtDbDxfInController::attachToOwner(KtDbEntity *entity, unsigned kinds)
+inline bool KtDbDxfInController::attachToOwner(KtDbEntity *entity, unsigned kinds,
+                                               const KtDbDatabase *quietDb)
 {
     KtDbObjectId ownerId = entity->ownerId();
     const bool vertex = (kinds & kEntityVertex) != 0;
@@ -796,12 +801,12 @@ inline Tavo::ErrorStatus KtDbDxfInController::attachToOwner(KtDbEntity *entity, 
             || ktdbOpenKtDbObjectEx(ownerObject, ownerId, KtDb::kForWrite, false, true)
                        != Tavo::eOk) {
             (void)entity->erase(true);
-            return Tavo::eOk;
+            return false;
         }
         if (!KtDbEntity::cast(ownerObject)) {
             (void)ownerObject->close();
             (void)entity->erase(true);
-            return Tavo::eOk;
+            return false;
         }
         // The owner made a sequence end of its own when it closed after reading "66 1" or
         // taking its first sub-entity; the file's takes its place and the made one goes.
@@ -859,7 +864,7 @@ inline Tavo::ErrorStatus KtDbDxfInController::attachToOwner(KtDbEntity *entity, 
         if (seqEnd)
             m_lastComplexId = KtDbObjectId();
         (void)ownerObject->close();
-        return Tavo::eOk;
+        return false;
     }
 
     // Sub-entities follow their owner at once: any other entity ends the sequence.
@@ -885,12 +890,13 @@ inline Tavo::ErrorStatus KtDbDxfInController::attachToOwner(KtDbEntity *entity, 
         const KtDbObjectId owner = entity->ownerId();
         Tavo::ErrorStatus appended = Tavo::eOk;
         if (!owner.isNull()
-            && KtDbImpBlockTableRecord::appendReadEntityQuietly(owner, entity, listable, appended))
-            return Tavo::eOk;
+            && KtDbImpBlockTableRecord::appendReadEntityQuietly(owner, entity, listable, appended,
+                                                                quietDb))
+            return true;
     }
     (void)addEntToCurSpace(entity, m_pDb, (kinds & kEntityBlockBegin) != 0,
                            (kinds & kEntityBlockEnd) != 0, listable);
-    return Tavo::eOk;
+    return false;
 }
 
 // ---- OBJECTS --------------------------------------------------------------------------------

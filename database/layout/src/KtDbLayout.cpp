@@ -5,7 +5,6 @@
 #include "KtDbBlockTableRecord.h"
 #include "KtDbDatabase.h"
 #include "KtDbDictionary.h"
-#include "KtDbDxfInController.h"
 #include "KtDbEntity.h"
 #include "KtDbIdMapping.h"
 #include "KtDbImpBlockTableRecord.h"
@@ -383,7 +382,7 @@ void KtDbLayoutImp::buildListsFromDXF()
             const KtDbObjectId id(stub);
             KtDbObject *entity = nullptr;
             // Entities no viewport is among are passed by without their open.
-            if (dxfReadOpenUnheard(db, stub)
+            if ((db && db->readOpenUnheard(stub))
                 || ktdbOpenKtDbObject(entity, id, KtDb::kForRead) != Tavo::eOk || !entity)
                 continue;
             if (KtDbViewport::cast(entity) != nullptr) {
