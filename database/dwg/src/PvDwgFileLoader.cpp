@@ -1151,7 +1151,8 @@ KtDbObject *PvDwgFileLoader::loadObject(PvDwgFSplitStreamFiler *filer, std::uint
     filingPending = pvDbClassFilingPending(cls);
     // No class is not kept: one registered later is found.
     if (kept != nullptr && cls != nullptr)
-        *kept = {cls, filingPending, dwgLdrPlainClass(cls), cls->isDerivedFrom(KtDbEntity::desc())};
+        *kept = {cls, filingPending, dwgLdrPlainClass(cls), cls->isDerivedFrom(KtDbEntity::desc()),
+                 cls->isDerivedFrom(KtDbObject::desc())};
     return cls;
 }
 
@@ -1268,7 +1269,12 @@ Tavo::ErrorStatus PvDwgFileLoader::loadObjectData(PvDwgFSplitStreamFiler *filer,
         fresh = placeholder(cls->isDerivedFrom(KtDbEntity::desc()));
     } else {
         KtRxObject *created = cls != nullptr ? cls->create() : nullptr;
-        fresh = KtDbObject::cast(created);
+        // What the kept class of an object class makes is of that class: told without a cast.
+        const FixedTypeClass *kept = type < kFixedTypeCount ? &m_fixedTypeClasses[type] : nullptr;
+        if (created != nullptr && kept != nullptr && kept->object && created->isA() == kept->cls)
+            fresh = static_cast<KtDbObject *>(created);
+        else
+            fresh = KtDbObject::cast(created);
         if (fresh == nullptr)
             delete created;
     }
