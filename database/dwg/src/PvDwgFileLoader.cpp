@@ -1263,6 +1263,8 @@ Tavo::ErrorStatus PvDwgFileLoader::loadObjectData(PvDwgFSplitStreamFiler *filer,
     bool filingPending = false;
     KtRxClass *cls = objectClassOf(type, filingPending);
     KtDbObject *fresh = nullptr;
+    // The kept record of the made object's class, when the make told it.
+    const FixedTypeClass *madeKept = nullptr;
     if (filingPending) {
         // A class whose own fields are not filed yet would read only the common ones: the
         // record is kept whole, under the class number it came with.
@@ -1271,10 +1273,12 @@ Tavo::ErrorStatus PvDwgFileLoader::loadObjectData(PvDwgFSplitStreamFiler *filer,
         KtRxObject *created = cls != nullptr ? cls->create() : nullptr;
         // What the kept class of an object class makes is of that class: told without a cast.
         const FixedTypeClass *kept = type < kFixedTypeCount ? &m_fixedTypeClasses[type] : nullptr;
-        if (created != nullptr && kept != nullptr && kept->object && created->isA() == kept->cls)
+        if (created != nullptr && kept != nullptr && kept->object && created->isA() == kept->cls) {
             fresh = static_cast<KtDbObject *>(created);
-        else
+            madeKept = kept;
+        } else {
             fresh = KtDbObject::cast(created);
+        }
         if (fresh == nullptr)
             delete created;
     }
@@ -1307,7 +1311,7 @@ Tavo::ErrorStatus PvDwgFileLoader::loadObjectData(PvDwgFSplitStreamFiler *filer,
 
     Tavo::ErrorStatus es = Tavo::eOk;
     // Told once an object: its class's kept record, when it is of the record type's class.
-    const FixedTypeClass *freshKept = keptClassOf(type, fresh);
+    const FixedTypeClass *freshKept = madeKept != nullptr ? madeKept : keptClassOf(type, fresh);
     bool freshPlain = freshKept != nullptr && freshKept->plain;
     announcement.before(fresh, freshPlain);
     try {
