@@ -207,6 +207,8 @@ private:
         bool plain = false;
         /// cls is an entity class.
         bool entity = false;
+        /// cls is a database object class: what it makes is an object without a cast.
+        bool object = false;
     };
 
     /// The kept record of type when object is of that fixed type's class; null otherwise.

@@ -730,9 +730,10 @@ Tavo::ErrorStatus KtDbImpObject::composeForLoad(KtDbObject *object, int fileType
     // compose.
     // An entity's own implementation marks it so: it cannot be the object placeholder, whose
     // class is then not looked for; nor the entity placeholder, unless it is the plain entity
-    // implementation that placeholder has.
+    // implementation that placeholder has. The type's record is one, in this library: its
+    // address tells it, without comparing the names.
     const bool ownEntity = object == m_pFacade && isAnEntity();
-    const bool entityClassImp = ownEntity && typeid(*this) != typeid(KtDbEntityImp);
+    const bool entityClassImp = ownEntity && &typeid(*this) != &typeid(KtDbEntityImp);
     if (KtDbUndeadObject *undead = ownEntity ? nullptr : KtDbUndeadObject::cast(object)) {
         (void)undead->composeForLoad(object, fileType, version);
         if (object->objectId().isNull())

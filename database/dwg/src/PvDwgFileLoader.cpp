@@ -1151,7 +1151,8 @@ KtDbObject *PvDwgFileLoader::loadObject(PvDwgFSplitStreamFiler *filer, std::uint
     filingPending = pvDbClassFilingPending(cls);
     // No class is not kept: one registered later is found.
     if (kept != nullptr && cls != nullptr)
-        *kept = {cls, filingPending, dwgLdrPlainClass(cls), cls->isDerivedFrom(KtDbEntity::desc())};
+        *kept = {cls, filingPending, dwgLdrPlainClass(cls), cls->isDerivedFrom(KtDbEntity::desc()),
+                 cls->isDerivedFrom(KtDbObject::desc())};
     return cls;
 }
 
@@ -1262,13 +1263,22 @@ Tavo::ErrorStatus PvDwgFileLoader::loadObjectData(PvDwgFSplitStreamFiler *filer,
     bool filingPending = false;
     KtRxClass *cls = objectClassOf(type, filingPending);
     KtDbObject *fresh = nullptr;
+    // The kept record of the made object's class, when the make told it.
+    const FixedTypeClass *madeKept = nullptr;
     if (filingPending) {
         // A class whose own fields are not filed yet would read only the common ones: the
         // record is kept whole, under the class number it came with.
         fresh = placeholder(cls->isDerivedFrom(KtDbEntity::desc()));
     } else {
         KtRxObject *created = cls != nullptr ? cls->create() : nullptr;
-        fresh = KtDbObject::cast(created);
+        // What the kept class of an object class makes is of that class: told without a cast.
+        const FixedTypeClass *kept = type < kFixedTypeCount ? &m_fixedTypeClasses[type] : nullptr;
+        if (created != nullptr && kept != nullptr && kept->object && created->isA() == kept->cls) {
+            fresh = static_cast<KtDbObject *>(created);
+            madeKept = kept;
+        } else {
+            fresh = KtDbObject::cast(created);
+        }
         if (fresh == nullptr)
             delete created;
     }
@@ -1301,7 +1311,7 @@ Tavo::ErrorStatus PvDwgFileLoader::loadObjectData(PvDwgFSplitStreamFiler *filer,
 
     Tavo::ErrorStatus es = Tavo::eOk;
     // Told once an object: its class's kept record, when it is of the record type's class.
-    const FixedTypeClass *freshKept = keptClassOf(type, fresh);
+    const FixedTypeClass *freshKept = madeKept != nullptr ? madeKept : keptClassOf(type, fresh);
     bool freshPlain = freshKept != nullptr && freshKept->plain;
     announcement.before(fresh, freshPlain);
     try {

@@ -13,6 +13,7 @@
 #include "TavoResBuf.h"
 
 #include <cwchar>
+#include <typeinfo>
 
 namespace {
 
@@ -227,6 +228,15 @@ Tavo::ErrorStatus KtDbEntityImp::composeForLoad(KtDbObject *object, int fileType
     // back and goes: only while the database takes a save back.
     if (const KtDbImpDatabase *db = KtDbImpDatabase::of(database());
         db != nullptr && db->isTakingBackSave() && takeBackAnnotationsAfterSave())
+        return Tavo::eOk;
+    // Most entities read are of their own class and hold nothing beside their fields: no
+    // extended data, no extension dictionary, no named colour and no per-scale records. Such an
+    // entity has nothing to compose, as the steps below find one by one. Its implementation is
+    // told from the plain one that placeholders have by the address of the type's record: the
+    // class has its record once, in this library, and the names are not compared.
+    if (object == facade() && isAnEntity() && !(presenceBits() & (kHasXData | kHasXDictionary))
+        && !m_keepsContextData && rareColorId().isNull()
+        && &typeid(*this) != &typeid(KtDbEntityImp))
         return Tavo::eOk;
     const Tavo::ErrorStatus es = KtDbImpObject::composeForLoad(object, fileType, version);
     if (es != Tavo::eOk)

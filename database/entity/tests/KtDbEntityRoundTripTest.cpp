@@ -4,6 +4,7 @@
 #include "KtCmColor.h"
 #include "KtDbEntityImp.h"
 #include "KtDbOpenObjectAs.h"
+#include "KtDbXrecord.h"
 #include "KtPalette.h"
 #include "PvDbDwgClasses.h"
 #include "PvDbSaveLoadTestSupport.h"
@@ -236,4 +237,31 @@ TEST_F(KtDbEntityRoundTripTest, ShadowsAndMalformedRecordsAndDxfSaves)
     const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     EXPECT_EQ(text.find("RTLwPs"), std::string::npos);
     std::remove(std::string(path.begin(), path.end()).c_str());
+}
+
+TEST_F(KtDbEntityRoundTripTest, ComposeLeavesABareEntityAndReachesTheDictionaryOfOneWithout)
+{
+    // An entity with nothing beside its fields composes to itself.
+    ASSERT_EQ(compose(lineId), Tavo::eOk);
+    EXPECT_EQ(acadOf(lineId), "");
+    KtDbEntity *entity = nullptr;
+    ASSERT_EQ(ktdbOpenObjectAs(lineId, entity, KtDb::kForRead), Tavo::eOk);
+    EXPECT_TRUE(entity->extensionDictionary().isNull());
+    EXPECT_EQ(entity->lineWeight(), KtDb::kLnWtByLayer);
+    ASSERT_EQ(entity->close(), Tavo::eOk);
+
+    // One without extended data but with an extension dictionary still has the object's step
+    // taken: a dictionary id that names no dictionary is dropped there.
+    KtDbObjectId record;
+    auto *xrecord = new KtDbXrecord;
+    ASSERT_EQ(db->addKtDbObject(record, xrecord), Tavo::eOk);
+    ASSERT_EQ(xrecord->close(), Tavo::eOk);
+    changeLine([&](KtDbEntity *line) {
+        KtDbSystemInternals::getImpObject(line)->setXDictionaryId(record);
+        EXPECT_EQ(line->extensionDictionary(), record);
+    });
+    ASSERT_EQ(compose(lineId), Tavo::eOk);
+    ASSERT_EQ(ktdbOpenObjectAs(lineId, entity, KtDb::kForRead), Tavo::eOk);
+    EXPECT_TRUE(entity->extensionDictionary().isNull());
+    ASSERT_EQ(entity->close(), Tavo::eOk);
 }
