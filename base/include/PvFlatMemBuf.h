@@ -100,11 +100,12 @@ public:
         return const_cast<unsigned char *>(m_data.asArrayPtr());
     }
 
-    /// After ownRoom(room, ...): the length becomes length, at most room; the bytes it adds must
-    /// have been written by then.
+    /// After ownRoom(room, ...), while nothing else has changed the stream: the length becomes
+    /// length, at most room; the bytes it adds must have been written by then. ownRoom found the
+    /// block the stream's own and room long, so the length is set without asking again.
     [[gnu::always_inline]] void setLengthInRoom(std::uint64_t length)
     {
-        (void)m_data.setLogicalLengthInPlace(static_cast<int>(length));
+        m_data.setLogicalLengthHeld(static_cast<int>(length));
     }
 
     /// For the same writer: cuts the length to length, as setlength does, when that is no more

@@ -427,6 +427,11 @@ public:
         return true;
     }
 
+    /// setLogicalLengthInPlace for a holder that has had it answer true and knows the block has
+    /// not changed since (still its own, still that long): n, at most the physical length, is
+    /// stored without asking again.
+    void setLogicalLengthHeld(int n) { m_pData->logicalLength = n; }
+
     /// Appends count elements from p; null p or count below 1 does nothing. p may point into
     /// this vector.
     void append(const T *p, int count)
