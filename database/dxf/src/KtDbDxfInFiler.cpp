@@ -1587,6 +1587,21 @@ KtDbDxfInFiler::RunEnd KtDbDxfInFiler::queueBinaryRun(bool &sawPlotStyleType, bo
             slot.resval.rstring = copy;
             return true;
         };
+        // A layer, linetype or layout name: taken by the entity property cache when it captures
+        // (a name never fails to be taken), else queued as a text. Stopped for a text the
+        // stream is to read.
+        enum class NameStep { Stopped, Queued, Captured };
+        const auto takeName = [&](short nameCode) __attribute__((always_inline))
+        {
+            if (!text())
+                return NameStep::Stopped;
+            if (!captures)
+                return NameStep::Queued;
+            Capture taken = Capture::Kept;
+            captureText(nameCode, value, n, kValueReach, taken);
+            return NameStep::Captured;
+        };
+        NameStep name = NameStep::Captured;
         // The status and es are eOk as the run goes on: only a new reference, a handle, the room
         // for a text and the entity property cache can change them here.
         switch (static_cast<DxfRunOp>(step & kDxfRunOpBits)) {
@@ -1725,33 +1740,21 @@ KtDbDxfInFiler::RunEnd KtDbDxfInFiler::queueBinaryRun(bool &sawPlotStyleType, bo
             }
             continue;
         }
-        case DxfRunOp::Layer: {
-            if (!text())
+        // Each name with its own code, so that the capture is inlined for it alone.
+        case DxfRunOp::Layer:
+            name = takeName(8);
+            goto nameTaken;
+        case DxfRunOp::Linetype:
+            name = takeName(6);
+            goto nameTaken;
+        case DxfRunOp::Layout:
+            name = takeName(410);
+        nameTaken:
+            if (name == NameStep::Stopped)
                 goto stopped;
-            if (!captures)
+            if (name == NameStep::Queued)
                 goto keptName;
-            Capture taken = Capture::Kept;
-            captureText(8, value, n, kValueReach, taken);
             continue;
-        }
-        case DxfRunOp::Linetype: {
-            if (!text())
-                goto stopped;
-            if (!captures)
-                goto keptName;
-            Capture taken = Capture::Kept;
-            captureText(6, value, n, kValueReach, taken);
-            continue;
-        }
-        case DxfRunOp::Layout: {
-            if (!text())
-                goto stopped;
-            if (!captures)
-                goto keptName;
-            Capture taken = Capture::Kept;
-            captureText(410, value, n, kValueReach, taken);
-            continue;
-        }
         keptName:
             if (!widen())
                 goto textFailed;
