@@ -174,6 +174,19 @@ inline void r21CopyApart(std::uint8_t *dst, const std::uint8_t *src, std::uint64
         std::memcpy(dst, src, len);
 }
 
+// A match's len bytes copied from offset bytes back to dst: apart when they do not overlap, else
+// a byte at a time, so that a short offset repeats its bytes.
+inline void r21CopyMatch(std::uint8_t *dst, std::uint64_t offset, std::uint64_t len)
+{
+    const std::uint8_t *src = dst - offset;
+    if (offset >= len) {
+        r21CopyApart(dst, src, len);
+    } else {
+        for (std::uint64_t i = 0; i < len; ++i)
+            dst[i] = src[i];
+    }
+}
+
 // Where the input holds this many bytes from an opcode's first operand on, the match's operands,
 // its 1 to 7 literals and the opcode after them are all there.
 constexpr std::uint32_t kR21FastInput = 16;
@@ -247,14 +260,7 @@ inline R21FastExit r21FastSteps(const std::uint8_t *data, std::uint32_t length,
         if (std::uint64_t(offset) - 1 >= out)
             break;
         pos += operands;
-        std::uint8_t *dst = output + out;
-        const std::uint8_t *src = dst - offset;
-        if (offset >= len) {
-            r21CopyApart(dst, src, len);
-        } else {
-            for (std::uint32_t i = 0; i < len; ++i)
-                dst[i] = src[i];
-        }
+        r21CopyMatch(output + out, offset, len);
         out += len;
         const std::uint32_t run = lastByte & 7;
         if (run != 0) {
@@ -594,14 +600,7 @@ void PvDwgR21Compressor::decompress(const std::uint8_t *data, std::uint32_t leng
                 damaged = true;
                 break;
             }
-            std::uint8_t *dst = output + out;
-            const std::uint8_t *src = dst - offset;
-            if (offset >= len) {
-                r21CopyApart(dst, src, len);
-            } else {
-                for (std::uint64_t i = 0; i < len; ++i)
-                    dst[i] = src[i];
-            }
+            r21CopyMatch(output + out, offset, len);
             out += len;
             run = lastByte & 7;
             if (run != 0) {
