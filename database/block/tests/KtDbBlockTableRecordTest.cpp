@@ -743,11 +743,12 @@ TEST_F(KtDbBlockTableRecordTest, ReferenceListKeepsNullEntriesAndSkipsThem)
     EXPECT_FALSE(KtDbImpBlockTableRecord::verifyReferenceId(KtDbObjectId(), refs[0]));
 }
 
-TEST_F(KtDbBlockTableRecordTest, ReferencesRegisterOnceInAnyOrder)
+namespace {
+
+// As many block references as refs has room for, appended to space, which is closed then; refs
+// holds their ids in id order.
+void appendSortedReferences(KtDbBlockTableRecord *space, std::vector<KtDbObjectId> &refs)
 {
-    KtDbBlockTableRecord *door = addRecord(L"Door");
-    KtDbBlockTableRecord *space = addRecord(L"Space");
-    std::vector<KtDbObjectId> refs(6);
     for (KtDbObjectId &ref : refs) {
         auto *reference = new KtDbBlockReference;
         ASSERT_EQ(space->appendKtDbEntity(ref, reference), Tavo::eOk);
@@ -755,6 +756,16 @@ TEST_F(KtDbBlockTableRecordTest, ReferencesRegisterOnceInAnyOrder)
     }
     EXPECT_EQ(space->close(), Tavo::eOk);
     std::sort(refs.begin(), refs.end());
+}
+
+} // namespace
+
+TEST_F(KtDbBlockTableRecordTest, ReferencesRegisterOnceInAnyOrder)
+{
+    KtDbBlockTableRecord *door = addRecord(L"Door");
+    KtDbBlockTableRecord *space = addRecord(L"Space");
+    std::vector<KtDbObjectId> refs(6);
+    ASSERT_NO_FATAL_FAILURE(appendSortedReferences(space, refs));
     // In order, then again, then out of order with repeats: each id is in the list once.
     const int order[] = {0, 2, 4, 4, 0, 2, 5, 1, 3, 1, 5, 0, 3};
     for (const int i : order)
@@ -899,13 +910,7 @@ TEST_F(KtDbBlockTableRecordTest, ReferenceListFindsEachIdOnceInAnyOrder)
         KtDbBlockTableRecord *door = addRecord(count == 12 ? L"Door" : L"Gate");
         KtDbBlockTableRecord *space = addRecord(count == 12 ? L"Space" : L"Yard");
         std::vector<KtDbObjectId> sorted(count);
-        for (KtDbObjectId &ref : sorted) {
-            auto *reference = new KtDbBlockReference;
-            ASSERT_EQ(space->appendKtDbEntity(ref, reference), Tavo::eOk);
-            ASSERT_EQ(reference->close(), Tavo::eOk);
-        }
-        EXPECT_EQ(space->close(), Tavo::eOk);
-        std::sort(sorted.begin(), sorted.end());
+        ASSERT_NO_FATAL_FAILURE(appendSortedReferences(space, sorted));
         std::vector<int> order;
         for (int i = count / 3; i <= 2 * count / 3; ++i)
             order.push_back(i);
