@@ -1,25 +1,21 @@
 // Where the loop outlines of an MPolygon meet other entities.
 
 #include "KtDb2dPolyline.h"
-#include "KtDb2dVertex.h"
 #include "KtDb3dPolyline.h"
-#include "KtDb3dPolylineImp.h"
 #include "KtDbArc.h"
 #include "KtDbCircle.h"
 #include "KtDbFunctions.h"
 #include "KtDbHatchImp.h"
 #include "KtDbImpMPolygon.h"
 #include "KtDbLine.h"
-#include "KtDbObjectIterator.h"
 #include "KtDbSpline.h"
-#include "KtDbSystemInternals.h"
 #include "KtDbUcsConversion.h"
-#include "KtGeCircArc2d.h"
 #include "KtGeCircArc3d.h"
 #include "KtGeLine3d.h"
 #include "KtGeLineSeg3d.h"
 #include "KtGePoint3d.h"
 #include "KtGePolyline2dWithBulge.h"
+#include "PvDbPolylineRun.h"
 
 #include <cmath>
 #include <memory>
@@ -213,34 +209,45 @@ Tavo::ErrorStatus mpolygonMeetOther(const KtDbHatchImp &hatch, const KtDbEntity 
     return Tavo::eOk;
 }
 
-/// The position and bulge of every vertex of a 2D polyline in iterator order.
-Tavo::ErrorStatus mpolygonReadVertices(const KtDb2dPolyline &polyline,
-                                       KtArray<KtGePoint3d> &positions, KtArray<double> &bulges)
+/// A spline-fit polyline meets the loops through its spline, which asks the loop sides itself.
+Tavo::ErrorStatus mpolygonMeetFitSpline(const KtDbHatchImp &hatch, const KtDbCurve &polyline,
+                                        int mode, KtArray<KtGePoint3d> &points)
 {
-    const bool resident = !polyline.objectId().isNull();
-    std::unique_ptr<KtDbObjectIterator> it(polyline.vertexIterator());
-    if (it)
-        it->start();
-    for (; it && !it->done(); it->step()) {
-        KtDbObject *opened = nullptr;
-        KtDb2dVertex *vertex = nullptr;
-        if (resident) {
-            const Tavo::ErrorStatus es =
-                    ktdbOpenKtDbObject(opened, it->objectId(), KtDb::kForRead, nullptr);
-            if (es != Tavo::eOk)
-                return es;
-            vertex = KtDb2dVertex::cast(opened);
-        } else {
-            vertex = KtDb2dVertex::cast(it->entity());
+    KtDbSpline *spline = nullptr;
+    const Tavo::ErrorStatus es = polyline.getSpline(spline);
+    std::unique_ptr<KtDbSpline> owned(spline);
+    if (es != Tavo::eOk)
+        return es;
+    if (!owned)
+        return Tavo::eOk;
+    return mpolygonMeetOther(hatch, owned.get(), mode, points, 0, 0);
+}
+
+/// A polyline's run from its first to its last vertex (a closing segment is not used), the
+/// last segment with the caller's mode and the others unextended. A bulged segment is its arc
+/// in the plane of normal.
+void mpolygonMeetRun(const KtDbHatchImp &hatch, const KtArray<KtGePoint3d> &positions,
+                     const KtArray<double> *bulges, const KtGeVector3d &normal, int mode,
+                     KtArray<KtGePoint3d> &points)
+{
+    const int n = positions.length();
+    if (n < 2)
+        return;
+    const MPolygonShiftedFrame frame(hatch);
+    for (int i = 0; i + 1 < n; ++i) {
+        const int segMode = i + 2 == n ? mode : KtDb::kExtendNeither;
+        KtGeCircArc3d arc;
+        if (!bulges
+            || !pvDbBulgedSegmentArc(positions[i] - frame.shift(), positions[i + 1] - frame.shift(),
+                                     (*bulges)[i], normal, arc)) {
+            mpolygonMeetSegment(frame, positions[i], positions[i + 1], segMode, points);
+            continue;
         }
-        if (vertex) {
-            positions.append(polyline.vertexPosition(*vertex));
-            bulges.append(vertex->bulge());
-        }
-        if (opened)
-            (void)opened->close();
+        if ((segMode & ~1) == KtDb::kExtendArgument)
+            mpolygonMeetArc(frame, KtGeCircArc3d(arc.center(), arc.normal(), arc.radius()), points);
+        else
+            mpolygonMeetArc(frame, arc, points);
     }
-    return Tavo::eOk;
 }
 } // namespace
 
@@ -284,72 +291,30 @@ Tavo::ErrorStatus KtDbImpMPolygon::intersectWith(const KtDbEntity *other, KtDb::
     }
     if (const KtDb2dPolyline *polyline = KtDb2dPolyline::cast(other)) {
         const KtDb::Poly2dType type = polyline->polyType();
-        if (type == KtDb::kQuadSplinePoly2d || type == KtDb::kCubicSplinePoly2d) {
-            KtDbSpline *spline = nullptr;
-            const Tavo::ErrorStatus es = polyline->getSpline(spline);
-            if (es != Tavo::eOk)
-                return es;
-            std::unique_ptr<KtDbSpline> owned(spline);
-            return mpolygonMeetOther(hatch, owned.get(), mode, points, 0, 0);
-        }
+        if (type == KtDb::kQuadSplinePoly2d || type == KtDb::kCubicSplinePoly2d)
+            return mpolygonMeetFitSpline(hatch, *polyline, mode, points);
         if (type != KtDb::kSimplePoly2d && type != KtDb::kFitCurvePoly2d)
             return Tavo::eInvalidInput;
         KtArray<KtGePoint3d> positions;
         KtArray<double> bulges;
-        const Tavo::ErrorStatus es = mpolygonReadVertices(*polyline, positions, bulges);
+        const Tavo::ErrorStatus es = pvDbRead2dPolylineRun(*polyline, positions, bulges);
         if (es != Tavo::eOk)
             return es;
-        const int n = positions.length();
-        if (n < 2)
-            return Tavo::eOk;
-        const MPolygonShiftedFrame frame(hatch);
-        const KtGeVector3d normal = polyline->normal();
-        const double nv[3] = {normal.x, normal.y, normal.z};
-        for (int i = 0; i + 1 < n; ++i) {
-            const int segMode = i + 2 == n ? mode : KtDb::kExtendNeither;
-            if (std::fabs(bulges[i]) <= kMPolygonArcBulge) {
-                mpolygonMeetSegment(frame, positions[i], positions[i + 1], segMode, points);
-                continue;
-            }
-            double s[3] = {0.0, 0.0, 0.0};
-            double e[3] = {0.0, 0.0, 0.0};
-            const double ws[3] = {positions[i].x, positions[i].y, positions[i].z};
-            const double we[3] = {positions[i + 1].x, positions[i + 1].y, positions[i + 1].z};
-            (void)ktdbWcs2Ecs(ws, s, nv, false);
-            (void)ktdbWcs2Ecs(we, e, nv, false);
-            const KtGeCircArc2d arc2d(KtGePoint2d(s[0], s[1]), KtGePoint2d(e[0], e[1]), bulges[i],
-                                      false);
-            const KtGePoint2d c = arc2d.center();
-            const KtGePoint3d centre = mpolygonToWorld(c, s[2], normal);
-            KtGeVector3d arcNormal = normal;
-            if (arc2d.startAng() > arc2d.endAng())
-                arcNormal = -arcNormal;
-            const double radius = c.distanceTo(KtGePoint2d(s[0], s[1]));
-            const KtGeCircArc3d arc(centre - frame.shift(), arcNormal, arcNormal.perpVector(),
-                                    radius, 0.0, std::fabs(arc2d.endAng() - arc2d.startAng()));
-            if ((segMode & ~1) == KtDb::kExtendArgument)
-                mpolygonMeetArc(frame, KtGeCircArc3d(centre - frame.shift(), arcNormal, radius),
-                                points);
-            else
-                mpolygonMeetArc(frame, arc, points);
-        }
+        mpolygonMeetRun(hatch, positions, &bulges, polyline->normal(), mode, points);
         return Tavo::eOk;
     }
-    // A 3D polyline meets the outlines side by side along its drawn points, the last side with
-    // the caller's mode. One without two drawn points is asked, like every other entity, to meet
-    // the sides itself.
     if (const KtDb3dPolyline *polyline = KtDb3dPolyline::cast(other)) {
-        KtArray<KtGePoint3d> drawn;
-        const auto *polylineImp = static_cast<const KtDb3dPolylineImp *>(
-                KtDbSystemInternals::getImpObject(const_cast<KtDb3dPolyline *>(polyline)));
-        if (polylineImp->getPointsFromVertex(drawn, false) == Tavo::eOk && drawn.length() >= 2) {
-            const int n = drawn.length();
-            const MPolygonShiftedFrame frame(hatch);
-            for (int i = 0; i + 1 < n; ++i)
-                mpolygonMeetSegment(frame, drawn[i], drawn[i + 1],
-                                    i + 2 == n ? mode : KtDb::kExtendNeither, points);
-            return Tavo::eOk;
-        }
+        const KtDb::Poly3dType type = polyline->polyType();
+        if (type == KtDb::kQuadSplinePoly3d || type == KtDb::kCubicSplinePoly3d)
+            return mpolygonMeetFitSpline(hatch, *polyline, mode, points);
+        if (type != KtDb::kSimplePoly3d)
+            return Tavo::eInvalidInput;
+        KtArray<KtGePoint3d> positions;
+        const Tavo::ErrorStatus es = pvDbRead3dPolylineRun(*polyline, positions);
+        if (es != Tavo::eOk)
+            return es;
+        mpolygonMeetRun(hatch, positions, nullptr, KtGeVector3d(), mode, points);
+        return Tavo::eOk;
     }
     return mpolygonMeetOther(hatch, other, mode, points, thisGsMarker, otherGsMarker);
 }

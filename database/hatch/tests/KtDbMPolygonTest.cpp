@@ -4,6 +4,7 @@
 #include "KtDbMPolygon.h"
 
 #include "KtCmColor.h"
+#include "KtDb2dPolyline.h"
 #include "KtDb3dPolyline.h"
 #include "KtDb3dPolylineVertex.h"
 #include "KtDbArc.h"
@@ -15,7 +16,9 @@
 #include "KtDbImpDatabase.h"
 #include "KtDbImpMPolygon.h"
 #include "KtDbLine.h"
+#include "KtDbObjectIterator.h"
 #include "KtDbPolyline.h"
+#include "KtDbSpline.h"
 #include "KtDbSystemInternals.h"
 #include "KtGeLineSeg2d.h"
 #include "KtGeMatrix3d.h"
@@ -27,6 +30,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <memory>
 #include <vector>
 
 namespace {
@@ -61,6 +65,49 @@ void mpolyExpectPoints(const KtArray<KtGePoint3d> &points, const std::vector<KtG
     for (int i = 0; i < points.length(); ++i)
         EXPECT_TRUE(points[i].isEqualTo(expected[i], KtGeTol()))
                 << i << ": " << points[i].x << "," << points[i].y << "," << points[i].z;
+}
+
+KtArray<KtGePoint3d> mpolyPoints3d(std::initializer_list<KtGePoint3d> points)
+{
+    KtArray<KtGePoint3d> out;
+    for (const KtGePoint3d &p : points)
+        out.append(p);
+    return out;
+}
+
+/// Appends entity to the model space of db; the null id when that fails.
+KtDbObjectId mpolyAddToModelSpace(KtDbDatabase &db, KtDbEntity *entity)
+{
+    KtDbObject *object = nullptr;
+    if (ktdbOpenKtDbObject(object, KtDbImpDatabase::of(&db)->modelSpace(), KtDb::kForWrite)
+        != Tavo::eOk) {
+        delete entity;
+        return KtDbObjectId();
+    }
+    KtDbObjectId id;
+    if (KtDbBlockTableRecord::cast(object)->appendKtDbEntity(id, entity) == Tavo::eOk)
+        (void)entity->close();
+    else
+        delete entity;
+    (void)object->close();
+    return id;
+}
+
+/// The id of the vertex at index of the resident polyline polylineId.
+template <class Polyline> KtDbObjectId mpolyVertexId(KtDbObjectId polylineId, int index)
+{
+    KtDbObject *object = nullptr;
+    if (ktdbOpenKtDbObject(object, polylineId, KtDb::kForRead) != Tavo::eOk)
+        return KtDbObjectId();
+    KtDbObjectId id;
+    std::unique_ptr<KtDbObjectIterator> it(Polyline::cast(object)->vertexIterator());
+    int i = 0;
+    for (it->start(); !it->done(); it->step(), ++i) {
+        if (i == index)
+            id = it->objectId();
+    }
+    (void)object->close();
+    return id;
 }
 
 class KtDbMPolygonTest : public ::testing::Test
@@ -398,6 +445,95 @@ TEST_F(KtDbMPolygonTest, AThreeDimensionalPolylineMeetsTheLoopsSideBySide)
     points.setLogicalLength(0);
     ASSERT_EQ(mp.intersectWith(&run, KtDb::kExtendArgument, points, 0, 0), Tavo::eOk);
     mpolyExpectPoints(points, {{0, 2, 0}, {5, 0, 0}, {5, 10, 0}});
+}
+
+// A bulged segment of a 2D polyline is met along its arc, which runs from the segment's first
+// vertex to its second: from (-1,5) to (1,5) bulge 1 passes below the chord, bulge -1 above it.
+TEST_F(KtDbMPolygonTest, ABulgedPolylineSegmentIsMetAlongItsArc)
+{
+    KtDbMPolygon mp;
+    ASSERT_NO_FATAL_FAILURE(mpolyAddSquare(mp));
+
+    const struct
+    {
+        const char *name;
+        double bulge;
+        KtGePoint3d expected;
+    } cases[] = {
+            {"anticlockwise half", 1.0, {0, 4, 0}},
+            {"clockwise half", -1.0, {0, 6, 0}},
+            // A quarter circle of radius sqrt(2) about (0,6).
+            {"anticlockwise quarter", std::tan(std::atan(1.0) / 2.0), {0, 6 - std::sqrt(2.0), 0}},
+    };
+
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const KtArray<double> bulges = mpolyBulges({c.bulge, 0.0});
+        KtDb2dPolyline polyline(KtDb::kSimplePoly2d,
+                                mpolyPoints3d({KtGePoint3d(-1, 5, 0), KtGePoint3d(1, 5, 0)}), 0.0,
+                                false, 0.0, 0.0, &bulges);
+        KtArray<KtGePoint3d> points;
+        ASSERT_EQ(mp.intersectWith(&polyline, KtDb::kExtendNeither, points, 0, 0), Tavo::eOk);
+        mpolyExpectPoints(points, {c.expected});
+    }
+}
+
+// A spline-fit 3D polyline meets the loops along its spline, not along the chords between its
+// fit vertices.
+TEST_F(KtDbMPolygonTest, ASplineFit3dPolylineIsMetAlongItsSpline)
+{
+    KtDbMPolygon mp;
+    ASSERT_NO_FATAL_FAILURE(mpolyAddSquare(mp));
+    KtDb3dPolyline run(KtDb::kCubicSplinePoly3d,
+                       mpolyPoints3d({KtGePoint3d(-6, 1, 0), KtGePoint3d(-1, 9, 0),
+                                      KtGePoint3d(3, 9, 0), KtGePoint3d(5, 1, 0)}));
+    ASSERT_EQ(run.polyType(), KtDb::kCubicSplinePoly3d);
+    KtArray<KtGePoint3d> points;
+    ASSERT_EQ(mp.intersectWith(&run, KtDb::kExtendNeither, points, 0, 0), Tavo::eOk);
+    ASSERT_EQ(points.length(), 1);
+    EXPECT_NEAR(points[0].x, 0.0, 1e-9);
+    KtDbSpline *made = nullptr;
+    ASSERT_EQ(run.getSpline(made), Tavo::eOk);
+    std::unique_ptr<KtDbSpline> spline(made);
+    KtGePoint3d onSpline;
+    ASSERT_EQ(spline->getClosestPointTo(points[0], onSpline), Tavo::eOk);
+    EXPECT_LT(points[0].distanceTo(onSpline), 1e-6);
+}
+
+// The vertices of a polyline in a drawing are opened one by one: one that cannot be opened ends
+// the call with the open's status, an erased one is left out of the run.
+TEST_F(KtDbMPolygonTest, APolylineVertexThatCannotBeOpenedEndsTheCall)
+{
+    KtDbDatabase db(true, true);
+    KtDbMPolygon mp;
+    ASSERT_NO_FATAL_FAILURE(mpolyAddSquare(mp));
+    const KtArray<KtGePoint3d> run =
+            mpolyPoints3d({KtGePoint3d(-5, 5, 0), KtGePoint3d(5, 20, 0), KtGePoint3d(15, 5, 0)});
+    const KtDbObjectId ids[] = {
+            mpolyAddToModelSpace(db, new KtDb2dPolyline(KtDb::kSimplePoly2d, run)),
+            mpolyAddToModelSpace(db, new KtDb3dPolyline(KtDb::kSimplePoly3d, run)),
+    };
+    const KtDbObjectId middles[] = {mpolyVertexId<KtDb2dPolyline>(ids[0], 1),
+                                    mpolyVertexId<KtDb3dPolyline>(ids[1], 1)};
+    for (int k = 0; k < 2; ++k) {
+        SCOPED_TRACE(k == 0 ? "2D" : "3D");
+        ASSERT_FALSE(middles[k].isNull());
+        KtDbObject *vertex = nullptr;
+        ASSERT_EQ(ktdbOpenKtDbObject(vertex, middles[k], KtDb::kForWrite), Tavo::eOk);
+        KtDbObject *polyline = nullptr;
+        ASSERT_EQ(ktdbOpenKtDbObject(polyline, ids[k], KtDb::kForRead), Tavo::eOk);
+        KtArray<KtGePoint3d> points;
+        EXPECT_EQ(mp.intersectWith(KtDbEntity::cast(polyline), KtDb::kExtendNeither, points, 0, 0),
+                  Tavo::eWasOpenForWrite);
+        // Erased, the middle vertex no longer counts: the run is the line at y = 5.
+        ASSERT_EQ(vertex->erase(true), Tavo::eOk);
+        ASSERT_EQ(vertex->close(), Tavo::eOk);
+        points.setLogicalLength(0);
+        EXPECT_EQ(mp.intersectWith(KtDbEntity::cast(polyline), KtDb::kExtendNeither, points, 0, 0),
+                  Tavo::eOk);
+        mpolyExpectPoints(points, {{10, 5, 0}, {0, 5, 0}});
+        ASSERT_EQ(polyline->close(), Tavo::eOk);
+    }
 }
 
 TEST_F(KtDbMPolygonTest, ACircleLoopIsMetOnBothHalves)

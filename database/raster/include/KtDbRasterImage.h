@@ -8,6 +8,7 @@
 #include "KtGePoint3d.h"
 #include "KtGeVector2d.h"
 #include "KtGeVector3d.h"
+#include "KtRxClass.h"
 
 class KtGeMatrix3d;
 
@@ -18,6 +19,10 @@ class PVDATABASE_EXPORT KtDbRasterImage : public KtDbImage
 {
     KTRX_DECLARE_CLASS(KtDbRasterImage)
 public:
+    /// As rxInit, registering the class with an application-name callback; a class registered
+    /// already is answered as it stands.
+    static KtRxClass *rxInit(AppNameChangeFuncPtr callback);
+
     /// How the clip boundary is given.
     enum ClipBoundaryType {
         kInvalid = 0, ///< no boundary

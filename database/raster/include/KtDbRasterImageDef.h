@@ -8,6 +8,7 @@
 #include "KtDbObjectReactor.h"
 #include "KtGePoint2d.h"
 #include "KtGeVector2d.h"
+#include "KtRxClass.h"
 
 class KtDbDatabase;
 class KtDbDictionary;
@@ -28,6 +29,10 @@ class PVDATABASE_EXPORT KtDbRasterImageDef : public KtDbObject
 {
     KTRX_DECLARE_CLASS(KtDbRasterImageDef)
 public:
+    /// As rxInit, registering the class with an application-name callback; a class registered
+    /// already is answered as it stands.
+    static KtRxClass *rxInit(AppNameChangeFuncPtr callback);
+
     /// Resolution units; also the user-scale codes of the raster variables.
     enum Units {
         kNone = 0,
@@ -140,6 +145,10 @@ class PVDATABASE_EXPORT KtDbRasterImageDefReactor : public KtDbObject
 {
     KTRX_DECLARE_CLASS(KtDbRasterImageDefReactor)
 public:
+    /// As rxInit, registering the class with an application-name callback; a class registered
+    /// already is answered as it stands.
+    static KtRxClass *rxInit(AppNameChangeFuncPtr callback);
+
     /// Why a picture is about to go.
     enum DeleteImageEvent { kUnload = 1, kErase = 2 };
 

@@ -10,12 +10,35 @@
 #include <cstdint>
 
 /// A colour of a request: red, green and blue bytes, or a palette index for palette pictures.
+/// Its 32-bit value, the four bytes read with red lowest, is -1 when the caller gives no colour.
 struct KtGiScanLineColor
 {
     std::uint8_t red = 0;
     std::uint8_t green = 0;
     std::uint8_t blue = 0;
+    /// 0 in every colour; 0xFF only in "no colour".
+    std::uint8_t reserved = 0;
     std::uint16_t paletteIndex = 0;
+
+    /// red | green << 8 | blue << 16 | reserved << 24, as a signed value.
+    std::int32_t value() const
+    {
+        return static_cast<std::int32_t>(std::uint32_t(red) | std::uint32_t(green) << 8
+                                         | std::uint32_t(blue) << 16
+                                         | std::uint32_t(reserved) << 24);
+    }
+
+    /// Sets the four bytes from v, red lowest, and the palette index from its low 16 bits, so
+    /// that setValue(-1) gives "no colour" in either form.
+    void setValue(std::int32_t v)
+    {
+        const auto bits = static_cast<std::uint32_t>(v);
+        red = std::uint8_t(bits);
+        green = std::uint8_t(bits >> 8);
+        blue = std::uint8_t(bits >> 16);
+        reserved = std::uint8_t(bits >> 24);
+        paletteIndex = std::uint16_t(bits);
+    }
 };
 
 /// A display's request for the pixels of a device rectangle of an image.

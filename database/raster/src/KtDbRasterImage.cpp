@@ -10,6 +10,7 @@
 #include "KtDbRasterImageDefImp.h"
 #include "KtDbRasterImageImp.h"
 #include "KtDbRasterVariables.h"
+#include "KtDbRxInitCallback.h"
 #include "KtDbSymbolUtilities.h"
 #include "KtDbSystemInternals.h"
 #include "KtGeMatrix3d.h"
@@ -78,8 +79,8 @@ KtDbRasterImageDef *imageOpenDef(KtDbObjectId id, KtDb::OpenMode mode = KtDb::kF
 KTRX_DEFINE_CLASS(KtDbImage, KtDbEntity, L"AcDbImage", L"AcDbEntity", 0, 0, 0, nullptr, nullptr,
                   nullptr)
 
-KTRX_DEFINE_CLASS(KtDbRasterImage, KtDbImage, L"AcDbRasterImage", L"AcDbImage", 20, 0, 2175,
-                  makeKtDbRasterImage, L"IMAGE", L"ISM")
+KTDB_DEFINE_CLASS_WITH_CALLBACK(KtDbRasterImage, KtDbImage, L"AcDbRasterImage", L"AcDbImage", 20, 0,
+                                2175, makeKtDbRasterImage, L"IMAGE", L"ISM")
 
 KtDbImage::KtDbImage(KtDbSystemInternals *)
     : KtDbEntity(static_cast<KtDbSystemInternals *>(nullptr))

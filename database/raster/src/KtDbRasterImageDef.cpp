@@ -18,6 +18,7 @@
 #include "KtDbRasterImage.h"
 #include "KtDbRasterImageDefImp.h"
 #include "KtDbReactorCollection.h"
+#include "KtDbRxInitCallback.h"
 #include "KtDbSystemInternals.h"
 #include "KtRxClass.h"
 #include "KtRxModuleGlobal.h"
@@ -102,8 +103,9 @@ std::vector<KtDbRasterImageDefFileAccessReactor *> defFileAccessReactors(const K
 }
 } // namespace
 
-KTRX_DEFINE_CLASS(KtDbRasterImageDef, KtDbObject, L"AcDbRasterImageDef", L"AcDbObject", 20, 0, 0,
-                  makeKtDbRasterImageDef, L"IMAGEDEF", L"ISM")
+KTDB_DEFINE_CLASS_WITH_CALLBACK(KtDbRasterImageDef, KtDbObject, L"AcDbRasterImageDef",
+                                L"AcDbObject", 20, 0, 0, makeKtDbRasterImageDef, L"IMAGEDEF",
+                                L"ISM")
 
 // ---- The facade -----------------------------------------------------------------------------
 

@@ -9,6 +9,7 @@
 #include "KtDbRasterImage.h"
 #include "KtDbRasterImageDef.h"
 #include "KtDbRasterImageDefImp.h"
+#include "KtDbRxInitCallback.h"
 #include "KtDbSymbolUtilities.h"
 #include "KtDbSystemInternals.h"
 #include "KtGeTol.h"
@@ -28,9 +29,9 @@ KtDbImpRasterImageDefReactor *reactorImpOf(const KtDbRasterImageDefReactor *reac
 }
 } // namespace
 
-KTRX_DEFINE_CLASS(KtDbRasterImageDefReactor, KtDbObject, L"AcDbRasterImageDefReactor",
-                  L"AcDbObject", 20, 0, 1, makeKtDbRasterImageDefReactor, L"IMAGEDEF_REACTOR",
-                  L"PV_T(\"\")")
+KTDB_DEFINE_CLASS_WITH_CALLBACK(KtDbRasterImageDefReactor, KtDbObject, L"AcDbRasterImageDefReactor",
+                                L"AcDbObject", 20, 0, 1, makeKtDbRasterImageDefReactor,
+                                L"IMAGEDEF_REACTOR", L"PV_T(\"\")")
 
 KTRX_DEFINE_CLASS(KtDbRasterImageDefFileAccessReactor, KtDbObjectReactor,
                   L"AcDbRasterImageDefFileAccessReactor", L"AcDbObjectReactor", 0, 0, 0, nullptr,

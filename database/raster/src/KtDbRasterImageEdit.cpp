@@ -2,15 +2,12 @@
 // vertex subentities of its frame, intersections of its boundary and the swap of ids.
 
 #include "KtDb2dPolyline.h"
-#include "KtDb2dVertex.h"
 #include "KtDb3dPolyline.h"
-#include "KtDb3dPolylineImp.h"
 #include "KtDbArc.h"
 #include "KtDbCircle.h"
 #include "KtDbDatabase.h"
 #include "KtDbFullSubentPath.h"
 #include "KtDbLine.h"
-#include "KtDbObjectIterator.h"
 #include "KtDbPoint.h"
 #include "KtDbRasterImage.h"
 #include "KtDbRasterImageDef.h"
@@ -24,6 +21,7 @@
 #include "KtGeMatrix3d.h"
 #include "KtGePlane.h"
 #include "KtRxClass.h"
+#include "PvDbPolylineRun.h"
 
 #include <cmath>
 #include <limits>
@@ -107,13 +105,8 @@ void editEdgesWithSegment(const KtArray<KtGePoint3d> &boundary, const KtGePoint3
     if (a.isEqualTo(b))
         return;
     const bool extended = mode == KtDb::kExtendArgument;
-    if (std::fabs(bulge) > 1e-10 && !normal.isZeroLength()) {
-        // The arc's middle lies off the chord's midpoint by the sagitta, to the right of the
-        // chord for a positive (anticlockwise) bulge.
-        const KtGeVector3d chord = b - a;
-        const KtGeVector3d right = chord.crossProduct(normal).normal();
-        const KtGePoint3d middle = a + chord * 0.5 + right * (bulge * chord.length() * 0.5);
-        const KtGeCircArc3d arc(a, middle, b);
+    KtGeCircArc3d arc;
+    if (pvDbBulgedSegmentArc(a, b, bulge, normal, arc)) {
         if (extended)
             editEdgesWithArc(boundary, KtGeCircArc3d(arc.center(), arc.normal(), arc.radius()),
                              direction, points);
@@ -142,34 +135,6 @@ void editEdgesWithRun(const KtArray<KtGePoint3d> &boundary, const KtArray<KtGePo
         const int segmentMode = i + 1 == segments ? mode : KtDb::kExtendNeither;
         editEdgesWithSegment(boundary, vertices[i], vertices[(i + 1) % n], bulges[i], normal,
                              segmentMode, direction, points);
-    }
-}
-
-/// The world positions and bulges of a 2D polyline's vertices, in chain order: opened through
-/// the database when the polyline is in one, else taken from the chain directly.
-void editCollect2dVertices(const KtDb2dPolyline &polyline, KtArray<KtGePoint3d> &vertices,
-                           KtArray<double> &bulges)
-{
-    const bool resident = !polyline.objectId().isNull();
-    std::unique_ptr<KtDbObjectIterator> it(polyline.vertexIterator());
-    if (!it)
-        return;
-    for (it->start(); !it->done(); it->step()) {
-        if (resident) {
-            KtDbObject *object = nullptr;
-            if (ktdbOpenKtDbObject(object, it->objectId(), KtDb::kForRead) != Tavo::eOk)
-                continue;
-            if (const KtDb2dVertex *vertex = KtDb2dVertex::cast(object)) {
-                vertices.append(polyline.vertexPosition(*vertex));
-                bulges.append(vertex->bulge());
-            }
-            (void)object->close();
-        } else if (const KtDb2dVertex *vertex = KtDb2dVertex::cast(it->entity())) {
-            if (vertex->isErased())
-                continue;
-            vertices.append(polyline.vertexPosition(*vertex));
-            bulges.append(vertex->bulge());
-        }
     }
 }
 
@@ -219,9 +184,29 @@ KtGeVector3d editPlaneNormal(const RasterImageImp &image)
     return normal;
 }
 
+/// The boundary against the spline of a spline-fit polyline: each image edge as a temporary line
+/// in the image's plane.
+Tavo::ErrorStatus editEdgesWithFitSpline(const RasterImageImp &image,
+                                         const KtArray<KtGePoint3d> &boundary,
+                                         const KtDbCurve &polyline, int mode,
+                                         const KtGePlane *projPlane, KtArray<KtGePoint3d> &points)
+{
+    KtDbSpline *made = nullptr;
+    const Tavo::ErrorStatus es = polyline.getSpline(made);
+    std::unique_ptr<KtDbSpline> spline(made);
+    if (es != Tavo::eOk)
+        return es;
+    if (!spline)
+        return Tavo::eOk;
+    const KtDb::Intersect passed =
+            mode == KtDb::kExtendArgument ? KtDb::kExtendThisOne : KtDb::kExtendNeither;
+    return editEdgesWithSpline(boundary, *spline, editPlaneNormal(image), passed, projPlane,
+                               points);
+}
+
 /// The boundary against a 2D or 3D polyline (other kinds: false, nothing done). Simple and
-/// curve-fit 2D polylines and 3D ones are walked segment by segment; spline-fit 2D polylines
-/// meet the image through their spline.
+/// curve-fit 2D polylines and simple 3D ones are walked segment by segment; spline-fit ones meet
+/// the image through their spline.
 bool editEdgesWithPolyline(const RasterImageImp &image, const KtArray<KtGePoint3d> &boundary,
                            const KtDbEntity &other, int mode, const KtGePlane *projPlane,
                            KtArray<KtGePoint3d> &points, Tavo::ErrorStatus &status)
@@ -236,38 +221,38 @@ bool editEdgesWithPolyline(const RasterImageImp &image, const KtArray<KtGePoint3
         if (type == KtDb::kSimplePoly2d || type == KtDb::kFitCurvePoly2d) {
             KtArray<KtGePoint3d> vertices;
             KtArray<double> bulges;
-            editCollect2dVertices(*polyline, vertices, bulges);
+            status = pvDbRead2dPolylineRun(*polyline, vertices, bulges);
+            if (status != Tavo::eOk)
+                return true;
             KtGeVector3d normal = polyline->normal();
             if (!normal.isZeroLength())
                 normal.normalize();
             editEdgesWithRun(boundary, vertices, bulges, polyline->isClosed(), normal, mode,
                              direction, points);
         } else if (type == KtDb::kQuadSplinePoly2d || type == KtDb::kCubicSplinePoly2d) {
-            KtDbSpline *made = nullptr;
-            status = polyline->getSpline(made);
-            std::unique_ptr<KtDbSpline> spline(made);
-            if (status == Tavo::eOk && spline) {
-                const KtDb::Intersect passed =
-                        mode == KtDb::kExtendArgument ? KtDb::kExtendThisOne : KtDb::kExtendNeither;
-                status = editEdgesWithSpline(boundary, *spline, editPlaneNormal(image), passed,
-                                             projPlane, points);
-            }
+            status = editEdgesWithFitSpline(image, boundary, *polyline, mode, projPlane, points);
         } else {
             status = Tavo::eInvalidInput;
         }
         return true;
     }
     if (const KtDb3dPolyline *polyline = KtDb3dPolyline::cast(&other)) {
-        // Its drawn points joined by straight edges.
-        KtArray<KtGePoint3d> vertices;
-        const auto *polylineImp = static_cast<const KtDb3dPolylineImp *>(
-                KtDbSystemInternals::getImpObject(const_cast<KtDb3dPolyline *>(polyline)));
-        (void)polylineImp->getPointsFromVertex(vertices, false);
-        KtArray<double> bulges;
-        for (int i = 0; i < vertices.length(); ++i)
-            bulges.append(0.0);
-        editEdgesWithRun(boundary, vertices, bulges, polyline->isClosed(), KtGeVector3d(), mode,
-                         direction, points);
+        const KtDb::Poly3dType type = polyline->polyType();
+        if (type == KtDb::kSimplePoly3d) {
+            KtArray<KtGePoint3d> vertices;
+            status = pvDbRead3dPolylineRun(*polyline, vertices);
+            if (status != Tavo::eOk)
+                return true;
+            KtArray<double> bulges;
+            for (int i = 0; i < vertices.length(); ++i)
+                bulges.append(0.0);
+            editEdgesWithRun(boundary, vertices, bulges, polyline->isClosed(), KtGeVector3d(), mode,
+                             direction, points);
+        } else if (type == KtDb::kQuadSplinePoly3d || type == KtDb::kCubicSplinePoly3d) {
+            status = editEdgesWithFitSpline(image, boundary, *polyline, mode, projPlane, points);
+        } else {
+            status = Tavo::eInvalidInput;
+        }
         return true;
     }
     return false;

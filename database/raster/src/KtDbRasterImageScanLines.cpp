@@ -389,10 +389,10 @@ Tavo::ErrorStatus RasterImageDefImp::makePaletteImage(const KtGiRequestScanLines
         reply->m_status = 2;
         return Tavo::eInvalidInput;
     }
-    // The palette the request receives is the picture's, when it asks for colours.
+    // The palette the request receives is the picture's, unless transparency is off and the
+    // request gives no transparent colour (its value -1).
     auto *palette = const_cast<std::uint8_t *>(request->m_palette);
-    const bool fillPalette =
-            transparent || scanColour(*request, request->m_transparentColor) != 0xFFFFFFFFu;
+    const bool fillPalette = transparent || request->m_transparentColor.value() != -1;
     if (fillPalette && request->m_paletteType == 1 && palette) {
         const int pictureDepth = m_picture->colorDepth();
         if (pictureDepth == 1) {

@@ -6,14 +6,19 @@
 #include "KtDbAuditInfo.h"
 #include "KtDbDatabaseReactor.h"
 #include "KtDbObjectReactor.h"
+#include "KtDbRasterImage.h"
 #include "KtDbRasterImageDefImp.h"
 #include "KtDbRasterVariables.h"
 #include "KtDbSystemInternals.h"
+#include "KtRxDictionary.h"
+#include "KtRxModuleGlobal.h"
 #include "PvException.h"
 #include "PvRasterTestSupport.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <cwchar>
 #include <filesystem>
 #include <memory>
 #include <sys/stat.h>
@@ -47,6 +52,8 @@ protected:
     PvTempDir m_temp{"pvrasterdef"};
 };
 
+void rasterDefTestAppName(const KtRxClass *, wchar_t *&, int) {}
+
 RasterImageDefImp *defImp(KtDbRasterImageDef *def)
 {
     return static_cast<RasterImageDefImp *>(KtDbSystemInternals::getImpObject(def));
@@ -68,6 +75,55 @@ TEST_F(KtDbRasterImageDefTest, WithoutAFileTheDefaultsAnswer)
     EXPECT_THROW(RasterImageDefImp::millimeterPerUnut(0), PvErrorStatus);
     EXPECT_DOUBLE_EQ(RasterImageDefImp::millimeterPerUnut(21), 1.0);
     EXPECT_DOUBLE_EQ(RasterImageDefImp::millimeterPerUnut(5), 25.4);
+}
+
+// The definition, its reactor and the image also register with an application-name callback.
+TEST_F(KtDbRasterImageDefTest, RegistrationWithAnApplicationNameCallback)
+{
+    const struct
+    {
+        const wchar_t *name;
+        KtRxClass *(*desc)();
+        KtRxClass *(*rxInit)(AppNameChangeFuncPtr);
+        const wchar_t *dxfName;
+        const wchar_t *appName;
+        int proxyFlags;
+    } cases[] = {
+            {L"AcDbRasterImageDef", [] { return KtDbRasterImageDef::desc(); },
+             [](AppNameChangeFuncPtr cb) { return KtDbRasterImageDef::rxInit(cb); }, L"IMAGEDEF",
+             L"ISM", 0},
+            {L"AcDbRasterImageDefReactor", [] { return KtDbRasterImageDefReactor::desc(); },
+             [](AppNameChangeFuncPtr cb) { return KtDbRasterImageDefReactor::rxInit(cb); },
+             L"IMAGEDEF_REACTOR", L"PV_T(\"\")", 1},
+            {L"AcDbRasterImage", [] { return KtDbRasterImage::desc(); },
+             [](AppNameChangeFuncPtr cb) { return KtDbRasterImage::rxInit(cb); }, L"IMAGE", L"ISM",
+             2175},
+    };
+
+    for (const auto &c : cases) {
+        SCOPED_TRACE(pvWideToUtf8(c.name));
+        // Registered already: the class stands as it was.
+        KtRxClass *registered = c.desc();
+        ASSERT_NE(registered, nullptr);
+        EXPECT_EQ(c.rxInit(&rasterDefTestAppName), registered);
+        EXPECT_EQ(registered->appNameCallbackPtr(), nullptr);
+
+        // Registered afresh (in a process of its own, whose class dictionary loses the class
+        // first): the class keeps the callback and everything the plain registration gives.
+        EXPECT_EXIT(
+                {
+                    auto *classes = KtRxDictionary::cast(ktrxSysRegistry()->at(L"ClassDictionary"));
+                    (void)classes->remove(c.name);
+                    KtRxClass *cls = c.rxInit(&rasterDefTestAppName);
+                    const bool ok = cls && cls == c.desc()
+                                    && cls->appNameCallbackPtr() == &rasterDefTestAppName
+                                    && cls->proxyFlags() == c.proxyFlags
+                                    && std::wcscmp(cls->dxfName(), c.dxfName) == 0
+                                    && std::wcscmp(cls->appName(), c.appName) == 0;
+                    std::_Exit(ok ? 0 : 1);
+                },
+                ::testing::ExitedWithCode(0), "");
+    }
 }
 
 TEST_F(KtDbRasterImageDefTest, TheImageDictionaryIsMadeOnce)

@@ -8,9 +8,11 @@
 #include "KtDbCircle.h"
 #include "KtDbFullSubentPath.h"
 #include "KtDbLine.h"
+#include "KtDbObjectIterator.h"
 #include "KtDbPoint.h"
 #include "KtDbPolyline.h"
 #include "KtDbRasterImage.h"
+#include "KtDbSpline.h"
 #include "KtDbUtil.h"
 #include "KtDbWipeout.h"
 #include "KtGeCurve3d.h"
@@ -263,6 +265,67 @@ TEST_F(KtDbRasterImageEditTest, ThreeDimensionalPolylinesMeetTheFrameBySegment)
     ASSERT_EQ(points.length(), 2);
     for (const KtGePoint3d &p : points)
         EXPECT_NEAR(p.z, 0.0, 1e-9);
+}
+
+// A spline-fit 3D polyline meets the frame along its spline, not along the chords between its
+// fit vertices.
+TEST_F(KtDbRasterImageEditTest, ASplineFit3dPolylineMeetsTheFrameAlongItsSpline)
+{
+    KtDbDatabase db(true, true);
+    PvRasterOpen<KtDbRasterImage> image(addImage(db), KtDb::kForRead);
+    KtArray<KtGePoint3d> control;
+    for (const KtGePoint3d &p : {KtGePoint3d(-30, 5, 0), KtGePoint3d(10, 60, 0),
+                                 KtGePoint3d(70, 60, 0), KtGePoint3d(130, 5, 0)})
+        control.append(p);
+    KtDb3dPolyline polyline(KtDb::kCubicSplinePoly3d, control);
+    ASSERT_EQ(polyline.polyType(), KtDb::kCubicSplinePoly3d);
+    KtArray<KtGePoint3d> points;
+    ASSERT_EQ(image->intersectWith(&polyline, KtDb::kExtendNeither, points), Tavo::eOk);
+    KtDbSpline *made = nullptr;
+    ASSERT_EQ(polyline.getSpline(made), Tavo::eOk);
+    std::unique_ptr<KtDbSpline> spline(made);
+    ASSERT_FALSE(points.isEmpty());
+    for (const KtGePoint3d &p : points) {
+        KtGePoint3d onSpline;
+        ASSERT_EQ(spline->getClosestPointTo(p, onSpline), Tavo::eOk);
+        EXPECT_LT(p.distanceTo(onSpline), 1e-6) << p.x << "," << p.y;
+    }
+}
+
+// The vertices of a polyline in the drawing are opened one by one: one that cannot be opened
+// ends the call with the open's status.
+TEST_F(KtDbRasterImageEditTest, APolylineVertexThatCannotBeOpenedEndsTheCall)
+{
+    KtDbDatabase db(true, true);
+    PvRasterOpen<KtDbRasterImage> image(addImage(db), KtDb::kForRead);
+    KtArray<KtGePoint3d> run;
+    for (const KtGePoint3d &p :
+         {KtGePoint3d(-10, 25, 0), KtGePoint3d(50, 25, 0), KtGePoint3d(110, 25, 0)})
+        run.append(p);
+    const KtDbObjectId ids[] = {
+            pvRasterAddToModelSpace(db, new KtDb2dPolyline(KtDb::kSimplePoly2d, run)),
+            pvRasterAddToModelSpace(db, new KtDb3dPolyline(KtDb::kSimplePoly3d, run)),
+    };
+    for (int k = 0; k < 2; ++k) {
+        SCOPED_TRACE(k == 0 ? "2D" : "3D");
+        KtDbObject *polyline = nullptr;
+        ASSERT_EQ(ktdbOpenKtDbObject(polyline, ids[k], KtDb::kForRead), Tavo::eOk);
+        std::unique_ptr<KtDbObjectIterator> it(
+                k == 0 ? KtDb2dPolyline::cast(polyline)->vertexIterator()
+                       : KtDb3dPolyline::cast(polyline)->vertexIterator());
+        it->start();
+        KtDbObject *first = nullptr;
+        ASSERT_EQ(ktdbOpenKtDbObject(first, it->objectId(), KtDb::kForWrite), Tavo::eOk);
+        KtArray<KtGePoint3d> points;
+        EXPECT_EQ(image->intersectWith(KtDbEntity::cast(polyline), KtDb::kExtendNeither, points),
+                  Tavo::eWasOpenForWrite);
+        ASSERT_EQ(first->close(), Tavo::eOk);
+        points.removeAll();
+        EXPECT_EQ(image->intersectWith(KtDbEntity::cast(polyline), KtDb::kExtendNeither, points),
+                  Tavo::eOk);
+        EXPECT_EQ(points.length(), 2);
+        ASSERT_EQ(polyline->close(), Tavo::eOk);
+    }
 }
 
 TEST_F(KtDbRasterImageEditTest, ATransformedCopyGetsAReactorOfItsOwn)

@@ -13,6 +13,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -169,6 +170,44 @@ TEST_F(KtDbRasterScanLinesTest, RequestsTheDefinitionCannotAnswerFail)
     request.m_scanLineMode = 1;
     EXPECT_EQ(empty.makeScanLines(&request, KtGeMatrix2d(), nullptr, false, false, 50, 50, 0),
               nullptr);
+}
+
+// A palette request hands back the picture's palette (here a grey ramp) unless transparency is
+// off and it gives no transparent colour.
+TEST_F(KtDbRasterScanLinesTest, APaletteRequestWithoutTransparentColourKeepsItsPalette)
+{
+    const struct
+    {
+        const char *name;
+        std::int32_t transparent;
+        bool transparency;
+        bool filled;
+    } cases[] = {
+            {"no colour", -1, false, false},
+            {"no colour, transparency on", -1, true, true},
+            {"black", 0, false, true},
+            {"white", 0x00FFFFFF, false, true},
+    };
+
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<std::uint8_t> palette(3 * 256, 0xAB);
+        KtGiRequestScanLines request = scanRequest(0, 0, 9, 9);
+        request.m_imageOrg = 1;
+        request.m_bitsPerPixel = 8;
+        request.m_paletteType = 1;
+        request.m_palette = palette.data();
+        request.m_transparentColor.setValue(c.transparent);
+        EXPECT_EQ(request.m_transparentColor.value(), c.transparent);
+        ScanReply reply = scan(request, nullptr, c.transparency);
+        ASSERT_TRUE(reply);
+        if (c.filled) {
+            EXPECT_EQ(palette[0], 0);
+            EXPECT_EQ(palette[3 * 255 + 2], 255);
+        } else {
+            EXPECT_EQ(palette, std::vector<std::uint8_t>(3 * 256, 0xAB));
+        }
+    }
 }
 
 TEST_F(KtDbRasterScanLinesTest, APolygonClipsThePixels)

@@ -369,9 +369,10 @@ bool PvDoPlineDisplayObject::getSubIdxWithId(KtDbObjectId id, int &index)
     bool found = false;
     if (ktdbOpenKtDbObject(owner, vertex->ownerId(), KtDb::kForRead, false) == Tavo::eOk && owner) {
         std::unique_ptr<KtDbObjectIterator> it;
-        // The 3D polyline has no vertex iterator yet; its vertices are not counted.
-        if (KtDb2dPolyline *polyline = KtDb2dPolyline::cast(owner))
+        if (const KtDb2dPolyline *polyline = KtDb2dPolyline::cast(owner))
             it.reset(polyline->vertexIterator());
+        else if (const KtDb3dPolyline *polyline3d = KtDb3dPolyline::cast(owner))
+            it.reset(polyline3d->vertexIterator());
         if (it) {
             it->start();
             int count = 1;

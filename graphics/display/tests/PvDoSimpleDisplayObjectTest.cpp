@@ -2,6 +2,11 @@
 
 #include "PvDoSimpleDisplayObject.h"
 
+#include "KtDb2dPolyline.h"
+#include "KtDb3dPolyline.h"
+#include "KtDbBlockTable.h"
+#include "KtDbBlockTableRecord.h"
+#include "KtDbObjectIterator.h"
 #include "PvDoDrawingTestSupport.h"
 #include "PvDoPlineDegradeRecord.h"
 #include "PvDoPolyline2dLongRecord.h"
@@ -10,6 +15,8 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <memory>
+#include <vector>
 
 namespace {
 
@@ -19,6 +26,35 @@ PvDoLine2dDoubleRecord *simpleLine(double x0, double y0, double x1, double y1)
     auto *line = new PvDoLine2dDoubleRecord;
     line->setVertexList(2, pts);
     return line;
+}
+
+/// Appends entity to the model space of db; the null id when that fails.
+KtDbObjectId simpleAddToModelSpace(KtDbDatabase &db, KtDbEntity *entity)
+{
+    KtDbBlockTable *table = nullptr;
+    EXPECT_EQ(db.getBlockTable(table, KtDb::kForRead), Tavo::eOk);
+    KtDbBlockTableRecord *space = nullptr;
+    EXPECT_EQ(table->getAt(L"*Model_Space", space, KtDb::kForWrite, false), Tavo::eOk);
+    (void)table->close();
+    KtDbObjectId id;
+    EXPECT_EQ(space->appendKtDbEntity(id, entity), Tavo::eOk);
+    (void)space->close();
+    (void)entity->close();
+    return id;
+}
+
+/// The vertex ids of the resident polyline id, in chain order.
+template <class Polyline> std::vector<KtDbObjectId> simpleVertexIds(KtDbObjectId id)
+{
+    std::vector<KtDbObjectId> ids;
+    KtDbObject *object = nullptr;
+    if (ktdbOpenKtDbObject(object, id, KtDb::kForRead) != Tavo::eOk)
+        return ids;
+    std::unique_ptr<KtDbObjectIterator> it(Polyline::cast(object)->vertexIterator());
+    for (it->start(); !it->done(); it->step())
+        ids.push_back(it->objectId());
+    (void)object->close();
+    return ids;
 }
 
 } // namespace
@@ -155,4 +191,40 @@ TEST(PvDoPlineDegradeRecord, CentreLineWhileThinnerThanAPixelAndAHalf)
     solid.addFlag(kPvDoSelectionGeom);
     scene.info.worldPixelSize = 5;
     EXPECT_TRUE(solid.draw(scene.info)) << "selection geometry outside render mode 3";
+}
+
+// A vertex's sub-polyline index is its place in its 2D or 3D polyline, counted from 1.
+TEST(PvDoPlineDisplayObject, AVertexIndexCountsFromOneInEitherPolyline)
+{
+    PvDoTestDrawing drawing;
+    KtArray<KtGePoint3d> run;
+    for (const KtGePoint3d &p : {KtGePoint3d(0, 0, 0), KtGePoint3d(5, 0, 0), KtGePoint3d(5, 5, 1)})
+        run.append(p);
+    const KtDbObjectId line = drawing.addLine();
+
+    const struct
+    {
+        const char *name;
+        std::vector<KtDbObjectId> vertices;
+    } cases[] = {
+            {"2D", simpleVertexIds<KtDb2dPolyline>(simpleAddToModelSpace(
+                           *drawing.db, new KtDb2dPolyline(KtDb::kSimplePoly2d, run)))},
+            {"3D", simpleVertexIds<KtDb3dPolyline>(simpleAddToModelSpace(
+                           *drawing.db, new KtDb3dPolyline(KtDb::kSimplePoly3d, run)))},
+    };
+
+    PvDoPlineDisplayObject object;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_EQ(c.vertices.size(), 3u);
+        for (std::size_t i = 0; i < c.vertices.size(); ++i) {
+            int index = 0;
+            EXPECT_TRUE(object.getSubIdxWithId(c.vertices[i], index));
+            EXPECT_EQ(index, int(i) + 1);
+        }
+    }
+    // An object that no polyline owns has no index.
+    int index = -7;
+    EXPECT_FALSE(object.getSubIdxWithId(line, index));
+    EXPECT_EQ(index, -7);
 }

@@ -16,12 +16,15 @@ template <class T> class TavoSpaceIndexTree;
 
 namespace TavoSpace {
 
+// The tags are exported: an instantiation is no more visible than its template arguments, so
+// hidden tags would hide every member of the trees and nodes below from the module's users.
+
 /// Tag of the paper-space (two-dimensional) index.
-struct SpaceStub2d
+struct PVGRAPHICS_EXPORT SpaceStub2d
 {};
 
 /// Tag of the model-space (three-dimensional) index.
-struct SpaceStub3d
+struct PVGRAPHICS_EXPORT SpaceStub3d
 {};
 
 template <class T> struct SpaceTraits;
