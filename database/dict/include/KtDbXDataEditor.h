@@ -231,7 +231,8 @@ private:
     /// block (may be null) replaces the working block, which is deleted; every application
     /// item is bound to block.
     void setWorkingBlock(KtDbXData *block);
-    /// A new empty working block in the item form of the former one, bound to db when given.
+    /// A new empty working block bound to db when given; in the item form of the former one
+    /// while application items outlive it.
     KtDbXData *freshWorkingBlock(KtDbDatabase *db);
 
     unsigned m_state = 0;

@@ -263,7 +263,8 @@ KtDbXData *KtDbXDataEditor::freshWorkingBlock(KtDbDatabase *db)
 {
     // Items that outlived the former block keep its form.
     auto *block = new KtDbXData;
-    block->setXDataFormatIsR15(m_itemsPreR21);
+    if (m_applications.length() > 0)
+        block->setXDataFormatIsR15(m_itemsPreR21);
     if (db)
         (void)block->setDatabase(db);
     setWorkingBlock(block);

@@ -3,9 +3,12 @@
 #include "KtDbBlockTable.h"
 #include "KtDbBlockTableRecord.h"
 #include "KtDbDatabase.h"
+#include "KtDbImpObject.h"
 #include "KtDbLine.h"
 #include "KtDbRegAppTableRecord.h"
 #include "KtDbSymbolUtilities.h"
+#include "KtDbSystemInternals.h"
+#include "KtDbXData.h"
 #include "PvDbXDataTestSupport.h"
 #include "PvEntityTestSupport.h"
 #include "TavoResBuf.h"
@@ -255,6 +258,23 @@ TEST_F(KtDbXDataEditorTest, ApplicationsOutliveADroppedWorkingBlock)
         EXPECT_EQ(dump(lines[2]), "1001:APP1 1000:a 1070:7");
         setXData(lines[2], ktutBuildList(1001, L"APP1", 0));
     }
+
+    // Items of the older form stay readable in the block that follows.
+    setXData(lines[0], ktutBuildList(1001, L"APP1", 1000, L"old", 0));
+    {
+        KtDbObject *object = nullptr;
+        ASSERT_EQ(ktdbOpenKtDbObject(object, lines[0], KtDb::kForWrite), Tavo::eOk);
+        KtDbSystemInternals::getImpObject(object)->getXDataPtr()->convertToFormat(true, db.get());
+        ASSERT_EQ(object->close(), Tavo::eOk);
+    }
+    KtDbXDataEditor editor;
+    load(editor, lines[0]);
+    ASSERT_TRUE(editor.workingBlock()->isInR15Format());
+    editor.unInit();
+    ASSERT_EQ(editor.internalAddResbufItem(0, number), Tavo::eOk);
+    EXPECT_TRUE(editor.workingBlock()->isInR15Format());
+    store(editor, lines[0]);
+    EXPECT_EQ(dump(lines[0]), "1001:APP1 1000:old 1070:7");
 }
 
 // An application the object cannot take (its items over the limit) is refused whole.
