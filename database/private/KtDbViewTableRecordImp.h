@@ -47,16 +47,17 @@ struct KtDbViewportViewValues
 using KtDbViewReadViewportFn = bool (*)(const KtDbObject *object, KtDbViewportViewValues &values);
 extern PVDATABASE_EXPORT KtDbViewReadViewportFn ktdbViewReadViewport;
 
-/// The view width for a view height shown in a viewport of the given size: the height times
-/// the viewport's width-to-height ratio; 12.0 for a degenerate viewport.
 /// The annotation scale that the xrecord key of object's extension dictionary names (its 340
 /// items; a later one wins), as the database's annotation-scale context of that name. Without
 /// a stored scale: the context of the scale list's unit scale ("1:1" when the list has none),
-/// else the collection's current context for object. A new object the caller deletes; null
-/// without database, collection or matching context.
+/// else the collection's current context for object, else the first context of the
+/// collection's walk. A new object the caller deletes; null without database, collection or
+/// matching context.
 PVDATABASE_EXPORT KtDbAnnotationScale *getViewportAnnoScale(const KtDbObject *object,
                                                             const wchar_t *key);
 
+/// The view width for a view height shown in a viewport of the given size: the height times
+/// the viewport's width-to-height ratio; 12.0 for a degenerate viewport.
 PVDATABASE_EXPORT double ktdbCalcProperViewWidthFromDbVp(double viewHeight, double width,
                                                          double height);
 

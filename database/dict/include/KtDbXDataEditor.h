@@ -139,10 +139,14 @@ public:
     /// Loads the object's extended data (none: the no-data state). eOk.
     Tavo::ErrorStatus syncFromKtDbObjectXData(const KtDbObject *object);
     /// Writes the applications back into the object (open for write) when changed; an empty
-    /// result removes the object's extended data. eOk.
+    /// result removes the object's extended data. eOk; the status of packXDataFromAppItems, the
+    /// object unchanged, when the applications cannot be stored.
     Tavo::ErrorStatus syncToKtDbObjectXData(KtDbObject *object);
     Tavo::ErrorStatus unpackXDataToAppItems(KtArray<KtDbXDataAppDataItem *> &applications);
     void resetAppItems(KtArray<KtDbXDataAppDataItem *> &applications);
+    /// The working block becomes one block per application that holds items. eOk;
+    /// eXdataSizeExceeded for an application over KtDbXData::kMaxAppData bytes, or the status of
+    /// a store that fails (eRegappIdNotFound), and then the working block is left as it was.
     Tavo::ErrorStatus packXDataFromAppItems(const KtArray<KtDbXDataAppDataItem *> &applications);
     /// Makes sure a working block exists (from the object when it is in memory). true.
     bool syncXDataFromObjectId();
@@ -224,6 +228,12 @@ private:
     void copyFrom(const KtDbXDataEditor &other);
     void deleteAll();
     void dropDataIterator();
+    /// block (may be null) replaces the working block, which is deleted; every application
+    /// item is bound to block.
+    void setWorkingBlock(KtDbXData *block);
+    /// A new empty working block bound to db when given; in the item form of the former one
+    /// while application items outlive it.
+    KtDbXData *freshWorkingBlock(KtDbDatabase *db);
 
     unsigned m_state = 0;
     KtDbXData *m_pWorking = nullptr;
@@ -231,6 +241,8 @@ private:
     KtDbObjectId m_object;
     KtArray<KtDbXDataAppDataItem *> m_applications{0, 8};
     int m_current = -1;
+    /// The item form of the last working block, for items that outlive it.
+    bool m_itemsPreR21 = false;
 };
 
 /// Small shared functions for registered applications and the control strings.

@@ -228,6 +228,7 @@ void KtDbXDataEditor::copyFrom(const KtDbXDataEditor &other)
     m_state = other.m_state;
     m_object = other.m_object;
     m_current = other.m_current;
+    m_itemsPreR21 = other.m_itemsPreR21;
     m_pWorking = other.m_pWorking ? new KtDbXData(*other.m_pWorking) : nullptr;
     for (int i = 0; i < other.m_applications.length(); ++i) {
         auto *item = new KtDbXDataAppDataItem(m_pWorking);
@@ -241,8 +242,33 @@ void KtDbXDataEditor::deleteAll()
 {
     dropDataIterator();
     resetAppItems(m_applications);
-    delete m_pWorking;
-    m_pWorking = nullptr;
+    setWorkingBlock(nullptr);
+}
+
+void KtDbXDataEditor::setWorkingBlock(KtDbXData *block)
+{
+    if (m_pWorking && m_pWorking != block) {
+        m_itemsPreR21 = m_pWorking->isInR15Format();
+        delete m_pWorking;
+    }
+    m_pWorking = block;
+    if (block)
+        m_itemsPreR21 = block->isInR15Format();
+    // The items read their form and database through the block: none may keep a dropped one.
+    for (int i = 0; i < m_applications.length(); ++i)
+        m_applications[i]->owner = block;
+}
+
+KtDbXData *KtDbXDataEditor::freshWorkingBlock(KtDbDatabase *db)
+{
+    // Items that outlived the former block keep its form.
+    auto *block = new KtDbXData;
+    if (m_applications.length() > 0)
+        block->setXDataFormatIsR15(m_itemsPreR21);
+    if (db)
+        (void)block->setDatabase(db);
+    setWorkingBlock(block);
+    return block;
 }
 
 void KtDbXDataEditor::dropDataIterator()
@@ -255,10 +281,7 @@ Tavo::ErrorStatus KtDbXDataEditor::init()
 {
     dropDataIterator();
     m_object = KtDbObjectId();
-    delete m_pWorking;
-    m_pWorking = new KtDbXData;
-    if (KtDbDatabase *db = xdeWorkingDatabase())
-        (void)m_pWorking->setDatabase(db);
+    (void)freshWorkingBlock(xdeWorkingDatabase());
     m_state |= kChanged;
     return Tavo::eOk;
 }
@@ -269,13 +292,12 @@ Tavo::ErrorStatus KtDbXDataEditor::syncFromKtDbObjectXData(const KtDbObject *obj
     m_current = -1;
     dropDataIterator();
     resetAppItems(m_applications);
-    delete m_pWorking;
-    m_pWorking = nullptr;
+    setWorkingBlock(nullptr);
     m_object = object ? object->objectId() : KtDbObjectId();
     const KtDbImpObject *imp = object ? KtDbSystemInternals::getImpObject(object) : nullptr;
     const KtDbXData *xdata = imp ? imp->getXDataPtr() : nullptr;
     if (xdata && !xdata->isEmpty()) {
-        m_pWorking = new KtDbXData(*xdata);
+        setWorkingBlock(new KtDbXData(*xdata));
         if (KtDbDatabase *db = object->database())
             (void)m_pWorking->setDatabase(db);
         (void)unpackXDataToAppItems(m_applications);
@@ -291,7 +313,10 @@ Tavo::ErrorStatus KtDbXDataEditor::syncToKtDbObjectXData(KtDbObject *object)
         return Tavo::eOk;
     if (!m_pWorking)
         (void)syncXDataFromObjectId();
-    (void)packXDataFromAppItems(m_applications);
+    // An application the object cannot take leaves its extended data as it was.
+    const Tavo::ErrorStatus packed = packXDataFromAppItems(m_applications);
+    if (packed != Tavo::eOk)
+        return packed;
     KtDbImpObject *imp = KtDbSystemInternals::getImpObject(object);
     if (!imp)
         return Tavo::eOk;
@@ -336,12 +361,16 @@ KtDbXDataEditor::packXDataFromAppItems(const KtArray<KtDbXDataAppDataItem *> &ap
 {
     if (!m_pWorking)
         return Tavo::eOk;
+    for (int i = 0; i < apps.length(); ++i) {
+        if (static_cast<unsigned>(apps[i]->data.length()) > KtDbXData::kMaxAppData)
+            return Tavo::eXdataSizeExceeded;
+    }
+    // The blocks are built aside: a store that fails leaves the working block as it was.
     KtDbDatabase *db = m_pWorking->database();
-    const bool preR21 = m_pWorking->isInR15Format();
-    m_pWorking->clear();
-    m_pWorking->setXDataFormatIsR15(preR21);
+    KtDbXData packed;
+    packed.setXDataFormatIsR15(m_pWorking->isInR15Format());
     if (db)
-        (void)m_pWorking->setDatabase(db);
+        (void)packed.setDatabase(db);
     for (int i = 0; i < apps.length(); ++i) {
         KtDbXData::Item item;
         item.appId = apps[i]->appId;
@@ -350,9 +379,12 @@ KtDbXDataEditor::packXDataFromAppItems(const KtArray<KtDbXDataAppDataItem *> &ap
         item.data = apps[i]->data.asArrayPtr();
         if (item.length == 0)
             continue;
-        int end = m_pWorking->getBinaryData().length();
-        (void)m_pWorking->setNextItem(end, item, db);
+        int end = packed.getBinaryData().length();
+        const Tavo::ErrorStatus es = packed.setNextItem(end, item, db);
+        if (es != Tavo::eOk)
+            return es;
     }
+    *m_pWorking = packed;
     return Tavo::eOk;
 }
 
@@ -360,14 +392,11 @@ bool KtDbXDataEditor::syncXDataFromObjectId()
 {
     if (m_pWorking)
         return true;
-    m_pWorking = new KtDbXData;
     if (m_object.isNull()) {
-        if (KtDbDatabase *db = xdeWorkingDatabase())
-            (void)m_pWorking->setDatabase(db);
+        (void)freshWorkingBlock(xdeWorkingDatabase());
         return true;
     }
-    if (KtDbDatabase *db = m_object.database())
-        (void)m_pWorking->setDatabase(db);
+    (void)freshWorkingBlock(m_object.database());
     KtDbObject *object = nullptr;
     if (ktdbOpenKtDbObject(object, m_object, KtDb::kForRead, true) != Tavo::eOk || !object) {
         m_object = KtDbObjectId();
@@ -452,6 +481,9 @@ Tavo::ErrorStatus KtDbXDataEditor::curAppId(KtDbObjectId &id) const
 
 Tavo::ErrorStatus KtDbXDataEditor::internalAddResbufItem(int index, const resbuf &rb)
 {
+    // The item is written in the working block's form, so there has to be one.
+    if (!m_pWorking)
+        (void)syncXDataFromObjectId();
     if (index < 0 || index >= m_applications.length())
         return Tavo::eInvalidInput;
     const Tavo::ErrorStatus es = m_applications[index]->addResbufItem(rb);
@@ -527,6 +559,9 @@ Tavo::ErrorStatus KtDbXDataEditor::addResbufItem(const KtDbObjectId &, const res
 
 Tavo::ErrorStatus KtDbXDataEditor::transformBy(const KtGeMatrix3d &matrix)
 {
+    // The items are read in the working block's form.
+    if (!m_pWorking && m_applications.length() > 0)
+        (void)syncXDataFromObjectId();
     for (int i = 0; i < m_applications.length(); ++i) {
         if (m_applications[i]->transformBy(matrix))
             m_state |= kChanged;
@@ -536,6 +571,8 @@ Tavo::ErrorStatus KtDbXDataEditor::transformBy(const KtGeMatrix3d &matrix)
 
 bool KtDbXDataEditor::replaceHandleInXData(const KtDbObjectId &oldId, const KtDbObjectId &newId)
 {
+    if (!m_pWorking && m_applications.length() > 0)
+        (void)syncXDataFromObjectId();
     bool changed = false;
     for (int i = 0; i < m_applications.length(); ++i) {
         if (m_applications[i]->replaceHandleInXData(oldId, newId))
@@ -557,8 +594,7 @@ void KtDbXDataEditor::unInit()
 {
     clear();
     dropDataIterator();
-    delete m_pWorking;
-    m_pWorking = nullptr;
+    setWorkingBlock(nullptr);
 }
 
 bool KtDbXDataEditor::ownerObjectIsInWorkingDb(const KtDbObjectId &id) const
@@ -727,8 +763,7 @@ bool KtDbXDataEditor::prepareForStep(resbufEx *rbEx)
         return true;
     }
     dropDataIterator();
-    delete m_pWorking;
-    m_pWorking = nullptr;
+    setWorkingBlock(nullptr);
     return false;
 }
 

@@ -3,9 +3,12 @@
 #include "KtDbBlockTable.h"
 #include "KtDbBlockTableRecord.h"
 #include "KtDbDatabase.h"
+#include "KtDbImpObject.h"
 #include "KtDbLine.h"
 #include "KtDbRegAppTableRecord.h"
 #include "KtDbSymbolUtilities.h"
+#include "KtDbSystemInternals.h"
+#include "KtDbXData.h"
 #include "PvDbXDataTestSupport.h"
 #include "PvEntityTestSupport.h"
 #include "TavoResBuf.h"
@@ -209,6 +212,97 @@ TEST_F(KtDbXDataEditorTest, AnObjectWithoutDataHasNothingToStep)
     EXPECT_EQ(editor.workingBlock(), nullptr);
     EXPECT_EQ(editor.step(&rbEx), nullptr);
     EXPECT_FALSE(KtDbXDataEditor::copyUtilApp(&editor, nullptr, &rbEx, 0));
+}
+
+// Dropping the working block (a walk over nothing, init, unInit) leaves the applications bound
+// to the next one, in the dropped one's form.
+TEST_F(KtDbXDataEditorTest, ApplicationsOutliveADroppedWorkingBlock)
+{
+    resbuf text{};
+    text.restype = 1000;
+    text.resval.rstring = const_cast<wchar_t *>(L"a");
+    resbuf number{};
+    number.restype = 1070;
+    number.resval.rint = 7;
+
+    const struct
+    {
+        const char *name;
+        void (*drop)(KtDbXDataEditor &);
+    } cases[] = {
+            {"nothing to step",
+             [](KtDbXDataEditor &editor) {
+                 resbufEx rbEx;
+                 EXPECT_FALSE(editor.prepareForStep(&rbEx));
+                 EXPECT_EQ(editor.workingBlock(), nullptr);
+             }},
+            {"init", [](KtDbXDataEditor &editor) { EXPECT_EQ(editor.init(), Tavo::eOk); }},
+            {"unInit",
+             [](KtDbXDataEditor &editor) {
+                 editor.unInit();
+                 EXPECT_EQ(editor.workingBlock(), nullptr);
+             }},
+    };
+
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        KtDbXDataEditor editor;
+        load(editor, lines[2]);
+        ASSERT_EQ(editor.addApp(app1), Tavo::eOk);
+        ASSERT_EQ(editor.addResbufItem(text), Tavo::eOk);
+        c.drop(editor);
+        ASSERT_EQ(editor.internalAddResbufItem(0, number), Tavo::eOk);
+        ASSERT_NE(editor.workingBlock(), nullptr);
+        EXPECT_EQ(editor.applications()[0]->owner, editor.workingBlock());
+        store(editor, lines[2]);
+        EXPECT_EQ(dump(lines[2]), "1001:APP1 1000:a 1070:7");
+        setXData(lines[2], ktutBuildList(1001, L"APP1", 0));
+    }
+
+    // Items of the older form stay readable in the block that follows.
+    setXData(lines[0], ktutBuildList(1001, L"APP1", 1000, L"old", 0));
+    {
+        KtDbObject *object = nullptr;
+        ASSERT_EQ(ktdbOpenKtDbObject(object, lines[0], KtDb::kForWrite), Tavo::eOk);
+        KtDbSystemInternals::getImpObject(object)->getXDataPtr()->convertToFormat(true, db.get());
+        ASSERT_EQ(object->close(), Tavo::eOk);
+    }
+    KtDbXDataEditor editor;
+    load(editor, lines[0]);
+    ASSERT_TRUE(editor.workingBlock()->isInR15Format());
+    editor.unInit();
+    ASSERT_EQ(editor.internalAddResbufItem(0, number), Tavo::eOk);
+    EXPECT_TRUE(editor.workingBlock()->isInR15Format());
+    store(editor, lines[0]);
+    EXPECT_EQ(dump(lines[0]), "1001:APP1 1000:old 1070:7");
+}
+
+// An application the object cannot take (its items over the limit) is refused whole.
+TEST_F(KtDbXDataEditorTest, OversizedApplicationIsRefusedAndNothingIsStored)
+{
+    unsigned char bytes[100] = {};
+    resbuf *chunk = ktutNewRb(1004);
+    ktutBuildRbBin(chunk, sizeof bytes, reinterpret_cast<const char *>(bytes));
+    // Past the limit, and past 16 bits, where a cut length would keep a part.
+    for (const int wanted : {40000, 70000}) {
+        SCOPED_TRACE(wanted);
+        setXData(lines[0], ktutBuildList(1001, L"APP1", 1000, L"keep", 0));
+        KtDbXDataEditor editor;
+        load(editor, lines[0]);
+        ASSERT_EQ(editor.addApp(app2), Tavo::eOk);
+        while (editor.applications()[1]->data.length() < wanted)
+            ASSERT_EQ(editor.addResbufItem(*chunk), Tavo::eOk);
+        const KtArray<unsigned char> before = editor.workingBlock()->getBinaryData();
+        EXPECT_EQ(editor.packXDataFromAppItems(editor.applications()), Tavo::eXdataSizeExceeded);
+        EXPECT_TRUE(editor.workingBlock()->getBinaryData() == before);
+
+        KtDbObject *object = nullptr;
+        ASSERT_EQ(ktdbOpenKtDbObject(object, lines[0], KtDb::kForWrite), Tavo::eOk);
+        EXPECT_EQ(editor.syncToKtDbObjectXData(object), Tavo::eXdataSizeExceeded);
+        ASSERT_EQ(object->close(), Tavo::eOk);
+        EXPECT_EQ(dump(lines[0]), "1001:APP1 1000:keep");
+    }
+    (void)ktutRelRb(chunk);
 }
 
 TEST_F(KtDbXDataEditorTest, ConversionsCarryEveryKindBothWays)

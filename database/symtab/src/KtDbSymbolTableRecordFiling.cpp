@@ -1036,9 +1036,15 @@ bool KtDbSymbolTableRecord_appendToOwner(KtDbIdPair &pair, KtDbSymbolTable *tabl
         (void)table->add(record);
         return true;
     }
+    // The name the record holds of itself: a block would present it with its place in the
+    // table it still names as owner.
+    KtDbImpObject *recordImp = KtDbSystemInternals::getImpObject(record);
+    const KtDbObjectId formerOwner = record->ownerId();
+    (void)recordImp->setOwnerId(KtDbObjectId(), false);
     const wchar_t *text = nullptr;
     (void)record->getName(text);
     const KtString name = text ? text : L"";
+    (void)recordImp->setOwnerId(formerOwner, false);
     KtDbObjectId found;
     if (name.isEmpty() || tableImp->getAt(name.kwszPtr(), found, true) != Tavo::eOk)
         return table->add(record) == Tavo::eOk;

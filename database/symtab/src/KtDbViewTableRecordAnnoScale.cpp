@@ -112,6 +112,25 @@ KtDbAnnotationScale *viewAnnoScaleCopy(const KtDbObjectContext *context)
     return copy;
 }
 
+/// A copy of the first context of collection's walk the caller owns when it is an annotation
+/// scale; null otherwise.
+KtDbAnnotationScale *viewAnnoScaleFirstContext(const KtDbObjectContextCollection &collection)
+{
+    KtDbObjectContextCollectionIterator *it = collection.newIterator();
+    if (it == nullptr)
+        return nullptr;
+    KtDbAnnotationScale *first = nullptr;
+    KtDbObjectContext *context = nullptr;
+    if (it->start() == Tavo::eOk && !it->done() && it->getContext(context) == Tavo::eOk) {
+        // The walk answers a copy already.
+        first = KtDbAnnotationScale::cast(context);
+        if (first == nullptr)
+            delete context;
+    }
+    delete it;
+    return first;
+}
+
 } // namespace
 
 KtDbAnnotationScale *getViewportAnnoScale(const KtDbObject *object, const wchar_t *key)
@@ -134,7 +153,9 @@ KtDbAnnotationScale *getViewportAnnoScale(const KtDbObject *object, const wchar_
     name = unit.isNull() ? KtString(L"1:1") : viewAnnoScaleNameOf(unit);
     if (KtDbAnnotationScale *scale = viewAnnoScaleCopy(collection->getContext(name)))
         return scale;
-    return viewAnnoScaleCopy(collection->currentContext(object));
+    if (KtDbAnnotationScale *scale = viewAnnoScaleCopy(collection->currentContext(object)))
+        return scale;
+    return viewAnnoScaleFirstContext(*collection);
 }
 
 KtDbAnnotationScale *KtDbViewTableRecordImp::annotationScale() const

@@ -9,6 +9,7 @@
 #include "KtDbFunctions.h"
 #include "KtDbIdMapping.h"
 #include "KtDbIdRefQueue.h"
+#include "KtDbImpBlockTableRecord.h"
 #include "KtDbImpDatabase.h"
 #include "KtDbImpIdMapping.h"
 #include "KtDbImpXrecord.h"
@@ -33,6 +34,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <type_traits>
 #include <vector>
@@ -972,4 +974,43 @@ TEST_F(SymbolTableTest, WblockCloneKeepsTheDestinationsRecordUnderTheIgnoreRule)
     ASSERT_TRUE(byDatabase.compute(viaDatabase));
     EXPECT_EQ(viaDatabase.value(), destWall);
     ASSERT_EQ(source->close(), Tavo::eOk);
+}
+
+// A block presents its name with its place in its owner's list; a clone joining a table is
+// looked up by the name it holds of itself.
+TEST(SymbolTableRecordClone, AJoiningBlockIsLookedUpByItsOwnName)
+{
+    pvDbSymtabStartRuntime();
+    std::unique_ptr<KtDbDatabase> db(new KtDbDatabase(true, false));
+    KtDbBlockTable *blocks = nullptr;
+    ASSERT_EQ(db->getBlockTable(blocks, KtDb::kForWrite), Tavo::eOk);
+    const KtDbObjectId paperSpace = blocks->paperSpaceId();
+    // A second layout block: listed after the spaces, its presented name carries its place.
+    auto *layout = new KtDbBlockTableRecord;
+    ASSERT_EQ(layout->setName(L"*Paper_Space"), Tavo::eOk);
+    KtDbObjectId layoutId;
+    ASSERT_EQ(blocks->add(layoutId, layout), Tavo::eOk);
+    // As a clone comes from its filer: presented by its stored name, still naming the table.
+    auto *layoutImp =
+            static_cast<KtDbImpBlockTableRecord *>(KtDbSystemInternals::getImpObject(layout));
+    layoutImp->setIndexedName(L"*Paper_Space");
+
+    KtDbIdMapping mapping;
+    KtDbImpIdMapping *mappingImp = KtDbSystemInternals::getImpIdMapping(&mapping);
+    mappingImp->setDuplicateRecordCloning(1);
+    mappingImp->setDeepCloneContext(6);
+    ASSERT_EQ(mapping.setDestDb(db.get()), Tavo::eOk);
+    KtDbIdPair pair(layoutId, layoutId, true);
+    ASSERT_EQ(mapping.assign(pair), Tavo::eOk);
+    // Under the insert context the clone stands for the table's record of its own name.
+    EXPECT_TRUE(KtDbSymbolTableRecord_appendToOwner(pair, blocks, mapping, layout));
+    EXPECT_EQ(pair.value(), paperSpace);
+    EXPECT_FALSE(pair.isCloned());
+    // Its owner is back, and with it the presented name.
+    EXPECT_EQ(layout->ownerId(), blocks->objectId());
+    const wchar_t *name = nullptr;
+    ASSERT_EQ(layout->getName(name), Tavo::eOk);
+    EXPECT_STREQ(name, L"*Paper_Space1");
+    (void)layout->close();
+    (void)blocks->close();
 }

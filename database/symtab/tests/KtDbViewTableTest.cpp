@@ -853,6 +853,38 @@ TEST_F(ViewTableDbTest, UcsRecordsGiveTheirFrames)
 }
 
 namespace {
+// The walk over a list of scales; it answers copies.
+class ViewRecordScaleWalk : public KtDbObjectContextCollectionIterator
+{
+public:
+    explicit ViewRecordScaleWalk(const std::vector<KtDbAnnotationScale *> &scales)
+        : m_scales(scales)
+    {}
+
+    Tavo::ErrorStatus start() override
+    {
+        m_at = 0;
+        return Tavo::eOk;
+    }
+
+    bool next() override { return !done() && ++m_at <= m_scales.size(); }
+
+    bool done() const override { return m_at >= m_scales.size(); }
+
+    Tavo::ErrorStatus getContext(KtDbObjectContext *&context) const override
+    {
+        auto *copy = new KtDbAnnotationScale;
+        if (!done())
+            (void)copy->copyFrom(m_scales[m_at]);
+        context = copy;
+        return Tavo::eOk;
+    }
+
+private:
+    const std::vector<KtDbAnnotationScale *> &m_scales;
+    std::size_t m_at = 0;
+};
+
 // An annotation-scale collection of its own contexts, with a settable current one.
 class ViewRecordScaleCollection : public KtDbObjectContextCollection
 {
@@ -900,7 +932,10 @@ public:
 
     bool hasContext(const KtString &wanted) const override { return getContext(wanted) != nullptr; }
 
-    KtDbObjectContextCollectionIterator *newIterator() const override { return nullptr; }
+    KtDbObjectContextCollectionIterator *newIterator() const override
+    {
+        return new ViewRecordScaleWalk(scales);
+    }
 
     std::vector<KtDbAnnotationScale *> scales;
     KtDbAnnotationScale *current = nullptr;
@@ -991,6 +1026,14 @@ TEST(ViewRecordDrawingTest, AnnotationScaleIsKeptByItsScaleListEntry)
     collection->scales[0]->setName(L"1:1 renamed");
     collection->current = collection->scales[1];
     EXPECT_EQ(viewRecordScaleName(other->annotationScale()), L"renamed");
+    // No current context either: the first context of the collection's walk.
+    collection->current = nullptr;
+    EXPECT_EQ(viewRecordScaleName(other->annotationScale()), L"1:1 renamed");
+    // An empty collection: nothing.
+    for (KtDbAnnotationScale *scale : collection->scales)
+        delete scale;
+    collection->scales.clear();
+    EXPECT_EQ(other->annotationScale(), nullptr);
     (void)view->close();
     (void)other->close();
     ASSERT_EQ(db->objectContextManager()->unregisterContextCollection(L"ACDB_ANNOTATIONSCALES"),
