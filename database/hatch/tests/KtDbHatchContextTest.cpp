@@ -627,6 +627,8 @@ TEST_F(KtDbHatchContextTest, AViewportDrawTakesTheViewportsOwnScale)
     ASSERT_EQ(db->addKtDbObject(plainId, plain), Tavo::eOk);
     (void)plain->close();
 
+    // With FILLMODE on every draw takes the current scale.
+    ASSERT_EQ(db->setFillmode(false), Tavo::eOk);
     KtDbAnnotScaleObjectContextData *data = nullptr;
     double scale = 0.0;
     HctxViewportDraw atTwo(db.get(), scaledId);

@@ -3,6 +3,8 @@
 #include "KtDbImpText.h"
 
 #include "KtDbDatabase.h"
+#include "KtDbObjectContext.h"
+#include "KtDbObjectContextData.h"
 #include "KtDbSystemInternals.h"
 #include "KtDbText.h"
 #include "KtFont.h"
@@ -25,6 +27,7 @@ constexpr double kTextTwoPi = 6.283185307179586;
 constexpr double kTextMaxOblique = 1.4835298641951802;
 constexpr double kTextTiny = 1e-10;
 constexpr double kTextHugeRotation = 1e16;
+const wchar_t *const kTextAnnotationScales = L"ACDB_ANNOTATIONSCALES";
 
 bool textIsZAxis(const KtGeVector3d &normal)
 {
@@ -71,6 +74,36 @@ double textAngle(const KtGeVector3d &reference, const KtGeVector3d &v, bool back
             a -= kTextTwoPi;
     }
     return a;
+}
+
+/// height as stored for object: given at the current annotation scale s of db, kept relative
+/// to the default record's scale d (height * s / d); as given when the object keeps no record
+/// of its own at that scale.
+double textAnnotativeHeight(const KtDbObject *object, KtDbDatabase *db, double height)
+{
+    const auto *extension =
+            KtDbObjectContextPE::cast(object->queryX(KtDbObjectContextInterface::desc()));
+    KtDbObjectContextManager *manager = db ? db->objectContextManager() : nullptr;
+    const KtDbObjectContextCollection *collection =
+            manager ? manager->contextCollection(kTextAnnotationScales) : nullptr;
+    const KtDbObjectContext *context = collection ? collection->currentContext(object) : nullptr;
+    if (!extension || !context)
+        return height;
+    const auto *data =
+            KtDbAnnotScaleObjectContextData::cast(extension->getContextData(object, *context));
+    const auto *defaultData = KtDbAnnotScaleObjectContextData::cast(
+            extension->getDefaultContextData(object, kTextAnnotationScales));
+    double s = 0.0;
+    if (!data || data == defaultData || data->isDefaultContextData()
+        || data->getScale(s) != Tavo::eOk || std::fabs(s) <= kTextTiny)
+        return height;
+    double d = 1.0;
+    if (defaultData && defaultData->getScale(d) != Tavo::eOk)
+        d = 1.0;
+    // A default record of scale 0 would make the height infinite.
+    if (std::fabs(d) <= kTextTiny)
+        return height;
+    return height * s / d;
 }
 
 } // namespace
@@ -123,9 +156,14 @@ KtGePoint3d KtDbImpText::position() const
 
 KtGePoint3d KtDbImpText::position(KtDbTextObjectContextData *data) const
 {
-    // Context data of annotation scales comes with that issue; the entity's own point serves.
-    (void)data;
-    return position();
+    if (!data)
+        return position();
+    assertReadEnabled();
+    const KtGePoint2d at = data->positionInEcs();
+    KtGePoint3d p(at.x, at.y, m_elevation);
+    if (!textIsZAxis(m_normal))
+        p.transformBy(KtGeMatrix3d::planeToWorld(m_normal));
+    return p;
 }
 
 Tavo::ErrorStatus KtDbImpText::setPosition(const KtGePoint3d &position)
@@ -136,14 +174,19 @@ Tavo::ErrorStatus KtDbImpText::setPosition(const KtGePoint3d &position)
 Tavo::ErrorStatus KtDbImpText::setPosition(const KtGePoint3d &position,
                                            KtDbTextObjectContextData *data)
 {
-    (void)data;
     const Tavo::ErrorStatus es = assertWriteEnabled(true, true);
     if (es != Tavo::eOk)
         return es;
     KtGePoint3d p = position;
     if (!textIsZAxis(m_normal))
         p.transformBy(KtGeMatrix3d::worldToPlane(m_normal));
-    setOcsPosition(p);
+    if (data)
+        data->setPositionInEcs(KtGePoint2d(p.x, p.y));
+    // The entity's own point is the default scale's; another scale's point lives in its data.
+    if (!data || data->isDefaultContextData())
+        setOcsPosition(p);
+    else
+        m_elevation = p.z;
     recordGraphicsModified(true);
     return Tavo::eOk;
 }
@@ -247,9 +290,8 @@ Tavo::ErrorStatus KtDbImpText::setHeight(double height)
     const Tavo::ErrorStatus es = assertWriteEnabled(true, true);
     if (es != Tavo::eOk)
         return es;
-    // Annotative scaling of the height needs the object-context data of annotation scales,
-    // which comes with that issue; until then the height is stored as given.
-    m_height = height;
+    const bool annotative = isAnnotative() || isAnnotativeByXdata();
+    m_height = annotative ? textAnnotativeHeight(facade(), database(), height) : height;
     recordGraphicsModified(true);
     return Tavo::eOk;
 }

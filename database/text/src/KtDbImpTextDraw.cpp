@@ -12,6 +12,7 @@
 #include "KtDbObjectPointer.h"
 #include "KtDbText.h"
 #include "KtDbViewport.h"
+#include "KtFont.h"
 #include "KtGeMatrix3d.h"
 #include "KtGiCommonDraw.h"
 #include "KtGiContext.h"
@@ -21,7 +22,10 @@
 #include "KtGiViewportDraw.h"
 #include "KtGiViewportGeometry.h"
 #include "KtGiWorldDraw.h"
+#include "KtGiWorldDrawForExtent.h"
 #include "KtGiWorldGeometry.h"
+#include "KtMTextIterator.h"
+#include "KtMTextLayout.h"
 #include "KtRxModuleGlobal.h"
 #include "TavoInternalServices.h"
 #include "TavoMemory.h"
@@ -29,11 +33,17 @@
 
 #include <cmath>
 #include <memory>
+#include <stack>
 #include <string>
 
 namespace {
 
 constexpr double kTextDrawTol = 1e-10;
+/// Steeper slants than 85 degrees are not sheared into the field backgrounds.
+constexpr double kTextDrawShearLimit = 1.4835298641951802;
+constexpr double kTextDrawTwoPi = 6.283185307179586;
+/// Measure keeping the percent toggles as they are.
+constexpr unsigned kTextDrawRawMeasure = 4;
 constexpr int kTextDrawNormalCompletion = 5100;
 /// The field code form that shows the evaluated text with the field markers kept.
 constexpr int kTextDrawFieldDisplayForm = 0x12;
@@ -100,6 +110,42 @@ KtDbAnnotationScale *textDrawViewportScale(KtGiCommonDraw *draw)
     return scale;
 }
 
+bool textDrawIsShape(const KtGiTextStyle &style)
+{
+    KtFont *font = style.imp()->getFont();
+    return font != nullptr ? font->isShxFont() : style.imp()->isShxFont();
+}
+
+/// The run-to-world placement of the field backgrounds: the slant, the mirroring, then the
+/// text's frame at position.
+KtGeMatrix3d textDrawFieldPlacement(const KtGiTextStyle &style, const KtGeVector3d &direction,
+                                    const KtGeVector3d &normal, const KtGePoint3d &position)
+{
+    KtGeMatrix3d m;
+    const double a = style.obliquingAngle();
+    if (std::fabs(a) > kTextDrawTol
+        && (a < kTextDrawShearLimit || kTextDrawTwoPi - a < kTextDrawShearLimit)) {
+        KtGeMatrix3d shear;
+        shear(0, 1) = std::tan(a);
+        m.preMultBy(shear);
+    }
+    if (style.isBackward()) {
+        KtGeMatrix3d mirror;
+        mirror(0, 0) = -1.0;
+        m.preMultBy(mirror);
+    }
+    if (style.isUpsideDown()) {
+        KtGeMatrix3d mirror;
+        mirror(1, 1) = -1.0;
+        m.preMultBy(mirror);
+    }
+    const KtGeVector3d xAxis = direction.normal();
+    KtGeMatrix3d frame;
+    frame.setCoordSystem(position, xAxis, normal.crossProduct(xAxis), normal);
+    m.preMultBy(frame);
+    return m;
+}
+
 } // namespace
 
 bool KtdbGetContextDataAndScale(KtGiCommonDraw *draw, const KtDbObject *object,
@@ -121,9 +167,12 @@ bool KtdbGetContextDataAndScale(KtGiCommonDraw *draw, const KtDbObject *object,
     KtDbObjectContextCollection *collection =
             manager ? manager->contextCollection(kTextDrawAnnotationScales) : nullptr;
 
-    // A viewport draw takes the viewport's own annotation scale; a viewport without one, or
-    // any other draw, takes the collection's current scale.
-    std::unique_ptr<KtDbAnnotationScale> viewportScale(textDrawViewportScale(draw));
+    // Extents and drawings with FILLMODE on take the collection's current scale; otherwise a
+    // viewport draw takes the viewport's own, and a viewport without one, or any other draw,
+    // the current scale.
+    const bool currentScale = draw->regenType() == kKtGiForExtents || (db && db->fillmode());
+    std::unique_ptr<KtDbAnnotationScale> viewportScale(currentScale ? nullptr
+                                                                    : textDrawViewportScale(draw));
     const KtDbAnnotationScale *annotationScale =
             viewportScale ? viewportScale.get()
             : collection  ? KtDbAnnotationScale::cast(collection->currentContext(object))
@@ -238,11 +287,138 @@ void KtDbImpText::draw(KtGiGeometry &geometry, KtGiCommonDraw *draw, const KtStr
                         false, style);
 }
 
-void KtDbImpText::processFieldDraw(KtGiGeometry &, KtGiCommonDraw *, const KtString &,
-                                   KtGiTextStyle *, const KtGeVector3d &, const KtGePoint3d &)
+void KtDbImpText::processFieldDraw(KtGiGeometry &geometry, KtGiCommonDraw *draw,
+                                   const KtString &fieldText, KtGiTextStyle *style,
+                                   const KtGeVector3d &direction, const KtGePoint3d &position)
 {
-    // The grey backgrounds need the field runs of the MText parser; until it parses runs, the
-    // field values show without them.
+    if (!draw || !style || fieldText.isEmpty())
+        return;
+    KtGiContext *context = draw->context();
+    KtDbDatabase *db = context ? context->database() : nullptr;
+
+    TextProps base;
+    (void)giFromDbTextStyle(textStyleId(), base);
+    base.setTextSize(style->textSize());
+    base.setXScale(style->xScale());
+    base.setObliquingAngle(style->obliquingAngle());
+    base.setUpsideDown(style->isUpsideDown());
+    base.setBackward(style->isBackward());
+    base.wordText = nullptr;
+    base.wordLength = 0;
+
+    // The runs point into contents, which outlives them.
+    const std::wstring contents = fieldText.kwszPtr();
+    KtList<TextProps> runs;
+    std::stack<TextProps> styles;
+    styles.push(base);
+    KtMTextIterator parser(contents.c_str(), -1, KtMTextIterator::drawingCodePage(db), db,
+                           base.imp()->getFont(), base.imp()->getBigFont());
+    parser.database = db;
+    // The field-display code keeps the markers that tell which runs show field values.
+    parser.fieldsEnabled = true;
+    parser.baseHeight = base.textSize();
+    (void)parser.process(runs, styles, true, true, false);
+
+    const KtGeMatrix3d toWorld = textDrawFieldPlacement(*style, direction, m_normal, position);
+
+    KtGiSubEntityTraits &traits = draw->subEntityTraits();
+    const KtCmEntityColor savedColor = traits.trueColor();
+    const KtGiFillType savedFill = traits.fillType();
+    KtCmEntityColor grey;
+    (void)grey.setRGB(192, 192, 192);
+    traits.setTrueColor(grey);
+    traits.setFillType(kKtGiFillAlways);
+
+    // Measuring through a measuring draw leaves the drawing's own geometry untouched.
+    KtGiWorldDrawForExtent measurer;
+    measurer.setDatabase(db);
+    const auto measure = [&](const TextProps &run, const std::wstring &text, KtGePoint3d &min,
+                             KtGePoint3d &max, KtGePoint3d &end) {
+        min = max = end = KtGePoint3d::kOrigin;
+        if (!text.empty())
+            (void)measurer.textExtentsBox(run, text.c_str(), static_cast<int>(text.size()),
+                                          kTextDrawRawMeasure, min, max, &end);
+    };
+
+    double x = 0.0;
+    for (TextProps &run : runs) {
+        run.calculateSize(db, false);
+        const double runWidth = run.width;
+        if (!run.isField || run.wordText == nullptr || run.wordLength == 0) {
+            x += runWidth;
+            continue;
+        }
+        const bool vertical = run.isVertical();
+        const int length =
+                run.wordLength < 0 ? static_cast<int>(std::wcslen(run.wordText)) : run.wordLength;
+        std::wstring text(run.wordText, vertical ? static_cast<std::size_t>(length) : 1u);
+        while (!text.empty() && text.back() == L' ')
+            text.pop_back();
+        KtGePoint3d min;
+        KtGePoint3d max;
+        KtGePoint3d end;
+        measure(run, text, min, max, end);
+
+        const bool shape = textDrawIsShape(run);
+        const double left = min.x <= 0.0 ? x + min.x : x;
+        const double right = x + runWidth;
+        if (vertical && !shape) {
+            if (min.x > 0.0)
+                min.x = 0.0;
+            max.x = end.x;
+        } else if (vertical) {
+            if (max.y > 0.0)
+                max.y = 0.0;
+            min.y = end.y;
+        }
+
+        double bottom = 0.0;
+        double top = 0.0;
+        if (shape) {
+            KtGePoint3d lo;
+            KtGePoint3d hi;
+            KtGePoint3d unused;
+            measure(run, L"Ay/", lo, hi, unused);
+            bottom = lo.y;
+            top = hi.y;
+            if (vertical) {
+                min.x = lo.x;
+                max.x = hi.x;
+            }
+        } else if (KtFont *font = run.imp()->getFont()) {
+            const double above = font->getAbove();
+            if (std::fabs(above) > kTextDrawTol) {
+                const double size = run.textSize();
+                const double d = std::fabs(font->getBelow() * size / above);
+                bottom = -d;
+                top = font->getHeight() * size / above - d;
+            }
+            if (vertical) {
+                min.y = bottom;
+                max.y = top;
+            }
+        }
+
+        KtGePoint3d quad[4];
+        if (vertical) {
+            quad[0].set(min.x, min.y, 0.0);
+            quad[1].set(min.x, max.y, 0.0);
+            quad[2].set(max.x, max.y, 0.0);
+            quad[3].set(max.x, min.y, 0.0);
+        } else {
+            quad[0].set(left, bottom, 0.0);
+            quad[1].set(left, top, 0.0);
+            quad[2].set(right, top, 0.0);
+            quad[3].set(right, bottom, 0.0);
+        }
+        for (KtGePoint3d &corner : quad)
+            corner.transformBy(toWorld);
+        (void)geometry.polygon(4, quad);
+        x += runWidth;
+    }
+
+    traits.setTrueColor(savedColor);
+    traits.setFillType(savedFill);
 }
 
 Tavo::ErrorStatus KtDbImpText::setField(const wchar_t *propName, KtDbField *field,

@@ -400,10 +400,11 @@ void TextProps::calculateSize(KtGiWorldDraw *draw, KtDbDatabase *db, bool raw)
         endX = box.end.y;
         width = boxMax.y - boxMin.y;
         height = boxMax.x - boxMin.x;
+        // Down the column the ink's length is the run's extent and its breadth the line's.
         const RunBox glyphs = runMeasure(*this, wordText, n, extra, draw);
         leftBearing = glyphs.min.x;
-        inkWidth = glyphs.max.x - glyphs.min.x;
-        lineHeight = glyphs.max.y - glyphs.min.y;
+        inkWidth = glyphs.max.y - glyphs.min.y;
+        lineHeight = glyphs.max.x - glyphs.min.x;
     } else {
         const RunBox box = runMeasure(*this, wordText, n, cell, draw);
         boxMin = box.min;

@@ -41,6 +41,24 @@ PvShxFontFuzz::Bytes layoutTestShxBytes()
     return PvShxFontFuzz::fontFile("SHXFMT-086 fonts 1.0\r\n\x1A", shapes);
 }
 
+/// A font that writes down a column as well: each printable character a box 6 wide and 10 high.
+/// Across, the pen moves 6 to the right; down a column the box hangs 2 below the pen and the pen
+/// moves 12 down, so a character's cell is 12 long and its ink 10.
+PvShxFontFuzz::Bytes layoutTestVerticalShxBytes()
+{
+    std::vector<PvShxFontFuzz::Shape> shapes;
+    // Above 10, below 2, and the mode bit that lets the font write vertically.
+    shapes.push_back({0, "info", {10, 2, 2, 0}});
+    // Pen up; across 6 right; down the column back and 12 down.
+    shapes.push_back({' ', "space", {0x02, 0x60, 0x0E, 0x08, 0xFA, 0xF4, 0}});
+    for (std::uint16_t c = '!'; c <= '~'; ++c)
+        shapes.push_back({c,
+                          "box",
+                          {0x02, 0x0E, 0x08, 0x00, 0xF4, 0x01, 0xA4, 0x60, 0xAC, 0x02, 0x0E, 0x08,
+                           0xFA, 0x00, 0}});
+    return PvShxFontFuzz::fontFile("SHXFMT-086 fonts 1.0\r\n\x1A", shapes);
+}
+
 class KtDbMTextLayoutTest : public PvDbTextBoxFixture
 {
 protected:
@@ -49,6 +67,8 @@ protected:
         PvDbTextBoxFixture::SetUp();
         m_shx.reset(PvShxFontFuzz::load(layoutTestShxBytes()));
         ASSERT_NE(m_shx, nullptr);
+        m_verticalShx.reset(PvShxFontFuzz::load(layoutTestVerticalShxBytes()));
+        ASSERT_NE(m_verticalShx, nullptr);
         service.font = m_shx.get();
     }
 
@@ -120,6 +140,7 @@ protected:
     };
 
     std::unique_ptr<KtShxFont, ShxDelete> m_shx;
+    std::unique_ptr<KtShxFont, ShxDelete> m_verticalShx;
 };
 
 } // namespace
@@ -692,6 +713,79 @@ TEST_F(KtDbMTextLayoutTest, VerticalColumnsWrapOnlyWithRoom)
         EXPECT_EQ(columns.size(), c.columns);
         for (std::size_t i = 1; i < columns.size(); ++i)
             EXPECT_GT(columns[i].first.x, columns[i - 1].first.x);
+        (void)text->close();
+    }
+}
+
+// Down a column a run is as long as its ink and as thick as its breadth: one column of "ab" is
+// 2.2 long and 0.6 thick, the "at least" advance follows the breadth, wrapping and a run too
+// long for the column go by the ink's length, and each column hangs from its own end.
+TEST_F(KtDbMTextLayoutTest, VerticalColumnsMeasureRunsAlongTheColumn)
+{
+    struct Case
+    {
+        const char *name;
+        const wchar_t *contents;
+        double width;
+        KtDb::LineSpacingStyle spacing;
+        KtDbMText::AttachmentPoint attachment;
+        std::vector<KtGePoint3d> columns; // where each column's text starts
+        double extentsWidth;
+        double extentsHeight;
+    };
+
+    const Case cases[] = {
+            {"one column", L"ab", 0.0, KtDb::kAtLeast, KtDbMText::kTopLeft, {{0, 0, 0}}, 0.6, 2.2},
+            {"at least spacing",
+             L"ab\\Pcd",
+             0.0,
+             KtDb::kAtLeast,
+             KtDbMText::kTopLeft,
+             {{0, 0, 0}, {1.3, 0, 0}},
+             1.9,
+             2.2},
+            {"wrapping by the ink",
+             L"ab cd ef",
+             5.0,
+             KtDb::kExactly,
+             KtDbMText::kTopLeft,
+             {{0, 0, 0}, {2, 0, 0}, {4, 0, 0}},
+             4.6,
+             2.2},
+            {"a run longer than the column",
+             L"abcde",
+             3.0,
+             KtDb::kExactly,
+             KtDbMText::kTopLeft,
+             {{0, 0, 0}},
+             0.6,
+             5.8},
+            {"bottom left",
+             L"abcd\\Pa",
+             0.0,
+             KtDb::kExactly,
+             KtDbMText::kBottomLeft,
+             {{0, 4.6, 0}, {2, 1.0, 0}},
+             2.6,
+             4.6},
+    };
+    service.font = m_verticalShx.get();
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        KtDbMText *text = makeText(c.contents, 1.0, c.width);
+        ASSERT_EQ(text->setFlowDirection(KtDbMText::kTtoB), Tavo::eOk);
+        ASSERT_EQ(text->setLineSpacingStyle(c.spacing), Tavo::eOk);
+        ASSERT_EQ(text->setAttachment(c.attachment), Tavo::eOk);
+        const auto columns = pieces(text);
+        ASSERT_EQ(columns.size(), c.columns.size());
+        for (std::size_t i = 0; i < columns.size(); ++i) {
+            EXPECT_NEAR(columns[i].first.x, c.columns[i].x, kLayoutTestTol) << i;
+            EXPECT_NEAR(columns[i].first.y, c.columns[i].y, kLayoutTestTol) << i;
+        }
+        EXPECT_NEAR(text->actualWidth(), c.extentsWidth, kLayoutTestTol);
+        EXPECT_NEAR(text->actualHeight(), c.extentsHeight, kLayoutTestTol);
+        // The fragments refer to the font: drop them before it goes.
+        ASSERT_EQ(text->setContents(L"x"), Tavo::eOk);
         (void)text->close();
     }
 }

@@ -1,11 +1,19 @@
 // Drawing single-line text: the drawing style, mirroring, annotative drawing through world and
-// viewport draws, and the annotation context lookup.
+// viewport draws, the annotation context lookup, and the height and position of annotative text
+// at an annotation scale.
 
+#include "KtDbAnnotationScale.h"
+#include "KtDbAnnotativeObjectPE.h"
+#include "KtDbDatabase.h"
+#include "KtDbImpAnnotationScale.h"
+#include "KtDbImpDatabase.h"
 #include "KtDbImpText.h"
+#include "KtDbObjectContext.h"
 #include "KtDbObjectContextData.h"
 #include "KtDbPredefinedClasses.h"
 #include "KtDbSystemInternals.h"
 #include "KtDbText.h"
+#include "KtDbViewport.h"
 #include "KtGiContext.h"
 #include "KtGiDummyViewport.h"
 #include "KtGiSubEntityTraitsBase.h"
@@ -16,6 +24,7 @@
 #include "KtGiWorldGeometry.h"
 #include "KtRxClass.h"
 #include "PvDbTestHost.h"
+#include "PvEntityTestSupport.h"
 #include "TavoResBuf.h"
 
 #include <gtest/gtest.h>
@@ -226,6 +235,8 @@ public:
 
     KtGiContext *context() override { return &m_context; }
 
+    void setDatabase(KtDbDatabase *db) { m_context.setDatabase(db); }
+
     TextDrawCalls calls;
 
 protected:
@@ -256,7 +267,9 @@ public:
 
     bool isValidId(std::uint64_t) const override { return true; }
 
-    KtDbObjectId viewportObjectId() const override { return KtDbObjectId::kNull; }
+    KtDbObjectId viewportObjectId() const override { return viewportId; }
+
+    KtDbObjectId viewportId;
 
 private:
     mutable KtGiDummyViewport m_viewport;
@@ -273,8 +286,11 @@ public:
     }
 
     KtDbObjectContextData *getContextData(const KtDbObject *,
-                                          const KtDbObjectContext &) const override
+                                          const KtDbObjectContext &context) const override
     {
+        KtString name;
+        if (!onlyAt.empty() && (context.getName(name) != Tavo::eOk || onlyAt != name.kwszPtr()))
+            return nullptr;
         return atScale;
     }
 
@@ -292,6 +308,8 @@ public:
 
     KtDbObjectContextData *atScale = nullptr;
     KtDbObjectContextData *defaultData = nullptr;
+    /// When set, atScale is the object's data only at the context of this name.
+    std::wstring onlyAt;
 };
 
 /// Reaches the stored values that the setters would refuse.
@@ -458,4 +476,175 @@ TEST_F(KtDbTextDrawTest, ContextLookupAnswersTheDefaultDataAsNone)
     EXPECT_FALSE(KtdbGetContextDataAndScale(&draw, nullptr, data, &scale, true));
     extension.defaultData = nullptr;
     EXPECT_FALSE(KtdbGetContextDataAndScale(&draw, &text, data, &scale, true));
+}
+
+namespace {
+
+/// Annotative text in a drawing whose annotation scales the object-context extension answers.
+class KtDbTextAnnotationScaleTest : public PvEntityDatabaseTest
+{
+protected:
+    KtDbTextAnnotationScaleTest() : PvEntityDatabaseTest(true) {}
+
+    void SetUp() override
+    {
+        PvEntityDatabaseTest::SetUp();
+        // Scales added to the collection are filed in the drawing's scale list.
+        ASSERT_FALSE(KtDbImpDatabase::of(db.get())->scaleListDictionaryId(true).isNull());
+        text = new KtDbText(KtGePoint3d(1, 2, 0), L"AB", KtDbObjectId::kNull, 1.0, 0.0);
+        ASSERT_EQ(db->addKtDbObject(textId, text), Tavo::eOk);
+        // In a drawing this also registers the application of the data.
+        ktdbSetAnnoXData(text, true);
+        KtDbText::desc()->addX(KtDbObjectContextInterface::desc(), &extension);
+        atTwo.setScale(2.0);
+        defaultData.setScale(1.0);
+        defaultData.setIsDefault(true);
+        extension.atScale = &atTwo;
+        extension.defaultData = &defaultData;
+    }
+
+    void TearDown() override
+    {
+        (void)text->close();
+        KtDbText::desc()->delX(KtDbObjectContextInterface::desc());
+        PvEntityDatabaseTest::TearDown();
+    }
+
+    KtDbObjectContextCollection *scales()
+    {
+        return db->objectContextManager()->contextCollection(L"ACDB_ANNOTATIONSCALES");
+    }
+
+    /// A scale of that name and ratio added to the drawing's annotation scales.
+    KtDbAnnotationScale *addScale(const wchar_t *name, double paper, double drawing)
+    {
+        auto *scale = new KtDbAnnotationScale;
+        scale->setName(name);
+        EXPECT_EQ(KtDbImpAnnotationScale::of(scale)->setPaperUnits(paper), Tavo::eOk);
+        EXPECT_EQ(KtDbImpAnnotationScale::of(scale)->setDrawingUnits(drawing), Tavo::eOk);
+        EXPECT_EQ(scales()->addContext(scale), Tavo::eOk);
+        return scale;
+    }
+
+    KtDbText *text = nullptr;
+    KtDbObjectId textId;
+    TextDrawContextPE extension;
+    TextDrawScaled<KtDbTextObjectContextData> atTwo;
+    TextDrawScaled<KtDbTextObjectContextData> defaultData;
+};
+
+} // namespace
+
+// The height given at the current scale is kept relative to the default record's scale, so
+// that the text shows as high as given at that scale.
+TEST_F(KtDbTextAnnotationScaleTest, HeightIsStoredRelativeToTheDefaultScale)
+{
+    ASSERT_NE(scales()->currentContext(text), nullptr);
+    ASSERT_EQ(text->setHeight(3.0), Tavo::eOk);
+    EXPECT_DOUBLE_EQ(text->height(), 6.0);
+    TextDrawWorldDraw extents(kKtGiForExtents);
+    extents.setDatabase(db.get());
+    ASSERT_TRUE(text->worldDraw(&extents));
+    ASSERT_EQ(extents.calls.texts.size(), 1u);
+    EXPECT_DOUBLE_EQ(extents.calls.texts[0].size, 3.0);
+
+    struct Case
+    {
+        const char *name;
+        KtDbObjectContextData *atScale;
+        double defaultScale;
+        double stored;
+    };
+
+    const Case cases[] = {
+            {"default scale 4", &atTwo, 4.0, 1.5},
+            {"no data at the current scale", nullptr, 1.0, 3.0},
+            {"the default data at the current scale", &defaultData, 1.0, 3.0},
+            {"a default scale of 0", &atTwo, 0.0, 3.0},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        extension.atScale = c.atScale;
+        defaultData.setScale(c.defaultScale);
+        ASSERT_EQ(text->setHeight(3.0), Tavo::eOk);
+        EXPECT_DOUBLE_EQ(text->height(), c.stored);
+    }
+
+    // Text that is not annotative stores the height as given.
+    extension.atScale = &atTwo;
+    defaultData.setScale(1.0);
+    ktdbSetAnnoXData(text, false);
+    ASSERT_FALSE(textDrawImp(*text)->isAnnotativeByXdata());
+    ASSERT_EQ(text->setHeight(3.0), Tavo::eOk);
+    EXPECT_DOUBLE_EQ(text->height(), 3.0);
+}
+
+// A point given with another scale's data moves that scale's text only; with the default data,
+// or without data, it moves the text itself.
+TEST_F(KtDbTextAnnotationScaleTest, PositionWithContextDataIsThatScalesPoint)
+{
+    KtDbImpText *imp = textDrawImp(*text);
+    ASSERT_EQ(imp->setPosition(KtGePoint3d(5, 6, 7), &atTwo), Tavo::eOk);
+    EXPECT_TRUE(atTwo.positionInEcs().isEqualTo(KtGePoint2d(5, 6)));
+    EXPECT_TRUE(text->position().isEqualTo(KtGePoint3d(1, 2, 7)));
+    EXPECT_TRUE(imp->position(&atTwo).isEqualTo(KtGePoint3d(5, 6, 7)));
+    EXPECT_TRUE(imp->position(nullptr).isEqualTo(KtGePoint3d(1, 2, 7)));
+
+    ASSERT_EQ(imp->setPosition(KtGePoint3d(8, 9, 1), &defaultData), Tavo::eOk);
+    EXPECT_TRUE(defaultData.positionInEcs().isEqualTo(KtGePoint2d(8, 9)));
+    EXPECT_TRUE(text->position().isEqualTo(KtGePoint3d(8, 9, 1)));
+    EXPECT_TRUE(imp->position(&atTwo).isEqualTo(KtGePoint3d(5, 6, 1)));
+
+    // Under a tilted normal the data keep object coordinates and the answers are world points.
+    ASSERT_EQ(text->setNormal(KtGeVector3d(0, 0, -1)), Tavo::eOk);
+    const KtGePoint3d world(3, 4, 5);
+    ASSERT_EQ(imp->setPosition(world, &atTwo), Tavo::eOk);
+    KtGePoint3d ocs = world;
+    ocs.transformBy(KtGeMatrix3d::worldToPlane(KtGeVector3d(0, 0, -1)));
+    EXPECT_TRUE(atTwo.positionInEcs().isEqualTo(KtGePoint2d(ocs.x, ocs.y)));
+    EXPECT_TRUE(imp->position(&atTwo).isEqualTo(world));
+}
+
+// Extents and drawings with FILLMODE on take the current annotation scale; only with FILLMODE
+// off does a viewport draw take the viewport's own.
+TEST_F(KtDbTextAnnotationScaleTest, TheViewportsScaleServesOnlyWithFillmodeOff)
+{
+    KtDbAnnotationScale *two = addScale(L"T 2:1", 2, 1);
+    extension.onlyAt = L"T 2:1";
+    auto *viewport = new KtDbViewport;
+    KtDbObjectId viewportId;
+    ASSERT_EQ(db->addKtDbObject(viewportId, viewport), Tavo::eOk);
+    ASSERT_EQ(viewport->setAnnotationScale(two), Tavo::eOk);
+    (void)viewport->close();
+
+    struct Case
+    {
+        const char *name;
+        bool fillmode;
+        bool extents;
+        bool viewportScale;
+    };
+
+    const Case cases[] = {
+            {"FILLMODE on", true, false, false},
+            {"FILLMODE off", false, false, true},
+            {"extents with FILLMODE off", false, true, false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_EQ(db->setFillmode(c.fillmode), Tavo::eOk);
+        TextDrawViewportDraw view;
+        view.setDatabase(db.get());
+        view.viewportId = viewportId;
+        TextDrawWorldDraw extents(kKtGiForExtents);
+        extents.setDatabase(db.get());
+        KtGiCommonDraw *draw = &view;
+        if (c.extents)
+            draw = &extents;
+        KtDbAnnotScaleObjectContextData *data = nullptr;
+        double scale = 0.0;
+        ASSERT_TRUE(KtdbGetContextDataAndScale(draw, text, data, &scale, true));
+        EXPECT_EQ(data, c.viewportScale ? &atTwo : nullptr);
+        EXPECT_DOUBLE_EQ(scale, c.viewportScale ? 0.5 : 1.0);
+    }
 }

@@ -1,4 +1,5 @@
-// Single-line text carrying a field under "TEXT", with a stand-in field whose value is a text.
+// Single-line text carrying a field under "TEXT", with a stand-in field whose value is a text:
+// its text, and the grey backgrounds drawn behind the field's value.
 #include "KtDbDatabase.h"
 #include "KtDbDictionary.h"
 #include "KtDbFieldHooks.h"
@@ -9,6 +10,8 @@
 #include "KtDbText.h"
 #include "KtRxClass.h"
 #include "KtRxModuleGlobal.h"
+#include "PvDbMTextRecordingDraw.h"
+#include "PvDbTextBoxFont.h"
 #include "PvEntityTestSupport.h"
 #include "TavoMemory.h"
 
@@ -22,6 +25,8 @@ class PvTextTestField : public KtDbObject
     KTRX_DECLARE_CLASS(PvTextTestField)
 public:
     std::wstring value;
+    /// The code shown with the field markers (form 0x12); the value when empty.
+    std::wstring marked;
 };
 
 KTRX_DEFINE_CLASS(PvTextTestField, KtDbObject, L"PvTextTestField", L"AcDbObject", 0, 0, 0, nullptr,
@@ -45,21 +50,74 @@ KtDbFieldHooks textFieldTestHooks()
     hooks.newFieldList = []() -> KtDbObject * { return new KtDbDictionary; };
     hooks.listAdd = [](KtDbObject *, KtDbObjectId) { return Tavo::eOk; };
     hooks.listRemove = [](KtDbObject *, KtDbObjectId) { return Tavo::eOk; };
-    hooks.fieldCode = [](const KtDbObject *field, int) -> wchar_t * {
+    hooks.fieldCode = [](const KtDbObject *field, int form) -> wchar_t * {
+        const PvTextTestField *own = PvTextTestField::cast(field);
+        const std::wstring &code = form == 0x12 && !own->marked.empty() ? own->marked : own->value;
         wchar_t *copy = nullptr;
-        (void)ktutNewString(PvTextTestField::cast(field)->value.c_str(), copy);
+        (void)ktutNewString(code.c_str(), copy);
         return copy;
     };
     hooks.isTextField = [](const KtDbObject *) { return true; };
     return hooks;
 }
 
-class KtDbTextFieldTest : public PvEntityDatabaseTest
+/// Records the true colour and fill in force at each polygon.
+class TextFieldTestGeometry : public LayoutTestGeometry
+{
+public:
+    KtGiSubEntityTraits *traits = nullptr;
+    mutable std::vector<std::pair<KtCmEntityColor, KtGiFillType>> polygonTraits;
+
+    bool polygon(std::uint32_t count, const KtGePoint3d *points) const override
+    {
+        polygonTraits.emplace_back(traits->trueColor(), traits->fillType());
+        return LayoutTestGeometry::polygon(count, points);
+    }
+};
+
+class TextFieldTestDraw : public KtGiWorldDraw
+{
+public:
+    TextFieldTestDraw(KtGiRegenType type, KtDbDatabase *db) : m_type(type)
+    {
+        geometryRecorder.calls = &calls;
+        geometryRecorder.traits = &traits;
+        m_context.setDatabase(db);
+    }
+
+    KtGiRegenType regenType() const override { return m_type; }
+
+    bool regenAbort() const override { return false; }
+
+    KtGiSubEntityTraits &subEntityTraits() const override { return traits; }
+
+    KtGiGeometry *rawGeometry() const override { return &geometryRecorder; }
+
+    bool isDragging() const override { return false; }
+
+    double deviation(KtGiDeviationType, const KtGePoint3d &) const override { return 0.0; }
+
+    std::uint32_t numberOfIsolines() const override { return 4; }
+
+    KtGiContext *context() override { return &m_context; }
+
+    KtGiWorldGeometry &geometry() const override { return geometryRecorder; }
+
+    LayoutTestCalls calls;
+    mutable TextFieldTestGeometry geometryRecorder;
+    mutable KtGiSubEntityTraitsBase traits;
+
+private:
+    KtGiRegenType m_type;
+    KtGiContextBase m_context;
+};
+
+class KtDbTextFieldTest : public PvDbTextBoxFixture
 {
 protected:
     void SetUp() override
     {
-        PvEntityDatabaseTest::SetUp();
+        PvDbTextBoxFixture::SetUp();
         static bool registered = false;
         if (!registered) {
             PvTextTestField::rxInit();
@@ -77,18 +135,20 @@ protected:
 
     void TearDown() override
     {
-        PvEntityDatabaseTest::TearDown();
+        PvDbTextBoxFixture::TearDown();
         KtDbFieldHooks::install(&formerHooks);
     }
 
     /// A text in the database, left open for write, with a field of value under "TEXT".
-    KtDbText *textWithField(const wchar_t *value, KtDbObjectId &fieldId)
+    KtDbText *textWithField(const wchar_t *value, KtDbObjectId &fieldId,
+                            const wchar_t *marked = L"")
     {
         auto *text = new KtDbText(KtGePoint3d(0, 0, 0), L"stored", KtDbObjectId::kNull, 1.0, 0.0);
         KtDbObjectId id;
         EXPECT_EQ(db->addKtDbObject(id, text), Tavo::eOk);
         auto *field = new PvTextTestField;
         field->value = value;
+        field->marked = marked;
         EXPECT_EQ(text->setField(L"TEXT", reinterpret_cast<KtDbField *>(field), fieldId),
                   Tavo::eOk);
         EXPECT_EQ(field->close(), Tavo::eOk);
@@ -138,4 +198,43 @@ TEST_F(KtDbTextFieldTest, ClosingAChangedTextTakesTheFieldsText)
     EXPECT_STREQ(KtDbText::cast(object)->textStringConst(), L"new value");
     EXPECT_TRUE(object->hasFields());
     EXPECT_EQ(object->close(), Tavo::eOk);
+}
+
+// With FIELDDISPLAY 1 the value of each field run gets a grey filled box behind it, from the
+// run's left edge to its advance and over the font's height; extents draw no boxes.
+TEST_F(KtDbTextFieldTest, FieldValuesDrawOnGreyBackgrounds)
+{
+    KtDbObjectId fieldId;
+    KtDbText *text = textWithField(L"AB 12", fieldId, L"AB %<12>%");
+    ASSERT_EQ(text->setPosition(KtGePoint3d(1, 2, 0)), Tavo::eOk);
+    KtCmEntityColor red;
+    (void)red.setColorIndex(1);
+
+    TextFieldTestDraw draw(kKtGiStandardDisplay, db.get());
+    draw.traits.setTrueColor(red);
+    draw.traits.setFillType(kKtGiFillNever);
+    ASSERT_TRUE(text->worldDraw(&draw));
+    ASSERT_EQ(draw.calls.texts.size(), 1u);
+    EXPECT_EQ(draw.calls.texts[0].second, L"AB 12");
+    ASSERT_EQ(draw.calls.polygons.size(), 1u);
+    // "AB " takes 1.8, the value "12" the next 1.2; the box font is 1 high without descent.
+    const KtGePoint3d expected[4] = {{2.8, 2, 0}, {2.8, 3, 0}, {4, 3, 0}, {4, 2, 0}};
+    ASSERT_EQ(draw.calls.polygons[0].size(), 4u);
+    for (int i = 0; i < 4; ++i)
+        EXPECT_TRUE(draw.calls.polygons[0][i].isEqualTo(expected[i]))
+                << i << ": " << draw.calls.polygons[0][i].x << " " << draw.calls.polygons[0][i].y;
+    const auto &[colour, fill] = draw.geometryRecorder.polygonTraits[0];
+    EXPECT_TRUE(colour.isByColor());
+    EXPECT_EQ(colour.red(), 192);
+    EXPECT_EQ(colour.green(), 192);
+    EXPECT_EQ(colour.blue(), 192);
+    EXPECT_EQ(fill, kKtGiFillAlways);
+    // The colour is put back; the text itself is drawn filled.
+    EXPECT_TRUE(draw.traits.trueColor() == red);
+
+    TextFieldTestDraw extents(kKtGiForExtents, db.get());
+    ASSERT_TRUE(text->worldDraw(&extents));
+    EXPECT_EQ(extents.calls.texts.size(), 1u);
+    EXPECT_TRUE(extents.calls.polygons.empty());
+    EXPECT_EQ(text->close(), Tavo::eOk);
 }
