@@ -1350,9 +1350,13 @@ Tavo::ErrorStatus piReadDxfInto(KtDbProxyInfo *info, KtDbObject *owner, KtDbObje
     KtDbImpObject *to = KtDbSystemInternals::getImpObject(created);
     if (!from || !to)
         return Tavo::eNullObjectPointer;
+    // Only the fields every object (or entity) has: a class's implementation may file more.
+    auto *fromEntity = KtDbEntity::cast(owner) ? static_cast<KtDbEntityImp *>(from) : nullptr;
+    auto *toEntity = KtDbEntity::cast(created) ? static_cast<KtDbEntityImp *>(to) : nullptr;
     KtDbDwgCopyFiler common;
     common.setDatabase(db);
-    Tavo::ErrorStatus es = from->dwgOutFields(&common);
+    Tavo::ErrorStatus es = fromEntity ? fromEntity->KtDbEntityImp::dwgOutFields(&common)
+                                      : from->KtDbImpObject::dwgOutFields(&common);
     if (es == Tavo::eOk)
         es = common.filerStatus();
     if (es != Tavo::eOk)
@@ -1363,14 +1367,15 @@ Tavo::ErrorStatus piReadDxfInto(KtDbProxyInfo *info, KtDbObject *owner, KtDbObje
     if (!handedOver)
         return es;
     (void)common.seek(0, 0);
-    es = to->dwgInFields(&common);
+    es = toEntity && fromEntity ? toEntity->KtDbEntityImp::dwgInFields(&common)
+                                : to->KtDbImpObject::dwgInFields(&common);
     if (es == Tavo::eOk)
         es = common.filerStatus();
     if (es != Tavo::eOk)
         return es;
     // A property the placeholder never had still takes the drawing's, its scale kept.
-    if (KtDbEntity::cast(created))
-        static_cast<KtDbEntityImp *>(to)->setDatabaseDefaults(db, false);
+    if (toEntity)
+        toEntity->setDatabaseDefaults(db, false);
     // The owner keeps this record until it is deleted: the groups are read from here.
     KtProxy2OrigDxfFiler groups;
     groups.openR(db, info);
