@@ -134,6 +134,15 @@ public:
                                                     : smNoRareData.proxyGraphics;
     }
 
+    /// Keeps a copy of bytes as the proxy graphics; an empty list drops them.
+    void setProxyGraphics(const std::vector<unsigned char> &bytes)
+    {
+        if (bytes.empty())
+            clearProxyGraphics();
+        else
+            rareData().proxyGraphics = bytes;
+    }
+
     // Setters.
     virtual Tavo::ErrorStatus setColor(const KtCmColor &color, bool subents);
     virtual Tavo::ErrorStatus setColorIndex(short index, bool subents);

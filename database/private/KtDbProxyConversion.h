@@ -113,6 +113,12 @@ PVDATABASE_EXPORT Tavo::ErrorStatus pvDbDropUnconverted(KtDbObject *placeholder,
                                                         const KtRxClass *cls,
                                                         KtDbFilerController *controller);
 
+/// Completes an entity that has taken placeholder's place: a transformation the placeholder
+/// remembers is replayed on it, and it keeps the placeholder's graphics metafile. Nothing for
+/// an object that is no entity.
+PVDATABASE_EXPORT void pvDbFinishConvertedEntity(const KtDbObject *placeholder,
+                                                 KtDbObject *created);
+
 /// Replaces placeholder (open for write, with id) by a new object of cls that reads the
 /// placeholder's record in the given format: the placeholder hands its identity over first.
 /// eOk when nothing was to be done or it worked (the new object stands at the id, open for

@@ -558,8 +558,8 @@ public:
     Tavo::ErrorStatus readDwgFile(const wchar_t *path, int shareMode = 0x30,
                                   bool allowCodePageConversion = false,
                                   const wchar_t *password = nullptr);
-    /// The form with a share mode, with the share mode of mode; eInvalidInput, nothing read, for
-    /// a value that is none of the modes.
+    /// Not kept: eNotImplementedYet, and nothing is read. Read through the form with a share
+    /// mode.
     Tavo::ErrorStatus readDwgFile(const wchar_t *path, OpenMode mode,
                                   bool allowCodePageConversion = false,
                                   const wchar_t *password = nullptr);

@@ -228,6 +228,9 @@ Tavo::ErrorStatus KtDbImpDatabase::dxfIn(const wchar_t *path, const wchar_t *log
         maintenance = controller.maintenanceRelease();
     } catch (const PvErrorStatus &error) {
         es = error.errorType();
+    } catch (const PvException &) {
+        // A read past the end of a buffer.
+        es = Tavo::eBadDxfFile;
     }
     m_dxfProgress = true;
     m_readingDxf = false;
@@ -368,6 +371,8 @@ Tavo::ErrorStatus KtDbImpDatabase::dxfOut(const wchar_t *path, int precision,
             es = controller.dxfOutStream();
         } catch (const PvErrorStatus &error) {
             es = error.errorType();
+        } catch (const PvException &) {
+            es = Tavo::eFilerError;
         }
     }
     restoreAfterSave(version);
@@ -470,6 +475,8 @@ Tavo::ErrorStatus KtDbImpDatabase::saveAs(const wchar_t *path, bool backupAndRen
                     es = writeDwgFile(handle, securityParams);
             } catch (const PvErrorStatus &error) {
                 es = error.errorType();
+            } catch (const PvException &) {
+                es = Tavo::eFilerError;
             }
             // Closing the handle closes the file before it takes the target's place.
             (void)KtDwgFileHandle::close(handle);

@@ -8,6 +8,7 @@
 #include "KtDbDatabase.h"
 #include "KtDbDictionary.h"
 #include "KtDbEntity.h"
+#include "KtDbEntityImp.h"
 #include "KtDbFilerController.h"
 #include "KtDbFunctions.h"
 #include "KtDbHandleTable.h"
@@ -26,6 +27,7 @@
 #include "KtRxClassImp.h"
 #include "KtString.h"
 #include "PvBitFlatMemBuf.h"
+#include "PvException.h"
 
 #include <algorithm>
 #include <cstring>
@@ -223,11 +225,19 @@ Tavo::ErrorStatus PvDbConversionStream::write(const KtDbObject *object)
                           static_cast<KtDb::MaintenanceReleaseVersion>(m_release));
     (void)m_filer.setController(&m_controller);
     m_filer.setObjectId(object->objectId());
-    if (strings)
-        m_filer.reserveDataSizePos();
-    Tavo::ErrorStatus es = imp->recordOutForConvert(&m_filer);
-    if (es == Tavo::eOk)
-        es = m_filer.filerStatus();
+    Tavo::ErrorStatus es = Tavo::eOk;
+    // The stream throws what it cannot hold; the record then is not written.
+    try {
+        if (strings)
+            m_filer.reserveDataSizePos();
+        es = imp->recordOutForConvert(&m_filer);
+        if (es == Tavo::eOk)
+            es = m_filer.filerStatus();
+    } catch (const PvErrorStatus &error) {
+        es = error.errorType() != Tavo::eOk ? error.errorType() : Tavo::eFilerError;
+    } catch (const PvException &) {
+        es = Tavo::eFilerError;
+    }
     m_dataBits = static_cast<std::uint64_t>(m_filer.tellBit());
     // From version 26 on the record is completed as in a file: the texts and their trailer
     // join the data, the data end is patched in and the handles follow.
@@ -256,19 +266,28 @@ Tavo::ErrorStatus PvDbConversionStream::read(KtDbObject *object, unsigned short 
                           static_cast<KtDb::MaintenanceReleaseVersion>(m_release));
     (void)m_filer.setController(&m_controller);
     m_filer.setObjectId(object->objectId());
-    // Read back in the 2007 record form the write completed it in.
-    if (strings)
-        m_filer.PvDwgR21FSplitStreamFiler::readInitData();
-    else
-        (void)m_filer.curTailEndBit(std::min<std::uint64_t>(m_dataBits, m_filer.length()));
-    Tavo::ErrorStatus es = m_filer.filerStatus();
-    if (es == Tavo::eOk) {
-        pvDbAnnounceObjectClass(&m_filer, classNumber);
-        es = imp->recordInForConvert(&m_filer);
-        pvDbAnnounceObjectClass(&m_filer, kKtDbNoClassId);
-    }
-    if (es == Tavo::eOk)
+    Tavo::ErrorStatus es = Tavo::eOk;
+    // A record too short for the class makes the bit stream throw at its end: the record did
+    // not parse.
+    try {
+        // Read back in the 2007 record form the write completed it in.
+        if (strings)
+            m_filer.PvDwgR21FSplitStreamFiler::readInitData();
+        else
+            (void)m_filer.curTailEndBit(std::min<std::uint64_t>(m_dataBits, m_filer.length()));
         es = m_filer.filerStatus();
+        if (es == Tavo::eOk) {
+            pvDbAnnounceObjectClass(&m_filer, classNumber);
+            es = imp->recordInForConvert(&m_filer);
+        }
+        if (es == Tavo::eOk)
+            es = m_filer.filerStatus();
+    } catch (const PvErrorStatus &error) {
+        es = error.errorType() != Tavo::eOk ? error.errorType() : Tavo::eDwgObjectImproperlyRead;
+    } catch (const PvException &) {
+        es = Tavo::eDwgObjectImproperlyRead;
+    }
+    pvDbAnnounceObjectClass(&m_filer, kKtDbNoClassId);
     m_filer.close();
     return es;
 }
@@ -305,6 +324,17 @@ Tavo::ErrorStatus pvDbDropUnconverted(KtDbObject *placeholder, KtDbObject *creat
     return Tavo::eObjectToBeDeleted;
 }
 
+void pvDbFinishConvertedEntity(const KtDbObject *placeholder, KtDbObject *created)
+{
+    if (!pcIsEntity(created))
+        return;
+    (void)KtDbProxyEntityData::applyTo(static_cast<KtDbEntity *>(created));
+    const KtDbUndeadEntity *undead = KtDbUndeadEntity::cast(placeholder);
+    auto *imp = static_cast<KtDbEntityImp *>(KtDbSystemInternals::getImpObject(created));
+    if (undead && imp)
+        imp->setProxyGraphics(undead->graphicsData());
+}
+
 Tavo::ErrorStatus pvDbConvertPlaceholder(KtDbObject *placeholder, KtRxClass *cls, int version,
                                          int release, KtDbFilerController *controller)
 {
@@ -326,8 +356,7 @@ Tavo::ErrorStatus pvDbConvertPlaceholder(KtDbObject *placeholder, KtRxClass *cls
         es = handedOver ? stream.read(created, kKtDbNoClassId) : es;
     }
     if (es == Tavo::eOk) {
-        if (pcIsEntity(created))
-            (void)KtDbProxyEntityData::applyTo(static_cast<KtDbEntity *>(created));
+        pvDbFinishConvertedEntity(placeholder, created);
         return Tavo::eOk;
     }
     // The record did not parse: the placeholder takes its identity back and is dropped.

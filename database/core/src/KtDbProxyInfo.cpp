@@ -5,9 +5,11 @@
 #include "KtDbAuditInfo.h"
 #include "KtDbClassDictionary.h"
 #include "KtDbDatabase.h"
+#include "KtDbDwgCopyFiler.h"
 #include "KtDbDwgFiler.h"
 #include "KtDbDxfFiler.h"
 #include "KtDbEntity.h"
+#include "KtDbEntityImp.h"
 #include "KtDbFilerController.h"
 #include "KtDbFunctions.h"
 #include "KtDbImpDatabase.h"
@@ -29,6 +31,7 @@
 #include "PvDwgProxyAuxFiler.h"
 #include "PvDwgR21FSplitStreamFiler.h"
 #include "PvDwgStream.h"
+#include "PvException.h"
 #include "PvStreamBuf.h"
 #include "TavoFlatUtil.h"
 #include "TavoResBuf.h"
@@ -1156,7 +1159,8 @@ bool KtDbProxyInfo::findRoundTripData()
                                      ? dict->getProxyClassAtClassId(
                                              static_cast<unsigned short>(number->resval.rlong))
                                      : nullptr;
-    if (!record || format->restype != 1071 || !isDxf || isDxf->restype != 1070) {
+    // A run cut short after any of its items is damaged: the placeholder stays as it is.
+    if (!record || !format || format->restype != 1071 || !isDxf || isDxf->restype != 1070) {
         (void)ktutRelRb(chain);
         return false;
     }
@@ -1334,6 +1338,58 @@ Tavo::ErrorStatus KtDbProxyInfo::turnToOriginalObject(KtDbObject *owner,
                                   static_cast<int>(m_drawingFormat >> 16), controller);
 }
 
+namespace {
+
+// The conversion of DXF data up to its end, created taking owner's place: the common fields as
+// the placeholder holds them, through memory (the kept groups hold only what follows them), then
+// the kept groups. handedOver tells whether created holds owner's identity when it returns.
+Tavo::ErrorStatus piReadDxfInto(KtDbProxyInfo *info, KtDbObject *owner, KtDbObject *created,
+                                KtDbDatabase *db, bool &handedOver)
+{
+    KtDbImpObject *from = KtDbSystemInternals::getImpObject(owner);
+    KtDbImpObject *to = KtDbSystemInternals::getImpObject(created);
+    if (!from || !to)
+        return Tavo::eNullObjectPointer;
+    // Only the fields every object (or entity) has: a class's implementation may file more.
+    auto *fromEntity = KtDbEntity::cast(owner) ? static_cast<KtDbEntityImp *>(from) : nullptr;
+    auto *toEntity = KtDbEntity::cast(created) ? static_cast<KtDbEntityImp *>(to) : nullptr;
+    KtDbDwgCopyFiler common;
+    common.setDatabase(db);
+    Tavo::ErrorStatus es = fromEntity ? fromEntity->KtDbEntityImp::dwgOutFields(&common)
+                                      : from->KtDbImpObject::dwgOutFields(&common);
+    if (es == Tavo::eOk)
+        es = common.filerStatus();
+    if (es != Tavo::eOk)
+        return es;
+    // The hand-over gives an entity the drawing's current properties: the copy is read after it.
+    es = owner->handOverTo(created, true, true);
+    handedOver = es == Tavo::eObjectToBeDeleted;
+    if (!handedOver)
+        return es;
+    (void)common.seek(0, 0);
+    es = toEntity && fromEntity ? toEntity->KtDbEntityImp::dwgInFields(&common)
+                                : to->KtDbImpObject::dwgInFields(&common);
+    if (es == Tavo::eOk)
+        es = common.filerStatus();
+    if (es != Tavo::eOk)
+        return es;
+    // A property the placeholder never had still takes the drawing's, its scale kept.
+    if (toEntity)
+        toEntity->setDatabaseDefaults(db, false);
+    // The owner keeps this record until it is deleted: the groups are read from here.
+    KtProxy2OrigDxfFiler groups;
+    groups.openR(db, info);
+    es = created->dxfInFields(&groups);
+    if (es == Tavo::eOk && groups.atExtendedData())
+        es = to->dxfInXData(&groups, false);
+    if (es == Tavo::eOk && groups.filerStatus() != Tavo::eOk)
+        es = groups.filerStatus();
+    groups.close();
+    return es;
+}
+
+} // namespace
+
 Tavo::ErrorStatus KtDbProxyInfo::turnDxfToOriginalObject(KtDbObject *owner, KtRxClass *cls,
                                                          KtDbDatabase *db,
                                                          KtDbFilerController *controller)
@@ -1342,23 +1398,20 @@ Tavo::ErrorStatus KtDbProxyInfo::turnDxfToOriginalObject(KtDbObject *owner, KtRx
     if (!created)
         return Tavo::eOk;
     const KtDbObjectId id = owner->objectId();
-    // The owner keeps this record until it is deleted: the groups are read from here.
-    Tavo::ErrorStatus es = owner->handOverTo(created, true, true);
-    const bool handedOver = es == Tavo::eObjectToBeDeleted;
-    if (handedOver) {
-        KtProxy2OrigDxfFiler groups;
-        groups.openR(db, this);
-        es = created->dxfInFields(&groups);
-        if (es == Tavo::eOk && groups.atExtendedData()) {
-            if (KtDbImpObject *imp = KtDbSystemInternals::getImpObject(created))
-                es = imp->dxfInXData(&groups, false);
-        }
-        if (es == Tavo::eOk && groups.filerStatus() != Tavo::eOk)
-            es = groups.filerStatus();
-        groups.close();
+    bool handedOver = false;
+    Tavo::ErrorStatus es = Tavo::eOk;
+    // Groups the class cannot read may make a filer throw: the record did not parse.
+    try {
+        es = piReadDxfInto(this, owner, created, db, handedOver);
+    } catch (const PvErrorStatus &error) {
+        es = error.errorType() != Tavo::eOk ? error.errorType() : Tavo::eDwgObjectImproperlyRead;
+    } catch (const PvException &) {
+        es = Tavo::eDwgObjectImproperlyRead;
     }
-    if (es == Tavo::eOk)
+    if (es == Tavo::eOk) {
+        pvDbFinishConvertedEntity(owner, created);
         return Tavo::eOk;
+    }
     // The groups did not parse: the placeholder takes its identity back and is dropped.
     return pvDbDropUnconverted(owner, created, id, cls, controller);
 }

@@ -8,6 +8,8 @@
 #include "KtDbDictionary.h"
 #include "KtDbDxfInFiler.h"
 #include "KtDbDxfInputStreamImp.h"
+#include "KtDbEntity.h"
+#include "KtDbEntityImp.h"
 #include "KtDbFilerController.h"
 #include "KtDbFunctions.h"
 #include "KtDbGlobals.h"
@@ -15,6 +17,8 @@
 #include "KtDbImpDatabase.h"
 #include "KtDbImpObject.h"
 #include "KtDbKrxProxyArray.h"
+#include "KtDbLayerTable.h"
+#include "KtDbLayerTableRecord.h"
 #include "KtDbPredefinedClasses.h"
 #include "KtDbProxyConversion.h"
 #include "KtDbProxyEntityData.h"
@@ -152,6 +156,56 @@ KTRX_DEFINE_CLASS(PvProxyTestNotAnObject, KtRxObject, L"PvProxyTestNotAnObject",
                   0, 0, makePvProxyTestNotAnObject, L"PV_PROXY_TEST_NOT_AN_OBJECT",
                   L"PvProxyTests|a test application")
 
+// An entity of an application class with one number of its own, in DWG after the entity
+// fields and in DXF under its own subclass marker.
+class PvProxyTestShape : public KtDbEntity
+{
+    KTRX_DECLARE_CLASS(PvProxyTestShape)
+public:
+    PvProxyTestShape() : KtDbEntity(static_cast<KtDbSystemInternals *>(nullptr))
+    {
+        KtDbSystemInternals::setImpObject(this, new KtDbEntityImp(this));
+    }
+
+    Tavo::ErrorStatus dwgInFields(KtDbDwgFiler *filer) override
+    {
+        const Tavo::ErrorStatus es = KtDbEntity::dwgInFields(filer);
+        return es == Tavo::eOk ? filer->readInt32(&value) : es;
+    }
+
+    Tavo::ErrorStatus dwgOutFields(KtDbDwgFiler *filer) const override
+    {
+        const Tavo::ErrorStatus es = KtDbEntity::dwgOutFields(filer);
+        return es == Tavo::eOk ? filer->writeInt32(value) : es;
+    }
+
+    Tavo::ErrorStatus dxfInFields(KtDbDxfFiler *filer) override
+    {
+        const Tavo::ErrorStatus es = KtDbEntity::dxfInFields(filer);
+        if (es != Tavo::eOk || !filer->atSubclassData(L"PvShapeData"))
+            return es;
+        resbuf rb{};
+        while (filer->readResBuf(&rb) == Tavo::eOk)
+            if (rb.restype == 70)
+                value = rb.resval.rint;
+        return Tavo::eOk;
+    }
+
+    int value = 0;
+};
+
+namespace {
+
+KtRxObject *makePvProxyTestShape()
+{
+    return new PvProxyTestShape;
+}
+
+} // namespace
+
+KTRX_DEFINE_CLASS(PvProxyTestShape, KtDbEntity, L"PvProxyTestShape", L"AcDbEntity", 25, 0, 0,
+                  makePvProxyTestShape, L"PV_PROXY_TEST_SHAPE", L"PvProxyTests|a test application")
+
 namespace {
 
 void startProxyRuntime()
@@ -164,6 +218,7 @@ void startProxyRuntime()
         ktdbRxInitDwgClasses();
         PvProxyTestThing::rxInit();
         PvProxyTestNotAnObject::rxInit();
+        PvProxyTestShape::rxInit();
         ktrxBuildClassHierarchy();
         registered = true;
     }
@@ -344,7 +399,7 @@ std::string hexBytes(int count, const char *pair)
 class UnregisteredThing
 {
 public:
-    UnregisteredThing() : m_cls(PvProxyTestThing::desc())
+    explicit UnregisteredThing(KtRxClass *cls = PvProxyTestThing::desc()) : m_cls(cls)
     {
         m_pClasses = KtRxDictionary::cast(ktrxSysRegistry()->at(L"ClassDictionary"));
         if (m_pClasses)
@@ -1464,4 +1519,156 @@ TEST_F(KtDbProxyInfoTest, DwgDataEndPastTheRecordIsRefused)
                            [&](KtDbDwgFiler *f) { return proxy.proxyInfo().dwgIn(f, &proxy); }),
               Tavo::eDwgObjectImproperlyRead);
     EXPECT_TRUE(proxy.proxyInfo().data().empty());
+}
+
+namespace {
+
+// A drawing with its default contents, the shape class numbered in it and a layer "Walls".
+struct ShapeDrawing
+{
+    KtDbDatabase db{true, true};
+    KtDbProxyClass *record = nullptr;
+    KtDbObjectId walls;
+    const std::vector<unsigned char> graphics = std::vector<unsigned char>(24, 0x5A);
+
+    ShapeDrawing()
+    {
+        record = KtDbImpDatabase::of(&db)->classDictionary()->addClass(PvProxyTestShape::desc());
+        KtDbLayerTable *layers = nullptr;
+        if (db.getSymbolTable(layers, KtDb::kForWrite) != Tavo::eOk)
+            return;
+        auto *layer = new KtDbLayerTableRecord;
+        (void)layer->setName(L"Walls");
+        if (layers->add(walls, layer) == Tavo::eOk)
+            (void)layer->close();
+        else
+            delete layer;
+        (void)layers->close();
+    }
+
+    // Properties none of which the drawing would give a new entity.
+    void dress(KtDbEntity *entity) const
+    {
+        EXPECT_EQ(entity->setLayer(walls), Tavo::eOk);
+        EXPECT_EQ(entity->setColorIndex(3), Tavo::eOk);
+        EXPECT_EQ(entity->setLinetype(db.continuousLinetype()), Tavo::eOk);
+        EXPECT_EQ(entity->setLinetypeScale(2.5), Tavo::eOk);
+    }
+
+    // Turns the placeholder at id (open for write) back and checks what came back.
+    void expectBack(KtDbObjectId id, KtDbUndeadEntity *proxy) const
+    {
+        ASSERT_EQ(proxy->proxyInfo().turnToOriginalObject(proxy, nullptr), Tavo::eOk);
+        EXPECT_TRUE(proxy->objectId().isNull());
+        KtDbStub *stub = id;
+        auto *back = PvProxyTestShape::cast(stub->object());
+        ASSERT_NE(back, nullptr);
+        EXPECT_EQ(back->value, 7);
+        EXPECT_EQ(back->layerId(), walls);
+        EXPECT_EQ(back->colorIndex(), 3);
+        EXPECT_EQ(back->linetypeId(), db.continuousLinetype());
+        EXPECT_NEAR(back->linetypeScale(), 2.5, 1e-12);
+        const auto *imp =
+                static_cast<const KtDbEntityImp *>(KtDbSystemInternals::getImpObject(back));
+        EXPECT_EQ(imp->proxyGraphics(), graphics);
+        EXPECT_EQ(back->close(), Tavo::eOk);
+        delete proxy;
+    }
+};
+
+} // namespace
+
+TEST(KtDbProxyInfoEntity, EntityOfDxfDataComesBackWithItsPropertiesAndGraphics)
+{
+    startProxyRuntime();
+    ShapeDrawing drawing;
+    ASSERT_NE(drawing.record, nullptr);
+    ASSERT_FALSE(drawing.walls.isNull());
+    DxfRecords in(&drawing.db, "AC1018",
+                  "0\nPV_PROXY_TEST_SHAPE\n5\n42\n100\nPvShapeData\n70\n7\n0\nDICTIONARY\n5\n43\n");
+    auto *proxy = new KtDbUndeadEntity;
+    proxy->proxyInfo().setOriginalClass(drawing.record);
+    ASSERT_EQ(proxy->dxfIn(in.filer.get()), Tavo::eOk);
+    ASSERT_TRUE(proxy->proxyInfo().isDataDxf());
+    KtDbObjectId id;
+    ASSERT_EQ(drawing.db.addKtDbObject(id, proxy), Tavo::eOk);
+    drawing.dress(proxy);
+    proxy->setGraphicsData(drawing.graphics);
+    drawing.expectBack(id, proxy);
+}
+
+TEST(KtDbProxyInfoEntity, EntityOfDwgDataComesBackWithItsGraphics)
+{
+    startProxyRuntime();
+    ShapeDrawing drawing;
+    ASSERT_NE(drawing.record, nullptr);
+    auto *shape = new PvProxyTestShape;
+    shape->value = 7;
+    KtDbObjectId id;
+    ASSERT_EQ(drawing.db.addKtDbObject(id, shape), Tavo::eOk);
+    ASSERT_EQ(shape->close(), Tavo::eOk);
+    KtDbClassDictionaryEx *classes = KtDbImpDatabase::of(&drawing.db)->classDictionary();
+    {
+        UnregisteredThing gone(PvProxyTestShape::desc());
+        ASSERT_NE(classes->removeFromRxCls2PrxCls(PvProxyTestShape::desc()), nullptr);
+        ASSERT_EQ(pvDbDoomObject(id, &drawing.graphics), Tavo::eOk);
+    }
+    ASSERT_GT(classes->resurrectClasses(), 0);
+    KtDbObject *opened = nullptr;
+    ASSERT_EQ(ktdbOpenKtDbObject(opened, id, KtDb::kForWrite), Tavo::eOk);
+    auto *proxy = KtDbUndeadEntity::cast(opened);
+    ASSERT_NE(proxy, nullptr);
+    ASSERT_FALSE(proxy->proxyInfo().isDataDxf());
+    // What comes back are the placeholder's own properties.
+    drawing.dress(proxy);
+    drawing.expectBack(id, proxy);
+}
+
+TEST_F(KtDbProxyInfoTest, RoundTripTagFollowedOnlyByAClassNumberIsLeftAlone)
+{
+    pvXdRegisterApps(db.get(), {L"ACAD"});
+    auto *proxy = placeholder<KtDbUndeadObject>(8, {});
+    const KtDbObjectId id = addClosed(proxy);
+    KtDbObject *opened = nullptr;
+    ASSERT_EQ(ktdbOpenKtDbObject(opened, id, KtDb::kForWrite), Tavo::eOk);
+    // The run ends after the class number, which names a class the drawing knows.
+    resbuf *acad = ktutBuildList(1001, L"ACAD", 1000, L"kept", 1000, L"AcadProxyRoundTripData",
+                                 1071, static_cast<int>(number), RB_NONE);
+    ASSERT_EQ(proxy->setXData(acad), Tavo::eOk);
+    (void)ktutRelRb(acad);
+    KtDbProxyInfo &info = proxy->proxyInfo();
+    info.setOriginalClassNumber(499);
+    EXPECT_FALSE(info.processXData());
+    EXPECT_EQ(info.originalClassNumber(), 499u);
+    EXPECT_EQ(info.drawingFormat(), KtDb::kDwgAC1018);
+    resbuf *left = proxy->xData(L"ACAD");
+    EXPECT_EQ(codesOf(left), (std::vector<short>{1001, 1000, 1000, 1071}));
+    (void)ktutRelRb(left);
+    EXPECT_EQ(opened->close(), Tavo::eOk);
+}
+
+TEST_F(KtDbProxyInfoTest, DataTooShortForItsClassErasesThePlaceholder)
+{
+    // A block record (class 49) without any data: its read runs off the end of the record.
+    KtDbProxyClass *blockRecord = dict->getProxyClassAtClassId(49);
+    ASSERT_NE(blockRecord, nullptr);
+    auto *proxy = placeholder<KtDbUndeadObject>(0, {});
+    proxy->proxyInfo().setOriginalClass(blockRecord);
+    proxy->proxyInfo().setOriginalClassNumber(49);
+    const KtDbObjectId id = addClosed(proxy);
+    KtDbObject *opened = nullptr;
+    ASSERT_EQ(ktdbOpenKtDbObject(opened, id, KtDb::kForWrite), Tavo::eOk);
+    ProxyAuditInfo audit;
+    KtDbFilerController controller;
+    controller.setAuditInfo(&audit);
+    EXPECT_EQ(proxy->proxyInfo().turnToOriginalObject(proxy, &controller),
+              Tavo::eObjectToBeDeleted);
+    EXPECT_EQ(proxy->objectId(), id);
+    KtDbStub *stub = id;
+    EXPECT_EQ(stub->object(), proxy);
+    EXPECT_TRUE(stub->isSet(KtDbStub::kErased));
+    ASSERT_EQ(audit.lines.size(), 1u);
+    EXPECT_EQ(audit.lines[0][2], L"Removed");
+    EXPECT_EQ(audit.numErrors(), 1);
+    (void)opened->close();
 }

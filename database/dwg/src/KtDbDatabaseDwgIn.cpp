@@ -192,27 +192,10 @@ Tavo::ErrorStatus KtDbDatabase::readDwgFile(const wchar_t *path, int shareMode,
     return m_pImpl->readDwgFile(path, shareMode, allowCodePageConversion, password);
 }
 
-Tavo::ErrorStatus KtDbDatabase::readDwgFile(const wchar_t *path, OpenMode mode,
-                                            bool allowCodePageConversion, const wchar_t *password)
+Tavo::ErrorStatus KtDbDatabase::readDwgFile(const wchar_t *, OpenMode, bool, const wchar_t *)
 {
-    int shareMode = 0;
-    switch (mode) {
-    case kForReadAndReadShare:
-        shareMode = 0x20;
-        break;
-    case kForReadAndWriteNoShare:
-        shareMode = 0x10;
-        break;
-    case kForReadAndAllShare:
-        shareMode = 0x30;
-        break;
-    case kTryForReadShare:
-        shareMode = 0x40;
-        break;
-    default:
-        return Tavo::eInvalidInput;
-    }
-    return m_pImpl->readDwgFile(path, shareMode, allowCodePageConversion, password);
+    // Reading goes through the form with a share mode; this one reads nothing.
+    return Tavo::eNotImplementedYet;
 }
 
 Tavo::ErrorStatus KtDbDatabase::readDwgFile(KtDwgFileHandle *handle, bool allowCodePageConversion,

@@ -72,7 +72,7 @@ TEST_F(TavoDbLoaderTest, ALoadThatDoesNotHappenIsNotReportedAsDone)
     EXPECT_EQ(db->readDwgFile(nullptr, false, nullptr), Tavo::eFilerError);
 }
 
-TEST_F(TavoDbLoaderTest, EveryOpenModeReadsTheDrawing)
+TEST_F(TavoDbLoaderTest, EveryShareModeReadsTheDrawingAndAnOpenModeNone)
 {
     const std::string bytes =
             pvDwgFileContents(pvCorpusPath("dwg/libredwg/test__test-data__sample_2000.dwg"));
@@ -81,21 +81,22 @@ TEST_F(TavoDbLoaderTest, EveryOpenModeReadsTheDrawing)
     // A copy: one mode opens the file for writing too.
     ASSERT_TRUE(writeFile("sample.dwg", bytes));
     const std::wstring path = tempDir().wpath("sample.dwg");
-    for (KtDbDatabase::OpenMode mode :
-         {KtDbDatabase::kForReadAndReadShare, KtDbDatabase::kForReadAndWriteNoShare,
-          KtDbDatabase::kForReadAndAllShare, KtDbDatabase::kTryForReadShare}) {
-        SCOPED_TRACE(int(mode));
+    for (const int shareMode : {0x20, 0x10, 0x30, 0x40}) {
+        SCOPED_TRACE(shareMode);
         KtDbDatabase db(false, true);
-        ASSERT_EQ(db.readDwgFile(path.c_str(), mode), Tavo::eOk);
+        ASSERT_EQ(db.readDwgFile(path.c_str(), shareMode), Tavo::eOk);
         EXPECT_EQ(db.closeInput(true), Tavo::eOk);
         EXPECT_FALSE(db.layerTableId().isNull());
     }
-    KtDbDatabase db(false, true);
-    EXPECT_EQ(db.readDwgFile(path.c_str(), static_cast<KtDbDatabase::OpenMode>(9)),
-              Tavo::eInvalidInput);
-    EXPECT_EQ(db.readDwgFile(tempDir().wpath("missing.dwg").c_str(),
-                             KtDbDatabase::kForReadAndReadShare),
-              Tavo::eFileAccessErr);
+    // The form with an open mode is not kept: it reads nothing, whatever the mode.
+    for (const int mode : {1, 2, 3, 4, 9}) {
+        SCOPED_TRACE(mode);
+        KtDbDatabase db(false, true);
+        EXPECT_EQ(db.readDwgFile(path.c_str(), static_cast<KtDbDatabase::OpenMode>(mode)),
+                  Tavo::eNotImplementedYet);
+        EXPECT_TRUE(db.layerTableId().isNull());
+        EXPECT_EQ(db.inputFiler(), nullptr);
+    }
 }
 
 TEST_F(TavoDbLoaderTest, RecoveryGoesThroughTheAuditAndEndsTheRecoveringState)
