@@ -289,7 +289,7 @@ public:
     Tavo::ErrorStatus applyOwnershipUndo(KtDbDwgFiler *undoFiler);
     void _recordBlkBEModify(bool blockBegin);
 
-    // ---- Ownership transfer, draw order, extents and drawing (filled in later) ---------------
+    // ---- Ownership transfer, draw order, extents and drawing ----------------------------------
     virtual Tavo::ErrorStatus assumeOwnershipOf(KtDbObjectIdArray &entityIds);
     Tavo::ErrorStatus assumeOwnershipOf(KtDbObjectIdArray &entityIds, KtDbObjectIdArray &ownerIds,
                                         bool hasAttributeDefinitions);

@@ -776,9 +776,6 @@ public:
     /// Attaches the document's lock (null detaches); the database does not own it.
     void setLock(KtDbLock *lock) { m_pLock = lock; }
 
-    /// eNotImplementedYet: the undoable setters of the header record are not there yet.
-    static Tavo::ErrorStatus headerSetterMissing() { return Tavo::eNotImplementedYet; }
-
     // The four dimension texts handed out as pointers: each getter keeps its latest copy here,
     // valid until the next call of the same getter.
     enum DimText { k_dimapost, k_dimpost, k_dimaltmzs, k_dimmzs, kDimTextCount };

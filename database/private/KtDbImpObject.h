@@ -500,6 +500,17 @@ public:
 
     bool isNewObject() const { return m_objectId.isNull() || (m_state & kNewObject) != 0; }
 
+    /// Ends the new state of an object that its owner adds to the database with itself: its
+    /// first close records no append of its own, and later changes record undo. The modified
+    /// marks that first close would give it are set here.
+    void clearNewObjectMark()
+    {
+        if (!(m_state & kNewObject))
+            return;
+        m_state = (m_state & ~kNewObject) | kGraphicsModified | kModified;
+        markStubModified();
+    }
+
     bool isErased() const { return !m_objectId.isNull() && m_objectId.isErased(); }
 
     bool isEraseStatusToggled() const { return (m_state & kEraseToggled) != 0; }

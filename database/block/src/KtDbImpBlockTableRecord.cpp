@@ -324,7 +324,8 @@ void KtDbImpBlockTableRecord::makeDBROList()
             auto *entity = reinterpret_cast<KtDbEntity *>(block->entries()[i]);
             if (!entity)
                 continue;
-            if (!entity->objectId().isNull()) {
+            const bool added = entity->objectId().isNull();
+            if (!added) {
                 if (!entity->isWriteEnabled())
                     (void)entity->upgradeOpen();
                 entity->setOwnerId(objectId());
@@ -338,7 +339,11 @@ void KtDbImpBlockTableRecord::makeDBROList()
                     continue;
                 }
             }
-            blockRecordEntityImp(entity)->setDatabaseDefaults(db, true);
+            KtDbEntityImp *entityImp = blockRecordEntityImp(entity);
+            entityImp->setDatabaseDefaults(db, true);
+            // The record's append record stands for the entities it brings along.
+            if (added)
+                entityImp->clearNewObjectMark();
             KtDbStub *stub = entity->objectId();
             (void)entity->close();
             block->entries()[i] = stub;

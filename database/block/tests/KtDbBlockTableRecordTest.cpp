@@ -21,6 +21,7 @@
 #include "KtRxModuleGlobal.h"
 #include "PvBlockTestSupport.h"
 #include "PvDbDxfGroupRecorder.h"
+#include "PvEntityUndoCounter.h"
 
 #include <gtest/gtest.h>
 
@@ -297,6 +298,30 @@ TEST_F(KtDbBlockTableRecordTest, EntitiesHeldBeforeTheRecordJoinsBecomeResidents
     auto *dropped = new KtDbBlockTableRecord;
     EXPECT_EQ(dropped->appendKtDbEntity(newLine(3)), Tavo::eOk);
     delete dropped;
+}
+
+TEST_F(KtDbBlockTableRecordTest, EntitiesJoiningWithTheRecordRecordNoAppendOfTheirOwn)
+{
+    PvEntityUndoServices services;
+    KtDbObjectDatabaseServices *former = KtDbImpObject::setDatabaseServices(&services);
+    auto *record = new KtDbBlockTableRecord;
+    KtDbLine *lines[] = {newLine(0), newLine(1)};
+    for (KtDbLine *line : lines)
+        ASSERT_EQ(record->appendKtDbEntity(line), Tavo::eOk);
+    addRecord(L"Joining", record);
+    ASSERT_TRUE(imp(record)->entitiesResident());
+    const KtDbObjectId recordId = record->objectId();
+    ASSERT_EQ(record->close(), Tavo::eOk);
+
+    const PvEntityUndoCounter &undo = services.counter;
+    EXPECT_EQ(undo.count(recordId, TavoUndo::kAppend), 1);
+    for (KtDbLine *line : lines) {
+        const KtDbObjectId id = line->objectId();
+        ASSERT_FALSE(id.isNull());
+        EXPECT_FALSE(KtDbSystemInternals::getImpObject(line)->isNewObject());
+        EXPECT_EQ(undo.count(id, TavoUndo::kAppend), 0);
+    }
+    KtDbImpObject::setDatabaseServices(former);
 }
 
 TEST_F(KtDbBlockTableRecordTest, AttributeDefinitionSetsTheFlagOfBlocksOnly)

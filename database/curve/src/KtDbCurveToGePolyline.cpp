@@ -6,6 +6,7 @@
 #include "KtDb2dVertex.h"
 #include "KtDb3dPolyline.h"
 #include "KtDb3dPolylineImp.h"
+#include "KtDb3dPolylineVertex.h"
 #include "KtDbCurve.h"
 #include "KtDbCurveToGe.h"
 #include "KtDbFunctions.h"
@@ -87,6 +88,34 @@ KtGeCompositeCurve3d *toGeComposite(const KtArray<KtGeCurve3d *> &curves)
     for (int i = 0; i < curves.length(); ++i)
         owned.append(1);
     return new KtGeCompositeCurve3d(curves, owned);
+}
+
+/// The NURBS curve of a polyline's spline frame: its control points, with uniform knots over
+/// the frame of a closed polyline and clamped ones over an open one; null below 3 points.
+KtGeNurbCurve3d *toGeSplineFrame(KtArray<KtGePoint3d> controls, int degree, bool closed)
+{
+    const int n = controls.length();
+    if (n < 3)
+        return nullptr;
+    KtArray<double> knots;
+    if (closed) {
+        for (int i = 0; i < degree; ++i)
+            controls.append(controls[i]);
+        const int knotCount = n + 2 * degree + 1;
+        for (int i = 0; i < knotCount; ++i)
+            knots.append(static_cast<double>(i) / knotCount);
+    } else {
+        for (int i = 0; i <= degree; ++i)
+            knots.append(0.0);
+        const int spans = n - degree;
+        for (int j = 1; j < spans; ++j)
+            knots.append(static_cast<double>(j) / spans);
+        if (spans <= 0)
+            controls.insertAt(2, controls[1]);
+        for (int i = 0; i <= degree; ++i)
+            knots.append(1.0);
+    }
+    return new KtGeNurbCurve3d(degree, KtGeKnotVector(knots, 1e-9), controls, false);
 }
 
 } // namespace
@@ -195,34 +224,39 @@ KtGeNurbCurve3d *KtDbCurveToGe::nurbCurve3d(const KtDb2dPolyline *polyline)
             (void)opened->close();
     }
 
-    const int n = controls.length();
-    if (n < 3)
-        return nullptr;
-    KtArray<double> knots;
-    if (polyline->isClosed()) {
-        for (int i = 0; i < degree; ++i)
-            controls.append(controls[i]);
-        const int knotCount = n + 2 * degree + 1;
-        for (int i = 0; i < knotCount; ++i)
-            knots.append(static_cast<double>(i) / knotCount);
-    } else {
-        for (int i = 0; i <= degree; ++i)
-            knots.append(0.0);
-        const int spans = n - degree;
-        for (int j = 1; j < spans; ++j)
-            knots.append(static_cast<double>(j) / spans);
-        if (spans <= 0)
-            controls.insertAt(2, controls[1]);
-        for (int i = 0; i <= degree; ++i)
-            knots.append(1.0);
-    }
-    return new KtGeNurbCurve3d(degree, KtGeKnotVector(knots, 1e-9), controls, false);
+    return toGeSplineFrame(controls, degree, polyline->isClosed());
 }
 
-KtGeNurbCurve3d *KtDbCurveToGe::nurbCurve3d(const KtDb3dPolyline *)
+KtGeNurbCurve3d *KtDbCurveToGe::nurbCurve3d(const KtDb3dPolyline *polyline)
 {
-    // The 3D polyline keeps no vertices of its own yet, so it has no spline frame to convert.
-    return nullptr;
+    if (!polyline)
+        return nullptr;
+    const KtDb::Poly3dType type = polyline->polyType();
+    if (type != KtDb::kQuadSplinePoly3d && type != KtDb::kCubicSplinePoly3d)
+        return nullptr;
+    const int degree = type == KtDb::kQuadSplinePoly3d ? 2 : 3;
+
+    KtArray<KtGePoint3d> controls;
+    const bool resident = !polyline->objectId().isNull();
+    std::unique_ptr<KtDbObjectIterator> it(polyline->vertexIterator());
+    if (it)
+        it->start();
+    for (; it && !it->done(); it->step()) {
+        KtDb3dPolylineVertex *vertex = nullptr;
+        KtDbObject *opened = nullptr;
+        if (resident) {
+            if (ktdbOpenKtDbObject(opened, it->objectId(), KtDb::kForRead, false) != Tavo::eOk)
+                continue;
+            vertex = KtDb3dPolylineVertex::cast(opened);
+        } else {
+            vertex = KtDb3dPolylineVertex::cast(it->entity());
+        }
+        if (vertex && vertex->vertexType() == KtDb::kControlVertex3d)
+            controls.append(vertex->position());
+        if (opened)
+            (void)opened->close();
+    }
+    return toGeSplineFrame(controls, degree, polyline->isClosed());
 }
 
 KtGeCurve3d *KtDbCurveToGe::polylineCurve3d(const KtDbCurve *curve, bool splineFit)
@@ -236,7 +270,11 @@ KtGeCurve3d *KtDbCurveToGe::polylineCurve3d(const KtDbCurve *curve, bool splineF
             return nurbCurve3d(polyline);
         return compositeCurve3d(polyline);
     }
-    if (curve->isA() == KtDb3dPolyline::desc())
-        return compositeCurve3d(static_cast<const KtDb3dPolyline *>(curve));
+    if (curve->isA() == KtDb3dPolyline::desc()) {
+        const auto *polyline = static_cast<const KtDb3dPolyline *>(curve);
+        if (splineFit && polyline->polyType() != KtDb::kSimplePoly3d)
+            return nurbCurve3d(polyline);
+        return compositeCurve3d(polyline);
+    }
     return nullptr;
 }

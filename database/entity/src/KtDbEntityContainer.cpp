@@ -267,7 +267,8 @@ void KtDbEntityContainer::makeDBROList()
         KtDbEntity *entity = entityOf(entry);
         if (!entity)
             return;
-        if (!entity->objectId().isNull()) {
+        const bool added = entity->objectId().isNull();
+        if (!added) {
             (void)entity->upgradeOpen();
         } else {
             KtDbObjectId id;
@@ -281,6 +282,9 @@ void KtDbEntityContainer::makeDBROList()
         entity->setOwnerId(owner);
         entity->setDatabaseDefaults(db);
         entry = entity->objectId();
+        // The owner's append record stands for the sub-entities it brings along.
+        if (added)
+            KtDbSystemInternals::getImpObject(entity)->clearNewObjectMark();
         (void)entity->close();
     });
     m_idsMode = 1;

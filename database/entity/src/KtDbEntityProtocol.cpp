@@ -1,6 +1,8 @@
 // The entity protocol defaults, the entity audit and the common LIST lines.
 
 #include "KtCmColor.h"
+#include "KtDbAnnotationScale.h"
+#include "KtDbAnnotativeObjectPE.h"
 #include "KtDbAuditInfo.h"
 #include "KtDbBlockReference.h"
 #include "KtDbBlockTable.h"
@@ -39,6 +41,7 @@
 #include <cmath>
 #include <cwchar>
 #include <cwctype>
+#include <memory>
 
 namespace {
 
@@ -294,6 +297,19 @@ void KtDbEntityImp::list() const
     if (materialName && *materialName && !entityProtocolEqualsNoCase(materialName, L"BYLAYER"))
         list_printfStr(materialName, 11013);
     delete[] materialName;
+
+    // The scale shown is the drawing's current one, not one of the entity's own scales.
+    auto *object = const_cast<KtDbEntity *>(entity);
+    auto *annotative = KtDbAnnotativeObjectPE::cast(object->queryX(KtDbAnnotativeObjectPE::desc()));
+    if (annotative && annotative->annotative(object)) {
+        list_printfStr(10014u, 11014);
+        if (KtDbDatabase *db = database()) {
+            std::unique_ptr<KtDbAnnotationScale> current(db->cannoscale());
+            KtString name;
+            if (current && current->getName(name) == Tavo::eOk && !name.isEmpty())
+                list_printfStr(name.kwszPtr(), 11015);
+        }
+    }
 }
 
 std::uint32_t KtDbEntityImp::setAttributes(KtGiDrawableTraits *traits)

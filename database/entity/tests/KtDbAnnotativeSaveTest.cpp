@@ -315,6 +315,80 @@ TEST_F(KtDbAnnotativeSaveTest, TheTextIsAnnotativeWithItsScalesAndTheCurrentOneA
     ASSERT_EQ(text->close(), Tavo::eOk);
 }
 
+TEST_F(KtDbAnnotativeSaveTest, ListShowsAnAnnotativeEntityWithTheDrawingsCurrentScale)
+{
+    // Keeps the lines LIST prints, without their leading blanks.
+    class ListHost : public PvDbTestHost
+    {
+    public:
+        Tavo::ErrorStatus displayString(const wchar_t *text, int length) override
+        {
+            shown.append(text, static_cast<std::size_t>(length));
+            return Tavo::eOk;
+        }
+
+        std::vector<std::wstring> lines() const
+        {
+            std::vector<std::wstring> out;
+            std::wistringstream in(shown);
+            for (std::wstring line; std::getline(in, line);)
+                if (line.find_first_not_of(L' ') != std::wstring::npos)
+                    out.push_back(line.substr(line.find_first_not_of(L' ')));
+            return out;
+        }
+
+        std::wstring shown;
+    };
+
+    KtDbObjectContext *half = scaleNamed(L"1:2");
+    ASSERT_NE(half, nullptr);
+
+    const struct
+    {
+        const char *what;
+        bool annotative;
+        KtDbObjectContext *current; // null: the drawing's own, 1:1
+        std::vector<std::wstring> expected;
+    } cases[] = {
+            {"annotative", true, nullptr, {L"Annotative:  Yes", L"Annotative scale:  1:1"}},
+            // The scale shown is the drawing's, which the text does not have.
+            {"another current scale", true, half, {L"Annotative:  Yes", L"Annotative scale:  1:2"}},
+            {"not annotative", false, half, {}},
+    };
+
+    ListHost host;
+    (void)ktdbSetHostApplicationServices(&host);
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.current) {
+            ASSERT_EQ(db->setCannoscale(KtDbAnnotationScale::cast(c.current)), Tavo::eOk);
+        }
+        KtDbText *text = nullptr;
+        ASSERT_EQ(ktdbOpenObjectAs(textId, text, KtDb::kForWrite), Tavo::eOk);
+        if (!c.annotative)
+            ktdbSetAnnoXData(text, false);
+        host.shown.clear();
+        text->list();
+        ASSERT_EQ(text->close(), Tavo::eOk);
+        // The lines follow the material line, which this text has none of, after the lineweight.
+        const std::vector<std::wstring> lines = host.lines();
+        const auto weight = std::find_if(lines.begin(), lines.end(), [](const std::wstring &line) {
+            return line.rfind(L"Lineweight:", 0) == 0;
+        });
+        ASSERT_NE(weight, lines.end());
+        std::vector<std::wstring> annotation;
+        for (auto it = weight + 1; it != lines.end() && it->rfind(L"Annotative", 0) == 0; ++it)
+            annotation.push_back(*it);
+        EXPECT_EQ(annotation, c.expected);
+        EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
+                                [](const std::wstring &line) {
+                                    return line.find(L"Annotative") != std::wstring::npos;
+                                }),
+                  static_cast<long>(c.expected.size()));
+    }
+    (void)ktdbSetHostApplicationServices(nullptr);
+}
+
 TEST_F(KtDbAnnotativeSaveTest, TwoScalesGoIntoAnAnonymousBlockOfOneTextPerScaleLayer)
 {
     changeScale(L"1:2", true);

@@ -16,6 +16,7 @@
 #include "PvDbMemoryTestFiler.h"
 #include "PvDwgFileStreamFiler.h"
 #include "PvEntityTestSupport.h"
+#include "PvEntityUndoCounter.h"
 #include "PvFlatMemBuf.h"
 
 #include <string>
@@ -179,6 +180,39 @@ TEST_F(KtDbEntityContainerTest, HoldsPointersUntilTheOwnerJoinsTheDatabase)
         EXPECT_EQ(ownerOf(id), newOwner);
     }
     EXPECT_EQ(owner->close(), Tavo::eOk);
+}
+
+TEST_F(KtDbEntityContainerTest, SubEntitiesJoiningWithTheirOwnerRecordNoAppendOfTheirOwn)
+{
+    PvEntityUndoServices services;
+    KtDbObjectDatabaseServices *former = KtDbImpObject::setDatabaseServices(&services);
+    auto *owner = new KtDb2dPolyline;
+    KtDbEntitySeqEndContainer pending;
+    pending.setImpObject(KtDbSystemInternals::getImpObject(owner));
+    KtDb2dVertex *vertices[] = {new KtDb2dVertex, new KtDb2dVertex};
+    for (KtDb2dVertex *vertex : vertices)
+        (void)pending.append(vertex);
+    KtDbObjectId newOwner;
+    ASSERT_EQ(db->addKtDbObject(newOwner, owner), Tavo::eOk);
+    pending.makeDBROList();
+    ASSERT_EQ(owner->close(), Tavo::eOk);
+
+    // The owner's first close records its append; its sub-entities record none and are no
+    // longer new, so that their changes record undo.
+    const PvEntityUndoCounter &undo = services.counter;
+    EXPECT_EQ(undo.count(newOwner, TavoUndo::kAppend), 1);
+    for (KtDb2dVertex *vertex : vertices) {
+        const KtDbObjectId id = vertex->objectId();
+        ASSERT_FALSE(id.isNull());
+        EXPECT_FALSE(KtDbSystemInternals::getImpObject(vertex)->isNewObject());
+        EXPECT_EQ(undo.count(id, TavoUndo::kAppend), 0);
+        KtDbEntity *entity = nullptr;
+        ASSERT_EQ(ktdbOpenKtDbEntity(entity, id, KtDb::kForWrite), Tavo::eOk);
+        ASSERT_EQ(entity->setColorIndex(3), Tavo::eOk);
+        ASSERT_EQ(entity->close(), Tavo::eOk);
+        EXPECT_EQ(undo.count(id, TavoUndo::kFullState), 1);
+    }
+    KtDbImpObject::setDatabaseServices(former);
 }
 
 TEST_F(KtDbEntityContainerTest, APointerListOwnsItsEntities)

@@ -292,8 +292,7 @@ TEST_F(KtFontServicesTest, FontMapFoundOnceServesEveryQuery)
     writeFile("map.fmp", "romans;simplex.shx\n");
     host->fontMap = L"map.fmp";
     const KtString mapped = service->getPreferableFont(L"romans", kPvFontFile);
-    if (!KtFontMapper::isLoaded())
-        GTEST_SKIP() << "the font map reader is not there yet";
+    ASSERT_TRUE(KtFontMapper::isLoaded());
     EXPECT_EQ(mapped.compareNoCase(L"simplex.shx"), 0);
     EXPECT_TRUE(service->getPreferableFont(L"romans", kPvFontNoMapping).isEmpty());
     (void)service->getPreferableFont(L"other", kPvFontFile);

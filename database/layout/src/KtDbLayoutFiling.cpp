@@ -628,8 +628,7 @@ Tavo::ErrorStatus KtDbLayoutImp::composeForLoad(KtDbObject *object, int fileType
     if (!bytes.isEmpty())
         m_previewBitmap = bytes;
     m_xDictionaryKeptByFile = false;
-    // The extension dictionary's own composing is not there yet; that stops no layout.
-    return es == Tavo::eNotImplementedYet ? Tavo::eOk : es;
+    return es;
 }
 
 // ---- Audit ------------------------------------------------------------------------------------

@@ -323,8 +323,7 @@ Tavo::ErrorStatus KtDb2dPolylineImp::decomposeForSave(KtDb::KtDbDwgVersion versi
     replaceId = KtDbObjectId();
     const Tavo::ErrorStatus es =
             Base::decomposeForSave(version, replaceObj, replaceId, exchangeXData);
-    // The extension dictionary's own part is not built yet: that is no failure of ours.
-    if (es != Tavo::eOk && es != Tavo::eNotImplementedYet)
+    if (es != Tavo::eOk)
         return es;
     const int value = static_cast<int>(version);
     if (value < kPoly2dRoundTripFrom || value > kPoly2dRoundTripTo)

@@ -4,6 +4,8 @@
 #include "KtDb2dPolyline.h"
 #include "KtDb2dVertex.h"
 #include "KtDb2dVertexImp.h"
+#include "KtDb3dPolyline.h"
+#include "KtDb3dPolylineVertex.h"
 #include "KtDbCurveToGe.h"
 #include "KtDbDatabase.h"
 #include "KtDbLayerTableRecord.h"
@@ -514,6 +516,38 @@ TEST_F(KtDbPolylineConvertTest, SplineFrameBecomesANurbsCurve)
     }
     KtDb2dPolyline simple;
     ASSERT_EQ(simple.setPolyType(KtDb::kSimplePoly2d), Tavo::eOk);
+    EXPECT_EQ(KtDbCurveToGe::nurbCurve3d(&simple), nullptr);
+}
+
+TEST_F(KtDbPolylineConvertTest, SplineFrameOf3dPolylineBecomesANurbsCurve)
+{
+    const KtGePoint3d frame[] = {{0, 0, 0}, {1, 1, 1}, {2, 0, 2}, {3, 1, 3}, {4, 0, 4}};
+    KtDb3dPolyline polyline;
+    for (const KtGePoint3d &point : frame)
+        ASSERT_EQ(polyline.appendVertex(new KtDb3dPolylineVertex(point)), Tavo::eOk);
+    // The fit makes the given vertices the frame and adds its own between them.
+    ASSERT_EQ(polyline.splineFit(KtDb::kQuadSplinePoly3d, 4), Tavo::eOk);
+
+    std::unique_ptr<KtGeCurve3d> curve(KtDbCurveToGe::curve3d(&polyline, true));
+    ASSERT_NE(curve, nullptr);
+    ASSERT_EQ(curve->type(), KtGe::kNurbCurve3d);
+    const auto *nurbs = static_cast<const KtGeNurbCurve3d *>(curve.get());
+    EXPECT_EQ(nurbs->degree(), 2);
+    ASSERT_EQ(nurbs->numControlPoints(), 5);
+    for (int i = 0; i < 5; ++i)
+        EXPECT_TRUE(nurbs->controlPointAt(i).isEqualTo(frame[i])) << i;
+    const double knots[] = {0, 0, 0, 1.0 / 3, 2.0 / 3, 1, 1, 1};
+    ASSERT_EQ(nurbs->knots().length(), 8);
+    for (int i = 0; i < 8; ++i)
+        EXPECT_NEAR(nurbs->knots()[i], knots[i], 1e-12) << i;
+
+    // Without the flag, and for a simple polyline, the vertices as drawn.
+    std::unique_ptr<KtGeCurve3d> composite(KtDbCurveToGe::curve3d(&polyline, false));
+    ASSERT_NE(composite, nullptr);
+    EXPECT_EQ(composite->type(), KtGe::kCompositeCurve3d);
+    KtDb3dPolyline simple;
+    for (const KtGePoint3d &point : frame)
+        ASSERT_EQ(simple.appendVertex(new KtDb3dPolylineVertex(point)), Tavo::eOk);
     EXPECT_EQ(KtDbCurveToGe::nurbCurve3d(&simple), nullptr);
 }
 

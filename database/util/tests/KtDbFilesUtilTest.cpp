@@ -705,13 +705,7 @@ TEST(KtDbFilesUtilSave, ShortcutsWriteTheirVersionAndNeedADatabase)
     const Case cases[] = {{ktdbDxfOutAs2000, "AC1015"}, {ktdbDxfOutAs2004, "AC1018"}};
     for (const Case &c : cases) {
         const Tavo::ErrorStatus es = c.write(&db, wpath.c_str(), 16);
-        EXPECT_NE(es, Tavo::eNoDatabase);
-        if (es != Tavo::eOk) {
-            // Until a new drawing gets its default contents it cannot be written.
-            std::remove(path.c_str());
-            rmdir(dir);
-            GTEST_SKIP() << "a new drawing is not written yet: " << es;
-        }
+        EXPECT_EQ(es, Tavo::eOk) << c.version;
         std::ifstream in(path);
         const std::string text((std::istreambuf_iterator<char>(in)),
                                std::istreambuf_iterator<char>());
