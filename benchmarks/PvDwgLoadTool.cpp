@@ -3,12 +3,16 @@
 //
 //   PvDwgLoadTool --write DIR
 //       makes the DWG benchmarks' drawing and saves it as DIR/bench-AC1015.dwg, ... AC1027;
+//   PvDwgLoadTool --write-mixed DIR
+//       makes the mixed drawing and saves it as DIR/mixed-text.dxf, mixed-binary.dxf,
+//       mixed-AC1015.dwg, mixed-AC1018.dwg and mixed-AC1027.dwg, and the LINE drawing of the DXF
+//       read benchmarks in the same forms as DIR/lines-*;
 //   PvDwgLoadTool FILE
 //       reads FILE with readDwgFile and closeInput and prints the time taken;
 //   PvDwgLoadTool FILE --save OUT FORMAT
 //       reads FILE so, then writes it to OUT: FORMAT is a version (AC1015 ... AC1027) for
 //       saveAs, "dxf" for a text dxfOut at 16 decimals or "dxb" for a binary one; prints both
-//       times.
+//       times. The rates count the model-space entities of the drawing loaded.
 //
 // The exit status is 0 on success, 1 when the drawing did not load or write, 2 for a wrong
 // command line.
@@ -19,6 +23,7 @@
 #include "KtRxModuleGlobal.h"
 #include "PvDbDwgClasses.h"
 #include "PvDwgBenchDrawing.h"
+#include "PvMixedBenchDrawing.h"
 
 #include <chrono>
 #include <cstdio>
@@ -42,18 +47,44 @@ struct DwgLoadToolClock
 {
     std::chrono::steady_clock::time_point wall = std::chrono::steady_clock::now();
     double cpu = dwgLoadToolCpuMs();
+    double wallMs = 0;
+    double cpuMs = 0;
 
-    void print(const char *what, double megabytes) const
+    void stop()
     {
-        const double wallMs =
-                std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - wall)
-                        .count();
-        const double cpuMs = dwgLoadToolCpuMs() - cpu;
+        wallMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - wall)
+                         .count();
+        cpuMs = dwgLoadToolCpuMs() - cpu;
+    }
+
+    void print(const char *what, long entities, double megabytes) const
+    {
         std::printf("%s %.1f ms (processor %.1f ms), %.0f entities/s, %.1f MB/s", what, wallMs,
-                    cpuMs, kDwgBenchEntities * pvBenchScale() / (cpuMs / 1e3),
-                    megabytes / (cpuMs / 1e3));
+                    cpuMs, double(entities) / (cpuMs / 1e3), megabytes / (cpuMs / 1e3));
     }
 };
+
+// The model-space entities, counted by id without opening them.
+long dwgLoadToolEntities(KtDbDatabase &db)
+{
+    KtDbBlockTable *table = nullptr;
+    if (db.getBlockTable(table, KtDb::kForRead) != Tavo::eOk)
+        return 0;
+    KtDbBlockTableRecord *model = nullptr;
+    const Tavo::ErrorStatus es = table->getAt(L"*Model_Space", model, KtDb::kForRead);
+    (void)table->close();
+    if (es != Tavo::eOk)
+        return 0;
+    long count = 0;
+    KtDbBlockTableRecordIterator *it = nullptr;
+    if (model->newIterator(it) == Tavo::eOk) {
+        for (; !it->done(); it->step())
+            ++count;
+        delete it;
+    }
+    (void)model->close();
+    return count;
+}
 
 std::wstring dwgLoadToolWide(const std::string &path)
 {
@@ -100,14 +131,27 @@ bool dwgLoadToolVersion(const std::string &name, KtDb::KtDbDwgVersion &version)
 int main(int argc, char **argv)
 {
     const bool save = argc == 5 && std::strcmp(argv[2], "--save") == 0;
-    if (!(argc == 3 && std::strcmp(argv[1], "--write") == 0) && argc != 2 && !save) {
+    const bool write = argc == 3 && std::strcmp(argv[1], "--write") == 0;
+    const bool writeMixed = argc == 3 && std::strcmp(argv[1], "--write-mixed") == 0;
+    if (!write && !writeMixed && argc != 2 && !save) {
         std::fprintf(stderr, "usage: PvDwgLoadTool --write DIR\n"
+                             "       PvDwgLoadTool --write-mixed DIR\n"
                              "       PvDwgLoadTool FILE [--save OUT AC1015|...|AC1027|dxf|dxb]\n");
         return 2;
     }
     dwgBenchStartRuntime();
-    if (argc == 3)
+    if (write)
         return dwgLoadToolWrite(argv[2]) ? 0 : 1;
+    if (writeMixed) {
+        const bool ok = mixedBenchWrite(argv[2]) && linesBenchWrite(argv[2]);
+        if (ok)
+            for (const char *stem : {"mixed", "lines"})
+                for (const BenchDrawingForm &form : kBenchDrawingForms) {
+                    const std::string path = benchDrawingPath(argv[2], stem, form);
+                    std::printf("%s: %.1f MB\n", path.c_str(), dwgLoadToolMegabytes(path));
+                }
+        return ok ? 0 : 1;
+    }
 
     KtDb::KtDbDwgVersion version = KtDb::kDwgAC1015;
     const std::string format = save ? argv[4] : "";
@@ -116,7 +160,7 @@ int main(int argc, char **argv)
         return 2;
     }
     const std::string path = argv[1];
-    const DwgLoadToolClock load;
+    DwgLoadToolClock load;
     auto *db = new KtDbDatabase(false, true);
     Tavo::ErrorStatus es = db->readDwgFile(dwgLoadToolWide(path).c_str(), 32, false, nullptr);
     if (es == Tavo::eOk)
@@ -125,20 +169,23 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "%s: the drawing did not load (%d)\n", path.c_str(), int(es));
         return 1;
     }
-    load.print("load", dwgLoadToolMegabytes(path));
+    load.stop();
+    const long entities = dwgLoadToolEntities(*db);
+    load.print("load", entities, dwgLoadToolMegabytes(path));
     if (save) {
         const std::string out = argv[3];
-        const DwgLoadToolClock saving;
+        DwgLoadToolClock saving;
         if (format == "dxf" || format == "dxb")
             es = db->dxfOut(dwgLoadToolWide(out).c_str(), format == "dxf" ? 16 : -1);
         else
             es = db->saveAs(dwgLoadToolWide(out).c_str(), false, version);
+        saving.stop();
         if (es != Tavo::eOk) {
             std::fprintf(stderr, "\n%s: not written (%d)\n", out.c_str(), int(es));
             return 1;
         }
         std::printf("; ");
-        saving.print("save", dwgLoadToolMegabytes(out));
+        saving.print("save", entities, dwgLoadToolMegabytes(out));
     }
     std::printf("\n");
     // The process ends here as a program would, without tearing the database down.

@@ -5,7 +5,8 @@
 //       writes the DXF read benchmark's drawing as DIR/load-text.dxf and DIR/load-binary.dxf;
 //   PvDxfLoadTool FILE [--open]
 //       reads FILE with dxfIn (and with --open then opens every model-space entity for read)
-//       and prints the time taken and the entity count;
+//       and prints the time taken and the entity count; FILE may be any drawing, such as the
+//       mixed and LINE drawings PvDwgLoadTool --write-mixed writes;
 //   PvDxfLoadTool FILE --out OUT FORMAT
 //       reads FILE so, then writes it to OUT with dxfOut: FORMAT "dxf" for text at 16 decimals,
 //       "dxb" for binary; prints both times.
