@@ -124,6 +124,9 @@ protected:
 
     bool nameMatches(const wchar_t *name) const;
     void releaseHeld();
+    /// The record of id, opened through transaction (erased too under kIncludeErased).
+    Tavo::ErrorStatus recordFromTransaction(KtDbSymbolTableRecord *&record, KtDbObjectId id,
+                                            KtDb::OpenMode mode, KtTransaction *transaction) const;
 
     std::vector<IdNamePair> m_names;
     int m_position = -1;

@@ -15,6 +15,7 @@
 #include "KtDbSystemInternals.h"
 #include "KtDbTextStyleTable.h"
 #include "KtDbTextStyleTableRecord.h"
+#include "KtDbTransactionManager.h"
 #include "KtDbUCSTable.h"
 #include "KtDbViewTable.h"
 #include "KtDbViewportTable.h"
@@ -199,7 +200,7 @@ Tavo::ErrorStatus SymbolTableExIterator::record(KtDbSymbolTableRecord *&record,
         if (m_position >= static_cast<int>(m_names.size()))
             return Tavo::eIteratorDone;
         if (transaction)
-            return Tavo::eNotImplementedYet;
+            return recordFromTransaction(record, m_names[m_position].id, mode, transaction);
         KtDbObject *object = nullptr;
         const Tavo::ErrorStatus es =
                 ktdbOpenKtDbObject(object, m_names[m_position].id, mode, false);
@@ -232,15 +233,32 @@ Tavo::ErrorStatus SymbolTableExIterator::curTableRecord(KtDbSymbolTableRecord *&
     return curTableRecordFromTable(record, mode);
 }
 
-Tavo::ErrorStatus
-SymbolTableExIterator::curTableRecordFromTransaction(KtDbSymbolTableRecord *&record, KtDb::OpenMode,
-                                                     KtTransaction *)
+Tavo::ErrorStatus SymbolTableExIterator::curTableRecordFromTransaction(
+        KtDbSymbolTableRecord *&record, KtDb::OpenMode mode, KtTransaction *transaction)
 {
     record = nullptr;
     if (!m_iterator)
         return Tavo::eInvalidOpenState;
-    // Transactions come later; nothing can be opened through one yet.
-    return Tavo::eNotImplementedYet;
+    KtDbObjectId id;
+    const Tavo::ErrorStatus es = m_iterator->getRecordId(id);
+    if (es != Tavo::eOk)
+        return es;
+    return recordFromTransaction(record, id, mode, transaction);
+}
+
+Tavo::ErrorStatus SymbolTableExIterator::recordFromTransaction(KtDbSymbolTableRecord *&record,
+                                                               KtDbObjectId id, KtDb::OpenMode mode,
+                                                               KtTransaction *transaction) const
+{
+    record = nullptr;
+    // The transaction keeps what it opens until it ends: nothing here is closed.
+    KtDbObject *object = nullptr;
+    const Tavo::ErrorStatus es =
+            transaction->getObject(object, id, mode, hasOption(kIncludeErased));
+    if (es != Tavo::eOk)
+        return es;
+    record = KtDbSymbolTableRecord::cast(object);
+    return record ? Tavo::eOk : Tavo::eNotThatKindOfClass;
 }
 
 Tavo::ErrorStatus SymbolTableExIterator::curTableRecordFromTable(KtDbSymbolTableRecord *&record,

@@ -261,9 +261,8 @@ Tavo::ErrorStatus KtDbSymbolTableImp::applyPartialUndo(KtDbDwgFiler *undoFiler, 
 Tavo::ErrorStatus KtDbSymbolTableImp::composeForLoad(KtDbObject *object, int fileType,
                                                      KtDb::KtDbDwgVersion version)
 {
-    // The extension dictionary's own composing is not there yet: that is no failure here.
     const Tavo::ErrorStatus es = KtDbImpObject::composeForLoad(object, fileType, version);
-    if (es != Tavo::eOk && es != Tavo::eNotImplementedYet)
+    if (es != Tavo::eOk)
         return es;
     // Records converted one by one as they are read compose themselves.
     const KtDbImpDatabase *db = KtDbImpDatabase::of(database());

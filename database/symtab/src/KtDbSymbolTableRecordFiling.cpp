@@ -650,9 +650,8 @@ Tavo::ErrorStatus KtDbSymbolTableRecordImp::decomposeForSave(KtDb::KtDbDwgVersio
 Tavo::ErrorStatus KtDbSymbolTableRecordImp::composeForLoad(KtDbObject *object, int fileType,
                                                            KtDb::KtDbDwgVersion version)
 {
-    // The extension dictionary's own composing is not there yet: that is no failure here.
     const Tavo::ErrorStatus es = KtDbImpObject::composeForLoad(object, fileType, version);
-    if (es != Tavo::eOk && es != Tavo::eNotImplementedYet)
+    if (es != Tavo::eOk)
         return es;
     // A name shortened for a save comes back whether or not the file kept the long one; the
     // entry that save left is the drawing's own and only goes.

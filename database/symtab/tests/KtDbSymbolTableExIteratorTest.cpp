@@ -10,6 +10,7 @@
 #include "KtDbSystemInternals.h"
 #include "KtDbTextStyleTable.h"
 #include "KtDbTextStyleTableRecord.h"
+#include "KtDbTransactionManager.h"
 #include "PvDbSymtabTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -20,6 +21,50 @@
 using KtDbSymbolUtilities::SymbolTableExIterator;
 
 namespace {
+
+/// A transaction that opens what it is asked for and keeps it open until it ends.
+class ExIteratorTransaction : public KtTransaction
+{
+public:
+    ~ExIteratorTransaction() override { end(); }
+
+    Tavo::ErrorStatus getObject(KtDbObject *&object, KtDbObjectId id, KtDb::OpenMode mode,
+                                bool openErased) override
+    {
+        ++asked;
+        if (openErased)
+            ++askedErased;
+        for (KtDbObject *held : objects) {
+            if (held->objectId() == id) {
+                object = held;
+                return mode == KtDb::kForWrite && !held->isWriteEnabled() ? held->upgradeOpen()
+                                                                          : Tavo::eOk;
+            }
+        }
+        const Tavo::ErrorStatus es = ktdbOpenKtDbObject(object, id, mode, openErased);
+        if (es == Tavo::eOk)
+            objects.push_back(object);
+        return es;
+    }
+
+    Tavo::ErrorStatus markObjectPageable(KtDbObject *) override { return Tavo::eOk; }
+
+    Tavo::ErrorStatus getAllObjects(KtArray<void *, KtArrayMemCopyReallocator<void *>> &) override
+    {
+        return Tavo::eOk;
+    }
+
+    void end()
+    {
+        for (KtDbObject *object : objects)
+            EXPECT_EQ(object->close(), Tavo::eOk);
+        objects.clear();
+    }
+
+    std::vector<KtDbObject *> objects;
+    int asked = 0;
+    int askedErased = 0;
+};
 
 /// Layers "Walls", "doors", "Axes", "Dim|Hidden" (dependent) and "Erased" (erased), text styles
 /// "Standard" and "Ltypeshp" (shape file), blocks "Door" and "Site" (from an xref), in a
@@ -101,10 +146,11 @@ protected:
     }
 
     /// The names the iterator of kind visits with options and pattern, joined by ",".
-    std::wstring visit(int kind, int options, const wchar_t *pattern, bool keepOpen = false)
+    std::wstring visit(int kind, int options, const wchar_t *pattern, bool keepOpen = false,
+                       KtTransaction *transaction = nullptr)
     {
-        SymbolTableExIterator *it =
-                KtDbSymbolUtilities::newSymbolTableExIterator(kind, db, options, pattern, keepOpen);
+        SymbolTableExIterator *it = KtDbSymbolUtilities::newSymbolTableExIterator(
+                kind, db, options, pattern, keepOpen, transaction);
         if (!it)
             return L"<none>";
         (void)it->createIterator(db);
@@ -118,7 +164,7 @@ protected:
             const wchar_t *name = nullptr;
             (void)record->getName(name);
             names += (names.empty() ? L"" : L",") + std::wstring(name ? name : L"");
-            if (!keepOpen)
+            if (!keepOpen && !transaction)
                 (void)record->close();
         }
         EXPECT_EQ(it->close(), Tavo::eOk);
@@ -171,8 +217,35 @@ TEST_F(KtDbSymbolTableExIteratorTest, WalksWithPatternsAndFilters)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(visit(c.kind, c.options, c.pattern, c.keepOpen), c.expected);
+        // Through a transaction the same records are found, and it keeps them open.
+        ExIteratorTransaction transaction;
+        EXPECT_EQ(visit(c.kind, c.options, c.pattern, false, &transaction), c.expected);
+        EXPECT_GT(transaction.asked, 0);
+        EXPECT_EQ(transaction.askedErased > 0, (c.options & 0x0008) != 0);
+        for (KtDbObject *object : transaction.objects)
+            EXPECT_TRUE(object->isReadEnabled());
     }
     EXPECT_EQ(visit(9, 0, nullptr), L"<none>");
+}
+
+TEST_F(KtDbSymbolTableExIteratorTest, RecordsOpenForWriteThroughATransaction)
+{
+    ExIteratorTransaction transaction;
+    KtDbSymbolUtilities::KtDbLayerTableExIterator it(db, 0, L"Axes", false, &transaction);
+    (void)it.createIterator(db);
+    it.prepare(L"Axes");
+    ASSERT_FALSE(it.done());
+    KtDbSymbolTableRecord *record = nullptr;
+    ASSERT_EQ(it.record(record, KtDb::kForWrite), Tavo::eOk);
+    EXPECT_TRUE(record->isWriteEnabled());
+    // The match was looked for through the transaction too: it holds each record it passed.
+    EXPECT_EQ(transaction.objects.size(), 3u);
+    EXPECT_EQ(transaction.objects.back(), record);
+    it.step();
+    EXPECT_TRUE(it.done());
+    EXPECT_TRUE(record->isWriteEnabled()) << "the transaction, not the walk, closes it";
+    transaction.end();
+    EXPECT_FALSE(record->isReadEnabled());
 }
 
 TEST_F(KtDbSymbolTableExIteratorTest, ArrayEntriesAnswerForTheCurrentPosition)
