@@ -1005,7 +1005,8 @@ public:
     Tavo::ErrorStatus wblock(KtDbDatabase *&output);
     /// eNotImplementedYet; nothing changes.
     Tavo::ErrorStatus wblock(KtDbDatabase *output, const KtArray<KtDbObjectId> &ids,
-                             const KtGePoint3d &basePoint, int duplicateRule);
+                             const KtGePoint3d &basePoint,
+                             KtDb::DuplicateRecordCloning duplicateRule);
 
     /// Notes that a forced database copy was asked for; no wblock form reads it.
     void forceWblockDatabaseCopy() { m_wblockCopyForced = true; }

@@ -39,8 +39,8 @@ namespace {
 
 // The clone kind and duplicate-record rule of an insert: a destination record of the same name
 // stays and the source's is not copied over it.
-constexpr int kInsDeepCloneContext = 10;
-constexpr int kInsKeepExistingRecord = 1;
+constexpr KtDb::DeepCloneType kInsDeepCloneContext = KtDb::kDcInsert;
+constexpr KtDb::DuplicateRecordCloning kInsKeepExistingRecord = KtDb::kDrcIgnore;
 // The number of the paper-space viewport of a layout.
 constexpr int kInsPaperSpaceViewportNumber = 1;
 
