@@ -671,6 +671,11 @@ public:
     /// See KtDbDatabase::deepCloneObjects.
     Tavo::ErrorStatus deepCloneObjects(const KtArray<KtDbObjectId> &ids, KtDbObjectId owner,
                                        KtDbIdMapping &idMap, bool deferTranslation);
+    /// The same into owner, which the caller holds open for write and closes itself; the
+    /// translation runs while it is open. eNullObjectPointer, eOwnerNotSet for an owner without
+    /// id, eWrongDatabase, eNotOpenForWrite, else as the form above.
+    Tavo::ErrorStatus deepCloneObjects(const KtArray<KtDbObjectId> &ids, KtDbObject *owner,
+                                       KtDbIdMapping &idMap, bool deferTranslation);
     /// See KtDbDatabase::wblockCloneObjects.
     Tavo::ErrorStatus wblockCloneObjects(const KtArray<KtDbObjectId> &ids, KtDbObjectId owner,
                                          KtDbIdMapping &idMap, int duplicateRule,
@@ -690,6 +695,10 @@ public:
                                          KtDbObject *owner, KtDbIdMapping &idMap, bool deep,
                                          KtDbBlockTableRecord *ownerBlock,
                                          KtDbDictionary *ownerDictionary);
+    /// The part of deepCloneObjects that runs with the owner open: classify it, begin unless
+    /// cloning already, clone; abortDeepClone after a failure past the classification.
+    Tavo::ErrorStatus cloneIntoOpenOwner(const KtArray<KtDbObjectId> &ids, KtDbObject *owner,
+                                         KtDbIdMapping &idMap);
     /// Translates the references of every clone of idMap, merging named-object dictionary
     /// entries where the clone kind asks for it; flag goes to every xlateObjReferenceShip.
     Tavo::ErrorStatus endDeepClone(KtDbIdMapping &idMap, bool flag);
@@ -993,7 +1002,8 @@ public:
     Tavo::ErrorStatus wblock(KtDbDatabase *&output);
     /// eNotImplementedYet; nothing changes.
     Tavo::ErrorStatus wblock(KtDbDatabase *output, const KtArray<KtDbObjectId> &ids,
-                             const KtGePoint3d &basePoint, int duplicateRule);
+                             const KtGePoint3d &basePoint,
+                             KtDb::DuplicateRecordCloning duplicateRule);
 
     /// Notes that a forced database copy was asked for; no wblock form reads it.
     void forceWblockDatabaseCopy() { m_wblockCopyForced = true; }

@@ -50,17 +50,25 @@ public:
 
     void setOrigDb(KtDbDatabase *db) { m_pOrigDb = db; }
 
-    int deepCloneContext() const { return m_deepCloneContext; }
+    KtDb::DeepCloneType deepCloneContext() const { return m_deepCloneContext; }
 
-    void setDeepCloneContext(int context) { m_deepCloneContext = context; }
+    /// Stored unchecked: a value outside the enumeration is kept as given.
+    void setDeepCloneContext(int context)
+    {
+        m_deepCloneContext = static_cast<KtDb::DeepCloneType>(context);
+    }
 
-    int cloneType() const { return m_deepCloneContext; }
+    KtDb::DeepCloneType cloneType() const { return m_deepCloneContext; }
 
-    void setCloneType(int context) { m_deepCloneContext = context; }
+    void setCloneType(int context) { setDeepCloneContext(context); }
 
-    int duplicateRecordCloning() const { return m_duplicateRecordCloning; }
+    KtDb::DuplicateRecordCloning duplicateRecordCloning() const { return m_duplicateRecordCloning; }
 
-    void setDuplicateRecordCloning(int rule) { m_duplicateRecordCloning = rule; }
+    /// Stored unchecked, as setDeepCloneContext.
+    void setDuplicateRecordCloning(int rule)
+    {
+        m_duplicateRecordCloning = static_cast<KtDb::DuplicateRecordCloning>(rule);
+    }
 
     bool isCloning() const { return m_isCloning; }
 
@@ -82,8 +90,8 @@ private:
     KtDbDatabase *m_pDestDb = nullptr;
     KtDbDatabase *m_pOrigDb = nullptr;
     bool m_isCloning = false;
-    int m_deepCloneContext = 8;
-    int m_duplicateRecordCloning = 0;
+    KtDb::DeepCloneType m_deepCloneContext = KtDb::kDcObjects;
+    KtDb::DuplicateRecordCloning m_duplicateRecordCloning = KtDb::kDrcNotApplicable;
     PairStore m_pairs;
 };
 

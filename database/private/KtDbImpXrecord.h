@@ -93,7 +93,8 @@ public:
     Tavo::ErrorStatus dxfOutFields(KtDbDxfFiler *filer) const override;
     int mergeStyle() const override;
     Tavo::ErrorStatus getClassID(_GUID *classId) const override;
-    virtual void setMergeStyle(int style);
+    /// A value read from a file is kept as it came (audit reports one above 5).
+    virtual void setMergeStyle(KtDb::DuplicateRecordCloning style);
     virtual KtDbXrecordIterator *newIterator() const;
 
     Tavo::ErrorStatus rbChain(resbuf **chain, KtDbDatabase *db) const;

@@ -23,8 +23,8 @@ class KtDbScale;
 /// an equal scale go into discarded when given.
 PVDATABASE_EXPORT void updateScales(KtDbObjectId &scaleListId, PvVector<KtDbIdPair> &pairs,
                                     KtDbIdMapping &idMap, PvVector<KtDbObject *> *discarded);
-/// Whether name is base, separator and decimal digits; otherwise base is name and number empty.
-/// numbered is not used.
+/// Whether name is base, separator and decimal digits whose value is at most 999999999;
+/// otherwise base is name and number empty. numbered is not used.
 PVDATABASE_EXPORT bool parseScaleName(const KtString &name, const KtString &separator,
                                       bool numbered, KtString &base, KtString &number);
 /// The name tried for counter: base below 2, else base_(counter - 1). numbered is not used.

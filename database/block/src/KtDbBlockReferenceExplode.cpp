@@ -7,6 +7,7 @@
 #include "KtDbDatabase.h"
 #include "KtDbFunctions.h"
 #include "KtDbIdMapping.h"
+#include "KtDbImpDatabase.h"
 #include "KtDbObject.h"
 #include "KtDbObjectId.h"
 #include "KtDbSystemInternals.h"
@@ -79,26 +80,24 @@ Tavo::ErrorStatus KtDbBlockReferenceImp::explodeToBlock(KtDbBlockTableRecord *re
     if (!db)
         return Tavo::eNotInDatabase;
 
+    // One clone operation for all of them: what the copies own gets clones of its own, their
+    // references are translated to each other's copies, and a failure erases what was made.
+    KtArray<KtDbObjectId> ids;
+    for (const KtDbObjectId &source : sources)
+        ids.append(source);
+    KtDbImpDatabase *imp = KtDbImpDatabase::of(db);
+    if (!imp)
+        return Tavo::eNotInDatabase;
     KtDbIdMapping idMap;
-    es = idMap.setDestDb(record->database() ? record->database() : db);
-    for (auto source = sources.cbegin(); es == Tavo::eOk && source != sources.cend(); ++source) {
-        KtDbObject *object = nullptr;
-        es = ktdbOpenKtDbObject(object, *source, KtDb::kForRead);
-        if (es != Tavo::eOk)
-            break;
-        KtDbObject *clone = nullptr;
-        es = object->deepClone(record, clone, idMap, true);
-        if (clone && clone != object)
-            (void)clone->close();
-        (void)object->close();
-    }
+    es = imp->deepCloneObjects(ids, record, idMap, false);
     if (es != Tavo::eOk)
         return es;
 
     const KtGeMatrix3d xform = blockTransform();
     if (!xform.isUniScaledOrtho())
         return Tavo::eInvalidInput;
-    // The clones of the listed entities are placed; what they own moves with them.
+    // The clones of the listed entities are placed; what they own (vertices, attributes) moves
+    // with them, so placing those clones as well would move them twice.
     for (const KtDbObjectId &source : sources) {
         KtDbIdPair pair(source, KtDbObjectId(), false);
         if (!idMap.compute(pair) || !pair.isCloned() || pair.value().isNull())

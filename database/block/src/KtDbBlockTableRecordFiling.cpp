@@ -6,6 +6,7 @@
 #include "KtDbBlockEnd.h"
 #include "KtDbBlockTableRecord.h"
 #include "KtDbDatabase.h"
+#include "KtDbDeepCloneFiler.h"
 #include "KtDbDictionary.h"
 #include "KtDbDwgFiler.h"
 #include "KtDbDwgVersion.h"
@@ -14,8 +15,10 @@
 #include "KtDbEntityImp.h"
 #include "KtDbFunctions.h"
 #include "KtDbIdBuffer.h"
+#include "KtDbIdMapping.h"
 #include "KtDbImpBlockTableRecord.h"
 #include "KtDbImpDatabase.h"
+#include "KtDbImpDeepCloneFiler.h"
 #include "KtDbStub.h"
 #include "KtDbSymbolUtilities.h"
 #include "KtDbSystemInternals.h"
@@ -58,6 +61,18 @@ void btrFilingLiveEntities(const KtDbStubContainer *list, KtDbObjectIdArray &ids
                 ids.append(KtDbObjectId(stub));
         }
     }
+}
+
+// Whether a wblock clone filer's mapping clones objects one by one (context 11). Any other wblock
+// brings a layout's entities through the layout itself, so the record lists none of them.
+bool btrFilingClonesObjects(KtDbDwgFiler *filer)
+{
+    constexpr int kWblockCloneOfObjects = 11;
+    const KtDbDeepCloneFiler *clone = KtDbDeepCloneFiler::cast(filer);
+    const KtDbImpDeepCloneFiler *imp =
+            clone ? KtDbSystemInternals::getImpCloneFiler(clone) : nullptr;
+    const KtDbIdMapping *mapping = imp ? imp->idMapping() : nullptr;
+    return mapping && mapping->deepCloneContext() == kWblockCloneOfObjects;
 }
 
 PvDwgFileStreamFiler *btrFilingStream(KtDbDwgFiler *filer)
@@ -261,6 +276,10 @@ Tavo::ErrorStatus KtDbImpBlockTableRecord::entityContainer_dwgOutFields(KtDbDwgF
     if (kind == KtDb::kUndoFiler)
         return filer->filerStatus();
     const int version = filerVersion(filer);
+    if (kind == KtDb::kWblockCloneFiler && !m_layoutId.isNull() && !btrFilingClonesObjects(filer)) {
+        (void)filer->writeInt32(0);
+        return filer->filerStatus();
+    }
 
     // The live entries in list order.
     KtDbObjectIdArray ids;

@@ -1,14 +1,20 @@
 // Exploding block references into their owner's record and into a given record, through a
 // stand-in for the cloning module's deep-clone filer.
 
+#include "KtDb2dPolyline.h"
+#include "KtDbAttribute.h"
 #include "KtDbBlockReference.h"
 #include "KtDbBlockTable.h"
 #include "KtDbBlockTableRecord.h"
+#include "KtDbCircle.h"
 #include "KtDbCloneHooks.h"
 #include "KtDbDwgFilerBase.h"
+#include "KtDbHatch.h"
 #include "KtDbImpDatabase.h"
+#include "KtDbImpDeepCloneFiler.h"
 #include "KtDbLayerTableRecord.h"
 #include "KtDbLine.h"
+#include "KtDbObjectIterator.h"
 #include "PvBlockTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -277,4 +283,161 @@ TEST_F(KtDbBlockReferenceExplodeTest, CopiesOnALockedLayerArePlacedToo)
     ASSERT_EQ(lines.size(), 1u);
     expectPoint(lines[0].start, KtGePoint3d(11, 0, 0));
     expectPoint(lines[0].end, KtGePoint3d(12, 0, 0));
+}
+
+namespace {
+
+// A line that refuses to be cloned, to break an explode halfway.
+class ExplodeUnclonableLine : public KtDbLine
+{
+public:
+    ExplodeUnclonableLine() : KtDbLine(KtGePoint3d(3, 0, 0), KtGePoint3d(4, 0, 0)) {}
+
+    Tavo::ErrorStatus deepClone(KtDbObject *, KtDbObject *&clone, KtDbIdMapping &,
+                                bool) const override
+    {
+        clone = nullptr;
+        return Tavo::eNotApplicable;
+    }
+};
+
+// The ids a complex entity owns, through its iterator; empty for a null iterator.
+std::vector<KtDbObjectId> explodeOwnedIds(KtDbObjectIterator *it)
+{
+    std::vector<KtDbObjectId> ids;
+    for (; it && !it->done(); it->step())
+        ids.push_back(it->objectId());
+    delete it;
+    return ids;
+}
+
+KtDbObjectId explodeOwnerOf(KtDbObjectId id)
+{
+    KtDbObject *object = nullptr;
+    if (ktdbOpenKtDbObject(object, id, KtDb::kForRead) != Tavo::eOk)
+        return KtDbObjectId();
+    const KtDbObjectId owner = object->ownerId();
+    (void)object->close();
+    return owner;
+}
+
+} // namespace
+
+// With the real clone filers: the copies own copies of what the block's entities own, and
+// refer to each other's copies, not to the block's entities.
+TEST_F(KtDbBlockReferenceExplodeTest, CopiesOwnTheirPartsAndReferToEachOther)
+{
+    const KtDbCloneHooks stand = KtDbCloneHooks::current();
+    ktdbInstallCloneFilers(true);
+
+    space = addClosedRecord(L"SPACE");
+    block = addClosedRecord(L"B");
+    const KtDbObjectId tagged = addClosedRecord(L"TAGGED");
+    appendClosed(tagged, new KtDbLine(KtGePoint3d(0, 0, 0), KtGePoint3d(1, 0, 0)));
+
+    KtArray<KtGePoint3d> points;
+    points.append(KtGePoint3d(0, 0, 0));
+    points.append(KtGePoint3d(1, 1, 0));
+    points.append(KtGePoint3d(2, 0, 0));
+    const KtDbObjectId polyline =
+            appendClosed(block, new KtDb2dPolyline(KtDb::kSimplePoly2d, points));
+    const KtDbObjectId nested =
+            appendClosed(block, new KtDbBlockReference(KtGePoint3d::kOrigin, tagged));
+    {
+        KtDbObject *object = nullptr;
+        ASSERT_EQ(ktdbOpenKtDbObject(object, nested, KtDb::kForWrite), Tavo::eOk);
+        auto *attribute = new KtDbAttribute(KtGePoint3d(0, 1, 0), L"value", L"TAG");
+        ASSERT_EQ(KtDbBlockReference::cast(object)->appendAttribute(attribute), Tavo::eOk);
+        (void)attribute->close();
+        (void)object->close();
+    }
+    const KtDbObjectId circle =
+            appendClosed(block, new KtDbCircle(KtGePoint3d(5, 5, 0), KtGeVector3d::kZAxis, 1.0));
+    auto *fill = new KtDbHatch;
+    ASSERT_EQ(fill->setPattern(KtDbHatch::kPreDefined, L"SOLID"), Tavo::eOk);
+    const KtDbObjectId hatch = appendClosed(block, fill);
+    {
+        KtDbObject *object = nullptr;
+        ASSERT_EQ(ktdbOpenKtDbObject(object, hatch, KtDb::kForWrite), Tavo::eOk);
+        auto *open = KtDbHatch::cast(object);
+        ASSERT_EQ(open->setAssociative(true), Tavo::eOk);
+        KtArray<KtDbObjectId> boundary;
+        boundary.append(circle);
+        ASSERT_EQ(open->appendLoop(KtDbHatch::kOutermost, boundary), Tavo::eOk);
+        (void)object->close();
+    }
+    const KtDbObjectId reference =
+            appendClosed(space, new KtDbBlockReference(KtGePoint3d(10, 0, 0), block));
+
+    const KtDbObjectId target = addClosedRecord(L"TARGET");
+    ASSERT_EQ(explodeInto(reference, target), Tavo::eOk);
+
+    // The copies in list order: polyline, reference, circle, hatch.
+    std::vector<KtDbObjectId> copies;
+    {
+        KtDbBlockTableRecord *record = openRecord(target, KtDb::kForRead);
+        KtDbBlockTableRecordIterator *it = nullptr;
+        ASSERT_EQ(record->newIterator(it), Tavo::eOk);
+        for (; !it->done(); it->step()) {
+            KtDbObjectId id;
+            if (it->getEntityId(id) == Tavo::eOk)
+                copies.push_back(id);
+        }
+        delete it;
+        (void)record->close();
+    }
+    ASSERT_EQ(copies.size(), 4u);
+
+    auto ownedBy = [](KtDbObjectId id, bool attributes) {
+        KtDbObject *object = nullptr;
+        EXPECT_EQ(ktdbOpenKtDbObject(object, id, KtDb::kForRead), Tavo::eOk);
+        std::vector<KtDbObjectId> owned;
+        if (attributes)
+            owned = explodeOwnedIds(KtDbBlockReference::cast(object)->attributeIterator());
+        else
+            owned = explodeOwnedIds(KtDb2dPolyline::cast(object)->vertexIterator());
+        (void)object->close();
+        return owned;
+    };
+    const std::vector<KtDbObjectId> vertices = ownedBy(polyline, false);
+    const std::vector<KtDbObjectId> copiedVertices = ownedBy(copies[0], false);
+    ASSERT_EQ(copiedVertices.size(), vertices.size());
+    for (std::size_t i = 0; i < vertices.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_NE(copiedVertices[i], vertices[i]) << "a vertex of its own";
+        EXPECT_EQ(explodeOwnerOf(copiedVertices[i]), copies[0]);
+        EXPECT_EQ(explodeOwnerOf(vertices[i]), polyline);
+    }
+    const std::vector<KtDbObjectId> attributes = ownedBy(nested, true);
+    const std::vector<KtDbObjectId> copiedAttributes = ownedBy(copies[1], true);
+    ASSERT_EQ(attributes.size(), 1u);
+    ASSERT_EQ(copiedAttributes.size(), 1u);
+    EXPECT_NE(copiedAttributes[0], attributes[0]);
+    EXPECT_EQ(explodeOwnerOf(copiedAttributes[0]), copies[1]);
+
+    // The copied hatch follows the copied circle, and the circle tells the copied hatch.
+    KtDbObject *object = nullptr;
+    ASSERT_EQ(ktdbOpenKtDbObject(object, copies[3], KtDb::kForRead), Tavo::eOk);
+    KtArray<KtDbObjectId> sources;
+    ASSERT_EQ(KtDbHatch::cast(object)->getAssocObjIds(sources), Tavo::eOk);
+    (void)object->close();
+    ASSERT_EQ(sources.length(), 1);
+    EXPECT_EQ(sources[0], copies[2]);
+    ASSERT_EQ(ktdbOpenKtDbObject(object, copies[2], KtDb::kForRead), Tavo::eOk);
+    EXPECT_TRUE(object->hasPersistentReactor(copies[3]));
+    EXPECT_FALSE(object->hasPersistentReactor(hatch));
+    (void)object->close();
+
+    // A block that cannot be copied whole leaves no copy behind.
+    appendClosed(block, new ExplodeUnclonableLine);
+    const KtDbObjectId second = addClosedRecord(L"SECOND");
+    EXPECT_EQ(explodeInto(reference, second), Tavo::eNotApplicable);
+    KtDbBlockTableRecord *record = openRecord(second, KtDb::kForRead);
+    KtDbBlockTableRecordIterator *it = nullptr;
+    ASSERT_EQ(record->newIterator(it), Tavo::eOk);
+    EXPECT_TRUE(it->done()) << "the copies made before the failure are erased";
+    delete it;
+    (void)record->close();
+
+    KtDbCloneHooks::install(&stand);
 }

@@ -9,11 +9,15 @@
 #include "KtDbBlockTableImp.h"
 #include "KtDbBlockTableRecord.h"
 #include "KtDbDatabase.h"
+#include "KtDbDeepCloneFiler.h"
 #include "KtDbDictionary.h"
 #include "KtDbHandleTable.h"
 #include "KtDbIdBuffer.h"
+#include "KtDbIdMapping.h"
 #include "KtDbImpBlockTableRecord.h"
 #include "KtDbImpDatabase.h"
+#include "KtDbImpDeepCloneFiler.h"
+#include "KtDbImpIdMapping.h"
 #include "KtDbLayerTableRecord.h"
 #include "KtDbLine.h"
 #include "KtDbObjectReactor.h"
@@ -204,6 +208,43 @@ TEST_F(KtDbBlockTableRecordFilingTest, EntityListByVersionFilesOnlyLiveEntities)
     ASSERT_EQ(list->count(), 2);
     EXPECT_EQ(KtDbObjectId(list->first()), a);
     EXPECT_EQ(KtDbObjectId(list->last()), c);
+    EXPECT_EQ(block->close(), Tavo::eOk);
+}
+
+TEST_F(KtDbBlockTableRecordFilingTest, LayoutListsItsEntitiesOnlyToAWblockCloneOfObjects)
+{
+    KtDbBlockTableRecord *block = addRecord(L"Sheet");
+    appendLine(block, 0);
+    appendLine(block, 1);
+
+    const struct
+    {
+        const char *name;
+        int context;
+        bool layout;
+        int count;
+    } cases[] = {
+            {"wblock of a drawing", 7, true, 0},
+            {"insert", 10, true, 0},
+            {"deep clone", 8, true, 0},
+            {"wblock clone of objects", 11, true, 2},
+            {"no layout, any wblock", 7, false, 2},
+    };
+
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_EQ(recordImp(block)->setLayoutId(c.layout ? block->objectId() : KtDbObjectId()),
+                  Tavo::eOk);
+        KtDbIdMapping map;
+        KtDbSystemInternals::getImpIdMapping(&map)->setDeepCloneContext(c.context);
+        KtDbWblockCloneFiler filer;
+        KtDbSystemInternals::getImpCloneFiler(&filer)->setIdMapping(&map);
+        ASSERT_EQ(recordImp(block)->entityContainer_dwgOutFields(&filer), Tavo::eOk);
+        ASSERT_EQ(filer.seek(0, 0), Tavo::eOk);
+        int count = -1;
+        ASSERT_EQ(filer.readInt32(&count), Tavo::eOk);
+        EXPECT_EQ(count, c.count);
+    }
     EXPECT_EQ(block->close(), Tavo::eOk);
 }
 

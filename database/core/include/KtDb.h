@@ -15,6 +15,34 @@ enum ReferenceType : int {
     kHardOwnershipRef = 3
 };
 
+/// What a clone does with a record or dictionary entry whose name the destination owner holds
+/// already; also the merge style that dictionaries and xrecords carry.
+enum DuplicateRecordCloning : int {
+    kDrcNotApplicable = 0,  ///< no rule: a deep clone within one database
+    kDrcIgnore = 1,         ///< the destination's entry stays and the clone is dropped
+    kDrcReplace = 2,        ///< the clone takes over the id of the destination's entry
+    kDrcXrefMangleName = 3, ///< the name gets the xref block name and a vertical bar in front
+    kDrcMangleName = 4,     ///< the name becomes "$N$" and the name, N the first free counter
+    kDrcUnmangleName = 5    ///< a "$N$" prefix is taken off the name
+};
+
+/// The kind of clone operation an id mapping records; values without a name of their own are
+/// set by no operation of the system.
+enum DeepCloneType : int {
+    kDcReserved0 = 0,
+    kDcReserved1 = 1,
+    kDcReserved2 = 2,
+    kDcReserved3 = 3,
+    kDcSymTableMerge = 4, ///< an xref's symbol tables merged into the host
+    kDcReserved5 = 5,
+    kDcReserved6 = 6,
+    kDcWblock = 7,  ///< wblock of a database, and the work set of a long transaction
+    kDcObjects = 8, ///< deep clone of objects; the kind of a new mapping
+    kDcReserved9 = 9,
+    kDcInsert = 10,     ///< insert of a database
+    kDcWblkObjects = 11 ///< wblock clone of objects
+};
+
 /// The measurement system of a drawing (MEASUREMENT): which default set dimension and
 /// linetype settings take. Any value other than kEnglish counts as metric.
 enum MeasurementValue : int {

@@ -895,7 +895,8 @@ public:
     Tavo::ErrorStatus wblock(KtDbDatabase *&output);
     /// eNotImplementedYet.
     Tavo::ErrorStatus wblock(KtDbDatabase *output, const KtArray<KtDbObjectId> &ids,
-                             const KtGePoint3d &basePoint, int duplicateRule);
+                             const KtGePoint3d &basePoint,
+                             KtDb::DuplicateRecordCloning duplicateRule);
     /// Notes that a forced database copy was asked for.
     void forceWblockDatabaseCopy();
     /// The checks of the drawing as a whole that run before its objects are walked: default

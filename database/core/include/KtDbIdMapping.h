@@ -2,6 +2,7 @@
 
 // The record of one clone operation: which source id became which destination id.
 
+#include "KtDb.h"
 #include "KtDbObjectId.h"
 #include "KtRxObject.h"
 #include "PvDatabaseExport.h"
@@ -98,8 +99,10 @@ class PVDATABASE_EXPORT KtDbIdMapping : public KtRxObject
     /// that database is not set, eNotApplicable for the kinds without an origin, eInvalidIdMap
     /// (db unchanged) for a kind that is not known.
     Tavo::ErrorStatus origDb(KtDbDatabase *&db) const;
-    int deepCloneContext() const;
-    int duplicateRecordCloning() const;
+    /// 0 for a mapping without implementation.
+    KtDb::DeepCloneType deepCloneContext() const;
+    /// 0 for a mapping without implementation.
+    KtDb::DuplicateRecordCloning duplicateRecordCloning() const;
 
 private:
     friend class KtDbSystemInternals;

@@ -98,14 +98,14 @@ Tavo::ErrorStatus KtDbIdMapping::origDb(KtDbDatabase *&db) const
     return m_pImpl->origDb(db);
 }
 
-int KtDbIdMapping::deepCloneContext() const
+KtDb::DeepCloneType KtDbIdMapping::deepCloneContext() const
 {
-    return m_pImpl ? m_pImpl->deepCloneContext() : 0;
+    return m_pImpl ? m_pImpl->deepCloneContext() : KtDb::kDcReserved0;
 }
 
-int KtDbIdMapping::duplicateRecordCloning() const
+KtDb::DuplicateRecordCloning KtDbIdMapping::duplicateRecordCloning() const
 {
-    return m_pImpl ? m_pImpl->duplicateRecordCloning() : 0;
+    return m_pImpl ? m_pImpl->duplicateRecordCloning() : KtDb::kDrcNotApplicable;
 }
 
 KtDbStubInIdMap::~KtDbStubInIdMap() = default;

@@ -33,7 +33,7 @@ public:
     Tavo::ErrorStatus getClassID(GUID *classId) const override;
     /// The merge style (a duplicate-record-cloning value); the translate flag stays. No undo
     /// record is written.
-    virtual void setMergeStyle(int style);
+    virtual void setMergeStyle(KtDb::DuplicateRecordCloning style);
 
     /// chain = a new copy of the items (ktutRelRb frees it); references become entity names of
     /// db, and stay without value for a null db. eNullPtr for a null out pointer,

@@ -564,7 +564,7 @@ Tavo::ErrorStatus KtDbImpXrecord::audit(KtDbAuditInfo *auditInfo)
                 ktdbFormatErrMessage(L"Not %d..%d", 0, 5).kwszPtr(),
                 ktdbFormatErrMessage(L"Set to %d", 1).kwszPtr());
         if (fixing)
-            write([this] { setMergeStyle(1); });
+            write([this] { setMergeStyle(KtDb::kDrcIgnore); });
     }
 
     resbuf *chain = nullptr;
@@ -606,7 +606,7 @@ Tavo::ErrorStatus KtDbImpXrecord::getClassID(_GUID *) const
     return Tavo::eNotImplementedYet;
 }
 
-void KtDbImpXrecord::setMergeStyle(int style)
+void KtDbImpXrecord::setMergeStyle(KtDb::DuplicateRecordCloning style)
 {
     m_mergeAndXlate = static_cast<unsigned char>((style & 0x7F) | (m_mergeAndXlate & 0x80));
 }
@@ -852,7 +852,7 @@ Tavo::ErrorStatus KtDbImpXrecord::dwgInFields(KtDbDwgFiler *filer)
         (void)filer->readInt16(&stored);
         style = stored;
     }
-    setMergeStyle(style);
+    setMergeStyle(static_cast<KtDb::DuplicateRecordCloning>(style));
     return filer->filerStatus();
 }
 
@@ -903,9 +903,9 @@ Tavo::ErrorStatus KtDbImpXrecord::dxfInFields(KtDbDxfFiler *filer)
     resbuf rb{};
     if (xrecDxfVersion(filer) >= kXrecMergeStyleFrom) {
         if (filer->readResBuf(&rb) == Tavo::eOk && rb.restype == 280) {
-            setMergeStyle(rb.resval.rint);
+            setMergeStyle(static_cast<KtDb::DuplicateRecordCloning>(rb.resval.rint));
         } else {
-            setMergeStyle(1);
+            setMergeStyle(KtDb::kDrcIgnore);
             (void)filer->pushBackItem();
         }
     }
@@ -1007,7 +1007,7 @@ KtDbXrecord *KtDbImpXrecord::open(KtDbObject *object, const PvVector<KtString> &
     const Tavo::ErrorStatus es = dict->getAt(key, entry, KtDb::kForWrite);
     if (es == Tavo::eKeyNotFound && make) {
         auto *xrecord = new KtDbXrecord;
-        xrecord->setMergeStyle(mergeStyle);
+        xrecord->setMergeStyle(static_cast<KtDb::DuplicateRecordCloning>(mergeStyle));
         entry = xrecStoreNew(dict, key, xrecord) ? xrecord : nullptr;
     }
     (void)dict->close();

@@ -67,7 +67,7 @@ Tavo::ErrorStatus KtDbXrecord::getClassID(GUID *classId) const
     return imp()->getClassID(classId);
 }
 
-void KtDbXrecord::setMergeStyle(int style)
+void KtDbXrecord::setMergeStyle(KtDb::DuplicateRecordCloning style)
 {
     imp()->setMergeStyle(style);
 }

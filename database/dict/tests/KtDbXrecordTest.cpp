@@ -290,7 +290,7 @@ TEST_F(KtDbXrecordTest, DxfInputReadsEveryGroupToTheObjectEnd)
                             "1\nabc\n100\nNotAMarker\n70\n5\n"
                             "0\nXRECORD\n5\n2B\n330\n1\n100\nAcDbXrecord\n280\n3\n40\n2.5\n");
     KtDbXrecord first;
-    first.setMergeStyle(4);
+    first.setMergeStyle(KtDb::kDrcMangleName);
     EXPECT_EQ(first.dxfIn(in.filer.get()), Tavo::eOk);
     EXPECT_EQ(first.mergeStyle(), 1);
     const XrecChain items = xrecChainFrom(first);
@@ -404,7 +404,7 @@ TEST_F(KtDbXrecordTest, AuditReportsABadMergeStyleAndItemsThatDoNotRead)
         SCOPED_TRACE(c.name);
         KtDbXrecord xrecord;
         xrecReadItemBytes(xrecord, c.bytes, int(c.bytes.size()));
-        xrecord.setMergeStyle(c.mergeStyle);
+        xrecord.setMergeStyle(static_cast<KtDb::DuplicateRecordCloning>(c.mergeStyle));
         const std::size_t stored = xrecImpOf(xrecord)->items().length();
 
         EXPECT_EQ(xrecord.audit(nullptr), Tavo::eInvalidInput);
@@ -438,7 +438,7 @@ TEST_F(KtDbXrecordTest, TranslatingFilersSeeReferences)
     KtDbXrecord *xrecord = new KtDbXrecord;
     added(xrecord);
     ASSERT_EQ(xrecord->setFromRbChain(*chain, db), Tavo::eOk);
-    xrecord->setMergeStyle(2);
+    xrecord->setMergeStyle(KtDb::kDrcReplace);
 
     PvXrecTestFiler filer(KtDb::kIdXlateFiler);
     ASSERT_EQ(xrecord->dwgOutFields(&filer), Tavo::eOk);

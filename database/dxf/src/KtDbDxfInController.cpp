@@ -18,6 +18,7 @@
 #include "KtDbObject.h"
 #include "KtDbSymbolTable.h"
 #include "KtDbSystemInternals.h"
+#include "KtDbTransactionManager.h"
 #include "KtRxModuleGlobal.h"
 #include "PvDatabaseApp.h"
 #include "PvHdrFuncMap.h"
@@ -454,6 +455,9 @@ Tavo::ErrorStatus KtDbDxfInController::doEntitiesSectionDxfin(KtDbDatabase *enti
             m_pFiler = newFiler();
             m_flags &= ~(kLayer0Cached | kByLayerCached);
             replaced = true;
+            // The entities are read inside a transaction of that database; its owner ends it.
+            if (KtDbTransactionManager *manager = entitiesDb->transactionManager())
+                (void)manager->startTransaction();
         } else if (entitiesDb) {
             return Tavo::eNotImplementedYet;
         }

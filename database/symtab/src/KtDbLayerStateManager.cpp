@@ -217,7 +217,7 @@ KtDbXrecord *layerState(KtDbDatabase *db, const KtString &name, bool create)
     if (!xrecord && !entry && create) {
         KtDbObjectId id;
         xrecord = new KtDbXrecord;
-        xrecord->setMergeStyle(1);
+        xrecord->setMergeStyle(KtDb::kDrcIgnore);
         if (states->setAt(name.kwszPtr(), xrecord, id) != Tavo::eOk) {
             delete xrecord;
             xrecord = nullptr;

@@ -326,37 +326,70 @@ Tavo::ErrorStatus KtDbImpDatabase::deepCloneObjects(const KtArray<KtDbObjectId> 
     (void)idMap.origDb(origin);
     if (origin && origin != m_pOwner)
         return Tavo::eWrongDatabase;
-    KtDbImpIdMapping *mapping = KtDbSystemInternals::getImpIdMapping(&idMap);
-    if (!mapping)
+    if (!KtDbSystemInternals::getImpIdMapping(&idMap))
         return Tavo::eInvalidInput;
 
     KtDbObject *owner = nullptr;
     Tavo::ErrorStatus es = dcOpen(owner, ownerId, KtDb::kForWrite);
     if (es != Tavo::eOk)
         return es;
+    es = cloneIntoOpenOwner(ids, owner, idMap);
+    dcClose(owner);
+    if (es != Tavo::eOk)
+        return es;
+    return deferTranslation ? Tavo::eOk : endDeepClone(idMap, true);
+}
+
+Tavo::ErrorStatus KtDbImpDatabase::deepCloneObjects(const KtArray<KtDbObjectId> &ids,
+                                                    KtDbObject *owner, KtDbIdMapping &idMap,
+                                                    bool deferTranslation)
+{
+    if (!owner)
+        return Tavo::eNullObjectPointer;
+    if (owner->objectId().isNull())
+        return Tavo::eOwnerNotSet;
+    if (owner->database() != m_pOwner)
+        return Tavo::eWrongDatabase;
+    if (!owner->isWriteEnabled())
+        return Tavo::eNotOpenForWrite;
+    KtDbDatabase *origin = nullptr;
+    (void)idMap.origDb(origin);
+    if (origin && origin != m_pOwner)
+        return Tavo::eWrongDatabase;
+    if (!KtDbSystemInternals::getImpIdMapping(&idMap))
+        return Tavo::eInvalidInput;
+    const Tavo::ErrorStatus es = cloneIntoOpenOwner(ids, owner, idMap);
+    if (es != Tavo::eOk)
+        return es;
+    return deferTranslation ? Tavo::eOk : endDeepClone(idMap, true);
+}
+
+// Classifies the owner, begins the operation unless the mapping is cloning already and clones
+// the objects; a failure after the begin erases the clones made so far.
+Tavo::ErrorStatus KtDbImpDatabase::cloneIntoOpenOwner(const KtArray<KtDbObjectId> &ids,
+                                                      KtDbObject *owner, KtDbIdMapping &idMap)
+{
+    KtDbImpIdMapping *mapping = KtDbSystemInternals::getImpIdMapping(&idMap);
     KtDbBlockTableRecord *block = nullptr;
     KtDbDictionary *dictionary = nullptr;
-    if (!dcClassifyOwner(owner, block, dictionary)) {
-        dcClose(owner);
+    if (!dcClassifyOwner(owner, block, dictionary))
         return Tavo::eInvalidOwnerObject;
-    }
+    Tavo::ErrorStatus es = Tavo::eOk;
     if (!mapping->isCloning()) {
+        KtDbDatabase *origin = nullptr;
+        (void)idMap.origDb(origin);
         mapping->setDuplicateRecordCloning(kRuleNone);
         mapping->setDeepCloneContext(kCloneDeep);
         es = beginDeepClone(idMap, origin, owner->database());
         if (es != Tavo::eOk) {
-            dcClose(owner);
             abortDeepClone(idMap);
             return es;
         }
     }
     es = doDeepCloneObjects(m_pOwner, ids, owner, idMap, true, block, dictionary);
-    dcClose(owner);
-    if (es != Tavo::eOk) {
+    if (es != Tavo::eOk)
         abortDeepClone(idMap);
-        return es;
-    }
-    return deferTranslation ? Tavo::eOk : endDeepClone(idMap, true);
+    return es;
 }
 
 Tavo::ErrorStatus KtDbImpDatabase::wblockCloneObjects(const KtArray<KtDbObjectId> &ids,

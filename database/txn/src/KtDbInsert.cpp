@@ -33,12 +33,14 @@
 #include "TavoMemory.h"
 #include "TavoResBuf.h"
 
+#include <cwchar>
+
 namespace {
 
 // The clone kind and duplicate-record rule of an insert: a destination record of the same name
 // stays and the source's is not copied over it.
-constexpr int kInsDeepCloneContext = 10;
-constexpr int kInsKeepExistingRecord = 1;
+constexpr KtDb::DeepCloneType kInsDeepCloneContext = KtDb::kDcInsert;
+constexpr KtDb::DuplicateRecordCloning kInsKeepExistingRecord = KtDb::kDrcIgnore;
 // The number of the paper-space viewport of a layout.
 constexpr int kInsPaperSpaceViewportNumber = 1;
 
@@ -285,11 +287,8 @@ void insMarkDynamicBlock(KtDbDatabase *destination, KtDbBlockTableRecord *block,
     ktutDelBuffer(buffer);
 }
 
-// A block that an insert replaces gives up its contents: its entities are erased, and its BLOCK
-// and ENDBLK go to the record that takes its place, so that nothing is left owned by an id
-// whose record no longer lists it.
-void insRetireContents(KtDbBlockTableRecord *existing, KtDbImpBlockTableRecord *existingImp,
-                       KtDbImpBlockTableRecord *successorImp)
+// A block that an insert replaces gives up its contents: its entities are erased.
+void insEraseContents(KtDbBlockTableRecord *existing)
 {
     KtDbBlockTableRecordIterator *it = nullptr;
     if (existing->newIterator(it) == Tavo::eOk && it) {
@@ -305,8 +304,32 @@ void insRetireContents(KtDbBlockTableRecord *existing, KtDbImpBlockTableRecord *
         }
     }
     delete it;
+}
+
+// A record replaced through a hand-over also gives its BLOCK and ENDBLK to the record that takes
+// its place, so that nothing is left owned by an id whose record no longer lists it.
+void insRetireContents(KtDbBlockTableRecord *existing, KtDbImpBlockTableRecord *existingImp,
+                       KtDbImpBlockTableRecord *successorImp)
+{
+    insEraseContents(existing);
     (void)successorImp->changeBlockBeginId(existingImp->blockBeginId());
     (void)successorImp->changeBlockEndId(existingImp->blockEndId());
+}
+
+// A record that a transaction of the host holds cannot hand its id over: the transaction keeps
+// pointing at it. It is replaced in place instead, keeping its id, references, extended data
+// and extension dictionary as a hand-over would; it takes the new record's name, origin and
+// insert units and drops its contents.
+void insReplaceInPlace(KtDbBlockTableRecord *existing, const KtDbBlockTableRecord *replacement)
+{
+    insEraseContents(existing);
+    const wchar_t *name = nullptr;
+    const wchar_t *present = nullptr;
+    if (replacement->getName(name) == Tavo::eOk && existing->getName(present) == Tavo::eOk && name
+        && present && std::wcscmp(name, present) != 0)
+        (void)existing->setName(name);
+    (void)existing->setOrigin(replacement->origin());
+    (void)existing->setBlockInsertUnits(replacement->blockInsertUnits());
 }
 
 // Runs work inside a transaction of db's manager (when it has one) between the begin and end
@@ -335,9 +358,9 @@ template <class Work> Tavo::ErrorStatus insRunInsert(KtDbDatabase *db, Work work
 
 // What a public form answers for its block form: a refusal that made nothing is passed on, the
 // state of the new block's extension dictionary is not.
-Tavo::ErrorStatus insPublicResult(Tavo::ErrorStatus blockForm)
+Tavo::ErrorStatus insPublicResult(Tavo::ErrorStatus blockForm, KtDbObjectId block)
 {
-    return blockForm == Tavo::eSelfReference ? blockForm : Tavo::eOk;
+    return block.isNull() ? blockForm : Tavo::eOk;
 }
 
 } // namespace
@@ -529,15 +552,21 @@ Tavo::ErrorStatus insert(KtDbObjectId &newBlockId, KtDbDatabase *destination, co
                     KtDbSystemInternals::getImpObject(existing));
             KtDbImpBlockTableRecord *recordImp = static_cast<KtDbImpBlockTableRecord *>(
                     KtDbSystemInternals::getImpObject(record));
-            (void)recordImp->appendBlockReferences(existingImp);
-            es = existing->handOverTo(record, true, true);
-            if (es == Tavo::eObjectToBeDeleted) {
-                insRetireContents(existing, existingImp, recordImp);
-                delete existing;
-                es = Tavo::eOk;
+            if (existing->isTransactionResident()) {
+                insReplaceInPlace(existing, record);
+                ktdbDiscardNewObject(record);
+                record = existing;
             } else {
-                recordImp->clearBlockReferences();
-                (void)existing->close();
+                (void)recordImp->appendBlockReferences(existingImp);
+                es = existing->handOverTo(record, true, true);
+                if (es == Tavo::eObjectToBeDeleted) {
+                    insRetireContents(existing, existingImp, recordImp);
+                    delete existing;
+                    es = Tavo::eOk;
+                } else {
+                    recordImp->clearBlockReferences();
+                    (void)existing->close();
+                }
             }
         }
     }
@@ -587,8 +616,9 @@ Tavo::ErrorStatus KtDbImpDatabase::insert(KtDbObjectId &blockId, const wchar_t *
         if (KtDbEventImp *events = ktdbEventImp())
             events->fire_beginInsert(m_pOwner, blockName, source);
         const KtDbObjectId modelSpace = ktdbGetSymbolSvc()->blockModelSpaceId(source);
-        return insPublicResult(
-                ::insert(blockId, m_pOwner, blockName, modelSpace, preserveSourceDatabase));
+        const Tavo::ErrorStatus es =
+                ::insert(blockId, m_pOwner, blockName, modelSpace, preserveSourceDatabase);
+        return insPublicResult(es, blockId);
     });
 }
 
@@ -648,8 +678,9 @@ Tavo::ErrorStatus KtDbImpDatabase::insert(KtDbObjectId &blockId, const wchar_t *
     return insRunInsert(m_pOwner, [&]() {
         if (KtDbEventImp *events = ktdbEventImp())
             events->fire_beginInsert(m_pOwner, destinationBlockName, source);
-        return insPublicResult(::insert(blockId, m_pOwner, destinationBlockName, sourceBlock,
-                                        preserveSourceDatabase));
+        const Tavo::ErrorStatus es = ::insert(blockId, m_pOwner, destinationBlockName, sourceBlock,
+                                              preserveSourceDatabase);
+        return insPublicResult(es, blockId);
     });
 }
 

@@ -15,12 +15,16 @@
 
 #include <algorithm>
 #include <cwchar>
+#include <limits>
 #include <memory>
 
 namespace {
 
 constexpr double kScaleEqualTolerance = 1e-10;
 constexpr int kScaleRuleReplace = 2;
+// The largest number a numbered name may carry. Counting on from it stays far from INT_MAX for
+// any list that fits in memory; a larger run of digits is taken as part of the base name.
+constexpr int kMaxScaleNameNumber = 999999999;
 
 // Names compare ordinally, letter case included.
 int smCompare(const KtString &a, const KtString &b)
@@ -77,7 +81,10 @@ bool parseScaleName(const KtString &name, const KtString &separator, bool, KtStr
     int digits = length;
     while (digits > 0 && text[digits - 1] >= L'0' && text[digits - 1] <= L'9')
         --digits;
-    if (digits < length && sepLength > 0 && digits >= sepLength
+    long long value = 0;
+    for (int i = digits; i < length && value <= kMaxScaleNameNumber; ++i)
+        value = value * 10 + (text[i] - L'0');
+    if (digits < length && value <= kMaxScaleNameNumber && sepLength > 0 && digits >= sepLength
         && std::wcsncmp(text + digits - sepLength, sep, sepLength) == 0) {
         base = KtString(std::wstring(text, digits - sepLength).c_str());
         number = KtString(text + digits);
@@ -171,8 +178,10 @@ void ScaleCollector::checkAndCollect(KtDbScale *&clone, KtDbIdPair &pair)
     m_destination.initFinder(m_base);
     tested.initFinder(m_base);
     stored.initFinder(m_base);
+    // parseScaleName bounds the number, so it fits and the count below cannot overflow: each
+    // step passes a name taken in the destination or in a collected list.
     int counter = numbered ? static_cast<int>(std::wcstol(m_number.kwszPtr(), nullptr, 10)) : 1;
-    for (;; ++counter) {
+    for (; counter < std::numeric_limits<int>::max(); ++counter) {
         const KtString candidate = consScaleName(m_base, false, counter);
         int position = 0;
         if (m_destination.findFrom(candidate, position)) {

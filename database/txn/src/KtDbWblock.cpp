@@ -86,7 +86,7 @@ KtDbTransactionManager *KtDbImpDatabase::transactionManager() const
 }
 
 Tavo::ErrorStatus KtDbImpDatabase::wblock(KtDbDatabase *, const KtArray<KtDbObjectId> &,
-                                          const KtGePoint3d &, int)
+                                          const KtGePoint3d &, KtDb::DuplicateRecordCloning)
 {
     return Tavo::eNotImplementedYet;
 }
@@ -110,7 +110,8 @@ Tavo::ErrorStatus KtDbDatabase::wblock(KtDbDatabase *&output)
 }
 
 Tavo::ErrorStatus KtDbDatabase::wblock(KtDbDatabase *output, const KtArray<KtDbObjectId> &ids,
-                                       const KtGePoint3d &basePoint, int duplicateRule)
+                                       const KtGePoint3d &basePoint,
+                                       KtDb::DuplicateRecordCloning duplicateRule)
 {
     return m_pImpl->wblock(output, ids, basePoint, duplicateRule);
 }

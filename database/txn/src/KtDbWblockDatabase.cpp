@@ -35,8 +35,8 @@
 namespace {
 
 // The clone kind and duplicate-record rule of every wblock.
-constexpr int kWblockContext = 7;
-constexpr int kWblockRule = 2;
+constexpr KtDb::DeepCloneType kWblockContext = KtDb::kDcWblock;
+constexpr KtDb::DuplicateRecordCloning kWblockRule = KtDb::kDrcReplace;
 
 // The transaction the preparation started on the new database: closed on every exit of the
 // wblock, aborted only when an exception leaves it, and the undo recording switched back on.

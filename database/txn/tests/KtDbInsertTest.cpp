@@ -26,6 +26,8 @@
 #include "KtDbSymbolUtilities.h"
 #include "KtDbSystemInternals.h"
 #include "KtDbTableCloning.h"
+#include "KtDbTransactionManager.h"
+#include "KtDbUndoControllerImp.h"
 #include "KtDbXrecord.h"
 #include "KtGeMatrix3d.h"
 #include "KtGePlane.h"
@@ -727,6 +729,84 @@ TEST_F(KtDbInsertTest, ReplacedBlockKeepsItsIdAndReferencesAndDropsItsOldContent
     ASSERT_EQ(ktdbOpenKtDbObject(begin, beginId, KtDb::kForRead), Tavo::eOk);
     EXPECT_EQ(begin->ownerId(), block);
     (void)begin->close();
+}
+
+// An undo controller that records into memory, so that its database has transactions.
+class InsTxnController : public KtDbUndoControllerImp
+{
+public:
+    explicit InsTxnController(KtDbDatabase *db) : KtDbUndoControllerImp(db, nullptr) {}
+
+    int undoStreamBufferOffset() const override { return 0; }
+
+    void recordCommonStruct(unsigned long long, unsigned short, bool) override {}
+
+    bool isNonDocumenController() const override { return true; }
+
+    Tavo::ErrorStatus undoDatabase() override { return Tavo::eOk; }
+
+    Tavo::ErrorStatus redoDatabase() override { return Tavo::eOk; }
+
+    int getCurOffset() override { return buffer.position(); }
+
+    Tavo::ErrorStatus rollbackToOffset(int) override { return Tavo::eOk; }
+
+    bool getUndoFileName(wchar_t *, int) const override { return false; }
+
+    bool getRedoFileName(wchar_t *, int) const override { return false; }
+
+    void subSetUndoControl(TavoUndo::eControl) override {}
+
+    KtDbMemoryBlockBuffer *currentUndoBuffer() override { return &buffer; }
+
+    bool undoRecording() const override { return true; }
+
+    void setDocModifiedTypeBit(short) override {}
+
+    KtDbMemoryBlockBuffer buffer;
+};
+
+TEST_F(KtDbInsertTest, BlockHeldByAHostTransactionIsReplacedInPlace)
+{
+    // The hand-over refused a record listed in a transaction, and the public form answered eOk
+    // with nothing inserted.
+    const KtDbObjectId block = addBlock(destination, L"R");
+    const KtDbObjectId old = addLine(block, KtGePoint3d(0, 0, 0), KtGePoint3d(9, 9, 0));
+    addLine(source->currentSpaceId(), KtGePoint3d(1, 0, 0), KtGePoint3d(2, 0, 0));
+    InsTxnController controller(destination);
+    imp(destination)->setUndoController(&controller);
+    KtDbTransactionManager *manager = destination->transactionManager();
+    ASSERT_NE(manager, nullptr);
+    ASSERT_NE(manager->startTransaction(), nullptr);
+    KtDbObject *held = nullptr;
+    ASSERT_EQ(manager->getObject(held, block, KtDb::kForWrite), Tavo::eOk);
+
+    KtDbObjectId inserted;
+    EXPECT_EQ(destination->insert(inserted, L"r", source), Tavo::eOk);
+    EXPECT_EQ(inserted, block);
+    KtDbObject *now = nullptr;
+    ASSERT_EQ(ktdbOpenKtDbObject(now, block, KtDb::kForRead), Tavo::eOk);
+    EXPECT_EQ(now, held) << "the transaction's object stays the record";
+    (void)now->close();
+    EXPECT_TRUE(insIsErased(old));
+    const std::vector<KtDbObjectId> contents = insEntities(block);
+    ASSERT_EQ(contents.size(), 1u);
+    EXPECT_TRUE(insEnds(contents[0]).second.isEqualTo(KtGePoint3d(2, 0, 0)));
+    const wchar_t *name = nullptr;
+    ASSERT_EQ(KtDbBlockTableRecord::cast(held)->getName(name), Tavo::eOk);
+    EXPECT_STREQ(name, L"r");
+    EXPECT_EQ(manager->endTransaction(), Tavo::eOk);
+
+    // A record that cannot be opened for write at all makes nothing, and the public form says
+    // so instead of answering eOk.
+    KtDbObject *reader = nullptr;
+    ASSERT_EQ(ktdbOpenKtDbObject(reader, block, KtDb::kForRead), Tavo::eOk);
+    EXPECT_EQ(destination->insert(inserted, L"R", source), Tavo::eWasOpenForRead);
+    EXPECT_TRUE(inserted.isNull());
+    (void)reader->close();
+    EXPECT_EQ(insEntities(block).size(), 1u);
+    delete destination;
+    destination = nullptr;
 }
 
 TEST_F(KtDbInsertTest, GroupMembersEnterTheBlockOnce)

@@ -151,10 +151,20 @@ TEST(ScaleNames, BaseAndNumber)
         const wchar_t *base;
         const wchar_t *number;
     } const cases[] = {
-            {L"1:2_1", true, L"1:2", L"1"}, {L"1:2_17", true, L"1:2", L"17"},
-            {L"1:2", false, L"1:2", L""},   {L"1:2_", false, L"1:2_", L""},
-            {L"A_B3", false, L"A_B3", L""}, {L"_5", true, L"", L"5"},
-            {L"x__2", true, L"x_", L"2"},   {L"", false, L"", L""},
+            {L"1:2_1", true, L"1:2", L"1"},
+            {L"1:2_17", true, L"1:2", L"17"},
+            {L"1:2", false, L"1:2", L""},
+            {L"1:2_", false, L"1:2_", L""},
+            {L"A_B3", false, L"A_B3", L""},
+            {L"_5", true, L"", L"5"},
+            {L"x__2", true, L"x_", L"2"},
+            {L"", false, L"", L""},
+            // A number too large for the counter is part of the base name.
+            {L"1:2_999999999", true, L"1:2", L"999999999"},
+            {L"1:2_0000000000007", true, L"1:2", L"0000000000007"},
+            {L"1:2_1000000000", false, L"1:2_1000000000", L""},
+            {L"1:2_2147483648", false, L"1:2_2147483648", L""},
+            {L"1:2_99999999999999999999", false, L"1:2_99999999999999999999", L""},
     };
 
     for (const Case &c : cases) {
@@ -263,4 +273,25 @@ TEST_F(ScaleMerge, WblockReplacesTheEqualScaleInPlace)
     EXPECT_EQ(object, cloneObject) << "and holds the clone";
     (void)object->close();
     EXPECT_EQ(stored(equal).value(), half);
+}
+
+TEST_F(ScaleMerge, HugeNumberInANameIsPartOfTheName)
+{
+    // Read as a counter the number turned negative, and the merge counted through every int
+    // while the taken base name 1:2 came back for each of them.
+    KtDbSystemInternals::getImpIdMapping(&map)->setDuplicateRecordCloning(1);
+    listScale(L"A1", {L"1:2", 1, 2});
+    listScale(L"A2", {L"1:2_999999998", 1, 3});
+    listScale(L"A3", {L"1:2_999999999", 1, 4});
+    PvVector<KtDbIdPair> pairs;
+    const KtDbIdPair huge = clonePair({L"1:2_2147483648", 1, 7});
+    const KtDbIdPair largest = clonePair({L"1:2_999999999", 1, 9});
+    pairs.push_back(huge);
+    pairs.push_back(largest);
+    updateScales(listId, pairs, map, nullptr);
+
+    const auto names = listed();
+    EXPECT_EQ(names.size(), 5u);
+    EXPECT_EQ(names.at(L"1:2_2147483648"), huge.value());
+    EXPECT_EQ(names.at(L"1:2_1000000000"), largest.value()) << "the largest number counts on";
 }

@@ -202,7 +202,8 @@ TEST_F(WblockTest, RefusedArgumentsLeaveTheOutputAlone)
     KtDbDatabase other(true, false);
     KtDbDatabase *output = reinterpret_cast<KtDbDatabase *>(0x10);
     const KtArray<KtDbObjectId> none;
-    EXPECT_EQ(db->wblock(output, none, KtGePoint3d::kOrigin, 2), Tavo::eNotImplementedYet);
+    EXPECT_EQ(db->wblock(output, none, KtGePoint3d::kOrigin, KtDb::kDrcReplace),
+              Tavo::eNotImplementedYet);
     EXPECT_EQ(db->wblock(output, imp(&other)->modelSpace()), Tavo::eOwnerNotSet);
     EXPECT_EQ(db->wblock(output, KtDbObjectId()), Tavo::eOwnerNotSet);
     EXPECT_EQ(db->wblock(output, db->layerZero()), Tavo::eInvalidInput);
