@@ -17,7 +17,6 @@
 #include <memory>
 #include <string>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include "CPssParse.h"
@@ -159,9 +158,12 @@ TEST_F(PlotStampStore, LoadsTheCurrentFileByItsAccess)
 
 TEST_F(PlotStampStore, AReadOnlyFileIsNotLoaded)
 {
-    ASSERT_TRUE(m_files.writeFile("ro.pss", "pstamp{\n units=1\n}\n"));
-    ASSERT_EQ(::chmod(m_files.path("ro.pss").c_str(), 0444), 0);
-    ASSERT_TRUE(CPlotStamp::SetCurPssPath(m_files.wpath("ro.pss")));
+    // Under root the check runs in a child without root's rights, which must reach the file.
+    PvReachableTempDir files("PlotStampStore");
+    ASSERT_TRUE(files.isValid());
+    ASSERT_TRUE(files.writeFile("ro.pss", "pstamp{\n units=1\n}\n"));
+    ASSERT_EQ(::chmod(files.path("ro.pss").c_str(), 0444), 0);
+    ASSERT_TRUE(CPlotStamp::SetCurPssPath(files.wpath("ro.pss")));
     const auto check = [] {
         CPlotStamp stamp;
         stamp.GetPlotStampData()->units = 9;
@@ -170,23 +172,8 @@ TEST_F(PlotStampStore, AReadOnlyFileIsNotLoaded)
         return access == 9 && status == CPlotStamp::kNotWritable
                && stamp.GetPlotStampData()->units == 9;
     };
-    if (::geteuid() != 0) {
-        EXPECT_TRUE(check());
-        return;
-    }
-    // The super-user may write any file: the check runs in a child that gives up the rights.
-    ASSERT_EQ(::chmod(m_files.path().c_str(), 0755), 0);
-    const pid_t child = ::fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        if (::setgid(65534) != 0 || ::setuid(65534) != 0)
-            ::_exit(2);
-        ::_exit(check() ? 0 : 1);
-    }
-    int status = 0;
-    ASSERT_EQ(::waitpid(child, &status, 0), child);
-    ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 0);
+    // The super-user may write any file.
+    EXPECT_TRUE(::geteuid() == 0 ? pvRunAsNobody(check) : check());
 }
 
 TEST_F(PlotStampStore, SavesTheRecordToTheCurrentFile)

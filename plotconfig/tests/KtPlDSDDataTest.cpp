@@ -4,12 +4,14 @@
 #include "KtPlDSDEntryImp.h"
 #include "KtRxClass.h"
 #include "KtRxModuleGlobal.h"
+#include "PvDsdFuzzDriver.h"
 #include "PvTestSupport.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <sys/stat.h>
+#include <vector>
 
 namespace {
 
@@ -344,4 +346,14 @@ TEST_F(KtPlDSDDataTest, ManySheetsAreAllRead)
     ASSERT_EQ(names.length(), 301);
     EXPECT_STREQ(names[0].kwszPtr(), L"kept");
     EXPECT_STREQ(names[1].kwszPtr(), L"DWF6Sheet:Sheet number 0");
+}
+
+TEST_F(KtPlDSDDataTest, FuzzSeedsReplay)
+{
+    const std::vector<PvFuzzSeed> seeds = pvFuzzSeeds("dsd");
+    ASSERT_FALSE(seeds.empty());
+    for (const PvFuzzSeed &seed : seeds) {
+        SCOPED_TRACE(seed.name);
+        EXPECT_EQ(pvFuzzDsdRead(seed.bytes.data(), seed.bytes.size(), path("fuzz.dsd")), 0);
+    }
 }

@@ -1,6 +1,7 @@
 #include "PvPlotConfigParser.h"
 
 #include "PvPlotConfigData.h"
+#include "PvPlotConfigParserFuzzDriver.h"
 #include "PvPlotConfigTestSupport.h"
 #include "PvTestSupport.h"
 
@@ -10,6 +11,7 @@
 #include <fstream>
 #include <string>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -319,4 +321,14 @@ TEST(PvPlotConfigParserFunctions, DeviceCapabilitiesOfNoDeviceGiveAnEmptyArea)
     EXPECT_TRUE(parser.getPapersAreaFromHdcDevice1(nullptr, paper, nullptr));
     EXPECT_DOUBLE_EQ(paper.sizeX, 0);
     EXPECT_EQ(paper.unit, 1);
+}
+
+TEST(PvPlotConfigParserFunctions, FuzzSeedsReplay)
+{
+    const std::vector<PvFuzzSeed> seeds = pvFuzzSeeds("plot-config-parser");
+    ASSERT_FALSE(seeds.empty());
+    for (const PvFuzzSeed &seed : seeds) {
+        SCOPED_TRACE(seed.name);
+        EXPECT_EQ(pvFuzzPlotConfigParser(seed.bytes.data(), seed.bytes.size()), 0);
+    }
 }

@@ -1,4 +1,5 @@
-// Shared test helpers: a temporary folder per test and the fixture folders of the tree.
+// Shared test helpers: a temporary folder per test, a child without root's rights and the
+// fixture folders of the tree.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -8,9 +9,14 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <grp.h>
 #include <iterator>
 #include <string>
+#include <sys/stat.h>
+#include <sys/wait.h>
 #include <system_error>
+#include <unistd.h>
 #include <vector>
 
 /// Widens UTF-8 text to a wide string (one wchar_t per code point, as on Linux). A byte that
@@ -62,15 +68,7 @@ inline std::wstring pvWiden(const std::string &utf8)
 class PvTempDir
 {
 public:
-    explicit PvTempDir(const std::string &prefix = "pvtest")
-    {
-        const char *tmp = std::getenv("TMPDIR");
-        std::string pattern = std::string(tmp && *tmp ? tmp : "/tmp") + "/" + prefix + "-XXXXXX";
-        std::vector<char> buffer(pattern.begin(), pattern.end());
-        buffer.push_back('\0');
-        if (::mkdtemp(buffer.data()))
-            m_path = buffer.data();
-    }
+    explicit PvTempDir(const std::string &prefix = "pvtest") : PvTempDir(prefix, tempRoot()) {}
 
     ~PvTempDir()
     {
@@ -120,9 +118,70 @@ public:
         return std::string(std::istreambuf_iterator<char>(in), {});
     }
 
+protected:
+    /// A fresh folder in parent.
+    PvTempDir(const std::string &prefix, const std::string &parent)
+    {
+        std::string pattern = parent + "/" + prefix + "-XXXXXX";
+        std::vector<char> buffer(pattern.begin(), pattern.end());
+        buffer.push_back('\0');
+        if (::mkdtemp(buffer.data()))
+            m_path = buffer.data();
+    }
+
 private:
+    static std::string tempRoot()
+    {
+        const char *tmp = std::getenv("TMPDIR");
+        return tmp && *tmp ? tmp : "/tmp";
+    }
+
     std::string m_path;
 };
+
+/// A fresh folder that every user may enter and list (mode 0755), for the files a test hands to
+/// a child that has given up root's rights (pvRunAsNobody). It is made in /tmp, never in
+/// $TMPDIR: the test driver points that into the build tree, which may lie below a folder only
+/// its owner may enter (a clone in a `mktemp -d` folder or in the super-user's home).
+/// isValid() is false when it could not be made or opened to all.
+class PvReachableTempDir : public PvTempDir
+{
+public:
+    explicit PvReachableTempDir(const std::string &prefix = "pvtest") : PvTempDir(prefix, "/tmp")
+    {
+        m_open = PvTempDir::isValid() && ::chmod(path().c_str(), 0755) == 0;
+    }
+
+    bool isValid() const { return m_open; }
+
+private:
+    bool m_open = false;
+};
+
+/// The user and group id of "nobody", the unprivileged user a test becomes to see a file's
+/// permissions hold.
+constexpr unsigned kPvNobodyId = 65534;
+
+/// Runs check in a child process that has given up root's rights (user and group nobody, no
+/// supplementary groups); its answer, false when the child could not drop the rights or ended
+/// otherwise. The files check uses must lie where nobody can reach them: in a
+/// PvReachableTempDir. For a test run as root only.
+inline bool pvRunAsNobody(const std::function<bool()> &check)
+{
+    const pid_t child = ::fork();
+    if (child < 0)
+        return false;
+    if (child == 0) {
+        if (::setgroups(0, nullptr) != 0 || ::setgid(kPvNobodyId) != 0
+            || ::setuid(kPvNobodyId) != 0)
+            ::_exit(2);
+        ::_exit(check() ? 0 : 1);
+    }
+    int status = 0;
+    if (::waitpid(child, &status, 0) != child)
+        return false;
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
 
 /// A fixture that gives each test a fresh temporary folder named after the test suite. A
 /// fixture that overrides SetUp starts with ASSERT_NO_FATAL_FAILURE(PvTempDirTest::SetUp()).
