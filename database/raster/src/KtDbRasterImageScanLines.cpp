@@ -50,10 +50,19 @@ std::uint32_t scanRgb(const KtGiScanLineColor &colour)
     return (std::uint32_t(colour.red) << 16) | (std::uint32_t(colour.green) << 8) | colour.blue;
 }
 
-/// The colour of a request as 0x00RRGGBB: its palette entry when the colours are indices.
+/// The entries a request palette of type 0 holds: 2 to the power of the depth, at most 256.
+unsigned scanPaletteEntries(const KtGiRequestScanLines &request)
+{
+    const int depth = request.m_bitsPerPixel;
+    return depth >= 1 && depth <= 8 ? 1u << depth : 256u;
+}
+
+/// The colour of a request as 0x00RRGGBB: its palette entry when the colours are indices. An
+/// index beyond the palette ("no colour" among them) is taken as the colour's own bytes.
 std::uint32_t scanColour(const KtGiRequestScanLines &request, const KtGiScanLineColor &colour)
 {
-    if (request.m_paletteType == 0 && request.m_palette) {
+    if (request.m_paletteType == 0 && request.m_palette
+        && colour.paletteIndex < scanPaletteEntries(request)) {
         const std::uint8_t *entry = request.m_palette + 3u * colour.paletteIndex;
         return (std::uint32_t(entry[0]) << 16) | (std::uint32_t(entry[1]) << 8) | entry[2];
     }

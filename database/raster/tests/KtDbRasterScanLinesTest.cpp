@@ -63,12 +63,17 @@ struct ScanReplyDeleter
 
 using ScanReply = std::unique_ptr<KtGiSentScanLines, ScanReplyDeleter>;
 
-class KtDbRasterScanLinesTest : public ::testing::Test
+// Starts the runtime before the fixture's members: its drawing needs the classes.
+struct ScanRuntimeFirst
+{
+    ScanRuntimeFirst() { pvEntityStartRuntime(); }
+};
+
+class KtDbRasterScanLinesTest : public ::testing::Test, private ScanRuntimeFirst
 {
 protected:
     void SetUp() override
     {
-        pvEntityStartRuntime();
         ASSERT_TRUE(m_temp.isValid());
         m_path = m_temp.path("known.png");
         ASSERT_TRUE(pvRasterWriteKnownPng(m_path, kScanWidth, kScanHeight, m_alpha));
@@ -207,6 +212,26 @@ TEST_F(KtDbRasterScanLinesTest, APaletteRequestWithoutTransparentColourKeepsItsP
         } else {
             EXPECT_EQ(palette, std::vector<std::uint8_t>(3 * 256, 0xAB));
         }
+    }
+}
+
+// Colours given as indices look nothing up beyond the request palette: "no colour" stands for
+// index 0xFFFF, and a 4-bit palette has 16 entries.
+TEST_F(KtDbRasterScanLinesTest, AnIndexBeyondThePaletteIsNoEntry)
+{
+    for (const std::int32_t transparent : {-1, 200}) {
+        SCOPED_TRACE(transparent);
+        std::vector<std::uint8_t> palette(3 * 16, 0x40);
+        KtGiRequestScanLines request = scanRequest(0, 0, 9, 9);
+        request.m_imageOrg = 1;
+        request.m_bitsPerPixel = 4;
+        request.m_paletteType = 0;
+        request.m_palette = palette.data();
+        request.m_transparentColor.setValue(transparent);
+        request.m_firstColor.paletteIndex = 300;
+        request.m_secondColor.paletteIndex = 15;
+        EXPECT_TRUE(scan(request, nullptr, true));
+        EXPECT_EQ(palette, std::vector<std::uint8_t>(3 * 16, 0x40));
     }
 }
 
