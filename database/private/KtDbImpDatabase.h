@@ -678,7 +678,8 @@ public:
                                        KtDbIdMapping &idMap, bool deferTranslation);
     /// See KtDbDatabase::wblockCloneObjects.
     Tavo::ErrorStatus wblockCloneObjects(const KtArray<KtDbObjectId> &ids, KtDbObjectId owner,
-                                         KtDbIdMapping &idMap, int duplicateRule,
+                                         KtDbIdMapping &idMap,
+                                         KtDb::DuplicateRecordCloning duplicateRule,
                                          bool deferTranslation);
     /// Opens a clone operation on idMap: eInvalidIdMap when it is cloning already, else the
     /// cloning flag is set, the destination (this database for null) and origin are stored and

@@ -94,12 +94,12 @@ public:
     Tavo::ErrorStatus dwgOutFields(KtDbDwgFiler *filer) const override;
     Tavo::ErrorStatus dxfInFields(KtDbDxfFiler *filer) override;
     Tavo::ErrorStatus dxfOutFields(KtDbDxfFiler *filer) const override;
-    int mergeStyle() const override;
+    KtDb::DuplicateRecordCloning mergeStyle() const override;
     Tavo::ErrorStatus applyPartialUndo(KtDbDwgFiler *undoFiler, KtRxClass *classObj) override;
     void erased(const KtDbObject *dbObj, bool erasing) override;
     void goodbye(const KtDbObject *dbObj) override;
     Tavo::ErrorStatus getClassID(_GUID *classId) const override;
-    virtual void setMergeStyle(int style);
+    virtual void setMergeStyle(KtDb::DuplicateRecordCloning style);
 
     // Files of older versions.
     /// Before a save in version: the entries convert themselves; up to AC1014 keys an older
@@ -163,7 +163,7 @@ private:
     KtDbDictContainer m_entries;
     std::uint32_t m_anonymousCounter = 0;
     bool m_treatElementsAsHard = false;
-    std::int32_t m_mergeStyle = 1;
+    KtDb::DuplicateRecordCloning m_mergeStyle = KtDb::kDrcIgnore;
 };
 
 /// The iterator over a dictionary's entries.

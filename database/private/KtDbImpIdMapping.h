@@ -53,21 +53,18 @@ public:
     KtDb::DeepCloneType deepCloneContext() const { return m_deepCloneContext; }
 
     /// Stored unchecked: a value outside the enumeration is kept as given.
-    void setDeepCloneContext(int context)
-    {
-        m_deepCloneContext = static_cast<KtDb::DeepCloneType>(context);
-    }
+    void setDeepCloneContext(KtDb::DeepCloneType context) { m_deepCloneContext = context; }
 
     KtDb::DeepCloneType cloneType() const { return m_deepCloneContext; }
 
-    void setCloneType(int context) { setDeepCloneContext(context); }
+    void setCloneType(KtDb::DeepCloneType context) { setDeepCloneContext(context); }
 
     KtDb::DuplicateRecordCloning duplicateRecordCloning() const { return m_duplicateRecordCloning; }
 
     /// Stored unchecked, as setDeepCloneContext.
-    void setDuplicateRecordCloning(int rule)
+    void setDuplicateRecordCloning(KtDb::DuplicateRecordCloning rule)
     {
-        m_duplicateRecordCloning = static_cast<KtDb::DuplicateRecordCloning>(rule);
+        m_duplicateRecordCloning = rule;
     }
 
     bool isCloning() const { return m_isCloning; }

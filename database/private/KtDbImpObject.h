@@ -251,8 +251,8 @@ public:
     virtual Tavo::ErrorStatus dxfOut(KtDbDxfFiler *filer, bool allXdFlag,
                                      unsigned char *regAppTable) const;
     virtual Tavo::ErrorStatus dxfOutFields(KtDbDxfFiler *filer) const;
-    /// 1.
-    virtual int mergeStyle() const;
+    /// kDrcIgnore.
+    virtual KtDb::DuplicateRecordCloning mergeStyle() const;
     virtual resbuf *xData(const wchar_t *regappName) const;
     virtual Tavo::ErrorStatus setXData(const resbuf *xdata, bool internal);
     virtual bool isAnnotative() const;

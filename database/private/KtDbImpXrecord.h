@@ -91,7 +91,7 @@ public:
     Tavo::ErrorStatus dwgOutFields(KtDbDwgFiler *filer) const override;
     Tavo::ErrorStatus dxfInFields(KtDbDxfFiler *filer) override;
     Tavo::ErrorStatus dxfOutFields(KtDbDxfFiler *filer) const override;
-    int mergeStyle() const override;
+    KtDb::DuplicateRecordCloning mergeStyle() const override;
     Tavo::ErrorStatus getClassID(_GUID *classId) const override;
     /// A value read from a file is kept as it came (audit reports one above 5).
     virtual void setMergeStyle(KtDb::DuplicateRecordCloning style);
@@ -117,8 +117,9 @@ public:
     /// With bit 0 of create set, the extension dictionary, missing dictionaries on the path and
     /// the xrecord (with mergeStyle) are made.
     static KtDbXrecord *open(KtDbObject *object, const PvVector<KtString> &keys, int create,
-                             int mergeStyle);
-    static KtDbXrecord *open(KtDbObject *object, const KtString &key, int create, int mergeStyle);
+                             KtDb::DuplicateRecordCloning mergeStyle);
+    static KtDbXrecord *open(KtDbObject *object, const KtString &key, int create,
+                             KtDb::DuplicateRecordCloning mergeStyle);
 
 private:
     // The items in the other string form, for a filer whose version wants it.

@@ -220,15 +220,15 @@ TEST_F(KtDbBlockTableRecordFilingTest, LayoutListsItsEntitiesOnlyToAWblockCloneO
     const struct
     {
         const char *name;
-        int context;
+        KtDb::DeepCloneType context;
         bool layout;
         int count;
     } cases[] = {
-            {"wblock of a drawing", 7, true, 0},
-            {"insert", 10, true, 0},
-            {"deep clone", 8, true, 0},
-            {"wblock clone of objects", 11, true, 2},
-            {"no layout, any wblock", 7, false, 2},
+            {"wblock of a drawing", KtDb::kDcWblock, true, 0},
+            {"insert", KtDb::kDcInsert, true, 0},
+            {"deep clone", KtDb::kDcObjects, true, 0},
+            {"wblock clone of objects", KtDb::kDcWblkObjects, true, 2},
+            {"no layout, any wblock", KtDb::kDcWblock, false, 2},
     };
 
     for (const auto &c : cases) {

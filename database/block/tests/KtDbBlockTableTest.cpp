@@ -222,8 +222,8 @@ TEST_F(KtDbBlockTableTest, ClonedAnonymousBlockTakesANewIndex)
     ASSERT_EQ(nameOf(present), L"*U4");
     KtDbIdMapping mapping;
     KtDbImpIdMapping *mappingImp = KtDbSystemInternals::getImpIdMapping(&mapping);
-    mappingImp->setDuplicateRecordCloning(1);
-    mappingImp->setDeepCloneContext(8);
+    mappingImp->setDuplicateRecordCloning(KtDb::kDrcIgnore);
+    mappingImp->setDeepCloneContext(KtDb::kDcObjects);
     ASSERT_EQ(mapping.setDestDb(db), Tavo::eOk);
 
     // Stored as *U, presented with the index it had in its own drawing.

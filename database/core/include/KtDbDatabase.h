@@ -818,7 +818,8 @@ public:
     /// Clones objects of another database with what they hard-reference into owner of this
     /// database, records of the same name handled by duplicateRule.
     Tavo::ErrorStatus wblockCloneObjects(const KtArray<KtDbObjectId> &ids, KtDbObjectId owner,
-                                         KtDbIdMapping &idMap, int duplicateRule,
+                                         KtDbIdMapping &idMap,
+                                         KtDb::DuplicateRecordCloning duplicateRule,
                                          bool deferTranslation = false);
     /// Erases the clones recorded in idMap; nothing when it is not cloning.
     void abortDeepClone(KtDbIdMapping &idMap);

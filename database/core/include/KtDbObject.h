@@ -79,8 +79,8 @@ public:
     virtual Tavo::ErrorStatus dwgOutFields(KtDbDwgFiler *filer) const;
     virtual Tavo::ErrorStatus dxfInFields(KtDbDxfFiler *filer);
     virtual Tavo::ErrorStatus dxfOutFields(KtDbDxfFiler *filer) const;
-    /// A duplicate-record-cloning value.
-    virtual int mergeStyle() const;
+    /// What a clone does with a duplicate of this object; kDrcIgnore unless a class says otherwise.
+    virtual KtDb::DuplicateRecordCloning mergeStyle() const;
     /// A copy of the extended data of the application (all with null); the caller releases it.
     virtual resbuf *xData(const wchar_t *regappName = nullptr) const;
     virtual Tavo::ErrorStatus setXData(const resbuf *xdata);

@@ -22,7 +22,7 @@ public:
     Tavo::ErrorStatus dxfInFields(KtDbDxfFiler *filer) override;
     Tavo::ErrorStatus dxfOutFields(KtDbDxfFiler *filer) const override;
     /// 0: duplicates are kept.
-    int mergeStyle() const override;
+    KtDb::DuplicateRecordCloning mergeStyle() const override;
     Tavo::ErrorStatus decomposeForSave(KtDb::KtDbDwgVersion version, KtDbObject *&replaceObj,
                                        KtDbObjectId &replaceId, bool &exchangeXData) override;
 

@@ -1333,9 +1333,9 @@ Tavo::ErrorStatus KtDbImpObject::subClose()
     return Tavo::eOk;
 }
 
-int KtDbImpObject::mergeStyle() const
+KtDb::DuplicateRecordCloning KtDbImpObject::mergeStyle() const
 {
-    return 1;
+    return KtDb::kDrcIgnore;
 }
 
 bool KtDbImpObject::isAnnotative() const

@@ -138,7 +138,7 @@ Tavo::ErrorStatus KtDbObject::dxfOutFields(KtDbDxfFiler *filer) const
     return m_pImpObject->dxfOutFields(filer);
 }
 
-int KtDbObject::mergeStyle() const
+KtDb::DuplicateRecordCloning KtDbObject::mergeStyle() const
 {
     return m_pImpObject->mergeStyle();
 }

@@ -83,9 +83,9 @@ Tavo::ErrorStatus KtDbUndeadObject::dxfOutFields(KtDbDxfFiler *filer) const
     return m_pInfo->dxfOut(filer, this);
 }
 
-int KtDbUndeadObject::mergeStyle() const
+KtDb::DuplicateRecordCloning KtDbUndeadObject::mergeStyle() const
 {
-    return 0;
+    return KtDb::kDrcNotApplicable;
 }
 
 Tavo::ErrorStatus KtDbUndeadObject::decomposeForSave(KtDb::KtDbDwgVersion version,

@@ -166,7 +166,7 @@ TEST_F(KtDbIdMappingTest, OriginByCloneKind)
 {
     struct Case
     {
-        int context;
+        KtDb::DeepCloneType context;
         bool withDestination;
         bool withOrigin;
         Tavo::ErrorStatus status;
@@ -174,23 +174,23 @@ TEST_F(KtDbIdMappingTest, OriginByCloneKind)
     };
 
     const Case cases[] = {
-            {8, false, false, Tavo::eNoDatabase, 0},
-            {8, true, false, Tavo::eNotApplicable, 1},
-            {0, true, false, Tavo::eOk, 1},
-            {2, false, false, Tavo::eNoDatabase, 0},
-            {3, true, true, Tavo::eNotApplicable, 0},
-            {11, true, true, Tavo::eNotApplicable, 0},
-            {4, true, true, Tavo::eOk, 2},
-            {7, true, false, Tavo::eNoDatabase, 0},
-            {10, false, true, Tavo::eOk, 2},
-            {5, true, true, Tavo::eInvalidIdMap, 3},
-            {12, true, true, Tavo::eInvalidIdMap, 3},
+            {KtDb::kDcObjects, false, false, Tavo::eNoDatabase, 0},
+            {KtDb::kDcObjects, true, false, Tavo::eNotApplicable, 1},
+            {KtDb::kDcReserved0, true, false, Tavo::eOk, 1},
+            {KtDb::kDcReserved2, false, false, Tavo::eNoDatabase, 0},
+            {KtDb::kDcReserved3, true, true, Tavo::eNotApplicable, 0},
+            {KtDb::kDcWblkObjects, true, true, Tavo::eNotApplicable, 0},
+            {KtDb::kDcSymTableMerge, true, true, Tavo::eOk, 2},
+            {KtDb::kDcWblock, true, false, Tavo::eNoDatabase, 0},
+            {KtDb::kDcInsert, false, true, Tavo::eOk, 2},
+            {KtDb::kDcReserved5, true, true, Tavo::eInvalidIdMap, 3},
+            {static_cast<KtDb::DeepCloneType>(12), true, true, Tavo::eInvalidIdMap, 3},
     };
     KtDbDatabase *sentinel = reinterpret_cast<KtDbDatabase *>(this);
     for (const Case &c : cases) {
         SCOPED_TRACE(c.context);
         KtDbIdMapping mapping;
-        if (c.context != 8)
+        if (c.context != KtDb::kDcObjects)
             imp(mapping)->setDeepCloneContext(c.context);
         if (c.withDestination) {
             ASSERT_EQ(mapping.setDestDb(destination), Tavo::eOk);
@@ -214,8 +214,8 @@ TEST_F(KtDbIdMappingTest, CopyFromTakesPairsAndSettingsButNotTheOrigin)
     ASSERT_EQ(from.assign(KtDbIdPair(dropped, clone, true)), Tavo::eOk);
     ASSERT_TRUE(from.del(dropped));
     ASSERT_EQ(from.setDestDb(destination), Tavo::eOk);
-    imp(from)->setDeepCloneContext(10);
-    imp(from)->setDuplicateRecordCloning(1);
+    imp(from)->setDeepCloneContext(KtDb::kDcInsert);
+    imp(from)->setDuplicateRecordCloning(KtDb::kDrcIgnore);
     imp(from)->setIsCloning(true);
     imp(from)->setOrigDb(source);
 

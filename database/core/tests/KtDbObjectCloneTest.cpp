@@ -353,7 +353,7 @@ TEST_F(ObjectClone, WblockCloneMapsToAnEntryOfTheSameNameUnderRuleOne)
     // The source's dictionary is read while the entry clones.
     EXPECT_EQ(source->close(), Tavo::eOk);
 
-    for (int rule : {1, 0}) {
+    for (const KtDb::DuplicateRecordCloning rule : {KtDb::kDrcIgnore, KtDb::kDrcNotApplicable}) {
         SCOPED_TRACE(rule);
         KtDbIdMapping idMap;
         ASSERT_EQ(idMap.setDestDb(&destination), Tavo::eOk);
@@ -445,7 +445,7 @@ TEST_F(ObjectClone, WblockCloneInTheExplodeContextMovesTheObjectItself)
 
     KtDbIdMapping idMap;
     ASSERT_EQ(idMap.setDestDb(&destination), Tavo::eOk);
-    KtDbSystemInternals::getImpIdMapping(&idMap)->setDeepCloneContext(6);
+    KtDbSystemInternals::getImpIdMapping(&idMap)->setDeepCloneContext(KtDb::kDcReserved6);
     KtDbObject *clone = nullptr;
     ASSERT_EQ(source->wblockClone(target, clone, idMap, false), Tavo::eOk);
     ASSERT_EQ(clone, source);

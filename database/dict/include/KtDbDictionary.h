@@ -91,8 +91,8 @@ public:
     Tavo::ErrorStatus dwgOutFields(KtDbDwgFiler *filer) const override;
     Tavo::ErrorStatus dxfInFields(KtDbDxfFiler *filer) override;
     Tavo::ErrorStatus dxfOutFields(KtDbDxfFiler *filer) const override;
-    /// A KtDb duplicate-record-cloning value, 1 for a new dictionary.
-    int mergeStyle() const override;
+    /// The duplicate-record-cloning rule, kDrcIgnore for a new dictionary.
+    KtDb::DuplicateRecordCloning mergeStyle() const override;
     void erased(const KtDbObject *dbObj, bool erasing = true) override;
     void goodbye(const KtDbObject *dbObj) override;
     Tavo::ErrorStatus decomposeForSave(KtDb::KtDbDwgVersion version, KtDbObject *&replaceObj,
@@ -100,7 +100,7 @@ public:
     /// eNotImplementedYet.
     Tavo::ErrorStatus getClassID(GUID *classId) const override;
     /// How duplicate entries are handled when objects are cloned into another drawing.
-    virtual void setMergeStyle(int style);
+    virtual void setMergeStyle(KtDb::DuplicateRecordCloning style);
 
 protected:
     /// For derived classes, which bind their own implementation.

@@ -27,8 +27,8 @@ public:
     Tavo::ErrorStatus dwgOutFields(KtDbDwgFiler *filer) const override;
     Tavo::ErrorStatus dxfInFields(KtDbDxfFiler *filer) override;
     Tavo::ErrorStatus dxfOutFields(KtDbDxfFiler *filer) const override;
-    /// The duplicate-record-cloning value, 0..15.
-    int mergeStyle() const override;
+    /// The duplicate-record-cloning rule, as stored: 0..15.
+    KtDb::DuplicateRecordCloning mergeStyle() const override;
     /// eNotImplementedYet.
     Tavo::ErrorStatus getClassID(GUID *classId) const override;
     /// The merge style (a duplicate-record-cloning value); the translate flag stays. No undo

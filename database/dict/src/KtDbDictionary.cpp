@@ -273,7 +273,7 @@ Tavo::ErrorStatus KtDbDictionary::dxfOutFields(KtDbDxfFiler *filer) const
     return imp()->dxfOutFields(filer);
 }
 
-int KtDbDictionary::mergeStyle() const
+KtDb::DuplicateRecordCloning KtDbDictionary::mergeStyle() const
 {
     return imp()->mergeStyle();
 }
@@ -300,7 +300,7 @@ Tavo::ErrorStatus KtDbDictionary::getClassID(GUID *classId) const
     return imp()->getClassID(classId);
 }
 
-void KtDbDictionary::setMergeStyle(int style)
+void KtDbDictionary::setMergeStyle(KtDb::DuplicateRecordCloning style)
 {
     imp()->setMergeStyle(style);
 }
@@ -390,7 +390,7 @@ bool KtDbImpDictionary::isTreatElementsAsHard() const
     return m_treatElementsAsHard;
 }
 
-int KtDbImpDictionary::mergeStyle() const
+KtDb::DuplicateRecordCloning KtDbImpDictionary::mergeStyle() const
 {
     assertReadEnabled();
     return m_mergeStyle;
@@ -501,7 +501,7 @@ Tavo::ErrorStatus KtDbImpDictionary::applyPartialUndo(KtDbDwgFiler *undoFiler, K
         char style = 0;
         if ((es = undoFiler->readInt8(&style)) != Tavo::eOk)
             return es;
-        setMergeStyle(style);
+        setMergeStyle(static_cast<KtDb::DuplicateRecordCloning>(style));
         return Tavo::eOk;
     }
     default:
@@ -524,7 +524,7 @@ void KtDbImpDictionary::setTreatElementsAsHard(bool doIt)
     m_treatElementsAsHard = doIt;
 }
 
-void KtDbImpDictionary::setMergeStyle(int style)
+void KtDbImpDictionary::setMergeStyle(KtDb::DuplicateRecordCloning style)
 {
     if (style == m_mergeStyle) {
         (void)assertWriteEnabled(true, true);

@@ -133,7 +133,7 @@ Tavo::ErrorStatus KtDbImpDictionary::dwgInFields(KtDbDwgFiler *filer)
     if (version >= kDictAC1500) {
         short style = 1;
         if (filer->readInt16(&style) == Tavo::eOk)
-            setMergeStyle(style);
+            setMergeStyle(static_cast<KtDb::DuplicateRecordCloning>(style));
     }
     if (version > KtDb::kDwgAC1013 || (version == KtDb::kDwgAC1013 && release >= 5)) {
         unsigned char flag = 0;
@@ -144,7 +144,7 @@ Tavo::ErrorStatus KtDbImpDictionary::dwgInFields(KtDbDwgFiler *filer)
         if (resbuf *acad = xData(L"ACAD")) {
             short value = 0;
             if (dictXDataValue(acad, L"MERGESTYLE", value))
-                m_mergeStyle = value;
+                m_mergeStyle = static_cast<KtDb::DuplicateRecordCloning>(value);
             if (version == KtDb::kDwgAC1012 && dictXDataValue(acad, L"TREAT_AS_HARD", value))
                 m_treatElementsAsHard = value != 0;
             (void)ktutRelRb(acad);
@@ -254,7 +254,7 @@ Tavo::ErrorStatus KtDbImpDictionary::dxfInFields(KtDbDxfFiler *filer)
             setTreatElementsAsHard(rb.resval.rint != 0);
             break;
         case 281:
-            setMergeStyle(rb.resval.rint & 0xFF);
+            setMergeStyle(static_cast<KtDb::DuplicateRecordCloning>(rb.resval.rint & 0xFF));
             break;
         case 350:
         case 360: {
@@ -292,14 +292,14 @@ Tavo::ErrorStatus KtDbImpDictionary::audit(KtDbAuditInfo *auditInfo)
 
     if (static_cast<std::uint32_t>(m_mergeStyle) > 5) {
         ++errors;
-        auditInfo->printError(
-                facade(),
-                ktdbFormatErrMessage(L"Duplicate record cloning (merge) flag (%d)", m_mergeStyle)
-                        .kwszPtr(),
-                ktdbFormatErrMessage(L"Not %d..%d", 0, 5).kwszPtr(),
-                ktdbFormatErrMessage(L"Set to %d", 1).kwszPtr());
+        auditInfo->printError(facade(),
+                              ktdbFormatErrMessage(L"Duplicate record cloning (merge) flag (%d)",
+                                                   static_cast<int>(m_mergeStyle))
+                                      .kwszPtr(),
+                              ktdbFormatErrMessage(L"Not %d..%d", 0, 5).kwszPtr(),
+                              ktdbFormatErrMessage(L"Set to %d", 1).kwszPtr());
         if (fixing)
-            write([this] { m_mergeStyle = 1; });
+            write([this] { m_mergeStyle = KtDb::kDrcIgnore; });
     }
 
     std::vector<KtDbObjectId> invalid;

@@ -557,12 +557,12 @@ Tavo::ErrorStatus KtDbImpXrecord::audit(KtDbAuditInfo *auditInfo)
 
     if (mergeStyle() > 5) {
         ++errors;
-        auditInfo->printError(
-                facade(),
-                ktdbFormatErrMessage(L"Duplicate record cloning (merge) flag (%d)", mergeStyle())
-                        .kwszPtr(),
-                ktdbFormatErrMessage(L"Not %d..%d", 0, 5).kwszPtr(),
-                ktdbFormatErrMessage(L"Set to %d", 1).kwszPtr());
+        auditInfo->printError(facade(),
+                              ktdbFormatErrMessage(L"Duplicate record cloning (merge) flag (%d)",
+                                                   static_cast<int>(mergeStyle()))
+                                      .kwszPtr(),
+                              ktdbFormatErrMessage(L"Not %d..%d", 0, 5).kwszPtr(),
+                              ktdbFormatErrMessage(L"Set to %d", 1).kwszPtr());
         if (fixing)
             write([this] { setMergeStyle(KtDb::kDrcIgnore); });
     }
@@ -596,9 +596,9 @@ Tavo::ErrorStatus KtDbImpXrecord::audit(KtDbAuditInfo *auditInfo)
     return common > Tavo::eFixedAllErrors ? common : Tavo::eFixedAllErrors;
 }
 
-int KtDbImpXrecord::mergeStyle() const
+KtDb::DuplicateRecordCloning KtDbImpXrecord::mergeStyle() const
 {
-    return m_mergeAndXlate & 0x0F;
+    return static_cast<KtDb::DuplicateRecordCloning>(m_mergeAndXlate & 0x0F);
 }
 
 Tavo::ErrorStatus KtDbImpXrecord::getClassID(_GUID *) const
@@ -975,7 +975,7 @@ bool xrecStoreNew(KtDbDictionary *dict, const wchar_t *key, KtDbObject *object)
 } // namespace
 
 KtDbXrecord *KtDbImpXrecord::open(KtDbObject *object, const PvVector<KtString> &keys, int create,
-                                  int mergeStyle)
+                                  KtDb::DuplicateRecordCloning mergeStyle)
 {
     if (!object || keys.isEmpty())
         return nullptr;
@@ -1007,7 +1007,7 @@ KtDbXrecord *KtDbImpXrecord::open(KtDbObject *object, const PvVector<KtString> &
     const Tavo::ErrorStatus es = dict->getAt(key, entry, KtDb::kForWrite);
     if (es == Tavo::eKeyNotFound && make) {
         auto *xrecord = new KtDbXrecord;
-        xrecord->setMergeStyle(static_cast<KtDb::DuplicateRecordCloning>(mergeStyle));
+        xrecord->setMergeStyle(mergeStyle);
         entry = xrecStoreNew(dict, key, xrecord) ? xrecord : nullptr;
     }
     (void)dict->close();
@@ -1020,7 +1020,7 @@ KtDbXrecord *KtDbImpXrecord::open(KtDbObject *object, const PvVector<KtString> &
 }
 
 KtDbXrecord *KtDbImpXrecord::open(KtDbObject *object, const KtString &key, int create,
-                                  int mergeStyle)
+                                  KtDb::DuplicateRecordCloning mergeStyle)
 {
     PvVector<KtString> keys;
     keys.push_back(key);

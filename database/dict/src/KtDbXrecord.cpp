@@ -57,7 +57,7 @@ Tavo::ErrorStatus KtDbXrecord::dxfOutFields(KtDbDxfFiler *filer) const
     return imp()->dxfOutFields(filer);
 }
 
-int KtDbXrecord::mergeStyle() const
+KtDb::DuplicateRecordCloning KtDbXrecord::mergeStyle() const
 {
     return imp()->mergeStyle();
 }

@@ -233,7 +233,7 @@ TEST_F(DictionaryClone, APlaceHolderTheDestinationLacksIsClonedUnderItsKey)
         }
 
         KtDbIdMapping idMap;
-        KtDbSystemInternals::getImpIdMapping(&idMap)->setDeepCloneContext(11);
+        KtDbSystemInternals::getImpIdMapping(&idMap)->setDeepCloneContext(KtDb::kDcWblkObjects);
         KtDbObject *holder = nullptr;
         ASSERT_EQ(ktdbOpenKtDbObject(holder, holderId, KtDb::kForRead), Tavo::eOk);
         KtDbObject *clone = nullptr;

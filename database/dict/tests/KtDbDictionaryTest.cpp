@@ -378,7 +378,7 @@ TEST_F(KtDbDictionaryTest, IteratorsOutlivingTheirDictionaryAreDetached)
 TEST_F(KtDbDictionaryTest, AuditReportsABadMergeStyleAndEntriesThatDoNotOpen)
 {
     RecordingAuditInfo auditInfo;
-    dict->setMergeStyle(7);
+    dict->setMergeStyle(static_cast<KtDb::DuplicateRecordCloning>(7));
     EXPECT_EQ(dict->audit(&auditInfo), Tavo::eLeftErrorsUnfixed);
     EXPECT_EQ(auditInfo.numErrors(), 1);
     ASSERT_EQ(auditInfo.lines.size(), 1u);
@@ -410,7 +410,7 @@ TEST_F(KtDbDictionaryTest, AuditReportsABadMergeStyleAndEntriesThatDoNotOpen)
     EXPECT_FALSE(dict->has(L"a"));
 
     // Without audit record nothing is examined.
-    dict->setMergeStyle(9);
+    dict->setMergeStyle(static_cast<KtDb::DuplicateRecordCloning>(9));
     EXPECT_EQ(dict->audit(nullptr), Tavo::eInvalidInput);
     EXPECT_EQ(dict->mergeStyle(), 9);
 }
@@ -420,7 +420,7 @@ TEST_F(KtDbDictionaryTest, DwgFieldsRoundTripThroughTheMemoryAndStreamFilers)
     store(dict, L"beta");
     store(dict, L"Alpha");
     store(dict, L"*");
-    dict->setMergeStyle(3);
+    dict->setMergeStyle(KtDb::kDrcXrefMangleName);
     dict->setTreatElementsAsHard(true);
 
     // The copy filer keeps keys, counter and flag.
@@ -727,7 +727,7 @@ TEST_F(KtDbDictionaryTest, DxfGroupsRoundTripThroughTheTextFilers)
     store(dict, L"beta");
     store(dict, L"ACAD_SORTENTS");
     store(dict, L"*");
-    dict->setMergeStyle(2);
+    dict->setMergeStyle(KtDb::kDrcReplace);
     PvTempDir dir;
     const std::string path = dir.path() + "/dictionary.dxf";
     {

@@ -92,14 +92,14 @@ TEST_F(KtDbPlaceHolderCloneTest, PlotStyleNameMapsToTheDestinationsEntry)
     struct Case
     {
         const char *name;
-        int context;
+        KtDb::DeepCloneType context;
         bool mapped;
     };
 
     const Case cases[] = {
-            {"xref bind clones nothing", 3, false},
-            {"xref insert clones nothing", 9, false},
-            {"wblock of objects maps by name", 11, true},
+            {"xref bind clones nothing", KtDb::kDcReserved3, false},
+            {"xref insert clones nothing", KtDb::kDcReserved9, false},
+            {"wblock of objects maps by name", KtDb::kDcWblkObjects, true},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -119,7 +119,7 @@ TEST_F(KtDbPlaceHolderCloneTest, PlotStyleNameMapsToTheDestinationsEntry)
     }
     // Neither a database nor a dictionary: no destination.
     KtDbIdMapping idMap;
-    KtDbSystemInternals::getImpIdMapping(&idMap)->setDeepCloneContext(11);
+    KtDbSystemInternals::getImpIdMapping(&idMap)->setDeepCloneContext(KtDb::kDcWblkObjects);
     KtDbObject *clone = nullptr;
     KtDbIdMapping notAnOwner;
     EXPECT_EQ(opened->wblockClone(&notAnOwner, clone, idMap), Tavo::eInvalidOwnerObject);

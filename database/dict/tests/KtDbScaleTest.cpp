@@ -218,7 +218,8 @@ protected:
     }
 
     // Appends a copy of a source scale of row in clone context; the pair afterwards.
-    KtDbIdPair append(const ScaleRow &row, int context, int rule, Tavo::ErrorStatus &es)
+    KtDbIdPair append(const ScaleRow &row, KtDb::DeepCloneType context,
+                      KtDb::DuplicateRecordCloning rule, Tavo::ErrorStatus &es)
     {
         KtDbImpIdMapping *imp = KtDbSystemInternals::getImpIdMapping(&map);
         imp->setDeepCloneContext(context);
@@ -257,7 +258,7 @@ TEST_F(ScaleAppendTest, EqualScaleIsReused)
 {
     const std::size_t before = scalesOf(db.get()).size();
     Tavo::ErrorStatus es = Tavo::eOk;
-    const KtDbIdPair pair = append({L"1:2", 1, 2}, 11, 1, es);
+    const KtDbIdPair pair = append({L"1:2", 1, 2}, KtDb::kDcWblkObjects, KtDb::kDrcIgnore, es);
     EXPECT_EQ(es, Tavo::eOk);
     KtDbDictionary *list = nullptr;
     ASSERT_EQ(db->getScaleListDictionary(list, KtDb::kForRead), Tavo::eOk);
@@ -273,20 +274,20 @@ TEST_F(ScaleAppendTest, OtherUnitsAreNumberedOrSuffixedByContext)
     struct Case
     {
         ScaleRow row;
-        int context;
+        KtDb::DeepCloneType context;
         const wchar_t *arrives;
     };
 
     const Case cases[] = {
-            {{L"1:2", 1, 3}, 11, L"1:2(2)"},
-            {{L"1:2", 1, 6}, 0, L"1:2_XREF"},
-            {{L"7:3", 7, 3}, 11, L"7:3_XREF"},
-            {{L"7:3_XREF", 1, 9}, 0, L"7:3_XREF(2)"},
+            {{L"1:2", 1, 3}, KtDb::kDcWblkObjects, L"1:2(2)"},
+            {{L"1:2", 1, 6}, KtDb::kDcReserved0, L"1:2_XREF"},
+            {{L"7:3", 7, 3}, KtDb::kDcWblkObjects, L"7:3_XREF"},
+            {{L"7:3_XREF", 1, 9}, KtDb::kDcReserved0, L"7:3_XREF(2)"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.context);
         Tavo::ErrorStatus es = Tavo::eNotApplicable;
-        const KtDbIdPair pair = append(c.row, c.context, 1, es);
+        const KtDbIdPair pair = append(c.row, c.context, KtDb::kDrcIgnore, es);
         EXPECT_EQ(es, Tavo::eOk);
         EXPECT_EQ(nameOf(pair.value()), c.arrives);
         EXPECT_EQ(scalesOf(db.get()).count(c.arrives), 1u);
@@ -294,8 +295,9 @@ TEST_F(ScaleAppendTest, OtherUnitsAreNumberedOrSuffixedByContext)
     // Equal units map onto a numbered or suffixed scale met on the way.
     const std::size_t count = scalesOf(db.get()).size();
     Tavo::ErrorStatus es = Tavo::eNotApplicable;
-    EXPECT_EQ(nameOf(append({L"1:2", 1, 3}, 0, 1, es).value()), L"1:2(2)");
-    const KtDbIdPair again = append({L"7:3", 7, 3}, 11, 1, es);
+    EXPECT_EQ(nameOf(append({L"1:2", 1, 3}, KtDb::kDcReserved0, KtDb::kDrcIgnore, es).value()),
+              L"1:2(2)");
+    const KtDbIdPair again = append({L"7:3", 7, 3}, KtDb::kDcWblkObjects, KtDb::kDrcIgnore, es);
     EXPECT_EQ(es, Tavo::eOk);
     EXPECT_EQ(nameOf(again.value()), L"7:3_XREF");
     EXPECT_EQ(scalesOf(db.get()).size(), count);

@@ -468,17 +468,17 @@ TEST_F(KtDbXrecordTest, OpenUnderAKeyPath)
     path.push_back(KtString(L"APP"));
     path.push_back(KtString(L"SUB"));
     path.push_back(KtString(L"DATA"));
-    EXPECT_EQ(KtDbImpXrecord::open(object, path, 0, 1), nullptr);
+    EXPECT_EQ(KtDbImpXrecord::open(object, path, 0, KtDb::kDrcIgnore), nullptr);
     EXPECT_TRUE(KtDbSystemInternals::getImpObject(object)->getXDictionaryId().isNull());
 
-    KtDbXrecord *made = KtDbImpXrecord::open(object, path, 1, 3);
+    KtDbXrecord *made = KtDbImpXrecord::open(object, path, 1, KtDb::kDrcXrefMangleName);
     ASSERT_NE(made, nullptr);
     EXPECT_TRUE(made->isWriteEnabled());
     EXPECT_EQ(made->mergeStyle(), 3);
     const KtDbObjectId madeId = made->objectId();
     EXPECT_EQ(made->close(), Tavo::eOk);
 
-    KtDbXrecord *found = KtDbImpXrecord::open(object, path, 0, 1);
+    KtDbXrecord *found = KtDbImpXrecord::open(object, path, 0, KtDb::kDrcIgnore);
     ASSERT_NE(found, nullptr);
     EXPECT_EQ(found->objectId(), madeId);
     EXPECT_EQ(found->close(), Tavo::eOk);
@@ -486,8 +486,8 @@ TEST_F(KtDbXrecordTest, OpenUnderAKeyPath)
     // A path through an entry that is no dictionary, and a last entry that is no xrecord.
     PvVector<KtString> throughXrecord = path;
     throughXrecord.push_back(KtString(L"MORE"));
-    EXPECT_EQ(KtDbImpXrecord::open(object, throughXrecord, 1, 1), nullptr);
-    EXPECT_EQ(KtDbImpXrecord::open(object, KtString(L"APP"), 1, 1), nullptr);
+    EXPECT_EQ(KtDbImpXrecord::open(object, throughXrecord, 1, KtDb::kDrcIgnore), nullptr);
+    EXPECT_EQ(KtDbImpXrecord::open(object, KtString(L"APP"), 1, KtDb::kDrcIgnore), nullptr);
     EXPECT_EQ(object->close(), Tavo::eOk);
 }
 

@@ -332,7 +332,8 @@ TEST_F(PvDbDxfSaveLoadTest, ALayoutSelfReferenceOfTheDrawingStaysOnItsBlockRecor
     };
     KtDbBlockTableRecord *paper = nullptr;
     ASSERT_EQ(ktdbOpenObjectAs(paperSpace(*db), paper, KtDb::kForWrite), Tavo::eOk);
-    KtDbXrecord *self = KtDbImpXrecord::open(paper, KtString(L"ACAD_LAYOUTSELFREF"), 1, 1);
+    KtDbXrecord *self =
+            KtDbImpXrecord::open(paper, KtString(L"ACAD_LAYOUTSELFREF"), 1, KtDb::kDrcIgnore);
     ASSERT_NE(self, nullptr);
     const KtDbHandle handle = self->objectId().handle();
     ASSERT_EQ(self->close(), Tavo::eOk);
@@ -344,7 +345,8 @@ TEST_F(PvDbDxfSaveLoadTest, ALayoutSelfReferenceOfTheDrawingStaysOnItsBlockRecor
         ASSERT_EQ(saveAndLoad(read, "selfref" + std::to_string(version), 16, version), Tavo::eOk);
         KtDbBlockTableRecord *space = nullptr;
         ASSERT_EQ(ktdbOpenObjectAs(paperSpace(read), space, KtDb::kForWrite), Tavo::eOk);
-        KtDbXrecord *kept = KtDbImpXrecord::open(space, KtString(L"ACAD_LAYOUTSELFREF"), 0, 1);
+        KtDbXrecord *kept =
+                KtDbImpXrecord::open(space, KtString(L"ACAD_LAYOUTSELFREF"), 0, KtDb::kDrcIgnore);
         EXPECT_NE(kept, nullptr);
         if (kept) {
             EXPECT_EQ(kept->objectId().handle(), handle);

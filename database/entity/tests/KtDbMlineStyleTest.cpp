@@ -324,9 +324,9 @@ TEST_F(KtDbMlineStyleTest, XrefBindCloneTakesTheValidFormOfItsKey)
     // Only an xref bind (context 3) renames; a wblock keeps the style's own name.
     const struct
     {
-        int context;
+        KtDb::DeepCloneType context;
         const wchar_t *name;
-    } cases[] = {{11, L"Plain"}, {3, L"site|bound_style"}};
+    } cases[] = {{KtDb::kDcWblkObjects, L"Plain"}, {KtDb::kDcReserved3, L"site|bound_style"}};
 
     for (const auto &c : cases) {
         imp->m_name = KtString(L"Plain");

@@ -141,8 +141,8 @@ std::uint64_t KtDbLayoutImp::bitmapLength(const unsigned char *bitmap, std::size
 Tavo::ErrorStatus KtDbLayoutImp::setThumbnail(const unsigned char *bitmap, std::size_t size)
 {
     if (!bitmap) {
-        KtDbXrecord *xrecord =
-                KtDbImpXrecord::open(facade(), KtString(L"ADSK_XREC_LAYOUTTHUMBNAIL"), 0, 1);
+        KtDbXrecord *xrecord = KtDbImpXrecord::open(
+                facade(), KtString(L"ADSK_XREC_LAYOUTTHUMBNAIL"), 0, KtDb::kDrcIgnore);
         if (!xrecord)
             return Tavo::eNotApplicable;
         resbuf none{};
@@ -158,8 +158,8 @@ Tavo::ErrorStatus KtDbLayoutImp::setThumbnail(const unsigned char *bitmap, std::
     resbuf *chain = layoutChunkChain(bitmap, static_cast<std::size_t>(length));
     if (!chain)
         return Tavo::eOutOfMemory;
-    KtDbXrecord *xrecord =
-            KtDbImpXrecord::open(facade(), KtString(L"ADSK_XREC_LAYOUTTHUMBNAIL"), 1, 1);
+    KtDbXrecord *xrecord = KtDbImpXrecord::open(facade(), KtString(L"ADSK_XREC_LAYOUTTHUMBNAIL"), 1,
+                                                KtDb::kDrcIgnore);
     if (!xrecord) {
         (void)ktutRelRb(chain);
         return Tavo::eNotApplicable;
@@ -174,8 +174,8 @@ Tavo::ErrorStatus KtDbLayoutImp::getThumbnail(unsigned char *&bitmap, std::size_
 {
     bitmap = nullptr;
     size = 0;
-    KtDbXrecord *xrecord =
-            KtDbImpXrecord::open(facade(), KtString(L"ADSK_XREC_LAYOUTTHUMBNAIL"), 0, 1);
+    KtDbXrecord *xrecord = KtDbImpXrecord::open(facade(), KtString(L"ADSK_XREC_LAYOUTTHUMBNAIL"), 0,
+                                                KtDb::kDrcIgnore);
     if (!xrecord)
         return Tavo::eNotApplicable;
     KtArray<unsigned char> bytes;

@@ -493,7 +493,8 @@ TEST_F(LayoutTest, OlderVersionsCarryTheBlockLinkAndThumbnailInXrecords)
     // Nothing replaces the layout; the base says so in its own way.
     (void)imp->decomposeForSave(KtDb::kDwgAC1014, replaceObj, replaceId, exchange);
     EXPECT_EQ(replaceObj, nullptr);
-    KtDbXrecord *self = KtDbImpXrecord::open(layout, KtString(L"ACAD_LAYOUTSELFREF"), 0, 1);
+    KtDbXrecord *self =
+            KtDbImpXrecord::open(layout, KtString(L"ACAD_LAYOUTSELFREF"), 0, KtDb::kDrcIgnore);
     ASSERT_NE(self, nullptr);
     resbuf *chain = nullptr;
     ASSERT_EQ(self->rbChain(&chain, m_db.get()), Tavo::eOk);
@@ -504,7 +505,8 @@ TEST_F(LayoutTest, OlderVersionsCarryTheBlockLinkAndThumbnailInXrecords)
     EXPECT_EQ(named, block);
     (void)ktutRelRb(chain);
     (void)self->close();
-    KtDbXrecord *thumb = KtDbImpXrecord::open(layout, KtString(L"ADSK_XREC_LAYOUTTHUMBNAIL"), 0, 1);
+    KtDbXrecord *thumb = KtDbImpXrecord::open(layout, KtString(L"ADSK_XREC_LAYOUTTHUMBNAIL"), 0,
+                                              KtDb::kDrcIgnore);
     ASSERT_NE(thumb, nullptr);
     ASSERT_EQ(thumb->rbChain(&chain), Tavo::eOk);
     std::vector<int> lengths;
@@ -538,7 +540,8 @@ TEST_F(LayoutTest, AnR14FileNotesThatTheLayoutsEmptyDictionaryIsItsOwn)
     KtDbObjectId replaceId;
     bool exchange = false;
     (void)imp->decomposeForSave(KtDb::kDwgAC1014, replaceObj, replaceId, exchange);
-    KtDbXrecord *self = KtDbImpXrecord::open(layout, KtString(L"ACAD_LAYOUTSELFREF"), 0, 1);
+    KtDbXrecord *self =
+            KtDbImpXrecord::open(layout, KtString(L"ACAD_LAYOUTSELFREF"), 0, KtDb::kDrcIgnore);
     ASSERT_NE(self, nullptr);
     resbuf *chain = nullptr;
     ASSERT_EQ(self->rbChain(&chain, m_db.get()), Tavo::eOk);
@@ -551,7 +554,8 @@ TEST_F(LayoutTest, AnR14FileNotesThatTheLayoutsEmptyDictionaryIsItsOwn)
 
     // A load (no save being taken back) reads the note: the entry goes, the dictionary stays.
     ASSERT_EQ(imp->composeForLoad(layout, 0, KtDb::kDwgAC1014), Tavo::eOk);
-    EXPECT_EQ(KtDbImpXrecord::open(layout, KtString(L"ACAD_LAYOUTSELFREF"), 0, 1), nullptr);
+    EXPECT_EQ(KtDbImpXrecord::open(layout, KtString(L"ACAD_LAYOUTSELFREF"), 0, KtDb::kDrcIgnore),
+              nullptr);
     EXPECT_FALSE(layout->extensionDictionary().isNull());
     (void)object->close();
 }
@@ -577,8 +581,8 @@ TEST_F(LayoutTest, AThumbnailNotesThatTheLayoutsDictionaryIsItsOwn)
         KtDbObjectId replaceId;
         bool exchange = false;
         (void)imp->decomposeForSave(KtDb::kDwgAC1024, replaceObj, replaceId, exchange);
-        KtDbXrecord *thumb =
-                KtDbImpXrecord::open(layout, KtString(L"ADSK_XREC_LAYOUTTHUMBNAIL"), 0, 1);
+        KtDbXrecord *thumb = KtDbImpXrecord::open(layout, KtString(L"ADSK_XREC_LAYOUTTHUMBNAIL"), 0,
+                                                  KtDb::kDrcIgnore);
         ASSERT_NE(thumb, nullptr);
         resbuf *chain = nullptr;
         ASSERT_EQ(thumb->rbChain(&chain), Tavo::eOk);
@@ -595,7 +599,8 @@ TEST_F(LayoutTest, AThumbnailNotesThatTheLayoutsDictionaryIsItsOwn)
         imp->m_previewBitmap.removeAll();
         ASSERT_EQ(imp->composeForLoad(layout, 0, KtDb::kDwgAC1024), Tavo::eOk);
         EXPECT_TRUE(imp->m_previewBitmap == bitmap);
-        EXPECT_EQ(KtDbImpXrecord::open(layout, KtString(L"ADSK_XREC_LAYOUTTHUMBNAIL"), 0, 1),
+        EXPECT_EQ(KtDbImpXrecord::open(layout, KtString(L"ADSK_XREC_LAYOUTTHUMBNAIL"), 0,
+                                       KtDb::kDrcIgnore),
                   nullptr);
         EXPECT_EQ(layout->extensionDictionary().isNull(), !own);
         (void)object->close();
@@ -623,7 +628,9 @@ TEST_F(LayoutTest, NewerVersionsCarryTheThumbnailInTheDataStorage)
         (void)imp->decomposeForSave(KtDb::kDwgAC1027, replaceObj, replaceId, exchange);
     ASSERT_EQ(db->getDsRecords(handle).length(), 1);
     EXPECT_EQ(db->getDsRecords(handle).first()->length(), 300u);
-    EXPECT_EQ(KtDbImpXrecord::open(layout, KtString(L"ADSK_XREC_LAYOUTTHUMBNAIL"), 0, 1), nullptr);
+    EXPECT_EQ(KtDbImpXrecord::open(layout, KtString(L"ADSK_XREC_LAYOUTTHUMBNAIL"), 0,
+                                   KtDb::kDrcIgnore),
+              nullptr);
 
     // Loading takes the record out into the bitmap.
     imp->m_previewBitmap.removeAll();
@@ -862,7 +869,7 @@ TEST_F(LayoutTest, ClonedLayoutsJoinTheDictionaryOnTheLastTabOrMapOntoTheModel)
     KtDbIdMapping idMap;
     ASSERT_EQ(idMap.setDestDb(m_db.get()), Tavo::eOk);
     KtDbImpIdMapping *mapping = KtDbSystemInternals::getImpIdMapping(&idMap);
-    mapping->setDeepCloneContext(2);
+    mapping->setDeepCloneContext(KtDb::kDcReserved2);
     const KtDbObjectId sourceBlock = addBlock(L"*Paper_Space_Source");
     const KtDbObjectId clonedBlock = addBlock(L"*Paper_Space_Clone");
     ASSERT_EQ(idMap.assign(KtDbIdPair(sourceBlock, clonedBlock, true)), Tavo::eOk);
@@ -899,7 +906,7 @@ TEST_F(LayoutTest, ClonedLayoutsJoinTheDictionaryOnTheLastTabOrMapOntoTheModel)
     KtDbObject *cloned = nullptr;
     EXPECT_EQ(layoutImpOf(&loose)->wblockClone(nullptr, cloned, idMap, true),
               Tavo::eInvalidOwnerObject);
-    mapping->setDeepCloneContext(3);
+    mapping->setDeepCloneContext(KtDb::kDcReserved3);
     EXPECT_EQ(layoutImpOf(&loose)->wblockClone(m_db.get(), cloned, idMap, true),
               Tavo::eNotImplementedYet);
     EXPECT_EQ(cloned, nullptr);

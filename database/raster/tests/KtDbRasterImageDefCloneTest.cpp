@@ -272,7 +272,8 @@ protected:
         ASSERT_EQ(map.setDestDb(destination.get()), Tavo::eOk);
     }
 
-    Tavo::ErrorStatus clone(KtRxObject *owner, int context, int rule, KtDbObject *&made)
+    Tavo::ErrorStatus clone(KtRxObject *owner, KtDb::DeepCloneType context,
+                            KtDb::DuplicateRecordCloning rule, KtDbObject *&made)
     {
         KtDbImpIdMapping *imp = KtDbSystemInternals::getImpIdMapping(&map);
         imp->setDeepCloneContext(context);
@@ -299,10 +300,10 @@ protected:
 
 TEST_F(RasterDefWblockTest, ADefinitionOfTheSameNameIsReusedWhenDuplicatesAreIgnored)
 {
-    for (const int context : {11, 7}) {
+    for (const KtDb::DeepCloneType context : {KtDb::kDcWblkObjects, KtDb::kDcWblock}) {
         SCOPED_TRACE(context);
         KtDbObject *made = nullptr;
-        EXPECT_EQ(clone(destination.get(), context, 1, made), Tavo::eOk);
+        EXPECT_EQ(clone(destination.get(), context, KtDb::kDrcIgnore, made), Tavo::eOk);
         EXPECT_EQ(made, nullptr);
         KtDbIdPair pair(sourceDef, KtDbObjectId(), false);
         ASSERT_TRUE(map.compute(pair));
@@ -317,15 +318,18 @@ TEST_F(RasterDefWblockTest, ADefinitionOfTheSameNameIsReusedWhenDuplicatesAreIgn
 TEST_F(RasterDefWblockTest, OwnersAndXrefContextsAreRefused)
 {
     KtDbObject *made = nullptr;
-    EXPECT_EQ(clone(nullptr, 11, 1, made), Tavo::eInvalidOwnerObject);
-    for (const int context : {3, 9}) {
-        EXPECT_EQ(clone(destination.get(), context, 1, made), Tavo::eNotImplementedYet);
+    EXPECT_EQ(clone(nullptr, KtDb::kDcWblkObjects, KtDb::kDrcIgnore, made),
+              Tavo::eInvalidOwnerObject);
+    for (const KtDb::DeepCloneType context : {KtDb::kDcReserved3, KtDb::kDcReserved9}) {
+        EXPECT_EQ(clone(destination.get(), context, KtDb::kDrcIgnore, made),
+                  Tavo::eNotImplementedYet);
         EXPECT_EQ(made, nullptr);
     }
     // An owner that is an object but no dictionary cannot hold a definition.
     PvRasterOpen<KtDbBlockTableRecord> space(destination->currentSpaceId(), KtDb::kForRead);
     ASSERT_NE(space.get(), nullptr);
-    EXPECT_EQ(clone(space.get(), 11, 1, made), Tavo::eInvalidOwnerObject);
+    EXPECT_EQ(clone(space.get(), KtDb::kDcWblkObjects, KtDb::kDrcIgnore, made),
+              Tavo::eInvalidOwnerObject);
     EXPECT_EQ(definitionsIn(*destination), 1);
 }
 
@@ -339,7 +343,8 @@ TEST_F(RasterDefWblockTest, AWblockedImageUsesTheDestinationDefinition)
     KtArray<KtDbObjectId> ids;
     ids.append(image);
     KtDbIdMapping wblockMap;
-    ASSERT_EQ(source->wblockCloneObjects(ids, destination->currentSpaceId(), wblockMap, 1),
+    ASSERT_EQ(source->wblockCloneObjects(ids, destination->currentSpaceId(), wblockMap,
+                                         KtDb::kDrcIgnore),
               Tavo::eOk);
     KtDbIdPair pair(image, KtDbObjectId(), false);
     ASSERT_TRUE(wblockMap.compute(pair));

@@ -197,8 +197,8 @@ KtDbObjectId KtDbViewTableRecordImp::_getOwnerTableId(KtDbDatabase *db) const
 
 KtDbXrecord *KtDbViewTableRecordImp::viewInfoXrecord(bool create)
 {
-    KtDbXrecord *xrecord =
-            KtDbImpXrecord::open(facade(), KtString(kViewRecordInfoKey), create ? 1 : 0, 1);
+    KtDbXrecord *xrecord = KtDbImpXrecord::open(facade(), KtString(kViewRecordInfoKey),
+                                                create ? 1 : 0, KtDb::kDrcIgnore);
     if (xrecord == nullptr || !create)
         return xrecord;
     resbuf *chain = nullptr;
@@ -523,7 +523,8 @@ Tavo::ErrorStatus KtDbViewTableRecordImp::setViewDataEx(const KtDbViewDataEx &da
 
 KtDbXrecord *KtDbViewTableRecordImp::thumbnail(bool create)
 {
-    return KtDbImpXrecord::open(facade(), KtString(L"ADSK_XREC_VTRTHUMBNAIL"), create ? 1 : 0, 1);
+    return KtDbImpXrecord::open(facade(), KtString(L"ADSK_XREC_VTRTHUMBNAIL"), create ? 1 : 0,
+                                KtDb::kDrcIgnore);
 }
 
 // ---- The view of a viewport -----------------------------------------------------------------

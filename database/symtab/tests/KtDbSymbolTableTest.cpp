@@ -553,7 +553,7 @@ TEST_F(SymbolTableTest, MangledClonesStopWhenTheTableRefusesForAnotherReason)
     addRecord(L"$0$Wall");
     KtDbIdMapping mapping;
     KtDbImpIdMapping *mappingImp = KtDbSystemInternals::getImpIdMapping(&mapping);
-    mappingImp->setDuplicateRecordCloning(4);
+    mappingImp->setDuplicateRecordCloning(KtDb::kDrcMangleName);
     ASSERT_EQ(mapping.setDestDb(db), Tavo::eOk);
 
     auto *clone = new KtDbSymbolTableRecord;
@@ -912,16 +912,19 @@ TEST_F(SymbolTableTest, WblockCloneKeepsTheDestinationsRecordUnderTheIgnoreRule)
     struct Case
     {
         KtDbObjectId source;
-        int context, rule;
+        KtDb::DeepCloneType context;
+        KtDb::DuplicateRecordCloning rule;
         Tavo::ErrorStatus status;
         KtDbObjectId kept; // the destination record the mapping gives the source, or null
     };
 
-    const Case cases[] = {{wall, 11, 1, Tavo::eOk, destWall},
-                          {wall, 7, 1, Tavo::eOk, destWall},
-                          {applicationId, 11, 2, Tavo::eOk, destApplication},
-                          {wall, 3, 1, Tavo::eNotImplementedYet, KtDbObjectId()},
-                          {wall, 9, 0, Tavo::eNotImplementedYet, KtDbObjectId()}};
+    const Case cases[] = {
+            {wall, KtDb::kDcWblkObjects, KtDb::kDrcIgnore, Tavo::eOk, destWall},
+            {wall, KtDb::kDcWblock, KtDb::kDrcIgnore, Tavo::eOk, destWall},
+            {applicationId, KtDb::kDcWblkObjects, KtDb::kDrcReplace, Tavo::eOk, destApplication},
+            {wall, KtDb::kDcReserved3, KtDb::kDrcIgnore, Tavo::eNotImplementedYet, KtDbObjectId()},
+            {wall, KtDb::kDcReserved9, KtDb::kDrcNotApplicable, Tavo::eNotImplementedYet,
+             KtDbObjectId()}};
     for (const Case &c : cases) {
         SCOPED_TRACE(c.context * 10 + c.rule);
         KtDbIdMapping mapping;
@@ -944,8 +947,8 @@ TEST_F(SymbolTableTest, WblockCloneKeepsTheDestinationsRecordUnderTheIgnoreRule)
     // A record already cloned is left alone; an owner that is no table, or none, is refused.
     KtDbIdMapping mapping;
     KtDbImpIdMapping *mappingImp = KtDbSystemInternals::getImpIdMapping(&mapping);
-    mappingImp->setDeepCloneContext(11);
-    mappingImp->setDuplicateRecordCloning(1);
+    mappingImp->setDeepCloneContext(KtDb::kDcWblkObjects);
+    mappingImp->setDuplicateRecordCloning(KtDb::kDrcIgnore);
     ASSERT_EQ(mapping.setDestDb(&dest), Tavo::eOk);
     ASSERT_EQ(mapping.assign(KtDbIdPair(wall, destApplication, true)), Tavo::eOk);
     KtDbObject *source = nullptr;
@@ -965,8 +968,8 @@ TEST_F(SymbolTableTest, WblockCloneKeepsTheDestinationsRecordUnderTheIgnoreRule)
     // The destination database as owner: the table is the one the mapping gives this table.
     KtDbIdMapping byDatabase;
     KtDbImpIdMapping *byDatabaseImp = KtDbSystemInternals::getImpIdMapping(&byDatabase);
-    byDatabaseImp->setDeepCloneContext(11);
-    byDatabaseImp->setDuplicateRecordCloning(1);
+    byDatabaseImp->setDeepCloneContext(KtDb::kDcWblkObjects);
+    byDatabaseImp->setDuplicateRecordCloning(KtDb::kDrcIgnore);
     ASSERT_EQ(byDatabase.setDestDb(&dest), Tavo::eOk);
     ASSERT_EQ(byDatabase.assign(KtDbIdPair(tableId, destTableId, true)), Tavo::eOk);
     EXPECT_EQ(source->wblockClone(&dest, clone, byDatabase, true), Tavo::eOk);
@@ -997,8 +1000,8 @@ TEST(SymbolTableRecordClone, AJoiningBlockIsLookedUpByItsOwnName)
 
     KtDbIdMapping mapping;
     KtDbImpIdMapping *mappingImp = KtDbSystemInternals::getImpIdMapping(&mapping);
-    mappingImp->setDuplicateRecordCloning(1);
-    mappingImp->setDeepCloneContext(6);
+    mappingImp->setDuplicateRecordCloning(KtDb::kDrcIgnore);
+    mappingImp->setDeepCloneContext(KtDb::kDcReserved6);
     ASSERT_EQ(mapping.setDestDb(db.get()), Tavo::eOk);
     KtDbIdPair pair(layoutId, layoutId, true);
     ASSERT_EQ(mapping.assign(pair), Tavo::eOk);

@@ -559,7 +559,8 @@ TEST_F(ViewTableDbTest, RoundTripThroughOlderFormats)
         bool exchange = false;
         ASSERT_EQ(imp->decomposeForSave(version, replace, replaceId, exchange), Tavo::eOk);
     }
-    KtDbXrecord *xrecord = KtDbImpXrecord::open(view, KtString(L"ACAD_XREC_ROUNDTRIP"), 0, 1);
+    KtDbXrecord *xrecord =
+            KtDbImpXrecord::open(view, KtString(L"ACAD_XREC_ROUNDTRIP"), 0, KtDb::kDrcIgnore);
     ASSERT_NE(xrecord, nullptr);
     resbuf *chain = nullptr;
     ASSERT_EQ(xrecord->rbChain(&chain, db), Tavo::eOk);
@@ -586,7 +587,8 @@ TEST_F(ViewTableDbTest, RoundTripThroughOlderFormats)
     ASSERT_EQ(view->getUcs(origin, x, y), Tavo::eOk);
     EXPECT_EQ(origin, KtGePoint3d(4, 5, 6));
     EXPECT_EQ(imp->viewInfo().m_ucs.orthoType, 5);
-    EXPECT_EQ(KtDbImpXrecord::open(view, KtString(L"ACAD_XREC_ROUNDTRIP"), 0, 1), nullptr);
+    EXPECT_EQ(KtDbImpXrecord::open(view, KtString(L"ACAD_XREC_ROUNDTRIP"), 0, KtDb::kDrcIgnore),
+              nullptr);
     (void)view->close();
 }
 
@@ -774,7 +776,8 @@ TEST_F(ViewTableDbTest, ViewInformationAsAWhole)
     EXPECT_EQ(data.categoryName, nullptr);
 
     ASSERT_EQ(imp->setViewDataEx(data), Tavo::eOk);
-    KtDbXrecord *xrecord = KtDbImpXrecord::open(view, KtString(L"ADSK_XREC_VTRVIEWINFO"), 0, 1);
+    KtDbXrecord *xrecord =
+            KtDbImpXrecord::open(view, KtString(L"ADSK_XREC_VTRVIEWINFO"), 0, KtDb::kDrcIgnore);
     ASSERT_NE(xrecord, nullptr);
     resbuf *chain = nullptr;
     ASSERT_EQ(xrecord->rbChain(&chain, db), Tavo::eOk);

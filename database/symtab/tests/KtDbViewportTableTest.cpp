@@ -506,7 +506,8 @@ TEST_F(ViewportTableTest, UcsAndRenderModeRoundTripThroughR14)
         bool exchange = false;
         ASSERT_EQ(imp->decomposeForSave(KtDb::kDwgAC1014, replace, replaceId, exchange), Tavo::eOk);
     }
-    KtDbXrecord *xrecord = KtDbImpXrecord::open(record, KtString(L"ACAD_XREC_ROUNDTRIP"), 0, 1);
+    KtDbXrecord *xrecord =
+            KtDbImpXrecord::open(record, KtString(L"ACAD_XREC_ROUNDTRIP"), 0, KtDb::kDrcIgnore);
     ASSERT_NE(xrecord, nullptr);
     resbuf *chain = nullptr;
     (void)xrecord->rbChain(&chain, db);
@@ -526,7 +527,8 @@ TEST_F(ViewportTableTest, UcsAndRenderModeRoundTripThroughR14)
     EXPECT_EQ(record->renderMode(), KtDbAbstractViewTableRecord::kFlatShaded);
     EXPECT_EQ(imp->viewInfo().m_ucs.orthoType, KtDb::kFrontView);
     EXPECT_EQ(imp->viewInfo().m_ucs.yAxis, savedY);
-    EXPECT_EQ(KtDbImpXrecord::open(record, KtString(L"ACAD_XREC_ROUNDTRIP"), 0, 1), nullptr);
+    EXPECT_EQ(KtDbImpXrecord::open(record, KtString(L"ACAD_XREC_ROUNDTRIP"), 0, KtDb::kDrcIgnore),
+              nullptr);
     (void)record->close();
 }
 
@@ -547,7 +549,7 @@ TEST_F(ViewportTableTest, RoundTripItemsOutOfOrderAreLeftAlone)
     (void)xrecord->close();
     EXPECT_EQ(viewportTestImp(record)->composeForLoad(record, 0, KtDb::kDwgAC1014),
               Tavo::eInvalidResBuf);
-    xrecord = KtDbImpXrecord::open(record, KtString(L"ACAD_XREC_ROUNDTRIP"), 0, 1);
+    xrecord = KtDbImpXrecord::open(record, KtString(L"ACAD_XREC_ROUNDTRIP"), 0, KtDb::kDrcIgnore);
     ASSERT_NE(xrecord, nullptr);
     (void)xrecord->close();
     (void)record->close();
@@ -579,7 +581,8 @@ TEST_F(ViewportTableTest, NewerValuesRoundTripThroughTheTableFor2004)
         ASSERT_EQ(tableImp->decomposeForSave(KtDb::kDwgAC1018, replace, replaceId, exchange),
                   Tavo::eOk);
     }
-    KtDbXrecord *xrecord = KtDbImpXrecord::open(table, KtString(L"ACAD_XREC_ROUNDTRIP"), 0, 1);
+    KtDbXrecord *xrecord =
+            KtDbImpXrecord::open(table, KtString(L"ACAD_XREC_ROUNDTRIP"), 0, KtDb::kDrcIgnore);
     ASSERT_NE(xrecord, nullptr);
     resbuf *chain = nullptr;
     (void)xrecord->rbChain(&chain, db);
@@ -616,7 +619,8 @@ TEST_F(ViewportTableTest, NewerValuesRoundTripThroughTheTableFor2004)
         EXPECT_TRUE(r->isGridFollow());
         EXPECT_EQ(r->brightness(), 20.0);
     });
-    EXPECT_EQ(KtDbImpXrecord::open(table, KtString(L"ACAD_XREC_ROUNDTRIP"), 0, 1), nullptr);
+    EXPECT_EQ(KtDbImpXrecord::open(table, KtString(L"ACAD_XREC_ROUNDTRIP"), 0, KtDb::kDrcIgnore),
+              nullptr);
 }
 
 namespace {
@@ -693,7 +697,8 @@ TEST_F(ViewportTableTest, AnOlderFileNotesThatTheTablesEmptyDictionaryIsItsOwn)
         ASSERT_EQ(tableImp->decomposeForSave(KtDb::kDwgAC1015, replace, replaceId, exchange),
                   Tavo::eOk);
     }
-    KtDbXrecord *xrecord = KtDbImpXrecord::open(table, KtString(L"ACAD_XREC_ROUNDTRIP"), 0, 1);
+    KtDbXrecord *xrecord =
+            KtDbImpXrecord::open(table, KtString(L"ACAD_XREC_ROUNDTRIP"), 0, KtDb::kDrcIgnore);
     ASSERT_NE(xrecord, nullptr);
     resbuf *chain = nullptr;
     (void)xrecord->rbChain(&chain, db);
@@ -707,6 +712,7 @@ TEST_F(ViewportTableTest, AnOlderFileNotesThatTheTablesEmptyDictionaryIsItsOwn)
 
     // Taken back, the entries go and the table's own dictionary stays, empty.
     ASSERT_EQ(tableImp->composeForLoad(table, 0, KtDb::kDwgAC1015), Tavo::eOk);
-    EXPECT_EQ(KtDbImpXrecord::open(table, KtString(L"ACAD_XREC_ROUNDTRIP"), 0, 1), nullptr);
+    EXPECT_EQ(KtDbImpXrecord::open(table, KtString(L"ACAD_XREC_ROUNDTRIP"), 0, KtDb::kDrcIgnore),
+              nullptr);
     EXPECT_FALSE(table->extensionDictionary().isNull());
 }

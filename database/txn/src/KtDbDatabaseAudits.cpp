@@ -519,7 +519,7 @@ void KtDbImpDatabase::auditGroup(KtDbAuditInfo *auditInfo, bool fix)
     if (ktdbOpenObjectAs(m_headerVar.namedObjectsDictionary(), nod, KtDb::kForWrite) != Tavo::eOk)
         return;
     auto *groups = new KtDbDictionary;
-    groups->setMergeStyle(1);
+    groups->setMergeStyle(KtDb::kDrcIgnore);
     KtDbObjectId id;
     const Tavo::ErrorStatus es = nod->setAt(L"ACAD_GROUP", groups, id);
     (void)nod->close();

@@ -32,14 +32,14 @@
 namespace {
 
 // Deep-clone contexts and duplicate-record rules this machinery tests.
-constexpr int kCloneXrefMerge = 4;
-constexpr int kCloneWblockDatabase = 7;
-constexpr int kCloneDeep = 8;
-constexpr int kCloneWblockObjects = 11;
-constexpr int kRuleNone = 0;
-constexpr int kRuleKeep = 1;
-constexpr int kRuleReplace = 2;
-constexpr int kRuleMangle = 4;
+constexpr KtDb::DeepCloneType kCloneXrefMerge = KtDb::kDcSymTableMerge;
+constexpr KtDb::DeepCloneType kCloneWblockDatabase = KtDb::kDcWblock;
+constexpr KtDb::DeepCloneType kCloneDeep = KtDb::kDcObjects;
+constexpr KtDb::DeepCloneType kCloneWblockObjects = KtDb::kDcWblkObjects;
+constexpr KtDb::DuplicateRecordCloning kRuleNone = KtDb::kDrcNotApplicable;
+constexpr KtDb::DuplicateRecordCloning kRuleKeep = KtDb::kDrcIgnore;
+constexpr KtDb::DuplicateRecordCloning kRuleReplace = KtDb::kDrcReplace;
+constexpr KtDb::DuplicateRecordCloning kRuleMangle = KtDb::kDrcMangleName;
 
 // The translation filers of the end steps.
 constexpr int kXlateInitialSize = 4096;
@@ -302,7 +302,8 @@ Tavo::ErrorStatus KtDbDatabase::deepCloneObjects(const KtArray<KtDbObjectId> &id
 
 Tavo::ErrorStatus KtDbDatabase::wblockCloneObjects(const KtArray<KtDbObjectId> &ids,
                                                    KtDbObjectId owner, KtDbIdMapping &idMap,
-                                                   int duplicateRule, bool deferTranslation)
+                                                   KtDb::DuplicateRecordCloning duplicateRule,
+                                                   bool deferTranslation)
 {
     return m_pImpl->wblockCloneObjects(ids, owner, idMap, duplicateRule, deferTranslation);
 }
@@ -394,7 +395,8 @@ Tavo::ErrorStatus KtDbImpDatabase::cloneIntoOpenOwner(const KtArray<KtDbObjectId
 
 Tavo::ErrorStatus KtDbImpDatabase::wblockCloneObjects(const KtArray<KtDbObjectId> &ids,
                                                       KtDbObjectId ownerId, KtDbIdMapping &idMap,
-                                                      int duplicateRule, bool deferTranslation)
+                                                      KtDb::DuplicateRecordCloning duplicateRule,
+                                                      bool deferTranslation)
 {
     if (ownerId.isNull())
         return Tavo::eOwnerNotSet;

@@ -485,7 +485,7 @@ KtDbObjectId idGraphNodeAsValue(KtDbObjectIdGraphNode *node)
 KtDbObjectIdGraph::KtDbObjectIdGraph() : KtDbGraph(nullptr), m_pIndex(new KtDbIdMapping)
 {
     if (KtDbImpIdMapping *imp = KtDbSystemInternals::getImpIdMapping(m_pIndex))
-        imp->setDeepCloneContext(7);
+        imp->setDeepCloneContext(KtDb::kDcWblock);
 }
 
 KtDbObjectIdGraph::~KtDbObjectIdGraph()

@@ -305,7 +305,7 @@ TEST_F(DeepClone, WblockMapsLayerZeroAndKeepsClonedLayers)
     KtArray<KtDbObjectId> ids;
     ids.append(onZero);
     ids.append(onOwn);
-    ASSERT_EQ(db->wblockCloneObjects(ids, modelSpace(db), map, 1), Tavo::eOk);
+    ASSERT_EQ(db->wblockCloneObjects(ids, modelSpace(db), map, KtDb::kDrcIgnore), Tavo::eOk);
     EXPECT_FALSE(KtDbSystemInternals::getImpIdMapping(&map)->isCloning());
     EXPECT_EQ(map.deepCloneContext(), 11);
 
@@ -332,11 +332,12 @@ TEST_F(DeepClone, WblockOnCloningMappingWithOtherRuleElsewhereErasesTheClones)
     KtDbIdMapping map;
     KtArray<KtDbObjectId> ids;
     ids.append(line);
-    ASSERT_EQ(db->wblockCloneObjects(ids, modelSpace(db), map, 1, true), Tavo::eOk);
+    ASSERT_EQ(db->wblockCloneObjects(ids, modelSpace(db), map, KtDb::kDrcIgnore, true), Tavo::eOk);
     const KtDbObjectId clone = valueOf(map, line);
     ASSERT_FALSE(clone.isNull());
     KtDbDatabase *third = new KtDbDatabase(true, true);
-    EXPECT_EQ(third->wblockCloneObjects(ids, modelSpace(third), map, 2), Tavo::eInvalidInput);
+    EXPECT_EQ(third->wblockCloneObjects(ids, modelSpace(third), map, KtDb::kDrcReplace),
+              Tavo::eInvalidInput);
     EXPECT_TRUE(clone.isErased());
     delete third;
 }
@@ -351,7 +352,7 @@ TEST_F(DeepClone, MangledNamesCountFromZero)
         KtDbIdMapping map;
         KtArray<KtDbObjectId> ids;
         ids.append(source);
-        ASSERT_EQ(db->wblockCloneObjects(ids, layerTable, map, 4), Tavo::eOk);
+        ASSERT_EQ(db->wblockCloneObjects(ids, layerTable, map, KtDb::kDrcMangleName), Tavo::eOk);
         KtDbObjectId entry;
         EXPECT_EQ(db->getIdFromNamedObjectsDictionary(name.c_str(), entry), Tavo::eOk) << name;
         EXPECT_EQ(entry, valueOf(map, source));
@@ -401,7 +402,7 @@ TEST_F(DeepClone, ErasedReferencedObjectsAreLeftOutNotFatal)
     KtDbIdMapping map;
     KtArray<KtDbObjectId> ids;
     ids.append(line);
-    ASSERT_EQ(db->wblockCloneObjects(ids, modelSpace(db), map, 1), Tavo::eOk);
+    ASSERT_EQ(db->wblockCloneObjects(ids, modelSpace(db), map, KtDb::kDrcIgnore), Tavo::eOk);
     const KtDbObjectId clone = valueOf(map, line);
     ASSERT_FALSE(clone.isNull());
     ASSERT_EQ(ktdbOpenKtDbObject(object, clone, KtDb::kForRead), Tavo::eOk);
@@ -461,7 +462,7 @@ TEST_F(DeepClone, PlaceholdersCloneWithTheirClassDataGraphicsAndReferences)
         KtDbIdMapping map;
         KtArray<KtDbObjectId> ids;
         ids.append(id);
-        ASSERT_EQ(db->wblockCloneObjects(ids, modelSpace(db), map, 1), Tavo::eOk);
+        ASSERT_EQ(db->wblockCloneObjects(ids, modelSpace(db), map, KtDb::kDrcIgnore), Tavo::eOk);
         const KtDbObjectId cloneId = valueOf(map, id);
         KtDbObject *object = nullptr;
         ASSERT_EQ(ktdbOpenKtDbObject(object, cloneId, KtDb::kForRead), Tavo::eOk);
@@ -491,8 +492,8 @@ TEST_F(DeepClone, PlaceholdersCloneWithTheirClassDataGraphicsAndReferences)
 namespace {
 
 // A mapping from other into db as insert and wblock use it, cloning, with the tables premapped.
-void dcTestMapping(KtDbIdMapping &map, KtDbDatabase *origin, KtDbDatabase *destination, int context,
-                   int rule)
+void dcTestMapping(KtDbIdMapping &map, KtDbDatabase *origin, KtDbDatabase *destination,
+                   KtDb::DeepCloneType context, KtDb::DuplicateRecordCloning rule)
 {
     KtDbImpIdMapping *imp = KtDbSystemInternals::getImpIdMapping(&map);
     imp->setOrigDb(origin);
@@ -538,7 +539,7 @@ TEST_F(DeepClone, OwnerTranslationAppendsOrSetsAsideAndTranslationFollowsTheMapp
     const KtDbObjectId doors = layerNamed(other, L"DOORS");
     const KtDbObjectId line = addLine(other, walls);
     KtDbIdMapping map;
-    dcTestMapping(map, other, db, 10, 1);
+    dcTestMapping(map, other, db, KtDb::kDcInsert, KtDb::kDrcIgnore);
 
     const KtDbObjectId wallsClone = dcWblockIntoDatabase(walls, db, map);
     const KtDbObjectId doorsClone = dcWblockIntoDatabase(doors, db, map);
@@ -597,7 +598,7 @@ TEST_F(DeepClone, TranslationOfObjectsErasesWhatWasSetAside)
     const KtDbObjectId walls = layerNamed(other, L"WALLS");
     const KtDbObjectId line = addLine(other, walls);
     KtDbIdMapping map;
-    dcTestMapping(map, other, db, 10, 1);
+    dcTestMapping(map, other, db, KtDb::kDcInsert, KtDb::kDrcIgnore);
     const KtDbObjectId wallsClone = dcWblockIntoDatabase(walls, db, map);
     const KtDbObjectId existing = layerNamed(db, L"WALLS");
     const KtDbObjectId lineClone = dcWblockIntoDatabase(line, db, map);
@@ -617,7 +618,7 @@ TEST_F(DeepClone, DefaultProcessingClonesWhatTheFilingPointsToHard)
     const KtDbObjectId walls = layerNamed(other, L"WALLS");
     const KtDbObjectId doors = layerNamed(other, L"DOORS");
     KtDbIdMapping map;
-    dcTestMapping(map, other, db, 7, 2);
+    dcTestMapping(map, other, db, KtDb::kDcWblock, KtDb::kDrcReplace);
     KtDbWblockCloneFiler filer;
     auto *imp =
             static_cast<KtDbWblockCloneFilerImp *>(KtDbSystemInternals::getImpCloneFiler(&filer));
@@ -649,7 +650,7 @@ TEST_F(DeepClone, AbortErasesTheClonesMadeSoFar)
     KtArray<KtDbObjectId> ids;
     ids.append(first);
     ids.append(second);
-    ASSERT_EQ(db->wblockCloneObjects(ids, modelSpace(db), map, 1, true), Tavo::eOk);
+    ASSERT_EQ(db->wblockCloneObjects(ids, modelSpace(db), map, KtDb::kDrcIgnore, true), Tavo::eOk);
     const KtDbObjectId clones[] = {valueOf(map, first), valueOf(map, second)};
     KtDbSystemInternals::getImpDatabase(db)->abortWblockClone(map);
     for (const KtDbObjectId &clone : clones) {

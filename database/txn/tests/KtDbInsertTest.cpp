@@ -284,8 +284,8 @@ void insertMapping(KtDbIdMapping &idMap, KtDbDatabase *from, KtDbDatabase *to)
 {
     KtDbImpIdMapping *mapImp = KtDbSystemInternals::getImpIdMapping(&idMap);
     mapImp->setOrigDb(from);
-    mapImp->setDeepCloneContext(10);
-    mapImp->setDuplicateRecordCloning(1);
+    mapImp->setDeepCloneContext(KtDb::kDcInsert);
+    mapImp->setDuplicateRecordCloning(KtDb::kDrcIgnore);
     ASSERT_EQ(idMap.setDestDb(to), Tavo::eOk);
 }
 

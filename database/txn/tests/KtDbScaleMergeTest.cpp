@@ -209,7 +209,7 @@ TEST(ScaleNames, EqualWithinTolerance)
 
 TEST_F(ScaleMerge, InsertMergesEqualScalesAndNumbersTheRest)
 {
-    KtDbSystemInternals::getImpIdMapping(&map)->setDuplicateRecordCloning(1);
+    KtDbSystemInternals::getImpIdMapping(&map)->setDuplicateRecordCloning(KtDb::kDrcIgnore);
     const KtDbObjectId half = listScale(L"A1", {L"1:2", 1, 2});
     listScale(L"A2", {L"1:4", 1, 5});
     listScale(L"A3", {L"xp", 1, 1});
@@ -253,7 +253,7 @@ TEST_F(ScaleMerge, InsertMergesEqualScalesAndNumbersTheRest)
 
 TEST_F(ScaleMerge, WblockReplacesTheEqualScaleInPlace)
 {
-    KtDbSystemInternals::getImpIdMapping(&map)->setDuplicateRecordCloning(2);
+    KtDbSystemInternals::getImpIdMapping(&map)->setDuplicateRecordCloning(KtDb::kDrcReplace);
     const KtDbObjectId half = listScale(L"A1", {L"1:2", 1, 2});
     KtDbIdPair equal = clonePair({L"1:2", 1, 2});
     KtDbObject *cloneObject = nullptr;
@@ -279,7 +279,7 @@ TEST_F(ScaleMerge, HugeNumberInANameIsPartOfTheName)
 {
     // Read as a counter the number turned negative, and the merge counted through every int
     // while the taken base name 1:2 came back for each of them.
-    KtDbSystemInternals::getImpIdMapping(&map)->setDuplicateRecordCloning(1);
+    KtDbSystemInternals::getImpIdMapping(&map)->setDuplicateRecordCloning(KtDb::kDrcIgnore);
     listScale(L"A1", {L"1:2", 1, 2});
     listScale(L"A2", {L"1:2_999999998", 1, 3});
     listScale(L"A3", {L"1:2_999999999", 1, 4});

@@ -171,8 +171,8 @@ protected:
     {
         KtDbImpIdMapping *mapping = KtDbSystemInternals::getImpIdMapping(&idMap);
         mapping->setOrigDb(source);
-        mapping->setDeepCloneContext(7);
-        mapping->setDuplicateRecordCloning(2);
+        mapping->setDeepCloneContext(KtDb::kDcWblock);
+        mapping->setDuplicateRecordCloning(KtDb::kDrcReplace);
         ASSERT_EQ(idMap.setDestDb(dest), Tavo::eOk);
         for (std::size_t i = 0; i < srcIds.size(); ++i)
             ASSERT_EQ(idMap.assign(KtDbIdPair(srcIds[i], dstIds[i], true, true, true)), Tavo::eOk);

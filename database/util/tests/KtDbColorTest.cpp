@@ -454,13 +454,13 @@ TEST_F(DbColorClone, UnderRuleOneAColourOfTheSameNameInTheColourDictionaryStands
     {
         const char *what;
         bool colorDictionary;
-        int rule;
+        KtDb::DuplicateRecordCloning rule;
         bool cloned;
     };
 
-    const Case cases[] = {{"mapped to the entry", true, 1, false},
-                          {"rule 0 copies", true, 0, true},
-                          {"no colour dictionary", false, 1, true}};
+    const Case cases[] = {{"mapped to the entry", true, KtDb::kDrcIgnore, false},
+                          {"rule 0 copies", true, KtDb::kDrcNotApplicable, true},
+                          {"no colour dictionary", false, KtDb::kDrcIgnore, true}};
     KtDbImpDatabase *destinationImp = KtDbSystemInternals::getImpDatabase(destination);
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
