@@ -23,9 +23,11 @@ const KtDbBlockReferenceImp *explodeImpOf(const KtDbBlockReference *reference)
 }
 
 /// The ids of the live entities of the record recordId in list order; the open's or the
-/// iterator's failure, eNotThatKindOfClass for an object that is no record and
-/// eCannotExplodeEntity for a record that may not be exploded.
-Tavo::ErrorStatus explodeSourceIds(KtDbObjectId recordId, std::vector<KtDbObjectId> &ids)
+/// iterator's failure, eNotThatKindOfClass for an object that is no record,
+/// eCannotExplodeEntity for a record that may not be exploded and eNotInDatabase, before any
+/// iterator is made, for a reference outside a database (inDatabase false).
+Tavo::ErrorStatus explodeSourceIds(KtDbObjectId recordId, bool inDatabase,
+                                   std::vector<KtDbObjectId> &ids)
 {
     KtDbObject *object = nullptr;
     Tavo::ErrorStatus es = ktdbOpenKtDbObject(object, recordId, KtDb::kForRead);
@@ -37,6 +39,8 @@ Tavo::ErrorStatus explodeSourceIds(KtDbObjectId recordId, std::vector<KtDbObject
         es = Tavo::eNotThatKindOfClass;
     else if (!inserted->explodable())
         es = Tavo::eCannotExplodeEntity;
+    else if (!inDatabase)
+        es = Tavo::eNotInDatabase;
     else
         es = inserted->newIterator(it, true, true);
     if (es == Tavo::eOk && it) {
@@ -72,13 +76,11 @@ Tavo::ErrorStatus KtDbBlockReferenceImp::explodeToBlock(KtDbBlockTableRecord *re
     assertReadEnabled();
     if (!record)
         return Tavo::eNullObjectPointer;
+    KtDbDatabase *db = database();
     std::vector<KtDbObjectId> sources;
-    Tavo::ErrorStatus es = explodeSourceIds(m_blockRecordId, sources);
+    Tavo::ErrorStatus es = explodeSourceIds(m_blockRecordId, db != nullptr, sources);
     if (es != Tavo::eOk)
         return es;
-    KtDbDatabase *db = database();
-    if (!db)
-        return Tavo::eNotInDatabase;
 
     // One clone operation for all of them: what the copies own gets clones of its own, their
     // references are translated to each other's copies, and a failure erases what was made.

@@ -211,15 +211,24 @@ TEST_F(KtDbBlockReferenceExplodeTest, RefusalsCopyNothing)
     EXPECT_EQ(explodeToOwner(reference), Tavo::eNotApplicable);
     EXPECT_TRUE(linesOf(space).empty());
 
+    const KtDbObjectId target = addClosedRecord(L"TARGET");
+    KtDbObject *targetObject = nullptr;
+    ASSERT_EQ(ktdbOpenKtDbObject(targetObject, target, KtDb::kForWrite), Tavo::eOk);
+    {
+        // A reference outside a database has nowhere to clone from.
+        KtDbBlockReference loose(KtGePoint3d::kOrigin, block);
+        EXPECT_EQ(loose.explodeToBlock(KtDbBlockTableRecord::cast(targetObject)),
+                  Tavo::eNotInDatabase);
+    }
+    (void)targetObject->close();
+
     KtDbObject *object = nullptr;
     ASSERT_EQ(ktdbOpenKtDbObject(object, block, KtDb::kForWrite), Tavo::eOk);
     ASSERT_EQ(KtDbBlockTableRecord::cast(object)->setExplodable(false), Tavo::eOk);
     ASSERT_EQ(object->close(), Tavo::eOk);
-    const KtDbObjectId target = addClosedRecord(L"TARGET");
     ASSERT_EQ(ktdbOpenKtDbObject(object, reference, KtDb::kForRead), Tavo::eOk);
     const auto *ref = KtDbBlockReference::cast(object);
     EXPECT_EQ(ref->explodeToBlock(nullptr), Tavo::eNullObjectPointer);
-    KtDbObject *targetObject = nullptr;
     ASSERT_EQ(ktdbOpenKtDbObject(targetObject, target, KtDb::kForWrite), Tavo::eOk);
     EXPECT_EQ(ref->explodeToBlock(KtDbBlockTableRecord::cast(targetObject)),
               Tavo::eCannotExplodeEntity);

@@ -76,6 +76,12 @@ void KtDbEntitySeqEndContainer::addSeqEndIfNotPresent()
         return;
     }
     m_seqEndId = id;
+    // An owner that is new itself records its append at its first close, which undoes the
+    // sequence end with it; an owner that was there before does not, and the sequence end then
+    // records its own append, so that undoing the change takes it away again.
+    const KtDbImpObject *ownerImp = KtDbSystemInternals::getImpObject(ownerObject());
+    if (ownerImp && ownerImp->isNewObject())
+        KtDbSystemInternals::getImpObject(seqEnd)->clearNewObjectMark();
     (void)seqEnd->close();
 }
 

@@ -13,6 +13,7 @@
 #include "PvDbDxfGroupRecorder.h"
 #include "PvDbMemoryTestFiler.h"
 #include "PvEntityTestSupport.h"
+#include "PvEntityUndoCounter.h"
 
 #include <string>
 #include <vector>
@@ -123,6 +124,59 @@ TEST_F(KtDbSequenceEndTest, IsCreatedOnceForAnOwnerInADatabase)
     other.addSeqEndIfNotPresent();
     EXPECT_TRUE(other.seqEndId().isNull());
     delete loose;
+}
+
+TEST_F(KtDbSequenceEndTest, RecordsItsOwnAppendOnlyUnderAnOwnerThatWasThereBefore)
+{
+    PvEntityUndoServices services;
+    KtDbObjectDatabaseServices *former = KtDbImpObject::setDatabaseServices(&services);
+    const PvEntityUndoCounter &undo = services.counter;
+    auto seqEndOf = [](KtDbObjectId polylineId) {
+        KtDbObject *object = nullptr;
+        EXPECT_EQ(ktdbOpenKtDbObject(object, polylineId, KtDb::kForWrite), Tavo::eOk);
+        KtDbSequenceEnd *end = nullptr;
+        KtDbObjectId id;
+        if (KtDb2dPolyline::cast(object)->openSequenceEnd(end, KtDb::kForRead) == Tavo::eOk) {
+            id = end->objectId();
+            EXPECT_EQ(end->close(), Tavo::eOk);
+        }
+        EXPECT_EQ(object->close(), Tavo::eOk);
+        return id;
+    };
+
+    // A new polyline: its own append record undoes the sequence end it got with its vertices.
+    auto *fresh = new KtDb2dPolyline;
+    KtDbObjectId freshId;
+    ASSERT_EQ(db->addKtDbObject(freshId, fresh), Tavo::eOk);
+    for (int i = 0; i < 2; ++i) {
+        KtDbObjectId vertexId;
+        auto *vertex = new KtDb2dVertex;
+        ASSERT_EQ(fresh->appendVertex(vertexId, vertex), Tavo::eOk);
+        ASSERT_EQ(vertex->close(), Tavo::eOk);
+    }
+    ASSERT_EQ(fresh->close(), Tavo::eOk);
+    const KtDbObjectId freshEnd = seqEndOf(freshId);
+    ASSERT_FALSE(freshEnd.isNull());
+    EXPECT_EQ(undo.count(freshId, TavoUndo::kAppend), 1);
+    EXPECT_EQ(undo.count(freshEnd, TavoUndo::kAppend), 0);
+
+    // A polyline closed before its first vertex: the sequence end made then records its own
+    // append, or undoing the vertex would leave it behind.
+    auto *closed = new KtDb2dPolyline;
+    KtDbObjectId closedId;
+    ASSERT_EQ(db->addKtDbObject(closedId, closed), Tavo::eOk);
+    ASSERT_EQ(closed->close(), Tavo::eOk);
+    KtDbObject *object = nullptr;
+    ASSERT_EQ(ktdbOpenKtDbObject(object, closedId, KtDb::kForWrite), Tavo::eOk);
+    KtDbObjectId vertexId;
+    auto *vertex = new KtDb2dVertex;
+    ASSERT_EQ(KtDb2dPolyline::cast(object)->appendVertex(vertexId, vertex), Tavo::eOk);
+    ASSERT_EQ(vertex->close(), Tavo::eOk);
+    ASSERT_EQ(object->close(), Tavo::eOk);
+    const KtDbObjectId closedEnd = seqEndOf(closedId);
+    ASSERT_FALSE(closedEnd.isNull());
+    EXPECT_EQ(undo.count(closedEnd, TavoUndo::kAppend), 1);
+    KtDbImpObject::setDatabaseServices(former);
 }
 
 TEST_F(KtDbSequenceEndTest, BagFilerGetsTheOwnerAsGroupMinusTwo)

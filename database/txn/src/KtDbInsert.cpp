@@ -33,6 +33,7 @@
 #include "TavoMemory.h"
 #include "TavoResBuf.h"
 
+#include <cstdint>
 #include <cwchar>
 
 namespace {
@@ -317,19 +318,48 @@ void insRetireContents(KtDbBlockTableRecord *existing, KtDbImpBlockTableRecord *
 }
 
 // A record that a transaction of the host holds cannot hand its id over: the transaction keeps
-// pointing at it. It is replaced in place instead, keeping its id, references, extended data
-// and extension dictionary as a hand-over would; it takes the new record's name, origin and
-// insert units and drops its contents.
-void insReplaceInPlace(KtDbBlockTableRecord *existing, const KtDbBlockTableRecord *replacement)
+// pointing at it. It is replaced in place instead, keeping what a hand-over keeps (its id,
+// references, extended data and extension dictionary) and taking everything else from the new
+// record, as the record that took its place would have it: name, origin and insert units,
+// description, preview icon, explodability, scaling, layout, the attribute-definition and
+// external-reference marks, the path, attached drawing and nested references. Its contents go.
+void insReplaceInPlace(KtDbBlockTableRecord *existing, KtDbBlockTableRecord *replacement)
 {
+    auto *existingImp =
+            static_cast<KtDbImpBlockTableRecord *>(KtDbSystemInternals::getImpObject(existing));
+    auto *replacementImp =
+            static_cast<KtDbImpBlockTableRecord *>(KtDbSystemInternals::getImpObject(replacement));
+    // One copy of the whole record first: the changes below that keep no undo of their own are
+    // taken back with it.
+    existing->assertWriteEnabled(true, true);
     insEraseContents(existing);
     const wchar_t *name = nullptr;
     const wchar_t *present = nullptr;
     if (replacement->getName(name) == Tavo::eOk && existing->getName(present) == Tavo::eOk && name
         && present && std::wcscmp(name, present) != 0)
         (void)existing->setName(name);
-    (void)existing->setOrigin(replacement->origin());
-    (void)existing->setBlockInsertUnits(replacement->blockInsertUnits());
+    (void)existingImp->setOrigin(replacementImp->origin());
+    (void)existingImp->setBlockInsertUnits(replacementImp->blockInsertUnits());
+    (void)existingImp->setComments(replacementImp->comments().kwszPtr());
+    (void)existingImp->setPreviewIcon(replacementImp->previewIcon());
+    (void)existingImp->setExplodable(replacementImp->explodable());
+    (void)existingImp->setBlockScaling(replacementImp->blockScaling());
+    (void)existingImp->setLayoutId(replacementImp->layoutId());
+    const KtString &path = replacementImp->pathName();
+    (void)existingImp->setPathName(path.isEmpty() ? nullptr : path.kwszPtr());
+    for (const std::uint16_t bit :
+         {std::uint16_t(KtDbImpBlockTableRecord::kHasAttributeDefinitions),
+          std::uint16_t(KtDbImpBlockTableRecord::kFromXref),
+          std::uint16_t(KtDbImpBlockTableRecord::kFromOverlay),
+          std::uint16_t(KtDbImpBlockTableRecord::kDependent)})
+        (void)existingImp->setRecordFlag(bit, replacementImp->hasRecordFlag(bit));
+    (void)existingImp->setXrefDatabase(replacementImp->xrefDatabase());
+    (void)existingImp->setIsUnloaded(
+            (replacementImp->blockFlags() & KtDbImpBlockTableRecord::kUnloaded) != 0);
+    for (const std::uint16_t bit : {std::uint16_t(KtDbImpBlockTableRecord::kXrefStateStale),
+                                    std::uint16_t(KtDbImpBlockTableRecord::kXrefFileNotFound)})
+        existingImp->setBlockFlag(bit, (replacementImp->blockFlags() & bit) != 0);
+    existingImp->nestedXrefIds() = replacementImp->nestedXrefIds();
 }
 
 // Runs work inside a transaction of db's manager (when it has one) between the begin and end

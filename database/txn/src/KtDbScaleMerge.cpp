@@ -187,7 +187,15 @@ void ScaleCollector::checkAndCollect(KtDbScale *&clone, KtDbIdPair &pair)
         if (m_destination.findFrom(candidate, position)) {
             KtDbScale *existing = smOpenScale(m_destination.at(position).second, KtDb::kForRead);
             if (existing && ktdbScalesEqual(existing, clone)) {
-                ktdbSetScaleNameOnly(clone, candidate);
+                // The clone comes open for read; it takes the name with write access.
+                if (smCompare(smName(clone), candidate) != 0) {
+                    const bool wasWrite = clone->isWriteEnabled();
+                    if (!wasWrite)
+                        (void)clone->upgradeOpen();
+                    ktdbSetScaleNameOnly(clone, candidate);
+                    if (!wasWrite)
+                        (void)clone->downgradeOpen();
+                }
                 replaceScale(clone, existing, m_pDictionary, pair, m_idMap, m_pDiscarded);
                 smClose(existing);
                 return;

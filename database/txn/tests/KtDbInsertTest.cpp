@@ -1,6 +1,7 @@
 // Insert and what it builds on: the named dictionaries made on demand, the pairing of tables and
 // dictionaries, and the transform of cloned entities.
 
+#include "KtDbAttributeDefinition.h"
 #include "KtDbBlockReference.h"
 #include "KtDbBlockRepresentationData.h"
 #include "KtDbBlockRepresentationDataImpl.h"
@@ -772,6 +773,22 @@ TEST_F(KtDbInsertTest, BlockHeldByAHostTransactionIsReplacedInPlace)
     // with nothing inserted.
     const KtDbObjectId block = addBlock(destination, L"R");
     const KtDbObjectId old = addLine(block, KtGePoint3d(0, 0, 0), KtGePoint3d(9, 9, 0));
+    {
+        // What the old block was, beyond its contents, goes with it as well.
+        KtDbBlockTableRecord *record = nullptr;
+        ASSERT_EQ(ktdbOpenObjectAs(block, record, KtDb::kForWrite), Tavo::eOk);
+        auto *definition = new KtDbAttributeDefinition;
+        ASSERT_EQ(record->appendKtDbEntity(definition), Tavo::eOk);
+        (void)definition->close();
+        ASSERT_EQ(record->setComments(L"old contents"), Tavo::eOk);
+        ASSERT_EQ(record->setExplodable(false), Tavo::eOk);
+        KtArray<std::uint8_t> icon;
+        icon.append(7);
+        ASSERT_EQ(record->setPreviewIcon(icon), Tavo::eOk);
+        ASSERT_EQ(record->setPathName(L"old.dwg"), Tavo::eOk);
+        ASSERT_TRUE(record->hasAttributeDefinitions());
+        (void)record->close();
+    }
     addLine(source->currentSpaceId(), KtGePoint3d(1, 0, 0), KtGePoint3d(2, 0, 0));
     InsTxnController controller(destination);
     imp(destination)->setUndoController(&controller);
@@ -795,6 +812,18 @@ TEST_F(KtDbInsertTest, BlockHeldByAHostTransactionIsReplacedInPlace)
     const wchar_t *name = nullptr;
     ASSERT_EQ(KtDbBlockTableRecord::cast(held)->getName(name), Tavo::eOk);
     EXPECT_STREQ(name, L"r");
+    {
+        const KtDbBlockTableRecord *record = KtDbBlockTableRecord::cast(held);
+        EXPECT_FALSE(record->hasAttributeDefinitions());
+        const wchar_t *comments = nullptr;
+        ASSERT_EQ(record->comments(comments), Tavo::eOk);
+        EXPECT_TRUE(!comments || !*comments);
+        EXPECT_TRUE(record->explodable());
+        EXPECT_FALSE(record->hasPreviewIcon());
+        const wchar_t *path = nullptr;
+        ASSERT_EQ(record->pathName(path), Tavo::eOk);
+        EXPECT_TRUE(!path || !*path);
+    }
     EXPECT_EQ(manager->endTransaction(), Tavo::eOk);
 
     // A record that cannot be opened for write at all makes nothing, and the public form says
