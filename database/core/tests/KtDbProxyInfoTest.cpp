@@ -1555,6 +1555,22 @@ struct ShapeDrawing
         EXPECT_EQ(entity->setLinetypeScale(2.5), Tavo::eOk);
     }
 
+    // A dressed shape of value 7, turned into a placeholder while its class is away; its id.
+    KtDbObjectId doomedShape()
+    {
+        auto *shape = new PvProxyTestShape;
+        shape->value = 7;
+        KtDbObjectId id;
+        EXPECT_EQ(db.addKtDbObject(id, shape), Tavo::eOk);
+        dress(shape);
+        EXPECT_EQ(shape->close(), Tavo::eOk);
+        KtDbClassDictionaryEx *classes = KtDbImpDatabase::of(&db)->classDictionary();
+        UnregisteredThing gone(PvProxyTestShape::desc());
+        EXPECT_NE(classes->removeFromRxCls2PrxCls(PvProxyTestShape::desc()), nullptr);
+        EXPECT_EQ(pvDbDoomObject(id, &graphics), Tavo::eOk);
+        return id;
+    }
+
     // Turns the placeholder at id (open for write) back and checks what came back.
     void expectBack(KtDbObjectId id, KtDbUndeadEntity *proxy) const
     {
@@ -1602,26 +1618,43 @@ TEST(KtDbProxyInfoEntity, EntityOfDwgDataComesBackWithItsGraphics)
     startProxyRuntime();
     ShapeDrawing drawing;
     ASSERT_NE(drawing.record, nullptr);
-    auto *shape = new PvProxyTestShape;
-    shape->value = 7;
-    KtDbObjectId id;
-    ASSERT_EQ(drawing.db.addKtDbObject(id, shape), Tavo::eOk);
-    ASSERT_EQ(shape->close(), Tavo::eOk);
+    const KtDbObjectId id = drawing.doomedShape();
     KtDbClassDictionaryEx *classes = KtDbImpDatabase::of(&drawing.db)->classDictionary();
-    {
-        UnregisteredThing gone(PvProxyTestShape::desc());
-        ASSERT_NE(classes->removeFromRxCls2PrxCls(PvProxyTestShape::desc()), nullptr);
-        ASSERT_EQ(pvDbDoomObject(id, &drawing.graphics), Tavo::eOk);
-    }
     ASSERT_GT(classes->resurrectClasses(), 0);
     KtDbObject *opened = nullptr;
     ASSERT_EQ(ktdbOpenKtDbObject(opened, id, KtDb::kForWrite), Tavo::eOk);
     auto *proxy = KtDbUndeadEntity::cast(opened);
     ASSERT_NE(proxy, nullptr);
     ASSERT_FALSE(proxy->proxyInfo().isDataDxf());
-    // What comes back are the placeholder's own properties.
-    drawing.dress(proxy);
+    // What comes back are the placeholder's own properties, those the shape had.
     drawing.expectBack(id, proxy);
+}
+
+TEST(KtDbProxyInfoEntity, DoomedAndResurrectedEntityKeepsItsOwnLinetypeScale)
+{
+    // The hand-over gives the new object the drawing's linetype scale, 1 here; both the
+    // placeholder and the entity brought back keep the 2.5 of the record they read.
+    startProxyRuntime();
+    ShapeDrawing drawing;
+    ASSERT_NE(drawing.record, nullptr);
+    const KtDbObjectId id = drawing.doomedShape();
+    KtDbEntity *placeholder = nullptr;
+    ASSERT_EQ(ktdbOpenKtDbEntity(placeholder, id, KtDb::kForRead), Tavo::eOk);
+    ASSERT_NE(KtDbUndeadEntity::cast(placeholder), nullptr);
+    EXPECT_NEAR(placeholder->linetypeScale(), 2.5, 1e-12);
+    EXPECT_EQ(placeholder->layerId(), drawing.walls);
+    EXPECT_EQ(placeholder->close(), Tavo::eOk);
+
+    ASSERT_GT(KtDbImpDatabase::of(&drawing.db)->classDictionary()->resurrectClasses(), 0);
+    ASSERT_EQ(pvDbResurrectPlaceholder(id), Tavo::eOk);
+    KtDbEntity *back = nullptr;
+    ASSERT_EQ(ktdbOpenKtDbEntity(back, id, KtDb::kForRead), Tavo::eOk);
+    auto *shape = PvProxyTestShape::cast(back);
+    ASSERT_NE(shape, nullptr);
+    EXPECT_EQ(shape->value, 7);
+    EXPECT_NEAR(shape->linetypeScale(), 2.5, 1e-12);
+    EXPECT_EQ(shape->colorIndex(), 3);
+    EXPECT_EQ(back->close(), Tavo::eOk);
 }
 
 TEST_F(KtDbProxyInfoTest, RoundTripTagFollowedOnlyByAClassNumberIsLeftAlone)

@@ -23,6 +23,7 @@
 #include "KtRxClass.h"
 #include "KtRxEvent.h"
 #include "KtString.h"
+#include "PvDbCaughtStatus.h"
 #include "PvException.h"
 
 #include <cwchar>
@@ -350,7 +351,12 @@ Tavo::ErrorStatus KtDbImpDatabase::deepCloneObjects(const KtArray<KtDbObjectId> 
             return es;
         }
     }
-    es = doDeepCloneObjects(m_pOwner, ids, owner, idMap, true, block, dictionary);
+    try {
+        es = doDeepCloneObjects(m_pOwner, ids, owner, idMap, true, block, dictionary);
+    } catch (const PvException &error) {
+        // A filer or a class that threw while filing a copy: the clone is aborted.
+        es = pvDbCaughtStatus(error, Tavo::eFilerError);
+    }
     dcClose(owner);
     if (es != Tavo::eOk) {
         abortDeepClone(idMap);
@@ -400,7 +406,12 @@ Tavo::ErrorStatus KtDbImpDatabase::wblockCloneObjects(const KtArray<KtDbObjectId
             return es;
         }
     }
-    es = doDeepCloneObjects(ownerDb, ids, owner, idMap, false, block, dictionary);
+    try {
+        es = doDeepCloneObjects(ownerDb, ids, owner, idMap, false, block, dictionary);
+    } catch (const PvException &error) {
+        // A filer or a class that threw while filing a copy: the clone is aborted.
+        es = pvDbCaughtStatus(error, Tavo::eFilerError);
+    }
     dcClose(owner);
     if (es != Tavo::eOk) {
         abortWblockClone(idMap);
@@ -771,7 +782,7 @@ void xlateObjects(KtDbIdMapping &idMap)
         KtDbOwnerIdUpdateFilter filter(destination);
         try {
             (void)filter.updateSubObjectsIds(opened, KtDbObjectId());
-        } catch (const PvErrorStatus &) {
+        } catch (const PvException &) {
             KtDbSystemInternals::getImpObject(opened)->setReactors(nullptr);
         }
         // The object model cannot remove an object for good yet: the clone is erased.
