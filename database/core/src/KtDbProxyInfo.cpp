@@ -1344,7 +1344,7 @@ namespace {
 
 // The stored extended data at the filer joins what the object has by then: it is read on its
 // own, in the current item form, and both sets are stored again, the stored ones last, so that
-// they win for an application both have.
+// they win for an application both have and follow the applications only the object had.
 Tavo::ErrorStatus piReadStoredXData(KtDbImpObject *to, KtDbDxfFiler *groups)
 {
     resbuf *kept = to->getXDataPtr() ? to->xData(nullptr) : nullptr;
@@ -1357,6 +1357,14 @@ Tavo::ErrorStatus piReadStoredXData(KtDbImpObject *to, KtDbDxfFiler *groups)
     if (KtDbXData *xdata = to->getXDataPtr())
         xdata->clear();
     es = to->setXData(kept, false);
+    // An application of both sets goes behind the kept ones, with the stored data.
+    for (const resbuf *rb = stored; rb && es == Tavo::eOk; rb = rb->rbnext) {
+        if (rb->restype != 1001 || !rb->resval.rstring)
+            continue;
+        resbuf *none = ktutBuildList(1001, rb->resval.rstring, RB_NONE);
+        es = to->setXData(none, false);
+        (void)ktutRelRb(none);
+    }
     if (es == Tavo::eOk && stored)
         es = to->setXData(stored, false);
     (void)ktutRelRb(kept);

@@ -28,8 +28,10 @@
 #include "KtDbSystemInternals.h"
 #include "KtDbUndeadEntity.h"
 #include "KtDbUndeadObject.h"
+#include "KtDbXData.h"
 #include "KtDwgFileHandle.h"
 #include "KtGeMatrix3d.h"
+#include "KtProxyDxfFiler.h"
 #include "KtRxClass.h"
 #include "KtRxDictionary.h"
 #include "KtRxModuleGlobal.h"
@@ -1704,4 +1706,46 @@ TEST_F(KtDbProxyInfoTest, DataTooShortForItsClassErasesThePlaceholder)
     EXPECT_EQ(audit.lines[0][2], L"Removed");
     EXPECT_EQ(audit.numErrors(), 1);
     (void)opened->close();
+}
+
+TEST_F(KtDbProxyInfoTest, StoredExtendedDataOfDxfGroupsJoinsThePlaceholdersOwnAndWins)
+{
+    pvXdRegisterApps(db.get(), {L"PVAPP_OWN", L"PVAPP_BOTH", L"PVAPP_STORED"});
+    auto *proxy = placeholder<KtDbUndeadObject>(0, {});
+    KtDbProxyInfo &info = proxy->proxyInfo();
+    info.setDataIsDxf(true);
+    KtProxy2OrigDxfFiler stored;
+    stored.openW(db.get(), &info);
+    for (const auto &group :
+         {std::make_pair(1001, L"PVAPP_BOTH"), std::make_pair(1000, L"new"),
+          std::make_pair(1001, L"PVAPP_STORED"), std::make_pair(1000, L"only stored")})
+        ASSERT_EQ(stored.writeString(static_cast<short>(group.first), KtString(group.second)),
+                  Tavo::eOk);
+    stored.close();
+    KtDbObjectId id;
+    ASSERT_EQ(db->addKtDbObject(id, proxy), Tavo::eOk);
+    resbuf *own = ktutBuildList(1001, L"PVAPP_BOTH", 1000, L"old", 1001, L"PVAPP_OWN", 1000, L"own",
+                                RB_NONE);
+    ASSERT_EQ(proxy->setXData(own), Tavo::eOk);
+    (void)ktutRelRb(own);
+    // Its own in the item form of a file before 2007, as a placeholder read from one has it.
+    KtDbXData *xdata = KtDbSystemInternals::getImpObject(proxy)->getXDataPtr();
+    ASSERT_NE(xdata, nullptr);
+    xdata->convertToFormat(true, db.get());
+
+    ASSERT_EQ(info.turnToOriginalObject(proxy, nullptr), Tavo::eOk);
+    KtDbStub *stub = id;
+    auto *back = PvProxyTestThing::cast(stub->object());
+    ASSERT_NE(back, nullptr);
+    // The applications with their texts, in stored order: the stored ones last.
+    std::vector<std::wstring> texts;
+    resbuf *all = back->xData(nullptr);
+    for (const resbuf *rb = all; rb; rb = rb->rbnext)
+        if (rb->restype == 1001 || rb->restype == 1000)
+            texts.emplace_back(rb->resval.rstring);
+    (void)ktutRelRb(all);
+    EXPECT_EQ(texts, (std::vector<std::wstring>{L"PVAPP_OWN", L"own", L"PVAPP_BOTH", L"new",
+                                                L"PVAPP_STORED", L"only stored"}));
+    EXPECT_EQ(back->close(), Tavo::eOk);
+    delete proxy;
 }
