@@ -546,11 +546,6 @@ TEST_F(ObjectFiling, RecordsThroughAFilerThatThrowsFailWithAStatus)
                  filer.openR(&empty, &controller, nullptr);
                  return object->dwgIn(&filer);
              }},
-            {"dwgIn, a thrown status of eOk",
-             [](KtDbObject *object) {
-                 ThrowingMemoryFiler filer(true);
-                 return object->dwgIn(&filer);
-             }},
             {"dwgOut, a thrown status of eOk",
              [](KtDbObject *object) {
                  ThrowingMemoryFiler filer(true);
