@@ -136,6 +136,9 @@ public:
     KtDbObjectId getFieldDictionary() const;
 
     // Object records: the class fields (ending in the common fields), then the extended data.
+    // What a filer or a class throws comes back as its status (eDwgObjectImproperlyRead,
+    // eBadDxfSequence or eFilerError for a failure without one); the object is left as far as
+    // the record got.
     Tavo::ErrorStatus dwgIn(KtDbDwgFiler *filer);
     Tavo::ErrorStatus dwgOut(KtDbDwgFiler *filer) const;
     /// Reads to the end of the object; groups left unread set eSomeInputDataLeftUnread on the

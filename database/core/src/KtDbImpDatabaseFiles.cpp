@@ -49,6 +49,7 @@
 #include "KtRxModuleGlobal.h"
 #include "KtString.h"
 #include "PvCrtShims.h"
+#include "PvDbCaughtStatus.h"
 #include "PvDoublyLinkedList.h"
 #include "PvDwgFileWriter.h"
 #include "PvException.h"
@@ -226,11 +227,9 @@ Tavo::ErrorStatus KtDbImpDatabase::dxfIn(const wchar_t *path, const wchar_t *log
         es = controller.dxfInStream(m_dxfProgress, logPath, nullptr, false);
         version = controller.version();
         maintenance = controller.maintenanceRelease();
-    } catch (const PvErrorStatus &error) {
-        es = error.errorType();
-    } catch (const PvException &) {
-        // A read past the end of a buffer.
-        es = Tavo::eBadDxfFile;
+    } catch (const PvException &error) {
+        // A thrown status, or a read past the end of a buffer.
+        es = pvDbCaughtStatus(error, Tavo::eBadDxfFile);
     }
     m_dxfProgress = true;
     m_readingDxf = false;
@@ -369,10 +368,8 @@ Tavo::ErrorStatus KtDbImpDatabase::dxfOut(const wchar_t *path, int precision,
             KtDbDxfOutController controller(file.path(), m_pOwner, precision, version,
                                             saveThumbnail);
             es = controller.dxfOutStream();
-        } catch (const PvErrorStatus &error) {
-            es = error.errorType();
-        } catch (const PvException &) {
-            es = Tavo::eFilerError;
+        } catch (const PvException &error) {
+            es = pvDbCaughtStatus(error, Tavo::eFilerError);
         }
     }
     restoreAfterSave(version);
@@ -473,10 +470,8 @@ Tavo::ErrorStatus KtDbImpDatabase::saveAs(const wchar_t *path, bool backupAndRen
                 es = handle->prepareDwgWriting(file.path(), target, maintenanceReleaseFor(target));
                 if (es == Tavo::eOk)
                     es = writeDwgFile(handle, securityParams);
-            } catch (const PvErrorStatus &error) {
-                es = error.errorType();
-            } catch (const PvException &) {
-                es = Tavo::eFilerError;
+            } catch (const PvException &error) {
+                es = pvDbCaughtStatus(error, Tavo::eFilerError);
             }
             // Closing the handle closes the file before it takes the target's place.
             (void)KtDwgFileHandle::close(handle);

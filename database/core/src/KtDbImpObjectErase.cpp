@@ -23,6 +23,7 @@
 #include "KtDbXData.h"
 #include "KtGsModel.h"
 #include "KtRxClass.h"
+#include "PvDbCaughtStatus.h"
 #include "TavoResBuf.h"
 
 #include <utility>
@@ -641,11 +642,16 @@ Tavo::ErrorStatus KtDbImpObject::xlateObjReferenceShip(const KtDbIdMapping &idMa
     }
     // Every id the object files goes out and comes back through the mapping.
     EcXlateFiler xlate(idMap);
-    Tavo::ErrorStatus es = m_pFacade->dwgOutFields(&xlate);
-    if (es != Tavo::eOk)
-        return es;
-    xlate.rewind();
-    es = m_pFacade->dwgInFields(&xlate);
+    Tavo::ErrorStatus es = Tavo::eOk;
+    try {
+        es = m_pFacade->dwgOutFields(&xlate);
+        if (es != Tavo::eOk)
+            return es;
+        xlate.rewind();
+        es = m_pFacade->dwgInFields(&xlate);
+    } catch (const PvException &error) {
+        es = pvDbCaughtStatus(error, Tavo::eFilerError);
+    }
     if (es != Tavo::eOk)
         return es;
     return xlateXDataHandles(idMap);

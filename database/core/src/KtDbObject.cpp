@@ -2,12 +2,14 @@
 
 #include "KtDbObject.h"
 
+#include "KtDbDxfFiler.h"
 #include "KtDbHandle.h"
 #include "KtDbImpObject.h"
 #include "KtDbObjectIterator.h"
 #include "KtDbStub.h"
 #include "KtDbSystemInternals.h"
 #include "KtRxClass.h"
+#include "PvDbCaughtStatus.h"
 
 KTRX_DEFINE_CLASS(KtDbObject, KtGiDrawable, L"AcDbObject", L"AcGiDrawable", 0, 0, 0, nullptr,
                   nullptr, nullptr)
@@ -288,25 +290,46 @@ KtDbObjectId KtDbObject::getFieldDictionary() const
 
 // Non-virtual operations.
 
+// Filers and the fields a class files may throw (a bit stream read past its end, a status): a
+// record through the filer a caller gives fails with a status, the object as far as it got.
+
 Tavo::ErrorStatus KtDbObject::dwgIn(KtDbDwgFiler *filer)
 {
-    return m_pImpObject->dwgIn(filer);
+    try {
+        return m_pImpObject->dwgIn(filer);
+    } catch (const PvException &error) {
+        return pvDbCaughtStatus(error, Tavo::eDwgObjectImproperlyRead);
+    }
 }
 
 Tavo::ErrorStatus KtDbObject::dwgOut(KtDbDwgFiler *filer) const
 {
-    return m_pImpObject->dwgOut(filer);
+    try {
+        return m_pImpObject->dwgOut(filer);
+    } catch (const PvException &error) {
+        return pvDbCaughtStatus(error, Tavo::eFilerError);
+    }
 }
 
 Tavo::ErrorStatus KtDbObject::dxfIn(KtDbDxfFiler *filer)
 {
-    return m_pImpObject->dxfIn(filer);
+    try {
+        return m_pImpObject->dxfIn(filer);
+    } catch (const PvException &error) {
+        // The read halts at class boundaries while it runs.
+        filer->haltAtClassBoundries(false);
+        return pvDbCaughtStatus(error, Tavo::eBadDxfSequence);
+    }
 }
 
 Tavo::ErrorStatus KtDbObject::dxfOut(KtDbDxfFiler *filer, bool allXData,
                                      unsigned char *appIdFilter) const
 {
-    return m_pImpObject->dxfOut(filer, allXData, appIdFilter);
+    try {
+        return m_pImpObject->dxfOut(filer, allXData, appIdFilter);
+    } catch (const PvException &error) {
+        return pvDbCaughtStatus(error, Tavo::eFilerError);
+    }
 }
 
 Tavo::ErrorStatus KtDbObject::getObjectBirthVersion(KtDb::KtDbDwgVersion &version,

@@ -27,6 +27,7 @@
 #include "KtRxClassImp.h"
 #include "KtString.h"
 #include "PvBitFlatMemBuf.h"
+#include "PvDbCaughtStatus.h"
 #include "PvException.h"
 
 #include <algorithm>
@@ -93,6 +94,31 @@ Tavo::ErrorStatus pcReadInPlace(PvDbConversionStream &stream, KtDbStub *stub, Kt
     (void)stub->bindObject(outgoing, true);
     return es;
 }
+
+// The hand-over gives an entity the drawing's linetype scale. An object that read its record
+// before it took the identity keeps the scale it read: its own properties are the record's.
+class PcReadScale
+{
+public:
+    explicit PcReadScale(KtDbObject *incoming)
+    {
+        if (pcIsEntity(incoming)) {
+            m_pEntity = static_cast<KtDbEntityImp *>(KtDbSystemInternals::getImpObject(incoming));
+            if (m_pEntity)
+                m_scale = m_pEntity->linetypeScale();
+        }
+    }
+
+    void restore() const
+    {
+        if (m_pEntity)
+            (void)m_pEntity->setLinetypeScale(m_scale, true);
+    }
+
+private:
+    KtDbEntityImp *m_pEntity = nullptr;
+    double m_scale = 1.0;
+};
 
 void pcMakeWritable(KtDbObject *object)
 {
@@ -233,10 +259,8 @@ Tavo::ErrorStatus PvDbConversionStream::write(const KtDbObject *object)
         es = imp->recordOutForConvert(&m_filer);
         if (es == Tavo::eOk)
             es = m_filer.filerStatus();
-    } catch (const PvErrorStatus &error) {
-        es = error.errorType() != Tavo::eOk ? error.errorType() : Tavo::eFilerError;
-    } catch (const PvException &) {
-        es = Tavo::eFilerError;
+    } catch (const PvException &error) {
+        es = pvDbCaughtStatus(error, Tavo::eFilerError);
     }
     m_dataBits = static_cast<std::uint64_t>(m_filer.tellBit());
     // From version 26 on the record is completed as in a file: the texts and their trailer
@@ -282,10 +306,8 @@ Tavo::ErrorStatus PvDbConversionStream::read(KtDbObject *object, unsigned short 
         }
         if (es == Tavo::eOk)
             es = m_filer.filerStatus();
-    } catch (const PvErrorStatus &error) {
-        es = error.errorType() != Tavo::eOk ? error.errorType() : Tavo::eDwgObjectImproperlyRead;
-    } catch (const PvException &) {
-        es = Tavo::eDwgObjectImproperlyRead;
+    } catch (const PvException &error) {
+        es = pvDbCaughtStatus(error, Tavo::eDwgObjectImproperlyRead);
     }
     pvDbAnnounceObjectClass(&m_filer, kKtDbNoClassId);
     m_filer.close();
@@ -405,7 +427,9 @@ Tavo::ErrorStatus pvDbResurrectPlaceholder(const KtDbObjectId &id)
     if (es == Tavo::eOk) {
         pcMakeWritable(proxy);
         const KtDbObjectId owner = proxy->ownerId();
+        const PcReadScale scale(created);
         if (proxy->handOverTo(created, false, false) == Tavo::eObjectToBeDeleted) {
+            scale.restore();
             space.restore();
             delete proxy;
             if (!owner.isNull())
@@ -468,6 +492,7 @@ Tavo::ErrorStatus pvDbDoomObject(const KtDbObjectId &id, const std::vector<unsig
         return es;
     }
     const KtDbObjectId owner = undead->ownerId();
+    const PcReadScale scale(undead);
     pcMakeWritable(live);
     es = live->handOverTo(undead, false, false);
     if (es != Tavo::eObjectToBeDeleted) {
@@ -476,6 +501,7 @@ Tavo::ErrorStatus pvDbDoomObject(const KtDbObjectId &id, const std::vector<unsig
         (void)live->close();
         return es;
     }
+    scale.restore();
     space.restore();
     delete live;
     if (!owner.isNull())

@@ -22,10 +22,12 @@
 #include "KtDbSystemInternals.h"
 #include "KtDbUndeadEntity.h"
 #include "KtDbUndeadObject.h"
+#include "KtDbXData.h"
 #include "KtDwgFileHandle.h"
 #include "KtProxyDxfFiler.h"
 #include "KtRxClass.h"
 #include "PvBitFlatMemBuf.h"
+#include "PvDbCaughtStatus.h"
 #include "PvDbDwgFilerHelper.h"
 #include "PvDwgFSplitStreamFiler.h"
 #include "PvDwgProxyAuxFiler.h"
@@ -1340,6 +1342,36 @@ Tavo::ErrorStatus KtDbProxyInfo::turnToOriginalObject(KtDbObject *owner,
 
 namespace {
 
+// The stored extended data at the filer joins what the object has by then: it is read on its
+// own, in the current item form, and both sets are stored again, the stored ones last, so that
+// they win for an application both have and follow the applications only the object had.
+Tavo::ErrorStatus piReadStoredXData(KtDbImpObject *to, KtDbDxfFiler *groups)
+{
+    resbuf *kept = to->getXDataPtr() ? to->xData(nullptr) : nullptr;
+    Tavo::ErrorStatus es = to->dxfInXData(groups, true);
+    if (es != Tavo::eOk || !kept) {
+        (void)ktutRelRb(kept);
+        return es;
+    }
+    resbuf *stored = to->xData(nullptr);
+    if (KtDbXData *xdata = to->getXDataPtr())
+        xdata->clear();
+    es = to->setXData(kept, false);
+    // An application of both sets goes behind the kept ones, with the stored data.
+    for (const resbuf *rb = stored; rb && es == Tavo::eOk; rb = rb->rbnext) {
+        if (rb->restype != 1001 || !rb->resval.rstring)
+            continue;
+        resbuf *none = ktutBuildList(1001, rb->resval.rstring, RB_NONE);
+        es = to->setXData(none, false);
+        (void)ktutRelRb(none);
+    }
+    if (es == Tavo::eOk && stored)
+        es = to->setXData(stored, false);
+    (void)ktutRelRb(kept);
+    (void)ktutRelRb(stored);
+    return es;
+}
+
 // The conversion of DXF data up to its end, created taking owner's place: the common fields as
 // the placeholder holds them, through memory (the kept groups hold only what follows them), then
 // the kept groups. handedOver tells whether created holds owner's identity when it returns.
@@ -1381,7 +1413,7 @@ Tavo::ErrorStatus piReadDxfInto(KtDbProxyInfo *info, KtDbObject *owner, KtDbObje
     groups.openR(db, info);
     es = created->dxfInFields(&groups);
     if (es == Tavo::eOk && groups.atExtendedData())
-        es = to->dxfInXData(&groups, false);
+        es = piReadStoredXData(to, &groups);
     if (es == Tavo::eOk && groups.filerStatus() != Tavo::eOk)
         es = groups.filerStatus();
     groups.close();
@@ -1403,10 +1435,8 @@ Tavo::ErrorStatus KtDbProxyInfo::turnDxfToOriginalObject(KtDbObject *owner, KtRx
     // Groups the class cannot read may make a filer throw: the record did not parse.
     try {
         es = piReadDxfInto(this, owner, created, db, handedOver);
-    } catch (const PvErrorStatus &error) {
-        es = error.errorType() != Tavo::eOk ? error.errorType() : Tavo::eDwgObjectImproperlyRead;
-    } catch (const PvException &) {
-        es = Tavo::eDwgObjectImproperlyRead;
+    } catch (const PvException &error) {
+        es = pvDbCaughtStatus(error, Tavo::eDwgObjectImproperlyRead);
     }
     if (es == Tavo::eOk) {
         pvDbFinishConvertedEntity(owner, created);

@@ -8,6 +8,7 @@
 #include "KtDbObjectId.h"
 #include "KtDbSystemInternals.h"
 #include "KtDwgFileHandle.h"
+#include "PvDbCaughtStatus.h"
 #include "PvException.h"
 
 #include <cstdint>
@@ -45,10 +46,8 @@ Tavo::ErrorStatus KtDbStub::flushInObjectData()
     KtDbObject *object = nullptr;
     try {
         object = controller->loadObject(reinterpret_cast<std::uintptr_t>(m_pointer));
-    } catch (const PvErrorStatus &error) {
-        return error.errorType() != Tavo::eOk ? error.errorType() : Tavo::ePermanentlyErased;
-    } catch (const PvException &) {
-        return Tavo::ePermanentlyErased;
+    } catch (const PvException &error) {
+        return pvDbCaughtStatus(error, Tavo::ePermanentlyErased);
     }
     // The loader binds what it read to the stub it was read for.
     if (object == nullptr || isSet(kStillInFile))

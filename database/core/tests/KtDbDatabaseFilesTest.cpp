@@ -36,6 +36,7 @@
 #include "PvDbFolderTestSupport.h"
 #include "PvDbListEvent.h"
 #include "PvDbSpaceContents.h"
+#include "PvException.h"
 #include "PvRxLinkerTestHost.h"
 #include "PvSecurityParams.h"
 #include "PvTestSupport.h"
@@ -48,6 +49,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <map>
 #include <set>
@@ -83,7 +85,16 @@ public:
 
     TavoInternalServices *tavoInternalServices() override { return &internal; }
 
+    // Armed, the meter a load or save asks for fails with a thrown status that says eOk.
+    KtDbHostApplicationProgressMeter *newProgressMeter() override
+    {
+        if (throwOkStatus)
+            throw PvErrorStatus(Tavo::eOk);
+        return KtDbHostApplicationServices::newProgressMeter();
+    }
+
     FilesTestInternalServices internal;
+    bool throwOkStatus = false;
 };
 
 struct FilesOpenCompleteReactor : KtRxEventReactor
@@ -328,6 +339,40 @@ TEST_F(DatabaseFilesTest, DxfOutReplacesTheTargetOnlyOnSuccess)
     EXPECT_NE(written.find("AC1027"), std::string::npos);
     EXPECT_NE(written.find("EOF", written.size() - 6), std::string::npos);
     EXPECT_EQ(filesTestListing(folder), std::vector<std::string>{"drawing.dxf"});
+}
+
+TEST_F(DatabaseFilesTest, AThrownStatusOfOkIsAFailureOfTheLoadOrSave)
+{
+    const fs::path dxf = folder / "drawing.dxf";
+    const fs::path dwg = folder / "drawing.dwg";
+    ASSERT_EQ(db->dxfOut(wide(dxf).c_str()), Tavo::eOk);
+    ASSERT_EQ(db->saveAs(wide(dwg).c_str()), Tavo::eOk);
+    const std::string dxfBytes = filesTestRead(dxf);
+    const std::string dwgBytes = filesTestRead(dwg);
+    KtDbDatabase read(false, true);
+
+    struct Case
+    {
+        const char *name;
+        std::function<Tavo::ErrorStatus()> run;
+    };
+
+    const Case cases[] = {
+            {"dxfIn", [&] { return read.dxfIn(wide(dxf).c_str()); }},
+            {"dxfOut", [&] { return db->dxfOut(wide(dxf).c_str()); }},
+            {"saveAs", [&] { return db->saveAs(wide(dwg).c_str()); }},
+    };
+    host.throwOkStatus = true;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_NE(c.run(), Tavo::eOk);
+    }
+    host.throwOkStatus = false;
+    // The saves that failed left the files they would have replaced.
+    EXPECT_EQ(filesTestRead(dxf), dxfBytes);
+    EXPECT_EQ(filesTestRead(dwg), dwgBytes);
+    const wchar_t *name = nullptr;
+    EXPECT_EQ(read.getFilename(name), Tavo::eNotApplicable);
 }
 
 TEST_F(DatabaseFilesTest, DxfOutRefusesAVersionItCannotWriteAndLeavesTheTarget)

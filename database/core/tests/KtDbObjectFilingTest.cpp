@@ -23,6 +23,8 @@
 #include "PvDbDxfFilerStub.h"
 #include "PvDbXDataTestSupport.h"
 #include "PvDwgFSplitStreamFiler.h"
+#include "PvDwgProxyAuxFiler.h"
+#include "PvException.h"
 #include "PvFlatMemBuf.h"
 #include "PvTestSupport.h"
 #include "TavoResBuf.h"
@@ -32,6 +34,7 @@
 #include <cstdlib>
 #include <cwchar>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <memory>
 #include <sstream>
@@ -129,6 +132,51 @@ private:
 
 class TransientReactor : public KtDbObjectReactor
 {};
+
+// The two ways filers fail by a throw: a status (here one that says eOk) and the plain
+// exception of a stream read past its end.
+[[noreturn]] void filingThrow(bool status)
+{
+    if (status)
+        throw PvErrorStatus(Tavo::eOk);
+    throw PvException();
+}
+
+// A memory filer that fails when the record asks for its version.
+class ThrowingMemoryFiler : public KtDbDwgFilerBase<KtDbMemoryBlockBuffer>
+{
+public:
+    explicit ThrowingMemoryFiler(bool status) : m_status(status) {}
+
+    int filerType() const override { return KtDb::kFileFiler; }
+
+    Tavo::ErrorStatus dwgVersion(KtDb::KtDbDwgVersion &,
+                                 KtDb::MaintenanceReleaseVersion &) const override
+    {
+        filingThrow(m_status);
+    }
+
+private:
+    bool m_status;
+};
+
+// A DXF filer that fails when the record asks for its version or for extended data.
+class ThrowingDxfFiler : public PvDbDxfFilerStub
+{
+public:
+    explicit ThrowingDxfFiler(bool status) : m_status(status) {}
+
+    Tavo::ErrorStatus dwgVersion(KtDb::KtDbDwgVersion &,
+                                 KtDb::MaintenanceReleaseVersion &) const override
+    {
+        filingThrow(m_status);
+    }
+
+    bool atExtendedData() override { filingThrow(m_status); }
+
+private:
+    bool m_status;
+};
 
 class ObjectFiling : public ::testing::Test
 {
@@ -477,6 +525,61 @@ TEST_F(ObjectFiling, DwgReactorCountBeyondTheStreamEndsAtItsEnd)
                        });
     }
     EXPECT_EQ(target->close(), Tavo::eOk);
+}
+
+TEST_F(ObjectFiling, RecordsThroughAFilerThatThrowsFailWithAStatus)
+{
+    KtDbFilerController controller;
+    controller.setDatabase(db);
+
+    struct Case
+    {
+        const char *name;
+        std::function<Tavo::ErrorStatus(KtDbObject *)> run;
+    };
+
+    const Case cases[] = {
+            {"dwgIn of a record too short for the object",
+             [&](KtDbObject *object) {
+                 PvFlatMemBuf empty;
+                 PvDwgProxyAuxFiler filer;
+                 filer.openR(&empty, &controller, nullptr);
+                 return object->dwgIn(&filer);
+             }},
+            {"dwgOut, a thrown status of eOk",
+             [](KtDbObject *object) {
+                 ThrowingMemoryFiler filer(true);
+                 return object->dwgOut(&filer);
+             }},
+            {"dwgOut, a plain exception",
+             [](KtDbObject *object) {
+                 ThrowingMemoryFiler filer(false);
+                 return object->dwgOut(&filer);
+             }},
+            {"dxfIn, a thrown status of eOk",
+             [](KtDbObject *object) {
+                 ThrowingDxfFiler filer(true);
+                 return object->dxfIn(&filer);
+             }},
+            {"dxfIn, a plain exception",
+             [](KtDbObject *object) {
+                 ThrowingDxfFiler filer(false);
+                 return object->dxfIn(&filer);
+             }},
+            {"dxfOut, a plain exception",
+             [](KtDbObject *object) {
+                 ThrowingDxfFiler filer(false);
+                 return object->dxfOut(&filer);
+             }},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        KtDbObject *object = added();
+        Tavo::ErrorStatus es = Tavo::eOk;
+        EXPECT_NO_THROW(es = c.run(object));
+        EXPECT_NE(es, Tavo::eOk);
+        EXPECT_EQ(object->close(), Tavo::eOk);
+    }
 }
 
 TEST_F(ObjectFiling, DwgRecordEndsWithTheExtendedDataBlock)

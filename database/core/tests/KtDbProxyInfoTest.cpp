@@ -28,8 +28,10 @@
 #include "KtDbSystemInternals.h"
 #include "KtDbUndeadEntity.h"
 #include "KtDbUndeadObject.h"
+#include "KtDbXData.h"
 #include "KtDwgFileHandle.h"
 #include "KtGeMatrix3d.h"
+#include "KtProxyDxfFiler.h"
 #include "KtRxClass.h"
 #include "KtRxDictionary.h"
 #include "KtRxModuleGlobal.h"
@@ -1555,6 +1557,22 @@ struct ShapeDrawing
         EXPECT_EQ(entity->setLinetypeScale(2.5), Tavo::eOk);
     }
 
+    // A dressed shape of value 7, turned into a placeholder while its class is away; its id.
+    KtDbObjectId doomedShape()
+    {
+        auto *shape = new PvProxyTestShape;
+        shape->value = 7;
+        KtDbObjectId id;
+        EXPECT_EQ(db.addKtDbObject(id, shape), Tavo::eOk);
+        dress(shape);
+        EXPECT_EQ(shape->close(), Tavo::eOk);
+        KtDbClassDictionaryEx *classes = KtDbImpDatabase::of(&db)->classDictionary();
+        UnregisteredThing gone(PvProxyTestShape::desc());
+        EXPECT_NE(classes->removeFromRxCls2PrxCls(PvProxyTestShape::desc()), nullptr);
+        EXPECT_EQ(pvDbDoomObject(id, &graphics), Tavo::eOk);
+        return id;
+    }
+
     // Turns the placeholder at id (open for write) back and checks what came back.
     void expectBack(KtDbObjectId id, KtDbUndeadEntity *proxy) const
     {
@@ -1602,26 +1620,43 @@ TEST(KtDbProxyInfoEntity, EntityOfDwgDataComesBackWithItsGraphics)
     startProxyRuntime();
     ShapeDrawing drawing;
     ASSERT_NE(drawing.record, nullptr);
-    auto *shape = new PvProxyTestShape;
-    shape->value = 7;
-    KtDbObjectId id;
-    ASSERT_EQ(drawing.db.addKtDbObject(id, shape), Tavo::eOk);
-    ASSERT_EQ(shape->close(), Tavo::eOk);
+    const KtDbObjectId id = drawing.doomedShape();
     KtDbClassDictionaryEx *classes = KtDbImpDatabase::of(&drawing.db)->classDictionary();
-    {
-        UnregisteredThing gone(PvProxyTestShape::desc());
-        ASSERT_NE(classes->removeFromRxCls2PrxCls(PvProxyTestShape::desc()), nullptr);
-        ASSERT_EQ(pvDbDoomObject(id, &drawing.graphics), Tavo::eOk);
-    }
     ASSERT_GT(classes->resurrectClasses(), 0);
     KtDbObject *opened = nullptr;
     ASSERT_EQ(ktdbOpenKtDbObject(opened, id, KtDb::kForWrite), Tavo::eOk);
     auto *proxy = KtDbUndeadEntity::cast(opened);
     ASSERT_NE(proxy, nullptr);
     ASSERT_FALSE(proxy->proxyInfo().isDataDxf());
-    // What comes back are the placeholder's own properties.
-    drawing.dress(proxy);
+    // What comes back are the placeholder's own properties, those the shape had.
     drawing.expectBack(id, proxy);
+}
+
+TEST(KtDbProxyInfoEntity, DoomedAndResurrectedEntityKeepsItsOwnLinetypeScale)
+{
+    // The hand-over gives the new object the drawing's linetype scale, 1 here; both the
+    // placeholder and the entity brought back keep the 2.5 of the record they read.
+    startProxyRuntime();
+    ShapeDrawing drawing;
+    ASSERT_NE(drawing.record, nullptr);
+    const KtDbObjectId id = drawing.doomedShape();
+    KtDbEntity *placeholder = nullptr;
+    ASSERT_EQ(ktdbOpenKtDbEntity(placeholder, id, KtDb::kForRead), Tavo::eOk);
+    ASSERT_NE(KtDbUndeadEntity::cast(placeholder), nullptr);
+    EXPECT_NEAR(placeholder->linetypeScale(), 2.5, 1e-12);
+    EXPECT_EQ(placeholder->layerId(), drawing.walls);
+    EXPECT_EQ(placeholder->close(), Tavo::eOk);
+
+    ASSERT_GT(KtDbImpDatabase::of(&drawing.db)->classDictionary()->resurrectClasses(), 0);
+    ASSERT_EQ(pvDbResurrectPlaceholder(id), Tavo::eOk);
+    KtDbEntity *back = nullptr;
+    ASSERT_EQ(ktdbOpenKtDbEntity(back, id, KtDb::kForRead), Tavo::eOk);
+    auto *shape = PvProxyTestShape::cast(back);
+    ASSERT_NE(shape, nullptr);
+    EXPECT_EQ(shape->value, 7);
+    EXPECT_NEAR(shape->linetypeScale(), 2.5, 1e-12);
+    EXPECT_EQ(shape->colorIndex(), 3);
+    EXPECT_EQ(back->close(), Tavo::eOk);
 }
 
 TEST_F(KtDbProxyInfoTest, RoundTripTagFollowedOnlyByAClassNumberIsLeftAlone)
@@ -1671,4 +1706,46 @@ TEST_F(KtDbProxyInfoTest, DataTooShortForItsClassErasesThePlaceholder)
     EXPECT_EQ(audit.lines[0][2], L"Removed");
     EXPECT_EQ(audit.numErrors(), 1);
     (void)opened->close();
+}
+
+TEST_F(KtDbProxyInfoTest, StoredExtendedDataOfDxfGroupsJoinsThePlaceholdersOwnAndWins)
+{
+    pvXdRegisterApps(db.get(), {L"PVAPP_OWN", L"PVAPP_BOTH", L"PVAPP_STORED"});
+    auto *proxy = placeholder<KtDbUndeadObject>(0, {});
+    KtDbProxyInfo &info = proxy->proxyInfo();
+    info.setDataIsDxf(true);
+    KtProxy2OrigDxfFiler stored;
+    stored.openW(db.get(), &info);
+    for (const auto &group :
+         {std::make_pair(1001, L"PVAPP_BOTH"), std::make_pair(1000, L"new"),
+          std::make_pair(1001, L"PVAPP_STORED"), std::make_pair(1000, L"only stored")})
+        ASSERT_EQ(stored.writeString(static_cast<short>(group.first), KtString(group.second)),
+                  Tavo::eOk);
+    stored.close();
+    KtDbObjectId id;
+    ASSERT_EQ(db->addKtDbObject(id, proxy), Tavo::eOk);
+    resbuf *own = ktutBuildList(1001, L"PVAPP_BOTH", 1000, L"old", 1001, L"PVAPP_OWN", 1000, L"own",
+                                RB_NONE);
+    ASSERT_EQ(proxy->setXData(own), Tavo::eOk);
+    (void)ktutRelRb(own);
+    // Its own in the item form of a file before 2007, as a placeholder read from one has it.
+    KtDbXData *xdata = KtDbSystemInternals::getImpObject(proxy)->getXDataPtr();
+    ASSERT_NE(xdata, nullptr);
+    xdata->convertToFormat(true, db.get());
+
+    ASSERT_EQ(info.turnToOriginalObject(proxy, nullptr), Tavo::eOk);
+    KtDbStub *stub = id;
+    auto *back = PvProxyTestThing::cast(stub->object());
+    ASSERT_NE(back, nullptr);
+    // The applications with their texts, in stored order: the stored ones last.
+    std::vector<std::wstring> texts;
+    resbuf *all = back->xData(nullptr);
+    for (const resbuf *rb = all; rb; rb = rb->rbnext)
+        if (rb->restype == 1001 || rb->restype == 1000)
+            texts.emplace_back(rb->resval.rstring);
+    (void)ktutRelRb(all);
+    EXPECT_EQ(texts, (std::vector<std::wstring>{L"PVAPP_OWN", L"own", L"PVAPP_BOTH", L"new",
+                                                L"PVAPP_STORED", L"only stored"}));
+    EXPECT_EQ(back->close(), Tavo::eOk);
+    delete proxy;
 }

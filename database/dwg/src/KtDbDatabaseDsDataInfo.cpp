@@ -11,6 +11,7 @@
 #include "KtDbUndeadEntity.h"
 #include "KtDbUndeadObject.h"
 #include "KtString.h"
+#include "PvDbCaughtStatus.h"
 #include "PvException.h"
 #include "PvPageMemBuf.h"
 #include "PvStreamBuf.h"
@@ -375,10 +376,8 @@ Tavo::ErrorStatus KtDbDatabaseDsDataInfo::read(const unsigned char *data, std::s
     try {
         PvDsByteReader in(data, data ? size : 0);
         readSection(in, records);
-    } catch (const PvErrorStatus &e) {
-        return e.errorType() == Tavo::eOk ? Tavo::eDwgNeedsRecovery : e.errorType();
-    } catch (const PvException &) {
-        return Tavo::eDwgNeedsRecovery;
+    } catch (const PvException &error) {
+        return pvDbCaughtStatus(error, Tavo::eDwgNeedsRecovery);
     } catch (const std::bad_alloc &) {
         return Tavo::eOutOfMemory;
     }

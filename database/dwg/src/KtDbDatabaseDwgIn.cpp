@@ -9,6 +9,7 @@
 #include "KtDbImpDatabase.h"
 #include "KtDwgFileHandle.h"
 #include "KtRxModuleGlobal.h"
+#include "PvDbCaughtStatus.h"
 #include "PvDwgR12Loader.h"
 #include "PvException.h"
 
@@ -23,7 +24,7 @@ void dwgInResolveHeaderRoundTrip(KtDbDatabase *db, KtDbHeaderVar *header, int ve
     auto run = [](auto reader) {
         try {
             (void)reader();
-        } catch (const PvErrorStatus &) {
+        } catch (const PvException &) {
         }
     };
     if (version < 27 && partialLoading)
@@ -174,9 +175,7 @@ Tavo::ErrorStatus KtDbImpDatabase::readDwgFile(KtDwgFileHandle *handle, KtDbAudi
         // A damaged file stops the loader with a thrown status; the file is not kept.
         if (m_pInputFile == handle)
             m_pInputFile = nullptr;
-        es = error.errorType();
-        if (es == Tavo::eOk)
-            es = Tavo::eFilerError;
+        es = pvDbCaughtStatus(error, Tavo::eFilerError);
     } catch (const PvException &) {
         // A read past the end of a buffer or of the file.
         if (m_pInputFile == handle)

@@ -26,6 +26,7 @@
 #include "KtRxClass.h"
 #include "KtRxModuleGlobal.h"
 #include "KtString.h"
+#include "PvDbCaughtStatus.h"
 #include "PvDbDwgVersionText.h"
 #include "PvDbGrData.h"
 #include "PvDwgFileLoader.h"
@@ -220,10 +221,8 @@ Tavo::ErrorStatus PvDwgFileWriter::caughtWriteStatus()
 {
     try {
         throw;
-    } catch (const PvErrorStatus &error) {
-        return error.errorType() == Tavo::eOk ? Tavo::eFilerError : error.errorType();
-    } catch (const PvException &) {
-        return Tavo::eFilerError;
+    } catch (const PvException &error) {
+        return pvDbCaughtStatus(error, Tavo::eFilerError);
     } catch (Tavo::ErrorStatus status) {
         return status == Tavo::eOk ? Tavo::eFilerError : status;
     } catch (const std::bad_alloc &) {

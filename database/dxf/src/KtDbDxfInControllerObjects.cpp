@@ -1082,7 +1082,7 @@ KtRxObject *KtDbDxfInController::doDsObjectDxfin(std::int64_t position)
     object->setDatabase(m_pDb);
     try {
         (void)object->dxfInFields(m_pFiler);
-    } catch (const PvErrorStatus &) {
+    } catch (const PvException &) {
         // The object is finished with what was read.
     }
     dxfObjSkipToNextObject(m_pFiler);

@@ -3,6 +3,7 @@
 
 #include "KtDbDate.h"
 #include "KtDbDxfCodePage.h"
+#include "PvDbCaughtStatus.h"
 #include "PvDbDxfGroupKind.h"
 #include "PvException.h"
 #include "PvFileStreamBuf.h"
@@ -201,8 +202,8 @@ void KtDbDxfOutStream<PvFileOStream>::putThrough(const void *bytes, std::size_t 
         }
     } catch (Tavo::ErrorStatus es) {
         m_writeError = es == Tavo::eOk ? Tavo::eFilerError : es;
-    } catch (const PvErrorStatus &e) {
-        m_writeError = e.errorType() == Tavo::eOk ? Tavo::eFilerError : e.errorType();
+    } catch (const PvException &error) {
+        m_writeError = pvDbCaughtStatus(error, Tavo::eFilerError);
     } catch (...) {
         m_writeError = Tavo::eFilerError;
     }

@@ -123,7 +123,7 @@ void auditCtlGuardedAudit(KtDbObject *object, KtDbAuditInfo *info, bool removabl
     try {
         (void)object->audit(info);
         return;
-    } catch (const PvErrorStatus &) {
+    } catch (const PvException &) {
     }
     info->errorsFound(1);
     // A branch root (a table, the named object dictionary) cannot go: the drawing needs it.
@@ -253,7 +253,7 @@ void KtDbAuditController::auditBranch(const KtDbObjectId &root, KtDbAuditInfo *a
     filer.setCurrentOwner(root);
     try {
         (void)object->dwgOutFields(&filer);
-    } catch (const PvErrorStatus &) {
+    } catch (const PvException &) {
         // What it queued before it failed is still walked.
     }
     auditInfo->incNumEntities();
@@ -285,7 +285,7 @@ void KtDbAuditController::auditQueued(const KtDbObjectId &id, KtDbAuditInfo *aud
     bool filed = true;
     try {
         (void)object->dwgOutFields(&values);
-    } catch (const PvErrorStatus &) {
+    } catch (const PvException &) {
         filed = false;
     }
     // The repair opens the object for write, so the walk lets go of it first.

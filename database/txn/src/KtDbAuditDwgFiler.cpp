@@ -247,7 +247,7 @@ bool KtDbAuditDwgFiler::applyFixes()
             m_pAuditInfo->errorsFixed(m_fixes);
             repaired = true;
         }
-    } catch (const PvErrorStatus &) {
+    } catch (const PvException &) {
         repaired = false;
     }
     (void)object->close();

@@ -23,6 +23,7 @@
 #include "KtRxClass.h"
 #include "KtRxEvent.h"
 #include "KtString.h"
+#include "PvDbCaughtStatus.h"
 #include "PvException.h"
 
 #include <cwchar>
@@ -387,7 +388,12 @@ Tavo::ErrorStatus KtDbImpDatabase::cloneIntoOpenOwner(const KtArray<KtDbObjectId
             return es;
         }
     }
-    es = doDeepCloneObjects(m_pOwner, ids, owner, idMap, true, block, dictionary);
+    try {
+        es = doDeepCloneObjects(m_pOwner, ids, owner, idMap, true, block, dictionary);
+    } catch (const PvException &error) {
+        // A filer or a class that threw while filing a copy: the clone is aborted.
+        es = pvDbCaughtStatus(error, Tavo::eFilerError);
+    }
     if (es != Tavo::eOk)
         abortDeepClone(idMap);
     return es;
@@ -435,7 +441,12 @@ Tavo::ErrorStatus KtDbImpDatabase::wblockCloneObjects(const KtArray<KtDbObjectId
             return es;
         }
     }
-    es = doDeepCloneObjects(ownerDb, ids, owner, idMap, false, block, dictionary);
+    try {
+        es = doDeepCloneObjects(ownerDb, ids, owner, idMap, false, block, dictionary);
+    } catch (const PvException &error) {
+        // A filer or a class that threw while filing a copy: the clone is aborted.
+        es = pvDbCaughtStatus(error, Tavo::eFilerError);
+    }
     dcClose(owner);
     if (es != Tavo::eOk) {
         abortWblockClone(idMap);
@@ -806,7 +817,7 @@ void xlateObjects(KtDbIdMapping &idMap)
         KtDbOwnerIdUpdateFilter filter(destination);
         try {
             (void)filter.updateSubObjectsIds(opened, KtDbObjectId());
-        } catch (const PvErrorStatus &) {
+        } catch (const PvException &) {
             KtDbSystemInternals::getImpObject(opened)->setReactors(nullptr);
         }
         // The object model cannot remove an object for good yet: the clone is erased.

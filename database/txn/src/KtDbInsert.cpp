@@ -30,6 +30,7 @@
 #include "KtDbViewport.h"
 #include "KtGeMatrix3d.h"
 #include "KtRxEvent.h"
+#include "PvDbCaughtStatus.h"
 #include "TavoMemory.h"
 #include "TavoResBuf.h"
 
@@ -363,7 +364,8 @@ void insReplaceInPlace(KtDbBlockTableRecord *existing, KtDbBlockTableRecord *rep
 }
 
 // Runs work inside a transaction of db's manager (when it has one) between the begin and end
-// events of an insert; an exception aborts both and goes on to the caller.
+// events of an insert; an exception aborts both: a filer's is answered as a status, any other
+// goes on to the caller.
 template <class Work> Tavo::ErrorStatus insRunInsert(KtDbDatabase *db, Work work)
 {
     KtDbTransactionManager *manager = db->transactionManager();
@@ -372,6 +374,12 @@ template <class Work> Tavo::ErrorStatus insRunInsert(KtDbDatabase *db, Work work
     Tavo::ErrorStatus es = Tavo::eOk;
     try {
         es = work();
+    } catch (const PvException &error) {
+        if (KtDbEventImp *events = ktdbEventImp())
+            events->fire_abortInsert(db);
+        if (manager)
+            (void)manager->abortTransaction();
+        return pvDbCaughtStatus(error, Tavo::eFilerError);
     } catch (...) {
         if (KtDbEventImp *events = ktdbEventImp())
             events->fire_abortInsert(db);

@@ -22,6 +22,7 @@
 #include "KtRxClass.h"
 #include "KtRxDictionary.h"
 #include "KtRxModuleGlobal.h"
+#include "PvDbCaughtStatus.h"
 #include "TavoInternalServices.h"
 #include "TavoMemory.h"
 #include "TavoUndo.h"
@@ -891,7 +892,12 @@ Tavo::ErrorStatus KtDbUndoControllerImp::_rollbackDatabaseObject(KtDbStub *stub,
                 break;
             if ((es = payload.flushIn(&buffer, f + 10, end - (f + 10))) != Tavo::eOk)
                 break;
-            es = target.object()->applyPartialUndo(&payload, static_cast<KtRxClass *>(cls));
+            try {
+                es = target.object()->applyPartialUndo(&payload, static_cast<KtRxClass *>(cls));
+            } catch (const PvException &error) {
+                // The class's own reading of the sub-record threw: the replay stops here.
+                es = pvDbCaughtStatus(error, Tavo::eFilerError);
+            }
             break;
         }
         case TavoUndo::kAppend:

@@ -42,16 +42,20 @@
 #include <vector>
 
 // An object of the tests: it owns the objects in its list and files one double and one scale;
-// its audit throws on request.
+// its audit throws on request, a status or a plain exception as filers do.
 class PvAuditTestObject : public KtDbObject
 {
 public:
     KTRX_DECLARE_CLASS(PvAuditTestObject)
 
+    enum class Throw { nothing, status, plain };
+
     Tavo::ErrorStatus audit(KtDbAuditInfo *info) override
     {
-        if (throwOnAudit)
+        if (throwOnAudit == Throw::status)
             throw PvErrorStatus(Tavo::eInvalidInput);
+        if (throwOnAudit == Throw::plain)
+            throw PvException();
         return KtDbObject::audit(info);
     }
 
@@ -90,7 +94,7 @@ public:
     double value = 1.0;
     KtGeScale3d scale = KtGeScale3d(1, 1, 1);
     std::vector<KtDbObjectId> owned;
-    bool throwOnAudit = false;
+    Throw throwOnAudit = Throw::nothing;
 };
 
 namespace {
@@ -215,6 +219,8 @@ protected:
         KtDbAuditController controller(db);
         EXPECT_EQ(controller.auditDatabase(nullptr, &info), Tavo::eOk);
     }
+
+    void throwingAuditsAreReported(PvAuditTestObject::Throw kind);
 
     PvEntityTestServices services;
     KtDbObjectDatabaseServices *former = nullptr;
@@ -566,14 +572,26 @@ TEST_F(AuditController, EntityOfTwoBlocksLeavesTheSecondInFixModeOnly)
 
 TEST_F(AuditController, ThrowingAuditsAreReportedAndTheRunGoesOn)
 {
+    for (const auto kind : {PvAuditTestObject::Throw::status, PvAuditTestObject::Throw::plain}) {
+        SCOPED_TRACE(kind == PvAuditTestObject::Throw::status ? "a thrown status"
+                                                              : "a plain exception");
+        delete db;
+        db = new KtDbDatabase(true, true);
+        throwingAuditsAreReported(kind);
+    }
+}
+
+// The body of the test above, for one kind of exception.
+void AuditController::throwingAuditsAreReported(PvAuditTestObject::Throw kind)
+{
     const KtDbObjectId root = add(L"ROOT");
     const KtDbObjectId child = add(nullptr, root);
     const KtDbObjectId grandChild = add(nullptr, child);
     PvAuditTestObject *object = open(root);
-    object->throwOnAudit = true;
+    object->throwOnAudit = kind;
     (void)object->close();
     object = open(child);
-    object->throwOnAudit = true;
+    object->throwOnAudit = kind;
     (void)object->close();
     object = open(grandChild);
     object->value = 1e300;

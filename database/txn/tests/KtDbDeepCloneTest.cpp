@@ -3,6 +3,7 @@
 
 #include "KtDbDeepClone.h"
 
+#include "KtDbBlockTable.h"
 #include "KtDbBlockTableRecord.h"
 #include "KtDbClassDictionary.h"
 #include "KtDbCloneHooks.h"
@@ -10,6 +11,7 @@
 #include "KtDbDeepCloneFiler.h"
 #include "KtDbDictionary.h"
 #include "KtDbEntity.h"
+#include "KtDbEntityImp.h"
 #include "KtDbIdMapping.h"
 #include "KtDbImpDatabase.h"
 #include "KtDbImpDeepCloneFiler.h"
@@ -17,26 +19,67 @@
 #include "KtDbLayerTable.h"
 #include "KtDbLayerTableRecord.h"
 #include "KtDbLine.h"
+#include "KtDbOpenObjectAs.h"
 #include "KtDbProxyInfo.h"
 #include "KtDbRegAppTable.h"
 #include "KtDbRegAppTableRecord.h"
 #include "KtDbSystemInternals.h"
 #include "KtDbUndeadEntity.h"
 #include "KtDbXrecord.h"
+#include "KtGeMatrix3d.h"
 #include "KtGePoint3d.h"
 #include "KtRxClass.h"
 #include "KtRxDictionary.h"
 #include "KtRxEvent.h"
 #include "PvDbListEvent.h"
 #include "PvDwgTestSupport.h"
+#include "PvException.h"
 #include "TavoResBuf.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
+
+// An entity whose record does not read back while told so: its reading throws a status that
+// says eOk, or the plain exception of a stream read past its end.
+class PvCloneFailingShape : public KtDbEntity
+{
+    KTRX_DECLARE_CLASS(PvCloneFailingShape)
+public:
+    enum class Throw { nothing, status, plain };
+
+    PvCloneFailingShape() : KtDbEntity(static_cast<KtDbSystemInternals *>(nullptr))
+    {
+        KtDbSystemInternals::setImpObject(this, new KtDbEntityImp(this));
+    }
+
+    Tavo::ErrorStatus dwgInFields(KtDbDwgFiler *filer) override
+    {
+        if (s_throw == Throw::status)
+            throw PvErrorStatus(Tavo::eOk);
+        if (s_throw == Throw::plain)
+            throw PvException();
+        return KtDbEntity::dwgInFields(filer);
+    }
+
+    static Throw s_throw;
+};
+
+PvCloneFailingShape::Throw PvCloneFailingShape::s_throw = PvCloneFailingShape::Throw::nothing;
+
+namespace {
+KtRxObject *makePvCloneFailingShape()
+{
+    return new PvCloneFailingShape;
+}
+} // namespace
+
+KTRX_DEFINE_CLASS(PvCloneFailingShape, KtDbEntity, L"PvCloneFailingShape", L"AcDbEntity", 25, 0, 0,
+                  makePvCloneFailingShape, L"PV_CLONE_FAILING_SHAPE", L"PvCloneTests")
 
 namespace {
 
@@ -689,4 +732,124 @@ TEST_F(DeepClone, ShallowCopyOfAnObjectWithoutDatabaseKeepsItsExtendedData)
     EXPECT_STREQ(read->rbnext->resval.rstring, L"kept");
     (void)ktutRelRb(read);
     delete copy;
+}
+
+TEST_F(DeepClone, RecordsThatThrowWhileCopiedFailTheOperationWithAStatus)
+{
+    static bool registered = false;
+    if (!registered) {
+        PvCloneFailingShape::rxInit();
+        ktrxBuildClassHierarchy();
+        registered = true;
+    }
+    KtDbObject *space = nullptr;
+    ASSERT_EQ(ktdbOpenKtDbObject(space, modelSpace(db), KtDb::kForWrite), Tavo::eOk);
+    auto *shape = new PvCloneFailingShape;
+    KtDbObjectId id;
+    ASSERT_EQ(KtDbBlockTableRecord::cast(space)->appendKtDbEntity(id, shape), Tavo::eOk);
+    (void)shape->close();
+    (void)space->close();
+    KtArray<KtDbObjectId> ids;
+    ids.append(id);
+
+    // The shapes other than the source in the model space of in (erased ones are not walked); a
+    // database left without block table has none.
+    const auto copiesIn = [&](KtDbDatabase *in) {
+        int copies = 0;
+        KtDbBlockTable *table = nullptr;
+        KtDbObjectId space;
+        if (in->getBlockTable(table, KtDb::kForRead) != Tavo::eOk)
+            return 0;
+        const Tavo::ErrorStatus found = table->getAt(L"*Model_Space", space);
+        (void)table->close();
+        KtDbBlockTableRecord *block = nullptr;
+        if (found != Tavo::eOk || ktdbOpenObjectAs(space, block, KtDb::kForRead) != Tavo::eOk)
+            return -1;
+        KtDbBlockTableRecordIterator *it = nullptr;
+        (void)block->newIterator(it);
+        for (; it && !it->done(); it->step()) {
+            KtDbEntity *entity = nullptr;
+            if (it->getEntity(entity, KtDb::kForRead) != Tavo::eOk)
+                continue;
+            if (entity->objectId() != id && PvCloneFailingShape::cast(entity))
+                ++copies;
+            (void)entity->close();
+        }
+        delete it;
+        (void)block->close();
+        return copies;
+    };
+
+    // Insert and wblock leave out an object whose copy fails, as they do for a copy that answers
+    // a failure, and go on; the others answer the failure.
+    struct Case
+    {
+        const char *name;
+        bool answersFailure;
+        std::function<Tavo::ErrorStatus(int &copies)> run;
+    };
+
+    const Case cases[] = {
+            {"deep clone", true,
+             [&](int &copies) {
+                 KtDbIdMapping map;
+                 const Tavo::ErrorStatus es = db->deepCloneObjects(ids, modelSpace(db), map);
+                 copies = copiesIn(db);
+                 return es;
+             }},
+            {"wblock clone", true,
+             [&](int &copies) {
+                 KtDbIdMapping map;
+                 const Tavo::ErrorStatus es =
+                         other->wblockCloneObjects(ids, modelSpace(other), map, 1);
+                 copies = copiesIn(other);
+                 return es;
+             }},
+            {"copy", true,
+             [&](int &copies) {
+                 copies = 0;
+                 PvCloneFailingShape copy;
+                 KtDbObject *source = nullptr;
+                 Tavo::ErrorStatus es = ktdbOpenKtDbObject(source, id, KtDb::kForRead);
+                 if (es != Tavo::eOk)
+                     return Tavo::eOk;
+                 es = copy.copyFrom(source);
+                 (void)source->close();
+                 return es;
+             }},
+            {"insert", false,
+             [&](int &copies) {
+                 const Tavo::ErrorStatus es = other->insert(KtGeMatrix3d::kIdentity, db);
+                 copies = copiesIn(other);
+                 return es;
+             }},
+            {"wblock", false,
+             [&](int &copies) {
+                 KtDbDatabase *output = nullptr;
+                 const Tavo::ErrorStatus es = db->wblock(output, ids, KtGePoint3d::kOrigin);
+                 copies = output ? copiesIn(output) : 0;
+                 delete output;
+                 return es;
+             }},
+    };
+    for (const auto kind : {PvCloneFailingShape::Throw::status, PvCloneFailingShape::Throw::plain})
+        for (const Case &c : cases) {
+            SCOPED_TRACE(testing::Message()
+                         << c.name
+                         << (kind == PvCloneFailingShape::Throw::status ? ", a thrown status"
+                                                                        : ", a plain exception"));
+            PvCloneFailingShape::s_throw = kind;
+            Tavo::ErrorStatus es = Tavo::eOk;
+            int copies = -1;
+            EXPECT_NO_THROW(es = c.run(copies));
+            PvCloneFailingShape::s_throw = PvCloneFailingShape::Throw::nothing;
+            if (c.answersFailure)
+                EXPECT_NE(es, Tavo::eOk);
+            EXPECT_EQ(copies, 0);
+        }
+    // The source is as it was.
+    KtDbObject *source = nullptr;
+    ASSERT_EQ(ktdbOpenKtDbObject(source, id, KtDb::kForRead), Tavo::eOk);
+    EXPECT_NE(PvCloneFailingShape::cast(source), nullptr);
+    (void)source->close();
 }

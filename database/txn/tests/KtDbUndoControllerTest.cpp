@@ -30,8 +30,10 @@
 #include "KtDbUndoControllerImp.h"
 #include "KtGeMatrix3d.h"
 #include "KtGeVector3d.h"
+#include "KtRxClass.h"
 #include "PvDbTestHost.h"
 #include "PvEntityTestSupport.h"
+#include "PvException.h"
 #include "TavoMemory.h"
 #include "TavoUndo.h"
 
@@ -42,6 +44,51 @@
 #include <memory>
 #include <string>
 #include <vector>
+
+// An object whose undo data does not play back while told so: reading its full state and
+// replaying a partial record throw a status that says eOk, or the plain exception of a stream
+// read past its end.
+class PvUndoFailingObject : public KtDbObject
+{
+    KTRX_DECLARE_CLASS(PvUndoFailingObject)
+public:
+    enum class Throw { nothing, status, plain };
+
+    Tavo::ErrorStatus dwgInFields(KtDbDwgFiler *filer) override
+    {
+        fail();
+        return KtDbObject::dwgInFields(filer);
+    }
+
+    Tavo::ErrorStatus applyPartialUndo(KtDbDwgFiler *filer, KtRxClass *cls) override
+    {
+        fail();
+        return KtDbObject::applyPartialUndo(filer, cls);
+    }
+
+    static Throw s_throw;
+
+private:
+    static void fail()
+    {
+        if (s_throw == Throw::status)
+            throw PvErrorStatus(Tavo::eOk);
+        if (s_throw == Throw::plain)
+            throw PvException();
+    }
+};
+
+PvUndoFailingObject::Throw PvUndoFailingObject::s_throw = PvUndoFailingObject::Throw::nothing;
+
+namespace {
+KtRxObject *makePvUndoFailingObject()
+{
+    return new PvUndoFailingObject;
+}
+} // namespace
+
+KTRX_DEFINE_CLASS(PvUndoFailingObject, KtDbObject, L"PvUndoFailingObject", L"AcDbObject", 25, 0, 0,
+                  makePvUndoFailingObject, L"PV_UNDO_FAILING_OBJECT", L"PvUndoTests")
 
 namespace {
 
@@ -504,6 +551,62 @@ TEST_F(UndoControllerTest, ReplayRefusesStubsAndClassesThatAreNotLive)
     ASSERT_EQ(partial.write(&start, 4), Tavo::eOk);
     EXPECT_EQ(controller->rollback(partial, redo), Tavo::eFilerError);
     EXPECT_EQ(image(id), changed);
+}
+
+TEST_F(UndoControllerTest, ReplayOfRecordsWhoseReadingThrowsStopsWithAStatus)
+{
+    static bool registered = false;
+    if (!registered) {
+        PvUndoFailingObject::rxInit();
+        ktrxBuildClassHierarchy();
+        registered = true;
+    }
+    KtDbObjectId id;
+    auto *object = new PvUndoFailingObject;
+    ASSERT_EQ(db->addKtDbObject(id, object), Tavo::eOk);
+    ASSERT_EQ(object->close(), Tavo::eOk);
+    // The full state the first change of an open records.
+    controller->undo.rewind();
+    change(id, [](KtDbObject *o) { o->assertWriteEnabled(); });
+    const Bytes full(controller->undo.data(), controller->undo.data() + controller->undo.length());
+    // A partial record of the object's own class.
+    KtDbDwgUndoFiler data(static_cast<KtDbStub *>(id), TavoUndo::kObjectRecord);
+    data.m_curSubRecordStart = 0;
+    ASSERT_EQ(data.writeSubOpCode(TavoUndo::kPartial), Tavo::eOk);
+    ASSERT_EQ(data.writeAddress(PvUndoFailingObject::desc()), Tavo::eOk);
+    ASSERT_EQ(data.writeInt16(1), Tavo::eOk);
+    KtDbMemoryBlockBuffer partialBytes;
+    const unsigned short op = TavoUndo::kObjectRecord;
+    const void *stub = static_cast<KtDbStub *>(id);
+    ASSERT_EQ(partialBytes.write(&op, 2), Tavo::eOk);
+    ASSERT_EQ(partialBytes.write(&stub, 8), Tavo::eOk);
+    ASSERT_EQ(data.flushOut(&partialBytes), Tavo::eOk);
+    const int start = 0;
+    ASSERT_EQ(partialBytes.write(&start, 4), Tavo::eOk);
+    const Bytes partial(partialBytes.data(), partialBytes.data() + partialBytes.length());
+
+    for (const auto kind : {PvUndoFailingObject::Throw::status, PvUndoFailingObject::Throw::plain})
+        for (const auto &record :
+             {std::make_pair("full state", full), std::make_pair("partial", partial)}) {
+            SCOPED_TRACE(testing::Message()
+                         << record.first
+                         << (kind == PvUndoFailingObject::Throw::status ? ", a thrown status"
+                                                                        : ", a plain exception"));
+            ASSERT_FALSE(record.second.empty());
+            KtDbMemoryBlockBuffer bytes;
+            ASSERT_EQ(
+                    bytes.write(record.second.data(), static_cast<unsigned>(record.second.size())),
+                    Tavo::eOk);
+            PvUndoFailingObject::s_throw = kind;
+            Tavo::ErrorStatus es = Tavo::eOk;
+            EXPECT_NO_THROW(es = controller->rollback(bytes, redo));
+            PvUndoFailingObject::s_throw = PvUndoFailingObject::Throw::nothing;
+            EXPECT_NE(es, Tavo::eOk);
+            // The replay let go of the object.
+            KtDbObject *opened = nullptr;
+            ASSERT_EQ(ktdbOpenKtDbObject(opened, id, KtDb::kForWrite), Tavo::eOk);
+            EXPECT_EQ(opened->close(), Tavo::eOk);
+        }
 }
 
 TEST_F(UndoControllerTest, RecordsThatCannotBeWrittenWholeLeaveNothingBehind)
