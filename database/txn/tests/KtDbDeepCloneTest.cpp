@@ -801,7 +801,7 @@ TEST_F(DeepClone, RecordsThatThrowWhileCopiedFailTheOperationWithAStatus)
              [&](int &copies) {
                  KtDbIdMapping map;
                  const Tavo::ErrorStatus es =
-                         other->wblockCloneObjects(ids, modelSpace(other), map, 1);
+                         other->wblockCloneObjects(ids, modelSpace(other), map, KtDb::kDrcIgnore);
                  copies = copiesIn(other);
                  return es;
              }},
