@@ -2,6 +2,7 @@
 
 #include "CPssParse.h"
 
+#include "PvPssFuzzDriver.h"
 #include "PvTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -334,6 +335,16 @@ TEST(CPssParse, FilesKeepTheTextUnchanged)
     EXPECT_FALSE(CPssParse::ZlibCompress(bytes, 4, bytes, length));
     EXPECT_FALSE(CPssParse::ZlibDeCompress(bytes, 4, bytes, length));
     EXPECT_EQ(length, 4u);
+}
+
+TEST(CPssParse, FuzzSeedsReplay)
+{
+    const std::vector<PvFuzzSeed> seeds = pvFuzzSeeds("pss");
+    ASSERT_FALSE(seeds.empty());
+    for (const PvFuzzSeed &seed : seeds) {
+        SCOPED_TRACE(seed.name);
+        EXPECT_EQ(pvFuzzPssRead(seed.bytes.data(), seed.bytes.size()), 0);
+    }
 }
 
 TEST(PlotStampData, ListingAndCopies)

@@ -6,9 +6,13 @@
 #include <cctype>
 #include <cerrno>
 #include <climits>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <fcntl.h>
+#include <list>
+#include <mutex>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -91,6 +95,18 @@ bool writeWholeFile(const char *fileName, const std::string &bytes)
         target = resolved;
         std::free(resolved);
     }
+
+    struct Forget
+    {
+        const char *name;
+        const std::string &target;
+
+        ~Forget()
+        {
+            forgetIniFile(name);
+            forgetIniFile(target.c_str());
+        }
+    } forget{fileName, target};
     struct stat st;
     if (::stat(target.c_str(), &st) != 0) {
         if (errno != ENOENT)
@@ -168,6 +184,225 @@ std::vector<std::string> iniSectionNames(const std::string &text)
             names.push_back(line.name);
     }
     return names;
+}
+
+IniIndex::IniIndex(const std::string &text) : m_empty(text.empty())
+{
+    Section *current = nullptr;
+    IniLine line;
+    for (std::size_t pos = 0; readIniLine(text, pos, line); pos = line.next) {
+        if (line.kind == IniLine::Section) {
+            m_headers.push_back(line.name);
+            auto inserted = m_sections.emplace(line.name, Section());
+            if (inserted.second)
+                m_names.push_back(line.name);
+            current = &inserted.first->second;
+        } else if (line.kind == IniLine::Key && current) {
+            current->first.emplace(line.name, current->keys.size());
+            current->keys.emplace_back(std::move(line.name), std::move(line.value));
+        }
+    }
+}
+
+const IniIndex::Section *IniIndex::section(const std::string &name) const
+{
+    const auto it = m_sections.find(name);
+    return it == m_sections.end() ? nullptr : &it->second;
+}
+
+const std::string *IniIndex::value(const std::string &section, const std::string &key) const
+{
+    const Section *found = this->section(section);
+    if (!found)
+        return nullptr;
+    const auto it = found->first.find(key);
+    return it == found->first.end() ? nullptr : &found->keys[it->second].second;
+}
+
+namespace {
+
+// How many files the readers keep indexed.
+constexpr std::size_t kIniCacheFiles = 4;
+
+std::int64_t iniNanoseconds(const struct timespec &time)
+{
+    return static_cast<std::int64_t>(time.tv_sec) * 1000000000 + time.tv_nsec;
+}
+
+// What tells one state of a file from another.
+struct IniStamp
+{
+    std::int64_t size = 0;
+    std::int64_t modified = 0;
+    std::int64_t changed = 0;
+    ino_t inode = 0;
+    dev_t device = 0;
+
+    explicit IniStamp(const struct stat &st)
+        : size(st.st_size),
+          modified(iniNanoseconds(st.st_mtim)),
+          changed(iniNanoseconds(st.st_ctim)),
+          inode(st.st_ino),
+          device(st.st_dev)
+    {}
+
+    bool operator==(const IniStamp &other) const
+    {
+        return size == other.size && modified == other.modified && changed == other.changed
+               && inode == other.inode && device == other.device;
+    }
+
+    // File times come from a clock that ticks in steps (of a few milliseconds, or whole seconds
+    // on some file systems), so a file written again within the step of its last change keeps
+    // its times. The stamp tells such a file apart only once the clock has moved a full step
+    // past that change before the file was last read.
+    bool settledBefore(std::int64_t readAt) const
+    {
+        const bool wholeSeconds = modified % 1000000000 == 0 && changed % 1000000000 == 0;
+        const std::int64_t step = wholeSeconds ? 3000000000 : 100000000;
+        return std::max(modified, changed) + step < readAt;
+    }
+};
+
+struct IniFile
+{
+    std::string bytes;
+    IniIndex index;
+
+    explicit IniFile(std::string text) : bytes(std::move(text)), index(bytes) {}
+};
+
+struct IniCacheEntry
+{
+    std::string path;
+    IniStamp stamp;
+    std::int64_t readAt; // when the file was last read and found to hold these bytes
+    std::shared_ptr<const IniFile> file;
+};
+
+std::mutex &iniCacheMutex()
+{
+    static std::mutex mutex;
+    return mutex;
+}
+
+// Most recently used first.
+std::list<IniCacheEntry> &iniCache()
+{
+    static std::list<IniCacheEntry> entries;
+    return entries;
+}
+
+std::int64_t iniNow()
+{
+    struct timespec now;
+    ::clock_gettime(CLOCK_REALTIME, &now);
+    return iniNanoseconds(now);
+}
+
+std::shared_ptr<const IniIndex> iniIndexOf(std::shared_ptr<const IniFile> file)
+{
+    const IniIndex *index = &file->index;
+    return std::shared_ptr<const IniIndex>(std::move(file), index);
+}
+
+// The whole of an open file; false when reading fails.
+bool readIniDescriptor(int fd, std::string &bytes)
+{
+    char chunk[65536];
+    for (;;) {
+        const ssize_t n = ::read(fd, chunk, sizeof chunk);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            return false;
+        if (n == 0)
+            return true;
+        bytes.append(chunk, static_cast<std::size_t>(n));
+    }
+}
+
+} // namespace
+
+std::shared_ptr<const IniIndex> readIniIndex(const char *fileName)
+{
+    if (!fileName)
+        return nullptr;
+    struct stat st;
+    if (::stat(fileName, &st) != 0 || !S_ISREG(st.st_mode)) {
+        // Nothing to check a kept index against (a device, a pipe, a folder): read it each time.
+        forgetIniFile(fileName);
+        std::string bytes;
+        if (!readWholeFile(fileName, bytes))
+            return nullptr;
+        return iniIndexOf(std::make_shared<const IniFile>(std::move(bytes)));
+    }
+
+    const IniStamp now(st);
+    const std::int64_t readAt = iniNow();
+    std::shared_ptr<const IniFile> kept;
+    {
+        std::lock_guard<std::mutex> lock(iniCacheMutex());
+        std::list<IniCacheEntry> &cache = iniCache();
+        for (auto it = cache.begin(); it != cache.end(); ++it) {
+            if (it->path != fileName)
+                continue;
+            if (it->stamp == now) {
+                cache.splice(cache.begin(), cache, it);
+                if (it->stamp.settledBefore(it->readAt))
+                    return iniIndexOf(it->file);
+                kept = it->file;
+            }
+            break;
+        }
+    }
+
+    // Read afresh; a kept index still serves when the bytes are the same.
+    const int fd = ::open(fileName, O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        forgetIniFile(fileName);
+        return nullptr;
+    }
+    struct stat opened;
+    std::string bytes;
+    const bool ok = ::fstat(fd, &opened) == 0 && readIniDescriptor(fd, bytes);
+    ::close(fd);
+    if (!ok) {
+        forgetIniFile(fileName);
+        return nullptr;
+    }
+    std::shared_ptr<const IniFile> file =
+            kept && kept->bytes == bytes ? kept : std::make_shared<const IniFile>(std::move(bytes));
+    if (S_ISREG(opened.st_mode)) {
+        std::lock_guard<std::mutex> lock(iniCacheMutex());
+        std::list<IniCacheEntry> &cache = iniCache();
+        for (auto it = cache.begin(); it != cache.end(); ++it) {
+            if (it->path == fileName) {
+                cache.erase(it);
+                break;
+            }
+        }
+        // The stamp is the one taken before the bytes were read: a change while reading gives
+        // the file a newer one, and the next look reads it again.
+        cache.push_front(IniCacheEntry{fileName, IniStamp(opened), readAt, file});
+        if (cache.size() > kIniCacheFiles)
+            cache.pop_back();
+    }
+    return iniIndexOf(std::move(file));
+}
+
+void forgetIniFile(const char *fileName)
+{
+    if (!fileName)
+        return;
+    std::lock_guard<std::mutex> lock(iniCacheMutex());
+    std::list<IniCacheEntry> &cache = iniCache();
+    for (auto it = cache.begin(); it != cache.end(); ++it) {
+        if (it->path == fileName) {
+            cache.erase(it);
+            return;
+        }
+    }
 }
 
 bool isIniSectionName(const std::string &section)

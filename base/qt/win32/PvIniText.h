@@ -3,7 +3,9 @@
 #pragma once
 
 #include <cstddef>
+#include <memory>
 #include <string>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -46,6 +48,49 @@ bool readIniLine(const std::string &text, std::size_t pos, IniLine &line);
 
 /// The section names of the text in file order, each once.
 std::vector<std::string> iniSectionNames(const std::string &text);
+
+/// An INI text indexed the way the readers look it up: the section named by a header (exact
+/// case, as readIniLine gives it) holds the keys of every block of that name in file order,
+/// repeats included; a key's value is that of its first line. Keys before the first header
+/// belong to no section.
+class IniIndex
+{
+public:
+    struct Section
+    {
+        std::vector<std::pair<std::string, std::string>> keys; ///< name and value, file order
+        std::unordered_map<std::string, std::size_t> first;    ///< name to its first entry
+    };
+
+    explicit IniIndex(const std::string &text);
+
+    /// Whether the text had no bytes at all.
+    bool isEmpty() const { return m_empty; }
+
+    /// Every header's name in file order, repeats included.
+    const std::vector<std::string> &headers() const { return m_headers; }
+
+    /// Each section name once, in file order (as iniSectionNames gives them).
+    const std::vector<std::string> &sectionNames() const { return m_names; }
+
+    /// The section, or null when no header names it.
+    const Section *section(const std::string &name) const;
+    /// The value of the key's first line in the section, or null.
+    const std::string *value(const std::string &section, const std::string &key) const;
+
+private:
+    bool m_empty = true;
+    std::vector<std::string> m_headers;
+    std::vector<std::string> m_names;
+    std::unordered_map<std::string, Section> m_sections;
+};
+
+/// The index of the file's text; null when the file cannot be opened or read. A few recently
+/// read files are kept, each checked against the file's size, times, inode and device before it
+/// is used again, so that a file is read and indexed once while it stays unchanged.
+std::shared_ptr<const IniIndex> readIniIndex(const char *fileName);
+/// Drops what readIniIndex keeps of the file; every writer calls it once it has written.
+void forgetIniFile(const char *fileName);
 
 /// Whether `section` (trimmed) can be written as a header that reads back as itself: not empty,
 /// no "]" and no line break.

@@ -11,13 +11,13 @@
 #include <cstring>
 #include <cwchar>
 #include <fcntl.h>
+#include <memory>
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
 
-using pvwin32::IniLine;
 using pvwin32::iniTrim;
 using pvwin32::iniTrimRight;
 
@@ -42,39 +42,35 @@ std::string readProfile(const char *section, const char *key, const char *defaul
 {
     found = false;
     const std::string fallback = iniTrimRight(defaultValue ? defaultValue : "");
-    std::string bytes;
-    if (!pvwin32::readWholeFile(fileName, bytes))
+    const std::shared_ptr<const pvwin32::IniIndex> index = pvwin32::readIniIndex(fileName);
+    if (!index)
         return section ? fallback : std::string();
-    if (bytes.empty())
+    if (index->isEmpty())
         return fallback;
 
-    const std::string wantSection = section ? iniTrim(section) : std::string();
-    const std::string wantKey = key ? iniTrim(key) : std::string();
-    std::string sections, keys;
-    bool sectionsFull = false, keysFull = false;
-    bool inSection = false, sectionFound = false;
-
-    IniLine line;
-    for (std::size_t pos = 0; pvwin32::readIniLine(bytes, pos, line); pos = line.next) {
-        if (line.kind == IniLine::Section) {
-            inSection = section && line.name == wantSection;
-            sectionFound = sectionFound || inSection;
-            if (!section)
-                appendName(sections, sectionsFull, line.name, limit);
-        } else if (line.kind == IniLine::Key && inSection) {
-            if (!key) {
-                appendName(keys, keysFull, line.name, limit);
-            } else if (line.name == wantKey) {
-                found = true;
-                return line.value;
-            }
-        }
-    }
-    if (!section)
+    if (!section) {
+        std::string sections;
+        bool full = false;
+        for (const std::string &name : index->headers())
+            appendName(sections, full, name, limit);
         return sections;
-    if (sectionFound && !key)
-        return keys;
-    return fallback;
+    }
+    const std::string wantSection = iniTrim(section);
+    if (key) {
+        const std::string *value = index->value(wantSection, iniTrim(key));
+        if (!value)
+            return fallback;
+        found = true;
+        return *value;
+    }
+    const pvwin32::IniIndex::Section *keys = index->section(wantSection);
+    if (!keys)
+        return fallback;
+    std::string names;
+    bool full = false;
+    for (const auto &entry : keys->keys)
+        appendName(names, full, entry.first, limit);
+    return names;
 }
 
 // Copies the result cut to size - 1 bytes, then drops the quotes at both ends; returns the
@@ -158,14 +154,15 @@ DWORD GetPrivateProfileSectionNames(LPWSTR buffer, DWORD size, LPCWSTR fileName)
     if (!buffer || size == 0)
         return 0;
     buffer[0] = L'\0';
-    std::string bytes;
-    if (!pvwin32::readWholeFile(pvwin32::toUtf8(fileName).c_str(), bytes))
+    const std::shared_ptr<const pvwin32::IniIndex> index =
+            pvwin32::readIniIndex(pvwin32::toUtf8(fileName).c_str());
+    if (!index)
         return 0;
     // Whole names only, each ended by NUL, and room kept for the NUL that ends the list: a name
     // cut short would name a section the file does not have. A list that does not fit is
     // reported as the size less two, with the rest of the buffer cleared.
     DWORD used = 0;
-    for (const std::string &name : pvwin32::iniSectionNames(bytes)) {
+    for (const std::string &name : index->sectionNames()) {
         const std::wstring wide = pvUtf8ToWide(name.c_str());
         if (wide.empty())
             continue;

@@ -7,13 +7,16 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <fcntl.h>
 #include <fstream>
 #include <sstream>
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -304,6 +307,106 @@ TEST(PvProfile, GetPrivateProfileSectionNames)
     EXPECT_EQ(GetPrivateProfileSectionNames(buffer, 4, temp.wpath("none.ini").c_str()), 0u);
     EXPECT_EQ(buffer[0], L'\0');
     EXPECT_EQ(GetPrivateProfileSectionNames(nullptr, 4, file.c_str()), 0u);
+}
+
+// Every key read the whole file again and parsed it up to the key: a file of thousands of
+// sections took seconds to read key by key.
+TEST(PvProfile, ManyKeysOfALargeFileReadQuickly)
+{
+    PvTempDir temp("PvProfile");
+    ASSERT_TRUE(temp.isValid());
+    constexpr int kSections = 2000;
+    std::string text = "; a job of many sheets\n";
+    for (int i = 0; i < kSections; ++i) {
+        const std::string n = std::to_string(i);
+        text += "[Sheet " + n + "]\nName = sheet" + n + "\nCopies=" + n + "\nLayout=Model\n";
+    }
+    ASSERT_TRUE(temp.writeFile("large.ini", text));
+    const std::wstring file = temp.wpath("large.ini");
+    const auto start = std::chrono::steady_clock::now();
+    wchar_t buffer[64];
+    for (int i = 0; i < kSections; ++i) {
+        const std::wstring section = L"Sheet " + std::to_wstring(i);
+        GetPrivateProfileString(section.c_str(), L"Name", L"", buffer, 64, file.c_str());
+        ASSERT_EQ(std::wstring(buffer), L"sheet" + std::to_wstring(i));
+        ASSERT_EQ(GetPrivateProfileInt(section.c_str(), L"Copies", -1, file.c_str()),
+                  static_cast<UINT>(i));
+        ASSERT_EQ(GetPrivateProfileInt(section.c_str(), L"Missing", -1, file.c_str()),
+                  static_cast<UINT>(-1));
+    }
+    std::vector<wchar_t> names(128 * 1024);
+    EXPECT_GT(GetPrivateProfileSectionNames(names.data(), static_cast<DWORD>(names.size()),
+                                            file.c_str()),
+              0u);
+    EXPECT_EQ(std::wstring(names.data()), L"Sheet 0");
+    const double seconds =
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    EXPECT_LT(seconds, pvTimeLimit(0.5));
+}
+
+// A file changed between two reads answers with what it holds now: rewritten with other text
+// of the same size, replaced by another file, rewritten again at once, or written through the
+// writer.
+TEST(PvProfile, ReadersSeeTheFileAsItIsNow)
+{
+    PvTempDir temp("PvProfile");
+    ASSERT_TRUE(temp.isValid());
+    const std::string name = temp.path("change.ini");
+    const std::wstring file = temp.wpath("change.ini");
+    wchar_t buffer[64];
+    const auto read = [&](const wchar_t *section, const wchar_t *key) {
+        GetPrivateProfileString(section, key, L"none", buffer, 64, file.c_str());
+        return std::wstring(buffer);
+    };
+
+    // The same size, the modification time moved on explicitly.
+    ASSERT_TRUE(temp.writeFile("change.ini", "[A]\nx=1\n"));
+    EXPECT_EQ(read(L"A", L"x"), L"1");
+    struct stat st;
+    ASSERT_EQ(::stat(name.c_str(), &st), 0);
+    ASSERT_TRUE(temp.writeFile("change.ini", "[A]\nx=2\n"));
+    struct timespec times[2] = {st.st_atim, st.st_mtim};
+    times[1].tv_sec += 10;
+    ASSERT_EQ(::utimensat(AT_FDCWD, name.c_str(), times, 0), 0);
+    EXPECT_EQ(read(L"A", L"x"), L"2");
+    EXPECT_EQ(GetPrivateProfileInt(L"A", L"x", 7, file.c_str()), 2u);
+
+    // Another size, other sections.
+    ASSERT_TRUE(temp.writeFile("change.ini", "[B]\ny=long value\n"));
+    EXPECT_EQ(read(L"A", L"x"), L"none");
+    EXPECT_EQ(read(L"B", L"y"), L"long value");
+    EXPECT_EQ(GetPrivateProfileSectionNames(buffer, 64, file.c_str()), 2u);
+    EXPECT_EQ(std::wstring(buffer, 3), std::wstring(L"B\0\0", 3));
+
+    // Replaced by another file (another inode).
+    ASSERT_TRUE(temp.writeFile("other.ini", "[C]\nz=3\n"));
+    ASSERT_EQ(::rename(temp.path("other.ini").c_str(), name.c_str()), 0);
+    EXPECT_EQ(read(L"C", L"z"), L"3");
+    EXPECT_EQ(read(L"B", L"y"), L"none");
+
+    // Rewritten in quick turns with texts of one size: the file's times need not move on.
+    for (int i = 0; i < 20; ++i) {
+        SCOPED_TRACE(i);
+        const std::string digit = std::to_string(i % 10);
+        ASSERT_TRUE(temp.writeFile("change.ini", "[D]\nk=" + digit + "\n"));
+        EXPECT_EQ(read(L"D", L"k"), std::wstring(digit.begin(), digit.end()));
+    }
+
+    // Removed, then written by the writer.
+    ASSERT_EQ(std::remove(name.c_str()), 0);
+    EXPECT_EQ(read(L"D", L"k"), L"none");
+    EXPECT_EQ(GetPrivateProfileInt(L"D", L"k", 7, file.c_str()), 7u);
+    ASSERT_TRUE(WritePrivateProfileString(L"D", L"k", L"5", file.c_str()));
+    EXPECT_EQ(read(L"D", L"k"), L"5");
+    ASSERT_TRUE(WritePrivateProfileString(L"D", L"k", L"6", file.c_str()));
+    EXPECT_EQ(read(L"D", L"k"), L"6");
+    EXPECT_EQ(GetPrivateProfileInt(L"D", L"k", 7, file.c_str()), 6u);
+    ASSERT_TRUE(WritePrivateProfileString(L"E", L"j", L"x", file.c_str()));
+    EXPECT_EQ(read(L"E", L"j"), L"x");
+    EXPECT_EQ(read(L"E", nullptr), std::wstring(L"j\t"));
+    ASSERT_TRUE(WritePrivateProfileString(L"D", nullptr, nullptr, file.c_str()));
+    EXPECT_EQ(read(L"D", L"k"), L"none");
+    EXPECT_EQ(read(nullptr, nullptr), L"E\t");
 }
 
 TEST(PvProfile, FuzzSeedsReplay)
