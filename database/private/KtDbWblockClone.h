@@ -52,43 +52,49 @@ struct PVDATABASE_EXPORT Wblock
     /// When idMap has no non-null value for the object's owner, that owner is recorded as mapped
     /// to owner (not cloned, owner translated). owner is opened for write, the object is
     /// wblock-cloned into it as a primary object and owner is closed. The clone, still open; null
-    /// when none was made (already cloned, skipped, or the owner did not open).
+    /// when none was made (already cloned, skipped, or the owner did not open). When status is
+    /// given it receives the failure of the object's own clone, eOk otherwise.
     static KtDbObject *clone(const KtDbObject *object, KtDbIdMapping &idMap,
-                             const KtDbObjectId &owner);
+                             const KtDbObjectId &owner, Tavo::ErrorStatus *status = nullptr);
 };
 
 /// Clones objects one id at a time into one owner, the way Kind clones: the object is opened for
 /// read (nothing happens when it does not open), Kind clones it, and the clone is given the owner
 /// and closed. When no clone came back but the mapping holds the object as cloned and not yet
-/// owner translated, its clone is given the owner instead.
+/// owner translated, its clone is given the owner instead. The call answers the failure of the
+/// object's clone, eOk when it cloned or was left out.
 template <class Kind> class Clone
 {
 public:
     Clone(KtDbObjectId owner, KtDbIdMapping &idMap) : m_owner(owner), m_idMap(idMap) {}
 
-    void operator()(KtDbObjectId id) const
+    Tavo::ErrorStatus operator()(KtDbObjectId id) const
     {
         KtDbObject *object = nullptr;
         if (ktdbOpenKtDbObject(object, id, KtDb::kForRead) != Tavo::eOk || !object)
-            return;
-        KtDbObject *clone = Kind::clone(object, m_idMap, m_owner);
+            return Tavo::eOk;
+        Tavo::ErrorStatus es = Tavo::eOk;
+        KtDbObject *clone = Kind::clone(object, m_idMap, m_owner, &es);
         if (clone == object)
             clone = nullptr;
         (void)object->close();
         if (clone) {
             clone->setOwnerId(m_owner);
             (void)clone->close();
-            return;
+            return es;
         }
+        if (es != Tavo::eOk)
+            return es;
         KtDbIdPair pair(id, KtDbObjectId(), false);
         if (!m_idMap.compute(pair) || !pair.isCloned() || pair.isOwnerXlated()
             || pair.value().isNull())
-            return;
+            return Tavo::eOk;
         KtDbObject *cloned = nullptr;
         if (ktdbOpenKtDbObject(cloned, pair.value(), KtDb::kForWrite) != Tavo::eOk || !cloned)
-            return;
+            return Tavo::eOk;
         cloned->setOwnerId(m_owner);
         (void)cloned->close();
+        return Tavo::eOk;
     }
 
     KtDbObjectId owner() const { return m_owner; }

@@ -14,6 +14,7 @@
 #include "KtGeKnotVector.h"
 #include "KtGeNurbCurve3d.h"
 #include "KtRxClass.h"
+#include "PvDbCaughtStatus.h"
 #include "PvException.h"
 #include "TavoResBuf.h"
 
@@ -85,10 +86,8 @@ Tavo::ErrorStatus KtDbSplineImp::dwgInFields(KtDbDwgFiler *filer)
         return Tavo::eOk;
     try {
         return dwgInFieldsForImpSpline(filer);
-    } catch (const PvErrorStatus &error) {
-        return error.errorType();
-    } catch (const PvErrorStatus *error) {
-        return error ? error->errorType() : Tavo::ePermanentlyErased;
+    } catch (const PvException &error) {
+        return pvDbCaughtStatus(error, Tavo::ePermanentlyErased);
     } catch (...) {
         return Tavo::ePermanentlyErased;
     }

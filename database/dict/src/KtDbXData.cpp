@@ -11,6 +11,7 @@
 #include "KtDbXDataIterator.h"
 #include "KtDbXDataIteratorImp.h"
 #include "KtDbXDataNames.h"
+#include "PvDbCaughtStatus.h"
 #include "PvException.h"
 #include "TavoResBuf.h"
 
@@ -482,8 +483,8 @@ Tavo::ErrorStatus KtDbXData::dwgIn(KtDbDwgFiler *filer, KtDbDatabase *db, short 
     // The filers of files throw on damaged data; an object read ends with a status instead.
     try {
         return dwgInBlocks(filer, db, static_cast<std::uint16_t>(firstLength));
-    } catch (const PvErrorStatus &error) {
-        return error.errorType() != Tavo::eOk ? error.errorType() : Tavo::eDwgObjectImproperlyRead;
+    } catch (const PvException &error) {
+        return pvDbCaughtStatus(error, Tavo::eDwgObjectImproperlyRead);
     }
 }
 

@@ -199,7 +199,7 @@ Tavo::ErrorStatus KtDbDimStyleInfo::auditDimOverrides(KtDbAuditInfo *info, KtDbO
     resbuf *open = nullptr;
     try {
         open = findDimOverrides(data);
-    } catch (const PvErrorStatus &) {
+    } catch (const PvException &) {
         info->printError(object, L"Dimension overrides", L"Invalid", L"Removed");
         (void)ktutRelRb(data->rbnext);
         data->rbnext = nullptr;

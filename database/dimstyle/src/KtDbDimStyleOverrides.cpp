@@ -231,7 +231,7 @@ Tavo::ErrorStatus KtDbDimStyleTableRecordImp::setDimstyleDataImpl(KtDbObjectId s
                     sahOn = target->m_data.dimsah();
                 pair = value->rbnext;
             }
-        } catch (const PvErrorStatus &) {
+        } catch (const PvException &) {
             result = Tavo::eInvalidResBuf;
         }
         if (result == Tavo::eOk && sahOn) {

@@ -40,6 +40,7 @@
 #include "KtGeNurbCurve2d.h"
 #include "KtGeNurbCurve3d.h"
 #include "KtGePlane.h"
+#include "PvDbCaughtStatus.h"
 #include "PvException.h"
 
 #include <cmath>
@@ -724,8 +725,8 @@ Tavo::ErrorStatus KtDbHatchImp::Loop::setFromIds(const KtArray<KtDbObjectId> &id
         }
         if (isPolyline())
             throw Tavo::eInvalidInput;
-    } catch (const PvErrorStatus &error) {
-        return fail(error.errorType());
+    } catch (const PvException &error) {
+        return fail(pvDbCaughtStatus(error, Tavo::eInvalidInput));
     } catch (Tavo::ErrorStatus status) {
         return fail(status);
     } catch (...) {

@@ -18,6 +18,7 @@
 #include "KtGeMatrix2d.h"
 #include "KtGeNurbCurve2d.h"
 #include "KtGePolyline2dWithBulge.h"
+#include "PvDbCaughtStatus.h"
 #include "PvException.h"
 #include "TavoResBuf.h"
 
@@ -590,9 +591,9 @@ Tavo::ErrorStatus KtDbHatchScaleContextDataImp::dxfInFields(KtDbDxfFiler *filer)
                 break;
             }
         }
-    } catch (const PvErrorStatus &error) {
-        // Counts and geometry the edge readers refuse.
-        return error.errorType() == Tavo::eOk ? Tavo::eInvalidDxfCode : error.errorType();
+    } catch (const PvException &error) {
+        // Counts and geometry the edge readers refuse, and reads past the end.
+        return pvDbCaughtStatus(error, Tavo::eInvalidDxfCode);
     }
     return Tavo::eOk;
 }

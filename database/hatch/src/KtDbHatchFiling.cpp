@@ -25,6 +25,7 @@
 #include "KtGePolyline2dWithBulge.h"
 #include "KtHatchPatternManager.h"
 #include "KtRxModuleGlobal.h"
+#include "PvDbCaughtStatus.h"
 #include "PvDbDwgFilerHelper.h"
 #include "PvException.h"
 #include "TavoResBuf.h"
@@ -797,8 +798,8 @@ Tavo::ErrorStatus KtDbHatchImp::dxfInFields(KtDbDxfFiler *filer)
                 break;
             }
         }
-    } catch (const PvErrorStatus &error) {
-        es = error.errorType();
+    } catch (const PvException &error) {
+        es = pvDbCaughtStatus(error, Tavo::eInvalidDxfCode);
     }
     if (m_associative && m_seedPoints.isEmpty())
         m_seedPoints.append(KtGePoint2d(0.0, 0.0));

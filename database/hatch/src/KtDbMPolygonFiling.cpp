@@ -10,6 +10,7 @@
 #include "KtDbImpMPolygon.h"
 #include "KtGePoint3d.h"
 #include "KtGePolyline2dWithBulge.h"
+#include "PvDbCaughtStatus.h"
 #include "PvDbDwgFilerHelper.h"
 #include "PvException.h"
 #include "TavoResBuf.h"
@@ -433,8 +434,8 @@ Tavo::ErrorStatus KtDbImpMPolygon::dxfInFields(KtDbDxfFiler *filer)
                 break;
             }
         }
-    } catch (const PvErrorStatus &error) {
-        es = error.errorType();
+    } catch (const PvException &error) {
+        es = pvDbCaughtStatus(error, Tavo::eInvalidDxfCode);
     }
     if (es == Tavo::eEndOfObject)
         return Tavo::eOk;

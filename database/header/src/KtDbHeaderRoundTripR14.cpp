@@ -21,6 +21,7 @@
 #include "KtGePoint3d.h"
 #include "KtGiLineAttrUtils.h"
 #include "KtString.h"
+#include "PvDbCaughtStatus.h"
 #include "PvDwgStream.h"
 #include "PvException.h"
 #include "PvFlatFiler.h"
@@ -861,9 +862,8 @@ KtDbDictionaryVarImp::updateSomeHeaderVarFromDictionaryForR14(KtDbHeaderVar *hea
             Rtr14Chain chain = take(L"DIMSTYLEDATA");
             rtr14ReadDimStyleData(db, chain.get());
         }
-    } catch (PvErrorStatus *error) {
-        status = error->errorType();
-        delete error;
+    } catch (const PvException &error) {
+        status = pvDbCaughtStatus(error, Tavo::eInvalidResBuf);
         (void)dict->close();
         return status;
     } catch (...) {

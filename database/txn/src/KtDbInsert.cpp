@@ -401,17 +401,17 @@ Tavo::ErrorStatus insPublicResult(Tavo::ErrorStatus blockForm, KtDbObjectId bloc
     return block.isNull() ? blockForm : Tavo::eOk;
 }
 
-} // namespace
-
-// ---- Single objects --------------------------------------------------------------------------
-
-void wblockCloneObject(KtDbObject *object, KtDbIdMapping &idMap, KtDbObject *owner, KtDbBlob *blob)
+// wblockCloneObject answering the status of the object's clone (eOk without owner).
+Tavo::ErrorStatus insCloneObject(KtDbObject *object, KtDbIdMapping &idMap, KtDbObject *owner,
+                                 KtDbBlob *blob)
 {
     if (!object)
-        return;
+        return Tavo::eOk;
+    Tavo::ErrorStatus es = Tavo::eOk;
     if (owner) {
         KtDbObject *clone = nullptr;
-        if (object->wblockClone(owner, clone, idMap) == Tavo::eOk && clone && clone != object)
+        es = object->wblockClone(owner, clone, idMap);
+        if (es == Tavo::eOk && clone && clone != object)
             (void)clone->close();
     }
     const KtDbObjectId ownerId = owner ? owner->objectId() : KtDbObjectId();
@@ -426,19 +426,36 @@ void wblockCloneObject(KtDbObject *object, KtDbIdMapping &idMap, KtDbObject *own
     }
     if (blob)
         (void)blob->wrObjectId(mapped ? pair.value() : KtDbObjectId());
+    return es;
+}
+
+Tavo::ErrorStatus insCloneObject(KtDbObject *object, KtDbIdMapping &idMap, KtDbObjectId ownerId,
+                                 KtDbBlob *blob)
+{
+    if (!object)
+        return Tavo::eOk;
+    KtDbObject *owner = nullptr;
+    if (ownerId.isNull() || ktdbOpenKtDbObject(owner, ownerId, KtDb::kForWrite) != Tavo::eOk)
+        owner = nullptr;
+    const Tavo::ErrorStatus es = insCloneObject(object, idMap, owner, blob);
+    if (owner)
+        (void)owner->close();
+    return es;
+}
+
+} // namespace
+
+// ---- Single objects --------------------------------------------------------------------------
+
+void wblockCloneObject(KtDbObject *object, KtDbIdMapping &idMap, KtDbObject *owner, KtDbBlob *blob)
+{
+    (void)insCloneObject(object, idMap, owner, blob);
 }
 
 void wblockCloneObject(KtDbObject *object, KtDbIdMapping &idMap, KtDbObjectId ownerId,
                        KtDbBlob *blob)
 {
-    if (!object)
-        return;
-    KtDbObject *owner = nullptr;
-    if (ownerId.isNull() || ktdbOpenKtDbObject(owner, ownerId, KtDb::kForWrite) != Tavo::eOk)
-        owner = nullptr;
-    wblockCloneObject(object, idMap, owner, blob);
-    if (owner)
-        (void)owner->close();
+    (void)insCloneObject(object, idMap, ownerId, blob);
 }
 
 Tavo::ErrorStatus copyToSpace(KtDbBlockTable *owner, const KtGeMatrix3d &, KtDbIdMapping &idMap,
@@ -493,21 +510,26 @@ void insert(KtDbObjectId destinationBlock, KtDbObjectId sourceBlock, bool, KtGeM
         if (carryBlockData)
             insCarryExtensionDictionary(idMap, sourceBlock, destinationBlock);
 
+        // An entity whose copy fails fails the insert the way a thrown failure does: the
+        // clones go with the aborted transaction.
+        Tavo::ErrorStatus copied = Tavo::eOk;
         KtDbBlockTableRecord *from = nullptr;
         if (ktdbOpenObjectAs(sourceBlock, from, KtDb::kForRead) == Tavo::eOk) {
             KtDbBlockTableRecordIterator *it = nullptr;
             if (from->newIterator(it) == Tavo::eOk && it) {
-                for (; !it->done(); it->step()) {
+                for (; !it->done() && copied == Tavo::eOk; it->step()) {
                     KtDbEntity *entity = nullptr;
                     if (it->getEntity(entity, KtDb::kForRead) != Tavo::eOk)
                         continue;
-                    wblockCloneObject(entity, idMap, destinationBlock, nullptr);
+                    copied = insCloneObject(entity, idMap, destinationBlock, nullptr);
                     (void)entity->close();
                 }
             }
             delete it;
             (void)from->close();
         }
+        if (copied != Tavo::eOk)
+            throw PvErrorStatus(copied);
 
         insCloneBlocks(idMap, source, destination);
         insCarryLayerStates(idMap, source, destination);
@@ -650,14 +672,18 @@ Tavo::ErrorStatus KtDbImpDatabase::insert(KtDbObjectId &blockId, const wchar_t *
     blockId = KtDbObjectId();
     if (!source)
         return Tavo::eNoDatabase;
-    return insRunInsert(m_pOwner, [&]() {
+    const Tavo::ErrorStatus es = insRunInsert(m_pOwner, [&]() {
         if (KtDbEventImp *events = ktdbEventImp())
             events->fire_beginInsert(m_pOwner, blockName, source);
         const KtDbObjectId modelSpace = ktdbGetSymbolSvc()->blockModelSpaceId(source);
-        const Tavo::ErrorStatus es =
+        const Tavo::ErrorStatus made =
                 ::insert(blockId, m_pOwner, blockName, modelSpace, preserveSourceDatabase);
-        return insPublicResult(es, blockId);
+        return insPublicResult(made, blockId);
     });
+    // An aborted insert leaves no block behind.
+    if (es != Tavo::eOk)
+        blockId = KtDbObjectId();
+    return es;
 }
 
 Tavo::ErrorStatus KtDbImpDatabase::insert(const KtGeMatrix3d &transform, KtDbDatabase *source, bool)
@@ -713,13 +739,17 @@ Tavo::ErrorStatus KtDbImpDatabase::insert(KtDbObjectId &blockId, const wchar_t *
     (void)table->close();
     if (!found)
         return Tavo::eInvalidBlockName;
-    return insRunInsert(m_pOwner, [&]() {
+    const Tavo::ErrorStatus es = insRunInsert(m_pOwner, [&]() {
         if (KtDbEventImp *events = ktdbEventImp())
             events->fire_beginInsert(m_pOwner, destinationBlockName, source);
-        const Tavo::ErrorStatus es = ::insert(blockId, m_pOwner, destinationBlockName, sourceBlock,
-                                              preserveSourceDatabase);
-        return insPublicResult(es, blockId);
+        const Tavo::ErrorStatus made = ::insert(blockId, m_pOwner, destinationBlockName,
+                                                sourceBlock, preserveSourceDatabase);
+        return insPublicResult(made, blockId);
     });
+    // An aborted insert leaves no block behind.
+    if (es != Tavo::eOk)
+        blockId = KtDbObjectId();
+    return es;
 }
 
 Tavo::ErrorStatus KtDbDatabase::insert(KtDbObjectId &blockId, const wchar_t *blockName,

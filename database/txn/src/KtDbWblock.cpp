@@ -138,8 +138,10 @@ KtDbWblockCloneEvent::~KtDbWblockCloneEvent()
 }
 
 KtDbObject *KtDbClone::Wblock::clone(const KtDbObject *object, KtDbIdMapping &idMap,
-                                     const KtDbObjectId &owner)
+                                     const KtDbObjectId &owner, Tavo::ErrorStatus *status)
 {
+    if (status)
+        *status = Tavo::eOk;
     if (!object)
         return nullptr;
     KtDbIdPair ownerPair(object->ownerId(), KtDbObjectId(), false);
@@ -154,8 +156,12 @@ KtDbObject *KtDbClone::Wblock::clone(const KtDbObject *object, KtDbIdMapping &id
     if (ktdbOpenKtDbObject(ownerObject, owner, KtDb::kForWrite) != Tavo::eOk || !ownerObject)
         return nullptr;
     KtDbObject *clone = nullptr;
-    if (object->wblockClone(ownerObject, clone, idMap, true) != Tavo::eOk)
+    const Tavo::ErrorStatus es = object->wblockClone(ownerObject, clone, idMap, true);
+    if (es != Tavo::eOk) {
         clone = nullptr;
+        if (status)
+            *status = es;
+    }
     if (clone == ownerObject)
         clone = nullptr;
     (void)ownerObject->close();

@@ -26,6 +26,7 @@
 #include "KtDbViewportTable.h"
 #include "KtDbWblockClone.h"
 #include "KtRxEvent.h"
+#include "PvDbCaughtStatus.h"
 
 #include <cwchar>
 #include <exception>
@@ -178,13 +179,15 @@ void wblockTranslate(KtDbIdMapping &idMap, KtDbDatabase *destination, KtDbDataba
     xlateObjects(idMap);
 }
 
-// Wblock-clones object into owner (both open) and closes the clone.
-void wblockCloneInto(KtDbObject *object, KtRxObject *owner, KtDbIdMapping &idMap, bool primary)
+// Wblock-clones object into owner (both open) and closes the clone; the clone's status.
+Tavo::ErrorStatus wblockCloneInto(KtDbObject *object, KtRxObject *owner, KtDbIdMapping &idMap,
+                                  bool primary)
 {
     KtDbObject *clone = nullptr;
-    (void)object->wblockClone(owner, clone, idMap, primary);
+    const Tavo::ErrorStatus es = object->wblockClone(owner, clone, idMap, primary);
     if (clone && clone != object && clone != KtDbObject::cast(owner))
         (void)clone->close();
+    return es;
 }
 
 } // namespace
@@ -208,27 +211,44 @@ bool KtDbImpDatabase::startWblockCloneDatabaseTransaction(KtDbDatabase *&output,
         event->fire_wblockNotice(db);
     (void)idMap.setDestDb(db);
 
-    // The header and what it refers to by hard pointer or hard ownership.
-    {
-        KtDbWblockCloneFiler filer;
-        auto *filerImp = static_cast<KtDbWblockCloneFilerImp *>(
-                KtDbSystemInternals::getImpCloneFiler(&filer));
-        if (filerImp)
-            filerImp->setIdMapping(&idMap);
-        (void)originImp->headerVar().pvdwgOut(&filer);
-        (void)filer.seek(0, 0);
-        (void)dbImp->headerVar().pvdwgIn(&filer);
-        if (filerImp)
-            (void)filerImp->defaultProcessReferences(idMap);
-    }
-    // Every id of the new header becomes its clone's; one without clone becomes null.
-    {
-        KtDbXlateFilerImp xlate(&idMap);
-        xlate.setDatabase(origin);
-        (void)dbImp->headerVar().pvdwgOut(&xlate);
-        (void)xlate.seek(0, 0);
-        xlate.setDatabase(db);
-        (void)dbImp->headerVar().pvdwgIn(&xlate);
+    // A destination that cannot be prepared is not handed out.
+    const auto discard = [&]() {
+        // The transaction goes with the database: a shared controller keeps none open.
+        if (KtDbTransactionManager *manager = db->transactionManager()) {
+            if (manager->numActiveTransactions() > 0)
+                (void)manager->endTransaction();
+        }
+        (void)idMap.setDestDb(nullptr);
+        delete db;
+        return false;
+    };
+
+    // A header the filers fail to carry (damaged data throws) leaves no destination.
+    try {
+        // The header and what it refers to by hard pointer or hard ownership.
+        {
+            KtDbWblockCloneFiler filer;
+            auto *filerImp = static_cast<KtDbWblockCloneFilerImp *>(
+                    KtDbSystemInternals::getImpCloneFiler(&filer));
+            if (filerImp)
+                filerImp->setIdMapping(&idMap);
+            (void)originImp->headerVar().pvdwgOut(&filer);
+            (void)filer.seek(0, 0);
+            (void)dbImp->headerVar().pvdwgIn(&filer);
+            if (filerImp)
+                (void)filerImp->defaultProcessReferences(idMap);
+        }
+        // Every id of the new header becomes its clone's; one without clone becomes null.
+        {
+            KtDbXlateFilerImp xlate(&idMap);
+            xlate.setDatabase(origin);
+            (void)dbImp->headerVar().pvdwgOut(&xlate);
+            (void)xlate.seek(0, 0);
+            xlate.setDatabase(db);
+            (void)dbImp->headerVar().pvdwgIn(&xlate);
+        }
+    } catch (const PvException &) {
+        return discard();
     }
 
     KtDbSymbolTable *originViewports = nullptr;
@@ -243,14 +263,7 @@ bool KtDbImpDatabase::startWblockCloneDatabaseTransaction(KtDbDatabase *&output,
             (void)originViewports->close();
         if (viewports)
             (void)viewports->close();
-        // The transaction goes with the database: a shared controller keeps none open.
-        if (KtDbTransactionManager *manager = db->transactionManager()) {
-            if (manager->numActiveTransactions() > 0)
-                (void)manager->endTransaction();
-        }
-        (void)idMap.setDestDb(nullptr);
-        delete db;
-        return false;
+        return discard();
     }
     const KtDbSymbolUtilities::Services *services = ktdbGetSymbolSvc();
     KtDbSymbolTableIterator *it = nullptr;
@@ -349,7 +362,10 @@ Tavo::ErrorStatus KtDbImpDatabase::wblock(KtDbDatabase *&output, const KtArray<K
             continue;
         if (KtDbEntity::cast(object)) {
             (void)object->close();
-            cloneIntoModelSpace(ids[i]);
+            // An object whose copy fails fails the wblock, as a refused object does.
+            const Tavo::ErrorStatus es = cloneIntoModelSpace(ids[i]);
+            if (es != Tavo::eOk)
+                return es;
             continue;
         }
         // Only an object an earlier clone pulled in may follow it into its owner's clone.
@@ -359,13 +375,16 @@ Tavo::ErrorStatus KtDbImpDatabase::wblock(KtDbDatabase *&output, const KtArray<K
             return Tavo::eIllegalEntityType;
         }
         KtDbObject *owner = nullptr;
+        Tavo::ErrorStatus es = Tavo::eOk;
         if (ktdbOpenKtDbObject(owner, wblockCloneOf(idMap, object->ownerId()), KtDb::kForNotify)
                     == Tavo::eOk
             && owner) {
-            wblockCloneInto(object, owner, idMap, false);
+            es = wblockCloneInto(object, owner, idMap, false);
             (void)owner->close();
         }
         (void)object->close();
+        if (es != Tavo::eOk)
+            return es;
     }
 
     wblockInvalidateClonedLayouts(idMap, *this);
@@ -432,6 +451,8 @@ Tavo::ErrorStatus KtDbImpDatabase::wblock(KtDbDatabase *&output, KtDbObjectId bl
     }
 
     // The object part of the record (owner, reactors, extension dictionary) onto the target.
+    // A part the filers fail to carry (damaged data throws) fails the wblock.
+    Tavo::ErrorStatus copied = Tavo::eOk;
     KtDbObject *targetObject = nullptr;
     if (ktdbOpenKtDbObject(targetObject, target, KtDb::kForWrite) == Tavo::eOk && targetObject) {
         KtDbBlockTableRecord *source = nullptr;
@@ -441,18 +462,31 @@ Tavo::ErrorStatus KtDbImpDatabase::wblock(KtDbDatabase *&output, KtDbObjectId bl
                     KtDbSystemInternals::getImpCloneFiler(&filer));
             if (filerImp)
                 filerImp->setIdMapping(&idMap);
-            (void)KtDbSystemInternals::getImpObject(source)->KtDbImpObject::dwgOutFields(&filer);
-            (void)filer.seek(0, 0);
-            (void)KtDbSystemInternals::getImpObject(targetObject)
-                    ->KtDbImpObject::dwgInFields(&filer);
+            try {
+                (void)KtDbSystemInternals::getImpObject(source)->KtDbImpObject::dwgOutFields(
+                        &filer);
+                (void)filer.seek(0, 0);
+                (void)KtDbSystemInternals::getImpObject(targetObject)
+                        ->KtDbImpObject::dwgInFields(&filer);
+            } catch (const PvException &error) {
+                copied = pvDbCaughtStatus(error, Tavo::eFilerError);
+            }
             (void)source->close();
             if (filerImp) {
-                (void)filerImp->defaultProcessReferences(idMap);
+                if (copied == Tavo::eOk) {
+                    try {
+                        (void)filerImp->defaultProcessReferences(idMap);
+                    } catch (const PvException &error) {
+                        copied = pvDbCaughtStatus(error, Tavo::eFilerError);
+                    }
+                }
                 filerImp->setIdMapping(nullptr);
             }
         }
         (void)targetObject->close();
     }
+    if (copied != Tavo::eOk)
+        return copied;
     const KtDbObjectId dictionaryClone = wblockCloneOf(idMap, extensionDictionary);
     KtDbObject *dictionary = nullptr;
     if (!dictionaryClone.isNull()
@@ -463,8 +497,11 @@ Tavo::ErrorStatus KtDbImpDatabase::wblock(KtDbDatabase *&output, KtDbObjectId bl
     }
 
     const KtDbClone::Clone<KtDbClone::Wblock> cloneIntoTarget(target, idMap);
-    for (const KtDbObjectId &id : ktdbWblockBlockEntities(block))
-        cloneIntoTarget(id);
+    for (const KtDbObjectId &id : ktdbWblockBlockEntities(block)) {
+        const Tavo::ErrorStatus es = cloneIntoTarget(id);
+        if (es != Tavo::eOk)
+            return es;
+    }
 
     wblockInvalidateClonedLayouts(idMap, *this);
     wblockTranslate(idMap, output, m_pOwner);
@@ -491,12 +528,14 @@ Tavo::ErrorStatus KtDbImpDatabase::wblock(KtDbDatabase *&output)
     }
     KtDbImpDatabase *outputImp = of(output);
 
+    // The first object whose copy fails ends the walk and fails the wblock.
+    Tavo::ErrorStatus copied = Tavo::eOk;
     KtDbDictionary *layouts = nullptr;
     KtDbObject *blockTable = nullptr;
     if (ktdbOpenObjectAs(layoutDictionaryId(), layouts, KtDb::kForRead) == Tavo::eOk) {
         (void)ktdbOpenKtDbObject(blockTable, outputImp->blockTableId(), KtDb::kForWrite);
         std::unique_ptr<KtDbDictionaryIterator> it(layouts->newIterator());
-        for (; it && !it->done(); it->next()) {
+        for (; it && !it->done() && copied == Tavo::eOk; it->next()) {
             KtDbLayout *layout = nullptr;
             if (ktdbOpenObjectAs(it->objectId(), layout, KtDb::kForRead) != Tavo::eOk)
                 continue;
@@ -519,8 +558,10 @@ Tavo::ErrorStatus KtDbImpDatabase::wblock(KtDbDatabase *&output)
                     KtDbObject *entity = nullptr;
                     if (ktdbOpenKtDbObject(entity, id, KtDb::kForRead) != Tavo::eOk || !entity)
                         continue;
-                    wblockCloneInto(entity, destination, idMap, true);
+                    copied = wblockCloneInto(entity, destination, idMap, true);
                     (void)entity->close();
+                    if (copied != Tavo::eOk)
+                        break;
                 }
                 (void)destination->close();
             }
@@ -530,6 +571,8 @@ Tavo::ErrorStatus KtDbImpDatabase::wblock(KtDbDatabase *&output)
             (void)blockTable->close();
         (void)layouts->close();
     }
+    if (copied != Tavo::eOk)
+        return copied;
 
     if (headerVar().visretain()) {
         KtDbLayerTable *destinationLayers = nullptr;
@@ -543,7 +586,7 @@ Tavo::ErrorStatus KtDbImpDatabase::wblock(KtDbDatabase *&output)
                         if (it->getRecord(layer, KtDb::kForRead) != Tavo::eOk || !layer)
                             continue;
                         if (layer->isDependent())
-                            wblockCloneInto(layer, destinationLayers, idMap, true);
+                            (void)wblockCloneInto(layer, destinationLayers, idMap, true);
                         (void)layer->close();
                     }
                 }

@@ -780,24 +780,22 @@ TEST_F(DeepClone, RecordsThatThrowWhileCopiedFailTheOperationWithAStatus)
         return copies;
     };
 
-    // Insert and wblock leave out an object whose copy fails, as they do for a copy that answers
-    // a failure, and go on; the others answer the failure.
+    // Every operation answers the failure and leaves no copy behind.
     struct Case
     {
         const char *name;
-        bool answersFailure;
         std::function<Tavo::ErrorStatus(int &copies)> run;
     };
 
     const Case cases[] = {
-            {"deep clone", true,
+            {"deep clone",
              [&](int &copies) {
                  KtDbIdMapping map;
                  const Tavo::ErrorStatus es = db->deepCloneObjects(ids, modelSpace(db), map);
                  copies = copiesIn(db);
                  return es;
              }},
-            {"wblock clone", true,
+            {"wblock clone",
              [&](int &copies) {
                  KtDbIdMapping map;
                  const Tavo::ErrorStatus es =
@@ -805,7 +803,7 @@ TEST_F(DeepClone, RecordsThatThrowWhileCopiedFailTheOperationWithAStatus)
                  copies = copiesIn(other);
                  return es;
              }},
-            {"copy", true,
+            {"copy",
              [&](int &copies) {
                  copies = 0;
                  PvCloneFailingShape copy;
@@ -817,13 +815,13 @@ TEST_F(DeepClone, RecordsThatThrowWhileCopiedFailTheOperationWithAStatus)
                  (void)source->close();
                  return es;
              }},
-            {"insert", false,
+            {"insert",
              [&](int &copies) {
                  const Tavo::ErrorStatus es = other->insert(KtGeMatrix3d::kIdentity, db);
                  copies = copiesIn(other);
                  return es;
              }},
-            {"wblock", false,
+            {"wblock",
              [&](int &copies) {
                  KtDbDatabase *output = nullptr;
                  const Tavo::ErrorStatus es = db->wblock(output, ids, KtGePoint3d::kOrigin);
@@ -843,8 +841,7 @@ TEST_F(DeepClone, RecordsThatThrowWhileCopiedFailTheOperationWithAStatus)
             int copies = -1;
             EXPECT_NO_THROW(es = c.run(copies));
             PvCloneFailingShape::s_throw = PvCloneFailingShape::Throw::nothing;
-            if (c.answersFailure)
-                EXPECT_NE(es, Tavo::eOk);
+            EXPECT_NE(es, Tavo::eOk);
             EXPECT_EQ(copies, 0);
         }
     // The source is as it was.

@@ -4,6 +4,7 @@
 #include "KtDbHostApplicationServices.h"
 #include "KtRxModuleGlobal.h"
 #include "KtString.h"
+#include "PvDbCaughtStatus.h"
 #include "PvException.h"
 #include "PvFlatMemBufWrapper.h"
 #include "PvMemStream.h"
@@ -413,10 +414,8 @@ Tavo::ErrorStatus KtCmColor::serializeOut(void *buffer, int *size, KtDb::KtDbDwg
         stream.writeUInt32(m_flags);
         colorWriteNarrow(stream, colorName());
         colorWriteNarrow(stream, bookName());
-    } catch (const PvErrorStatus &e) {
-        return e.errorType();
-    } catch (const PvException &) {
-        return Tavo::eOutOfMemory;
+    } catch (const PvException &error) {
+        return pvDbCaughtStatus(error, Tavo::eOutOfMemory);
     }
     const int needed = static_cast<int>(stream.length());
     if (!buffer || *size < needed) {
@@ -451,10 +450,9 @@ Tavo::ErrorStatus KtCmColor::serializeIn(const void *buffer, int *size)
         stream.readUInt32(flags);
         name = colorReadNarrow(stream);
         book = colorReadNarrow(stream);
-    } catch (const PvErrorStatus &e) {
-        es = e.errorType(); // a length the chunk cannot hold, or no memory for a name
-    } catch (const PvException &) {
-        es = Tavo::eInvalidInput; // a read past the end
+    } catch (const PvException &error) {
+        // A length the chunk cannot hold, no memory for a name, or a read past the end.
+        es = pvDbCaughtStatus(error, Tavo::eInvalidInput);
     }
     if (es != Tavo::eOk) {
         colorFree(name);
