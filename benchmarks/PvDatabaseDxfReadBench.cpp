@@ -93,20 +93,13 @@ void dxfBenchStream(benchmark::State &state, const std::string &bytes)
         return;
     }
     KtDbDxfInputStreamImp stream;
-    stream.openBytes(bytes.data(), bytes.size());
-    (void)stream.setUp();
-    if (stream.preParseHeader(false) != Tavo::eOk) {
+    if (!dxfBenchOpenStream(stream, bytes)) {
         state.SkipWithError("the header does not pre-parse");
         return;
     }
     const KtDbDxfInputStreamImp::Mark start = stream.mark();
-    for (auto _ : state) {
-        stream.restore(start);
-        long groups = 0;
-        while (stream.resolvingGroup())
-            ++groups;
-        benchmark::DoNotOptimize(groups);
-    }
+    for (auto _ : state)
+        benchmark::DoNotOptimize(dxfBenchCountGroups(stream, start));
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations())
                             * static_cast<std::int64_t>(bytes.size()));
 }

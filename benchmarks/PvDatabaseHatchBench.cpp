@@ -83,13 +83,8 @@ KtDbHatch *hatchBenchHatch(double x0, double y0)
 /// The hatches of the model space with a loop of the benchmark's edge count.
 int hatchBenchCount(KtDbDatabase *db)
 {
-    KtDbBlockTable *table = nullptr;
-    if (db->getBlockTable(table, KtDb::kForRead) != Tavo::eOk)
-        return 0;
-    KtDbBlockTableRecord *model = nullptr;
-    const Tavo::ErrorStatus es = table->getAt(L"*Model_Space", model, KtDb::kForRead);
-    (void)table->close();
-    if (es != Tavo::eOk)
+    KtDbBlockTableRecord *model = benchModelSpace(*db);
+    if (!model)
         return 0;
     int count = 0;
     KtDbBlockTableRecordIterator *it = nullptr;

@@ -18,7 +18,6 @@
 #include <iterator>
 #include <memory>
 #include <string>
-#include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
 
@@ -62,14 +61,6 @@ const MixedDrawingFiles &mixedDrawingFiles()
     return files;
 }
 
-std::int64_t mixedDrawingSize(const std::string &path)
-{
-    struct stat st
-    {};
-
-    return ::stat(path.c_str(), &st) == 0 ? std::int64_t(st.st_size) : 0;
-}
-
 std::unique_ptr<KtDbDatabase> mixedDrawingLoad(const BenchDrawingForm &form,
                                                const std::string &path)
 {
@@ -84,27 +75,6 @@ std::unique_ptr<KtDbDatabase> mixedDrawingLoad(const BenchDrawingForm &form,
         es = db->dxfIn(wide.c_str());
     }
     return es == Tavo::eOk ? std::move(db) : nullptr;
-}
-
-long mixedDrawingEntities(KtDbDatabase &db)
-{
-    KtDbBlockTable *table = nullptr;
-    if (db.getBlockTable(table, KtDb::kForRead) != Tavo::eOk)
-        return 0;
-    KtDbBlockTableRecord *model = nullptr;
-    const Tavo::ErrorStatus es = table->getAt(L"*Model_Space", model, KtDb::kForRead);
-    (void)table->close();
-    if (es != Tavo::eOk)
-        return 0;
-    long count = 0;
-    KtDbBlockTableRecordIterator *it = nullptr;
-    if (model->newIterator(it) == Tavo::eOk) {
-        for (; !it->done(); it->step())
-            ++count;
-        delete it;
-    }
-    (void)model->close();
-    return count;
 }
 
 /// The form and drawing of a benchmark's arguments (form index, drawing index) and the file;
@@ -138,12 +108,12 @@ void BM_MixedDrawingLoad(benchmark::State &state)
             return;
         }
         state.PauseTiming();
-        entities = mixedDrawingEntities(*db);
+        entities = benchModelSpaceEntities(*db);
         db.reset();
         state.ResumeTiming();
     }
     state.SetItemsProcessed(state.iterations() * entities);
-    state.SetBytesProcessed(state.iterations() * mixedDrawingSize(path));
+    state.SetBytesProcessed(state.iterations() * benchFileSize(path));
 }
 
 // The bare pass over a form's bytes: the group stream's decoding of every group of a DXF form,
@@ -166,22 +136,15 @@ void BM_MixedDrawingBareRead(benchmark::State &state)
     } else {
         const std::string bytes = readAll();
         KtDbDxfInputStreamImp stream;
-        stream.openBytes(bytes.data(), bytes.size());
-        (void)stream.setUp();
-        if (stream.preParseHeader(false) != Tavo::eOk) {
+        if (!dxfBenchOpenStream(stream, bytes)) {
             state.SkipWithError("the header does not pre-parse");
             return;
         }
         const KtDbDxfInputStreamImp::Mark start = stream.mark();
-        for (auto _ : state) {
-            stream.restore(start);
-            long groups = 0;
-            while (stream.resolvingGroup())
-                ++groups;
-            benchmark::DoNotOptimize(groups);
-        }
+        for (auto _ : state)
+            benchmark::DoNotOptimize(dxfBenchCountGroups(stream, start));
     }
-    state.SetBytesProcessed(state.iterations() * mixedDrawingSize(path));
+    state.SetBytesProcessed(state.iterations() * benchFileSize(path));
 }
 
 // Saves of the drawing as its text DXF loads.
@@ -219,7 +182,7 @@ void BM_MixedDrawingSave(benchmark::State &state)
     std::unique_ptr<KtDbDatabase> db = mixedDrawingSource(state, form);
     if (!db)
         return;
-    const long entities = mixedDrawingEntities(*db);
+    const long entities = benchModelSpaceEntities(*db);
     for (auto _ : state) {
         if (mixedDrawingSave(*db, *form) != Tavo::eOk) {
             state.SkipWithError("the drawing was not written");
@@ -227,7 +190,7 @@ void BM_MixedDrawingSave(benchmark::State &state)
         }
     }
     state.SetItemsProcessed(state.iterations() * entities);
-    state.SetBytesProcessed(state.iterations() * mixedDrawingSize(mixedDrawingOutPath(*form)));
+    state.SetBytesProcessed(state.iterations() * benchFileSize(mixedDrawingOutPath(*form)));
 }
 
 // The floor of a save: as many bytes as the save wrote, written to a file.
@@ -239,8 +202,7 @@ void BM_MixedDrawingBareWrite(benchmark::State &state)
         return;
     const std::string out = mixedDrawingOutPath(*form);
     const std::vector<char> bytes(
-            std::size_t(mixedDrawingSave(*db, *form) == Tavo::eOk ? mixedDrawingSize(out) : 0),
-            'x');
+            std::size_t(mixedDrawingSave(*db, *form) == Tavo::eOk ? benchFileSize(out) : 0), 'x');
     db.reset();
     if (bytes.empty()) {
         state.SkipWithError("the drawing was not written");

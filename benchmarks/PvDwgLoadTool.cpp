@@ -30,7 +30,6 @@
 #include <cstring>
 #include <ctime>
 #include <string>
-#include <sys/stat.h>
 
 namespace {
 
@@ -64,39 +63,9 @@ struct DwgLoadToolClock
     }
 };
 
-// The model-space entities, counted by id without opening them.
-long dwgLoadToolEntities(KtDbDatabase &db)
-{
-    KtDbBlockTable *table = nullptr;
-    if (db.getBlockTable(table, KtDb::kForRead) != Tavo::eOk)
-        return 0;
-    KtDbBlockTableRecord *model = nullptr;
-    const Tavo::ErrorStatus es = table->getAt(L"*Model_Space", model, KtDb::kForRead);
-    (void)table->close();
-    if (es != Tavo::eOk)
-        return 0;
-    long count = 0;
-    KtDbBlockTableRecordIterator *it = nullptr;
-    if (model->newIterator(it) == Tavo::eOk) {
-        for (; !it->done(); it->step())
-            ++count;
-        delete it;
-    }
-    (void)model->close();
-    return count;
-}
-
-std::wstring dwgLoadToolWide(const std::string &path)
-{
-    return std::wstring(path.begin(), path.end());
-}
-
 double dwgLoadToolMegabytes(const std::string &path)
 {
-    struct stat st
-    {};
-
-    return ::stat(path.c_str(), &st) == 0 ? double(st.st_size) / 1e6 : 0.0;
+    return double(benchFileSize(path)) / 1e6;
 }
 
 bool dwgLoadToolWrite(const std::string &dir)
@@ -106,7 +75,7 @@ bool dwgLoadToolWrite(const std::string &dir)
         return false;
     for (const KtDb::KtDbDwgVersion version : kDwgBenchVersions) {
         const std::string path = dir + "/bench-" + dwgBenchVersionName(version) + ".dwg";
-        const Tavo::ErrorStatus es = db.saveAs(dwgLoadToolWide(path).c_str(), false, version);
+        const Tavo::ErrorStatus es = db.saveAs(benchDrawingWide(path).c_str(), false, version);
         if (es != Tavo::eOk) {
             std::fprintf(stderr, "%s: not saved (%d)\n", path.c_str(), int(es));
             return false;
@@ -162,7 +131,7 @@ int main(int argc, char **argv)
     const std::string path = argv[1];
     DwgLoadToolClock load;
     auto *db = new KtDbDatabase(false, true);
-    Tavo::ErrorStatus es = db->readDwgFile(dwgLoadToolWide(path).c_str(), 32, false, nullptr);
+    Tavo::ErrorStatus es = db->readDwgFile(benchDrawingWide(path).c_str(), 32, false, nullptr);
     if (es == Tavo::eOk)
         es = KtDbSystemInternals::getImpDatabase(db)->closeInput(true);
     if (es != Tavo::eOk) {
@@ -170,15 +139,15 @@ int main(int argc, char **argv)
         return 1;
     }
     load.stop();
-    const long entities = dwgLoadToolEntities(*db);
+    const long entities = benchModelSpaceEntities(*db);
     load.print("load", entities, dwgLoadToolMegabytes(path));
     if (save) {
         const std::string out = argv[3];
         DwgLoadToolClock saving;
         if (format == "dxf" || format == "dxb")
-            es = db->dxfOut(dwgLoadToolWide(out).c_str(), format == "dxf" ? 16 : -1);
+            es = db->dxfOut(benchDrawingWide(out).c_str(), format == "dxf" ? 16 : -1);
         else
-            es = db->saveAs(dwgLoadToolWide(out).c_str(), false, version);
+            es = db->saveAs(benchDrawingWide(out).c_str(), false, version);
         saving.stop();
         if (es != Tavo::eOk) {
             std::fprintf(stderr, "\n%s: not written (%d)\n", out.c_str(), int(es));

@@ -1,6 +1,10 @@
 // The drawings the DXF read benchmarks and the load tool share, made from a corpus drawing.
 #pragma once
 
+#include "KtDbBlockTable.h"
+#include "KtDbBlockTableRecord.h"
+#include "KtDbDatabase.h"
+#include "KtDbDxfInputStreamImp.h"
 #include "PvDbDxfGroupKind.h"
 
 #include <algorithm>
@@ -19,6 +23,55 @@
 #endif
 
 inline constexpr std::size_t kDxfBenchTarget = 35u << 20;
+
+/// The model space of db opened for read (the caller closes it); null when it cannot be opened.
+inline KtDbBlockTableRecord *benchModelSpace(KtDbDatabase &db)
+{
+    KtDbBlockTable *table = nullptr;
+    if (db.getBlockTable(table, KtDb::kForRead) != Tavo::eOk)
+        return nullptr;
+    KtDbBlockTableRecord *model = nullptr;
+    const Tavo::ErrorStatus es = table->getAt(L"*Model_Space", model, KtDb::kForRead);
+    (void)table->close();
+    return es == Tavo::eOk ? model : nullptr;
+}
+
+/// The model-space entities, counted by id without opening them.
+inline long benchModelSpaceEntities(KtDbDatabase &db)
+{
+    KtDbBlockTableRecord *model = benchModelSpace(db);
+    if (!model)
+        return 0;
+    long count = 0;
+    KtDbBlockTableRecordIterator *it = nullptr;
+    if (model->newIterator(it) == Tavo::eOk) {
+        for (; !it->done(); it->step())
+            ++count;
+        delete it;
+    }
+    (void)model->close();
+    return count;
+}
+
+/// Opens stream over the bytes of a DXF file and pre-parses its header; false when the header
+/// does not pre-parse.
+inline bool dxfBenchOpenStream(KtDbDxfInputStreamImp &stream, const std::string &bytes)
+{
+    stream.openBytes(bytes.data(), bytes.size());
+    (void)stream.setUp();
+    return stream.preParseHeader(false) == Tavo::eOk;
+}
+
+/// Decodes every group of the stream from start on; the number of groups.
+inline long dxfBenchCountGroups(KtDbDxfInputStreamImp &stream,
+                                const KtDbDxfInputStreamImp::Mark &start)
+{
+    stream.restore(start);
+    long groups = 0;
+    while (stream.resolvingGroup())
+        ++groups;
+    return groups;
+}
 
 /// How many times the benchmark drawings repeat their entities: PV_BENCH_SCALE in the
 /// environment (1 to 64), 1 without it. The load tools write a larger drawing so to show how a

@@ -26,6 +26,7 @@
 #include <cstdio>
 #include <random>
 #include <string>
+#include <sys/stat.h>
 #include <vector>
 
 inline constexpr int kMixedBenchEntities = 200000;
@@ -57,6 +58,15 @@ inline std::string benchDrawingPath(const std::string &dir, const char *stem,
 inline std::wstring benchDrawingWide(const std::string &path)
 {
     return std::wstring(path.begin(), path.end());
+}
+
+/// The size of the file at path in bytes; 0 when it cannot be found.
+inline std::int64_t benchFileSize(const std::string &path)
+{
+    struct stat st
+    {};
+
+    return ::stat(path.c_str(), &st) == 0 ? std::int64_t(st.st_size) : 0;
 }
 
 /// Saves every form of db into dir; false (with a line on stderr) at the first that fails.

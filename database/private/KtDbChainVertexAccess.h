@@ -9,6 +9,7 @@
 #include "KtDbSystemInternals.h"
 #include "TavoErrorStatus.h"
 
+#include <memory>
 #include <vector>
 
 /// The vertex under the iterator: opened by id in the given mode for a resident polyline (and
@@ -57,6 +58,31 @@ private:
     Tavo::ErrorStatus m_status = Tavo::eOk;
     bool m_opened = false;
 };
+
+/// Visits the vertices of a polyline's chain in order for reading: visit(vertex) with each
+/// entry that is a Vertex, opened by id for a resident polyline (closed again after the visit)
+/// or taken from the chain otherwise. Entries that cannot be opened are skipped; a polyline
+/// without an iterator has nothing to visit.
+template <class Vertex, class Polyline, class Visit>
+void ktdbReadChainVertices(const Polyline &polyline, Visit visit)
+{
+    std::unique_ptr<KtDbObjectIterator> it(polyline.vertexIterator());
+    if (!it)
+        return;
+    const bool resident = !polyline.objectId().isNull();
+    for (it->start(); !it->done(); it->step()) {
+        if (!resident) {
+            if (Vertex *vertex = Vertex::cast(it->entity()))
+                visit(vertex);
+            continue;
+        }
+        Vertex *vertex = nullptr;
+        if (ktdbOpenObjectAs(it->objectId(), vertex, KtDb::kForRead) != Tavo::eOk)
+            continue;
+        visit(vertex);
+        (void)vertex->close();
+    }
+}
 
 /// Takes vertices out of the polyline's chain for good: each of ids (those of a resident
 /// polyline) leaves the chain and is opened for write and erased; each of vertices (those of a

@@ -7,6 +7,7 @@
 #include "KtDb3dPolyline.h"
 #include "KtDb3dPolylineImp.h"
 #include "KtDb3dPolylineVertex.h"
+#include "KtDbChainVertexAccess.h"
 #include "KtDbCurve.h"
 #include "KtDbCurveToGe.h"
 #include "KtDbFunctions.h"
@@ -201,29 +202,13 @@ KtGeNurbCurve3d *KtDbCurveToGe::nurbCurve3d(const KtDb2dPolyline *polyline)
     const KtGeMatrix3d toWorld = KtGeMatrix3d::planeToWorld(polyline->normal());
     const double elevation = polyline->elevation();
     KtArray<KtGePoint3d> controls;
-    const bool resident = !polyline->objectId().isNull();
-    std::unique_ptr<KtDbObjectIterator> it(polyline->vertexIterator());
-    if (it)
-        it->start();
-    for (; it && !it->done(); it->step()) {
-        KtDb2dVertex *vertex = nullptr;
-        KtDbObject *opened = nullptr;
-        if (resident) {
-            if (ktdbOpenKtDbObject(opened, it->objectId(), KtDb::kForRead, false) != Tavo::eOk)
-                continue;
-            vertex = KtDb2dVertex::cast(opened);
-        } else {
-            vertex = KtDb2dVertex::cast(it->entity());
-        }
-        if (vertex && vertex->vertexType() == KtDb::kSplineCtlVertex2d) {
-            const KtGePoint3d position = vertex->position();
-            KtGePoint3d point(position.x, position.y, elevation);
-            controls.append(point.transformBy(toWorld));
-        }
-        if (opened)
-            (void)opened->close();
-    }
-
+    ktdbReadChainVertices<KtDb2dVertex>(*polyline, [&](const KtDb2dVertex *vertex) {
+        if (vertex->vertexType() != KtDb::kSplineCtlVertex2d)
+            return;
+        const KtGePoint3d position = vertex->position();
+        KtGePoint3d point(position.x, position.y, elevation);
+        controls.append(point.transformBy(toWorld));
+    });
     return toGeSplineFrame(controls, degree, polyline->isClosed());
 }
 
@@ -237,25 +222,10 @@ KtGeNurbCurve3d *KtDbCurveToGe::nurbCurve3d(const KtDb3dPolyline *polyline)
     const int degree = type == KtDb::kQuadSplinePoly3d ? 2 : 3;
 
     KtArray<KtGePoint3d> controls;
-    const bool resident = !polyline->objectId().isNull();
-    std::unique_ptr<KtDbObjectIterator> it(polyline->vertexIterator());
-    if (it)
-        it->start();
-    for (; it && !it->done(); it->step()) {
-        KtDb3dPolylineVertex *vertex = nullptr;
-        KtDbObject *opened = nullptr;
-        if (resident) {
-            if (ktdbOpenKtDbObject(opened, it->objectId(), KtDb::kForRead, false) != Tavo::eOk)
-                continue;
-            vertex = KtDb3dPolylineVertex::cast(opened);
-        } else {
-            vertex = KtDb3dPolylineVertex::cast(it->entity());
-        }
-        if (vertex && vertex->vertexType() == KtDb::kControlVertex3d)
+    ktdbReadChainVertices<KtDb3dPolylineVertex>(*polyline, [&](const KtDb3dPolylineVertex *vertex) {
+        if (vertex->vertexType() == KtDb::kControlVertex3d)
             controls.append(vertex->position());
-        if (opened)
-            (void)opened->close();
-    }
+    });
     return toGeSplineFrame(controls, degree, polyline->isClosed());
 }
 

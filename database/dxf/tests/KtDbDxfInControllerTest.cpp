@@ -19,15 +19,14 @@
 #include "KtDbLayerTableRecord.h"
 #include "KtDbLine.h"
 #include "KtDbMInsertBlock.h"
-#include "KtDbMemoryBlockBuffer.h"
 #include "KtDbObjectIterator.h"
 #include "KtDbPolygonMesh.h"
 #include "KtDbPolygonMeshVertex.h"
 #include "KtDbSequenceEnd.h"
 #include "KtDbTransactionManager.h"
 #include "KtDbUndeadEntity.h"
-#include "KtDbUndoControllerImp.h"
 #include "PvBlockTestSupport.h"
+#include "PvDbMemoryUndoController.h"
 #include "PvTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -282,52 +281,13 @@ TEST_F(KtDbDxfInControllerTest, RefusedFilesAndArguments)
     EXPECT_EQ(twice.dxfInStream(false, nullptr, nullptr, false), Tavo::eNotInitializedYet);
 }
 
-namespace {
-
-// An undo controller recording into memory, so that its database has transactions.
-class InCtlTxnController : public KtDbUndoControllerImp
-{
-public:
-    explicit InCtlTxnController(KtDbDatabase *db) : KtDbUndoControllerImp(db, nullptr) {}
-
-    int undoStreamBufferOffset() const override { return 0; }
-
-    void recordCommonStruct(unsigned long long, unsigned short, bool) override {}
-
-    bool isNonDocumenController() const override { return true; }
-
-    Tavo::ErrorStatus undoDatabase() override { return Tavo::eOk; }
-
-    Tavo::ErrorStatus redoDatabase() override { return Tavo::eOk; }
-
-    int getCurOffset() override { return buffer.position(); }
-
-    Tavo::ErrorStatus rollbackToOffset(int) override { return Tavo::eOk; }
-
-    bool getUndoFileName(wchar_t *, int) const override { return false; }
-
-    bool getRedoFileName(wchar_t *, int) const override { return false; }
-
-    void subSetUndoControl(TavoUndo::eControl) override {}
-
-    KtDbMemoryBlockBuffer *currentUndoBuffer() override { return &buffer; }
-
-    bool undoRecording() const override { return true; }
-
-    void setDocModifiedTypeBit(short) override {}
-
-    KtDbMemoryBlockBuffer buffer;
-};
-
-} // namespace
-
 // Entities met before any header go into the entities database, which replaces the one being
 // read and has its transaction started for them.
 TEST_F(KtDbDxfInControllerTest, EntitiesDatabaseTakesOverInsideATransaction)
 {
     ASSERT_TRUE(m_temp.writeFile("entities.dxf", std::string(kInCtlHeader) + "0\nEOF\n"));
     auto *entities = new KtDbDatabase(true, true);
-    InCtlTxnController controller(entities);
+    PvDbMemoryUndoController controller(entities);
     KtDbSystemInternals::getImpDatabase(entities)->setUndoController(&controller);
     KtDbTransactionManager *manager = entities->transactionManager();
     ASSERT_NE(manager, nullptr);

@@ -7,6 +7,7 @@
 #include "KtDb2dPolyline.h"
 #include "KtDb2dVertex.h"
 #include "KtDbAuditInfo.h"
+#include "KtDbChainVertexAccess.h"
 #include "KtDbCircle.h"
 #include "KtDbFunctions.h"
 #include "KtDbHatchImp.h"
@@ -284,28 +285,11 @@ Tavo::ErrorStatus KtDbImpMPolygon::appendLoopFromBoundary(const KtDb2dPolyline *
         return Tavo::eNullEntityPointer;
     KtArray<KtGePoint2d> vertices;
     KtArray<double> bulges;
-    const bool resident = !polyline->objectId().isNull();
-    std::unique_ptr<KtDbObjectIterator> it(polyline->vertexIterator());
-    if (it)
-        it->start();
-    for (; it && !it->done(); it->step()) {
-        KtDbObject *opened = nullptr;
-        KtDb2dVertex *vertex = nullptr;
-        if (resident) {
-            if (ktdbOpenKtDbObject(opened, it->objectId(), KtDb::kForRead, false) != Tavo::eOk)
-                continue;
-            vertex = KtDb2dVertex::cast(opened);
-        } else {
-            vertex = KtDb2dVertex::cast(it->entity());
-        }
-        if (vertex) {
-            const KtGePoint3d position = vertex->position();
-            vertices.append(KtGePoint2d(position.x, position.y));
-            bulges.append(vertex->bulge());
-        }
-        if (opened)
-            (void)opened->close();
-    }
+    ktdbReadChainVertices<KtDb2dVertex>(*polyline, [&](const KtDb2dVertex *vertex) {
+        const KtGePoint3d position = vertex->position();
+        vertices.append(KtGePoint2d(position.x, position.y));
+        bulges.append(vertex->bulge());
+    });
     transformToOcs(vertices, polyline->normal(), polyline->elevation());
     return appendMPolygonLoop(vertices, bulges, excludeCrossing, tol);
 }

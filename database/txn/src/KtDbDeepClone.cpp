@@ -290,6 +290,28 @@ Tavo::ErrorStatus dcTranslatePair(KtDbImpDatabase &self, KtDbIdMapping &idMap, K
     return es;
 }
 
+// The checks both forms of deepCloneObjects make, in this order: the owner has an id and belongs
+// to the target database, an owner handed over open (openOwner, whose own database counts then)
+// is open for write, and the mapping, unless it has no origin yet, comes from the target
+// database and has an implementation.
+Tavo::ErrorStatus dcCheckCloneRequest(const KtDbDatabase *target, KtDbObjectId ownerId,
+                                      const KtDbObject *openOwner, KtDbIdMapping &idMap)
+{
+    if (ownerId.isNull())
+        return Tavo::eOwnerNotSet;
+    if ((openOwner ? openOwner->database() : ownerId.database()) != target)
+        return Tavo::eWrongDatabase;
+    if (openOwner && !openOwner->isWriteEnabled())
+        return Tavo::eNotOpenForWrite;
+    KtDbDatabase *origin = nullptr;
+    (void)idMap.origDb(origin);
+    if (origin && origin != target)
+        return Tavo::eWrongDatabase;
+    if (!KtDbSystemInternals::getImpIdMapping(&idMap))
+        return Tavo::eInvalidInput;
+    return Tavo::eOk;
+}
+
 } // namespace
 
 // ---- the facade ----
@@ -320,19 +342,12 @@ Tavo::ErrorStatus KtDbImpDatabase::deepCloneObjects(const KtArray<KtDbObjectId> 
                                                     KtDbObjectId ownerId, KtDbIdMapping &idMap,
                                                     bool deferTranslation)
 {
-    if (ownerId.isNull())
-        return Tavo::eOwnerNotSet;
-    if (ownerId.database() != m_pOwner)
-        return Tavo::eWrongDatabase;
-    KtDbDatabase *origin = nullptr;
-    (void)idMap.origDb(origin);
-    if (origin && origin != m_pOwner)
-        return Tavo::eWrongDatabase;
-    if (!KtDbSystemInternals::getImpIdMapping(&idMap))
-        return Tavo::eInvalidInput;
+    Tavo::ErrorStatus es = dcCheckCloneRequest(m_pOwner, ownerId, nullptr, idMap);
+    if (es != Tavo::eOk)
+        return es;
 
     KtDbObject *owner = nullptr;
-    Tavo::ErrorStatus es = dcOpen(owner, ownerId, KtDb::kForWrite);
+    es = dcOpen(owner, ownerId, KtDb::kForWrite);
     if (es != Tavo::eOk)
         return es;
     es = cloneIntoOpenOwner(ids, owner, idMap);
@@ -348,19 +363,10 @@ Tavo::ErrorStatus KtDbImpDatabase::deepCloneObjects(const KtArray<KtDbObjectId> 
 {
     if (!owner)
         return Tavo::eNullObjectPointer;
-    if (owner->objectId().isNull())
-        return Tavo::eOwnerNotSet;
-    if (owner->database() != m_pOwner)
-        return Tavo::eWrongDatabase;
-    if (!owner->isWriteEnabled())
-        return Tavo::eNotOpenForWrite;
-    KtDbDatabase *origin = nullptr;
-    (void)idMap.origDb(origin);
-    if (origin && origin != m_pOwner)
-        return Tavo::eWrongDatabase;
-    if (!KtDbSystemInternals::getImpIdMapping(&idMap))
-        return Tavo::eInvalidInput;
-    const Tavo::ErrorStatus es = cloneIntoOpenOwner(ids, owner, idMap);
+    Tavo::ErrorStatus es = dcCheckCloneRequest(m_pOwner, owner->objectId(), owner, idMap);
+    if (es != Tavo::eOk)
+        return es;
+    es = cloneIntoOpenOwner(ids, owner, idMap);
     if (es != Tavo::eOk)
         return es;
     return deferTranslation ? Tavo::eOk : endDeepClone(idMap, true);

@@ -28,10 +28,10 @@
 #include "KtDbSystemInternals.h"
 #include "KtDbTableCloning.h"
 #include "KtDbTransactionManager.h"
-#include "KtDbUndoControllerImp.h"
 #include "KtDbXrecord.h"
 #include "KtGeMatrix3d.h"
 #include "KtGePlane.h"
+#include "PvDbMemoryUndoController.h"
 #include "PvDwgTestSupport.h"
 #include "PvTestSupport.h"
 #include "TavoResBuf.h"
@@ -732,41 +732,6 @@ TEST_F(KtDbInsertTest, ReplacedBlockKeepsItsIdAndReferencesAndDropsItsOldContent
     (void)begin->close();
 }
 
-// An undo controller that records into memory, so that its database has transactions.
-class InsTxnController : public KtDbUndoControllerImp
-{
-public:
-    explicit InsTxnController(KtDbDatabase *db) : KtDbUndoControllerImp(db, nullptr) {}
-
-    int undoStreamBufferOffset() const override { return 0; }
-
-    void recordCommonStruct(unsigned long long, unsigned short, bool) override {}
-
-    bool isNonDocumenController() const override { return true; }
-
-    Tavo::ErrorStatus undoDatabase() override { return Tavo::eOk; }
-
-    Tavo::ErrorStatus redoDatabase() override { return Tavo::eOk; }
-
-    int getCurOffset() override { return buffer.position(); }
-
-    Tavo::ErrorStatus rollbackToOffset(int) override { return Tavo::eOk; }
-
-    bool getUndoFileName(wchar_t *, int) const override { return false; }
-
-    bool getRedoFileName(wchar_t *, int) const override { return false; }
-
-    void subSetUndoControl(TavoUndo::eControl) override {}
-
-    KtDbMemoryBlockBuffer *currentUndoBuffer() override { return &buffer; }
-
-    bool undoRecording() const override { return true; }
-
-    void setDocModifiedTypeBit(short) override {}
-
-    KtDbMemoryBlockBuffer buffer;
-};
-
 TEST_F(KtDbInsertTest, BlockHeldByAHostTransactionIsReplacedInPlace)
 {
     // The hand-over refused a record listed in a transaction, and the public form answered eOk
@@ -790,7 +755,7 @@ TEST_F(KtDbInsertTest, BlockHeldByAHostTransactionIsReplacedInPlace)
         (void)record->close();
     }
     addLine(source->currentSpaceId(), KtGePoint3d(1, 0, 0), KtGePoint3d(2, 0, 0));
-    InsTxnController controller(destination);
+    PvDbMemoryUndoController controller(destination);
     imp(destination)->setUndoController(&controller);
     KtDbTransactionManager *manager = destination->transactionManager();
     ASSERT_NE(manager, nullptr);

@@ -11,14 +11,12 @@
 #include "KtDbImpIdMapping.h"
 #include "KtDbLayerTable.h"
 #include "KtDbLine.h"
-#include "KtDbMemoryBlockBuffer.h"
 #include "KtDbOpenObjectAs.h"
 #include "KtDbRegAppTable.h"
 #include "KtDbSortentsTable.h"
 #include "KtDbSymbolTable.h"
 #include "KtDbSystemInternals.h"
 #include "KtDbTransactionManager.h"
-#include "KtDbUndoControllerImp.h"
 #include "KtDbViewportTable.h"
 #include "KtDbWblockClone.h"
 #include "KtRxClass.h"
@@ -26,6 +24,7 @@
 #include "KtRxEvent.h"
 #include "PvCrtShims.h"
 #include "PvDbDxfCorpusWalk.h"
+#include "PvDbMemoryUndoController.h"
 #include "PvDwgTestSupport.h"
 #include "PvEntityTestSupport.h"
 
@@ -65,47 +64,13 @@ public:
     std::vector<std::string> log;
 };
 
-// The undo controller the host hands every new database that asks for one.
-class WblockTestController : public KtDbUndoControllerImp
-{
-public:
-    WblockTestController() : KtDbUndoControllerImp(nullptr, nullptr) {}
-
-    int undoStreamBufferOffset() const override { return 0; }
-
-    void recordCommonStruct(unsigned long long, unsigned short, bool) override {}
-
-    bool isNonDocumenController() const override { return true; }
-
-    Tavo::ErrorStatus undoDatabase() override { return Tavo::eOk; }
-
-    Tavo::ErrorStatus redoDatabase() override { return Tavo::eOk; }
-
-    int getCurOffset() override { return buffer.position(); }
-
-    Tavo::ErrorStatus rollbackToOffset(int) override { return Tavo::eOk; }
-
-    bool getUndoFileName(wchar_t *, int) const override { return false; }
-
-    bool getRedoFileName(wchar_t *, int) const override { return false; }
-
-    void subSetUndoControl(TavoUndo::eControl) override {}
-
-    KtDbMemoryBlockBuffer *currentUndoBuffer() override { return &buffer; }
-
-    bool undoRecording() const override { return true; }
-
-    void setDocModifiedTypeBit(short) override {}
-
-    KtDbMemoryBlockBuffer buffer;
-};
-
 class UndoGivingHost : public PvDbTestHost
 {
 public:
     KtDbUndoController *defaultUndoController() override { return &controller; }
 
-    WblockTestController controller;
+    // The undo controller the host hands every new database that asks for one.
+    PvDbMemoryUndoController controller;
 };
 
 class WblockTest : public PvEntityDatabaseTest
