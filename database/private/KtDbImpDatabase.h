@@ -691,7 +691,8 @@ public:
                                        KtDbDatabase *destination);
     /// Clones each object of ids into owner (open for write), deep (objects of db) or wblock
     /// (objects of other databases); a primary clone without owner is appended to ownerBlock or
-    /// set under an anonymous key of ownerDictionary when one is given.
+    /// set under an anonymous key of ownerDictionary when one is given. A filer or class that
+    /// throws while filing a copy answers the status it carries (eFilerError by default).
     Tavo::ErrorStatus doDeepCloneObjects(KtDbDatabase *db, const KtArray<KtDbObjectId> &ids,
                                          KtDbObject *owner, KtDbIdMapping &idMap, bool deep,
                                          KtDbBlockTableRecord *ownerBlock,

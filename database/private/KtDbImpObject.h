@@ -348,6 +348,7 @@ public:
     Tavo::ErrorStatus dwgOutXData(KtDbDwgFiler *filer) const;
     /// The object from DXF: halting at class boundaries, extended data around the fields, and
     /// eSomeInputDataLeftUnread set on the filer for groups the fields leave before the end.
+    /// What a filer or a class throws comes back as its status (eBadDxfSequence without one).
     Tavo::ErrorStatus dxfIn(KtDbDxfFiler *filer);
     Tavo::ErrorStatus dxfInXData(KtDbDxfFiler *filer, bool clearFirst);
     /// The version and maintenance release of the object's runtime class; a class whose objects

@@ -13,8 +13,6 @@
 #include "KtDbSystemInternals.h"
 #include "KtGeMatrix3d.h"
 
-#include <vector>
-
 namespace {
 
 const KtDbBlockReferenceImp *explodeImpOf(const KtDbBlockReference *reference)
@@ -27,7 +25,7 @@ const KtDbBlockReferenceImp *explodeImpOf(const KtDbBlockReference *reference)
 /// eCannotExplodeEntity for a record that may not be exploded and eNotInDatabase, before any
 /// iterator is made, for a reference outside a database (inDatabase false).
 Tavo::ErrorStatus explodeSourceIds(KtDbObjectId recordId, bool inDatabase,
-                                   std::vector<KtDbObjectId> &ids)
+                                   KtArray<KtDbObjectId> &ids)
 {
     KtDbObject *object = nullptr;
     Tavo::ErrorStatus es = ktdbOpenKtDbObject(object, recordId, KtDb::kForRead);
@@ -47,7 +45,7 @@ Tavo::ErrorStatus explodeSourceIds(KtDbObjectId recordId, bool inDatabase,
         for (; !it->done(); it->step(true, true)) {
             KtDbObjectId id;
             if (it->getEntityId(id) == Tavo::eOk)
-                ids.push_back(id);
+                ids.append(id);
         }
     }
     delete it;
@@ -77,21 +75,15 @@ Tavo::ErrorStatus KtDbBlockReferenceImp::explodeToBlock(KtDbBlockTableRecord *re
     if (!record)
         return Tavo::eNullObjectPointer;
     KtDbDatabase *db = database();
-    std::vector<KtDbObjectId> sources;
+    KtArray<KtDbObjectId> sources;
     Tavo::ErrorStatus es = explodeSourceIds(m_blockRecordId, db != nullptr, sources);
     if (es != Tavo::eOk)
         return es;
 
     // One clone operation for all of them: what the copies own gets clones of its own, their
     // references are translated to each other's copies, and a failure erases what was made.
-    KtArray<KtDbObjectId> ids;
-    for (const KtDbObjectId &source : sources)
-        ids.append(source);
-    KtDbImpDatabase *imp = KtDbImpDatabase::of(db);
-    if (!imp)
-        return Tavo::eNotInDatabase;
     KtDbIdMapping idMap;
-    es = imp->deepCloneObjects(ids, record, idMap, false);
+    es = KtDbImpDatabase::of(db)->deepCloneObjects(sources, record, idMap, false);
     if (es != Tavo::eOk)
         return es;
 

@@ -63,16 +63,15 @@ void btrFilingLiveEntities(const KtDbStubContainer *list, KtDbObjectIdArray &ids
     }
 }
 
-// Whether a wblock clone filer's mapping clones objects one by one (context 11). Any other wblock
+// Whether a wblock clone filer's mapping clones objects one by one. Any other wblock
 // brings a layout's entities through the layout itself, so the record lists none of them.
 bool btrFilingClonesObjects(KtDbDwgFiler *filer)
 {
-    constexpr int kWblockCloneOfObjects = 11;
     const KtDbDeepCloneFiler *clone = KtDbDeepCloneFiler::cast(filer);
     const KtDbImpDeepCloneFiler *imp =
             clone ? KtDbSystemInternals::getImpCloneFiler(clone) : nullptr;
     const KtDbIdMapping *mapping = imp ? imp->idMapping() : nullptr;
-    return mapping && mapping->deepCloneContext() == kWblockCloneOfObjects;
+    return mapping && mapping->deepCloneContext() == KtDb::kDcWblkObjects;
 }
 
 PvDwgFileStreamFiler *btrFilingStream(KtDbDwgFiler *filer)

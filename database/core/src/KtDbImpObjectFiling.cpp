@@ -27,6 +27,7 @@
 #include "KtDbXData.h"
 #include "KtDbXDataNames.h"
 #include "KtRxClass.h"
+#include "PvDbCaughtStatus.h"
 #include "PvDwgFSplitStreamFiler.h"
 #include "PvDwgFieldReader.h"
 #include "PvDwgFieldWriter.h"
@@ -601,41 +602,48 @@ Tavo::ErrorStatus KtDbImpObject::dxfInXData(KtDbDxfFiler *filer, bool clearFirst
 
 Tavo::ErrorStatus KtDbImpObject::dxfIn(KtDbDxfFiler *filer)
 {
-    (void)assertWriteEnabled(true, true);
-    if (KtDbDxfInFiler *in = KtDbDxfInFiler::exactly(filer)) {
-        // The file's own input filer, asked in place: a file filer, never a bag.
-        // Extended data is read on when the check finds it (a second check answers alike).
-        in->haltServed(true);
-        Tavo::ErrorStatus es =
-                in->atExtendedDataServed() ? dxfInXData(in, true) : in->statusServed();
-        if (es == Tavo::eOk)
-            es = in->versionServed() < 17 ? dxfInFields_R12(in) : m_pFacade->dxfInFields(in);
-        if (es == Tavo::eOk)
-            es = in->atExtendedDataServed() ? dxfInXData(in, true) : in->statusServed();
-        if (es != Tavo::eOk) {
+    try {
+        (void)assertWriteEnabled(true, true);
+        if (KtDbDxfInFiler *in = KtDbDxfInFiler::exactly(filer)) {
+            // The file's own input filer, asked in place: a file filer, never a bag.
+            // Extended data is read on when the check finds it (a second check answers alike).
+            in->haltServed(true);
+            Tavo::ErrorStatus es =
+                    in->atExtendedDataServed() ? dxfInXData(in, true) : in->statusServed();
+            if (es == Tavo::eOk)
+                es = in->versionServed() < 17 ? dxfInFields_R12(in) : m_pFacade->dxfInFields(in);
+            if (es == Tavo::eOk)
+                es = in->atExtendedDataServed() ? dxfInXData(in, true) : in->statusServed();
+            if (es != Tavo::eOk) {
+                in->haltServed(false);
+                return es;
+            }
+            if (!in->atEndOfObjectServed() && in->statusServed() == Tavo::eOk)
+                (void)in->setError(Tavo::eSomeInputDataLeftUnread, L"");
             in->haltServed(false);
+            return in->statusServed();
+        }
+        filer->haltAtClassBoundries(true);
+        const bool clearFirst = filer->filerType() != KtDb::kBagFiler;
+        Tavo::ErrorStatus es = dxfInXData(filer, clearFirst);
+        if (es == Tavo::eOk)
+            es = cfFilerVersion(filer) < 17 ? dxfInFields_R12(filer)
+                                            : m_pFacade->dxfInFields(filer);
+        if (es == Tavo::eOk)
+            es = dxfInXData(filer, clearFirst);
+        if (es != Tavo::eOk) {
+            filer->haltAtClassBoundries(false);
             return es;
         }
-        if (!in->atEndOfObjectServed() && in->statusServed() == Tavo::eOk)
-            (void)in->setError(Tavo::eSomeInputDataLeftUnread, L"");
-        in->haltServed(false);
-        return in->statusServed();
-    }
-    filer->haltAtClassBoundries(true);
-    const bool clearFirst = filer->filerType() != KtDb::kBagFiler;
-    Tavo::ErrorStatus es = dxfInXData(filer, clearFirst);
-    if (es == Tavo::eOk)
-        es = cfFilerVersion(filer) < 17 ? dxfInFields_R12(filer) : m_pFacade->dxfInFields(filer);
-    if (es == Tavo::eOk)
-        es = dxfInXData(filer, clearFirst);
-    if (es != Tavo::eOk) {
+        if (!filer->atEndOfObject() && filer->filerStatus() == Tavo::eOk)
+            (void)filer->setError(Tavo::eSomeInputDataLeftUnread, L"");
         filer->haltAtClassBoundries(false);
-        return es;
+        return filer->filerStatus();
+    } catch (const PvException &error) {
+        // A filer or a class that threw: the halt at class boundaries is cleared all the same.
+        filer->haltAtClassBoundries(false);
+        return pvDbCaughtStatus(error, Tavo::eBadDxfSequence);
     }
-    if (!filer->atEndOfObject() && filer->filerStatus() == Tavo::eOk)
-        (void)filer->setError(Tavo::eSomeInputDataLeftUnread, L"");
-    filer->haltAtClassBoundries(false);
-    return filer->filerStatus();
 }
 
 Tavo::ErrorStatus KtDbImpObject::dxfOut(KtDbDxfFiler *filer, bool allXdFlag,

@@ -313,13 +313,7 @@ Tavo::ErrorStatus KtDbObject::dwgOut(KtDbDwgFiler *filer) const
 
 Tavo::ErrorStatus KtDbObject::dxfIn(KtDbDxfFiler *filer)
 {
-    try {
-        return m_pImpObject->dxfIn(filer);
-    } catch (const PvException &error) {
-        // The read halts at class boundaries while it runs.
-        filer->haltAtClassBoundries(false);
-        return pvDbCaughtStatus(error, Tavo::eBadDxfSequence);
-    }
+    return m_pImpObject->dxfIn(filer);
 }
 
 Tavo::ErrorStatus KtDbObject::dxfOut(KtDbDxfFiler *filer, bool allXData,

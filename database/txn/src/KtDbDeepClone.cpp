@@ -394,12 +394,7 @@ Tavo::ErrorStatus KtDbImpDatabase::cloneIntoOpenOwner(const KtArray<KtDbObjectId
             return es;
         }
     }
-    try {
-        es = doDeepCloneObjects(m_pOwner, ids, owner, idMap, true, block, dictionary);
-    } catch (const PvException &error) {
-        // A filer or a class that threw while filing a copy: the clone is aborted.
-        es = pvDbCaughtStatus(error, Tavo::eFilerError);
-    }
+    es = doDeepCloneObjects(m_pOwner, ids, owner, idMap, true, block, dictionary);
     if (es != Tavo::eOk)
         abortDeepClone(idMap);
     return es;
@@ -447,12 +442,7 @@ Tavo::ErrorStatus KtDbImpDatabase::wblockCloneObjects(const KtArray<KtDbObjectId
             return es;
         }
     }
-    try {
-        es = doDeepCloneObjects(ownerDb, ids, owner, idMap, false, block, dictionary);
-    } catch (const PvException &error) {
-        // A filer or a class that threw while filing a copy: the clone is aborted.
-        es = pvDbCaughtStatus(error, Tavo::eFilerError);
-    }
+    es = doDeepCloneObjects(ownerDb, ids, owner, idMap, false, block, dictionary);
     dcClose(owner);
     if (es != Tavo::eOk) {
         abortWblockClone(idMap);
@@ -492,60 +482,65 @@ Tavo::ErrorStatus KtDbImpDatabase::doDeepCloneObjects(KtDbDatabase *db,
                                                       bool deep, KtDbBlockTableRecord *ownerBlock,
                                                       KtDbDictionary *ownerDictionary)
 {
-    std::set<KtDbDatabase *> met;
-    for (int i = 0; i < ids.length(); ++i) {
-        KtDbObject *object = nullptr;
-        Tavo::ErrorStatus es = dcOpen(object, ids[i], KtDb::kForRead);
-        if (es != Tavo::eOk)
-            return es;
-        KtDbObject *clone = nullptr;
-        if (deep) {
-            if (object->database() != db) {
-                dcClose(object);
-                return Tavo::eWrongDatabase;
-            }
-            es = object->deepClone(owner, clone, idMap, true);
-        } else {
-            KtDbDatabase *source = object->database();
-            if (source == db) {
-                dcClose(object);
-                return Tavo::eWrongDatabase;
-            }
-            if (met.insert(source).second)
-                dcPremap(idMap, source, db, object, owner);
-            es = object->wblockClone(owner, clone, idMap, true);
-        }
-        if (es != Tavo::eOk) {
-            if (clone && clone != object)
-                dcClose(clone);
-            dcClose(object);
-            return es;
-        }
-        if (clone == object)
-            clone = nullptr;
-        dcClose(object);
-        if (!clone)
-            continue;
-        if (clone->ownerId().isNull()) {
-            if (ownerBlock) {
-                KtDbEntity *entity = KtDbEntity::cast(clone);
-                if (!entity) {
-                    dcClose(clone);
-                    return Tavo::eIllegalEntityType;
+    try {
+        std::set<KtDbDatabase *> met;
+        for (int i = 0; i < ids.length(); ++i) {
+            KtDbObject *object = nullptr;
+            Tavo::ErrorStatus es = dcOpen(object, ids[i], KtDb::kForRead);
+            if (es != Tavo::eOk)
+                return es;
+            KtDbObject *clone = nullptr;
+            if (deep) {
+                if (object->database() != db) {
+                    dcClose(object);
+                    return Tavo::eWrongDatabase;
                 }
-                es = ownerBlock->appendKtDbEntity(entity);
-            } else if (ownerDictionary) {
-                KtDbObjectId entryId;
-                es = ownerDictionary->setAt(L"*", clone, entryId);
+                es = object->deepClone(owner, clone, idMap, true);
+            } else {
+                KtDbDatabase *source = object->database();
+                if (source == db) {
+                    dcClose(object);
+                    return Tavo::eWrongDatabase;
+                }
+                if (met.insert(source).second)
+                    dcPremap(idMap, source, db, object, owner);
+                es = object->wblockClone(owner, clone, idMap, true);
             }
             if (es != Tavo::eOk) {
-                dcClose(clone);
+                if (clone && clone != object)
+                    dcClose(clone);
+                dcClose(object);
                 return es;
             }
+            if (clone == object)
+                clone = nullptr;
+            dcClose(object);
+            if (!clone)
+                continue;
+            if (clone->ownerId().isNull()) {
+                if (ownerBlock) {
+                    KtDbEntity *entity = KtDbEntity::cast(clone);
+                    if (!entity) {
+                        dcClose(clone);
+                        return Tavo::eIllegalEntityType;
+                    }
+                    es = ownerBlock->appendKtDbEntity(entity);
+                } else if (ownerDictionary) {
+                    KtDbObjectId entryId;
+                    es = ownerDictionary->setAt(L"*", clone, entryId);
+                }
+                if (es != Tavo::eOk) {
+                    dcClose(clone);
+                    return es;
+                }
+            }
+            dcClose(clone);
         }
-        dcClose(clone);
+        return Tavo::eOk;
+    } catch (const PvException &error) {
+        // A filer or a class that threw while filing a copy: the caller aborts the clone.
+        return pvDbCaughtStatus(error, Tavo::eFilerError);
     }
-    return Tavo::eOk;
 }
 
 Tavo::ErrorStatus KtDbImpDatabase::endDeepClone(KtDbIdMapping &idMap, bool flag)

@@ -371,20 +371,20 @@ template <class Work> Tavo::ErrorStatus insRunInsert(KtDbDatabase *db, Work work
     KtDbTransactionManager *manager = db->transactionManager();
     if (manager)
         (void)manager->startTransaction();
+    auto abort = [db, manager] {
+        if (KtDbEventImp *events = ktdbEventImp())
+            events->fire_abortInsert(db);
+        if (manager)
+            (void)manager->abortTransaction();
+    };
     Tavo::ErrorStatus es = Tavo::eOk;
     try {
         es = work();
     } catch (const PvException &error) {
-        if (KtDbEventImp *events = ktdbEventImp())
-            events->fire_abortInsert(db);
-        if (manager)
-            (void)manager->abortTransaction();
+        abort();
         return pvDbCaughtStatus(error, Tavo::eFilerError);
     } catch (...) {
-        if (KtDbEventImp *events = ktdbEventImp())
-            events->fire_abortInsert(db);
-        if (manager)
-            (void)manager->abortTransaction();
+        abort();
         throw;
     }
     if (manager)

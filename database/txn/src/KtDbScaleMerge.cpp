@@ -21,7 +21,6 @@
 namespace {
 
 constexpr double kScaleEqualTolerance = 1e-10;
-constexpr int kScaleRuleReplace = 2;
 // The largest number a numbered name may carry. Counting on from it stays far from INT_MAX for
 // any list that fits in memory; a larger run of digits is taken as part of the base name.
 constexpr int kMaxScaleNameNumber = 999999999;
@@ -221,7 +220,7 @@ void replaceScale(KtDbScale *&clone, KtDbScale *&existing, KtDbDictionary *&dict
     const bool wasWrite = clone->isWriteEnabled();
     if (!wasWrite)
         (void)clone->upgradeOpen();
-    if (idMap.duplicateRecordCloning() == kScaleRuleReplace) {
+    if (idMap.duplicateRecordCloning() == KtDb::kDrcReplace) {
         // The clone takes over the existing entry's id, so what refers to it sees the clone.
         clone->setScaleName(existing->scaleName());
         const KtDbObjectId cloneId = clone->objectId();
