@@ -19,7 +19,6 @@
 #include <map>
 #include <memory>
 #include <string>
-#include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
 
@@ -30,19 +29,6 @@ std::string dwgMixedBenchPath(const std::string &name)
     const char *dir = std::getenv("TMPDIR");
     return std::string(dir && *dir ? dir : "/tmp") + "/pvdwgmixedbench_" + std::to_string(getpid())
            + "_" + name;
-}
-
-std::wstring dwgMixedBenchWide(const std::string &path)
-{
-    return std::wstring(path.begin(), path.end());
-}
-
-std::int64_t dwgMixedBenchSize(const std::string &path)
-{
-    struct stat st
-    {};
-
-    return ::stat(path.c_str(), &st) == 0 ? std::int64_t(st.st_size) : 0;
 }
 
 /// The drawing saved once per run in every version, removed at exit.
@@ -59,7 +45,7 @@ struct DwgMixedBenchFiles
         for (const KtDb::KtDbDwgVersion version : kDwgBenchVersions) {
             const std::string path =
                     dwgMixedBenchPath(std::string(dwgBenchVersionName(version)) + ".dwg");
-            if (db.saveAs(dwgMixedBenchWide(path).c_str(), false, version) == Tavo::eOk)
+            if (db.saveAs(benchDrawingWide(path).c_str(), false, version) == Tavo::eOk)
                 paths[version] = path;
         }
     }
@@ -80,7 +66,7 @@ const DwgMixedBenchFiles &dwgMixedBenchFiles()
 KtDbDatabase *dwgMixedBenchLoad(const std::string &path)
 {
     auto db = std::make_unique<KtDbDatabase>(false, true);
-    Tavo::ErrorStatus es = db->readDwgFile(dwgMixedBenchWide(path).c_str(), 32, false, nullptr);
+    Tavo::ErrorStatus es = db->readDwgFile(benchDrawingWide(path).c_str(), 32, false, nullptr);
     if (es == Tavo::eOk)
         es = KtDbSystemInternals::getImpDatabase(db.get())->closeInput(true);
     return es == Tavo::eOk ? db.release() : nullptr;
@@ -115,7 +101,7 @@ void BM_DwgMixedLoad(benchmark::State &state)
         }
     }
     state.SetItemsProcessed(state.iterations() * kDwgBenchEntities);
-    state.SetBytesProcessed(state.iterations() * dwgMixedBenchSize(*path));
+    state.SetBytesProcessed(state.iterations() * benchFileSize(*path));
 }
 
 // The floor of a load: the file's bytes read into memory.
@@ -131,7 +117,7 @@ void BM_DwgMixedReadBytes(benchmark::State &state)
         benchmark::DoNotOptimize(bytes.data());
     }
     state.SetItemsProcessed(state.iterations() * kDwgBenchEntities);
-    state.SetBytesProcessed(state.iterations() * dwgMixedBenchSize(*path));
+    state.SetBytesProcessed(state.iterations() * benchFileSize(*path));
 }
 
 // Saves: range 0 is a version for saveAs, or 16 (text) or -1 (binary) for dxfOut.
@@ -160,8 +146,8 @@ void BM_DwgMixedSave(benchmark::State &state)
     for (auto _ : state) {
         const Tavo::ErrorStatus es =
                 format == kDwgMixedDxfText || format == kDwgMixedDxfBinary
-                        ? db->dxfOut(dwgMixedBenchWide(out).c_str(), format)
-                        : db->saveAs(dwgMixedBenchWide(out).c_str(), false,
+                        ? db->dxfOut(benchDrawingWide(out).c_str(), format)
+                        : db->saveAs(benchDrawingWide(out).c_str(), false,
                                      static_cast<KtDb::KtDbDwgVersion>(format));
         if (es != Tavo::eOk) {
             state.SkipWithError("the drawing was not written");
@@ -169,7 +155,7 @@ void BM_DwgMixedSave(benchmark::State &state)
         }
     }
     state.SetItemsProcessed(state.iterations() * kDwgBenchEntities);
-    state.SetBytesProcessed(state.iterations() * dwgMixedBenchSize(out));
+    state.SetBytesProcessed(state.iterations() * benchFileSize(out));
     std::remove(out.c_str());
 }
 
@@ -184,10 +170,10 @@ void BM_DwgMixedWriteBytes(benchmark::State &state)
     const std::string out = dwgMixedBenchOutPath(format);
     const Tavo::ErrorStatus es = !db ? Tavo::eNullPtr
                                  : format == kDwgMixedDxfText || format == kDwgMixedDxfBinary
-                                         ? db->dxfOut(dwgMixedBenchWide(out).c_str(), format)
-                                         : db->saveAs(dwgMixedBenchWide(out).c_str(), false,
+                                         ? db->dxfOut(benchDrawingWide(out).c_str(), format)
+                                         : db->saveAs(benchDrawingWide(out).c_str(), false,
                                                       static_cast<KtDb::KtDbDwgVersion>(format));
-    const std::vector<char> bytes(std::size_t(es == Tavo::eOk ? dwgMixedBenchSize(out) : 0), 'x');
+    const std::vector<char> bytes(std::size_t(es == Tavo::eOk ? benchFileSize(out) : 0), 'x');
     if (bytes.empty()) {
         state.SkipWithError("the drawing was not written");
         return;

@@ -155,9 +155,7 @@ std::string mixedDrawingOutPath(const BenchDrawingForm &form)
 
 Tavo::ErrorStatus mixedDrawingSave(KtDbDatabase &db, const BenchDrawingForm &form)
 {
-    const std::wstring out = benchDrawingWide(mixedDrawingOutPath(form));
-    return form.dwg ? db.saveAs(out.c_str(), false, form.version)
-                    : db.dxfOut(out.c_str(), form.precision);
+    return benchDrawingSaveAs(db, mixedDrawingOutPath(form), form);
 }
 
 std::unique_ptr<KtDbDatabase> mixedDrawingSource(benchmark::State &state,

@@ -16,6 +16,7 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <sys/stat.h>
 #include <vector>
 
 #ifndef PV_CORPUS_DIR
@@ -23,6 +24,20 @@
 #endif
 
 inline constexpr std::size_t kDxfBenchTarget = 35u << 20;
+
+inline std::wstring benchDrawingWide(const std::string &path)
+{
+    return std::wstring(path.begin(), path.end());
+}
+
+/// The size of the file at path in bytes; 0 when it cannot be found.
+inline std::int64_t benchFileSize(const std::string &path)
+{
+    struct stat st
+    {};
+
+    return ::stat(path.c_str(), &st) == 0 ? std::int64_t(st.st_size) : 0;
+}
 
 /// The model space of db opened for read (the caller closes it); null when it cannot be opened.
 inline KtDbBlockTableRecord *benchModelSpace(KtDbDatabase &db)

@@ -13,7 +13,6 @@
 //
 // The exit status is 0 on success, 1 when the drawing did not load or write, 2 for a wrong
 // command line.
-#include "KtDbBlockTable.h"
 #include "KtDbBlockTableRecord.h"
 #include "KtDbDatabase.h"
 #include "KtDbEntity.h"
@@ -50,13 +49,8 @@ bool dxfLoadToolWrite(const std::string &dir)
 
 long dxfLoadToolOpenAll(KtDbDatabase &db)
 {
-    KtDbBlockTable *table = nullptr;
-    if (db.getBlockTable(table, KtDb::kForRead) != Tavo::eOk)
-        return -1;
-    KtDbBlockTableRecord *model = nullptr;
-    const Tavo::ErrorStatus es = table->getAt(L"*Model_Space", model, KtDb::kForRead);
-    (void)table->close();
-    if (es != Tavo::eOk)
+    KtDbBlockTableRecord *model = benchModelSpace(db);
+    if (!model)
         return -1;
     KtDbBlockTableRecordIterator *it = nullptr;
     long count = 0;

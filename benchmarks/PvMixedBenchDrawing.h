@@ -26,7 +26,6 @@
 #include <cstdio>
 #include <random>
 #include <string>
-#include <sys/stat.h>
 #include <vector>
 
 inline constexpr int kMixedBenchEntities = 200000;
@@ -55,27 +54,22 @@ inline std::string benchDrawingPath(const std::string &dir, const char *stem,
     return dir + "/" + stem + "-" + form.suffix;
 }
 
-inline std::wstring benchDrawingWide(const std::string &path)
+/// Writes db to path in form: saveAs in its version for a DWG form, else dxfOut at its
+/// precision.
+inline Tavo::ErrorStatus benchDrawingSaveAs(KtDbDatabase &db, const std::string &path,
+                                            const BenchDrawingForm &form)
 {
-    return std::wstring(path.begin(), path.end());
-}
-
-/// The size of the file at path in bytes; 0 when it cannot be found.
-inline std::int64_t benchFileSize(const std::string &path)
-{
-    struct stat st
-    {};
-
-    return ::stat(path.c_str(), &st) == 0 ? std::int64_t(st.st_size) : 0;
+    const std::wstring wide = benchDrawingWide(path);
+    return form.dwg ? db.saveAs(wide.c_str(), false, form.version)
+                    : db.dxfOut(wide.c_str(), form.precision);
 }
 
 /// Saves every form of db into dir; false (with a line on stderr) at the first that fails.
 inline bool benchDrawingSave(KtDbDatabase &db, const std::string &dir, const char *stem)
 {
     for (const BenchDrawingForm &form : kBenchDrawingForms) {
-        const std::wstring path = benchDrawingWide(benchDrawingPath(dir, stem, form));
-        const Tavo::ErrorStatus es = form.dwg ? db.saveAs(path.c_str(), false, form.version)
-                                              : db.dxfOut(path.c_str(), form.precision);
+        const Tavo::ErrorStatus es =
+                benchDrawingSaveAs(db, benchDrawingPath(dir, stem, form), form);
         if (es != Tavo::eOk) {
             std::fprintf(stderr, "%s-%s: not saved (%d)\n", stem, form.suffix, int(es));
             return false;
@@ -323,8 +317,7 @@ inline bool linesBenchWrite(const std::string &dir)
     for (const BenchDrawingForm &form : kBenchDrawingForms) {
         if (!form.dwg)
             continue;
-        const std::string path = benchDrawingPath(dir, "lines", form);
-        if (db.saveAs(benchDrawingWide(path).c_str(), false, form.version) != Tavo::eOk) {
+        if (benchDrawingSaveAs(db, benchDrawingPath(dir, "lines", form), form) != Tavo::eOk) {
             std::fprintf(stderr, "lines-%s: not saved\n", form.suffix);
             return false;
         }

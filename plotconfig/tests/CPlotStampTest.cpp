@@ -17,7 +17,6 @@
 #include <memory>
 #include <string>
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include "CPssParse.h"
 #include "MorvaConfig.h"
@@ -173,7 +172,7 @@ TEST_F(PlotStampStore, AReadOnlyFileIsNotLoaded)
                && stamp.GetPlotStampData()->units == 9;
     };
     // The super-user may write any file.
-    EXPECT_TRUE(::geteuid() == 0 ? pvRunAsNobody(check) : check());
+    EXPECT_TRUE(pvRunAsNobody(check));
 }
 
 TEST_F(PlotStampStore, SavesTheRecordToTheCurrentFile)

@@ -174,18 +174,6 @@ bool readIniLine(const std::string &text, std::size_t pos, IniLine &line)
     return true;
 }
 
-std::vector<std::string> iniSectionNames(const std::string &text)
-{
-    std::vector<std::string> names;
-    IniLine line;
-    for (std::size_t pos = 0; readIniLine(text, pos, line); pos = line.next) {
-        if (line.kind == IniLine::Section
-            && std::find(names.begin(), names.end(), line.name) == names.end())
-            names.push_back(line.name);
-    }
-    return names;
-}
-
 IniIndex::IniIndex(const std::string &text) : m_empty(text.empty())
 {
     Section *current = nullptr;
@@ -293,6 +281,18 @@ std::list<IniCacheEntry> &iniCache()
     return entries;
 }
 
+// Drops the file's entry; the caller holds iniCacheMutex.
+void eraseIniCacheEntry(const char *fileName)
+{
+    std::list<IniCacheEntry> &cache = iniCache();
+    for (auto it = cache.begin(); it != cache.end(); ++it) {
+        if (it->path == fileName) {
+            cache.erase(it);
+            return;
+        }
+    }
+}
+
 std::int64_t iniNow()
 {
     struct timespec now;
@@ -375,13 +375,8 @@ std::shared_ptr<const IniIndex> readIniIndex(const char *fileName)
             kept && kept->bytes == bytes ? kept : std::make_shared<const IniFile>(std::move(bytes));
     if (S_ISREG(opened.st_mode)) {
         std::lock_guard<std::mutex> lock(iniCacheMutex());
+        eraseIniCacheEntry(fileName);
         std::list<IniCacheEntry> &cache = iniCache();
-        for (auto it = cache.begin(); it != cache.end(); ++it) {
-            if (it->path == fileName) {
-                cache.erase(it);
-                break;
-            }
-        }
         // The stamp is the one taken before the bytes were read: a change while reading gives
         // the file a newer one, and the next look reads it again.
         cache.push_front(IniCacheEntry{fileName, IniStamp(opened), readAt, file});
@@ -396,13 +391,7 @@ void forgetIniFile(const char *fileName)
     if (!fileName)
         return;
     std::lock_guard<std::mutex> lock(iniCacheMutex());
-    std::list<IniCacheEntry> &cache = iniCache();
-    for (auto it = cache.begin(); it != cache.end(); ++it) {
-        if (it->path == fileName) {
-            cache.erase(it);
-            return;
-        }
-    }
+    eraseIniCacheEntry(fileName);
 }
 
 bool isIniSectionName(const std::string &section)

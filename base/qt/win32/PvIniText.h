@@ -46,9 +46,6 @@ struct IniLine
 /// The line starting at `pos`; false when `pos` is at or past the end of the text.
 bool readIniLine(const std::string &text, std::size_t pos, IniLine &line);
 
-/// The section names of the text in file order, each once.
-std::vector<std::string> iniSectionNames(const std::string &text);
-
 /// An INI text indexed the way the readers look it up: the section named by a header (exact
 /// case, as readIniLine gives it) holds the keys of every block of that name in file order,
 /// repeats included; a key's value is that of its first line. Keys before the first header
@@ -70,7 +67,7 @@ public:
     /// Every header's name in file order, repeats included.
     const std::vector<std::string> &headers() const { return m_headers; }
 
-    /// Each section name once, in file order (as iniSectionNames gives them).
+    /// Each section name once, in file order of its first header.
     const std::vector<std::string> &sectionNames() const { return m_names; }
 
     /// The section, or null when no header names it.

@@ -162,12 +162,15 @@ private:
 /// permissions hold.
 constexpr unsigned kPvNobodyId = 65534;
 
-/// Runs check in a child process that has given up root's rights (user and group nobody, no
-/// supplementary groups); its answer, false when the child could not drop the rights or ended
-/// otherwise. The files check uses must lie where nobody can reach them: in a
-/// PvReachableTempDir. For a test run as root only.
+/// Runs check without root's rights and gives its answer. Under root it runs in a child process
+/// that has given up those rights (user and group nobody, no supplementary groups), and the
+/// answer is false when the child could not drop the rights or ended otherwise; the files check
+/// uses must then lie where nobody can reach them: in a PvReachableTempDir. Any other user runs
+/// it in place.
 inline bool pvRunAsNobody(const std::function<bool()> &check)
 {
+    if (::geteuid() != 0)
+        return check();
     const pid_t child = ::fork();
     if (child < 0)
         return false;

@@ -1,14 +1,17 @@
 #pragma once
 
 // Set-up shared by the entity tests: the runtime with the database classes, database services
-// that accept every class, a fixture with a database, and the groups of one entity read from DXF
-// text.
+// that accept every class, a fixture with a database, the drawing's annotation scales, and the
+// groups of one entity read from DXF text.
 
+#include "KtDbAnnotationScale.h"
 #include "KtDbDatabase.h"
 #include "KtDbDxfInFiler.h"
 #include "KtDbDxfInputStreamImp.h"
+#include "KtDbImpAnnotationScale.h"
 #include "KtDbImpDatabase.h"
 #include "KtDbImpObject.h"
+#include "KtDbObjectContext.h"
 #include "KtDbPredefinedClasses.h"
 #include "KtDbSystemInternals.h"
 #include "KtDbTextStyleTable.h"
@@ -86,6 +89,24 @@ private:
     PvEntityTestServices m_services;
     KtDbObjectDatabaseServices *m_former = nullptr;
 };
+
+/// The drawing's annotation scales.
+inline KtDbObjectContextCollection *pvEntityAnnotationScales(KtDbDatabase *db)
+{
+    return db->objectContextManager()->contextCollection(L"ACDB_ANNOTATIONSCALES");
+}
+
+/// A scale of that name and ratio added to the drawing's annotation scales.
+inline KtDbAnnotationScale *pvEntityAddAnnotationScale(KtDbDatabase *db, const wchar_t *name,
+                                                       double paper, double drawing)
+{
+    auto *scale = new KtDbAnnotationScale;
+    scale->setName(name);
+    EXPECT_EQ(KtDbImpAnnotationScale::of(scale)->setPaperUnits(paper), Tavo::eOk);
+    EXPECT_EQ(KtDbImpAnnotationScale::of(scale)->setDrawingUnits(drawing), Tavo::eOk);
+    EXPECT_EQ(pvEntityAnnotationScales(db)->addContext(scale), Tavo::eOk);
+    return scale;
+}
 
 /// The groups of one entity (a LINE unless `type` names another) of an AC1027 DXF text, the
 /// filer standing on the first group after its 0 group. With readAhead the file reader parses the

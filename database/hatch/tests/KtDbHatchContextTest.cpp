@@ -205,22 +205,6 @@ protected:
         ktdbHatchPatternManager()->reset();
         PvEntityDatabaseTest::TearDown();
     }
-
-    KtDbObjectContextCollection *scales()
-    {
-        return db->objectContextManager()->contextCollection(L"ACDB_ANNOTATIONSCALES");
-    }
-
-    /// A scale of that name and ratio added to the drawing's annotation scales.
-    KtDbAnnotationScale *addScale(const wchar_t *name, double paper, double drawing)
-    {
-        auto *scale = new KtDbAnnotationScale;
-        scale->setName(name);
-        EXPECT_EQ(KtDbImpAnnotationScale::of(scale)->setPaperUnits(paper), Tavo::eOk);
-        EXPECT_EQ(KtDbImpAnnotationScale::of(scale)->setDrawingUnits(drawing), Tavo::eOk);
-        EXPECT_EQ(scales()->addContext(scale), Tavo::eOk);
-        return scale;
-    }
 };
 
 } // namespace
@@ -387,10 +371,10 @@ TEST_F(KtDbHatchContextTest, AnAnnotativeHatchEvaluatesIntoItsCurrentRecord)
     KtDbObjectId id;
     ASSERT_EQ(pvAddSquareHatch(db.get(), id, hatch), Tavo::eOk);
 
-    KtDbObjectContextCollection *collection = scales();
+    KtDbObjectContextCollection *collection = pvEntityAnnotationScales(db.get());
     ASSERT_NE(collection, nullptr);
-    KtDbObjectContext *one = addScale(L"H 1:1", 1, 1);
-    KtDbObjectContext *two = addScale(L"H 2:1", 2, 1);
+    KtDbObjectContext *one = pvEntityAddAnnotationScale(db.get(), L"H 1:1", 1, 1);
+    KtDbObjectContext *two = pvEntityAddAnnotationScale(db.get(), L"H 2:1", 2, 1);
     ASSERT_NE(one, nullptr);
     ASSERT_NE(two, nullptr);
     KtDbObjectContextPE *extension = KtDbObjectContextPE::getObjectContextPE(hatch);
@@ -476,8 +460,8 @@ TEST_F(KtDbHatchContextTest, ARecordOfAnotherScaleEvaluatesWithItsOwnPattern)
     KtDbHatch *hatch = nullptr;
     KtDbObjectId id;
     ASSERT_EQ(pvAddSquareHatch(db.get(), id, hatch), Tavo::eOk);
-    KtDbObjectContext *one = addScale(L"H 1:1", 1, 1);
-    KtDbObjectContext *two = addScale(L"H 2:1", 2, 1);
+    KtDbObjectContext *one = pvEntityAddAnnotationScale(db.get(), L"H 1:1", 1, 1);
+    KtDbObjectContext *two = pvEntityAddAnnotationScale(db.get(), L"H 2:1", 2, 1);
     KtDbObjectContextPE *extension = KtDbObjectContextPE::getObjectContextPE(hatch);
     ASSERT_NE(extension, nullptr);
     ASSERT_EQ(extension->addContext(hatch, *one), Tavo::eOk);
@@ -499,7 +483,7 @@ TEST_F(KtDbHatchContextTest, ARecordOfAnotherScaleEvaluatesWithItsOwnPattern)
 
     // Evaluated at 2:1 before the hatch ever was: the record has its own spacing, the hatch
     // stays unevaluated.
-    ASSERT_EQ(scales()->setCurrentContext(two), Tavo::eOk);
+    ASSERT_EQ(pvEntityAnnotationScales(db.get())->setCurrentContext(two), Tavo::eOk);
     ASSERT_EQ(hatch->evaluateHatch(), Tavo::eOk);
     KtArray<KtGePoint2d> starts, ends;
     ASSERT_EQ(second->getHatchLinesData(hatch, starts, ends), Tavo::eOk);
@@ -509,7 +493,7 @@ TEST_F(KtDbHatchContextTest, ARecordOfAnotherScaleEvaluatesWithItsOwnPattern)
     EXPECT_FALSE(imp->isEvaluated());
 
     // The hatch's own drawing at 1:1, then a draw at 2:1 that evaluates the record again.
-    ASSERT_EQ(scales()->setCurrentContext(one), Tavo::eOk);
+    ASSERT_EQ(pvEntityAnnotationScales(db.get())->setCurrentContext(one), Tavo::eOk);
     PvHatchWorldDraw view;
     view.setDatabase(db.get());
     (void)imp->draw(&view, view.geometry(), hatch, false);
@@ -518,7 +502,7 @@ TEST_F(KtDbHatchContextTest, ARecordOfAnotherScaleEvaluatesWithItsOwnPattern)
     expectSpacing(ownStarts, ownStep);
     EXPECT_GT(ownStarts.length(), m);
 
-    ASSERT_EQ(scales()->setCurrentContext(two), Tavo::eOk);
+    ASSERT_EQ(pvEntityAnnotationScales(db.get())->setCurrentContext(two), Tavo::eOk);
     ASSERT_EQ(second->setEvaluateHatch(true), Tavo::eOk);
     view.recorder().polylines.clear();
     const int calls = evaluator.recorder().drawHatchCalls;
@@ -544,9 +528,9 @@ TEST_F(KtDbHatchContextTest, TransformingAHatchMovesItsRecords)
     KtDbHatch *hatch = nullptr;
     KtDbObjectId id;
     ASSERT_EQ(pvAddSquareHatch(db.get(), id, hatch), Tavo::eOk);
-    KtDbObjectContext *one = addScale(L"H 1:1", 1, 1);
-    KtDbObjectContext *two = addScale(L"H 2:1", 2, 1);
-    ASSERT_EQ(scales()->setCurrentContext(two), Tavo::eOk);
+    KtDbObjectContext *one = pvEntityAddAnnotationScale(db.get(), L"H 1:1", 1, 1);
+    KtDbObjectContext *two = pvEntityAddAnnotationScale(db.get(), L"H 2:1", 2, 1);
+    ASSERT_EQ(pvEntityAnnotationScales(db.get())->setCurrentContext(two), Tavo::eOk);
     KtDbObjectContextPE *extension = KtDbObjectContextPE::getObjectContextPE(hatch);
     ASSERT_NE(extension, nullptr);
     ASSERT_EQ(extension->addContext(hatch, *one), Tavo::eOk);
@@ -606,9 +590,9 @@ TEST_F(KtDbHatchContextTest, AViewportDrawTakesTheViewportsOwnScale)
     auto *hatch = new KtDbHatch;
     KtDbObjectId hatchId;
     ASSERT_EQ(db->addKtDbObject(hatchId, hatch), Tavo::eOk);
-    KtDbObjectContext *one = addScale(L"H 1:1", 1, 1);
-    KtDbObjectContext *two = addScale(L"H 2:1", 2, 1);
-    ASSERT_EQ(scales()->setCurrentContext(one), Tavo::eOk);
+    KtDbObjectContext *one = pvEntityAddAnnotationScale(db.get(), L"H 1:1", 1, 1);
+    KtDbObjectContext *two = pvEntityAddAnnotationScale(db.get(), L"H 2:1", 2, 1);
+    ASSERT_EQ(pvEntityAnnotationScales(db.get())->setCurrentContext(one), Tavo::eOk);
     KtDbObjectContextPE *extension = KtDbObjectContextPE::getObjectContextPE(hatch);
     ASSERT_NE(extension, nullptr);
     ASSERT_EQ(extension->addContext(hatch, *one), Tavo::eOk);

@@ -11,6 +11,7 @@
 #include "KtDbObjectContextData.h"
 #include "KtDbObjectPointer.h"
 #include "KtDbText.h"
+#include "KtDbTextDrawCommon.h"
 #include "KtDbViewport.h"
 #include "KtFont.h"
 #include "KtGeMatrix3d.h"
@@ -39,9 +40,6 @@
 namespace {
 
 constexpr double kTextDrawTol = 1e-10;
-/// Steeper slants than 85 degrees are not sheared into the field backgrounds.
-constexpr double kTextDrawShearLimit = 1.4835298641951802;
-constexpr double kTextDrawTwoPi = 6.283185307179586;
 /// Measure keeping the percent toggles as they are.
 constexpr unsigned kTextDrawRawMeasure = 4;
 constexpr int kTextDrawNormalCompletion = 5100;
@@ -110,12 +108,6 @@ KtDbAnnotationScale *textDrawViewportScale(KtGiCommonDraw *draw)
     return scale;
 }
 
-bool textDrawIsShape(const KtGiTextStyle &style)
-{
-    KtFont *font = style.imp()->getFont();
-    return font != nullptr ? font->isShxFont() : style.imp()->isShxFont();
-}
-
 /// The run-to-world placement of the field backgrounds: the slant, the mirroring, then the
 /// text's frame at position.
 KtGeMatrix3d textDrawFieldPlacement(const KtGiTextStyle &style, const KtGeVector3d &direction,
@@ -124,7 +116,7 @@ KtGeMatrix3d textDrawFieldPlacement(const KtGiTextStyle &style, const KtGeVector
     KtGeMatrix3d m;
     const double a = style.obliquingAngle();
     if (std::fabs(a) > kTextDrawTol
-        && (a < kTextDrawShearLimit || kTextDrawTwoPi - a < kTextDrawShearLimit)) {
+        && (a < kKtDbTextShearLimit || kKtDbTextTwoPi - a < kKtDbTextShearLimit)) {
         KtGeMatrix3d shear;
         shear(0, 1) = std::tan(a);
         m.preMultBy(shear);
@@ -359,7 +351,7 @@ void KtDbImpText::processFieldDraw(KtGiGeometry &geometry, KtGiCommonDraw *draw,
         KtGePoint3d end;
         measure(run, text, min, max, end);
 
-        const bool shape = textDrawIsShape(run);
+        const bool shape = ktdbTextIsShapeFont(run);
         const double left = min.x <= 0.0 ? x + min.x : x;
         const double right = x + runWidth;
         if (vertical && !shape) {
@@ -386,13 +378,7 @@ void KtDbImpText::processFieldDraw(KtGiGeometry &geometry, KtGiCommonDraw *draw,
                 max.x = hi.x;
             }
         } else if (KtFont *font = run.imp()->getFont()) {
-            const double above = font->getAbove();
-            if (std::fabs(above) > kTextDrawTol) {
-                const double size = run.textSize();
-                const double d = std::fabs(font->getBelow() * size / above);
-                bottom = -d;
-                top = font->getHeight() * size / above - d;
-            }
+            (void)ktdbTextFieldBand(*font, run.textSize(), bottom, top);
             if (vertical) {
                 min.y = bottom;
                 max.y = top;

@@ -8,6 +8,7 @@
 #include "KtDbHostApplicationServices.h"
 #include "KtDbMTextImp.h"
 #include "KtDbObjectPointer.h"
+#include "KtDbTextDrawCommon.h"
 #include "KtDbTextStyleTableRecord.h"
 #include "KtFont.h"
 #include "KtFontServices.h"
@@ -37,9 +38,6 @@
 namespace {
 
 constexpr double kDrawTol = 1e-10;
-/// 85 degrees: obliquing beyond it does not shear field boxes.
-constexpr double kDrawShearLimit = 1.4835298641951802;
-constexpr double kDrawTwoPi = 6.283185307179586;
 constexpr int kDrawNormalCompletion = 5100;
 /// The "TEXT" field's code with its evaluated text and field markers.
 constexpr int kDrawFieldCodeForm = 18;
@@ -55,12 +53,6 @@ KtDbDatabase *drawDatabase(KtGiCommonDraw *draw)
 {
     KtGiContext *context = draw ? draw->context() : nullptr;
     return context ? context->database() : nullptr;
-}
-
-bool drawIsShape(const KtGiTextStyle &style)
-{
-    KtFont *font = style.imp()->getFont();
-    return font != nullptr ? font->isShxFont() : style.imp()->isShxFont();
 }
 
 /// FIELDDISPLAY through the host's internal services; 1 when it cannot be read.
@@ -141,7 +133,7 @@ template <class Measure>
 void drawFieldBoxHeight(const KtMTextFragmentData &fragment, bool vertical, KtGePoint3d &lo,
                         KtGePoint3d &hi, Measure measure)
 {
-    if (drawIsShape(fragment)) {
+    if (ktdbTextIsShapeFont(fragment)) {
         KtGePoint3d rlo;
         KtGePoint3d rhi;
         measure(L"Ay/", 3, rlo, rhi);
@@ -153,12 +145,7 @@ void drawFieldBoxHeight(const KtMTextFragmentData &fragment, bool vertical, KtGe
             hi.y = rhi.y;
         }
     } else if (KtFont *font = fragment.imp()->getFont()) {
-        const double above = font->getAbove();
-        const double s = fragment.textSize();
-        if (!drawIsZero(above)) {
-            lo.y = -std::fabs(s * font->getBelow() / above);
-            hi.y = lo.y + s * font->getHeight() / above;
-        }
+        (void)ktdbTextFieldBand(*font, fragment.textSize(), lo.y, hi.y);
     }
 }
 
@@ -348,8 +335,9 @@ void KtDbMTextImp::drawMText(KtGiWorldDraw *worldDraw, KtMTextRendererData &data
             // blanks and sheared by the base run's obliquing angle.
             const KtGeVector3d yAxis = data.m_normal.crossProduct(data.m_direction).normal();
             const double phi = base.obliquingAngle();
-            const bool sheared = !drawIsZero(phi)
-                                 && (phi < kDrawShearLimit || kDrawTwoPi - phi < kDrawShearLimit);
+            const bool sheared =
+                    !drawIsZero(phi)
+                    && (phi < kKtDbTextShearLimit || kKtDbTextTwoPi - phi < kKtDbTextShearLimit);
             for (KtMTextFragmentData &fragment : out) {
                 if (fragment.isTab || fragment.text.isEmpty() || !fragment.isField)
                     continue;
@@ -521,7 +509,7 @@ void KtDbMTextImp::drawVMText(KtGiWorldDraw *worldDraw, KtMTextRendererData &dat
     const double textHeight = data.m_textHeight;
     const double w = data.m_width;
     const bool wrapping = w * 10.0 > textHeight;
-    const bool shapeBase = drawIsShape(*base);
+    const bool shapeBase = ktdbTextIsShapeFont(*base);
 
     struct Column
     {
@@ -737,7 +725,7 @@ void KtDbMTextImp::processFields(KtGiCommonDraw *draw,
         KtGePoint3d end;
         (void)fragment.imp()->textExtentsBox(fragment.text.kwszPtr(), -1, 4, lo, hi,
                                              getMtextExtentWorldDraw(), &end);
-        const bool shape = drawIsShape(fragment);
+        const bool shape = ktdbTextIsShapeFont(fragment);
         const bool vertical = fragment.isVertical();
         if (shape && vertical) {
             hi.y = std::min(hi.y, 0.0);
@@ -753,7 +741,8 @@ void KtDbMTextImp::processFields(KtGiCommonDraw *draw,
                            });
         const double phi = fragment.obliquingAngle();
         const bool sheared =
-                !drawIsZero(phi) && (phi <= kDrawShearLimit || kDrawTwoPi - phi <= kDrawShearLimit);
+                !drawIsZero(phi)
+                && (phi <= kKtDbTextShearLimit || kKtDbTextTwoPi - phi <= kKtDbTextShearLimit);
         drawSetFieldBox(fragment, lo, hi, sheared ? phi : 0.0, m_direction, yAxis, m_normal);
     }
 }
@@ -907,7 +896,7 @@ void KtDbMTextImp::explodeFragments(int (*callback)(KtDbMTextFragment *, void *)
     for (const KtMTextFragmentData &source : fragments) {
         KtMTextFragmentData fragment = source;
         fragment.calculateExtents(measure, database());
-        const bool shape = drawIsShape(fragment);
+        const bool shape = ktdbTextIsShapeFont(fragment);
         const KtString fontFile = fragment.fileName() ? KtString(fragment.fileName()) : KtString();
         const KtString bigFontFile =
                 fragment.bigFontFileName() ? KtString(fragment.bigFontFileName()) : KtString();

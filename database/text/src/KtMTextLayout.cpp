@@ -4,6 +4,7 @@
 #include "KtMTextLayout.h"
 
 #include "KtDbMTextImp.h"
+#include "KtDbTextDrawCommon.h"
 #include "KtFont.h"
 #include "KtGiContext.h"
 #include "KtGiImpTextStyle.h"
@@ -25,15 +26,9 @@ bool layoutIsZero(double value)
     return std::fabs(value) <= kLayoutTol;
 }
 
-bool layoutIsShape(const TextProps &run)
-{
-    KtFont *font = run.imp()->getFont();
-    return font != nullptr ? font->isShxFont() : run.imp()->isShxFont();
-}
-
 bool layoutIsTrueTypeItalic(const TextProps &run)
 {
-    return !layoutIsShape(run) && run.imp()->descriptor().isItalic();
+    return !ktdbTextIsShapeFont(run) && run.imp()->descriptor().isItalic();
 }
 
 int layoutLength(const TextProps &run)
@@ -154,7 +149,7 @@ void KtMTextComplexWord::calcWidht(bool wantLeadingSpace)
         height = first->stacked.alignedHeight;
     } else {
         if (wantLeadingSpace)
-            leadingSpace = first->boxMin.x + (layoutIsShape(*first) ? 0.0 : first->slantLeft);
+            leadingSpace = first->boxMin.x + (ktdbTextIsShapeFont(*first) ? 0.0 : first->slantLeft);
         leftOverhang = -std::min(0.0, first->boxMin.x);
         height = first->textSize();
     }
@@ -272,7 +267,7 @@ void KtMTextLine::addWord(const KtMTextComplexWord &word)
         const bool intoLast = hadSpans && merge && !run->formatChanged;
         KtMTextComplexWord &target = intoLast ? spans.last() : span;
 
-        const bool shape = layoutIsShape(*run);
+        const bool shape = ktdbTextIsShapeFont(*run);
         if (layoutIsTrueTypeItalic(*run))
             run->slantRight += std::max(0.0, run->boxMax.x - run->endX);
         target.rightOblique = run->slantRight;
@@ -286,7 +281,7 @@ void KtMTextLine::addWord(const KtMTextComplexWord &word)
             continue;
         if (intoLast && !target.runs.isEmpty()) {
             const TextProps *p = target.runs.last();
-            const double left = layoutIsShape(*p) ? 0.0 : std::min(0.0, p->slantLeft);
+            const double left = ktdbTextIsShapeFont(*p) ? 0.0 : std::min(0.0, p->slantLeft);
             width -= std::max(0.0, p->width - p->slantRight - p->endX + left);
         }
         target.runs.push_back(run);
@@ -338,7 +333,7 @@ void KtMTextLine::addToLineStat(TextProps *run)
         tallestSize = size;
     maxAscent = std::max({maxAscent, run->boxMax.y, size});
     width += (run->width - run->slantRight)
-             + (layoutIsShape(*run) ? 0.0 : std::min(0.0, run->slantLeft));
+             + (ktdbTextIsShapeFont(*run) ? 0.0 : std::min(0.0, run->slantLeft));
 }
 
 double LineStats::caclulateLineSpace(double f) const
@@ -377,7 +372,7 @@ void KtMTextLine::adjustWidth()
     double d = 0.0;
     if (!spans.isEmpty() && !spans[0].runs.isEmpty()) {
         const TextProps *first = spans[0].runs[0];
-        if (layoutIsShape(*first))
+        if (ktdbTextIsShapeFont(*first))
             d = first->boxMin.x;
         else if (layoutIsZero(first->slantLeft))
             d = std::max(0.0, first->boxMin.x);
@@ -931,7 +926,7 @@ void KtMTextLine::getFragments(KtGePoint3d &point, bool centre, bool right, bool
     double d = 0.0;
     if (!spans.isEmpty() && !spans[0].runs.isEmpty()) {
         const TextProps *first = spans[0].runs[0];
-        if (layoutIsShape(*first) && first->boxMin.x < 0.0)
+        if (ktdbTextIsShapeFont(*first) && first->boxMin.x < 0.0)
             d = first->boxMin.x;
     }
     double x = 0.0;

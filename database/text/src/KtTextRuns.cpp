@@ -1,6 +1,7 @@
 // Text fragments, runs and stacked text: measuring, placing and writing back as MText codes.
 
 #include "KtDbMText.h"
+#include "KtDbTextDrawCommon.h"
 #include "KtFont.h"
 #include "KtGeMatrix3d.h"
 #include "KtGePoint2d.h"
@@ -54,12 +55,6 @@ RunBox runMeasure(const KtGiTextStyle &style, const wchar_t *text, int length, u
     if (es != Tavo::eOk)
         box = RunBox();
     return box;
-}
-
-bool runIsShape(const KtGiTextStyle &style)
-{
-    KtFont *font = style.imp()->getFont();
-    return font != nullptr ? font->isShxFont() : style.imp()->isShxFont();
 }
 
 bool runDiffers(double a, double b)
@@ -380,7 +375,7 @@ void TextProps::calculateSize(KtGiWorldDraw *draw, KtDbDatabase *db, bool raw)
     const int n = wordLength < 0 ? static_cast<int>(std::wcslen(wordText)) : wordLength;
     if (n == 0)
         return;
-    const bool shape = runIsShape(*this);
+    const bool shape = ktdbTextIsShapeFont(*this);
     const bool vertical = isVertical();
     const double oblique = obliquingAngle();
     if (!shape && !vertical)
@@ -472,7 +467,7 @@ void TextProps::calculateScorePos()
         return;
     const double size = textSize();
     const double angle = obliquingAngle();
-    const bool shape = runIsShape(*this);
+    const bool shape = ktdbTextIsShapeFont(*this);
     const double t = std::tan(angle);
     if (runDiffers(angle, 0.0)) {
         const double s = t * size;
@@ -512,7 +507,7 @@ void TextProps::calculateScorePos()
 
 double TextProps::leadingSpace() const
 {
-    return boxMin.x + (runIsShape(*this) ? 0.0 : slantLeft);
+    return boxMin.x + (ktdbTextIsShapeFont(*this) ? 0.0 : slantLeft);
 }
 
 double TextProps::endingSpace() const
@@ -749,7 +744,7 @@ void StackedText::calculateSize(TextProps &run, KtDbDatabase *db)
 void StackedText::calculateSize(TextProps &run, KtDbDatabase *db, KtGiWorldDraw *draw)
 {
     const double size = run.textSize();
-    const bool shape = runIsShape(run);
+    const bool shape = ktdbTextIsShapeFont(run);
     const auto measurePart = [&](const wchar_t *partText, int partLength, bool noSlant) {
         TextProps part;
         static_cast<KtGiTextStyle &>(part) = run;

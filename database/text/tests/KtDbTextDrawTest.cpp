@@ -510,22 +510,6 @@ protected:
         PvEntityDatabaseTest::TearDown();
     }
 
-    KtDbObjectContextCollection *scales()
-    {
-        return db->objectContextManager()->contextCollection(L"ACDB_ANNOTATIONSCALES");
-    }
-
-    /// A scale of that name and ratio added to the drawing's annotation scales.
-    KtDbAnnotationScale *addScale(const wchar_t *name, double paper, double drawing)
-    {
-        auto *scale = new KtDbAnnotationScale;
-        scale->setName(name);
-        EXPECT_EQ(KtDbImpAnnotationScale::of(scale)->setPaperUnits(paper), Tavo::eOk);
-        EXPECT_EQ(KtDbImpAnnotationScale::of(scale)->setDrawingUnits(drawing), Tavo::eOk);
-        EXPECT_EQ(scales()->addContext(scale), Tavo::eOk);
-        return scale;
-    }
-
     KtDbText *text = nullptr;
     KtDbObjectId textId;
     TextDrawContextPE extension;
@@ -539,7 +523,7 @@ protected:
 // that the text shows as high as given at that scale.
 TEST_F(KtDbTextAnnotationScaleTest, HeightIsStoredRelativeToTheDefaultScale)
 {
-    ASSERT_NE(scales()->currentContext(text), nullptr);
+    ASSERT_NE(pvEntityAnnotationScales(db.get())->currentContext(text), nullptr);
     ASSERT_EQ(text->setHeight(3.0), Tavo::eOk);
     EXPECT_DOUBLE_EQ(text->height(), 6.0);
     TextDrawWorldDraw extents(kKtGiForExtents);
@@ -609,7 +593,7 @@ TEST_F(KtDbTextAnnotationScaleTest, PositionWithContextDataIsThatScalesPoint)
 // off does a viewport draw take the viewport's own.
 TEST_F(KtDbTextAnnotationScaleTest, TheViewportsScaleServesOnlyWithFillmodeOff)
 {
-    KtDbAnnotationScale *two = addScale(L"T 2:1", 2, 1);
+    KtDbAnnotationScale *two = pvEntityAddAnnotationScale(db.get(), L"T 2:1", 2, 1);
     extension.onlyAt = L"T 2:1";
     auto *viewport = new KtDbViewport;
     KtDbObjectId viewportId;

@@ -61,57 +61,6 @@ KtDbFieldHooks textFieldTestHooks()
     return hooks;
 }
 
-/// Records the true colour and fill in force at each polygon.
-class TextFieldTestGeometry : public LayoutTestGeometry
-{
-public:
-    KtGiSubEntityTraits *traits = nullptr;
-    mutable std::vector<std::pair<KtCmEntityColor, KtGiFillType>> polygonTraits;
-
-    bool polygon(std::uint32_t count, const KtGePoint3d *points) const override
-    {
-        polygonTraits.emplace_back(traits->trueColor(), traits->fillType());
-        return LayoutTestGeometry::polygon(count, points);
-    }
-};
-
-class TextFieldTestDraw : public KtGiWorldDraw
-{
-public:
-    TextFieldTestDraw(KtGiRegenType type, KtDbDatabase *db) : m_type(type)
-    {
-        geometryRecorder.calls = &calls;
-        geometryRecorder.traits = &traits;
-        m_context.setDatabase(db);
-    }
-
-    KtGiRegenType regenType() const override { return m_type; }
-
-    bool regenAbort() const override { return false; }
-
-    KtGiSubEntityTraits &subEntityTraits() const override { return traits; }
-
-    KtGiGeometry *rawGeometry() const override { return &geometryRecorder; }
-
-    bool isDragging() const override { return false; }
-
-    double deviation(KtGiDeviationType, const KtGePoint3d &) const override { return 0.0; }
-
-    std::uint32_t numberOfIsolines() const override { return 4; }
-
-    KtGiContext *context() override { return &m_context; }
-
-    KtGiWorldGeometry &geometry() const override { return geometryRecorder; }
-
-    LayoutTestCalls calls;
-    mutable TextFieldTestGeometry geometryRecorder;
-    mutable KtGiSubEntityTraitsBase traits;
-
-private:
-    KtGiRegenType m_type;
-    KtGiContextBase m_context;
-};
-
 class KtDbTextFieldTest : public PvDbTextBoxFixture
 {
 protected:
@@ -210,7 +159,7 @@ TEST_F(KtDbTextFieldTest, FieldValuesDrawOnGreyBackgrounds)
     KtCmEntityColor red;
     (void)red.setColorIndex(1);
 
-    TextFieldTestDraw draw(kKtGiStandardDisplay, db.get());
+    LayoutTestDraw draw(kKtGiStandardDisplay, db.get());
     draw.traits.setTrueColor(red);
     draw.traits.setFillType(kKtGiFillNever);
     ASSERT_TRUE(text->worldDraw(&draw));
@@ -223,7 +172,7 @@ TEST_F(KtDbTextFieldTest, FieldValuesDrawOnGreyBackgrounds)
     for (int i = 0; i < 4; ++i)
         EXPECT_TRUE(draw.calls.polygons[0][i].isEqualTo(expected[i]))
                 << i << ": " << draw.calls.polygons[0][i].x << " " << draw.calls.polygons[0][i].y;
-    const auto &[colour, fill] = draw.geometryRecorder.polygonTraits[0];
+    const auto &[colour, fill] = draw.calls.polygonTraits[0];
     EXPECT_TRUE(colour.isByColor());
     EXPECT_EQ(colour.red(), 192);
     EXPECT_EQ(colour.green(), 192);
@@ -232,7 +181,7 @@ TEST_F(KtDbTextFieldTest, FieldValuesDrawOnGreyBackgrounds)
     // The colour is put back; the text itself is drawn filled.
     EXPECT_TRUE(draw.traits.trueColor() == red);
 
-    TextFieldTestDraw extents(kKtGiForExtents, db.get());
+    LayoutTestDraw extents(kKtGiForExtents, db.get());
     ASSERT_TRUE(text->worldDraw(&extents));
     EXPECT_EQ(extents.calls.texts.size(), 1u);
     EXPECT_TRUE(extents.calls.polygons.empty());

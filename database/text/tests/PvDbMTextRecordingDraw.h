@@ -1,7 +1,10 @@
-// Test support: a world draw that records the polygons, polylines and texts drawn through it.
+// Test support: a world draw that records the polygons, polylines and texts drawn through it,
+// and the true colour and fill in force at each polygon.
 #pragma once
 
+#include "KtCmEntityColor.h"
 #include "KtGiContext.h"
+#include "KtGiSubEntityTraits.h"
 #include "KtGiSubEntityTraitsBase.h"
 #include "KtGiWorldDraw.h"
 #include "PvGiRecordingGeometry.h"
@@ -15,15 +18,21 @@ struct LayoutTestCalls
     std::vector<std::vector<KtGePoint3d>> polygons;
     std::vector<std::vector<KtGePoint3d>> polylines;
     std::vector<std::pair<KtGePoint3d, std::wstring>> texts;
+    /// The true colour and fill in force at each polygon.
+    std::vector<std::pair<KtCmEntityColor, KtGiFillType>> polygonTraits;
 };
 
 class LayoutTestGeometry : public PvGiRecordingGeometry
 {
 public:
     LayoutTestCalls *calls = nullptr;
+    /// The traits each polygon records its colour and fill from; none when null.
+    KtGiSubEntityTraits *traits = nullptr;
 
     bool polygon(std::uint32_t count, const KtGePoint3d *points) const override
     {
+        if (traits)
+            calls->polygonTraits.emplace_back(traits->trueColor(), traits->fillType());
         calls->polygons.emplace_back(points, points + count);
         return false;
     }
@@ -49,6 +58,7 @@ public:
     explicit LayoutTestDraw(KtGiRegenType type, KtDbDatabase *db) : m_type(type)
     {
         m_geometry.calls = &calls;
+        m_geometry.traits = &traits;
         m_context.setDatabase(db);
     }
 
@@ -56,7 +66,7 @@ public:
 
     bool regenAbort() const override { return false; }
 
-    KtGiSubEntityTraits &subEntityTraits() const override { return m_traits; }
+    KtGiSubEntityTraits &subEntityTraits() const override { return traits; }
 
     KtGiGeometry *rawGeometry() const override { return &m_geometry; }
 
@@ -71,10 +81,10 @@ public:
     KtGiWorldGeometry &geometry() const override { return m_geometry; }
 
     LayoutTestCalls calls;
+    mutable KtGiSubEntityTraitsBase traits;
 
 private:
     KtGiRegenType m_type;
     mutable LayoutTestGeometry m_geometry;
-    mutable KtGiSubEntityTraitsBase m_traits;
     KtGiContextBase m_context;
 };
