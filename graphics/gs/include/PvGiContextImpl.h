@@ -3,6 +3,9 @@
 
 #include "PvGraphicsExport.h"
 
+#include <cstdint>
+#include <memory>
+
 /// What the records and converters ask of the context a view draws with.
 class PVGRAPHICS_EXPORT PvGiContextImpl
 {
@@ -21,8 +24,17 @@ private:
     bool m_plotGeneration = false;
 };
 
+class KtGeMatrix3d;
+class KtGePoint3d;
+class KtGeVector3d;
 class KtGiDrawable;
+class KtGiEdgeData;
+class KtGiFaceData;
+class KtGiGeometry;
+class KtGiVertexData;
 class PvDoDisplayObject;
+struct KtGiPolyPolygon3d;
+struct resbuf;
 
 /// The world draw that produces display records. Only its switches and the regeneration of one
 /// drawable are declared so far; the record producers come with the regeneration engine.
@@ -58,6 +70,31 @@ public:
     /// opened for read whose entry has no display object yet. Null here: the engine's own world
     /// draw overrides it.
     virtual PvDoDisplayObject *internalDraw(KtGiDrawable *drawable, unsigned int &flags, bool flag);
+
+    // The geometry operations that fonts draw characters with. They produce records of the
+    // current display object in the engine's world draw; here they draw nothing and answer false
+    // (rawGeometry null).
+
+    /// Nests a model transform for the geometry that follows.
+    virtual bool pushModelTransform(const KtGeMatrix3d &transform);
+    virtual bool popModelTransform();
+    virtual bool polyline(std::uint32_t count, const KtGePoint3d *points,
+                          const KtGeVector3d *normal = nullptr,
+                          std::int64_t subEntityMarker = -1) const;
+    virtual bool shell(std::uint32_t vertexCount, const KtGePoint3d *vertices,
+                       std::uint32_t faceListSize, const int *faceList,
+                       const KtGiEdgeData *edgeData = nullptr,
+                       const KtGiFaceData *faceData = nullptr,
+                       const KtGiVertexData *vertexData = nullptr, const resbuf *xdata = nullptr,
+                       bool autoGenerateNormals = true) const;
+    virtual KtGiGeometry *rawGeometry() const;
+    /// With a current text output record: contours (when given) join the record's fill path
+    /// under the current model transform, which keeps them alive as long as the record;
+    /// otherwise the two points, under the current model transform, become an under line
+    /// (under true) or an over line of the record. Without a current text output record it
+    /// does nothing.
+    virtual void fillPath(std::shared_ptr<const KtGiPolyPolygon3d> contours,
+                          const KtGePoint3d *points, bool under);
 
 private:
     PvGiContextImpl *m_pContext = nullptr;
