@@ -10,6 +10,7 @@
 
 class KtGiClipBoundary;
 class KtGiDrawable;
+class PvDoDisplayObject;
 
 /// Instead of the drawable's geometry the record keeps the drawable, the clip boundaries and
 /// model transforms in force when it was made and the traits to draw it with. Each replay
