@@ -64,3 +64,11 @@
 #include "PvDoPlineDegradeRecord.h"
 #include "PvDoSimpleDisplayObject.h"
 #include "PvDoTableDisplayObject.h"
+
+// Curve, regen-draw and circle-arc records and shared block display objects.
+#include "PvDoCircleArcRecord.h"
+#include "PvDoCommonDisplayObject.h"
+#include "PvDoCommonMan.h"
+#include "PvDoCurve3dRecord.h"
+#include "PvDoRegenDrawRecord.h"
+#include "PvGeCurve3dForHide.h"

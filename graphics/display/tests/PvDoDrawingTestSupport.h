@@ -1,11 +1,14 @@
 // A drawing whose objects give the container and manager tests real ids with ascending handles,
-// and a world draw that turns lines into simple display objects.
+// and a world draw that turns lines into simple display objects and records the operations a
+// regen-draw record calls.
 #pragma once
 
 #include "KtDbDatabase.h"
 #include "KtDbLayerTableRecord.h"
 #include "KtDbLine.h"
 #include "KtDbPredefinedClasses.h"
+#include "KtGiClipBoundary.h"
+#include "KtGiWorldDrawForExtent.h"
 #include "KtRxModuleGlobal.h"
 #include "PvDoPolyline2dDoubleRecord.h"
 #include "PvDoSimpleDisplayObject.h"
@@ -18,6 +21,8 @@
 
 #include <algorithm>
 #include <memory>
+#include <string>
+#include <vector>
 
 /// A database without document; each added line takes the next handle.
 struct PvDoTestDrawing
@@ -67,9 +72,80 @@ inline KtCmEntityColor pvDoLineColor(const KtDbLine &line)
 /// Draws a line as a simple display object: a trait record of its colour (no layer) and one
 /// double line record in world coordinates; anything else gives null. Given a model-space tree,
 /// it indexes each line it draws with the extents of its end points, as regeneration does.
+///
+/// It keeps the stacks of current display objects, model transforms and clip boundaries, logs
+/// each push, pop and restore in ops ("pushDo", "popDo", "pushModel", "popModel", "pushClip",
+/// "popClip", "restore") and presents a measuring world draw to drawables, whose extents show
+/// what a database entity drew.
 class PvDoStubWorldDraw : public PvGiWorldDrawImpl
 {
 public:
+    void pushCurrentDisplayObject(PvDoDisplayObject *displayObject) override
+    {
+        ops.push_back("pushDo");
+        displayObjects.push_back(displayObject);
+    }
+
+    void popCurrentDisplayObject() override
+    {
+        ops.push_back("popDo");
+        if (!displayObjects.empty())
+            displayObjects.pop_back();
+    }
+
+    /// The target of the records produced now, or null.
+    PvDoDisplayObject *currentDisplayObject() const
+    {
+        return displayObjects.empty() ? nullptr : displayObjects.back();
+    }
+
+    bool pushModelTransform(const KtGeMatrix3d &transform) override
+    {
+        ops.push_back("pushModel");
+        models.push_back(transform);
+        pushedModels.push_back(transform);
+        return true;
+    }
+
+    bool popModelTransform() override
+    {
+        ops.push_back("popModel");
+        if (models.empty())
+            return false;
+        models.pop_back();
+        return true;
+    }
+
+    bool pushClipBoundary(KtGiClipBoundary *boundary) override
+    {
+        ops.push_back("pushClip");
+        clips.push_back(boundary);
+        pushedClips.push_back(boundary ? *boundary : KtGiClipBoundary());
+        return true;
+    }
+
+    bool popClipBoundary() override
+    {
+        ops.push_back("popClip");
+        if (clips.empty())
+            return false;
+        clips.pop_back();
+        return true;
+    }
+
+    void restore() override { ops.push_back("restore"); }
+
+    KtGiWorldDraw *giWorldDraw() const override { return presentWorldDraw ? &measure : nullptr; }
+
+    std::vector<std::string> ops;
+    std::vector<PvDoDisplayObject *> displayObjects;
+    std::vector<KtGeMatrix3d> models;       ///< the model-transform stack
+    std::vector<KtGeMatrix3d> pushedModels; ///< every transform ever pushed, in order
+    std::vector<KtGiClipBoundary *> clips;  ///< the clip stack
+    std::vector<KtGiClipBoundary> pushedClips;
+    bool presentWorldDraw = true;
+    mutable KtGiWorldDrawForExtent measure;
+
     PvDoDisplayObject *internalDraw(KtGiDrawable *drawable, unsigned int &flags, bool) override
     {
         flags = 0;

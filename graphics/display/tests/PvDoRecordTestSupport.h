@@ -2,6 +2,7 @@
 // drawing space equals device space, for the record and display-object tests.
 #pragma once
 
+#include "KtGeCircArc3d.h"
 #include "PvDoDrawInfo.h"
 #include "PvDoSelectorLink.h"
 #include "PvGrBaseRenderer.h"
@@ -35,6 +36,17 @@ public:
     bool polylineOut(const tagPOINT *p, int n) override { return output("polyline", p, n); }
 
     bool polygonOut(const tagPOINT *p, int n, bool) override { return output("polygon", p, n); }
+
+    /// Records the arc (op "arc") and keeps a copy of it in arcs.
+    bool circleArcOut(const KtGeCircArc3d &arc) override
+    {
+        ++callCount;
+        calls.push_back({"arc", {}, 0, penWidth, 0, 0});
+        arcs.push_back(arc);
+        return true;
+    }
+
+    std::vector<KtGeCircArc3d> arcs;
 
     bool setPen(unsigned int color, int width, int style, int pattern) override
     {

@@ -1,10 +1,13 @@
 // The drawing context of a view's world draw.
 #pragma once
 
+#include "KtGiSubEntityTraitsBase.h"
 #include "PvGraphicsExport.h"
 
 #include <cstdint>
 #include <memory>
+
+class KtDbDatabase;
 
 /// What the records and converters ask of the context a view draws with.
 class PVGRAPHICS_EXPORT PvGiContextImpl
@@ -20,18 +23,57 @@ public:
 
     void setPlotGeneration(bool on) { m_plotGeneration = on; }
 
+    /// The database being drawn, or null; not owned.
+    virtual KtDbDatabase *database() const { return m_pDatabase; }
+
+    void setDatabase(KtDbDatabase *database) { m_pDatabase = database; }
+
+    /// The context's property bits (bit 2 marks the triangles of shells).
+    virtual unsigned int property() const { return m_property; }
+
+    void setProperty(unsigned int property) { m_property = property; }
+
 private:
     bool m_plotGeneration = false;
+    KtDbDatabase *m_pDatabase = nullptr;
+    unsigned int m_property = 0;
+};
+
+/// The world draw's traits of what is drawn next. Besides storing every trait it remembers
+/// whether a trait changed since the producers last wrote a trait record: a setter that gives a
+/// value different from the stored one sets the changed flag, and only setTraitsChanged clears
+/// it. A new holder counts as changed, so that the first geometry opens with a trait record.
+class PVGRAPHICS_EXPORT PvGiSubEntityTraitsImpl : public KtGiSubEntityTraitsBase
+{
+public:
+    PvGiSubEntityTraitsImpl() = default;
+    ~PvGiSubEntityTraitsImpl() override;
+
+    void setTrueColor(const KtCmEntityColor &color) override;
+    void setLineWeight(KtDb::LineWeight lineWeight) override;
+    void setLayer(KtDbObjectId layerId) override;
+    void setSelectionMarker(std::int64_t marker) override;
+    void setLineType(KtDbObjectId lineTypeId) override;
+
+    void setTraitsChanged(bool changed) { m_changed = changed; }
+
+    bool traitsChanged() const { return m_changed; }
+
+private:
+    bool m_changed = true;
 };
 
 class KtGeMatrix3d;
 class KtGePoint3d;
 class KtGeVector3d;
+class KtGiClipBoundary;
 class KtGiDrawable;
 class KtGiEdgeData;
 class KtGiFaceData;
 class KtGiGeometry;
 class KtGiVertexData;
+class KtGiViewportDraw;
+class KtGiWorldDraw;
 class PvDoDisplayObject;
 struct KtGiPolyPolygon3d;
 struct resbuf;
@@ -96,7 +138,29 @@ public:
     virtual void fillPath(std::shared_ptr<const KtGiPolyPolygon3d> contours,
                           const KtGePoint3d *points, bool under);
 
+    // What a regen-draw record asks of the world draw while it regenerates its drawable. The
+    // engine's world draw overrides them; here they keep no state (the traits excepted) and
+    // draw nothing.
+
+    /// Makes the display object the target of the records produced next; popCurrentDisplayObject
+    /// returns to the previous one. Not owned.
+    virtual void pushCurrentDisplayObject(PvDoDisplayObject *displayObject);
+    virtual void popCurrentDisplayObject();
+    /// Nests a clip boundary for the geometry that follows; false here. The boundary stays the
+    /// caller's and must outlive the matching popClipBoundary.
+    virtual bool pushClipBoundary(KtGiClipBoundary *boundary);
+    virtual bool popClipBoundary();
+    /// The traits of what is drawn next, owned by the world draw; never null.
+    virtual PvGiSubEntityTraitsImpl *subEntityTraits() const;
+    /// Resets the per-drawable state after a regeneration; does nothing here.
+    virtual void restore();
+    /// The draw objects that the world draw presents to a drawable's worldDraw and
+    /// viewportDraw; null here, and a drawable is then not asked to draw.
+    virtual KtGiWorldDraw *giWorldDraw() const;
+    virtual KtGiViewportDraw *giViewportDraw() const;
+
 private:
+    mutable PvGiSubEntityTraitsImpl m_traits;
     PvGiContextImpl *m_pContext = nullptr;
     bool m_integerCoordinates = false;
     bool m_forced3d = false;

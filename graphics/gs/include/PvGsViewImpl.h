@@ -13,6 +13,7 @@
 #include "CGrPolygonRegion.h"
 
 class KtGiDrawable;
+class PvDoCommonMan;
 class PvDoDisplayObject;
 class PvDoDrawInfo;
 class PvGiContextImpl;
@@ -86,6 +87,10 @@ public:
     /// The draw info of the view's replays, built with the view and owned by it.
     PvDoDrawInfo *drawInfo() const { return m_pDrawInfo; }
 
+    // Shared block display objects: the view's table of them, built with the view and owned by
+    // it; the view's update gives the table's counts back through FreeAll.
+    PvDoCommonMan *commonMan() const { return m_pCommonMan; }
+
 protected:
     int m_mode = 0;
     PvGrMatrix3d m_wcsTo2dLimit;
@@ -110,4 +115,5 @@ protected:
     unsigned short m_windowId = 0;
     CGrPolygonRegion m_clipRegion;
     PvDoDrawInfo *m_pDrawInfo = nullptr;
+    PvDoCommonMan *m_pCommonMan = nullptr; ///< shared block display objects
 };

@@ -4,6 +4,44 @@
 
 PvGiContextImpl::~PvGiContextImpl() = default;
 
+PvGiSubEntityTraitsImpl::~PvGiSubEntityTraitsImpl() = default;
+
+void PvGiSubEntityTraitsImpl::setTrueColor(const KtCmEntityColor &color)
+{
+    if (trueColor() != color)
+        m_changed = true;
+    KtGiSubEntityTraitsBase::setTrueColor(color);
+}
+
+void PvGiSubEntityTraitsImpl::setLineWeight(KtDb::LineWeight lineWeight)
+{
+    if (lineWeight != this->lineWeight())
+        m_changed = true;
+    KtGiSubEntityTraitsBase::setLineWeight(lineWeight);
+}
+
+void PvGiSubEntityTraitsImpl::setLayer(KtDbObjectId layerId)
+{
+    if (layerId != this->layerId())
+        m_changed = true;
+    KtGiSubEntityTraitsBase::setLayer(layerId);
+}
+
+void PvGiSubEntityTraitsImpl::setSelectionMarker(std::int64_t marker)
+{
+    // The holder keeps the low 32 bits; compare what it will keep.
+    if (static_cast<std::int32_t>(marker) != selectionMarker())
+        m_changed = true;
+    KtGiSubEntityTraitsBase::setSelectionMarker(marker);
+}
+
+void PvGiSubEntityTraitsImpl::setLineType(KtDbObjectId lineTypeId)
+{
+    if (lineTypeId != this->lineTypeId())
+        m_changed = true;
+    KtGiSubEntityTraitsBase::setLineType(lineTypeId);
+}
+
 PvGiWorldDrawImpl::~PvGiWorldDrawImpl() = default;
 
 PvDoDisplayObject *PvGiWorldDrawImpl::internalDraw(KtGiDrawable *, unsigned int &flags, bool)
@@ -43,3 +81,34 @@ KtGiGeometry *PvGiWorldDrawImpl::rawGeometry() const
 void PvGiWorldDrawImpl::fillPath(std::shared_ptr<const KtGiPolyPolygon3d>, const KtGePoint3d *,
                                  bool)
 {}
+
+void PvGiWorldDrawImpl::pushCurrentDisplayObject(PvDoDisplayObject *) {}
+
+void PvGiWorldDrawImpl::popCurrentDisplayObject() {}
+
+bool PvGiWorldDrawImpl::pushClipBoundary(KtGiClipBoundary *)
+{
+    return false;
+}
+
+bool PvGiWorldDrawImpl::popClipBoundary()
+{
+    return false;
+}
+
+PvGiSubEntityTraitsImpl *PvGiWorldDrawImpl::subEntityTraits() const
+{
+    return &m_traits;
+}
+
+void PvGiWorldDrawImpl::restore() {}
+
+KtGiWorldDraw *PvGiWorldDrawImpl::giWorldDraw() const
+{
+    return nullptr;
+}
+
+KtGiViewportDraw *PvGiWorldDrawImpl::giViewportDraw() const
+{
+    return nullptr;
+}

@@ -4,6 +4,7 @@
 
 #include "ITavoGsDevice.h"
 #include "ITavoGsView.h"
+#include "PvDoCommonMan.h"
 #include "PvDoDrawInfo.h"
 
 KtGsView::~KtGsView() = default;
@@ -16,11 +17,15 @@ PvGsViewImpl::PvGsViewImpl()
     : m_viewDir(0.0, 0.0, 1.0),
       m_upVector(0.0, 1.0, 0.0),
       m_clipRegion(kPolygonRegion),
-      m_pDrawInfo(new PvDoDrawInfo)
+      m_pDrawInfo(new PvDoDrawInfo),
+      m_pCommonMan(new PvDoCommonMan)
 {}
 
 PvGsViewImpl::~PvGsViewImpl()
 {
+    // The shared display objects go first: a shared object still counted by a reference outlives
+    // the table, and none of them reads the draw info while it is released.
+    delete m_pCommonMan;
     delete m_pDrawInfo;
 }
 
