@@ -64,3 +64,9 @@
 #include "PvDoPlineDegradeRecord.h"
 #include "PvDoSimpleDisplayObject.h"
 #include "PvDoTableDisplayObject.h"
+
+// Raster image and OLE records, the image raster they cache and their bounding parallelograms.
+#include "PvDoOleRecord.h"
+#include "PvDoRasterImageRecord.h"
+#include "PvGiImageRaster.h"
+#include "PvGrRect.h"
