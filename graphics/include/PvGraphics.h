@@ -72,3 +72,9 @@
 #include "PvDoCurve3dRecord.h"
 #include "PvDoRegenDrawRecord.h"
 #include "PvGeCurve3dForHide.h"
+
+// Raster image and OLE records, the image raster they cache and their bounding parallelograms.
+#include "PvDoOleRecord.h"
+#include "PvDoRasterImageRecord.h"
+#include "PvGiImageRaster.h"
+#include "PvGrRect.h"

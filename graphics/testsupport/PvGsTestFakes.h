@@ -87,6 +87,14 @@ public:
 
     void setPerspective(bool on) { m_perspective = on; }
 
+    void setEyeToWorld(const KtGeMatrix3d &m) { m_eyeToWorld = m; }
+
+    void setRp2dTo2dLimit(const KtGeMatrix2d &m) { m_rp2dTo2dLimit = m; }
+
+    void setUpVector(const KtGeVector3d &up) { m_upVector = up; }
+
+    void setWindowId(unsigned short id) { m_windowId = id; }
+
     void setDevice(PvGsDeviceImpl *device) { m_pDevice = device; }
 
     void setContext(PvGiContextImpl *context) { m_pContext = context; }
