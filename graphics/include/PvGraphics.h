@@ -64,3 +64,7 @@
 #include "PvDoPlineDegradeRecord.h"
 #include "PvDoSimpleDisplayObject.h"
 #include "PvDoTableDisplayObject.h"
+
+// Text records: TrueType text output records and fill paths, shape-font text degrade records.
+#include "PvDoShxDegradeRecord.h"
+#include "PvDoTextOutRecord.h"
