@@ -13,6 +13,7 @@
 
 #include <memory>
 
+class ITavoGrRenderer;
 struct KtGiPolyPolygon3d;
 struct PvDoTextOutRecordInfo;
 

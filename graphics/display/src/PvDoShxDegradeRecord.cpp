@@ -11,8 +11,6 @@
 
 namespace {
 
-namespace Ops = PvDoPointRecordOps;
-
 // The renderer to draw a degraded form with, or null when the text must be drawn stroke by
 // stroke: a gated record, no renderer, or an environment whose text-degrade switch is off.
 ITavoGrRenderer *shxDegradeRenderer(const PvDoDrawInfo &drawInfo, bool gated)
@@ -68,7 +66,7 @@ PvDoDisplayRecord *PvDoShxDegrade2dLongRecord::copy()
 
 void PvDoShxDegrade2dLongRecord::transform(const PvGrMatrix3d &matrix)
 {
-    Ops::transform<PvDoLongForm>(m_corners, 4, matrix);
+    PvDoPointRecordOps::transform<PvDoLongForm>(m_corners, 4, matrix);
 }
 
 bool PvDoShxDegrade2dLongRecord::calExtents(KtGeExtents3d &, const PvGrMatrix3d &)
@@ -122,7 +120,7 @@ PvDoDisplayRecord *PvDoShxDegrade2dDoubleRecord::copy()
 
 void PvDoShxDegrade2dDoubleRecord::transform(const PvGrMatrix3d &matrix)
 {
-    Ops::transform<PvDoDoubleForm>(m_corners, 4, matrix);
+    PvDoPointRecordOps::transform<PvDoDoubleForm>(m_corners, 4, matrix);
 }
 
 bool PvDoShxDegrade2dDoubleRecord::calExtents(KtGeExtents3d &, const PvGrMatrix3d &)
@@ -191,7 +189,7 @@ PvDoDisplayRecord *PvDoShxDegrade3dRecord::copy()
 
 void PvDoShxDegrade3dRecord::transform(const PvGrMatrix3d &matrix)
 {
-    Ops::transform<PvDo3dForm>(m_corners, 4, matrix);
+    PvDoPointRecordOps::transform<PvDo3dForm>(m_corners, 4, matrix);
 }
 
 bool PvDoShxDegrade3dRecord::calExtents(KtGeExtents3d &, const PvGrMatrix3d &)
