@@ -78,3 +78,7 @@
 #include "PvDoRasterImageRecord.h"
 #include "PvGiImageRaster.h"
 #include "PvGrRect.h"
+
+// Text records: TrueType text output records and fill paths, shape-font text degrade records.
+#include "PvDoShxDegradeRecord.h"
+#include "PvDoTextOutRecord.h"

@@ -28,8 +28,11 @@ public:
     std::vector<Call> calls;
     int callCount = 0; ///< every call, state queries included
     unsigned int brushColor = 0;
+    unsigned int penColor = 0; ///< what getPenColor answers
     int penWidth = 0;
     unsigned int modeSeenByOutput = 0; ///< the draw mode when the last output arrived
+    bool textOutAnswer = false;        ///< what textOut answers (whether it drew the text)
+    PvDoTextOutRecordInfo *textOutInfo = nullptr; ///< the description textOut last received
 
     bool pointOut(const tagPOINT &p) override { return output("point", &p, 1); }
 
@@ -79,6 +82,41 @@ public:
         return brushColor;
     }
 
+    unsigned int getPenColor() override
+    {
+        ++callCount;
+        return penColor;
+    }
+
+    /// Path calls are recorded with the draw mode in their colour field.
+    bool beginPath() override { return pathCall("beginPath"); }
+
+    bool endPath() override { return pathCall("endPath"); }
+
+    bool fillPath() override { return pathCall("fillPath"); }
+
+    bool strokeAndFillPath() override { return pathCall("strokeAndFillPath"); }
+
+    /// Recorded as "push" and "pop"; the base keeps the stack, so outputs arrive transformed.
+    bool pushModelTransform(const KtGeMatrix3d &transform) override
+    {
+        pathCall("push");
+        return PvGrBaseRenderer::pushModelTransform(transform);
+    }
+
+    bool popModelTransform() override
+    {
+        pathCall("pop");
+        return PvGrBaseRenderer::popModelTransform();
+    }
+
+    bool textOut(PvDoTextOutRecordInfo *info, PvGsViewImpl *) override
+    {
+        textOutInfo = info;
+        pathCall("textOut");
+        return textOutAnswer;
+    }
+
     unsigned int setDrawMode(unsigned int mode) override
     {
         ++callCount;
@@ -122,8 +160,16 @@ public:
     using PvGrBaseRenderer::pointOut;
     using PvGrBaseRenderer::polygonOut;
     using PvGrBaseRenderer::polylineOut;
+    using PvGrBaseRenderer::textOut;
 
 private:
+    bool pathCall(const char *op)
+    {
+        ++callCount;
+        calls.push_back({op, {}, m_drawMode, penWidth, 0, 0});
+        return true;
+    }
+
     bool output(const char *op, const tagPOINT *p, int n)
     {
         ++callCount;
