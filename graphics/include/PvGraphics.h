@@ -41,6 +41,10 @@
 #include "PvDoPolyline3dRecord.h"
 #include "PvDoTraitRecord.h"
 
+// Shell records and the fill hatch record.
+#include "PvDoFillHatchRecord.h"
+#include "PvDoShellRecord.h"
+
 // Software draw surfaces, gradient fill, the Qt painter renderer and the screen buffer renderer.
 #include "PvGrGraRender.h"
 #include "PvGrQtPainterBufferRenderer.h"

@@ -7,6 +7,7 @@
 #include "PvDoDisplayRecord.h"
 #include "PvDoDrawInfo.h"
 #include "PvDoSelectorLink.h"
+#include "PvDoShellRecord.h"
 #include "PvGrMatrix3d.h"
 #include "PvGsViewImpl.h"
 
@@ -137,8 +138,15 @@ bool PvDoDisplayObject::drawExclude(PvDoDrawInfo &)
 void PvDoDisplayObject::copyContentsTo(PvDoDisplayObject &other) const
 {
     other.m_flags = m_flags;
-    for (PvDoDisplayRecord *r = m_head; r; r = r->getNext())
-        other.addWorldDrawRecord(r->copy()); // a record kind without copy adds nothing
+    PvDoRecordCopies copies;
+    for (PvDoDisplayRecord *r = m_head; r; r = r->getNext()) {
+        PvDoDisplayRecord *c = r->copy();
+        if (other.addWorldDrawRecord(c)) // a record kind without copy adds nothing
+            copies.emplace_back(r, c);
+    }
+    // A copied shell triangle still names its source's vertex list; the copy must draw from
+    // its own, or it would read freed points once the source goes.
+    pvDoRelinkShellTriangles(copies);
 }
 
 PvDoDisplayObject *PvDoDisplayObject::copy()

@@ -3,10 +3,13 @@
 #pragma once
 
 #include "KtGeCircArc3d.h"
+#include "KtGeExtents3d.h"
+#include "KtGeVector3d.h"
 #include "PvDoDrawInfo.h"
 #include "PvDoSelectorLink.h"
 #include "PvGrBaseRenderer.h"
 #include "PvGsTestFakes.h"
+#include "PvTagFillOutInfo.h"
 
 #include <string>
 #include <vector>
@@ -23,6 +26,12 @@ public:
         int width = 0;
         int style = 0;
         int pattern = 0;
+        std::vector<int> faces;                ///< shell: the face list, three indices a face
+        std::vector<unsigned int> faceData;    ///< shell: the colour entries, three a face
+        const KtGeVector3d *normals = nullptr; ///< shell
+        PvTagFillOutInfo *fill = nullptr;      ///< fill: the description handed over
+        int loops = 0;                         ///< fill: entries of the loop vector
+        KtGeExtents3d extents;                 ///< fill: the box handed over
     };
 
     std::vector<Call> calls;
@@ -50,6 +59,30 @@ public:
     }
 
     std::vector<KtGeCircArc3d> arcs;
+
+    bool shellFaceOut(int vertexCount, int faceListSize, const tagPOINT *p, const int *faceList,
+                      const unsigned int *faceData, const KtGeVector3d *normals) override
+    {
+        output("shell", p, p ? vertexCount : 0);
+        Call &c = calls.back();
+        const int entries = faceList && faceListSize > 0 ? 3 * faceListSize : 0;
+        c.faces.assign(faceList, faceList + entries);
+        if (faceData)
+            c.faceData.assign(faceData, faceData + entries);
+        c.normals = normals;
+        return true;
+    }
+
+    bool fillOut(PvTagFillOutInfo *info, PvVector<KtGePoint3d *> &loops, PvVector<int> &,
+                 KtGeExtents3d &extents) override
+    {
+        output("fill", nullptr, 0);
+        Call &c = calls.back();
+        c.fill = info;
+        c.loops = loops.length();
+        c.extents = extents;
+        return true;
+    }
 
     bool setPen(unsigned int color, int width, int style, int pattern) override
     {
@@ -146,20 +179,23 @@ public:
         return out;
     }
 
-    /// The output calls only (points, polylines, polygons).
+    /// The output calls only (points, polylines, polygons, shells and fills).
     std::vector<Call> outputs() const
     {
         std::vector<Call> out;
         for (const Call &c : calls) {
-            if (c.op == "point" || c.op == "polyline" || c.op == "polygon")
+            if (c.op == "point" || c.op == "polyline" || c.op == "polygon" || c.op == "shell"
+                || c.op == "fill")
                 out.push_back(c);
         }
         return out;
     }
 
+    using PvGrBaseRenderer::fillOut;
     using PvGrBaseRenderer::pointOut;
     using PvGrBaseRenderer::polygonOut;
     using PvGrBaseRenderer::polylineOut;
+    using PvGrBaseRenderer::shellFaceOut;
     using PvGrBaseRenderer::textOut;
 
 private:
@@ -174,7 +210,8 @@ private:
     {
         ++callCount;
         modeSeenByOutput = m_drawMode;
-        calls.push_back({op, std::vector<tagPOINT>(p, p + n), 0, penWidth, 0, 0});
+        calls.push_back({op, p ? std::vector<tagPOINT>(p, p + n) : std::vector<tagPOINT>(), 0,
+                         penWidth, 0, 0});
         return true;
     }
 };

@@ -25,6 +25,10 @@ struct PVGRAPHICS_EXPORT PvTagFillOutInfo
     void setGradientName(const wchar_t *name);
     /// Copies count colours (none for count 0 or less or null colours).
     void setColors(const KtCmColor *source, int count);
+    /// A new description of its own: the same kind, numbers, fill matrix and view, a copy of
+    /// the name and of the colours; no model-to-device matrix (a renderer sets that only while
+    /// it fills). The caller owns it.
+    PvTagFillOutInfo *clone() const;
 
     unsigned int kind = kSolid;
     wchar_t *gradientName = nullptr; ///< owned, NUL-terminated; null for a solid fill

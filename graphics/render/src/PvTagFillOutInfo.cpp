@@ -37,6 +37,19 @@ void PvTagFillOutInfo::setColors(const KtCmColor *source, int count)
     colorCount = count;
 }
 
+PvTagFillOutInfo *PvTagFillOutInfo::clone() const
+{
+    auto *other = new PvTagFillOutInfo;
+    other->kind = kind;
+    other->setGradientName(gradientName);
+    other->setColors(colors, colorCount);
+    other->shift = shift;
+    other->angle = angle;
+    other->fillMatrix = fillMatrix;
+    other->view = view;
+    return other;
+}
+
 PvDoTextOutRecordInfo::~PvDoTextOutRecordInfo()
 {
     delete[] advances;
