@@ -64,3 +64,6 @@
 #include "PvDoPlineDegradeRecord.h"
 #include "PvDoSimpleDisplayObject.h"
 #include "PvDoTableDisplayObject.h"
+
+// The drawing grid.
+#include "TavoGrid.h"
