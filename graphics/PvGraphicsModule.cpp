@@ -1,10 +1,43 @@
-// What the graphics module exports besides its classes.
+// What the graphics module exports besides its classes, and what runs when it is loaded.
 
+#include "KtRxClass.h"
+#include "KtRxModuleGlobal.h"
 #include "PvGraphics.h"
 
-// Nothing registers itself when the module loads yet; the name lets a loader check that the
-// module it opened is the graphics one.
+// The name lets a loader check that the module it opened is the graphics one.
 extern "C" PVGRAPHICS_EXPORT const char *pvGraphicsModuleName()
 {
     return "PvGraphics";
 }
+
+// --- The module's runtime classes: registered on load, deleted on unload ---
+namespace {
+
+// The module is loaded by name once the runtime system runs; a program that links the module
+// starts before it, and then nothing is registered here.
+struct PvGraphicsModuleClasses
+{
+    PvGraphicsModuleClasses()
+    {
+        if (!KtRxModuleGlobal::GetInstance())
+            return;
+        // A fatal registration clash thrown out of a library's initialiser would end the
+        // process; the class stays what the registry already holds.
+        try {
+            (void)TavoGrid::rxInit();
+        } catch (const wchar_t *) {
+        }
+    }
+
+    ~PvGraphicsModuleClasses()
+    {
+        if (KtRxModuleGlobal::GetInstance())
+            deleteKtRxClass(TavoGrid::desc());
+    }
+};
+
+PvGraphicsModuleClasses s_pvGraphicsModuleClasses;
+
+} // namespace
+
+// --- end of the module's runtime classes ---

@@ -86,3 +86,6 @@
 // Text records: TrueType text output records and fill paths, shape-font text degrade records.
 #include "PvDoShxDegradeRecord.h"
 #include "PvDoTextOutRecord.h"
+
+// The drawing grid.
+#include "TavoGrid.h"

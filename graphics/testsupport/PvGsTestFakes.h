@@ -101,6 +101,19 @@ public:
 
     void setLayer(KtDbObjectId id, const PvGiLayerTraitsData &traits) { m_layers[id] = traits; }
 
+    // The grid's settings.
+    void setGridOn(bool on) { m_gridOn = on; }
+
+    void setViewingSpace(int space) { m_viewingSpace = space; }
+
+    void setSnapAngle(double angle) { m_snapAngle = angle; }
+
+    void setSnapBase(const KtGePoint2d &base) { m_snapBase = base; }
+
+    void setUpVector(const KtGeVector3d &up) { m_upVector = up; }
+
+    void setTavoViewport(TavoViewport *viewport) { m_pViewport = viewport; }
+
     const PvGiLayerTraitsData *getLayerTraits(KtDbObjectId layerId) const override
     {
         auto it = m_layers.find(layerId);

@@ -5,10 +5,12 @@
 #include "KtDbObjectId.h"
 #include "KtGeMatrix2d.h"
 #include "KtGeMatrix3d.h"
+#include "KtGePoint2d.h"
 #include "KtGeVector3d.h"
 #include "KtGsView.h"
 #include "PvGrMatrix3d.h"
 #include "PvGraphicsExport.h"
+#include "TavoGrid.h"
 
 #include "CGrPolygonRegion.h"
 
@@ -91,6 +93,19 @@ public:
     // it; the view's update gives the table's counts back through FreeAll.
     PvDoCommonMan *commonMan() const { return m_pCommonMan; }
 
+    // The drawing grid: the view's settings that its grid reads, and the grid itself.
+    /// True while the grid is shown.
+    virtual bool gridOn() const;
+    /// 0 while the view shows model space, 1 for paper space.
+    virtual int viewingSpace() const;
+    /// Radians.
+    virtual double snapAngle() const;
+    /// The snap base in UCS coordinates; never null.
+    virtual const KtGePoint2d *snapBase() const;
+
+    /// The view's grid, built with the view.
+    TavoGrid &grid() { return m_grid; }
+
 protected:
     int m_mode = 0;
     PvGrMatrix3d m_wcsTo2dLimit;
@@ -116,4 +131,12 @@ protected:
     CGrPolygonRegion m_clipRegion;
     PvDoDrawInfo *m_pDrawInfo = nullptr;
     PvDoCommonMan *m_pCommonMan = nullptr; ///< shared block display objects
+
+
+    // The drawing grid.
+    bool m_gridOn = false;
+    int m_viewingSpace = 0;
+    double m_snapAngle = 0.0;
+    KtGePoint2d m_snapBase;
+    TavoGrid m_grid{this};
 };

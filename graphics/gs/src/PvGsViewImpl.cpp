@@ -179,3 +179,23 @@ CGrPolygonRegion *PvGsViewImpl::getClipRegion()
 {
     return &m_clipRegion;
 }
+
+bool PvGsViewImpl::gridOn() const
+{
+    return m_gridOn;
+}
+
+int PvGsViewImpl::viewingSpace() const
+{
+    return m_viewingSpace;
+}
+
+double PvGsViewImpl::snapAngle() const
+{
+    return m_snapAngle;
+}
+
+const KtGePoint2d *PvGsViewImpl::snapBase() const
+{
+    return &m_snapBase;
+}
