@@ -64,3 +64,13 @@
 #include "PvDoPlineDegradeRecord.h"
 #include "PvDoSimpleDisplayObject.h"
 #include "PvDoTableDisplayObject.h"
+
+// Print renderer and plot drivers, renderer decorators, the screen-renderer adapter and the
+// window-pick rectangle.
+#include "ITavoPlotDriver.h"
+#include "ITavoScreenRenderer.h"
+#include "PvGrAlphaFillRectRenderer.h"
+#include "PvGrPrintRenderer.h"
+#include "PvGrRendererDecorator.h"
+#include "PvGrScreenRenderer.h"
+#include "PvGsEntitiesRefrshHelper.h"
