@@ -133,7 +133,7 @@ public:
     /// Transforms the region by the print matrix in place and, with a window region of type 1,
     /// intersects it with that; then hands it to the drivers. A null region clears the clip.
     void setClipRgn(CGrPolygonRegion *region) override;
-    /// The driver renderer's; -1 without one.
+    /// The driver renderer's; 0 without one.
     int getClipRgn(CGrPolygonRegion *region) override;
     /// Devices without a device context draw text through the drivers; the others draw none
     /// here (false).

@@ -478,7 +478,7 @@ bool PvGrPrintRenderer::AdjastDeviceMaxOutputDPI(int x, int y, int &outX, int &o
 
 int PvGrPrintRenderer::getClipRgn(CGrPolygonRegion *region)
 {
-    return m_pDriverRenderer ? m_pDriverRenderer->getClipRgn(static_cast<void *>(region)) : -1;
+    return m_pDriverRenderer ? m_pDriverRenderer->getClipRgn(static_cast<void *>(region)) : 0;
 }
 
 void PvGrPrintRenderer::setClipRgn(CGrPolygonRegion *region)

@@ -5,6 +5,7 @@
 
 #include "PvGrLineWeightConverter.h"
 #include "PvGrMatrix3d.h"
+#include "PvGrRendererDecorator.h"
 #include "PvGsTestFakes.h"
 #include "PvKernel32.h"
 #include "PvPlotConfigData.h"
@@ -181,6 +182,9 @@ TEST_F(PvGrPrintRendererTest, AcceptsOnlyKnownDriverNamesWithoutFolder)
         EXPECT_FALSE(renderer.setPen(0xFF, 2, 0, 0));
         EXPECT_EQ(renderer.setPenColor(0xFF), 0u);
         EXPECT_EQ(renderer.getDrawMode(), 0u);
+        EXPECT_FALSE(renderer.invalidate());
+        CGrPolygonRegion clip(kPolygonRegion);
+        EXPECT_EQ(renderer.getClipRgn(&clip), 0);
         EXPECT_TRUE(renderer.clear());
         EXPECT_TRUE(renderer.clear(0, 0, 10, 10));
         EXPECT_TRUE(renderer.IsSupportTransparentImage());
@@ -329,6 +333,24 @@ TEST_F(PvGrPrintRendererTest, ClipRegionIsTransformedAndLimitedByAWindowRegion)
 
     renderer.setClipRgn(static_cast<CGrPolygonRegion *>(nullptr));
     EXPECT_TRUE(record->clipNull);
+}
+
+TEST_F(PvGrPrintRendererTest, ADecoratorKeepsTheDriverAndPrintMatrix)
+{
+    PvGrPrintRenderer renderer(&data, nullptr);
+    PvTestPrinterRecord *record = recordOf(renderer);
+    ASSERT_NE(record, nullptr);
+    PvGrRendererDecorator decorator(&renderer);
+    EXPECT_EQ(decorator.renderDriver(), renderer.renderDriver());
+
+    KtGeMatrix3d twice = scaling(2.0), back;
+    decorator.setPrintMatrix(twice);
+    EXPECT_TRUE(record->printMatrix.isEqualTo(twice));
+    decorator.getPrintMatrix(back);
+    EXPECT_TRUE(back.isEqualTo(twice));
+    KtGePoint3d p(3, 4, 0);
+    decorator.LPtoDP(p);
+    EXPECT_NEAR(p.x, 6.0, 1e-12);
 }
 
 TEST_F(PvGrPrintRendererTest, APagePrintsToThePdfFile)
