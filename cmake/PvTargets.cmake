@@ -1,7 +1,8 @@
 # Target helpers: a folder's CMakeLists.txt lists sources and links, these do the rest.
 #
 #   pv_add_library(PvOsBase SOURCES ... LINKS ...)           shared library beside the program
-#   pv_add_module(PvGraphics SOURCES ... LINKS ...)          run-time module, loaded by name
+#   pv_add_library(PvGraphics SOURCES ... LINKS ...)         also loaded by name at run time
+#   pv_add_module(PvQPrinterDriver SOURCES ... LINKS ...)    run-time module, loaded by name
 #   pv_add_module(PvBiCmdsRes RESOURCE SOURCES ...)           string module in ../Resources/en-US
 #   pv_add_test(PvOsBaseTests SOURCES ... LINKS ... [PCH <Q...>]) GoogleTest program run by CTest,
 #                                                            with PvTestSupport linked

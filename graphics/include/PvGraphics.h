@@ -89,3 +89,13 @@
 
 // The drawing grid.
 #include "TavoGrid.h"
+
+// Print renderer and plot drivers, renderer decorators, the screen-renderer adapter and the
+// window-pick rectangle.
+#include "ITavoPlotDriver.h"
+#include "ITavoScreenRenderer.h"
+#include "PvGrAlphaFillRectRenderer.h"
+#include "PvGrPrintRenderer.h"
+#include "PvGrRendererDecorator.h"
+#include "PvGrScreenRenderer.h"
+#include "PvGsEntitiesRefrshHelper.h"

@@ -1,0 +1,173 @@
+// The screen-renderer adapter of short-term drawables.
+
+#include "PvGrScreenRenderer.h"
+
+#include "PvGrBaseRenderer.h"
+#include "PvGsTestFakes.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "CGrPolygonRegion.h"
+
+namespace {
+
+// Keeps the clip region, GDI flag and pen it is given, and notes begin and end.
+class PvScrRecordingRenderer : public PvGrBaseRenderer
+{
+public:
+    std::vector<std::string> calls;
+    bool clipped = false;
+    CGrDCRect clipBox{0, 0, -1, -1};
+    bool gdi = false;
+    unsigned int penColor = 0;
+    int penWidth = 0;
+    int penStyle = -1;
+    int penPattern = -1;
+    unsigned int modeAtBegin = 0;
+
+    void beginDraw(KtGsView *) override
+    {
+        calls.push_back("beginDraw");
+        modeAtBegin = m_drawMode;
+    }
+
+    void endDraw() override { calls.push_back("endDraw"); }
+
+    void setClipRgn(CGrPolygonRegion *region) override
+    {
+        clipped = region && !region->isNull();
+        if (clipped)
+            region->getRegionBox(clipBox);
+    }
+
+    bool useGDI(bool use) override
+    {
+        const bool previous = gdi;
+        gdi = use;
+        return previous;
+    }
+
+    bool setPen(unsigned int color, int width, int style, int pattern) override
+    {
+        calls.push_back("setPen");
+        penColor = color;
+        penWidth = width;
+        penStyle = style;
+        penPattern = pattern;
+        return true;
+    }
+
+    unsigned int setPenColor(unsigned int color) override
+    {
+        const unsigned int previous = penColor;
+        penColor = color;
+        return previous;
+    }
+
+    int setPenWidth(int width) override
+    {
+        const int previous = penWidth;
+        penWidth = width;
+        return previous;
+    }
+
+    using PvGrBaseRenderer::setClipRgn;
+};
+
+// A view whose viewport boundary gives a clip region of its own.
+class PvScrClippedView : public PvFakeGsView
+{
+public:
+    bool buildClipBoundary() override
+    {
+        m_clipRegion.createFromRect(5, 5, 50, 40, kPolygonRegion);
+        return true;
+    }
+};
+
+TEST(PvGrScreenRenderer, StrokeLineTypeSetsThePenAndAnswersThePreviousType)
+{
+    PvScrRecordingRenderer renderer;
+    PvGrScreenRenderer adapter(&renderer);
+    EXPECT_EQ(adapter.strokeColor(), 0xFFFFFFu);
+    EXPECT_EQ(adapter.fillColor(), 0xFFFFFFu);
+    EXPECT_EQ(adapter.strokeWidth(), 1);
+
+    (void)adapter.setStrockColor(0x0000FF);
+    (void)adapter.setStrockLineWidth(3);
+    EXPECT_EQ(adapter.setStrockLineType(2), 0); // solid before
+    EXPECT_EQ(renderer.penColor, 0x0000FFu);
+    EXPECT_EQ(renderer.penWidth, 3);
+    EXPECT_EQ(renderer.penStyle, 2);
+    EXPECT_EQ(renderer.penPattern, 0);
+
+    // A caller putting back the type it was given leaves the renderer solid again.
+    EXPECT_EQ(adapter.setStrockLineType(0), 2);
+    EXPECT_EQ(renderer.penStyle, 0);
+    EXPECT_EQ(adapter.strokeLineType(), 0);
+}
+
+TEST(PvGrScreenRenderer, EndDrawGivesBackDrawModeAndNoClip)
+{
+    struct Case
+    {
+        const char *name;
+        bool clippedView;
+        CGrDCRect clipDuringDraw;
+    };
+
+    const Case cases[] = {
+            {"view without clip region gets its viewport", false, {10, 20, 110, 220}},
+            {"view with a clip boundary keeps it", true, {5, 5, 50, 40}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        PvFakeGsDevice device;
+        PvScrRecordingRenderer renderer;
+        PvFakeGsView plainView;
+        PvScrClippedView clippedView;
+        PvFakeGsView &view = c.clippedView ? clippedView : plainView;
+        view.setDevice(&device);
+        view.setViewport(10, 20, 110, 220);
+        (void)renderer.setDrawMode(3);
+        renderer.gdi = true;
+
+        PvGrScreenRenderer adapter(&renderer);
+        EXPECT_TRUE(adapter.beginDraw(&view));
+        EXPECT_EQ(renderer.modeAtBegin, PvGrScreenRenderer::kFrontBufferMode);
+        EXPECT_EQ(adapter.drawMode(), PvGrScreenRenderer::kFrontBufferMode);
+        ASSERT_TRUE(renderer.clipped);
+        EXPECT_EQ(renderer.clipBox.left, c.clipDuringDraw.left);
+        EXPECT_EQ(renderer.clipBox.top, c.clipDuringDraw.top);
+        EXPECT_EQ(renderer.clipBox.right, c.clipDuringDraw.right);
+        EXPECT_EQ(renderer.clipBox.bottom, c.clipDuringDraw.bottom);
+        EXPECT_TRUE(renderer.gdi);
+
+        EXPECT_EQ(adapter.endDraw(), PvGrScreenRenderer::kFrontBufferMode);
+        EXPECT_EQ(renderer.getDrawMode(), 3u);
+        EXPECT_FALSE(renderer.clipped);
+        // The flag kept by beginDraw: what useGDI answered for a clipped view, else false.
+        EXPECT_EQ(renderer.gdi, c.clippedView);
+        EXPECT_EQ(renderer.calls, (std::vector<std::string>{"beginDraw", "endDraw"}));
+    }
+}
+
+TEST(PvGrScreenRenderer, DrawsThroughThePixelForms)
+{
+    PvScrRecordingRenderer renderer;
+    PvGrScreenRenderer adapter(&renderer);
+    const tagPOINT line[2] = {{0, 0}, {5, 5}};
+    // The base renderer draws nothing: every answer is the renderer's own false.
+    EXPECT_FALSE(adapter.polyline(line, 2));
+    EXPECT_FALSE(adapter.point(line[0]));
+    EXPECT_FALSE(adapter.rasterImage(0x1234, 0, 0, 4, 4, 0, 0, 4, 4, 0, 0xCC0020));
+    EXPECT_TRUE(adapter.beginDraw(nullptr));
+    EXPECT_EQ(adapter.setDrawMode(1), PvGrScreenRenderer::kFrontBufferMode);
+    (void)adapter.endDraw();
+    EXPECT_EQ(renderer.getDrawMode(), 0u);
+}
+
+} // namespace
