@@ -110,8 +110,6 @@ public:
 
     void setSnapBase(const KtGePoint2d &base) { m_snapBase = base; }
 
-    void setUpVector(const KtGeVector3d &up) { m_upVector = up; }
-
     void setTavoViewport(TavoViewport *viewport) { m_pViewport = viewport; }
 
     const PvGiLayerTraitsData *getLayerTraits(KtDbObjectId layerId) const override

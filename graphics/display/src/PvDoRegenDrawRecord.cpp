@@ -140,12 +140,9 @@ void PvDoRegenDrawRecord::regenerate(PvDoDrawInfo &drawInfo, PvDoDisplayObject &
     ITavoGrRenderer *renderer = drawInfo.renderer;
     PvDoComplexDisplayObject fresh;
 
-    PvGiSubEntityTraitsImpl *traits = worldDraw.subEntityTraits();
-    std::uint32_t attributes = 0;
-    if (traits) {
-        traits->setTraitsChanged(true);
-        attributes = drawable.setAttributes(traits);
-    }
+    PvGiSubEntityTraitsImpl &traits = worldDraw.subEntityTraits();
+    traits.setTraitsChanged(true);
+    const std::uint32_t attributes = drawable.setAttributes(&traits);
 
     const bool savedPersistent = worldDraw.persistentDrawable();
     if (!drawable.isPersistent() || drawable.id().isNull())
@@ -153,13 +150,11 @@ void PvDoRegenDrawRecord::regenerate(PvDoDrawInfo &drawInfo, PvDoDisplayObject &
 
     if (!(attributes & kRegenNoGeometry)) {
         worldDraw.pushCurrentDisplayObject(&fresh);
-        if (traits) {
-            traits->setTrueColor(m_color);
-            traits->setLineWeight(static_cast<KtDb::LineWeight>(m_lineWeight));
-            traits->setLayer(m_layer);
-            traits->setSelectionMarker(static_cast<std::int64_t>(m_selectionMarker));
-            traits->setLineType(m_lineType);
-        }
+        traits.setTrueColor(m_color);
+        traits.setLineWeight(static_cast<KtDb::LineWeight>(m_lineWeight));
+        traits.setLayer(m_layer);
+        traits.setSelectionMarker(static_cast<std::int64_t>(m_selectionMarker));
+        traits.setLineType(m_lineType);
 
         // A copy: shared references drawn by the fresh records reset the draw info's own.
         const PvGrMatrix3d reference = drawInfo.referenceTransform;

@@ -26,7 +26,10 @@ public:
 
     bool regenAbort() const override { return false; }
 
-    KtGiSubEntityTraits &subEntityTraits() const override { return m_traits; }
+    PvGiSubEntityTraitsImpl &subEntityTraits() const override
+    {
+        return PvGiWorldDrawImpl::subEntityTraits();
+    }
 
     KtGiGeometry *rawGeometry() const override { return nullptr; }
 
@@ -39,7 +42,6 @@ public:
     KtGiContext *context() override { return nullptr; }
 
 private:
-    mutable KtGiSubEntityTraitsBase m_traits;
 };
 
 class PvDoOleDrawable : public KtGiSelfGdiDrawable

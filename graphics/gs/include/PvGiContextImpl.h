@@ -150,8 +150,9 @@ public:
     /// caller's and must outlive the matching popClipBoundary.
     virtual bool pushClipBoundary(KtGiClipBoundary *boundary);
     virtual bool popClipBoundary();
-    /// The traits of what is drawn next, owned by the world draw; never null.
-    virtual PvGiSubEntityTraitsImpl *subEntityTraits() const;
+    /// The traits of what is drawn next, owned by the world draw. A world draw that is also the
+    /// drawing interface of the drawables answers the same object there.
+    virtual PvGiSubEntityTraitsImpl &subEntityTraits() const;
     /// Resets the per-drawable state after a regeneration; does nothing here.
     virtual void restore();
     /// The draw objects that the world draw presents to a drawable's worldDraw and

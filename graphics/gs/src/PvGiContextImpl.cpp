@@ -96,9 +96,9 @@ bool PvGiWorldDrawImpl::popClipBoundary()
     return false;
 }
 
-PvGiSubEntityTraitsImpl *PvGiWorldDrawImpl::subEntityTraits() const
+PvGiSubEntityTraitsImpl &PvGiWorldDrawImpl::subEntityTraits() const
 {
-    return &m_traits;
+    return m_traits;
 }
 
 void PvGiWorldDrawImpl::restore() {}

@@ -4,6 +4,7 @@
 
 #include "KtGeExtents3d.h"
 #include "PvGrAlphaFillRectRenderer.h"
+#include "PvGrBaseRenderer.h"
 #include "PvGsEntitiesRefrshHelper.h"
 #include "PvGsTestFakes.h"
 #include "PvTagFillOutInfo.h"
