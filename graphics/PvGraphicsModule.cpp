@@ -8,3 +8,9 @@ extern "C" PVGRAPHICS_EXPORT const char *pvGraphicsModuleName()
 {
     return "PvGraphics";
 }
+
+// The font engine of the database library makes its TrueType fonts through this export.
+extern "C" PVGRAPHICS_EXPORT KtFont *CreateTrueTypeFont()
+{
+    return new KtTrueTypeFontFT;
+}

@@ -64,3 +64,7 @@
 #include "PvDoPlineDegradeRecord.h"
 #include "PvDoSimpleDisplayObject.h"
 #include "PvDoTableDisplayObject.h"
+
+// TrueType fonts.
+#include "KtTrueTypeFont.h"
+#include "KtTrueTypeFontFT.h"
