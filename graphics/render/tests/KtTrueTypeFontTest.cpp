@@ -2,8 +2,10 @@
 
 #include "KtTrueTypeFont.h"
 
+#include "KtTrueTypeFontFuzzDriver.h"
 #include "KtTrueTypeFontTestSupport.h"
 #include "PvFlatMemBufWrapper.h"
+#include "PvTestSupport.h"
 #include "PvWin32Types.h"
 
 #include <gtest/gtest.h>
@@ -213,6 +215,11 @@ TEST(KtTrueTypeFontFT, namesAndStyles)
     EXPECT_EQ(std::wstring(logFont->lfFaceName), L"PvTestFive");
     EXPECT_EQ(logFont->lfWeight, 0);
     EXPECT_EQ(font->getFontData(0, 0, nullptr, 0), 0xFFFFFFFFu);
+    auto capitals = ttfOpenFont(ttfTestFont("PvTestCapitals.ttf"));
+    ASSERT_NE(capitals, nullptr);
+    capitals->getLogFontW(&logFont);
+    ASSERT_NE(logFont, nullptr);
+    EXPECT_EQ(std::wstring(logFont->lfFaceName), L"PvTestCapitals with a family na");
 
     PvTtfDescriptor descriptor(PvTtfDescriptor::kBold | PvTtfDescriptor::kItalic, KtString(),
                                KtString());
@@ -253,4 +260,16 @@ TEST(KtTrueTypeFontFT, rawFlagsNameTheCodePage)
         EXPECT_EQ(font.isCodePageKnown(), c.known);
     }
     EXPECT_EQ(KtTrueTypeFont::createFont(), nullptr);
+}
+
+// The seeds of the fuzz harness (the fixture fonts and what the harness found) replayed
+// through its driver.
+TEST(KtTrueTypeFontFT, fuzzSeedsReadAndDraw)
+{
+    const std::vector<PvFuzzSeed> seeds = pvFuzzSeeds("ttf-font");
+    EXPECT_GE(seeds.size(), 4u);
+    for (const PvFuzzSeed &seed : seeds) {
+        SCOPED_TRACE(seed.name);
+        EXPECT_EQ(KtTrueTypeFontFuzz::checkFont(seed.bytes.data(), seed.bytes.size()), 0);
+    }
 }

@@ -13,11 +13,13 @@
 #include <string>
 #include <vector>
 
+#ifdef PV_TESTDATA_DIR
 /// The fixture fonts of testdata/ (made by make_test_fonts.py) and the system's DejaVu Sans.
 inline std::string ttfTestFont(const char *name)
 {
     return std::string(PV_TESTDATA_DIR) + "/" + name;
 }
+#endif
 
 inline const char *const kTtfDejaVuSans = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
 

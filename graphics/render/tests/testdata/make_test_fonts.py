@@ -12,7 +12,7 @@
 #   B  a rectangle 0..500 by 0..700 with two rectangular holes
 #   i  a stem 50..150 by 0..450 and a dot 50..150 by 550..650
 #   space, advance 300; tab and no-break space are not mapped.
-# The A-Z font maps exactly the codes 65 to 90, each to a rectangle.
+# The A-Z font maps exactly the codes 65 to 90, each to a rectangle, and has a long family name.
 import os
 
 from fontTools.fontBuilder import FontBuilder
@@ -126,7 +126,9 @@ def main():
     fb.setupGlyf(glyphs)
     fb.setupHorizontalMetrics({name: (600, 50) for name in az})
     fb.setupHorizontalHeader(ascent=800, descent=-224)
-    fb.setupNameTable({"familyName": "PvTestCapitals", "styleName": "Regular"})
+    # A family name longer than the 31 characters of a logical font.
+    fb.setupNameTable({"familyName": "PvTestCapitals with a family name of many words",
+                       "styleName": "Regular"})
     fb.setupOS2(sTypoAscender=800, sTypoDescender=-224, usWinAscent=800, usWinDescent=224)
     fb.setupPost()
     fb.save(os.path.join(HERE, "PvTestCapitals.ttf"))
