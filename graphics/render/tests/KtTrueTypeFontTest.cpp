@@ -4,6 +4,7 @@
 
 #include "KtTrueTypeFontFuzzDriver.h"
 #include "KtTrueTypeFontTestSupport.h"
+#include "PvCharMapper.h"
 #include "PvFlatMemBufWrapper.h"
 #include "PvTestSupport.h"
 #include "PvWin32Types.h"
@@ -260,6 +261,13 @@ TEST(KtTrueTypeFontFT, rawFlagsNameTheCodePage)
         EXPECT_EQ(font.isCodePageKnown(), c.known);
     }
     EXPECT_EQ(KtTrueTypeFont::createFont(), nullptr);
+
+    // The descriptor's character set gives the code page when the font opens.
+    auto font = ttfOpenFont(ttfTestFont("PvTestFive.ttf"),
+                            PvTtfDescriptor(128u << 8, KtString(), KtString()));
+    ASSERT_NE(font, nullptr);
+    EXPECT_EQ(font->getCodepage(), static_cast<int>(PvCharMapper::getCodepageByCharset(128)));
+    EXPECT_NE(font->getCodepage(), 0);
 }
 
 // The seeds of the fuzz harness (the fixture fonts and what the harness found) replayed

@@ -7,8 +7,6 @@
 #include "PvGiContextImpl.h"
 #include "PvGiRecordingGeometry.h"
 
-#include <gtest/gtest.h>
-
 #include <memory>
 #include <string>
 #include <vector>
