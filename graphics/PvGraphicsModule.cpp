@@ -41,3 +41,9 @@ PvGraphicsModuleClasses s_pvGraphicsModuleClasses;
 } // namespace
 
 // --- end of the module's runtime classes ---
+
+// The font engine of the database library makes its TrueType fonts through this export.
+extern "C" PVGRAPHICS_EXPORT KtFont *CreateTrueTypeFont()
+{
+    return new KtTrueTypeFontFT;
+}

@@ -99,3 +99,7 @@
 #include "PvGrRendererDecorator.h"
 #include "PvGrScreenRenderer.h"
 #include "PvGsEntitiesRefrshHelper.h"
+
+// TrueType fonts.
+#include "KtTrueTypeFont.h"
+#include "KtTrueTypeFontFT.h"

@@ -12,8 +12,10 @@
 class KtGeExtents3d;
 class KtGeMatrix3d;
 class KtGePoint2d;
+class KtGePoint3d;
 class KtGeVector3d;
 class KtGiGeometry;
+class PvGiWorldDrawImpl;
 class PvStreamBuf;
 struct tagLOGFONTW;
 
@@ -166,6 +168,22 @@ public:
     virtual bool isValidLeadByte(unsigned short value);
     /// 0.
     virtual int getCodepage();
+    /// Draws ch through the graphics module's world draw (drawn only when draw is true);
+    /// renderMode is the view's render mode. The default draws nothing, leaves the advance and
+    /// answers eNotImplementedYet.
+    virtual Tavo::ErrorStatus drawCharacter(wchar_t ch, KtGePoint2d &advance,
+                                            PvGiWorldDrawImpl *worldDraw, KtGeVector3d *direction,
+                                            PvTextProperties &properties, int renderMode,
+                                            bool draw);
+    /// 0.
+    virtual double getInternalLeading();
+    /// Fills chars with the codes the font can draw, ascending, and answers their number; the
+    /// default clears chars and answers 0.
+    virtual int getAvailableChars(PvVector<wchar_t> &chars);
+    /// The advance of a measured or drawn character and the ends of its under and over lines
+    /// (two points each when not null). The default writes nothing and answers 0.
+    virtual double getScore(wchar_t ch, KtGePoint2d &advance, KtGePoint3d *overLine,
+                            KtGePoint3d *underLine, PvTextProperties &properties);
 
     std::uint32_t flags() const { return m_flags; }
 

@@ -20,6 +20,18 @@ struct KtGiPolyPolygon3d
 {
     std::vector<KtGePoint3d> points;
     std::vector<int> counts;
+
+    /// Starts a new, empty contour.
+    void startContour() { counts.push_back(0); }
+
+    /// Appends point to the last contour, starting one when there is none.
+    void addToCurrentContour(const KtGePoint3d &point)
+    {
+        if (counts.empty())
+            counts.push_back(0);
+        points.push_back(point);
+        ++counts.back();
+    }
 };
 
 /// A circular arc of a shape: start vector = (cos a, sin a) * radius; sweep counter-clockwise.

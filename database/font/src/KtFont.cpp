@@ -67,6 +67,28 @@ int KtFont::getCodepage()
     return 0;
 }
 
+Tavo::ErrorStatus KtFont::drawCharacter(wchar_t, KtGePoint2d &, PvGiWorldDrawImpl *, KtGeVector3d *,
+                                        PvTextProperties &, int, bool)
+{
+    return Tavo::eNotImplementedYet;
+}
+
+double KtFont::getInternalLeading()
+{
+    return 0.0;
+}
+
+int KtFont::getAvailableChars(PvVector<wchar_t> &chars)
+{
+    chars.setLogicalLength(0);
+    return 0;
+}
+
+double KtFont::getScore(wchar_t, KtGePoint2d &, KtGePoint3d *, KtGePoint3d *, PvTextProperties &)
+{
+    return 0.0;
+}
+
 void KtFont::release(KtFont *font)
 {
     if (font == nullptr)
