@@ -3,6 +3,7 @@
 
 #include "PvGrPrintRenderer.h"
 
+#include "PvDoTextOutRecordInfo.h"
 #include "PvGrLineWeightConverter.h"
 #include "PvGrMatrix3d.h"
 #include "PvGrRendererDecorator.h"
@@ -202,6 +203,76 @@ TEST_F(PvGrPrintRendererTest, AcceptsOnlyKnownDriverNamesWithoutFolder)
     PvGrPrintRenderer noConfiguration(nullptr, nullptr);
     EXPECT_EQ(noConfiguration.renderDriver(), nullptr);
     EXPECT_TRUE(noConfiguration.clear());
+}
+
+TEST_F(PvGrPrintRendererTest, DeviceIdDecidesDeviceContextTextAndTransparency)
+{
+    // The module stays loaded between the renderers, so the id chosen for the next driver
+    // holds.
+    HMODULE module = LoadLibrary((programFolder() + kPrtTestDriver).c_str());
+    ASSERT_NE(module, nullptr);
+    auto nextId = reinterpret_cast<PvTestPrinterNextDeviceIdProc>(
+            GetProcAddress(module, "pvTestPrinterNextDeviceId"));
+    ASSERT_NE(nextId, nullptr);
+
+    PvPlotDeviceId gdiWithReservedBytes = gdideviceid;
+    gdiWithReservedBytes.reserved = 1;
+    int contextTag = 0;
+    CDC *context = reinterpret_cast<CDC *>(&contextTag);
+
+    struct Case
+    {
+        const char *name;
+        const PvPlotDeviceId *id;
+        bool preview;
+        bool deviceContext;
+        bool transparent;
+    };
+
+    const Case cases[] = {
+            {"PDF device", &pdfdeviceid, false, false, false},
+            {"PDF device in preview", &pdfdeviceid, true, false, false},
+            {"GDI device", &gdideviceid, false, true, true},
+            {"GDI device in preview", &gdideviceid, true, true, true},
+            {"raster device", &rasterdeviceid, false, true, true},
+            {"all 24 bytes compare", &gdiWithReservedBytes, false, false, true},
+            {"no id", nullptr, false, false, true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        nextId(c.id);
+        data.previewMode = c.preview;
+        PvGrPrintRenderer renderer(&data, context);
+        PvTestPrinterRecord *record = recordOf(renderer);
+        ASSERT_NE(record, nullptr);
+        EXPECT_EQ(record->context, c.preview ? static_cast<void *>(context) : nullptr);
+        EXPECT_EQ(renderer.hasDeviceContext(), c.deviceContext);
+        EXPECT_EQ(renderer.IsSupportTransparentImage(), c.transparent);
+        // No background driver module is installed, so none is ever loaded.
+        EXPECT_EQ(renderer.backgroundRenderer(), nullptr);
+
+        // The driver's context is asked for only for devices that draw on one; in preview the
+        // background context is the renderer's own.
+        const int asked = record->count("getHDC");
+        (void)renderer.getHDC();
+        (void)renderer.getBackroundHDC();
+        const int expectedAsks = c.deviceContext ? (c.preview ? 2 : 1) : 0;
+        EXPECT_EQ(record->count("getHDC") - asked, expectedAsks);
+
+        // Text reaches the driver only on a device without a device context; the others need
+        // a view, and then only their context is asked for.
+        PvFakeGsView view;
+        PvDoTextOutRecordInfo info;
+        EXPECT_FALSE(renderer.textOut(nullptr, &view));
+        EXPECT_EQ(renderer.textOut(&info, static_cast<PvGsViewImpl *>(nullptr)), !c.deviceContext);
+        EXPECT_EQ(record->count("getHDC") - asked, expectedAsks);
+        EXPECT_EQ(renderer.textOut(&info, &view), !c.deviceContext);
+        EXPECT_EQ(record->count("getHDC") - asked, expectedAsks + (c.deviceContext ? 1 : 0));
+        EXPECT_EQ(record->count("textOut"), c.deviceContext ? 0 : 2);
+    }
+    nextId(&pdfdeviceid);
+    data.previewMode = false;
+    EXPECT_TRUE(FreeLibrary(module));
 }
 
 TEST_F(PvGrPrintRendererTest, PrintMatrixScalesToPrinterPixels)

@@ -13,6 +13,7 @@
 #include <QPrinter>
 
 #include <atomic>
+#include <cstdarg>
 #include <memory>
 #include <unistd.h>
 
@@ -22,11 +23,17 @@ namespace {
 
 std::atomic<int> g_testPrinterJobs{0};
 
+// The id of the devices made next, as a test chose it.
+PvPlotDeviceId g_testPrinterNextId = pdfdeviceid;
+bool g_testPrinterNextHasId = true;
+
 /// Both the plot driver and its renderer, as the printer driver's device is.
 class PvTestPrinterDevice : public ITavoPlotDriver, public PvGrQtPainterRenderer
 {
 public:
-    PvTestPrinterDevice() : PvGrQtPainterRenderer(nullptr) {}
+    PvTestPrinterDevice()
+        : PvGrQtPainterRenderer(nullptr), m_id(g_testPrinterNextId), m_hasId(g_testPrinterNextHasId)
+    {}
 
     ~PvTestPrinterDevice() override
     {
@@ -40,11 +47,7 @@ public:
 
     // ---- Plot driver ----
 
-    const PvPlotDeviceId *GetGUID() const override
-    {
-        static const PvPlotDeviceId myid = pdfdeviceid;
-        return &myid;
-    }
+    const PvPlotDeviceId *GetGUID() const override { return m_hasId ? &m_id : nullptr; }
 
     bool GetDeviceBkColor(tagRGBQUAD *) override { return false; }
 
@@ -129,6 +132,19 @@ public:
         m_modeChanged = m_penChanged = m_brushChanged = true;
     }
 
+    HDC getHDC() override
+    {
+        record.calls.push_back("getHDC");
+        return PvGrQtPainterRenderer::getHDC();
+    }
+
+    // Text is only noted: whether it arrives is what the tests look at.
+    bool textOut(PvDoTextOutRecordInfo *, PvGsViewImpl *) override
+    {
+        record.calls.push_back("textOut");
+        return true;
+    }
+
     // Answers false, so that a test sees the print renderer answer true regardless.
     bool clear() override
     {
@@ -190,8 +206,11 @@ public:
     using PvGrQtPainterRenderer::polylineOut;
     using PvGrQtPainterRenderer::setClipRgn;
     using PvGrQtPainterRenderer::shellFaceOut;
+    using PvGrQtPainterRenderer::textOut;
 
 private:
+    const PvPlotDeviceId m_id;
+    const bool m_hasId;
     std::unique_ptr<QPrinter> m_pPrinter;
     std::unique_ptr<PvQtPrinterPainter> m_pPrinterPainter;
 };
@@ -204,6 +223,11 @@ PV_TEST_PRINTER_EXPORT void RendererDriver(ITavoPlotDriver **driver, ITavoGrRend
     if (!driver)
         return;
     PvTestPrinterDevice *device = new PvTestPrinterDevice;
+    // The print renderer always passes the drawing context as the third argument.
+    va_list rest;
+    va_start(rest, renderer);
+    device->record.context = va_arg(rest, void *);
+    va_end(rest);
     *driver = device;
     if (renderer)
         *renderer = device;
@@ -212,6 +236,13 @@ PV_TEST_PRINTER_EXPORT void RendererDriver(ITavoPlotDriver **driver, ITavoGrRend
 PV_TEST_PRINTER_EXPORT void ReleaseDriver(ITavoPlotDriver *driver)
 {
     delete static_cast<PvTestPrinterDevice *>(driver);
+}
+
+PV_TEST_PRINTER_EXPORT void pvTestPrinterNextDeviceId(const PvPlotDeviceId *id)
+{
+    g_testPrinterNextHasId = id != nullptr;
+    if (id)
+        g_testPrinterNextId = *id;
 }
 
 PV_TEST_PRINTER_EXPORT PvTestPrinterRecord *pvTestPrinterRecord(ITavoPlotDriver *driver)

@@ -1,14 +1,13 @@
 // What the test printer driver module records, and how a test reads it.
 #pragma once
 
+#include "ITavoPlotDriver.h"
 #include "KtGeMatrix3d.h"
 
 #include <string>
 #include <vector>
 
 #include "CGrPolygonRegion.h"
-
-class ITavoPlotDriver;
 
 /// The calls a test printer device received, in order, and the values it was given.
 struct PvTestPrinterRecord
@@ -22,7 +21,8 @@ struct PvTestPrinterRecord
     std::vector<int> penWidths; ///< every width of setPen and setPenWidth
     CGrDCRect clipBox{0, 0, -1, -1};
     bool clipNull = true;
-    std::string pdfFile; ///< where the device prints
+    std::string pdfFile;     ///< where the device prints
+    void *context = nullptr; ///< the drawing context RendererDriver was given
 
     /// How many calls of the name arrived so far.
     int count(const std::string &name) const
@@ -36,3 +36,6 @@ struct PvTestPrinterRecord
 
 /// The module's "pvTestPrinterRecord": the record of a driver it made, or null for any other.
 typedef PvTestPrinterRecord *(*PvTestPrinterRecordProc)(ITavoPlotDriver *driver);
+/// The module's "pvTestPrinterNextDeviceId": the id that the drivers made from now on answer
+/// from GetGUID, or none for null. Until it is called they answer the PDF device id.
+typedef void (*PvTestPrinterNextDeviceIdProc)(const PvPlotDeviceId *id);
