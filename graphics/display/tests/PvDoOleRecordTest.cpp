@@ -125,19 +125,36 @@ TEST(PvDoOleRecord, DrawsThroughTheRenderersOwnerDraw)
 
 TEST(PvDoOleRecord, RendererWithoutOwnerDrawGetsTheClosedFrame)
 {
-    PvDoOleScene s;
-    s.renderer.answer = false;
-    EXPECT_TRUE(s.record.draw(s.info));
-    EXPECT_EQ(s.renderer.ownerDraws.size(), 1u);
-    const std::vector<PvDoRecordingRenderer::Call> out = s.renderer.outputs();
-    ASSERT_EQ(out.size(), 1u);
-    EXPECT_EQ(out[0].op, "polyline");
-    const std::vector<std::pair<int, int>> expected = {
-            {10, 10}, {30, 10}, {30, 40}, {10, 40}, {10, 10}};
-    ASSERT_EQ(out[0].points.size(), expected.size());
-    for (std::size_t i = 0; i < expected.size(); ++i) {
-        EXPECT_EQ(out[0].points[i].x, expected[i].first) << i;
-        EXPECT_EQ(out[0].points[i].y, expected[i].second) << i;
+    struct Case
+    {
+        const char *name;
+        double placementScale; // 0: no placement
+        std::vector<std::pair<int, int>> expected;
+    };
+
+    const Case cases[] = {
+            {"world frame", 0.0, {{10, 10}, {30, 10}, {30, 40}, {10, 40}, {10, 10}}},
+            // In the 2D modes the frame is drawn where the placement puts it in drawing space.
+            {"placed frame", 2.0, {{20, 20}, {60, 20}, {60, 80}, {20, 80}, {20, 20}}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        PvDoOleScene s;
+        if (c.placementScale != 0.0)
+            s.record.setPlacement(PvGrMatrix3d(KtGeMatrix3d::scaling(c.placementScale)));
+        s.renderer.answer = false;
+        EXPECT_TRUE(s.record.draw(s.info));
+        ASSERT_EQ(s.renderer.ownerDraws.size(), 1u);
+        // The object itself is offered its frame in world coordinates.
+        EXPECT_TRUE(s.renderer.ownerDraws[0].origin.isEqualTo(KtGePoint3d(10, 10, 0)));
+        const std::vector<PvDoRecordingRenderer::Call> out = s.renderer.outputs();
+        ASSERT_EQ(out.size(), 1u);
+        EXPECT_EQ(out[0].op, "polyline");
+        ASSERT_EQ(out[0].points.size(), c.expected.size());
+        for (std::size_t i = 0; i < c.expected.size(); ++i) {
+            EXPECT_EQ(out[0].points[i].x, c.expected[i].first) << i;
+            EXPECT_EQ(out[0].points[i].y, c.expected[i].second) << i;
+        }
     }
 }
 
