@@ -136,7 +136,9 @@ public:
     virtual double getAbove() = 0;
     virtual double getBelow() = 0;
     virtual double getHeight() = 0;
-    virtual double getAverageWidth() = 0;
+    /// The width of a typical character, for callers that hold the font as const; the default
+    /// answers the non-const getAverageWidth.
+    virtual double getAverageWidth() const;
     virtual bool hasCharacter(wchar_t ch) = 0;
     /// Draws ch into geometry in font units; advance receives the pen movement.
     virtual Tavo::ErrorStatus drawCharacter(wchar_t ch, KtGePoint2d &advance,
@@ -180,6 +182,8 @@ public:
     /// Fills chars with the codes the font can draw, ascending, and answers their number; the
     /// default clears chars and answers 0.
     virtual int getAvailableChars(PvVector<wchar_t> &chars);
+    /// The width of a typical character (lower-case x for TrueType fonts).
+    virtual double getAverageWidth() = 0;
     /// The advance of a measured or drawn character and the ends of its under and over lines
     /// (two points each when not null). The default writes nothing and answers 0.
     virtual double getScore(wchar_t ch, KtGePoint2d &advance, KtGePoint3d *overLine,

@@ -19,6 +19,12 @@ double KtFont::getStrikelinePos(double height) const
     return height * 0.5;
 }
 
+double KtFont::getAverageWidth() const
+{
+    // Reading the width changes nothing that a const font could notice.
+    return const_cast<KtFont *>(this)->getAverageWidth();
+}
+
 bool KtFont::isShxFont()
 {
     return true;

@@ -30,7 +30,7 @@ public:
 
     double getHeight() override { return m_height; }
 
-    double getAverageWidth() override { return m_averageWidth; }
+    double getAverageWidth() const override { return m_averageWidth; }
 
     /// True once ch has been measured or drawn.
     bool hasCharacter(wchar_t ch) override;
@@ -71,6 +71,9 @@ public:
 
     /// Every code from 0 to 0xFFFF that the face maps to a glyph, ascending; their number.
     int getAvailableChars(PvVector<wchar_t> &chars) override;
+
+    double getAverageWidth() override { return m_averageWidth; }
+
     /// 0 for a character not cached; otherwise its advance with the tracking term, written to
     /// advance, and the ends of the under and over lines.
     double getScore(wchar_t ch, KtGePoint2d &advance, KtGePoint3d *overLine, KtGePoint3d *underLine,

@@ -109,13 +109,13 @@ DPOINT ttfMiddle(const DPOINT &a, const DPOINT &b)
     return {(a.x + b.x) * 0.5, (a.y + b.y) * 0.5, FT_CURVE_TAG_ON};
 }
 
-/// Flattens one contour of at least three points into a new closed contour of the glyph.
-/// Between two quadratic control points lies an implied on-curve point (their middle); cubic
-/// control points come in pairs between on-curve points. A control point out of those patterns
-/// (a damaged outline) is kept as a straight vertex.
-void ttfFlattenContour(PvTtfInfo &glyph, const FT_Vector *points, const unsigned char *tags,
-                       int count)
+} // namespace
+
+void pvTtfAddContour(PvTtfInfo &glyph, const FT_Vector *points, const unsigned char *tags,
+                     int count)
 {
+    if (count < 3 || !points || !tags)
+        return;
     std::vector<DPOINT> copy(static_cast<size_t>(count));
     int start = -1;
     for (int i = 0; i < count; ++i) {
@@ -170,8 +170,6 @@ void ttfFlattenContour(PvTtfInfo &glyph, const FT_Vector *points, const unsigned
         ++j;
     }
 }
-
-} // namespace
 
 PvFTData::~PvFTData()
 {
@@ -396,10 +394,9 @@ bool KtTrueTypeFontFT::createPpgForGlyph(PvFTData &data, PvTtfInfo &glyph, wchar
         // FreeType checks its outlines; a damaged one still ends the walk here.
         if (last < first || last >= outline.n_points)
             break;
-        const int count = last - first + 1;
-        if (count >= 3)
-            ttfFlattenContour(glyph, outline.points + first,
-                              reinterpret_cast<const unsigned char *>(outline.tags) + first, count);
+        pvTtfAddContour(glyph, outline.points + first,
+                        reinterpret_cast<const unsigned char *>(outline.tags) + first,
+                        last - first + 1);
         first = last + 1;
     }
     const FT_Glyph_Metrics &m = slot->metrics;

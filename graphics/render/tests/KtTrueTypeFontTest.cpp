@@ -5,6 +5,7 @@
 #include "KtTrueTypeFontFuzzDriver.h"
 #include "KtTrueTypeFontTestSupport.h"
 #include "PvCharMapper.h"
+#include "PvFTData.h"
 #include "PvFlatMemBufWrapper.h"
 #include "PvTestSupport.h"
 #include "PvWin32Types.h"
@@ -53,6 +54,8 @@ TEST(KtTrueTypeFontFT, opensFixturesAndMeasures)
     // Above is the height of A, the average width the width of x.
     EXPECT_NEAR(font->getAbove(), 700, kTtfTol);
     EXPECT_NEAR(font->getAverageWidth(), 500, kTtfTol);
+    const KtFont &held = *font;
+    EXPECT_NEAR(held.getAverageWidth(), 500, kTtfTol);
     EXPECT_NEAR(font->getHeight(), 1024, kTtfTol);
     EXPECT_NEAR(font->getBelow(), -224, kTtfTol);
     EXPECT_NEAR(font->getUnderlinePos(7), 7 * -224 / 700.0, kTtfTol);
@@ -187,6 +190,84 @@ TEST(KtTrueTypeFontFT, flattensCubicArcs)
         // Every vertex lies between the inscribed and the bounding ellipse of the square.
         EXPECT_LE(dx * dx / (250.0 * 250.0) + dy * dy / (350.0 * 350.0), 1.0 + 1e-2);
         EXPECT_GE(std::fabs(dx) / 250.0 + std::fabs(dy) / 350.0, 1.0 - 1e-2);
+    }
+}
+
+TEST(KtTrueTypeFontFT, contoursAreWalkedFromTheirFirstOnPointAndClosed)
+{
+    constexpr unsigned char on = FT_CURVE_TAG_ON, conic = FT_CURVE_TAG_CONIC,
+                            cubic = FT_CURVE_TAG_CUBIC;
+
+    struct OutlinePoint
+    {
+        long x, y;
+        unsigned char tag;
+    };
+
+    struct Case
+    {
+        const char *name;
+        std::vector<OutlinePoint> outline; // font units
+        int count;                         // 0: no contour
+        std::vector<KtGePoint3d> has;      // glyph units
+        std::vector<KtGePoint3d> hasNot;
+    };
+
+    const Case cases[] = {
+            {"two points", {{0, 0, on}, {100, 0, on}}, 0, {}, {}},
+            {"open triangle gains its first point",
+             {{0, 0, on}, {600, 0, on}, {300, 700, on}},
+             4,
+             {{10, 0, 0}, {610, 0, 0}, {310, 700, 0}},
+             {}},
+            {"triangle ending on its first point gains nothing",
+             {{0, 0, on}, {600, 0, on}, {300, 700, on}, {0, 0, on}},
+             4,
+             {{310, 700, 0}},
+             {}},
+            {"starts at the first on-curve point",
+             {{0, 0, conic}, {100, 0, on}, {100, 100, on}},
+             6,
+             {{110, 100, 0}, {72.5, 56.25, 0}, {60, 25, 0}, {72.5, 6.25, 0}},
+             {{10, 0, 0}}},
+            {"two quadratic controls meet at their middle",
+             {{0, 0, on}, {0, 100, conic}, {100, 100, conic}, {100, 0, on}},
+             10,
+             {{60, 100, 0}, {110, 0, 0}},
+             {{10, 100, 0}, {110, 100, 0}}},
+            {"cubic arc",
+             {{0, 0, on}, {0, 100, cubic}, {100, 100, cubic}, {100, 0, on}},
+             6,
+             {{60, 75, 0}, {110, 0, 0}},
+             {{10, 100, 0}, {110, 100, 0}}},
+            {"a lone cubic control is a straight vertex",
+             {{0, 0, on}, {50, 50, cubic}, {100, 0, on}},
+             4,
+             {{60, 50, 0}},
+             {}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<FT_Vector> points;
+        std::vector<unsigned char> tags;
+        for (const OutlinePoint &p : c.outline) {
+            points.push_back({p.x * 64, p.y * 64});
+            tags.push_back(p.tag);
+        }
+        PvTtfInfo glyph;
+        pvTtfAddContour(glyph, points.data(), tags.data(), static_cast<int>(points.size()));
+        if (c.count == 0) {
+            EXPECT_TRUE(glyph.counts.empty());
+            EXPECT_TRUE(glyph.points.empty());
+            continue;
+        }
+        ASSERT_EQ(glyph.counts, std::vector<int>{c.count});
+        ASSERT_EQ(glyph.points.size(), static_cast<size_t>(c.count));
+        EXPECT_TRUE(glyph.points.front().isEqualTo(glyph.points.back()));
+        for (const KtGePoint3d &p : c.has)
+            EXPECT_TRUE(ttfHasVertex(glyph, 0, p.x, p.y, kTtfTol)) << p.x << ", " << p.y;
+        for (const KtGePoint3d &p : c.hasNot)
+            EXPECT_FALSE(ttfHasVertex(glyph, 0, p.x, p.y, kTtfTol)) << p.x << ", " << p.y;
     }
 }
 
