@@ -119,6 +119,7 @@ void BM_TextOutRecordsDejaVuScreen(benchmark::State &state)
     std::vector<std::unique_ptr<PvDoTextOutRecord>> records;
     PvFakeTextWorldDraw worldDraw;
     long entries = 0;
+    long points = 0;
     for (int i = 0; i < kTextBenchLines; ++i) {
         const KtGeMatrix3d placement =
                 KtGeMatrix3d::translation(
@@ -127,7 +128,11 @@ void BM_TextOutRecordsDejaVuScreen(benchmark::State &state)
         records.push_back(std::make_unique<PvDoTextOutRecord>());
         (void)worldDraw.drawText(*records.back(), font, lines[i].c_str(),
                                  static_cast<int>(lines[i].size()), placement, capHi.y);
-        entries += records.back()->getFillPath()->getContourPointerArray().length();
+        const PvDoFillPath::Contours &glyphs =
+                records.back()->getFillPath()->getContourPointerArray();
+        entries += glyphs.length();
+        for (int g = 0; g < glyphs.length(); ++g)
+            points += static_cast<long>(glyphs[g]->points.size());
     }
 
     PvFakeGsDevice device;
@@ -163,6 +168,7 @@ void BM_TextOutRecordsDejaVuScreen(benchmark::State &state)
     if (inked < kTextBenchMinInked)
         state.SkipWithError("the text output records painted nothing");
     state.counters["glyphs"] = static_cast<double>(entries);
+    state.counters["points"] = static_cast<double>(points);
     state.counters["inked"] = static_cast<double>(inked);
     state.SetItemsProcessed(state.iterations() * kTextBenchLines * kTextBenchLineLength);
 }
