@@ -11,11 +11,11 @@
 #include "PvGiTextWorldDrawFake.h"
 #include "PvGrQtDoubleBufferImage.h"
 #include "PvGrQtPainterBufferRenderer.h"
+#include "PvGrQtTestApp.h"
 #include "PvGsTestFakes.h"
 
 #include <QFont>
 #include <QFontDatabase>
-#include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
 #include <QString>
@@ -41,18 +41,6 @@ constexpr double kTextBenchLeft = 20;
 /// The font's outlines are sized at 1024 units to the em.
 constexpr double kTextBenchUnitsPerEm = 1024;
 constexpr std::uint32_t kTextBenchBackground = 0xFF000000u;
-
-void textBenchEnsureQtApp()
-{
-    if (QCoreApplication::instance())
-        return;
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    static int argc = 1;
-    static char name[] = "PvGraphicsTextBench";
-    static char *argv[] = {name, nullptr};
-    new QGuiApplication(argc, argv); // lives as long as the process
-}
 
 /// The 50 lines of 200 characters: a drawing's notes, each line starting further on.
 std::vector<std::wstring> textBenchLines()
@@ -103,7 +91,7 @@ constexpr long kTextBenchMinInked = 10000;
 
 void BM_TextOutRecordsDejaVuScreen(benchmark::State &state)
 {
-    textBenchEnsureQtApp();
+    pvGrEnsureQtApp();
     KtTrueTypeFontFT font;
     if (font.initialize(KtString(kTextBenchFontFile), PvTtfDescriptor()) != Tavo::eOk) {
         state.SkipWithError("DejaVu Sans cannot be opened");
@@ -175,7 +163,7 @@ void BM_TextOutRecordsDejaVuScreen(benchmark::State &state)
 
 void BM_QPainterDrawTextDejaVuScreen(benchmark::State &state)
 {
-    textBenchEnsureQtApp();
+    pvGrEnsureQtApp();
     const int id = QFontDatabase::addApplicationFont(QString::fromUtf8(kTextBenchFontFile));
     const QStringList families = QFontDatabase::applicationFontFamilies(id);
     if (id < 0 || families.isEmpty()) {

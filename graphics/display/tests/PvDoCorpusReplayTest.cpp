@@ -9,10 +9,9 @@
 #include "PvDoManager.h"
 #include "PvGrQtDoubleBufferImage.h"
 #include "PvGrQtPainterBufferRenderer.h"
+#include "PvGrQtTestApp.h"
 #include "PvTestSupport.h"
 #include "TavoSpaceIndexTree.h"
-
-#include <QGuiApplication>
 
 #include <gtest/gtest.h>
 
@@ -24,18 +23,6 @@
 #include <vector>
 
 namespace {
-
-void corpusEnsureQtApp()
-{
-    if (QCoreApplication::instance())
-        return;
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    static int argc = 1;
-    static char name[] = "PvGraphicsDisplayTests";
-    static char *argv[] = {name, nullptr};
-    new QGuiApplication(argc, argv); // lives as long as the process
-}
 
 struct CorpusLine
 {
@@ -74,7 +61,7 @@ TEST(PvDoCorpusReplay, EveryLineOfADrawingShowsItsColourAndTheLeftHalfItsLines)
     const std::string path = pvCorpusPath("dxf/ezdxf/examples__edgeminer__3_us_main.dxf");
     if (!std::ifstream(path).good())
         GTEST_SKIP() << "no corpus";
-    corpusEnsureQtApp();
+    pvGrEnsureQtApp();
     PvDoTestDrawing drawing;
     drawing.db = std::make_unique<KtDbDatabase>(false, true);
     ASSERT_EQ(drawing.db->dxfIn(pvWiden(path).c_str()), Tavo::eOk);

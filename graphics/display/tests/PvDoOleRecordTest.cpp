@@ -75,27 +75,15 @@ public:
     bool answer = true;
 };
 
-struct PvDoOleScene
+struct PvDoOleScene : PvDoRecordSceneOf<PvDoOwnerDrawRenderer>
 {
-    PvFakeGsDevice device;
-    PvFakeGsView view;
-    PvDoOwnerDrawRenderer renderer;
     PvDoOleWorldDraw worldDraw;
     PvDoOleDrawable drawable;
-    PvDoDrawInfo info;
     PvDoOleRecord record;
 
-    explicit PvDoOleScene(int mode = 0)
+    explicit PvDoOleScene(int mode = 0) : PvDoRecordSceneOf(mode)
     {
-        view.setDevice(&device);
-        view.setMode(mode);
-        view.setViewport(0, 0, 100, 100);
-        renderer.setDevice(&device);
-        renderer.beginDraw(&view);
-        info.renderer = &renderer;
-        info.view = &view;
         info.worldDraw = &worldDraw;
-        info.setGsView(&view, KtGeMatrix3d());
         record.setFrame(KtGePoint3d(10, 10, 0), KtGeVector3d(20, 0, 0), KtGeVector3d(0, 30, 0));
         record.setDrawable(&drawable);
     }

@@ -217,15 +217,15 @@ private:
 };
 
 /// A fake device and view whose drawing space is device space (all matrices identity), a
-/// viewport of (0, 0)-(100, 100) pixels, the recording renderer and a draw info set up on them.
-struct PvDoRecordScene
+/// viewport of (0, 0)-(100, 100) pixels, a recording renderer and a draw info set up on them.
+template <class Renderer> struct PvDoRecordSceneOf
 {
     PvFakeGsDevice device;
     PvFakeGsView view;
-    PvDoRecordingRenderer renderer;
+    Renderer renderer;
     PvDoDrawInfo info;
 
-    explicit PvDoRecordScene(int mode = 0)
+    explicit PvDoRecordSceneOf(int mode = 0)
     {
         view.setDevice(&device);
         view.setMode(mode);
@@ -237,6 +237,8 @@ struct PvDoRecordScene
         info.setGsView(&view, KtGeMatrix3d());
     }
 };
+
+using PvDoRecordScene = PvDoRecordSceneOf<PvDoRecordingRenderer>;
 
 /// An id that only serves as a key; its stub is never read.
 inline KtDbObjectId pvDoTestId(unsigned long value)

@@ -8,9 +8,8 @@
 #include "PvGrLineWeightConverter.h"
 #include "PvGrQtDoubleBufferImage.h"
 #include "PvGrQtPainterBufferRenderer.h"
+#include "PvGrQtTestApp.h"
 #include "PvGsTestFakes.h"
-
-#include <QGuiApplication>
 
 #include <gtest/gtest.h>
 
@@ -19,18 +18,6 @@
 #include <utility>
 
 namespace {
-
-void screenReplayEnsureQtApp()
-{
-    if (QCoreApplication::instance())
-        return;
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    static int argc = 1;
-    static char name[] = "PvGraphicsDisplayTests";
-    static char *argv[] = {name, nullptr};
-    new QGuiApplication(argc, argv); // lives as long as the process
-}
 
 constexpr std::uint32_t kReplayRed = 0xFFFF0000u;
 constexpr std::uint32_t kReplayBackground = 0xFF204060u;
@@ -42,7 +29,7 @@ struct ScreenReplay
     ScreenReplay(bool lineweightsShown, double displayScale)
         : buffer(new PvGrQtDoubleBufferImage(nullptr)), renderer(buffer)
     {
-        screenReplayEnsureQtApp();
+        pvGrEnsureQtApp();
         unsigned char palette[256 * 4] = {};
         palette[0] = 255;            // index 1: red
         palette[255 * 4 + 0] = 0x20; // index 256: the clear colour

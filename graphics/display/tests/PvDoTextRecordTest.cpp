@@ -11,8 +11,7 @@
 #include "PvDoTextOutRecordInfo.h"
 #include "PvGrQtDoubleBufferImage.h"
 #include "PvGrQtPainterBufferRenderer.h"
-
-#include <QGuiApplication>
+#include "PvGrQtTestApp.h"
 
 #include <gtest/gtest.h>
 
@@ -799,18 +798,6 @@ TEST(PvDoShxDegrade3dRecord, AddsNoExtentsAndIsNeverHit)
 
 namespace {
 
-void textPixelEnsureQtApp()
-{
-    if (QCoreApplication::instance())
-        return;
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    static int argc = 1;
-    static char name[] = "PvGraphicsDisplayTests";
-    static char *argv[] = {name, nullptr};
-    new QGuiApplication(argc, argv); // lives as long as the process
-}
-
 constexpr std::uint32_t kTextPixelBackground = 0xFF204060u;
 constexpr std::uint32_t kTextPixelInk = 0xFFFF0000u;
 
@@ -822,7 +809,7 @@ struct TextPixelReplay
     explicit TextPixelReplay(double boxHeight)
         : buffer(new PvGrQtDoubleBufferImage(nullptr)), renderer(buffer)
     {
-        textPixelEnsureQtApp();
+        pvGrEnsureQtApp();
         unsigned char palette[256 * 4] = {};
         palette[255 * 4 + 0] = 0x20; // index 256: the clear colour
         palette[255 * 4 + 1] = 0x40;

@@ -9,8 +9,7 @@
 #include "PvGiTextWorldDrawFake.h"
 #include "PvGrQtDoubleBufferImage.h"
 #include "PvGrQtPainterBufferRenderer.h"
-
-#include <QGuiApplication>
+#include "PvGrQtTestApp.h"
 
 #include <gtest/gtest.h>
 
@@ -26,18 +25,6 @@ const char *const kTtPixelFontFile = "/usr/share/fonts/truetype/dejavu/DejaVuSan
 constexpr int kTtPixelSize = 100;
 constexpr std::uint32_t kTtPixelBackground = 0xFF204060u;
 constexpr std::uint32_t kTtPixelInk = 0xFFFF0000u;
-
-void ttPixelEnsureQtApp()
-{
-    if (QCoreApplication::instance())
-        return;
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    static int argc = 1;
-    static char name[] = "PvGraphicsDisplayTests";
-    static char *argv[] = {name, nullptr};
-    new QGuiApplication(argc, argv); // lives as long as the process
-}
 
 std::unique_ptr<KtTrueTypeFontFT> ttPixelOpenDejaVu()
 {
@@ -112,7 +99,7 @@ struct TtPixelO
 /// background, the pen and brush red; the pixels are kept.
 std::vector<std::uint32_t> ttPixelReplay(PvDoTextOutRecord &record)
 {
-    ttPixelEnsureQtApp();
+    pvGrEnsureQtApp();
     PvFakeGsDevice device;
     unsigned char palette[256 * 4] = {};
     palette[255 * 4 + 0] = 0x20; // index 256: the clear colour

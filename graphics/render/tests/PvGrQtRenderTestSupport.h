@@ -2,6 +2,7 @@
 #pragma once
 
 #include "PvGrQtPainterRenderer.h"
+#include "PvGrQtTestApp.h"
 #include "PvQtPainterWrapper.h"
 
 #include <QImage>
@@ -36,6 +37,3 @@ public:
     PvQtPainterWrapper wrapper;
     std::vector<int> textCalls;
 };
-
-/// Makes the Qt application of the test program (offscreen unless a platform is set).
-void pvGrEnsureQtApp();
