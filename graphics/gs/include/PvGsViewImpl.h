@@ -132,7 +132,6 @@ protected:
     PvDoDrawInfo *m_pDrawInfo = nullptr;
     PvDoCommonMan *m_pCommonMan = nullptr; ///< shared block display objects
 
-
     // The drawing grid.
     bool m_gridOn = false;
     int m_viewingSpace = 0;
