@@ -1,9 +1,7 @@
 // The application's texts: messages, prompts, keyword lists, names and menu help by numeric id.
 // Generated from the list of the texts; a text that several ids share is one array.
 
-#include "MORVAResTable.h"
-
-namespace pvmorvares {
+#include "PvStringModule.h"
 
 namespace {
 
@@ -61,9 +59,7 @@ const wchar_t kText50007[] = L"Current crash drawing";
 const wchar_t kText57617[] = L"Open this document";
 const wchar_t kText57872[] = L"Activates embedded objects or linked objects";
 
-} // namespace
-
-const Row kRows[] = {
+const PvStringModuleRow kMorvaResRows[] = {
         // 100-311: Application frame, document type and tool windows
         {100,
          L"OLE initialization failed. Make sure that the OLE libraries are the correct version."},
@@ -1032,6 +1028,10 @@ const Row kRows[] = {
         {61445, L"Closes the print preview mode\nCancel Preview"},
 };
 
-const std::size_t kRowCount = sizeof(kRows) / sizeof(kRows[0]);
+} // namespace
 
-} // namespace pvmorvares
+const PvStringModuleRow *pvStringModuleRows(std::size_t &count)
+{
+    count = sizeof(kMorvaResRows) / sizeof(kMorvaResRows[0]);
+    return kMorvaResRows;
+}

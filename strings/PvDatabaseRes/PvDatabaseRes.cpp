@@ -1,18 +1,10 @@
 // The database library's string table: English texts by numeric id.
 
-#include <cstdint>
-#include <map>
+#include "PvStringModule.h"
 
 namespace {
 
-struct Row
-{
-    std::int32_t id;
-    const wchar_t *text;
-};
-
-// The callers' code holds these ids as fixed numbers: an id never changes its text.
-const Row kRows[] = {
+const PvStringModuleRow kRows[] = {
         {1015, L"\nSubstituting font [%ls] for font [%ls].\n"},
         {1016, L"\nThe version of this file is too low (R12). MORVA can't open the DXF and DWG "
                L"files of this version.\n"},
@@ -477,43 +469,8 @@ const Row kRows[] = {
 
 } // namespace
 
-#define PV_RES_EXPORT __attribute__((visibility("default")))
-
-extern "C" {
-
-/// The table, id to a text of the module's own constant data; built while the module loads.
-PV_RES_EXPORT std::map<std::int32_t, const wchar_t *> *m_ResTable = nullptr;
-
-/// The load-time initialiser: creates the table and inserts every row.
-PV_RES_EXPORT __attribute__((constructor)) void my_init()
+const PvStringModuleRow *pvStringModuleRows(std::size_t &count)
 {
-    if (m_ResTable)
-        return;
-    m_ResTable = new std::map<std::int32_t, const wchar_t *>();
-    for (const Row &row : kRows)
-        m_ResTable->emplace(row.id, row.text);
+    count = sizeof(kRows) / sizeof(kRows[0]);
+    return kRows;
 }
-
-/// The text of the id, or null for an id the table lacks: an exception must not leave the
-/// module, because the callers reach it through a plain function pointer.
-PV_RES_EXPORT const wchar_t *loadstring(unsigned int id)
-{
-    if (!m_ResTable)
-        return nullptr;
-    // The loaders call every string module through one pointer type.
-    const auto found = m_ResTable->find(static_cast<std::int32_t>(id));
-    return found == m_ResTable->end() ? nullptr : found->second;
-}
-
-} // extern "C"
-
-namespace {
-
-// Released when the module is unloaded; the texts themselves are the module's constants.
-__attribute__((destructor)) void releaseTable()
-{
-    delete m_ResTable;
-    m_ResTable = nullptr;
-}
-
-} // namespace

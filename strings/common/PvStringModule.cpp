@@ -1,43 +1,44 @@
-// The application's string module: its table of texts by id, built while the module loads.
+// The exports of a string module: the table, its load-time initialiser and the lookup.
 
-#include <cstdint>
+#include "PvStringModule.h"
+
 #include <map>
-
-#include "MORVAResTable.h"
 
 #define PV_RES_EXPORT __attribute__((visibility("default")))
 
-using MorvaResTable = std::map<std::int32_t, const wchar_t *>;
+using PvStringModuleTable = std::map<std::int32_t, const wchar_t *>;
 
 extern "C" {
 
 // Every string module exports the same three names. A reference of this module's own code
 // through the exported data name binds to the first module of that name in the loader's global
 // scope, which may be another module's table; the hidden name always binds here.
-__attribute__((visibility("hidden"))) MorvaResTable *pvMorvaResTable = nullptr;
+__attribute__((visibility("hidden"))) PvStringModuleTable *pvStringModuleTable = nullptr;
 
 /// The table, id to a text of the module's own constant data; built while the module loads.
-PV_RES_EXPORT extern MorvaResTable *m_ResTable __attribute__((alias("pvMorvaResTable")));
+PV_RES_EXPORT extern PvStringModuleTable *m_ResTable __attribute__((alias("pvStringModuleTable")));
 
 /// The load-time initialiser: creates the table and inserts every row.
 PV_RES_EXPORT __attribute__((constructor)) void my_init()
 {
-    if (pvMorvaResTable)
+    if (pvStringModuleTable)
         return;
-    pvMorvaResTable = new MorvaResTable();
-    for (std::size_t i = 0; i < pvmorvares::kRowCount; ++i)
-        pvMorvaResTable->emplace(pvmorvares::kRows[i].id, pvmorvares::kRows[i].text);
+    pvStringModuleTable = new PvStringModuleTable();
+    std::size_t count = 0;
+    const PvStringModuleRow *rows = pvStringModuleRows(count);
+    for (std::size_t i = 0; i < count; ++i)
+        pvStringModuleTable->emplace(rows[i].id, rows[i].text);
 }
 
 /// The text of the id, or null for an id the table lacks: an exception must not leave the
 /// module, because the callers reach it through a plain function pointer.
 PV_RES_EXPORT const wchar_t *loadstring(unsigned int id)
 {
-    if (!pvMorvaResTable)
+    if (!pvStringModuleTable)
         return nullptr;
     // The loaders call every string module through one pointer type.
-    const auto found = pvMorvaResTable->find(static_cast<std::int32_t>(id));
-    return found == pvMorvaResTable->end() ? nullptr : found->second;
+    const auto found = pvStringModuleTable->find(static_cast<std::int32_t>(id));
+    return found == pvStringModuleTable->end() ? nullptr : found->second;
 }
 
 } // extern "C"
@@ -45,10 +46,10 @@ PV_RES_EXPORT const wchar_t *loadstring(unsigned int id)
 namespace {
 
 // Released when the module is unloaded; the texts themselves are the module's constants.
-__attribute__((destructor)) void releaseMorvaResTable()
+__attribute__((destructor)) void releaseStringModuleTable()
 {
-    delete pvMorvaResTable;
-    pvMorvaResTable = nullptr;
+    delete pvStringModuleTable;
+    pvStringModuleTable = nullptr;
 }
 
 } // namespace
