@@ -9,9 +9,10 @@
 #include <mutex>
 
 /// The code-page number that drawings give their narrow text: 0 to 44, the numbering of the
-/// file formats. 45, one past the last, is what a caller passes when no particular code page is
-/// meant.
-typedef code_page_id TgCodePageId;
+/// file formats that code_page_id names. 45, one past the last, is what a caller passes when no
+/// particular code page is meant. A plain number, since files and callers hand over any value
+/// and the lookups must answer for it.
+typedef int TgCodePageId;
 
 /// One range of lead bytes of a double-byte code page, both ends included.
 struct TgLeaderBytes
