@@ -259,6 +259,30 @@ TEST(TgCharMapper, Utf8)
     EXPECT_STREQ(two.asArrayPtr(), "A\xC3\xA9");
 }
 
+// A result vector that shares its block with another is unshared before it is written.
+TEST(TgCharMapper, SharedOutputIsCopiedFirst)
+{
+    PvVector<wchar_t> wide;
+    TgCharMapper::multiByteToWideChar(CPID_UNDEFINED, "abc", 3, wide);
+    PvVector<wchar_t> keep(wide);
+    TgCharMapper::multiByteToWideChar(CPID_UNDEFINED, "xy", 2, wide);
+    EXPECT_STREQ(keep.asArrayPtr(), L"abc");
+    keep = wide;
+    TgCharMapper::utf8ToUnicode("z", 1, keep);
+    EXPECT_STREQ(wide.asArrayPtr(), L"xy");
+    EXPECT_STREQ(keep.asArrayPtr(), L"z");
+
+    PvVector<char> narrow;
+    TgCharMapper::wideCharToMultiByte(CPID_UNDEFINED, L"abc", 3, narrow);
+    PvVector<char> copy(narrow);
+    TgCharMapper::wideCharToMultiByte(CPID_UNDEFINED, L"\u00E9", 1, narrow);
+    EXPECT_STREQ(copy.asArrayPtr(), "abc");
+    EXPECT_STREQ(narrow.asArrayPtr(), "\\U+00E9");
+    PvVector<char> utf8(copy);
+    EXPECT_EQ(TgCharMapper::unicodeToUtf8(L"d", 1, utf8), 5) << "appends behind the old NUL";
+    EXPECT_STREQ(copy.asArrayPtr(), "abc");
+}
+
 // Every seed of the text-conversion fuzz harness runs through its driver, plus escapes cut short
 // at every length.
 TEST(TgCharMapper, TextConvFuzzSeedsReplay)
