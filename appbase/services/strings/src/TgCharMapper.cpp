@@ -1,35 +1,13 @@
 // Lookups in the code-page registry and the narrow, wide and UTF-8 conversions of the strings.
 #include "TgCharMapper.h"
 
+#include "PvEscapeText.h"
+
 #include <algorithm>
 #include <climits>
 #include <cstdint>
 
 namespace {
-
-int tgHexDigit(char c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    return -1;
-}
-
-// The value of four hexadecimal digits at p, or -1.
-int tgHex4(const char *p)
-{
-    int value = 0;
-    for (int i = 0; i < 4; ++i) {
-        const int digit = tgHexDigit(p[i]);
-        if (digit < 0)
-            return -1;
-        value = value * 16 + digit;
-    }
-    return value;
-}
 
 // Room for 8 elements a unit of input and a terminator, as the conversions reserve it, within
 // what a vector can hold.
@@ -185,28 +163,24 @@ void TgCharMapper::multiByteToWideChar(TgCodePageId /*id*/, const char *bytes, i
     while (i < count) {
         const char *p = bytes + i;
         const int left = count - i;
-        if (p[0] == '\\' && left >= 7 && (p[1] == 'U' || p[1] == 'u') && p[2] == '+') {
-            const int value = tgHex4(p + 3);
-            if (value >= 0) {
-                dst[written++] = static_cast<wchar_t>(value);
-                i += 7;
-                continue;
-            }
+        const long unit = PvEscapeText::parseUEscape(p, std::size_t(left));
+        if (unit >= 0) {
+            dst[written++] = static_cast<wchar_t>(unit);
+            i += 7;
+            continue;
         }
-        if (p[0] == '\\' && left >= 8 && (p[1] == 'M' || p[1] == 'm') && p[2] == '+' && p[3] >= '1'
-            && p[3] <= '5') {
-            const int value = tgHex4(p + 4);
-            if (value >= 0) {
-                // Only an ASCII code leaves the escape; a double-byte code stays as written.
-                if (value <= 0x7F) {
-                    dst[written++] = static_cast<wchar_t>(value);
-                } else {
-                    for (int k = 0; k < 8; ++k)
-                        dst[written++] = static_cast<wchar_t>(static_cast<unsigned char>(p[k]));
-                }
-                i += 8;
-                continue;
+        unsigned short value = 0;
+        int digit = 0;
+        if (PvEscapeText::parseMifEscape(p, std::size_t(left), value, digit) && digit >= 1) {
+            // Only an ASCII code leaves the escape; a double-byte code stays as written.
+            if (value <= 0x7F) {
+                dst[written++] = static_cast<wchar_t>(value);
+            } else {
+                for (int k = 0; k < 8; ++k)
+                    dst[written++] = static_cast<wchar_t>(static_cast<unsigned char>(p[k]));
             }
+            i += 8;
+            continue;
         }
         dst[written++] = static_cast<wchar_t>(static_cast<unsigned char>(p[0]));
         ++i;
