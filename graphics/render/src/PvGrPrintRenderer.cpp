@@ -30,6 +30,7 @@ bool printModuleNameAcceptable(const std::wstring &name)
 std::wstring printProgramFolder()
 {
     wchar_t path[1024] = {};
+    // For the program itself the call answers 0 when it has written the path.
     if (GetModuleFileName(nullptr, path, 1024) != 0)
         return std::wstring();
     std::wstring folder(path);
