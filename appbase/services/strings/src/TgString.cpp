@@ -50,20 +50,33 @@ TgStringData *tgNewData(wchar_t *buffer, int length, int allocLength)
 }
 
 // Numbers are written by the "C" rules whatever locale the application set; the character
-// conversions keep the current one.
+// conversions keep the current one. The locale is built again only when the global one has
+// changed since the last call (the system formats on one thread).
 class TgCNumericScope
 {
 public:
     TgCNumericScope()
     {
-        locale_t base = duplocale(uselocale(locale_t(0)));
-        if (base != locale_t(0)) {
-            m_locale = newlocale(LC_NUMERIC_MASK, "C", base);
-            if (m_locale == locale_t(0))
-                freelocale(base);
+        if (uselocale(locale_t(0)) != LC_GLOBAL_LOCALE)
+            return; // a thread locale of its own is left as the caller set it
+        const char *global = std::setlocale(LC_ALL, nullptr);
+        const std::string name = global ? global : "";
+        static std::string s_name;
+        static locale_t s_locale = locale_t(0);
+        if (s_locale == locale_t(0) || name != s_name) {
+            if (s_locale != locale_t(0))
+                freelocale(s_locale);
+            s_locale = locale_t(0);
+            locale_t base = duplocale(LC_GLOBAL_LOCALE);
+            if (base != locale_t(0)) {
+                s_locale = newlocale(LC_NUMERIC_MASK, "C", base);
+                if (s_locale == locale_t(0))
+                    freelocale(base);
+            }
+            s_name = name;
         }
-        if (m_locale != locale_t(0))
-            m_previous = uselocale(m_locale);
+        if (s_locale != locale_t(0))
+            m_previous = uselocale(s_locale);
     }
 
     TgCNumericScope(const TgCNumericScope &) = delete;
@@ -71,14 +84,11 @@ public:
 
     ~TgCNumericScope()
     {
-        if (m_locale == locale_t(0))
-            return;
-        uselocale(m_previous);
-        freelocale(m_locale);
+        if (m_previous != locale_t(0))
+            uselocale(m_previous);
     }
 
 private:
-    locale_t m_locale = locale_t(0);
     locale_t m_previous = locale_t(0);
 };
 

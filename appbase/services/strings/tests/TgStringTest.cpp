@@ -2,7 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+#endif
+
 #include <clocale>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 
@@ -84,17 +90,36 @@ TEST(TgString, FormatGrowsUntilTheWholeOutputFits)
 
 TEST(TgString, FormatWritesNumbersByTheCRulesWhateverTheLocale)
 {
+#if defined(__SANITIZE_ADDRESS__)
+    // The C library loses the search path of a locale built while LOCPATH is set.
+    __lsan::ScopedDisabler keepsPath;
+#endif
     const std::string saved = std::setlocale(LC_ALL, nullptr);
-    const char *const commaLocales[] = {"de_DE.UTF-8", "de_DE.utf8", "fr_FR.UTF-8", "ru_RU.UTF-8"};
+    const char *const commaLocales[] = {"de_DE.UTF-8", "de_DE.utf8", "fr_FR.UTF-8"};
     bool found = false;
     for (const char *name : commaLocales)
         found = found || std::setlocale(LC_ALL, name) != nullptr;
+    const char *tmp = std::getenv("TMPDIR");
+    if (!found && tmp != nullptr) {
+        // Machines without one installed build it from the locale sources, when they have them.
+        const std::string folder = std::string(tmp) + "/tglocales";
+        const std::string command = "mkdir -p '" + folder + "' && localedef -i de_DE -f UTF-8 '"
+                                    + folder + "/de' >/dev/null 2>&1";
+        if (std::system(command.c_str()) == 0) {
+            setenv("LOCPATH", folder.c_str(), 1);
+            found = std::setlocale(LC_ALL, "de") != nullptr;
+        }
+    }
+    char probe[16];
+    std::snprintf(probe, sizeof probe, "%.2f", 3.25);
     TgString s;
-    s.format(L"%.2f", 3.25);
+    s.format(L"%.2f|%ls", 3.25, L"\u00e9");
+    unsetenv("LOCPATH");
     std::setlocale(LC_ALL, saved.c_str());
-    EXPECT_EQ(text(s), L"3.25");
     if (!found)
-        GTEST_SKIP() << "no locale with a decimal comma is installed";
+        GTEST_SKIP() << "no locale with a decimal comma is available";
+    EXPECT_STREQ(probe, "3,25") << "the locale writes a decimal comma";
+    EXPECT_EQ(text(s), L"3.25|\u00e9");
 }
 
 TEST(TgString, CopiesShareUntilOneIsWritten)
@@ -190,7 +215,8 @@ TEST(TgString, NarrowFormIsCachedInTheSharedHeader)
     EXPECT_TRUE(emptyNarrow.isEmpty());
     EXPECT_STREQ(emptyNarrow.c_str(), L"");
     EXPECT_EQ(emptyNarrow.getLength(), 0);
-    EXPECT_EQ(TgString(static_cast<const char *>(nullptr), TgCodePageId(45)).getData(), &TgString::kEmptyData);
+    EXPECT_EQ(TgString(static_cast<const char *>(nullptr), TgCodePageId(45)).getData(),
+              &TgString::kEmptyData);
 }
 
 TEST(TgString, PositionsAreClampedAndFailedSearchesGiveMinusOne)
