@@ -5,9 +5,10 @@
 
 #include <cstddef>
 
-#include "TgCharMapper.h"
-
 class TgString;
+
+/// The code-page number of narrow text (declared with the code-page registry too).
+typedef int TgCodePageId;
 
 /// The header in front of the bytes of a TgAnsiString, in the same block.
 struct TgStringDataA

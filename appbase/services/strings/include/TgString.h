@@ -6,7 +6,6 @@
 #include <cstdarg>
 
 #include "TgAnsiString.h"
-#include "TgCharMapper.h"
 
 /// The shared header of a TgString.
 struct PVAPPBASE_EXPORT TgStringData

@@ -4,6 +4,7 @@
 
 #include <cstring>
 
+#include "TgCharMapper.h"
 #include "TgString.h"
 
 namespace {

@@ -10,6 +10,7 @@
 #include <locale.h>
 #include <string>
 
+#include "TgCharMapper.h"
 #include "TgStringFunctions.h"
 
 namespace {
