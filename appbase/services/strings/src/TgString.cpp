@@ -232,6 +232,7 @@ void TgString::assignCopy(int count, const wchar_t *text)
 {
     if (isBorrowed()) {
         TgStringData *data = m_pData;
+        data->narrow.releaseToNone(); // cached from the text borrowed before
         data->pchData = text ? const_cast<wchar_t *>(text) : s_tgBorrowedEmpty;
         data->nDataLength = data->nAllocLength = int(std::wcslen(data->pchData));
         return;
@@ -954,14 +955,14 @@ wchar_t *TgString::lockBuffer()
 {
     wchar_t *buffer = getBuffer(0);
     if (m_pData != &kEmptyData)
-        m_pData->nRefs = -1;
+        __atomic_store_n(&m_pData->nRefs, -1, __ATOMIC_RELEASE);
     return buffer;
 }
 
 void TgString::unlockBuffer()
 {
     if (m_pData != &kEmptyData && tgRefs(m_pData) == -1)
-        m_pData->nRefs = 1;
+        __atomic_store_n(&m_pData->nRefs, 1, __ATOMIC_RELEASE);
 }
 
 void TgString::freeExtra()
@@ -1060,7 +1061,8 @@ void TgConstString::borrow(const wchar_t *text)
 {
     if (m_pData != &m_constData)
         release();
-    m_constData.nRefs = -2;
+    __atomic_store_n(&m_constData.nRefs, -2, __ATOMIC_RELEASE);
+    m_constData.narrow.releaseToNone();
     m_constData.pchData = text ? const_cast<wchar_t *>(text) : s_tgBorrowedEmpty;
     m_constData.nDataLength = m_constData.nAllocLength = int(std::wcslen(m_constData.pchData));
     m_pData = &m_constData;

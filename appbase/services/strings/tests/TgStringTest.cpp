@@ -180,6 +180,10 @@ TEST(TgString, CopiesShareUntilOneIsWritten)
     EXPECT_EQ(text(single), L"z");
     single = owned;
     EXPECT_EQ(static_cast<const wchar_t *>(single), owned);
+    EXPECT_STREQ(static_cast<const char *>(single), "borrowed");
+    wchar_t other[] = L"other";
+    single = other;
+    EXPECT_STREQ(static_cast<const char *>(single), "other") << "no narrow form of the old text";
 }
 
 TEST(TgString, NarrowFormIsCachedInTheSharedHeader)
