@@ -8,6 +8,8 @@
 #include <cstdint>
 #include <mutex>
 
+#include "TgString.h"
+
 /// The code-page number that drawings give their narrow text: 0 to 44, the numbering of the
 /// file formats that code_page_id names. 45, one past the last, is what a caller passes when no
 /// particular code page is meant. A plain number, since files and callers hand over any value
@@ -42,7 +44,7 @@ public:
 
     TgCodePageId id() const { return m_id; }
 
-    const wchar_t *description() const { return m_description; }
+    const TgString &description() const { return m_description; }
 
     unsigned int ansiCodePage() const { return m_ansiCodePage; }
 
@@ -62,7 +64,7 @@ private:
     PvVector<TgLeaderBytes> m_leadBytes;
     PvVector<TgCpUnicodePair> m_pairs; // created empty and never filled
     TgCodePageId m_id;
-    const wchar_t *m_description;
+    TgString m_description;
     unsigned int m_ansiCodePage;
     bool m_singleByte;
 };
@@ -138,7 +140,10 @@ public:
     static bool codepageDescToId(const wchar_t *description, TgCodePageId &id);
     /// The description of the id, "undefined" for an id outside 0 to 44; true when the record's
     /// own id is not 0 (so 0, 43 and unknown ids answer false).
-    static bool codepageIdToDesc(TgCodePageId id, const wchar_t *&description);
+    static bool codepageIdToDesc(TgCodePageId id, TgString &description);
+
+    /// Empty; nothing sets or reads it.
+    static TgString m_MapFile;
 
     /// The id with that Windows number; of two ids that share a number the higher one. 0 for a
     /// number not in the registry.

@@ -44,11 +44,14 @@ bool TgCharMapper::codepageDescToId(const wchar_t *description, TgCodePageId &id
     return id != CPID_UNDEFINED;
 }
 
-bool TgCharMapper::codepageIdToDesc(TgCodePageId id, const wchar_t *&description)
+bool TgCharMapper::codepageIdToDesc(TgCodePageId id, TgString &description)
 {
     const TgCodepageMapper *mapper = theCodePages().findMapperByDwgCp(id);
     // A released registry answers as its slot 0 would.
-    description = mapper ? mapper->description() : L"undefined";
+    if (mapper)
+        description = mapper->description();
+    else
+        description = L"undefined";
     return mapper && mapper->id() != CPID_UNDEFINED;
 }
 

@@ -66,6 +66,13 @@ const TgCodepageRow kTgCodepageRows[TgCodepages::kNumSlots] = {
         {L"ansi_1258", 1258, kTgTableNone, {}},
 };
 
+} // namespace
+
+// Constructed before the registry, as the static initialiser of the library orders them.
+TgString TgCharMapper::m_MapFile;
+
+namespace {
+
 // Built by the library's static initialiser; lives until the process ends.
 TgCodepages g_TheCodePages;
 
@@ -173,7 +180,7 @@ TgCodepageMapper *TgCodepages::findMapperByDesc(const wchar_t *description)
     std::lock_guard<std::recursive_mutex> lock(m_mutex);
     if (description) {
         for (int i = kNumSlots - 1; i >= 1; --i) {
-            if (m_slots[i] && Tg_stricmp(m_slots[i]->description(), description) == 0)
+            if (m_slots[i] && Tg_stricmp(m_slots[i]->description().c_str(), description) == 0)
                 return m_slots[i];
         }
     }

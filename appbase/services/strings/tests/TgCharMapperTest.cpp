@@ -78,13 +78,14 @@ TEST(TgCharMapper, DescriptionsAndCharacterSets)
         EXPECT_EQ(id, 0) << unknown;
     }
 
-    const wchar_t *desc = nullptr;
+    TgString desc;
     EXPECT_TRUE(TgCharMapper::codepageIdToDesc(CPID_BIG5, desc));
-    EXPECT_STREQ(desc, L"big5");
+    EXPECT_STREQ(desc.c_str(), L"big5");
+    EXPECT_TRUE(TgCharMapper::m_MapFile.isEmpty());
     // Slot 43 is a second "undefined" whose own id is 0.
     for (int unknown : {0, 43, 45, 100, -3}) {
         EXPECT_FALSE(TgCharMapper::codepageIdToDesc(TgCodePageId(unknown), desc)) << unknown;
-        EXPECT_STREQ(desc, L"undefined") << unknown;
+        EXPECT_STREQ(desc.c_str(), L"undefined") << unknown;
     }
     EXPECT_EQ(theCodePages().findMapperByDwgCp(CPID_ANSI_1200)->id(), 0);
 
@@ -137,9 +138,9 @@ TEST(TgCharMapper, CleanupAndInitAgain)
     EXPECT_EQ(TgCharMapper::dwgCpToAnsiCp(CPID_ANSI_1252), 0u);
     TgCodePageId id = CPID_ANSI_1252;
     EXPECT_FALSE(TgCharMapper::codepageDescToId(L"ansi_1252", id));
-    const wchar_t *desc = nullptr;
+    TgString desc;
     EXPECT_FALSE(TgCharMapper::codepageIdToDesc(CPID_ANSI_1252, desc));
-    EXPECT_STREQ(desc, L"undefined");
+    EXPECT_STREQ(desc.c_str(), L"undefined");
 
     EXPECT_EQ(tgInitCodepageMapper(), 0);
     EXPECT_EQ(tgInitCodepageMapper(), 0) << "a second build changes nothing";
