@@ -6,6 +6,7 @@
 #include "KtGeMatrix3d.h"
 #include "PvDoDrawInfo.h"
 #include "PvDoFillHatchRecord.h"
+#include "PvGrBenchScreen.h"
 #include "PvGrQtDoubleBufferImage.h"
 #include "PvGrQtPainterBufferRenderer.h"
 #include "PvGsTestFakes.h"
@@ -42,22 +43,10 @@ PvDoFillHatchRecord *newScreenFill()
 
 void BM_FillHatchRecordLinearFullScreen(benchmark::State &state)
 {
-    PvFakeGsDevice device;
-    device.setSize(kFillWidth, kFillHeight);
-    PvGrQtDoubleBufferImage *buffer = new PvGrQtDoubleBufferImage(nullptr);
-    PvGrQtPainterBufferRenderer renderer(buffer);
-    device.setRenderer(&renderer);
-    renderer.setDevice(&device);
-    renderer.create(kFillWidth, kFillHeight, buffer->getHPalette());
-    PvFakeGsView view;
-    view.setDevice(&device);
-    view.setMode(2);
-    view.setViewport(0, 0, kFillWidth, kFillHeight);
-    view.setField(kFillWidth, kFillHeight);
-    PvDoDrawInfo &info = *view.drawInfo();
-    info.setGsView(&view, KtGeMatrix3d());
-    info.renderer = &renderer;
-    info.view = &view;
+    PvGrBenchScreen screen(kFillWidth, kFillHeight, 2, KtGeMatrix3d());
+    PvGrQtPainterBufferRenderer &renderer = screen.renderer;
+    PvFakeGsView &view = screen.view;
+    PvDoDrawInfo &info = screen.info;
     PvDoFillHatchRecord *record = newScreenFill();
     for (auto _ : state) {
         renderer.clear();

@@ -12,6 +12,7 @@
 #include "PvDoPolyline2dDoubleRecord.h"
 #include "PvDoSimpleDisplayObject.h"
 #include "PvDoTraitRecord.h"
+#include "PvGrBenchScreen.h"
 #include "PvGrQtDoubleBufferImage.h"
 #include "PvGrQtPainterBufferRenderer.h"
 #include "PvGsTestFakes.h"
@@ -95,22 +96,10 @@ ScreenEntities &screenEntities()
 void replayDisplayObjects(benchmark::State &state, double zoom)
 {
     ScreenEntities &entities = screenEntities();
-    PvFakeGsDevice device;
-    device.setSize(kScreenWidth, kScreenHeight);
-    PvGrQtDoubleBufferImage *buffer = new PvGrQtDoubleBufferImage(nullptr);
-    PvGrQtPainterBufferRenderer renderer(buffer);
-    device.setRenderer(&renderer);
-    renderer.setDevice(&device);
-    renderer.create(kScreenWidth, kScreenHeight, buffer->getHPalette());
-    PvFakeGsView view;
-    view.setDevice(&device);
-    view.setViewport(0, 0, kScreenWidth, kScreenHeight);
-    view.setField(kScreenWidth, kScreenHeight);
-    view.setWorldToDevice(screenMatrix(zoom));
-    PvDoDrawInfo &info = *view.drawInfo();
-    info.setGsView(&view, KtGeMatrix3d());
-    info.renderer = &renderer;
-    info.view = &view;
+    PvGrBenchScreen screen(kScreenWidth, kScreenHeight, 0, screenMatrix(zoom));
+    PvGrQtPainterBufferRenderer &renderer = screen.renderer;
+    PvFakeGsView &view = screen.view;
+    PvDoDrawInfo &info = screen.info;
     for (auto _ : state) {
         renderer.clear();
         renderer.beginDraw(&view);
@@ -124,19 +113,9 @@ void replayDisplayObjects(benchmark::State &state, double zoom)
 void replayThroughRenderer(benchmark::State &state, double zoom)
 {
     const std::vector<PvGrPoint2d<int>> &lines = screenLines();
-    PvFakeGsDevice device;
-    device.setSize(kScreenWidth, kScreenHeight);
-    PvGrQtDoubleBufferImage *buffer = new PvGrQtDoubleBufferImage(nullptr);
-    PvGrQtPainterBufferRenderer renderer(buffer);
-    device.setRenderer(&renderer);
-    renderer.setDevice(&device);
-    renderer.create(kScreenWidth, kScreenHeight, buffer->getHPalette());
-    PvFakeGsView view;
-    view.setDevice(&device);
-    view.setViewport(0, 0, kScreenWidth, kScreenHeight);
-    view.setField(kScreenWidth, kScreenHeight);
-    view.setWorldToDevice(screenMatrix(zoom));
-    view.drawInfo()->setGsView(&view, KtGeMatrix3d());
+    PvGrBenchScreen screen(kScreenWidth, kScreenHeight, 0, screenMatrix(zoom));
+    PvGrQtPainterBufferRenderer &renderer = screen.renderer;
+    PvFakeGsView &view = screen.view;
     for (auto _ : state) {
         renderer.clear();
         renderer.beginDraw(&view);

@@ -9,6 +9,7 @@
 #include "PvDoDrawInfo.h"
 #include "PvDoTextOutRecord.h"
 #include "PvGiTextWorldDrawFake.h"
+#include "PvGrBenchScreen.h"
 #include "PvGrQtDoubleBufferImage.h"
 #include "PvGrQtPainterBufferRenderer.h"
 #include "PvGrQtTestApp.h"
@@ -123,23 +124,10 @@ void BM_TextOutRecordsDejaVuScreen(benchmark::State &state)
             points += static_cast<long>(glyphs[g]->points.size());
     }
 
-    PvFakeGsDevice device;
-    device.setSize(kTextBenchWidth, kTextBenchHeight);
-    auto *buffer = new PvGrQtDoubleBufferImage(nullptr);
-    PvGrQtPainterBufferRenderer renderer(buffer);
-    device.setRenderer(&renderer);
-    renderer.setDevice(&device);
-    renderer.create(kTextBenchWidth, kTextBenchHeight, buffer->getHPalette());
-    PvFakeGsView view;
-    view.setDevice(&device);
-    view.setMode(0);
-    view.setViewport(0, 0, kTextBenchWidth, kTextBenchHeight);
-    view.setField(kTextBenchWidth, kTextBenchHeight);
-    view.setWorldToDevice(textBenchWorldToDevice());
-    PvDoDrawInfo &info = *view.drawInfo();
-    info.setGsView(&view, KtGeMatrix3d());
-    info.renderer = &renderer;
-    info.view = &view;
+    PvGrBenchScreen screen(kTextBenchWidth, kTextBenchHeight, 0, textBenchWorldToDevice());
+    PvGrQtPainterBufferRenderer &renderer = screen.renderer;
+    PvFakeGsView &view = screen.view;
+    PvDoDrawInfo &info = screen.info;
     for (auto _ : state) {
         renderer.clear();
         renderer.beginDraw(&view);
