@@ -1,6 +1,10 @@
 // Umbrella header of the application framework library.
 #pragma once
 
+#include "PvSysvarLink.h"
+#include "TavoRtCodes.h"
+#include "TavoSysvarUtility.h"
+
 #include "TgAnsiString.h"
 #include "TgCharMapper.h"
 #include "TgString.h"

@@ -1,0 +1,40 @@
+// Range checks, value conversions and value text of system variables.
+#pragma once
+
+#include "PvAppBaseExport.h"
+#include "PvSysvarLink.h"
+
+#include <cstdint>
+
+struct resbuf;
+
+class PVAPPBASE_EXPORT TavoSysvarUtility
+{
+public:
+    /// 0 when value satisfies the range string range, -1 when it is refused (also for a null
+    /// value). Only real and integer values are tested, by the value's own type.
+    static int checkRange(const resbuf *value, const char *range);
+    /// True with min and max set when range has a lower and an upper bound; false otherwise,
+    /// leaving both unchanged.
+    static bool getShortRange(const char *range, int &min, int &max);
+
+    /// The value of rb as a 16-bit integer: 0 when converted; 22 for a 32-bit integer outside
+    /// the 16-bit range; 87 for a real that is not a whole 16-bit number, or no number.
+    static int getResbufShort(const resbuf *rb, short &value);
+    /// The value of rb as a 64-bit integer: 0 when converted; 22 for a real beyond the 64-bit
+    /// range; 87 for a real with a fraction, or no number.
+    static int getResbufLong(const resbuf *rb, std::int64_t &value);
+    /// The value of rb as a double: 0, or 87 when rb holds no number.
+    static int getResbufReal(const resbuf *rb, double &value);
+    /// Stores value into the 16-bit storage of row.
+    static void setSysVarShort(const PvSysvarLink *row, short value);
+
+    /// The value text of the SETVAR prompt: value shown by the type of row, into buffer.
+    static void getSprintfValue(const PvSysvarLink *row, const resbuf *value, wchar_t *buffer);
+    /// value as a distance in the units of the working drawing; nothing is written without one.
+    static void getStringFromDouble(double value, wchar_t *buffer);
+    /// value written "%.*f" with precision, then zero-suppressed by zeroCode in the linear
+    /// mode (0 or 2). Always true.
+    static bool ConvertStringWithDimzin(double value, int precision, int mode, int zeroCode,
+                                        wchar_t *buffer);
+};
