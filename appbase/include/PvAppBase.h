@@ -2,8 +2,10 @@
 #pragma once
 
 #include "PvSysvarLink.h"
+#include "PvSysvarStatics.h"
 #include "TavoRtCodes.h"
 #include "TavoSysvarUtility.h"
+#include "TavoUserPreference.h"
 
 #include "TgAnsiString.h"
 #include "TgCharMapper.h"
