@@ -5,6 +5,7 @@
 #include "TavoRtCodes.h"
 #include "TavoSysvarUtility.h"
 
+#include "OrelString.h"
 #include "TgAnsiString.h"
 #include "TgCharMapper.h"
 #include "TgString.h"
