@@ -1,0 +1,3 @@
+#include "OrelString.h"
+
+#include <gtest/gtest.h>
