@@ -5,8 +5,12 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
+
+#include "OrelStringFuzzDriver.h"
 
 namespace {
 
@@ -329,4 +333,35 @@ TEST(UdConstString, ShowsAHeaderWithoutTakingAReference)
     }
     EXPECT_EQ(data->nRefs, 1) << "the header is never released";
     EXPECT_EQ(orelText(owner), L"constant");
+}
+
+// Every seed of the interface-layer string's fuzz harness runs through its driver, with each
+// encoding code, and every prefix of a mixed input.
+TEST(OrelString, FuzzSeedsReplay)
+{
+    namespace fs = std::filesystem;
+    const fs::path dir = fs::path(PV_FUZZ_SEED_DIR) / "orel-string";
+    int seeds = 0;
+    for (const auto &entry : fs::directory_iterator(dir)) {
+        std::ifstream in(entry.path(), std::ios::binary);
+        std::string data((std::istreambuf_iterator<char>(in)), {});
+        SCOPED_TRACE(entry.path().filename().string());
+        for (int selector = 0; selector < 32 && !data.empty(); ++selector) {
+            data[0] = char(selector);
+            EXPECT_EQ(orelFuzzBytes(reinterpret_cast<const uint8_t *>(data.data()), data.size()),
+                      0);
+        }
+        ++seeds;
+    }
+    EXPECT_GE(seeds, 3);
+
+    const char mixedBytes[] = "\xff\xfe\xef\xbb\xbf\x41\x00\r\n\xc3\xa9\xe4\xb8\xad\xc3";
+    const std::string mixed(mixedBytes, sizeof mixedBytes - 1);
+    for (size_t n = 0; n <= mixed.size(); ++n) {
+        for (int selector = 0; selector < 22; ++selector) {
+            const std::string data = std::string(1, char(selector)) + mixed.substr(0, n);
+            EXPECT_EQ(orelFuzzBytes(reinterpret_cast<const uint8_t *>(data.data()), data.size()),
+                      0);
+        }
+    }
 }
