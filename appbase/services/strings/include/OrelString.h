@@ -110,6 +110,8 @@ public:
     int confirm(TgCodePageId id, bool &survives) const;
 
 private:
+    void replaceWords(const wchar_t *oldWord, const wchar_t *newWord, bool ignoreCase);
+
     TgString m_string;
 };
 

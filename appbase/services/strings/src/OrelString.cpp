@@ -277,28 +277,30 @@ int OrelString::iFindWholeWord(const wchar_t *word) const
 
 int OrelString::replaceWholeWord(const wchar_t *oldWord, const wchar_t *newWord)
 {
-    if (oldWord == nullptr)
-        return -1;
-    std::vector<TgString> elements;
-    wholeWordSplit(elements, true);
-    TgString joined;
-    for (const TgString &element : elements)
-        joined += std::wcscmp(element.c_str(), oldWord) == 0 ? TgString(newWord) : element;
-    m_string = joined;
+    replaceWords(oldWord, newWord, false);
     return -1;
 }
 
 int OrelString::iReplaceWholeWord(const wchar_t *oldWord, const wchar_t *newWord)
 {
+    replaceWords(oldWord, newWord, true);
+    return -1;
+}
+
+void OrelString::replaceWords(const wchar_t *oldWord, const wchar_t *newWord, bool ignoreCase)
+{
     if (oldWord == nullptr)
-        return -1;
+        return;
+    // Delimiters are elements too, so an old "word" of one delimiter replaces that delimiter.
     std::vector<TgString> elements;
     wholeWordSplit(elements, true);
     TgString joined;
-    for (const TgString &element : elements)
-        joined += Tg_stricmp(element.c_str(), oldWord) == 0 ? TgString(newWord) : element;
+    for (const TgString &element : elements) {
+        const int order = ignoreCase ? Tg_stricmp(element.c_str(), oldWord)
+                                     : std::wcscmp(element.c_str(), oldWord);
+        joined += order == 0 ? TgString(newWord) : element;
+    }
     m_string = joined;
-    return -1;
 }
 
 int OrelString::iFind(const wchar_t *text, int start) const
