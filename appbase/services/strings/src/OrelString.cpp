@@ -503,6 +503,8 @@ int OrelString::write(unsigned char **buffer, int &count, int &code) const
             return kNoResult;
         break;
     }
+    if (out.size() > size_t(0x7fffffff))
+        return kNoResult; // the count cannot say how many bytes there are
     *buffer = new unsigned char[out.empty() ? 1 : out.size()];
     if (!out.empty())
         std::memcpy(*buffer, out.data(), out.size());
