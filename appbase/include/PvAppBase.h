@@ -11,6 +11,7 @@
 #include "TavoSysvarUtility.h"
 #include "TavoUserPreference.h"
 
+#include "OrelString.h"
 #include "TgAnsiString.h"
 #include "TgCharMapper.h"
 #include "TgString.h"

@@ -171,6 +171,15 @@ public:
     static const TgString kEmpty;
 
 protected:
+    friend struct TgStringOps;
+
+    const wchar_t *readText() const { return c_str(); }
+
+    wchar_t *ownText() { return m_pData->pchData; }
+
+    void setOwnLength(int length);
+    [[noreturn]] static void throwNoMemory();
+
     bool isBorrowed() const;
     /// Points at the empty header without releasing a borrowed text.
     void dropBorrowed();

@@ -12,16 +12,13 @@
 
 #include "TgCharMapper.h"
 #include "TgStringFunctions.h"
+#include "TgStringOps.h"
 
 namespace {
 
 const wchar_t kTgNoMemory[] = L"TgString: Insufficient memory.";
 wchar_t s_tgEmptyWide[1] = {L'\0'};
 wchar_t s_tgBorrowedEmpty[1] = {L'\0'};
-
-// Formatting gives up growing past this many characters: the library then refuses the format
-// itself, not the room.
-const int kTgFormatLimit = 1 << 24;
 
 int tgRefs(const TgStringData *data)
 {
@@ -49,49 +46,6 @@ TgStringData *tgNewData(wchar_t *buffer, int length, int allocLength)
         throw;
     }
 }
-
-// Numbers are written by the "C" rules whatever locale the application set; the character
-// conversions keep the current one. The locale is built again only when the global one has
-// changed since the last call (the system formats on one thread).
-class TgCNumericScope
-{
-public:
-    TgCNumericScope()
-    {
-        if (uselocale(locale_t(0)) != LC_GLOBAL_LOCALE)
-            return; // a thread locale of its own is left as the caller set it
-        const char *global = std::setlocale(LC_ALL, nullptr);
-        const std::string name = global ? global : "";
-        static std::string s_name;
-        static locale_t s_locale = locale_t(0);
-        if (s_locale == locale_t(0) || name != s_name) {
-            if (s_locale != locale_t(0))
-                freelocale(s_locale);
-            s_locale = locale_t(0);
-            locale_t base = duplocale(LC_GLOBAL_LOCALE);
-            if (base != locale_t(0)) {
-                s_locale = newlocale(LC_NUMERIC_MASK, "C", base);
-                if (s_locale == locale_t(0))
-                    freelocale(base);
-            }
-            s_name = name;
-        }
-        if (s_locale != locale_t(0))
-            m_previous = uselocale(s_locale);
-    }
-
-    TgCNumericScope(const TgCNumericScope &) = delete;
-    TgCNumericScope &operator=(const TgCNumericScope &) = delete;
-
-    ~TgCNumericScope()
-    {
-        if (m_previous != locale_t(0))
-            uselocale(m_previous);
-    }
-
-private:
-    locale_t m_previous = locale_t(0);
-};
 
 } // namespace
 
@@ -351,6 +305,17 @@ void TgString::syncUnicode() const
     data->nAllocLength = length;
 }
 
+void TgString::setOwnLength(int length)
+{
+    m_pData->nDataLength = length;
+    m_pData->pchData[length] = L'\0';
+}
+
+void TgString::throwNoMemory()
+{
+    throw kTgNoMemory;
+}
+
 void TgString::freeAnsiString()
 {
     if (m_pData != &kEmptyData)
@@ -555,219 +520,7 @@ TgString operator+(wchar_t a, const TgString &b)
 
 // Editing
 
-int TgString::insert(int index, wchar_t ch)
-{
-    const wchar_t text[2] = {ch, L'\0'};
-    const int length = getLength();
-    if (index < 0)
-        index = 0;
-    if (index > length)
-        index = length;
-    wchar_t *buffer = getBuffer(length + 1);
-    std::wmemmove(buffer + index + 1, buffer + index, size_t(length - index) + 1);
-    buffer[index] = text[0];
-    m_pData->nDataLength = length + 1;
-    return length + 1;
-}
-
-int TgString::insert(int index, const wchar_t *text)
-{
-    const int length = getLength();
-    if (text == nullptr || *text == L'\0')
-        return length;
-    // A copy first: the text may lie in this string's own buffer.
-    const std::wstring inserted(text);
-    if ((long long)length + inserted.size() > 0x7ffffffe)
-        throw kTgNoMemory;
-    const int count = int(inserted.size());
-    if (index < 0)
-        index = 0;
-    if (index > length)
-        index = length;
-    wchar_t *buffer = getBuffer(length + count);
-    std::wmemmove(buffer + index + count, buffer + index, size_t(length - index) + 1);
-    std::wmemcpy(buffer + index, inserted.data(), size_t(count));
-    m_pData->nDataLength = length + count;
-    return length + count;
-}
-
-int TgString::deleteChars(int index, int count)
-{
-    const int length = getLength();
-    if (index < 0)
-        index = 0;
-    if (count <= 0 || index >= length)
-        return length;
-    if (count > length - index)
-        count = length - index;
-    copyBeforeWrite();
-    wchar_t *buffer = m_pData->pchData;
-    std::wmemmove(buffer + index, buffer + index + count, size_t(length - index - count) + 1);
-    m_pData->nDataLength = length - count;
-    return length - count;
-}
-
-int TgString::replace(wchar_t oldCh, wchar_t newCh)
-{
-    if (oldCh == newCh)
-        return 0;
-    const int length = getLength();
-    const wchar_t *text = c_str();
-    int count = 0;
-    for (int i = 0; i < length; ++i)
-        count += text[i] == oldCh;
-    if (count == 0)
-        return 0;
-    copyBeforeWrite();
-    wchar_t *buffer = m_pData->pchData;
-    for (int i = 0; i < length; ++i) {
-        if (buffer[i] == oldCh)
-            buffer[i] = newCh;
-    }
-    return count;
-}
-
-int TgString::replace(const wchar_t *oldText, const wchar_t *newText)
-{
-    if (oldText == nullptr || *oldText == L'\0')
-        return 0;
-    const int length = getLength();
-    const wchar_t *text = c_str();
-    const size_t oldLength = std::wcslen(oldText);
-    const std::wstring replacement(newText ? newText : L"");
-    // Occurrences never span a NUL (the old text has none), so a plain scan over the whole
-    // length also finds those behind embedded NULs.
-    std::wstring result;
-    int count = 0;
-    for (int i = 0; i < length;) {
-        if (size_t(length - i) >= oldLength && std::wmemcmp(text + i, oldText, oldLength) == 0) {
-            result += replacement;
-            i += int(oldLength);
-            ++count;
-        } else {
-            result += text[i++];
-        }
-    }
-    if (count == 0)
-        return 0;
-    if (result.size() > size_t(0x7ffffffe))
-        throw kTgNoMemory;
-    const int newLength = int(result.size());
-    copyBeforeWrite();
-    if (m_pData == &kEmptyData || m_pData->nAllocLength < newLength) {
-        wchar_t *buffer = tgAllocWide(newLength);
-        TgStringData *grown = tgNewData(buffer, newLength, newLength);
-        release();
-        m_pData = grown;
-    }
-    std::wmemcpy(m_pData->pchData, result.data(), size_t(newLength));
-    m_pData->pchData[newLength] = L'\0';
-    m_pData->nDataLength = newLength;
-    return count;
-}
-
-int TgString::remove(wchar_t ch)
-{
-    const int length = getLength();
-    const wchar_t *text = c_str();
-    int count = 0;
-    for (int i = 0; i < length; ++i)
-        count += text[i] == ch;
-    if (count == 0)
-        return 0;
-    copyBeforeWrite();
-    wchar_t *buffer = m_pData->pchData;
-    int kept = 0;
-    for (int i = 0; i < length; ++i) {
-        if (buffer[i] != ch)
-            buffer[kept++] = buffer[i];
-    }
-    buffer[kept] = L'\0';
-    m_pData->nDataLength = kept;
-    return count;
-}
-
-void TgString::makeUpper()
-{
-    copyBeforeWrite();
-    Tg_strupr(m_pData->pchData);
-}
-
-void TgString::makeLower()
-{
-    copyBeforeWrite();
-    Tg_strlwr(m_pData->pchData);
-}
-
-void TgString::makeReverse()
-{
-    copyBeforeWrite();
-    Tg_strrev(m_pData->pchData);
-}
-
-namespace {
-
-bool tgInSet(const wchar_t *set, wchar_t ch)
-{
-    return ch != L'\0' && std::wcschr(set, ch) != nullptr;
-}
-
-} // namespace
-
-void TgString::trimRight()
-{
-    trimRight(L' ');
-}
-
-void TgString::trimRight(wchar_t ch)
-{
-    const wchar_t set[2] = {ch, L'\0'};
-    trimRight(set);
-}
-
-void TgString::trimRight(const wchar_t *set)
-{
-    if (set == nullptr || *set == L'\0')
-        return;
-    int length = getLength();
-    const wchar_t *text = c_str();
-    int end = length;
-    while (end > 0 && tgInSet(set, text[end - 1]))
-        --end;
-    if (end == length)
-        return;
-    copyBeforeWrite();
-    m_pData->pchData[end] = L'\0';
-    m_pData->nDataLength = end;
-}
-
-void TgString::trimLeft()
-{
-    trimLeft(L' ');
-}
-
-void TgString::trimLeft(wchar_t ch)
-{
-    const wchar_t set[2] = {ch, L'\0'};
-    trimLeft(set);
-}
-
-void TgString::trimLeft(const wchar_t *set)
-{
-    if (set == nullptr || *set == L'\0')
-        return;
-    const int length = getLength();
-    const wchar_t *text = c_str();
-    int start = 0;
-    while (start < length && tgInSet(set, text[start]))
-        ++start;
-    if (start == 0)
-        return;
-    copyBeforeWrite();
-    wchar_t *buffer = m_pData->pchData;
-    std::wmemmove(buffer, buffer + start, size_t(length - start) + 1);
-    m_pData->nDataLength = length - start;
-}
+TG_STRING_DEFINE_SHARED_MEMBERS(TgString, wchar_t)
 
 void TgString::empty()
 {
@@ -780,128 +533,6 @@ void TgString::empty()
         assignCopy(0, L"");
     else
         release();
-}
-
-// Extraction
-
-TgString TgString::mid(int first) const
-{
-    return mid(first, getLength());
-}
-
-TgString TgString::mid(int first, int count) const
-{
-    const int length = getLength();
-    const bool fromStart = first <= 0;
-    if (first < 0)
-        first = 0;
-    if (first > length)
-        return TgString();
-    if (count < 0)
-        count = 0;
-    if (count > length - first)
-        count = length - first;
-    if (fromStart && count == length)
-        return *this;
-    TgString result;
-    allocCopy(result, count, first, 0);
-    return result;
-}
-
-TgString TgString::left(int count) const
-{
-    const int length = getLength();
-    if (count < 0)
-        count = 0;
-    if (count >= length)
-        return *this;
-    TgString result;
-    allocCopy(result, count, 0, 0);
-    return result;
-}
-
-TgString TgString::right(int count) const
-{
-    const int length = getLength();
-    if (count < 0)
-        count = 0;
-    if (count >= length)
-        return *this;
-    TgString result;
-    allocCopy(result, count, length - count, 0);
-    return result;
-}
-
-TgString TgString::spanIncluding(const wchar_t *set) const
-{
-    return left(set ? int(std::wcsspn(c_str(), set)) : 0);
-}
-
-TgString TgString::spanExcluding(const wchar_t *set) const
-{
-    return left(int(std::wcscspn(c_str(), set ? set : L"")));
-}
-
-// Search
-
-int TgString::find(const wchar_t *text) const
-{
-    return find(text, 0);
-}
-
-int TgString::find(const wchar_t *text, int start) const
-{
-    const int length = getLength();
-    if (text == nullptr)
-        return -1;
-    if (start < 0)
-        start = 0;
-    if (start > length)
-        return -1;
-    const wchar_t *base = c_str();
-    const wchar_t *hit = std::wcsstr(base + start, text);
-    return hit ? int(hit - base) : -1;
-}
-
-int TgString::find(wchar_t ch) const
-{
-    return find(ch, 0);
-}
-
-int TgString::find(wchar_t ch, int start) const
-{
-    const int length = getLength();
-    if (start < 0)
-        start = 0;
-    const wchar_t *text = c_str();
-    for (int i = start; i < length; ++i) {
-        if (text[i] == ch)
-            return i;
-    }
-    return -1;
-}
-
-int TgString::reverseFind(wchar_t ch) const
-{
-    const wchar_t *text = c_str();
-    for (int i = getLength() - 1; i >= 0; --i) {
-        if (text[i] == ch)
-            return i;
-    }
-    return -1;
-}
-
-int TgString::findOneOf(const wchar_t *set) const
-{
-    if (set == nullptr)
-        return -1;
-    const int length = getLength();
-    const wchar_t *text = c_str();
-    for (int i = 0; i < length; ++i) {
-        if (tgInSet(set, text[i]))
-            return i;
-    }
-    return -1;
 }
 
 // Direct buffer access
@@ -983,18 +614,36 @@ void TgString::freeExtra()
 
 // Formatting
 
-TgString &TgString::format(const wchar_t *format, ...)
+// The locale is built again only when the global one has changed since the last call (the system
+// formats on one thread).
+TgCNumericScope::TgCNumericScope()
 {
-    va_list args;
-    va_start(args, format);
-    try {
-        formatV(format, args);
-    } catch (...) {
-        va_end(args);
-        throw;
+    if (uselocale(locale_t(0)) != LC_GLOBAL_LOCALE)
+        return; // a thread locale of its own is left as the caller set it
+    const char *global = std::setlocale(LC_ALL, nullptr);
+    const std::string name = global ? global : "";
+    static std::string s_name;
+    static locale_t s_locale = locale_t(0);
+    if (s_locale == locale_t(0) || name != s_name) {
+        if (s_locale != locale_t(0))
+            freelocale(s_locale);
+        s_locale = locale_t(0);
+        locale_t base = duplocale(LC_GLOBAL_LOCALE);
+        if (base != locale_t(0)) {
+            s_locale = newlocale(LC_NUMERIC_MASK, "C", base);
+            if (s_locale == locale_t(0))
+                freelocale(base);
+        }
+        s_name = name;
     }
-    va_end(args);
-    return *this;
+    if (s_locale != locale_t(0))
+        m_previous = uselocale(s_locale);
+}
+
+TgCNumericScope::~TgCNumericScope()
+{
+    if (m_previous != locale_t(0))
+        uselocale(m_previous);
 }
 
 TgString &TgString::formatV(const wchar_t *format, va_list args)
@@ -1005,31 +654,7 @@ TgString &TgString::formatV(const wchar_t *format, va_list args)
     }
     // The output goes into a string of its own, since an argument may be this string's text.
     TgString output;
-    {
-        TgCNumericScope numeric;
-        const size_t formatLength = std::wcslen(format);
-        int capacity = formatLength * 2 > 256
-                               ? int(std::min<size_t>(formatLength * 2, kTgFormatLimit))
-                               : 256;
-        for (;;) {
-            wchar_t *buffer = output.getBuffer(capacity);
-            va_list attempt;
-            va_copy(attempt, args);
-            errno = 0;
-            const int written = std::vswprintf(buffer, size_t(capacity) + 1, format, attempt);
-            va_end(attempt);
-            if (written >= 0) {
-                output.releaseBuffer(written);
-                break;
-            }
-            // A conversion the library cannot do fails at any size.
-            if (errno == EILSEQ || errno == EINVAL || capacity >= kTgFormatLimit) {
-                output.releaseBuffer(0);
-                break;
-            }
-            capacity = capacity > kTgFormatLimit / 2 ? kTgFormatLimit : capacity * 2;
-        }
-    }
+    output.releaseBuffer(TgStringOps::formatInto(output, format, args));
     *this = output;
     return *this;
 }

@@ -114,12 +114,15 @@ TEST(TgString, FormatWritesNumbersByTheCRulesWhateverTheLocale)
     std::snprintf(probe, sizeof probe, "%.2f", 3.25);
     TgString s;
     s.format(L"%.2f|%ls", 3.25, L"\u00e9");
+    TgAnsiString narrow;
+    narrow.format("%.2f", 3.25);
     unsetenv("LOCPATH");
     std::setlocale(LC_ALL, saved.c_str());
     if (!found)
         GTEST_SKIP() << "no locale with a decimal comma is available";
     EXPECT_STREQ(probe, "3,25") << "the locale writes a decimal comma";
     EXPECT_EQ(text(s), L"3.25|\u00e9");
+    EXPECT_STREQ(narrow, "3.25");
 }
 
 TEST(TgString, CopiesShareUntilOneIsWritten)
