@@ -49,6 +49,8 @@ public:
 
     /// The row of name, upper-cased first; null for an empty name or one not in the table.
     PvSysvarLink *lookupSysvarLink(CStdStr<wchar_t> name) const;
+    /// The same for a text; null also for a null text.
+    PvSysvarLink *lookupSysvarLink(const wchar_t *name) const;
 
     /// The number of entries.
     int varNum() const { return static_cast<int>(m_map.size()); }
@@ -58,6 +60,7 @@ public:
 
 private:
     TavoNameToSysvarLink();
+    PvSysvarLink *findExact(const wchar_t *name, std::size_t length) const;
 
     std::unordered_map<TavoSysVarKey, PvSysvarLink *, PvSysVarKeyHashOp> m_map;
 

@@ -285,13 +285,36 @@ void TavoNameToSysvarLink::DestroyInstance()
     m_s_pName2SysvarLink = nullptr;
 }
 
+PvSysvarLink *TavoNameToSysvarLink::findExact(const wchar_t *name, std::size_t length) const
+{
+    const auto it = m_map.find(TavoSysVarKey{length, name});
+    return it == m_map.end() ? nullptr : it->second;
+}
+
 PvSysvarLink *TavoNameToSysvarLink::lookupSysvarLink(CStdStr<wchar_t> name) const
 {
     if (name.empty())
         return nullptr;
     (void)PvErrorEat::strMakeUpper(name); // on a failed conversion the text stays as given
-    const auto it = m_map.find(sysvarKeyOf(name));
-    return it == m_map.end() ? nullptr : it->second;
+    return findExact(name.c_str(), name.size());
+}
+
+PvSysvarLink *TavoNameToSysvarLink::lookupSysvarLink(const wchar_t *name) const
+{
+    if (!name || name[0] == L'\0')
+        return nullptr;
+    // Upper-casing leaves ASCII text without small letters as it is in every locale; such a
+    // name, the usual one, is looked up without the copy.
+    std::size_t length = 0;
+    bool unchanged = true;
+    for (; name[length] != L'\0'; ++length) {
+        const wchar_t c = name[length];
+        if (c >= 0x80 || (c >= L'a' && c <= L'z'))
+            unchanged = false;
+    }
+    if (unchanged)
+        return findExact(name, length);
+    return lookupSysvarLink(CStdStr<wchar_t>(name, length));
 }
 
 // The header-variable map

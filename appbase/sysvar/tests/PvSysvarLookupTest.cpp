@@ -203,6 +203,22 @@ TEST(TavoNameToHdrVarFunc, PairsReadAndWriteTheWorkingDrawingsHeader)
     EXPECT_STREQ(text.resval.rstring, L"Bridge");
     std::free(text.resval.rstring);
 
+    // a variable that names a table record reads as the record's name
+    text.resval.rstring = nullptr;
+    headers->findHdrVarGetAdr(L"TEXTSTYLE")(&text);
+    ASSERT_NE(text.resval.rstring, nullptr);
+    EXPECT_STREQ(text.resval.rstring, L"Standard");
+    std::free(text.resval.rstring);
+    text.resval.rstring = project;
+    EXPECT_EQ(headers->findHdrVarSetAdr(L"TEXTSTYLE")(&text), Tavo::eNotApplicable);
+
+    // a name the database's map lacks: nothing read, a failing status
+    text.resval.rstring = nullptr;
+    headers->findHdrVarGetAdr(L"DWGCODEPAGE")(&text);
+    EXPECT_EQ(text.resval.rstring, nullptr);
+    text.resval.rstring = project;
+    EXPECT_EQ(headers->findHdrVarSetAdr(L"DWGCODEPAGE")(&text), Tavo::eKeyNotFound);
+
     // a value of the wrong kind is refused and the stored one kept
     text.resval.rstring = project;
     EXPECT_EQ(headers->findHdrVarSetAdr(L"LTSCALE")(&text), Tavo::eInvalidInput);
