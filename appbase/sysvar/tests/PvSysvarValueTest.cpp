@@ -201,8 +201,80 @@ TEST_F(PvSysvarWriteTest, ARowThatStoresNothingAnswersAnError)
     g_setterCalls = 0;
     EXPECT_EQ(tavoSetSysvar(&textWithSetter, &number), RTERROR);
     EXPECT_EQ(g_setterCalls, 0);
+    // DCTMAIN keeps its text in a registry variable and has no setter.
+    const PvSysvarLink *dctmain = sysvarTestRow(L"DCTMAIN");
+    ASSERT_NE(dctmain, nullptr);
+    ASSERT_EQ(dctmain->setter, nullptr);
+    EXPECT_EQ(tavoSetSysvar(dctmain, &text), RTERROR);
     EXPECT_TRUE(recorder.events.empty());
     EXPECT_EQ(doc.undo.undoRecordCount(), 0);
+}
+
+namespace {
+
+struct SetterSeen
+{
+    short type = 0;
+    double real = 0;
+    double coords[3] = {0, 0, 0};
+    std::int64_t int64 = 0;
+    std::wstring text;
+};
+
+SetterSeen g_seen;
+
+bool testSeeingSetter(short type, const PvSysvarLink *, void *value)
+{
+    g_seen.type = type;
+    switch (type) {
+    case RTREAL:
+        g_seen.real = *static_cast<double *>(value);
+        break;
+    case RTPOINT:
+    case RT3DPOINT:
+        for (int i = 0; i < 3; ++i)
+            g_seen.coords[i] = static_cast<double *>(value)[i];
+        break;
+    case RTLONG:
+        g_seen.int64 = *static_cast<std::int64_t *>(value);
+        break;
+    case RTSTR:
+        g_seen.text = static_cast<wchar_t *>(value);
+        break;
+    }
+    return true;
+}
+
+} // namespace
+
+TEST_F(PvSysvarWriteTest, SettersReceiveTheValueInTheRowsType)
+{
+    PvSysvarLink row = {L"TESTSEEN", RTANG,   kSysvarWritable,  nullptr,
+                        nullptr,     nullptr, testSeeingSetter, kSysvarNotSaved};
+    const resbuf whole = sysvarTestShort(2);
+    ASSERT_EQ(tavoSetSysvarValue(&row, &whole), RTNORM);
+    EXPECT_EQ(g_seen.type, RTREAL);
+    EXPECT_EQ(g_seen.real, 2.0);
+
+    row.type = RTPOINT;
+    resbuf flat = sysvarTestPoint(1, 2, 99);
+    flat.restype = RTPOINT;
+    ASSERT_EQ(tavoSetSysvarValue(&row, &flat), RTNORM);
+    EXPECT_EQ(g_seen.coords[1], 2.0);
+    EXPECT_EQ(g_seen.coords[2], 0.0) << "a 2D value has no z";
+
+    row.type = RTLONG;
+    const resbuf number = sysvarTestReal(-70000.0);
+    ASSERT_EQ(tavoSetSysvarValue(&row, &number), RTNORM);
+    EXPECT_EQ(g_seen.int64, -70000);
+
+    row.type = RTSTR;
+    resbuf text{};
+    text.restype = RTSTR;
+    text.resval.rstring = const_cast<wchar_t *>(L"abc");
+    ASSERT_EQ(tavoSetSysvarValue(&row, &text), RTNORM);
+    EXPECT_EQ(g_seen.text, L"abc");
+    EXPECT_EQ(recorder.events.size(), 8u);
 }
 
 TEST_F(PvSysvarWriteTest, RangeRefusalComesFirst)
