@@ -33,6 +33,37 @@ std::wstring orelFormat(const wchar_t *format, ...)
     return std::wstring(text.c_str(), size_t(text.getLength()));
 }
 
+// Precisions up to this go through std::to_chars; a double's exact expansion has at most 1074
+// decimals, so this covers every digit that is not a padding zero.
+const int kOrelCharsPrecision = 1100;
+
+// One real by a printf conversion ("%.*f", "%.*E" or "%.*g"). std::to_chars is defined as the C
+// library's conversion in the "C" locale and is several times faster than wide formatting; the
+// cases it cannot take (non-finite values, other precisions) go to the C library itself.
+std::wstring orelNumber(double value, std::chars_format form, int precision)
+{
+    if (std::isfinite(value) && precision >= 0 && precision <= kOrelCharsPrecision) {
+        char digits[kOrelCharsPrecision + 400];
+        const std::to_chars_result r =
+                std::to_chars(digits, digits + sizeof digits, value, form, precision);
+        if (r.ec == std::errc()) {
+            std::wstring text(digits, r.ptr);
+            if (form == std::chars_format::scientific)
+                std::replace(text.begin(), text.end(), L'e', L'E');
+            return text;
+        }
+    }
+    const wchar_t *format = form == std::chars_format::scientific ? L"%.*E"
+                            : form == std::chars_format::general  ? L"%.*g"
+                                                                  : L"%.*f";
+    return orelFormat(format, precision, value);
+}
+
+std::wstring orelFixed(double value, int precision)
+{
+    return orelNumber(value, std::chars_format::fixed, precision);
+}
+
 // The number a "%f" text of ours reads back as; its characters are all ASCII.
 double orelReadBack(const std::wstring &text)
 {
@@ -72,7 +103,7 @@ void orelKeepFromPoint(std::wstring &text)
 
 std::wstring orelDimzinText(double value, int precision, int mode, int zeroCode)
 {
-    std::wstring text = orelFormat(L"%.*f", precision, value);
+    std::wstring text = orelFixed(value, precision);
     if (zeroCode < 4 || (mode != kOrelLinear && mode != kOrelValueText))
         return text;
     if (zeroCode & 4) {
@@ -92,7 +123,7 @@ std::wstring orelDimzinText(double value, int precision, int mode, int zeroCode)
 
 std::wstring orelScientific(double value, int precision)
 {
-    return orelFormat(L"%0.*E", std::min(precision, 15), value);
+    return orelNumber(value, std::chars_format::scientific, std::min(precision, 15));
 }
 
 std::wstring orelDecimal(double value, int precision, int mode, int zeroCode)
@@ -107,8 +138,7 @@ std::wstring orelDecimal(double value, int precision, int mode, int zeroCode)
     if (mode != kOrelValueText && magnitude < std::pow(10.0, -p)) {
         if (magnitude <= std::pow(10.0, -(p + 1)))
             value = 0.0;
-        else if (orelFormat(L"%.*f", p, magnitude).find_first_of(L"123456789")
-                 == std::wstring::npos)
+        else if (orelFixed(magnitude, p).find_first_of(L"123456789") == std::wstring::npos)
             value = 0.0;
     }
     return orelDimzinText(value, p, mode, zeroCode);
@@ -126,21 +156,21 @@ std::wstring orelEngineering(double value, int precision, int mode, int zeroCode
     const double inFeet = std::fabs(value) / perFoot;
     double feet = std::floor(inFeet);
     double inches = (inFeet - feet) * perFoot;
-    std::wstring fixed = orelFormat(L"%0.*f", precision, inches);
+    std::wstring fixed = orelFixed(inches, precision);
     double t = orelReadBack(fixed);
     if (t >= perFoot) {
         // Inches that round up to a whole foot are carried into the feet: 11.999 at precision 2
         // is 1'-0.00", not 0'-12.00".
         feet += 1.0;
         inches = 0.0;
-        fixed = orelFormat(L"%0.*f", precision, inches);
+        fixed = orelFixed(inches, precision);
         t = 0.0;
     }
 
     std::wstring inchText;
     if (zeroCode >= 8 && zeroCode <= 15) {
         if (mode == kOrelValueText) {
-            inchText = orelFormat(L"%0.*g", precision, inches);
+            inchText = orelNumber(inches, std::chars_format::general, precision);
             if (zeroCode >= 12 && inches < 1.0)
                 orelKeepFromPoint(inchText);
         } else {

@@ -17,6 +17,7 @@
 #include <cstdlib>
 #include <limits>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -220,4 +221,21 @@ TEST(OrelRealText, ConvertStringWithDimzin)
     EXPECT_TRUE(ConvertStringWithDimzin(-0.00004, 4, kOrelLinear, 12, buffer));
     EXPECT_STREQ(buffer, L"0");
     EXPECT_TRUE(ConvertStringWithDimzin(1.0, 4, kOrelLinear, 12, nullptr));
+}
+
+// Without zero suppression the text is the C library's "%.*f", ties and long expansions included.
+TEST(OrelRealText, DecimalsAreTheCLibrarys)
+{
+    const double values[] = {0.125, 2.5, -0.375, 1e-7, 123456.789, 5e-324, 1e300, -0.0};
+    const int precisions[] = {0, 1, 2, 3, 17, 30, 1099, 1101};
+    std::vector<wchar_t> expected(4096);
+    wchar_t buffer[kOrelRealTextSize];
+    for (double value : values) {
+        for (int precision : precisions) {
+            SCOPED_TRACE(testing::Message() << value << " at " << precision);
+            std::swprintf(expected.data(), expected.size(), L"%.*f", precision, value);
+            EXPECT_TRUE(ConvertStringWithDimzin(value, precision, kOrelArea, 0, buffer));
+            EXPECT_EQ(std::wstring(buffer), std::wstring(expected.data()).substr(0, 2047));
+        }
+    }
 }
