@@ -2,6 +2,7 @@
 #pragma once
 
 #include "KtEditorImp.h"
+#include "PvMorvaResource.h"
 #include "PvSysvarAccess.h"
 #include "PvSysvarLink.h"
 #include "PvSysvarPointAccessors.h"
@@ -19,6 +20,7 @@
 #include "TavoUserPreference.h"
 #include "TavoViewport.h"
 
+#include "OrelRealText.h"
 #include "OrelString.h"
 #include "TgAnsiString.h"
 #include "TgCharMapper.h"

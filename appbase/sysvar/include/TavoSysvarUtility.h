@@ -8,6 +8,9 @@
 
 struct resbuf;
 
+/// Characters of the buffer getSprintfValue writes, its terminator included.
+constexpr int kSysvarValueTextSize = 128;
+
 class PVAPPBASE_EXPORT TavoSysvarUtility
 {
 public:
@@ -29,12 +32,15 @@ public:
     /// Stores value into the 16-bit storage of row.
     static void setSysVarShort(const PvSysvarLink *row, short value);
 
-    /// The value text of the SETVAR prompt: value shown by the type of row, into buffer.
+    /// The value text of the SETVAR prompt: value shown by the type of row (not of value), into
+    /// buffer of kSysvarValueTextSize characters, a longer text cut there. Nothing is written
+    /// for a null argument or a row type without a text form.
     static void getSprintfValue(const PvSysvarLink *row, const resbuf *value, wchar_t *buffer);
-    /// value as a distance in the units of the working drawing; nothing is written without one.
+    /// value as a distance in the units of the working drawing, into buffer of 1024 characters
+    /// (a longer text cut there); nothing is written without a working drawing.
     static void getStringFromDouble(double value, wchar_t *buffer);
     /// value written "%.*f" with precision, then zero-suppressed by zeroCode in the linear
-    /// mode (0 or 2). Always true.
+    /// mode (0 or 2), into buffer of kOrelRealTextSize characters. Always true.
     static bool ConvertStringWithDimzin(double value, int precision, int mode, int zeroCode,
                                         wchar_t *buffer);
 };
