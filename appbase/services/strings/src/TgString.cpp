@@ -10,6 +10,7 @@
 #include <locale.h>
 #include <string>
 
+#include "TgCNumericScope.h"
 #include "TgCharMapper.h"
 #include "TgStringFunctions.h"
 
@@ -50,50 +51,39 @@ TgStringData *tgNewData(wchar_t *buffer, int length, int allocLength)
     }
 }
 
-// Numbers are written by the "C" rules whatever locale the application set; the character
-// conversions keep the current one. The locale is built again only when the global one has
-// changed since the last call (the system formats on one thread).
-class TgCNumericScope
-{
-public:
-    TgCNumericScope()
-    {
-        if (uselocale(locale_t(0)) != LC_GLOBAL_LOCALE)
-            return; // a thread locale of its own is left as the caller set it
-        const char *global = std::setlocale(LC_ALL, nullptr);
-        const std::string name = global ? global : "";
-        static std::string s_name;
-        static locale_t s_locale = locale_t(0);
-        if (s_locale == locale_t(0) || name != s_name) {
-            if (s_locale != locale_t(0))
-                freelocale(s_locale);
-            s_locale = locale_t(0);
-            locale_t base = duplocale(LC_GLOBAL_LOCALE);
-            if (base != locale_t(0)) {
-                s_locale = newlocale(LC_NUMERIC_MASK, "C", base);
-                if (s_locale == locale_t(0))
-                    freelocale(base);
-            }
-            s_name = name;
-        }
-        if (s_locale != locale_t(0))
-            m_previous = uselocale(s_locale);
-    }
-
-    TgCNumericScope(const TgCNumericScope &) = delete;
-    TgCNumericScope &operator=(const TgCNumericScope &) = delete;
-
-    ~TgCNumericScope()
-    {
-        if (m_previous != locale_t(0))
-            uselocale(m_previous);
-    }
-
-private:
-    locale_t m_previous = locale_t(0);
-};
-
 } // namespace
+
+// The locale is built again only when the global one has changed since the last call (the
+// system formats on one thread).
+TgCNumericScope::TgCNumericScope()
+{
+    if (uselocale(locale_t(0)) != LC_GLOBAL_LOCALE)
+        return; // a thread locale of its own is left as the caller set it
+    const char *global = std::setlocale(LC_ALL, nullptr);
+    const std::string name = global ? global : "";
+    static std::string s_name;
+    static locale_t s_locale = locale_t(0);
+    if (s_locale == locale_t(0) || name != s_name) {
+        if (s_locale != locale_t(0))
+            freelocale(s_locale);
+        s_locale = locale_t(0);
+        locale_t base = duplocale(LC_GLOBAL_LOCALE);
+        if (base != locale_t(0)) {
+            s_locale = newlocale(LC_NUMERIC_MASK, "C", base);
+            if (s_locale == locale_t(0))
+                freelocale(base);
+        }
+        s_name = name;
+    }
+    if (s_locale != locale_t(0))
+        m_previous = uselocale(s_locale);
+}
+
+TgCNumericScope::~TgCNumericScope()
+{
+    if (m_previous != locale_t(0))
+        uselocale(m_previous);
+}
 
 TgStringData TgString::kEmptyData = {-1, 0, 0, s_tgEmptyWide, TgAnsiString(nullptr)};
 const TgString TgString::kEmpty;
