@@ -2,6 +2,7 @@
 #pragma once
 
 #include "PvSysvarLink.h"
+#include "TavoDSLUtil.h"
 #include "TavoRtCodes.h"
 #include "TavoSysvarUtility.h"
 
