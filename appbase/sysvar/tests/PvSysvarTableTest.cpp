@@ -1,0 +1,324 @@
+#include "PvSysvarLink.h"
+#include "PvSysvarStatics.h"
+#include "TavoResBuf.h"
+#include "TavoSysvarUtility.h"
+#include "TavoUserPreference.h"
+
+#include <gtest/gtest.h>
+
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+#endif
+
+#include <clocale>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <cwchar>
+#include <limits>
+#include <map>
+#include <set>
+#include <string>
+
+namespace {
+
+const PvSysvarLink *tableRow(const wchar_t *name)
+{
+    for (int i = 0; i < sysvarStorageCount; ++i)
+        if (std::wcscmp(sysvarStorage[i].name, name) == 0)
+            return &sysvarStorage[i];
+    return nullptr;
+}
+
+resbuf realValue(double v)
+{
+    resbuf rb{};
+    rb.restype = RTREAL;
+    rb.resval.rreal = v;
+    return rb;
+}
+
+resbuf shortValue(short v)
+{
+    resbuf rb{};
+    rb.restype = RTSHORT;
+    rb.resval.rint = v;
+    return rb;
+}
+
+resbuf longValue(int v)
+{
+    resbuf rb{};
+    rb.restype = RTLONG;
+    rb.resval.rlong = v;
+    return rb;
+}
+
+int checkRow(const wchar_t *name, const resbuf &value)
+{
+    const PvSysvarLink *row = tableRow(name);
+    EXPECT_NE(row, nullptr) << "no row";
+    return row ? TavoSysvarUtility::checkRange(&value, row->range) : 1;
+}
+
+} // namespace
+
+TEST(PvSysvarTable, CountsByTypeFlagsSaveLocationAndRange)
+{
+    ASSERT_EQ(sysvarStorageCount, 485);
+    std::map<int, int> types, saves;
+    std::map<unsigned, std::set<std::wstring>> specialFlags;
+    int readOnly = 0, writable = 0, emptyRange = 0, withStorage = 0;
+    std::set<std::wstring> names, nullRange;
+    for (int i = 0; i < sysvarStorageCount; ++i) {
+        const PvSysvarLink &row = sysvarStorage[i];
+        const std::wstring name = row.name;
+        SCOPED_TRACE(std::string(name.begin(), name.end()));
+        EXPECT_TRUE(names.insert(name).second) << "duplicate";
+        EXPECT_LE(name.size(), 26u);
+        for (wchar_t c : name)
+            EXPECT_TRUE((c >= L'A' && c <= L'Z') || (c >= L'0' && c <= L'9') || c == L'_');
+        ++types[row.type];
+        ++saves[row.saveLocation];
+        // exactly one of read-only and writable
+        EXPECT_NE((row.flags & kSysvarReadOnly) != 0, (row.flags & kSysvarWritable) != 0);
+        readOnly += (row.flags & kSysvarReadOnly) != 0;
+        writable += (row.flags & kSysvarWritable) != 0;
+        for (unsigned bit : {0x0004u, 0x0008u, 0x0100u, 0x0200u, 0x0400u, 0x0800u})
+            if (row.flags & bit)
+                specialFlags[bit].insert(name);
+        EXPECT_EQ(row.flags & ~0x0F0Fu, 0u);
+        if (!row.range)
+            nullRange.insert(name);
+        else if (row.range[0] == '\0')
+            ++emptyRange;
+        withStorage += row.storage != nullptr;
+    }
+    EXPECT_EQ(types[RTREAL], 67);
+    EXPECT_EQ(types[RTPOINT], 10);
+    EXPECT_EQ(types[RTSHORT], 313);
+    EXPECT_EQ(types[RTANG], 6);
+    EXPECT_EQ(types[RTSTR], 76);
+    EXPECT_EQ(types[RT3DPOINT], 13);
+    EXPECT_EQ(types.size(), 6u);
+    EXPECT_EQ(saves[kSysvarSavedInDrawing], 217);
+    EXPECT_EQ(saves[kSysvarSavedInProfile], 143);
+    EXPECT_EQ(saves[kSysvarNotSaved], 125);
+    EXPECT_EQ(saves.size(), 3u);
+    EXPECT_EQ(readOnly, 74);
+    EXPECT_EQ(writable, 411);
+    EXPECT_EQ(specialFlags[0x0004], (std::set<std::wstring>{L"DIMALT", L"DIMSAH"}));
+    EXPECT_EQ(specialFlags[0x0008], (std::set<std::wstring>{L"HYPERLINKOPTIONS"}));
+    EXPECT_EQ(specialFlags[0x0100], (std::set<std::wstring>{L"CVPORT"}));
+    EXPECT_EQ(specialFlags[0x0800], (std::set<std::wstring>{L"CECOLOR", L"CELTYPE", L"CLAYER"}));
+    EXPECT_TRUE(specialFlags[0x0200].empty());
+    EXPECT_TRUE(specialFlags[0x0400].empty());
+    EXPECT_EQ(emptyRange, 145);
+    EXPECT_EQ(nullRange, (std::set<std::wstring>{L"HYPERLINKOPTIONS"}));
+    // 42 storage-only rows with a home here (the 57 registry ones wait for their values) and 50
+    // accessor rows that carry a static value or a user-preference field
+    EXPECT_EQ(withStorage, 92);
+}
+
+TEST(PvSysvarTable, StaticValuesAndUserPreferenceHomes)
+{
+    struct ShortCase
+    {
+        const wchar_t *name;
+        short initial;
+    };
+
+    const ShortCase shorts[] = {
+            {L"ACISOUTVER", 70},
+            {L"RECOVERYMODE", 2},
+            {L"SELCROSSINGAREACOLOR", 88},
+            {L"SELWINDOWAREACOLOR", 159},
+            {L"OPMSTATE", 1},
+            {L"DEMANDLOAD", 3},
+            {L"PFACEVMAX", 4},
+            {L"PROGBARTYPE", 1},
+            {L"AFLAGS", 0},
+            {L"DIASTAT", 1},
+    };
+    for (const ShortCase &c : shorts) {
+        const PvSysvarLink *row = tableRow(c.name);
+        ASSERT_NE(row, nullptr);
+        ASSERT_NE(row->storage, nullptr);
+        EXPECT_EQ(*static_cast<short *>(row->storage), c.initial);
+    }
+    EXPECT_EQ(tableRow(L"ACISOUTVER")->storage, &g_seACISOUTVER);
+    EXPECT_DOUBLE_EQ(*static_cast<double *>(tableRow(L"DONUTID")->storage), 0.5);
+    EXPECT_DOUBLE_EQ(*static_cast<double *>(tableRow(L"SELLTSCALE")->storage), 1.0);
+    EXPECT_STREQ(static_cast<wchar_t *>(tableRow(L"PRODUCT")->storage), L"MORVA");
+    EXPECT_STREQ(static_cast<wchar_t *>(tableRow(L"DEFPLSTYLE")->storage), L"BYLAYER");
+    EXPECT_STREQ(static_cast<wchar_t *>(tableRow(L"SELWLT")->storage), L"Continuous");
+    const double *vsmax = static_cast<double *>(tableRow(L"VSMAX")->storage);
+    EXPECT_EQ(vsmax[0], 10.0);
+    EXPECT_EQ(vsmax[1], 10.0);
+    EXPECT_EQ(vsmax[2], 0.0);
+    const double *xrefScale = static_cast<double *>(tableRow(L"XREFSCALE")->storage);
+    EXPECT_EQ(xrefScale[0], 1.0);
+    EXPECT_EQ(xrefScale[1], 1.0);
+    EXPECT_EQ(sizeof(g_seMODEMACRO) / sizeof(wchar_t), 2049u);
+
+    TavoUserPreference &prefs = tavoGetUserPreference();
+    EXPECT_EQ(tableRow(L"FILEDIA")->storage, &prefs.FILEDIA);
+    EXPECT_EQ(tableRow(L"AUTOSNAP")->storage, &prefs.AUTOSNAP);
+    EXPECT_EQ(tableRow(L"POLARANG")->storage, &prefs.POLARANG);
+    EXPECT_EQ(tableRow(L"POLARADDANG")->storage, prefs.POLARADDANG);
+    // XREFANGLE and XREFNOTIFY share one field, so writing one changes both
+    EXPECT_EQ(tableRow(L"XREFANGLE")->storage, tableRow(L"XREFNOTIFY")->storage);
+    const short old = prefs.XREFNOTIFY;
+    *static_cast<short *>(tableRow(L"XREFANGLE")->storage) = 2;
+    EXPECT_EQ(*static_cast<short *>(tableRow(L"XREFNOTIFY")->storage), 2);
+    prefs.XREFNOTIFY = old;
+}
+
+TEST(PvSysvarTable, RowsInAlphabeticalOrderBeforeTheAdditions)
+{
+    // The rows start alphabetically; the first names and a known later addition keep their place.
+    EXPECT_STREQ(sysvarStorage[0].name, L"ACISOUTVER");
+    EXPECT_STREQ(sysvarStorage[1].name, L"AFLAGS");
+    EXPECT_STREQ(sysvarStorage[sysvarStorageCount - 1].name, L"ACADVER");
+    int ordered = 0;
+    for (int i = 1; i < sysvarStorageCount; ++i)
+        ordered += std::wcscmp(sysvarStorage[i - 1].name, sysvarStorage[i].name) < 0;
+    EXPECT_GT(ordered, 400);
+}
+
+TEST(TavoSysvarUtility, CheckRangeOfTableRows)
+{
+    struct Case
+    {
+        const char *what;
+        const wchar_t *name;
+        resbuf value;
+        int expected;
+    };
+
+    const Case cases[] = {
+            {"list accepts 5", L"SURFTYPE", shortValue(5), 0},
+            {"list accepts 6", L"SURFTYPE", shortValue(6), 0},
+            {"list accepts 8", L"SURFTYPE", shortValue(8), 0},
+            {"list refuses 7", L"SURFTYPE", shortValue(7), -1},
+            {"list accepts the real 6.0", L"SURFTYPE", realValue(6.0), 0},
+            {"list refuses the real 6.5", L"SURFTYPE", realValue(6.5), -1},
+            {"list accepts a 32-bit 8", L"SURFTYPE", longValue(8), 0},
+            {"LTSCALE refuses 0", L"LTSCALE", realValue(0.0), -1},
+            {"LTSCALE refuses negative", L"LTSCALE", realValue(-1.0), -1},
+            {"LTSCALE accepts 1e-100", L"LTSCALE", realValue(1e-100), 0},
+            {"LTSCALE refuses NaN", L"LTSCALE", realValue(std::nan("")), -1},
+            {"CELTSCALE refuses 0", L"CELTSCALE", realValue(0.0), -1},
+            {"SELLTSCALE refuses 0", L"SELLTSCALE", realValue(0.0), -1},
+            {"SELLTSCALE accepts 1e-100", L"SELLTSCALE", realValue(1e-100), 0},
+            {"ANGDIR passes the real 0.5", L"ANGDIR", realValue(0.5), 0},
+            {"ANGDIR refuses 2", L"ANGDIR", shortValue(2), -1},
+            {"DIMLWD lower bound -3", L"DIMLWD", shortValue(-3), 0},
+            {"DIMLWD below -3", L"DIMLWD", shortValue(-4), -1},
+            {"DIMLWD upper bound 211", L"DIMLWD", shortValue(211), 0},
+            {"CIRCLERAD accepts a large value", L"CIRCLERAD", realValue(1e300), 0},
+            {"CIRCLERAD refuses negative", L"CIRCLERAD", realValue(-0.001), -1},
+            {"FACETRES decimal bounds", L"FACETRES", realValue(0.01), 0},
+            {"FACETRES below 0.01", L"FACETRES", realValue(0.009), -1},
+            {"TDCREATE Julian day", L"TDCREATE", realValue(2460000.5), 0},
+            {"TDCREATE before", L"TDCREATE", realValue(2439999.0), -1},
+            {"HYPERLINKOPTIONS has no range", L"HYPERLINKOPTIONS", shortValue(500), 0},
+            {"empty range", L"USERR1", realValue(-1e300), 0},
+            {"32-bit against 16-bit bounds", L"SAVETIME", longValue(601), -1},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(checkRow(c.name, c.value), c.expected);
+    }
+}
+
+TEST(TavoSysvarUtility, CheckRangeForms)
+{
+    resbuf text{};
+    text.restype = RTSTR;
+    resbuf point{};
+    point.restype = RTPOINT;
+    resbuf angle{};
+    angle.restype = RTANG;
+    angle.resval.rreal = -5.0;
+    const resbuf one = shortValue(1);
+    const resbuf real = realValue(2.5);
+
+    EXPECT_EQ(TavoSysvarUtility::checkRange(nullptr, "0_1"), -1);
+    EXPECT_EQ(TavoSysvarUtility::checkRange(&one, nullptr), 0);
+    EXPECT_EQ(TavoSysvarUtility::checkRange(&text, "0_1"), 0);
+    EXPECT_EQ(TavoSysvarUtility::checkRange(&point, "|1|"), 0);
+    EXPECT_EQ(TavoSysvarUtility::checkRange(&angle, "0_"), 0);
+    EXPECT_EQ(TavoSysvarUtility::checkRange(&one, "|"), -1);
+    EXPECT_EQ(TavoSysvarUtility::checkRange(&one, "|1"), 0); // the last element needs no bar
+    EXPECT_EQ(TavoSysvarUtility::checkRange(&one, "  "), 0);
+    EXPECT_EQ(TavoSysvarUtility::checkRange(&one, "5"), 0); // no underscore: no bound
+    EXPECT_EQ(TavoSysvarUtility::checkRange(&one, "_0"), -1);
+    EXPECT_EQ(TavoSysvarUtility::checkRange(&one, " 2_ "), -1);
+    EXPECT_EQ(TavoSysvarUtility::checkRange(&real, "2.5_ 2.5"), 0);
+    EXPECT_EQ(TavoSysvarUtility::checkRange(&real, "|2.50000000001|"), 0);
+    EXPECT_EQ(TavoSysvarUtility::checkRange(&real, "|2.5001|"), -1);
+    // a list element longer than 1023 characters is cut, not overrun
+    std::string longList = "|" + std::string(2000, '7') + "|1|";
+    EXPECT_EQ(TavoSysvarUtility::checkRange(&one, longList.c_str()), 0);
+}
+
+TEST(TavoSysvarUtility, CheckRangeReadsBoundsByTheCRulesInEveryLocale)
+{
+#if defined(__SANITIZE_ADDRESS__)
+    // The C library loses the search path of a locale built while LOCPATH is set.
+    __lsan::ScopedDisabler keepsPath;
+#endif
+    const std::string saved = std::setlocale(LC_ALL, nullptr);
+    bool found = false;
+    for (const char *name : {"de_DE.UTF-8", "de_DE.utf8", "fr_FR.UTF-8"})
+        found = found || std::setlocale(LC_ALL, name) != nullptr;
+    const char *tmp = std::getenv("TMPDIR");
+    if (!found && tmp != nullptr) {
+        // Machines without one installed build it from the locale sources, when they have them.
+        const std::string folder = std::string(tmp) + "/svlocales";
+        const std::string command = "mkdir -p '" + folder + "' && localedef -i de_DE -f UTF-8 '"
+                                    + folder + "/de' >/dev/null 2>&1";
+        if (std::system(command.c_str()) == 0) {
+            setenv("LOCPATH", folder.c_str(), 1);
+            found = std::setlocale(LC_ALL, "de") != nullptr;
+        }
+    }
+    const double localAtof = std::atof("0.01");
+    const resbuf low = realValue(0.005);
+    const resbuf inside = realValue(5.5);
+    const int lowResult = TavoSysvarUtility::checkRange(&low, "0.01_10");
+    const int insideResult = TavoSysvarUtility::checkRange(&inside, "0.01_10");
+    unsetenv("LOCPATH");
+    std::setlocale(LC_ALL, saved.c_str());
+    if (!found)
+        GTEST_SKIP() << "no locale with a decimal comma is available";
+    EXPECT_EQ(localAtof, 0.0) << "the locale reads a decimal comma";
+    EXPECT_EQ(lowResult, -1);
+    EXPECT_EQ(insideResult, 0);
+}
+
+TEST(TavoSysvarUtility, GetShortRange)
+{
+    struct Case
+    {
+        const char *range;
+        bool found;
+        int min, max;
+    };
+
+    const Case cases[] = {
+            {"0_1", true, 0, 1},      {" -3_ 211", true, -3, 211}, {"0_", false, 0, 0},
+            {"_5", false, 0, 0},      {"", false, 0, 0},           {"7", false, 0, 0},
+            {"|5|6|8|", false, 0, 0}, {"1_  ", false, 0, 0},       {nullptr, false, 0, 0},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.range ? c.range : "null");
+        int min = 99, max = 99;
+        EXPECT_EQ(TavoSysvarUtility::getShortRange(c.range, min, max), c.found);
+        EXPECT_EQ(min, c.found ? c.min : 99);
+        EXPECT_EQ(max, c.found ? c.max : 99);
+    }
+    int min = 0, max = 0;
+    EXPECT_FALSE(TavoSysvarUtility::getShortRange(tableRow(L"CIRCLERAD")->range, min, max));
+}
