@@ -1,16 +1,24 @@
 // Umbrella header of the application framework library.
 #pragma once
 
+#include "KtEditorImp.h"
 #include "PvSysvarAccess.h"
 #include "PvSysvarLink.h"
+#include "PvSysvarPointAccessors.h"
 #include "PvSysvarStatics.h"
+#include "PvSysvarValue.h"
+#include "TavoActiveDocument.h"
 #include "TavoDSLUtil.h"
+#include "TavoDocData.h"
+#include "TavoDwgUndoFiler.h"
 #include "TavoInputStringIndexer.h"
 #include "TavoNameToRegVarLink.h"
 #include "TavoRtCodes.h"
 #include "TavoSysVarKey.h"
 #include "TavoSysvarUtility.h"
+#include "TavoUndoController.h"
 #include "TavoUserPreference.h"
+#include "TavoViewport.h"
 
 #include "TgAnsiString.h"
 #include "TgCharMapper.h"

@@ -1,5 +1,6 @@
 // The system-variable table, its static values, and the range test of a new value.
 #include "PvSysvarLink.h"
+#include "PvSysvarPointAccessors.h"
 #include "PvSysvarStatics.h"
 #include "TavoResBuf.h"
 #include "TavoSysvarUtility.h"
@@ -506,9 +507,9 @@ PvSysvarLink sysvarStorage[] = {
          kSysvarSavedInDrawing},
         {L"LASTANGLE", RTREAL, kSysvarReadOnly, nullptr, "", PV_SYSVAR_GETTER(LASTANGLE),
          kSysvarNotSaved},
-        {L"LASTCMDPT", RT3DPOINT, kSysvarWritable, nullptr, "", PV_SYSVAR_ACCESSORS(LASTCMDPT),
+        {L"LASTCMDPT", RT3DPOINT, kSysvarWritable, nullptr, "", ktGetLASTCMDPT, ktSetLASTCMDPT,
          kSysvarNotSaved},
-        {L"LASTPOINT", RT3DPOINT, kSysvarWritable, nullptr, "", PV_SYSVAR_ACCESSORS(LASTPOINT),
+        {L"LASTPOINT", RT3DPOINT, kSysvarWritable, nullptr, "", ktGetLASTPOINT, ktSetLASTPOINT,
          kSysvarNotSaved},
         {L"LASTPROMPT", RTSTR, kSysvarReadOnly, nullptr, "", PV_SYSVAR_GETTER(LASTPROMPT),
          kSysvarNotSaved},

@@ -1,0 +1,46 @@
+#include "TavoActiveDocument.h"
+
+namespace {
+
+TavoActiveDocument *g_tavoActiveDocument = nullptr;
+
+} // namespace
+
+TavoActiveDocument::~TavoActiveDocument() = default;
+
+TavoViewport *TavoActiveDocument::activeViewport()
+{
+    return nullptr;
+}
+
+TavoActiveDocument *tavoSetActiveDocument(TavoActiveDocument *document)
+{
+    TavoActiveDocument *former = g_tavoActiveDocument;
+    g_tavoActiveDocument = document;
+    return former;
+}
+
+TavoActiveDocument *tavoActiveDocument()
+{
+    return g_tavoActiveDocument;
+}
+
+TavoDocData *GetTavoAppCtxActiveDocData()
+{
+    return g_tavoActiveDocument ? g_tavoActiveDocument->docData() : nullptr;
+}
+
+TavoUndoController *curDocUndoController()
+{
+    return g_tavoActiveDocument ? g_tavoActiveDocument->undoController() : nullptr;
+}
+
+KtDbHeaderVar *tavoGetCurrentHeaderVar()
+{
+    return g_tavoActiveDocument ? g_tavoActiveDocument->headerVar() : nullptr;
+}
+
+TavoViewport *tavoActiveViewport()
+{
+    return g_tavoActiveDocument ? g_tavoActiveDocument->activeViewport() : nullptr;
+}
