@@ -3,6 +3,10 @@
 #include "TavoDSLUtil.h"
 
 #include "PvDbFlatHostHooks.h"
+#include "PvSysvarAccess.h"
+#include "PvSysvarValue.h"
+#include "TavoActiveDocument.h"
+#include "TavoDocData.h"
 #include "TavoFlatUtil.h"
 #include "TavoMemory.h"
 #include "TavoResBuf.h"
@@ -204,25 +208,40 @@ bool dslAnswer(bool truth, KtString &result)
 
 // --- The application's side -----------------------------------------------------------------
 
+// Variables are read by name through the system-variable table, with the global spellings of
+// reserved names.
 int dslReadVar(const wchar_t *name, resbuf &value)
 {
     if (tavoDSLHostHooks().getVar)
         return tavoDSLHostHooks().getVar(name, value);
-    return RTERROR;
+    const PvSysvarLink *row = tavoFindSysvarData(name);
+    if (!row)
+        return RTERROR;
+    return tavoGetSysvar(row, &value, true);
 }
 
 bool dslGetAltUnits(short &unit, short &precision)
 {
     if (tavoDSLHostHooks().getAltUnits)
         return tavoDSLHostHooks().getAltUnits(unit, precision);
-    return false;
+    const TavoDocData *data = GetTavoAppCtxActiveDocData();
+    if (!data)
+        return false;
+    unit = data->_altUnit;
+    precision = data->_altPrecision;
+    return true;
 }
 
 bool dslSetAltUnits(short unit, short precision)
 {
     if (tavoDSLHostHooks().setAltUnits)
         return tavoDSLHostHooks().setAltUnits(unit, precision);
-    return false;
+    TavoDocData *data = GetTavoAppCtxActiveDocData();
+    if (!data)
+        return false;
+    data->_altUnit = unit;
+    data->_altPrecision = precision;
+    return true;
 }
 
 // The flat formatter's real-in-units conversion reads the document's alternate units here.

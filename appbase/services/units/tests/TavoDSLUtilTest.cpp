@@ -1,6 +1,10 @@
 #include "TavoDSLUtil.h"
 
+#include "KtDbDatabase.h"
+#include "KtDbPredefinedClasses.h"
 #include "PvDbTestHost.h"
+#include "PvSysvarTestSupport.h"
+#include "PvTestActiveDocument.h"
 #include "TavoDSLFuzzDriver.h"
 #include "TavoMemory.h"
 #include "TavoResBuf.h"
@@ -497,4 +501,67 @@ TEST_F(TavoDSLUtilTest, NumbersFollowTheCRulesWhateverTheLocale)
     EXPECT_STREQ(probe, "3,25") << "the locale writes a decimal comma";
     EXPECT_EQ(sum, L"2.5");
     EXPECT_EQ(rtos, L"2.25");
+}
+
+namespace {
+
+// A host that asks for the alternate units, a new drawing as its working database, the
+// system-variable maps and an active document whose alternate units are 3 and 5.
+class TavoDSLUtilDrawingTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        pvDbTestStartRuntime();
+        ktdbRxInitPredefinedClasses();
+        m_host = std::make_unique<PvDbTestHostScope>();
+        m_db = std::make_unique<KtDbDatabase>(true, true);
+        m_host->host.setWorkingDatabase(m_db.get());
+        m_maps = std::make_unique<PvSysvarMapsScope>();
+        m_document = std::make_unique<PvTestActiveDocument>();
+        m_document->data._altUnit = 3;
+        m_document->data._altPrecision = 5;
+    }
+
+    void TearDown() override
+    {
+        m_document.reset();
+        m_maps.reset();
+        m_host->host.setWorkingDatabase(nullptr);
+        m_db.reset();
+        m_host.reset();
+    }
+
+    std::unique_ptr<PvDbTestHostScope> m_host;
+    std::unique_ptr<KtDbDatabase> m_db;
+    std::unique_ptr<PvSysvarMapsScope> m_maps;
+    std::unique_ptr<PvTestActiveDocument> m_document;
+};
+
+} // namespace
+
+TEST_F(TavoDSLUtilDrawingTest, GetvarReadsThroughTheSystemVariableTable)
+{
+    const Case cases[] = {
+            {"LUNITS of a decimal drawing", L"$(getvar,LUNITS)", L"2", true},
+            {"any case", L"$(getvar,luprec)", L"4", true},
+            {"a status line", L"$(if,$(=,$(getvar,LUNITS),2),dec,other)", L"dec", true},
+            {"no such variable", L"$(getvar,NOSUCHVARIABLE)", L"$?", false},
+    };
+    expectCases(cases, std::size(cases));
+    m_maps.reset();
+    EXPECT_EQ(evaluate(L"$(getvar,LUNITS)"), L"$?") << "no table before start-up";
+}
+
+TEST_F(TavoDSLUtilDrawingTest, RtosAndNumbersLeaveTheDocumentsAlternateUnits)
+{
+    const Case cases[] = {
+            {"drawing units", L"$(rtos,3.14159)", L"3.1416", true},
+            {"architectural", L"$(rtos,18.5,4,1)", L"1'-6 1/2\"", true},
+            {"decimal at 3", L"$(rtos,2.5,2,3)", L"2.500", true},
+            {"eight places", L"$(/,1,3)", L"0.33333333", true},
+    };
+    expectCases(cases, std::size(cases));
+    EXPECT_EQ(m_document->data._altUnit, 3);
+    EXPECT_EQ(m_document->data._altPrecision, 5);
 }
