@@ -317,6 +317,14 @@ struct DslFormatterHookInstaller
         if (!hooks.altUnitsCurDoc)
             hooks.altUnitsCurDoc = &dslAltUnitsForFormatter;
     }
+
+    // The hook must not outlive the library that holds it.
+    ~DslFormatterHookInstaller()
+    {
+        PvDbFlatHostHooks &hooks = pvDbFlatHostHooks();
+        if (hooks.altUnitsCurDoc == &dslAltUnitsForFormatter)
+            hooks.altUnitsCurDoc = nullptr;
+    }
 };
 
 const DslFormatterHookInstaller s_dslFormatterHook;
