@@ -9,6 +9,7 @@
 #include "PvSysvarStatics.h"
 #include "PvSysvarValue.h"
 #include "TavoActiveDocument.h"
+#include "TavoDSLUtil.h"
 #include "TavoDocData.h"
 #include "TavoDwgUndoFiler.h"
 #include "TavoInputStringIndexer.h"

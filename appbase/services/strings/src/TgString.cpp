@@ -10,6 +10,7 @@
 #include <locale.h>
 #include <string>
 
+#include "TgCNumericScope.h"
 #include "TgCharMapper.h"
 #include "TgStringFunctions.h"
 #include "TgStringOps.h"

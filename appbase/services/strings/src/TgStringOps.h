@@ -10,22 +10,8 @@
 #include <string>
 #include <type_traits>
 
+#include "TgCNumericScope.h"
 #include "TgStringFunctions.h"
-
-/// Numbers are written by the "C" rules whatever locale the application set, for as long as
-/// this object lives; the character conversions keep the current locale.
-class TgCNumericScope
-{
-public:
-    TgCNumericScope();
-    ~TgCNumericScope();
-
-    TgCNumericScope(const TgCNumericScope &) = delete;
-    TgCNumericScope &operator=(const TgCNumericScope &) = delete;
-
-private:
-    locale_t m_previous = locale_t(0);
-};
 
 /// The C library's text functions under one name for each character type.
 template <class C> struct TgCharOps;
