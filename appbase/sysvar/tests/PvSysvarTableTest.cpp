@@ -1,3 +1,4 @@
+#include "PvAppBaseCommaLocale.h"
 #include "PvSysvarLink.h"
 #include "PvSysvarStatics.h"
 #include "TavoResBuf.h"
@@ -5,10 +6,6 @@
 #include "TavoUserPreference.h"
 
 #include <gtest/gtest.h>
-
-#if defined(__SANITIZE_ADDRESS__)
-#include <sanitizer/lsan_interface.h>
-#endif
 
 #include <clocale>
 #include <cmath>
@@ -265,33 +262,14 @@ TEST(TavoSysvarUtility, CheckRangeForms)
 
 TEST(TavoSysvarUtility, CheckRangeReadsBoundsByTheCRulesInEveryLocale)
 {
-#if defined(__SANITIZE_ADDRESS__)
-    // The C library loses the search path of a locale built while LOCPATH is set.
-    __lsan::ScopedDisabler keepsPath;
-#endif
-    const std::string saved = std::setlocale(LC_ALL, nullptr);
-    bool found = false;
-    for (const char *name : {"de_DE.UTF-8", "de_DE.utf8", "fr_FR.UTF-8"})
-        found = found || std::setlocale(LC_ALL, name) != nullptr;
-    const char *tmp = std::getenv("TMPDIR");
-    if (!found && tmp != nullptr) {
-        // Machines without one installed build it from the locale sources, when they have them.
-        const std::string folder = std::string(tmp) + "/svlocales";
-        const std::string command = "mkdir -p '" + folder + "' && localedef -i de_DE -f UTF-8 '"
-                                    + folder + "/de' >/dev/null 2>&1";
-        if (std::system(command.c_str()) == 0) {
-            setenv("LOCPATH", folder.c_str(), 1);
-            found = std::setlocale(LC_ALL, "de") != nullptr;
-        }
-    }
+    PvCommaLocaleScope comma("svlocales");
     const double localAtof = std::atof("0.01");
     const resbuf low = realValue(0.005);
     const resbuf inside = realValue(5.5);
     const int lowResult = TavoSysvarUtility::checkRange(&low, "0.01_10");
     const int insideResult = TavoSysvarUtility::checkRange(&inside, "0.01_10");
-    unsetenv("LOCPATH");
-    std::setlocale(LC_ALL, saved.c_str());
-    if (!found)
+    comma.restore();
+    if (!comma.found())
         GTEST_SKIP() << "no locale with a decimal comma is available";
     EXPECT_EQ(localAtof, 0.0) << "the locale reads a decimal comma";
     EXPECT_EQ(lowResult, -1);

@@ -1,10 +1,8 @@
 #include "TgString.h"
 
-#include <gtest/gtest.h>
+#include "PvAppBaseCommaLocale.h"
 
-#if defined(__SANITIZE_ADDRESS__)
-#include <sanitizer/lsan_interface.h>
-#endif
+#include <gtest/gtest.h>
 
 #include <clocale>
 #include <cstdio>
@@ -90,35 +88,15 @@ TEST(TgString, FormatGrowsUntilTheWholeOutputFits)
 
 TEST(TgString, FormatWritesNumbersByTheCRulesWhateverTheLocale)
 {
-#if defined(__SANITIZE_ADDRESS__)
-    // The C library loses the search path of a locale built while LOCPATH is set.
-    __lsan::ScopedDisabler keepsPath;
-#endif
-    const std::string saved = std::setlocale(LC_ALL, nullptr);
-    const char *const commaLocales[] = {"de_DE.UTF-8", "de_DE.utf8", "fr_FR.UTF-8"};
-    bool found = false;
-    for (const char *name : commaLocales)
-        found = found || std::setlocale(LC_ALL, name) != nullptr;
-    const char *tmp = std::getenv("TMPDIR");
-    if (!found && tmp != nullptr) {
-        // Machines without one installed build it from the locale sources, when they have them.
-        const std::string folder = std::string(tmp) + "/tglocales";
-        const std::string command = "mkdir -p '" + folder + "' && localedef -i de_DE -f UTF-8 '"
-                                    + folder + "/de' >/dev/null 2>&1";
-        if (std::system(command.c_str()) == 0) {
-            setenv("LOCPATH", folder.c_str(), 1);
-            found = std::setlocale(LC_ALL, "de") != nullptr;
-        }
-    }
+    PvCommaLocaleScope comma("tglocales");
     char probe[16];
     std::snprintf(probe, sizeof probe, "%.2f", 3.25);
     TgString s;
     s.format(L"%.2f|%ls", 3.25, L"\u00e9");
     TgAnsiString narrow;
     narrow.format("%.2f", 3.25);
-    unsetenv("LOCPATH");
-    std::setlocale(LC_ALL, saved.c_str());
-    if (!found)
+    comma.restore();
+    if (!comma.found())
         GTEST_SKIP() << "no locale with a decimal comma is available";
     EXPECT_STREQ(probe, "3,25") << "the locale writes a decimal comma";
     EXPECT_EQ(text(s), L"3.25|\u00e9");

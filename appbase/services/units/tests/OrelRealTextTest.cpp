@@ -1,15 +1,10 @@
 #include "OrelRealText.h"
 
 #include "KtDbHeaderVar.h"
+#include "PvAppBaseCommaLocale.h"
 #include "TavoRtCodes.h"
 
 #include <gtest/gtest.h>
-
-#include "OrelString.h"
-
-#if defined(__SANITIZE_ADDRESS__)
-#include <sanitizer/lsan_interface.h>
-#endif
 
 #include <clocale>
 #include <cmath>
@@ -18,6 +13,8 @@
 #include <limits>
 #include <string>
 #include <vector>
+
+#include "OrelString.h"
 
 namespace {
 
@@ -168,25 +165,7 @@ TEST(OrelRealText, EntryPoints)
 // A decimal-comma locale reaches neither the number text nor the parser.
 TEST(OrelRealText, NumbersFollowTheCRulesInAnyLocale)
 {
-#if defined(__SANITIZE_ADDRESS__)
-    // The C library loses the search path of a locale built while LOCPATH is set.
-    __lsan::ScopedDisabler keepsPath;
-#endif
-    const std::string saved = std::setlocale(LC_ALL, nullptr);
-    bool found = false;
-    for (const char *name : {"de_DE.UTF-8", "de_DE.utf8", "fr_FR.UTF-8"})
-        found = found || std::setlocale(LC_ALL, name) != nullptr;
-    const char *tmp = std::getenv("TMPDIR");
-    if (!found && tmp != nullptr) {
-        // Machines without one installed build it from the locale sources, when they have them.
-        const std::string folder = std::string(tmp) + "/orellocales";
-        const std::string command = "mkdir -p '" + folder + "' && localedef -i de_DE -f UTF-8 '"
-                                    + folder + "/de' >/dev/null 2>&1";
-        if (std::system(command.c_str()) == 0) {
-            setenv("LOCPATH", folder.c_str(), 1);
-            found = std::setlocale(LC_ALL, "de") != nullptr;
-        }
-    }
+    PvCommaLocaleScope comma("orellocales");
     KtDbHeaderVar vars;
     wchar_t buffer[kOrelRealTextSize];
     const int formatted = OrelConvertRealToString(&vars, 66.5, 3, 2, buffer, 0);
@@ -194,9 +173,8 @@ TEST(OrelRealText, NumbersFollowTheCRulesInAnyLocale)
     const int parsed = OrelConvertStringToDistance(&vars, L"4.35e2", 2, value, false);
     char probe[16];
     std::snprintf(probe, sizeof probe, "%.2f", 3.25);
-    unsetenv("LOCPATH");
-    std::setlocale(LC_ALL, saved.c_str());
-    if (!found)
+    comma.restore();
+    if (!comma.found())
         GTEST_SKIP() << "no locale with a decimal comma is available";
     EXPECT_STREQ(probe, "3,25") << "the locale writes a decimal comma";
     EXPECT_EQ(formatted, RTNORM);

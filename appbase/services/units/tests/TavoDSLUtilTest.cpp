@@ -2,6 +2,7 @@
 
 #include "KtDbDatabase.h"
 #include "KtDbPredefinedClasses.h"
+#include "PvAppBaseCommaLocale.h"
 #include "PvDbTestHost.h"
 #include "PvSysvarTestSupport.h"
 #include "PvTestActiveDocument.h"
@@ -11,10 +12,6 @@
 #include "TavoRtCodes.h"
 
 #include <gtest/gtest.h>
-
-#if defined(__SANITIZE_ADDRESS__)
-#include <sanitizer/lsan_interface.h>
-#endif
 
 #include <clocale>
 #include <cstdio>
@@ -472,31 +469,13 @@ TEST_F(TavoDSLUtilTest, FuzzSeedsReplay)
 // Numbers are read and written by the C rules under a locale with a decimal comma.
 TEST_F(TavoDSLUtilTest, NumbersFollowTheCRulesWhateverTheLocale)
 {
-#if defined(__SANITIZE_ADDRESS__)
-    // The C library loses the search path of a locale built while LOCPATH is set.
-    __lsan::ScopedDisabler keepsPath;
-#endif
-    const std::string saved = std::setlocale(LC_ALL, nullptr);
-    bool found = false;
-    for (const char *name : {"de_DE.UTF-8", "de_DE.utf8", "fr_FR.UTF-8"})
-        found = found || std::setlocale(LC_ALL, name) != nullptr;
-    const char *tmp = std::getenv("TMPDIR");
-    if (!found && tmp != nullptr) {
-        const std::string folder = std::string(tmp) + "/dsllocales";
-        const std::string command = "mkdir -p '" + folder + "' && localedef -i de_DE -f UTF-8 '"
-                                    + folder + "/de' >/dev/null 2>&1";
-        if (std::system(command.c_str()) == 0) {
-            setenv("LOCPATH", folder.c_str(), 1);
-            found = std::setlocale(LC_ALL, "de") != nullptr;
-        }
-    }
+    PvCommaLocaleScope comma("dsllocales");
     char probe[16];
     std::snprintf(probe, sizeof probe, "%.2f", 3.25);
     const std::wstring sum = evaluate(L"$(+,1.5,1)");
     const std::wstring rtos = evaluate(L"$(rtos,2.25,2,2)");
-    unsetenv("LOCPATH");
-    std::setlocale(LC_ALL, saved.c_str());
-    if (!found)
+    comma.restore();
+    if (!comma.found())
         GTEST_SKIP() << "no locale with a decimal comma is available";
     EXPECT_STREQ(probe, "3,25") << "the locale writes a decimal comma";
     EXPECT_EQ(sum, L"2.5");
