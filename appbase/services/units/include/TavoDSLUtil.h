@@ -29,11 +29,12 @@ using DSLArgs = KtArray<KtString>;
 class PVAPPBASE_EXPORT IIDSLEvaluator
 {
 public:
-    virtual ~IIDSLEvaluator();
+    // The operations keep their slots ahead of the destructor's.
     virtual KtString getEvaName() const = 0;
     virtual void setEvaName(const KtString &name) = 0;
     /// Evaluates the function over its unevaluated arguments into result; false on any failure.
     virtual bool EvaluateDSL(const DSLArgs &args, KtString &result) = 0;
+    virtual ~IIDSLEvaluator();
 };
 
 /// Holds the name of a function; its EvaluateDSL empties the result and succeeds.

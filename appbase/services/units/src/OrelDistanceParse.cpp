@@ -1,3 +1,4 @@
+#include "KtConvertUnitUtil.h"
 #include "TavoRtCodes.h"
 
 #include <charconv>
@@ -68,7 +69,42 @@ bool orelReadFraction(const wchar_t *&p, double &fraction)
     return true;
 }
 
-// Inches after F' (p just past the apostrophe, not at the end).
+// The inches of the digit run `whole` and of what follows it at p: nothing, "/D" (whole is the
+// numerator; only where allowed), ".f", " M/D" or "-M/D", each with an optional closing inch mark.
+bool orelReadInchTail(const wchar_t *p, double whole, bool allowSlash, double &inches)
+{
+    if (orelEndsHere(p)) {
+        inches = whole;
+        return true;
+    }
+    double fraction = 0.0;
+    int count = 0;
+    if (*p == L'/') {
+        ++p;
+        gathervalue(p, fraction, count);
+        if (!allowSlash || count == 0 || !(fraction > 0.0) || !orelEndsHere(p))
+            return false;
+        inches = whole / fraction;
+        return true;
+    }
+    if (*p == L'.') {
+        ++p;
+        fraction = orelFractionDigits(p, count);
+    } else if (orelIsBlank(*p) || *p == L'-') {
+        ++p;
+        if (!orelReadFraction(p, fraction))
+            return false;
+    } else {
+        return false;
+    }
+    if (!orelEndsHere(p))
+        return false;
+    inches = whole + fraction;
+    return true;
+}
+
+// Inches after F' (p just past the apostrophe, not at the end). A fraction M/D follows the
+// apostrophe directly, never a separator.
 bool orelReadInchesAfterFeet(const wchar_t *p, double &inches)
 {
     bool separated = false;
@@ -80,39 +116,8 @@ bool orelReadInchesAfterFeet(const wchar_t *p, double &inches)
         return false;
     double whole = 0.0;
     int count = 0;
-    const wchar_t *start = p;
     gathervalue(p, whole, count);
-    if (orelEndsHere(p)) {
-        inches = whole;
-        return true;
-    }
-    if (*p == L'/') {
-        if (separated)
-            return false;
-        p = start;
-        double fraction = 0.0;
-        if (!orelReadFraction(p, fraction) || !orelEndsHere(p))
-            return false;
-        inches = fraction;
-        return true;
-    }
-    if (*p == L'.') {
-        ++p;
-        const double fraction = orelFractionDigits(p, count);
-        if (!orelEndsHere(p))
-            return false;
-        inches = whole + fraction;
-        return true;
-    }
-    if (orelIsBlank(*p) || *p == L'-') {
-        ++p;
-        double fraction = 0.0;
-        if (!orelReadFraction(p, fraction) || !orelEndsHere(p))
-            return false;
-        inches = whole + fraction;
-        return true;
-    }
-    return false;
+    return orelReadInchTail(p, whole, !separated, inches);
 }
 
 bool orelReadArchitectural(const wchar_t *p, double &inches)
@@ -137,27 +142,6 @@ bool orelReadArchitectural(const wchar_t *p, double &inches)
         inches = value;
         return true;
     }
-    if (orelEndsHere(p)) {
-        inches = first;
-        return true;
-    }
-    if (*p == L'/') {
-        ++p;
-        double denominator = 0.0;
-        gathervalue(p, denominator, count);
-        if (count == 0 || !(denominator > 0.0) || !orelEndsHere(p))
-            return false;
-        inches = first / denominator;
-        return true;
-    }
-    if (orelIsBlank(*p) || *p == L'-') {
-        ++p;
-        double fraction = 0.0;
-        if (!orelReadFraction(p, fraction) || !orelEndsHere(p))
-            return false;
-        inches = first + fraction;
-        return true;
-    }
     if (*p == L'\'') {
         ++p;
         if (*p == L'\0') {
@@ -170,7 +154,7 @@ bool orelReadArchitectural(const wchar_t *p, double &inches)
         inches = 12.0 * first + rest;
         return true;
     }
-    return false;
+    return orelReadInchTail(p, first, true, inches);
 }
 
 // The value of text that parse_as_decimal accepted, at the C library's full precision. The text
@@ -199,15 +183,14 @@ void gathervalue(const wchar_t *&text, double &value, int &count)
         value = value * 10.0 + (*text - L'0');
 }
 
+// The blanks of the trailing end and between the words are trimmed as the unit conversion trims
+// them; leading tabs and carriage returns are this parser's own.
 void trimWhiteSpace(wchar_t *text, const wchar_t *options)
 {
     if (text == nullptr)
         return;
-    size_t length = std::wcslen(text);
-    if (length > 0 && std::wcsspn(text, L" ") == length) {
-        text[0] = L'\0';
-        length = 0;
-    }
+    // A text of spaces only becomes empty.
+    KtConvertUnitUtil::pv_trim(text, L"");
     if (options == nullptr)
         return;
     for (const wchar_t *option = options; *option; ++option) {
@@ -216,35 +199,19 @@ void trimWhiteSpace(wchar_t *text, const wchar_t *options)
         case L'b':
             if (text[0] == L' ' || text[0] == L'\t') {
                 const size_t skip = std::wcsspn(text, L" \t");
-                std::wmemmove(text, text + skip, length - skip + 1);
-                length -= skip;
+                std::wmemmove(text, text + skip, std::wcslen(text + skip) + 1);
             }
             break;
         case L'E':
         case L'e':
-            if (wchar_t *cr = std::wcschr(text, L'\r')) {
+            if (wchar_t *cr = std::wcschr(text, L'\r'))
                 *cr = L'\0';
-                length = size_t(cr - text);
-            }
-            while (length > 0 && text[length - 1] == L' ')
-                text[--length] = L'\0';
+            KtConvertUnitUtil::pv_trim(text, L"e");
             break;
         case L'M':
-        case L'm': {
-            const size_t first = std::wcsspn(text, L" ");
-            size_t last = length;
-            while (last > first && text[last - 1] == L' ')
-                --last;
-            size_t out = first;
-            for (size_t i = first; i < last; ++i)
-                if (text[i] != L' ')
-                    text[out++] = text[i];
-            // The trailing blanks move up behind the kept characters.
-            for (size_t i = last; i <= length; ++i)
-                text[out++] = text[i];
-            length = out - 1;
+        case L'm':
+            KtConvertUnitUtil::pv_trim(text, L"m");
             break;
-        }
         default:
             break;
         }

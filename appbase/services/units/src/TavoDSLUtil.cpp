@@ -631,9 +631,10 @@ bool DSLEvaluator_doubleToString::EvaluateDSL(const DSLArgs &args, KtString &res
     } else {
         precision = dslShortVar(L"LUPREC", 4);
     }
-    // The formatter knows the five linear units and precisions up to 8; anything else is
-    // refused rather than handed to it.
-    if (mode < -5 || mode > 5 || precision < 0 || precision > 8)
+    // The formatter knows the five linear units; any other mode is refused rather than handed to
+    // it. A precision has to be a count of places the document's alternate precision can hold
+    // (the formatter itself shortens a text longer than its field).
+    if (mode < -5 || mode > 5 || precision < 0 || precision > SHRT_MAX)
         return false;
     int code = 769; // both zeros suppressed
     if (mode >= 0)

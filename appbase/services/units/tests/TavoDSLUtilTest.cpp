@@ -351,7 +351,9 @@ TEST_F(TavoDSLUtilTest, RtosFormatsInDrawingUnitsAndRestoresTheAlternateUnits)
             {"scientific", L"$(rtos,18.5,1,2)", L"1.85E+01", true},
             {"architectural", L"$(rtos,18.5,4,1)", L"1'-6 1/2\"", true},
             {"mode out of range", L"$(rtos,1,9)", L"$?", false},
-            {"precision out of range", L"$(rtos,1,2,9)", L"$?", false},
+            {"precision beyond LUPREC's range", L"$(rtos,1,2,12)", L"1.000000000000", true},
+            {"precision the field cannot hold", L"$(rtos,1,2,40000)", L"$?", false},
+            {"negative precision", L"$(rtos,1,2,-1)", L"$?", false},
             {"no number", L"$(rtos)", L"$?", false},
     };
     expectCases(cases, std::size(cases));
