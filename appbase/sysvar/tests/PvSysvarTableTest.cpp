@@ -142,14 +142,15 @@ TEST(PvSysvarTable, StaticValuesAndUserPreferenceHomes)
 
 TEST(PvSysvarTable, RowsInAlphabeticalOrderBeforeTheAdditions)
 {
-    // The rows start alphabetically; the first names and a known later addition keep their place.
+    // The first 447 rows are alphabetical; the later additions follow from DIMTFILL on, and the
+    // first and the last rows keep their place.
+    constexpr int kAlphabetical = 447;
     EXPECT_STREQ(sysvarStorage[0].name, L"ACISOUTVER");
-    EXPECT_STREQ(sysvarStorage[1].name, L"AFLAGS");
+    EXPECT_STREQ(sysvarStorage[kAlphabetical - 1].name, L"_PV_DISPLOTABLEAREA");
+    EXPECT_STREQ(sysvarStorage[kAlphabetical].name, L"DIMTFILL");
     EXPECT_STREQ(sysvarStorage[sysvarStorageCount - 1].name, L"ACADVER");
-    int ordered = 0;
-    for (int i = 1; i < sysvarStorageCount; ++i)
-        ordered += std::wcscmp(sysvarStorage[i - 1].name, sysvarStorage[i].name) < 0;
-    EXPECT_GT(ordered, 400);
+    for (int i = 1; i < kAlphabetical; ++i)
+        EXPECT_LT(std::wcscmp(sysvarStorage[i - 1].name, sysvarStorage[i].name), 0) << i;
 }
 
 TEST(TavoSysvarUtility, CheckRangeOfTableRows)
