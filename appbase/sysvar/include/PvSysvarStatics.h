@@ -8,14 +8,17 @@
 /// Capacity in wide characters of a static text value, the terminator included, where the
 /// variable names none of its own.
 constexpr int kSysvarTextStoreSize = 260;
+/// Capacities of the two default plot-style names, the terminator included.
+constexpr int kSysvarDefLPlStyleSize = 24;
+constexpr int kSysvarDefPlStyleSize = 21;
 
 PVAPPBASE_EXPORT extern short g_seACISOUTVER;
 PVAPPBASE_EXPORT extern short g_seAFLAGS;
 PVAPPBASE_EXPORT extern short g_seCHAMMODE;
 PVAPPBASE_EXPORT extern short g_seCOPYMODE;
 PVAPPBASE_EXPORT extern short g_seCROSSINGAREACOLOR;
-PVAPPBASE_EXPORT extern wchar_t g_seDEFLPLSTYLE[kSysvarTextStoreSize];
-PVAPPBASE_EXPORT extern wchar_t g_seDEFPLSTYLE[kSysvarTextStoreSize];
+PVAPPBASE_EXPORT extern wchar_t g_seDEFLPLSTYLE[kSysvarDefLPlStyleSize];
+PVAPPBASE_EXPORT extern wchar_t g_seDEFPLSTYLE[kSysvarDefPlStyleSize];
 PVAPPBASE_EXPORT extern short g_seDEMANDLOAD;
 PVAPPBASE_EXPORT extern short g_seDIASTAT;
 PVAPPBASE_EXPORT extern double g_seDONUTID;

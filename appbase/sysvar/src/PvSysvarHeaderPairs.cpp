@@ -14,6 +14,7 @@
 #include "TavoMemory.h"
 #include "TavoResBuf.h"
 #include "TavoRtCodes.h"
+#include "TavoSysvarUtility.h"
 
 #include <cmath>
 
@@ -79,25 +80,6 @@ wchar_t *headerPairRecordName(const KtDbObjectId &id)
         (void)record->getName(name);
     (void)object->close();
     return name;
-}
-
-// The number a resbuf holds: false for a value of another kind.
-bool headerPairNumber(const resbuf *rb, double &number)
-{
-    switch (rb->restype) {
-    case RTSHORT:
-        number = rb->resval.rint;
-        return true;
-    case RTLONG:
-        number = rb->resval.rlong;
-        return true;
-    case RTREAL:
-    case RTANG:
-        number = rb->resval.rreal;
-        return true;
-    default:
-        return false;
-    }
 }
 
 } // namespace
@@ -182,8 +164,8 @@ Tavo::ErrorStatus pvSysvarHeaderSet(const wchar_t *dxfName, const resbuf *rb)
         return Tavo::eInvalidInput;
     double number = 0.0;
     if (headerPairIsInteger(flag)) {
-        if (!headerPairNumber(rb, number) || !std::isfinite(number) || number != std::trunc(number)
-            || std::fabs(number) > 9.2e18)
+        if (TavoSysvarUtility::getResbufReal(rb, number) != 0 || !std::isfinite(number)
+            || number != std::trunc(number) || std::fabs(number) > 9.2e18)
             return Tavo::eInvalidInput;
         const long long whole = static_cast<long long>(number);
         if (flag == kHdrVarBool)
@@ -200,7 +182,7 @@ Tavo::ErrorStatus pvSysvarHeaderSet(const wchar_t *dxfName, const resbuf *rb)
     switch (flag) {
     case kHdrVarReal:
     case kHdrVarDate:
-        if (!headerPairNumber(rb, number))
+        if (TavoSysvarUtility::getResbufReal(rb, number) != 0)
             return Tavo::eInvalidInput;
         if (flag == kHdrVarReal)
             value.realValue = number;

@@ -138,6 +138,17 @@ bool sysvarConvertForWrite(const PvSysvarLink *row, const resbuf *value, SysvarW
     }
 }
 
+// The first steps of every write: a value for a row, within the row's range and converted to
+// its type; false, with nothing done, for a value that fails either.
+bool sysvarAcceptValue(const PvSysvarLink *row, const resbuf *value, SysvarWriteValue &out)
+{
+    if (!row || !value)
+        return false;
+    if (row->range && TavoSysvarUtility::checkRange(value, row->range) != 0)
+        return false;
+    return sysvarConvertForWrite(row, value, out);
+}
+
 // Whether a write of row's type has somewhere to go.
 bool sysvarCanStore(const PvSysvarLink *row)
 {
@@ -277,14 +288,10 @@ void tavoGetDwgHeaderVar(const PvSysvarLink *row, resbuf *value)
 
 int tavoSetDwgHeaderVar(const PvSysvarLink *row, const resbuf *value)
 {
-    if (!row || !value)
-        return RTERROR;
-    if (row->range && TavoSysvarUtility::checkRange(value, row->range) != 0)
-        return RTERROR;
     // The header setter reads the value in the row's type: a real handed to a 16-bit variable
     // is converted here, and one that is no whole 16-bit number is refused.
     SysvarWriteValue converted;
-    if (!sysvarConvertForWrite(row, value, converted))
+    if (!sysvarAcceptValue(row, value, converted))
         return RTERROR;
     resbuf typed{};
     typed.restype = short(row->type == RTANG ? RTREAL : row->type);
@@ -318,14 +325,10 @@ int tavoSetDwgHeaderVar(const PvSysvarLink *row, const resbuf *value)
 
 int tavoSetSysvarValue(const PvSysvarLink *row, const resbuf *value)
 {
-    if (!row || !value)
-        return RTERROR;
-    if (row->range && TavoSysvarUtility::checkRange(value, row->range) != 0)
-        return RTERROR;
     // A value that cannot become the row's type, or a row with nowhere to keep it, is refused
     // before anything is recorded or announced: listeners hear only of writes that can happen.
     SysvarWriteValue converted;
-    if (!sysvarCanStore(row) || !sysvarConvertForWrite(row, value, converted))
+    if (!sysvarAcceptValue(row, value, converted) || !sysvarCanStore(row))
         return RTERROR;
     if (!(row->flags & kSysvarNoUndo)) {
         // A failed record does not stop the write.
@@ -335,6 +338,8 @@ int tavoSetSysvarValue(const PvSysvarLink *row, const resbuf *value)
     if (notify)
         KtEditorImp::getKtEditorObj()->fire_sysVarWillChange(row->name);
     const bool written = sysvarWrite(row, converted);
+    // The changed notice follows also a write that the setter refused, and then says so: a
+    // listener is not told of a change that did not happen.
     if (notify)
         KtEditorImp::getKtEditorObj()->fire_sysVarChanged(row->name, written);
     return written ? RTNORM : RTERROR;
@@ -456,6 +461,30 @@ PvRegisterVarLink *regVarNamed(const wchar_t *name)
     return map ? map->lookupRegVarLink(CStdStr<wchar_t>(name)) : nullptr;
 }
 
+// A number of a registry variable read into field of value, as type: through the getter, which
+// fills the value field, or from the storage, which holds a Stored.
+template <typename Stored, typename Field>
+bool regVarReadNumber(const PvRegisterVarLink *link, resbuf *value, short type, Field &field)
+{
+    value->restype = type;
+    if (link->getter)
+        link->getter(&value->resval);
+    else
+        field = Field(*static_cast<const Stored *>(link->storage));
+    return true;
+}
+
+// A number written to a registry variable: source handed to the setter, or number stored.
+template <typename Stored>
+bool regVarWriteNumber(const PvRegisterVarLink *link, void *source, Stored number)
+{
+    if (link->setter)
+        link->setter(source);
+    else
+        *static_cast<Stored *>(link->storage) = number;
+    return true;
+}
+
 } // namespace
 
 bool tavoGetRegVarValue(const wchar_t *name, resbuf *value)
@@ -465,33 +494,14 @@ bool tavoGetRegVarValue(const wchar_t *name, resbuf *value)
         return false;
     switch (link->type) {
     case 1:
-        value->restype = RTSHORT;
-        if (link->getter)
-            link->getter(&value->resval);
-        else
-            value->resval.rint = *static_cast<const unsigned char *>(link->storage);
-        return true;
+        return regVarReadNumber<unsigned char>(link, value, RTSHORT, value->resval.rint);
     case 2:
-        value->restype = RTSHORT;
-        if (link->getter)
-            link->getter(&value->resval);
-        else
-            value->resval.rint = *static_cast<const short *>(link->storage);
-        return true;
+        return regVarReadNumber<short>(link, value, RTSHORT, value->resval.rint);
     case 3:
-        value->restype = RTLONG;
-        if (link->getter)
-            link->getter(&value->resval);
-        else
-            value->resval.rlong = std::int32_t(*static_cast<const std::int64_t *>(link->storage));
-        return true;
+        // The low 32 bits of the stored 64-bit number.
+        return regVarReadNumber<std::int64_t>(link, value, RTLONG, value->resval.rlong);
     case 4:
-        value->restype = RTREAL;
-        if (link->getter)
-            link->getter(&value->resval);
-        else
-            value->resval.rreal = *static_cast<const double *>(link->storage);
-        return true;
+        return regVarReadNumber<double>(link, value, RTREAL, value->resval.rreal);
     case 6: {
         value->restype = RTSTR;
         if (!link->getter) {
@@ -533,32 +543,16 @@ bool tavoSetRegVarValue(const wchar_t *name, const resbuf *value)
     hqs_resval field = value->resval;
     switch (link->type) {
     case 1:
-        if (link->setter) {
-            link->setter(&field);
-            return true;
-        }
-        *static_cast<unsigned char *>(link->storage) = value->resval.rint != 0 ? 1 : 0;
-        return true;
+        return regVarWriteNumber<unsigned char>(link, &field, value->resval.rint != 0 ? 1 : 0);
     case 2:
-        if (link->setter)
-            link->setter(&field);
-        else
-            *static_cast<short *>(link->storage) = value->resval.rint;
-        return true;
+        return regVarWriteNumber<short>(link, &field, value->resval.rint);
     case 3: {
+        // The setter takes the 64-bit number as the store keeps it.
         std::int64_t wide = value->resval.rlong;
-        if (link->setter)
-            link->setter(&wide);
-        else
-            *static_cast<std::int64_t *>(link->storage) = wide;
-        return true;
+        return regVarWriteNumber<std::int64_t>(link, &wide, wide);
     }
     case 4:
-        if (link->setter)
-            link->setter(&field);
-        else
-            *static_cast<double *>(link->storage) = value->resval.rreal;
-        return true;
+        return regVarWriteNumber<double>(link, &field, value->resval.rreal);
     case 6: {
         const wchar_t *text = value->resval.rstring ? value->resval.rstring : L"";
         if (link->setter) {

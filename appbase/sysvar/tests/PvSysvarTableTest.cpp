@@ -1,6 +1,7 @@
 #include "PvAppBaseCommaLocale.h"
 #include "PvSysvarLink.h"
 #include "PvSysvarStatics.h"
+#include "PvSysvarTestValues.h"
 #include "TavoResBuf.h"
 #include "TavoSysvarUtility.h"
 #include "TavoUserPreference.h"
@@ -19,41 +20,9 @@
 
 namespace {
 
-const PvSysvarLink *tableRow(const wchar_t *name)
-{
-    for (int i = 0; i < sysvarStorageCount; ++i)
-        if (std::wcscmp(sysvarStorage[i].name, name) == 0)
-            return &sysvarStorage[i];
-    return nullptr;
-}
-
-resbuf realValue(double v)
-{
-    resbuf rb{};
-    rb.restype = RTREAL;
-    rb.resval.rreal = v;
-    return rb;
-}
-
-resbuf shortValue(short v)
-{
-    resbuf rb{};
-    rb.restype = RTSHORT;
-    rb.resval.rint = v;
-    return rb;
-}
-
-resbuf longValue(int v)
-{
-    resbuf rb{};
-    rb.restype = RTLONG;
-    rb.resval.rlong = v;
-    return rb;
-}
-
 int checkRow(const wchar_t *name, const resbuf &value)
 {
-    const PvSysvarLink *row = tableRow(name);
+    const PvSysvarLink *row = sysvarTestRow(name);
     EXPECT_NE(row, nullptr) << "no row";
     return row ? TavoSysvarUtility::checkRange(&value, row->range) : 1;
 }
@@ -138,49 +107,50 @@ TEST(PvSysvarTable, StaticValuesAndUserPreferenceHomes)
             {L"DIASTAT", 1},
     };
     for (const ShortCase &c : shorts) {
-        const PvSysvarLink *row = tableRow(c.name);
+        const PvSysvarLink *row = sysvarTestRow(c.name);
         ASSERT_NE(row, nullptr);
         ASSERT_NE(row->storage, nullptr);
         EXPECT_EQ(*static_cast<short *>(row->storage), c.initial);
     }
-    EXPECT_EQ(tableRow(L"ACISOUTVER")->storage, &g_seACISOUTVER);
-    EXPECT_DOUBLE_EQ(*static_cast<double *>(tableRow(L"DONUTID")->storage), 0.5);
-    EXPECT_DOUBLE_EQ(*static_cast<double *>(tableRow(L"SELLTSCALE")->storage), 1.0);
-    EXPECT_STREQ(static_cast<wchar_t *>(tableRow(L"PRODUCT")->storage), L"MORVA");
-    EXPECT_STREQ(static_cast<wchar_t *>(tableRow(L"DEFPLSTYLE")->storage), L"BYLAYER");
-    EXPECT_STREQ(static_cast<wchar_t *>(tableRow(L"SELWLT")->storage), L"Continuous");
-    const double *vsmax = static_cast<double *>(tableRow(L"VSMAX")->storage);
+    EXPECT_EQ(sysvarTestRow(L"ACISOUTVER")->storage, &g_seACISOUTVER);
+    EXPECT_DOUBLE_EQ(*static_cast<double *>(sysvarTestRow(L"DONUTID")->storage), 0.5);
+    EXPECT_DOUBLE_EQ(*static_cast<double *>(sysvarTestRow(L"SELLTSCALE")->storage), 1.0);
+    EXPECT_STREQ(static_cast<wchar_t *>(sysvarTestRow(L"PRODUCT")->storage), L"MORVA");
+    EXPECT_STREQ(static_cast<wchar_t *>(sysvarTestRow(L"DEFPLSTYLE")->storage), L"BYLAYER");
+    EXPECT_STREQ(static_cast<wchar_t *>(sysvarTestRow(L"SELWLT")->storage), L"Continuous");
+    const double *vsmax = static_cast<double *>(sysvarTestRow(L"VSMAX")->storage);
     EXPECT_EQ(vsmax[0], 10.0);
     EXPECT_EQ(vsmax[1], 10.0);
     EXPECT_EQ(vsmax[2], 0.0);
-    const double *xrefScale = static_cast<double *>(tableRow(L"XREFSCALE")->storage);
+    const double *xrefScale = static_cast<double *>(sysvarTestRow(L"XREFSCALE")->storage);
     EXPECT_EQ(xrefScale[0], 1.0);
     EXPECT_EQ(xrefScale[1], 1.0);
     EXPECT_EQ(sizeof(g_seMODEMACRO) / sizeof(wchar_t), 2049u);
 
     TavoUserPreference &prefs = tavoGetUserPreference();
-    EXPECT_EQ(tableRow(L"FILEDIA")->storage, &prefs.FILEDIA);
-    EXPECT_EQ(tableRow(L"AUTOSNAP")->storage, &prefs.AUTOSNAP);
-    EXPECT_EQ(tableRow(L"POLARANG")->storage, &prefs.POLARANG);
-    EXPECT_EQ(tableRow(L"POLARADDANG")->storage, prefs.POLARADDANG);
+    EXPECT_EQ(sysvarTestRow(L"FILEDIA")->storage, &prefs.FILEDIA);
+    EXPECT_EQ(sysvarTestRow(L"AUTOSNAP")->storage, &prefs.AUTOSNAP);
+    EXPECT_EQ(sysvarTestRow(L"POLARANG")->storage, &prefs.POLARANG);
+    EXPECT_EQ(sysvarTestRow(L"POLARADDANG")->storage, prefs.POLARADDANG);
     // XREFANGLE and XREFNOTIFY share one field, so writing one changes both
-    EXPECT_EQ(tableRow(L"XREFANGLE")->storage, tableRow(L"XREFNOTIFY")->storage);
+    EXPECT_EQ(sysvarTestRow(L"XREFANGLE")->storage, sysvarTestRow(L"XREFNOTIFY")->storage);
     const short old = prefs.XREFNOTIFY;
-    *static_cast<short *>(tableRow(L"XREFANGLE")->storage) = 2;
-    EXPECT_EQ(*static_cast<short *>(tableRow(L"XREFNOTIFY")->storage), 2);
+    *static_cast<short *>(sysvarTestRow(L"XREFANGLE")->storage) = 2;
+    EXPECT_EQ(*static_cast<short *>(sysvarTestRow(L"XREFNOTIFY")->storage), 2);
     prefs.XREFNOTIFY = old;
 }
 
 TEST(PvSysvarTable, RowsInAlphabeticalOrderBeforeTheAdditions)
 {
-    // The rows start alphabetically; the first names and a known later addition keep their place.
+    // The first 447 rows are alphabetical; the later additions follow from DIMTFILL on, and the
+    // first and the last rows keep their place.
+    constexpr int kAlphabetical = 447;
     EXPECT_STREQ(sysvarStorage[0].name, L"ACISOUTVER");
-    EXPECT_STREQ(sysvarStorage[1].name, L"AFLAGS");
+    EXPECT_STREQ(sysvarStorage[kAlphabetical - 1].name, L"_PV_DISPLOTABLEAREA");
+    EXPECT_STREQ(sysvarStorage[kAlphabetical].name, L"DIMTFILL");
     EXPECT_STREQ(sysvarStorage[sysvarStorageCount - 1].name, L"ACADVER");
-    int ordered = 0;
-    for (int i = 1; i < sysvarStorageCount; ++i)
-        ordered += std::wcscmp(sysvarStorage[i - 1].name, sysvarStorage[i].name) < 0;
-    EXPECT_GT(ordered, 400);
+    for (int i = 1; i < kAlphabetical; ++i)
+        EXPECT_LT(std::wcscmp(sysvarStorage[i - 1].name, sysvarStorage[i].name), 0) << i;
 }
 
 TEST(TavoSysvarUtility, CheckRangeOfTableRows)
@@ -194,34 +164,34 @@ TEST(TavoSysvarUtility, CheckRangeOfTableRows)
     };
 
     const Case cases[] = {
-            {"list accepts 5", L"SURFTYPE", shortValue(5), 0},
-            {"list accepts 6", L"SURFTYPE", shortValue(6), 0},
-            {"list accepts 8", L"SURFTYPE", shortValue(8), 0},
-            {"list refuses 7", L"SURFTYPE", shortValue(7), -1},
-            {"list accepts the real 6.0", L"SURFTYPE", realValue(6.0), 0},
-            {"list refuses the real 6.5", L"SURFTYPE", realValue(6.5), -1},
-            {"list accepts a 32-bit 8", L"SURFTYPE", longValue(8), 0},
-            {"LTSCALE refuses 0", L"LTSCALE", realValue(0.0), -1},
-            {"LTSCALE refuses negative", L"LTSCALE", realValue(-1.0), -1},
-            {"LTSCALE accepts 1e-100", L"LTSCALE", realValue(1e-100), 0},
-            {"LTSCALE refuses NaN", L"LTSCALE", realValue(std::nan("")), -1},
-            {"CELTSCALE refuses 0", L"CELTSCALE", realValue(0.0), -1},
-            {"SELLTSCALE refuses 0", L"SELLTSCALE", realValue(0.0), -1},
-            {"SELLTSCALE accepts 1e-100", L"SELLTSCALE", realValue(1e-100), 0},
-            {"ANGDIR passes the real 0.5", L"ANGDIR", realValue(0.5), 0},
-            {"ANGDIR refuses 2", L"ANGDIR", shortValue(2), -1},
-            {"DIMLWD lower bound -3", L"DIMLWD", shortValue(-3), 0},
-            {"DIMLWD below -3", L"DIMLWD", shortValue(-4), -1},
-            {"DIMLWD upper bound 211", L"DIMLWD", shortValue(211), 0},
-            {"CIRCLERAD accepts a large value", L"CIRCLERAD", realValue(1e300), 0},
-            {"CIRCLERAD refuses negative", L"CIRCLERAD", realValue(-0.001), -1},
-            {"FACETRES decimal bounds", L"FACETRES", realValue(0.01), 0},
-            {"FACETRES below 0.01", L"FACETRES", realValue(0.009), -1},
-            {"TDCREATE Julian day", L"TDCREATE", realValue(2460000.5), 0},
-            {"TDCREATE before", L"TDCREATE", realValue(2439999.0), -1},
-            {"HYPERLINKOPTIONS has no range", L"HYPERLINKOPTIONS", shortValue(500), 0},
-            {"empty range", L"USERR1", realValue(-1e300), 0},
-            {"32-bit against 16-bit bounds", L"SAVETIME", longValue(601), -1},
+            {"list accepts 5", L"SURFTYPE", sysvarTestShort(5), 0},
+            {"list accepts 6", L"SURFTYPE", sysvarTestShort(6), 0},
+            {"list accepts 8", L"SURFTYPE", sysvarTestShort(8), 0},
+            {"list refuses 7", L"SURFTYPE", sysvarTestShort(7), -1},
+            {"list accepts the real 6.0", L"SURFTYPE", sysvarTestReal(6.0), 0},
+            {"list refuses the real 6.5", L"SURFTYPE", sysvarTestReal(6.5), -1},
+            {"list accepts a 32-bit 8", L"SURFTYPE", sysvarTestLong(8), 0},
+            {"LTSCALE refuses 0", L"LTSCALE", sysvarTestReal(0.0), -1},
+            {"LTSCALE refuses negative", L"LTSCALE", sysvarTestReal(-1.0), -1},
+            {"LTSCALE accepts 1e-100", L"LTSCALE", sysvarTestReal(1e-100), 0},
+            {"LTSCALE refuses NaN", L"LTSCALE", sysvarTestReal(std::nan("")), -1},
+            {"CELTSCALE refuses 0", L"CELTSCALE", sysvarTestReal(0.0), -1},
+            {"SELLTSCALE refuses 0", L"SELLTSCALE", sysvarTestReal(0.0), -1},
+            {"SELLTSCALE accepts 1e-100", L"SELLTSCALE", sysvarTestReal(1e-100), 0},
+            {"ANGDIR passes the real 0.5", L"ANGDIR", sysvarTestReal(0.5), 0},
+            {"ANGDIR refuses 2", L"ANGDIR", sysvarTestShort(2), -1},
+            {"DIMLWD lower bound -3", L"DIMLWD", sysvarTestShort(-3), 0},
+            {"DIMLWD below -3", L"DIMLWD", sysvarTestShort(-4), -1},
+            {"DIMLWD upper bound 211", L"DIMLWD", sysvarTestShort(211), 0},
+            {"CIRCLERAD accepts a large value", L"CIRCLERAD", sysvarTestReal(1e300), 0},
+            {"CIRCLERAD refuses negative", L"CIRCLERAD", sysvarTestReal(-0.001), -1},
+            {"FACETRES decimal bounds", L"FACETRES", sysvarTestReal(0.01), 0},
+            {"FACETRES below 0.01", L"FACETRES", sysvarTestReal(0.009), -1},
+            {"TDCREATE Julian day", L"TDCREATE", sysvarTestReal(2460000.5), 0},
+            {"TDCREATE before", L"TDCREATE", sysvarTestReal(2439999.0), -1},
+            {"HYPERLINKOPTIONS has no range", L"HYPERLINKOPTIONS", sysvarTestShort(500), 0},
+            {"empty range", L"USERR1", sysvarTestReal(-1e300), 0},
+            {"32-bit against 16-bit bounds", L"SAVETIME", sysvarTestLong(601), -1},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
@@ -238,8 +208,8 @@ TEST(TavoSysvarUtility, CheckRangeForms)
     resbuf angle{};
     angle.restype = RTANG;
     angle.resval.rreal = -5.0;
-    const resbuf one = shortValue(1);
-    const resbuf real = realValue(2.5);
+    const resbuf one = sysvarTestShort(1);
+    const resbuf real = sysvarTestReal(2.5);
 
     EXPECT_EQ(TavoSysvarUtility::checkRange(nullptr, "0_1"), -1);
     EXPECT_EQ(TavoSysvarUtility::checkRange(&one, nullptr), 0);
@@ -264,8 +234,8 @@ TEST(TavoSysvarUtility, CheckRangeReadsBoundsByTheCRulesInEveryLocale)
 {
     PvCommaLocaleScope comma("svlocales");
     const double localAtof = std::atof("0.01");
-    const resbuf low = realValue(0.005);
-    const resbuf inside = realValue(5.5);
+    const resbuf low = sysvarTestReal(0.005);
+    const resbuf inside = sysvarTestReal(5.5);
     const int lowResult = TavoSysvarUtility::checkRange(&low, "0.01_10");
     const int insideResult = TavoSysvarUtility::checkRange(&inside, "0.01_10");
     comma.restore();
@@ -298,5 +268,5 @@ TEST(TavoSysvarUtility, GetShortRange)
         EXPECT_EQ(max, c.found ? c.max : 99);
     }
     int min = 0, max = 0;
-    EXPECT_FALSE(TavoSysvarUtility::getShortRange(tableRow(L"CIRCLERAD")->range, min, max));
+    EXPECT_FALSE(TavoSysvarUtility::getShortRange(sysvarTestRow(L"CIRCLERAD")->range, min, max));
 }

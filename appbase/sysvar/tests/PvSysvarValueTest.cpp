@@ -4,6 +4,7 @@
 #include "PvSysvarStatics.h"
 #include "PvSysvarValueTestSupport.h"
 #include "TavoSysvarUtility.h"
+#include "TavoUserPreference.h"
 
 #include <gtest/gtest.h>
 
@@ -86,11 +87,13 @@ TEST(TavoSysvarUtility, ConversionsTestTheRangeBeforeTheyTruncate)
         short s = 0;
         std::int64_t l = 0;
         EXPECT_EQ(TavoSysvarUtility::getResbufShort(&c.value, s), c.shortResult);
-        if (c.shortResult == 0)
+        if (c.shortResult == 0) {
             EXPECT_EQ(s, c.shortValue);
+        }
         EXPECT_EQ(TavoSysvarUtility::getResbufLong(&c.value, l), c.longResult);
-        if (c.longResult == 0)
+        if (c.longResult == 0) {
             EXPECT_EQ(l, c.longValue);
+        }
     }
     double d = 0;
     const resbuf shortValue = sysvarTestShort(-3);
@@ -388,4 +391,29 @@ TEST(PvSysvarValue, MorvaprefixGivesTheWholeSearchPath)
     EXPECT_EQ(textOf(rb), L"cut");
     ktutFreeRbString(&rb);
     g_regMORVASEARCHPATH = former;
+}
+
+TEST_F(PvSysvarWriteTest, XrefangleAndXrefnotifyShareOneValue)
+{
+    const PvSysvarLink *xrefangle = sysvarTestRow(L"XREFANGLE");
+    const PvSysvarLink *xrefnotify = sysvarTestRow(L"XREFNOTIFY");
+    ASSERT_NE(xrefangle, nullptr);
+    ASSERT_NE(xrefnotify, nullptr);
+    const short saved = tavoGetUserPreference().XREFNOTIFY;
+
+    struct Case
+    {
+        const PvSysvarLink *written;
+        const PvSysvarLink *read;
+        short value;
+    };
+
+    for (const Case &c : {Case{xrefangle, xrefnotify, 2}, Case{xrefnotify, xrefangle, 0}}) {
+        const resbuf value = sysvarTestShort(c.value);
+        ASSERT_EQ(tavoSetSysvar(c.written, &value), RTNORM) << c.written->name;
+        resbuf rb{};
+        ASSERT_EQ(tavoGetSysvar(c.read, &rb, true), RTNORM) << c.read->name;
+        EXPECT_EQ(rb.resval.rint, c.value) << c.read->name;
+    }
+    tavoGetUserPreference().XREFNOTIFY = saved;
 }
