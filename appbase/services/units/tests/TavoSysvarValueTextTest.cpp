@@ -1,6 +1,7 @@
 #include "KtDbDatabase.h"
 #include "KtDbImpDatabase.h"
 #include "PvDbTestHost.h"
+#include "PvSysvarTestValues.h"
 #include "TavoResBuf.h"
 #include "TavoSysvarUtility.h"
 
@@ -21,32 +22,6 @@ std::wstring valueText(const PvSysvarLink &row, const resbuf &value)
 PvSysvarLink testRow(const wchar_t *name, short type, std::uint16_t flags = kSysvarWritable)
 {
     return PvSysvarLink{name, type, flags, nullptr, nullptr, nullptr, nullptr, kSysvarNotSaved};
-}
-
-resbuf realValue(double value)
-{
-    resbuf rb{};
-    rb.restype = RTREAL;
-    rb.resval.rreal = value;
-    return rb;
-}
-
-resbuf shortValue(short value)
-{
-    resbuf rb{};
-    rb.restype = RTSHORT;
-    rb.resval.rint = value;
-    return rb;
-}
-
-resbuf pointValue(double x, double y, double z)
-{
-    resbuf rb{};
-    rb.restype = RT3DPOINT;
-    rb.resval.rpoint[0] = x;
-    rb.resval.rpoint[1] = y;
-    rb.resval.rpoint[2] = z;
-    return rb;
 }
 
 /// A working drawing whose units the test sets.
@@ -86,22 +61,22 @@ protected:
 
 TEST_F(TavoSysvarValueText, ByRowType)
 {
-    EXPECT_EQ(valueText(testRow(L"ANGBASE", RTANG), realValue(0.7854)), L"46");
-    EXPECT_EQ(valueText(testRow(L"ANGBASE", RTANG), realValue(0.0)), L"0");
-    EXPECT_EQ(valueText(testRow(L"ANGBASE", RTANG), realValue(-0.7854)), L"-45");
+    EXPECT_EQ(valueText(testRow(L"ANGBASE", RTANG), sysvarTestReal(0.7854)), L"46");
+    EXPECT_EQ(valueText(testRow(L"ANGBASE", RTANG), sysvarTestReal(0.0)), L"0");
+    EXPECT_EQ(valueText(testRow(L"ANGBASE", RTANG), sysvarTestReal(-0.7854)), L"-45");
     // A huge angle is written whole, and cut at the buffer's end.
-    EXPECT_EQ(valueText(testRow(L"ANGBASE", RTANG), realValue(1e300)).size(),
+    EXPECT_EQ(valueText(testRow(L"ANGBASE", RTANG), sysvarTestReal(1e300)).size(),
               size_t(kSysvarValueTextSize - 1));
-    EXPECT_EQ(valueText(testRow(L"LTSCALE", RTREAL), realValue(2.5)), L"2.500000");
-    EXPECT_EQ(valueText(testRow(L"ANGDIR", RTSHORT), shortValue(1)), L"1");
-    EXPECT_EQ(valueText(testRow(L"DIMALT", RTSHORT, kSysvarOnOff), shortValue(1)), L"ON");
-    EXPECT_EQ(valueText(testRow(L"DIMALT", RTSHORT, kSysvarOnOff), shortValue(0)), L"OFF");
+    EXPECT_EQ(valueText(testRow(L"LTSCALE", RTREAL), sysvarTestReal(2.5)), L"2.500000");
+    EXPECT_EQ(valueText(testRow(L"ANGDIR", RTSHORT), sysvarTestShort(1)), L"1");
+    EXPECT_EQ(valueText(testRow(L"DIMALT", RTSHORT, kSysvarOnOff), sysvarTestShort(1)), L"ON");
+    EXPECT_EQ(valueText(testRow(L"DIMALT", RTSHORT, kSysvarOnOff), sysvarTestShort(0)), L"OFF");
     resbuf longValue{};
     longValue.restype = RTLONG;
     longValue.resval.rlong = -1;
     EXPECT_EQ(valueText(testRow(L"LONGVAR", RTLONG), longValue), L"4294967295");
     // The row decides the form, not the value's own type.
-    EXPECT_EQ(valueText(testRow(L"UNKNOWN", 1000), realValue(1.0)), L"");
+    EXPECT_EQ(valueText(testRow(L"UNKNOWN", 1000), sysvarTestReal(1.0)), L"");
 }
 
 TEST_F(TavoSysvarValueText, Strings)
@@ -124,10 +99,10 @@ TEST_F(TavoSysvarValueText, PointsInDrawingUnits)
     const PvSysvarLink point2d = testRow(L"LIMMIN", RTPOINT);
     const PvSysvarLink point3d = testRow(L"INSBASE", RT3DPOINT);
     setUnits(2, 4, 0);
-    EXPECT_EQ(valueText(point2d, pointValue(10, 20, 0)), L"10.0000,20.0000");
-    EXPECT_EQ(valueText(point3d, pointValue(10, 20, -0.5)), L"10.0000,20.0000,-0.5000");
+    EXPECT_EQ(valueText(point2d, sysvarTestPoint(10, 20, 0)), L"10.0000,20.0000");
+    EXPECT_EQ(valueText(point3d, sysvarTestPoint(10, 20, -0.5)), L"10.0000,20.0000,-0.5000");
     setUnits(2, 4, 8);
-    EXPECT_EQ(valueText(point2d, pointValue(10, 20, 0)), L"10,20");
+    EXPECT_EQ(valueText(point2d, sysvarTestPoint(10, 20, 0)), L"10,20");
     setUnits(4, 4, 0);
     EXPECT_EQ(coordText(18.5), L"1'-6 1/2\"");
     // Unlike the distance text, the whole inches stand before a fraction.
@@ -147,7 +122,7 @@ TEST_F(TavoSysvarValueText, PointsInDrawingUnits)
     // Without a working drawing nothing is written: a 2D point shows a lone comma.
     m_scope.host.setWorkingDatabase(nullptr);
     EXPECT_EQ(coordText(1.0), L"");
-    EXPECT_EQ(valueText(point2d, pointValue(10, 20, 0)), L",");
+    EXPECT_EQ(valueText(point2d, sysvarTestPoint(10, 20, 0)), L",");
 }
 
 TEST_F(TavoSysvarValueText, ConvertStringWithDimzin)
