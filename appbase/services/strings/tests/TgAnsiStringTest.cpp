@@ -68,6 +68,10 @@ TEST(TgAnsiString, TheCodePageTravelsWithTheBytes)
     own = "xy";
     EXPECT_EQ(own.getCodepage(), 30);
 
+    // No bytes, or an empty text, give the shared empty string, whatever code page is named.
+    EXPECT_EQ(static_cast<const char *>(TgAnsiString("abc", 0, 30)), TgAnsiString::kEmptyData.text);
+    EXPECT_EQ(static_cast<const char *>(TgAnsiString("", 30)), TgAnsiString::kEmptyData.text);
+
     // An empty string carrying a code page has a private empty block, which empty() keeps.
     TgAnsiString empty;
     empty.setCodepage(37);
