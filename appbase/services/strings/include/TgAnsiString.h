@@ -96,7 +96,8 @@ public:
     /// The code page of the bytes; 0 when none was given.
     TgCodePageId getCodepage() const { return m_pchData ? getData()->codepage : 0; }
 
-    /// Records a code page; an empty string gets a private empty block first.
+    /// Records a code page; an empty string gets a private empty block first, and a shared block
+    /// is copied first, so that the sharers keep theirs.
     void setCodepage(TgCodePageId codepage);
 
     /// The bytes; null only when there is no text.

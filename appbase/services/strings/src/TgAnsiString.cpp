@@ -166,6 +166,8 @@ void TgAnsiString::setCodepage(TgCodePageId codepage)
         releaseData(old);
         return;
     }
+    // The code page belongs to the bytes of this string alone, not to those sharing its block.
+    copyBeforeWrite();
     getData()->codepage = codepage;
 }
 

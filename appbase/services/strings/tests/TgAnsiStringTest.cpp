@@ -51,6 +51,7 @@ TEST(TgAnsiString, TheCodePageTravelsWithTheBytes)
             {"assign a shorter text", [](TgAnsiString &s) { s = "xy"; }, "xy", 0},
             {"assign a longer text", [](TgAnsiString &s) { s = "wxyz"; }, "wxyz", 0},
             {"deleteChars", [](TgAnsiString &s) { s.deleteChars(0, 3); }, "", 30},
+            {"setCodepage", [](TgAnsiString &s) { s.setCodepage(37); }, "abc", 37},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
