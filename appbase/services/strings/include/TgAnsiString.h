@@ -51,7 +51,7 @@ public:
     /// A copy of the text recording the code page; null or empty gives the empty string.
     TgAnsiString(const char *text, TgCodePageId codepage = 0);
     /// Exactly count bytes recording the code page (0 for none); 0 bytes give the empty string,
-    /// carrying a code page other than 0. count must not be negative.
+    /// which carries no code page. count must not be negative.
     TgAnsiString(const char *bytes, int count, TgCodePageId codepage);
     /// repeat copies of ch; empty for a count below 1.
     TgAnsiString(char ch, int repeat);
@@ -96,7 +96,8 @@ public:
     /// The code page of the bytes; 0 when none was given.
     TgCodePageId getCodepage() const { return m_pchData ? getData()->codepage : 0; }
 
-    /// Records a code page; an empty string gets a private empty block first.
+    /// Records a code page; an empty string gets a private empty block first, and a shared block
+    /// is copied first, so that the sharers keep theirs.
     void setCodepage(TgCodePageId codepage);
 
     /// The bytes; null only when there is no text.

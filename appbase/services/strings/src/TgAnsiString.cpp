@@ -64,13 +64,8 @@ TgAnsiString::TgAnsiString(const char *text, TgCodePageId codepage) : m_pchData(
 TgAnsiString::TgAnsiString(const char *bytes, int count, TgCodePageId codepage)
     : m_pchData(kEmptyData.text)
 {
-    if (bytes == nullptr || count < 0)
+    if (bytes == nullptr || count <= 0)
         return;
-    if (count == 0) {
-        if (codepage != 0)
-            setCodepage(codepage);
-        return;
-    }
     allocBuffer(count, codepage);
     std::memcpy(m_pchData, bytes, size_t(count));
 }
@@ -171,6 +166,8 @@ void TgAnsiString::setCodepage(TgCodePageId codepage)
         releaseData(old);
         return;
     }
+    // The code page belongs to the bytes of this string alone, not to those sharing its block.
+    copyBeforeWrite();
     getData()->codepage = codepage;
 }
 

@@ -51,6 +51,7 @@ TEST(TgAnsiString, TheCodePageTravelsWithTheBytes)
             {"assign a shorter text", [](TgAnsiString &s) { s = "xy"; }, "xy", 0},
             {"assign a longer text", [](TgAnsiString &s) { s = "wxyz"; }, "wxyz", 0},
             {"deleteChars", [](TgAnsiString &s) { s.deleteChars(0, 3); }, "", 30},
+            {"setCodepage", [](TgAnsiString &s) { s.setCodepage(37); }, "abc", 37},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -67,6 +68,10 @@ TEST(TgAnsiString, TheCodePageTravelsWithTheBytes)
     TgAnsiString own("abc", 30);
     own = "xy";
     EXPECT_EQ(own.getCodepage(), 30);
+
+    // No bytes, or an empty text, give the shared empty string, whatever code page is named.
+    EXPECT_EQ(static_cast<const char *>(TgAnsiString("abc", 0, 30)), TgAnsiString::kEmptyData.text);
+    EXPECT_EQ(static_cast<const char *>(TgAnsiString("", 30)), TgAnsiString::kEmptyData.text);
 
     // An empty string carrying a code page has a private empty block, which empty() keeps.
     TgAnsiString empty;
