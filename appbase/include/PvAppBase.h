@@ -1,7 +1,10 @@
 // Umbrella header of the application framework library.
 #pragma once
 
+#include "ITavoCoreUserIO.h"
+#include "KtEdCommand.h"
 #include "KtEditorImp.h"
+#include "PvFiberLibrary.h"
 #include "PvMorvaResource.h"
 #include "PvSysvarAccess.h"
 #include "PvSysvarLink.h"
@@ -9,12 +12,17 @@
 #include "PvSysvarStatics.h"
 #include "PvSysvarValue.h"
 #include "TavoActiveDocument.h"
+#include "TavoAppHelpContext.h"
+#include "TavoCmdLifecycleService.h"
 #include "TavoDSLUtil.h"
 #include "TavoDocData.h"
 #include "TavoDwgUndoFiler.h"
+#include "TavoFiberDataExchangeContext.h"
 #include "TavoInputStringIndexer.h"
 #include "TavoNameToRegVarLink.h"
 #include "TavoRtCodes.h"
+#include "TavoRuntimeContext.h"
+#include "TavoRxContext.h"
 #include "TavoSysVarKey.h"
 #include "TavoSysvarUtility.h"
 #include "TavoUndoController.h"
