@@ -14,6 +14,11 @@ PVAPPBASE_EXPORT void tavoSetCoreUIOHooks(const TavoCoreUIO::Hooks *hooks);
 /// The hooks set last (all null at first).
 PVAPPBASE_EXPORT const TavoCoreUIO::Hooks &tavoCoreUIOHooks();
 
+/// The application's hooks, through the active document's runtime context: only its document
+/// fiber waits, leaving for the application fiber; resuming switches back from the application
+/// fiber to it. Without an active document's runtime context nothing waits or resumes.
+PVAPPBASE_EXPORT TavoCoreUIO::Hooks tavoRuntimeContextCoreUIOHooks();
+
 /// Calls the module's "GetTavoCoreUIOFactory" export and lends the factory the hooks. Null when
 /// the export is null or answers null. The factory is the one `tavoBoundCoreUIOFactory` gives
 /// until it is unbound.

@@ -1,6 +1,8 @@
 // The application's end of the user-input module.
 #include "TavoCoreUIOBinding.h"
 
+#include "TavoRuntimeContext.h"
+
 namespace {
 
 TavoCoreUIO::Hooks g_coreUIOHooks;
@@ -18,6 +20,24 @@ void tavoSetCoreUIOHooks(const TavoCoreUIO::Hooks *hooks)
 const TavoCoreUIO::Hooks &tavoCoreUIOHooks()
 {
     return g_coreUIOHooks;
+}
+
+TavoCoreUIO::Hooks tavoRuntimeContextCoreUIOHooks()
+{
+    TavoCoreUIO::Hooks hooks;
+    hooks.canWait = [](ITavoCoreUIOContext *, void *) {
+        TavoWin32RuntimeContext *context = tavoGetCurrentRuntimeContext();
+        return context && context->isInDocContext();
+    };
+    hooks.waitForInput = [](ITavoCoreUIOContext *, void *) {
+        if (TavoWin32RuntimeContext *context = tavoGetCurrentRuntimeContext())
+            context->switchToAppContext();
+    };
+    hooks.resumeReader = [](void *) {
+        if (TavoWin32RuntimeContext *context = tavoGetCurrentRuntimeContext())
+            context->switchBackFromAppContext();
+    };
+    return hooks;
 }
 
 ITavoCoreUIOFactory *tavoBindCoreUIOFactory(PvGetTavoCoreUIOFactoryFn getFactory)

@@ -109,4 +109,80 @@ TEST_F(TavoCoreUIOBinding, BoundFactoryTakesTheHooksUntilUnbound)
     m_destroy(again);
 }
 
+// A document that has nothing but its runtime context.
+class BindingFiberDocument : public TavoActiveDocument
+{
+public:
+    TavoDocData *docData() override { return nullptr; }
+
+    TavoUndoController *undoController() override { return nullptr; }
+
+    KtDbHeaderVar *headerVar() override { return nullptr; }
+
+    TavoWin32RuntimeContext *runtimeContext() override { return context; }
+
+    TavoWin32RuntimeContext *context = nullptr;
+};
+
+ITavoCoreUserIO *g_bindingLoopInput = nullptr;
+std::vector<int> *g_bindingLoopRead = nullptr;
+
+void bindingReadingLoop(TavoWin32RuntimeContext *)
+{
+    for (;;) {
+        if (g_bindingLoopInput->waitForEvent(nullptr) != TavoCoreUIO::kCharEvent)
+            continue;
+        int character = 0;
+        int flags = 0;
+        if (g_bindingLoopInput->readCharEvent(&character, &flags) == 0)
+            g_bindingLoopRead->push_back(character);
+    }
+}
+
+TEST_F(TavoCoreUIOBinding, RuntimeContextHooksWaitOnlyOnTheDocumentFiber)
+{
+    ASSERT_TRUE(pvTestEnsureAppFiber());
+    std::vector<int> read;
+    const TavoCoreUIO::Hooks hooks = tavoRuntimeContextCoreUIOHooks();
+    tavoSetCoreUIOHooks(&hooks);
+    ITavoCoreUIOFactory *factory = tavoBindCoreUIOFactory(m_get);
+    ASSERT_NE(factory, nullptr);
+    ITavoCoreUserIO *io = factory->createUserIO(0);
+    ASSERT_NE(io, nullptr);
+
+    // Without an active document, and on the application fiber, a read answers at once.
+    EXPECT_EQ(io->waitForEvent(nullptr), TavoCoreUIO::kNoEvent);
+    EXPECT_TRUE(tavoResumeCoreUIOReader());
+    EXPECT_TRUE(read.empty());
+
+    TavoCommandLoopBody former = tavoSetCommandLoopBody(bindingReadingLoop);
+    BindingFiberDocument document;
+    TavoActiveDocument *formerDocument = tavoSetActiveDocument(&document);
+    {
+        auto context = std::make_unique<TavoWin32RuntimeContext>(nullptr);
+        document.context = context.get();
+        g_bindingLoopInput = io;
+        g_bindingLoopRead = &read;
+        context->createDocRuntimeContext();
+        context->switchBackFromAppContext();
+        // The loop waits in the module; the application fiber itself cannot.
+        EXPECT_EQ(io->waitForEvent(nullptr), TavoCoreUIO::kNoEvent);
+
+        for (wchar_t c : std::wstring(L"LINE ")) {
+            TavoCoreUIO::InputEvent key;
+            key.value = c;
+            ASSERT_TRUE(io->postInputRecord(&key));
+        }
+        EXPECT_TRUE(tavoResumeCoreUIOReader());
+        EXPECT_EQ(read, (std::vector<int>{'L', 'I', 'N', 'E', ' '}));
+        EXPECT_TRUE(IsInApplicationContext());
+        document.context = nullptr;
+    }
+    tavoSetActiveDocument(formerDocument);
+    tavoSetCommandLoopBody(former);
+    g_bindingLoopInput = nullptr;
+    g_bindingLoopRead = nullptr;
+    factory->releaseUserIO(io);
+}
+
 } // namespace

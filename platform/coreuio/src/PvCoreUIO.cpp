@@ -84,9 +84,10 @@ public:
             }
             if (!m_queue.empty())
                 return takeFront();
-            // Nothing queued: a polling read answers at once, and without a hook there is no
-            // one to wait for.
-            if (m_polling > 0 || !m_hooks.waitForInput) {
+            // Nothing queued: a polling read answers at once, and without a hook, or on a fiber
+            // that cannot leave, there is no one to wait for.
+            if (m_polling > 0 || !m_hooks.waitForInput
+                || (m_hooks.canWait && !m_hooks.canWait(context, m_hooks.data))) {
                 m_currentEvent = kNoEvent;
                 return kNoEvent;
             }

@@ -458,6 +458,14 @@ TEST_F(PvCoreUIO, EmptyQueueWaitsThroughTheHookUnlessPolling)
     EXPECT_TRUE(m_factory->resumeReader());
     EXPECT_EQ(log.resumes, 1);
 
+    // A caller the hooks say cannot wait is answered at once.
+    hooks.canWait = [](ITavoCoreUIOContext *, void *) { return false; };
+    m_factory->setHooks(&hooks);
+    log.io = m_io;
+    log.waits = 0;
+    EXPECT_EQ(m_io->waitForEvent(nullptr), kNoEvent);
+    EXPECT_EQ(log.waits, 0);
+
     m_factory->setHooks(nullptr);
     EXPECT_FALSE(m_factory->resumeReader());
     EXPECT_EQ(m_io->waitForEvent(nullptr), kNoEvent);
