@@ -124,6 +124,9 @@ struct Hooks
     /// Called on the application fiber after queueing: switches back to the reading fiber.
     void (*resumeReader)(void *data) = nullptr;
     void *data = nullptr;
+    /// Whether the calling fiber can wait at all (false on the application fiber, which has no
+    /// one to wait for); a read that cannot wait answers `kNoEvent` at once. Null: it can.
+    bool (*canWait)(ITavoCoreUIOContext *context, void *data) = nullptr;
 };
 
 /// Names of the module's exports.
@@ -144,7 +147,8 @@ public:
     /// 2: what is waiting to be read.
     virtual const TavoCoreUIO::InputQueue *inputQueue() const = 0;
     /// 3: the next event (`EventKind`). On the reading fiber, with nothing queued, waits through
-    /// the application's hook; while polling, or without a hook, answers `kNoEvent` at once.
+    /// the application's hook; while polling, without a hook, or where the hooks say the caller
+    /// cannot wait, answers `kNoEvent` at once.
     virtual int waitForEvent(ITavoCoreUIOContext *context) = 0;
     /// 4: the current pointer event; 0 on success, 1 when the current event is not one.
     virtual int readPointerEvent(int *x, int *y, int *kind, int *modifiers) = 0;

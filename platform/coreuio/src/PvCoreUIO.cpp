@@ -42,6 +42,13 @@ bool coreUIOIsCancel(const InputEvent &record)
            || (record.kind == kMenuText && record.value == 3);
 }
 
+// The edit line's Delete: the caret stays at the end of the text, so there is nothing after it
+// to take away.
+bool coreUIOIsDeleteKey(const InputEvent &record)
+{
+    return record.kind == kTypedKey && record.value == 0xFF && record.modifiers == 0x2E;
+}
+
 // Anything that is neither a text of the machinery nor a wake-up came from the user.
 bool coreUIOIsTypedInput(int32_t kind)
 {
@@ -77,9 +84,10 @@ public:
             }
             if (!m_queue.empty())
                 return takeFront();
-            // Nothing queued: a polling read answers at once, and without a hook there is no
-            // one to wait for.
-            if (m_polling > 0 || !m_hooks.waitForInput) {
+            // Nothing queued: a polling read answers at once, and without a hook, or on a fiber
+            // that cannot leave, there is no one to wait for.
+            if (m_polling > 0 || !m_hooks.waitForInput
+                || (m_hooks.canWait && !m_hooks.canWait(context, m_hooks.data))) {
                 m_currentEvent = kNoEvent;
                 return kNoEvent;
             }
@@ -115,7 +123,8 @@ public:
             *flags = record.modifiers;
         if (m_text.length <= 1)
             m_lineKind = record.kind;
-        if (m_currentEvent == kCharEvent && option(kOptionLeaveTextAlone) == 0)
+        if (m_currentEvent == kCharEvent && option(kOptionLeaveTextAlone) == 0
+            && !coreUIOIsDeleteKey(record))
             editText(record.value);
         return 0;
     }

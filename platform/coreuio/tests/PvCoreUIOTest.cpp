@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -107,6 +108,54 @@ protected:
     ITavoCoreUIOFactory *m_factory = nullptr;
     ITavoCoreUserIO *m_io = nullptr;
 };
+
+// The position of a virtual operation in its table, from the Itanium ABI's pointer to member
+// (the byte offset in the table plus one).
+template <typename Member> long tablePosition(Member member)
+{
+    long word = 0;
+    std::memcpy(&word, &member, sizeof(word));
+    return (word - 1) / static_cast<long>(sizeof(void *));
+}
+
+TEST(PvCoreUIOTables, OperationsKeepTheirPositions)
+{
+    struct Case
+    {
+        const char *name;
+        long position;
+        long expected;
+    };
+
+    using IO = ITavoCoreUserIO;
+    using Factory = ITavoCoreUIOFactory;
+    const Case cases[] = {
+            {"bindDataExchange", tablePosition(&IO::bindDataExchange), 0},
+            {"textBuffer", tablePosition(&IO::textBuffer), 1},
+            {"inputQueue", tablePosition(&IO::inputQueue), 2},
+            {"waitForEvent", tablePosition(&IO::waitForEvent), 3},
+            {"postInputRecord", tablePosition(&IO::postInputRecord), 9},
+            {"postKeyAfterText", tablePosition(&IO::postKeyAfterText), 10},
+            {"postInputText", tablePosition(&IO::postInputText), 11},
+            {"closeRequested", tablePosition(&IO::closeRequested), 12},
+            {"notifyInputQueued", tablePosition(&IO::notifyInputQueued), 13},
+            {"hasPendingEvents", tablePosition(&IO::hasPendingEvents), 14},
+            {"unhandledEventCount", tablePosition(&IO::unhandledEventCount), 16},
+            {"setOption", tablePosition(&IO::setOption), 20},
+            {"isBusy", tablePosition(&IO::isBusy), 22},
+            {"requestInterrupt", tablePosition(&IO::requestInterrupt), 23},
+            {"setCancelRequest", tablePosition(&IO::setCancelRequest), 24},
+            {"isCancelRequested", tablePosition(&IO::isCancelRequested), 25},
+            {"enterPolling", tablePosition(&IO::enterPolling), 26},
+            {"leavePolling", tablePosition(&IO::leavePolling), 27},
+            {"createUserIO", tablePosition(&Factory::createUserIO), 0},
+            {"releaseUserIO", tablePosition(&Factory::releaseUserIO), 1},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(c.position, c.expected);
+    }
+}
 
 TEST_F(PvCoreUIO, FactoryIsSharedMakesAndReleasesInputObjects)
 {
@@ -266,6 +315,11 @@ TEST_F(PvCoreUIO, CharactersReadAreEditedIntoTheKeyboardText)
     EXPECT_EQ(keyboardText(m_io), L"ZOOM");
     EXPECT_EQ(m_io->textBuffer()->modified, 1);
     EXPECT_EQ(m_io->textBuffer()->selStart, 4);
+    // The edit line's Delete reads as a key but leaves the text alone.
+    const InputEvent deleteKey = coreRecord(kTypedKey, 0xFF, 0, 0, 0x2E);
+    ASSERT_TRUE(m_io->postInputRecord(&deleteKey));
+    readAll(m_io);
+    EXPECT_EQ(keyboardText(m_io), L"ZOOM");
     // The line began with script text: it is the script's, and echoed.
     EXPECT_EQ(m_io->inputSource(), 1);
     int flags = -1;
@@ -403,6 +457,14 @@ TEST_F(PvCoreUIO, EmptyQueueWaitsThroughTheHookUnlessPolling)
     m_factory->releaseUserIO(later);
     EXPECT_TRUE(m_factory->resumeReader());
     EXPECT_EQ(log.resumes, 1);
+
+    // A caller the hooks say cannot wait is answered at once.
+    hooks.canWait = [](ITavoCoreUIOContext *, void *) { return false; };
+    m_factory->setHooks(&hooks);
+    log.io = m_io;
+    log.waits = 0;
+    EXPECT_EQ(m_io->waitForEvent(nullptr), kNoEvent);
+    EXPECT_EQ(log.waits, 0);
 
     m_factory->setHooks(nullptr);
     EXPECT_FALSE(m_factory->resumeReader());

@@ -1,0 +1,116 @@
+// The LISP-function manager's bridge to the LISP engine.
+#include "TavoExternalLispCmdManager.h"
+
+#include "TavoRtCodes.h"
+
+TavoExternalLispCmdBaseManager::~TavoExternalLispCmdBaseManager() = default;
+
+// The plug-in command stack is not in this build, so there is nothing to define functions in:
+// each operation on it answers its failure.
+int TavoExternalLispCmdBaseManager::defineFunction(int code, const wchar_t *name,
+                                                   const wchar_t *localName)
+{
+    if (!switchToTargetNamespace())
+        return RTERROR;
+    return defineFunc(code, name, localName, true) == Tavo::eOk ? RTNORM : RTERROR;
+}
+
+int TavoExternalLispCmdBaseManager::undefineFunction(const wchar_t *name, int)
+{
+    return checkValidForUndefine(name) ? RTNORM : RTERROR;
+}
+
+bool TavoExternalLispCmdBaseManager::switchToTargetNamespace()
+{
+    return true;
+}
+
+const wchar_t *TavoExternalLispCmdBaseManager::groupName() const
+{
+    return L"*APP(0x00000000)";
+}
+
+int TavoExternalLispCmdBaseManager::registerFunctionHandle(int (*)(), int)
+{
+    return RTERROR;
+}
+
+void TavoExternalLispCmdBaseManager::setBridgeToLisp(const TavoRegToLispNamespace *) {}
+
+KtEdCommand *TavoExternalLispCmdBaseManager::findFuncCmd(const wchar_t *, const wchar_t *)
+{
+    return nullptr;
+}
+
+void TavoExternalLispCmdBaseManager::setTargetCmd(KtEdCommand *) {}
+
+bool TavoExternalLispCmdBaseManager::checkValidForUndefine(const wchar_t *name)
+{
+    return findFuncCmd(groupName(), name) != nullptr;
+}
+
+Tavo::ErrorStatus TavoExternalLispCmdBaseManager::defineFunc(int, const wchar_t *, const wchar_t *,
+                                                             bool)
+{
+    setTargetCmd(nullptr);
+    return Tavo::eNotImplementedYet;
+}
+
+TavoExternalLispCmdManager::~TavoExternalLispCmdManager()
+{
+    delete m_bridge;
+}
+
+void TavoExternalLispCmdManager::setBridgeToLisp(const TavoRegToLispNamespace *bridge)
+{
+    if (!bridge) {
+        delete m_bridge;
+        m_bridge = nullptr;
+        return;
+    }
+    if (!m_bridge)
+        m_bridge = new TavoRegToLispNamespace;
+    *m_bridge = *bridge;
+}
+
+void TavoExternalLispCmdManager::setTargetCmd(KtEdCommand *command)
+{
+    m_targetCmd = command;
+}
+
+Tavo::ErrorStatus TavoExternalLispCmdManager::defineFunc(int code, const wchar_t *name,
+                                                         const wchar_t *localName, bool replace)
+{
+    return finishDefinition(
+            TavoExternalLispCmdBaseManager::defineFunc(code, name, localName, replace));
+}
+
+Tavo::ErrorStatus TavoExternalLispCmdManager::finishDefinition(Tavo::ErrorStatus added)
+{
+    if (added != Tavo::eOk)
+        return added;
+    if (!m_targetCmd)
+        return Tavo::eOk;
+    if (!m_bridge || !m_bridge->syncToNamespace)
+        return Tavo::eInvalidContext;
+    m_bridge->syncToNamespace(m_targetCmd, true);
+    return Tavo::eOk;
+}
+
+bool TavoExternalLispCmdManager::syncToLispNamespace(KtEdCommand *command, bool define)
+{
+    if (m_bridge && m_bridge->syncToNamespace)
+        m_bridge->syncToNamespace(command, define);
+    return true;
+}
+
+TavoExternalLispCmdBaseManager *ktedExtenalLispCmdManager()
+{
+    static TavoExternalLispCmdManager manager;
+    return &manager;
+}
+
+void tavoSetBridgeToLispNamespace(const TavoRegToLispNamespace *bridge)
+{
+    ktedExtenalLispCmdManager()->setBridgeToLisp(bridge);
+}
