@@ -2,6 +2,10 @@
 #pragma once
 
 #include "ITavoCoreUserIO.h"
+#include "KtApDocImpManager.h"
+#include "KtApDocManagerReactor.h"
+#include "KtApDocument.h"
+#include "KtApImpDocument.h"
 #include "KtEditorImp.h"
 #include "PvMorvaResource.h"
 #include "PvSysvarAccess.h"
@@ -11,6 +15,7 @@
 #include "PvSysvarValue.h"
 #include "TavoActiveDocument.h"
 #include "TavoDSLUtil.h"
+#include "TavoDocContext.h"
 #include "TavoDocData.h"
 #include "TavoDwgUndoFiler.h"
 #include "TavoInputStringIndexer.h"
@@ -22,6 +27,7 @@
 #include "TavoUserPreference.h"
 #include "TavoViewport.h"
 
+#include "CTavoDwgDoc.h"
 #include "OrelRealText.h"
 #include "OrelString.h"
 #include "TgAnsiString.h"
