@@ -13,6 +13,18 @@ TavoViewport *TavoActiveDocument::activeViewport()
     return nullptr;
 }
 
+TavoUserInteraction *TavoActiveDocument::userInteraction()
+{
+    return nullptr;
+}
+
+TavoAcquireInput *TavoActiveDocument::acquireInput()
+{
+    return nullptr;
+}
+
+void TavoActiveDocument::applyUCS(const KtDbUCSInfo &, bool) {}
+
 TavoActiveDocument *tavoSetActiveDocument(TavoActiveDocument *document)
 {
     TavoActiveDocument *former = g_tavoActiveDocument;
@@ -43,4 +55,20 @@ KtDbHeaderVar *tavoGetCurrentHeaderVar()
 TavoViewport *tavoActiveViewport()
 {
     return g_tavoActiveDocument ? g_tavoActiveDocument->activeViewport() : nullptr;
+}
+
+TavoUserInteraction *ktedGetActiveUserInteraction()
+{
+    return g_tavoActiveDocument ? g_tavoActiveDocument->userInteraction() : nullptr;
+}
+
+TavoAcquireInput *GetActiveAI()
+{
+    return g_tavoActiveDocument ? g_tavoActiveDocument->acquireInput() : nullptr;
+}
+
+void applyUCS(const KtDbUCSInfo &ucs, bool setCurrent)
+{
+    if (g_tavoActiveDocument)
+        g_tavoActiveDocument->applyUCS(ucs, setCurrent);
 }
