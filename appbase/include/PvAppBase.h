@@ -2,6 +2,7 @@
 #pragma once
 
 #include "ITavoCoreUserIO.h"
+#include "KtDocLock.h"
 #include "KtEditorImp.h"
 #include "PvMorvaResource.h"
 #include "PvSysvarAccess.h"
@@ -9,16 +10,19 @@
 #include "PvSysvarPointAccessors.h"
 #include "PvSysvarStatics.h"
 #include "PvSysvarValue.h"
+#include "TavoAcquireInput.h"
 #include "TavoActiveDocument.h"
 #include "TavoDSLUtil.h"
 #include "TavoDocData.h"
 #include "TavoDwgUndoFiler.h"
+#include "TavoGlobalVars.h"
 #include "TavoInputStringIndexer.h"
 #include "TavoNameToRegVarLink.h"
 #include "TavoRtCodes.h"
 #include "TavoSysVarKey.h"
 #include "TavoSysvarUtility.h"
 #include "TavoUndoController.h"
+#include "TavoUserInteraction.h"
 #include "TavoUserPreference.h"
 #include "TavoViewport.h"
 

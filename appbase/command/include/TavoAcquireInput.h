@@ -13,7 +13,7 @@ class PVAPPBASE_EXPORT TavoAcquireInput
 public:
     /// Control flags of a request.
     enum ContextFlag : unsigned {
-        kCtxKeywordsActive = 0x10, ///< a keyword list is active
+        kCtxKeywordsActive = 0x10,   ///< a keyword list is active
         kCtxNullReplyAllowed = 0x20, ///< a null reply (Enter) is allowed
     };
 

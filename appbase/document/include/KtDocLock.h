@@ -83,8 +83,7 @@ public:
     explicit KtDocLockReactor(KtApDocument *document = nullptr);
     ~KtDocLockReactor() override;
 
-    void lockModeWillChange(int oldMode, int newMode, int docMode,
-                            const wchar_t *cmdName) override;
+    void lockModeWillChange(int oldMode, int newMode, int docMode, const wchar_t *cmdName) override;
     void lockModeChangeVetoed(const wchar_t *cmdName) override;
     /// eVetoed when a reactor of the manager vetoed the change (the lock stays held), else eOk.
     Tavo::ErrorStatus lockModeChanged(int oldMode, int newMode, int docMode,

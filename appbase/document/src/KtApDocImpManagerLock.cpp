@@ -2,7 +2,6 @@
 // document is busy, and the undo group of a document changed from outside its own command.
 
 #include "KtApDocImpManager.h"
-
 #include "KtApImpDocument.h"
 #include "KtDbTransactionManager.h"
 #include "KtDocLock.h"
@@ -41,6 +40,20 @@ bool managerInTransaction(KtApDocument *doc)
 }
 
 } // namespace
+
+void KtApImpDocument::createDocLock()
+{
+    KtDocLock *lock = new KtDocLock(this);
+    KtDocLockReactor *reactor = new KtDocLockReactor(this);
+    (void)lock->addReactor(reactor);
+    m_pLock = lock;
+    m_pLockReactor = reactor;
+}
+
+KtDocLock *KtApImpDocument::docLock() const
+{
+    return static_cast<KtDocLock *>(m_pLock);
+}
 
 Tavo::ErrorStatus KtApDocImpManager::lockDocument(KtApDocument *doc, KtAp::DocLockMode mode,
                                                   const wchar_t *globalCmdName,
@@ -125,7 +138,7 @@ bool KtApDocImpManager::askUserToHandleLock(const wchar_t *docFileName)
 
     input->resetContext();
     const unsigned question =
-        TavoAcquireInput::kCtxKeywordsActive | TavoAcquireInput::kCtxNullReplyAllowed;
+            TavoAcquireInput::kCtxKeywordsActive | TavoAcquireInput::kCtxNullReplyAllowed;
     const unsigned oldFlags = input->ctxFlags();
     if ((oldFlags & question) != question) {
         input->setCtxFlags(oldFlags | question);
@@ -144,8 +157,7 @@ bool KtApDocImpManager::askUserToHandleLock(const wchar_t *docFileName)
     return std::wcscmp(keyword, L"Retry") == 0;
 }
 
-Tavo::ErrorStatus KtApDocImpManager::innerEnterApartment(KtApDocument *doc,
-                                                         KtAp::DocLockMode mode,
+Tavo::ErrorStatus KtApDocImpManager::innerEnterApartment(KtApDocument *doc, KtAp::DocLockMode mode,
                                                          bool alreadyLocked,
                                                          const wchar_t *localCmdName)
 {
@@ -172,10 +184,11 @@ Tavo::ErrorStatus KtApDocImpManager::innerLeaveApartment(KtApDocument *doc)
         return Tavo::eNoDocument;
     const KtAp::DocLockMode mode = doc->myLockMode();
     const bool changedFromOutside =
-        managerHasWriteBit(mode) && (isApplicationContext() || doc != curDocument());
+            managerHasWriteBit(mode) && (isApplicationContext() || doc != curDocument());
     if (!changedFromOutside || managerInTransaction(doc) || mode == KtAp::kLockProtectedAutoWrite)
         return Tavo::eOk;
-    if (TavoUndoController *undo = imp->existingUndoController())
+    // With a transaction manager there is a database, and the controller exists already.
+    if (TavoUndoController *undo = imp->undoController())
         (void)undo->endCommand(false);
     return Tavo::eOk;
 }

@@ -38,7 +38,7 @@ bool docLockHasOpenObject(const KtDbDatabase *db)
     KtDbStubTableIterator walk(table);
     for (const KtDbStub *stub = walk.stub(); stub; stub = walk.next()) {
         const KtDbImpObject *object =
-            KtDbSystemInternals::getImpObject(docLockObjectInMemory(stub));
+                KtDbSystemInternals::getImpObject(docLockObjectInMemory(stub));
         if (!object)
             continue;
         const std::uint32_t count = (object->state() >> kDocLockOpenShift) & kDocLockOpenField;
@@ -56,10 +56,10 @@ KtApDocImpManager *docLockManager()
 } // namespace
 
 KtDocLockImp::KtDocLockImp(KtApDocument *document)
-    : m_pDocument(document), m_pLastUnlockContext(curContext()),
+    : m_pDocument(document),
+      m_pLastUnlockContext(curContext()),
       m_pDatabases(new KtArray<KtDbDatabase *>(0, 8))
-{
-}
+{}
 
 KtDocLockImp::~KtDocLockImp()
 {
@@ -70,8 +70,7 @@ Tavo::ErrorStatus KtDocLockImp::beginLocked(int mode, const wchar_t *cmdName, bo
 {
     // A context that takes over a document nobody holds must not find objects that the context
     // before it left open.
-    if (!force && curContext() != m_pLastUnlockContext
-        && docLockMode(false) == KtAp::kLockNotLocked
+    if (!force && curContext() != m_pLastUnlockContext && docLockMode(false) == KtAp::kLockNotLocked
         && curContextDocLockMode(false) == KtAp::kLockNotLocked) {
         const Tavo::ErrorStatus es = innerCheckDbObjectAccessible();
         if (es != Tavo::eOk)
