@@ -175,6 +175,33 @@ TEST_F(KtApDocImpManagerTest, TheLockChangeOfASystemUnlockOrOfNoCommandCannotBeV
     }
 }
 
+TEST_F(KtApDocImpManagerTest, AVetoThroughTheDocumentLockStopsLaterReactorsWhileTheLockStays)
+{
+    PvTestDwgDoc *doc = shell.addDocument();
+    PvRecordingDocReactor first(log, L"first");
+    PvRecordingDocReactor second(log, L"second");
+    first.vetoes = true;
+    manager()->addReactor(&first);
+    manager()->addReactor(&second);
+
+    // The document lock does not take a manager reactor's veto back: the later reactor hears
+    // nothing and the lock is held.
+    EXPECT_EQ(manager()->lockDocument(doc->document(), KtAp::kLockWrite, L"LINE", nullptr, false),
+              Tavo::eOk);
+    EXPECT_EQ(first.vetoAnswer, Tavo::eOk);
+    EXPECT_EQ(log, (std::vector<std::wstring>{L"first will change", L"second will change",
+                                              L"first changed"}));
+    EXPECT_EQ(doc->document()->myLockMode(), KtAp::kLockWrite);
+
+    // Ending it sends "#LINE", which nobody can veto.
+    log.clear();
+    EXPECT_EQ(manager()->unlockDocument(doc->document()), Tavo::eOk);
+    EXPECT_EQ(first.vetoAnswer, Tavo::eNotApplicable);
+    EXPECT_EQ(log, (std::vector<std::wstring>{L"first will change", L"second will change",
+                                              L"first changed", L"second changed"}));
+    EXPECT_EQ(doc->document()->myLockMode(), KtAp::kLockNotLocked);
+}
+
 TEST_F(KtApDocImpManagerTest, SendStringToExecuteQueuesWhatFitsBesideTheWaitingRecords)
 {
     PvTestDwgDoc *doc = shell.addDocument();
