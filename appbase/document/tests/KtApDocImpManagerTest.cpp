@@ -308,7 +308,7 @@ TEST_F(KtApDocImpManagerTest, TwoDisablesNeedTwoEnables)
     EXPECT_EQ(log, (std::vector<std::wstring>{L"r activation off", L"r activation on"}));
 
     // With the counter at 0 an enable turns activation on at once, and the counter stays at 0.
-    GetTavoCtxMgr()->setMultiDocumentActivation(false);
+    tavoGetGlobalVars()->setMultiDocumentActivation(false);
     (void)manager()->enableDocumentActivation();
     EXPECT_TRUE(manager()->isDocumentActivationEnabled());
     (void)manager()->disableDocumentActivation();

@@ -14,6 +14,7 @@
 #include "KtRxObject.h"
 #include "PvTestFibers.h"
 #include "TavoDocContext.h"
+#include "TavoGlobalVars.h"
 
 #include <memory>
 #include <string>
@@ -304,7 +305,7 @@ public:
         PvTestCoreUIOModule::factory() = &factory;
         SetTavoAppInternal(this);
         (void)TavoContextManager::InitTavoCtxMgr();
-        GetTavoCtxMgr()->setMultiDocumentActivation(true);
+        tavoGetGlobalVars()->setMultiDocumentActivation(true);
         (void)InitKtAp();
     }
 
