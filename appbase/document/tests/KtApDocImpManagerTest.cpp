@@ -482,3 +482,76 @@ TEST_F(KtApDocImpManagerTest, ResourceModulesArePushedAndPopped)
     EXPECT_EQ(manager()->popResourceHandle(), Tavo::eOk);
     EXPECT_EQ(AfxGetResourceHandle(), before);
 }
+
+namespace {
+
+ITavoCoreUserIO *g_loopInput = nullptr;
+std::vector<int> *g_loopRead = nullptr;
+
+// The command loop as far as reading goes: every character it is given, in order.
+void readingCommandLoop(TavoWin32RuntimeContext *)
+{
+    for (;;) {
+        if (g_loopInput->waitForEvent(nullptr) != TavoCoreUIO::kCharEvent)
+            continue;
+        int character = 0;
+        int flags = 0;
+        if (g_loopInput->readCharEvent(&character, &flags) == 0)
+            g_loopRead->push_back(character);
+    }
+}
+
+} // namespace
+
+TEST(KtApDocImpManagerEndToEnd, SentTextReachesTheDocumentFiberLoopThroughOneSwitchBack)
+{
+    PvTestLoadedCoreUIOModule module;
+    ASSERT_TRUE(module.loaded());
+    std::vector<int> read;
+    TavoCommandLoopBody former = tavoSetCommandLoopBody(readingCommandLoop);
+    {
+        PvTestAppShell shell;
+        ASSERT_TRUE(shell.fibers);
+        TavoDocContext::UninitialSharedData();
+        shell.coreUIOModule = &module;
+        PvTestDwgDoc *doc = shell.addDocument();
+        ITavoCoreUserIO *input = doc->GetTavoDocContext()->coreUserIO();
+        ASSERT_NE(input, nullptr);
+
+        auto runtime = std::make_unique<TavoWin32RuntimeContext>(doc->document());
+        ITavoCoreUIOFactory *factory = TavoDocContext::_getSharedCoreUIOFactory();
+        TavoCoreUIO::Hooks hooks;
+        hooks.waitForInput = [](ITavoCoreUIOContext *, void *data) {
+            static_cast<TavoWin32RuntimeContext *>(data)->switchToAppContext();
+        };
+        hooks.resumeReader = [](void *data) {
+            static_cast<TavoWin32RuntimeContext *>(data)->switchBackFromAppContext();
+        };
+        hooks.data = runtime.get();
+        factory->setHooks(&hooks);
+        g_loopInput = input;
+        g_loopRead = &read;
+
+        // The fiber runs until its loop first waits for input.
+        runtime->createDocRuntimeContext();
+        runtime->switchBackFromAppContext();
+        ASSERT_TRUE(IsInApplicationContext());
+
+        EXPECT_EQ(shell.manager()->sendStringToExecute(doc->document(), L"LINE "), Tavo::eOk);
+        EXPECT_TRUE(read.empty());
+        runtime->switchBackFromAppContext();
+        EXPECT_EQ(read, (std::vector<int>{'L', 'I', 'N', 'E', ' '}));
+        EXPECT_TRUE(IsInApplicationContext());
+        EXPECT_FALSE(input->hasPendingEvents());
+
+        // The document fiber waits inside the module while it goes.
+        runtime.reset();
+        factory->setHooks(nullptr);
+        EXPECT_TRUE(IsInApplicationContext());
+        shell.docTemplate.docs.clear();
+        TavoDocContext::UninitialSharedData();
+    }
+    g_loopInput = nullptr;
+    g_loopRead = nullptr;
+    (void)tavoSetCommandLoopBody(former);
+}
