@@ -7,6 +7,7 @@
 #include "KtApImpDocument.h"
 #include "KtDbImpDatabase.h"
 #include "KtDbSystemInternals.h"
+#include "KtDocLock.h"
 #include "PvAfxResource.h"
 #include "PvKernel32.h"
 #include "PvNotifier.h"
@@ -254,23 +255,9 @@ KtApDocument *KtApDocImpManager::document(const KtDbDatabase *db) const
     if (!db)
         return nullptr;
     const KtDbImpDatabase *imp = KtDbSystemInternals::getImpDatabase(db);
-    KtDbLock *lock = imp ? imp->lock() : nullptr;
-    if (!lock)
-        return nullptr;
-    // The lock's owner is the document whose lock it is.
-    ITavoAppInterface *app = GetTavoAppInterface();
-    CTavoDocTemplate *docTemplate = app ? app->GetTavoDocTemplate() : nullptr;
-    if (!docTemplate)
-        return nullptr;
-    TavoShellPosition position = docTemplate->GetFirstDocPosition();
-    while (position) {
-        CTavoDwgDoc *shellDoc = docTemplate->GetNextDoc(position);
-        KtApImpDocument *doc =
-                shellDoc ? KtApImpDocument::getImpl(shellDoc->GetKtApDocument()) : nullptr;
-        if (doc && doc->dbLock() == lock)
-            return doc;
-    }
-    return nullptr;
+    // The shell stores a document's lock in each database it attaches to the document.
+    const auto *lock = dynamic_cast<const KtDocLock *>(imp ? imp->lock() : nullptr);
+    return lock ? lock->ownerDoc() : nullptr;
 }
 
 KtApDocumentIterator *KtApDocImpManager::newKtApDocumentIterator()

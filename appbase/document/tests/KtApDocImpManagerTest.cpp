@@ -467,8 +467,13 @@ TEST_F(KtApDocImpManagerTest, DocumentOfADatabaseIsTheOwnerOfItsLock)
     EXPECT_EQ(manager()->document(&db), nullptr);
     KtDbSystemInternals::getImpDatabase(&db)->setLock(second->document()->dbLock());
     EXPECT_EQ(manager()->document(&db), second->document());
+    // A lock that is not a document's has no document.
+    KtDbLock plain;
+    KtDbSystemInternals::getImpDatabase(&db)->setLock(&plain);
+    EXPECT_EQ(manager()->document(&db), nullptr);
+    KtDbSystemInternals::getImpDatabase(&db)->setLock(first->document()->dbLock());
+    EXPECT_EQ(manager()->document(&db), first->document());
     KtDbSystemInternals::getImpDatabase(&db)->setLock(nullptr);
-    (void)first;
 }
 
 TEST_F(KtApDocImpManagerTest, ResourceModulesArePushedAndPopped)
