@@ -35,5 +35,5 @@ TEST(TavoDocData, HeapTextsAreCopiesReplacedAndFreed)
     ASSERT_TRUE(data.setStoredCommandName(L"LINE"));
     EXPECT_STREQ(data.storedCommandName(), L"LINE");
     ASSERT_TRUE(data.setInsName(L"BLOCK"));
-    EXPECT_STREQ(data._currentLastX.insName, L"BLOCK");
+    EXPECT_STREQ(data._currentLastX().insName, L"BLOCK");
 }

@@ -1,0 +1,106 @@
+// What the editor needs of one document's drawing: its database, view graphics, command line,
+// selection set and per-document data.
+#pragma once
+
+#include "PvAppBaseExport.h"
+#include "TavoCmdLineDataSrc.h"
+#include "TavoSelectSet.h"
+
+#include <cstdint>
+
+class KtApDocument;
+class KtDbDatabase;
+class KtDbHeaderVar;
+class KtEditorReactorSelectionWatcher;
+class TavoDocData;
+class TavoGraphics;
+class TavoInputEditor;
+class TavoViewport;
+
+/// What the core user-input object is handed to edit the input buffer with.
+struct TavoInputEditorBlock
+{
+    int state[2] = {0, 0};
+    const void *handlers = nullptr; ///< the input editor's key-handler table
+    std::uint32_t handlerCount = 0;
+    std::uint32_t mode = 0;
+};
+
+/// The data context of one document context. It owns the document data and the selection
+/// watcher and registers both its reactors with the editor for its lifetime; the document,
+/// graphics and current database are not owned.
+class PVAPPBASE_EXPORT TavoDocDataContext
+{
+public:
+    /// How the data context finds the graphics of its document's view: null when the shell
+    /// has no view of it. A host (or a test) installs the shell's lookup.
+    using GraphicsLookup = TavoGraphics *(*)(KtApDocument *document);
+    /// Installs lookup (null: no views) and answers the former one.
+    static GraphicsLookup setGraphicsLookup(GraphicsLookup lookup);
+
+    explicit TavoDocDataContext(KtApDocument *document);
+    ~TavoDocDataContext();
+    TavoDocDataContext(const TavoDocDataContext &) = delete;
+    TavoDocDataContext &operator=(const TavoDocDataContext &) = delete;
+
+    KtApDocument *document() { return m_document; }
+
+    const KtApDocument *document() const { return m_document; }
+
+    TavoDocData *docData() { return m_docData; }
+
+    const TavoDocData *docData() const { return m_docData; }
+
+    TavoCmdLineDataSrc *cmdLineDataSrc() { return &m_cmdLineDataSrc; }
+
+    const TavoCmdLineDataSrc *cmdLineDataSrc() const { return &m_cmdLineDataSrc; }
+
+    /// Always null.
+    void *cmdContext() const { return nullptr; }
+
+    /// The graphics of the document's view, looked up on first use and kept; null while the
+    /// shell has no view of the document.
+    TavoGraphics *graphics();
+    TavoGraphics *graphics() const;
+
+    /// The graphics' active viewport, or null.
+    TavoViewport *activeTavoVP();
+    TavoViewport *activeTavoVP() const;
+
+    /// The header variables of the current database, or null without one.
+    KtDbHeaderVar *headerVar();
+    const KtDbHeaderVar *headerVar() const;
+
+    KtDbDatabase *currentDatabase() const { return m_currentDb; }
+
+    /// Makes db current here and the host services' working database.
+    void setCurrentDatabase(KtDbDatabase *db);
+    /// Makes the document's database current and working.
+    void makeMyselfCurrent();
+
+    TavoSelectSet *selectionSet() { return &m_selectSet; }
+
+    KtEditorReactorSelectionWatcher *selectionWatcher() const { return m_selectionWatcher; }
+
+    const TavoInputEditorBlock &inputEditorBlock() const { return m_inputEditor; }
+
+    void *dynamicInputBox() const { return m_dynamicInputBox; }
+
+    void *inPlaceInputBox() const { return m_inPlaceInputBox; }
+
+    /// There are no dynamic input boxes on this platform: both do nothing.
+    void startDynamicInputBox(void *window, bool flag, int x, int y);
+    void endDynamicInputBox(bool flag);
+
+private:
+    KtApDocument *m_document;
+    mutable TavoGraphics *m_graphics = nullptr;
+    TavoCmdLineDataSrc m_cmdLineDataSrc;
+    void *m_dynamicInputBox = nullptr;
+    void *m_inPlaceInputBox = nullptr;
+    TavoInputEditorBlock m_inputEditor;
+    TavoSelectSet m_selectSet;
+    TavoDocData *m_docData = nullptr;
+    KtDbDatabase *m_currentDb = nullptr;
+    KtEditorReactorSelectionWatcher *m_selectionWatcher = nullptr;
+};
