@@ -1,6 +1,7 @@
 // Umbrella header of the application framework library.
 #pragma once
 
+#include "ITavoCoreUserIO.h"
 #include "KtEditorImp.h"
 #include "PvMorvaResource.h"
 #include "PvSysvarAccess.h"

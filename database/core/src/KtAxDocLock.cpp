@@ -12,6 +12,9 @@ KtApDocManager *g_pAxDocManager = nullptr;
 
 } // namespace
 
+KTRX_DEFINE_CLASS(KtApDocManager, KtRxObject, L"AcApDocManager", L"VuRuVuvuvu", 0, 0, 0, nullptr,
+                  nullptr, nullptr)
+
 KtApDocManager::~KtApDocManager() = default;
 
 KtApDocManager *ktdbDocManager()

@@ -46,6 +46,56 @@ public:
 
     KtApDocument *curDocument() const override { return current; }
 
+    // The rest of the manager is not used by the scoped lock.
+    KtApDocument *mdiActiveDocument() const override { return nullptr; }
+
+    bool isApplicationContext() const override { return true; }
+
+    KtApDocumentIterator *newKtApDocumentIterator() override { return nullptr; }
+
+    void addReactor(KtApDocManagerReactor *) override {}
+
+    void removeReactor(KtApDocManagerReactor *) override {}
+
+    Tavo::ErrorStatus setDefaultFormatForSave(KtAp::SaveFormat) override { return Tavo::eOk; }
+
+    Tavo::ErrorStatus activateDocument(KtApDocument *, bool) override { return Tavo::eOk; }
+
+    Tavo::ErrorStatus sendStringToExecute(KtApDocument *, const wchar_t *, bool, bool,
+                                          bool) override
+    {
+        return Tavo::eOk;
+    }
+
+    Tavo::ErrorStatus appContextNewDocument(const wchar_t *) override { return Tavo::eOk; }
+
+    Tavo::ErrorStatus appContextOpenDocument(const wchar_t *) override { return Tavo::eOk; }
+
+    Tavo::ErrorStatus newDocument() override { return Tavo::eOk; }
+
+    Tavo::ErrorStatus openDocument() override { return Tavo::eOk; }
+
+    Tavo::ErrorStatus closeDocument(KtApDocument *) override { return Tavo::eOk; }
+
+    int inputPending(KtApDocument *) override { return 0; }
+
+    bool isDocumentActivationEnabled() override { return true; }
+
+    Tavo::ErrorStatus executeInApplicationContext(void (*)(void *), void *) override
+    {
+        return Tavo::eOk;
+    }
+
+    int documentCount() const override { return 0; }
+
+    Tavo::ErrorStatus pushResourceHandle(HINSTANCE) override { return Tavo::eOk; }
+
+    Tavo::ErrorStatus pushTavoResourceHandle() override { return Tavo::eOk; }
+
+    Tavo::ErrorStatus popResourceHandle() override { return Tavo::eOk; }
+
+    Tavo::ErrorStatus sendModelessInterrupt(KtApDocument *) override { return Tavo::eOk; }
+
     Tavo::ErrorStatus setCurDocument(KtApDocument *doc, KtAp::DocLockMode, bool activate) override
     {
         calls.push_back("current " + name(doc) + (activate ? " activate" : ""));

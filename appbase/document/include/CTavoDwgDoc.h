@@ -1,0 +1,184 @@
+// What the document code asks of the application shell: its drawing documents and views, the
+// document template, and the application object with its interface.
+#pragma once
+
+#include "KtString.h"
+#include "PvAppBaseExport.h"
+#include "PvWin32Types.h"
+
+class CKtUiPathname;
+class CTavoDwgView;
+class KtApDocument;
+class KtDbDatabase;
+class TavoCmdLineDataSrc;
+class TavoDocContext;
+
+/// A position in the shell's lists of documents or views; null past the end.
+typedef void *TavoShellPosition;
+
+/// The shell's drawing document: it owns the drawing's database, view, names and title, one
+/// KtApImpDocument and one document context. Every operation does nothing here (answering
+/// null, false or 0); the shell overrides them.
+class PVAPPBASE_EXPORT CTavoDwgDoc
+{
+public:
+    virtual ~CTavoDwgDoc();
+
+    virtual KtApDocument *GetKtApDocument() const;
+    virtual TavoDocContext *GetTavoDocContext() const;
+    virtual void SetDatabase(KtDbDatabase *db);
+    virtual KtDbDatabase *GetDatabase() const;
+    virtual void SetDwgView(CTavoDwgView *view);
+    virtual CTavoDwgView *GetDwgView() const;
+    virtual void SetIsReadOnly(bool readOnly);
+    virtual bool IsReadOnly() const;
+    virtual bool IsNamedDrawing() const;
+    virtual void SetIsNamedDrawing(bool named);
+    virtual void *GetFrameWindow() const;
+    virtual bool SaveDocument();
+    virtual bool SaveDocumentAs();
+    /// 1 DWG, 2 DXF, 4 DWF, plus 0x8000 read-only.
+    virtual void SetDocumentFileType(int type);
+    virtual int GetDocumentFileType() const;
+    virtual TavoShellPosition GetFirstViewPosition() const;
+    virtual CTavoDwgView *GetNextView(TavoShellPosition &position) const;
+    virtual bool initializeDocument();
+    virtual void uninitializeDocument();
+    virtual bool isInitialized() const;
+    virtual void ResetDocForNextDrawing();
+    virtual void CloseCurrentDwgFileHandle();
+    virtual void CloseCurrentDxfFileHandle();
+    virtual void CloseCurrentFileHandle();
+    virtual void UpdateDrawingCaption(const wchar_t *text);
+    /// The drawing's path, or null for an unnamed drawing.
+    virtual CKtUiPathname *GetDocumentName() const;
+    virtual void SetDocumentName(const wchar_t *path);
+    virtual KtString GetAutoSaveFileName() const;
+    virtual void SetAutoSaveFileName(const KtString &name);
+    virtual KtString GetDocumentNameStr() const;
+    virtual void setTitle(const wchar_t *title);
+    /// The window title; never null.
+    virtual const wchar_t *GetTitle() const;
+    virtual bool readInputInAppRTContext() const;
+    virtual void setReadInputInAppRTContext(bool inApp);
+    /// Stores the current document's lock in db and attaches db to it.
+    virtual void attachDatabaseLock(KtDbDatabase *db);
+    virtual void detachDatabaseLock(KtDbDatabase *db);
+    /// The full path of a saved drawing.
+    virtual KtString GetFullTitle() const;
+    virtual void OnCloseDocument();
+    virtual KtString GetDocFilePathStr() const;
+    virtual bool IsModified() const;
+    virtual void SetModifiedFlag(bool modified);
+    virtual void *getLastDimension() const;
+    virtual void setLastDimension(void *dimension);
+    virtual bool SaveModified();
+
+protected:
+    CTavoDwgDoc() = default;
+};
+
+/// A drawing's view.
+class PVAPPBASE_EXPORT CTavoDwgView
+{
+public:
+    virtual ~CTavoDwgView();
+
+    virtual CTavoDwgDoc *GetDocument() const;
+    /// Activates the view's window.
+    virtual void MakeActive();
+
+protected:
+    CTavoDwgView() = default;
+};
+
+/// The shell's document template: makes and lists the drawing documents.
+class PVAPPBASE_EXPORT CTavoDocTemplate
+{
+public:
+    virtual ~CTavoDocTemplate();
+
+    /// Opens a drawing; its document or null.
+    virtual CTavoDwgDoc *OpenDocumentFile(const wchar_t *fileName, bool makeVisible);
+    /// Creates a drawing from a template; its document or null.
+    virtual CTavoDwgDoc *NewDocumentByTemplate(const wchar_t *docName, const wchar_t *templateName,
+                                               bool makeVisible);
+    virtual TavoShellPosition GetFirstDocPosition() const;
+    /// The document at position, moving position on; null at the end.
+    virtual CTavoDwgDoc *GetNextDoc(TavoShellPosition &position) const;
+
+protected:
+    CTavoDocTemplate() = default;
+};
+
+/// The command-line palette.
+class PVAPPBASE_EXPORT CTavoCmdLinePalette
+{
+public:
+    virtual ~CTavoCmdLinePalette();
+
+    /// Binds a command-line data source, or null to unbind.
+    virtual void BindCmdLineDataSrc(TavoCmdLineDataSrc *source);
+
+protected:
+    CTavoCmdLinePalette() = default;
+};
+
+/// A loaded module whose exports are looked up by name.
+class PVAPPBASE_EXPORT CTavoModule
+{
+public:
+    virtual ~CTavoModule();
+
+    /// The export named name, or null.
+    virtual void *lookup(const char *name) const;
+
+protected:
+    CTavoModule() = default;
+};
+
+/// The application's interface to its documents, windows and template.
+class PVAPPBASE_EXPORT ITavoAppInterface
+{
+public:
+    virtual ~ITavoAppInterface();
+
+    virtual int GetTavoDocumentCount() const;
+    virtual void *GetTavoHostAppService() const;
+    virtual CTavoCmdLinePalette *GetTavoCmdLinePalette() const;
+    /// The active drawing document or null.
+    virtual CTavoDwgDoc *ActiveTavoDocument() const;
+    /// The drawing document of the active MDI window or null.
+    virtual CTavoDwgDoc *ActiveMDIDocument() const;
+    virtual CTavoDwgView *GetTavoDwgViewOf(KtApDocument *doc) const;
+    /// The main frame, or null.
+    virtual void *GetTavoMainFrame() const;
+    virtual CTavoDocTemplate *GetTavoDocTemplate() const;
+
+protected:
+    ITavoAppInterface() = default;
+};
+
+/// The application object.
+class PVAPPBASE_EXPORT CTavoApp
+{
+public:
+    virtual ~CTavoApp();
+
+    /// The loaded core user-input module, or null.
+    virtual CTavoModule *GetCoreUIOModule() const;
+    virtual void *GetMainWnd() const;
+    /// Runs the application's message pump once.
+    virtual void candidateMsgPumper();
+    virtual ITavoAppInterface *GetTavoAppInterface() const;
+
+protected:
+    CTavoApp() = default;
+};
+
+/// The application object handed over by the shell, or null.
+PVAPPBASE_EXPORT CTavoApp *GetTavoAppInternal();
+/// Hands over the application object (null: none); not owned.
+PVAPPBASE_EXPORT void SetTavoAppInternal(CTavoApp *app);
+/// The application object's interface, or null.
+PVAPPBASE_EXPORT ITavoAppInterface *GetTavoAppInterface();
