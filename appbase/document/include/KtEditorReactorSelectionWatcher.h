@@ -13,8 +13,7 @@ class PVAPPBASE_EXPORT KtEditorReactorSelectionWatcher : public KtEditorReactor
 public:
     explicit KtEditorReactorSelectionWatcher(TavoDocDataContext *context = nullptr)
         : m_dataContext(context)
-    {
-    }
+    {}
 
     ~KtEditorReactorSelectionWatcher() override;
 

@@ -182,15 +182,15 @@ public:
     std::wstring activeCommand(int index) const;
 
     // Values behind document system variables.
-    double _area = 0.0;         ///< AREA
-    std::int32_t _dbmod = 0;    ///< DBMOD
-    double _perimeter = 0.0;    ///< PERIMETER
-    short _tspaceType = 1;      ///< TSPACETYPE
-    double _tspaceFac = 0.0;    ///< TSPACEFAC
-    double _circleRad = 0.0;    ///< CIRCLERAD
-    short _polySides = 4;       ///< POLYSIDES
-    double _offsetDist = -1.0;  ///< OFFSETDIST
-    std::wstring _hatchPatternName; ///< HPNAME
+    double _area = 0.0;                   ///< AREA
+    std::int32_t _dbmod = 0;              ///< DBMOD
+    double _perimeter = 0.0;              ///< PERIMETER
+    short _tspaceType = 1;                ///< TSPACETYPE
+    double _tspaceFac = 0.0;              ///< TSPACEFAC
+    double _circleRad = 0.0;              ///< CIRCLERAD
+    short _polySides = 4;                 ///< POLYSIDES
+    double _offsetDist = -1.0;            ///< OFFSETDIST
+    std::wstring _hatchPatternName;       ///< HPNAME
     unsigned char _ignoreMenuWQuote = 0;  ///< IGNOREMENUWQUOTE
     unsigned char _ignoreOsnapTanPer = 0; ///< IGNOREOSNAPTANPER
     /// The linear unit and precision of the document's alternate units, which the

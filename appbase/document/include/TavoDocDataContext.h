@@ -32,12 +32,6 @@ struct TavoInputEditorBlock
 class PVAPPBASE_EXPORT TavoDocDataContext
 {
 public:
-    /// How the data context finds the graphics of its document's view: null when the shell
-    /// has no view of it. A host (or a test) installs the shell's lookup.
-    using GraphicsLookup = TavoGraphics *(*)(KtApDocument *document);
-    /// Installs lookup (null: no views) and answers the former one.
-    static GraphicsLookup setGraphicsLookup(GraphicsLookup lookup);
-
     explicit TavoDocDataContext(KtApDocument *document);
     ~TavoDocDataContext();
     TavoDocDataContext(const TavoDocDataContext &) = delete;
@@ -58,8 +52,8 @@ public:
     /// Always null.
     void *cmdContext() const { return nullptr; }
 
-    /// The graphics of the document's view, looked up on first use and kept; null while the
-    /// shell has no view of the document.
+    /// The graphics of the shell's view of the document, asked for on first use and kept; null
+    /// while the shell has no view of the document.
     TavoGraphics *graphics();
     TavoGraphics *graphics() const;
 

@@ -21,6 +21,7 @@ public:
     bool getAt(int index, KtDbObjectId &id) const;
     /// Adds id at the end; a null id is ignored.
     void append(const KtDbObjectId &id);
+
     void clear() { m_ids.clear(); }
 
 private:

@@ -19,8 +19,7 @@ KtRxDynamicLinkerImp *tavoAppMsgLinker()
 
 TavoAppMsgUtil::TavoAppMsgUtil(KtApDocument *document, TavoDocData *docData)
     : m_document(document), m_docData(docData)
-{
-}
+{}
 
 TavoAppMsgUtil::~TavoAppMsgUtil() = default;
 
@@ -35,10 +34,10 @@ bool TavoAppMsgUtil::lockDocumentForWrite()
     case KtAp::kDocLockNotLocked:
     case KtAp::kDocLockRead: {
         KtApDocManager *manager = ktdbDocManager();
-        m_lockedHere = manager
-                       && manager->lockDocument(m_document, KtAp::kDocLockWrite, nullptr, nullptr,
-                                                false)
-                                  == Tavo::eOk;
+        m_lockedHere =
+                manager
+                && manager->lockDocument(m_document, KtAp::kDocLockWrite, nullptr, nullptr, false)
+                           == Tavo::eOk;
         return m_lockedHere;
     }
     case KtAp::kDocLockWrite:

@@ -11,9 +11,9 @@
 #include "TavoGraphics.h"
 #include "TavoInputEditor.h"
 
-namespace {
+#include "CTavoDwgDoc.h"
 
-TavoDocDataContext::GraphicsLookup g_tavoDataContextGraphicsLookup = nullptr;
+namespace {
 
 void tavoDataContextMakeWorking(KtDbDatabase *db)
 {
@@ -22,13 +22,6 @@ void tavoDataContextMakeWorking(KtDbDatabase *db)
 }
 
 } // namespace
-
-TavoDocDataContext::GraphicsLookup TavoDocDataContext::setGraphicsLookup(GraphicsLookup lookup)
-{
-    GraphicsLookup former = g_tavoDataContextGraphicsLookup;
-    g_tavoDataContextGraphicsLookup = lookup;
-    return former;
-}
 
 TavoDocDataContext::TavoDocDataContext(KtApDocument *document)
     : m_document(document), m_selectSet(true)
@@ -43,6 +36,8 @@ TavoDocDataContext::TavoDocDataContext(KtApDocument *document)
     m_docData = new TavoDocData(this);
     m_currentDb = nullptr;
     KtEditorImp *editor = KtEditorImp::getKtEditorObj();
+    if (!KtEditorReactorSelectionWatcher::desc())
+        (void)KtEditorReactorSelectionWatcher::rxInit();
     m_selectionWatcher = new KtEditorReactorSelectionWatcher(this);
     editor->addReactor(m_selectionWatcher);
     m_cmdLineDataSrc.editorReactor()->setDataContext(this);
@@ -69,8 +64,12 @@ TavoGraphics *TavoDocDataContext::graphics()
 
 TavoGraphics *TavoDocDataContext::graphics() const
 {
-    if (!m_graphics && g_tavoDataContextGraphicsLookup)
-        m_graphics = g_tavoDataContextGraphicsLookup(m_document);
+    if (m_graphics)
+        return m_graphics;
+    ITavoAppInterface *app = GetTavoAppInterface();
+    CTavoDwgView *view = app ? app->GetTavoDwgViewOf(m_document) : nullptr;
+    if (view)
+        m_graphics = view->GetGraphics();
     return m_graphics;
 }
 
@@ -87,8 +86,7 @@ TavoViewport *TavoDocDataContext::activeTavoVP() const
 
 KtDbHeaderVar *TavoDocDataContext::headerVar()
 {
-    KtDbImpDatabase *imp =
-            m_currentDb ? KtDbSystemInternals::getImpDatabase(m_currentDb) : nullptr;
+    KtDbImpDatabase *imp = m_currentDb ? KtDbSystemInternals::getImpDatabase(m_currentDb) : nullptr;
     return imp ? &imp->headerVar() : nullptr;
 }
 
@@ -113,8 +111,8 @@ void TavoDocDataContext::startDynamicInputBox(void *, bool, int, int) {}
 void TavoDocDataContext::endDynamicInputBox(bool) {}
 
 KTRX_DEFINE_CLASS(KtEditorReactorSelectionWatcher, KtEditorReactor,
-                  L"KtEditorReactorSelectionWatcher", L"AcEditorReactor", 0, 0, 0, nullptr,
-                  nullptr, nullptr)
+                  L"KtEditorReactorSelectionWatcher", L"AcEditorReactor", 0, 0, 0, nullptr, nullptr,
+                  nullptr)
 
 KtEditorReactorSelectionWatcher::~KtEditorReactorSelectionWatcher() = default;
 

@@ -1,5 +1,7 @@
 #include "TavoGraphics.h"
 
+#include "CTavoDwgDoc.h"
+
 TavoGraphics::~TavoGraphics() = default;
 
 KtGsView *TavoGraphics::activeGsView() const
@@ -18,6 +20,11 @@ bool TavoGraphics::isPaperSpaceView(const KtGsView *) const
 }
 
 TavoUcsSaveList *TavoGraphics::ucsPaperSpaceSaveList(KtGsView *) const
+{
+    return nullptr;
+}
+
+TavoGraphics *CTavoDwgView::GetGraphics() const
 {
     return nullptr;
 }
