@@ -7,6 +7,7 @@ class KtDbHeaderVar;
 class TavoDocData;
 class TavoUndoController;
 class TavoViewport;
+class TavoWin32RuntimeContext;
 
 /// What the services of this library need of the document the user works in. The host that
 /// manages documents installs one with tavoSetActiveDocument; without one there is no active
@@ -24,6 +25,8 @@ public:
     /// The active viewport of the document's graphics; null (the default) when it has none,
     /// and user and world coordinates are then the same.
     virtual TavoViewport *activeViewport();
+    /// The runtime context of the document's fiber; null (the default) when it has none.
+    virtual TavoWin32RuntimeContext *runtimeContext();
 };
 
 /// Makes document the active document (null: none) and answers the one it replaces. The

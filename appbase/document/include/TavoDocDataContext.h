@@ -2,11 +2,10 @@
 // selection set and per-document data.
 #pragma once
 
+#include "ITavoCoreUserIO.h"
 #include "PvAppBaseExport.h"
 #include "TavoCmdLineDataSrc.h"
 #include "TavoSelectSet.h"
-
-#include <cstdint>
 
 class KtApDocument;
 class KtDbDatabase;
@@ -16,15 +15,6 @@ class TavoDocData;
 class TavoGraphics;
 class TavoInputEditor;
 class TavoViewport;
-
-/// What the core user-input object is handed to edit the input buffer with.
-struct TavoInputEditorBlock
-{
-    int state[2] = {0, 0};
-    const void *handlers = nullptr; ///< the input editor's key-handler table
-    std::uint32_t handlerCount = 0;
-    std::uint32_t mode = 0;
-};
 
 /// The data context of one document context. It owns the document data and the selection
 /// watcher and registers both its reactors with the editor for its lifetime; the document,
@@ -76,7 +66,7 @@ public:
 
     KtEditorReactorSelectionWatcher *selectionWatcher() const { return m_selectionWatcher; }
 
-    const TavoInputEditorBlock &inputEditorBlock() const { return m_inputEditor; }
+    const TavoCoreUIO::InputEditorBlock &inputEditorBlock() const { return m_inputEditor; }
 
     void *dynamicInputBox() const { return m_dynamicInputBox; }
 
@@ -92,7 +82,7 @@ private:
     TavoCmdLineDataSrc m_cmdLineDataSrc;
     void *m_dynamicInputBox = nullptr;
     void *m_inPlaceInputBox = nullptr;
-    TavoInputEditorBlock m_inputEditor;
+    TavoCoreUIO::InputEditorBlock m_inputEditor;
     TavoSelectSet m_selectSet;
     TavoDocData *m_docData = nullptr;
     KtDbDatabase *m_currentDb = nullptr;

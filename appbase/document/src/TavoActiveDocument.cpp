@@ -13,6 +13,11 @@ TavoViewport *TavoActiveDocument::activeViewport()
     return nullptr;
 }
 
+TavoWin32RuntimeContext *TavoActiveDocument::runtimeContext()
+{
+    return nullptr;
+}
+
 TavoActiveDocument *tavoSetActiveDocument(TavoActiveDocument *document)
 {
     TavoActiveDocument *former = g_tavoActiveDocument;

@@ -6,6 +6,7 @@
 #include "KtDbSystemInternals.h"
 #include "KtEditorImp.h"
 #include "KtEditorReactorSelectionWatcher.h"
+#include "KtRxClass.h"
 #include "KtRxModuleGlobal.h"
 #include "TavoDocData.h"
 #include "TavoGraphics.h"
@@ -30,14 +31,16 @@ TavoDocDataContext::TavoDocDataContext(KtApDocument *document)
     // state {1, 0}, the table, its highest index and mode 1.
     m_inputEditor.state[0] = 1;
     m_inputEditor.state[1] = 0;
-    m_inputEditor.handlers = TavoInputEditor::_sHandlerMapper;
-    m_inputEditor.handlerCount = 256;
-    m_inputEditor.mode = 1;
+    m_inputEditor.handlerTable = TavoInputEditor::_sHandlerMapper;
+    m_inputEditor.capacity = 256;
+    m_inputEditor.enabled = 1;
     m_docData = new TavoDocData(this);
     m_currentDb = nullptr;
     KtEditorImp *editor = KtEditorImp::getKtEditorObj();
-    if (!KtEditorReactorSelectionWatcher::desc())
+    if (!KtEditorReactorSelectionWatcher::desc() && KtEditorReactor::desc()) {
         (void)KtEditorReactorSelectionWatcher::rxInit();
+        ktrxBuildClassHierarchy();
+    }
     m_selectionWatcher = new KtEditorReactorSelectionWatcher(this);
     editor->addReactor(m_selectionWatcher);
     m_cmdLineDataSrc.editorReactor()->setDataContext(this);
@@ -54,7 +57,8 @@ TavoDocDataContext::~TavoDocDataContext()
     delete m_selectionWatcher;
     m_selectionWatcher = nullptr;
     m_selectSet.clear();
-    m_inputEditor = TavoInputEditorBlock();
+    m_inputEditor = TavoCoreUIO::InputEditorBlock();
+    m_inputEditor.handlerTable = nullptr;
 }
 
 TavoGraphics *TavoDocDataContext::graphics()

@@ -57,7 +57,7 @@ private:
 
 } // namespace
 
-TEST(TavoDocDataContext, HoldsItsPartsAndRegistersBothReactorsForItsLifetime)
+TEST_F(TavoDocDataContextDrawings, HoldsItsPartsAndRegistersBothReactorsForItsLifetime)
 {
     KtEditorImp *editor = KtEditorImp::getKtEditorObj();
     const int before = editor->reactorCount();
@@ -77,12 +77,12 @@ TEST(TavoDocDataContext, HoldsItsPartsAndRegistersBothReactorsForItsLifetime)
         EXPECT_EQ(context.cmdContext(), nullptr);
         EXPECT_EQ(context.dynamicInputBox(), nullptr);
         EXPECT_EQ(context.inPlaceInputBox(), nullptr);
-        const TavoInputEditorBlock &block = context.inputEditorBlock();
+        const TavoCoreUIO::InputEditorBlock &block = context.inputEditorBlock();
         EXPECT_EQ(block.state[0], 1);
         EXPECT_EQ(block.state[1], 0);
-        EXPECT_EQ(block.handlers, static_cast<const void *>(TavoInputEditor::_sHandlerMapper));
-        EXPECT_EQ(block.handlerCount, 256u);
-        EXPECT_EQ(block.mode, 1u);
+        EXPECT_EQ(block.handlerTable, static_cast<const void *>(TavoInputEditor::_sHandlerMapper));
+        EXPECT_EQ(block.capacity, 256);
+        EXPECT_EQ(block.enabled, 1);
         // The watcher is the runtime class its name says, below the editor reactor.
         KtRxClass *watcherClass = context.selectionWatcher()->isA();
         ASSERT_NE(watcherClass, nullptr);
