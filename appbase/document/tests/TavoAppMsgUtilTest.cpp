@@ -33,6 +33,7 @@ TEST(TavoAppMsgUtil, ListIgnoresEmptyAndRepeatedNames)
     TavoAppMsgUtil util(nullptr, nullptr);
     util.addAppToList(L"");
     util.addAppToList(KtString());
+    util.addAppToList(static_cast<const wchar_t *>(nullptr));
     util.addAppToList(L"alpha.krx");
     util.addAppToList(L"beta.krx");
     util.addAppToList(L"alpha.krx");
