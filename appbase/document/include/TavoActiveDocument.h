@@ -4,8 +4,11 @@
 #include "PvAppBaseExport.h"
 
 class KtDbHeaderVar;
+class KtDbUCSInfo;
+class TavoAcquireInput;
 class TavoDocData;
 class TavoUndoController;
+class TavoUserInteraction;
 class TavoViewport;
 class TavoWin32RuntimeContext;
 
@@ -27,6 +30,13 @@ public:
     virtual TavoViewport *activeViewport();
     /// The runtime context of the document's fiber; null (the default) when it has none.
     virtual TavoWin32RuntimeContext *runtimeContext();
+    /// The document's user interaction; null (the default) when it has none.
+    virtual TavoUserInteraction *userInteraction();
+    /// The document's input requester; null (the default) when it has none.
+    virtual TavoAcquireInput *acquireInput();
+    /// Applies ucs to the viewports of the document's graphics that show the space of the
+    /// active viewport; nothing here, as a document without graphics has no viewports.
+    virtual void applyUCS(const KtDbUCSInfo &ucs, bool setCurrent);
 };
 
 /// Makes document the active document (null: none) and answers the one it replaces. The
@@ -43,3 +53,10 @@ PVAPPBASE_EXPORT TavoUndoController *curDocUndoController();
 PVAPPBASE_EXPORT KtDbHeaderVar *tavoGetCurrentHeaderVar();
 /// The active viewport of the active document, or null.
 PVAPPBASE_EXPORT TavoViewport *tavoActiveViewport();
+/// The user interaction of the active document, or null.
+PVAPPBASE_EXPORT TavoUserInteraction *ktedGetActiveUserInteraction();
+/// The input requester of the active document, or null.
+PVAPPBASE_EXPORT TavoAcquireInput *GetActiveAI();
+/// Applies ucs to the viewports of the active document's graphics; nothing without an active
+/// document.
+PVAPPBASE_EXPORT void applyUCS(const KtDbUCSInfo &ucs, bool setCurrent);

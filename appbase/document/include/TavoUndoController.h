@@ -5,6 +5,7 @@
 #include "TavoErrorStatus.h"
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 class TavoDwgUndoFiler;
@@ -72,6 +73,22 @@ public:
     /// The kind of the undo record at index (0 the oldest), or 0 outside the records.
     short undoRecordKind(int index) const;
 
+    /// Opens the record of a command (nested calls only count). endOpenFirst closes an open
+    /// record first. eOk.
+    Tavo::ErrorStatus beginCommand(const wchar_t *globalName, const wchar_t *localName,
+                                   bool endOpenFirst, int flags);
+    /// Closes the record at the outermost call, or at once with force; eOk, also when none is
+    /// open.
+    Tavo::ErrorStatus endCommand(bool force);
+
+    /// The beginCommand calls not yet matched by endCommand.
+    int commandDepth() const { return m_commandDepth; }
+
+    /// The flags and local name of the record opened last.
+    int commandFlags() const { return m_commandFlags; }
+
+    const std::wstring &commandLocalName() const { return m_commandLocalName; }
+
     /// Replays the newest undo record and drops it. eNotApplicable when there is none or no
     /// replay knows its kind (the record is kept then); else the replay's status.
     Tavo::ErrorStatus rollbackLastRecord();
@@ -92,4 +109,7 @@ private:
     bool m_replaying = false;
     long long m_capacity = 64LL * 1024 * 1024;
     std::uint64_t m_modifiedBits = 0;
+    int m_commandDepth = 0;
+    int m_commandFlags = 0;
+    std::wstring m_commandLocalName;
 };

@@ -11,6 +11,7 @@
 #include "PvKernel32.h"
 #include "PvNotifier.h"
 #include "TavoDocContext.h"
+#include "TavoGlobalVars.h"
 #include "TavoRuntimeContext.h"
 
 #include <cwchar>
@@ -486,8 +487,7 @@ Tavo::ErrorStatus KtApDocImpManager::disableDocumentActivation()
 {
     ++g_activationDisableCount;
     if (isDocumentActivationEnabled()) {
-        if (TavoContextManager *contexts = GetTavoCtxMgr())
-            contexts->setMultiDocumentActivation(false);
+        tavoGetGlobalVars()->setMultiDocumentActivation(false);
         notifyDocumentActivationModified(false);
     }
     return Tavo::eOk;
@@ -499,8 +499,7 @@ Tavo::ErrorStatus KtApDocImpManager::enableDocumentActivation()
     if (g_activationDisableCount > 0)
         --g_activationDisableCount;
     if (!isDocumentActivationEnabled() && before <= 1) {
-        if (TavoContextManager *contexts = GetTavoCtxMgr())
-            contexts->setMultiDocumentActivation(true);
+        tavoGetGlobalVars()->setMultiDocumentActivation(true);
         notifyDocumentActivationModified(true);
     }
     return Tavo::eOk;
@@ -513,8 +512,7 @@ Tavo::ErrorStatus KtApDocImpManager::enableDocActivation(bool enable)
     if (--g_activationDisableCount < 0)
         g_activationDisableCount = 0;
     if (g_activationDisableCount == 0 && !isDocumentActivationEnabled()) {
-        if (TavoContextManager *contexts = GetTavoCtxMgr())
-            contexts->setMultiDocumentActivation(true);
+        tavoGetGlobalVars()->setMultiDocumentActivation(true);
         notifyDocumentActivationModified(true);
     }
     return Tavo::eOk;
@@ -522,8 +520,7 @@ Tavo::ErrorStatus KtApDocImpManager::enableDocActivation(bool enable)
 
 bool KtApDocImpManager::isDocumentActivationEnabled()
 {
-    TavoContextManager *contexts = GetTavoCtxMgr();
-    return contexts && contexts->isMultiDocumentActivationEnabled();
+    return tavoGetGlobalVars()->multiDocumentActivation();
 }
 
 Tavo::ErrorStatus KtApDocImpManager::executeInApplicationContext(void (*function)(void *),

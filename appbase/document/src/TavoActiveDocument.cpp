@@ -18,6 +18,18 @@ TavoWin32RuntimeContext *TavoActiveDocument::runtimeContext()
     return nullptr;
 }
 
+TavoUserInteraction *TavoActiveDocument::userInteraction()
+{
+    return nullptr;
+}
+
+TavoAcquireInput *TavoActiveDocument::acquireInput()
+{
+    return nullptr;
+}
+
+void TavoActiveDocument::applyUCS(const KtDbUCSInfo &, bool) {}
+
 TavoActiveDocument *tavoSetActiveDocument(TavoActiveDocument *document)
 {
     TavoActiveDocument *former = g_tavoActiveDocument;
@@ -48,4 +60,20 @@ KtDbHeaderVar *tavoGetCurrentHeaderVar()
 TavoViewport *tavoActiveViewport()
 {
     return g_tavoActiveDocument ? g_tavoActiveDocument->activeViewport() : nullptr;
+}
+
+TavoUserInteraction *ktedGetActiveUserInteraction()
+{
+    return g_tavoActiveDocument ? g_tavoActiveDocument->userInteraction() : nullptr;
+}
+
+TavoAcquireInput *GetActiveAI()
+{
+    return g_tavoActiveDocument ? g_tavoActiveDocument->acquireInput() : nullptr;
+}
+
+void applyUCS(const KtDbUCSInfo &ucs, bool setCurrent)
+{
+    if (g_tavoActiveDocument)
+        g_tavoActiveDocument->applyUCS(ucs, setCurrent);
 }

@@ -5,6 +5,7 @@
 #include "ITavoCoreUserIO.h"
 #include "KtApDocument.h"
 #include "KtDbHostApplicationServices.h"
+#include "KtRxModuleGlobal.h"
 
 #include "CTavoDwgDoc.h"
 

@@ -92,3 +92,22 @@ Tavo::ErrorStatus TavoUndoController::rollbackLastRecord()
     m_replaying = false;
     return es;
 }
+
+Tavo::ErrorStatus TavoUndoController::beginCommand(const wchar_t *, const wchar_t *localName,
+                                                   bool endOpenFirst, int flags)
+{
+    if (m_commandDepth > 0 && endOpenFirst)
+        (void)endCommand(true);
+    if (m_commandDepth++ == 0) {
+        m_commandFlags = flags;
+        m_commandLocalName = localName ? localName : L"";
+    }
+    return Tavo::eOk;
+}
+
+Tavo::ErrorStatus TavoUndoController::endCommand(bool force)
+{
+    if (m_commandDepth > 0)
+        m_commandDepth = force ? 0 : m_commandDepth - 1;
+    return Tavo::eOk;
+}

@@ -1,6 +1,6 @@
 #include "TavoAppMsgUtil.h"
 
-#include "PvTestDocDataFakes.h"
+#include "PvDataTestFakes.h"
 #include "TavoDocData.h"
 #include "TavoDocDataContext.h"
 
@@ -16,14 +16,14 @@ struct PvAppMsgFixture
         : manager(document), context(&document), data(*context.docData()), util(*data.appMsgUtil())
     {}
 
-    PvTestDocument document;
-    PvTestLockingManager manager;
-    PvTestLinkerScope linkerScope;
+    PvDataTestDocument document;
+    PvDataTestLockingManager manager;
+    PvDataTestLinkerScope linkerScope;
     TavoDocDataContext context;
     TavoDocData &data;
     TavoAppMsgUtil &util;
 
-    std::vector<PvTestMessageLinker::Message> &sent() { return linkerScope.linker->sent; }
+    std::vector<PvDataTestMessageLinker::Message> &sent() { return linkerScope.linker->sent; }
 };
 
 } // namespace

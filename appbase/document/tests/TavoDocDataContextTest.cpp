@@ -6,7 +6,7 @@
 #include "KtEditorImp.h"
 #include "KtEditorReactorSelectionWatcher.h"
 #include "KtRxClass.h"
-#include "PvTestDocDataFakes.h"
+#include "PvDataTestFakes.h"
 #include "TavoDocData.h"
 #include "TavoInputEditor.h"
 
@@ -61,7 +61,7 @@ TEST_F(TavoDocDataContextDrawings, HoldsItsPartsAndRegistersBothReactorsForItsLi
 {
     KtEditorImp *editor = KtEditorImp::getKtEditorObj();
     const int before = editor->reactorCount();
-    PvTestDocument document;
+    PvDataTestDocument document;
     {
         TavoDocDataContext context(&document);
         EXPECT_EQ(editor->reactorCount(), before + 2);
@@ -95,14 +95,14 @@ TEST_F(TavoDocDataContextDrawings, HoldsItsPartsAndRegistersBothReactorsForItsLi
 
 TEST(TavoDocDataContext, GraphicsComeFromTheShellsViewAndAreKept)
 {
-    PvTestDocument document;
+    PvDataTestDocument document;
     TavoDocDataContext context(&document);
     EXPECT_EQ(context.graphics(), nullptr);
     EXPECT_EQ(context.activeTavoVP(), nullptr);
 
-    PvTestViewShell shell;
-    PvTestGraphics graphics;
-    PvTestDwgView view;
+    PvDataTestViewShell shell;
+    PvDataTestGraphics graphics;
+    PvDataTestView view;
     view.graphics = &graphics;
     shell.document = &document;
     // No view yet: asked again next time.
@@ -119,11 +119,11 @@ TEST(TavoDocDataContext, GraphicsComeFromTheShellsViewAndAreKept)
 
 TEST(TavoDocDataContext, EachSpaceKeepsItsOwnLastInput)
 {
-    PvTestDocument document;
+    PvDataTestDocument document;
     TavoDocDataContext context(&document);
-    PvTestViewShell shell;
-    PvTestGraphics graphics;
-    PvTestDwgView view;
+    PvDataTestViewShell shell;
+    PvDataTestGraphics graphics;
+    PvDataTestView view;
     view.graphics = &graphics;
     shell.document = &document;
     shell.view = &view;
@@ -159,7 +159,7 @@ TEST(TavoDocDataContext, EachSpaceKeepsItsOwnLastInput)
 
 TEST_F(TavoDocDataContextDrawings, CurrentDatabaseBecomesTheWorkingDatabase)
 {
-    PvTestDocument document;
+    PvDataTestDocument document;
     document.db = own.get();
     TavoDocDataContext context(&document);
     context.setCurrentDatabase(external.get());
@@ -176,7 +176,7 @@ TEST_F(TavoDocDataContextDrawings, CurrentDatabaseBecomesTheWorkingDatabase)
 
 TEST_F(TavoDocDataContextDrawings, SelectionOfADestroyedExternalDrawingIsEmptied)
 {
-    PvTestDocument document;
+    PvDataTestDocument document;
     document.db = own.get();
     TavoDocDataContext context(&document);
     context.makeMyselfCurrent();

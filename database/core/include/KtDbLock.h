@@ -18,7 +18,16 @@ enum DocLockMode {
     kDocLockWrite = 4,          ///< write
     kDocLockProtectedAuto = 20, ///< protected automatic write (includes the write bit)
     kDocLockRead = 32,          ///< shared read
-    kDocLockExclusive = 64      ///< exclusive write
+    kDocLockExclusive = 64,     ///< exclusive write
+
+    // The names the application's document locks use for the same modes.
+    kLockNone = kDocLockNone,
+    kLockAutoWrite = kDocLockAuto,
+    kLockNotLocked = kDocLockNotLocked,
+    kLockWrite = kDocLockWrite,
+    kLockProtectedAutoWrite = kDocLockProtectedAuto,
+    kLockRead = kDocLockRead,
+    kLockExclusiveWrite = kDocLockExclusive
 };
 
 } // namespace KtAp
@@ -34,7 +43,9 @@ public:
 
     virtual void lockModeWillChange(int oldMode, int newMode, int docMode, const wchar_t *cmdName);
     virtual void lockModeChangeVetoed(const wchar_t *cmdName);
-    virtual void lockModeChanged(int oldMode, int newMode, int docMode, const wchar_t *cmdName);
+    /// The lock ignores the status; here eOk.
+    virtual Tavo::ErrorStatus lockModeChanged(int oldMode, int newMode, int docMode,
+                                              const wchar_t *cmdName);
 
     /// Arms the veto (the sender does it before a notification that may be vetoed).
     void activateVeto() { m_veto = 1; }
@@ -68,8 +79,11 @@ struct KtDbLockContext
     KtDbLockNode *tempAutoLock = nullptr; ///< a node of this list, or null
 };
 
-/// The lock state of one document. The application derives its own implementation and switches
-/// the current execution context with setCurContext on every fiber switch.
+/// The lock state of one document. The application derives its own implementation and sets the
+/// current execution context once, to its own runtime context, with setCurContext when its
+/// document manager starts; switching between the application and a document fiber leaves it
+/// alone, and only a nested switch into a plug-in or script fiber and back hands the records of
+/// one context to the other (innerTransContextLock).
 class PVDATABASE_EXPORT KtDbLockImp
 {
 public:

@@ -71,7 +71,10 @@ void KtDbLockReactor::lockModeWillChange(int, int, int, const wchar_t *) {}
 
 void KtDbLockReactor::lockModeChangeVetoed(const wchar_t *) {}
 
-void KtDbLockReactor::lockModeChanged(int, int, int, const wchar_t *) {}
+Tavo::ErrorStatus KtDbLockReactor::lockModeChanged(int, int, int, const wchar_t *)
+{
+    return Tavo::eOk;
+}
 
 Tavo::ErrorStatus KtDbLockReactor::veto()
 {
@@ -181,7 +184,7 @@ Tavo::ErrorStatus KtDbLockImp::notifyLockModeChanged(int oldMode, int newMode, i
         KtDbLockReactor *reactor = m_reactors[i];
         if (!lockNameCannotVeto(cmdName))
             reactor->activateVeto();
-        reactor->lockModeChanged(oldMode, newMode, docMode, cmdName);
+        (void)reactor->lockModeChanged(oldMode, newMode, docMode, cmdName);
         if (reactor->isVetoed())
             return Tavo::eVetoed;
     }
@@ -332,7 +335,7 @@ Tavo::ErrorStatus KtDbLockImp::beginLocked(int mode, const wchar_t *cmdName, boo
         KtDbLockReactor *reactor = m_reactors[i];
         if (!lockNameCannotVeto(cmdName))
             reactor->activateVeto();
-        reactor->lockModeChanged(previousMode, mode, KtAp::kDocLockNotLocked, shownName);
+        (void)reactor->lockModeChanged(previousMode, mode, KtAp::kDocLockNotLocked, shownName);
         if (!reactor->isVetoed())
             continue;
         if (bypass)

@@ -26,13 +26,15 @@ struct RecordingLockReactor : KtDbLockReactor
         heard.push_back("vetoed " + narrow(name));
     }
 
-    void lockModeChanged(int oldMode, int newMode, int docMode, const wchar_t *name) override
+    Tavo::ErrorStatus lockModeChanged(int oldMode, int newMode, int docMode,
+                                      const wchar_t *name) override
     {
         heard.push_back("changed " + modes(oldMode, newMode, docMode) + narrow(name));
         if (vetoes)
             vetoStatus = veto();
         if (reenter)
             reentryStatus = reenter->beginLocked(KtAp::kDocLockRead, nullptr, false);
+        return Tavo::eOk;
     }
 
     static std::string modes(int a, int b, int c)

@@ -15,7 +15,7 @@
 
 #include "CTavoDwgDoc.h"
 
-class PvTestDocument : public KtApDocument
+class PvDataTestDocument : public KtApDocument
 {
 public:
     const wchar_t *fileName() const override { return L""; }
@@ -56,16 +56,16 @@ public:
 
 /// Grants or refuses write locks as told, and while it holds one the document's mode is write.
 /// Installed as the database's document manager for its lifetime.
-class PvTestLockingManager : public KtApDocImpManager
+class PvDataTestLockingManager : public KtApDocImpManager
 {
 public:
-    explicit PvTestLockingManager(PvTestDocument &document)
+    explicit PvDataTestLockingManager(PvDataTestDocument &document)
         : m_document(document), m_former(ktdbDocManager())
     {
         ktdbSetDocManager(this);
     }
 
-    ~PvTestLockingManager() override { ktdbSetDocManager(m_former); }
+    ~PvDataTestLockingManager() override { ktdbSetDocManager(m_former); }
 
     Tavo::ErrorStatus lockDocument(KtApDocument *doc, KtAp::DocLockMode mode, const wchar_t *,
                                    const wchar_t *, bool prompt) override
@@ -95,14 +95,14 @@ public:
     bool lastPrompt = true;
 
 private:
-    PvTestDocument &m_document;
+    PvDataTestDocument &m_document;
     KtApDocManager *m_former;
     KtAp::DocLockMode m_saved = KtAp::kDocLockNotLocked;
 };
 
 /// Records the application messages instead of sending them. The runtime's linker gives way
 /// to it while a test holds it.
-class PvTestMessageLinker : public KtRxDynamicLinkerImp
+class PvDataTestMessageLinker : public KtRxDynamicLinkerImp
 {
 public:
     struct Message
@@ -129,21 +129,21 @@ public:
 
 /// Puts a message linker in place of the runtime's for the scope. The linker is made once and
 /// kept for the program: a second linker must not be destroyed while the runtime runs.
-class PvTestLinkerScope
+class PvDataTestLinkerScope
 {
 public:
-    PvTestLinkerScope()
+    PvDataTestLinkerScope()
     {
         if (!KtRxModuleGlobal::GetInstance())
             InitializeKtRxSystem();
-        static PvTestMessageLinker *const kLinker = new PvTestMessageLinker;
+        static PvDataTestMessageLinker *const kLinker = new PvDataTestMessageLinker;
         linker = kLinker;
         linker->sent.clear();
         m_former = ktrxSysRegistry()->at(L"DynamicLinker");
         (void)ktrxSysRegistry()->atPut(L"DynamicLinker", linker);
     }
 
-    ~PvTestLinkerScope()
+    ~PvDataTestLinkerScope()
     {
         if (m_former)
             (void)ktrxSysRegistry()->atPut(L"DynamicLinker", m_former);
@@ -151,14 +151,14 @@ public:
             (void)ktrxSysRegistry()->remove(L"DynamicLinker");
     }
 
-    PvTestMessageLinker *linker;
+    PvDataTestMessageLinker *linker;
 
 private:
     KtRxObject *m_former = nullptr;
 };
 
 /// A graphics whose active view shows the space the test sets.
-class PvTestGraphics : public TavoGraphics
+class PvDataTestGraphics : public TavoGraphics
 {
 public:
     KtGsView *activeGsView() const override { return view; }
@@ -175,7 +175,7 @@ public:
     TavoUcsSaveList *paperList = nullptr;
 };
 
-class PvTestDwgView : public CTavoDwgView
+class PvDataTestView : public CTavoDwgView
 {
 public:
     TavoGraphics *GetGraphics() const override { return graphics; }
@@ -185,16 +185,16 @@ public:
 
 /// An application whose interface shows one view for one document; handed over for its
 /// lifetime.
-class PvTestViewShell : public CTavoApp, public ITavoAppInterface
+class PvDataTestViewShell : public CTavoApp, public ITavoAppInterface
 {
 public:
-    PvTestViewShell() : m_former(GetTavoAppInternal()) { SetTavoAppInternal(this); }
+    PvDataTestViewShell() : m_former(GetTavoAppInternal()) { SetTavoAppInternal(this); }
 
-    ~PvTestViewShell() override { SetTavoAppInternal(m_former); }
+    ~PvDataTestViewShell() override { SetTavoAppInternal(m_former); }
 
     ITavoAppInterface *GetTavoAppInterface() const override
     {
-        return const_cast<PvTestViewShell *>(this);
+        return const_cast<PvDataTestViewShell *>(this);
     }
 
     CTavoDwgView *GetTavoDwgViewOf(KtApDocument *doc) const override

@@ -1,0 +1,29 @@
+// The process-wide global variables.
+
+#include "TavoGlobalVars.h"
+
+#include "KtDbUCSInfo.h"
+
+TavoGlobalVars::~TavoGlobalVars()
+{
+    delete m_pUcsToApply;
+}
+
+void TavoGlobalVars::setUcsToApply(const KtDbUCSInfo *ucs)
+{
+    if (!ucs) {
+        delete m_pUcsToApply;
+        m_pUcsToApply = nullptr;
+        return;
+    }
+    if (m_pUcsToApply)
+        *m_pUcsToApply = *ucs;
+    else
+        m_pUcsToApply = new KtDbUCSInfo(*ucs);
+}
+
+TavoGlobalVars *tavoGetGlobalVars()
+{
+    static TavoGlobalVars globals;
+    return &globals;
+}

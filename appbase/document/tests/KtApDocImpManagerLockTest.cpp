@@ -1,0 +1,280 @@
+#include "KtApDocImpManager.h"
+#include "KtApDocManagerReactor.h"
+#include "KtApImpDocument.h"
+#include "KtDbObject.h"
+#include "KtDbTransactionManager.h"
+#include "KtDocLock.h"
+#include "PvTestDocShell.h"
+#include "PvTestLockDocument.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+// Writes down the lock events it hears; vetoes the change event when asked.
+class PvLockEventReactor : public KtApDocManagerReactor
+{
+public:
+    void documentLockModeWillChange(KtApDocument *, KtAp::DocLockMode from, KtAp::DocLockMode to,
+                                    KtAp::DocLockMode, const wchar_t *name) override
+    {
+        heard.push_back(L"will " + std::to_wstring(from) + L">" + std::to_wstring(to) + L" "
+                        + name);
+    }
+
+    void documentLockModeChanged(KtApDocument *, KtAp::DocLockMode from, KtAp::DocLockMode to,
+                                 KtAp::DocLockMode, const wchar_t *name) override
+    {
+        heard.push_back(L"changed " + std::to_wstring(from) + L">" + std::to_wstring(to) + L" "
+                        + name);
+        if (vetoes)
+            vetoStatus.push_back(veto());
+    }
+
+    void documentLockModeChangeVetoed(KtApDocument *, const wchar_t *name) override
+    {
+        heard.push_back(std::wstring(L"vetoed ") + name);
+    }
+
+    std::vector<std::wstring> heard;
+    std::vector<Tavo::ErrorStatus> vetoStatus;
+    bool vetoes = false;
+};
+
+class KtApDocImpManagerLockTest : public ::testing::Test
+{
+protected:
+    KtApDocImpManagerLockTest()
+    {
+        doc = shell.addDocument();
+        doc->fullTitle = L"/drawings/plan.dwg";
+    }
+
+    KtApDocImpManager *manager() { return shell.manager(); }
+
+    KtDocLock *lockOf(PvTestDwgDoc *shellDoc) { return shellDoc->document()->docLock(); }
+
+    PvTestAppShell shell;
+    PvTestLockContexts contexts;
+    PvTestLockActiveDocument active;
+    PvTestDwgDoc *doc = nullptr;
+};
+
+TEST_F(KtApDocImpManagerLockTest, EveryDocumentOwnsADocumentLock)
+{
+    KtDocLock *lock = lockOf(doc);
+    ASSERT_NE(lock, nullptr);
+    EXPECT_EQ(lock->ownerDoc(), doc->document());
+    EXPECT_EQ(manager()->lockDocument(nullptr, KtAp::kLockWrite), Tavo::eNoDocument);
+    EXPECT_EQ(manager()->unlockDocument(nullptr), Tavo::eNoDocument);
+    EXPECT_EQ(manager()->innerEnterApartment(nullptr, KtAp::kLockWrite, false, nullptr),
+              Tavo::eNoDocument);
+    EXPECT_EQ(manager()->innerLeaveApartment(nullptr), Tavo::eNoDocument);
+}
+
+TEST_F(KtApDocImpManagerLockTest, CurrentDocumentLocks)
+{
+    EXPECT_EQ(manager()->lockCurDocument(L"LINE", KtAp::kLockAutoWrite, true, false),
+              Tavo::eLockViolation);
+    EXPECT_EQ(doc->document()->myLockMode(), KtAp::kLockNotLocked);
+
+    EXPECT_EQ(manager()->lockCurDocument(L"LINE", KtAp::kLockWrite, true, false), Tavo::eOk);
+    EXPECT_EQ(doc->document()->myLockMode(), KtAp::kLockWrite);
+    EXPECT_EQ(manager()->unlockCurDocument(), Tavo::eOk);
+    EXPECT_EQ(manager()->unlockCurDocument(), Tavo::eLockViolation);
+
+    // An automatic lock asked of a document the context writes already adds nothing.
+    EXPECT_EQ(manager()->lockDocument(doc->document(), KtAp::kLockWrite), Tavo::eOk);
+    EXPECT_EQ(manager()->lockDocument(doc->document(), KtAp::kLockAutoWrite), Tavo::eOk);
+    EXPECT_EQ(doc->document()->myLockMode(), KtAp::kLockWrite);
+    EXPECT_EQ(manager()->unlockDocument(doc->document()), Tavo::eOk);
+    EXPECT_EQ(doc->document()->myLockMode(), KtAp::kLockNotLocked);
+}
+
+TEST_F(KtApDocImpManagerLockTest, NoCurrentDocument)
+{
+    ASSERT_TRUE(GetTavoCtxMgr()->noactivateSwitchDocContextTo(nullptr));
+    EXPECT_EQ(manager()->lockCurDocument(L"LINE", KtAp::kLockWrite, false, false),
+              Tavo::eNoDocument);
+    EXPECT_EQ(manager()->unlockCurDocument(), Tavo::eOk);
+}
+
+// Context A writes the document; B asks to read it and is asked what to do.
+TEST_F(KtApDocImpManagerLockTest, BusyDocumentQuestion)
+{
+    using Answer = PvTestLockInput::Answer;
+
+    struct Case
+    {
+        const char *name;
+        std::vector<Answer> answers;
+        bool releaseWhileAsking;
+        bool prompt;
+        Tavo::ErrorStatus expected;
+        int asked;
+    };
+
+    const Case cases[] = {
+            {"retry after the writer ended", {{RTNORM, L"Retry"}}, true, true, Tavo::eOk, 1},
+            // Not forced: the second attempt meets the same conflict, and nobody asks again.
+            {"retry while still written",
+             {{RTNORM, L"Retry"}, {RTNORM, L"Retry"}},
+             false,
+             true,
+             Tavo::eLockConflict,
+             1},
+            {"Enter is Cancel", {{RTNONE, L""}}, true, true, Tavo::eLockConflict, 1},
+            {"Cancel", {{RTNORM, L"Cancel"}}, true, true, Tavo::eLockConflict, 1},
+            {"other keyword", {{RTNORM, L"retry"}}, true, true, Tavo::eLockConflict, 1},
+            {"request cancelled", {{RTCAN, L""}}, true, true, Tavo::eLockConflict, 1},
+            {"no prompt", {{RTNORM, L"Retry"}}, true, false, Tavo::eLockConflict, 0},
+    };
+    KtDocLock *lock = lockOf(doc);
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        contexts.enterA();
+        ASSERT_EQ(lock->beginLocked(KtAp::kLockWrite, L"WRITER", false), Tavo::eOk);
+        PvTestLockInput &input = active.input;
+        input.answers = c.answers;
+        input.asked = 0;
+        input.flagChanges.clear();
+        input.prompts.clear();
+        active.interaction.printed.clear();
+        bool released = false;
+        input.onAsk = [&] {
+            if (!c.releaseWhileAsking)
+                return;
+            contexts.enterA();
+            released = lock->endLocked() == Tavo::eOk;
+            contexts.enterB();
+        };
+
+        contexts.enterB();
+        EXPECT_EQ(manager()->lockDocument(doc->document(), KtAp::kLockRead, L"READER", nullptr,
+                                          c.prompt),
+                  c.expected);
+        EXPECT_EQ(input.asked, c.asked);
+        EXPECT_EQ(doc->document()->myLockMode(),
+                  c.expected == Tavo::eOk ? KtAp::kLockRead : KtAp::kLockNotLocked);
+        if (c.asked) {
+            EXPECT_EQ(active.interaction.printed,
+                      L"Document \"/drawings/plan.dwg\" is executing a command. ");
+            EXPECT_EQ(input.keywordsAsked, L"Cancel Retry _Cancel Retry");
+            EXPECT_EQ(input.prompts, L"Press Enter to cancel or [Retry]: ");
+            EXPECT_EQ(input.flagsAsked, 0x30u);
+            EXPECT_EQ(input.flagChanges, std::vector<unsigned>{0u});
+        }
+
+        if (c.expected == Tavo::eOk)
+            EXPECT_EQ(manager()->unlockDocument(doc->document()), Tavo::eOk);
+        if (!released) {
+            contexts.enterA();
+            EXPECT_EQ(lock->endLocked(), Tavo::eOk);
+        }
+        EXPECT_EQ(doc->document()->lockMode(true), KtAp::kLockNotLocked);
+    }
+}
+
+TEST_F(KtApDocImpManagerLockTest, QuestionWithoutInputIsCancel)
+{
+    struct NoInput : PvTestLockActiveDocument
+    {
+        TavoAcquireInput *acquireInput() override { return nullptr; }
+    } bare;
+
+    EXPECT_FALSE(manager()->askUserToHandleLock(nullptr));
+}
+
+TEST_F(KtApDocImpManagerLockTest, NewContextWithObjectOpenForRead)
+{
+    std::unique_ptr<KtDbDatabase> db = pvTestLockDrawing();
+    lockOf(doc)->attachDatabase(db.get());
+    KtDbObject *table = nullptr;
+    ASSERT_EQ(ktdbOpenKtDbObject(table, db->layerTableId(), KtDb::kForRead), Tavo::eOk);
+
+    contexts.enterB();
+    active.input.answers = {{RTNORM, L"Retry"}};
+    EXPECT_EQ(manager()->lockCurDocument(L"ERASE", KtAp::kLockWrite, true, false),
+              Tavo::eDatabaseObjectsOpen);
+    EXPECT_EQ(active.input.asked, 1);
+    EXPECT_EQ(manager()->lockCurDocument(L"ERASE", KtAp::kLockWrite, false, true), Tavo::eOk);
+    EXPECT_EQ(manager()->unlockCurDocument(), Tavo::eOk);
+    ASSERT_EQ(table->close(), Tavo::eOk);
+    lockOf(doc)->detachDatabase(db.get());
+}
+
+TEST_F(KtApDocImpManagerLockTest, VetoStopsLaterReactorsButLockStays)
+{
+    PvLockEventReactor first;
+    PvLockEventReactor second;
+    first.vetoes = true;
+    manager()->addReactor(&first);
+    manager()->addReactor(&second);
+
+    EXPECT_EQ(manager()->lockCurDocument(L"LINE", KtAp::kLockWrite, false, false), Tavo::eOk);
+    EXPECT_EQ(doc->document()->myLockMode(), KtAp::kLockWrite);
+    EXPECT_EQ(first.vetoStatus, std::vector<Tavo::ErrorStatus>{Tavo::eOk});
+    EXPECT_EQ(first.heard, (std::vector<std::wstring>{L"will 2>4 LINE", L"changed 2>4 LINE"}));
+    EXPECT_EQ(second.heard, std::vector<std::wstring>{L"will 2>4 LINE"});
+
+    // The end of the section is named "#LINE", which nobody can veto.
+    first.heard.clear();
+    second.heard.clear();
+    first.vetoStatus.clear();
+    EXPECT_EQ(manager()->unlockCurDocument(), Tavo::eOk);
+    EXPECT_EQ(first.vetoStatus, std::vector<Tavo::ErrorStatus>{Tavo::eNotApplicable});
+    EXPECT_EQ(second.heard, (std::vector<std::wstring>{L"will 4>2 #LINE", L"changed 4>2 #LINE"}));
+    EXPECT_EQ(doc->document()->myLockMode(), KtAp::kLockNotLocked);
+
+    manager()->removeReactor(&first);
+    manager()->removeReactor(&second);
+}
+
+// Commands here run outside the application fiber: a document other than the current one gets
+// an undo group of its own while it is locked for write.
+TEST_F(KtApDocImpManagerLockTest, OtherDocumentChangedInAnUndoGroup)
+{
+    std::unique_ptr<KtDbDatabase> db = pvTestLockDrawing();
+    PvTestDwgDoc *other = shell.addDocument(false);
+    other->SetDatabase(db.get());
+    ASSERT_TRUE(GetTavoCtxMgr()->switchDocContextTo(doc->document()));
+    ASSERT_FALSE(IsInApplicationContext());
+    TavoUndoController *undo = other->document()->undoController();
+    ASSERT_NE(undo, nullptr);
+
+    EXPECT_EQ(manager()->lockDocument(other->document(), KtAp::kLockWrite, L"MOVE", L"Move"),
+              Tavo::eOk);
+    EXPECT_EQ(undo->commandDepth(), 1);
+    EXPECT_EQ(undo->commandFlags(), 3);
+    EXPECT_EQ(undo->commandLocalName(), L"Move");
+    EXPECT_EQ(manager()->unlockDocument(other->document()), Tavo::eOk);
+    EXPECT_EQ(undo->commandDepth(), 0);
+
+    // Read locks and locks inside a transaction open none.
+    EXPECT_EQ(manager()->lockDocument(other->document(), KtAp::kLockRead, L"LIST"), Tavo::eOk);
+    EXPECT_EQ(undo->commandDepth(), 0);
+    EXPECT_EQ(manager()->unlockDocument(other->document()), Tavo::eOk);
+    KtDbTransactionManager *transactions = other->document()->transactionManager();
+    ASSERT_NE(transactions, nullptr);
+    ASSERT_NE(transactions->startTransaction(), nullptr);
+    EXPECT_EQ(manager()->lockDocument(other->document(), KtAp::kLockWrite, L"MOVE"), Tavo::eOk);
+    EXPECT_EQ(undo->commandDepth(), 0);
+    EXPECT_EQ(manager()->unlockDocument(other->document()), Tavo::eOk);
+    EXPECT_EQ(transactions->endTransaction(), Tavo::eOk);
+
+    // The current document keeps its own command's records.
+    std::unique_ptr<KtDbDatabase> ownDb = pvTestLockDrawing();
+    doc->SetDatabase(ownDb.get());
+    TavoUndoController *own = doc->document()->undoController();
+    ASSERT_NE(own, nullptr);
+    EXPECT_EQ(manager()->lockDocument(doc->document(), KtAp::kLockWrite, L"MOVE"), Tavo::eOk);
+    EXPECT_EQ(own->commandDepth(), 0);
+    EXPECT_EQ(manager()->unlockDocument(doc->document()), Tavo::eOk);
+    doc->SetDatabase(nullptr);
+    other->SetDatabase(nullptr);
+}
+
+} // namespace
