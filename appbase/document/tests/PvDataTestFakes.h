@@ -110,21 +110,26 @@ public:
         std::wstring app; ///< empty for a broadcast
         int code;
         void *data;
+        int watchedMode; ///< the watched document's own lock mode at the time, or -1
     };
 
     bool sendMessageToApp(const wchar_t *serviceName, KtRx::AppMsgCode message,
                           void *argument) override
     {
-        sent.push_back({serviceName ? serviceName : L"?", int(message), argument});
+        sent.push_back({serviceName ? serviceName : L"?", int(message), argument, watchedMode()});
         return true;
     }
 
     void sendMessageToAllApp(KtRx::AppMsgCode message, void *argument) override
     {
-        sent.push_back({std::wstring(), int(message), argument});
+        sent.push_back({std::wstring(), int(message), argument, watchedMode()});
     }
 
     std::vector<Message> sent;
+    KtApDocument *watched = nullptr;
+
+private:
+    int watchedMode() const { return watched ? int(watched->myLockMode()) : -1; }
 };
 
 /// Puts a message linker in place of the runtime's for the scope. The linker is made once and
@@ -139,6 +144,7 @@ public:
         static PvDataTestMessageLinker *const kLinker = new PvDataTestMessageLinker;
         linker = kLinker;
         linker->sent.clear();
+        linker->watched = nullptr;
         m_former = ktrxSysRegistry()->at(L"DynamicLinker");
         (void)ktrxSysRegistry()->atPut(L"DynamicLinker", linker);
     }

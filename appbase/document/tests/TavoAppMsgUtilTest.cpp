@@ -1,6 +1,10 @@
 #include "TavoAppMsgUtil.h"
 
+#include "KtApImpDocument.h"
+#include "KtDocLock.h"
 #include "PvDataTestFakes.h"
+#include "PvTestDocShell.h"
+#include "PvTestLockDocument.h"
 #include "TavoDocData.h"
 #include "TavoDocDataContext.h"
 
@@ -174,4 +178,69 @@ TEST(TavoAppMsgUtil, WithoutADocumentNothingIsDelivered)
     EXPECT_TRUE(held->isSendMsgToAllApps());
     EXPECT_EQ(held->appList().length(), 1);
     EXPECT_EQ(f.manager.locks, 0);
+}
+
+namespace {
+
+// A drawing document of the test shell, with the real manager and document lock.
+class TavoAppMsgUtilShell : public ::testing::Test
+{
+protected:
+    PvTestAppShell shell;
+};
+
+} // namespace
+
+TEST_F(TavoAppMsgUtilShell, TheDocumentIsWritableWhileItsMessageIsDelivered)
+{
+    KtApImpDocument *doc = shell.addDocument()->document();
+    TavoDocDataContext context(doc);
+    TavoAppMsgUtil &util = *context.docData()->appMsgUtil();
+    PvDataTestLinkerScope linkers;
+    linkers.linker->watched = doc;
+    ASSERT_EQ(doc->myLockMode(), KtAp::kDocLockNotLocked);
+
+    util.sendLoadDwgMsgToApps();
+    ASSERT_EQ(linkers.linker->sent.size(), 1u);
+    EXPECT_EQ(linkers.linker->sent[0].watchedMode, int(KtAp::kDocLockWrite));
+    EXPECT_EQ(doc->myLockMode(), KtAp::kDocLockNotLocked);
+
+    // A document locked for writing already stays locked afterwards.
+    ASSERT_EQ(shell.manager()->lockDocument(doc, KtAp::kDocLockWrite, nullptr, nullptr, false),
+              Tavo::eOk);
+    util.addAppToList(L"late.krx");
+    util.sendLoadDwgMsgToApps();
+    ASSERT_EQ(linkers.linker->sent.size(), 2u);
+    EXPECT_EQ(linkers.linker->sent[1].app, L"late.krx");
+    EXPECT_EQ(doc->myLockMode(), KtAp::kDocLockWrite);
+    EXPECT_EQ(shell.manager()->unlockDocument(doc), Tavo::eOk);
+    EXPECT_EQ(doc->myLockMode(), KtAp::kDocLockNotLocked);
+}
+
+TEST_F(TavoAppMsgUtilShell, AnotherContextsExclusiveLockHoldsTheMessageBack)
+{
+    PvTestLockContexts contexts;
+    KtApImpDocument *doc = shell.addDocument()->document();
+    TavoDocDataContext context(doc);
+    TavoAppMsgUtil &util = *context.docData()->appMsgUtil();
+    PvDataTestLinkerScope linkers;
+    contexts.enterA();
+    ASSERT_EQ(doc->docLock()->beginLocked(KtAp::kLockExclusiveWrite, L"WRITER", false), Tavo::eOk);
+
+    contexts.enterB();
+    util.addAppToList(L"waiting.krx");
+    util.sendLoadDwgMsgToApps();
+    EXPECT_TRUE(linkers.linker->sent.empty());
+    EXPECT_TRUE(util.isSendMsgToAllApps());
+    EXPECT_EQ(util.appList().length(), 1);
+    EXPECT_EQ(context.docData()->_userBreakState, 1);
+    EXPECT_EQ(doc->myLockMode(), KtAp::kLockNotLocked);
+
+    contexts.enterA();
+    ASSERT_EQ(doc->docLock()->endLocked(), Tavo::eOk);
+    // Once the writer is done the delivery goes through.
+    contexts.enterB();
+    util.sendLoadDwgMsgToApps();
+    EXPECT_EQ(linkers.linker->sent.size(), 1u);
+    EXPECT_TRUE(util.appList().isEmpty());
 }
