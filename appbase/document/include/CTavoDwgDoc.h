@@ -12,6 +12,7 @@ class KtApDocument;
 class KtDbDatabase;
 class TavoCmdLineDataSrc;
 class TavoDocContext;
+class TavoGraphics;
 
 /// A position in the shell's lists of documents or views; null past the end.
 typedef void *TavoShellPosition;
@@ -87,6 +88,8 @@ public:
     virtual CTavoDwgDoc *GetDocument() const;
     /// Activates the view's window.
     virtual void MakeActive();
+    /// The view's graphics, or null (the default).
+    virtual TavoGraphics *GetGraphics() const;
 
 protected:
     CTavoDwgView() = default;

@@ -1,5 +1,12 @@
 #include "TavoDocData.h"
 
+#include "KtRxObject.h"
+#include "PvKernel32.h"
+#include "TavoAppMsgUtil.h"
+#include "TavoDocDataContext.h"
+#include "TavoGraphics.h"
+#include "TavoResBuf.h"
+
 #include <cstdlib>
 #include <cwchar>
 
@@ -32,13 +39,154 @@ bool tavoDocDataReplace(wchar_t *&held, const wchar_t *text)
     return true;
 }
 
+TavoPluginExchangeQuery g_tavoPluginExchangeQuery = nullptr;
+
 } // namespace
+
+TavoPluginExchangeQuery tavoSetPluginExchangeQuery(TavoPluginExchangeQuery query)
+{
+    TavoPluginExchangeQuery former = g_tavoPluginExchangeQuery;
+    g_tavoPluginExchangeQuery = query;
+    return former;
+}
+
+TavoLastInput::~TavoLastInput()
+{
+    std::free(insName);
+    delete attached;
+}
+
+TavoDocData::TavoDocData(TavoDocDataContext *context) : _dataContext(context)
+{
+    _appMsgUtil.reset(new TavoAppMsgUtil(context ? context->document() : nullptr, this));
+    _arbitraryData.clear();
+    _refeditWorkSets.setLogicalLength(0);
+}
 
 TavoDocData::~TavoDocData()
 {
+    for (auto &entry : _arbitraryData)
+        (void)ktutRelRb(entry.second);
+    _arbitraryData.clear();
     std::free(_shapeName);
     std::free(_storedCommandName);
-    std::free(_currentLastX.insName);
+    std::free(_repeatText);
+}
+
+TavoLastInput &TavoDocData::_currentLastX()
+{
+    return const_cast<TavoLastInput &>(static_cast<const TavoDocData *>(this)->_currentLastX());
+}
+
+const TavoLastInput &TavoDocData::_currentLastX() const
+{
+    TavoGraphics *graphics = _dataContext ? _dataContext->graphics() : nullptr;
+    KtGsView *view = graphics ? graphics->activeGsView() : nullptr;
+    if (view && graphics->isPaperSpaceView(view))
+        return _lastXPaper;
+    return _lastXModel;
+}
+
+void TavoDocData::ResetPrevAutSaveTime()
+{
+    _prevAutoSaveTime = GetTickCount();
+}
+
+TavoUcsSaveList *TavoDocData::ucsSaveList(KtGsView *view)
+{
+    TavoGraphics *graphics = _dataContext ? _dataContext->graphics() : nullptr;
+    if (view && graphics && graphics->isPaperSpaceView(view)) {
+        if (TavoUcsSaveList *own = graphics->ucsPaperSpaceSaveList(view))
+            return own;
+    }
+    return &_ucsSaveList;
+}
+
+void TavoDocData::pushDbMod()
+{
+    _dbModStack.push_back(_dbmod);
+}
+
+Tavo::ErrorStatus TavoDocData::popDbMod()
+{
+    if (_dbModStack.empty())
+        return Tavo::eIllegalReplacement;
+    _dbmod = _dbModStack.back();
+    _dbModStack.pop_back();
+    return Tavo::eOk;
+}
+
+void TavoDocData::setCmdInProgFlags(std::uint16_t flags, bool force)
+{
+    if (flags == 0 && !force && g_tavoPluginExchangeQuery && g_tavoPluginExchangeQuery(this))
+        return;
+    _cmdInProgFlags = flags;
+}
+
+void TavoDocData::setArbitraryData(const KtString &key, resbuf *chain)
+{
+    auto found = _arbitraryData.find(key);
+    if (found == _arbitraryData.end()) {
+        _arbitraryData.emplace(key, chain);
+        return;
+    }
+    // Releasing the chain the entry already holds would leave it pointing at freed memory.
+    if (found->second == chain)
+        return;
+    (void)ktutRelRb(found->second);
+    found->second = chain;
+}
+
+resbuf *TavoDocData::arbitraryData(const KtString &key) const
+{
+    auto found = _arbitraryData.find(key);
+    return found == _arbitraryData.end() ? nullptr : found->second;
+}
+
+void TavoDocData::removeArbitraryData(const KtString &key)
+{
+    auto found = _arbitraryData.find(key);
+    if (found == _arbitraryData.end())
+        return;
+    (void)ktutRelRb(found->second);
+    _arbitraryData.erase(found);
+}
+
+void TavoDocData::addRefeditWorkSet(const PvVector<KtDbObjectId> &ids)
+{
+    _refeditWorkSets.push_back(ids);
+}
+
+void TavoDocData::removeRefeditWorkSet(const KtDbObjectId &id)
+{
+    for (int i = 0; i < _refeditWorkSets.length(); ++i) {
+        const PvVector<KtDbObjectId> &set = _refeditWorkSets[i];
+        for (const KtDbObjectId &held : set) {
+            if (held == id) {
+                _refeditWorkSets.removeAt(i);
+                return;
+            }
+        }
+    }
+}
+
+void TavoDocData::clearRefeditWorkSet()
+{
+    for (int i = 0; i < _refeditWorkSets.length(); ++i)
+        _refeditWorkSets[i].setLogicalLength(0);
+    _refeditWorkSets.setLogicalLength(0);
+}
+
+void *TavoDocData::GetOleObjectData(KtGePoint3d &point) const
+{
+    point = _olePoint;
+    return _oleDataObject;
+}
+
+void TavoDocData::SetOleObjectData(void *dataObject, const KtGePoint3d &point)
+{
+    _oleDataObject = dataObject;
+    _olePoint = point;
 }
 
 bool TavoDocData::setShapeName(const wchar_t *name)
@@ -53,7 +201,7 @@ bool TavoDocData::setStoredCommandName(const wchar_t *name)
 
 bool TavoDocData::setInsName(const wchar_t *name)
 {
-    return tavoDocDataReplace(_currentLastX.insName, name);
+    return tavoDocDataReplace(_currentLastX().insName, name);
 }
 
 void TavoDocData::pushActiveCommand(const wchar_t *name)

@@ -138,14 +138,14 @@ TEST_F(PvSysvarWriteTest, UndoingALastPointWriteRestoresAllThreeCoordinates)
     const resbuf second = sysvarTestPoint(4.0, 5.0, 6.0);
     ASSERT_EQ(tavoSetSysvar(lastpoint, &first), RTNORM);
     ASSERT_EQ(tavoSetSysvar(lastpoint, &second), RTNORM);
-    EXPECT_EQ(doc.data._currentLastX.lastPoint, KtGePoint3d(4.0, 5.0, 6.0));
+    EXPECT_EQ(doc.data._currentLastX().lastPoint, KtGePoint3d(4.0, 5.0, 6.0));
     ASSERT_EQ(doc.undo.undoRecordCount(), 2);
     EXPECT_EQ(doc.undo.undoRecordKind(1), TavoUndoController::kSysvarRecordNotSaved);
     EXPECT_NE(doc.undo.docModifiedBits(), 0u);
 
     recorder.events.clear();
     ASSERT_EQ(doc.undo.rollbackLastRecord(), Tavo::eOk);
-    const KtGePoint3d &restored = doc.data._currentLastX.lastPoint;
+    const KtGePoint3d &restored = doc.data._currentLastX().lastPoint;
     EXPECT_EQ(restored.x, 1.0);
     EXPECT_EQ(restored.y, 2.0);
     EXPECT_EQ(restored.z, 3.0);
@@ -169,7 +169,7 @@ TEST_F(PvSysvarWriteTest, WithUndoOffWritesSucceedAndNothingIsRecorded)
     doc.undo.setUndoControlFlags(0);
     const resbuf point = sysvarTestPoint(7.0, 8.0, 9.0);
     EXPECT_EQ(tavoSetSysvar(lastcmdpt, &point), RTNORM);
-    EXPECT_EQ(doc.data._currentLastX.lastCmdPt, KtGePoint3d(7.0, 8.0, 9.0));
+    EXPECT_EQ(doc.data._currentLastX().lastCmdPt, KtGePoint3d(7.0, 8.0, 9.0));
     EXPECT_EQ(doc.undo.undoRecordCount(), 0);
     EXPECT_EQ(recorder.events.size(), 2u);
 }
@@ -222,7 +222,7 @@ TEST_F(PvSysvarWriteTest, LastPointIsKeptInWorldAndGivenInUserCoordinates)
     ASSERT_NE(lastpoint, nullptr);
     const resbuf point = sysvarTestPoint(1.0, 2.0, 3.0);
     ASSERT_EQ(tavoSetSysvar(lastpoint, &point), RTNORM);
-    EXPECT_EQ(doc.data._currentLastX.lastPoint, KtGePoint3d(11.0, 2.0, 3.0));
+    EXPECT_EQ(doc.data._currentLastX().lastPoint, KtGePoint3d(11.0, 2.0, 3.0));
     doc.viewport = nullptr;
     resbuf rb{};
     ASSERT_EQ(tavoGetSysvar(lastpoint, &rb, true), RTNORM);

@@ -11,7 +11,7 @@ bool lastInputGet(KtGePoint3d TavoLastInput::*field, void *value)
     TavoDocData *data = GetTavoAppCtxActiveDocData();
     if (!data || !value)
         return false;
-    KtGePoint3d point = data->_currentLastX.*field;
+    KtGePoint3d point = data->_currentLastX().*field;
     if (const TavoViewport *viewport = tavoActiveViewport())
         point = viewport->wcs2ucs(point);
     auto *coords = static_cast<double *>(value);
@@ -30,7 +30,7 @@ bool lastInputSet(KtGePoint3d TavoLastInput::*field, const void *value)
     KtGePoint3d point(coords[0], coords[1], coords[2]);
     if (const TavoViewport *viewport = tavoActiveViewport())
         point = viewport->ucs2wcs(point);
-    data->_currentLastX.*field = point;
+    data->_currentLastX().*field = point;
     return true;
 }
 
