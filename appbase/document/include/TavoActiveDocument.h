@@ -10,6 +10,7 @@ class TavoDocData;
 class TavoUndoController;
 class TavoUserInteraction;
 class TavoViewport;
+class TavoWin32RuntimeContext;
 
 /// What the services of this library need of the document the user works in. The host that
 /// manages documents installs one with tavoSetActiveDocument; without one there is no active
@@ -34,6 +35,8 @@ public:
     /// Applies ucs to the viewports of the document's graphics that show the space of the
     /// active viewport; nothing here, as a document without graphics has no viewports.
     virtual void applyUCS(const KtDbUCSInfo &ucs, bool setCurrent);
+    /// The runtime context of the document's fiber; null (the default) when it has none.
+    virtual TavoWin32RuntimeContext *runtimeContext();
 };
 
 /// Makes document the active document (null: none) and answers the one it replaces. The

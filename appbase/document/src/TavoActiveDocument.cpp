@@ -25,6 +25,11 @@ TavoAcquireInput *TavoActiveDocument::acquireInput()
 
 void TavoActiveDocument::applyUCS(const KtDbUCSInfo &, bool) {}
 
+TavoWin32RuntimeContext *TavoActiveDocument::runtimeContext()
+{
+    return nullptr;
+}
+
 TavoActiveDocument *tavoSetActiveDocument(TavoActiveDocument *document)
 {
     TavoActiveDocument *former = g_tavoActiveDocument;

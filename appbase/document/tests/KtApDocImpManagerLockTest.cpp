@@ -1,12 +1,13 @@
 #include "KtApDocImpManager.h"
-
 #include "KtApDocManagerReactor.h"
 #include "KtApImpDocument.h"
 #include "KtDbObject.h"
 #include "KtDbTransactionManager.h"
 #include "KtDocLock.h"
+#include "KtRxClass.h"
 #include "PvTestDocShell.h"
 #include "PvTestLockDocument.h"
+#include "TavoRuntimeContext.h"
 
 #include <gtest/gtest.h>
 
@@ -107,6 +108,7 @@ TEST_F(KtApDocImpManagerLockTest, NoCurrentDocument)
 TEST_F(KtApDocImpManagerLockTest, BusyDocumentQuestion)
 {
     using Answer = PvTestLockInput::Answer;
+
     struct Case
     {
         const char *name;
@@ -116,20 +118,21 @@ TEST_F(KtApDocImpManagerLockTest, BusyDocumentQuestion)
         Tavo::ErrorStatus expected;
         int asked;
     };
+
     const Case cases[] = {
-        {"retry after the writer ended", {{RTNORM, L"Retry"}}, true, true, Tavo::eOk, 1},
-        // Not forced: the second attempt meets the same conflict, and nobody asks again.
-        {"retry while still written",
-         {{RTNORM, L"Retry"}, {RTNORM, L"Retry"}},
-         false,
-         true,
-         Tavo::eLockConflict,
-         1},
-        {"Enter is Cancel", {{RTNONE, L""}}, true, true, Tavo::eLockConflict, 1},
-        {"Cancel", {{RTNORM, L"Cancel"}}, true, true, Tavo::eLockConflict, 1},
-        {"other keyword", {{RTNORM, L"retry"}}, true, true, Tavo::eLockConflict, 1},
-        {"request cancelled", {{RTCAN, L""}}, true, true, Tavo::eLockConflict, 1},
-        {"no prompt", {{RTNORM, L"Retry"}}, true, false, Tavo::eLockConflict, 0},
+            {"retry after the writer ended", {{RTNORM, L"Retry"}}, true, true, Tavo::eOk, 1},
+            // Not forced: the second attempt meets the same conflict, and nobody asks again.
+            {"retry while still written",
+             {{RTNORM, L"Retry"}, {RTNORM, L"Retry"}},
+             false,
+             true,
+             Tavo::eLockConflict,
+             1},
+            {"Enter is Cancel", {{RTNONE, L""}}, true, true, Tavo::eLockConflict, 1},
+            {"Cancel", {{RTNORM, L"Cancel"}}, true, true, Tavo::eLockConflict, 1},
+            {"other keyword", {{RTNORM, L"retry"}}, true, true, Tavo::eLockConflict, 1},
+            {"request cancelled", {{RTCAN, L""}}, true, true, Tavo::eLockConflict, 1},
+            {"no prompt", {{RTNORM, L"Retry"}}, true, false, Tavo::eLockConflict, 0},
     };
     KtDocLock *lock = lockOf(doc);
     for (const Case &c : cases) {
@@ -183,6 +186,7 @@ TEST_F(KtApDocImpManagerLockTest, QuestionWithoutInputIsCancel)
     {
         TavoAcquireInput *acquireInput() override { return nullptr; }
     } bare;
+
     EXPECT_FALSE(manager()->askUserToHandleLock(nullptr));
 }
 
@@ -236,6 +240,8 @@ TEST_F(KtApDocImpManagerLockTest, VetoStopsLaterReactorsButLockStays)
 TEST_F(KtApDocImpManagerLockTest, OtherDocumentChangedInAnUndoGroup)
 {
     std::unique_ptr<KtDbDatabase> db = pvTestLockDrawing();
+    PvTestLockUndoController dbUndo(db.get());
+    ASSERT_EQ(db->undoController(), &dbUndo);
     PvTestDwgDoc *other = shell.addDocument(false);
     other->SetDatabase(db.get());
     ASSERT_TRUE(GetTavoCtxMgr()->switchDocContextTo(doc->document()));
@@ -265,6 +271,7 @@ TEST_F(KtApDocImpManagerLockTest, OtherDocumentChangedInAnUndoGroup)
 
     // The current document keeps its own command's records.
     std::unique_ptr<KtDbDatabase> ownDb = pvTestLockDrawing();
+    PvTestLockUndoController ownDbUndo(ownDb.get());
     doc->SetDatabase(ownDb.get());
     TavoUndoController *own = doc->document()->undoController();
     ASSERT_NE(own, nullptr);

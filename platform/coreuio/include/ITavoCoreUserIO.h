@@ -68,6 +68,7 @@ enum EventKind : int {
     kCharEvent = 2,       ///< read it with `readCharEvent`
     kLineComplete = 4,    ///< a key that ends the text queued before it; `readCharEvent` gives it
     kCaretEvent = 5,      ///< read it with `readCaretEvent`
+    kUnknownEvent = 7,    ///< a record of a kind the object does not know
     kInterrupted = 10,    ///< an interrupt was requested
     kInputRestarted = 13, ///< a wake-up record
 };

@@ -1,0 +1,291 @@
+// The shell's interfaces do nothing until the shell overrides them.
+
+#include "CTavoDwgDoc.h"
+
+namespace {
+
+CTavoApp *g_pTavoApp = nullptr;
+
+} // namespace
+
+CTavoDwgDoc::~CTavoDwgDoc() = default;
+
+KtApDocument *CTavoDwgDoc::GetKtApDocument() const
+{
+    return nullptr;
+}
+
+TavoDocContext *CTavoDwgDoc::GetTavoDocContext() const
+{
+    return nullptr;
+}
+
+void CTavoDwgDoc::SetDatabase(KtDbDatabase *) {}
+
+KtDbDatabase *CTavoDwgDoc::GetDatabase() const
+{
+    return nullptr;
+}
+
+void CTavoDwgDoc::SetDwgView(CTavoDwgView *) {}
+
+CTavoDwgView *CTavoDwgDoc::GetDwgView() const
+{
+    return nullptr;
+}
+
+void CTavoDwgDoc::SetIsReadOnly(bool) {}
+
+bool CTavoDwgDoc::IsReadOnly() const
+{
+    return false;
+}
+
+bool CTavoDwgDoc::IsNamedDrawing() const
+{
+    return false;
+}
+
+void CTavoDwgDoc::SetIsNamedDrawing(bool) {}
+
+void *CTavoDwgDoc::GetFrameWindow() const
+{
+    return nullptr;
+}
+
+bool CTavoDwgDoc::SaveDocument()
+{
+    return false;
+}
+
+bool CTavoDwgDoc::SaveDocumentAs()
+{
+    return false;
+}
+
+void CTavoDwgDoc::SetDocumentFileType(int) {}
+
+int CTavoDwgDoc::GetDocumentFileType() const
+{
+    return 1;
+}
+
+TavoShellPosition CTavoDwgDoc::GetFirstViewPosition() const
+{
+    return nullptr;
+}
+
+CTavoDwgView *CTavoDwgDoc::GetNextView(TavoShellPosition &position) const
+{
+    position = nullptr;
+    return nullptr;
+}
+
+bool CTavoDwgDoc::initializeDocument()
+{
+    return false;
+}
+
+void CTavoDwgDoc::uninitializeDocument() {}
+
+bool CTavoDwgDoc::isInitialized() const
+{
+    return false;
+}
+
+void CTavoDwgDoc::ResetDocForNextDrawing() {}
+
+void CTavoDwgDoc::CloseCurrentDwgFileHandle() {}
+
+void CTavoDwgDoc::CloseCurrentDxfFileHandle() {}
+
+void CTavoDwgDoc::CloseCurrentFileHandle() {}
+
+void CTavoDwgDoc::UpdateDrawingCaption(const wchar_t *) {}
+
+CKtUiPathname *CTavoDwgDoc::GetDocumentName() const
+{
+    return nullptr;
+}
+
+void CTavoDwgDoc::SetDocumentName(const wchar_t *) {}
+
+KtString CTavoDwgDoc::GetAutoSaveFileName() const
+{
+    return KtString();
+}
+
+void CTavoDwgDoc::SetAutoSaveFileName(const KtString &) {}
+
+KtString CTavoDwgDoc::GetDocumentNameStr() const
+{
+    return KtString();
+}
+
+void CTavoDwgDoc::setTitle(const wchar_t *) {}
+
+const wchar_t *CTavoDwgDoc::GetTitle() const
+{
+    return L"";
+}
+
+bool CTavoDwgDoc::readInputInAppRTContext() const
+{
+    return false;
+}
+
+void CTavoDwgDoc::setReadInputInAppRTContext(bool) {}
+
+void CTavoDwgDoc::attachDatabaseLock(KtDbDatabase *) {}
+
+void CTavoDwgDoc::detachDatabaseLock(KtDbDatabase *) {}
+
+KtString CTavoDwgDoc::GetFullTitle() const
+{
+    return KtString();
+}
+
+void CTavoDwgDoc::OnCloseDocument() {}
+
+KtString CTavoDwgDoc::GetDocFilePathStr() const
+{
+    return KtString();
+}
+
+bool CTavoDwgDoc::IsModified() const
+{
+    return false;
+}
+
+void CTavoDwgDoc::SetModifiedFlag(bool) {}
+
+void *CTavoDwgDoc::getLastDimension() const
+{
+    return nullptr;
+}
+
+void CTavoDwgDoc::setLastDimension(void *) {}
+
+bool CTavoDwgDoc::SaveModified()
+{
+    return true;
+}
+
+CTavoDwgView::~CTavoDwgView() = default;
+
+CTavoDwgDoc *CTavoDwgView::GetDocument() const
+{
+    return nullptr;
+}
+
+void CTavoDwgView::MakeActive() {}
+
+CTavoDocTemplate::~CTavoDocTemplate() = default;
+
+CTavoDwgDoc *CTavoDocTemplate::OpenDocumentFile(const wchar_t *, bool)
+{
+    return nullptr;
+}
+
+CTavoDwgDoc *CTavoDocTemplate::NewDocumentByTemplate(const wchar_t *, const wchar_t *, bool)
+{
+    return nullptr;
+}
+
+TavoShellPosition CTavoDocTemplate::GetFirstDocPosition() const
+{
+    return nullptr;
+}
+
+CTavoDwgDoc *CTavoDocTemplate::GetNextDoc(TavoShellPosition &position) const
+{
+    position = nullptr;
+    return nullptr;
+}
+
+CTavoCmdLinePalette::~CTavoCmdLinePalette() = default;
+
+void CTavoCmdLinePalette::BindCmdLineDataSrc(TavoCmdLineDataSrc *) {}
+
+CTavoModule::~CTavoModule() = default;
+
+void *CTavoModule::lookup(const char *) const
+{
+    return nullptr;
+}
+
+ITavoAppInterface::~ITavoAppInterface() = default;
+
+int ITavoAppInterface::GetTavoDocumentCount() const
+{
+    return 0;
+}
+
+void *ITavoAppInterface::GetTavoHostAppService() const
+{
+    return nullptr;
+}
+
+CTavoCmdLinePalette *ITavoAppInterface::GetTavoCmdLinePalette() const
+{
+    return nullptr;
+}
+
+CTavoDwgDoc *ITavoAppInterface::ActiveTavoDocument() const
+{
+    return nullptr;
+}
+
+CTavoDwgDoc *ITavoAppInterface::ActiveMDIDocument() const
+{
+    return nullptr;
+}
+
+CTavoDwgView *ITavoAppInterface::GetTavoDwgViewOf(KtApDocument *) const
+{
+    return nullptr;
+}
+
+void *ITavoAppInterface::GetTavoMainFrame() const
+{
+    return nullptr;
+}
+
+CTavoDocTemplate *ITavoAppInterface::GetTavoDocTemplate() const
+{
+    return nullptr;
+}
+
+CTavoApp::~CTavoApp() = default;
+
+CTavoModule *CTavoApp::GetCoreUIOModule() const
+{
+    return nullptr;
+}
+
+void *CTavoApp::GetMainWnd() const
+{
+    return nullptr;
+}
+
+void CTavoApp::candidateMsgPumper() {}
+
+ITavoAppInterface *CTavoApp::GetTavoAppInterface() const
+{
+    return nullptr;
+}
+
+CTavoApp *GetTavoAppInternal()
+{
+    return g_pTavoApp;
+}
+
+void SetTavoAppInternal(CTavoApp *app)
+{
+    g_pTavoApp = app;
+}
+
+ITavoAppInterface *GetTavoAppInterface()
+{
+    return g_pTavoApp ? g_pTavoApp->GetTavoAppInterface() : nullptr;
+}

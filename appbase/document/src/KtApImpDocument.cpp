@@ -1,0 +1,197 @@
+// Documents: the interface view of an open drawing, answered from the shell's drawing document.
+
+#include "KtApImpDocument.h"
+
+#include "KtApDocImpManager.h"
+#include "KtApDocManagerReactor.h"
+#include "KtDbDatabase.h"
+#include "KtDbLock.h"
+#include "KtRxClass.h"
+#include "TavoDocContext.h"
+#include "TavoUndoController.h"
+
+#include "CTavoDwgDoc.h"
+
+KTRX_DEFINE_CLASS(KtApDocument, KtRxObject, L"AcApDocument", L"VuRuVuvuvu", 0, 0, 0, nullptr,
+                  nullptr, nullptr)
+KTRX_DEFINE_CLASS(KtApImpDocument, KtApDocument, L"AcApDocImpDocument", L"AcApDocument", 0, 0, 0,
+                  nullptr, nullptr, nullptr)
+KTRX_DEFINE_CLASS(KtApDocumentIterator, KtRxObject, L"AcApDocumentIterator", L"VuRuVuvuvu", 0, 0, 0,
+                  nullptr, nullptr, nullptr)
+KTRX_DEFINE_CLASS(KtApDocumentIteratorImp, KtApDocumentIterator, L"KtApDocumentIteratorImp",
+                  L"AcApDocumentIterator", 0, 0, 0, nullptr, nullptr, nullptr)
+
+KtApDocument::~KtApDocument() = default;
+
+void KtApDocument::pushDbmod()
+{
+    // The database-modified stack lives in the document data of the context's data context,
+    // which the context does not hold yet.
+    (void)contextPtr();
+}
+
+Tavo::ErrorStatus KtApDocument::popDbmod()
+{
+    if (!cDoc() || !contextPtr())
+        return Tavo::eInvalidContext;
+    return Tavo::eInvalidContext;
+}
+
+KtApDocumentIterator::~KtApDocumentIterator() = default;
+
+KtApImpDocument::KtApImpDocument(CTavoDwgDoc *shellDoc) : m_pShellDoc(shellDoc)
+{
+    createDocLock();
+}
+
+KtApImpDocument::~KtApImpDocument()
+{
+    if (m_pLock && m_pLockReactor)
+        m_pLock->removeReactor(m_pLockReactor);
+    delete m_pLockReactor;
+    delete m_pLock;
+    if (m_pUndoController) {
+        synchronizeTransactionLock(nullptr);
+        delete m_pUndoController;
+    }
+}
+
+const wchar_t *KtApImpDocument::fileName() const
+{
+    m_fileName = m_pShellDoc ? m_pShellDoc->GetFullTitle() : KtString();
+    return m_fileName.kwszPtr();
+}
+
+KtDbTransactionManager *KtApImpDocument::transactionManager() const
+{
+    KtDbDatabase *db = database();
+    return db ? db->transactionManager() : nullptr;
+}
+
+KtDbDatabase *KtApImpDocument::database() const
+{
+    return m_pShellDoc ? m_pShellDoc->GetDatabase() : nullptr;
+}
+
+KtApDocument::SaveFormat KtApImpDocument::formatForSave() const
+{
+    if (m_saveFormat == KtAp::k2013DwgVariant)
+        return KtAp::k2013Dwg;
+    if (m_saveFormat == KtAp::kUnknownSaveFormat) {
+        const KtApDocImpManager *manager = getKtApDocImpManager();
+        return manager ? manager->defaultFormatForSave() : KtAp::k2010Dwg;
+    }
+    return static_cast<SaveFormat>(m_saveFormat);
+}
+
+KtAp::DocLockMode KtApImpDocument::lockMode(bool includeCurrent)
+{
+    if (!m_pLock)
+        return KtAp::kDocLockNotLocked;
+    return static_cast<KtAp::DocLockMode>(m_pLock->docLockMode(includeCurrent));
+}
+
+KtAp::DocLockMode KtApImpDocument::myLockMode() const
+{
+    if (!m_pLock)
+        return KtAp::kDocLockNotLocked;
+    return static_cast<KtAp::DocLockMode>(m_pLock->curContextDocLockMode(false));
+}
+
+bool KtApImpDocument::isQuiescent() const
+{
+    if (!m_pShellDoc || !getDocContext())
+        return false;
+    // A document whose context runs no command is at rest.
+    return true;
+}
+
+void *KtApImpDocument::contextPtr() const
+{
+    return m_pShellDoc ? m_pShellDoc->GetTavoDocContext() : nullptr;
+}
+
+TavoDocContext *KtApImpDocument::getDocContext() const
+{
+    return m_pShellDoc ? m_pShellDoc->GetTavoDocContext() : nullptr;
+}
+
+KtEdInputPointManager *KtApImpDocument::inputPointManager()
+{
+    return nullptr;
+}
+
+const wchar_t *KtApImpDocument::docTitle() const
+{
+    return m_pShellDoc ? m_pShellDoc->GetTitle() : L"";
+}
+
+void *KtApImpDocument::GetIDispatch(bool)
+{
+    return nullptr;
+}
+
+bool KtApImpDocument::isReadOnly() const
+{
+    return m_pShellDoc && m_pShellDoc->IsReadOnly();
+}
+
+int KtApImpDocument::GetCountOfLispList() const
+{
+    return 0;
+}
+
+void *KtApImpDocument::GetItemOfLispList(int)
+{
+    return nullptr;
+}
+
+void *KtApImpDocument::drawingStatusBar() const
+{
+    return nullptr;
+}
+
+TavoUndoController *KtApImpDocument::undoController()
+{
+    if (!m_pUndoController && database()) {
+        m_pUndoController = new TavoUndoController();
+        synchronizeTransactionLock(docLock());
+    }
+    return m_pUndoController;
+}
+
+void KtApImpDocument::synchronizeTransactionLock(KtDocLock *lock)
+{
+    if (!m_pUndoController && database())
+        m_pUndoController = new TavoUndoController();
+    // The application transaction manager that takes the lock is not there yet; the database's
+    // own transaction manager keeps testing no lock.
+    (void)lock;
+}
+
+KtApDocumentIteratorImp::KtApDocumentIteratorImp()
+{
+    ITavoAppInterface *app = GetTavoAppInterface();
+    CTavoDocTemplate *docTemplate = app ? app->GetTavoDocTemplate() : nullptr;
+    if (!docTemplate)
+        return;
+    m_position = docTemplate->GetFirstDocPosition();
+    step();
+}
+
+KtApDocumentIteratorImp::~KtApDocumentIteratorImp() = default;
+
+void KtApDocumentIteratorImp::step()
+{
+    m_pCurrent = nullptr;
+    ITavoAppInterface *app = GetTavoAppInterface();
+    CTavoDocTemplate *docTemplate = app ? app->GetTavoDocTemplate() : nullptr;
+    if (!docTemplate || !m_position)
+        return;
+    m_pCurrent = docTemplate->GetNextDoc(m_position);
+}
+
+KtApDocument *KtApDocumentIteratorImp::document()
+{
+    return m_pCurrent ? m_pCurrent->GetKtApDocument() : nullptr;
+}

@@ -1,0 +1,364 @@
+// A test shell for the document code: an application object with a document template whose
+// drawing documents are built in the shell's order and hold a database, a user-input module
+// whose input objects record what is queued, and the document manager made for the fixture.
+#pragma once
+
+#include "ITavoCoreUserIO.h"
+#include "KtApDocImpManager.h"
+#include "KtApDocManagerReactor.h"
+#include "KtApImpDocument.h"
+#include "KtRxModuleGlobal.h"
+#include "KtRxObject.h"
+#include "TavoDocContext.h"
+
+#include <memory>
+#include <vector>
+
+#include "CTavoDwgDoc.h"
+
+/// Registers the document classes once per process.
+inline void pvTestRegisterDocumentClasses()
+{
+    static bool registered = false;
+    if (registered)
+        return;
+    if (!KtRxModuleGlobal::GetInstance())
+        InitializeKtRxSystem();
+    (void)KtApDocManager::rxInit();
+    (void)KtApDocImpManager::rxInit();
+    (void)KtApDocManagerReactor::rxInit();
+    (void)KtApDocument::rxInit();
+    (void)KtApImpDocument::rxInit();
+    (void)KtApDocumentIterator::rxInit();
+    (void)KtApDocumentIteratorImp::rxInit();
+    ktrxBuildClassHierarchy();
+    registered = true;
+}
+
+/// An input object that keeps every record queued, in order.
+class PvTestCoreUserIO : public ITavoCoreUserIO
+{
+public:
+    void bindDataExchange(const TavoCoreUIO::InputEditorBlock *) override {}
+
+    TavoTextEditorBuffer *textBuffer() override { return &buffer; }
+
+    const TavoCoreUIO::InputQueue *inputQueue() const override { return &queue; }
+
+    int waitForEvent(ITavoCoreUIOContext *) override { return TavoCoreUIO::kNoEvent; }
+
+    int readPointerEvent(int *, int *, int *, int *) override { return 1; }
+
+    int readCharEvent(int *, int *) override { return 1; }
+
+    int readCaretEvent(int *, int *, int *) override { return 1; }
+
+    int readLineFlags(int *) override { return 1; }
+
+    int readEventTypes(int *, int *) override { return 1; }
+
+    bool postInputRecord(const TavoCoreUIO::InputEvent *record) override
+    {
+        if (!record || queue.count >= TavoCoreUIO::InputQueue::kCapacity)
+            return false;
+        records.push_back(*record);
+        queue.text[queue.count++] = static_cast<wchar_t>(record->value);
+        return true;
+    }
+
+    bool postKeyAfterText(const TavoCoreUIO::InputEvent *record) override
+    {
+        return postInputRecord(record);
+    }
+
+    bool postInputText(const TavoCoreUIO::InputEvent *, const wchar_t *, int) override
+    {
+        return false;
+    }
+
+    void closeRequested() override {}
+
+    void notifyInputQueued() override {}
+
+    bool hasPendingEvents() const override { return queue.count > 0; }
+
+    void clearKeyboardBuffer() override { buffer.clear(); }
+
+    int unhandledEventCount(int eventClass) const override
+    {
+        return eventClass == TavoCoreUIO::kAnyInputClass ? queue.count : 0;
+    }
+
+    int inputSource() const override { return 0; }
+
+    bool isInterruptRequested() const override { return interrupted; }
+
+    bool isPolling() const override { return false; }
+
+    int setOption(int, int) override { return 0; }
+
+    int option(int) const override { return 0; }
+
+    bool isBusy() const override { return false; }
+
+    void requestInterrupt(bool interrupt) override { interrupted = interrupt; }
+
+    void setCancelRequest(bool) override {}
+
+    bool isCancelRequested() const override { return false; }
+
+    void enterPolling(int) override {}
+
+    void leavePolling(int) override {}
+
+    std::vector<TavoCoreUIO::InputEvent> records;
+    TavoCoreUIO::InputQueue queue;
+    TavoTextEditorBuffer buffer;
+    bool interrupted = false;
+};
+
+/// Makes and releases the recording input objects.
+class PvTestCoreUIOFactory : public ITavoCoreUIOFactory
+{
+public:
+    ITavoCoreUserIO *createUserIO(int) override
+    {
+        objects.push_back(std::make_unique<PvTestCoreUserIO>());
+        return objects.back().get();
+    }
+
+    void releaseUserIO(ITavoCoreUserIO *userIO) override
+    {
+        for (auto it = objects.begin(); it != objects.end(); ++it) {
+            if (it->get() == userIO) {
+                objects.erase(it);
+                return;
+            }
+        }
+    }
+
+    void setHooks(const TavoCoreUIO::Hooks *) override {}
+
+    bool resumeReader() override { return false; }
+
+    std::vector<std::unique_ptr<PvTestCoreUserIO>> objects;
+};
+
+/// The user-input module: its two exports hand out one factory.
+class PvTestCoreUIOModule : public CTavoModule
+{
+public:
+    void *lookup(const char *name) const override
+    {
+        const std::string export_(name ? name : "");
+        if (export_ == TavoCoreUIO::kGetFactoryExport)
+            return reinterpret_cast<void *>(&getFactory);
+        if (export_ == TavoCoreUIO::kDestroyFactoryExport)
+            return reinterpret_cast<void *>(&destroyFactory);
+        return nullptr;
+    }
+
+    static PvTestCoreUIOFactory *&factory()
+    {
+        static PvTestCoreUIOFactory *instance = nullptr;
+        return instance;
+    }
+
+private:
+    static ITavoCoreUIOFactory *getFactory() { return factory(); }
+
+    static void destroyFactory(ITavoCoreUIOFactory *) {}
+};
+
+class PvTestDwgDoc;
+
+/// A view that counts its activations.
+class PvTestDwgView : public CTavoDwgView
+{
+public:
+    explicit PvTestDwgView(CTavoDwgDoc *doc) : m_pDoc(doc) {}
+
+    CTavoDwgDoc *GetDocument() const override { return m_pDoc; }
+
+    void MakeActive() override { ++activations; }
+
+    int activations = 0;
+
+private:
+    CTavoDwgDoc *m_pDoc;
+};
+
+/// A drawing document built in the shell's order: its own fields, its document, its context,
+/// then it makes itself the active document.
+class PvTestDwgDoc : public CTavoDwgDoc
+{
+public:
+    PvTestDwgDoc()
+    {
+        m_pDocument = new KtApImpDocument(this);
+        m_pContext = new TavoDocContext(m_pDocument);
+        if (TavoContextManager *contexts = GetTavoCtxMgr())
+            (void)contexts->switchDocContextTo(m_pDocument);
+    }
+
+    ~PvTestDwgDoc() override
+    {
+        if (TavoContextManager *contexts = GetTavoCtxMgr()) {
+            if (contexts->isActiveDocument(m_pDocument))
+                (void)contexts->noactivateSwitchDocContextTo(nullptr);
+        }
+        delete m_pContext;
+        delete m_pDocument;
+    }
+
+    PvTestDwgDoc(const PvTestDwgDoc &) = delete;
+    PvTestDwgDoc &operator=(const PvTestDwgDoc &) = delete;
+
+    KtApDocument *GetKtApDocument() const override { return m_pDocument; }
+
+    TavoDocContext *GetTavoDocContext() const override { return m_pContext; }
+
+    void SetDatabase(KtDbDatabase *db) override { m_pDatabase = db; }
+
+    KtDbDatabase *GetDatabase() const override { return m_pDatabase; }
+
+    CTavoDwgView *GetDwgView() const override { return view.get(); }
+
+    bool IsReadOnly() const override { return readOnly; }
+
+    const wchar_t *GetTitle() const override { return title.c_str(); }
+
+    KtString GetFullTitle() const override { return KtString(fullTitle.c_str()); }
+
+    KtApImpDocument *document() const { return m_pDocument; }
+
+    PvTestCoreUserIO *input() const
+    {
+        return static_cast<PvTestCoreUserIO *>(m_pContext->coreUserIO());
+    }
+
+    std::unique_ptr<PvTestDwgView> view{new PvTestDwgView(this)};
+    bool readOnly = false;
+    std::wstring title = L"Drawing1.dwg";
+    std::wstring fullTitle;
+
+private:
+    KtApImpDocument *m_pDocument = nullptr;
+    TavoDocContext *m_pContext = nullptr;
+    KtDbDatabase *m_pDatabase = nullptr;
+};
+
+/// The shell's list of documents; a position is one past the index.
+class PvTestDocTemplate : public CTavoDocTemplate
+{
+public:
+    TavoShellPosition GetFirstDocPosition() const override
+    {
+        return docs.empty() ? nullptr : positionOf(0);
+    }
+
+    CTavoDwgDoc *GetNextDoc(TavoShellPosition &position) const override
+    {
+        const std::size_t index = reinterpret_cast<std::size_t>(position) - 1;
+        if (!position || index >= docs.size()) {
+            position = nullptr;
+            return nullptr;
+        }
+        position = index + 1 < docs.size() ? positionOf(index + 1) : nullptr;
+        return docs[index].get();
+    }
+
+    CTavoDwgDoc *OpenDocumentFile(const wchar_t *, bool) override { return made; }
+
+    CTavoDwgDoc *NewDocumentByTemplate(const wchar_t *, const wchar_t *, bool) override
+    {
+        return made;
+    }
+
+    std::vector<std::unique_ptr<PvTestDwgDoc>> docs;
+    CTavoDwgDoc *made = nullptr;
+
+private:
+    static TavoShellPosition positionOf(std::size_t index)
+    {
+        return reinterpret_cast<TavoShellPosition>(index + 1);
+    }
+};
+
+/// The application object with its interface; made for a fixture together with the context
+/// manager and the document manager, and taken down with them.
+class PvTestAppShell : public CTavoApp, public ITavoAppInterface
+{
+public:
+    PvTestAppShell()
+    {
+        pvTestRegisterDocumentClasses();
+        PvTestCoreUIOModule::factory() = &factory;
+        SetTavoAppInternal(this);
+        (void)TavoContextManager::InitTavoCtxMgr();
+        GetTavoCtxMgr()->setMultiDocumentActivation(true);
+        (void)InitKtAp();
+    }
+
+    ~PvTestAppShell() override
+    {
+        docTemplate.docs.clear();
+        UninitKtAp();
+        TavoContextManager::DestoryTavoCtxMgr();
+        TavoDocContext::UninitialSharedData();
+        SetTavoAppInternal(nullptr);
+        PvTestCoreUIOModule::factory() = nullptr;
+    }
+
+    PvTestAppShell(const PvTestAppShell &) = delete;
+    PvTestAppShell &operator=(const PvTestAppShell &) = delete;
+
+    /// A new drawing document, made the MDI-active one when mdiActive.
+    PvTestDwgDoc *addDocument(bool mdiActive = true)
+    {
+        docTemplate.docs.push_back(std::make_unique<PvTestDwgDoc>());
+        PvTestDwgDoc *doc = docTemplate.docs.back().get();
+        if (mdiActive)
+            mdiDocument = doc;
+        return doc;
+    }
+
+    CTavoModule *GetCoreUIOModule() const override { return withCoreUIO ? &m_module : nullptr; }
+
+    ITavoAppInterface *GetTavoAppInterface() const override
+    {
+        return const_cast<PvTestAppShell *>(this);
+    }
+
+    int GetTavoDocumentCount() const override { return int(docTemplate.docs.size()); }
+
+    CTavoDwgDoc *ActiveTavoDocument() const override
+    {
+        KtApDocument *current = GetTavoAppCtxActiveKtApDocument();
+        return current ? current->cDoc() : nullptr;
+    }
+
+    CTavoDwgDoc *ActiveMDIDocument() const override { return mdiDocument; }
+
+    void *GetTavoMainFrame() const override
+    {
+        return withMainFrame ? const_cast<char *>(m_frame) : nullptr;
+    }
+
+    CTavoDocTemplate *GetTavoDocTemplate() const override
+    {
+        return const_cast<PvTestDocTemplate *>(&docTemplate);
+    }
+
+    KtApDocImpManager *manager() const { return getKtApDocImpManager(); }
+
+    PvTestCoreUIOFactory factory;
+    PvTestDocTemplate docTemplate;
+    CTavoDwgDoc *mdiDocument = nullptr;
+    bool withCoreUIO = true;
+    bool withMainFrame = true;
+
+private:
+    mutable PvTestCoreUIOModule m_module;
+    char m_frame[1] = {};
+};
