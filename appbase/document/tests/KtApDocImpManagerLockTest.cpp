@@ -77,6 +77,23 @@ TEST_F(KtApDocImpManagerLockTest, EveryDocumentOwnsADocumentLock)
     EXPECT_EQ(manager()->innerLeaveApartment(nullptr), Tavo::eNoDocument);
 }
 
+TEST_F(KtApDocImpManagerLockTest, ShellAttachesDatabaseToCurrentDocumentLock)
+{
+    std::unique_ptr<KtDbDatabase> db = pvTestLockDrawing();
+    EXPECT_EQ(getDocLockByDb(db.get()), nullptr);
+    EXPECT_EQ(getDocLockByDb(nullptr), nullptr);
+    EXPECT_EQ(getCurDocLock(), lockOf(doc));
+
+    doc->attachDatabaseLock(db.get());
+    EXPECT_EQ(getDocLockByDb(db.get()), lockOf(doc));
+    EXPECT_EQ(manager()->document(db.get()), doc->document());
+    ASSERT_EQ(lockOf(doc)->getConstImp()->attachedDatabases().length(), 1);
+
+    doc->detachDatabaseLock(db.get());
+    EXPECT_EQ(getDocLockByDb(db.get()), nullptr);
+    EXPECT_EQ(lockOf(doc)->getConstImp()->attachedDatabases().length(), 0);
+}
+
 TEST_F(KtApDocImpManagerLockTest, CurrentDocumentLocks)
 {
     EXPECT_EQ(manager()->lockCurDocument(L"LINE", KtAp::kLockAutoWrite, true, false),
