@@ -28,6 +28,8 @@ public:
     /// The active viewport of the document's graphics; null (the default) when it has none,
     /// and user and world coordinates are then the same.
     virtual TavoViewport *activeViewport();
+    /// The runtime context of the document's fiber; null (the default) when it has none.
+    virtual TavoWin32RuntimeContext *runtimeContext();
     /// The document's user interaction; null (the default) when it has none.
     virtual TavoUserInteraction *userInteraction();
     /// The document's input requester; null (the default) when it has none.
@@ -35,8 +37,6 @@ public:
     /// Applies ucs to the viewports of the document's graphics that show the space of the
     /// active viewport; nothing here, as a document without graphics has no viewports.
     virtual void applyUCS(const KtDbUCSInfo &ucs, bool setCurrent);
-    /// The runtime context of the document's fiber; null (the default) when it has none.
-    virtual TavoWin32RuntimeContext *runtimeContext();
 };
 
 /// Makes document the active document (null: none) and answers the one it replaces. The

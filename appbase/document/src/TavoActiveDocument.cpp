@@ -13,6 +13,11 @@ TavoViewport *TavoActiveDocument::activeViewport()
     return nullptr;
 }
 
+TavoWin32RuntimeContext *TavoActiveDocument::runtimeContext()
+{
+    return nullptr;
+}
+
 TavoUserInteraction *TavoActiveDocument::userInteraction()
 {
     return nullptr;
@@ -24,11 +29,6 @@ TavoAcquireInput *TavoActiveDocument::acquireInput()
 }
 
 void TavoActiveDocument::applyUCS(const KtDbUCSInfo &, bool) {}
-
-TavoWin32RuntimeContext *TavoActiveDocument::runtimeContext()
-{
-    return nullptr;
-}
 
 TavoActiveDocument *tavoSetActiveDocument(TavoActiveDocument *document)
 {

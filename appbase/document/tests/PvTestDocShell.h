@@ -7,11 +7,16 @@
 #include "KtApDocImpManager.h"
 #include "KtApDocManagerReactor.h"
 #include "KtApImpDocument.h"
+#include "KtDbDatabase.h"
+#include "KtDbPredefinedClasses.h"
+#include "KtRxClass.h"
 #include "KtRxModuleGlobal.h"
 #include "KtRxObject.h"
+#include "PvTestFibers.h"
 #include "TavoDocContext.h"
 
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "CTavoDwgDoc.h"
@@ -31,6 +36,7 @@ inline void pvTestRegisterDocumentClasses()
     (void)KtApImpDocument::rxInit();
     (void)KtApDocumentIterator::rxInit();
     (void)KtApDocumentIteratorImp::rxInit();
+    ktdbRxInitPredefinedClasses();
     ktrxBuildClassHierarchy();
     registered = true;
 }
@@ -293,6 +299,8 @@ public:
     PvTestAppShell()
     {
         pvTestRegisterDocumentClasses();
+        // The manager takes the application fiber as the lock context.
+        fibers = pvTestEnsureAppFiber();
         PvTestCoreUIOModule::factory() = &factory;
         SetTavoAppInternal(this);
         (void)TavoContextManager::InitTavoCtxMgr();
@@ -357,6 +365,7 @@ public:
     CTavoDwgDoc *mdiDocument = nullptr;
     bool withCoreUIO = true;
     bool withMainFrame = true;
+    bool fibers = false;
 
 private:
     mutable PvTestCoreUIOModule m_module;
