@@ -54,8 +54,7 @@ private:
     static ITavoCoreUIOFactory *spSharedCoreUIOFactory;
 };
 
-/// The process-wide holder of the active document context. For now it also keeps the
-/// multi-document activation flag of the process-wide globals.
+/// The process-wide holder of the active document context.
 class PVAPPBASE_EXPORT TavoContextManager
 {
 public:
@@ -82,15 +81,10 @@ public:
     /// Releases one freeze, never below 0; the count before.
     int unlockDocContext();
 
-    bool isMultiDocumentActivationEnabled() const { return m_multiDocActivation; }
-
-    void setMultiDocumentActivation(bool enabled) { m_multiDocActivation = enabled; }
-
 private:
     TavoContextManager() = default;
 
     TavoDocContext *m_pActiveContext = nullptr;
-    bool m_multiDocActivation = false;
     std::atomic<int> m_lockCount{0};
 };
 

@@ -6,7 +6,7 @@
 class KtDbUCSInfo;
 
 /// Process-wide values of the application: here the UCS that waits for the last lock of a
-/// document to end before it is applied.
+/// document to end before it is applied, and whether documents may be activated.
 class PVAPPBASE_EXPORT TavoGlobalVars
 {
 public:
@@ -21,8 +21,14 @@ public:
     /// Keeps a copy of ucs; null clears it.
     void setUcsToApply(const KtDbUCSInfo *ucs);
 
+    /// Whether documents may be activated; the document manager's activation operations keep it.
+    bool multiDocumentActivation() const { return m_multiDocActivation; }
+
+    void setMultiDocumentActivation(bool enabled) { m_multiDocActivation = enabled; }
+
 private:
     KtDbUCSInfo *m_pUcsToApply = nullptr;
+    bool m_multiDocActivation = false;
 };
 
 /// The process-wide global variables.

@@ -7,10 +7,12 @@
 #include "KtApImpDocument.h"
 #include "KtDbImpDatabase.h"
 #include "KtDbSystemInternals.h"
+#include "KtDocLock.h"
 #include "PvAfxResource.h"
 #include "PvKernel32.h"
 #include "PvNotifier.h"
 #include "TavoDocContext.h"
+#include "TavoGlobalVars.h"
 #include "TavoRuntimeContext.h"
 
 #include <cwchar>
@@ -253,23 +255,9 @@ KtApDocument *KtApDocImpManager::document(const KtDbDatabase *db) const
     if (!db)
         return nullptr;
     const KtDbImpDatabase *imp = KtDbSystemInternals::getImpDatabase(db);
-    KtDbLock *lock = imp ? imp->lock() : nullptr;
-    if (!lock)
-        return nullptr;
-    // The lock's owner is the document whose lock it is.
-    ITavoAppInterface *app = GetTavoAppInterface();
-    CTavoDocTemplate *docTemplate = app ? app->GetTavoDocTemplate() : nullptr;
-    if (!docTemplate)
-        return nullptr;
-    TavoShellPosition position = docTemplate->GetFirstDocPosition();
-    while (position) {
-        CTavoDwgDoc *shellDoc = docTemplate->GetNextDoc(position);
-        KtApImpDocument *doc =
-                shellDoc ? KtApImpDocument::getImpl(shellDoc->GetKtApDocument()) : nullptr;
-        if (doc && doc->dbLock() == lock)
-            return doc;
-    }
-    return nullptr;
+    // The shell stores a document's lock in each database it attaches to the document.
+    const auto *lock = dynamic_cast<const KtDocLock *>(imp ? imp->lock() : nullptr);
+    return lock ? lock->ownerDoc() : nullptr;
 }
 
 KtApDocumentIterator *KtApDocImpManager::newKtApDocumentIterator()
@@ -486,8 +474,7 @@ Tavo::ErrorStatus KtApDocImpManager::disableDocumentActivation()
 {
     ++g_activationDisableCount;
     if (isDocumentActivationEnabled()) {
-        if (TavoContextManager *contexts = GetTavoCtxMgr())
-            contexts->setMultiDocumentActivation(false);
+        tavoGetGlobalVars()->setMultiDocumentActivation(false);
         notifyDocumentActivationModified(false);
     }
     return Tavo::eOk;
@@ -499,8 +486,7 @@ Tavo::ErrorStatus KtApDocImpManager::enableDocumentActivation()
     if (g_activationDisableCount > 0)
         --g_activationDisableCount;
     if (!isDocumentActivationEnabled() && before <= 1) {
-        if (TavoContextManager *contexts = GetTavoCtxMgr())
-            contexts->setMultiDocumentActivation(true);
+        tavoGetGlobalVars()->setMultiDocumentActivation(true);
         notifyDocumentActivationModified(true);
     }
     return Tavo::eOk;
@@ -513,8 +499,7 @@ Tavo::ErrorStatus KtApDocImpManager::enableDocActivation(bool enable)
     if (--g_activationDisableCount < 0)
         g_activationDisableCount = 0;
     if (g_activationDisableCount == 0 && !isDocumentActivationEnabled()) {
-        if (TavoContextManager *contexts = GetTavoCtxMgr())
-            contexts->setMultiDocumentActivation(true);
+        tavoGetGlobalVars()->setMultiDocumentActivation(true);
         notifyDocumentActivationModified(true);
     }
     return Tavo::eOk;
@@ -522,8 +507,7 @@ Tavo::ErrorStatus KtApDocImpManager::enableDocActivation(bool enable)
 
 bool KtApDocImpManager::isDocumentActivationEnabled()
 {
-    TavoContextManager *contexts = GetTavoCtxMgr();
-    return contexts && contexts->isMultiDocumentActivationEnabled();
+    return tavoGetGlobalVars()->multiDocumentActivation();
 }
 
 Tavo::ErrorStatus KtApDocImpManager::executeInApplicationContext(void (*function)(void *),

@@ -175,6 +175,33 @@ TEST_F(KtApDocImpManagerTest, TheLockChangeOfASystemUnlockOrOfNoCommandCannotBeV
     }
 }
 
+TEST_F(KtApDocImpManagerTest, AVetoThroughTheDocumentLockStopsLaterReactorsWhileTheLockStays)
+{
+    PvTestDwgDoc *doc = shell.addDocument();
+    PvRecordingDocReactor first(log, L"first");
+    PvRecordingDocReactor second(log, L"second");
+    first.vetoes = true;
+    manager()->addReactor(&first);
+    manager()->addReactor(&second);
+
+    // The document lock does not take a manager reactor's veto back: the later reactor hears
+    // nothing and the lock is held.
+    EXPECT_EQ(manager()->lockDocument(doc->document(), KtAp::kLockWrite, L"LINE", nullptr, false),
+              Tavo::eOk);
+    EXPECT_EQ(first.vetoAnswer, Tavo::eOk);
+    EXPECT_EQ(log, (std::vector<std::wstring>{L"first will change", L"second will change",
+                                              L"first changed"}));
+    EXPECT_EQ(doc->document()->myLockMode(), KtAp::kLockWrite);
+
+    // Ending it sends "#LINE", which nobody can veto.
+    log.clear();
+    EXPECT_EQ(manager()->unlockDocument(doc->document()), Tavo::eOk);
+    EXPECT_EQ(first.vetoAnswer, Tavo::eNotApplicable);
+    EXPECT_EQ(log, (std::vector<std::wstring>{L"first will change", L"second will change",
+                                              L"first changed", L"second changed"}));
+    EXPECT_EQ(doc->document()->myLockMode(), KtAp::kLockNotLocked);
+}
+
 TEST_F(KtApDocImpManagerTest, SendStringToExecuteQueuesWhatFitsBesideTheWaitingRecords)
 {
     PvTestDwgDoc *doc = shell.addDocument();
@@ -281,7 +308,7 @@ TEST_F(KtApDocImpManagerTest, TwoDisablesNeedTwoEnables)
     EXPECT_EQ(log, (std::vector<std::wstring>{L"r activation off", L"r activation on"}));
 
     // With the counter at 0 an enable turns activation on at once, and the counter stays at 0.
-    GetTavoCtxMgr()->setMultiDocumentActivation(false);
+    tavoGetGlobalVars()->setMultiDocumentActivation(false);
     (void)manager()->enableDocumentActivation();
     EXPECT_TRUE(manager()->isDocumentActivationEnabled());
     (void)manager()->disableDocumentActivation();
@@ -440,8 +467,13 @@ TEST_F(KtApDocImpManagerTest, DocumentOfADatabaseIsTheOwnerOfItsLock)
     EXPECT_EQ(manager()->document(&db), nullptr);
     KtDbSystemInternals::getImpDatabase(&db)->setLock(second->document()->dbLock());
     EXPECT_EQ(manager()->document(&db), second->document());
+    // A lock that is not a document's has no document.
+    KtDbLock plain;
+    KtDbSystemInternals::getImpDatabase(&db)->setLock(&plain);
+    EXPECT_EQ(manager()->document(&db), nullptr);
+    KtDbSystemInternals::getImpDatabase(&db)->setLock(first->document()->dbLock());
+    EXPECT_EQ(manager()->document(&db), first->document());
     KtDbSystemInternals::getImpDatabase(&db)->setLock(nullptr);
-    (void)first;
 }
 
 TEST_F(KtApDocImpManagerTest, ResourceModulesArePushedAndPopped)
@@ -454,4 +486,77 @@ TEST_F(KtApDocImpManagerTest, ResourceModulesArePushedAndPopped)
     EXPECT_EQ(AfxGetResourceHandle(), before);
     EXPECT_EQ(manager()->popResourceHandle(), Tavo::eOk);
     EXPECT_EQ(AfxGetResourceHandle(), before);
+}
+
+namespace {
+
+ITavoCoreUserIO *g_loopInput = nullptr;
+std::vector<int> *g_loopRead = nullptr;
+
+// The command loop as far as reading goes: every character it is given, in order.
+void readingCommandLoop(TavoWin32RuntimeContext *)
+{
+    for (;;) {
+        if (g_loopInput->waitForEvent(nullptr) != TavoCoreUIO::kCharEvent)
+            continue;
+        int character = 0;
+        int flags = 0;
+        if (g_loopInput->readCharEvent(&character, &flags) == 0)
+            g_loopRead->push_back(character);
+    }
+}
+
+} // namespace
+
+TEST(KtApDocImpManagerEndToEnd, SentTextReachesTheDocumentFiberLoopThroughOneSwitchBack)
+{
+    PvTestLoadedCoreUIOModule module;
+    ASSERT_TRUE(module.loaded());
+    std::vector<int> read;
+    TavoCommandLoopBody former = tavoSetCommandLoopBody(readingCommandLoop);
+    {
+        PvTestAppShell shell;
+        ASSERT_TRUE(shell.fibers);
+        TavoDocContext::UninitialSharedData();
+        shell.coreUIOModule = &module;
+        PvTestDwgDoc *doc = shell.addDocument();
+        ITavoCoreUserIO *input = doc->GetTavoDocContext()->coreUserIO();
+        ASSERT_NE(input, nullptr);
+
+        auto runtime = std::make_unique<TavoWin32RuntimeContext>(doc->document());
+        ITavoCoreUIOFactory *factory = TavoDocContext::_getSharedCoreUIOFactory();
+        TavoCoreUIO::Hooks hooks;
+        hooks.waitForInput = [](ITavoCoreUIOContext *, void *data) {
+            static_cast<TavoWin32RuntimeContext *>(data)->switchToAppContext();
+        };
+        hooks.resumeReader = [](void *data) {
+            static_cast<TavoWin32RuntimeContext *>(data)->switchBackFromAppContext();
+        };
+        hooks.data = runtime.get();
+        factory->setHooks(&hooks);
+        g_loopInput = input;
+        g_loopRead = &read;
+
+        // The fiber runs until its loop first waits for input.
+        runtime->createDocRuntimeContext();
+        runtime->switchBackFromAppContext();
+        ASSERT_TRUE(IsInApplicationContext());
+
+        EXPECT_EQ(shell.manager()->sendStringToExecute(doc->document(), L"LINE "), Tavo::eOk);
+        EXPECT_TRUE(read.empty());
+        runtime->switchBackFromAppContext();
+        EXPECT_EQ(read, (std::vector<int>{'L', 'I', 'N', 'E', ' '}));
+        EXPECT_TRUE(IsInApplicationContext());
+        EXPECT_FALSE(input->hasPendingEvents());
+
+        // The document fiber waits inside the module while it goes.
+        runtime.reset();
+        factory->setHooks(nullptr);
+        EXPECT_TRUE(IsInApplicationContext());
+        shell.docTemplate.docs.clear();
+        TavoDocContext::UninitialSharedData();
+    }
+    g_loopInput = nullptr;
+    g_loopRead = nullptr;
+    (void)tavoSetCommandLoopBody(former);
 }

@@ -14,6 +14,7 @@
 #include "KtRxObject.h"
 #include "PvTestFibers.h"
 #include "TavoDocContext.h"
+#include "TavoGlobalVars.h"
 
 #include <memory>
 #include <string>
@@ -176,6 +177,32 @@ private:
     static void destroyFactory(ITavoCoreUIOFactory *) {}
 };
 
+/// The user-input module itself, loaded by name from beside the program.
+class PvTestLoadedCoreUIOModule : public CTavoModule
+{
+public:
+    PvTestLoadedCoreUIOModule() : m_module(LoadLibrary(L"PvCoreUIO")) {}
+
+    ~PvTestLoadedCoreUIOModule() override
+    {
+        if (m_module)
+            (void)FreeLibrary(m_module);
+    }
+
+    PvTestLoadedCoreUIOModule(const PvTestLoadedCoreUIOModule &) = delete;
+    PvTestLoadedCoreUIOModule &operator=(const PvTestLoadedCoreUIOModule &) = delete;
+
+    bool loaded() const { return m_module != nullptr; }
+
+    void *lookup(const char *name) const override
+    {
+        return m_module ? reinterpret_cast<void *>(GetProcAddress(m_module, name)) : nullptr;
+    }
+
+private:
+    HMODULE m_module;
+};
+
 class PvTestDwgDoc;
 
 /// A view that counts its activations.
@@ -304,7 +331,7 @@ public:
         PvTestCoreUIOModule::factory() = &factory;
         SetTavoAppInternal(this);
         (void)TavoContextManager::InitTavoCtxMgr();
-        GetTavoCtxMgr()->setMultiDocumentActivation(true);
+        tavoGetGlobalVars()->setMultiDocumentActivation(true);
         (void)InitKtAp();
     }
 
@@ -331,7 +358,12 @@ public:
         return doc;
     }
 
-    CTavoModule *GetCoreUIOModule() const override { return withCoreUIO ? &m_module : nullptr; }
+    CTavoModule *GetCoreUIOModule() const override
+    {
+        if (!withCoreUIO)
+            return nullptr;
+        return coreUIOModule ? coreUIOModule : &m_module;
+    }
 
     ITavoAppInterface *GetTavoAppInterface() const override
     {
@@ -364,6 +396,8 @@ public:
     PvTestDocTemplate docTemplate;
     CTavoDwgDoc *mdiDocument = nullptr;
     bool withCoreUIO = true;
+    /// The module documents take their input objects from; the recording one when null.
+    CTavoModule *coreUIOModule = nullptr;
     bool withMainFrame = true;
     bool fibers = false;
 
