@@ -1,7 +1,6 @@
 // Umbrella header of the application framework library.
 #pragma once
 
-#include "CTavoDwgDoc.h"
 #include "ITavoCoreUserIO.h"
 #include "KtApDocImpManager.h"
 #include "KtApDocManagerReactor.h"
@@ -11,8 +10,6 @@
 #include "KtEdCommand.h"
 #include "KtEditorImp.h"
 #include "KtEditorReactorSelectionWatcher.h"
-#include "OrelRealText.h"
-#include "OrelString.h"
 #include "PvFiberLibrary.h"
 #include "PvMorvaResource.h"
 #include "PvSysvarAccess.h"
@@ -50,6 +47,10 @@
 #include "TavoUserInteraction.h"
 #include "TavoUserPreference.h"
 #include "TavoViewport.h"
+
+#include "CTavoDwgDoc.h"
+#include "OrelRealText.h"
+#include "OrelString.h"
 #include "TgAnsiString.h"
 #include "TgCharMapper.h"
 #include "TgString.h"

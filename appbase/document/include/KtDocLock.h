@@ -94,3 +94,9 @@ public:
 private:
     KtApDocument *m_pDocument;
 };
+
+/// The lock of the current document, or null when there is none.
+PVAPPBASE_EXPORT KtDocLock *getCurDocLock();
+/// The document lock db is attached to, or null (also for a null database or one whose lock is
+/// not a document's).
+PVAPPBASE_EXPORT KtDocLock *getDocLockByDb(const KtDbDatabase *db);

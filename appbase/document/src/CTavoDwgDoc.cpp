@@ -2,6 +2,11 @@
 
 #include "CTavoDwgDoc.h"
 
+#include "KtApImpDocument.h"
+#include "KtDbImpDatabase.h"
+#include "KtDbSystemInternals.h"
+#include "KtDocLock.h"
+
 namespace {
 
 CTavoApp *g_pTavoApp = nullptr;
@@ -136,9 +141,26 @@ bool CTavoDwgDoc::readInputInAppRTContext() const
 
 void CTavoDwgDoc::setReadInputInAppRTContext(bool) {}
 
-void CTavoDwgDoc::attachDatabaseLock(KtDbDatabase *) {}
+void CTavoDwgDoc::attachDatabaseLock(KtDbDatabase *db)
+{
+    KtDocLock *lock = getCurDocLock();
+    KtDbImpDatabase *imp = KtDbSystemInternals::getImpDatabase(db);
+    if (!lock || !imp)
+        return;
+    imp->setLock(lock);
+    lock->attachDatabase(db);
+}
 
-void CTavoDwgDoc::detachDatabaseLock(KtDbDatabase *) {}
+void CTavoDwgDoc::detachDatabaseLock(KtDbDatabase *db)
+{
+    KtDocLock *lock = getDocLockByDb(db);
+    KtApImpDocument *owner = lock ? KtApImpDocument::getImpl(lock->ownerDoc()) : nullptr;
+    if (KtDocLock *ownerLock = owner ? owner->docLock() : nullptr)
+        ownerLock->detachDatabase(db);
+    // A database that outlives the document must not keep pointing at its lock.
+    if (lock)
+        KtDbSystemInternals::getImpDatabase(db)->setLock(nullptr);
+}
 
 KtString CTavoDwgDoc::GetFullTitle() const
 {

@@ -3,6 +3,7 @@
 #include "KtDocLock.h"
 
 #include "KtApDocImpManager.h"
+#include "KtApImpDocument.h"
 #include "KtDbHandleTable.h"
 #include "KtDbImpDatabase.h"
 #include "KtDbImpObject.h"
@@ -10,6 +11,7 @@
 #include "KtDbSystemInternals.h"
 #include "KtDbUCSInfo.h"
 #include "TavoActiveDocument.h"
+#include "TavoDocContext.h"
 #include "TavoGlobalVars.h"
 
 namespace {
@@ -191,4 +193,16 @@ Tavo::ErrorStatus KtDocLockReactor::lockModeChanged(int oldMode, int newMode, in
     return manager->notifyDocumentLockModeChanged(m_pDocument, KtAp::DocLockMode(oldMode),
                                                   KtAp::DocLockMode(newMode),
                                                   KtAp::DocLockMode(docMode), cmdName);
+}
+
+KtDocLock *getCurDocLock()
+{
+    KtApImpDocument *doc = KtApImpDocument::getImpl(GetTavoAppCtxActiveKtApDocument());
+    return doc ? doc->docLock() : nullptr;
+}
+
+KtDocLock *getDocLockByDb(const KtDbDatabase *db)
+{
+    const KtDbImpDatabase *imp = KtDbSystemInternals::getImpDatabase(db);
+    return imp ? dynamic_cast<KtDocLock *>(imp->lock()) : nullptr;
 }

@@ -4,11 +4,14 @@
 #include "KtDbObject.h"
 #include "KtDbTransactionManager.h"
 #include "KtDocLock.h"
+#include "KtRxClass.h"
 #include "PvTestDocShell.h"
 #include "PvTestLockDocument.h"
+#include "TavoRuntimeContext.h"
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -73,6 +76,23 @@ TEST_F(KtApDocImpManagerLockTest, EveryDocumentOwnsADocumentLock)
     EXPECT_EQ(manager()->innerEnterApartment(nullptr, KtAp::kLockWrite, false, nullptr),
               Tavo::eNoDocument);
     EXPECT_EQ(manager()->innerLeaveApartment(nullptr), Tavo::eNoDocument);
+}
+
+TEST_F(KtApDocImpManagerLockTest, ShellAttachesDatabaseToCurrentDocumentLock)
+{
+    std::unique_ptr<KtDbDatabase> db = pvTestLockDrawing();
+    EXPECT_EQ(getDocLockByDb(db.get()), nullptr);
+    EXPECT_EQ(getDocLockByDb(nullptr), nullptr);
+    EXPECT_EQ(getCurDocLock(), lockOf(doc));
+
+    doc->attachDatabaseLock(db.get());
+    EXPECT_EQ(getDocLockByDb(db.get()), lockOf(doc));
+    EXPECT_EQ(manager()->document(db.get()), doc->document());
+    ASSERT_EQ(lockOf(doc)->getConstImp()->attachedDatabases().length(), 1);
+
+    doc->detachDatabaseLock(db.get());
+    EXPECT_EQ(getDocLockByDb(db.get()), nullptr);
+    EXPECT_EQ(lockOf(doc)->getConstImp()->attachedDatabases().length(), 0);
 }
 
 TEST_F(KtApDocImpManagerLockTest, CurrentDocumentLocks)
@@ -233,46 +253,86 @@ TEST_F(KtApDocImpManagerLockTest, VetoStopsLaterReactorsButLockStays)
     manager()->removeReactor(&second);
 }
 
-// Commands here run outside the application fiber: a document other than the current one gets
-// an undo group of its own while it is locked for write.
-TEST_F(KtApDocImpManagerLockTest, OtherDocumentChangedInAnUndoGroup)
+std::function<void()> g_lockFiberBody;
+
+void runLockFiberBody(TavoWin32RuntimeContext *)
 {
-    std::unique_ptr<KtDbDatabase> db = pvTestLockDrawing();
-    PvTestDwgDoc *other = shell.addDocument(false);
-    other->SetDatabase(db.get());
-    ASSERT_TRUE(GetTavoCtxMgr()->switchDocContextTo(doc->document()));
-    ASSERT_FALSE(IsInApplicationContext());
-    TavoUndoController *undo = other->document()->undoController();
-    ASSERT_NE(undo, nullptr);
+    if (g_lockFiberBody)
+        g_lockFiberBody();
+}
 
-    EXPECT_EQ(manager()->lockDocument(other->document(), KtAp::kLockWrite, L"MOVE", L"Move"),
-              Tavo::eOk);
-    EXPECT_EQ(undo->commandDepth(), 1);
-    EXPECT_EQ(undo->commandFlags(), 3);
-    EXPECT_EQ(undo->commandLocalName(), L"Move");
-    EXPECT_EQ(manager()->unlockDocument(other->document()), Tavo::eOk);
-    EXPECT_EQ(undo->commandDepth(), 0);
+// Runs body once on a document fiber of doc and comes back to the application fiber.
+void runOnDocumentFiber(KtApDocument *doc, std::function<void()> body)
+{
+    g_lockFiberBody = std::move(body);
+    TavoCommandLoopBody former = tavoSetCommandLoopBody(runLockFiberBody);
+    {
+        TavoWin32RuntimeContext runtime(doc);
+        runtime.createDocRuntimeContext();
+        runtime.switchBackFromAppContext();
+    }
+    (void)tavoSetCommandLoopBody(former);
+    g_lockFiberBody = nullptr;
+}
 
-    // Read locks and locks inside a transaction open none.
-    EXPECT_EQ(manager()->lockDocument(other->document(), KtAp::kLockRead, L"LIST"), Tavo::eOk);
-    EXPECT_EQ(undo->commandDepth(), 0);
-    EXPECT_EQ(manager()->unlockDocument(other->document()), Tavo::eOk);
-    KtDbTransactionManager *transactions = other->document()->transactionManager();
-    ASSERT_NE(transactions, nullptr);
-    ASSERT_NE(transactions->startTransaction(), nullptr);
-    EXPECT_EQ(manager()->lockDocument(other->document(), KtAp::kLockWrite, L"MOVE"), Tavo::eOk);
-    EXPECT_EQ(undo->commandDepth(), 0);
-    EXPECT_EQ(manager()->unlockDocument(other->document()), Tavo::eOk);
-    EXPECT_EQ(transactions->endTransaction(), Tavo::eOk);
-
-    // The current document keeps its own command's records.
+// A document changed from outside its own command fiber gets an undo group of its own while it
+// is locked for write: from the application fiber any document, from a document fiber the
+// others.
+TEST_F(KtApDocImpManagerLockTest, DocumentChangedFromOutsideInAnUndoGroup)
+{
+    ASSERT_TRUE(shell.fibers);
+    std::unique_ptr<KtDbDatabase> otherDb = pvTestLockDrawing();
+    PvTestLockUndoController otherDbUndo(otherDb.get());
     std::unique_ptr<KtDbDatabase> ownDb = pvTestLockDrawing();
+    PvTestLockUndoController ownDbUndo(ownDb.get());
+    PvTestDwgDoc *other = shell.addDocument(false);
+    other->SetDatabase(otherDb.get());
     doc->SetDatabase(ownDb.get());
+    ASSERT_TRUE(GetTavoCtxMgr()->switchDocContextTo(doc->document()));
+    TavoUndoController *undo = other->document()->undoController();
     TavoUndoController *own = doc->document()->undoController();
+    ASSERT_NE(undo, nullptr);
     ASSERT_NE(own, nullptr);
-    EXPECT_EQ(manager()->lockDocument(doc->document(), KtAp::kLockWrite, L"MOVE"), Tavo::eOk);
-    EXPECT_EQ(own->commandDepth(), 0);
+
+    ASSERT_TRUE(manager()->isApplicationContext());
+    EXPECT_EQ(manager()->lockDocument(doc->document(), KtAp::kLockWrite, L"MOVE", L"Move"),
+              Tavo::eOk);
+    EXPECT_EQ(own->commandDepth(), 1);
+    EXPECT_EQ(own->commandFlags(), 3);
+    EXPECT_EQ(own->commandLocalName(), L"Move");
     EXPECT_EQ(manager()->unlockDocument(doc->document()), Tavo::eOk);
+    EXPECT_EQ(own->commandDepth(), 0);
+
+    bool ran = false;
+    runOnDocumentFiber(doc->document(), [&] {
+        ran = true;
+        EXPECT_FALSE(manager()->isApplicationContext());
+        EXPECT_EQ(manager()->lockDocument(other->document(), KtAp::kLockWrite, L"MOVE", L"Copy"),
+                  Tavo::eOk);
+        EXPECT_EQ(undo->commandDepth(), 1);
+        EXPECT_EQ(undo->commandLocalName(), L"Copy");
+        EXPECT_EQ(manager()->unlockDocument(other->document()), Tavo::eOk);
+        EXPECT_EQ(undo->commandDepth(), 0);
+
+        // The current document keeps its own command's records.
+        EXPECT_EQ(manager()->lockDocument(doc->document(), KtAp::kLockWrite, L"MOVE"), Tavo::eOk);
+        EXPECT_EQ(own->commandDepth(), 0);
+        EXPECT_EQ(manager()->unlockDocument(doc->document()), Tavo::eOk);
+
+        // Read locks and locks inside a transaction open none.
+        EXPECT_EQ(manager()->lockDocument(other->document(), KtAp::kLockRead, L"LIST"), Tavo::eOk);
+        EXPECT_EQ(undo->commandDepth(), 0);
+        EXPECT_EQ(manager()->unlockDocument(other->document()), Tavo::eOk);
+        KtDbTransactionManager *transactions = other->document()->transactionManager();
+        ASSERT_NE(transactions, nullptr);
+        ASSERT_NE(transactions->startTransaction(), nullptr);
+        EXPECT_EQ(manager()->lockDocument(other->document(), KtAp::kLockWrite, L"MOVE"), Tavo::eOk);
+        EXPECT_EQ(undo->commandDepth(), 0);
+        EXPECT_EQ(manager()->unlockDocument(other->document()), Tavo::eOk);
+        EXPECT_EQ(transactions->endTransaction(), Tavo::eOk);
+    });
+    EXPECT_TRUE(ran);
+    EXPECT_TRUE(manager()->isApplicationContext());
     doc->SetDatabase(nullptr);
     other->SetDatabase(nullptr);
 }

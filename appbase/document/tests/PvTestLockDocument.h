@@ -4,8 +4,11 @@
 
 #include "KtDbDatabase.h"
 #include "KtDbLock.h"
+#include "KtDbMemoryBlockBuffer.h"
 #include "KtDbPredefinedClasses.h"
+#include "KtDbTransactionManagerImp.h"
 #include "KtDbUCSInfo.h"
+#include "KtDbUndoControllerImp.h"
 #include "KtRxModuleGlobal.h"
 #include "PvTestActiveDocument.h"
 #include "TavoAcquireInput.h"
@@ -115,3 +118,46 @@ inline std::unique_ptr<KtDbDatabase> pvTestLockDrawing()
     ktdbRxInitPredefinedClasses();
     return std::unique_ptr<KtDbDatabase>(new KtDbDatabase(true, true));
 }
+
+/// The database side of undo for a drawing of the tests, with a transaction manager of its own;
+/// records go to one buffer.
+class PvTestLockUndoController : public KtDbUndoControllerImp
+{
+public:
+    explicit PvTestLockUndoController(KtDbDatabase *db) : KtDbUndoControllerImp(db, nullptr)
+    {
+        m_pTransactionManager = &m_transactions;
+    }
+
+    ~PvTestLockUndoController() override { m_pTransactionManager = nullptr; }
+
+    int undoStreamBufferOffset() const override { return 0; }
+
+    void recordCommonStruct(unsigned long long, unsigned short, bool) override {}
+
+    bool isNonDocumenController() const override { return false; }
+
+    Tavo::ErrorStatus undoDatabase() override { return Tavo::eOk; }
+
+    Tavo::ErrorStatus redoDatabase() override { return Tavo::eOk; }
+
+    int getCurOffset() override { return m_buffer.position(); }
+
+    Tavo::ErrorStatus rollbackToOffset(int) override { return Tavo::eOk; }
+
+    bool getUndoFileName(wchar_t *, int) const override { return false; }
+
+    bool getRedoFileName(wchar_t *, int) const override { return false; }
+
+    void subSetUndoControl(TavoUndo::eControl) override {}
+
+    KtDbMemoryBlockBuffer *currentUndoBuffer() override { return &m_buffer; }
+
+    bool undoRecording() const override { return true; }
+
+    void setDocModifiedTypeBit(short) override {}
+
+private:
+    KtDbMemoryBlockBuffer m_buffer;
+    KtDbTransactionManagerImp m_transactions{this};
+};

@@ -114,7 +114,7 @@ public:
 
     /// Whether the current context may write (it holds a write-type lock, or locking is off).
     bool isCurContextDocLocked();
-    /// Hands the locks of from to to (fiber switch).
+    /// Hands the locks of from to to (a nested switch into a plug-in or script fiber, and back).
     void innerTransContextLock(void *from, void *to);
 
     /// Appends reactor (duplicates allowed); the new count.
