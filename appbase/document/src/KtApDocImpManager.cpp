@@ -78,65 +78,36 @@ protected:
     Operation m_operation;
 };
 
-using DocOperation = void (KtApDocManagerReactor::*)(KtApDocument *);
-using NameOperation = void (KtApDocManagerReactor::*)(const wchar_t *);
-using ActiveOperation = void (KtApDocManagerReactor::*)(bool);
 using LockOperation = void (KtApDocManagerReactor::*)(KtApDocument *, KtAp::DocLockMode,
                                                       KtAp::DocLockMode, KtAp::DocLockMode,
                                                       const wchar_t *);
 using DocAndNameOperation = void (KtApDocManagerReactor::*)(KtApDocument *, const wchar_t *);
 
-class KtApImpDocNotifier : public KtApDocBaseNotifier<DocOperation>
+// The notifiers of the events with one argument: the document, the file name or the flag.
+template <typename Argument>
+class KtApImpOneArgNotifier : public KtApDocBaseNotifier<void (KtApDocManagerReactor::*)(Argument)>
 {
 public:
-    KtApImpDocNotifier(KtApDocImpManager *manager, DocOperation operation, KtApDocument *doc)
-        : KtApDocBaseNotifier(manager, operation), m_pDocument(doc)
+    using Operation = void (KtApDocManagerReactor::*)(Argument);
+
+    KtApImpOneArgNotifier(KtApDocImpManager *manager, Operation operation, Argument argument)
+        : KtApDocBaseNotifier<Operation>(manager, operation), m_argument(argument)
     {}
 
 protected:
     bool fire(KtApDocManagerReactor *reactor) override
     {
-        (reactor->*m_operation)(m_pDocument);
+        (reactor->*this->m_operation)(m_argument);
         return true;
     }
 
-    KtApDocument *m_pDocument;
+    Argument m_argument;
 };
 
-class KtApImpDocNameNotifier : public KtApDocBaseNotifier<NameOperation>
-{
-public:
-    KtApImpDocNameNotifier(KtApDocImpManager *manager, NameOperation operation,
-                           const wchar_t *fileName)
-        : KtApDocBaseNotifier(manager, operation), m_fileName(fileName)
-    {}
-
-protected:
-    bool fire(KtApDocManagerReactor *reactor) override
-    {
-        (reactor->*m_operation)(m_fileName);
-        return true;
-    }
-
-    const wchar_t *m_fileName;
-};
-
-class KtApImpDocActiveNotifier : public KtApDocBaseNotifier<ActiveOperation>
-{
-public:
-    KtApImpDocActiveNotifier(KtApDocImpManager *manager, ActiveOperation operation, bool active)
-        : KtApDocBaseNotifier(manager, operation), m_active(active)
-    {}
-
-protected:
-    bool fire(KtApDocManagerReactor *reactor) override
-    {
-        (reactor->*m_operation)(m_active);
-        return true;
-    }
-
-    bool m_active;
-};
+using KtApImpDocNotifier = KtApImpOneArgNotifier<KtApDocument *>;
+using KtApImpDocNameNotifier = KtApImpOneArgNotifier<const wchar_t *>;
+using KtApImpDocActiveNotifier = KtApImpOneArgNotifier<bool>;
+using DocOperation = KtApImpDocNotifier::Operation;
 
 class KtApImpDocLockNotifier : public KtApDocBaseNotifier<LockOperation>
 {
@@ -376,13 +347,19 @@ Tavo::ErrorStatus KtApDocImpManager::sendStringToExecute(KtApDocument *doc, cons
 
 namespace {
 
+// The application's own string module, or null when it is not loaded.
+HMODULE morvaResourceModule()
+{
+    return GetModuleHandle(L"MORVARes.dll");
+}
+
 // Makes "MORVARes.dll" the current string module for a scope; restores the previous one.
 class KtApMorvaResourceScope
 {
 public:
     KtApMorvaResourceScope() : m_previous(AfxGetResourceHandle())
     {
-        HMODULE module = GetModuleHandle(L"MORVARes.dll");
+        HMODULE module = morvaResourceModule();
         if (!module)
             return;
         AfxSetResourceHandle(module);
@@ -535,7 +512,7 @@ Tavo::ErrorStatus KtApDocImpManager::pushResourceHandle(HINSTANCE module)
 
 Tavo::ErrorStatus KtApDocImpManager::pushTavoResourceHandle()
 {
-    return pushResourceHandle(GetModuleHandle(L"MORVARes.dll"));
+    return pushResourceHandle(morvaResourceModule());
 }
 
 Tavo::ErrorStatus KtApDocImpManager::popResourceHandle()
