@@ -12,6 +12,7 @@
 #include "PvKernel32.h"
 #include "PvNotifier.h"
 #include "TavoDocContext.h"
+#include "TavoFindPathNameUtil.h"
 #include "TavoGlobalVars.h"
 #include "TavoRuntimeContext.h"
 
@@ -447,13 +448,24 @@ int KtApDocImpManager::inputPending(KtApDocument *doc)
     return context->unhandledEventCount(TavoCoreUIO::kAnyInputClass);
 }
 
+namespace {
+
+// Stores the activation flag in the global variables (without them it reads as clear) and tells
+// the reactors.
+void switchActivation(KtApDocImpManager *manager, bool enabled)
+{
+    if (TavoGlobalVars *globals = tavoGetGlobalVars())
+        globals->setMultiDocumentActivation(enabled);
+    manager->notifyDocumentActivationModified(enabled);
+}
+
+} // namespace
+
 Tavo::ErrorStatus KtApDocImpManager::disableDocumentActivation()
 {
     ++g_activationDisableCount;
-    if (isDocumentActivationEnabled()) {
-        tavoGetGlobalVars()->setMultiDocumentActivation(false);
-        notifyDocumentActivationModified(false);
-    }
+    if (isDocumentActivationEnabled())
+        switchActivation(this, false);
     return Tavo::eOk;
 }
 
@@ -462,10 +474,9 @@ Tavo::ErrorStatus KtApDocImpManager::enableDocumentActivation()
     const int before = g_activationDisableCount;
     if (g_activationDisableCount > 0)
         --g_activationDisableCount;
-    if (!isDocumentActivationEnabled() && before <= 1) {
-        tavoGetGlobalVars()->setMultiDocumentActivation(true);
-        notifyDocumentActivationModified(true);
-    }
+    // Only the enable that balances the first disable turns activation back on.
+    if (!isDocumentActivationEnabled() && before <= 1)
+        switchActivation(this, true);
     return Tavo::eOk;
 }
 
@@ -475,16 +486,15 @@ Tavo::ErrorStatus KtApDocImpManager::enableDocActivation(bool enable)
         return disableDocumentActivation();
     if (--g_activationDisableCount < 0)
         g_activationDisableCount = 0;
-    if (g_activationDisableCount == 0 && !isDocumentActivationEnabled()) {
-        tavoGetGlobalVars()->setMultiDocumentActivation(true);
-        notifyDocumentActivationModified(true);
-    }
+    if (g_activationDisableCount == 0 && !isDocumentActivationEnabled())
+        switchActivation(this, true);
     return Tavo::eOk;
 }
 
 bool KtApDocImpManager::isDocumentActivationEnabled()
 {
-    return tavoGetGlobalVars()->multiDocumentActivation();
+    const TavoGlobalVars *globals = tavoGetGlobalVars();
+    return globals && globals->multiDocumentActivation();
 }
 
 Tavo::ErrorStatus KtApDocImpManager::executeInApplicationContext(void (*function)(void *),
@@ -617,13 +627,15 @@ void KtApDocImpManager::notifyDocumentActivationModified(bool activation)
 
 void KtApDocImpManager::notifyDocumentActivated(KtApDocument *doc)
 {
-    // The support-file search looks in the drawing's folder first; the search path itself is
-    // not kept here yet.
+    // The support-file search looks in the drawing's folder first.
     if (KtApImpDocument *imp = KtApImpDocument::getImpl(doc)) {
         CTavoDwgDoc *shellDoc = imp->cDoc();
         if (CKtUiPathname *path = shellDoc ? shellDoc->GetDocumentName() : nullptr) {
             CHqUiPathname parent;
             path->GetParent(parent);
+            CStdStr<wchar_t> folder;
+            if (parent.GetFullPath(folder))
+                TavoFindPathNameUtil::changePath(folder.c_str());
         }
     }
     try {

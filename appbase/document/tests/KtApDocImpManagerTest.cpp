@@ -4,11 +4,15 @@
 #include "KtDbSystemInternals.h"
 #include "PvAfxResource.h"
 #include "PvTestDocShell.h"
+#include "TavoFindPathNameUtil.h"
 #include "TavoRuntimeContext.h"
+
+#include <QString>
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
@@ -291,6 +295,31 @@ TEST_F(KtApDocImpManagerTest, ActivateDocument)
     EXPECT_EQ(manager()->activateDocument(other->document()), Tavo::eNoViewAssociation);
     (void)GetTavoCtxMgr()->switchDocContextTo(nullptr);
     EXPECT_EQ(manager()->activateDocument(mdi->document()), Tavo::eNoDocument);
+}
+
+// The support-file search looks first in the folder of the drawing that became active; an
+// unnamed drawing leaves it where it was.
+TEST_F(KtApDocImpManagerTest, TheActivatedDrawingsFolderLeadsTheSupportSearch)
+{
+    const char *tmp = std::getenv("TMPDIR");
+    const std::wstring folder = QString::fromLocal8Bit(tmp && *tmp ? tmp : "/tmp").toStdWString();
+    PvTestDwgDoc *named = shell.addDocument();
+    named->documentName.reset(new CKtUiPathname());
+    ASSERT_EQ(named->documentName->Parse((folder + L"/plan.dwg").c_str()), 0);
+    PvTestDwgDoc *unnamed = shell.addDocument();
+    TavoFindPathNameUtil::changePath(L"/before");
+
+    manager()->notifyDocumentActivated(unnamed->document());
+    EXPECT_STREQ(TavoFindPathNameUtil::currentPath(), L"/before");
+    manager()->notifyDocumentActivated(named->document());
+    std::wstring current = TavoFindPathNameUtil::currentPath();
+    if (current.size() > 1 && current.back() == L'/')
+        current.pop_back();
+    std::wstring expected = folder;
+    if (expected.size() > 1 && expected.back() == L'/')
+        expected.pop_back();
+    EXPECT_EQ(current, expected);
+    TavoFindPathNameUtil::changePath(nullptr);
 }
 
 TEST_F(KtApDocImpManagerTest, TwoDisablesNeedTwoEnables)
