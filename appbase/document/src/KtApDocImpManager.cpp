@@ -8,8 +8,8 @@
 #include "KtDbImpDatabase.h"
 #include "KtDbSystemInternals.h"
 #include "KtDocLock.h"
-#include "PvAfxResource.h"
 #include "PvKernel32.h"
+#include "PvMorvaResource.h"
 #include "PvNotifier.h"
 #include "TavoDocContext.h"
 #include "TavoFindPathNameUtil.h"
@@ -17,7 +17,6 @@
 #include "TavoRuntimeContext.h"
 
 #include <cwchar>
-#include <vector>
 
 #include "CKtUiPathname.h"
 #include "CTavoDwgDoc.h"
@@ -31,13 +30,6 @@ namespace {
 
 // Shared by disableDocumentActivation, enableDocumentActivation and enableDocActivation.
 int g_activationDisableCount = 0;
-
-// The string modules made current by pushResourceHandle, to be restored by popResourceHandle.
-std::vector<HINSTANCE> &resourceStack()
-{
-    static std::vector<HINSTANCE> stack;
-    return stack;
-}
 
 CTavoDwgDoc *shellDocOf(const KtApDocument *doc)
 {
@@ -348,37 +340,24 @@ Tavo::ErrorStatus KtApDocImpManager::sendStringToExecute(KtApDocument *doc, cons
 
 namespace {
 
-// The application's own string module, or null when it is not loaded.
-HMODULE morvaResourceModule()
-{
-    return GetModuleHandle(L"MORVARes.dll");
-}
-
-// Makes "MORVARes.dll" the current string module for a scope; restores the previous one.
+// Makes "MORVARes.dll" the current string module for a scope; restores the previous one when
+// it could be made current.
 class KtApMorvaResourceScope
 {
 public:
-    KtApMorvaResourceScope() : m_previous(AfxGetResourceHandle())
-    {
-        HMODULE module = morvaResourceModule();
-        if (!module)
-            return;
-        AfxSetResourceHandle(module);
-        m_set = true;
-    }
+    KtApMorvaResourceScope() : m_set(SetCurrentResourceName(L"MORVARes.dll")) {}
 
     ~KtApMorvaResourceScope()
     {
         if (m_set)
-            AfxSetResourceHandle(m_previous);
+            RestorePreviousResource();
     }
 
     KtApMorvaResourceScope(const KtApMorvaResourceScope &) = delete;
     KtApMorvaResourceScope &operator=(const KtApMorvaResourceScope &) = delete;
 
 private:
-    HINSTANCE m_previous;
-    bool m_set = false;
+    bool m_set;
 };
 
 CTavoDocTemplate *shellDocTemplate()
@@ -515,23 +494,20 @@ int KtApDocImpManager::documentCount() const
 
 Tavo::ErrorStatus KtApDocImpManager::pushResourceHandle(HINSTANCE module)
 {
-    resourceStack().push_back(AfxGetResourceHandle());
-    AfxSetResourceHandle(module);
+    SetCurrentResourceModule(module);
     return Tavo::eOk;
 }
 
 Tavo::ErrorStatus KtApDocImpManager::pushTavoResourceHandle()
 {
-    return pushResourceHandle(morvaResourceModule());
+    // The module manager of plug-in modules does not know the application's own string module
+    // yet: the platform's handle of it serves.
+    return pushResourceHandle(GetModuleHandle(L"MORVARes.dll"));
 }
 
 Tavo::ErrorStatus KtApDocImpManager::popResourceHandle()
 {
-    std::vector<HINSTANCE> &stack = resourceStack();
-    if (stack.empty())
-        return Tavo::eOk;
-    AfxSetResourceHandle(stack.back());
-    stack.pop_back();
+    RestorePreviousResource();
     return Tavo::eOk;
 }
 

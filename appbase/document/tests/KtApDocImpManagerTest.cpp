@@ -3,6 +3,7 @@
 #include "KtDbImpDatabase.h"
 #include "KtDbSystemInternals.h"
 #include "PvAfxResource.h"
+#include "PvMorvaResource.h"
 #include "PvTestDocShell.h"
 #include "TavoFindPathNameUtil.h"
 #include "TavoRuntimeContext.h"
@@ -514,6 +515,24 @@ TEST_F(KtApDocImpManagerTest, ResourceModulesArePushedAndPopped)
     EXPECT_EQ(manager()->popResourceHandle(), Tavo::eOk);
     EXPECT_EQ(AfxGetResourceHandle(), before);
     EXPECT_EQ(manager()->popResourceHandle(), Tavo::eOk);
+    EXPECT_EQ(AfxGetResourceHandle(), before);
+
+    // One stack serves the manager and the application's services; a module that cannot be
+    // found is not pushed.
+    HINSTANCE other = reinterpret_cast<HINSTANCE>(&before);
+    EXPECT_EQ(manager()->pushResourceHandle(module), Tavo::eOk);
+    SetCurrentResourceModule(other);
+    EXPECT_FALSE(SetCurrentResourceName(L"NoSuchStrings.dll"));
+    EXPECT_FALSE(SetCurrentResourceName(nullptr));
+    EXPECT_EQ(AfxGetResourceHandle(), other);
+    RestorePreviousResource();
+    EXPECT_EQ(AfxGetResourceHandle(), module);
+    EXPECT_EQ(manager()->popResourceHandle(), Tavo::eOk);
+    EXPECT_EQ(AfxGetResourceHandle(), before);
+
+    // Asking the shell for a drawing leaves the current module as it was, whatever it answers.
+    ASSERT_TRUE(shell.fibers);
+    EXPECT_EQ(manager()->appContextOpenDocument(L"a.dwg"), Tavo::eFilerError);
     EXPECT_EQ(AfxGetResourceHandle(), before);
 }
 
