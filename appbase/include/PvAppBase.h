@@ -31,6 +31,7 @@
 #include "TavoDwgUndoFiler.h"
 #include "TavoExternalLispCmdManager.h"
 #include "TavoFiberDataExchangeContext.h"
+#include "TavoFindPathNameUtil.h"
 #include "TavoGlobalVars.h"
 #include "TavoGraphics.h"
 #include "TavoInputEditor.h"

@@ -1,7 +1,11 @@
 #include "PvMorvaResource.h"
 
+#include "PvAfxResource.h"
 #include "PvKernel32.h"
 #include "PvProgramPaths.h"
+
+#include <cwchar>
+#include <vector>
 
 namespace {
 
@@ -20,7 +24,47 @@ HINSTANCE pvMorvaResModule()
     return s_module;
 }
 
+// The modules that were current before each module made current, the newest last.
+std::vector<HINSTANCE> &pvPreviousResources()
+{
+    static std::vector<HINSTANCE> previous;
+    return previous;
+}
+
 } // namespace
+
+bool SetCurrentResourceName(const wchar_t *moduleName)
+{
+    if (moduleName == nullptr || *moduleName == 0)
+        return false;
+    HINSTANCE module = nullptr;
+    if (std::wcscmp(moduleName, kPvMorvaResModule) == 0) {
+        module = pvMorvaResModule();
+    } else {
+        module = GetModuleHandle(moduleName);
+        if (module == nullptr)
+            module = loadResourceDll(moduleName);
+    }
+    if (module == nullptr)
+        return false;
+    SetCurrentResourceModule(module);
+    return true;
+}
+
+void SetCurrentResourceModule(HINSTANCE module)
+{
+    pvPreviousResources().push_back(AfxGetResourceHandle());
+    AfxSetResourceHandle(module);
+}
+
+void RestorePreviousResource()
+{
+    std::vector<HINSTANCE> &previous = pvPreviousResources();
+    if (previous.empty())
+        return;
+    AfxSetResourceHandle(previous.back());
+    previous.pop_back();
+}
 
 KtString pvGetMorvaResourceString(unsigned int id)
 {

@@ -59,6 +59,10 @@ public:
     /// Made on the first call once the document has a database (then the lock is tied to the
     /// application transaction manager); null while there is no database.
     TavoUndoController *undoController();
+
+    /// The undo controller when it has been made, else null; makes none.
+    TavoUndoController *existingUndoController() const { return m_pUndoController; }
+
     /// Ties lock (null: unties) to the application transaction manager, making the undo
     /// controller first when it is missing and there is a database.
     void synchronizeTransactionLock(KtDocLock *lock);

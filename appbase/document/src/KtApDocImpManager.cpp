@@ -8,15 +8,15 @@
 #include "KtDbImpDatabase.h"
 #include "KtDbSystemInternals.h"
 #include "KtDocLock.h"
-#include "PvAfxResource.h"
 #include "PvKernel32.h"
+#include "PvMorvaResource.h"
 #include "PvNotifier.h"
 #include "TavoDocContext.h"
+#include "TavoFindPathNameUtil.h"
 #include "TavoGlobalVars.h"
 #include "TavoRuntimeContext.h"
 
 #include <cwchar>
-#include <vector>
 
 #include "CKtUiPathname.h"
 #include "CTavoDwgDoc.h"
@@ -30,13 +30,6 @@ namespace {
 
 // Shared by disableDocumentActivation, enableDocumentActivation and enableDocActivation.
 int g_activationDisableCount = 0;
-
-// The string modules made current by pushResourceHandle, to be restored by popResourceHandle.
-std::vector<HINSTANCE> &resourceStack()
-{
-    static std::vector<HINSTANCE> stack;
-    return stack;
-}
 
 CTavoDwgDoc *shellDocOf(const KtApDocument *doc)
 {
@@ -78,65 +71,36 @@ protected:
     Operation m_operation;
 };
 
-using DocOperation = void (KtApDocManagerReactor::*)(KtApDocument *);
-using NameOperation = void (KtApDocManagerReactor::*)(const wchar_t *);
-using ActiveOperation = void (KtApDocManagerReactor::*)(bool);
 using LockOperation = void (KtApDocManagerReactor::*)(KtApDocument *, KtAp::DocLockMode,
                                                       KtAp::DocLockMode, KtAp::DocLockMode,
                                                       const wchar_t *);
 using DocAndNameOperation = void (KtApDocManagerReactor::*)(KtApDocument *, const wchar_t *);
 
-class KtApImpDocNotifier : public KtApDocBaseNotifier<DocOperation>
+// The notifiers of the events with one argument: the document, the file name or the flag.
+template <typename Argument>
+class KtApImpOneArgNotifier : public KtApDocBaseNotifier<void (KtApDocManagerReactor::*)(Argument)>
 {
 public:
-    KtApImpDocNotifier(KtApDocImpManager *manager, DocOperation operation, KtApDocument *doc)
-        : KtApDocBaseNotifier(manager, operation), m_pDocument(doc)
+    using Operation = void (KtApDocManagerReactor::*)(Argument);
+
+    KtApImpOneArgNotifier(KtApDocImpManager *manager, Operation operation, Argument argument)
+        : KtApDocBaseNotifier<Operation>(manager, operation), m_argument(argument)
     {}
 
 protected:
     bool fire(KtApDocManagerReactor *reactor) override
     {
-        (reactor->*m_operation)(m_pDocument);
+        (reactor->*this->m_operation)(m_argument);
         return true;
     }
 
-    KtApDocument *m_pDocument;
+    Argument m_argument;
 };
 
-class KtApImpDocNameNotifier : public KtApDocBaseNotifier<NameOperation>
-{
-public:
-    KtApImpDocNameNotifier(KtApDocImpManager *manager, NameOperation operation,
-                           const wchar_t *fileName)
-        : KtApDocBaseNotifier(manager, operation), m_fileName(fileName)
-    {}
-
-protected:
-    bool fire(KtApDocManagerReactor *reactor) override
-    {
-        (reactor->*m_operation)(m_fileName);
-        return true;
-    }
-
-    const wchar_t *m_fileName;
-};
-
-class KtApImpDocActiveNotifier : public KtApDocBaseNotifier<ActiveOperation>
-{
-public:
-    KtApImpDocActiveNotifier(KtApDocImpManager *manager, ActiveOperation operation, bool active)
-        : KtApDocBaseNotifier(manager, operation), m_active(active)
-    {}
-
-protected:
-    bool fire(KtApDocManagerReactor *reactor) override
-    {
-        (reactor->*m_operation)(m_active);
-        return true;
-    }
-
-    bool m_active;
-};
+using KtApImpDocNotifier = KtApImpOneArgNotifier<KtApDocument *>;
+using KtApImpDocNameNotifier = KtApImpOneArgNotifier<const wchar_t *>;
+using KtApImpDocActiveNotifier = KtApImpOneArgNotifier<bool>;
+using DocOperation = KtApImpDocNotifier::Operation;
 
 class KtApImpDocLockNotifier : public KtApDocBaseNotifier<LockOperation>
 {
@@ -376,31 +340,24 @@ Tavo::ErrorStatus KtApDocImpManager::sendStringToExecute(KtApDocument *doc, cons
 
 namespace {
 
-// Makes "MORVARes.dll" the current string module for a scope; restores the previous one.
+// Makes "MORVARes.dll" the current string module for a scope; restores the previous one when
+// it could be made current.
 class KtApMorvaResourceScope
 {
 public:
-    KtApMorvaResourceScope() : m_previous(AfxGetResourceHandle())
-    {
-        HMODULE module = GetModuleHandle(L"MORVARes.dll");
-        if (!module)
-            return;
-        AfxSetResourceHandle(module);
-        m_set = true;
-    }
+    KtApMorvaResourceScope() : m_set(SetCurrentResourceName(L"MORVARes.dll")) {}
 
     ~KtApMorvaResourceScope()
     {
         if (m_set)
-            AfxSetResourceHandle(m_previous);
+            RestorePreviousResource();
     }
 
     KtApMorvaResourceScope(const KtApMorvaResourceScope &) = delete;
     KtApMorvaResourceScope &operator=(const KtApMorvaResourceScope &) = delete;
 
 private:
-    HINSTANCE m_previous;
-    bool m_set = false;
+    bool m_set;
 };
 
 CTavoDocTemplate *shellDocTemplate()
@@ -470,13 +427,24 @@ int KtApDocImpManager::inputPending(KtApDocument *doc)
     return context->unhandledEventCount(TavoCoreUIO::kAnyInputClass);
 }
 
+namespace {
+
+// Stores the activation flag in the global variables (without them it reads as clear) and tells
+// the reactors.
+void switchActivation(KtApDocImpManager *manager, bool enabled)
+{
+    if (TavoGlobalVars *globals = tavoGetGlobalVars())
+        globals->setMultiDocumentActivation(enabled);
+    manager->notifyDocumentActivationModified(enabled);
+}
+
+} // namespace
+
 Tavo::ErrorStatus KtApDocImpManager::disableDocumentActivation()
 {
     ++g_activationDisableCount;
-    if (isDocumentActivationEnabled()) {
-        tavoGetGlobalVars()->setMultiDocumentActivation(false);
-        notifyDocumentActivationModified(false);
-    }
+    if (isDocumentActivationEnabled())
+        switchActivation(this, false);
     return Tavo::eOk;
 }
 
@@ -485,10 +453,9 @@ Tavo::ErrorStatus KtApDocImpManager::enableDocumentActivation()
     const int before = g_activationDisableCount;
     if (g_activationDisableCount > 0)
         --g_activationDisableCount;
-    if (!isDocumentActivationEnabled() && before <= 1) {
-        tavoGetGlobalVars()->setMultiDocumentActivation(true);
-        notifyDocumentActivationModified(true);
-    }
+    // Only the enable that balances the first disable turns activation back on.
+    if (!isDocumentActivationEnabled() && before <= 1)
+        switchActivation(this, true);
     return Tavo::eOk;
 }
 
@@ -498,16 +465,15 @@ Tavo::ErrorStatus KtApDocImpManager::enableDocActivation(bool enable)
         return disableDocumentActivation();
     if (--g_activationDisableCount < 0)
         g_activationDisableCount = 0;
-    if (g_activationDisableCount == 0 && !isDocumentActivationEnabled()) {
-        tavoGetGlobalVars()->setMultiDocumentActivation(true);
-        notifyDocumentActivationModified(true);
-    }
+    if (g_activationDisableCount == 0 && !isDocumentActivationEnabled())
+        switchActivation(this, true);
     return Tavo::eOk;
 }
 
 bool KtApDocImpManager::isDocumentActivationEnabled()
 {
-    return tavoGetGlobalVars()->multiDocumentActivation();
+    const TavoGlobalVars *globals = tavoGetGlobalVars();
+    return globals && globals->multiDocumentActivation();
 }
 
 Tavo::ErrorStatus KtApDocImpManager::executeInApplicationContext(void (*function)(void *),
@@ -528,23 +494,20 @@ int KtApDocImpManager::documentCount() const
 
 Tavo::ErrorStatus KtApDocImpManager::pushResourceHandle(HINSTANCE module)
 {
-    resourceStack().push_back(AfxGetResourceHandle());
-    AfxSetResourceHandle(module);
+    SetCurrentResourceModule(module);
     return Tavo::eOk;
 }
 
 Tavo::ErrorStatus KtApDocImpManager::pushTavoResourceHandle()
 {
+    // The module manager of plug-in modules does not know the application's own string module
+    // yet: the platform's handle of it serves.
     return pushResourceHandle(GetModuleHandle(L"MORVARes.dll"));
 }
 
 Tavo::ErrorStatus KtApDocImpManager::popResourceHandle()
 {
-    std::vector<HINSTANCE> &stack = resourceStack();
-    if (stack.empty())
-        return Tavo::eOk;
-    AfxSetResourceHandle(stack.back());
-    stack.pop_back();
+    RestorePreviousResource();
     return Tavo::eOk;
 }
 
@@ -640,13 +603,15 @@ void KtApDocImpManager::notifyDocumentActivationModified(bool activation)
 
 void KtApDocImpManager::notifyDocumentActivated(KtApDocument *doc)
 {
-    // The support-file search looks in the drawing's folder first; the search path itself is
-    // not kept here yet.
+    // The support-file search looks in the drawing's folder first.
     if (KtApImpDocument *imp = KtApImpDocument::getImpl(doc)) {
         CTavoDwgDoc *shellDoc = imp->cDoc();
         if (CKtUiPathname *path = shellDoc ? shellDoc->GetDocumentName() : nullptr) {
             CHqUiPathname parent;
             path->GetParent(parent);
+            CStdStr<wchar_t> folder;
+            if (parent.GetFullPath(folder))
+                TavoFindPathNameUtil::changePath(folder.c_str());
         }
     }
     try {

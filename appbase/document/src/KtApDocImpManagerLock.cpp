@@ -187,8 +187,8 @@ Tavo::ErrorStatus KtApDocImpManager::innerLeaveApartment(KtApDocument *doc)
             managerHasWriteBit(mode) && (isApplicationContext() || doc != curDocument());
     if (!changedFromOutside || managerInTransaction(doc) || mode == KtAp::kLockProtectedAutoWrite)
         return Tavo::eOk;
-    // With a transaction manager there is a database, and the controller exists already.
-    if (TavoUndoController *undo = imp->undoController())
+    // Only a controller that exists closes a group: leaving makes none.
+    if (TavoUndoController *undo = imp->existingUndoController())
         (void)undo->endCommand(false);
     return Tavo::eOk;
 }

@@ -337,4 +337,25 @@ TEST_F(KtApDocImpManagerLockTest, DocumentChangedFromOutsideInAnUndoGroup)
     other->SetDatabase(nullptr);
 }
 
+// A lock taken inside a transaction opens no group; ending it after the transaction closed
+// must not make a controller only to close a group nobody opened.
+TEST_F(KtApDocImpManagerLockTest, LeavingTheApartmentMakesNoUndoController)
+{
+    std::unique_ptr<KtDbDatabase> db = pvTestLockDrawing();
+    PvTestLockUndoController dbUndo(db.get());
+    doc->SetDatabase(db.get());
+    KtApImpDocument *imp = KtApImpDocument::getImpl(doc->document());
+    KtDbTransactionManager *transactions = doc->document()->transactionManager();
+    ASSERT_NE(transactions, nullptr);
+    ASSERT_TRUE(manager()->isApplicationContext());
+
+    ASSERT_NE(transactions->startTransaction(), nullptr);
+    EXPECT_EQ(manager()->lockDocument(doc->document(), KtAp::kLockWrite, L"MOVE"), Tavo::eOk);
+    EXPECT_EQ(transactions->endTransaction(), Tavo::eOk);
+    EXPECT_EQ(imp->existingUndoController(), nullptr);
+    EXPECT_EQ(manager()->unlockDocument(doc->document()), Tavo::eOk);
+    EXPECT_EQ(imp->existingUndoController(), nullptr);
+    doc->SetDatabase(nullptr);
+}
+
 } // namespace

@@ -3,12 +3,17 @@
 #include "KtDbImpDatabase.h"
 #include "KtDbSystemInternals.h"
 #include "PvAfxResource.h"
+#include "PvMorvaResource.h"
 #include "PvTestDocShell.h"
+#include "TavoFindPathNameUtil.h"
 #include "TavoRuntimeContext.h"
+
+#include <QString>
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
@@ -293,6 +298,31 @@ TEST_F(KtApDocImpManagerTest, ActivateDocument)
     EXPECT_EQ(manager()->activateDocument(mdi->document()), Tavo::eNoDocument);
 }
 
+// The support-file search looks first in the folder of the drawing that became active; an
+// unnamed drawing leaves it where it was.
+TEST_F(KtApDocImpManagerTest, TheActivatedDrawingsFolderLeadsTheSupportSearch)
+{
+    const char *tmp = std::getenv("TMPDIR");
+    const std::wstring folder = QString::fromLocal8Bit(tmp && *tmp ? tmp : "/tmp").toStdWString();
+    PvTestDwgDoc *named = shell.addDocument();
+    named->documentName.reset(new CKtUiPathname());
+    ASSERT_EQ(named->documentName->Parse((folder + L"/plan.dwg").c_str()), 0);
+    PvTestDwgDoc *unnamed = shell.addDocument();
+    TavoFindPathNameUtil::changePath(L"/before");
+
+    manager()->notifyDocumentActivated(unnamed->document());
+    EXPECT_STREQ(TavoFindPathNameUtil::currentPath(), L"/before");
+    manager()->notifyDocumentActivated(named->document());
+    std::wstring current = TavoFindPathNameUtil::currentPath();
+    if (current.size() > 1 && current.back() == L'/')
+        current.pop_back();
+    std::wstring expected = folder;
+    if (expected.size() > 1 && expected.back() == L'/')
+        expected.pop_back();
+    EXPECT_EQ(current, expected);
+    TavoFindPathNameUtil::changePath(nullptr);
+}
+
 TEST_F(KtApDocImpManagerTest, TwoDisablesNeedTwoEnables)
 {
     PvRecordingDocReactor reactor(log, L"r");
@@ -485,6 +515,24 @@ TEST_F(KtApDocImpManagerTest, ResourceModulesArePushedAndPopped)
     EXPECT_EQ(manager()->popResourceHandle(), Tavo::eOk);
     EXPECT_EQ(AfxGetResourceHandle(), before);
     EXPECT_EQ(manager()->popResourceHandle(), Tavo::eOk);
+    EXPECT_EQ(AfxGetResourceHandle(), before);
+
+    // One stack serves the manager and the application's services; a module that cannot be
+    // found is not pushed.
+    HINSTANCE other = reinterpret_cast<HINSTANCE>(&before);
+    EXPECT_EQ(manager()->pushResourceHandle(module), Tavo::eOk);
+    SetCurrentResourceModule(other);
+    EXPECT_FALSE(SetCurrentResourceName(L"NoSuchStrings.dll"));
+    EXPECT_FALSE(SetCurrentResourceName(nullptr));
+    EXPECT_EQ(AfxGetResourceHandle(), other);
+    RestorePreviousResource();
+    EXPECT_EQ(AfxGetResourceHandle(), module);
+    EXPECT_EQ(manager()->popResourceHandle(), Tavo::eOk);
+    EXPECT_EQ(AfxGetResourceHandle(), before);
+
+    // Asking the shell for a drawing leaves the current module as it was, whatever it answers.
+    ASSERT_TRUE(shell.fibers);
+    EXPECT_EQ(manager()->appContextOpenDocument(L"a.dwg"), Tavo::eFilerError);
     EXPECT_EQ(AfxGetResourceHandle(), before);
 }
 

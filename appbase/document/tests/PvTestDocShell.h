@@ -20,6 +20,7 @@
 #include <string>
 #include <vector>
 
+#include "CKtUiPathname.h"
 #include "CTavoDwgDoc.h"
 
 /// Registers the document classes once per process.
@@ -263,6 +264,8 @@ public:
 
     KtString GetFullTitle() const override { return KtString(fullTitle.c_str()); }
 
+    CKtUiPathname *GetDocumentName() const override { return documentName.get(); }
+
     KtApImpDocument *document() const { return m_pDocument; }
 
     PvTestCoreUserIO *input() const
@@ -274,6 +277,8 @@ public:
     bool readOnly = false;
     std::wstring title = L"Drawing1.dwg";
     std::wstring fullTitle;
+    /// The drawing's path; none for an unnamed drawing.
+    std::unique_ptr<CKtUiPathname> documentName;
 
 private:
     KtApImpDocument *m_pDocument = nullptr;

@@ -4,12 +4,11 @@
 
 #include "KtDbDatabase.h"
 #include "KtDbLock.h"
-#include "KtDbMemoryBlockBuffer.h"
 #include "KtDbPredefinedClasses.h"
 #include "KtDbTransactionManagerImp.h"
 #include "KtDbUCSInfo.h"
-#include "KtDbUndoControllerImp.h"
 #include "KtRxModuleGlobal.h"
+#include "PvDbMemoryUndoController.h"
 #include "PvTestActiveDocument.h"
 #include "TavoAcquireInput.h"
 #include "TavoRtCodes.h"
@@ -119,45 +118,20 @@ inline std::unique_ptr<KtDbDatabase> pvTestLockDrawing()
     return std::unique_ptr<KtDbDatabase>(new KtDbDatabase(true, true));
 }
 
-/// The database side of undo for a drawing of the tests, with a transaction manager of its own;
-/// records go to one buffer.
-class PvTestLockUndoController : public KtDbUndoControllerImp
+/// The database side of undo of a document's drawing in the tests, with a transaction manager
+/// of its own; records go to one buffer.
+class PvTestLockUndoController : public PvDbMemoryUndoController
 {
 public:
-    explicit PvTestLockUndoController(KtDbDatabase *db) : KtDbUndoControllerImp(db, nullptr)
+    explicit PvTestLockUndoController(KtDbDatabase *db) : PvDbMemoryUndoController(db)
     {
         m_pTransactionManager = &m_transactions;
     }
 
     ~PvTestLockUndoController() override { m_pTransactionManager = nullptr; }
 
-    int undoStreamBufferOffset() const override { return 0; }
-
-    void recordCommonStruct(unsigned long long, unsigned short, bool) override {}
-
     bool isNonDocumenController() const override { return false; }
 
-    Tavo::ErrorStatus undoDatabase() override { return Tavo::eOk; }
-
-    Tavo::ErrorStatus redoDatabase() override { return Tavo::eOk; }
-
-    int getCurOffset() override { return m_buffer.position(); }
-
-    Tavo::ErrorStatus rollbackToOffset(int) override { return Tavo::eOk; }
-
-    bool getUndoFileName(wchar_t *, int) const override { return false; }
-
-    bool getRedoFileName(wchar_t *, int) const override { return false; }
-
-    void subSetUndoControl(TavoUndo::eControl) override {}
-
-    KtDbMemoryBlockBuffer *currentUndoBuffer() override { return &m_buffer; }
-
-    bool undoRecording() const override { return true; }
-
-    void setDocModifiedTypeBit(short) override {}
-
 private:
-    KtDbMemoryBlockBuffer m_buffer;
     KtDbTransactionManagerImp m_transactions{this};
 };
