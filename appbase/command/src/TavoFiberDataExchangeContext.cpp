@@ -19,6 +19,8 @@
 #include <memory>
 #include <new>
 
+#include "TgCNumericScope.h"
+
 namespace {
 
 // Result codes the server side hands back.
@@ -56,6 +58,8 @@ TavoCoreUIO::InputEvent fdeRecord(int kind, int value)
 }
 
 } // namespace
+
+ITavoCoreUIOContext::~ITavoCoreUIOContext() = default;
 
 // ---------------------------------------------------------------------------------------------
 // Token lists
@@ -434,12 +438,13 @@ void TavoFDEBuffer::setAtIndex(int index, wchar_t c)
 
 void TavoFDEBuffer::formatText(const wchar_t *format, ...)
 {
+    // Typed numbers are read back by the "C" rules, so they are written by them too.
+    TgCNumericScope cNumbers;
     va_list args;
     va_start(args, format);
-    wchar_t *cursor = m_text;
-    const int written = OutputWithFormat(&cursor, kCapacity + 1, format, &args);
+    const int written = std::vswprintf(m_text, kCapacity + 1, format, args);
     va_end(args);
-    m_count = written > 0 ? static_cast<int>(wcsnlen(m_text, kCapacity)) : 0;
+    m_count = written > 0 ? written : 0;
     m_text[m_count] = L'\0';
 }
 
