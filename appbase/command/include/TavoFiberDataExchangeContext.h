@@ -112,6 +112,7 @@ public:
     virtual void endForNew() = 0;
 };
 
+class BaseActionHandle;
 class TavoFDEBuffer;
 
 /// The exchange context of one document, owned by its exchange input.
@@ -431,7 +432,7 @@ private:
     ITavoCoreUserIO *m_pCoreUserIO = nullptr;
     ITavoCoreUIOContext *m_pCoreUIOContext = nullptr;
     TavoFiberDataExchangeContext *m_pContext; // owned
-    bool m_bRespCmdListHandle = false;
+    BaseActionHandle *m_pHandle;              // owned; rebuilt in place as each action needs
 };
 
 /// Which nested context of a document serves and which asks.
@@ -451,7 +452,7 @@ public:
 PVAPPBASE_EXPORT int tavoFDEHandOverCmdList(TavoFiberDataExchangeInput *input, resbuf *list);
 
 /// The exchange input installed for the active document; null without one.
-PVAPPBASE_EXPORT TavoFiberDataExchangeInput *GetActiveFiberDataExchangeInputContext();
+PVAPPBASE_EXPORT TavoFiberDataExchangeInput *GetActiveFiberDataExchangeInput();
 /// Installs input (null: none) as the active document's; answers the previous one.
 PVAPPBASE_EXPORT TavoFiberDataExchangeInput *
 tavoSetActiveFiberDataExchangeInput(TavoFiberDataExchangeInput *input);

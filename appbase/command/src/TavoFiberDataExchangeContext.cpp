@@ -1074,19 +1074,77 @@ int TavoFDEClient::actionToMsg(int action)
 }
 
 // ---------------------------------------------------------------------------------------------
+// Action handles: how the current token is turned into input
+
+/// Converts the current token.
+class BaseActionHandle
+{
+public:
+    explicit BaseActionHandle(TavoFiberDataExchangeInput *input) : m_pInput(input) {}
+
+    virtual ~BaseActionHandle() = default;
+    BaseActionHandle(const BaseActionHandle &) = delete;
+    BaseActionHandle &operator=(const BaseActionHandle &) = delete;
+
+    virtual int handle() { return m_pInput->defaultHandleServerMsg(); }
+
+protected:
+    TavoFiberDataExchangeInput *m_pInput;
+};
+
+/// Converts the current token of a posted list, unless a pause handed the request to the user.
+class RespCmdListActionHandle : public BaseActionHandle
+{
+public:
+    using BaseActionHandle::BaseActionHandle;
+
+    int handle() override
+    {
+        const TavoFiberDataExchangeContext *context = m_pInput->tavoFDEContext();
+        if (context->curFDEState() == ITavoFiberDataExchangeContext::kSuspended)
+            return -1;
+        return BaseActionHandle::handle();
+    }
+};
+
+namespace {
+
+static_assert(sizeof(RespCmdListActionHandle) == sizeof(BaseActionHandle),
+              "both handles live in the same storage");
+
+// Rebuilds the handle in its storage as the kind the action needs.
+BaseActionHandle *fdeRebuildHandle(BaseActionHandle *handle, TavoFiberDataExchangeInput *input,
+                                   bool cmdList)
+{
+    void *storage = handle;
+    if (handle)
+        handle->~BaseActionHandle();
+    else
+        storage = ::operator new(sizeof(BaseActionHandle));
+    if (cmdList)
+        return new (storage) RespCmdListActionHandle(input);
+    return new (storage) BaseActionHandle(input);
+}
+
+} // namespace
+
+// ---------------------------------------------------------------------------------------------
 // Exchange input
 
 TavoFiberDataExchangeInput::TavoFiberDataExchangeInput(TavoRuntimeContext *runtimeContext,
                                                        TavoDocContext *docContext)
     : m_pRuntimeContext(runtimeContext),
       m_pDocContext(docContext),
-      m_pContext(new TavoFiberDataExchangeContext(this))
+      m_pContext(new TavoFiberDataExchangeContext(this)),
+      m_pHandle(fdeRebuildHandle(nullptr, this, false))
 {}
 
 TavoFiberDataExchangeInput::~TavoFiberDataExchangeInput()
 {
     if (s_activeFDEInput == this)
         s_activeFDEInput = nullptr;
+    m_pHandle->~BaseActionHandle();
+    ::operator delete(m_pHandle);
     delete m_pContext;
 }
 
@@ -1243,11 +1301,8 @@ TavoSelectSet *TavoFiberDataExchangeInput::selectionSetOf(const long long *)
 
 int TavoFiberDataExchangeInput::syncDataAndEnvFromFDE(int action)
 {
-    m_bRespCmdListHandle = action == FDEAction::eCmdList;
-    if (m_bRespCmdListHandle
-        && m_pContext->curFDEState() == ITavoFiberDataExchangeContext::kSuspended)
-        return -1;
-    return defaultHandleServerMsg();
+    m_pHandle = fdeRebuildHandle(m_pHandle, this, action == FDEAction::eCmdList);
+    return m_pHandle->handle();
 }
 
 int TavoFiberDataExchangeInput::defaultHandleServerMsg()
@@ -1407,8 +1462,8 @@ int TavoFiberDataExchangeInput::syncFirstKtEdCmdFromFDE()
 {
     m_pContext->setFDEState(ITavoFiberDataExchangeContext::kRunning);
     m_pContext->setFlag(TavoFiberDataExchangeContext::kHasCmdList);
-    m_bRespCmdListHandle = false;
-    const int made = defaultHandleServerMsg();
+    m_pHandle = fdeRebuildHandle(m_pHandle, this, false);
+    const int made = m_pHandle->handle();
     if (made < 0)
         return made;
     syncBufferToKeyboardBufffer(m_pContext->fdeBuffer());
@@ -1485,7 +1540,7 @@ int tavoFDEHandOverCmdList(TavoFiberDataExchangeInput *input, resbuf *list)
 // ---------------------------------------------------------------------------------------------
 // Queries
 
-TavoFiberDataExchangeInput *GetActiveFiberDataExchangeInputContext()
+TavoFiberDataExchangeInput *GetActiveFiberDataExchangeInput()
 {
     return s_activeFDEInput;
 }
@@ -1504,7 +1559,7 @@ bool ktedCurFDERunning()
 
 int ktedCurFDEState()
 {
-    TavoFiberDataExchangeInput *input = GetActiveFiberDataExchangeInputContext();
+    TavoFiberDataExchangeInput *input = GetActiveFiberDataExchangeInput();
     if (!input)
         return 0;
     const int state = input->tavoFDEContext()->curFDEState();
