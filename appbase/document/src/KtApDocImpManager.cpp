@@ -31,6 +31,13 @@ namespace {
 // Shared by disableDocumentActivation, enableDocumentActivation and enableDocActivation.
 int g_activationDisableCount = 0;
 
+// The activation flag lives in the context manager's global variables.
+void docMgrSetActivation(bool enabled)
+{
+    if (TavoGlobalVars *globals = tavoGetGlobalVars())
+        globals->setMultiDocumentActivation(enabled);
+}
+
 // The string modules made current by pushResourceHandle, to be restored by popResourceHandle.
 std::vector<HINSTANCE> &resourceStack()
 {
@@ -474,7 +481,7 @@ Tavo::ErrorStatus KtApDocImpManager::disableDocumentActivation()
 {
     ++g_activationDisableCount;
     if (isDocumentActivationEnabled()) {
-        tavoGetGlobalVars()->setMultiDocumentActivation(false);
+        docMgrSetActivation(false);
         notifyDocumentActivationModified(false);
     }
     return Tavo::eOk;
@@ -486,7 +493,7 @@ Tavo::ErrorStatus KtApDocImpManager::enableDocumentActivation()
     if (g_activationDisableCount > 0)
         --g_activationDisableCount;
     if (!isDocumentActivationEnabled() && before <= 1) {
-        tavoGetGlobalVars()->setMultiDocumentActivation(true);
+        docMgrSetActivation(true);
         notifyDocumentActivationModified(true);
     }
     return Tavo::eOk;
@@ -499,7 +506,7 @@ Tavo::ErrorStatus KtApDocImpManager::enableDocActivation(bool enable)
     if (--g_activationDisableCount < 0)
         g_activationDisableCount = 0;
     if (g_activationDisableCount == 0 && !isDocumentActivationEnabled()) {
-        tavoGetGlobalVars()->setMultiDocumentActivation(true);
+        docMgrSetActivation(true);
         notifyDocumentActivationModified(true);
     }
     return Tavo::eOk;
@@ -507,7 +514,8 @@ Tavo::ErrorStatus KtApDocImpManager::enableDocActivation(bool enable)
 
 bool KtApDocImpManager::isDocumentActivationEnabled()
 {
-    return tavoGetGlobalVars()->multiDocumentActivation();
+    const TavoGlobalVars *globals = tavoGetGlobalVars();
+    return globals && globals->multiDocumentActivation();
 }
 
 Tavo::ErrorStatus KtApDocImpManager::executeInApplicationContext(void (*function)(void *),
