@@ -1,6 +1,7 @@
 #include "TavoFiberDataExchangeContext.h"
 
 #include "ITavoCoreUserIO.h"
+#include "KtApDocImpManager.h"
 #include "KtRxDictionary.h"
 #include "KtRxDynamicLinkerImp.h"
 #include "KtRxModuleGlobal.h"
@@ -9,6 +10,7 @@
 #include "TavoCoreUserInteractionCtx.h"
 #include "TavoDocContext.h"
 #include "TavoDocData.h"
+#include "TavoDocDataContext.h"
 #include "TavoResBuf.h"
 #include "TavoRuntimeContext.h"
 #include "TavoRxContext.h"
@@ -1226,7 +1228,8 @@ void TavoFiberDataExchangeInput::syncCmdInProcFlags()
 
 TavoDocData *TavoFiberDataExchangeInput::docData()
 {
-    return GetTavoAppCtxActiveDocData();
+    TavoDocDataContext *data = m_pDocContext ? m_pDocContext->tavoDocDataContext() : nullptr;
+    return data ? data->docData() : GetTavoAppCtxActiveDocData();
 }
 
 TavoRxCmdContext *TavoFiberDataExchangeInput::rxCmdContext()
@@ -1236,19 +1239,19 @@ TavoRxCmdContext *TavoFiberDataExchangeInput::rxCmdContext()
 
 TavoRxLispContext *TavoFiberDataExchangeInput::lispContext()
 {
-    // The document context does not hold a LISP context yet.
-    return nullptr;
+    return m_pDocContext ? m_pDocContext->lispContext() : nullptr;
 }
 
 void TavoFiberDataExchangeInput::popRxCmd()
 {
-    if (TavoRxCmdContext *command = rxCmdContext())
-        (void)command->popCmd();
+    if (m_pDocContext)
+        (void)m_pDocContext->popRxCmd(nullptr, true);
 }
 
 bool TavoFiberDataExchangeInput::hasDocuments()
 {
-    return m_pDocContext != nullptr;
+    KtApDocManager *manager = ktDocManagerPtr();
+    return manager ? manager->documentCount() > 0 : m_pDocContext != nullptr;
 }
 
 bool TavoFiberDataExchangeInput::isSDIMode()
@@ -1278,7 +1281,7 @@ double TavoFiberDataExchangeInput::activeElevation()
 
 TavoUserInteraction *TavoFiberDataExchangeInput::userInteraction()
 {
-    return ktedGetActiveUserInteraction();
+    return m_pDocContext ? m_pDocContext->userInteraction() : ktedGetActiveUserInteraction();
 }
 
 void TavoFiberDataExchangeInput::repromptUser() {}
@@ -1559,10 +1562,15 @@ bool ktedCurFDERunning()
 
 int ktedCurFDEState()
 {
-    TavoFiberDataExchangeInput *input = GetActiveFiberDataExchangeInput();
-    if (!input)
+    // The active document's exchange, else the exchange input installed for it.
+    const TavoFiberDataExchangeContext *context = GetActiveFiberDataExchangeInputContext();
+    if (!context) {
+        TavoFiberDataExchangeInput *input = GetActiveFiberDataExchangeInput();
+        context = input ? input->tavoFDEContext() : nullptr;
+    }
+    if (!context)
         return 0;
-    const int state = input->tavoFDEContext()->curFDEState();
+    const int state = context->curFDEState();
     return state == ITavoFiberDataExchangeContext::kRunning
                            || state == ITavoFiberDataExchangeContext::kSuspended
                    ? state

@@ -378,6 +378,10 @@ TEST_F(TavoFiberDataExchangeTest, PauseTokenSuspendsAndTypesNothing)
     EXPECT_EQ(exchange()->curFDEState(), ITavoFiberDataExchangeContext::kSuspended);
     EXPECT_TRUE(readAll().empty());
     EXPECT_EQ(ktedCurFDEState(), 0) << "no exchange input is the active document's";
+    EXPECT_EQ(tavoSetActiveFiberDataExchangeInput(&input), nullptr);
+    EXPECT_EQ(ktedCurFDEState(), ITavoFiberDataExchangeContext::kSuspended);
+    EXPECT_TRUE(ktedCurFDERunning());
+    EXPECT_EQ(tavoSetActiveFiberDataExchangeInput(nullptr), &input);
 
     // While suspended the token-list handle leaves the rest of the list alone.
     bool p = false;
