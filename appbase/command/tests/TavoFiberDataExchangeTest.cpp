@@ -130,7 +130,10 @@ public:
 
     void showCommandPrompt() override { ++commandPrompts; }
 
+    void sendAppMessageToAll(int message) override { messages.push_back(message); }
+
     TavoDocData data;
+    std::vector<int> messages;
     TavoRxLispContext *lisp = nullptr;
     PvPrintRecorder printer;
     int commandPrompts = 0;
@@ -494,6 +497,61 @@ TEST_F(TavoFiberDataExchangeTest, EntityNameOutsideACommandOrWithBadKeyGivesNoIn
     EXPECT_EQ(uioContext.entityName()[0], 0);
 }
 
+TEST_F(TavoFiberDataExchangeTest, ApplicationMessageActionsReachEveryModule)
+{
+    for (int action : {10, 11, 12, 15})
+        input.acquireFromFiberDataExchange(action, false);
+    EXPECT_EQ(input.messages, (std::vector<int>{7, 9, 8}));
+    EXPECT_EQ(exchange()->lastReqAction(), 15);
+    EXPECT_TRUE(ktedIsFDEActionDependOnAppMsg(8, true));
+    EXPECT_FALSE(ktedIsFDEActionDependOnAppMsg(13, true));
+    EXPECT_FALSE(ktedIsFDEActionDependOnAppMsg(10, false));
+}
+
+TEST_F(TavoFiberDataExchangeTest, NextOperationRunsTheExchangeOnlyForANestedCommand)
+{
+    commandInProgress();
+    exchange()->setFDEState(ITavoFiberDataExchangeContext::kIdle);
+    exchange()->setFlag(TavoFiberDataExchangeContext::kInRequireNextOp);
+    input.syncCmdInProcFlags();
+    EXPECT_EQ(exchange()->curFDEState(), ITavoFiberDataExchangeContext::kIdle);
+    EXPECT_EQ(input.data.cmdInProgFlags(), 0);
+    EXPECT_FALSE(exchange()->hasFlag(TavoFiberDataExchangeContext::kInRequireNextOp));
+
+    commandInProgress();
+    exchange()->setFlag(TavoFiberDataExchangeContext::kInRequireNextOp);
+    KrxFDEGuard::mark(exchange());
+    input.syncCmdInProcFlags();
+    EXPECT_EQ(exchange()->curFDEState(), ITavoFiberDataExchangeContext::kRunning);
+    input.syncCmdInProcFlags();
+    EXPECT_EQ(exchange()->curFDEState(), ITavoFiberDataExchangeContext::kRunning);
+
+    exchange()->setFlag(TavoFiberDataExchangeContext::kHasCmdList);
+    exchange()->endForNew();
+    EXPECT_EQ(exchange()->curFDEState(), ITavoFiberDataExchangeContext::kIdle);
+    EXPECT_FALSE(exchange()->hasFlag(TavoFiberDataExchangeContext::kHasCmdList));
+    EXPECT_EQ(exchange()->lastReqAction(), FDEAction::eNothingMore);
+}
+
+TEST(StackRbListUtil, EntityNameGroupIsCopiedOut)
+{
+    PvTokenList group;
+    group.add(RB_LIST_BEGIN).ename(7).point(RB_POINT2D, 1, 2).add(RB_LIST_END);
+    resbuf holder[2] = {};
+    unsigned short count = 0;
+    resbuf *picked = StackRbListUtil::selectSetRbFromRbList(group.head(), count, holder);
+    ASSERT_EQ(picked, holder);
+    EXPECT_EQ(count, 3);
+    EXPECT_EQ(holder[0].resval.rlname[0], 7);
+    EXPECT_EQ(holder[0].rbnext, &holder[1]);
+    EXPECT_EQ(holder[1].resval.rpoint[1], 2.0);
+
+    PvTokenList plain;
+    plain.add(RB_LIST_BEGIN).add(RB_STRING);
+    EXPECT_EQ(StackRbListUtil::selectSetRbFromRbList(plain.head(), count, holder), plain.head());
+    EXPECT_EQ(count, 0);
+}
+
 namespace {
 
 // What the nested fiber of the hand-over tests does and got.
@@ -596,6 +654,49 @@ TEST_F(TavoFiberDataExchangeHandOver, CancelDuringTheExchangeEndsTheServerCancel
     EXPECT_EQ(run.answer, -5002);
     EXPECT_EQ(exchange()->curFDEState(), ITavoFiberDataExchangeContext::kIdle);
     EXPECT_TRUE(readAll().empty());
+}
+
+namespace {
+
+// A LISP fiber that answers each evaluation with the real 2.5.
+void fdeLispEntry(void *)
+{
+    PvServerRun *run = s_serverRun;
+    for (;;) {
+        resbuf *result = ktutNewRb(RB_REAL);
+        result->resval.rreal = 2.5;
+        run->input->tavoFDEContext()->setResultList(result);
+        run->lisp->setBusy(false);
+        run->lisp->switchBackToParentRTCtx();
+    }
+}
+
+} // namespace
+
+TEST_F(TavoFiberDataExchangeHandOver, LispResultIsHandedBackAndPrinted)
+{
+    TavoRxLispContext evaluator{nullptr};
+    ASSERT_TRUE(evaluator.createCmdRTCtx(fdeLispEntry));
+    input.lisp = &evaluator;
+    run.lisp = &evaluator;
+    input.data.setCmdInProgFlags(0, true);
+    exchange()->setEvalExpr(L"(+ 1 1.5)");
+
+    input.acquireFromFiberDataExchange(FDEAction::eLispEval, false);
+    EXPECT_EQ(exchange()->curAction(), FDEAction::eResetCmdList);
+    ASSERT_NE(exchange()->resultList(), nullptr);
+    EXPECT_FALSE(exchange()->hasFlag(TavoFiberDataExchangeContext::kLispEvalActive));
+
+    bool produced = false;
+    bool suspended = false;
+    EXPECT_EQ(input.praseDataFromFiberDataExchange(produced, suspended, FDEAction::eLispEval), 0);
+    EXPECT_EQ(input.printer.printed, printed(L"%g\n", 2.5));
+    EXPECT_EQ(exchange()->resultList(), nullptr) << "a result is converted once";
+
+    // Interactive, the result is replaced by the void item.
+    input.acquireFromFiberDataExchange(FDEAction::eLispEval, true);
+    ASSERT_NE(exchange()->resultList(), nullptr);
+    EXPECT_EQ(exchange()->resultList()->restype, RB_VOID);
 }
 
 TEST_F(TavoFiberDataExchangeHandOver, ServerSideRefusesMalformedListsAndTheWrongFiber)
