@@ -2,6 +2,7 @@
 
 #include "PvFiberLibrary.h"
 #include "TavoActiveDocument.h"
+#include "TavoDocContext.h"
 
 void *TavoRuntimeContext::s_appRTContext = nullptr;
 
@@ -79,8 +80,9 @@ bool IsInApplicationContext()
 
 TavoWin32RuntimeContext *tavoGetCurrentRuntimeContext()
 {
-    TavoActiveDocument *document = tavoActiveDocument();
-    return document ? document->runtimeContext() : nullptr;
+    if (TavoActiveDocument *document = tavoActiveDocument())
+        return document->runtimeContext();
+    return GetTavoAppCtxActiveRTContext();
 }
 
 void *ktedGetCurrentRTContext()

@@ -12,9 +12,9 @@ class TavoUserInteraction;
 class TavoViewport;
 class TavoWin32RuntimeContext;
 
-/// What the services of this library need of the document the user works in. The host that
-/// manages documents installs one with tavoSetActiveDocument; without one there is no active
-/// document.
+/// What the services of this library need of the document the user works in. The services
+/// answer from the active document context; a document installed with tavoSetActiveDocument
+/// stands in for it, so that services can be driven without a shell.
 class PVAPPBASE_EXPORT TavoActiveDocument
 {
 public:

@@ -107,6 +107,11 @@ public:
 
     TavoHatchUpdateManager *hatchUpdManager() const { return _hatchUpdManager; }
 
+    /// The tick count of the last run of the application's message pump.
+    std::uint32_t lastMsgPumpTime() const { return _lastMsgPumpTime; }
+
+    void setLastMsgPumpTime(std::uint32_t ticks) { _lastMsgPumpTime = ticks; }
+
     /// Pushes the current DBMOD value.
     void pushDbMod();
     /// eOk with the newest pushed value back in DBMOD; eIllegalReplacement, DBMOD unchanged, when

@@ -31,5 +31,5 @@ private:
     bool m_multiDocActivation = false;
 };
 
-/// The process-wide global variables.
+/// The context manager's global variables, or null without a context manager.
 PVAPPBASE_EXPORT TavoGlobalVars *tavoGetGlobalVars();

@@ -8,6 +8,7 @@
 #include "KtDbLock.h"
 #include "KtRxClass.h"
 #include "TavoDocContext.h"
+#include "TavoDocData.h"
 #include "TavoUndoController.h"
 
 #include "CTavoDwgDoc.h"
@@ -23,18 +24,28 @@ KTRX_DEFINE_CLASS(KtApDocumentIteratorImp, KtApDocumentIterator, L"KtApDocumentI
 
 KtApDocument::~KtApDocument() = default;
 
+namespace {
+
+TavoDocData *apDocDataOf(const KtApDocument *doc)
+{
+    TavoDocContext *context = static_cast<TavoDocContext *>(doc->contextPtr());
+    return context ? ktedDocDataByDocContext(context) : nullptr;
+}
+
+} // namespace
+
 void KtApDocument::pushDbmod()
 {
-    // The database-modified stack lives in the document data of the context's data context,
-    // which the context does not hold yet.
-    (void)contextPtr();
+    if (TavoDocData *data = apDocDataOf(this))
+        data->pushDbMod();
 }
 
 Tavo::ErrorStatus KtApDocument::popDbmod()
 {
     if (!cDoc() || !contextPtr())
         return Tavo::eInvalidContext;
-    return Tavo::eInvalidContext;
+    TavoDocData *data = apDocDataOf(this);
+    return data ? data->popDbMod() : Tavo::eInvalidContext;
 }
 
 KtApDocumentIterator::~KtApDocumentIterator() = default;

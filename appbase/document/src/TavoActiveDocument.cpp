@@ -1,5 +1,8 @@
 #include "TavoActiveDocument.h"
 
+#include "TavoDocContext.h"
+#include "TavoDocDataContext.h"
+
 namespace {
 
 TavoActiveDocument *g_tavoActiveDocument = nullptr;
@@ -44,7 +47,9 @@ TavoActiveDocument *tavoActiveDocument()
 
 TavoDocData *GetTavoAppCtxActiveDocData()
 {
-    return g_tavoActiveDocument ? g_tavoActiveDocument->docData() : nullptr;
+    if (g_tavoActiveDocument)
+        return g_tavoActiveDocument->docData();
+    return ktedDocDataByDocContext(GetTavoAppCtxActiveDocContext());
 }
 
 TavoUndoController *curDocUndoController()
@@ -54,22 +59,32 @@ TavoUndoController *curDocUndoController()
 
 KtDbHeaderVar *tavoGetCurrentHeaderVar()
 {
-    return g_tavoActiveDocument ? g_tavoActiveDocument->headerVar() : nullptr;
+    if (g_tavoActiveDocument)
+        return g_tavoActiveDocument->headerVar();
+    TavoDocDataContext *data = ktedGetActiveDocDataContext(GetTavoAppCtxActiveDocContext());
+    return data ? data->headerVar() : nullptr;
 }
 
 TavoViewport *tavoActiveViewport()
 {
-    return g_tavoActiveDocument ? g_tavoActiveDocument->activeViewport() : nullptr;
+    if (g_tavoActiveDocument)
+        return g_tavoActiveDocument->activeViewport();
+    TavoDocDataContext *data = ktedGetActiveDocDataContext(GetTavoAppCtxActiveDocContext());
+    return data ? data->activeTavoVP() : nullptr;
 }
 
 TavoUserInteraction *ktedGetActiveUserInteraction()
 {
-    return g_tavoActiveDocument ? g_tavoActiveDocument->userInteraction() : nullptr;
+    if (g_tavoActiveDocument)
+        return g_tavoActiveDocument->userInteraction();
+    return ktedGetActiveUserInteraction(GetTavoAppCtxActiveDocContext());
 }
 
 TavoAcquireInput *GetActiveAI()
 {
-    return g_tavoActiveDocument ? g_tavoActiveDocument->acquireInput() : nullptr;
+    if (g_tavoActiveDocument)
+        return g_tavoActiveDocument->acquireInput();
+    return tavoGetAcquireInput(GetTavoAppCtxActiveDocContext());
 }
 
 void applyUCS(const KtDbUCSInfo &ucs, bool setCurrent)

@@ -1,11 +1,24 @@
-// The document context's input object and the context manager's switches.
+// The document context's members and input state, the context manager's switches, the accessors
+// of the active context and the scopes that switch it.
 
 #include "TavoDocContext.h"
 
 #include "ITavoCoreUserIO.h"
 #include "KtApDocument.h"
+#include "KtDbDatabase.h"
+#include "KtDbDatabaseReactor.h"
 #include "KtDbHostApplicationServices.h"
+#include "KtDbObjectId.h"
+#include "KtEditorImp.h"
 #include "KtRxModuleGlobal.h"
+#include "PvFiberLibrary.h"
+#include "PvKernel32.h"
+#include "TavoDocData.h"
+#include "TavoDocDataContext.h"
+#include "TavoFiberDataExchangeContext.h"
+#include "TavoGraphics.h"
+#include "TavoRuntimeContext.h"
+#include "TavoRxContext.h"
 
 #include "CTavoDwgDoc.h"
 
@@ -13,38 +26,252 @@ namespace {
 
 const wchar_t kNoCoreUserIO[] = L"Fail to initialize core user io object";
 
-CTavoModule *coreUIOModule()
+TavoDocContext::MiscInputProbe g_docCtxMiscInputProbe = nullptr;
+TavoDocContext::DimAssocReactorMaker g_docCtxDimAssocMaker = nullptr;
+TavoDocTickSource g_docCtxTickSource = nullptr;
+
+CTavoModule *docCtxCoreUIOModule()
 {
     CTavoApp *app = GetTavoAppInternal();
     return app ? app->GetCoreUIOModule() : nullptr;
 }
 
-void setWorkingDatabaseOf(KtApDocument *doc)
+void docCtxSetWorkingDatabase(KtDbDatabase *db)
 {
     if (s_pServices)
-        s_pServices->setWorkingDatabase(doc ? doc->database() : nullptr);
+        s_pServices->setWorkingDatabase(db);
+}
+
+void docCtxBindCmdLine(TavoCmdLineDataSrc *source)
+{
+    ITavoAppInterface *app = GetTavoAppInterface();
+    if (CTavoCmdLinePalette *palette = app ? app->GetTavoCmdLinePalette() : nullptr)
+        palette->BindCmdLineDataSrc(source);
+}
+
+TavoDocContext *docCtxOf(const KtApDocument *doc)
+{
+    return doc ? static_cast<TavoDocContext *>(doc->contextPtr()) : nullptr;
+}
+
+TavoDocDataContext *docCtxActiveData()
+{
+    TavoDocContext *context = GetTavoAppCtxActiveDocContext();
+    return context ? context->tavoDocDataContext() : nullptr;
+}
+
+KtApDocument *docCtxDocumentOfView(CTavoDwgView *view)
+{
+    CTavoDwgDoc *doc = view ? view->GetDocument() : nullptr;
+    return doc ? doc->GetKtApDocument() : nullptr;
+}
+
+CTavoDwgView *docCtxShellActiveView()
+{
+    ITavoAppInterface *app = GetTavoAppInterface();
+    CTavoDwgDoc *doc = app ? app->ActiveTavoDocument() : nullptr;
+    return doc ? doc->GetDwgView() : nullptr;
 }
 
 } // namespace
 
 ITavoCoreUIOFactory *TavoDocContext::spSharedCoreUIOFactory = nullptr;
 
-TavoDocContext::TavoDocContext(KtApDocument *doc) : m_pDocument(doc)
+TavoDocContext::TavoDocContext(KtApDocument *doc)
 {
-    if (!createCoreUserIO())
-        throw kNoCoreUserIO;
+    try {
+        m_pDataContext = new TavoDocDataContext(doc);
+        m_pRuntimeContext = new TavoWin32RuntimeContext(doc);
+        m_pLispContext = new TavoRxLispContext(this);
+        // The plot configuration, dragger, pickfirst process, snapshot manager and viewport
+        // maximizer of the document are made by their own libraries when those are present.
+        if (!createCoreUserIO())
+            throw kNoCoreUserIO;
+        // Typed keys reach the command line through the data context's input editor.
+        m_pCoreUserIO->bindDataExchange(&m_pDataContext->inputEditorBlock());
+    } catch (...) {
+        destroyMembers();
+        throw;
+    }
 }
 
 TavoDocContext::~TavoDocContext()
 {
+    destroyMembers();
+}
+
+void TavoDocContext::destroyMembers()
+{
     if (m_pCoreUserIO)
         m_pCoreUserIO->bindDataExchange(nullptr);
+    delete m_pDataContext;
+    m_pDataContext = nullptr;
+    // A fiber suspended inside the input module unwinds through the module's code: every
+    // fiber goes before the input object is given back.
+    delete m_pRuntimeContext;
+    m_pRuntimeContext = nullptr;
+    delete m_pRxCmdContext;
+    m_pRxCmdContext = nullptr;
+    delete m_pLispContext;
+    m_pLispContext = nullptr;
+    m_pPlotConfigContext = nullptr;
+    if (m_pDimAssocReactor) {
+        KtEditorImp::getKtEditorObj()->removeReactor(m_pDimAssocReactor);
+        delete m_pDimAssocReactor;
+        m_pDimAssocReactor = nullptr;
+    }
     releaseCoreUserIO();
+}
+
+KtApDocument *TavoDocContext::document() const
+{
+    return m_pDataContext ? m_pDataContext->document() : nullptr;
+}
+
+bool TavoDocContext::isInAppOrDocContext() const
+{
+    if (IsInApplicationContext())
+        return true;
+    return m_pRuntimeContext && m_pRuntimeContext->isInDocContext();
+}
+
+bool TavoDocContext::hasUnhandledMiscInput() const
+{
+    if (!m_pCoreUserIO)
+        return false;
+    const MiscInputState state =
+            g_docCtxMiscInputProbe ? g_docCtxMiscInputProbe(this) : MiscInputState();
+    return state.scriptRunning || state.exchangeState != 1 || state.menuCmdPending;
+}
+
+bool TavoDocContext::hasUnhandledInput()
+{
+    if (!m_pCoreUserIO)
+        return false;
+    if (m_pCoreUserIO->hasPendingEvents())
+        return true;
+    if (!hasUnhandledMiscInput())
+        return false;
+    // The reader wakes up and looks at the script, the exchange and the menu.
+    TavoCoreUIO::InputEvent wakeUp;
+    wakeUp.kind = TavoCoreUIO::kWakeUp;
+    wakeUp.x = TavoCoreUIO::kWakeUpMiscInput;
+    (void)m_pCoreUserIO->postInputRecord(&wakeUp);
+    return true;
 }
 
 int TavoDocContext::unhandledEventCount(int eventClass) const
 {
     return m_pCoreUserIO ? m_pCoreUserIO->unhandledEventCount(eventClass) : -1;
+}
+
+TavoRxCmdContext *TavoDocContext::pushNewRxCmd(KtEdCommand *command)
+{
+    if (!command)
+        return nullptr;
+    if (m_pRxCmdContext)
+        m_pRxCmdContext->pushNewCmd(command);
+    else
+        m_pRxCmdContext = new TavoRxCmdContext(command, this);
+    return m_pRxCmdContext;
+}
+
+TavoRxCmdContext *TavoDocContext::popRxCmd(KtEdCommand **outCmd, bool endLast)
+{
+    if (!m_pRxCmdContext || m_pRxCmdContext->cmdCount() == 0)
+        return nullptr;
+    if (endLast && m_pRxCmdContext->cmdCount() == m_pRxCmdContext->lastKtEdCmdIndex())
+        m_pRxCmdContext->endLastKtEdCmd();
+    KtEdCommand *command = m_pRxCmdContext->popCmd();
+    if (outCmd)
+        *outCmd = command;
+    if (m_pRxCmdContext->cmdCount() == 0) {
+        delete m_pRxCmdContext;
+        m_pRxCmdContext = nullptr;
+        return nullptr;
+    }
+    return m_pRxCmdContext;
+}
+
+bool TavoDocContext::isInCommandRTContext() const
+{
+    void *current = PvFiberLibrary::KtGetCurrentFiber();
+    if (!current)
+        return false;
+    if (m_pRuntimeContext && current == m_pRuntimeContext->documentRTContext())
+        return true;
+    return m_pRxCmdContext && current == m_pRxCmdContext->rxRTContext();
+}
+
+bool TavoDocContext::fillEventQueue()
+{
+    tavoAppCandicateMsgPumper();
+    return true;
+}
+
+void TavoDocContext::switchBackContext()
+{
+    KtApDocument *doc = document();
+    CTavoDwgDoc *shellDoc = doc ? doc->cDoc() : nullptr;
+    if (!shellDoc || shellDoc->readInputInAppRTContext() || !m_pRuntimeContext
+        || !m_pRuntimeContext->isInAppContext())
+        return;
+    if (TavoWin32RuntimeContext *active = GetTavoAppCtxActiveRTContext())
+        active->switchBackFromAppContext();
+}
+
+KtRxDynLoadModuleProxy *TavoDocContext::rtExternalLispCmdModule() const
+{
+    void *current = PvFiberLibrary::KtGetCurrentFiber();
+    if (current && m_pRxCmdContext && current == m_pRxCmdContext->rxRTContext())
+        return m_pRxCmdContext->rtExternalLispCmdModule();
+    if (current && m_pLispContext && current == m_pLispContext->rxRTContext())
+        return m_pLispContext->rtExternalLispCmdModule();
+    return m_pExtLispModule;
+}
+
+KtRxDynLoadModuleProxy *TavoDocContext::setRTExternalLispCmdModule(KtRxDynLoadModuleProxy *module)
+{
+    void *current = PvFiberLibrary::KtGetCurrentFiber();
+    if (current && m_pRxCmdContext && current == m_pRxCmdContext->rxRTContext()) {
+        (void)m_pRxCmdContext->setRTExternalLispCmdModule(module);
+        return nullptr;
+    }
+    if (current && m_pLispContext && current == m_pLispContext->rxRTContext()) {
+        (void)m_pLispContext->setRTExternalLispCmdModule(module);
+        return nullptr;
+    }
+    KtRxDynLoadModuleProxy *former = m_pExtLispModule;
+    m_pExtLispModule = module;
+    return former;
+}
+
+KtEditorReactor *TavoDocContext::dimAssocReactor()
+{
+    if (!m_pDimAssocReactor && g_docCtxDimAssocMaker) {
+        m_pDimAssocReactor = g_docCtxDimAssocMaker();
+        if (m_pDimAssocReactor)
+            KtEditorImp::getKtEditorObj()->addReactor(m_pDimAssocReactor);
+    }
+    return m_pDimAssocReactor;
+}
+
+void TavoDocContext::registerRefeditMonitorReactor(KtDbDatabaseReactor *reactor)
+{
+    if (!reactor)
+        return;
+    // The reactor goes to the database of the current document's long transaction; while no
+    // long transaction can be opened it is only kept.
+    m_pRefeditReactor = reactor;
+}
+
+void TavoDocContext::unRegisterRefeditMonitorReactor(KtDbDatabase *db)
+{
+    if (!db || !m_pRefeditReactor)
+        return;
+    db->removeReactor(m_pRefeditReactor);
+    delete m_pRefeditReactor;
+    m_pRefeditReactor = nullptr;
 }
 
 bool TavoDocContext::createCoreUserIO()
@@ -71,7 +298,7 @@ void TavoDocContext::UninitialSharedData()
 {
     if (!spSharedCoreUIOFactory)
         return;
-    if (CTavoModule *module = coreUIOModule()) {
+    if (CTavoModule *module = docCtxCoreUIOModule()) {
         auto destroy = reinterpret_cast<PvDestroyTavoCoreUIOFactoryFn>(
                 module->lookup(TavoCoreUIO::kDestroyFactoryExport));
         if (destroy)
@@ -84,7 +311,7 @@ ITavoCoreUIOFactory *TavoDocContext::_getSharedCoreUIOFactory()
 {
     if (spSharedCoreUIOFactory)
         return spSharedCoreUIOFactory;
-    CTavoModule *module = coreUIOModule();
+    CTavoModule *module = docCtxCoreUIOModule();
     if (!module)
         return nullptr;
     auto get = reinterpret_cast<PvGetTavoCoreUIOFactoryFn>(
@@ -94,7 +321,29 @@ ITavoCoreUIOFactory *TavoDocContext::_getSharedCoreUIOFactory()
     return spSharedCoreUIOFactory;
 }
 
+TavoDocContext::MiscInputProbe TavoDocContext::setMiscInputProbe(MiscInputProbe probe)
+{
+    MiscInputProbe former = g_docCtxMiscInputProbe;
+    g_docCtxMiscInputProbe = probe;
+    return former;
+}
+
+TavoDocContext::DimAssocReactorMaker
+TavoDocContext::setDimAssocReactorMaker(DimAssocReactorMaker maker)
+{
+    DimAssocReactorMaker former = g_docCtxDimAssocMaker;
+    g_docCtxDimAssocMaker = maker;
+    return former;
+}
+
 TavoContextManager *TavoContextManager::s_SingleInstance = nullptr;
+
+TavoContextManager::TavoContextManager() : m_pGlobalVars(new TavoGlobalVars()) {}
+
+TavoContextManager::~TavoContextManager()
+{
+    delete m_pGlobalVars;
+}
 
 int TavoContextManager::InitTavoCtxMgr()
 {
@@ -115,29 +364,39 @@ void TavoContextManager::DestoryTavoCtxMgr()
 
 bool TavoContextManager::isActiveDocument(const KtApDocument *doc) const
 {
-    return doc && m_pActiveContext && doc->contextPtr() == m_pActiveContext;
+    return doc && m_pActiveContext && docCtxOf(doc) == m_pActiveContext;
 }
 
 bool TavoContextManager::switchDocContextTo(KtApDocument *doc)
 {
     if (m_lockCount != 0)
         return false;
-    setWorkingDatabaseOf(doc);
-    if (doc && doc->contextPtr() == m_pActiveContext)
+    if (!doc) {
+        m_pActiveContext = nullptr;
+        docCtxBindCmdLine(nullptr);
+        docCtxSetWorkingDatabase(nullptr);
         return true;
-    m_pActiveContext = doc ? static_cast<TavoDocContext *>(doc->contextPtr()) : nullptr;
-    ITavoAppInterface *app = GetTavoAppInterface();
-    if (CTavoCmdLinePalette *palette = app ? app->GetTavoCmdLinePalette() : nullptr)
-        palette->BindCmdLineDataSrc(nullptr);
+    }
+    docCtxSetWorkingDatabase(doc->database());
+    TavoDocContext *context = docCtxOf(doc);
+    if (context == m_pActiveContext)
+        return true;
+    if (m_pActiveContext && m_pActiveContext->tavoDocDataContext())
+        m_pActiveContext->tavoDocDataContext()->endDynamicInputBox(false);
+    m_pActiveContext = context;
+    TavoDocDataContext *data = context ? context->tavoDocDataContext() : nullptr;
+    if (data)
+        data->makeMyselfCurrent();
+    docCtxBindCmdLine(data ? data->cmdLineDataSrc() : nullptr);
     return true;
 }
 
 bool TavoContextManager::noactivateSwitchDocContextTo(KtApDocument *doc)
 {
-    if (doc && doc->contextPtr() == m_pActiveContext)
+    if (doc && docCtxOf(doc) == m_pActiveContext)
         return true;
-    setWorkingDatabaseOf(doc);
-    m_pActiveContext = doc ? static_cast<TavoDocContext *>(doc->contextPtr()) : nullptr;
+    docCtxSetWorkingDatabase(doc ? doc->database() : nullptr);
+    m_pActiveContext = docCtxOf(doc);
     return true;
 }
 
@@ -149,10 +408,72 @@ int TavoContextManager::lockDocContext()
 int TavoContextManager::unlockDocContext()
 {
     // One release too many must not freeze switching for good.
-    int before = m_lockCount.load();
+    std::int32_t before = m_lockCount.load();
     while (before > 0 && !m_lockCount.compare_exchange_weak(before, before - 1)) {
     }
     return before;
+}
+
+TavoDocContextAutoSwitcher::TavoDocContextAutoSwitcher(CTavoDwgView *view)
+{
+    (void)switchTavoContext(view);
+}
+
+TavoDocContextAutoSwitcher::~TavoDocContextAutoSwitcher()
+{
+    if (!m_bSwitched || !m_pPrevView)
+        return;
+    // The shell is asked again: the previous view may have gone meanwhile.
+    (void)docCtxShellActiveView();
+    if (TavoContextManager *manager = GetTavoCtxMgr())
+        (void)manager->switchDocContextTo(docCtxDocumentOfView(m_pPrevView));
+}
+
+bool TavoDocContextAutoSwitcher::switchTavoContext(CTavoDwgView *view)
+{
+    if (!view)
+        return false;
+    m_pPrevView = docCtxShellActiveView();
+    TavoContextManager *manager = GetTavoCtxMgr();
+    m_bSwitched = m_pPrevView && manager && manager->switchDocContextTo(docCtxDocumentOfView(view));
+    return m_bSwitched;
+}
+
+TavoDocCtxNoActiveSwitcher::TavoDocCtxNoActiveSwitcher(CTavoDwgView *view)
+    : m_pPrevDocument(GetTavoAppCtxActiveKtApDocument())
+{
+    if (TavoContextManager *manager = GetTavoCtxMgr())
+        (void)manager->noactivateSwitchDocContextTo(docCtxDocumentOfView(view));
+}
+
+TavoDocCtxNoActiveSwitcher::~TavoDocCtxNoActiveSwitcher()
+{
+    if (TavoContextManager *manager = GetTavoCtxMgr())
+        (void)manager->noactivateSwitchDocContextTo(m_pPrevDocument);
+}
+
+Tavo::ErrorStatus InitTavoAppCtx()
+{
+    if (GetTavoCtxMgr())
+        return Tavo::eNotApplicable;
+    (void)TavoContextManager::InitTavoCtxMgr();
+    ITavoAppInterface *app = GetTavoAppInterface();
+    if (void *services = app ? app->GetTavoHostAppService() : nullptr)
+        (void)ktdbSetHostApplicationServices(static_cast<KtDbHostApplicationServices *>(services));
+    // The command store is made by the command library when it is present.
+    return Tavo::eOk;
+}
+
+void DestroyTavoAppCtx()
+{
+    TavoDocContext::UninitialSharedData();
+    TavoContextManager::DestoryTavoCtxMgr();
+}
+
+TavoGlobalVars *tavoGetGlobalVars()
+{
+    TavoContextManager *manager = GetTavoCtxMgr();
+    return manager ? manager->globalVars() : nullptr;
 }
 
 TavoContextManager *GetTavoCtxMgr()
@@ -177,8 +498,178 @@ KtApDocument *GetTavoAppCtxActiveKtApDocument()
     return context ? context->document() : nullptr;
 }
 
+TavoWin32RuntimeContext *GetTavoAppCtxActiveRTContext()
+{
+    TavoDocContext *context = GetTavoAppCtxActiveDocContext();
+    return context ? context->tavoRuntimeContext() : nullptr;
+}
+
+TavoCmdLineDataSrc *GetTavoCmdLineDataSrc()
+{
+    TavoDocDataContext *data = docCtxActiveData();
+    return data ? data->cmdLineDataSrc() : nullptr;
+}
+
 ITavoCoreUserIO *GetTavoCoreUIO()
 {
     TavoDocContext *context = GetTavoAppCtxActiveDocContext();
     return context ? context->coreUserIO() : nullptr;
+}
+
+TavoAcquireInput *tavoGetAcquireInput(TavoDocContext *context)
+{
+    return context ? context->acquireInput() : nullptr;
+}
+
+TavoGraphics *GetActiveGraphics()
+{
+    TavoDocDataContext *data = docCtxActiveData();
+    return data ? data->graphics() : nullptr;
+}
+
+TavoGraphics *tavoGetActiveGraphics()
+{
+    return GetActiveGraphics();
+}
+
+std::uint16_t tavoSetInCmd(std::uint16_t flags, bool force)
+{
+    TavoDocDataContext *data = docCtxActiveData();
+    TavoDocData *docData = data ? data->docData() : nullptr;
+    if (!docData)
+        return 0;
+    const std::uint16_t before = docData->cmdInProgFlags();
+    docData->setCmdInProgFlags(flags, force);
+    return before;
+}
+
+const TavoSelectSet *GetActiveSelectionSet()
+{
+    return GetActiveSelectionSetNoConst();
+}
+
+TavoSelectSet *GetActiveSelectionSetNoConst()
+{
+    return GetActiveSelectionSetNoConst(GetTavoAppCtxActiveDocContext());
+}
+
+TavoSelectSet *GetActiveSelectionSetNoConst(TavoDocContext *context)
+{
+    TavoDocDataContext *data = context ? context->tavoDocDataContext() : nullptr;
+    return data ? data->selectionSet() : nullptr;
+}
+
+TavoRxCmdContext *GetActiveRxCmdContext()
+{
+    TavoDocContext *context = GetTavoAppCtxActiveDocContext();
+    return context ? context->rxCmdContext() : nullptr;
+}
+
+TavoFiberDataExchangeContext *GetActiveFiberDataExchangeInputContext()
+{
+    TavoDocContext *context = GetTavoAppCtxActiveDocContext();
+    return context ? ktedGetFDEContextByDocContext(context) : nullptr;
+}
+
+TavoUserInteraction *tavoFDEUserInteraction(TavoDocContext *context)
+{
+    if (!context)
+        context = GetTavoAppCtxActiveDocContext();
+    return context ? context->userInteraction() : nullptr;
+}
+
+TavoDocData *ktedDocDataByDocContext(TavoDocContext *context)
+{
+    TavoDocDataContext *data = ktedGetActiveDocDataContext(context);
+    return data ? data->docData() : nullptr;
+}
+
+TavoDocDataContext *ktedGetActiveDocDataContext(TavoDocContext *context)
+{
+    return context ? context->tavoDocDataContext() : nullptr;
+}
+
+TavoUserInteraction *ktedGetActiveUserInteraction(TavoDocContext *context)
+{
+    return context ? context->userInteraction() : nullptr;
+}
+
+KtDbDatabase *tavoGetCurrentDatabase()
+{
+    return tavoGetCurrentDatabase(GetTavoAppCtxActiveDocContext());
+}
+
+KtDbDatabase *tavoGetCurrentDatabase(TavoDocContext *context)
+{
+    TavoDocDataContext *data = ktedGetActiveDocDataContext(context);
+    return data ? data->currentDatabase() : nullptr;
+}
+
+void tavoSetCurrentDatabase(KtDbDatabase *db)
+{
+    if (TavoDocDataContext *data = docCtxActiveData())
+        data->setCurrentDatabase(db);
+}
+
+TavoViewport *tavoGetActiveViewport()
+{
+    TavoGraphics *graphics = GetActiveGraphics();
+    return graphics ? graphics->activeTavoViewport() : nullptr;
+}
+
+TavoDocData *ktedDocDataById(const KtDbObjectId &id)
+{
+    TavoDocDataContext *data = docCtxActiveData();
+    if (!data || !data->currentDatabase() || id.database() != data->currentDatabase())
+        return nullptr;
+    return data->docData();
+}
+
+void tavoEndDynamicInputBox(bool flag)
+{
+    if (TavoDocDataContext *data = docCtxActiveData())
+        data->endDynamicInputBox(flag);
+}
+
+void tavoStartDynamicInputBox(void *window, bool flag, int x, int y)
+{
+    if (TavoDocDataContext *data = docCtxActiveData())
+        data->startDynamicInputBox(window, flag, x, y);
+}
+
+void *tavoGetDynamicInputBox()
+{
+    TavoDocDataContext *data = docCtxActiveData();
+    return data ? data->dynamicInputBox() : nullptr;
+}
+
+void *tavoGetInplaceInputBox()
+{
+    TavoDocDataContext *data = docCtxActiveData();
+    return data ? data->inPlaceInputBox() : nullptr;
+}
+
+void tavoAppCandicateMsgPumper()
+{
+    CTavoApp *app = GetTavoAppInternal();
+    if (!app || !app->GetMainWnd())
+        return;
+    app->candidateMsgPumper();
+    TavoDocDataContext *data = docCtxActiveData();
+    if (TavoDocData *docData = data ? data->docData() : nullptr)
+        docData->setLastMsgPumpTime(g_docCtxTickSource ? g_docCtxTickSource()
+                                                       : std::uint32_t(GetTickCount()));
+}
+
+KtEditorReactor *getDimAssocReactor()
+{
+    TavoDocContext *context = GetTavoAppCtxActiveDocContext();
+    return context ? context->dimAssocReactor() : nullptr;
+}
+
+TavoDocTickSource tavoSetDocTickSource(TavoDocTickSource source)
+{
+    TavoDocTickSource former = g_docCtxTickSource;
+    g_docCtxTickSource = source;
+    return former;
 }

@@ -21,9 +21,3 @@ void TavoGlobalVars::setUcsToApply(const KtDbUCSInfo *ucs)
     else
         m_pUcsToApply = new KtDbUCSInfo(*ucs);
 }
-
-TavoGlobalVars *tavoGetGlobalVars()
-{
-    static TavoGlobalVars globals;
-    return &globals;
-}

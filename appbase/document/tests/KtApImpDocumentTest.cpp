@@ -2,6 +2,7 @@
 
 #include "PvTestDocShell.h"
 #include "TavoDocContext.h"
+#include "TavoDocData.h"
 #include "TavoUndoController.h"
 
 #include <gtest/gtest.h>
@@ -53,7 +54,12 @@ TEST_F(KtApImpDocumentTest, AnswersFromTheShellDocument)
     EXPECT_EQ(doc->GetCountOfLispList(), 0);
     EXPECT_EQ(doc->GetItemOfLispList(0), nullptr);
     EXPECT_EQ(doc->drawingStatusBar(), nullptr);
-    EXPECT_EQ(doc->popDbmod(), Tavo::eInvalidContext);
+    // The database-modified stack is the document data's.
+    EXPECT_EQ(doc->popDbmod(), Tavo::eIllegalReplacement);
+    doc->pushDbmod();
+    EXPECT_EQ(ktedDocDataByDocContext(shellDoc->GetTavoDocContext())->dbModDepth(), 1);
+    EXPECT_EQ(doc->popDbmod(), Tavo::eOk);
+    EXPECT_EQ(doc->popDbmod(), Tavo::eIllegalReplacement);
 
     KtApImpDocument orphan(nullptr);
     EXPECT_EQ(orphan.contextPtr(), nullptr);

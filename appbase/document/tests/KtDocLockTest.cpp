@@ -2,6 +2,7 @@
 
 #include "KtDbObject.h"
 #include "PvTestLockDocument.h"
+#include "TavoDocContext.h"
 #include "TavoGlobalVars.h"
 
 #include <gtest/gtest.h>
@@ -11,10 +12,20 @@ namespace {
 class KtDocLockTest : public ::testing::Test
 {
 protected:
-    KtDocLockTest() : m_db(pvTestLockDrawing()) {}
+    KtDocLockTest() : m_db(pvTestLockDrawing())
+    {
+        // The pending UCS is kept in the context manager's global variables.
+        m_ownsContexts = TavoContextManager::InitTavoCtxMgr() == Tavo::eOk;
+    }
 
-    ~KtDocLockTest() override { tavoGetGlobalVars()->setUcsToApply(nullptr); }
+    ~KtDocLockTest() override
+    {
+        tavoGetGlobalVars()->setUcsToApply(nullptr);
+        if (m_ownsContexts)
+            TavoContextManager::DestoryTavoCtxMgr();
+    }
 
+    bool m_ownsContexts = false;
     PvTestLockContexts contexts;
     std::unique_ptr<KtDbDatabase> m_db;
 };
