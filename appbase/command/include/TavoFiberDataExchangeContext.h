@@ -451,7 +451,7 @@ public:
 PVAPPBASE_EXPORT int tavoFDEHandOverCmdList(TavoFiberDataExchangeInput *input, resbuf *list);
 
 /// The exchange input installed for the active document; null without one.
-PVAPPBASE_EXPORT TavoFiberDataExchangeInput *GetActiveFiberDataExchangeInputContext();
+PVAPPBASE_EXPORT TavoFiberDataExchangeInput *GetActiveFiberDataExchangeInput();
 /// Installs input (null: none) as the active document's; answers the previous one.
 PVAPPBASE_EXPORT TavoFiberDataExchangeInput *
 tavoSetActiveFiberDataExchangeInput(TavoFiberDataExchangeInput *input);

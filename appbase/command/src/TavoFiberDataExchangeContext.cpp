@@ -57,6 +57,8 @@ TavoCoreUIO::InputEvent fdeRecord(int kind, int value)
 
 } // namespace
 
+ITavoCoreUIOContext::~ITavoCoreUIOContext() = default;
+
 // ---------------------------------------------------------------------------------------------
 // Token lists
 
@@ -1480,7 +1482,7 @@ int tavoFDEHandOverCmdList(TavoFiberDataExchangeInput *input, resbuf *list)
 // ---------------------------------------------------------------------------------------------
 // Queries
 
-TavoFiberDataExchangeInput *GetActiveFiberDataExchangeInputContext()
+TavoFiberDataExchangeInput *GetActiveFiberDataExchangeInput()
 {
     return s_activeFDEInput;
 }
@@ -1499,7 +1501,7 @@ bool ktedCurFDERunning()
 
 int ktedCurFDEState()
 {
-    TavoFiberDataExchangeInput *input = GetActiveFiberDataExchangeInputContext();
+    TavoFiberDataExchangeInput *input = GetActiveFiberDataExchangeInput();
     if (!input)
         return 0;
     const int state = input->tavoFDEContext()->curFDEState();
