@@ -20,21 +20,21 @@
 namespace {
 
 // Result-buffer types of the exchange's tokens that can end an acquisition.
-constexpr short kFdeEntityNameType = 5006;
-constexpr short kFdeSelectionSetType = 5007;
+constexpr short kPumpEntityNameType = 5006;
+constexpr short kPumpSelectionSetType = 5007;
 
 // Results of an acquisition the exchange ends without typed text.
-constexpr int kFdeResultEntityPicked = 14;
-constexpr int kFdeResultSelectionSet = 15;
-constexpr int kFdeResultNotDirect = 16;
-constexpr int kFdeResultOther = 1;
+constexpr int kPumpEntityPicked = 14;
+constexpr int kPumpSelectionSetPicked = 15;
+constexpr int kPumpNotTakenDirectly = 16;
+constexpr int kPumpOtherToken = 1;
 
-TavoCoreUserInteractionCtx *fdeRequestOf(ITavoCoreUIOContext *context)
+TavoCoreUserInteractionCtx *pumpRequestOf(ITavoCoreUIOContext *context)
 {
     return dynamic_cast<TavoCoreUserInteractionCtx *>(context);
 }
 
-TavoRuntimeContext *fdeRuntimeOf(TavoDocContext *docContext)
+TavoRuntimeContext *pumpRuntimeOf(TavoDocContext *docContext)
 {
     return docContext ? docContext->tavoRuntimeContext() : nullptr;
 }
@@ -45,7 +45,7 @@ TavoRuntimeContext *fdeRuntimeOf(TavoDocContext *docContext)
 
 void TavoFDEInteraction::doCoreInput(TavoMiscInteractionContext &context)
 {
-    TavoCoreUserInteractionCtx *request = fdeRequestOf(context.inputContext);
+    TavoCoreUserInteractionCtx *request = pumpRequestOf(context.inputContext);
     TavoFiberDataExchangeInput *input = request ? request->curFDEInput() : nullptr;
     // Typed input goes first.
     if (context.coreUserIO
@@ -69,11 +69,11 @@ void TavoFDEInteraction::doCoreInput(TavoMiscInteractionContext &context)
     const TavoFDEBuffer *buffer = exchange->fdeBuffer();
     const short type = buffer ? buffer->tokenType() : 5000;
     const bool direct = request->hasRTFlag(TavoCoreUserInteractionCtx::kRTDirectPick);
-    int result = kFdeResultOther;
-    if (type == kFdeEntityNameType)
-        result = direct ? kFdeResultEntityPicked : kFdeResultNotDirect;
-    else if (type == kFdeSelectionSetType)
-        result = direct ? kFdeResultSelectionSet : kFdeResultNotDirect;
+    int result = kPumpOtherToken;
+    if (type == kPumpEntityNameType)
+        result = direct ? kPumpEntityPicked : kPumpNotTakenDirectly;
+    else if (type == kPumpSelectionSetType)
+        result = direct ? kPumpSelectionSetPicked : kPumpNotTakenDirectly;
     context.finish(result);
 }
 
@@ -109,7 +109,7 @@ TavoFDEUserInteraction::TavoFDEUserInteraction(TavoDocContext *docContext)
     : m_pDocContext(docContext)
 {
     m_pScriptInput = new TavoScriptInput();
-    m_pFDEInput = new TavoFiberDataExchangeInput(fdeRuntimeOf(docContext), docContext);
+    m_pFDEInput = new TavoFiberDataExchangeInput(pumpRuntimeOf(docContext), docContext);
     initAppInteraction();
     m_createTickCount = tavoTickCount();
 }
@@ -268,7 +268,7 @@ bool TavoFDEUserInteraction::checkScriptCancel(ITavoCoreUIOContext *context)
         return true;
 
     // Look for a backspace without waiting and without editing it into the typed text.
-    TavoCoreUserInteractionCtx *request = fdeRequestOf(context);
+    TavoCoreUserInteractionCtx *request = pumpRequestOf(context);
     const bool acceptedCharacters = request && request->inputCharacterIsOk();
     if (request)
         request->setInputCharacterIsOk(true);
@@ -311,7 +311,7 @@ AutoProtectFillEventContext::AutoProtectFillEventContext(TavoDocContext *docCont
         m_bSavedReadInputInApp = m_pDwgDoc->readInputInAppRTContext();
     if (m_pActivationState)
         m_bSavedMultiDocActivation = m_pActivationState->multiDocumentActivation();
-    TavoRuntimeContext *runtime = fdeRuntimeOf(docContext);
+    TavoRuntimeContext *runtime = pumpRuntimeOf(docContext);
     if (!runtime || !runtime->isInAppContext())
         return;
     if (m_pDwgDoc)

@@ -108,7 +108,7 @@ protected:
     }
 };
 
-PvPumpLog inputs(std::initializer_list<int> indexes)
+PvPumpLog pumpInputs(std::initializer_list<int> indexes)
 {
     PvPumpLog log;
     for (int index : indexes)
@@ -127,10 +127,13 @@ TEST(TavoFDEUserInteraction, PassesRestartWhereTheReadSays)
     };
 
     const Case cases[] = {
-            {"a plain read ends the acquisition", {2}, 2, inputs({0, 1, 2, 3})},
-            {"13 restarts at the exchange", {13, 2}, 2, inputs({0, 1, 2, 3, 0, 1, 2, 3})},
-            {"17 restarts at the LISP expressions", {17, 4}, 4, inputs({0, 1, 2, 3, 2, 3})},
-            {"17 twice, then 13", {17, 17, 13, 1}, 1, inputs({0, 1, 2, 3, 2, 3, 2, 3, 0, 1, 2, 3})},
+            {"a plain read ends the acquisition", {2}, 2, pumpInputs({0, 1, 2, 3})},
+            {"13 restarts at the exchange", {13, 2}, 2, pumpInputs({0, 1, 2, 3, 0, 1, 2, 3})},
+            {"17 restarts at the LISP expressions", {17, 4}, 4, pumpInputs({0, 1, 2, 3, 2, 3})},
+            {"17 twice, then 13",
+             {17, 17, 13, 1},
+             1,
+             pumpInputs({0, 1, 2, 3, 2, 3, 2, 3, 0, 1, 2, 3})},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -162,14 +165,14 @@ TEST(TavoFDEUserInteraction, QueuedInputEndsThePassAndDoneEndsTheAcquisition)
     pump.sources[1]->queueTurns = 1;
     pump.reads = {13, 2};
     EXPECT_EQ(pump.getCoreInput(nullptr), 2);
-    EXPECT_EQ(log, inputs({0, 1, 0, 1, 2, 3}));
+    EXPECT_EQ(log, pumpInputs({0, 1, 0, 1, 2, 3}));
 
     // A source that finishes answers without a read; the later ones are not asked.
     log.clear();
     pump.sources[1]->finishWith = 42;
     pump.reads = {2};
     EXPECT_EQ(pump.getCoreInput(nullptr), 42);
-    EXPECT_EQ(log, inputs({0, 1}));
+    EXPECT_EQ(log, pumpInputs({0, 1}));
     EXPECT_EQ(pump.reads.size(), 1u);
 
     // A missing source is skipped.
@@ -177,7 +180,7 @@ TEST(TavoFDEUserInteraction, QueuedInputEndsThePassAndDoneEndsTheAcquisition)
     pump.sources[1]->finishWith = 0;
     (void)pump.replaceMiscInteraction(1, nullptr);
     EXPECT_EQ(pump.getCoreInput(nullptr), 2);
-    EXPECT_EQ(log, inputs({0, 2, 3}));
+    EXPECT_EQ(log, pumpInputs({0, 2, 3}));
 }
 
 TEST(TavoFDEUserInteraction, CancelRequestIsClearedAfterThePass)
@@ -395,14 +398,14 @@ TEST(TavoFDEUserInteraction, ScriptIsCancelledByABackspaceOnly)
     EXPECT_FALSE(input.io->isCancelRequested());
 }
 
-DWORD fixedClock()
+DWORD pumpFixedClock()
 {
     return 123456u;
 }
 
 TEST(TavoFDEUserInteraction, CreationTimeComesFromTheInstalledClock)
 {
-    TavoTickCountProc former = tavoSetTickCountProc(fixedClock);
+    TavoTickCountProc former = tavoSetTickCountProc(pumpFixedClock);
     {
         TavoFDEUserInteraction ui(nullptr);
         EXPECT_EQ(ui.creationTickCount(), 123456u);
@@ -410,7 +413,7 @@ TEST(TavoFDEUserInteraction, CreationTimeComesFromTheInstalledClock)
         EXPECT_NE(ui.tavoLispExprInput(), nullptr);
         EXPECT_NE(ui.tavoMenuCmdInput(), nullptr);
     }
-    EXPECT_EQ(tavoSetTickCountProc(former), fixedClock);
+    EXPECT_EQ(tavoSetTickCountProc(former), pumpFixedClock);
 }
 
 // The document fiber's loop as far as reading goes: the last character of every character
