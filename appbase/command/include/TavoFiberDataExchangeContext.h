@@ -112,6 +112,7 @@ public:
     virtual void endForNew() = 0;
 };
 
+class BaseActionHandle;
 class TavoFDEBuffer;
 
 /// The exchange context of one document, owned by its exchange input.
@@ -431,7 +432,7 @@ private:
     ITavoCoreUserIO *m_pCoreUserIO = nullptr;
     ITavoCoreUIOContext *m_pCoreUIOContext = nullptr;
     TavoFiberDataExchangeContext *m_pContext; // owned
-    bool m_bRespCmdListHandle = false;
+    BaseActionHandle *m_pHandle;              // owned; rebuilt in place as each action needs
 };
 
 /// Which nested context of a document serves and which asks.

@@ -1,6 +1,7 @@
 #include "TavoFiberDataExchangeContext.h"
 
 #include "ITavoCoreUserIO.h"
+#include "KtApDocImpManager.h"
 #include "KtRxDictionary.h"
 #include "KtRxDynamicLinkerImp.h"
 #include "KtRxModuleGlobal.h"
@@ -9,6 +10,7 @@
 #include "TavoCoreUserInteractionCtx.h"
 #include "TavoDocContext.h"
 #include "TavoDocData.h"
+#include "TavoDocDataContext.h"
 #include "TavoResBuf.h"
 #include "TavoRuntimeContext.h"
 #include "TavoRxContext.h"
@@ -18,6 +20,8 @@
 #include <cwchar>
 #include <memory>
 #include <new>
+
+#include "TgCNumericScope.h"
 
 namespace {
 
@@ -436,12 +440,13 @@ void TavoFDEBuffer::setAtIndex(int index, wchar_t c)
 
 void TavoFDEBuffer::formatText(const wchar_t *format, ...)
 {
+    // Typed numbers are read back by the "C" rules, so they are written by them too.
+    TgCNumericScope cNumbers;
     va_list args;
     va_start(args, format);
-    wchar_t *cursor = m_text;
-    const int written = OutputWithFormat(&cursor, kCapacity + 1, format, &args);
+    const int written = std::vswprintf(m_text, kCapacity + 1, format, args);
     va_end(args);
-    m_count = written > 0 ? static_cast<int>(wcsnlen(m_text, kCapacity)) : 0;
+    m_count = written > 0 ? written : 0;
     m_text[m_count] = L'\0';
 }
 
@@ -1071,19 +1076,77 @@ int TavoFDEClient::actionToMsg(int action)
 }
 
 // ---------------------------------------------------------------------------------------------
+// Action handles: how the current token is turned into input
+
+/// Converts the current token.
+class BaseActionHandle
+{
+public:
+    explicit BaseActionHandle(TavoFiberDataExchangeInput *input) : m_pInput(input) {}
+
+    virtual ~BaseActionHandle() = default;
+    BaseActionHandle(const BaseActionHandle &) = delete;
+    BaseActionHandle &operator=(const BaseActionHandle &) = delete;
+
+    virtual int handle() { return m_pInput->defaultHandleServerMsg(); }
+
+protected:
+    TavoFiberDataExchangeInput *m_pInput;
+};
+
+/// Converts the current token of a posted list, unless a pause handed the request to the user.
+class RespCmdListActionHandle : public BaseActionHandle
+{
+public:
+    using BaseActionHandle::BaseActionHandle;
+
+    int handle() override
+    {
+        const TavoFiberDataExchangeContext *context = m_pInput->tavoFDEContext();
+        if (context->curFDEState() == ITavoFiberDataExchangeContext::kSuspended)
+            return -1;
+        return BaseActionHandle::handle();
+    }
+};
+
+namespace {
+
+static_assert(sizeof(RespCmdListActionHandle) == sizeof(BaseActionHandle),
+              "both handles live in the same storage");
+
+// Rebuilds the handle in its storage as the kind the action needs.
+BaseActionHandle *fdeRebuildHandle(BaseActionHandle *handle, TavoFiberDataExchangeInput *input,
+                                   bool cmdList)
+{
+    void *storage = handle;
+    if (handle)
+        handle->~BaseActionHandle();
+    else
+        storage = ::operator new(sizeof(BaseActionHandle));
+    if (cmdList)
+        return new (storage) RespCmdListActionHandle(input);
+    return new (storage) BaseActionHandle(input);
+}
+
+} // namespace
+
+// ---------------------------------------------------------------------------------------------
 // Exchange input
 
 TavoFiberDataExchangeInput::TavoFiberDataExchangeInput(TavoRuntimeContext *runtimeContext,
                                                        TavoDocContext *docContext)
     : m_pRuntimeContext(runtimeContext),
       m_pDocContext(docContext),
-      m_pContext(new TavoFiberDataExchangeContext(this))
+      m_pContext(new TavoFiberDataExchangeContext(this)),
+      m_pHandle(fdeRebuildHandle(nullptr, this, false))
 {}
 
 TavoFiberDataExchangeInput::~TavoFiberDataExchangeInput()
 {
     if (s_activeFDEInput == this)
         s_activeFDEInput = nullptr;
+    m_pHandle->~BaseActionHandle();
+    ::operator delete(m_pHandle);
     delete m_pContext;
 }
 
@@ -1165,7 +1228,8 @@ void TavoFiberDataExchangeInput::syncCmdInProcFlags()
 
 TavoDocData *TavoFiberDataExchangeInput::docData()
 {
-    return GetTavoAppCtxActiveDocData();
+    TavoDocDataContext *data = m_pDocContext ? m_pDocContext->tavoDocDataContext() : nullptr;
+    return data ? data->docData() : GetTavoAppCtxActiveDocData();
 }
 
 TavoRxCmdContext *TavoFiberDataExchangeInput::rxCmdContext()
@@ -1175,19 +1239,19 @@ TavoRxCmdContext *TavoFiberDataExchangeInput::rxCmdContext()
 
 TavoRxLispContext *TavoFiberDataExchangeInput::lispContext()
 {
-    // The document context does not hold a LISP context yet.
-    return nullptr;
+    return m_pDocContext ? m_pDocContext->lispContext() : nullptr;
 }
 
 void TavoFiberDataExchangeInput::popRxCmd()
 {
-    if (TavoRxCmdContext *command = rxCmdContext())
-        (void)command->popCmd();
+    if (m_pDocContext)
+        (void)m_pDocContext->popRxCmd(nullptr, true);
 }
 
 bool TavoFiberDataExchangeInput::hasDocuments()
 {
-    return m_pDocContext != nullptr;
+    KtApDocManager *manager = ktDocManagerPtr();
+    return manager ? manager->documentCount() > 0 : m_pDocContext != nullptr;
 }
 
 bool TavoFiberDataExchangeInput::isSDIMode()
@@ -1217,7 +1281,7 @@ double TavoFiberDataExchangeInput::activeElevation()
 
 TavoUserInteraction *TavoFiberDataExchangeInput::userInteraction()
 {
-    return ktedGetActiveUserInteraction();
+    return m_pDocContext ? m_pDocContext->userInteraction() : ktedGetActiveUserInteraction();
 }
 
 void TavoFiberDataExchangeInput::repromptUser() {}
@@ -1240,11 +1304,8 @@ TavoSelectSet *TavoFiberDataExchangeInput::selectionSetOf(const long long *)
 
 int TavoFiberDataExchangeInput::syncDataAndEnvFromFDE(int action)
 {
-    m_bRespCmdListHandle = action == FDEAction::eCmdList;
-    if (m_bRespCmdListHandle
-        && m_pContext->curFDEState() == ITavoFiberDataExchangeContext::kSuspended)
-        return -1;
-    return defaultHandleServerMsg();
+    m_pHandle = fdeRebuildHandle(m_pHandle, this, action == FDEAction::eCmdList);
+    return m_pHandle->handle();
 }
 
 int TavoFiberDataExchangeInput::defaultHandleServerMsg()
@@ -1404,8 +1465,8 @@ int TavoFiberDataExchangeInput::syncFirstKtEdCmdFromFDE()
 {
     m_pContext->setFDEState(ITavoFiberDataExchangeContext::kRunning);
     m_pContext->setFlag(TavoFiberDataExchangeContext::kHasCmdList);
-    m_bRespCmdListHandle = false;
-    const int made = defaultHandleServerMsg();
+    m_pHandle = fdeRebuildHandle(m_pHandle, this, false);
+    const int made = m_pHandle->handle();
     if (made < 0)
         return made;
     syncBufferToKeyboardBufffer(m_pContext->fdeBuffer());
@@ -1501,10 +1562,15 @@ bool ktedCurFDERunning()
 
 int ktedCurFDEState()
 {
-    TavoFiberDataExchangeInput *input = GetActiveFiberDataExchangeInput();
-    if (!input)
+    // The active document's exchange, else the exchange input installed for it.
+    const TavoFiberDataExchangeContext *context = GetActiveFiberDataExchangeInputContext();
+    if (!context) {
+        TavoFiberDataExchangeInput *input = GetActiveFiberDataExchangeInput();
+        context = input ? input->tavoFDEContext() : nullptr;
+    }
+    if (!context)
         return 0;
-    const int state = input->tavoFDEContext()->curFDEState();
+    const int state = context->curFDEState();
     return state == ITavoFiberDataExchangeContext::kRunning
                            || state == ITavoFiberDataExchangeContext::kSuspended
                    ? state

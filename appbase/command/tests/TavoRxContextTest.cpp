@@ -5,6 +5,7 @@
 #include "KtDbSystemInternals.h"
 #include "KtEdCommand.h"
 #include "KtRxDynLoadModuleProxy.h"
+#include "PvFakeCommand.h"
 #include "PvSysvarTestSupport.h"
 #include "PvTestFibers.h"
 #include "TavoAppHelpContext.h"
@@ -18,38 +19,6 @@
 #include <vector>
 
 namespace {
-
-// A plug-in command registered by module.
-class PvFakeCommand : public KtEdCommand
-{
-public:
-    explicit PvFakeCommand(KtRxDynLoadModuleProxy *module) : m_module(module) {}
-
-    void commandUndef(bool) override {}
-
-    int commandFlags() const override { return 0; }
-
-    KtRxFunctionPtr functionAddr() const override { return nullptr; }
-
-    void functionAddr(KtRxFunctionPtr) override {}
-
-    KtRxDynLoadModuleProxy *commandApp() const override { return m_module; }
-
-    KtEdUIContext *UIContext() const override { return nullptr; }
-
-    int functionCode() const override { return 0; }
-
-    void functionCode(int) override {}
-
-    const wchar_t *globalName() const override { return L"FAKE"; }
-
-    const wchar_t *localName() const override { return L"FAKE"; }
-
-    void *resourceHandle() const override { return nullptr; }
-
-private:
-    KtRxDynLoadModuleProxy *m_module;
-};
 
 // A lifecycle service that counts its ends and its destruction.
 class PvCountingService : public TavoCmdLifecycleService

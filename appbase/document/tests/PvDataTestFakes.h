@@ -5,6 +5,7 @@
 
 #include "KtApDocImpManager.h"
 #include "KtApDocument.h"
+#include "KtDbHostApplicationServices.h"
 #include "KtRxDictionary.h"
 #include "KtRxDynamicLinkerImp.h"
 #include "KtRxModuleGlobal.h"
@@ -14,6 +15,17 @@
 #include <vector>
 
 #include "CTavoDwgDoc.h"
+
+/// Host services that find no file; tests install them for a scope.
+class PvDataContextTestHost : public KtDbHostApplicationServices
+{
+public:
+    Tavo::ErrorStatus findFile(wchar_t *, int, const wchar_t *, KtDbDatabase *,
+                               FindFileHint) override
+    {
+        return Tavo::eFileNotFound;
+    }
+};
 
 class PvDataTestDocument : public KtApDocument
 {

@@ -203,6 +203,20 @@ private:
     HMODULE m_module;
 };
 
+/// The command-line palette: remembers the data source it is bound to.
+class PvTestCmdLinePalette : public CTavoCmdLinePalette
+{
+public:
+    void BindCmdLineDataSrc(TavoCmdLineDataSrc *source) override
+    {
+        bound = source;
+        ++binds;
+    }
+
+    TavoCmdLineDataSrc *bound = nullptr;
+    int binds = 0;
+};
+
 class PvTestDwgDoc;
 
 /// A view that counts its activations.
@@ -370,6 +384,15 @@ public:
         return const_cast<PvTestAppShell *>(this);
     }
 
+    void *GetMainWnd() const override { return GetTavoMainFrame(); }
+
+    void candidateMsgPumper() override { ++pumps; }
+
+    CTavoCmdLinePalette *GetTavoCmdLinePalette() const override
+    {
+        return const_cast<PvTestCmdLinePalette *>(&palette);
+    }
+
     int GetTavoDocumentCount() const override { return int(docTemplate.docs.size()); }
 
     CTavoDwgDoc *ActiveTavoDocument() const override
@@ -393,12 +416,14 @@ public:
     KtApDocImpManager *manager() const { return getKtApDocImpManager(); }
 
     PvTestCoreUIOFactory factory;
+    PvTestCmdLinePalette palette;
     PvTestDocTemplate docTemplate;
     CTavoDwgDoc *mdiDocument = nullptr;
     bool withCoreUIO = true;
     /// The module documents take their input objects from; the recording one when null.
     CTavoModule *coreUIOModule = nullptr;
     bool withMainFrame = true;
+    int pumps = 0;
     bool fibers = false;
 
 private:

@@ -16,16 +16,6 @@
 
 namespace {
 
-class PvDataContextTestHost : public KtDbHostApplicationServices
-{
-public:
-    Tavo::ErrorStatus findFile(wchar_t *, int, const wchar_t *, KtDbDatabase *,
-                               FindFileHint) override
-    {
-        return Tavo::eFileNotFound;
-    }
-};
-
 // Two drawings and an installed host for the scope.
 class TavoDocDataContextDrawings : public ::testing::Test
 {

@@ -1,0 +1,257 @@
+#include "TavoDocContext.h"
+
+#include "KtDbDatabase.h"
+#include "KtDbHostApplicationServices.h"
+#include "PvDataTestFakes.h"
+#include "PvFakeCommand.h"
+#include "PvTestDocShell.h"
+#include "TavoActiveDocument.h"
+#include "TavoDocData.h"
+#include "TavoDocDataContext.h"
+#include "TavoRxContext.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TavoDocContext::MiscInputState g_probeState;
+
+TavoDocContext::MiscInputState probeMiscInput(const TavoDocContext *)
+{
+    return g_probeState;
+}
+
+std::uint32_t fixedTicks()
+{
+    return 4242;
+}
+
+class TavoDocContextTest : public ::testing::Test
+{
+protected:
+    TavoDocContextTest()
+    {
+        m_formerProbe = TavoDocContext::setMiscInputProbe(&probeMiscInput);
+        m_formerHost = s_pServices;
+        (void)ktdbSetHostApplicationServices(&host);
+    }
+
+    ~TavoDocContextTest() override
+    {
+        host.setWorkingDatabase(nullptr);
+        (void)ktdbSetHostApplicationServices(m_formerHost);
+        (void)TavoDocContext::setMiscInputProbe(m_formerProbe);
+        g_probeState = TavoDocContext::MiscInputState();
+    }
+
+    PvDataContextTestHost host;
+    PvTestAppShell shell;
+    TavoDocContext::MiscInputProbe m_formerProbe = nullptr;
+    KtDbHostApplicationServices *m_formerHost = nullptr;
+};
+
+} // namespace
+
+TEST_F(TavoDocContextTest, MiscInputWakesTheReaderWithOneRecordPerCall)
+{
+    PvTestDwgDoc *doc = shell.addDocument();
+    TavoDocContext *context = doc->GetTavoDocContext();
+    EXPECT_FALSE(context->hasUnhandledMiscInput());
+    EXPECT_FALSE(context->hasUnhandledInput());
+    EXPECT_TRUE(doc->input()->records.empty());
+
+    g_probeState.scriptRunning = true;
+    for (int call = 1; call <= 2; ++call) {
+        EXPECT_TRUE(context->hasUnhandledInput());
+        ASSERT_EQ(doc->input()->records.size(), std::size_t(1));
+        const TavoCoreUIO::InputEvent &wakeUp = doc->input()->records.back();
+        EXPECT_EQ(wakeUp.kind, 0x8000);
+        EXPECT_EQ(wakeUp.x, 1);
+        EXPECT_EQ(wakeUp.y, 0);
+        EXPECT_EQ(wakeUp.modifiers, 0);
+        EXPECT_EQ(wakeUp.value, 0u);
+        // The reader takes the record before the next question.
+        doc->input()->records.clear();
+        doc->input()->queue.count = 0;
+    }
+
+    // Pending input answers at once, without a wake-up record.
+    TavoCoreUIO::InputEvent key;
+    key.value = 'L';
+    ASSERT_TRUE(doc->input()->postInputRecord(&key));
+    EXPECT_TRUE(context->hasUnhandledInput());
+    EXPECT_EQ(doc->input()->records.size(), std::size_t(1));
+}
+
+TEST_F(TavoDocContextTest, AnyBusyPumpSourceIsMiscInput)
+{
+    TavoDocContext *context = shell.addDocument()->GetTavoDocContext();
+
+    const struct
+    {
+        bool script;
+        int exchange;
+        bool menu;
+        bool misc;
+    } cases[] = {
+            {false, 1, false, false}, {true, 1, false, true}, {false, 0, false, true},
+            {false, 3, false, true},  {false, 1, true, true},
+    };
+
+    for (const auto &c : cases) {
+        g_probeState.scriptRunning = c.script;
+        g_probeState.exchangeState = c.exchange;
+        g_probeState.menuCmdPending = c.menu;
+        EXPECT_EQ(context->hasUnhandledMiscInput(), c.misc)
+                << c.script << ' ' << c.exchange << ' ' << c.menu;
+    }
+}
+
+TEST_F(TavoDocContextTest, PoppingTheLastPluginCommandDeletesItsContext)
+{
+    TavoDocContext *context = shell.addDocument()->GetTavoDocContext();
+    PvFakeCommand first(nullptr);
+    PvFakeCommand second(nullptr);
+    KtEdCommand *popped = &first;
+    EXPECT_EQ(context->popRxCmd(&popped, true), nullptr);
+    EXPECT_EQ(popped, &first);
+    EXPECT_EQ(context->pushNewRxCmd(nullptr), nullptr);
+    EXPECT_EQ(context->rxCmdContext(), nullptr);
+
+    TavoRxCmdContext *made = context->pushNewRxCmd(&first);
+    ASSERT_NE(made, nullptr);
+    EXPECT_EQ(context->pushNewRxCmd(&second), made);
+    EXPECT_EQ(made->cmdCount(), 2);
+    EXPECT_EQ(GetActiveRxCmdContext(), made);
+
+    EXPECT_EQ(context->popRxCmd(&popped, true), made);
+    EXPECT_EQ(popped, &second);
+    EXPECT_EQ(context->popRxCmd(&popped, true), nullptr);
+    EXPECT_EQ(popped, &first);
+    EXPECT_EQ(context->rxCmdContext(), nullptr);
+    EXPECT_EQ(context->popRxCmd(&popped, false), nullptr);
+}
+
+TEST_F(TavoDocContextTest, SwitchingBindsTheCommandLineAndTheWorkingDatabase)
+{
+    KtDbDatabase firstDb(false, true);
+    KtDbDatabase secondDb(false, true);
+    PvTestDwgDoc *first = shell.addDocument();
+    first->SetDatabase(&firstDb);
+    PvTestDwgDoc *second = shell.addDocument();
+    second->SetDatabase(&secondDb);
+    TavoContextManager *contexts = GetTavoCtxMgr();
+
+    ASSERT_TRUE(contexts->switchDocContextTo(first->document()));
+    TavoDocDataContext *data = first->GetTavoDocContext()->tavoDocDataContext();
+    EXPECT_EQ(shell.palette.bound, data->cmdLineDataSrc());
+    EXPECT_EQ(GetTavoCmdLineDataSrc(), data->cmdLineDataSrc());
+    EXPECT_EQ(data->currentDatabase(), &firstDb);
+    EXPECT_EQ(tavoGetCurrentDatabase(), &firstDb);
+    EXPECT_EQ(s_pServices->workingDatabase(), &firstDb);
+
+    // Frozen: nothing moves, not even the command line.
+    const int binds = shell.palette.binds;
+    (void)contexts->lockDocContext();
+    EXPECT_FALSE(contexts->switchDocContextTo(second->document()));
+    EXPECT_FALSE(contexts->switchDocContextTo(nullptr));
+    EXPECT_EQ(shell.palette.binds, binds);
+    EXPECT_EQ(GetTavoAppCtxActiveKtApDocument(), first->document());
+    (void)contexts->unlockDocContext();
+
+    // The active document again: only the working database is refreshed.
+    s_pServices->setWorkingDatabase(&secondDb);
+    EXPECT_TRUE(contexts->switchDocContextTo(first->document()));
+    EXPECT_EQ(s_pServices->workingDatabase(), &firstDb);
+    EXPECT_EQ(shell.palette.binds, binds);
+
+    EXPECT_TRUE(contexts->switchDocContextTo(nullptr));
+    EXPECT_EQ(GetTavoAppCtxActiveDocContext(), nullptr);
+    EXPECT_EQ(shell.palette.bound, nullptr);
+    EXPECT_EQ(s_pServices->workingDatabase(), nullptr);
+    EXPECT_EQ(GetTavoCmdLineDataSrc(), nullptr);
+    EXPECT_EQ(tavoGetCurrentDatabase(), nullptr);
+}
+
+TEST_F(TavoDocContextTest, ANonActivatingSwitcherRestoresTheFormerDocument)
+{
+    PvTestDwgDoc *first = shell.addDocument();
+    PvTestDwgDoc *second = shell.addDocument();
+    const int binds = shell.palette.binds;
+    {
+        TavoDocCtxNoActiveSwitcher none(nullptr);
+        EXPECT_EQ(GetTavoAppCtxActiveDocContext(), nullptr);
+        {
+            TavoDocCtxNoActiveSwitcher toFirst(first->view.get());
+            EXPECT_EQ(GetTavoAppCtxActiveKtApDocument(), first->document());
+        }
+        EXPECT_EQ(GetTavoAppCtxActiveDocContext(), nullptr);
+    }
+    EXPECT_EQ(GetTavoAppCtxActiveKtApDocument(), second->document());
+    EXPECT_EQ(shell.palette.binds, binds);
+}
+
+TEST_F(TavoDocContextTest, AnAutoSwitcherSwitchesBackToTheShellsActiveView)
+{
+    PvTestDwgDoc *first = shell.addDocument();
+    PvTestDwgDoc *second = shell.addDocument();
+    {
+        TavoDocContextAutoSwitcher switcher(first->view.get());
+        EXPECT_EQ(GetTavoAppCtxActiveKtApDocument(), first->document());
+        EXPECT_FALSE(switcher.switchTavoContext(nullptr));
+    }
+    EXPECT_EQ(GetTavoAppCtxActiveKtApDocument(), second->document());
+}
+
+TEST_F(TavoDocContextTest, ServicesAnswerFromTheActiveContext)
+{
+    EXPECT_EQ(GetTavoAppCtxActiveDocData(), nullptr);
+    EXPECT_EQ(ktedGetActiveUserInteraction(), nullptr);
+    EXPECT_EQ(GetActiveAI(), nullptr);
+    EXPECT_EQ(tavoSetInCmd(5, true), 0);
+
+    PvTestDwgDoc *doc = shell.addDocument();
+    TavoDocContext *context = doc->GetTavoDocContext();
+    EXPECT_EQ(GetTavoAppCtxActiveDocData(), ktedDocDataByDocContext(context));
+    EXPECT_NE(GetTavoAppCtxActiveDocData(), nullptr);
+    EXPECT_EQ(ktedGetActiveUserInteraction(), context->userInteraction());
+    EXPECT_EQ(tavoFDEUserInteraction(nullptr), context->userInteraction());
+    EXPECT_EQ(GetActiveAI(), context->acquireInput());
+    EXPECT_EQ(tavoGetCurrentRuntimeContext(), context->tavoRuntimeContext());
+    EXPECT_EQ(GetTavoAppCtxActiveRTContext(), context->tavoRuntimeContext());
+    EXPECT_EQ(GetActiveSelectionSetNoConst(), context->tavoDocDataContext()->selectionSet());
+    EXPECT_EQ(tavoSetInCmd(5, true), 0);
+    EXPECT_EQ(tavoSetInCmd(0, true), 5);
+    EXPECT_EQ(context->document(), doc->document());
+    EXPECT_EQ(context->cmdDepth(), 0);
+
+    (void)tavoSetDocTickSource(&fixedTicks);
+    EXPECT_TRUE(context->fillEventQueue());
+    (void)tavoSetDocTickSource(nullptr);
+    EXPECT_EQ(shell.pumps, 1);
+    EXPECT_EQ(GetTavoAppCtxActiveDocData()->lastMsgPumpTime(), 4242u);
+    shell.withMainFrame = false;
+    EXPECT_TRUE(context->fillEventQueue());
+    EXPECT_EQ(shell.pumps, 1);
+}
+
+TEST_F(TavoDocContextTest, TheGlobalVariablesLiveWithTheContextManager)
+{
+    TavoGlobalVars *globals = tavoGetGlobalVars();
+    ASSERT_NE(globals, nullptr);
+    EXPECT_EQ(globals, GetTavoCtxMgr()->globalVars());
+    EXPECT_EQ(TavoContextManager::InitTavoCtxMgr(), Tavo::eNotApplicable);
+    EXPECT_EQ(InitTavoAppCtx(), Tavo::eNotApplicable);
+}
+
+TEST_F(TavoDocContextTest, TheDocumentFibersLispModuleIsSwappedInPlace)
+{
+    TavoDocContext *context = shell.addDocument()->GetTavoDocContext();
+    auto *module = reinterpret_cast<KtRxDynLoadModuleProxy *>(&shell);
+    EXPECT_EQ(context->rtExternalLispCmdModule(), nullptr);
+    EXPECT_EQ(context->setRTExternalLispCmdModule(module), nullptr);
+    EXPECT_EQ(context->rtExternalLispCmdModule(), module);
+    EXPECT_EQ(context->setRTExternalLispCmdModule(nullptr), module);
+    EXPECT_FALSE(context->isInCommandRTContext());
+    EXPECT_TRUE(context->isInAppOrDocContext());
+}
