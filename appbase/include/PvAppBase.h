@@ -26,6 +26,7 @@
 #include "TavoCoreUIOBinding.h"
 #include "TavoDSLUtil.h"
 #include "TavoDocContext.h"
+#include "TavoDocDLinkerReactor.h"
 #include "TavoDocData.h"
 #include "TavoDocDataContext.h"
 #include "TavoDwgUndoFiler.h"
