@@ -24,6 +24,7 @@
 #include "TavoCmdLifecycleService.h"
 #include "TavoCmdLineDataSrc.h"
 #include "TavoCoreUIOBinding.h"
+#include "TavoCoreUserInteractionCtx.h"
 #include "TavoDSLUtil.h"
 #include "TavoDocContext.h"
 #include "TavoDocDLinkerReactor.h"
