@@ -27,6 +27,7 @@
 #include "TavoCoreUserInteractionCtx.h"
 #include "TavoDSLUtil.h"
 #include "TavoDocContext.h"
+#include "TavoDocDLinkerReactor.h"
 #include "TavoDocData.h"
 #include "TavoDocDataContext.h"
 #include "TavoDwgUndoFiler.h"
