@@ -26,6 +26,11 @@ public:
     /// Forgets reactor; an unknown reactor changes nothing.
     void removeReactor(KtEditorReactor *reactor);
 
+    /// Whether documents may be operated on: the shell allows it once a drawing is open.
+    bool canOperateDoc() const { return m_canOperateDoc; }
+
+    void setCanOperateDoc(bool canOperate) { m_canOperateDoc = canOperate; }
+
     /// The number of registered reactors.
     int reactorCount() const { return int(m_reactors.size()); }
 
@@ -38,4 +43,5 @@ private:
     bool isRegistered(const KtEditorReactor *reactor) const;
 
     std::vector<KtEditorReactor *> m_reactors;
+    bool m_canOperateDoc = false;
 };

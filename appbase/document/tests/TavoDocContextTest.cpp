@@ -2,10 +2,13 @@
 
 #include "KtDbDatabase.h"
 #include "KtDbHostApplicationServices.h"
+#include "KtEditorImp.h"
 #include "PvDataTestFakes.h"
 #include "PvFakeCommand.h"
 #include "PvTestDocShell.h"
 #include "TavoActiveDocument.h"
+#include "TavoAppMsgUtil.h"
+#include "TavoDocDLinkerReactor.h"
 #include "TavoDocData.h"
 #include "TavoDocDataContext.h"
 #include "TavoRxContext.h"
@@ -254,4 +257,58 @@ TEST_F(TavoDocContextTest, TheDocumentFibersLispModuleIsSwappedInPlace)
     EXPECT_EQ(context->setRTExternalLispCmdModule(nullptr), module);
     EXPECT_FALSE(context->isInCommandRTContext());
     EXPECT_TRUE(context->isInAppOrDocContext());
+}
+
+TEST_F(TavoDocContextTest, ALoadedModuleHearsOfTheCurrentDocumentOrWaitsInItsList)
+{
+    KtDbDatabase firstDb(false, true);
+    KtDbDatabase secondDb(false, true);
+    PvTestDwgDoc *first = shell.addDocument();
+    first->SetDatabase(&firstDb);
+    PvTestDwgDoc *second = shell.addDocument();
+    second->SetDatabase(&secondDb);
+    KtEditorImp *editor = KtEditorImp::getKtEditorObj();
+    const bool couldOperate = editor->canOperateDoc();
+    editor->setCanOperateDoc(true);
+    const wchar_t kModule[] = L"/modules/plugin.krx";
+    auto listOf = [](PvTestDwgDoc *doc) {
+        return ktedDocDataByDocContext(doc->GetTavoDocContext())->appMsgUtil()->appList();
+    };
+    {
+        TavoDocDLinkerReactor notCurrent(first);
+        TavoDocDLinkerReactor current(second);
+        notCurrent.rxAppLoaded(kModule);
+        ASSERT_EQ(listOf(first).length(), 1);
+        EXPECT_STREQ(listOf(first)[0].kwszPtr(), kModule);
+
+        current.rxAppLoaded(kModule);
+        EXPECT_EQ(listOf(second).length(), 0);
+        EXPECT_EQ(second->document()->myLockMode(), KtAp::kLockNotLocked);
+        current.rxAppLoaded(nullptr);
+        notCurrent.rxAppWillBeUnloaded(kModule);
+
+        // While documents cannot be operated on, the current one waits as well.
+        editor->setCanOperateDoc(false);
+        current.rxAppLoaded(kModule);
+        EXPECT_EQ(listOf(second).length(), 1);
+    }
+    editor->setCanOperateDoc(couldOperate);
+}
+
+TEST_F(TavoDocContextTest, OnlyADocumentThatIsNotWritableIsLockedForAModule)
+{
+    KtDbDatabase db(false, true);
+    PvTestDwgDoc *shellDoc = shell.addDocument();
+    shellDoc->SetDatabase(&db);
+    KtApDocument *doc = shellDoc->document();
+    EXPECT_EQ(TavoDocDLinkerReactor::needLockMode(doc), 1);
+    bool locked = false;
+    ASSERT_TRUE(TavoDocDLinkerReactor::tryToLockDocForWrite(doc, locked));
+    EXPECT_TRUE(locked);
+    EXPECT_EQ(doc->myLockMode(), KtAp::kLockWrite);
+    EXPECT_EQ(TavoDocDLinkerReactor::needLockMode(doc), 2);
+    ASSERT_TRUE(TavoDocDLinkerReactor::tryToLockDocForWrite(doc, locked));
+    EXPECT_FALSE(locked);
+    EXPECT_EQ(shell.manager()->unlockDocument(doc), Tavo::eOk);
+    EXPECT_FALSE(TavoDocDLinkerReactor::tryToLockDocForWrite(nullptr, locked));
 }
