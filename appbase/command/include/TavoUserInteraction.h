@@ -2,14 +2,27 @@
 #pragma once
 
 #include "PvAppBaseExport.h"
+#include "TavoErrorStatus.h"
 
 #include <cstdarg>
 
-/// Prints on the command line of its document. Here the text is only formatted and handed to
-/// displayText, which does nothing; the interaction of a document overrides it.
+class ITavoCoreUIOContext;
+class ITavoCoreUserIO;
+
+/// Prints on the command line of its document and reads its events. Here the text is only
+/// formatted and handed to displayText, which does nothing, and a read only reports the kind of
+/// the next event; the interaction of a document overrides them.
 class PVAPPBASE_EXPORT TavoUserInteraction
 {
 public:
+    /// Results of getCoreInput beyond the input object's event kinds.
+    enum InputResult : int {
+        kInputInterrupted = 10, ///< the input object's interrupt event
+        kBackspaceAsInput = 12, ///< a backspace read while characters are accepted as input
+        kInputRestarted = 13,   ///< a wake-up record: the other input sources are to be asked
+        kLispExprStarted = 17,  ///< a typed LISP expression was started
+    };
+
     TavoUserInteraction() = default;
     virtual ~TavoUserInteraction();
     TavoUserInteraction(const TavoUserInteraction &) = delete;
@@ -21,4 +34,33 @@ public:
     virtual void printVS(const wchar_t *format, va_list args);
     /// Shows length characters of text (all of them for -1) on the command line.
     virtual void displayText(const wchar_t *text, int length);
+
+    /// The next operation of a running command; here always -5001 (nothing can be asked).
+    virtual int requireNextOperation();
+    /// Routes a cancel to the other input sources of the document; nothing here.
+    virtual void doCancel(ITavoCoreUIOContext *context);
+    /// Reads the next event of the document's input object (readNextEvent).
+    virtual int getCoreInput(ITavoCoreUIOContext *context);
+    /// Starts the LISP command of a typed expression; eNotImplementedYet here.
+    virtual Tavo::ErrorStatus beginLispCmd(const wchar_t *text);
+    /// Ends the LISP command; nothing here.
+    virtual void endLispCmd();
+    /// Evaluates a typed LISP expression; nothing here.
+    virtual void doExecLispCmd(const wchar_t *text, ITavoCoreUIOContext *context);
+
+    /// The code of the last character read: 27 for an escape or control-C, 8 for a backspace.
+    int lastCharacter() const { return m_lastCharacter; }
+
+protected:
+    /// The document's input object; null here.
+    virtual ITavoCoreUserIO *coreUserIO() const;
+    /// Reads one event of coreUserIO(): 0 when there is no input object or nothing to read
+    /// without waiting, the input object's event kind otherwise, except a backspace taken as an
+    /// input character (kBackspaceAsInput). A character read becomes the last character.
+    virtual int readNextEvent(ITavoCoreUIOContext *context);
+
+    void setLastCharacter(int character) { m_lastCharacter = character; }
+
+private:
+    int m_lastCharacter = 0;
 };

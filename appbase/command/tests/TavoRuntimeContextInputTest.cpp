@@ -1,5 +1,6 @@
 // The document fiber reading typed keys from the user-input module, as the application runs it.
 #include "ITavoCoreUserIO.h"
+#include "PvTestCoreInput.h"
 #include "PvTestFibers.h"
 #include "TavoRuntimeContext.h"
 
@@ -12,69 +13,6 @@
 namespace {
 
 using namespace TavoCoreUIO;
-
-// The user-input module loaded from beside the program, with one input object whose waits go
-// through a document's runtime context.
-class PvTestCoreInput
-{
-public:
-    explicit PvTestCoreInput(TavoWin32RuntimeContext *context)
-    {
-        m_module = LoadLibrary(L"PvCoreUIO");
-        auto get = reinterpret_cast<PvGetTavoCoreUIOFactoryFn>(
-                GetProcAddress(m_module, kGetFactoryExport));
-        m_destroy = reinterpret_cast<PvDestroyTavoCoreUIOFactoryFn>(
-                GetProcAddress(m_module, kDestroyFactoryExport));
-        factory = get ? get() : nullptr;
-        io = factory ? factory->createUserIO(0) : nullptr;
-        if (!factory)
-            return;
-        Hooks hooks;
-        hooks.waitForInput = [](ITavoCoreUIOContext *, void *data) {
-            static_cast<TavoWin32RuntimeContext *>(data)->switchToAppContext();
-        };
-        hooks.resumeReader = [](void *data) {
-            static_cast<TavoWin32RuntimeContext *>(data)->switchBackFromAppContext();
-        };
-        hooks.data = context;
-        factory->setHooks(&hooks);
-    }
-
-    ~PvTestCoreInput()
-    {
-        if (factory) {
-            factory->setHooks(nullptr);
-            factory->releaseUserIO(io);
-            if (m_destroy)
-                m_destroy(factory);
-        }
-        if (m_module)
-            FreeLibrary(m_module);
-    }
-
-    PvTestCoreInput(const PvTestCoreInput &) = delete;
-    PvTestCoreInput &operator=(const PvTestCoreInput &) = delete;
-
-    /// Queues text as typed keys.
-    bool type(const std::wstring &text)
-    {
-        for (wchar_t c : text) {
-            InputEvent key;
-            key.kind = kTypedKey;
-            key.value = c;
-            if (!io->postInputRecord(&key))
-                return false;
-        }
-        return true;
-    }
-
-    ITavoCoreUIOFactory *factory = nullptr;
-    ITavoCoreUserIO *io = nullptr;
-
-private:
-    HMODULE m_module = nullptr;
-    PvDestroyTavoCoreUIOFactoryFn m_destroy = nullptr;
-};
 
 ITavoCoreUserIO *g_loopInput = nullptr;
 std::vector<int> *g_loopRead = nullptr;

@@ -5,8 +5,8 @@
 #include "PvAppBaseExport.h"
 #include "TavoAcquireInput.h"
 #include "TavoErrorStatus.h"
+#include "TavoFDEUserInteraction.h"
 #include "TavoGlobalVars.h"
-#include "TavoUserInteraction.h"
 
 #include <atomic>
 #include <cstdint>
@@ -21,13 +21,19 @@ class KtDbHeaderVar;
 class KtDbObjectId;
 class KtEdCommand;
 class KtEditorReactor;
+class KtGsView;
 class KtRxDynLoadModuleProxy;
 class PvPlotConfigContext;
 class TavoCmdLineDataSrc;
 class TavoDocData;
 class TavoDocDataContext;
 class TavoFiberDataExchangeContext;
+class TavoFiberDataExchangeInput;
 class TavoGraphics;
+class ITavoScriptInput;
+class TavoLispExprInput;
+class TavoMenuCmdInteraction;
+class TavoScriptInput;
 class TavoRxCmdContext;
 class TavoRxLispContext;
 class TavoSelectSet;
@@ -41,19 +47,6 @@ class TavoWin32RuntimeContext;
 class PVAPPBASE_EXPORT TavoDocContext
 {
 public:
-    /// What the document's pump holds besides typed keys: whether its script input runs a
-    /// script, the state of its fiber data exchange (1 when it is idle) and whether its menu
-    /// command interaction holds a menu command.
-    struct MiscInputState
-    {
-        bool scriptRunning = false;
-        int exchangeState = 1;
-        bool menuCmdPending = false;
-    };
-
-    /// Answers the misc input of a context; the inputs that own these states install one.
-    typedef MiscInputState (*MiscInputProbe)(const TavoDocContext *context);
-
     /// Throws the wide text "Fail to initialize core user io object" when the user-input module,
     /// its factory export, the factory or the input object is missing; the members made so far
     /// are destroyed.
@@ -78,7 +71,12 @@ public:
 
     TavoRxLispContext *lispContext() const { return m_pLispContext; }
 
-    TavoUserInteraction *userInteraction() { return &m_userInteraction; }
+    /// The user interaction: the document's input pump with its script and exchange inputs.
+    TavoFDEUserInteraction *userInteraction() { return &m_userInteraction; }
+
+    TavoFiberDataExchangeInput *tavoFDEInput() const { return m_userInteraction.fdeInput(); }
+
+    TavoScriptInput *scriptInput() const { return m_userInteraction.scriptInput(); }
 
     TavoAcquireInput *acquireInput() { return &m_acquireInput; }
 
@@ -92,8 +90,8 @@ public:
     /// True in the application context; else whether the document's fiber is running.
     bool isInAppOrDocContext() const;
 
-    /// True when the script input runs a script, the fiber data exchange is not idle or the
-    /// menu command interaction holds a menu command; false without an input object.
+    /// True when the script input runs a script, the fiber data exchange is consuming tokens or
+    /// the menu command interaction holds a menu command; false without an input object.
     bool hasUnhandledMiscInput() const;
     /// True when the input object has pending input. Otherwise, with misc input, one wake-up
     /// record (kind 0x8000, value 1) is queued and the answer is true. False without an input
@@ -148,9 +146,6 @@ public:
     /// The shared factory, fetched from the user-input module when missing; null without one.
     static ITavoCoreUIOFactory *_getSharedCoreUIOFactory();
 
-    /// Installs probe (null: no misc input anywhere) and answers the one it replaces.
-    static MiscInputProbe setMiscInputProbe(MiscInputProbe probe);
-
     /// Installs the maker of the dimension-associativity reactor (null: none); the one replaced.
     typedef KtEditorReactor *(*DimAssocReactorMaker)();
     static DimAssocReactorMaker setDimAssocReactorMaker(DimAssocReactorMaker maker);
@@ -163,7 +158,7 @@ private:
     TavoRxCmdContext *m_pRxCmdContext = nullptr;          // owned
     TavoRxLispContext *m_pLispContext = nullptr;          // owned
     ITavoCoreUserIO *m_pCoreUserIO = nullptr;             // released through the factory
-    TavoUserInteraction m_userInteraction;
+    TavoFDEUserInteraction m_userInteraction;
     TavoAcquireInput m_acquireInput;
     KtEditorReactor *m_pDimAssocReactor = nullptr;       // owned
     KtDbDatabaseReactor *m_pRefeditReactor = nullptr;    // owned once registered
@@ -282,8 +277,17 @@ PVAPPBASE_EXPORT TavoSelectSet *GetActiveSelectionSetNoConst(TavoDocContext *con
 PVAPPBASE_EXPORT TavoRxCmdContext *GetActiveRxCmdContext();
 /// The exchange context of the active context's exchange input, or null.
 PVAPPBASE_EXPORT TavoFiberDataExchangeContext *GetActiveFiberDataExchangeInputContext();
-/// The user interaction of context (null: the active one), or null.
-PVAPPBASE_EXPORT TavoUserInteraction *tavoFDEUserInteraction(TavoDocContext *context);
+/// The LISP expression input, menu command interaction and user interaction of context (null:
+/// the active one), or null.
+PVAPPBASE_EXPORT TavoLispExprInput *tavoLispExprInput(TavoDocContext *context);
+PVAPPBASE_EXPORT TavoMenuCmdInteraction *tavoMenuCmdInteraction(TavoDocContext *context);
+PVAPPBASE_EXPORT TavoFDEUserInteraction *tavoFDEUserInteraction(TavoDocContext *context);
+/// The script input of the active context (or of context), or null.
+PVAPPBASE_EXPORT TavoScriptInput *tavoGetActiveScriptInput();
+PVAPPBASE_EXPORT ITavoScriptInput *tavoGetActiveScriptInputInterface();
+PVAPPBASE_EXPORT TavoScriptInput *tavoGetScriptInput(TavoDocContext *context);
+/// The graphics-system view of the active graphics, or null.
+PVAPPBASE_EXPORT KtGsView *tavoGetActiveGsView();
 /// The document data and data context of context, or null.
 PVAPPBASE_EXPORT TavoDocData *ktedDocDataByDocContext(TavoDocContext *context);
 PVAPPBASE_EXPORT TavoDocDataContext *ktedGetActiveDocDataContext(TavoDocContext *context);

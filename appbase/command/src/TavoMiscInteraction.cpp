@@ -1,0 +1,68 @@
+// The input sources of the input pump that do nothing yet: the script, LISP expressions and menu
+// macros.
+
+#include "TavoMiscInteraction.h"
+
+#include "TavoLispExprInteraction.h"
+#include "TavoMenuCmdInteraction.h"
+#include "TavoScriptInput.h"
+
+TavoMiscInteractionBase::~TavoMiscInteractionBase() = default;
+
+void TavoMiscInteractionBase::doCancel(TavoMiscInteractionContext &) {}
+
+void TavoMiscInteractionBase::doCloseDoc(TavoMiscInteractionContext &) {}
+
+void TavoMiscInteractionBase::doCoreInput(TavoMiscInteractionContext &) {}
+
+bool TavoMiscInteractionBase::postRequireNextOperation(TavoMiscInteractionContext &, int &)
+{
+    return false;
+}
+
+ITavoScriptInput::~ITavoScriptInput() = default;
+
+TavoScriptInput::~TavoScriptInput() = default;
+
+bool TavoScriptInput::scriptCharacter(wchar_t &, bool)
+{
+    return false;
+}
+
+bool TavoScriptInput::scriptIdentifier(KtString &, bool *)
+{
+    return false;
+}
+
+TavoScriptDesc *TavoScriptInput::scriptDesc()
+{
+    return &m_desc;
+}
+
+bool TavoScriptInput::doAction(int)
+{
+    return false;
+}
+
+bool TavoScriptInput::scriptWorking()
+{
+    return m_desc.scriptWorking() && (m_desc.flags() & TavoScriptDesc::kHandedToApp) == 0;
+}
+
+bool TavoScriptInput::appScriptWorking()
+{
+    return false;
+}
+
+TavoLispExprInteraction::~TavoLispExprInteraction() = default;
+
+Tavo::ErrorStatus TavoLispExprInteraction::beginLispCmd(const wchar_t *, TavoDocContext *)
+{
+    return Tavo::eNotImplementedYet;
+}
+
+void TavoLispExprInteraction::doExecLispCmd(const wchar_t *, ITavoCoreUIOContext *,
+                                            TavoDocContext *)
+{}
+
+void TavoLispExprInteraction::endLispCmd(TavoDocContext *) {}
