@@ -12,6 +12,7 @@
 #include <cstdint>
 
 class CTavoDwgView;
+class IMorvaProduct;
 class ITavoCoreUIOFactory;
 class ITavoCoreUserIO;
 class KtApDocument;
@@ -181,7 +182,7 @@ public:
 
     TavoDocContext *activeDocContext() const { return m_pActiveContext; }
 
-    TavoGlobalVars *globalVars() { return m_pGlobalVars; }
+    TavoGlobalVars *globalVars() { return &m_globalVars; }
 
     /// True when doc's context is the active one; false for null.
     bool isActiveDocument(const KtApDocument *doc) const;
@@ -199,11 +200,11 @@ public:
     int unlockDocContext();
 
 private:
-    TavoContextManager();
-    ~TavoContextManager();
+    TavoContextManager() = default;
+    ~TavoContextManager() = default;
 
     TavoDocContext *m_pActiveContext = nullptr;
-    TavoGlobalVars *m_pGlobalVars; // owned
+    TavoGlobalVars m_globalVars;
     std::atomic<std::int32_t> m_lockCount{0};
 };
 
@@ -310,6 +311,8 @@ PVAPPBASE_EXPORT void *tavoGetInplaceInputBox();
 /// Runs the shell's message pump once when it has a main window, recording the tick count in
 /// the active document data.
 PVAPPBASE_EXPORT void tavoAppCandicateMsgPumper();
+/// The product object.
+PVAPPBASE_EXPORT IMorvaProduct *morvaGetProduct();
 /// The dimension-associativity reactor of the active context, or null.
 PVAPPBASE_EXPORT KtEditorReactor *getDimAssocReactor();
 

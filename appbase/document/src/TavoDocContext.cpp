@@ -22,6 +22,7 @@
 #include "TavoScriptInput.h"
 
 #include "CTavoDwgDoc.h"
+#include "MorvaProduct.h"
 
 namespace {
 
@@ -341,13 +342,6 @@ TavoDocContext::setDimAssocReactorMaker(DimAssocReactorMaker maker)
 }
 
 TavoContextManager *TavoContextManager::s_SingleInstance = nullptr;
-
-TavoContextManager::TavoContextManager() : m_pGlobalVars(new TavoGlobalVars()) {}
-
-TavoContextManager::~TavoContextManager()
-{
-    delete m_pGlobalVars;
-}
 
 int TavoContextManager::InitTavoCtxMgr()
 {
@@ -696,6 +690,11 @@ void tavoAppCandicateMsgPumper()
     if (TavoDocData *docData = data ? data->docData() : nullptr)
         docData->setLastMsgPumpTime(g_docCtxTickSource ? g_docCtxTickSource()
                                                        : std::uint32_t(GetTickCount()));
+}
+
+IMorvaProduct *morvaGetProduct()
+{
+    return tavoGetProduct();
 }
 
 KtEditorReactor *getDimAssocReactor()
