@@ -313,3 +313,43 @@ TEST_F(TavoDocContextTest, OnlyADocumentThatIsNotWritableIsLockedForAModule)
     EXPECT_EQ(shell.manager()->unlockDocument(doc), Tavo::eOk);
     EXPECT_FALSE(TavoDocDLinkerReactor::tryToLockDocForWrite(nullptr, locked));
 }
+
+namespace {
+
+// Notes, when an input object is given back, whether its context's fibers are gone already.
+class PvFiberWatchingFactory : public PvTestCoreUIOFactory
+{
+public:
+    void releaseUserIO(ITavoCoreUserIO *userIO) override
+    {
+        fibersGone = watched && !watched->tavoRuntimeContext() && !watched->lispContext()
+                     && !watched->rxCmdContext();
+        ++released;
+        PvTestCoreUIOFactory::releaseUserIO(userIO);
+    }
+
+    const TavoDocContext *watched = nullptr;
+    bool fibersGone = false;
+    int released = 0;
+};
+
+} // namespace
+
+TEST_F(TavoDocContextTest, TheInputObjectIsGivenBackOnlyAfterTheFibers)
+{
+    // A fiber waiting inside the input module unwinds through the module's code.
+    PvFiberWatchingFactory watching;
+    PvTestCoreUIOModule::factory() = &watching;
+    TavoDocContext::UninitialSharedData();
+    {
+        KtApImpDocument doc(nullptr);
+        TavoDocContext context(&doc);
+        PvFakeCommand command(nullptr);
+        ASSERT_NE(context.pushNewRxCmd(&command), nullptr);
+        watching.watched = &context;
+    }
+    EXPECT_EQ(watching.released, 1);
+    EXPECT_TRUE(watching.fibersGone);
+    TavoDocContext::UninitialSharedData();
+    PvTestCoreUIOModule::factory() = &shell.factory;
+}
