@@ -1545,7 +1545,11 @@ int tavoFDEHandOverCmdList(TavoFiberDataExchangeInput *input, resbuf *list)
 
 TavoFiberDataExchangeInput *GetActiveFiberDataExchangeInput()
 {
-    return s_activeFDEInput;
+    // An input installed for the active document stands in for its context's.
+    if (s_activeFDEInput)
+        return s_activeFDEInput;
+    TavoDocContext *context = GetTavoAppCtxActiveDocContext();
+    return context ? context->tavoFDEInput() : nullptr;
 }
 
 TavoFiberDataExchangeInput *tavoSetActiveFiberDataExchangeInput(TavoFiberDataExchangeInput *input)
@@ -1653,8 +1657,8 @@ resbuf *StackRbListUtil::selectSetRbFromRbList(resbuf *list, unsigned short &cou
     return holder;
 }
 
-TavoFiberDataExchangeContext *ktedGetFDEContextByDocContext(TavoDocContext *)
+TavoFiberDataExchangeContext *ktedGetFDEContextByDocContext(TavoDocContext *context)
 {
-    // No document context holds an exchange input yet.
-    return nullptr;
+    TavoFiberDataExchangeInput *input = context ? context->tavoFDEInput() : nullptr;
+    return input ? input->tavoFDEContext() : nullptr;
 }

@@ -5,13 +5,14 @@
 #include "PvAppBaseExport.h"
 #include "TavoAcquireInput.h"
 #include "TavoErrorStatus.h"
+#include "TavoFDEUserInteraction.h"
 #include "TavoGlobalVars.h"
-#include "TavoUserInteraction.h"
 
 #include <atomic>
 #include <cstdint>
 
 class CTavoDwgView;
+class IMorvaProduct;
 class ITavoCoreUIOFactory;
 class ITavoCoreUserIO;
 class KtApDocument;
@@ -21,13 +22,19 @@ class KtDbHeaderVar;
 class KtDbObjectId;
 class KtEdCommand;
 class KtEditorReactor;
+class KtGsView;
 class KtRxDynLoadModuleProxy;
 class PvPlotConfigContext;
 class TavoCmdLineDataSrc;
 class TavoDocData;
 class TavoDocDataContext;
 class TavoFiberDataExchangeContext;
+class TavoFiberDataExchangeInput;
 class TavoGraphics;
+class ITavoScriptInput;
+class TavoLispExprInput;
+class TavoMenuCmdInteraction;
+class TavoScriptInput;
 class TavoRxCmdContext;
 class TavoRxLispContext;
 class TavoSelectSet;
@@ -41,19 +48,6 @@ class TavoWin32RuntimeContext;
 class PVAPPBASE_EXPORT TavoDocContext
 {
 public:
-    /// What the document's pump holds besides typed keys: whether its script input runs a
-    /// script, the state of its fiber data exchange (1 when it is idle) and whether its menu
-    /// command interaction holds a menu command.
-    struct MiscInputState
-    {
-        bool scriptRunning = false;
-        int exchangeState = 1;
-        bool menuCmdPending = false;
-    };
-
-    /// Answers the misc input of a context; the inputs that own these states install one.
-    typedef MiscInputState (*MiscInputProbe)(const TavoDocContext *context);
-
     /// Throws the wide text "Fail to initialize core user io object" when the user-input module,
     /// its factory export, the factory or the input object is missing; the members made so far
     /// are destroyed.
@@ -78,7 +72,12 @@ public:
 
     TavoRxLispContext *lispContext() const { return m_pLispContext; }
 
-    TavoUserInteraction *userInteraction() { return &m_userInteraction; }
+    /// The user interaction: the document's input pump with its script and exchange inputs.
+    TavoFDEUserInteraction *userInteraction() { return &m_userInteraction; }
+
+    TavoFiberDataExchangeInput *tavoFDEInput() const { return m_userInteraction.fdeInput(); }
+
+    TavoScriptInput *scriptInput() const { return m_userInteraction.scriptInput(); }
 
     TavoAcquireInput *acquireInput() { return &m_acquireInput; }
 
@@ -92,8 +91,8 @@ public:
     /// True in the application context; else whether the document's fiber is running.
     bool isInAppOrDocContext() const;
 
-    /// True when the script input runs a script, the fiber data exchange is not idle or the
-    /// menu command interaction holds a menu command; false without an input object.
+    /// True when the script input runs a script, the fiber data exchange is consuming tokens or
+    /// the menu command interaction holds a menu command; false without an input object.
     bool hasUnhandledMiscInput() const;
     /// True when the input object has pending input. Otherwise, with misc input, one wake-up
     /// record (kind 0x8000, value 1) is queued and the answer is true. False without an input
@@ -148,9 +147,6 @@ public:
     /// The shared factory, fetched from the user-input module when missing; null without one.
     static ITavoCoreUIOFactory *_getSharedCoreUIOFactory();
 
-    /// Installs probe (null: no misc input anywhere) and answers the one it replaces.
-    static MiscInputProbe setMiscInputProbe(MiscInputProbe probe);
-
     /// Installs the maker of the dimension-associativity reactor (null: none); the one replaced.
     typedef KtEditorReactor *(*DimAssocReactorMaker)();
     static DimAssocReactorMaker setDimAssocReactorMaker(DimAssocReactorMaker maker);
@@ -163,7 +159,7 @@ private:
     TavoRxCmdContext *m_pRxCmdContext = nullptr;          // owned
     TavoRxLispContext *m_pLispContext = nullptr;          // owned
     ITavoCoreUserIO *m_pCoreUserIO = nullptr;             // released through the factory
-    TavoUserInteraction m_userInteraction;
+    TavoFDEUserInteraction m_userInteraction;
     TavoAcquireInput m_acquireInput;
     KtEditorReactor *m_pDimAssocReactor = nullptr;       // owned
     KtDbDatabaseReactor *m_pRefeditReactor = nullptr;    // owned once registered
@@ -186,7 +182,7 @@ public:
 
     TavoDocContext *activeDocContext() const { return m_pActiveContext; }
 
-    TavoGlobalVars *globalVars() { return m_pGlobalVars; }
+    TavoGlobalVars *globalVars() { return &m_globalVars; }
 
     /// True when doc's context is the active one; false for null.
     bool isActiveDocument(const KtApDocument *doc) const;
@@ -204,11 +200,11 @@ public:
     int unlockDocContext();
 
 private:
-    TavoContextManager();
-    ~TavoContextManager();
+    TavoContextManager() = default;
+    ~TavoContextManager() = default;
 
     TavoDocContext *m_pActiveContext = nullptr;
-    TavoGlobalVars *m_pGlobalVars; // owned
+    TavoGlobalVars m_globalVars;
     std::atomic<std::int32_t> m_lockCount{0};
 };
 
@@ -282,8 +278,17 @@ PVAPPBASE_EXPORT TavoSelectSet *GetActiveSelectionSetNoConst(TavoDocContext *con
 PVAPPBASE_EXPORT TavoRxCmdContext *GetActiveRxCmdContext();
 /// The exchange context of the active context's exchange input, or null.
 PVAPPBASE_EXPORT TavoFiberDataExchangeContext *GetActiveFiberDataExchangeInputContext();
-/// The user interaction of context (null: the active one), or null.
-PVAPPBASE_EXPORT TavoUserInteraction *tavoFDEUserInteraction(TavoDocContext *context);
+/// The LISP expression input, menu command interaction and user interaction of context (null:
+/// the active one), or null.
+PVAPPBASE_EXPORT TavoLispExprInput *tavoLispExprInput(TavoDocContext *context);
+PVAPPBASE_EXPORT TavoMenuCmdInteraction *tavoMenuCmdInteraction(TavoDocContext *context);
+PVAPPBASE_EXPORT TavoFDEUserInteraction *tavoFDEUserInteraction(TavoDocContext *context);
+/// The script input of the active context (or of context), or null.
+PVAPPBASE_EXPORT TavoScriptInput *tavoGetActiveScriptInput();
+PVAPPBASE_EXPORT ITavoScriptInput *tavoGetActiveScriptInputInterface();
+PVAPPBASE_EXPORT TavoScriptInput *tavoGetScriptInput(TavoDocContext *context);
+/// The graphics-system view of the active graphics, or null.
+PVAPPBASE_EXPORT KtGsView *tavoGetActiveGsView();
 /// The document data and data context of context, or null.
 PVAPPBASE_EXPORT TavoDocData *ktedDocDataByDocContext(TavoDocContext *context);
 PVAPPBASE_EXPORT TavoDocDataContext *ktedGetActiveDocDataContext(TavoDocContext *context);
@@ -306,6 +311,8 @@ PVAPPBASE_EXPORT void *tavoGetInplaceInputBox();
 /// Runs the shell's message pump once when it has a main window, recording the tick count in
 /// the active document data.
 PVAPPBASE_EXPORT void tavoAppCandicateMsgPumper();
+/// The product object.
+PVAPPBASE_EXPORT IMorvaProduct *morvaGetProduct();
 /// The dimension-associativity reactor of the active context, or null.
 PVAPPBASE_EXPORT KtEditorReactor *getDimAssocReactor();
 

@@ -19,14 +19,15 @@
 #include "TavoGraphics.h"
 #include "TavoRuntimeContext.h"
 #include "TavoRxContext.h"
+#include "TavoScriptInput.h"
 
 #include "CTavoDwgDoc.h"
+#include "MorvaProduct.h"
 
 namespace {
 
 const wchar_t kNoCoreUserIO[] = L"Fail to initialize core user io object";
 
-TavoDocContext::MiscInputProbe g_docCtxMiscInputProbe = nullptr;
 TavoDocContext::DimAssocReactorMaker g_docCtxDimAssocMaker = nullptr;
 TavoDocTickSource g_docCtxTickSource = nullptr;
 
@@ -78,11 +79,12 @@ CTavoDwgView *docCtxShellActiveView()
 ITavoCoreUIOFactory *TavoDocContext::spSharedCoreUIOFactory = nullptr;
 
 TavoDocContext::TavoDocContext(KtApDocument *doc)
+    : m_pDataContext(new TavoDocDataContext(doc)),
+      m_pRuntimeContext(new TavoWin32RuntimeContext(doc)),
+      m_pLispContext(new TavoRxLispContext(this)),
+      m_userInteraction(this)
 {
     try {
-        m_pDataContext = new TavoDocDataContext(doc);
-        m_pRuntimeContext = new TavoWin32RuntimeContext(doc);
-        m_pLispContext = new TavoRxLispContext(this);
         // The plot configuration, dragger, pickfirst process, snapshot manager and viewport
         // maximizer of the document are made by their own libraries when those are present.
         if (!createCoreUserIO())
@@ -139,9 +141,18 @@ bool TavoDocContext::hasUnhandledMiscInput() const
 {
     if (!m_pCoreUserIO)
         return false;
-    const MiscInputState state =
-            g_docCtxMiscInputProbe ? g_docCtxMiscInputProbe(this) : MiscInputState();
-    return state.scriptRunning || state.exchangeState != 1 || state.menuCmdPending;
+    TavoScriptInput *script = scriptInput();
+    if (script && script->scriptWorking())
+        return true;
+    // Only an exchange that consumes tokens has input to give; an idle or suspended one waits
+    // for the user like everything else.
+    TavoFiberDataExchangeInput *exchange = tavoFDEInput();
+    const TavoFiberDataExchangeContext *fde = exchange ? exchange->tavoFDEContext() : nullptr;
+    if (fde && fde->curFDEState() == ITavoFiberDataExchangeContext::kRunning)
+        return true;
+    // Menu macros are not queued on this platform yet: the menu command interaction never
+    // holds one.
+    return false;
 }
 
 bool TavoDocContext::hasUnhandledInput()
@@ -205,6 +216,7 @@ bool TavoDocContext::isInCommandRTContext() const
 
 bool TavoDocContext::fillEventQueue()
 {
+    AutoProtectFillEventContext guard(this);
     tavoAppCandicateMsgPumper();
     return true;
 }
@@ -321,13 +333,6 @@ ITavoCoreUIOFactory *TavoDocContext::_getSharedCoreUIOFactory()
     return spSharedCoreUIOFactory;
 }
 
-TavoDocContext::MiscInputProbe TavoDocContext::setMiscInputProbe(MiscInputProbe probe)
-{
-    MiscInputProbe former = g_docCtxMiscInputProbe;
-    g_docCtxMiscInputProbe = probe;
-    return former;
-}
-
 TavoDocContext::DimAssocReactorMaker
 TavoDocContext::setDimAssocReactorMaker(DimAssocReactorMaker maker)
 {
@@ -337,13 +342,6 @@ TavoDocContext::setDimAssocReactorMaker(DimAssocReactorMaker maker)
 }
 
 TavoContextManager *TavoContextManager::s_SingleInstance = nullptr;
-
-TavoContextManager::TavoContextManager() : m_pGlobalVars(new TavoGlobalVars()) {}
-
-TavoContextManager::~TavoContextManager()
-{
-    delete m_pGlobalVars;
-}
 
 int TavoContextManager::InitTavoCtxMgr()
 {
@@ -571,11 +569,44 @@ TavoFiberDataExchangeContext *GetActiveFiberDataExchangeInputContext()
     return context ? ktedGetFDEContextByDocContext(context) : nullptr;
 }
 
-TavoUserInteraction *tavoFDEUserInteraction(TavoDocContext *context)
+TavoFDEUserInteraction *tavoFDEUserInteraction(TavoDocContext *context)
 {
     if (!context)
         context = GetTavoAppCtxActiveDocContext();
     return context ? context->userInteraction() : nullptr;
+}
+
+TavoLispExprInput *tavoLispExprInput(TavoDocContext *context)
+{
+    TavoFDEUserInteraction *interaction = tavoFDEUserInteraction(context);
+    return interaction ? interaction->tavoLispExprInput() : nullptr;
+}
+
+TavoMenuCmdInteraction *tavoMenuCmdInteraction(TavoDocContext *context)
+{
+    TavoFDEUserInteraction *interaction = tavoFDEUserInteraction(context);
+    return interaction ? interaction->tavoMenuCmdInput() : nullptr;
+}
+
+TavoScriptInput *tavoGetActiveScriptInput()
+{
+    return tavoGetScriptInput(GetTavoAppCtxActiveDocContext());
+}
+
+ITavoScriptInput *tavoGetActiveScriptInputInterface()
+{
+    return tavoGetActiveScriptInput();
+}
+
+TavoScriptInput *tavoGetScriptInput(TavoDocContext *context)
+{
+    return context ? context->scriptInput() : nullptr;
+}
+
+KtGsView *tavoGetActiveGsView()
+{
+    TavoGraphics *graphics = GetActiveGraphics();
+    return graphics ? graphics->activeGsView() : nullptr;
 }
 
 TavoDocData *ktedDocDataByDocContext(TavoDocContext *context)
@@ -659,6 +690,11 @@ void tavoAppCandicateMsgPumper()
     if (TavoDocData *docData = data ? data->docData() : nullptr)
         docData->setLastMsgPumpTime(g_docCtxTickSource ? g_docCtxTickSource()
                                                        : std::uint32_t(GetTickCount()));
+}
+
+IMorvaProduct *morvaGetProduct()
+{
+    return tavoGetProduct();
 }
 
 KtEditorReactor *getDimAssocReactor()

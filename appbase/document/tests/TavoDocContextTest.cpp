@@ -11,17 +11,18 @@
 #include "TavoDocDLinkerReactor.h"
 #include "TavoDocData.h"
 #include "TavoDocDataContext.h"
+#include "TavoFiberDataExchangeContext.h"
 #include "TavoRxContext.h"
+#include "TavoScriptInput.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
-TavoDocContext::MiscInputState g_probeState;
-
-TavoDocContext::MiscInputState probeMiscInput(const TavoDocContext *)
+// Starts (or stops) the script of context's script input.
+void runScript(TavoDocContext *context, bool running)
 {
-    return g_probeState;
+    context->scriptInput()->scriptDesc()->setFlags(running ? 0 : TavoScriptDesc::kStopped);
 }
 
 std::uint32_t fixedTicks()
@@ -34,7 +35,6 @@ class TavoDocContextTest : public ::testing::Test
 protected:
     TavoDocContextTest()
     {
-        m_formerProbe = TavoDocContext::setMiscInputProbe(&probeMiscInput);
         m_formerHost = s_pServices;
         (void)ktdbSetHostApplicationServices(&host);
     }
@@ -43,13 +43,10 @@ protected:
     {
         host.setWorkingDatabase(nullptr);
         (void)ktdbSetHostApplicationServices(m_formerHost);
-        (void)TavoDocContext::setMiscInputProbe(m_formerProbe);
-        g_probeState = TavoDocContext::MiscInputState();
     }
 
     PvDataContextTestHost host;
     PvTestAppShell shell;
-    TavoDocContext::MiscInputProbe m_formerProbe = nullptr;
     KtDbHostApplicationServices *m_formerHost = nullptr;
 };
 
@@ -63,7 +60,7 @@ TEST_F(TavoDocContextTest, MiscInputWakesTheReaderWithOneRecordPerCall)
     EXPECT_FALSE(context->hasUnhandledInput());
     EXPECT_TRUE(doc->input()->records.empty());
 
-    g_probeState.scriptRunning = true;
+    runScript(context, true);
     for (int call = 1; call <= 2; ++call) {
         EXPECT_TRUE(context->hasUnhandledInput());
         ASSERT_EQ(doc->input()->records.size(), std::size_t(1));
@@ -86,28 +83,32 @@ TEST_F(TavoDocContextTest, MiscInputWakesTheReaderWithOneRecordPerCall)
     EXPECT_EQ(doc->input()->records.size(), std::size_t(1));
 }
 
-TEST_F(TavoDocContextTest, AnyBusyPumpSourceIsMiscInput)
+TEST_F(TavoDocContextTest, AScriptOrAnExchangeConsumingTokensIsMiscInput)
 {
     TavoDocContext *context = shell.addDocument()->GetTavoDocContext();
+    TavoFiberDataExchangeContext *exchange = ktedGetFDEContextByDocContext(context);
+    ASSERT_NE(exchange, nullptr);
+    EXPECT_EQ(GetActiveFiberDataExchangeInput(), context->tavoFDEInput());
+    EXPECT_EQ(GetActiveFiberDataExchangeInputContext(), exchange);
 
     const struct
     {
         bool script;
-        int exchange;
-        bool menu;
+        ITavoFiberDataExchangeContext::eState exchange;
         bool misc;
     } cases[] = {
-            {false, 1, false, false}, {true, 1, false, true}, {false, 0, false, true},
-            {false, 3, false, true},  {false, 1, true, true},
+            {false, ITavoFiberDataExchangeContext::kIdle, false},
+            {true, ITavoFiberDataExchangeContext::kIdle, true},
+            {false, ITavoFiberDataExchangeContext::kRunning, true},
+            {false, ITavoFiberDataExchangeContext::kSuspended, false},
     };
 
     for (const auto &c : cases) {
-        g_probeState.scriptRunning = c.script;
-        g_probeState.exchangeState = c.exchange;
-        g_probeState.menuCmdPending = c.menu;
-        EXPECT_EQ(context->hasUnhandledMiscInput(), c.misc)
-                << c.script << ' ' << c.exchange << ' ' << c.menu;
+        runScript(context, c.script);
+        exchange->setFDEState(c.exchange);
+        EXPECT_EQ(context->hasUnhandledMiscInput(), c.misc) << c.script << ' ' << c.exchange;
     }
+    exchange->setFDEState(ITavoFiberDataExchangeContext::kIdle);
 }
 
 TEST_F(TavoDocContextTest, PoppingTheLastPluginCommandDeletesItsContext)
@@ -311,4 +312,44 @@ TEST_F(TavoDocContextTest, OnlyADocumentThatIsNotWritableIsLockedForAModule)
     EXPECT_FALSE(locked);
     EXPECT_EQ(shell.manager()->unlockDocument(doc), Tavo::eOk);
     EXPECT_FALSE(TavoDocDLinkerReactor::tryToLockDocForWrite(nullptr, locked));
+}
+
+namespace {
+
+// Notes, when an input object is given back, whether its context's fibers are gone already.
+class PvFiberWatchingFactory : public PvTestCoreUIOFactory
+{
+public:
+    void releaseUserIO(ITavoCoreUserIO *userIO) override
+    {
+        fibersGone = watched && !watched->tavoRuntimeContext() && !watched->lispContext()
+                     && !watched->rxCmdContext();
+        ++released;
+        PvTestCoreUIOFactory::releaseUserIO(userIO);
+    }
+
+    const TavoDocContext *watched = nullptr;
+    bool fibersGone = false;
+    int released = 0;
+};
+
+} // namespace
+
+TEST_F(TavoDocContextTest, TheInputObjectIsGivenBackOnlyAfterTheFibers)
+{
+    // A fiber waiting inside the input module unwinds through the module's code.
+    PvFiberWatchingFactory watching;
+    PvTestCoreUIOModule::factory() = &watching;
+    TavoDocContext::UninitialSharedData();
+    {
+        KtApImpDocument doc(nullptr);
+        TavoDocContext context(&doc);
+        PvFakeCommand command(nullptr);
+        ASSERT_NE(context.pushNewRxCmd(&command), nullptr);
+        watching.watched = &context;
+    }
+    EXPECT_EQ(watching.released, 1);
+    EXPECT_TRUE(watching.fibersGone);
+    TavoDocContext::UninitialSharedData();
+    PvTestCoreUIOModule::factory() = &shell.factory;
 }
