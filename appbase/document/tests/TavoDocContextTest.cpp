@@ -9,6 +9,7 @@
 #include "PvTestDocShell.h"
 #include "TavoActiveDocument.h"
 #include "TavoAppMsgUtil.h"
+#include "TavoCmdLifecycleService.h"
 #include "TavoDocDLinkerReactor.h"
 #include "TavoDocData.h"
 #include "TavoDocDataContext.h"
@@ -138,6 +139,52 @@ TEST_F(TavoDocContextTest, PoppingTheLastPluginCommandDeletesItsContext)
     EXPECT_EQ(popped, &first);
     EXPECT_EQ(context->rxCmdContext(), nullptr);
     EXPECT_EQ(context->popRxCmd(&popped, false), nullptr);
+}
+
+namespace {
+
+// Counts how often the plug-in command it serves is ended.
+class PvDocCtxEndCounter : public TavoCmdLifecycleService
+{
+public:
+    explicit PvDocCtxEndCounter(int *ended) : m_ended(ended) {}
+
+    void endCommand() override { ++*m_ended; }
+
+private:
+    int *m_ended;
+};
+
+} // namespace
+
+TEST_F(TavoDocContextTest, PoppingEndsTheLastPluginCommandOnlyAtItsOwnDepthAndWhenAsked)
+{
+    TavoDocContext *context = shell.addDocument()->GetTavoDocContext();
+    PvFakeCommand outer(nullptr);
+    PvFakeCommand inner(nullptr);
+    int ended = 0;
+    TavoRxCmdContext *rx = context->pushNewRxCmd(&outer);
+    ASSERT_NE(rx, nullptr);
+    rx->setLastKtEdCmdLifeService(new PvDocCtxEndCounter(&ended));
+    ASSERT_EQ(rx->lastKtEdCmdIndex(), 1);
+    (void)context->pushNewRxCmd(&inner);
+
+    KtEdCommand *popped = nullptr;
+    // The inner command is not the one whose service is kept.
+    EXPECT_EQ(context->popRxCmd(&popped, true), rx);
+    EXPECT_EQ(popped, &inner);
+    EXPECT_EQ(ended, 0);
+    EXPECT_EQ(context->popRxCmd(&popped, true), nullptr);
+    EXPECT_EQ(popped, &outer);
+    EXPECT_EQ(ended, 1);
+
+    // Without the flag the kept service is not ended by the pop.
+    ended = 0;
+    rx = context->pushNewRxCmd(&outer);
+    rx->setLastKtEdCmdLifeService(new PvDocCtxEndCounter(&ended));
+    EXPECT_EQ(context->popRxCmd(&popped, false), nullptr);
+    EXPECT_EQ(context->rxCmdContext(), nullptr);
+    EXPECT_EQ(ended, 0);
 }
 
 TEST_F(TavoDocContextTest, SwitchingBindsTheCommandLineAndTheWorkingDatabase)
