@@ -13,6 +13,7 @@
 
 class CTavoDwgView;
 class IMorvaProduct;
+class ITavoShortTermDrawable;
 class ITavoCoreUIOFactory;
 class ITavoCoreUserIO;
 class KtApDocument;
@@ -272,6 +273,7 @@ PVAPPBASE_EXPORT TavoGraphics *tavoGetActiveGraphics();
 PVAPPBASE_EXPORT std::uint16_t tavoSetInCmd(std::uint16_t flags, bool force);
 /// The selection set of the active data context (or of context), or null.
 PVAPPBASE_EXPORT const TavoSelectSet *GetActiveSelectionSet();
+PVAPPBASE_EXPORT const TavoSelectSet *GetActiveSelectionSet(TavoDocContext *context);
 PVAPPBASE_EXPORT TavoSelectSet *GetActiveSelectionSetNoConst();
 PVAPPBASE_EXPORT TavoSelectSet *GetActiveSelectionSetNoConst(TavoDocContext *context);
 /// The plug-in command context of the active context, or null.
@@ -313,6 +315,14 @@ PVAPPBASE_EXPORT void *tavoGetInplaceInputBox();
 PVAPPBASE_EXPORT void tavoAppCandicateMsgPumper();
 /// The product object.
 PVAPPBASE_EXPORT IMorvaProduct *morvaGetProduct();
+/// The cursor colour of the active graphics' window; 0xFFFFFF without graphics.
+PVAPPBASE_EXPORT std::uint32_t morvaGetCursorColor();
+/// Adds the vertex marker drawable to the active graphics, repairs the screen and redraws the
+/// cursor; the marker then counts as drawn.
+PVAPPBASE_EXPORT void drawOPMVertex(ITavoShortTermDrawable *drawable);
+/// While a vertex marker is drawn: removes drawable from the active graphics, repairs the
+/// screen and redraws the cursor.
+PVAPPBASE_EXPORT void undrawOPMVertex(ITavoShortTermDrawable *drawable);
 /// The dimension-associativity reactor of the active context, or null.
 PVAPPBASE_EXPORT KtEditorReactor *getDimAssocReactor();
 

@@ -3,7 +3,11 @@
 
 #include "PvAppBaseExport.h"
 
+#include <cstdint>
+
+class ITavoShortTermDrawable;
 class KtGsView;
+struct KtGsDCRect;
 class TavoViewport;
 struct TavoUcsSaveList;
 
@@ -21,4 +25,16 @@ public:
     virtual bool isPaperSpaceView(const KtGsView *view) const;
     /// The UCS list view keeps for paper space, or null.
     virtual TavoUcsSaveList *ucsPaperSpaceSaveList(KtGsView *view) const;
+
+    /// Appends drawable (not owned) to the drawables painted on top of the views; the new
+    /// count. Nothing here: 0.
+    virtual int addShortTermDrawable(ITavoShortTermDrawable *drawable);
+    /// Takes drawable off that list; nothing here.
+    virtual void removeShortTermDrawable(ITavoShortTermDrawable *drawable);
+    /// Repaints rect of the screen (null: the whole screen); nothing here.
+    virtual void repairScreenRect(const KtGsDCRect *rect);
+    /// Paints the cursor again; nothing here.
+    virtual void drawCursor();
+    /// The cursor colour of the view's window (0xBBGGRR); white here.
+    virtual std::uint32_t cursorColor() const;
 };

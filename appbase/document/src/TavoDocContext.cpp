@@ -30,6 +30,7 @@ const wchar_t kNoCoreUserIO[] = L"Fail to initialize core user io object";
 
 TavoDocContext::DimAssocReactorMaker g_docCtxDimAssocMaker = nullptr;
 TavoDocTickSource g_docCtxTickSource = nullptr;
+bool g_docCtxOPMVertexDrawn = false;
 
 CTavoModule *docCtxCoreUIOModule()
 {
@@ -41,6 +42,14 @@ void docCtxSetWorkingDatabase(KtDbDatabase *db)
 {
     if (s_pServices)
         s_pServices->setWorkingDatabase(db);
+}
+
+// With no document active, neither a database nor its globals are the working ones.
+void docCtxClearWorkingState()
+{
+    docCtxSetWorkingDatabase(nullptr);
+    if (s_pServices)
+        s_pServices->setWorkingGlobals(nullptr);
 }
 
 void docCtxBindCmdLine(TavoCmdLineDataSrc *source)
@@ -372,7 +381,7 @@ bool TavoContextManager::switchDocContextTo(KtApDocument *doc)
     if (!doc) {
         m_pActiveContext = nullptr;
         docCtxBindCmdLine(nullptr);
-        docCtxSetWorkingDatabase(nullptr);
+        docCtxClearWorkingState();
         return true;
     }
     docCtxSetWorkingDatabase(doc->database());
@@ -391,9 +400,14 @@ bool TavoContextManager::switchDocContextTo(KtApDocument *doc)
 
 bool TavoContextManager::noactivateSwitchDocContextTo(KtApDocument *doc)
 {
-    if (doc && docCtxOf(doc) == m_pActiveContext)
+    if (!doc) {
+        m_pActiveContext = nullptr;
+        docCtxClearWorkingState();
         return true;
-    docCtxSetWorkingDatabase(doc ? doc->database() : nullptr);
+    }
+    if (docCtxOf(doc) == m_pActiveContext)
+        return true;
+    docCtxSetWorkingDatabase(doc->database());
     m_pActiveContext = docCtxOf(doc);
     return true;
 }
@@ -546,6 +560,11 @@ const TavoSelectSet *GetActiveSelectionSet()
     return GetActiveSelectionSetNoConst();
 }
 
+const TavoSelectSet *GetActiveSelectionSet(TavoDocContext *context)
+{
+    return GetActiveSelectionSetNoConst(context);
+}
+
 TavoSelectSet *GetActiveSelectionSetNoConst()
 {
     return GetActiveSelectionSetNoConst(GetTavoAppCtxActiveDocContext());
@@ -695,6 +714,36 @@ void tavoAppCandicateMsgPumper()
 IMorvaProduct *morvaGetProduct()
 {
     return tavoGetProduct();
+}
+
+std::uint32_t morvaGetCursorColor()
+{
+    TavoGraphics *graphics = GetActiveGraphics();
+    return graphics ? graphics->cursorColor() : 0xFFFFFF;
+}
+
+void drawOPMVertex(ITavoShortTermDrawable *drawable)
+{
+    TavoGraphics *graphics = GetActiveGraphics();
+    if (!graphics)
+        return;
+    (void)graphics->addShortTermDrawable(drawable);
+    graphics->repairScreenRect(nullptr);
+    graphics->drawCursor();
+    g_docCtxOPMVertexDrawn = true;
+}
+
+void undrawOPMVertex(ITavoShortTermDrawable *drawable)
+{
+    if (!g_docCtxOPMVertexDrawn)
+        return;
+    TavoGraphics *graphics = GetActiveGraphics();
+    if (!graphics)
+        return;
+    graphics->removeShortTermDrawable(drawable);
+    graphics->repairScreenRect(nullptr);
+    graphics->drawCursor();
+    g_docCtxOPMVertexDrawn = false;
 }
 
 KtEditorReactor *getDimAssocReactor()

@@ -24,6 +24,22 @@ TavoUcsSaveList *TavoGraphics::ucsPaperSpaceSaveList(KtGsView *) const
     return nullptr;
 }
 
+int TavoGraphics::addShortTermDrawable(ITavoShortTermDrawable *)
+{
+    return 0;
+}
+
+void TavoGraphics::removeShortTermDrawable(ITavoShortTermDrawable *) {}
+
+void TavoGraphics::repairScreenRect(const KtGsDCRect *) {}
+
+void TavoGraphics::drawCursor() {}
+
+std::uint32_t TavoGraphics::cursorColor() const
+{
+    return 0xFFFFFF;
+}
+
 TavoGraphics *CTavoDwgView::GetGraphics() const
 {
     return nullptr;

@@ -230,7 +230,11 @@ public:
 
     void MakeActive() override { ++activations; }
 
+    TavoGraphics *GetGraphics() const override { return graphics; }
+
     int activations = 0;
+    /// The view's graphics; none when null.
+    TavoGraphics *graphics = nullptr;
 
 private:
     CTavoDwgDoc *m_pDoc;
@@ -407,6 +411,12 @@ public:
     }
 
     CTavoDwgDoc *ActiveMDIDocument() const override { return mdiDocument; }
+
+    CTavoDwgView *GetTavoDwgViewOf(KtApDocument *doc) const override
+    {
+        CTavoDwgDoc *shellDoc = doc ? doc->cDoc() : nullptr;
+        return shellDoc ? shellDoc->GetDwgView() : nullptr;
+    }
 
     void *GetTavoMainFrame() const override
     {

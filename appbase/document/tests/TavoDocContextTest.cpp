@@ -1,6 +1,7 @@
 #include "TavoDocContext.h"
 
 #include "KtDbDatabase.h"
+#include "KtDbGlobals.h"
 #include "KtDbHostApplicationServices.h"
 #include "KtEditorImp.h"
 #include "PvDataTestFakes.h"
@@ -8,14 +9,18 @@
 #include "PvTestDocShell.h"
 #include "TavoActiveDocument.h"
 #include "TavoAppMsgUtil.h"
+#include "TavoCmdLifecycleService.h"
 #include "TavoDocDLinkerReactor.h"
 #include "TavoDocData.h"
 #include "TavoDocDataContext.h"
 #include "TavoFiberDataExchangeContext.h"
+#include "TavoGraphics.h"
 #include "TavoRxContext.h"
 #include "TavoScriptInput.h"
 
 #include <gtest/gtest.h>
+
+#include <string>
 
 namespace {
 
@@ -136,6 +141,52 @@ TEST_F(TavoDocContextTest, PoppingTheLastPluginCommandDeletesItsContext)
     EXPECT_EQ(context->popRxCmd(&popped, false), nullptr);
 }
 
+namespace {
+
+// Counts how often the plug-in command it serves is ended.
+class PvDocCtxEndCounter : public TavoCmdLifecycleService
+{
+public:
+    explicit PvDocCtxEndCounter(int *ended) : m_ended(ended) {}
+
+    void endCommand() override { ++*m_ended; }
+
+private:
+    int *m_ended;
+};
+
+} // namespace
+
+TEST_F(TavoDocContextTest, PoppingEndsTheLastPluginCommandOnlyAtItsOwnDepthAndWhenAsked)
+{
+    TavoDocContext *context = shell.addDocument()->GetTavoDocContext();
+    PvFakeCommand outer(nullptr);
+    PvFakeCommand inner(nullptr);
+    int ended = 0;
+    TavoRxCmdContext *rx = context->pushNewRxCmd(&outer);
+    ASSERT_NE(rx, nullptr);
+    rx->setLastKtEdCmdLifeService(new PvDocCtxEndCounter(&ended));
+    ASSERT_EQ(rx->lastKtEdCmdIndex(), 1);
+    (void)context->pushNewRxCmd(&inner);
+
+    KtEdCommand *popped = nullptr;
+    // The inner command is not the one whose service is kept.
+    EXPECT_EQ(context->popRxCmd(&popped, true), rx);
+    EXPECT_EQ(popped, &inner);
+    EXPECT_EQ(ended, 0);
+    EXPECT_EQ(context->popRxCmd(&popped, true), nullptr);
+    EXPECT_EQ(popped, &outer);
+    EXPECT_EQ(ended, 1);
+
+    // Without the flag the kept service is not ended by the pop.
+    ended = 0;
+    rx = context->pushNewRxCmd(&outer);
+    rx->setLastKtEdCmdLifeService(new PvDocCtxEndCounter(&ended));
+    EXPECT_EQ(context->popRxCmd(&popped, false), nullptr);
+    EXPECT_EQ(context->rxCmdContext(), nullptr);
+    EXPECT_EQ(ended, 0);
+}
+
 TEST_F(TavoDocContextTest, SwitchingBindsTheCommandLineAndTheWorkingDatabase)
 {
     KtDbDatabase firstDb(false, true);
@@ -169,10 +220,14 @@ TEST_F(TavoDocContextTest, SwitchingBindsTheCommandLineAndTheWorkingDatabase)
     EXPECT_EQ(s_pServices->workingDatabase(), &firstDb);
     EXPECT_EQ(shell.palette.binds, binds);
 
+    // No document: neither a database nor globals are the working ones.
+    KtDbGlobals globals;
+    s_pServices->setWorkingGlobals(&globals);
     EXPECT_TRUE(contexts->switchDocContextTo(nullptr));
     EXPECT_EQ(GetTavoAppCtxActiveDocContext(), nullptr);
     EXPECT_EQ(shell.palette.bound, nullptr);
     EXPECT_EQ(s_pServices->workingDatabase(), nullptr);
+    EXPECT_EQ(s_pServices->workingGlobals(), nullptr);
     EXPECT_EQ(GetTavoCmdLineDataSrc(), nullptr);
     EXPECT_EQ(tavoGetCurrentDatabase(), nullptr);
 }
@@ -182,9 +237,12 @@ TEST_F(TavoDocContextTest, ANonActivatingSwitcherRestoresTheFormerDocument)
     PvTestDwgDoc *first = shell.addDocument();
     PvTestDwgDoc *second = shell.addDocument();
     const int binds = shell.palette.binds;
+    KtDbGlobals globals;
+    s_pServices->setWorkingGlobals(&globals);
     {
         TavoDocCtxNoActiveSwitcher none(nullptr);
         EXPECT_EQ(GetTavoAppCtxActiveDocContext(), nullptr);
+        EXPECT_EQ(s_pServices->workingGlobals(), nullptr);
         {
             TavoDocCtxNoActiveSwitcher toFirst(first->view.get());
             EXPECT_EQ(GetTavoAppCtxActiveKtApDocument(), first->document());
@@ -312,6 +370,63 @@ TEST_F(TavoDocContextTest, OnlyADocumentThatIsNotWritableIsLockedForAModule)
     EXPECT_FALSE(locked);
     EXPECT_EQ(shell.manager()->unlockDocument(doc), Tavo::eOk);
     EXPECT_FALSE(TavoDocDLinkerReactor::tryToLockDocForWrite(nullptr, locked));
+}
+
+namespace {
+
+// Records what the vertex marker functions ask of the graphics, in order.
+class PvDocCtxRecordingGraphics : public TavoGraphics
+{
+public:
+    int addShortTermDrawable(ITavoShortTermDrawable *drawable) override
+    {
+        calls += "add ";
+        last = drawable;
+        return 1;
+    }
+
+    void removeShortTermDrawable(ITavoShortTermDrawable *drawable) override
+    {
+        calls += "remove ";
+        last = drawable;
+    }
+
+    void repairScreenRect(const KtGsDCRect *rect) override
+    {
+        calls += rect ? "repair-rect " : "repair ";
+    }
+
+    void drawCursor() override { calls += "cursor "; }
+
+    std::uint32_t cursorColor() const override { return 0x00FF00; }
+
+    std::string calls;
+    ITavoShortTermDrawable *last = nullptr;
+};
+
+} // namespace
+
+TEST_F(TavoDocContextTest, AVertexMarkerIsTakenOffOnlyWhileItIsDrawn)
+{
+    EXPECT_EQ(morvaGetCursorColor(), 0xFFFFFFu);
+    PvTestDwgDoc *doc = shell.addDocument();
+    EXPECT_EQ(morvaGetCursorColor(), 0xFFFFFFu);
+    // Without graphics nothing is drawn, so nothing is taken off later.
+    auto *marker = reinterpret_cast<ITavoShortTermDrawable *>(&shell);
+    drawOPMVertex(marker);
+
+    PvDocCtxRecordingGraphics graphics;
+    doc->view->graphics = &graphics;
+    EXPECT_EQ(morvaGetCursorColor(), 0x00FF00u);
+    undrawOPMVertex(marker);
+    EXPECT_EQ(graphics.calls, "");
+
+    drawOPMVertex(marker);
+    EXPECT_EQ(graphics.calls, "add repair cursor ");
+    undrawOPMVertex(marker);
+    undrawOPMVertex(marker);
+    EXPECT_EQ(graphics.calls, "add repair cursor remove repair cursor ");
+    EXPECT_EQ(graphics.last, marker);
 }
 
 namespace {
