@@ -6,6 +6,7 @@
 #include "PvTestCoreInput.h"
 #include "PvTestFibers.h"
 #include "TavoCoreUserInteractionCtx.h"
+#include "TavoDocData.h"
 #include "TavoFiberDataExchangeContext.h"
 #include "TavoRtCodes.h"
 #include "TavoRuntimeContext.h"
@@ -414,6 +415,16 @@ TEST(TavoFDEUserInteraction, CreationTimeComesFromTheInstalledClock)
         EXPECT_NE(ui.tavoMenuCmdInput(), nullptr);
     }
     EXPECT_EQ(tavoSetTickCountProc(former), pumpFixedClock);
+}
+
+// The document's autosave time is read from the same clock as the pump's.
+TEST(TavoFDEUserInteraction, AutosaveTimeComesFromTheInstalledClock)
+{
+    TavoTickCountProc former = tavoSetTickCountProc(pumpFixedClock);
+    TavoDocData data;
+    data.ResetPrevAutSaveTime();
+    EXPECT_EQ(data._prevAutoSaveTime, 123456u);
+    tavoSetTickCountProc(former);
 }
 
 // The document fiber's loop as far as reading goes: the last character of every character
