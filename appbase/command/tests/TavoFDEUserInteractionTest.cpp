@@ -117,6 +117,22 @@ PvPumpLog pumpInputs(std::initializer_list<int> indexes)
     return log;
 }
 
+// A pump whose four sources record what they are asked, reading from the module's input object.
+class PvPumpTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        pump.recordSources(log);
+        ASSERT_NE(input.io, nullptr);
+        pump.io = input.io;
+    }
+
+    PvPumpLog log;
+    PvPumpInteraction pump;
+    PvTestCoreInput input{nullptr};
+};
+
 TEST(TavoFDEUserInteraction, PassesRestartWhereTheReadSays)
 {
     struct Case
@@ -153,14 +169,8 @@ TEST(TavoFDEUserInteraction, PassesRestartWhereTheReadSays)
     }
 }
 
-TEST(TavoFDEUserInteraction, QueuedInputEndsThePassAndDoneEndsTheAcquisition)
+TEST_F(PvPumpTest, QueuedInputEndsThePassAndDoneEndsTheAcquisition)
 {
-    PvPumpLog log;
-    PvPumpInteraction pump;
-    pump.recordSources(log);
-    PvTestCoreInput input(nullptr);
-    ASSERT_NE(input.io, nullptr);
-    pump.io = input.io;
 
     // The script queues once: the LISP expressions and menu macros wait for the next pass.
     pump.sources[1]->queueTurns = 1;
@@ -184,34 +194,22 @@ TEST(TavoFDEUserInteraction, QueuedInputEndsThePassAndDoneEndsTheAcquisition)
     EXPECT_EQ(log, pumpInputs({0, 2, 3}));
 }
 
-TEST(TavoFDEUserInteraction, CancelRequestIsClearedAfterThePass)
+TEST_F(PvPumpTest, CancelRequestIsClearedAfterThePass)
 {
-    PvPumpLog log;
-    PvPumpInteraction pump;
-    pump.recordSources(log);
-    PvTestCoreInput input(nullptr);
-    ASSERT_NE(input.io, nullptr);
-    pump.io = input.io;
     input.io->setCancelRequest(true);
     pump.reads = {2};
     EXPECT_EQ(pump.getCoreInput(nullptr), 2);
     EXPECT_FALSE(input.io->isCancelRequested());
 }
 
-TEST(TavoFDEUserInteraction, CancelGoesToEverySourceInOrder)
+TEST_F(PvPumpTest, CancelGoesToEverySourceInOrder)
 {
-    PvPumpLog log;
-    PvPumpInteraction pump;
-    pump.recordSources(log);
     pump.doCancel(nullptr);
     EXPECT_EQ(log, (PvPumpLog{"cancel 0", "cancel 1", "cancel 2", "cancel 3"}));
 }
 
-TEST(TavoFDEUserInteraction, RequireNextOperationStopsAtTheFirstSourceThatAnswers)
+TEST_F(PvPumpTest, RequireNextOperationStopsAtTheFirstSourceThatAnswers)
 {
-    PvPumpLog log;
-    PvPumpInteraction pump;
-    pump.recordSources(log);
     TavoFiberDataExchangeContext *exchange = pump.fdeInput()->tavoFDEContext();
     ASSERT_NE(exchange, nullptr);
     pump.sources[0]->exchange = exchange;
@@ -362,12 +360,8 @@ TEST(TavoFDEInteraction, CancelReachesAnExchangeThatIsNotIdle)
     exchange->setFDEState(ITavoFiberDataExchangeContext::kIdle);
 }
 
-TEST(TavoFDEUserInteraction, ScriptIsCancelledByABackspaceOnly)
+TEST_F(PvPumpTest, ScriptIsCancelledByABackspaceOnly)
 {
-    PvPumpInteraction pump;
-    PvTestCoreInput input(nullptr);
-    ASSERT_NE(input.io, nullptr);
-    pump.io = input.io;
     TavoCoreUserInteractionCtx request;
 
     // No script running: nothing is read.
