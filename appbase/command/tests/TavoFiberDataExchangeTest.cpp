@@ -432,6 +432,30 @@ TEST_F(TavoFiberDataExchangeTest, LongStringIsCutToTheBufferAndItsCount)
     EXPECT_EQ(line->modified, 1);
 }
 
+// A text goes into the input queue only together with the Enter that ends it.
+TEST_F(TavoFiberDataExchangeTest, TextThatDoesNotFitWithItsEnterQueuesNothing)
+{
+    commandInProgress();
+    const int room = TavoCoreUIO::InputQueue::kCapacity;
+    PvTokenList list;
+    list.text(std::wstring(room, L'a')).text(std::wstring(room - 1, L'b'));
+    TavoFiberDataExchangeData data(list.head());
+    exchange()->pushFiberExchangeData(&data);
+
+    bool produced = true;
+    EXPECT_EQ(pumpOnce(&produced), room);
+    EXPECT_FALSE(produced);
+    EXPECT_EQ(input.coreUserIO()->inputQueue()->count, 0);
+
+    // One character fewer fits with its Enter, which ends it.
+    EXPECT_EQ(pumpOnce(&produced), room - 1);
+    EXPECT_TRUE(produced);
+    const std::vector<PvReadRecord> records = readAll();
+    ASSERT_EQ(records.size(), static_cast<size_t>(room));
+    EXPECT_EQ(records.front(), (PvReadRecord{kChar, kText, L'b'}));
+    EXPECT_EQ(records.back(), (PvReadRecord{kLine, kText, 13}));
+}
+
 TEST_F(TavoFiberDataExchangeTest, EntityNameIsHandedToTheRequestNotTyped)
 {
     commandInProgress();
