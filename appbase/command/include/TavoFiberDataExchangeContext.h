@@ -407,7 +407,8 @@ public:
     /// handed-over command.
     void mapDoAction(int &action);
     bool procDlgForLisp();
-    /// Queues the buffer's text in the core user-input object; false when it is not to-event.
+    /// Queues the buffer's text in the core user-input object; false when it is not to-event,
+    /// or when the text and the Enter behind it do not both fit (nothing is queued then).
     bool syncBufferToEventQueue();
     /// Writes the buffer into the keyboard text of the document.
     void syncBufferToKeyboardBufffer(TavoFDEBuffer *buffer);

@@ -1425,8 +1425,15 @@ bool TavoFiberDataExchangeInput::syncBufferToEventQueue()
         const TavoCoreUIO::InputEvent escape = fdeRecord(TavoCoreUIO::kTypedKey, 27);
         (void)m_pCoreUserIO->postInputRecord(&escape);
     } else {
+        // The text goes in only together with the Enter that ends it: a text cut short or left
+        // without its Enter would be read as a different answer.
+        const TavoCoreUIO::InputQueue *queue = m_pCoreUserIO->inputQueue();
+        const int waiting = queue ? queue->count : TavoCoreUIO::InputQueue::kCapacity;
+        if (buffer->count() + 1 > TavoCoreUIO::InputQueue::kCapacity - waiting)
+            return false;
         const TavoCoreUIO::InputEvent text = fdeRecord(TavoCoreUIO::kExchangeText, 0);
-        (void)m_pCoreUserIO->postInputText(&text, buffer->text(), buffer->count());
+        if (!m_pCoreUserIO->postInputText(&text, buffer->text(), buffer->count()))
+            return false;
         (void)m_pCoreUserIO->postKeyAfterText(&enter);
     }
     return true;
@@ -1442,6 +1449,7 @@ void TavoFiberDataExchangeInput::syncBufferToKeyboardBufffer(TavoFDEBuffer *buff
         return;
     if (buffer->count() == 0) {
         line->text[0] = L'\0';
+        line->text[1] = L'\0';
         line->length = 2;
         line->selStart = 1;
         line->selEnd = 1;

@@ -6,6 +6,7 @@
 #include "PvTestCoreInput.h"
 #include "PvTestFibers.h"
 #include "TavoCoreUserInteractionCtx.h"
+#include "TavoDocData.h"
 #include "TavoFiberDataExchangeContext.h"
 #include "TavoRtCodes.h"
 #include "TavoRuntimeContext.h"
@@ -116,6 +117,22 @@ PvPumpLog pumpInputs(std::initializer_list<int> indexes)
     return log;
 }
 
+// A pump whose four sources record what they are asked, reading from the module's input object.
+class PvPumpTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        pump.recordSources(log);
+        ASSERT_NE(input.io, nullptr);
+        pump.io = input.io;
+    }
+
+    PvPumpLog log;
+    PvPumpInteraction pump;
+    PvTestCoreInput input{nullptr};
+};
+
 TEST(TavoFDEUserInteraction, PassesRestartWhereTheReadSays)
 {
     struct Case
@@ -152,14 +169,8 @@ TEST(TavoFDEUserInteraction, PassesRestartWhereTheReadSays)
     }
 }
 
-TEST(TavoFDEUserInteraction, QueuedInputEndsThePassAndDoneEndsTheAcquisition)
+TEST_F(PvPumpTest, QueuedInputEndsThePassAndDoneEndsTheAcquisition)
 {
-    PvPumpLog log;
-    PvPumpInteraction pump;
-    pump.recordSources(log);
-    PvTestCoreInput input(nullptr);
-    ASSERT_NE(input.io, nullptr);
-    pump.io = input.io;
 
     // The script queues once: the LISP expressions and menu macros wait for the next pass.
     pump.sources[1]->queueTurns = 1;
@@ -183,34 +194,22 @@ TEST(TavoFDEUserInteraction, QueuedInputEndsThePassAndDoneEndsTheAcquisition)
     EXPECT_EQ(log, pumpInputs({0, 2, 3}));
 }
 
-TEST(TavoFDEUserInteraction, CancelRequestIsClearedAfterThePass)
+TEST_F(PvPumpTest, CancelRequestIsClearedAfterThePass)
 {
-    PvPumpLog log;
-    PvPumpInteraction pump;
-    pump.recordSources(log);
-    PvTestCoreInput input(nullptr);
-    ASSERT_NE(input.io, nullptr);
-    pump.io = input.io;
     input.io->setCancelRequest(true);
     pump.reads = {2};
     EXPECT_EQ(pump.getCoreInput(nullptr), 2);
     EXPECT_FALSE(input.io->isCancelRequested());
 }
 
-TEST(TavoFDEUserInteraction, CancelGoesToEverySourceInOrder)
+TEST_F(PvPumpTest, CancelGoesToEverySourceInOrder)
 {
-    PvPumpLog log;
-    PvPumpInteraction pump;
-    pump.recordSources(log);
     pump.doCancel(nullptr);
     EXPECT_EQ(log, (PvPumpLog{"cancel 0", "cancel 1", "cancel 2", "cancel 3"}));
 }
 
-TEST(TavoFDEUserInteraction, RequireNextOperationStopsAtTheFirstSourceThatAnswers)
+TEST_F(PvPumpTest, RequireNextOperationStopsAtTheFirstSourceThatAnswers)
 {
-    PvPumpLog log;
-    PvPumpInteraction pump;
-    pump.recordSources(log);
     TavoFiberDataExchangeContext *exchange = pump.fdeInput()->tavoFDEContext();
     ASSERT_NE(exchange, nullptr);
     pump.sources[0]->exchange = exchange;
@@ -361,12 +360,8 @@ TEST(TavoFDEInteraction, CancelReachesAnExchangeThatIsNotIdle)
     exchange->setFDEState(ITavoFiberDataExchangeContext::kIdle);
 }
 
-TEST(TavoFDEUserInteraction, ScriptIsCancelledByABackspaceOnly)
+TEST_F(PvPumpTest, ScriptIsCancelledByABackspaceOnly)
 {
-    PvPumpInteraction pump;
-    PvTestCoreInput input(nullptr);
-    ASSERT_NE(input.io, nullptr);
-    pump.io = input.io;
     TavoCoreUserInteractionCtx request;
 
     // No script running: nothing is read.
@@ -414,6 +409,16 @@ TEST(TavoFDEUserInteraction, CreationTimeComesFromTheInstalledClock)
         EXPECT_NE(ui.tavoMenuCmdInput(), nullptr);
     }
     EXPECT_EQ(tavoSetTickCountProc(former), pumpFixedClock);
+}
+
+// The document's autosave time is read from the same clock as the pump's.
+TEST(TavoFDEUserInteraction, AutosaveTimeComesFromTheInstalledClock)
+{
+    TavoTickCountProc former = tavoSetTickCountProc(pumpFixedClock);
+    TavoDocData data;
+    data.ResetPrevAutSaveTime();
+    EXPECT_EQ(data._prevAutoSaveTime, 123456u);
+    tavoSetTickCountProc(former);
 }
 
 // The document fiber's loop as far as reading goes: the last character of every character

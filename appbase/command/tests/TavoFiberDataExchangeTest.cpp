@@ -2,6 +2,7 @@
 // the document's input object reads, and a nested fiber driving the command loop through it.
 #include "ITavoCoreUserIO.h"
 #include "PvFormat.h"
+#include "PvTestCoreInput.h"
 #include "PvTestFibers.h"
 #include "TavoCoreUserInteractionCtx.h"
 #include "TavoDocData.h"
@@ -163,31 +164,11 @@ class TavoFiberDataExchangeTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        m_module = LoadLibrary(L"PvCoreUIO.dll");
-        ASSERT_NE(m_module, nullptr);
-        m_get = reinterpret_cast<PvGetTavoCoreUIOFactoryFn>(
-                GetProcAddress(m_module, TavoCoreUIO::kGetFactoryExport));
-        m_destroy = reinterpret_cast<PvDestroyTavoCoreUIOFactoryFn>(
-                GetProcAddress(m_module, TavoCoreUIO::kDestroyFactoryExport));
-        ASSERT_NE(m_get, nullptr);
-        m_factory = m_get();
-        ASSERT_NE(m_factory, nullptr);
-        m_io = m_factory->createUserIO(0);
+        m_io = m_core.io;
         ASSERT_NE(m_io, nullptr);
         input.setTavoCoreUserIO(m_io);
         input.setCoreUIOContext(&uioContext);
         exchange()->setFDEState(ITavoFiberDataExchangeContext::kRunning);
-    }
-
-    void TearDown() override
-    {
-        if (m_factory) {
-            m_factory->releaseUserIO(m_io);
-            if (m_destroy)
-                m_destroy(m_factory);
-        }
-        if (m_module)
-            FreeLibrary(m_module);
     }
 
     TavoFiberDataExchangeContext *exchange() { return input.tavoFDEContext(); }
@@ -230,10 +211,8 @@ protected:
     TavoCoreUserInteractionCtx uioContext{&runtime, &input};
 
 private:
-    HMODULE m_module = nullptr;
-    PvGetTavoCoreUIOFactoryFn m_get = nullptr;
-    PvDestroyTavoCoreUIOFactoryFn m_destroy = nullptr;
-    ITavoCoreUIOFactory *m_factory = nullptr;
+    // The module loaded from beside the program, without hooks: reads poll.
+    PvTestCoreInput m_core{nullptr};
     ITavoCoreUserIO *m_io = nullptr;
 };
 
@@ -451,6 +430,30 @@ TEST_F(TavoFiberDataExchangeTest, LongStringIsCutToTheBufferAndItsCount)
     EXPECT_EQ(line->selStart, TavoTextEditorBuffer::kCapacity - 1);
     EXPECT_EQ(std::wstring(line->text), std::wstring(TavoTextEditorBuffer::kCapacity - 1, L'a'));
     EXPECT_EQ(line->modified, 1);
+}
+
+// A text goes into the input queue only together with the Enter that ends it.
+TEST_F(TavoFiberDataExchangeTest, TextThatDoesNotFitWithItsEnterQueuesNothing)
+{
+    commandInProgress();
+    const int room = TavoCoreUIO::InputQueue::kCapacity;
+    PvTokenList list;
+    list.text(std::wstring(room, L'a')).text(std::wstring(room - 1, L'b'));
+    TavoFiberDataExchangeData data(list.head());
+    exchange()->pushFiberExchangeData(&data);
+
+    bool produced = true;
+    EXPECT_EQ(pumpOnce(&produced), room);
+    EXPECT_FALSE(produced);
+    EXPECT_EQ(input.coreUserIO()->inputQueue()->count, 0);
+
+    // One character fewer fits with its Enter, which ends it.
+    EXPECT_EQ(pumpOnce(&produced), room - 1);
+    EXPECT_TRUE(produced);
+    const std::vector<PvReadRecord> records = readAll();
+    ASSERT_EQ(records.size(), static_cast<size_t>(room));
+    EXPECT_EQ(records.front(), (PvReadRecord{kChar, kText, L'b'}));
+    EXPECT_EQ(records.back(), (PvReadRecord{kLine, kText, 13}));
 }
 
 TEST_F(TavoFiberDataExchangeTest, EntityNameIsHandedToTheRequestNotTyped)

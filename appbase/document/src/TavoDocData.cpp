@@ -1,11 +1,11 @@
 #include "TavoDocData.h"
 
 #include "KtRxObject.h"
-#include "PvKernel32.h"
 #include "TavoAppMsgUtil.h"
 #include "TavoDocDataContext.h"
 #include "TavoGraphics.h"
 #include "TavoResBuf.h"
+#include "TavoTickCount.h"
 
 #include <cstdlib>
 #include <cwchar>
@@ -89,7 +89,7 @@ const TavoLastInput &TavoDocData::_currentLastX() const
 
 void TavoDocData::ResetPrevAutSaveTime()
 {
-    _prevAutoSaveTime = GetTickCount();
+    _prevAutoSaveTime = tavoTickCount();
 }
 
 TavoUcsSaveList *TavoDocData::ucsSaveList(KtGsView *view)

@@ -1,8 +1,10 @@
 // The user-input module as the application uses it: loaded by name from beside the program, its
 // factory bound by export name, and its input objects driven through their tables.
 #include "ITavoCoreUserIO.h"
+#include "PvCoreUIOFuzzDriver.h"
 #include "PvFiberApi.h"
 #include "PvKernel32.h"
+#include "PvTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -551,6 +553,25 @@ TEST_F(PvCoreUIO, TypedKeysReachTheDocumentFiberAndControlComesBack)
     driver.remove(driver.docFiber);
     driver.remove(driver.appFiber);
     FreeLibrary(fiberModule);
+}
+
+// The fuzz harness's seeds, and inputs at the queue's limits, lose no entry and invent none.
+TEST_F(PvCoreUIO, FuzzSeedsReadBackEveryEntry)
+{
+    const std::vector<PvFuzzSeed> seeds = pvFuzzSeeds("core-uio");
+    ASSERT_FALSE(seeds.empty());
+    for (const PvFuzzSeed &seed : seeds)
+        EXPECT_TRUE(PvCoreUIOFuzz::run(m_factory, seed.bytes.data(), seed.bytes.size()))
+                << seed.name;
+    // A text of 2047 characters fills the queue; the record and the text behind it are refused.
+    std::vector<uint8_t> full = {2, 0, 0, 0, 0x87, 0xFF};
+    full.insert(full.end(), InputQueue::kCapacity, 'A');
+    const uint8_t behind[] = {0, 0, 0, 66, 3, 0, 0, 0, 0x01, 67, 4, 4};
+    full.insert(full.end(), std::begin(behind), std::end(behind));
+    EXPECT_TRUE(PvCoreUIOFuzz::run(m_factory, full.data(), full.size()));
+    // A negative length is refused and queues nothing.
+    const std::vector<uint8_t> negative = {2, 7, 0, 0, 0xC5, 0x10, 4};
+    EXPECT_TRUE(PvCoreUIOFuzz::run(m_factory, negative.data(), negative.size()));
 }
 
 } // namespace
