@@ -325,7 +325,3 @@ PVAPPBASE_EXPORT void drawOPMVertex(ITavoShortTermDrawable *drawable);
 PVAPPBASE_EXPORT void undrawOPMVertex(ITavoShortTermDrawable *drawable);
 /// The dimension-associativity reactor of the active context, or null.
 PVAPPBASE_EXPORT KtEditorReactor *getDimAssocReactor();
-
-/// The tick count the message pump records; tests install a clock (null: the system's).
-typedef std::uint32_t (*TavoDocTickSource)();
-PVAPPBASE_EXPORT TavoDocTickSource tavoSetDocTickSource(TavoDocTickSource source);

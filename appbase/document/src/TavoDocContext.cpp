@@ -20,6 +20,7 @@
 #include "TavoRuntimeContext.h"
 #include "TavoRxContext.h"
 #include "TavoScriptInput.h"
+#include "TavoTickCount.h"
 
 #include "CTavoDwgDoc.h"
 #include "MorvaProduct.h"
@@ -29,7 +30,6 @@ namespace {
 const wchar_t kNoCoreUserIO[] = L"Fail to initialize core user io object";
 
 TavoDocContext::DimAssocReactorMaker g_docCtxDimAssocMaker = nullptr;
-TavoDocTickSource g_docCtxTickSource = nullptr;
 bool g_docCtxOPMVertexDrawn = false;
 
 CTavoModule *docCtxCoreUIOModule()
@@ -707,8 +707,7 @@ void tavoAppCandicateMsgPumper()
     app->candidateMsgPumper();
     TavoDocDataContext *data = docCtxActiveData();
     if (TavoDocData *docData = data ? data->docData() : nullptr)
-        docData->setLastMsgPumpTime(g_docCtxTickSource ? g_docCtxTickSource()
-                                                       : std::uint32_t(GetTickCount()));
+        docData->setLastMsgPumpTime(std::uint32_t(tavoTickCount()));
 }
 
 IMorvaProduct *morvaGetProduct()
@@ -750,11 +749,4 @@ KtEditorReactor *getDimAssocReactor()
 {
     TavoDocContext *context = GetTavoAppCtxActiveDocContext();
     return context ? context->dimAssocReactor() : nullptr;
-}
-
-TavoDocTickSource tavoSetDocTickSource(TavoDocTickSource source)
-{
-    TavoDocTickSource former = g_docCtxTickSource;
-    g_docCtxTickSource = source;
-    return former;
 }

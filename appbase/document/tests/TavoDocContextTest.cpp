@@ -17,6 +17,7 @@
 #include "TavoGraphics.h"
 #include "TavoRxContext.h"
 #include "TavoScriptInput.h"
+#include "TavoTickCount.h"
 
 #include <gtest/gtest.h>
 
@@ -30,7 +31,7 @@ void runScript(TavoDocContext *context, bool running)
     context->scriptInput()->scriptDesc()->setFlags(running ? 0 : TavoScriptDesc::kStopped);
 }
 
-std::uint32_t fixedTicks()
+DWORD fixedTicks()
 {
     return 4242;
 }
@@ -287,9 +288,9 @@ TEST_F(TavoDocContextTest, ServicesAnswerFromTheActiveContext)
     EXPECT_EQ(context->document(), doc->document());
     EXPECT_EQ(context->cmdDepth(), 0);
 
-    (void)tavoSetDocTickSource(&fixedTicks);
+    (void)tavoSetTickCountProc(&fixedTicks);
     EXPECT_TRUE(context->fillEventQueue());
-    (void)tavoSetDocTickSource(nullptr);
+    (void)tavoSetTickCountProc(nullptr);
     EXPECT_EQ(shell.pumps, 1);
     EXPECT_EQ(GetTavoAppCtxActiveDocData()->lastMsgPumpTime(), 4242u);
     shell.withMainFrame = false;
