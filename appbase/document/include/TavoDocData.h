@@ -261,8 +261,8 @@ private:
     TavoSelectSet *_dragSSet = nullptr;
 };
 
-/// Whether the document's fiber data exchange currently runs a plug-in command. Until the
-/// exchange is in place the answer is false; a host (or a test) installs the real query.
+/// Whether the document's fiber data exchange currently runs a plug-in command: by default the
+/// active exchange context's flag 0x04; a test without documents installs its own answer.
 using TavoPluginExchangeQuery = bool (*)(const TavoDocData *data);
 /// Installs query (null: the default) and answers the former one.
 PVAPPBASE_EXPORT TavoPluginExchangeQuery tavoSetPluginExchangeQuery(TavoPluginExchangeQuery query);

@@ -2,7 +2,9 @@
 
 #include "KtRxObject.h"
 #include "TavoAppMsgUtil.h"
+#include "TavoDocContext.h"
 #include "TavoDocDataContext.h"
+#include "TavoFiberDataExchangeContext.h"
 #include "TavoGraphics.h"
 #include "TavoResBuf.h"
 #include "TavoTickCount.h"
@@ -40,6 +42,13 @@ bool tavoDocDataReplace(wchar_t *&held, const wchar_t *text)
 }
 
 TavoPluginExchangeQuery g_tavoPluginExchangeQuery = nullptr;
+
+// The active exchange context has a plug-in command active on its fiber.
+bool activeExchangeRunsPluginCommand(const TavoDocData *)
+{
+    const TavoFiberDataExchangeContext *exchange = GetActiveFiberDataExchangeInputContext();
+    return exchange && exchange->hasFlag(TavoFiberDataExchangeContext::kRxCmdActive);
+}
 
 } // namespace
 
@@ -118,8 +127,13 @@ Tavo::ErrorStatus TavoDocData::popDbMod()
 
 void TavoDocData::setCmdInProgFlags(std::uint16_t flags, bool force)
 {
-    if (flags == 0 && !force && g_tavoPluginExchangeQuery && g_tavoPluginExchangeQuery(this))
-        return;
+    if (flags == 0 && !force) {
+        const TavoPluginExchangeQuery query = g_tavoPluginExchangeQuery
+                                                      ? g_tavoPluginExchangeQuery
+                                                      : &activeExchangeRunsPluginCommand;
+        if (query(this))
+            return;
+    }
     _cmdInProgFlags = flags;
 }
 

@@ -298,6 +298,24 @@ TEST_F(TavoDocContextTest, ServicesAnswerFromTheActiveContext)
     EXPECT_EQ(shell.pumps, 1);
 }
 
+// Command flags are cleared only once the active exchange no longer runs a plug-in command.
+TEST_F(TavoDocContextTest, CommandFlagsWaitForThePluginCommandOfTheActiveExchange)
+{
+    PvTestDwgDoc *doc = shell.addDocument();
+    (void)doc;
+    TavoFiberDataExchangeContext *exchange = GetActiveFiberDataExchangeInputContext();
+    ASSERT_NE(exchange, nullptr);
+    TavoDocData *data = GetTavoAppCtxActiveDocData();
+    ASSERT_NE(data, nullptr);
+    data->setCmdInProgFlags(3, false);
+    exchange->setFlag(TavoFiberDataExchangeContext::kRxCmdActive);
+    data->setCmdInProgFlags(0, false);
+    EXPECT_EQ(data->cmdInProgFlags(), 3);
+    exchange->clearFlag(TavoFiberDataExchangeContext::kRxCmdActive);
+    data->setCmdInProgFlags(0, false);
+    EXPECT_EQ(data->cmdInProgFlags(), 0);
+}
+
 TEST_F(TavoDocContextTest, TheGlobalVariablesLiveWithTheContextManager)
 {
     TavoGlobalVars *globals = tavoGetGlobalVars();
