@@ -2,11 +2,10 @@
 #pragma once
 
 #include "PvAppBaseExport.h"
-
-#include <cstddef>
+#include "PvFiberApi.h"
 
 /// Body of a created fiber; called with the fiber's data on the first switch to it.
-typedef void (*PvFiberEntry)(void *data);
+typedef PvFiberStartRoutine PvFiberEntry;
 
 /// The fiber module "PvFiber" and its entry points, bound once for the whole process. Until the
 /// convert, create, delete and switch functions are bound every wrapper does nothing and answers
@@ -14,12 +13,12 @@ typedef void (*PvFiberEntry)(void *data);
 class PVAPPBASE_EXPORT PvFiberLibrary
 {
 public:
-    typedef void *(*ConvertThreadToFiberFn)(void *data);
-    typedef void *(*CreateFiberFn)(std::size_t stackSize, PvFiberEntry entry, void *data);
-    typedef void (*DeleteFiberFn)(void *fiber);
-    typedef void (*SwitchToFiberFn)(void *fiber);
-    typedef void *(*GetCurrentFiberFn)();
-    typedef void *(*GetFiberDataFn)();
+    typedef PvConvertThreadToFiberFn ConvertThreadToFiberFn;
+    typedef PvCreateFiberFn CreateFiberFn;
+    typedef PvDeleteFiberFn DeleteFiberFn;
+    typedef PvSwitchToFiberFn SwitchToFiberFn;
+    typedef PvGetCurrentFiberFn GetCurrentFiberFn;
+    typedef PvGetFiberDataFn GetFiberDataFn;
 
     /// Loads "PvFiber" and binds its six entry points; true when already bound or when the four
     /// required ones were found (the current-fiber and fiber-data ones may be missing).
