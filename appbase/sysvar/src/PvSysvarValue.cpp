@@ -15,7 +15,8 @@
 #include <cstdint>
 #include <cstring>
 #include <cwchar>
-#include <cwctype>
+
+#include "TgStringFunctions.h"
 
 namespace {
 
@@ -40,17 +41,6 @@ bool sysvarIsHeaderRow(const PvSysvarLink *row)
 bool sysvarHasWorkingDatabase()
 {
     return s_pServices && s_pServices->workingDatabase();
-}
-
-bool sysvarNameIs(const wchar_t *name, const wchar_t *wanted)
-{
-    if (!name)
-        return false;
-    for (; *name && *wanted; ++name, ++wanted) {
-        if (std::towupper(wint_t(*name)) != std::towupper(wint_t(*wanted)))
-            return false;
-    }
-    return *name == *wanted;
 }
 
 // A C-heap copy of text into value (an empty text for null); false when it cannot be made.
@@ -78,7 +68,7 @@ void sysvarReadCoords(const PvSysvarLink *row, double *coords, int nCoords)
 
 bool sysvarReadText(const PvSysvarLink *row, resbuf *value)
 {
-    if (row->getter && sysvarNameIs(row->name, L"MORVAPREFIX")) {
+    if (row->getter && row->name && Tg_stricmp(row->name, L"MORVAPREFIX") == 0) {
         // The search path has no length limit, so it does not go through the getter's buffer.
         return sysvarSetText(value, g_regMORVASEARCHPATH.c_str());
     }
