@@ -23,6 +23,7 @@
 #include "TavoAppMsgUtil.h"
 #include "TavoCmdLifecycleService.h"
 #include "TavoCmdLineDataSrc.h"
+#include "TavoCmdMainLoop.h"
 #include "TavoCoreUIOBinding.h"
 #include "TavoCoreUserInteractionCtx.h"
 #include "TavoDSLUtil.h"
