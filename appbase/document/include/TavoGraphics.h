@@ -8,6 +8,7 @@
 class ITavoShortTermDrawable;
 class KtGsView;
 struct KtGsDCRect;
+class TavoSelectSet;
 class TavoViewport;
 struct TavoUcsSaveList;
 
@@ -53,4 +54,12 @@ public:
     virtual void invalidate(bool redraw, bool allViewports, bool regenerate);
     /// Whether the active view is a perspective view; false here.
     virtual bool isActiveViewPerspective() const;
+    /// Takes the hover highlight off the entity under the cursor (redraw: repaint at once);
+    /// nothing here.
+    virtual void clearHoverHL(bool redraw);
+    /// Stores a fresh picture of the current layout's view in the layout's snapshot; nothing
+    /// here.
+    virtual void snapshot();
+    /// Highlights the entities of set (or takes their highlight off); nothing here.
+    virtual void highlightSelectionSet(const TavoSelectSet *set, bool highlight);
 };

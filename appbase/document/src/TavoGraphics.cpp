@@ -60,6 +60,11 @@ bool TavoGraphics::isActiveViewPerspective() const
 {
     return false;
 }
+void TavoGraphics::clearHoverHL(bool) {}
+
+void TavoGraphics::snapshot() {}
+
+void TavoGraphics::highlightSelectionSet(const TavoSelectSet *, bool) {}
 
 TavoGraphics *CTavoDwgView::GetGraphics() const
 {
