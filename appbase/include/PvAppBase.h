@@ -9,6 +9,7 @@
 #include "KtDocLock.h"
 #include "KtEdCommand.h"
 #include "KtEdInputPointManager.h"
+#include "KtEdCommandStack.h"
 #include "KtEditorImp.h"
 #include "KtEditorReactorSelectionWatcher.h"
 #include "PvFiberLibrary.h"

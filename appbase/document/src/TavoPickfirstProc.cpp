@@ -6,6 +6,13 @@ TavoPickfirstProc::~TavoPickfirstProc() = default;
 
 void TavoPickfirstProc::doAction(int) {}
 
+const TavoSelectSet *TavoPickfirstProc::getPickfirst() const
+{
+    return nullptr;
+}
+
+void TavoPickfirstProc::pickfirstSelect(const KtGePoint3d &, TavoAcquireInput *) {}
+
 TavoPickfirstProc *tavoGetPickfirstProc()
 {
     TavoDocContext *context = GetTavoAppCtxActiveDocContext();
