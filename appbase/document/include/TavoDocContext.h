@@ -36,6 +36,7 @@ class TavoFiberDataExchangeInput;
 class TavoGraphics;
 class ITavoScriptInput;
 class TavoLispExprInput;
+class TavoPickfirstProc;
 class TavoMenuCmdInteraction;
 class TavoScriptInput;
 class TavoRxCmdContext;
@@ -89,6 +90,12 @@ public:
     TavoVpMaximizerManager *vpMaximizerManager() { return &m_vpMaximizerManager; }
 
     PvPlotConfigContext *plotConfigContext() const { return m_pPlotConfigContext; }
+
+    /// The pickfirst process, or null while the selection library has made none.
+    TavoPickfirstProc *pickfirstProc() const { return m_pPickfirstProc; }
+
+    /// Takes process over (null: none), destroying the one held before.
+    void setPickfirstProc(TavoPickfirstProc *process);
 
     /// Above 0 while a command runs.
     int cmdDepth() const { return m_cmdDepth; }
@@ -172,6 +179,7 @@ private:
     KtEditorReactor *m_pDimAssocReactor = nullptr;       // owned
     KtDbDatabaseReactor *m_pRefeditReactor = nullptr;    // owned once registered
     PvPlotConfigContext *m_pPlotConfigContext = nullptr; // owned
+    TavoPickfirstProc *m_pPickfirstProc = nullptr;       // owned
     TavoVpMaximizerManager m_vpMaximizerManager;
     std::int32_t m_cmdDepth = 0;
     KtRxDynLoadModuleProxy *m_pExtLispModule = nullptr;

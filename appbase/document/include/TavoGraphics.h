@@ -17,6 +17,7 @@ class KtGsView;
 class TavoGripManager;
 class TavoOsnapManager;
 struct KtGsDCRect;
+class TavoSelectSet;
 class TavoViewport;
 struct TavoUcsSaveList;
 
@@ -46,6 +47,15 @@ public:
     virtual void drawCursor();
     /// The cursor colour of the view's window (0xBBGGRR); white here.
     virtual std::uint32_t cursorColor() const;
+
+    /// Takes the hover highlight off the entity under the cursor (redraw: repaint at once);
+    /// nothing here.
+    virtual void clearHoverHL(bool redraw);
+    /// Stores a fresh picture of the current layout's view in the layout's snapshot; nothing
+    /// here.
+    virtual void snapshot();
+    /// Highlights the entities of set (or takes their highlight off); nothing here.
+    virtual void highlightSelectionSet(const TavoSelectSet *set, bool highlight);
 
     // What built-in commands ask of the graphics; each does nothing (or answers null or 0)
     // here.

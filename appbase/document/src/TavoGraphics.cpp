@@ -40,6 +40,12 @@ std::uint32_t TavoGraphics::cursorColor() const
     return 0xFFFFFF;
 }
 
+void TavoGraphics::clearHoverHL(bool) {}
+
+void TavoGraphics::snapshot() {}
+
+void TavoGraphics::highlightSelectionSet(const TavoSelectSet *, bool) {}
+
 void TavoGraphics::setActiveTavoViewport(TavoViewport *) {}
 
 void TavoGraphics::invalidate(int, bool, bool) {}
