@@ -25,9 +25,10 @@ public:
 
 TEST(KtEditorImp, SendsBothNotificationsToEveryReactorInOrder)
 {
-    KtEditorImp *editor = KtEditorImp::getKtEditorObj();
+    PvTestEditorScope scope;
+    KtEditorImp *editor = scope.editor();
     ASSERT_NE(editor, nullptr);
-    EXPECT_EQ(editor, KtEditorImp::getKtEditorObj());
+
     const int before = editor->reactorCount();
     {
         PvEditorRecorder first;
@@ -49,7 +50,8 @@ TEST(KtEditorImp, SendsBothNotificationsToEveryReactorInOrder)
 
 TEST(KtEditorImp, AReactorRemovedDuringANotificationHearsNoMoreOfIt)
 {
-    KtEditorImp *editor = KtEditorImp::getKtEditorObj();
+    PvTestEditorScope scope;
+    KtEditorImp *editor = scope.editor();
     PvRemovingReactor remover;
     editor->addReactor(&remover);
     PvEditorRecorder removed; // registered after the remover, so it would be heard second
