@@ -12,6 +12,8 @@
 #include "KtEdInputPointManager.h"
 #include "KtEdCommandStack.h"
 #include "KtEdPrompt.h"
+#include "KtEdCommandStack.h"
+#include "KtEdInputPointManager.h"
 #include "KtEditorImp.h"
 #include "KtEditorReactorSelectionWatcher.h"
 #include "PvFiberLibrary.h"
