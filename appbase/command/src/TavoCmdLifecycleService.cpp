@@ -5,7 +5,6 @@
 #include "ITavoBuildInCommandContext.h"
 #include "KtApDocImpManager.h"
 #include "KtApImpDocument.h"
-#include "KtCmdAliasManager.h"
 #include "KtEdCommandStack.h"
 #include "KtEdInputPointManager.h"
 #include "KtEditorImp.h"
@@ -35,6 +34,13 @@
 #include <vector>
 
 namespace {
+
+// PENDING-EDITOR: the editor's notifications.
+void ktedEditorCommandWillStart(const wchar_t *) {}
+
+void ktedEditorCommandEnded(const wchar_t *) {}
+
+void ktedEditorCommandFailed(const wchar_t *) {}
 
 // A global name of this many characters or more is no help topic.
 constexpr std::size_t kLifecycleMaxHelpTopic = 128;
@@ -67,7 +73,7 @@ TavoDocData *lifecycleDocData(TavoDocContext *context)
 bool lifecycleExchangeBusy(TavoDocContext *context)
 {
     const TavoFiberDataExchangeContext *exchange =
-        context ? ktedGetFDEContextByDocContext(context) : nullptr;
+            context ? ktedGetFDEContextByDocContext(context) : nullptr;
     return exchange
            && exchange->hasFlag(TavoFiberDataExchangeContext::kRxCmdActive
                                 | TavoFiberDataExchangeContext::kLispEvalActive);
@@ -76,7 +82,7 @@ bool lifecycleExchangeBusy(TavoDocContext *context)
 bool lifecycleExchangeRunsRxCmd(TavoDocContext *context)
 {
     const TavoFiberDataExchangeContext *exchange =
-        context ? ktedGetFDEContextByDocContext(context) : nullptr;
+            context ? ktedGetFDEContextByDocContext(context) : nullptr;
     return exchange && exchange->hasFlag(TavoFiberDataExchangeContext::kRxCmdActive);
 }
 
@@ -128,11 +134,10 @@ bool lifecycleTakeFailedRxCmd(const KtEdCommand *command)
 
 // Runs a plug-in command's function; an exception it throws stops it here, so that nothing
 // crosses a fiber switch. The command is named on the command line and reported as failed.
-void lifecycleRunRxFunction(KtEdCommand *command, KtRxFunctionPtr function,
-                            TavoDocContext *context)
+void lifecycleRunRxFunction(KtEdCommand *command, KtRxFunctionPtr function, TavoDocContext *context)
 {
     try {
-        ExternalLispCmdExecCtxSwitcher call(command, nullptr, nullptr, RTVOID);
+        ExternalLispCmdExecCtxSwitcher call(command, nullptr, nullptr, RB_VOID);
         function();
         return;
     } catch (...) {
@@ -180,7 +185,7 @@ bool TavoCmdLifecycleService::beginCommand()
     KtApDocImpManager *manager = getKtApDocImpManager();
     if (!manager
         || manager->lockCurDocument(name, lockModeForFlags(commandFlags()), true, false)
-               != Tavo::eOk)
+                   != Tavo::eOk)
         return false;
 
     TavoUndoController *undo = lifecycleUndoController();
@@ -284,8 +289,7 @@ void TavoCmdLifecycleService::processRedraw(bool redraw)
 
 TavoBuildInCmdLifecycleService::TavoBuildInCmdLifecycleService(ITavoCommandFactory *factory)
     : m_pFactory(factory)
-{
-}
+{}
 
 TavoBuildInCmdLifecycleService::~TavoBuildInCmdLifecycleService()
 {
@@ -357,13 +361,12 @@ unsigned int TavoBuildInCmdLifecycleService::commandFlags() const
 TavoSysVarCmdLifecycleService::TavoSysVarCmdLifecycleService(ITavoCommandFactory *factory,
                                                              const wchar_t *varName)
     : TavoBuildInCmdLifecycleService(factory), m_pSysVarName(varName)
-{
-}
+{}
 
 int TavoSysVarCmdLifecycleService::executeCommand(ITavoBuildInCommandContext *context)
 {
     ITavoBuildInCommandContext *target =
-        context ? context : TavoCommandGlobal::getInstance()->curBuildInCmdCtx();
+            context ? context : TavoCommandGlobal::getInstance()->curBuildInCmdCtx();
     if (auto *imp = dynamic_cast<TavoImpBuildInCommandContext *>(target))
         imp->setInputSystemVarName(m_pSysVarName);
     return TavoBuildInCmdLifecycleService::executeCommand(context);
@@ -377,8 +380,7 @@ const wchar_t *TavoSysVarCmdLifecycleService::commandName() const
 // Plug-in commands.
 
 TavoKrxCmdLifecycleService::TavoKrxCmdLifecycleService(KtEdCommand *command) : m_pCommand(command)
-{
-}
+{}
 
 bool TavoKrxCmdLifecycleService::beginCommand()
 {
@@ -473,9 +475,8 @@ bool TavoShellCmdLifecycleService::beginCommand()
 
 int TavoShellCmdLifecycleService::executeCommand(ITavoBuildInCommandContext *)
 {
-    KtCmdAliasManager *aliases = ktCmdAliasManagerPtr();
-    return aliases && aliases->excuteAsExType(m_pAlias) ? kLifecycleAliasRan
-                                                        : kLifecycleAliasFailed;
+    // PENDING-ALIASES
+    return m_pAlias ? kLifecycleAliasRan : kLifecycleAliasFailed;
 }
 
 void TavoShellCmdLifecycleService::endCommand()
@@ -485,7 +486,7 @@ void TavoShellCmdLifecycleService::endCommand()
 
 const wchar_t *TavoShellCmdLifecycleService::commandName() const
 {
-    return m_pAlias ? m_pAlias->name.c_str() : nullptr;
+    return nullptr; // PENDING-ALIASES
 }
 
 unsigned int TavoShellCmdLifecycleService::commandFlags() const
