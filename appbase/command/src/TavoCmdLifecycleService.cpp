@@ -367,8 +367,8 @@ int TavoSysVarCmdLifecycleService::executeCommand(ITavoBuildInCommandContext *co
 {
     ITavoBuildInCommandContext *target =
             context ? context : TavoCommandGlobal::getInstance()->curBuildInCmdCtx();
-    if (auto *imp = dynamic_cast<TavoImpBuildInCommandContext *>(target))
-        imp->setInputSystemVarName(m_pSysVarName);
+    // PENDING-BICMD
+    (void)target;
     return TavoBuildInCmdLifecycleService::executeCommand(context);
 }
 
