@@ -56,7 +56,7 @@ public:
 
     int screenY() const { return m_screenY; }
 
-    /// Whether the last input was cancelled, or was empty.
+    /// Whether the last input read was cancelled, or was empty; false before any read.
     virtual bool wasCanceled() const;
     virtual bool wasNullInput() const;
     /// Routes a cancel to the other input sources of the document; nothing here.
@@ -69,11 +69,6 @@ public:
     virtual void endLispCmd();
     /// Evaluates a typed LISP expression; nothing here.
     virtual void doExecLispCmd(const wchar_t *text, ITavoCoreUIOContext *context);
-
-    /// Whether the last input was cancelled; false here.
-    virtual bool wasCanceled() const;
-    /// Whether the last input was empty; false here.
-    virtual bool wasNullInput() const;
 
     /// The code of the last character read: 27 for an escape or control-C, 8 for a backspace.
     int lastCharacter() const { return m_lastCharacter; }

@@ -130,16 +130,6 @@ bool TavoUserInteraction::waitForInput()
     return false;
 }
 
-bool TavoUserInteraction::wasCanceled() const
-{
-    return false;
-}
-
-bool TavoUserInteraction::wasNullInput() const
-{
-    return false;
-}
-
 void TavoUserInteraction::doCancel(ITavoCoreUIOContext *) {}
 
 int TavoUserInteraction::getCoreInput(ITavoCoreUIOContext *context)
