@@ -9,6 +9,7 @@
 #include "KtApImpDocument.h"
 #include "KtDocLock.h"
 #include "KtEdCommand.h"
+#include "KtEdCommandStack.h"
 #include "KtEdInputPointManager.h"
 #include "KtEditorImp.h"
 #include "KtEditorReactorSelectionWatcher.h"

@@ -4,9 +4,11 @@
 
 #include "PvAppBaseExport.h"
 #include "TavoAcquireInput.h"
+#include "TavoDragger.h"
 #include "TavoErrorStatus.h"
 #include "TavoFDEUserInteraction.h"
 #include "TavoGlobalVars.h"
+#include "TavoVpMaximizerManager.h"
 
 #include <atomic>
 #include <cstdint>
@@ -82,6 +84,10 @@ public:
     TavoScriptInput *scriptInput() const { return m_userInteraction.scriptInput(); }
 
     TavoAcquireInput *acquireInput() { return &m_acquireInput; }
+
+    TavoDragger *dragger() { return &m_dragger; }
+
+    TavoVpMaximizerManager *vpMaximizerManager() { return &m_vpMaximizerManager; }
 
     PvPlotConfigContext *plotConfigContext() const { return m_pPlotConfigContext; }
 
@@ -169,10 +175,12 @@ private:
     ITavoCoreUserIO *m_pCoreUserIO = nullptr;             // released through the factory
     TavoFDEUserInteraction m_userInteraction;
     TavoAcquireInput m_acquireInput;
+    TavoDragger m_dragger;
     KtEditorReactor *m_pDimAssocReactor = nullptr;       // owned
     KtDbDatabaseReactor *m_pRefeditReactor = nullptr;    // owned once registered
     PvPlotConfigContext *m_pPlotConfigContext = nullptr; // owned
     TavoPickfirstProc *m_pPickfirstProc = nullptr;       // owned
+    TavoVpMaximizerManager m_vpMaximizerManager;
     std::int32_t m_cmdDepth = 0;
     KtRxDynLoadModuleProxy *m_pExtLispModule = nullptr;
 
