@@ -16,6 +16,7 @@
 #include "PvFiberLibrary.h"
 #include "PvMorvaResource.h"
 #include "PvSysvarAccess.h"
+#include "PvSysvarCommandAccessors.h"
 #include "PvSysvarLink.h"
 #include "PvSysvarPointAccessors.h"
 #include "PvSysvarStatics.h"
