@@ -1,6 +1,7 @@
 // Umbrella header of the application framework library.
 #pragma once
 
+#include "ITavoCmdApplication.h"
 #include "ITavoCoreUserIO.h"
 #include "KtApDocImpManager.h"
 #include "KtApDocManagerReactor.h"
@@ -8,12 +9,14 @@
 #include "KtApImpDocument.h"
 #include "KtDocLock.h"
 #include "KtEdCommand.h"
+#include "KtEdCommandStack.h"
 #include "KtEdInputPointManager.h"
 #include "KtEditorImp.h"
 #include "KtEditorReactorSelectionWatcher.h"
 #include "PvFiberLibrary.h"
 #include "PvMorvaResource.h"
 #include "PvSysvarAccess.h"
+#include "PvSysvarCommandAccessors.h"
 #include "PvSysvarLink.h"
 #include "PvSysvarPointAccessors.h"
 #include "PvSysvarStatics.h"
@@ -22,6 +25,7 @@
 #include "TavoActiveDocument.h"
 #include "TavoAppHelpContext.h"
 #include "TavoAppMsgUtil.h"
+#include "TavoCmdDemandLoader.h"
 #include "TavoCmdLifecycleService.h"
 #include "TavoCmdLineDataSrc.h"
 #include "TavoCommandGlobal.h"
@@ -34,6 +38,7 @@
 #include "TavoDocData.h"
 #include "TavoDocDataContext.h"
 #include "TavoDwgUndoFiler.h"
+#include "TavoDynModuleManager.h"
 #include "TavoExternalLispCmdManager.h"
 #include "TavoFDEUserInteraction.h"
 #include "TavoFiberDataExchangeContext.h"
