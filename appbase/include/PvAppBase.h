@@ -1,6 +1,7 @@
 // Umbrella header of the application framework library.
 #pragma once
 
+#include "ITavoCmdApplication.h"
 #include "ITavoCoreUserIO.h"
 #include "KtApDocImpManager.h"
 #include "KtApDocManagerReactor.h"
@@ -15,6 +16,7 @@
 #include "PvFiberLibrary.h"
 #include "PvMorvaResource.h"
 #include "PvSysvarAccess.h"
+#include "PvSysvarCommandAccessors.h"
 #include "PvSysvarLink.h"
 #include "PvSysvarPointAccessors.h"
 #include "PvSysvarStatics.h"
@@ -23,6 +25,7 @@
 #include "TavoActiveDocument.h"
 #include "TavoAppHelpContext.h"
 #include "TavoAppMsgUtil.h"
+#include "TavoCmdDemandLoader.h"
 #include "TavoCmdLifecycleService.h"
 #include "TavoCmdLineDataSrc.h"
 #include "TavoCommandGlobal.h"
@@ -35,6 +38,7 @@
 #include "TavoDocData.h"
 #include "TavoDocDataContext.h"
 #include "TavoDwgUndoFiler.h"
+#include "TavoDynModuleManager.h"
 #include "TavoExternalLispCmdManager.h"
 #include "TavoFDEUserInteraction.h"
 #include "TavoFiberDataExchangeContext.h"

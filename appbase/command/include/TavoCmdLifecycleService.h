@@ -59,6 +59,11 @@ public:
     static KtAp::DocLockMode lockModeForFlags(unsigned int flags);
     /// The undo flags the record of the command named name (exact case) is opened with.
     static int undoFlagsForName(const wchar_t *name);
+
+protected:
+    /// The base end; reportEnded false leaves out the command-ended notification, for a
+    /// command whose failure was reported instead.
+    void finishCommand(bool reportEnded);
 };
 
 /// A built-in command: made by a command store factory (not owned) at the beginning and given
