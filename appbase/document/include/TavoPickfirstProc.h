@@ -36,6 +36,8 @@ public:
     /// Starts a pickfirst selection, or a selection window, at a picked world point with the
     /// document's input requester; nothing here.
     virtual void pickfirstSelect(const KtGePoint3d &point, TavoAcquireInput *input);
+    /// The pickfirst set; null here.
+    virtual TavoSelectSet *getPickfirst();
 };
 
 /// The pickfirst process of the active document context, or null.

@@ -7,6 +7,7 @@ TavoPickfirstProc::~TavoPickfirstProc() = default;
 void TavoPickfirstProc::doAction(int) {}
 
 const TavoSelectSet *TavoPickfirstProc::getPickfirst() const
+TavoSelectSet *TavoPickfirstProc::getPickfirst()
 {
     return nullptr;
 }
