@@ -31,8 +31,6 @@ public:
 
     /// Runs one of the actions 0 to 7; nothing here.
     virtual void doAction(int action);
-    /// The pickfirst set; null (no set) here.
-    virtual const TavoSelectSet *getPickfirst() const;
     /// Starts a pickfirst selection, or a selection window, at a picked world point with the
     /// document's input requester; nothing here.
     virtual void pickfirstSelect(const KtGePoint3d &point, TavoAcquireInput *input);

@@ -6,12 +6,6 @@ TavoPickfirstProc::~TavoPickfirstProc() = default;
 
 void TavoPickfirstProc::doAction(int) {}
 
-const TavoSelectSet *TavoPickfirstProc::getPickfirst() const
-TavoSelectSet *TavoPickfirstProc::getPickfirst()
-{
-    return nullptr;
-}
-
 void TavoPickfirstProc::pickfirstSelect(const KtGePoint3d &, TavoAcquireInput *) {}
 
 TavoPickfirstProc *tavoGetPickfirstProc()
