@@ -14,9 +14,9 @@
 
 namespace {
 
-using Log = std::vector<std::string>;
+using PvEditorLog = std::vector<std::string>;
 
-std::string narrow(const wchar_t *text)
+std::string editorTestNarrow(const wchar_t *text)
 {
     std::string out;
     for (const wchar_t *p = text; p && *p; ++p)
@@ -29,18 +29,21 @@ std::string narrow(const wchar_t *text)
 template <class Base> class PvLogReactorOf : public Base
 {
 public:
-    PvLogReactorOf(Log &log, std::string name) : m_log(log), m_name(std::move(name)) {}
+    PvLogReactorOf(PvEditorLog &log, std::string name) : m_log(log), m_name(std::move(name)) {}
 
     void commandWillStart(const wchar_t *cmd) override
     {
-        hear("commandWillStart " + narrow(cmd));
+        hear("commandWillStart " + editorTestNarrow(cmd));
         if (adds)
             KtEditorImp::getKtEditorObj()->addReactor(adds);
         if (removes)
             KtEditorImp::getKtEditorObj()->removeReactor(removes);
     }
 
-    void commandEnded(const wchar_t *cmd) override { hear("commandEnded " + narrow(cmd)); }
+    void commandEnded(const wchar_t *cmd) override
+    {
+        hear("commandEnded " + editorTestNarrow(cmd));
+    }
 
     void databaseConstructed(KtDbDatabase *) override { hear("databaseConstructed"); }
 
@@ -56,12 +59,12 @@ public:
 
     void sysVarChanged(const wchar_t *name, bool) override
     {
-        hear("sysVarChanged " + narrow(name));
+        hear("sysVarChanged " + editorTestNarrow(name));
     }
 
     void sysVarWillChange(const wchar_t *name) override
     {
-        hear("sysVarWillChange " + narrow(name));
+        hear("sysVarWillChange " + editorTestNarrow(name));
     }
 
     void xrefSubcommandAttachItem(KtDbDatabase *, int activity, const wchar_t *) override
@@ -98,7 +101,7 @@ protected:
             throw std::runtime_error("reactor failed");
     }
 
-    Log &m_log;
+    PvEditorLog &m_log;
     std::string m_name;
 };
 
@@ -117,7 +120,7 @@ public:
 
     void layoutToBeSwitched(const wchar_t *from, const wchar_t *to) override
     {
-        hear("layoutToBeSwitched " + narrow(from) + ">" + narrow(to));
+        hear("layoutToBeSwitched " + editorTestNarrow(from) + ">" + editorTestNarrow(to));
     }
 };
 
@@ -125,7 +128,7 @@ public:
 class PvLogEventReactor : public KtRxEventReactor
 {
 public:
-    PvLogEventReactor(Log &log, std::string name) : m_log(log), m_name(std::move(name)) {}
+    PvLogEventReactor(PvEditorLog &log, std::string name) : m_log(log), m_name(std::move(name)) {}
 
     void databaseConstructed(KtDbDatabase *) override
     {
@@ -145,7 +148,7 @@ public:
     void abortSave(KtDbDatabase *) override { m_log.push_back(m_name + " abortSave"); }
 
 private:
-    Log &m_log;
+    PvEditorLog &m_log;
     std::string m_name;
 };
 
@@ -153,7 +156,7 @@ private:
 class PvOpenReactor : public KtEditorReactor
 {
 public:
-    explicit PvOpenReactor(Log &log) : m_log(log) {}
+    explicit PvOpenReactor(PvEditorLog &log) : m_log(log) {}
 
     void initialDwgFileOpenComplete(KtDbDatabase *) override
     {
@@ -161,7 +164,7 @@ public:
     }
 
 private:
-    Log &m_log;
+    PvEditorLog &m_log;
 };
 
 class KtEditorImpTest : public ::testing::Test
@@ -193,7 +196,7 @@ protected:
     }
 
     KtEditorImp editor;
-    Log log;
+    PvEditorLog log;
     PvLogReactor a{log, "A"};
     PvLogReactor b{log, "B"};
     PvLogReactor c{log, "C"};
@@ -252,7 +255,7 @@ TEST_F(KtEditorImpTest, ARemovedReactorLeavesASlotThatTheHighestEmptyOneReuses)
     EXPECT_EQ(editor.reactorCount(), 2);
 
     editor.fire_commandEnded(L"X");
-    EXPECT_EQ(log, (Log{"D commandEnded X", "E commandEnded X"}));
+    EXPECT_EQ(log, (PvEditorLog{"D commandEnded X", "E commandEnded X"}));
 }
 
 TEST_F(KtEditorImpTest, AThrowingReactorDoesNotStopTheOthers)
@@ -260,15 +263,15 @@ TEST_F(KtEditorImpTest, AThrowingReactorDoesNotStopTheOthers)
     addAll({&a, &b, &c});
     b.throws = "commandWillStart";
     editor.fire_commandWillStart(L"LINE");
-    EXPECT_EQ(log, (Log{"A commandWillStart LINE", "B commandWillStart LINE",
-                        "C commandWillStart LINE"}));
+    EXPECT_EQ(log, (PvEditorLog{"A commandWillStart LINE", "B commandWillStart LINE",
+                                "C commandWillStart LINE"}));
 
     // Also where a veto is asked: the thrower's veto stands, the event goes no further.
     log.clear();
     b.throws = "beginQuit";
     b.vetoes = "beginQuit";
     EXPECT_EQ(editor.fire_beginQuit(), Tavo::eVetoed);
-    EXPECT_EQ(log, (Log{"A beginQuit", "B beginQuit", "A quitAborted"}));
+    EXPECT_EQ(log, (PvEditorLog{"A beginQuit", "B beginQuit", "A quitAborted"}));
 }
 
 TEST_F(KtEditorImpTest, AReactorAddedDuringAWalkHearsItAndARemovedOneDoesNot)
@@ -278,21 +281,21 @@ TEST_F(KtEditorImpTest, AReactorAddedDuringAWalkHearsItAndARemovedOneDoesNot)
     a.adds = &late;
     a.removes = &b;
     editor.fire_commandWillStart(L"MOVE");
-    EXPECT_EQ(log, (Log{"A commandWillStart MOVE", "C commandWillStart MOVE",
-                        "L commandWillStart MOVE"}));
+    EXPECT_EQ(log, (PvEditorLog{"A commandWillStart MOVE", "C commandWillStart MOVE",
+                                "L commandWillStart MOVE"}));
 }
 
 TEST_F(KtEditorImpTest, AVetoedBeginQuitIsAbortedForTheReactorsBeforeTheVetoingOne)
 {
     addAll({&a, &b, &c});
     EXPECT_EQ(editor.fire_beginQuit(), Tavo::eOk);
-    EXPECT_EQ(log, (Log{"A beginQuit", "B beginQuit", "C beginQuit"}));
+    EXPECT_EQ(log, (PvEditorLog{"A beginQuit", "B beginQuit", "C beginQuit"}));
 
     log.clear();
     b.vetoes = "beginQuit";
     EXPECT_EQ(editor.fire_beginQuit(), Tavo::eVetoed);
     EXPECT_EQ(b.vetoAnswer, Tavo::eOk);
-    EXPECT_EQ(log, (Log{"A beginQuit", "B beginQuit", "A quitAborted"}));
+    EXPECT_EQ(log, (PvEditorLog{"A beginQuit", "B beginQuit", "A quitAborted"}));
     // The veto byte is cleared after each notification.
     EXPECT_FALSE(KtEditorImp::isReactorVetoed(&b));
     EXPECT_EQ(b.vetoState(), 0);
@@ -305,8 +308,8 @@ TEST_F(KtEditorImpTest, AVetoedBeginSaveIsAbortedForEveryoneUpToTheVetoingReacto
     b.vetoes = "beginSave";
     EXPECT_EQ(editor.fire_beginSave(nullptr, L"a.dwg"), Tavo::eVetoed);
     EXPECT_EQ(b.vetoAnswer, Tavo::eOk);
-    EXPECT_EQ(log, (Log{"P beginSave", "A beginSave", "B beginSave", "P abortSave", "A abortSave",
-                        "B abortSave"}));
+    EXPECT_EQ(log, (PvEditorLog{"P beginSave", "A beginSave", "B beginSave", "P abortSave",
+                                "A abortSave", "B abortSave"}));
     EXPECT_EQ(editor.beginSaveVetoState(), 0);
 }
 
@@ -318,12 +321,12 @@ TEST_F(KtEditorImpTest, ADocumentThatForbidsTheSaveVetoSavesAnyway)
     doc.data._allowSaveVeto = 0;
     EXPECT_EQ(editor.fire_beginSave(nullptr, L"a.dwg"), Tavo::eOk);
     EXPECT_EQ(b.vetoAnswer, Tavo::eNotApplicable);
-    EXPECT_EQ(log, (Log{"A beginSave", "B beginSave"}));
+    EXPECT_EQ(log, (PvEditorLog{"A beginSave", "B beginSave"}));
 
     log.clear();
     doc.data._allowSaveVeto = 1;
     EXPECT_EQ(editor.fire_beginSave(nullptr, L"a.dwg"), Tavo::eVetoed);
-    EXPECT_EQ(log, (Log{"A beginSave", "B beginSave", "A abortSave", "B abortSave"}));
+    EXPECT_EQ(log, (PvEditorLog{"A beginSave", "B beginSave", "A abortSave", "B abortSave"}));
 }
 
 TEST_F(KtEditorImpTest, PlainEventReactorsHearDatabaseEventsFirstAndEditorEventsNever)
@@ -332,7 +335,8 @@ TEST_F(KtEditorImpTest, PlainEventReactorsHearDatabaseEventsFirstAndEditorEvents
     addAll({&a, &plain});
     editor.fire_databaseConstructed(nullptr);
     editor.fire_commandEnded(L"LINE");
-    EXPECT_EQ(log, (Log{"P databaseConstructed", "A databaseConstructed", "A commandEnded LINE"}));
+    EXPECT_EQ(log, (PvEditorLog{"P databaseConstructed", "A databaseConstructed",
+                                "A commandEnded LINE"}));
 
     KtArray<KtRxEventReactor *> plainOnes;
     editor.getRxEventReactorRef(plainOnes);
@@ -355,7 +359,7 @@ TEST_F(KtEditorImpTest, TheDatabaseFiresThroughTheEditorRegisteredAsTheEventObje
         (void)registry->atPut(L"KtRxEvent", former);
     else
         (void)registry->remove(L"KtRxEvent");
-    EXPECT_EQ(log, (Log{"P initialDwgFileOpenComplete", "E initialDwgFileOpenComplete"}));
+    EXPECT_EQ(log, (PvEditorLog{"P initialDwgFileOpenComplete", "E initialDwgFileOpenComplete"}));
 }
 
 TEST_F(KtEditorImpTest, SecondEditorReactorsAloneHearTheirEvents)
@@ -365,16 +369,17 @@ TEST_F(KtEditorImpTest, SecondEditorReactorsAloneHearTheirEvents)
     addAll({&a, &x, &y});
     editor.fire_layoutToBeSwitched(L"Model", L"Layout1");
     editor.fire_beginClose(nullptr);
-    EXPECT_EQ(log, (Log{"X layoutToBeSwitched Model>Layout1", "Y layoutToBeSwitched Model>Layout1",
-                        "A beginClose", "X beginClose", "X docCloseWillStart", "Y beginClose",
-                        "Y docCloseWillStart"}));
+    EXPECT_EQ(log,
+              (PvEditorLog{"X layoutToBeSwitched Model>Layout1",
+                           "Y layoutToBeSwitched Model>Layout1", "A beginClose", "X beginClose",
+                           "X docCloseWillStart", "Y beginClose", "Y docCloseWillStart"}));
 
     log.clear();
     EXPECT_EQ(editor.fire_beginDocCloseOrAbort(nullptr), Tavo::eOk);
     y.vetoes = "beginDocClose";
     EXPECT_EQ(editor.fire_beginDocCloseOrAbort(nullptr), Tavo::eVetoed);
-    EXPECT_EQ(log, (Log{"X beginDocClose", "Y beginDocClose", "X beginDocClose", "Y beginDocClose",
-                        "X docCloseAborted"}));
+    EXPECT_EQ(log, (PvEditorLog{"X beginDocClose", "Y beginDocClose", "X beginDocClose",
+                                "Y beginDocClose", "X docCloseAborted"}));
 }
 
 TEST_F(KtEditorImpTest, XrefItemsMayBeVetoedOnlyForActivityCodesZeroAndTwo)
@@ -410,8 +415,8 @@ TEST_F(KtEditorImpTest, XrefItemsMayBeVetoedOnlyForActivityCodesZeroAndTwo)
     EXPECT_EQ(editor.fire_xrefSubcommandBindItem(nullptr, 2, KtDbObjectId()), Tavo::eVetoed);
     c.vetoes = "pathItem";
     EXPECT_EQ(editor.fire_xrefSubcommandPathItem(0, KtDbObjectId(), L"y.dwg"), Tavo::eVetoed);
-    EXPECT_EQ(log, (Log{"A bindItem 1", "B bindItem 1", "C bindItem 1", "A bindItem 2",
-                        "B bindItem 2", "A pathItem 0", "B pathItem 0", "C pathItem 0"}));
+    EXPECT_EQ(log, (PvEditorLog{"A bindItem 1", "B bindItem 1", "C bindItem 1", "A bindItem 2",
+                                "B bindItem 2", "A pathItem 0", "B pathItem 0", "C pathItem 0"}));
 }
 
 TEST_F(KtEditorImpTest, SystemVariableNotificationsWaitUntilDocumentsCanBeOperated)
@@ -426,8 +431,8 @@ TEST_F(KtEditorImpTest, SystemVariableNotificationsWaitUntilDocumentsCanBeOperat
     ktedEditorSysVarWillChange(L"OSMODE");
     ktedEditorSysVarChanged(L"OSMODE", true);
     ktedEditorCommandEnded(L"LINE");
-    EXPECT_EQ(log,
-              (Log{"A sysVarWillChange OSMODE", "A sysVarChanged OSMODE", "A commandEnded LINE"}));
+    EXPECT_EQ(log, (PvEditorLog{"A sysVarWillChange OSMODE", "A sysVarChanged OSMODE",
+                                "A commandEnded LINE"}));
 }
 
 TEST_F(KtEditorImpTest, ADefaultContextMenuIsKeptPerContextAndPerMenu)

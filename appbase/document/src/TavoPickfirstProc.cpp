@@ -1,0 +1,15 @@
+#include "TavoPickfirstProc.h"
+
+#include "TavoDocContext.h"
+
+TavoPickfirstProc::~TavoPickfirstProc() = default;
+
+void TavoPickfirstProc::doAction(int) {}
+
+void TavoPickfirstProc::pickfirstSelect(const KtGePoint3d &, TavoAcquireInput *) {}
+
+TavoPickfirstProc *tavoGetPickfirstProc()
+{
+    TavoDocContext *context = GetTavoAppCtxActiveDocContext();
+    return context ? context->pickfirstProc() : nullptr;
+}
