@@ -282,7 +282,7 @@ void loopPrintNoSuchCommand(TavoUserInteraction *interaction, const wchar_t *tex
         const int keep = std::max(0, TavoCmdLoop::kMessageLimit - 3 - formatLength);
         shown = shown.substr(0, std::size_t(keep)) + L"...";
     }
-    interaction->printF(format.c_str(), shown.c_str());
+    interaction->printF(format.kwszPtr(), shown.c_str());
 }
 
 // The lock of the loop's own steps (regeneration, cancel): whether it was taken.
@@ -475,12 +475,12 @@ bool TryToParseExecuteAsAliasCmdName(const wchar_t *text, TavoDocContext *docCon
             return false;
         const int result = service.executeCommand(nullptr);
         service.endCommand();
-        return result == RTNORMAL;
+        return result == 5100;
     }
     AliasData *alias = aliases->findAliasName(text, true);
     if (!alias)
         return false;
-    const std::wstring command(alias->target.c_str());
+    const std::wstring command(alias->target.kwszPtr());
     TavoDocData *data = loopDocData(docContext);
     if (data && data->_repeatText && command != data->_repeatText)
         loopSetRepeatText(data, command.c_str());
@@ -525,7 +525,7 @@ bool TryToParseExecuteAsATransparentCmd(const wchar_t *name)
         KtCmdAliasManager *aliases = ktCmdAliasManagerPtr();
         AliasData *alias = aliases ? aliases->findAliasName(bare.c_str(), true) : nullptr;
         if (alias)
-            service = loopLookup(loopUpper(alias->target.c_str()), 0);
+            service = loopLookup(loopUpper(alias->target.kwszPtr()), 0);
     }
     if (!service)
         return false;
@@ -577,7 +577,7 @@ bool TryToParseExecuteAsATransparentCmd(const wchar_t *name)
         data->_transparentCommand = false;
 
     if (interaction)
-        interaction->promptf(pvGetMorvaResourceString(5309).c_str(),
+        interaction->promptf(pvGetMorvaResourceString(5309).kwszPtr(),
                              data ? data->_currentCommand.c_str() : L"");
     const unsigned before = input->ctxFlags();
     input->setCtxFlags(saved.acquireFlags | 0x100000u | 0x200000u);

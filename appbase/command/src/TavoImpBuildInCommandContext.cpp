@@ -1,7 +1,6 @@
 #include "TavoImpBuildInCommandContext.h"
 
 #include "IOrelInterfaces.h"
-#include "ITavoProcInterrupter.h"
 #include "KtApDocument.h"
 #include "KtDbDatabase.h"
 #include "KtDbEntity.h"
