@@ -1,6 +1,7 @@
 // Umbrella header of the application framework library.
 #pragma once
 
+#include "ITavoCmdApplication.h"
 #include "ITavoCoreUserIO.h"
 #include "KtApDocImpManager.h"
 #include "KtApDocManagerReactor.h"
@@ -26,6 +27,7 @@
 #include "TavoActiveDocument.h"
 #include "TavoAppHelpContext.h"
 #include "TavoAppMsgUtil.h"
+#include "TavoCmdDemandLoader.h"
 #include "TavoCmdLifecycleService.h"
 #include "TavoCmdLineDataSrc.h"
 #include "TavoCommandGlobal.h"
@@ -38,6 +40,7 @@
 #include "TavoDocData.h"
 #include "TavoDocDataContext.h"
 #include "TavoDwgUndoFiler.h"
+#include "TavoDynModuleManager.h"
 #include "TavoExternalLispCmdManager.h"
 #include "TavoFDEUserInteraction.h"
 #include "TavoFiberDataExchangeContext.h"

@@ -110,7 +110,8 @@ public:
     long sendMessage(TavoCmdAppMsg message, void *first, void *second) override;
 
     /// Makes the application, initialises it and registers its commands in the command store;
-    /// false when the initialisation fails. Called once by the shell at start-up, after the
+    /// false, nothing made, without a command store or when the initialisation fails. A second
+    /// call keeps the application made by the first and answers true. Called once by the shell at start-up, after the
     /// document manager and the core user-input module and before the command modules.
     static bool initializeTavoCmds();
     /// Unregisters the commands, uninitialises and deletes the application; nothing when there

@@ -6,6 +6,7 @@
 #include "PvAppBaseExport.h"
 
 class KtRxDictionary;
+class TavoSaveFileBaseHelper;
 
 /// The context a command dispatch makes for one built-in command, bound to a document context
 /// (the active one when none is given, taken at construction). It owns its arbitrary-data
@@ -26,6 +27,10 @@ public:
 
     /// Stores the typed system-variable name (not copied; null clears it).
     void setInputSystemVarName(const wchar_t *name) { m_pInputSysVarName = name; }
+
+    /// The helper saveDrawing saves with, owned by the caller: QSAVE's when quick is true and
+    /// the active document has a name, SAVE's otherwise.
+    static TavoSaveFileBaseHelper *newSaveFileHelper(bool quick);
 
     ITavoDynModuleManager *getTavoDynModuleManager() override;
     TavoResourceManager *getTavoResourceManager() override;

@@ -31,8 +31,7 @@ bool storeNameEmpty(const wchar_t *name)
 // The plug-in command stack and the lifecycle services, which the store hands its finds to.
 TavoCmdLifecycleService *newBuildInService(ITavoCommandFactory *factory)
 {
-    (void)factory;
-    return nullptr;
+    return new TavoBuildInCmdLifecycleService(factory);
 }
 
 TavoCmdLifecycleService *findStackCommand(const std::wstring &key, unsigned char include,

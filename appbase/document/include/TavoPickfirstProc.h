@@ -3,6 +3,8 @@
 
 #include "PvAppBaseExport.h"
 
+class TavoSelectSet;
+
 /// What a document does with its pickfirst set. The selection library supplies the document's
 /// process; every action does nothing here.
 class PVAPPBASE_EXPORT TavoPickfirstProc
@@ -27,6 +29,8 @@ public:
 
     /// Runs one of the actions 0 to 7; nothing here.
     virtual void doAction(int action);
+    /// The pickfirst set; null here.
+    virtual TavoSelectSet *getPickfirst();
 };
 
 /// The pickfirst process of the active document context, or null.

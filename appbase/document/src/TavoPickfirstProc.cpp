@@ -6,6 +6,11 @@ TavoPickfirstProc::~TavoPickfirstProc() = default;
 
 void TavoPickfirstProc::doAction(int) {}
 
+TavoSelectSet *TavoPickfirstProc::getPickfirst()
+{
+    return nullptr;
+}
+
 TavoPickfirstProc *tavoGetPickfirstProc()
 {
     TavoDocContext *context = GetTavoAppCtxActiveDocContext();
