@@ -44,6 +44,13 @@ public:
     /// with the global name of the keyword chosen, RTNONE when the user pressed Enter, or
     /// another result code (RTCAN, RTERROR) with keyword untouched.
     virtual int getKeywordFromInput(wchar_t *keyword, int size);
+    /// Reads a string into buffer (at most size characters with the terminator): RTNORM, RTNONE
+    /// for an empty answer, RTCAN when cancelled; RTERROR here.
+    virtual int getString(wchar_t *buffer, int size);
+    /// Whether the last answer was empty; false here.
+    virtual bool wasNullInput() const;
+    /// Whether the last request was cancelled; false here.
+    virtual bool wasCanceled() const;
 
 private:
     unsigned m_ctxFlags = 0;
