@@ -4,7 +4,11 @@
 
 #include "ITavoCoreUserIO.h"
 #include "PvFormat.h"
+#include "TavoCmdLineDataSrc.h"
 #include "TavoCoreUserInteractionCtx.h"
+#include "TavoDocContext.h"
+
+#include <cstdint>
 
 TavoUserInteraction::~TavoUserInteraction() = default;
 
@@ -50,8 +54,14 @@ void TavoUserInteraction::promptf(const wchar_t *format, ...)
 
 void TavoUserInteraction::prompt(const wchar_t *text)
 {
-    if (text)
-        displayText(text, -1);
+    // 1 and 2 cast to a pointer are no texts: they ask the command line for its current prompt.
+    if (reinterpret_cast<std::uintptr_t>(text) <= 2) {
+        if (text)
+            if (TavoCmdLineDataSrc *source = GetTavoCmdLineDataSrc())
+                source->EditorPrompt(text);
+        return;
+    }
+    displayText(text, -1);
 }
 
 int TavoUserInteraction::requireNextOperation()
