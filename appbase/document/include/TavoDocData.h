@@ -220,6 +220,8 @@ public:
     std::uint32_t _lastMsgPumpTime = 0;
     /// Set while the shell closes the document, so that a second close does nothing.
     unsigned char _closing = 0;
+    /// Whether an editor reactor may veto the saving of the document's drawing.
+    unsigned char _allowSaveVeto = 1;
     /// Set while a plug-in command runs.
     unsigned char _pluginCommand = 0;
 

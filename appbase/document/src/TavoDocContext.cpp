@@ -127,7 +127,8 @@ void TavoDocContext::destroyMembers()
     m_pLispContext = nullptr;
     m_pPlotConfigContext = nullptr;
     if (m_pDimAssocReactor) {
-        KtEditorImp::getKtEditorObj()->removeReactor(m_pDimAssocReactor);
+        if (KtEditorImp *editor = KtEditorImp::getKtEditorObj())
+            editor->removeReactor(m_pDimAssocReactor);
         delete m_pDimAssocReactor;
         m_pDimAssocReactor = nullptr;
     }
@@ -271,8 +272,9 @@ KtEditorReactor *TavoDocContext::dimAssocReactor()
 {
     if (!m_pDimAssocReactor && g_docCtxDimAssocMaker) {
         m_pDimAssocReactor = g_docCtxDimAssocMaker();
-        if (m_pDimAssocReactor)
-            KtEditorImp::getKtEditorObj()->addReactor(m_pDimAssocReactor);
+        KtEditorImp *editor = KtEditorImp::getKtEditorObj();
+        if (m_pDimAssocReactor && editor)
+            editor->addReactor(m_pDimAssocReactor);
     }
     return m_pDimAssocReactor;
 }
