@@ -48,6 +48,11 @@ public:
     /// Evaluates a typed LISP expression; nothing here.
     virtual void doExecLispCmd(const wchar_t *text, ITavoCoreUIOContext *context);
 
+    /// Whether the last input was cancelled; false here.
+    virtual bool wasCanceled() const;
+    /// Whether the last input was empty; false here.
+    virtual bool wasNullInput() const;
+
     /// The code of the last character read: 27 for an escape or control-C, 8 for a backspace.
     int lastCharacter() const { return m_lastCharacter; }
 

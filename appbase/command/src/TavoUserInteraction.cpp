@@ -39,6 +39,16 @@ int TavoUserInteraction::requireNextOperation()
     return -5001;
 }
 
+bool TavoUserInteraction::wasCanceled() const
+{
+    return false;
+}
+
+bool TavoUserInteraction::wasNullInput() const
+{
+    return false;
+}
+
 void TavoUserInteraction::doCancel(ITavoCoreUIOContext *) {}
 
 int TavoUserInteraction::getCoreInput(ITavoCoreUIOContext *context)

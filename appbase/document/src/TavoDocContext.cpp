@@ -17,6 +17,7 @@
 #include "TavoDocDataContext.h"
 #include "TavoFiberDataExchangeContext.h"
 #include "TavoGraphics.h"
+#include "TavoPickfirstProc.h"
 #include "TavoRuntimeContext.h"
 #include "TavoRxContext.h"
 #include "TavoScriptInput.h"
@@ -133,6 +134,16 @@ void TavoDocContext::destroyMembers()
         m_pDimAssocReactor = nullptr;
     }
     releaseCoreUserIO();
+    delete m_pPickfirstProc;
+    m_pPickfirstProc = nullptr;
+}
+
+void TavoDocContext::setPickfirstProc(TavoPickfirstProc *process)
+{
+    if (process == m_pPickfirstProc)
+        return;
+    delete m_pPickfirstProc;
+    m_pPickfirstProc = process;
 }
 
 KtApDocument *TavoDocContext::document() const

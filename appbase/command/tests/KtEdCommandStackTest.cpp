@@ -1,0 +1,3 @@
+#include "KtEdCommandStack.h"
+
+#include <gtest/gtest.h>

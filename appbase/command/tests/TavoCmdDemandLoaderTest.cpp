@@ -1,0 +1,207 @@
+// Command lookup through the demand loader: the store first, then the module that defines the
+// command, as DEMANDLOAD allows.
+
+#include "TavoCmdDemandLoader.h"
+
+#include "PvSysvarStatics.h"
+#include "PvSysvarTestSupport.h"
+#include "PvTestActiveDocument.h"
+#include "PvTestModules.h"
+#include "TavoCmdLifecycleService.h"
+#include "TavoKrxRegCmdGroup.h"
+#include "TavoKrxRegCommand.h"
+#include "TavoRegisterKrxInfo.h"
+#include "TavoRegisterKrxStack.h"
+#include "TavoUserInteraction.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+namespace {
+
+const wchar_t kCmdModule[] = L"PvTestCmdModule.dll";
+
+/// Writes down what is printed on the command line.
+class PvTestLoaderInteraction : public TavoUserInteraction
+{
+public:
+    void displayText(const wchar_t *text, int) override { printed += text; }
+
+    std::wstring printed;
+};
+
+/// An active document whose user interaction records what is printed.
+class PvTestLoaderDocument : public PvTestActiveDocument
+{
+public:
+    TavoUserInteraction *userInteraction() override { return &interaction; }
+
+    PvTestLoaderInteraction interaction;
+};
+
+/// The loader's application loader answers what the test sets.
+int g_loaderAnswer = TavoAppInfo::kNoModule;
+int g_loaderCalls = 0;
+
+TavoAppInfo::CmdStatus testAppLoader(void *)
+{
+    ++g_loaderCalls;
+    return static_cast<TavoAppInfo::CmdStatus>(g_loaderAnswer);
+}
+
+class TavoCmdDemandLoaderTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(system.started);
+        ASSERT_NE(system.counters, nullptr) << "the test command module is not beside the tests";
+        ASSERT_TRUE(maps.started);
+        savedDemandLoad = g_seDEMANDLOAD;
+        ASSERT_TRUE(loader.preRegisterDemandLoadInfo(L"pvTestModCmd", kCmdModule));
+    }
+
+    void TearDown() override { g_seDEMANDLOAD = savedDemandLoad; }
+
+    std::unique_ptr<TavoCmdLifecycleService> lookup(const wchar_t *name)
+    {
+        return std::unique_ptr<TavoCmdLifecycleService>(loader.lookupGlobal(name, 0));
+    }
+
+    PvTestModuleSystem system;
+    PvSysvarMapsScope maps;
+    TavoCmdDemandLoader loader;
+    short savedDemandLoad = 0;
+};
+
+} // namespace
+
+TEST_F(TavoCmdDemandLoaderTest, PreRegisteredCommandLoadsItsModuleOnlyWhenDemandLoadAllows)
+{
+    struct Case
+    {
+        short demandLoad;
+        bool loads;
+    };
+
+    const Case cases[] = {{0, false}, {1, false}, {2, true}, {3, true}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.demandLoad);
+        g_seDEMANDLOAD = c.demandLoad;
+        std::unique_ptr<TavoCmdLifecycleService> service = lookup(L"PvTestModCmd");
+        EXPECT_EQ(service != nullptr, c.loads);
+        EXPECT_EQ(system.manager->isBuildInCmdModuleLoaded(kCmdModule), c.loads);
+        // Once loaded, the store has it whatever DEMANDLOAD says.
+        if (c.loads) {
+            g_seDEMANDLOAD = 0;
+            EXPECT_NE(lookup(L"pvtestmodcmd"), nullptr);
+        }
+        system.manager->unloadBuildInCmdModule(kCmdModule);
+    }
+    EXPECT_EQ(system.counters->initialize, 2);
+}
+
+TEST_F(TavoCmdDemandLoaderTest, ModuleExtensionDecidesHowItLoads)
+{
+    struct Case
+    {
+        const char *name;
+        const wchar_t *path;
+        bool loads;
+    };
+
+    const Case cases[] = {
+            {"lower case dll", L"PvTestCmdModule.dll", true},
+            {"upper case DLL", L"PvTestCmdModule.DLL", true},
+            {"other extension", L"PvTestCmdModule.so", false},
+            {"no extension", L"PvTestCmdModule", false},
+            {"dot in a folder only", L"/opt/x.dll/PvTestCmdModule", false},
+    };
+    g_seDEMANDLOAD = 2;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(loader.loadCommandModule(c.path), c.loads);
+        ASSERT_TRUE(loader.preRegisterDemandLoadInfo(L"PVTESTMODCMD", c.path));
+        EXPECT_EQ(lookup(L"PVTESTMODCMD") != nullptr, c.loads);
+        system.manager->unloadBuildInCmdModule(kCmdModule);
+    }
+    EXPECT_FALSE(loader.loadCommandModule(nullptr));
+    EXPECT_FALSE(loader.loadCommandModule(L""));
+}
+
+TEST_F(TavoCmdDemandLoaderTest, LocalNamesNeverLoadAModule)
+{
+    g_seDEMANDLOAD = 3;
+    ASSERT_TRUE(loader.preRegisterDemandLoadInfo(L"PVTESTMODLOCAL", kCmdModule));
+    EXPECT_EQ(loader.lookupLocal(L"pvtestmodlocal", 0), nullptr);
+    EXPECT_FALSE(system.manager->isModuleLoaded(kCmdModule));
+    // The loaded module's local name is found.
+    ASSERT_NE(lookup(L"PVTESTMODCMD"), nullptr);
+    std::unique_ptr<TavoCmdLifecycleService> local(loader.lookupLocal(L"PvTestModLocal", 0));
+    EXPECT_NE(local, nullptr);
+    EXPECT_EQ(loader.lookupLocal(nullptr, 0), nullptr);
+    EXPECT_EQ(loader.lookupLocal(L"", 0), nullptr);
+}
+
+TEST_F(TavoCmdDemandLoaderTest, ExecuteCommandRunsByGlobalNameAlsoWithoutAResult)
+{
+    g_seDEMANDLOAD = 2;
+    EXPECT_TRUE(loader.executeCommand(L"pvtestmodcmd", nullptr, nullptr));
+    EXPECT_TRUE(system.manager->isBuildInCmdModuleLoaded(kCmdModule));
+    int result = -7;
+    EXPECT_TRUE(loader.executeCommand(L"PVTESTMODCMD", nullptr, &result));
+    EXPECT_FALSE(loader.executeCommand(L"PVNOSUCHCOMMAND", nullptr, &result));
+    EXPECT_FALSE(loader.executeCommand(nullptr, nullptr, &result));
+    EXPECT_FALSE(loader.executeCommand(L"", nullptr, &result));
+}
+
+TEST_F(TavoCmdDemandLoaderTest, RecordsAreKeptByUpperCasedName)
+{
+    EXPECT_FALSE(loader.preRegisterDemandLoadInfo(nullptr, kCmdModule));
+    EXPECT_FALSE(loader.preRegisterDemandLoadInfo(L"", kCmdModule));
+    EXPECT_FALSE(loader.preRegisterDemandLoadInfo(L"PVOTHER", nullptr));
+    EXPECT_FALSE(loader.preRegisterDemandLoadInfo(L"PVOTHER", L""));
+    EXPECT_STREQ(loader.demandLoadModule(L"PVTESTMODCMD"), kCmdModule);
+    ASSERT_TRUE(loader.preRegisterDemandLoadInfo(L"PVTESTMODCMD", L"Elsewhere.krx"));
+    EXPECT_STREQ(loader.demandLoadModule(L"pvtestmodcmd"), L"Elsewhere.krx");
+    EXPECT_EQ(loader.demandLoadModule(L"PVOTHER"), nullptr);
+    EXPECT_EQ(lookup(nullptr), nullptr);
+    EXPECT_EQ(lookup(L""), nullptr);
+}
+
+TEST_F(TavoCmdDemandLoaderTest, RegisteredApplicationIsLoadedForAnUnknownCommand)
+{
+    ASSERT_TRUE(initDemandLoadKrxList());
+    auto *group = new TavoKrxRegCmdGroup(L"PVTESTGROUP");
+    group->insertCommand(new TavoKrxRegCommand(L"PVAPPCMD", L"PVAPPCMD"));
+    auto *info = new TavoRegisterKrxInfo(L"PvTestApp", L"PvTestApp.krx", nullptr,
+                                         TavoApp::kOnCommandInvocation, group);
+    info->setAppLoader(testAppLoader);
+    g_pRegKrxList->insertKrxInfo(info);
+    PvTestLoaderDocument document;
+    g_seDEMANDLOAD = 2;
+    g_loaderCalls = 0;
+
+    g_loaderAnswer = TavoAppInfo::kMissingModule;
+    EXPECT_EQ(lookup(L"pvappcmd"), nullptr);
+    EXPECT_EQ(document.interaction.printed,
+              L"Not find module \"PvTestApp.krx\".    Press F1 for help.");
+    EXPECT_FALSE(loader.loadCommandModuleSearchRegistry(L"PVAPPCMD", false));
+
+    document.interaction.printed.clear();
+    g_loaderAnswer = TavoAppInfo::kRetry;
+    EXPECT_EQ(loader.loadRegisterKrxIfCmdNeeded(L"PVAPPCMD", false), TavoAppInfo::kRetry);
+    EXPECT_TRUE(loader.loadCommandModuleSearchRegistry(L"PVAPPCMD", false));
+    EXPECT_TRUE(document.interaction.printed.empty());
+
+    // No application declares the command, or DEMANDLOAD forbids asking.
+    EXPECT_EQ(loader.loadRegisterKrxIfCmdNeeded(L"PVNOAPPCMD", false), TavoAppInfo::kNoModule);
+    const int calls = g_loaderCalls;
+    g_seDEMANDLOAD = 1;
+    EXPECT_EQ(lookup(L"PVAPPCMD"), nullptr);
+    EXPECT_EQ(g_loaderCalls, calls);
+    ASSERT_TRUE(uninitDemandLoadKrxList());
+    EXPECT_EQ(loader.loadRegisterKrxIfCmdNeeded(L"PVAPPCMD", false), TavoAppInfo::kNoModule);
+}
