@@ -21,6 +21,7 @@
 
 #include <climits>
 #include <cwchar>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -30,6 +31,24 @@
 namespace {
 
 KtCmdAliasManager *s_aliasManager = nullptr;
+
+// Every live table, so that the completion index keeps a name while any of them bears it.
+std::set<const KtCmdAliasManager *> &aliasLiveTables()
+{
+    static std::set<const KtCmdAliasManager *> tables;
+    return tables;
+}
+
+void aliasRegisterNameHolder()
+{
+    static const int s_holder = tavoGetInputStringIndexer()->addNameHolder([](const wchar_t *name) {
+        for (const KtCmdAliasManager *table : aliasLiveTables())
+            if (table->hasAliasName(name))
+                return true;
+        return false;
+    });
+    (void)s_holder;
+}
 
 // Create mode, access mode and share mode of the alias file, and the size of a read.
 constexpr int kAliasFileCreateMode = 3;
@@ -104,16 +123,31 @@ std::vector<std::wstring> aliasSplitFields(const wchar_t *text)
 
 } // namespace
 
+KtCmdAliasManager::KtCmdAliasManager()
+{
+    aliasRegisterNameHolder();
+    aliasLiveTables().insert(this);
+}
+
 KtCmdAliasManager::~KtCmdAliasManager()
 {
     uninitAliasNameList();
+    aliasLiveTables().erase(this);
 }
 
 void KtCmdAliasManager::uninitAliasNameList()
 {
-    for (auto &entry : m_aliases)
+    std::vector<std::wstring> names;
+    names.reserve(m_aliases.size());
+    for (auto &entry : m_aliases) {
+        names.push_back(entry.first);
         delete entry.second;
+    }
     m_aliases.clear();
+    // The names leave completion unless a command, a variable or another table still bears them.
+    TavoInputStringIndexer *indexer = tavoGetInputStringIndexer();
+    for (const std::wstring &name : names)
+        (void)indexer->releaseEntry(name.c_str());
 }
 
 bool KtCmdAliasManager::isAnnotation(const wchar_t *text)

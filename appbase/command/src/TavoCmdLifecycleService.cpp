@@ -36,10 +36,6 @@
 namespace {
 
 // PENDING-EDITOR: the editor's notifications.
-void ktedEditorCommandWillStart(const wchar_t *) {}
-
-void ktedEditorCommandEnded(const wchar_t *) {}
-
 void ktedEditorCommandFailed(const wchar_t *) {}
 
 // A global name of this many characters or more is no help topic.

@@ -104,6 +104,19 @@ TEST_F(KtCmdAliasParseTest, TwoSpellingsOfOneAliasMakeOneEntryFoundWithAnyPrefix
     EXPECT_TRUE(tavoGetInputStringIndexer()->contains(L"C"));
 }
 
+TEST_F(KtCmdAliasParseTest, ANameStaysInCompletionWhileSomeTableBearsIt)
+{
+    TavoInputStringIndexer *indexer = tavoGetInputStringIndexer();
+    parse("ZQALIAS,*LINE\n");
+    {
+        KtCmdAliasManager other;
+        other.parseLine(L"zqalias,*ARC");
+        table.uninitAliasNameList();
+        EXPECT_TRUE(indexer->contains(L"ZQALIAS"));
+    }
+    EXPECT_FALSE(indexer->contains(L"ZQALIAS"));
+}
+
 TEST_F(KtCmdAliasParseTest, OfTwoLinesWithOneNameTheSecondWins)
 {
     parse("L,*LINE\r\nL,*PLINE\r\nX,run,3,First: ,0\nX,again,4,,1\n");

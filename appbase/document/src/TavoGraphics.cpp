@@ -40,6 +40,27 @@ std::uint32_t TavoGraphics::cursorColor() const
     return 0xFFFFFF;
 }
 
+bool TavoGraphics::hasDrawableNeedRegen() const
+{
+    return false;
+}
+
+void TavoGraphics::applySysOsMode() {}
+
+int TavoGraphics::hitTestGrips(KtGsView *, double, double, int)
+{
+    return 0;
+}
+
+void TavoGraphics::clearGrips() {}
+
+void TavoGraphics::invalidate(bool, bool, bool) {}
+
+bool TavoGraphics::isActiveViewPerspective() const
+{
+    return false;
+}
+
 void TavoGraphics::clearHoverHL(bool) {}
 
 void TavoGraphics::snapshot() {}
@@ -54,20 +75,17 @@ void TavoGraphics::repairCurrentViewport() {}
 
 void TavoGraphics::directGenerate(const std::vector<KtGiDrawable *> &, const KtGeMatrix3d *,
                                   ITavoProcInterrupter *)
-{
-}
+{}
 
 void TavoGraphics::directGenerateInAllView(const std::vector<KtGiDrawable *> &,
                                            const KtGeMatrix3d *, ITavoProcInterrupter *)
-{
-}
+{}
 
 void TavoGraphics::regenEntity(KtDbEntity *, int) {}
 
 void TavoGraphics::drawEntity(KtDbEntity *, int, bool, const KtGeMatrix3d *,
                               const std::vector<int> *)
-{
-}
+{}
 
 void TavoGraphics::eraseEntityDisplay(KtDbEntity *, bool, bool) {}
 
