@@ -37,6 +37,7 @@
 #include "TavoSelectSet.h"
 #include "TavoUserInteraction.h"
 #include "TavoViewport.h"
+#include "TgStringFunctions.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -44,8 +45,6 @@
 #include <cwchar>
 #include <cwctype>
 #include <string>
-
-#include "TgStringFunctions.h"
 
 namespace {
 
@@ -55,7 +54,7 @@ int g_loopDialogCounter = 0;
 
 // The names after which a repeated command stops.
 const wchar_t *const kLoopRepeatStopNames[] = {
-        L"NEW",     L"QNEW",  L"OPEN",  L"SAVE",     L"QSAVE",          L"SAVEAS",
+        L"NEW",    L"QNEW",    L"OPEN",  L"SAVE",     L"QSAVE",          L"SAVEAS",
         L"RECOVER", L"DXFIN", L"CLOSE", L"CLOSEALL", L"PLOTTERMANAGER", L"STYLESMANAGER",
 };
 

@@ -1,5 +1,6 @@
 #include "TavoImpBuildInCommandContext.h"
 
+#include "IOrelInterfaces.h"
 #include "KtApDocument.h"
 #include "KtDbDatabase.h"
 #include "KtDbEntity.h"
@@ -24,11 +25,10 @@
 #include "TavoSysvarUtility.h"
 #include "TavoUserInteraction.h"
 
+#include "CTavoDwgDoc.h"
+
 #include <memory>
 #include <string>
-
-#include "CTavoDwgDoc.h"
-#include "IOrelInterfaces.h"
 
 namespace {
 
@@ -44,7 +44,8 @@ constexpr int kBicmdOpenAgain = 1;
 KtRxKernel *bicmdKernelServices()
 {
     KtRxDictionary *registry = ktrxSysRegistry();
-    auto *services = registry ? KtRxDictionary::cast(registry->at(L"ServiceDictionary")) : nullptr;
+    auto *services =
+            registry ? KtRxDictionary::cast(registry->at(L"ServiceDictionary")) : nullptr;
     return services ? KtRxKernel::cast(services->at(L"KernelServices")) : nullptr;
 }
 
@@ -78,7 +79,8 @@ void bicmdStopRunningScript()
 
 TavoImpBuildInCommandContext::TavoImpBuildInCommandContext(TavoDocContext *docContext)
     : m_pDocContext(docContext ? docContext : GetTavoAppCtxActiveDocContext())
-{}
+{
+}
 
 TavoImpBuildInCommandContext::~TavoImpBuildInCommandContext()
 {
@@ -216,7 +218,8 @@ void TavoImpBuildInCommandContext::updateEntitiesGraphics(const std::vector<KtDb
 void TavoImpBuildInCommandContext::drawText(const wchar_t *, const KtGePoint3d &,
                                             const KtGeVector3d &, const KtGeVector3d &,
                                             const KtDbObjectId &, double, double, bool)
-{}
+{
+}
 
 void TavoImpBuildInCommandContext::regenEntity(KtDbEntity *entity, int flag)
 {
