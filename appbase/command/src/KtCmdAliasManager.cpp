@@ -10,6 +10,7 @@
 #include "KtEdSymbolUtilities.h"
 #include "PvSysvarStatics.h"
 #include "TavoAcquireInput.h"
+#include "TavoActiveDocument.h"
 #include "TavoAppHelpContext.h"
 #include "TavoDocContext.h"
 #include "TavoDocData.h"
@@ -50,12 +51,11 @@ void aliasRegisterNameHolder()
     (void)s_holder;
 }
 
-// Create mode, access mode and share mode of the alias file, and the size of a read.
+// Create mode, access mode, share mode and usage hint of the alias file.
 constexpr int kAliasFileCreateMode = 3;
 constexpr std::uint32_t kAliasFileAccessMode = 1;
 constexpr std::uint32_t kAliasFileShareMode = 1;
 constexpr int kAliasFileUsage = 0;
-constexpr std::uint32_t kAliasReadChunk = 4096;
 // The acquire-input flag an external alias's symbol answer sets.
 constexpr unsigned kAliasSymbolInputFlag = 0x20;
 // Characters an external alias's plain answer and its symbol answer hold at most.
@@ -338,15 +338,9 @@ bool KtCmdAliasManager::initAliasNameList()
         || !file)
         return false;
     std::vector<char> bytes;
-    char chunk[kAliasReadChunk];
-    for (;;) {
-        const std::uint32_t got = file->read(chunk, kAliasReadChunk);
-        if (got == 0 || got > kAliasReadChunk)
-            break;
-        bytes.insert(bytes.end(), chunk, chunk + got);
-        if (got < kAliasReadChunk)
-            break;
-    }
+    char byte = 0;
+    while (file->read(&byte, 1) == 1)
+        bytes.push_back(byte);
     file->close(false);
     factory->destory(file);
     parseText(bytes.data(), bytes.size());
@@ -379,7 +373,7 @@ int KtCmdAliasManager::aliasSymbolString(TavoAcquireInput *input, bool, bool com
                                          KtString &answer)
 {
     TavoDocContext *context = GetTavoAppCtxActiveDocContext();
-    TavoDocData *data = context ? ktedDocDataByDocContext(context) : nullptr;
+    TavoDocData *data = context ? GetTavoAppCtxActiveDocData() : nullptr;
     if (!data || !input)
         return RTERROR;
     const int savedTexteval = getVarTexteval();
@@ -393,6 +387,7 @@ int KtCmdAliasManager::aliasSymbolString(TavoAcquireInput *input, bool, bool com
     setVarTexteval(savedTexteval);
     if (result != RTNORM)
         return result;
+    buffer[kAliasSymbolAnswerLength] = L'\0';
     KtString text(buffer);
     (void)KtEdSymbolUtilities::preValidateSymbolName(text, compatibilityMode);
     getNewValue(answer, text.kwszPtr());
@@ -421,7 +416,7 @@ bool KtCmdAliasManager::excuteAsExType(AliasData *alias)
         KtDbDatabase *db = tavoGetCurrentDatabase(context);
         const KtDbSymbolUtilities::Services *services = KtDbSymbolUtilities::servicesPtr106();
         const bool compatibility = services ? services->compatibilityMode(db) : true;
-        TavoAcquireInput *input = tavoGetAcquireInput(context);
+        TavoAcquireInput *input = GetActiveAI();
         if (input && (alias->flags & AliasData::kSymbolAnswer)) {
             const unsigned oldFlags = input->ctxFlags();
             input->setCtxFlags(oldFlags | kAliasSymbolInputFlag);
@@ -431,7 +426,7 @@ bool KtCmdAliasManager::excuteAsExType(AliasData *alias)
                 && services->validateCompatibleSymbolName(answer.kwszPtr(), true, false,
                                                           compatibility)
                            == Tavo::eOk) {
-                if (TavoDocData *data = ktedDocDataByDocContext(context))
+                if (TavoDocData *data = GetTavoAppCtxActiveDocData())
                     data->setInsName(answer.kwszPtr());
                 KtDbBlockTable *table = nullptr;
                 if (db && db->getSymbolTable(table, KtDb::kForRead) == Tavo::eOk && table) {

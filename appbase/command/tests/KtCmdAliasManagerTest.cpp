@@ -1,14 +1,23 @@
 #include "KtCmdAliasManager.h"
 
+#include "KtApDocImpManager.h"
 #include "KtRxModuleGlobal.h"
+#include "PvSysvarStatics.h"
+#include "PvTestActiveDocument.h"
+#include "PvTestDocShell.h"
+#include "PvTestLockDocument.h"
 #include "PvTestSupport.h"
+#include "TavoAcquireInput.h"
 #include "TavoFindPathNameUtil.h"
 #include "TavoInputStringIndexer.h"
+#include "TavoRtCodes.h"
 
 #include <gtest/gtest.h>
 
+#include <cwchar>
 #include <string>
 #include <sys/stat.h>
+#include <vector>
 
 #include "IPvFileFactory.h"
 
@@ -258,4 +267,133 @@ TEST(KtCmdAliasRun, AnExternalAliasNeedsAnAliasAndADocument)
     EXPECT_FALSE(table.excuteAsExType(&alias));
     KtString answer;
     EXPECT_EQ(table.aliasSymbolString(nullptr, false, true, answer), -5001);
+}
+
+namespace {
+
+// Answers string requests with scripted answers and writes down what was asked.
+class PvAliasTestInput : public TavoAcquireInput
+{
+public:
+    struct Answer
+    {
+        int rc;
+        const wchar_t *text;
+        bool nullInput;
+        bool canceled;
+    };
+
+    void onCtxFlagChange(unsigned oldFlags) override { flagChanges.push_back(oldFlags); }
+
+    int getString(wchar_t *buffer, int size) override
+    {
+        sizesAsked.push_back(size);
+        flagsAsked = ctxFlags();
+        textevalAsked = KtCmdAliasManager::getVarTexteval();
+        if (answers.empty())
+            return RTERROR;
+        const Answer answer = answers.front();
+        answers.erase(answers.begin());
+        m_null = answer.nullInput;
+        m_canceled = answer.canceled;
+        std::wcsncpy(buffer, answer.text, std::size_t(size));
+        return answer.rc;
+    }
+
+    bool wasNullInput() const override { return m_null; }
+
+    bool wasCanceled() const override { return m_canceled; }
+
+    std::vector<Answer> answers;
+    std::vector<unsigned> flagChanges;
+    std::vector<int> sizesAsked;
+    unsigned flagsAsked = 0;
+    int textevalAsked = -1;
+
+private:
+    bool m_null = false;
+    bool m_canceled = false;
+};
+
+class PvAliasTestDocument : public PvTestActiveDocument
+{
+public:
+    TavoUserInteraction *userInteraction() override { return &interaction; }
+
+    TavoAcquireInput *acquireInput() override { return &input; }
+
+    PvTestLockInteraction interaction;
+    PvAliasTestInput input;
+};
+
+// An external alias run in a document of the test shell that it can lock.
+class KtCmdAliasRunTest : public ::testing::Test
+{
+protected:
+    void SetUp() override { ASSERT_NE(shell.addDocument(), nullptr); }
+
+    PvTestAppShell shell;
+    PvTestLockContexts contexts;
+    PvAliasTestDocument document;
+    KtCmdAliasManager table;
+};
+
+} // namespace
+
+TEST_F(KtCmdAliasRunTest, AnExternalAliasPromptsReadsOneAnswerAndStartsNothing)
+{
+    ASSERT_TRUE(table.parseLine(L"NP,notepad,1,*File to edit: ,"));
+    AliasData *alias = table.findAliasName(L"np", false);
+    ASSERT_NE(alias, nullptr);
+    document.input.answers.push_back({RTNORM, L"readme.txt", false, false});
+
+    EXPECT_TRUE(table.excuteAsExType(alias));
+
+    EXPECT_EQ(document.interaction.printed, L"\nFile to edit: ");
+    EXPECT_EQ(document.input.sizesAsked, std::vector<int>{256});
+    EXPECT_TRUE(document.input.flagChanges.empty());
+    // The lock is given back.
+    EXPECT_EQ(getKtApDocImpManager()->lockCurDocument(L"AFTER", KtAp::kLockWrite, false),
+              Tavo::eOk);
+    EXPECT_EQ(getKtApDocImpManager()->unlockCurDocument(), Tavo::eOk);
+}
+
+TEST_F(KtCmdAliasRunTest, WithoutAPromptNothingIsAsked)
+{
+    ASSERT_TRUE(table.parseLine(L"SH,sh,1"));
+    EXPECT_TRUE(table.excuteAsExType(table.findAliasName(L"SH", false)));
+    EXPECT_TRUE(document.interaction.printed.empty());
+    EXPECT_TRUE(document.input.sizesAsked.empty());
+}
+
+TEST_F(KtCmdAliasRunTest, ASymbolAnswerBecomesTheLastBlockName)
+{
+    ASSERT_TRUE(table.parseLine(L"BN,blocks,1,Block name: ,2"));
+    document.input.answers.push_back({RTNORM, L"  \"Door\"  ", false, false});
+
+    EXPECT_TRUE(table.excuteAsExType(table.findAliasName(L"BN", false)));
+
+    EXPECT_EQ(document.interaction.printed, L"\nBlock name: ");
+    EXPECT_EQ(document.input.sizesAsked, std::vector<int>{512});
+    EXPECT_NE(document.input.flagsAsked & 0x20u, 0u);
+    EXPECT_EQ(document.input.flagChanges.size(), 1u);
+    ASSERT_NE(document.data._currentLastX().insName, nullptr);
+    EXPECT_STREQ(document.data._currentLastX().insName, L"Door");
+}
+
+TEST_F(KtCmdAliasRunTest, TheSymbolReadAnswersTheInputsOutcome)
+{
+    PvAliasTestInput &input = document.input;
+    const short savedTexteval = g_seTEXTEVAL;
+    g_seTEXTEVAL = 0;
+    input.answers = {
+            {RTNORM, L"", true, false}, {RTNORM, L"x", false, true}, {RTCAN, L"", false, false}};
+    KtString answer;
+    EXPECT_EQ(table.aliasSymbolString(&input, false, true, answer), RTNONE);
+    EXPECT_EQ(table.aliasSymbolString(&input, false, true, answer), RTCAN);
+    EXPECT_EQ(table.aliasSymbolString(&input, false, true, answer), RTCAN);
+    // Without a script the text is read as TEXTEVAL stands, which is kept.
+    EXPECT_EQ(input.textevalAsked, 0);
+    EXPECT_EQ(g_seTEXTEVAL, 0);
+    g_seTEXTEVAL = savedTexteval;
 }
