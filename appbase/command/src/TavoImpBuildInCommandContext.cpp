@@ -27,12 +27,6 @@
 
 #include "CTavoDwgDoc.h"
 #include "IOrelInterfaces.h"
-// The interrupter's interface comes with the graphics, whose include folder also has a viewport
-// header of its own; only this one header is taken from there.
-#include <memory>
-#include <string>
-
-#include "../../../graphics/display/include/ITavoProcInterrupter.h"
 
 namespace {
 
