@@ -8,6 +8,7 @@
 #include "PvFakeCommand.h"
 #include "PvMorvaResource.h"
 #include "PvSysvarAccess.h"
+#include "PvSysvarTestSupport.h"
 #include "PvSysvarValue.h"
 #include "PvTestDocShell.h"
 #include "TavoCmdLineDataSrc.h"
@@ -166,6 +167,7 @@ class PvCmdLoopTest : public ::testing::Test
 protected:
     void SetUp() override
     {
+        ASSERT_TRUE(sysvars.started);
         ASSERT_TRUE(module.loaded());
         ASSERT_TRUE(shell.fibers);
         TavoDocContext::UninitialSharedData();
@@ -266,6 +268,7 @@ protected:
         return text;
     }
 
+    PvSysvarMapsScope sysvars;
     PvTestLoadedCoreUIOModule module;
     PvTestAppShell shell;
     TavoCommandStoreImpl *store = nullptr;
@@ -411,7 +414,8 @@ TEST_F(PvCmdLoopTest, RepeatTextRunsUntilAStopName)
     TavoDocData *docData = data;
     auto repeat = [docData](const wchar_t *text) {
         std::free(docData->_repeatText);
-        docData->_repeatText = static_cast<wchar_t *>(std::calloc(std::wcslen(text) + 1, sizeof(wchar_t)));
+        docData->_repeatText =
+                static_cast<wchar_t *>(std::calloc(std::wcslen(text) + 1, sizeof(wchar_t)));
         std::wcscpy(docData->_repeatText, text);
     };
     starter->body = [&](ITavoBuildInCommandContext *) { repeat(L"open"); };
@@ -497,14 +501,12 @@ TEST_F(PvCmdLoopTest, TransparentCommandResumesTheWaitingCommand)
 
 TEST_F(PvCmdLoopTest, ScreenPickTestsGripsWithHalfTheGripSize)
 {
-    const PvSysvarLink *row = tavoFindSysvar(L"GRIPSIZE");
+    // The variable's row gets a home for its value for the test.
+    PvSysvarLink *row = tavoFindSysvar(L"GRIPSIZE");
     ASSERT_NE(row, nullptr);
-    resbuf before = {};
-    ASSERT_TRUE(tavoGetSysvarValue(row, &before));
-    resbuf five = {};
-    five.restype = RTSHORT;
-    five.resval.rint = 5;
-    ASSERT_EQ(tavoSetSysvarValue(row, &five), RTNORM);
+    void *formerStorage = row->storage;
+    short gripSize = 5;
+    row->storage = &gripSize;
     start();
 
     pick(40, 30);
@@ -512,16 +514,24 @@ TEST_F(PvCmdLoopTest, ScreenPickTestsGripsWithHalfTheGripSize)
     EXPECT_EQ(graphics.gripTests[0].x, 40);
     EXPECT_EQ(graphics.gripTests[0].y, 30);
     EXPECT_EQ(graphics.gripTests[0].aperture, 2);
-    // No grip was hit: a pickfirst selection starts at the picked point.
+    // No grip was hit: a pickfirst selection starts at the picked point, the new last point.
     ASSERT_EQ(pickfirst->selections.size(), 1u);
     EXPECT_EQ(pickfirst->selections[0].x, 40.0);
     EXPECT_EQ(data->_currentLastX().lastPoint.y, 30.0);
 
+    gripSize = 9;
     graphics.gripHits = 1;
     pick(5, 6);
-    EXPECT_EQ(graphics.gripTests.size(), 2u);
+    ASSERT_EQ(graphics.gripTests.size(), 2u);
+    EXPECT_EQ(graphics.gripTests[1].aperture, 4);
     EXPECT_EQ(pickfirst->selections.size(), 1u);
-    (void)tavoSetSysvarValue(row, &before);
+
+    // A variable that cannot be read gives the aperture 2.
+    row->storage = nullptr;
+    pick(7, 8);
+    ASSERT_EQ(graphics.gripTests.size(), 3u);
+    EXPECT_EQ(graphics.gripTests[2].aperture, 2);
+    row->storage = formerStorage;
 }
 
 TEST_F(PvCmdLoopTest, CancelClearsTheSelectionUnlessLispOrAScriptRuns)
@@ -566,10 +576,11 @@ TEST(TavoCmdMainLoop, RepeatStopNamesMatchAsTypedIgnoringCase)
         const wchar_t *text;
         bool repeats;
     } cases[] = {
-            {nullptr, false},   {L"OPEN", false},          {L"saveas", false},
-            {L"Close", false},  {L"stylesmanager", false}, {L"_OPEN", true},
-            {L"OPEN ", true},   {L"LINE", true},           {L"", true},
+            {nullptr, false},  {L"OPEN", false},          {L"saveas", false},
+            {L"Close", false}, {L"stylesmanager", false}, {L"_OPEN", true},
+            {L"OPEN ", true},  {L"LINE", true},           {L"", true},
     };
+
     for (const auto &c : cases)
         EXPECT_EQ(isSupportForMultipleCmd(c.text), c.repeats) << (c.text ? c.text : L"(null)");
 }
@@ -582,10 +593,11 @@ TEST(TavoCmdMainLoop, PrefixesComeInAnyOrderAndNumber)
         const wchar_t *name;
         int bits;
     } cases[] = {
-            {L"LINE", L"LINE", 0},   {L"_LINE", L"LINE", 1},     {L"'_.LINE", L"LINE", 7},
-            {L"._'_Z", L"Z", 7},     {L"(+ 1 2)", L"+ 1 2)", 8}, {L"!a", L"a", 8},
-            {L"'", L"'", 2},         {L"_.", L"_.", 5},          {L"", L"", 0},
+            {L"LINE", L"LINE", 0}, {L"_LINE", L"LINE", 1},     {L"'_.LINE", L"LINE", 7},
+            {L"._'_Z", L"Z", 7},   {L"(+ 1 2)", L"+ 1 2)", 8}, {L"!a", L"a", 8},
+            {L"'", L"'", 2},       {L"_.", L"_.", 5},          {L"", L"", 0},
     };
+
     for (const auto &c : cases) {
         int bits = -1;
         EXPECT_EQ(std::wstring(tavoGetCmdStrPrefixStates(c.text, &bits)), c.name);
