@@ -5,6 +5,7 @@
 #include "ITavoBuildInCommandContext.h"
 #include "KtApDocImpManager.h"
 #include "KtApImpDocument.h"
+#include "KtCmdAliasManager.h"
 #include "KtEdCommandStack.h"
 #include "KtEdInputPointManager.h"
 #include "KtEditorImp.h"
@@ -29,7 +30,10 @@
 #include "TavoUserPreference.h"
 
 #include <algorithm>
+#include <cstring>
 #include <cwchar>
+#include <cxxabi.h>
+#include <typeinfo>
 #include <string>
 #include <vector>
 
@@ -130,7 +134,7 @@ bool lifecycleTakeFailedRxCmd(const KtEdCommand *command)
 
 // Runs a plug-in command's function; an exception it throws stops it here, so that nothing
 // crosses a fiber switch. The command is named on the command line and reported as failed.
-void lifecycleRunRxFunction(KtEdCommand *command, KtRxFunctionPtr function, TavoDocContext *context)
+void lifecycleRunRxFunction(KtEdCommand *command, KtRxFunctionPtr function)
 {
     try {
         ExternalLispCmdExecCtxSwitcher call(command, nullptr, nullptr, RB_VOID);
@@ -141,11 +145,31 @@ void lifecycleRunRxFunction(KtEdCommand *command, KtRxFunctionPtr function, Tavo
     const wchar_t *name = command->globalName();
     if (!name)
         name = L"";
-    if (TavoUserInteraction *interaction = ktedGetActiveUserInteraction(context))
+    if (TavoUserInteraction *interaction = ktedGetActiveUserInteraction())
         interaction->printF(L"\nCommand %ls stopped on an error.\n", name);
     lifecycleFailedRxCmds().push_back(command);
     ktedEditorCommandFailed(name);
 }
+
+// Makes a command's resource module current for the scope (none: the current one stays), also
+// when the fiber's frames are unwound.
+class LifecycleResourceScope
+{
+public:
+    explicit LifecycleResourceScope(void *resources) : m_former(AfxGetResourceHandle())
+    {
+        if (resources)
+            AfxSetResourceHandle(static_cast<HINSTANCE>(resources));
+    }
+
+    ~LifecycleResourceScope() { AfxSetResourceHandle(m_former); }
+
+    LifecycleResourceScope(const LifecycleResourceScope &) = delete;
+    LifecycleResourceScope &operator=(const LifecycleResourceScope &) = delete;
+
+private:
+    HINSTANCE m_former;
+};
 
 } // namespace
 
@@ -363,8 +387,8 @@ int TavoSysVarCmdLifecycleService::executeCommand(ITavoBuildInCommandContext *co
 {
     ITavoBuildInCommandContext *target =
             context ? context : TavoCommandGlobal::getInstance()->curBuildInCmdCtx();
-    // PENDING-BICMD
-    (void)target;
+    if (auto *imp = dynamic_cast<TavoImpBuildInCommandContext *>(target))
+        imp->setInputSystemVarName(m_pSysVarName);
     return TavoBuildInCmdLifecycleService::executeCommand(context);
 }
 
@@ -424,7 +448,7 @@ int TavoKrxCmdLifecycleService::executeCommand(ITavoBuildInCommandContext *)
     // the current fiber.
     if (KtRxFunctionPtr function = m_pCommand->functionAddr()) {
         context->setBusy(true);
-        lifecycleRunRxFunction(m_pCommand, function, docContext);
+        lifecycleRunRxFunction(m_pCommand, function);
         context->setBusy(false);
     }
     if (helpPushedHere) {
@@ -471,8 +495,9 @@ bool TavoShellCmdLifecycleService::beginCommand()
 
 int TavoShellCmdLifecycleService::executeCommand(ITavoBuildInCommandContext *)
 {
-    // PENDING-ALIASES
-    return m_pAlias ? kLifecycleAliasRan : kLifecycleAliasFailed;
+    KtCmdAliasManager *aliases = ktCmdAliasManagerPtr();
+    return aliases && aliases->excuteAsExType(m_pAlias) ? kLifecycleAliasRan
+                                                        : kLifecycleAliasFailed;
 }
 
 void TavoShellCmdLifecycleService::endCommand()
@@ -482,7 +507,7 @@ void TavoShellCmdLifecycleService::endCommand()
 
 const wchar_t *TavoShellCmdLifecycleService::commandName() const
 {
-    return nullptr; // PENDING-ALIASES
+    return m_pAlias ? m_pAlias->name.kwszPtr() : nullptr;
 }
 
 unsigned int TavoShellCmdLifecycleService::commandFlags() const
@@ -545,11 +570,10 @@ void krxDoCmd(void *data)
     KtRxFunctionPtr function = command ? command->functionAddr() : nullptr;
     if (function) {
         context->setBusy(true);
-        HINSTANCE former = AfxGetResourceHandle();
-        if (void *resources = command->resourceHandle())
-            AfxSetResourceHandle(static_cast<HINSTANCE>(resources));
-        lifecycleRunRxFunction(command, function, context->docContext());
-        AfxSetResourceHandle(former);
+        {
+            LifecycleResourceScope resources(command->resourceHandle());
+            lifecycleRunRxFunction(command, function);
+        }
         context->setBusy(false);
     }
     context->switchBackToParentRTCtx();

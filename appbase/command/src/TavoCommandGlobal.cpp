@@ -2,6 +2,9 @@
 
 #include "TavoCommandGlobal.h"
 
+#include "TavoCmdDemandLoader.h"
+#include "TavoImpBuildInCommandContext.h"
+
 namespace {
 
 TavoCommandGlobal *g_pCommandGlobal = nullptr;
@@ -10,9 +13,14 @@ TavoCommandGlobal *g_pCommandGlobal = nullptr;
 
 TavoObjectService::~TavoObjectService() = default;
 
-TavoCommandGlobal::TavoCommandGlobal() = default;
+TavoCommandGlobal::TavoCommandGlobal() : m_pDemandLoader(new TavoCmdDemandLoader) {}
 
-TavoCommandGlobal::~TavoCommandGlobal() = default;
+TavoCommandGlobal::~TavoCommandGlobal()
+{
+    m_objectService.setContext(nullptr);
+    delete m_pDummyCtx;
+    delete m_pDemandLoader;
+}
 
 TavoCommandGlobal *TavoCommandGlobal::getInstance()
 {
@@ -31,6 +39,9 @@ ITavoBuildInCommandContext *TavoCommandGlobal::getDummyCmdCtx()
 {
     if (m_pCurCmdCtx)
         return m_pCurCmdCtx;
+    if (!m_pDummyCtx)
+        m_pDummyCtx = new TavoImpBuildInCommandContext(nullptr);
+    (void)m_pDummyCtx->updateDocContext();
     m_objectService.setContext(m_pDummyCtx);
     return m_pDummyCtx;
 }

@@ -26,9 +26,7 @@
 #include "TavoUserInteraction.h"
 
 #include "CTavoDwgDoc.h"
-
-#include <memory>
-#include <string>
+#include "IOrelInterfaces.h"
 
 namespace {
 
@@ -44,8 +42,7 @@ constexpr int kBicmdOpenAgain = 1;
 KtRxKernel *bicmdKernelServices()
 {
     KtRxDictionary *registry = ktrxSysRegistry();
-    auto *services =
-            registry ? KtRxDictionary::cast(registry->at(L"ServiceDictionary")) : nullptr;
+    auto *services = registry ? KtRxDictionary::cast(registry->at(L"ServiceDictionary")) : nullptr;
     return services ? KtRxKernel::cast(services->at(L"KernelServices")) : nullptr;
 }
 
@@ -79,8 +76,7 @@ void bicmdStopRunningScript()
 
 TavoImpBuildInCommandContext::TavoImpBuildInCommandContext(TavoDocContext *docContext)
     : m_pDocContext(docContext ? docContext : GetTavoAppCtxActiveDocContext())
-{
-}
+{}
 
 TavoImpBuildInCommandContext::~TavoImpBuildInCommandContext()
 {
@@ -218,8 +214,7 @@ void TavoImpBuildInCommandContext::updateEntitiesGraphics(const std::vector<KtDb
 void TavoImpBuildInCommandContext::drawText(const wchar_t *, const KtGePoint3d &,
                                             const KtGeVector3d &, const KtGeVector3d &,
                                             const KtDbObjectId &, double, double, bool)
-{
-}
+{}
 
 void TavoImpBuildInCommandContext::regenEntity(KtDbEntity *entity, int flag)
 {
