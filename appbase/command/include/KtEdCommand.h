@@ -18,8 +18,8 @@ class PVAPPBASE_EXPORT KtEdCommand : public KtRxObject
 public:
     ~KtEdCommand() override;
 
-    /// Sets (true) or clears the undefined flag.
-    virtual void commandUndef(bool undefined) = 0;
+    /// Sets (true) or clears the undefined flag (0x200); the new flag word.
+    virtual int commandUndef(bool undefined) = 0;
     virtual int commandFlags() const = 0;
     virtual KtRxFunctionPtr functionAddr() const = 0;
     virtual void functionAddr(KtRxFunctionPtr function) = 0;

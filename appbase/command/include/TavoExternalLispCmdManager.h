@@ -7,6 +7,9 @@
 #include "TavoErrorStatus.h"
 
 class KtEdCommand;
+class KtRxDynLoadModuleProxy;
+class TavoDocContext;
+struct resbuf;
 
 /// The bridge the LISP engine hands over. The first field is the engine's own and is copied
 /// but never read here; the callback adds a command's function to the LISP namespace (define
@@ -88,8 +91,36 @@ private:
     KtEdCommand *m_targetCmd = nullptr;
 };
 
-/// The manager of the process, made on first use.
+/// The manager of the process, made on first use, or the one installed in its place.
 PVAPPBASE_EXPORT TavoExternalLispCmdBaseManager *ktedExtenalLispCmdManager();
+/// Puts manager (not owned; null: the process's own again) in place of the process's manager
+/// and answers the one installed before (null for the process's own).
+PVAPPBASE_EXPORT TavoExternalLispCmdBaseManager *
+tavoSetExternalLispCmdManager(TavoExternalLispCmdBaseManager *manager);
 
 /// Installs the LISP engine's bridge (copied), or removes it with null.
 PVAPPBASE_EXPORT void tavoSetBridgeToLispNamespace(const TavoRegToLispNamespace *bridge);
+
+/// Sets up one call of a plug-in command's function for the scope: the command's module gets a
+/// copy of the arguments, the result list and type, and becomes the active document context's
+/// current LISP module; its nesting count is raised and the command's function code stored.
+/// The destructor releases the argument copy and the result list and restores what was saved.
+/// A command without a module sets nothing up.
+class PVAPPBASE_EXPORT ExternalLispCmdExecCtxSwitcher
+{
+public:
+    ExternalLispCmdExecCtxSwitcher(KtEdCommand *command, const resbuf *args, resbuf *result,
+                                   int type);
+    ~ExternalLispCmdExecCtxSwitcher();
+    ExternalLispCmdExecCtxSwitcher(const ExternalLispCmdExecCtxSwitcher &) = delete;
+    ExternalLispCmdExecCtxSwitcher &operator=(const ExternalLispCmdExecCtxSwitcher &) = delete;
+
+private:
+    KtEdCommand *m_pCommand;
+    resbuf *m_pSavedArgs = nullptr;
+    resbuf *m_pSavedResult = nullptr;
+    KtRxDynLoadModuleProxy *m_pSavedModule = nullptr;
+    int m_savedResultType = 0;
+    TavoDocContext *m_pDocContext = nullptr;
+    KtRxDynLoadModuleProxy *m_pModule = nullptr;
+};

@@ -1,6 +1,10 @@
 // The LISP-function manager's bridge to the LISP engine.
 #include "TavoExternalLispCmdManager.h"
 
+#include "KtEdCommand.h"
+#include "KtRxDynLoadModuleProxy.h"
+#include "TavoDocContext.h"
+#include "TavoResBuf.h"
 #include "TavoRtCodes.h"
 
 TavoExternalLispCmdBaseManager::~TavoExternalLispCmdBaseManager() = default;
@@ -104,13 +108,72 @@ bool TavoExternalLispCmdManager::syncToLispNamespace(KtEdCommand *command, bool 
     return true;
 }
 
+namespace {
+
+TavoExternalLispCmdBaseManager *g_installedExtLispCmdManager = nullptr;
+
+} // namespace
+
 TavoExternalLispCmdBaseManager *ktedExtenalLispCmdManager()
 {
     static TavoExternalLispCmdManager manager;
-    return &manager;
+    return g_installedExtLispCmdManager ? g_installedExtLispCmdManager : &manager;
+}
+
+TavoExternalLispCmdBaseManager *
+tavoSetExternalLispCmdManager(TavoExternalLispCmdBaseManager *manager)
+{
+    TavoExternalLispCmdBaseManager *former = g_installedExtLispCmdManager;
+    g_installedExtLispCmdManager = manager;
+    return former;
 }
 
 void tavoSetBridgeToLispNamespace(const TavoRegToLispNamespace *bridge)
 {
     ktedExtenalLispCmdManager()->setBridgeToLisp(bridge);
+}
+
+ExternalLispCmdExecCtxSwitcher::ExternalLispCmdExecCtxSwitcher(KtEdCommand *command,
+                                                               const resbuf *args, resbuf *result,
+                                                               int type)
+    : m_pCommand(command)
+{
+    m_pModule = command ? command->commandApp() : nullptr;
+    if (!m_pModule)
+        return;
+    RxHQSAppTableEntryType *app = m_pModule->hqsAppData();
+    m_pSavedArgs = app->arguments;
+    m_savedResultType = app->resultType;
+    m_pSavedResult = app->result;
+    resbuf *copy = nullptr;
+    if (args && ktutRbDup(args, &copy) != RTNORM)
+        copy = nullptr;
+    app->arguments = copy;
+    app->result = result;
+    app->resultType = type;
+    m_pDocContext = GetTavoAppCtxActiveDocContext();
+    if (m_pDocContext) {
+        // Asked first: on a nested fiber the setter answers no previous module.
+        m_pSavedModule = m_pDocContext->rtExternalLispCmdModule();
+        (void)m_pDocContext->setRTExternalLispCmdModule(m_pModule);
+    }
+    ++app->callDepth;
+    app->functionCode = command->functionCode();
+}
+
+ExternalLispCmdExecCtxSwitcher::~ExternalLispCmdExecCtxSwitcher()
+{
+    if (!m_pModule)
+        return;
+    RxHQSAppTableEntryType *app = m_pModule->hqsAppData();
+    if (app->arguments)
+        (void)ktutRelRb(app->arguments);
+    app->arguments = m_pSavedArgs;
+    if (app->result && ktutRelRb(app->result) == RTNORM)
+        app->result = nullptr;
+    app->result = m_pSavedResult;
+    app->resultType = m_savedResultType;
+    --app->callDepth;
+    if (m_pDocContext)
+        (void)m_pDocContext->setRTExternalLispCmdModule(m_pSavedModule);
 }

@@ -9,7 +9,7 @@ class PvFakeCommand : public KtEdCommand
 public:
     explicit PvFakeCommand(KtRxDynLoadModuleProxy *module) : m_module(module) {}
 
-    void commandUndef(bool) override {}
+    int commandUndef(bool) override { return 0; }
 
     int commandFlags() const override { return 0; }
 

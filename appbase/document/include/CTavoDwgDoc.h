@@ -6,6 +6,8 @@
 #include "PvAppBaseExport.h"
 #include "PvWin32Types.h"
 
+#include <cstdint>
+
 class CKtUiPathname;
 class CTavoDwgView;
 class KtApDocument;
@@ -13,6 +15,7 @@ class KtDbDatabase;
 class TavoCmdLineDataSrc;
 class TavoDocContext;
 class TavoGraphics;
+class TavoResourceManager;
 
 /// A position in the shell's lists of documents or views; null past the end.
 typedef void *TavoShellPosition;
@@ -90,6 +93,12 @@ public:
     virtual void MakeActive();
     /// The view's graphics, or null (the default).
     virtual TavoGraphics *GetGraphics() const;
+    /// Activates the command target of targetType; 0 here.
+    virtual int ActivateCmdTarget(int targetType);
+    /// Inserts an object of the named kind; nothing here.
+    virtual void InsertObjectOfKind(const wchar_t *kindName);
+    /// Inserts an object of a kind the view chooses; nothing here.
+    virtual void InsertObject();
 
 protected:
     CTavoDwgView() = default;
@@ -157,6 +166,12 @@ public:
     /// The main frame, or null.
     virtual void *GetTavoMainFrame() const;
     virtual CTavoDocTemplate *GetTavoDocTemplate() const;
+    /// Non-zero when the application runs with a single document; 0 here.
+    virtual int GetTavoSDIMode() const;
+    /// The application's resource manager; null here.
+    virtual TavoResourceManager *GetTavoResourceManager() const;
+    /// Has the main frame arrange the document windows in mode; nothing here.
+    virtual void SetMDITileMode(int mode);
 
 protected:
     ITavoAppInterface() = default;
@@ -174,6 +189,9 @@ public:
     /// Runs the application's message pump once.
     virtual void candidateMsgPumper();
     virtual ITavoAppInterface *GetTavoAppInterface() const;
+    /// Posts message with its two parameters to the main window; false here (no window).
+    virtual bool PostMainWndMessage(unsigned int message, std::uintptr_t wParam,
+                                    std::intptr_t lParam);
 
 protected:
     CTavoApp() = default;

@@ -79,7 +79,7 @@ private:
 
     int m_saveFormat = KtAp::kUnknownSaveFormat;
     CTavoDwgDoc *m_pShellDoc = nullptr;
-    KtEdImpInputPointManager *m_pInputPointManager = nullptr;
+    KtEdImpInputPointManager *m_pInputPointManager = nullptr; // owned
     TavoUndoController *m_pUndoController = nullptr;
     KtDbLock *m_pLock = nullptr;
     KtDbLockReactor *m_pLockReactor = nullptr;

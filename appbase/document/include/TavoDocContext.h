@@ -4,9 +4,11 @@
 
 #include "PvAppBaseExport.h"
 #include "TavoAcquireInput.h"
+#include "TavoDragger.h"
 #include "TavoErrorStatus.h"
 #include "TavoFDEUserInteraction.h"
 #include "TavoGlobalVars.h"
+#include "TavoVpMaximizerManager.h"
 
 #include <atomic>
 #include <cstdint>
@@ -34,6 +36,7 @@ class TavoFiberDataExchangeInput;
 class TavoGraphics;
 class ITavoScriptInput;
 class TavoLispExprInput;
+class TavoPickfirstProc;
 class TavoMenuCmdInteraction;
 class TavoScriptInput;
 class TavoRxCmdContext;
@@ -82,7 +85,17 @@ public:
 
     TavoAcquireInput *acquireInput() { return &m_acquireInput; }
 
+    TavoDragger *dragger() { return &m_dragger; }
+
+    TavoVpMaximizerManager *vpMaximizerManager() { return &m_vpMaximizerManager; }
+
     PvPlotConfigContext *plotConfigContext() const { return m_pPlotConfigContext; }
+
+    /// The pickfirst process, or null while the selection library has made none.
+    TavoPickfirstProc *pickfirstProc() const { return m_pPickfirstProc; }
+
+    /// Takes process over (null: none), destroying the one held before.
+    void setPickfirstProc(TavoPickfirstProc *process);
 
     /// Above 0 while a command runs.
     int cmdDepth() const { return m_cmdDepth; }
@@ -162,9 +175,12 @@ private:
     ITavoCoreUserIO *m_pCoreUserIO = nullptr;             // released through the factory
     TavoFDEUserInteraction m_userInteraction;
     TavoAcquireInput m_acquireInput;
+    TavoDragger m_dragger;
     KtEditorReactor *m_pDimAssocReactor = nullptr;       // owned
     KtDbDatabaseReactor *m_pRefeditReactor = nullptr;    // owned once registered
     PvPlotConfigContext *m_pPlotConfigContext = nullptr; // owned
+    TavoPickfirstProc *m_pPickfirstProc = nullptr;       // owned
+    TavoVpMaximizerManager m_vpMaximizerManager;
     std::int32_t m_cmdDepth = 0;
     KtRxDynLoadModuleProxy *m_pExtLispModule = nullptr;
 

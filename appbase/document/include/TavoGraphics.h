@@ -4,10 +4,20 @@
 #include "PvAppBaseExport.h"
 
 #include <cstdint>
+#include <vector>
 
+class ITavoProcInterrupter;
 class ITavoShortTermDrawable;
+class KtDbEntity;
+class KtDbObjectId;
+class KtDbUCSInfo;
+class KtGeMatrix3d;
+class KtGiDrawable;
 class KtGsView;
+class TavoGripManager;
+class TavoOsnapManager;
 struct KtGsDCRect;
+class TavoSelectSet;
 class TavoViewport;
 struct TavoUcsSaveList;
 
@@ -37,4 +47,61 @@ public:
     virtual void drawCursor();
     /// The cursor colour of the view's window (0xBBGGRR); white here.
     virtual std::uint32_t cursorColor() const;
+
+    // What the command loop asks of the display device, the object-snap and grip managers and
+    // the active view.
+    /// Whether the display device holds drawables that wait for a regeneration; false here.
+    virtual bool hasDrawableNeedRegen() const;
+    /// Lets the object-snap manager take the running snap modes from OSMODE; nothing here.
+    virtual void applySysOsMode();
+    /// The grip manager's hit test at the screen position (x, y) of view, within aperture
+    /// pixels: the number of grips hit, 0 here.
+    virtual int hitTestGrips(KtGsView *view, double x, double y, int aperture);
+    /// Takes the grips off the views; nothing here.
+    virtual void clearGrips();
+    /// Marks the views for a redraw (all viewports, regenerate); nothing here.
+    virtual void invalidate(bool redraw, bool allViewports, bool regenerate);
+    /// Whether the active view is a perspective view; false here.
+    virtual bool isActiveViewPerspective() const;
+    /// Takes the hover highlight off the entity under the cursor (redraw: repaint at once);
+    /// nothing here.
+    virtual void clearHoverHL(bool redraw);
+    /// Stores a fresh picture of the current layout's view in the layout's snapshot; nothing
+    /// here.
+    virtual void snapshot();
+    /// Highlights the entities of set (or takes their highlight off); nothing here.
+    virtual void highlightSelectionSet(const TavoSelectSet *set, bool highlight);
+
+    // What built-in commands ask of the graphics; each does nothing (or answers null or 0)
+    // here.
+    /// Makes viewport the active one.
+    virtual void setActiveTavoViewport(TavoViewport *viewport);
+    /// Marks the current viewport, or all of them, dirty at level (2 redraw, 4 regenerate).
+    virtual void invalidate(int level, bool allViewports, bool regenerate);
+    /// Repaints the current viewport.
+    virtual void repairCurrentViewport();
+    /// Generates the drawables at once in the current view, with matrix and interrupter (either
+    /// may be null).
+    virtual void directGenerate(const std::vector<KtGiDrawable *> &drawables,
+                                const KtGeMatrix3d *matrix, ITavoProcInterrupter *interrupter);
+    /// The same in every view.
+    virtual void directGenerateInAllView(const std::vector<KtGiDrawable *> &drawables,
+                                         const KtGeMatrix3d *matrix,
+                                         ITavoProcInterrupter *interrupter);
+    virtual void regenEntity(KtDbEntity *entity, int option);
+    virtual void drawEntity(KtDbEntity *entity, int option, bool flag, const KtGeMatrix3d *matrix,
+                            const std::vector<int> *markers);
+    virtual void eraseEntityDisplay(KtDbEntity *entity, bool flag1, bool flag2);
+    virtual void eraseEntityDisplay(const KtDbObjectId &id, bool flag1, bool flag2);
+    virtual TavoGripManager *gripManager() const;
+    virtual TavoOsnapManager *osnapManager() const;
+    virtual void setRubberbandWidth(double startWidth, double endWidth);
+    virtual void setRubberbandDisplayWidth(bool display);
+    virtual double rubberbandStartWidth() const;
+    virtual double rubberbandEndWidth() const;
+    /// Applies ucs to the viewports that show the same space as the active one.
+    virtual void applyUCS(const KtDbUCSInfo &ucs, bool further);
 };
+
+/// The active command target; 0 while no target is active (always, here).
+PVAPPBASE_EXPORT int tavoActiveCmdTarget();

@@ -202,6 +202,15 @@ CTavoDwgDoc *CTavoDwgView::GetDocument() const
 
 void CTavoDwgView::MakeActive() {}
 
+int CTavoDwgView::ActivateCmdTarget(int)
+{
+    return 0;
+}
+
+void CTavoDwgView::InsertObjectOfKind(const wchar_t *) {}
+
+void CTavoDwgView::InsertObject() {}
+
 CTavoDocTemplate::~CTavoDocTemplate() = default;
 
 CTavoDwgDoc *CTavoDocTemplate::OpenDocumentFile(const wchar_t *, bool)
@@ -278,6 +287,18 @@ CTavoDocTemplate *ITavoAppInterface::GetTavoDocTemplate() const
     return nullptr;
 }
 
+int ITavoAppInterface::GetTavoSDIMode() const
+{
+    return 0;
+}
+
+TavoResourceManager *ITavoAppInterface::GetTavoResourceManager() const
+{
+    return nullptr;
+}
+
+void ITavoAppInterface::SetMDITileMode(int) {}
+
 CTavoApp::~CTavoApp() = default;
 
 CTavoModule *CTavoApp::GetCoreUIOModule() const
@@ -295,6 +316,11 @@ void CTavoApp::candidateMsgPumper() {}
 ITavoAppInterface *CTavoApp::GetTavoAppInterface() const
 {
     return nullptr;
+}
+
+bool CTavoApp::PostMainWndMessage(unsigned int, std::uintptr_t, std::intptr_t)
+{
+    return false;
 }
 
 CTavoApp *GetTavoAppInternal()

@@ -6,6 +6,7 @@
 #include "KtApDocManagerReactor.h"
 #include "KtDbDatabase.h"
 #include "KtDbLock.h"
+#include "KtEdInputPointManager.h"
 #include "KtRxClass.h"
 #include "TavoDocContext.h"
 #include "TavoDocData.h"
@@ -50,7 +51,8 @@ Tavo::ErrorStatus KtApDocument::popDbmod()
 
 KtApDocumentIterator::~KtApDocumentIterator() = default;
 
-KtApImpDocument::KtApImpDocument(CTavoDwgDoc *shellDoc) : m_pShellDoc(shellDoc)
+KtApImpDocument::KtApImpDocument(CTavoDwgDoc *shellDoc)
+    : m_pShellDoc(shellDoc), m_pInputPointManager(new KtEdImpInputPointManager)
 {
     createDocLock();
 }
@@ -61,6 +63,7 @@ KtApImpDocument::~KtApImpDocument()
         m_pLock->removeReactor(m_pLockReactor);
     delete m_pLockReactor;
     delete m_pLock;
+    delete m_pInputPointManager;
     if (m_pUndoController) {
         synchronizeTransactionLock(nullptr);
         delete m_pUndoController;
@@ -129,7 +132,7 @@ TavoDocContext *KtApImpDocument::getDocContext() const
 
 KtEdInputPointManager *KtApImpDocument::inputPointManager()
 {
-    return nullptr;
+    return m_pInputPointManager;
 }
 
 const wchar_t *KtApImpDocument::docTitle() const

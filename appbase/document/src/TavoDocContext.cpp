@@ -13,10 +13,12 @@
 #include "KtRxModuleGlobal.h"
 #include "PvFiberLibrary.h"
 #include "PvKernel32.h"
+#include "TavoCommandStore.h"
 #include "TavoDocData.h"
 #include "TavoDocDataContext.h"
 #include "TavoFiberDataExchangeContext.h"
 #include "TavoGraphics.h"
+#include "TavoPickfirstProc.h"
 #include "TavoRuntimeContext.h"
 #include "TavoRxContext.h"
 #include "TavoScriptInput.h"
@@ -133,6 +135,16 @@ void TavoDocContext::destroyMembers()
         m_pDimAssocReactor = nullptr;
     }
     releaseCoreUserIO();
+    delete m_pPickfirstProc;
+    m_pPickfirstProc = nullptr;
+}
+
+void TavoDocContext::setPickfirstProc(TavoPickfirstProc *process)
+{
+    if (process == m_pPickfirstProc)
+        return;
+    delete m_pPickfirstProc;
+    m_pPickfirstProc = process;
 }
 
 KtApDocument *TavoDocContext::document() const
@@ -474,12 +486,13 @@ Tavo::ErrorStatus InitTavoAppCtx()
     ITavoAppInterface *app = GetTavoAppInterface();
     if (void *services = app ? app->GetTavoHostAppService() : nullptr)
         (void)ktdbSetHostApplicationServices(static_cast<KtDbHostApplicationServices *>(services));
-    // The command store is made by the command library when it is present.
+    (void)TavoCommandStoreImpl::InitialInstance();
     return Tavo::eOk;
 }
 
 void DestroyTavoAppCtx()
 {
+    TavoCommandStoreImpl::DestroyInstance();
     TavoDocContext::UninitialSharedData();
     TavoContextManager::DestoryTavoCtxMgr();
 }

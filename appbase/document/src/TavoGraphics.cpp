@@ -40,6 +40,87 @@ std::uint32_t TavoGraphics::cursorColor() const
     return 0xFFFFFF;
 }
 
+bool TavoGraphics::hasDrawableNeedRegen() const
+{
+    return false;
+}
+
+void TavoGraphics::applySysOsMode() {}
+
+int TavoGraphics::hitTestGrips(KtGsView *, double, double, int)
+{
+    return 0;
+}
+
+void TavoGraphics::clearGrips() {}
+
+void TavoGraphics::invalidate(bool, bool, bool) {}
+
+bool TavoGraphics::isActiveViewPerspective() const
+{
+    return false;
+}
+void TavoGraphics::clearHoverHL(bool) {}
+
+void TavoGraphics::snapshot() {}
+
+void TavoGraphics::highlightSelectionSet(const TavoSelectSet *, bool) {}
+
+void TavoGraphics::setActiveTavoViewport(TavoViewport *) {}
+
+void TavoGraphics::invalidate(int, bool, bool) {}
+
+void TavoGraphics::repairCurrentViewport() {}
+
+void TavoGraphics::directGenerate(const std::vector<KtGiDrawable *> &, const KtGeMatrix3d *,
+                                  ITavoProcInterrupter *)
+{}
+
+void TavoGraphics::directGenerateInAllView(const std::vector<KtGiDrawable *> &,
+                                           const KtGeMatrix3d *, ITavoProcInterrupter *)
+{}
+
+void TavoGraphics::regenEntity(KtDbEntity *, int) {}
+
+void TavoGraphics::drawEntity(KtDbEntity *, int, bool, const KtGeMatrix3d *,
+                              const std::vector<int> *)
+{}
+
+void TavoGraphics::eraseEntityDisplay(KtDbEntity *, bool, bool) {}
+
+void TavoGraphics::eraseEntityDisplay(const KtDbObjectId &, bool, bool) {}
+
+TavoGripManager *TavoGraphics::gripManager() const
+{
+    return nullptr;
+}
+
+TavoOsnapManager *TavoGraphics::osnapManager() const
+{
+    return nullptr;
+}
+
+void TavoGraphics::setRubberbandWidth(double, double) {}
+
+void TavoGraphics::setRubberbandDisplayWidth(bool) {}
+
+double TavoGraphics::rubberbandStartWidth() const
+{
+    return 0.0;
+}
+
+double TavoGraphics::rubberbandEndWidth() const
+{
+    return 0.0;
+}
+
+void TavoGraphics::applyUCS(const KtDbUCSInfo &, bool) {}
+
+int tavoActiveCmdTarget()
+{
+    return 0;
+}
+
 TavoGraphics *CTavoDwgView::GetGraphics() const
 {
     return nullptr;

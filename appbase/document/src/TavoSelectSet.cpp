@@ -1,10 +1,12 @@
 #include "TavoSelectSet.h"
 
+#include <cstddef>
+
 bool TavoSelectSet::getAt(int index, KtDbObjectId &id) const
 {
     if (index < 0 || index >= count())
         return false;
-    id = m_ids[size_t(index)];
+    id = m_ids[std::size_t(index)];
     return true;
 }
 

@@ -43,4 +43,7 @@ public:
     /// mode (0 or 2), into buffer of kOrelRealTextSize characters. Always true.
     static bool ConvertStringWithDimzin(double value, int precision, int mode, int zeroCode,
                                         wchar_t *buffer);
+    /// Runs the interactive command that sets the variable named name; a result code. Not in
+    /// place yet: RTERROR, nothing is run.
+    static int setSysvarCmd(const wchar_t *name);
 };

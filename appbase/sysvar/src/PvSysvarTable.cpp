@@ -1,4 +1,5 @@
 // The system-variable table, its static values, and the range test of a new value.
+#include "PvSysvarCommandAccessors.h"
 #include "PvSysvarLink.h"
 #include "PvSysvarPointAccessors.h"
 #include "PvSysvarStatics.h"
@@ -168,7 +169,7 @@ PvSysvarLink sysvarStorage[] = {
          kSysvarSavedInProfile},
         {L"CMDECHO", RTSHORT, kSysvarWritable, nullptr, "0_1", PV_SYSVAR_ACCESSORS(CMDECHO),
          kSysvarNotSaved},
-        {L"CMDNAMES", RTSTR, kSysvarReadOnly, nullptr, "", PV_SYSVAR_GETTER(CMDNAMES),
+        {L"CMDNAMES", RTSTR, kSysvarReadOnly, nullptr, "", ktGetCMDNAMES, nullptr,
          kSysvarNotSaved},
         {L"CMLEADERSTYLE", RTSTR, kSysvarWritable, nullptr, "", PV_SYSVAR_ACCESSORS(CMLEADERSTYLE),
          kSysvarSavedInDrawing},

@@ -1,4 +1,4 @@
-// Messages delivered to widgets as events, and the engine's Yes/No message box.
+// Messages delivered to widgets as events, and the engine's message box.
 
 #include "QPvMessageCenter.h"
 
@@ -29,12 +29,51 @@ int dialogResultOf(int button)
         return IDRETRY;
     case QMessageBox::Ignore:
         return IDIGNORE;
+    case QMessageBox::Abort:
+        return IDABORT;
     case QMessageBox::Yes:
         return IDYES;
     case QMessageBox::No:
         return IDNO;
     default:
         return IDABORT;
+    }
+}
+
+PvMessageBoxAnswerHook g_messageBoxAnswerHook = nullptr;
+
+// The buttons of a style, in the order Windows shows them.
+QList<QMessageBox::StandardButton> buttonsOf(UINT style)
+{
+    switch (style & MB_TYPEMASK) {
+    case MB_OKCANCEL:
+        return {QMessageBox::Ok, QMessageBox::Cancel};
+    case MB_ABORTRETRYIGNORE:
+        return {QMessageBox::Abort, QMessageBox::Retry, QMessageBox::Ignore};
+    case MB_YESNOCANCEL:
+        return {QMessageBox::Yes, QMessageBox::No, QMessageBox::Cancel};
+    case MB_YESNO:
+        return {QMessageBox::Yes, QMessageBox::No};
+    case MB_RETRYCANCEL:
+        return {QMessageBox::Retry, QMessageBox::Cancel};
+    default:
+        return {QMessageBox::Ok};
+    }
+}
+
+QMessageBox::Icon iconOf(UINT style)
+{
+    switch (style & MB_ICONMASK) {
+    case MB_ICONHAND:
+        return QMessageBox::Critical;
+    case MB_ICONQUESTION:
+        return QMessageBox::Question;
+    case MB_ICONEXCLAMATION:
+        return QMessageBox::Warning;
+    case MB_ICONASTERISK:
+        return QMessageBox::Information;
+    default:
+        return QMessageBox::NoIcon;
     }
 }
 
@@ -70,12 +109,26 @@ BOOL PostMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
     return QPvMessageCenter::postMessage(window, message, wParam, lParam);
 }
 
+PvMessageBoxAnswerHook PvSetMessageBoxAnswerHook(PvMessageBoxAnswerHook hook)
+{
+    PvMessageBoxAnswerHook previous = g_messageBoxAnswerHook;
+    g_messageBoxAnswerHook = hook;
+    return previous;
+}
+
 int AfxMessageBox(LPCWSTR text, UINT type, UINT helpId)
 {
-    // Every caller asks a yes-or-no question, so the type is not honoured.
+    if (g_messageBoxAnswerHook)
+        return g_messageBoxAnswerHook(text ? text : L"", type);
+
     const QString message = text ? QString::fromWCharArray(text) : QString();
-    QMessageBox box(QMessageBox::Critical, QString(), message, QMessageBox::Yes | QMessageBox::No);
-    box.setDefaultButton(QMessageBox::Yes);
+    QMessageBox box(iconOf(type), QString(), message);
+    const QList<QMessageBox::StandardButton> buttons = buttonsOf(type);
+    for (QMessageBox::StandardButton button : buttons)
+        box.addButton(button);
+    // The default is the first button unless the style names the second or third.
+    const int defaultIndex = int((type & MB_DEFMASK) >> 8);
+    box.setDefaultButton(buttons.value(defaultIndex < buttons.size() ? defaultIndex : 0));
     box.exec();
     return dialogResultOf(box.standardButton(box.clickedButton()));
 }

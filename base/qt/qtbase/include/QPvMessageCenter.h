@@ -35,9 +35,44 @@ PVQTBASE_EXPORT LRESULT SendMessage(HWND window, UINT message, WPARAM wParam, LP
 /// QPvMessageCenter::postMessage.
 PVQTBASE_EXPORT BOOL PostMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 
-/// A modal critical box with an empty title, the text and the buttons Yes and No (Yes the
-/// default), whatever `type` asks for; `helpId` is not used. IDYES or IDNO for those buttons,
-/// the matching ID* code for any other standard button and IDABORT for anything else.
+/// Style bits of AfxMessageBox: the buttons in the low four bits, the icon in the next four and
+/// the default button in the next four.
+#ifndef MB_OK
+#define MB_OK 0x0u
+#define MB_OKCANCEL 0x1u
+#define MB_ABORTRETRYIGNORE 0x2u
+#define MB_YESNOCANCEL 0x3u
+#define MB_YESNO 0x4u
+#define MB_RETRYCANCEL 0x5u
+#define MB_ICONHAND 0x10u
+#define MB_ICONERROR MB_ICONHAND
+#define MB_ICONSTOP MB_ICONHAND
+#define MB_ICONQUESTION 0x20u
+#define MB_ICONEXCLAMATION 0x30u
+#define MB_ICONWARNING MB_ICONEXCLAMATION
+#define MB_ICONASTERISK 0x40u
+#define MB_ICONINFORMATION MB_ICONASTERISK
+#define MB_DEFBUTTON1 0x0u
+#define MB_DEFBUTTON2 0x100u
+#define MB_DEFBUTTON3 0x200u
+#define MB_TYPEMASK 0xFu
+#define MB_ICONMASK 0xF0u
+#define MB_DEFMASK 0xF00u
+#endif
+
+/// Answers a message box in place of the user: receives the text and the style and returns the
+/// ID* code of the button pressed.
+typedef int (*PvMessageBoxAnswerHook)(LPCWSTR text, UINT style);
+
+/// Installs hook (null removes it): while one is installed AfxMessageBox shows nothing and
+/// answers what the hook returns. Returns the hook installed before. For tests and unattended
+/// runs.
+PVQTBASE_EXPORT PvMessageBoxAnswerHook PvSetMessageBoxAnswerHook(PvMessageBoxAnswerHook hook);
+
+/// A modal box with an empty title and the text, with the buttons, icon and default button that
+/// `style` asks for (MB_* bits; an unknown button set shows OK, no icon bits show no icon);
+/// `helpId` is not used. The ID* code of the button pressed, IDABORT when the box is closed
+/// otherwise.
 PVQTBASE_EXPORT int AfxMessageBox(LPCWSTR text, UINT type = 0, UINT helpId = 0);
 /// The same box with the text of `stringId` from the current string-table module.
 PVQTBASE_EXPORT int AfxMessageBox(UINT stringId, UINT type = 0,

@@ -1,4 +1,4 @@
-// Messages delivered to widgets as events, and the Yes/No message box.
+// Messages delivered to widgets as events, and the message box.
 
 #include "QPvMessageCenter.h"
 
@@ -16,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <string>
 #include <vector>
 
 namespace {
@@ -127,29 +128,46 @@ TEST(QPvMessageCenter, AWindowIdNoWidgetHasIsDropped)
     QCoreApplication::processEvents();
 }
 
-TEST(QPvMessageCenter, MessageBoxAsksYesOrNoWhateverTheType)
+TEST(QPvMessageCenter, MessageBoxShowsTheButtonsAndIconOfItsStyle)
 {
     ASSERT_NE(pvTestWidgetApp(), nullptr);
+    using QMB = QMessageBox;
 
     struct Case
     {
         const char *name;
         UINT type;
-        QMessageBox::StandardButton press;
+        QMB::StandardButtons buttons;
+        QMB::StandardButton defaultButton;
+        QMB::Icon icon;
+        QMB::StandardButton press;
         int answer;
     };
 
     const Case cases[] = {
-            {"yes, plain type", 0, QMessageBox::Yes, 6},
-            {"no, yes/no/cancel type", 0x40003, QMessageBox::No, 7},
-            {"yes, ok/cancel type", 17, QMessageBox::Yes, 6},
+            {"ok", MB_OK, QMB::Ok, QMB::Ok, QMB::NoIcon, QMB::Ok, IDOK},
+            {"ok/cancel, cancel", MB_OKCANCEL | MB_ICONEXCLAMATION, QMB::Ok | QMB::Cancel, QMB::Ok,
+             QMB::Warning, QMB::Cancel, IDCANCEL},
+            {"abort/retry/ignore", MB_ABORTRETRYIGNORE, QMB::Abort | QMB::Retry | QMB::Ignore,
+             QMB::Abort, QMB::NoIcon, QMB::Retry, IDRETRY},
+            {"yes/no/cancel, third default", MB_YESNOCANCEL | MB_ICONQUESTION | MB_DEFBUTTON3,
+             QMB::Yes | QMB::No | QMB::Cancel, QMB::Cancel, QMB::Question, QMB::Cancel, IDCANCEL},
+            {"yes/no, no", MB_YESNO | MB_ICONHAND, QMB::Yes | QMB::No, QMB::Yes, QMB::Critical,
+             QMB::No, IDNO},
+            {"yes/no, second default", MB_YESNO | MB_ICONASTERISK | MB_DEFBUTTON2,
+             QMB::Yes | QMB::No, QMB::No, QMB::Information, QMB::Yes, IDYES},
+            {"retry/cancel", MB_RETRYCANCEL, QMB::Retry | QMB::Cancel, QMB::Retry, QMB::NoIcon,
+             QMB::Retry, IDRETRY},
+            {"a default past the last button", MB_OK | MB_DEFBUTTON3, QMB::Ok, QMB::Ok, QMB::NoIcon,
+             QMB::Ok, IDOK},
+            {"unknown button set", 0x7, QMB::Ok, QMB::Ok, QMB::NoIcon, QMB::Ok, IDOK},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         QString title = QStringLiteral("unset"), text;
-        QMessageBox::Icon icon = QMessageBox::NoIcon;
-        QMessageBox::StandardButtons buttons;
-        bool yesIsDefault = false;
+        QMB::Icon icon = QMB::NoIcon;
+        QMB::StandardButtons buttons;
+        QMB::StandardButton defaultButton = QMB::NoButton;
         ModalAnswer answer([&](QWidget *modal) {
             auto *box = qobject_cast<QMessageBox *>(modal);
             if (!box)
@@ -158,17 +176,43 @@ TEST(QPvMessageCenter, MessageBoxAsksYesOrNoWhateverTheType)
             text = box->text();
             icon = box->icon();
             buttons = box->standardButtons();
-            yesIsDefault = box->defaultButton() == box->button(QMessageBox::Yes);
+            defaultButton = box->standardButton(box->defaultButton());
             box->button(c.press)->click();
         });
         EXPECT_EQ(AfxMessageBox(L"Save changes to Drawing1.dwg?", c.type, 0), c.answer);
         EXPECT_TRUE(answer.acted());
         EXPECT_EQ(text, QStringLiteral("Save changes to Drawing1.dwg?"));
         EXPECT_TRUE(title.isEmpty());
-        EXPECT_EQ(icon, QMessageBox::Critical);
-        EXPECT_EQ(buttons, QMessageBox::Yes | QMessageBox::No);
-        EXPECT_TRUE(yesIsDefault);
+        EXPECT_EQ(icon, c.icon);
+        EXPECT_EQ(buttons, c.buttons);
+        EXPECT_EQ(defaultButton, c.defaultButton);
     }
+}
+
+namespace {
+
+std::wstring g_hookText;
+UINT g_hookStyle = 0;
+
+int answerNoHook(LPCWSTR text, UINT style)
+{
+    g_hookText = text;
+    g_hookStyle = style;
+    return IDNO;
+}
+
+} // namespace
+
+TEST(QPvMessageCenter, AnInstalledHookAnswersInPlaceOfTheUser)
+{
+    // No application object is needed: the hook answers before any widget is made.
+    EXPECT_EQ(PvSetMessageBoxAnswerHook(answerNoHook), nullptr);
+    EXPECT_EQ(AfxMessageBox(L"Replace it?", MB_YESNO | MB_ICONQUESTION, 0), IDNO);
+    EXPECT_EQ(g_hookText, L"Replace it?");
+    EXPECT_EQ(g_hookStyle, MB_YESNO | MB_ICONQUESTION);
+    EXPECT_EQ(AfxMessageBox(static_cast<LPCWSTR>(nullptr), MB_OK, 0), IDNO);
+    EXPECT_EQ(g_hookText, L"");
+    EXPECT_EQ(PvSetMessageBoxAnswerHook(nullptr), answerNoHook);
 }
 
 TEST(QPvMessageCenter, MessageBoxByIdShowsTheCurrentModulesText)
@@ -187,7 +231,7 @@ TEST(QPvMessageCenter, MessageBoxByIdShowsTheCurrentModulesText)
         text = box->text();
         box->button(QMessageBox::No)->click();
     });
-    EXPECT_EQ(AfxMessageBox(1u, 0, 0), 7);
+    EXPECT_EQ(AfxMessageBox(1u, MB_YESNO, 0), 7);
     EXPECT_EQ(text, QStringLiteral("abcdef"));
 
     AfxSetResourceHandle(previous);

@@ -1,0 +1,137 @@
+// The command application of this library: the factories of CLOSEALL, REGEN and CLOSE, and
+// their command objects.
+#pragma once
+
+#include "ITavoCmdApplication.h"
+#include "PvAppBaseExport.h"
+#include "TavoCommandStore.h"
+
+class ITavoBuildInCommandContext;
+
+/// A factory of this library: fixed names, module and description, and a flag word that starts
+/// with the given bits.
+class PVAPPBASE_EXPORT PvBuildInCommandFactoryBase : public ITavoCommandFactory
+{
+public:
+    unsigned int flags() const override { return m_flags; }
+
+    /// Sets bits when set is true, clears them otherwise.
+    void addFlags(unsigned int bits, bool set) override;
+    /// "MORVA.exe".
+    const wchar_t *module() const override;
+
+    const wchar_t *globalName() const override { return m_name; }
+
+    const wchar_t *localName() const override { return m_name; }
+
+    const wchar_t *description() const override { return m_description; }
+
+protected:
+    PvBuildInCommandFactoryBase(const wchar_t *name, const wchar_t *description,
+                                unsigned int flags);
+
+private:
+    const wchar_t *m_name;
+    const wchar_t *m_description;
+    unsigned int m_flags;
+};
+
+/// CLOSEALL: flag word 0x10.
+class PVAPPBASE_EXPORT PvCloseAllCommandFactory : public PvBuildInCommandFactoryBase
+{
+public:
+    PvCloseAllCommandFactory();
+    /// A new PvCloseAllBuildInCommand.
+    ITavoBuildInCommand *create() override;
+    void release(ITavoBuildInCommand *command) override;
+};
+
+/// REGEN: flag word 0x06 (uses the pickfirst set and highlights it again at the end).
+class PVAPPBASE_EXPORT PvRegenCommandFactory : public PvBuildInCommandFactoryBase
+{
+public:
+    PvRegenCommandFactory();
+    /// A new PvRegenCommand.
+    ITavoBuildInCommand *create() override;
+    void release(ITavoBuildInCommand *command) override;
+};
+
+/// CLOSE: flag word 0.
+class PVAPPBASE_EXPORT PvCloseCommandFactory : public PvBuildInCommandFactoryBase
+{
+public:
+    PvCloseCommandFactory();
+    /// A new PvCloseBuildInCommand.
+    ITavoBuildInCommand *create() override;
+    void release(ITavoBuildInCommand *command) override;
+};
+
+/// Closes every drawing. Not in place yet: answers 5100 and does nothing.
+class PVAPPBASE_EXPORT PvCloseAllBuildInCommand : public ITavoBuildInCommand
+{
+public:
+    int execute(ITavoBuildInCommandContext *context) override;
+};
+
+/// Regenerates the current viewport. Not in place yet: answers 5100 and does nothing.
+class PVAPPBASE_EXPORT PvRegenCommand : public ITavoBuildInCommand
+{
+public:
+    int execute(ITavoBuildInCommandContext *context) override;
+};
+
+/// Closes the current drawing. Not in place yet: answers 5100 and does nothing.
+class PVAPPBASE_EXPORT PvCloseBuildInCommand : public ITavoBuildInCommand
+{
+public:
+    int execute(ITavoBuildInCommandContext *context) override;
+};
+
+/// The command application that this library registers in the command store at start-up. It
+/// owns the three factories from initialize to uninitialize.
+class PVAPPBASE_EXPORT TavoBuildInCommandApp : public ITavoCmdApplication
+{
+public:
+    TavoBuildInCommandApp() = default;
+    ~TavoBuildInCommandApp();
+
+    TavoBuildInCommandApp(const TavoBuildInCommandApp &) = delete;
+    TavoBuildInCommandApp &operator=(const TavoBuildInCommandApp &) = delete;
+
+    /// Makes the three factories; true.
+    bool initialize() override;
+    /// Registers CLOSEALL, REGEN and CLOSE in that order, each keeping a command already
+    /// registered under its name.
+    void registCommand(ITavoCommandStore *store) override;
+    /// Unregisters "CLOSEALL", "REGEN" and "CLOSE" in that order.
+    void unregistCommand(ITavoCommandStore *store) override;
+    /// Deletes the factories.
+    void uninitialize() override;
+    /// No message is handled: 0.
+    long sendMessage(TavoCmdAppMsg message, void *first, void *second) override;
+
+    /// Makes the application, initialises it and registers its commands in the command store;
+    /// false, nothing made, without a command store or when the initialisation fails. A second
+    /// call keeps the application made by the first and answers true. Called once by the shell at start-up, after the
+    /// document manager and the core user-input module and before the command modules.
+    static bool initializeTavoCmds();
+    /// Unregisters the commands, uninitialises and deletes the application; nothing when there
+    /// is none.
+    static void uninitializeTavoCmds();
+
+    /// The application between the two calls above, or null.
+    static TavoBuildInCommandApp *instance() { return s_pInstance; }
+
+    PvCloseAllCommandFactory *closeAllFactory() const { return m_pCloseAllFactory; }
+
+    PvRegenCommandFactory *regenFactory() const { return m_pRegenFactory; }
+
+    PvCloseCommandFactory *closeFactory() const { return m_pCloseFactory; }
+
+private:
+    PvCloseAllCommandFactory *m_pCloseAllFactory = nullptr; // owned
+    PvRegenCommandFactory *m_pRegenFactory = nullptr;       // owned
+    PvCloseCommandFactory *m_pCloseFactory = nullptr;       // owned
+
+    static TavoBuildInCommandApp *s_pInstance;
+};

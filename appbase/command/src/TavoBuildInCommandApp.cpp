@@ -1,0 +1,174 @@
+#include "TavoBuildInCommandApp.h"
+
+#include "TavoRtCodes.h"
+
+namespace {
+
+// Factories of this library name the program as their module.
+const wchar_t kBicmdModuleName[] = L"MORVA.exe";
+
+// CLOSEALL's 0x10 has no behaviour in the command machinery; REGEN's 0x06 takes the pickfirst
+// set and highlights it again with its grips at the end.
+constexpr unsigned int kBicmdCloseAllFlags = 0x10;
+constexpr unsigned int kBicmdRegenFlags = kCmdFlagUsesPickfirst | kCmdFlagRedrawPickfirst;
+constexpr unsigned int kBicmdCloseFlags = 0;
+
+} // namespace
+
+PvBuildInCommandFactoryBase::PvBuildInCommandFactoryBase(const wchar_t *name,
+                                                         const wchar_t *description,
+                                                         unsigned int flags)
+    : m_name(name), m_description(description), m_flags(flags)
+{}
+
+void PvBuildInCommandFactoryBase::addFlags(unsigned int bits, bool set)
+{
+    if (set)
+        m_flags |= bits;
+    else
+        m_flags &= ~bits;
+}
+
+const wchar_t *PvBuildInCommandFactoryBase::module() const
+{
+    return kBicmdModuleName;
+}
+
+PvCloseAllCommandFactory::PvCloseAllCommandFactory()
+    : PvBuildInCommandFactoryBase(L"CLOSEALL", L"Internal Command CLOSEALL", kBicmdCloseAllFlags)
+{}
+
+ITavoBuildInCommand *PvCloseAllCommandFactory::create()
+{
+    return new PvCloseAllBuildInCommand();
+}
+
+void PvCloseAllCommandFactory::release(ITavoBuildInCommand *command)
+{
+    delete command;
+}
+
+PvRegenCommandFactory::PvRegenCommandFactory()
+    : PvBuildInCommandFactoryBase(L"REGEN", L"Internal Command REGEN", kBicmdRegenFlags)
+{}
+
+ITavoBuildInCommand *PvRegenCommandFactory::create()
+{
+    return new PvRegenCommand();
+}
+
+void PvRegenCommandFactory::release(ITavoBuildInCommand *command)
+{
+    delete command;
+}
+
+PvCloseCommandFactory::PvCloseCommandFactory()
+    : PvBuildInCommandFactoryBase(L"CLOSE", L"Internal Command CLOSE", kBicmdCloseFlags)
+{}
+
+ITavoBuildInCommand *PvCloseCommandFactory::create()
+{
+    return new PvCloseBuildInCommand();
+}
+
+void PvCloseCommandFactory::release(ITavoBuildInCommand *command)
+{
+    delete command;
+}
+
+int PvCloseAllBuildInCommand::execute(ITavoBuildInCommandContext *)
+{
+    return RTNORM;
+}
+
+int PvRegenCommand::execute(ITavoBuildInCommandContext *)
+{
+    return RTNORM;
+}
+
+int PvCloseBuildInCommand::execute(ITavoBuildInCommandContext *)
+{
+    return RTNORM;
+}
+
+TavoBuildInCommandApp *TavoBuildInCommandApp::s_pInstance = nullptr;
+
+TavoBuildInCommandApp::~TavoBuildInCommandApp()
+{
+    uninitialize();
+}
+
+bool TavoBuildInCommandApp::initialize()
+{
+    uninitialize();
+    m_pCloseAllFactory = new PvCloseAllCommandFactory();
+    m_pRegenFactory = new PvRegenCommandFactory();
+    m_pCloseFactory = new PvCloseCommandFactory();
+    return true;
+}
+
+void TavoBuildInCommandApp::registCommand(ITavoCommandStore *store)
+{
+    if (!store)
+        return;
+    ITavoCommandFactory *factories[] = {m_pCloseAllFactory, m_pRegenFactory, m_pCloseFactory};
+    for (ITavoCommandFactory *factory : factories) {
+        if (factory)
+            (void)store->registCommand(factory, TavoCmd::kKeepRegistered);
+    }
+}
+
+void TavoBuildInCommandApp::unregistCommand(ITavoCommandStore *store)
+{
+    if (!store)
+        return;
+    for (const wchar_t *name : {L"CLOSEALL", L"REGEN", L"CLOSE"})
+        (void)store->unregistCommand(name);
+}
+
+void TavoBuildInCommandApp::uninitialize()
+{
+    delete m_pCloseAllFactory;
+    m_pCloseAllFactory = nullptr;
+    delete m_pRegenFactory;
+    m_pRegenFactory = nullptr;
+    delete m_pCloseFactory;
+    m_pCloseFactory = nullptr;
+}
+
+long TavoBuildInCommandApp::sendMessage(TavoCmdAppMsg, void *, void *)
+{
+    return 0;
+}
+
+bool TavoBuildInCommandApp::initializeTavoCmds()
+{
+    // A second start-up keeps the application that is registered already.
+    if (s_pInstance)
+        return true;
+    TavoCommandStoreImpl *store = TavoCommandStoreImpl::GetInstance();
+    if (!store)
+        return false;
+    s_pInstance = new TavoBuildInCommandApp();
+    if (!s_pInstance->initialize()) {
+        delete s_pInstance;
+        s_pInstance = nullptr;
+        return false;
+    }
+    s_pInstance->registCommand(store->openForRegist());
+    (void)store->closeRegist();
+    return true;
+}
+
+void TavoBuildInCommandApp::uninitializeTavoCmds()
+{
+    if (!s_pInstance)
+        return;
+    if (TavoCommandStoreImpl *store = TavoCommandStoreImpl::GetInstance()) {
+        s_pInstance->unregistCommand(store->openForRegist());
+        (void)store->closeRegist();
+    }
+    s_pInstance->uninitialize();
+    delete s_pInstance;
+    s_pInstance = nullptr;
+}

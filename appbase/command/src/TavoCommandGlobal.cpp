@@ -1,0 +1,47 @@
+// The command machinery's shared state.
+
+#include "TavoCommandGlobal.h"
+
+#include "TavoCmdDemandLoader.h"
+#include "TavoImpBuildInCommandContext.h"
+
+namespace {
+
+TavoCommandGlobal *g_pCommandGlobal = nullptr;
+
+} // namespace
+
+TavoObjectService::~TavoObjectService() = default;
+
+TavoCommandGlobal::TavoCommandGlobal() : m_pDemandLoader(new TavoCmdDemandLoader) {}
+
+TavoCommandGlobal::~TavoCommandGlobal()
+{
+    m_objectService.setContext(nullptr);
+    delete m_pDummyCtx;
+    delete m_pDemandLoader;
+}
+
+TavoCommandGlobal *TavoCommandGlobal::getInstance()
+{
+    if (!g_pCommandGlobal)
+        g_pCommandGlobal = new TavoCommandGlobal;
+    return g_pCommandGlobal;
+}
+
+void TavoCommandGlobal::releaseInstance()
+{
+    delete g_pCommandGlobal;
+    g_pCommandGlobal = nullptr;
+}
+
+ITavoBuildInCommandContext *TavoCommandGlobal::getDummyCmdCtx()
+{
+    if (m_pCurCmdCtx)
+        return m_pCurCmdCtx;
+    if (!m_pDummyCtx)
+        m_pDummyCtx = new TavoImpBuildInCommandContext(nullptr);
+    (void)m_pDummyCtx->updateDocContext();
+    m_objectService.setContext(m_pDummyCtx);
+    return m_pDummyCtx;
+}
