@@ -3,8 +3,8 @@
 #include "KtApDocManagerReactor.h"
 #include "KtEdCommandStack.h"
 #include "KtEdInputPointManager.h"
-#include "PvEditorRecorder.h"
 #include "PvAfxResource.h"
+#include "PvEditorRecorder.h"
 #include "PvFiberLibrary.h"
 #include "PvSysvarAccess.h"
 #include "PvSysvarTestSupport.h"
@@ -654,8 +654,7 @@ TEST_F(TavoCmdLifecycleTest, PluginCommandDroppedWhileItWaitsIsUnwoundAndNotRepo
     (void)context()->popRxCmd(nullptr, true);
     EXPECT_EQ(context()->rxCmdContext(), nullptr);
     EXPECT_TRUE(active.printer.printed.empty());
-    EXPECT_EQ(editor.events,
-              (std::vector<std::wstring>{L"start:ABANDONED", L"ended:ABANDONED"}));
+    EXPECT_EQ(editor.events, (std::vector<std::wstring>{L"start:ABANDONED", L"ended:ABANDONED"}));
     EXPECT_EQ(AfxGetResourceHandle(), resources);
     EXPECT_EQ(context()->cmdDepth(), 0);
 }
