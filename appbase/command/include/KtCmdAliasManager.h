@@ -42,14 +42,16 @@ public:
     /// Characters a line holds at most.
     static constexpr int kMaxLineLength = 255;
 
-    KtCmdAliasManager() = default;
+    /// Every table offers its names to completion and keeps them there while it bears them.
+    KtCmdAliasManager();
     ~KtCmdAliasManager();
     KtCmdAliasManager(const KtCmdAliasManager &) = delete;
     KtCmdAliasManager &operator=(const KtCmdAliasManager &) = delete;
 
     /// Reads the alias file; true when it was found and opened.
     bool initAliasNameList();
-    /// Frees every entry and empties the table.
+    /// Frees every entry and empties the table; the names leave completion unless something
+    /// else bears them.
     void uninitAliasNameList();
     /// The alias of name (copied, upper-cased, leading "'", "_" and "." stripped) when its kind
     /// matches the request: a command alias for commandAlias true, an external one for false.

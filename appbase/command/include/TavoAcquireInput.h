@@ -38,6 +38,11 @@ public:
 
     const std::wstring &keywordList() const { return m_keywords; }
 
+    /// The cursor kind of the next request.
+    int cursor() const { return m_cursor; }
+
+    virtual void setCursor(int kind) { m_cursor = kind; }
+
     /// Shows text as the prompt of the next request.
     virtual void prompt(const wchar_t *text);
     /// Reads a keyword into keyword (at most size characters with the terminator): RTNORM
@@ -54,5 +59,6 @@ public:
 
 private:
     unsigned m_ctxFlags = 0;
+    int m_cursor = 0;
     std::wstring m_keywords;
 };

@@ -10,6 +10,7 @@
 #include "KtEdSymbolUtilities.h"
 #include "PvSysvarStatics.h"
 #include "TavoAcquireInput.h"
+#include "TavoActiveDocument.h"
 #include "TavoAppHelpContext.h"
 #include "TavoDocContext.h"
 #include "TavoDocData.h"
@@ -21,6 +22,7 @@
 
 #include <climits>
 #include <cwchar>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -31,12 +33,29 @@ namespace {
 
 KtCmdAliasManager *s_aliasManager = nullptr;
 
-// Create mode, access mode and share mode of the alias file, and the size of a read.
+// Every live table, so that the completion index keeps a name while any of them bears it.
+std::set<const KtCmdAliasManager *> &aliasLiveTables()
+{
+    static std::set<const KtCmdAliasManager *> tables;
+    return tables;
+}
+
+void aliasRegisterNameHolder()
+{
+    static const int s_holder = tavoGetInputStringIndexer()->addNameHolder([](const wchar_t *name) {
+        for (const KtCmdAliasManager *table : aliasLiveTables())
+            if (table->hasAliasName(name))
+                return true;
+        return false;
+    });
+    (void)s_holder;
+}
+
+// Create mode, access mode, share mode and usage hint of the alias file.
 constexpr int kAliasFileCreateMode = 3;
 constexpr std::uint32_t kAliasFileAccessMode = 1;
 constexpr std::uint32_t kAliasFileShareMode = 1;
 constexpr int kAliasFileUsage = 0;
-constexpr std::uint32_t kAliasReadChunk = 4096;
 // The acquire-input flag an external alias's symbol answer sets.
 constexpr unsigned kAliasSymbolInputFlag = 0x20;
 // Characters an external alias's plain answer and its symbol answer hold at most.
@@ -104,16 +123,31 @@ std::vector<std::wstring> aliasSplitFields(const wchar_t *text)
 
 } // namespace
 
+KtCmdAliasManager::KtCmdAliasManager()
+{
+    aliasRegisterNameHolder();
+    aliasLiveTables().insert(this);
+}
+
 KtCmdAliasManager::~KtCmdAliasManager()
 {
     uninitAliasNameList();
+    aliasLiveTables().erase(this);
 }
 
 void KtCmdAliasManager::uninitAliasNameList()
 {
-    for (auto &entry : m_aliases)
+    std::vector<std::wstring> names;
+    names.reserve(m_aliases.size());
+    for (auto &entry : m_aliases) {
+        names.push_back(entry.first);
         delete entry.second;
+    }
     m_aliases.clear();
+    // The names leave completion unless a command, a variable or another table still bears them.
+    TavoInputStringIndexer *indexer = tavoGetInputStringIndexer();
+    for (const std::wstring &name : names)
+        (void)indexer->releaseEntry(name.c_str());
 }
 
 bool KtCmdAliasManager::isAnnotation(const wchar_t *text)
@@ -304,15 +338,9 @@ bool KtCmdAliasManager::initAliasNameList()
         || !file)
         return false;
     std::vector<char> bytes;
-    char chunk[kAliasReadChunk];
-    for (;;) {
-        const std::uint32_t got = file->read(chunk, kAliasReadChunk);
-        if (got == 0 || got > kAliasReadChunk)
-            break;
-        bytes.insert(bytes.end(), chunk, chunk + got);
-        if (got < kAliasReadChunk)
-            break;
-    }
+    char byte = 0;
+    while (file->read(&byte, 1) == 1)
+        bytes.push_back(byte);
     file->close(false);
     factory->destory(file);
     parseText(bytes.data(), bytes.size());
@@ -345,7 +373,7 @@ int KtCmdAliasManager::aliasSymbolString(TavoAcquireInput *input, bool, bool com
                                          KtString &answer)
 {
     TavoDocContext *context = GetTavoAppCtxActiveDocContext();
-    TavoDocData *data = context ? ktedDocDataByDocContext(context) : nullptr;
+    TavoDocData *data = context ? GetTavoAppCtxActiveDocData() : nullptr;
     if (!data || !input)
         return RTERROR;
     const int savedTexteval = getVarTexteval();
@@ -359,6 +387,7 @@ int KtCmdAliasManager::aliasSymbolString(TavoAcquireInput *input, bool, bool com
     setVarTexteval(savedTexteval);
     if (result != RTNORM)
         return result;
+    buffer[kAliasSymbolAnswerLength] = L'\0';
     KtString text(buffer);
     (void)KtEdSymbolUtilities::preValidateSymbolName(text, compatibilityMode);
     getNewValue(answer, text.kwszPtr());
@@ -387,7 +416,7 @@ bool KtCmdAliasManager::excuteAsExType(AliasData *alias)
         KtDbDatabase *db = tavoGetCurrentDatabase(context);
         const KtDbSymbolUtilities::Services *services = KtDbSymbolUtilities::servicesPtr106();
         const bool compatibility = services ? services->compatibilityMode(db) : true;
-        TavoAcquireInput *input = tavoGetAcquireInput(context);
+        TavoAcquireInput *input = GetActiveAI();
         if (input && (alias->flags & AliasData::kSymbolAnswer)) {
             const unsigned oldFlags = input->ctxFlags();
             input->setCtxFlags(oldFlags | kAliasSymbolInputFlag);
@@ -397,7 +426,7 @@ bool KtCmdAliasManager::excuteAsExType(AliasData *alias)
                 && services->validateCompatibleSymbolName(answer.kwszPtr(), true, false,
                                                           compatibility)
                            == Tavo::eOk) {
-                if (TavoDocData *data = ktedDocDataByDocContext(context))
+                if (TavoDocData *data = GetTavoAppCtxActiveDocData())
                     data->setInsName(answer.kwszPtr());
                 KtDbBlockTable *table = nullptr;
                 if (db && db->getSymbolTable(table, KtDb::kForRead) == Tavo::eOk && table) {

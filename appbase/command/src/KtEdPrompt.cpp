@@ -2,14 +2,13 @@
 
 #include "KtEdPrompt.h"
 
-#include "TavoDocContext.h"
+#include "TavoActiveDocument.h"
 #include "TavoRtCodes.h"
 #include "TavoUserInteraction.h"
 
 int ktedPrompt(const wchar_t *text)
 {
-    TavoUserInteraction *interaction =
-            ktedGetActiveUserInteraction(GetTavoAppCtxActiveDocContext());
+    TavoUserInteraction *interaction = ktedGetActiveUserInteraction();
     if (!text || !interaction)
         return RTERROR;
     interaction->printF(L"%ls", text);

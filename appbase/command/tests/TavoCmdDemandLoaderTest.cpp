@@ -5,7 +5,8 @@
 
 #include "PvSysvarStatics.h"
 #include "PvSysvarTestSupport.h"
-#include "PvTestActiveDocument.h"
+#include "PvTestDocShell.h"
+#include "PvTestLockDocument.h"
 #include "PvTestModules.h"
 #include "TavoCmdLifecycleService.h"
 #include "TavoKrxRegCmdGroup.h"
@@ -22,24 +23,6 @@
 namespace {
 
 const wchar_t kCmdModule[] = L"PvTestCmdModule.dll";
-
-/// Writes down what is printed on the command line.
-class PvTestLoaderInteraction : public TavoUserInteraction
-{
-public:
-    void displayText(const wchar_t *text, int) override { printed += text; }
-
-    std::wstring printed;
-};
-
-/// An active document whose user interaction records what is printed.
-class PvTestLoaderDocument : public PvTestActiveDocument
-{
-public:
-    TavoUserInteraction *userInteraction() override { return &interaction; }
-
-    PvTestLoaderInteraction interaction;
-};
 
 /// The loader's application loader answers what the test sets.
 int g_loaderAnswer = TavoAppInfo::kNoModule;
@@ -59,6 +42,8 @@ protected:
         ASSERT_TRUE(system.started);
         ASSERT_NE(system.counters, nullptr) << "the test command module is not beside the tests";
         ASSERT_TRUE(maps.started);
+        // Commands run in a document that they can lock.
+        ASSERT_NE(shell.addDocument(), nullptr);
         savedDemandLoad = g_seDEMANDLOAD;
         ASSERT_TRUE(loader.preRegisterDemandLoadInfo(L"pvTestModCmd", kCmdModule));
     }
@@ -72,6 +57,9 @@ protected:
 
     PvTestModuleSystem system;
     PvSysvarMapsScope maps;
+    PvTestAppShell shell;
+    PvTestLockContexts contexts;
+    PvTestLockActiveDocument document;
     TavoCmdDemandLoader loader;
     short savedDemandLoad = 0;
 };
@@ -90,8 +78,9 @@ TEST_F(TavoCmdDemandLoaderTest, PreRegisteredCommandLoadsItsModuleOnlyWhenDemand
     for (const Case &c : cases) {
         SCOPED_TRACE(c.demandLoad);
         g_seDEMANDLOAD = c.demandLoad;
-        std::unique_ptr<TavoCmdLifecycleService> service = lookup(L"PvTestModCmd");
-        EXPECT_EQ(service != nullptr, c.loads);
+        const int executed = system.counters->executed;
+        EXPECT_EQ(loader.executeCommand(L"PvTestModCmd", nullptr, nullptr), c.loads);
+        EXPECT_EQ(system.counters->executed, executed + (c.loads ? 1 : 0));
         EXPECT_EQ(system.manager->isBuildInCmdModuleLoaded(kCmdModule), c.loads);
         // Once loaded, the store has it whatever DEMANDLOAD says.
         if (c.loads) {
@@ -150,8 +139,11 @@ TEST_F(TavoCmdDemandLoaderTest, ExecuteCommandRunsByGlobalNameAlsoWithoutAResult
     g_seDEMANDLOAD = 2;
     EXPECT_TRUE(loader.executeCommand(L"pvtestmodcmd", nullptr, nullptr));
     EXPECT_TRUE(system.manager->isBuildInCmdModuleLoaded(kCmdModule));
+    EXPECT_EQ(system.counters->executed, 1);
     int result = -7;
     EXPECT_TRUE(loader.executeCommand(L"PVTESTMODCMD", nullptr, &result));
+    EXPECT_EQ(system.counters->executed, 2);
+    EXPECT_EQ(result, 5100);
     EXPECT_FALSE(loader.executeCommand(L"PVNOSUCHCOMMAND", nullptr, &result));
     EXPECT_FALSE(loader.executeCommand(nullptr, nullptr, &result));
     EXPECT_FALSE(loader.executeCommand(L"", nullptr, &result));
@@ -180,7 +172,6 @@ TEST_F(TavoCmdDemandLoaderTest, RegisteredApplicationIsLoadedForAnUnknownCommand
                                          TavoApp::kOnCommandInvocation, group);
     info->setAppLoader(testAppLoader);
     g_pRegKrxList->insertKrxInfo(info);
-    PvTestLoaderDocument document;
     g_seDEMANDLOAD = 2;
     g_loaderCalls = 0;
 
