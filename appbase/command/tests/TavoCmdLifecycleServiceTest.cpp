@@ -371,6 +371,22 @@ TEST_F(TavoCmdLifecycleTest, UndoRecordFlagsFollowTheExactName)
     }
 }
 
+TEST_F(TavoCmdLifecycleTest, CommandWithoutANameLeavesTheRunningCommandsUndoRecordOpen)
+{
+    PvTestActiveDocument active;
+    PvLifecycleFactory outer(L"LINE", 0);
+    PvLifecycleFactory unnamed(L"", 0);
+    TavoBuildInCmdLifecycleService first(&outer);
+    TavoBuildInCmdLifecycleService second(&unnamed);
+    ASSERT_TRUE(first.beginCommand());
+    ASSERT_TRUE(second.beginCommand());
+    EXPECT_EQ(active.undo.commandDepth(), 1);
+    second.endCommand();
+    EXPECT_EQ(active.undo.commandDepth(), 1);
+    first.endCommand();
+    EXPECT_EQ(active.undo.commandDepth(), 0);
+}
+
 TEST_F(TavoCmdLifecycleTest, SixNestedCommandsLeaveTheLastFiveInCmdNames)
 {
     PvSysvarMapsScope maps;
