@@ -38,14 +38,27 @@ public:
 
     const std::wstring &keywordList() const { return m_keywords; }
 
+    /// The cursor kind of the next request.
+    int cursor() const { return m_cursor; }
+
+    virtual void setCursor(int kind) { m_cursor = kind; }
+
     /// Shows text as the prompt of the next request.
     virtual void prompt(const wchar_t *text);
     /// Reads a keyword into keyword (at most size characters with the terminator): RTNORM
     /// with the global name of the keyword chosen, RTNONE when the user pressed Enter, or
     /// another result code (RTCAN, RTERROR) with keyword untouched.
     virtual int getKeywordFromInput(wchar_t *keyword, int size);
+    /// Reads a string into buffer (at most size characters with the terminator): RTNORM, RTNONE
+    /// for an empty answer, RTCAN when cancelled; RTERROR here.
+    virtual int getString(wchar_t *buffer, int size);
+    /// Whether the last answer was empty; false here.
+    virtual bool wasNullInput() const;
+    /// Whether the last request was cancelled; false here.
+    virtual bool wasCanceled() const;
 
 private:
     unsigned m_ctxFlags = 0;
+    int m_cursor = 0;
     std::wstring m_keywords;
 };

@@ -10,3 +10,5 @@ PVAPPBASE_EXPORT void PushHelpContext(const wchar_t *helpFile, const wchar_t *he
 PVAPPBASE_EXPORT void PopHelpContext();
 /// The number of help contexts pushed.
 PVAPPBASE_EXPORT int tavoHelpContextDepth();
+/// The topic of the newest help context; null when none is pushed.
+PVAPPBASE_EXPORT const wchar_t *tavoHelpContextTopic();

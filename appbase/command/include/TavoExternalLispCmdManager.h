@@ -91,8 +91,12 @@ private:
     KtEdCommand *m_targetCmd = nullptr;
 };
 
-/// The manager of the process, made on first use.
+/// The manager of the process, made on first use, or the one installed in its place.
 PVAPPBASE_EXPORT TavoExternalLispCmdBaseManager *ktedExtenalLispCmdManager();
+/// Puts manager (not owned; null: the process's own again) in place of the process's manager
+/// and answers the one installed before (null for the process's own).
+PVAPPBASE_EXPORT TavoExternalLispCmdBaseManager *
+tavoSetExternalLispCmdManager(TavoExternalLispCmdBaseManager *manager);
 
 /// Installs the LISP engine's bridge (copied), or removes it with null.
 PVAPPBASE_EXPORT void tavoSetBridgeToLispNamespace(const TavoRegToLispNamespace *bridge);

@@ -109,6 +109,9 @@ public:
 protected:
     /// The document context's input object, or null.
     ITavoCoreUserIO *coreUserIO() const override;
+    /// On the document's fiber, leaves for the application fiber until it resumes the document;
+    /// false anywhere else.
+    bool waitForInput() override;
 
 private:
     TavoDocContext *m_pDocContext;

@@ -7,9 +7,48 @@
 #include "TavoErrorStatus.h"
 #include "TavoMiscInteraction.h"
 
-/// The queue of LISP expressions waiting to be typed; empty so far.
+#include <deque>
+#include <string>
+
+/// One LISP expression waiting to be evaluated.
+class PVAPPBASE_EXPORT TavoLispExprItem
+{
+public:
+    explicit TavoLispExprItem(const wchar_t *expression)
+        : m_expression(expression ? expression : L"")
+    {}
+
+    const std::wstring &expression() const { return m_expression; }
+
+private:
+    std::wstring m_expression;
+};
+
+/// The queue of LISP expressions waiting to be typed, oldest first. No engine evaluates them
+/// yet: they stay queued until taken.
 class PVAPPBASE_EXPORT TavoLispExprInput
-{};
+{
+public:
+    TavoLispExprInput();
+    ~TavoLispExprInput();
+    TavoLispExprInput(const TavoLispExprInput &) = delete;
+    TavoLispExprInput &operator=(const TavoLispExprInput &) = delete;
+
+    /// Queues item (owned; null is ignored), at the front when first.
+    void queueExpr(TavoLispExprItem *item, bool first);
+
+    int count() const { return int(m_items.size()); }
+
+    /// The oldest item, still owned here; null when none waits.
+    const TavoLispExprItem *front() const;
+    /// Takes the oldest item (the caller owns it); null when none waits.
+    TavoLispExprItem *takeFront();
+    /// Frees every waiting item.
+    void clear();
+
+private:
+    std::deque<TavoLispExprItem *> m_items; // owned
+};
 
 /// The turn of queued LISP expressions in the input pump, and the LISP command of a typed
 /// expression. Every operation does nothing here; beginLispCmd answers eNotImplementedYet.

@@ -74,11 +74,14 @@ PVAPPBASE_EXPORT TavoWin32RuntimeContext *tavoGetCurrentRuntimeContext();
 /// The running fiber.
 PVAPPBASE_EXPORT void *ktedGetCurrentRTContext();
 
-/// Body of every document fiber: the document's command loop, given its runtime context.
+/// Body of every document fiber, given its runtime context: DBMOD keeps only its bit 2 unless a
+/// recovery repaired the drawing, then the document's command loop runs. Throws the wide text
+/// "TavoWin32RuntimeContext Is Null" for a null context.
 PVAPPBASE_EXPORT void TavoCommandContextEntryPoint(void *runtimeContext);
 
-/// What the document fiber runs until the command loop is in place: called with the runtime
-/// context each time the fiber starts. Without one the fiber only waits in the application fiber.
+/// For tests of the fibers themselves: a body the document fiber runs in place of the command
+/// loop, called with the runtime context each time the fiber starts; once it returns the fiber
+/// only waits in the application fiber.
 typedef void (*TavoCommandLoopBody)(TavoWin32RuntimeContext *context);
-/// Installs body (null: none) and answers the one it replaces.
+/// Installs body (null: the command loop again) and answers the one it replaces.
 PVAPPBASE_EXPORT TavoCommandLoopBody tavoSetCommandLoopBody(TavoCommandLoopBody body);

@@ -1,6 +1,7 @@
 // The user interaction of a document: what the command line prints and asks.
 #pragma once
 
+#include "KtGePoint3d.h"
 #include "PvAppBaseExport.h"
 #include "TavoErrorStatus.h"
 
@@ -35,8 +36,29 @@ public:
     /// Shows length characters of text (all of them for -1) on the command line.
     virtual void displayText(const wchar_t *text, int length);
 
-    /// The next operation of a running command; here always -5001 (nothing can be asked).
+    /// Prints the formatted text as a prompt.
+    void promptf(const wchar_t *format, ...);
+    /// Shows text as a prompt on the command line; here it is displayed as it is.
+    virtual void prompt(const wchar_t *text);
+
+    /// The next operation of the command loop, read from the input object: 5005 when a line
+    /// ended by Enter holds text (in the input object's text buffer), 5000 for Enter or a space
+    /// on an empty line, -5002 for an escape (the text is dropped), 186 for a pointer press
+    /// outside any command (its position is kept for getInputPoint). -5001 without an input
+    /// object or when nothing can be read and there is no way to wait for it.
     virtual int requireNextOperation();
+    /// The point of the last pick, in the coordinates of the active viewport's UCS; false when
+    /// the last operation was no pick.
+    virtual bool getInputPoint(KtGePoint3d &point) const;
+
+    /// The screen position of the last pick.
+    int screenX() const { return m_screenX; }
+
+    int screenY() const { return m_screenY; }
+
+    /// Whether the last input read was cancelled, or was empty; false before any read.
+    virtual bool wasCanceled() const;
+    virtual bool wasNullInput() const;
     /// Routes a cancel to the other input sources of the document; nothing here.
     virtual void doCancel(ITavoCoreUIOContext *context);
     /// Reads the next event of the document's input object (readNextEvent).
@@ -47,11 +69,6 @@ public:
     virtual void endLispCmd();
     /// Evaluates a typed LISP expression; nothing here.
     virtual void doExecLispCmd(const wchar_t *text, ITavoCoreUIOContext *context);
-
-    /// Whether the last input was cancelled; false here.
-    virtual bool wasCanceled() const;
-    /// Whether the last input was empty; false here.
-    virtual bool wasNullInput() const;
 
     /// The code of the last character read: 27 for an escape or control-C, 8 for a backspace.
     int lastCharacter() const { return m_lastCharacter; }
@@ -66,6 +83,14 @@ protected:
 
     void setLastCharacter(int character) { m_lastCharacter = character; }
 
+    /// Waits until input is queued when a read finds nothing; false (no way to wait) here.
+    virtual bool waitForInput();
+
 private:
     int m_lastCharacter = 0;
+    int m_screenX = 0;
+    int m_screenY = 0;
+    bool m_hasPickPoint = false;
+    bool m_canceled = false;
+    bool m_nullInput = false;
 };

@@ -25,3 +25,18 @@ int TavoAcquireInput::getKeywordFromInput(wchar_t *, int)
 {
     return RTERROR;
 }
+
+int TavoAcquireInput::getString(wchar_t *, int)
+{
+    return RTERROR;
+}
+
+bool TavoAcquireInput::wasNullInput() const
+{
+    return false;
+}
+
+bool TavoAcquireInput::wasCanceled() const
+{
+    return false;
+}

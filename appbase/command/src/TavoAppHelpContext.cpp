@@ -35,3 +35,8 @@ int tavoHelpContextDepth()
 {
     return static_cast<int>(helpContexts().size());
 }
+
+const wchar_t *tavoHelpContextTopic()
+{
+    return helpContexts().empty() ? nullptr : helpContexts().back().topic.c_str();
+}

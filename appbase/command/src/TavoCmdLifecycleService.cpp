@@ -5,6 +5,7 @@
 #include "ITavoBuildInCommandContext.h"
 #include "KtApDocImpManager.h"
 #include "KtApImpDocument.h"
+#include "KtCmdAliasManager.h"
 #include "KtEdCommandStack.h"
 #include "KtEdInputPointManager.h"
 #include "KtEditorImp.h"
@@ -29,18 +30,14 @@
 #include "TavoUserPreference.h"
 
 #include <algorithm>
+#include <cstring>
 #include <cwchar>
+#include <cxxabi.h>
 #include <string>
+#include <typeinfo>
 #include <vector>
 
 namespace {
-
-// PENDING-EDITOR: the editor's notifications.
-void ktedEditorCommandWillStart(const wchar_t *) {}
-
-void ktedEditorCommandEnded(const wchar_t *) {}
-
-void ktedEditorCommandFailed(const wchar_t *) {}
 
 // A global name of this many characters or more is no help topic.
 constexpr std::size_t kLifecycleMaxHelpTopic = 128;
@@ -132,24 +129,55 @@ bool lifecycleTakeFailedRxCmd(const KtEdCommand *command)
     return true;
 }
 
+// Whether the exception being handled is the fiber module's unwinding of a deleted fiber: the
+// coroutine library removes the frames of a suspended fiber with an exception of its own, which
+// has to pass on to the fiber's entry.
+bool lifecycleIsFiberUnwinding()
+{
+    const std::type_info *type = abi::__cxa_current_exception_type();
+    return type && std::strcmp(type->name(), "N5boost10coroutines6detail13forced_unwindE") == 0;
+}
+
 // Runs a plug-in command's function; an exception it throws stops it here, so that nothing
 // crosses a fiber switch. The command is named on the command line and reported as failed.
-void lifecycleRunRxFunction(KtEdCommand *command, KtRxFunctionPtr function, TavoDocContext *context)
+void lifecycleRunRxFunction(KtEdCommand *command, KtRxFunctionPtr function)
 {
     try {
         ExternalLispCmdExecCtxSwitcher call(command, nullptr, nullptr, RB_VOID);
         function();
         return;
     } catch (...) {
+        if (lifecycleIsFiberUnwinding())
+            throw;
     }
     const wchar_t *name = command->globalName();
     if (!name)
         name = L"";
-    if (TavoUserInteraction *interaction = ktedGetActiveUserInteraction(context))
+    if (TavoUserInteraction *interaction = ktedGetActiveUserInteraction())
         interaction->printF(L"\nCommand %ls stopped on an error.\n", name);
     lifecycleFailedRxCmds().push_back(command);
     ktedEditorCommandFailed(name);
 }
+
+// Makes a command's resource module current for the scope (none: the current one stays), also
+// when the fiber's frames are unwound.
+class LifecycleResourceScope
+{
+public:
+    explicit LifecycleResourceScope(void *resources) : m_former(AfxGetResourceHandle())
+    {
+        if (resources)
+            AfxSetResourceHandle(static_cast<HINSTANCE>(resources));
+    }
+
+    ~LifecycleResourceScope() { AfxSetResourceHandle(m_former); }
+
+    LifecycleResourceScope(const LifecycleResourceScope &) = delete;
+    LifecycleResourceScope &operator=(const LifecycleResourceScope &) = delete;
+
+private:
+    HINSTANCE m_former;
+};
 
 } // namespace
 
@@ -367,8 +395,8 @@ int TavoSysVarCmdLifecycleService::executeCommand(ITavoBuildInCommandContext *co
 {
     ITavoBuildInCommandContext *target =
             context ? context : TavoCommandGlobal::getInstance()->curBuildInCmdCtx();
-    // PENDING-BICMD
-    (void)target;
+    if (auto *imp = dynamic_cast<TavoImpBuildInCommandContext *>(target))
+        imp->setInputSystemVarName(m_pSysVarName);
     return TavoBuildInCmdLifecycleService::executeCommand(context);
 }
 
@@ -428,7 +456,7 @@ int TavoKrxCmdLifecycleService::executeCommand(ITavoBuildInCommandContext *)
     // the current fiber.
     if (KtRxFunctionPtr function = m_pCommand->functionAddr()) {
         context->setBusy(true);
-        lifecycleRunRxFunction(m_pCommand, function, docContext);
+        lifecycleRunRxFunction(m_pCommand, function);
         context->setBusy(false);
     }
     if (helpPushedHere) {
@@ -475,8 +503,9 @@ bool TavoShellCmdLifecycleService::beginCommand()
 
 int TavoShellCmdLifecycleService::executeCommand(ITavoBuildInCommandContext *)
 {
-    // PENDING-ALIASES
-    return m_pAlias ? kLifecycleAliasRan : kLifecycleAliasFailed;
+    KtCmdAliasManager *aliases = ktCmdAliasManagerPtr();
+    return aliases && aliases->excuteAsExType(m_pAlias) ? kLifecycleAliasRan
+                                                        : kLifecycleAliasFailed;
 }
 
 void TavoShellCmdLifecycleService::endCommand()
@@ -486,7 +515,7 @@ void TavoShellCmdLifecycleService::endCommand()
 
 const wchar_t *TavoShellCmdLifecycleService::commandName() const
 {
-    return nullptr; // PENDING-ALIASES
+    return m_pAlias ? m_pAlias->name.kwszPtr() : nullptr;
 }
 
 unsigned int TavoShellCmdLifecycleService::commandFlags() const
@@ -521,7 +550,7 @@ TavoBuildInCmdHelpContextSwitcher::~TavoBuildInCmdHelpContextSwitcher()
 
 void ktedSetKrxCmdHelpContext(KtEdCommand *command, TavoRxCmdContext *context)
 {
-    const auto *imp = KtEdImpCommand::cast(command);
+    const auto *imp = dynamic_cast<const KtEdImpCommand *>(command);
     const KtEdCommandHelpContext *help = imp ? imp->helpContext() : nullptr;
     if (!help)
         return;
@@ -549,11 +578,10 @@ void krxDoCmd(void *data)
     KtRxFunctionPtr function = command ? command->functionAddr() : nullptr;
     if (function) {
         context->setBusy(true);
-        HINSTANCE former = AfxGetResourceHandle();
-        if (void *resources = command->resourceHandle())
-            AfxSetResourceHandle(static_cast<HINSTANCE>(resources));
-        lifecycleRunRxFunction(command, function, context->docContext());
-        AfxSetResourceHandle(former);
+        {
+            LifecycleResourceScope resources(command->resourceHandle());
+            lifecycleRunRxFunction(command, function);
+        }
         context->setBusy(false);
     }
     context->switchBackToParentRTCtx();

@@ -1,8 +1,35 @@
+// The entry point of a document fiber: the command main loop of its document.
+
+#include "KtApDocument.h"
+#include "KtDbHostApplicationServices.h"
+#include "KtRxModuleGlobal.h"
+#include "TavoCmdMainLoop.h"
+#include "TavoCommandGlobal.h"
+#include "TavoDocContext.h"
+#include "TavoDocData.h"
+#include "TavoInternalServices.h"
 #include "TavoRuntimeContext.h"
 
 namespace {
 
 TavoCommandLoopBody g_tavoCommandLoopBody = nullptr;
+
+// The recover-fixed flag of the internal services (and of the command globals), reset.
+bool entryTakeRecoverFixed()
+{
+    bool fixed = false;
+    TavoInternalServices *internal = s_pServices ? s_pServices->tavoInternalServices() : nullptr;
+    if (internal && internal->RecoverCmdFixed()) {
+        internal->setRecoverCmdFixed(false);
+        fixed = true;
+    }
+    TavoCommandGlobal *globals = TavoCommandGlobal::getInstance();
+    if (globals && globals->recoverCmdFixed()) {
+        globals->setRecoverCmdFixed(0);
+        fixed = true;
+    }
+    return fixed;
+}
 
 } // namespace
 
@@ -17,10 +44,19 @@ void TavoCommandContextEntryPoint(void *runtimeContext)
 {
     auto *context = static_cast<TavoWin32RuntimeContext *>(runtimeContext);
     if (!context)
-        return;
-    if (TavoCommandLoopBody body = g_tavoCommandLoopBody)
+        throw L"TavoWin32RuntimeContext Is Null";
+    if (TavoCommandLoopBody body = g_tavoCommandLoopBody) {
+        // A body of a test in place of the loop; once it is done the fiber keeps waiting.
         body(context);
-    // A document fiber never ends: once the body is done it keeps waiting for input.
-    for (;;)
-        context->switchToAppContext();
+        for (;;)
+            context->switchToAppContext();
+    }
+    KtApDocument *doc = context->document();
+    auto *docContext = doc ? static_cast<TavoDocContext *>(doc->contextPtr()) : nullptr;
+    if (TavoDocData *data = docContext ? ktedDocDataByDocContext(docContext) : nullptr) {
+        // After a recovery that repaired the drawing DBMOD stays as the recovery left it.
+        if (!entryTakeRecoverFixed())
+            data->_dbmod &= 2;
+    }
+    cmdMainLoop(context);
 }

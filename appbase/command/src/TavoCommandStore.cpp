@@ -2,6 +2,8 @@
 
 #include "TavoCommandStore.h"
 
+#include "KtEdCommand.h"
+#include "KtEdCommandStack.h"
 #include "PvSysvarAccess.h"
 #include "PvSysvarLink.h"
 #include "TavoCmdLifecycleService.h"
@@ -34,35 +36,67 @@ TavoCmdLifecycleService *newBuildInService(ITavoCommandFactory *factory)
     return new TavoBuildInCmdLifecycleService(factory);
 }
 
+// The plug-in command of a name the store's own table does not decide. A global lookup skips
+// LISP-defined and undefined commands unless the include bits take them; a local one asks the
+// stack to skip only undefined ones.
 TavoCmdLifecycleService *findStackCommand(const std::wstring &key, unsigned char include,
                                           bool global)
 {
-    (void)key;
-    (void)include;
-    (void)global;
-    return nullptr;
+    KtEdCommandStack *stack = ktedRegisteredCommandStack();
+    if (!stack)
+        return nullptr;
+    const bool withUndefined = (include & 1) != 0;
+    const bool withLisp = (include & 2) != 0;
+    KtEdCommand *command = nullptr;
+    if (global) {
+        const int skip = (withLisp ? 0 : int(kCmdFlagLispDefined))
+                         + (withUndefined ? 0 : int(kCmdFlagUndefined));
+        command = stack->lookupCmd2(key.c_str(), true, true, skip, false);
+    } else {
+        command = stack->lookupCmd(key.c_str(), false, true, !withUndefined);
+    }
+    if (!command)
+        return nullptr;
+
+    const unsigned int flags = static_cast<unsigned int>(command->commandFlags());
+    bool runs = false;
+    if (flags & kCmdFlagLispDefined)
+        runs = global ? withLisp : include != 0;
+    else
+        runs = withUndefined || !(flags & kCmdFlagUndefined);
+    return runs ? new TavoKrxCmdLifecycleService(command) : nullptr;
 }
 
 TavoCmd::CmdStoreResult stackCommandStatus(const std::wstring &key, bool global)
 {
-    (void)key;
-    (void)global;
-    return TavoCmd::kCmdUnknown;
+    KtEdCommandStack *stack = ktedRegisteredCommandStack();
+    KtEdCommand *command = stack ? stack->lookupCmd(key.c_str(), global, true, false) : nullptr;
+    if (!command)
+        return TavoCmd::kCmdUnknown;
+    return (static_cast<unsigned int>(command->commandFlags()) & kCmdFlagUndefined)
+                   ? TavoCmd::kCmdUndefinedStatus
+                   : TavoCmd::kCmdDefined;
 }
 
 bool markStackCommandUndefined(const std::wstring &key, bool global, bool undefined)
 {
-    (void)key;
-    (void)global;
-    (void)undefined;
-    return false;
+    KtEdCommandStack *stack = ktedRegisteredCommandStack();
+    KtEdCommand *command = stack ? stack->lookupCmd(key.c_str(), global, true, false) : nullptr;
+    if (!command)
+        return false;
+    (void)command->commandUndef(undefined);
+    return true;
 }
 
-// Takes an unregistered name out of completion unless another holder still bears it.
+// Takes an unregistered name out of completion unless another holder (a plug-in command, an
+// alias or a variable) still bears it.
 void releaseCompletionName(const std::wstring &key)
 {
-    (void)key;
+    (void)tavoGetInputStringIndexer()->releaseEntry(key.c_str());
 }
+
+// The completion index's query for the names the store bears; registered while a store exists.
+int g_storeNameHolderId = 0;
 
 } // namespace
 
@@ -124,8 +158,12 @@ TavoCommandStoreImpl::~TavoCommandStoreImpl() = default;
 
 TavoCommandStoreImpl *TavoCommandStoreImpl::InitialInstance()
 {
-    if (!g_pCommandStore)
+    if (!g_pCommandStore) {
         g_pCommandStore = new TavoCommandStoreImpl;
+        g_storeNameHolderId = tavoGetInputStringIndexer()->addNameHolder([](const wchar_t *name) {
+            return g_pCommandStore && g_pCommandStore->holdsGlobalName(name);
+        });
+    }
     return g_pCommandStore;
 }
 
@@ -136,6 +174,10 @@ TavoCommandStoreImpl *TavoCommandStoreImpl::GetInstance()
 
 void TavoCommandStoreImpl::DestroyInstance()
 {
+    if (g_storeNameHolderId != 0) {
+        tavoGetInputStringIndexer()->removeNameHolder(g_storeNameHolderId);
+        g_storeNameHolderId = 0;
+    }
     delete g_pCommandStore;
     g_pCommandStore = nullptr;
 }

@@ -108,10 +108,24 @@ bool TavoExternalLispCmdManager::syncToLispNamespace(KtEdCommand *command, bool 
     return true;
 }
 
+namespace {
+
+TavoExternalLispCmdBaseManager *g_installedExtLispCmdManager = nullptr;
+
+} // namespace
+
 TavoExternalLispCmdBaseManager *ktedExtenalLispCmdManager()
 {
     static TavoExternalLispCmdManager manager;
-    return &manager;
+    return g_installedExtLispCmdManager ? g_installedExtLispCmdManager : &manager;
+}
+
+TavoExternalLispCmdBaseManager *
+tavoSetExternalLispCmdManager(TavoExternalLispCmdBaseManager *manager)
+{
+    TavoExternalLispCmdBaseManager *former = g_installedExtLispCmdManager;
+    g_installedExtLispCmdManager = manager;
+    return former;
 }
 
 void tavoSetBridgeToLispNamespace(const TavoRegToLispNamespace *bridge)

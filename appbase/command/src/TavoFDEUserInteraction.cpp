@@ -239,6 +239,16 @@ int TavoFDEUserInteraction::requireNextOperation()
     return result;
 }
 
+bool TavoFDEUserInteraction::waitForInput()
+{
+    TavoWin32RuntimeContext *runtime =
+            m_pDocContext ? m_pDocContext->tavoRuntimeContext() : nullptr;
+    if (!runtime || !runtime->isInDocContext())
+        return false;
+    runtime->switchToAppContext();
+    return true;
+}
+
 void TavoFDEUserInteraction::doCancel(ITavoCoreUIOContext *context)
 {
     TavoMiscInteractionContext misc(context, coreUserIO(), this, m_pDocContext);

@@ -7,6 +7,7 @@
 #include "KtRxDictionary.h"
 #include "KtRxModuleGlobal.h"
 #include "KtRxService.h"
+#include "TavoCmdLineDataSrc.h" // the interrupter's interface
 #include "TavoDocContext.h"
 #include "TavoDocDataContext.h"
 #include "TavoDynModuleManager.h"
@@ -24,14 +25,11 @@
 #include "TavoSysvarUtility.h"
 #include "TavoUserInteraction.h"
 
-#include "CTavoDwgDoc.h"
-#include "IOrelInterfaces.h"
-// The interrupter's interface comes with the graphics, whose include folder also has a viewport
-// header of its own; only this one header is taken from there.
 #include <memory>
 #include <string>
 
-#include "../../../graphics/display/include/ITavoProcInterrupter.h"
+#include "CTavoDwgDoc.h"
+#include "IOrelInterfaces.h"
 
 namespace {
 

@@ -54,6 +54,44 @@ bool TavoScriptInput::appScriptWorking()
     return false;
 }
 
+TavoLispExprInput::TavoLispExprInput() = default;
+
+TavoLispExprInput::~TavoLispExprInput()
+{
+    clear();
+}
+
+void TavoLispExprInput::queueExpr(TavoLispExprItem *item, bool first)
+{
+    if (!item)
+        return;
+    if (first)
+        m_items.push_front(item);
+    else
+        m_items.push_back(item);
+}
+
+const TavoLispExprItem *TavoLispExprInput::front() const
+{
+    return m_items.empty() ? nullptr : m_items.front();
+}
+
+TavoLispExprItem *TavoLispExprInput::takeFront()
+{
+    if (m_items.empty())
+        return nullptr;
+    TavoLispExprItem *item = m_items.front();
+    m_items.pop_front();
+    return item;
+}
+
+void TavoLispExprInput::clear()
+{
+    for (TavoLispExprItem *item : m_items)
+        delete item;
+    m_items.clear();
+}
+
 TavoLispExprInteraction::~TavoLispExprInteraction() = default;
 
 Tavo::ErrorStatus TavoLispExprInteraction::beginLispCmd(const wchar_t *, TavoDocContext *)

@@ -4,7 +4,11 @@
 
 #include "ITavoCoreUserIO.h"
 #include "PvFormat.h"
+#include "TavoCmdLineDataSrc.h"
 #include "TavoCoreUserInteractionCtx.h"
+#include "TavoDocContext.h"
+
+#include <cstdint>
 
 TavoUserInteraction::~TavoUserInteraction() = default;
 
@@ -34,17 +38,104 @@ void TavoUserInteraction::printVS(const wchar_t *format, va_list args)
 
 void TavoUserInteraction::displayText(const wchar_t *, int) {}
 
+void TavoUserInteraction::promptf(const wchar_t *format, ...)
+{
+    if (!format)
+        return;
+    wchar_t text[kFormatWorkSize] = {};
+    wchar_t *cursor = text;
+    va_list args;
+    va_start(args, format);
+    const int written = OutputWithFormat(&cursor, kFormatWorkSize, format, &args);
+    va_end(args);
+    if (written >= 0)
+        prompt(text);
+}
+
+void TavoUserInteraction::prompt(const wchar_t *text)
+{
+    // 1 and 2 cast to a pointer are no texts: they ask the command line for its current prompt.
+    if (reinterpret_cast<std::uintptr_t>(text) <= 2) {
+        if (text)
+            if (TavoCmdLineDataSrc *source = GetTavoCmdLineDataSrc())
+                source->EditorPrompt(text);
+        return;
+    }
+    displayText(text, -1);
+}
+
 int TavoUserInteraction::requireNextOperation()
 {
-    return -5001;
+    using namespace TavoCoreUIO;
+    ITavoCoreUserIO *io = coreUserIO();
+    if (!io)
+        return -5001;
+    m_hasPickPoint = false;
+    m_canceled = false;
+    m_nullInput = false;
+    TavoCoreUserInteractionCtx request;
+    for (;;) {
+        const int event = getCoreInput(&request);
+        TavoTextEditorBuffer *buffer = io->textBuffer();
+        if (event == kNoEvent) {
+            if (!waitForInput())
+                return -5001;
+            continue;
+        }
+        if (event == kPointerEvent) {
+            int x = 0;
+            int y = 0;
+            int kind = 0;
+            int modifiers = 0;
+            if (io->readPointerEvent(&x, &y, &kind, &modifiers) != 0 || kind != kPointerPress)
+                continue;
+            m_screenX = x;
+            m_screenY = y;
+            m_hasPickPoint = true;
+            return 186;
+        }
+        if (event != kCharEvent && event != kLineComplete)
+            continue;
+        const int character = lastCharacter();
+        if (character == 27) {
+            if (buffer)
+                buffer->clear();
+            m_canceled = true;
+            return -5002;
+        }
+        const bool space =
+                character == L' ' && buffer && buffer->length == 2 && buffer->text[0] == L' ';
+        if (character != 13 && character != 10 && !space)
+            continue;
+        if (space)
+            buffer->clear();
+        if (!buffer || buffer->length <= 1) {
+            m_nullInput = true;
+            return 5000;
+        }
+        return 5005;
+    }
+}
+
+bool TavoUserInteraction::getInputPoint(KtGePoint3d &point) const
+{
+    if (!m_hasPickPoint)
+        return false;
+    point.set(double(m_screenX), double(m_screenY), 0.0);
+    return true;
 }
 
 bool TavoUserInteraction::wasCanceled() const
 {
-    return false;
+    return m_canceled;
 }
 
 bool TavoUserInteraction::wasNullInput() const
+{
+    return m_nullInput;
+}
+
+bool TavoUserInteraction::waitForInput()
 {
     return false;
 }

@@ -5,7 +5,8 @@
 
 #include "PvSysvarStatics.h"
 #include "PvSysvarTestSupport.h"
-#include "PvTestActiveDocument.h"
+#include "PvTestDocShell.h"
+#include "PvTestLockDocument.h"
 #include "PvTestModules.h"
 #include "TavoCmdLifecycleService.h"
 #include "TavoKrxRegCmdGroup.h"
@@ -21,25 +22,7 @@
 
 namespace {
 
-const wchar_t kCmdModule[] = L"PvTestCmdModule.dll";
-
-/// Writes down what is printed on the command line.
-class PvTestLoaderInteraction : public TavoUserInteraction
-{
-public:
-    void displayText(const wchar_t *text, int) override { printed += text; }
-
-    std::wstring printed;
-};
-
-/// An active document whose user interaction records what is printed.
-class PvTestLoaderDocument : public PvTestActiveDocument
-{
-public:
-    TavoUserInteraction *userInteraction() override { return &interaction; }
-
-    PvTestLoaderInteraction interaction;
-};
+const wchar_t kLoaderCmdModule[] = L"PvTestCmdModule.dll";
 
 /// The loader's application loader answers what the test sets.
 int g_loaderAnswer = TavoAppInfo::kNoModule;
@@ -59,8 +42,10 @@ protected:
         ASSERT_TRUE(system.started);
         ASSERT_NE(system.counters, nullptr) << "the test command module is not beside the tests";
         ASSERT_TRUE(maps.started);
+        // Commands run in a document that they can lock.
+        ASSERT_NE(shell.addDocument(), nullptr);
         savedDemandLoad = g_seDEMANDLOAD;
-        ASSERT_TRUE(loader.preRegisterDemandLoadInfo(L"pvTestModCmd", kCmdModule));
+        ASSERT_TRUE(loader.preRegisterDemandLoadInfo(L"pvTestModCmd", kLoaderCmdModule));
     }
 
     void TearDown() override { g_seDEMANDLOAD = savedDemandLoad; }
@@ -72,6 +57,9 @@ protected:
 
     PvTestModuleSystem system;
     PvSysvarMapsScope maps;
+    PvTestAppShell shell;
+    PvTestLockContexts contexts;
+    PvTestLockActiveDocument document;
     TavoCmdDemandLoader loader;
     short savedDemandLoad = 0;
 };
@@ -90,15 +78,16 @@ TEST_F(TavoCmdDemandLoaderTest, PreRegisteredCommandLoadsItsModuleOnlyWhenDemand
     for (const Case &c : cases) {
         SCOPED_TRACE(c.demandLoad);
         g_seDEMANDLOAD = c.demandLoad;
-        std::unique_ptr<TavoCmdLifecycleService> service = lookup(L"PvTestModCmd");
-        EXPECT_EQ(service != nullptr, c.loads);
-        EXPECT_EQ(system.manager->isBuildInCmdModuleLoaded(kCmdModule), c.loads);
+        const int executed = system.counters->executed;
+        EXPECT_EQ(loader.executeCommand(L"PvTestModCmd", nullptr, nullptr), c.loads);
+        EXPECT_EQ(system.counters->executed, executed + (c.loads ? 1 : 0));
+        EXPECT_EQ(system.manager->isBuildInCmdModuleLoaded(kLoaderCmdModule), c.loads);
         // Once loaded, the store has it whatever DEMANDLOAD says.
         if (c.loads) {
             g_seDEMANDLOAD = 0;
             EXPECT_NE(lookup(L"pvtestmodcmd"), nullptr);
         }
-        system.manager->unloadBuildInCmdModule(kCmdModule);
+        system.manager->unloadBuildInCmdModule(kLoaderCmdModule);
     }
     EXPECT_EQ(system.counters->initialize, 2);
 }
@@ -125,7 +114,7 @@ TEST_F(TavoCmdDemandLoaderTest, ModuleExtensionDecidesHowItLoads)
         EXPECT_EQ(loader.loadCommandModule(c.path), c.loads);
         ASSERT_TRUE(loader.preRegisterDemandLoadInfo(L"PVTESTMODCMD", c.path));
         EXPECT_EQ(lookup(L"PVTESTMODCMD") != nullptr, c.loads);
-        system.manager->unloadBuildInCmdModule(kCmdModule);
+        system.manager->unloadBuildInCmdModule(kLoaderCmdModule);
     }
     EXPECT_FALSE(loader.loadCommandModule(nullptr));
     EXPECT_FALSE(loader.loadCommandModule(L""));
@@ -134,9 +123,9 @@ TEST_F(TavoCmdDemandLoaderTest, ModuleExtensionDecidesHowItLoads)
 TEST_F(TavoCmdDemandLoaderTest, LocalNamesNeverLoadAModule)
 {
     g_seDEMANDLOAD = 3;
-    ASSERT_TRUE(loader.preRegisterDemandLoadInfo(L"PVTESTMODLOCAL", kCmdModule));
+    ASSERT_TRUE(loader.preRegisterDemandLoadInfo(L"PVTESTMODLOCAL", kLoaderCmdModule));
     EXPECT_EQ(loader.lookupLocal(L"pvtestmodlocal", 0), nullptr);
-    EXPECT_FALSE(system.manager->isModuleLoaded(kCmdModule));
+    EXPECT_FALSE(system.manager->isModuleLoaded(kLoaderCmdModule));
     // The loaded module's local name is found.
     ASSERT_NE(lookup(L"PVTESTMODCMD"), nullptr);
     std::unique_ptr<TavoCmdLifecycleService> local(loader.lookupLocal(L"PvTestModLocal", 0));
@@ -149,9 +138,12 @@ TEST_F(TavoCmdDemandLoaderTest, ExecuteCommandRunsByGlobalNameAlsoWithoutAResult
 {
     g_seDEMANDLOAD = 2;
     EXPECT_TRUE(loader.executeCommand(L"pvtestmodcmd", nullptr, nullptr));
-    EXPECT_TRUE(system.manager->isBuildInCmdModuleLoaded(kCmdModule));
+    EXPECT_TRUE(system.manager->isBuildInCmdModuleLoaded(kLoaderCmdModule));
+    EXPECT_EQ(system.counters->executed, 1);
     int result = -7;
     EXPECT_TRUE(loader.executeCommand(L"PVTESTMODCMD", nullptr, &result));
+    EXPECT_EQ(system.counters->executed, 2);
+    EXPECT_EQ(result, 5100);
     EXPECT_FALSE(loader.executeCommand(L"PVNOSUCHCOMMAND", nullptr, &result));
     EXPECT_FALSE(loader.executeCommand(nullptr, nullptr, &result));
     EXPECT_FALSE(loader.executeCommand(L"", nullptr, &result));
@@ -159,11 +151,11 @@ TEST_F(TavoCmdDemandLoaderTest, ExecuteCommandRunsByGlobalNameAlsoWithoutAResult
 
 TEST_F(TavoCmdDemandLoaderTest, RecordsAreKeptByUpperCasedName)
 {
-    EXPECT_FALSE(loader.preRegisterDemandLoadInfo(nullptr, kCmdModule));
-    EXPECT_FALSE(loader.preRegisterDemandLoadInfo(L"", kCmdModule));
+    EXPECT_FALSE(loader.preRegisterDemandLoadInfo(nullptr, kLoaderCmdModule));
+    EXPECT_FALSE(loader.preRegisterDemandLoadInfo(L"", kLoaderCmdModule));
     EXPECT_FALSE(loader.preRegisterDemandLoadInfo(L"PVOTHER", nullptr));
     EXPECT_FALSE(loader.preRegisterDemandLoadInfo(L"PVOTHER", L""));
-    EXPECT_STREQ(loader.demandLoadModule(L"PVTESTMODCMD"), kCmdModule);
+    EXPECT_STREQ(loader.demandLoadModule(L"PVTESTMODCMD"), kLoaderCmdModule);
     ASSERT_TRUE(loader.preRegisterDemandLoadInfo(L"PVTESTMODCMD", L"Elsewhere.krx"));
     EXPECT_STREQ(loader.demandLoadModule(L"pvtestmodcmd"), L"Elsewhere.krx");
     EXPECT_EQ(loader.demandLoadModule(L"PVOTHER"), nullptr);
@@ -180,7 +172,6 @@ TEST_F(TavoCmdDemandLoaderTest, RegisteredApplicationIsLoadedForAnUnknownCommand
                                          TavoApp::kOnCommandInvocation, group);
     info->setAppLoader(testAppLoader);
     g_pRegKrxList->insertKrxInfo(info);
-    PvTestLoaderDocument document;
     g_seDEMANDLOAD = 2;
     g_loaderCalls = 0;
 

@@ -2,6 +2,10 @@
 
 #include "TavoCommandStore.h"
 
+#include "KtEdCommandStack.h"
+#include "KtRxClass.h"
+#include "KtRxDictionary.h"
+#include "KtRxModuleGlobal.h"
 #include "PvFakeCommandFactory.h"
 #include "PvSysvarAccess.h"
 #include "PvSysvarLink.h"
@@ -284,4 +288,137 @@ TEST(TavoNameToIndexMap, RemovingAnswersTheIndexHeld)
     EXPECT_EQ(map.removeCommand(L"CIRCLE"), -1);
     EXPECT_EQ(map.removeCommand(nullptr), 3); // null counts as the empty name
     EXPECT_TRUE(map.empty());
+}
+
+namespace {
+
+// A store with a plug-in command stack published where the store looks for it.
+class TavoCommandStoreStackTest : public TavoCommandStoreTest
+{
+protected:
+    static void SetUpTestSuite()
+    {
+        if (!KtRxModuleGlobal::GetInstance())
+            InitializeKtRxSystem();
+        static bool registered = false;
+        if (registered)
+            return;
+        (void)KtEdCommand::rxInit();
+        (void)KtEdImpCommand::rxInit();
+        (void)KtEdImpCommandGroup::rxInit();
+        (void)KtEdCommandIterator::rxInit();
+        (void)KtEdImpCommandIterator::rxInit();
+        (void)KtEdCommandStack::rxInit();
+        (void)KtEdImpCommandStack::rxInit();
+        ktrxBuildClassHierarchy();
+        registered = true;
+    }
+
+    void SetUp() override
+    {
+        TavoCommandStoreTest::SetUp();
+        stack = std::make_unique<KtEdImpCommandStack>();
+        (void)ktrxSysRegistry()->atPut(L"TAVO_REGISTERED_COMMANDS", stack.get());
+    }
+
+    void TearDown() override
+    {
+        (void)ktrxSysRegistry()->remove(L"TAVO_REGISTERED_COMMANDS");
+        stack.reset();
+        TavoCommandStoreTest::TearDown();
+    }
+
+    KtEdCommand *addPlugIn(const wchar_t *global, const wchar_t *local, int flags = 0)
+    {
+        KtEdCommand *command = nullptr;
+        EXPECT_EQ(stack->addCommand(L"STORETESTS", global, local, flags, nullptr, nullptr, 0,
+                                    nullptr, &command),
+                  Tavo::eOk);
+        return command;
+    }
+
+    std::unique_ptr<KtEdImpCommandStack> stack;
+};
+
+} // namespace
+
+TEST_F(TavoCommandStoreStackTest, ANameTheStoreLacksIsAPlugInCommand)
+{
+    ASSERT_EQ(ktedRegisteredCommandStack(), stack.get());
+    KtEdCommand *plugIn = addPlugIn(L"PLUGCMD", L"PLUGLOCAL");
+    ASSERT_NE(plugIn, nullptr);
+    EXPECT_EQ(foundGlobal(L"plugcmd"), L"PLUGCMD");
+    EXPECT_EQ(foundLocal(L"pluglocal"), L"PLUGCMD");
+    EXPECT_EQ(store->getCommandStatus(L"PLUGCMD", true), TavoCmd::kCmdDefined);
+    EXPECT_EQ(store->getCommandStatus(L"PLUGLOCAL", false), TavoCmd::kCmdDefined);
+
+    EXPECT_TRUE(store->undefineCommandByGlobalName(L"_PLUGCMD"));
+    EXPECT_NE(plugIn->commandFlags() & int(kCmdFlagUndefined), 0);
+    EXPECT_EQ(store->getCommandStatus(L"PLUGCMD", true), TavoCmd::kCmdUndefinedStatus);
+    EXPECT_EQ(foundGlobal(L"PLUGCMD"), L"");
+    EXPECT_EQ(foundGlobal(L"PLUGCMD", 1), L"PLUGCMD");
+    EXPECT_EQ(foundLocal(L"PLUGLOCAL"), L"");
+    EXPECT_EQ(foundLocal(L"PLUGLOCAL", 1), L"PLUGCMD");
+    EXPECT_TRUE(store->redefineCommandByLocalName(L"PLUGLOCAL"));
+    EXPECT_EQ(foundGlobal(L"PLUGCMD"), L"PLUGCMD");
+}
+
+TEST_F(TavoCommandStoreStackTest, AnUndefinedFactoryHidesAPlugInCommandOfItsName)
+{
+    PvFakeCommandFactory line(L"LINE", L"LINE", kCmdFlagUndefined);
+    ASSERT_EQ(store->registCommand(&line, TavoCmd::kKeepRegistered), TavoCmd::kCmdRegistered);
+    ASSERT_NE(addPlugIn(L"LINE", L"LINE"), nullptr);
+    EXPECT_EQ(store->findCommandByGlobalName(L"LINE"), nullptr);
+    std::unique_ptr<TavoCmdLifecycleService> withUndefined(
+            store->findCommandByGlobalName(L"LINE", 1));
+    EXPECT_NE(dynamic_cast<TavoBuildInCmdLifecycleService *>(withUndefined.get()), nullptr);
+    EXPECT_EQ(store->getCommandStatus(L"LINE", true), TavoCmd::kCmdUndefinedStatus);
+}
+
+TEST_F(TavoCommandStoreStackTest, LispDefinedCommandsOnlyWhenIncluded)
+{
+    ASSERT_NE(addPlugIn(L"C:LISPCMD", L"C:LISPCMD", int(kCmdFlagLispDefined)), nullptr);
+
+    struct Case
+    {
+        const char *name;
+        bool global;
+        unsigned char include;
+        bool found;
+    };
+
+    const Case cases[] = {
+            {"global, plain", true, 0, false},         {"global, undefined ones", true, 1, false},
+            {"global, LISP ones", true, 2, true},      {"local, plain", false, 0, false},
+            {"local, undefined ones", false, 1, true}, {"local, LISP ones", false, 2, true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::wstring found = c.global ? foundGlobal(L"c:lispcmd", c.include)
+                                            : foundLocal(L"c:lispcmd", c.include);
+        EXPECT_EQ(found, c.found ? L"C:LISPCMD" : L"");
+    }
+}
+
+TEST_F(TavoCommandStoreStackTest, CompletionKeepsANameWhileAnyCommandBearsIt)
+{
+    TavoInputStringIndexer *index = tavoGetInputStringIndexer();
+    PvFakeCommandFactory onlyHere(L"STOREONLYNAME", L"");
+    PvFakeCommandFactory shared(L"SHAREDSTORENAME", L"");
+    ASSERT_EQ(store->registCommand(&onlyHere, TavoCmd::kKeepRegistered), TavoCmd::kCmdRegistered);
+    ASSERT_EQ(store->registCommand(&shared, TavoCmd::kKeepRegistered), TavoCmd::kCmdRegistered);
+    ASSERT_NE(addPlugIn(L"SHAREDSTORENAME", L"SHAREDSTORENAME"), nullptr);
+
+    EXPECT_EQ(store->unregistCommand(L"StoreOnlyName"), &onlyHere);
+    EXPECT_FALSE(index->contains(L"STOREONLYNAME"));
+
+    // The plug-in command still bears the name after the store lets it go, and the store's
+    // factory bears it while the plug-in command is removed.
+    EXPECT_EQ(store->unregistCommand(L"SHAREDSTORENAME"), &shared);
+    EXPECT_TRUE(index->contains(L"SHAREDSTORENAME"));
+    ASSERT_EQ(store->registCommand(&shared, TavoCmd::kKeepRegistered), TavoCmd::kCmdRegistered);
+    EXPECT_EQ(stack->removeCmd(L"STORETESTS", L"SHAREDSTORENAME"), Tavo::eOk);
+    EXPECT_TRUE(index->contains(L"SHAREDSTORENAME"));
+    EXPECT_EQ(store->unregistCommand(L"SHAREDSTORENAME"), &shared);
+    EXPECT_FALSE(index->contains(L"SHAREDSTORENAME"));
 }

@@ -208,6 +208,10 @@ public:
     std::uint32_t _scriptCmdLineState = 0;
     /// Tested with the state word before a file name is asked on the command line.
     unsigned char _promptFlag = 0;
+    /// Set while a program, not a script, supplies the input.
+    unsigned char _programInput = 0;
+    /// Whether text answers read from a script are evaluated (TEXTEVAL 1 for the answer).
+    unsigned char _evalTextUnderScript = 0;
     /// 0 while the user-break switch is off.
     unsigned char _userBreakState = 1;
     unsigned char _invertLayerFilter = 0;
@@ -216,6 +220,8 @@ public:
     std::uint32_t _lastMsgPumpTime = 0;
     /// Set while the shell closes the document, so that a second close does nothing.
     unsigned char _closing = 0;
+    /// Whether an editor reactor may veto the saving of the document's drawing.
+    unsigned char _allowSaveVeto = 1;
     /// Set while a plug-in command runs.
     unsigned char _pluginCommand = 0;
 

@@ -10,6 +10,7 @@
 /// grow.
 class PVAPPBASE_EXPORT TavoDwgUndoFiler : public KtDbDwgFilerBase<KtDbMemoryBlockBuffer>
 {
+    KTRX_DECLARE_CLASS(TavoDwgUndoFiler)
 public:
     explicit TavoDwgUndoFiler(short kind) : m_kind(kind) {}
 

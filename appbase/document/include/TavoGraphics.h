@@ -48,6 +48,21 @@ public:
     /// The cursor colour of the view's window (0xBBGGRR); white here.
     virtual std::uint32_t cursorColor() const;
 
+    // What the command loop asks of the display device, the object-snap and grip managers and
+    // the active view.
+    /// Whether the display device holds drawables that wait for a regeneration; false here.
+    virtual bool hasDrawableNeedRegen() const;
+    /// Lets the object-snap manager take the running snap modes from OSMODE; nothing here.
+    virtual void applySysOsMode();
+    /// The grip manager's hit test at the screen position (x, y) of view, within aperture
+    /// pixels: the number of grips hit, 0 here.
+    virtual int hitTestGrips(KtGsView *view, double x, double y, int aperture);
+    /// Takes the grips off the views; nothing here.
+    virtual void clearGrips();
+    /// Marks the views for a redraw (all viewports, regenerate); nothing here.
+    virtual void invalidate(bool redraw, bool allViewports, bool regenerate);
+    /// Whether the active view is a perspective view; false here.
+    virtual bool isActiveViewPerspective() const;
     /// Takes the hover highlight off the entity under the cursor (redraw: repaint at once);
     /// nothing here.
     virtual void clearHoverHL(bool redraw);

@@ -1,8 +1,10 @@
 // The pickfirst process of a document: the set selected before a command starts.
 #pragma once
 
+#include "KtGePoint3d.h"
 #include "PvAppBaseExport.h"
 
+class TavoAcquireInput;
 class TavoSelectSet;
 
 /// What a document does with its pickfirst set. The selection library supplies the document's
@@ -29,6 +31,9 @@ public:
 
     /// Runs one of the actions 0 to 7; nothing here.
     virtual void doAction(int action);
+    /// Starts a pickfirst selection, or a selection window, at a picked world point with the
+    /// document's input requester; nothing here.
+    virtual void pickfirstSelect(const KtGePoint3d &point, TavoAcquireInput *input);
     /// The pickfirst set; null here.
     virtual TavoSelectSet *getPickfirst();
 };

@@ -13,6 +13,7 @@
 #include "KtRxModuleGlobal.h"
 #include "PvFiberLibrary.h"
 #include "PvKernel32.h"
+#include "TavoCommandStore.h"
 #include "TavoDocData.h"
 #include "TavoDocDataContext.h"
 #include "TavoFiberDataExchangeContext.h"
@@ -128,7 +129,8 @@ void TavoDocContext::destroyMembers()
     m_pLispContext = nullptr;
     m_pPlotConfigContext = nullptr;
     if (m_pDimAssocReactor) {
-        KtEditorImp::getKtEditorObj()->removeReactor(m_pDimAssocReactor);
+        if (KtEditorImp *editor = KtEditorImp::getKtEditorObj())
+            editor->removeReactor(m_pDimAssocReactor);
         delete m_pDimAssocReactor;
         m_pDimAssocReactor = nullptr;
     }
@@ -282,8 +284,9 @@ KtEditorReactor *TavoDocContext::dimAssocReactor()
 {
     if (!m_pDimAssocReactor && g_docCtxDimAssocMaker) {
         m_pDimAssocReactor = g_docCtxDimAssocMaker();
-        if (m_pDimAssocReactor)
-            KtEditorImp::getKtEditorObj()->addReactor(m_pDimAssocReactor);
+        KtEditorImp *editor = KtEditorImp::getKtEditorObj();
+        if (m_pDimAssocReactor && editor)
+            editor->addReactor(m_pDimAssocReactor);
     }
     return m_pDimAssocReactor;
 }
@@ -483,12 +486,13 @@ Tavo::ErrorStatus InitTavoAppCtx()
     ITavoAppInterface *app = GetTavoAppInterface();
     if (void *services = app ? app->GetTavoHostAppService() : nullptr)
         (void)ktdbSetHostApplicationServices(static_cast<KtDbHostApplicationServices *>(services));
-    // The command store is made by the command library when it is present.
+    (void)TavoCommandStoreImpl::InitialInstance();
     return Tavo::eOk;
 }
 
 void DestroyTavoAppCtx()
 {
+    TavoCommandStoreImpl::DestroyInstance();
     TavoDocContext::UninitialSharedData();
     TavoContextManager::DestoryTavoCtxMgr();
 }

@@ -65,7 +65,8 @@ void TavoDocDLinkerReactor::rxAppLoaded(const wchar_t *moduleName)
     KtApDocument *doc = m_pShellDoc->GetKtApDocument();
     if (!doc)
         return;
-    if (doc == dlinkerReactorCurrent() && KtEditorImp::getKtEditorObj()->canOperateDoc()) {
+    const KtEditorImp *editor = KtEditorImp::getKtEditorObj();
+    if (doc == dlinkerReactorCurrent() && editor && editor->canOperateDoc()) {
         bool locked = false;
         if (!tryToLockDocForWrite(doc, locked))
             return;

@@ -42,9 +42,12 @@ TavoDocDataContext::TavoDocDataContext(KtApDocument *document)
         ktrxBuildClassHierarchy();
     }
     m_selectionWatcher = new KtEditorReactorSelectionWatcher(this);
-    editor->addReactor(m_selectionWatcher);
     m_cmdLineDataSrc.editorReactor()->setDataContext(this);
-    editor->addReactor(m_cmdLineDataSrc.editorReactor());
+    // Without an editor (before the editor module starts) nobody fires editor events.
+    if (editor) {
+        editor->addReactor(m_selectionWatcher);
+        editor->addReactor(m_cmdLineDataSrc.editorReactor());
+    }
 }
 
 TavoDocDataContext::~TavoDocDataContext()
@@ -52,8 +55,10 @@ TavoDocDataContext::~TavoDocDataContext()
     delete m_docData;
     m_docData = nullptr;
     KtEditorImp *editor = KtEditorImp::getKtEditorObj();
-    editor->removeReactor(m_cmdLineDataSrc.editorReactor());
-    editor->removeReactor(m_selectionWatcher);
+    if (editor) {
+        editor->removeReactor(m_cmdLineDataSrc.editorReactor());
+        editor->removeReactor(m_selectionWatcher);
+    }
     delete m_selectionWatcher;
     m_selectionWatcher = nullptr;
     m_selectSet.clear();

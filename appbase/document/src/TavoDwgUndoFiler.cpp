@@ -1,5 +1,8 @@
 #include "TavoDwgUndoFiler.h"
 
+KTRX_DEFINE_CLASS(TavoDwgUndoFiler, KtDbDwgFiler, L"TavoDwgUndoFiler", L"AcDbDwgFiler", 0, 0, 0,
+                  nullptr, nullptr, nullptr)
+
 Tavo::ErrorStatus TavoDwgUndoFiler::loadRecord(const unsigned char *bytes, int count)
 {
     if (count < 0 || (count > 0 && !bytes))

@@ -40,6 +40,26 @@ std::uint32_t TavoGraphics::cursorColor() const
     return 0xFFFFFF;
 }
 
+bool TavoGraphics::hasDrawableNeedRegen() const
+{
+    return false;
+}
+
+void TavoGraphics::applySysOsMode() {}
+
+int TavoGraphics::hitTestGrips(KtGsView *, double, double, int)
+{
+    return 0;
+}
+
+void TavoGraphics::clearGrips() {}
+
+void TavoGraphics::invalidate(bool, bool, bool) {}
+
+bool TavoGraphics::isActiveViewPerspective() const
+{
+    return false;
+}
 void TavoGraphics::clearHoverHL(bool) {}
 
 void TavoGraphics::snapshot() {}

@@ -11,6 +11,8 @@ TavoSelectSet *TavoPickfirstProc::getPickfirst()
     return nullptr;
 }
 
+void TavoPickfirstProc::pickfirstSelect(const KtGePoint3d &, TavoAcquireInput *) {}
+
 TavoPickfirstProc *tavoGetPickfirstProc()
 {
     TavoDocContext *context = GetTavoAppCtxActiveDocContext();

@@ -5,6 +5,7 @@
 #include "KtDbHostApplicationServices.h"
 #include "KtEditorImp.h"
 #include "PvDataTestFakes.h"
+#include "PvEditorRecorder.h"
 #include "PvFakeCommand.h"
 #include "PvTestDocShell.h"
 #include "TavoActiveDocument.h"
@@ -345,7 +346,8 @@ TEST_F(TavoDocContextTest, ALoadedModuleHearsOfTheCurrentDocumentOrWaitsInItsLis
     first->SetDatabase(&firstDb);
     PvTestDwgDoc *second = shell.addDocument();
     second->SetDatabase(&secondDb);
-    KtEditorImp *editor = KtEditorImp::getKtEditorObj();
+    PvTestEditorScope scope;
+    KtEditorImp *editor = scope.editor();
     const bool couldOperate = editor->canOperateDoc();
     editor->setCanOperateDoc(true);
     const wchar_t kModule[] = L"/modules/plugin.krx";

@@ -7,6 +7,7 @@
 #include "KtEditorReactorSelectionWatcher.h"
 #include "KtRxClass.h"
 #include "PvDataTestFakes.h"
+#include "PvEditorRecorder.h"
 #include "TavoDocData.h"
 #include "TavoInputEditor.h"
 
@@ -49,7 +50,8 @@ private:
 
 TEST_F(TavoDocDataContextDrawings, HoldsItsPartsAndRegistersBothReactorsForItsLifetime)
 {
-    KtEditorImp *editor = KtEditorImp::getKtEditorObj();
+    PvTestEditorScope scope;
+    KtEditorImp *editor = scope.editor();
     const int before = editor->reactorCount();
     PvDataTestDocument document;
     {

@@ -325,13 +325,14 @@ int tavoSetSysvarValue(const PvSysvarLink *row, const resbuf *value)
         (void)undoRecordSysVar(curDocUndoController(), row);
     }
     const bool notify = !(row->flags & kSysvarNoNotify);
-    if (notify)
-        KtEditorImp::getKtEditorObj()->fire_sysVarWillChange(row->name);
+    // Without an editor there is nobody to tell.
+    if (KtEditorImp *editor = notify ? KtEditorImp::getKtEditorObj() : nullptr)
+        editor->fire_sysVarWillChange(row->name);
     const bool written = sysvarWrite(row, converted);
     // The changed notice follows also a write that the setter refused, and then says so: a
     // listener is not told of a change that did not happen.
-    if (notify)
-        KtEditorImp::getKtEditorObj()->fire_sysVarChanged(row->name, written);
+    if (KtEditorImp *editor = notify ? KtEditorImp::getKtEditorObj() : nullptr)
+        editor->fire_sysVarChanged(row->name, written);
     return written ? RTNORM : RTERROR;
 }
 

@@ -149,6 +149,12 @@ public:
         return vetoed;
     }
 
+    /// The veto byte itself (bit 0 allowed, bit 1 vetoed), for the event objects that arm and
+    /// read it around their own notifications.
+    unsigned char vetoState() const { return m_veto; }
+
+    void setVetoState(unsigned char state) { m_veto = state; }
+
 private:
     unsigned char m_veto = 0;
 };
