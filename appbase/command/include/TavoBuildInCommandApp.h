@@ -19,6 +19,7 @@ public:
     void addFlags(unsigned int bits, bool set) override;
     /// "MORVA.exe".
     const wchar_t *module() const override;
+
     const wchar_t *globalName() const override { return m_name; }
 
     const wchar_t *localName() const override { return m_name; }

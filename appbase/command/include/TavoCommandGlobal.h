@@ -6,6 +6,7 @@
 
 class ITavoBuildInCommandContext;
 class TavoCmdDemandLoader;
+struct TavoDummyCmdCtx;
 
 /// Created on first use and destroyed at shut-down with the application's globals. Owns the
 /// object service, the demand loader and the dummy built-in command context.
@@ -63,8 +64,8 @@ private:
     int m_allVertices = 1;
     ITavoBuildInCommandContext *m_pCurCmdCtx = nullptr;
     TavoObjectService m_objectService;
-    TavoCmdDemandLoader *m_pDemandLoader = nullptr;
-    ITavoBuildInCommandContext *m_pDummyCtx = nullptr;
+    TavoCmdDemandLoader *m_pDemandLoader;
+    TavoDummyCmdCtx *m_pDummyCtx = nullptr; // made on first use
     unsigned char m_recovering = 0;
     unsigned char m_dxfInput = 0;
     unsigned char m_recoverFixed = 0;

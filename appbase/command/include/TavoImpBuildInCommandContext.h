@@ -46,10 +46,15 @@ public:
     TavoPickfirstProc *pickfirstProc() override;
     TavoDocData *getDocData() override;
     void flushGraphicModify() override;
-    void updateEntitiesGraphics(const std::vector<KtDbEntity *> &entities, const KtGeMatrix3d *matrix, ITavoProcInterrupter *interrupter, bool allViews) override;
-    void drawText(const wchar_t *text, const KtGePoint3d &position, const KtGeVector3d &normal, const KtGeVector3d &direction, const KtDbObjectId &textStyle, double height, double widthFactor, bool raw) override;
+    void updateEntitiesGraphics(const std::vector<KtDbEntity *> &entities,
+                                const KtGeMatrix3d *matrix, ITavoProcInterrupter *interrupter,
+                                bool allViews) override;
+    void drawText(const wchar_t *text, const KtGePoint3d &position, const KtGeVector3d &normal,
+                  const KtGeVector3d &direction, const KtDbObjectId &textStyle, double height,
+                  double widthFactor, bool raw) override;
     void regenEntity(KtDbEntity *entity, int flag) override;
-    void drawEntity(KtDbEntity *entity, int option, bool flag, const KtGeMatrix3d *matrix, const std::vector<int> *markers) override;
+    void drawEntity(KtDbEntity *entity, int option, bool flag, const KtGeMatrix3d *matrix,
+                    const std::vector<int> *markers) override;
     KtDbDatabase *database() override;
     TavoGripManager *getGripManager() override;
     TavoOsnapManager *getOsnapManager() override;

@@ -19,8 +19,7 @@ PvBuildInCommandFactoryBase::PvBuildInCommandFactoryBase(const wchar_t *name,
                                                          const wchar_t *description,
                                                          unsigned int flags)
     : m_name(name), m_description(description), m_flags(flags)
-{
-}
+{}
 
 void PvBuildInCommandFactoryBase::addFlags(unsigned int bits, bool set)
 {
@@ -37,8 +36,7 @@ const wchar_t *PvBuildInCommandFactoryBase::module() const
 
 PvCloseAllCommandFactory::PvCloseAllCommandFactory()
     : PvBuildInCommandFactoryBase(L"CLOSEALL", L"Internal Command CLOSEALL", kBicmdCloseAllFlags)
-{
-}
+{}
 
 ITavoBuildInCommand *PvCloseAllCommandFactory::create()
 {
@@ -52,8 +50,7 @@ void PvCloseAllCommandFactory::release(ITavoBuildInCommand *command)
 
 PvRegenCommandFactory::PvRegenCommandFactory()
     : PvBuildInCommandFactoryBase(L"REGEN", L"Internal Command REGEN", kBicmdRegenFlags)
-{
-}
+{}
 
 ITavoBuildInCommand *PvRegenCommandFactory::create()
 {
@@ -67,8 +64,7 @@ void PvRegenCommandFactory::release(ITavoBuildInCommand *command)
 
 PvCloseCommandFactory::PvCloseCommandFactory()
     : PvBuildInCommandFactoryBase(L"CLOSE", L"Internal Command CLOSE", kBicmdCloseFlags)
-{
-}
+{}
 
 ITavoBuildInCommand *PvCloseCommandFactory::create()
 {

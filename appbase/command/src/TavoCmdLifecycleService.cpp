@@ -5,6 +5,7 @@
 #include "ITavoBuildInCommandContext.h"
 #include "KtApDocImpManager.h"
 #include "KtApImpDocument.h"
+#include "KtCmdAliasManager.h"
 #include "KtEdCommandStack.h"
 #include "KtEdInputPointManager.h"
 #include "KtEditorImp.h"
@@ -29,14 +30,14 @@
 #include "TavoUserPreference.h"
 
 #include <algorithm>
+#include <cstring>
 #include <cwchar>
+#include <cxxabi.h>
 #include <string>
+#include <typeinfo>
 #include <vector>
 
 namespace {
-
-// PENDING-EDITOR: the editor's notifications.
-void ktedEditorCommandFailed(const wchar_t *) {}
 
 // A global name of this many characters or more is no help topic.
 constexpr std::size_t kLifecycleMaxHelpTopic = 128;
@@ -50,9 +51,6 @@ constexpr int kLifecycleUndoDocument = 0x10003;
 // The result codes of an external alias.
 constexpr int kLifecycleAliasRan = 5100;
 constexpr int kLifecycleAliasFailed = -5001;
-
-// The flags of a plug-in command's own handling.
-constexpr unsigned int kLifecycleSameFiber = 0x10000;
 
 TavoDocContext *lifecycleDocContext()
 {
@@ -128,24 +126,55 @@ bool lifecycleTakeFailedRxCmd(const KtEdCommand *command)
     return true;
 }
 
+// Whether the exception being handled is the fiber module's unwinding of a deleted fiber: the
+// coroutine library removes the frames of a suspended fiber with an exception of its own, which
+// has to pass on to the fiber's entry.
+bool lifecycleIsFiberUnwinding()
+{
+    const std::type_info *type = abi::__cxa_current_exception_type();
+    return type && std::strcmp(type->name(), "N5boost10coroutines6detail13forced_unwindE") == 0;
+}
+
 // Runs a plug-in command's function; an exception it throws stops it here, so that nothing
 // crosses a fiber switch. The command is named on the command line and reported as failed.
-void lifecycleRunRxFunction(KtEdCommand *command, KtRxFunctionPtr function, TavoDocContext *context)
+void lifecycleRunRxFunction(KtEdCommand *command, KtRxFunctionPtr function)
 {
     try {
         ExternalLispCmdExecCtxSwitcher call(command, nullptr, nullptr, RB_VOID);
         function();
         return;
     } catch (...) {
+        if (lifecycleIsFiberUnwinding())
+            throw;
     }
     const wchar_t *name = command->globalName();
     if (!name)
         name = L"";
-    if (TavoUserInteraction *interaction = ktedGetActiveUserInteraction(context))
+    if (TavoUserInteraction *interaction = ktedGetActiveUserInteraction())
         interaction->printF(L"\nCommand %ls stopped on an error.\n", name);
     lifecycleFailedRxCmds().push_back(command);
     ktedEditorCommandFailed(name);
 }
+
+// Makes a command's resource module current for the scope (none: the current one stays), also
+// when the fiber's frames are unwound.
+class LifecycleResourceScope
+{
+public:
+    explicit LifecycleResourceScope(void *resources) : m_former(AfxGetResourceHandle())
+    {
+        if (resources)
+            AfxSetResourceHandle(static_cast<HINSTANCE>(resources));
+    }
+
+    ~LifecycleResourceScope() { AfxSetResourceHandle(m_former); }
+
+    LifecycleResourceScope(const LifecycleResourceScope &) = delete;
+    LifecycleResourceScope &operator=(const LifecycleResourceScope &) = delete;
+
+private:
+    HINSTANCE m_former;
+};
 
 } // namespace
 
@@ -153,8 +182,8 @@ TavoCmdLifecycleService::~TavoCmdLifecycleService() = default;
 
 KtAp::DocLockMode TavoCmdLifecycleService::lockModeForFlags(unsigned int flags)
 {
-    const bool notLocked = (flags & kFlagLockNotLocked) != 0;
-    const bool exclusive = (flags & kFlagLockExclusive) != 0;
+    const bool notLocked = (flags & kCmdFlagReadLock) != 0;
+    const bool exclusive = (flags & kCmdFlagExclusiveLock) != 0;
     if (notLocked)
         return exclusive ? KtAp::kLockRead : KtAp::kLockNotLocked;
     return exclusive ? KtAp::kLockExclusiveWrite : KtAp::kLockWrite;
@@ -191,7 +220,8 @@ bool TavoCmdLifecycleService::beginCommand()
 
     ktedEditorCommandWillStart(name);
 
-    if (undo && name && *name)
+    m_bUndoRecordOpen = undo && name && *name;
+    if (m_bUndoRecordOpen)
         (void)undo->beginCommand(name, nullptr, false, undoFlagsForName(name));
 
     if (TavoDocData *data = lifecycleDocData(context)) {
@@ -228,8 +258,13 @@ void TavoCmdLifecycleService::finishCommand(bool reportEnded)
     if (graphics)
         graphics->repairScreenRect(nullptr);
 
-    if (TavoUndoController *undo = lifecycleUndoController())
-        (void)undo->endCommand(false);
+    // Only the record this command opened is closed: an end without its beginning would close
+    // the record of the command that runs this one.
+    if (m_bUndoRecordOpen) {
+        m_bUndoRecordOpen = false;
+        if (TavoUndoController *undo = lifecycleUndoController())
+            (void)undo->endCommand(false);
+    }
 
     if (graphics) {
         graphics->snapshot();
@@ -241,7 +276,7 @@ void TavoCmdLifecycleService::finishCommand(bool reportEnded)
         if (data->activeCommandCount() > 0)
             data->popActiveCommand();
         if (!data->_transparentCommand && !lifecycleExchangeBusy(context)) {
-            if ((commandFlags() & kFlagNoRepeat) == 0 && !data->_currentCommand.empty())
+            if ((commandFlags() & kCmdFlagNoRepeat) == 0 && !data->_currentCommand.empty())
                 data->_lastCommand = data->_currentCommand;
             data->_currentCommand.clear();
         }
@@ -271,14 +306,15 @@ unsigned int TavoCmdLifecycleService::commandFlags() const
 void TavoCmdLifecycleService::processPickfirst(bool clear)
 {
     if (clear || tavoGetUserPreference().PICKFIRST == 0)
-        lifecyclePickfirstAction(kPickfirstClear);
+        lifecyclePickfirstAction(TavoPickfirstProc::kClear);
     else
-        lifecyclePickfirstAction(kPickfirstDehighlightWipeGrips);
+        lifecyclePickfirstAction(TavoPickfirstProc::kDehighlightWipeGrip);
 }
 
 void TavoCmdLifecycleService::processRedraw(bool redraw)
 {
-    lifecyclePickfirstAction(redraw ? kPickfirstHighlightDrawGrips : kPickfirstClear);
+    lifecyclePickfirstAction(redraw ? TavoPickfirstProc::kHighlightAndDrawGrip
+                                    : TavoPickfirstProc::kClear);
 }
 
 // Built-in commands.
@@ -363,8 +399,8 @@ int TavoSysVarCmdLifecycleService::executeCommand(ITavoBuildInCommandContext *co
 {
     ITavoBuildInCommandContext *target =
             context ? context : TavoCommandGlobal::getInstance()->curBuildInCmdCtx();
-    // PENDING-BICMD
-    (void)target;
+    if (auto *imp = dynamic_cast<TavoImpBuildInCommandContext *>(target))
+        imp->setInputSystemVarName(m_pSysVarName);
     return TavoBuildInCmdLifecycleService::executeCommand(context);
 }
 
@@ -401,7 +437,7 @@ int TavoKrxCmdLifecycleService::executeCommand(ITavoBuildInCommandContext *)
     ktedSetKrxCmdHelpContext(m_pCommand, context);
     const bool helpPushedHere = context->isHelpContextPushed() && !helpPushedBefore;
 
-    if (context->cmdCount() <= 1 && (commandFlags() & kLifecycleSameFiber) == 0) {
+    if (context->cmdCount() <= 1 && (commandFlags() & kCmdFlagSameFiber) == 0) {
         TavoFiberDataExchangeContext *exchange = ktedGetFDEContextByDocContext(docContext);
         KrxFDEGuard::mark(exchange);
         if (context->createCmdRTCtx(krxDoCmd))
@@ -424,7 +460,7 @@ int TavoKrxCmdLifecycleService::executeCommand(ITavoBuildInCommandContext *)
     // the current fiber.
     if (KtRxFunctionPtr function = m_pCommand->functionAddr()) {
         context->setBusy(true);
-        lifecycleRunRxFunction(m_pCommand, function, docContext);
+        lifecycleRunRxFunction(m_pCommand, function);
         context->setBusy(false);
     }
     if (helpPushedHere) {
@@ -471,8 +507,9 @@ bool TavoShellCmdLifecycleService::beginCommand()
 
 int TavoShellCmdLifecycleService::executeCommand(ITavoBuildInCommandContext *)
 {
-    // PENDING-ALIASES
-    return m_pAlias ? kLifecycleAliasRan : kLifecycleAliasFailed;
+    KtCmdAliasManager *aliases = ktCmdAliasManagerPtr();
+    return aliases && aliases->excuteAsExType(m_pAlias) ? kLifecycleAliasRan
+                                                        : kLifecycleAliasFailed;
 }
 
 void TavoShellCmdLifecycleService::endCommand()
@@ -482,7 +519,7 @@ void TavoShellCmdLifecycleService::endCommand()
 
 const wchar_t *TavoShellCmdLifecycleService::commandName() const
 {
-    return nullptr; // PENDING-ALIASES
+    return m_pAlias ? m_pAlias->name.kwszPtr() : nullptr;
 }
 
 unsigned int TavoShellCmdLifecycleService::commandFlags() const
@@ -517,7 +554,7 @@ TavoBuildInCmdHelpContextSwitcher::~TavoBuildInCmdHelpContextSwitcher()
 
 void ktedSetKrxCmdHelpContext(KtEdCommand *command, TavoRxCmdContext *context)
 {
-    const auto *imp = KtEdImpCommand::cast(command);
+    const auto *imp = dynamic_cast<const KtEdImpCommand *>(command);
     const KtEdCommandHelpContext *help = imp ? imp->helpContext() : nullptr;
     if (!help)
         return;
@@ -545,11 +582,10 @@ void krxDoCmd(void *data)
     KtRxFunctionPtr function = command ? command->functionAddr() : nullptr;
     if (function) {
         context->setBusy(true);
-        HINSTANCE former = AfxGetResourceHandle();
-        if (void *resources = command->resourceHandle())
-            AfxSetResourceHandle(static_cast<HINSTANCE>(resources));
-        lifecycleRunRxFunction(command, function, context->docContext());
-        AfxSetResourceHandle(former);
+        {
+            LifecycleResourceScope resources(command->resourceHandle());
+            lifecycleRunRxFunction(command, function);
+        }
         context->setBusy(false);
     }
     context->switchBackToParentRTCtx();

@@ -2,6 +2,16 @@
 
 #include "TavoCommandGlobal.h"
 
+#include "TavoCmdDemandLoader.h"
+#include "TavoImpBuildInCommandContext.h"
+
+// The context is held by value: its class is deleted only by its own type, and it has no virtual
+// destructor.
+struct TavoDummyCmdCtx
+{
+    TavoImpBuildInCommandContext context{nullptr};
+};
+
 namespace {
 
 TavoCommandGlobal *g_pCommandGlobal = nullptr;
@@ -10,9 +20,14 @@ TavoCommandGlobal *g_pCommandGlobal = nullptr;
 
 TavoObjectService::~TavoObjectService() = default;
 
-TavoCommandGlobal::TavoCommandGlobal() = default;
+TavoCommandGlobal::TavoCommandGlobal() : m_pDemandLoader(new TavoCmdDemandLoader) {}
 
-TavoCommandGlobal::~TavoCommandGlobal() = default;
+TavoCommandGlobal::~TavoCommandGlobal()
+{
+    m_objectService.setContext(nullptr);
+    delete m_pDummyCtx;
+    delete m_pDemandLoader;
+}
 
 TavoCommandGlobal *TavoCommandGlobal::getInstance()
 {
@@ -31,6 +46,9 @@ ITavoBuildInCommandContext *TavoCommandGlobal::getDummyCmdCtx()
 {
     if (m_pCurCmdCtx)
         return m_pCurCmdCtx;
-    m_objectService.setContext(m_pDummyCtx);
-    return m_pDummyCtx;
+    if (!m_pDummyCtx)
+        m_pDummyCtx = new TavoDummyCmdCtx;
+    (void)m_pDummyCtx->context.updateDocContext();
+    m_objectService.setContext(&m_pDummyCtx->context);
+    return &m_pDummyCtx->context;
 }

@@ -1,6 +1,5 @@
 #include "TavoImpBuildInCommandContext.h"
 
-#include "IOrelInterfaces.h"
 #include "KtApDocument.h"
 #include "KtDbDatabase.h"
 #include "KtDbEntity.h"
@@ -8,6 +7,7 @@
 #include "KtRxDictionary.h"
 #include "KtRxModuleGlobal.h"
 #include "KtRxService.h"
+#include "TavoCmdLineDataSrc.h" // the interrupter's interface
 #include "TavoDocContext.h"
 #include "TavoDocDataContext.h"
 #include "TavoDynModuleManager.h"
@@ -25,10 +25,11 @@
 #include "TavoSysvarUtility.h"
 #include "TavoUserInteraction.h"
 
-#include "CTavoDwgDoc.h"
-
 #include <memory>
 #include <string>
+
+#include "CTavoDwgDoc.h"
+#include "IOrelInterfaces.h"
 
 namespace {
 
@@ -44,8 +45,7 @@ constexpr int kBicmdOpenAgain = 1;
 KtRxKernel *bicmdKernelServices()
 {
     KtRxDictionary *registry = ktrxSysRegistry();
-    auto *services =
-            registry ? KtRxDictionary::cast(registry->at(L"ServiceDictionary")) : nullptr;
+    auto *services = registry ? KtRxDictionary::cast(registry->at(L"ServiceDictionary")) : nullptr;
     return services ? KtRxKernel::cast(services->at(L"KernelServices")) : nullptr;
 }
 
@@ -79,8 +79,7 @@ void bicmdStopRunningScript()
 
 TavoImpBuildInCommandContext::TavoImpBuildInCommandContext(TavoDocContext *docContext)
     : m_pDocContext(docContext ? docContext : GetTavoAppCtxActiveDocContext())
-{
-}
+{}
 
 TavoImpBuildInCommandContext::~TavoImpBuildInCommandContext()
 {
@@ -218,8 +217,7 @@ void TavoImpBuildInCommandContext::updateEntitiesGraphics(const std::vector<KtDb
 void TavoImpBuildInCommandContext::drawText(const wchar_t *, const KtGePoint3d &,
                                             const KtGeVector3d &, const KtGeVector3d &,
                                             const KtDbObjectId &, double, double, bool)
-{
-}
+{}
 
 void TavoImpBuildInCommandContext::regenEntity(KtDbEntity *entity, int flag)
 {

@@ -86,12 +86,14 @@ TEST(TavoBuildInCommandApp, FactoriesCarryTheirNamesModuleDescriptionAndFlagWord
 {
     TavoBuildInCommandApp app;
     ASSERT_TRUE(app.initialize());
+
     struct Case
     {
         ITavoCommandFactory *factory;
         const wchar_t *name;
         unsigned int flags;
     };
+
     const Case cases[] = {
             {app.closeAllFactory(), L"CLOSEALL", 0x10},
             {app.regenFactory(), L"REGEN", 0x06},

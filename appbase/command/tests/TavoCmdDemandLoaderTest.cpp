@@ -22,7 +22,7 @@
 
 namespace {
 
-const wchar_t kCmdModule[] = L"PvTestCmdModule.dll";
+const wchar_t kLoaderCmdModule[] = L"PvTestCmdModule.dll";
 
 /// The loader's application loader answers what the test sets.
 int g_loaderAnswer = TavoAppInfo::kNoModule;
@@ -45,7 +45,7 @@ protected:
         // Commands run in a document that they can lock.
         ASSERT_NE(shell.addDocument(), nullptr);
         savedDemandLoad = g_seDEMANDLOAD;
-        ASSERT_TRUE(loader.preRegisterDemandLoadInfo(L"pvTestModCmd", kCmdModule));
+        ASSERT_TRUE(loader.preRegisterDemandLoadInfo(L"pvTestModCmd", kLoaderCmdModule));
     }
 
     void TearDown() override { g_seDEMANDLOAD = savedDemandLoad; }
@@ -81,13 +81,13 @@ TEST_F(TavoCmdDemandLoaderTest, PreRegisteredCommandLoadsItsModuleOnlyWhenDemand
         const int executed = system.counters->executed;
         EXPECT_EQ(loader.executeCommand(L"PvTestModCmd", nullptr, nullptr), c.loads);
         EXPECT_EQ(system.counters->executed, executed + (c.loads ? 1 : 0));
-        EXPECT_EQ(system.manager->isBuildInCmdModuleLoaded(kCmdModule), c.loads);
+        EXPECT_EQ(system.manager->isBuildInCmdModuleLoaded(kLoaderCmdModule), c.loads);
         // Once loaded, the store has it whatever DEMANDLOAD says.
         if (c.loads) {
             g_seDEMANDLOAD = 0;
             EXPECT_NE(lookup(L"pvtestmodcmd"), nullptr);
         }
-        system.manager->unloadBuildInCmdModule(kCmdModule);
+        system.manager->unloadBuildInCmdModule(kLoaderCmdModule);
     }
     EXPECT_EQ(system.counters->initialize, 2);
 }
@@ -114,7 +114,7 @@ TEST_F(TavoCmdDemandLoaderTest, ModuleExtensionDecidesHowItLoads)
         EXPECT_EQ(loader.loadCommandModule(c.path), c.loads);
         ASSERT_TRUE(loader.preRegisterDemandLoadInfo(L"PVTESTMODCMD", c.path));
         EXPECT_EQ(lookup(L"PVTESTMODCMD") != nullptr, c.loads);
-        system.manager->unloadBuildInCmdModule(kCmdModule);
+        system.manager->unloadBuildInCmdModule(kLoaderCmdModule);
     }
     EXPECT_FALSE(loader.loadCommandModule(nullptr));
     EXPECT_FALSE(loader.loadCommandModule(L""));
@@ -123,9 +123,9 @@ TEST_F(TavoCmdDemandLoaderTest, ModuleExtensionDecidesHowItLoads)
 TEST_F(TavoCmdDemandLoaderTest, LocalNamesNeverLoadAModule)
 {
     g_seDEMANDLOAD = 3;
-    ASSERT_TRUE(loader.preRegisterDemandLoadInfo(L"PVTESTMODLOCAL", kCmdModule));
+    ASSERT_TRUE(loader.preRegisterDemandLoadInfo(L"PVTESTMODLOCAL", kLoaderCmdModule));
     EXPECT_EQ(loader.lookupLocal(L"pvtestmodlocal", 0), nullptr);
-    EXPECT_FALSE(system.manager->isModuleLoaded(kCmdModule));
+    EXPECT_FALSE(system.manager->isModuleLoaded(kLoaderCmdModule));
     // The loaded module's local name is found.
     ASSERT_NE(lookup(L"PVTESTMODCMD"), nullptr);
     std::unique_ptr<TavoCmdLifecycleService> local(loader.lookupLocal(L"PvTestModLocal", 0));
@@ -138,7 +138,7 @@ TEST_F(TavoCmdDemandLoaderTest, ExecuteCommandRunsByGlobalNameAlsoWithoutAResult
 {
     g_seDEMANDLOAD = 2;
     EXPECT_TRUE(loader.executeCommand(L"pvtestmodcmd", nullptr, nullptr));
-    EXPECT_TRUE(system.manager->isBuildInCmdModuleLoaded(kCmdModule));
+    EXPECT_TRUE(system.manager->isBuildInCmdModuleLoaded(kLoaderCmdModule));
     EXPECT_EQ(system.counters->executed, 1);
     int result = -7;
     EXPECT_TRUE(loader.executeCommand(L"PVTESTMODCMD", nullptr, &result));
@@ -151,11 +151,11 @@ TEST_F(TavoCmdDemandLoaderTest, ExecuteCommandRunsByGlobalNameAlsoWithoutAResult
 
 TEST_F(TavoCmdDemandLoaderTest, RecordsAreKeptByUpperCasedName)
 {
-    EXPECT_FALSE(loader.preRegisterDemandLoadInfo(nullptr, kCmdModule));
-    EXPECT_FALSE(loader.preRegisterDemandLoadInfo(L"", kCmdModule));
+    EXPECT_FALSE(loader.preRegisterDemandLoadInfo(nullptr, kLoaderCmdModule));
+    EXPECT_FALSE(loader.preRegisterDemandLoadInfo(L"", kLoaderCmdModule));
     EXPECT_FALSE(loader.preRegisterDemandLoadInfo(L"PVOTHER", nullptr));
     EXPECT_FALSE(loader.preRegisterDemandLoadInfo(L"PVOTHER", L""));
-    EXPECT_STREQ(loader.demandLoadModule(L"PVTESTMODCMD"), kCmdModule);
+    EXPECT_STREQ(loader.demandLoadModule(L"PVTESTMODCMD"), kLoaderCmdModule);
     ASSERT_TRUE(loader.preRegisterDemandLoadInfo(L"PVTESTMODCMD", L"Elsewhere.krx"));
     EXPECT_STREQ(loader.demandLoadModule(L"pvtestmodcmd"), L"Elsewhere.krx");
     EXPECT_EQ(loader.demandLoadModule(L"PVOTHER"), nullptr);

@@ -1,8 +1,13 @@
 #include "TavoCmdLifecycleService.h"
 
 #include "KtApDocManagerReactor.h"
+#include "KtCmdAliasManager.h"
 #include "KtEdCommandStack.h"
 #include "KtEdInputPointManager.h"
+#include "KtRxDynLoadModuleProxy.h"
+#include "PvAfxResource.h"
+#include "PvEditorRecorder.h"
+#include "PvFiberLibrary.h"
 #include "PvSysvarAccess.h"
 #include "PvSysvarTestSupport.h"
 #include "PvSysvarValue.h"
@@ -15,6 +20,7 @@
 #include "TavoDocDataContext.h"
 #include "TavoFiberDataExchangeContext.h"
 #include "TavoGraphics.h"
+#include "TavoImpBuildInCommandContext.h"
 #include "TavoPickfirstProc.h"
 #include "TavoResBuf.h"
 #include "TavoRxContext.h"
@@ -23,6 +29,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -82,6 +89,7 @@ struct PvLifecycleRun
     std::wstring helpTopic;
     ITavoBuildInCommandContext *current = nullptr;
     ITavoBuildInCommandContext *serviceContext = nullptr;
+    std::wstring sysVar;
 };
 
 class PvLifecycleCommand : public ITavoBuildInCommand
@@ -89,9 +97,11 @@ class PvLifecycleCommand : public ITavoBuildInCommand
 public:
     explicit PvLifecycleCommand(PvLifecycleRun *run) : m_run(run) {}
 
-    int execute(ITavoBuildInCommandContext *) override
+    int execute(ITavoBuildInCommandContext *context) override
     {
         ++m_run->executed;
+        const wchar_t *sysVar = context ? context->getInputSystemVarName() : nullptr;
+        m_run->sysVar = sysVar ? sysVar : L"";
         m_run->helpDepth = tavoHelpContextDepth();
         const wchar_t *topic = tavoHelpContextTopic();
         m_run->helpTopic = topic ? topic : L"";
@@ -154,6 +164,94 @@ public:
     PvLifecycleRun run;
 };
 
+// Writes down the command notifications, in order.
+class PvLifecycleEditorRecorder : public PvEditorRecorder
+{
+public:
+    void commandWillStart(const wchar_t *name) override
+    {
+        events.push_back(L"start:" + text(name));
+    }
+
+    void commandEnded(const wchar_t *name) override { events.push_back(L"ended:" + text(name)); }
+
+    void commandFailed(const wchar_t *name) override { events.push_back(L"failed:" + text(name)); }
+
+private:
+    static std::wstring text(const wchar_t *name) { return name ? name : L"(null)"; }
+};
+
+// Keeps what is printed on the command line.
+class PvLifecyclePrinter : public TavoUserInteraction
+{
+public:
+    void displayText(const wchar_t *text, int) override { printed += text; }
+
+    std::wstring printed;
+};
+
+// The active document of a test that reads what its user interaction prints.
+class PvLifecyclePrintingDocument : public PvTestActiveDocument
+{
+public:
+    TavoUserInteraction *userInteraction() override { return &printer; }
+
+    PvLifecyclePrinter printer;
+};
+
+// What the plug-in command functions saw; the functions take no argument.
+struct PvLifecycleRxRun
+{
+    int calls = 0;
+    void *fiber = nullptr;
+    bool busy = false;
+    std::wstring helpTopic;
+    bool waits = false;
+    bool throws = false;
+    KtRxDynLoadModuleProxy *module = nullptr;
+    int callDepth = -1;
+    int resultType = -1;
+    int functionCode = -1;
+    TavoKrxCmdLifecycleService *nested = nullptr;
+    int nestedResult = -1;
+    void *nestedFiber = nullptr;
+};
+
+PvLifecycleRxRun *g_lifecycleRxRun = nullptr;
+
+void pvLifecycleRxFunction()
+{
+    PvLifecycleRxRun &run = *g_lifecycleRxRun;
+    ++run.calls;
+    run.fiber = PvFiberLibrary::KtGetCurrentFiber();
+    TavoRxCmdContext *context = GetActiveRxCmdContext();
+    run.busy = context && context->isBusy();
+    const wchar_t *topic = tavoHelpContextTopic();
+    run.helpTopic = topic ? topic : L"";
+    if (TavoDocContext *docContext = GetTavoAppCtxActiveDocContext())
+        run.module = docContext->rtExternalLispCmdModule();
+    if (run.module) {
+        run.callDepth = run.module->hqsAppData()->callDepth;
+        run.resultType = run.module->hqsAppData()->resultType;
+        run.functionCode = run.module->hqsAppData()->functionCode;
+    }
+    if (run.nested) {
+        if (run.nested->beginCommand()) {
+            run.nestedResult = run.nested->executeCommand(nullptr);
+            run.nested->endCommand();
+        }
+    }
+    if (run.waits && context)
+        context->switchBackToParentRTCtx(); // waits for input, as a prompt would
+    if (run.throws)
+        throw std::runtime_error("the plug-in gave up");
+}
+
+void pvLifecycleRxNestedFunction()
+{
+    g_lifecycleRxRun->nestedFiber = PvFiberLibrary::KtGetCurrentFiber();
+}
+
 class TavoCmdLifecycleTest : public ::testing::Test
 {
 protected:
@@ -164,12 +262,14 @@ protected:
         pickfirst = new PvLifecyclePickfirst;
         doc->GetTavoDocContext()->setPickfirstProc(pickfirst);
         shell.manager()->addReactor(&locks);
+        g_lifecycleRxRun = &rxRun;
     }
 
     ~TavoCmdLifecycleTest() override
     {
         shell.manager()->removeReactor(&locks);
         tavoGetUserPreference().PICKFIRST = m_savedPickfirst;
+        g_lifecycleRxRun = nullptr;
     }
 
     TavoDocContext *context() const { return doc->GetTavoDocContext(); }
@@ -186,6 +286,8 @@ protected:
     PvLifecycleLockReactor locks;
     PvTestDwgDoc *doc = nullptr;
     PvLifecyclePickfirst *pickfirst = nullptr; // owned by the document context
+    PvLifecycleRxRun rxRun;
+    PvLifecycleEditorRecorder editor;
 
 private:
     short m_savedPickfirst = tavoGetUserPreference().PICKFIRST;
@@ -267,6 +369,22 @@ TEST_F(TavoCmdLifecycleTest, UndoRecordFlagsFollowTheExactName)
         service.endCommand();
         EXPECT_EQ(active.undo.commandDepth(), 0);
     }
+}
+
+TEST_F(TavoCmdLifecycleTest, CommandWithoutANameLeavesTheRunningCommandsUndoRecordOpen)
+{
+    PvTestActiveDocument active;
+    PvLifecycleFactory outer(L"LINE", 0);
+    PvLifecycleFactory unnamed(L"", 0);
+    TavoBuildInCmdLifecycleService first(&outer);
+    TavoBuildInCmdLifecycleService second(&unnamed);
+    ASSERT_TRUE(first.beginCommand());
+    ASSERT_TRUE(second.beginCommand());
+    EXPECT_EQ(active.undo.commandDepth(), 1);
+    second.endCommand();
+    EXPECT_EQ(active.undo.commandDepth(), 1);
+    first.endCommand();
+    EXPECT_EQ(active.undo.commandDepth(), 0);
 }
 
 TEST_F(TavoCmdLifecycleTest, SixNestedCommandsLeaveTheLastFiveInCmdNames)
@@ -425,6 +543,263 @@ TEST_F(TavoCmdLifecycleTest, HelpTopicIsTheOverrideOrAGlobalNameShorterThan128)
         EXPECT_EQ(tavoHelpContextDepth(), 0);
         service.endCommand();
     }
+}
+
+TEST_F(TavoCmdLifecycleTest, NotificationsBracketTheCommand)
+{
+    PvLifecycleFactory line(L"LINE", 0);
+    TavoBuildInCmdLifecycleService service(&line);
+    ASSERT_TRUE(service.beginCommand());
+    service.endCommand();
+    EXPECT_EQ(editor.events, (std::vector<std::wstring>{L"start:LINE", L"ended:LINE"}));
+}
+
+TEST_F(TavoCmdLifecycleTest, PluginCommandRunsOnItsOwnFiberWithItsHelpContext)
+{
+    ASSERT_TRUE(shell.fibers);
+    KtRxDynLoadModuleProxy module;
+    KtEdImpCommand command(L"PLUG", L"PLUG", 0, pvLifecycleRxFunction, 12, &module, nullptr,
+                           nullptr);
+    command.setHelpContext(L"plug.chm", L"plugging", 7);
+    TavoKrxCmdLifecycleService service(&command);
+    EXPECT_STREQ(service.commandName(), L"PLUG");
+
+    ASSERT_TRUE(service.beginCommand());
+    EXPECT_EQ(data()->_pluginCommand, 1);
+    EXPECT_EQ(pickfirst->actions, std::vector<int>{7});
+    EXPECT_EQ(service.executeCommand(nullptr), 0);
+    EXPECT_EQ(rxRun.calls, 1);
+    EXPECT_NE(rxRun.fiber, nullptr);
+    EXPECT_NE(rxRun.fiber, PvFiberLibrary::KtGetCurrentFiber());
+    EXPECT_TRUE(rxRun.busy);
+    EXPECT_EQ(rxRun.helpTopic, L"plugging");
+    EXPECT_EQ(tavoHelpContextDepth(), 0);
+    // The function ran as a call of its module: current, with the call counted and coded.
+    EXPECT_EQ(rxRun.module, &module);
+    EXPECT_EQ(rxRun.callDepth, 1);
+    EXPECT_EQ(rxRun.resultType, RB_VOID);
+    EXPECT_EQ(rxRun.functionCode, 12);
+    EXPECT_EQ(module.hqsAppData()->callDepth, 0);
+    EXPECT_EQ(context()->rtExternalLispCmdModule(), nullptr);
+    EXPECT_FALSE(module.isBusy());
+    EXPECT_EQ(context()->rxCmdContext(), nullptr);
+    TavoFiberDataExchangeContext *exchange = ktedGetFDEContextByDocContext(context());
+    ASSERT_NE(exchange, nullptr);
+    EXPECT_FALSE(exchange->hasFlag(TavoFiberDataExchangeContext::kRxCmdActive));
+
+    service.endCommand();
+    EXPECT_EQ(data()->_pluginCommand, 0);
+    EXPECT_EQ(context()->cmdDepth(), 0);
+    EXPECT_EQ(doc->document()->myLockMode(), KtAp::kLockNotLocked);
+    EXPECT_EQ(editor.events, (std::vector<std::wstring>{L"start:PLUG", L"ended:PLUG"}));
+}
+
+TEST_F(TavoCmdLifecycleTest, PluginCommandStartedInsideAnotherRunsOnTheCurrentFiber)
+{
+    ASSERT_TRUE(shell.fibers);
+    KtEdImpCommand outer(L"OUTER", L"OUTER", 0, pvLifecycleRxFunction, 0, nullptr, nullptr,
+                         nullptr);
+    KtEdImpCommand inner(L"INNER", L"INNER", 0, pvLifecycleRxNestedFunction, 0, nullptr, nullptr,
+                         nullptr);
+    inner.setHelpContext(nullptr, L"inner", 0);
+    TavoKrxCmdLifecycleService nested(&inner);
+    rxRun.nested = &nested;
+    TavoKrxCmdLifecycleService service(&outer);
+    ASSERT_TRUE(service.beginCommand());
+    EXPECT_EQ(service.executeCommand(nullptr), 0);
+    service.endCommand();
+    EXPECT_EQ(rxRun.nestedResult, 0);
+    EXPECT_NE(rxRun.nestedFiber, nullptr);
+    EXPECT_EQ(rxRun.nestedFiber, rxRun.fiber);
+    EXPECT_EQ(tavoHelpContextDepth(), 0);
+    EXPECT_EQ(context()->rxCmdContext(), nullptr);
+    EXPECT_EQ(context()->cmdDepth(), 0);
+}
+
+TEST_F(TavoCmdLifecycleTest, WaitingPluginCommandKeepsItsFiberUntilItsContextEndsIt)
+{
+    ASSERT_TRUE(shell.fibers);
+    KtEdImpCommand command(L"WAITER", L"WAITER", 0, pvLifecycleRxFunction, 0, nullptr, nullptr,
+                           nullptr);
+    rxRun.waits = true;
+    auto service = std::make_unique<TavoKrxCmdLifecycleService>(&command);
+    ASSERT_TRUE(service->beginCommand());
+    EXPECT_EQ(service->executeCommand(nullptr), 1);
+    TavoRxCmdContext *rx = context()->rxCmdContext();
+    ASSERT_NE(rx, nullptr);
+    EXPECT_TRUE(rx->isPending());
+    EXPECT_TRUE(rx->isBusy());
+    EXPECT_EQ(context()->cmdDepth(), 1);
+
+    // The dispatch hands the service over; the answer resumes the fiber and the function ends.
+    rx->setLastKtEdCmdLifeService(service.release());
+    rx->switchToCmdRTCtx();
+    EXPECT_FALSE(rx->isBusy());
+    (void)context()->popRxCmd(nullptr, true);
+    EXPECT_EQ(context()->rxCmdContext(), nullptr);
+    EXPECT_EQ(context()->cmdDepth(), 0);
+    EXPECT_EQ(doc->document()->myLockMode(), KtAp::kLockNotLocked);
+    EXPECT_EQ(editor.events, (std::vector<std::wstring>{L"start:WAITER", L"ended:WAITER"}));
+}
+
+TEST_F(TavoCmdLifecycleTest, ThrowingPluginCommandIsNamedAndReportedAsFailed)
+{
+    ASSERT_TRUE(shell.fibers);
+    PvLifecyclePrintingDocument active;
+    KtEdImpCommand command(L"BROKEN", L"BROKEN", 0, pvLifecycleRxFunction, 0, nullptr, nullptr,
+                           nullptr);
+    rxRun.throws = true;
+    TavoKrxCmdLifecycleService service(&command);
+    ASSERT_TRUE(service.beginCommand());
+    EXPECT_EQ(service.executeCommand(nullptr), 0);
+    EXPECT_EQ(rxRun.calls, 1);
+    EXPECT_EQ(context()->rxCmdContext(), nullptr);
+    service.endCommand();
+
+    EXPECT_EQ(active.printer.printed, L"\nCommand BROKEN stopped on an error.\n");
+    EXPECT_EQ(editor.events, (std::vector<std::wstring>{L"start:BROKEN", L"failed:BROKEN"}));
+    EXPECT_EQ(context()->cmdDepth(), 0);
+    EXPECT_EQ(doc->document()->myLockMode(), KtAp::kLockNotLocked);
+
+    // The same on the current fiber.
+    active.printer.printed.clear();
+    editor.events.clear();
+    KtEdImpCommand here(L"HERE", L"HERE", 0x10000, pvLifecycleRxFunction, 0, nullptr, nullptr,
+                        nullptr);
+    TavoKrxCmdLifecycleService sameFiber(&here);
+    ASSERT_TRUE(sameFiber.beginCommand());
+    EXPECT_EQ(sameFiber.executeCommand(nullptr), 0);
+    EXPECT_EQ(rxRun.fiber, PvFiberLibrary::KtGetCurrentFiber());
+    sameFiber.endCommand();
+    EXPECT_EQ(active.printer.printed, L"\nCommand HERE stopped on an error.\n");
+    EXPECT_EQ(editor.events, (std::vector<std::wstring>{L"start:HERE", L"failed:HERE"}));
+}
+
+TEST_F(TavoCmdLifecycleTest, PluginCommandDroppedWhileItWaitsIsUnwoundAndNotReportedAsFailed)
+{
+    ASSERT_TRUE(shell.fibers);
+    PvLifecyclePrintingDocument active;
+    KtEdImpCommand command(L"ABANDONED", L"ABANDONED", 0, pvLifecycleRxFunction, 0, nullptr,
+                           nullptr, reinterpret_cast<void *>(0x40));
+    rxRun.waits = true;
+    HINSTANCE resources = AfxGetResourceHandle();
+    auto service = std::make_unique<TavoKrxCmdLifecycleService>(&command);
+    ASSERT_TRUE(service->beginCommand());
+    ASSERT_EQ(service->executeCommand(nullptr), 1);
+    EXPECT_EQ(AfxGetResourceHandle(), reinterpret_cast<HINSTANCE>(0x40));
+    TavoRxCmdContext *rx = context()->rxCmdContext();
+    ASSERT_NE(rx, nullptr);
+    rx->setLastKtEdCmdLifeService(service.release());
+
+    // The command goes while its fiber is suspended in the function: the fiber's frames are
+    // unwound, which is no failure of the command.
+    (void)context()->popRxCmd(nullptr, true);
+    EXPECT_EQ(context()->rxCmdContext(), nullptr);
+    EXPECT_TRUE(active.printer.printed.empty());
+    EXPECT_EQ(editor.events, (std::vector<std::wstring>{L"start:ABANDONED", L"ended:ABANDONED"}));
+    EXPECT_EQ(AfxGetResourceHandle(), resources);
+    EXPECT_EQ(context()->cmdDepth(), 0);
+}
+
+TEST_F(TavoCmdLifecycleTest, PluginCommandLeavesTheSelectionUnhighlighted)
+{
+    KtEdImpCommand command(L"PICKER", L"PICKER", 0x6, nullptr, 0, nullptr, nullptr, nullptr);
+    GetActiveSelectionSetNoConst()->append(KtDbObjectId(reinterpret_cast<KtDbStub *>(8)));
+    TavoKrxCmdLifecycleService service(&command);
+    ASSERT_TRUE(service.beginCommand());
+    EXPECT_EQ(pickfirst->actions, std::vector<int>{4});
+    graphics.calls.clear();
+    service.endCommand();
+    EXPECT_EQ(graphics.calls.front(), L"unhighlight");
+    EXPECT_EQ(pickfirst->actions, (std::vector<int>{4, 5}));
+    GetActiveSelectionSetNoConst()->clear();
+}
+
+TEST_F(TavoCmdLifecycleTest, BuiltInCommandRunsInItsContextAndGivesItsObjectBack)
+{
+    TavoCommandGlobal *globals = TavoCommandGlobal::getInstance();
+    TavoImpBuildInCommandContext outer(context());
+    TavoImpBuildInCommandContext inner(context());
+    globals->setCurBuildInCmdCtx(&outer);
+    globals->objectService()->setContext(&outer);
+
+    PvLifecycleFactory line(L"LINE", 0);
+    TavoBuildInCmdLifecycleService service(&line);
+    EXPECT_STREQ(service.commandName(), L"LINE");
+    ASSERT_TRUE(service.beginCommand());
+    EXPECT_NE(service.command(), nullptr);
+    EXPECT_EQ(service.executeCommand(&inner), 5100);
+    EXPECT_EQ(line.run.current, &inner);
+    EXPECT_EQ(line.run.serviceContext, &inner);
+    EXPECT_EQ(globals->curBuildInCmdCtx(), &outer);
+    EXPECT_EQ(globals->objectService()->context(), &outer);
+    service.endCommand();
+    EXPECT_EQ(service.command(), nullptr);
+    EXPECT_EQ(line.run.released, 1);
+
+    globals->setCurBuildInCmdCtx(nullptr);
+    globals->objectService()->setContext(nullptr);
+
+    TavoBuildInCmdLifecycleService none(nullptr);
+    EXPECT_EQ(none.commandName(), nullptr);
+    EXPECT_EQ(none.commandFlags(), 0u);
+    EXPECT_FALSE(none.beginCommand());
+}
+
+TEST_F(TavoCmdLifecycleTest, TransparentBuiltInCommandRunsWithoutAHelpContext)
+{
+    TavoImpBuildInCommandContext commandContext(context());
+    data()->_transparentCommand = true;
+    PvLifecycleFactory zoom(L"ZOOM", 0x1);
+    TavoBuildInCmdLifecycleService service(&zoom);
+    ASSERT_TRUE(service.beginCommand());
+    EXPECT_EQ(service.executeCommand(&commandContext), 5100);
+    EXPECT_EQ(zoom.run.executed, 1);
+    EXPECT_EQ(zoom.run.helpDepth, 0);
+    service.endCommand();
+    data()->_transparentCommand = false;
+}
+
+TEST_F(TavoCmdLifecycleTest, SystemVariableCommandIsNamedAfterItsVariableAndTellsTheContext)
+{
+    static const wchar_t kVariable[] = L"OSMODE";
+    PvLifecycleFactory factory(L"SYSVARCMD", 0);
+    TavoImpBuildInCommandContext commandContext(context());
+    TavoSysVarCmdLifecycleService service(&factory, kVariable);
+    EXPECT_STREQ(service.commandName(), L"OSMODE");
+    EXPECT_EQ(service.sysVarName(), kVariable);
+    ASSERT_TRUE(service.beginCommand());
+    EXPECT_EQ(data()->_currentCommand, L"OSMODE");
+    EXPECT_EQ(service.executeCommand(&commandContext), 5100);
+    EXPECT_EQ(factory.run.sysVar, L"OSMODE");
+    EXPECT_EQ(commandContext.getInputSystemVarName(), kVariable);
+    service.endCommand();
+    EXPECT_EQ(data()->_lastCommand, L"OSMODE");
+    EXPECT_EQ(factory.run.released, 1);
+    EXPECT_EQ(editor.events, (std::vector<std::wstring>{L"start:OSMODE", L"ended:OSMODE"}));
+}
+
+TEST_F(TavoCmdLifecycleTest, ExternalAliasRunsThroughTheAliasTable)
+{
+    AliasData alias;
+    alias.name = KtString(L"NOTES");
+    alias.target = KtString(L"NOTEPAD");
+    alias.kind = 0;
+    TavoShellCmdLifecycleService service(&alias);
+    EXPECT_STREQ(service.commandName(), L"NOTES");
+    EXPECT_EQ(service.commandFlags(), 1u);
+    ASSERT_TRUE(service.beginCommand());
+    EXPECT_EQ(locks.modes.front(), KtAp::kLockWrite);
+    EXPECT_EQ(pickfirst->actions, std::vector<int>{7});
+    EXPECT_EQ(service.executeCommand(nullptr), 5100);
+    service.endCommand();
+    EXPECT_EQ(context()->cmdDepth(), 0);
+    EXPECT_EQ(doc->document()->myLockMode(), KtAp::kLockNotLocked);
+    EXPECT_EQ(editor.events, (std::vector<std::wstring>{L"start:NOTES", L"ended:NOTES"}));
+
+    TavoShellCmdLifecycleService none(nullptr);
+    EXPECT_EQ(none.commandName(), nullptr);
+    EXPECT_EQ(none.executeCommand(nullptr), -5001);
 }
 
 } // namespace

@@ -2,13 +2,18 @@
 
 #include "TavoDynModuleManager.h"
 
+#include "KtApDocImpManager.h"
 #include "KtRxDictionary.h"
 #include "KtRxDynamicLinker.h"
+#include "PvAfxResource.h"
 #include "PvProgramPaths.h"
+#include "PvTestDocShell.h"
 #include "PvTestModules.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -20,6 +25,11 @@ std::wstring programFolder()
 {
     wchar_t folder[1024] = {};
     return GetProgramPath(folder, 1024) > 0 ? std::wstring(folder) : std::wstring();
+}
+
+std::string pvUtf8OfProgramFolder()
+{
+    return std::filesystem::path(programFolder()).string();
 }
 
 /// A dynamic linker that loads a plug-in module as a plain library and remembers the paths it
@@ -303,4 +313,40 @@ TEST(TavoDynModuleManagement, ManagerLivesFromInitialisationToShutDown)
     ShutdownTavoModuleManagementSystem();
     EXPECT_EQ(GetTavoDynModuleManager(), nullptr);
     EXPECT_TRUE(UnloadAllKrxModule());
+}
+
+TEST_F(TavoDynModuleManagerTest, DocumentManagerTakesTheStringModuleTheManagerLoaded)
+{
+    // A library known to the manager as "MORVARes.dll" that the platform cannot find by that
+    // name: a copy of a test module under that library name in a folder of its own.
+    const char *tmp = std::getenv("TMPDIR");
+    const std::filesystem::path folder =
+            std::filesystem::path(tmp && *tmp ? tmp : "/tmp") / "pv-modules-resource";
+    std::filesystem::create_directories(folder);
+    const std::filesystem::path copy = folder / "libMORVARes.so";
+    std::filesystem::copy_file(std::filesystem::path(pvUtf8OfProgramFolder())
+                                       / "libPvTestFiberFour.so",
+                               copy, std::filesystem::copy_options::overwrite_existing);
+    const std::wstring name = (folder / "MORVARes.dll").wstring();
+
+    PvTestAppShell shell;
+    KtApDocImpManager *documents = getKtApDocImpManager();
+    ASSERT_NE(documents, nullptr);
+    ASSERT_EQ(GetModuleHandle(L"MORVARes.dll"), nullptr);
+    ASSERT_TRUE(system.manager->loadInternalModule(name.c_str()));
+    HINSTANCE loaded = system.manager->getModuleInstance(L"MORVARes.dll");
+    ASSERT_NE(loaded, nullptr);
+
+    HINSTANCE before = AfxGetResourceHandle();
+    EXPECT_EQ(documents->pushTavoResourceHandle(), Tavo::eOk);
+    EXPECT_EQ(AfxGetResourceHandle(), loaded);
+    EXPECT_EQ(documents->popResourceHandle(), Tavo::eOk);
+    EXPECT_EQ(AfxGetResourceHandle(), before);
+
+    // Without the manager's module the platform's handle (none here) serves.
+    system.manager->unloadInternalModule(L"MORVARes.dll");
+    EXPECT_EQ(documents->pushTavoResourceHandle(), Tavo::eOk);
+    EXPECT_EQ(AfxGetResourceHandle(), nullptr);
+    EXPECT_EQ(documents->popResourceHandle(), Tavo::eOk);
+    std::filesystem::remove_all(folder);
 }

@@ -12,8 +12,7 @@ class PVAPPBASE_EXPORT TavoOpenFileCtx
 public:
     TavoOpenFileCtx(CTavoDwgDoc *document, bool readOnly, bool interactive)
         : m_pDocument(document), m_readOnly(readOnly), m_interactive(interactive)
-    {
-    }
+    {}
 
     TavoOpenFileCtx(const TavoOpenFileCtx &) = delete;
     TavoOpenFileCtx &operator=(const TavoOpenFileCtx &) = delete;

@@ -12,6 +12,7 @@
 #include "PvMorvaResource.h"
 #include "PvNotifier.h"
 #include "TavoDocContext.h"
+#include "TavoDynModuleManager.h"
 #include "TavoFindPathNameUtil.h"
 #include "TavoGlobalVars.h"
 #include "TavoRuntimeContext.h"
@@ -500,9 +501,14 @@ Tavo::ErrorStatus KtApDocImpManager::pushResourceHandle(HINSTANCE module)
 
 Tavo::ErrorStatus KtApDocImpManager::pushTavoResourceHandle()
 {
-    // The module manager of plug-in modules does not know the application's own string module
-    // yet: the platform's handle of it serves.
-    return pushResourceHandle(GetModuleHandle(L"MORVARes.dll"));
+    // The string module the application loaded through the module manager; the platform's
+    // handle of it when the manager does not know it (or there is no manager).
+    HINSTANCE module = nullptr;
+    if (TavoWin32DynModuleManager *manager = GetTavoDynModuleManager())
+        module = manager->getModuleInstance(L"MORVARes.dll");
+    if (!module)
+        module = GetModuleHandle(L"MORVARes.dll");
+    return pushResourceHandle(module);
 }
 
 Tavo::ErrorStatus KtApDocImpManager::popResourceHandle()

@@ -1,10 +1,11 @@
-#include "IOrelInterfaces.h"
 #include "PvMorvaResource.h"
 #include "TavoFontReplaceMapping.h"
 #include "TavoOpenFileCtx.h"
 #include "TavoOpenFileHelper.h"
 #include "TavoResourceManager.h"
 #include "TavoSaveFileHelper.h"
+
+#include "IOrelInterfaces.h"
 
 TavoResourceManager::~TavoResourceManager() = default;
 

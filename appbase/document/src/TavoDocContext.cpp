@@ -13,6 +13,7 @@
 #include "KtRxModuleGlobal.h"
 #include "PvFiberLibrary.h"
 #include "PvKernel32.h"
+#include "TavoCommandStore.h"
 #include "TavoDocData.h"
 #include "TavoDocDataContext.h"
 #include "TavoFiberDataExchangeContext.h"
@@ -485,12 +486,13 @@ Tavo::ErrorStatus InitTavoAppCtx()
     ITavoAppInterface *app = GetTavoAppInterface();
     if (void *services = app ? app->GetTavoHostAppService() : nullptr)
         (void)ktdbSetHostApplicationServices(static_cast<KtDbHostApplicationServices *>(services));
-    // The command store is made by the command library when it is present.
+    (void)TavoCommandStoreImpl::InitialInstance();
     return Tavo::eOk;
 }
 
 void DestroyTavoAppCtx()
 {
+    TavoCommandStoreImpl::DestroyInstance();
     TavoDocContext::UninitialSharedData();
     TavoContextManager::DestoryTavoCtxMgr();
 }

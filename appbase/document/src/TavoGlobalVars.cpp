@@ -3,10 +3,13 @@
 #include "TavoGlobalVars.h"
 
 #include "KtDbUCSInfo.h"
+#include "TavoCommandGlobal.h"
 
 TavoGlobalVars::~TavoGlobalVars()
 {
     delete m_pUcsToApply;
+    // The command machinery's shared state goes with the application's globals at shut-down.
+    TavoCommandGlobal::releaseInstance();
 }
 
 void TavoGlobalVars::setUcsToApply(const KtDbUCSInfo *ucs)

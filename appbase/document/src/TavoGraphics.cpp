@@ -74,20 +74,17 @@ void TavoGraphics::repairCurrentViewport() {}
 
 void TavoGraphics::directGenerate(const std::vector<KtGiDrawable *> &, const KtGeMatrix3d *,
                                   ITavoProcInterrupter *)
-{
-}
+{}
 
 void TavoGraphics::directGenerateInAllView(const std::vector<KtGiDrawable *> &,
                                            const KtGeMatrix3d *, ITavoProcInterrupter *)
-{
-}
+{}
 
 void TavoGraphics::regenEntity(KtDbEntity *, int) {}
 
 void TavoGraphics::drawEntity(KtDbEntity *, int, bool, const KtGeMatrix3d *,
                               const std::vector<int> *)
-{
-}
+{}
 
 void TavoGraphics::eraseEntityDisplay(KtDbEntity *, bool, bool) {}
 
