@@ -5,7 +5,9 @@
 #include "ITavoCoreUserIO.h"
 #include "KtApDocument.h"
 #include "TavoCoreUserInteractionCtx.h"
+#include "TavoCmdLineDataSrc.h"
 #include "TavoDocContext.h"
+#include "TavoDocDataContext.h"
 #include "TavoFiberDataExchangeContext.h"
 #include "TavoGlobalVars.h"
 #include "TavoLispExprInteraction.h"
@@ -237,6 +239,32 @@ int TavoFDEUserInteraction::requireNextOperation()
     if (exchange)
         exchange->clearFlag(TavoFiberDataExchangeContext::kInRequireNextOp);
     return result;
+}
+
+namespace {
+
+TavoCmdLineDataSrc *fdeCmdLineOf(TavoDocContext *context)
+{
+    TavoDocDataContext *data = context ? context->tavoDocDataContext() : nullptr;
+    return data ? data->cmdLineDataSrc() : nullptr;
+}
+
+} // namespace
+
+void TavoFDEUserInteraction::displayText(const wchar_t *text, int length)
+{
+    TavoCmdLineDataSrc *source = fdeCmdLineOf(m_pDocContext);
+    if (!source || !text)
+        return;
+    source->BeginEdit();
+    source->EditorAddString(text, length);
+    source->EndEdit();
+}
+
+void TavoFDEUserInteraction::prompt(const wchar_t *text)
+{
+    if (TavoCmdLineDataSrc *source = fdeCmdLineOf(m_pDocContext))
+        source->EditorPrompt(text);
 }
 
 bool TavoFDEUserInteraction::waitForInput()

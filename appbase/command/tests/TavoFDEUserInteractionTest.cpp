@@ -215,8 +215,9 @@ TEST_F(PvPumpTest, RequireNextOperationStopsAtTheFirstSourceThatAnswers)
     pump.sources[0]->exchange = exchange;
     pump.sources[1]->replaceWith = 77;
 
+    // The base's read gives the sources one pass, finds nothing and cannot wait off a fiber.
     EXPECT_EQ(pump.requireNextOperation(), 77);
-    EXPECT_EQ(log, (PvPumpLog{"post 0", "post 1"}));
+    EXPECT_EQ(log, (PvPumpLog{"input 0", "input 1", "input 2", "input 3", "post 0", "post 1"}));
     EXPECT_TRUE(pump.sources[0]->sawInRequireFlag);
     EXPECT_FALSE(exchange->hasFlag(TavoFiberDataExchangeContext::kInRequireNextOp));
 
@@ -224,7 +225,8 @@ TEST_F(PvPumpTest, RequireNextOperationStopsAtTheFirstSourceThatAnswers)
     log.clear();
     pump.sources[1]->replaceWith = 0;
     EXPECT_EQ(pump.requireNextOperation(), -5001);
-    EXPECT_EQ(log, (PvPumpLog{"post 0", "post 1", "post 2", "post 3"}));
+    EXPECT_EQ(log, (PvPumpLog{"input 0", "input 1", "input 2", "input 3", "post 0", "post 1",
+                              "post 2", "post 3"}));
 }
 
 TEST(TavoFDEUserInteraction, ExchangeWithKeyboardTextAnswersNormal)
