@@ -107,10 +107,10 @@ public:
     /// The newest command whose global (global true) or local name equals name and whose flag
     /// word shares no bit with skipMask; false when none.
     bool lookupCmd(const wchar_t *name, bool global, int skipMask, KtEdCommand *&command) const;
-    /// Deletes the newest command of that global name and releases the name from the
-    /// completion index; false when the group holds none.
+    /// Deletes the newest command of that global name; false when the group holds none. The
+    /// caller releases the name from the completion index.
     bool removeCommand(const wchar_t *globalName);
-    /// Deletes every command and releases their names from the completion index.
+    /// Deletes every command, then releases their names from the completion index.
     void removeAllCommands();
     /// A new iterator over the commands, newest first; the caller deletes it.
     KtRxIterator *newIterator() const;

@@ -29,11 +29,12 @@ public:
 struct KtEdCmdLookupRecord
 {
     KtRxFunctionPtr functionAddress;
-    std::int64_t flags;                 ///< the flag word, sign-extended
-    RxHQSAppTableEntryType *appData;    ///< the registering module's application record, or null
+    std::int64_t flags;              ///< the flag word, sign-extended
+    RxHQSAppTableEntryType *appData; ///< the registering module's application record, or null
     void *resourceHandle;
     KtEdCommand *command;
 };
+
 static_assert(sizeof(KtEdCmdLookupRecord) == 40, "five 64-bit fields");
 
 /// 1 when a command of that name is found in the registered stack (LISP functions, 0x800, never;

@@ -37,7 +37,10 @@ struct EdModuleClass
     EdClassDesc desc;
 };
 
-#define PV_ED_MODULE_CLASS(CLASS) {&CLASS::rxInit, &CLASS::desc}
+#define PV_ED_MODULE_CLASS(CLASS)                                                                  \
+    {                                                                                              \
+        &CLASS::rxInit, &CLASS::desc                                                               \
+    }
 
 /// The runtime classes of the editor interface in the order of their registration; they are
 /// deleted in the reverse order.
@@ -147,8 +150,7 @@ void KtEdModule::unInitialize()
         deleteKtRxClass(it->desc());
 }
 
-int ktedCmdLookup(const wchar_t *name, bool global, KtEdCmdLookupRecord *record,
-                  bool skipUndefined)
+int ktedCmdLookup(const wchar_t *name, bool global, KtEdCmdLookupRecord *record, bool skipUndefined)
 {
     return ktedCmdLookup2(name, global, record,
                           skipUndefined ? kEdCmdFlagUndefined | kEdCmdFlagLispDefined
@@ -160,8 +162,8 @@ int ktedCmdLookup2(const wchar_t *name, bool global, KtEdCmdLookupRecord *record
     if (record)
         record->functionAddress = nullptr;
     KtEdCommandStack *stack = ktedRegisteredCommandStack();
-    KtEdCommand *command = stack && name ? stack->lookupCmd2(name, global, true, skipMask, false)
-                                         : nullptr;
+    KtEdCommand *command =
+            stack && name ? stack->lookupCmd2(name, global, true, skipMask, false) : nullptr;
     if (!command)
         return 0;
     if (record) {

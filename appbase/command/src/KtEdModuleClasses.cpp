@@ -17,12 +17,12 @@ KTRX_DEFINE_CLASS(KtEditorReactorSnapshot, KtEditorReactor, L"AcEditorReactorSna
 KTRX_DEFINE_CLASS(KtApLongTransactionManager, KtRxObject, L"AcApLongTransactionManager",
                   L"VuRuVuvuvu", 0, 0, 0, nullptr, nullptr, nullptr)
 KTRX_DEFINE_CLASS(KtApImpLongTransactionManager, KtApLongTransactionManager,
-                  L"AcApImpLongTransactionManager", L"AcApLongTransactionManager", 0, 0, 0,
-                  nullptr, nullptr, nullptr)
+                  L"AcApImpLongTransactionManager", L"AcApLongTransactionManager", 0, 0, 0, nullptr,
+                  nullptr, nullptr)
 KTRX_DEFINE_CLASS(KtApLongTransactionReactor, KtRxObject, L"AcApLongTransactionReactor",
                   L"VuRuVuvuvu", 0, 0, 0, nullptr, nullptr, nullptr)
-KTRX_DEFINE_CLASS(KtDbDoubleClickEdit, KtRxObject, L"AcDbDoubleClickEdit", L"VuRuVuvuvu", 0, 0,
-                  0, nullptr, nullptr, nullptr)
+KTRX_DEFINE_CLASS(KtDbDoubleClickEdit, KtRxObject, L"AcDbDoubleClickEdit", L"VuRuVuvuvu", 0, 0, 0,
+                  nullptr, nullptr, nullptr)
 
 KtEdJig::~KtEdJig() = default;
 
