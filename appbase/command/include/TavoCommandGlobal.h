@@ -6,7 +6,7 @@
 
 class ITavoBuildInCommandContext;
 class TavoCmdDemandLoader;
-class TavoImpBuildInCommandContext;
+struct TavoDummyCmdCtx;
 
 /// Created on first use and destroyed at shut-down with the application's globals. Owns the
 /// object service, the demand loader and the dummy built-in command context.
@@ -65,7 +65,7 @@ private:
     ITavoBuildInCommandContext *m_pCurCmdCtx = nullptr;
     TavoObjectService m_objectService;
     TavoCmdDemandLoader *m_pDemandLoader;
-    TavoImpBuildInCommandContext *m_pDummyCtx = nullptr; // made on first use
+    TavoDummyCmdCtx *m_pDummyCtx = nullptr; // made on first use
     unsigned char m_recovering = 0;
     unsigned char m_dxfInput = 0;
     unsigned char m_recoverFixed = 0;

@@ -33,14 +33,11 @@
 #include <cstring>
 #include <cwchar>
 #include <cxxabi.h>
-#include <typeinfo>
 #include <string>
+#include <typeinfo>
 #include <vector>
 
 namespace {
-
-// PENDING-EDITOR: the editor's notifications.
-void ktedEditorCommandFailed(const wchar_t *) {}
 
 // A global name of this many characters or more is no help topic.
 constexpr std::size_t kLifecycleMaxHelpTopic = 128;
@@ -132,6 +129,15 @@ bool lifecycleTakeFailedRxCmd(const KtEdCommand *command)
     return true;
 }
 
+// Whether the exception being handled is the fiber module's unwinding of a deleted fiber: the
+// coroutine library removes the frames of a suspended fiber with an exception of its own, which
+// has to pass on to the fiber's entry.
+bool lifecycleIsFiberUnwinding()
+{
+    const std::type_info *type = abi::__cxa_current_exception_type();
+    return type && std::strcmp(type->name(), "N5boost10coroutines6detail13forced_unwindE") == 0;
+}
+
 // Runs a plug-in command's function; an exception it throws stops it here, so that nothing
 // crosses a fiber switch. The command is named on the command line and reported as failed.
 void lifecycleRunRxFunction(KtEdCommand *command, KtRxFunctionPtr function)
@@ -141,6 +147,8 @@ void lifecycleRunRxFunction(KtEdCommand *command, KtRxFunctionPtr function)
         function();
         return;
     } catch (...) {
+        if (lifecycleIsFiberUnwinding())
+            throw;
     }
     const wchar_t *name = command->globalName();
     if (!name)
@@ -542,7 +550,7 @@ TavoBuildInCmdHelpContextSwitcher::~TavoBuildInCmdHelpContextSwitcher()
 
 void ktedSetKrxCmdHelpContext(KtEdCommand *command, TavoRxCmdContext *context)
 {
-    const auto *imp = KtEdImpCommand::cast(command);
+    const auto *imp = dynamic_cast<const KtEdImpCommand *>(command);
     const KtEdCommandHelpContext *help = imp ? imp->helpContext() : nullptr;
     if (!help)
         return;

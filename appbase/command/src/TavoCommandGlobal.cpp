@@ -5,6 +5,13 @@
 #include "TavoCmdDemandLoader.h"
 #include "TavoImpBuildInCommandContext.h"
 
+// The context is held by value: its class is deleted only by its own type, and it has no virtual
+// destructor.
+struct TavoDummyCmdCtx
+{
+    TavoImpBuildInCommandContext context{nullptr};
+};
+
 namespace {
 
 TavoCommandGlobal *g_pCommandGlobal = nullptr;
@@ -40,8 +47,8 @@ ITavoBuildInCommandContext *TavoCommandGlobal::getDummyCmdCtx()
     if (m_pCurCmdCtx)
         return m_pCurCmdCtx;
     if (!m_pDummyCtx)
-        m_pDummyCtx = new TavoImpBuildInCommandContext(nullptr);
-    (void)m_pDummyCtx->updateDocContext();
-    m_objectService.setContext(m_pDummyCtx);
-    return m_pDummyCtx;
+        m_pDummyCtx = new TavoDummyCmdCtx;
+    (void)m_pDummyCtx->context.updateDocContext();
+    m_objectService.setContext(&m_pDummyCtx->context);
+    return &m_pDummyCtx->context;
 }

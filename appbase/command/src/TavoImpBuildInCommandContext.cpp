@@ -8,6 +8,7 @@
 #include "KtRxDictionary.h"
 #include "KtRxModuleGlobal.h"
 #include "KtRxService.h"
+#include "TavoCmdLineDataSrc.h" // the interrupter's interface
 #include "TavoDocContext.h"
 #include "TavoDocDataContext.h"
 #include "TavoDynModuleManager.h"
@@ -24,6 +25,9 @@
 #include "TavoScriptInput.h"
 #include "TavoSysvarUtility.h"
 #include "TavoUserInteraction.h"
+
+#include <memory>
+#include <string>
 
 #include "CTavoDwgDoc.h"
 #include "IOrelInterfaces.h"

@@ -1,10 +1,11 @@
 #include "TavoCmdLifecycleService.h"
 
 #include "KtApDocManagerReactor.h"
+#include "KtCmdAliasManager.h"
 #include "KtEdCommandStack.h"
 #include "KtEdInputPointManager.h"
-#include "PvEditorRecorder.h"
 #include "PvAfxResource.h"
+#include "PvEditorRecorder.h"
 #include "PvFiberLibrary.h"
 #include "PvSysvarAccess.h"
 #include "PvSysvarTestSupport.h"
@@ -18,6 +19,7 @@
 #include "TavoDocDataContext.h"
 #include "TavoFiberDataExchangeContext.h"
 #include "TavoGraphics.h"
+#include "TavoImpBuildInCommandContext.h"
 #include "TavoPickfirstProc.h"
 #include "TavoResBuf.h"
 #include "TavoRxContext.h"
@@ -86,6 +88,7 @@ struct PvLifecycleRun
     std::wstring helpTopic;
     ITavoBuildInCommandContext *current = nullptr;
     ITavoBuildInCommandContext *serviceContext = nullptr;
+    std::wstring sysVar;
 };
 
 class PvLifecycleCommand : public ITavoBuildInCommand
@@ -93,9 +96,11 @@ class PvLifecycleCommand : public ITavoBuildInCommand
 public:
     explicit PvLifecycleCommand(PvLifecycleRun *run) : m_run(run) {}
 
-    int execute(ITavoBuildInCommandContext *) override
+    int execute(ITavoBuildInCommandContext *context) override
     {
         ++m_run->executed;
+        const wchar_t *sysVar = context ? context->getInputSystemVarName() : nullptr;
+        m_run->sysVar = sysVar ? sysVar : L"";
         m_run->helpDepth = tavoHelpContextDepth();
         const wchar_t *topic = tavoHelpContextTopic();
         m_run->helpTopic = topic ? topic : L"";
@@ -654,8 +659,7 @@ TEST_F(TavoCmdLifecycleTest, PluginCommandDroppedWhileItWaitsIsUnwoundAndNotRepo
     (void)context()->popRxCmd(nullptr, true);
     EXPECT_EQ(context()->rxCmdContext(), nullptr);
     EXPECT_TRUE(active.printer.printed.empty());
-    EXPECT_EQ(editor.events,
-              (std::vector<std::wstring>{L"start:ABANDONED", L"ended:ABANDONED"}));
+    EXPECT_EQ(editor.events, (std::vector<std::wstring>{L"start:ABANDONED", L"ended:ABANDONED"}));
     EXPECT_EQ(AfxGetResourceHandle(), resources);
     EXPECT_EQ(context()->cmdDepth(), 0);
 }
@@ -672,6 +676,93 @@ TEST_F(TavoCmdLifecycleTest, PluginCommandLeavesTheSelectionUnhighlighted)
     EXPECT_EQ(graphics.calls.front(), L"unhighlight");
     EXPECT_EQ(pickfirst->actions, (std::vector<int>{4, 5}));
     GetActiveSelectionSetNoConst()->clear();
+}
+
+TEST_F(TavoCmdLifecycleTest, BuiltInCommandRunsInItsContextAndGivesItsObjectBack)
+{
+    TavoCommandGlobal *globals = TavoCommandGlobal::getInstance();
+    TavoImpBuildInCommandContext outer(context());
+    TavoImpBuildInCommandContext inner(context());
+    globals->setCurBuildInCmdCtx(&outer);
+    globals->objectService()->setContext(&outer);
+
+    PvLifecycleFactory line(L"LINE", 0);
+    TavoBuildInCmdLifecycleService service(&line);
+    EXPECT_STREQ(service.commandName(), L"LINE");
+    ASSERT_TRUE(service.beginCommand());
+    EXPECT_NE(service.command(), nullptr);
+    EXPECT_EQ(service.executeCommand(&inner), 5100);
+    EXPECT_EQ(line.run.current, &inner);
+    EXPECT_EQ(line.run.serviceContext, &inner);
+    EXPECT_EQ(globals->curBuildInCmdCtx(), &outer);
+    EXPECT_EQ(globals->objectService()->context(), &outer);
+    service.endCommand();
+    EXPECT_EQ(service.command(), nullptr);
+    EXPECT_EQ(line.run.released, 1);
+
+    globals->setCurBuildInCmdCtx(nullptr);
+    globals->objectService()->setContext(nullptr);
+
+    TavoBuildInCmdLifecycleService none(nullptr);
+    EXPECT_EQ(none.commandName(), nullptr);
+    EXPECT_EQ(none.commandFlags(), 0u);
+    EXPECT_FALSE(none.beginCommand());
+}
+
+TEST_F(TavoCmdLifecycleTest, TransparentBuiltInCommandRunsWithoutAHelpContext)
+{
+    TavoImpBuildInCommandContext commandContext(context());
+    data()->_transparentCommand = true;
+    PvLifecycleFactory zoom(L"ZOOM", 0x1);
+    TavoBuildInCmdLifecycleService service(&zoom);
+    ASSERT_TRUE(service.beginCommand());
+    EXPECT_EQ(service.executeCommand(&commandContext), 5100);
+    EXPECT_EQ(zoom.run.executed, 1);
+    EXPECT_EQ(zoom.run.helpDepth, 0);
+    service.endCommand();
+    data()->_transparentCommand = false;
+}
+
+TEST_F(TavoCmdLifecycleTest, SystemVariableCommandIsNamedAfterItsVariableAndTellsTheContext)
+{
+    static const wchar_t kVariable[] = L"OSMODE";
+    PvLifecycleFactory factory(L"SYSVARCMD", 0);
+    TavoImpBuildInCommandContext commandContext(context());
+    TavoSysVarCmdLifecycleService service(&factory, kVariable);
+    EXPECT_STREQ(service.commandName(), L"OSMODE");
+    EXPECT_EQ(service.sysVarName(), kVariable);
+    ASSERT_TRUE(service.beginCommand());
+    EXPECT_EQ(data()->_currentCommand, L"OSMODE");
+    EXPECT_EQ(service.executeCommand(&commandContext), 5100);
+    EXPECT_EQ(factory.run.sysVar, L"OSMODE");
+    EXPECT_EQ(commandContext.getInputSystemVarName(), kVariable);
+    service.endCommand();
+    EXPECT_EQ(data()->_lastCommand, L"OSMODE");
+    EXPECT_EQ(factory.run.released, 1);
+    EXPECT_EQ(editor.events, (std::vector<std::wstring>{L"start:OSMODE", L"ended:OSMODE"}));
+}
+
+TEST_F(TavoCmdLifecycleTest, ExternalAliasRunsThroughTheAliasTable)
+{
+    AliasData alias;
+    alias.name = KtString(L"NOTES");
+    alias.target = KtString(L"NOTEPAD");
+    alias.kind = 0;
+    TavoShellCmdLifecycleService service(&alias);
+    EXPECT_STREQ(service.commandName(), L"NOTES");
+    EXPECT_EQ(service.commandFlags(), 1u);
+    ASSERT_TRUE(service.beginCommand());
+    EXPECT_EQ(locks.modes.front(), KtAp::kLockWrite);
+    EXPECT_EQ(pickfirst->actions, std::vector<int>{7});
+    EXPECT_EQ(service.executeCommand(nullptr), 5100);
+    service.endCommand();
+    EXPECT_EQ(context()->cmdDepth(), 0);
+    EXPECT_EQ(doc->document()->myLockMode(), KtAp::kLockNotLocked);
+    EXPECT_EQ(editor.events, (std::vector<std::wstring>{L"start:NOTES", L"ended:NOTES"}));
+
+    TavoShellCmdLifecycleService none(nullptr);
+    EXPECT_EQ(none.commandName(), nullptr);
+    EXPECT_EQ(none.executeCommand(nullptr), -5001);
 }
 
 } // namespace
