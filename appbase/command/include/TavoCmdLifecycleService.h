@@ -20,18 +20,6 @@ class TavoRxCmdContext;
 class PVAPPBASE_EXPORT TavoCmdLifecycleService
 {
 public:
-    /// Command flags the base reads.
-    static constexpr unsigned int kFlagNoRepeat = 0x800000; ///< does not become the last command
-    static constexpr unsigned int kFlagLockNotLocked = 0x80000; ///< with 0x100000: read lock
-    static constexpr unsigned int kFlagLockExclusive = 0x100000;
-
-    /// Pickfirst actions the services ask for.
-    enum PickfirstAction {
-        kPickfirstDehighlightWipeGrips = 4, ///< the set stays, without highlight and grips
-        kPickfirstHighlightDrawGrips = 5,
-        kPickfirstClear = 7
-    };
-
     TavoCmdLifecycleService() = default;
     virtual ~TavoCmdLifecycleService();
 
@@ -64,6 +52,10 @@ protected:
     /// The base end; reportEnded false leaves out the command-ended notification, for a
     /// command whose failure was reported instead.
     void finishCommand(bool reportEnded);
+
+private:
+    /// Whether beginCommand opened an undo record, which the end then closes.
+    bool m_bUndoRecordOpen = false;
 };
 
 /// A built-in command: made by a command store factory (not owned) at the beginning and given

@@ -52,9 +52,6 @@ constexpr int kLifecycleUndoDocument = 0x10003;
 constexpr int kLifecycleAliasRan = 5100;
 constexpr int kLifecycleAliasFailed = -5001;
 
-// The flags of a plug-in command's own handling.
-constexpr unsigned int kLifecycleSameFiber = 0x10000;
-
 TavoDocContext *lifecycleDocContext()
 {
     return GetTavoAppCtxActiveDocContext();
@@ -185,8 +182,8 @@ TavoCmdLifecycleService::~TavoCmdLifecycleService() = default;
 
 KtAp::DocLockMode TavoCmdLifecycleService::lockModeForFlags(unsigned int flags)
 {
-    const bool notLocked = (flags & kFlagLockNotLocked) != 0;
-    const bool exclusive = (flags & kFlagLockExclusive) != 0;
+    const bool notLocked = (flags & kCmdFlagReadLock) != 0;
+    const bool exclusive = (flags & kCmdFlagExclusiveLock) != 0;
     if (notLocked)
         return exclusive ? KtAp::kLockRead : KtAp::kLockNotLocked;
     return exclusive ? KtAp::kLockExclusiveWrite : KtAp::kLockWrite;
@@ -223,7 +220,8 @@ bool TavoCmdLifecycleService::beginCommand()
 
     ktedEditorCommandWillStart(name);
 
-    if (undo && name && *name)
+    m_bUndoRecordOpen = undo && name && *name;
+    if (m_bUndoRecordOpen)
         (void)undo->beginCommand(name, nullptr, false, undoFlagsForName(name));
 
     if (TavoDocData *data = lifecycleDocData(context)) {
@@ -260,8 +258,13 @@ void TavoCmdLifecycleService::finishCommand(bool reportEnded)
     if (graphics)
         graphics->repairScreenRect(nullptr);
 
-    if (TavoUndoController *undo = lifecycleUndoController())
-        (void)undo->endCommand(false);
+    // Only the record this command opened is closed: an end without its beginning would close
+    // the record of the command that runs this one.
+    if (m_bUndoRecordOpen) {
+        m_bUndoRecordOpen = false;
+        if (TavoUndoController *undo = lifecycleUndoController())
+            (void)undo->endCommand(false);
+    }
 
     if (graphics) {
         graphics->snapshot();
@@ -273,7 +276,7 @@ void TavoCmdLifecycleService::finishCommand(bool reportEnded)
         if (data->activeCommandCount() > 0)
             data->popActiveCommand();
         if (!data->_transparentCommand && !lifecycleExchangeBusy(context)) {
-            if ((commandFlags() & kFlagNoRepeat) == 0 && !data->_currentCommand.empty())
+            if ((commandFlags() & kCmdFlagNoRepeat) == 0 && !data->_currentCommand.empty())
                 data->_lastCommand = data->_currentCommand;
             data->_currentCommand.clear();
         }
@@ -303,14 +306,15 @@ unsigned int TavoCmdLifecycleService::commandFlags() const
 void TavoCmdLifecycleService::processPickfirst(bool clear)
 {
     if (clear || tavoGetUserPreference().PICKFIRST == 0)
-        lifecyclePickfirstAction(kPickfirstClear);
+        lifecyclePickfirstAction(TavoPickfirstProc::kClear);
     else
-        lifecyclePickfirstAction(kPickfirstDehighlightWipeGrips);
+        lifecyclePickfirstAction(TavoPickfirstProc::kDehighlightWipeGrip);
 }
 
 void TavoCmdLifecycleService::processRedraw(bool redraw)
 {
-    lifecyclePickfirstAction(redraw ? kPickfirstHighlightDrawGrips : kPickfirstClear);
+    lifecyclePickfirstAction(redraw ? TavoPickfirstProc::kHighlightAndDrawGrip
+                                    : TavoPickfirstProc::kClear);
 }
 
 // Built-in commands.
@@ -433,7 +437,7 @@ int TavoKrxCmdLifecycleService::executeCommand(ITavoBuildInCommandContext *)
     ktedSetKrxCmdHelpContext(m_pCommand, context);
     const bool helpPushedHere = context->isHelpContextPushed() && !helpPushedBefore;
 
-    if (context->cmdCount() <= 1 && (commandFlags() & kLifecycleSameFiber) == 0) {
+    if (context->cmdCount() <= 1 && (commandFlags() & kCmdFlagSameFiber) == 0) {
         TavoFiberDataExchangeContext *exchange = ktedGetFDEContextByDocContext(docContext);
         KrxFDEGuard::mark(exchange);
         if (context->createCmdRTCtx(krxDoCmd))

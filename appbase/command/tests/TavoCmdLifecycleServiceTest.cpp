@@ -4,6 +4,7 @@
 #include "KtCmdAliasManager.h"
 #include "KtEdCommandStack.h"
 #include "KtEdInputPointManager.h"
+#include "KtRxDynLoadModuleProxy.h"
 #include "PvAfxResource.h"
 #include "PvEditorRecorder.h"
 #include "PvFiberLibrary.h"
@@ -207,6 +208,10 @@ struct PvLifecycleRxRun
     std::wstring helpTopic;
     bool waits = false;
     bool throws = false;
+    KtRxDynLoadModuleProxy *module = nullptr;
+    int callDepth = -1;
+    int resultType = -1;
+    int functionCode = -1;
     TavoKrxCmdLifecycleService *nested = nullptr;
     int nestedResult = -1;
     void *nestedFiber = nullptr;
@@ -223,6 +228,13 @@ void pvLifecycleRxFunction()
     run.busy = context && context->isBusy();
     const wchar_t *topic = tavoHelpContextTopic();
     run.helpTopic = topic ? topic : L"";
+    if (TavoDocContext *docContext = GetTavoAppCtxActiveDocContext())
+        run.module = docContext->rtExternalLispCmdModule();
+    if (run.module) {
+        run.callDepth = run.module->hqsAppData()->callDepth;
+        run.resultType = run.module->hqsAppData()->resultType;
+        run.functionCode = run.module->hqsAppData()->functionCode;
+    }
     if (run.nested) {
         if (run.nested->beginCommand()) {
             run.nestedResult = run.nested->executeCommand(nullptr);
@@ -357,6 +369,22 @@ TEST_F(TavoCmdLifecycleTest, UndoRecordFlagsFollowTheExactName)
         service.endCommand();
         EXPECT_EQ(active.undo.commandDepth(), 0);
     }
+}
+
+TEST_F(TavoCmdLifecycleTest, CommandWithoutANameLeavesTheRunningCommandsUndoRecordOpen)
+{
+    PvTestActiveDocument active;
+    PvLifecycleFactory outer(L"LINE", 0);
+    PvLifecycleFactory unnamed(L"", 0);
+    TavoBuildInCmdLifecycleService first(&outer);
+    TavoBuildInCmdLifecycleService second(&unnamed);
+    ASSERT_TRUE(first.beginCommand());
+    ASSERT_TRUE(second.beginCommand());
+    EXPECT_EQ(active.undo.commandDepth(), 1);
+    second.endCommand();
+    EXPECT_EQ(active.undo.commandDepth(), 1);
+    first.endCommand();
+    EXPECT_EQ(active.undo.commandDepth(), 0);
 }
 
 TEST_F(TavoCmdLifecycleTest, SixNestedCommandsLeaveTheLastFiveInCmdNames)
@@ -529,7 +557,8 @@ TEST_F(TavoCmdLifecycleTest, NotificationsBracketTheCommand)
 TEST_F(TavoCmdLifecycleTest, PluginCommandRunsOnItsOwnFiberWithItsHelpContext)
 {
     ASSERT_TRUE(shell.fibers);
-    KtEdImpCommand command(L"PLUG", L"PLUG", 0, pvLifecycleRxFunction, 0, nullptr, nullptr,
+    KtRxDynLoadModuleProxy module;
+    KtEdImpCommand command(L"PLUG", L"PLUG", 0, pvLifecycleRxFunction, 12, &module, nullptr,
                            nullptr);
     command.setHelpContext(L"plug.chm", L"plugging", 7);
     TavoKrxCmdLifecycleService service(&command);
@@ -545,6 +574,14 @@ TEST_F(TavoCmdLifecycleTest, PluginCommandRunsOnItsOwnFiberWithItsHelpContext)
     EXPECT_TRUE(rxRun.busy);
     EXPECT_EQ(rxRun.helpTopic, L"plugging");
     EXPECT_EQ(tavoHelpContextDepth(), 0);
+    // The function ran as a call of its module: current, with the call counted and coded.
+    EXPECT_EQ(rxRun.module, &module);
+    EXPECT_EQ(rxRun.callDepth, 1);
+    EXPECT_EQ(rxRun.resultType, RB_VOID);
+    EXPECT_EQ(rxRun.functionCode, 12);
+    EXPECT_EQ(module.hqsAppData()->callDepth, 0);
+    EXPECT_EQ(context()->rtExternalLispCmdModule(), nullptr);
+    EXPECT_FALSE(module.isBusy());
     EXPECT_EQ(context()->rxCmdContext(), nullptr);
     TavoFiberDataExchangeContext *exchange = ktedGetFDEContextByDocContext(context());
     ASSERT_NE(exchange, nullptr);
