@@ -2,6 +2,8 @@
 // undo, resources and file operations.
 #pragma once
 
+#include "PvAppBaseExport.h"
+
 #include <vector>
 
 class CTavoDwgView;
@@ -37,7 +39,7 @@ class TavoVpMaximizerManager;
 /// What every built-in command receives when it executes. The operations are in the order of
 /// the interface's table, which command modules are built against; the interface has no virtual
 /// destructor, and its owner deletes a context by the implementation's own type.
-class ITavoBuildInCommandContext
+class PVAPPBASE_EXPORT ITavoBuildInCommandContext
 {
 public:
     /// The dynamic module manager, or null before the module system is up.
