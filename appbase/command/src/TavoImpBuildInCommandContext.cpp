@@ -30,7 +30,6 @@
 #include <string>
 
 #include "CTavoDwgDoc.h"
-#include "IOrelInterfaces.h"
 
 namespace {
 
