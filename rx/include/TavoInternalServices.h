@@ -100,8 +100,6 @@ public:
     virtual Tavo::ErrorStatus pvLoadLayoutViewports(KtDbDatabase *db, const KtDbObjectId &layoutId);
     /// Told that an audit run of a recovery fixed something; the default keeps nothing.
     virtual void setRecoverCmdFixed(bool fixed);
-    /// Whether the recovery of the drawing being opened fixed something; false by default.
-    virtual bool RecoverCmdFixed();
     /// With an active document, copies the configured plot data of the printer deviceName into
     /// settings; the default has no document and does nothing.
     virtual void readPrinterInfoToPlotSettings(const wchar_t *deviceName,

@@ -445,11 +445,6 @@ Tavo::ErrorStatus TavoInternalServices::pvLoadLayoutViewports(KtDbDatabase *, co
 
 void TavoInternalServices::setRecoverCmdFixed(bool) {}
 
-bool TavoInternalServices::RecoverCmdFixed()
-{
-    return false;
-}
-
 void TavoInternalServices::readPrinterInfoToPlotSettings(const wchar_t *, KtDbPlotSettings *) {}
 
 Tavo::ErrorStatus TavoInternalServices::pvApplyCurDwgLayerTableChanges()

@@ -1,34 +1,24 @@
 // The entry point of a document fiber: the command main loop of its document.
 
 #include "KtApDocument.h"
-#include "KtDbHostApplicationServices.h"
-#include "KtRxModuleGlobal.h"
 #include "TavoCmdMainLoop.h"
 #include "TavoCommandGlobal.h"
 #include "TavoDocContext.h"
 #include "TavoDocData.h"
-#include "TavoInternalServices.h"
 #include "TavoRuntimeContext.h"
 
 namespace {
 
 TavoCommandLoopBody g_tavoCommandLoopBody = nullptr;
 
-// The recover-fixed flag of the internal services (and of the command globals), reset.
+// Whether the recovery of the drawing being opened repaired it; the flag is reset.
 bool entryTakeRecoverFixed()
 {
-    bool fixed = false;
-    TavoInternalServices *internal = s_pServices ? s_pServices->tavoInternalServices() : nullptr;
-    if (internal && internal->RecoverCmdFixed()) {
-        internal->setRecoverCmdFixed(false);
-        fixed = true;
-    }
     TavoCommandGlobal *globals = TavoCommandGlobal::getInstance();
-    if (globals && globals->recoverCmdFixed()) {
-        globals->setRecoverCmdFixed(0);
-        fixed = true;
-    }
-    return fixed;
+    if (!globals || !globals->recoverCmdFixed())
+        return false;
+    globals->setRecoverCmdFixed(0);
+    return true;
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include "TavoCmdMainLoop.h"
 
 #include "ITavoCoreUserIO.h"
+#include "KtCmdAliasManager.h"
 #include "KtEdCommand.h"
 #include "PvFakeCommand.h"
 #include "PvMorvaResource.h"
@@ -12,6 +13,7 @@
 #include "PvSysvarValue.h"
 #include "PvTestDocShell.h"
 #include "TavoCmdLineDataSrc.h"
+#include "TavoCommandGlobal.h"
 #include "TavoCommandStore.h"
 #include "TavoDocData.h"
 #include "TavoDocDataContext.h"
@@ -112,6 +114,8 @@ public:
 
     void invalidate(bool, bool, bool) override { ++invalidations; }
 
+    bool isActiveViewPerspective() const override { return perspective; }
+
     struct GripTest
     {
         int x;
@@ -123,6 +127,7 @@ public:
     int gripHits = 0;
     int gripClears = 0;
     int invalidations = 0;
+    bool perspective = false;
 };
 
 // A pickfirst process that records its actions and selections.
@@ -439,12 +444,47 @@ TEST_F(PvCmdLoopTest, RepeatTextRunsUntilAStopName)
     EXPECT_EQ(data->_repeatText, nullptr);
 }
 
+TEST_F(PvCmdLoopTest, CommandAliasesRunTheirCommandAndTakeOverTheRepeatText)
+{
+    KtCmdAliasManager *aliases = ktCmdAliasManagerPtr();
+    ASSERT_TRUE(aliases->parseLine(L"RG,*REGEN"));
+    PvLoopFactory *regen = add(L"REGEN");
+    PvLoopFactory *open = add(L"OPEN");
+    TavoDocData *docData = data;
+    auto repeat = [docData](const wchar_t *text) {
+        std::free(docData->_repeatText);
+        docData->_repeatText =
+                static_cast<wchar_t *>(std::calloc(std::wcslen(text) + 1, sizeof(wchar_t)));
+        std::wcscpy(docData->_repeatText, text);
+    };
+    std::vector<std::wstring> repeated;
+    regen->body = [&](ITavoBuildInCommandContext *) {
+        repeated.push_back(docData->_repeatText ? docData->_repeatText : L"");
+        if (regen->runs == 3)
+            repeat(L"OPEN");
+    };
+    start();
+
+    type(L"'rg\r");
+    EXPECT_EQ(regen->runs, 1);
+    // Typed while "rg" repeats, the alias makes its command the repeat text.
+    repeat(L"rg");
+    type(L"rg\r");
+    EXPECT_EQ(regen->runs, 3);
+    EXPECT_EQ(repeated, (std::vector<std::wstring>{L"", L"REGEN", L"REGEN"}));
+    EXPECT_EQ(open->runs, 1);
+    EXPECT_EQ(data->_repeatText, nullptr);
+    aliases->uninitAliasNameList();
+}
+
 TEST_F(PvCmdLoopTest, TransparentCommandResumesTheWaitingCommand)
 {
     PvLoopFactory *waiting = add(L"WAIT", 0x1);
     PvLoopFactory *zoom = add(L"TZ", 0x1);
     PvLoopFactory *other = add(L"TZ2", 0x1);
     PvLoopFactory *plain = add(L"PLAIN");
+    PvLoopFactory *flat = add(L"FLAT", 0x1 | 0x8);
+    graphics.perspective = true;
     TavoDocContext *docContext = context;
     std::vector<bool> answers;
     std::wstring zoomSawPrompt;
@@ -455,7 +495,7 @@ TEST_F(PvCmdLoopTest, TransparentCommandResumesTheWaitingCommand)
         TavoUserInteraction *ui = ktedGetActiveUserInteraction(docContext);
         ui->prompt(L"Pick point: ");
         // The input layer's part: a typed "'" name runs transparently.
-        for (int i = 0; i < 3; ++i) {
+        for (int i = 0; i < 4; ++i) {
             docContext->coreUserIO()->textBuffer()->clear();
             if (ui->requireNextOperation() != 5005)
                 return;
@@ -495,7 +535,13 @@ TEST_F(PvCmdLoopTest, TransparentCommandResumesTheWaitingCommand)
     type(L"'WAIT\r");
     EXPECT_EQ(plain->runs, 0);
     EXPECT_EQ(waiting->runs, 1);
-    EXPECT_EQ(answers, (std::vector<bool>{false, true, false, false}));
+    // Nor does a command refused in a perspective view run in one.
+    (void)takeCommandLine();
+    type(L"'FLAT\r");
+    EXPECT_EQ(flat->runs, 0);
+    EXPECT_NE(takeCommandLine().find(L"Command may not be invoked in a perspective view!"),
+              std::wstring::npos);
+    EXPECT_EQ(answers, (std::vector<bool>{false, true, false, false, false}));
     EXPECT_EQ(data->_lastCommand, L"WAIT");
 }
 
@@ -504,7 +550,15 @@ TEST_F(PvCmdLoopTest, ScreenPickTestsGripsWithHalfTheGripSize)
     // The variable's row gets a home for its value for the test.
     PvSysvarLink *row = tavoFindSysvar(L"GRIPSIZE");
     ASSERT_NE(row, nullptr);
-    void *formerStorage = row->storage;
+
+    struct StorageScope
+    {
+        PvSysvarLink *row;
+        void *former;
+
+        ~StorageScope() { row->storage = former; }
+    } scope{row, row->storage};
+
     short gripSize = 5;
     row->storage = &gripSize;
     start();
@@ -531,7 +585,6 @@ TEST_F(PvCmdLoopTest, ScreenPickTestsGripsWithHalfTheGripSize)
     pick(7, 8);
     ASSERT_EQ(graphics.gripTests.size(), 3u);
     EXPECT_EQ(graphics.gripTests[2].aperture, 2);
-    row->storage = formerStorage;
 }
 
 TEST_F(PvCmdLoopTest, CancelClearsTheSelectionUnlessLispOrAScriptRuns)
@@ -558,6 +611,15 @@ TEST_F(PvCmdLoopTest, FiberStartKeepsOnlyTheSecondBitOfDbmod)
     data->_dbmod = 0x1F;
     start();
     EXPECT_EQ(data->_dbmod, 2);
+}
+
+TEST_F(PvCmdLoopTest, FiberStartAfterARepairingRecoveryKeepsDbmod)
+{
+    TavoCommandGlobal::getInstance()->setRecoverCmdFixed(1);
+    data->_dbmod = 0x1F;
+    start();
+    EXPECT_EQ(data->_dbmod, 0x1F);
+    EXPECT_EQ(TavoCommandGlobal::getInstance()->recoverCmdFixed(), 0);
 }
 
 TEST(TavoCmdMainLoop, NullRuntimeContextsAreRefused)
