@@ -9,7 +9,7 @@
 #include "TavoCmdLifecycleService.h"
 #include "TavoInputStringIndexer.h"
 
-#include <cwchar>
+#include <cstdint>
 
 #include "QPvMessageCenter.h"
 #include "TgString.h"
@@ -17,9 +17,9 @@
 
 namespace {
 
-TavoCommandStoreImpl *g_pCommandStore = nullptr;
+TavoCommandStoreImpl *g_pTavoCmdStore = nullptr;
 
-// Both maps start with 193 buckets, as many as a start-up registers names in one go.
+// Both maps start with 193 buckets and grow once they hold more names than buckets.
 constexpr std::size_t kStoreMapBuckets = 193;
 // Room for the commands of every module loaded at start-up, so registration does not move
 // the table.
@@ -30,7 +30,7 @@ bool storeNameEmpty(const wchar_t *name)
     return !name || name[0] == L'\0';
 }
 
-// The plug-in command stack and the lifecycle services, which the store hands its finds to.
+// A new service for a built-in command; the caller owns it.
 TavoCmdLifecycleService *newBuildInService(ITavoCommandFactory *factory)
 {
     return new TavoBuildInCmdLifecycleService(factory);
@@ -158,18 +158,18 @@ TavoCommandStoreImpl::~TavoCommandStoreImpl() = default;
 
 TavoCommandStoreImpl *TavoCommandStoreImpl::InitialInstance()
 {
-    if (!g_pCommandStore) {
-        g_pCommandStore = new TavoCommandStoreImpl;
+    if (!g_pTavoCmdStore) {
+        g_pTavoCmdStore = new TavoCommandStoreImpl;
         g_storeNameHolderId = tavoGetInputStringIndexer()->addNameHolder([](const wchar_t *name) {
-            return g_pCommandStore && g_pCommandStore->holdsGlobalName(name);
+            return g_pTavoCmdStore && g_pTavoCmdStore->holdsGlobalName(name);
         });
     }
-    return g_pCommandStore;
+    return g_pTavoCmdStore;
 }
 
 TavoCommandStoreImpl *TavoCommandStoreImpl::GetInstance()
 {
-    return g_pCommandStore;
+    return g_pTavoCmdStore;
 }
 
 void TavoCommandStoreImpl::DestroyInstance()
@@ -178,8 +178,8 @@ void TavoCommandStoreImpl::DestroyInstance()
         tavoGetInputStringIndexer()->removeNameHolder(g_storeNameHolderId);
         g_storeNameHolderId = 0;
     }
-    delete g_pCommandStore;
-    g_pCommandStore = nullptr;
+    delete g_pTavoCmdStore;
+    g_pTavoCmdStore = nullptr;
 }
 
 std::wstring TavoCommandStoreImpl::_MakeKeyUpperCase(const wchar_t *name)
