@@ -1,6 +1,5 @@
 #include "TavoImpBuildInCommandContext.h"
 
-#include "IOrelInterfaces.h"
 #include "KtApDocument.h"
 #include "KtDbDatabase.h"
 #include "KtDbEntity.h"
@@ -30,6 +29,7 @@
 #include <string>
 
 #include "CTavoDwgDoc.h"
+#include "IOrelInterfaces.h"
 
 namespace {
 

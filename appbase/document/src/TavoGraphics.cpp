@@ -60,6 +60,7 @@ bool TavoGraphics::isActiveViewPerspective() const
 {
     return false;
 }
+
 void TavoGraphics::clearHoverHL(bool) {}
 
 void TavoGraphics::snapshot() {}
