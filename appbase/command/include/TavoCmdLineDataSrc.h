@@ -378,7 +378,9 @@ public:
 
 private:
     void notifyPresenters();
-    void editLinePrompt(const wchar_t *prompt);
+    /// Shows prompt on the edit line: a filled edit line goes into the history first, and each
+    /// line feed of a text prompt ends a line as Enter does.
+    void _editLinePrompt(const wchar_t *prompt);
     void recordLastPrompt(const wchar_t *prompt);
     int rawIndex(int index, bool nonEmptyOnly) const;
 

@@ -608,7 +608,7 @@ int TavoCmdLineDataSrc::EditorMakeDefault()
     return EditorAddChar(13, 0);
 }
 
-void TavoCmdLineDataSrc::editLinePrompt(const wchar_t *prompt)
+void TavoCmdLineDataSrc::_editLinePrompt(const wchar_t *prompt)
 {
     BeginEdit();
     const auto editLineFilled = [this]() {
@@ -664,7 +664,7 @@ void TavoCmdLineDataSrc::EditorPrompt(const wchar_t *prompt)
         // The prompt may be the last prompt itself: copy it before it is replaced.
         wchar_t *copy = cmdLineIsConstPrompt(prompt) ? nullptr : cmdLineCopyText(prompt);
         const wchar_t *use = copy ? copy : prompt;
-        editLinePrompt(use);
+        _editLinePrompt(use);
         recordLastPrompt(use);
         delete[] copy;
         return;
@@ -687,7 +687,7 @@ void TavoCmdLineDataSrc::EditorReprompt()
 {
     if (m_lastPrompt && *m_lastPrompt) {
         wchar_t *copy = cmdLineCopyText(m_lastPrompt);
-        editLinePrompt(copy);
+        _editLinePrompt(copy);
         delete[] copy;
     }
 }

@@ -8,9 +8,11 @@
 #include "PvTestLockDocument.h"
 #include "PvTestSupport.h"
 #include "TavoAcquireInput.h"
+#include "TavoDocContext.h"
 #include "TavoFindPathNameUtil.h"
 #include "TavoInputStringIndexer.h"
 #include "TavoRtCodes.h"
+#include "TavoScriptInput.h"
 
 #include <gtest/gtest.h>
 
@@ -395,5 +397,38 @@ TEST_F(KtCmdAliasRunTest, TheSymbolReadAnswersTheInputsOutcome)
     // Without a script the text is read as TEXTEVAL stands, which is kept.
     EXPECT_EQ(input.textevalAsked, 0);
     EXPECT_EQ(g_seTEXTEVAL, 0);
+    g_seTEXTEVAL = savedTexteval;
+}
+
+TEST_F(KtCmdAliasRunTest, AScriptsSymbolAnswerIsEvaluatedWhenTheDocumentAsksForIt)
+{
+    TavoScriptInput *script = tavoGetScriptInput(GetTavoAppCtxActiveDocContext());
+    ASSERT_NE(script, nullptr);
+    script->scriptDesc()->setFlags(0);
+    const short savedTexteval = g_seTEXTEVAL;
+    g_seTEXTEVAL = 0;
+    document.data._evalTextUnderScript = 1;
+    PvAliasTestInput &input = document.input;
+    KtString answer;
+
+    input.answers = {{RTNORM, L"a", false, false}};
+    EXPECT_EQ(table.aliasSymbolString(&input, false, true, answer), RTNORM);
+    EXPECT_EQ(input.textevalAsked, 1);
+    EXPECT_EQ(g_seTEXTEVAL, 0);
+
+    // Input from a program, or the state bit of the input layer, is read as it stands.
+    document.data._programInput = 1;
+    input.answers = {{RTNORM, L"b", false, false}};
+    EXPECT_EQ(table.aliasSymbolString(&input, false, true, answer), RTNORM);
+    EXPECT_EQ(input.textevalAsked, 0);
+    document.data._programInput = 0;
+    document.data._scriptCmdLineState = 0x10;
+    input.answers = {{RTNORM, L"c", false, false}};
+    EXPECT_EQ(table.aliasSymbolString(&input, false, true, answer), RTNORM);
+    EXPECT_EQ(input.textevalAsked, 0);
+    EXPECT_STREQ(answer.kwszPtr(), L"c");
+
+    document.data._scriptCmdLineState = 0;
+    script->scriptDesc()->setFlags(TavoScriptDesc::kStopped);
     g_seTEXTEVAL = savedTexteval;
 }
