@@ -37,7 +37,6 @@
 #include "TavoSelectSet.h"
 #include "TavoUserInteraction.h"
 #include "TavoViewport.h"
-#include "TgStringFunctions.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -45,6 +44,8 @@
 #include <cwchar>
 #include <cwctype>
 #include <string>
+
+#include "TgStringFunctions.h"
 
 namespace {
 
@@ -54,7 +55,7 @@ int g_loopDialogCounter = 0;
 
 // The names after which a repeated command stops.
 const wchar_t *const kLoopRepeatStopNames[] = {
-        L"NEW",    L"QNEW",    L"OPEN",  L"SAVE",     L"QSAVE",          L"SAVEAS",
+        L"NEW",     L"QNEW",  L"OPEN",  L"SAVE",     L"QSAVE",          L"SAVEAS",
         L"RECOVER", L"DXFIN", L"CLOSE", L"CLOSEALL", L"PLOTTERMANAGER", L"STYLESMANAGER",
 };
 

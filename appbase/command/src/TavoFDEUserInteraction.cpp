@@ -4,8 +4,8 @@
 
 #include "ITavoCoreUserIO.h"
 #include "KtApDocument.h"
-#include "TavoCoreUserInteractionCtx.h"
 #include "TavoCmdLineDataSrc.h"
+#include "TavoCoreUserInteractionCtx.h"
 #include "TavoDocContext.h"
 #include "TavoDocDataContext.h"
 #include "TavoFiberDataExchangeContext.h"
