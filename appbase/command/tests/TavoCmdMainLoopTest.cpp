@@ -509,6 +509,13 @@ TEST_F(PvCmdLoopTest, CommandAliasesRunTheirCommandAndTakeOverTheRepeatText)
     EXPECT_EQ(repeated, (std::vector<std::wstring>{L"", L"REGEN", L"REGEN"}));
     EXPECT_EQ(open->runs, 1);
     EXPECT_EQ(data->_repeatText, nullptr);
+
+    // An external alias runs through the shell and is no unknown command.
+    ASSERT_TRUE(aliases->parseLine(L"SH,sh,1"));
+    (void)takeCommandLine();
+    type(L"sh\r");
+    EXPECT_EQ(takeCommandLine().find(L"Unkown"), std::wstring::npos);
+    EXPECT_EQ(regen->runs, 3);
     aliases->uninitAliasNameList();
 }
 
