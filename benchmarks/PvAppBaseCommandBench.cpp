@@ -14,10 +14,17 @@ namespace {
 
 using namespace TavoCoreUIO;
 
+// The runs of the empty command, so that the loop's figure counts only runs that happened.
+long g_benchCommandRuns = 0;
+
 class PvBenchEmptyCommand : public ITavoBuildInCommand
 {
 public:
-    int execute(ITavoBuildInCommandContext *) override { return 5100; }
+    int execute(ITavoBuildInCommandContext *) override
+    {
+        ++g_benchCommandRuns;
+        return 5100;
+    }
 };
 
 class PvBenchEmptyFactory : public ITavoCommandFactory
@@ -78,10 +85,13 @@ void BM_TypedCommandThroughTheLoop(benchmark::State &state)
     runtime->createDocRuntimeContext();
     runtime->switchBackFromAppContext(); // the loop starts and waits
 
+    g_benchCommandRuns = 0;
     for (auto _ : state) {
         benchPost(input, L"NOOP\r");
         runtime->switchBackFromAppContext();
     }
+    if (g_benchCommandRuns != long(state.iterations()))
+        state.SkipWithError("the typed command did not run once a turn");
 
     TavoDocContext::_getSharedCoreUIOFactory()->setHooks(nullptr);
     shell->docTemplate.docs.clear(); // unwinds the waiting loop while the module is loaded
@@ -97,6 +107,8 @@ void BM_FactoryExecuteDirectly(benchmark::State &state)
     PvBenchEmptyFactory factory;
     TavoImpBuildInCommandContext context(nullptr);
     ITavoBuildInCommand *command = factory.create();
+    // Called through the interface, as the lifecycle calls it.
+    benchmark::DoNotOptimize(command);
     int result = 0;
     for (auto _ : state) {
         result += command->execute(&context);

@@ -79,9 +79,10 @@ PVAPPBASE_EXPORT void *ktedGetCurrentRTContext();
 /// "TavoWin32RuntimeContext Is Null" for a null context.
 PVAPPBASE_EXPORT void TavoCommandContextEntryPoint(void *runtimeContext);
 
-/// For tests of the fibers themselves: a body the document fiber runs in place of the command
-/// loop, called with the runtime context each time the fiber starts; once it returns the fiber
-/// only waits in the application fiber.
+/// Only for tests and benchmarks of the fibers themselves: a body the document fiber runs in
+/// place of the command loop, called with the runtime context each time the fiber starts; once
+/// it returns the fiber only waits in the application fiber. By default no body is installed and
+/// the fiber runs the command loop.
 typedef void (*TavoCommandLoopBody)(TavoWin32RuntimeContext *context);
 /// Installs body (null: the command loop again) and answers the one it replaces.
 PVAPPBASE_EXPORT TavoCommandLoopBody tavoSetCommandLoopBody(TavoCommandLoopBody body);

@@ -343,7 +343,6 @@ void cmdMainLoop(TavoWin32RuntimeContext *runtime)
     g_loopDialogCounter = 0;
 
     for (;;) {
-        TavoFiberDataExchangeContext *exchange = loopExchange(context);
         if (!loopExchangeBusy(context))
             data->setCmdInProgFlags(0, false);
         if (loopIsQuiescent(context) && !loopExchangeHasRxCmd(context)) {
@@ -392,7 +391,6 @@ void cmdMainLoop(TavoWin32RuntimeContext *runtime)
              && (loopEqualNoCase(buffer->text, L"_") || loopEqualNoCase(buffer->text, L".")))
             || (result == TavoCmdLoop::kEmptyInput && !ktedCurFDERunning()))
             prepareLastCommandToRun(buffer, interaction, data);
-        (void)exchange;
         const std::wstring text(buffer->text);
         tavoDispatchCommandText(text.c_str());
     }

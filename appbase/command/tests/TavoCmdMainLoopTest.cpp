@@ -6,6 +6,8 @@
 #include "ITavoCoreUserIO.h"
 #include "KtCmdAliasManager.h"
 #include "KtEdCommand.h"
+#include "KtEdCommandStack.h"
+#include "KtEdModule.h"
 #include "PvFakeCommand.h"
 #include "PvMorvaResource.h"
 #include "PvSysvarAccess.h"
@@ -43,6 +45,8 @@ namespace {
 using namespace TavoCoreUIO;
 
 class PvLoopFactory;
+
+int g_loopPlugInRuns = 0;
 
 // A built-in command that counts its runs and may run a body of the test.
 class PvLoopCommand : public ITavoBuildInCommand
@@ -116,6 +120,16 @@ public:
 
     bool isActiveViewPerspective() const override { return perspective; }
 
+    bool hasDrawableNeedRegen() const override { return needRegen; }
+
+    void repairScreenRect(const KtGsDCRect *rect) override
+    {
+        if (!rect)
+            ++repairs;
+    }
+
+    void applySysOsMode() override { ++osModeApplied; }
+
     struct GripTest
     {
         int x;
@@ -128,6 +142,9 @@ public:
     int gripClears = 0;
     int invalidations = 0;
     bool perspective = false;
+    bool needRegen = false;
+    int repairs = 0;
+    int osModeApplied = 0;
 };
 
 // A pickfirst process that records its actions and selections.
@@ -251,6 +268,15 @@ protected:
         press.y = y;
         ASSERT_TRUE(input->postInputRecord(&press));
         runtime->switchBackFromAppContext();
+    }
+
+    // What a command that starts repetition leaves in the document data.
+    void setRepeatText(const wchar_t *text)
+    {
+        std::free(data->_repeatText);
+        data->_repeatText =
+                static_cast<wchar_t *>(std::calloc(std::wcslen(text) + 1, sizeof(wchar_t)));
+        std::wcscpy(data->_repeatText, text);
     }
 
     TavoCmdLineDataSrc *commandLine() { return context->tavoDocDataContext()->cmdLineDataSrc(); }
@@ -416,18 +442,11 @@ TEST_F(PvCmdLoopTest, RepeatTextRunsUntilAStopName)
     PvLoopFactory *open = add(L"OPEN");
     PvLoopFactory *again = add(L"AGAIN");
     PvLoopFactory *starter = add(L"RPT");
-    TavoDocData *docData = data;
-    auto repeat = [docData](const wchar_t *text) {
-        std::free(docData->_repeatText);
-        docData->_repeatText =
-                static_cast<wchar_t *>(std::calloc(std::wcslen(text) + 1, sizeof(wchar_t)));
-        std::wcscpy(docData->_repeatText, text);
-    };
-    starter->body = [&](ITavoBuildInCommandContext *) { repeat(L"open"); };
+    starter->body = [&](ITavoBuildInCommandContext *) { setRepeatText(L"open"); };
     // AGAIN repeats itself three times, then stops by repeating OPEN.
     again->body = [&](ITavoBuildInCommandContext *) {
         if (again->runs == 3)
-            repeat(L"OPEN");
+            setRepeatText(L"OPEN");
     };
     start();
 
@@ -436,12 +455,35 @@ TEST_F(PvCmdLoopTest, RepeatTextRunsUntilAStopName)
     EXPECT_EQ(open->runs, 1);
     EXPECT_EQ(data->_repeatText, nullptr);
 
-    repeat(L"AGAIN");
+    setRepeatText(L"AGAIN");
     data->_repeatSkipEcho = 1;
     type(L"AGAIN\r");
     EXPECT_EQ(again->runs, 3);
     EXPECT_EQ(open->runs, 2);
     EXPECT_EQ(data->_repeatText, nullptr);
+}
+
+TEST_F(PvCmdLoopTest, CancelInsideARepeatedCommandEndsTheRepetition)
+{
+    PvLoopFactory *ask = add(L"ASK");
+    TavoDocContext *docContext = context;
+    ask->body = [&](ITavoBuildInCommandContext *) {
+        setRepeatText(L"ASK");
+        docContext->coreUserIO()->textBuffer()->clear();
+        (void)ktedGetActiveUserInteraction(docContext)->requireNextOperation();
+    };
+    start();
+
+    type(L"ASK\r");
+    type(L"\x1b");
+    EXPECT_EQ(ask->runs, 1);
+    EXPECT_EQ(data->_repeatText, nullptr);
+    // Input the command takes keeps it repeating.
+    type(L"ASK\r");
+    type(L"\r");
+    EXPECT_EQ(ask->runs, 3);
+    type(L"\x1b");
+    EXPECT_EQ(ask->runs, 3);
 }
 
 TEST_F(PvCmdLoopTest, CommandAliasesRunTheirCommandAndTakeOverTheRepeatText)
@@ -450,30 +492,30 @@ TEST_F(PvCmdLoopTest, CommandAliasesRunTheirCommandAndTakeOverTheRepeatText)
     ASSERT_TRUE(aliases->parseLine(L"RG,*REGEN"));
     PvLoopFactory *regen = add(L"REGEN");
     PvLoopFactory *open = add(L"OPEN");
-    TavoDocData *docData = data;
-    auto repeat = [docData](const wchar_t *text) {
-        std::free(docData->_repeatText);
-        docData->_repeatText =
-                static_cast<wchar_t *>(std::calloc(std::wcslen(text) + 1, sizeof(wchar_t)));
-        std::wcscpy(docData->_repeatText, text);
-    };
     std::vector<std::wstring> repeated;
     regen->body = [&](ITavoBuildInCommandContext *) {
-        repeated.push_back(docData->_repeatText ? docData->_repeatText : L"");
+        repeated.push_back(data->_repeatText ? data->_repeatText : L"");
         if (regen->runs == 3)
-            repeat(L"OPEN");
+            setRepeatText(L"OPEN");
     };
     start();
 
     type(L"'rg\r");
     EXPECT_EQ(regen->runs, 1);
     // Typed while "rg" repeats, the alias makes its command the repeat text.
-    repeat(L"rg");
+    setRepeatText(L"rg");
     type(L"rg\r");
     EXPECT_EQ(regen->runs, 3);
     EXPECT_EQ(repeated, (std::vector<std::wstring>{L"", L"REGEN", L"REGEN"}));
     EXPECT_EQ(open->runs, 1);
     EXPECT_EQ(data->_repeatText, nullptr);
+
+    // An external alias runs through the shell and is no unknown command.
+    ASSERT_TRUE(aliases->parseLine(L"SH,sh,1"));
+    (void)takeCommandLine();
+    type(L"sh\r");
+    EXPECT_EQ(takeCommandLine().find(L"Unkown"), std::wstring::npos);
+    EXPECT_EQ(regen->runs, 3);
     aliases->uninitAliasNameList();
 }
 
@@ -606,6 +648,73 @@ TEST_F(PvCmdLoopTest, CancelClearsTheSelectionUnlessLispOrAScriptRuns)
     data->_scriptCmdLineState = 0;
 }
 
+void loopPlugInFunction()
+{
+    ++g_loopPlugInRuns;
+}
+
+TEST_F(PvCmdLoopTest, OnlyPlugInCommandsRunAsRegisteredCommands)
+{
+    KtEdModule::initialize();
+
+    struct ModuleScope
+    {
+        ~ModuleScope() { KtEdModule::unInitialize(); }
+    } moduleScope;
+
+    KtEdCommandStack *stack = ktedRegisteredCommandStack();
+    ASSERT_NE(stack, nullptr);
+    KtEdCommand *plugIn = nullptr;
+    ASSERT_EQ(stack->addCommand(L"LOOPTESTS", L"PLUGCMD", L"PLUGLOCAL", int(kCmdFlagSameFiber),
+                                &loopPlugInFunction, nullptr, 0, nullptr, &plugIn),
+              Tavo::eOk);
+    PvLoopFactory *builtIn = add(L"BUILTIN");
+    PvLoopFactory *caller = add(L"CALLER");
+    std::vector<bool> answers;
+    caller->body = [&](ITavoBuildInCommandContext *) {
+        for (const wchar_t *text : {L"plugcmd", L"PlugLocal", L"BUILTIN", L"NOSUCH", L""})
+            answers.push_back(TryToParseExecuteOnlyAsRegCmd(text));
+        answers.push_back(TryToParseExecuteOnlyAsRegCmd(nullptr));
+    };
+    g_loopPlugInRuns = 0;
+    start();
+
+    type(L"CALLER\r");
+    EXPECT_EQ(answers, (std::vector<bool>{true, true, false, false, false, false}));
+    EXPECT_EQ(g_loopPlugInRuns, 2);
+    EXPECT_EQ(builtIn->runs, 0);
+    // Typed, the plug-in command runs through the loop as well.
+    type(L"PLUGCMD\r");
+    EXPECT_EQ(g_loopPlugInRuns, 3);
+}
+
+TEST_F(PvCmdLoopTest, EachPassRepairsTheScreenAndTheDialogSwitchHoldsForOneCommand)
+{
+    PvLoopFactory *first = add(L"FIRST");
+    PvLoopFactory *second = add(L"SECOND");
+    std::vector<bool> dialogs;
+    first->body = [&](ITavoBuildInCommandContext *) {
+        dialogs.push_back(ktedIsDialogInitialized());
+    };
+    second->body = first->body;
+    start();
+    EXPECT_EQ(graphics.repairs, 0);
+    EXPECT_EQ(graphics.osModeApplied, 1);
+    // Drawables waiting for a regeneration get the screen repaired before the next request.
+    graphics.needRegen = true;
+    type(L"\r");
+    EXPECT_GT(graphics.repairs, 0);
+    EXPECT_EQ(graphics.osModeApplied, 2);
+
+    graphics.needRegen = false;
+    ktedInitDialog(true);
+    type(L"FIRST\r");
+    type(L"SECOND\r");
+    EXPECT_EQ(dialogs, (std::vector<bool>{true, false}));
+    EXPECT_FALSE(ktedIsDialogInitialized());
+    EXPECT_EQ(graphics.osModeApplied, 4);
+}
+
 TEST_F(PvCmdLoopTest, FiberStartKeepsOnlyTheSecondBitOfDbmod)
 {
     data->_dbmod = 0x1F;
@@ -710,7 +819,6 @@ TEST(TavoCmdMainLoop, LastCommandReplacesTheBufferAndIsEchoed)
 TEST(TavoCmdMainLoop, PickWithoutAPointSaysSo)
 {
     PvLoopEcho echo;
-    TavoDocData docData;
     handleScreenPointPick(&echo, nullptr);
     EXPECT_EQ(echo.shown, L"Pick entity or selection window is not functional now!\n");
 }
