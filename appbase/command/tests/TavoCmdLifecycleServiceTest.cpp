@@ -710,7 +710,8 @@ TEST_F(TavoCmdLifecycleTest, PluginCommandDroppedWhileItWaitsIsUnwoundAndNotRepo
 {
     ASSERT_TRUE(shell.fibers);
     PvLifecyclePrintingDocument active;
-    KtEdImpCommand command(L"ABANDONED", L"ABANDONED", 0, pvLifecycleRxFunction, 0, nullptr,
+    KtRxDynLoadModuleProxy module;
+    KtEdImpCommand command(L"ABANDONED", L"ABANDONED", 0, pvLifecycleRxFunction, 0, &module,
                            nullptr, reinterpret_cast<void *>(0x40));
     rxRun.waits = true;
     HINSTANCE resources = AfxGetResourceHandle();
@@ -730,6 +731,9 @@ TEST_F(TavoCmdLifecycleTest, PluginCommandDroppedWhileItWaitsIsUnwoundAndNotRepo
     EXPECT_EQ(editor.events, (std::vector<std::wstring>{L"start:ABANDONED", L"ended:ABANDONED"}));
     EXPECT_EQ(AfxGetResourceHandle(), resources);
     EXPECT_EQ(context()->cmdDepth(), 0);
+    // The call of the module was unwound with the fiber.
+    EXPECT_EQ(module.hqsAppData()->callDepth, 0);
+    EXPECT_EQ(context()->rtExternalLispCmdModule(), nullptr);
 }
 
 TEST_F(TavoCmdLifecycleTest, PluginCommandLeavesTheSelectionUnhighlighted)
