@@ -36,60 +36,65 @@ private:
     unsigned int m_flags;
 };
 
-/// CLOSEALL: flag word 0x10.
-class PVAPPBASE_EXPORT PvCloseAllCommandFactory : public PvBuildInCommandFactoryBase
-{
-public:
-    PvCloseAllCommandFactory();
-    /// A new PvCloseAllBuildInCommand.
-    ITavoBuildInCommand *create() override;
-    void release(ITavoBuildInCommand *command) override;
-};
-
-/// REGEN: flag word 0x06 (uses the pickfirst set and highlights it again at the end).
-class PVAPPBASE_EXPORT PvRegenCommandFactory : public PvBuildInCommandFactoryBase
-{
-public:
-    PvRegenCommandFactory();
-    /// A new PvRegenCommand.
-    ITavoBuildInCommand *create() override;
-    void release(ITavoBuildInCommand *command) override;
-};
-
-/// CLOSE: flag word 0.
-class PVAPPBASE_EXPORT PvCloseCommandFactory : public PvBuildInCommandFactoryBase
-{
-public:
-    PvCloseCommandFactory();
-    /// A new PvCloseBuildInCommand.
-    ITavoBuildInCommand *create() override;
-    void release(ITavoBuildInCommand *command) override;
-};
-
 /// Closes every drawing. Not in place yet: answers 5100 and does nothing.
-class PVAPPBASE_EXPORT PvCloseAllBuildInCommand : public ITavoBuildInCommand
+class PVAPPBASE_EXPORT PvCloseAllBuildInCommand final : public ITavoBuildInCommand
 {
 public:
     int execute(ITavoBuildInCommandContext *context) override;
 };
 
 /// Regenerates the current viewport. Not in place yet: answers 5100 and does nothing.
-class PVAPPBASE_EXPORT PvRegenCommand : public ITavoBuildInCommand
+class PVAPPBASE_EXPORT PvRegenCommand final : public ITavoBuildInCommand
 {
 public:
     int execute(ITavoBuildInCommandContext *context) override;
 };
 
 /// Closes the current drawing. Not in place yet: answers 5100 and does nothing.
-class PVAPPBASE_EXPORT PvCloseBuildInCommand : public ITavoBuildInCommand
+class PVAPPBASE_EXPORT PvCloseBuildInCommand final : public ITavoBuildInCommand
 {
 public:
     int execute(ITavoBuildInCommandContext *context) override;
 };
 
+/// A factory of this library whose create makes a new Command and whose release deletes it.
+template <class Command> class PvBuildInCommandFactory : public PvBuildInCommandFactoryBase
+{
+public:
+    ITavoBuildInCommand *create() override { return new Command(); }
+
+    void release(ITavoBuildInCommand *command) override { delete command; }
+
+protected:
+    using PvBuildInCommandFactoryBase::PvBuildInCommandFactoryBase;
+};
+
+/// CLOSEALL: flag word 0x10.
+class PVAPPBASE_EXPORT PvCloseAllCommandFactory final
+    : public PvBuildInCommandFactory<PvCloseAllBuildInCommand>
+{
+public:
+    PvCloseAllCommandFactory();
+};
+
+/// REGEN: flag word 0x06 (uses the pickfirst set and highlights it again at the end).
+class PVAPPBASE_EXPORT PvRegenCommandFactory final : public PvBuildInCommandFactory<PvRegenCommand>
+{
+public:
+    PvRegenCommandFactory();
+};
+
+/// CLOSE: flag word 0.
+class PVAPPBASE_EXPORT PvCloseCommandFactory final
+    : public PvBuildInCommandFactory<PvCloseBuildInCommand>
+{
+public:
+    PvCloseCommandFactory();
+};
+
 /// The command application that this library registers in the command store at start-up. It
 /// owns the three factories from initialize to uninitialize.
-class PVAPPBASE_EXPORT TavoBuildInCommandApp : public ITavoCmdApplication
+class PVAPPBASE_EXPORT TavoBuildInCommandApp final : public ITavoCmdApplication
 {
 public:
     TavoBuildInCommandApp() = default;
@@ -112,8 +117,8 @@ public:
 
     /// Makes the application, initialises it and registers its commands in the command store;
     /// false, nothing made, without a command store or when the initialisation fails. A second
-    /// call keeps the application made by the first and answers true. Called once by the shell at start-up, after the
-    /// document manager and the core user-input module and before the command modules.
+    /// call keeps the application made by the first and answers true. Called once by the shell
+    /// at start-up, after the document manager and the core user-input module and before the command modules.
     static bool initializeTavoCmds();
     /// Unregisters the commands, uninitialises and deletes the application; nothing when there
     /// is none.

@@ -39,8 +39,9 @@ public:
     virtual void switchToCmdRTCtx();
     /// Switches from the command fiber back to its parent; returns when resumed.
     virtual void switchBackToParentRTCtx();
-    /// Makes the command fiber running entry with this context (replacing an earlier handle);
-    /// whether it was made.
+    /// Makes the command fiber running entry with this context; an earlier fiber is deleted
+    /// (unwound when it waits), and none is made while the earlier one is the running fiber.
+    /// Whether it was made.
     virtual bool createCmdRTCtx(PvFiberEntry entry);
 
     /// Hands the current database's lock context from one fiber to the other.
@@ -53,6 +54,9 @@ public:
     KtRxDynLoadModuleProxy *rtExternalLispCmdModule() const { return m_pExtLispModule; }
 
 protected:
+    /// Deletes the command fiber, unwinding it when it is suspended; nothing without one.
+    void deleteCmdFiber();
+
     void *m_pCmdFiber = nullptr;    // owned
     void *m_pParentFiber = nullptr; // not owned
     TavoDocContext *m_pDocContext;

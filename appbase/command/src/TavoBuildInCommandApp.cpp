@@ -35,46 +35,16 @@ const wchar_t *PvBuildInCommandFactoryBase::module() const
 }
 
 PvCloseAllCommandFactory::PvCloseAllCommandFactory()
-    : PvBuildInCommandFactoryBase(L"CLOSEALL", L"Internal Command CLOSEALL", kBicmdCloseAllFlags)
+    : PvBuildInCommandFactory(L"CLOSEALL", L"Internal Command CLOSEALL", kBicmdCloseAllFlags)
 {}
-
-ITavoBuildInCommand *PvCloseAllCommandFactory::create()
-{
-    return new PvCloseAllBuildInCommand();
-}
-
-void PvCloseAllCommandFactory::release(ITavoBuildInCommand *command)
-{
-    delete command;
-}
 
 PvRegenCommandFactory::PvRegenCommandFactory()
-    : PvBuildInCommandFactoryBase(L"REGEN", L"Internal Command REGEN", kBicmdRegenFlags)
+    : PvBuildInCommandFactory(L"REGEN", L"Internal Command REGEN", kBicmdRegenFlags)
 {}
-
-ITavoBuildInCommand *PvRegenCommandFactory::create()
-{
-    return new PvRegenCommand();
-}
-
-void PvRegenCommandFactory::release(ITavoBuildInCommand *command)
-{
-    delete command;
-}
 
 PvCloseCommandFactory::PvCloseCommandFactory()
-    : PvBuildInCommandFactoryBase(L"CLOSE", L"Internal Command CLOSE", kBicmdCloseFlags)
+    : PvBuildInCommandFactory(L"CLOSE", L"Internal Command CLOSE", kBicmdCloseFlags)
 {}
-
-ITavoBuildInCommand *PvCloseCommandFactory::create()
-{
-    return new PvCloseBuildInCommand();
-}
-
-void PvCloseCommandFactory::release(ITavoBuildInCommand *command)
-{
-    delete command;
-}
 
 int PvCloseAllBuildInCommand::execute(ITavoBuildInCommandContext *)
 {

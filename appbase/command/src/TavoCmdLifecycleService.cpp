@@ -418,9 +418,16 @@ bool TavoKrxCmdLifecycleService::beginCommand()
 {
     const unsigned int flags = commandFlags();
     processPickfirst((flags & (kCmdFlagUsesPickfirst | kCmdFlagRedrawPickfirst)) == 0);
-    if (TavoDocData *data = lifecycleDocData(lifecycleDocContext()))
+    TavoDocData *data = lifecycleDocData(lifecycleDocContext());
+    const unsigned char formerMark = data ? data->_pluginCommand : 0;
+    if (data)
         data->_pluginCommand = 1;
-    return TavoCmdLifecycleService::beginCommand();
+    if (TavoCmdLifecycleService::beginCommand())
+        return true;
+    // A refused lock runs nothing and reaches no end: the mark is taken back here.
+    if (data)
+        data->_pluginCommand = formerMark;
+    return false;
 }
 
 int TavoKrxCmdLifecycleService::executeCommand(ITavoBuildInCommandContext *)

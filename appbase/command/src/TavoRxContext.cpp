@@ -28,7 +28,18 @@ TavoRxContext::TavoRxContext(TavoDocContext *docContext) : m_pDocContext(docCont
 
 TavoRxContext::~TavoRxContext()
 {
-    PvFiberLibrary::KtDeleteFiber(m_pCmdFiber);
+    deleteCmdFiber();
+}
+
+void TavoRxContext::deleteCmdFiber()
+{
+    // Deleting a suspended fiber unwinds its frames, which may still call on this context.
+    void *fiber = m_pCmdFiber;
+    if (!fiber)
+        return;
+    PvFiberLibrary::KtDeleteFiber(fiber);
+    if (m_pCmdFiber == fiber)
+        m_pCmdFiber = nullptr;
 }
 
 bool TavoRxContext::isRunning()
@@ -65,6 +76,14 @@ void TavoRxContext::switchBackToParentRTCtx()
 
 bool TavoRxContext::createCmdRTCtx(PvFiberEntry entry)
 {
+    // The fiber that runs cannot be replaced from inside; an earlier one that waits is unwound
+    // rather than lost.
+    if (m_pCmdFiber) {
+        if (PvFiberLibrary::KtGetCurrentFiber() == m_pCmdFiber)
+            return false;
+        deleteCmdFiber();
+        m_pParentFiber = nullptr;
+    }
     m_pCmdFiber = PvFiberLibrary::KtCreateFiber(0, entry, this);
     return m_pCmdFiber != nullptr;
 }
@@ -90,6 +109,8 @@ TavoRxCmdContext::TavoRxCmdContext(KtEdCommand *command, TavoDocContext *docCont
 
 TavoRxCmdContext::~TavoRxCmdContext()
 {
+    // A command still suspended in its fiber is unwound while its stack and its service exist.
+    deleteCmdFiber();
     popHelpContext();
     delete m_pLifeService;
 }

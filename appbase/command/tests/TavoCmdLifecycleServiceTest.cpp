@@ -2,6 +2,7 @@
 
 #include "KtApDocManagerReactor.h"
 #include "KtCmdAliasManager.h"
+#include "KtDocLock.h"
 #include "KtEdCommandStack.h"
 #include "KtEdInputPointManager.h"
 #include "KtRxDynLoadModuleProxy.h"
@@ -337,7 +338,37 @@ TEST_F(TavoCmdLifecycleTest, RefusedLockRunsNothingAndTheCommandObjectGoesBack)
     EXPECT_EQ(factory.run.created, 1);
     EXPECT_EQ(factory.run.released, 1);
 
+    // Another context writes the document alone: the lock is refused and the document stays as it
+    // was, the plug-in mark too.
+    KtDocLock *lock = doc->document()->docLock();
+    void *ownContext = KtDbLockImp::curContext();
+    int writer = 0;
+    KtDbLockImp::setCurContext(&writer);
+    ASSERT_EQ(lock->beginLocked(KtAp::kLockExclusiveWrite, L"WRITER", false), Tavo::eOk);
+    KtDbLockImp::setCurContext(ownContext);
+    {
+        PvTestActiveDocument active;
+        TavoBuildInCmdLifecycleService service(&factory);
+        KtEdImpCommand plug(L"PLUG", L"PLUG", 0, pvLifecycleRxFunction, 0, nullptr, nullptr,
+                            nullptr);
+        TavoKrxCmdLifecycleService plugService(&plug);
+        EXPECT_FALSE(service.beginCommand());
+        EXPECT_FALSE(plugService.beginCommand());
+        EXPECT_EQ(context()->cmdDepth(), 0);
+        EXPECT_EQ(data()->activeCommandCount(), 0);
+        EXPECT_EQ(data()->_pluginCommand, 0);
+        EXPECT_EQ(active.undo.commandDepth(), 0);
+        EXPECT_TRUE(editor.events.empty());
+        EXPECT_TRUE(points()->isQuiescentState());
+    }
+    KtDbLockImp::setCurContext(&writer);
+    EXPECT_EQ(lock->endLocked(), Tavo::eOk);
+    KtDbLockImp::setCurContext(ownContext);
+    EXPECT_EQ(factory.run.created, 2);
+    EXPECT_EQ(factory.run.released, 2);
+
     // A factory that makes no command object runs nothing either.
+    locks.modes.clear();
     factory.refuses = true;
     TavoBuildInCmdLifecycleService refused(&factory);
     EXPECT_FALSE(refused.beginCommand());
@@ -679,7 +710,8 @@ TEST_F(TavoCmdLifecycleTest, PluginCommandDroppedWhileItWaitsIsUnwoundAndNotRepo
 {
     ASSERT_TRUE(shell.fibers);
     PvLifecyclePrintingDocument active;
-    KtEdImpCommand command(L"ABANDONED", L"ABANDONED", 0, pvLifecycleRxFunction, 0, nullptr,
+    KtRxDynLoadModuleProxy module;
+    KtEdImpCommand command(L"ABANDONED", L"ABANDONED", 0, pvLifecycleRxFunction, 0, &module,
                            nullptr, reinterpret_cast<void *>(0x40));
     rxRun.waits = true;
     HINSTANCE resources = AfxGetResourceHandle();
@@ -699,6 +731,9 @@ TEST_F(TavoCmdLifecycleTest, PluginCommandDroppedWhileItWaitsIsUnwoundAndNotRepo
     EXPECT_EQ(editor.events, (std::vector<std::wstring>{L"start:ABANDONED", L"ended:ABANDONED"}));
     EXPECT_EQ(AfxGetResourceHandle(), resources);
     EXPECT_EQ(context()->cmdDepth(), 0);
+    // The call of the module was unwound with the fiber.
+    EXPECT_EQ(module.hqsAppData()->callDepth, 0);
+    EXPECT_EQ(context()->rtExternalLispCmdModule(), nullptr);
 }
 
 TEST_F(TavoCmdLifecycleTest, PluginCommandLeavesTheSelectionUnhighlighted)

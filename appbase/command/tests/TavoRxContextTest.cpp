@@ -272,6 +272,58 @@ TEST_F(TavoRxContextTest, PlugInContextDestroyedWithItsSuspendedFiber)
     EXPECT_EQ(released, 1);
 }
 
+TEST_F(TavoRxContextTest, SuspendedFibersAreUnwoundWhileTheirContextIsWhole)
+{
+    // What the command's frames see of their context while they are unwound.
+    struct Seen
+    {
+        int unwound = 0;
+        int servicesGone = 0;
+    };
+
+    struct Guard
+    {
+        TavoRxCmdContext *context;
+        Seen *seen;
+        int *destroyed;
+
+        ~Guard()
+        {
+            (void)context->isBusy();
+            (void)context->topCmd();
+            seen->servicesGone += *destroyed;
+            ++seen->unwound;
+        }
+    };
+
+    Seen seen;
+    int ended = 0;
+    int destroyed = 0;
+    TavoRxCmdContext *current = nullptr;
+    g_cmdSteps = [&](TavoRxContext *) {
+        Guard guard{current, &seen, &destroyed};
+        PvFiberLibrary::KtSwitchToFiber(TavoRuntimeContext::s_appRTContext);
+    };
+    KtRxDynLoadModuleProxy module;
+    PvFakeCommand command(&module);
+    auto context = std::make_unique<TavoRxCmdContext>(&command, nullptr);
+    current = context.get();
+
+    // A fiber made over one that waits replaces it: the earlier one is unwound, not lost.
+    ASSERT_TRUE(context->createCmdRTCtx(cmdStepsEntry));
+    context->switchToCmdRTCtx();
+    ASSERT_TRUE(context->createCmdRTCtx(cmdStepsEntry));
+    EXPECT_EQ(seen.unwound, 1);
+    context->switchToCmdRTCtx();
+
+    // Destroyed while its command waits: the frames go before the stack and the service.
+    context->setLastKtEdCmdLifeService(new PvCountingService(&ended, &destroyed));
+    context.reset();
+    EXPECT_EQ(seen.unwound, 2);
+    EXPECT_EQ(seen.servicesGone, 0);
+    EXPECT_EQ(destroyed, 1);
+}
+
 TEST_F(TavoRxContextTest, LispFiberRunsOnePassPerSwitch)
 {
     EXPECT_THROW(TavoLispContextEntryPoint(nullptr), const wchar_t *);
