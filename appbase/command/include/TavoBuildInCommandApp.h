@@ -37,7 +37,7 @@ private:
 };
 
 /// CLOSEALL: flag word 0x10.
-class PVAPPBASE_EXPORT PvCloseAllCommandFactory : public PvBuildInCommandFactoryBase
+class PVAPPBASE_EXPORT PvCloseAllCommandFactory final : public PvBuildInCommandFactoryBase
 {
 public:
     PvCloseAllCommandFactory();
@@ -47,7 +47,7 @@ public:
 };
 
 /// REGEN: flag word 0x06 (uses the pickfirst set and highlights it again at the end).
-class PVAPPBASE_EXPORT PvRegenCommandFactory : public PvBuildInCommandFactoryBase
+class PVAPPBASE_EXPORT PvRegenCommandFactory final : public PvBuildInCommandFactoryBase
 {
 public:
     PvRegenCommandFactory();
@@ -57,7 +57,7 @@ public:
 };
 
 /// CLOSE: flag word 0.
-class PVAPPBASE_EXPORT PvCloseCommandFactory : public PvBuildInCommandFactoryBase
+class PVAPPBASE_EXPORT PvCloseCommandFactory final : public PvBuildInCommandFactoryBase
 {
 public:
     PvCloseCommandFactory();
@@ -89,7 +89,7 @@ public:
 
 /// The command application that this library registers in the command store at start-up. It
 /// owns the three factories from initialize to uninitialize.
-class PVAPPBASE_EXPORT TavoBuildInCommandApp : public ITavoCmdApplication
+class PVAPPBASE_EXPORT TavoBuildInCommandApp final : public ITavoCmdApplication
 {
 public:
     TavoBuildInCommandApp() = default;
