@@ -186,6 +186,8 @@ std::wstring TavoCommandStoreImpl::_MakeKeyUpperCase(const wchar_t *name)
 {
     if (storeNameEmpty(name))
         return std::wstring();
+    // Each character by its simple Unicode mapping, so that a name the dispatch upper-cased
+    // under the user's locale meets the key its command was registered under.
     std::wstring key(name);
     Tg_strupr(&key[0]);
     return key;
