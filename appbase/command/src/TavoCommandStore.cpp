@@ -316,12 +316,11 @@ TavoCmd::CmdStoreResult TavoCommandStoreImpl::getCommandStatus(const wchar_t *na
         return TavoCmd::kCmdUnknown;
     const std::wstring key = _MakeKeyUpperCase(name);
     const TavoNameToIndexMap &names = global ? m_globalNames : m_localNames;
-    const int index = names.find(key);
-    if (index >= 0 && static_cast<std::size_t>(index) < m_commands.size()) {
-        ITavoCommandFactory *factory = m_commands[static_cast<std::size_t>(index)];
-        if (factory && (factory->flags() & kCmdFlagUndefined))
-            return TavoCmd::kCmdUndefinedStatus;
-        return TavoCmd::kCmdDefined;
+    // A local name can outlive its command: a replaced factory's local name still leads to the
+    // entry that its unregistered successor emptied. Such a name is no command of the store.
+    if (ITavoCommandFactory *factory = factoryAt(names.find(key))) {
+        return (factory->flags() & kCmdFlagUndefined) ? TavoCmd::kCmdUndefinedStatus
+                                                      : TavoCmd::kCmdDefined;
     }
     return stackCommandStatus(key, global);
 }

@@ -131,6 +131,12 @@ TEST_F(TavoCommandStoreTest, ATakenGlobalNameKeepsTheFirstFactoryUnlessReplaced)
     EXPECT_EQ(store->findCommandIndexByLocalName(L"ZOOM2"), 0);
     EXPECT_EQ(store->findCommandIndexByLocalName(L"ZOOM1"), 0);
     EXPECT_EQ(foundLocal(L"ZOOM1"), L"zoom");
+
+    // Once the command goes, its old local name leads nowhere.
+    EXPECT_EQ(store->unregistCommand(L"ZOOM"), &second);
+    EXPECT_EQ(store->findCommandIndexByLocalName(L"ZOOM1"), 0);
+    EXPECT_EQ(foundLocal(L"ZOOM1"), L"");
+    EXPECT_EQ(store->getCommandStatus(L"ZOOM1", false), TavoCmd::kCmdUnknown);
 }
 
 TEST_F(TavoCommandStoreTest, TheUserDecidesAReplacementWithYesOrNo)
