@@ -310,6 +310,17 @@ TEST(TavoDynModuleManagement, ManagerLivesFromInitialisationToShutDown)
     EXPECT_TRUE(UnloadAllKrxModule());
 }
 
+TEST_F(TavoDynModuleManagerTest, ShutDownUnloadsACommandModuleByItsOwnSteps)
+{
+    // The kinds' runtime classes go first; the modules still leave through their own steps.
+    ASSERT_TRUE(system.manager->loadBuildInCmdModule(kCmdModule));
+    ShutdownTavoModuleManagementSystem();
+    EXPECT_EQ(GetTavoDynModuleManager(), nullptr);
+    EXPECT_EQ(system.counters->unregistCommand, 1);
+    EXPECT_EQ(system.counters->uninitialize, 1);
+    EXPECT_EQ(system.store->findCommandIndexByGlobalName(PV_TEST_CMD_MODULE_COMMAND), -1);
+}
+
 TEST_F(TavoDynModuleManagerTest, DocumentManagerTakesTheStringModuleTheManagerLoaded)
 {
     // A library known to the manager as "MORVARes.dll" that the platform cannot find by that
