@@ -186,6 +186,8 @@ std::wstring TavoCommandStoreImpl::_MakeKeyUpperCase(const wchar_t *name)
 {
     if (storeNameEmpty(name))
         return std::wstring();
+    // Each character by its simple Unicode mapping, so that a name the dispatch upper-cased
+    // under the user's locale meets the key its command was registered under.
     std::wstring key(name);
     Tg_strupr(&key[0]);
     return key;
@@ -314,12 +316,11 @@ TavoCmd::CmdStoreResult TavoCommandStoreImpl::getCommandStatus(const wchar_t *na
         return TavoCmd::kCmdUnknown;
     const std::wstring key = _MakeKeyUpperCase(name);
     const TavoNameToIndexMap &names = global ? m_globalNames : m_localNames;
-    const int index = names.find(key);
-    if (index >= 0 && static_cast<std::size_t>(index) < m_commands.size()) {
-        ITavoCommandFactory *factory = m_commands[static_cast<std::size_t>(index)];
-        if (factory && (factory->flags() & kCmdFlagUndefined))
-            return TavoCmd::kCmdUndefinedStatus;
-        return TavoCmd::kCmdDefined;
+    // A local name can outlive its command: a replaced factory's local name still leads to the
+    // entry that its unregistered successor emptied. Such a name is no command of the store.
+    if (ITavoCommandFactory *factory = factoryAt(names.find(key))) {
+        return (factory->flags() & kCmdFlagUndefined) ? TavoCmd::kCmdUndefinedStatus
+                                                      : TavoCmd::kCmdDefined;
     }
     return stackCommandStatus(key, global);
 }

@@ -44,6 +44,17 @@ public:
     PvTestModuleSystem(const PvTestModuleSystem &) = delete;
     PvTestModuleSystem &operator=(const PvTestModuleSystem &) = delete;
 
+    /// Whether the manager runs and the test command module's counters can be read.
+    ::testing::AssertionResult ready() const
+    {
+        if (!started || !manager)
+            return ::testing::AssertionFailure() << "the module manager did not start";
+        if (!counters)
+            return ::testing::AssertionFailure()
+                   << "the test command module is not beside the tests";
+        return ::testing::AssertionSuccess();
+    }
+
     bool started = false;
     TavoCommandStoreImpl *store = nullptr;
     TavoWin32DynModuleManager *manager = nullptr;

@@ -39,8 +39,7 @@ class TavoCmdDemandLoaderTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(system.started);
-        ASSERT_NE(system.counters, nullptr) << "the test command module is not beside the tests";
+        ASSERT_TRUE(system.ready());
         ASSERT_TRUE(maps.started);
         // Commands run in a document that they can lock.
         ASSERT_NE(shell.addDocument(), nullptr);

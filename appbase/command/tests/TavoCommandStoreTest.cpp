@@ -7,6 +7,7 @@
 #include "KtRxDictionary.h"
 #include "KtRxModuleGlobal.h"
 #include "PvFakeCommandFactory.h"
+#include "PvMessageBoxAnswer.h"
 #include "PvSysvarAccess.h"
 #include "PvSysvarLink.h"
 #include "PvSysvarTestSupport.h"
@@ -17,8 +18,6 @@
 
 #include <memory>
 #include <string>
-
-#include "QPvMessageCenter.h"
 
 namespace {
 
@@ -32,11 +31,7 @@ protected:
         store = TavoCommandStoreImpl::InitialInstance()->openForRegist();
     }
 
-    void TearDown() override
-    {
-        (void)PvSetMessageBoxAnswerHook(nullptr);
-        TavoCommandStoreImpl::DestroyInstance();
-    }
+    void TearDown() override { TavoCommandStoreImpl::DestroyInstance(); }
 
     // The global name of the command a service runs, or "" without a service.
     static std::wstring nameOf(TavoCmdLifecycleService *found)
@@ -61,17 +56,6 @@ protected:
 
     TavoCommandStoreImpl *store = nullptr;
 };
-
-std::wstring g_question;
-UINT g_questionStyle = 0;
-int g_answer = IDNO;
-
-int answerQuestion(LPCWSTR text, UINT style)
-{
-    g_question = text;
-    g_questionStyle = style;
-    return g_answer;
-}
 
 } // namespace
 
@@ -132,14 +116,13 @@ TEST_F(TavoCommandStoreTest, ATakenGlobalNameKeepsTheFirstFactoryUnlessReplaced)
     EXPECT_EQ(foundLocal(L"ZOOM2"), L"");
 
     // The same factory again is taken whatever the manner, and no question is asked.
-    (void)PvSetMessageBoxAnswerHook(answerQuestion);
-    g_question.clear();
+    PvMessageBoxAnswer answer(IDYES);
     for (int manner : {0, 1, 2, 9}) {
         SCOPED_TRACE(manner);
         EXPECT_EQ(store->registCommand(&first, TavoCmd::CmdRegConflictManner(manner)),
                   TavoCmd::kCmdNameTaken);
     }
-    EXPECT_TRUE(g_question.empty());
+    EXPECT_EQ(answer.asked, 0);
 
     // Replacing keeps the index; the old local name still leads to it.
     EXPECT_EQ(store->registCommand(&second, TavoCmd::kReplaceRegistered), TavoCmd::kCmdReplaced);
@@ -148,6 +131,12 @@ TEST_F(TavoCommandStoreTest, ATakenGlobalNameKeepsTheFirstFactoryUnlessReplaced)
     EXPECT_EQ(store->findCommandIndexByLocalName(L"ZOOM2"), 0);
     EXPECT_EQ(store->findCommandIndexByLocalName(L"ZOOM1"), 0);
     EXPECT_EQ(foundLocal(L"ZOOM1"), L"zoom");
+
+    // Once the command goes, its old local name leads nowhere.
+    EXPECT_EQ(store->unregistCommand(L"ZOOM"), &second);
+    EXPECT_EQ(store->findCommandIndexByLocalName(L"ZOOM1"), 0);
+    EXPECT_EQ(foundLocal(L"ZOOM1"), L"");
+    EXPECT_EQ(store->getCommandStatus(L"ZOOM1", false), TavoCmd::kCmdUnknown);
 }
 
 TEST_F(TavoCommandStoreTest, TheUserDecidesAReplacementWithYesOrNo)
@@ -155,21 +144,19 @@ TEST_F(TavoCommandStoreTest, TheUserDecidesAReplacementWithYesOrNo)
     PvFakeCommandFactory old(L"REGEN", L"REGEN", 0, L"old regen");
     PvFakeCommandFactory fresh(L"REGEN", L"REGEN", 0, nullptr);
     ASSERT_EQ(store->registCommand(&old, TavoCmd::kAskUser), TavoCmd::kCmdRegistered);
-    (void)PvSetMessageBoxAnswerHook(answerQuestion);
-
-    g_answer = IDNO;
+    PvMessageBoxAnswer answer(IDNO);
     EXPECT_EQ(store->registCommand(&fresh, TavoCmd::kAskUser), TavoCmd::kCmdReplaceDeclined);
-    EXPECT_EQ(g_questionStyle, 4u);
-    EXPECT_EQ(g_question, L"A new command \"REGEN\" is trying to regist, and this command is "
-                          L"already exists.\nDo you want to replace it?\nThe description of "
-                          L"exists command:\nold regen\nThe description of new command:\n\n");
+    EXPECT_EQ(answer.style, 4u);
+    EXPECT_EQ(answer.text, L"A new command \"REGEN\" is trying to regist, and this command is "
+                           L"already exists.\nDo you want to replace it?\nThe description of "
+                           L"exists command:\nold regen\nThe description of new command:\n\n");
     std::unique_ptr<TavoCmdLifecycleService> kept(store->findCommandByGlobalName(L"REGEN"));
     ASSERT_NE(kept, nullptr);
     EXPECT_EQ(static_cast<TavoBuildInCmdLifecycleService *>(kept.get())->factory(), &old);
 
-    g_answer = IDCANCEL; // only Yes replaces
+    answer.answer = IDCANCEL; // only Yes replaces
     EXPECT_EQ(store->registCommand(&fresh, TavoCmd::kAskUser), TavoCmd::kCmdReplaceDeclined);
-    g_answer = IDYES;
+    answer.answer = IDYES;
     EXPECT_EQ(store->registCommand(&fresh, TavoCmd::kAskUser), TavoCmd::kCmdReplaced);
     std::unique_ptr<TavoCmdLifecycleService> taken(store->findCommandByGlobalName(L"REGEN"));
     ASSERT_NE(taken, nullptr);
@@ -277,6 +264,32 @@ TEST_F(TavoCommandStoreTest, OneSystemVariableCommand)
     EXPECT_EQ(store->unregistSysVarCommand(), &first);
     EXPECT_EQ(store->unregistSysVarCommand(), nullptr);
     EXPECT_EQ(store->registSysVarCommand(&second), TavoCmd::kCmdRegistered);
+}
+
+TEST(TavoCommandStoreKeys, EveryCharacterIsUpperCasedOnItsOwn)
+{
+    struct Case
+    {
+        const char *name;
+        std::wstring in;
+        std::wstring out;
+    };
+
+    const Case cases[] = {
+            {"letters and signs", L"zoom_3d-x", L"ZOOM_3D-X"},
+            {"accented and other scripts", L"\u00e9p\u03b1\u0434", L"\u00c9P\u0391\u0414"},
+            {"no case", L"\u4e2d\u6587", L"\u4e2d\u6587"},
+            {"outside the basic plane", std::wstring(1, wchar_t(0x10428)) + L"a",
+             std::wstring(1, wchar_t(0x10428)) + L"A"},
+            {"not a character", std::wstring{wchar_t(-1), wchar_t(0x7fffffff), L'b'},
+             std::wstring{wchar_t(-1), wchar_t(0x7fffffff), L'B'}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(TavoCommandStoreImpl::_MakeKeyUpperCase(c.in.c_str()), c.out);
+    }
+    EXPECT_EQ(TavoCommandStoreImpl::_MakeKeyUpperCase(nullptr), L"");
+    EXPECT_EQ(TavoCommandStoreImpl::_MakeKeyUpperCase(L""), L"");
 }
 
 TEST(TavoNameToIndexMap, RemovingAnswersTheIndexHeld)

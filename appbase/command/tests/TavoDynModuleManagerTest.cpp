@@ -112,12 +112,7 @@ struct PvTestLinkerScope
 class TavoDynModuleManagerTest : public ::testing::Test
 {
 protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(system.started);
-        ASSERT_NE(system.manager, nullptr);
-        ASSERT_NE(system.counters, nullptr) << "the test command module is not beside the tests";
-    }
+    void SetUp() override { ASSERT_TRUE(system.ready()); }
 
     PvTestModuleSystem system;
 };
@@ -183,21 +178,21 @@ TEST_F(TavoDynModuleManagerTest, FailedCommandModuleLoadRegistersNothing)
     {
         const char *name;
         const wchar_t *module;
-        int initialised;
     };
 
     const Case cases[] = {
-            {"no name", nullptr, 0},
-            {"empty name", L"", 0},
-            {"no such library", L"PvNoSuchCmdModule.dll", 0},
-            {"no application entry", L"PvTestFiberFour.dll", 0},
-            {"initialisation refused", L"PvTestCmdModuleRefuse.dll", 1},
+            {"no name", nullptr},
+            {"empty name", L""},
+            {"no such library", L"PvNoSuchCmdModule.dll"},
+            {"no application entry", L"PvTestFiberFour.dll"},
+            {"initialisation refused", L"PvTestCmdModuleRefuse.dll"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         EXPECT_FALSE(system.manager->loadBuildInCmdModule(c.module));
-        if (c.module)
+        if (c.module) {
             EXPECT_FALSE(system.manager->isModuleLoaded(c.module));
+        }
         EXPECT_EQ(system.store->commandCount(), 0);
         EXPECT_FALSE(system.store->isOpenForRegist());
     }
@@ -313,6 +308,17 @@ TEST(TavoDynModuleManagement, ManagerLivesFromInitialisationToShutDown)
     ShutdownTavoModuleManagementSystem();
     EXPECT_EQ(GetTavoDynModuleManager(), nullptr);
     EXPECT_TRUE(UnloadAllKrxModule());
+}
+
+TEST_F(TavoDynModuleManagerTest, ShutDownUnloadsACommandModuleByItsOwnSteps)
+{
+    // The kinds' runtime classes go first; the modules still leave through their own steps.
+    ASSERT_TRUE(system.manager->loadBuildInCmdModule(kCmdModule));
+    ShutdownTavoModuleManagementSystem();
+    EXPECT_EQ(GetTavoDynModuleManager(), nullptr);
+    EXPECT_EQ(system.counters->unregistCommand, 1);
+    EXPECT_EQ(system.counters->uninitialize, 1);
+    EXPECT_EQ(system.store->findCommandIndexByGlobalName(PV_TEST_CMD_MODULE_COMMAND), -1);
 }
 
 TEST_F(TavoDynModuleManagerTest, DocumentManagerTakesTheStringModuleTheManagerLoaded)

@@ -4,6 +4,7 @@
 
 #include "PvAfxResource.h"
 #include "PvKernel32.h"
+#include "PvMessageBoxAnswer.h"
 #include "PvQtTestApp.h"
 
 #include <QApplication>
@@ -189,30 +190,20 @@ TEST(QPvMessageCenter, MessageBoxShowsTheButtonsAndIconOfItsStyle)
     }
 }
 
-namespace {
-
-std::wstring g_hookText;
-UINT g_hookStyle = 0;
-
-int answerNoHook(LPCWSTR text, UINT style)
-{
-    g_hookText = text;
-    g_hookStyle = style;
-    return IDNO;
-}
-
-} // namespace
-
 TEST(QPvMessageCenter, AnInstalledHookAnswersInPlaceOfTheUser)
 {
     // No application object is needed: the hook answers before any widget is made.
-    EXPECT_EQ(PvSetMessageBoxAnswerHook(answerNoHook), nullptr);
-    EXPECT_EQ(AfxMessageBox(L"Replace it?", MB_YESNO | MB_ICONQUESTION, 0), IDNO);
-    EXPECT_EQ(g_hookText, L"Replace it?");
-    EXPECT_EQ(g_hookStyle, MB_YESNO | MB_ICONQUESTION);
-    EXPECT_EQ(AfxMessageBox(static_cast<LPCWSTR>(nullptr), MB_OK, 0), IDNO);
-    EXPECT_EQ(g_hookText, L"");
-    EXPECT_EQ(PvSetMessageBoxAnswerHook(nullptr), answerNoHook);
+    {
+        PvMessageBoxAnswer answer(IDNO);
+        EXPECT_EQ(AfxMessageBox(L"Replace it?", MB_YESNO | MB_ICONQUESTION, 0), IDNO);
+        EXPECT_EQ(answer.text, L"Replace it?");
+        EXPECT_EQ(answer.style, MB_YESNO | MB_ICONQUESTION);
+        EXPECT_EQ(AfxMessageBox(static_cast<LPCWSTR>(nullptr), MB_OK, 0), IDNO);
+        EXPECT_EQ(answer.text, L"");
+        EXPECT_EQ(answer.asked, 2);
+    }
+    // The scope put the hook it found (none) back.
+    EXPECT_EQ(PvSetMessageBoxAnswerHook(nullptr), nullptr);
 }
 
 TEST(QPvMessageCenter, MessageBoxByIdShowsTheCurrentModulesText)
