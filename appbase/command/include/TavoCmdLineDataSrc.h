@@ -287,7 +287,8 @@ public:
     void EditorAddString(const wchar_t *text, int length = -1);
     /// Removes the last character of the user's text when it is character.
     void EditorDeleteLastChar(unsigned int character);
-    /// Removes the last n characters when n is at least 1 and below the length.
+    /// Removes the last n characters when n is at least 1 and at most the user text's length;
+    /// the caret goes to the end.
     void EditorDeleteLastSubString(int n);
     /// Acts as Enter.
     int EditorMakeDefault();

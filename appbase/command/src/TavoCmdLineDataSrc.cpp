@@ -497,28 +497,17 @@ void TavoCmdLineDataSrc::EditorAddString(const wchar_t *text, int length)
 
 void TavoCmdLineDataSrc::EditorDeleteLastChar(unsigned int character)
 {
-    TavoTextEditorBuffer &buffer = m_editLine.buffer();
+    const TavoTextEditorBuffer &buffer = m_editLine.buffer();
     const int length = m_editLine.GetUserTextLength();
-    if (length > 0 && static_cast<unsigned int>(buffer.text[length - 1]) == character) {
-        TavoTextBufferEdit::erase(buffer, length - 1, 1);
-        TavoTextBufferEdit::placeCaret(buffer, length - 1);
-        markChanged(kEditLineChanged);
-        return;
-    }
-    TavoTextBufferEdit::placeCaret(buffer, length);
+    const bool matches =
+            length > 0 && static_cast<unsigned int>(buffer.text[length - 1]) == character;
+    EditorDeleteLastSubString(matches ? 1 : 0);
 }
 
 void TavoCmdLineDataSrc::EditorDeleteLastSubString(int n)
 {
-    TavoTextEditorBuffer &buffer = m_editLine.buffer();
-    const int length = m_editLine.GetUserTextLength();
-    if (n >= 1 && n <= length) {
-        TavoTextBufferEdit::erase(buffer, length - n, n);
-        TavoTextBufferEdit::placeCaret(buffer, length - n);
+    if (TavoTextBufferEdit::eraseTail(m_editLine.buffer(), n))
         markChanged(kEditLineChanged);
-        return;
-    }
-    TavoTextBufferEdit::placeCaret(buffer, length);
 }
 
 int TavoCmdLineDataSrc::EditorMakeDefault()

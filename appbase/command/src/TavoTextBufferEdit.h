@@ -72,30 +72,40 @@ inline bool insert(TavoTextEditorBuffer &buffer, unsigned int character)
     return true;
 }
 
-/// Removes the selection or else the character before the caret; 1 when something was removed.
-inline int backspace(TavoTextEditorBuffer &buffer)
+/// Removes the selection, or else the character before the caret (forward false) or after it
+/// (forward true), and puts the caret where the removed text began; 1 when something was removed.
+inline int eraseNextTo(TavoTextEditorBuffer &buffer, bool forward)
 {
     if (eraseSelection(buffer))
         return 1;
-    const int at = caret(buffer);
-    if (at == 0)
+    const int position = forward ? caret(buffer) : caret(buffer) - 1;
+    if (position < 0 || position >= buffer.length - 1)
         return 0;
-    erase(buffer, at - 1, 1);
-    placeCaret(buffer, at - 1);
+    erase(buffer, position, 1);
+    placeCaret(buffer, position);
     return 1;
 }
 
-/// Removes the selection or else the character after the caret; 1 when something was removed.
+inline int backspace(TavoTextEditorBuffer &buffer)
+{
+    return eraseNextTo(buffer, false);
+}
+
 inline int deleteForward(TavoTextEditorBuffer &buffer)
 {
-    if (eraseSelection(buffer))
-        return 1;
-    const int at = caret(buffer);
-    if (at >= buffer.length - 1)
-        return 0;
-    erase(buffer, at, 1);
-    placeCaret(buffer, at);
-    return 1;
+    return eraseNextTo(buffer, true);
+}
+
+/// Removes the last count characters of the text when count is at least 1 and at most the text's
+/// length; the caret goes to the end either way. Whether something was removed.
+inline bool eraseTail(TavoTextEditorBuffer &buffer, int count)
+{
+    const int textLength = buffer.length - 1;
+    const bool removes = count >= 1 && count <= textLength;
+    if (removes)
+        erase(buffer, textLength - count, count);
+    placeCaret(buffer, buffer.length - 1);
+    return removes;
 }
 
 /// Empties the buffer; whether it held text.
