@@ -61,6 +61,7 @@
 #include "TavoImpBuildInCommandContext.h"
 #include "TavoInputEditor.h"
 #include "TavoInputStringIndexer.h"
+#include "TavoKeyHandlerLayout.h"
 #include "TavoLispEngine.h"
 #include "TavoLispExprInteraction.h"
 #include "TavoMenuCmdInteraction.h"

@@ -2,11 +2,13 @@
 // prompt and the recently used commands, and the presenters that draw them.
 #pragma once
 
+#include "ITavoProcInterrupter.h"
 #include "KtArray.h"
 #include "KtRxEvent.h"
 #include "KtString.h"
 #include "PvAppBaseExport.h"
 #include "PvVector.h"
+#include "TavoKeyHandlerLayout.h"
 #include "TavoTextEditorBuffer.h"
 
 #include <cstdint>
@@ -109,20 +111,14 @@ private:
 using TavoCmdLinePresenterList = std::list<ITavoCmdLinePresenter *>;
 
 /// The edit line: the current prompt and the text the user types after it.
-class PVAPPBASE_EXPORT TavoEditorCmdLine
+class PVAPPBASE_EXPORT TavoEditorCmdLine : public TavoKeyHandlerLayout
 {
 public:
     /// A key handler: takes the character and the key value; an answer above 0 means the text
     /// changed.
     using Handler = int (TavoEditorCmdLine::*)(unsigned int character, unsigned int keyValue);
 
-    /// Entries by character code; codes above _sMaxIndex use _sDefaultIndex.
-    static constexpr int kHandlerCount = 257;
-    static constexpr int _sMaxIndex = 256;
-    static constexpr int _sDefaultIndex = 256;
     static const Handler _sHandlerMapper[kHandlerCount];
-    /// The Delete key's value given with character 255.
-    static constexpr unsigned int kDeleteKey = 0x2E;
 
     explicit TavoEditorCmdLine(TavoCmdLineDataSrc *source = nullptr);
     ~TavoEditorCmdLine();
@@ -247,21 +243,13 @@ private:
     TavoCmdLineDataSrc *m_source = nullptr;
 };
 
-/// Asked during long operations whether the user interrupted them.
-class PVAPPBASE_EXPORT ITavoProcInterrupter
-{
-public:
-    virtual ~ITavoProcInterrupter();
-    virtual int procControllerCall() = 0;
-};
-
 /// The user interrupter: never interrupted on this platform.
 class PVAPPBASE_EXPORT TavoUserInterrupter : public ITavoProcInterrupter
 {
 public:
     ~TavoUserInterrupter() override;
     /// Answers 0.
-    int procControllerCall() override;
+    int procControllerCall() const override;
 };
 
 /// The command line of one document. Its watcher hears the editor; the owning data context binds
@@ -299,7 +287,8 @@ public:
     void EditorAddString(const wchar_t *text, int length = -1);
     /// Removes the last character of the user's text when it is character.
     void EditorDeleteLastChar(unsigned int character);
-    /// Removes the last n characters when n is at least 1 and below the length.
+    /// Removes the last n characters when n is at least 1 and at most the user text's length;
+    /// the caret goes to the end.
     void EditorDeleteLastSubString(int n);
     /// Acts as Enter.
     int EditorMakeDefault();

@@ -2,25 +2,20 @@
 #pragma once
 
 #include "PvAppBaseExport.h"
+#include "TavoKeyHandlerLayout.h"
 
 struct TavoTextEditorBuffer;
 
 /// Edits the document's input buffer (not owned) one character at a time through its key-handler
 /// table, the same mapping the command line's edit line uses.
-class PVAPPBASE_EXPORT TavoInputEditor
+class PVAPPBASE_EXPORT TavoInputEditor : public TavoKeyHandlerLayout
 {
 public:
     /// A key handler: takes the character and the key value; an answer above 0 means the text
     /// changed.
     using Handler = int (TavoInputEditor::*)(unsigned int character, unsigned int keyValue);
 
-    /// Entries by character code; codes above _sMaxIndex use _sDefaultIndex.
-    static constexpr int kHandlerCount = 257;
-    static constexpr int _sMaxIndex = 256;
-    static constexpr int _sDefaultIndex = 256;
     static const Handler _sHandlerMapper[kHandlerCount];
-    /// The Delete key's value given with character 255.
-    static constexpr unsigned int kDeleteKey = 0x2E;
 
     explicit TavoInputEditor(TavoTextEditorBuffer *buffer = nullptr) : m_buffer(buffer) {}
 

@@ -6,6 +6,7 @@
 #include "KtRxModuleGlobal.h"
 #include "PvMorvaResource.h"
 #include "TavoKeyHandlerTable.h"
+#include "TavoTextBufferEdit.h"
 
 #include <algorithm>
 #include <cstring>
@@ -45,85 +46,6 @@ wchar_t *cmdLineCopyText(const wchar_t *text)
     wchar_t *copy = new wchar_t[length + 1];
     std::wmemcpy(copy, text, length + 1);
     return copy;
-}
-
-// The selection of a buffer as an ordered range inside its text.
-void cmdLineSelection(const TavoTextEditorBuffer &buffer, int &low, int &high)
-{
-    const int textLength = std::max(buffer.length - 1, 0);
-    low = std::min<int>(std::min(buffer.selStart, buffer.selEnd), textLength);
-    high = std::min<int>(std::max(buffer.selStart, buffer.selEnd), textLength);
-}
-
-// Removes count characters at position from the buffer's text.
-void cmdLineErase(TavoTextEditorBuffer &buffer, int position, int count)
-{
-    wchar_t *at = buffer.text + position;
-    std::wmemmove(at, at + count, static_cast<std::size_t>(buffer.length - position - count));
-    buffer.length -= count;
-}
-
-void cmdLinePlaceCaret(TavoTextEditorBuffer &buffer, int position)
-{
-    buffer.selStart = static_cast<uint16_t>(position);
-    buffer.selEnd = static_cast<uint16_t>(position);
-}
-
-// Removes the selection; whether there was one.
-bool cmdLineEraseSelection(TavoTextEditorBuffer &buffer)
-{
-    int low = 0;
-    int high = 0;
-    cmdLineSelection(buffer, low, high);
-    if (low == high)
-        return false;
-    cmdLineErase(buffer, low, high - low);
-    cmdLinePlaceCaret(buffer, low);
-    return true;
-}
-
-int cmdLineInsert(TavoTextEditorBuffer &buffer, unsigned int character)
-{
-    cmdLineEraseSelection(buffer);
-    if (buffer.length >= TavoTextEditorBuffer::kCapacity)
-        return 0;
-    int caret = 0;
-    int unused = 0;
-    cmdLineSelection(buffer, caret, unused);
-    wchar_t *at = buffer.text + caret;
-    std::wmemmove(at + 1, at, static_cast<std::size_t>(buffer.length - caret));
-    *at = static_cast<wchar_t>(character);
-    ++buffer.length;
-    cmdLinePlaceCaret(buffer, caret + 1);
-    return 1;
-}
-
-int cmdLineBackspace(TavoTextEditorBuffer &buffer)
-{
-    if (cmdLineEraseSelection(buffer))
-        return 1;
-    int caret = 0;
-    int unused = 0;
-    cmdLineSelection(buffer, caret, unused);
-    if (caret == 0)
-        return 0;
-    cmdLineErase(buffer, caret - 1, 1);
-    cmdLinePlaceCaret(buffer, caret - 1);
-    return 1;
-}
-
-int cmdLineDelete(TavoTextEditorBuffer &buffer)
-{
-    if (cmdLineEraseSelection(buffer))
-        return 1;
-    int caret = 0;
-    int unused = 0;
-    cmdLineSelection(buffer, caret, unused);
-    if (caret >= buffer.length - 1)
-        return 0;
-    cmdLineErase(buffer, caret, 1);
-    cmdLinePlaceCaret(buffer, caret);
-    return 1;
 }
 
 bool cmdLineSameText(const KtString &a, const wchar_t *b)
@@ -298,11 +220,9 @@ int TavoTextBoard::isWorking()
     return 0;
 }
 
-ITavoProcInterrupter::~ITavoProcInterrupter() = default;
-
 TavoUserInterrupter::~TavoUserInterrupter() = default;
 
-int TavoUserInterrupter::procControllerCall()
+int TavoUserInterrupter::procControllerCall() const
 {
     return 0;
 }
@@ -378,9 +298,7 @@ TavoCmdLine *TavoEditorCmdLine::produceHistoryLine(bool withSuffix, const wchar_
 
 int TavoEditorCmdLine::handleChar(unsigned int character, unsigned int keyValue)
 {
-    const unsigned int index =
-            character > static_cast<unsigned int>(_sMaxIndex) ? _sDefaultIndex : character;
-    return (this->*_sHandlerMapper[index])(character, keyValue);
+    return (this->*_sHandlerMapper[handlerIndex(character)])(character, keyValue);
 }
 
 int TavoEditorCmdLine::OnRejectChar(unsigned int, unsigned int)
@@ -390,17 +308,17 @@ int TavoEditorCmdLine::OnRejectChar(unsigned int, unsigned int)
 
 int TavoEditorCmdLine::OnNormalChar(unsigned int character, unsigned int)
 {
-    return cmdLineInsert(m_buffer, character);
+    return TavoTextBufferEdit::insert(m_buffer, character) ? 1 : 0;
 }
 
 int TavoEditorCmdLine::OnBackspace(unsigned int, unsigned int)
 {
-    return cmdLineBackspace(m_buffer);
+    return TavoTextBufferEdit::backspace(m_buffer);
 }
 
 int TavoEditorCmdLine::OnDeleteChar(unsigned int, unsigned int)
 {
-    return cmdLineDelete(m_buffer);
+    return TavoTextBufferEdit::deleteForward(m_buffer);
 }
 
 int TavoEditorCmdLine::OnSpecialChar(unsigned int character, unsigned int keyValue)
@@ -579,28 +497,17 @@ void TavoCmdLineDataSrc::EditorAddString(const wchar_t *text, int length)
 
 void TavoCmdLineDataSrc::EditorDeleteLastChar(unsigned int character)
 {
-    TavoTextEditorBuffer &buffer = m_editLine.buffer();
+    const TavoTextEditorBuffer &buffer = m_editLine.buffer();
     const int length = m_editLine.GetUserTextLength();
-    if (length > 0 && static_cast<unsigned int>(buffer.text[length - 1]) == character) {
-        cmdLineErase(buffer, length - 1, 1);
-        cmdLinePlaceCaret(buffer, length - 1);
-        markChanged(kEditLineChanged);
-        return;
-    }
-    cmdLinePlaceCaret(buffer, length);
+    const bool matches =
+            length > 0 && static_cast<unsigned int>(buffer.text[length - 1]) == character;
+    EditorDeleteLastSubString(matches ? 1 : 0);
 }
 
 void TavoCmdLineDataSrc::EditorDeleteLastSubString(int n)
 {
-    TavoTextEditorBuffer &buffer = m_editLine.buffer();
-    const int length = m_editLine.GetUserTextLength();
-    if (n >= 1 && n <= length) {
-        cmdLineErase(buffer, length - n, n);
-        cmdLinePlaceCaret(buffer, length - n);
+    if (TavoTextBufferEdit::eraseTail(m_editLine.buffer(), n))
         markChanged(kEditLineChanged);
-        return;
-    }
-    cmdLinePlaceCaret(buffer, length);
 }
 
 int TavoCmdLineDataSrc::EditorMakeDefault()

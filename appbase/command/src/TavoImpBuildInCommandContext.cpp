@@ -1,5 +1,6 @@
 #include "TavoImpBuildInCommandContext.h"
 
+#include "ITavoProcInterrupter.h"
 #include "KtApDocument.h"
 #include "KtDbDatabase.h"
 #include "KtDbEntity.h"
@@ -7,7 +8,6 @@
 #include "KtRxDictionary.h"
 #include "KtRxModuleGlobal.h"
 #include "KtRxService.h"
-#include "TavoCmdLineDataSrc.h" // the interrupter's interface
 #include "TavoDocContext.h"
 #include "TavoDocDataContext.h"
 #include "TavoDynModuleManager.h"

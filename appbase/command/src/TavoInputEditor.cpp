@@ -3,47 +3,12 @@
 #include "TavoInputEditor.h"
 
 #include "TavoKeyHandlerTable.h"
-#include "TavoTextEditorBuffer.h"
-
-#include <algorithm>
-#include <cwchar>
+#include "TavoTextBufferEdit.h"
 
 namespace {
 
 constexpr TavoKeyHandlerTable<TavoInputEditor> s_inputEditorKeyTable =
         TavoKeyHandlerTable<TavoInputEditor>::make();
-
-void inputEditorSelection(const TavoTextEditorBuffer &buffer, int &low, int &high)
-{
-    const int textLength = std::max(buffer.length - 1, 0);
-    low = std::min<int>(std::min(buffer.selStart, buffer.selEnd), textLength);
-    high = std::min<int>(std::max(buffer.selStart, buffer.selEnd), textLength);
-}
-
-void inputEditorErase(TavoTextEditorBuffer &buffer, int position, int count)
-{
-    wchar_t *at = buffer.text + position;
-    std::wmemmove(at, at + count, static_cast<std::size_t>(buffer.length - position - count));
-    buffer.length -= count;
-}
-
-void inputEditorPlaceCaret(TavoTextEditorBuffer &buffer, int position)
-{
-    buffer.selStart = static_cast<uint16_t>(position);
-    buffer.selEnd = static_cast<uint16_t>(position);
-}
-
-bool inputEditorEraseSelection(TavoTextEditorBuffer &buffer)
-{
-    int low = 0;
-    int high = 0;
-    inputEditorSelection(buffer, low, high);
-    if (low == high)
-        return false;
-    inputEditorErase(buffer, low, high - low);
-    inputEditorPlaceCaret(buffer, low);
-    return true;
-}
 
 } // namespace
 
@@ -54,9 +19,7 @@ int TavoInputEditor::handleChar(unsigned int character, unsigned int keyValue)
 {
     if (!m_buffer)
         return 0;
-    const unsigned int index =
-            character > static_cast<unsigned int>(_sMaxIndex) ? _sDefaultIndex : character;
-    return (this->*_sHandlerMapper[index])(character, keyValue);
+    return (this->*_sHandlerMapper[handlerIndex(character)])(character, keyValue);
 }
 
 int TavoInputEditor::OnRejectChar(unsigned int, unsigned int)
@@ -68,54 +31,19 @@ int TavoInputEditor::OnNormalChar(unsigned int character, unsigned int)
 {
     if (!m_buffer)
         return 0;
-    TavoTextEditorBuffer &buffer = *m_buffer;
-    inputEditorEraseSelection(buffer);
     // A full buffer takes nothing, yet the key counts as handled.
-    if (buffer.length >= TavoTextEditorBuffer::kCapacity)
-        return 1;
-    int caret = 0;
-    int unused = 0;
-    inputEditorSelection(buffer, caret, unused);
-    wchar_t *at = buffer.text + caret;
-    std::wmemmove(at + 1, at, static_cast<std::size_t>(buffer.length - caret));
-    *at = static_cast<wchar_t>(character);
-    ++buffer.length;
-    inputEditorPlaceCaret(buffer, caret + 1);
+    (void)TavoTextBufferEdit::insert(*m_buffer, character);
     return 1;
 }
 
 int TavoInputEditor::OnBackspace(unsigned int, unsigned int)
 {
-    if (!m_buffer)
-        return 0;
-    TavoTextEditorBuffer &buffer = *m_buffer;
-    if (inputEditorEraseSelection(buffer))
-        return 1;
-    int caret = 0;
-    int unused = 0;
-    inputEditorSelection(buffer, caret, unused);
-    if (caret == 0)
-        return 0;
-    inputEditorErase(buffer, caret - 1, 1);
-    inputEditorPlaceCaret(buffer, caret - 1);
-    return 1;
+    return m_buffer ? TavoTextBufferEdit::backspace(*m_buffer) : 0;
 }
 
 int TavoInputEditor::OnDeleteChar(unsigned int, unsigned int)
 {
-    if (!m_buffer)
-        return 0;
-    TavoTextEditorBuffer &buffer = *m_buffer;
-    if (inputEditorEraseSelection(buffer))
-        return 1;
-    int caret = 0;
-    int unused = 0;
-    inputEditorSelection(buffer, caret, unused);
-    if (caret >= buffer.length - 1)
-        return 0;
-    inputEditorErase(buffer, caret, 1);
-    inputEditorPlaceCaret(buffer, caret);
-    return 1;
+    return m_buffer ? TavoTextBufferEdit::deleteForward(*m_buffer) : 0;
 }
 
 int TavoInputEditor::OnSpecialChar(unsigned int character, unsigned int keyValue)
@@ -133,7 +61,7 @@ int TavoInputEditor::OnFunctionChar(unsigned int, unsigned int)
 int TavoInputEditor::OnNewline(unsigned int, unsigned int)
 {
     if (m_buffer)
-        m_buffer->clear();
+        (void)TavoTextBufferEdit::clear(*m_buffer);
     return 0;
 }
 
@@ -144,9 +72,5 @@ int TavoInputEditor::OnEnter(unsigned int, unsigned int)
 
 int TavoInputEditor::OnCancel(unsigned int, unsigned int)
 {
-    if (!m_buffer)
-        return 0;
-    const bool heldText = m_buffer->length > 1;
-    m_buffer->clear();
-    return heldText ? 1 : 0;
+    return m_buffer && TavoTextBufferEdit::clear(*m_buffer) ? 1 : 0;
 }

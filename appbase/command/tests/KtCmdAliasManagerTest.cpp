@@ -1,6 +1,7 @@
 #include "KtCmdAliasManager.h"
 
 #include "KtApDocImpManager.h"
+#include "KtCmdAliasFuzzDriver.h"
 #include "KtRxModuleGlobal.h"
 #include "PvSysvarStatics.h"
 #include "PvTestActiveDocument.h"
@@ -17,6 +18,9 @@
 #include <gtest/gtest.h>
 
 #include <cwchar>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <sys/stat.h>
 #include <vector>
@@ -431,4 +435,19 @@ TEST_F(KtCmdAliasRunTest, AScriptsSymbolAnswerIsEvaluatedWhenTheDocumentAsksForI
     document.data._scriptCmdLineState = 0;
     script->scriptDesc()->setFlags(TavoScriptDesc::kStopped);
     g_seTEXTEVAL = savedTexteval;
+}
+
+// Every seed and kept input of the alias file's fuzz harness runs through its driver.
+TEST(KtCmdAliasFuzz, SeedsReplay)
+{
+    namespace fs = std::filesystem;
+    int seeds = 0;
+    for (const auto &entry : fs::directory_iterator(fs::path(PV_FUZZ_SEED_DIR) / "appbase-alias")) {
+        std::ifstream in(entry.path(), std::ios::binary);
+        const std::string data((std::istreambuf_iterator<char>(in)), {});
+        SCOPED_TRACE(entry.path().filename().string());
+        EXPECT_EQ(ktCmdAliasFuzz(reinterpret_cast<const uint8_t *>(data.data()), data.size()), 0);
+        ++seeds;
+    }
+    EXPECT_GE(seeds, 3);
 }

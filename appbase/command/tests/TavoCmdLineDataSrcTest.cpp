@@ -4,11 +4,15 @@
 #include "KtRxClass.h"
 #include "KtRxModuleGlobal.h"
 #include "PvDataTestFakes.h"
+#include "TavoCmdLineFuzzDriver.h"
 #include "TavoDocDataContext.h"
 #include "TavoInputEditor.h"
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -412,4 +416,20 @@ TEST(TavoInputEditor, HandlersEditTheDocumentsInputBuffer)
     EXPECT_EQ(editor.handleChar(L'y'), 1);
     EXPECT_EQ(buffer.length, TavoTextEditorBuffer::kCapacity);
     EXPECT_EQ(buffer.text[TavoTextEditorBuffer::kCapacity - 2], L'z');
+}
+
+// Every seed and kept input of the command line's fuzz harness runs through its driver.
+TEST(TavoCmdLineFuzz, SeedsReplay)
+{
+    namespace fs = std::filesystem;
+    int seeds = 0;
+    for (const auto &entry :
+         fs::directory_iterator(fs::path(PV_FUZZ_SEED_DIR) / "appbase-cmdline")) {
+        std::ifstream in(entry.path(), std::ios::binary);
+        const std::string data((std::istreambuf_iterator<char>(in)), {});
+        SCOPED_TRACE(entry.path().filename().string());
+        EXPECT_EQ(tavoCmdLineFuzz(reinterpret_cast<const uint8_t *>(data.data()), data.size()), 0);
+        ++seeds;
+    }
+    EXPECT_GE(seeds, 3);
 }
