@@ -147,12 +147,6 @@ bool loopIsQuiescent(TavoDocContext *context)
     return !exchange || exchange->curFDEState() == ITavoFiberDataExchangeContext::kIdle;
 }
 
-void loopSetInProgress(TavoDocContext *context, std::uint16_t flags)
-{
-    if (TavoDocData *data = loopDocData(context))
-        data->setCmdInProgFlags(flags, false);
-}
-
 void loopDropRepeatText(TavoDocData *data)
 {
     if (!data)
