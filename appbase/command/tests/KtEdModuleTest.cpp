@@ -5,6 +5,7 @@
 #include "KtEdCommandStack.h"
 #include "KtEditorImp.h"
 #include "KtRxClass.h"
+#include "KtRxClassImp.h"
 #include "KtRxDictionary.h"
 #include "KtRxModuleGlobal.h"
 #include "PvTestActiveDocument.h"
@@ -105,6 +106,31 @@ TEST_F(KtEdModuleTest, PublishesTheStackTheEditorAndTheLongTransactionManager)
     EXPECT_EQ(ktapLongTransactionManagerPtr(), nullptr);
     EXPECT_EQ(ktedRegisteredCommandStack(), nullptr);
     KtEdModule::initialize(); // for the fixture's shut-down
+}
+
+TEST_F(KtEdModuleTest, ASecondStartUpKeepsItsClassesThroughAModuleUnload)
+{
+    KtEdModule::unInitialize();
+    KtEdModule::initialize();
+    // What the dynamic linker does when a module unload ends.
+    KtRxClassImp::destroyDoomedRxClasses(true);
+
+    KtRxClass *stackClass = ktrxFindClass(L"KtEdImpCommandStack");
+    ASSERT_NE(stackClass, nullptr);
+    EXPECT_EQ(KtEdImpCommandStack::desc(), stackClass);
+    EXPECT_TRUE(KtEdModule::m_pCommandStack->isA()->isDerivedFrom(KtEdCommandStack::desc()));
+    EXPECT_EQ(ktedRegisteredCommandStack(), KtEdModule::m_pCommandStack);
+    EXPECT_TRUE(KtEditorImp::getKtEditorObj()->isA()->isDerivedFrom(ktrxFindClass(L"AcEditor")));
+    EXPECT_NE(ktrxFindClass(L"AcDbDoubleClickEdit"), nullptr);
+
+    // After the last shut-down an unload destroys them, and a new start-up registers them anew.
+    KtEdModule::unInitialize();
+    KtRxClassImp::destroyDoomedRxClasses(true);
+    EXPECT_EQ(ktrxFindClass(L"KtEdImpCommandStack"), nullptr);
+    KtEdModule::initialize();
+    ASSERT_NE(ktrxFindClass(L"KtEdImpCommandStack"), nullptr);
+    EXPECT_EQ(KtEdImpCommandStack::desc(), ktrxFindClass(L"KtEdImpCommandStack"));
+    EXPECT_EQ(ktedRegisteredCommandStack(), KtEdModule::m_pCommandStack);
 }
 
 TEST_F(KtEdModuleTest, AnEntrySomeoneElsePutStaysAtShutDown)
