@@ -10,6 +10,7 @@
 #include "KtRxModuleGlobal.h"
 #include "PvTestActiveDocument.h"
 #include "PvTestDocShell.h"
+#include "TavoCmdLineDataSrc.h"
 #include "TavoRtCodes.h"
 #include "TavoUserInteraction.h"
 
@@ -127,6 +128,13 @@ TEST_F(KtEdModuleTest, ASecondStartUpKeepsItsClassesThroughAModuleUnload)
     KtEdModule::unInitialize();
     KtRxClassImp::destroyDoomedRxClasses(true);
     EXPECT_EQ(ktrxFindClass(L"KtEdImpCommandStack"), nullptr);
+    {
+        // A command line made in between registers its editor reactor's class again.
+        TavoCmdLineDataSrc source;
+        KtRxClass *watcherClass = ktrxFindClass(L"KtEditorReactorDataSourceWatcher");
+        ASSERT_NE(watcherClass, nullptr);
+        EXPECT_EQ(source.editorReactor()->isA(), watcherClass);
+    }
     KtEdModule::initialize();
     ASSERT_NE(ktrxFindClass(L"KtEdImpCommandStack"), nullptr);
     EXPECT_EQ(KtEdImpCommandStack::desc(), ktrxFindClass(L"KtEdImpCommandStack"));
