@@ -33,12 +33,7 @@ namespace {
 /// Names longer than this are refused.
 constexpr std::size_t kEdCmdMaxNameLength = 63;
 
-struct EdIteratorDeleter
-{
-    void operator()(KtRxIterator *it) const { delete it; }
-};
-
-using EdIteratorPtr = std::unique_ptr<KtRxIterator, EdIteratorDeleter>;
+using EdIteratorPtr = std::unique_ptr<KtRxIterator>;
 
 bool edNameEquals(const wchar_t *a, const wchar_t *b)
 {
