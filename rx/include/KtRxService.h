@@ -69,3 +69,7 @@ public:
     /// A new empty map. Caller owns it.
     virtual KtRxGenericMap *newKtRxGenericMap();
 };
+
+/// A new empty list from the registered kernel services. Without them (before the runtime
+/// system starts or after it stops) the same kind of list is made directly. Caller owns it.
+PVRX_EXPORT KtRxGenericCollection *ktrxNewGenericCollection();

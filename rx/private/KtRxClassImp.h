@@ -33,6 +33,9 @@ public:
     void addSubRxClass(KtRxClass *child);
 
     static void cacheDoomedRxClass(KtRxClass *cls);
+    /// Takes cls and its ancestors off the doomed list: a class registered again while it waits
+    /// for destruction stays, and so must the classes it derives from.
+    static void reprieveDoomedRxClass(KtRxClass *cls);
     /// Empties the doomed list without destroying anything.
     static void clearDoomedRxClasses();
     /// Removes every doomed class from the class dictionary and destroys it, with the

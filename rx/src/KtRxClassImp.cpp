@@ -168,6 +168,16 @@ void KtRxClassImp::cacheDoomedRxClass(KtRxClass *cls)
     smDoomedRxClassArray.append(cls);
 }
 
+void KtRxClassImp::reprieveDoomedRxClass(KtRxClass *cls)
+{
+    for (KtRxClass *kept = cls; kept; kept = kept->myParent()) {
+        for (int i = smDoomedRxClassArray.logicalLength() - 1; i >= 0; --i) {
+            if (smDoomedRxClassArray[i] == kept)
+                smDoomedRxClassArray.removeAt(i);
+        }
+    }
+}
+
 void KtRxClassImp::clearDoomedRxClasses()
 {
     smDoomedRxClassArray.setLogicalLength(0);

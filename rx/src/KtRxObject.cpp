@@ -105,6 +105,10 @@ KtRxClass *ktrxInitClass(KtRxClass *&cache, const wchar_t *name, const wchar_t *
         if (registered) {
             if (registered != cache)
                 KtRxModuleGlobal::moduleFatalError(PvRxFatalText::kStaleClassCache);
+            // Doomed but not yet destroyed (that waits for the next module unload): registered
+            // again, it is in use again, and a cache pointing at a destroyed class would be
+            // read by every isA() of its objects.
+            KtRxClassImp::reprieveDoomedRxClass(registered);
             return registered;
         }
     }

@@ -5,6 +5,7 @@
 #include "KtRxDictionaryImp.h"
 #include "KtRxLinkedList.h"
 #include "KtRxMap.h"
+#include "KtRxModuleGlobal.h"
 
 KTRX_DEFINE_CLASS(KtRxService, KtRxObject, L"AcRxService", L"VuRuVuvuvu", 0, 0, 0, nullptr, nullptr,
                   nullptr)
@@ -92,6 +93,20 @@ KtRxDictionary *KtRxKernelServiceImp::newKtRxDictionary(const KtRxClass *filter)
 
 KtRxGenericCollection *KtRxKernelServiceImp::newKtRxGenericCollection()
 {
+    return new KtRxLinkedList;
+}
+
+KtRxGenericCollection *ktrxNewGenericCollection()
+{
+    KtRxDictionary *registry = ktrxSysRegistry();
+    KtRxDictionary *services =
+            registry ? KtRxDictionary::cast(registry->at(L"ServiceDictionary")) : nullptr;
+    KtRxKernelServiceImp *kernel =
+            services ? KtRxKernelServiceImp::cast(services->at(L"KernelServices")) : nullptr;
+    if (kernel) {
+        if (KtRxGenericCollection *collection = kernel->newKtRxGenericCollection())
+            return collection;
+    }
     return new KtRxLinkedList;
 }
 

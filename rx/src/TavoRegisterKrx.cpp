@@ -29,23 +29,6 @@ TavoRegisterKrxStack *g_pRegKrxList = nullptr;
 
 namespace {
 
-/// A collection from the kernel services. Records may outlive or precede the runtime system
-/// (the shell tears down in its own order), so without the kernel services the same kind of
-/// list is made directly rather than leaving the record without one.
-KtRxGenericCollection *newRegCollection()
-{
-    KtRxDictionary *registry = ktrxSysRegistry();
-    KtRxDictionary *services =
-            registry ? KtRxDictionary::cast(registry->at(L"ServiceDictionary")) : nullptr;
-    KtRxKernelServiceImp *kernel =
-            services ? KtRxKernelServiceImp::cast(services->at(L"KernelServices")) : nullptr;
-    if (kernel) {
-        if (KtRxGenericCollection *collection = kernel->newKtRxGenericCollection())
-            return collection;
-    }
-    return new KtRxLinkedList;
-}
-
 /// Deletes every object of an owning collection and leaves it empty.
 void deleteAll(KtRxGenericCollection *collection)
 {
@@ -93,7 +76,7 @@ const wchar_t *TavoKrxRegCommand::localName() const
 // ---- command groups -----------------------------------------------------------------------------
 
 TavoKrxRegCmdGroup::TavoKrxRegCmdGroup(const wchar_t *name)
-    : m_pName(pvRxCloneText(name)), m_pCommands(newRegCollection()), m_count(0)
+    : m_pName(pvRxCloneText(name)), m_pCommands(ktrxNewGenericCollection()), m_count(0)
 {}
 
 TavoKrxRegCmdGroup::~TavoKrxRegCmdGroup()
@@ -189,7 +172,7 @@ KtRxIterator *TavoKrxRegCmdGroup::newIterator() const
 TavoRegisterKrxInfo::TavoRegisterKrxInfo(const wchar_t *appName, const wchar_t *moduleName,
                                          const wchar_t *description,
                                          TavoApp::LoadReasons loadReason, TavoKrxRegCmdGroup *group)
-    : m_pGroups(newRegCollection())
+    : m_pGroups(ktrxNewGenericCollection())
 {
     setAppName(appName);
     setModuleName(moduleName);
@@ -269,7 +252,7 @@ void TavoRegisterKrxInfo::combineKrxInfo(TavoRegisterKrxInfo *other)
 
 // ---- the stack ----------------------------------------------------------------------------------
 
-TavoRegisterKrxStack::TavoRegisterKrxStack() : m_pInfos(newRegCollection()), m_count(0) {}
+TavoRegisterKrxStack::TavoRegisterKrxStack() : m_pInfos(ktrxNewGenericCollection()), m_count(0) {}
 
 TavoRegisterKrxStack::~TavoRegisterKrxStack()
 {

@@ -122,6 +122,43 @@ TEST_F(KtRxClassTest, DoomedClassesGoTogetherChildrenFirst)
     EXPECT_EQ(ktrxFindClass(L"TstDoomParent"), nullptr);
 }
 
+TEST_F(KtRxClassTest, AClassRegisteredAgainWhileDoomedStaysWithItsParents)
+{
+    KtRxClass *parentCache = nullptr;
+    KtRxClass *childCache = nullptr;
+    auto initBoth = [&] {
+        (void)ktrxInitClass(parentCache, L"TstReprieveParent", L"VuRuVuvuvu", 0, 0, 0, nullptr,
+                            nullptr, nullptr);
+        (void)ktrxInitClass(childCache, L"TstReprieveChild", L"TstReprieveParent", 0, 0, 0, nullptr,
+                            nullptr, nullptr);
+        ktrxBuildClassHierarchy();
+    };
+    initBoth();
+    m_made = {L"TstReprieveParent", L"TstReprieveChild"};
+    KtRxClass *parent = parentCache;
+    KtRxClass *child = childCache;
+
+    // Shut down, started again before any unload: the same classes, and none of them doomed.
+    deleteKtRxClass(child);
+    deleteKtRxClass(parent);
+    initBoth();
+    EXPECT_EQ(parentCache, parent);
+    EXPECT_EQ(childCache, child);
+    EXPECT_EQ(KtRxClassImp::getDoomedRxClassCount(), 0);
+    KtRxClassImp::destroyDoomedRxClasses(true);
+    EXPECT_EQ(ktrxFindClass(L"TstReprieveChild"), child);
+
+    // The child alone registered again keeps its parent as well.
+    deleteKtRxClass(child);
+    deleteKtRxClass(parent);
+    (void)ktrxInitClass(childCache, L"TstReprieveChild", L"TstReprieveParent", 0, 0, 0, nullptr,
+                        nullptr, nullptr);
+    EXPECT_EQ(KtRxClassImp::getDoomedRxClassCount(), 0);
+    KtRxClassImp::destroyDoomedRxClasses(true);
+    EXPECT_EQ(ktrxFindClass(L"TstReprieveParent"), parent);
+    EXPECT_TRUE(child->isDerivedFrom(parent));
+}
+
 TEST_F(KtRxClassTest, ComparedToOrdersNamesByCodePoint)
 {
     KtRxClass *arc = reg(L"TstArc"), *line = reg(L"TstLine");

@@ -33,28 +33,7 @@ namespace {
 /// Names longer than this are refused.
 constexpr std::size_t kEdCmdMaxNameLength = 63;
 
-/// A list from the kernel services; without them (before the runtime system starts) the same
-/// kind of list is made directly.
-KtRxGenericCollection *newCommandCollection()
-{
-    KtRxDictionary *registry = ktrxSysRegistry();
-    KtRxDictionary *services =
-            registry ? KtRxDictionary::cast(registry->at(L"ServiceDictionary")) : nullptr;
-    KtRxKernelServiceImp *kernel =
-            services ? KtRxKernelServiceImp::cast(services->at(L"KernelServices")) : nullptr;
-    if (kernel) {
-        if (KtRxGenericCollection *collection = kernel->newKtRxGenericCollection())
-            return collection;
-    }
-    return new KtRxLinkedList;
-}
-
-struct EdIteratorDeleter
-{
-    void operator()(KtRxIterator *it) const { delete it; }
-};
-
-using EdIteratorPtr = std::unique_ptr<KtRxIterator, EdIteratorDeleter>;
+using EdIteratorPtr = std::unique_ptr<KtRxIterator>;
 
 bool edNameEquals(const wchar_t *a, const wchar_t *b)
 {
@@ -255,7 +234,7 @@ KtEdCommandHelpContext *KtEdImpCommand::helpContext() const
 // Groups
 
 KtEdImpCommandGroup::KtEdImpCommandGroup(const wchar_t *name)
-    : m_name(name ? name : L""), m_pCommands(newCommandCollection())
+    : m_name(name ? name : L""), m_pCommands(ktrxNewGenericCollection())
 {}
 
 KtEdImpCommandGroup::~KtEdImpCommandGroup()
@@ -372,7 +351,7 @@ const wchar_t *KtEdImpCommandIterator::commandGroup() const
 
 KtEdCommandStack::~KtEdCommandStack() = default;
 
-KtEdImpCommandStack::KtEdImpCommandStack() : m_pGroups(newCommandCollection())
+KtEdImpCommandStack::KtEdImpCommandStack() : m_pGroups(ktrxNewGenericCollection())
 {
     if (TavoInputStringIndexer *indexer = tavoGetInputStringIndexer())
         m_holderId = indexer->addNameHolder(

@@ -381,10 +381,14 @@ KtEditorReactorDataSourceWatcher::~KtEditorReactorDataSourceWatcher() = default;
 
 void KtEditorReactorDataSourceWatcher::ensureClassRegistered()
 {
-    if (!desc() && KtEditorReactor::desc()) {
-        (void)rxInit();
+    if (!KtEditorReactor::desc())
+        return;
+    // Asked of the class dictionary, not of the cached descriptor: the editor module's shut-down
+    // may have had the class destroyed since. rxInit registers a missing class and keeps one
+    // that waits for destruction.
+    KtRxClass *registered = ktrxFindClass(L"KtEditorReactorDataSourceWatcher");
+    if (rxInit() != registered)
         ktrxBuildClassHierarchy();
-    }
 }
 
 void KtEditorReactorDataSourceWatcher::commandWillStart(const wchar_t *)

@@ -1,10 +1,9 @@
 #include "KtEdCommandStack.h"
 
-#include "KtDbHostApplicationServices.h"
 #include "KtRxGenericCollection.h"
 #include "KtRxModuleGlobal.h"
+#include "PvDbTestHost.h"
 #include "TavoInputStringIndexer.h"
-#include "TavoInternalServices.h"
 #include "TavoRtCodes.h"
 
 #include <gtest/gtest.h>
@@ -29,64 +28,6 @@ std::wstring topGroupName(const KtEdImpCommandStack &stack)
     auto *top = static_cast<KtEdImpCommandGroup *>(stack.getCommandGroups()->front());
     return top ? top->name() : L"";
 }
-
-/// Internal services that report one module as the one being loaded.
-class StackTestInternalServices : public TavoInternalServices
-{
-public:
-    bool handleNoMDIAwareAppLoad() override { return false; }
-
-    void allNoMDIAwareAppUnloaded() override {}
-
-    KtRxDynLoadModuleProxy *getCurrentLoadingModule() override { return loading; }
-
-    KtRxDynLoadModuleProxy *setCurrentLoadingModule(KtRxDynLoadModuleProxy *) override
-    {
-        return nullptr;
-    }
-
-    HINSTANCE getDefaultResInstance() override { return nullptr; }
-
-    HPALETTE createDCPalette(const COLORREF *, int) override { return nullptr; }
-
-    void deleteDCPalette(HPALETTE) override {}
-
-    int getNearestPaletteIndex(HPALETTE, COLORREF) override { return -1; }
-
-    bool isCurrentModelSpace(int *) override { return true; }
-
-    bool isDoingTransparentCmd() override { return false; }
-
-    void fireSysvarChanged(const wchar_t *, bool) override {}
-
-    const wchar_t *getStdIndexedColor(int, bool) override { return nullptr; }
-
-    bool isRecovering() override { return false; }
-
-    void setIsRecovering(bool) override {}
-
-    int morvaReleaseMinorVer() override { return 0; }
-
-    resbuf *reservedResbuf() override { return nullptr; }
-
-    ITavoCrashRecorder *crashReporter() override { return nullptr; }
-
-    KtRxDynLoadModuleProxy *loading = nullptr;
-};
-
-class StackTestHost : public KtDbHostApplicationServices
-{
-public:
-    Tavo::ErrorStatus findFile(wchar_t *, int, const wchar_t *, KtDbDatabase *,
-                               FindFileHint) override
-    {
-        return Tavo::eFileNotFound;
-    }
-
-    TavoInternalServices *tavoInternalServices() override { return &internal; }
-
-    StackTestInternalServices internal;
-};
 
 } // namespace
 
@@ -281,9 +222,9 @@ TEST(KtEdImpCommandStack, TheCompletionIndexKeepsANameWhileACommandBearsIt)
 
 TEST(KtEdImpCommandStack, RegistrationSetsHelpAndTheLoadingModule)
 {
-    StackTestHost host;
+    PvDbTestHost host;
     int moduleStorage = 0;
-    host.internal.loading = reinterpret_cast<KtRxDynLoadModuleProxy *>(&moduleStorage);
+    host.internal.loadingModule = reinterpret_cast<KtRxDynLoadModuleProxy *>(&moduleStorage);
     KtDbHostApplicationServices *saved = s_pServices;
     (void)ktdbSetHostApplicationServices(&host);
 
@@ -296,7 +237,7 @@ TEST(KtEdImpCommandStack, RegistrationSetsHelpAndTheLoadingModule)
     ASSERT_EQ(addNamed(stack, L"G", L"c:Tool", &lispCommand, kEdCmdFlagLispDefined), Tavo::eOk);
     (void)ktdbSetHostApplicationServices(saved);
 
-    EXPECT_EQ(plain->commandApp(), host.internal.loading);
+    EXPECT_EQ(plain->commandApp(), host.internal.loadingModule);
     KtEdCommandHelpContext *help = static_cast<KtEdImpCommand *>(plain)->helpContext();
     ASSERT_NE(help, nullptr);
     EXPECT_EQ(help->helpFile(), nullptr);

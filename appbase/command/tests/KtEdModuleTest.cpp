@@ -5,10 +5,12 @@
 #include "KtEdCommandStack.h"
 #include "KtEditorImp.h"
 #include "KtRxClass.h"
+#include "KtRxClassImp.h"
 #include "KtRxDictionary.h"
 #include "KtRxModuleGlobal.h"
 #include "PvTestActiveDocument.h"
 #include "PvTestDocShell.h"
+#include "TavoCmdLineDataSrc.h"
 #include "TavoRtCodes.h"
 #include "TavoUserInteraction.h"
 
@@ -105,6 +107,38 @@ TEST_F(KtEdModuleTest, PublishesTheStackTheEditorAndTheLongTransactionManager)
     EXPECT_EQ(ktapLongTransactionManagerPtr(), nullptr);
     EXPECT_EQ(ktedRegisteredCommandStack(), nullptr);
     KtEdModule::initialize(); // for the fixture's shut-down
+}
+
+TEST_F(KtEdModuleTest, ASecondStartUpKeepsItsClassesThroughAModuleUnload)
+{
+    KtEdModule::unInitialize();
+    KtEdModule::initialize();
+    // What the dynamic linker does when a module unload ends.
+    KtRxClassImp::destroyDoomedRxClasses(true);
+
+    KtRxClass *stackClass = ktrxFindClass(L"KtEdImpCommandStack");
+    ASSERT_NE(stackClass, nullptr);
+    EXPECT_EQ(KtEdImpCommandStack::desc(), stackClass);
+    EXPECT_TRUE(KtEdModule::m_pCommandStack->isA()->isDerivedFrom(KtEdCommandStack::desc()));
+    EXPECT_EQ(ktedRegisteredCommandStack(), KtEdModule::m_pCommandStack);
+    EXPECT_TRUE(KtEditorImp::getKtEditorObj()->isA()->isDerivedFrom(ktrxFindClass(L"AcEditor")));
+    EXPECT_NE(ktrxFindClass(L"AcDbDoubleClickEdit"), nullptr);
+
+    // After the last shut-down an unload destroys them, and a new start-up registers them anew.
+    KtEdModule::unInitialize();
+    KtRxClassImp::destroyDoomedRxClasses(true);
+    EXPECT_EQ(ktrxFindClass(L"KtEdImpCommandStack"), nullptr);
+    {
+        // A command line made in between registers its editor reactor's class again.
+        TavoCmdLineDataSrc source;
+        KtRxClass *watcherClass = ktrxFindClass(L"KtEditorReactorDataSourceWatcher");
+        ASSERT_NE(watcherClass, nullptr);
+        EXPECT_EQ(source.editorReactor()->isA(), watcherClass);
+    }
+    KtEdModule::initialize();
+    ASSERT_NE(ktrxFindClass(L"KtEdImpCommandStack"), nullptr);
+    EXPECT_EQ(KtEdImpCommandStack::desc(), ktrxFindClass(L"KtEdImpCommandStack"));
+    EXPECT_EQ(ktedRegisteredCommandStack(), KtEdModule::m_pCommandStack);
 }
 
 TEST_F(KtEdModuleTest, AnEntrySomeoneElsePutStaysAtShutDown)

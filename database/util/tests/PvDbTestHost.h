@@ -19,7 +19,8 @@ inline void pvDbTestStartRuntime()
         InitializeKtRxSystem();
 }
 
-/// Internal services that answer what a test sets: the standard colour names (the names of a
+/// Internal services that answer what a test sets: the module being loaded, the standard colour
+/// names (the names of a
 /// host without localisation when `stdColorNames` is true, none otherwise), the reserved
 /// result-buffer chain, the default resource module and, with `makesPalettes`, a native palette
 /// that finds the nearest entry by squared RGB distance; the system-variable notices are
@@ -31,7 +32,7 @@ public:
 
     void allNoMDIAwareAppUnloaded() override {}
 
-    KtRxDynLoadModuleProxy *getCurrentLoadingModule() override { return nullptr; }
+    KtRxDynLoadModuleProxy *getCurrentLoadingModule() override { return loadingModule; }
 
     KtRxDynLoadModuleProxy *setCurrentLoadingModule(KtRxDynLoadModuleProxy *) override
     {
@@ -131,6 +132,8 @@ public:
     }
 
     bool stdColorNames = true;
+    /// The module reported as being loaded.
+    KtRxDynLoadModuleProxy *loadingModule = nullptr;
     /// The configuration values ktedGetEnvVar answers.
     std::map<std::wstring, std::wstring> envVars;
     /// What pvSaveAs was last handed, and its answer.
