@@ -440,9 +440,11 @@ int TavoKrxCmdLifecycleService::executeCommand(ITavoBuildInCommandContext *)
         return 0;
     context->setPending(false);
 
+    // The mark alone cannot tell: a command started inside another finds it set already.
     const bool helpPushedBefore = context->isHelpContextPushed();
+    const int helpDepthBefore = tavoHelpContextDepth();
     ktedSetKrxCmdHelpContext(m_pCommand, context);
-    const bool helpPushedHere = context->isHelpContextPushed() && !helpPushedBefore;
+    const bool helpPushedHere = tavoHelpContextDepth() > helpDepthBefore;
 
     if (context->cmdCount() <= 1 && (commandFlags() & kCmdFlagSameFiber) == 0) {
         TavoFiberDataExchangeContext *exchange = ktedGetFDEContextByDocContext(docContext);
