@@ -103,7 +103,7 @@ public:
     TavoBuildInCommandApp(const TavoBuildInCommandApp &) = delete;
     TavoBuildInCommandApp &operator=(const TavoBuildInCommandApp &) = delete;
 
-    /// Makes the three factories; true.
+    /// Makes the three factories, keeping those made by an earlier call; true.
     bool initialize() override;
     /// Registers CLOSEALL, REGEN and CLOSE in that order, each keeping a command already
     /// registered under its name.

@@ -6,6 +6,7 @@
 #include "PvAppBaseExport.h"
 
 class KtRxDictionary;
+class TavoDocDataContext;
 class TavoSaveFileBaseHelper;
 
 /// The context a command dispatch makes for one built-in command, bound to a document context
@@ -107,6 +108,8 @@ public:
     CTavoDwgView *currentDwgView() override;
 
 private:
+    /// The document data context of the document context, or null.
+    TavoDocDataContext *docDataContext() const;
     /// The dictionary, made when create is true and it does not exist yet.
     KtRxDictionary *arbitraryDictionary(bool create);
 

@@ -70,10 +70,13 @@ TavoBuildInCommandApp::~TavoBuildInCommandApp()
 
 bool TavoBuildInCommandApp::initialize()
 {
-    uninitialize();
-    m_pCloseAllFactory = new PvCloseAllCommandFactory();
-    m_pRegenFactory = new PvRegenCommandFactory();
-    m_pCloseFactory = new PvCloseCommandFactory();
+    // A second call keeps the factories: the store may hold them already.
+    if (!m_pCloseAllFactory)
+        m_pCloseAllFactory = new PvCloseAllCommandFactory();
+    if (!m_pRegenFactory)
+        m_pRegenFactory = new PvRegenCommandFactory();
+    if (!m_pCloseFactory)
+        m_pCloseFactory = new PvCloseCommandFactory();
     return true;
 }
 

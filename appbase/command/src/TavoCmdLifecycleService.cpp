@@ -62,22 +62,25 @@ TavoDocData *lifecycleDocData(TavoDocContext *context)
     return context ? ktedDocDataByDocContext(context) : nullptr;
 }
 
+// Whether the document's fiber data exchange context has one of flags.
+bool lifecycleExchangeHas(TavoDocContext *context, unsigned char flags)
+{
+    const TavoFiberDataExchangeContext *exchange =
+            context ? ktedGetFDEContextByDocContext(context) : nullptr;
+    return exchange && exchange->hasFlag(flags);
+}
+
 // Whether the exchange runs a plug-in command or a LISP evaluation on its fiber: the command
 // names then belong to the command that started it.
 bool lifecycleExchangeBusy(TavoDocContext *context)
 {
-    const TavoFiberDataExchangeContext *exchange =
-            context ? ktedGetFDEContextByDocContext(context) : nullptr;
-    return exchange
-           && exchange->hasFlag(TavoFiberDataExchangeContext::kRxCmdActive
-                                | TavoFiberDataExchangeContext::kLispEvalActive);
+    return lifecycleExchangeHas(context, TavoFiberDataExchangeContext::kRxCmdActive
+                                                 | TavoFiberDataExchangeContext::kLispEvalActive);
 }
 
 bool lifecycleExchangeRunsRxCmd(TavoDocContext *context)
 {
-    const TavoFiberDataExchangeContext *exchange =
-            context ? ktedGetFDEContextByDocContext(context) : nullptr;
-    return exchange && exchange->hasFlag(TavoFiberDataExchangeContext::kRxCmdActive);
+    return lifecycleExchangeHas(context, TavoFiberDataExchangeContext::kRxCmdActive);
 }
 
 KtApDocument *lifecycleCurDocument()
@@ -440,9 +443,11 @@ int TavoKrxCmdLifecycleService::executeCommand(ITavoBuildInCommandContext *)
         return 0;
     context->setPending(false);
 
+    // The mark alone cannot tell: a command started inside another finds it set already.
     const bool helpPushedBefore = context->isHelpContextPushed();
+    const int helpDepthBefore = tavoHelpContextDepth();
     ktedSetKrxCmdHelpContext(m_pCommand, context);
-    const bool helpPushedHere = context->isHelpContextPushed() && !helpPushedBefore;
+    const bool helpPushedHere = tavoHelpContextDepth() > helpDepthBefore;
 
     if (context->cmdCount() <= 1 && (commandFlags() & kCmdFlagSameFiber) == 0) {
         TavoFiberDataExchangeContext *exchange = ktedGetFDEContextByDocContext(docContext);

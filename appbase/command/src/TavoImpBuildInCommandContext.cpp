@@ -86,6 +86,11 @@ TavoImpBuildInCommandContext::~TavoImpBuildInCommandContext()
     delete m_pArbitraryData;
 }
 
+TavoDocDataContext *TavoImpBuildInCommandContext::docDataContext() const
+{
+    return m_pDocContext ? m_pDocContext->tavoDocDataContext() : nullptr;
+}
+
 KtRxDictionary *TavoImpBuildInCommandContext::arbitraryDictionary(bool create)
 {
     if (!m_pArbitraryData && create) {
@@ -143,13 +148,13 @@ const wchar_t *TavoImpBuildInCommandContext::getInputSystemVarName()
 
 const TavoViewport *TavoImpBuildInCommandContext::getActiveTavoVP() const
 {
-    const TavoDocDataContext *data = m_pDocContext ? m_pDocContext->tavoDocDataContext() : nullptr;
+    const TavoDocDataContext *data = docDataContext();
     return data ? data->activeTavoVP() : nullptr;
 }
 
 TavoViewport *TavoImpBuildInCommandContext::getActiveTavoVP()
 {
-    TavoDocDataContext *data = m_pDocContext ? m_pDocContext->tavoDocDataContext() : nullptr;
+    TavoDocDataContext *data = docDataContext();
     return data ? data->activeTavoVP() : nullptr;
 }
 
@@ -235,7 +240,7 @@ void TavoImpBuildInCommandContext::drawEntity(KtDbEntity *entity, int option, bo
 
 KtDbDatabase *TavoImpBuildInCommandContext::database()
 {
-    TavoDocDataContext *data = m_pDocContext ? m_pDocContext->tavoDocDataContext() : nullptr;
+    TavoDocDataContext *data = docDataContext();
     if (data && data->currentDatabase())
         return data->currentDatabase();
     KtApDocument *document = m_pDocContext ? m_pDocContext->document() : nullptr;
@@ -364,7 +369,7 @@ double TavoImpBuildInCommandContext::rubberbandEndWidth()
 
 TavoGraphics *TavoImpBuildInCommandContext::graphics()
 {
-    TavoDocDataContext *data = m_pDocContext ? m_pDocContext->tavoDocDataContext() : nullptr;
+    TavoDocDataContext *data = docDataContext();
     return data ? data->graphics() : nullptr;
 }
 
@@ -375,7 +380,7 @@ void TavoImpBuildInCommandContext::releaseProcInterrupter(ITavoProcInterrupter *
 
 const KtGsView *TavoImpBuildInCommandContext::activeGsView() const
 {
-    const TavoDocDataContext *data = m_pDocContext ? m_pDocContext->tavoDocDataContext() : nullptr;
+    const TavoDocDataContext *data = docDataContext();
     const TavoGraphics *g = data ? data->graphics() : nullptr;
     return g ? g->activeGsView() : nullptr;
 }
@@ -388,7 +393,7 @@ KtGsView *TavoImpBuildInCommandContext::activeGsView()
 
 KtDbHeaderVar *TavoImpBuildInCommandContext::activeDbHeader()
 {
-    TavoDocDataContext *data = m_pDocContext ? m_pDocContext->tavoDocDataContext() : nullptr;
+    TavoDocDataContext *data = docDataContext();
     return data ? data->headerVar() : nullptr;
 }
 

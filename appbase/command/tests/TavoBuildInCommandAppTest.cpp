@@ -172,6 +172,19 @@ TEST_F(TavoBuildInCommandAppStore, StartUpRegistersTheThreeCommandsWithTheirFlag
     TavoBuildInCommandApp::uninitializeTavoCmds();
 }
 
+TEST_F(TavoBuildInCommandAppStore, ASecondInitialisationKeepsTheRegisteredFactories)
+{
+    ASSERT_TRUE(TavoBuildInCommandApp::initializeTavoCmds());
+    TavoBuildInCommandApp *app = TavoBuildInCommandApp::instance();
+    PvCloseCommandFactory *close = app->closeFactory();
+    EXPECT_TRUE(app->initialize());
+    EXPECT_EQ(app->closeFactory(), close);
+    // The store still reaches the factories it was given.
+    EXPECT_EQ(flagsOf(L"CLOSEALL"), 0x10);
+    EXPECT_EQ(flagsOf(L"REGEN"), 0x06);
+    EXPECT_EQ(flagsOf(L"CLOSE"), 0);
+}
+
 TEST_F(TavoBuildInCommandAppStore, ACommandRegisteredBeforeKeepsItsName)
 {
     PvRegenCommandFactory earlier;

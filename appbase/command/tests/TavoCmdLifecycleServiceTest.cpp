@@ -647,6 +647,26 @@ TEST_F(TavoCmdLifecycleTest, PluginCommandStartedInsideAnotherRunsOnTheCurrentFi
     EXPECT_EQ(context()->cmdDepth(), 0);
 }
 
+TEST_F(TavoCmdLifecycleTest, NestedPluginCommandsEachGiveBackTheirHelpContext)
+{
+    ASSERT_TRUE(shell.fibers);
+    KtEdImpCommand outer(L"OUTER", L"OUTER", 0, pvLifecycleRxFunction, 0, nullptr, nullptr,
+                         nullptr);
+    outer.setHelpContext(nullptr, L"outer", 0);
+    KtEdImpCommand inner(L"INNER", L"INNER", 0, pvLifecycleRxNestedFunction, 0, nullptr, nullptr,
+                         nullptr);
+    inner.setHelpContext(nullptr, L"inner", 0);
+    TavoKrxCmdLifecycleService nested(&inner);
+    rxRun.nested = &nested;
+    TavoKrxCmdLifecycleService service(&outer);
+    ASSERT_TRUE(service.beginCommand());
+    EXPECT_EQ(service.executeCommand(nullptr), 0);
+    service.endCommand();
+    EXPECT_EQ(rxRun.helpTopic, L"outer");
+    EXPECT_EQ(tavoHelpContextDepth(), 0);
+    EXPECT_EQ(context()->rxCmdContext(), nullptr);
+}
+
 TEST_F(TavoCmdLifecycleTest, WaitingPluginCommandKeepsItsFiberUntilItsContextEndsIt)
 {
     ASSERT_TRUE(shell.fibers);
