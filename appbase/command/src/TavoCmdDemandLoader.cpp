@@ -14,8 +14,6 @@
 #include "TavoUserInteraction.h"
 
 #include <cwchar>
-#include <cwctype>
-#include <functional>
 
 namespace {
 
@@ -24,12 +22,11 @@ constexpr std::size_t kDemandLoadBuckets = 193;
 // DEMANDLOAD: load the defining module when its command is invoked.
 constexpr short kDemandLoadOnCommand = 2;
 
+// The store's key: each character by its simple Unicode mapping whatever the user's locale, so
+// that a recorded name meets the name the dispatch and the store upper-case.
 std::wstring demandLoadUpper(const wchar_t *name)
 {
-    std::wstring upper = name ? name : L"";
-    for (wchar_t &c : upper)
-        c = static_cast<wchar_t>(std::towupper(static_cast<wint_t>(c)));
-    return upper;
+    return TavoCommandStoreImpl::_MakeKeyUpperCase(name);
 }
 
 // Whether DEMANDLOAD forbids loading a module on command invocation. An unreadable variable
@@ -63,7 +60,7 @@ std::wstring demandLoadExtension(const wchar_t *path)
 
 std::size_t _TavoCmdNameHashOpr::operator()(const std::wstring &name) const
 {
-    return std::hash<std::wstring>()(name);
+    return CStringHashOp()(name);
 }
 
 TavoCmdDemandLoader::TavoCmdDemandLoader() : m_cmdModules(kDemandLoadBuckets)

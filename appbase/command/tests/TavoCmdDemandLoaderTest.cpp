@@ -158,6 +158,10 @@ TEST_F(TavoCmdDemandLoaderTest, RecordsAreKeptByUpperCasedName)
     ASSERT_TRUE(loader.preRegisterDemandLoadInfo(L"PVTESTMODCMD", L"Elsewhere.krx"));
     EXPECT_STREQ(loader.demandLoadModule(L"pvtestmodcmd"), L"Elsewhere.krx");
     EXPECT_EQ(loader.demandLoadModule(L"PVOTHER"), nullptr);
+    // A name beyond ASCII is kept under the store's key whatever the locale, so the name the
+    // dispatch upper-cased finds it.
+    ASSERT_TRUE(loader.preRegisterDemandLoadInfo(L"pvcaf\u00e9", L"Cafe.krx"));
+    EXPECT_STREQ(loader.demandLoadModule(L"PVCAF\u00c9"), L"Cafe.krx");
     EXPECT_EQ(lookup(nullptr), nullptr);
     EXPECT_EQ(lookup(L""), nullptr);
 }

@@ -2,6 +2,7 @@
 
 #include "TavoFindPathNameUtil.h"
 
+#include <exception>
 #include <filesystem>
 #include <string>
 #include <system_error>
@@ -59,11 +60,16 @@ bool TavoFindPathNameUtil::SearchFile(int, const wchar_t *name, const wchar_t *e
         folders.push_back(findPathCurrentFolder());
     folders.insert(folders.end(), findPathSupportFolders().begin(), findPathSupportFolders().end());
     for (const std::wstring &folder : folders) {
-        std::error_code error;
-        const std::filesystem::path candidate = std::filesystem::path(folder) / name;
-        if (std::filesystem::is_regular_file(candidate, error)) {
-            found = KtString(candidate.wstring().c_str());
-            return true;
+        // A folder or name that no file-system path can spell (an unpaired surrogate, say) holds
+        // no file: the conversion's failure is not thrown out of the search.
+        try {
+            std::error_code error;
+            const std::filesystem::path candidate = std::filesystem::path(folder) / name;
+            if (std::filesystem::is_regular_file(candidate, error)) {
+                found = KtString(candidate.wstring().c_str());
+                return true;
+            }
+        } catch (const std::exception &) {
         }
     }
     return false;

@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -321,6 +322,27 @@ TEST_F(KtApDocImpManagerTest, TheActivatedDrawingsFolderLeadsTheSupportSearch)
         expected.pop_back();
     EXPECT_EQ(current, expected);
     TavoFindPathNameUtil::changePath(nullptr);
+}
+
+// The search answers false for a name or folder that no path can spell, and still finds the
+// file of a good name.
+TEST(TavoFindPathNameUtilSearch, UnspellableNamesAreNotFound)
+{
+    const char *tmp = std::getenv("TMPDIR");
+    const std::string folder = tmp && *tmp ? tmp : "/tmp";
+    std::ofstream(folder + "/pvsupport.txt") << "x";
+    const std::vector<std::wstring> saved = TavoFindPathNameUtil::supportFolders();
+    TavoFindPathNameUtil::setSupportFolders(
+            {QString::fromLocal8Bit(folder.c_str()).toStdWString()});
+
+    KtString found;
+    EXPECT_FALSE(TavoFindPathNameUtil::SearchFile(1, L"pv\xD800support.txt", nullptr, found));
+    // A bad extra folder is passed over for the support folders.
+    EXPECT_TRUE(TavoFindPathNameUtil::SearchFile(1, L"pvsupport.txt",
+                                                 L"/a\xDC00"
+                                                 L"/b",
+                                                 found));
+    TavoFindPathNameUtil::setSupportFolders(saved);
 }
 
 TEST_F(KtApDocImpManagerTest, TwoDisablesNeedTwoEnables)
