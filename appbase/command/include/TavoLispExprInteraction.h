@@ -1,6 +1,6 @@
 // Queued LISP expressions as a document's input, and the LISP command a typed expression runs
 // in. Only the shape the input pump calls is in place; no LISP engine ships, so nothing is
-// evaluated yet.
+// evaluated here.
 #pragma once
 
 #include "PvAppBaseExport.h"
@@ -24,8 +24,8 @@ private:
     std::wstring m_expression;
 };
 
-/// The queue of LISP expressions waiting to be typed, oldest first. No engine evaluates them
-/// yet: they stay queued until taken.
+/// The queue of LISP expressions waiting to be typed, oldest first. The input pump's LISP turn
+/// does not evaluate them: they stay queued until taken or cleared.
 class PVAPPBASE_EXPORT TavoLispExprInput
 {
 public:

@@ -1,5 +1,5 @@
-// The input sources of the input pump that do nothing yet: the script, LISP expressions and menu
-// macros.
+// The input sources of the input pump: the script, LISP expressions and menu macros. Their
+// turns do nothing here; the LISP expression queue holds what the command line queues.
 
 #include "TavoMiscInteraction.h"
 

@@ -20,35 +20,41 @@ void TavoUserInteraction::printF(const wchar_t *format, ...)
     va_end(args);
 }
 
-void TavoUserInteraction::printVS(const wchar_t *format, va_list args)
+namespace {
+
+// Formats one command-line message into text (kFormatWorkSize characters); the formatter cuts
+// what does not fit. False for a null format or a failed format.
+bool userFormatMessage(wchar_t *text, const wchar_t *format, va_list args)
 {
     if (!format)
-        return;
-    // One command-line message; the formatter cuts what does not fit.
-    wchar_t text[kFormatWorkSize] = {};
+        return false;
     wchar_t *cursor = text;
     va_list copy;
     va_copy(copy, args);
     const int written = OutputWithFormat(&cursor, kFormatWorkSize, format, &copy);
     va_end(copy);
-    if (written < 0)
-        return;
-    displayText(text, -1);
+    return written >= 0;
+}
+
+} // namespace
+
+void TavoUserInteraction::printVS(const wchar_t *format, va_list args)
+{
+    wchar_t text[kFormatWorkSize] = {};
+    if (userFormatMessage(text, format, args))
+        displayText(text, -1);
 }
 
 void TavoUserInteraction::displayText(const wchar_t *, int) {}
 
 void TavoUserInteraction::promptf(const wchar_t *format, ...)
 {
-    if (!format)
-        return;
     wchar_t text[kFormatWorkSize] = {};
-    wchar_t *cursor = text;
     va_list args;
     va_start(args, format);
-    const int written = OutputWithFormat(&cursor, kFormatWorkSize, format, &args);
+    const bool formatted = userFormatMessage(text, format, args);
     va_end(args);
-    if (written >= 0)
+    if (formatted)
         prompt(text);
 }
 
