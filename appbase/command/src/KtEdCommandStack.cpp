@@ -74,6 +74,15 @@ int edSetHelp(KtEdImpCommand *command, const wchar_t *functionName, const wchar_
     return RTNORM;
 }
 
+/// Makes group the first of groups.
+void edMoveToTop(KtRxGenericCollection *groups, KtRxObject *group)
+{
+    if (groups->front() != group) {
+        groups->removeAt(group);
+        groups->addFront(group);
+    }
+}
+
 void edReleaseName(const wchar_t *name)
 {
     if (TavoInputStringIndexer *indexer = tavoGetInputStringIndexer())
@@ -501,10 +510,7 @@ KtEdCommand *KtEdImpCommandStack::lookupCmd2(const wchar_t *name, bool global, b
         auto *group = static_cast<KtEdImpCommandGroup *>(it->object());
         KtEdCommand *found = nullptr;
         if (!match && group->lookupCmd(commandName.c_str(), global, skipMask, found)) {
-            if (m_pGroups->front() != group) {
-                m_pGroups->removeAt(group);
-                m_pGroups->addFront(group);
-            }
+            edMoveToTop(m_pGroups, group);
             return found;
         }
         if (!allGroups)
@@ -518,10 +524,7 @@ Tavo::ErrorStatus KtEdImpCommandStack::popGroupToTop(const wchar_t *groupName)
     KtEdImpCommandGroup *group = findGroup(groupName);
     if (!group)
         return Tavo::eKeyNotFound;
-    if (m_pGroups->front() != group) {
-        m_pGroups->removeAt(group);
-        m_pGroups->addFront(group);
-    }
+    edMoveToTop(m_pGroups, group);
     return Tavo::eOk;
 }
 
@@ -531,14 +534,16 @@ Tavo::ErrorStatus KtEdImpCommandStack::removeCmd(const wchar_t *groupName,
     KtEdImpCommandGroup *group = findGroup(groupName);
     if (!group)
         return Tavo::eKeyNotFound;
-    (void)group->removeCommand(globalName);
+    // Copied first: the caller may pass the removed command's own name.
+    const std::wstring name(globalName ? globalName : L"");
+    (void)group->removeCommand(name.c_str());
     if (group->count() < 1) {
         m_pGroups->removeAt(group);
         delete group;
     }
     // After the command is gone: the index keeps the name while anything else bears it.
     if (globalName)
-        edReleaseName(globalName);
+        edReleaseName(name.c_str());
     return Tavo::eOk;
 }
 

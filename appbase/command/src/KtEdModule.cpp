@@ -95,6 +95,11 @@ void edModuleRemove(const wchar_t *key, const KtRxObject *object)
         (void)registry->remove(key);
 }
 
+/// The editor and the long-transaction manager this module made; the process's current ones
+/// may have been replaced since, and those are not this module's to delete.
+KtEditorImp *g_edModuleEditor = nullptr;
+KtApImpLongTransactionManager *g_edModuleLongTransactionManager = nullptr;
+
 /// The OLE lock of the process: the handle holding it (0 when free) and its count of holds.
 int g_edOleLockHandle = 0;
 int g_edOleLockCount = 0;
@@ -119,27 +124,30 @@ void KtEdModule::initialize()
     edModulePut(kEdModuleStackKey, m_pCommandStack);
 
     auto *editor = new KtEditorImp;
+    g_edModuleEditor = editor;
     KtEditorImp::setKtEditorObj(editor);
     edModulePut(kEdModuleEditorKey, editor);
     edModulePut(kEdModuleEventKey, editor);
 
     auto *manager = new KtApImpLongTransactionManager;
+    g_edModuleLongTransactionManager = manager;
     KtApImpLongTransactionManager::setLTMObj(manager);
     edModulePut(kEdModuleLongTransactionKey, manager);
 }
 
 void KtEdModule::unInitialize()
 {
-    if (KtApImpLongTransactionManager *manager = KtApImpLongTransactionManager::getLTMObj()) {
+    // Each destructor clears the process's pointer when it is still this object.
+    if (KtApImpLongTransactionManager *manager = g_edModuleLongTransactionManager) {
+        g_edModuleLongTransactionManager = nullptr;
         edModuleRemove(kEdModuleLongTransactionKey, manager);
         delete manager;
-        KtApImpLongTransactionManager::setLTMObj(nullptr);
     }
-    if (KtEditorImp *editor = KtEditorImp::getKtEditorObj()) {
+    if (KtEditorImp *editor = g_edModuleEditor) {
+        g_edModuleEditor = nullptr;
         edModuleRemove(kEdModuleEditorKey, editor);
         edModuleRemove(kEdModuleEventKey, editor);
         delete editor;
-        KtEditorImp::setKtEditorObj(nullptr);
     }
     if (m_pCommandStack) {
         edModuleRemove(kEdModuleStackKey, m_pCommandStack);

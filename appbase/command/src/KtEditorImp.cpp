@@ -296,11 +296,10 @@ bool KtEditorImp::isReactorVetoed(const KtEditorReactor *reactor)
 
 void KtEditorImp::setReactorVetoActivated(KtEditorReactor *reactor, bool activated)
 {
-    if (!reactor)
-        return;
-    const unsigned char state = reactor->vetoState();
-    reactor->setVetoState(activated ? (state | KtDbEventImp::kVetoArmed)
-                                    : (state & ~KtDbEventImp::kVetoArmed));
+    // Armed afresh: a veto mark left from an earlier notification (by a reactor that left the
+    // list while it was told, so that its byte was not cleared) does not count again.
+    if (reactor)
+        reactor->setVetoState(activated ? KtDbEventImp::kVetoArmed : 0);
 }
 
 void KtEditorImp::clearReactorVeto(KtEditorReactor *reactor)

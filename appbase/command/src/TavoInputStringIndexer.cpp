@@ -213,8 +213,14 @@ bool TavoInputStringIndexer::addNodeToParentPos(std::uint64_t parentPos, std::ui
     InputStringTreeNode *parent = indexerNode(parentPos);
     InputStringTreeNode *node = indexerNode(nodePos);
     // A node that still hangs elsewhere would be owned twice.
-    if (!node || !parent || node->parent() || node == parent)
+    if (!node || !parent || node->parent())
         return false;
+    // Nor may the node own the parent (the root, or a detached subtree holding it): the tree
+    // would become a cycle.
+    for (const InputStringTreeNode *above = parent; above; above = above->parent()) {
+        if (above == node)
+            return false;
+    }
     parent->appendChild(node);
     return true;
 }

@@ -179,6 +179,18 @@ TEST(KtEdImpCommandStack, RemovingCommandsAndGroups)
     EXPECT_EQ(stack.popGroupToTop(L"SOLO"), Tavo::eKeyNotFound); // its last command took it
     EXPECT_EQ(stack.getCommandGroups()->count(), 1);
 
+    // The command's own name may serve as the name to remove, also for a group's last command.
+    KtEdCommand *second = stack.lookupGlobalCmd(L"SECOND");
+    ASSERT_NE(second, nullptr);
+    EXPECT_EQ(stack.removeCmd(L"PAIR", second->globalName()), Tavo::eOk);
+    EXPECT_EQ(stack.lookupGlobalCmd(L"SECOND"), nullptr);
+    ASSERT_EQ(addNamed(stack, L"LAST", L"LONE"), Tavo::eOk);
+    KtEdCommand *lone = stack.lookupGlobalCmd(L"LONE");
+    ASSERT_NE(lone, nullptr);
+    EXPECT_EQ(stack.removeCmd(L"LAST", lone->globalName()), Tavo::eOk);
+    EXPECT_EQ(stack.popGroupToTop(L"LAST"), Tavo::eKeyNotFound);
+    ASSERT_EQ(addNamed(stack, L"PAIR", L"SECOND"), Tavo::eOk);
+
     EXPECT_EQ(stack.removeGroup(L"NOPE"), Tavo::eKeyNotFound);
     EXPECT_EQ(stack.removeGroup(L"pair"), Tavo::eOk);
     EXPECT_TRUE(stack.getCommandGroups()->isEmpty());

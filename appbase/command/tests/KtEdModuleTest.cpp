@@ -152,6 +152,24 @@ TEST_F(KtEdModuleTest, AnEntrySomeoneElsePutStaysAtShutDown)
     KtEdModule::initialize();
 }
 
+TEST_F(KtEdModuleTest, ShutDownDeletesOnlyTheObjectsItMade)
+{
+    KtEditorImp *made = KtEditorImp::getKtEditorObj();
+    ASSERT_NE(made, nullptr);
+    KtEditorImp current;
+    KtEditorImp::setKtEditorObj(&current);
+    KtApImpLongTransactionManager manager;
+    KtApImpLongTransactionManager::setLTMObj(&manager);
+
+    KtEdModule::unInitialize(); // deletes its own editor and manager, not these
+    EXPECT_EQ(KtEditorImp::getKtEditorObj(), &current);
+    EXPECT_EQ(KtApImpLongTransactionManager::getLTMObj(), &manager);
+    EXPECT_EQ(registryAt(L"KtEditor"), nullptr);
+    EXPECT_EQ(registryAt(L"KtApLongTransactionManager"), nullptr);
+    KtEdModule::initialize();
+    EXPECT_NE(KtEditorImp::getKtEditorObj(), &current);
+}
+
 TEST_F(KtEdModuleTest, CommandLookupSkipsLispFunctions)
 {
     KtEdCommand *lisp = add(L"LISP", L"C:ZAP", L"C:ZAP", kEdCmdFlagLispDefined);

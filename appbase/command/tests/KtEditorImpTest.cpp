@@ -301,6 +301,35 @@ TEST_F(KtEditorImpTest, AVetoedBeginQuitIsAbortedForTheReactorsBeforeTheVetoingO
     EXPECT_EQ(b.vetoState(), 0);
 }
 
+TEST_F(KtEditorImpTest, AVetoOfAReactorThatLeftDuringTheCallDoesNotCountWhenItComesBack)
+{
+    /// Vetoes beginQuit once and leaves the editor while it is told.
+    class LeavingReactor : public KtEditorReactor
+    {
+    public:
+        void beginQuit() override
+        {
+            if (vetoOnce) {
+                vetoOnce = false;
+                (void)veto();
+                KtEditorImp::getKtEditorObj()->removeReactor(this);
+            }
+        }
+
+        bool vetoOnce = true;
+    };
+
+    LeavingReactor leaving;
+    addAll({&a, &leaving});
+    (void)editor.fire_beginQuit();
+    ASSERT_EQ(editor.reactorCount(), 1);
+
+    editor.addReactor(&leaving);
+    log.clear();
+    EXPECT_EQ(editor.fire_beginQuit(), Tavo::eOk);
+    EXPECT_EQ(log, (PvEditorLog{"A beginQuit"}));
+}
+
 TEST_F(KtEditorImpTest, AVetoedBeginSaveIsAbortedForEveryoneUpToTheVetoingReactor)
 {
     PvLogEventReactor plain{log, "P"};

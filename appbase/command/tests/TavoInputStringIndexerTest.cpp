@@ -119,7 +119,19 @@ TEST(TavoInputStringIndexer, DetachedNodesAttachAndDetach)
     ASSERT_TRUE(indexer.removeNodeFromParent(indexer.getRootPos(), posOf(node)));
     EXPECT_EQ(node->parent(), nullptr);
     EXPECT_FALSE(indexer.contains(L"Q"));
-    delete node;
+
+    // A node never becomes a child of its own subtree: the root, or a detached node holding
+    // the parent, is refused.
+    indexer.addEntry(L"AB");
+    const std::uint64_t a = posOf(indexer.getEntry(L"A"));
+    const std::uint64_t ab = posOf(indexer.getEntry(L"AB"));
+    EXPECT_FALSE(indexer.addNodeToParentPos(a, indexer.getRootPos()));
+    EXPECT_FALSE(indexer.addNodeToParentPos(posOf(node), posOf(node)));
+    ASSERT_TRUE(indexer.removeNodeFromParent(indexer.getRootPos(), a));
+    EXPECT_FALSE(indexer.addNodeToParentPos(ab, a));
+    ASSERT_TRUE(indexer.addNodeToParentPos(posOf(node), a));
+    EXPECT_EQ(indexer.getEntry(L"A"), nullptr);
+    delete node; // with the subtree it now holds
 }
 
 TEST(TavoInputStringIndexer, ReleaseKeepsANameThatSomeOwnerStillBears)

@@ -20,11 +20,10 @@ inline void pvDbTestStartRuntime()
 }
 
 /// Internal services that answer what a test sets: the module being loaded, the standard colour
-/// names (the names of a
-/// host without localisation when `stdColorNames` is true, none otherwise), the reserved
-/// result-buffer chain, the default resource module and, with `makesPalettes`, a native palette
-/// that finds the nearest entry by squared RGB distance; the system-variable notices are
-/// recorded.
+/// names (the names of a host without localisation when `stdColorNames` is true, none
+/// otherwise), the reserved result-buffer chain, the default resource module and, with
+/// `makesPalettes`, a native palette that finds the nearest entry by squared RGB distance; the
+/// system-variable notices are recorded.
 class PvDbTestInternalServices : public TavoInternalServices
 {
 public:
