@@ -16,7 +16,8 @@ struct RxHQSAppTableEntryType;
 class PVAPPBASE_EXPORT KtEdModule
 {
 public:
-    /// Called once by the application's start-up, after the database's own classes.
+    /// Called once by the application's start-up, after the database's own classes; a second
+    /// call before unInitialize registers the classes again and keeps the published objects.
     static void initialize();
     /// Takes the three objects out of the registry, deletes them and the runtime classes.
     static void unInitialize();

@@ -119,6 +119,9 @@ void KtEdModule::initialize()
     for (const EdModuleClass &cls : kEdModuleClasses)
         (void)cls.init();
     ktrxBuildClassHierarchy();
+    // A second start-up without a shut-down keeps the objects the first one published.
+    if (m_pCommandStack)
+        return;
 
     m_pCommandStack = new KtEdImpCommandStack;
     edModulePut(kEdModuleStackKey, m_pCommandStack);

@@ -97,6 +97,13 @@ TEST_F(KtEdModuleTest, PublishesTheStackTheEditorAndTheLongTransactionManager)
     EXPECT_NE(ktrxFindClass(L"TavoDwgUndoFiler"), nullptr);
     EXPECT_NE(ktrxFindClass(L"AcDbDoubleClickEdit"), nullptr);
 
+    // A second start-up keeps what the first one published.
+    KtEdImpCommandStack *const published = KtEdModule::m_pCommandStack;
+    KtEdModule::initialize();
+    EXPECT_EQ(KtEdModule::m_pCommandStack, published);
+    EXPECT_EQ(KtEditorImp::getKtEditorObj(), editor);
+    EXPECT_EQ(registryAt(L"KtRxEvent"), editor);
+
     KtEdModule::unInitialize();
     EXPECT_EQ(registryAt(L"TAVO_REGISTERED_COMMANDS"), nullptr);
     EXPECT_EQ(registryAt(L"KtEditor"), nullptr);
