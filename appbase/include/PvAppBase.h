@@ -22,6 +22,7 @@
 #include "KtEditorReactorSelectionWatcher.h"
 #include "KtEditorReactorSnapshot.h"
 #include "KtTransactionManager.h"
+#include "PvConfigKeys.h"
 #include "PvFiberLibrary.h"
 #include "PvMorvaResource.h"
 #include "PvSysvarAccess.h"
@@ -87,7 +88,9 @@
 #include "TavoViewport.h"
 #include "TavoVpMaximizerManager.h"
 
+#include "CRegistryManager.h"
 #include "CTavoDwgDoc.h"
+#include "IICProfileManager.h"
 #include "IOrelInterfaces.h"
 #include "OrelRealText.h"
 #include "OrelString.h"

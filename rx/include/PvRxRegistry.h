@@ -11,9 +11,11 @@
 #define HKEY_LOCAL_MACHINE (reinterpret_cast<HKEY>(static_cast<std::uintptr_t>(0x80000002u)))
 #endif
 
-// Opening, creating, closing, enumerating, querying and deleting report success (0) and write
-// none of their outputs, so a caller must initialise every output it reads. Reading and writing a
-// value fail (1).
+// Opening, creating, closing, querying and deleting report success (0). A key holds no values and
+// no sub-keys: RegQueryInfoKey reports every count and length as 0, and the enumerations answer
+// 259 (no more items) at every index, with the lengths they report set to 0 and no name or data
+// written. The other calls write none of their outputs, so a caller must initialise every output it
+// reads. Reading and writing a value fail (1).
 PVRX_EXPORT LONG RegOpenKeyEx(HKEY key, LPCWSTR subKey, DWORD options, DWORD access, HKEY *result);
 PVRX_EXPORT LONG RegCreateKeyEx(HKEY key, LPCWSTR subKey, DWORD reserved, LPWSTR keyClass,
                                 DWORD options, DWORD access, LPSECURITY_ATTRIBUTES security,

@@ -1,6 +1,19 @@
 // Win32 registry functions as fixed answers: nothing is stored on this platform.
 #include "PvRxRegistry.h"
 
+namespace {
+
+// The Win32 answer of an enumeration past the last item.
+constexpr LONG kRxRegistryNoMoreItems = 259;
+
+void rxRegistryClear(LPDWORD value)
+{
+    if (value)
+        *value = 0;
+}
+
+} // namespace
+
 LONG RegOpenKeyEx(HKEY, LPCWSTR, DWORD, DWORD, HKEY *)
 {
     return 0;
@@ -27,25 +40,36 @@ LONG RegSetValueEx(HKEY, LPCWSTR, DWORD, DWORD, const BYTE *, DWORD)
     return 1;
 }
 
-LONG RegQueryInfoKey(HKEY, LPWSTR, LPDWORD, LPDWORD, LPDWORD, LPDWORD, LPDWORD, LPDWORD, LPDWORD,
-                     LPDWORD, LPDWORD, FILETIME *)
+LONG RegQueryInfoKey(HKEY, LPWSTR, LPDWORD classLength, LPDWORD, LPDWORD subKeys,
+                     LPDWORD maxSubKeyLength, LPDWORD maxClassLength, LPDWORD values,
+                     LPDWORD maxValueNameLength, LPDWORD maxValueLength, LPDWORD securityDescriptor,
+                     FILETIME *)
 {
+    for (LPDWORD out : {classLength, subKeys, maxSubKeyLength, maxClassLength, values,
+                        maxValueNameLength, maxValueLength, securityDescriptor})
+        rxRegistryClear(out);
     return 0;
 }
 
 LONG RegEnumKey(HKEY, DWORD, LPWSTR, DWORD)
 {
-    return 0;
+    return kRxRegistryNoMoreItems;
 }
 
-LONG RegEnumKeyEx(HKEY, DWORD, LPWSTR, LPDWORD, LPDWORD, LPWSTR, LPDWORD, FILETIME *)
+LONG RegEnumKeyEx(HKEY, DWORD, LPWSTR, LPDWORD nameLength, LPDWORD, LPWSTR, LPDWORD classLength,
+                  FILETIME *)
 {
-    return 0;
+    rxRegistryClear(nameLength);
+    rxRegistryClear(classLength);
+    return kRxRegistryNoMoreItems;
 }
 
-LONG RegEnumValue(HKEY, DWORD, LPWSTR, LPDWORD, LPDWORD, LPDWORD, BYTE *, LPDWORD)
+LONG RegEnumValue(HKEY, DWORD, LPWSTR, LPDWORD valueNameLength, LPDWORD, LPDWORD, BYTE *,
+                  LPDWORD dataLength)
 {
-    return 0;
+    rxRegistryClear(valueNameLength);
+    rxRegistryClear(dataLength);
+    return kRxRegistryNoMoreItems;
 }
 
 LONG RegDeleteKey(HKEY, LPCWSTR)
