@@ -54,6 +54,7 @@
 #include "TavoExternalLispCmdManager.h"
 #include "TavoFDEUserInteraction.h"
 #include "TavoFiberDataExchangeContext.h"
+#include "TavoFindPathName.h"
 #include "TavoFindPathNameUtil.h"
 #include "TavoFontReplaceMapping.h"
 #include "TavoGlobalVars.h"
