@@ -2,6 +2,9 @@
 
 #include "TavoFindPathNameUtil.h"
 
+#include "KtRxDictionary.h"
+#include "KtRxDynamicLinkerImp.h"
+#include "KtRxModuleGlobal.h"
 #include "PvProgramPaths.h"
 
 #include "CTavoDwgDoc.h"
@@ -19,6 +22,29 @@ CStdStr<wchar_t> findPathProgramFolder()
         return CStdStr<wchar_t>();
     buffer[1023] = L'\0';
     return CStdStr<wchar_t>(buffer);
+}
+
+// The module linker loads listed modules from the support folders only: it gets the folders of
+// the list behind the three fixed ones (null: it returns to the stored support path).
+void findPathTellLinker(bool clear)
+{
+    KtRxDictionary *registry = ktrxSysRegistry();
+    KtRxDynamicLinkerImp *linker =
+            registry ? KtRxDynamicLinkerImp::cast(registry->at(L"DynamicLinker")) : nullptr;
+    if (!linker)
+        return;
+    if (clear) {
+        linker->setSupportFolders(nullptr);
+        return;
+    }
+    CStdStr<wchar_t> text;
+    for (int i = 3; i < g_tavoFindPath.getPathCount(); ++i) {
+        CStdStr<wchar_t> folder;
+        (void)g_tavoFindPath.getPathByPos(i, &folder);
+        text += folder;
+        text += L';';
+    }
+    linker->setSupportFolders(text.c_str());
 }
 
 } // namespace
@@ -54,6 +80,8 @@ void TavoFindPathNameUtil::initFindPath()
 
 void TavoFindPathNameUtil::uninitFindPath()
 {
+    if (g_findPathIsInit)
+        findPathTellLinker(true);
     g_tavoFindPath.RemoveAll();
     g_findPathIsInit = false;
     TavoFindPathName::Exit();
@@ -91,6 +119,7 @@ void TavoFindPathNameUtil::appendPathList(const std::vector<CStdStr<wchar_t>> &f
     }
     list.insert(list.end(), folders.begin(), folders.end());
     g_tavoFindPath.appendPathList(list);
+    findPathTellLinker(false);
 }
 
 void TavoFindPathNameUtil::changePath(const wchar_t *folder)

@@ -3,6 +3,9 @@
 
 #include "TavoFindPathName.h"
 
+#include "KtRxDictionary.h"
+#include "KtRxDynamicLinkerImp.h"
+#include "KtRxModuleGlobal.h"
 #include "PvProgramPaths.h"
 #include "PvTestSupport.h"
 #include "TavoFindPathNameUtil.h"
@@ -288,6 +291,15 @@ TEST_F(TavoFindPathNameUtilTest, TheFixedFoldersLeadTheSupportPath)
     EXPECT_EQ(entry(4), folder("doc") + L"/");
     TavoFindPathNameUtil::appendPathList((folder("sup") + L";" + folder("doc") + L";").c_str());
     EXPECT_EQ(g_tavoFindPath.getPathCount(), 5);
+    // The module linker loads listed modules from the same support folders.
+    if (!KtRxModuleGlobal::GetInstance())
+        InitializeKtRxSystem();
+    KtRxDynamicLinkerImp *linker =
+            KtRxDynamicLinkerImp::cast(ktrxSysRegistry()->at(L"DynamicLinker"));
+    ASSERT_NE(linker, nullptr);
+    TavoFindPathNameUtil::appendPathList((folder("doc") + L";" + folder("sup")).c_str());
+    EXPECT_EQ(linker->supportFolders(),
+              (std::vector<std::wstring>{folder("doc") + L"/", folder("sup") + L"/"}));
     TavoFindPathNameUtil::appendPathList(L";");
     ASSERT_EQ(g_tavoFindPath.getPathCount(), 4);
     EXPECT_EQ(entry(3), L"");
