@@ -55,6 +55,7 @@
 #include "TavoExternalLispCmdManager.h"
 #include "TavoFDEUserInteraction.h"
 #include "TavoFiberDataExchangeContext.h"
+#include "TavoFindPathName.h"
 #include "TavoFindPathNameUtil.h"
 #include "TavoFontReplaceMapping.h"
 #include "TavoGlobalVars.h"

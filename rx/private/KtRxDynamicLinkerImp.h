@@ -114,6 +114,9 @@ public:
     /// ("Config\MORVASEARCHPATH" of the current profile) is used; null returns to it.
     void setSupportFolders(const wchar_t *pathList);
 
+    /// The folders last set by setSupportFolders; empty when none are set.
+    const std::vector<std::wstring> &supportFolders() const { return m_supportFolders; }
+
     /// The runtime library's own record.
     static KtRxDynLoadModuleProxy *mySelf();
 

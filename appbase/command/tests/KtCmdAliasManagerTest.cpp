@@ -220,19 +220,19 @@ protected:
         if (!KtRxModuleGlobal::GetInstance())
             InitializeKtRxSystem();
         PvUnixFileFactory::initialize();
-        m_savedFolders = TavoFindPathNameUtil::supportFolders();
-        TavoFindPathNameUtil::setSupportFolders({wdir()});
+        // Relative names are taken below the current folder, as at the application's start; the
+        // temporary folder is the one support folder.
+        ASSERT_TRUE(pvuiSetCurrentDirPrefix());
+        TavoFindPathNameUtil::initFindPath();
+        TavoFindPathNameUtil::appendPathList(wdir().c_str());
         deleteCmdAliasManager();
     }
 
     void TearDown() override
     {
         deleteCmdAliasManager();
-        TavoFindPathNameUtil::setSupportFolders(m_savedFolders);
+        TavoFindPathNameUtil::uninitFindPath();
     }
-
-private:
-    std::vector<std::wstring> m_savedFolders;
 };
 
 } // namespace

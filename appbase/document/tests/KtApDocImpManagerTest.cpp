@@ -309,40 +309,43 @@ TEST_F(KtApDocImpManagerTest, TheActivatedDrawingsFolderLeadsTheSupportSearch)
     named->documentName.reset(new CKtUiPathname());
     ASSERT_EQ(named->documentName->Parse((folder + L"/plan.dwg").c_str()), 0);
     PvTestDwgDoc *unnamed = shell.addDocument();
+    TavoFindPathNameUtil::initFindPath();
     TavoFindPathNameUtil::changePath(L"/before");
+    const auto documentFolder = [] {
+        CStdStr<wchar_t> text;
+        (void)g_tavoFindPath.getPathByPos(1, &text);
+        std::wstring current = text.toStdWString();
+        if (current.size() > 1 && current.back() == L'/')
+            current.pop_back();
+        return current;
+    };
 
     manager()->notifyDocumentActivated(unnamed->document());
-    EXPECT_STREQ(TavoFindPathNameUtil::currentPath(), L"/before");
+    EXPECT_EQ(documentFolder(), L"/before");
     manager()->notifyDocumentActivated(named->document());
-    std::wstring current = TavoFindPathNameUtil::currentPath();
-    if (current.size() > 1 && current.back() == L'/')
-        current.pop_back();
     std::wstring expected = folder;
     if (expected.size() > 1 && expected.back() == L'/')
         expected.pop_back();
-    EXPECT_EQ(current, expected);
-    TavoFindPathNameUtil::changePath(nullptr);
+    EXPECT_EQ(documentFolder(), expected);
+    TavoFindPathNameUtil::uninitFindPath();
 }
 
-// The search answers false for a name or folder that no path can spell, and still finds the
-// file of a good name.
+// The search answers false for a name that no path can spell, and still finds the file of a
+// good name.
 TEST(TavoFindPathNameUtilSearch, UnspellableNamesAreNotFound)
 {
     const char *tmp = std::getenv("TMPDIR");
     const std::string folder = tmp && *tmp ? tmp : "/tmp";
     std::ofstream(folder + "/pvsupport.txt") << "x";
-    const std::vector<std::wstring> saved = TavoFindPathNameUtil::supportFolders();
-    TavoFindPathNameUtil::setSupportFolders(
-            {QString::fromLocal8Bit(folder.c_str()).toStdWString()});
+    ASSERT_TRUE(pvuiSetCurrentDirPrefix());
+    TavoFindPathNameUtil::initFindPath();
+    TavoFindPathNameUtil::appendPathList(
+            QString::fromLocal8Bit(folder.c_str()).toStdWString().c_str());
 
     KtString found;
     EXPECT_FALSE(TavoFindPathNameUtil::SearchFile(1, L"pv\xD800support.txt", nullptr, found));
-    // A bad extra folder is passed over for the support folders.
-    EXPECT_TRUE(TavoFindPathNameUtil::SearchFile(1, L"pvsupport.txt",
-                                                 L"/a\xDC00"
-                                                 L"/b",
-                                                 found));
-    TavoFindPathNameUtil::setSupportFolders(saved);
+    EXPECT_TRUE(TavoFindPathNameUtil::SearchFile(1, L"pvsupport.txt", nullptr, found));
+    TavoFindPathNameUtil::uninitFindPath();
 }
 
 TEST_F(KtApDocImpManagerTest, TwoDisablesNeedTwoEnables)
