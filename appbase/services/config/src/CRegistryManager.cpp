@@ -1,6 +1,7 @@
 // Export of registry-style key trees to the registry text format, and the primitives that read it.
 #include "CRegistryManager.h"
 
+#include "PvCrtShims.h"
 #include "PvKernel32.h"
 #include "PvRxRegistry.h"
 #include "TavoRtCodes.h"
@@ -52,36 +53,9 @@ HKEY registryHandle(std::uintptr_t value)
 }
 
 // The text as UTF-8; characters outside Unicode become U+FFFD.
-std::string registryUtf8(const wchar_t *text, std::size_t count)
-{
-    std::string out;
-    out.reserve(count);
-    for (std::size_t i = 0; i < count; ++i) {
-        std::uint32_t c = static_cast<std::uint32_t>(text[i]);
-        if (c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF))
-            c = 0xFFFD;
-        if (c < 0x80) {
-            out += static_cast<char>(c);
-        } else if (c < 0x800) {
-            out += static_cast<char>(0xC0 | (c >> 6));
-            out += static_cast<char>(0x80 | (c & 0x3F));
-        } else if (c < 0x10000) {
-            out += static_cast<char>(0xE0 | (c >> 12));
-            out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-            out += static_cast<char>(0x80 | (c & 0x3F));
-        } else {
-            out += static_cast<char>(0xF0 | (c >> 18));
-            out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-            out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-            out += static_cast<char>(0x80 | (c & 0x3F));
-        }
-    }
-    return out;
-}
-
 void registryWrite(std::FILE *file, const CStdStr<wchar_t> &text)
 {
-    const std::string bytes = registryUtf8(text.c_str(), text.size());
+    const std::string bytes = pvWideToUtf8(std::wstring(text.c_str(), text.size()));
     if (!bytes.empty())
         std::fwrite(bytes.data(), 1, bytes.size(), file);
 }
@@ -156,7 +130,7 @@ int CRegistryManager::ExportKey(const CStdStr<wchar_t> &rootName, const CStdStr<
                                 const CStdStr<wchar_t> &fileName)
 {
     const HKEY root = RootKeyFromName(rootName);
-    const std::string path = registryUtf8(fileName.c_str(), fileName.size());
+    const std::string path = pvWideToUtf8(std::wstring(fileName.c_str(), fileName.size()));
     std::FILE *file = path.empty() ? nullptr : std::fopen(path.c_str(), "wb");
     if (!file)
         return RTERROR;
