@@ -625,20 +625,30 @@ TEST_F(TavoCmdLifecycleTest, PluginCommandRunsOnItsOwnFiberWithItsHelpContext)
     EXPECT_EQ(editor.events, (std::vector<std::wstring>{L"start:PLUG", L"ended:PLUG"}));
 }
 
-TEST_F(TavoCmdLifecycleTest, PluginCommandStartedInsideAnotherRunsOnTheCurrentFiber)
+// Runs OUTER, whose function runs INNER (help topic "inner") through its own service; OUTER
+// gets outerTopic as its help topic when one is given.
+void pvRunNestedPluginCommands(PvLifecycleRxRun &run, const wchar_t *outerTopic)
 {
-    ASSERT_TRUE(shell.fibers);
     KtEdImpCommand outer(L"OUTER", L"OUTER", 0, pvLifecycleRxFunction, 0, nullptr, nullptr,
                          nullptr);
+    if (outerTopic)
+        outer.setHelpContext(nullptr, outerTopic, 0);
     KtEdImpCommand inner(L"INNER", L"INNER", 0, pvLifecycleRxNestedFunction, 0, nullptr, nullptr,
                          nullptr);
     inner.setHelpContext(nullptr, L"inner", 0);
     TavoKrxCmdLifecycleService nested(&inner);
-    rxRun.nested = &nested;
+    run.nested = &nested;
     TavoKrxCmdLifecycleService service(&outer);
     ASSERT_TRUE(service.beginCommand());
     EXPECT_EQ(service.executeCommand(nullptr), 0);
     service.endCommand();
+    run.nested = nullptr;
+}
+
+TEST_F(TavoCmdLifecycleTest, PluginCommandStartedInsideAnotherRunsOnTheCurrentFiber)
+{
+    ASSERT_TRUE(shell.fibers);
+    pvRunNestedPluginCommands(rxRun, nullptr);
     EXPECT_EQ(rxRun.nestedResult, 0);
     EXPECT_NE(rxRun.nestedFiber, nullptr);
     EXPECT_EQ(rxRun.nestedFiber, rxRun.fiber);
@@ -650,18 +660,7 @@ TEST_F(TavoCmdLifecycleTest, PluginCommandStartedInsideAnotherRunsOnTheCurrentFi
 TEST_F(TavoCmdLifecycleTest, NestedPluginCommandsEachGiveBackTheirHelpContext)
 {
     ASSERT_TRUE(shell.fibers);
-    KtEdImpCommand outer(L"OUTER", L"OUTER", 0, pvLifecycleRxFunction, 0, nullptr, nullptr,
-                         nullptr);
-    outer.setHelpContext(nullptr, L"outer", 0);
-    KtEdImpCommand inner(L"INNER", L"INNER", 0, pvLifecycleRxNestedFunction, 0, nullptr, nullptr,
-                         nullptr);
-    inner.setHelpContext(nullptr, L"inner", 0);
-    TavoKrxCmdLifecycleService nested(&inner);
-    rxRun.nested = &nested;
-    TavoKrxCmdLifecycleService service(&outer);
-    ASSERT_TRUE(service.beginCommand());
-    EXPECT_EQ(service.executeCommand(nullptr), 0);
-    service.endCommand();
+    pvRunNestedPluginCommands(rxRun, L"outer");
     EXPECT_EQ(rxRun.helpTopic, L"outer");
     EXPECT_EQ(tavoHelpContextDepth(), 0);
     EXPECT_EQ(context()->rxCmdContext(), nullptr);
