@@ -1,8 +1,12 @@
 // The system-variable table, its static values, and the range test of a new value.
+#include "PvSysvarAccessors.h"
 #include "PvSysvarCommandAccessors.h"
 #include "PvSysvarLink.h"
 #include "PvSysvarPointAccessors.h"
+#include "PvSysvarProfileAccessors.h"
 #include "PvSysvarStatics.h"
+#include "PvSysvarStyleAccessors.h"
+#include "PvSysvarViewAccessors.h"
 #include "TavoResBuf.h"
 #include "TavoSysvarUtility.h"
 #include "TavoUserPreference.h"
@@ -12,10 +16,12 @@
 #include <cstdlib>
 #include <cstring>
 
-// Variables whose value comes from accessor functions name the pair in their row; the functions
-// come with the accessor sources, and until a pair exists its slot holds no function.
-#define PV_SYSVAR_ACCESSORS(NAME) nullptr, nullptr /* ktGet##NAME, ktSet##NAME */
-#define PV_SYSVAR_GETTER(NAME) nullptr, nullptr    /* ktGet##NAME; no setter */
+// Variables whose value comes from accessor functions name the pair in their row.
+#define PV_SYSVAR_ACCESSORS(NAME) ktGet##NAME, ktSet##NAME
+#define PV_SYSVAR_GETTER(NAME) ktGet##NAME, nullptr
+#define PV_SYSVAR_PAIR(GETTER, SETTER) GETTER, SETTER
+// The document-state, file and dictionary variables have no accessors yet.
+#define PV_SYSVAR_LATER(NAME) nullptr, nullptr /* ktGet##NAME, ktSet##NAME */
 // Variables stored in a registry value name it; until the registry variables exist the row has no
 // storage.
 #define PV_SYSVAR_REGISTRY(NAME) nullptr
@@ -140,7 +146,7 @@ PvSysvarLink sysvarStorage[] = {
          PV_SYSVAR_ACCESSORS(BINDTYPE), kSysvarNotSaved},
         {L"BLIPMODE", RTSHORT, kSysvarWritable, nullptr, "0_1", PV_SYSVAR_ACCESSORS(BLIPMODE),
          kSysvarSavedInProfile},
-        {L"CDATE", RTREAL, kSysvarReadOnly, nullptr, "", PV_SYSVAR_GETTER(CDATE), kSysvarNotSaved},
+        {L"CDATE", RTREAL, kSysvarReadOnly, nullptr, "", PV_SYSVAR_LATER(CDATE), kSysvarNotSaved},
         {L"CECOLOR", RTSTR, kSysvarWritable | kSysvarNoNoneHint, nullptr, "",
          PV_SYSVAR_ACCESSORS(CECOLOR), kSysvarSavedInDrawing},
         {L"CELTSCALE", RTREAL, kSysvarWritable, nullptr, "1.0E-100_", nullptr, nullptr,
@@ -163,7 +169,7 @@ PvSysvarLink sysvarStorage[] = {
          kSysvarNotSaved},
         {L"CLAYER", RTSTR, kSysvarWritable | kSysvarNoNoneHint, nullptr, "",
          PV_SYSVAR_ACCESSORS(CLAYER), kSysvarSavedInDrawing},
-        {L"CMDACTIVE", RTSHORT, kSysvarReadOnly, nullptr, "", PV_SYSVAR_GETTER(CMDACTIVE),
+        {L"CMDACTIVE", RTSHORT, kSysvarReadOnly, nullptr, "", PV_SYSVAR_LATER(CMDACTIVE),
          kSysvarNotSaved},
         {L"CMDDIA", RTSHORT, kSysvarWritable, PV_SYSVAR_REGISTRY(CMDDIA), "0_1", nullptr, nullptr,
          kSysvarSavedInProfile},
@@ -185,20 +191,20 @@ PvSysvarLink sysvarStorage[] = {
         {L"CPLOTSTYLE", RTSTR, kSysvarWritable, nullptr, "", PV_SYSVAR_ACCESSORS(CPLOTSTYLE),
          kSysvarSavedInProfile},
         {L"CPROFILE", RTSTR, kSysvarReadOnly, PV_SYSVAR_REGISTRY(CPROFILE), "",
-         PV_SYSVAR_GETTER(CPROFILE), kSysvarNotSaved},
+         PV_SYSVAR_LATER(CPROFILE), kSysvarNotSaved},
         {L"CROSSINGAREACOLOR", RTSHORT, kSysvarWritable, &g_seCROSSINGAREACOLOR, "1_255",
          PV_SYSVAR_ACCESSORS(CROSSINGAREACOLOR), kSysvarNotSaved},
-        {L"CTAB", RTSTR, kSysvarWritable, nullptr, "", PV_SYSVAR_ACCESSORS(CTAB), kSysvarNotSaved},
+        {L"CTAB", RTSTR, kSysvarWritable, nullptr, "", PV_SYSVAR_LATER(CTAB), kSysvarNotSaved},
         {L"CTABLESTYLE", RTSTR, kSysvarWritable, nullptr, "", PV_SYSVAR_ACCESSORS(CTABLESTYLE),
          kSysvarSavedInDrawing},
         {L"CURSORSIZE", RTSHORT, kSysvarWritable, nullptr, "1_100", PV_SYSVAR_ACCESSORS(CURSORSIZE),
          kSysvarNotSaved},
         {L"CVPORT", RTSHORT, kSysvarWritable | kSysvarNoUndo, nullptr, "1_",
          PV_SYSVAR_ACCESSORS(CVPORT), kSysvarSavedInDrawing},
-        {L"DATE", RTREAL, kSysvarReadOnly, nullptr, "", PV_SYSVAR_GETTER(DATE), kSysvarNotSaved},
+        {L"DATE", RTREAL, kSysvarReadOnly, nullptr, "", PV_SYSVAR_LATER(DATE), kSysvarNotSaved},
         {L"DBMOD", RTSHORT, kSysvarReadOnly, nullptr, "", PV_SYSVAR_GETTER(DBMOD), kSysvarNotSaved},
         {L"DCTCUST", RTSTR, kSysvarWritable, PV_SYSVAR_REGISTRY(DCTCUST), "",
-         PV_SYSVAR_ACCESSORS(DCTCUST), kSysvarSavedInProfile},
+         PV_SYSVAR_LATER(DCTCUST), kSysvarSavedInProfile},
         {L"DCTMAIN", RTSTR, kSysvarWritable, PV_SYSVAR_REGISTRY(DCTMAIN), "", nullptr, nullptr,
          kSysvarSavedInProfile},
         {L"DEFLPLSTYLE", RTSTR, kSysvarWritable, g_seDEFLPLSTYLE, "",
@@ -365,11 +371,11 @@ PvSysvarLink sysvarStorage[] = {
          kSysvarNotSaved},
         {L"DWGCODEPAGE", RTSTR, kSysvarReadOnly, nullptr, "", nullptr, nullptr,
          kSysvarSavedInDrawing},
-        {L"DWGNAME", RTSTR, kSysvarReadOnly, nullptr, "", PV_SYSVAR_ACCESSORS(DWGNAME),
+        {L"DWGNAME", RTSTR, kSysvarReadOnly, nullptr, "", PV_SYSVAR_LATER(DWGNAME),
          kSysvarNotSaved},
-        {L"DWGPREFIX", RTSTR, kSysvarReadOnly, nullptr, "", PV_SYSVAR_ACCESSORS(DWGPREFIX),
+        {L"DWGPREFIX", RTSTR, kSysvarReadOnly, nullptr, "", PV_SYSVAR_LATER(DWGPREFIX),
          kSysvarNotSaved},
-        {L"DWGTITLED", RTSHORT, kSysvarReadOnly, nullptr, "0_1", PV_SYSVAR_ACCESSORS(DWGTITLED),
+        {L"DWGTITLED", RTSHORT, kSysvarReadOnly, nullptr, "0_1", PV_SYSVAR_LATER(DWGTITLED),
          kSysvarNotSaved},
         {L"EDGEMODE", RTSHORT, kSysvarWritable, &g_seEDGEMODE, "0_1", nullptr, nullptr,
          kSysvarNotSaved},
@@ -402,12 +408,12 @@ PvSysvarLink sysvarStorage[] = {
         {L"FILLMODE", RTSHORT, kSysvarWritable, nullptr, "0_1", nullptr, nullptr,
          kSysvarSavedInDrawing},
         {L"FONTALT", RTSTR, kSysvarWritable, PV_SYSVAR_REGISTRY(FONTALT), "",
-         PV_SYSVAR_ACCESSORS(FONTALT), kSysvarSavedInProfile},
+         PV_SYSVAR_LATER(FONTALT), kSysvarSavedInProfile},
         {L"FONTMAP", RTSTR, kSysvarWritable, PV_SYSVAR_REGISTRY(FONTMAP), "",
-         PV_SYSVAR_ACCESSORS(FONTMAP), kSysvarSavedInProfile},
+         PV_SYSVAR_LATER(FONTMAP), kSysvarSavedInProfile},
         {L"FRONTZ", RTREAL, kSysvarReadOnly, nullptr, "", PV_SYSVAR_GETTER(FRONTZ),
          kSysvarSavedInDrawing},
-        {L"FULLOPEN", RTSHORT, kSysvarReadOnly, nullptr, "", PV_SYSVAR_ACCESSORS(FULLOPEN),
+        {L"FULLOPEN", RTSHORT, kSysvarReadOnly, nullptr, "", PV_SYSVAR_LATER(FULLOPEN),
          kSysvarNotSaved},
         {L"GRIDDISPLAY", RTSHORT, kSysvarWritable, nullptr, "0_15",
          PV_SYSVAR_ACCESSORS(GRIDDISPLAY), kSysvarSavedInDrawing},
@@ -457,7 +463,7 @@ PvSysvarLink sysvarStorage[] = {
          PV_SYSVAR_ACCESSORS(HPGAPTOL), kSysvarSavedInProfile},
         {L"HPINHERIT", RTSHORT, kSysvarWritable, &g_seHPINHERIT, "0_1",
          PV_SYSVAR_ACCESSORS(HPINHERIT), kSysvarSavedInDrawing},
-        {L"HPNAME", RTSTR, kSysvarWritable, g_seHPNAME, "", PV_SYSVAR_ACCESSORS(HPNAME),
+        {L"HPNAME", RTSTR, kSysvarWritable, g_seHPNAME, "", PV_SYSVAR_LATER(HPNAME),
          kSysvarNotSaved},
         {L"HPORIGIN", RTPOINT, kSysvarWritable, g_seHPORIGIN, "", PV_SYSVAR_ACCESSORS(HPORIGIN),
          kSysvarSavedInDrawing},
@@ -530,7 +536,7 @@ PvSysvarLink sysvarStorage[] = {
          kSysvarNotSaved},
         {L"LOGFILEPATH", RTSTR, kSysvarWritable, PV_SYSVAR_REGISTRY(LOGFILEPATH), "",
          PV_SYSVAR_ACCESSORS(LOGFILEPATH), kSysvarSavedInProfile},
-        {L"LOGINNAME", RTSTR, kSysvarReadOnly, nullptr, "", PV_SYSVAR_GETTER(LOGINNAME),
+        {L"LOGINNAME", RTSTR, kSysvarReadOnly, nullptr, "", PV_SYSVAR_LATER(LOGINNAME),
          kSysvarNotSaved},
         {L"LTSCALE", RTREAL, kSysvarWritable, nullptr, "1.0E-100_", nullptr, nullptr,
          kSysvarSavedInDrawing},
@@ -571,7 +577,7 @@ PvSysvarLink sysvarStorage[] = {
         {L"MTJIGSTRING", RTSTR, kSysvarWritable, PV_SYSVAR_REGISTRY(MTJIGSTRING), "",
          PV_SYSVAR_ACCESSORS(MTJIGSTRING), kSysvarSavedInProfile},
         {L"MYDOCUMENTSPREFIX", RTSTR, kSysvarReadOnly, nullptr, "",
-         PV_SYSVAR_GETTER(MYDOCUMENTSPREFIX), kSysvarNotSaved},
+         PV_SYSVAR_LATER(MYDOCUMENTSPREFIX), kSysvarNotSaved},
         {L"NOMUTT", RTSHORT, kSysvarWritable, &g_seNOMUTT, "0_1", nullptr, nullptr,
          kSysvarNotSaved},
         {L"OBSCUREDCOLOR", RTSHORT, kSysvarWritable, nullptr, "0_256", nullptr, nullptr,
@@ -778,7 +784,7 @@ PvSysvarLink sysvarStorage[] = {
          kSysvarSavedInDrawing},
         {L"SURFV", RTSHORT, kSysvarWritable, nullptr, "2_200", nullptr, nullptr,
          kSysvarSavedInDrawing},
-        {L"SYSCODEPAGE", RTSTR, kSysvarReadOnly, nullptr, "", PV_SYSVAR_GETTER(SYSCODEPAGE),
+        {L"SYSCODEPAGE", RTSTR, kSysvarReadOnly, nullptr, "", PV_SYSVAR_LATER(SYSCODEPAGE),
          kSysvarNotSaved},
         {L"TABLETOOLBAR", RTSHORT, kSysvarWritable, nullptr, "0_2",
          PV_SYSVAR_ACCESSORS(TABLETOOLBAR), kSysvarNotSaved},
@@ -857,7 +863,7 @@ PvSysvarLink sysvarStorage[] = {
          kSysvarSavedInDrawing},
         {L"UCSYDIR", RT3DPOINT, kSysvarReadOnly, nullptr, "", PV_SYSVAR_GETTER(UCSYDIR),
          kSysvarSavedInDrawing},
-        {L"UNDOCTL", RTSHORT, kSysvarReadOnly, nullptr, "", PV_SYSVAR_GETTER(UNDOCTL),
+        {L"UNDOCTL", RTSHORT, kSysvarReadOnly, nullptr, "", PV_SYSVAR_LATER(UNDOCTL),
          kSysvarNotSaved},
         {L"UNDOMARKS", RTSHORT, kSysvarReadOnly, nullptr, "0_", PV_SYSVAR_GETTER(UNDOMARKS),
          kSysvarNotSaved},
@@ -921,7 +927,7 @@ PvSysvarLink sysvarStorage[] = {
          kSysvarNotSaved},
         {L"WORLDVIEW", RTSHORT, kSysvarWritable, nullptr, "0_1", nullptr, nullptr,
          kSysvarSavedInDrawing},
-        {L"WSCURRENT", RTSTR, kSysvarWritable, nullptr, "", PV_SYSVAR_ACCESSORS(WSCURRENT),
+        {L"WSCURRENT", RTSTR, kSysvarWritable, nullptr, "", PV_SYSVAR_LATER(WSCURRENT),
          kSysvarSavedInProfile},
         {L"XCLIPFRAME", RTSHORT, kSysvarWritable, nullptr, "0_2", PV_SYSVAR_ACCESSORS(XCLIPFRAME),
          kSysvarSavedInDrawing},
@@ -957,11 +963,11 @@ PvSysvarLink sysvarStorage[] = {
          nullptr, nullptr, kSysvarNotSaved},
         {L"_PV_DISPAPERBACKGROUND", RTSHORT, kSysvarWritable,
          PV_SYSVAR_REGISTRY(_PV_DISPAPERBACKGROUND), "0_1",
-         PV_SYSVAR_ACCESSORS(_PV_DISPAPERBACKGROUND), kSysvarSavedInProfile},
+         PV_SYSVAR_PAIR(ktGetDISPAPERBACKGROUND, ktSetDISPAPERBACKGROUND), kSysvarSavedInProfile},
         {L"_PV_DISPAPERSHADOW", RTSHORT, kSysvarWritable, PV_SYSVAR_REGISTRY(_PV_DISPAPERSHADOW),
-         "0_1", PV_SYSVAR_ACCESSORS(_PV_DISPAPERSHADOW), kSysvarSavedInProfile},
+         "0_1", PV_SYSVAR_PAIR(ktGetDISPAPERSHADOW, ktSetDISPAPERSHADOW), kSysvarSavedInProfile},
         {L"_PV_DISPLOTABLEAREA", RTSHORT, kSysvarWritable, PV_SYSVAR_REGISTRY(_PV_DISPLOTABLEAREA),
-         "0_1", PV_SYSVAR_ACCESSORS(_PV_DISPLOTABLEAREA), kSysvarSavedInProfile},
+         "0_1", PV_SYSVAR_PAIR(ktGetDISPLOTABLEAREA, ktSetDISPLOTABLEAREA), kSysvarSavedInProfile},
         {L"DIMTFILL", RTSHORT, kSysvarWritable, nullptr, "0_2", nullptr, nullptr,
          kSysvarSavedInDrawing},
         {L"DIMTFILLCLR", RTSHORT, kSysvarWritable, nullptr, "0_256", nullptr, nullptr,
@@ -979,19 +985,20 @@ PvSysvarLink sysvarStorage[] = {
          kSysvarSavedInDrawing},
         {L"_PV_VHIDEMTEXWARNING", RTSHORT, kSysvarWritable,
          PV_SYSVAR_REGISTRY(_PV_VHIDEMTEXWARNING), "0_15",
-         PV_SYSVAR_ACCESSORS(_PV_VHIDEMTEXWARNING), kSysvarSavedInProfile},
+         PV_SYSVAR_PAIR(ktGetVHIDEMTEXWARNING, ktSetVHIDEMTEXWARNING), kSysvarSavedInProfile},
         {L"PVRIBBONTABHIDE", RTSHORT, kSysvarWritable, &g_sePVRIBBONTABHIDE, "0_1",
-         PV_SYSVAR_ACCESSORS(PVRIBBONTABHIDE), kSysvarSavedInProfile},
+         PV_SYSVAR_PAIR(ktGetRibbonTabHide, ktSetRibbonTabHide), kSysvarSavedInProfile},
         {L"FILETYPEASSOC", RTSHORT, kSysvarWritable, PV_SYSVAR_REGISTRY(FILETYPEASSOC), "0_2",
          PV_SYSVAR_ACCESSORS(FILETYPEASSOC), kSysvarSavedInProfile},
         {L"SDI", RTSHORT, kSysvarWritable, nullptr, "0_3", PV_SYSVAR_ACCESSORS(SDI),
          kSysvarSavedInProfile},
         {L"PROGBARTYPE", RTSHORT, kSysvarWritable, &g_sePROGBARTYPE, "0_1",
-         PV_SYSVAR_ACCESSORS(PROGBARTYPE), kSysvarSavedInProfile},
+         PV_SYSVAR_PAIR(ktGetProgBarType, ktSetProgBarType), kSysvarSavedInProfile},
         {L"_PV_TEXTOUT", RTSHORT, kSysvarWritable, PV_SYSVAR_REGISTRY(_PV_TEXTOUT), "0_1",
-         PV_SYSVAR_ACCESSORS(_PV_TEXTOUT), kSysvarSavedInProfile},
+         PV_SYSVAR_PAIR(ktGetPVTEXTOUT, ktSetPVTEXTOUT), kSysvarSavedInProfile},
         {L"_PV_DISPSETUPDIALOG", RTSHORT, kSysvarWritable, PV_SYSVAR_REGISTRY(_PV_DISPSETUPDIALOG),
-         "0_1", PV_SYSVAR_ACCESSORS(_PV_DISPSETUPDIALOG), kSysvarSavedInProfile},
+         "0_1", PV_SYSVAR_PAIR(ktGetPVDISPSETUPDIALOG, ktSetPVDISPSETUPDIALOG),
+         kSysvarSavedInProfile},
         {L"UNDOSNAPSHOT", RTSHORT, kSysvarWritable, PV_SYSVAR_REGISTRY(UNDOSNAPSHOT), "0_1",
          PV_SYSVAR_ACCESSORS(UNDOSNAPSHOT), kSysvarSavedInProfile},
         {L"DYNMODE", RTSHORT, kSysvarWritable, PV_SYSVAR_REGISTRY(DYNMODE), "0_3",
@@ -1001,8 +1008,8 @@ PvSysvarLink sysvarStorage[] = {
         {L"TRIMALLMAXNESTEDBLOCKLEVEL", RTSHORT, kSysvarWritable,
          PV_SYSVAR_REGISTRY(TRIMALLMAXNESTEDBLOCKLEVEL), "0_100",
          PV_SYSVAR_ACCESSORS(TRIMALLMAXNESTEDBLOCKLEVEL), kSysvarSavedInProfile},
-        {L"MORVAPREFIX", RTSTR, kSysvarReadOnly, nullptr, "", PV_SYSVAR_GETTER(MORVAPREFIX),
-         kSysvarSavedInProfile},
+        {L"MORVAPREFIX", RTSTR, kSysvarReadOnly, nullptr, "",
+         PV_SYSVAR_PAIR(ktGetMorvasearchpath, nullptr), kSysvarSavedInProfile},
         {L"PAPERUPDATE", RTSHORT, kSysvarWritable, PV_SYSVAR_REGISTRY(PAPERUPDATE), "0_1", nullptr,
          nullptr, kSysvarSavedInProfile},
         {L"PSTYLEPOLICY", RTSHORT, kSysvarWritable, PV_SYSVAR_REGISTRY(PSTYLEPOLICY), "0_1",
@@ -1030,12 +1037,12 @@ PvSysvarLink sysvarStorage[] = {
         {L"IGNOREMENUWQUOTE", RTSHORT, kSysvarWritable, nullptr, "0_1",
          PV_SYSVAR_ACCESSORS(IGNOREMENUWQUOTE), kSysvarNotSaved},
         {L"PROGBAR", RTSHORT, kSysvarWritable, PV_SYSVAR_REGISTRY(PROGBAR), "0_1",
-         PV_SYSVAR_ACCESSORS(PROGBAR), kSysvarNotSaved},
+         PV_SYSVAR_PAIR(ktGetProgBar, ktSetProgBar), kSysvarNotSaved},
         {L"CLEANSCREENSTATE", RTSHORT, kSysvarReadOnly, PV_SYSVAR_REGISTRY(CLEANSCREENSTATE), "0_1",
          PV_SYSVAR_ACCESSORS(CLEANSCREENSTATE), kSysvarNotSaved},
         {L"SVNREVS", RTSTR, kSysvarReadOnly, nullptr, "", PV_SYSVAR_GETTER(SVNREVS),
          kSysvarNotSaved},
-        {L"ACADVER", RTSTR, kSysvarReadOnly, nullptr, "", PV_SYSVAR_GETTER(ACADVER),
+        {L"ACADVER", RTSTR, kSysvarReadOnly, nullptr, "", PV_SYSVAR_PAIR(ktGetAcadVer, nullptr),
          kSysvarNotSaved},
 };
 

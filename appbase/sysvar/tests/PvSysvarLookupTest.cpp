@@ -100,13 +100,8 @@ TEST(TavoNameToHdrVarFunc, EveryHeaderVariableOfTheTableHasAnEntry)
     PvSysvarMapsScope maps;
     const TavoNameToHdrVarFunc *headers = TavoNameToHdrVarFunc::GetInstance();
     ASSERT_NE(headers, nullptr);
-    // Drawing rows with neither accessors nor storage are the 184 header variables, the 15 with
-    // accessors of their own and, while their accessors wait, the 16 drawing accessor rows that
-    // keep no storage; only the last have no entry.
-    const std::set<std::wstring> waitingAccessors = {
-            L"CELWEIGHT", L"CVPORT",  L"DIMADEC", L"GRIDDISPLAY",   L"XCLIPFRAME", L"BACKZ",
-            L"CECOLOR",   L"CELTYPE", L"CLAYER",  L"CMLEADERSTYLE", L"CMLSTYLE",   L"CTABLESTYLE",
-            L"TARGET",    L"VIEWCTR", L"VIEWDIR", L"VIEWMODE"};
+    // Drawing rows with neither accessors nor storage are the 184 header variables; every one has
+    // an entry.
     int withEntry = 0;
     std::set<std::wstring> withoutEntry;
     for (int i = 0; i < sysvarStorageCount; ++i) {
@@ -121,8 +116,8 @@ TEST(TavoNameToHdrVarFunc, EveryHeaderVariableOfTheTableHasAnEntry)
         ++withEntry;
         EXPECT_STREQ(entry->name, row.name);
     }
-    EXPECT_EQ(withEntry, 184 + 15);
-    EXPECT_EQ(withoutEntry, waitingAccessors);
+    EXPECT_EQ(withEntry, 184);
+    EXPECT_TRUE(withoutEntry.empty());
     for (const std::wstring &name : kShadowedHeaderNames)
         EXPECT_NE(headers->lookupHdrVarLink(name), nullptr);
     EXPECT_STREQ(headerVarStorage[0].name, L"ANGBASE");

@@ -179,10 +179,11 @@ TEST_F(PvSysvarWriteTest, CvportRecordsNoUndo)
     const PvSysvarLink *cvport = sysvarTestRow(L"CVPORT");
     ASSERT_NE(cvport, nullptr);
     ASSERT_TRUE(cvport->flags & kSysvarNoUndo);
-    // The viewport accessors are not here yet; a stand-in home shows the write itself.
+    // A stand-in home in place of the viewport shows the write itself.
     short home = 2;
     PvSysvarLink row = *cvport;
     row.storage = &home;
+    row.getter = row.setter = nullptr;
     row.saveLocation = kSysvarNotSaved;
     const resbuf three = sysvarTestShort(3);
     EXPECT_EQ(tavoSetSysvarValue(&row, &three), RTNORM);

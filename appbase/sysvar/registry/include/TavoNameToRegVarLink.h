@@ -3,6 +3,7 @@
 #pragma once
 
 #include "PvAppBaseExport.h"
+#include "TavoErrorStatus.h"
 #include "TavoSysVarKey.h"
 
 #include <unordered_map>
@@ -12,10 +13,10 @@
 /// One registry-backed variable. A row has either a getter and a setter or a storage pointer.
 struct PvRegisterVarLink
 {
-    const wchar_t *name;          ///< also the last part of its key in the configuration store
-    void *storage;                ///< the value when the row has no accessors, else null
-    void (*getter)(void *target); ///< copies the current value to target, or null
-    void (*setter)(void *source); ///< applies a new value from source, or null
+    const wchar_t *name; ///< also the last part of its key in the configuration store
+    void *storage;       ///< the value when the row has no accessors, else null
+    Tavo::ErrorStatus (*getter)(void *target); ///< copies the current value to target, or null
+    Tavo::ErrorStatus (*setter)(void *source); ///< applies a new value from source, or null
     short type; ///< 2 short, 3 64-bit integer, 4 double, 6 fixed wide text, 7 growable text
 };
 

@@ -1,0 +1,131 @@
+// Accessors of the profile and display variables.
+#pragma once
+
+#include "PvAppBaseExport.h"
+#include "TavoErrorStatus.h"
+
+struct PvSysvarLink;
+
+PVAPPBASE_EXPORT bool ktGetMorvasearchpath(short type, const PvSysvarLink *row, void *value);
+PVAPPBASE_EXPORT bool ktGetSNAPTYPE(short type, const PvSysvarLink *row, void *value);
+PVAPPBASE_EXPORT bool ktSetSNAPTYPE(short type, const PvSysvarLink *row, void *value);
+PVAPPBASE_EXPORT bool ktGetIGNOREMENUWQUOTE(short type, const PvSysvarLink *row, void *value);
+PVAPPBASE_EXPORT bool ktSetIGNOREMENUWQUOTE(short type, const PvSysvarLink *row, void *value);
+PVAPPBASE_EXPORT bool ktGetIGNOREOSNAPTANPER(short type, const PvSysvarLink *row, void *value);
+PVAPPBASE_EXPORT bool ktSetIGNOREOSNAPTANPER(short type, const PvSysvarLink *row, void *value);
+PVAPPBASE_EXPORT bool ktGetXCLIPFRAME(short type, const PvSysvarLink *row, void *value);
+PVAPPBASE_EXPORT bool ktSetXCLIPFRAME(short type, const PvSysvarLink *row, void *value);
+PVAPPBASE_EXPORT bool ktGetXREFINSPT(short type, const PvSysvarLink *row, void *value);
+PVAPPBASE_EXPORT bool ktSetXREFINSPT(short type, const PvSysvarLink *row, void *value);
+PVAPPBASE_EXPORT bool ktGetXREFSCALE(short type, const PvSysvarLink *row, void *value);
+PVAPPBASE_EXPORT bool ktSetXREFSCALE(short type, const PvSysvarLink *row, void *value);
+PVAPPBASE_EXPORT bool ktGetXREFSPECIFY(short type, const PvSysvarLink *row, void *value);
+PVAPPBASE_EXPORT bool ktSetXREFSPECIFY(short type, const PvSysvarLink *row, void *value);
+PVAPPBASE_EXPORT bool ktGetXREFSAVEPATH(short type, const PvSysvarLink *row, void *value);
+PVAPPBASE_EXPORT bool ktSetXREFSAVEPATH(short type, const PvSysvarLink *row, void *value);
+PVAPPBASE_EXPORT bool ktGetSELWLT(short type, const PvSysvarLink *row, void *value);
+PVAPPBASE_EXPORT bool ktSetSELWLT(short type, const PvSysvarLink *row, void *value);
+PVAPPBASE_EXPORT bool ktGetSELCLT(short type, const PvSysvarLink *row, void *value);
+PVAPPBASE_EXPORT bool ktSetSELCLT(short type, const PvSysvarLink *row, void *value);
+PVAPPBASE_EXPORT bool ktGetXLOADPATH(short type, const PvSysvarLink *row, void *value);
+PVAPPBASE_EXPORT bool ktSetXLOADPATH(short type, const PvSysvarLink *row, void *value);
+PVAPPBASE_EXPORT bool ktGetSELWINDOWAREACOLOR(short type, const PvSysvarLink *row, void *value);
+PVAPPBASE_EXPORT bool ktSetSELWINDOWAREACOLOR(short type, const PvSysvarLink *row, void *value);
+PVAPPBASE_EXPORT bool ktGetSELCROSSINGAREACOLOR(short type, const PvSysvarLink *row, void *value);
+PVAPPBASE_EXPORT bool ktSetSELCROSSINGAREACOLOR(short type, const PvSysvarLink *row, void *value);
+PVAPPBASE_EXPORT bool ktGetSELWINDOWFRAMECOLOR(short type, const PvSysvarLink *row, void *value);
+PVAPPBASE_EXPORT bool ktSetSELWINDOWFRAMECOLOR(short type, const PvSysvarLink *row, void *value);
+PVAPPBASE_EXPORT bool ktGetSELCROSSINGFRAMECOLOR(short type, const PvSysvarLink *row, void *value);
+PVAPPBASE_EXPORT bool ktSetSELCROSSINGFRAMECOLOR(short type, const PvSysvarLink *row, void *value);
+PVAPPBASE_EXPORT bool ktGetRibbonTabHide(short type, const PvSysvarLink *row, void *value);
+PVAPPBASE_EXPORT bool ktSetRibbonTabHide(short type, const PvSysvarLink *row, void *value);
+PVAPPBASE_EXPORT bool ktGetSDI(short type, const PvSysvarLink *row, void *value);
+PVAPPBASE_EXPORT bool ktSetSDI(short type, const PvSysvarLink *row, void *value);
+PVAPPBASE_EXPORT bool ktGetAcadVer(short type, const PvSysvarLink *row, void *value);
+PVAPPBASE_EXPORT bool ktGetSKPOLY(short type, const PvSysvarLink *row, void *value);
+PVAPPBASE_EXPORT bool ktSetSKPOLY(short type, const PvSysvarLink *row, void *value);
+PVAPPBASE_EXPORT bool ktGetVHIDEMTEXWARNING(short type, const PvSysvarLink *row, void *value);
+PVAPPBASE_EXPORT bool ktSetVHIDEMTEXWARNING(short type, const PvSysvarLink *row, void *value);
+PVAPPBASE_EXPORT bool ktGetFILETYPEASSOC(short type, const PvSysvarLink *row, void *value);
+PVAPPBASE_EXPORT bool ktSetFILETYPEASSOC(short type, const PvSysvarLink *row, void *value);
+PVAPPBASE_EXPORT bool ktGetPLQUIET(short type, const PvSysvarLink *row, void *value);
+PVAPPBASE_EXPORT bool ktSetPLQUIET(short type, const PvSysvarLink *row, void *value);
+PVAPPBASE_EXPORT bool ktGetProgBar(short type, const PvSysvarLink *row, void *value);
+PVAPPBASE_EXPORT bool ktSetProgBar(short type, const PvSysvarLink *row, void *value);
+PVAPPBASE_EXPORT bool ktGetProgBarType(short type, const PvSysvarLink *row, void *value);
+PVAPPBASE_EXPORT bool ktSetProgBarType(short type, const PvSysvarLink *row, void *value);
+PVAPPBASE_EXPORT bool ktGetPVTEXTOUT(short type, const PvSysvarLink *row, void *value);
+PVAPPBASE_EXPORT bool ktSetPVTEXTOUT(short type, const PvSysvarLink *row, void *value);
+PVAPPBASE_EXPORT bool ktGetPVDISPSETUPDIALOG(short type, const PvSysvarLink *row, void *value);
+PVAPPBASE_EXPORT bool ktSetPVDISPSETUPDIALOG(short type, const PvSysvarLink *row, void *value);
+PVAPPBASE_EXPORT bool ktGetUNDOSNAPSHOT(short type, const PvSysvarLink *row, void *value);
+PVAPPBASE_EXPORT bool ktSetUNDOSNAPSHOT(short type, const PvSysvarLink *row, void *value);
+PVAPPBASE_EXPORT bool ktGetLIGHTTRIM(short type, const PvSysvarLink *row, void *value);
+PVAPPBASE_EXPORT bool ktSetLIGHTTRIM(short type, const PvSysvarLink *row, void *value);
+PVAPPBASE_EXPORT bool ktGetTRIMALLMAXNESTEDBLOCKLEVEL(short type, const PvSysvarLink *row,
+                                                      void *value);
+PVAPPBASE_EXPORT bool ktSetTRIMALLMAXNESTEDBLOCKLEVEL(short type, const PvSysvarLink *row,
+                                                      void *value);
+PVAPPBASE_EXPORT bool ktGetDYNMODE(short type, const PvSysvarLink *row, void *value);
+PVAPPBASE_EXPORT bool ktSetDYNMODE(short type, const PvSysvarLink *row, void *value);
+PVAPPBASE_EXPORT bool ktGetCLEANSCREENSTATE(short type, const PvSysvarLink *row, void *value);
+PVAPPBASE_EXPORT bool ktSetCLEANSCREENSTATE(short type, const PvSysvarLink *row, void *value);
+PVAPPBASE_EXPORT bool ktGetDISPAPERBACKGROUND(short type, const PvSysvarLink *row, void *value);
+PVAPPBASE_EXPORT bool ktSetDISPAPERBACKGROUND(short type, const PvSysvarLink *row, void *value);
+PVAPPBASE_EXPORT bool ktGetDISPAPERSHADOW(short type, const PvSysvarLink *row, void *value);
+PVAPPBASE_EXPORT bool ktSetDISPAPERSHADOW(short type, const PvSysvarLink *row, void *value);
+PVAPPBASE_EXPORT bool ktGetDISPLOTABLEAREA(short type, const PvSysvarLink *row, void *value);
+PVAPPBASE_EXPORT bool ktSetDISPLOTABLEAREA(short type, const PvSysvarLink *row, void *value);
+PVAPPBASE_EXPORT bool ktGetPUBLISHALLSHEETS(short type, const PvSysvarLink *row, void *value);
+PVAPPBASE_EXPORT bool ktSetPUBLISHALLSHEETS(short type, const PvSysvarLink *row, void *value);
+
+// The registry form: the registry-variable table copies a value out of or into the object that
+// keeps it through one untyped pointer.
+PVAPPBASE_EXPORT Tavo::ErrorStatus ktGetAttdia(void *value);
+PVAPPBASE_EXPORT Tavo::ErrorStatus ktSetAttdia(void *value);
+PVAPPBASE_EXPORT Tavo::ErrorStatus ktGetAttreq(void *value);
+PVAPPBASE_EXPORT Tavo::ErrorStatus ktSetAttreq(void *value);
+PVAPPBASE_EXPORT Tavo::ErrorStatus ktGetBlipmode(void *value);
+PVAPPBASE_EXPORT Tavo::ErrorStatus ktSetBlipmode(void *value);
+PVAPPBASE_EXPORT Tavo::ErrorStatus ktGetCoords(void *value);
+PVAPPBASE_EXPORT Tavo::ErrorStatus ktSetCoords(void *value);
+PVAPPBASE_EXPORT Tavo::ErrorStatus ktGetDelobj(void *value);
+PVAPPBASE_EXPORT Tavo::ErrorStatus ktSetDelobj(void *value);
+PVAPPBASE_EXPORT Tavo::ErrorStatus ktGetDragmode(void *value);
+PVAPPBASE_EXPORT Tavo::ErrorStatus ktSetDragmode(void *value);
+PVAPPBASE_EXPORT Tavo::ErrorStatus ktGetOsmode(void *value);
+PVAPPBASE_EXPORT Tavo::ErrorStatus ktSetOsmode(void *value);
+PVAPPBASE_EXPORT Tavo::ErrorStatus ktGetPickstyle(void *value);
+PVAPPBASE_EXPORT Tavo::ErrorStatus ktSetPickstyle(void *value);
+PVAPPBASE_EXPORT Tavo::ErrorStatus ktGetLwdefault(void *value);
+PVAPPBASE_EXPORT Tavo::ErrorStatus ktSetLwdefault(void *value);
+PVAPPBASE_EXPORT Tavo::ErrorStatus ktGetHpassoc(void *value);
+PVAPPBASE_EXPORT Tavo::ErrorStatus ktSetHpassoc(void *value);
+PVAPPBASE_EXPORT Tavo::ErrorStatus ktGetCURSORSIZE(void *value);
+PVAPPBASE_EXPORT Tavo::ErrorStatus ktSetCURSORSIZE(void *value);
+PVAPPBASE_EXPORT Tavo::ErrorStatus ktGetAutoSnap(void *value);
+PVAPPBASE_EXPORT Tavo::ErrorStatus ktSetAutoSnap(void *value);
+PVAPPBASE_EXPORT Tavo::ErrorStatus ktGetPOLARANG(void *value);
+PVAPPBASE_EXPORT Tavo::ErrorStatus ktSetPOLARANG(void *value);
+PVAPPBASE_EXPORT Tavo::ErrorStatus ktGetPOLARADDANG(void *value);
+PVAPPBASE_EXPORT Tavo::ErrorStatus ktSetPOLARADDANG(void *value);
+PVAPPBASE_EXPORT Tavo::ErrorStatus ktGetMorvasearchpath(void *value);
+PVAPPBASE_EXPORT Tavo::ErrorStatus ktSetMorvasearchpath(void *value);
+PVAPPBASE_EXPORT Tavo::ErrorStatus ktGetMorvahelpfile(void *value);
+PVAPPBASE_EXPORT Tavo::ErrorStatus ktSetMorvahelpfile(void *value);
+PVAPPBASE_EXPORT Tavo::ErrorStatus ktGetMorvatemplatepath(void *value);
+PVAPPBASE_EXPORT Tavo::ErrorStatus ktSetMorvatemplatepath(void *value);
+PVAPPBASE_EXPORT Tavo::ErrorStatus ktGetDwtQNew(void *value);
+PVAPPBASE_EXPORT Tavo::ErrorStatus ktSetDwtQNew(void *value);
+PVAPPBASE_EXPORT Tavo::ErrorStatus ktGetImageSearchPath(void *value);
+PVAPPBASE_EXPORT Tavo::ErrorStatus ktSetImageSearchPath(void *value);
+PVAPPBASE_EXPORT Tavo::ErrorStatus ktGetImageCachePath(void *value);
+PVAPPBASE_EXPORT Tavo::ErrorStatus ktSetImageCachePath(void *value);
+PVAPPBASE_EXPORT Tavo::ErrorStatus ktGetLinetypespath(void *value);
+PVAPPBASE_EXPORT Tavo::ErrorStatus ktSetLinetypespath(void *value);
+PVAPPBASE_EXPORT Tavo::ErrorStatus ktGetLwdisplayscale(void *value);
+PVAPPBASE_EXPORT Tavo::ErrorStatus ktSetLwdisplayscale(void *value);
+PVAPPBASE_EXPORT Tavo::ErrorStatus ktGetSDI(void *value);
+PVAPPBASE_EXPORT Tavo::ErrorStatus ktSetSDI(void *value);
+PVAPPBASE_EXPORT Tavo::ErrorStatus ktGetWorkspaceName(void *value);
+PVAPPBASE_EXPORT Tavo::ErrorStatus ktSetWorkspaceName(void *value);
