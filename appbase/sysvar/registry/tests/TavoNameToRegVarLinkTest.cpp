@@ -141,17 +141,6 @@ protected:
 
     KtDbAppSystemVariables &appVars() { return *drawing.host().appSystemVariables(); }
 
-    // The accessors of the values that other objects keep reach those objects.
-    bool accessorsReachTheirObjects()
-    {
-        const short kept = appVars().osmode;
-        appVars().osmode = 77;
-        short seen = 0;
-        (void)ktGetOsmode(&seen);
-        appVars().osmode = kept;
-        return seen == 77;
-    }
-
     PvSysvarTestDrawing drawing;
 };
 
@@ -280,6 +269,9 @@ TEST_F(TavoNameToRegVarLinkTest, PlotStampDefaultsToMillimetresWithoutAnImperial
 TEST_F(TavoNameToRegVarLinkTest, AReopenedStoreGivesBackTheSavedValues)
 {
     TavoNameToRegVarLink *map = TavoNameToRegVarLink::InitializeInstance();
+    TavoUserPreference &prefs = tavoGetUserPreference();
+    const double polarang = prefs.POLARANG;
+    prefs.POLARANG = 0.5; // kept by the user preferences, reached through accessors
     g_regGRIPSIZE = 7;
     g_regBKGCOLOR = 0x00FFFFFF;
     g_regPOLARDIST = 0.5;
@@ -310,10 +302,13 @@ TEST_F(TavoNameToRegVarLinkTest, AReopenedStoreGivesBackTheSavedValues)
         ASSERT_TRUE(readStored(reopened, L"Config\\BKGCOLOR", value));
         EXPECT_EQ(value.type, TavoVariant::kDouble);
         EXPECT_EQ(storedDouble(value), double(0x00FFFFFF));
-        ASSERT_TRUE(readStored(reopened, L"Config\\POLARDIST", value));
-        EXPECT_EQ(value.type, TavoVariant::kBytes);
-        EXPECT_EQ(value.bytes.size(), 8u);
-        EXPECT_EQ(storedDouble(value), 0.5);
+        for (const wchar_t *key : {L"Config\\POLARANG", L"Config\\POLARDIST"}) {
+            SCOPED_TRACE(testing::Message() << std::wstring(key));
+            ASSERT_TRUE(readStored(reopened, key, value));
+            EXPECT_EQ(value.type, TavoVariant::kBytes); // eight raw bytes come back as a block
+            EXPECT_EQ(value.bytes.size(), 8u);
+            EXPECT_EQ(storedDouble(value), 0.5);
+        }
         std::wstring text;
         EXPECT_TRUE(pvConfigReadText(reopened, kProfile, L"Config\\MENUNAME", text));
         EXPECT_EQ(text, L"Support\\MORVA.mnu");
@@ -330,13 +325,16 @@ TEST_F(TavoNameToRegVarLinkTest, AReopenedStoreGivesBackTheSavedValues)
     g_regGRIPSIZE = 1;
     g_regBKGCOLOR = 0;
     g_regPOLARDIST = 0;
+    prefs.POLARANG = 1.0;
     std::wcscpy(g_regFONTALT, L"other.shx");
     map->initialize();
     EXPECT_EQ(g_regGRIPSIZE, 7);
     EXPECT_EQ(g_regBKGCOLOR, 0x00FFFFFF);
     EXPECT_EQ(g_regPOLARDIST, 0.5);
+    EXPECT_EQ(prefs.POLARANG, 0.5);
     EXPECT_STREQ(g_regFONTALT, L"txt.shx");
     EXPECT_EQ(map->varNum(), 159);
+    prefs.POLARANG = polarang;
 }
 
 TEST_F(TavoNameToRegVarLinkTest, AProfileWithoutAKeyKeepsTheValue)
@@ -347,8 +345,6 @@ TEST_F(TavoNameToRegVarLinkTest, AProfileWithoutAKeyKeepsTheValue)
     (void)TavoNameToRegVarLink::InitializeInstance();
     EXPECT_EQ(g_regGRIPSIZE, 9);
     EXPECT_EQ(g_regAPBOX, 0);
-    if (!accessorsReachTheirObjects())
-        GTEST_SKIP() << "OSMODE is kept behind accessors that do not reach it yet";
     EXPECT_EQ(appVars().osmode, 4133);
 }
 
@@ -403,30 +399,24 @@ TEST_F(TavoNameToRegVarLinkTest, UndoSnapshotLivesUnderEditorSettings)
 
 TEST_F(TavoNameToRegVarLinkTest, AccessorRowsSaveAndLoadThroughTheirObjects)
 {
-    if (!accessorsReachTheirObjects())
-        GTEST_SKIP() << "waits for the accessors of the values other objects keep";
     TavoNameToRegVarLink *map = TavoNameToRegVarLink::InitializeInstance();
     EXPECT_EQ(appVars().osmode, 4133); // first start
 
-    TavoUserPreference &prefs = tavoGetUserPreference();
-    const double polarang = prefs.POLARANG;
-    prefs.POLARANG = 0.5;
+    // A negative 16-bit value read through an accessor is kept zero-extended.
     appVars().osmode = -1;
     map->saveRegVar();
     StoredValue value;
     ASSERT_TRUE(readStored(*tavoConfig(), L"Config\\OSMODE", value));
     EXPECT_EQ(value.type, TavoVariant::kInt);
     EXPECT_EQ(storedInt(value), 65535);
-    ASSERT_TRUE(readStored(*tavoConfig(), L"Config\\POLARANG", value));
-    EXPECT_EQ(storedDouble(value), 0.5);
-
-    prefs.POLARANG = 1.0;
     appVars().osmode = 0;
     map->initialize();
     EXPECT_EQ(appVars().osmode, -1);
-    EXPECT_EQ(prefs.POLARANG, 0.5);
 
-    // A double stored as text leaves the angle alone.
+    // A double stored as text leaves the angle alone; eight raw bytes set it.
+    TavoUserPreference &prefs = tavoGetUserPreference();
+    const double polarang = prefs.POLARANG;
+    prefs.POLARANG = 0.5;
     EXPECT_EQ(pvConfigWriteText(*tavoConfig(), kProfile, L"Config\\POLARANG", L"0.25"), 0);
     map->initialize();
     EXPECT_EQ(prefs.POLARANG, 0.5);
@@ -503,8 +493,6 @@ TEST_F(TavoNameToRegVarLinkTest, ValuesByNameWithResultBuffers)
 
 TEST_F(TavoNameToRegVarLinkTest, PathsComeFromTheResourceFolderAndTheHostsRoots)
 {
-    if (!accessorsReachTheirObjects())
-        GTEST_SKIP() << "waits for the accessors of the values other objects keep";
     (void)TavoNameToRegVarLink::InitializeInstance();
     wchar_t program[1024] = {};
     ASSERT_GT(GetProgramPath(program, 1024), 0);
