@@ -46,6 +46,7 @@
 #include "TavoCmdMainLoop.h"
 #include "TavoCommandGlobal.h"
 #include "TavoCommandStore.h"
+#include "TavoCoordinateDisplay.h"
 #include "TavoCoreUIOBinding.h"
 #include "TavoCoreUserInteractionCtx.h"
 #include "TavoDSLUtil.h"
