@@ -27,10 +27,8 @@
 #include "TavoMemory.h"
 
 #include <cerrno>
-#include <cstdio>
 #include <cstdlib>
 #include <cwchar>
-#include <cwctype>
 #include <iterator>
 
 #include "TgStringFunctions.h"
@@ -224,17 +222,19 @@ bool ktGetCECOLOR(short, const PvSysvarLink *, void *value)
     if (!db || !value)
         return false;
     const KtCmColor color = db->cecolor();
+    wchar_t text[32];
+    // A true colour first: its index is the nearest palette entry, which may be 0 for black.
+    if (color.colorMethod() == KtCmEntityColor::kByColor) {
+        std::swprintf(text, std::size(text), L"RGB:%d,%d,%d", color.red(), color.green(),
+                      color.blue());
+        return styleCopyOut(value, text);
+    }
     const unsigned short index = color.colorIndex();
     if (index == 256)
         return styleCopyOut(value, L"BYLAYER");
     if (index == 0)
         return styleCopyOut(value, L"BYBLOCK");
-    wchar_t text[32];
-    if (color.colorMethod() == KtCmEntityColor::kByColor)
-        std::swprintf(text, std::size(text), L"RGB:%d,%d,%d", color.red(), color.green(),
-                      color.blue());
-    else
-        std::swprintf(text, std::size(text), L"%d", index);
+    std::swprintf(text, std::size(text), L"%d", index);
     return styleCopyOut(value, text);
 }
 
