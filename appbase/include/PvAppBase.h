@@ -14,6 +14,7 @@
 #include "KtDocLock.h"
 #include "KtEdCommand.h"
 #include "KtEdCommandStack.h"
+#include "KtEdDisplayRefresh.h"
 #include "KtEdInputPointManager.h"
 #include "KtEdJig.h"
 #include "KtEdModule.h"
