@@ -96,6 +96,7 @@
 #include "CRegistryManager.h"
 #include "CTavoDwgDoc.h"
 #include "IICProfileManager.h"
+#include "IIUserPreference.h"
 #include "IOrelInterfaces.h"
 #include "OrelRealText.h"
 #include "OrelString.h"
