@@ -250,6 +250,32 @@ TEST_F(TavoFindPathNameTest, FoldersAreSharedAndKeptAcrossARebuild)
     EXPECT_FALSE(find(L"kept.txt", found, kSkipWorkingFolder | kParseAgainstList));
 }
 
+// A folder registered in two letter cases is one record, found by either text until its last
+// registration goes.
+TEST_F(TavoFindPathNameTest, AFolderInTwoLetterCasesIsOneRecord)
+{
+    TavoGlobalPathList registry;
+    const CStdStr<wchar_t> mixed(folder("sup") + L"/");
+    std::wstring upperText = mixed.toStdWString();
+    for (wchar_t &c : upperText)
+        c = static_cast<wchar_t>(std::towupper(static_cast<wint_t>(c)));
+    const CStdStr<wchar_t> upper(upperText);
+    registry.addPath(mixed);
+    registry.addPath(upper);
+    ASSERT_EQ(registry.count(), 1u);
+    TavoPathData *record = registry.find(mixed);
+    ASSERT_NE(record, nullptr);
+    EXPECT_EQ(record->references(), 2);
+    EXPECT_EQ(registry.find(upper), record);
+    registry.removePath(mixed);
+    EXPECT_EQ(registry.find(mixed), record);
+    EXPECT_EQ(registry.find(upper), record);
+    registry.removePath(upper);
+    EXPECT_EQ(registry.count(), 0u);
+    EXPECT_EQ(registry.find(mixed), nullptr);
+    EXPECT_EQ(registry.find(upper), nullptr);
+}
+
 namespace {
 
 // The application's finder around a temporary current folder.
