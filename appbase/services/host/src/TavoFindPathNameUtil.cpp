@@ -78,11 +78,14 @@ void TavoFindPathNameUtil::initFindPath()
     (void)g_tavoFindPath.appendPath(program.c_str());
     g_findPathIsInit = true;
 
-    // The user's support folders follow the fixed ones.
+    // The user's support folders follow the fixed ones; the module linker takes the same list
+    // from now on, also when it is empty.
     CStdStr<wchar_t> searchPath;
     (void)ktGetMorvasearchpath(&searchPath);
     if (!searchPath.empty())
         appendPathList(searchPath.c_str());
+    else
+        findPathTellLinker(false);
 }
 
 void TavoFindPathNameUtil::uninitFindPath()

@@ -412,6 +412,18 @@ TEST_F(TavoFindPathNameUtilTest, SearchModesAndModuleLookups)
 // The user's search path extends the fixed folders as the finder starts.
 TEST_F(TavoFindPathNameTest, StartingTheApplicationsFinderTakesTheSearchPath)
 {
+    // Without a search path the module linker gets the empty list instead of its own.
+    if (!KtRxModuleGlobal::GetInstance())
+        InitializeKtRxSystem();
+    KtRxDynamicLinkerImp *linker =
+            KtRxDynamicLinkerImp::cast(ktrxSysRegistry()->at(L"DynamicLinker"));
+    ASSERT_NE(linker, nullptr);
+    linker->setSupportFolders(folder("sup").c_str());
+    TavoFindPathNameUtil::initFindPath();
+    EXPECT_EQ(g_tavoFindPath.getPathCount(), 3);
+    EXPECT_TRUE(linker->supportFolders().empty());
+    TavoFindPathNameUtil::uninitFindPath();
+
     CStdStr<wchar_t> path((folder("sup") + L";" + folder("doc") + L";").c_str());
     ASSERT_EQ(ktSetMorvasearchpath(&path), Tavo::eOk);
     CStdStr<wchar_t> stored;
@@ -425,6 +437,8 @@ TEST_F(TavoFindPathNameTest, StartingTheApplicationsFinderTakesTheSearchPath)
     EXPECT_EQ(text.toStdWString(), folder("sup") + L"/");
     EXPECT_TRUE(g_tavoFindPath.getPathByPos(4, &text));
     EXPECT_EQ(text.toStdWString(), folder("doc") + L"/");
+    EXPECT_EQ(linker->supportFolders(),
+              (std::vector<std::wstring>{folder("sup") + L"/", folder("doc") + L"/"}));
     TavoFindPathNameUtil::uninitFindPath();
     CStdStr<wchar_t> none;
     (void)ktSetMorvasearchpath(&none);
