@@ -98,6 +98,7 @@
 #include "CRegistryManager.h"
 #include "CTavoDwgDoc.h"
 #include "IICProfileManager.h"
+#include "IIUserPreference.h"
 #include "IOrelInterfaces.h"
 #include "OrelRealText.h"
 #include "OrelString.h"
