@@ -33,7 +33,6 @@ PVAPPBASE_EXPORT extern short g_regLINEWEIGHTDISPLAYSCALE;
 
 /// MORVAPREFIX: copies the search path into the buffer, cut to the buffer; false for a null
 /// value.
-
 PVAPPBASE_EXPORT bool ktGetMorvasearchpath(short type, const PvSysvarLink *row, void *value);
 /// SNAPTYPE in the row's storage (the user-preference field). The setter refuses values other
 /// than 0 and 1 and writes only a changed value; both answer false for a null value or storage.
@@ -146,13 +145,13 @@ PVAPPBASE_EXPORT Tavo::ErrorStatus ktSetSkpoly(const resbuf *rb);
 // The registry form: the registry-variable table copies a value out of or into the object that
 // keeps it through one untyped pointer. A getter of a 16-bit value writes 16 bits, a text getter
 // writes into a zeroed buffer of 1024 characters, and the search path is a CStdStr<wchar_t>. A
-// null pointer gives eInvalidInput and changes nothing.
+// null pointer changes nothing and gives eInvalidInput where nothing else is said.
 
 /// The fields of the host's application-variable object, as 16-bit values (LWDEFAULT's getter
 /// writes 32 bits). A setter stores without undo and answers the object's status;
-/// eNullObjectPointer without host services or their object. COORDS refreshes the coordinate display once stored.
-/// LWDEFAULT equal to the current weight does nothing and answers eOk; a new one, once stored,
-/// has the active graphics redraw.
+/// eNullObjectPointer without host services or their object. COORDS refreshes the coordinate
+/// display once stored. LWDEFAULT equal to the current weight does nothing and answers eOk; a
+/// new one, once stored, has the active graphics redraw.
 PVAPPBASE_EXPORT Tavo::ErrorStatus ktGetAttdia(void *value);
 PVAPPBASE_EXPORT Tavo::ErrorStatus ktSetAttdia(void *value);
 PVAPPBASE_EXPORT Tavo::ErrorStatus ktGetAttreq(void *value);
