@@ -310,6 +310,7 @@
 #include "PvProxyFlatFiler.h"
 #include "PvRSCoder.h"
 #include "PvSecurityParams.h"
+#include "PvSolidModelerVersion.h"
 #include "PvStream.h"
 #include "PvThumbnailImage.h"
 #include "PvUnixFile.h"

@@ -29,6 +29,9 @@ public:
     TavoUserInteraction(const TavoUserInteraction &) = delete;
     TavoUserInteraction &operator=(const TavoUserInteraction &) = delete;
 
+    /// Reads the running object snaps again after OSMODE changed; nothing here.
+    virtual void restoreOSnapMode();
+
     /// Prints the formatted text ("%s" takes wide text).
     void printF(const wchar_t *format, ...);
     /// printF with an argument list; a format that cannot be formatted prints nothing.

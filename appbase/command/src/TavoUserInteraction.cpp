@@ -12,6 +12,8 @@
 
 TavoUserInteraction::~TavoUserInteraction() = default;
 
+void TavoUserInteraction::restoreOSnapMode() {}
+
 void TavoUserInteraction::printF(const wchar_t *format, ...)
 {
     va_list args;

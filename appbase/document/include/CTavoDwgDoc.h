@@ -168,6 +168,9 @@ public:
     virtual CTavoDocTemplate *GetTavoDocTemplate() const;
     /// Non-zero when the application runs with a single document; 0 here.
     virtual int GetTavoSDIMode() const;
+    /// Sets the single-document mode to mode; the system variables pass true for flag. Whether
+    /// the mode was set: false here, as there is no shell to switch.
+    virtual bool SetSDIMode(int mode, bool flag);
     /// The application's resource manager; null here.
     virtual TavoResourceManager *GetTavoResourceManager() const;
     /// Has the main frame arrange the document windows in mode; nothing here.

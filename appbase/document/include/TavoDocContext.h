@@ -102,6 +102,11 @@ public:
 
     void setCmdDepth(int depth) { m_cmdDepth = depth; }
 
+    /// Whether the commands of the document echo their input (CMDECHO); on at first.
+    bool cmdEcho() const { return m_cmdEcho; }
+
+    void setCmdEcho(bool echo) { m_cmdEcho = echo; }
+
     /// True in the application context; else whether the document's fiber is running.
     bool isInAppOrDocContext() const;
 
@@ -182,6 +187,7 @@ private:
     TavoPickfirstProc *m_pPickfirstProc = nullptr;       // owned
     TavoVpMaximizerManager m_vpMaximizerManager;
     std::int32_t m_cmdDepth = 0;
+    bool m_cmdEcho = true;
     KtRxDynLoadModuleProxy *m_pExtLispModule = nullptr;
 
     static ITavoCoreUIOFactory *spSharedCoreUIOFactory;

@@ -45,6 +45,8 @@ public:
     virtual void repairScreenRect(const KtGsDCRect *rect);
     /// Paints the cursor again; nothing here.
     virtual void drawCursor();
+    /// Marks the cursor for a redraw after its size changed; nothing here.
+    virtual void invalidateCursor();
     /// The cursor colour of the view's window (0xBBGGRR); white here.
     virtual std::uint32_t cursorColor() const;
 

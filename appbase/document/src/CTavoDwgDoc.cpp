@@ -292,6 +292,11 @@ int ITavoAppInterface::GetTavoSDIMode() const
     return 0;
 }
 
+bool ITavoAppInterface::SetSDIMode(int, bool)
+{
+    return false;
+}
+
 TavoResourceManager *ITavoAppInterface::GetTavoResourceManager() const
 {
     return nullptr;

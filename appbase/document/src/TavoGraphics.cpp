@@ -35,6 +35,8 @@ void TavoGraphics::repairScreenRect(const KtGsDCRect *) {}
 
 void TavoGraphics::drawCursor() {}
 
+void TavoGraphics::invalidateCursor() {}
+
 std::uint32_t TavoGraphics::cursorColor() const
 {
     return 0xFFFFFF;

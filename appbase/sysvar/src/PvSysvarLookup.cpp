@@ -1,6 +1,7 @@
 // The name maps over the system-variable table and the header variables, and their start-up.
 #include "PvSysvarAccess.h"
 #include "PvSysvarHeaderPairs.h"
+#include "PvSysvarProfileAccessors.h"
 #include "TavoInputStringIndexer.h"
 #include "TavoNameToRegVarLink.h"
 
@@ -181,7 +182,7 @@ const PvHeaderVarLink headerVarStorage[] = {
         PV_HEADER_VAR(SNAPMODE),
         PV_HEADER_VAR(SNAPSTYL),
         PV_HEADER_VAR(SNAPUNIT),
-        PV_HEADER_VAR(SORTENTS),
+        {L"SORTENTS", ktGetSortents, ktSetSortents},
         PV_HEADER_VAR(SPLFRAME),
         PV_HEADER_VAR(SPLINESEGS),
         PV_HEADER_VAR(SPLINETYPE),
@@ -227,7 +228,7 @@ const PvHeaderVarLink headerVarStorage[] = {
         PV_HEADER_VAR(VISRETAIN),
         PV_HEADER_VAR(WORLDVIEW),
         PV_HEADER_VAR(XEDIT),
-        PV_HEADER_VAR(SKPOLY),
+        {L"SKPOLY", ktGetSkpoly, ktSetSkpoly},
 };
 
 const int headerVarStorageCount =

@@ -7,6 +7,7 @@
 #include "PvSysvarStatics.h"
 #include "PvSysvarStyleAccessors.h"
 #include "PvSysvarViewAccessors.h"
+#include "TavoNameToRegVarLink.h"
 #include "TavoResBuf.h"
 #include "TavoSysvarUtility.h"
 #include "TavoUserPreference.h"
@@ -22,9 +23,9 @@
 #define PV_SYSVAR_PAIR(GETTER, SETTER) GETTER, SETTER
 // The document-state, file and dictionary variables have no accessors yet.
 #define PV_SYSVAR_LATER(NAME) nullptr, nullptr /* ktGet##NAME, ktSet##NAME */
-// Variables stored in a registry value name it; until the registry variables exist the row has no
-// storage.
-#define PV_SYSVAR_REGISTRY(NAME) nullptr
+// Variables stored in a registry value point at the value the registry variable of that name
+// keeps.
+#define PV_SYSVAR_REGISTRY(NAME) &g_reg##NAME
 
 short g_seACISOUTVER = 70;
 short g_seAFLAGS = 0;

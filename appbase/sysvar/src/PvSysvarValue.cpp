@@ -432,18 +432,6 @@ wchar_t *ktedModeMacroVar()
 
 namespace {
 
-// Capacity in characters, terminator included, of the fixed text buffer of a registry variable.
-size_t regVarTextCapacity(const wchar_t *name)
-{
-    if (std::wcscmp(name, L"MENUNAME") == 0 || std::wcscmp(name, L"INETLOCATION") == 0)
-        return 1024;
-    if (std::wcscmp(name, L"MTJIGSTRING") == 0)
-        return 11;
-    if (std::wcscmp(name, L"TMPFILEXT") == 0)
-        return 21;
-    return 260;
-}
-
 PvRegisterVarLink *regVarNamed(const wchar_t *name)
 {
     if (!name)
@@ -459,7 +447,7 @@ bool regVarReadNumber(const PvRegisterVarLink *link, resbuf *value, short type, 
 {
     value->restype = type;
     if (link->getter)
-        link->getter(&value->resval);
+        (void)link->getter(&value->resval);
     else
         field = Field(*static_cast<const Stored *>(link->storage));
     return true;
@@ -470,7 +458,7 @@ template <typename Stored>
 bool regVarWriteNumber(const PvRegisterVarLink *link, void *source, Stored number)
 {
     if (link->setter)
-        link->setter(source);
+        (void)link->setter(source);
     else
         *static_cast<Stored *>(link->storage) = number;
     return true;
@@ -501,7 +489,7 @@ bool tavoGetRegVarValue(const wchar_t *name, resbuf *value)
         }
         wchar_t buffer[kSysvarTextBufferSize];
         std::wmemset(buffer, L'\0', kSysvarTextBufferSize);
-        link->getter(buffer);
+        (void)link->getter(buffer);
         buffer[kSysvarTextBufferSize - 1] = L'\0';
         (void)sysvarSetText(value, buffer);
         return true;
@@ -514,7 +502,7 @@ bool tavoGetRegVarValue(const wchar_t *name, resbuf *value)
             return true;
         }
         CStdStr<wchar_t> text;
-        link->getter(&text);
+        (void)link->getter(&text);
         (void)sysvarSetText(value, text.c_str());
         return true;
     }
@@ -547,11 +535,11 @@ bool tavoSetRegVarValue(const wchar_t *name, const resbuf *value)
     case 6: {
         const wchar_t *text = value->resval.rstring ? value->resval.rstring : L"";
         if (link->setter) {
-            link->setter(const_cast<wchar_t *>(text));
+            (void)link->setter(const_cast<wchar_t *>(text));
             return true;
         }
         auto *buffer = static_cast<wchar_t *>(link->storage);
-        const size_t capacity = regVarTextCapacity(link->name);
+        const size_t capacity = static_cast<size_t>(regVarTextCapacity(*link));
         const size_t length = std::wcslen(text);
         const size_t kept = length < capacity ? length : capacity - 1;
         std::wmemcpy(buffer, text, kept);
@@ -561,7 +549,7 @@ bool tavoSetRegVarValue(const wchar_t *name, const resbuf *value)
     case 7: {
         CStdStr<wchar_t> text(value->resval.rstring ? value->resval.rstring : L"");
         if (link->setter)
-            link->setter(&text);
+            (void)link->setter(&text);
         else
             *static_cast<CStdStr<wchar_t> *>(link->storage) = text;
         return true;

@@ -39,7 +39,7 @@ TEST(TavoNameToSysvarLink, LookupsOnlyBetweenStartUpAndShutDown)
         EXPECT_TRUE(InitializeTavoSysVars());
         EXPECT_EQ(TavoNameToSysvarLink::GetInstance(), map);
         ASSERT_NE(TavoNameToRegVarLink::GetInstance(), nullptr);
-        EXPECT_EQ(TavoNameToRegVarLink::GetInstance()->varNum(), 0);
+        EXPECT_EQ(TavoNameToRegVarLink::GetInstance()->varNum(), 159);
 
         EXPECT_EQ(tavoSysvarNum(), 485);
         EXPECT_EQ(map->varNum(), 485);

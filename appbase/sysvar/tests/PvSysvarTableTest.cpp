@@ -81,9 +81,9 @@ TEST(PvSysvarTable, CountsByTypeFlagsSaveLocationAndRange)
     EXPECT_TRUE(specialFlags[0x0400].empty());
     EXPECT_EQ(emptyRange, 145);
     EXPECT_EQ(nullRange, (std::set<std::wstring>{L"HYPERLINKOPTIONS"}));
-    // 42 storage-only rows with a home here (the 57 registry ones wait for their values) and 50
-    // accessor rows that carry a static value or a user-preference field
-    EXPECT_EQ(withStorage, 92);
+    // 99 storage-only rows and 95 accessor rows that carry a static value, a registry value or a
+    // user-preference field
+    EXPECT_EQ(withStorage, 194);
 }
 
 TEST(PvSysvarTable, StaticValuesAndUserPreferenceHomes)

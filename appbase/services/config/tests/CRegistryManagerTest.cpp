@@ -3,6 +3,7 @@
 #include "CRegistryManager.h"
 
 #include "PvRxRegistry.h"
+#include "PvTestRegistryManager.h"
 #include "TavoRtCodes.h"
 
 #include <QString>
@@ -146,58 +147,6 @@ int recordMessage(LPCWSTR text, UINT)
     g_messages.push_back(text);
     return 1;
 }
-
-// The profile operations are not part of the registry access.
-class TestRegistryManager : public CRegistryManager
-{
-public:
-    int OnSetCurrent(const CStdStr<wchar_t> &) override { return RTERROR; }
-
-    int OnAddProfile(const CStdStr<wchar_t> &, const CStdStr<wchar_t> &) override
-    {
-        return RTERROR;
-    }
-
-    int OnRenameProfile(const CStdStr<wchar_t> &, const CStdStr<wchar_t> &,
-                        const CStdStr<wchar_t> &) override
-    {
-        return RTERROR;
-    }
-
-    int OnDeleteProfile(const CStdStr<wchar_t> &) override { return RTERROR; }
-
-    int OnExportProfile(const CStdStr<wchar_t> &, const CStdStr<wchar_t> &) override
-    {
-        return RTERROR;
-    }
-
-    int OnImportProfile(const CStdStr<wchar_t> &, const CStdStr<wchar_t> &,
-                        const CStdStr<wchar_t> &) override
-    {
-        return RTERROR;
-    }
-
-    int OnResetProfile(const CStdStr<wchar_t> &) override { return RTERROR; }
-
-    int SetProfileDescription(const CStdStr<wchar_t> &, const CStdStr<wchar_t> &) override
-    {
-        return RTERROR;
-    }
-
-    CStdStr<wchar_t> GetProfileDescription(const CStdStr<wchar_t> &) override { return {}; }
-
-    CStdStr<wchar_t> getProRootPath() override { return {}; }
-
-    void setProRootPath(const CStdStr<wchar_t> &) override {}
-
-    CStdStr<wchar_t> getDefArgFile() override { return {}; }
-
-    void setDefArgFile(const CStdStr<wchar_t> &) override {}
-
-    CStdStr<wchar_t> getCurProName() override { return {}; }
-
-    void setCurProName(const CStdStr<wchar_t> &) override {}
-};
 
 std::vector<BYTE> textBytes(const std::wstring &text)
 {

@@ -110,6 +110,9 @@ public:
 
 private:
     std::map<std::wstring, TavoPathData *> m_folders;
+    // The texts each record was registered with, so that a lookup by the same text needs no
+    // upper-casing; an entry goes with its record.
+    std::map<std::wstring, TavoPathData *, std::less<>> m_byText;
 };
 
 /// One finder: an ordered list of folders and the searches along it.

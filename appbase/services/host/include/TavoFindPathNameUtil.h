@@ -27,7 +27,8 @@ public:
     ~TavoFindPathNameUtil() {}
 
     /// Builds the three fixed entries: the working program directory, the active document's
-    /// folder (the program folder when there is none) and the program folder.
+    /// folder (the program folder when there is none) and the program folder, then the support
+    /// folders of the search path (MORVASEARCHPATH) when it has a value.
     static void initFindPath();
     /// Removes every entry and the folder registry.
     static void uninitFindPath();
@@ -44,9 +45,13 @@ public:
     /// name without extension, kSearchExactExt wants ext; any other mode finds nothing.
     static bool SearchFile(int mode, const wchar_t *name, const wchar_t *ext, KtString &out,
                            int bits = 0);
-    /// Plug-in modules are looked for beyond the working and document folders only, so that a
-    /// drawing's folder cannot supply one.
-    static bool FindModuleFile(const wchar_t *name, CStdStr<wchar_t> *out);
+    /// The one lookup of plug-in modules. Modules are looked for beyond the working and
+    /// document folders only, so that a drawing's folder cannot supply one. With ext, a name
+    /// without extension gets ext appended (the form of loading a module by command). Without,
+    /// the name as given, then its file name without folder and extension with "krx", then with
+    /// "dll" (the form of the host services' module hint).
+    static bool FindModuleFile(const wchar_t *name, CStdStr<wchar_t> *out,
+                               const wchar_t *ext = nullptr);
 
     static bool FindExactFileName(const wchar_t *name, CStdStr<wchar_t> *out, int bits = 0);
     static bool FindFileByExt(const wchar_t *name, const wchar_t *ext, CStdStr<wchar_t> *out,

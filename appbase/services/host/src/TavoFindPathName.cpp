@@ -7,17 +7,28 @@
 
 #include <cwctype>
 #include <exception>
+#include <locale>
+#include <string_view>
 #include <system_error>
 
 #include "CStringArray.h"
 
 namespace {
 
+// The upper case of PvErrorEat::strMakeUpper (the global locale's), made in one copy: lookups
+// upper-case a name or folder each time.
 std::wstring findPathUpper(const CStdStr<wchar_t> &text)
 {
-    CStdStr<wchar_t> upper(text);
-    (void)PvErrorEat::strMakeUpper(upper); // a failed conversion keeps the text as given
-    return upper.toStdWString();
+    std::wstring upper = text.toStdWString();
+    if (!upper.empty()) {
+        try {
+            const auto &facet = std::use_facet<std::ctype<wchar_t>>(std::locale());
+            (void)facet.toupper(&upper[0], &upper[0] + upper.size());
+        } catch (...) {
+            upper = text.toStdWString(); // a failed conversion keeps the text as given
+        }
+    }
+    return upper;
 }
 
 bool findPathSameNoCase(const CStdStr<wchar_t> &a, const CStdStr<wchar_t> &b)
@@ -29,6 +40,14 @@ bool findPathSameNoCase(const CStdStr<wchar_t> &a, const CStdStr<wchar_t> &b)
             return false;
     }
     return true;
+}
+
+// Built only for an answer: most lookups along a list find nothing.
+CStdStr<wchar_t> findPathFull(const CHqUiPathname &path)
+{
+    CStdStr<wchar_t> full;
+    (void)path.GetFullPath(full);
+    return full;
 }
 
 void findPathEndWithSeparator(CStdStr<wchar_t> &folder)
@@ -164,9 +183,12 @@ void TavoGlobalPathList::addPath(const CStdStr<wchar_t> &folder)
     const auto it = m_folders.find(key);
     if (it != m_folders.end()) {
         it->second->addRef();
+        m_byText[folder.toStdWString()] = it->second;
         return;
     }
-    m_folders.emplace(key, new TavoPathData(folder));
+    auto *data = new TavoPathData(folder);
+    m_folders.emplace(key, data);
+    m_byText[folder.toStdWString()] = data;
 }
 
 void TavoGlobalPathList::removePath(const CStdStr<wchar_t> &folder)
@@ -175,6 +197,12 @@ void TavoGlobalPathList::removePath(const CStdStr<wchar_t> &folder)
     if (it == m_folders.end() || it->second->references() <= 0)
         return;
     if (it->second->delRef() == 0) {
+        for (auto text = m_byText.begin(); text != m_byText.end();) {
+            if (text->second == it->second)
+                text = m_byText.erase(text);
+            else
+                ++text;
+        }
         delete it->second;
         m_folders.erase(it);
     }
@@ -182,6 +210,9 @@ void TavoGlobalPathList::removePath(const CStdStr<wchar_t> &folder)
 
 TavoPathData *TavoGlobalPathList::find(const CStdStr<wchar_t> &folder) const
 {
+    const auto same = m_byText.find(std::wstring_view(folder.c_str(), folder.size()));
+    if (same != m_byText.end())
+        return same->second;
     const auto it = m_folders.find(findPathUpper(folder));
     return it == m_folders.end() ? nullptr : it->second;
 }
@@ -199,11 +230,9 @@ bool TavoGlobalPathList::LookupPathname(CHqUiPathname &path, std::uint32_t check
     findPathEndWithSeparator(folder);
     CStdStr<wchar_t> name;
     path.GetBasename(name);
-    CStdStr<wchar_t> full;
-    (void)path.GetFullPath(full);
     if (name.empty()) {
         if (found)
-            *found = full;
+            *found = findPathFull(path);
         return true;
     }
     TavoPathData *data = folder.empty() ? nullptr : find(folder);
@@ -211,7 +240,7 @@ bool TavoGlobalPathList::LookupPathname(CHqUiPathname &path, std::uint32_t check
         if (!path.Exists())
             return false;
         if (found)
-            *found = full;
+            *found = findPathFull(path);
         return true;
     }
     CStdStr<wchar_t> listed;

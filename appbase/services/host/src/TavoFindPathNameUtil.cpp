@@ -6,6 +6,7 @@
 #include "KtRxDynamicLinkerImp.h"
 #include "KtRxModuleGlobal.h"
 #include "PvProgramPaths.h"
+#include "PvSysvarProfileAccessors.h"
 
 #include "CTavoDwgDoc.h"
 
@@ -76,6 +77,15 @@ void TavoFindPathNameUtil::initFindPath()
     (void)g_tavoFindPath.appendPath(document.c_str());
     (void)g_tavoFindPath.appendPath(program.c_str());
     g_findPathIsInit = true;
+
+    // The user's support folders follow the fixed ones; the module linker takes the same list
+    // from now on, also when it is empty.
+    CStdStr<wchar_t> searchPath;
+    (void)ktGetMorvasearchpath(&searchPath);
+    if (!searchPath.empty())
+        appendPathList(searchPath.c_str());
+    else
+        findPathTellLinker(false);
 }
 
 void TavoFindPathNameUtil::uninitFindPath()
@@ -152,9 +162,30 @@ bool TavoFindPathNameUtil::SearchFile(int mode, const wchar_t *name, const wchar
     return ok;
 }
 
-bool TavoFindPathNameUtil::FindModuleFile(const wchar_t *name, CStdStr<wchar_t> *out)
+bool TavoFindPathNameUtil::FindModuleFile(const wchar_t *name, CStdStr<wchar_t> *out,
+                                          const wchar_t *ext)
 {
-    return g_tavoFindPath.FindExactFileName(name, out, kSkipWorkingFolder | kSkipDocumentFolder);
+    constexpr int bits = kSkipWorkingFolder | kSkipDocumentFolder;
+    if (ext)
+        return g_tavoFindPath.FindFileByExt(name, ext, out, bits);
+    if (g_tavoFindPath.FindExactFileName(name, out, bits))
+        return true;
+    if (!name || !out)
+        return false;
+    // The file name without its folders and extension, with each module extension in turn.
+    const wchar_t *start = name;
+    for (const wchar_t *c = name; *c; ++c) {
+        if (*c == L'/' || *c == L'\\')
+            start = c + 1;
+    }
+    CStdStr<wchar_t> stem(start);
+    const auto dot = stem.rfind(L'.');
+    if (dot != CStdStr<wchar_t>::npos)
+        stem = stem.substr(0, dot);
+    if (stem.empty())
+        return false;
+    return g_tavoFindPath.FindFileByExt(stem.c_str(), L"krx", out, bits)
+           || g_tavoFindPath.FindFileByExt(stem.c_str(), L"dll", out, bits);
 }
 
 bool TavoFindPathNameUtil::FindExactFileName(const wchar_t *name, CStdStr<wchar_t> *out, int bits)

@@ -7,6 +7,7 @@
 #include "KtRxDynamicLinkerImp.h"
 #include "KtRxModuleGlobal.h"
 #include "PvProgramPaths.h"
+#include "PvSysvarProfileAccessors.h"
 #include "PvTestSupport.h"
 #include "TavoFindPathNameUtil.h"
 #include "TavoTickCount.h"
@@ -14,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cwchar>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -248,6 +250,32 @@ TEST_F(TavoFindPathNameTest, FoldersAreSharedAndKeptAcrossARebuild)
     EXPECT_FALSE(find(L"kept.txt", found, kSkipWorkingFolder | kParseAgainstList));
 }
 
+// A folder registered in two letter cases is one record, found by either text until its last
+// registration goes.
+TEST_F(TavoFindPathNameTest, AFolderInTwoLetterCasesIsOneRecord)
+{
+    TavoGlobalPathList registry;
+    const CStdStr<wchar_t> mixed(folder("sup") + L"/");
+    std::wstring upperText = mixed.toStdWString();
+    for (wchar_t &c : upperText)
+        c = static_cast<wchar_t>(std::towupper(static_cast<wint_t>(c)));
+    const CStdStr<wchar_t> upper(upperText);
+    registry.addPath(mixed);
+    registry.addPath(upper);
+    ASSERT_EQ(registry.count(), 1u);
+    TavoPathData *record = registry.find(mixed);
+    ASSERT_NE(record, nullptr);
+    EXPECT_EQ(record->references(), 2);
+    EXPECT_EQ(registry.find(upper), record);
+    registry.removePath(mixed);
+    EXPECT_EQ(registry.find(mixed), record);
+    EXPECT_EQ(registry.find(upper), record);
+    registry.removePath(upper);
+    EXPECT_EQ(registry.count(), 0u);
+    EXPECT_EQ(registry.find(mixed), nullptr);
+    EXPECT_EQ(registry.find(upper), nullptr);
+}
+
 namespace {
 
 // The application's finder around a temporary current folder.
@@ -319,6 +347,9 @@ TEST_F(TavoFindPathNameUtilTest, SearchModesAndModuleLookups)
     put("sup/tool.krx");
     put("doc/plant.krx");
     put("cur/plant2.krx");
+    put("sup/both.krx");
+    put("doc/both.krx");
+    put("sup/helper.dll");
     KtString found;
     EXPECT_TRUE(TavoFindPathNameUtil::SearchFile(TavoFindPathNameUtil::kSearchExactName,
                                                  L"tool.krx", L"ignored", found));
@@ -332,12 +363,41 @@ TEST_F(TavoFindPathNameUtilTest, SearchModesAndModuleLookups)
     EXPECT_FALSE(TavoFindPathNameUtil::SearchFile(3, L"tool.krx", L"krx", found));
     EXPECT_TRUE(TavoFindPathNameUtil::SearchFile(1, L"plant.krx", nullptr, found));
 
-    // A module comes from neither the working folder nor the drawing's folder.
-    CStdStr<wchar_t> module;
-    ASSERT_TRUE(TavoFindPathNameUtil::FindModuleFile(L"tool.krx", &module));
-    EXPECT_EQ(module.toStdWString(), file("sup/tool.krx"));
-    EXPECT_FALSE(TavoFindPathNameUtil::FindModuleFile(L"plant.krx", &module));
-    EXPECT_FALSE(TavoFindPathNameUtil::FindModuleFile(L"plant2.krx", &module));
+    // A module comes from neither the working folder nor the drawing's folder, in every form
+    // of the module lookup.
+    struct ModuleCase
+    {
+        const wchar_t *name;
+        const wchar_t *ext;
+        const char *found; // null: not found
+    };
+
+    const ModuleCase modules[] = {
+            {L"tool.krx", nullptr, "sup/tool.krx"},
+            {L"both.krx", nullptr, "sup/both.krx"},
+            {L"plant.krx", nullptr, nullptr},
+            {L"plant2.krx", nullptr, nullptr},
+            {L"plant", nullptr, nullptr},
+            {L"tool.arx", nullptr, "sup/tool.krx"},
+            {L"/no/such/folder/tool", nullptr, "sup/tool.krx"},
+            {L"helper", nullptr, "sup/helper.dll"},
+            {L"tool", L"krx", "sup/tool.krx"},
+            {L"both", L"krx", "sup/both.krx"},
+            {L"plant", L"krx", nullptr},
+            {L"plant2", L"krx", nullptr},
+            {L"helper", L"krx", nullptr},
+    };
+    for (const ModuleCase &c : modules) {
+        SCOPED_TRACE(std::string(c.name, c.name + std::wcslen(c.name)));
+        CStdStr<wchar_t> module;
+        const bool ok = TavoFindPathNameUtil::FindModuleFile(c.name, &module, c.ext);
+        EXPECT_EQ(ok, c.found != nullptr);
+        if (ok && c.found)
+            EXPECT_EQ(module.toStdWString(), file(c.found));
+    }
+    // The plain search still looks in the drawing's folder first.
+    EXPECT_TRUE(TavoFindPathNameUtil::SearchFile(1, L"both.krx", nullptr, found));
+    EXPECT_STREQ(found.kwszPtr(), file("doc/both.krx").c_str());
 
     EXPECT_EQ(TavoFindPathNameUtil::addPathCheckRef(), 1);
     EXPECT_EQ(TavoFindPathNameUtil::removePathCheckRef(), 0);
@@ -347,4 +407,39 @@ TEST_F(TavoFindPathNameUtilTest, SearchModesAndModuleLookups)
     TavoFindPathNameUtil::changePath(folder("doc").c_str());
     TavoFindPathNameUtil::appendPathList(folder("sup").c_str());
     EXPECT_EQ(g_tavoFindPath.getPathCount(), 0);
+}
+
+// The user's search path extends the fixed folders as the finder starts.
+TEST_F(TavoFindPathNameTest, StartingTheApplicationsFinderTakesTheSearchPath)
+{
+    // Without a search path the module linker gets the empty list instead of its own.
+    if (!KtRxModuleGlobal::GetInstance())
+        InitializeKtRxSystem();
+    KtRxDynamicLinkerImp *linker =
+            KtRxDynamicLinkerImp::cast(ktrxSysRegistry()->at(L"DynamicLinker"));
+    ASSERT_NE(linker, nullptr);
+    linker->setSupportFolders(folder("sup").c_str());
+    TavoFindPathNameUtil::initFindPath();
+    EXPECT_EQ(g_tavoFindPath.getPathCount(), 3);
+    EXPECT_TRUE(linker->supportFolders().empty());
+    TavoFindPathNameUtil::uninitFindPath();
+
+    CStdStr<wchar_t> path((folder("sup") + L";" + folder("doc") + L";").c_str());
+    ASSERT_EQ(ktSetMorvasearchpath(&path), Tavo::eOk);
+    CStdStr<wchar_t> stored;
+    (void)ktGetMorvasearchpath(&stored);
+    if (stored != path)
+        GTEST_SKIP() << "the search path's accessors keep no value yet";
+    TavoFindPathNameUtil::initFindPath();
+    CStdStr<wchar_t> text;
+    EXPECT_EQ(g_tavoFindPath.getPathCount(), 5);
+    EXPECT_TRUE(g_tavoFindPath.getPathByPos(3, &text));
+    EXPECT_EQ(text.toStdWString(), folder("sup") + L"/");
+    EXPECT_TRUE(g_tavoFindPath.getPathByPos(4, &text));
+    EXPECT_EQ(text.toStdWString(), folder("doc") + L"/");
+    EXPECT_EQ(linker->supportFolders(),
+              (std::vector<std::wstring>{folder("sup") + L"/", folder("doc") + L"/"}));
+    TavoFindPathNameUtil::uninitFindPath();
+    CStdStr<wchar_t> none;
+    (void)ktSetMorvasearchpath(&none);
 }

@@ -1,1049 +1,1292 @@
-// Accessors of the variables kept in session or registry storage, the application-variable object, the user preferences, the active document and the working database.
+// Accessors of the variables kept in session or registry storage, the application-variable
+// object, the user preferences, the active document and the working database.
 #include "PvSysvarAccessors.h"
 
+#include "KtDbAppSystemVariables.h"
+#include "KtDbDatabase.h"
+#include "KtDbFunctions.h"
+#include "KtDbHeaderVar.h"
+#include "KtDbHostApplicationServices.h"
+#include "KtDbImpDatabase.h"
+#include "KtDbObjectId.h"
+#include "KtDbSymbolTableRecord.h"
+#include "KtDbSystemInternals.h"
+#include "KtEdDisplayRefresh.h"
+#include "PvSolidModelerVersion.h"
 #include "PvSysvarLink.h"
+#include "TavoActiveDocument.h"
+#include "TavoDocContext.h"
+#include "TavoDocData.h"
+#include "TavoGraphics.h"
+#include "TavoPickfirstProc.h"
+#include "TavoUserInteraction.h"
+#include "TavoUserPreference.h"
 
-bool ktGetACISOUTVER(short, const PvSysvarLink *, void *)
-{
-    return false;
-}
-
-bool ktSetACISOUTVER(short, const PvSysvarLink *, void *)
-{
-    return false;
-}
-
-bool ktGetBACKGROUNDPLOT(short, const PvSysvarLink *, void *)
-{
-    return false;
-}
-
-bool ktSetBACKGROUNDPLOT(short, const PvSysvarLink *, void *)
-{
-    return false;
-}
-
-bool ktGetBINDTYPE(short, const PvSysvarLink *, void *)
-{
-    return false;
-}
-
-bool ktSetBINDTYPE(short, const PvSysvarLink *, void *)
-{
-    return false;
-}
-
-bool ktGetCOPYMODE(short, const PvSysvarLink *, void *)
-{
-    return false;
-}
-
-bool ktSetCOPYMODE(short, const PvSysvarLink *, void *)
-{
-    return false;
-}
-
-bool ktGetCROSSINGAREACOLOR(short, const PvSysvarLink *, void *)
-{
-    return false;
-}
+#include <cmath>
+#include <cstdint>
+#include <cwchar>
 
-bool ktSetCROSSINGAREACOLOR(short, const PvSysvarLink *, void *)
-{
-    return false;
-}
+#include "TgStringFunctions.h"
 
-bool ktGetDONUTID(short, const PvSysvarLink *, void *)
-{
-    return false;
-}
+namespace {
 
-bool ktSetDONUTID(short, const PvSysvarLink *, void *)
-{
-    return false;
-}
+// The getter of a text writes into a buffer of this many characters, the terminator included.
+constexpr std::size_t kAccTextBufferSize = 2049;
 
-bool ktGetDONUTOD(short, const PvSysvarLink *, void *)
-{
-    return false;
-}
+// Capacities of the text stores, the terminator included.
+constexpr std::size_t kAccModeMacroSize = 2049;
+constexpr std::size_t kAccRefEditNameSize = 256;
+constexpr std::size_t kAccSaveFilePathSize = 260;
+constexpr std::size_t kAccMTextEdSize = 260;
+constexpr std::size_t kAccMTJigStringSize = 11;
+constexpr std::size_t kAccPolarAddAngSize = 250;
 
-bool ktSetDONUTOD(short, const PvSysvarLink *, void *)
-{
-    return false;
-}
+// LAYLOCKFADECTL: the fading of the objects on locked layers, in percent (negative: no fading).
+constexpr short kAccLayLockFadeLimit = 90;
+short s_accLayLockFadeCtl = 50;
 
-bool ktGetERRNO(short, const PvSysvarLink *, void *)
-{
-    return false;
-}
+// The double behind the untyped OFFSETDIST pair.
+double s_accOffsetDist = 0.0;
 
-bool ktSetERRNO(short, const PvSysvarLink *, void *)
-{
-    return false;
-}
+// ACISOUTVER's own limits inside the range of its row.
+constexpr short kAccAcisOutVerFirstRefused = 71;
 
-bool ktGetFIELDDISPLAY(short, const PvSysvarLink *, void *)
-{
-    return false;
-}
+// A DONUTOD at or below this magnitude is no diameter.
+constexpr double kAccDonutOdMinimum = 1e-10;
 
-bool ktSetFIELDDISPLAY(short, const PvSysvarLink *, void *)
-{
-    return false;
-}
+// --- values in the row's storage
 
-bool ktGetGRIPBLOCK(short, const PvSysvarLink *, void *)
+template <typename T> bool accStorageGet(const PvSysvarLink *row, void *value)
 {
-    return false;
+    if (!row || !row->storage || !value)
+        return false;
+    *static_cast<T *>(value) = *static_cast<const T *>(row->storage);
+    return true;
 }
 
-bool ktSetGRIPBLOCK(short, const PvSysvarLink *, void *)
+template <typename T> bool accStorageSet(const PvSysvarLink *row, const void *value)
 {
-    return false;
+    if (!row || !row->storage || !value)
+        return false;
+    *static_cast<T *>(row->storage) = *static_cast<const T *>(value);
+    return true;
 }
 
-bool ktGetGRIPCOLOR(short, const PvSysvarLink *, void *)
+// The 16-bit value of a write; null leaves value untouched and answers false.
+bool accShortIn(const void *value, short &out)
 {
-    return false;
+    if (!value)
+        return false;
+    out = *static_cast<const short *>(value);
+    return true;
 }
 
-bool ktSetGRIPCOLOR(short, const PvSysvarLink *, void *)
+// A 16-bit value that must lie in 0 to maximum, compared unsigned so that negative values fail
+// too; when onlyChange, an equal value is not written again.
+bool accStorageSetUpTo(const PvSysvarLink *row, const void *value, unsigned maximum,
+                       bool onlyChange)
 {
-    return false;
+    short v = 0;
+    if (!row || !row->storage || !accShortIn(value, v))
+        return false;
+    if (static_cast<unsigned short>(v) > maximum)
+        return false;
+    auto *stored = static_cast<short *>(row->storage);
+    if (!onlyChange || *stored != v)
+        *stored = v;
+    return true;
 }
 
-bool ktGetGRIPHOT(short, const PvSysvarLink *, void *)
+// The length of text, counting no further than limit.
+std::size_t accTextLength(const wchar_t *text, std::size_t limit)
 {
-    return false;
+    std::size_t length = 0;
+    while (length < limit && text[length] != L'\0')
+        ++length;
+    return length;
 }
 
-bool ktSetGRIPHOT(short, const PvSysvarLink *, void *)
+// The text of a store of capacity characters copied into a getter's buffer; false when the
+// store holds no terminated text or the text does not fit the buffer.
+bool accTextGet(const wchar_t *stored, std::size_t capacity, void *value)
 {
-    return false;
+    if (!stored || !value)
+        return false;
+    const std::size_t length = accTextLength(stored, capacity);
+    if (length >= capacity || length >= kAccTextBufferSize)
+        return false;
+    auto *buffer = static_cast<wchar_t *>(value);
+    std::wmemcpy(buffer, stored, length);
+    buffer[length] = L'\0';
+    return true;
 }
 
-bool ktGetGRIPS(short, const PvSysvarLink *, void *)
+// text stored into a store of capacity characters; false, the store unchanged, for a null text
+// or one that does not fit.
+bool accTextSet(wchar_t *store, std::size_t capacity, const void *value)
 {
-    return false;
+    if (!store || !value)
+        return false;
+    const auto *text = static_cast<const wchar_t *>(value);
+    const std::size_t length = accTextLength(text, capacity);
+    if (length >= capacity)
+        return false;
+    std::wmemcpy(store, text, length);
+    store[length] = L'\0';
+    return true;
 }
 
-bool ktSetGRIPS(short, const PvSysvarLink *, void *)
+// text cut to the capacity of the store.
+bool accTextSetCut(wchar_t *store, std::size_t capacity, const void *value)
 {
-    return false;
+    if (!store || !value || capacity == 0)
+        return false;
+    const auto *text = static_cast<const wchar_t *>(value);
+    const std::size_t length = accTextLength(text, capacity - 1);
+    std::wmemmove(store, text, length);
+    store[length] = L'\0';
+    return true;
 }
 
-bool ktGetGRIPSIZE(short, const PvSysvarLink *, void *)
+wchar_t *accRowText(const PvSysvarLink *row)
 {
-    return false;
+    return row ? static_cast<wchar_t *>(row->storage) : nullptr;
 }
 
-bool ktSetGRIPSIZE(short, const PvSysvarLink *, void *)
-{
-    return false;
-}
+// --- the application-variable object
 
-bool ktGetHPANG(short, const PvSysvarLink *, void *)
+KtDbAppSystemVariables *accAppVars()
 {
-    return false;
+    return s_pServices ? s_pServices->appSystemVariables() : nullptr;
 }
 
-bool ktSetHPANG(short, const PvSysvarLink *, void *)
+bool accAppGet(short KtDbAppSystemVariables::*field, void *value)
 {
-    return false;
+    const KtDbAppSystemVariables *vars = accAppVars();
+    if (!vars || !value)
+        return false;
+    *static_cast<short *>(value) = vars->*field;
+    return true;
 }
 
-bool ktGetHPDOUBLE(short, const PvSysvarLink *, void *)
+bool accAppGet(bool KtDbAppSystemVariables::*field, void *value)
 {
-    return false;
+    const KtDbAppSystemVariables *vars = accAppVars();
+    if (!vars || !value)
+        return false;
+    *static_cast<short *>(value) = vars->*field ? 1 : 0;
+    return true;
 }
 
-bool ktSetHPDOUBLE(short, const PvSysvarLink *, void *)
-{
-    return false;
-}
+using AccShortSetter = Tavo::ErrorStatus (KtDbAppSystemVariables::*)(short, bool);
+using AccBoolSetter = Tavo::ErrorStatus (KtDbAppSystemVariables::*)(bool, bool);
 
-bool ktGetHPDRAWORDER(short, const PvSysvarLink *, void *)
+bool accAppSet(AccShortSetter setter, const void *value, bool undoable)
 {
-    return false;
+    KtDbAppSystemVariables *vars = accAppVars();
+    short v = 0;
+    if (!vars || !accShortIn(value, v))
+        return false;
+    return (vars->*setter)(v, undoable) == Tavo::eOk;
 }
 
-bool ktSetHPDRAWORDER(short, const PvSysvarLink *, void *)
+bool accAppSet(AccBoolSetter setter, const void *value, bool undoable)
 {
-    return false;
+    KtDbAppSystemVariables *vars = accAppVars();
+    short v = 0;
+    if (!vars || !accShortIn(value, v))
+        return false;
+    return (vars->*setter)(v != 0, undoable) == Tavo::eOk;
 }
 
-bool ktGetHPGAPTOL(short, const PvSysvarLink *, void *)
-{
-    return false;
-}
+// --- the working database
 
-bool ktSetHPGAPTOL(short, const PvSysvarLink *, void *)
+KtDbDatabase *accDatabase()
 {
-    return false;
+    return s_pServices ? s_pServices->workingDatabase() : nullptr;
 }
 
-bool ktGetHPINHERIT(short, const PvSysvarLink *, void *)
+KtDbHeaderVar *accHeaderBlock(KtDbDatabase *db)
 {
-    return false;
+    KtDbImpDatabase *imp = db ? KtDbSystemInternals::getImpDatabase(db) : nullptr;
+    return imp ? &imp->headerVar() : nullptr;
 }
 
-bool ktSetHPINHERIT(short, const PvSysvarLink *, void *)
-{
-    return false;
-}
+// --- the active document
 
-bool ktGetHPORIGIN(short, const PvSysvarLink *, void *)
+TavoLastInput *accLastInput()
 {
-    return false;
+    TavoDocData *data = GetTavoAppCtxActiveDocData();
+    return data ? &data->_currentLastX() : nullptr;
 }
 
-bool ktSetHPORIGIN(short, const PvSysvarLink *, void *)
+template <typename Field, typename T> bool accDocGet(Field TavoDocData::*field, void *value)
 {
-    return false;
+    const TavoDocData *data = GetTavoAppCtxActiveDocData();
+    if (!data || !value)
+        return false;
+    *static_cast<T *>(value) = static_cast<T>(data->*field);
+    return true;
 }
 
-bool ktGetHPORIGINMODE(short, const PvSysvarLink *, void *)
+template <typename T> bool accDocSet(T TavoDocData::*field, const void *value)
 {
-    return false;
+    TavoDocData *data = GetTavoAppCtxActiveDocData();
+    if (!data || !value)
+        return false;
+    data->*field = *static_cast<const T *>(value);
+    return true;
 }
 
-bool ktSetHPORIGINMODE(short, const PvSysvarLink *, void *)
-{
-    return false;
-}
+} // namespace
 
-bool ktGetHPSCALE(short, const PvSysvarLink *, void *)
-{
-    return false;
-}
+// --- storage
 
-bool ktSetHPSCALE(short, const PvSysvarLink *, void *)
+bool ktGetACISOUTVER(short, const PvSysvarLink *row, void *value)
 {
-    return false;
+    return accStorageGet<short>(row, value);
 }
 
-bool ktGetHPSPACE(short, const PvSysvarLink *, void *)
+bool ktSetACISOUTVER(short, const PvSysvarLink *row, void *value)
 {
-    return false;
+    short v = 0;
+    if (!accShortIn(value, v) || v <= 0 || v >= kAccAcisOutVerFirstRefused)
+        return false;
+    if (!spaAcisTestAcisVer(v))
+        return false;
+    return accStorageSet<short>(row, value);
 }
 
-bool ktSetHPSPACE(short, const PvSysvarLink *, void *)
+bool ktGetBACKGROUNDPLOT(short, const PvSysvarLink *row, void *value)
 {
-    return false;
+    return accStorageGet<short>(row, value);
 }
 
-bool ktGetHPSTYLE(short, const PvSysvarLink *, void *)
+bool ktSetBACKGROUNDPLOT(short, const PvSysvarLink *row, void *value)
 {
-    return false;
+    return accStorageSet<short>(row, value);
 }
 
-bool ktSetHPSTYLE(short, const PvSysvarLink *, void *)
+bool ktGetBINDTYPE(short, const PvSysvarLink *row, void *value)
 {
-    return false;
+    return accStorageGet<short>(row, value);
 }
 
-bool ktGetLAYLOCKFADECTL(short, const PvSysvarLink *, void *)
+bool ktSetBINDTYPE(short, const PvSysvarLink *row, void *value)
 {
-    return false;
+    return accStorageSet<short>(row, value);
 }
 
-bool ktSetLAYLOCKFADECTL(short, const PvSysvarLink *, void *)
+bool ktGetCOPYMODE(short, const PvSysvarLink *row, void *value)
 {
-    return false;
+    return accStorageGet<short>(row, value);
 }
 
-bool ktGetMBUTTONPAN(short, const PvSysvarLink *, void *)
+bool ktSetCOPYMODE(short, const PvSysvarLink *row, void *value)
 {
-    return false;
+    return accStorageSet<short>(row, value);
 }
 
-bool ktSetMBUTTONPAN(short, const PvSysvarLink *, void *)
+bool ktGetCROSSINGAREACOLOR(short, const PvSysvarLink *row, void *value)
 {
-    return false;
+    return accStorageGet<short>(row, value);
 }
 
-bool ktGetMEASUREINIT(short, const PvSysvarLink *, void *)
+bool ktSetCROSSINGAREACOLOR(short, const PvSysvarLink *row, void *value)
 {
-    return false;
+    return accStorageSet<short>(row, value);
 }
 
-bool ktSetMEASUREINIT(short, const PvSysvarLink *, void *)
+bool ktGetDONUTID(short, const PvSysvarLink *row, void *value)
 {
-    return false;
+    return accStorageGet<double>(row, value);
 }
 
-bool ktGetMENUECHO(short, const PvSysvarLink *, void *)
+bool ktSetDONUTID(short, const PvSysvarLink *row, void *value)
 {
-    return false;
+    return accStorageSet<double>(row, value);
 }
 
-bool ktSetMENUECHO(short, const PvSysvarLink *, void *)
+bool ktGetDONUTOD(short, const PvSysvarLink *row, void *value)
 {
-    return false;
+    return accStorageGet<double>(row, value);
 }
 
-bool ktGetMTEXTED(short, const PvSysvarLink *, void *)
+bool ktSetDONUTOD(short, const PvSysvarLink *row, void *value)
 {
-    return false;
+    if (!value || std::fabs(*static_cast<const double *>(value)) <= kAccDonutOdMinimum)
+        return false;
+    return accStorageSet<double>(row, value);
 }
 
-bool ktSetMTEXTED(short, const PvSysvarLink *, void *)
+bool ktGetERRNO(short, const PvSysvarLink *row, void *value)
 {
-    return false;
+    return accStorageGet<short>(row, value);
 }
 
-bool ktGetMTJIGSTRING(short, const PvSysvarLink *, void *)
+bool ktSetERRNO(short, const PvSysvarLink *row, void *value)
 {
-    return false;
+    return accStorageSet<short>(row, value);
 }
 
-bool ktSetMTJIGSTRING(short, const PvSysvarLink *, void *)
+bool ktGetFIELDDISPLAY(short, const PvSysvarLink *row, void *value)
 {
-    return false;
+    return accStorageGet<short>(row, value);
 }
 
-bool ktGetPICKFIRST(short, const PvSysvarLink *, void *)
+bool ktSetFIELDDISPLAY(short, const PvSysvarLink *row, void *value)
 {
-    return false;
+    return accStorageSet<short>(row, value);
 }
 
-bool ktSetPICKFIRST(short, const PvSysvarLink *, void *)
+bool ktGetGRIPBLOCK(short, const PvSysvarLink *row, void *value)
 {
-    return false;
+    return accStorageGet<short>(row, value);
 }
 
-bool ktGetPLOTOFFSET(short, const PvSysvarLink *, void *)
+bool ktSetGRIPBLOCK(short, const PvSysvarLink *row, void *value)
 {
-    return false;
+    return accStorageSet<short>(row, value);
 }
 
-bool ktSetPLOTOFFSET(short, const PvSysvarLink *, void *)
-{
-    return false;
-}
+namespace {
 
-bool ktGetPLOTROTMODE(short, const PvSysvarLink *, void *)
+// GRIPCOLOR, GRIPHOT and GRIPSIZE: 1 to 255; compared unsigned, so negative values fail too.
+bool accSetGripValue(const PvSysvarLink *row, const void *value)
 {
-    return false;
+    short v = 0;
+    if (!accShortIn(value, v) || v == 0)
+        return false;
+    return accStorageSetUpTo(row, value, 255, false);
 }
 
-bool ktSetPLOTROTMODE(short, const PvSysvarLink *, void *)
-{
-    return false;
-}
+} // namespace
 
-bool ktGetPOLARDIST(short, const PvSysvarLink *, void *)
+bool ktGetGRIPCOLOR(short, const PvSysvarLink *row, void *value)
 {
-    return false;
+    return accStorageGet<short>(row, value);
 }
 
-bool ktSetPOLARDIST(short, const PvSysvarLink *, void *)
+bool ktSetGRIPCOLOR(short, const PvSysvarLink *row, void *value)
 {
-    return false;
+    return accSetGripValue(row, value);
 }
 
-bool ktGetRECOVERYMODE(short, const PvSysvarLink *, void *)
+bool ktGetGRIPHOT(short, const PvSysvarLink *row, void *value)
 {
-    return false;
+    return accStorageGet<short>(row, value);
 }
 
-bool ktSetRECOVERYMODE(short, const PvSysvarLink *, void *)
+bool ktSetGRIPHOT(short, const PvSysvarLink *row, void *value)
 {
-    return false;
+    return accSetGripValue(row, value);
 }
 
-bool ktGetREFEDITNAME(short, const PvSysvarLink *, void *)
+bool ktGetGRIPS(short, const PvSysvarLink *row, void *value)
 {
-    return false;
+    return accStorageGet<short>(row, value);
 }
 
-bool ktGetSAVEFILEPATH(short, const PvSysvarLink *, void *)
+bool ktSetGRIPS(short, const PvSysvarLink *row, void *value)
 {
-    return false;
+    return accStorageSetUpTo(row, value, 1, false);
 }
 
-bool ktSetSAVEFILEPATH(short, const PvSysvarLink *, void *)
+bool ktGetGRIPSIZE(short, const PvSysvarLink *row, void *value)
 {
-    return false;
+    return accStorageGet<short>(row, value);
 }
 
-bool ktGetSELECTIONAREA(short, const PvSysvarLink *, void *)
+bool ktSetGRIPSIZE(short, const PvSysvarLink *row, void *value)
 {
-    return false;
+    return accSetGripValue(row, value);
 }
 
-bool ktSetSELECTIONAREA(short, const PvSysvarLink *, void *)
+bool ktGetHPANG(short, const PvSysvarLink *row, void *value)
 {
-    return false;
+    return accStorageGet<double>(row, value);
 }
 
-bool ktGetSELECTIONAREAOPACITY(short, const PvSysvarLink *, void *)
+bool ktSetHPANG(short, const PvSysvarLink *row, void *value)
 {
-    return false;
+    return accStorageSet<double>(row, value);
 }
 
-bool ktSetSELECTIONAREAOPACITY(short, const PvSysvarLink *, void *)
+bool ktGetHPDOUBLE(short, const PvSysvarLink *row, void *value)
 {
-    return false;
+    return accStorageGet<short>(row, value);
 }
 
-bool ktGetSELECTIONPREVIEW(short, const PvSysvarLink *, void *)
+bool ktSetHPDOUBLE(short, const PvSysvarLink *row, void *value)
 {
-    return false;
+    return accStorageSet<short>(row, value);
 }
 
-bool ktSetSELECTIONPREVIEW(short, const PvSysvarLink *, void *)
+bool ktGetHPDRAWORDER(short, const PvSysvarLink *row, void *value)
 {
-    return false;
+    return accStorageGet<short>(row, value);
 }
 
-bool ktGetSHORTCUTMENU(short, const PvSysvarLink *, void *)
+bool ktSetHPDRAWORDER(short, const PvSysvarLink *row, void *value)
 {
-    return false;
+    return accStorageSet<short>(row, value);
 }
 
-bool ktSetSHORTCUTMENU(short, const PvSysvarLink *, void *)
+bool ktGetHPGAPTOL(short, const PvSysvarLink *row, void *value)
 {
-    return false;
+    return accStorageGet<double>(row, value);
 }
 
-bool ktGetWINDOWAREACOLOR(short, const PvSysvarLink *, void *)
+bool ktSetHPGAPTOL(short, const PvSysvarLink *row, void *value)
 {
-    return false;
+    return accStorageSet<double>(row, value);
 }
 
-bool ktSetWINDOWAREACOLOR(short, const PvSysvarLink *, void *)
+bool ktGetHPINHERIT(short, const PvSysvarLink *row, void *value)
 {
-    return false;
+    return accStorageGet<short>(row, value);
 }
 
-bool ktGetXFADECTL(short, const PvSysvarLink *, void *)
+bool ktSetHPINHERIT(short, const PvSysvarLink *row, void *value)
 {
-    return false;
+    return accStorageSet<short>(row, value);
 }
 
-bool ktSetXFADECTL(short, const PvSysvarLink *, void *)
+bool ktGetHPORIGIN(short, const PvSysvarLink *row, void *value)
 {
-    return false;
+    if (!row || !row->storage || !value)
+        return false;
+    const auto *stored = static_cast<const double *>(row->storage);
+    auto *point = static_cast<double *>(value);
+    point[0] = stored[0];
+    point[1] = stored[1];
+    return true;
 }
 
-bool ktGetZOOMWHEEL(short, const PvSysvarLink *, void *)
+bool ktSetHPORIGIN(short, const PvSysvarLink *row, void *value)
 {
-    return false;
+    if (!row || !row->storage || !value)
+        return false;
+    const auto *point = static_cast<const double *>(value);
+    auto *stored = static_cast<double *>(row->storage);
+    stored[0] = point[0];
+    stored[1] = point[1];
+    stored[2] = 0.0;
+    return true;
 }
 
-bool ktSetZOOMWHEEL(short, const PvSysvarLink *, void *)
+bool ktGetHPORIGINMODE(short, const PvSysvarLink *row, void *value)
 {
-    return false;
+    return accStorageGet<short>(row, value);
 }
 
-bool ktGetMODEMACRO(short, const PvSysvarLink *, void *)
+bool ktSetHPORIGINMODE(short, const PvSysvarLink *row, void *value)
 {
-    return false;
+    return accStorageSet<short>(row, value);
 }
 
-bool ktSetMODEMACRO(short, const PvSysvarLink *, void *)
+bool ktGetHPSCALE(short, const PvSysvarLink *row, void *value)
 {
-    return false;
+    return accStorageGet<double>(row, value);
 }
 
-bool ktGetATTDIA(short, const PvSysvarLink *, void *)
+bool ktSetHPSCALE(short, const PvSysvarLink *row, void *value)
 {
-    return false;
+    return accStorageSet<double>(row, value);
 }
 
-bool ktSetATTDIA(short, const PvSysvarLink *, void *)
+bool ktGetHPSPACE(short, const PvSysvarLink *row, void *value)
 {
-    return false;
+    return accStorageGet<double>(row, value);
 }
 
-bool ktGetATTREQ(short, const PvSysvarLink *, void *)
+bool ktSetHPSPACE(short, const PvSysvarLink *row, void *value)
 {
-    return false;
+    return accStorageSet<double>(row, value);
 }
 
-bool ktSetATTREQ(short, const PvSysvarLink *, void *)
+bool ktGetHPSTYLE(short, const PvSysvarLink *row, void *value)
 {
-    return false;
+    return accStorageGet<short>(row, value);
 }
 
-bool ktGetBLIPMODE(short, const PvSysvarLink *, void *)
+bool ktSetHPSTYLE(short, const PvSysvarLink *row, void *value)
 {
-    return false;
+    return accStorageSet<short>(row, value);
 }
 
-bool ktSetBLIPMODE(short, const PvSysvarLink *, void *)
+bool ktGetLAYLOCKFADECTL(short, const PvSysvarLink *, void *value)
 {
-    return false;
+    if (!value)
+        return false;
+    *static_cast<short *>(value) = s_accLayLockFadeCtl;
+    return true;
 }
 
-bool ktGetCOORDS(short, const PvSysvarLink *, void *)
+bool ktSetLAYLOCKFADECTL(short, const PvSysvarLink *, void *value)
 {
-    return false;
+    short v = 0;
+    if (!accShortIn(value, v) || v < -kAccLayLockFadeLimit || v > kAccLayLockFadeLimit)
+        return false;
+    if (v == s_accLayLockFadeCtl)
+        return true;
+    // The fading belongs to the drawing shown; with none there is nothing to fade.
+    KtDbDatabase *db = accDatabase();
+    if (!db)
+        return true;
+    s_accLayLockFadeCtl = v;
+    return ktedRegenLockLayer(db);
 }
 
-bool ktSetCOORDS(short, const PvSysvarLink *, void *)
+bool ktGetMBUTTONPAN(short, const PvSysvarLink *row, void *value)
 {
-    return false;
+    return accStorageGet<short>(row, value);
 }
 
-bool ktGetCURSORSIZE(short, const PvSysvarLink *, void *)
+bool ktSetMBUTTONPAN(short, const PvSysvarLink *row, void *value)
 {
-    return false;
+    return accStorageSetUpTo(row, value, 1, true);
 }
 
-bool ktSetCURSORSIZE(short, const PvSysvarLink *, void *)
+bool ktGetMEASUREINIT(short, const PvSysvarLink *row, void *value)
 {
-    return false;
+    return accStorageGet<short>(row, value);
 }
 
-bool ktGetDELOBJ(short, const PvSysvarLink *, void *)
+bool ktSetMEASUREINIT(short, const PvSysvarLink *row, void *value)
 {
-    return false;
+    return accStorageSet<short>(row, value);
 }
 
-bool ktSetDELOBJ(short, const PvSysvarLink *, void *)
+bool ktGetMENUECHO(short, const PvSysvarLink *row, void *value)
 {
-    return false;
+    return accStorageGet<short>(row, value);
 }
 
-bool ktGetDRAGMODE(short, const PvSysvarLink *, void *)
+bool ktSetMENUECHO(short, const PvSysvarLink *row, void *value)
 {
-    return false;
+    return accStorageSet<short>(row, value);
 }
 
-bool ktSetDRAGMODE(short, const PvSysvarLink *, void *)
+bool ktGetMTEXTED(short, const PvSysvarLink *row, void *value)
 {
-    return false;
+    return accTextGet(accRowText(row), kAccMTextEdSize, value);
 }
 
-bool ktGetHPASSOC(short, const PvSysvarLink *, void *)
+bool ktSetMTEXTED(short, const PvSysvarLink *row, void *value)
 {
-    return false;
+    return accTextSetCut(accRowText(row), kAccMTextEdSize, value);
 }
 
-bool ktSetHPASSOC(short, const PvSysvarLink *, void *)
+bool ktGetMTJIGSTRING(short, const PvSysvarLink *row, void *value)
 {
-    return false;
+    return accTextGet(accRowText(row), kAccMTJigStringSize, value);
 }
 
-bool ktGetOSMODE(short, const PvSysvarLink *, void *)
+bool ktSetMTJIGSTRING(short, const PvSysvarLink *row, void *value)
 {
-    return false;
+    return accTextSetCut(accRowText(row), kAccMTJigStringSize, value);
 }
 
-bool ktSetOSMODE(short, const PvSysvarLink *, void *)
+bool ktGetPICKFIRST(short, const PvSysvarLink *row, void *value)
 {
-    return false;
+    return accStorageGet<short>(row, value);
 }
 
-bool ktGetPICKSTYLE(short, const PvSysvarLink *, void *)
+bool ktSetPICKFIRST(short, const PvSysvarLink *row, void *value)
 {
-    return false;
+    short v = 0;
+    if (!row || !row->storage || !accShortIn(value, v) || static_cast<unsigned short>(v) > 1)
+        return false;
+    auto *stored = static_cast<short *>(row->storage);
+    if (*stored == v)
+        return true;
+    *stored = v;
+    // A set picked under the other mode must not start the next command.
+    if (TavoDocContext *context = GetTavoAppCtxActiveDocContext()) {
+        if (TavoPickfirstProc *pickfirst = context->pickfirstProc())
+            pickfirst->doAction(TavoPickfirstProc::kClear);
+    }
+    return true;
 }
 
-bool ktSetPICKSTYLE(short, const PvSysvarLink *, void *)
+bool ktGetPLOTOFFSET(short, const PvSysvarLink *row, void *value)
 {
-    return false;
+    return accStorageGet<short>(row, value);
 }
 
-bool ktGetAUTOSNAP(short, const PvSysvarLink *, void *)
+bool ktSetPLOTOFFSET(short, const PvSysvarLink *row, void *value)
 {
-    return false;
+    return accStorageSet<short>(row, value);
 }
 
-bool ktSetAUTOSNAP(short, const PvSysvarLink *, void *)
+bool ktGetPLOTROTMODE(short, const PvSysvarLink *row, void *value)
 {
-    return false;
+    return accStorageGet<short>(row, value);
 }
 
-bool ktGetEXPERT(short, const PvSysvarLink *, void *)
+bool ktSetPLOTROTMODE(short, const PvSysvarLink *row, void *value)
 {
-    return false;
+    return accStorageSet<short>(row, value);
 }
 
-bool ktSetEXPERT(short, const PvSysvarLink *, void *)
+bool ktGetPOLARDIST(short, const PvSysvarLink *row, void *value)
 {
-    return false;
+    return accStorageGet<double>(row, value);
 }
 
-bool ktGetPOLARADDANG(short, const PvSysvarLink *, void *)
+bool ktSetPOLARDIST(short, const PvSysvarLink *row, void *value)
 {
-    return false;
+    return accStorageSet<double>(row, value);
 }
 
-bool ktSetPOLARADDANG(short, const PvSysvarLink *, void *)
+bool ktGetRECOVERYMODE(short, const PvSysvarLink *row, void *value)
 {
-    return false;
+    return accStorageGet<short>(row, value);
 }
 
-bool ktGetPOLARANG(short, const PvSysvarLink *, void *)
+bool ktSetRECOVERYMODE(short, const PvSysvarLink *row, void *value)
 {
-    return false;
+    return accStorageSet<short>(row, value);
 }
 
-bool ktSetPOLARANG(short, const PvSysvarLink *, void *)
+bool ktGetREFEDITNAME(short, const PvSysvarLink *row, void *value)
 {
-    return false;
+    return accTextGet(accRowText(row), kAccRefEditNameSize, value);
 }
 
-bool ktGetAREA(short, const PvSysvarLink *, void *)
+bool ktGetSAVEFILEPATH(short, const PvSysvarLink *row, void *value)
 {
-    return false;
+    return accTextGet(accRowText(row), kAccSaveFilePathSize, value);
 }
 
-bool ktGetCIRCLERAD(short, const PvSysvarLink *, void *)
+bool ktSetSAVEFILEPATH(short, const PvSysvarLink *row, void *value)
 {
-    return false;
+    return accTextSet(accRowText(row), kAccSaveFilePathSize, value);
 }
 
-bool ktSetCIRCLERAD(short, const PvSysvarLink *, void *)
+bool ktGetSELECTIONAREA(short, const PvSysvarLink *row, void *value)
 {
-    return false;
+    return accStorageGet<short>(row, value);
 }
 
-bool ktGetCMDECHO(short, const PvSysvarLink *, void *)
+bool ktSetSELECTIONAREA(short, const PvSysvarLink *row, void *value)
 {
-    return false;
+    return accStorageSet<short>(row, value);
 }
 
-bool ktSetCMDECHO(short, const PvSysvarLink *, void *)
+bool ktGetSELECTIONAREAOPACITY(short, const PvSysvarLink *row, void *value)
 {
-    return false;
+    return accStorageGet<short>(row, value);
 }
 
-bool ktGetDBMOD(short, const PvSysvarLink *, void *)
+bool ktSetSELECTIONAREAOPACITY(short, const PvSysvarLink *row, void *value)
 {
-    return false;
+    return accStorageSetUpTo(row, value, 100, false);
 }
 
-bool ktGetINSNAME(short, const PvSysvarLink *, void *)
+bool ktGetSELECTIONPREVIEW(short, const PvSysvarLink *row, void *value)
 {
-    return false;
+    return accStorageGet<short>(row, value);
 }
 
-bool ktSetINSNAME(short, const PvSysvarLink *, void *)
+bool ktSetSELECTIONPREVIEW(short, const PvSysvarLink *row, void *value)
 {
-    return false;
+    return accStorageSet<short>(row, value);
 }
 
-bool ktGetISLASTCMDPT(short, const PvSysvarLink *, void *)
+bool ktGetSHORTCUTMENU(short, const PvSysvarLink *row, void *value)
 {
-    return false;
+    return accStorageGet<short>(row, value);
 }
 
-bool ktSetISLASTCMDPT(short, const PvSysvarLink *, void *)
+bool ktSetSHORTCUTMENU(short, const PvSysvarLink *row, void *value)
 {
-    return false;
+    return accStorageSet<short>(row, value);
 }
 
-bool ktGetLASTANGLE(short, const PvSysvarLink *, void *)
+bool ktGetWINDOWAREACOLOR(short, const PvSysvarLink *row, void *value)
 {
-    return false;
+    return accStorageGet<short>(row, value);
 }
 
-bool ktGetOFFSETDIST(short, const PvSysvarLink *, void *)
+bool ktSetWINDOWAREACOLOR(short, const PvSysvarLink *row, void *value)
 {
-    return false;
+    return accStorageSet<short>(row, value);
 }
 
-bool ktSetOFFSETDIST(short, const PvSysvarLink *, void *)
+bool ktGetXFADECTL(short, const PvSysvarLink *row, void *value)
 {
-    return false;
+    return accStorageGet<short>(row, value);
 }
 
-bool ktGetPERIMETER(short, const PvSysvarLink *, void *)
+bool ktSetXFADECTL(short, const PvSysvarLink *row, void *value)
 {
-    return false;
+    return accStorageSetUpTo(row, value, 90, false);
 }
 
-bool ktGetPOLYSIDES(short, const PvSysvarLink *, void *)
+bool ktGetZOOMWHEEL(short, const PvSysvarLink *row, void *value)
 {
-    return false;
+    return accStorageGet<short>(row, value);
 }
 
-bool ktSetPOLYSIDES(short, const PvSysvarLink *, void *)
+bool ktSetZOOMWHEEL(short, const PvSysvarLink *row, void *value)
 {
-    return false;
+    return accStorageSetUpTo(row, value, 1, true);
 }
 
-bool ktGetSHPNAME(short, const PvSysvarLink *, void *)
+bool ktGetMODEMACRO(short, const PvSysvarLink *row, void *value)
 {
-    return false;
+    return accTextGet(accRowText(row), kAccModeMacroSize, value);
 }
 
-bool ktSetSHPNAME(short, const PvSysvarLink *, void *)
+bool ktSetMODEMACRO(short, const PvSysvarLink *row, void *value)
 {
-    return false;
+    if (!accTextSet(accRowText(row), kAccModeMacroSize, value))
+        return false;
+    ktedEvaluateAndDisplayMacroMacro();
+    return true;
 }
 
-bool ktGetTSPACEFAC(short, const PvSysvarLink *, void *)
-{
-    return false;
-}
+// --- the application-variable object
 
-bool ktSetTSPACEFAC(short, const PvSysvarLink *, void *)
+bool ktGetATTDIA(short, const PvSysvarLink *, void *value)
 {
-    return false;
+    return accAppGet(&KtDbAppSystemVariables::attdia, value);
 }
 
-bool ktGetTSPACETYPE(short, const PvSysvarLink *, void *)
+bool ktSetATTDIA(short, const PvSysvarLink *, void *value)
 {
-    return false;
+    return accAppSet(&KtDbAppSystemVariables::setAttdia, value, true);
 }
 
-bool ktSetTSPACETYPE(short, const PvSysvarLink *, void *)
+bool ktGetATTREQ(short, const PvSysvarLink *, void *value)
 {
-    return false;
+    return accAppGet(&KtDbAppSystemVariables::attreq, value);
 }
 
-bool ktGetANGBASE(short, const PvSysvarLink *, void *)
+bool ktSetATTREQ(short, const PvSysvarLink *, void *value)
 {
-    return false;
+    return accAppSet(&KtDbAppSystemVariables::setAttreq, value, true);
 }
 
-bool ktSetANGBASE(short, const PvSysvarLink *, void *)
+bool ktGetBLIPMODE(short, const PvSysvarLink *, void *value)
 {
-    return false;
+    return accAppGet(&KtDbAppSystemVariables::blipmode, value);
 }
 
-bool ktGetDIMADEC(short, const PvSysvarLink *, void *)
+bool ktSetBLIPMODE(short, const PvSysvarLink *, void *value)
 {
-    return false;
+    return accAppSet(&KtDbAppSystemVariables::setBlipmode, value, true);
 }
 
-bool ktSetDIMADEC(short, const PvSysvarLink *, void *)
+bool ktGetCOORDS(short, const PvSysvarLink *, void *value)
 {
-    return false;
+    return accAppGet(&KtDbAppSystemVariables::coords, value);
 }
 
-bool ktGetLWDISPLAY(short, const PvSysvarLink *, void *)
+bool ktSetCOORDS(short, const PvSysvarLink *, void *value)
 {
-    return false;
+    return accAppSet(&KtDbAppSystemVariables::setCoords, value, true);
 }
 
-bool ktSetLWDISPLAY(short, const PvSysvarLink *, void *)
+bool ktGetCURSORSIZE(short, const PvSysvarLink *, void *value)
 {
-    return false;
+    return accAppGet(&KtDbAppSystemVariables::cursorsize, value);
 }
 
-bool ktGetTEXTQLTY(short, const PvSysvarLink *, void *)
+bool ktSetCURSORSIZE(short, const PvSysvarLink *, void *value)
 {
-    return false;
+    if (!accAppSet(&KtDbAppSystemVariables::setCursorsize, value, true))
+        return false;
+    if (TavoGraphics *graphics = GetActiveGraphics())
+        graphics->invalidateCursor();
+    return true;
 }
 
-bool ktSetTEXTQLTY(short, const PvSysvarLink *, void *)
+bool ktGetDELOBJ(short, const PvSysvarLink *, void *value)
 {
-    return false;
+    return accAppGet(&KtDbAppSystemVariables::delobj, value);
 }
 
-bool ktGetTILEMODE(short, const PvSysvarLink *, void *)
+bool ktSetDELOBJ(short, const PvSysvarLink *, void *value)
 {
-    return false;
+    KtDbAppSystemVariables *vars = accAppVars();
+    short v = 0;
+    if (!vars || !accShortIn(value, v))
+        return false;
+    return vars->setDelUsedObj(v != 0 ? 1 : 0, true) == Tavo::eOk;
 }
 
-bool ktSetTILEMODE(short, const PvSysvarLink *, void *)
+bool ktGetDRAGMODE(short, const PvSysvarLink *, void *value)
 {
-    return false;
+    return accAppGet(&KtDbAppSystemVariables::dragmode, value);
 }
 
-bool ktGetDISTANCE(short, const PvSysvarLink *, void *)
+bool ktSetDRAGMODE(short, const PvSysvarLink *, void *value)
 {
-    return false;
+    return accAppSet(&KtDbAppSystemVariables::setDragmode, value, true);
 }
 
-bool ktGetFRONTZ(short, const PvSysvarLink *, void *)
+bool ktGetHPASSOC(short, const PvSysvarLink *, void *value)
 {
-    return false;
+    return accAppGet(&KtDbAppSystemVariables::hpassoc, value);
 }
 
-bool ktGetHALOGAP(short, const PvSysvarLink *, void *)
+bool ktSetHPASSOC(short, const PvSysvarLink *, void *value)
 {
-    return false;
+    return accAppSet(&KtDbAppSystemVariables::setHpassoc, value, false);
 }
 
-bool ktSetHALOGAP(short, const PvSysvarLink *, void *)
+bool ktGetOSMODE(short, const PvSysvarLink *, void *value)
 {
-    return false;
+    return accAppGet(&KtDbAppSystemVariables::osmode, value);
 }
 
-bool ktGetIMAGEHLT(short, const PvSysvarLink *, void *)
+bool ktSetOSMODE(short, const PvSysvarLink *, void *value)
 {
-    return false;
+    if (!accAppSet(&KtDbAppSystemVariables::setOsmode, value, true))
+        return false;
+    if (TavoUserInteraction *interaction = ktedGetActiveUserInteraction())
+        interaction->restoreOSnapMode();
+    return true;
 }
 
-bool ktSetIMAGEHLT(short, const PvSysvarLink *, void *)
+bool ktGetPICKSTYLE(short, const PvSysvarLink *, void *value)
 {
-    return false;
+    return accAppGet(&KtDbAppSystemVariables::pickstyle, value);
 }
 
-bool ktGetINETLOCATION(short, const PvSysvarLink *, void *)
+bool ktSetPICKSTYLE(short, const PvSysvarLink *, void *value)
 {
-    return false;
+    return accAppSet(&KtDbAppSystemVariables::setPickstyle, value, true);
 }
 
-bool ktSetINETLOCATION(short, const PvSysvarLink *, void *)
-{
-    return false;
-}
+// --- the user preferences
 
-bool ktGetINPUTHISTORYMODE(short, const PvSysvarLink *, void *)
+bool ktGetAUTOSNAP(short, const PvSysvarLink *, void *value)
 {
-    return false;
+    if (!value)
+        return false;
+    *static_cast<short *>(value) = tavoGetUserPreference().AUTOSNAP;
+    return true;
 }
 
-bool ktSetINPUTHISTORYMODE(short, const PvSysvarLink *, void *)
+bool ktSetAUTOSNAP(short, const PvSysvarLink *, void *value)
 {
-    return false;
+    short v = 0;
+    if (!accShortIn(value, v))
+        return false;
+    // Polar tracking (bit 8) and ORTHOMODE exclude each other.
+    if (v & 8) {
+        if (KtDbDatabase *db = accDatabase())
+            (void)db->setOrthomode(false);
+    }
+    tavoGetUserPreference().AUTOSNAP = v;
+    return true;
 }
 
-bool ktGetINSUNITSDEFSOURCE(short, const PvSysvarLink *, void *)
+bool ktGetEXPERT(short, const PvSysvarLink *, void *value)
 {
-    return false;
+    if (!value)
+        return false;
+    *static_cast<short *>(value) = tavoGetUserPreference().EXPERT;
+    return true;
 }
 
-bool ktSetINSUNITSDEFSOURCE(short, const PvSysvarLink *, void *)
+bool ktSetEXPERT(short, const PvSysvarLink *, void *value)
 {
-    return false;
+    short v = 0;
+    if (!accShortIn(value, v))
+        return false;
+    tavoGetUserPreference().EXPERT = v;
+    return true;
 }
 
-bool ktGetLASTPROMPT(short, const PvSysvarLink *, void *)
+bool ktGetPOLARADDANG(short, const PvSysvarLink *, void *value)
 {
-    return false;
+    return accTextGet(tavoGetUserPreference().POLARADDANG, kAccPolarAddAngSize, value);
 }
 
-bool ktGetLAYOUTREGENCTL(short, const PvSysvarLink *, void *)
+bool ktSetPOLARADDANG(short, const PvSysvarLink *, void *value)
 {
-    return false;
+    return accTextSet(tavoGetUserPreference().POLARADDANG, kAccPolarAddAngSize, value);
 }
 
-bool ktSetLAYOUTREGENCTL(short, const PvSysvarLink *, void *)
+bool ktGetPOLARANG(short, const PvSysvarLink *, void *value)
 {
-    return false;
+    if (!value)
+        return false;
+    *static_cast<double *>(value) = tavoGetUserPreference().POLARANG;
+    return true;
 }
 
-bool ktGetLENSLENGTH(short, const PvSysvarLink *, void *)
+bool ktSetPOLARANG(short, const PvSysvarLink *, void *value)
 {
-    return false;
+    if (!value)
+        return false;
+    tavoGetUserPreference().POLARANG = *static_cast<const double *>(value);
+    return true;
 }
 
-bool ktGetLOCALE(short, const PvSysvarLink *, void *)
-{
-    return false;
-}
+// --- the active document
 
-bool ktGetLOGFILENAME(short, const PvSysvarLink *, void *)
+bool ktGetAREA(short, const PvSysvarLink *, void *value)
 {
-    return false;
+    return accDocGet<double, double>(&TavoDocData::_area, value);
 }
 
-bool ktGetLOGFILEPATH(short, const PvSysvarLink *, void *)
+bool ktGetCIRCLERAD(short, const PvSysvarLink *, void *value)
 {
-    return false;
+    return accDocGet<double, double>(&TavoDocData::_circleRad, value);
 }
 
-bool ktSetLOGFILEPATH(short, const PvSysvarLink *, void *)
+bool ktSetCIRCLERAD(short, const PvSysvarLink *, void *value)
 {
-    return false;
+    return accDocSet(&TavoDocData::_circleRad, value);
 }
 
-bool ktGetOLEHIDE(short, const PvSysvarLink *, void *)
+bool ktGetCMDECHO(short, const PvSysvarLink *, void *value)
 {
-    return false;
+    const TavoDocContext *context = GetTavoAppCtxActiveDocContext();
+    if (!context || !value)
+        return false;
+    *static_cast<short *>(value) = context->cmdEcho() ? 1 : 0;
+    return true;
 }
 
-bool ktSetOLEHIDE(short, const PvSysvarLink *, void *)
+bool ktSetCMDECHO(short, const PvSysvarLink *, void *value)
 {
-    return false;
+    TavoDocContext *context = GetTavoAppCtxActiveDocContext();
+    short v = 0;
+    if (!context || !accShortIn(value, v))
+        return false;
+    context->setCmdEcho(v != 0);
+    return true;
 }
 
-bool ktGetPALETTEOPAQUE(short, const PvSysvarLink *, void *)
+bool ktGetDBMOD(short, const PvSysvarLink *, void *value)
 {
-    return false;
+    return accDocGet<std::int32_t, short>(&TavoDocData::_dbmod, value);
 }
 
-bool ktSetPALETTEOPAQUE(short, const PvSysvarLink *, void *)
+bool ktGetINSNAME(short, const PvSysvarLink *, void *value)
 {
-    return false;
+    const TavoLastInput *last = accLastInput();
+    if (!last || !value)
+        return false;
+    auto *buffer = static_cast<wchar_t *>(value);
+    if (!last->insName) {
+        buffer[0] = L'\0';
+        return true;
+    }
+    return accTextGet(last->insName, kAccTextBufferSize, value);
 }
 
-bool ktGetSCREENMODE(short, const PvSysvarLink *, void *)
+bool ktSetINSNAME(short, const PvSysvarLink *, void *value)
 {
-    return false;
+    TavoDocData *data = GetTavoAppCtxActiveDocData();
+    if (!data || !value)
+        return false;
+    return data->setInsName(static_cast<const wchar_t *>(value));
 }
 
-bool ktGetSHOWLAYERUSAGE(short, const PvSysvarLink *, void *)
+bool ktGetISLASTCMDPT(short, const PvSysvarLink *, void *value)
 {
-    return false;
+    const TavoLastInput *last = accLastInput();
+    if (!last || !value)
+        return false;
+    *static_cast<short *>(value) = last->isLastCmdPt ? 1 : 0;
+    return true;
 }
 
-bool ktSetSHOWLAYERUSAGE(short, const PvSysvarLink *, void *)
+bool ktSetISLASTCMDPT(short, const PvSysvarLink *, void *value)
 {
-    return false;
+    TavoLastInput *last = accLastInput();
+    short v = 0;
+    if (!last || !accShortIn(value, v))
+        return false;
+    last->isLastCmdPt = v != 0 ? 1 : 0;
+    return true;
 }
 
-bool ktGetSTARTUP(short, const PvSysvarLink *, void *)
+bool ktGetLASTANGLE(short, const PvSysvarLink *, void *value)
 {
-    return false;
+    const TavoLastInput *last = accLastInput();
+    if (!last || !value)
+        return false;
+    *static_cast<double *>(value) = last->lastAngle;
+    return true;
 }
 
-bool ktSetSTARTUP(short, const PvSysvarLink *, void *)
+bool ktGetOFFSETDIST(short, const PvSysvarLink *, void *value)
 {
-    return false;
+    return accDocGet<double, double>(&TavoDocData::_offsetDist, value);
 }
 
-bool ktGetSVNREVS(short, const PvSysvarLink *, void *)
+bool ktSetOFFSETDIST(short, const PvSysvarLink *, void *value)
 {
-    return false;
+    return accDocSet(&TavoDocData::_offsetDist, value);
 }
 
-bool ktGetTABLETOOLBAR(short, const PvSysvarLink *, void *)
+bool ktGetPERIMETER(short, const PvSysvarLink *, void *value)
 {
-    return false;
+    return accDocGet<double, double>(&TavoDocData::_perimeter, value);
 }
 
-bool ktSetTABLETOOLBAR(short, const PvSysvarLink *, void *)
+bool ktGetPOLYSIDES(short, const PvSysvarLink *, void *value)
 {
-    return false;
+    return accDocGet<short, short>(&TavoDocData::_polySides, value);
 }
 
-bool ktGetTABMODE(short, const PvSysvarLink *, void *)
+bool ktSetPOLYSIDES(short, const PvSysvarLink *, void *value)
 {
-    return false;
+    return accDocSet(&TavoDocData::_polySides, value);
 }
 
-bool ktSetTABMODE(short, const PvSysvarLink *, void *)
+bool ktGetSHPNAME(short, const PvSysvarLink *, void *value)
 {
-    return false;
+    const TavoDocData *data = GetTavoAppCtxActiveDocData();
+    if (!data || !value || !data->shapeName())
+        return false;
+    return accTextGet(data->shapeName(), kAccTextBufferSize, value);
 }
 
-bool ktGetTEMPPREFIX(short, const PvSysvarLink *, void *)
+bool ktSetSHPNAME(short, const PvSysvarLink *, void *value)
 {
-    return false;
+    TavoDocData *data = GetTavoAppCtxActiveDocData();
+    const auto *name = static_cast<const wchar_t *>(value);
+    if (!data || !name || !name[0])
+        return false;
+    if (data->shapeName() && Tg_stricmp(data->shapeName(), name) == 0)
+        return true;
+    return data->setShapeName(name);
 }
 
-bool ktGetTRAYICONS(short, const PvSysvarLink *, void *)
+bool ktGetTSPACEFAC(short, const PvSysvarLink *, void *value)
 {
-    return false;
+    return accDocGet<double, double>(&TavoDocData::_tspaceFac, value);
 }
 
-bool ktSetTRAYICONS(short, const PvSysvarLink *, void *)
+bool ktSetTSPACEFAC(short, const PvSysvarLink *, void *value)
 {
-    return false;
+    if (value && std::fpclassify(*static_cast<const double *>(value)) == FP_ZERO)
+        return false;
+    return accDocSet(&TavoDocData::_tspaceFac, value);
 }
 
-bool ktGetTRAYNOTIFY(short, const PvSysvarLink *, void *)
+bool ktGetTSPACETYPE(short, const PvSysvarLink *, void *value)
 {
-    return false;
+    return accDocGet<short, short>(&TavoDocData::_tspaceType, value);
 }
 
-bool ktSetTRAYNOTIFY(short, const PvSysvarLink *, void *)
+bool ktSetTSPACETYPE(short, const PvSysvarLink *, void *value)
 {
-    return false;
+    if (value && *static_cast<const short *>(value) == 0)
+        return false;
+    return accDocSet(&TavoDocData::_tspaceType, value);
 }
 
-bool ktGetTRAYTIMEOUT(short, const PvSysvarLink *, void *)
-{
-    return false;
-}
+// --- the working database
 
-bool ktSetTRAYTIMEOUT(short, const PvSysvarLink *, void *)
+bool ktGetANGBASE(short, const PvSysvarLink *, void *value)
 {
-    return false;
+    const KtDbDatabase *db = accDatabase();
+    if (!db || !value)
+        return false;
+    *static_cast<double *>(value) = db->angbase();
+    return true;
 }
 
-bool ktGetUCSAXISANG(short, const PvSysvarLink *, void *)
+bool ktSetANGBASE(short, const PvSysvarLink *, void *value)
 {
-    return false;
+    KtDbDatabase *db = accDatabase();
+    if (!db || !value)
+        return false;
+    return db->setAngbase(*static_cast<const double *>(value)) == Tavo::eOk;
 }
 
-bool ktSetUCSAXISANG(short, const PvSysvarLink *, void *)
+bool ktGetDIMADEC(short, const PvSysvarLink *, void *value)
 {
-    return false;
+    const KtDbDatabase *db = accDatabase();
+    if (!db || !value)
+        return false;
+    *static_cast<short *>(value) = static_cast<short>(db->dimadec());
+    return true;
 }
 
-bool ktGetUNDOMARKS(short, const PvSysvarLink *, void *)
+bool ktSetDIMADEC(short, const PvSysvarLink *, void *value)
 {
-    return false;
+    KtDbDatabase *db = accDatabase();
+    short v = 0;
+    if (!db || !accShortIn(value, v))
+        return false;
+    return db->setDimadec(v) == Tavo::eOk;
 }
 
-bool ktGetUSERS1(short, const PvSysvarLink *, void *)
+bool ktGetLWDISPLAY(short, const PvSysvarLink *, void *value)
 {
-    return false;
+    const KtDbDatabase *db = accDatabase();
+    if (!db || !value)
+        return false;
+    *static_cast<short *>(value) = db->lineWeightDisplay() ? 1 : 0;
+    return true;
 }
 
-bool ktSetUSERS1(short, const PvSysvarLink *, void *)
+bool ktSetLWDISPLAY(short, const PvSysvarLink *, void *value)
 {
-    return false;
+    KtDbDatabase *db = accDatabase();
+    short v = 0;
+    if (!db || !accShortIn(value, v))
+        return false;
+    const bool display = v != 0;
+    if (display == db->lineWeightDisplay())
+        return true;
+    if (db->setLineWeightDisplay(display) != Tavo::eOk)
+        return false;
+    if (TavoGraphics *graphics = GetActiveGraphics())
+        graphics->invalidate(2, false, false);
+    return true;
 }
 
-bool ktGetUSERS2(short, const PvSysvarLink *, void *)
+bool ktGetTEXTQLTY(short, const PvSysvarLink *, void *value)
 {
-    return false;
+    const KtDbHeaderVar *header = accHeaderBlock(accDatabase());
+    if (header && value)
+        *static_cast<short *>(value) = header->textQuality();
+    return true;
 }
 
-bool ktSetUSERS2(short, const PvSysvarLink *, void *)
+bool ktSetTEXTQLTY(short, const PvSysvarLink *, void *value)
 {
-    return false;
+    KtDbHeaderVar *header = accHeaderBlock(accDatabase());
+    short v = 0;
+    if (header && accShortIn(value, v))
+        (void)header->_settextQuality(v);
+    return true;
 }
 
-bool ktGetUSERS3(short, const PvSysvarLink *, void *)
+bool ktGetTILEMODE(short, const PvSysvarLink *, void *value)
 {
-    return false;
+    const KtDbDatabase *db = accDatabase();
+    if (!db || !value)
+        return false;
+    *static_cast<short *>(value) = db->tilemode() ? 1 : 0;
+    return true;
 }
 
-bool ktSetUSERS3(short, const PvSysvarLink *, void *)
+bool ktSetTILEMODE(short, const PvSysvarLink *, void *value)
 {
-    return false;
+    KtDbDatabase *db = accDatabase();
+    short v = 0;
+    if (!db || !accShortIn(value, v))
+        return false;
+    return db->setTilemode(v != 0) == Tavo::eOk;
 }
 
-bool ktGetUSERS4(short, const PvSysvarLink *, void *)
-{
-    return false;
-}
+// --- not available on this platform
 
-bool ktSetUSERS4(short, const PvSysvarLink *, void *)
-{
-    return false;
-}
+#define PV_ACC_NOT_AVAILABLE_GETTER(NAME)                                                          \
+    bool ktGet##NAME(short, const PvSysvarLink *, void *)                                          \
+    {                                                                                              \
+        return false;                                                                              \
+    }
+#define PV_ACC_NOT_AVAILABLE(NAME)                                                                 \
+    PV_ACC_NOT_AVAILABLE_GETTER(NAME)                                                              \
+    bool ktSet##NAME(short, const PvSysvarLink *, void *)                                          \
+    {                                                                                              \
+        return false;                                                                              \
+    }
 
-bool ktGetUSERS5(short, const PvSysvarLink *, void *)
-{
-    return false;
-}
+PV_ACC_NOT_AVAILABLE_GETTER(DISTANCE)
+PV_ACC_NOT_AVAILABLE_GETTER(FRONTZ)
+PV_ACC_NOT_AVAILABLE(HALOGAP)
+PV_ACC_NOT_AVAILABLE(IMAGEHLT)
+PV_ACC_NOT_AVAILABLE(INETLOCATION)
+PV_ACC_NOT_AVAILABLE(INPUTHISTORYMODE)
+PV_ACC_NOT_AVAILABLE(INSUNITSDEFSOURCE)
+PV_ACC_NOT_AVAILABLE(INSUNITSDEFTARGET)
+PV_ACC_NOT_AVAILABLE_GETTER(LASTPROMPT)
+PV_ACC_NOT_AVAILABLE(LAYOUTREGENCTL)
+PV_ACC_NOT_AVAILABLE_GETTER(LENSLENGTH)
+PV_ACC_NOT_AVAILABLE_GETTER(LOCALE)
+PV_ACC_NOT_AVAILABLE_GETTER(LOGFILENAME)
+PV_ACC_NOT_AVAILABLE(LOGFILEPATH)
+PV_ACC_NOT_AVAILABLE(OLEHIDE)
+PV_ACC_NOT_AVAILABLE(PALETTEOPAQUE)
+PV_ACC_NOT_AVAILABLE_GETTER(SCREENMODE)
+PV_ACC_NOT_AVAILABLE(SHOWLAYERUSAGE)
+PV_ACC_NOT_AVAILABLE(STARTUP)
+PV_ACC_NOT_AVAILABLE_GETTER(SVNREVS)
+PV_ACC_NOT_AVAILABLE(TABLETOOLBAR)
+PV_ACC_NOT_AVAILABLE(TABMODE)
+PV_ACC_NOT_AVAILABLE_GETTER(TEMPPREFIX)
+PV_ACC_NOT_AVAILABLE(TRAYICONS)
+PV_ACC_NOT_AVAILABLE(TRAYNOTIFY)
+PV_ACC_NOT_AVAILABLE(TRAYTIMEOUT)
+PV_ACC_NOT_AVAILABLE(UCSAXISANG)
+PV_ACC_NOT_AVAILABLE_GETTER(UNDOMARKS)
+PV_ACC_NOT_AVAILABLE(USERS1)
+PV_ACC_NOT_AVAILABLE(USERS2)
+PV_ACC_NOT_AVAILABLE(USERS3)
+PV_ACC_NOT_AVAILABLE(USERS4)
+PV_ACC_NOT_AVAILABLE(USERS5)
+PV_ACC_NOT_AVAILABLE_GETTER(VERNUM)
+PV_ACC_NOT_AVAILABLE_GETTER(VPMAXIMIZEDSTATE)
+PV_ACC_NOT_AVAILABLE(WMFBKGND)
+PV_ACC_NOT_AVAILABLE(WMFFOREGND)
 
-bool ktSetUSERS5(short, const PvSysvarLink *, void *)
-{
-    return false;
-}
+#undef PV_ACC_NOT_AVAILABLE
+#undef PV_ACC_NOT_AVAILABLE_GETTER
 
-bool ktGetVERNUM(short, const PvSysvarLink *, void *)
-{
-    return false;
-}
+// --- exported accessors that no row names
 
-bool ktGetVPMAXIMIZEDSTATE(short, const PvSysvarLink *, void *)
+bool ktGetINSUNITS(short, const PvSysvarLink *, void *value)
 {
-    return false;
+    if (!value)
+        return false;
+    // Millimetres: the unit the application inserts in when the drawing names none.
+    *static_cast<std::int32_t *>(value) = 4;
+    return true;
 }
 
-bool ktGetWMFBKGND(short, const PvSysvarLink *, void *)
+bool ktSetINSUNITS(short, const PvSysvarLink *, void *)
 {
     return false;
 }
 
-bool ktSetWMFBKGND(short, const PvSysvarLink *, void *)
+Tavo::ErrorStatus ktGetOFFSETDIST(void *value)
 {
-    return false;
+    if (!value)
+        return Tavo::eNullPtr;
+    *static_cast<double *>(value) = s_accOffsetDist;
+    return Tavo::eOk;
 }
 
-bool ktGetWMFFOREGND(short, const PvSysvarLink *, void *)
+Tavo::ErrorStatus ktSetOFFSETDIST(void *value)
 {
-    return false;
+    if (!value)
+        return Tavo::eNullPtr;
+    s_accOffsetDist = *static_cast<const double *>(value);
+    return Tavo::eOk;
 }
 
-bool ktSetWMFFOREGND(short, const PvSysvarLink *, void *)
+bool ktSetSymbolTableRecordName(const KtDbObjectId &id, const wchar_t *name)
 {
-    return false;
+    if (!name)
+        return false;
+    KtDbObject *object = nullptr;
+    try {
+        // A record open for read cannot take a new name.
+        if (ktdbOpenKtDbObject(object, id, KtDb::kForWrite, KtDbSymbolTableRecord::desc())
+                    != Tavo::eOk
+            || !object)
+            return false;
+    } catch (Tavo::ErrorStatus) {
+        // The open closes an object of another class again, and throws when that fails.
+        return false;
+    }
+    const bool renamed = static_cast<KtDbSymbolTableRecord *>(object)->setName(name) == Tavo::eOk;
+    (void)object->close();
+    return renamed;
 }

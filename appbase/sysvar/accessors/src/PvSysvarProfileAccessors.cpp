@@ -1,585 +1,959 @@
-// Accessors of the profile and display variables.
+// Accessors of the profile and display variables, in the forms of the system-variable table, the
+// registry-variable table and the header-variable map, and the module-level values behind them.
 #include "PvSysvarProfileAccessors.h"
 
+#include "KtDbAppSystemVariables.h"
+#include "KtDbDatabase.h"
+#include "KtDbHeaderVar.h"
+#include "KtDbHostApplicationServices.h"
+#include "KtDbImpDatabase.h"
+#include "KtDbSystemInternals.h"
+#include "PvSysvarAccess.h"
 #include "PvSysvarLink.h"
+#include "TavoActiveDocument.h"
+#include "TavoCoordinateDisplay.h"
+#include "TavoDocContext.h"
+#include "TavoDocData.h"
+#include "TavoGraphics.h"
+#include "TavoResBuf.h"
+#include "TavoUserPreference.h"
 
-bool ktGetMorvasearchpath(short, const PvSysvarLink *, void *)
+#include <cstdint>
+#include <cwchar>
+
+#include "CStdStr.h"
+#include "CTavoDwgDoc.h"
+
+wchar_t g_regMORVAHELPPATH[kProfilePathSize] = {};
+wchar_t g_regMORVATEMPLATEPATH[kProfilePathSize] = {};
+wchar_t g_regDWTQNEW[kProfilePathSize] = {};
+wchar_t g_regRICACHESEARCHPATH[kProfilePathSize] = {};
+wchar_t g_regRICACHEPATH[kProfilePathSize] = {};
+wchar_t g_regLINETYPESPATH[kProfilePathSize] = {};
+short g_regLINEWEIGHTDISPLAYSCALE = 10;
+
+namespace {
+
+// The capacity of the buffer the dispatcher hands a row-form text getter, terminator included.
+constexpr std::size_t kProfileRowTextSize = 2049;
+// The capacity of the buffer the registry table hands a text getter, terminator included.
+constexpr std::size_t kProfileRegTextSize = 1024;
+// The texts that the row-form text variables keep, terminator included.
+constexpr std::size_t kProfileRowStoreSize = 260;
+// POLARADDANG's user-preference text, terminator included.
+constexpr std::size_t kProfilePolarAddAngSize =
+        sizeof(TavoUserPreference::POLARADDANG) / sizeof(wchar_t);
+
+// Dirty kinds of the graphics' invalidation: a redraw, and a regeneration.
+constexpr int kProfileRedraw = 2;
+constexpr int kProfileRegen = 4;
+
+// Copies at most capacity - 1 characters of text into target and terminates it.
+void profileCopyText(wchar_t *target, const wchar_t *text, std::size_t capacity)
 {
-    return false;
+    std::size_t n = 0;
+    for (; n + 1 < capacity && text[n] != L'\0'; ++n)
+        target[n] = text[n];
+    target[n] = L'\0';
 }
 
-bool ktGetSNAPTYPE(short, const PvSysvarLink *, void *)
+// ----- the registry form
+
+KtDbAppSystemVariables *profileAppVars()
 {
-    return false;
+    return s_pServices ? s_pServices->appSystemVariables() : nullptr;
 }
 
-bool ktSetSNAPTYPE(short, const PvSysvarLink *, void *)
+// A field of the application-variable object copied into the 16-bit destination.
+template <typename Field>
+Tavo::ErrorStatus profileGetAppVar(Field KtDbAppSystemVariables::*field, void *value)
 {
-    return false;
+    const KtDbAppSystemVariables *vars = profileAppVars();
+    if (!vars)
+        return Tavo::eNullObjectPointer;
+    if (!value)
+        return Tavo::eInvalidInput;
+    *static_cast<short *>(value) = static_cast<short>(vars->*field);
+    return Tavo::eOk;
 }
 
-bool ktGetIGNOREMENUWQUOTE(short, const PvSysvarLink *, void *)
+// The 16-bit source handed to the object's setter as Arg (a flag is value != 0), without undo.
+template <typename Arg>
+Tavo::ErrorStatus profileSetAppVar(Tavo::ErrorStatus (KtDbAppSystemVariables::*setter)(Arg, bool),
+                                   const void *value)
 {
-    return false;
+    KtDbAppSystemVariables *vars = profileAppVars();
+    if (!vars)
+        return Tavo::eNullObjectPointer;
+    if (!value)
+        return Tavo::eInvalidInput;
+    const short v = *static_cast<const short *>(value);
+    return (vars->*setter)(static_cast<Arg>(v), false);
 }
 
-bool ktSetIGNOREMENUWQUOTE(short, const PvSysvarLink *, void *)
+// A path buffer copied into the registry table's text buffer.
+Tavo::ErrorStatus profileGetPath(const wchar_t *path, void *value)
 {
-    return false;
+    if (!value)
+        return Tavo::eInvalidInput;
+    profileCopyText(static_cast<wchar_t *>(value), path, kProfileRegTextSize);
+    return Tavo::eOk;
 }
 
-bool ktGetIGNOREOSNAPTANPER(short, const PvSysvarLink *, void *)
+Tavo::ErrorStatus profileSetPath(wchar_t *path, const void *value)
 {
-    return false;
+    if (!value)
+        return Tavo::eInvalidInput;
+    profileCopyText(path, static_cast<const wchar_t *>(value), kProfilePathSize);
+    return Tavo::eOk;
 }
 
-bool ktSetIGNOREOSNAPTANPER(short, const PvSysvarLink *, void *)
+// ----- the row form
+
+bool profileGetShort(const PvSysvarLink *row, void *value)
 {
-    return false;
+    if (!row || !row->storage || !value)
+        return false;
+    *static_cast<short *>(value) = *static_cast<const short *>(row->storage);
+    return true;
 }
 
-bool ktGetXCLIPFRAME(short, const PvSysvarLink *, void *)
+bool profileSetShort(const PvSysvarLink *row, const void *value)
 {
-    return false;
+    if (!row || !row->storage || !value)
+        return false;
+    *static_cast<short *>(row->storage) = *static_cast<const short *>(value);
+    return true;
 }
 
-bool ktSetXCLIPFRAME(short, const PvSysvarLink *, void *)
+bool profileCopyPoint(const double *from, double *to)
 {
-    return false;
+    for (int i = 0; i < 3; ++i)
+        to[i] = from[i];
+    return true;
 }
 
-bool ktGetXREFINSPT(short, const PvSysvarLink *, void *)
+bool profileGetPoint(const PvSysvarLink *row, void *value)
 {
-    return false;
+    if (!row || !row->storage || !value)
+        return false;
+    return profileCopyPoint(static_cast<const double *>(row->storage),
+                            static_cast<double *>(value));
 }
 
-bool ktSetXREFINSPT(short, const PvSysvarLink *, void *)
+bool profileSetPoint(const PvSysvarLink *row, const void *value)
 {
-    return false;
+    if (!row || !row->storage || !value)
+        return false;
+    return profileCopyPoint(static_cast<const double *>(value),
+                            static_cast<double *>(row->storage));
 }
 
-bool ktGetXREFSCALE(short, const PvSysvarLink *, void *)
+bool profileGetRowText(const PvSysvarLink *row, void *value)
 {
-    return false;
+    if (!row || !row->storage || !value)
+        return false;
+    profileCopyText(static_cast<wchar_t *>(value), static_cast<const wchar_t *>(row->storage),
+                    kProfileRowStoreSize);
+    return true;
 }
 
-bool ktSetXREFSCALE(short, const PvSysvarLink *, void *)
+bool profileSetRowText(const PvSysvarLink *row, const void *value)
 {
-    return false;
+    if (!row || !row->storage || !value)
+        return false;
+    profileCopyText(static_cast<wchar_t *>(row->storage), static_cast<const wchar_t *>(value),
+                    kProfileRowStoreSize);
+    return true;
 }
 
-bool ktGetXREFSPECIFY(short, const PvSysvarLink *, void *)
+// One of the two flags of the active document's data.
+bool profileGetDocFlag(unsigned char TavoDocData::*flag, void *value)
 {
-    return false;
+    const TavoDocData *data = GetTavoAppCtxActiveDocData();
+    if (!data || !value)
+        return false;
+    *static_cast<short *>(value) = data->*flag;
+    return true;
 }
 
-bool ktSetXREFSPECIFY(short, const PvSysvarLink *, void *)
+bool profileSetDocFlag(unsigned char TavoDocData::*flag, const void *value)
 {
-    return false;
+    TavoDocData *data = GetTavoAppCtxActiveDocData();
+    if (!data || !value)
+        return false;
+    data->*flag = *static_cast<const short *>(value) != 0 ? 1 : 0;
+    return true;
 }
 
-bool ktGetXREFSAVEPATH(short, const PvSysvarLink *, void *)
+KtDbDatabase *profileWorkingDatabase()
 {
-    return false;
+    return s_pServices ? s_pServices->workingDatabase() : nullptr;
 }
 
-bool ktSetXREFSAVEPATH(short, const PvSysvarLink *, void *)
+KtDbHeaderVar *profileWorkingHeader()
 {
-    return false;
+    KtDbImpDatabase *imp = KtDbSystemInternals::getImpDatabase(profileWorkingDatabase());
+    return imp ? &imp->headerVar() : nullptr;
 }
 
-bool ktGetSELWLT(short, const PvSysvarLink *, void *)
+// The active graphics marked dirty, when a context manager and an active graphics exist.
+void profileInvalidate(int kind, bool allViewports, bool regenerate)
 {
-    return false;
+    if (!GetTavoAppCtxManager())
+        return;
+    if (TavoGraphics *graphics = GetActiveGraphics())
+        graphics->invalidate(kind, allViewports, regenerate);
 }
 
-bool ktSetSELWLT(short, const PvSysvarLink *, void *)
+// The 16-bit value of a header-form resbuf, or false when it holds none.
+bool profileHeaderShort(const resbuf *rb, short &out)
 {
-    return false;
+    if (!rb || rb->restype != RTSHORT)
+        return false;
+    out = rb->resval.rint;
+    return true;
 }
 
-bool ktGetSELCLT(short, const PvSysvarLink *, void *)
+} // namespace
+
+// ----- the row form
+
+bool ktGetMorvasearchpath(short, const PvSysvarLink *, void *value)
 {
-    return false;
+    if (!value)
+        return false;
+    profileCopyText(static_cast<wchar_t *>(value), g_regMORVASEARCHPATH.c_str(),
+                    kProfileRowTextSize);
+    return true;
 }
 
-bool ktSetSELCLT(short, const PvSysvarLink *, void *)
+bool ktGetSNAPTYPE(short, const PvSysvarLink *row, void *value)
 {
-    return false;
+    return profileGetShort(row, value);
 }
 
-bool ktGetXLOADPATH(short, const PvSysvarLink *, void *)
+bool ktSetSNAPTYPE(short, const PvSysvarLink *row, void *value)
 {
-    return false;
+    if (!row || !row->storage || !value)
+        return false;
+    // Compared unsigned, so that negative values are refused too.
+    const short v = *static_cast<const short *>(value);
+    if (static_cast<unsigned short>(v) > 1)
+        return false;
+    auto *stored = static_cast<short *>(row->storage);
+    if (*stored != v)
+        *stored = v;
+    return true;
 }
 
-bool ktSetXLOADPATH(short, const PvSysvarLink *, void *)
+bool ktGetIGNOREMENUWQUOTE(short, const PvSysvarLink *, void *value)
 {
-    return false;
+    return profileGetDocFlag(&TavoDocData::_ignoreMenuWQuote, value);
 }
 
-bool ktGetSELWINDOWAREACOLOR(short, const PvSysvarLink *, void *)
+bool ktSetIGNOREMENUWQUOTE(short, const PvSysvarLink *, void *value)
 {
-    return false;
+    return profileSetDocFlag(&TavoDocData::_ignoreMenuWQuote, value);
+}
+
+bool ktGetIGNOREOSNAPTANPER(short, const PvSysvarLink *, void *value)
+{
+    return profileGetDocFlag(&TavoDocData::_ignoreOsnapTanPer, value);
+}
+
+bool ktSetIGNOREOSNAPTANPER(short, const PvSysvarLink *, void *value)
+{
+    return profileSetDocFlag(&TavoDocData::_ignoreOsnapTanPer, value);
+}
+
+bool ktGetXCLIPFRAME(short, const PvSysvarLink *, void *value)
+{
+    const KtDbHeaderVar *header = profileWorkingHeader();
+    if (!header || !value)
+        return false;
+    *static_cast<short *>(value) = header->xclipFrame();
+    return true;
+}
+
+bool ktSetXCLIPFRAME(short, const PvSysvarLink *, void *value)
+{
+    KtDbHeaderVar *header = profileWorkingHeader();
+    if (!header || !value)
+        return false;
+    const short v = *static_cast<const short *>(value);
+    if (header->setXclipFrame(static_cast<unsigned char>(v & 0xFF)) != Tavo::eOk)
+        return false;
+    // The clip frames of every reference change their display.
+    profileInvalidate(kProfileRegen, true, false);
+    return true;
+}
+
+bool ktGetXREFINSPT(short, const PvSysvarLink *row, void *value)
+{
+    return profileGetPoint(row, value);
+}
+
+bool ktSetXREFINSPT(short, const PvSysvarLink *row, void *value)
+{
+    return profileSetPoint(row, value);
+}
+
+bool ktGetXREFSCALE(short, const PvSysvarLink *row, void *value)
+{
+    return profileGetPoint(row, value);
+}
+
+bool ktSetXREFSCALE(short, const PvSysvarLink *row, void *value)
+{
+    return profileSetPoint(row, value);
+}
+
+bool ktGetXREFSPECIFY(short, const PvSysvarLink *row, void *value)
+{
+    return profileGetPoint(row, value);
+}
+
+bool ktSetXREFSPECIFY(short, const PvSysvarLink *row, void *value)
+{
+    return profileSetPoint(row, value);
+}
+
+bool ktGetXREFSAVEPATH(short, const PvSysvarLink *row, void *value)
+{
+    return profileGetRowText(row, value);
+}
+
+bool ktSetXREFSAVEPATH(short, const PvSysvarLink *row, void *value)
+{
+    return profileSetRowText(row, value);
+}
+
+bool ktGetSELWLT(short, const PvSysvarLink *row, void *value)
+{
+    return profileGetRowText(row, value);
+}
+
+bool ktSetSELWLT(short, const PvSysvarLink *row, void *value)
+{
+    return profileSetRowText(row, value);
+}
+
+bool ktGetSELCLT(short, const PvSysvarLink *row, void *value)
+{
+    return profileGetRowText(row, value);
+}
+
+bool ktSetSELCLT(short, const PvSysvarLink *row, void *value)
+{
+    return profileSetRowText(row, value);
+}
+
+bool ktGetXLOADPATH(short, const PvSysvarLink *row, void *value)
+{
+    return profileGetRowText(row, value);
+}
+
+bool ktSetXLOADPATH(short, const PvSysvarLink *row, void *value)
+{
+    return profileSetRowText(row, value);
+}
+
+// The selection colours are fixed: their setters accept a value and keep the colour.
+bool ktGetSELWINDOWAREACOLOR(short, const PvSysvarLink *row, void *value)
+{
+    return profileGetShort(row, value);
 }
 
 bool ktSetSELWINDOWAREACOLOR(short, const PvSysvarLink *, void *)
 {
-    return false;
+    return true;
 }
 
-bool ktGetSELCROSSINGAREACOLOR(short, const PvSysvarLink *, void *)
+bool ktGetSELCROSSINGAREACOLOR(short, const PvSysvarLink *row, void *value)
 {
-    return false;
+    return profileGetShort(row, value);
 }
 
 bool ktSetSELCROSSINGAREACOLOR(short, const PvSysvarLink *, void *)
 {
-    return false;
+    return true;
 }
 
-bool ktGetSELWINDOWFRAMECOLOR(short, const PvSysvarLink *, void *)
+bool ktGetSELWINDOWFRAMECOLOR(short, const PvSysvarLink *row, void *value)
 {
-    return false;
+    return profileGetShort(row, value);
 }
 
 bool ktSetSELWINDOWFRAMECOLOR(short, const PvSysvarLink *, void *)
 {
-    return false;
+    return true;
 }
 
-bool ktGetSELCROSSINGFRAMECOLOR(short, const PvSysvarLink *, void *)
+bool ktGetSELCROSSINGFRAMECOLOR(short, const PvSysvarLink *row, void *value)
 {
-    return false;
+    return profileGetShort(row, value);
 }
 
 bool ktSetSELCROSSINGFRAMECOLOR(short, const PvSysvarLink *, void *)
 {
-    return false;
+    return true;
 }
 
-bool ktGetRibbonTabHide(short, const PvSysvarLink *, void *)
+bool ktGetRibbonTabHide(short, const PvSysvarLink *row, void *value)
 {
-    return false;
+    return profileGetShort(row, value);
 }
 
-bool ktSetRibbonTabHide(short, const PvSysvarLink *, void *)
+bool ktSetRibbonTabHide(short, const PvSysvarLink *row, void *value)
 {
-    return false;
+    return profileSetShort(row, value);
 }
 
-bool ktGetSDI(short, const PvSysvarLink *, void *)
+bool ktGetSDI(short, const PvSysvarLink *, void *value)
 {
-    return false;
+    const ITavoAppInterface *app = GetTavoAppInterface();
+    if (!app || !value)
+        return false;
+    *static_cast<short *>(value) = static_cast<short>(app->GetTavoSDIMode());
+    return true;
 }
 
-bool ktSetSDI(short, const PvSysvarLink *, void *)
+bool ktSetSDI(short, const PvSysvarLink *, void *value)
 {
-    return false;
+    ITavoAppInterface *app = GetTavoAppInterface();
+    if (!app || !value)
+        return false;
+    return app->SetSDIMode(*static_cast<const short *>(value), true);
 }
 
-bool ktGetAcadVer(short, const PvSysvarLink *, void *)
+bool ktGetAcadVer(short, const PvSysvarLink *, void *value)
 {
-    return false;
+    if (!value)
+        return false;
+    profileCopyText(static_cast<wchar_t *>(value), L"20.0", kProfileRowTextSize);
+    return true;
 }
 
-bool ktGetSKPOLY(short, const PvSysvarLink *, void *)
+bool ktGetSKPOLY(short, const PvSysvarLink *, void *value)
 {
-    return false;
+    const KtDbDatabase *db = profileWorkingDatabase();
+    if (!db || !value)
+        return false;
+    *static_cast<short *>(value) = db->skpoly() ? 1 : 0;
+    return true;
 }
 
-bool ktSetSKPOLY(short, const PvSysvarLink *, void *)
+bool ktSetSKPOLY(short, const PvSysvarLink *, void *value)
 {
-    return false;
+    KtDbDatabase *db = profileWorkingDatabase();
+    if (!db || !value)
+        return false;
+    return db->setSkpoly(*static_cast<const short *>(value) != 0) == Tavo::eOk;
 }
 
-bool ktGetVHIDEMTEXWARNING(short, const PvSysvarLink *, void *)
+bool ktGetVHIDEMTEXWARNING(short, const PvSysvarLink *row, void *value)
 {
-    return false;
+    return profileGetShort(row, value);
 }
 
-bool ktSetVHIDEMTEXWARNING(short, const PvSysvarLink *, void *)
+bool ktSetVHIDEMTEXWARNING(short, const PvSysvarLink *row, void *value)
 {
-    return false;
+    return profileSetShort(row, value);
 }
 
-bool ktGetFILETYPEASSOC(short, const PvSysvarLink *, void *)
+bool ktGetFILETYPEASSOC(short, const PvSysvarLink *row, void *value)
 {
-    return false;
+    return profileGetShort(row, value);
 }
 
-bool ktSetFILETYPEASSOC(short, const PvSysvarLink *, void *)
+bool ktSetFILETYPEASSOC(short, const PvSysvarLink *row, void *value)
 {
-    return false;
+    return profileSetShort(row, value);
 }
 
-bool ktGetPLQUIET(short, const PvSysvarLink *, void *)
+bool ktGetPLQUIET(short, const PvSysvarLink *row, void *value)
 {
-    return false;
+    return profileGetShort(row, value);
 }
 
-bool ktSetPLQUIET(short, const PvSysvarLink *, void *)
+bool ktSetPLQUIET(short, const PvSysvarLink *row, void *value)
 {
-    return false;
+    return profileSetShort(row, value);
 }
 
-bool ktGetProgBar(short, const PvSysvarLink *, void *)
+bool ktGetProgBar(short, const PvSysvarLink *row, void *value)
 {
-    return false;
+    return profileGetShort(row, value);
 }
 
-bool ktSetProgBar(short, const PvSysvarLink *, void *)
+bool ktSetProgBar(short, const PvSysvarLink *row, void *value)
 {
-    return false;
+    return profileSetShort(row, value);
 }
 
-bool ktGetProgBarType(short, const PvSysvarLink *, void *)
+bool ktGetProgBarType(short, const PvSysvarLink *row, void *value)
 {
-    return false;
+    return profileGetShort(row, value);
 }
 
-bool ktSetProgBarType(short, const PvSysvarLink *, void *)
+bool ktSetProgBarType(short, const PvSysvarLink *row, void *value)
 {
-    return false;
+    return profileSetShort(row, value);
 }
 
-bool ktGetPVTEXTOUT(short, const PvSysvarLink *, void *)
+bool ktGetPVTEXTOUT(short, const PvSysvarLink *row, void *value)
 {
-    return false;
+    return profileGetShort(row, value);
 }
 
-bool ktSetPVTEXTOUT(short, const PvSysvarLink *, void *)
+bool ktSetPVTEXTOUT(short, const PvSysvarLink *row, void *value)
 {
-    return false;
+    return profileSetShort(row, value);
 }
 
-bool ktGetPVDISPSETUPDIALOG(short, const PvSysvarLink *, void *)
+bool ktGetPVDISPSETUPDIALOG(short, const PvSysvarLink *row, void *value)
 {
-    return false;
+    return profileGetShort(row, value);
 }
 
-bool ktSetPVDISPSETUPDIALOG(short, const PvSysvarLink *, void *)
+bool ktSetPVDISPSETUPDIALOG(short, const PvSysvarLink *row, void *value)
 {
-    return false;
+    return profileSetShort(row, value);
 }
 
-bool ktGetUNDOSNAPSHOT(short, const PvSysvarLink *, void *)
+bool ktGetUNDOSNAPSHOT(short, const PvSysvarLink *row, void *value)
 {
-    return false;
+    return profileGetShort(row, value);
 }
 
-bool ktSetUNDOSNAPSHOT(short, const PvSysvarLink *, void *)
+bool ktSetUNDOSNAPSHOT(short, const PvSysvarLink *row, void *value)
 {
-    return false;
+    return profileSetShort(row, value);
 }
 
-bool ktGetLIGHTTRIM(short, const PvSysvarLink *, void *)
+bool ktGetLIGHTTRIM(short, const PvSysvarLink *row, void *value)
 {
-    return false;
+    return profileGetShort(row, value);
 }
 
-bool ktSetLIGHTTRIM(short, const PvSysvarLink *, void *)
+bool ktSetLIGHTTRIM(short, const PvSysvarLink *row, void *value)
 {
-    return false;
+    return profileSetShort(row, value);
 }
 
-bool ktGetTRIMALLMAXNESTEDBLOCKLEVEL(short, const PvSysvarLink *, void *)
+bool ktGetTRIMALLMAXNESTEDBLOCKLEVEL(short, const PvSysvarLink *row, void *value)
 {
-    return false;
+    return profileGetShort(row, value);
 }
 
-bool ktSetTRIMALLMAXNESTEDBLOCKLEVEL(short, const PvSysvarLink *, void *)
+bool ktSetTRIMALLMAXNESTEDBLOCKLEVEL(short, const PvSysvarLink *row, void *value)
 {
-    return false;
+    return profileSetShort(row, value);
 }
 
-bool ktGetDYNMODE(short, const PvSysvarLink *, void *)
+bool ktGetDYNMODE(short, const PvSysvarLink *row, void *value)
 {
-    return false;
+    return profileGetShort(row, value);
 }
 
-bool ktSetDYNMODE(short, const PvSysvarLink *, void *)
+bool ktSetDYNMODE(short, const PvSysvarLink *row, void *value)
 {
-    return false;
+    return profileSetShort(row, value);
 }
 
-bool ktGetCLEANSCREENSTATE(short, const PvSysvarLink *, void *)
+bool ktGetCLEANSCREENSTATE(short, const PvSysvarLink *row, void *value)
 {
-    return false;
+    return profileGetShort(row, value);
 }
 
-bool ktSetCLEANSCREENSTATE(short, const PvSysvarLink *, void *)
+bool ktSetCLEANSCREENSTATE(short, const PvSysvarLink *row, void *value)
 {
-    return false;
+    return profileSetShort(row, value);
 }
 
-bool ktGetDISPAPERBACKGROUND(short, const PvSysvarLink *, void *)
+bool ktGetDISPAPERBACKGROUND(short, const PvSysvarLink *row, void *value)
 {
-    return false;
+    return profileGetShort(row, value);
 }
 
-bool ktSetDISPAPERBACKGROUND(short, const PvSysvarLink *, void *)
+bool ktSetDISPAPERBACKGROUND(short, const PvSysvarLink *row, void *value)
 {
-    return false;
+    return profileSetShort(row, value);
 }
 
-bool ktGetDISPAPERSHADOW(short, const PvSysvarLink *, void *)
+bool ktGetDISPAPERSHADOW(short, const PvSysvarLink *row, void *value)
 {
-    return false;
+    return profileGetShort(row, value);
 }
 
-bool ktSetDISPAPERSHADOW(short, const PvSysvarLink *, void *)
+bool ktSetDISPAPERSHADOW(short, const PvSysvarLink *row, void *value)
 {
-    return false;
+    return profileSetShort(row, value);
 }
 
-bool ktGetDISPLOTABLEAREA(short, const PvSysvarLink *, void *)
+bool ktGetDISPLOTABLEAREA(short, const PvSysvarLink *row, void *value)
 {
-    return false;
+    return profileGetShort(row, value);
 }
 
-bool ktSetDISPLOTABLEAREA(short, const PvSysvarLink *, void *)
+bool ktSetDISPLOTABLEAREA(short, const PvSysvarLink *row, void *value)
 {
-    return false;
+    return profileSetShort(row, value);
 }
 
-bool ktGetPUBLISHALLSHEETS(short, const PvSysvarLink *, void *)
+bool ktGetPUBLISHALLSHEETS(short, const PvSysvarLink *row, void *value)
 {
-    return false;
+    return profileGetShort(row, value);
 }
 
-bool ktSetPUBLISHALLSHEETS(short, const PvSysvarLink *, void *)
+bool ktSetPUBLISHALLSHEETS(short, const PvSysvarLink *row, void *value)
 {
-    return false;
+    return profileSetShort(row, value);
 }
 
-Tavo::ErrorStatus ktGetAttdia(void *)
+// ----- the header form
+
+void ktGetSortents(resbuf *rb)
 {
+    const KtDbDatabase *db = profileWorkingDatabase();
+    if (!rb || !db)
+        return;
+    rb->restype = RTSHORT;
+    rb->resval.rint = static_cast<short>(db->sortEnts());
+}
+
+Tavo::ErrorStatus ktSetSortents(const resbuf *rb)
+{
+    short v = 0;
+    if (!profileHeaderShort(rb, v))
+        return Tavo::eInvalidInput;
+    KtDbDatabase *db = profileWorkingDatabase();
+    if (!db)
+        return Tavo::eNoDatabase;
+    return db->setSortEnts(static_cast<unsigned char>(v & 0xFF));
+}
+
+void ktGetSkpoly(resbuf *rb)
+{
+    const KtDbDatabase *db = profileWorkingDatabase();
+    if (!rb || !db)
+        return;
+    rb->restype = RTSHORT;
+    rb->resval.rint = db->skpoly() ? 1 : 0;
+}
+
+Tavo::ErrorStatus ktSetSkpoly(const resbuf *rb)
+{
+    short v = 0;
+    if (!profileHeaderShort(rb, v))
+        return Tavo::eInvalidInput;
+    KtDbDatabase *db = profileWorkingDatabase();
+    if (!db)
+        return Tavo::eNoDatabase;
+    return db->setSkpoly(v != 0);
+}
+
+// ----- the registry form
+
+Tavo::ErrorStatus ktGetAttdia(void *value)
+{
+    return profileGetAppVar(&KtDbAppSystemVariables::attdia, value);
+}
+
+Tavo::ErrorStatus ktSetAttdia(void *value)
+{
+    return profileSetAppVar(&KtDbAppSystemVariables::setAttdia, value);
+}
+
+Tavo::ErrorStatus ktGetAttreq(void *value)
+{
+    return profileGetAppVar(&KtDbAppSystemVariables::attreq, value);
+}
+
+Tavo::ErrorStatus ktSetAttreq(void *value)
+{
+    return profileSetAppVar(&KtDbAppSystemVariables::setAttreq, value);
+}
+
+Tavo::ErrorStatus ktGetBlipmode(void *value)
+{
+    return profileGetAppVar(&KtDbAppSystemVariables::blipmode, value);
+}
+
+Tavo::ErrorStatus ktSetBlipmode(void *value)
+{
+    return profileSetAppVar(&KtDbAppSystemVariables::setBlipmode, value);
+}
+
+Tavo::ErrorStatus ktGetCoords(void *value)
+{
+    return profileGetAppVar(&KtDbAppSystemVariables::coords, value);
+}
+
+Tavo::ErrorStatus ktSetCoords(void *value)
+{
+    const Tavo::ErrorStatus es = profileSetAppVar(&KtDbAppSystemVariables::setCoords, value);
+    if (es == Tavo::eOk)
+        ktedUpdateCoordinateDisplay();
+    return es;
+}
+
+Tavo::ErrorStatus ktGetDelobj(void *value)
+{
+    return profileGetAppVar(&KtDbAppSystemVariables::delobj, value);
+}
+
+Tavo::ErrorStatus ktSetDelobj(void *value)
+{
+    return profileSetAppVar(&KtDbAppSystemVariables::setDelUsedObj, value);
+}
+
+Tavo::ErrorStatus ktGetDragmode(void *value)
+{
+    return profileGetAppVar(&KtDbAppSystemVariables::dragmode, value);
+}
+
+Tavo::ErrorStatus ktSetDragmode(void *value)
+{
+    return profileSetAppVar(&KtDbAppSystemVariables::setDragmode, value);
+}
+
+Tavo::ErrorStatus ktGetOsmode(void *value)
+{
+    return profileGetAppVar(&KtDbAppSystemVariables::osmode, value);
+}
+
+Tavo::ErrorStatus ktSetOsmode(void *value)
+{
+    return profileSetAppVar(&KtDbAppSystemVariables::setOsmode, value);
+}
+
+Tavo::ErrorStatus ktGetPickstyle(void *value)
+{
+    return profileGetAppVar(&KtDbAppSystemVariables::pickstyle, value);
+}
+
+Tavo::ErrorStatus ktSetPickstyle(void *value)
+{
+    return profileSetAppVar(&KtDbAppSystemVariables::setPickstyle, value);
+}
+
+Tavo::ErrorStatus ktGetLwdefault(void *value)
+{
+    const KtDbAppSystemVariables *vars = profileAppVars();
+    if (!vars)
+        return Tavo::eNullObjectPointer;
+    if (!value)
+        return Tavo::eInvalidInput;
+    // The registry table hands a 32-bit destination; the weight fills all of it.
+    *static_cast<std::int32_t *>(value) = vars->lwdefault;
     return Tavo::eOk;
 }
 
-Tavo::ErrorStatus ktSetAttdia(void *)
+Tavo::ErrorStatus ktSetLwdefault(void *value)
 {
+    KtDbAppSystemVariables *vars = profileAppVars();
+    if (!vars)
+        return Tavo::eNullObjectPointer;
+    if (!value)
+        return Tavo::eInvalidInput;
+    const short v = *static_cast<const short *>(value);
+    if (v == vars->lwdefault)
+        return Tavo::eOk;
+    const Tavo::ErrorStatus es = vars->setLwdefault(static_cast<KtDb::LineWeight>(v), false);
+    if (es != Tavo::eOk)
+        return es;
+    profileInvalidate(kProfileRedraw, false, false);
+    return es;
+}
+
+Tavo::ErrorStatus ktGetHpassoc(void *value)
+{
+    return profileGetAppVar(&KtDbAppSystemVariables::hpassoc, value);
+}
+
+Tavo::ErrorStatus ktSetHpassoc(void *value)
+{
+    return profileSetAppVar(&KtDbAppSystemVariables::setHpassoc, value);
+}
+
+Tavo::ErrorStatus ktGetCURSORSIZE(void *value)
+{
+    return profileGetAppVar(&KtDbAppSystemVariables::cursorsize, value);
+}
+
+Tavo::ErrorStatus ktSetCURSORSIZE(void *value)
+{
+    return profileSetAppVar(&KtDbAppSystemVariables::setCursorsize, value);
+}
+
+Tavo::ErrorStatus ktGetAutoSnap(void *value)
+{
+    if (!value)
+        return Tavo::eInvalidInput;
+    *static_cast<short *>(value) = g_tavoUserPreference.AUTOSNAP;
     return Tavo::eOk;
 }
 
-Tavo::ErrorStatus ktGetAttreq(void *)
+Tavo::ErrorStatus ktSetAutoSnap(void *value)
 {
+    if (!value)
+        return Tavo::eInvalidInput;
+    g_tavoUserPreference.AUTOSNAP = *static_cast<const short *>(value);
     return Tavo::eOk;
 }
 
-Tavo::ErrorStatus ktSetAttreq(void *)
+Tavo::ErrorStatus ktGetPOLARANG(void *value)
 {
+    if (!value)
+        return Tavo::eInvalidInput;
+    *static_cast<double *>(value) = g_tavoUserPreference.POLARANG;
     return Tavo::eOk;
 }
 
-Tavo::ErrorStatus ktGetBlipmode(void *)
+Tavo::ErrorStatus ktSetPOLARANG(void *value)
 {
+    if (!value)
+        return Tavo::eInvalidInput;
+    g_tavoUserPreference.POLARANG = *static_cast<const double *>(value);
     return Tavo::eOk;
 }
 
-Tavo::ErrorStatus ktSetBlipmode(void *)
+Tavo::ErrorStatus ktGetPOLARADDANG(void *value)
 {
+    if (!value)
+        return Tavo::eInvalidInput;
+    profileCopyText(static_cast<wchar_t *>(value), g_tavoUserPreference.POLARADDANG,
+                    kProfilePolarAddAngSize);
     return Tavo::eOk;
 }
 
-Tavo::ErrorStatus ktGetCoords(void *)
+Tavo::ErrorStatus ktSetPOLARADDANG(void *value)
 {
+    // A text that does not fit leaves the angles as they were; the load does not look at the
+    // result.
+    const auto *text = static_cast<const wchar_t *>(value);
+    if (text && std::wcslen(text) < kProfilePolarAddAngSize)
+        profileCopyText(g_tavoUserPreference.POLARADDANG, text, kProfilePolarAddAngSize);
     return Tavo::eOk;
 }
 
-Tavo::ErrorStatus ktSetCoords(void *)
+Tavo::ErrorStatus ktGetMorvasearchpath(void *value)
 {
+    if (!value)
+        return Tavo::eInvalidInput;
+    *static_cast<CStdStr<wchar_t> *>(value) = g_regMORVASEARCHPATH;
     return Tavo::eOk;
 }
 
-Tavo::ErrorStatus ktGetDelobj(void *)
+Tavo::ErrorStatus ktSetMorvasearchpath(void *value)
 {
+    if (!value)
+        return Tavo::eInvalidInput;
+    const auto *path = static_cast<const CStdStr<wchar_t> *>(value);
+    if (path != &g_regMORVASEARCHPATH)
+        g_regMORVASEARCHPATH = *path;
     return Tavo::eOk;
 }
 
-Tavo::ErrorStatus ktSetDelobj(void *)
+Tavo::ErrorStatus ktGetMorvahelpfile(void *value)
 {
+    return profileGetPath(g_regMORVAHELPPATH, value);
+}
+
+Tavo::ErrorStatus ktSetMorvahelpfile(void *value)
+{
+    return profileSetPath(g_regMORVAHELPPATH, value);
+}
+
+Tavo::ErrorStatus ktGetMorvatemplatepath(void *value)
+{
+    return profileGetPath(g_regMORVATEMPLATEPATH, value);
+}
+
+Tavo::ErrorStatus ktSetMorvatemplatepath(void *value)
+{
+    return profileSetPath(g_regMORVATEMPLATEPATH, value);
+}
+
+Tavo::ErrorStatus ktGetDwtQNew(void *value)
+{
+    return profileGetPath(g_regDWTQNEW, value);
+}
+
+Tavo::ErrorStatus ktSetDwtQNew(void *value)
+{
+    return profileSetPath(g_regDWTQNEW, value);
+}
+
+Tavo::ErrorStatus ktGetImageSearchPath(void *value)
+{
+    return profileGetPath(g_regRICACHESEARCHPATH, value);
+}
+
+Tavo::ErrorStatus ktSetImageSearchPath(void *value)
+{
+    return profileSetPath(g_regRICACHESEARCHPATH, value);
+}
+
+Tavo::ErrorStatus ktGetImageCachePath(void *value)
+{
+    return profileGetPath(g_regRICACHEPATH, value);
+}
+
+Tavo::ErrorStatus ktSetImageCachePath(void *value)
+{
+    return profileSetPath(g_regRICACHEPATH, value);
+}
+
+Tavo::ErrorStatus ktGetLinetypespath(void *value)
+{
+    return profileGetPath(g_regLINETYPESPATH, value);
+}
+
+Tavo::ErrorStatus ktSetLinetypespath(void *value)
+{
+    return profileSetPath(g_regLINETYPESPATH, value);
+}
+
+Tavo::ErrorStatus ktGetLwdisplayscale(void *value)
+{
+    if (!value)
+        return Tavo::eInvalidInput;
+    *static_cast<short *>(value) = g_regLINEWEIGHTDISPLAYSCALE;
     return Tavo::eOk;
 }
 
-Tavo::ErrorStatus ktGetDragmode(void *)
+Tavo::ErrorStatus ktSetLwdisplayscale(void *value)
 {
+    if (!value)
+        return Tavo::eInvalidInput;
+    const short v = *static_cast<const short *>(value);
+    if (v < 2 || v > 20)
+        return Tavo::eInvalidInput;
+    g_regLINEWEIGHTDISPLAYSCALE = v;
     return Tavo::eOk;
 }
 
-Tavo::ErrorStatus ktSetDragmode(void *)
+Tavo::ErrorStatus ktGetSDI(void *value)
 {
+    const ITavoAppInterface *app = GetTavoAppInterface();
+    if (!app)
+        return Tavo::eNotApplicable;
+    if (!value)
+        return Tavo::eInvalidInput;
+    *static_cast<short *>(value) = static_cast<short>(app->GetTavoSDIMode());
     return Tavo::eOk;
 }
 
-Tavo::ErrorStatus ktGetOsmode(void *)
+Tavo::ErrorStatus ktSetSDI(void *value)
 {
-    return Tavo::eOk;
-}
-
-Tavo::ErrorStatus ktSetOsmode(void *)
-{
-    return Tavo::eOk;
-}
-
-Tavo::ErrorStatus ktGetPickstyle(void *)
-{
-    return Tavo::eOk;
-}
-
-Tavo::ErrorStatus ktSetPickstyle(void *)
-{
-    return Tavo::eOk;
-}
-
-Tavo::ErrorStatus ktGetLwdefault(void *)
-{
-    return Tavo::eOk;
-}
-
-Tavo::ErrorStatus ktSetLwdefault(void *)
-{
-    return Tavo::eOk;
-}
-
-Tavo::ErrorStatus ktGetHpassoc(void *)
-{
-    return Tavo::eOk;
-}
-
-Tavo::ErrorStatus ktSetHpassoc(void *)
-{
-    return Tavo::eOk;
-}
-
-Tavo::ErrorStatus ktGetCURSORSIZE(void *)
-{
-    return Tavo::eOk;
-}
-
-Tavo::ErrorStatus ktSetCURSORSIZE(void *)
-{
-    return Tavo::eOk;
-}
-
-Tavo::ErrorStatus ktGetAutoSnap(void *)
-{
-    return Tavo::eOk;
-}
-
-Tavo::ErrorStatus ktSetAutoSnap(void *)
-{
-    return Tavo::eOk;
-}
-
-Tavo::ErrorStatus ktGetPOLARANG(void *)
-{
-    return Tavo::eOk;
-}
-
-Tavo::ErrorStatus ktSetPOLARANG(void *)
-{
-    return Tavo::eOk;
-}
-
-Tavo::ErrorStatus ktGetPOLARADDANG(void *)
-{
-    return Tavo::eOk;
-}
-
-Tavo::ErrorStatus ktSetPOLARADDANG(void *)
-{
-    return Tavo::eOk;
-}
-
-Tavo::ErrorStatus ktGetMorvasearchpath(void *)
-{
-    return Tavo::eOk;
-}
-
-Tavo::ErrorStatus ktSetMorvasearchpath(void *)
-{
-    return Tavo::eOk;
-}
-
-Tavo::ErrorStatus ktGetMorvahelpfile(void *)
-{
-    return Tavo::eOk;
-}
-
-Tavo::ErrorStatus ktSetMorvahelpfile(void *)
-{
-    return Tavo::eOk;
-}
-
-Tavo::ErrorStatus ktGetMorvatemplatepath(void *)
-{
-    return Tavo::eOk;
-}
-
-Tavo::ErrorStatus ktSetMorvatemplatepath(void *)
-{
-    return Tavo::eOk;
-}
-
-Tavo::ErrorStatus ktGetDwtQNew(void *)
-{
-    return Tavo::eOk;
-}
-
-Tavo::ErrorStatus ktSetDwtQNew(void *)
-{
-    return Tavo::eOk;
-}
-
-Tavo::ErrorStatus ktGetImageSearchPath(void *)
-{
-    return Tavo::eOk;
-}
-
-Tavo::ErrorStatus ktSetImageSearchPath(void *)
-{
-    return Tavo::eOk;
-}
-
-Tavo::ErrorStatus ktGetImageCachePath(void *)
-{
-    return Tavo::eOk;
-}
-
-Tavo::ErrorStatus ktSetImageCachePath(void *)
-{
-    return Tavo::eOk;
-}
-
-Tavo::ErrorStatus ktGetLinetypespath(void *)
-{
-    return Tavo::eOk;
-}
-
-Tavo::ErrorStatus ktSetLinetypespath(void *)
-{
-    return Tavo::eOk;
-}
-
-Tavo::ErrorStatus ktGetLwdisplayscale(void *)
-{
-    return Tavo::eOk;
-}
-
-Tavo::ErrorStatus ktSetLwdisplayscale(void *)
-{
-    return Tavo::eOk;
-}
-
-Tavo::ErrorStatus ktGetSDI(void *)
-{
-    return Tavo::eOk;
-}
-
-Tavo::ErrorStatus ktSetSDI(void *)
-{
+    if (!value)
+        return Tavo::eInvalidInput;
+    ITavoAppInterface *app = GetTavoAppInterface();
+    if (!app || !app->SetSDIMode(*static_cast<const short *>(value), true))
+        return Tavo::eSetFailed;
     return Tavo::eOk;
 }
 
@@ -590,5 +964,5 @@ Tavo::ErrorStatus ktGetWorkspaceName(void *)
 
 Tavo::ErrorStatus ktSetWorkspaceName(void *)
 {
-    return Tavo::eOk;
+    return Tavo::eInvalidInput;
 }
