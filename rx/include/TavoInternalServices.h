@@ -22,10 +22,10 @@ class KtString;
 class PvTtfDescriptor;
 class PvException;
 class PvErrorStatus;
+class PvPlotConfigContext;
 class ITavoOPM;
 class ITavoCrashReportSection;
 class PvWPFDialogBar;
-class TavoPlotConfigContext;
 class KtCmColor;
 struct KtDbHatchUpdEvalInfo;
 struct SecurityParams;
@@ -195,7 +195,7 @@ public:
     virtual int morvaReleaseMinorVer() = 0;
     virtual int morvaBuildVer();
     /// The plot configuration context of the active document; null in the default.
-    virtual TavoPlotConfigContext *pvGetPlotConfigContext();
+    virtual PvPlotConfigContext *pvGetPlotConfigContext();
     /// Shows text to the user in a message box of type (0: an OK button); the button chosen.
     /// The default shows nothing and answers 0.
     virtual int pvMessageBox(const wchar_t *text, unsigned int type);

@@ -620,7 +620,7 @@ int TavoInternalServices::morvaBuildVer()
     return 0;
 }
 
-TavoPlotConfigContext *TavoInternalServices::pvGetPlotConfigContext()
+PvPlotConfigContext *TavoInternalServices::pvGetPlotConfigContext()
 {
     return nullptr;
 }
