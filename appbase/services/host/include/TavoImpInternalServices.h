@@ -38,7 +38,10 @@ PVAPPBASE_EXPORT ITavoCrashRecorder *pvCrashRecorder();
 
 /// The host application services hold one as a member and hand it out through
 /// tavoInternalServices. Operations answer a neutral value (false, 0, null) when the document,
-/// graphics, view or database they need is missing, and throw nothing.
+/// graphics, view or database they need is missing, and throw nothing. Those not declared here
+/// keep the interface's answers: the external-reference and TrueType lookups find nothing, and
+/// so do the undo controllers, the saving, the unit conversions and the graphics queries whose
+/// owners offer no operation to forward to.
 class PVAPPBASE_EXPORT TavoImpInternalServices : public MorvaMainAppServices
 {
 public:
