@@ -36,6 +36,11 @@ PVAPPBASE_EXPORT extern const int regVarStorageCount;
 /// with storage.
 PVAPPBASE_EXPORT int regVarTextCapacity(const PvRegisterVarLink &row);
 
+/// A temporary path without its final separator, as the path defaults use it. "/" alone and a
+/// drive root (a letter, a colon and a backslash) keep theirs, and a backslash goes only from a
+/// path of three or more characters whose backslash does not follow a colon.
+PVAPPBASE_EXPORT std::wstring regVarWithoutFinalSeparator(std::wstring path);
+
 /// Fills the search path, the help file, the template folder and the two image paths from the
 /// program's resource folder and the host's root folders.
 PVAPPBASE_EXPORT void initMorvaPathRegVar();
