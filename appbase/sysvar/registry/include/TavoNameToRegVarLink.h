@@ -12,6 +12,8 @@
 
 #include "CStdStr.h"
 
+class MorvaConfig;
+
 /// One registry-backed variable. A row has either a getter and a setter or a storage pointer.
 struct PvRegisterVarLink
 {
@@ -65,6 +67,11 @@ public:
     /// Reads one row from "Config\" + name of the current profile; a missing key leaves the
     /// variable as it is, except OSMODE, which becomes 4133.
     void loadRegVar(const wchar_t *name, PvRegisterVarLink *row);
+    /// loadRegVar from the given store.
+    static void loadRegVar(MorvaConfig &config, const wchar_t *name, PvRegisterVarLink *row);
+    /// Reads every row from the given store: UNDOSNAPSHOT from "Editor Settings\UNDOSNAPSHOT",
+    /// every other one through loadRegVar.
+    static void loadRegVars(MorvaConfig &config);
     /// The row of name, or null. Case and trailing blanks of both names do not matter.
     PvRegisterVarLink *lookupRegVarLink(CStdStr<wchar_t> name) const;
 

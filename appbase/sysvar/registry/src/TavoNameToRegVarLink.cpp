@@ -576,23 +576,9 @@ void TavoNameToRegVarLink::initialize()
 
     MorvaConfig *config = tavoConfig();
     if (config && config->isItemExist(MorvaConfig::PathCurrentProfile, kRegVarConfigItem)) {
-        for (int i = 0; i < regVarStorageCount; ++i) {
-            PvRegisterVarLink *row = &regVarStorage[i];
-            if (row->storage == &g_regUNDOSNAPSHOT) {
-                RegVarValue stored;
-                if (config->getValue(MorvaConfig::PathCurrentProfile, PvConfigKeys::kUndoSnapshot,
-                                     stored.value)
-                    == 0) {
-                    std::int32_t number = 0;
-                    if (stored.holds(TavoVariant::kInt, sizeof number))
-                        std::memcpy(&number, stored.payload(), sizeof number);
-                    regVarApplyShort(row, static_cast<short>(number));
-                }
-            } else {
-                loadRegVar(row->name, row);
-            }
-            insertRow(row);
-        }
+        loadRegVars(*config);
+        for (int i = 0; i < regVarStorageCount; ++i)
+            insertRow(&regVarStorage[i]);
         return;
     }
 
@@ -640,14 +626,40 @@ void TavoNameToRegVarLink::initDefaultRegVar()
     }
 }
 
+void TavoNameToRegVarLink::loadRegVars(MorvaConfig &config)
+{
+    for (int i = 0; i < regVarStorageCount; ++i) {
+        PvRegisterVarLink *row = &regVarStorage[i];
+        if (row->storage != &g_regUNDOSNAPSHOT) {
+            loadRegVar(config, row->name, row);
+            continue;
+        }
+        RegVarValue stored;
+        if (config.getValue(MorvaConfig::PathCurrentProfile, PvConfigKeys::kUndoSnapshot,
+                            stored.value)
+            == 0) {
+            std::int32_t number = 0;
+            if (stored.holds(TavoVariant::kInt, sizeof number))
+                std::memcpy(&number, stored.payload(), sizeof number);
+            regVarApplyShort(row, static_cast<short>(number));
+        }
+    }
+}
+
 void TavoNameToRegVarLink::loadRegVar(const wchar_t *name, PvRegisterVarLink *row)
 {
-    MorvaConfig *config = tavoConfig();
-    if (!config || !name || !row)
+    if (MorvaConfig *config = tavoConfig())
+        loadRegVar(*config, name, row);
+}
+
+void TavoNameToRegVarLink::loadRegVar(MorvaConfig &config, const wchar_t *name,
+                                      PvRegisterVarLink *row)
+{
+    if (!name || !row)
         return;
     RegVarValue stored;
     const bool read =
-            config->getValue(MorvaConfig::PathCurrentProfile, regVarKey(name).c_str(), stored.value)
+            config.getValue(MorvaConfig::PathCurrentProfile, regVarKey(name).c_str(), stored.value)
             == 0;
     switch (row->type) {
     case 2: {
