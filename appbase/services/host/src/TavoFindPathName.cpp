@@ -5,6 +5,7 @@
 #include "PvKernel32.h"
 #include "TavoTickCount.h"
 
+#include <chrono>
 #include <cwctype>
 #include <exception>
 #include <locale>
@@ -107,7 +108,10 @@ void TavoPathData::resetPathData(std::uint32_t checkStart)
 {
     const std::uint32_t now = tavoTickCount();
     const std::uint32_t limit = checkStart != 0 ? checkStart : now;
-    if (m_lastRefresh != 0 && m_lastRefresh >= limit)
+    // The tick is the wall clock cut to 32 bits: it wraps, and it goes back when the clock is
+    // set back. The check is not due only while the last one lies between the limit and now;
+    // a plain "last >= limit" would freeze the listing for as long as the clock stays behind.
+    if (m_lastRefresh != 0 && now - m_lastRefresh <= now - limit)
         return;
     if (m_lastRefresh == 0) {
         createPathData();
@@ -117,8 +121,7 @@ void TavoPathData::resetPathData(std::uint32_t checkStart)
             // The folder can no longer be watched: answer by direct tests from now on.
             m_notification = false;
             m_listing.clear();
-        } else if (stamp != m_stamp) {
-            m_stamp = stamp;
+        } else if (stamp != m_stamp || m_racyStamp) {
             createPathData();
         }
     }
@@ -129,13 +132,22 @@ void TavoPathData::resetPathData(std::uint32_t checkStart)
 void TavoPathData::createPathData()
 {
     m_listing.clear();
+    m_racyStamp = false;
     try {
+        // The stamp is taken before the folder is read, so that a change while it is read
+        // shows as a later stamp.
+        if (readStamp(m_stamp)) {
+            // Folder times are coarse (a clock tick, on some file systems seconds): a name
+            // added just after this listing may leave the stamp as it is. A listing made that
+            // close to its folder's last change is made again at the next check.
+            const auto sinceChange = std::filesystem::file_time_type::clock::now() - m_stamp;
+            m_racyStamp = sinceChange < std::chrono::seconds(kCoarseStampSeconds);
+        }
         std::error_code error;
         std::filesystem::directory_iterator it(std::filesystem::path(m_folder.toStdWString()),
                                                error);
         if (error)
             return;
-        (void)readStamp(m_stamp);
         for (const std::filesystem::directory_iterator end; it != end; it.increment(error)) {
             if (error)
                 break;
