@@ -3,6 +3,7 @@
 #include "TavoFindPathName.h"
 
 #include <benchmark/benchmark.h>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -36,6 +37,13 @@ struct FindPathBenchFolders
             names.push_back(std::wstring(name.begin(), name.end()));
             std::ofstream(root + "/sup/" + name) << "x";
         }
+        // Support folders are seldom changed while files are looked up in them; a folder
+        // changed a moment ago is listed again at each check until its time is safely past.
+        std::error_code error;
+        const std::filesystem::path support(root + "/sup");
+        std::filesystem::last_write_time(
+                support, std::filesystem::last_write_time(support, error) - std::chrono::hours(1),
+                error);
     }
 
     ~FindPathBenchFolders()

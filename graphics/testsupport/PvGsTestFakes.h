@@ -50,7 +50,8 @@ public:
     }
 };
 
-/// A view whose matrices, render mode, viewport, device, context and layers the test sets.
+/// A view whose matrices, render mode, viewport, device, context, layers and the settings the
+/// system variables read the test sets; it counts the updates of its UCS icon.
 class PvFakeGsView : public PvGsViewImpl
 {
 public:
@@ -112,6 +113,34 @@ public:
 
     void setTavoViewport(TavoViewport *viewport) { m_pViewport = viewport; }
 
+    // The settings the system variables read.
+    void setViewNumb(int number) { m_viewNumb = number; }
+
+    void setViewTwist(double twist) { m_viewTwist = twist; }
+
+    void setProjection(const KtGeMatrix3d &m) { m_projection = m; }
+
+    void setClipping(bool front, bool back)
+    {
+        m_frontClipped = front;
+        m_backClipped = back;
+    }
+
+    void setFrontClipAtEye(bool on) { m_frontClipAtEye = on; }
+
+    void setViewDirOriginal(const KtGeVector3d &direction) { m_viewDirOriginal = direction; }
+
+    /// The database viewport the view shows.
+    void setShownObject(KtDbObjectId id) { m_clientViewInfo.viewportObjectId = id; }
+
+    void setVirtualBoundary(const KtGePoint3d &minPoint, const KtGePoint3d &maxPoint)
+    {
+        m_virtualMin = minPoint;
+        m_virtualMax = maxPoint;
+    }
+
+    void updateUcsIcon(int, bool) override { ++ucsIconUpdates; }
+
     const PvGiLayerTraitsData *getLayerTraits(KtDbObjectId layerId) const override
     {
         auto it = m_layers.find(layerId);
@@ -125,6 +154,7 @@ public:
     }
 
     std::vector<std::pair<KtDbObjectId, PvDoDisplayObject *>> highlighted;
+    int ucsIconUpdates = 0;
 
 private:
     std::map<KtDbObjectId, PvGiLayerTraitsData> m_layers;

@@ -7,6 +7,7 @@ class KtDbHeaderVar;
 class KtDbUCSInfo;
 class TavoAcquireInput;
 class TavoDocData;
+class TavoGraphics;
 class TavoUndoController;
 class TavoUserInteraction;
 class TavoViewport;
@@ -28,6 +29,9 @@ public:
     /// The active viewport of the document's graphics; null (the default) when it has none,
     /// and user and world coordinates are then the same.
     virtual TavoViewport *activeViewport();
+    /// The graphics of the document's view; null (the default) when it has none, and the
+    /// active graphics are then those of the active document context.
+    virtual TavoGraphics *graphics();
     /// The runtime context of the document's fiber; null (the default) when it has none.
     virtual TavoWin32RuntimeContext *runtimeContext();
     /// The document's user interaction; null (the default) when it has none.

@@ -287,7 +287,8 @@ PVAPPBASE_EXPORT TavoCmdLineDataSrc *GetTavoCmdLineDataSrc();
 PVAPPBASE_EXPORT ITavoCoreUserIO *GetTavoCoreUIO();
 /// The acquire input of context, or null.
 PVAPPBASE_EXPORT TavoAcquireInput *tavoGetAcquireInput(TavoDocContext *context);
-/// The graphics of the active data context (made on first use), or null.
+/// The graphics of the active document installed with tavoSetActiveDocument when it has any,
+/// else of the active data context (made on first use), or null.
 PVAPPBASE_EXPORT TavoGraphics *GetActiveGraphics();
 PVAPPBASE_EXPORT TavoGraphics *tavoGetActiveGraphics();
 /// Sets the command-in-progress flags of the active document data; the flags before, 0

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "PvAppBaseExport.h"
+#include "TavoErrorStatus.h"
 
 #include <cstdint>
 #include <vector>
@@ -104,6 +105,20 @@ public:
     /// Applies ucs to the viewports that show the same space as the active one.
     virtual void applyUCS(const KtDbUCSInfo &ucs, bool further);
 };
+
+/// Whether the active view of the active graphics shows a layout's paper space; false without
+/// graphics or view.
+PVAPPBASE_EXPORT bool isViewingPaperSpace();
+/// Whether it shows model space: not paper space.
+PVAPPBASE_EXPORT bool isViewingModelSpace();
+
+/// Makes the viewport numbered number current (activate: make its view the active one):
+/// eInvalidInput without an active document, its active viewport or that viewport's view;
+/// eOutOfRange while paper space is viewed for a number other than the current view's, and for
+/// 1 while the working database is not in model space; eOk at once for the current number.
+/// Another number asks the display device of the active graphics for its view, and there is no
+/// device yet: eInvalidInput.
+PVAPPBASE_EXPORT Tavo::ErrorStatus ktedSetCurrentVPortImp(int number, bool activate);
 
 /// The active command target; 0 while no target is active (always, here).
 PVAPPBASE_EXPORT int tavoActiveCmdTarget();

@@ -16,6 +16,11 @@ TavoViewport *TavoActiveDocument::activeViewport()
     return nullptr;
 }
 
+TavoGraphics *TavoActiveDocument::graphics()
+{
+    return nullptr;
+}
+
 TavoWin32RuntimeContext *TavoActiveDocument::runtimeContext()
 {
     return nullptr;

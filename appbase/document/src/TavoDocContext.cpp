@@ -13,6 +13,7 @@
 #include "KtRxModuleGlobal.h"
 #include "PvFiberLibrary.h"
 #include "PvKernel32.h"
+#include "TavoActiveDocument.h"
 #include "TavoCommandStore.h"
 #include "TavoDocData.h"
 #include "TavoDocDataContext.h"
@@ -550,6 +551,10 @@ TavoAcquireInput *tavoGetAcquireInput(TavoDocContext *context)
 
 TavoGraphics *GetActiveGraphics()
 {
+    if (TavoActiveDocument *document = tavoActiveDocument()) {
+        if (TavoGraphics *graphics = document->graphics())
+            return graphics;
+    }
     TavoDocDataContext *data = docCtxActiveData();
     return data ? data->graphics() : nullptr;
 }

@@ -1,5 +1,13 @@
 #include "TavoGraphics.h"
 
+#include "KtDbDatabase.h"
+#include "KtDbHostApplicationServices.h"
+#include "KtRxModuleGlobal.h"
+#include "PvGsViewImpl.h"
+#include "TavoActiveDocument.h"
+#include "TavoDocContext.h"
+#include "TavoViewport.h"
+
 #include "CTavoDwgDoc.h"
 
 TavoGraphics::~TavoGraphics() = default;
@@ -118,6 +126,36 @@ double TavoGraphics::rubberbandEndWidth() const
 }
 
 void TavoGraphics::applyUCS(const KtDbUCSInfo &, bool) {}
+
+bool isViewingPaperSpace()
+{
+    TavoGraphics *graphics = GetActiveGraphics();
+    KtGsView *view = graphics ? graphics->activeGsView() : nullptr;
+    return view && graphics->isPaperSpaceView(view);
+}
+
+bool isViewingModelSpace()
+{
+    return !isViewingPaperSpace();
+}
+
+Tavo::ErrorStatus ktedSetCurrentVPortImp(int number, bool)
+{
+    TavoViewport *viewport = tavoActiveViewport();
+    PvGsViewImpl *view = viewport ? viewport->gsView() : nullptr;
+    if (!view)
+        return Tavo::eInvalidInput;
+    const int current = view->viewNumb();
+    if (isViewingPaperSpace() && number != current)
+        return Tavo::eOutOfRange;
+    KtDbDatabase *db = s_pServices ? s_pServices->workingDatabase() : nullptr;
+    if (number == 1 && !(db && db->tilemode()))
+        return Tavo::eOutOfRange;
+    if (number == current)
+        return Tavo::eOk;
+    // The view of another number comes from the display device of the active graphics.
+    return Tavo::eInvalidInput;
+}
 
 int tavoActiveCmdTarget()
 {

@@ -26,11 +26,14 @@ public:
 
     TavoViewport *activeViewport() override { return viewport; }
 
+    TavoGraphics *graphics() override { return activeGraphics; }
+
     TavoDocData data;
     TavoUndoController undo;
     bool withController = true;
     KtDbHeaderVar *header = nullptr;
     TavoViewport *viewport = nullptr;
+    TavoGraphics *activeGraphics = nullptr;
 
 private:
     TavoActiveDocument *m_former;

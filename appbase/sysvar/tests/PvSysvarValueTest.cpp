@@ -3,6 +3,7 @@
 #include "PvSysvarAccess.h"
 #include "PvSysvarStatics.h"
 #include "PvSysvarValueTestSupport.h"
+#include "PvSysvarViewTestSupport.h"
 #include "TavoSysvarUtility.h"
 #include "TavoUserPreference.h"
 
@@ -331,6 +332,13 @@ TEST(PvSysvarValue, ReadsByTheRowsTypeAndSetsTheTranslateFlag)
     EXPECT_EQ(textOf(rb), std::wstring(2048, L'x'));
     ktutFreeRbString(&rb);
 
+    // A point row read through its getter: the corner of the active view's virtual boundary.
+    PvFakeGsView view;
+    view.setVirtualBoundary(KtGePoint3d(-10.0, -10.0, 0.0), KtGePoint3d(10.0, 10.0, 0.0));
+    PvSysvarTestViewport viewport;
+    viewport.view = &view;
+    PvTestActiveDocument doc;
+    doc.viewport = &viewport;
     const PvSysvarLink *vsmax = sysvarTestRow(L"VSMAX");
     ASSERT_NE(vsmax, nullptr);
     EXPECT_TRUE(tavoGetSysvarValue(vsmax, &rb));

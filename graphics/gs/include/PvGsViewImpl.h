@@ -6,11 +6,14 @@
 #include "KtGeMatrix2d.h"
 #include "KtGeMatrix3d.h"
 #include "KtGePoint2d.h"
+#include "KtGePoint3d.h"
 #include "KtGeVector3d.h"
 #include "KtGsView.h"
 #include "PvGrMatrix3d.h"
 #include "PvGraphicsExport.h"
 #include "TavoGrid.h"
+
+#include <cstdint>
 
 #include "CGrPolygonRegion.h"
 
@@ -23,6 +26,17 @@ class PvGiWorldDrawImpl;
 class PvGsDeviceImpl;
 class TavoViewport;
 struct PvGiLayerTraitsData;
+
+/// What a view tells its client about itself: the application's viewport id, its window id, the
+/// database viewport it shows (a viewport table record or a viewport entity) and the contextual
+/// attributes.
+struct KtGsClientViewInfo
+{
+    std::int64_t viewportId = 0;
+    std::int64_t tavoWindowId = 0;
+    KtDbObjectId viewportObjectId;
+    std::int64_t contextualAttributes = 0;
+};
 
 /// One view of a device. The camera and the regeneration belong to the graphics system; what is
 /// declared here is what the replay and selection code reads. The operations are virtual so that
@@ -106,6 +120,41 @@ public:
     /// The view's grid, built with the view.
     TavoGrid &grid() { return m_grid; }
 
+    // The view's settings as the system variables read and write them.
+    /// The viewport number of the database viewport shown; -1 while it is not known.
+    virtual int viewNumb() const;
+    /// Radians.
+    virtual double viewTwist() const;
+    /// Projection of the view coordinates.
+    virtual KtGeMatrix3d projectionMatrix() const;
+    /// Width and height of the view in device pixels.
+    virtual int getXDots() const;
+    virtual int getYDots() const;
+    virtual bool isFrontClipped() const;
+    virtual bool isBackClipped() const;
+    virtual bool frontClipAtEye() const;
+    /// Camera position minus target.
+    virtual KtGeVector3d viewDirOriginal() const;
+    virtual bool ucsFollowModeOn() const;
+    virtual void setUCSFollowMode(bool on);
+    /// The UCSICON bits: 1 visible, 2 at the origin.
+    virtual int ucsIcon() const;
+    virtual void setUcsIcon(int icon);
+    /// Asks the graphics to show the view's UCS icon again; nothing while the view has none.
+    virtual void updateUcsIcon(int kind, bool force);
+    /// Whether the view keeps a UCS of its own.
+    virtual bool ucsPerVp() const;
+    virtual void setUcsPerVp(bool perViewport);
+    /// The grid spacing.
+    virtual KtGePoint2d gridUnit() const;
+    virtual void setGridUnit(const KtGePoint2d &unit);
+    /// Fills info with the view's client information (a zeroed record from the caller).
+    virtual void clientViewInfo(KtGsClientViewInfo &info) const;
+    /// The database viewport the view shows, or the null id.
+    virtual KtDbObjectId getDbViewportObjectId() const;
+    /// The corners of the virtual boundary, in the view's virtual-screen coordinates; true.
+    virtual bool getVirtualBoundary(KtGePoint3d &minPoint, KtGePoint3d &maxPoint) const;
+
 protected:
     int m_mode = 0;
     PvGrMatrix3d m_wcsTo2dLimit;
@@ -138,4 +187,20 @@ protected:
     double m_snapAngle = 0.0;
     KtGePoint2d m_snapBase;
     TavoGrid m_grid{this};
+
+    // The settings the system variables reach.
+    int m_viewNumb = -1;
+    double m_viewTwist = 0.0;
+    KtGeMatrix3d m_projection;
+    bool m_frontClipped = false;
+    bool m_backClipped = false;
+    bool m_frontClipAtEye = false;
+    KtGeVector3d m_viewDirOriginal;
+    bool m_ucsFollowMode = false;
+    int m_ucsIcon = 3;
+    bool m_ucsPerVp = true;
+    KtGePoint2d m_gridUnit{10.0, 10.0};
+    KtGsClientViewInfo m_clientViewInfo;
+    KtGePoint3d m_virtualMin;
+    KtGePoint3d m_virtualMax;
 };

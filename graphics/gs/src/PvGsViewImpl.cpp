@@ -199,3 +199,107 @@ const KtGePoint2d *PvGsViewImpl::snapBase() const
 {
     return &m_snapBase;
 }
+
+int PvGsViewImpl::viewNumb() const
+{
+    return m_viewNumb;
+}
+
+double PvGsViewImpl::viewTwist() const
+{
+    return m_viewTwist;
+}
+
+KtGeMatrix3d PvGsViewImpl::projectionMatrix() const
+{
+    return m_projection;
+}
+
+int PvGsViewImpl::getXDots() const
+{
+    return static_cast<int>(m_viewport.m_max.x - m_viewport.m_min.x);
+}
+
+int PvGsViewImpl::getYDots() const
+{
+    return static_cast<int>(m_viewport.m_max.y - m_viewport.m_min.y);
+}
+
+bool PvGsViewImpl::isFrontClipped() const
+{
+    return m_frontClipped;
+}
+
+bool PvGsViewImpl::isBackClipped() const
+{
+    return m_backClipped;
+}
+
+bool PvGsViewImpl::frontClipAtEye() const
+{
+    return m_frontClipAtEye;
+}
+
+KtGeVector3d PvGsViewImpl::viewDirOriginal() const
+{
+    return m_viewDirOriginal;
+}
+
+bool PvGsViewImpl::ucsFollowModeOn() const
+{
+    return m_ucsFollowMode;
+}
+
+void PvGsViewImpl::setUCSFollowMode(bool on)
+{
+    m_ucsFollowMode = on;
+}
+
+int PvGsViewImpl::ucsIcon() const
+{
+    return m_ucsIcon;
+}
+
+void PvGsViewImpl::setUcsIcon(int icon)
+{
+    m_ucsIcon = icon;
+}
+
+void PvGsViewImpl::updateUcsIcon(int, bool) {}
+
+bool PvGsViewImpl::ucsPerVp() const
+{
+    return m_ucsPerVp;
+}
+
+void PvGsViewImpl::setUcsPerVp(bool perViewport)
+{
+    m_ucsPerVp = perViewport;
+}
+
+KtGePoint2d PvGsViewImpl::gridUnit() const
+{
+    return m_gridUnit;
+}
+
+void PvGsViewImpl::setGridUnit(const KtGePoint2d &unit)
+{
+    m_gridUnit = unit;
+}
+
+void PvGsViewImpl::clientViewInfo(KtGsClientViewInfo &info) const
+{
+    info = m_clientViewInfo;
+}
+
+KtDbObjectId PvGsViewImpl::getDbViewportObjectId() const
+{
+    return m_clientViewInfo.viewportObjectId;
+}
+
+bool PvGsViewImpl::getVirtualBoundary(KtGePoint3d &minPoint, KtGePoint3d &maxPoint) const
+{
+    minPoint = m_virtualMin;
+    maxPoint = m_virtualMax;
+    return true;
+}

@@ -1,15 +1,28 @@
 // The configuration readers over a fuzzer's bytes: every line of the input as a line of a
-// registry text file, split into its parts and its data converted to value bytes.
+// registry text file, split into its parts and its data converted to value bytes; then the whole
+// input as a profile's settings file, from which the user preferences and the registry-backed
+// variables are read.
 #pragma once
 
 #include "PvCrtShims.h"
 #include "PvTestRegistryManager.h"
+#include "TavoNameToRegVarLink.h"
+#include "TavoUserPreference.h"
 
+#include <QSettings>
+#include <QString>
+
+#include <chrono>
 #include <cstdint>
 #include <cstdlib>
+#include <cwchar>
+#include <filesystem>
+#include <fstream>
 #include <string>
+#include <system_error>
 
 #include "CRegistryManager.h"
+#include "MorvaConfig.h"
 
 inline void pvConfigFuzzCheck(bool condition)
 {
@@ -45,7 +58,45 @@ inline int pvConfigFuzzRegistryText(const uint8_t *data, size_t size)
     return 0;
 }
 
-inline int pvConfigFuzz(const uint8_t *data, size_t size)
+// The bytes as the settings file of a store kept under folder. Every input gets its own
+// modification time, so the settings layer reads the file again even when an input of the same
+// size came within the same instant.
+inline int pvConfigFuzzSettingsFile(const uint8_t *data, size_t size, const std::string &folder)
 {
-    return pvConfigFuzzRegistryText(data, size);
+    namespace fs = std::filesystem;
+    const fs::path file = fs::path(folder) / "belnik" / "MorvaViewer.conf";
+    std::error_code error;
+    fs::create_directories(file.parent_path(), error);
+    {
+        std::ofstream out(file, std::ios::binary | std::ios::trunc);
+        out.write(reinterpret_cast<const char *>(data), static_cast<std::streamsize>(size));
+        if (!out)
+            return 0;
+    }
+    static int generation = 0;
+    fs::last_write_time(file, fs::file_time_type::clock::now() + std::chrono::seconds(++generation),
+                        error);
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope,
+                       QString::fromStdString(folder));
+
+    MorvaConfig config;
+    TavoUserPreference preferences;
+    (void)preferences.readUserPrefFromReg(config);
+    TavoNameToRegVarLink::loadRegVars(config);
+    // Whatever the file holds, every fixed text ends inside its store.
+    for (int i = 0; i < regVarStorageCount; ++i) {
+        const PvRegisterVarLink &row = regVarStorage[i];
+        if (row.type == 6 && row.storage) {
+            const int capacity = regVarTextCapacity(row);
+            pvConfigFuzzCheck(std::wcslen(static_cast<const wchar_t *>(row.storage))
+                              < static_cast<size_t>(capacity));
+        }
+    }
+    return 0;
+}
+
+inline int pvConfigFuzz(const uint8_t *data, size_t size, const std::string &settingsFolder)
+{
+    pvConfigFuzzRegistryText(data, size);
+    return pvConfigFuzzSettingsFile(data, size, settingsFolder);
 }

@@ -4,10 +4,10 @@
 
 #include <QDir>
 #include <QSettings>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <functional>
 #include <memory>
 #include <string>
@@ -42,11 +42,12 @@ TEST(TavoUserPreference, OneRecordWithItsInitialValues)
 
 namespace {
 
+// A settings folder below one temporary folder of the process, removed at its end, so that no
+// run sees what an earlier one stored.
 QString userPrefTestFolder(const char *name)
 {
-    const char *dir = std::getenv("TMPDIR");
-    const QString folder = QString::fromLocal8Bit(dir && *dir ? dir : "/tmp") + QStringLiteral("/")
-                           + QString::fromLatin1(name);
+    static QTemporaryDir root;
+    const QString folder = root.path() + QStringLiteral("/") + QString::fromLatin1(name);
     QDir().mkpath(folder);
     return folder;
 }

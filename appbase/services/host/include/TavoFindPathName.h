@@ -75,10 +75,15 @@ public:
 private:
     bool readStamp(std::filesystem::file_time_type &stamp) const;
 
+    // How coarse a folder's modification time may be.
+    static constexpr int kCoarseStampSeconds = 2;
+
     CStdStr<wchar_t> m_folder;
     std::uint32_t m_lastRefresh = 0;
     bool m_notification = false;
     std::filesystem::file_time_type m_stamp{};
+    // The listing was made within the stamp's coarseness of the folder's last change.
+    bool m_racyStamp = false;
     int m_references = 1;
     std::map<std::wstring, std::wstring> m_listing;
 };

@@ -5,6 +5,7 @@
 #include "PvKernel32.h"
 #include "TavoTickCount.h"
 
+#include <chrono>
 #include <cwctype>
 #include <exception>
 #include <locale>
@@ -107,7 +108,10 @@ void TavoPathData::resetPathData(std::uint32_t checkStart)
 {
     const std::uint32_t now = tavoTickCount();
     const std::uint32_t limit = checkStart != 0 ? checkStart : now;
-    if (m_lastRefresh != 0 && m_lastRefresh >= limit)
+    // The tick is the wall clock cut to 32 bits: it wraps, and it goes back when the clock is
+    // set back. The check is not due only while the last one lies between the limit and now;
+    // a plain "last >= limit" would freeze the listing for as long as the clock stays behind.
+    if (m_lastRefresh != 0 && now - m_lastRefresh <= now - limit)
         return;
     if (m_lastRefresh == 0) {
         createPathData();
@@ -117,8 +121,7 @@ void TavoPathData::resetPathData(std::uint32_t checkStart)
             // The folder can no longer be watched: answer by direct tests from now on.
             m_notification = false;
             m_listing.clear();
-        } else if (stamp != m_stamp) {
-            m_stamp = stamp;
+        } else if (stamp != m_stamp || m_racyStamp) {
             createPathData();
         }
     }
@@ -129,13 +132,22 @@ void TavoPathData::resetPathData(std::uint32_t checkStart)
 void TavoPathData::createPathData()
 {
     m_listing.clear();
+    m_racyStamp = false;
     try {
+        // The stamp is taken before the folder is read, so that a change while it is read
+        // shows as a later stamp.
+        if (readStamp(m_stamp)) {
+            // Folder times are coarse (a clock tick, on some file systems seconds): a name
+            // added just after this listing may leave the stamp as it is. A listing made that
+            // close to its folder's last change is made again at the next check.
+            const auto sinceChange = std::filesystem::file_time_type::clock::now() - m_stamp;
+            m_racyStamp = sinceChange < std::chrono::seconds(kCoarseStampSeconds);
+        }
         std::error_code error;
         std::filesystem::directory_iterator it(std::filesystem::path(m_folder.toStdWString()),
                                                error);
         if (error)
             return;
-        (void)readStamp(m_stamp);
         for (const std::filesystem::directory_iterator end; it != end; it.increment(error)) {
             if (error)
                 break;
@@ -222,17 +234,28 @@ bool TavoGlobalPathList::LookupPathname(CHqUiPathname &path, std::uint32_t check
 {
     if (path.type() == PT_EMPTY)
         return false;
-    CHqUiPathname parent;
-    path.GetParent(parent);
     CStdStr<wchar_t> folder;
-    if (parent.type() != PT_EMPTY)
-        (void)parent.GetFullPath(folder);
-    findPathEndWithSeparator(folder);
     CStdStr<wchar_t> name;
-    path.GetBasename(name);
+    // A looked-up path's full text splits into its folder and its last component; that spares
+    // building the parent path object on every lookup.
+    CStdStr<wchar_t> full;
+    const bool looked =
+            path.type() == PT_UNVERIFIED || path.type() == PT_FILE || path.type() == PT_DIRECTORY;
+    const auto cut = looked && path.GetFullPath(full) ? full.rfind(L'/') : CStdStr<wchar_t>::npos;
+    if (cut != CStdStr<wchar_t>::npos) {
+        folder = full.substr(0, cut + 1);
+        name = full.substr(cut + 1);
+    } else {
+        CHqUiPathname parent;
+        path.GetParent(parent);
+        if (parent.type() != PT_EMPTY)
+            (void)parent.GetFullPath(folder);
+        findPathEndWithSeparator(folder);
+        path.GetBasename(name);
+    }
     if (name.empty()) {
         if (found)
-            *found = findPathFull(path);
+            *found = cut != CStdStr<wchar_t>::npos ? full : findPathFull(path);
         return true;
     }
     TavoPathData *data = folder.empty() ? nullptr : find(folder);
@@ -240,7 +263,7 @@ bool TavoGlobalPathList::LookupPathname(CHqUiPathname &path, std::uint32_t check
         if (!path.Exists())
             return false;
         if (found)
-            *found = findPathFull(path);
+            *found = cut != CStdStr<wchar_t>::npos ? full : findPathFull(path);
         return true;
     }
     CStdStr<wchar_t> listed;
@@ -411,13 +434,30 @@ bool TavoFindPathName::FindFullNameInList(CKtUiPathname &path, CStdStr<wchar_t> 
     if (!relative || !*relative)
         return false;
     const CStdStr<wchar_t> text(relative);
+    // A bare name joined to a registered folder is looked up in that folder's record itself:
+    // the joined path's folder is the entry's full path, its last component the name.
+    const bool bareName = text.find(L'/') == CStdStr<wchar_t>::npos;
     TavoGlobalPathList *registry = getGlobalPathListPtr();
     for (int i = 0; i < getPathCount(); ++i) {
         if ((i == 0 && (bits & kSkipWorkingFolder)) || (i == 1 && (bits & kSkipDocumentFolder)))
             continue;
-        const CKtUiPathname &entryPath = m_entries[static_cast<std::size_t>(i)]->path;
+        const PATHNAMESTRUCT &entry = *m_entries[static_cast<std::size_t>(i)];
+        const CKtUiPathname &entryPath = entry.path;
         if (entryPath.type() < PT_UNVERIFIED || entryPath.type() > PT_DIRECTORY)
             continue;
+        if (TavoPathData *data = bareName ? registry->find(entry.folder) : nullptr) {
+            CStdStr<wchar_t> listed;
+            if (!data->LookupFileName(text, m_checkStart, &listed))
+                continue;
+            CStdStr<wchar_t> found(data->folder());
+            found += listed;
+            if (out)
+                *out = found;
+            m_lastName = found;
+            if (foundIndex)
+                *foundIndex = i;
+            return true;
+        }
         CKtUiPathname candidate(entryPath);
         if (candidate.AppendComponent(text.c_str()) != kPathOk)
             continue;

@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstring>
 #include <cwchar>
 #include <filesystem>
 #include <fstream>
@@ -206,6 +207,64 @@ TEST_F(TavoFindPathNameTest, AFileAddedToAListedFolderIsFoundOnceItsChangeIsSeen
     EXPECT_FALSE(find(L"late.txt", found));
 }
 
+// Folder times are coarse: a name added right after a listing can leave the folder's time as it
+// was, so a listing made that close to its folder's change is made again.
+TEST_F(TavoFindPathNameTest, AListingMadeRightAfterItsFoldersChangeIsMadeAgain)
+{
+    const std::filesystem::path support(dir() + "/sup");
+    const auto setStamp = [&](std::filesystem::file_time_type stamp) {
+        std::filesystem::last_write_time(support, stamp);
+    };
+    const auto recent = std::filesystem::file_time_type::clock::now();
+    put("sup/early.txt");
+    setStamp(recent);
+    std::wstring found;
+    EXPECT_FALSE(find(L"late.txt", found)); // lists at tick 100
+    put("sup/late.txt");
+    setStamp(recent); // the same coarse time
+    g_findTestTick = 101;
+    ASSERT_TRUE(find(L"late.txt", found));
+
+    // A listing made long after its folder's change is kept while the time stays.
+    const auto old = recent - std::chrono::hours(1);
+    setStamp(old);
+    g_findTestTick = 102;
+    EXPECT_TRUE(find(L"late.txt", found)); // lists again: the time changed
+    put("sup/later.txt");
+    setStamp(old);
+    g_findTestTick = 103;
+    EXPECT_FALSE(find(L"later.txt", found));
+}
+
+// The tick is the wall clock cut to 32 bits: when it wraps or the clock is set back, the
+// listing is still checked.
+TEST_F(TavoFindPathNameTest, AListingIsCheckedWhenTheTickWrapsOrGoesBack)
+{
+    struct Case
+    {
+        const char *name;
+        DWORD listed;
+        DWORD looked;
+    };
+
+    const Case cases[] = {
+            {"set back", 100000, 500},
+            {"wrapped", 0xFFFFFFF0u, 5},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string name = std::string("sup/") + c.name + ".txt";
+        const std::wstring wanted = std::wstring(c.name, c.name + std::strlen(c.name)) + L".txt";
+        g_findTestTick = c.listed;
+        std::wstring found;
+        EXPECT_FALSE(find(wanted.c_str(), found));
+        put(name);
+        touchFolder("sup");
+        g_findTestTick = c.looked;
+        EXPECT_TRUE(find(wanted.c_str(), found));
+    }
+}
+
 TEST_F(TavoFindPathNameTest, FoldersAreSharedAndKeptAcrossARebuild)
 {
     TavoGlobalPathList *registry = TavoFindPathName::getGlobalPathListPtr();
@@ -392,8 +451,9 @@ TEST_F(TavoFindPathNameUtilTest, SearchModesAndModuleLookups)
         CStdStr<wchar_t> module;
         const bool ok = TavoFindPathNameUtil::FindModuleFile(c.name, &module, c.ext);
         EXPECT_EQ(ok, c.found != nullptr);
-        if (ok && c.found)
+        if (ok && c.found) {
             EXPECT_EQ(module.toStdWString(), file(c.found));
+        }
     }
     // The plain search still looks in the drawing's folder first.
     EXPECT_TRUE(TavoFindPathNameUtil::SearchFile(1, L"both.krx", nullptr, found));
@@ -426,10 +486,6 @@ TEST_F(TavoFindPathNameTest, StartingTheApplicationsFinderTakesTheSearchPath)
 
     CStdStr<wchar_t> path((folder("sup") + L";" + folder("doc") + L";").c_str());
     ASSERT_EQ(ktSetMorvasearchpath(&path), Tavo::eOk);
-    CStdStr<wchar_t> stored;
-    (void)ktGetMorvasearchpath(&stored);
-    if (stored != path)
-        GTEST_SKIP() << "the search path's accessors keep no value yet";
     TavoFindPathNameUtil::initFindPath();
     CStdStr<wchar_t> text;
     EXPECT_EQ(g_tavoFindPath.getPathCount(), 5);

@@ -2,8 +2,11 @@
 #include "PvSysvarAccessors.h"
 
 #include "KtDbAppSystemVariables.h"
+#include "KtDbImpDatabase.h"
 #include "KtDbLayerTable.h"
 #include "KtDbLayerTableRecord.h"
+#include "KtDbLock.h"
+#include "KtDbSystemInternals.h"
 #include "PvSysvarAccess.h"
 #include "PvSysvarStatics.h"
 #include "PvSysvarTestSupport.h"
@@ -475,6 +478,45 @@ TEST(PvSysvarAccessors, DatabaseVariablesNeedAWorkingDatabase)
     value = 0;
     ASSERT_TRUE(ktGetTEXTQLTY(RTSHORT, nullptr, &value));
     EXPECT_EQ(value, 30);
+}
+
+TEST(PvSysvarAccessors, DatabaseSettersAnswerFalseWhenTheDrawingRefuses)
+{
+    // Another context holds the drawing's write lock, so the header refuses every change.
+    static int owner = 0;
+    static int other = 0;
+    KtDbLock lock;
+    PvSysvarTestDrawing drawing;
+    KtDbDatabase *db = drawing.database();
+    KtDbSystemInternals::getImpDatabase(db)->setLock(&lock);
+
+    struct ContextScope
+    {
+        ~ContextScope() { KtDbLockImp::setCurContext(nullptr); }
+    } contextScope;
+
+    KtDbLockImp::setCurContext(&owner);
+    ASSERT_EQ(lock.beginLocked(KtAp::kDocLockWrite, L"EDIT", false), Tavo::eOk);
+    KtDbLockImp::setCurContext(&other);
+
+    const double formerAngle = db->angbase();
+    const int formerDecimals = db->dimadec();
+    const bool formerDisplay = db->lineWeightDisplay();
+    double angle = formerAngle + 1.0;
+    EXPECT_FALSE(ktSetANGBASE(RTREAL, nullptr, &angle));
+    short decimals = static_cast<short>(formerDecimals + 1);
+    EXPECT_FALSE(ktSetDIMADEC(RTSHORT, nullptr, &decimals));
+    short display = formerDisplay ? 0 : 1;
+    EXPECT_FALSE(ktSetLWDISPLAY(RTSHORT, nullptr, &display));
+    EXPECT_EQ(db->angbase(), formerAngle);
+    EXPECT_EQ(db->dimadec(), formerDecimals);
+    EXPECT_EQ(db->lineWeightDisplay(), formerDisplay);
+
+    KtDbLockImp::setCurContext(&owner);
+    EXPECT_TRUE(ktSetANGBASE(RTREAL, nullptr, &angle));
+    EXPECT_EQ(db->angbase(), angle);
+    EXPECT_EQ(lock.endLocked(), Tavo::eOk);
+    KtDbSystemInternals::getImpDatabase(db)->setLock(nullptr);
 }
 
 // --- not available

@@ -157,9 +157,11 @@ TEST(PvSysvarProfileAccessors, PolarAddAngKeepsItsTextWhenTheNewOneDoesNotFit)
 
 TEST(PvSysvarProfileAccessors, WorkspaceNameIsNeitherReadNorWritten)
 {
-    std::vector<wchar_t> buffer(1024, L'\0');
+    // A marked buffer shows that the getter writes nothing at all, not even an empty text.
+    std::vector<wchar_t> buffer(1024, L'#');
+    buffer.back() = L'\0';
     EXPECT_EQ(ktGetWorkspaceName(buffer.data()), Tavo::eOk);
-    EXPECT_EQ(buffer[0], L'\0');
+    EXPECT_EQ(std::wstring(buffer.data()), std::wstring(1023, L'#'));
     wchar_t name[] = L"Drafting";
     EXPECT_EQ(ktSetWorkspaceName(name), Tavo::eInvalidInput);
 }

@@ -9,6 +9,7 @@
 #include "KtDbImpDatabase.h"
 #include "KtDbLayerTable.h"
 #include "KtDbLayerTableRecord.h"
+#include "KtDbLock.h"
 #include "KtDbMLeaderStyle.h"
 #include "KtDbMlineStyle.h"
 #include "KtDbObjectPointer.h"
@@ -216,6 +217,56 @@ TEST_F(PvSysvarStyleAccessors, StylesAreChosenByTheirDictionaryNames)
             addEntry(db()->mleaderStyleDictionaryId(), L"Kept", new KtDbPlaceHolder);
     ASSERT_EQ(header().setMLeaderstyle(kept), Tavo::eOk);
     EXPECT_EQ(read(ktGetCMLEADERSTYLE), L"<false>");
+}
+
+TEST_F(PvSysvarStyleAccessors, SettersFailWhenTheDatabaseRefusesTheValue)
+{
+    auto *walls = new KtDbMlineStyle;
+    ASSERT_EQ(walls->setName(L"Walls"), Tavo::eOk);
+    (void)addEntry(db()->mLStyleDictionaryId(), L"Walls", walls);
+    (void)addEntry(db()->mleaderStyleDictionaryId(), L"Callouts", new KtDbMLeaderStyle);
+    const KtCmColor colour = db()->cecolor();
+    const KtDbObjectId linetype = db()->celtype(), mlineStyle = db()->cmlstyleID(),
+                       mleaderStyle = db()->mleaderstyle();
+
+    // A document lock that the current context does not hold: the header takes no change.
+    KtDbLock lock;
+    KtDbImpDatabase *imp = KtDbSystemInternals::getImpDatabase(db());
+    imp->setLock(&lock);
+    void *const savedContext = KtDbLockImp::curContext();
+    int otherContext = 0;
+    KtDbLockImp::setCurContext(&otherContext);
+
+    struct Case
+    {
+        const char *name;
+        bool (*setter)(short, const PvSysvarLink *, void *);
+        const wchar_t *text;
+    };
+
+    const Case cases[] = {
+            {"CECOLOR", ktSetCECOLOR, L"red"},
+            {"CECOLOR true colour", ktSetCECOLOR, L"rgb:1,2,3"},
+            {"CELTYPE", ktSetCELTYPE, L"Continuous"},
+            {"CLAYER", ktSetCLAYER, L"0"},
+            {"CMLSTYLE", ktSetCMLSTYLE, L"Walls"},
+            {"CMLEADERSTYLE", ktSetCMLEADERSTYLE, L"Callouts"},
+            {"CTABLESTYLE", ktSetCTABLESTYLE, L"Standard"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_FALSE(write(c.setter, c.text));
+    }
+    short weight = 50;
+    EXPECT_FALSE(ktSetCELWEIGHT(RTSHORT, nullptr, &weight));
+    KtDbLockImp::setCurContext(savedContext);
+    imp->setLock(nullptr);
+
+    EXPECT_EQ(db()->cecolor(), colour);
+    EXPECT_EQ(db()->celtype(), linetype);
+    EXPECT_EQ(db()->cmlstyleID(), mlineStyle);
+    EXPECT_EQ(db()->mleaderstyle(), mleaderStyle);
+    EXPECT_NE(db()->celweight(), KtDb::kLnWt050);
 }
 
 TEST_F(PvSysvarStyleAccessors, ColourDependentPlotStylesReadByColourAndRefuseNames)

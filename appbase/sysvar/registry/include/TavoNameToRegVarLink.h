@@ -12,6 +12,8 @@
 
 #include "CStdStr.h"
 
+class MorvaConfig;
+
 /// One registry-backed variable. A row has either a getter and a setter or a storage pointer.
 struct PvRegisterVarLink
 {
@@ -35,6 +37,11 @@ PVAPPBASE_EXPORT extern const int regVarStorageCount;
 /// Capacity in wide characters, terminator included, of the fixed text value of a row of type 6
 /// with storage.
 PVAPPBASE_EXPORT int regVarTextCapacity(const PvRegisterVarLink &row);
+
+/// A temporary path without its final separator, as the path defaults use it. "/" alone and a
+/// drive root (a letter, a colon and a backslash) keep theirs, and a backslash goes only from a
+/// path of three or more characters whose backslash does not follow a colon.
+PVAPPBASE_EXPORT std::wstring regVarWithoutFinalSeparator(std::wstring path);
 
 /// Fills the search path, the help file, the template folder and the two image paths from the
 /// program's resource folder and the host's root folders.
@@ -60,6 +67,11 @@ public:
     /// Reads one row from "Config\" + name of the current profile; a missing key leaves the
     /// variable as it is, except OSMODE, which becomes 4133.
     void loadRegVar(const wchar_t *name, PvRegisterVarLink *row);
+    /// loadRegVar from the given store.
+    static void loadRegVar(MorvaConfig &config, const wchar_t *name, PvRegisterVarLink *row);
+    /// Reads every row from the given store: UNDOSNAPSHOT from "Editor Settings\UNDOSNAPSHOT",
+    /// every other one through loadRegVar.
+    static void loadRegVars(MorvaConfig &config);
     /// The row of name, or null. Case and trailing blanks of both names do not matter.
     PvRegisterVarLink *lookupRegVarLink(CStdStr<wchar_t> name) const;
 

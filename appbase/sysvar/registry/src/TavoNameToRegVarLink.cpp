@@ -17,6 +17,8 @@
 #include <cmath>
 #include <cstring>
 #include <cwchar>
+#include <filesystem>
+#include <system_error>
 
 #include "CHqUiPathname.h"
 #include "MorvaConfig.h"
@@ -465,22 +467,25 @@ std::wstring regVarFolded(const wchar_t *name, std::size_t length)
     return std::wstring(folded.c_str(), folded.size());
 }
 
-// The temporary path without a final separator; "/" alone, or a drive root, keeps it.
 std::wstring regVarTempPath()
 {
     wchar_t buffer[kRegVarPathSize] = {};
     const DWORD length = GetTempPath(kRegVarPathSize, buffer);
     if (length == 0 || length >= static_cast<DWORD>(kRegVarPathSize))
         return std::wstring();
-    std::wstring path(buffer, length);
+    return regVarWithoutFinalSeparator(std::wstring(buffer, length));
+}
+
+} // namespace
+
+std::wstring regVarWithoutFinalSeparator(std::wstring path)
+{
     if (path.size() >= 2 && path.back() == L'/')
         path.pop_back();
     else if (path.size() >= 3 && path.back() == L'\\' && path[path.size() - 2] != L':')
         path.pop_back();
     return path;
 }
-
-} // namespace
 
 void initMorvaPathRegVar()
 {
@@ -514,12 +519,19 @@ void initMorvaPathRegVar()
         (void)ktSetMorvatemplatepath(&templates[0]);
     }
 
+    // The base layer's file system answers nothing here, so the platform's temporary directory
+    // stands in for it; without either the image paths keep their values.
     wchar_t temp[kRegVarPathSize] = {};
-    if (PvFileSystem::getTempDirectory(temp, kRegVarPathSize)) {
-        temp[kRegVarPathSize - 1] = L'\0';
-        (void)ktSetImageSearchPath(temp);
-        (void)ktSetImageCachePath(temp);
+    if (!PvFileSystem::getTempDirectory(temp, kRegVarPathSize) || temp[0] == L'\0') {
+        std::error_code error;
+        const std::wstring platform = std::filesystem::temp_directory_path(error).wstring();
+        if (error || platform.size() >= static_cast<std::size_t>(kRegVarPathSize))
+            return;
+        std::wmemcpy(temp, platform.c_str(), platform.size() + 1);
     }
+    temp[kRegVarPathSize - 1] = L'\0';
+    (void)ktSetImageSearchPath(temp);
+    (void)ktSetImageCachePath(temp);
 }
 
 // The instance
@@ -564,23 +576,9 @@ void TavoNameToRegVarLink::initialize()
 
     MorvaConfig *config = tavoConfig();
     if (config && config->isItemExist(MorvaConfig::PathCurrentProfile, kRegVarConfigItem)) {
-        for (int i = 0; i < regVarStorageCount; ++i) {
-            PvRegisterVarLink *row = &regVarStorage[i];
-            if (row->storage == &g_regUNDOSNAPSHOT) {
-                RegVarValue stored;
-                if (config->getValue(MorvaConfig::PathCurrentProfile, PvConfigKeys::kUndoSnapshot,
-                                     stored.value)
-                    == 0) {
-                    std::int32_t number = 0;
-                    if (stored.holds(TavoVariant::kInt, sizeof number))
-                        std::memcpy(&number, stored.payload(), sizeof number);
-                    regVarApplyShort(row, static_cast<short>(number));
-                }
-            } else {
-                loadRegVar(row->name, row);
-            }
-            insertRow(row);
-        }
+        loadRegVars(*config);
+        for (int i = 0; i < regVarStorageCount; ++i)
+            insertRow(&regVarStorage[i]);
         return;
     }
 
@@ -628,14 +626,40 @@ void TavoNameToRegVarLink::initDefaultRegVar()
     }
 }
 
+void TavoNameToRegVarLink::loadRegVars(MorvaConfig &config)
+{
+    for (int i = 0; i < regVarStorageCount; ++i) {
+        PvRegisterVarLink *row = &regVarStorage[i];
+        if (row->storage != &g_regUNDOSNAPSHOT) {
+            loadRegVar(config, row->name, row);
+            continue;
+        }
+        RegVarValue stored;
+        if (config.getValue(MorvaConfig::PathCurrentProfile, PvConfigKeys::kUndoSnapshot,
+                            stored.value)
+            == 0) {
+            std::int32_t number = 0;
+            if (stored.holds(TavoVariant::kInt, sizeof number))
+                std::memcpy(&number, stored.payload(), sizeof number);
+            regVarApplyShort(row, static_cast<short>(number));
+        }
+    }
+}
+
 void TavoNameToRegVarLink::loadRegVar(const wchar_t *name, PvRegisterVarLink *row)
 {
-    MorvaConfig *config = tavoConfig();
-    if (!config || !name || !row)
+    if (MorvaConfig *config = tavoConfig())
+        loadRegVar(*config, name, row);
+}
+
+void TavoNameToRegVarLink::loadRegVar(MorvaConfig &config, const wchar_t *name,
+                                      PvRegisterVarLink *row)
+{
+    if (!name || !row)
         return;
     RegVarValue stored;
     const bool read =
-            config->getValue(MorvaConfig::PathCurrentProfile, regVarKey(name).c_str(), stored.value)
+            config.getValue(MorvaConfig::PathCurrentProfile, regVarKey(name).c_str(), stored.value)
             == 0;
     switch (row->type) {
     case 2: {

@@ -18,23 +18,27 @@
 #include <QDir>
 #include <QFile>
 #include <QSettings>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <cstring>
 #include <cwchar>
+#include <cwctype>
+#include <filesystem>
 #include <string>
 
 #include "MorvaConfig.h"
 
 namespace {
 
+// The folders of the tests' stores, under a temporary folder removed at the end of the run.
 QString regVarTestFolder(const char *name)
 {
-    const char *dir = std::getenv("TMPDIR");
-    return QString::fromLocal8Bit(dir && *dir ? dir : "/tmp") + QStringLiteral("/")
-           + QString::fromLatin1(name);
+    static QTemporaryDir root;
+    if (!root.isValid())
+        ADD_FAILURE() << "no temporary folder for the stores";
+    return root.path() + QStringLiteral("/") + QString::fromLatin1(name);
 }
 
 void useSettingsFolder(const QString &folder)
@@ -219,6 +223,31 @@ TEST(TavoNameToRegVarLinkTable, SystemVariablesShareTheRegistryValues)
                 row = &sysvarStorage[i];
         ASSERT_NE(row, nullptr);
         EXPECT_NE(row->storage, nullptr);
+    }
+}
+
+TEST(TavoNameToRegVarLinkPaths, TemporaryPathLosesOnlyItsFinalSeparator)
+{
+    struct Case
+    {
+        const wchar_t *path;
+        const wchar_t *expected;
+    };
+
+    const Case cases[] = {
+            {L"/home/user/.cache/MorvaViewer/", L"/home/user/.cache/MorvaViewer"},
+            {L"/tmp", L"/tmp"},
+            {L"/", L"/"},
+            {L"C:\\", L"C:\\"},
+            {L"C:\\Temp\\", L"C:\\Temp"},
+            {L"C:\\Temp\\\\", L"C:\\Temp\\"},
+            {L"ab\\", L"ab"},
+            {L"a\\", L"a\\"},
+            {L"", L""},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(testing::Message() << "\"" << std::wstring(c.path) << "\"");
+        EXPECT_EQ(regVarWithoutFinalSeparator(c.path), std::wstring(c.expected));
     }
 }
 
@@ -424,6 +453,35 @@ TEST_F(TavoNameToRegVarLinkTest, AccessorRowsSaveAndLoadThroughTheirObjects)
     map->initialize();
     EXPECT_EQ(prefs.POLARANG, 0.25);
     prefs.POLARANG = polarang;
+
+    // The growable search path and a fixed path: a stored text wins over the path default and
+    // is written back as it reads.
+    struct Case
+    {
+        const wchar_t *name;
+        const wchar_t *key;
+        const wchar_t *stored;
+    };
+
+    const Case cases[] = {
+            {L"MORVASEARCHPATH", L"Config\\MORVASEARCHPATH", L"/stored/support;/stored/fonts;"},
+            {L"MORVATEMPLATEPATH", L"Config\\MORVATEMPLATEPATH", L"/stored/Template"},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(pvConfigWriteText(*tavoConfig(), kProfile, c.key, c.stored), 0);
+    map->initialize();
+    map->saveRegVar();
+    for (const Case &c : cases) {
+        SCOPED_TRACE(testing::Message() << std::wstring(c.name));
+        resbuf rb = {};
+        ASSERT_TRUE(tavoGetRegVarValue(c.name, &rb));
+        ASSERT_EQ(rb.restype, RTSTR);
+        EXPECT_STREQ(rb.resval.rstring, c.stored);
+        ktdbFreeResBufContents(&rb);
+        std::wstring text;
+        EXPECT_TRUE(pvConfigReadText(*tavoConfig(), kProfile, c.key, text));
+        EXPECT_EQ(text, c.stored);
+    }
 }
 
 TEST_F(TavoNameToRegVarLinkTest, LookupIgnoresCaseAndATrailingBlank)
@@ -449,6 +507,16 @@ TEST_F(TavoNameToRegVarLinkTest, LookupIgnoresCaseAndATrailingBlank)
             {L"OSMOD", nullptr},
             {L"", nullptr},
     };
+    // Every row by its own name and by that name in small letters.
+    for (int i = 0; i < regVarStorageCount; ++i) {
+        const PvRegisterVarLink *row = &regVarStorage[i];
+        SCOPED_TRACE(testing::Message() << "\"" << std::wstring(row->name) << "\"");
+        std::wstring lower = row->name;
+        for (wchar_t &c : lower)
+            c = static_cast<wchar_t>(std::towlower(c));
+        EXPECT_EQ(map->lookupRegVarLink(row->name), row);
+        EXPECT_EQ(map->lookupRegVarLink(lower.c_str()), row);
+    }
     for (const Case &c : cases) {
         SCOPED_TRACE(testing::Message() << "\"" << std::wstring(c.asked) << "\"");
         const PvRegisterVarLink *row = map->lookupRegVarLink(c.asked);
@@ -501,6 +569,7 @@ TEST_F(TavoNameToRegVarLinkTest, PathsComeFromTheResourceFolderAndTheHostsRoots)
     const wchar_t *local = nullptr;
     ASSERT_EQ(drawing.host().getRoamableRootFolder(roamable), Tavo::eOk);
     ASSERT_EQ(drawing.host().getLocalRootFolder(local), Tavo::eOk);
+    const std::wstring temp = std::filesystem::temp_directory_path().wstring();
 
     struct Case
     {
@@ -515,6 +584,8 @@ TEST_F(TavoNameToRegVarLinkTest, PathsComeFromTheResourceFolderAndTheHostsRoots)
                                          + resources + L"support\\color;"},
             {L"MORVAHELPPATH", resources + L"en-US\\help\\MORVA.chm"},
             {L"MORVATEMPLATEPATH", std::wstring(local) + L"Template"},
+            {L"RICACHEPATH", temp},
+            {L"RICACHESEARCHPATH", temp},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(testing::Message() << std::wstring(c.name));
