@@ -156,6 +156,10 @@ public:
     HBITMAP pvCreateUndoCommandSnapshot(int index, int width, int height) override;
     void pvDestroyUndoCommandSnapshot(HBITMAP bitmap) override;
     int pvNumberofSavedUCS() override;
+    /// The circle sides of the viewport the active view shows: its viewport table record in
+    /// model space, its viewport entity in a layout. 1000 without a working database, active
+    /// view or such a viewport.
+    int pvGetCircleSide() override;
     int pvGetRegistryRootKey(KtString &key) override;
     HBITMAP pvDrawLTypeBitmapFormRibbon(HDC dc, const KtDbObjectId &id, int width,
                                         int height) override;

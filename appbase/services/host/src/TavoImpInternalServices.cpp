@@ -10,6 +10,7 @@
 #include "KtDb3dPolylineVertex.h"
 #include "KtDbArc.h"
 #include "KtDbBlockTableRecord.h"
+#include "KtDbDatabase.h"
 #include "KtDbGlobals.h"
 #include "KtDbHeaderVar.h"
 #include "KtDbHostApplicationServices.h"
@@ -18,6 +19,8 @@
 #include "KtDbObjectIterator.h"
 #include "KtDbOpenObjectAs.h"
 #include "KtDbTextStyleTableRecord.h"
+#include "KtDbViewport.h"
+#include "KtDbViewportTableRecord.h"
 #include "KtEditorImp.h"
 #include "KtGeMatrix3d.h"
 #include "KtGePoint3d.h"
@@ -74,28 +77,12 @@ const MorvaProduct &hostProduct()
     return product;
 }
 
-// What the services read of the active view of the active graphics. Every view of the graphics
-// system is a PvGsViewImpl; the graphics library is not linked, so the sanitizer's checks of the
-// view's dynamic type, which need its type information, are left out here.
-struct HostActiveView
+// The active view of the active graphics, or null. Every view of the graphics system is a
+// PvGsViewImpl.
+PvGsViewImpl *hostActiveView()
 {
-    bool present = false;
-    int viewingSpace = 0;
-    double fieldHeight = 0.0;
-};
-
-__attribute__((no_sanitize("vptr"))) HostActiveView hostActiveView()
-{
-    HostActiveView answer;
     TavoGraphics *graphics = GetActiveGraphics();
-    const auto *view =
-            graphics ? static_cast<const PvGsViewImpl *>(graphics->activeGsView()) : nullptr;
-    if (view) {
-        answer.present = true;
-        answer.viewingSpace = view->viewingSpace();
-        answer.fieldHeight = view->fieldHeight();
-    }
-    return answer;
+    return graphics ? static_cast<PvGsViewImpl *>(graphics->activeGsView()) : nullptr;
 }
 
 // Copies text with its terminating zero into buffer of capacity characters; false, nothing
@@ -232,8 +219,8 @@ int TavoImpInternalServices::getNearestPaletteIndex(HPALETTE palette, COLORREF c
 
 bool TavoImpInternalServices::isCurrentModelSpace(int *code)
 {
-    const HostActiveView view = hostActiveView();
-    const int space = view.present ? view.viewingSpace : 0;
+    const PvGsViewImpl *view = hostActiveView();
+    const int space = view ? view->viewingSpace() : 0;
     const int answer = space == 0 ? 1 : space == 1 ? 2 : 0;
     if (code)
         *code = answer;
@@ -488,7 +475,8 @@ bool TavoImpInternalServices::pvGetIsDoingArcText()
 
 double TavoImpInternalServices::pvGetViewHeight()
 {
-    return hostActiveView().fieldHeight;
+    const PvGsViewImpl *view = hostActiveView();
+    return view ? view->fieldHeight() : 0.0;
 }
 
 int TavoImpInternalServices::pvGetSystemVar(const wchar_t *name, resbuf *value)
@@ -657,6 +645,29 @@ void TavoImpInternalServices::pvDestroyUndoCommandSnapshot(HBITMAP bitmap)
 int TavoImpInternalServices::pvNumberofSavedUCS()
 {
     return 0;
+}
+
+int TavoImpInternalServices::pvGetCircleSide()
+{
+    constexpr int kDefaultSides = 1000;
+    const KtDbDatabase *db = s_pServices ? s_pServices->workingDatabase() : nullptr;
+    const PvGsViewImpl *view = db ? hostActiveView() : nullptr;
+    if (!view)
+        return kDefaultSides;
+    KtDbObject *object = nullptr;
+    if (ktdbOpenKtDbObject(object, view->getDbViewportObjectId(), KtDb::kForRead) != Tavo::eOk
+        || !object)
+        return kDefaultSides;
+    // Model space shows a viewport table record, a layout a viewport entity.
+    int sides = kDefaultSides;
+    if (db->tilemode()) {
+        if (const KtDbViewportTableRecord *record = KtDbViewportTableRecord::cast(object))
+            sides = record->circleSides();
+    } else if (const KtDbViewport *viewport = KtDbViewport::cast(object)) {
+        sides = viewport->circleSides();
+    }
+    (void)object->close();
+    return sides;
 }
 
 int TavoImpInternalServices::pvGetRegistryRootKey(KtString &)

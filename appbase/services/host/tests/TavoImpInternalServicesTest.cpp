@@ -22,13 +22,18 @@
 #include "KtDbPredefinedClasses.h"
 #include "KtDbSystemInternals.h"
 #include "KtDbTextStyleTableRecord.h"
+#include "KtDbViewport.h"
+#include "KtDbViewportTable.h"
+#include "KtDbViewportTableRecord.h"
 #include "KtGePoint3d.h"
 #include "KtRxModuleGlobal.h"
+#include "PvGsTestFakes.h"
 #include "PvMessageBoxAnswer.h"
 #include "PvTestActiveDocument.h"
 #include "PvTestSupport.h"
 #include "TavoDocContext.h"
 #include "TavoFindPathNameUtil.h"
+#include "TavoGraphics.h"
 #include "TavoRtCodes.h"
 
 #include <gtest/gtest.h>
@@ -57,6 +62,15 @@ public:
     }
 
     std::vector<KtDbObjectId> requested;
+};
+
+// Graphics whose active view the test sets.
+class HostTestGraphics : public TavoGraphics
+{
+public:
+    KtGsView *activeGsView() const override { return view; }
+
+    PvGsViewImpl *view = nullptr;
 };
 
 class HostTestServices : public KtDbHostApplicationServices
@@ -142,6 +156,90 @@ TEST_F(TavoImpInternalServicesTest, WithoutDocumentModelSpaceIsCurrentWithCodeOn
     EXPECT_TRUE(host.internal.isCurrentModelSpace(&code));
     EXPECT_EQ(code, 1);
     EXPECT_TRUE(host.internal.isCurrentModelSpace(nullptr));
+}
+
+TEST_F(TavoImpInternalServicesTest, TheActiveViewDecidesTheSpaceAndTheViewHeight)
+{
+    PvFakeGsView view;
+    view.setField(40.0, 25.0);
+    HostTestGraphics graphics;
+    PvTestActiveDocument document;
+    document.activeGraphics = &graphics;
+
+    // Graphics without a view: model space.
+    int code = -1;
+    EXPECT_TRUE(host.internal.isCurrentModelSpace(&code));
+    EXPECT_EQ(code, 1);
+    EXPECT_EQ(host.internal.pvGetViewHeight(), 0.0);
+
+    graphics.view = &view;
+    EXPECT_EQ(host.internal.pvGetViewHeight(), 25.0);
+
+    struct Case
+    {
+        int space;
+        bool model;
+        int code;
+    };
+
+    for (const Case &c : {Case{0, true, 1}, Case{1, false, 2}, Case{2, false, 0}}) {
+        view.setViewingSpace(c.space);
+        code = -1;
+        EXPECT_EQ(host.internal.isCurrentModelSpace(&code), c.model) << c.space;
+        EXPECT_EQ(code, c.code) << c.space;
+    }
+}
+
+TEST_F(TavoImpInternalServicesTest, CircleSidesComeFromTheViewportTheViewShows)
+{
+    KtDbDatabase db(true, true);
+    PvFakeGsView view;
+    HostTestGraphics graphics;
+    graphics.view = &view;
+    PvTestActiveDocument document;
+    document.activeGraphics = &graphics;
+    // No working database.
+    EXPECT_EQ(host.internal.pvGetCircleSide(), 1000);
+    host.setWorkingDatabase(&db);
+
+    KtDbViewportTable *table = nullptr;
+    ASSERT_EQ(db.getViewportTable(table, KtDb::kForWrite), Tavo::eOk);
+    auto *record = new KtDbViewportTableRecord;
+    ASSERT_EQ(record->setName(L"*Active"), Tavo::eOk);
+    record->setCircleSides(250);
+    KtDbObjectId recordId;
+    ASSERT_EQ(table->add(recordId, record), Tavo::eOk);
+    (void)record->close();
+    (void)table->close();
+    auto *entity = new KtDbViewport;
+    ASSERT_EQ(entity->setCircleSides(300), Tavo::eOk);
+    KtDbObjectId entityId;
+    ASSERT_EQ(db.addKtDbObject(entityId, entity), Tavo::eOk);
+    (void)entity->close();
+
+    struct Case
+    {
+        const char *name;
+        bool tilemode;
+        KtDbObjectId shown;
+        int sides;
+    };
+
+    const Case cases[] = {
+            {"model space record", true, recordId, 250},
+            {"layout viewport", false, entityId, 300},
+            {"viewport entity in model space", true, entityId, 1000},
+            {"record in a layout", false, recordId, 1000},
+            {"no viewport", true, KtDbObjectId(), 1000},
+    };
+    for (const Case &c : cases) {
+        ASSERT_EQ(KtDbSystemInternals::getImpDatabase(&db)->headerVar().setTilemodeOnlyDbValue(
+                          c.tilemode, false),
+                  Tavo::eOk);
+        view.setShownObject(c.shown);
+        EXPECT_EQ(host.internal.pvGetCircleSide(), c.sides) << c.name;
+    }
+    host.setWorkingDatabase(nullptr);
 }
 
 TEST_F(TavoImpInternalServicesTest, SegmentOfABulgedVertexIsAnArcAndTheLastRunsToTheFirst)
