@@ -42,6 +42,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <string>
 #include <type_traits>
 #include <vector>
 
@@ -64,13 +65,22 @@ public:
     std::vector<KtDbObjectId> requested;
 };
 
-// Graphics whose active view the test sets.
+// Graphics whose active view the test sets; they record what they are asked to repaint.
 class HostTestGraphics : public TavoGraphics
 {
 public:
     KtGsView *activeGsView() const override { return view; }
 
+    void invalidate(int level, bool allViewports, bool regenerate) override
+    {
+        calls.push_back("invalidate " + std::to_string(level) + (allViewports ? " all" : "")
+                        + (regenerate ? " regen" : ""));
+    }
+
+    void drawCursor() override { calls.push_back("cursor"); }
+
     PvGsViewImpl *view = nullptr;
+    std::vector<std::string> calls;
 };
 
 class HostTestServices : public KtDbHostApplicationServices
@@ -158,13 +168,17 @@ TEST_F(TavoImpInternalServicesTest, WithoutDocumentModelSpaceIsCurrentWithCodeOn
     EXPECT_TRUE(host.internal.isCurrentModelSpace(nullptr));
 }
 
-TEST_F(TavoImpInternalServicesTest, TheActiveViewDecidesTheSpaceAndTheViewHeight)
+TEST_F(TavoImpInternalServicesTest, TheActiveGraphicsDecideTheSpaceTheViewHeightAndRepaints)
 {
     PvFakeGsView view;
     view.setField(40.0, 25.0);
     HostTestGraphics graphics;
     PvTestActiveDocument document;
     document.activeGraphics = &graphics;
+
+    // Layer-table changes regenerate every viewport and redraw the cursor.
+    EXPECT_EQ(host.internal.pvApplyCurDwgLayerTableChanges(), Tavo::eOk);
+    EXPECT_EQ(graphics.calls, (std::vector<std::string>{"invalidate 4 all regen", "cursor"}));
 
     // Graphics without a view: model space.
     int code = -1;
