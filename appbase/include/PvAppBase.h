@@ -67,6 +67,7 @@
 #include "TavoGlobalVars.h"
 #include "TavoGraphics.h"
 #include "TavoImpBuildInCommandContext.h"
+#include "TavoImpInternalServices.h"
 #include "TavoInputEditor.h"
 #include "TavoInputStringIndexer.h"
 #include "TavoKeyHandlerLayout.h"

@@ -1,7 +1,7 @@
 #pragma once
 
-// Not public: the application's document manager interface, and the seam through which the
-// application hands its manager to the database.
+// Not public: the application's document manager interface, which the database reaches through
+// the host's internal services.
 
 #include "KtDbLock.h"
 #include "KtRxObject.h"
@@ -111,8 +111,3 @@ public:
 protected:
     KtApDocManager() = default;
 };
-
-/// The document manager the application registered, or null.
-PVDATABASE_EXPORT KtApDocManager *ktdbDocManager();
-/// Registers the application's document manager (null removes it); the database does not own it.
-PVDATABASE_EXPORT void ktdbSetDocManager(KtApDocManager *manager);

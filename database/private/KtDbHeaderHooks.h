@@ -16,9 +16,6 @@ struct KtDbHeaderHooks
     /// are not resolved by name (eNotImplementedYet).
     Tavo::ErrorStatus (*getArrowId)(KtDbDatabase *db, const wchar_t *name,
                                     KtDbObjectId &id) = nullptr;
-    /// Switches the working drawing between model space (true) and paper space; the application
-    /// sets TILEMODE on its own path. Null hook: the request is dropped.
-    void (*changeTilemodeTo)(bool tilemode) = nullptr;
 };
 
 /// The process-wide hooks; one thread at a time installs them.

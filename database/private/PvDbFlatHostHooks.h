@@ -9,8 +9,6 @@ struct resbuf;
 
 struct PvDbFlatHostHooks
 {
-    /// The current document's alternate units and precision; null gives 2 and 4.
-    void (*altUnitsCurDoc)(short &units, short &precision) = nullptr;
     /// The entity's data with the extended data of the applications named in apps, as a new
     /// chain the caller releases; null when it cannot be read. Null hook: not readable.
     resbuf *(*entGetX)(const long long *entityName, const resbuf *apps) = nullptr;

@@ -398,13 +398,77 @@ int ktdbHostAppMinorVersion()
 
 void erabtErr(const wchar_t *, va_list) {}
 
+// ---- Crash recorder: records nothing unless a recorder overrides it ----
+
 ITavoCrashRecorder::~ITavoCrashRecorder() = default;
+
+void ITavoCrashRecorder::recordEvent(const TavoCrashEventInfo *) {}
+
+void ITavoCrashRecorder::recordException(const PvException &) {}
+
+void ITavoCrashRecorder::recordErrorStatusExp(const PvErrorStatus &) {}
+
+void ITavoCrashRecorder::recordCommand(const wchar_t *, bool) {}
+
+void ITavoCrashRecorder::addCustomReport(ITavoCrashReportSection *) {}
+
+void ITavoCrashRecorder::removeCustomReport(ITavoCrashReportSection *) {}
+
+const wchar_t *ITavoCrashRecorder::mainReportFile()
+{
+    return nullptr;
+}
+
+const wchar_t *ITavoCrashRecorder::createNewReportFile(ITavoCrashReportSection *, const wchar_t *,
+                                                       bool)
+{
+    return nullptr;
+}
+
+const wchar_t *ITavoCrashRecorder::addReportFile(const wchar_t *, const wchar_t *, bool)
+{
+    return nullptr;
+}
+
+bool ITavoCrashRecorder::hasCrashed()
+{
+    return false;
+}
+
+void ITavoCrashRecorder::setCrashReportFileDir(const wchar_t *) {}
+
+bool ITavoCrashRecorder::isRecording()
+{
+    return true;
+}
+
+void ITavoCrashRecorder::stopRecording() {}
+
+void ITavoCrashRecorder::startRecording() {}
+
+void *ITavoCrashRecorder::exceptionInfo()
+{
+    return nullptr;
+}
+
+// ---- Internal services: what a host without documents, views or graphics answers ----
 
 TavoInternalServices::~TavoInternalServices() = default;
 
-double TavoInternalServices::pvGetViewHeight()
+bool TavoInternalServices::ttfFileNameByDescriptor(const PvTtfDescriptor &, KtString &)
 {
-    return 0.0;
+    return false;
+}
+
+KtDbUndoController *TavoInternalServices::createDBUndoController(bool, KtDbDatabase *)
+{
+    return nullptr;
+}
+
+Tavo::ErrorStatus TavoInternalServices::pvSaveAs(KtDbDatabase *, const wchar_t *, int, int,
+                                                 const SecurityParams *)
+{
+    return Tavo::eNotImplementedYet;
 }
 
 KtFont *TavoInternalServices::createKtTrueTypeFont()
@@ -412,12 +476,183 @@ KtFont *TavoInternalServices::createKtTrueTypeFont()
     return nullptr;
 }
 
-bool TavoInternalServices::ttfFileNameByDescriptor(const PvTtfDescriptor &, KtString &)
+// ---- External references and path names ----
+
+bool TavoInternalServices::xrefFindFile(KtDbDatabase *, const wchar_t *, const wchar_t *,
+                                        const wchar_t *, KtString &)
 {
     return false;
 }
 
+bool TavoInternalServices::getMappingXrefDwgFileHandle(HANDLE &, HANDLE)
+{
+    return false;
+}
+
+Tavo::ErrorStatus TavoInternalServices::getDrawingPath(wchar_t *&path)
+{
+    path = nullptr;
+    return Tavo::eNotImplementedYet;
+}
+
+int TavoInternalServices::doFileDialogInXref(void *, const wchar_t *, const wchar_t *,
+                                             const wchar_t *)
+{
+    return 0;
+}
+
+void TavoInternalServices::setLastDirInXref(const wchar_t *) {}
+
+int TavoInternalServices::warningCyclingXref(bool *)
+{
+    return 1;
+}
+
+bool TavoInternalServices::hasOwnerPath(const wchar_t *)
+{
+    return false;
+}
+
+wchar_t *TavoInternalServices::ObtainName(const wchar_t *)
+{
+    return nullptr;
+}
+
+void TavoInternalServices::getDocumentFileName(KtString &) {}
+
+void TavoInternalServices::getCurrentDwgFileName(KtString &) {}
+
+const wchar_t *TavoInternalServices::getDocName()
+{
+    return nullptr;
+}
+
 int TavoInternalServices::ktedGetSystemVar(const wchar_t *, resbuf *)
+{
+    return -5001;
+}
+
+wchar_t *TavoInternalServices::ObtainNameFromBlockPath(const wchar_t *)
+{
+    return nullptr;
+}
+
+wchar_t *TavoInternalServices::ObtainDwgName(const wchar_t *)
+{
+    return nullptr;
+}
+
+bool TavoInternalServices::separatePathName(const wchar_t *, KtString &, KtString &, KtString &)
+{
+    return false;
+}
+
+// ---- Document state ----
+
+void TavoInternalServices::SetAltUnitCurDoc(short) {}
+
+short TavoInternalServices::GetAltUnitCurDoc()
+{
+    return 2;
+}
+
+short TavoInternalServices::GetAltPrecisionCurDoc()
+{
+    return 4;
+}
+
+void TavoInternalServices::SetAltPrecisionCurDoc(short) {}
+
+bool TavoInternalServices::isFilteringLongTrans(KtRxClass *)
+{
+    return false;
+}
+
+void *TavoInternalServices::beginSeekRef(KtDbDatabase *)
+{
+    return nullptr;
+}
+
+void TavoInternalServices::endSeekRef(void *) {}
+
+int TavoInternalServices::obtainRefPath(void *, KtString &)
+{
+    return 0;
+}
+
+KtDbEntity *TavoInternalServices::pvGetSubEntFromPlineVertex(const KtDbObjectId &)
+{
+    return nullptr;
+}
+
+KtApDocManager *TavoInternalServices::ktDocManagerPtr()
+{
+    return nullptr;
+}
+
+bool TavoInternalServices::wasPrintGenerated()
+{
+    return false;
+}
+
+bool TavoInternalServices::isUseFaceNewRat()
+{
+    return false;
+}
+
+KtDbUndoController *TavoInternalServices::getCurDocUndoController()
+{
+    return nullptr;
+}
+
+COLORREF TavoInternalServices::getRGB(int)
+{
+    return 0;
+}
+
+int TavoInternalServices::morvaReleaseMajorVer()
+{
+    return 0;
+}
+
+int TavoInternalServices::morvaBuildVer()
+{
+    return 0;
+}
+
+PvPlotConfigContext *TavoInternalServices::pvGetPlotConfigContext()
+{
+    return nullptr;
+}
+
+int TavoInternalServices::pvMessageBox(const wchar_t *, unsigned int)
+{
+    return 0;
+}
+
+bool TavoInternalServices::pvChangeTilemodeTo(bool)
+{
+    return false;
+}
+
+bool TavoInternalServices::pvCurPanOrZoom()
+{
+    return false;
+}
+
+void TavoInternalServices::pvSetIsDoingArcText(bool) {}
+
+bool TavoInternalServices::pvGetIsDoingArcText()
+{
+    return false;
+}
+
+double TavoInternalServices::pvGetViewHeight()
+{
+    return 0.0;
+}
+
+int TavoInternalServices::pvGetSystemVar(const wchar_t *, resbuf *)
 {
     return -5001;
 }
@@ -427,34 +662,26 @@ int TavoInternalServices::ktedGetEnvVar(const wchar_t *, wchar_t *, int)
     return -5001;
 }
 
-int TavoInternalServices::pvMessageBox(const wchar_t *, unsigned int)
-{
-    return 0;
-}
-
-Tavo::ErrorStatus TavoInternalServices::pvSaveAs(KtDbDatabase *, const wchar_t *, int, int,
-                                                 const SecurityParams *)
-{
-    return Tavo::eNotImplementedYet;
-}
-
 Tavo::ErrorStatus TavoInternalServices::pvLoadLayoutViewports(KtDbDatabase *, const KtDbObjectId &)
 {
     return Tavo::eNotImplementedYet;
 }
 
-void TavoInternalServices::setRecoverCmdFixed(bool) {}
+void TavoInternalServices::pvSetOPMState(short) {}
 
-void TavoInternalServices::readPrinterInfoToPlotSettings(const wchar_t *, KtDbPlotSettings *) {}
-
-Tavo::ErrorStatus TavoInternalServices::pvApplyCurDwgLayerTableChanges()
+int TavoInternalServices::pvHighlightEntityAtVp(const KtDbObjectId &, bool, bool)
 {
-    return Tavo::eOk;
+    return 3;
 }
 
-// ---- Hatches ----
+int TavoInternalServices::pvHighlightEntityInAllVp(const KtDbObjectId &, bool, bool)
+{
+    return 3;
+}
 
-KtGiWorldDraw *TavoInternalServices::pvGetEvaluateHatchWorldDraw(KtDbHatch *)
+void TavoInternalServices::pvRegisterOPM(ITavoOPM *) {}
+
+ITavoOPM *TavoInternalServices::pvGetOPM()
 {
     return nullptr;
 }
@@ -464,14 +691,213 @@ int TavoInternalServices::pvHatchUpdInfo(KtDbHatchUpdEvalInfo *)
     return 0;
 }
 
-// ---- Raster images ----
+void TavoInternalServices::setRecoverCmdFixed(bool) {}
 
-bool TavoInternalServices::pvCurPanOrZoom()
+bool TavoInternalServices::RecoverCmdFixed()
 {
     return false;
 }
 
-bool TavoInternalServices::wasPrintGenerated()
+Tavo::ErrorStatus TavoInternalServices::pvApplyCurDwgLayerTableChanges()
+{
+    return Tavo::eOk;
+}
+
+void TavoInternalServices::readPrinterInfoToPlotSettings(const wchar_t *, KtDbPlotSettings *) {}
+
+KtEditorReactor *TavoInternalServices::getCurDimAssocReactor()
+{
+    return nullptr;
+}
+
+resbuf *TavoInternalServices::ktdbEntGetX(const long long *, const resbuf *)
+{
+    return nullptr;
+}
+
+KtGiWorldDraw *TavoInternalServices::pvGetEvaluateHatchWorldDraw(KtDbHatch *)
+{
+    return nullptr;
+}
+
+// ---- Application, units and dialogs ----
+
+const wchar_t *TavoInternalServices::getWorkingProgramDirectory()
+{
+    return nullptr;
+}
+
+HINSTANCE TavoInternalServices::getMorvaResourceInstance()
+{
+    return nullptr;
+}
+
+HWND TavoInternalServices::getMainFrameWnd()
+{
+    return nullptr;
+}
+
+int TavoInternalServices::pvedfindFile(const wchar_t *, wchar_t *)
+{
+    return -5001;
+}
+
+bool TavoInternalServices::isInputPending()
 {
     return false;
 }
+
+int TavoInternalServices::setColorDialog(int &, bool, int)
+{
+    return 0;
+}
+
+HPALETTE TavoInternalServices::getTavoPaletteHandle()
+{
+    return nullptr;
+}
+
+int TavoInternalServices::pvdbDisToF(const wchar_t *, int, double *)
+{
+    return -5001;
+}
+
+int TavoInternalServices::pvdbAngToF(const wchar_t *, int, double *)
+{
+    return -5001;
+}
+
+int TavoInternalServices::pvdbRToSHighPrecision(double, int, KtString &)
+{
+    return -5001;
+}
+
+int TavoInternalServices::pvdbAngToSHighPrecision(double, int, KtString &)
+{
+    return -5001;
+}
+
+int TavoInternalServices::pvdbSNValid(const wchar_t *, int)
+{
+    return -1;
+}
+
+int TavoInternalServices::setColorDialogTrueColor(KtCmColor &, bool, const KtCmColor &, int)
+{
+    return 0;
+}
+
+void TavoInternalServices::drawLineTypePattern(HDC, const KtDbObjectId &, const RECT &, bool) {}
+
+int TavoInternalServices::setLineTypeDialog(const KtDbObjectId &, bool, wchar_t *&, KtDbObjectId &)
+{
+    return -5001;
+}
+
+void TavoInternalServices::pvSetWPFBar(PvWPFDialogBar *) {}
+
+void TavoInternalServices::pvRegenEntitiesInLayers(const KtDbObjectId *, int, int) {}
+
+int TavoInternalServices::pvGetUndoCommandNames(resbuf *&, int &)
+{
+    return -5001;
+}
+
+int TavoInternalServices::pvGetRedoCommandNames(resbuf *&, int &)
+{
+    return -5001;
+}
+
+bool TavoInternalServices::pvIsUndoSnapshotOn()
+{
+    return false;
+}
+
+HBITMAP TavoInternalServices::pvCreateUndoCommandSnapshot(int, int, int)
+{
+    return nullptr;
+}
+
+void TavoInternalServices::pvDestroyUndoCommandSnapshot(HBITMAP) {}
+
+bool TavoInternalServices::pvIsUndoAvailable()
+{
+    return false;
+}
+
+bool TavoInternalServices::pvIsMultiRedoAvailable()
+{
+    return false;
+}
+
+int TavoInternalServices::pvNumberofSavedUCS()
+{
+    return 0;
+}
+
+int TavoInternalServices::pvGetCircleSide()
+{
+    return 1000;
+}
+
+bool TavoInternalServices::pvGetCommandStatus()
+{
+    return false;
+}
+
+int TavoInternalServices::pvGetRegistryRootKey(KtString &)
+{
+    return 0;
+}
+
+int TavoInternalServices::pvGetCurrentView(TavoViewRecord *)
+{
+    return -5001;
+}
+
+HBITMAP TavoInternalServices::pvDrawLTypeBitmapFormRibbon(HDC, const KtDbObjectId &, int, int)
+{
+    return nullptr;
+}
+
+HBITMAP TavoInternalServices::pvDrawLWeightBitmapFormRibbon(HDC, int, int, int)
+{
+    return nullptr;
+}
+
+HBITMAP TavoInternalServices::pvDrawTextStyleBitmapFormRibbon(HDC, const KtDbObjectId &, int, int)
+{
+    return nullptr;
+}
+
+void TavoInternalServices::pvReleaseBitmap(HBITMAP) {}
+
+bool TavoInternalServices::isMultiDocumentActivationEnabled()
+{
+    return true;
+}
+
+int TavoInternalServices::enableMultiDocumentActivation(bool)
+{
+    return 1;
+}
+
+void TavoInternalServices::setDialogstatus(bool) {}
+
+void TavoInternalServices::pvFloatingWindowsHook(HWND, bool) {}
+
+bool TavoInternalServices::pvIsRibbonApp()
+{
+    return false;
+}
+
+bool TavoInternalServices::pvIsStartedByOLE()
+{
+    return false;
+}
+
+void TavoInternalServices::pvedCommandCancelled() {}
+
+void TavoInternalServices::pvSynchTavoDisplay() {}
+
+void TavoInternalServices::updateRefeditToolbar() {}

@@ -650,14 +650,11 @@ Tavo::ErrorStatus InitKtAp()
     // Set once: switches between the application fiber and document fibers keep this context;
     // only the nested plug-in and LISP switches hand lock records over.
     KtDbLockImp::setCurContext(TavoRuntimeContext::s_appRTContext);
-    ktdbSetDocManager(KtApDocImpManager::s_SingleInstance);
     return KtApDocImpManager::s_SingleInstance ? Tavo::eOk : Tavo::eNullPtr;
 }
 
 void UninitKtAp()
 {
-    if (ktdbDocManager() == KtApDocImpManager::s_SingleInstance)
-        ktdbSetDocManager(nullptr);
     delete KtApDocImpManager::s_SingleInstance;
     KtApDocImpManager::s_SingleInstance = nullptr;
 }

@@ -1,5 +1,6 @@
 #include "TavoAppMsgUtil.h"
 
+#include "KtApDocImpManager.h"
 #include "KtApDocManager.h"
 #include "KtApDocument.h"
 #include "KtRxDictionary.h"
@@ -33,7 +34,7 @@ bool TavoAppMsgUtil::lockDocumentForWrite()
     case KtAp::kDocLockAuto:
     case KtAp::kDocLockNotLocked:
     case KtAp::kDocLockRead: {
-        KtApDocManager *manager = ktdbDocManager();
+        KtApDocManager *manager = ktDocManagerPtr();
         m_lockedHere =
                 manager
                 && manager->lockDocument(m_document, KtAp::kDocLockWrite, nullptr, nullptr, false)
@@ -51,7 +52,7 @@ bool TavoAppMsgUtil::lockDocumentForWrite()
 bool TavoAppMsgUtil::unlockDocument()
 {
     if (m_lockedHere) {
-        if (KtApDocManager *manager = ktdbDocManager())
+        if (KtApDocManager *manager = ktDocManagerPtr())
             (void)manager->unlockDocument(m_document);
         m_lockedHere = false;
     }

@@ -2,6 +2,7 @@
 
 #include "TavoDocDLinkerReactor.h"
 
+#include "KtApDocImpManager.h"
 #include "KtApDocManager.h"
 #include "KtApDocument.h"
 #include "KtEditorImp.h"
@@ -40,7 +41,7 @@ void dlinkerReactorSend(const wchar_t *moduleName, KtRx::AppMsgCode message)
 
 KtApDocument *dlinkerReactorCurrent()
 {
-    KtApDocManager *manager = ktdbDocManager();
+    KtApDocManager *manager = ktDocManagerPtr();
     return manager ? manager->curDocument() : nullptr;
 }
 
@@ -72,7 +73,7 @@ void TavoDocDLinkerReactor::rxAppLoaded(const wchar_t *moduleName)
             return;
         dlinkerReactorSend(moduleName, KtRx::kLoadDwgMsg);
         if (locked) {
-            if (KtApDocManager *manager = ktdbDocManager())
+            if (KtApDocManager *manager = ktDocManagerPtr())
                 (void)manager->unlockDocument(doc);
         }
         return;
@@ -92,7 +93,7 @@ void TavoDocDLinkerReactor::rxAppWillBeUnloaded(const wchar_t *moduleName)
         return;
     if (doc != dlinkerReactorCurrent()) {
         // The manager cannot make another document current here, so nothing is sent.
-        KtApDocManager *manager = ktdbDocManager();
+        KtApDocManager *manager = ktDocManagerPtr();
         if (!manager || manager->setCurDocument(doc) != Tavo::eOk)
             return;
     }
@@ -118,7 +119,7 @@ bool TavoDocDLinkerReactor::tryToLockDocForWrite(KtApDocument *doc, bool &locked
         return false;
     if (needLockMode(doc) == 2)
         return true;
-    KtApDocManager *manager = ktdbDocManager();
+    KtApDocManager *manager = ktDocManagerPtr();
     if (!manager
         || manager->lockDocument(doc, KtAp::kLockWrite, nullptr, nullptr, false) != Tavo::eOk)
         return false;

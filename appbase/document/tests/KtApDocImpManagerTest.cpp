@@ -92,7 +92,6 @@ TEST_F(KtApDocImpManagerTest, InitKtApRegistersTheManagerWithTheApplicationFiber
 {
     ASSERT_NE(manager(), nullptr);
     EXPECT_EQ(ktDocManagerPtr(), manager());
-    EXPECT_EQ(ktdbDocManager(), manager());
     EXPECT_EQ(KtDbLockImp::curContext(), TavoRuntimeContext::s_appRTContext);
     EXPECT_TRUE(KtApDocImpManager::cast(manager()));
     // A second call keeps the one manager.

@@ -67,17 +67,17 @@ public:
 };
 
 /// Grants or refuses write locks as told, and while it holds one the document's mode is write.
-/// Installed as the database's document manager for its lifetime.
+/// Installed as the application's document manager for its lifetime.
 class PvDataTestLockingManager : public KtApDocImpManager
 {
 public:
     explicit PvDataTestLockingManager(PvDataTestDocument &document)
-        : m_document(document), m_former(ktdbDocManager())
+        : m_document(document), m_former(KtApDocImpManager::s_SingleInstance)
     {
-        ktdbSetDocManager(this);
+        KtApDocImpManager::s_SingleInstance = this;
     }
 
-    ~PvDataTestLockingManager() override { ktdbSetDocManager(m_former); }
+    ~PvDataTestLockingManager() override { KtApDocImpManager::s_SingleInstance = m_former; }
 
     Tavo::ErrorStatus lockDocument(KtApDocument *doc, KtAp::DocLockMode mode, const wchar_t *,
                                    const wchar_t *, bool prompt) override
@@ -108,7 +108,7 @@ public:
 
 private:
     PvDataTestDocument &m_document;
-    KtApDocManager *m_former;
+    KtApDocImpManager *m_former;
     KtAp::DocLockMode m_saved = KtAp::kDocLockNotLocked;
 };
 

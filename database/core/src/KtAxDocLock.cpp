@@ -1,14 +1,20 @@
-// The scoped document lock and the seam to the application's document manager.
+// The scoped document lock over the application's document manager.
 
 #include "KtAxDocLock.h"
 
 #include "KtApDocManager.h"
 #include "KtDbHostApplicationServices.h"
 #include "KtRxModuleGlobal.h"
+#include "TavoInternalServices.h"
 
 namespace {
 
-KtApDocManager *g_pAxDocManager = nullptr;
+// The application's document manager, reached through the host's internal services.
+KtApDocManager *axDocManager()
+{
+    TavoInternalServices *internal = s_pServices ? s_pServices->tavoInternalServices() : nullptr;
+    return internal ? internal->ktDocManagerPtr() : nullptr;
+}
 
 } // namespace
 
@@ -16,16 +22,6 @@ KTRX_DEFINE_CLASS(KtApDocManager, KtRxObject, L"AcApDocManager", L"VuRuVuvuvu", 
                   nullptr, nullptr)
 
 KtApDocManager::~KtApDocManager() = default;
-
-KtApDocManager *ktdbDocManager()
-{
-    return g_pAxDocManager;
-}
-
-void ktdbSetDocManager(KtApDocManager *manager)
-{
-    g_pAxDocManager = manager;
-}
 
 KtAxDocLock::KtAxDocLock()
 {
@@ -62,7 +58,7 @@ KtAxDocLock::KtAxDocLock(const KtDbObjectId &id, DocLockType type)
 
 void KtAxDocLock::lock(KtDbDatabase *db, DocLockType type)
 {
-    KtApDocManager *manager = ktdbDocManager();
+    KtApDocManager *manager = axDocManager();
     KtApDocument *doc = manager ? manager->document(db) : nullptr;
     // Nothing to lock is not a failure of the lock.
     m_status = Tavo::eOk;
@@ -87,7 +83,7 @@ void KtAxDocLock::lock(KtDbDatabase *db, DocLockType type)
 
 KtAxDocLock::~KtAxDocLock()
 {
-    KtApDocManager *manager = ktdbDocManager();
+    KtApDocManager *manager = axDocManager();
     if (!manager)
         return;
     if (m_pDocument)

@@ -24,6 +24,7 @@
 #include "KtString.h"
 #include "PvDatabaseApp.h"
 #include "PvHeap.h"
+#include "TavoInternalServices.h"
 #include "TavoResBuf.h"
 
 #include <cstdlib>
@@ -386,9 +387,18 @@ Tavo::ErrorStatus KtDbImpDatabase::readyAttachXref(bool begin)
     }
     if (m_pUndoController != nullptr)
         return m_pUndoController->isNonDocumenController() ? Tavo::eOk : Tavo::eInvalidInput;
-    // The host's internal services make no database undo controller here, so an xref cannot
-    // be made ready for attaching without one set beforehand.
-    return Tavo::eInvalidInput;
+    if (!m_xrefBlockId.isNull())
+        return Tavo::eInvalidInput;
+    // A drawing read for attaching records its undo in a controller of its own.
+    TavoInternalServices *internal = s_pServices ? s_pServices->tavoInternalServices() : nullptr;
+    if (internal == nullptr)
+        return Tavo::eInvalidInput;
+    KtDbUndoController *controller = internal->createDBUndoController(true, m_pOwner);
+    if (controller == nullptr)
+        return Tavo::eOutOfMemory;
+    setUndoController(controller);
+    m_xrefUndo = true;
+    return Tavo::eOk;
 }
 
 bool KtDbImpDatabase::buildVXTableRecordsFor(KtDbVXTable *table,

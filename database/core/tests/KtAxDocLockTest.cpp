@@ -6,6 +6,7 @@
 #include "KtDbObject.h"
 #include "KtDbPredefinedClasses.h"
 #include "KtRxModuleGlobal.h"
+#include "PvRxLinkerTestHost.h"
 
 #include <gtest/gtest.h>
 
@@ -129,6 +130,15 @@ public:
     std::vector<std::string> calls;
 };
 
+// Internal services that answer the test's document manager.
+class ManagerInternalServices : public PvRxTestInternalServices
+{
+public:
+    KtApDocManager *ktDocManagerPtr() override { return manager; }
+
+    KtApDocManager *manager = nullptr;
+};
+
 class WorkingHost : public KtDbHostApplicationServices
 {
 public:
@@ -137,6 +147,10 @@ public:
     {
         return Tavo::eFileNotFound;
     }
+
+    TavoInternalServices *tavoInternalServices() override { return &internal; }
+
+    ManagerInternalServices internal;
 };
 
 class KtAxDocLockTest : public ::testing::Test
@@ -148,20 +162,17 @@ protected:
             InitializeKtRxSystem();
         ktdbRxInitPredefinedClasses();
         former = s_pServices;
-        s_pServices = nullptr;
-        ktdbSetDocManager(&manager);
+        host.internal.manager = &manager;
+        s_pServices = &host;
         manager.documents[&db] = docOf(1);
         manager.documents[&other] = docOf(2);
     }
 
-    void TearDown() override
-    {
-        ktdbSetDocManager(nullptr);
-        s_pServices = former;
-    }
+    void TearDown() override { s_pServices = former; }
 
     KtDbHostApplicationServices *former = nullptr;
     RecordingDocManager manager;
+    WorkingHost host;
     KtDbDatabase db{false, true};
     KtDbDatabase other{false, true};
 };
@@ -209,9 +220,7 @@ TEST_F(KtAxDocLockTest, RefusedLockIsReportedAndNotUndone)
 
 TEST_F(KtAxDocLockTest, IdLocksTheDocumentOfItsOwnDatabase)
 {
-    WorkingHost host;
     host.setWorkingDatabase(&other);
-    s_pServices = &host;
 
     auto *object = new KtDbObject;
     KtDbObjectId id;
@@ -230,7 +239,16 @@ TEST_F(KtAxDocLockTest, IdLocksTheDocumentOfItsOwnDatabase)
         EXPECT_EQ(lock.lockStatus(), Tavo::eOk);
     }
     EXPECT_EQ(manager.calls, (std::vector<std::string>{"lock doc2 20", "unlock doc2"}));
+    host.setWorkingDatabase(nullptr);
+
+    // Without internal services the database reaches no document manager.
     s_pServices = nullptr;
+    manager.calls.clear();
+    {
+        KtAxDocLock lock(&db);
+        EXPECT_EQ(lock.lockStatus(), Tavo::eOk);
+    }
+    EXPECT_TRUE(manager.calls.empty());
 }
 
 TEST_F(KtAxDocLockTest, MissingDatabaseOrIdIsReported)

@@ -19,7 +19,9 @@
 #include "KtDbViewport.h"
 #include "KtDbXrecord.h"
 #include "KtRxModuleGlobal.h"
+#include "PvDbMemoryUndoController.h"
 #include "PvHeap.h"
+#include "PvRxLinkerTestHost.h"
 #include "PvTestSupport.h"
 #include "TavoResBuf.h"
 
@@ -47,6 +49,46 @@ protected:
     {
         return KtDbSystemInternals::getImpDatabase(db);
     }
+};
+
+// Internal services that make (and own) the undo controller a drawing read for attaching asks for.
+class XrefUndoInternalServices : public PvRxTestInternalServices
+{
+public:
+    KtDbUndoController *createDBUndoController(bool forDatabase, KtDbDatabase *db) override
+    {
+        ++asked;
+        askedForDatabase = forDatabase;
+        askedDb = db;
+        if (!makes)
+            return nullptr;
+        made = std::make_unique<PvDbMemoryUndoController>();
+        return made.get();
+    }
+
+    bool makes = true;
+    int asked = 0;
+    bool askedForDatabase = false;
+    KtDbDatabase *askedDb = nullptr;
+    std::unique_ptr<PvDbMemoryUndoController> made;
+};
+
+class XrefUndoHost : public KtDbHostApplicationServices
+{
+public:
+    Tavo::ErrorStatus findFile(wchar_t *, int, const wchar_t *, KtDbDatabase *,
+                               FindFileHint) override
+    {
+        return Tavo::eFileNotFound;
+    }
+
+    TavoInternalServices *tavoInternalServices() override
+    {
+        return withInternal ? &internal : nullptr;
+    }
+
+    XrefUndoInternalServices internal;
+    bool withInternal = true;
 };
 
 } // namespace
@@ -90,6 +132,48 @@ TEST_F(KtDbDatabaseLayouts, ReadyAttachXrefWithoutControllerOrFlagRefuses)
     EXPECT_TRUE(imp->isUndoRecordingDisabled());
     imp->disableUndoRecording(true);
     EXPECT_TRUE(imp->undoRecording());
+}
+
+TEST_F(KtDbDatabaseLayouts, ReadyAttachXrefAsksTheHostForAnUndoControllerOfItsOwn)
+{
+    auto db = std::make_unique<KtDbDatabase>(false, true);
+    KtDbImpDatabase *imp = impOf(db.get());
+    KtDbHostApplicationServices *former = s_pServices;
+    XrefUndoHost host;
+    s_pServices = &host;
+
+    // No internal services, or none made: refused, nothing stored.
+    host.withInternal = false;
+    EXPECT_EQ(imp->readyAttachXref(true), Tavo::eInvalidInput);
+    host.withInternal = true;
+    host.internal.makes = false;
+    EXPECT_EQ(imp->readyAttachXref(true), Tavo::eOutOfMemory);
+    EXPECT_EQ(imp->undoController(), nullptr);
+    EXPECT_TRUE(host.internal.askedForDatabase);
+    EXPECT_EQ(host.internal.askedDb, db.get());
+
+    // An xref block already set: refused without asking.
+    auto *block = new KtDbXrecord;
+    KtDbObjectId blockId;
+    ASSERT_EQ(db->addKtDbObject(blockId, block), Tavo::eOk);
+    ASSERT_EQ(block->close(), Tavo::eOk);
+    imp->setXrefBlockId(blockId);
+    host.internal.makes = true;
+    host.internal.asked = 0;
+    EXPECT_EQ(imp->readyAttachXref(true), Tavo::eInvalidInput);
+    EXPECT_EQ(host.internal.asked, 0);
+
+    // Otherwise the controller made is stored and the attach can be ended once.
+    imp->setXrefBlockId(KtDbObjectId());
+    ASSERT_EQ(imp->readyAttachXref(true), Tavo::eOk);
+    EXPECT_EQ(imp->undoController(), host.internal.made.get());
+    EXPECT_EQ(imp->readyAttachXref(true), Tavo::eOk);
+    imp->setXrefBlockId(blockId);
+    EXPECT_EQ(imp->readyAttachXref(false), Tavo::eOk);
+    EXPECT_EQ(imp->readyAttachXref(false), Tavo::eInvalidInput);
+
+    db.reset();
+    s_pServices = former;
 }
 
 TEST_F(KtDbDatabaseLayouts, XrefStateKeepsWhatIsSet)

@@ -206,8 +206,8 @@ Tavo::ErrorStatus KtDbHeaderVar::setTilemode(bool value)
         return setTilemodeOnlyDbValue(value, true);
     if (working == m_pDatabase) {
         // Switching spaces changes layouts and views; the application stores TILEMODE itself.
-        if (void (*change)(bool) = ktdbHeaderHooks().changeTilemodeTo)
-            change(value);
+        if (TavoInternalServices *internal = s_pServices->tavoInternalServices())
+            (void)internal->pvChangeTilemodeTo(value);
         return Tavo::eOk;
     }
     KtDbImpDatabase *imp = KtDbImpDatabase::of(m_pDatabase);

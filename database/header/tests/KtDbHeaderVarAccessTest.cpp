@@ -501,19 +501,9 @@ TEST_F(HeaderVarAccess, XclipFrameIsUndoableByte)
     EXPECT_FALSE(db->xclipFrame());
 }
 
-std::vector<bool> *g_tilemodeRequests = nullptr;
-
-void recordTilemodeRequest(bool tilemode)
-{
-    if (g_tilemodeRequests)
-        g_tilemodeRequests->push_back(tilemode);
-}
-
 TEST_F(HeaderVarAccess, TilemodeDependsOnTheWorkingDatabase)
 {
-    std::vector<bool> requests;
-    g_tilemodeRequests = &requests;
-    ktdbHeaderHooks().changeTilemodeTo = recordTilemodeRequest;
+    std::vector<bool> &requests = scope.host.internal.tilemodeRequests;
 
     // No working database: the drawing's value with every notice.
     ASSERT_EQ(db->setTilemode(false), Tavo::eOk);
@@ -553,8 +543,6 @@ TEST_F(HeaderVarAccess, TilemodeDependsOnTheWorkingDatabase)
     EXPECT_TRUE(withHost().empty());
 
     scope.host.setWorkingDatabase(nullptr);
-    ktdbHeaderHooks().changeTilemodeTo = nullptr;
-    g_tilemodeRequests = nullptr;
 }
 
 KtDbObjectId g_arrowBlock;

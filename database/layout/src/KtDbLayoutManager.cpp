@@ -10,7 +10,6 @@
 #include "KtDbDictionary.h"
 #include "KtDbEntity.h"
 #include "KtDbGroup.h"
-#include "KtDbHeaderHooks.h"
 #include "KtDbHeaderVar.h"
 #include "KtDbHostApplicationServices.h"
 #include "KtDbIdMapping.h"
@@ -80,11 +79,12 @@ KtDbTransactionManager *layoutTransactionManager(KtDbDatabase *db)
     return s_pServices ? s_pServices->workingTransactionManager() : nullptr;
 }
 
-// Sets TILEMODE of db. The application switches spaces of the working database itself; without
-// it the value is stored in the database alone.
+// Sets TILEMODE of db. For the working database the value is stored in the database alone: its
+// setter would ask the application to switch spaces, and the application switches them by making
+// a layout current here again.
 void setLayoutTilemode(KtDbDatabase *db, bool value)
 {
-    if (ktdbHeaderHooks().changeTilemodeTo || db != ktdbWorkingDatabase())
+    if (db != ktdbWorkingDatabase())
         (void)db->setTilemode(value);
     else
         (void)KtDbSystemInternals::getImpDatabase(db)->headerVar().setTilemodeOnlyDbValue(value,

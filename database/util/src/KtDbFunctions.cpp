@@ -202,7 +202,9 @@ class ProxyDocumentScope
 public:
     explicit ProxyDocumentScope(const KtDbDatabase *db)
     {
-        KtApDocManager *manager = s_pServices ? ktdbDocManager() : nullptr;
+        TavoInternalServices *internal =
+                s_pServices ? s_pServices->tavoInternalServices() : nullptr;
+        KtApDocManager *manager = internal ? internal->ktDocManagerPtr() : nullptr;
         if (!manager)
             return;
         KtApDocument *document = manager->document(db);

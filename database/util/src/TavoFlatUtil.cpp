@@ -326,8 +326,10 @@ void loadUnitSettings()
     units.angbase = 0.0;
     units.angdir = false;
     if (s_pServices) {
-        if (s_pServices->tavoInternalServices() && pvDbFlatHostHooks().altUnitsCurDoc)
-            pvDbFlatHostHooks().altUnitsCurDoc(units.altUnits, units.altPrecision);
+        if (TavoInternalServices *internal = s_pServices->tavoInternalServices()) {
+            units.altUnits = internal->GetAltUnitCurDoc();
+            units.altPrecision = internal->GetAltPrecisionCurDoc();
+        }
         if (const KtDbDatabase *db = s_pServices->workingDatabase()) {
             units.unitMode = db->unitmode();
             units.lunits = db->lunits();

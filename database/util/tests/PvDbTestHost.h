@@ -120,6 +120,12 @@ public:
 
     void setRecoverCmdFixed(bool fixed) override { recoverFixed = fixed; }
 
+    bool pvChangeTilemodeTo(bool toModelSpace) override
+    {
+        tilemodeRequests.push_back(toModelSpace);
+        return true;
+    }
+
     int ktedGetEnvVar(const wchar_t *name, wchar_t *buffer, int length) override
     {
         const auto found = envVars.find(name ? name : L"");
@@ -141,6 +147,8 @@ public:
     int savedVersion = 0;
     Tavo::ErrorStatus saveAsAnswer = Tavo::eOk;
     bool recoverFixed = false;
+    /// Every pvChangeTilemodeTo in order.
+    std::vector<bool> tilemodeRequests;
     int minorVersion = 1;
     bool recovering = false;
     resbuf *reserved = nullptr;

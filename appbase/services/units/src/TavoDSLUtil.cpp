@@ -2,7 +2,6 @@
 
 #include "TavoDSLUtil.h"
 
-#include "PvDbFlatHostHooks.h"
 #include "PvSysvarAccess.h"
 #include "PvSysvarValue.h"
 #include "TavoActiveDocument.h"
@@ -244,17 +243,6 @@ bool dslSetAltUnits(short unit, short precision)
     return true;
 }
 
-// The flat formatter's real-in-units conversion reads the document's alternate units here.
-void dslAltUnitsForFormatter(short &unit, short &precision)
-{
-    short u = unit;
-    short p = precision;
-    if (dslGetAltUnits(u, p)) {
-        unit = u;
-        precision = p;
-    }
-}
-
 // A 16-bit variable, or fallback when it cannot be read as one.
 int dslShortVar(const wchar_t *name, int fallback)
 {
@@ -308,26 +296,6 @@ bool dslFormatUnits(wchar_t *buffer, const wchar_t *format, int code, double val
     buffer[kDSLNumberRoom - 1] = 0;
     return true;
 }
-
-struct DslFormatterHookInstaller
-{
-    DslFormatterHookInstaller()
-    {
-        PvDbFlatHostHooks &hooks = pvDbFlatHostHooks();
-        if (!hooks.altUnitsCurDoc)
-            hooks.altUnitsCurDoc = &dslAltUnitsForFormatter;
-    }
-
-    // The hook must not outlive the library that holds it.
-    ~DslFormatterHookInstaller()
-    {
-        PvDbFlatHostHooks &hooks = pvDbFlatHostHooks();
-        if (hooks.altUnitsCurDoc == &dslAltUnitsForFormatter)
-            hooks.altUnitsCurDoc = nullptr;
-    }
-};
-
-const DslFormatterHookInstaller s_dslFormatterHook;
 
 // Creates the table empty while the library loads and deletes it, with its evaluators, when the
 // library unloads.

@@ -7,6 +7,7 @@
 #include "PvSysvarTestSupport.h"
 #include "PvTestActiveDocument.h"
 #include "TavoDSLFuzzDriver.h"
+#include "TavoImpInternalServices.h"
 #include "TavoMemory.h"
 #include "TavoResBuf.h"
 #include "TavoRtCodes.h"
@@ -90,6 +91,53 @@ bool fakeSetAltUnits(short unit, short precision)
     return true;
 }
 
+// Internal services that answer the fake document's alternate units to the formatter, and the
+// formatter's default without a document.
+class DslTestInternalServices : public PvDbTestInternalServices
+{
+public:
+    short GetAltUnitCurDoc() override
+    {
+        short unit = 0, precision = 0;
+        return fakeGetAltUnits(unit, precision) ? unit
+                                                : PvDbTestInternalServices::GetAltUnitCurDoc();
+    }
+
+    short GetAltPrecisionCurDoc() override
+    {
+        short unit = 0, precision = 0;
+        return fakeGetAltUnits(unit, precision) ? precision
+                                                : PvDbTestInternalServices::GetAltPrecisionCurDoc();
+    }
+};
+
+class DslTestHost : public PvDbTestHost
+{
+public:
+    TavoInternalServices *tavoInternalServices() override { return &dslInternal; }
+
+    DslTestInternalServices dslInternal;
+};
+
+// A host whose internal services are the application's, which read the active document.
+class DslApplicationHost : public PvDbTestHost
+{
+public:
+    TavoInternalServices *tavoInternalServices() override { return &appInternal; }
+
+    TavoImpInternalServices appInternal;
+};
+
+/// Installs a host of kind Host for one scope and removes it again.
+template <typename Host> struct DslHostScope
+{
+    Host host;
+
+    DslHostScope() { (void)ktdbSetHostApplicationServices(&host); }
+
+    ~DslHostScope() { (void)ktdbSetHostApplicationServices(nullptr); }
+};
+
 // A host (so that the formatter asks for the alternate units), a decimal drawing's variables
 // and a document whose alternate units are 3 and 5.
 class TavoDSLUtilTest : public ::testing::Test
@@ -98,7 +146,7 @@ protected:
     void SetUp() override
     {
         pvDbTestStartRuntime();
-        m_host = std::make_unique<PvDbTestHostScope>();
+        m_host = std::make_unique<DslHostScope<DslTestHost>>();
         g_fakeVars = {{L"LUNITS", {RTSHORT, {2}, {}}},
                       {L"LUPREC", {RTSHORT, {4}, {}}},
                       {L"DIMZIN", {RTSHORT, {0}, {}}}};
@@ -120,7 +168,7 @@ protected:
         m_host.reset();
     }
 
-    std::unique_ptr<PvDbTestHostScope> m_host;
+    std::unique_ptr<DslHostScope<DslTestHost>> m_host;
 };
 
 struct Case
@@ -486,8 +534,9 @@ TEST_F(TavoDSLUtilTest, NumbersFollowTheCRulesWhateverTheLocale)
 
 namespace {
 
-// A host that asks for the alternate units, a new drawing as its working database, the
-// system-variable maps and an active document whose alternate units are 3 and 5.
+// A host whose internal services give the formatter the active document's alternate units, a new
+// drawing as its working database, the system-variable maps and an active document whose
+// alternate units are 3 and 5.
 class TavoDSLUtilDrawingTest : public ::testing::Test
 {
 protected:
@@ -495,7 +544,7 @@ protected:
     {
         pvDbTestStartRuntime();
         ktdbRxInitPredefinedClasses();
-        m_host = std::make_unique<PvDbTestHostScope>();
+        m_host = std::make_unique<DslHostScope<DslApplicationHost>>();
         m_db = std::make_unique<KtDbDatabase>(true, true);
         m_host->host.setWorkingDatabase(m_db.get());
         m_maps = std::make_unique<PvSysvarMapsScope>();
@@ -513,7 +562,7 @@ protected:
         m_host.reset();
     }
 
-    std::unique_ptr<PvDbTestHostScope> m_host;
+    std::unique_ptr<DslHostScope<DslApplicationHost>> m_host;
     std::unique_ptr<KtDbDatabase> m_db;
     std::unique_ptr<PvSysvarMapsScope> m_maps;
     std::unique_ptr<PvTestActiveDocument> m_document;

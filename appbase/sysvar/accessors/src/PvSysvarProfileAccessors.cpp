@@ -8,6 +8,7 @@
 #include "KtDbHostApplicationServices.h"
 #include "KtDbImpDatabase.h"
 #include "KtDbSystemInternals.h"
+#include "KtRxModuleGlobal.h"
 #include "PvSysvarAccess.h"
 #include "PvSysvarLink.h"
 #include "TavoActiveDocument.h"

@@ -1,0 +1,774 @@
+// The application's internal services: short answers and forwards to the subsystems that own
+// them, the polyline segment entity, the space switch and the palette helpers.
+#include "TavoImpInternalServices.h"
+
+#include "KtApDocImpManager.h"
+#include "KtCmEntityColor.h"
+#include "KtDb2dPolyline.h"
+#include "KtDb2dVertex.h"
+#include "KtDb3dPolyline.h"
+#include "KtDb3dPolylineVertex.h"
+#include "KtDbArc.h"
+#include "KtDbBlockTableRecord.h"
+#include "KtDbDatabase.h"
+#include "KtDbGlobals.h"
+#include "KtDbHeaderVar.h"
+#include "KtDbHostApplicationServices.h"
+#include "KtDbLayoutManager.h"
+#include "KtDbLine.h"
+#include "KtDbObjectIterator.h"
+#include "KtDbOpenObjectAs.h"
+#include "KtDbTextStyleTableRecord.h"
+#include "KtDbViewport.h"
+#include "KtDbViewportTableRecord.h"
+#include "KtEditorImp.h"
+#include "KtGeMatrix3d.h"
+#include "KtGePoint3d.h"
+#include "KtGeVector3d.h"
+#include "KtRxDynLoadModuleProxy.h"
+#include "KtRxModuleGlobal.h"
+#include "PvAfxResource.h"
+#include "PvCrtShims.h"
+#include "PvGsViewImpl.h"
+#include "PvHeap.h"
+#include "PvKernel32.h"
+#include "PvSysvarAccess.h"
+#include "PvSysvarStatics.h"
+#include "PvSysvarValue.h"
+#include "TavoActiveDocument.h"
+#include "TavoCommandGlobal.h"
+#include "TavoDocContext.h"
+#include "TavoDocData.h"
+#include "TavoFindPathNameUtil.h"
+#include "TavoGlobalVars.h"
+#include "TavoGraphics.h"
+#include "TavoResBuf.h"
+#include "TavoRtCodes.h"
+
+#include <cmath>
+#include <cstdlib>
+#include <cwchar>
+
+#include "CKtUiPathname.h"
+#include "CTavoDwgDoc.h"
+#include "MorvaProduct.h"
+#include "QPvMessageCenter.h"
+
+namespace {
+
+constexpr double kHostBulgeTolerance = 1e-6;
+// The characters pvedfindFile may write, the terminating zero included.
+constexpr std::size_t kHostFoundPathCapacity = 1024;
+constexpr double kHostTwoPi = 6.283185307179586476925286766559;
+
+// An angle brought into [0, 2pi) by removing whole turns.
+double hostNormalisedAngle(double angle)
+{
+    angle = std::fmod(angle, kHostTwoPi);
+    if (angle < 0.0)
+        angle += kHostTwoPi;
+    return angle;
+}
+
+// The product whose release numbers the services answer.
+const MorvaProduct &hostProduct()
+{
+    static const MorvaProduct product;
+    return product;
+}
+
+// The active view of the active graphics, or null. Every view of the graphics system is a
+// PvGsViewImpl.
+PvGsViewImpl *hostActiveView()
+{
+    TavoGraphics *graphics = GetActiveGraphics();
+    return graphics ? static_cast<PvGsViewImpl *>(graphics->activeGsView()) : nullptr;
+}
+
+// Copies text with its terminating zero into buffer of capacity characters; false, nothing
+// written, when it does not fit.
+bool hostCopyText(const wchar_t *text, wchar_t *buffer, std::size_t capacity)
+{
+    const std::size_t length = std::wcslen(text);
+    if (length >= capacity)
+        return false;
+    std::wmemcpy(buffer, text, length + 1);
+    return true;
+}
+
+// The position of the vertex vertexId when it is of the kind that is asks for.
+template <typename Vertex>
+bool hostVertexPosition(const KtDbObjectId &vertexId, KtGePoint3d &position)
+{
+    Vertex *vertex = nullptr;
+    if (ktdbOpenObjectAs(vertexId, vertex, KtDb::kForRead) != Tavo::eOk || !vertex)
+        return false;
+    position = vertex->position();
+    (void)vertex->close();
+    return true;
+}
+
+// The id of the vertex that follows vertexId in its polyline (the first after the last), or a
+// null id when there is none.
+template <typename Polyline>
+KtDbObjectId hostFollowingVertex(const KtDbObjectId &ownerId, const KtDbObjectId &vertexId)
+{
+    Polyline *polyline = nullptr;
+    if (ktdbOpenObjectAs(ownerId, polyline, KtDb::kForRead) != Tavo::eOk || !polyline)
+        return KtDbObjectId();
+    KtDbObjectIterator *vertices = polyline->vertexIterator();
+    (void)polyline->close();
+    if (!vertices)
+        return KtDbObjectId();
+    KtDbObjectId following;
+    if (vertices->setPosition(vertexId) == Tavo::eOk) {
+        vertices->step();
+        if (vertices->done())
+            vertices->start();
+        if (!vertices->done())
+            following = vertices->objectId();
+    }
+    delete vertices;
+    return following == vertexId ? KtDbObjectId() : following;
+}
+
+} // namespace
+
+// ---- Crash recorder ----
+
+TavoCrashRecorder::~TavoCrashRecorder() = default;
+
+void TavoCrashRecorder::recordEvent(const wchar_t *, Tavo::ErrorStatus, const char *, int) {}
+
+ITavoCrashRecorder *pvCrashRecorder()
+{
+    static TavoCrashRecorder *recorder = new TavoCrashRecorder;
+    return recorder;
+}
+
+// ---- The services ----
+
+MorvaMainAppServices::~MorvaMainAppServices() = default;
+
+TavoImpInternalServices::TavoImpInternalServices() = default;
+
+TavoImpInternalServices::~TavoImpInternalServices() = default;
+
+bool TavoImpInternalServices::handleNoMDIAwareAppLoad()
+{
+    return false;
+}
+
+void TavoImpInternalServices::allNoMDIAwareAppUnloaded() {}
+
+KtRxDynLoadModuleProxy *TavoImpInternalServices::getCurrentLoadingModule()
+{
+    return m_pCurrentLoadingModule;
+}
+
+KtRxDynLoadModuleProxy *
+TavoImpInternalServices::setCurrentLoadingModule(KtRxDynLoadModuleProxy *module)
+{
+    m_pCurrentLoadingModule = module;
+    return module;
+}
+
+HINSTANCE TavoImpInternalServices::getDefaultResInstance()
+{
+    return AfxGetResourceHandle();
+}
+
+HPALETTE TavoImpInternalServices::createDCPalette(const COLORREF *colours, int count)
+{
+    if (!colours || count < 2)
+        return nullptr;
+    // A logical palette: version, entry count, then one red, green, blue, flags entry each.
+    const std::size_t entries = static_cast<std::size_t>(count - 1);
+    auto *logical = static_cast<unsigned char *>(_pvMalloc(4 + 4 * entries));
+    if (!logical)
+        return nullptr;
+    logical[0] = 0x00;
+    logical[1] = 0x03;
+    logical[2] = static_cast<unsigned char>(entries & 0xFF);
+    logical[3] = static_cast<unsigned char>((entries >> 8) & 0xFF);
+    for (std::size_t i = 0; i < entries; ++i) {
+        const COLORREF colour = colours[i + 1];
+        unsigned char *entry = logical + 4 + 4 * i;
+        entry[0] = static_cast<unsigned char>(colour & 0xFF);
+        entry[1] = static_cast<unsigned char>((colour >> 8) & 0xFF);
+        entry[2] = static_cast<unsigned char>((colour >> 16) & 0xFF);
+        entry[3] = 0;
+    }
+    HPALETTE palette = CreatePalette(reinterpret_cast<const tagPALETTE *>(logical));
+    _pvFree(logical);
+    return palette;
+}
+
+void TavoImpInternalServices::deleteDCPalette(HPALETTE palette)
+{
+    if (palette)
+        (void)DeleteObject(palette);
+}
+
+int TavoImpInternalServices::getNearestPaletteIndex(HPALETTE palette, COLORREF colour)
+{
+    if (!palette)
+        return -1;
+    return static_cast<int>(GetNearestPaletteIndex(palette, colour)) + 1;
+}
+
+bool TavoImpInternalServices::isCurrentModelSpace(int *code)
+{
+    const PvGsViewImpl *view = hostActiveView();
+    const int space = view ? view->viewingSpace() : 0;
+    const int answer = space == 0 ? 1 : space == 1 ? 2 : 0;
+    if (code)
+        *code = answer;
+    return answer == 1;
+}
+
+int TavoImpInternalServices::ktedGetSystemVar(const wchar_t *name, resbuf *value)
+{
+    const PvSysvarLink *row = name ? tavoFindSysvarData(name) : nullptr;
+    if (!row || !value)
+        return RTERROR;
+    return tavoGetSysvar(row, value, true) == RTNORM ? RTNORM : RTERROR;
+}
+
+bool TavoImpInternalServices::isDoingTransparentCmd()
+{
+    const TavoDocData *data = GetTavoAppCtxActiveDocData();
+    return data && data->_transparentCommand;
+}
+
+void TavoImpInternalServices::SetAltUnitCurDoc(short units)
+{
+    if (TavoDocData *data = GetTavoAppCtxActiveDocData())
+        data->_altUnit = units;
+}
+
+short TavoImpInternalServices::GetAltUnitCurDoc()
+{
+    const TavoDocData *data = GetTavoAppCtxActiveDocData();
+    return data ? data->_altUnit : 0;
+}
+
+short TavoImpInternalServices::GetAltPrecisionCurDoc()
+{
+    const TavoDocData *data = GetTavoAppCtxActiveDocData();
+    return data ? data->_altPrecision : 0;
+}
+
+void TavoImpInternalServices::SetAltPrecisionCurDoc(short precision)
+{
+    if (TavoDocData *data = GetTavoAppCtxActiveDocData())
+        data->_altPrecision = precision;
+}
+
+void TavoImpInternalServices::fireSysvarChanged(const wchar_t *name, bool success)
+{
+    if (KtEditorImp *editor = KtEditorImp::getKtEditorObj())
+        editor->fire_sysVarChanged(name, success);
+}
+
+KtDbEntity *TavoImpInternalServices::pvGetSubEntFromPlineVertex(const KtDbObjectId &vertexId)
+{
+    // The vertex: its kind, its owner and what the segment starts from.
+    KtDbObject *object = nullptr;
+    if (ktdbOpenKtDbObject(object, vertexId, KtDb::kForRead) != Tavo::eOk || !object)
+        return nullptr;
+    const KtDb2dVertex *vertex2d = KtDb2dVertex::cast(object);
+    const KtDb3dPolylineVertex *vertex3d = vertex2d ? nullptr : KtDb3dPolylineVertex::cast(object);
+    if (!vertex2d && !vertex3d) {
+        (void)object->close();
+        return nullptr;
+    }
+    const KtGePoint3d start = vertex2d ? vertex2d->position() : vertex3d->position();
+    const double bulge = vertex2d ? vertex2d->bulge() : 0.0;
+    const KtDbObjectId ownerId = object->ownerId();
+    (void)object->close();
+
+    // The owner: the plane of a 2D polyline.
+    KtDbObject *owner = nullptr;
+    if (ktdbOpenKtDbObject(owner, ownerId, KtDb::kForRead) != Tavo::eOk || !owner)
+        return nullptr;
+    KtGeVector3d normal = KtGeVector3d::kZAxis;
+    double elevation = 0.0;
+    if (const KtDb2dPolyline *polyline = KtDb2dPolyline::cast(owner)) {
+        normal = polyline->normal();
+        elevation = polyline->elevation();
+    }
+    (void)owner->close();
+
+    // The following vertex, of the same kind.
+    KtGePoint3d end;
+    if (vertex2d) {
+        const KtDbObjectId next = hostFollowingVertex<KtDb2dPolyline>(ownerId, vertexId);
+        if (next.isNull() || !hostVertexPosition<KtDb2dVertex>(next, end))
+            return nullptr;
+        return createEntityFor2dVertex(start, end, bulge, elevation, normal);
+    }
+    const KtDbObjectId next = hostFollowingVertex<KtDb3dPolyline>(ownerId, vertexId);
+    if (next.isNull() || !hostVertexPosition<KtDb3dPolylineVertex>(next, end))
+        return nullptr;
+    return createEntityFor3dPolylineVertex(start, end);
+}
+
+KtDbEntity *TavoImpInternalServices::createEntityFor3dPolylineVertex(const KtGePoint3d &start,
+                                                                     const KtGePoint3d &end)
+{
+    auto *line = new KtDbLine(start, end);
+    (void)line->setNormal(KtGeVector3d::kZAxis);
+    return line;
+}
+
+KtDbEntity *TavoImpInternalServices::createEntityFor2dVertex(const KtGePoint3d &start,
+                                                             const KtGePoint3d &end, double bulge,
+                                                             double elevation,
+                                                             const KtGeVector3d &normal)
+{
+    const KtGeMatrix3d toWorld = KtGeMatrix3d::planeToWorld(normal);
+    if (std::fabs(bulge) <= kHostBulgeTolerance) {
+        KtGePoint3d from(start.x, start.y, elevation);
+        KtGePoint3d to(end.x, end.y, elevation);
+        from.transformBy(toWorld);
+        to.transformBy(toWorld);
+        auto *line = new KtDbLine(from, to);
+        (void)line->setNormal(normal);
+        return line;
+    }
+    const double k = (1.0 / bulge - bulge) / 2.0;
+    const double cx = ((start.x + end.x) - k * (end.y - start.y)) / 2.0;
+    const double cy = ((start.y + end.y) + k * (end.x - start.x)) / 2.0;
+    const double radius = KtGePoint3d(cx, cy, 0.0).distanceTo(start);
+    double startAngle = hostNormalisedAngle(std::atan2(start.y - cy, start.x - cx));
+    double endAngle = hostNormalisedAngle(std::atan2(end.y - cy, end.x - cx));
+    if (bulge < 0.0)
+        std::swap(startAngle, endAngle);
+    KtGePoint3d centre(cx, cy, elevation);
+    centre.transformBy(toWorld);
+    return new KtDbArc(centre, normal, radius, startAngle, endAngle);
+}
+
+const wchar_t *TavoImpInternalServices::getStdIndexedColor(int index, bool localised)
+{
+    static const wchar_t *const local[] = {L"ByLayer", L"ByBlock", L"Red",     L"Yellow", L"Green",
+                                           L"Cyan",    L"Blue",    L"Magenta", L"White"};
+    static const wchar_t *const global[] = {L"BYLAYER", L"BYBLOCK", L"RED",     L"YELLOW", L"GREEN",
+                                            L"CYAN",    L"BLUE",    L"MAGENTA", L"WHITE"};
+    if (index < 0 || index > 8)
+        return nullptr;
+    return localised ? local[index] : global[index];
+}
+
+KtApDocManager *TavoImpInternalServices::ktDocManagerPtr()
+{
+    return ::ktDocManagerPtr();
+}
+
+bool TavoImpInternalServices::wasPrintGenerated()
+{
+    return m_printGenerated;
+}
+
+bool TavoImpInternalServices::isUseFaceNewRat()
+{
+    return m_useFaceNewRatio;
+}
+
+COLORREF TavoImpInternalServices::getRGB(int colourIndex)
+{
+    if (colourIndex < 0 || colourIndex > 255)
+        return 0;
+    const unsigned int rgb = KtCmEntityColor::lookUpRGB(static_cast<unsigned char>(colourIndex));
+    // 0x00RRGGBB to 0x00BBGGRR.
+    return ((rgb >> 16) & 0xFFu) | (rgb & 0xFF00u) | ((rgb & 0xFFu) << 16);
+}
+
+bool TavoImpInternalServices::isRecovering()
+{
+    return TavoCommandGlobal::getInstance()->isRecovering() != 0;
+}
+
+void TavoImpInternalServices::setIsRecovering(bool flag)
+{
+    TavoCommandGlobal::getInstance()->setIsRecovering(flag ? 1 : 0);
+}
+
+int TavoImpInternalServices::morvaReleaseMajorVer()
+{
+    return hostProduct().releaseMajorVer();
+}
+
+int TavoImpInternalServices::morvaReleaseMinorVer()
+{
+    return hostProduct().releaseMinorVer();
+}
+
+int TavoImpInternalServices::morvaBuildVer()
+{
+    return hostProduct().buildVer();
+}
+
+PvPlotConfigContext *TavoImpInternalServices::pvGetPlotConfigContext()
+{
+    const TavoDocContext *context = GetTavoAppCtxActiveDocContext();
+    return context ? context->plotConfigContext() : nullptr;
+}
+
+int TavoImpInternalServices::pvMessageBox(const wchar_t *text, unsigned int type)
+{
+    // The box offers OK, OK and cancel, yes, no and cancel, or yes and no; any other button set
+    // shows OK. The icon and the default button are the caller's.
+    unsigned int buttons = type & MB_TYPEMASK;
+    if (buttons != MB_OK && buttons != MB_OKCANCEL && buttons != MB_YESNOCANCEL
+        && buttons != MB_YESNO)
+        buttons = MB_OK;
+    const int answer =
+            AfxMessageBox(text ? text : L"", buttons | (type & (MB_ICONMASK | MB_DEFMASK)));
+    // Only a button of the box is answered; a box closed otherwise answers as its way out.
+    switch (buttons) {
+    case MB_OKCANCEL:
+        return answer == IDOK ? IDOK : IDCANCEL;
+    case MB_YESNOCANCEL:
+        return answer == IDYES || answer == IDNO ? answer : IDCANCEL;
+    case MB_YESNO:
+        return answer == IDYES ? IDYES : IDNO;
+    default:
+        return IDOK;
+    }
+}
+
+bool TavoImpInternalServices::pvChangeTilemodeTo(bool toModelSpace)
+{
+    const KtDbHeaderVar *header = tavoGetCurrentHeaderVar();
+    KtDbGlobals *globals = s_pServices ? s_pServices->workingGlobals() : nullptr;
+    if (!globals)
+        globals = getDefaultGlobals();
+    if (!header || !globals)
+        return false;
+    if (header->tilemode() == toModelSpace)
+        return true;
+    const KtDbObjectId blockId =
+            toModelSpace ? globals->modelSpaceBlockId() : globals->paperSpaceBlockId();
+    KtDbBlockTableRecord *block = nullptr;
+    if (ktdbOpenObjectAs(blockId, block, KtDb::kForRead) != Tavo::eOk || !block)
+        return false;
+    const KtDbObjectId layoutId = block->getLayoutId();
+    (void)block->close();
+    if (!layoutId.isValid())
+        return true;
+    if (KtDbLayoutManager *manager = s_pServices ? s_pServices->layoutManager() : nullptr)
+        (void)manager->setCurrentLayoutId(layoutId);
+    return true;
+}
+
+void TavoImpInternalServices::pvSetIsDoingArcText(bool flag)
+{
+    m_doingArcText = flag;
+}
+
+bool TavoImpInternalServices::pvGetIsDoingArcText()
+{
+    return m_doingArcText;
+}
+
+double TavoImpInternalServices::pvGetViewHeight()
+{
+    const PvGsViewImpl *view = hostActiveView();
+    return view ? view->fieldHeight() : 0.0;
+}
+
+int TavoImpInternalServices::pvGetSystemVar(const wchar_t *name, resbuf *value)
+{
+    return ktedGetSystemVar(name, value);
+}
+
+int TavoImpInternalServices::ktedGetEnvVar(const wchar_t *name, wchar_t *buffer, int length)
+{
+    if (!name || !*name || !buffer || length <= 0)
+        return RTERROR;
+    const auto capacity = static_cast<std::size_t>(length);
+    resbuf value{};
+    if (tavoGetRegVarValue(name, &value)) {
+        const bool isText = value.restype == RTSTR && value.resval.rstring;
+        const bool copied = isText && hostCopyText(value.resval.rstring, buffer, capacity);
+        (void)ktutRelRbItemContent(value);
+        if (isText)
+            return copied ? RTNORM : RTERROR;
+    }
+    const char *found = std::getenv(pvWideToUtf8(name).c_str());
+    if (!found)
+        return RTERROR;
+    const std::wstring text = pvUtf8ToWide(found);
+    return hostCopyText(text.c_str(), buffer, capacity) ? RTNORM : RTERROR;
+}
+
+void TavoImpInternalServices::pvSetOPMState(short state)
+{
+    g_seOPMSTATE = state;
+}
+
+void TavoImpInternalServices::pvRegisterOPM(ITavoOPM *opm)
+{
+    m_pOPM = opm;
+}
+
+ITavoOPM *TavoImpInternalServices::pvGetOPM()
+{
+    return m_pOPM;
+}
+
+int TavoImpInternalServices::pvHatchUpdInfo(KtDbHatchUpdEvalInfo *)
+{
+    return 0;
+}
+
+void TavoImpInternalServices::setRecoverCmdFixed(bool fixed)
+{
+    TavoCommandGlobal::getInstance()->setRecoverCmdFixed(fixed ? 1 : 0);
+}
+
+bool TavoImpInternalServices::RecoverCmdFixed()
+{
+    return TavoCommandGlobal::getInstance()->recoverCmdFixed() != 0;
+}
+
+Tavo::ErrorStatus TavoImpInternalServices::pvApplyCurDwgLayerTableChanges()
+{
+    TavoGraphics *graphics = GetActiveGraphics();
+    if (!graphics)
+        return static_cast<Tavo::ErrorStatus>(2);
+    graphics->invalidate(4, true, true);
+    graphics->drawCursor();
+    return Tavo::eOk;
+}
+
+resbuf *TavoImpInternalServices::reservedResbuf()
+{
+    const TavoDocContext *context = GetTavoAppCtxActiveDocContext();
+    KtRxDynLoadModuleProxy *module = context ? context->rtExternalLispCmdModule() : nullptr;
+    const RxHQSAppTableEntryType *data = module ? module->hqsAppData() : nullptr;
+    return data ? data->arguments : nullptr;
+}
+
+KtEditorReactor *TavoImpInternalServices::getCurDimAssocReactor()
+{
+    return getDimAssocReactor();
+}
+
+ITavoCrashRecorder *TavoImpInternalServices::crashReporter()
+{
+    return pvCrashRecorder();
+}
+
+const wchar_t *TavoImpInternalServices::getWorkingProgramDirectory()
+{
+    // Callers read the text in place: it is replaced only when the folder changed.
+    static CStdStr<wchar_t> folder;
+    CStdStr<wchar_t> current;
+    if (!g_CurrentDirPrefix.GetFullPath(current) || current.empty())
+        return nullptr;
+    if (current != folder)
+        folder = current;
+    return folder.c_str();
+}
+
+HWND TavoImpInternalServices::getMainFrameWnd()
+{
+    ITavoAppInterface *app = GetTavoAppInterface();
+    return app ? static_cast<HWND>(app->GetTavoMainFrame()) : nullptr;
+}
+
+int TavoImpInternalServices::pvedfindFile(const wchar_t *name, wchar_t *buffer)
+{
+    if (!name || !*name || !buffer)
+        return RTERROR;
+    CStdStr<wchar_t> found;
+    if (!TavoFindPathNameUtil::FindExactFileName(name, &found))
+        return RTERROR;
+    return hostCopyText(found.c_str(), buffer, kHostFoundPathCapacity) ? RTNORM : RTERROR;
+}
+
+int TavoImpInternalServices::setColorDialog(int &, bool, int)
+{
+    return 0;
+}
+
+int TavoImpInternalServices::pvdbSNValid(const wchar_t *, int)
+{
+    return -1;
+}
+
+int TavoImpInternalServices::setColorDialogTrueColor(KtCmColor &, bool, const KtCmColor &, int)
+{
+    return 0;
+}
+
+void TavoImpInternalServices::drawLineTypePattern(HDC, const KtDbObjectId &, const RECT &, bool) {}
+
+void TavoImpInternalServices::pvSetWPFBar(PvWPFDialogBar *bar)
+{
+    m_pDialogBar = bar;
+}
+
+bool TavoImpInternalServices::pvIsUndoSnapshotOn()
+{
+    resbuf value{};
+    if (!tavoGetRegVarValue(L"UNDOSNAPSHOT", &value))
+        return false;
+    bool on = false;
+    if (value.restype == RTSHORT)
+        on = value.resval.rint != 0;
+    else if (value.restype == RTLONG)
+        on = value.resval.rlong != 0;
+    else if (value.restype == RTREAL)
+        on = value.resval.rreal != 0.0;
+    (void)ktutRelRbItemContent(value);
+    return on;
+}
+
+HBITMAP TavoImpInternalServices::pvCreateUndoCommandSnapshot(int index, int width, int height)
+{
+    if (index == -1 || width <= 0 || height <= 0)
+        return nullptr;
+    // The documents keep no snapshot list yet: there is no snapshot to draw.
+    return nullptr;
+}
+
+void TavoImpInternalServices::pvDestroyUndoCommandSnapshot(HBITMAP bitmap)
+{
+    if (bitmap)
+        (void)DeleteObject(bitmap);
+}
+
+int TavoImpInternalServices::pvNumberofSavedUCS()
+{
+    return 0;
+}
+
+int TavoImpInternalServices::pvGetCircleSide()
+{
+    constexpr int kDefaultSides = 1000;
+    const KtDbDatabase *db = s_pServices ? s_pServices->workingDatabase() : nullptr;
+    const PvGsViewImpl *view = db ? hostActiveView() : nullptr;
+    if (!view)
+        return kDefaultSides;
+    KtDbObject *object = nullptr;
+    if (ktdbOpenKtDbObject(object, view->getDbViewportObjectId(), KtDb::kForRead) != Tavo::eOk
+        || !object)
+        return kDefaultSides;
+    // Model space shows a viewport table record, a layout a viewport entity.
+    int sides = kDefaultSides;
+    if (db->tilemode()) {
+        if (const KtDbViewportTableRecord *record = KtDbViewportTableRecord::cast(object))
+            sides = record->circleSides();
+    } else if (const KtDbViewport *viewport = KtDbViewport::cast(object)) {
+        sides = viewport->circleSides();
+    }
+    (void)object->close();
+    return sides;
+}
+
+int TavoImpInternalServices::pvGetRegistryRootKey(KtString &)
+{
+    return 0;
+}
+
+HBITMAP TavoImpInternalServices::pvDrawLTypeBitmapFormRibbon(HDC, const KtDbObjectId &, int, int)
+{
+    return nullptr;
+}
+
+HBITMAP TavoImpInternalServices::pvDrawLWeightBitmapFormRibbon(HDC, int, int, int)
+{
+    return nullptr;
+}
+
+HBITMAP TavoImpInternalServices::pvDrawTextStyleBitmapFormRibbon(HDC, const KtDbObjectId &, int,
+                                                                 int)
+{
+    return nullptr;
+}
+
+void TavoImpInternalServices::pvReleaseBitmap(HBITMAP) {}
+
+bool TavoImpInternalServices::isMultiDocumentActivationEnabled()
+{
+    const TavoGlobalVars *globals = tavoGetGlobalVars();
+    return globals && globals->multiDocumentActivation();
+}
+
+int TavoImpInternalServices::enableMultiDocumentActivation(bool enable)
+{
+    if (TavoGlobalVars *globals = tavoGetGlobalVars())
+        globals->setMultiDocumentActivation(enable);
+    return 1;
+}
+
+void TavoImpInternalServices::setDialogstatus(bool shown)
+{
+    ktedSetSessionVarDiaState(shown ? 1 : 0);
+}
+
+void TavoImpInternalServices::pvFloatingWindowsHook(HWND, bool) {}
+
+bool TavoImpInternalServices::pvIsRibbonApp()
+{
+    return false;
+}
+
+bool TavoImpInternalServices::pvIsStartedByOLE()
+{
+    return false;
+}
+
+void TavoImpInternalServices::pvedCommandCancelled()
+{
+    TavoDocData *data = GetTavoAppCtxActiveDocData();
+    if (data && !data->_transparentCommand)
+        (void)data->setStoredCommandName(nullptr);
+}
+
+void TavoImpInternalServices::updateRefeditToolbar() {}
+
+// ---- The exported entry and the preview helpers ----
+
+MorvaMainAppServices *morvaMainAppService()
+{
+    ITavoAppInterface *app = GetTavoAppInterface();
+    auto *host = app ? static_cast<KtDbHostApplicationServices *>(app->GetTavoHostAppService())
+                     : nullptr;
+    return host ? dynamic_cast<MorvaMainAppServices *>(host->tavoInternalServices()) : nullptr;
+}
+
+void getRedLinePoint(std::int32_t points[4][2], const RECT &rect,
+                     const KtDbTextStyleTableRecord *style)
+{
+    const std::int32_t w = static_cast<std::int16_t>(rect.right);
+    const std::int32_t h = static_cast<std::int16_t>(rect.bottom);
+    if (style && style->isVertical()) {
+        const std::int32_t t = h / 10;
+        const std::int32_t ys[4] = {0, t - 1, h - (t - 1), h};
+        for (int i = 0; i < 4; ++i) {
+            points[i][0] = w / 2;
+            points[i][1] = ys[i];
+        }
+        return;
+    }
+    const std::int32_t t = w / 10;
+    const bool upsideDown = style && (style->flagBits() & 0x4) != 0;
+    const std::int32_t y = upsideDown ? h / 3 : h - h / 3;
+    const std::int32_t xs[4] = {0, t - 1, w - (t - 1), w};
+    for (int i = 0; i < 4; ++i) {
+        points[i][0] = xs[i];
+        points[i][1] = y;
+    }
+}
+
+HBITMAP CreateDIBmp(HDC, const RECT &)
+{
+    return nullptr;
+}
+
+void FillBkgColor(HDC, const RECT &) {}
