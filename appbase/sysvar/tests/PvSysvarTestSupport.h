@@ -1,5 +1,6 @@
-// Test support of the system-variable tests: a host whose working database is a new drawing, and
-// a scope that builds the name maps and takes them down again.
+// Test support of the system-variable tests: a host whose working database is a new drawing, a
+// scope that builds the name maps and takes them down again, and a settings store of the run's
+// own.
 #pragma once
 
 #include "KtDbDatabase.h"
@@ -7,6 +8,11 @@
 #include "KtDbPredefinedClasses.h"
 #include "KtRxModuleGlobal.h"
 #include "PvSysvarAccess.h"
+
+#include <QSettings>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
 
 #include <memory>
 
@@ -68,3 +74,25 @@ struct PvSysvarMapsScope
 
     bool started = false;
 };
+
+/// Building the name maps loads the registry-backed variables from the current profile, so a
+/// program that includes this keeps its settings in a temporary folder of its own run from its
+/// first test on: a profile the user saved must not change the values the tests start from.
+class PvSysvarSettingsStoreEnvironment : public ::testing::Environment
+{
+public:
+    void SetUp() override
+    {
+        m_folder = std::make_unique<QTemporaryDir>();
+        ASSERT_TRUE(m_folder->isValid());
+        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, m_folder->path());
+    }
+
+    void TearDown() override { m_folder.reset(); }
+
+private:
+    std::unique_ptr<QTemporaryDir> m_folder;
+};
+
+inline const ::testing::Environment *const g_pvSysvarSettingsStore =
+        ::testing::AddGlobalTestEnvironment(new PvSysvarSettingsStoreEnvironment);

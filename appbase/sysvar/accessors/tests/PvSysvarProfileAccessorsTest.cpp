@@ -15,15 +15,11 @@
 #include "TavoResBuf.h"
 #include "TavoUserPreference.h"
 
-#include <QSettings>
-#include <QTemporaryDir>
-
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <cstring>
 #include <cwchar>
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -31,28 +27,6 @@
 #include "CTavoDwgDoc.h"
 
 namespace {
-
-// Building the name maps loads the registry-backed variables from the current profile, so the
-// program's settings live in a folder of its own run: a profile that the user saved elsewhere
-// must not change the values the tests start from.
-class ProfileStoreEnvironment : public ::testing::Environment
-{
-public:
-    void SetUp() override
-    {
-        m_folder = std::make_unique<QTemporaryDir>();
-        ASSERT_TRUE(m_folder->isValid());
-        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, m_folder->path());
-    }
-
-    void TearDown() override { m_folder.reset(); }
-
-private:
-    std::unique_ptr<QTemporaryDir> m_folder;
-};
-
-const ::testing::Environment *const g_profileStore =
-        ::testing::AddGlobalTestEnvironment(new ProfileStoreEnvironment);
 
 const PvSysvarLink *profileRow(const wchar_t *name)
 {
