@@ -170,7 +170,8 @@ PVAPPBASE_EXPORT bool ktSetPICKSTYLE(short type, const PvSysvarLink *row, void *
 /// Fields of the user-preference record: AUTOSNAP and EXPERT (16-bit), POLARANG (a double,
 /// radians) and POLARADDANG (a text of at most 249 characters, refused when longer or null,
 /// the field then unchanged). An AUTOSNAP with bit 8 (polar tracking) first switches ORTHOMODE
-/// of the working database off. False for a null value.
+/// of the working database off, and is refused, AUTOSNAP unchanged, when the database keeps it
+/// on. False for a null value.
 PVAPPBASE_EXPORT bool ktGetAUTOSNAP(short type, const PvSysvarLink *row, void *value);
 PVAPPBASE_EXPORT bool ktSetAUTOSNAP(short type, const PvSysvarLink *row, void *value);
 PVAPPBASE_EXPORT bool ktGetEXPERT(short type, const PvSysvarLink *row, void *value);

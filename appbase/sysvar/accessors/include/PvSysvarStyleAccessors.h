@@ -35,7 +35,8 @@ PVAPPBASE_EXPORT bool ktGetCELTYPE(short type, const PvSysvarLink *row, void *va
 PVAPPBASE_EXPORT bool ktSetCELTYPE(short type, const PvSysvarLink *row, void *value);
 /// The current lineweight, in hundredths of a millimetre or a negative code.
 PVAPPBASE_EXPORT bool ktGetCELWEIGHT(short type, const PvSysvarLink *row, void *value);
-/// True when the database takes the lineweight.
+/// True when the database takes the lineweight; false for a value that is neither a standard
+/// lineweight nor ByLayer (-1), ByBlock (-2) or the default (-3).
 PVAPPBASE_EXPORT bool ktSetCELWEIGHT(short type, const PvSysvarLink *row, void *value);
 /// The name of the current layer; false when it does not open.
 PVAPPBASE_EXPORT bool ktGetCLAYER(short type, const PvSysvarLink *row, void *value);

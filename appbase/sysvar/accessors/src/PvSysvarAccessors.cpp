@@ -877,10 +877,12 @@ bool ktSetAUTOSNAP(short, const PvSysvarLink *, void *value)
     short v = 0;
     if (!accShortIn(value, v))
         return false;
-    // Polar tracking (bit 8) and ORTHOMODE exclude each other.
+    // Polar tracking (bit 8) and ORTHOMODE exclude each other: when the drawing keeps
+    // ORTHOMODE on, polar tracking stays as it was too.
     if (v & 8) {
-        if (KtDbDatabase *db = accDatabase())
-            (void)db->setOrthomode(false);
+        KtDbDatabase *db = accDatabase();
+        if (db && db->orthomode() && db->setOrthomode(false) != Tavo::eOk)
+            return false;
     }
     tavoGetUserPreference().AUTOSNAP = v;
     return true;

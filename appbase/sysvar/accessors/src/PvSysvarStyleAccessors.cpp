@@ -314,7 +314,10 @@ bool ktSetCELWEIGHT(short, const PvSysvarLink *, void *value)
     KtDbDatabase *db = styleDatabase();
     if (!db || !value)
         return false;
+    // The drawing's header keeps any number; new objects must get a lineweight they can keep.
     const short weight = *static_cast<const short *>(value);
+    if (!KtDbDatabase::isValidLineWeight(weight))
+        return false;
     return db->setCelweight(static_cast<KtDb::LineWeight>(weight)) == Tavo::eOk;
 }
 

@@ -136,6 +136,7 @@ TEST(PvSysvarAccessors, StorageSettersRefuseValuesOutsideTheirOwnLimits)
             {"ACISOUTVER 70", ktSetACISOUTVER, 70, true},
             {"ACISOUTVER 71", ktSetACISOUTVER, 71, false},
             {"ACISOUTVER 0", ktSetACISOUTVER, 0, false},
+            {"ACISOUTVER 15", ktSetACISOUTVER, 15, false}, // a version no modeller writes
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -511,6 +512,26 @@ TEST(PvSysvarAccessors, DatabaseSettersAnswerFalseWhenTheDrawingRefuses)
     EXPECT_EQ(db->angbase(), formerAngle);
     EXPECT_EQ(db->dimadec(), formerDecimals);
     EXPECT_EQ(db->lineWeightDisplay(), formerDisplay);
+
+    // Polar tracking is refused while the drawing keeps ORTHOMODE on; with ORTHOMODE off there
+    // is nothing to switch.
+    AccPreferenceScope preferences;
+    tavoGetUserPreference().AUTOSNAP = 55;
+    short snap = 8 | 55;
+    KtDbLockImp::setCurContext(&owner);
+    ASSERT_EQ(db->setOrthomode(true), Tavo::eOk);
+    KtDbLockImp::setCurContext(&other);
+    EXPECT_FALSE(ktSetAUTOSNAP(RTSHORT, nullptr, &snap));
+    EXPECT_TRUE(db->orthomode());
+    EXPECT_EQ(tavoGetUserPreference().AUTOSNAP, 55);
+    snap = 54;
+    EXPECT_TRUE(ktSetAUTOSNAP(RTSHORT, nullptr, &snap));
+    KtDbLockImp::setCurContext(&owner);
+    ASSERT_EQ(db->setOrthomode(false), Tavo::eOk);
+    KtDbLockImp::setCurContext(&other);
+    snap = 8;
+    EXPECT_TRUE(ktSetAUTOSNAP(RTSHORT, nullptr, &snap));
+    EXPECT_EQ(tavoGetUserPreference().AUTOSNAP, 8);
 
     KtDbLockImp::setCurContext(&owner);
     EXPECT_TRUE(ktSetANGBASE(RTREAL, nullptr, &angle));

@@ -334,6 +334,15 @@ TEST_F(PvSysvarStyleAccessors, LineweightsTakeOnlyStandardValues)
 {
     short weight = 50;
     ASSERT_TRUE(ktSetCELWEIGHT(RTSHORT, nullptr, &weight));
+    for (short value : {71, 210, -4}) {
+        EXPECT_FALSE(ktSetCELWEIGHT(RTSHORT, nullptr, &value)) << value;
+        EXPECT_EQ(db()->celweight(), KtDb::kLnWt050);
+    }
+    weight = -1;
+    ASSERT_TRUE(ktSetCELWEIGHT(RTSHORT, nullptr, &weight));
+    EXPECT_EQ(db()->celweight(), KtDb::kLnWtByLayer);
+    weight = 50;
+    ASSERT_TRUE(ktSetCELWEIGHT(RTSHORT, nullptr, &weight));
     weight = 0;
     ASSERT_TRUE(ktGetCELWEIGHT(RTSHORT, nullptr, &weight));
     EXPECT_EQ(weight, 50);
