@@ -191,7 +191,7 @@ public:
     std::int32_t _dbmod = 0;              ///< DBMOD
     double _perimeter = 0.0;              ///< PERIMETER
     short _tspaceType = 1;                ///< TSPACETYPE
-    double _tspaceFac = 0.0;              ///< TSPACEFAC
+    double _tspaceFac = 1.0;              ///< TSPACEFAC, within its range 0.25 to 4 from the start
     double _circleRad = 0.0;              ///< CIRCLERAD
     short _polySides = 4;                 ///< POLYSIDES
     double _offsetDist = -1.0;            ///< OFFSETDIST

@@ -33,6 +33,7 @@ TEST(TavoDocData, HeapTextsAreCopiesReplacedAndFreed)
 {
     TavoDocData data;
     EXPECT_EQ(data._tspaceType, 1);
+    EXPECT_EQ(data._tspaceFac, 1.0); // a new document starts inside the factor's range
     wchar_t name[] = L"SHAPE1";
     ASSERT_TRUE(data.setShapeName(name));
     name[0] = L'X';
