@@ -1,25 +1,38 @@
-// The application's viewport, as the graphics system asks it for world coordinates and its UCS,
-// and the application settings and helpers that the graphics glue hands to the graphics module.
+// The application's viewport, with its view, UCS and coordinate conversions, and the application
+// settings and helpers that the graphics glue hands to the graphics module.
 #pragma once
 
+#include "KtGePoint2d.h"
 #include "KtGePoint3d.h"
 #include "KtGeVector3d.h"
 #include "PvGraphicsExport.h"
 
 class KtGeExtents3d;
 class KtGeMatrix3d;
+class PvGsViewImpl;
 
-/// The viewport of the application's view. Only what the graphics system reads is declared
-/// here; the viewport itself belongs to the application layer.
+/// The viewport of the application's view: its graphics-system view, its user coordinate system
+/// and the conversions between the coordinate systems it shows. This is the one declaration of
+/// the viewport, for the graphics system and the application alike; the viewport itself belongs
+/// to the application layer. The conversions here keep points unchanged and the UCS is the
+/// world system; a viewport that shows another coordinate system overrides them.
 class TavoViewport
 {
 public:
     virtual ~TavoViewport() = default;
-    /// Converts count points from the viewport's selection coordinates to world coordinates
-    /// into out (count points).
-    virtual void rpp2wcs(const KtGePoint3d *points, int count, KtGePoint3d *out) const = 0;
 
-    /// The viewport's current UCS; the world system here.
+    /// The graphics-system view of the viewport; null (the default) while it has none.
+    virtual PvGsViewImpl *gsView() const { return nullptr; }
+
+    /// Converts count points from the viewport's selection coordinates to world coordinates
+    /// into out (count points); nothing for a count below 1.
+    virtual void rpp2wcs(const KtGePoint3d *points, int count, KtGePoint3d *out) const
+    {
+        for (int i = 0; i < count; ++i)
+            out[i] = points[i];
+    }
+
+    /// The viewport's UCS: its origin and axes in world coordinates.
     virtual void getUCS(KtGePoint3d &origin, KtGeVector3d &xAxis, KtGeVector3d &yAxis,
                         KtGeVector3d &zAxis) const
     {
@@ -28,6 +41,24 @@ public:
         yAxis = KtGeVector3d::kYAxis;
         zAxis = KtGeVector3d::kZAxis;
     }
+
+    /// point, given in world coordinates, in the viewport's user coordinates.
+    virtual KtGePoint3d wcs2ucs(const KtGePoint3d &point) const { return point; }
+
+    /// vector, given in world coordinates, in the viewport's user coordinates.
+    virtual KtGeVector3d wcs2ucs(const KtGeVector3d &vector) const { return vector; }
+
+    /// point, given in the viewport's user coordinates, in world coordinates.
+    virtual KtGePoint3d ucs2wcs(const KtGePoint3d &point) const { return point; }
+
+    /// The user point of point of the display system, into out; (x, y, 0) here.
+    virtual void dcs2ucsp(const KtGePoint2d &point, KtGePoint3d &out) const
+    {
+        out = KtGePoint3d(point.x, point.y, 0.0);
+    }
+
+    /// point, given in the view's virtual-screen coordinates, in user coordinates.
+    virtual KtGePoint3d vscs2ucs(const KtGePoint3d &point) const { return point; }
 };
 
 /// The background colour of model space (true) or of layouts (false) as 0x00BBGGRR, as the

@@ -8,7 +8,9 @@
 #include "KtDbOpenObjectAs.h"
 #include "KtDbUcsConversion.h"
 #include "KtDbViewport.h"
+#include "KtDbViewportTable.h"
 #include "KtDbViewportTableRecord.h"
+#include "PvDoSelectorLink.h"
 #include "PvSysvarTestSupport.h"
 #include "PvSysvarValueTestSupport.h"
 #include "PvSysvarViewTestSupport.h"
@@ -65,6 +67,24 @@ protected:
         auto *entity = new KtDbViewport;
         EXPECT_EQ(drawing.database()->addKtDbObject(id, entity), Tavo::eOk);
         (void)entity->close();
+        return id;
+    }
+
+    // A further viewport table record of the active viewport's name, as tiled viewports have.
+    KtDbObjectId addActiveRecord(double backClip)
+    {
+        KtDbViewportTable *table = nullptr;
+        KtDbObjectId id;
+        EXPECT_EQ(ktdbOpenObjectAs(drawing.database()->viewportTableId(), table, KtDb::kForWrite),
+                  Tavo::eOk);
+        if (!table)
+            return id;
+        auto *record = new KtDbViewportTableRecord;
+        EXPECT_EQ(record->setName(L"*Active"), Tavo::eOk);
+        record->setBackClipDistance(backClip);
+        EXPECT_EQ(table->add(id, record), Tavo::eOk);
+        (void)record->close();
+        (void)table->close();
         return id;
     }
 
@@ -377,6 +397,25 @@ TEST_F(PvViewAccTest, BackZIsThatOfTheActiveRecordOrOfThePaperSpaceViewport)
     ASSERT_EQ(viewAccRead(L"BACKZ", rb), RTNORM);
     EXPECT_EQ(rb.resval.rreal, -12.5);
 
+    // Of the tiled records of the active name the last one counts, an erased one never.
+    const KtDbObjectId tiled = addActiveRecord(7.0);
+    ASSERT_EQ(viewAccRead(L"BACKZ", rb), RTNORM);
+    EXPECT_EQ(rb.resval.rreal, 7.0);
+    const KtDbObjectId erased = addActiveRecord(9.0);
+    KtDbObject *object = nullptr;
+    ASSERT_EQ(ktdbOpenKtDbObject(object, erased, KtDb::kForWrite), Tavo::eOk);
+    ASSERT_EQ(object->erase(), Tavo::eOk);
+    (void)object->close();
+    ASSERT_EQ(viewAccRead(L"BACKZ", rb), RTNORM);
+    EXPECT_EQ(rb.resval.rreal, 7.0) << "the erased record is skipped";
+    // A record of another name is no active viewport, whatever its distance.
+    KtDbViewportTableRecord *named = nullptr;
+    ASSERT_EQ(ktdbOpenObjectAs(tiled, named, KtDb::kForWrite), Tavo::eOk);
+    ASSERT_EQ(named->setName(L"Other"), Tavo::eOk);
+    (void)named->close();
+    ASSERT_EQ(viewAccRead(L"BACKZ", rb), RTNORM);
+    EXPECT_EQ(rb.resval.rreal, -12.5);
+
     KtDbHeaderVar &header = KtDbImpDatabase::of(drawing.database())->headerVar();
     ASSERT_EQ(header.setTilemodeOnlyDbValue(false, false), Tavo::eOk);
     KtDbViewport *paper = nullptr;
@@ -408,4 +447,20 @@ TEST_F(PvViewAccTest, CurrentViewportIsSetOnlyWhenTheViewportIsThere)
     viewport.view = nullptr;
     EXPECT_EQ(ktedSetCurrentVPortImp(2, false), Tavo::eInvalidInput);
     EXPECT_EQ(viewAccWrite(L"CVPORT", sysvarTestShort(2)), RTERROR);
+}
+
+TEST_F(PvViewAccTest, TheGraphicsSystemConvertsThroughTheViewsViewport)
+{
+    // The view hands the graphics system the application's viewport that the accessors read: a
+    // selection window is converted to world points by its conversion, unchanged here.
+    view.setTavoViewport(&viewport);
+    ASSERT_EQ(view.getTavoViewport()->gsView(), &view);
+    const KtGePoint3d corners[] = {{1.0, 2.0, 3.0}, {10.0, 20.0, 0.0}};
+    PvDoSelectorLink link;
+    ASSERT_TRUE(PvDoSelectorLink::initSelectorEx(
+            PvDoSelectionMethod::kWindow, PvDoSelectionMethod::kInside, 2, corners, &view, link));
+    const PvVector<KtGePoint3d> &world = link.getEntitySelectInfo().points;
+    ASSERT_EQ(world.logicalLength(), 2);
+    expectPoint(world[0], 1.0, 2.0, 3.0);
+    expectPoint(world[1], 10.0, 20.0, 0.0);
 }
