@@ -94,6 +94,12 @@ void BM_FindPathListedLookups(benchmark::State &state)
                                 : 0;
             (void)finder.removePathCheckRef();
             benchmark::DoNotOptimize(hits);
+            // A lookup that misses is cheaper than one that finds: timing misses would flatter
+            // the listings.
+            if (hits != kLookups) {
+                state.SkipWithError("a support file was not found");
+                break;
+            }
         }
     }
     TavoFindPathName::Exit();
@@ -120,6 +126,10 @@ void BM_FindPathStatPerLookup(benchmark::State &state)
             hits += ::stat(paths[(i * 7) % kFileCount].c_str(), &info) == 0 ? 1 : 0;
         }
         benchmark::DoNotOptimize(hits);
+        if (hits != kLookups) {
+            state.SkipWithError("a support file was not found");
+            break;
+        }
     }
     state.SetItemsProcessed(state.iterations() * kLookups);
 }

@@ -93,20 +93,6 @@ void registryLittleEndianFromText(const CStdStr<wchar_t> &text, BYTE *out, int c
         out[i] = static_cast<BYTE>(value >> (8 * i));
 }
 
-wchar_t registryLowerClassic(wchar_t c)
-{
-    return (c >= L'A' && c <= L'Z') ? static_cast<wchar_t>(c - L'A' + L'a') : c;
-}
-
-bool registryEqualNoCase(const CStdStr<wchar_t> &a, const wchar_t *b)
-{
-    std::size_t i = 0;
-    for (; i < a.size() && b[i]; ++i)
-        if (registryLowerClassic(a[i]) != registryLowerClassic(b[i]))
-            return false;
-    return i == a.size() && !b[i];
-}
-
 } // namespace
 
 const PvRegistryCallTable *pvSetRegistryCalls(const PvRegistryCallTable *calls)
@@ -416,7 +402,7 @@ DWORD CRegistryManager::TypeFromString(const CStdStr<wchar_t> &typeName)
                  {L"REG_RESOURCE_REQUIREMENTS_LIST", 10}};
 
     for (const auto &entry : names)
-        if (registryEqualNoCase(typeName, entry.name))
+        if (typeName.CompareNoCase(entry.name) == 0)
             return entry.type;
     return 1;
 }

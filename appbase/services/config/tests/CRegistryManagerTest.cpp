@@ -7,11 +7,11 @@
 #include "TavoRtCodes.h"
 
 #include <QString>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <memory>
@@ -168,10 +168,12 @@ CStdStr<wchar_t> wide(const std::string &path)
     return CStdStr<wchar_t>(QString::fromUtf8(path.c_str()).toStdWString());
 }
 
+// A file in a temporary folder of this run, removed at its end: runs side by side never share
+// an export file, and no run reads what an earlier one wrote.
 std::string tempFile(const char *name)
 {
-    const char *dir = std::getenv("TMPDIR");
-    return std::string(dir && *dir ? dir : "/tmp") + "/" + name;
+    static const QTemporaryDir folder;
+    return folder.path().toStdString() + "/" + name;
 }
 
 class CRegistryManagerExport : public ::testing::Test

@@ -5,21 +5,22 @@
 #include <QDir>
 #include <QFile>
 #include <QSettings>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <memory>
 
 #include "MorvaConfig.h"
 
 namespace {
 
+// A settings folder below one temporary folder of this run, removed at its end, so that no run
+// sees what another one stored.
 QString settingsRoot(const char *name)
 {
-    const char *dir = std::getenv("TMPDIR");
-    return QString::fromLocal8Bit(dir && *dir ? dir : "/tmp") + QStringLiteral("/")
-           + QString::fromLatin1(name);
+    static const QTemporaryDir root;
+    return root.path() + QStringLiteral("/") + QString::fromLatin1(name);
 }
 
 // Points the user's settings at a folder of the test's own, and back at the end.
