@@ -2,11 +2,43 @@
 #pragma once
 
 #include "PvAppBaseExport.h"
+#include "TavoVariant.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
 class MorvaConfig;
+
+/// A value of the configuration store that owns its block (a 32-bit total size, then the
+/// payload) for the length of one call: filled by the store's getValue, or made from a payload to
+/// hand to its setValue.
+class PVAPPBASE_EXPORT PvConfigValue
+{
+public:
+    PvConfigValue() = default;
+    /// A block of the given kind holding a copy of size bytes; without memory, no block and the
+    /// kind none.
+    PvConfigValue(int type, const void *payload, std::size_t size);
+    ~PvConfigValue();
+
+    PvConfigValue(const PvConfigValue &) = delete;
+    PvConfigValue &operator=(const PvConfigValue &) = delete;
+
+    TavoVariant value;
+
+    /// The payload size in bytes, 0 without a block or with a size word below 4.
+    std::size_t size() const;
+
+    /// The payload; valid only when size() is not 0.
+    const char *payload() const { return static_cast<const char *>(value.data) + 4; }
+
+    /// Whether the value is of kind type with at least need bytes of payload.
+    bool holds(int type, std::size_t need) const { return value.type == type && size() >= need; }
+
+    /// The text of a wide-text value, up to its terminator or the block's end; else empty.
+    std::wstring text() const;
+};
 
 /// Key names of the application's settings, handed to MorvaConfig with the path id named beside
 /// them. Parts of a key are separated by "\"; everything under the current profile (path 4)

@@ -8,53 +8,51 @@
 
 #include "MorvaConfig.h"
 
-namespace {
-
-// A variant that owns its block for the length of one call.
-struct PvConfigKeysHolder
+PvConfigValue::PvConfigValue(int type, const void *payload, std::size_t size)
 {
-    TavoVariant value;
+    value.data = _pvMalloc(size + 4);
+    if (!value.data)
+        return;
+    value.type = type;
+    const std::int32_t total = static_cast<std::int32_t>(size + 4);
+    std::memcpy(value.data, &total, 4);
+    std::memcpy(static_cast<char *>(value.data) + 4, payload, size);
+}
 
-    PvConfigKeysHolder() = default;
+PvConfigValue::~PvConfigValue()
+{
+    _pvFree(value.data);
+}
 
-    PvConfigKeysHolder(int type, const void *payload, std::size_t size)
-    {
-        value.type = type;
-        value.data = _pvMalloc(size + 4);
-        if (!value.data) {
-            value.type = TavoVariant::kNone;
-            return;
-        }
-        const std::int32_t total = static_cast<std::int32_t>(size + 4);
-        std::memcpy(value.data, &total, 4);
-        std::memcpy(static_cast<char *>(value.data) + 4, payload, size);
-    }
+std::size_t PvConfigValue::size() const
+{
+    if (!value.data)
+        return 0;
+    std::int32_t total = 0;
+    std::memcpy(&total, value.data, 4);
+    return total > 4 ? static_cast<std::size_t>(total) - 4 : 0;
+}
 
-    PvConfigKeysHolder(const PvConfigKeysHolder &) = delete;
-    PvConfigKeysHolder &operator=(const PvConfigKeysHolder &) = delete;
+std::wstring PvConfigValue::text() const
+{
+    if (value.type != TavoVariant::kWideString)
+        return std::wstring();
+    std::wstring text(size() / sizeof(wchar_t), L'\0');
+    if (!text.empty())
+        std::memcpy(&text[0], payload(), text.size() * sizeof(wchar_t));
+    text.resize(std::wcslen(text.c_str()));
+    return text;
+}
 
-    ~PvConfigKeysHolder() { _pvFree(value.data); }
-
-    // The payload size of the block, 0 without one.
-    std::size_t payloadSize() const
-    {
-        if (!value.data)
-            return 0;
-        std::int32_t total = 0;
-        std::memcpy(&total, value.data, 4);
-        return total > 4 ? static_cast<std::size_t>(total) - 4 : 0;
-    }
-
-    const char *payload() const { return static_cast<const char *>(value.data) + 4; }
-};
+namespace {
 
 int configKeysWrite(MorvaConfig &config, int path, const wchar_t *key, int type,
                     const void *payload, std::size_t size)
 {
-    PvConfigKeysHolder holder(type, payload, size);
-    if (!holder.value.data)
+    PvConfigValue stored(type, payload, size);
+    if (!stored.value.data)
         return 1;
-    return config.setValue(path, key ? key : L"", holder.value);
+    return config.setValue(path, key ? key : L"", stored.value);
 }
 
 } // namespace
@@ -88,27 +86,27 @@ int pvConfigWriteText(MorvaConfig &config, int path, const wchar_t *key, const w
 
 bool pvConfigReadInt(MorvaConfig &config, int path, const wchar_t *key, std::int32_t &value)
 {
-    PvConfigKeysHolder holder;
-    if (config.getValue(path, key ? key : L"", holder.value) != 0
-        || holder.value.type != TavoVariant::kInt || holder.payloadSize() < sizeof value)
+    PvConfigValue stored;
+    if (config.getValue(path, key ? key : L"", stored.value) != 0
+        || !stored.holds(TavoVariant::kInt, sizeof value))
         return false;
-    std::memcpy(&value, holder.payload(), sizeof value);
+    std::memcpy(&value, stored.payload(), sizeof value);
     return true;
 }
 
 bool pvConfigReadDouble(MorvaConfig &config, int path, const wchar_t *key, double &value)
 {
-    PvConfigKeysHolder holder;
-    if (config.getValue(path, key ? key : L"", holder.value) != 0)
+    PvConfigValue stored;
+    if (config.getValue(path, key ? key : L"", stored.value) != 0)
         return false;
-    if (holder.value.type == TavoVariant::kDouble && holder.payloadSize() >= sizeof(double)) {
-        std::memcpy(&value, holder.payload(), sizeof(double));
+    if (stored.holds(TavoVariant::kDouble, sizeof(double))) {
+        std::memcpy(&value, stored.payload(), sizeof(double));
         return true;
     }
-    if (holder.value.type == TavoVariant::kInt && holder.payloadSize() >= sizeof(std::int32_t)) {
-        std::int32_t stored = 0;
-        std::memcpy(&stored, holder.payload(), sizeof stored);
-        value = stored;
+    if (stored.holds(TavoVariant::kInt, sizeof(std::int32_t))) {
+        std::int32_t number = 0;
+        std::memcpy(&number, stored.payload(), sizeof number);
+        value = number;
         return true;
     }
     return false;
@@ -116,17 +114,10 @@ bool pvConfigReadDouble(MorvaConfig &config, int path, const wchar_t *key, doubl
 
 bool pvConfigReadText(MorvaConfig &config, int path, const wchar_t *key, std::wstring &value)
 {
-    PvConfigKeysHolder holder;
-    if (config.getValue(path, key ? key : L"", holder.value) != 0
-        || holder.value.type != TavoVariant::kWideString)
+    PvConfigValue stored;
+    if (config.getValue(path, key ? key : L"", stored.value) != 0
+        || stored.value.type != TavoVariant::kWideString)
         return false;
-    const std::size_t count = holder.payloadSize() / sizeof(wchar_t);
-    std::wstring text(count, L'\0');
-    if (count)
-        std::memcpy(&text[0], holder.payload(), count * sizeof(wchar_t));
-    const std::size_t end = text.find(L'\0');
-    if (end != std::wstring::npos)
-        text.resize(end);
-    value = text;
+    value = stored.text();
     return true;
 }

@@ -2,7 +2,6 @@
 #include "TavoUserPreference.h"
 
 #include "PvConfigKeys.h"
-#include "PvHeap.h"
 
 #include <cstring>
 
@@ -42,21 +41,14 @@ const UserPrefKey kUserPrefKeys[] = {
 // not a 32-bit integer.
 bool userPrefRead(MorvaConfig &store, const wchar_t *name, std::int32_t &number)
 {
-    TavoVariant value;
+    PvConfigValue stored;
     const bool read = store.getValue(MorvaConfig::PathCurrentProfile,
-                                     pvUserPreferenceKey(name).c_str(), value)
+                                     pvUserPreferenceKey(name).c_str(), stored.value)
                       == 0;
     number = 0;
-    if (read && value.type == TavoVariant::kInt && value.data) {
-        // The block starts with its own size; a block too short for the integer counts as a
-        // value of another kind.
-        std::int32_t total = 0;
-        std::memcpy(&total, value.data, sizeof total);
-        if (total >= static_cast<std::int32_t>(sizeof total + sizeof number))
-            std::memcpy(&number, static_cast<const char *>(value.data) + sizeof total,
-                        sizeof number);
-    }
-    _pvFree(value.data);
+    // A block too short for the integer counts as a value of another kind.
+    if (read && stored.holds(TavoVariant::kInt, sizeof number))
+        std::memcpy(&number, stored.payload(), sizeof number);
     return read;
 }
 

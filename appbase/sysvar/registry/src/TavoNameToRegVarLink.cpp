@@ -7,7 +7,6 @@
 #include "KtRxModuleGlobal.h"
 #include "PvConfigKeys.h"
 #include "PvFileSystem.h"
-#include "PvHeap.h"
 #include "PvProgramPaths.h"
 #include "PvSysvarProfileAccessors.h"
 #include "PvSysvarStatics.h"
@@ -359,57 +358,6 @@ constexpr short kRegVarOsmodeDefault = 4133;
 const wchar_t *const kRegVarConfigItem = L"Config";
 const wchar_t *const kRegVarEditorSettings = L"Editor Settings";
 
-// A variant that owns its block for the length of one call.
-struct RegVarValue
-{
-    TavoVariant value;
-
-    RegVarValue() = default;
-
-    RegVarValue(int type, const void *payload, std::size_t size)
-    {
-        value.data = _pvMalloc(size + 4);
-        if (!value.data)
-            return;
-        value.type = type;
-        const std::int32_t total = static_cast<std::int32_t>(size + 4);
-        std::memcpy(value.data, &total, 4);
-        std::memcpy(static_cast<char *>(value.data) + 4, payload, size);
-    }
-
-    RegVarValue(const RegVarValue &) = delete;
-    RegVarValue &operator=(const RegVarValue &) = delete;
-
-    ~RegVarValue() { _pvFree(value.data); }
-
-    // The payload size in bytes, 0 without a block.
-    std::size_t size() const
-    {
-        if (!value.data)
-            return 0;
-        std::int32_t total = 0;
-        std::memcpy(&total, value.data, 4);
-        return total > 4 ? static_cast<std::size_t>(total) - 4 : 0;
-    }
-
-    const char *payload() const { return static_cast<const char *>(value.data) + 4; }
-
-    bool holds(int type, std::size_t need) const { return value.type == type && size() >= need; }
-
-    // The stored text of a text value, else the empty text. The text ends at its terminator or
-    // at the block's end.
-    std::wstring text() const
-    {
-        if (value.type != TavoVariant::kWideString)
-            return std::wstring();
-        std::wstring text(size() / sizeof(wchar_t), L'\0');
-        if (!text.empty())
-            std::memcpy(&text[0], payload(), text.size() * sizeof(wchar_t));
-        text.resize(std::wcslen(text.c_str()));
-        return text;
-    }
-};
-
 std::wstring regVarKey(const wchar_t *name)
 {
     return pvConfigVariableKey(name);
@@ -418,7 +366,7 @@ std::wstring regVarKey(const wchar_t *name)
 void regVarWrite(MorvaConfig &config, const std::wstring &key, int type, const void *payload,
                  std::size_t size)
 {
-    RegVarValue value(type, payload, size);
+    PvConfigValue value(type, payload, size);
     if (value.value.data)
         (void)config.setValue(MorvaConfig::PathCurrentProfile, key.c_str(), value.value);
 }
@@ -634,7 +582,7 @@ void TavoNameToRegVarLink::loadRegVars(MorvaConfig &config)
             loadRegVar(config, row->name, row);
             continue;
         }
-        RegVarValue stored;
+        PvConfigValue stored;
         if (config.getValue(MorvaConfig::PathCurrentProfile, PvConfigKeys::kUndoSnapshot,
                             stored.value)
             == 0) {
@@ -657,7 +605,7 @@ void TavoNameToRegVarLink::loadRegVar(MorvaConfig &config, const wchar_t *name,
 {
     if (!name || !row)
         return;
-    RegVarValue stored;
+    PvConfigValue stored;
     const bool read =
             config.getValue(MorvaConfig::PathCurrentProfile, regVarKey(name).c_str(), stored.value)
             == 0;
