@@ -120,6 +120,10 @@ int AfxMessageBox(LPCWSTR text, UINT type, UINT helpId)
 {
     if (g_messageBoxAnswerHook)
         return g_messageBoxAnswerHook(text ? text : L"", type);
+    // A process without a widget application (a batch run, a test) has no one to ask: the box
+    // counts as closed without a button.
+    if (!qobject_cast<QApplication *>(QCoreApplication::instance()))
+        return IDABORT;
 
     const QString message = text ? QString::fromWCharArray(text) : QString();
     QMessageBox box(iconOf(type), QString(), message);

@@ -327,8 +327,12 @@ void loadUnitSettings()
     units.angdir = false;
     if (s_pServices) {
         if (TavoInternalServices *internal = s_pServices->tavoInternalServices()) {
-            units.altUnits = internal->GetAltUnitCurDoc();
-            units.altPrecision = internal->GetAltPrecisionCurDoc();
+            // Without a document the services answer 0, which is no unit: the defaults stay.
+            const short altUnits = internal->GetAltUnitCurDoc();
+            if (altUnits >= 1 && altUnits <= 5) {
+                units.altUnits = altUnits;
+                units.altPrecision = internal->GetAltPrecisionCurDoc();
+            }
         }
         if (const KtDbDatabase *db = s_pServices->workingDatabase()) {
             units.unitMode = db->unitmode();

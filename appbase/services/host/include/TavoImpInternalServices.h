@@ -54,7 +54,7 @@ public:
     bool handleNoMDIAwareAppLoad() override;
     void allNoMDIAwareAppUnloaded() override;
     KtRxDynLoadModuleProxy *getCurrentLoadingModule() override;
-    /// Stores module and returns it.
+    /// Stores module and returns the one stored before, which the linker puts back.
     KtRxDynLoadModuleProxy *setCurrentLoadingModule(KtRxDynLoadModuleProxy *module) override;
     /// The current resource module.
     HINSTANCE getDefaultResInstance() override;

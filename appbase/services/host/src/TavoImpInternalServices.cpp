@@ -77,12 +77,29 @@ const MorvaProduct &hostProduct()
     return product;
 }
 
-// The active view of the active graphics, or null. Every view of the graphics system is a
-// PvGsViewImpl.
-PvGsViewImpl *hostActiveView()
+// What the services read of the active view of the active graphics.
+struct HostViewState
+{
+    int viewingSpace = 0;
+    double fieldHeight = 0.0;
+    KtDbObjectId viewportId;
+};
+
+// The state of the active view; false without active graphics or view. Every view of the
+// graphics system is a PvGsViewImpl, whose type information lives in libPvGraphics, which this
+// library does not link: the sanitizer's dynamic type check, which would need it here, is left
+// out of this one reader and kept for the rest of the file.
+__attribute__((no_sanitize("vptr"))) bool hostActiveView(HostViewState &state)
 {
     TavoGraphics *graphics = GetActiveGraphics();
-    return graphics ? static_cast<PvGsViewImpl *>(graphics->activeGsView()) : nullptr;
+    KtGsView *active = graphics ? graphics->activeGsView() : nullptr;
+    if (!active)
+        return false;
+    const auto *view = static_cast<const PvGsViewImpl *>(active);
+    state.viewingSpace = view->viewingSpace();
+    state.fieldHeight = view->fieldHeight();
+    state.viewportId = view->getDbViewportObjectId();
+    return true;
 }
 
 // Copies text with its terminating zero into buffer of capacity characters; false, nothing
@@ -169,8 +186,10 @@ KtRxDynLoadModuleProxy *TavoImpInternalServices::getCurrentLoadingModule()
 KtRxDynLoadModuleProxy *
 TavoImpInternalServices::setCurrentLoadingModule(KtRxDynLoadModuleProxy *module)
 {
+    // The linker restores what it gets back once the module's message was handled.
+    KtRxDynLoadModuleProxy *previous = m_pCurrentLoadingModule;
     m_pCurrentLoadingModule = module;
-    return module;
+    return previous;
 }
 
 HINSTANCE TavoImpInternalServices::getDefaultResInstance()
@@ -219,8 +238,8 @@ int TavoImpInternalServices::getNearestPaletteIndex(HPALETTE palette, COLORREF c
 
 bool TavoImpInternalServices::isCurrentModelSpace(int *code)
 {
-    const PvGsViewImpl *view = hostActiveView();
-    const int space = view ? view->viewingSpace() : 0;
+    HostViewState view;
+    const int space = hostActiveView(view) ? view.viewingSpace : 0;
     const int answer = space == 0 ? 1 : space == 1 ? 2 : 0;
     if (code)
         *code = answer;
@@ -475,8 +494,8 @@ bool TavoImpInternalServices::pvGetIsDoingArcText()
 
 double TavoImpInternalServices::pvGetViewHeight()
 {
-    const PvGsViewImpl *view = hostActiveView();
-    return view ? view->fieldHeight() : 0.0;
+    HostViewState view;
+    return hostActiveView(view) ? view.fieldHeight : 0.0;
 }
 
 int TavoImpInternalServices::pvGetSystemVar(const wchar_t *name, resbuf *value)
@@ -651,12 +670,11 @@ int TavoImpInternalServices::pvGetCircleSide()
 {
     constexpr int kDefaultSides = 1000;
     const KtDbDatabase *db = s_pServices ? s_pServices->workingDatabase() : nullptr;
-    const PvGsViewImpl *view = db ? hostActiveView() : nullptr;
-    if (!view)
+    HostViewState view;
+    if (!db || !hostActiveView(view))
         return kDefaultSides;
     KtDbObject *object = nullptr;
-    if (ktdbOpenKtDbObject(object, view->getDbViewportObjectId(), KtDb::kForRead) != Tavo::eOk
-        || !object)
+    if (ktdbOpenKtDbObject(object, view.viewportId, KtDb::kForRead) != Tavo::eOk || !object)
         return kDefaultSides;
     // Model space shows a viewport table record, a layout a viewport entity.
     int sides = kDefaultSides;

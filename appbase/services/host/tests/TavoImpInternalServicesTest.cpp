@@ -25,6 +25,7 @@
 #include "KtDbViewport.h"
 #include "KtDbViewportTable.h"
 #include "KtDbViewportTableRecord.h"
+#include "KtGeMatrix3d.h"
 #include "KtGePoint3d.h"
 #include "KtRxModuleGlobal.h"
 #include "PvGsTestFakes.h"
@@ -35,6 +36,8 @@
 #include "TavoFindPathNameUtil.h"
 #include "TavoGraphics.h"
 #include "TavoRtCodes.h"
+
+#include <QCoreApplication>
 
 #include <gtest/gtest.h>
 
@@ -312,6 +315,30 @@ TEST_F(TavoImpInternalServicesTest, SegmentOfABulgedVertexIsAnArcAndTheLastRunsT
     EXPECT_TRUE(KtDbLine::cast(middle.get())->startPoint().isEqualTo(KtGePoint3d(1, 2, 3)));
     EXPECT_TRUE(KtDbLine::cast(middle.get())->endPoint().isEqualTo(KtGePoint3d(5, 5, 5)));
 
+    // Erased vertices the polyline still lists are passed over, also on the way back to the
+    // first.
+    const std::vector<KtDbObjectId> gaps = addPolyline<KtDb2dPolyline, KtDb2dVertex>(
+            db, {{0, 0, 0}, {4, 0, 0}, {4, 3, 0}, {0, 3, 0}});
+    for (const KtDbObjectId &erased : {gaps[0], gaps[2]}) {
+        KtDbObject *vertex = nullptr;
+        ASSERT_EQ(ktdbOpenKtDbObject(vertex, erased, KtDb::kForWrite), Tavo::eOk);
+        ASSERT_EQ(vertex->erase(true), Tavo::eOk);
+        (void)vertex->close();
+    }
+
+    const struct
+    {
+        KtDbObjectId vertex;
+        KtGePoint3d end;
+    } gapCases[] = {{gaps[1], {0, 3, 0}}, {gaps[3], {4, 0, 0}}};
+
+    for (const auto &c : gapCases) {
+        std::unique_ptr<KtDbEntity> entity(host.internal.pvGetSubEntFromPlineVertex(c.vertex));
+        auto *line = KtDbLine::cast(entity.get());
+        ASSERT_NE(line, nullptr);
+        EXPECT_TRUE(line->endPoint().isEqualTo(c.end));
+    }
+
     // Anything but a vertex, an unknown id, and a vertex alone in its polyline give nothing.
     auto *other = new KtDbLine(KtGePoint3d(0, 0, 0), KtGePoint3d(1, 1, 0));
     KtDbObjectId otherId;
@@ -333,6 +360,27 @@ TEST_F(TavoImpInternalServicesTest, ArcOfA2dVertexLiesInThePlaneOfTheNormal)
     EXPECT_NEAR(arc->center().x, -1.0, 1e-12);
     EXPECT_NEAR(arc->center().z, -5.0, 1e-12);
     EXPECT_TRUE(arc->normal().isEqualTo(KtGeVector3d(0, 0, -1)));
+
+    // In a tilted plane the arc still runs from the mapped start to the mapped end, either way
+    // round.
+    const KtGeVector3d tilted = KtGeVector3d(1, 2, 3).normal();
+    const KtGeMatrix3d toWorld = KtGeMatrix3d::planeToWorld(tilted);
+    for (const double bulge : {0.5, -0.5, 2.0}) {
+        std::unique_ptr<KtDbEntity> segment(TavoImpInternalServices::createEntityFor2dVertex(
+                KtGePoint3d(1, 1, 0), KtGePoint3d(3, 2, 0), bulge, 4.0, tilted));
+        auto *curve = KtDbArc::cast(segment.get());
+        ASSERT_NE(curve, nullptr) << bulge;
+        KtGePoint3d start, end;
+        ASSERT_EQ(curve->getStartPoint(start), Tavo::eOk);
+        ASSERT_EQ(curve->getEndPoint(end), Tavo::eOk);
+        KtGePoint3d from(1, 1, 4), to(3, 2, 4);
+        from.transformBy(toWorld);
+        to.transformBy(toWorld);
+        // A negative bulge runs clockwise: the arc's own start is then the segment's end.
+        EXPECT_TRUE(start.isEqualTo(bulge > 0 ? from : to)) << bulge;
+        EXPECT_TRUE(end.isEqualTo(bulge > 0 ? to : from)) << bulge;
+        EXPECT_TRUE(curve->normal().isEqualTo(tilted)) << bulge;
+    }
 }
 
 TEST_F(TavoImpInternalServicesTest, ChangeTilemodeSwitchesOnlyToTheOtherSpacesLayout)
@@ -443,6 +491,24 @@ TEST_F(TavoImpInternalServicesTest, MessageBoxAnswersOnlyAButtonOfTheBox)
     }
 }
 
+TEST_F(TavoImpInternalServicesTest, MessageBoxWithoutAnApplicationAnswersTheWayOut)
+{
+    // A batch run has no widget application to show the box: no crash, and the answer is the
+    // one a box closed without a button gives.
+    if (QCoreApplication::instance())
+        GTEST_SKIP() << "an application object would show the box";
+
+    struct Case
+    {
+        unsigned int type;
+        int expected;
+    };
+
+    for (const Case &c : {Case{MB_OK, IDOK}, Case{MB_OKCANCEL, IDCANCEL},
+                          Case{MB_YESNOCANCEL, IDCANCEL}, Case{MB_YESNO | MB_ICONSTOP, IDNO}})
+        EXPECT_EQ(host.internal.pvMessageBox(L"Continue?", c.type), c.expected) << c.type;
+}
+
 TEST_F(TavoImpInternalServicesTest, DocumentValuesFollowTheActiveDocument)
 {
     TavoImpInternalServices &services = host.internal;
@@ -474,10 +540,16 @@ TEST_F(TavoImpInternalServicesTest, DocumentValuesFollowTheActiveDocument)
 TEST_F(TavoImpInternalServicesTest, OwnMembersAndFixedAnswers)
 {
     TavoImpInternalServices &services = host.internal;
+    // The setter hands back the module before, so that a nested load can put it back.
     auto *module = reinterpret_cast<KtRxDynLoadModuleProxy *>(&services);
+    auto *nested = reinterpret_cast<KtRxDynLoadModuleProxy *>(&host);
     EXPECT_EQ(services.getCurrentLoadingModule(), nullptr);
-    EXPECT_EQ(services.setCurrentLoadingModule(module), module);
+    EXPECT_EQ(services.setCurrentLoadingModule(module), nullptr);
     EXPECT_EQ(services.getCurrentLoadingModule(), module);
+    EXPECT_EQ(services.setCurrentLoadingModule(nested), module);
+    EXPECT_EQ(services.setCurrentLoadingModule(module), nested);
+    EXPECT_EQ(services.setCurrentLoadingModule(nullptr), module);
+    EXPECT_EQ(services.getCurrentLoadingModule(), nullptr);
     services.pvSetIsDoingArcText(true);
     EXPECT_TRUE(services.pvGetIsDoingArcText());
     EXPECT_FALSE(services.wasPrintGenerated());

@@ -594,4 +594,9 @@ TEST_F(TavoDSLUtilDrawingTest, RtosAndNumbersLeaveTheDocumentsAlternateUnits)
     expectCases(cases, std::size(cases));
     EXPECT_EQ(m_document->data._altUnit, 3);
     EXPECT_EQ(m_document->data._altPrecision, 5);
+
+    // The application's services answer no alternate units without a document: the formatter
+    // keeps its own, decimal at four places.
+    m_document.reset();
+    EXPECT_EQ(evaluate(L"$(rtos,2.5,2,2)"), L"2.5000") << "no document";
 }

@@ -72,7 +72,7 @@ PVQTBASE_EXPORT PvMessageBoxAnswerHook PvSetMessageBoxAnswerHook(PvMessageBoxAns
 /// A modal box with an empty title and the text, with the buttons, icon and default button that
 /// `style` asks for (MB_* bits; an unknown button set shows OK, no icon bits show no icon);
 /// `helpId` is not used. The ID* code of the button pressed, IDABORT when the box is closed
-/// otherwise.
+/// otherwise or when the process has no widget application to show it.
 PVQTBASE_EXPORT int AfxMessageBox(LPCWSTR text, UINT type = 0, UINT helpId = 0);
 /// The same box with the text of `stringId` from the current string-table module.
 PVQTBASE_EXPORT int AfxMessageBox(UINT stringId, UINT type = 0,
