@@ -131,6 +131,20 @@ protected:
         (void)ktdbSetHostApplicationServices(m_former);
     }
 
+    // The host's working globals name the model and paper space blocks of db.
+    void useSpacesOf(KtDbDatabase &db, KtDbGlobals &globals)
+    {
+        KtDbBlockTable *table = nullptr;
+        ASSERT_EQ(db.getBlockTable(table, KtDb::kForRead), Tavo::eOk);
+        KtDbObjectId modelId, paperId;
+        ASSERT_EQ(table->getAt(L"*Model_Space", modelId), Tavo::eOk);
+        ASSERT_EQ(table->getAt(L"*Paper_Space", paperId), Tavo::eOk);
+        (void)table->close();
+        globals.setModelSpaceBlockId(modelId);
+        globals.setPaperSpaceBlockId(paperId);
+        host.setWorkingGlobals(&globals);
+    }
+
     // A polyline of kind Polyline with vertices of kind Vertex at points (bulges for 2D
     // vertices) in db's model space; the vertex ids in order.
     template <typename Polyline, typename Vertex>
@@ -389,16 +403,9 @@ TEST_F(TavoImpInternalServicesTest, ChangeTilemodeSwitchesOnlyToTheOtherSpacesLa
     EXPECT_FALSE(host.internal.pvChangeTilemodeTo(true));
 
     KtDbDatabase db(true, true);
-    KtDbBlockTable *table = nullptr;
-    ASSERT_EQ(db.getBlockTable(table, KtDb::kForRead), Tavo::eOk);
-    KtDbObjectId modelId, paperId;
-    ASSERT_EQ(table->getAt(L"*Model_Space", modelId), Tavo::eOk);
-    ASSERT_EQ(table->getAt(L"*Paper_Space", paperId), Tavo::eOk);
-    (void)table->close();
     KtDbGlobals globals;
-    globals.setModelSpaceBlockId(modelId);
-    globals.setPaperSpaceBlockId(paperId);
-    host.setWorkingGlobals(&globals);
+    ASSERT_NO_FATAL_FAILURE(useSpacesOf(db, globals));
+    const KtDbObjectId paperId = globals.paperSpaceBlockId();
 
     PvTestActiveDocument document;
     KtDbHeaderVar header;
@@ -429,16 +436,8 @@ TEST_F(TavoImpInternalServicesTest, TilemodeOfTheWorkingDrawingSwitchesThroughIt
     // TILEMODE's setter asks the services, which make a layout current, which sets TILEMODE:
     // the round ends with the value stored.
     KtDbDatabase db(true, true);
-    KtDbBlockTable *table = nullptr;
-    ASSERT_EQ(db.getBlockTable(table, KtDb::kForRead), Tavo::eOk);
-    KtDbObjectId modelId, paperId;
-    ASSERT_EQ(table->getAt(L"*Model_Space", modelId), Tavo::eOk);
-    ASSERT_EQ(table->getAt(L"*Paper_Space", paperId), Tavo::eOk);
-    (void)table->close();
     KtDbGlobals globals;
-    globals.setModelSpaceBlockId(modelId);
-    globals.setPaperSpaceBlockId(paperId);
-    host.setWorkingGlobals(&globals);
+    ASSERT_NO_FATAL_FAILURE(useSpacesOf(db, globals));
     host.setWorkingDatabase(&db);
     KtDbLayoutManager layouts;
     host.drawingLayouts = &layouts;
