@@ -150,7 +150,7 @@ TEST(PvSysvarAccessors, StorageSettersRefuseValuesOutsideTheirOwnLimits)
 
 TEST(PvSysvarAccessors, StorageAccessorsFailWithoutStorageOrValue)
 {
-    // Registry rows have no storage until the registry variables are loaded.
+    // A row without storage: nothing to read or write.
     const PvSysvarLink bare = accTestRow(RTSHORT, nullptr);
     short value = 5;
     EXPECT_FALSE(ktGetGRIPSIZE(RTSHORT, &bare, &value));
