@@ -7,12 +7,11 @@
 #include "KtDbFunctions.h"
 #include "KtDbHeaderVar.h"
 #include "KtDbHostApplicationServices.h"
-#include "KtDbImpDatabase.h"
 #include "KtDbObjectId.h"
 #include "KtDbSymbolTableRecord.h"
-#include "KtDbSystemInternals.h"
 #include "KtEdDisplayRefresh.h"
 #include "PvSolidModelerVersion.h"
+#include "PvSysvarHostServices.h"
 #include "PvSysvarLink.h"
 #include "TavoActiveDocument.h"
 #include "TavoDocContext.h"
@@ -197,19 +196,6 @@ bool accAppSet(AccBoolSetter setter, const void *value, bool undoable)
     if (!vars || !accShortIn(value, v))
         return false;
     return (vars->*setter)(v != 0, undoable) == Tavo::eOk;
-}
-
-// --- the working database
-
-KtDbDatabase *accDatabase()
-{
-    return s_pServices ? s_pServices->workingDatabase() : nullptr;
-}
-
-KtDbHeaderVar *accHeaderBlock(KtDbDatabase *db)
-{
-    KtDbImpDatabase *imp = db ? KtDbSystemInternals::getImpDatabase(db) : nullptr;
-    return imp ? &imp->headerVar() : nullptr;
 }
 
 // --- the active document
@@ -531,7 +517,7 @@ bool ktSetLAYLOCKFADECTL(short, const PvSysvarLink *, void *value)
     if (v == s_accLayLockFadeCtl)
         return true;
     // The fading belongs to the drawing shown; with none there is nothing to fade.
-    KtDbDatabase *db = accDatabase();
+    KtDbDatabase *db = pvSysvarWorkingDatabase();
     if (!db)
         return true;
     s_accLayLockFadeCtl = v;
@@ -880,7 +866,7 @@ bool ktSetAUTOSNAP(short, const PvSysvarLink *, void *value)
     // Polar tracking (bit 8) and ORTHOMODE exclude each other: when the drawing keeps
     // ORTHOMODE on, polar tracking stays as it was too.
     if (v & 8) {
-        KtDbDatabase *db = accDatabase();
+        KtDbDatabase *db = pvSysvarWorkingDatabase();
         if (db && db->orthomode() && db->setOrthomode(false) != Tavo::eOk)
             return false;
     }
@@ -1093,7 +1079,7 @@ bool ktSetTSPACETYPE(short, const PvSysvarLink *, void *value)
 
 bool ktGetANGBASE(short, const PvSysvarLink *, void *value)
 {
-    const KtDbDatabase *db = accDatabase();
+    const KtDbDatabase *db = pvSysvarWorkingDatabase();
     if (!db || !value)
         return false;
     *static_cast<double *>(value) = db->angbase();
@@ -1102,7 +1088,7 @@ bool ktGetANGBASE(short, const PvSysvarLink *, void *value)
 
 bool ktSetANGBASE(short, const PvSysvarLink *, void *value)
 {
-    KtDbDatabase *db = accDatabase();
+    KtDbDatabase *db = pvSysvarWorkingDatabase();
     if (!db || !value)
         return false;
     return db->setAngbase(*static_cast<const double *>(value)) == Tavo::eOk;
@@ -1110,7 +1096,7 @@ bool ktSetANGBASE(short, const PvSysvarLink *, void *value)
 
 bool ktGetDIMADEC(short, const PvSysvarLink *, void *value)
 {
-    const KtDbDatabase *db = accDatabase();
+    const KtDbDatabase *db = pvSysvarWorkingDatabase();
     if (!db || !value)
         return false;
     *static_cast<short *>(value) = static_cast<short>(db->dimadec());
@@ -1119,7 +1105,7 @@ bool ktGetDIMADEC(short, const PvSysvarLink *, void *value)
 
 bool ktSetDIMADEC(short, const PvSysvarLink *, void *value)
 {
-    KtDbDatabase *db = accDatabase();
+    KtDbDatabase *db = pvSysvarWorkingDatabase();
     short v = 0;
     if (!db || !accShortIn(value, v))
         return false;
@@ -1128,7 +1114,7 @@ bool ktSetDIMADEC(short, const PvSysvarLink *, void *value)
 
 bool ktGetLWDISPLAY(short, const PvSysvarLink *, void *value)
 {
-    const KtDbDatabase *db = accDatabase();
+    const KtDbDatabase *db = pvSysvarWorkingDatabase();
     if (!db || !value)
         return false;
     *static_cast<short *>(value) = db->lineWeightDisplay() ? 1 : 0;
@@ -1137,7 +1123,7 @@ bool ktGetLWDISPLAY(short, const PvSysvarLink *, void *value)
 
 bool ktSetLWDISPLAY(short, const PvSysvarLink *, void *value)
 {
-    KtDbDatabase *db = accDatabase();
+    KtDbDatabase *db = pvSysvarWorkingDatabase();
     short v = 0;
     if (!db || !accShortIn(value, v))
         return false;
@@ -1153,7 +1139,7 @@ bool ktSetLWDISPLAY(short, const PvSysvarLink *, void *value)
 
 bool ktGetTEXTQLTY(short, const PvSysvarLink *, void *value)
 {
-    const KtDbHeaderVar *header = accHeaderBlock(accDatabase());
+    const KtDbHeaderVar *header = pvSysvarHeaderOf(pvSysvarWorkingDatabase());
     if (header && value)
         *static_cast<short *>(value) = header->textQuality();
     return true;
@@ -1161,7 +1147,7 @@ bool ktGetTEXTQLTY(short, const PvSysvarLink *, void *value)
 
 bool ktSetTEXTQLTY(short, const PvSysvarLink *, void *value)
 {
-    KtDbHeaderVar *header = accHeaderBlock(accDatabase());
+    KtDbHeaderVar *header = pvSysvarHeaderOf(pvSysvarWorkingDatabase());
     short v = 0;
     if (header && accShortIn(value, v))
         (void)header->_settextQuality(v);
@@ -1170,7 +1156,7 @@ bool ktSetTEXTQLTY(short, const PvSysvarLink *, void *value)
 
 bool ktGetTILEMODE(short, const PvSysvarLink *, void *value)
 {
-    const KtDbDatabase *db = accDatabase();
+    const KtDbDatabase *db = pvSysvarWorkingDatabase();
     if (!db || !value)
         return false;
     *static_cast<short *>(value) = db->tilemode() ? 1 : 0;
@@ -1179,7 +1165,7 @@ bool ktGetTILEMODE(short, const PvSysvarLink *, void *value)
 
 bool ktSetTILEMODE(short, const PvSysvarLink *, void *value)
 {
-    KtDbDatabase *db = accDatabase();
+    KtDbDatabase *db = pvSysvarWorkingDatabase();
     short v = 0;
     if (!db || !accShortIn(value, v))
         return false;

@@ -6,10 +6,9 @@
 #include "KtDbDatabase.h"
 #include "KtDbHeaderVar.h"
 #include "KtDbHostApplicationServices.h"
-#include "KtDbImpDatabase.h"
-#include "KtDbSystemInternals.h"
 #include "KtRxModuleGlobal.h"
 #include "PvSysvarAccess.h"
+#include "PvSysvarHostServices.h"
 #include "PvSysvarLink.h"
 #include "TavoActiveDocument.h"
 #include "TavoCoordinateDisplay.h"
@@ -187,17 +186,6 @@ bool profileSetDocFlag(unsigned char TavoDocData::*flag, const void *value)
     return true;
 }
 
-KtDbDatabase *profileWorkingDatabase()
-{
-    return s_pServices ? s_pServices->workingDatabase() : nullptr;
-}
-
-KtDbHeaderVar *profileWorkingHeader()
-{
-    KtDbImpDatabase *imp = KtDbSystemInternals::getImpDatabase(profileWorkingDatabase());
-    return imp ? &imp->headerVar() : nullptr;
-}
-
 // The active graphics marked dirty, when a context manager and an active graphics exist.
 void profileInvalidate(int kind, bool allViewports, bool regenerate)
 {
@@ -270,7 +258,7 @@ bool ktSetIGNOREOSNAPTANPER(short, const PvSysvarLink *, void *value)
 
 bool ktGetXCLIPFRAME(short, const PvSysvarLink *, void *value)
 {
-    const KtDbHeaderVar *header = profileWorkingHeader();
+    const KtDbHeaderVar *header = pvSysvarHeaderOf(pvSysvarWorkingDatabase());
     if (!header || !value)
         return false;
     *static_cast<short *>(value) = header->xclipFrame();
@@ -279,7 +267,7 @@ bool ktGetXCLIPFRAME(short, const PvSysvarLink *, void *value)
 
 bool ktSetXCLIPFRAME(short, const PvSysvarLink *, void *value)
 {
-    KtDbHeaderVar *header = profileWorkingHeader();
+    KtDbHeaderVar *header = pvSysvarHeaderOf(pvSysvarWorkingDatabase());
     if (!header || !value)
         return false;
     const short v = *static_cast<const short *>(value);
@@ -438,7 +426,7 @@ bool ktGetAcadVer(short, const PvSysvarLink *, void *value)
 
 bool ktGetSKPOLY(short, const PvSysvarLink *, void *value)
 {
-    const KtDbDatabase *db = profileWorkingDatabase();
+    const KtDbDatabase *db = pvSysvarWorkingDatabase();
     if (!db || !value)
         return false;
     *static_cast<short *>(value) = db->skpoly() ? 1 : 0;
@@ -447,7 +435,7 @@ bool ktGetSKPOLY(short, const PvSysvarLink *, void *value)
 
 bool ktSetSKPOLY(short, const PvSysvarLink *, void *value)
 {
-    KtDbDatabase *db = profileWorkingDatabase();
+    KtDbDatabase *db = pvSysvarWorkingDatabase();
     if (!db || !value)
         return false;
     return db->setSkpoly(*static_cast<const short *>(value) != 0) == Tavo::eOk;
@@ -617,7 +605,7 @@ bool ktSetPUBLISHALLSHEETS(short, const PvSysvarLink *row, void *value)
 
 void ktGetSortents(resbuf *rb)
 {
-    const KtDbDatabase *db = profileWorkingDatabase();
+    const KtDbDatabase *db = pvSysvarWorkingDatabase();
     if (!rb || !db)
         return;
     rb->restype = RTSHORT;
@@ -629,7 +617,7 @@ Tavo::ErrorStatus ktSetSortents(const resbuf *rb)
     short v = 0;
     if (!profileHeaderShort(rb, v))
         return Tavo::eInvalidInput;
-    KtDbDatabase *db = profileWorkingDatabase();
+    KtDbDatabase *db = pvSysvarWorkingDatabase();
     if (!db)
         return Tavo::eNoDatabase;
     return db->setSortEnts(static_cast<unsigned char>(v & 0xFF));
@@ -637,7 +625,7 @@ Tavo::ErrorStatus ktSetSortents(const resbuf *rb)
 
 void ktGetSkpoly(resbuf *rb)
 {
-    const KtDbDatabase *db = profileWorkingDatabase();
+    const KtDbDatabase *db = pvSysvarWorkingDatabase();
     if (!rb || !db)
         return;
     rb->restype = RTSHORT;
@@ -649,7 +637,7 @@ Tavo::ErrorStatus ktSetSkpoly(const resbuf *rb)
     short v = 0;
     if (!profileHeaderShort(rb, v))
         return Tavo::eInvalidInput;
-    KtDbDatabase *db = profileWorkingDatabase();
+    KtDbDatabase *db = pvSysvarWorkingDatabase();
     if (!db)
         return Tavo::eNoDatabase;
     return db->setSkpoly(v != 0);

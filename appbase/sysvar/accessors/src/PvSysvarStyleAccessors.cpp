@@ -8,7 +8,6 @@
 #include "KtDbDictionaryWithDefault.h"
 #include "KtDbHeaderVar.h"
 #include "KtDbHostApplicationServices.h"
-#include "KtDbImpDatabase.h"
 #include "KtDbLayerTable.h"
 #include "KtDbLinetypeTable.h"
 #include "KtDbLinetypeTableRecord.h"
@@ -17,9 +16,9 @@
 #include "KtDbObjectPointer.h"
 #include "KtDbSymbolTableRecord.h"
 #include "KtDbSymbolUtilities.h"
-#include "KtDbSystemInternals.h"
 #include "KtDbTableStyle.h"
 #include "PvSysvarAccess.h"
+#include "PvSysvarHostServices.h"
 #include "PvSysvarLink.h"
 #include "PvSysvarStatics.h"
 #include "TavoDocContext.h"
@@ -37,17 +36,6 @@ namespace {
 
 // The characters of a getter's text buffer, its terminator included.
 constexpr std::size_t kStyleTextBufferSize = 2049;
-
-KtDbDatabase *styleDatabase()
-{
-    return s_pServices ? s_pServices->workingDatabase() : nullptr;
-}
-
-KtDbHeaderVar *styleHeader(KtDbDatabase *db)
-{
-    KtDbImpDatabase *imp = db ? KtDbSystemInternals::getImpDatabase(db) : nullptr;
-    return imp ? &imp->headerVar() : nullptr;
-}
 
 // Copies text with its terminator into a buffer of size characters; false, copying nothing,
 // when it does not fit.
@@ -179,7 +167,7 @@ bool styleGetDefaultPlotStyle(void *value, const wchar_t *stored)
     if (!value)
         return false;
     static_cast<wchar_t *>(value)[0] = L'\0';
-    const KtDbDatabase *db = styleDatabase();
+    const KtDbDatabase *db = pvSysvarWorkingDatabase();
     if (!db)
         return false;
     return styleCopyOut(value, db->plotStyleMode() ? L"BYCOLOR" : stored);
@@ -189,7 +177,7 @@ bool styleGetDefaultPlotStyle(void *value, const wchar_t *stored)
 // dictionary and fit the store.
 bool styleSetDefaultPlotStyle(void *value, wchar_t *store, std::size_t size)
 {
-    const KtDbDatabase *db = styleDatabase();
+    const KtDbDatabase *db = pvSysvarWorkingDatabase();
     const auto *name = static_cast<const wchar_t *>(value);
     if (!db || !name || db->plotStyleMode())
         return false;
@@ -218,7 +206,7 @@ bool ktGetSymbolTableRecordName(const KtDbObjectId &id, wchar_t *name, std::size
 
 bool ktGetCECOLOR(short, const PvSysvarLink *, void *value)
 {
-    const KtDbDatabase *db = styleDatabase();
+    const KtDbDatabase *db = pvSysvarWorkingDatabase();
     if (!db || !value)
         return false;
     const KtCmColor color = db->cecolor();
@@ -240,7 +228,7 @@ bool ktGetCECOLOR(short, const PvSysvarLink *, void *value)
 
 bool ktSetCECOLOR(short, const PvSysvarLink *, void *value)
 {
-    KtDbDatabase *db = styleDatabase();
+    KtDbDatabase *db = pvSysvarWorkingDatabase();
     const auto *text = static_cast<const wchar_t *>(value);
     if (!db || !text)
         return false;
@@ -266,7 +254,7 @@ bool ktSetCECOLOR(short, const PvSysvarLink *, void *value)
 
 bool ktGetCELTYPE(short, const PvSysvarLink *, void *value)
 {
-    KtDbDatabase *db = styleDatabase();
+    KtDbDatabase *db = pvSysvarWorkingDatabase();
     if (!db || !value)
         return false;
     const KtDbObjectId id = db->celtype();
@@ -287,7 +275,7 @@ bool ktGetCELTYPE(short, const PvSysvarLink *, void *value)
 
 bool ktSetCELTYPE(short, const PvSysvarLink *, void *value)
 {
-    KtDbDatabase *db = styleDatabase();
+    KtDbDatabase *db = pvSysvarWorkingDatabase();
     const auto *name = static_cast<const wchar_t *>(value);
     if (!db || !name)
         return false;
@@ -302,7 +290,7 @@ bool ktSetCELTYPE(short, const PvSysvarLink *, void *value)
 
 bool ktGetCELWEIGHT(short, const PvSysvarLink *, void *value)
 {
-    const KtDbDatabase *db = styleDatabase();
+    const KtDbDatabase *db = pvSysvarWorkingDatabase();
     if (!db || !value)
         return false;
     *static_cast<short *>(value) = static_cast<short>(db->celweight());
@@ -311,7 +299,7 @@ bool ktGetCELWEIGHT(short, const PvSysvarLink *, void *value)
 
 bool ktSetCELWEIGHT(short, const PvSysvarLink *, void *value)
 {
-    KtDbDatabase *db = styleDatabase();
+    KtDbDatabase *db = pvSysvarWorkingDatabase();
     if (!db || !value)
         return false;
     // The drawing's header keeps any number; new objects must get a lineweight they can keep.
@@ -323,7 +311,7 @@ bool ktSetCELWEIGHT(short, const PvSysvarLink *, void *value)
 
 bool ktGetCLAYER(short, const PvSysvarLink *, void *value)
 {
-    const KtDbDatabase *db = styleDatabase();
+    const KtDbDatabase *db = pvSysvarWorkingDatabase();
     if (!db || !value)
         return false;
     return ktGetSymbolTableRecordName(db->clayer(), static_cast<wchar_t *>(value),
@@ -332,8 +320,8 @@ bool ktGetCLAYER(short, const PvSysvarLink *, void *value)
 
 bool ktSetCLAYER(short, const PvSysvarLink *, void *value)
 {
-    KtDbDatabase *db = styleDatabase();
-    KtDbHeaderVar *header = styleHeader(db);
+    KtDbDatabase *db = pvSysvarWorkingDatabase();
+    KtDbHeaderVar *header = pvSysvarHeaderOf(db);
     const auto *name = static_cast<const wchar_t *>(value);
     if (!header || !name)
         return false;
@@ -348,7 +336,7 @@ bool ktSetCLAYER(short, const PvSysvarLink *, void *value)
 
 bool ktGetCMLEADERSTYLE(short, const PvSysvarLink *, void *value)
 {
-    const KtDbDatabase *db = styleDatabase();
+    const KtDbDatabase *db = pvSysvarWorkingDatabase();
     if (!db || !value)
         return false;
     return styleGetStyleName<KtDbMLeaderStyle>(db->mleaderstyle(), value);
@@ -356,8 +344,8 @@ bool ktGetCMLEADERSTYLE(short, const PvSysvarLink *, void *value)
 
 bool ktSetCMLEADERSTYLE(short, const PvSysvarLink *, void *value)
 {
-    KtDbDatabase *db = styleDatabase();
-    KtDbHeaderVar *header = styleHeader(db);
+    KtDbDatabase *db = pvSysvarWorkingDatabase();
+    KtDbHeaderVar *header = pvSysvarHeaderOf(db);
     const auto *name = static_cast<const wchar_t *>(value);
     if (!header || !name)
         return false;
@@ -370,7 +358,7 @@ bool ktSetCMLEADERSTYLE(short, const PvSysvarLink *, void *value)
 
 bool ktGetCMLSTYLE(short, const PvSysvarLink *, void *value)
 {
-    const KtDbDatabase *db = styleDatabase();
+    const KtDbDatabase *db = pvSysvarWorkingDatabase();
     if (!db || !value)
         return false;
     KtDbObjectPointer<KtDbMlineStyle> style(db->cmlstyleID(), KtDb::kForRead);
@@ -382,7 +370,7 @@ bool ktGetCMLSTYLE(short, const PvSysvarLink *, void *value)
 
 bool ktSetCMLSTYLE(short, const PvSysvarLink *, void *value)
 {
-    KtDbDatabase *db = styleDatabase();
+    KtDbDatabase *db = pvSysvarWorkingDatabase();
     const auto *name = static_cast<const wchar_t *>(value);
     if (!db || !name)
         return false;
@@ -397,8 +385,8 @@ bool ktSetCMLSTYLE(short, const PvSysvarLink *, void *value)
 
 bool ktGetCPLOTSTYLE(short, const PvSysvarLink *, void *value)
 {
-    KtDbDatabase *db = styleDatabase();
-    const KtDbHeaderVar *header = styleHeader(db);
+    KtDbDatabase *db = pvSysvarWorkingDatabase();
+    const KtDbHeaderVar *header = pvSysvarHeaderOf(db);
     if (!header || !value)
         return false;
     if (db->plotStyleMode())
@@ -444,7 +432,7 @@ bool ktSetCPLOTSTYLE(short, const PvSysvarLink *, void *)
 
 bool ktGetCTABLESTYLE(short, const PvSysvarLink *, void *value)
 {
-    const KtDbDatabase *db = styleDatabase();
+    const KtDbDatabase *db = pvSysvarWorkingDatabase();
     if (!db || !value)
         return false;
     return styleGetStyleName<KtDbTableStyle>(db->tablestyle(), value);
@@ -452,8 +440,8 @@ bool ktGetCTABLESTYLE(short, const PvSysvarLink *, void *value)
 
 bool ktSetCTABLESTYLE(short, const PvSysvarLink *, void *value)
 {
-    KtDbDatabase *db = styleDatabase();
-    KtDbHeaderVar *header = styleHeader(db);
+    KtDbDatabase *db = pvSysvarWorkingDatabase();
+    KtDbHeaderVar *header = pvSysvarHeaderOf(db);
     const auto *name = static_cast<const wchar_t *>(value);
     if (!header || !name)
         return false;
