@@ -6,7 +6,6 @@
 #include "KtDbDatabase.h"
 #include "KtDbFunctions.h"
 #include "KtDbHeaderVar.h"
-#include "KtDbHostApplicationServices.h"
 #include "KtDbObjectId.h"
 #include "KtDbSymbolTableRecord.h"
 #include "KtEdDisplayRefresh.h"
@@ -154,14 +153,9 @@ wchar_t *accRowText(const PvSysvarLink *row)
 
 // --- the application-variable object
 
-KtDbAppSystemVariables *accAppVars()
-{
-    return s_pServices ? s_pServices->appSystemVariables() : nullptr;
-}
-
 bool accAppGet(short KtDbAppSystemVariables::*field, void *value)
 {
-    const KtDbAppSystemVariables *vars = accAppVars();
+    const KtDbAppSystemVariables *vars = pvSysvarAppVariables();
     if (!vars || !value)
         return false;
     *static_cast<short *>(value) = vars->*field;
@@ -170,7 +164,7 @@ bool accAppGet(short KtDbAppSystemVariables::*field, void *value)
 
 bool accAppGet(bool KtDbAppSystemVariables::*field, void *value)
 {
-    const KtDbAppSystemVariables *vars = accAppVars();
+    const KtDbAppSystemVariables *vars = pvSysvarAppVariables();
     if (!vars || !value)
         return false;
     *static_cast<short *>(value) = vars->*field ? 1 : 0;
@@ -182,7 +176,7 @@ using AccBoolSetter = Tavo::ErrorStatus (KtDbAppSystemVariables::*)(bool, bool);
 
 bool accAppSet(AccShortSetter setter, const void *value, bool undoable)
 {
-    KtDbAppSystemVariables *vars = accAppVars();
+    KtDbAppSystemVariables *vars = pvSysvarAppVariables();
     short v = 0;
     if (!vars || !accShortIn(value, v))
         return false;
@@ -191,7 +185,7 @@ bool accAppSet(AccShortSetter setter, const void *value, bool undoable)
 
 bool accAppSet(AccBoolSetter setter, const void *value, bool undoable)
 {
-    KtDbAppSystemVariables *vars = accAppVars();
+    KtDbAppSystemVariables *vars = pvSysvarAppVariables();
     short v = 0;
     if (!vars || !accShortIn(value, v))
         return false;
@@ -797,7 +791,7 @@ bool ktGetDELOBJ(short, const PvSysvarLink *, void *value)
 
 bool ktSetDELOBJ(short, const PvSysvarLink *, void *value)
 {
-    KtDbAppSystemVariables *vars = accAppVars();
+    KtDbAppSystemVariables *vars = pvSysvarAppVariables();
     short v = 0;
     if (!vars || !accShortIn(value, v))
         return false;

@@ -1,5 +1,5 @@
-// What the accessors reach through the host services: the working database and its header
-// variables (not public).
+// What the accessors reach through the host services: the working database, its header
+// variables and the application variables (not public).
 #pragma once
 
 #include "KtDbHostApplicationServices.h"
@@ -18,4 +18,10 @@ inline KtDbHeaderVar *pvSysvarHeaderOf(KtDbDatabase *db)
 {
     KtDbImpDatabase *imp = KtDbSystemInternals::getImpDatabase(db);
     return imp ? &imp->headerVar() : nullptr;
+}
+
+/// The host services' application variables; null without host services or variables.
+inline KtDbAppSystemVariables *pvSysvarAppVariables()
+{
+    return s_pServices ? s_pServices->appSystemVariables() : nullptr;
 }

@@ -5,8 +5,6 @@
 #include "KtDbAppSystemVariables.h"
 #include "KtDbDatabase.h"
 #include "KtDbHeaderVar.h"
-#include "KtDbHostApplicationServices.h"
-#include "KtRxModuleGlobal.h"
 #include "PvSysvarAccess.h"
 #include "PvSysvarHostServices.h"
 #include "PvSysvarLink.h"
@@ -59,16 +57,11 @@ void profileCopyText(wchar_t *target, const wchar_t *text, std::size_t capacity)
 
 // ----- the registry form
 
-KtDbAppSystemVariables *profileAppVars()
-{
-    return s_pServices ? s_pServices->appSystemVariables() : nullptr;
-}
-
 // A field of the application-variable object copied into the 16-bit destination.
 template <typename Field>
 Tavo::ErrorStatus profileGetAppVar(Field KtDbAppSystemVariables::*field, void *value)
 {
-    const KtDbAppSystemVariables *vars = profileAppVars();
+    const KtDbAppSystemVariables *vars = pvSysvarAppVariables();
     if (!vars)
         return Tavo::eNullObjectPointer;
     if (!value)
@@ -82,7 +75,7 @@ template <typename Arg>
 Tavo::ErrorStatus profileSetAppVar(Tavo::ErrorStatus (KtDbAppSystemVariables::*setter)(Arg, bool),
                                    const void *value)
 {
-    KtDbAppSystemVariables *vars = profileAppVars();
+    KtDbAppSystemVariables *vars = pvSysvarAppVariables();
     if (!vars)
         return Tavo::eNullObjectPointer;
     if (!value)
@@ -730,7 +723,7 @@ Tavo::ErrorStatus ktSetPickstyle(void *value)
 
 Tavo::ErrorStatus ktGetLwdefault(void *value)
 {
-    const KtDbAppSystemVariables *vars = profileAppVars();
+    const KtDbAppSystemVariables *vars = pvSysvarAppVariables();
     if (!vars)
         return Tavo::eNullObjectPointer;
     if (!value)
@@ -742,7 +735,7 @@ Tavo::ErrorStatus ktGetLwdefault(void *value)
 
 Tavo::ErrorStatus ktSetLwdefault(void *value)
 {
-    KtDbAppSystemVariables *vars = profileAppVars();
+    KtDbAppSystemVariables *vars = pvSysvarAppVariables();
     if (!vars)
         return Tavo::eNullObjectPointer;
     if (!value)

@@ -7,7 +7,6 @@
 #include "KtDbDictionary.h"
 #include "KtDbDictionaryWithDefault.h"
 #include "KtDbHeaderVar.h"
-#include "KtDbHostApplicationServices.h"
 #include "KtDbLayerTable.h"
 #include "KtDbLinetypeTable.h"
 #include "KtDbLinetypeTableRecord.h"
@@ -474,7 +473,7 @@ bool ktSetDEFPLSTYLE(short, const PvSysvarLink *, void *value)
 
 bool ktGetLWDEFAULT(short, const PvSysvarLink *, void *value)
 {
-    const KtDbAppSystemVariables *vars = s_pServices ? s_pServices->appSystemVariables() : nullptr;
+    const KtDbAppSystemVariables *vars = pvSysvarAppVariables();
     if (!vars || !value)
         return false;
     *static_cast<short *>(value) = static_cast<short>(vars->lwdefault);
@@ -483,7 +482,7 @@ bool ktGetLWDEFAULT(short, const PvSysvarLink *, void *value)
 
 bool ktSetLWDEFAULT(short, const PvSysvarLink *, void *value)
 {
-    KtDbAppSystemVariables *vars = s_pServices ? s_pServices->appSystemVariables() : nullptr;
+    KtDbAppSystemVariables *vars = pvSysvarAppVariables();
     if (!vars || !value)
         return false;
     const short weight = *static_cast<const short *>(value);
