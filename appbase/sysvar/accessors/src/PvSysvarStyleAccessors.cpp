@@ -132,10 +132,6 @@ bool styleColorIndex(const wchar_t *text, unsigned short &index)
     return true;
 }
 
-// The lineweights LWDEFAULT takes, in hundredths of a millimetre.
-const short kStyleLineweights[] = {0,  5,  9,  13, 15, 18,  20,  25,  30,  35,  40,  50,
-                                   53, 60, 70, 80, 90, 100, 106, 120, 140, 158, 200, 211};
-
 // Looks key up in the dictionary of dictId: false when the dictionary does not open or lacks
 // the key.
 bool styleDictionaryEntry(const KtDbObjectId &dictId, const wchar_t *key, KtDbObjectId &id)
@@ -486,10 +482,8 @@ bool ktSetLWDEFAULT(short, const PvSysvarLink *, void *value)
     if (!vars || !value)
         return false;
     const short weight = *static_cast<const short *>(value);
-    bool standard = false;
-    for (short known : kStyleLineweights)
-        standard = standard || known == weight;
-    if (!standard)
+    // A standard lineweight only: none of the negative codes.
+    if (weight < 0 || !KtDbDatabase::isValidLineWeight(weight))
         return false;
     if (vars->lwdefault == weight)
         return true;
