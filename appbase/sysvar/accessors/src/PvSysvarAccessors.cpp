@@ -12,6 +12,7 @@
 #include "PvSolidModelerVersion.h"
 #include "PvSysvarHostServices.h"
 #include "PvSysvarLink.h"
+#include "PvSysvarRowStorage.h"
 #include "TavoActiveDocument.h"
 #include "TavoDocContext.h"
 #include "TavoDocData.h"
@@ -53,22 +54,6 @@ constexpr short kAccAcisOutVerFirstRefused = 71;
 constexpr double kAccDonutOdMinimum = 1e-10;
 
 // --- values in the row's storage
-
-template <typename T> bool accStorageGet(const PvSysvarLink *row, void *value)
-{
-    if (!row || !row->storage || !value)
-        return false;
-    *static_cast<T *>(value) = *static_cast<const T *>(row->storage);
-    return true;
-}
-
-template <typename T> bool accStorageSet(const PvSysvarLink *row, const void *value)
-{
-    if (!row || !row->storage || !value)
-        return false;
-    *static_cast<T *>(row->storage) = *static_cast<const T *>(value);
-    return true;
-}
 
 // The 16-bit value of a write; null leaves value untouched and answers false.
 bool accShortIn(const void *value, short &out)
@@ -224,7 +209,7 @@ template <typename T> bool accDocSet(T TavoDocData::*field, const void *value)
 
 bool ktGetACISOUTVER(short, const PvSysvarLink *row, void *value)
 {
-    return accStorageGet<short>(row, value);
+    return pvSysvarRowGet<short>(row, value);
 }
 
 bool ktSetACISOUTVER(short, const PvSysvarLink *row, void *value)
@@ -234,99 +219,99 @@ bool ktSetACISOUTVER(short, const PvSysvarLink *row, void *value)
         return false;
     if (!spaAcisTestAcisVer(v))
         return false;
-    return accStorageSet<short>(row, value);
+    return pvSysvarRowSet<short>(row, value);
 }
 
 bool ktGetBACKGROUNDPLOT(short, const PvSysvarLink *row, void *value)
 {
-    return accStorageGet<short>(row, value);
+    return pvSysvarRowGet<short>(row, value);
 }
 
 bool ktSetBACKGROUNDPLOT(short, const PvSysvarLink *row, void *value)
 {
-    return accStorageSet<short>(row, value);
+    return pvSysvarRowSet<short>(row, value);
 }
 
 bool ktGetBINDTYPE(short, const PvSysvarLink *row, void *value)
 {
-    return accStorageGet<short>(row, value);
+    return pvSysvarRowGet<short>(row, value);
 }
 
 bool ktSetBINDTYPE(short, const PvSysvarLink *row, void *value)
 {
-    return accStorageSet<short>(row, value);
+    return pvSysvarRowSet<short>(row, value);
 }
 
 bool ktGetCOPYMODE(short, const PvSysvarLink *row, void *value)
 {
-    return accStorageGet<short>(row, value);
+    return pvSysvarRowGet<short>(row, value);
 }
 
 bool ktSetCOPYMODE(short, const PvSysvarLink *row, void *value)
 {
-    return accStorageSet<short>(row, value);
+    return pvSysvarRowSet<short>(row, value);
 }
 
 bool ktGetCROSSINGAREACOLOR(short, const PvSysvarLink *row, void *value)
 {
-    return accStorageGet<short>(row, value);
+    return pvSysvarRowGet<short>(row, value);
 }
 
 bool ktSetCROSSINGAREACOLOR(short, const PvSysvarLink *row, void *value)
 {
-    return accStorageSet<short>(row, value);
+    return pvSysvarRowSet<short>(row, value);
 }
 
 bool ktGetDONUTID(short, const PvSysvarLink *row, void *value)
 {
-    return accStorageGet<double>(row, value);
+    return pvSysvarRowGet<double>(row, value);
 }
 
 bool ktSetDONUTID(short, const PvSysvarLink *row, void *value)
 {
-    return accStorageSet<double>(row, value);
+    return pvSysvarRowSet<double>(row, value);
 }
 
 bool ktGetDONUTOD(short, const PvSysvarLink *row, void *value)
 {
-    return accStorageGet<double>(row, value);
+    return pvSysvarRowGet<double>(row, value);
 }
 
 bool ktSetDONUTOD(short, const PvSysvarLink *row, void *value)
 {
     if (!value || std::fabs(*static_cast<const double *>(value)) <= kAccDonutOdMinimum)
         return false;
-    return accStorageSet<double>(row, value);
+    return pvSysvarRowSet<double>(row, value);
 }
 
 bool ktGetERRNO(short, const PvSysvarLink *row, void *value)
 {
-    return accStorageGet<short>(row, value);
+    return pvSysvarRowGet<short>(row, value);
 }
 
 bool ktSetERRNO(short, const PvSysvarLink *row, void *value)
 {
-    return accStorageSet<short>(row, value);
+    return pvSysvarRowSet<short>(row, value);
 }
 
 bool ktGetFIELDDISPLAY(short, const PvSysvarLink *row, void *value)
 {
-    return accStorageGet<short>(row, value);
+    return pvSysvarRowGet<short>(row, value);
 }
 
 bool ktSetFIELDDISPLAY(short, const PvSysvarLink *row, void *value)
 {
-    return accStorageSet<short>(row, value);
+    return pvSysvarRowSet<short>(row, value);
 }
 
 bool ktGetGRIPBLOCK(short, const PvSysvarLink *row, void *value)
 {
-    return accStorageGet<short>(row, value);
+    return pvSysvarRowGet<short>(row, value);
 }
 
 bool ktSetGRIPBLOCK(short, const PvSysvarLink *row, void *value)
 {
-    return accStorageSet<short>(row, value);
+    return pvSysvarRowSet<short>(row, value);
 }
 
 namespace {
@@ -344,7 +329,7 @@ bool accSetGripValue(const PvSysvarLink *row, const void *value)
 
 bool ktGetGRIPCOLOR(short, const PvSysvarLink *row, void *value)
 {
-    return accStorageGet<short>(row, value);
+    return pvSysvarRowGet<short>(row, value);
 }
 
 bool ktSetGRIPCOLOR(short, const PvSysvarLink *row, void *value)
@@ -354,7 +339,7 @@ bool ktSetGRIPCOLOR(short, const PvSysvarLink *row, void *value)
 
 bool ktGetGRIPHOT(short, const PvSysvarLink *row, void *value)
 {
-    return accStorageGet<short>(row, value);
+    return pvSysvarRowGet<short>(row, value);
 }
 
 bool ktSetGRIPHOT(short, const PvSysvarLink *row, void *value)
@@ -364,7 +349,7 @@ bool ktSetGRIPHOT(short, const PvSysvarLink *row, void *value)
 
 bool ktGetGRIPS(short, const PvSysvarLink *row, void *value)
 {
-    return accStorageGet<short>(row, value);
+    return pvSysvarRowGet<short>(row, value);
 }
 
 bool ktSetGRIPS(short, const PvSysvarLink *row, void *value)
@@ -374,7 +359,7 @@ bool ktSetGRIPS(short, const PvSysvarLink *row, void *value)
 
 bool ktGetGRIPSIZE(short, const PvSysvarLink *row, void *value)
 {
-    return accStorageGet<short>(row, value);
+    return pvSysvarRowGet<short>(row, value);
 }
 
 bool ktSetGRIPSIZE(short, const PvSysvarLink *row, void *value)
@@ -384,52 +369,52 @@ bool ktSetGRIPSIZE(short, const PvSysvarLink *row, void *value)
 
 bool ktGetHPANG(short, const PvSysvarLink *row, void *value)
 {
-    return accStorageGet<double>(row, value);
+    return pvSysvarRowGet<double>(row, value);
 }
 
 bool ktSetHPANG(short, const PvSysvarLink *row, void *value)
 {
-    return accStorageSet<double>(row, value);
+    return pvSysvarRowSet<double>(row, value);
 }
 
 bool ktGetHPDOUBLE(short, const PvSysvarLink *row, void *value)
 {
-    return accStorageGet<short>(row, value);
+    return pvSysvarRowGet<short>(row, value);
 }
 
 bool ktSetHPDOUBLE(short, const PvSysvarLink *row, void *value)
 {
-    return accStorageSet<short>(row, value);
+    return pvSysvarRowSet<short>(row, value);
 }
 
 bool ktGetHPDRAWORDER(short, const PvSysvarLink *row, void *value)
 {
-    return accStorageGet<short>(row, value);
+    return pvSysvarRowGet<short>(row, value);
 }
 
 bool ktSetHPDRAWORDER(short, const PvSysvarLink *row, void *value)
 {
-    return accStorageSet<short>(row, value);
+    return pvSysvarRowSet<short>(row, value);
 }
 
 bool ktGetHPGAPTOL(short, const PvSysvarLink *row, void *value)
 {
-    return accStorageGet<double>(row, value);
+    return pvSysvarRowGet<double>(row, value);
 }
 
 bool ktSetHPGAPTOL(short, const PvSysvarLink *row, void *value)
 {
-    return accStorageSet<double>(row, value);
+    return pvSysvarRowSet<double>(row, value);
 }
 
 bool ktGetHPINHERIT(short, const PvSysvarLink *row, void *value)
 {
-    return accStorageGet<short>(row, value);
+    return pvSysvarRowGet<short>(row, value);
 }
 
 bool ktSetHPINHERIT(short, const PvSysvarLink *row, void *value)
 {
-    return accStorageSet<short>(row, value);
+    return pvSysvarRowSet<short>(row, value);
 }
 
 bool ktGetHPORIGIN(short, const PvSysvarLink *row, void *value)
@@ -457,42 +442,42 @@ bool ktSetHPORIGIN(short, const PvSysvarLink *row, void *value)
 
 bool ktGetHPORIGINMODE(short, const PvSysvarLink *row, void *value)
 {
-    return accStorageGet<short>(row, value);
+    return pvSysvarRowGet<short>(row, value);
 }
 
 bool ktSetHPORIGINMODE(short, const PvSysvarLink *row, void *value)
 {
-    return accStorageSet<short>(row, value);
+    return pvSysvarRowSet<short>(row, value);
 }
 
 bool ktGetHPSCALE(short, const PvSysvarLink *row, void *value)
 {
-    return accStorageGet<double>(row, value);
+    return pvSysvarRowGet<double>(row, value);
 }
 
 bool ktSetHPSCALE(short, const PvSysvarLink *row, void *value)
 {
-    return accStorageSet<double>(row, value);
+    return pvSysvarRowSet<double>(row, value);
 }
 
 bool ktGetHPSPACE(short, const PvSysvarLink *row, void *value)
 {
-    return accStorageGet<double>(row, value);
+    return pvSysvarRowGet<double>(row, value);
 }
 
 bool ktSetHPSPACE(short, const PvSysvarLink *row, void *value)
 {
-    return accStorageSet<double>(row, value);
+    return pvSysvarRowSet<double>(row, value);
 }
 
 bool ktGetHPSTYLE(short, const PvSysvarLink *row, void *value)
 {
-    return accStorageGet<short>(row, value);
+    return pvSysvarRowGet<short>(row, value);
 }
 
 bool ktSetHPSTYLE(short, const PvSysvarLink *row, void *value)
 {
-    return accStorageSet<short>(row, value);
+    return pvSysvarRowSet<short>(row, value);
 }
 
 bool ktGetLAYLOCKFADECTL(short, const PvSysvarLink *, void *value)
@@ -520,7 +505,7 @@ bool ktSetLAYLOCKFADECTL(short, const PvSysvarLink *, void *value)
 
 bool ktGetMBUTTONPAN(short, const PvSysvarLink *row, void *value)
 {
-    return accStorageGet<short>(row, value);
+    return pvSysvarRowGet<short>(row, value);
 }
 
 bool ktSetMBUTTONPAN(short, const PvSysvarLink *row, void *value)
@@ -530,22 +515,22 @@ bool ktSetMBUTTONPAN(short, const PvSysvarLink *row, void *value)
 
 bool ktGetMEASUREINIT(short, const PvSysvarLink *row, void *value)
 {
-    return accStorageGet<short>(row, value);
+    return pvSysvarRowGet<short>(row, value);
 }
 
 bool ktSetMEASUREINIT(short, const PvSysvarLink *row, void *value)
 {
-    return accStorageSet<short>(row, value);
+    return pvSysvarRowSet<short>(row, value);
 }
 
 bool ktGetMENUECHO(short, const PvSysvarLink *row, void *value)
 {
-    return accStorageGet<short>(row, value);
+    return pvSysvarRowGet<short>(row, value);
 }
 
 bool ktSetMENUECHO(short, const PvSysvarLink *row, void *value)
 {
-    return accStorageSet<short>(row, value);
+    return pvSysvarRowSet<short>(row, value);
 }
 
 bool ktGetMTEXTED(short, const PvSysvarLink *row, void *value)
@@ -570,7 +555,7 @@ bool ktSetMTJIGSTRING(short, const PvSysvarLink *row, void *value)
 
 bool ktGetPICKFIRST(short, const PvSysvarLink *row, void *value)
 {
-    return accStorageGet<short>(row, value);
+    return pvSysvarRowGet<short>(row, value);
 }
 
 bool ktSetPICKFIRST(short, const PvSysvarLink *row, void *value)
@@ -592,42 +577,42 @@ bool ktSetPICKFIRST(short, const PvSysvarLink *row, void *value)
 
 bool ktGetPLOTOFFSET(short, const PvSysvarLink *row, void *value)
 {
-    return accStorageGet<short>(row, value);
+    return pvSysvarRowGet<short>(row, value);
 }
 
 bool ktSetPLOTOFFSET(short, const PvSysvarLink *row, void *value)
 {
-    return accStorageSet<short>(row, value);
+    return pvSysvarRowSet<short>(row, value);
 }
 
 bool ktGetPLOTROTMODE(short, const PvSysvarLink *row, void *value)
 {
-    return accStorageGet<short>(row, value);
+    return pvSysvarRowGet<short>(row, value);
 }
 
 bool ktSetPLOTROTMODE(short, const PvSysvarLink *row, void *value)
 {
-    return accStorageSet<short>(row, value);
+    return pvSysvarRowSet<short>(row, value);
 }
 
 bool ktGetPOLARDIST(short, const PvSysvarLink *row, void *value)
 {
-    return accStorageGet<double>(row, value);
+    return pvSysvarRowGet<double>(row, value);
 }
 
 bool ktSetPOLARDIST(short, const PvSysvarLink *row, void *value)
 {
-    return accStorageSet<double>(row, value);
+    return pvSysvarRowSet<double>(row, value);
 }
 
 bool ktGetRECOVERYMODE(short, const PvSysvarLink *row, void *value)
 {
-    return accStorageGet<short>(row, value);
+    return pvSysvarRowGet<short>(row, value);
 }
 
 bool ktSetRECOVERYMODE(short, const PvSysvarLink *row, void *value)
 {
-    return accStorageSet<short>(row, value);
+    return pvSysvarRowSet<short>(row, value);
 }
 
 bool ktGetREFEDITNAME(short, const PvSysvarLink *row, void *value)
@@ -647,17 +632,17 @@ bool ktSetSAVEFILEPATH(short, const PvSysvarLink *row, void *value)
 
 bool ktGetSELECTIONAREA(short, const PvSysvarLink *row, void *value)
 {
-    return accStorageGet<short>(row, value);
+    return pvSysvarRowGet<short>(row, value);
 }
 
 bool ktSetSELECTIONAREA(short, const PvSysvarLink *row, void *value)
 {
-    return accStorageSet<short>(row, value);
+    return pvSysvarRowSet<short>(row, value);
 }
 
 bool ktGetSELECTIONAREAOPACITY(short, const PvSysvarLink *row, void *value)
 {
-    return accStorageGet<short>(row, value);
+    return pvSysvarRowGet<short>(row, value);
 }
 
 bool ktSetSELECTIONAREAOPACITY(short, const PvSysvarLink *row, void *value)
@@ -667,37 +652,37 @@ bool ktSetSELECTIONAREAOPACITY(short, const PvSysvarLink *row, void *value)
 
 bool ktGetSELECTIONPREVIEW(short, const PvSysvarLink *row, void *value)
 {
-    return accStorageGet<short>(row, value);
+    return pvSysvarRowGet<short>(row, value);
 }
 
 bool ktSetSELECTIONPREVIEW(short, const PvSysvarLink *row, void *value)
 {
-    return accStorageSet<short>(row, value);
+    return pvSysvarRowSet<short>(row, value);
 }
 
 bool ktGetSHORTCUTMENU(short, const PvSysvarLink *row, void *value)
 {
-    return accStorageGet<short>(row, value);
+    return pvSysvarRowGet<short>(row, value);
 }
 
 bool ktSetSHORTCUTMENU(short, const PvSysvarLink *row, void *value)
 {
-    return accStorageSet<short>(row, value);
+    return pvSysvarRowSet<short>(row, value);
 }
 
 bool ktGetWINDOWAREACOLOR(short, const PvSysvarLink *row, void *value)
 {
-    return accStorageGet<short>(row, value);
+    return pvSysvarRowGet<short>(row, value);
 }
 
 bool ktSetWINDOWAREACOLOR(short, const PvSysvarLink *row, void *value)
 {
-    return accStorageSet<short>(row, value);
+    return pvSysvarRowSet<short>(row, value);
 }
 
 bool ktGetXFADECTL(short, const PvSysvarLink *row, void *value)
 {
-    return accStorageGet<short>(row, value);
+    return pvSysvarRowGet<short>(row, value);
 }
 
 bool ktSetXFADECTL(short, const PvSysvarLink *row, void *value)
@@ -707,7 +692,7 @@ bool ktSetXFADECTL(short, const PvSysvarLink *row, void *value)
 
 bool ktGetZOOMWHEEL(short, const PvSysvarLink *row, void *value)
 {
-    return accStorageGet<short>(row, value);
+    return pvSysvarRowGet<short>(row, value);
 }
 
 bool ktSetZOOMWHEEL(short, const PvSysvarLink *row, void *value)

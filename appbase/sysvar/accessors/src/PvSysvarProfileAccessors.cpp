@@ -8,6 +8,7 @@
 #include "PvSysvarAccess.h"
 #include "PvSysvarHostServices.h"
 #include "PvSysvarLink.h"
+#include "PvSysvarRowStorage.h"
 #include "TavoActiveDocument.h"
 #include "TavoCoordinateDisplay.h"
 #include "TavoDocContext.h"
@@ -103,22 +104,6 @@ Tavo::ErrorStatus profileSetPath(wchar_t *path, const void *value)
 
 // ----- the row form
 
-bool profileGetShort(const PvSysvarLink *row, void *value)
-{
-    if (!row || !row->storage || !value)
-        return false;
-    *static_cast<short *>(value) = *static_cast<const short *>(row->storage);
-    return true;
-}
-
-bool profileSetShort(const PvSysvarLink *row, const void *value)
-{
-    if (!row || !row->storage || !value)
-        return false;
-    *static_cast<short *>(row->storage) = *static_cast<const short *>(value);
-    return true;
-}
-
 bool profileCopyPoint(const double *from, double *to)
 {
     for (int i = 0; i < 3; ++i)
@@ -212,7 +197,7 @@ bool ktGetMorvasearchpath(short, const PvSysvarLink *, void *value)
 
 bool ktGetSNAPTYPE(short, const PvSysvarLink *row, void *value)
 {
-    return profileGetShort(row, value);
+    return pvSysvarRowGet<short>(row, value);
 }
 
 bool ktSetSNAPTYPE(short, const PvSysvarLink *row, void *value)
@@ -344,7 +329,7 @@ bool ktSetXLOADPATH(short, const PvSysvarLink *row, void *value)
 // The selection colours are fixed: their setters accept a value and keep the colour.
 bool ktGetSELWINDOWAREACOLOR(short, const PvSysvarLink *row, void *value)
 {
-    return profileGetShort(row, value);
+    return pvSysvarRowGet<short>(row, value);
 }
 
 bool ktSetSELWINDOWAREACOLOR(short, const PvSysvarLink *, void *)
@@ -354,7 +339,7 @@ bool ktSetSELWINDOWAREACOLOR(short, const PvSysvarLink *, void *)
 
 bool ktGetSELCROSSINGAREACOLOR(short, const PvSysvarLink *row, void *value)
 {
-    return profileGetShort(row, value);
+    return pvSysvarRowGet<short>(row, value);
 }
 
 bool ktSetSELCROSSINGAREACOLOR(short, const PvSysvarLink *, void *)
@@ -364,7 +349,7 @@ bool ktSetSELCROSSINGAREACOLOR(short, const PvSysvarLink *, void *)
 
 bool ktGetSELWINDOWFRAMECOLOR(short, const PvSysvarLink *row, void *value)
 {
-    return profileGetShort(row, value);
+    return pvSysvarRowGet<short>(row, value);
 }
 
 bool ktSetSELWINDOWFRAMECOLOR(short, const PvSysvarLink *, void *)
@@ -374,7 +359,7 @@ bool ktSetSELWINDOWFRAMECOLOR(short, const PvSysvarLink *, void *)
 
 bool ktGetSELCROSSINGFRAMECOLOR(short, const PvSysvarLink *row, void *value)
 {
-    return profileGetShort(row, value);
+    return pvSysvarRowGet<short>(row, value);
 }
 
 bool ktSetSELCROSSINGFRAMECOLOR(short, const PvSysvarLink *, void *)
@@ -384,12 +369,12 @@ bool ktSetSELCROSSINGFRAMECOLOR(short, const PvSysvarLink *, void *)
 
 bool ktGetRibbonTabHide(short, const PvSysvarLink *row, void *value)
 {
-    return profileGetShort(row, value);
+    return pvSysvarRowGet<short>(row, value);
 }
 
 bool ktSetRibbonTabHide(short, const PvSysvarLink *row, void *value)
 {
-    return profileSetShort(row, value);
+    return pvSysvarRowSet<short>(row, value);
 }
 
 bool ktGetSDI(short, const PvSysvarLink *, void *value)
@@ -436,162 +421,162 @@ bool ktSetSKPOLY(short, const PvSysvarLink *, void *value)
 
 bool ktGetVHIDEMTEXWARNING(short, const PvSysvarLink *row, void *value)
 {
-    return profileGetShort(row, value);
+    return pvSysvarRowGet<short>(row, value);
 }
 
 bool ktSetVHIDEMTEXWARNING(short, const PvSysvarLink *row, void *value)
 {
-    return profileSetShort(row, value);
+    return pvSysvarRowSet<short>(row, value);
 }
 
 bool ktGetFILETYPEASSOC(short, const PvSysvarLink *row, void *value)
 {
-    return profileGetShort(row, value);
+    return pvSysvarRowGet<short>(row, value);
 }
 
 bool ktSetFILETYPEASSOC(short, const PvSysvarLink *row, void *value)
 {
-    return profileSetShort(row, value);
+    return pvSysvarRowSet<short>(row, value);
 }
 
 bool ktGetPLQUIET(short, const PvSysvarLink *row, void *value)
 {
-    return profileGetShort(row, value);
+    return pvSysvarRowGet<short>(row, value);
 }
 
 bool ktSetPLQUIET(short, const PvSysvarLink *row, void *value)
 {
-    return profileSetShort(row, value);
+    return pvSysvarRowSet<short>(row, value);
 }
 
 bool ktGetProgBar(short, const PvSysvarLink *row, void *value)
 {
-    return profileGetShort(row, value);
+    return pvSysvarRowGet<short>(row, value);
 }
 
 bool ktSetProgBar(short, const PvSysvarLink *row, void *value)
 {
-    return profileSetShort(row, value);
+    return pvSysvarRowSet<short>(row, value);
 }
 
 bool ktGetProgBarType(short, const PvSysvarLink *row, void *value)
 {
-    return profileGetShort(row, value);
+    return pvSysvarRowGet<short>(row, value);
 }
 
 bool ktSetProgBarType(short, const PvSysvarLink *row, void *value)
 {
-    return profileSetShort(row, value);
+    return pvSysvarRowSet<short>(row, value);
 }
 
 bool ktGetPVTEXTOUT(short, const PvSysvarLink *row, void *value)
 {
-    return profileGetShort(row, value);
+    return pvSysvarRowGet<short>(row, value);
 }
 
 bool ktSetPVTEXTOUT(short, const PvSysvarLink *row, void *value)
 {
-    return profileSetShort(row, value);
+    return pvSysvarRowSet<short>(row, value);
 }
 
 bool ktGetPVDISPSETUPDIALOG(short, const PvSysvarLink *row, void *value)
 {
-    return profileGetShort(row, value);
+    return pvSysvarRowGet<short>(row, value);
 }
 
 bool ktSetPVDISPSETUPDIALOG(short, const PvSysvarLink *row, void *value)
 {
-    return profileSetShort(row, value);
+    return pvSysvarRowSet<short>(row, value);
 }
 
 bool ktGetUNDOSNAPSHOT(short, const PvSysvarLink *row, void *value)
 {
-    return profileGetShort(row, value);
+    return pvSysvarRowGet<short>(row, value);
 }
 
 bool ktSetUNDOSNAPSHOT(short, const PvSysvarLink *row, void *value)
 {
-    return profileSetShort(row, value);
+    return pvSysvarRowSet<short>(row, value);
 }
 
 bool ktGetLIGHTTRIM(short, const PvSysvarLink *row, void *value)
 {
-    return profileGetShort(row, value);
+    return pvSysvarRowGet<short>(row, value);
 }
 
 bool ktSetLIGHTTRIM(short, const PvSysvarLink *row, void *value)
 {
-    return profileSetShort(row, value);
+    return pvSysvarRowSet<short>(row, value);
 }
 
 bool ktGetTRIMALLMAXNESTEDBLOCKLEVEL(short, const PvSysvarLink *row, void *value)
 {
-    return profileGetShort(row, value);
+    return pvSysvarRowGet<short>(row, value);
 }
 
 bool ktSetTRIMALLMAXNESTEDBLOCKLEVEL(short, const PvSysvarLink *row, void *value)
 {
-    return profileSetShort(row, value);
+    return pvSysvarRowSet<short>(row, value);
 }
 
 bool ktGetDYNMODE(short, const PvSysvarLink *row, void *value)
 {
-    return profileGetShort(row, value);
+    return pvSysvarRowGet<short>(row, value);
 }
 
 bool ktSetDYNMODE(short, const PvSysvarLink *row, void *value)
 {
-    return profileSetShort(row, value);
+    return pvSysvarRowSet<short>(row, value);
 }
 
 bool ktGetCLEANSCREENSTATE(short, const PvSysvarLink *row, void *value)
 {
-    return profileGetShort(row, value);
+    return pvSysvarRowGet<short>(row, value);
 }
 
 bool ktSetCLEANSCREENSTATE(short, const PvSysvarLink *row, void *value)
 {
-    return profileSetShort(row, value);
+    return pvSysvarRowSet<short>(row, value);
 }
 
 bool ktGetDISPAPERBACKGROUND(short, const PvSysvarLink *row, void *value)
 {
-    return profileGetShort(row, value);
+    return pvSysvarRowGet<short>(row, value);
 }
 
 bool ktSetDISPAPERBACKGROUND(short, const PvSysvarLink *row, void *value)
 {
-    return profileSetShort(row, value);
+    return pvSysvarRowSet<short>(row, value);
 }
 
 bool ktGetDISPAPERSHADOW(short, const PvSysvarLink *row, void *value)
 {
-    return profileGetShort(row, value);
+    return pvSysvarRowGet<short>(row, value);
 }
 
 bool ktSetDISPAPERSHADOW(short, const PvSysvarLink *row, void *value)
 {
-    return profileSetShort(row, value);
+    return pvSysvarRowSet<short>(row, value);
 }
 
 bool ktGetDISPLOTABLEAREA(short, const PvSysvarLink *row, void *value)
 {
-    return profileGetShort(row, value);
+    return pvSysvarRowGet<short>(row, value);
 }
 
 bool ktSetDISPLOTABLEAREA(short, const PvSysvarLink *row, void *value)
 {
-    return profileSetShort(row, value);
+    return pvSysvarRowSet<short>(row, value);
 }
 
 bool ktGetPUBLISHALLSHEETS(short, const PvSysvarLink *row, void *value)
 {
-    return profileGetShort(row, value);
+    return pvSysvarRowGet<short>(row, value);
 }
 
 bool ktSetPUBLISHALLSHEETS(short, const PvSysvarLink *row, void *value)
 {
-    return profileSetShort(row, value);
+    return pvSysvarRowSet<short>(row, value);
 }
 
 // ----- the header form
