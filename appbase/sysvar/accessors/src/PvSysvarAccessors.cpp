@@ -64,22 +64,6 @@ bool accShortIn(const void *value, short &out)
     return true;
 }
 
-// A 16-bit value that must lie in 0 to maximum, compared unsigned so that negative values fail
-// too; when onlyChange, an equal value is not written again.
-bool accStorageSetUpTo(const PvSysvarLink *row, const void *value, unsigned maximum,
-                       bool onlyChange)
-{
-    short v = 0;
-    if (!row || !row->storage || !accShortIn(value, v))
-        return false;
-    if (static_cast<unsigned short>(v) > maximum)
-        return false;
-    auto *stored = static_cast<short *>(row->storage);
-    if (!onlyChange || *stored != v)
-        *stored = v;
-    return true;
-}
-
 // The length of text, counting no further than limit.
 std::size_t accTextLength(const wchar_t *text, std::size_t limit)
 {
@@ -322,7 +306,7 @@ bool accSetGripValue(const PvSysvarLink *row, const void *value)
     short v = 0;
     if (!accShortIn(value, v) || v == 0)
         return false;
-    return accStorageSetUpTo(row, value, 255, false);
+    return pvSysvarRowSetUpTo(row, value, 255, false);
 }
 
 } // namespace
@@ -354,7 +338,7 @@ bool ktGetGRIPS(short, const PvSysvarLink *row, void *value)
 
 bool ktSetGRIPS(short, const PvSysvarLink *row, void *value)
 {
-    return accStorageSetUpTo(row, value, 1, false);
+    return pvSysvarRowSetUpTo(row, value, 1, false);
 }
 
 bool ktGetGRIPSIZE(short, const PvSysvarLink *row, void *value)
@@ -510,7 +494,7 @@ bool ktGetMBUTTONPAN(short, const PvSysvarLink *row, void *value)
 
 bool ktSetMBUTTONPAN(short, const PvSysvarLink *row, void *value)
 {
-    return accStorageSetUpTo(row, value, 1, true);
+    return pvSysvarRowSetUpTo(row, value, 1, true);
 }
 
 bool ktGetMEASUREINIT(short, const PvSysvarLink *row, void *value)
@@ -647,7 +631,7 @@ bool ktGetSELECTIONAREAOPACITY(short, const PvSysvarLink *row, void *value)
 
 bool ktSetSELECTIONAREAOPACITY(short, const PvSysvarLink *row, void *value)
 {
-    return accStorageSetUpTo(row, value, 100, false);
+    return pvSysvarRowSetUpTo(row, value, 100, false);
 }
 
 bool ktGetSELECTIONPREVIEW(short, const PvSysvarLink *row, void *value)
@@ -687,7 +671,7 @@ bool ktGetXFADECTL(short, const PvSysvarLink *row, void *value)
 
 bool ktSetXFADECTL(short, const PvSysvarLink *row, void *value)
 {
-    return accStorageSetUpTo(row, value, 90, false);
+    return pvSysvarRowSetUpTo(row, value, 90, false);
 }
 
 bool ktGetZOOMWHEEL(short, const PvSysvarLink *row, void *value)
@@ -697,7 +681,7 @@ bool ktGetZOOMWHEEL(short, const PvSysvarLink *row, void *value)
 
 bool ktSetZOOMWHEEL(short, const PvSysvarLink *row, void *value)
 {
-    return accStorageSetUpTo(row, value, 1, true);
+    return pvSysvarRowSetUpTo(row, value, 1, true);
 }
 
 bool ktGetMODEMACRO(short, const PvSysvarLink *row, void *value)

@@ -202,16 +202,7 @@ bool ktGetSNAPTYPE(short, const PvSysvarLink *row, void *value)
 
 bool ktSetSNAPTYPE(short, const PvSysvarLink *row, void *value)
 {
-    if (!row || !row->storage || !value)
-        return false;
-    // Compared unsigned, so that negative values are refused too.
-    const short v = *static_cast<const short *>(value);
-    if (static_cast<unsigned short>(v) > 1)
-        return false;
-    auto *stored = static_cast<short *>(row->storage);
-    if (*stored != v)
-        *stored = v;
-    return true;
+    return pvSysvarRowSetUpTo(row, value, 1, true);
 }
 
 bool ktGetIGNOREMENUWQUOTE(short, const PvSysvarLink *, void *value)
