@@ -6,14 +6,13 @@
 #include "KtDbDatabase.h"
 #include "KtDbFunctions.h"
 #include "KtDbHeaderVar.h"
-#include "KtDbHostApplicationServices.h"
-#include "KtDbImpDatabase.h"
 #include "KtDbObjectId.h"
 #include "KtDbSymbolTableRecord.h"
-#include "KtDbSystemInternals.h"
 #include "KtEdDisplayRefresh.h"
 #include "PvSolidModelerVersion.h"
+#include "PvSysvarHostServices.h"
 #include "PvSysvarLink.h"
+#include "PvSysvarRowStorage.h"
 #include "TavoActiveDocument.h"
 #include "TavoDocContext.h"
 #include "TavoDocData.h"
@@ -56,44 +55,12 @@ constexpr double kAccDonutOdMinimum = 1e-10;
 
 // --- values in the row's storage
 
-template <typename T> bool accStorageGet(const PvSysvarLink *row, void *value)
-{
-    if (!row || !row->storage || !value)
-        return false;
-    *static_cast<T *>(value) = *static_cast<const T *>(row->storage);
-    return true;
-}
-
-template <typename T> bool accStorageSet(const PvSysvarLink *row, const void *value)
-{
-    if (!row || !row->storage || !value)
-        return false;
-    *static_cast<T *>(row->storage) = *static_cast<const T *>(value);
-    return true;
-}
-
 // The 16-bit value of a write; null leaves value untouched and answers false.
 bool accShortIn(const void *value, short &out)
 {
     if (!value)
         return false;
     out = *static_cast<const short *>(value);
-    return true;
-}
-
-// A 16-bit value that must lie in 0 to maximum, compared unsigned so that negative values fail
-// too; when onlyChange, an equal value is not written again.
-bool accStorageSetUpTo(const PvSysvarLink *row, const void *value, unsigned maximum,
-                       bool onlyChange)
-{
-    short v = 0;
-    if (!row || !row->storage || !accShortIn(value, v))
-        return false;
-    if (static_cast<unsigned short>(v) > maximum)
-        return false;
-    auto *stored = static_cast<short *>(row->storage);
-    if (!onlyChange || *stored != v)
-        *stored = v;
     return true;
 }
 
@@ -155,14 +122,9 @@ wchar_t *accRowText(const PvSysvarLink *row)
 
 // --- the application-variable object
 
-KtDbAppSystemVariables *accAppVars()
-{
-    return s_pServices ? s_pServices->appSystemVariables() : nullptr;
-}
-
 bool accAppGet(short KtDbAppSystemVariables::*field, void *value)
 {
-    const KtDbAppSystemVariables *vars = accAppVars();
+    const KtDbAppSystemVariables *vars = pvSysvarAppVariables();
     if (!vars || !value)
         return false;
     *static_cast<short *>(value) = vars->*field;
@@ -171,7 +133,7 @@ bool accAppGet(short KtDbAppSystemVariables::*field, void *value)
 
 bool accAppGet(bool KtDbAppSystemVariables::*field, void *value)
 {
-    const KtDbAppSystemVariables *vars = accAppVars();
+    const KtDbAppSystemVariables *vars = pvSysvarAppVariables();
     if (!vars || !value)
         return false;
     *static_cast<short *>(value) = vars->*field ? 1 : 0;
@@ -183,7 +145,7 @@ using AccBoolSetter = Tavo::ErrorStatus (KtDbAppSystemVariables::*)(bool, bool);
 
 bool accAppSet(AccShortSetter setter, const void *value, bool undoable)
 {
-    KtDbAppSystemVariables *vars = accAppVars();
+    KtDbAppSystemVariables *vars = pvSysvarAppVariables();
     short v = 0;
     if (!vars || !accShortIn(value, v))
         return false;
@@ -192,24 +154,11 @@ bool accAppSet(AccShortSetter setter, const void *value, bool undoable)
 
 bool accAppSet(AccBoolSetter setter, const void *value, bool undoable)
 {
-    KtDbAppSystemVariables *vars = accAppVars();
+    KtDbAppSystemVariables *vars = pvSysvarAppVariables();
     short v = 0;
     if (!vars || !accShortIn(value, v))
         return false;
     return (vars->*setter)(v != 0, undoable) == Tavo::eOk;
-}
-
-// --- the working database
-
-KtDbDatabase *accDatabase()
-{
-    return s_pServices ? s_pServices->workingDatabase() : nullptr;
-}
-
-KtDbHeaderVar *accHeaderBlock(KtDbDatabase *db)
-{
-    KtDbImpDatabase *imp = db ? KtDbSystemInternals::getImpDatabase(db) : nullptr;
-    return imp ? &imp->headerVar() : nullptr;
 }
 
 // --- the active document
@@ -244,7 +193,7 @@ template <typename T> bool accDocSet(T TavoDocData::*field, const void *value)
 
 bool ktGetACISOUTVER(short, const PvSysvarLink *row, void *value)
 {
-    return accStorageGet<short>(row, value);
+    return pvSysvarRowGet<short>(row, value);
 }
 
 bool ktSetACISOUTVER(short, const PvSysvarLink *row, void *value)
@@ -254,99 +203,99 @@ bool ktSetACISOUTVER(short, const PvSysvarLink *row, void *value)
         return false;
     if (!spaAcisTestAcisVer(v))
         return false;
-    return accStorageSet<short>(row, value);
+    return pvSysvarRowSet<short>(row, value);
 }
 
 bool ktGetBACKGROUNDPLOT(short, const PvSysvarLink *row, void *value)
 {
-    return accStorageGet<short>(row, value);
+    return pvSysvarRowGet<short>(row, value);
 }
 
 bool ktSetBACKGROUNDPLOT(short, const PvSysvarLink *row, void *value)
 {
-    return accStorageSet<short>(row, value);
+    return pvSysvarRowSet<short>(row, value);
 }
 
 bool ktGetBINDTYPE(short, const PvSysvarLink *row, void *value)
 {
-    return accStorageGet<short>(row, value);
+    return pvSysvarRowGet<short>(row, value);
 }
 
 bool ktSetBINDTYPE(short, const PvSysvarLink *row, void *value)
 {
-    return accStorageSet<short>(row, value);
+    return pvSysvarRowSet<short>(row, value);
 }
 
 bool ktGetCOPYMODE(short, const PvSysvarLink *row, void *value)
 {
-    return accStorageGet<short>(row, value);
+    return pvSysvarRowGet<short>(row, value);
 }
 
 bool ktSetCOPYMODE(short, const PvSysvarLink *row, void *value)
 {
-    return accStorageSet<short>(row, value);
+    return pvSysvarRowSet<short>(row, value);
 }
 
 bool ktGetCROSSINGAREACOLOR(short, const PvSysvarLink *row, void *value)
 {
-    return accStorageGet<short>(row, value);
+    return pvSysvarRowGet<short>(row, value);
 }
 
 bool ktSetCROSSINGAREACOLOR(short, const PvSysvarLink *row, void *value)
 {
-    return accStorageSet<short>(row, value);
+    return pvSysvarRowSet<short>(row, value);
 }
 
 bool ktGetDONUTID(short, const PvSysvarLink *row, void *value)
 {
-    return accStorageGet<double>(row, value);
+    return pvSysvarRowGet<double>(row, value);
 }
 
 bool ktSetDONUTID(short, const PvSysvarLink *row, void *value)
 {
-    return accStorageSet<double>(row, value);
+    return pvSysvarRowSet<double>(row, value);
 }
 
 bool ktGetDONUTOD(short, const PvSysvarLink *row, void *value)
 {
-    return accStorageGet<double>(row, value);
+    return pvSysvarRowGet<double>(row, value);
 }
 
 bool ktSetDONUTOD(short, const PvSysvarLink *row, void *value)
 {
     if (!value || std::fabs(*static_cast<const double *>(value)) <= kAccDonutOdMinimum)
         return false;
-    return accStorageSet<double>(row, value);
+    return pvSysvarRowSet<double>(row, value);
 }
 
 bool ktGetERRNO(short, const PvSysvarLink *row, void *value)
 {
-    return accStorageGet<short>(row, value);
+    return pvSysvarRowGet<short>(row, value);
 }
 
 bool ktSetERRNO(short, const PvSysvarLink *row, void *value)
 {
-    return accStorageSet<short>(row, value);
+    return pvSysvarRowSet<short>(row, value);
 }
 
 bool ktGetFIELDDISPLAY(short, const PvSysvarLink *row, void *value)
 {
-    return accStorageGet<short>(row, value);
+    return pvSysvarRowGet<short>(row, value);
 }
 
 bool ktSetFIELDDISPLAY(short, const PvSysvarLink *row, void *value)
 {
-    return accStorageSet<short>(row, value);
+    return pvSysvarRowSet<short>(row, value);
 }
 
 bool ktGetGRIPBLOCK(short, const PvSysvarLink *row, void *value)
 {
-    return accStorageGet<short>(row, value);
+    return pvSysvarRowGet<short>(row, value);
 }
 
 bool ktSetGRIPBLOCK(short, const PvSysvarLink *row, void *value)
 {
-    return accStorageSet<short>(row, value);
+    return pvSysvarRowSet<short>(row, value);
 }
 
 namespace {
@@ -357,14 +306,14 @@ bool accSetGripValue(const PvSysvarLink *row, const void *value)
     short v = 0;
     if (!accShortIn(value, v) || v == 0)
         return false;
-    return accStorageSetUpTo(row, value, 255, false);
+    return pvSysvarRowSetUpTo(row, value, 255, false);
 }
 
 } // namespace
 
 bool ktGetGRIPCOLOR(short, const PvSysvarLink *row, void *value)
 {
-    return accStorageGet<short>(row, value);
+    return pvSysvarRowGet<short>(row, value);
 }
 
 bool ktSetGRIPCOLOR(short, const PvSysvarLink *row, void *value)
@@ -374,7 +323,7 @@ bool ktSetGRIPCOLOR(short, const PvSysvarLink *row, void *value)
 
 bool ktGetGRIPHOT(short, const PvSysvarLink *row, void *value)
 {
-    return accStorageGet<short>(row, value);
+    return pvSysvarRowGet<short>(row, value);
 }
 
 bool ktSetGRIPHOT(short, const PvSysvarLink *row, void *value)
@@ -384,17 +333,17 @@ bool ktSetGRIPHOT(short, const PvSysvarLink *row, void *value)
 
 bool ktGetGRIPS(short, const PvSysvarLink *row, void *value)
 {
-    return accStorageGet<short>(row, value);
+    return pvSysvarRowGet<short>(row, value);
 }
 
 bool ktSetGRIPS(short, const PvSysvarLink *row, void *value)
 {
-    return accStorageSetUpTo(row, value, 1, false);
+    return pvSysvarRowSetUpTo(row, value, 1, false);
 }
 
 bool ktGetGRIPSIZE(short, const PvSysvarLink *row, void *value)
 {
-    return accStorageGet<short>(row, value);
+    return pvSysvarRowGet<short>(row, value);
 }
 
 bool ktSetGRIPSIZE(short, const PvSysvarLink *row, void *value)
@@ -404,52 +353,52 @@ bool ktSetGRIPSIZE(short, const PvSysvarLink *row, void *value)
 
 bool ktGetHPANG(short, const PvSysvarLink *row, void *value)
 {
-    return accStorageGet<double>(row, value);
+    return pvSysvarRowGet<double>(row, value);
 }
 
 bool ktSetHPANG(short, const PvSysvarLink *row, void *value)
 {
-    return accStorageSet<double>(row, value);
+    return pvSysvarRowSet<double>(row, value);
 }
 
 bool ktGetHPDOUBLE(short, const PvSysvarLink *row, void *value)
 {
-    return accStorageGet<short>(row, value);
+    return pvSysvarRowGet<short>(row, value);
 }
 
 bool ktSetHPDOUBLE(short, const PvSysvarLink *row, void *value)
 {
-    return accStorageSet<short>(row, value);
+    return pvSysvarRowSet<short>(row, value);
 }
 
 bool ktGetHPDRAWORDER(short, const PvSysvarLink *row, void *value)
 {
-    return accStorageGet<short>(row, value);
+    return pvSysvarRowGet<short>(row, value);
 }
 
 bool ktSetHPDRAWORDER(short, const PvSysvarLink *row, void *value)
 {
-    return accStorageSet<short>(row, value);
+    return pvSysvarRowSet<short>(row, value);
 }
 
 bool ktGetHPGAPTOL(short, const PvSysvarLink *row, void *value)
 {
-    return accStorageGet<double>(row, value);
+    return pvSysvarRowGet<double>(row, value);
 }
 
 bool ktSetHPGAPTOL(short, const PvSysvarLink *row, void *value)
 {
-    return accStorageSet<double>(row, value);
+    return pvSysvarRowSet<double>(row, value);
 }
 
 bool ktGetHPINHERIT(short, const PvSysvarLink *row, void *value)
 {
-    return accStorageGet<short>(row, value);
+    return pvSysvarRowGet<short>(row, value);
 }
 
 bool ktSetHPINHERIT(short, const PvSysvarLink *row, void *value)
 {
-    return accStorageSet<short>(row, value);
+    return pvSysvarRowSet<short>(row, value);
 }
 
 bool ktGetHPORIGIN(short, const PvSysvarLink *row, void *value)
@@ -477,42 +426,42 @@ bool ktSetHPORIGIN(short, const PvSysvarLink *row, void *value)
 
 bool ktGetHPORIGINMODE(short, const PvSysvarLink *row, void *value)
 {
-    return accStorageGet<short>(row, value);
+    return pvSysvarRowGet<short>(row, value);
 }
 
 bool ktSetHPORIGINMODE(short, const PvSysvarLink *row, void *value)
 {
-    return accStorageSet<short>(row, value);
+    return pvSysvarRowSet<short>(row, value);
 }
 
 bool ktGetHPSCALE(short, const PvSysvarLink *row, void *value)
 {
-    return accStorageGet<double>(row, value);
+    return pvSysvarRowGet<double>(row, value);
 }
 
 bool ktSetHPSCALE(short, const PvSysvarLink *row, void *value)
 {
-    return accStorageSet<double>(row, value);
+    return pvSysvarRowSet<double>(row, value);
 }
 
 bool ktGetHPSPACE(short, const PvSysvarLink *row, void *value)
 {
-    return accStorageGet<double>(row, value);
+    return pvSysvarRowGet<double>(row, value);
 }
 
 bool ktSetHPSPACE(short, const PvSysvarLink *row, void *value)
 {
-    return accStorageSet<double>(row, value);
+    return pvSysvarRowSet<double>(row, value);
 }
 
 bool ktGetHPSTYLE(short, const PvSysvarLink *row, void *value)
 {
-    return accStorageGet<short>(row, value);
+    return pvSysvarRowGet<short>(row, value);
 }
 
 bool ktSetHPSTYLE(short, const PvSysvarLink *row, void *value)
 {
-    return accStorageSet<short>(row, value);
+    return pvSysvarRowSet<short>(row, value);
 }
 
 bool ktGetLAYLOCKFADECTL(short, const PvSysvarLink *, void *value)
@@ -531,7 +480,7 @@ bool ktSetLAYLOCKFADECTL(short, const PvSysvarLink *, void *value)
     if (v == s_accLayLockFadeCtl)
         return true;
     // The fading belongs to the drawing shown; with none there is nothing to fade.
-    KtDbDatabase *db = accDatabase();
+    KtDbDatabase *db = pvSysvarWorkingDatabase();
     if (!db)
         return true;
     s_accLayLockFadeCtl = v;
@@ -540,32 +489,32 @@ bool ktSetLAYLOCKFADECTL(short, const PvSysvarLink *, void *value)
 
 bool ktGetMBUTTONPAN(short, const PvSysvarLink *row, void *value)
 {
-    return accStorageGet<short>(row, value);
+    return pvSysvarRowGet<short>(row, value);
 }
 
 bool ktSetMBUTTONPAN(short, const PvSysvarLink *row, void *value)
 {
-    return accStorageSetUpTo(row, value, 1, true);
+    return pvSysvarRowSetUpTo(row, value, 1, true);
 }
 
 bool ktGetMEASUREINIT(short, const PvSysvarLink *row, void *value)
 {
-    return accStorageGet<short>(row, value);
+    return pvSysvarRowGet<short>(row, value);
 }
 
 bool ktSetMEASUREINIT(short, const PvSysvarLink *row, void *value)
 {
-    return accStorageSet<short>(row, value);
+    return pvSysvarRowSet<short>(row, value);
 }
 
 bool ktGetMENUECHO(short, const PvSysvarLink *row, void *value)
 {
-    return accStorageGet<short>(row, value);
+    return pvSysvarRowGet<short>(row, value);
 }
 
 bool ktSetMENUECHO(short, const PvSysvarLink *row, void *value)
 {
-    return accStorageSet<short>(row, value);
+    return pvSysvarRowSet<short>(row, value);
 }
 
 bool ktGetMTEXTED(short, const PvSysvarLink *row, void *value)
@@ -590,7 +539,7 @@ bool ktSetMTJIGSTRING(short, const PvSysvarLink *row, void *value)
 
 bool ktGetPICKFIRST(short, const PvSysvarLink *row, void *value)
 {
-    return accStorageGet<short>(row, value);
+    return pvSysvarRowGet<short>(row, value);
 }
 
 bool ktSetPICKFIRST(short, const PvSysvarLink *row, void *value)
@@ -612,42 +561,42 @@ bool ktSetPICKFIRST(short, const PvSysvarLink *row, void *value)
 
 bool ktGetPLOTOFFSET(short, const PvSysvarLink *row, void *value)
 {
-    return accStorageGet<short>(row, value);
+    return pvSysvarRowGet<short>(row, value);
 }
 
 bool ktSetPLOTOFFSET(short, const PvSysvarLink *row, void *value)
 {
-    return accStorageSet<short>(row, value);
+    return pvSysvarRowSet<short>(row, value);
 }
 
 bool ktGetPLOTROTMODE(short, const PvSysvarLink *row, void *value)
 {
-    return accStorageGet<short>(row, value);
+    return pvSysvarRowGet<short>(row, value);
 }
 
 bool ktSetPLOTROTMODE(short, const PvSysvarLink *row, void *value)
 {
-    return accStorageSet<short>(row, value);
+    return pvSysvarRowSet<short>(row, value);
 }
 
 bool ktGetPOLARDIST(short, const PvSysvarLink *row, void *value)
 {
-    return accStorageGet<double>(row, value);
+    return pvSysvarRowGet<double>(row, value);
 }
 
 bool ktSetPOLARDIST(short, const PvSysvarLink *row, void *value)
 {
-    return accStorageSet<double>(row, value);
+    return pvSysvarRowSet<double>(row, value);
 }
 
 bool ktGetRECOVERYMODE(short, const PvSysvarLink *row, void *value)
 {
-    return accStorageGet<short>(row, value);
+    return pvSysvarRowGet<short>(row, value);
 }
 
 bool ktSetRECOVERYMODE(short, const PvSysvarLink *row, void *value)
 {
-    return accStorageSet<short>(row, value);
+    return pvSysvarRowSet<short>(row, value);
 }
 
 bool ktGetREFEDITNAME(short, const PvSysvarLink *row, void *value)
@@ -667,72 +616,72 @@ bool ktSetSAVEFILEPATH(short, const PvSysvarLink *row, void *value)
 
 bool ktGetSELECTIONAREA(short, const PvSysvarLink *row, void *value)
 {
-    return accStorageGet<short>(row, value);
+    return pvSysvarRowGet<short>(row, value);
 }
 
 bool ktSetSELECTIONAREA(short, const PvSysvarLink *row, void *value)
 {
-    return accStorageSet<short>(row, value);
+    return pvSysvarRowSet<short>(row, value);
 }
 
 bool ktGetSELECTIONAREAOPACITY(short, const PvSysvarLink *row, void *value)
 {
-    return accStorageGet<short>(row, value);
+    return pvSysvarRowGet<short>(row, value);
 }
 
 bool ktSetSELECTIONAREAOPACITY(short, const PvSysvarLink *row, void *value)
 {
-    return accStorageSetUpTo(row, value, 100, false);
+    return pvSysvarRowSetUpTo(row, value, 100, false);
 }
 
 bool ktGetSELECTIONPREVIEW(short, const PvSysvarLink *row, void *value)
 {
-    return accStorageGet<short>(row, value);
+    return pvSysvarRowGet<short>(row, value);
 }
 
 bool ktSetSELECTIONPREVIEW(short, const PvSysvarLink *row, void *value)
 {
-    return accStorageSet<short>(row, value);
+    return pvSysvarRowSet<short>(row, value);
 }
 
 bool ktGetSHORTCUTMENU(short, const PvSysvarLink *row, void *value)
 {
-    return accStorageGet<short>(row, value);
+    return pvSysvarRowGet<short>(row, value);
 }
 
 bool ktSetSHORTCUTMENU(short, const PvSysvarLink *row, void *value)
 {
-    return accStorageSet<short>(row, value);
+    return pvSysvarRowSet<short>(row, value);
 }
 
 bool ktGetWINDOWAREACOLOR(short, const PvSysvarLink *row, void *value)
 {
-    return accStorageGet<short>(row, value);
+    return pvSysvarRowGet<short>(row, value);
 }
 
 bool ktSetWINDOWAREACOLOR(short, const PvSysvarLink *row, void *value)
 {
-    return accStorageSet<short>(row, value);
+    return pvSysvarRowSet<short>(row, value);
 }
 
 bool ktGetXFADECTL(short, const PvSysvarLink *row, void *value)
 {
-    return accStorageGet<short>(row, value);
+    return pvSysvarRowGet<short>(row, value);
 }
 
 bool ktSetXFADECTL(short, const PvSysvarLink *row, void *value)
 {
-    return accStorageSetUpTo(row, value, 90, false);
+    return pvSysvarRowSetUpTo(row, value, 90, false);
 }
 
 bool ktGetZOOMWHEEL(short, const PvSysvarLink *row, void *value)
 {
-    return accStorageGet<short>(row, value);
+    return pvSysvarRowGet<short>(row, value);
 }
 
 bool ktSetZOOMWHEEL(short, const PvSysvarLink *row, void *value)
 {
-    return accStorageSetUpTo(row, value, 1, true);
+    return pvSysvarRowSetUpTo(row, value, 1, true);
 }
 
 bool ktGetMODEMACRO(short, const PvSysvarLink *row, void *value)
@@ -811,7 +760,7 @@ bool ktGetDELOBJ(short, const PvSysvarLink *, void *value)
 
 bool ktSetDELOBJ(short, const PvSysvarLink *, void *value)
 {
-    KtDbAppSystemVariables *vars = accAppVars();
+    KtDbAppSystemVariables *vars = pvSysvarAppVariables();
     short v = 0;
     if (!vars || !accShortIn(value, v))
         return false;
@@ -880,7 +829,7 @@ bool ktSetAUTOSNAP(short, const PvSysvarLink *, void *value)
     // Polar tracking (bit 8) and ORTHOMODE exclude each other: when the drawing keeps
     // ORTHOMODE on, polar tracking stays as it was too.
     if (v & 8) {
-        KtDbDatabase *db = accDatabase();
+        KtDbDatabase *db = pvSysvarWorkingDatabase();
         if (db && db->orthomode() && db->setOrthomode(false) != Tavo::eOk)
             return false;
     }
@@ -1093,7 +1042,7 @@ bool ktSetTSPACETYPE(short, const PvSysvarLink *, void *value)
 
 bool ktGetANGBASE(short, const PvSysvarLink *, void *value)
 {
-    const KtDbDatabase *db = accDatabase();
+    const KtDbDatabase *db = pvSysvarWorkingDatabase();
     if (!db || !value)
         return false;
     *static_cast<double *>(value) = db->angbase();
@@ -1102,7 +1051,7 @@ bool ktGetANGBASE(short, const PvSysvarLink *, void *value)
 
 bool ktSetANGBASE(short, const PvSysvarLink *, void *value)
 {
-    KtDbDatabase *db = accDatabase();
+    KtDbDatabase *db = pvSysvarWorkingDatabase();
     if (!db || !value)
         return false;
     return db->setAngbase(*static_cast<const double *>(value)) == Tavo::eOk;
@@ -1110,7 +1059,7 @@ bool ktSetANGBASE(short, const PvSysvarLink *, void *value)
 
 bool ktGetDIMADEC(short, const PvSysvarLink *, void *value)
 {
-    const KtDbDatabase *db = accDatabase();
+    const KtDbDatabase *db = pvSysvarWorkingDatabase();
     if (!db || !value)
         return false;
     *static_cast<short *>(value) = static_cast<short>(db->dimadec());
@@ -1119,7 +1068,7 @@ bool ktGetDIMADEC(short, const PvSysvarLink *, void *value)
 
 bool ktSetDIMADEC(short, const PvSysvarLink *, void *value)
 {
-    KtDbDatabase *db = accDatabase();
+    KtDbDatabase *db = pvSysvarWorkingDatabase();
     short v = 0;
     if (!db || !accShortIn(value, v))
         return false;
@@ -1128,7 +1077,7 @@ bool ktSetDIMADEC(short, const PvSysvarLink *, void *value)
 
 bool ktGetLWDISPLAY(short, const PvSysvarLink *, void *value)
 {
-    const KtDbDatabase *db = accDatabase();
+    const KtDbDatabase *db = pvSysvarWorkingDatabase();
     if (!db || !value)
         return false;
     *static_cast<short *>(value) = db->lineWeightDisplay() ? 1 : 0;
@@ -1137,7 +1086,7 @@ bool ktGetLWDISPLAY(short, const PvSysvarLink *, void *value)
 
 bool ktSetLWDISPLAY(short, const PvSysvarLink *, void *value)
 {
-    KtDbDatabase *db = accDatabase();
+    KtDbDatabase *db = pvSysvarWorkingDatabase();
     short v = 0;
     if (!db || !accShortIn(value, v))
         return false;
@@ -1153,7 +1102,7 @@ bool ktSetLWDISPLAY(short, const PvSysvarLink *, void *value)
 
 bool ktGetTEXTQLTY(short, const PvSysvarLink *, void *value)
 {
-    const KtDbHeaderVar *header = accHeaderBlock(accDatabase());
+    const KtDbHeaderVar *header = pvSysvarHeaderOf(pvSysvarWorkingDatabase());
     if (header && value)
         *static_cast<short *>(value) = header->textQuality();
     return true;
@@ -1161,7 +1110,7 @@ bool ktGetTEXTQLTY(short, const PvSysvarLink *, void *value)
 
 bool ktSetTEXTQLTY(short, const PvSysvarLink *, void *value)
 {
-    KtDbHeaderVar *header = accHeaderBlock(accDatabase());
+    KtDbHeaderVar *header = pvSysvarHeaderOf(pvSysvarWorkingDatabase());
     short v = 0;
     if (header && accShortIn(value, v))
         (void)header->_settextQuality(v);
@@ -1170,7 +1119,7 @@ bool ktSetTEXTQLTY(short, const PvSysvarLink *, void *value)
 
 bool ktGetTILEMODE(short, const PvSysvarLink *, void *value)
 {
-    const KtDbDatabase *db = accDatabase();
+    const KtDbDatabase *db = pvSysvarWorkingDatabase();
     if (!db || !value)
         return false;
     *static_cast<short *>(value) = db->tilemode() ? 1 : 0;
@@ -1179,7 +1128,7 @@ bool ktGetTILEMODE(short, const PvSysvarLink *, void *value)
 
 bool ktSetTILEMODE(short, const PvSysvarLink *, void *value)
 {
-    KtDbDatabase *db = accDatabase();
+    KtDbDatabase *db = pvSysvarWorkingDatabase();
     short v = 0;
     if (!db || !accShortIn(value, v))
         return false;

@@ -5,12 +5,10 @@
 #include "KtDbAppSystemVariables.h"
 #include "KtDbDatabase.h"
 #include "KtDbHeaderVar.h"
-#include "KtDbHostApplicationServices.h"
-#include "KtDbImpDatabase.h"
-#include "KtDbSystemInternals.h"
-#include "KtRxModuleGlobal.h"
 #include "PvSysvarAccess.h"
+#include "PvSysvarHostServices.h"
 #include "PvSysvarLink.h"
+#include "PvSysvarRowStorage.h"
 #include "TavoActiveDocument.h"
 #include "TavoCoordinateDisplay.h"
 #include "TavoDocContext.h"
@@ -60,16 +58,11 @@ void profileCopyText(wchar_t *target, const wchar_t *text, std::size_t capacity)
 
 // ----- the registry form
 
-KtDbAppSystemVariables *profileAppVars()
-{
-    return s_pServices ? s_pServices->appSystemVariables() : nullptr;
-}
-
 // A field of the application-variable object copied into the 16-bit destination.
 template <typename Field>
 Tavo::ErrorStatus profileGetAppVar(Field KtDbAppSystemVariables::*field, void *value)
 {
-    const KtDbAppSystemVariables *vars = profileAppVars();
+    const KtDbAppSystemVariables *vars = pvSysvarAppVariables();
     if (!vars)
         return Tavo::eNullObjectPointer;
     if (!value)
@@ -83,7 +76,7 @@ template <typename Arg>
 Tavo::ErrorStatus profileSetAppVar(Tavo::ErrorStatus (KtDbAppSystemVariables::*setter)(Arg, bool),
                                    const void *value)
 {
-    KtDbAppSystemVariables *vars = profileAppVars();
+    KtDbAppSystemVariables *vars = pvSysvarAppVariables();
     if (!vars)
         return Tavo::eNullObjectPointer;
     if (!value)
@@ -110,22 +103,6 @@ Tavo::ErrorStatus profileSetPath(wchar_t *path, const void *value)
 }
 
 // ----- the row form
-
-bool profileGetShort(const PvSysvarLink *row, void *value)
-{
-    if (!row || !row->storage || !value)
-        return false;
-    *static_cast<short *>(value) = *static_cast<const short *>(row->storage);
-    return true;
-}
-
-bool profileSetShort(const PvSysvarLink *row, const void *value)
-{
-    if (!row || !row->storage || !value)
-        return false;
-    *static_cast<short *>(row->storage) = *static_cast<const short *>(value);
-    return true;
-}
 
 bool profileCopyPoint(const double *from, double *to)
 {
@@ -187,17 +164,6 @@ bool profileSetDocFlag(unsigned char TavoDocData::*flag, const void *value)
     return true;
 }
 
-KtDbDatabase *profileWorkingDatabase()
-{
-    return s_pServices ? s_pServices->workingDatabase() : nullptr;
-}
-
-KtDbHeaderVar *profileWorkingHeader()
-{
-    KtDbImpDatabase *imp = KtDbSystemInternals::getImpDatabase(profileWorkingDatabase());
-    return imp ? &imp->headerVar() : nullptr;
-}
-
 // The active graphics marked dirty, when a context manager and an active graphics exist.
 void profileInvalidate(int kind, bool allViewports, bool regenerate)
 {
@@ -231,21 +197,12 @@ bool ktGetMorvasearchpath(short, const PvSysvarLink *, void *value)
 
 bool ktGetSNAPTYPE(short, const PvSysvarLink *row, void *value)
 {
-    return profileGetShort(row, value);
+    return pvSysvarRowGet<short>(row, value);
 }
 
 bool ktSetSNAPTYPE(short, const PvSysvarLink *row, void *value)
 {
-    if (!row || !row->storage || !value)
-        return false;
-    // Compared unsigned, so that negative values are refused too.
-    const short v = *static_cast<const short *>(value);
-    if (static_cast<unsigned short>(v) > 1)
-        return false;
-    auto *stored = static_cast<short *>(row->storage);
-    if (*stored != v)
-        *stored = v;
-    return true;
+    return pvSysvarRowSetUpTo(row, value, 1, true);
 }
 
 bool ktGetIGNOREMENUWQUOTE(short, const PvSysvarLink *, void *value)
@@ -270,7 +227,7 @@ bool ktSetIGNOREOSNAPTANPER(short, const PvSysvarLink *, void *value)
 
 bool ktGetXCLIPFRAME(short, const PvSysvarLink *, void *value)
 {
-    const KtDbHeaderVar *header = profileWorkingHeader();
+    const KtDbHeaderVar *header = pvSysvarHeaderOf(pvSysvarWorkingDatabase());
     if (!header || !value)
         return false;
     *static_cast<short *>(value) = header->xclipFrame();
@@ -279,7 +236,7 @@ bool ktGetXCLIPFRAME(short, const PvSysvarLink *, void *value)
 
 bool ktSetXCLIPFRAME(short, const PvSysvarLink *, void *value)
 {
-    KtDbHeaderVar *header = profileWorkingHeader();
+    KtDbHeaderVar *header = pvSysvarHeaderOf(pvSysvarWorkingDatabase());
     if (!header || !value)
         return false;
     const short v = *static_cast<const short *>(value);
@@ -363,7 +320,7 @@ bool ktSetXLOADPATH(short, const PvSysvarLink *row, void *value)
 // The selection colours are fixed: their setters accept a value and keep the colour.
 bool ktGetSELWINDOWAREACOLOR(short, const PvSysvarLink *row, void *value)
 {
-    return profileGetShort(row, value);
+    return pvSysvarRowGet<short>(row, value);
 }
 
 bool ktSetSELWINDOWAREACOLOR(short, const PvSysvarLink *, void *)
@@ -373,7 +330,7 @@ bool ktSetSELWINDOWAREACOLOR(short, const PvSysvarLink *, void *)
 
 bool ktGetSELCROSSINGAREACOLOR(short, const PvSysvarLink *row, void *value)
 {
-    return profileGetShort(row, value);
+    return pvSysvarRowGet<short>(row, value);
 }
 
 bool ktSetSELCROSSINGAREACOLOR(short, const PvSysvarLink *, void *)
@@ -383,7 +340,7 @@ bool ktSetSELCROSSINGAREACOLOR(short, const PvSysvarLink *, void *)
 
 bool ktGetSELWINDOWFRAMECOLOR(short, const PvSysvarLink *row, void *value)
 {
-    return profileGetShort(row, value);
+    return pvSysvarRowGet<short>(row, value);
 }
 
 bool ktSetSELWINDOWFRAMECOLOR(short, const PvSysvarLink *, void *)
@@ -393,7 +350,7 @@ bool ktSetSELWINDOWFRAMECOLOR(short, const PvSysvarLink *, void *)
 
 bool ktGetSELCROSSINGFRAMECOLOR(short, const PvSysvarLink *row, void *value)
 {
-    return profileGetShort(row, value);
+    return pvSysvarRowGet<short>(row, value);
 }
 
 bool ktSetSELCROSSINGFRAMECOLOR(short, const PvSysvarLink *, void *)
@@ -403,12 +360,12 @@ bool ktSetSELCROSSINGFRAMECOLOR(short, const PvSysvarLink *, void *)
 
 bool ktGetRibbonTabHide(short, const PvSysvarLink *row, void *value)
 {
-    return profileGetShort(row, value);
+    return pvSysvarRowGet<short>(row, value);
 }
 
 bool ktSetRibbonTabHide(short, const PvSysvarLink *row, void *value)
 {
-    return profileSetShort(row, value);
+    return pvSysvarRowSet<short>(row, value);
 }
 
 bool ktGetSDI(short, const PvSysvarLink *, void *value)
@@ -438,7 +395,7 @@ bool ktGetAcadVer(short, const PvSysvarLink *, void *value)
 
 bool ktGetSKPOLY(short, const PvSysvarLink *, void *value)
 {
-    const KtDbDatabase *db = profileWorkingDatabase();
+    const KtDbDatabase *db = pvSysvarWorkingDatabase();
     if (!db || !value)
         return false;
     *static_cast<short *>(value) = db->skpoly() ? 1 : 0;
@@ -447,7 +404,7 @@ bool ktGetSKPOLY(short, const PvSysvarLink *, void *value)
 
 bool ktSetSKPOLY(short, const PvSysvarLink *, void *value)
 {
-    KtDbDatabase *db = profileWorkingDatabase();
+    KtDbDatabase *db = pvSysvarWorkingDatabase();
     if (!db || !value)
         return false;
     return db->setSkpoly(*static_cast<const short *>(value) != 0) == Tavo::eOk;
@@ -455,169 +412,169 @@ bool ktSetSKPOLY(short, const PvSysvarLink *, void *value)
 
 bool ktGetVHIDEMTEXWARNING(short, const PvSysvarLink *row, void *value)
 {
-    return profileGetShort(row, value);
+    return pvSysvarRowGet<short>(row, value);
 }
 
 bool ktSetVHIDEMTEXWARNING(short, const PvSysvarLink *row, void *value)
 {
-    return profileSetShort(row, value);
+    return pvSysvarRowSet<short>(row, value);
 }
 
 bool ktGetFILETYPEASSOC(short, const PvSysvarLink *row, void *value)
 {
-    return profileGetShort(row, value);
+    return pvSysvarRowGet<short>(row, value);
 }
 
 bool ktSetFILETYPEASSOC(short, const PvSysvarLink *row, void *value)
 {
-    return profileSetShort(row, value);
+    return pvSysvarRowSet<short>(row, value);
 }
 
 bool ktGetPLQUIET(short, const PvSysvarLink *row, void *value)
 {
-    return profileGetShort(row, value);
+    return pvSysvarRowGet<short>(row, value);
 }
 
 bool ktSetPLQUIET(short, const PvSysvarLink *row, void *value)
 {
-    return profileSetShort(row, value);
+    return pvSysvarRowSet<short>(row, value);
 }
 
 bool ktGetProgBar(short, const PvSysvarLink *row, void *value)
 {
-    return profileGetShort(row, value);
+    return pvSysvarRowGet<short>(row, value);
 }
 
 bool ktSetProgBar(short, const PvSysvarLink *row, void *value)
 {
-    return profileSetShort(row, value);
+    return pvSysvarRowSet<short>(row, value);
 }
 
 bool ktGetProgBarType(short, const PvSysvarLink *row, void *value)
 {
-    return profileGetShort(row, value);
+    return pvSysvarRowGet<short>(row, value);
 }
 
 bool ktSetProgBarType(short, const PvSysvarLink *row, void *value)
 {
-    return profileSetShort(row, value);
+    return pvSysvarRowSet<short>(row, value);
 }
 
 bool ktGetPVTEXTOUT(short, const PvSysvarLink *row, void *value)
 {
-    return profileGetShort(row, value);
+    return pvSysvarRowGet<short>(row, value);
 }
 
 bool ktSetPVTEXTOUT(short, const PvSysvarLink *row, void *value)
 {
-    return profileSetShort(row, value);
+    return pvSysvarRowSet<short>(row, value);
 }
 
 bool ktGetPVDISPSETUPDIALOG(short, const PvSysvarLink *row, void *value)
 {
-    return profileGetShort(row, value);
+    return pvSysvarRowGet<short>(row, value);
 }
 
 bool ktSetPVDISPSETUPDIALOG(short, const PvSysvarLink *row, void *value)
 {
-    return profileSetShort(row, value);
+    return pvSysvarRowSet<short>(row, value);
 }
 
 bool ktGetUNDOSNAPSHOT(short, const PvSysvarLink *row, void *value)
 {
-    return profileGetShort(row, value);
+    return pvSysvarRowGet<short>(row, value);
 }
 
 bool ktSetUNDOSNAPSHOT(short, const PvSysvarLink *row, void *value)
 {
-    return profileSetShort(row, value);
+    return pvSysvarRowSet<short>(row, value);
 }
 
 bool ktGetLIGHTTRIM(short, const PvSysvarLink *row, void *value)
 {
-    return profileGetShort(row, value);
+    return pvSysvarRowGet<short>(row, value);
 }
 
 bool ktSetLIGHTTRIM(short, const PvSysvarLink *row, void *value)
 {
-    return profileSetShort(row, value);
+    return pvSysvarRowSet<short>(row, value);
 }
 
 bool ktGetTRIMALLMAXNESTEDBLOCKLEVEL(short, const PvSysvarLink *row, void *value)
 {
-    return profileGetShort(row, value);
+    return pvSysvarRowGet<short>(row, value);
 }
 
 bool ktSetTRIMALLMAXNESTEDBLOCKLEVEL(short, const PvSysvarLink *row, void *value)
 {
-    return profileSetShort(row, value);
+    return pvSysvarRowSet<short>(row, value);
 }
 
 bool ktGetDYNMODE(short, const PvSysvarLink *row, void *value)
 {
-    return profileGetShort(row, value);
+    return pvSysvarRowGet<short>(row, value);
 }
 
 bool ktSetDYNMODE(short, const PvSysvarLink *row, void *value)
 {
-    return profileSetShort(row, value);
+    return pvSysvarRowSet<short>(row, value);
 }
 
 bool ktGetCLEANSCREENSTATE(short, const PvSysvarLink *row, void *value)
 {
-    return profileGetShort(row, value);
+    return pvSysvarRowGet<short>(row, value);
 }
 
 bool ktSetCLEANSCREENSTATE(short, const PvSysvarLink *row, void *value)
 {
-    return profileSetShort(row, value);
+    return pvSysvarRowSet<short>(row, value);
 }
 
 bool ktGetDISPAPERBACKGROUND(short, const PvSysvarLink *row, void *value)
 {
-    return profileGetShort(row, value);
+    return pvSysvarRowGet<short>(row, value);
 }
 
 bool ktSetDISPAPERBACKGROUND(short, const PvSysvarLink *row, void *value)
 {
-    return profileSetShort(row, value);
+    return pvSysvarRowSet<short>(row, value);
 }
 
 bool ktGetDISPAPERSHADOW(short, const PvSysvarLink *row, void *value)
 {
-    return profileGetShort(row, value);
+    return pvSysvarRowGet<short>(row, value);
 }
 
 bool ktSetDISPAPERSHADOW(short, const PvSysvarLink *row, void *value)
 {
-    return profileSetShort(row, value);
+    return pvSysvarRowSet<short>(row, value);
 }
 
 bool ktGetDISPLOTABLEAREA(short, const PvSysvarLink *row, void *value)
 {
-    return profileGetShort(row, value);
+    return pvSysvarRowGet<short>(row, value);
 }
 
 bool ktSetDISPLOTABLEAREA(short, const PvSysvarLink *row, void *value)
 {
-    return profileSetShort(row, value);
+    return pvSysvarRowSet<short>(row, value);
 }
 
 bool ktGetPUBLISHALLSHEETS(short, const PvSysvarLink *row, void *value)
 {
-    return profileGetShort(row, value);
+    return pvSysvarRowGet<short>(row, value);
 }
 
 bool ktSetPUBLISHALLSHEETS(short, const PvSysvarLink *row, void *value)
 {
-    return profileSetShort(row, value);
+    return pvSysvarRowSet<short>(row, value);
 }
 
 // ----- the header form
 
 void ktGetSortents(resbuf *rb)
 {
-    const KtDbDatabase *db = profileWorkingDatabase();
+    const KtDbDatabase *db = pvSysvarWorkingDatabase();
     if (!rb || !db)
         return;
     rb->restype = RTSHORT;
@@ -629,7 +586,7 @@ Tavo::ErrorStatus ktSetSortents(const resbuf *rb)
     short v = 0;
     if (!profileHeaderShort(rb, v))
         return Tavo::eInvalidInput;
-    KtDbDatabase *db = profileWorkingDatabase();
+    KtDbDatabase *db = pvSysvarWorkingDatabase();
     if (!db)
         return Tavo::eNoDatabase;
     return db->setSortEnts(static_cast<unsigned char>(v & 0xFF));
@@ -637,7 +594,7 @@ Tavo::ErrorStatus ktSetSortents(const resbuf *rb)
 
 void ktGetSkpoly(resbuf *rb)
 {
-    const KtDbDatabase *db = profileWorkingDatabase();
+    const KtDbDatabase *db = pvSysvarWorkingDatabase();
     if (!rb || !db)
         return;
     rb->restype = RTSHORT;
@@ -649,7 +606,7 @@ Tavo::ErrorStatus ktSetSkpoly(const resbuf *rb)
     short v = 0;
     if (!profileHeaderShort(rb, v))
         return Tavo::eInvalidInput;
-    KtDbDatabase *db = profileWorkingDatabase();
+    KtDbDatabase *db = pvSysvarWorkingDatabase();
     if (!db)
         return Tavo::eNoDatabase;
     return db->setSkpoly(v != 0);
@@ -742,7 +699,7 @@ Tavo::ErrorStatus ktSetPickstyle(void *value)
 
 Tavo::ErrorStatus ktGetLwdefault(void *value)
 {
-    const KtDbAppSystemVariables *vars = profileAppVars();
+    const KtDbAppSystemVariables *vars = pvSysvarAppVariables();
     if (!vars)
         return Tavo::eNullObjectPointer;
     if (!value)
@@ -754,7 +711,7 @@ Tavo::ErrorStatus ktGetLwdefault(void *value)
 
 Tavo::ErrorStatus ktSetLwdefault(void *value)
 {
-    KtDbAppSystemVariables *vars = profileAppVars();
+    KtDbAppSystemVariables *vars = pvSysvarAppVariables();
     if (!vars)
         return Tavo::eNullObjectPointer;
     if (!value)

@@ -7,8 +7,6 @@
 #include "KtDbDictionary.h"
 #include "KtDbDictionaryWithDefault.h"
 #include "KtDbHeaderVar.h"
-#include "KtDbHostApplicationServices.h"
-#include "KtDbImpDatabase.h"
 #include "KtDbLayerTable.h"
 #include "KtDbLinetypeTable.h"
 #include "KtDbLinetypeTableRecord.h"
@@ -17,9 +15,9 @@
 #include "KtDbObjectPointer.h"
 #include "KtDbSymbolTableRecord.h"
 #include "KtDbSymbolUtilities.h"
-#include "KtDbSystemInternals.h"
 #include "KtDbTableStyle.h"
 #include "PvSysvarAccess.h"
+#include "PvSysvarHostServices.h"
 #include "PvSysvarLink.h"
 #include "PvSysvarStatics.h"
 #include "TavoDocContext.h"
@@ -37,17 +35,6 @@ namespace {
 
 // The characters of a getter's text buffer, its terminator included.
 constexpr std::size_t kStyleTextBufferSize = 2049;
-
-KtDbDatabase *styleDatabase()
-{
-    return s_pServices ? s_pServices->workingDatabase() : nullptr;
-}
-
-KtDbHeaderVar *styleHeader(KtDbDatabase *db)
-{
-    KtDbImpDatabase *imp = db ? KtDbSystemInternals::getImpDatabase(db) : nullptr;
-    return imp ? &imp->headerVar() : nullptr;
-}
 
 // Copies text with its terminator into a buffer of size characters; false, copying nothing,
 // when it does not fit.
@@ -145,10 +132,6 @@ bool styleColorIndex(const wchar_t *text, unsigned short &index)
     return true;
 }
 
-// The lineweights LWDEFAULT takes, in hundredths of a millimetre.
-const short kStyleLineweights[] = {0,  5,  9,  13, 15, 18,  20,  25,  30,  35,  40,  50,
-                                   53, 60, 70, 80, 90, 100, 106, 120, 140, 158, 200, 211};
-
 // Looks key up in the dictionary of dictId: false when the dictionary does not open or lacks
 // the key.
 bool styleDictionaryEntry(const KtDbObjectId &dictId, const wchar_t *key, KtDbObjectId &id)
@@ -179,7 +162,7 @@ bool styleGetDefaultPlotStyle(void *value, const wchar_t *stored)
     if (!value)
         return false;
     static_cast<wchar_t *>(value)[0] = L'\0';
-    const KtDbDatabase *db = styleDatabase();
+    const KtDbDatabase *db = pvSysvarWorkingDatabase();
     if (!db)
         return false;
     return styleCopyOut(value, db->plotStyleMode() ? L"BYCOLOR" : stored);
@@ -189,7 +172,7 @@ bool styleGetDefaultPlotStyle(void *value, const wchar_t *stored)
 // dictionary and fit the store.
 bool styleSetDefaultPlotStyle(void *value, wchar_t *store, std::size_t size)
 {
-    const KtDbDatabase *db = styleDatabase();
+    const KtDbDatabase *db = pvSysvarWorkingDatabase();
     const auto *name = static_cast<const wchar_t *>(value);
     if (!db || !name || db->plotStyleMode())
         return false;
@@ -218,7 +201,7 @@ bool ktGetSymbolTableRecordName(const KtDbObjectId &id, wchar_t *name, std::size
 
 bool ktGetCECOLOR(short, const PvSysvarLink *, void *value)
 {
-    const KtDbDatabase *db = styleDatabase();
+    const KtDbDatabase *db = pvSysvarWorkingDatabase();
     if (!db || !value)
         return false;
     const KtCmColor color = db->cecolor();
@@ -240,7 +223,7 @@ bool ktGetCECOLOR(short, const PvSysvarLink *, void *value)
 
 bool ktSetCECOLOR(short, const PvSysvarLink *, void *value)
 {
-    KtDbDatabase *db = styleDatabase();
+    KtDbDatabase *db = pvSysvarWorkingDatabase();
     const auto *text = static_cast<const wchar_t *>(value);
     if (!db || !text)
         return false;
@@ -266,7 +249,7 @@ bool ktSetCECOLOR(short, const PvSysvarLink *, void *value)
 
 bool ktGetCELTYPE(short, const PvSysvarLink *, void *value)
 {
-    KtDbDatabase *db = styleDatabase();
+    KtDbDatabase *db = pvSysvarWorkingDatabase();
     if (!db || !value)
         return false;
     const KtDbObjectId id = db->celtype();
@@ -287,7 +270,7 @@ bool ktGetCELTYPE(short, const PvSysvarLink *, void *value)
 
 bool ktSetCELTYPE(short, const PvSysvarLink *, void *value)
 {
-    KtDbDatabase *db = styleDatabase();
+    KtDbDatabase *db = pvSysvarWorkingDatabase();
     const auto *name = static_cast<const wchar_t *>(value);
     if (!db || !name)
         return false;
@@ -302,7 +285,7 @@ bool ktSetCELTYPE(short, const PvSysvarLink *, void *value)
 
 bool ktGetCELWEIGHT(short, const PvSysvarLink *, void *value)
 {
-    const KtDbDatabase *db = styleDatabase();
+    const KtDbDatabase *db = pvSysvarWorkingDatabase();
     if (!db || !value)
         return false;
     *static_cast<short *>(value) = static_cast<short>(db->celweight());
@@ -311,7 +294,7 @@ bool ktGetCELWEIGHT(short, const PvSysvarLink *, void *value)
 
 bool ktSetCELWEIGHT(short, const PvSysvarLink *, void *value)
 {
-    KtDbDatabase *db = styleDatabase();
+    KtDbDatabase *db = pvSysvarWorkingDatabase();
     if (!db || !value)
         return false;
     // The drawing's header keeps any number; new objects must get a lineweight they can keep.
@@ -323,7 +306,7 @@ bool ktSetCELWEIGHT(short, const PvSysvarLink *, void *value)
 
 bool ktGetCLAYER(short, const PvSysvarLink *, void *value)
 {
-    const KtDbDatabase *db = styleDatabase();
+    const KtDbDatabase *db = pvSysvarWorkingDatabase();
     if (!db || !value)
         return false;
     return ktGetSymbolTableRecordName(db->clayer(), static_cast<wchar_t *>(value),
@@ -332,8 +315,8 @@ bool ktGetCLAYER(short, const PvSysvarLink *, void *value)
 
 bool ktSetCLAYER(short, const PvSysvarLink *, void *value)
 {
-    KtDbDatabase *db = styleDatabase();
-    KtDbHeaderVar *header = styleHeader(db);
+    KtDbDatabase *db = pvSysvarWorkingDatabase();
+    KtDbHeaderVar *header = pvSysvarHeaderOf(db);
     const auto *name = static_cast<const wchar_t *>(value);
     if (!header || !name)
         return false;
@@ -348,7 +331,7 @@ bool ktSetCLAYER(short, const PvSysvarLink *, void *value)
 
 bool ktGetCMLEADERSTYLE(short, const PvSysvarLink *, void *value)
 {
-    const KtDbDatabase *db = styleDatabase();
+    const KtDbDatabase *db = pvSysvarWorkingDatabase();
     if (!db || !value)
         return false;
     return styleGetStyleName<KtDbMLeaderStyle>(db->mleaderstyle(), value);
@@ -356,8 +339,8 @@ bool ktGetCMLEADERSTYLE(short, const PvSysvarLink *, void *value)
 
 bool ktSetCMLEADERSTYLE(short, const PvSysvarLink *, void *value)
 {
-    KtDbDatabase *db = styleDatabase();
-    KtDbHeaderVar *header = styleHeader(db);
+    KtDbDatabase *db = pvSysvarWorkingDatabase();
+    KtDbHeaderVar *header = pvSysvarHeaderOf(db);
     const auto *name = static_cast<const wchar_t *>(value);
     if (!header || !name)
         return false;
@@ -370,7 +353,7 @@ bool ktSetCMLEADERSTYLE(short, const PvSysvarLink *, void *value)
 
 bool ktGetCMLSTYLE(short, const PvSysvarLink *, void *value)
 {
-    const KtDbDatabase *db = styleDatabase();
+    const KtDbDatabase *db = pvSysvarWorkingDatabase();
     if (!db || !value)
         return false;
     KtDbObjectPointer<KtDbMlineStyle> style(db->cmlstyleID(), KtDb::kForRead);
@@ -382,7 +365,7 @@ bool ktGetCMLSTYLE(short, const PvSysvarLink *, void *value)
 
 bool ktSetCMLSTYLE(short, const PvSysvarLink *, void *value)
 {
-    KtDbDatabase *db = styleDatabase();
+    KtDbDatabase *db = pvSysvarWorkingDatabase();
     const auto *name = static_cast<const wchar_t *>(value);
     if (!db || !name)
         return false;
@@ -397,8 +380,8 @@ bool ktSetCMLSTYLE(short, const PvSysvarLink *, void *value)
 
 bool ktGetCPLOTSTYLE(short, const PvSysvarLink *, void *value)
 {
-    KtDbDatabase *db = styleDatabase();
-    const KtDbHeaderVar *header = styleHeader(db);
+    KtDbDatabase *db = pvSysvarWorkingDatabase();
+    const KtDbHeaderVar *header = pvSysvarHeaderOf(db);
     if (!header || !value)
         return false;
     if (db->plotStyleMode())
@@ -444,7 +427,7 @@ bool ktSetCPLOTSTYLE(short, const PvSysvarLink *, void *)
 
 bool ktGetCTABLESTYLE(short, const PvSysvarLink *, void *value)
 {
-    const KtDbDatabase *db = styleDatabase();
+    const KtDbDatabase *db = pvSysvarWorkingDatabase();
     if (!db || !value)
         return false;
     return styleGetStyleName<KtDbTableStyle>(db->tablestyle(), value);
@@ -452,8 +435,8 @@ bool ktGetCTABLESTYLE(short, const PvSysvarLink *, void *value)
 
 bool ktSetCTABLESTYLE(short, const PvSysvarLink *, void *value)
 {
-    KtDbDatabase *db = styleDatabase();
-    KtDbHeaderVar *header = styleHeader(db);
+    KtDbDatabase *db = pvSysvarWorkingDatabase();
+    KtDbHeaderVar *header = pvSysvarHeaderOf(db);
     const auto *name = static_cast<const wchar_t *>(value);
     if (!header || !name)
         return false;
@@ -486,7 +469,7 @@ bool ktSetDEFPLSTYLE(short, const PvSysvarLink *, void *value)
 
 bool ktGetLWDEFAULT(short, const PvSysvarLink *, void *value)
 {
-    const KtDbAppSystemVariables *vars = s_pServices ? s_pServices->appSystemVariables() : nullptr;
+    const KtDbAppSystemVariables *vars = pvSysvarAppVariables();
     if (!vars || !value)
         return false;
     *static_cast<short *>(value) = static_cast<short>(vars->lwdefault);
@@ -495,14 +478,12 @@ bool ktGetLWDEFAULT(short, const PvSysvarLink *, void *value)
 
 bool ktSetLWDEFAULT(short, const PvSysvarLink *, void *value)
 {
-    KtDbAppSystemVariables *vars = s_pServices ? s_pServices->appSystemVariables() : nullptr;
+    KtDbAppSystemVariables *vars = pvSysvarAppVariables();
     if (!vars || !value)
         return false;
     const short weight = *static_cast<const short *>(value);
-    bool standard = false;
-    for (short known : kStyleLineweights)
-        standard = standard || known == weight;
-    if (!standard)
+    // A standard lineweight only: none of the negative codes.
+    if (weight < 0 || !KtDbDatabase::isValidLineWeight(weight))
         return false;
     if (vars->lwdefault == weight)
         return true;

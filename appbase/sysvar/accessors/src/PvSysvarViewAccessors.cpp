@@ -3,7 +3,6 @@
 
 #include "KtDbDatabase.h"
 #include "KtDbFunctions.h"
-#include "KtDbHostApplicationServices.h"
 #include "KtDbOpenObjectAs.h"
 #include "KtDbSymbolTable.h"
 #include "KtDbSymbolUtilities.h"
@@ -11,8 +10,8 @@
 #include "KtDbViewportTable.h"
 #include "KtDbViewportTableRecord.h"
 #include "KtGeTol.h"
-#include "KtRxModuleGlobal.h"
 #include "PvGsViewImpl.h"
+#include "PvSysvarHostServices.h"
 #include "PvSysvarLink.h"
 #include "TavoActiveDocument.h"
 #include "TavoDocContext.h"
@@ -38,11 +37,6 @@ PvGsViewImpl *viewAccGraphicsView(TavoGraphics *&graphics)
     graphics = GetActiveGraphics();
     // Every view of the graphics system is a PvGsViewImpl.
     return graphics ? static_cast<PvGsViewImpl *>(graphics->activeGsView()) : nullptr;
-}
-
-KtDbDatabase *viewAccWorkingDatabase()
-{
-    return s_pServices ? s_pServices->workingDatabase() : nullptr;
 }
 
 // The database object a view shows, opened for the object's lifetime: a viewport entity or a
@@ -120,7 +114,7 @@ void viewAccPutShort(void *value, int number)
 bool viewAccUcsPart(void *value, KtGePoint3d (KtDbDatabase::*model)() const,
                     KtGePoint3d (KtDbDatabase::*paper)() const)
 {
-    KtDbDatabase *db = viewAccWorkingDatabase();
+    KtDbDatabase *db = pvSysvarWorkingDatabase();
     if (!db || !value)
         return false;
     viewAccPutPoint(value, (db->*(isViewingPaperSpace() ? paper : model))());
@@ -130,7 +124,7 @@ bool viewAccUcsPart(void *value, KtGePoint3d (KtDbDatabase::*model)() const,
 bool viewAccUcsAxis(void *value, KtGeVector3d (KtDbDatabase::*model)() const,
                     KtGeVector3d (KtDbDatabase::*paper)() const)
 {
-    KtDbDatabase *db = viewAccWorkingDatabase();
+    KtDbDatabase *db = pvSysvarWorkingDatabase();
     if (!db || !value)
         return false;
     const KtGeVector3d axis = (db->*(isViewingPaperSpace() ? paper : model))();
@@ -187,7 +181,7 @@ KtDbObjectId viewAccActiveViewportRecord(KtDbDatabase *db)
 
 bool ktGetBACKZ(short, const PvSysvarLink *, void *value)
 {
-    KtDbDatabase *db = viewAccWorkingDatabase();
+    KtDbDatabase *db = pvSysvarWorkingDatabase();
     if (!db || !value)
         return false;
     double distance = 0.0;

@@ -7,6 +7,7 @@
 #include "PvSysvarLink.h"
 #include "PvSysvarStatics.h"
 #include "PvSysvarTestSupport.h"
+#include "PvSysvarTestValues.h"
 #include "PvSysvarValue.h"
 #include "PvTestActiveDocument.h"
 #include "PvTestDocShell.h"
@@ -30,12 +31,10 @@ namespace {
 
 const PvSysvarLink *profileRow(const wchar_t *name)
 {
-    for (int i = 0; i < sysvarStorageCount; ++i) {
-        if (sysvarStorage[i].name && std::wcscmp(sysvarStorage[i].name, name) == 0)
-            return &sysvarStorage[i];
-    }
-    ADD_FAILURE() << "no row";
-    return nullptr;
+    const PvSysvarLink *row = sysvarTestRow(name);
+    if (!row)
+        ADD_FAILURE() << "no row";
+    return row;
 }
 
 // Keeps a value for the scope and puts it back at its end.
