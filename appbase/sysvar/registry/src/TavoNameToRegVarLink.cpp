@@ -6,6 +6,7 @@
 #include "KtDbHostApplicationServices.h"
 #include "KtRxModuleGlobal.h"
 #include "PvConfigKeys.h"
+#include "PvCrtShims.h"
 #include "PvFileSystem.h"
 #include "PvProgramPaths.h"
 #include "PvSysvarProfileAccessors.h"
@@ -386,16 +387,6 @@ void regVarApplyShort(PvRegisterVarLink *row, short value)
         *static_cast<short *>(row->storage) = value;
 }
 
-// A text copied into a fixed buffer of capacity characters, cut to fit.
-void regVarCopyText(wchar_t *buffer, int capacity, const wchar_t *text)
-{
-    const std::size_t length = std::wcslen(text);
-    const std::size_t kept =
-            length < static_cast<std::size_t>(capacity) ? length : std::size_t(capacity - 1);
-    std::wmemcpy(buffer, text, kept);
-    buffer[kept] = L'\0';
-}
-
 // The store's kind 2 keeps a floating-point number: a colour word or a count goes through a
 // double there and back. A number that no 64-bit integer holds reads as 0.
 std::int64_t regVarInt64FromDouble(double stored)
@@ -550,27 +541,27 @@ void TavoNameToRegVarLink::initDefaultRegVar()
 {
     const std::wstring temp = regVarTempPath();
     if (g_regSAVEFILEPATH[0] == L'\0')
-        regVarCopyText(g_regSAVEFILEPATH, kRegVarTextSize, temp.c_str());
+        (void)wcsncpy_s(g_regSAVEFILEPATH, temp.c_str(), _TRUNCATE);
     if (g_regXLOADPATH[0] == L'\0')
-        regVarCopyText(g_regXLOADPATH, kRegVarTextSize, temp.c_str());
+        (void)wcsncpy_s(g_regXLOADPATH, temp.c_str(), _TRUNCATE);
     if (Tg_stricmp(g_regMENUNAME, L"MORVA.mnu") == 0)
-        regVarCopyText(g_regMENUNAME, kRegVarLongTextSize, L"Support\\MORVA.mnu");
+        (void)wcsncpy_s(g_regMENUNAME, L"Support\\MORVA.mnu", _TRUNCATE);
     // LOGFILEPATH stays empty.
     if (g_regTOOLPALETTEPATH[0] == L'\0')
-        regVarCopyText(g_regTOOLPALETTEPATH, kRegVarTextSize, L"Support\\ToolPalette");
+        (void)wcsncpy_s(g_regTOOLPALETTEPATH, L"Support\\ToolPalette", _TRUNCATE);
     if (g_regPLOTCONFIGPATH[0] == L'\0')
-        regVarCopyText(g_regPLOTCONFIGPATH, kRegVarTextSize, L"plotters");
+        (void)wcsncpy_s(g_regPLOTCONFIGPATH, L"plotters", _TRUNCATE);
     if (g_regPLOTDESCRIPTIONPATH[0] == L'\0')
-        regVarCopyText(g_regPLOTDESCRIPTIONPATH, kRegVarTextSize, L"plotters\\PMP Files");
+        (void)wcsncpy_s(g_regPLOTDESCRIPTIONPATH, L"plotters\\PMP Files", _TRUNCATE);
     if (g_regPLOTSTYLEPATH[0] == L'\0')
-        regVarCopyText(g_regPLOTSTYLEPATH, kRegVarTextSize, L"printstyle");
+        (void)wcsncpy_s(g_regPLOTSTYLEPATH, L"printstyle", _TRUNCATE);
     if (g_regPLOTTOFILELOCATION[0] == L'\0')
-        regVarCopyText(g_regPLOTTOFILELOCATION, kRegVarTextSize, temp.c_str());
+        (void)wcsncpy_s(g_regPLOTTOFILELOCATION, temp.c_str(), _TRUNCATE);
     if (g_regPlotStampFilename[0] == L'\0') {
         const KtDbDatabase *db = s_pServices ? s_pServices->workingDatabase() : nullptr;
         const bool imperial = db && db->measurement() != KtDb::kMetric;
-        regVarCopyText(g_regPlotStampFilename, kRegVarTextSize,
-                       imperial ? L"Support\\Inches.pss" : L"Support\\mm.pss");
+        (void)wcsncpy_s(g_regPlotStampFilename,
+                        imperial ? L"Support\\Inches.pss" : L"Support\\mm.pss", _TRUNCATE);
     }
 }
 
@@ -656,8 +647,9 @@ void TavoNameToRegVarLink::loadRegVar(MorvaConfig &config, const wchar_t *name,
         if (row->setter)
             (void)row->setter(&text[0]);
         else if (row->storage)
-            regVarCopyText(static_cast<wchar_t *>(row->storage), regVarTextCapacity(*row),
-                           text.c_str());
+            (void)wcsncpy_s(static_cast<wchar_t *>(row->storage),
+                            static_cast<std::size_t>(regVarTextCapacity(*row)), text.c_str(),
+                            _TRUNCATE);
         return;
     }
     case 7: {
