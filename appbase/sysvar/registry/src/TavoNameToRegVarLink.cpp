@@ -359,11 +359,6 @@ constexpr short kRegVarOsmodeDefault = 4133;
 const wchar_t *const kRegVarConfigItem = L"Config";
 const wchar_t *const kRegVarEditorSettings = L"Editor Settings";
 
-std::wstring regVarKey(const wchar_t *name)
-{
-    return pvConfigVariableKey(name);
-}
-
 void regVarWrite(MorvaConfig &config, const std::wstring &key, int type, const void *payload,
                  std::size_t size)
 {
@@ -597,9 +592,9 @@ void TavoNameToRegVarLink::loadRegVar(MorvaConfig &config, const wchar_t *name,
     if (!name || !row)
         return;
     PvConfigValue stored;
-    const bool read =
-            config.getValue(MorvaConfig::PathCurrentProfile, regVarKey(name).c_str(), stored.value)
-            == 0;
+    const bool read = config.getValue(MorvaConfig::PathCurrentProfile,
+                                      pvConfigVariableKey(name).c_str(), stored.value)
+                      == 0;
     switch (row->type) {
     case 2: {
         if (!read) {
@@ -687,7 +682,7 @@ void TavoNameToRegVarLink::saveRegVar()
         PvRegisterVarLink *row = entry.second;
         if (!row->getter && !row->storage)
             continue;
-        const std::wstring key = regVarKey(row->name);
+        const std::wstring key = pvConfigVariableKey(row->name);
         switch (row->type) {
         case 2: {
             if (row->storage == &g_regUNDOSNAPSHOT) {
