@@ -359,18 +359,12 @@ constexpr short kRegVarOsmodeDefault = 4133;
 const wchar_t *const kRegVarConfigItem = L"Config";
 const wchar_t *const kRegVarEditorSettings = L"Editor Settings";
 
-void regVarWrite(MorvaConfig &config, const std::wstring &key, int type, const void *payload,
-                 std::size_t size)
+// The store's typed writes keep no binary block, which a double row is saved as.
+void regVarWriteRaw(MorvaConfig &config, const wchar_t *key, double number)
 {
-    PvConfigValue value(type, payload, size);
+    PvConfigValue value(TavoVariant::kRaw, &number, sizeof number);
     if (value.value.data)
-        (void)config.setValue(MorvaConfig::PathCurrentProfile, key.c_str(), value.value);
-}
-
-void regVarWriteText(MorvaConfig &config, const std::wstring &key, const wchar_t *text)
-{
-    regVarWrite(config, key, TavoVariant::kWideString, text,
-                (std::wcslen(text) + 1) * sizeof(wchar_t));
+        (void)config.setValue(MorvaConfig::PathCurrentProfile, key, value.value);
 }
 
 // A 16-bit value handed to the row: its setter, or its storage.
@@ -675,20 +669,21 @@ void TavoNameToRegVarLink::saveRegVar()
     MorvaConfig *config = tavoConfig();
     if (!config)
         return;
-    if (!config->isItemExist(MorvaConfig::PathCurrentProfile, kRegVarEditorSettings))
-        (void)config->addItem(MorvaConfig::PathCurrentProfile, kRegVarEditorSettings);
+    const int profile = MorvaConfig::PathCurrentProfile;
+    if (!config->isItemExist(profile, kRegVarEditorSettings))
+        (void)config->addItem(profile, kRegVarEditorSettings);
 
     for (const auto &entry : m_map) {
         PvRegisterVarLink *row = entry.second;
         if (!row->getter && !row->storage)
             continue;
-        const std::wstring key = pvConfigVariableKey(row->name);
+        const std::wstring rowKey = pvConfigVariableKey(row->name);
+        const wchar_t *const key = rowKey.c_str();
         switch (row->type) {
         case 2: {
             if (row->storage == &g_regUNDOSNAPSHOT) {
                 const std::int32_t number = *static_cast<const short *>(row->storage);
-                regVarWrite(*config, PvConfigKeys::kUndoSnapshot, TavoVariant::kInt, &number,
-                            sizeof number);
+                (void)pvConfigWriteInt(*config, profile, PvConfigKeys::kUndoSnapshot, number);
                 break;
             }
             // An accessor fills the low 16 bits of a zeroed 32-bit value, so a negative value
@@ -698,7 +693,7 @@ void TavoNameToRegVarLink::saveRegVar()
                 (void)row->getter(&number);
             else
                 number = *static_cast<const short *>(row->storage);
-            regVarWrite(*config, key, TavoVariant::kInt, &number, sizeof number);
+            (void)pvConfigWriteInt(*config, profile, key, number);
             break;
         }
         case 3: {
@@ -707,8 +702,7 @@ void TavoNameToRegVarLink::saveRegVar()
                 (void)row->getter(&number);
             else
                 number = *static_cast<const std::int64_t *>(row->storage);
-            const double kept = static_cast<double>(number);
-            regVarWrite(*config, key, TavoVariant::kDouble, &kept, sizeof kept);
+            (void)pvConfigWriteDouble(*config, profile, key, static_cast<double>(number));
             break;
         }
         case 4: {
@@ -717,7 +711,7 @@ void TavoNameToRegVarLink::saveRegVar()
                 (void)row->getter(&number);
             else
                 number = *static_cast<const double *>(row->storage);
-            regVarWrite(*config, key, TavoVariant::kRaw, &number, sizeof number);
+            regVarWriteRaw(*config, key, number);
             break;
         }
         case 6: {
@@ -725,12 +719,12 @@ void TavoNameToRegVarLink::saveRegVar()
                 wchar_t buffer[kRegVarGetterText] = {};
                 (void)row->getter(buffer);
                 buffer[kRegVarGetterText - 1] = L'\0';
-                regVarWriteText(*config, key, buffer);
+                (void)pvConfigWriteText(*config, profile, key, buffer);
             } else {
                 const auto *stored = static_cast<const wchar_t *>(row->storage);
                 const int capacity = regVarTextCapacity(*row);
-                regVarWriteText(*config, key,
-                                std::wstring(stored, wcsnlen(stored, capacity)).c_str());
+                (void)pvConfigWriteText(*config, profile, key,
+                                        std::wstring(stored, wcsnlen(stored, capacity)).c_str());
             }
             break;
         }
@@ -738,10 +732,11 @@ void TavoNameToRegVarLink::saveRegVar()
             if (row->getter) {
                 CStdStr<wchar_t> text;
                 (void)row->getter(&text);
-                regVarWriteText(*config, key, text.c_str());
+                (void)pvConfigWriteText(*config, profile, key, text.c_str());
             } else {
-                regVarWriteText(*config, key,
-                                static_cast<const CStdStr<wchar_t> *>(row->storage)->c_str());
+                (void)pvConfigWriteText(
+                        *config, profile, key,
+                        static_cast<const CStdStr<wchar_t> *>(row->storage)->c_str());
             }
             break;
         }
