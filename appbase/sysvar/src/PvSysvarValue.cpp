@@ -3,6 +3,7 @@
 #include "KtDbHostApplicationServices.h"
 #include "KtEditorImp.h"
 #include "KtRxModuleGlobal.h"
+#include "PvCrtShims.h"
 #include "PvSysvarAccess.h"
 #include "TavoActiveDocument.h"
 #include "TavoNameToRegVarLink.h"
@@ -538,12 +539,8 @@ bool tavoSetRegVarValue(const wchar_t *name, const resbuf *value)
             (void)link->setter(const_cast<wchar_t *>(text));
             return true;
         }
-        auto *buffer = static_cast<wchar_t *>(link->storage);
-        const size_t capacity = static_cast<size_t>(regVarTextCapacity(*link));
-        const size_t length = std::wcslen(text);
-        const size_t kept = length < capacity ? length : capacity - 1;
-        std::wmemcpy(buffer, text, kept);
-        buffer[kept] = L'\0';
+        (void)wcsncpy_s(static_cast<wchar_t *>(link->storage),
+                        static_cast<size_t>(regVarTextCapacity(*link)), text, _TRUNCATE);
         return true;
     }
     case 7: {

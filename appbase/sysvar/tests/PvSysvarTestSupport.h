@@ -8,13 +8,17 @@
 #include "KtDbPredefinedClasses.h"
 #include "KtRxModuleGlobal.h"
 #include "PvSysvarAccess.h"
+#include "PvTestSupport.h"
 
 #include <QSettings>
-#include <QTemporaryDir>
+#include <QString>
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <memory>
+#include <string>
+#include <system_error>
 
 /// A host whose only use is its working database.
 class PvSysvarTestHost : public KtDbHostApplicationServices
@@ -75,6 +79,31 @@ struct PvSysvarMapsScope
     bool started = false;
 };
 
+/// The settings folder a test program keeps its store in from its first test on.
+constexpr const char *kPvSysvarSettingsFolder = "settings";
+
+/// The run's own temporary folder, which goes when the program ends.
+inline const PvTempDir &pvSysvarRunFolder()
+{
+    static const PvTempDir folder("pvsysvar");
+    return folder;
+}
+
+/// The named folder under the run's own.
+inline QString pvSysvarSettingsFolder(const char *name)
+{
+    return QString::fromStdString(pvSysvarRunFolder().path(name));
+}
+
+/// Points Qt's settings at the named folder of the run's own, made when missing.
+inline void pvSysvarUseSettingsFolder(const char *name)
+{
+    const QString folder = pvSysvarSettingsFolder(name);
+    std::error_code error;
+    (void)std::filesystem::create_directories(folder.toStdString(), error);
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, folder);
+}
+
 /// Building the name maps loads the registry-backed variables from the current profile, so a
 /// program that includes this keeps its settings in a temporary folder of its own run from its
 /// first test on: a profile the user saved must not change the values the tests start from.
@@ -83,15 +112,9 @@ class PvSysvarSettingsStoreEnvironment : public ::testing::Environment
 public:
     void SetUp() override
     {
-        m_folder = std::make_unique<QTemporaryDir>();
-        ASSERT_TRUE(m_folder->isValid());
-        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, m_folder->path());
+        ASSERT_TRUE(pvSysvarRunFolder().isValid());
+        pvSysvarUseSettingsFolder(kPvSysvarSettingsFolder);
     }
-
-    void TearDown() override { m_folder.reset(); }
-
-private:
-    std::unique_ptr<QTemporaryDir> m_folder;
 };
 
 inline const ::testing::Environment *const g_pvSysvarSettingsStore =

@@ -5,6 +5,7 @@
 #include "KtDbAppSystemVariables.h"
 #include "KtDbDatabase.h"
 #include "KtDbHeaderVar.h"
+#include "PvCrtShims.h"
 #include "PvSysvarAccess.h"
 #include "PvSysvarHostServices.h"
 #include "PvSysvarLink.h"
@@ -47,15 +48,6 @@ constexpr std::size_t kProfilePolarAddAngSize =
 constexpr int kProfileRedraw = 2;
 constexpr int kProfileRegen = 4;
 
-// Copies at most capacity - 1 characters of text into target and terminates it.
-void profileCopyText(wchar_t *target, const wchar_t *text, std::size_t capacity)
-{
-    std::size_t n = 0;
-    for (; n + 1 < capacity && text[n] != L'\0'; ++n)
-        target[n] = text[n];
-    target[n] = L'\0';
-}
-
 // ----- the registry form
 
 // A field of the application-variable object copied into the 16-bit destination.
@@ -90,7 +82,7 @@ Tavo::ErrorStatus profileGetPath(const wchar_t *path, void *value)
 {
     if (!value)
         return Tavo::eInvalidInput;
-    profileCopyText(static_cast<wchar_t *>(value), path, kProfileRegTextSize);
+    (void)wcsncpy_s(static_cast<wchar_t *>(value), kProfileRegTextSize, path, _TRUNCATE);
     return Tavo::eOk;
 }
 
@@ -98,7 +90,7 @@ Tavo::ErrorStatus profileSetPath(wchar_t *path, const void *value)
 {
     if (!value)
         return Tavo::eInvalidInput;
-    profileCopyText(path, static_cast<const wchar_t *>(value), kProfilePathSize);
+    (void)wcsncpy_s(path, kProfilePathSize, static_cast<const wchar_t *>(value), _TRUNCATE);
     return Tavo::eOk;
 }
 
@@ -131,8 +123,8 @@ bool profileGetRowText(const PvSysvarLink *row, void *value)
 {
     if (!row || !row->storage || !value)
         return false;
-    profileCopyText(static_cast<wchar_t *>(value), static_cast<const wchar_t *>(row->storage),
-                    kProfileRowStoreSize);
+    (void)wcsncpy_s(static_cast<wchar_t *>(value), kProfileRowStoreSize,
+                    static_cast<const wchar_t *>(row->storage), _TRUNCATE);
     return true;
 }
 
@@ -140,8 +132,8 @@ bool profileSetRowText(const PvSysvarLink *row, const void *value)
 {
     if (!row || !row->storage || !value)
         return false;
-    profileCopyText(static_cast<wchar_t *>(row->storage), static_cast<const wchar_t *>(value),
-                    kProfileRowStoreSize);
+    (void)wcsncpy_s(static_cast<wchar_t *>(row->storage), kProfileRowStoreSize,
+                    static_cast<const wchar_t *>(value), _TRUNCATE);
     return true;
 }
 
@@ -190,8 +182,8 @@ bool ktGetMorvasearchpath(short, const PvSysvarLink *, void *value)
 {
     if (!value)
         return false;
-    profileCopyText(static_cast<wchar_t *>(value), g_regMORVASEARCHPATH.c_str(),
-                    kProfileRowTextSize);
+    (void)wcsncpy_s(static_cast<wchar_t *>(value), kProfileRowTextSize,
+                    g_regMORVASEARCHPATH.c_str(), _TRUNCATE);
     return true;
 }
 
@@ -389,7 +381,7 @@ bool ktGetAcadVer(short, const PvSysvarLink *, void *value)
 {
     if (!value)
         return false;
-    profileCopyText(static_cast<wchar_t *>(value), L"20.0", kProfileRowTextSize);
+    (void)wcsncpy_s(static_cast<wchar_t *>(value), kProfileRowTextSize, L"20.0", _TRUNCATE);
     return true;
 }
 
@@ -782,8 +774,8 @@ Tavo::ErrorStatus ktGetPOLARADDANG(void *value)
 {
     if (!value)
         return Tavo::eInvalidInput;
-    profileCopyText(static_cast<wchar_t *>(value), g_tavoUserPreference.POLARADDANG,
-                    kProfilePolarAddAngSize);
+    (void)wcsncpy_s(static_cast<wchar_t *>(value), kProfilePolarAddAngSize,
+                    g_tavoUserPreference.POLARADDANG, _TRUNCATE);
     return Tavo::eOk;
 }
 
@@ -793,7 +785,7 @@ Tavo::ErrorStatus ktSetPOLARADDANG(void *value)
     // result.
     const auto *text = static_cast<const wchar_t *>(value);
     if (text && std::wcslen(text) < kProfilePolarAddAngSize)
-        profileCopyText(g_tavoUserPreference.POLARADDANG, text, kProfilePolarAddAngSize);
+        (void)wcsncpy_s(g_tavoUserPreference.POLARADDANG, kProfilePolarAddAngSize, text, _TRUNCATE);
     return Tavo::eOk;
 }
 

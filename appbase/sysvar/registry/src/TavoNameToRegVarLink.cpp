@@ -6,6 +6,7 @@
 #include "KtDbHostApplicationServices.h"
 #include "KtRxModuleGlobal.h"
 #include "PvConfigKeys.h"
+#include "PvCrtShims.h"
 #include "PvFileSystem.h"
 #include "PvProgramPaths.h"
 #include "PvSysvarProfileAccessors.h"
@@ -358,23 +359,12 @@ constexpr short kRegVarOsmodeDefault = 4133;
 const wchar_t *const kRegVarConfigItem = L"Config";
 const wchar_t *const kRegVarEditorSettings = L"Editor Settings";
 
-std::wstring regVarKey(const wchar_t *name)
+// The store's typed writes keep no binary block, which a double row is saved as.
+void regVarWriteRaw(MorvaConfig &config, const wchar_t *key, double number)
 {
-    return pvConfigVariableKey(name);
-}
-
-void regVarWrite(MorvaConfig &config, const std::wstring &key, int type, const void *payload,
-                 std::size_t size)
-{
-    PvConfigValue value(type, payload, size);
+    PvConfigValue value(TavoVariant::kRaw, &number, sizeof number);
     if (value.value.data)
-        (void)config.setValue(MorvaConfig::PathCurrentProfile, key.c_str(), value.value);
-}
-
-void regVarWriteText(MorvaConfig &config, const std::wstring &key, const wchar_t *text)
-{
-    regVarWrite(config, key, TavoVariant::kWideString, text,
-                (std::wcslen(text) + 1) * sizeof(wchar_t));
+        (void)config.setValue(MorvaConfig::PathCurrentProfile, key, value.value);
 }
 
 // A 16-bit value handed to the row: its setter, or its storage.
@@ -384,16 +374,6 @@ void regVarApplyShort(PvRegisterVarLink *row, short value)
         (void)row->setter(&value);
     else if (row->storage)
         *static_cast<short *>(row->storage) = value;
-}
-
-// A text copied into a fixed buffer of capacity characters, cut to fit.
-void regVarCopyText(wchar_t *buffer, int capacity, const wchar_t *text)
-{
-    const std::size_t length = std::wcslen(text);
-    const std::size_t kept =
-            length < static_cast<std::size_t>(capacity) ? length : std::size_t(capacity - 1);
-    std::wmemcpy(buffer, text, kept);
-    buffer[kept] = L'\0';
 }
 
 // The store's kind 2 keeps a floating-point number: a colour word or a count goes through a
@@ -550,27 +530,27 @@ void TavoNameToRegVarLink::initDefaultRegVar()
 {
     const std::wstring temp = regVarTempPath();
     if (g_regSAVEFILEPATH[0] == L'\0')
-        regVarCopyText(g_regSAVEFILEPATH, kRegVarTextSize, temp.c_str());
+        (void)wcsncpy_s(g_regSAVEFILEPATH, temp.c_str(), _TRUNCATE);
     if (g_regXLOADPATH[0] == L'\0')
-        regVarCopyText(g_regXLOADPATH, kRegVarTextSize, temp.c_str());
+        (void)wcsncpy_s(g_regXLOADPATH, temp.c_str(), _TRUNCATE);
     if (Tg_stricmp(g_regMENUNAME, L"MORVA.mnu") == 0)
-        regVarCopyText(g_regMENUNAME, kRegVarLongTextSize, L"Support\\MORVA.mnu");
+        (void)wcsncpy_s(g_regMENUNAME, L"Support\\MORVA.mnu", _TRUNCATE);
     // LOGFILEPATH stays empty.
     if (g_regTOOLPALETTEPATH[0] == L'\0')
-        regVarCopyText(g_regTOOLPALETTEPATH, kRegVarTextSize, L"Support\\ToolPalette");
+        (void)wcsncpy_s(g_regTOOLPALETTEPATH, L"Support\\ToolPalette", _TRUNCATE);
     if (g_regPLOTCONFIGPATH[0] == L'\0')
-        regVarCopyText(g_regPLOTCONFIGPATH, kRegVarTextSize, L"plotters");
+        (void)wcsncpy_s(g_regPLOTCONFIGPATH, L"plotters", _TRUNCATE);
     if (g_regPLOTDESCRIPTIONPATH[0] == L'\0')
-        regVarCopyText(g_regPLOTDESCRIPTIONPATH, kRegVarTextSize, L"plotters\\PMP Files");
+        (void)wcsncpy_s(g_regPLOTDESCRIPTIONPATH, L"plotters\\PMP Files", _TRUNCATE);
     if (g_regPLOTSTYLEPATH[0] == L'\0')
-        regVarCopyText(g_regPLOTSTYLEPATH, kRegVarTextSize, L"printstyle");
+        (void)wcsncpy_s(g_regPLOTSTYLEPATH, L"printstyle", _TRUNCATE);
     if (g_regPLOTTOFILELOCATION[0] == L'\0')
-        regVarCopyText(g_regPLOTTOFILELOCATION, kRegVarTextSize, temp.c_str());
+        (void)wcsncpy_s(g_regPLOTTOFILELOCATION, temp.c_str(), _TRUNCATE);
     if (g_regPlotStampFilename[0] == L'\0') {
         const KtDbDatabase *db = s_pServices ? s_pServices->workingDatabase() : nullptr;
         const bool imperial = db && db->measurement() != KtDb::kMetric;
-        regVarCopyText(g_regPlotStampFilename, kRegVarTextSize,
-                       imperial ? L"Support\\Inches.pss" : L"Support\\mm.pss");
+        (void)wcsncpy_s(g_regPlotStampFilename,
+                        imperial ? L"Support\\Inches.pss" : L"Support\\mm.pss", _TRUNCATE);
     }
 }
 
@@ -606,9 +586,9 @@ void TavoNameToRegVarLink::loadRegVar(MorvaConfig &config, const wchar_t *name,
     if (!name || !row)
         return;
     PvConfigValue stored;
-    const bool read =
-            config.getValue(MorvaConfig::PathCurrentProfile, regVarKey(name).c_str(), stored.value)
-            == 0;
+    const bool read = config.getValue(MorvaConfig::PathCurrentProfile,
+                                      pvConfigVariableKey(name).c_str(), stored.value)
+                      == 0;
     switch (row->type) {
     case 2: {
         if (!read) {
@@ -656,8 +636,9 @@ void TavoNameToRegVarLink::loadRegVar(MorvaConfig &config, const wchar_t *name,
         if (row->setter)
             (void)row->setter(&text[0]);
         else if (row->storage)
-            regVarCopyText(static_cast<wchar_t *>(row->storage), regVarTextCapacity(*row),
-                           text.c_str());
+            (void)wcsncpy_s(static_cast<wchar_t *>(row->storage),
+                            static_cast<std::size_t>(regVarTextCapacity(*row)), text.c_str(),
+                            _TRUNCATE);
         return;
     }
     case 7: {
@@ -688,20 +669,21 @@ void TavoNameToRegVarLink::saveRegVar()
     MorvaConfig *config = tavoConfig();
     if (!config)
         return;
-    if (!config->isItemExist(MorvaConfig::PathCurrentProfile, kRegVarEditorSettings))
-        (void)config->addItem(MorvaConfig::PathCurrentProfile, kRegVarEditorSettings);
+    const int profile = MorvaConfig::PathCurrentProfile;
+    if (!config->isItemExist(profile, kRegVarEditorSettings))
+        (void)config->addItem(profile, kRegVarEditorSettings);
 
     for (const auto &entry : m_map) {
         PvRegisterVarLink *row = entry.second;
         if (!row->getter && !row->storage)
             continue;
-        const std::wstring key = regVarKey(row->name);
+        const std::wstring rowKey = pvConfigVariableKey(row->name);
+        const wchar_t *const key = rowKey.c_str();
         switch (row->type) {
         case 2: {
             if (row->storage == &g_regUNDOSNAPSHOT) {
                 const std::int32_t number = *static_cast<const short *>(row->storage);
-                regVarWrite(*config, PvConfigKeys::kUndoSnapshot, TavoVariant::kInt, &number,
-                            sizeof number);
+                (void)pvConfigWriteInt(*config, profile, PvConfigKeys::kUndoSnapshot, number);
                 break;
             }
             // An accessor fills the low 16 bits of a zeroed 32-bit value, so a negative value
@@ -711,7 +693,7 @@ void TavoNameToRegVarLink::saveRegVar()
                 (void)row->getter(&number);
             else
                 number = *static_cast<const short *>(row->storage);
-            regVarWrite(*config, key, TavoVariant::kInt, &number, sizeof number);
+            (void)pvConfigWriteInt(*config, profile, key, number);
             break;
         }
         case 3: {
@@ -720,8 +702,7 @@ void TavoNameToRegVarLink::saveRegVar()
                 (void)row->getter(&number);
             else
                 number = *static_cast<const std::int64_t *>(row->storage);
-            const double kept = static_cast<double>(number);
-            regVarWrite(*config, key, TavoVariant::kDouble, &kept, sizeof kept);
+            (void)pvConfigWriteDouble(*config, profile, key, static_cast<double>(number));
             break;
         }
         case 4: {
@@ -730,7 +711,7 @@ void TavoNameToRegVarLink::saveRegVar()
                 (void)row->getter(&number);
             else
                 number = *static_cast<const double *>(row->storage);
-            regVarWrite(*config, key, TavoVariant::kRaw, &number, sizeof number);
+            regVarWriteRaw(*config, key, number);
             break;
         }
         case 6: {
@@ -738,12 +719,12 @@ void TavoNameToRegVarLink::saveRegVar()
                 wchar_t buffer[kRegVarGetterText] = {};
                 (void)row->getter(buffer);
                 buffer[kRegVarGetterText - 1] = L'\0';
-                regVarWriteText(*config, key, buffer);
+                (void)pvConfigWriteText(*config, profile, key, buffer);
             } else {
                 const auto *stored = static_cast<const wchar_t *>(row->storage);
                 const int capacity = regVarTextCapacity(*row);
-                regVarWriteText(*config, key,
-                                std::wstring(stored, wcsnlen(stored, capacity)).c_str());
+                (void)pvConfigWriteText(*config, profile, key,
+                                        std::wstring(stored, wcsnlen(stored, capacity)).c_str());
             }
             break;
         }
@@ -751,10 +732,11 @@ void TavoNameToRegVarLink::saveRegVar()
             if (row->getter) {
                 CStdStr<wchar_t> text;
                 (void)row->getter(&text);
-                regVarWriteText(*config, key, text.c_str());
+                (void)pvConfigWriteText(*config, profile, key, text.c_str());
             } else {
-                regVarWriteText(*config, key,
-                                static_cast<const CStdStr<wchar_t> *>(row->storage)->c_str());
+                (void)pvConfigWriteText(
+                        *config, profile, key,
+                        static_cast<const CStdStr<wchar_t> *>(row->storage)->c_str());
             }
             break;
         }

@@ -18,7 +18,6 @@
 #include <QDir>
 #include <QFile>
 #include <QSettings>
-#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -31,31 +30,6 @@
 #include "MorvaConfig.h"
 
 namespace {
-
-// The folders of the tests' stores, under a temporary folder removed at the end of the run.
-QString regVarTestFolder(const char *name)
-{
-    static QTemporaryDir root;
-    if (!root.isValid())
-        ADD_FAILURE() << "no temporary folder for the stores";
-    return root.path() + QStringLiteral("/") + QString::fromLatin1(name);
-}
-
-void useSettingsFolder(const QString &folder)
-{
-    QDir().mkpath(folder);
-    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, folder);
-}
-
-// The process's store lives under the test's own folder from the first use on.
-class RegVarStoreEnvironment : public ::testing::Environment
-{
-public:
-    void SetUp() override { useSettingsFolder(regVarTestFolder("regvar-store")); }
-};
-
-const ::testing::Environment *const g_regVarStore =
-        ::testing::AddGlobalTestEnvironment(new RegVarStoreEnvironment);
 
 const int kProfile = MorvaConfig::PathCurrentProfile;
 
@@ -315,13 +289,15 @@ TEST_F(TavoNameToRegVarLinkTest, AReopenedStoreGivesBackTheSavedValues)
     }
 
     // A later process: the saved file read from a folder no settings object has seen yet.
-    const QString saved = regVarTestFolder("regvar-store") + QStringLiteral("/belnik");
-    const QString restarted = regVarTestFolder("regvar-restarted") + QStringLiteral("/belnik");
+    const QString saved =
+            pvSysvarSettingsFolder(kPvSysvarSettingsFolder) + QStringLiteral("/belnik");
+    const QString restarted =
+            pvSysvarSettingsFolder("regvar-restarted") + QStringLiteral("/belnik");
     QDir().mkpath(restarted);
     QFile::remove(restarted + QStringLiteral("/MorvaViewer.conf"));
     ASSERT_TRUE(QFile::copy(saved + QStringLiteral("/MorvaViewer.conf"),
                             restarted + QStringLiteral("/MorvaViewer.conf")));
-    useSettingsFolder(regVarTestFolder("regvar-restarted"));
+    pvSysvarUseSettingsFolder("regvar-restarted");
     {
         MorvaConfig reopened;
         StoredValue value;
@@ -348,7 +324,7 @@ TEST_F(TavoNameToRegVarLinkTest, AReopenedStoreGivesBackTheSavedValues)
         EXPECT_TRUE(readStored(reopened, L"Config\\HPGHPTOL", value));
         EXPECT_TRUE(readStored(reopened, L"Config\\PlotStampFilename", value));
     }
-    useSettingsFolder(regVarTestFolder("regvar-store"));
+    pvSysvarUseSettingsFolder(kPvSysvarSettingsFolder);
 
     // Loading brings the values back.
     g_regGRIPSIZE = 1;
