@@ -2,9 +2,9 @@
 #include "KtEdDisplayRefresh.h"
 
 #include "KtDbDatabase.h"
-#include "KtDbHostApplicationServices.h"
 #include "KtDbLayerTable.h"
 #include "KtDbLayerTableRecord.h"
+#include "KtDbLayoutManager.h"
 #include "TavoDocContext.h"
 #include "TavoGraphics.h"
 
@@ -36,7 +36,7 @@ bool displayRefreshHasLockedLayer(const KtDbLayerTable *table)
 bool ktedRegenLockLayer(KtDbDatabase *database)
 {
     if (!database)
-        database = s_pServices ? s_pServices->workingDatabase() : nullptr;
+        database = ktdbWorkingDatabase();
     if (!database)
         return false;
     KtDbLayerTable *table = nullptr;

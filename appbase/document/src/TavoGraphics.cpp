@@ -1,8 +1,7 @@
 #include "TavoGraphics.h"
 
 #include "KtDbDatabase.h"
-#include "KtDbHostApplicationServices.h"
-#include "KtRxModuleGlobal.h"
+#include "KtDbLayoutManager.h"
 #include "PvGsViewImpl.h"
 #include "TavoActiveDocument.h"
 #include "TavoDocContext.h"
@@ -148,7 +147,7 @@ Tavo::ErrorStatus ktedSetCurrentVPortImp(int number, bool)
     const int current = view->viewNumb();
     if (isViewingPaperSpace() && number != current)
         return Tavo::eOutOfRange;
-    KtDbDatabase *db = s_pServices ? s_pServices->workingDatabase() : nullptr;
+    KtDbDatabase *db = ktdbWorkingDatabase();
     if (number == 1 && !(db && db->tilemode()))
         return Tavo::eOutOfRange;
     if (number == current)

@@ -104,12 +104,6 @@ std::vector<double> gridTestColumns(const std::vector<GridTestLine> &lines)
 class GridTestUcsViewport : public TavoViewport
 {
 public:
-    void rpp2wcs(const KtGePoint3d *points, int count, KtGePoint3d *out) const override
-    {
-        for (int i = 0; i < count; ++i)
-            out[i] = points[i];
-    }
-
     void getUCS(KtGePoint3d &o, KtGeVector3d &x, KtGeVector3d &y, KtGeVector3d &z) const override
     {
         o = origin;
