@@ -186,15 +186,17 @@ public:
 class PvDbTestHost : public PvDbTestHostWith<PvDbTestInternalServices>
 {};
 
-/// Installs a fake host for one scope and removes it again.
-struct PvDbTestHostScope
+/// Installs a fake host of kind Host for one scope and removes it again.
+template <class Host> struct PvDbTestHostScopeWith
 {
-    PvDbTestHost host;
+    Host host;
 
-    PvDbTestHostScope() { (void)ktdbSetHostApplicationServices(&host); }
+    PvDbTestHostScopeWith() { (void)ktdbSetHostApplicationServices(&host); }
 
-    ~PvDbTestHostScope() { (void)ktdbSetHostApplicationServices(nullptr); }
+    ~PvDbTestHostScopeWith() { (void)ktdbSetHostApplicationServices(nullptr); }
 
-    PvDbTestHostScope(const PvDbTestHostScope &) = delete;
-    PvDbTestHostScope &operator=(const PvDbTestHostScope &) = delete;
+    PvDbTestHostScopeWith(const PvDbTestHostScopeWith &) = delete;
+    PvDbTestHostScopeWith &operator=(const PvDbTestHostScopeWith &) = delete;
 };
+
+using PvDbTestHostScope = PvDbTestHostScopeWith<PvDbTestHost>;
