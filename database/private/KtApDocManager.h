@@ -111,3 +111,7 @@ public:
 protected:
     KtApDocManager() = default;
 };
+
+/// The application's document manager, which the host's internal services hand out; null
+/// without a host or its internal services.
+PVDATABASE_EXPORT KtApDocManager *ktdbDocManager();

@@ -7,21 +7,16 @@
 #include "KtRxModuleGlobal.h"
 #include "TavoInternalServices.h"
 
-namespace {
-
-// The application's document manager, reached through the host's internal services.
-KtApDocManager *axDocManager()
-{
-    TavoInternalServices *internal = s_pServices ? s_pServices->tavoInternalServices() : nullptr;
-    return internal ? internal->ktDocManagerPtr() : nullptr;
-}
-
-} // namespace
-
 KTRX_DEFINE_CLASS(KtApDocManager, KtRxObject, L"AcApDocManager", L"VuRuVuvuvu", 0, 0, 0, nullptr,
                   nullptr, nullptr)
 
 KtApDocManager::~KtApDocManager() = default;
+
+KtApDocManager *ktdbDocManager()
+{
+    TavoInternalServices *internal = s_pServices ? s_pServices->tavoInternalServices() : nullptr;
+    return internal ? internal->ktDocManagerPtr() : nullptr;
+}
 
 KtAxDocLock::KtAxDocLock()
 {
@@ -58,7 +53,7 @@ KtAxDocLock::KtAxDocLock(const KtDbObjectId &id, DocLockType type)
 
 void KtAxDocLock::lock(KtDbDatabase *db, DocLockType type)
 {
-    KtApDocManager *manager = axDocManager();
+    KtApDocManager *manager = ktdbDocManager();
     KtApDocument *doc = manager ? manager->document(db) : nullptr;
     // Nothing to lock is not a failure of the lock.
     m_status = Tavo::eOk;
@@ -83,7 +78,7 @@ void KtAxDocLock::lock(KtDbDatabase *db, DocLockType type)
 
 KtAxDocLock::~KtAxDocLock()
 {
-    KtApDocManager *manager = axDocManager();
+    KtApDocManager *manager = ktdbDocManager();
     if (!manager)
         return;
     if (m_pDocument)

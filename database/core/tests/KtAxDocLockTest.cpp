@@ -6,6 +6,7 @@
 #include "KtDbObject.h"
 #include "KtDbPredefinedClasses.h"
 #include "KtRxModuleGlobal.h"
+#include "PvDbTestHost.h"
 #include "PvRxLinkerTestHost.h"
 
 #include <gtest/gtest.h>
@@ -139,19 +140,7 @@ public:
     KtApDocManager *manager = nullptr;
 };
 
-class WorkingHost : public KtDbHostApplicationServices
-{
-public:
-    Tavo::ErrorStatus findFile(wchar_t *, int, const wchar_t *, KtDbDatabase *,
-                               FindFileHint) override
-    {
-        return Tavo::eFileNotFound;
-    }
-
-    TavoInternalServices *tavoInternalServices() override { return &internal; }
-
-    ManagerInternalServices internal;
-};
+using WorkingHost = PvDbTestHostWith<ManagerInternalServices>;
 
 class KtAxDocLockTest : public ::testing::Test
 {

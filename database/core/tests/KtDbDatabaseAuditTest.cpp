@@ -10,6 +10,7 @@
 #include "KtString.h"
 #include "PvCrtShims.h"
 #include "PvDbFolderTestSupport.h"
+#include "PvDbTestHost.h"
 #include "PvRxLinkerTestHost.h"
 
 #include <gtest/gtest.h>
@@ -47,23 +48,7 @@ public:
     bool recoverFixed = false;
 };
 
-class AuditTestHost : public KtDbHostApplicationServices
-{
-public:
-    Tavo::ErrorStatus findFile(wchar_t *, int, const wchar_t *, KtDbDatabase *,
-                               FindFileHint) override
-    {
-        return Tavo::eFileNotFound;
-    }
-
-    TavoInternalServices *tavoInternalServices() override
-    {
-        return withInternal ? &internal : nullptr;
-    }
-
-    AuditTestInternalServices internal;
-    bool withInternal = true;
-};
+using AuditTestHost = PvDbTestHostWith<AuditTestInternalServices>;
 
 // Audit information that keeps its information lines.
 class AuditTestInfo : public KtDbAuditInfo

@@ -36,6 +36,7 @@
 #include "PvDbFolderTestSupport.h"
 #include "PvDbListEvent.h"
 #include "PvDbSpaceContents.h"
+#include "PvDbTestHost.h"
 #include "PvException.h"
 #include "PvRxLinkerTestHost.h"
 #include "PvSecurityParams.h"
@@ -74,17 +75,9 @@ public:
     std::vector<std::wstring> messages;
 };
 
-class FilesTestHost : public KtDbHostApplicationServices
+class FilesTestHost : public PvDbTestHostWith<FilesTestInternalServices>
 {
 public:
-    Tavo::ErrorStatus findFile(wchar_t *, int, const wchar_t *, KtDbDatabase *,
-                               FindFileHint) override
-    {
-        return Tavo::eFileNotFound;
-    }
-
-    TavoInternalServices *tavoInternalServices() override { return &internal; }
-
     // Armed, the meter a load or save asks for fails with a thrown status that says eOk.
     KtDbHostApplicationProgressMeter *newProgressMeter() override
     {
@@ -93,7 +86,6 @@ public:
         return KtDbHostApplicationServices::newProgressMeter();
     }
 
-    FilesTestInternalServices internal;
     bool throwOkStatus = false;
 };
 

@@ -20,6 +20,7 @@
 #include "KtDbXrecord.h"
 #include "KtRxModuleGlobal.h"
 #include "PvDbMemoryUndoController.h"
+#include "PvDbTestHost.h"
 #include "PvHeap.h"
 #include "PvRxLinkerTestHost.h"
 #include "PvTestSupport.h"
@@ -73,23 +74,7 @@ public:
     std::unique_ptr<PvDbMemoryUndoController> made;
 };
 
-class XrefUndoHost : public KtDbHostApplicationServices
-{
-public:
-    Tavo::ErrorStatus findFile(wchar_t *, int, const wchar_t *, KtDbDatabase *,
-                               FindFileHint) override
-    {
-        return Tavo::eFileNotFound;
-    }
-
-    TavoInternalServices *tavoInternalServices() override
-    {
-        return withInternal ? &internal : nullptr;
-    }
-
-    XrefUndoInternalServices internal;
-    bool withInternal = true;
-};
+using XrefUndoHost = PvDbTestHostWith<XrefUndoInternalServices>;
 
 } // namespace
 

@@ -202,9 +202,7 @@ class ProxyDocumentScope
 public:
     explicit ProxyDocumentScope(const KtDbDatabase *db)
     {
-        TavoInternalServices *internal =
-                s_pServices ? s_pServices->tavoInternalServices() : nullptr;
-        KtApDocManager *manager = internal ? internal->ktDocManagerPtr() : nullptr;
+        KtApDocManager *manager = ktdbDocManager();
         if (!manager)
             return;
         KtApDocument *document = manager->document(db);

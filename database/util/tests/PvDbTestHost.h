@@ -163,8 +163,8 @@ public:
     std::vector<std::pair<std::wstring, bool>> sysvarChanges;
 };
 
-/// Finds no file; hands out its internal services.
-class PvDbTestHost : public KtDbHostApplicationServices
+/// Finds no file; hands out the test's internal services, or none while withInternal is false.
+template <class Internal> class PvDbTestHostWith : public KtDbHostApplicationServices
 {
 public:
     Tavo::ErrorStatus findFile(wchar_t *, int, const wchar_t *, KtDbDatabase *,
@@ -173,20 +173,30 @@ public:
         return Tavo::eFileNotFound;
     }
 
-    TavoInternalServices *tavoInternalServices() override { return &internal; }
+    TavoInternalServices *tavoInternalServices() override
+    {
+        return withInternal ? &internal : nullptr;
+    }
 
-    PvDbTestInternalServices internal;
+    Internal internal;
+    bool withInternal = true;
 };
 
-/// Installs a fake host for one scope and removes it again.
-struct PvDbTestHostScope
+/// Finds no file; hands out its internal services.
+class PvDbTestHost : public PvDbTestHostWith<PvDbTestInternalServices>
+{};
+
+/// Installs a fake host of kind Host for one scope and removes it again.
+template <class Host> struct PvDbTestHostScopeWith
 {
-    PvDbTestHost host;
+    Host host;
 
-    PvDbTestHostScope() { (void)ktdbSetHostApplicationServices(&host); }
+    PvDbTestHostScopeWith() { (void)ktdbSetHostApplicationServices(&host); }
 
-    ~PvDbTestHostScope() { (void)ktdbSetHostApplicationServices(nullptr); }
+    ~PvDbTestHostScopeWith() { (void)ktdbSetHostApplicationServices(nullptr); }
 
-    PvDbTestHostScope(const PvDbTestHostScope &) = delete;
-    PvDbTestHostScope &operator=(const PvDbTestHostScope &) = delete;
+    PvDbTestHostScopeWith(const PvDbTestHostScopeWith &) = delete;
+    PvDbTestHostScopeWith &operator=(const PvDbTestHostScopeWith &) = delete;
 };
+
+using PvDbTestHostScope = PvDbTestHostScopeWith<PvDbTestHost>;

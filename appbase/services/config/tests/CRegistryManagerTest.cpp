@@ -2,12 +2,12 @@
 
 #include "CRegistryManager.h"
 
+#include "PvConfigTestFolder.h"
 #include "PvRxRegistry.h"
 #include "PvTestRegistryManager.h"
 #include "TavoRtCodes.h"
 
 #include <QString>
-#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -168,14 +168,6 @@ CStdStr<wchar_t> wide(const std::string &path)
     return CStdStr<wchar_t>(QString::fromUtf8(path.c_str()).toStdWString());
 }
 
-// A file in a temporary folder of this run, removed at its end: runs side by side never share
-// an export file, and no run reads what an earlier one wrote.
-std::string tempFile(const char *name)
-{
-    static const QTemporaryDir folder;
-    return folder.path().toStdString() + "/" + name;
-}
-
 class CRegistryManagerExport : public ::testing::Test
 {
 protected:
@@ -220,7 +212,7 @@ TEST_F(CRegistryManagerExport, WritesTheTreeDepthFirstWithEveryValueForm)
     a.child(L"B").values.push_back({L"Deep", 4, {1, 0, 0, 0}});
     soft.child(L"C");
 
-    const std::string path = tempFile("export-tree.reg");
+    const std::string path = pvConfigTestPath("export-tree.reg");
     EXPECT_EQ(manager.ExportKey(L"HKEY_CURRENT_USER", L"Soft", wide(path)), RTNORM);
     EXPECT_TRUE(g_messages.empty());
     EXPECT_EQ(readFile(path), "Windows Registry Editor Version 5.00\n"
@@ -248,7 +240,7 @@ TEST_F(CRegistryManagerExport, WritesTheTreeDepthFirstWithEveryValueForm)
 TEST_F(CRegistryManagerExport, AnUnknownRootNameReadsTheCurrentUserAndShowsTheName)
 {
     fake.root.child(L"Soft");
-    const std::string path = tempFile("export-unknown-root.reg");
+    const std::string path = pvConfigTestPath("export-unknown-root.reg");
     EXPECT_EQ(manager.ExportKey(L"HKEY_NOWHERE", L"Soft", wide(path)), RTNORM);
     ASSERT_FALSE(fake.openedRoots.empty());
     for (std::uintptr_t root : fake.openedRoots)
@@ -264,7 +256,7 @@ TEST_F(CRegistryManagerExport, AnUnknownRootNameReadsTheCurrentUserAndShowsTheNa
 TEST_F(CRegistryManagerExport, FailuresAnswerAnErrorAndKeepWhatWasWritten)
 {
     // A key that does not open: the header stays, the failed step is shown.
-    const std::string path = tempFile("export-missing.reg");
+    const std::string path = pvConfigTestPath("export-missing.reg");
     EXPECT_EQ(manager.ExportKey(L"HKEY_CURRENT_USER", L"Missing", wide(path)), RTERROR);
     ASSERT_EQ(g_messages.size(), 1u);
     EXPECT_EQ(g_messages[0], L"CRegistryManager::EnumerateValues() failed!");
@@ -273,7 +265,7 @@ TEST_F(CRegistryManagerExport, FailuresAnswerAnErrorAndKeepWhatWasWritten)
     // A file that does not open: nothing shown.
     g_messages.clear();
     fake.root.child(L"Soft");
-    const std::string folder = tempFile("");
+    const std::string folder = pvConfigTestPath("");
     EXPECT_EQ(manager.ExportKey(L"HKEY_CURRENT_USER", L"Soft", wide(folder)), RTERROR);
     EXPECT_TRUE(g_messages.empty());
     EXPECT_FALSE(manager.IsExist(HKEY_CURRENT_USER, L"Missing"));
@@ -286,7 +278,7 @@ TEST_F(CRegistryManagerExport, FailuresAnswerAnErrorAndKeepWhatWasWritten)
 TEST(CRegistryManager, AnExportOverThePlatformLayerEnds)
 {
     TestRegistryManager manager;
-    const std::string path = tempFile("export-platform.reg");
+    const std::string path = pvConfigTestPath("export-platform.reg");
     EXPECT_EQ(manager.ExportKey(L"HKEY_CURRENT_USER", L"Software\\Any", wide(path)), RTNORM);
     EXPECT_EQ(readFile(path),
               "Windows Registry Editor Version 5.00\n\n[HKEY_CURRENT_USER\\Software\\Any]\n");

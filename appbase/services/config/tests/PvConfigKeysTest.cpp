@@ -2,10 +2,11 @@
 
 #include "PvConfigKeys.h"
 
+#include "PvConfigTestFolder.h"
+
 #include <QDir>
 #include <QFile>
 #include <QSettings>
-#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -14,14 +15,6 @@
 #include "MorvaConfig.h"
 
 namespace {
-
-// A settings folder below one temporary folder of this run, removed at its end, so that no run
-// sees what another one stored.
-QString settingsRoot(const char *name)
-{
-    static const QTemporaryDir root;
-    return root.path() + QStringLiteral("/") + QString::fromLatin1(name);
-}
 
 // Points the user's settings at a folder of the test's own, and back at the end.
 class PvConfigKeysStore : public ::testing::Test
@@ -33,8 +26,7 @@ protected:
 
     void useFolder(const char *name)
     {
-        folder = settingsRoot(name);
-        QDir().mkpath(folder);
+        folder = pvConfigTestSettingsFolder(name);
         QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, folder);
     }
 

@@ -1,10 +1,9 @@
 #include "TavoUserPreference.h"
 
 #include "PvConfigKeys.h"
+#include "PvConfigTestFolder.h"
 
-#include <QDir>
 #include <QSettings>
-#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -42,16 +41,6 @@ TEST(TavoUserPreference, OneRecordWithItsInitialValues)
 
 namespace {
 
-// A settings folder below one temporary folder of the process, removed at its end, so that no
-// run sees what an earlier one stored.
-QString userPrefTestFolder(const char *name)
-{
-    static QTemporaryDir root;
-    const QString folder = root.path() + QStringLiteral("/") + QString::fromLatin1(name);
-    QDir().mkpath(folder);
-    return folder;
-}
-
 // The process's store lives in a settings folder of the test's own; every test starts from the
 // record's initial values and puts the record back at the end.
 class TavoUserPreferenceStore : public ::testing::Test
@@ -60,7 +49,7 @@ protected:
     void SetUp() override
     {
         QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope,
-                           userPrefTestFolder("settings-prefs"));
+                           pvConfigTestSettingsFolder("settings-prefs"));
         ASSERT_NE(tavoConfig(), nullptr);
         m_saved.reset(new TavoUserPreference(g_tavoUserPreference));
         g_tavoUserPreference = TavoUserPreference();
@@ -84,7 +73,7 @@ TEST_F(TavoUserPreferenceStore, AnEmptyStoreKeepsEveryField)
 {
     // A store over a folder that holds no settings file.
     QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope,
-                       userPrefTestFolder("settings-prefs-empty"));
+                       pvConfigTestSettingsFolder("settings-prefs-empty"));
     MorvaConfig fresh;
     TavoUserPreference &prefs = tavoGetUserPreference();
     prefs.markerInAllViews = true; // a value other than the initial one stays too

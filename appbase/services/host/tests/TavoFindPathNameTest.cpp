@@ -15,7 +15,6 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <cstring>
 #include <cwchar>
 #include <filesystem>
 #include <fstream>
@@ -254,7 +253,7 @@ TEST_F(TavoFindPathNameTest, AListingIsCheckedWhenTheTickWrapsOrGoesBack)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         const std::string name = std::string("sup/") + c.name + ".txt";
-        const std::wstring wanted = std::wstring(c.name, c.name + std::strlen(c.name)) + L".txt";
+        const std::wstring wanted = pvWiden(c.name) + L".txt";
         g_findTestTick = c.listed;
         std::wstring found;
         EXPECT_FALSE(find(wanted.c_str(), found));

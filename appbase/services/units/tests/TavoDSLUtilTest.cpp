@@ -111,32 +111,10 @@ public:
     }
 };
 
-class DslTestHost : public PvDbTestHost
-{
-public:
-    TavoInternalServices *tavoInternalServices() override { return &dslInternal; }
-
-    DslTestInternalServices dslInternal;
-};
+using DslTestHost = PvDbTestHostWith<DslTestInternalServices>;
 
 // A host whose internal services are the application's, which read the active document.
-class DslApplicationHost : public PvDbTestHost
-{
-public:
-    TavoInternalServices *tavoInternalServices() override { return &appInternal; }
-
-    TavoImpInternalServices appInternal;
-};
-
-/// Installs a host of kind Host for one scope and removes it again.
-template <typename Host> struct DslHostScope
-{
-    Host host;
-
-    DslHostScope() { (void)ktdbSetHostApplicationServices(&host); }
-
-    ~DslHostScope() { (void)ktdbSetHostApplicationServices(nullptr); }
-};
+using DslApplicationHost = PvDbTestHostWith<TavoImpInternalServices>;
 
 // A host (so that the formatter asks for the alternate units), a decimal drawing's variables
 // and a document whose alternate units are 3 and 5.
@@ -146,7 +124,7 @@ protected:
     void SetUp() override
     {
         pvDbTestStartRuntime();
-        m_host = std::make_unique<DslHostScope<DslTestHost>>();
+        m_host = std::make_unique<PvDbTestHostScopeWith<DslTestHost>>();
         g_fakeVars = {{L"LUNITS", {RTSHORT, {2}, {}}},
                       {L"LUPREC", {RTSHORT, {4}, {}}},
                       {L"DIMZIN", {RTSHORT, {0}, {}}}};
@@ -168,7 +146,7 @@ protected:
         m_host.reset();
     }
 
-    std::unique_ptr<DslHostScope<DslTestHost>> m_host;
+    std::unique_ptr<PvDbTestHostScopeWith<DslTestHost>> m_host;
 };
 
 struct Case
@@ -544,7 +522,7 @@ protected:
     {
         pvDbTestStartRuntime();
         ktdbRxInitPredefinedClasses();
-        m_host = std::make_unique<DslHostScope<DslApplicationHost>>();
+        m_host = std::make_unique<PvDbTestHostScopeWith<DslApplicationHost>>();
         m_db = std::make_unique<KtDbDatabase>(true, true);
         m_host->host.setWorkingDatabase(m_db.get());
         m_maps = std::make_unique<PvSysvarMapsScope>();
@@ -562,7 +540,7 @@ protected:
         m_host.reset();
     }
 
-    std::unique_ptr<DslHostScope<DslApplicationHost>> m_host;
+    std::unique_ptr<PvDbTestHostScopeWith<DslApplicationHost>> m_host;
     std::unique_ptr<KtDbDatabase> m_db;
     std::unique_ptr<PvSysvarMapsScope> m_maps;
     std::unique_ptr<PvTestActiveDocument> m_document;
