@@ -95,6 +95,7 @@
 #include "TavoUserPreference.h"
 #include "TavoViewport.h"
 #include "TavoVpMaximizerManager.h"
+#include "TavoXrefPathUtil.h"
 
 #include "CRegistryManager.h"
 #include "CTavoDwgDoc.h"

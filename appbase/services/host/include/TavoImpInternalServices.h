@@ -2,6 +2,7 @@
 // the application (documents, views, undo, messages, versions, a few graphics services).
 #pragma once
 
+#include "KtString.h"
 #include "PvAppBaseExport.h"
 #include "PvHeap.h"
 #include "TavoInternalServices.h"
@@ -39,8 +40,8 @@ PVAPPBASE_EXPORT ITavoCrashRecorder *pvCrashRecorder();
 /// The host application services hold one as a member and hand it out through
 /// tavoInternalServices. Operations answer a neutral value (false, 0, null) when the document,
 /// graphics, view or database they need is missing, and throw nothing. Those not declared here
-/// keep the interface's answers: the external-reference and TrueType lookups find nothing, and
-/// so do the undo controllers, the saving, the unit conversions and the graphics queries whose
+/// keep the interface's answers: no dialogs or warnings for external references, and nothing
+/// from the undo controllers, the saving, the unit conversions and the graphics queries whose
 /// owners offer no operation to forward to.
 class PVAPPBASE_EXPORT TavoImpInternalServices : public MorvaMainAppServices
 {
@@ -64,6 +65,30 @@ public:
     void deleteDCPalette(HPALETTE palette) override;
     /// The platform's nearest index plus one; -1 for a null palette.
     int getNearestPaletteIndex(HPALETTE palette, COLORREF colour) override;
+    // External references and path names (TavoXrefPathUtil.h).
+    /// tavoXrefFindFile; blockName is not used.
+    bool xrefFindFile(KtDbDatabase *db, const wchar_t *storedPath, const wchar_t *referencingPath,
+                      const wchar_t *blockName, KtString &found) override;
+    /// mappingXrefFile of the drawing file handles (KtDwgFileHandle) mapped and file.
+    bool getMappingXrefDwgFileHandle(HANDLE &mapped, HANDLE file) override;
+    /// A new C-heap copy of "drawing1.dwg": eOk, or eOutOfMemory with path null.
+    Tavo::ErrorStatus getDrawingPath(wchar_t *&path) override;
+    /// pvHasParentPath.
+    bool hasOwnerPath(const wchar_t *text) override;
+    /// pvGetPathString, pvGetBlockTableRecordName and pvGetFileName.
+    wchar_t *ObtainName(const wchar_t *path) override;
+    wchar_t *ObtainNameFromBlockPath(const wchar_t *path) override;
+    wchar_t *ObtainDwgName(const wchar_t *path) override;
+    /// The free separatePathName.
+    bool separatePathName(const wchar_t *path, KtString &folder, KtString &name,
+                          KtString &extension) override;
+    /// The active document's last name component without a "dwg" extension, and its file name
+    /// without extension; empty without an active document or name.
+    void getDocumentFileName(KtString &name) override;
+    void getCurrentDwgFileName(KtString &name) override;
+    /// The active document's name text, valid until the next call; null without document.
+    const wchar_t *getDocName() override;
+
     /// Model space (true, code 1) without active graphics or view; otherwise the active view's
     /// space decides: model space true and 1, paper space false and 2, any other false and 0.
     bool isCurrentModelSpace(int *code) override;
@@ -198,6 +223,7 @@ private:
     bool m_useFaceNewRatio = false;
     bool m_doingArcText = false;
     ITavoOPM *m_pOPM = nullptr;
+    KtString m_docName; // what getDocName answered last
 };
 
 /// The internal services of the host application services, or null while there are none.

@@ -21,6 +21,7 @@
 #include "KtDbTextStyleTableRecord.h"
 #include "KtDbViewport.h"
 #include "KtDbViewportTableRecord.h"
+#include "KtDwgFileHandle.h"
 #include "KtEditorImp.h"
 #include "KtGeMatrix3d.h"
 #include "KtGePoint3d.h"
@@ -44,6 +45,7 @@
 #include "TavoGraphics.h"
 #include "TavoResBuf.h"
 #include "TavoRtCodes.h"
+#include "TavoXrefPathUtil.h"
 
 #include <cmath>
 #include <cstdlib>
@@ -244,6 +246,108 @@ bool TavoImpInternalServices::isCurrentModelSpace(int *code)
     if (code)
         *code = answer;
     return answer == 1;
+}
+
+// ---- External references and path names ----
+
+bool TavoImpInternalServices::xrefFindFile(KtDbDatabase *db, const wchar_t *storedPath,
+                                           const wchar_t *referencingPath, const wchar_t *,
+                                           KtString &found)
+{
+    return tavoXrefFindFile(db, storedPath, referencingPath, found);
+}
+
+bool TavoImpInternalServices::getMappingXrefDwgFileHandle(HANDLE &mapped, HANDLE file)
+{
+    KtDwgFileHandle *out = nullptr;
+    const bool ok = mappingXrefFile(out, static_cast<KtDwgFileHandle *>(file));
+    mapped = out;
+    return ok;
+}
+
+Tavo::ErrorStatus TavoImpInternalServices::getDrawingPath(wchar_t *&path)
+{
+    static const wchar_t kDefaultDrawing[] = L"drawing1.dwg";
+    path = static_cast<wchar_t *>(std::malloc(sizeof kDefaultDrawing));
+    if (!path)
+        return Tavo::eOutOfMemory;
+    std::wmemcpy(path, kDefaultDrawing, sizeof kDefaultDrawing / sizeof(wchar_t));
+    return Tavo::eOk;
+}
+
+bool TavoImpInternalServices::hasOwnerPath(const wchar_t *text)
+{
+    return pvHasParentPath(text);
+}
+
+wchar_t *TavoImpInternalServices::ObtainName(const wchar_t *path)
+{
+    return pvGetPathString(path);
+}
+
+wchar_t *TavoImpInternalServices::ObtainNameFromBlockPath(const wchar_t *path)
+{
+    return pvGetBlockTableRecordName(path);
+}
+
+wchar_t *TavoImpInternalServices::ObtainDwgName(const wchar_t *path)
+{
+    return pvGetFileName(path);
+}
+
+bool TavoImpInternalServices::separatePathName(const wchar_t *path, KtString &folder,
+                                               KtString &name, KtString &extension)
+{
+    return ::separatePathName(path, folder, name, extension);
+}
+
+namespace {
+
+// A copy of the active document's name, or false without document or name.
+bool hostActiveDocumentName(CKtUiPathname &name)
+{
+    ITavoAppInterface *app = GetTavoAppInterface();
+    CTavoDwgDoc *active = app ? app->ActiveTavoDocument() : nullptr;
+    const CKtUiPathname *documentName = active ? active->GetDocumentName() : nullptr;
+    if (!documentName)
+        return false;
+    name.AssignCopy(*documentName);
+    return true;
+}
+
+} // namespace
+
+void TavoImpInternalServices::getDocumentFileName(KtString &name)
+{
+    name.setEmpty();
+    CKtUiPathname path;
+    if (!hostActiveDocumentName(path))
+        return;
+    path.RemoveExtensionIfMatch(L"dwg");
+    CStdStr<wchar_t> last;
+    path.GetBasename(last);
+    name = last.c_str();
+}
+
+void TavoImpInternalServices::getCurrentDwgFileName(KtString &name)
+{
+    name.setEmpty();
+    CKtUiPathname path;
+    if (!hostActiveDocumentName(path))
+        return;
+    CStdStr<wchar_t> file;
+    path.GetFilename(file);
+    name = file.c_str();
+}
+
+const wchar_t *TavoImpInternalServices::getDocName()
+{
+    ITavoAppInterface *app = GetTavoAppInterface();
+    CTavoDwgDoc *active = app ? app->ActiveTavoDocument() : nullptr;
+    if (!active)
+        return nullptr;
+    m_docName = active->GetDocumentNameStr();
+    return m_docName.kwszPtr();
 }
 
 int TavoImpInternalServices::ktedGetSystemVar(const wchar_t *name, resbuf *value)
