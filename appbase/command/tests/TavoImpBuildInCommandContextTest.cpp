@@ -583,7 +583,7 @@ TEST_F(TavoImpBuildInCommandContextTest, DocumentPartsComeFromTheContextsDocumen
     EXPECT_EQ(context.viewportMaximizerManager(), docContext->vpMaximizerManager());
     EXPECT_EQ(context.activeDbHeader(), docContext->tavoDocDataContext()->headerVar());
     EXPECT_EQ(context.tavoApplication(), GetTavoAppInterface());
-    EXPECT_NE(context.fontReplaceMapping(), nullptr);
+    EXPECT_EQ(context.fontReplaceMapping(), nullptr); // no replacement map on this platform
     EXPECT_NE(context.getIOrelInterfaces(), nullptr);
     EXPECT_FALSE(context.useDialog());
     EXPECT_FALSE(context.scriptWorking());

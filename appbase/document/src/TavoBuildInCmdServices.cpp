@@ -1,5 +1,4 @@
 #include "PvMorvaResource.h"
-#include "TavoFontReplaceMapping.h"
 #include "TavoOpenFileCtx.h"
 #include "TavoOpenFileHelper.h"
 #include "TavoResourceManager.h"
@@ -27,12 +26,6 @@ const wchar_t *TavoResourceManager::restorePreviousResource()
     m_names.pop_back();
     RestorePreviousResource();
     return m_left.c_str();
-}
-
-TavoFontReplaceMapping *TavoFontReplaceMapping::instance()
-{
-    static TavoFontReplaceMapping s_fontReplaceMapping;
-    return &s_fontReplaceMapping;
 }
 
 IOrelInterfaces::~IOrelInterfaces() = default;

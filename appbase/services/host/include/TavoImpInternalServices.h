@@ -2,13 +2,14 @@
 // the application (documents, views, undo, messages, versions, a few graphics services).
 #pragma once
 
+#include "KtFont.h"
 #include "KtString.h"
 #include "PvAppBaseExport.h"
 #include "PvHeap.h"
+#include "PvVector.h"
 #include "TavoInternalServices.h"
 
 #include <cstdint>
-#include <vector>
 
 class KtDb2dVertex;
 class KtDb3dPolylineVertex;
@@ -65,6 +66,21 @@ public:
     void deleteDCPalette(HPALETTE palette) override;
     /// The platform's nearest index plus one; -1 for a null palette.
     int getNearestPaletteIndex(HPALETTE palette, COLORREF colour) override;
+    // TrueType font files.
+    /// With an empty typeface in descriptor: registers the font file name names (looked up
+    /// with the host's findFile, read through the "KtDbFontService" service) and answers false.
+    /// With a typeface: true with the full path of the cached file of that typeface in name,
+    /// matched with its bold and italic bits, else whatever its style when descriptor asks for
+    /// one, else by name's file name (name is cleared when none matches). A name ending in "*.*"
+    /// registers that folder's font files instead and answers true. The first query the cache
+    /// cannot answer registers the font files of the platform's font folders, once per process,
+    /// and is answered again.
+    bool ttfFileNameByDescriptor(const PvTtfDescriptor &descriptor, KtString &name) override;
+    /// A new TrueType font of the loaded graphics module; null without the module.
+    KtFont *createKtTrueTypeFont() override;
+    /// Set once the platform's font folders were scanned.
+    static bool m_bSysFontCollected;
+
     // External references and path names (TavoXrefPathUtil.h).
     /// tavoXrefFindFile; blockName is not used.
     bool xrefFindFile(KtDbDatabase *db, const wchar_t *storedPath, const wchar_t *referencingPath,
@@ -216,9 +232,14 @@ public:
 
 private:
     KtRxDynLoadModuleProxy *m_pCurrentLoadingModule = nullptr;
-    std::vector<PvTtfDescriptor *> m_ttfDescriptors; // the TrueType lookup's cache
-    PvLocker m_lock;                                 // guards the descriptor cache
-    PvWPFDialogBar *m_pDialogBar = nullptr;          // stored, never read
+    // Registers the font file name names; the descriptor's flags are kept.
+    void registerTrueTypeFile(const PvTtfDescriptor &descriptor, const KtString &name);
+    // The three passes over the cache; false when none matched.
+    bool matchCachedTrueType(const PvTtfDescriptor &wanted, KtString &name);
+
+    PvVector<PvTtfDescriptor> m_ttfDescriptors; // the TrueType lookup's cache
+    PvLocker m_lock;                            // guards the descriptor cache
+    PvWPFDialogBar *m_pDialogBar = nullptr;     // stored, never read
     bool m_printGenerated = false;
     bool m_useFaceNewRatio = false;
     bool m_doingArcText = false;
