@@ -90,6 +90,7 @@
 #include "TavoSysVarKey.h"
 #include "TavoSysvarUtility.h"
 #include "TavoTickCount.h"
+#include "TavoTrueTypeLookup.h"
 #include "TavoUndoController.h"
 #include "TavoUserInteraction.h"
 #include "TavoUserPreference.h"
