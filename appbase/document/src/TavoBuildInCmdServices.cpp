@@ -4,8 +4,6 @@
 #include "TavoResourceManager.h"
 #include "TavoSaveFileHelper.h"
 
-#include "IOrelInterfaces.h"
-
 TavoResourceManager::~TavoResourceManager() = default;
 
 bool TavoResourceManager::setCurrentResource(const wchar_t *moduleName)
@@ -26,19 +24,6 @@ const wchar_t *TavoResourceManager::restorePreviousResource()
     m_names.pop_back();
     RestorePreviousResource();
     return m_left.c_str();
-}
-
-IOrelInterfaces::~IOrelInterfaces() = default;
-
-void *IOrelInterfaces::getInterface(int)
-{
-    return nullptr;
-}
-
-IOrelInterfaces *getIOrelInterfaces()
-{
-    static IOrelInterfaces s_orelInterfaces;
-    return &s_orelInterfaces;
 }
 
 bool TavoOpenFileHelper::s_bUseQuickNewTemplate = false;
