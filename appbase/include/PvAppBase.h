@@ -108,6 +108,7 @@
 #include "COrelInternalServicesManager.h"
 #include "COrelTransformer.h"
 #include "CRegistryManager.h"
+#include "CTTFInfoGetter.h"
 #include "CTavoDwgDoc.h"
 #include "IICProfileManager.h"
 #include "IIUserPreference.h"

@@ -1,0 +1,111 @@
+// TrueType font names through the Win32-style font interfaces, which know no fonts here.
+
+#include "CTTFInfoGetter.h"
+
+#include <gtest/gtest.h>
+
+#include <cwchar>
+#include <string>
+
+TEST(CTTFInfoGetter, WithoutFontsOrFontRegistryEveryLookupFindsNothing)
+{
+    CTTFInfoGetter &getter = CTTFInfoGetter::s_theGetter;
+    wchar_t out[64] = L"untouched";
+    EXPECT_FALSE(getter.getFontFileName(out, 64, L"Arial", 0, nullptr));
+    EXPECT_FALSE(getter.getFontFileName(out, 64, L"@MS Gothic", 0x8000, nullptr));
+    EXPECT_EQ(getter.getLocalNameByGlobalName(L"Arial", 0, out, 64), 0);
+    std::uint32_t style = 7;
+    EXPECT_EQ(getter.getGlobalStyleByLocalName(L"Arial", style, out, 64), 0);
+    EXPECT_EQ(style, 7u);
+    EXPECT_FALSE(getTTFontNameByFile(out, 64, L"arial.ttf"));
+    EXPECT_FALSE(getTTFontNameByFile(out, 64, L"msgothic.ttc"));
+    EXPECT_STREQ(out, L"untouched");
+    EXPECT_EQ(getter.fillFontsInfo(nullptr, 0, nullptr), 0);
+
+    // Queued requests stay unanswered and are discarded.
+    wchar_t *byFile = nullptr;
+    wchar_t *byName = nullptr;
+    getter.setResolveLocalNames(true);
+    getter.addNameByFile(L"arial.ttf", &byFile);
+    getter.addGlobalToLocal(0x100, L"Arial", &byName);
+    EXPECT_EQ(getter.getLocalNameByGlobalName(L"Arial", 0x100, out, 64), 0);
+    getter.resolveLocalNames();
+    EXPECT_EQ(byFile, nullptr);
+    EXPECT_EQ(byName, nullptr);
+    getter.resolveLocalNames(); // nothing pending any more
+}
+
+TEST(CTTFInfoGetter, StyleNumbersPackWeightItalicPitchAndCharacterSet)
+{
+    const std::uint32_t style = CTTFInfoGetter::styleNumByFontParams(700, true, 0x22, 0);
+    EXPECT_EQ(style & 0xFFu, 0x22u);
+    EXPECT_EQ(style & (kTtfStyleBold | kTtfStyleItalic), kTtfStyleBold | kTtfStyleItalic);
+    int weight = 0, italic = 0, pitch = 0, charSet = -1;
+    CTTFInfoGetter::fontParamsByStyleNum(weight, italic, pitch, charSet, style);
+    EXPECT_EQ(weight, 700);
+    EXPECT_EQ(italic, 255);
+    EXPECT_EQ(pitch, 0x22);
+    EXPECT_EQ(charSet, 0);
+
+    // Bold begins above 500.
+    EXPECT_EQ(CTTFInfoGetter::styleNumByFontParams(500, false, 0, 128), 0x8000u);
+    CTTFInfoGetter::fontParamsByStyleNum(weight, italic, pitch, charSet, 0x8000u);
+    EXPECT_EQ(weight, 400);
+    EXPECT_EQ(italic, 0);
+    EXPECT_EQ(charSet, 128);
+}
+
+TEST(CTTFInfoGetter, CodePagesOfCharacterSets)
+{
+    struct Case
+    {
+        int charSet;
+        int codePage;
+    };
+
+    // 129, 186 and 238 come from system code pages but have no code page of their own.
+    const Case cases[] = {{128, 932},  {130, 1361}, {134, 936},  {136, 950},  {161, 1253},
+                          {162, 1254}, {177, 1255}, {178, 1256}, {204, 1251}, {222, 874},
+                          {129, 0},    {186, 0},    {238, 0},    {0, 0},      {1, 0}};
+    for (const Case &c : cases)
+        EXPECT_EQ(GetCodePageByCharset(c.charSet), c.codePage) << c.charSet;
+    // The system code page is 0 here, which has no character set.
+    EXPECT_EQ(GetSystemCharSet(), 0);
+}
+
+TEST(CTTFInfoGetter, ExtensionsAreReplacedOnlyInTheLastComponent)
+{
+    struct Case
+    {
+        const wchar_t *path;
+        const wchar_t *ext;
+        const wchar_t *expected;
+    };
+
+    const Case cases[] = {
+            {L"/fonts.d/arial", L"ttf", L"/fonts.d/arial.ttf"},
+            {L"C:\\fonts.d\\arial", L".ttf", L"C:\\fonts.d\\arial.ttf"},
+            {L"/f/arial.ttc", L"ttf", L"/f/arial.ttf"},
+            {L"/f/arial.ttf", L"", L"/f/arial"},
+            {L"arial", L"", L"arial"},
+    };
+    for (const Case &c : cases) {
+        wchar_t buffer[64];
+        std::wcscpy(buffer, c.path);
+        EXPECT_TRUE(pv_setext(buffer, 64, c.ext));
+        EXPECT_STREQ(buffer, c.expected);
+    }
+
+    // "arial" and ".ttf" need ten places with the terminator.
+    wchar_t small[10] = L"arial";
+    EXPECT_FALSE(pv_setext(small, 9, L"ttf"));
+    EXPECT_STREQ(small, L"arial");
+    EXPECT_TRUE(pv_setext(small, 10, L"ttf"));
+    EXPECT_STREQ(small, L"arial.ttf");
+
+    wchar_t name[16] = L"untouched";
+    EXPECT_EQ(CTTFInfoGetter::makeFontFileName(L"Arial", name, 16), 1);
+    EXPECT_STREQ(name, L"Arial.ttf");
+    EXPECT_EQ(CTTFInfoGetter::makeFontFileName(L"Arial", name, 9), 0);
+    EXPECT_STREQ(name, L"Arial.ttf");
+}
