@@ -15,12 +15,15 @@
 #include "TavoFindPathNameUtil.h"
 #include "TavoImpInternalServices.h"
 #include "TavoNameToRegVarLink.h"
+#include "TavoXrefPathFuzzDriver.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <cwchar>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <sys/stat.h>
@@ -315,6 +318,12 @@ TEST_F(TavoXrefPathUtilTest, CopiesAreNamedByConcatenationPrivateAndGoWithTheirH
     EXPECT_EQ(modeOf(path("copies/a%s$0$.pv$")), 0600u);
     EXPECT_EQ(readFile("copies/a%s$0$.pv$"), readFile("dwg/a%s.dwg"));
     EXPECT_TRUE(copy->isReadyToRead());
+    {
+        // The database reads the reference from the copy, which outlives it.
+        KtDbDatabase reference(false, true);
+        EXPECT_EQ(reference.readDwgFile(copy, false, nullptr), Tavo::eOk);
+    }
+    EXPECT_TRUE(std::filesystem::exists(path("copies/a%s$0$.pv$")));
 
     // Copy 0 is still there: the next one takes 1, and each goes when its handle is closed.
     KtDwgFileHandle *second = nullptr;
@@ -388,4 +397,19 @@ TEST(TavoXrefPathUtil, DefaultDrawingNameIsACHeapCopy)
     services.getDocumentFileName(text);
     EXPECT_TRUE(text.isEmpty());
     EXPECT_EQ(services.getDocName(), nullptr);
+}
+
+TEST(TavoXrefPathUtil, FuzzSeedsKeepTheirBounds)
+{
+    const std::filesystem::path seeds = std::filesystem::path(PV_FUZZ_SEED_DIR) / "xref-path";
+    ASSERT_TRUE(std::filesystem::is_directory(seeds));
+    for (const auto &entry : std::filesystem::directory_iterator(seeds)) {
+        std::ifstream in(entry.path(), std::ios::binary);
+        const std::string bytes((std::istreambuf_iterator<char>(in)),
+                                std::istreambuf_iterator<char>());
+        EXPECT_EQ(tavoFuzzXrefPath(reinterpret_cast<const std::uint8_t *>(bytes.data()),
+                                   bytes.size()),
+                  0)
+                << entry.path().filename().string();
+    }
 }
