@@ -29,6 +29,7 @@
 #include <sys/stat.h>
 
 #include "CKtUiPathname.h"
+#include "CTavoDwgDoc.h"
 
 namespace {
 
@@ -69,6 +70,44 @@ public:
 private:
     const char *m_name;
     std::unique_ptr<std::string> m_former;
+};
+
+// The active document of a shell: a drawing of a database with a name and a folder.
+class XrefTestDoc : public CTavoDwgDoc
+{
+public:
+    KtDbDatabase *GetDatabase() const override { return database; }
+
+    CKtUiPathname *GetDocumentName() const override { return name.get(); }
+
+    KtString GetDocumentNameStr() const override { return KtString(nameText.c_str()); }
+
+    KtString GetDocFilePathStr() const override { return KtString(folder.c_str()); }
+
+    KtDbDatabase *database = nullptr;
+    std::unique_ptr<CKtUiPathname> name;
+    std::wstring nameText;
+    std::wstring folder;
+};
+
+class XrefTestShell : public CTavoApp, public ITavoAppInterface
+{
+public:
+    XrefTestShell() : m_former(GetTavoAppInternal()) { SetTavoAppInternal(this); }
+
+    ~XrefTestShell() override { SetTavoAppInternal(m_former); }
+
+    ITavoAppInterface *GetTavoAppInterface() const override
+    {
+        return const_cast<XrefTestShell *>(this);
+    }
+
+    CTavoDwgDoc *ActiveTavoDocument() const override { return active; }
+
+    XrefTestDoc *active = nullptr;
+
+private:
+    CTavoApp *m_former;
 };
 
 std::wstring xrefText(const KtString &text)
@@ -412,4 +451,37 @@ TEST(TavoXrefPathUtil, FuzzSeedsKeepTheirBounds)
                   0)
                 << entry.path().filename().string();
     }
+}
+
+TEST_F(TavoXrefPathUtilTest, TheActiveDocumentGivesItsNamesAndTheFolderOfItsDrawing)
+{
+    std::unique_ptr<KtDbDatabase> db = savedDrawing("saved/main.dwg");
+    ASSERT_TRUE(std::filesystem::create_directories(dir() + "/shown"));
+    ASSERT_TRUE(writeFile("shown/part.dwg", "beside the document"));
+    ASSERT_TRUE(writeFile("saved/part.dwg", "beside the saved file"));
+    XrefTestDoc doc;
+    doc.database = db.get();
+    doc.name.reset(new CKtUiPathname);
+    ASSERT_EQ(doc.name->ParseRelative(wpath("shown/House.v2.DWG").c_str(), nullptr), kPathOk);
+    doc.nameText = wpath("shown/House.v2.DWG");
+    doc.folder = wpath("shown") + L"/";
+    XrefTestShell shell;
+    shell.active = &doc;
+    TavoImpInternalServices &services = host.internal;
+
+    KtString name;
+    services.getDocumentFileName(name);
+    EXPECT_EQ(xrefText(name), L"House.v2");
+    services.getCurrentDwgFileName(name);
+    EXPECT_EQ(xrefText(name), L"House.v2");
+    EXPECT_EQ(std::wstring(services.getDocName()), doc.nameText);
+
+    // An absolute path that is gone is looked for by its file name in the document's folder
+    // when the document shows the drawing, else in the folder of the drawing's file.
+    KtString found;
+    EXPECT_TRUE(tavoXrefFindFile(db.get(), L"/gone/part.dwg", nullptr, found));
+    EXPECT_EQ(xrefText(found), wpath("shown/part.dwg"));
+    doc.database = nullptr;
+    EXPECT_TRUE(tavoXrefFindFile(db.get(), L"/gone/part.dwg", nullptr, found));
+    EXPECT_EQ(xrefText(found), wpath("saved/part.dwg"));
 }
