@@ -8,7 +8,6 @@
 #include "KtDwgFileHandleImp.h"
 #include "KtRxModuleGlobal.h"
 #include "PvCrtShims.h"
-#include "PvProgramPaths.h"
 #include "PvSysvarAccess.h"
 #include "PvSysvarValue.h"
 #include "TavoFindPathNameUtil.h"
@@ -121,7 +120,7 @@ std::wstring xrefCopyExtension()
 }
 
 // A folder only this user can enter: XDG_RUNTIME_DIR when it is one, else a folder of this
-// process made once below the temporary folder. The process's folder is removed at exit when
+// process made once below the system's temporary folder ($TMPDIR or /tmp). The process's folder is removed at exit when
 // nothing is left in it.
 class XrefPrivateFolder
 {
@@ -150,17 +149,10 @@ public:
 private:
     static std::string make()
     {
-        std::string parent;
-        wchar_t buffer[kXrefSearchCapacity] = {};
-        const DWORD length = GetTempPath(kXrefSearchCapacity, buffer);
         std::error_code error;
-        if (length > 0 && length < static_cast<DWORD>(kXrefSearchCapacity))
-            parent = pvWideToUtf8(buffer);
-        if (parent.empty() || !std::filesystem::is_directory(parent, error)) {
-            parent = std::filesystem::temp_directory_path(error).string();
-            if (error || parent.empty())
-                parent = "/tmp";
-        }
+        std::string parent = std::filesystem::temp_directory_path(error).string();
+        if (error || parent.empty())
+            parent = "/tmp";
         std::string pattern = parent + "/pvxref-XXXXXX";
         if (!::mkdtemp(&pattern[0]))
             return std::string();
@@ -410,6 +402,7 @@ bool mappingXrefFile(KtDwgFileHandle *&out, KtDwgFileHandle *in)
     if (name.empty())
         return false;
 
+    // A load control that cannot be read reads the file in place, as 0 does.
     if (xrefShortVariable(L"XLOADCTL", 0) == 0) {
         out = in;
         return true;
