@@ -142,12 +142,14 @@ protected:
         ASSERT_TRUE(m_maps->started);
         m_loadCtl = g_regXLOADCTL;
         std::wmemcpy(m_loadPath, g_regXLOADPATH, kRegVarTextSize);
+        std::wmemcpy(m_extension, g_regTMPFILEXT, kRegVarTmpFileExtSize);
     }
 
     void TearDown() override
     {
         g_regXLOADCTL = m_loadCtl;
         std::wmemcpy(g_regXLOADPATH, m_loadPath, kRegVarTextSize);
+        std::wmemcpy(g_regTMPFILEXT, m_extension, kRegVarTmpFileExtSize);
         m_maps.reset();
         TavoFindPathNameUtil::uninitFindPath();
         g_CurrentDirPrefix.AssignCopy(m_savedPrefix);
@@ -187,6 +189,7 @@ private:
     std::unique_ptr<PvSysvarMapsScope> m_maps;
     short m_loadCtl = 0;
     wchar_t m_loadPath[kRegVarTextSize] = {};
+    wchar_t m_extension[kRegVarTmpFileExtSize] = {};
 };
 
 } // namespace
@@ -379,6 +382,22 @@ TEST_F(TavoXrefPathUtilTest, CopiesAreNamedByConcatenationPrivateAndGoWithTheirH
     EXPECT_EQ(std::wstring(out->getFileName()), wpath("copies/a%s$1$.pv$"));
     (void)KtDwgFileHandle::close(out);
     EXPECT_EQ(readFile("copies/a%s$0$.pv$"), "someone else's");
+
+    // TMPFILEXT names the extension; one that would lead out of the folder is not taken.
+    struct Extension
+    {
+        const wchar_t *value;
+        const wchar_t *copy;
+    };
+
+    const Extension extensions[] = {{L"tmp", L"copies/a%s$0$.tmp"},
+                                    {L"../../up", L"copies/a%s$1$.pv$"}};
+    for (const Extension &e : extensions) {
+        (void)wcsncpy_s(g_regTMPFILEXT, e.value, _TRUNCATE);
+        ASSERT_TRUE(mappingXrefFile(out, in));
+        EXPECT_EQ(std::wstring(out->getFileName()), wpath(pvWideToUtf8(e.copy)));
+        (void)KtDwgFileHandle::close(out);
+    }
 
     // An empty XLOADPATH does not parse.
     setLoadPath(L"");
