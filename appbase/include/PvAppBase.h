@@ -29,6 +29,7 @@
 #include "PvSysvarAccess.h"
 #include "PvSysvarAccessors.h"
 #include "PvSysvarCommandAccessors.h"
+#include "PvSysvarHeaderAccessors.h"
 #include "PvSysvarLink.h"
 #include "PvSysvarPointAccessors.h"
 #include "PvSysvarProfileAccessors.h"
