@@ -8,6 +8,7 @@
 #include "KtApDocManagerReactor.h"
 #include "KtApDocument.h"
 #include "KtApImpDocument.h"
+#include "KtApLayoutManagerImp.h"
 #include "KtApLongTransactionManager.h"
 #include "KtCmdAliasManager.h"
 #include "KtDbDoubleClickEdit.h"
