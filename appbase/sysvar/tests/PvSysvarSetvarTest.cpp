@@ -3,6 +3,7 @@
 #include "KtDbDatabase.h"
 #include "PvEditorRecorder.h"
 #include "PvSysvarAccess.h"
+#include "PvSysvarSetvarFuzzDriver.h"
 #include "PvSysvarTestSupport.h"
 #include "PvSysvarTestValues.h"
 #include "PvSysvarValue.h"
@@ -17,6 +18,9 @@
 
 #include <cstdlib>
 #include <cwchar>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 
 #include "CKtUiPathname.h"
@@ -316,4 +320,20 @@ TEST(PvSysvarSetvarShell, TheDrawingNameIsShownAndNotWritten)
     EXPECT_EQ(drawing.host().printed, L"DWGNAME = \"a.dwg\" (read only)");
     EXPECT_EQ(g_setvarScript.requests, 0);
     EXPECT_TRUE(recorder.events.empty());
+}
+
+// Every seed and kept input of the dialogue's fuzz harness runs through its driver.
+TEST(PvSysvarSetvarFuzz, SeedsReplay)
+{
+    namespace fs = std::filesystem;
+    int seeds = 0;
+    for (const auto &entry :
+         fs::directory_iterator(fs::path(PV_FUZZ_SEED_DIR) / "appbase-setvar")) {
+        std::ifstream in(entry.path(), std::ios::binary);
+        const std::string data((std::istreambuf_iterator<char>(in)), {});
+        SCOPED_TRACE(entry.path().filename().string());
+        EXPECT_EQ(pvSetvarFuzz(reinterpret_cast<const uint8_t *>(data.data()), data.size()), 0);
+        ++seeds;
+    }
+    EXPECT_GE(seeds, 4);
 }
