@@ -159,6 +159,9 @@ TEST_F(PvSysvarHeaderAccessors, AWriteGoesThroughTheDatabasesUndoableSetter)
     EXPECT_EQ(drawing.database()->dimtp(), dimtp);
     EXPECT_EQ(write(L"DIMALTD", sysvarTestShort(3)), RTNORM);
     EXPECT_EQ(readShort(L"DIMALTD"), 3);
+    // ISOLINES has a pair of its own.
+    EXPECT_EQ(write(L"ISOLINES", sysvarTestShort(8)), RTNORM);
+    EXPECT_EQ(readShort(L"ISOLINES"), 8);
 }
 
 TEST_F(PvSysvarHeaderAccessors, DimensionColoursTakeIndexesUpToByLayer)
