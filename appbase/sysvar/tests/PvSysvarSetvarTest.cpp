@@ -181,6 +181,13 @@ TEST_F(PvSysvarSetvar, AReadOnlyVariableIsOnlyShown)
     drawing.host().printed.clear();
     EXPECT_EQ(TavoSysvarUtility::setSysvarCmd(L"CMDNAMES"), 0);
     EXPECT_EQ(printed(), L"CMDNAMES = \"SETVAR\" (read only)");
+
+    // A drawing of colour-dependent plot styles fixes the plot-style variables.
+    ASSERT_TRUE(drawing.database()->plotStyleMode());
+    drawing.host().printed.clear();
+    EXPECT_EQ(TavoSysvarUtility::setSysvarCmd(L"CPLOTSTYLE"), 0);
+    EXPECT_EQ(printed(), L"CPLOTSTYLE = BYCOLOR (read only)");
+    EXPECT_EQ(g_setvarScript.requests, 0);
 }
 
 TEST_F(PvSysvarSetvar, AnEmptyAnswerWritesTheValueAgainWithUndoAndNotices)
