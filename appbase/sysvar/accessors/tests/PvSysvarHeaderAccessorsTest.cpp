@@ -16,6 +16,7 @@
 #include "KtDbUCSTable.h"
 #include "KtDbUCSTableRecord.h"
 #include "KtDbViewportTableRecord.h"
+#include "PvDbMemoryUndoController.h"
 #include "PvSysvarTestSupport.h"
 #include "PvSysvarTestValues.h"
 #include "PvSysvarValue.h"
@@ -142,11 +143,17 @@ TEST_F(PvSysvarHeaderAccessors, PdmodeTakesOnlyTheShapesWithTheirCircleAndSquare
 
 TEST_F(PvSysvarHeaderAccessors, AWriteGoesThroughTheDatabasesUndoableSetter)
 {
+    PvDbMemoryUndoController undo(drawing.database());
+    KtDbSystemInternals::getImpDatabase(drawing.database())->setUndoController(&undo);
     PvHdrAccReactor reactor;
     drawing.database()->addReactor(&reactor);
     EXPECT_EQ(write(L"SURFU", sysvarTestShort(12)), RTNORM);
+    const int recorded = undo.buffer.position();
+    EXPECT_GT(recorded, 0);
     EXPECT_EQ(write(L"DIMASSOC", sysvarTestShort(1)), RTNORM);
+    EXPECT_GT(undo.buffer.position(), recorded);
     drawing.database()->removeReactor(&reactor);
+    KtDbSystemInternals::getImpDatabase(drawing.database())->setUndoController(nullptr);
     const std::vector<std::wstring> expected = {L"will:SURFU", L"changed:SURFU", L"will:DIMASSOC",
                                                 L"changed:DIMASSOC"};
     EXPECT_EQ(reactor.events, expected);
