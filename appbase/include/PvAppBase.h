@@ -100,6 +100,7 @@
 
 #include "CRegistryManager.h"
 #include "CTavoDwgDoc.h"
+#include "CloneTools.h"
 #include "IICProfileManager.h"
 #include "IIUserPreference.h"
 #include "IOrelInterfaces.h"
