@@ -172,6 +172,25 @@ wchar_t *pv_nfgets(wchar_t *buffer, int count, FILE *file)
     return ended && stored == 0 ? nullptr : buffer;
 }
 
+bool tavoPatternFileHasName(FILE *file, const wchar_t *name)
+{
+    if (!file || !name)
+        return false;
+    std::wstring line(kFilePatternLineSize, L'\0');
+    while (pv_nfgets(&line[0], kFilePatternLineSize, file)) {
+        const wchar_t *text = line.c_str();
+        const wchar_t *comma = std::wcschr(text, L',');
+        if (text[0] != L'*' || !comma)
+            continue;
+        std::wstring pattern(text + 1, comma);
+        if (pattern.size() > kFilePatternNameSize)
+            pattern.resize(kFilePatternNameSize);
+        if (fileSameNoCase(pattern.c_str(), name))
+            return true;
+    }
+    return false;
+}
+
 bool SearchSystemFile(const wchar_t *fileName, wchar_t *result, int resultSize,
                       const wchar_t *pathList)
 {
@@ -225,22 +244,9 @@ bool ktSetHPNAME(short, const PvSysvarLink *, void *value)
     if (!file)
         return false;
     TavoDocData *data = GetTavoAppCtxActiveDocData();
-    bool found = false;
-    if (data) {
-        std::wstring line(kFilePatternLineSize, L'\0');
-        while (!found && pv_nfgets(&line[0], kFilePatternLineSize, file)) {
-            const wchar_t *text = line.c_str();
-            const wchar_t *comma = std::wcschr(text, L',');
-            if (text[0] != L'*' || !comma)
-                continue;
-            std::wstring pattern(text + 1, comma);
-            if (pattern.size() > kFilePatternNameSize)
-                pattern.resize(kFilePatternNameSize);
-            found = fileSameNoCase(pattern.c_str(), name.c_str());
-        }
-        if (found)
-            data->_hatchPatternName = name;
-    }
+    const bool found = data && tavoPatternFileHasName(file, name.c_str());
+    if (found)
+        data->_hatchPatternName = name;
     (void)std::fclose(file);
     return found;
 }
