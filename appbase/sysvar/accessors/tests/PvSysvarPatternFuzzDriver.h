@@ -49,8 +49,9 @@ inline int pvPatternFuzz(const uint8_t *data, size_t size)
         for (size_t i = 0; i < length; ++i)
             pvPatternFuzzCheck(line[i] != L'\n' && line[i] != L'\r' && line[i] != 127
                                && line[i] < 256);
-        if (firstHeader.empty() && line[0] == L'*' && std::wcschr(line, L','))
-            firstHeader.assign(line + 1, std::wcschr(line, L','));
+        const wchar_t *comma = std::wcschr(line, L',');
+        if (firstHeader.empty() && line[0] == L'*' && comma)
+            firstHeader.assign(line + 1, static_cast<size_t>(comma - line - 1));
         // Every line but an empty last one takes at least one byte.
         pvPatternFuzzCheck(++lines <= size + 1);
     }
