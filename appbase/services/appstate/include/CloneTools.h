@@ -113,7 +113,7 @@ PVAPPBASE_EXPORT int createGroupForCopy(const KtArray<KtDbObjectId> &clonedIds);
 /// Do nothing: 0.
 PVAPPBASE_EXPORT int disassociateClonedEntity(const KtDbObjectId &clone);
 PVAPPBASE_EXPORT int disassociateDimassoc(const KtDbObjectId &clone);
-/// Adds nothing: the null id.
-PVAPPBASE_EXPORT KtDbObjectId addColorBookEntry(KtDbDatabase *db, const KtCmColor &color);
-
 } // namespace CloneTools
+
+/// The colour-book entry of color in db: none is added, the null id.
+PVAPPBASE_EXPORT KtDbObjectId addColorBookEntry(KtDbDatabase *db, const KtCmColor &color);

@@ -456,9 +456,9 @@ int disassociateDimassoc(const KtDbObjectId &)
     return 0;
 }
 
+} // namespace CloneTools
+
 KtDbObjectId addColorBookEntry(KtDbDatabase *, const KtCmColor &)
 {
     return KtDbObjectId();
 }
-
-} // namespace CloneTools
