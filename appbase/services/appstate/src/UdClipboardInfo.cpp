@@ -9,11 +9,24 @@ namespace {
 
 template <std::size_t N> void clipInfoPutNarrow(char (&field)[N], const OrelString &text)
 {
-    const char *bytes = text.Char_str();
-    const std::size_t length = std::strlen(bytes);
-    const std::size_t copied = length < N - 1 ? length : N - 1;
-    std::memcpy(field, bytes, copied);
-    field[copied] = '\0';
+    std::string bytes(text.Char_str());
+    if (bytes.size() > N - 1) {
+        // Cut between characters, so that a reader never meets half of a multi-byte one: the
+        // longest prefix of the wide text whose narrow form fits.
+        const std::wstring wide(text.WChar_str());
+        std::size_t fits = 0;
+        std::size_t tooLong = wide.size();
+        while (tooLong - fits > 1) {
+            const std::size_t middle = fits + (tooLong - fits) / 2;
+            if (std::strlen(OrelString(wide.substr(0, middle).c_str()).Char_str()) <= N - 1)
+                fits = middle;
+            else
+                tooLong = middle;
+        }
+        bytes = OrelString(wide.substr(0, fits).c_str()).Char_str();
+    }
+    std::memcpy(field, bytes.data(), bytes.size());
+    field[bytes.size()] = '\0';
 }
 
 template <std::size_t N> OrelString clipInfoGetNarrow(const char (&field)[N])

@@ -3,7 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <cwchar>
+#include <filesystem>
+#include <fstream>
 #include <string>
+
+#include "UdClipboardInfoFuzzDriver.h"
 
 TEST(UdClipboardInfo, BlocksCarryEveryMember)
 {
@@ -72,4 +77,36 @@ TEST(UdClipboardInfo, TextsAreCutToTheirFields)
     info.initialize(nullptr);
     info.initializeUnicode(nullptr);
     EXPECT_EQ(info.getView(), 3);
+}
+
+TEST(UdClipboardInfo, LongTextsAreCutBetweenCharacters)
+{
+    // A character outside the code page takes an escape of seven bytes in the narrow form; the
+    // leading "a" puts the field's end inside one.
+    UdClipboardInfo info;
+    info.setTempFileName(OrelString((L"a" + std::wstring(300, L'\u4E2D')).c_str()));
+    const UdClipboardInfoDataStruct first = *info.getData();
+    ASSERT_LE(std::strlen(first.tempFileName), 259u);
+    UdClipboardInfo again;
+    again.initialize(&first);
+    EXPECT_EQ(std::memcmp(again.getData(), &first, sizeof first), 0);
+    const wchar_t *text = again.getTempFileName().WChar_str();
+    ASSERT_EQ(text[0], L'a');
+    EXPECT_GT(std::wcslen(text), 1u);
+    EXPECT_EQ(std::wcsspn(text + 1, L"\u4E2D"), std::wcslen(text + 1)) << "no broken character";
+}
+
+TEST(UdClipboardInfo, FuzzSeedsReplay)
+{
+    namespace fs = std::filesystem;
+    int seeds = 0;
+    for (const auto &entry :
+         fs::directory_iterator(fs::path(PV_FUZZ_SEED_DIR) / "appbase-clipboard")) {
+        std::ifstream in(entry.path(), std::ios::binary);
+        const std::string data((std::istreambuf_iterator<char>(in)), {});
+        SCOPED_TRACE(entry.path().filename().string());
+        EXPECT_EQ(udClipFuzzBlocks(reinterpret_cast<const uint8_t *>(data.data()), data.size()), 0);
+        ++seeds;
+    }
+    EXPECT_GE(seeds, 3);
 }
