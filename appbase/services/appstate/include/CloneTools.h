@@ -13,7 +13,7 @@ class KtCmColor;
 class KtDbDatabase;
 class KtDbIdPair;
 class KtDbLongTransaction;
-class TavoUserInteraction;
+class IOrelIOManager;
 
 namespace CloneTools {
 
@@ -99,7 +99,7 @@ private:
     std::uint32_t m_lastTick = 0;
     SmartCloneReactorInterface *m_pReactor = nullptr;
     std::int32_t m_status;
-    TavoUserInteraction *m_pPrinter;
+    IOrelIOManager *m_pPrinter;
 };
 
 /// The proposed insertion point of ids: the component-wise minimum of their extents (the base

@@ -15,18 +15,16 @@
 #include "KtDbXline.h"
 #include "KtRxModuleGlobal.h"
 #include "PvException.h"
-#include "PvSysvarAccess.h"
-#include "PvSysvarValue.h"
-#include "TavoActiveDocument.h"
-#include "TavoResBuf.h"
 #include "TavoRtCodes.h"
 #include "TavoTickCount.h"
-#include "TavoUserInteraction.h"
 
 #include <algorithm>
-#include <cstdlib>
 #include <memory>
 #include <vector>
+
+#include "IOrelIOManager.h"
+#include "IOrelSysvarManager.h"
+#include "OrelInterfaceGetters.h"
 
 namespace CloneTools {
 
@@ -43,39 +41,21 @@ constexpr int kCloneFullPercent = 100;
 constexpr int kCloneFirstPassShare = 90;
 constexpr int kCloneSecondPassShare = 10;
 
-// The system variables as the interface layer's service reads them. They are there once the
-// name maps are built; before that the service is missing.
-bool cloneVariablesThere()
+// A 16-bit variable through the interface layer's service; otherwise when it cannot be read.
+int cloneReadInt(IOrelSysvarManager *variables, const wchar_t *name, int otherwise)
 {
-    return TavoNameToSysvarLink::GetInstance() != nullptr;
-}
-
-// A variable read by name; false when it cannot be read. A text read is released.
-bool cloneReadVar(const wchar_t *name, resbuf &rb)
-{
-    rb = resbuf{};
-    const PvSysvarLink *row = tavoFindSysvar(name);
-    const bool read = row && tavoGetSysvar(row, &rb, false) == RTNORM;
-    if (rb.restype == RTSTR) {
-        std::free(rb.resval.rstring);
-        rb.resval.rstring = nullptr;
-        return false;
-    }
-    return read;
-}
-
-short cloneReadShort(const wchar_t *name, short otherwise)
-{
-    resbuf rb;
-    if (!cloneReadVar(name, rb) || rb.restype != RTSHORT)
+    int value = otherwise;
+    if (variables->getVar(name, value, nullptr) != RTNORM)
         return otherwise;
-    return rb.resval.rint;
+    return value;
 }
 
-void clonePrint(TavoUserInteraction *printer, const wchar_t *text)
+// The messages of a run go through the interface layer's printing, when there is one.
+void clonePrint(IOrelIOManager *printer, const wchar_t *text)
 {
-    if (printer)
-        printer->displayText(text, -1);
+    OrelPrintfProc print = printer ? printer->orelPrintf() : nullptr;
+    if (print)
+        (void)print(L"%ls", text);
 }
 
 // The model space (model true) or current paper space of db; null when the table does not open.
@@ -185,9 +165,7 @@ namespace CloneTools {
 
 SmartCloneReactorInterface::~SmartCloneReactorInterface() = default;
 
-SmartCloneSession::SmartCloneSession()
-    : m_status(RTERROR), m_pPrinter(ktedGetActiveUserInteraction())
-{}
+SmartCloneSession::SmartCloneSession() : m_status(RTERROR), m_pPrinter(getIOManagerInterface()) {}
 
 SmartCloneSession::~SmartCloneSession()
 {
@@ -268,22 +246,24 @@ int SmartCloneSession::smartCloneToDb(int firstPercent, int lastPercent, KtDbDat
         return m_status;
     }
     if (work.length() > 1) {
-        if (!cloneVariablesThere()) {
+        IOrelSysvarManager *variables = getSysvarManager();
+        if (!variables) {
             m_status = RTERROR;
             clonedIds.setLogicalLength(0);
             return m_status;
         }
-        cloneSortByDrawOrder(destination, cloneReadShort(L"TILEMODE", 1) == 1, work);
+        cloneSortByDrawOrder(destination, cloneReadInt(variables, L"TILEMODE", 1) == 1, work);
     }
     if (lastPercent == kCloneFullPercent)
         (void)startSmartCloneProgressBar(L"Objects are cloning, press ESC for cancel");
-    if (!cloneVariablesThere()) {
+    IOrelSysvarManager *variables = getSysvarManager();
+    if (!variables) {
         m_status = RTERROR;
         clonedIds.setLogicalLength(0);
         return m_status;
     }
-    const short tilemode = cloneReadShort(L"TILEMODE", 1);
-    const bool floatingViewport = tilemode == 0 && cloneReadShort(L"CVPORT", 1) > 1;
+    const int tilemode = cloneReadInt(variables, L"TILEMODE", 1);
+    const bool floatingViewport = tilemode == 0 && cloneReadInt(variables, L"CVPORT", 1) > 1;
     const KtDbObjectId owner =
             cloneSpaceOf(destination, floatingViewport || destination->tilemode());
 
@@ -430,9 +410,10 @@ KtGePoint3d findInsertPoint(const KtArray<KtDbObjectId> &ids)
         (void)entity->close();
     }
     point.z = 0.0;
-    resbuf origin;
-    if (cloneReadVar(L"UCSORG", origin) && origin.restype == RT3DPOINT)
-        point.z = origin.resval.rpoint[2];
+    KtGePoint3d origin;
+    IOrelSysvarManager *variables = getSysvarManager();
+    if (variables && variables->getVar(L"UCSORG", origin, nullptr) == RTNORM)
+        point.z = origin.z;
     return point;
 }
 

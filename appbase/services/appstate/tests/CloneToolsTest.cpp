@@ -13,6 +13,7 @@
 #include "KtDbSystemInternals.h"
 #include "KtDbXline.h"
 #include "PvSysvarTestSupport.h"
+#include "TavoDocContext.h"
 #include "TavoRtCodes.h"
 #include "TavoTickCount.h"
 
@@ -21,6 +22,8 @@
 #include <functional>
 #include <memory>
 #include <vector>
+
+#include "OrelInterfaceGetters.h"
 
 namespace {
 
@@ -42,6 +45,26 @@ DWORD cloneClock()
     g_cloneTick += 2000;
     return g_cloneTick;
 }
+
+// The interface layer's registry, with its system-variable service, for the scope.
+struct CloneRegistryScope
+{
+    CloneRegistryScope() : owned(TavoContextManager::InitTavoCtxMgr() == Tavo::eOk) {}
+
+    ~CloneRegistryScope() { end(); }
+
+    CloneRegistryScope(const CloneRegistryScope &) = delete;
+    CloneRegistryScope &operator=(const CloneRegistryScope &) = delete;
+
+    void end()
+    {
+        if (owned)
+            TavoContextManager::DestoryTavoCtxMgr();
+        owned = false;
+    }
+
+    bool owned;
+};
 
 // Writes down what the reactor heard, with the number of entities the destination held then.
 class CloneReactor : public CloneTools::SmartCloneReactorInterface
@@ -145,6 +168,7 @@ protected:
     }
 
     PvSysvarMapsScope maps;
+    CloneRegistryScope registry;
     CloneHost host;
     std::unique_ptr<KtDbDatabase> source;
     std::unique_ptr<KtDbDatabase> destination;
@@ -271,9 +295,10 @@ TEST_F(CloneToolsTest, CancelCheckAsksTheUserAtMostOnceASecond)
     EXPECT_EQ(session.status(), RTCAN);
 }
 
-TEST_F(CloneToolsTest, WithoutTheSystemVariablesNothingIsCloned)
+TEST_F(CloneToolsTest, WithoutTheSystemVariableServiceNothingIsCloned)
 {
-    UninitializeTavoSysVars();
+    ASSERT_TRUE(registry.owned);
+    registry.end();
     KtDbDatabase *target = destination.get();
     CloneTools::SmartCloneSession session;
     KtArray<KtDbObjectId> cloned;
