@@ -9,6 +9,7 @@
 #include "KtDbFunctions.h"
 #include "KtDbIdMapping.h"
 #include "KtDbImpDatabase.h"
+#include "KtDbLayoutManager.h"
 #include "KtDbLine.h"
 #include "KtDbSystemInternals.h"
 #include "KtDbXline.h"
@@ -117,15 +118,19 @@ protected:
         host.setWorkingDatabase(nullptr);
     }
 
-    static KtDbObjectId modelSpace(KtDbDatabase *db)
+    // The model space (model true) or the current paper space of db.
+    static KtDbObjectId space(KtDbDatabase *db, bool model)
     {
         KtDbBlockTable *table = nullptr;
         EXPECT_EQ(db->getBlockTable(table, KtDb::kForRead), Tavo::eOk);
-        const KtDbObjectId id = table ? table->modelSpaceId() : KtDbObjectId();
-        if (table)
-            (void)table->close();
+        if (!table)
+            return KtDbObjectId();
+        const KtDbObjectId id = model ? table->modelSpaceId() : table->paperSpaceId();
+        (void)table->close();
         return id;
     }
+
+    static KtDbObjectId modelSpace(KtDbDatabase *db) { return space(db, true); }
 
     static KtDbObjectId append(KtDbDatabase *db, KtDbEntity *entity)
     {
@@ -324,4 +329,24 @@ TEST_F(CloneToolsTest, PostProcessingNeedsALiveSourceAndClone)
                                        destination.get(), false));
     ASSERT_EQ(cloned.length(), 1);
     EXPECT_EQ(cloned[0], circle);
+}
+
+TEST_F(CloneToolsTest, ClonesGoIntoTheSpaceTheDestinationShows)
+{
+    // The destination, the working database, shows its paper layout.
+    KtDbLayoutManager layouts;
+    ASSERT_EQ(layouts.setCurrentLayout(L"Layout1"), Tavo::eOk);
+    ASSERT_FALSE(destination->tilemode());
+    KtDbDatabase *target = destination.get();
+    CloneTools::SmartCloneSession session;
+    KtArray<KtDbObjectId> cloned;
+    ASSERT_EQ(session.smartCloneToDb(source.get(), ids, target, cloned), RTNORM);
+    ASSERT_EQ(cloned.length(), 2);
+    EXPECT_EQ(entityCount(target), 0); // nothing in model space
+    for (int i = 0; i < cloned.length(); ++i) {
+        KtDbEntity *entity = nullptr;
+        ASSERT_EQ(ktdbOpenKtDbEntity(entity, cloned[i], KtDb::kForRead), Tavo::eOk);
+        EXPECT_EQ(entity->ownerId(), space(target, false));
+        (void)entity->close();
+    }
 }
