@@ -1,30 +1,6 @@
-#include "PvMorvaResource.h"
 #include "TavoOpenFileCtx.h"
 #include "TavoOpenFileHelper.h"
-#include "TavoResourceManager.h"
 #include "TavoSaveFileHelper.h"
-
-TavoResourceManager::~TavoResourceManager() = default;
-
-bool TavoResourceManager::setCurrentResource(const wchar_t *moduleName)
-{
-    if (!moduleName || !*moduleName)
-        return false;
-    if (!SetCurrentResourceName(moduleName))
-        return false;
-    m_names.emplace_back(moduleName);
-    return true;
-}
-
-const wchar_t *TavoResourceManager::restorePreviousResource()
-{
-    if (m_names.empty())
-        return nullptr;
-    m_left = m_names.back();
-    m_names.pop_back();
-    RestorePreviousResource();
-    return m_left.c_str();
-}
 
 bool TavoOpenFileHelper::s_bUseQuickNewTemplate = false;
 
