@@ -69,10 +69,19 @@ TEST(TavoDistanceScan, ArchitecturalUnitsReadFeetAndInches)
     const TavoScanDrawing drawing(4);
     EXPECT_TRUE(isProjOrArchi());
     const TavoDistanceCase cases[] = {
-            {L"5'6\"", true, 66.0},         {L"5'-6\"", true, 66.0},    {L"5' 6\"", true, 66.0},
-            {L"-5'6\"", true, -66.0},       {L"1'6-1/2\"", true, 18.5}, {L"6\"", true, 6.0},
-            {L"5'12\"", false, 0.0},        {L"5'6", false, 0.0},       {L"2'.5\"", true, 24.5},
+            {L"5'6\"", true, 66.0},
+            {L"5'-6\"", true, 66.0},
+            {L"5' 6\"", true, 66.0},
+            {L"-5'6\"", true, -66.0},
+            {L"1'6-1/2\"", true, 18.5},
+            {L"6\"", true, 6.0},
+            {L"5'12\"", false, 0.0},
+            {L"5'6", false, 0.0},
+            {L"2'.5\"", true, 24.5},
             {L"12.25 inches", true, 12.25},
+            // A feet mark without inches is no inch value.
+            {L"5'", false, 0.0},
+            {L"5'x", false, 0.0},
     };
     tavoCheckDistances(cases, std::size(cases));
 }
