@@ -6,6 +6,7 @@
 #include "KtDbObjectId.h"
 #include "KtGePoint3d.h"
 #include "PvAppBaseExport.h"
+#include "SmartCloneReactorInterface.h"
 
 #include <cstdint>
 
@@ -19,16 +20,6 @@ namespace CloneTools {
 
 /// The dictionary of the dimension-association objects.
 extern PVAPPBASE_EXPORT const wchar_t *const kDimAssocDictionaryName;
-
-/// Told of every entity a clone run made.
-class PVAPPBASE_EXPORT SmartCloneReactorInterface
-{
-public:
-    virtual ~SmartCloneReactorInterface();
-    /// source was cloned as clone; the flag is always false.
-    virtual void entityWasCloned(const KtDbObjectId &source, const KtDbObjectId &clone,
-                                 bool flag) = 0;
-};
 
 /// Clones objects one by one, in drawing order, into the current space of a destination
 /// database, follows the user's cancel key, and collects the ids of the cloned entities. A

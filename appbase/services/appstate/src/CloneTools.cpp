@@ -163,8 +163,6 @@ private:
 
 namespace CloneTools {
 
-SmartCloneReactorInterface::~SmartCloneReactorInterface() = default;
-
 SmartCloneSession::SmartCloneSession() : m_status(RTERROR), m_pPrinter(getIOManagerInterface()) {}
 
 SmartCloneSession::~SmartCloneSession()

@@ -68,7 +68,7 @@ struct CloneRegistryScope
 };
 
 // Writes down what the reactor heard, with the number of entities the destination held then.
-class CloneReactor : public CloneTools::SmartCloneReactorInterface
+class CloneReactor : public SmartCloneReactorInterface
 {
 public:
     explicit CloneReactor(std::function<int()> count) : m_count(std::move(count)) {}
