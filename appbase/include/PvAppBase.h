@@ -101,6 +101,7 @@
 #include "IICProfileManager.h"
 #include "IIUserPreference.h"
 #include "IOrelInterfaces.h"
+#include "OrelAngleText.h"
 #include "OrelRealText.h"
 #include "OrelString.h"
 #include "TgAnsiString.h"
