@@ -104,6 +104,7 @@
 #include "OrelAngleText.h"
 #include "OrelRealText.h"
 #include "OrelString.h"
+#include "OrelUnitsFormatter.h"
 #include "TgAnsiString.h"
 #include "TgCharMapper.h"
 #include "TgString.h"
