@@ -5,8 +5,6 @@
 #include "TavoResourceManager.h"
 #include "TavoSaveFileHelper.h"
 
-#include "IOrelInterfaces.h"
-
 TavoResourceManager::~TavoResourceManager() = default;
 
 bool TavoResourceManager::setCurrentResource(const wchar_t *moduleName)
@@ -33,19 +31,6 @@ TavoFontReplaceMapping *TavoFontReplaceMapping::instance()
 {
     static TavoFontReplaceMapping s_fontReplaceMapping;
     return &s_fontReplaceMapping;
-}
-
-IOrelInterfaces::~IOrelInterfaces() = default;
-
-void *IOrelInterfaces::getInterface(int)
-{
-    return nullptr;
-}
-
-IOrelInterfaces *getIOrelInterfaces()
-{
-    static IOrelInterfaces s_orelInterfaces;
-    return &s_orelInterfaces;
 }
 
 bool TavoOpenFileHelper::s_bUseQuickNewTemplate = false;
