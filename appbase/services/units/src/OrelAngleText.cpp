@@ -1,9 +1,6 @@
 #include "OrelAngleText.h"
 
 #include "KtDbHeaderVar.h"
-#include "PvSysvarAccess.h"
-#include "PvSysvarValue.h"
-#include "TavoResBuf.h"
 #include "TavoRtCodes.h"
 
 #include <algorithm>
@@ -11,6 +8,8 @@
 #include <cwchar>
 #include <string>
 
+#include "IOrelSysvarManager.h"
+#include "OrelInterfaceGetters.h"
 #include "OrelRealText.h"
 #include "OrelTextCommon.h"
 
@@ -31,18 +30,12 @@ bool angleTextDigit(wchar_t ch)
     return ch >= L'0' && ch <= L'9';
 }
 
-// The one place the angle texts read a system variable: a 16-bit variable by name, through the
-// table's own read.
+// A 16-bit variable by name through the interface layer's system-variable service; false when
+// the registry or the service is missing or the read fails.
 bool angleTextReadShort(const wchar_t *name, int &value)
 {
-    const PvSysvarLink *row = tavoFindSysvarData(name);
-    if (row == nullptr || row->type != RTSHORT)
-        return false;
-    resbuf rb{};
-    if (tavoGetSysvar(row, &rb, false) != RTNORM || rb.restype != RTSHORT)
-        return false;
-    value = rb.resval.rint;
-    return true;
+    IOrelSysvarManager *sysvars = getSysvarManager();
+    return sysvars != nullptr && sysvars->getVar(name, value, nullptr) == RTNORM;
 }
 
 void angleTextPut(const std::wstring &text, wchar_t *buffer)

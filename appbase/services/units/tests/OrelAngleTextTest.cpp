@@ -3,6 +3,7 @@
 #include "KtDbHeaderVar.h"
 #include "PvSysvarStatics.h"
 #include "PvSysvarTestSupport.h"
+#include "TavoDocContext.h"
 #include "TavoRtCodes.h"
 
 #include <gtest/gtest.h>
@@ -10,6 +11,7 @@
 #include <cmath>
 #include <string>
 
+#include "OrelInterfaceGetters.h"
 #include "OrelRealText.h"
 
 namespace {
@@ -63,11 +65,18 @@ void checkAngleParse(const KtDbHeaderVar &vars, int flags, const AngleParseCase 
         EXPECT_EQ(angle, untouched);
 }
 
-/// The system-variable maps, so that USEDEGREESYM is read by name; its value is put back.
+/// The system-variable maps and the application contexts with their interface registry, so that
+/// USEDEGREESYM is read through the system-variable service; its value is put back.
 class OrelAngleTextSymbol : public testing::Test
 {
 protected:
-    void TearDown() override { g_seUSEDEGREESYM = 1; }
+    void SetUp() override { ASSERT_EQ(TavoContextManager::InitTavoCtxMgr(), Tavo::eOk); }
+
+    void TearDown() override
+    {
+        TavoContextManager::DestoryTavoCtxMgr();
+        g_seUSEDEGREESYM = 1;
+    }
 
     PvSysvarMapsScope m_maps;
 };
@@ -173,6 +182,7 @@ TEST(OrelAngleText, ZeroSuppressionAndSeparator)
 TEST_F(OrelAngleTextSymbol, DegreeSymbolFollowsUseDegreeSym)
 {
     ASSERT_TRUE(m_maps.started);
+    ASSERT_NE(getSysvarManager(), nullptr);
     KtDbHeaderVar vars;
     g_seUSEDEGREESYM = 1;
     EXPECT_STREQ(OrelGetDegreesSymbol(), L"\u00B0");
