@@ -49,8 +49,10 @@ void angleTextPut(const std::wstring &text, wchar_t *buffer)
 std::wstring angleTextDms(double angle, int precision)
 {
     using OrelTextCommon::format;
+    // The remainder is exact, where subtracting the truncated quotient's turns from a huge angle
+    // would leave far more than a turn.
     if (angle > kAngleTextTwoPi)
-        angle -= std::trunc(angle / kAngleTextTwoPi) * kAngleTextTwoPi;
+        angle = std::fmod(angle, kAngleTextTwoPi);
     const double degrees = angle * kAngleTextDegrees;
     long long d = static_cast<long long>(degrees);
     const double fraction = degrees - double(d);
