@@ -9,6 +9,7 @@
 #include "TavoRtCodes.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cwchar>
 #include <string>
@@ -44,6 +45,14 @@ bool formatterDigit(wchar_t ch)
 wchar_t formatterUpper(wchar_t ch)
 {
     return ch >= L'a' && ch <= L'z' ? wchar_t(ch - L'a' + L'A') : ch;
+}
+
+// "%lld" of value; std::to_chars is several times faster than wide formatting and has no locale.
+std::wstring formatterInt(long long value)
+{
+    char digits[24];
+    const std::to_chars_result r = std::to_chars(digits, digits + sizeof digits, value);
+    return std::wstring(digits, r.ptr);
 }
 
 TgString formatterText(const std::wstring &text)
@@ -86,7 +95,6 @@ double formatterLimit(int units, int precision)
 std::wstring formatterFeetInches(double magnitude, int units, int precision, int zeroFlags,
                                  int unitMode)
 {
-    using OrelTextCommon::format;
     if (units == OrelUnitsFormatter::kDecimal)
         return formatterDecimal(magnitude, precision, zeroFlags);
 
@@ -124,10 +132,10 @@ std::wstring formatterFeetInches(double magnitude, int units, int precision, int
         }
         OrelTextCommon::reduceFraction(numerator, denominator);
         zeroInches = whole == 0 && numerator == 0;
-        inchText = format(L"%lld", whole);
+        inchText = formatterInt(whole);
         if (numerator != 0)
-            inchText +=
-                    format(unitMode == 1 ? L"-%lld/%lld" : L" %lld/%lld", numerator, denominator);
+            inchText += (unitMode == 1 ? L"-" : L" ") + formatterInt(numerator) + L'/'
+                        + formatterInt(denominator);
         if (units == OrelUnitsFormatter::kArchitectural)
             inchText += kFormatterInchMark;
     }
@@ -136,7 +144,7 @@ std::wstring formatterFeetInches(double magnitude, int units, int precision, int
     bool showZeroInches = true;
     if (units != OrelUnitsFormatter::kFractional
         && !((zeroFlags & OrelUnitsFormatter::kNoZeroFeet) && feet == 0)) {
-        out = format(unitMode == 0 ? L"%lld'-" : L"%lld'", feet);
+        out = formatterInt(feet) + (unitMode == 0 ? L"'-" : L"'");
         showZeroInches = !(zeroFlags & OrelUnitsFormatter::kNoZeroInches);
     }
     if (showZeroInches || !zeroInches)
@@ -147,13 +155,12 @@ std::wstring formatterFeetInches(double magnitude, int units, int precision, int
 // Degrees, minutes and seconds of steps 1/resolution of a degree, at precision.
 std::wstring formatterDms(long long steps, long long resolution, int precision)
 {
-    using OrelTextCommon::format;
-    std::wstring text = format(L"%lldd", steps / resolution);
+    std::wstring text = formatterInt(steps / resolution) + L'd';
     if (precision <= 0)
         return text;
     const long long rest = steps % resolution;
     const long long perMinute = resolution >= 60 ? resolution / 60 : 1;
-    text += format(L"%lld'", resolution >= 60 ? rest / perMinute : 0);
+    text += formatterInt(resolution >= 60 ? rest / perMinute : 0) + L'\'';
     if (precision <= 2)
         return text;
     const long long perSecond = resolution >= 3600 ? resolution / 3600 : 1;
