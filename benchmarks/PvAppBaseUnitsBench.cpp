@@ -1,13 +1,19 @@
 // Decimal distance text of the application layers against the standard library's fixed
-// conversion, over a million drawing-like values.
+// conversion, over a million drawing-like values; and the units formatter's lengths, written and
+// read back, against snprintf and strtod over 100,000 values.
 #include "KtDbHeaderVar.h"
 
 #include <benchmark/benchmark.h>
 #include <charconv>
+#include <cstdio>
+#include <cstdlib>
 #include <random>
+#include <string>
 #include <vector>
 
 #include "OrelRealText.h"
+#include "OrelUnitsFormatter.h"
+#include "TgString.h"
 
 namespace {
 
@@ -60,5 +66,131 @@ void BM_ToCharsFixed(benchmark::State &state)
 }
 
 BENCHMARK(BM_ToCharsFixed)->Unit(benchmark::kMillisecond);
+
+const int kFormatterBenchValues = 100000;
+
+// The first 100,000 of the drawing-like values.
+std::vector<double> formatterBenchValues()
+{
+    const std::vector<double> &all = unitsBenchValues();
+    return std::vector<double>(all.begin(), all.begin() + kFormatterBenchValues);
+}
+
+void BM_FormatLDecimal(benchmark::State &state)
+{
+    const std::vector<double> values = formatterBenchValues();
+    TgString text;
+    for (auto _ : state) {
+        for (double value : values) {
+            (void)OrelUnitsFormatter::formatL(text, value, OrelUnitsFormatter::kDecimal, 4, 0, 0);
+            benchmark::DoNotOptimize(text.c_str());
+        }
+    }
+    state.SetItemsProcessed(state.iterations() * kFormatterBenchValues);
+}
+
+BENCHMARK(BM_FormatLDecimal)->Unit(benchmark::kMillisecond);
+
+void BM_FormatLArchitectural(benchmark::State &state)
+{
+    const std::vector<double> values = formatterBenchValues();
+    TgString text;
+    for (auto _ : state) {
+        for (double value : values) {
+            (void)OrelUnitsFormatter::formatL(text, value, OrelUnitsFormatter::kArchitectural, 4, 0,
+                                              0);
+            benchmark::DoNotOptimize(text.c_str());
+        }
+    }
+    state.SetItemsProcessed(state.iterations() * kFormatterBenchValues);
+}
+
+BENCHMARK(BM_FormatLArchitectural)->Unit(benchmark::kMillisecond);
+
+void BM_SnprintfFixed(benchmark::State &state)
+{
+    const std::vector<double> values = formatterBenchValues();
+    char buffer[64];
+    for (auto _ : state) {
+        for (double value : values) {
+            const int length = std::snprintf(buffer, sizeof buffer, "%.4f", value);
+            benchmark::DoNotOptimize(length);
+            benchmark::DoNotOptimize(buffer);
+        }
+    }
+    state.SetItemsProcessed(state.iterations() * kFormatterBenchValues);
+}
+
+BENCHMARK(BM_SnprintfFixed)->Unit(benchmark::kMillisecond);
+
+// The values as typed text: "%.4f" decimals, and the formatter's own feet-inch texts.
+std::vector<std::string> formatterBenchDecimals()
+{
+    std::vector<std::string> texts;
+    char buffer[64];
+    for (double value : formatterBenchValues()) {
+        std::snprintf(buffer, sizeof buffer, "%.4f", value);
+        texts.emplace_back(buffer);
+    }
+    return texts;
+}
+
+std::vector<TgString> formatterBenchTexts(bool feetInches)
+{
+    std::vector<TgString> texts;
+    for (double value : formatterBenchValues()) {
+        TgString text;
+        (void)OrelUnitsFormatter::formatL(text, value,
+                                          feetInches ? OrelUnitsFormatter::kArchitectural
+                                                     : OrelUnitsFormatter::kDecimal,
+                                          4, 0, 0);
+        texts.push_back(text);
+    }
+    return texts;
+}
+
+void BM_UnformatLDecimal(benchmark::State &state)
+{
+    const std::vector<TgString> texts = formatterBenchTexts(false);
+    for (auto _ : state) {
+        for (const TgString &text : texts) {
+            double value = 0.0;
+            (void)OrelUnitsFormatter::unformatL(value, text);
+            benchmark::DoNotOptimize(value);
+        }
+    }
+    state.SetItemsProcessed(state.iterations() * kFormatterBenchValues);
+}
+
+BENCHMARK(BM_UnformatLDecimal)->Unit(benchmark::kMillisecond);
+
+void BM_UnformatLFeetInches(benchmark::State &state)
+{
+    const std::vector<TgString> texts = formatterBenchTexts(true);
+    for (auto _ : state) {
+        for (const TgString &text : texts) {
+            double value = 0.0;
+            (void)OrelUnitsFormatter::unformatL(value, text);
+            benchmark::DoNotOptimize(value);
+        }
+    }
+    state.SetItemsProcessed(state.iterations() * kFormatterBenchValues);
+}
+
+BENCHMARK(BM_UnformatLFeetInches)->Unit(benchmark::kMillisecond);
+
+void BM_Strtod(benchmark::State &state)
+{
+    const std::vector<std::string> texts = formatterBenchDecimals();
+    for (auto _ : state) {
+        for (const std::string &text : texts) {
+            const double value = std::strtod(text.c_str(), nullptr);
+            benchmark::DoNotOptimize(value);
+        }
+    }
+    state.SetItemsProcessed(state.iterations() * kFormatterBenchValues);
+}
+
+BENCHMARK(BM_Strtod)->Unit(benchmark::kMillisecond);
 
 } // namespace

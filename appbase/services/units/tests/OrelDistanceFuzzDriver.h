@@ -1,12 +1,14 @@
-// Drives the distance-text parser, the distance scanner of the flat interface, the colour names
-// and the real-to-text engine over a fuzzer's bytes: the bytes are typed text (one character
-// each, the high bit making a wide character), and their first eight are also a real formatted
-// in every unit and mode.
+// Drives the distance-text parser, the distance scanner of the flat interface, the colour names,
+// the angle-text parser and the units formatter's parsers over a fuzzer's bytes, and the real,
+// angle and formatter texts over a real: the bytes are typed text (one character each, the high
+// bit making a wide character), and their first eight are also a real formatted in every unit and
+// mode.
 #pragma once
 
 #include "KtDbHeaderVar.h"
 #include "TavoActiveDocument.h"
 #include "TavoDistanceScan.h"
+#include "TavoRtCodes.h"
 
 #include <cmath>
 #include <cstddef>
@@ -15,8 +17,10 @@
 #include <cwchar>
 #include <vector>
 
+#include "OrelAngleText.h"
 #include "OrelManagerUtil.h"
 #include "OrelRealText.h"
+#include "OrelUnitsFormatter.h"
 
 /// An active document whose drawing is in architectural units, for the feet-and-inches scanner.
 class OrelFuzzFeetDocument : public TavoActiveDocument
@@ -84,6 +88,22 @@ inline int orelFuzzDistanceText(const uint8_t *data, size_t size)
         if (!orelFuzzScanDistance(text.data(), size))
             return 1;
     }
+    static KtDbHeaderVar s_angleVars;
+    for (int flags = 0; flags < 8; ++flags)
+        for (int unit = -1; unit <= 5; ++unit)
+            (void)OrelConvertAngleToFloat(&s_angleVars, flags, text.data(), unit, value);
+    (void)ConvertToRadians(text.data(), value);
+    const TgString typed(text.data());
+    (void)OrelUnitsFormatter::unformatL(value, typed);
+    for (int unit = 0; unit <= 4; ++unit) {
+        (void)OrelUnitsFormatter::unformatA(value, typed, unit, true);
+        (void)OrelUnitsFormatter::unformatA(value, typed, unit, false);
+    }
+    KtGePoint3d point;
+    (void)OrelUnitsFormatter().unformatPoint(point, typed);
+    (void)OrelUnitsFormatter::formatColor(OrelUnitsFormatter::unformatColor(typed));
+    int integer = 0;
+    (void)OrelUnitsFormatter::toInt(integer, typed, -1000, 1000);
 
     if (size >= 10) {
         double real = 0.0;
@@ -99,6 +119,29 @@ inline int orelFuzzDistanceText(const uint8_t *data, size_t size)
                             != 5100
                     || std::wcslen(buffer) >= size_t(kOrelRealTextSize))
                     return 1;
+        // Only an angle that is not finite and is not normalized cannot be written.
+        for (int flags = 0; flags < 16; ++flags)
+            for (int unit = -1; unit <= 5; ++unit)
+                if ((OrelConvertAngleToString(&s_vars, flags, real, unit, precision, buffer,
+                                              flags & 1, zeroCode, flags & 2 ? L',' : L'\0')
+                             != RTNORM
+                     && std::isfinite(real))
+                    || std::wcslen(buffer) >= size_t(kOrelRealTextSize))
+                    return 1;
+        if (OrelRadiansToString(real, precision, buffer) != RTNORM && std::isfinite(real))
+            return 1;
+        for (int unit = 1; unit <= 5; ++unit) {
+            TgString length;
+            if (OrelUnitsFormatter::formatL(length, real, unit, precision, zeroCode, data[9] & 1)
+                != RTNORM)
+                return 1;
+        }
+        for (int unit = 0; unit <= 4; ++unit) {
+            TgString angle;
+            if (OrelUnitsFormatter::formatA(angle, real, unit, precision, zeroCode, data[9] & 1)
+                != RTNORM)
+                return 1;
+        }
     }
     return 0;
 }
