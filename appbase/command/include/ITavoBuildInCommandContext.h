@@ -11,6 +11,7 @@ class ITavoAppInterface;
 class ITavoDynModuleManager;
 class ITavoProcInterrupter;
 class IOrelInterfaces;
+class ITavoResourceManager;
 class KtDbDatabase;
 class KtDbEntity;
 class KtDbHeaderVar;
@@ -31,7 +32,6 @@ class TavoGraphics;
 class TavoGripManager;
 class TavoOsnapManager;
 class TavoPickfirstProc;
-class TavoResourceManager;
 class TavoSelectSet;
 class TavoViewport;
 class TavoVpMaximizerManager;
@@ -45,7 +45,7 @@ public:
     /// The dynamic module manager, or null before the module system is up.
     virtual ITavoDynModuleManager *getTavoDynModuleManager() = 0;
     /// The application's resource manager, or null.
-    virtual TavoResourceManager *getTavoResourceManager() = 0;
+    virtual ITavoResourceManager *getTavoResourceManager() = 0;
     /// Makes the named resource module current, loading it when needed; false for a null or
     /// empty name or a module that cannot be loaded.
     virtual bool switchResource(const wchar_t *moduleName) = 0;

@@ -34,7 +34,7 @@ public:
     static TavoSaveFileBaseHelper *newSaveFileHelper(bool quick);
 
     ITavoDynModuleManager *getTavoDynModuleManager() override;
-    TavoResourceManager *getTavoResourceManager() override;
+    ITavoResourceManager *getTavoResourceManager() override;
     bool switchResource(const wchar_t *moduleName) override;
     bool restoreResource(bool unload) override;
     const wchar_t *getInputSystemVarName() override;

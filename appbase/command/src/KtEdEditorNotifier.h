@@ -53,9 +53,9 @@ template <class Abort> void KtEdEditorNotifier::abortBelow(int end, Abort abort)
     KtEditorImp *ed = editor();
     if (!ed)
         return;
-    const KtArray<KtRxEventReactor *> &slots = ed->reactorSlots();
-    for (int i = 0; i < end && i < slots.length(); ++i) {
-        KtRxEventReactor *reactor = slots[i];
+    const KtArray<KtRxEventReactor *> &reactorList = ed->reactorSlots();
+    for (int i = 0; i < end && i < reactorList.length(); ++i) {
+        KtRxEventReactor *reactor = reactorList[i];
         if (!reactor || !accepts(reactor))
             continue;
         try {

@@ -73,10 +73,10 @@ void KtEdEditorNotifier::notify()
     KtEditorImp *ed = editor();
     if (!ed)
         return;
-    const KtArray<KtRxEventReactor *> &slots = ed->reactorSlots();
+    const KtArray<KtRxEventReactor *> &reactorList = ed->reactorSlots();
     // The length is read again at every step: reactors added by a reactor are reached too.
-    for (int i = 0; i < slots.length(); ++i) {
-        KtRxEventReactor *reactor = slots[i];
+    for (int i = 0; i < reactorList.length(); ++i) {
+        KtRxEventReactor *reactor = reactorList[i];
         if (reactor && accepts(reactor))
             fireSafely(reactor);
     }
@@ -87,16 +87,16 @@ int KtEdEditorNotifier::notifyWithVeto(bool allowVeto)
     KtEditorImp *ed = editor();
     if (!ed)
         return -1;
-    const KtArray<KtRxEventReactor *> &slots = ed->reactorSlots();
-    for (int i = 0; i < slots.length(); ++i) {
-        KtRxEventReactor *reactor = slots[i];
+    const KtArray<KtRxEventReactor *> &reactorList = ed->reactorSlots();
+    for (int i = 0; i < reactorList.length(); ++i) {
+        KtRxEventReactor *reactor = reactorList[i];
         if (!reactor || !accepts(reactor))
             continue;
         auto *editorReactor = static_cast<KtEditorReactor *>(reactor);
         KtEditorImp::setReactorVetoActivated(editorReactor, allowVeto);
         fireSafely(reactor);
         // A reactor that left the list while it was told may be gone: its byte is not read.
-        if (i >= slots.length() || slots[i] != reactor)
+        if (i >= reactorList.length() || reactorList[i] != reactor)
             continue;
         const bool vetoed = KtEditorImp::isReactorVetoed(editorReactor);
         KtEditorImp::clearReactorVeto(editorReactor);

@@ -106,7 +106,7 @@ ITavoDynModuleManager *TavoImpBuildInCommandContext::getTavoDynModuleManager()
     return GetTavoDynModuleManager();
 }
 
-TavoResourceManager *TavoImpBuildInCommandContext::getTavoResourceManager()
+ITavoResourceManager *TavoImpBuildInCommandContext::getTavoResourceManager()
 {
     ITavoAppInterface *app = GetTavoAppInterface();
     return app ? app->GetTavoResourceManager() : nullptr;
@@ -121,18 +121,18 @@ bool TavoImpBuildInCommandContext::switchResource(const wchar_t *moduleName)
         return false;
     if (!modules->isResourceModuleLoaded(moduleName) && !modules->loadResourceModule(moduleName))
         return false;
-    TavoResourceManager *resources = getTavoResourceManager();
-    return resources && resources->setCurrentResource(moduleName);
+    ITavoResourceManager *resources = getTavoResourceManager();
+    return resources && resources->pushRes(moduleName);
 }
 
 bool TavoImpBuildInCommandContext::restoreResource(bool unload)
 {
-    TavoResourceManager *resources = getTavoResourceManager();
-    const wchar_t *left = resources ? resources->restorePreviousResource() : nullptr;
+    ITavoResourceManager *resources = getTavoResourceManager();
+    const wchar_t *left = resources ? resources->popRes() : nullptr;
     if (!left)
         return false;
     if (unload) {
-        // The name belongs to the manager until its next call; the unload needs its own copy.
+        // The name belongs to the module object, which the unload frees.
         const std::wstring name(left);
         ITavoDynModuleManager *modules = getTavoDynModuleManager();
         if (modules)

@@ -349,10 +349,10 @@ TEST_F(TavoDynModuleManagerTest, DocumentManagerTakesTheStringModuleTheManagerLo
     EXPECT_EQ(documents->popResourceHandle(), Tavo::eOk);
     EXPECT_EQ(AfxGetResourceHandle(), before);
 
-    // Without the manager's module the platform's handle (none here) serves.
+    // Without the manager's module the platform's handle serves; there is none here, and no
+    // handle is pushed.
     system.manager->unloadInternalModule(L"MORVARes.dll");
     EXPECT_EQ(documents->pushTavoResourceHandle(), Tavo::eOk);
-    EXPECT_EQ(AfxGetResourceHandle(), nullptr);
-    EXPECT_EQ(documents->popResourceHandle(), Tavo::eOk);
+    EXPECT_EQ(AfxGetResourceHandle(), before);
     std::filesystem::remove_all(folder);
 }

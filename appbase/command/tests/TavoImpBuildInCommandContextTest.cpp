@@ -113,16 +113,20 @@ public:
 };
 
 /// A resource manager that keeps the names made current, without touching the string modules.
-class BicmdRecordingResources : public TavoResourceManager
+class BicmdRecordingResources : public ITavoResourceManager
 {
 public:
-    bool setCurrentResource(const wchar_t *moduleName) override
+    bool pushRes(const wchar_t *moduleName) override
     {
         current.emplace_back(moduleName ? moduleName : L"(null)");
         return true;
     }
 
-    const wchar_t *restorePreviousResource() override
+    bool pushRes(const ITavoDynLoadedModule *) override { return false; }
+
+    bool pushRes(void *) override { return false; }
+
+    const wchar_t *popRes() override
     {
         ++restores;
         if (current.empty())
@@ -131,6 +135,24 @@ public:
         current.pop_back();
         return left.c_str();
     }
+
+    const ITavoDynLoadedModule *popResModule() override { return nullptr; }
+
+    const wchar_t *currentManagedRes() const override { return nullptr; }
+
+    const ITavoDynLoadedModule *currentManagedResModule() const override { return nullptr; }
+
+    bool isCurrentRes(const wchar_t *) const override { return false; }
+
+    bool isCurrentRes(const ITavoDynLoadedModule *) const override { return false; }
+
+    int resStackDepth() const override { return int(current.size()); }
+
+    bool doResSwitch(void *) override { return true; }
+
+    bool doResSwitchBack() override { return true; }
+
+    void destoryResStackOn(void *) override {}
 
     std::vector<std::wstring> current;
     std::wstring left;
@@ -173,7 +195,7 @@ class BicmdShell : public PvTestAppShell
 public:
     int GetTavoSDIMode() const override { return sdiMode; }
 
-    TavoResourceManager *GetTavoResourceManager() const override { return resources; }
+    ITavoResourceManager *GetTavoResourceManager() const override { return resources; }
 
     void SetMDITileMode(int mode) override { tileModes.push_back(mode); }
 
@@ -206,7 +228,7 @@ public:
     };
 
     int sdiMode = 0;
-    TavoResourceManager *resources = nullptr;
+    ITavoResourceManager *resources = nullptr;
     std::vector<int> tileModes;
     std::vector<Posted> posted;
     CTavoDocTemplate *xrefTemplate = nullptr;
@@ -413,7 +435,7 @@ TEST_F(TavoImpBuildInCommandContextTest, SwitchResourceRefusesAnEmptyNameAndRest
     // Nothing was made current: there is nothing to go back to.
     EXPECT_FALSE(context.restoreResource(false));
     EXPECT_EQ(resources.restores, 1);
-    ASSERT_TRUE(resources.setCurrentResource(L"Other.dll"));
+    ASSERT_TRUE(resources.pushRes(L"Other.dll"));
     EXPECT_TRUE(context.restoreResource(false));
     EXPECT_TRUE(resources.current.empty());
 

@@ -15,7 +15,7 @@ class KtDbDatabase;
 class TavoCmdLineDataSrc;
 class TavoDocContext;
 class TavoGraphics;
-class TavoResourceManager;
+class ITavoResourceManager;
 
 /// A position in the shell's lists of documents or views; null past the end.
 typedef void *TavoShellPosition;
@@ -171,8 +171,8 @@ public:
     /// Sets the single-document mode to mode; the system variables pass true for flag. Whether
     /// the mode was set: false here, as there is no shell to switch.
     virtual bool SetSDIMode(int mode, bool flag);
-    /// The application's resource manager; null here.
-    virtual TavoResourceManager *GetTavoResourceManager() const;
+    /// The application's resource manager; the process-wide one here.
+    virtual ITavoResourceManager *GetTavoResourceManager() const;
     /// Has the main frame arrange the document windows in mode; nothing here.
     virtual void SetMDITileMode(int mode);
 

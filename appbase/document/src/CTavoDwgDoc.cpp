@@ -6,6 +6,7 @@
 #include "KtDbImpDatabase.h"
 #include "KtDbSystemInternals.h"
 #include "KtDocLock.h"
+#include "TavoResourceManager.h"
 
 namespace {
 
@@ -297,9 +298,9 @@ bool ITavoAppInterface::SetSDIMode(int, bool)
     return false;
 }
 
-TavoResourceManager *ITavoAppInterface::GetTavoResourceManager() const
+ITavoResourceManager *ITavoAppInterface::GetTavoResourceManager() const
 {
-    return nullptr;
+    return ::GetTavoResourceManager();
 }
 
 void ITavoAppInterface::SetMDITileMode(int) {}

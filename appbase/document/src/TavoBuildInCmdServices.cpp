@@ -1,31 +1,7 @@
-#include "PvMorvaResource.h"
 #include "TavoFontReplaceMapping.h"
 #include "TavoOpenFileCtx.h"
 #include "TavoOpenFileHelper.h"
-#include "TavoResourceManager.h"
 #include "TavoSaveFileHelper.h"
-
-TavoResourceManager::~TavoResourceManager() = default;
-
-bool TavoResourceManager::setCurrentResource(const wchar_t *moduleName)
-{
-    if (!moduleName || !*moduleName)
-        return false;
-    if (!SetCurrentResourceName(moduleName))
-        return false;
-    m_names.emplace_back(moduleName);
-    return true;
-}
-
-const wchar_t *TavoResourceManager::restorePreviousResource()
-{
-    if (m_names.empty())
-        return nullptr;
-    m_left = m_names.back();
-    m_names.pop_back();
-    RestorePreviousResource();
-    return m_left.c_str();
-}
 
 TavoFontReplaceMapping *TavoFontReplaceMapping::instance()
 {

@@ -532,7 +532,10 @@ TEST_F(KtApDocImpManagerTest, DocumentOfADatabaseIsTheOwnerOfItsLock)
 
 TEST_F(KtApDocImpManagerTest, ResourceModulesArePushedAndPopped)
 {
-    HINSTANCE before = AfxGetResourceHandle();
+    // The application's string module is current from start-up on; a pop never leaves none.
+    HINSTANCE const initial = AfxGetResourceHandle();
+    HINSTANCE before = reinterpret_cast<HINSTANCE>(&shell);
+    AfxSetResourceHandle(before);
     HINSTANCE module = reinterpret_cast<HINSTANCE>(&log);
     EXPECT_EQ(manager()->pushResourceHandle(module), Tavo::eOk);
     EXPECT_EQ(AfxGetResourceHandle(), module);
@@ -558,6 +561,7 @@ TEST_F(KtApDocImpManagerTest, ResourceModulesArePushedAndPopped)
     ASSERT_TRUE(shell.fibers);
     EXPECT_EQ(manager()->appContextOpenDocument(L"a.dwg"), Tavo::eFilerError);
     EXPECT_EQ(AfxGetResourceHandle(), before);
+    AfxSetResourceHandle(initial);
 }
 
 namespace {
