@@ -438,7 +438,7 @@ bool MorvaConfig::isItemExist(int path, const wchar_t *item)
 int MorvaConfig::getValue(int path, const wchar_t *item, TavoVariant &value)
 {
     QString group, name;
-    if (!keyPath(path, item, true, group, name) || name.isEmpty())
+    if (!keyPath(path, item, true, group, name) || joinKey(group, name).isEmpty())
         return kFailed;
     const QVariant stored = loadValue(*m_pSettings, joinKey(group, name));
     if (!stored.isValid())
@@ -449,7 +449,7 @@ int MorvaConfig::getValue(int path, const wchar_t *item, TavoVariant &value)
 int MorvaConfig::setValue(int path, const wchar_t *item, const TavoVariant &value)
 {
     QString group, name;
-    if (!keyPath(path, item, true, group, name) || name.isEmpty())
+    if (!keyPath(path, item, true, group, name) || joinKey(group, name).isEmpty())
         return kFailed;
     storeValue(*m_pSettings, joinKey(group, name), toQVariant(value));
     return kOk;
@@ -499,7 +499,7 @@ int MorvaConfig::removeItem(int path, const wchar_t *item)
 int MorvaConfig::removeValue(int path, const wchar_t *item)
 {
     QString group, name;
-    if (!keyPath(path, item, true, group, name) || name.isEmpty())
+    if (!keyPath(path, item, true, group, name) || joinKey(group, name).isEmpty())
         return kFailed;
     const QString key = joinKey(group, name);
     removeValueOnly(*m_pSettings, key);

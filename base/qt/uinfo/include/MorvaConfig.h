@@ -80,7 +80,8 @@ public:
 
     /// True when the item's group holds at least one key.
     bool isItemExist(int path, const wchar_t *item);
-    /// `item` is "folder\...\name"; leading, trailing and doubled backslashes do not matter.
+    /// `item` is "folder\...\name"; leading, trailing and doubled backslashes do not matter. An
+    /// empty name is the key's own value (the value with the empty name).
     /// 1 and the variant unchanged when no value is stored. An integer or double variant keeps
     /// its block; any other previous block is freed with _pvFree.
     int getValue(int path, const wchar_t *item, TavoVariant &value);
@@ -98,7 +99,7 @@ public:
     /// the key, stays. 1 for a bad path or a key that would be the whole store.
     int removeItem(int path, const wchar_t *item);
     /// Removes the value the item names as getValue reads it; 0 also when none was stored, 1
-    /// for a bad path or an item without a value name.
+    /// for a bad path or a value that would be the whole store's.
     int removeValue(int path, const wchar_t *item);
     /// Starts an iteration over the sub-keys (or the values) of the key with the whole item as
     /// the folder: 0 and the iterator on its first entry, or at its end when there is none; 1,

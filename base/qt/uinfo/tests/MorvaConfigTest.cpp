@@ -182,7 +182,8 @@ TEST(MorvaConfig, BadPathsAndUnsupportedCalls)
     EXPECT_EQ(config->findItem(9, L"Kinds", items), 1);
     EXPECT_EQ(config->findItem(MorvaConfig::PathSettings, longItem.c_str(), values), 1);
     EXPECT_EQ(config->removeItem(9, L"Kinds"), 1);
-    EXPECT_EQ(config->removeValue(MorvaConfig::PathSettings, L""), 1);
+    EXPECT_EQ(config->removeValue(MorvaConfig::PathNone, L""), 1);
+    EXPECT_EQ(config->getValue(MorvaConfig::PathNone, L"", value.value), 1);
     // No path names the whole store.
     EXPECT_EQ(config->removeItem(MorvaConfig::PathNone, L""), 1);
     EXPECT_EQ(config->getValue(items, L"X", value.value), 4);
@@ -266,6 +267,14 @@ TEST(MorvaConfig, RemovesAKeyOrAValueAlone)
     EXPECT_EQ(config->getValue(MorvaConfig::PathProfiles, L"Gone\\Config\\OSMODE", read.value), 0);
     EXPECT_EQ(read.value.type, TavoVariant::kInt);
     EXPECT_EQ(config->removeValue(MorvaConfig::PathProfiles, L"Gone"), 0); // nothing left: still 0
+
+    // The value with the empty name is the key's own, beside its sub-keys.
+    ASSERT_EQ(config->setValue(MorvaConfig::PathProfiles, L"", text.value), 0);
+    EXPECT_EQ(config->getValue(MorvaConfig::PathProfiles, L"\\", read.value), 0);
+    EXPECT_EQ(read.value.type, TavoVariant::kWideString);
+    EXPECT_EQ(config->removeValue(MorvaConfig::PathProfiles, L""), 0);
+    EXPECT_EQ(config->getValue(MorvaConfig::PathProfiles, L"", read.value), 1);
+    EXPECT_EQ(config->getValue(MorvaConfig::PathProfiles, L"Stays\\Config\\OSMODE", read.value), 0);
 
     // The key with everything below it; its neighbour stays.
     ASSERT_EQ(config->setValue(MorvaConfig::PathProfiles, L"Gone", text.value), 0);
