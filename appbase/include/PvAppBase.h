@@ -3,6 +3,7 @@
 
 #include "ITavoBuildInCommandContext.h"
 #include "ITavoCmdApplication.h"
+#include "ITavoConfigDataManager.h"
 #include "ITavoCoreUserIO.h"
 #include "KtApDocImpManager.h"
 #include "KtApDocManagerReactor.h"
@@ -96,9 +97,11 @@
 #include "TavoViewport.h"
 #include "TavoVpMaximizerManager.h"
 
+#include "CProfileManager.h"
 #include "CRegistryManager.h"
 #include "CTavoDwgDoc.h"
 #include "IICProfileManager.h"
+#include "IITavoConfigDataManager.h"
 #include "IIUserPreference.h"
 #include "IOrelInterfaces.h"
 #include "OrelRealText.h"
