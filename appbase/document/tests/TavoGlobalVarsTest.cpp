@@ -6,6 +6,7 @@
 #include "KtDbHostApplicationServices.h"
 #include "KtDbUCSInfo.h"
 #include "PvDataTestFakes.h"
+#include "PvMorvaResource.h"
 #include "PvTestDocShell.h"
 #include "TavoCmdLineDataSrc.h"
 #include "TavoCommandGlobal.h"
@@ -80,7 +81,8 @@ TEST_F(TavoGlobalVarsTest, StandardColourNames)
     EXPECT_STREQ(vars->getStdIndexedColor(8, false), L"WHITE");
     EXPECT_STREQ(vars->getStdIndexedColorByLayer(false), L"BYLAYER");
     EXPECT_STREQ(vars->getStdIndexedColorByBlock(false), L"BYBLOCK");
-    // The local names come from the application string module.
+    // The local names come from the application string module, which the start-up loads.
+    (void)pvGetMorvaResourceString(0);
     EXPECT_STREQ(vars->getStdIndexedColor(3, true), L"yellow");
     EXPECT_STREQ(vars->getStdIndexedColor(8, true), L"white");
     // The names stay loaded once the globals that loaded them are gone.

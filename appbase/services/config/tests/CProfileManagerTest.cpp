@@ -4,6 +4,7 @@
 #include "ITavoConfigDataManager.h"
 #include "PvConfigKeys.h"
 #include "PvConfigTestFolder.h"
+#include "PvMorvaResource.h"
 #include "TavoRtCodes.h"
 #include "TavoUserPreference.h"
 
@@ -75,6 +76,8 @@ protected:
         store.reset(new MorvaConfig);
         g_profileBoxes.clear();
         g_profileAnswer = IDOK;
+        // The start-up loads the application string module before the questions push it.
+        (void)pvGetMorvaResourceString(0);
         m_previousHook = PvSetMessageBoxAnswerHook(&profileTestAnswer);
         // Making a profile current reads the user preferences again.
         m_preferences.reset(new TavoUserPreference(g_tavoUserPreference));

@@ -2,7 +2,10 @@
 
 #include "COrelInternalServicesManager.h"
 
+#include "ITavoConfigDataManager.h"
+
 #include "CDocSelectionSetManager.h"
+#include "COrelClipboardManagerSession.h"
 #include "COrelDCDrawSupportInternal.h"
 #include "COrelDocMgmtService.h"
 #include "COrelEditor.h"
@@ -15,8 +18,8 @@
 #include "OrelViewInternal.h"
 
 // The services manager (4), the GUI manager (3), the main service (8) and the internal global
-// variables (10), the clipboard sessions (13) and the configuration-data manager (21) are
-// built beside this file; until they are, their fields stay null and their numbers answer null.
+// variables (10) are built beside this file; until they are, their fields stay null and their
+// numbers answer null.
 
 COrelInternalServicesManager::COrelClipboardEventHandler::COrelClipboardEventHandler(
         std::vector<COrelClipboardManagerSession *> *sessions)
@@ -25,9 +28,18 @@ COrelInternalServicesManager::COrelClipboardEventHandler::COrelClipboardEventHan
 
 COrelInternalServicesManager::COrelClipboardEventHandler::~COrelClipboardEventHandler() = default;
 
-void COrelInternalServicesManager::COrelClipboardEventHandler::onCopyEvent() {}
+void COrelInternalServicesManager::COrelClipboardEventHandler::onCopyEvent()
+{
+    // By index: a session's event may make a new session, which the array then gains.
+    for (std::size_t i = 0; i < m_pSessions->size(); ++i)
+        static_cast<IOrelClipboardEventInterface *>((*m_pSessions)[i])->onCopyEvent();
+}
 
-void COrelInternalServicesManager::COrelClipboardEventHandler::onPasteEvent() {}
+void COrelInternalServicesManager::COrelClipboardEventHandler::onPasteEvent()
+{
+    for (std::size_t i = 0; i < m_pSessions->size(); ++i)
+        static_cast<IOrelClipboardEventInterface *>((*m_pSessions)[i])->onPasteEvent();
+}
 
 COrelInternalServicesManager::COrelInternalServicesManager()
 {
@@ -39,6 +51,7 @@ COrelInternalServicesManager::COrelInternalServicesManager()
     m_pDocInternal = new OrelDocInternal();
     m_pViewInternal = new OrelViewInternal();
     m_pClipboardEventHandler = new COrelClipboardEventHandler(&m_clipboardSessions);
+    m_pConfigDataManager = new ITavoConfigDataManager();
     m_pTransformer = new COrelTransformer();
     m_pEditor = new COrelEditor();
 }
@@ -56,8 +69,12 @@ COrelInternalServicesManager::~COrelInternalServicesManager()
     delete m_pDocInternal;
     delete m_pClipboardEventHandler;
     delete m_pViewInternal;
+    delete m_pConfigDataManager;
     delete m_pTransformer;
     delete m_pEditor;
+    for (COrelClipboardManagerSession *session : m_clipboardSessions)
+        delete session;
+    m_clipboardSessions.clear();
 }
 
 IOrelServicesManager *COrelInternalServicesManager::getOrelServicesManager() const
@@ -128,7 +145,9 @@ void COrelInternalServicesManager::setOrelEntityManager(IOrelEntityManager *mana
 
 IOrelClipboardManagerSession *COrelInternalServicesManager::getOrelClipboardManagerSession()
 {
-    return nullptr;
+    auto *session = new COrelClipboardManagerSession();
+    m_clipboardSessions.push_back(session);
+    return session;
 }
 
 IOrelClipboardEventInterface *COrelInternalServicesManager::getOrelClipboardEventInterface() const

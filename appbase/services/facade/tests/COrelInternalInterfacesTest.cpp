@@ -3,11 +3,13 @@
 
 #include "COrelInternalInterfaces.h"
 
+#include "ITavoConfigDataManager.h"
 #include "TavoDocContext.h"
 #include "TavoGlobalVars.h"
 
 #include <gtest/gtest.h>
 
+#include "COrelClipboardManagerSession.h"
 #include "COrelInternalServicesManager.h"
 #include "IOrelEntityManager.h"
 #include "OrelInterfaceGetters.h"
@@ -77,6 +79,7 @@ TEST(COrelInternalInterfaces, NumbersAnswerTheirGetters)
             {kDCDrawSupportInternal, manager.getOrelDCDrawSupportInternal()},
             {kDocMgmtService, manager.getOrelDocMgmtService()},
             {kClipboardEventInterface, manager.getOrelClipboardEventInterface()},
+            {kConfigDataManager, manager.getITavoConfigDataMamager()},
             {kTransformer, manager.getOrelTransformer()},
             {kEditor, manager.getOrelEditor()},
     };
@@ -172,4 +175,45 @@ TEST(OrelInterfaceGetters, NullRegistryAnswersNull)
     EXPECT_EQ(getOrelClipboardManagerSessionInterface(none), nullptr);
     EXPECT_EQ(getOrelClipboardEventInterface(none), nullptr);
     EXPECT_EQ(getOrelFontManagerInterface(none), nullptr);
+}
+
+TEST(COrelInternalInterfaces, EachSessionLookupMakesANewSession)
+{
+    COrelInternalServicesManager manager;
+    COrelInternalInterfaces registry(&manager);
+    auto *first = static_cast<COrelClipboardManagerSession *>(
+            getOrelClipboardManagerSessionInterface(&registry));
+    auto *second = static_cast<COrelClipboardManagerSession *>(
+            registry.getInterface(OrelInterfaceIID::kClipboardManagerSession));
+    ASSERT_NE(first, nullptr);
+    ASSERT_NE(second, nullptr);
+    EXPECT_NE(first, second);
+
+    // The broadcaster passes a copy event on to every session: each ends its pending copy.
+    for (COrelClipboardManagerSession *session : {first, second}) {
+        ASSERT_EQ(session->startCopyTransaction(nullptr), 0);
+        session->copyRequest().set(nullptr, KtGePoint3d(1, 2, 3));
+    }
+    IOrelClipboardEventInterface *events = getOrelClipboardEventInterface(&registry);
+    ASSERT_NE(events, nullptr);
+    events->onPasteEvent();
+    EXPECT_FALSE(first->isCopyTransactionIdle());
+    events->onCopyEvent();
+    EXPECT_TRUE(first->isCopyTransactionIdle());
+    EXPECT_TRUE(second->isCopyTransactionIdle());
+    // Both sessions go with the services manager; the leak check sees any that stays.
+}
+
+TEST(OrelInterfaceGetters, ProfileRootComesFromTheConfigurationDataManager)
+{
+    ProcessWideRegistry contexts;
+    ITavoConfigDataManager *data = getConfigDataManager();
+    ASSERT_NE(data, nullptr);
+    EXPECT_EQ(data, getOrelInterfaces()->getInterface(OrelInterfaceIID::kConfigDataManager));
+    wchar_t expected[260] = {};
+    wchar_t root[260] = {};
+    ASSERT_TRUE(data->getRegCurrentProfileRoot(expected, 260));
+    EXPECT_EQ(getRegCurrentProfileRoot(root, 260), 1);
+    EXPECT_STREQ(root, expected);
+    EXPECT_EQ(getRegCurrentProfileRoot(root, 0), 0);
 }
