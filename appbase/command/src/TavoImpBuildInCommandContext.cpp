@@ -29,7 +29,7 @@
 #include <string>
 
 #include "CTavoDwgDoc.h"
-#include "IOrelInterfaces.h"
+#include "OrelInterfaceGetters.h"
 
 namespace {
 
@@ -483,7 +483,7 @@ int TavoImpBuildInCommandContext::getActiveCmdTarget()
 
 IOrelInterfaces *TavoImpBuildInCommandContext::getIOrelInterfaces()
 {
-    return ::getIOrelInterfaces();
+    return ::getOrelInterfaces();
 }
 
 int TavoImpBuildInCommandContext::getTavoSDIMode()

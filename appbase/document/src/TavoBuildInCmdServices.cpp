@@ -3,25 +3,10 @@
 #include "TavoOpenFileHelper.h"
 #include "TavoSaveFileHelper.h"
 
-#include "IOrelInterfaces.h"
-
 TavoFontReplaceMapping *TavoFontReplaceMapping::instance()
 {
     static TavoFontReplaceMapping s_fontReplaceMapping;
     return &s_fontReplaceMapping;
-}
-
-IOrelInterfaces::~IOrelInterfaces() = default;
-
-void *IOrelInterfaces::getInterface(int)
-{
-    return nullptr;
-}
-
-IOrelInterfaces *getIOrelInterfaces()
-{
-    static IOrelInterfaces s_orelInterfaces;
-    return &s_orelInterfaces;
 }
 
 bool TavoOpenFileHelper::s_bUseQuickNewTemplate = false;

@@ -25,6 +25,7 @@
 #include "TavoScriptInput.h"
 #include "TavoTickCount.h"
 
+#include "COrelInternalServicesManager.h"
 #include "CTavoDwgDoc.h"
 #include "MorvaProduct.h"
 
@@ -372,6 +373,9 @@ int TavoContextManager::InitTavoCtxMgr()
     if (s_SingleInstance)
         return Tavo::eNotApplicable;
     s_SingleInstance = new TavoContextManager();
+    if (COrelInternalServicesManager *services =
+                s_SingleInstance->m_globalVars.internalServicesManager())
+        services->Initialize();
     return Tavo::eOk;
 }
 

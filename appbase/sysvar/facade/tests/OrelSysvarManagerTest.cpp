@@ -1,0 +1,5 @@
+// The system-variable service of the internal interface layer.
+
+#include "OrelSysvarManager.h"
+
+#include <gtest/gtest.h>
