@@ -8,17 +8,17 @@
 #include <cmath>
 #include <cstdarg>
 #include <cstring>
+#include <cwchar>
 #include <string>
 
 #include "OrelString.h"
+#include "OrelTextCommon.h"
+#include "TgCNumericScope.h"
 #include "TgString.h"
 
-namespace {
+namespace OrelTextCommon {
 
-const wchar_t kOrelInchMark = L'"';
-
-// The C library's wide formatting by the "C" numeric rules, whatever the user's locale.
-std::wstring orelFormat(const wchar_t *format, ...)
+std::wstring format(const wchar_t *format, ...)
 {
     va_list args;
     va_start(args, format);
@@ -33,14 +33,18 @@ std::wstring orelFormat(const wchar_t *format, ...)
     return std::wstring(text.c_str(), size_t(text.getLength()));
 }
 
+namespace {
+
 // Precisions up to this go through std::to_chars; a double's exact expansion has at most 1074
 // decimals, so this covers every digit that is not a padding zero.
 const int kOrelCharsPrecision = 1100;
 
-// One real by a printf conversion ("%.*f", "%.*E" or "%.*g"). std::to_chars is defined as the C
-// library's conversion in the "C" locale and is several times faster than wide formatting; the
-// cases it cannot take (non-finite values, other precisions) go to the C library itself.
-std::wstring orelNumber(double value, std::chars_format form, int precision)
+} // namespace
+
+// std::to_chars is defined as the C library's conversion in the "C" locale and is several times
+// faster than wide formatting; the cases it cannot take (non-finite values, other precisions) go
+// to the C library itself.
+std::wstring number(double value, std::chars_format form, int precision)
 {
     if (std::isfinite(value) && precision >= 0 && precision <= kOrelCharsPrecision) {
         char digits[kOrelCharsPrecision + 400];
@@ -53,19 +57,18 @@ std::wstring orelNumber(double value, std::chars_format form, int precision)
             return text;
         }
     }
-    const wchar_t *format = form == std::chars_format::scientific ? L"%.*E"
-                            : form == std::chars_format::general  ? L"%.*g"
-                                                                  : L"%.*f";
-    return orelFormat(format, precision, value);
+    const wchar_t *pattern = form == std::chars_format::scientific ? L"%.*E"
+                             : form == std::chars_format::general  ? L"%.*g"
+                                                                   : L"%.*f";
+    return format(pattern, precision, value);
 }
 
-std::wstring orelFixed(double value, int precision)
+std::wstring fixed(double value, int precision)
 {
-    return orelNumber(value, std::chars_format::fixed, precision);
+    return number(value, std::chars_format::fixed, precision);
 }
 
-// The number a "%f" text of ours reads back as; its characters are all ASCII.
-double orelReadBack(const std::wstring &text)
+double readBack(const std::wstring &text)
 {
     std::string narrow(text.begin(), text.end());
     double value = 0.0;
@@ -73,15 +76,7 @@ double orelReadBack(const std::wstring &text)
     return value;
 }
 
-void orelPut(const std::wstring &text, wchar_t *buffer, size_t size)
-{
-    const size_t count = std::min(text.size(), size - 1);
-    std::wmemcpy(buffer, text.data(), count);
-    buffer[count] = L'\0';
-}
-
-// Trailing zeros of the decimals, then a bare point; a text without point keeps its zeros.
-void orelStripTrailingZeros(std::wstring &text)
+void stripTrailingZeros(std::wstring &text)
 {
     if (text.find(L'.') == std::wstring::npos)
         return;
@@ -91,14 +86,63 @@ void orelStripTrailingZeros(std::wstring &text)
         text.pop_back();
 }
 
-// The text from the first point on, after a leading minus; unchanged without a point.
-void orelKeepFromPoint(std::wstring &text)
+void keepFromPoint(std::wstring &text)
 {
     const size_t point = text.find(L'.');
     if (point == std::wstring::npos)
         return;
     const bool negative = !text.empty() && text[0] == L'-';
     text = (negative ? L"-" : L"") + text.substr(point);
+}
+
+void reduceFraction(long long &numerator, long long &denominator)
+{
+    while (numerator != 0 && numerator % 2 == 0) {
+        numerator /= 2;
+        denominator /= 2;
+    }
+}
+
+double readReal(const wchar_t *text, const wchar_t **end)
+{
+    TgCNumericScope numeric;
+    wchar_t *stop = nullptr;
+    const double value = std::wcstod(text, &stop);
+    if (end != nullptr)
+        *end = stop;
+    return value;
+}
+
+} // namespace OrelTextCommon
+
+namespace {
+
+using OrelTextCommon::keepFromPoint;
+using OrelTextCommon::reduceFraction;
+using OrelTextCommon::stripTrailingZeros;
+
+const wchar_t kOrelInchMark = L'"';
+
+std::wstring orelNumber(double value, std::chars_format form, int precision)
+{
+    return OrelTextCommon::number(value, form, precision);
+}
+
+std::wstring orelFixed(double value, int precision)
+{
+    return OrelTextCommon::fixed(value, precision);
+}
+
+double orelReadBack(const std::wstring &text)
+{
+    return OrelTextCommon::readBack(text);
+}
+
+void orelPut(const std::wstring &text, wchar_t *buffer, size_t size)
+{
+    const size_t count = std::min(text.size(), size - 1);
+    std::wmemcpy(buffer, text.data(), count);
+    buffer[count] = L'\0';
 }
 
 std::wstring orelDimzinText(double value, int precision, int mode, int zeroCode)
@@ -113,7 +157,7 @@ std::wstring orelDimzinText(double value, int precision, int mode, int zeroCode)
             text.erase(1, 1);
     }
     if (zeroCode >= 8) {
-        orelStripTrailingZeros(text);
+        stripTrailingZeros(text);
         // A zero whose every digit went ("0.000", "-0.000") is still written as 0.
         if (text.empty() || text == L"-")
             text = L"0";
@@ -146,7 +190,7 @@ std::wstring orelDecimal(double value, int precision, int mode, int zeroCode)
 
 std::wstring orelFeetText(double feet, bool inputForm)
 {
-    return orelFormat(inputForm ? L"%0.0f'" : L"%0.0f'-", feet);
+    return OrelTextCommon::format(inputForm ? L"%0.0f'" : L"%0.0f'-", feet);
 }
 
 std::wstring orelEngineering(double value, int precision, int mode, int zeroCode, bool inputForm)
@@ -172,12 +216,12 @@ std::wstring orelEngineering(double value, int precision, int mode, int zeroCode
         if (mode == kOrelValueText) {
             inchText = orelNumber(inches, std::chars_format::general, precision);
             if (zeroCode >= 12 && inches < 1.0)
-                orelKeepFromPoint(inchText);
+                keepFromPoint(inchText);
         } else {
             inchText = fixed;
-            orelStripTrailingZeros(inchText);
+            stripTrailingZeros(inchText);
             if (zeroCode >= 12 && t < 1.0)
-                orelKeepFromPoint(inchText);
+                keepFromPoint(inchText);
         }
     } else {
         inchText = fixed;
@@ -187,7 +231,7 @@ std::wstring orelEngineering(double value, int precision, int mode, int zeroCode
     if (feet > 0.0) {
         if (t > 0.0 || zeroCode == 1 || zeroCode == 3)
             return out + orelFeetText(feet, inputForm) + inchText;
-        return out + orelFormat(L"%0.0f'", feet);
+        return out + OrelTextCommon::format(L"%0.0f'", feet);
     }
     if (t > 0.0) {
         const int feetInches = zeroCode & ~4;
@@ -198,17 +242,8 @@ std::wstring orelEngineering(double value, int precision, int mode, int zeroCode
         out = inchText;
     }
     if ((zeroCode == 4 || zeroCode == 7 || zeroCode == 12) && t < 1.0)
-        orelKeepFromPoint(out);
+        keepFromPoint(out);
     return out;
-}
-
-// The rounded fraction n/d of an eighth-style denominator, reduced.
-void orelReduce(long long &n, long long &d)
-{
-    while (n != 0 && n % 2 == 0) {
-        n /= 2;
-        d /= 2;
-    }
 }
 
 long long orelNumerator(double scaled)
@@ -242,7 +277,7 @@ std::wstring orelArchitectural(double value, int precision, int mode, bool input
     }
     long long n = orelNumerator(denominator * g);
     long long d = static_cast<long long>(denominator);
-    orelReduce(n, d);
+    reduceFraction(n, d);
 
     if (feet > 0.0)
         out += orelFeetText(feet, inputForm);
@@ -250,13 +285,13 @@ std::wstring orelArchitectural(double value, int precision, int mode, bool input
         out += inputForm ? L"0'" : L"0'-";
     if (d != 1 && n != 0 && n != d) {
         if (inputForm)
-            out += orelFormat(L"%0.0f-%0.0f/%d\"", inches, double(n), int(d));
+            out += OrelTextCommon::format(L"%0.0f-%0.0f/%d\"", inches, double(n), int(d));
         else if (inches > 0.0 || mode == kOrelValueText)
-            out += orelFormat(L"%0.0f %0.0f/%d\"", inches, double(n), int(d));
+            out += OrelTextCommon::format(L"%0.0f %0.0f/%d\"", inches, double(n), int(d));
         else
-            out += orelFormat(L"%0.0f/%d\"", double(n), int(d));
+            out += OrelTextCommon::format(L"%0.0f/%d\"", double(n), int(d));
     } else {
-        out += orelFormat(L"%0.0f\"", inches);
+        out += OrelTextCommon::format(L"%0.0f\"", inches);
     }
     return out;
 }
@@ -271,15 +306,15 @@ std::wstring orelFractional(double value, int precision, bool inputForm)
     long long d = static_cast<long long>(std::ldexp(1.0, std::min(precision, 30)));
     long long n = orelNumerator((magnitude - whole) * double(d));
     if (n == d)
-        return sign + orelFormat(L"%.0f", whole + 1.0);
+        return sign + OrelTextCommon::format(L"%.0f", whole + 1.0);
     std::wstring out = sign;
     if (whole > 0.0)
-        out += orelFormat(L"%.0f", whole);
+        out += OrelTextCommon::format(L"%.0f", whole);
     if (n != 0) {
-        orelReduce(n, d);
+        reduceFraction(n, d);
         if (whole > 0.0)
             out += inputForm ? L"-" : L" ";
-        out += orelFormat(L"%i/%i", int(n), int(d));
+        out += OrelTextCommon::format(L"%i/%i", int(n), int(d));
     } else if (!(whole > 0.0)) {
         out = L"0";
     }
@@ -302,7 +337,7 @@ std::wstring orelRealText(const KtDbHeaderVar &vars, double value, int unit, int
         zeroCode = 0;
     const bool inputForm = vars.unitmode() != 0;
     if (!std::isfinite(value))
-        return orelFormat(L"%f", value);
+        return OrelTextCommon::format(L"%f", value);
     switch (unit) {
     case 1:
         return orelScientific(value, precision);
