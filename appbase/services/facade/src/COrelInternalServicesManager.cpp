@@ -9,17 +9,17 @@
 #include "COrelDCDrawSupportInternal.h"
 #include "COrelDocMgmtService.h"
 #include "COrelEditor.h"
+#include "COrelGUIManager.h"
+#include "COrelGlobalVariablesInternal.h"
 #include "COrelIOManager.h"
+#include "COrelServicesManager.h"
 #include "COrelTransformer.h"
 #include "CTavoDwgDoc.h"
 #include "IOrelFontManager.h"
 #include "OrelDocInternal.h"
+#include "OrelMainInternal.h"
 #include "OrelSysvarManager.h"
 #include "OrelViewInternal.h"
-
-// The services manager (4), the GUI manager (3), the main service (8) and the internal global
-// variables (10) are built beside this file; until they are, their fields stay null and their
-// numbers answer null.
 
 COrelInternalServicesManager::COrelClipboardEventHandler::COrelClipboardEventHandler(
         std::vector<COrelClipboardManagerSession *> *sessions)
@@ -45,13 +45,17 @@ COrelInternalServicesManager::COrelInternalServicesManager()
 {
     m_pDCDrawSupport = new COrelDCDrawSupportInternal();
     m_pIOManager = new COrelIOManager();
+    m_pServicesManager = new COrelServicesManager();
     m_pDocMgmtService = new COrelDocMgmtService(GetTavoAppInternal());
     m_pSysvarManager = new OrelSysvarManager();
+    m_pGUIManager = new COrelGUIManager();
     m_pSelectionSetManager = new CDocSelectionSetManager();
     m_pDocInternal = new OrelDocInternal();
+    m_pMainInternal = new OrelMainInternal();
     m_pViewInternal = new OrelViewInternal();
     m_pClipboardEventHandler = new COrelClipboardEventHandler(&m_clipboardSessions);
     m_pConfigDataManager = new ITavoConfigDataManager();
+    m_pGlobalVariables = new COrelGlobalVariablesInternal();
     m_pTransformer = new COrelTransformer();
     m_pEditor = new COrelEditor();
 }
@@ -62,14 +66,18 @@ COrelInternalServicesManager::~COrelInternalServicesManager()
     m_pEntityManager = nullptr;
     delete m_pDCDrawSupport;
     delete m_pIOManager;
+    delete m_pServicesManager;
     delete m_pDocMgmtService;
     delete m_pSysvarManager;
     delete m_pFontManager;
+    delete m_pGUIManager;
     delete m_pSelectionSetManager;
     delete m_pDocInternal;
+    delete m_pMainInternal;
     delete m_pClipboardEventHandler;
     delete m_pViewInternal;
     delete m_pConfigDataManager;
+    delete m_pGlobalVariables;
     delete m_pTransformer;
     delete m_pEditor;
     for (COrelClipboardManagerSession *session : m_clipboardSessions)
@@ -79,7 +87,7 @@ COrelInternalServicesManager::~COrelInternalServicesManager()
 
 IOrelServicesManager *COrelInternalServicesManager::getOrelServicesManager() const
 {
-    return nullptr;
+    return m_pServicesManager;
 }
 
 IOrelSysvarManager *COrelInternalServicesManager::getOrelSysvarManager() const
@@ -114,7 +122,7 @@ IOrelFontManager *COrelInternalServicesManager::getOrelFontManager() const
 
 IOrelGUIManager *COrelInternalServicesManager::getOrelGUIManager() const
 {
-    return nullptr;
+    return m_pGUIManager;
 }
 
 CDocSelectionSetManager *COrelInternalServicesManager::getOrelDocSelectionSetManager() const
@@ -129,7 +137,7 @@ IOrelDocInternal *COrelInternalServicesManager::getOrelDocInternal() const
 
 IOrelMainInternal *COrelInternalServicesManager::getOrelMainInternal() const
 {
-    return nullptr;
+    return m_pMainInternal;
 }
 
 IOrelViewInternal *COrelInternalServicesManager::getOrelViewInternal() const
@@ -162,7 +170,7 @@ ITavoConfigDataManager *COrelInternalServicesManager::getITavoConfigDataMamager(
 
 IOrelGlobalVariablesInternal *COrelInternalServicesManager::getOrelGlobalVariablesInternal() const
 {
-    return nullptr;
+    return m_pGlobalVariables;
 }
 
 IOrelTransformer *COrelInternalServicesManager::getOrelTransformer() const

@@ -73,6 +73,10 @@ TEST(COrelInternalInterfaces, NumbersAnswerTheirGetters)
 
     const Case cases[] = {
             {kIOManager, manager.getOrelIOManager()},
+            {kGUIManager, manager.getOrelGUIManager()},
+            {kServicesManager, manager.getOrelServicesManager()},
+            {kMainInternal, manager.getOrelMainInternal()},
+            {kGlobalVariablesInternal, manager.getOrelGlobalVariablesInternal()},
             {kSysvarManager, manager.getOrelSysvarManager()},
             {kDocInternal, manager.getOrelDocInternal()},
             {kViewInternal, manager.getOrelViewInternal()},
@@ -216,4 +220,40 @@ TEST(OrelInterfaceGetters, ProfileRootComesFromTheConfigurationDataManager)
     EXPECT_EQ(getRegCurrentProfileRoot(root, 260), 1);
     EXPECT_STREQ(root, expected);
     EXPECT_EQ(getRegCurrentProfileRoot(root, 0), 0);
+}
+
+TEST(OrelInterfaceGetters, MainServiceFallsBackToTheProcessWideRegistry)
+{
+    ProcessWideRegistry contexts;
+    IOrelInterfaces *processWide = getOrelInterfaces();
+    IOrelMainInternal *main = getMainInternalInterface(processWide);
+    ASSERT_NE(main, nullptr);
+    EXPECT_EQ(main, processWide->getInterface(OrelInterfaceIID::kMainInternal));
+    EmptyRegistry empty;
+    EXPECT_EQ(getMainInternalInterface(&empty), main);
+    ITavoBuildInCommandContext *context = nullptr;
+    EXPECT_EQ(getMainInternalInterface(context), main);
+
+    // The process-wide registry's own null answer is not asked again.
+    processWide->deactivate();
+    EXPECT_EQ(getMainInternalInterface(processWide), nullptr);
+    EXPECT_EQ(getMainInternalInterface(&empty), nullptr);
+}
+
+TEST(OrelInterfaceGetters, ServicesReachEachOtherThroughTheProcessWideRegistry)
+{
+    ProcessWideRegistry contexts;
+    IOrelInterfaces *registry = getOrelInterfaces();
+    ITavoBuildInCommandContext *context = nullptr;
+    for (int id : {0, 1, 3, 4, 6, 7, 8, 9, 10, 12, 13, 14, 21, 22, 23}) {
+        SCOPED_TRACE(id);
+        EXPECT_NE(registry->getInterface(iid(id)), nullptr);
+    }
+    EXPECT_EQ(getGUIManagerInterface(context), getGUIManagerInterface(registry));
+    EXPECT_EQ(getServicesManagerInterface(context), getServicesManagerInterface(registry));
+    EXPECT_EQ(getOrelGlobalVariablesInternal(context), getOrelGlobalVariablesInternal(registry));
+    EXPECT_EQ(getOrelDCDrawSupportInternalInterface(context),
+              getOrelDCDrawSupportInternalInterface(registry));
+    EXPECT_EQ(getOrelDocMgmtServiceInterface(context), getOrelDocMgmtServiceInterface(registry));
+    EXPECT_EQ(getEntityManagerInterface(context), nullptr);
 }
