@@ -105,6 +105,15 @@ TEST_F(TavoGlobalVarsTest, TextBoardNeedsAnActiveDocument)
     EXPECT_EQ(board->commandLineDataSource(), context->tavoDocDataContext()->cmdLineDataSrc());
     EXPECT_EQ(vars->textBoard(), board);
 
+    // The board follows the document that is active when it is asked for.
+    PvTestDwgDoc *second = shell.addDocument();
+    ASSERT_TRUE(GetTavoCtxMgr()->switchDocContextTo(second->document()));
+    TavoDocContext *secondContext = GetTavoAppCtxActiveDocContext();
+    ASSERT_NE(secondContext, context);
+    EXPECT_EQ(vars->textBoard(), board);
+    EXPECT_EQ(board->commandLineDataSource(),
+              secondContext->tavoDocDataContext()->cmdLineDataSrc());
+
     TavoUserInterrupter *interrupter = vars->userInterrupter();
     ASSERT_NE(interrupter, nullptr);
     EXPECT_EQ(vars->userInterrupter(), interrupter);
