@@ -69,6 +69,11 @@ TEST_F(OrelSysvarManagerTest, ReadsOnlyThroughTheFormOfTheRowsType)
     EXPECT_EQ(manager.getVar(L"CECOLOR", text, nullptr), RTNORM);
     EXPECT_STRNE(text.WChar_str(), L"unchanged");
 
+    // A header variable whose getter has nothing to deliver (no view: no grid) is not read.
+    number = -7;
+    EXPECT_EQ(manager.getVar(L"GRIDMODE", number, nullptr), RTERROR);
+    EXPECT_EQ(number, -7);
+
     EXPECT_EQ(manager.getVar(L"NOSUCHVAR", number, nullptr), RTERROR);
     EXPECT_EQ(manager.getVar(static_cast<const wchar_t *>(nullptr), number, nullptr), RTERROR);
 }
