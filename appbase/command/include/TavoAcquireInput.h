@@ -19,8 +19,17 @@ public:
         kCtxNullReplyAllowed = 0x20, ///< a null reply (Enter) is allowed
     };
 
+    /// Makes the requester of one new request; the caller deletes it.
+    typedef TavoAcquireInput *(*Maker)();
+
     TavoAcquireInput() = default;
     virtual ~TavoAcquireInput();
+
+    /// A new requester from the installed maker, a TavoAcquireInput without one; never null.
+    static TavoAcquireInput *create();
+    /// Installs maker (null: none) for create and answers the one it replaces. The command line
+    /// installs the requester of its documents, a test its fake.
+    static Maker setMaker(Maker maker);
     TavoAcquireInput(const TavoAcquireInput &) = delete;
     TavoAcquireInput &operator=(const TavoAcquireInput &) = delete;
 
@@ -47,6 +56,43 @@ public:
 
     /// Shows text as the prompt of the next request.
     virtual void prompt(const wchar_t *text);
+    /// Keeps text (null: none) as the prompt of the next request, without showing it.
+    virtual void setPrompt(const wchar_t *text);
+
+    const std::wstring &promptText() const { return m_prompt; }
+
+    /// The lower and upper limit of the integer requests.
+    void setLimits(int lower, int upper)
+    {
+        m_lowerLimit = lower;
+        m_upperLimit = upper;
+    }
+
+    int lowerLimit() const { return m_lowerLimit; }
+
+    int upperLimit() const { return m_upperLimit; }
+
+    // The requests of one value. Each answers RTNORM with the value written, RTCAN when the
+    // user cancelled, or another result (RTNONE for an empty answer, another code when a keyword
+    // was given, RTERROR) with the value untouched. Here nothing is read: RTERROR.
+
+    /// A distance in drawing units.
+    virtual int getDistance(double &value);
+    /// An angle in radians.
+    virtual int getAngle(double &value);
+    /// A point of three doubles.
+    virtual int getPoint(double *point);
+    /// A 16-bit integer within the limits, clamped first to the 16-bit range.
+    virtual int getInt16(short &value);
+    /// A 32-bit integer within the limits.
+    virtual int getInt32(int &value);
+    /// The keyword given at the last request into keyword (at most size characters with the
+    /// terminator): RTNORM, or RTERROR with keyword untouched when none was given (here always).
+    virtual int getKeywordAfterInput(wchar_t *keyword, int size);
+    /// The 0-based place of keyword among the local names of list (the names before "_"), or
+    /// among its global names when it is no local one, letter case ignored; -1 for a null or
+    /// empty keyword or list, or a keyword in neither.
+    static int getChosenIdxFromGivenKeywordList(const wchar_t *keyword, const wchar_t *list);
     /// Reads a keyword into keyword (at most size characters with the terminator): RTNORM
     /// with the global name of the keyword chosen, RTNONE when the user pressed Enter, or
     /// another result code (RTCAN, RTERROR) with keyword untouched.
@@ -66,5 +112,8 @@ public:
 private:
     unsigned m_ctxFlags = 0;
     int m_cursor = 0;
+    int m_lowerLimit = 0;
+    int m_upperLimit = 0;
     std::wstring m_keywords;
+    std::wstring m_prompt;
 };

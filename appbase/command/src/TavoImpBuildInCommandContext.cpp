@@ -602,8 +602,3 @@ CTavoDwgView *TavoImpBuildInCommandContext::currentDwgView()
     CTavoDwgDoc *document = bicmdMDIActiveDocument();
     return document ? document->GetDwgView() : nullptr;
 }
-
-int TavoSysvarUtility::setSysvarCmd(const wchar_t *)
-{
-    return RTERROR;
-}

@@ -17,7 +17,7 @@ struct resbuf;
 // Lookup by name, start-up and shut-down
 
 /// Reads a header variable from the working database into rb, whose type the caller set; a
-/// getter that cannot deliver leaves rb as it found it.
+/// getter that has nothing to deliver sets the type to RTNONE and leaves the value field alone.
 typedef void (*PvHeaderVarGetter)(resbuf *rb);
 /// Writes the value of rb to the working database's header; eOk when done.
 typedef Tavo::ErrorStatus (*PvHeaderVarSetter)(const resbuf *rb);

@@ -11,8 +11,8 @@ class KtDbDwgFiler;
 class TavoUndoController;
 
 /// Reads the variable of row into value. RTERROR for a drawing variable without a working
-/// database, a header variable the header map cannot read, or when the read fails; RTNORM
-/// otherwise. A header variable is read from the drawing
+/// database, a header variable the header map cannot read or whose getter delivers nothing, or
+/// when the read fails; RTNORM otherwise. A header variable is read from the drawing
 /// header; any other read sets g_bXlate to translate first. A string value is a new C-heap text
 /// owned by value.
 PVAPPBASE_EXPORT int tavoGetSysvar(const PvSysvarLink *row, resbuf *value, bool translate);
@@ -34,7 +34,8 @@ PVAPPBASE_EXPORT bool tavoGetSysvarValue(const PvSysvarLink *row, resbuf *value,
 /// neither setter nor storage keeps nothing and answers RTERROR.
 PVAPPBASE_EXPORT int tavoSetSysvarValue(const PvSysvarLink *row, const resbuf *value);
 /// Reads the header variable of row from the working drawing; the type of value becomes the
-/// row's (RTREAL for angles). Nothing is read when the header map has no getter of that name.
+/// row's (RTREAL for angles), RTNONE when the getter has nothing to deliver. Nothing is read when
+/// the header map has no getter of that name.
 PVAPPBASE_EXPORT void tavoGetDwgHeaderVar(const PvSysvarLink *row, resbuf *value);
 /// Writes the header variable of row through the drawing header after the range check: RTNORM
 /// when the header takes it, RTERROR otherwise. The header records undo and notifies itself.

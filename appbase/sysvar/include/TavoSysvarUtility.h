@@ -43,7 +43,12 @@ public:
     /// mode (0 or 2), into buffer of kOrelRealTextSize characters. Always true.
     static bool ConvertStringWithDimzin(double value, int precision, int mode, int zeroCode,
                                         wchar_t *buffer);
-    /// Runs the interactive command that sets the variable named name; a result code. Not in
-    /// place yet: RTERROR, nothing is run.
+    /// The variable dialogue of the command line for the variable named name (any case): a
+    /// read-only variable has its value printed; any other is prompted for with its current
+    /// value, read by its type through a new input requester and written with tavoSetSysvar,
+    /// a refused write printed as such. 0 when the dialogue ran to its end; -1 for a name of 32
+    /// characters or more or not in the table, a cancelled or failed answer, or a type without
+    /// an input form; RTERROR when the current value cannot be read. An empty answer to a
+    /// 16-bit variable writes its current value again.
     static int setSysvarCmd(const wchar_t *name);
 };

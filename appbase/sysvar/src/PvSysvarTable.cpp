@@ -1,9 +1,11 @@
 // The system-variable table, its static values, and the range test of a new value.
 #include "PvSysvarAccessors.h"
 #include "PvSysvarCommandAccessors.h"
+#include "PvSysvarFileAccessors.h"
 #include "PvSysvarLink.h"
 #include "PvSysvarPointAccessors.h"
 #include "PvSysvarProfileAccessors.h"
+#include "PvSysvarStateAccessors.h"
 #include "PvSysvarStatics.h"
 #include "PvSysvarStyleAccessors.h"
 #include "PvSysvarViewAccessors.h"
@@ -21,8 +23,6 @@
 #define PV_SYSVAR_ACCESSORS(NAME) ktGet##NAME, ktSet##NAME
 #define PV_SYSVAR_GETTER(NAME) ktGet##NAME, nullptr
 #define PV_SYSVAR_PAIR(GETTER, SETTER) GETTER, SETTER
-// The document-state, file and dictionary variables have no accessors yet.
-#define PV_SYSVAR_LATER(NAME) nullptr, nullptr /* ktGet##NAME, ktSet##NAME */
 // Variables stored in a registry value point at the value the registry variable of that name
 // keeps.
 #define PV_SYSVAR_REGISTRY(NAME) &g_reg##NAME
@@ -147,7 +147,7 @@ PvSysvarLink sysvarStorage[] = {
          PV_SYSVAR_ACCESSORS(BINDTYPE), kSysvarNotSaved},
         {L"BLIPMODE", RTSHORT, kSysvarWritable, nullptr, "0_1", PV_SYSVAR_ACCESSORS(BLIPMODE),
          kSysvarSavedInProfile},
-        {L"CDATE", RTREAL, kSysvarReadOnly, nullptr, "", PV_SYSVAR_LATER(CDATE), kSysvarNotSaved},
+        {L"CDATE", RTREAL, kSysvarReadOnly, nullptr, "", PV_SYSVAR_GETTER(CDATE), kSysvarNotSaved},
         {L"CECOLOR", RTSTR, kSysvarWritable | kSysvarNoNoneHint, nullptr, "",
          PV_SYSVAR_ACCESSORS(CECOLOR), kSysvarSavedInDrawing},
         {L"CELTSCALE", RTREAL, kSysvarWritable, nullptr, "1.0E-100_", nullptr, nullptr,
@@ -170,7 +170,7 @@ PvSysvarLink sysvarStorage[] = {
          kSysvarNotSaved},
         {L"CLAYER", RTSTR, kSysvarWritable | kSysvarNoNoneHint, nullptr, "",
          PV_SYSVAR_ACCESSORS(CLAYER), kSysvarSavedInDrawing},
-        {L"CMDACTIVE", RTSHORT, kSysvarReadOnly, nullptr, "", PV_SYSVAR_LATER(CMDACTIVE),
+        {L"CMDACTIVE", RTSHORT, kSysvarReadOnly, nullptr, "", PV_SYSVAR_GETTER(CMDACTIVE),
          kSysvarNotSaved},
         {L"CMDDIA", RTSHORT, kSysvarWritable, PV_SYSVAR_REGISTRY(CMDDIA), "0_1", nullptr, nullptr,
          kSysvarSavedInProfile},
@@ -192,20 +192,20 @@ PvSysvarLink sysvarStorage[] = {
         {L"CPLOTSTYLE", RTSTR, kSysvarWritable, nullptr, "", PV_SYSVAR_ACCESSORS(CPLOTSTYLE),
          kSysvarSavedInProfile},
         {L"CPROFILE", RTSTR, kSysvarReadOnly, PV_SYSVAR_REGISTRY(CPROFILE), "",
-         PV_SYSVAR_LATER(CPROFILE), kSysvarNotSaved},
+         PV_SYSVAR_GETTER(CPROFILE), kSysvarNotSaved},
         {L"CROSSINGAREACOLOR", RTSHORT, kSysvarWritable, &g_seCROSSINGAREACOLOR, "1_255",
          PV_SYSVAR_ACCESSORS(CROSSINGAREACOLOR), kSysvarNotSaved},
-        {L"CTAB", RTSTR, kSysvarWritable, nullptr, "", PV_SYSVAR_LATER(CTAB), kSysvarNotSaved},
+        {L"CTAB", RTSTR, kSysvarWritable, nullptr, "", PV_SYSVAR_ACCESSORS(CTAB), kSysvarNotSaved},
         {L"CTABLESTYLE", RTSTR, kSysvarWritable, nullptr, "", PV_SYSVAR_ACCESSORS(CTABLESTYLE),
          kSysvarSavedInDrawing},
         {L"CURSORSIZE", RTSHORT, kSysvarWritable, nullptr, "1_100", PV_SYSVAR_ACCESSORS(CURSORSIZE),
          kSysvarNotSaved},
         {L"CVPORT", RTSHORT, kSysvarWritable | kSysvarNoUndo, nullptr, "1_",
          PV_SYSVAR_ACCESSORS(CVPORT), kSysvarSavedInDrawing},
-        {L"DATE", RTREAL, kSysvarReadOnly, nullptr, "", PV_SYSVAR_LATER(DATE), kSysvarNotSaved},
+        {L"DATE", RTREAL, kSysvarReadOnly, nullptr, "", PV_SYSVAR_GETTER(DATE), kSysvarNotSaved},
         {L"DBMOD", RTSHORT, kSysvarReadOnly, nullptr, "", PV_SYSVAR_GETTER(DBMOD), kSysvarNotSaved},
         {L"DCTCUST", RTSTR, kSysvarWritable, PV_SYSVAR_REGISTRY(DCTCUST), "",
-         PV_SYSVAR_LATER(DCTCUST), kSysvarSavedInProfile},
+         PV_SYSVAR_ACCESSORS(DCTCUST), kSysvarSavedInProfile},
         {L"DCTMAIN", RTSTR, kSysvarWritable, PV_SYSVAR_REGISTRY(DCTMAIN), "", nullptr, nullptr,
          kSysvarSavedInProfile},
         {L"DEFLPLSTYLE", RTSTR, kSysvarWritable, g_seDEFLPLSTYLE, "",
@@ -372,11 +372,11 @@ PvSysvarLink sysvarStorage[] = {
          kSysvarNotSaved},
         {L"DWGCODEPAGE", RTSTR, kSysvarReadOnly, nullptr, "", nullptr, nullptr,
          kSysvarSavedInDrawing},
-        {L"DWGNAME", RTSTR, kSysvarReadOnly, nullptr, "", PV_SYSVAR_LATER(DWGNAME),
+        {L"DWGNAME", RTSTR, kSysvarReadOnly, nullptr, "", PV_SYSVAR_ACCESSORS(DWGNAME),
          kSysvarNotSaved},
-        {L"DWGPREFIX", RTSTR, kSysvarReadOnly, nullptr, "", PV_SYSVAR_LATER(DWGPREFIX),
+        {L"DWGPREFIX", RTSTR, kSysvarReadOnly, nullptr, "", PV_SYSVAR_ACCESSORS(DWGPREFIX),
          kSysvarNotSaved},
-        {L"DWGTITLED", RTSHORT, kSysvarReadOnly, nullptr, "0_1", PV_SYSVAR_LATER(DWGTITLED),
+        {L"DWGTITLED", RTSHORT, kSysvarReadOnly, nullptr, "0_1", PV_SYSVAR_ACCESSORS(DWGTITLED),
          kSysvarNotSaved},
         {L"EDGEMODE", RTSHORT, kSysvarWritable, &g_seEDGEMODE, "0_1", nullptr, nullptr,
          kSysvarNotSaved},
@@ -409,12 +409,12 @@ PvSysvarLink sysvarStorage[] = {
         {L"FILLMODE", RTSHORT, kSysvarWritable, nullptr, "0_1", nullptr, nullptr,
          kSysvarSavedInDrawing},
         {L"FONTALT", RTSTR, kSysvarWritable, PV_SYSVAR_REGISTRY(FONTALT), "",
-         PV_SYSVAR_LATER(FONTALT), kSysvarSavedInProfile},
+         PV_SYSVAR_ACCESSORS(FONTALT), kSysvarSavedInProfile},
         {L"FONTMAP", RTSTR, kSysvarWritable, PV_SYSVAR_REGISTRY(FONTMAP), "",
-         PV_SYSVAR_LATER(FONTMAP), kSysvarSavedInProfile},
+         PV_SYSVAR_ACCESSORS(FONTMAP), kSysvarSavedInProfile},
         {L"FRONTZ", RTREAL, kSysvarReadOnly, nullptr, "", PV_SYSVAR_GETTER(FRONTZ),
          kSysvarSavedInDrawing},
-        {L"FULLOPEN", RTSHORT, kSysvarReadOnly, nullptr, "", PV_SYSVAR_LATER(FULLOPEN),
+        {L"FULLOPEN", RTSHORT, kSysvarReadOnly, nullptr, "", PV_SYSVAR_ACCESSORS(FULLOPEN),
          kSysvarNotSaved},
         {L"GRIDDISPLAY", RTSHORT, kSysvarWritable, nullptr, "0_15",
          PV_SYSVAR_ACCESSORS(GRIDDISPLAY), kSysvarSavedInDrawing},
@@ -464,7 +464,7 @@ PvSysvarLink sysvarStorage[] = {
          PV_SYSVAR_ACCESSORS(HPGAPTOL), kSysvarSavedInProfile},
         {L"HPINHERIT", RTSHORT, kSysvarWritable, &g_seHPINHERIT, "0_1",
          PV_SYSVAR_ACCESSORS(HPINHERIT), kSysvarSavedInDrawing},
-        {L"HPNAME", RTSTR, kSysvarWritable, g_seHPNAME, "", PV_SYSVAR_LATER(HPNAME),
+        {L"HPNAME", RTSTR, kSysvarWritable, g_seHPNAME, "", PV_SYSVAR_ACCESSORS(HPNAME),
          kSysvarNotSaved},
         {L"HPORIGIN", RTPOINT, kSysvarWritable, g_seHPORIGIN, "", PV_SYSVAR_ACCESSORS(HPORIGIN),
          kSysvarSavedInDrawing},
@@ -537,7 +537,7 @@ PvSysvarLink sysvarStorage[] = {
          kSysvarNotSaved},
         {L"LOGFILEPATH", RTSTR, kSysvarWritable, PV_SYSVAR_REGISTRY(LOGFILEPATH), "",
          PV_SYSVAR_ACCESSORS(LOGFILEPATH), kSysvarSavedInProfile},
-        {L"LOGINNAME", RTSTR, kSysvarReadOnly, nullptr, "", PV_SYSVAR_LATER(LOGINNAME),
+        {L"LOGINNAME", RTSTR, kSysvarReadOnly, nullptr, "", PV_SYSVAR_GETTER(LOGINNAME),
          kSysvarNotSaved},
         {L"LTSCALE", RTREAL, kSysvarWritable, nullptr, "1.0E-100_", nullptr, nullptr,
          kSysvarSavedInDrawing},
@@ -578,7 +578,7 @@ PvSysvarLink sysvarStorage[] = {
         {L"MTJIGSTRING", RTSTR, kSysvarWritable, PV_SYSVAR_REGISTRY(MTJIGSTRING), "",
          PV_SYSVAR_ACCESSORS(MTJIGSTRING), kSysvarSavedInProfile},
         {L"MYDOCUMENTSPREFIX", RTSTR, kSysvarReadOnly, nullptr, "",
-         PV_SYSVAR_LATER(MYDOCUMENTSPREFIX), kSysvarNotSaved},
+         PV_SYSVAR_GETTER(MYDOCUMENTSPREFIX), kSysvarNotSaved},
         {L"NOMUTT", RTSHORT, kSysvarWritable, &g_seNOMUTT, "0_1", nullptr, nullptr,
          kSysvarNotSaved},
         {L"OBSCUREDCOLOR", RTSHORT, kSysvarWritable, nullptr, "0_256", nullptr, nullptr,
@@ -785,7 +785,7 @@ PvSysvarLink sysvarStorage[] = {
          kSysvarSavedInDrawing},
         {L"SURFV", RTSHORT, kSysvarWritable, nullptr, "2_200", nullptr, nullptr,
          kSysvarSavedInDrawing},
-        {L"SYSCODEPAGE", RTSTR, kSysvarReadOnly, nullptr, "", PV_SYSVAR_LATER(SYSCODEPAGE),
+        {L"SYSCODEPAGE", RTSTR, kSysvarReadOnly, nullptr, "", PV_SYSVAR_GETTER(SYSCODEPAGE),
          kSysvarNotSaved},
         {L"TABLETOOLBAR", RTSHORT, kSysvarWritable, nullptr, "0_2",
          PV_SYSVAR_ACCESSORS(TABLETOOLBAR), kSysvarNotSaved},
@@ -864,7 +864,7 @@ PvSysvarLink sysvarStorage[] = {
          kSysvarSavedInDrawing},
         {L"UCSYDIR", RT3DPOINT, kSysvarReadOnly, nullptr, "", PV_SYSVAR_GETTER(UCSYDIR),
          kSysvarSavedInDrawing},
-        {L"UNDOCTL", RTSHORT, kSysvarReadOnly, nullptr, "", PV_SYSVAR_LATER(UNDOCTL),
+        {L"UNDOCTL", RTSHORT, kSysvarReadOnly, nullptr, "", PV_SYSVAR_GETTER(UNDOCTL),
          kSysvarNotSaved},
         {L"UNDOMARKS", RTSHORT, kSysvarReadOnly, nullptr, "0_", PV_SYSVAR_GETTER(UNDOMARKS),
          kSysvarNotSaved},
@@ -928,7 +928,7 @@ PvSysvarLink sysvarStorage[] = {
          kSysvarNotSaved},
         {L"WORLDVIEW", RTSHORT, kSysvarWritable, nullptr, "0_1", nullptr, nullptr,
          kSysvarSavedInDrawing},
-        {L"WSCURRENT", RTSTR, kSysvarWritable, nullptr, "", PV_SYSVAR_LATER(WSCURRENT),
+        {L"WSCURRENT", RTSTR, kSysvarWritable, nullptr, "", PV_SYSVAR_ACCESSORS(WSCURRENT),
          kSysvarSavedInProfile},
         {L"XCLIPFRAME", RTSHORT, kSysvarWritable, nullptr, "0_2", PV_SYSVAR_ACCESSORS(XCLIPFRAME),
          kSysvarSavedInDrawing},

@@ -187,7 +187,8 @@ bool sysvarWrite(const PvSysvarLink *row, SysvarWriteValue &v)
 }
 
 // The header variable of row read through the header map; false when the map has no getter of
-// that name, so that a row without a home does not pass for read.
+// that name, so that a row without a home does not pass for read, and when the getter had
+// nothing to deliver.
 bool sysvarReadHeader(const PvSysvarLink *row, resbuf *value)
 {
     // Angles are read back as reals, as from the rows that keep their own values.
@@ -198,7 +199,7 @@ bool sysvarReadHeader(const PvSysvarLink *row, resbuf *value)
     if (!getter)
         return false;
     getter(value);
-    return true;
+    return value->restype != RTNONE;
 }
 
 } // namespace

@@ -146,11 +146,14 @@ TEST(TavoNameToHdrVarFunc, PairsReadAndWriteTheWorkingDrawingsHeader)
     ASSERT_NE(headers, nullptr);
     resbuf rb{};
 
-    // without a working database the getter leaves the value and the setter fails
+    // without a working database the getter marks the buffer as not read, leaving the value,
+    // and the setter fails
     rb.restype = RTREAL;
     rb.resval.rreal = -7.0;
     headers->findHdrVarGetAdr(L"LTSCALE")(&rb);
+    EXPECT_EQ(rb.restype, RTNONE);
     EXPECT_EQ(rb.resval.rreal, -7.0);
+    rb.restype = RTREAL;
     rb.resval.rreal = 2.0;
     EXPECT_EQ(headers->findHdrVarSetAdr(L"LTSCALE")(&rb), Tavo::eNoDatabase);
 
@@ -205,14 +208,15 @@ TEST(TavoNameToHdrVarFunc, PairsReadAndWriteTheWorkingDrawingsHeader)
     EXPECT_STREQ(text.resval.rstring, L"Standard");
     std::free(text.resval.rstring);
     text.resval.rstring = project;
-    EXPECT_EQ(headers->findHdrVarSetAdr(L"TEXTSTYLE")(&text), Tavo::eNotApplicable);
+    EXPECT_EQ(headers->findHdrVarSetAdr(L"TEXTSTYLE")(&text), Tavo::eKeyNotFound);
 
-    // a name the database's map lacks: nothing read, a failing status
+    // a read-only header variable: read, but refused to write
     text.resval.rstring = nullptr;
     headers->findHdrVarGetAdr(L"DWGCODEPAGE")(&text);
-    EXPECT_EQ(text.resval.rstring, nullptr);
+    ASSERT_NE(text.resval.rstring, nullptr);
+    std::free(text.resval.rstring);
     text.resval.rstring = project;
-    EXPECT_EQ(headers->findHdrVarSetAdr(L"DWGCODEPAGE")(&text), Tavo::eKeyNotFound);
+    EXPECT_EQ(headers->findHdrVarSetAdr(L"DWGCODEPAGE")(&text), Tavo::eNotImplementedYet);
 
     // a value of the wrong kind is refused and the stored one kept
     text.resval.rstring = project;

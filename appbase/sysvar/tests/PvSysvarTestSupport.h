@@ -20,7 +20,7 @@
 #include <string>
 #include <system_error>
 
-/// A host whose only use is its working database.
+/// A host whose only uses are its working database and the command line it writes down.
 class PvSysvarTestHost : public KtDbHostApplicationServices
 {
 public:
@@ -29,6 +29,16 @@ public:
     {
         return Tavo::eFileNotFound;
     }
+
+    Tavo::ErrorStatus displayString(const wchar_t *text, int length) override
+    {
+        if (text && length > 0)
+            printed.append(text, static_cast<std::size_t>(length));
+        return Tavo::eOk;
+    }
+
+    /// What was shown on the command line.
+    std::wstring printed;
 };
 
 /// A new drawing with its default header, made the working database of an installed host for

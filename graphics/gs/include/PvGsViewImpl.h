@@ -110,12 +110,27 @@ public:
     // The drawing grid: the view's settings that its grid reads, and the grid itself.
     /// True while the grid is shown.
     virtual bool gridOn() const;
+    virtual void setGridOn(bool on);
     /// 0 while the view shows model space, 1 for paper space.
     virtual int viewingSpace() const;
     /// Radians.
     virtual double snapAngle() const;
+    virtual void setSnapAngle(double angle);
     /// The snap base in UCS coordinates; never null.
     virtual const KtGePoint2d *snapBase() const;
+    virtual void setSnapBase(const KtGePoint2d &base);
+    /// SNAPMODE: 1 while the cursor snaps.
+    virtual int snapMode() const;
+    virtual void setSnapMode(int mode);
+    /// SNAPSTYL: 0 rectangular, 1 isometric.
+    virtual int snapStyle() const;
+    virtual void setSnapStyle(int style);
+    /// SNAPISOPAIR: the isometric plane, 0 left, 1 top, 2 right.
+    virtual int snapPair() const;
+    virtual void setSnapPair(int pair);
+    /// The snap spacing.
+    virtual KtGePoint2d snapUnit() const;
+    virtual void setSnapUnit(const KtGePoint2d &unit);
 
     /// The view's grid, built with the view.
     TavoGrid &grid() { return m_grid; }
@@ -188,6 +203,10 @@ protected:
     int m_viewingSpace = 0;
     double m_snapAngle = 0.0;
     KtGePoint2d m_snapBase;
+    int m_snapMode = 0;
+    int m_snapStyle = 0;
+    int m_snapPair = 0;
+    KtGePoint2d m_snapUnit{10.0, 10.0};
     TavoGrid m_grid{this};
 
     // The settings the system variables reach.

@@ -200,6 +200,61 @@ const KtGePoint2d *PvGsViewImpl::snapBase() const
     return &m_snapBase;
 }
 
+void PvGsViewImpl::setGridOn(bool on)
+{
+    m_gridOn = on;
+}
+
+void PvGsViewImpl::setSnapAngle(double angle)
+{
+    m_snapAngle = angle;
+}
+
+void PvGsViewImpl::setSnapBase(const KtGePoint2d &base)
+{
+    m_snapBase = base;
+}
+
+int PvGsViewImpl::snapMode() const
+{
+    return m_snapMode;
+}
+
+void PvGsViewImpl::setSnapMode(int mode)
+{
+    m_snapMode = mode;
+}
+
+int PvGsViewImpl::snapStyle() const
+{
+    return m_snapStyle;
+}
+
+void PvGsViewImpl::setSnapStyle(int style)
+{
+    m_snapStyle = style;
+}
+
+int PvGsViewImpl::snapPair() const
+{
+    return m_snapPair;
+}
+
+void PvGsViewImpl::setSnapPair(int pair)
+{
+    m_snapPair = pair;
+}
+
+KtGePoint2d PvGsViewImpl::snapUnit() const
+{
+    return m_snapUnit;
+}
+
+void PvGsViewImpl::setSnapUnit(const KtGePoint2d &unit)
+{
+    m_snapUnit = unit;
+}
+
 int PvGsViewImpl::viewNumb() const
 {
     return m_viewNumb;
