@@ -1,4 +1,4 @@
-// The internal global variables and the main service of the internal interface layer.
+// The internal global variables of the internal interface layer.
 
 #include "COrelGlobalVariablesInternal.h"
 
@@ -6,9 +6,6 @@
 #include "TavoDocContext.h"
 #include "TavoGlobalVars.h"
 #include "TavoUserInteraction.h"
-
-#include "COrelPaths.h"
-#include "OrelMainInternal.h"
 
 namespace {
 
@@ -147,41 +144,4 @@ void COrelGlobalVariablesInternal::setIsInputPending(bool) {}
 bool COrelGlobalVariablesInternal::getIsInputPending()
 {
     return false;
-}
-
-OrelMainInternal::OrelMainInternal() : m_pPaths(COrelPaths::GetOrelPaths()) {}
-
-OrelMainInternal::~OrelMainInternal()
-{
-    delete m_pPaths;
-}
-
-void OrelMainInternal::setIsClosing(int closing)
-{
-    m_closing = closing;
-}
-
-int OrelMainInternal::isClosing()
-{
-    return m_closing;
-}
-
-COrelPaths *OrelMainInternal::getSystemPaths()
-{
-    return m_pPaths;
-}
-
-void OrelMainInternal::setSystemPaths(COrelPaths *paths)
-{
-    m_pPaths = paths;
-}
-
-bool OrelMainInternal::doCustomErrorQAStuff(const TgString &)
-{
-    return false;
-}
-
-TavoGraphics *OrelMainInternal::activeGraphics()
-{
-    return GetActiveGraphics();
 }

@@ -245,6 +245,20 @@ TEST_F(COrelServicesManagerTest, ColoursFromComponentsIndexesAndNames)
     }
 }
 
+TEST(COrelServicesManager, SettingsGoToTheEnvironmentAndNeverToARegistry)
+{
+    COrelServicesManager services;
+    ASSERT_EQ(services.setEnv(L"PV_SERVICES_TEST_VAR", L"abcdef"), RTNORM);
+    wchar_t buffer[4] = {L'x', L'x', L'x', L'x'};
+    EXPECT_EQ(services.getEnv(L"PV_SERVICES_TEST_VAR", buffer, 4), 3);
+    EXPECT_EQ(std::wstring(buffer), L"abc");
+    // There is no registry on this platform: nothing is read or written.
+    wchar_t kept[4] = {L'k', L'\0'};
+    EXPECT_EQ(services.getCfg(L"Key", kept, 4), RTERROR);
+    EXPECT_EQ(std::wstring(kept), L"k");
+    EXPECT_EQ(services.setCfg(nullptr, nullptr), RTERROR);
+}
+
 TEST(COrelServicesManager, TransformsWithoutAViewAnswerTheirFallbacks)
 {
     COrelServicesManager services;
