@@ -6,7 +6,9 @@
 
 /// Reads a distance from text into value: a real number, or with LUNITS 3 or 4 also
 /// feet-apostrophe-inches ending in the inch mark ("5'6\"", "-5'-6\"", inches below 12). Text
-/// after what was read is not examined. False, value unchanged, when no distance was read.
+/// after what was read is not examined, except that a number followed by a feet mark without
+/// inches ("5'") is refused rather than read as inches. False, value unchanged, when no
+/// distance was read.
 PVAPPBASE_EXPORT bool tavoConvertStringToDist(const wchar_t *text, double &value);
 /// Reads one real (an optional sign, then a fraction N/D, N M/D or N-M/D, or a C-library real)
 /// and answers the number of characters consumed; 0, value unchanged, on failure. Text after the

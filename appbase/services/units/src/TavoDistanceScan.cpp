@@ -182,6 +182,10 @@ bool tavoConvertStringToDist(const wchar_t *text, double &value)
     if (consumed == 0)
         return false;
     if (!hasFeet) {
+        // "5'" alone is five feet, not five inches: a feet mark that no inches follow is not
+        // read as inches.
+        if (feetAndInches && p[consumed] == L'\'')
+            return false;
         value = number;
         return true;
     }

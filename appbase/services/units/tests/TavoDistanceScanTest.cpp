@@ -1,6 +1,7 @@
 #include "TavoDistanceScan.h"
 
 #include "KtDbHeaderVar.h"
+#include "PvAppBaseCommaLocale.h"
 #include "PvStrFmt.h"
 #include "PvTestActiveDocument.h"
 
@@ -68,10 +69,19 @@ TEST(TavoDistanceScan, ArchitecturalUnitsReadFeetAndInches)
     const TavoScanDrawing drawing(4);
     EXPECT_TRUE(isProjOrArchi());
     const TavoDistanceCase cases[] = {
-            {L"5'6\"", true, 66.0},         {L"5'-6\"", true, 66.0},    {L"5' 6\"", true, 66.0},
-            {L"-5'6\"", true, -66.0},       {L"1'6-1/2\"", true, 18.5}, {L"6\"", true, 6.0},
-            {L"5'12\"", false, 0.0},        {L"5'6", false, 0.0},       {L"2'.5\"", true, 24.5},
+            {L"5'6\"", true, 66.0},
+            {L"5'-6\"", true, 66.0},
+            {L"5' 6\"", true, 66.0},
+            {L"-5'6\"", true, -66.0},
+            {L"1'6-1/2\"", true, 18.5},
+            {L"6\"", true, 6.0},
+            {L"5'12\"", false, 0.0},
+            {L"5'6", false, 0.0},
+            {L"2'.5\"", true, 24.5},
             {L"12.25 inches", true, 12.25},
+            // A feet mark without inches is no inch value.
+            {L"5'", false, 0.0},
+            {L"5'x", false, 0.0},
     };
     tavoCheckDistances(cases, std::size(cases));
 }
@@ -129,6 +139,9 @@ TEST(PvStrFmt, WritesOnlyWhatFits)
     EXPECT_STREQ(buffer, L"#######");
     EXPECT_EQ(PvStrFmt::zformat(buffer, 6, L"%ls-%d", L"ab", 42), 6);
     EXPECT_STREQ(buffer, L"ab-42");
+    // Wide "%s" takes a wide text, as the base layer's formatter reads it.
+    EXPECT_EQ(PvStrFmt::zformat(buffer, 8, L"%s!", L"wide"), 6);
+    EXPECT_STREQ(buffer, L"wide!");
     EXPECT_EQ(PvStrFmt::zformat(nullptr, 0, L"%d", 1234), 5);
     EXPECT_EQ(PvStrFmt::zformat(buffer, 8, L"%.*f", 2, 0.5), 5);
     EXPECT_STREQ(buffer, L"0.50");
@@ -136,4 +149,20 @@ TEST(PvStrFmt, WritesOnlyWhatFits)
     EXPECT_STREQ(buffer, L"");
     EXPECT_EQ(PvStrFmt::zformat_vs(buffer, 8, L"100%", nullptr), 5);
     EXPECT_STREQ(buffer, L"100%");
+}
+
+TEST(TavoDistanceScan, ReadsTheDecimalPointInAnyLocale)
+{
+    PvCommaLocaleScope comma("tavoscanlocales");
+    double value = 0.0;
+    const int consumed = tavoScanRealValue(L"12.5", value, false);
+    wchar_t text[16];
+    const int formatted = PvStrFmt::zformat(text, 16, L"%.*f", 2, 3.25);
+    comma.restore();
+    if (!comma.found())
+        GTEST_SKIP() << "no locale with a decimal comma is available";
+    EXPECT_EQ(consumed, 4);
+    EXPECT_DOUBLE_EQ(value, 12.5);
+    EXPECT_EQ(formatted, 5);
+    EXPECT_STREQ(text, L"3.25");
 }
