@@ -239,6 +239,7 @@ TEST_F(CProfileManagerTest, AddingCopiesTheProfileInUse)
     EXPECT_TRUE(hasSetting(L"Copy", value));
     EXPECT_EQ(value, 33);
     EXPECT_EQ(profiles->GetProfileDescription(str(L"Copy")), str(L"a copy"));
+    EXPECT_EQ(profiles->IsProfileExisted(str(L"copy")), -1);
     EXPECT_TRUE(g_profileBoxes.empty());
 
     // Onto the profile in use: a notice, and nothing copied whatever its answer.

@@ -6,6 +6,7 @@
 #include "KtDbOpenObjectAs.h"
 #include "PvSysvarTestSupport.h"
 #include "PvSysvarValue.h"
+#include "TavoFindPathNameUtil.h"
 #include "TavoMemory.h"
 #include "TavoRtCodes.h"
 #include "TavoUserPreference.h"
@@ -14,8 +15,13 @@
 
 #include <cstdlib>
 #include <cwchar>
+#include <fstream>
+#include <initializer_list>
 #include <memory>
+#include <utility>
+#include <vector>
 
+#include "CKtUiPathname.h"
 #include "CProfileManager.h"
 #include "CpvColor.h"
 
@@ -25,6 +31,37 @@ CStdStr<wchar_t> cfgStr(const wchar_t *text)
 {
     return CStdStr<wchar_t>(text);
 }
+
+// The registry-backed variables a test writes, put back at its end.
+class CfgSavedRegVars
+{
+public:
+    explicit CfgSavedRegVars(std::initializer_list<const wchar_t *> names)
+    {
+        for (const wchar_t *name : names) {
+            resbuf value = {};
+            if (tavoGetRegVarValue(name, &value))
+                m_saved.push_back({name, value});
+        }
+    }
+
+    ~CfgSavedRegVars()
+    {
+        for (auto &entry : m_saved) {
+            (void)tavoSetRegVarValue(entry.first, &entry.second);
+            if (entry.second.restype == RTSTR) {
+                void *text = entry.second.resval.rstring;
+                ktutDelBuffer(text);
+            }
+        }
+    }
+
+    CfgSavedRegVars(const CfgSavedRegVars &) = delete;
+    CfgSavedRegVars &operator=(const CfgSavedRegVars &) = delete;
+
+private:
+    std::vector<std::pair<const wchar_t *, resbuf>> m_saved;
+};
 
 bool setBackground(std::int64_t color)
 {
@@ -40,6 +77,8 @@ TEST(ITavoConfigDataManager, PathsAreTheirRegistryVariables)
 {
     PvSysvarMapsScope maps;
     ASSERT_TRUE(maps.started);
+    const CfgSavedRegVars saved({L"SAVEFILEPATH", L"PLOTCONFIGPATH", L"PLOTSTYLEPATH", L"FONTMAP",
+                                 L"OPTCURSEL", L"MORVASEARCHPATH"});
     ITavoConfigDataManager manager;
 
     EXPECT_TRUE(manager.SetPathSaveFile(cfgStr(L"/home/u/autosave")));
@@ -58,6 +97,25 @@ TEST(ITavoConfigDataManager, PathsAreTheirRegistryVariables)
 
     EXPECT_TRUE(manager.setOptCurSel(3));
     EXPECT_EQ(manager.getOptCurSel(), 3);
+
+    // The support folders join the file search at once.
+    const PvTempDir support("pvcfgsupport");
+    ASSERT_TRUE(support.isValid());
+    {
+        std::ofstream(support.path("pvcfgsupport.txt")) << "x";
+    }
+    // Names are taken relative to the working folder.
+    ASSERT_TRUE(pvuiSetCurrentDirPrefix());
+    TavoFindPathNameUtil::initFindPath();
+    KtString found;
+    EXPECT_FALSE(TavoFindPathNameUtil::SearchFile(TavoFindPathNameUtil::kSearchExactName,
+                                                  L"pvcfgsupport.txt", nullptr, found));
+    const std::wstring folder(support.path().begin(), support.path().end());
+    EXPECT_TRUE(manager.SetPathSupport(cfgStr(folder.c_str())));
+    EXPECT_EQ(manager.PathSupport(), cfgStr(folder.c_str()));
+    EXPECT_TRUE(TavoFindPathNameUtil::SearchFile(TavoFindPathNameUtil::kSearchExactName,
+                                                 L"pvcfgsupport.txt", nullptr, found));
+    TavoFindPathNameUtil::uninitFindPath();
 
     resbuf value = {};
     EXPECT_TRUE(manager.tavoGetRegVar(L"FONTMAP", &value));
@@ -84,6 +142,7 @@ TEST(ITavoConfigDataManager, UnreadableVariablesGiveTheFallbacks)
 TEST(ITavoConfigDataManager, ColoursComeFromTheBasePalette)
 {
     PvSysvarMapsScope maps;
+    const CfgSavedRegVars saved({L"BKGCOLOR"});
     ITavoConfigDataManager manager;
     EXPECT_EQ(manager.NRS_RGBFromIndexColor(1), 0xFF0000);
     EXPECT_EQ(manager.NRS_RGBFromIndexColor(5), 0x0000FF);
