@@ -123,6 +123,7 @@
 #include "CProfileManager.h"
 #include "CRegistryManager.h"
 #include "CTavoDwgDoc.h"
+#include "CloneTools.h"
 #include "FilePath.h"
 #include "IICProfileManager.h"
 #include "IITavoConfigDataManager.h"

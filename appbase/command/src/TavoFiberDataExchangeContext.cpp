@@ -6,6 +6,7 @@
 #include "KtRxDynamicLinkerImp.h"
 #include "KtRxModuleGlobal.h"
 #include "PvFormat.h"
+#include "PvSysvarStateAccessors.h"
 #include "TavoActiveDocument.h"
 #include "TavoCoreUserInteractionCtx.h"
 #include "TavoDocContext.h"
@@ -1270,8 +1271,9 @@ void TavoFiberDataExchangeInput::sendAppMessageToAll(int message)
 
 int TavoFiberDataExchangeInput::commandActive()
 {
-    TavoDocData *data = docData();
-    return fdeCommandInProgress(data) ? 1 : 0;
+    short active = 0;
+    (void)ktGetCMDACTIVE(RTSHORT, nullptr, &active);
+    return active;
 }
 
 double TavoFiberDataExchangeInput::activeElevation()

@@ -2,6 +2,7 @@
 // the document's input object reads, and a nested fiber driving the command loop through it.
 #include "ITavoCoreUserIO.h"
 #include "PvFormat.h"
+#include "PvTestActiveDocument.h"
 #include "PvTestCoreInput.h"
 #include "PvTestFibers.h"
 #include "TavoCoreUserInteractionCtx.h"
@@ -714,4 +715,12 @@ TEST_F(TavoFiberDataExchangeHandOver, ServerSideRefusesMalformedListsAndTheWrong
     EXPECT_EQ(exchange()->dataCount(), 0);
     input.lisp = nullptr;
     EXPECT_EQ(input.sendMessageToClient(FDEAction::eCmdList), -5001);
+}
+
+TEST_F(TavoFiberDataExchangeTest, CommandActiveIsTheActiveDocumentsCommandState)
+{
+    EXPECT_EQ(input.commandActive(), 0);
+    PvTestActiveDocument active;
+    active.data._transparentCommand = true;
+    EXPECT_EQ(input.commandActive(), 2);
 }

@@ -20,6 +20,11 @@ struct PvSysvarLink;
 /// of the file came before any character was stored; the buffer otherwise.
 PVAPPBASE_EXPORT wchar_t *pv_nfgets(wchar_t *buffer, int count, FILE *file);
 
+/// Whether the pattern file holds a pattern called name, case ignored: a line that starts with
+/// "*" and holds a comma names the pattern between the two (the first 323 characters of it).
+/// Reads the file from where it stands to the first match or its end; false for null arguments.
+PVAPPBASE_EXPORT bool tavoPatternFileHasName(FILE *file, const wchar_t *name);
+
 /// Looks for files matching fileName in the folders of pathList (separated by ";") and copies
 /// the first found path, folder and name, into result of resultSize characters. False when
 /// nothing matches, for null arguments, and when the path does not fit (result then empty).

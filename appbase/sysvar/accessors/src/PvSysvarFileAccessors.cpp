@@ -4,7 +4,6 @@
 #include "KtString.h"
 #include "KtTTFInfoGetter.h"
 #include "PvCrtShims.h"
-#include "PvKernel32.h"
 #include "PvSysvarAccess.h"
 #include "PvSysvarHostServices.h"
 #include "PvSysvarValue.h"
@@ -20,6 +19,7 @@
 #include <string>
 
 #include "CStdStr.h"
+#include "FilePath.h"
 
 namespace {
 
@@ -118,33 +118,26 @@ std::wstring fileFolderOf(const std::wstring &path)
     return last == std::wstring::npos ? path : path.substr(0, last + 1);
 }
 
-// The first file matching pattern in the folders of pathList, as folder and name; empty when
-// none matches.
-std::wstring fileFindFirst(const wchar_t *pathList, const wchar_t *pattern)
+// Takes the first file the search offers, as its folder and name, and declines the later ones.
+class SearchResult : public AbstractFileProcessor
 {
-    const std::wstring list(pathList);
-    std::size_t start = 0;
-    while (start <= list.size()) {
-        std::size_t end = list.find(L';', start);
-        if (end == std::wstring::npos)
-            end = list.size();
-        std::wstring folder = list.substr(start, end - start);
-        start = end + 1;
-        if (folder.empty())
-            continue;
-        // The folder names its files with the separator it already uses, "/" when it ends
-        // without one.
-        if (folder.back() != L'/' && folder.back() != L'\\')
-            folder += L'/';
-        WIN32_FIND_DATAW match{};
-        HANDLE search = FindFirstFileW((folder + pattern).c_str(), &match);
-        if (search == INVALID_HANDLE_VALUE)
-            continue;
-        (void)FindClose(search);
-        return folder + match.cFileName;
+public:
+    explicit SearchResult(std::wstring &result) : m_result(result) {}
+
+    void ProcessFile(const wchar_t *folder, const WIN32_FIND_DATAW &data) override
+    {
+        if (!m_result.empty() || !folder)
+            return;
+        // The search ends a folder without separator with "", which names no folder here.
+        std::wstring path(folder);
+        while (!path.empty() && (path.back() == L'\\' || path.back() == L'/'))
+            path.pop_back();
+        m_result = path + L"/" + data.cFileName;
     }
-    return std::wstring();
-}
+
+private:
+    std::wstring &m_result;
+};
 
 } // namespace
 
@@ -172,12 +165,34 @@ wchar_t *pv_nfgets(wchar_t *buffer, int count, FILE *file)
     return ended && stored == 0 ? nullptr : buffer;
 }
 
+bool tavoPatternFileHasName(FILE *file, const wchar_t *name)
+{
+    if (!file || !name)
+        return false;
+    std::wstring line(kFilePatternLineSize, L'\0');
+    while (pv_nfgets(&line[0], kFilePatternLineSize, file)) {
+        const wchar_t *text = line.c_str();
+        const wchar_t *comma = std::wcschr(text, L',');
+        if (text[0] != L'*' || !comma)
+            continue;
+        std::wstring pattern(text + 1, comma);
+        if (pattern.size() > kFilePatternNameSize)
+            pattern.resize(kFilePatternNameSize);
+        if (fileSameNoCase(pattern.c_str(), name))
+            return true;
+    }
+    return false;
+}
+
 bool SearchSystemFile(const wchar_t *fileName, wchar_t *result, int resultSize,
                       const wchar_t *pathList)
 {
     if (!fileName || !*fileName || !result || resultSize < 1 || !pathList)
         return false;
-    const std::wstring found = fileFindFirst(pathList, fileName);
+    std::wstring found;
+    SearchResult first(found);
+    if (*pathList)
+        (void)FilePath(pathList).FindFiles(&first, fileName);
     if (found.empty() || found.size() >= static_cast<std::size_t>(resultSize)) {
         result[0] = L'\0';
         return false;
@@ -225,22 +240,9 @@ bool ktSetHPNAME(short, const PvSysvarLink *, void *value)
     if (!file)
         return false;
     TavoDocData *data = GetTavoAppCtxActiveDocData();
-    bool found = false;
-    if (data) {
-        std::wstring line(kFilePatternLineSize, L'\0');
-        while (!found && pv_nfgets(&line[0], kFilePatternLineSize, file)) {
-            const wchar_t *text = line.c_str();
-            const wchar_t *comma = std::wcschr(text, L',');
-            if (text[0] != L'*' || !comma)
-                continue;
-            std::wstring pattern(text + 1, comma);
-            if (pattern.size() > kFilePatternNameSize)
-                pattern.resize(kFilePatternNameSize);
-            found = fileSameNoCase(pattern.c_str(), name.c_str());
-        }
-        if (found)
-            data->_hatchPatternName = name;
-    }
+    const bool found = data && tavoPatternFileHasName(file, name.c_str());
+    if (found)
+        data->_hatchPatternName = name;
     (void)std::fclose(file);
     return found;
 }

@@ -3,6 +3,7 @@
 
 #include "KtDbDatabase.h"
 #include "PvSysvarAccess.h"
+#include "PvSysvarPatternFuzzDriver.h"
 #include "PvSysvarTestSupport.h"
 #include "PvSysvarValue.h"
 #include "PvTestDocShell.h"
@@ -16,6 +17,8 @@
 #include <cstdlib>
 #include <cwchar>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -355,4 +358,25 @@ TEST_F(PvSysvarFileTest, CustomDictionaryGetsItsDefaultOnTheFirstRead)
     const std::wstring tooLong(kRegVarTextSize, L'd');
     EXPECT_EQ(fileWrite(L"DCTCUST", tooLong.c_str()), RTERROR);
     EXPECT_EQ(fileRead(L"DCTCUST"), L"/d/Mine.cus");
+}
+
+TEST(PvSysvarFileAccessors, PatternFileFuzzSeedsReplay)
+{
+    namespace fs = std::filesystem;
+    int seeds = 0;
+    for (const auto &entry :
+         fs::directory_iterator(fs::path(PV_FUZZ_SEED_DIR) / "appbase-pattern-file")) {
+        std::ifstream in(entry.path(), std::ios::binary);
+        const std::string data((std::istreambuf_iterator<char>(in)), {});
+        SCOPED_TRACE(entry.path().filename().string());
+        EXPECT_EQ(pvPatternFuzz(reinterpret_cast<const uint8_t *>(data.data()), data.size()), 0);
+        ++seeds;
+    }
+    EXPECT_GE(seeds, 3);
+
+    // A search reads on from where the file stands.
+    FileBytes metric("*ANGLE, Angle steel\n*Brick,Brick\n");
+    EXPECT_TRUE(tavoPatternFileHasName(metric.file(), L"brick"));
+    EXPECT_FALSE(tavoPatternFileHasName(metric.file(), L"ANGLE")); // read on from the match
+    EXPECT_FALSE(tavoPatternFileHasName(nullptr, L"ANGLE"));
 }

@@ -135,6 +135,12 @@ TEST(PvSysvarStateAccessors, CommandStateWithoutADocument)
     EXPECT_EQ(StateRead(L"DWGNAME").status, RTERROR);
     EXPECT_EQ(StateRead(L"DWGPREFIX").status, RTERROR);
     EXPECT_EQ(StateRead(L"UNDOCTL").status, RTERROR);
+    // The failed reads deliver an empty text.
+    for (const auto getter : {ktGetDWGNAME, ktGetDWGPREFIX}) {
+        wchar_t text[2049] = L"junk";
+        EXPECT_FALSE(getter(RTSTR, nullptr, text));
+        EXPECT_STREQ(text, L"");
+    }
 }
 
 TEST_F(PvSysvarStateTest, DrawingFolderIsTheTitleThroughItsLastSeparator)
