@@ -5,6 +5,8 @@
 
 #include <string>
 
+class KtCmColor;
+
 /// Asks the user of its document for input. The settings of one request (keywords, control
 /// flags) are cleared by resetContext. Here nothing is read: the requests answer RTERROR; the
 /// requester of a document overrides them.
@@ -98,6 +100,10 @@ public:
     /// Reads a string into buffer (at most size characters with the terminator): RTNORM, RTNONE
     /// for an empty answer, RTCAN when cancelled; RTERROR here.
     virtual int getString(wchar_t *buffer, int size);
+    /// Asks for a colour, color being the one offered and the answer; flags 1, 2 and 4 allow
+    /// a colour index, a true colour and a colour-book colour. RTNORM with color set, RTCAN when
+    /// cancelled, or another result code with color untouched; RTERROR here.
+    virtual int getColor(KtCmColor &color, unsigned short flags);
     /// Whether the last answer was empty; false here.
     virtual bool wasNullInput() const;
     /// Whether the last request was cancelled; false here.

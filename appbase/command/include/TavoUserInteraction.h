@@ -31,6 +31,8 @@ public:
 
     /// Reads the running object snaps again after OSMODE changed; nothing here.
     virtual void restoreOSnapMode();
+    /// Whether the user holds a shift key; false here.
+    virtual bool isShiftHolding() const;
 
     /// Prints the formatted text ("%s" takes wide text).
     void printF(const wchar_t *format, ...);

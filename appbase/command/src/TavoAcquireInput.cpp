@@ -130,6 +130,11 @@ int TavoAcquireInput::getString(wchar_t *, int)
     return RTERROR;
 }
 
+int TavoAcquireInput::getColor(KtCmColor &, unsigned short)
+{
+    return RTERROR;
+}
+
 bool TavoAcquireInput::wasNullInput() const
 {
     return false;

@@ -14,6 +14,11 @@ TavoUserInteraction::~TavoUserInteraction() = default;
 
 void TavoUserInteraction::restoreOSnapMode() {}
 
+bool TavoUserInteraction::isShiftHolding() const
+{
+    return false;
+}
+
 void TavoUserInteraction::printF(const wchar_t *format, ...)
 {
     va_list args;

@@ -103,7 +103,7 @@ public:
     /// The command-globals singleton.
     TavoCommandGlobal *getCommandGlobal() const;
     /// Null without an active document context; else the text board, made on first use and
-    /// bound to the active document's command line.
+    /// bound to the active document's command line on each request.
     TavoTextBoard *textBoard();
     /// The user interrupter, made on first use.
     TavoUserInterrupter *userInterrupter();

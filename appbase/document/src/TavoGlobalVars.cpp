@@ -108,11 +108,11 @@ TavoTextBoard *TavoGlobalVars::textBoard()
     TavoDocContext *context = GetTavoAppCtxActiveDocContext();
     if (!context)
         return nullptr;
-    if (!m_pTextBoard) {
+    if (!m_pTextBoard)
         m_pTextBoard = new TavoTextBoard();
-        TavoDocDataContext *data = context->tavoDocDataContext();
-        m_pTextBoard->setCommandLineDataSource(data ? data->cmdLineDataSrc() : nullptr);
-    }
+    // Bound on every request, so that the board follows the document that is active now.
+    TavoDocDataContext *data = context->tavoDocDataContext();
+    m_pTextBoard->setCommandLineDataSource(data ? data->cmdLineDataSrc() : nullptr);
     return m_pTextBoard;
 }
 

@@ -6,6 +6,7 @@
 #include "KtDbHostApplicationServices.h"
 #include "KtDbUCSInfo.h"
 #include "PvDataTestFakes.h"
+#include "PvMorvaResource.h"
 #include "PvTestDocShell.h"
 #include "TavoCmdLineDataSrc.h"
 #include "TavoCommandGlobal.h"
@@ -80,7 +81,8 @@ TEST_F(TavoGlobalVarsTest, StandardColourNames)
     EXPECT_STREQ(vars->getStdIndexedColor(8, false), L"WHITE");
     EXPECT_STREQ(vars->getStdIndexedColorByLayer(false), L"BYLAYER");
     EXPECT_STREQ(vars->getStdIndexedColorByBlock(false), L"BYBLOCK");
-    // The local names come from the application string module.
+    // The local names come from the application string module, which the start-up loads.
+    (void)pvGetMorvaResourceString(0);
     EXPECT_STREQ(vars->getStdIndexedColor(3, true), L"yellow");
     EXPECT_STREQ(vars->getStdIndexedColor(8, true), L"white");
     // The names stay loaded once the globals that loaded them are gone.
@@ -102,6 +104,15 @@ TEST_F(TavoGlobalVarsTest, TextBoardNeedsAnActiveDocument)
     ASSERT_NE(board, nullptr);
     EXPECT_EQ(board->commandLineDataSource(), context->tavoDocDataContext()->cmdLineDataSrc());
     EXPECT_EQ(vars->textBoard(), board);
+
+    // The board follows the document that is active when it is asked for.
+    PvTestDwgDoc *second = shell.addDocument();
+    ASSERT_TRUE(GetTavoCtxMgr()->switchDocContextTo(second->document()));
+    TavoDocContext *secondContext = GetTavoAppCtxActiveDocContext();
+    ASSERT_NE(secondContext, context);
+    EXPECT_EQ(vars->textBoard(), board);
+    EXPECT_EQ(board->commandLineDataSource(),
+              secondContext->tavoDocDataContext()->cmdLineDataSrc());
 
     TavoUserInterrupter *interrupter = vars->userInterrupter();
     ASSERT_NE(interrupter, nullptr);

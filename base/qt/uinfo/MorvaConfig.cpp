@@ -7,12 +7,16 @@
 #include "PvUInfoText.h"
 
 #include <QByteArray>
+#include <QList>
+#include <QPair>
 #include <QSettings>
+#include <QStringList>
 
 #include <cstdint>
 #include <cstring>
 #include <cwchar>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -66,24 +70,27 @@ std::wstring stripBackslashes(const std::wstring &text)
     return text.substr(first, text.find_last_not_of(L'\\') - first + 1);
 }
 
-// The settings key of a path and an item. With `splitName` the item's last level is the value
-// name; otherwise the whole item is the folder.
-bool keyPath(int path, const wchar_t *item, bool splitName, QString &group, QString &name)
+// An item split into its folder and value name. With `splitName` the item's last level is the
+// value name; otherwise the whole item is the folder. False for an over-long item.
+bool splitItem(const wchar_t *item, bool splitName, std::wstring &folder, std::wstring &valueName)
 {
-    std::wstring base;
-    if (!baseKey(path, base))
-        return false;
     const std::wstring text = item ? item : L"";
     if (text.size() > kMaxText)
         return false;
-    std::wstring folder = stripBackslashes(text);
-    std::wstring valueName;
+    folder = stripBackslashes(text);
+    valueName.clear();
     if (splitName) {
         const std::size_t slash = folder.rfind(L'\\');
         valueName = slash == std::wstring::npos ? folder : folder.substr(slash + 1);
         folder = slash == std::wstring::npos ? std::wstring()
                                              : stripBackslashes(folder.substr(0, slash));
     }
+    return true;
+}
+
+// The settings group of a registry-style base key and a folder below it.
+bool groupOf(const std::wstring &base, const std::wstring &folder, QString &group)
+{
     std::wstring full = base;
     if (!folder.empty())
         full = base.empty() ? folder : L"\\" + base + L"\\" + folder;
@@ -92,6 +99,35 @@ bool keyPath(int path, const wchar_t *item, bool splitName, QString &group, QStr
     if (full.size() > kMaxText)
         return false;
     group = pvuinfo::settingsKey(QString::fromStdWString(full));
+    return true;
+}
+
+// The settings key of a path and an item. With `splitName` the item's last level is the value
+// name; otherwise the whole item is the folder.
+bool keyPath(int path, const wchar_t *item, bool splitName, QString &group, QString &name)
+{
+    std::wstring base;
+    if (!baseKey(path, base))
+        return false;
+    std::wstring folder, valueName;
+    if (!splitItem(item, splitName, folder, valueName) || !groupOf(base, folder, group))
+        return false;
+    name = QString::fromStdWString(valueName);
+    return true;
+}
+
+// The settings key of an item below a group the store already named (an iterator's entry).
+bool keyPathBelow(const QString &parent, const wchar_t *item, QString &group, QString &name)
+{
+    std::wstring folder, valueName;
+    if (!splitItem(item, true, folder, valueName))
+        return false;
+    group = parent;
+    const QString sub = pvuinfo::settingsKey(QString::fromStdWString(folder));
+    if (!sub.isEmpty())
+        group = group.isEmpty() ? sub : group + QLatin1Char('/') + sub;
+    if (static_cast<std::size_t>(group.size()) > kMaxText)
+        return false;
     name = QString::fromStdWString(valueName);
     return true;
 }
@@ -285,42 +321,98 @@ int fromQVariant(const QVariant &stored, TavoVariant &value)
 
 } // namespace
 
-// ---- Iterators: enumeration is not supported ---------------------------------------------------
+// ---- Iterators ---------------------------------------------------------------------------------
 
-int MorvaConfig::ItemIterator::step()
+namespace {
+
+int stepOver(int &index, std::size_t count)
 {
-    if (m_index < 0 || m_index >= m_count)
+    if (index < 0 || static_cast<std::size_t>(index) >= count)
         return kAtEnd;
-    ++m_index;
+    ++index;
+    return static_cast<std::size_t>(index) < count ? kOk : kAtEnd;
+}
+
+int copyName(const std::vector<std::wstring> &names, int index, wchar_t *buffer, int size)
+{
+    if (index < 0 || static_cast<std::size_t>(index) >= names.size())
+        return kAtEnd;
+    const std::wstring &name = names[static_cast<std::size_t>(index)];
+    if (!buffer || size <= 0 || name.size() >= static_cast<std::size_t>(size))
+        return kFailed;
+    std::wmemcpy(buffer, name.c_str(), name.size() + 1);
     return kOk;
 }
 
-int MorvaConfig::ItemIterator::name(wchar_t *, int) const
+std::vector<std::wstring> toNames(const QStringList &list)
 {
-    return kAtEnd;
+    std::vector<std::wstring> names;
+    names.reserve(static_cast<std::size_t>(list.size()));
+    for (const QString &name : list)
+        names.push_back(name.toStdWString());
+    return names;
+}
+
+QString entryKey(const std::wstring &group, const std::wstring &name)
+{
+    return joinKey(QString::fromStdWString(group), QString::fromStdWString(name));
+}
+
+// Removes the value under key alone: QSettings' remove also takes every setting below the key,
+// which in a registry-style store belongs to the sub-key of the same name.
+void removeValueOnly(QSettings &settings, const QString &key)
+{
+    QList<QPair<QString, QVariant>> below;
+    settings.beginGroup(key);
+    const QStringList keys = settings.allKeys();
+    for (const QString &k : keys)
+        below.append({k, settings.value(k)});
+    settings.endGroup();
+    settings.remove(key);
+    for (const auto &entry : below)
+        settings.setValue(key + QLatin1Char('/') + entry.first, entry.second);
+}
+
+} // namespace
+
+int MorvaConfig::ItemIterator::step()
+{
+    return stepOver(m_index, m_names.size());
+}
+
+int MorvaConfig::ItemIterator::name(wchar_t *buffer, int size) const
+{
+    return copyName(m_names, m_index, buffer, size);
 }
 
 int MorvaConfig::ValueIterator::step()
 {
-    if (m_index < 0 || m_index >= m_count)
+    return stepOver(m_index, m_names.size());
+}
+
+int MorvaConfig::ValueIterator::key(wchar_t *buffer, int size) const
+{
+    return copyName(m_names, m_index, buffer, size);
+}
+
+int MorvaConfig::ValueIterator::value(TavoVariant &value) const
+{
+    if (!m_pConfig || m_index < 0 || static_cast<std::size_t>(m_index) >= m_names.size())
         return kAtEnd;
-    ++m_index;
+    const QVariant stored = loadValue(
+            *m_pConfig->m_pSettings, entryKey(m_group, m_names[static_cast<std::size_t>(m_index)]));
+    if (!stored.isValid())
+        return kFailed;
+    return fromQVariant(stored, value);
+}
+
+int MorvaConfig::ValueIterator::setValue(const TavoVariant &value)
+{
+    if (!m_pConfig || m_index < 0 || static_cast<std::size_t>(m_index) >= m_names.size())
+        return kAtEnd;
+    storeValue(*m_pConfig->m_pSettings,
+               entryKey(m_group, m_names[static_cast<std::size_t>(m_index)]), toQVariant(value));
     return kOk;
-}
-
-int MorvaConfig::ValueIterator::key(wchar_t *, int) const
-{
-    return kAtEnd;
-}
-
-int MorvaConfig::ValueIterator::value(TavoVariant &) const
-{
-    return kFailed;
-}
-
-int MorvaConfig::ValueIterator::setValue(const TavoVariant &)
-{
-    return kAtEnd;
 }
 
 // ---- MorvaConfig ------------------------------------------------------------------------------
@@ -346,7 +438,7 @@ bool MorvaConfig::isItemExist(int path, const wchar_t *item)
 int MorvaConfig::getValue(int path, const wchar_t *item, TavoVariant &value)
 {
     QString group, name;
-    if (!keyPath(path, item, true, group, name) || name.isEmpty())
+    if (!keyPath(path, item, true, group, name) || joinKey(group, name).isEmpty())
         return kFailed;
     const QVariant stored = loadValue(*m_pSettings, joinKey(group, name));
     if (!stored.isValid())
@@ -357,7 +449,7 @@ int MorvaConfig::getValue(int path, const wchar_t *item, TavoVariant &value)
 int MorvaConfig::setValue(int path, const wchar_t *item, const TavoVariant &value)
 {
     QString group, name;
-    if (!keyPath(path, item, true, group, name) || name.isEmpty())
+    if (!keyPath(path, item, true, group, name) || joinKey(group, name).isEmpty())
         return kFailed;
     storeValue(*m_pSettings, joinKey(group, name), toQVariant(value));
     return kOk;
@@ -383,34 +475,95 @@ int MorvaConfig::addValue(int path, const wchar_t *item, const wchar_t *key,
     return kOk;
 }
 
-int MorvaConfig::removeItem(int, const wchar_t *)
+int MorvaConfig::removeItem(int path, const wchar_t *item)
 {
-    return kFailed;
+    QString group, unused;
+    if (!keyPath(path, item, false, group, unused))
+        return kFailed;
+    // An empty group would be the whole store, which no path names.
+    if (group.isEmpty())
+        return kFailed;
+    // QSettings' remove also takes the value of the key's own name, which belongs to the key
+    // above; it is put back.
+    const QVariant own = m_pSettings->value(group);
+    const QVariant ownType = m_pSettings->value(typeKey(group));
+    m_pSettings->remove(group);
+    m_pSettings->remove(typeKey(group));
+    if (own.isValid())
+        m_pSettings->setValue(group, own);
+    if (ownType.isValid())
+        m_pSettings->setValue(typeKey(group), ownType);
+    return kOk;
 }
 
-int MorvaConfig::removeValue(int, const wchar_t *)
+int MorvaConfig::removeValue(int path, const wchar_t *item)
 {
-    return kFailed;
+    QString group, name;
+    if (!keyPath(path, item, true, group, name) || joinKey(group, name).isEmpty())
+        return kFailed;
+    const QString key = joinKey(group, name);
+    removeValueOnly(*m_pSettings, key);
+    removeValueOnly(*m_pSettings, typeKey(key));
+    return kOk;
 }
 
-int MorvaConfig::findItem(int, const wchar_t *, ItemIterator &)
+int MorvaConfig::findItem(int path, const wchar_t *item, ItemIterator &it)
 {
-    return kFailed;
+    QString group, unused;
+    if (!keyPath(path, item, false, group, unused))
+        return kFailed;
+    m_pSettings->beginGroup(group);
+    QStringList names = m_pSettings->childGroups();
+    m_pSettings->endGroup();
+    if (group.isEmpty())
+        names.removeAll(kTypeBranch);
+    it.m_group = group.toStdWString();
+    it.m_names = toNames(names);
+    it.m_index = 0;
+    return kOk;
 }
 
-int MorvaConfig::findItem(int, const wchar_t *, ValueIterator &)
+int MorvaConfig::findItem(int path, const wchar_t *item, ValueIterator &it)
 {
-    return kFailed;
+    QString group, unused;
+    if (!keyPath(path, item, false, group, unused))
+        return kFailed;
+    m_pSettings->beginGroup(group);
+    const QStringList names = m_pSettings->childKeys();
+    m_pSettings->endGroup();
+    it.m_pConfig = this;
+    it.m_group = group.toStdWString();
+    it.m_names = toNames(names);
+    it.m_index = 0;
+    return kOk;
 }
 
-int MorvaConfig::getValue(const ItemIterator &, const wchar_t *, TavoVariant &)
+int MorvaConfig::getValue(const ItemIterator &it, const wchar_t *key, TavoVariant &value)
 {
-    return kFailed;
+    if (it.m_index < 0 || static_cast<std::size_t>(it.m_index) >= it.m_names.size())
+        return kAtEnd;
+    QString group, name;
+    if (!keyPathBelow(entryKey(it.m_group, it.m_names[static_cast<std::size_t>(it.m_index)]), key,
+                      group, name)
+        || name.isEmpty())
+        return kFailed;
+    const QVariant stored = loadValue(*m_pSettings, joinKey(group, name));
+    if (!stored.isValid())
+        return kFailed;
+    return fromQVariant(stored, value);
 }
 
-int MorvaConfig::setValue(const ItemIterator &, const wchar_t *, const TavoVariant &)
+int MorvaConfig::setValue(const ItemIterator &it, const wchar_t *key, const TavoVariant &value)
 {
-    return kFailed;
+    if (it.m_index < 0 || static_cast<std::size_t>(it.m_index) >= it.m_names.size())
+        return kAtEnd;
+    QString group, name;
+    if (!keyPathBelow(entryKey(it.m_group, it.m_names[static_cast<std::size_t>(it.m_index)]), key,
+                      group, name)
+        || name.isEmpty())
+        return kFailed;
+    storeValue(*m_pSettings, joinKey(group, name), toQVariant(value));
+    return kOk;
 }
 
 MorvaConfig *tavoConfig()

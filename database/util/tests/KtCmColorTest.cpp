@@ -8,6 +8,8 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <filesystem>
+#include <system_error>
 #include <vector>
 
 namespace {
@@ -387,10 +389,21 @@ TEST(KtCmColor, TextsWithoutHost)
     ktcmGetLocalizedColorNames(names);
     EXPECT_EQ(names[0], nullptr);
 
-    // No colour-book library beside the tests.
+    // Without the colour library beside the tests nothing is looked up; the library knows no
+    // colour book.
     KtCmColor book;
-    EXPECT_EQ(ktcmGetColorFromColorBookName(book, L"BOOK", L"Sky"), Tavo::eNotImplementedYet);
-    EXPECT_TRUE(book.isByLayer());
+    std::error_code error;
+    const bool library = std::filesystem::exists(
+            std::filesystem::read_symlink("/proc/self/exe", error).parent_path() / "libPvColor.so",
+            error);
+    if (library) {
+        EXPECT_EQ(ktcmGetColorFromColorBookName(book, L"BOOK", L"Sky"), Tavo::eInvalidInput);
+        EXPECT_TRUE(book.isNone());
+        (void)book.setColorIndex(256);
+    } else {
+        EXPECT_EQ(ktcmGetColorFromColorBookName(book, L"BOOK", L"Sky"), Tavo::eNotImplementedYet);
+        EXPECT_TRUE(book.isByLayer());
+    }
     EXPECT_EQ(ktcmGetColorFromColorBookName(book, nullptr, L"Sky"), Tavo::eBadColor);
     EXPECT_TRUE(book.isNone());
 }

@@ -2,13 +2,13 @@
 // settings and helpers that the graphics glue hands to the graphics module.
 #pragma once
 
+#include "KtGeMatrix3d.h"
 #include "KtGePoint2d.h"
 #include "KtGePoint3d.h"
 #include "KtGeVector3d.h"
 #include "PvGraphicsExport.h"
 
 class KtGeExtents3d;
-class KtGeMatrix3d;
 class PvGsViewImpl;
 
 /// The viewport of the application's view: its graphics-system view, its user coordinate system
@@ -59,6 +59,44 @@ public:
 
     /// point, given in the view's virtual-screen coordinates, in user coordinates.
     virtual KtGePoint3d vscs2ucs(const KtGePoint3d &point) const { return point; }
+
+    // The conversions the internal interface layer offers command modules. Points and vectors
+    // are named by their systems: ucs user, wcs world, vcs and rpp the view's eye system, scs
+    // the screen in pixels, dcs the display plane, acs the arbitrary axes of the UCS plane.
+    virtual KtGePoint3d ucs2rpp(const KtGePoint3d &point) const { return point; }
+
+    virtual KtGePoint3d vcs2ucs(const KtGePoint3d &point) const { return point; }
+
+    virtual KtGePoint3d ucs2scs(const KtGePoint3d &point) const { return point; }
+
+    virtual KtGePoint3d scs2ucs(const KtGePoint3d &point) const { return point; }
+
+    virtual KtGePoint3d dcs2scs(const KtGePoint3d &point) const { return point; }
+
+    virtual KtGePoint3d scs2dcs(const KtGePoint3d &point) const { return point; }
+
+    virtual KtGeVector3d dcs2wcs(const KtGeVector3d &vector) const { return vector; }
+
+    virtual KtGeVector3d wcs2acs(const KtGeVector3d &vector) const { return vector; }
+
+    virtual KtGeVector3d acs2ucs(const KtGeVector3d &vector) const { return vector; }
+
+    virtual KtGeVector3d ucs2acs(const KtGeVector3d &vector) const { return vector; }
+
+    virtual KtGeVector3d acs2wcs(const KtGeVector3d &vector) const { return vector; }
+
+    virtual KtGeVector3d wcs2dcs(const KtGeVector3d &vector) const { return vector; }
+
+    virtual KtGeMatrix3d ucs2wcsMtx() const { return KtGeMatrix3d::kIdentity; }
+
+    virtual KtGeMatrix3d wcs2ucsMtx() const { return KtGeMatrix3d::kIdentity; }
+
+    virtual KtGeMatrix3d dcs2wcsMtx() const { return KtGeMatrix3d::kIdentity; }
+
+    virtual KtGeMatrix3d wcs2dcsMtx() const { return KtGeMatrix3d::kIdentity; }
+
+    /// The elevation of the current UCS plane; 0 here.
+    virtual double arbitraryElevation() const { return 0.0; }
 };
 
 /// The background colour of model space (true) or of layouts (false) as 0x00BBGGRR, as the

@@ -142,6 +142,8 @@ public:
     virtual double viewTwist() const;
     /// Projection of the view coordinates.
     virtual KtGeMatrix3d projectionMatrix() const;
+    /// Projected view coordinates to device pixels; the identity until the camera sets it.
+    virtual KtGeMatrix3d screenMatrix() const;
     /// Width and height of the view in device pixels.
     virtual int getXDots() const;
     virtual int getYDots() const;

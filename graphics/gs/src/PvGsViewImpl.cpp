@@ -270,6 +270,11 @@ KtGeMatrix3d PvGsViewImpl::projectionMatrix() const
     return m_projection;
 }
 
+KtGeMatrix3d PvGsViewImpl::screenMatrix() const
+{
+    return KtGeMatrix3d::kIdentity;
+}
+
 int PvGsViewImpl::getXDots() const
 {
     return static_cast<int>(m_viewport.m_max.x - m_viewport.m_min.x);

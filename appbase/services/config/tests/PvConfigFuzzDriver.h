@@ -1,12 +1,13 @@
 // The configuration readers over a fuzzer's bytes: every line of the input as a line of a
 // registry text file, split into its parts and its data converted to value bytes; then the whole
 // input as a profile's settings file, from which the user preferences and the registry-backed
-// variables are read.
+// variables are read, and whose profile list is walked, copied from and deleted from.
 #pragma once
 
 #include "PvCrtShims.h"
 #include "PvTestRegistryManager.h"
 #include "TavoNameToRegVarLink.h"
+#include "TavoRtCodes.h"
 #include "TavoUserPreference.h"
 
 #include <QSettings>
@@ -21,6 +22,7 @@
 #include <string>
 #include <system_error>
 
+#include "CProfileManager.h"
 #include "CRegistryManager.h"
 #include "MorvaConfig.h"
 
@@ -58,6 +60,30 @@ inline int pvConfigFuzzRegistryText(const uint8_t *data, size_t size)
     return 0;
 }
 
+// The profile list of the store as the profile manager sees it: every listed profile is found
+// again, its description reads, and a copy of the current profile goes again when deleted.
+inline void pvConfigFuzzProfiles(MorvaConfig &config)
+{
+    CProfileManager profiles(nullptr, &config);
+    const CStdStr<wchar_t> current = profiles.getCurProName();
+    pvConfigFuzzCheck(!current.IsEmpty());
+    MorvaConfig::ItemIterator keys;
+    pvConfigFuzzCheck(config.findItem(MorvaConfig::PathProfiles, L"", keys) == 0);
+    do {
+        wchar_t name[1024];
+        if (keys.name(name, 1024) != 0)
+            continue;
+        const int found = profiles.IsProfileExisted(CStdStr<wchar_t>(name));
+        pvConfigFuzzCheck(found == 1 || found == -1);
+        (void)profiles.GetProfileDescription(CStdStr<wchar_t>(name));
+    } while (keys.step() == 0);
+
+    const CStdStr<wchar_t> copy(L"PvFuzzCopy");
+    if (profiles.CopyProfile(current, copy) == RTNORM && profiles.DeleteProfile(copy) == RTNORM
+        && current.CompareNoCase(copy.c_str()) != 0)
+        pvConfigFuzzCheck(profiles.IsProfileExisted(copy) == 0);
+}
+
 // The bytes as the settings file of a store kept under folder. Every input gets its own
 // modification time, so the settings layer reads the file again even when an input of the same
 // size came within the same instant.
@@ -83,6 +109,7 @@ inline int pvConfigFuzzSettingsFile(const uint8_t *data, size_t size, const std:
     TavoUserPreference preferences;
     (void)preferences.readUserPrefFromReg(config);
     TavoNameToRegVarLink::loadRegVars(config);
+    pvConfigFuzzProfiles(config);
     // Whatever the file holds, every fixed text ends inside its store.
     for (int i = 0; i < regVarStorageCount; ++i) {
         const PvRegisterVarLink &row = regVarStorage[i];

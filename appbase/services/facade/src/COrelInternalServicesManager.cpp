@@ -2,21 +2,24 @@
 
 #include "COrelInternalServicesManager.h"
 
+#include "ITavoConfigDataManager.h"
+
 #include "CDocSelectionSetManager.h"
+#include "COrelClipboardManagerSession.h"
 #include "COrelDCDrawSupportInternal.h"
 #include "COrelDocMgmtService.h"
 #include "COrelEditor.h"
+#include "COrelGUIManager.h"
+#include "COrelGlobalVariablesInternal.h"
 #include "COrelIOManager.h"
+#include "COrelServicesManager.h"
 #include "COrelTransformer.h"
 #include "CTavoDwgDoc.h"
 #include "IOrelFontManager.h"
 #include "OrelDocInternal.h"
+#include "OrelMainInternal.h"
 #include "OrelSysvarManager.h"
 #include "OrelViewInternal.h"
-
-// The services manager (4), the GUI manager (3), the main service (8) and the internal global
-// variables (10), the clipboard sessions (13) and the configuration-data manager (21) are
-// built beside this file; until they are, their fields stay null and their numbers answer null.
 
 COrelInternalServicesManager::COrelClipboardEventHandler::COrelClipboardEventHandler(
         std::vector<COrelClipboardManagerSession *> *sessions)
@@ -25,20 +28,34 @@ COrelInternalServicesManager::COrelClipboardEventHandler::COrelClipboardEventHan
 
 COrelInternalServicesManager::COrelClipboardEventHandler::~COrelClipboardEventHandler() = default;
 
-void COrelInternalServicesManager::COrelClipboardEventHandler::onCopyEvent() {}
+void COrelInternalServicesManager::COrelClipboardEventHandler::onCopyEvent()
+{
+    // By index: a session's event may make a new session, which the array then gains.
+    for (std::size_t i = 0; i < m_pSessions->size(); ++i)
+        static_cast<IOrelClipboardEventInterface *>((*m_pSessions)[i])->onCopyEvent();
+}
 
-void COrelInternalServicesManager::COrelClipboardEventHandler::onPasteEvent() {}
+void COrelInternalServicesManager::COrelClipboardEventHandler::onPasteEvent()
+{
+    for (std::size_t i = 0; i < m_pSessions->size(); ++i)
+        static_cast<IOrelClipboardEventInterface *>((*m_pSessions)[i])->onPasteEvent();
+}
 
 COrelInternalServicesManager::COrelInternalServicesManager()
 {
     m_pDCDrawSupport = new COrelDCDrawSupportInternal();
     m_pIOManager = new COrelIOManager();
+    m_pServicesManager = new COrelServicesManager();
     m_pDocMgmtService = new COrelDocMgmtService(GetTavoAppInternal());
     m_pSysvarManager = new OrelSysvarManager();
+    m_pGUIManager = new COrelGUIManager();
     m_pSelectionSetManager = new CDocSelectionSetManager();
     m_pDocInternal = new OrelDocInternal();
+    m_pMainInternal = new OrelMainInternal();
     m_pViewInternal = new OrelViewInternal();
     m_pClipboardEventHandler = new COrelClipboardEventHandler(&m_clipboardSessions);
+    m_pConfigDataManager = new ITavoConfigDataManager();
+    m_pGlobalVariables = new COrelGlobalVariablesInternal();
     m_pTransformer = new COrelTransformer();
     m_pEditor = new COrelEditor();
 }
@@ -49,20 +66,28 @@ COrelInternalServicesManager::~COrelInternalServicesManager()
     m_pEntityManager = nullptr;
     delete m_pDCDrawSupport;
     delete m_pIOManager;
+    delete m_pServicesManager;
     delete m_pDocMgmtService;
     delete m_pSysvarManager;
     delete m_pFontManager;
+    delete m_pGUIManager;
     delete m_pSelectionSetManager;
     delete m_pDocInternal;
+    delete m_pMainInternal;
     delete m_pClipboardEventHandler;
     delete m_pViewInternal;
+    delete m_pConfigDataManager;
+    delete m_pGlobalVariables;
     delete m_pTransformer;
     delete m_pEditor;
+    for (COrelClipboardManagerSession *session : m_clipboardSessions)
+        delete session;
+    m_clipboardSessions.clear();
 }
 
 IOrelServicesManager *COrelInternalServicesManager::getOrelServicesManager() const
 {
-    return nullptr;
+    return m_pServicesManager;
 }
 
 IOrelSysvarManager *COrelInternalServicesManager::getOrelSysvarManager() const
@@ -97,7 +122,7 @@ IOrelFontManager *COrelInternalServicesManager::getOrelFontManager() const
 
 IOrelGUIManager *COrelInternalServicesManager::getOrelGUIManager() const
 {
-    return nullptr;
+    return m_pGUIManager;
 }
 
 CDocSelectionSetManager *COrelInternalServicesManager::getOrelDocSelectionSetManager() const
@@ -112,7 +137,7 @@ IOrelDocInternal *COrelInternalServicesManager::getOrelDocInternal() const
 
 IOrelMainInternal *COrelInternalServicesManager::getOrelMainInternal() const
 {
-    return nullptr;
+    return m_pMainInternal;
 }
 
 IOrelViewInternal *COrelInternalServicesManager::getOrelViewInternal() const
@@ -128,7 +153,9 @@ void COrelInternalServicesManager::setOrelEntityManager(IOrelEntityManager *mana
 
 IOrelClipboardManagerSession *COrelInternalServicesManager::getOrelClipboardManagerSession()
 {
-    return nullptr;
+    auto *session = new COrelClipboardManagerSession();
+    m_clipboardSessions.push_back(session);
+    return session;
 }
 
 IOrelClipboardEventInterface *COrelInternalServicesManager::getOrelClipboardEventInterface() const
@@ -143,7 +170,7 @@ ITavoConfigDataManager *COrelInternalServicesManager::getITavoConfigDataMamager(
 
 IOrelGlobalVariablesInternal *COrelInternalServicesManager::getOrelGlobalVariablesInternal() const
 {
-    return nullptr;
+    return m_pGlobalVariables;
 }
 
 IOrelTransformer *COrelInternalServicesManager::getOrelTransformer() const

@@ -2,6 +2,7 @@
 
 #include "OrelInterfaceGetters.h"
 
+#include "ITavoConfigDataManager.h"
 #include "TavoDocContext.h"
 #include "TavoGlobalVars.h"
 #include "TavoGraphics.h"
@@ -210,10 +211,8 @@ void setOrelEntityManagerInterface(IOrelEntityManager *manager)
 
 int getRegCurrentProfileRoot(wchar_t *buffer, int length)
 {
-    // The configuration-data manager writes the root; without one there is nothing to write.
-    (void)buffer;
-    (void)length;
-    return 0;
+    ITavoConfigDataManager *manager = getConfigDataManager();
+    return manager ? int(manager->getRegCurrentProfileRoot(buffer, length)) : 0;
 }
 
 TavoViewport *GetActiveVp()

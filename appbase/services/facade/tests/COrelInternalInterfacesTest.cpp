@@ -3,11 +3,13 @@
 
 #include "COrelInternalInterfaces.h"
 
+#include "ITavoConfigDataManager.h"
 #include "TavoDocContext.h"
 #include "TavoGlobalVars.h"
 
 #include <gtest/gtest.h>
 
+#include "COrelClipboardManagerSession.h"
 #include "COrelInternalServicesManager.h"
 #include "IOrelEntityManager.h"
 #include "OrelInterfaceGetters.h"
@@ -71,12 +73,17 @@ TEST(COrelInternalInterfaces, NumbersAnswerTheirGetters)
 
     const Case cases[] = {
             {kIOManager, manager.getOrelIOManager()},
+            {kGUIManager, manager.getOrelGUIManager()},
+            {kServicesManager, manager.getOrelServicesManager()},
+            {kMainInternal, manager.getOrelMainInternal()},
+            {kGlobalVariablesInternal, manager.getOrelGlobalVariablesInternal()},
             {kSysvarManager, manager.getOrelSysvarManager()},
             {kDocInternal, manager.getOrelDocInternal()},
             {kViewInternal, manager.getOrelViewInternal()},
             {kDCDrawSupportInternal, manager.getOrelDCDrawSupportInternal()},
             {kDocMgmtService, manager.getOrelDocMgmtService()},
             {kClipboardEventInterface, manager.getOrelClipboardEventInterface()},
+            {kConfigDataManager, manager.getITavoConfigDataMamager()},
             {kTransformer, manager.getOrelTransformer()},
             {kEditor, manager.getOrelEditor()},
     };
@@ -172,4 +179,81 @@ TEST(OrelInterfaceGetters, NullRegistryAnswersNull)
     EXPECT_EQ(getOrelClipboardManagerSessionInterface(none), nullptr);
     EXPECT_EQ(getOrelClipboardEventInterface(none), nullptr);
     EXPECT_EQ(getOrelFontManagerInterface(none), nullptr);
+}
+
+TEST(COrelInternalInterfaces, EachSessionLookupMakesANewSession)
+{
+    COrelInternalServicesManager manager;
+    COrelInternalInterfaces registry(&manager);
+    auto *first = static_cast<COrelClipboardManagerSession *>(
+            getOrelClipboardManagerSessionInterface(&registry));
+    auto *second = static_cast<COrelClipboardManagerSession *>(
+            registry.getInterface(OrelInterfaceIID::kClipboardManagerSession));
+    ASSERT_NE(first, nullptr);
+    ASSERT_NE(second, nullptr);
+    EXPECT_NE(first, second);
+
+    // The broadcaster passes a copy event on to every session: each ends its pending copy.
+    for (COrelClipboardManagerSession *session : {first, second}) {
+        ASSERT_EQ(session->startCopyTransaction(nullptr), 0);
+        session->copyRequest().set(nullptr, KtGePoint3d(1, 2, 3));
+    }
+    IOrelClipboardEventInterface *events = getOrelClipboardEventInterface(&registry);
+    ASSERT_NE(events, nullptr);
+    events->onPasteEvent();
+    EXPECT_FALSE(first->isCopyTransactionIdle());
+    events->onCopyEvent();
+    EXPECT_TRUE(first->isCopyTransactionIdle());
+    EXPECT_TRUE(second->isCopyTransactionIdle());
+    // Both sessions go with the services manager; the leak check sees any that stays.
+}
+
+TEST(OrelInterfaceGetters, ProfileRootComesFromTheConfigurationDataManager)
+{
+    ProcessWideRegistry contexts;
+    ITavoConfigDataManager *data = getConfigDataManager();
+    ASSERT_NE(data, nullptr);
+    EXPECT_EQ(data, getOrelInterfaces()->getInterface(OrelInterfaceIID::kConfigDataManager));
+    wchar_t expected[260] = {};
+    wchar_t root[260] = {};
+    ASSERT_TRUE(data->getRegCurrentProfileRoot(expected, 260));
+    EXPECT_EQ(getRegCurrentProfileRoot(root, 260), 1);
+    EXPECT_STREQ(root, expected);
+    EXPECT_EQ(getRegCurrentProfileRoot(root, 0), 0);
+}
+
+TEST(OrelInterfaceGetters, MainServiceFallsBackToTheProcessWideRegistry)
+{
+    ProcessWideRegistry contexts;
+    IOrelInterfaces *processWide = getOrelInterfaces();
+    IOrelMainInternal *main = getMainInternalInterface(processWide);
+    ASSERT_NE(main, nullptr);
+    EXPECT_EQ(main, processWide->getInterface(OrelInterfaceIID::kMainInternal));
+    EmptyRegistry empty;
+    EXPECT_EQ(getMainInternalInterface(&empty), main);
+    ITavoBuildInCommandContext *context = nullptr;
+    EXPECT_EQ(getMainInternalInterface(context), main);
+
+    // The process-wide registry's own null answer is not asked again.
+    processWide->deactivate();
+    EXPECT_EQ(getMainInternalInterface(processWide), nullptr);
+    EXPECT_EQ(getMainInternalInterface(&empty), nullptr);
+}
+
+TEST(OrelInterfaceGetters, ServicesReachEachOtherThroughTheProcessWideRegistry)
+{
+    ProcessWideRegistry contexts;
+    IOrelInterfaces *registry = getOrelInterfaces();
+    ITavoBuildInCommandContext *context = nullptr;
+    for (int id : {0, 1, 3, 4, 6, 7, 8, 9, 10, 12, 13, 14, 21, 22, 23}) {
+        SCOPED_TRACE(id);
+        EXPECT_NE(registry->getInterface(iid(id)), nullptr);
+    }
+    EXPECT_EQ(getGUIManagerInterface(context), getGUIManagerInterface(registry));
+    EXPECT_EQ(getServicesManagerInterface(context), getServicesManagerInterface(registry));
+    EXPECT_EQ(getOrelGlobalVariablesInternal(context), getOrelGlobalVariablesInternal(registry));
+    EXPECT_EQ(getOrelDCDrawSupportInternalInterface(context),
+              getOrelDCDrawSupportInternalInterface(registry));
+    EXPECT_EQ(getOrelDocMgmtServiceInterface(context), getOrelDocMgmtServiceInterface(registry));
+    EXPECT_EQ(getEntityManagerInterface(context), nullptr);
 }

@@ -47,10 +47,11 @@ int orelReadVar(const wchar_t *name, short requiredType, const KtDbDatabase *dat
     if (!database && !ktdbWorkingDatabase() && row->saveLocation == kSysvarSavedInDrawing)
         return RTERROR;
     if (orelIsHeaderRow(row)) {
-        // A header variable without a getter, or whose getter delivers nothing, is a failed
-        // read: the buffer then holds no value of the row's type.
+        // Header values come from the working drawing whatever database was given: without it,
+        // without a getter, or with a getter that delivers nothing (the buffer then holds no
+        // value of the row's type) the read fails rather than answer a value never read.
         const TavoNameToHdrVarFunc *map = TavoNameToHdrVarFunc::GetInstance();
-        if (!map || !map->findHdrVarGetAdr(row->name))
+        if (!ktdbWorkingDatabase() || !map || !map->findHdrVarGetAdr(row->name))
             return RTERROR;
         tavoGetDwgHeaderVar(row, &value);
     } else if (!tavoGetSysvarValue(row, &value, false)) {

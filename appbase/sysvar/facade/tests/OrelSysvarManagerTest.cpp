@@ -69,6 +69,11 @@ TEST_F(OrelSysvarManagerTest, ReadsOnlyThroughTheFormOfTheRowsType)
     EXPECT_EQ(manager.getVar(L"CECOLOR", text, nullptr), RTNORM);
     EXPECT_STRNE(text.WChar_str(), L"unchanged");
 
+    // A header variable whose getter has nothing to deliver (no view: no grid) is not read.
+    number = -7;
+    EXPECT_EQ(manager.getVar(L"GRIDMODE", number, nullptr), RTERROR);
+    EXPECT_EQ(number, -7);
+
     EXPECT_EQ(manager.getVar(L"NOSUCHVAR", number, nullptr), RTERROR);
     EXPECT_EQ(manager.getVar(static_cast<const wchar_t *>(nullptr), number, nullptr), RTERROR);
 }
@@ -197,6 +202,10 @@ TEST_F(OrelSysvarManagerTest, DrawingVariablesNeedADrawing)
     EXPECT_EQ(manager.getVar(L"LTSCALE", real, nullptr), RTERROR);
     EXPECT_EQ(real, -7.0);
     EXPECT_EQ(manager.setVar(OrelString(L"LTSCALE"), 2.0, nullptr, false), RTERROR);
+    // A database given lifts the check, but values come from the working drawing only: with
+    // none there is nothing to read.
+    EXPECT_EQ(manager.getVar(L"LTSCALE", real, drawing.database()), RTERROR);
+    EXPECT_EQ(real, -7.0);
     // A variable saved with the profile is read without one.
     int number = -1;
     EXPECT_EQ(manager.getVar(L"OSMODE", number, nullptr), RTNORM);

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -175,9 +176,115 @@ TEST(MorvaConfig, BadPathsAndUnsupportedCalls)
     MorvaConfig::ValueIterator values;
     EXPECT_EQ(items.step(), 4);
     EXPECT_EQ(values.step(), 4);
-    EXPECT_EQ(config->findItem(MorvaConfig::PathSettings, L"Kinds", items), 1);
-    EXPECT_EQ(config->removeItem(MorvaConfig::PathSettings, L"Kinds"), 1);
-    EXPECT_EQ(config->removeValue(MorvaConfig::PathSettings, L"Kinds\\double"), 1);
+    wchar_t name[8] = L"kept";
+    EXPECT_EQ(items.name(name, 8), 4);
+    EXPECT_STREQ(name, L"kept");
+    EXPECT_EQ(config->findItem(9, L"Kinds", items), 1);
+    EXPECT_EQ(config->findItem(MorvaConfig::PathSettings, longItem.c_str(), values), 1);
+    EXPECT_EQ(config->removeItem(9, L"Kinds"), 1);
+    EXPECT_EQ(config->removeValue(MorvaConfig::PathNone, L""), 1);
+    EXPECT_EQ(config->getValue(MorvaConfig::PathNone, L"", value.value), 1);
+    // No path names the whole store.
+    EXPECT_EQ(config->removeItem(MorvaConfig::PathNone, L""), 1);
+    EXPECT_EQ(config->getValue(items, L"X", value.value), 4);
+    EXPECT_EQ(config->setValue(items, L"X", value.value), 4);
+}
+
+namespace {
+std::vector<std::wstring> subKeys(MorvaConfig &config, int path, const wchar_t *item)
+{
+    std::vector<std::wstring> names;
+    MorvaConfig::ItemIterator it;
+    if (config.findItem(path, item, it) != 0)
+        return {L"<not started>"};
+    do {
+        wchar_t name[1024];
+        if (it.name(name, 1024) == 0)
+            names.push_back(name);
+    } while (it.step() == 0);
+    return names;
+}
+} // namespace
+
+TEST(MorvaConfig, IteratesSubKeysAndValues)
+{
+    MorvaConfig *config = tavoConfig();
+    Holder one{intVariant(1)};
+    Holder text{textVariant(L"a description")};
+    ASSERT_EQ(config->setValue(MorvaConfig::PathFileList, L"Walk\\First\\A", one.value), 0);
+    ASSERT_EQ(config->setValue(MorvaConfig::PathFileList, L"Walk\\First\\Deep\\B", one.value), 0);
+    ASSERT_EQ(config->setValue(MorvaConfig::PathFileList, L"Walk\\Second\\C", one.value), 0);
+    // A value named like a sub-key lies beside it, not inside it.
+    ASSERT_EQ(config->setValue(MorvaConfig::PathFileList, L"Walk\\First", text.value), 0);
+
+    EXPECT_EQ(subKeys(*config, MorvaConfig::PathFileList, L"\\Walk\\"),
+              (std::vector<std::wstring>{L"First", L"Second"}));
+    EXPECT_EQ(subKeys(*config, MorvaConfig::PathFileList, L"Walk\\First"),
+              (std::vector<std::wstring>{L"Deep"}));
+    EXPECT_TRUE(subKeys(*config, MorvaConfig::PathFileList, L"Nowhere").empty());
+
+    MorvaConfig::ItemIterator items;
+    ASSERT_EQ(config->findItem(MorvaConfig::PathFileList, L"Walk", items), 0);
+    wchar_t tiny[5];
+    EXPECT_EQ(items.name(tiny, 5), 1); // "First" needs 6 characters
+    Holder read;
+    EXPECT_EQ(config->getValue(items, L"Deep\\B", read.value), 0);
+    EXPECT_EQ(payloadAs<std::int32_t>(read.value), 1);
+    Holder two{intVariant(2)};
+    EXPECT_EQ(config->setValue(items, L"\\A\\", two.value), 0);
+    EXPECT_EQ(config->getValue(MorvaConfig::PathFileList, L"Walk\\First\\A", read.value), 0);
+    EXPECT_EQ(payloadAs<std::int32_t>(read.value), 2);
+    EXPECT_EQ(config->getValue(items, L"Missing", read.value), 1);
+
+    // The values directly in the key, read and replaced in place.
+    MorvaConfig::ValueIterator values;
+    ASSERT_EQ(config->findItem(MorvaConfig::PathFileList, L"Walk", values), 0);
+    wchar_t name[16];
+    ASSERT_EQ(values.key(name, 16), 0);
+    EXPECT_STREQ(name, L"First");
+    EXPECT_EQ(values.value(read.value), 0);
+    EXPECT_EQ(read.value.type, TavoVariant::kWideString);
+    EXPECT_EQ(values.setValue(two.value), 0);
+    EXPECT_EQ(values.step(), 4);
+    EXPECT_EQ(values.value(read.value), 4);
+    EXPECT_EQ(config->getValue(MorvaConfig::PathFileList, L"Walk\\First", read.value), 0);
+    EXPECT_EQ(read.value.type, TavoVariant::kInt);
+}
+
+TEST(MorvaConfig, RemovesAKeyOrAValueAlone)
+{
+    MorvaConfig *config = tavoConfig();
+    Holder one{intVariant(1)};
+    Holder text{textVariant(L"kept apart")};
+    ASSERT_EQ(config->setValue(MorvaConfig::PathProfiles, L"Gone\\Config\\OSMODE", one.value), 0);
+    ASSERT_EQ(config->setValue(MorvaConfig::PathProfiles, L"Gone", text.value), 0);
+    ASSERT_EQ(config->setValue(MorvaConfig::PathProfiles, L"Stays\\Config\\OSMODE", one.value), 0);
+
+    // The value alone: the sub-key of the same name keeps its settings, with their kinds.
+    EXPECT_EQ(config->removeValue(MorvaConfig::PathProfiles, L"Gone"), 0);
+    Holder read;
+    EXPECT_EQ(config->getValue(MorvaConfig::PathProfiles, L"Gone", read.value), 1);
+    EXPECT_EQ(config->getValue(MorvaConfig::PathProfiles, L"Gone\\Config\\OSMODE", read.value), 0);
+    EXPECT_EQ(read.value.type, TavoVariant::kInt);
+    EXPECT_EQ(config->removeValue(MorvaConfig::PathProfiles, L"Gone"), 0); // nothing left: still 0
+
+    // The value with the empty name is the key's own, beside its sub-keys.
+    ASSERT_EQ(config->setValue(MorvaConfig::PathProfiles, L"", text.value), 0);
+    EXPECT_EQ(config->getValue(MorvaConfig::PathProfiles, L"\\", read.value), 0);
+    EXPECT_EQ(read.value.type, TavoVariant::kWideString);
+    EXPECT_EQ(config->removeValue(MorvaConfig::PathProfiles, L""), 0);
+    EXPECT_EQ(config->getValue(MorvaConfig::PathProfiles, L"", read.value), 1);
+    EXPECT_EQ(config->getValue(MorvaConfig::PathProfiles, L"Stays\\Config\\OSMODE", read.value), 0);
+
+    // The key with everything below it; its neighbour stays.
+    ASSERT_EQ(config->setValue(MorvaConfig::PathProfiles, L"Gone", text.value), 0);
+    EXPECT_EQ(config->removeItem(MorvaConfig::PathProfiles, L"\\Gone\\"), 0);
+    EXPECT_EQ(config->getValue(MorvaConfig::PathProfiles, L"Gone\\Config\\OSMODE", read.value), 1);
+    EXPECT_FALSE(config->isItemExist(MorvaConfig::PathProfiles, L"Gone\\Config"));
+    EXPECT_EQ(config->getValue(MorvaConfig::PathProfiles, L"Gone", read.value), 0);
+    const std::vector<std::wstring> left = subKeys(*config, MorvaConfig::PathProfiles, L"");
+    EXPECT_EQ(std::count(left.begin(), left.end(), L"Gone"), 0);
+    EXPECT_EQ(std::count(left.begin(), left.end(), L"Stays"), 1);
 }
 
 TEST(MorvaConfig, AddValueUsesTheWholeItemAsFolder)

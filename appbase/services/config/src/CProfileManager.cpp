@@ -1,0 +1,465 @@
+// The profiles of the configuration store.
+#include "CProfileManager.h"
+
+#include "PvConfigKeys.h"
+#include "PvMorvaResource.h"
+#include "PvSysvarAccess.h"
+#include "TavoRtCodes.h"
+#include "TavoUserPreference.h"
+
+#include <cwchar>
+#include <string>
+
+#include "IITavoConfigDataManager.h"
+#include "MorvaConfig.h"
+#include "QPvMessageCenter.h"
+
+namespace {
+
+// The texts of the questions and notices in the application's string module.
+constexpr unsigned int kProfileMissing = 20260;
+constexpr unsigned int kResetCurrentQuestion = 20261;
+constexpr unsigned int kResetQuestion = 20262;
+constexpr unsigned int kImportOntoCurrent = 20263;
+constexpr unsigned int kImportReplaceQuestion = 20264;
+constexpr unsigned int kDeleteMissing = 20265;
+constexpr unsigned int kDeleteCurrent = 20266;
+constexpr unsigned int kDeleteQuestion = 20267;
+constexpr unsigned int kCopyOntoCurrent = 20268;
+constexpr unsigned int kCopyReplaceQuestion = 20269;
+
+constexpr int kProfileRootSize = 2049;
+constexpr int kProfileFolderSize = 1024;
+constexpr int kProfileNameSize = 1024;
+// Deeper keys than the store's key-path limit allows cannot exist; this only bounds the walk.
+constexpr int kProfileCopyDepth = 512;
+
+const wchar_t kProfileDefaultName[] = L"Default";
+const wchar_t kProfileFileName[] = L"\\defpro.arg";
+
+// The application's string module is the current one for the run of an operation that asks.
+class ProfileTextScope
+{
+public:
+    ProfileTextScope() : m_pushed(SetCurrentResourceName(L"MORVARes.dll")) {}
+
+    ~ProfileTextScope()
+    {
+        if (m_pushed)
+            RestorePreviousResource();
+    }
+
+    ProfileTextScope(const ProfileTextScope &) = delete;
+    ProfileTextScope &operator=(const ProfileTextScope &) = delete;
+
+private:
+    bool m_pushed;
+};
+
+CStdStr<wchar_t> profileText(unsigned int id)
+{
+    CStdStr<wchar_t> text;
+    (void)text.LoadString(id);
+    return text;
+}
+
+void profileNotice(const wchar_t *text)
+{
+    (void)AfxMessageBox(text, MB_OK);
+}
+
+// Only OK goes on: Cancel, a box closed otherwise and a box that cannot be shown do not.
+bool profileConfirmed(const wchar_t *text)
+{
+    return AfxMessageBox(text, MB_OKCANCEL) == IDOK;
+}
+
+wchar_t profileLower(wchar_t c)
+{
+    return c >= L'A' && c <= L'Z' ? static_cast<wchar_t>(c - L'A' + L'a') : c;
+}
+
+// Equal without regard to case, as the classic locale lowers letters.
+bool profileNamesMatch(const wchar_t *a, const wchar_t *b)
+{
+    for (;; ++a, ++b) {
+        if (profileLower(*a) != profileLower(*b))
+            return false;
+        if (*a == 0)
+            return true;
+    }
+}
+
+// A profile is one key directly below the profile list: a name that is empty or holds a
+// separator would name the list itself or a key inside a profile.
+bool profileNameUsable(const CStdStr<wchar_t> &name)
+{
+    return !name.IsEmpty() && std::wcschr(name.c_str(), L'\\') == nullptr;
+}
+
+bool profileCopyKey(MorvaConfig &config, const std::wstring &from, const std::wstring &to,
+                    int depth)
+{
+    if (depth > kProfileCopyDepth)
+        return false;
+    MorvaConfig::ValueIterator values;
+    if (config.findItem(MorvaConfig::PathProfiles, from.c_str(), values) != 0)
+        return false;
+    do {
+        wchar_t key[kProfileNameSize];
+        if (values.key(key, kProfileNameSize) != 0)
+            continue;
+        PvConfigValue value;
+        if (values.value(value.value) != 0)
+            continue;
+        const std::wstring target = to + L"\\" + key;
+        if (config.setValue(MorvaConfig::PathProfiles, target.c_str(), value.value) != 0)
+            return false;
+    } while (values.step() == 0);
+
+    MorvaConfig::ItemIterator keys;
+    if (config.findItem(MorvaConfig::PathProfiles, from.c_str(), keys) != 0)
+        return false;
+    do {
+        wchar_t name[kProfileNameSize];
+        if (keys.name(name, kProfileNameSize) != 0)
+            continue;
+        if (!profileCopyKey(config, from + L"\\" + name, to + L"\\" + name, depth + 1))
+            return false;
+    } while (keys.step() == 0);
+    return true;
+}
+
+} // namespace
+
+CProfileManager::CProfileManager(IITavoConfigDataManager *manager, MorvaConfig *store)
+    : m_pManager(manager), m_pStore(store ? store : tavoConfig())
+{
+    wchar_t root[kProfileRootSize] = {};
+    if (m_pManager)
+        (void)m_pManager->getRegistryProfilesRoot(root, kProfileRootSize);
+    root[kProfileRootSize - 1] = 0;
+    m_proRootPath = root;
+
+    std::wstring current;
+    if (!pvConfigReadText(*m_pStore, MorvaConfig::PathProfiles, PvConfigKeys::kCurrentProfileName,
+                          current)
+        || current.empty())
+        current = kProfileDefaultName;
+    m_curProName = current.c_str();
+
+    wchar_t folder[kProfileFolderSize] = {};
+    if (m_pManager)
+        (void)m_pManager->odreGetRoamableRootFolder(folder, kProfileFolderSize);
+    folder[kProfileFolderSize - 1] = 0;
+    m_defArgFile = folder;
+    m_defArgFile += kProfileFileName;
+}
+
+CProfileManager::~CProfileManager() = default;
+
+CStdStr<wchar_t> CProfileManager::getProRootPath()
+{
+    return m_proRootPath;
+}
+
+void CProfileManager::setProRootPath(const CStdStr<wchar_t> &path)
+{
+    m_proRootPath = path;
+}
+
+CStdStr<wchar_t> CProfileManager::getDefArgFile()
+{
+    return m_defArgFile;
+}
+
+void CProfileManager::setDefArgFile(const CStdStr<wchar_t> &path)
+{
+    m_defArgFile = path;
+}
+
+CStdStr<wchar_t> CProfileManager::getCurProName()
+{
+    return m_curProName;
+}
+
+void CProfileManager::setCurProName(const CStdStr<wchar_t> &) {}
+
+void CProfileManager::setCurrentName(const CStdStr<wchar_t> &name)
+{
+    m_curProName = name;
+}
+
+int CProfileManager::IsProfileExisted(const CStdStr<wchar_t> &name)
+{
+    if (profileNamesMatch(name.c_str(), m_curProName.c_str()))
+        return 1;
+    // A profile is known by its key or, before anything was saved into it, by its description.
+    MorvaConfig &config = *m_pStore;
+    MorvaConfig::ItemIterator keys;
+    MorvaConfig::ValueIterator descriptions;
+    if (config.findItem(MorvaConfig::PathProfiles, L"", keys) != 0
+        || config.findItem(MorvaConfig::PathProfiles, L"", descriptions) != 0)
+        return RTERROR;
+    wchar_t found[kProfileNameSize];
+    do {
+        if (keys.name(found, kProfileNameSize) == 0 && profileNamesMatch(found, name.c_str()))
+            return -1;
+    } while (keys.step() == 0);
+    do {
+        if (descriptions.key(found, kProfileNameSize) == 0
+            && profileNamesMatch(found, name.c_str()))
+            return -1;
+    } while (descriptions.step() == 0);
+    return 0;
+}
+
+int CProfileManager::CopyProfile(const CStdStr<wchar_t> &from, const CStdStr<wchar_t> &to)
+{
+    // The registry calls keep nothing on this platform: the profile's key is copied in the
+    // configuration store, value by value and key by key.
+    const bool copied = profileNameUsable(from) && profileNameUsable(to)
+                        && profileCopyKey(*m_pStore, from.c_str(), to.c_str(), 0);
+    if (!copied) {
+        profileNotice(L"CRegistryManager::RecurseCopyKey() failed!");
+        return RTERROR;
+    }
+    return RTNORM;
+}
+
+int CProfileManager::DeleteProfile(const CStdStr<wchar_t> &name)
+{
+    MorvaConfig &config = *m_pStore;
+    const CStdStr<wchar_t> description = name + L"\\";
+    if (!profileNameUsable(name) || config.removeItem(MorvaConfig::PathProfiles, name.c_str()) != 0
+        || config.removeValue(MorvaConfig::PathProfiles, description.c_str()) != 0) {
+        OnSystemError(L"::RegOpenKeyEx() failed, error message is:\n");
+        return RTERROR;
+    }
+    return RTNORM;
+}
+
+int CProfileManager::ImportProfile(const CStdStr<wchar_t> &name, const CStdStr<wchar_t> &fileName)
+{
+    const int result = ImportKey(name, fileName);
+    if (result == RTNORM)
+        return RTNORM;
+    profileNotice(L"CRegistryManager::ImportKey() failed!");
+    return result;
+}
+
+int CProfileManager::ResetProfile(const CStdStr<wchar_t> &name)
+{
+    if (ImportProfile(name, m_defArgFile) != RTERROR)
+        return RTNORM;
+    profileNotice(L"CProfileManager::ImportProfile() failed");
+    return RTERROR;
+}
+
+int CProfileManager::SetProfileDescription(const CStdStr<wchar_t> &name,
+                                           const CStdStr<wchar_t> &description)
+{
+    if (!profileNameUsable(name))
+        return RTERROR;
+    // The trailing separator is trimmed: the value is named after the profile, in the list.
+    const CStdStr<wchar_t> key = name + L"\\";
+    return pvConfigWriteText(*m_pStore, MorvaConfig::PathProfiles, key.c_str(), description.c_str())
+                           == 0
+                   ? RTNORM
+                   : RTERROR;
+}
+
+CStdStr<wchar_t> CProfileManager::GetProfileDescription(const CStdStr<wchar_t> &name)
+{
+    std::wstring text;
+    if (!profileNameUsable(name))
+        return CStdStr<wchar_t>();
+    const CStdStr<wchar_t> key = name + L"\\";
+    if (!pvConfigReadText(*m_pStore, MorvaConfig::PathProfiles, key.c_str(), text))
+        return CStdStr<wchar_t>();
+    return CStdStr<wchar_t>(text.c_str());
+}
+
+int CProfileManager::OnSetCurrent(const CStdStr<wchar_t> &name)
+{
+    if (name.Compare(m_curProName.c_str()) != 0) {
+        if (m_pManager)
+            (void)m_pManager->NRS_VarsToReg();
+        else
+            RestoreRegVarsValue();
+    }
+    if (!profileNameUsable(name)
+        || pvConfigWriteText(*m_pStore, MorvaConfig::PathProfiles,
+                             PvConfigKeys::kCurrentProfileName, name.c_str())
+                   != 0)
+        return RTERROR;
+    setCurProName(name);
+    setCurrentName(name);
+    (void)tavoGetUserPreference().readUserPrefFromReg();
+    SetSysVarsFromReg();
+    return RTNORM;
+}
+
+int CProfileManager::OnAddProfile(const CStdStr<wchar_t> &name, const CStdStr<wchar_t> &description)
+{
+    const int existing = IsProfileExisted(name);
+    if (existing == RTERROR)
+        return RTERROR;
+    const ProfileTextScope texts;
+    if (existing == -1) {
+        if (!profileConfirmed((name + profileText(kCopyReplaceQuestion)).c_str()))
+            return RTCAN;
+        if (DeleteProfile(name) == RTERROR) {
+            profileNotice(L"CProfileManager::DeleteProfile() failed!");
+            return RTERROR;
+        }
+    }
+    if (existing == 1) {
+        // A profile is never copied onto the one in use, however the notice was closed.
+        profileNotice(profileText(kCopyOntoCurrent).c_str());
+        return RTNONE;
+    }
+    if (CopyProfile(m_curProName, name) == RTERROR) {
+        profileNotice(L"CProfileManager::CopyProfile() failed!");
+        return RTERROR;
+    }
+    const int result = SetProfileDescription(name, description);
+    if (result == RTERROR) {
+        profileNotice(L"CProfileManager::SetProfileDescription() failed!");
+        return RTERROR;
+    }
+    return result;
+}
+
+int CProfileManager::OnImportProfile(const CStdStr<wchar_t> &name,
+                                     const CStdStr<wchar_t> &description,
+                                     const CStdStr<wchar_t> &fileName)
+{
+    const int existing = IsProfileExisted(name);
+    if (existing == RTERROR)
+        return RTERROR;
+    const ProfileTextScope texts;
+    if (existing == -1) {
+        if (!profileConfirmed((name + profileText(kImportReplaceQuestion)).c_str()))
+            return RTCAN;
+        if (DeleteProfile(name) == RTERROR) {
+            profileNotice(L"CProfileManager::DeleteProfile() failed!");
+            return RTERROR;
+        }
+    }
+    if (existing == 1) {
+        profileNotice(profileText(kImportOntoCurrent).c_str());
+        return RTNONE;
+    }
+    if (ImportProfile(name, fileName) == RTERROR) {
+        profileNotice(L"CProfileManager::ImportProfile() failed!");
+        return RTERROR;
+    }
+    const int result = SetProfileDescription(name, description);
+    if (result == RTERROR) {
+        profileNotice(L"CProfileManager::SetProfleDescription() failed!");
+        return RTERROR;
+    }
+    return result;
+}
+
+int CProfileManager::OnRenameProfile(const CStdStr<wchar_t> &oldName,
+                                     const CStdStr<wchar_t> &newName,
+                                     const CStdStr<wchar_t> &description)
+{
+    if (oldName.Compare(newName.c_str()) == 0) {
+        (void)SetProfileDescription(oldName, description);
+        return RTNORM;
+    }
+    const int existing = IsProfileExisted(newName);
+    const ProfileTextScope texts;
+    if (existing == -1) {
+        if (!profileConfirmed((newName + profileText(kCopyReplaceQuestion)).c_str()))
+            return RTCAN;
+        if (DeleteProfile(newName) == RTERROR) {
+            profileNotice(L"CProfileManager::DeleteProfile() failed!");
+            return RTERROR;
+        }
+    }
+    if (existing == 1) {
+        profileNotice(profileText(kCopyOntoCurrent).c_str());
+        return RTNONE;
+    }
+    if (CopyProfile(oldName, newName) == RTERROR) {
+        profileNotice(L"CProfileManager::CopyProfile() failed!");
+        return RTERROR;
+    }
+    if (SetProfileDescription(newName, description) == RTERROR) {
+        profileNotice(L"CProfileManager::SetProfileDescription() failed!");
+        return RTERROR;
+    }
+    const int result = DeleteProfile(oldName);
+    if (result == RTERROR) {
+        profileNotice(L"CProfileManager::DeleteProfile() failed!");
+        return RTERROR;
+    }
+    return result;
+}
+
+int CProfileManager::OnDeleteProfile(const CStdStr<wchar_t> &name)
+{
+    const int existing = IsProfileExisted(name);
+    const ProfileTextScope texts;
+    // Nothing is deleted after either notice, so neither answers success.
+    if (existing == 1) {
+        profileNotice(profileText(kDeleteCurrent).c_str());
+        return RTNONE;
+    }
+    if (existing == 0) {
+        profileNotice(profileText(kDeleteMissing).c_str());
+        return RTNONE;
+    }
+    if (!profileConfirmed(profileText(kDeleteQuestion).c_str()))
+        return RTCAN;
+    const int result = DeleteProfile(name);
+    if (result == RTERROR) {
+        profileNotice(L"CProfileManager::DeleteProfile() failed!");
+        return RTERROR;
+    }
+    return result;
+}
+
+int CProfileManager::OnResetProfile(const CStdStr<wchar_t> &name)
+{
+    const int existing = IsProfileExisted(name);
+    if (existing == RTERROR)
+        return RTERROR;
+    const ProfileTextScope texts;
+    if (existing == 0) {
+        profileNotice(profileText(kProfileMissing).c_str());
+        return RTNONE;
+    }
+    if (existing != 1 && existing != -1)
+        return RTNORM;
+    const unsigned int question = existing == 1 ? kResetCurrentQuestion : kResetQuestion;
+    if (!profileConfirmed(profileText(question).c_str()))
+        return RTCAN;
+    if (DeleteProfile(name) == RTERROR) {
+        profileNotice(L"CProfileManager::DeleteProfile() failed!");
+        return RTERROR;
+    }
+    const int reset = ResetProfile(name);
+    if (reset == RTERROR) {
+        profileNotice(L"CProfileManager::ResetProfile() failed");
+        return RTERROR;
+    }
+    if (existing == -1)
+        return reset;
+    const int current = OnSetCurrent(name);
+    if (current == RTERROR) {
+        profileNotice(L"CProfileManager::OnSetCurrent() failed");
+        return RTERROR;
+    }
+    return current;
+}
+
+int CProfileManager::OnExportProfile(const CStdStr<wchar_t> &name, const CStdStr<wchar_t> &fileName)
+{
+    const CStdStr<wchar_t> key = m_proRootPath + L"\\" + name;
+    return ExportKey(L"HKEY_CURRENT_USER", key, fileName) == RTERROR ? RTERROR : RTNORM;
+}
