@@ -128,6 +128,25 @@ TEST_F(COrelServicesManagerTest, PointTextJoinsTheCoordinatesInTheDrawingsUnits)
     EXPECT_EQ(text(out), L"1.0,2.0,0.0");
 }
 
+TEST_F(COrelServicesManagerTest, AngleFormsApplyTheDrawingsBaseUnlessAbsolute)
+{
+    ASSERT_EQ(KtDbImpDatabase::of(drawing.database())->headerVar().setAngbase(kTwoPi / 4),
+              Tavo::eOk);
+    OrelString out;
+    EXPECT_EQ(services.angleToString(kTwoPi / 4, 0, 0, out), RTNORM);
+    EXPECT_EQ(text(out), L"0");
+    EXPECT_EQ(services.angleToStringAbsolute(kTwoPi / 4, 0, 0, out), RTNORM);
+    EXPECT_EQ(text(out), L"90");
+    EXPECT_EQ(services.angleToString(0, kTwoPi / 8, 2, 2, out), RTNORM);
+    EXPECT_EQ(text(out), L"350.00g");
+
+    double angle = 0.0;
+    ASSERT_EQ(services.angleToFloat(1, OrelString(L"100g"), 0, angle), RTNORM);
+    EXPECT_NEAR(angle, kTwoPi / 4, 1e-12);
+    EXPECT_EQ(services.stringToAngle(1, TgString(L"N95dE"), 0, angle), RTERROR);
+    EXPECT_NEAR(angle, kTwoPi / 4, 1e-12);
+}
+
 // The lineweight texts come from the application string module, which the module manager
 // loads at start-up and the conversion makes current by name.
 class COrelServicesLineWeightTest : public COrelServicesManagerTest
