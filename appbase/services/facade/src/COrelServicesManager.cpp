@@ -429,7 +429,7 @@ int COrelServicesManager::angleToString(int flags, double angle, int unit, int p
 
 int COrelServicesManager::angleToString(double angle, int unit, int precision, OrelString &text)
 {
-    return angleToString(2, angle, unit, precision, text);
+    return angleToString(kOrelAngleDegreeSymbol, angle, unit, precision, text);
 }
 
 int COrelServicesManager::angleToStringEnd(double angle, int unit, int precision, OrelString &text)
@@ -438,8 +438,8 @@ int COrelServicesManager::angleToStringEnd(double angle, int unit, int precision
     if (!vars)
         return RTERROR;
     wchar_t buffer[kOrelRealTextSize] = {};
-    const int status =
-            OrelConvertAngleToString(vars, 4, angle, unit, precision, buffer, false, -1, 0);
+    const int status = OrelConvertAngleToString(vars, kOrelAngleWholeTurns, angle, unit, precision,
+                                                buffer, false, -1, 0);
     text = buffer;
     return status;
 }
@@ -447,7 +447,7 @@ int COrelServicesManager::angleToStringEnd(double angle, int unit, int precision
 int COrelServicesManager::angleToStringAbsolute(double angle, int unit, int precision,
                                                 OrelString &text)
 {
-    return angleToString(3, angle, unit, precision, text);
+    return angleToString(kOrelAngleAbsolute | kOrelAngleDegreeSymbol, angle, unit, precision, text);
 }
 
 int COrelServicesManager::realToString(double value, int unit, int precision, OrelString &text)

@@ -7,11 +7,13 @@
 #include "KtDbHeaderVar.h"
 #include "KtDbImpDatabase.h"
 #include "KtDbLayoutManager.h"
+#include "KtDbLine.h"
 #include "PvGsTestFakes.h"
 #include "PvSysvarTestSupport.h"
 #include "PvSysvarValue.h"
 #include "PvSysvarViewTestSupport.h"
 #include "PvTestActiveDocument.h"
+#include "TavoDocContext.h"
 #include "TavoDynModuleManager.h"
 #include "TavoResBuf.h"
 #include "TavoRtCodes.h"
@@ -20,6 +22,7 @@
 
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "OrelString.h"
 #include "TgString.h"
@@ -123,6 +126,25 @@ TEST_F(COrelServicesManagerTest, PointTextJoinsTheCoordinatesInTheDrawingsUnits)
     EXPECT_EQ(services.point3dToString(KtGePoint3d(11, 2, 0), drawing.database(), 2, 1, out),
               RTNORM);
     EXPECT_EQ(text(out), L"1.0,2.0,0.0");
+}
+
+TEST_F(COrelServicesManagerTest, AngleFormsApplyTheDrawingsBaseUnlessAbsolute)
+{
+    ASSERT_EQ(KtDbImpDatabase::of(drawing.database())->headerVar().setAngbase(kTwoPi / 4),
+              Tavo::eOk);
+    OrelString out;
+    EXPECT_EQ(services.angleToString(kTwoPi / 4, 0, 0, out), RTNORM);
+    EXPECT_EQ(text(out), L"0");
+    EXPECT_EQ(services.angleToStringAbsolute(kTwoPi / 4, 0, 0, out), RTNORM);
+    EXPECT_EQ(text(out), L"90");
+    EXPECT_EQ(services.angleToString(0, kTwoPi / 8, 2, 2, out), RTNORM);
+    EXPECT_EQ(text(out), L"350.00g");
+
+    double angle = 0.0;
+    ASSERT_EQ(services.angleToFloat(1, OrelString(L"100g"), 0, angle), RTNORM);
+    EXPECT_NEAR(angle, kTwoPi / 4, 1e-12);
+    EXPECT_EQ(services.stringToAngle(1, TgString(L"N95dE"), 0, angle), RTERROR);
+    EXPECT_NEAR(angle, kTwoPi / 4, 1e-12);
 }
 
 // The lineweight texts come from the application string module, which the module manager
@@ -335,6 +357,57 @@ TEST(COrelServicesManager, OrthoPointLiesOnTheNearerAxisThroughTheFirstPoint)
     doc.activeGraphics = &graphics;
     expectPoint(services.getOrthoPoint(KtGePoint3d(10, 0, 0), KtGePoint3d(9, 5, 0)),
                 KtGePoint3d(10, 5, 0));
+}
+
+/// Graphics that keep the ends and colour of every line drawn into all views.
+class COrelRecordingGraphics : public TavoGraphics
+{
+public:
+    struct Drawn
+    {
+        KtGePoint3d start;
+        KtGePoint3d end;
+        short color;
+    };
+
+    void directGenerateInAllView(const std::vector<KtGiDrawable *> &drawables, const KtGeMatrix3d *,
+                                 ITavoProcInterrupter *) override
+    {
+        for (KtGiDrawable *drawable : drawables) {
+            const auto *line = static_cast<const KtDbLine *>(drawable);
+            drawn.push_back({line->startPoint(), line->endPoint(), line->colorIndex()});
+        }
+    }
+
+    std::vector<Drawn> drawn;
+};
+
+TEST(COrelServicesManager, BlipIsACrossOfUnitArmsInTheGivenColour)
+{
+    PvSysvarTestDrawing drawing;
+    PvTestActiveDocument doc;
+    COrelRecordingGraphics graphics;
+    doc.activeGraphics = &graphics;
+    COrelServicesManager services;
+    EXPECT_EQ(services.grDrawBlip(KtGePoint3d(5, 6, 7), -3), RTNORM);
+    ASSERT_EQ(graphics.drawn.size(), 2u);
+    expectPoint(graphics.drawn[0].start, KtGePoint3d(4, 6, 0));
+    expectPoint(graphics.drawn[0].end, KtGePoint3d(6, 6, 0));
+    expectPoint(graphics.drawn[1].start, KtGePoint3d(5, 5, 0));
+    expectPoint(graphics.drawn[1].end, KtGePoint3d(5, 7, 0));
+    EXPECT_EQ(graphics.drawn[0].color, 3);
+    EXPECT_EQ(graphics.drawn[1].color, 3);
+    // Colour -1 asks the system-variable manager, which there is none of here: white.
+    EXPECT_EQ(services.grDrawBlip(KtGePoint3d(0, 0, 0), -1), RTNORM);
+    ASSERT_EQ(graphics.drawn.size(), 4u);
+    EXPECT_EQ(graphics.drawn[3].color, 7);
+    // With one, CECOLOR is asked for; it is a text variable, which the colour read refuses.
+    (void)TavoContextManager::InitTavoCtxMgr();
+    EXPECT_EQ(services.grDrawBlip(KtGePoint3d(0, 0, 0), -1), RTNORM);
+    TavoContextManager::DestoryTavoCtxMgr();
+    ASSERT_EQ(graphics.drawn.size(), 6u);
+    EXPECT_EQ(graphics.drawn[5].color, 256);
+    EXPECT_EQ(services.grClear(), RTNORM);
 }
 
 TEST(COrelServicesManager, FillDrawsNothingBelowTwoPointsAndStopsAtTheFirstFailedSegment)
