@@ -2,13 +2,22 @@
 #include "ITavoConfigDataManager.h"
 
 #include "KtDbDatabase.h"
+#include "KtDbImpDatabase.h"
 #include "KtDbLayerTableRecord.h"
 #include "KtDbOpenObjectAs.h"
+#include "KtDbSystemInternals.h"
+#include "KtDbViewport.h"
+#include "KtDbViewportTable.h"
+#include "KtDbViewportTableRecord.h"
+#include "PvGsTestFakes.h"
 #include "PvSysvarTestSupport.h"
 #include "PvSysvarValue.h"
+#include "PvTestActiveDocument.h"
 #include "TavoFindPathNameUtil.h"
+#include "TavoGraphics.h"
 #include "TavoMemory.h"
 #include "TavoRtCodes.h"
+#include "TavoUndoController.h"
 #include "TavoUserPreference.h"
 
 #include <gtest/gtest.h>
@@ -320,4 +329,103 @@ TEST(ITavoConfigDataManager, RegistryRootsAndPlatform)
     std::unique_ptr<CProfileManager> profiles(manager.createCProfileManager());
     ASSERT_NE(profiles, nullptr);
     EXPECT_EQ(profiles->getDefArgFile(), cfgStr(L"\\defpro.arg"));
+}
+
+namespace {
+// Graphics whose active view the test sets.
+class CfgTestGraphics : public TavoGraphics
+{
+public:
+    KtGsView *activeGsView() const override { return view; }
+
+    void repairScreenRect(const KtGsDCRect *rect) override
+    {
+        ++repairs;
+        wholeScreen = rect == nullptr;
+    }
+
+    PvGsViewImpl *view = nullptr;
+    int repairs = 0;
+    bool wholeScreen = false;
+};
+} // namespace
+
+TEST(ITavoConfigDataManager, ZoomPercentOfTheViewportTheViewShows)
+{
+    PvSysvarMapsScope maps;
+    PvSysvarTestDrawing drawing;
+    KtDbDatabase &db = *drawing.database();
+    KtDbViewportTable *table = nullptr;
+    ASSERT_EQ(db.getViewportTable(table, KtDb::kForWrite), Tavo::eOk);
+    auto *record = new KtDbViewportTableRecord;
+    ASSERT_EQ(record->setName(L"PvZoom"), Tavo::eOk);
+    record->setCircleSides(250);
+    KtDbObjectId recordId;
+    ASSERT_EQ(table->add(recordId, record), Tavo::eOk);
+    (void)record->close();
+    (void)table->close();
+    auto *entity = new KtDbViewport;
+    ASSERT_EQ(entity->setCircleSides(300), Tavo::eOk);
+    KtDbObjectId entityId;
+    ASSERT_EQ(db.addKtDbObject(entityId, entity), Tavo::eOk);
+    (void)entity->close();
+
+    PvFakeGsView view;
+    CfgTestGraphics graphics;
+    graphics.view = &view;
+    PvTestActiveDocument document;
+    document.activeGraphics = &graphics;
+    ITavoConfigDataManager manager;
+
+    struct Case
+    {
+        const char *name;
+        bool tilemode;
+        KtDbObjectId shown;
+        int sides;
+    };
+
+    const Case cases[] = {
+            {"model space record", true, recordId, 250},
+            {"layout viewport", false, entityId, 300},
+            {"viewport entity in model space", true, entityId, 1000},
+            {"record in a layout", false, recordId, 1000},
+            {"no viewport", true, KtDbObjectId(), 1000},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_EQ(KtDbSystemInternals::getImpDatabase(&db)->headerVar().setTilemodeOnlyDbValue(
+                          c.tilemode, false),
+                  Tavo::eOk);
+        view.setShownObject(c.shown);
+        EXPECT_EQ(manager.getZoomPercent(), c.sides);
+    }
+
+    // A write changes only an object of the kind TILEMODE names, and marks the document.
+    const std::uint64_t modified = 1ull << TavoUndoController::kSysvarModifiedBit;
+    ASSERT_EQ(KtDbSystemInternals::getImpDatabase(&db)->headerVar().setTilemodeOnlyDbValue(true,
+                                                                                           false),
+              Tavo::eOk);
+    view.setShownObject(entityId);
+    EXPECT_TRUE(manager.setZoomPercent(400));
+    view.setShownObject(recordId);
+    EXPECT_EQ(manager.getZoomPercent(), 250);
+    EXPECT_TRUE(manager.setZoomPercent(400));
+    EXPECT_EQ(manager.getZoomPercent(), 400);
+    EXPECT_EQ(document.undo.docModifiedBits() & modified, modified);
+    EXPECT_FALSE(manager.setZoomPercent(0));
+    EXPECT_FALSE(manager.setZoomPercent(20001));
+    EXPECT_EQ(manager.getZoomPercent(), 400);
+    ASSERT_EQ(KtDbSystemInternals::getImpDatabase(&db)->headerVar().setTilemodeOnlyDbValue(false,
+                                                                                           false),
+              Tavo::eOk);
+    view.setShownObject(entityId);
+    EXPECT_EQ(manager.getZoomPercent(), 300);
+
+    view.setShownObject(KtDbObjectId());
+    EXPECT_FALSE(manager.setZoomPercent(500));
+
+    manager.updateLayout();
+    EXPECT_EQ(graphics.repairs, 1);
+    EXPECT_TRUE(graphics.wholeScreen);
 }
