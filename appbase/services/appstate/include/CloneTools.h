@@ -6,9 +6,10 @@
 #include "KtDbObjectId.h"
 #include "KtGePoint3d.h"
 #include "PvAppBaseExport.h"
-#include "SmartCloneReactorInterface.h"
 
 #include <cstdint>
+
+#include "SmartCloneReactorInterface.h"
 
 class KtCmColor;
 class KtDbDatabase;
