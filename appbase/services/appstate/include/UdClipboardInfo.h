@@ -85,6 +85,10 @@ public:
     const UdClipboardInfoDataUnicodeStruct *getDataUnicode();
 
 private:
+    // Both blocks have the same fields; only their text encoding differs.
+    template <class Block> void readBlock(const Block &block);
+    template <class Block> void fillBlock(Block &block) const;
+
     OrelString m_tempFileName;
     OrelString m_secondName;
     OrelString m_signature;

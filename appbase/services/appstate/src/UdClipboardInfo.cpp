@@ -7,7 +7,7 @@
 
 namespace {
 
-template <std::size_t N> void clipInfoPutNarrow(char (&field)[N], const OrelString &text)
+template <std::size_t N> void clipInfoPut(char (&field)[N], const OrelString &text)
 {
     std::string bytes(text.Char_str());
     if (bytes.size() > N - 1) {
@@ -29,7 +29,7 @@ template <std::size_t N> void clipInfoPutNarrow(char (&field)[N], const OrelStri
     field[bytes.size()] = '\0';
 }
 
-template <std::size_t N> OrelString clipInfoGetNarrow(const char (&field)[N])
+template <std::size_t N> OrelString clipInfoGet(const char (&field)[N])
 {
     // A field without its terminator ends at its last byte.
     const void *end = std::memchr(field, '\0', N);
@@ -37,7 +37,7 @@ template <std::size_t N> OrelString clipInfoGetNarrow(const char (&field)[N])
     return OrelString(std::string(field, length).c_str());
 }
 
-template <std::size_t N> void clipInfoPutWide(char32_t (&field)[N], const OrelString &text)
+template <std::size_t N> void clipInfoPut(char32_t (&field)[N], const OrelString &text)
 {
     const wchar_t *wide = text.WChar_str();
     std::size_t i = 0;
@@ -46,7 +46,7 @@ template <std::size_t N> void clipInfoPutWide(char32_t (&field)[N], const OrelSt
     field[i] = U'\0';
 }
 
-template <std::size_t N> OrelString clipInfoGetWide(const char32_t (&field)[N])
+template <std::size_t N> OrelString clipInfoGet(const char32_t (&field)[N])
 {
     std::wstring text;
     for (std::size_t i = 0; i < N && field[i]; ++i) {
@@ -65,70 +65,57 @@ UdClipboardInfo::UdClipboardInfo()
     std::memset(&m_dataUnicode, 0, sizeof m_dataUnicode);
 }
 
+template <class Block> void UdClipboardInfo::readBlock(const Block &block)
+{
+    m_tempFileName = clipInfoGet(block.tempFileName);
+    m_secondName = clipInfoGet(block.secondName);
+    m_signature = clipInfoGet(block.signature);
+    m_value = block.value;
+    m_insertPoint.set(block.insertPoint[0], block.insertPoint[1], block.insertPoint[2]);
+    for (int i = 0; i < 4; ++i)
+        m_integers[i] = std::int32_t(std::uint32_t(std::uint64_t(block.integers[i])));
+    m_view = block.view;
+    m_threadId = block.threadId;
+    std::memcpy(m_reserved, block.reserved, sizeof m_reserved);
+}
+
+template <class Block> void UdClipboardInfo::fillBlock(Block &block) const
+{
+    std::memset(&block, 0, sizeof block);
+    clipInfoPut(block.tempFileName, m_tempFileName);
+    clipInfoPut(block.secondName, m_secondName);
+    clipInfoPut(block.signature, m_signature);
+    block.value = m_value;
+    block.insertPoint[0] = m_insertPoint.x;
+    block.insertPoint[1] = m_insertPoint.y;
+    block.insertPoint[2] = m_insertPoint.z;
+    for (int i = 0; i < 4; ++i)
+        block.integers[i] = m_integers[i];
+    block.view = m_view;
+    block.threadId = m_threadId;
+    std::memcpy(block.reserved, m_reserved, sizeof m_reserved);
+}
+
 void UdClipboardInfo::initialize(const UdClipboardInfoDataStruct *block)
 {
-    if (!block)
-        return;
-    m_tempFileName = clipInfoGetNarrow(block->tempFileName);
-    m_secondName = clipInfoGetNarrow(block->secondName);
-    m_signature = clipInfoGetNarrow(block->signature);
-    m_value = block->value;
-    m_insertPoint.set(block->insertPoint[0], block->insertPoint[1], block->insertPoint[2]);
-    for (int i = 0; i < 4; ++i)
-        m_integers[i] = std::int32_t(std::uint32_t(std::uint64_t(block->integers[i])));
-    m_view = block->view;
-    m_threadId = block->threadId;
-    std::memcpy(m_reserved, block->reserved, sizeof m_reserved);
+    if (block)
+        readBlock(*block);
 }
 
 void UdClipboardInfo::initializeUnicode(const UdClipboardInfoDataUnicodeStruct *block)
 {
-    if (!block)
-        return;
-    m_tempFileName = clipInfoGetWide(block->tempFileName);
-    m_secondName = clipInfoGetWide(block->secondName);
-    m_signature = clipInfoGetWide(block->signature);
-    m_value = block->value;
-    m_insertPoint.set(block->insertPoint[0], block->insertPoint[1], block->insertPoint[2]);
-    for (int i = 0; i < 4; ++i)
-        m_integers[i] = std::int32_t(std::uint32_t(std::uint64_t(block->integers[i])));
-    m_view = block->view;
-    m_threadId = block->threadId;
-    std::memcpy(m_reserved, block->reserved, sizeof m_reserved);
+    if (block)
+        readBlock(*block);
 }
 
 const UdClipboardInfoDataStruct *UdClipboardInfo::getData()
 {
-    std::memset(&m_data, 0, sizeof m_data);
-    clipInfoPutNarrow(m_data.tempFileName, m_tempFileName);
-    clipInfoPutNarrow(m_data.secondName, m_secondName);
-    clipInfoPutNarrow(m_data.signature, m_signature);
-    m_data.value = m_value;
-    m_data.insertPoint[0] = m_insertPoint.x;
-    m_data.insertPoint[1] = m_insertPoint.y;
-    m_data.insertPoint[2] = m_insertPoint.z;
-    for (int i = 0; i < 4; ++i)
-        m_data.integers[i] = m_integers[i];
-    m_data.view = m_view;
-    m_data.threadId = m_threadId;
-    std::memcpy(m_data.reserved, m_reserved, sizeof m_reserved);
+    fillBlock(m_data);
     return &m_data;
 }
 
 const UdClipboardInfoDataUnicodeStruct *UdClipboardInfo::getDataUnicode()
 {
-    std::memset(&m_dataUnicode, 0, sizeof m_dataUnicode);
-    clipInfoPutWide(m_dataUnicode.tempFileName, m_tempFileName);
-    clipInfoPutWide(m_dataUnicode.secondName, m_secondName);
-    clipInfoPutWide(m_dataUnicode.signature, m_signature);
-    m_dataUnicode.value = m_value;
-    m_dataUnicode.insertPoint[0] = m_insertPoint.x;
-    m_dataUnicode.insertPoint[1] = m_insertPoint.y;
-    m_dataUnicode.insertPoint[2] = m_insertPoint.z;
-    for (int i = 0; i < 4; ++i)
-        m_dataUnicode.integers[i] = m_integers[i];
-    m_dataUnicode.view = m_view;
-    m_dataUnicode.threadId = m_threadId;
-    std::memcpy(m_dataUnicode.reserved, m_reserved, sizeof m_reserved);
+    fillBlock(m_dataUnicode);
     return &m_dataUnicode;
 }
