@@ -91,14 +91,31 @@ bool cloneIsLive(const KtDbObjectId &id)
     return !id.isNull() && id.isValid() && !id.isErased();
 }
 
-bool cloneIsProxyEntity(const KtDbObjectId &id)
+// Whether the object of id opens and is a T.
+template <class T> bool cloneObjectIs(const KtDbObjectId &id)
 {
     KtDbObject *object = nullptr;
     if (ktdbOpenKtDbObject(object, id, KtDb::kForRead) != Tavo::eOk || !object)
         return false;
-    const bool proxy = KtDbProxyEntity::cast(object) != nullptr;
+    const bool is = T::cast(object) != nullptr;
     (void)object->close();
-    return proxy;
+    return is;
+}
+
+bool cloneIsProxyEntity(const KtDbObjectId &id)
+{
+    return cloneObjectIs<KtDbProxyEntity>(id);
+}
+
+// The index of the last id of work from on that a run will clone (a live one, and no proxy
+// entity when skipProxies); -1 when there is none. Its clone ends the deferred translation.
+int cloneLastToClone(const KtArray<KtDbObjectId> &work, int from, bool skipProxies)
+{
+    for (int j = work.length() - 1; j >= from; --j) {
+        if (cloneIsLive(work[j]) && !(skipProxies && cloneIsProxyEntity(work[j])))
+            return j;
+    }
+    return -1;
 }
 
 // Erases the clones a run recorded in mapping: through the database while the mapping still
@@ -116,14 +133,7 @@ void cloneEraseClones(KtDbDatabase *destination, KtDbIdMapping &mapping)
             clones.push_back(pair.value());
     }
     // Entities first, so that the records they use are no longer in use when erased.
-    std::stable_partition(clones.begin(), clones.end(), [](const KtDbObjectId &id) {
-        KtDbObject *object = nullptr;
-        if (ktdbOpenKtDbObject(object, id, KtDb::kForRead) != Tavo::eOk || !object)
-            return false;
-        const bool entity = KtDbEntity::cast(object) != nullptr;
-        (void)object->close();
-        return entity;
-    });
+    std::stable_partition(clones.begin(), clones.end(), cloneObjectIs<KtDbEntity>);
     for (const KtDbObjectId &id : clones) {
         KtDbObject *clone = nullptr;
         if (ktdbOpenKtDbObject(clone, id, KtDb::kForWrite) != Tavo::eOk || !clone)
@@ -141,6 +151,15 @@ public:
     explicit CloneRunMappings(KtDbDatabase *destination) : m_destination(destination) { renew(); }
 
     KtDbIdMapping &current() { return *m_mappings.back(); }
+
+    // The clone of the pair's key in whichever mapping of the run made it, newest first.
+    void compute(KtDbIdPair &pair) const
+    {
+        for (auto it = m_mappings.rbegin(); it != m_mappings.rend(); ++it) {
+            if ((*it)->compute(pair) && !pair.value().isNull())
+                return;
+        }
+    }
 
     void renew()
     {
@@ -270,6 +289,9 @@ int SmartCloneSession::smartCloneToDb(int firstPercent, int lastPercent, KtDbDat
     const int range = lastPercent - firstPercent;
     const int n = work.length();
     bool proxyFailed = false;
+    // The references of the clones are translated with the last clone of the run; an id
+    // skipped at the end must not leave them pointing into the source.
+    int lastToClone = cloneLastToClone(work, 0, false);
     KtDbLongTransaction *noTransaction = nullptr;
     // Ends the run without its clones; the answer is the status.
     const auto fail = [&](int status) {
@@ -291,7 +313,7 @@ int SmartCloneSession::smartCloneToDb(int firstPercent, int lastPercent, KtDbDat
         }
         KtArray<KtDbObjectId> one;
         one.append(id);
-        const bool defer = i + 1 < n;
+        const bool defer = i != lastToClone;
         bool cloned = false;
         try {
             const Tavo::ErrorStatus es =
@@ -311,6 +333,7 @@ int SmartCloneSession::smartCloneToDb(int firstPercent, int lastPercent, KtDbDat
             // The failed proxy's clones stay recorded in the retired mapping.
             proxyFailed = true;
             mappings.renew();
+            lastToClone = cloneLastToClone(work, i + 1, true);
             continue;
         }
         int percent;
@@ -318,7 +341,7 @@ int SmartCloneSession::smartCloneToDb(int firstPercent, int lastPercent, KtDbDat
             percent = firstPercent + ((i * kCloneFirstPassShare) / 100 * range) / n;
         } else {
             KtDbIdPair pair(id, KtDbObjectId(), true, true);
-            (void)mappings.current().compute(pair);
+            mappings.compute(pair);
             if (!postProcessing(pair, ids, clonedIds, noTransaction, destination, sameDatabase))
                 return fail(RTERROR);
             percent = firstPercent + (i * range) / n;
@@ -333,7 +356,7 @@ int SmartCloneSession::smartCloneToDb(int firstPercent, int lastPercent, KtDbDat
             if (!cloneIsLive(id))
                 continue;
             KtDbIdPair pair(id, KtDbObjectId(), true, true);
-            (void)mappings.current().compute(pair);
+            mappings.compute(pair);
             if (!postProcessing(pair, ids, clonedIds, noTransaction, destination, sameDatabase))
                 return fail(RTERROR);
             const int percent =

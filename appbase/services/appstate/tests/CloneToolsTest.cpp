@@ -9,6 +9,8 @@
 #include "KtDbFunctions.h"
 #include "KtDbIdMapping.h"
 #include "KtDbImpDatabase.h"
+#include "KtDbLayerTable.h"
+#include "KtDbLayerTableRecord.h"
 #include "KtDbLayoutManager.h"
 #include "KtDbLine.h"
 #include "KtDbSystemInternals.h"
@@ -165,6 +167,45 @@ protected:
         return count;
     }
 
+    // The id of a new layer called name in db.
+    static KtDbObjectId addLayer(KtDbDatabase *db, const wchar_t *name)
+    {
+        KtDbLayerTable *table = nullptr;
+        KtDbObjectId id;
+        EXPECT_EQ(db->getLayerTable(table, KtDb::kForWrite), Tavo::eOk);
+        if (!table)
+            return id;
+        auto *record = new KtDbLayerTableRecord;
+        EXPECT_EQ(record->setName(name), Tavo::eOk);
+        if (table->add(id, record) == Tavo::eOk)
+            (void)record->close();
+        else
+            delete record;
+        (void)table->close();
+        return id;
+    }
+
+    // Whether db has a layer called name that is not erased.
+    static bool hasLayer(KtDbDatabase *db, const wchar_t *name)
+    {
+        KtDbLayerTable *table = nullptr;
+        if (db->getLayerTable(table, KtDb::kForRead) != Tavo::eOk || !table)
+            return false;
+        KtDbObjectId id;
+        const bool found = table->getAt(name, id, false) == Tavo::eOk && !id.isErased();
+        (void)table->close();
+        return found;
+    }
+
+    // Puts the entity of id on layer.
+    static void putOnLayer(const KtDbObjectId &id, const KtDbObjectId &layer)
+    {
+        KtDbEntity *entity = nullptr;
+        ASSERT_EQ(ktdbOpenKtDbEntity(entity, id, KtDb::kForWrite), Tavo::eOk);
+        EXPECT_EQ(entity->setLayer(layer), Tavo::eOk);
+        (void)entity->close();
+    }
+
     void setUcsOrigin(const KtGePoint3d &origin)
     {
         KtDbImpDatabase *imp = KtDbSystemInternals::getImpDatabase(destination.get());
@@ -263,10 +304,13 @@ TEST_F(CloneToolsTest, CancelledRunLeavesTheTargetAsItWas)
         bool withReactor;
     };
 
+    // The line brings its layer along; a cancelled run must take that back as well.
+    putOnLayer(line, addLayer(source.get(), L"Walls"));
     for (const Case &c : {Case{"without a reactor", false}, Case{"with a reactor", true}}) {
         SCOPED_TRACE(c.name);
         KtDbDatabase *target = destination.get();
         const int before = entityCount(target);
+        ASSERT_FALSE(hasLayer(target, L"Walls"));
         CloneReactor reactor([] { return 0; });
         CloneTools::SmartCloneSession session;
         if (c.withReactor)
@@ -280,8 +324,30 @@ TEST_F(CloneToolsTest, CancelledRunLeavesTheTargetAsItWas)
         EXPECT_EQ(host.questions, 1);
         EXPECT_EQ(cloned.length(), 0);
         EXPECT_EQ(entityCount(target), before);
+        EXPECT_FALSE(hasLayer(target, L"Walls"));
         EXPECT_TRUE(reactor.clones.empty());
     }
+}
+
+TEST_F(CloneToolsTest, ReferencesPointIntoTheTargetWhenTheLastIdIsSkipped)
+{
+    putOnLayer(line, addLayer(source.get(), L"Walls"));
+    KtDbObject *object = nullptr;
+    ASSERT_EQ(ktdbOpenKtDbObject(object, circle, KtDb::kForWrite), Tavo::eOk);
+    ASSERT_EQ(object->erase(), Tavo::eOk);
+    (void)object->close();
+
+    KtDbDatabase *target = destination.get();
+    CloneTools::SmartCloneSession session;
+    KtArray<KtDbObjectId> cloned;
+    ASSERT_EQ(session.smartCloneToDb(source.get(), ids, target, cloned), RTNORM);
+    ASSERT_EQ(cloned.length(), 1);
+    KtDbEntity *entity = nullptr;
+    ASSERT_EQ(ktdbOpenKtDbEntity(entity, cloned[0], KtDb::kForRead), Tavo::eOk);
+    const KtDbObjectId layer = entity->layerId();
+    (void)entity->close();
+    EXPECT_EQ(layer.database(), target);
+    EXPECT_TRUE(hasLayer(target, L"Walls"));
 }
 
 TEST_F(CloneToolsTest, CancelCheckAsksTheUserAtMostOnceASecond)
