@@ -341,26 +341,6 @@ Tavo::ErrorStatus KtApDocImpManager::sendStringToExecute(KtApDocument *doc, cons
 
 namespace {
 
-// Makes "MORVARes.dll" the current string module for a scope; restores the previous one when
-// it could be made current.
-class KtApMorvaResourceScope
-{
-public:
-    KtApMorvaResourceScope() : m_set(SetCurrentResourceName(L"MORVARes.dll")) {}
-
-    ~KtApMorvaResourceScope()
-    {
-        if (m_set)
-            RestorePreviousResource();
-    }
-
-    KtApMorvaResourceScope(const KtApMorvaResourceScope &) = delete;
-    KtApMorvaResourceScope &operator=(const KtApMorvaResourceScope &) = delete;
-
-private:
-    bool m_set;
-};
-
 CTavoDocTemplate *shellDocTemplate()
 {
     ITavoAppInterface *app = GetTavoAppInterface();
@@ -371,7 +351,7 @@ CTavoDocTemplate *shellDocTemplate()
 
 Tavo::ErrorStatus KtApDocImpManager::appContextNewDocument(const wchar_t *templateName)
 {
-    KtApMorvaResourceScope resources;
+    TavoAppResourceScope resources;
     if (!IsInApplicationContext())
         return Tavo::eNotApplicable;
     CTavoDocTemplate *docTemplate = shellDocTemplate();
@@ -382,7 +362,7 @@ Tavo::ErrorStatus KtApDocImpManager::appContextNewDocument(const wchar_t *templa
 
 Tavo::ErrorStatus KtApDocImpManager::appContextOpenDocument(const wchar_t *fileName)
 {
-    KtApMorvaResourceScope resources;
+    TavoAppResourceScope resources;
     if (!IsInApplicationContext())
         return Tavo::eNotApplicable;
     CTavoDocTemplate *docTemplate = shellDocTemplate();

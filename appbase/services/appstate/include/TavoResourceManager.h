@@ -119,3 +119,26 @@ PVAPPBASE_EXPORT bool SetCurrentResourceModule(const ITavoDynLoadedModule *modul
 PVAPPBASE_EXPORT bool SetCurrentResourceModule(HINSTANCE instance);
 /// popRes.
 PVAPPBASE_EXPORT const wchar_t *RestorePreviousResource();
+
+/// Makes the application string module "MORVARes.dll" current by name for a scope, and makes
+/// the module before it current again at the end when, and only when, the push succeeded.
+class TavoAppResourceScope
+{
+public:
+    TavoAppResourceScope() : m_pushed(SetCurrentResourceName(L"MORVARes.dll")) {}
+
+    ~TavoAppResourceScope()
+    {
+        if (m_pushed)
+            (void)RestorePreviousResource();
+    }
+
+    TavoAppResourceScope(const TavoAppResourceScope &) = delete;
+    TavoAppResourceScope &operator=(const TavoAppResourceScope &) = delete;
+
+    /// Whether the module could be made current.
+    bool pushed() const { return m_pushed; }
+
+private:
+    bool m_pushed;
+};

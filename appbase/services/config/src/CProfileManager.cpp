@@ -37,25 +37,6 @@ constexpr int kProfileCopyDepth = 512;
 const wchar_t kProfileDefaultName[] = L"Default";
 const wchar_t kProfileFileName[] = L"\\defpro.arg";
 
-// The application's string module is the current one for the run of an operation that asks.
-class ProfileTextScope
-{
-public:
-    ProfileTextScope() : m_pushed(SetCurrentResourceName(L"MORVARes.dll")) {}
-
-    ~ProfileTextScope()
-    {
-        if (m_pushed)
-            RestorePreviousResource();
-    }
-
-    ProfileTextScope(const ProfileTextScope &) = delete;
-    ProfileTextScope &operator=(const ProfileTextScope &) = delete;
-
-private:
-    bool m_pushed;
-};
-
 CStdStr<wchar_t> profileText(unsigned int id)
 {
     CStdStr<wchar_t> text;
@@ -305,7 +286,7 @@ int CProfileManager::OnAddProfile(const CStdStr<wchar_t> &name, const CStdStr<wc
     const int existing = IsProfileExisted(name);
     if (existing == RTERROR)
         return RTERROR;
-    const ProfileTextScope texts;
+    const TavoAppResourceScope texts;
     if (existing == -1) {
         if (!profileConfirmed((name + profileText(kCopyReplaceQuestion)).c_str()))
             return RTCAN;
@@ -338,7 +319,7 @@ int CProfileManager::OnImportProfile(const CStdStr<wchar_t> &name,
     const int existing = IsProfileExisted(name);
     if (existing == RTERROR)
         return RTERROR;
-    const ProfileTextScope texts;
+    const TavoAppResourceScope texts;
     if (existing == -1) {
         if (!profileConfirmed((name + profileText(kImportReplaceQuestion)).c_str()))
             return RTCAN;
@@ -372,7 +353,7 @@ int CProfileManager::OnRenameProfile(const CStdStr<wchar_t> &oldName,
         return RTNORM;
     }
     const int existing = IsProfileExisted(newName);
-    const ProfileTextScope texts;
+    const TavoAppResourceScope texts;
     if (existing == -1) {
         if (!profileConfirmed((newName + profileText(kCopyReplaceQuestion)).c_str()))
             return RTCAN;
@@ -404,7 +385,7 @@ int CProfileManager::OnRenameProfile(const CStdStr<wchar_t> &oldName,
 int CProfileManager::OnDeleteProfile(const CStdStr<wchar_t> &name)
 {
     const int existing = IsProfileExisted(name);
-    const ProfileTextScope texts;
+    const TavoAppResourceScope texts;
     // Nothing is deleted after either notice, so neither answers success.
     if (existing == 1) {
         profileNotice(profileText(kDeleteCurrent).c_str());
@@ -429,7 +410,7 @@ int CProfileManager::OnResetProfile(const CStdStr<wchar_t> &name)
     const int existing = IsProfileExisted(name);
     if (existing == RTERROR)
         return RTERROR;
-    const ProfileTextScope texts;
+    const TavoAppResourceScope texts;
     if (existing == 0) {
         profileNotice(profileText(kProfileMissing).c_str());
         return RTNONE;

@@ -164,25 +164,6 @@ KtDbDatabase *cfgWorkingDatabase()
     return s_pServices ? s_pServices->workingDatabase() : nullptr;
 }
 
-// The application's string module is the current one while a dialogue is asked.
-class CfgTextScope
-{
-public:
-    CfgTextScope() : m_pushed(SetCurrentResourceName(L"MORVARes.dll")) {}
-
-    ~CfgTextScope()
-    {
-        if (m_pushed)
-            RestorePreviousResource();
-    }
-
-    CfgTextScope(const CfgTextScope &) = delete;
-    CfgTextScope &operator=(const CfgTextScope &) = delete;
-
-private:
-    bool m_pushed;
-};
-
 struct CfgSaveFormat
 {
     int format;
@@ -645,7 +626,7 @@ int ITavoConfigDataManager::doLineWeightDialog(int flag)
     KtDbDatabase *db = cfgWorkingDatabase();
     if (!db)
         return 2;
-    const CfgTextScope texts;
+    const TavoAppResourceScope texts;
     int chosen = db->celweight();
     if (g_cfgLineWeightQuestion(db, db->celweight(), nullptr, chosen, flag) != RTNORM)
         return 2;

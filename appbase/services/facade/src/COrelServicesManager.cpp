@@ -268,26 +268,6 @@ TgString orelTrimmed(const TgString &text)
     return trimmed;
 }
 
-// Makes the application string module current for a scope and restores the module before it
-// when, and only when, it could be made current.
-class OrelMorvaResourceScope
-{
-public:
-    OrelMorvaResourceScope() : m_pushed(SetCurrentResourceName(L"MORVARes.dll")) {}
-
-    ~OrelMorvaResourceScope()
-    {
-        if (m_pushed)
-            (void)RestorePreviousResource();
-    }
-
-    OrelMorvaResourceScope(const OrelMorvaResourceScope &) = delete;
-    OrelMorvaResourceScope &operator=(const OrelMorvaResourceScope &) = delete;
-
-private:
-    bool m_pushed;
-};
-
 // LWUNITS by name; false when it cannot be read.
 bool orelLineWeightUnits(int &units)
 {
@@ -796,7 +776,7 @@ bool COrelServicesManager::getArbitraryAxis(const KtGeVector3d &normal, KtGeVect
 
 int COrelServicesManager::lineWeightToString(KtDb::LineWeight weight, TgString &text)
 {
-    const OrelMorvaResourceScope resources;
+    const TavoAppResourceScope resources;
     const int value = int(weight);
     if (value < 0) {
         switch (value) {
