@@ -85,14 +85,14 @@ const wchar_t *TavoGlobalVars::getStdIndexedColor(int index, bool local)
     if (!local)
         return kStdColorGlobalNames[index];
     if (!s_stdColorLocalNamesLoaded) {
-        const bool pushed = SetCurrentResourceName(L"MORVARes.dll");
-        for (int i = 0; i < kStdColorCount; ++i) {
-            OrelString text;
-            text.loadString(static_cast<unsigned int>(m_colorNameIds[i]));
-            s_stdColorLocalNames[i] = KtString(text.WChar_str());
+        {
+            const TavoAppResourceScope texts;
+            for (int i = 0; i < kStdColorCount; ++i) {
+                OrelString text;
+                text.loadString(static_cast<unsigned int>(m_colorNameIds[i]));
+                s_stdColorLocalNames[i] = KtString(text.WChar_str());
+            }
         }
-        if (pushed)
-            RestorePreviousResource();
         s_stdColorLocalNamesLoaded = true;
     }
     return s_stdColorLocalNames[index].kwszPtr();
