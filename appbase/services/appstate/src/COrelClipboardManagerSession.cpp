@@ -155,7 +155,7 @@ void COrelClipboardManagerSession::supportCADsAccordingUserSetting()
     }
     std::wstring compact;
     for (wchar_t c : text) {
-        if (c != L' ')
+        if (!std::iswblank(wint_t(c)))
             compact += c;
     }
     std::vector<TgString> names;

@@ -101,7 +101,8 @@ TEST(COrelClipboardManagerSession, SelectsByCopyClipFormats)
             {L"OLE, AUTO", {5}},
             {L"R18,r18, R18", {4}},
             {L"R21, R14", {7, 0}},
-            {L"auto", {}}, // "AUTO" only in upper case switches to automatic
+            {L"R19,\tR18 ", {6, 4}}, // a tab is a blank as well
+            {L"auto", {}},           // "AUTO" only in upper case switches to automatic
     };
 
     for (const auto &c : cases) {
