@@ -186,13 +186,7 @@ SmartCloneSession::SmartCloneSession() : m_status(RTERROR), m_pPrinter(getIOMana
 
 SmartCloneSession::~SmartCloneSession()
 {
-    m_percent = 0;
-    m_lastTick = 0;
-    if (!m_progressStopped) {
-        if (m_status == RTNORM)
-            m_percent = kCloneFullPercent;
-        m_progressStopped = 1;
-    }
+    (void)stopSmartCloneProgressBar();
 }
 
 void SmartCloneSession::setSmartCloneReactor(SmartCloneReactorInterface *reactor)
