@@ -322,11 +322,12 @@ bool ktGetDCTCUST(short, const PvSysvarLink *row, void *value)
     const wchar_t *root = nullptr;
     if (store[0] == L'\0' && s_pServices && s_pServices->getRoamableRootFolder(root) == Tavo::eOk
         && root) {
-        // The root is a folder of this system: its files are named with "/".
+        // Paths the application builds name their folders with "\"; the file layer reads
+        // both separators.
         std::wstring path = root;
         if (!path.empty() && path.back() != L'/' && path.back() != L'\\')
-            path += L'/';
-        path += L"support/sample.cus";
+            path += L'\\';
+        path += L"support\\sample.cus";
         (void)fileStore(store, path.c_str());
     }
     const std::size_t length = fileStoreLength(store);
