@@ -2,6 +2,7 @@
 
 #include "CTTFInfoGetter.h"
 
+#include "KtCodePage.h"
 #include "KtDbHostApplicationServices.h"
 #include "KtGiTextCodes.h"
 #include "KtRxModuleGlobal.h"
@@ -527,34 +528,10 @@ bool getTTFontNameByFile(wchar_t *out, int size, const wchar_t *file)
 
 int GetSystemCharSet()
 {
-    switch (GetACP()) {
-    case 874:
-        return 222;
-    case 932:
-        return 128;
-    case 936:
-        return 134;
-    case 949:
-        return 129;
-    case 950:
-        return 136;
-    case 1250:
-        return 238;
-    case 1251:
-        return 204;
-    case 1253:
-        return 161;
-    case 1254:
-        return 162;
-    case 1255:
-        return 177;
-    case 1256:
-        return 178;
-    case 1257:
-        return 186;
-    default:
-        return 0;
-    }
+    // The base's table of code pages, but for 1258, which has a set there and none here.
+    constexpr UINT kVietnamese = 1258;
+    const UINT codePage = GetACP();
+    return codePage == kVietnamese ? 0 : KtCodePage::CodePageToCharSet(static_cast<int>(codePage));
 }
 
 int GetCodePageByCharset(int charSet)
