@@ -168,14 +168,16 @@ TEST_F(TavoTrueTypeLookupTest, StyledQueriesFallBackToTheTypefacesOtherFace)
 
 TEST_F(TavoTrueTypeLookupTest, BoldDejaVuSansWithOnlyTheRegularFaceCachedIsTheRegularFile)
 {
+    // The installed face where there is one, else a regular face of that family made here.
     const std::string installed = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
-    if (!std::filesystem::exists(installed))
-        GTEST_SKIP() << "DejaVu fonts are not installed";
+    const std::wstring regular = std::filesystem::exists(installed)
+                                         ? pvUtf8ToWide(installed.c_str())
+                                         : builtFont(L"DejaVu Sans", "fonts/DejaVuSans.ttf");
     TavoImpInternalServices services;
-    add(services, pvUtf8ToWide(installed.c_str()));
+    add(services, regular);
     KtString name;
     EXPECT_TRUE(query(services, L"DejaVu Sans", true, false, name));
-    EXPECT_EQ(trueTypeTestText(name), pvUtf8ToWide(installed.c_str()));
+    EXPECT_EQ(trueTypeTestText(name), regular);
 }
 
 TEST_F(TavoTrueTypeLookupTest, CollectionsMatchOnAWholeFaceAndFilesOnTheirBareName)
