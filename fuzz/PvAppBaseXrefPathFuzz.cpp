@@ -1,5 +1,5 @@
 // External-reference and font path texts split, named and given extensions over the fuzzer's
-// bytes.
+// bytes, which are also read as a font's name table.
 #include "TavoXrefPathFuzzDriver.h"
 
 #include <cstdlib>

@@ -180,7 +180,8 @@ inline resbuf pvSetvarFuzzValue(PvSetvarFuzzReader &in, std::wstring &text)
         rb.resval.rint = in.number();
         break;
     case RTLONG:
-        rb.resval.rlong = in.number() * 65537;
+        // Spread over the 32-bit range, wrapping as the bytes of a stored long would.
+        rb.resval.rlong = int32_t(uint32_t(int32_t(in.number())) * 65537u);
         break;
     case RTSTR:
         text = in.text();

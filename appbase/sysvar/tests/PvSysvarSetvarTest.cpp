@@ -10,6 +10,7 @@
 #include "PvTestActiveDocument.h"
 #include "PvTestDocShell.h"
 #include "TavoAcquireInput.h"
+#include "TavoImpInternalServices.h"
 #include "TavoResBuf.h"
 #include "TavoSysvarUtility.h"
 #include "TavoUserInteraction.h"
@@ -181,6 +182,20 @@ TEST_F(PvSysvarSetvar, AReadOnlyVariableIsOnlyShown)
     drawing.host().printed.clear();
     EXPECT_EQ(TavoSysvarUtility::setSysvarCmd(L"CMDNAMES"), 0);
     EXPECT_EQ(printed(), L"CMDNAMES = \"SETVAR\" (read only)");
+    // Run transparently inside another command, SETVAR follows that command's name.
+    TavoImpInternalServices internal;
+    drawing.host().internal = &internal;
+    doc.data.pushActiveCommand(L"LINE");
+    doc.data._transparentCommand = true;
+    drawing.host().printed.clear();
+    EXPECT_EQ(TavoSysvarUtility::setSysvarCmd(L"CMDNAMES"), 0);
+    // The command line marks each text of a transparent command.
+    std::wstring shown = printed();
+    for (std::size_t mark = shown.find(L">>"); mark != std::wstring::npos; mark = shown.find(L">>"))
+        shown.erase(mark, 2);
+    EXPECT_EQ(shown, L"CMDNAMES = \"LINE'SETVAR\" (read only)");
+    doc.data._transparentCommand = false;
+    drawing.host().internal = nullptr;
 
     // A drawing of colour-dependent plot styles fixes the plot-style variables.
     ASSERT_TRUE(drawing.database()->plotStyleMode());

@@ -37,8 +37,12 @@ public:
         return Tavo::eOk;
     }
 
+    TavoInternalServices *tavoInternalServices() override { return internal; }
+
     /// What was shown on the command line.
     std::wstring printed;
+    /// The application's internal services the host answers; none unless a test sets them.
+    TavoInternalServices *internal = nullptr;
 };
 
 /// A new drawing with its default header, made the working database of an installed host for

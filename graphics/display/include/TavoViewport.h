@@ -7,7 +7,9 @@
 #include "KtGePoint3d.h"
 #include "KtGeVector3d.h"
 #include "PvGraphicsExport.h"
+#include "TavoErrorStatus.h"
 
+class KtDbUCSInfo;
 class KtGeExtents3d;
 class PvGsViewImpl;
 
@@ -97,6 +99,11 @@ public:
 
     /// The elevation of the current UCS plane; 0 here.
     virtual double arbitraryElevation() const { return 0.0; }
+
+    /// Applies ucs to the viewport's view-table record or viewport entity: its orthographic
+    /// type when that is not 0, else its named UCS when set, else its origin and axes; then the
+    /// elevation, and the UCS becomes current. eNotImplementedYet here, where nothing can change.
+    virtual Tavo::ErrorStatus changeUcs(const KtDbUCSInfo &) { return Tavo::eNotImplementedYet; }
 };
 
 /// The background colour of model space (true) or of layouts (false) as 0x00BBGGRR, as the

@@ -92,13 +92,16 @@ public:
     virtual KtGeVector3d wcsToVcsTransf(const KtGeVector3d &vector, KtGsView *view) = 0;
     virtual KtGeVector3d vcsToWcsTransf(const KtGeVector3d &vector, KtGsView *view) = 0;
 
-    /// The UCS of the active viewport by origin and axes; 0 without an active viewport, else
-    /// the status of the change.
+    // The UCS of the active viewport, which the current drawing's header records too: UCSNAME
+    // and UCSORTHOVIEW, or PUCSNAME and PUCSORTHOVIEW while the viewport shows paper space.
+    // Each answers 0, changing nothing, without an active viewport; the database is not used.
+    /// By origin and axes: the header first, then the change, whose status is the answer.
     virtual int setCurrentUcs(const KtGePoint3d &origin, const KtGeVector3d &xAxis,
                               const KtGeVector3d &yAxis, KtDbDatabase *database) = 0;
-    /// By a named UCS.
+    /// By a named UCS: the header first, then the change, whose status is the answer.
     virtual int setCurrentUcs(const KtDbObjectId &ucsId, KtDbDatabase *database) = 0;
-    /// By an orthographic view.
+    /// By an orthographic view: the change first, then the header, whose last write's status
+    /// is the answer.
     virtual int setCurrentUcs(KtDb::OrthographicView view, KtDbDatabase *database) = 0;
     virtual resbuf *zidResbufFromNrsResbuf(resbuf *chain) = 0;
     virtual resbuf *nrsResbufFromZidResbuf(resbuf *chain) = 0;

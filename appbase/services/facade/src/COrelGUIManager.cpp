@@ -133,8 +133,7 @@ int COrelGUIManager::getColorFromUser(ITavoBuildInCommandContext *, KtDbDatabase
                                       KtCmColor &color, OrelString *prompt)
 {
     TavoAcquireInput input;
-    if (prompt)
-        input.prompt(prompt->WChar_str());
+    input.setPrompt(prompt ? prompt->WChar_str() : nullptr);
     // Flags 7: a colour index, a true colour or a colour-book colour may be given.
     return input.getColor(color, 7);
 }

@@ -9,12 +9,14 @@
 #include "KtDbLine.h"
 #include "KtDbSymbolUtilities.h"
 #include "KtDbSystemInternals.h"
+#include "KtDbUCSInfo.h"
 #include "KtEdTransientDraw.h"
 #include "KtGeContext.h"
 #include "PvCrtShims.h"
 #include "PvGsViewImpl.h"
 #include "PvSysvarAccess.h"
 #include "PvSysvarValue.h"
+#include "TavoActiveDocument.h"
 #include "TavoDocContext.h"
 #include "TavoGraphics.h"
 #include "TavoResBuf.h"
@@ -284,6 +286,37 @@ bool orelLineWeightUnits(int &units)
     else
         return false;
     return true;
+}
+
+// The UCS description a change starts from: the viewport's current origin and axes, with no
+// orthographic view and no named UCS.
+KtDbUCSInfo orelViewportUcs(const TavoViewport &viewport)
+{
+    KtGePoint3d origin;
+    KtGeVector3d xAxis;
+    KtGeVector3d yAxis;
+    KtGeVector3d zAxis;
+    viewport.getUCS(origin, xAxis, yAxis, zAxis);
+    KtDbUCSInfo ucs;
+    (void)ucs.interanlApplyUcs(origin, xAxis, yAxis);
+    return ucs;
+}
+
+// Records the orthographic view and the named UCS in the current drawing's header, in the
+// variables of the space the viewport's view shows; the status of the last write.
+Tavo::ErrorStatus orelRecordUcs(const TavoViewport &viewport, KtDb::OrthographicView view,
+                                const KtDbObjectId &name)
+{
+    KtDbHeaderVar *header = tavoGetCurrentHeaderVar();
+    if (!header)
+        return Tavo::eNoDatabase;
+    const PvGsViewImpl *gsView = viewport.gsView();
+    if (gsView && gsView->viewingSpace() != 0) {
+        (void)header->_setPucsOrthoView(view);
+        return header->_setPucsname(name);
+    }
+    (void)header->_setUcsOrthoView(view);
+    return header->_setUcsname(name);
 }
 
 } // namespace
@@ -699,22 +732,39 @@ KtGeVector3d COrelServicesManager::vcsToWcsTransf(const KtGeVector3d &vector, Kt
     return orelGsView(view)->viewingMatrix().inverse() * vector;
 }
 
-int COrelServicesManager::setCurrentUcs(const KtGePoint3d &, const KtGeVector3d &,
-                                        const KtGeVector3d &, KtDbDatabase *)
+int COrelServicesManager::setCurrentUcs(const KtGePoint3d &origin, const KtGeVector3d &xAxis,
+                                        const KtGeVector3d &yAxis, KtDbDatabase *)
 {
-    // The viewport layer applies a UCS description once it offers one; until then no viewport
-    // can be changed, and nothing is.
-    return 0;
+    TavoViewport *viewport = tavoActiveViewport();
+    if (!viewport)
+        return 0;
+    KtDbUCSInfo ucs = orelViewportUcs(*viewport);
+    (void)ucs.applyUcs(origin, xAxis, yAxis);
+    (void)orelRecordUcs(*viewport, KtDb::kNonOrthoView, KtDbObjectId::kNull);
+    return int(viewport->changeUcs(ucs));
 }
 
-int COrelServicesManager::setCurrentUcs(const KtDbObjectId &, KtDbDatabase *)
+int COrelServicesManager::setCurrentUcs(const KtDbObjectId &ucsId, KtDbDatabase *)
 {
-    return 0;
+    TavoViewport *viewport = tavoActiveViewport();
+    if (!viewport)
+        return 0;
+    KtDbUCSInfo ucs = orelViewportUcs(*viewport);
+    ucs.m_namedUcsId = ucsId;
+    ucs.m_orthoType = short(KtDb::kNonOrthoView);
+    (void)orelRecordUcs(*viewport, KtDb::kNonOrthoView, ucsId);
+    return int(viewport->changeUcs(ucs));
 }
 
-int COrelServicesManager::setCurrentUcs(KtDb::OrthographicView, KtDbDatabase *)
+int COrelServicesManager::setCurrentUcs(KtDb::OrthographicView view, KtDbDatabase *)
 {
-    return 0;
+    TavoViewport *viewport = tavoActiveViewport();
+    if (!viewport)
+        return 0;
+    KtDbUCSInfo ucs = orelViewportUcs(*viewport);
+    ucs.m_orthoType = short(view);
+    (void)viewport->changeUcs(ucs);
+    return int(orelRecordUcs(*viewport, view, KtDbObjectId::kNull));
 }
 
 resbuf *COrelServicesManager::zidResbufFromNrsResbuf(resbuf *)

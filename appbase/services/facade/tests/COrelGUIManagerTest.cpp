@@ -62,25 +62,31 @@ public:
     std::vector<std::wstring> keywords;
 };
 
-// USERI1 of a drawing, read and written through the system-variable manager.
-class COrelGUIManagerOnOffTest : public ::testing::Test
+// Integer variables of a drawing, read and written through the system-variable manager.
+class COrelGuiVariablesTest : public ::testing::Test
 {
 protected:
-    void setUseri1(int value)
+    void setInt(const wchar_t *name, int value)
     {
-        ASSERT_EQ(sysvars.setVar(OrelString(L"USERI1"), value, nullptr, true), RTNORM);
+        ASSERT_EQ(sysvars.setVar(OrelString(name), value, nullptr, true), RTNORM);
     }
 
-    int useri1()
+    int intOf(const wchar_t *name)
     {
         int value = -1;
-        EXPECT_EQ(sysvars.getVar(L"USERI1", value, nullptr), RTNORM);
+        EXPECT_EQ(sysvars.getVar(name, value, nullptr), RTNORM);
         return value;
     }
 
     PvSysvarTestDrawing drawing;
     PvSysvarMapsScope maps;
     OrelSysvarManager sysvars;
+};
+
+// The on/off questions about USERI1, answered by a script.
+class COrelGUIManagerOnOffTest : public COrelGuiVariablesTest
+{
+protected:
     GuiScriptedInput input;
 };
 
@@ -98,10 +104,10 @@ TEST_F(COrelGUIManagerOnOffTest, AnswersSetClearOrToggleTheVariable)
 
     for (const auto &c : cases) {
         SCOPED_TRACE(::testing::PrintToString(std::wstring(c.answer)));
-        setUseri1(c.before);
+        setInt(L"USERI1", c.before);
         input.next = c.answer;
         EXPECT_EQ(orelAskOnOff(sysvars, input, OrelString(L"USERI1")), RTNORM);
-        EXPECT_EQ(useri1(), c.after);
+        EXPECT_EQ(intOf(L"USERI1"), c.after);
     }
     // The question names the variable and says whether it is on (value 1) or off.
     ASSERT_EQ(input.prompts.size(), std::size(cases));
@@ -137,11 +143,11 @@ TEST_F(COrelGUIManagerOnOffTest, BitMaskAnswersChangeOnlyTheMaskBits)
     for (const auto &c : cases) {
         SCOPED_TRACE(::testing::PrintToString(std::wstring(c.answer)) + " on "
                      + std::to_string(c.before));
-        setUseri1(c.before);
+        setInt(L"USERI1", c.before);
         input.next = c.answer;
         EXPECT_EQ(orelAskOnOffBits(sysvars, input, OrelString(L"USERI1"), OrelString(L"Grid"), 4),
                   RTNORM);
-        EXPECT_EQ(useri1(), c.after);
+        EXPECT_EQ(intOf(L"USERI1"), c.after);
     }
     EXPECT_NE(input.prompts[0].find(L"Grid is currently on"), std::wstring::npos);
     EXPECT_NE(input.prompts[3].find(L"Grid is currently off"), std::wstring::npos);
@@ -152,28 +158,13 @@ TEST_F(COrelGUIManagerOnOffTest, BitMaskAnswersChangeOnlyTheMaskBits)
 }
 
 // The process-wide registry over a drawing: the GUI manager's own way to its managers.
-class COrelGUIManagerTest : public ::testing::Test
+class COrelGUIManagerTest : public COrelGuiVariablesTest
 {
 protected:
     void SetUp() override { (void)TavoContextManager::InitTavoCtxMgr(); }
 
     void TearDown() override { TavoContextManager::DestoryTavoCtxMgr(); }
 
-    void setOsmode(int value)
-    {
-        ASSERT_EQ(sysvars.setVar(OrelString(L"OSMODE"), value, nullptr, true), RTNORM);
-    }
-
-    int osmode()
-    {
-        int value = -1;
-        EXPECT_EQ(sysvars.getVar(L"OSMODE", value, nullptr), RTNORM);
-        return value;
-    }
-
-    PvSysvarTestDrawing drawing;
-    PvSysvarMapsScope maps;
-    OrelSysvarManager sysvars;
     COrelGUIManager gui;
 };
 
@@ -191,20 +182,18 @@ TEST_F(COrelGUIManagerTest, OsmodeSwitchesTheGivenModes)
 
     for (const auto &c : cases) {
         SCOPED_TRACE(std::to_string(c.before) + " ^ " + std::to_string(c.modes));
-        setOsmode(c.before);
+        setInt(L"OSMODE", c.before);
         EXPECT_EQ(gui.setOsmode(c.modes), RTNORM);
-        EXPECT_EQ(osmode(), c.after);
+        EXPECT_EQ(intOf(L"OSMODE"), c.after);
     }
 }
 
 TEST_F(COrelGUIManagerTest, OnOffWithoutAnAnswerKeepsTheValue)
 {
     // The I/O manager asks nobody yet: its request fails and nothing changes.
-    ASSERT_EQ(sysvars.setVar(OrelString(L"USERI1"), 1, nullptr, true), RTNORM);
+    setInt(L"USERI1", 1);
     EXPECT_EQ(gui.setOnOff(OrelString(L"USERI1")), RTNORM);
-    int value = 0;
-    EXPECT_EQ(sysvars.getVar(L"USERI1", value, nullptr), RTNORM);
-    EXPECT_EQ(value, 1);
+    EXPECT_EQ(intOf(L"USERI1"), 1);
     KtCmColor color;
     EXPECT_EQ(gui.getColorFromUser(nullptr, nullptr, color, nullptr), RTERROR);
 }

@@ -8,6 +8,8 @@
 #include "KtDbImpDatabase.h"
 #include "KtDbLayoutManager.h"
 #include "KtDbLine.h"
+#include "KtDbSystemInternals.h"
+#include "KtDbUCSInfo.h"
 #include "PvGsTestFakes.h"
 #include "PvSysvarTestSupport.h"
 #include "PvSysvarValue.h"
@@ -357,6 +359,84 @@ TEST(COrelServicesManager, OrthoPointLiesOnTheNearerAxisThroughTheFirstPoint)
     doc.activeGraphics = &graphics;
     expectPoint(services.getOrthoPoint(KtGePoint3d(10, 0, 0), KtGePoint3d(9, 5, 0)),
                 KtGePoint3d(10, 5, 0));
+}
+
+// A viewport that keeps every UCS description it is asked to apply, with what the header held
+// for it at that moment, and answers a chosen status.
+class COrelUcsViewport : public PvSysvarTestViewport
+{
+public:
+    struct Change
+    {
+        KtDbUCSInfo ucs;
+        KtDb::OrthographicView headerOrtho;
+        KtDbObjectId headerPaperName;
+    };
+
+    Tavo::ErrorStatus changeUcs(const KtDbUCSInfo &ucs) override
+    {
+        changes.push_back({ucs, header->ucsOrthoView(), header->pucsname()});
+        return answer;
+    }
+
+    KtDbHeaderVar *header = nullptr;
+    Tavo::ErrorStatus answer = Tavo::eInvalidInput;
+    std::vector<Change> changes;
+};
+
+class COrelPaperView : public PvFakeGsView
+{
+public:
+    int viewingSpace() const override { return 1; }
+};
+
+TEST_F(COrelServicesManagerTest, CurrentUcsIsRecordedInTheShownSpacesHeaderAndApplied)
+{
+    EXPECT_EQ(services.setCurrentUcs(KtDb::kFrontView, nullptr), 0); // no active viewport
+
+    KtDbHeaderVar &header = KtDbSystemInternals::getImpDatabase(drawing.database())->headerVar();
+    ASSERT_EQ(header._setUcsOrthoView(KtDb::kNonOrthoView), Tavo::eOk);
+    PvTestActiveDocument doc;
+    COrelUcsViewport viewport;
+    viewport.origin = KtGePoint3d(1, 2, 3);
+    viewport.header = &header;
+    doc.viewport = &viewport;
+    doc.header = &header;
+
+    // An orthographic view is applied first and recorded after; the header's write answers.
+    EXPECT_EQ(services.setCurrentUcs(KtDb::kFrontView, nullptr), int(Tavo::eOk));
+    ASSERT_EQ(viewport.changes.size(), 1u);
+    EXPECT_EQ(viewport.changes[0].ucs.m_orthoType, short(KtDb::kFrontView));
+    expectPoint(viewport.changes[0].ucs.m_origin, KtGePoint3d(1, 2, 3));
+    EXPECT_EQ(viewport.changes[0].headerOrtho, KtDb::kNonOrthoView);
+    EXPECT_EQ(header.ucsOrthoView(), KtDb::kFrontView);
+
+    // Origin and axes are recorded first, clearing the view and the name; the change answers.
+    EXPECT_EQ(services.setCurrentUcs(KtGePoint3d(5, 0, 0), KtGeVector3d::kYAxis,
+                                     -KtGeVector3d::kXAxis, nullptr),
+              int(Tavo::eInvalidInput));
+    ASSERT_EQ(viewport.changes.size(), 2u);
+    const KtDbUCSInfo &moved = viewport.changes[1].ucs;
+    expectPoint(moved.m_origin, KtGePoint3d(5, 0, 0));
+    EXPECT_TRUE(moved.m_xAxis.isEqualTo(KtGeVector3d::kYAxis));
+    EXPECT_EQ(moved.m_orthoType, short(KtDb::kNonOrthoView));
+    EXPECT_TRUE(moved.m_namedUcsId.isNull());
+    EXPECT_EQ(viewport.changes[1].headerOrtho, KtDb::kNonOrthoView);
+    EXPECT_TRUE(header.ucsname().isNull());
+
+    // A named UCS while the view shows paper space goes to the paper-space variables.
+    COrelPaperView paper;
+    viewport.view = &paper;
+    viewport.answer = Tavo::eOk;
+    const KtDbObjectId named = drawing.database()->namedObjectsDictionaryId();
+    ASSERT_EQ(header._setUcsOrthoView(KtDb::kTopView), Tavo::eOk);
+    EXPECT_EQ(services.setCurrentUcs(named, nullptr), int(Tavo::eOk));
+    ASSERT_EQ(viewport.changes.size(), 3u);
+    EXPECT_EQ(viewport.changes[2].ucs.m_namedUcsId, named);
+    EXPECT_EQ(viewport.changes[2].ucs.m_orthoType, short(KtDb::kNonOrthoView));
+    EXPECT_EQ(viewport.changes[2].headerPaperName, named);
+    EXPECT_EQ(header.pucsOrthoView(), KtDb::kNonOrthoView);
+    EXPECT_EQ(header.ucsOrthoView(), KtDb::kTopView); // model space's own stays
 }
 
 /// Graphics that keep the ends and colour of every line drawn into all views.

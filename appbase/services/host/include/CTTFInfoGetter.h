@@ -100,8 +100,13 @@ private:
 PVAPPBASE_EXPORT bool getTTFontNameByFile(wchar_t *out, int size, const wchar_t *file);
 /// The character set of the system code page; 0 for a code page without one.
 PVAPPBASE_EXPORT int GetSystemCharSet();
-/// The code page of a character set; 0 for the sets without one.
+/// The code page of a character set (GetCodePageFromCharset); 0 for the sets without one.
 PVAPPBASE_EXPORT int GetCodePageByCharset(int charSet);
+/// The English family names (platform 3, encoding 1, language 1033, name 1) of a font's "name"
+/// table of size bytes, in record order. Records past the table's end are not read, and a record
+/// whose text lies outside the table gives no name.
+PVAPPBASE_EXPORT std::vector<std::wstring> ttfEnglishFamilyNames(const unsigned char *table,
+                                                                 std::size_t size);
 /// Replaces the extension of path (held in size characters) by ext ("" removes it); the
 /// extension starts at the last '.' after the last separator. False, path untouched, when the
 /// result does not fit.

@@ -42,7 +42,8 @@ PVAPPBASE_EXPORT bool tavoXrefFindFile(KtDbDatabase *db, const wchar_t *storedPa
 /// the drawing is copied, created anew with mode 0600, into XLOADPATH's folder when that exists,
 /// else into a folder private to the user; the copy's name is the drawing's name, "$", the first
 /// free number, "$." and TMPFILEXT ("pv$" by default). The copy is deleted when the returned
-/// handle is closed, which the database does when it closes its input file. False, out null,
+/// handle is closed (KtDwgFileHandle::close), which the reader of the reference does when the
+/// reference's database closes: the database does not own a handle it is given. False, out null,
 /// for a null in, a name without folder or file name, an XLOADPATH that does not parse, and a
 /// copy that could not be made or opened. in stays the caller's.
 PVAPPBASE_EXPORT bool mappingXrefFile(KtDwgFileHandle *&out, KtDwgFileHandle *in);

@@ -2,15 +2,17 @@
 
 #include "CTTFInfoGetter.h"
 
+#include "KtCodePage.h"
 #include "KtDbHostApplicationServices.h"
+#include "KtGiTextCodes.h"
 #include "KtRxModuleGlobal.h"
 #include "PvCrtShims.h"
 #include "PvKernel32.h"
 #include "PvRxRegistry.h"
+#include "TavoHostText.h"
 
 #include <cstring>
 #include <cwchar>
-#include <cwctype>
 
 namespace {
 
@@ -99,22 +101,10 @@ wchar_t *ttfNewArray(const std::wstring &text)
     return array;
 }
 
-std::wstring ttfUpper(std::wstring text)
-{
-    for (wchar_t &ch : text)
-        ch = static_cast<wchar_t>(std::towupper(static_cast<wint_t>(ch)));
-    return text;
-}
-
-bool ttfEqualNoCase(const std::wstring &a, const std::wstring &b)
-{
-    return ttfUpper(a) == ttfUpper(b);
-}
-
 bool ttfEndsWithNoCase(const std::wstring &text, const wchar_t *suffix)
 {
     const std::size_t n = std::wcslen(suffix);
-    return text.size() >= n && ttfEqualNoCase(text.substr(text.size() - n), suffix);
+    return text.size() >= n && tavoHostEqualNoCase(text.substr(text.size() - n), suffix);
 }
 
 // Splits a leading '@' (the vertical variant) off name.
@@ -129,53 +119,63 @@ std::uint16_t ttfBig16(const unsigned char *p)
     return static_cast<std::uint16_t>((p[0] << 8) | p[1]);
 }
 
-// The English family name (platform 3, encoding 1, language 1033, name 1) of a "name" table;
-// false when the table holds none. Every offset and length is checked against the table.
-bool ttfEnglishFamily(const std::vector<unsigned char> &table, std::wstring &family)
+} // namespace
+
+std::vector<std::wstring> ttfEnglishFamilyNames(const unsigned char *table, std::size_t size)
 {
-    const std::size_t size = table.size();
-    if (size < 6)
-        return false;
-    const unsigned char *data = table.data();
-    const std::size_t count = ttfBig16(data + 2);
-    const std::size_t strings = ttfBig16(data + 4);
+    std::vector<std::wstring> names;
+    if (!table || size < 6)
+        return names;
+    const std::size_t count = ttfBig16(table + 2);
+    const std::size_t strings = ttfBig16(table + 4);
     for (std::size_t i = 0; i < count; ++i) {
         const std::size_t record = 6 + 12 * i;
         if (record + 12 > size)
-            return false;
-        const unsigned char *r = data + record;
+            break;
+        const unsigned char *r = table + record;
         if (ttfBig16(r) != 3 || ttfBig16(r + 2) != 1 || ttfBig16(r + 4) != 1033
             || ttfBig16(r + 6) != 1)
             continue;
         const std::size_t length = ttfBig16(r + 8);
         const std::size_t offset = strings + ttfBig16(r + 10);
         if (offset > size || length > size - offset)
-            return false;
-        family.clear();
-        for (std::size_t k = 0; k + 1 < length; k += 2)
-            family += static_cast<wchar_t>(ttfBig16(data + offset + k));
-        return true;
+            continue;
+        std::wstring name;
+        for (std::size_t k = 0; k + 1 < length; k += 2) {
+            const std::uint32_t unit = ttfBig16(table + offset + k);
+            const std::uint32_t next = k + 3 < length ? ttfBig16(table + offset + k + 2) : 0;
+            if (unit >= 0xD800 && unit < 0xDC00 && next >= 0xDC00 && next < 0xE000) {
+                // A surrogate pair is one character here.
+                name += static_cast<wchar_t>(0x10000 + ((unit - 0xD800) << 10) + (next - 0xDC00));
+                k += 2;
+            } else {
+                name += static_cast<wchar_t>(unit);
+            }
+        }
+        names.push_back(name);
     }
-    return false;
+    return names;
 }
 
-// The English family name of font, read from its "name" table on dc.
-bool ttfFontEnglishFamily(const tagENUMLOGFONTEXW &font, HDC dc, std::wstring &family)
+namespace {
+
+// The English family names of font, read from its "name" table on dc.
+std::vector<std::wstring> ttfFontEnglishFamilies(const tagENUMLOGFONTEXW &font, HDC dc)
 {
+    std::vector<std::wstring> names;
     HFONT created = CreateFontIndirectW(&font.elfLogFont);
     if (!created)
-        return false;
+        return names;
     HGDIOBJ previous = SelectObject(dc, created);
-    bool found = false;
     const DWORD size = GetFontData(dc, kTtfNameTableTag, 0, nullptr, 0);
     if (size != kTtfNoData && size > 0) {
         std::vector<unsigned char> table(size);
         if (GetFontData(dc, kTtfNameTableTag, 0, table.data(), size) == size)
-            found = ttfEnglishFamily(table, family);
+            names = ttfEnglishFamilyNames(table.data(), table.size());
     }
     (void)SelectObject(dc, previous);
     (void)DeleteObject(created);
-    return found;
+    return names;
 }
 
 std::uint32_t ttfStyleOf(const tagLOGFONTW &font)
@@ -192,7 +192,7 @@ enum class TtfRule { kOtherFile, kName, kNoName };
 TtfRule ttfNameByRule(const std::wstring &valueName, const std::wstring &data,
                       const std::wstring &file, std::wstring &name)
 {
-    if (!ttfEqualNoCase(data, file))
+    if (!tavoHostEqualNoCase(data, file))
         return TtfRule::kOtherFile;
     name = valueName;
     const std::size_t suffix = name.rfind(kTtfTrueTypeSuffix);
@@ -362,18 +362,17 @@ bool CTTFInfoGetter::getLocalNameByStyle(CTTFInfoGetter &getter, std::uint32_t s
     for (const tagENUMLOGFONTEXW &font : getter.m_fonts) {
         if (remaining == 0)
             break;
-        std::wstring family;
-        if (!ttfFontEnglishFamily(font, used, family))
-            continue;
-        for (std::size_t i = 0; i < globals.size(); ++i) {
-            if (!outs[i].empty())
-                continue;
-            bool at = false;
-            const std::wstring wanted = ttfWithoutAt(globals[i].c_str(), at);
-            if (wanted.size() <= family.size()
-                && ttfEqualNoCase(family.substr(0, wanted.size()), wanted)) {
-                outs[i] = (at ? L"@" : L"") + std::wstring(font.elfLogFont.lfFaceName);
-                --remaining;
+        for (const std::wstring &family : ttfFontEnglishFamilies(font, used)) {
+            for (std::size_t i = 0; i < globals.size(); ++i) {
+                if (!outs[i].empty())
+                    continue;
+                bool at = false;
+                const std::wstring wanted = ttfWithoutAt(globals[i].c_str(), at);
+                if (wanted.size() <= family.size()
+                    && tavoHostEqualNoCase(family.substr(0, wanted.size()), wanted)) {
+                    outs[i] = (at ? L"@" : L"") + std::wstring(font.elfLogFont.lfFaceName);
+                    --remaining;
+                }
             }
         }
     }
@@ -395,23 +394,25 @@ int CTTFInfoGetter::getGlobalStyleByLocalName(const wchar_t *local, std::uint32_
     int result = 0;
     if (count > 0) {
         HDC screen = GetDC(nullptr);
+        // The first font with an English name answers; without one, the first font's own name.
+        // A name that does not fit answers 0 and leaves style alone.
+        const tagENUMLOGFONTEXW *answer = &m_fonts.front();
+        std::wstring answerName = answer->elfLogFont.lfFaceName;
+        int found = 2;
         for (const tagENUMLOGFONTEXW &font : m_fonts) {
-            std::wstring family;
-            if (ttfFontEnglishFamily(font, screen, family)) {
-                style = ttfStyleOf(font.elfLogFont);
-                result = ttfCopy((at ? L"@" : L"") + family, out, size) ? 1 : 0;
+            const std::vector<std::wstring> families = ttfFontEnglishFamilies(font, screen);
+            if (!families.empty()) {
+                answer = &font;
+                answerName = families.front();
+                found = 1;
                 break;
             }
         }
         if (screen)
             (void)ReleaseDC(nullptr, screen);
-        if (result == 0) {
-            const tagENUMLOGFONTEXW &first = m_fonts.front();
-            style = ttfStyleOf(first.elfLogFont);
-            result = ttfCopy((at ? L"@" : L"") + std::wstring(first.elfLogFont.lfFaceName), out,
-                             size)
-                             ? 2
-                             : 0;
+        if (ttfCopy((at ? L"@" : L"") + answerName, out, size)) {
+            style = ttfStyleOf(answer->elfLogFont);
+            result = found;
         }
     }
     m_fonts.clear();
@@ -431,7 +432,7 @@ void CTTFInfoGetter::addNameByFile(const wchar_t *file, wchar_t **out)
         return;
     if (!m_pPending)
         m_pPending = new CGToLInfo;
-    m_pPending->fileRequests.emplace(ttfUpper(file), out);
+    m_pPending->fileRequests.emplace(tavoHostUpper(file), out);
 }
 
 void CTTFInfoGetter::addGlobalToLocal(std::uint32_t style, const wchar_t *global, wchar_t **out)
@@ -480,7 +481,7 @@ void CTTFInfoGetter::resolveLocalNames()
         std::wstring valueName, data;
         for (DWORD index = 0; !files.empty() && ttfEnumValue(key, index, valueName, data);
              ++index) {
-            const auto range = files.equal_range(ttfUpper(data));
+            const auto range = files.equal_range(tavoHostUpper(data));
             for (auto it = range.first; it != range.second;) {
                 std::wstring name;
                 if (ttfNameByRule(valueName, data, it->first, name) != TtfRule::kName) {
@@ -527,62 +528,15 @@ bool getTTFontNameByFile(wchar_t *out, int size, const wchar_t *file)
 
 int GetSystemCharSet()
 {
-    switch (GetACP()) {
-    case 874:
-        return 222;
-    case 932:
-        return 128;
-    case 936:
-        return 134;
-    case 949:
-        return 129;
-    case 950:
-        return 136;
-    case 1250:
-        return 238;
-    case 1251:
-        return 204;
-    case 1253:
-        return 161;
-    case 1254:
-        return 162;
-    case 1255:
-        return 177;
-    case 1256:
-        return 178;
-    case 1257:
-        return 186;
-    default:
-        return 0;
-    }
+    // The base's table of code pages, but for 1258, which has a set there and none here.
+    constexpr UINT kVietnamese = 1258;
+    const UINT codePage = GetACP();
+    return codePage == kVietnamese ? 0 : KtCodePage::CodePageToCharSet(static_cast<int>(codePage));
 }
 
 int GetCodePageByCharset(int charSet)
 {
-    switch (charSet) {
-    case 128:
-        return 932;
-    case 130:
-        return 1361;
-    case 134:
-        return 936;
-    case 136:
-        return 950;
-    case 161:
-        return 1253;
-    case 162:
-        return 1254;
-    case 177:
-        return 1255;
-    case 178:
-        return 1256;
-    case 204:
-        return 1251;
-    case 222:
-        return 874;
-    default:
-        return 0;
-    }
+    return GetCodePageFromCharset(charSet);
 }
 
 bool pv_setext(wchar_t *path, std::size_t size, const wchar_t *ext)

@@ -10,9 +10,9 @@
 #include "PvCrtShims.h"
 #include "PvKernel32.h"
 #include "TavoFlatUtil.h"
+#include "TavoHostText.h"
 #include "TavoImpInternalServices.h"
 
-#include <cwctype>
 #include <dirent.h>
 #include <filesystem>
 #include <fontconfig/fontconfig.h>
@@ -54,23 +54,6 @@ public:
 private:
     PvLock *m_lock;
 };
-
-std::wstring trueTypeText(const KtString &text)
-{
-    return text.kwszPtr() ? std::wstring(text.kwszPtr()) : std::wstring();
-}
-
-std::wstring trueTypeLower(std::wstring text)
-{
-    for (wchar_t &ch : text)
-        ch = static_cast<wchar_t>(std::towlower(static_cast<wint_t>(ch)));
-    return text;
-}
-
-bool trueTypeEqualNoCase(const std::wstring &a, const std::wstring &b)
-{
-    return trueTypeLower(a) == trueTypeLower(b);
-}
 
 // The part of a file name after its last separator, backslashes taken as '/'.
 std::wstring trueTypeBareName(std::wstring file)
@@ -205,20 +188,20 @@ void TavoImpInternalServices::registerTrueTypeFile(const PvTtfDescriptor &descri
 
 bool TavoImpInternalServices::matchCachedTrueType(const PvTtfDescriptor &wanted, KtString &name)
 {
-    const std::wstring face = trueTypeText(wanted.typeface());
-    const std::wstring joinedFace = trueTypeLower(kTrueTypeFaceJoin + face + kTrueTypeFaceJoin);
+    const std::wstring face = tavoHostText(wanted.typeface());
+    const std::wstring joinedFace = tavoHostLower(kTrueTypeFaceJoin + face + kTrueTypeFaceJoin);
     const PvTtfDescriptor *match = nullptr;
     for (const PvTtfDescriptor &cached : m_ttfDescriptors) {
-        const std::wstring cachedFace = trueTypeText(cached.typeface());
+        const std::wstring cachedFace = tavoHostText(cached.typeface());
         if (cachedFace.find(kTrueTypeFaceJoin) != std::wstring::npos) {
             // A collection: one of its faces, whole, whatever the style.
             const std::wstring faces =
-                    trueTypeLower(kTrueTypeFaceJoin + cachedFace + kTrueTypeFaceJoin);
+                    tavoHostLower(kTrueTypeFaceJoin + cachedFace + kTrueTypeFaceJoin);
             if (faces.find(joinedFace) != std::wstring::npos) {
                 match = &cached;
                 break;
             }
-        } else if (trueTypeEqualNoCase(cachedFace, face) && cached.isBold() == wanted.isBold()
+        } else if (tavoHostEqualNoCase(cachedFace, face) && cached.isBold() == wanted.isBold()
                    && cached.isItalic() == wanted.isItalic()) {
             match = &cached;
             break;
@@ -227,15 +210,15 @@ bool TavoImpInternalServices::matchCachedTrueType(const PvTtfDescriptor &wanted,
     if (!match && (wanted.isBold() || wanted.isItalic())) {
         // The typeface in another style: a bold or italic face drawn from the regular one.
         for (const PvTtfDescriptor &cached : m_ttfDescriptors)
-            if (trueTypeEqualNoCase(trueTypeText(cached.typeface()), face)) {
+            if (tavoHostEqualNoCase(tavoHostText(cached.typeface()), face)) {
                 match = &cached;
                 break;
             }
     }
     if (!match && !name.isEmpty()) {
-        const std::wstring file = trueTypeText(name);
+        const std::wstring file = tavoHostText(name);
         for (const PvTtfDescriptor &cached : m_ttfDescriptors)
-            if (trueTypeEqualNoCase(trueTypeBareName(trueTypeText(cached.fileName())), file)) {
+            if (tavoHostEqualNoCase(trueTypeBareName(tavoHostText(cached.fileName())), file)) {
                 match = &cached;
                 break;
             }
@@ -262,7 +245,7 @@ bool TavoImpInternalServices::ttfFileNameByDescriptor(const PvTtfDescriptor &des
             return true;
     }
     const PvTtfDescriptor plain(PvTtfDescriptor::kDefaultFlags, KtString(), KtString());
-    std::wstring text = trueTypeText(name);
+    std::wstring text = tavoHostText(name);
     if (trueTypeEndsWithAnyFiles(text)) {
         for (wchar_t &ch : text)
             if (ch == L'\\')

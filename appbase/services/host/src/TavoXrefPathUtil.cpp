@@ -41,8 +41,8 @@ constexpr int kXrefMaxCopyNumber = 100000;
 constexpr int kXrefCopyShareMode = 0x40;
 
 // A handle on a temporary copy of a referenced drawing: the copy goes with the handle. The
-// database reading the reference keeps the handle as its input file and closes it when it
-// closes, so the copy lives exactly as long as something can read from it.
+// reader of the reference keeps the handle as the input file of the reference's database and
+// closes it with that database, so the copy lives exactly as long as something reads from it.
 class TavoXrefCopyFileHandle : public KtDwgFileHandleImp
 {
 public:
@@ -464,40 +464,47 @@ bool pvHasParentPath(const wchar_t *text)
     return GetUiPathname(text, path);
 }
 
-wchar_t *pvGetFileName(const wchar_t *text)
+namespace {
+
+// The name array of text: what name makes of its parsed path, or text itself when it does not
+// parse; null for a null text.
+template <class Name> wchar_t *xrefNameOf(const wchar_t *text, Name name)
 {
     if (!text)
         return nullptr;
     CKtUiPathname path;
     if (!GetUiPathname(text, path))
         return xrefNameArray(text);
-    CStdStr<wchar_t> name;
-    path.GetFilename(name);
-    return xrefNameArray(name.c_str());
+    return xrefNameArray(name(path).c_str());
+}
+
+} // namespace
+
+wchar_t *pvGetFileName(const wchar_t *text)
+{
+    return xrefNameOf(text, [](CKtUiPathname &path) {
+        CStdStr<wchar_t> name;
+        path.GetFilename(name);
+        return name;
+    });
 }
 
 wchar_t *pvGetBlockTableRecordName(const wchar_t *text)
 {
-    if (!text)
-        return nullptr;
-    CKtUiPathname path;
-    if (!GetUiPathname(text, path))
-        return xrefNameArray(text);
-    path.RemoveExtensionIfMatch(L"dwg");
-    CStdStr<wchar_t> name;
-    path.GetBasename(name);
-    return xrefNameArray(name.c_str());
+    return xrefNameOf(text, [](CKtUiPathname &path) {
+        path.RemoveExtensionIfMatch(L"dwg");
+        CStdStr<wchar_t> name;
+        path.GetBasename(name);
+        return name;
+    });
 }
 
 wchar_t *pvGetPathString(const wchar_t *text)
 {
-    if (!text)
-        return nullptr;
-    CKtUiPathname path;
-    if (!GetUiPathname(text, path))
-        return xrefNameArray(text);
-    (void)path.AddExtensionIfNoMatch(L"dwg");
-    return xrefNameArray(path.GetPathString());
+    return xrefNameOf(text, [](CKtUiPathname &path) {
+        (void)path.AddExtensionIfNoMatch(L"dwg");
+        return CStdStr<wchar_t>(path.GetPathString());
+    });
 }
 
 bool separatePathName(const wchar_t *path, KtString &folder, KtString &name, KtString &extension)

@@ -2,10 +2,13 @@
 
 #include "CTTFInfoGetter.h"
 
+#include "PvDbTrueTypeNameFuzzDriver.h"
+
 #include <gtest/gtest.h>
 
 #include <cwchar>
 #include <string>
+#include <vector>
 
 TEST(CTTFInfoGetter, WithoutFontsOrFontRegistryEveryLookupFindsNothing)
 {
@@ -108,4 +111,54 @@ TEST(CTTFInfoGetter, ExtensionsAreReplacedOnlyInTheLastComponent)
     EXPECT_STREQ(name, L"Arial.ttf");
     EXPECT_EQ(CTTFInfoGetter::makeFontFileName(L"Arial", name, 9), 0);
     EXPECT_STREQ(name, L"Arial.ttf");
+}
+
+TEST(CTTFInfoGetter, EnglishFamilyNamesComeFromTheirRecordsWithinTheTable)
+{
+    using namespace PvDbTrueTypeNameFuzz;
+
+    struct Record
+    {
+        std::uint16_t platform, encoding, language, nameId;
+        std::string bytes;
+        std::uint32_t offset; // where the text is said to be; 0xFFFF: where it is put
+    };
+
+    const std::vector<Record> records = {
+            {3, 1, 1033, 2, utf16be(L"Bold"), 0xFFFF},        // a subfamily
+            {3, 1, 2052, 1, utf16be(L"Other"), 0xFFFF},       // another language
+            {1, 0, 0, 1, "Mac", 0xFFFF},                      // another platform
+            {3, 1, 1033, 1, utf16be(L"Sans"), 0xFFFF},        // the English family
+            {3, 1, 1033, 1, utf16be(L"Far"), 0xF000},         // its text lies past the table
+            {3, 1, 1033, 1, utf16be(L"A\U0001D400"), 0xFFFF}, // a surrogate pair
+    };
+    std::string table;
+    put16(table, 0);
+    put16(table, static_cast<std::uint32_t>(records.size()));
+    put16(table, 6 + 12 * static_cast<std::uint32_t>(records.size()));
+    std::string strings;
+    for (const Record &r : records) {
+        put16(table, r.platform);
+        put16(table, r.encoding);
+        put16(table, r.language);
+        put16(table, r.nameId);
+        put16(table, static_cast<std::uint32_t>(r.bytes.size()));
+        put16(table, r.offset == 0xFFFF ? static_cast<std::uint32_t>(strings.size()) : r.offset);
+        strings += r.bytes;
+    }
+    table += strings;
+    const auto *bytes = reinterpret_cast<const unsigned char *>(table.data());
+    EXPECT_EQ(ttfEnglishFamilyNames(bytes, table.size()),
+              (std::vector<std::wstring>{L"Sans", L"A\U0001D400"}));
+
+    // A count beyond the records present reads no record past the table; a table cut inside
+    // the texts loses the names it no longer holds.
+    std::string overcounted = table;
+    overcounted[3] = static_cast<char>(200);
+    EXPECT_EQ(ttfEnglishFamilyNames(reinterpret_cast<const unsigned char *>(overcounted.data()),
+                                    overcounted.size()),
+              (std::vector<std::wstring>{L"Sans", L"A\U0001D400"}));
+    EXPECT_EQ(ttfEnglishFamilyNames(bytes, table.size() - 1), (std::vector<std::wstring>{L"Sans"}));
+    EXPECT_TRUE(ttfEnglishFamilyNames(bytes, 5).empty());
+    EXPECT_TRUE(ttfEnglishFamilyNames(nullptr, 64).empty());
 }

@@ -8,6 +8,7 @@
 #include "KtRxModuleGlobal.h"
 #include "PvCrtShims.h"
 #include "PvDatabaseApp.h"
+#include "PvDbTrueTypeNameFuzzDriver.h"
 #include "PvTestSupport.h"
 #include "TavoFontReplaceMapping.h"
 #include "TavoImpInternalServices.h"
@@ -91,6 +92,16 @@ protected:
         return wpath(name);
     }
 
+    // A font of that family written as the named file of the test's folder; its full path.
+    std::wstring builtFont(const std::wstring &family, const std::string &name)
+    {
+        std::error_code error;
+        std::filesystem::create_directories(std::filesystem::path(path(name)).parent_path(), error);
+        EXPECT_TRUE(writeFile(
+                name, PvDbTrueTypeNameFuzz::font({PvDbTrueTypeNameFuzz::unicodeName(1, family)})));
+        return wpath(name);
+    }
+
     // Registers the file named name with services.
     static void add(TavoImpInternalServices &services, const std::wstring &name)
     {
@@ -123,8 +134,10 @@ TEST_F(TavoTrueTypeLookupTest, StyledQueriesFallBackToTheTypefacesOtherFace)
     const std::wstring regular = font("two-languages.ttf", "fonts/arial.ttf"); // Arial
     const std::wstring boldItalic =
             font("bold-italic.ttf", "fonts/face-bi.ttf"); // Face, bold italic
+    const std::wstring accented = builtFont(L"\u00C9migr\u00E9", "fonts/emigre.ttf");
     add(services, regular);
     add(services, boldItalic);
+    add(services, accented);
 
     struct Case
     {
@@ -143,6 +156,7 @@ TEST_F(TavoTrueTypeLookupTest, StyledQueriesFallBackToTheTypefacesOtherFace)
             {"bold alone from the bold italic face", L"Face", true, false, true, boldItalic},
             {"no style bits: no other face", L"Face", false, false, false, L""},
             {"a part of the name", L"Fac", true, false, false, L""},
+            {"other case beyond ASCII", L"\u00E9MIGR\u00C9", false, false, true, accented},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -154,14 +168,16 @@ TEST_F(TavoTrueTypeLookupTest, StyledQueriesFallBackToTheTypefacesOtherFace)
 
 TEST_F(TavoTrueTypeLookupTest, BoldDejaVuSansWithOnlyTheRegularFaceCachedIsTheRegularFile)
 {
+    // The installed face where there is one, else a regular face of that family made here.
     const std::string installed = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
-    if (!std::filesystem::exists(installed))
-        GTEST_SKIP() << "DejaVu fonts are not installed";
+    const std::wstring regular = std::filesystem::exists(installed)
+                                         ? pvUtf8ToWide(installed.c_str())
+                                         : builtFont(L"DejaVu Sans", "fonts/DejaVuSans.ttf");
     TavoImpInternalServices services;
-    add(services, pvUtf8ToWide(installed.c_str()));
+    add(services, regular);
     KtString name;
     EXPECT_TRUE(query(services, L"DejaVu Sans", true, false, name));
-    EXPECT_EQ(trueTypeTestText(name), pvUtf8ToWide(installed.c_str()));
+    EXPECT_EQ(trueTypeTestText(name), regular);
 }
 
 TEST_F(TavoTrueTypeLookupTest, CollectionsMatchOnAWholeFaceAndFilesOnTheirBareName)

@@ -1,5 +1,6 @@
-// One fuzz input read as the path texts a drawing's external references and font names carry:
-// each byte is one character; a line feed separates the path from an extension.
+// One fuzz input read as the path texts a drawing's external references and font names carry
+// (each byte is one character; a line feed separates the path from an extension), and as the
+// "name" table of a font.
 #pragma once
 
 #include "TavoXrefPathUtil.h"
@@ -49,5 +50,9 @@ inline int tavoFuzzXrefPath(const std::uint8_t *data, std::size_t size)
     } else if (start != buffer) {
         return 1;
     }
+
+    for (const std::wstring &family : ttfEnglishFamilyNames(data, size))
+        if (family.size() > size / 2)
+            return 1;
     return 0;
 }

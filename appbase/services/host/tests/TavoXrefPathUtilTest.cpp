@@ -494,6 +494,12 @@ TEST_F(TavoXrefPathUtilTest, TheActiveDocumentGivesItsNamesAndTheFolderOfItsDraw
     services.getCurrentDwgFileName(name);
     EXPECT_EQ(xrefText(name), L"House.v2");
     EXPECT_EQ(std::wstring(services.getDocName()), doc.nameText);
+    // Only a "dwg" extension leaves the last component; the file name loses any.
+    ASSERT_EQ(doc.name->ParseRelative(wpath("shown/House.v2.dxf").c_str(), nullptr), kPathOk);
+    services.getDocumentFileName(name);
+    EXPECT_EQ(xrefText(name), L"House.v2.dxf");
+    services.getCurrentDwgFileName(name);
+    EXPECT_EQ(xrefText(name), L"House.v2");
 
     // An absolute path that is gone is looked for by its file name in the document's folder
     // when the document shows the drawing, else in the folder of the drawing's file.

@@ -59,7 +59,7 @@ PVAPPBASE_EXPORT bool ktGetFONTMAP(short type, const PvSysvarLink *row, void *va
 PVAPPBASE_EXPORT bool ktSetFONTMAP(short type, const PvSysvarLink *row, void *value);
 
 /// DCTCUST: the custom dictionary file. The first read of an empty store fills it with the
-/// host's roamable root folder followed by "support/sample.cus". The setter stores a text that
+/// host's roamable root folder followed by "support\sample.cus". The setter stores a text that
 /// differs from the stored one other than in letter case; it fails only for a text too long for
 /// the store.
 PVAPPBASE_EXPORT bool ktGetDCTCUST(short type, const PvSysvarLink *row, void *value);

@@ -360,7 +360,8 @@ PVAPPBASE_EXPORT Tavo::ErrorStatus ktSetTduupdate(const resbuf *rb);
 
 // Variables the header keeps no undoable value of; every setter answers eNotImplementedYet.
 
-/// FRONTZ: the front clip distance of the active view (nothing while none is kept).
+/// FRONTZ: read through its row's accessor, for which no front clip distance is available, so
+/// nothing is delivered.
 PVAPPBASE_EXPORT void ktGetFrontz(resbuf *rb);
 PVAPPBASE_EXPORT Tavo::ErrorStatus ktSetFrontz(const resbuf *rb);
 /// HANDLES: always 1.

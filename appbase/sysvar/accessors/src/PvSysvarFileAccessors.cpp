@@ -6,6 +6,7 @@
 #include "PvCrtShims.h"
 #include "PvSysvarAccess.h"
 #include "PvSysvarHostServices.h"
+#include "PvSysvarTextOut.h"
 #include "PvSysvarValue.h"
 #include "TavoActiveDocument.h"
 #include "TavoDocData.h"
@@ -23,8 +24,6 @@
 
 namespace {
 
-// The getter of a text writes into a buffer of this many characters, the terminator included.
-constexpr std::size_t kFileTextBufferSize = 2049;
 // The stores of FONTALT, FONTMAP and DCTCUST, the terminator included.
 constexpr std::size_t kFileStoreSize = kRegVarTextSize;
 // The characters one read of a pattern file takes, and the longest pattern name compared.
@@ -36,21 +35,6 @@ constexpr int kFileFoundPathSize = 260;
 constexpr int kFileHostFoundSize = 512;
 // The byte that ends a pattern-file line as a line feed does.
 constexpr int kFileLineDelete = 127;
-
-bool fileTextOut(const wchar_t *text, void *value)
-{
-    if (!value)
-        return false;
-    auto *buffer = static_cast<wchar_t *>(value);
-    std::size_t length = 0;
-    if (text) {
-        while (length + 1 < kFileTextBufferSize && text[length] != L'\0')
-            ++length;
-        std::wmemcpy(buffer, text, length);
-    }
-    buffer[length] = L'\0';
-    return true;
-}
 
 // text into a store of kFileStoreSize characters; false, the store unchanged, when it does not
 // fit.
@@ -68,13 +52,22 @@ wchar_t *fileRowStore(const PvSysvarLink *row)
     return row ? static_cast<wchar_t *>(row->storage) : nullptr;
 }
 
-// The length of the store's text; the capacity when it holds no terminator.
-std::size_t fileStoreLength(const wchar_t *store)
+// The store's text, at most its capacity when it holds no terminator.
+std::wstring fileStoredText(const wchar_t *store)
 {
     std::size_t length = 0;
     while (length < kFileStoreSize && store[length] != L'\0')
         ++length;
-    return length;
+    return std::wstring(store, length);
+}
+
+// "." empties the store of a file variable: true when name is "." and the store was emptied.
+bool fileEmptiedByDot(wchar_t *store, const wchar_t *name)
+{
+    if (std::wcscmp(name, L".") != 0)
+        return false;
+    store[0] = L'\0';
+    return true;
 }
 
 bool fileSameNoCase(const wchar_t *a, const wchar_t *b)
@@ -220,7 +213,7 @@ bool ktGetHPNAME(short, const PvSysvarLink *, void *value)
     const TavoDocData *data = GetTavoAppCtxActiveDocData();
     if (!data || !value)
         return false;
-    return fileTextOut(data->_hatchPatternName.c_str(), value);
+    return pvSysvarTextOut(data->_hatchPatternName.c_str(), value);
 }
 
 bool ktSetHPNAME(short, const PvSysvarLink *, void *value)
@@ -252,8 +245,7 @@ bool ktGetFONTALT(short, const PvSysvarLink *row, void *value)
     const wchar_t *store = fileRowStore(row);
     if (!store || !value)
         return false;
-    const std::size_t length = fileStoreLength(store);
-    return fileTextOut(std::wstring(store, length).c_str(), value);
+    return pvSysvarTextOut(fileStoredText(store).c_str(), value);
 }
 
 bool ktSetFONTALT(short, const PvSysvarLink *row, void *value)
@@ -262,10 +254,8 @@ bool ktSetFONTALT(short, const PvSysvarLink *row, void *value)
     if (!store || !value)
         return false;
     const auto *name = static_cast<const wchar_t *>(value);
-    if (std::wcscmp(name, L".") == 0) {
-        store[0] = L'\0';
+    if (fileEmptiedByDot(store, name))
         return true;
-    }
     if (std::wcslen(name) >= kFileStoreSize)
         return false;
     KtTTFInfoGetter &fonts = KtTTFInfoGetter::get();
@@ -291,11 +281,11 @@ bool ktGetFONTMAP(short, const PvSysvarLink *row, void *value)
     const wchar_t *store = fileRowStore(row);
     if (!store || !value)
         return false;
-    const std::wstring name(store, fileStoreLength(store));
+    const std::wstring name = fileStoredText(store);
     CStdStr<wchar_t> found;
     if (name.empty() || !TavoFindPathNameUtil::FindExactFileName(name.c_str(), &found))
-        return fileTextOut(L"", value);
-    return fileTextOut(found.c_str(), value);
+        return pvSysvarTextOut(L"", value);
+    return pvSysvarTextOut(found.c_str(), value);
 }
 
 bool ktSetFONTMAP(short, const PvSysvarLink *row, void *value)
@@ -304,10 +294,8 @@ bool ktSetFONTMAP(short, const PvSysvarLink *row, void *value)
     if (!store || !value)
         return false;
     const auto *name = static_cast<const wchar_t *>(value);
-    if (std::wcscmp(name, L".") == 0) {
-        store[0] = L'\0';
+    if (fileEmptiedByDot(store, name))
         return true;
-    }
     CStdStr<wchar_t> found;
     if (!*name || !TavoFindPathNameUtil::FindExactFileName(name, &found))
         return false;
@@ -322,15 +310,15 @@ bool ktGetDCTCUST(short, const PvSysvarLink *row, void *value)
     const wchar_t *root = nullptr;
     if (store[0] == L'\0' && s_pServices && s_pServices->getRoamableRootFolder(root) == Tavo::eOk
         && root) {
-        // The root is a folder of this system: its files are named with "/".
+        // Paths the application builds name their folders with "\"; the file layer reads
+        // both separators.
         std::wstring path = root;
         if (!path.empty() && path.back() != L'/' && path.back() != L'\\')
-            path += L'/';
-        path += L"support/sample.cus";
+            path += L'\\';
+        path += L"support\\sample.cus";
         (void)fileStore(store, path.c_str());
     }
-    const std::size_t length = fileStoreLength(store);
-    return fileTextOut(std::wstring(store, length).c_str(), value);
+    return pvSysvarTextOut(fileStoredText(store).c_str(), value);
 }
 
 bool ktSetDCTCUST(short, const PvSysvarLink *row, void *value)
@@ -339,8 +327,7 @@ bool ktSetDCTCUST(short, const PvSysvarLink *row, void *value)
     if (!store || !value)
         return false;
     const auto *name = static_cast<const wchar_t *>(value);
-    const std::wstring stored(store, fileStoreLength(store));
-    if (fileSameNoCase(stored.c_str(), name))
+    if (fileSameNoCase(fileStoredText(store).c_str(), name))
         return true;
     return fileStore(store, name);
 }

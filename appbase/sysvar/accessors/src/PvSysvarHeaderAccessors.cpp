@@ -124,6 +124,20 @@ Tavo::ErrorStatus hdrSetReal(const resbuf *rb, Tavo::ErrorStatus (KtDbDatabase::
     return (db->*setter)(value);
 }
 
+// A setter's 16-bit value handed to the database's setter as convert makes it.
+template <typename T, typename Convert>
+Tavo::ErrorStatus hdrSetShortAs(const resbuf *rb, Tavo::ErrorStatus (KtDbDatabase::*setter)(T),
+                                Convert convert)
+{
+    KtDbDatabase *db = pvSysvarWorkingDatabase();
+    if (!db)
+        return Tavo::eNoDatabase;
+    short value = 0;
+    if (!hdrShortOf(rb, value))
+        return Tavo::eInvalidInput;
+    return (db->*setter)(convert(value));
+}
+
 template <typename T> void hdrGetFlag(resbuf *rb, T (KtDbDatabase::*getter)() const)
 {
     if (const KtDbDatabase *db = hdrReadDatabase(rb))
@@ -133,13 +147,7 @@ template <typename T> void hdrGetFlag(resbuf *rb, T (KtDbDatabase::*getter)() co
 template <typename T>
 Tavo::ErrorStatus hdrSetFlag(const resbuf *rb, Tavo::ErrorStatus (KtDbDatabase::*setter)(T))
 {
-    KtDbDatabase *db = pvSysvarWorkingDatabase();
-    if (!db)
-        return Tavo::eNoDatabase;
-    short value = 0;
-    if (!hdrShortOf(rb, value))
-        return Tavo::eInvalidInput;
-    return (db->*setter)(value != 0);
+    return hdrSetShortAs(rb, setter, [](short value) { return value != 0; });
 }
 
 template <typename T> void hdrGetInteger(resbuf *rb, T (KtDbDatabase::*getter)() const)
@@ -151,37 +159,21 @@ template <typename T> void hdrGetInteger(resbuf *rb, T (KtDbDatabase::*getter)()
 template <typename T>
 Tavo::ErrorStatus hdrSetInteger(const resbuf *rb, Tavo::ErrorStatus (KtDbDatabase::*setter)(T))
 {
-    KtDbDatabase *db = pvSysvarWorkingDatabase();
-    if (!db)
-        return Tavo::eNoDatabase;
-    short value = 0;
-    if (!hdrShortOf(rb, value))
-        return Tavo::eInvalidInput;
-    return (db->*setter)(static_cast<T>(value));
+    return hdrSetShortAs(rb, setter, [](short value) { return static_cast<T>(value); });
 }
 
 Tavo::ErrorStatus hdrSetByte(const resbuf *rb,
                              Tavo::ErrorStatus (KtDbDatabase::*setter)(unsigned char))
 {
-    KtDbDatabase *db = pvSysvarWorkingDatabase();
-    if (!db)
-        return Tavo::eNoDatabase;
-    short value = 0;
-    if (!hdrShortOf(rb, value))
-        return Tavo::eInvalidInput;
-    return (db->*setter)(static_cast<unsigned char>(value & 0xFF));
+    return hdrSetShortAs(rb, setter,
+                         [](short value) { return static_cast<unsigned char>(value & 0xFF); });
 }
 
 Tavo::ErrorStatus hdrSetColorIndex(const resbuf *rb,
                                    Tavo::ErrorStatus (KtDbDatabase::*setter)(unsigned short))
 {
-    KtDbDatabase *db = pvSysvarWorkingDatabase();
-    if (!db)
-        return Tavo::eNoDatabase;
-    short value = 0;
-    if (!hdrShortOf(rb, value))
-        return Tavo::eInvalidInput;
-    return (db->*setter)(static_cast<unsigned short>(value));
+    return hdrSetShortAs(rb, setter,
+                         [](short value) { return static_cast<unsigned short>(value); });
 }
 
 Tavo::ErrorStatus hdrRefuse(const resbuf *)
@@ -385,6 +377,17 @@ void hdrRedrawCursor(TavoGraphics *graphics)
         graphics->drawCursor();
 }
 
+// The active view a getter reads; null, rb marked as not delivered, without one.
+const PvGsViewImpl *hdrReadView(resbuf *rb)
+{
+    if (!rb)
+        return nullptr;
+    const PvGsViewImpl *view = hdrActiveView();
+    if (!view)
+        hdrNothing(rb);
+    return view;
+}
+
 // A view's 2D setting delivered as an RTPOINT with z 0.
 void hdrPutPoint2d(resbuf *rb, const KtGePoint2d &point)
 {
@@ -392,26 +395,35 @@ void hdrPutPoint2d(resbuf *rb, const KtGePoint2d &point)
     hdrPutPoint(rb, point.x, point.y, 0.0);
 }
 
-bool hdrPoint2dOf(const resbuf *rb, KtGePoint2d &point)
+// The 2D point of a setter's RTPOINT.
+KtGePoint2d hdrPoint2dOf(const resbuf &rb)
 {
-    if (!rb || rb->restype != RTPOINT)
-        return false;
-    point.set(rb->resval.rpoint[0], rb->resval.rpoint[1]);
-    return true;
+    return KtGePoint2d(rb.resval.rpoint[0], rb.resval.rpoint[1]);
 }
 
 // A view setting of type RTSHORT: the view's getter as the value, nothing without a view.
 void hdrGetViewShort(resbuf *rb, int (PvGsViewImpl::*getter)() const)
 {
-    if (!rb)
-        return;
-    const PvGsViewImpl *view = hdrActiveView();
-    if (!view) {
-        hdrNothing(rb);
-        return;
+    if (const PvGsViewImpl *view = hdrReadView(rb)) {
+        rb->restype = RTSHORT;
+        rb->resval.rint = static_cast<short>((view->*getter)());
     }
-    rb->restype = RTSHORT;
-    rb->resval.rint = static_cast<short>((view->*getter)());
+}
+
+// A view setting written by apply(view, graphics): eInvalidInput unless rb has the setting's
+// type, noView without an active view, else eOk.
+template <typename Apply>
+Tavo::ErrorStatus hdrSetView(const resbuf *rb, short type, Apply apply,
+                             Tavo::ErrorStatus noView = Tavo::eNoViewAssociation)
+{
+    if (!rb || rb->restype != type)
+        return Tavo::eInvalidInput;
+    TavoGraphics *graphics = nullptr;
+    PvGsViewImpl *view = hdrActiveView(graphics);
+    if (!view)
+        return noView;
+    apply(*view, graphics);
+    return Tavo::eOk;
 }
 
 // The paper-space form of a point variable while the active view shows paper space.
@@ -538,51 +550,27 @@ static_assert(std::size(kHdrCodePageNames) == 44, "code pages 0 to 43");
 
 // The database forwards.
 
+// One forward pair: the getter reads the database through read, the setter writes it through
+// write.
+#define PV_HEADER_DEFINE_FORWARD(GET, SET, getter, setter, read, write)                            \
+    void ktGet##GET(resbuf *rb)                                                                    \
+    {                                                                                              \
+        read(rb, &KtDbDatabase::getter);                                                           \
+    }                                                                                              \
+    Tavo::ErrorStatus ktSet##SET(const resbuf *rb)                                                 \
+    {                                                                                              \
+        return write(rb, &KtDbDatabase::setter);                                                   \
+    }
 #define PV_HEADER_DEFINE_REAL(GET, SET, getter, setter)                                            \
-    void ktGet##GET(resbuf *rb)                                                                    \
-    {                                                                                              \
-        hdrGetReal(rb, &KtDbDatabase::getter);                                                     \
-    }                                                                                              \
-    Tavo::ErrorStatus ktSet##SET(const resbuf *rb)                                                 \
-    {                                                                                              \
-        return hdrSetReal(rb, &KtDbDatabase::setter);                                              \
-    }
+    PV_HEADER_DEFINE_FORWARD(GET, SET, getter, setter, hdrGetReal, hdrSetReal)
 #define PV_HEADER_DEFINE_FLAG(GET, SET, getter, setter)                                            \
-    void ktGet##GET(resbuf *rb)                                                                    \
-    {                                                                                              \
-        hdrGetFlag(rb, &KtDbDatabase::getter);                                                     \
-    }                                                                                              \
-    Tavo::ErrorStatus ktSet##SET(const resbuf *rb)                                                 \
-    {                                                                                              \
-        return hdrSetFlag(rb, &KtDbDatabase::setter);                                              \
-    }
+    PV_HEADER_DEFINE_FORWARD(GET, SET, getter, setter, hdrGetFlag, hdrSetFlag)
 #define PV_HEADER_DEFINE_INTEGER(GET, SET, getter, setter)                                         \
-    void ktGet##GET(resbuf *rb)                                                                    \
-    {                                                                                              \
-        hdrGetInteger(rb, &KtDbDatabase::getter);                                                  \
-    }                                                                                              \
-    Tavo::ErrorStatus ktSet##SET(const resbuf *rb)                                                 \
-    {                                                                                              \
-        return hdrSetInteger(rb, &KtDbDatabase::setter);                                           \
-    }
+    PV_HEADER_DEFINE_FORWARD(GET, SET, getter, setter, hdrGetInteger, hdrSetInteger)
 #define PV_HEADER_DEFINE_BYTE(GET, SET, getter, setter)                                            \
-    void ktGet##GET(resbuf *rb)                                                                    \
-    {                                                                                              \
-        hdrGetInteger(rb, &KtDbDatabase::getter);                                                  \
-    }                                                                                              \
-    Tavo::ErrorStatus ktSet##SET(const resbuf *rb)                                                 \
-    {                                                                                              \
-        return hdrSetByte(rb, &KtDbDatabase::setter);                                              \
-    }
+    PV_HEADER_DEFINE_FORWARD(GET, SET, getter, setter, hdrGetInteger, hdrSetByte)
 #define PV_HEADER_DEFINE_COLOR_INDEX(GET, SET, getter, setter)                                     \
-    void ktGet##GET(resbuf *rb)                                                                    \
-    {                                                                                              \
-        hdrGetInteger(rb, &KtDbDatabase::getter);                                                  \
-    }                                                                                              \
-    Tavo::ErrorStatus ktSet##SET(const resbuf *rb)                                                 \
-    {                                                                                              \
-        return hdrSetColorIndex(rb, &KtDbDatabase::setter);                                        \
-    }
+    PV_HEADER_DEFINE_FORWARD(GET, SET, getter, setter, hdrGetInteger, hdrSetColorIndex)
 
 PV_HEADER_REAL_VARIABLES(PV_HEADER_DEFINE_REAL)
 PV_HEADER_FLAG_VARIABLES(PV_HEADER_DEFINE_FLAG)
@@ -597,13 +585,7 @@ void ktGetDimalt(resbuf *rb)
 
 Tavo::ErrorStatus ktSetDimalt(const resbuf *rb)
 {
-    KtDbDatabase *db = pvSysvarWorkingDatabase();
-    if (!db)
-        return Tavo::eNoDatabase;
-    short value = 0;
-    if (!hdrShortOf(rb, value))
-        return Tavo::eInvalidInput;
-    return db->setDimalt(value == 1);
+    return hdrSetShortAs(rb, &KtDbDatabase::setDimalt, [](short value) { return value == 1; });
 }
 
 void ktGetUnitmode(resbuf *rb)
@@ -613,13 +595,8 @@ void ktGetUnitmode(resbuf *rb)
 
 Tavo::ErrorStatus ktSetUnitmode(const resbuf *rb)
 {
-    KtDbDatabase *db = pvSysvarWorkingDatabase();
-    if (!db)
-        return Tavo::eNoDatabase;
-    short value = 0;
-    if (!hdrShortOf(rb, value))
-        return Tavo::eInvalidInput;
-    return db->setUnitmode(value != 0 ? 1 : 0);
+    return hdrSetShortAs(rb, &KtDbDatabase::setUnitmode,
+                         [](short value) { return static_cast<short>(value != 0 ? 1 : 0); });
 }
 
 // Names.
@@ -1050,100 +1027,60 @@ Tavo::ErrorStatus ktSetPdsize(const resbuf *rb)
 
 void ktGetGridmode(resbuf *rb)
 {
-    if (!rb)
-        return;
-    const PvGsViewImpl *view = hdrActiveView();
-    if (!view) {
-        hdrNothing(rb);
-        return;
+    if (const PvGsViewImpl *view = hdrReadView(rb)) {
+        rb->restype = RTSHORT;
+        rb->resval.rint = view->gridOn() ? 1 : 0;
     }
-    rb->restype = RTSHORT;
-    rb->resval.rint = view->gridOn() ? 1 : 0;
 }
 
 Tavo::ErrorStatus ktSetGridmode(const resbuf *rb)
 {
-    if (!rb || rb->restype != RTSHORT)
-        return Tavo::eInvalidInput;
-    PvGsViewImpl *view = hdrActiveView();
-    if (!view)
-        return Tavo::eNoDocument;
-    view->setGridOn(rb->resval.rint != 0);
-    return Tavo::eOk;
+    return hdrSetView(
+            rb, RTSHORT,
+            [rb](PvGsViewImpl &view, TavoGraphics *) { view.setGridOn(rb->resval.rint != 0); },
+            Tavo::eNoDocument);
 }
 
 void ktGetGridunit(resbuf *rb)
 {
-    if (!rb)
-        return;
-    const PvGsViewImpl *view = hdrActiveView();
-    if (!view) {
-        hdrNothing(rb);
-        return;
-    }
-    hdrPutPoint2d(rb, view->gridUnit());
+    if (const PvGsViewImpl *view = hdrReadView(rb))
+        hdrPutPoint2d(rb, view->gridUnit());
 }
 
 Tavo::ErrorStatus ktSetGridunit(const resbuf *rb)
 {
-    KtGePoint2d unit;
-    if (!hdrPoint2dOf(rb, unit))
-        return Tavo::eInvalidInput;
-    PvGsViewImpl *view = hdrActiveView();
-    if (!view)
-        return Tavo::eNoViewAssociation;
-    view->setGridUnit(unit);
-    return Tavo::eOk;
+    return hdrSetView(rb, RTPOINT, [rb](PvGsViewImpl &view, TavoGraphics *) {
+        view.setGridUnit(hdrPoint2dOf(*rb));
+    });
 }
 
 void ktGetSnapang(resbuf *rb)
 {
-    if (!rb)
-        return;
-    const PvGsViewImpl *view = hdrActiveView();
-    if (!view) {
-        hdrNothing(rb);
-        return;
+    if (const PvGsViewImpl *view = hdrReadView(rb)) {
+        rb->restype = RTREAL;
+        rb->resval.rreal = view->snapAngle();
     }
-    rb->restype = RTREAL;
-    rb->resval.rreal = view->snapAngle();
 }
 
 Tavo::ErrorStatus ktSetSnapang(const resbuf *rb)
 {
-    if (!rb || rb->restype != RTREAL)
-        return Tavo::eInvalidInput;
-    TavoGraphics *graphics = nullptr;
-    PvGsViewImpl *view = hdrActiveView(graphics);
-    if (!view)
-        return Tavo::eNoViewAssociation;
-    view->setSnapAngle(rb->resval.rreal);
-    hdrRedrawCursor(graphics);
-    return Tavo::eOk;
+    return hdrSetView(rb, RTREAL, [rb](PvGsViewImpl &view, TavoGraphics *graphics) {
+        view.setSnapAngle(rb->resval.rreal);
+        hdrRedrawCursor(graphics);
+    });
 }
 
 void ktGetSnapbase(resbuf *rb)
 {
-    if (!rb)
-        return;
-    const PvGsViewImpl *view = hdrActiveView();
-    if (!view) {
-        hdrNothing(rb);
-        return;
-    }
-    hdrPutPoint2d(rb, *view->snapBase());
+    if (const PvGsViewImpl *view = hdrReadView(rb))
+        hdrPutPoint2d(rb, *view->snapBase());
 }
 
 Tavo::ErrorStatus ktSetSnapbase(const resbuf *rb)
 {
-    KtGePoint2d base;
-    if (!hdrPoint2dOf(rb, base))
-        return Tavo::eInvalidInput;
-    PvGsViewImpl *view = hdrActiveView();
-    if (!view)
-        return Tavo::eNoViewAssociation;
-    view->setSnapBase(base);
-    return Tavo::eOk;
+    return hdrSetView(rb, RTPOINT, [rb](PvGsViewImpl &view, TavoGraphics *) {
+        view.setSnapBase(hdrPoint2dOf(*rb));
+    });
 }
 
 void ktGetSnapisopair(resbuf *rb)
@@ -1153,20 +1090,15 @@ void ktGetSnapisopair(resbuf *rb)
 
 Tavo::ErrorStatus ktSetSnapisopair(const resbuf *rb)
 {
-    if (!rb || rb->restype != RTSHORT)
-        return Tavo::eInvalidInput;
-    TavoGraphics *graphics = nullptr;
-    PvGsViewImpl *view = hdrActiveView(graphics);
-    if (!view)
-        return Tavo::eNoViewAssociation;
-    view->setSnapPair(rb->resval.rint);
-    // The grid follows the isometric plane only when it is drawn again.
-    if (view->gridOn()) {
-        view->setGridOn(false);
-        view->setGridOn(true);
-    }
-    hdrRedrawCursor(graphics);
-    return Tavo::eOk;
+    return hdrSetView(rb, RTSHORT, [rb](PvGsViewImpl &view, TavoGraphics *graphics) {
+        view.setSnapPair(rb->resval.rint);
+        // The grid follows the isometric plane only when it is drawn again.
+        if (view.gridOn()) {
+            view.setGridOn(false);
+            view.setGridOn(true);
+        }
+        hdrRedrawCursor(graphics);
+    });
 }
 
 void ktGetSnapmode(resbuf *rb)
@@ -1180,13 +1112,9 @@ void ktGetSnapmode(resbuf *rb)
 
 Tavo::ErrorStatus ktSetSnapmode(const resbuf *rb)
 {
-    if (!rb || rb->restype != RTSHORT)
-        return Tavo::eInvalidInput;
-    PvGsViewImpl *view = hdrActiveView();
-    if (!view)
-        return Tavo::eNoViewAssociation;
-    view->setSnapMode(rb->resval.rint);
-    return Tavo::eOk;
+    return hdrSetView(rb, RTSHORT, [rb](PvGsViewImpl &view, TavoGraphics *) {
+        view.setSnapMode(rb->resval.rint);
+    });
 }
 
 void ktGetSnapstyl(resbuf *rb)
@@ -1196,39 +1124,23 @@ void ktGetSnapstyl(resbuf *rb)
 
 Tavo::ErrorStatus ktSetSnapstyl(const resbuf *rb)
 {
-    if (!rb || rb->restype != RTSHORT)
-        return Tavo::eInvalidInput;
-    TavoGraphics *graphics = nullptr;
-    PvGsViewImpl *view = hdrActiveView(graphics);
-    if (!view)
-        return Tavo::eNoViewAssociation;
-    view->setSnapStyle(rb->resval.rint);
-    hdrRedrawCursor(graphics);
-    return Tavo::eOk;
+    return hdrSetView(rb, RTSHORT, [rb](PvGsViewImpl &view, TavoGraphics *graphics) {
+        view.setSnapStyle(rb->resval.rint);
+        hdrRedrawCursor(graphics);
+    });
 }
 
 void ktGetSnapunit(resbuf *rb)
 {
-    if (!rb)
-        return;
-    const PvGsViewImpl *view = hdrActiveView();
-    if (!view) {
-        hdrNothing(rb);
-        return;
-    }
-    hdrPutPoint2d(rb, view->snapUnit());
+    if (const PvGsViewImpl *view = hdrReadView(rb))
+        hdrPutPoint2d(rb, view->snapUnit());
 }
 
 Tavo::ErrorStatus ktSetSnapunit(const resbuf *rb)
 {
-    KtGePoint2d unit;
-    if (!hdrPoint2dOf(rb, unit))
-        return Tavo::eInvalidInput;
-    PvGsViewImpl *view = hdrActiveView();
-    if (!view)
-        return Tavo::eNoViewAssociation;
-    view->setSnapUnit(unit);
-    return Tavo::eOk;
+    return hdrSetView(rb, RTPOINT, [rb](PvGsViewImpl &view, TavoGraphics *) {
+        view.setSnapUnit(hdrPoint2dOf(*rb));
+    });
 }
 
 // Header-block values.
@@ -1318,15 +1230,22 @@ PV_HEADER_DEFINE_DATE(Tduupdate, tduupdate)
 
 // Variables without an undoable header value.
 
-void ktGetFrontz(resbuf *rb)
-{
-    hdrGetThroughRow(rb, ktGetFRONTZ, RTREAL);
-}
+// The variables whose rows read them from the view, read here the same way; the setters refuse.
+#define PV_HEADER_DEFINE_THROUGH_ROW(GET, ROW, TYPE)                                               \
+    void ktGet##GET(resbuf *rb)                                                                    \
+    {                                                                                              \
+        hdrGetThroughRow(rb, ktGet##ROW, TYPE);                                                    \
+    }                                                                                              \
+    Tavo::ErrorStatus ktSet##GET(const resbuf *rb)                                                 \
+    {                                                                                              \
+        return hdrRefuse(rb);                                                                      \
+    }
 
-Tavo::ErrorStatus ktSetFrontz(const resbuf *rb)
-{
-    return hdrRefuse(rb);
-}
+PV_HEADER_DEFINE_THROUGH_ROW(Frontz, FRONTZ, RTREAL)
+PV_HEADER_DEFINE_THROUGH_ROW(Ucsfollow, UCSFOLLOW, RTSHORT)
+PV_HEADER_DEFINE_THROUGH_ROW(Ucsicon, UCSICON, RTSHORT)
+PV_HEADER_DEFINE_THROUGH_ROW(Viewsize, VIEWSIZE, RTREAL)
+PV_HEADER_DEFINE_THROUGH_ROW(Viewtwist, VIEWTWIST, RTREAL)
 
 void ktGetHandles(resbuf *rb)
 {
@@ -1358,46 +1277,6 @@ void ktGetUpdatethumbnail(resbuf *rb)
 }
 
 Tavo::ErrorStatus ktSetUpdatehumbnail(const resbuf *rb)
-{
-    return hdrRefuse(rb);
-}
-
-void ktGetUcsfollow(resbuf *rb)
-{
-    hdrGetThroughRow(rb, ktGetUCSFOLLOW, RTSHORT);
-}
-
-Tavo::ErrorStatus ktSetUcsfollow(const resbuf *rb)
-{
-    return hdrRefuse(rb);
-}
-
-void ktGetUcsicon(resbuf *rb)
-{
-    hdrGetThroughRow(rb, ktGetUCSICON, RTSHORT);
-}
-
-Tavo::ErrorStatus ktSetUcsicon(const resbuf *rb)
-{
-    return hdrRefuse(rb);
-}
-
-void ktGetViewsize(resbuf *rb)
-{
-    hdrGetThroughRow(rb, ktGetVIEWSIZE, RTREAL);
-}
-
-Tavo::ErrorStatus ktSetViewsize(const resbuf *rb)
-{
-    return hdrRefuse(rb);
-}
-
-void ktGetViewtwist(resbuf *rb)
-{
-    hdrGetThroughRow(rb, ktGetVIEWTWIST, RTREAL);
-}
-
-Tavo::ErrorStatus ktSetViewtwist(const resbuf *rb)
 {
     return hdrRefuse(rb);
 }

@@ -8,6 +8,7 @@
 #include "PvKernel32.h"
 #include "PvProgramPaths.h"
 #include "PvSysvarHostServices.h"
+#include "PvSysvarTextOut.h"
 #include "TavoActiveDocument.h"
 #include "TavoDocContext.h"
 #include "TavoDocData.h"
@@ -25,8 +26,6 @@
 
 namespace {
 
-// The getter of a text writes into a buffer of this many characters, the terminator included.
-constexpr std::size_t kStateTextBufferSize = 2049;
 // The characters the platform may write for the user's name and documents folder.
 constexpr DWORD kStateUserTextSize = 1024;
 // The profile name is written into the start of the getter's buffer.
@@ -39,26 +38,10 @@ constexpr short kStateTransparentRuns = 2;
 constexpr short kStateScriptRuns = 4;
 constexpr short kStateLispRuns = 32;
 
-// text copied into a getter's buffer, cut to the buffer; false without a buffer.
-bool stateTextOut(const wchar_t *text, void *value)
-{
-    if (!value)
-        return false;
-    auto *buffer = static_cast<wchar_t *>(value);
-    std::size_t length = 0;
-    if (text) {
-        while (length + 1 < kStateTextBufferSize && text[length] != L'\0')
-            ++length;
-        std::wmemcpy(buffer, text, length);
-    }
-    buffer[length] = L'\0';
-    return true;
-}
-
 // An empty text delivered with a failure.
 bool stateFailEmpty(void *value)
 {
-    (void)stateTextOut(L"", value);
+    (void)pvSysvarTextOut(L"", value);
     return false;
 }
 
@@ -92,24 +75,29 @@ double tavoCDateValue(const KtDbDate &date)
     return day + date.hour() / 100.0 + date.minute() / 10000.0 + seconds / 1000000.0;
 }
 
-bool ktGetCDATE(short, const PvSysvarLink *, void *value)
+namespace {
+
+// The local date and time now, as the number of turns it into.
+bool stateLocalTimeOut(double (*number)(const KtDbDate &), void *value)
 {
     if (!value)
         return false;
     KtDbDate now;
     now.getLocalTime();
-    *static_cast<double *>(value) = tavoCDateValue(now);
+    *static_cast<double *>(value) = number(now);
     return true;
+}
+
+} // namespace
+
+bool ktGetCDATE(short, const PvSysvarLink *, void *value)
+{
+    return stateLocalTimeOut(tavoCDateValue, value);
 }
 
 bool ktGetDATE(short, const PvSysvarLink *, void *value)
 {
-    if (!value)
-        return false;
-    KtDbDate now;
-    now.getLocalTime();
-    *static_cast<double *>(value) = now.julianFraction();
-    return true;
+    return stateLocalTimeOut([](const KtDbDate &date) { return date.julianFraction(); }, value);
 }
 
 bool ktGetCMDACTIVE(short, const PvSysvarLink *, void *value)
@@ -147,7 +135,7 @@ bool ktGetCTAB(short, const PvSysvarLink *, void *value)
     const wchar_t *name = layouts->findActiveLayout(true);
     if (!name)
         return false;
-    return stateTextOut(name, value);
+    return pvSysvarTextOut(name, value);
 }
 
 bool ktSetCTAB(short, const PvSysvarLink *, void *value)
@@ -166,7 +154,7 @@ bool ktGetDWGNAME(short, const PvSysvarLink *, void *value)
         return stateFailEmpty(value);
     CStdStr<wchar_t> name;
     path->GetBasename(name);
-    return stateTextOut(name.c_str(), value);
+    return pvSysvarTextOut(name.c_str(), value);
 }
 
 bool ktSetDWGNAME(short, const PvSysvarLink *, void *)
@@ -184,11 +172,11 @@ bool ktGetDWGPREFIX(short, const PvSysvarLink *, void *value)
     const std::wstring title = doc->docTitle() ? doc->docTitle() : L"";
     const std::size_t last = title.find_last_of(L"/\\");
     if (last != std::wstring::npos)
-        return stateTextOut(title.substr(0, last + 1).c_str(), value);
+        return pvSysvarTextOut(title.substr(0, last + 1).c_str(), value);
     CStdStr<wchar_t> folder;
     if (!g_CurrentDirPrefix.GetFullPath(folder) || folder.empty())
         return stateFailEmpty(value);
-    return stateTextOut(folder.c_str(), value);
+    return pvSysvarTextOut(folder.c_str(), value);
 }
 
 bool ktSetDWGPREFIX(short, const PvSysvarLink *, void *)
@@ -226,8 +214,8 @@ bool ktGetLOGINNAME(short, const PvSysvarLink *, void *value)
     wchar_t name[kStateUserTextSize] = {};
     DWORD size = kStateUserTextSize;
     if (!GetUserNameW(name, &size))
-        return stateTextOut(L"MORVA User", value);
-    return stateTextOut(name, value);
+        return pvSysvarTextOut(L"MORVA User", value);
+    return pvSysvarTextOut(name, value);
 }
 
 bool ktGetMYDOCUMENTSPREFIX(short, const PvSysvarLink *, void *value)
@@ -239,7 +227,7 @@ bool ktGetMYDOCUMENTSPREFIX(short, const PvSysvarLink *, void *value)
     HWND owner = app ? static_cast<HWND>(app->GetTavoMainFrame()) : nullptr;
     if (!SHGetSpecialFolderPath(owner, folder, kStateDocumentsFolder, FALSE))
         folder[0] = L'\0';
-    return stateTextOut(folder, value);
+    return pvSysvarTextOut(folder, value);
 }
 
 bool ktGetSYSCODEPAGE(short, const PvSysvarLink *, void *value)
@@ -247,7 +235,7 @@ bool ktGetSYSCODEPAGE(short, const PvSysvarLink *, void *value)
     if (!s_pServices || !value)
         return false;
     const wchar_t *name = codePageNameFromId(s_pServices->systemCodePage());
-    return stateTextOut(name ? name : L"", value);
+    return pvSysvarTextOut(name ? name : L"", value);
 }
 
 bool ktGetUNDOCTL(short, const PvSysvarLink *, void *value)
@@ -260,7 +248,7 @@ bool ktGetUNDOCTL(short, const PvSysvarLink *, void *value)
 
 bool ktGetWSCURRENT(short, const PvSysvarLink *, void *value)
 {
-    return stateTextOut(L"", value);
+    return pvSysvarTextOut(L"", value);
 }
 
 bool ktSetWSCURRENT(short, const PvSysvarLink *, void *)

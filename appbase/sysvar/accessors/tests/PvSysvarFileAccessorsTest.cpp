@@ -348,9 +348,9 @@ TEST_F(PvSysvarFileTest, CustomDictionaryGetsItsDefaultOnTheFirstRead)
 {
     FileStoreScope keep(g_regDCTCUST);
     g_regDCTCUST[0] = L'\0';
-    EXPECT_EQ(fileRead(L"DCTCUST"), L"/r/oam/support/sample.cus");
+    EXPECT_EQ(fileRead(L"DCTCUST"), L"/r/oam\\support\\sample.cus");
     host.root = L"/elsewhere/";
-    EXPECT_EQ(fileRead(L"DCTCUST"), L"/r/oam/support/sample.cus");
+    EXPECT_EQ(fileRead(L"DCTCUST"), L"/r/oam\\support\\sample.cus");
 
     EXPECT_EQ(fileWrite(L"DCTCUST", L"/d/Mine.cus"), RTNORM);
     EXPECT_EQ(fileWrite(L"DCTCUST", L"/D/MINE.CUS"), RTNORM);

@@ -67,6 +67,47 @@ int orelReadVar(const wchar_t *name, short requiredType, const KtDbDatabase *dat
     return RTNORM;
 }
 
+// Reads the variable name of type requiredType and, on RTNORM, copies the value out of the
+// buffer with copy(buffer, value) and releases the buffer's content.
+template <typename Value, typename Copy>
+int orelReadInto(const wchar_t *name, short requiredType, const KtDbDatabase *database,
+                 Value &value, Copy copy)
+{
+    resbuf rb;
+    const int result = orelReadVar(name, requiredType, database, rb);
+    if (result != RTNORM)
+        return result;
+    copy(rb, value);
+    (void)ktutRelRbItemContent(rb);
+    return RTNORM;
+}
+
+void orelCopyShort(const resbuf &rb, int &value)
+{
+    value = rb.resval.rint;
+}
+
+void orelCopyReal(const resbuf &rb, double &value)
+{
+    value = rb.resval.rreal;
+}
+
+void orelCopyText(const resbuf &rb, OrelString &value)
+{
+    value = rb.resval.rstring ? rb.resval.rstring : L"";
+}
+
+// Points and vectors alike take their coordinates with set.
+template <typename Coords> void orelCopy3d(const resbuf &rb, Coords &value)
+{
+    value.set(rb.resval.rpoint[0], rb.resval.rpoint[1], rb.resval.rpoint[2]);
+}
+
+template <typename Coords> void orelCopy2d(const resbuf &rb, Coords &value)
+{
+    value.set(rb.resval.rpoint[0], rb.resval.rpoint[1]);
+}
+
 // Writes value to the variable name by the flat interface's rules: no name, an empty name, a
 // name not in the table, a read-only variable and a drawing variable without a working
 // database are refused; the write itself checks the range, records undo and notifies.
@@ -206,12 +247,7 @@ int OrelSysvarManager::getAngVar(const OrelString &name, double &value,
 
 int OrelSysvarManager::getVar(const wchar_t *name, int &value, const KtDbDatabase *database)
 {
-    resbuf rb;
-    const int result = orelReadVar(name, RTSHORT, database, rb);
-    if (result != RTNORM)
-        return result;
-    value = rb.resval.rint;
-    return RTNORM;
+    return orelReadInto(name, RTSHORT, database, value, orelCopyShort);
 }
 
 int OrelSysvarManager::getVar(const wchar_t *name, bool &value, const KtDbDatabase *database)
@@ -225,65 +261,34 @@ int OrelSysvarManager::getVar(const wchar_t *name, bool &value, const KtDbDataba
 
 int OrelSysvarManager::getVar(const wchar_t *name, double &value, const KtDbDatabase *database)
 {
-    resbuf rb;
-    const int result = orelReadVar(name, RTREAL, database, rb);
-    if (result != RTNORM)
-        return result;
-    value = rb.resval.rreal;
-    return RTNORM;
+    return orelReadInto(name, RTREAL, database, value, orelCopyReal);
 }
 
 int OrelSysvarManager::getVar(const wchar_t *name, OrelString &value, const KtDbDatabase *database)
 {
-    resbuf rb;
-    const int result = orelReadVar(name, RTSTR, database, rb);
-    if (result != RTNORM)
-        return result;
-    value = rb.resval.rstring ? rb.resval.rstring : L"";
-    (void)ktutRelRbItemContent(rb);
-    return RTNORM;
+    return orelReadInto(name, RTSTR, database, value, orelCopyText);
 }
 
 int OrelSysvarManager::getVar(const wchar_t *name, KtGePoint3d &value, const KtDbDatabase *database)
 {
-    resbuf rb;
-    const int result = orelReadVar(name, RT3DPOINT, database, rb);
-    if (result != RTNORM)
-        return result;
-    value.set(rb.resval.rpoint[0], rb.resval.rpoint[1], rb.resval.rpoint[2]);
-    return RTNORM;
+    return orelReadInto(name, RT3DPOINT, database, value, orelCopy3d<KtGePoint3d>);
 }
 
 int OrelSysvarManager::getVar(const wchar_t *name, KtGePoint2d &value, const KtDbDatabase *database)
 {
-    resbuf rb;
-    const int result = orelReadVar(name, RTPOINT, database, rb);
-    if (result != RTNORM)
-        return result;
-    value.set(rb.resval.rpoint[0], rb.resval.rpoint[1]);
-    return RTNORM;
+    return orelReadInto(name, RTPOINT, database, value, orelCopy2d<KtGePoint2d>);
 }
 
 int OrelSysvarManager::getVar(const wchar_t *name, KtGeVector3d &value,
                               const KtDbDatabase *database)
 {
-    resbuf rb;
-    const int result = orelReadVar(name, RT3DPOINT, database, rb);
-    if (result != RTNORM)
-        return result;
-    value.set(rb.resval.rpoint[0], rb.resval.rpoint[1], rb.resval.rpoint[2]);
-    return RTNORM;
+    return orelReadInto(name, RT3DPOINT, database, value, orelCopy3d<KtGeVector3d>);
 }
 
 int OrelSysvarManager::getVar(const wchar_t *name, KtGeVector2d &value,
                               const KtDbDatabase *database)
 {
-    resbuf rb;
-    const int result = orelReadVar(name, RTPOINT, database, rb);
-    if (result != RTNORM)
-        return result;
-    value.set(rb.resval.rpoint[0], rb.resval.rpoint[1]);
-    return RTNORM;
+    return orelReadInto(name, RTPOINT, database, value, orelCopy2d<KtGeVector2d>);
 }
 
 int OrelSysvarManager::getVar(const wchar_t *name, KtCmColor &value, const KtDbDatabase *database)
@@ -297,12 +302,7 @@ int OrelSysvarManager::getVar(const wchar_t *name, KtCmColor &value, const KtDbD
 
 int OrelSysvarManager::getAngVar(const wchar_t *name, double &value, const KtDbDatabase *database)
 {
-    resbuf rb;
-    const int result = orelReadVar(name, RTANG, database, rb);
-    if (result != RTNORM)
-        return result;
-    value = rb.resval.rreal;
-    return RTNORM;
+    return orelReadInto(name, RTANG, database, value, orelCopyReal);
 }
 
 int OrelSysvarManager::setVar(const OrelString &name, int value, KtDbDatabase *, bool)
