@@ -149,7 +149,8 @@ std::wstring angleTextDecimal(const KtDbHeaderVar &vars, double angle, int unit,
     if (zeroSuppression) {
         bool leading = false;
         bool trailing = false;
-        if (zeroCode >= 1 && zeroCode <= 3) {
+        // Codes 0 to 3 are the caller's own choice (0 keeps every zero); others ask DIMZIN.
+        if (zeroCode >= 0 && zeroCode <= 3) {
             leading = zeroCode & 1;
             trailing = zeroCode & 2;
         } else {

@@ -169,8 +169,10 @@ TEST(OrelAngleText, ZeroSuppressionAndSeparator)
     EXPECT_EQ(angleTestText(vars, 0, angleDegrees(45), 0, 4, true, 2), L"45");
     EXPECT_EQ(angleTestText(vars, 0, angleDegrees(0.5), 2, 4, true, 3), L".5556g");
     EXPECT_EQ(angleTestText(vars, 0, 0.0, 3, 4, true, 3), L"0r");
-    // Any other code takes DIMZIN's bits 4 and 8.
-    EXPECT_EQ(angleTestText(vars, 0, angleDegrees(0.5), 0, 4, true, 0), L".5");
+    // Code 0 keeps every zero; any code outside 0 to 3 takes DIMZIN's bits 4 and 8.
+    EXPECT_EQ(angleTestText(vars, 0, angleDegrees(0.5), 0, 4, true, 0), L"0.5000");
+    EXPECT_EQ(angleTestText(vars, 0, angleDegrees(0.5), 0, 4, true, -1), L".5");
+    EXPECT_EQ(angleTestText(vars, 0, angleDegrees(0.5), 0, 4, true, 4), L".5");
     // Without zero suppression DIMZIN plays no part.
     EXPECT_EQ(angleTestText(vars, 0, angleDegrees(0.5), 0, 4), L"0.5000");
     // A number that rounds up to 1 keeps its leading digit.
