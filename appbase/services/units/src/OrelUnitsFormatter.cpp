@@ -544,8 +544,9 @@ int OrelUnitsFormatter::formatA(TgString &text, double angle, int units, int pre
     default:
         break;
     }
-    // As in formatL, an angle that shows as zero has no sign.
-    if (minus && formatterShowsNonZero(body))
+    // A negative angle keeps its sign even where it shows as zero (-0.00); an angle in a unit
+    // code of no form has no text at all.
+    if (minus && !body.empty())
         body.insert(0, 1, L'-');
     text = formatterText(body);
     return RTNORM;

@@ -174,7 +174,8 @@ TEST(OrelUnitsFormatter, FormatA)
     EXPECT_EQ(unitsAngleText(unitsDegrees(0.5), F::kDegrees, 2, 4), L".50");
     EXPECT_EQ(unitsAngleText(2 * kUnitsPi, F::kDegrees, 2), L"0.00");
     EXPECT_EQ(unitsAngleText(unitsDegrees(-90), F::kDegrees, 2), L"-90.00");
-    EXPECT_EQ(unitsAngleText(-1e-9, F::kDegrees, 2), L"0.00");
+    EXPECT_EQ(unitsAngleText(-1e-9, F::kDegrees, 2), L"-0.00");
+    EXPECT_EQ(unitsAngleText(unitsDegrees(-30.5), F::kDegMinSec, 2), L"-30d30'");
     EXPECT_EQ(unitsAngleText(unitsDegrees(45.5), F::kDegMinSec, 3), L"45d30'0\"");
     EXPECT_EQ(unitsAngleText(unitsDegrees(45.6), F::kDegMinSec, 0), L"46d");
     EXPECT_EQ(unitsAngleText(unitsDegrees(10.1), F::kDegMinSec, 2), L"10d6'");
