@@ -49,7 +49,8 @@ PVAPPBASE_EXPORT const wchar_t *OrelGetDegreesSymbol();
 
 /// Typed angle text into angle (radians): bearings ("N45d30'E", "S 10d W", "E", "W"), grads
 /// ("100g"), radians ("1.5r"), degrees with minutes and seconds ("10'20\""), decimal degrees
-/// ("45d", "45.5"), or by the unit (a negative one takes AUNITS, above 4 is 4) for a plain
+/// ("45d", "45.5"; the degree symbol of OrelGetDegreesSymbol marks degrees as "d" does), or by
+/// the unit (a negative one takes AUNITS, above 4 is 4) for a plain
 /// number. flags are OrelAngleParseFlags. RTNORM; RTERROR, angle unchanged, for a null text or
 /// null header vars, text of no form, a bearing above 90 degrees, or a value that is not finite
 /// or exceeds 1e10 in magnitude.

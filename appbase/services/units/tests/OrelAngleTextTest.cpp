@@ -194,8 +194,15 @@ TEST_F(OrelAngleTextSymbol, DegreeSymbolFollowsUseDegreeSym)
     g_seUSEDEGREESYM = 0;
     EXPECT_STREQ(OrelGetDegreesSymbol(), L"d");
     EXPECT_EQ(angleTestText(vars, kOrelAngleDegreeSymbol, angleDegrees(45), 4, 0), L"N 45d E");
+    // Typed text takes the same symbol as a degree mark, and only that one.
+    double angle = -1.0;
+    EXPECT_EQ(OrelConvertAngleToFloat(&vars, 0, L"45\u00B0", 0, angle), RTERROR);
+    EXPECT_EQ(OrelConvertAngleToFloat(&vars, 0, L"N45dE", 0, angle), RTNORM);
+    EXPECT_NEAR(angle, angleDegrees(45), 1e-12);
     g_seUSEDEGREESYM = 1;
     EXPECT_EQ(angleTestText(vars, kOrelAngleDegreeSymbol, angleDegrees(45), 4, 0), L"N 45\u00B0 E");
+    EXPECT_EQ(OrelConvertAngleToFloat(&vars, 0, L"N30\u00B0W", 0, angle), RTNORM);
+    EXPECT_NEAR(angle, angleDegrees(120), 1e-12);
 
     wchar_t text[] = L"Dd x";
     EXPECT_TRUE(OrelConvertDegreesFlagToSymbol(kOrelAngleDegreeSymbol, text));
