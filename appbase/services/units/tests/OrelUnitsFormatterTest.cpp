@@ -1,7 +1,5 @@
 #include "OrelUnitsFormatter.h"
 
-#include "KtDbDatabase.h"
-#include "KtDbImpDatabase.h"
 #include "PvAppBaseCommaLocale.h"
 #include "PvDbTestHost.h"
 #include "TavoRtCodes.h"
@@ -9,11 +7,11 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <memory>
 #include <string>
 
 #include "OrelAngleText.h"
 #include "OrelRealText.h"
+#include "OrelUnitsTestDrawing.h"
 
 namespace {
 
@@ -48,22 +46,9 @@ struct UnitsParseCase
 };
 
 /// A working drawing whose header the test sets.
-class OrelUnitsFormatterDrawing : public testing::Test
+class OrelUnitsFormatterDrawing : public OrelUnitsTestDrawing
 {
 protected:
-    void SetUp() override
-    {
-        pvDbTestStartRuntime();
-        m_db.reset(new KtDbDatabase(false, true));
-        m_scope.host.setWorkingDatabase(m_db.get());
-    }
-
-    void TearDown() override { m_scope.host.setWorkingDatabase(nullptr); }
-
-    KtDbHeaderVar &vars() { return KtDbImpDatabase::of(m_db.get())->headerVar(); }
-
-    PvDbTestHostScope m_scope;
-    std::unique_ptr<KtDbDatabase> m_db;
     OrelUnitsFormatter m_formatter;
 };
 
