@@ -242,6 +242,15 @@ template <class Entity> int formatterThroughUcs(Entity &out, const Entity &in, b
     return RTNORM;
 }
 
+// Typed angle text in the working drawing's AUNITS, normalized or not; RTERROR without one.
+int formatterDrawingAngle(double &angle, const TgString &text, bool normalize)
+{
+    const KtDbHeaderVar *vars = formatterVars();
+    if (vars == nullptr)
+        return RTERROR;
+    return OrelUnitsFormatter::unformatA(angle, text, vars->aunits(), normalize);
+}
+
 // An integer part of a colour text by the rules of toInt, or false.
 bool formatterColorPart(const std::wstring &part, int maximum, int &value)
 {
@@ -285,20 +294,12 @@ int OrelUnitsFormatter::formatAngle(TgString &text, double angle) const
 
 int OrelUnitsFormatter::unformatAngle(double &angle, const TgString &text) const
 {
-    const KtDbHeaderVar *vars = formatterVars();
-    if (vars == nullptr)
-        return RTERROR;
-    TgString copy(text);
-    return _unformatA(angle, copy, vars->aunits(), true);
+    return formatterDrawingAngle(angle, text, true);
 }
 
 int OrelUnitsFormatter::unformatOrientation(double &angle, const TgString &text) const
 {
-    const KtDbHeaderVar *vars = formatterVars();
-    if (vars == nullptr)
-        return RTERROR;
-    TgString copy(text);
-    return _unformatA(angle, copy, vars->aunits(), false);
+    return formatterDrawingAngle(angle, text, false);
 }
 
 bool OrelUnitsFormatter::isNumber(const TgString &text) const
