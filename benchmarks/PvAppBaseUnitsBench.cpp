@@ -76,36 +76,23 @@ std::vector<double> formatterBenchValues()
     return std::vector<double>(all.begin(), all.begin() + kFormatterBenchValues);
 }
 
-void BM_FormatLDecimal(benchmark::State &state)
+// Argument 0 writes decimal text, 1 architectural feet and inches.
+void BM_FormatL(benchmark::State &state)
 {
     const std::vector<double> values = formatterBenchValues();
+    const int units =
+            state.range(0) ? OrelUnitsFormatter::kArchitectural : OrelUnitsFormatter::kDecimal;
     TgString text;
     for (auto _ : state) {
         for (double value : values) {
-            (void)OrelUnitsFormatter::formatL(text, value, OrelUnitsFormatter::kDecimal, 4, 0, 0);
+            (void)OrelUnitsFormatter::formatL(text, value, units, 4, 0, 0);
             benchmark::DoNotOptimize(text.c_str());
         }
     }
     state.SetItemsProcessed(state.iterations() * kFormatterBenchValues);
 }
 
-BENCHMARK(BM_FormatLDecimal)->Unit(benchmark::kMillisecond);
-
-void BM_FormatLArchitectural(benchmark::State &state)
-{
-    const std::vector<double> values = formatterBenchValues();
-    TgString text;
-    for (auto _ : state) {
-        for (double value : values) {
-            (void)OrelUnitsFormatter::formatL(text, value, OrelUnitsFormatter::kArchitectural, 4, 0,
-                                              0);
-            benchmark::DoNotOptimize(text.c_str());
-        }
-    }
-    state.SetItemsProcessed(state.iterations() * kFormatterBenchValues);
-}
-
-BENCHMARK(BM_FormatLArchitectural)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FormatL)->ArgName("architectural")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 void BM_SnprintfFixed(benchmark::State &state)
 {
@@ -149,9 +136,10 @@ std::vector<TgString> formatterBenchTexts(bool feetInches)
     return texts;
 }
 
-void BM_UnformatLDecimal(benchmark::State &state)
+// Argument 0 reads decimal text, 1 the formatter's architectural feet and inches.
+void BM_UnformatL(benchmark::State &state)
 {
-    const std::vector<TgString> texts = formatterBenchTexts(false);
+    const std::vector<TgString> texts = formatterBenchTexts(state.range(0) != 0);
     for (auto _ : state) {
         for (const TgString &text : texts) {
             double value = 0.0;
@@ -162,22 +150,7 @@ void BM_UnformatLDecimal(benchmark::State &state)
     state.SetItemsProcessed(state.iterations() * kFormatterBenchValues);
 }
 
-BENCHMARK(BM_UnformatLDecimal)->Unit(benchmark::kMillisecond);
-
-void BM_UnformatLFeetInches(benchmark::State &state)
-{
-    const std::vector<TgString> texts = formatterBenchTexts(true);
-    for (auto _ : state) {
-        for (const TgString &text : texts) {
-            double value = 0.0;
-            (void)OrelUnitsFormatter::unformatL(value, text);
-            benchmark::DoNotOptimize(value);
-        }
-    }
-    state.SetItemsProcessed(state.iterations() * kFormatterBenchValues);
-}
-
-BENCHMARK(BM_UnformatLFeetInches)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_UnformatL)->ArgName("architectural")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 void BM_Strtod(benchmark::State &state)
 {

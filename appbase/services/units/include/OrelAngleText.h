@@ -23,8 +23,8 @@ enum OrelAngleParseFlags {
 /// angle (radians) into buffer (at least kOrelRealTextSize characters) in the unit: 0 decimal
 /// degrees, 1 degrees/minutes/seconds, 2 grads, 3 radians, 4 surveyor's bearings; a negative
 /// unit takes AUNITS, a unit above 4 is 4. A negative precision takes AUPREC. With
-/// zeroSuppression, zeroCode 1 drops the leading zero of the decimal forms, 2 their trailing
-/// zeros, 3 both, any other code takes DIMZIN's bits 4 and 8; a separator other than 0 and "."
+/// zeroSuppression, zeroCode 0 keeps every zero, 1 drops the leading zero of the decimal forms,
+/// 2 their trailing zeros, 3 both, any other code takes DIMZIN's bits 4 and 8; a separator other than 0 and "."
 /// replaces their decimal point. RTERROR for a null buffer (nothing written) or null header
 /// vars, and when a degree text cannot be made; else RTNORM (an empty text for an AUNITS above
 /// 4).
@@ -49,7 +49,8 @@ PVAPPBASE_EXPORT const wchar_t *OrelGetDegreesSymbol();
 
 /// Typed angle text into angle (radians): bearings ("N45d30'E", "S 10d W", "E", "W"), grads
 /// ("100g"), radians ("1.5r"), degrees with minutes and seconds ("10'20\""), decimal degrees
-/// ("45d", "45.5"), or by the unit (a negative one takes AUNITS, above 4 is 4) for a plain
+/// ("45d", "45.5"; the degree symbol of OrelGetDegreesSymbol marks degrees as "d" does), or by
+/// the unit (a negative one takes AUNITS, above 4 is 4) for a plain
 /// number. flags are OrelAngleParseFlags. RTNORM; RTERROR, angle unchanged, for a null text or
 /// null header vars, text of no form, a bearing above 90 degrees, or a value that is not finite
 /// or exceeds 1e10 in magnitude.

@@ -8,7 +8,8 @@
 /// Formats through the drawing's string formatter (wide "%s" and "%.*f" by the "C" rules) into
 /// a work buffer of 512 characters, and copies the text into buffer only when it is shorter
 /// than size. Both answer the size a buffer needs (the text's length plus 1); 0 with an empty
-/// buffer for a null or empty format; -1 when the format fails.
+/// buffer for a null or empty format; -1 when the format fails or its text does not fit the
+/// work buffer (the buffer is then left alone).
 class PVAPPBASE_EXPORT PvStrFmt
 {
 public:

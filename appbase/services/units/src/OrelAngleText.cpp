@@ -20,7 +20,6 @@ const double kAngleTextHalfPi = 1.5707963267948966;
 const double kAngleTextThreeHalfPi = 4.71238898038469;
 const double kAngleTextTwoPi = 6.283185307179586;
 const double kAngleTextDegrees = 57.29577951308232; // degrees per radian
-const wchar_t kAngleTextDegreeSign = L'\u00B0';
 const wchar_t kAngleTextSecondsMark = L'"';
 // A bearing amount a hair above a quarter turn is still the quarter turn typed as 90d.
 const double kAngleTextQuarterTolerance = 1e-12;
@@ -149,7 +148,8 @@ std::wstring angleTextDecimal(const KtDbHeaderVar &vars, double angle, int unit,
     if (zeroSuppression) {
         bool leading = false;
         bool trailing = false;
-        if (zeroCode >= 1 && zeroCode <= 3) {
+        // Codes 0 to 3 are the caller's own choice (0 keeps every zero); others ask DIMZIN.
+        if (zeroCode >= 0 && zeroCode <= 3) {
             leading = zeroCode & 1;
             trailing = zeroCode & 2;
         } else {
@@ -499,8 +499,11 @@ int OrelConvertAngleToFloat(const KtDbHeaderVar *vars, int flags, const wchar_t 
     if (begin == std::wstring::npos)
         return RTERROR;
     t = t.substr(begin, t.find_last_not_of(blanks) - begin + 1);
-    // The degree sign is a degree mark whichever symbol USEDEGREESYM asks for in output.
-    std::replace(t.begin(), t.end(), kAngleTextDegreeSign, L'd');
+    // The degree symbol USEDEGREESYM chooses marks degrees as "d" does; with USEDEGREESYM 0
+    // the symbol is "d" itself and a degree sign is no mark.
+    const std::wstring symbol = OrelGetDegreesSymbol();
+    for (size_t at = t.find(symbol); at != std::wstring::npos; at = t.find(symbol, at + 1))
+        t.replace(at, symbol.size(), L"d");
     if (t[0] == L'_')
         t.erase(0, 1);
     if (t.empty())

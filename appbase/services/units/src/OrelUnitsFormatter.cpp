@@ -213,22 +213,42 @@ std::wstring formatterBearing(double degrees, int precision, bool blanks)
     return text + last;
 }
 
-// The frame of the current UCS in world coordinates; false without a working database.
-bool formatterUcs(KtGeMatrix3d &frame)
+// The frame of the current UCS in world coordinates, or its inverse; false without a working
+// database or, for the inverse, with parallel axes.
+bool formatterUcs(KtGeMatrix3d &frame, bool inverse)
 {
     const KtDbHeaderVar *vars = formatterVars();
     if (vars == nullptr)
         return false;
     const KtGeVector3d x = vars->ucsxdir();
     const KtGeVector3d y = vars->ucsydir();
-    frame.setCoordSystem(vars->ucsorg(), x, y, x.crossProduct(y));
-    return true;
+    KtGeMatrix3d toWorld;
+    toWorld.setCoordSystem(vars->ucsorg(), x, y, x.crossProduct(y));
+    if (!inverse) {
+        frame = toWorld;
+        return true;
+    }
+    return toWorld.inverse(frame, 1e-12);
 }
 
-bool formatterInverseUcs(KtGeMatrix3d &inverse)
+// A point or vector through the UCS frame (a vector leaves the origin out).
+template <class Entity> int formatterThroughUcs(Entity &out, const Entity &in, bool inverse)
 {
     KtGeMatrix3d frame;
-    return formatterUcs(frame) && frame.inverse(inverse, 1e-12);
+    if (!formatterUcs(frame, inverse))
+        return RTERROR;
+    out = in;
+    out.transformBy(frame);
+    return RTNORM;
+}
+
+// Typed angle text in the working drawing's AUNITS, normalized or not; RTERROR without one.
+int formatterDrawingAngle(double &angle, const TgString &text, bool normalize)
+{
+    const KtDbHeaderVar *vars = formatterVars();
+    if (vars == nullptr)
+        return RTERROR;
+    return OrelUnitsFormatter::unformatA(angle, text, vars->aunits(), normalize);
 }
 
 // An integer part of a colour text by the rules of toInt, or false.
@@ -274,20 +294,12 @@ int OrelUnitsFormatter::formatAngle(TgString &text, double angle) const
 
 int OrelUnitsFormatter::unformatAngle(double &angle, const TgString &text) const
 {
-    const KtDbHeaderVar *vars = formatterVars();
-    if (vars == nullptr)
-        return RTERROR;
-    TgString copy(text);
-    return _unformatA(angle, copy, vars->aunits(), true);
+    return formatterDrawingAngle(angle, text, true);
 }
 
 int OrelUnitsFormatter::unformatOrientation(double &angle, const TgString &text) const
 {
-    const KtDbHeaderVar *vars = formatterVars();
-    if (vars == nullptr)
-        return RTERROR;
-    TgString copy(text);
-    return _unformatA(angle, copy, vars->aunits(), false);
+    return formatterDrawingAngle(angle, text, false);
 }
 
 bool OrelUnitsFormatter::isNumber(const TgString &text) const
@@ -355,42 +367,22 @@ int OrelUnitsFormatter::unformatPoint(KtGePoint3d &point, const TgString &text) 
 
 int OrelUnitsFormatter::fromUCS(KtGePoint3d &out, const KtGePoint3d &point) const
 {
-    KtGeMatrix3d frame;
-    if (!formatterUcs(frame))
-        return RTERROR;
-    out = point;
-    out.transformBy(frame);
-    return RTNORM;
+    return formatterThroughUcs(out, point, false);
 }
 
 int OrelUnitsFormatter::fromUCS(KtGeVector3d &out, const KtGeVector3d &vector) const
 {
-    KtGeMatrix3d frame;
-    if (!formatterUcs(frame))
-        return RTERROR;
-    out = vector;
-    out.transformBy(frame);
-    return RTNORM;
+    return formatterThroughUcs(out, vector, false);
 }
 
 int OrelUnitsFormatter::toUCS(KtGePoint3d &out, const KtGePoint3d &point) const
 {
-    KtGeMatrix3d inverse;
-    if (!formatterInverseUcs(inverse))
-        return RTERROR;
-    out = point;
-    out.transformBy(inverse);
-    return RTNORM;
+    return formatterThroughUcs(out, point, true);
 }
 
 int OrelUnitsFormatter::toUCS(KtGeVector3d &out, const KtGeVector3d &vector) const
 {
-    KtGeMatrix3d inverse;
-    if (!formatterInverseUcs(inverse))
-        return RTERROR;
-    out = vector;
-    out.transformBy(inverse);
-    return RTNORM;
+    return formatterThroughUcs(out, vector, true);
 }
 
 TgString OrelUnitsFormatter::formatLinear(double) const
@@ -544,8 +536,9 @@ int OrelUnitsFormatter::formatA(TgString &text, double angle, int units, int pre
     default:
         break;
     }
-    // As in formatL, an angle that shows as zero has no sign.
-    if (minus && formatterShowsNonZero(body))
+    // A negative angle keeps its sign even where it shows as zero (-0.00); an angle in a unit
+    // code of no form has no text at all.
+    if (minus && !body.empty())
         body.insert(0, 1, L'-');
     text = formatterText(body);
     return RTNORM;

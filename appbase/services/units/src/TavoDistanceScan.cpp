@@ -209,9 +209,15 @@ int PvStrFmt::zformat_vs(wchar_t *buffer, int size, const wchar_t *format, va_li
     const wchar_t *text = format;
     if (args) {
         wchar_t *cursor = work;
-        if (ktdbStringFormatDfVS(&cursor, kWorkSize, format, args) < 0)
+        const int written = ktdbStringFormatDfVS(&cursor, kWorkSize, format, args);
+        if (written < 0)
             return -1;
         work[kWorkSize - 1] = L'\0';
+        // The formatter answers 0 when a run of plain text did not fit and leaves it out: a
+        // text that was cut is a failure, not a shorter prompt. Only a format of conversions
+        // alone can rightly give nothing.
+        if (written == 0 && (work[0] != L'\0' || format[0] != L'%'))
+            return -1;
         text = work;
     }
     const std::size_t length = std::wcslen(text);

@@ -169,8 +169,10 @@ TEST(OrelAngleText, ZeroSuppressionAndSeparator)
     EXPECT_EQ(angleTestText(vars, 0, angleDegrees(45), 0, 4, true, 2), L"45");
     EXPECT_EQ(angleTestText(vars, 0, angleDegrees(0.5), 2, 4, true, 3), L".5556g");
     EXPECT_EQ(angleTestText(vars, 0, 0.0, 3, 4, true, 3), L"0r");
-    // Any other code takes DIMZIN's bits 4 and 8.
-    EXPECT_EQ(angleTestText(vars, 0, angleDegrees(0.5), 0, 4, true, 0), L".5");
+    // Code 0 keeps every zero; any code outside 0 to 3 takes DIMZIN's bits 4 and 8.
+    EXPECT_EQ(angleTestText(vars, 0, angleDegrees(0.5), 0, 4, true, 0), L"0.5000");
+    EXPECT_EQ(angleTestText(vars, 0, angleDegrees(0.5), 0, 4, true, -1), L".5");
+    EXPECT_EQ(angleTestText(vars, 0, angleDegrees(0.5), 0, 4, true, 4), L".5");
     // Without zero suppression DIMZIN plays no part.
     EXPECT_EQ(angleTestText(vars, 0, angleDegrees(0.5), 0, 4), L"0.5000");
     // A number that rounds up to 1 keeps its leading digit.
@@ -192,8 +194,15 @@ TEST_F(OrelAngleTextSymbol, DegreeSymbolFollowsUseDegreeSym)
     g_seUSEDEGREESYM = 0;
     EXPECT_STREQ(OrelGetDegreesSymbol(), L"d");
     EXPECT_EQ(angleTestText(vars, kOrelAngleDegreeSymbol, angleDegrees(45), 4, 0), L"N 45d E");
+    // Typed text takes the same symbol as a degree mark, and only that one.
+    double angle = -1.0;
+    EXPECT_EQ(OrelConvertAngleToFloat(&vars, 0, L"45\u00B0", 0, angle), RTERROR);
+    EXPECT_EQ(OrelConvertAngleToFloat(&vars, 0, L"N45dE", 0, angle), RTNORM);
+    EXPECT_NEAR(angle, angleDegrees(45), 1e-12);
     g_seUSEDEGREESYM = 1;
     EXPECT_EQ(angleTestText(vars, kOrelAngleDegreeSymbol, angleDegrees(45), 4, 0), L"N 45\u00B0 E");
+    EXPECT_EQ(OrelConvertAngleToFloat(&vars, 0, L"N30\u00B0W", 0, angle), RTNORM);
+    EXPECT_NEAR(angle, angleDegrees(120), 1e-12);
 
     wchar_t text[] = L"Dd x";
     EXPECT_TRUE(OrelConvertDegreesFlagToSymbol(kOrelAngleDegreeSymbol, text));

@@ -1,7 +1,5 @@
 #include "OrelUnitsFormatter.h"
 
-#include "KtDbDatabase.h"
-#include "KtDbImpDatabase.h"
 #include "PvAppBaseCommaLocale.h"
 #include "PvDbTestHost.h"
 #include "TavoRtCodes.h"
@@ -9,11 +7,11 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <memory>
 #include <string>
 
 #include "OrelAngleText.h"
 #include "OrelRealText.h"
+#include "OrelUnitsTestDrawing.h"
 
 namespace {
 
@@ -48,22 +46,9 @@ struct UnitsParseCase
 };
 
 /// A working drawing whose header the test sets.
-class OrelUnitsFormatterDrawing : public testing::Test
+class OrelUnitsFormatterDrawing : public OrelUnitsTestDrawing
 {
 protected:
-    void SetUp() override
-    {
-        pvDbTestStartRuntime();
-        m_db.reset(new KtDbDatabase(false, true));
-        m_scope.host.setWorkingDatabase(m_db.get());
-    }
-
-    void TearDown() override { m_scope.host.setWorkingDatabase(nullptr); }
-
-    KtDbHeaderVar &vars() { return KtDbImpDatabase::of(m_db.get())->headerVar(); }
-
-    PvDbTestHostScope m_scope;
-    std::unique_ptr<KtDbDatabase> m_db;
     OrelUnitsFormatter m_formatter;
 };
 
@@ -174,7 +159,8 @@ TEST(OrelUnitsFormatter, FormatA)
     EXPECT_EQ(unitsAngleText(unitsDegrees(0.5), F::kDegrees, 2, 4), L".50");
     EXPECT_EQ(unitsAngleText(2 * kUnitsPi, F::kDegrees, 2), L"0.00");
     EXPECT_EQ(unitsAngleText(unitsDegrees(-90), F::kDegrees, 2), L"-90.00");
-    EXPECT_EQ(unitsAngleText(-1e-9, F::kDegrees, 2), L"0.00");
+    EXPECT_EQ(unitsAngleText(-1e-9, F::kDegrees, 2), L"-0.00");
+    EXPECT_EQ(unitsAngleText(unitsDegrees(-30.5), F::kDegMinSec, 2), L"-30d30'");
     EXPECT_EQ(unitsAngleText(unitsDegrees(45.5), F::kDegMinSec, 3), L"45d30'0\"");
     EXPECT_EQ(unitsAngleText(unitsDegrees(45.6), F::kDegMinSec, 0), L"46d");
     EXPECT_EQ(unitsAngleText(unitsDegrees(10.1), F::kDegMinSec, 2), L"10d6'");

@@ -9,6 +9,7 @@
 
 #include <cwchar>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -149,6 +150,24 @@ TEST(PvStrFmt, WritesOnlyWhatFits)
     EXPECT_STREQ(buffer, L"");
     EXPECT_EQ(PvStrFmt::zformat_vs(buffer, 8, L"100%", nullptr), 5);
     EXPECT_STREQ(buffer, L"100%");
+}
+
+// A text longer than the 512-character work buffer is refused, never handed back cut short.
+TEST(PvStrFmt, RefusesATextThatDoesNotFitTheWorkBuffer)
+{
+    const std::wstring longText(600, L'x');
+    std::vector<wchar_t> buffer(1024, L'#');
+    buffer.back() = L'\0';
+    EXPECT_EQ(PvStrFmt::zformat(buffer.data(), 1024, L"%ls", longText.c_str()), -1);
+    EXPECT_EQ(PvStrFmt::zformat(buffer.data(), 1024, (L"%d " + longText).c_str(), 7), -1);
+    EXPECT_EQ(PvStrFmt::zformat(buffer.data(), 1024, (longText + L"%d").c_str(), 7), -1);
+    EXPECT_EQ(buffer[0], L'#');
+    // 511 characters and the terminator still fit; a conversion may rightly give nothing.
+    const std::wstring fits(511, L'y');
+    EXPECT_EQ(PvStrFmt::zformat(buffer.data(), 1024, L"%ls", fits.c_str()), 512);
+    EXPECT_EQ(std::wstring(buffer.data()), fits);
+    EXPECT_EQ(PvStrFmt::zformat(buffer.data(), 1024, L"%ls", L""), 1);
+    EXPECT_EQ(buffer[0], L'\0');
 }
 
 TEST(TavoDistanceScan, ReadsTheDecimalPointInAnyLocale)

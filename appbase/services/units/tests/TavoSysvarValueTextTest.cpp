@@ -1,14 +1,12 @@
-#include "KtDbDatabase.h"
-#include "KtDbImpDatabase.h"
-#include "PvDbTestHost.h"
 #include "PvSysvarTestValues.h"
 #include "TavoResBuf.h"
 #include "TavoSysvarUtility.h"
 
 #include <gtest/gtest.h>
 
-#include <memory>
 #include <string>
+
+#include "OrelUnitsTestDrawing.h"
 
 namespace {
 
@@ -25,25 +23,15 @@ PvSysvarLink testRow(const wchar_t *name, short type, std::uint16_t flags = kSys
 }
 
 /// A working drawing whose units the test sets.
-class TavoSysvarValueText : public testing::Test
+class TavoSysvarValueText : public OrelUnitsTestDrawing
 {
 protected:
-    void SetUp() override
-    {
-        pvDbTestStartRuntime();
-        m_db.reset(new KtDbDatabase(false, true));
-        m_scope.host.setWorkingDatabase(m_db.get());
-    }
-
-    void TearDown() override { m_scope.host.setWorkingDatabase(nullptr); }
-
     void setUnits(short lunits, short luprec, unsigned char dimzin, short unitmode = 0)
     {
-        KtDbHeaderVar &vars = KtDbImpDatabase::of(m_db.get())->headerVar();
-        ASSERT_EQ(vars.setLunits(lunits), Tavo::eOk);
-        ASSERT_EQ(vars.setLuprec(luprec), Tavo::eOk);
-        ASSERT_EQ(vars.setDimzin(dimzin), Tavo::eOk);
-        ASSERT_EQ(vars.setUnitmode(unitmode), Tavo::eOk);
+        ASSERT_EQ(vars().setLunits(lunits), Tavo::eOk);
+        ASSERT_EQ(vars().setLuprec(luprec), Tavo::eOk);
+        ASSERT_EQ(vars().setDimzin(dimzin), Tavo::eOk);
+        ASSERT_EQ(vars().setUnitmode(unitmode), Tavo::eOk);
     }
 
     std::wstring coordText(double value)
@@ -52,9 +40,6 @@ protected:
         TavoSysvarUtility::getStringFromDouble(value, buffer);
         return buffer;
     }
-
-    PvDbTestHostScope m_scope;
-    std::unique_ptr<KtDbDatabase> m_db;
 };
 
 } // namespace
