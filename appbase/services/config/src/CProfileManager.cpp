@@ -2,6 +2,7 @@
 #include "CProfileManager.h"
 
 #include "PvConfigKeys.h"
+#include "PvConfigTextScope.h"
 #include "PvMorvaResource.h"
 #include "PvSysvarAccess.h"
 #include "TavoRtCodes.h"
@@ -36,25 +37,6 @@ constexpr int kProfileCopyDepth = 512;
 
 const wchar_t kProfileDefaultName[] = L"Default";
 const wchar_t kProfileFileName[] = L"\\defpro.arg";
-
-// The application's string module is the current one for the run of an operation that asks.
-class ProfileTextScope
-{
-public:
-    ProfileTextScope() : m_pushed(SetCurrentResourceName(L"MORVARes.dll")) {}
-
-    ~ProfileTextScope()
-    {
-        if (m_pushed)
-            RestorePreviousResource();
-    }
-
-    ProfileTextScope(const ProfileTextScope &) = delete;
-    ProfileTextScope &operator=(const ProfileTextScope &) = delete;
-
-private:
-    bool m_pushed;
-};
 
 CStdStr<wchar_t> profileText(unsigned int id)
 {
@@ -91,10 +73,17 @@ bool profileNamesMatch(const wchar_t *a, const wchar_t *b)
 }
 
 // A profile is one key directly below the profile list: a name that is empty or holds a
-// separator would name the list itself or a key inside a profile.
+// separator ("\\" of the key path, "/" of the store) would name the list itself or a key inside
+// a profile. The store reads the current profile's settings by the same rule.
+bool profileNameUsable(const wchar_t *name)
+{
+    return name && *name && std::wcspbrk(name, L"\\/") == nullptr
+           && std::wcslen(name) < static_cast<std::size_t>(kProfileNameSize);
+}
+
 bool profileNameUsable(const CStdStr<wchar_t> &name)
 {
-    return !name.IsEmpty() && std::wcschr(name.c_str(), L'\\') == nullptr;
+    return profileNameUsable(name.c_str());
 }
 
 bool profileCopyKey(MorvaConfig &config, const std::wstring &from, const std::wstring &to,
@@ -130,6 +119,48 @@ bool profileCopyKey(MorvaConfig &config, const std::wstring &from, const std::ws
     return true;
 }
 
+// A step's answer, after its failure notice when it failed.
+int profileStep(int result, const wchar_t *failed)
+{
+    if (result == RTERROR)
+        profileNotice(failed);
+    return result;
+}
+
+const wchar_t kCopyFailed[] = L"CProfileManager::CopyProfile() failed!";
+const wchar_t kDescriptionFailed[] = L"CProfileManager::SetProfileDescription() failed!";
+const wchar_t kDeleteFailed[] = L"CProfileManager::DeleteProfile() failed!";
+
+// The texts of the question before a stored profile is replaced and of the notice that the
+// profile in use is not.
+struct ProfileTargetTexts
+{
+    unsigned int replaceQuestion;
+    unsigned int ontoCurrent;
+};
+
+const ProfileTargetTexts kProfileCopyTexts = {kCopyReplaceQuestion, kCopyOntoCurrent};
+const ProfileTargetTexts kProfileImportTexts = {kImportReplaceQuestion, kImportOntoCurrent};
+
+// Before a profile is written under name: a stored profile of that name (existing -1) goes once
+// the user agreed to replace it; the profile in use (1) is never written over, however the
+// notice was closed. RTNORM to go on, else the answer.
+int profileMakeRoom(CProfileManager &profiles, int existing, const CStdStr<wchar_t> &name,
+                    const ProfileTargetTexts &texts)
+{
+    if (existing == -1) {
+        if (!profileConfirmed((name + profileText(texts.replaceQuestion)).c_str()))
+            return RTCAN;
+        if (profileStep(profiles.DeleteProfile(name), kDeleteFailed) == RTERROR)
+            return RTERROR;
+    }
+    if (existing == 1) {
+        profileNotice(profileText(texts.ontoCurrent).c_str());
+        return RTNONE;
+    }
+    return RTNORM;
+}
+
 } // namespace
 
 CProfileManager::CProfileManager(IITavoConfigDataManager *manager, MorvaConfig *store)
@@ -144,7 +175,7 @@ CProfileManager::CProfileManager(IITavoConfigDataManager *manager, MorvaConfig *
     std::wstring current;
     if (!pvConfigReadText(*m_pStore, MorvaConfig::PathProfiles, PvConfigKeys::kCurrentProfileName,
                           current)
-        || current.empty())
+        || !profileNameUsable(current.c_str()))
         current = kProfileDefaultName;
     m_curProName = current.c_str();
 
@@ -305,30 +336,13 @@ int CProfileManager::OnAddProfile(const CStdStr<wchar_t> &name, const CStdStr<wc
     const int existing = IsProfileExisted(name);
     if (existing == RTERROR)
         return RTERROR;
-    const ProfileTextScope texts;
-    if (existing == -1) {
-        if (!profileConfirmed((name + profileText(kCopyReplaceQuestion)).c_str()))
-            return RTCAN;
-        if (DeleteProfile(name) == RTERROR) {
-            profileNotice(L"CProfileManager::DeleteProfile() failed!");
-            return RTERROR;
-        }
-    }
-    if (existing == 1) {
-        // A profile is never copied onto the one in use, however the notice was closed.
-        profileNotice(profileText(kCopyOntoCurrent).c_str());
-        return RTNONE;
-    }
-    if (CopyProfile(m_curProName, name) == RTERROR) {
-        profileNotice(L"CProfileManager::CopyProfile() failed!");
+    const PvConfigTextScope texts;
+    const int room = profileMakeRoom(*this, existing, name, kProfileCopyTexts);
+    if (room != RTNORM)
+        return room;
+    if (profileStep(CopyProfile(m_curProName, name), kCopyFailed) == RTERROR)
         return RTERROR;
-    }
-    const int result = SetProfileDescription(name, description);
-    if (result == RTERROR) {
-        profileNotice(L"CProfileManager::SetProfileDescription() failed!");
-        return RTERROR;
-    }
-    return result;
+    return profileStep(SetProfileDescription(name, description), kDescriptionFailed);
 }
 
 int CProfileManager::OnImportProfile(const CStdStr<wchar_t> &name,
@@ -338,29 +352,15 @@ int CProfileManager::OnImportProfile(const CStdStr<wchar_t> &name,
     const int existing = IsProfileExisted(name);
     if (existing == RTERROR)
         return RTERROR;
-    const ProfileTextScope texts;
-    if (existing == -1) {
-        if (!profileConfirmed((name + profileText(kImportReplaceQuestion)).c_str()))
-            return RTCAN;
-        if (DeleteProfile(name) == RTERROR) {
-            profileNotice(L"CProfileManager::DeleteProfile() failed!");
-            return RTERROR;
-        }
-    }
-    if (existing == 1) {
-        profileNotice(profileText(kImportOntoCurrent).c_str());
-        return RTNONE;
-    }
-    if (ImportProfile(name, fileName) == RTERROR) {
-        profileNotice(L"CProfileManager::ImportProfile() failed!");
+    const PvConfigTextScope texts;
+    const int room = profileMakeRoom(*this, existing, name, kProfileImportTexts);
+    if (room != RTNORM)
+        return room;
+    if (profileStep(ImportProfile(name, fileName), L"CProfileManager::ImportProfile() failed!")
+        == RTERROR)
         return RTERROR;
-    }
-    const int result = SetProfileDescription(name, description);
-    if (result == RTERROR) {
-        profileNotice(L"CProfileManager::SetProfleDescription() failed!");
-        return RTERROR;
-    }
-    return result;
+    return profileStep(SetProfileDescription(name, description),
+                       L"CProfileManager::SetProfleDescription() failed!");
 }
 
 int CProfileManager::OnRenameProfile(const CStdStr<wchar_t> &oldName,
@@ -371,57 +371,30 @@ int CProfileManager::OnRenameProfile(const CStdStr<wchar_t> &oldName,
         (void)SetProfileDescription(oldName, description);
         return RTNORM;
     }
+    // A list that cannot be read does not stop a rename.
     const int existing = IsProfileExisted(newName);
-    const ProfileTextScope texts;
-    if (existing == -1) {
-        if (!profileConfirmed((newName + profileText(kCopyReplaceQuestion)).c_str()))
-            return RTCAN;
-        if (DeleteProfile(newName) == RTERROR) {
-            profileNotice(L"CProfileManager::DeleteProfile() failed!");
-            return RTERROR;
-        }
-    }
-    if (existing == 1) {
-        profileNotice(profileText(kCopyOntoCurrent).c_str());
-        return RTNONE;
-    }
-    if (CopyProfile(oldName, newName) == RTERROR) {
-        profileNotice(L"CProfileManager::CopyProfile() failed!");
+    const PvConfigTextScope texts;
+    const int room = profileMakeRoom(*this, existing, newName, kProfileCopyTexts);
+    if (room != RTNORM)
+        return room;
+    if (profileStep(CopyProfile(oldName, newName), kCopyFailed) == RTERROR
+        || profileStep(SetProfileDescription(newName, description), kDescriptionFailed) == RTERROR)
         return RTERROR;
-    }
-    if (SetProfileDescription(newName, description) == RTERROR) {
-        profileNotice(L"CProfileManager::SetProfileDescription() failed!");
-        return RTERROR;
-    }
-    const int result = DeleteProfile(oldName);
-    if (result == RTERROR) {
-        profileNotice(L"CProfileManager::DeleteProfile() failed!");
-        return RTERROR;
-    }
-    return result;
+    return profileStep(DeleteProfile(oldName), kDeleteFailed);
 }
 
 int CProfileManager::OnDeleteProfile(const CStdStr<wchar_t> &name)
 {
     const int existing = IsProfileExisted(name);
-    const ProfileTextScope texts;
+    const PvConfigTextScope texts;
     // Nothing is deleted after either notice, so neither answers success.
-    if (existing == 1) {
-        profileNotice(profileText(kDeleteCurrent).c_str());
-        return RTNONE;
-    }
-    if (existing == 0) {
-        profileNotice(profileText(kDeleteMissing).c_str());
+    if (existing == 1 || existing == 0) {
+        profileNotice(profileText(existing == 1 ? kDeleteCurrent : kDeleteMissing).c_str());
         return RTNONE;
     }
     if (!profileConfirmed(profileText(kDeleteQuestion).c_str()))
         return RTCAN;
-    const int result = DeleteProfile(name);
-    if (result == RTERROR) {
-        profileNotice(L"CProfileManager::DeleteProfile() failed!");
-        return RTERROR;
-    }
-    return result;
+    return profileStep(DeleteProfile(name), kDeleteFailed);
 }
 
 int CProfileManager::OnResetProfile(const CStdStr<wchar_t> &name)
@@ -429,7 +402,7 @@ int CProfileManager::OnResetProfile(const CStdStr<wchar_t> &name)
     const int existing = IsProfileExisted(name);
     if (existing == RTERROR)
         return RTERROR;
-    const ProfileTextScope texts;
+    const PvConfigTextScope texts;
     if (existing == 0) {
         profileNotice(profileText(kProfileMissing).c_str());
         return RTNONE;
@@ -439,23 +412,12 @@ int CProfileManager::OnResetProfile(const CStdStr<wchar_t> &name)
     const unsigned int question = existing == 1 ? kResetCurrentQuestion : kResetQuestion;
     if (!profileConfirmed(profileText(question).c_str()))
         return RTCAN;
-    if (DeleteProfile(name) == RTERROR) {
-        profileNotice(L"CProfileManager::DeleteProfile() failed!");
+    if (profileStep(DeleteProfile(name), kDeleteFailed) == RTERROR)
         return RTERROR;
-    }
-    const int reset = ResetProfile(name);
-    if (reset == RTERROR) {
-        profileNotice(L"CProfileManager::ResetProfile() failed");
-        return RTERROR;
-    }
-    if (existing == -1)
+    const int reset = profileStep(ResetProfile(name), L"CProfileManager::ResetProfile() failed");
+    if (reset == RTERROR || existing == -1)
         return reset;
-    const int current = OnSetCurrent(name);
-    if (current == RTERROR) {
-        profileNotice(L"CProfileManager::OnSetCurrent() failed");
-        return RTERROR;
-    }
-    return current;
+    return profileStep(OnSetCurrent(name), L"CProfileManager::OnSetCurrent() failed");
 }
 
 int CProfileManager::OnExportProfile(const CStdStr<wchar_t> &name, const CStdStr<wchar_t> &fileName)
