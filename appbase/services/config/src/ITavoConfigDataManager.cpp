@@ -12,6 +12,7 @@
 #include "KtDbViewportTableRecord.h"
 #include "KtRxModuleGlobal.h"
 #include "PvBasePalette.h"
+#include "PvConfigTextScope.h"
 #include "PvGsViewImpl.h"
 #include "PvKernel32.h"
 #include "PvMorvaResource.h"
@@ -36,6 +37,8 @@
 
 #include "CProfileManager.h"
 #include "CpvColor.h"
+#include "IOrelIOManager.h"
+#include "OrelInterfaceGetters.h"
 
 namespace {
 
@@ -46,13 +49,20 @@ constexpr int kCfgDefaultZoomPercent = 1000;
 constexpr int kCfgMinZoomPercent = 1;
 constexpr int kCfgMaxZoomPercent = 20000;
 
-// The I/O manager's line-weight question asks nothing.
-int cfgNoLineWeightQuestion(KtDbDatabase *, int, void *, int &, int)
+// The line-weight question of the interface layer's I/O manager; RTCAN without one.
+int cfgAskIOManagerLineWeight(KtDbDatabase *db, int current, void *window, int &chosen, int flag)
 {
-    return RTCAN;
+    IOrelIOManager *io = getIOManagerInterface();
+    if (!io)
+        return RTCAN;
+    KtDb::LineWeight weight = static_cast<KtDb::LineWeight>(current);
+    const int result = io->getLineWeight(db, static_cast<KtDb::LineWeight>(current),
+                                         static_cast<HWND>(window), weight, flag);
+    chosen = weight;
+    return result;
 }
 
-TavoLineWeightQuestion g_cfgLineWeightQuestion = &cfgNoLineWeightQuestion;
+TavoLineWeightQuestion g_cfgLineWeightQuestion = &cfgAskIOManagerLineWeight;
 
 // The text of a registry-backed variable; empty when it cannot be read or is no text.
 CStdStr<wchar_t> cfgRegText(const wchar_t *name)
@@ -164,25 +174,6 @@ KtDbDatabase *cfgWorkingDatabase()
     return s_pServices ? s_pServices->workingDatabase() : nullptr;
 }
 
-// The application's string module is the current one while a dialogue is asked.
-class CfgTextScope
-{
-public:
-    CfgTextScope() : m_pushed(SetCurrentResourceName(L"MORVARes.dll")) {}
-
-    ~CfgTextScope()
-    {
-        if (m_pushed)
-            RestorePreviousResource();
-    }
-
-    CfgTextScope(const CfgTextScope &) = delete;
-    CfgTextScope &operator=(const CfgTextScope &) = delete;
-
-private:
-    bool m_pushed;
-};
-
 struct CfgSaveFormat
 {
     int format;
@@ -203,7 +194,7 @@ const CfgSaveFormat kCfgSaveFormats[] = {
 TavoLineWeightQuestion tavoSetLineWeightQuestion(TavoLineWeightQuestion question)
 {
     const TavoLineWeightQuestion previous = g_cfgLineWeightQuestion;
-    g_cfgLineWeightQuestion = question ? question : &cfgNoLineWeightQuestion;
+    g_cfgLineWeightQuestion = question ? question : &cfgAskIOManagerLineWeight;
     return previous;
 }
 
@@ -645,7 +636,7 @@ int ITavoConfigDataManager::doLineWeightDialog(int flag)
     KtDbDatabase *db = cfgWorkingDatabase();
     if (!db)
         return 2;
-    const CfgTextScope texts;
+    const PvConfigTextScope texts;
     int chosen = db->celweight();
     if (g_cfgLineWeightQuestion(db, db->celweight(), nullptr, chosen, flag) != RTNORM)
         return 2;
