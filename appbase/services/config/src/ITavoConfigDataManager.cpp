@@ -39,6 +39,7 @@
 #include "CpvColor.h"
 #include "IOrelIOManager.h"
 #include "OrelInterfaceGetters.h"
+#include "OrelSysvarManager.h"
 
 namespace {
 
@@ -130,13 +131,17 @@ __attribute__((no_sanitize("vptr"))) KtDbObjectId cfgActiveViewportObject()
     return static_cast<const PvGsViewImpl *>(active)->getDbViewportObjectId();
 }
 
+// TILEMODE as the system-variable facade of the interface layer reads it; before the interface
+// registry exists, a facade of this library's own reads it the same way. Model space when it
+// cannot be read.
 bool cfgTileMode()
 {
-    const PvSysvarLink *row = tavoFindSysvar(L"TILEMODE");
-    resbuf value = {};
-    if (!row || tavoGetSysvar(row, &value, true) != RTNORM)
+    OrelSysvarManager own;
+    IOrelSysvarManager *sysvars = getSysvarManager();
+    int tileMode = 1;
+    if ((sysvars ? sysvars : &own)->getVar(L"TILEMODE", tileMode, nullptr) != RTNORM)
         return true;
-    return value.resval.rint != 0;
+    return tileMode != 0;
 }
 
 // Opens the viewport table record or viewport entity id names; closes it at the end.
