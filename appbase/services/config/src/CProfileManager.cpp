@@ -380,7 +380,17 @@ int CProfileManager::OnRenameProfile(const CStdStr<wchar_t> &oldName,
     if (profileStep(CopyProfile(oldName, newName), kCopyFailed) == RTERROR
         || profileStep(SetProfileDescription(newName, description), kDescriptionFailed) == RTERROR)
         return RTERROR;
-    return profileStep(DeleteProfile(oldName), kDeleteFailed);
+    const int result = profileStep(DeleteProfile(oldName), kDeleteFailed);
+    // The profile in use stays in use under its new name: the store reads the current settings
+    // under the current name, whose key is gone.
+    if (result != RTERROR && oldName.Compare(m_curProName.c_str()) == 0) {
+        if (pvConfigWriteText(*m_pStore, MorvaConfig::PathProfiles,
+                              PvConfigKeys::kCurrentProfileName, newName.c_str())
+            != 0)
+            return RTERROR;
+        setCurrentName(newName);
+    }
+    return result;
 }
 
 int CProfileManager::OnDeleteProfile(const CStdStr<wchar_t> &name)

@@ -292,6 +292,15 @@ TEST_F(CProfileManagerTest, RenamingMovesTheSettings)
     g_profileBoxes.clear();
     EXPECT_EQ(profiles->OnRenameProfile(str(L"New"), str(L"Default"), str(L"x")), RTNONE);
     EXPECT_TRUE(hasSetting(L"New", value));
+
+    // The profile in use keeps its settings in use under the new name.
+    putSetting(L"Default", 6);
+    EXPECT_EQ(profiles->OnRenameProfile(str(L"Default"), str(L"Mine"), str(L"")), RTNORM);
+    EXPECT_EQ(profiles->getCurProName(), str(L"Mine"));
+    EXPECT_EQ(manager()->getCurProName(), str(L"Mine"));
+    EXPECT_TRUE(pvConfigReadInt(*store, MorvaConfig::PathCurrentProfile, L"Config\\OSMODE", value));
+    EXPECT_EQ(value, 6);
+    EXPECT_FALSE(hasSetting(L"Default", value));
 }
 
 TEST_F(CProfileManagerTest, MakingAProfileCurrentSavesTheVariablesOfTheOneBefore)
