@@ -24,8 +24,8 @@ constexpr int kOk = 0;
 constexpr int kFailed = 1;
 constexpr int kAtEnd = 4;
 constexpr std::size_t kMaxText = 1023;
-// A profile's name is read into a buffer of 1024 characters.
-constexpr std::size_t kMaxProfileName = 1023;
+// A longer profile name would leave too little of the key-path limit for the profile's settings.
+constexpr std::size_t kMaxProfileName = 255;
 
 QVariant loadValue(QSettings &settings, const QString &key);
 

@@ -32,6 +32,8 @@ constexpr unsigned int kCopyReplaceQuestion = 20269;
 constexpr int kProfileRootSize = 2049;
 constexpr int kProfileFolderSize = 1024;
 constexpr int kProfileNameSize = 1024;
+// The longest name the store keeps a profile's settings under.
+constexpr std::size_t kProfileNameMax = 255;
 // Deeper keys than the store's key-path limit allows cannot exist; this only bounds the walk.
 constexpr int kProfileCopyDepth = 512;
 
@@ -78,7 +80,7 @@ bool profileNamesMatch(const wchar_t *a, const wchar_t *b)
 bool profileNameUsable(const wchar_t *name)
 {
     return name && *name && std::wcspbrk(name, L"\\/") == nullptr
-           && std::wcslen(name) < static_cast<std::size_t>(kProfileNameSize);
+           && std::wcslen(name) <= kProfileNameMax;
 }
 
 bool profileNameUsable(const CStdStr<wchar_t> &name)

@@ -226,7 +226,8 @@ TEST_F(CProfileManagerTest, DeleteRefusesNamesThatAreNoProfile)
     std::int32_t value = 0;
     EXPECT_TRUE(hasSetting(L"Work", value));
     EXPECT_EQ(manager()->getCurProName(), str(L"Work"));
-    for (const wchar_t *name : {L"", L"a\\b", L"Work/Config"})
+    const std::wstring tooLong(256, L'w');
+    for (const wchar_t *name : {L"", L"a\\b", L"Work/Config", tooLong.c_str()})
         EXPECT_EQ(profiles->SetProfileDescription(str(name), str(L"x")), RTERROR);
     EXPECT_EQ(profiles->DeleteProfile(str(L"Work/Config")), RTERROR);
     EXPECT_TRUE(hasSetting(L"Work", value));

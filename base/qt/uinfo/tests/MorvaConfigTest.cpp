@@ -143,6 +143,7 @@ TEST(MorvaConfig, TheCurrentProfilesSettingsFollowTheProfileList)
             {"key path", textVariant(L"Work\\Switch")},
             {"store path", textVariant(L"Work/Switch")},
             {"number", intVariant(3)},
+            {"too long", textVariant(std::wstring(256, L'w'))},
     };
     for (Case &c : cases) {
         SCOPED_TRACE(c.what);
