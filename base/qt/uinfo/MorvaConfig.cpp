@@ -43,7 +43,9 @@ std::wstring currentProfile(QSettings &settings)
             loadValue(settings, pvuinfo::settingsKey(QString::fromStdWString(profilesKey())));
     if (static_cast<int>(stored.type()) != QVariant::String)
         return pvuinfo::kProfileName;
-    const std::wstring name = stored.toString().toStdWString();
+    std::wstring name = stored.toString().toStdWString();
+    // The name ends at a terminator inside the text, as every reader of the text sees it.
+    name.resize(std::wcslen(name.c_str()));
     if (name.empty() || name.size() > kMaxProfileName
         || name.find_first_of(L"\\/") != std::wstring::npos)
         return pvuinfo::kProfileName;

@@ -156,6 +156,9 @@ TEST(MorvaConfig, TheCurrentProfilesSettingsFollowTheProfileList)
     }
     ASSERT_EQ(config->setValue(MorvaConfig::PathProfiles, L"", work.value), 0);
     EXPECT_TRUE(config->isItemExist(MorvaConfig::PathCurrentProfile, L"Switch"));
+    // A name written by another hand ends at a terminator inside it, as its readers see it.
+    settings.setValue("2017/en-US/Profiles", QString::fromStdWString(std::wstring(L"Work\0/x", 7)));
+    EXPECT_TRUE(config->isItemExist(MorvaConfig::PathCurrentProfile, L"Switch"));
     EXPECT_EQ(config->removeValue(MorvaConfig::PathProfiles, L""), 0);
     EXPECT_FALSE(config->isItemExist(MorvaConfig::PathCurrentProfile, L"Switch"));
 }
