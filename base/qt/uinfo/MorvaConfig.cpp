@@ -24,8 +24,35 @@ constexpr int kOk = 0;
 constexpr int kFailed = 1;
 constexpr int kAtEnd = 4;
 constexpr std::size_t kMaxText = 1023;
+// A longer profile name would leave too little of the key-path limit for the profile's settings.
+constexpr std::size_t kMaxProfileName = 255;
 
-bool baseKey(int path, std::wstring &key)
+QVariant loadValue(QSettings &settings, const QString &key);
+
+// The key of the profile list, whose own value names the current profile.
+std::wstring profilesKey()
+{
+    return std::wstring(pvuinfo::kVersion) + L"\\" + pvuinfo::kLanguageName + L"\\Profiles";
+}
+
+// The profile whose settings path 4 names: the text stored as the profile list's own value, or
+// "Default" while none is stored or the text names no single key below the list.
+std::wstring currentProfile(QSettings &settings)
+{
+    const QVariant stored =
+            loadValue(settings, pvuinfo::settingsKey(QString::fromStdWString(profilesKey())));
+    if (static_cast<int>(stored.type()) != QVariant::String)
+        return pvuinfo::kProfileName;
+    std::wstring name = stored.toString().toStdWString();
+    // The name ends at a terminator inside the text, as every reader of the text sees it.
+    name.resize(std::wcslen(name.c_str()));
+    if (name.empty() || name.size() > kMaxProfileName
+        || name.find_first_of(L"\\/") != std::wstring::npos)
+        return pvuinfo::kProfileName;
+    return name;
+}
+
+bool baseKey(QSettings &settings, int path, std::wstring &key)
 {
     using namespace pvuinfo;
     const std::wstring language = std::wstring(kVersion) + L"\\" + kLanguageName;
@@ -40,10 +67,11 @@ bool baseKey(int path, std::wstring &key)
         key = language;
         return true;
     case MorvaConfig::PathProfiles:
-        key = language + L"\\Profiles";
+        key = profilesKey();
         return true;
     case MorvaConfig::PathCurrentProfile:
-        key = language + L"\\Profiles\\" + kProfileName;
+        // Each profile keeps its own settings: switching profiles switches this key.
+        key = profilesKey() + L"\\" + currentProfile(settings);
         return true;
     case MorvaConfig::PathApplication:
         key = language + L"\\" + applicationName();
@@ -104,10 +132,11 @@ bool groupOf(const std::wstring &base, const std::wstring &folder, QString &grou
 
 // The settings key of a path and an item. With `splitName` the item's last level is the value
 // name; otherwise the whole item is the folder.
-bool keyPath(int path, const wchar_t *item, bool splitName, QString &group, QString &name)
+bool keyPath(QSettings &settings, int path, const wchar_t *item, bool splitName, QString &group,
+             QString &name)
 {
     std::wstring base;
-    if (!baseKey(path, base))
+    if (!baseKey(settings, path, base))
         return false;
     std::wstring folder, valueName;
     if (!splitItem(item, splitName, folder, valueName) || !groupOf(base, folder, group))
@@ -358,6 +387,41 @@ QString entryKey(const std::wstring &group, const std::wstring &name)
     return joinKey(QString::fromStdWString(group), QString::fromStdWString(name));
 }
 
+// The sub-keys (child groups) or the values (child keys) directly in group.
+std::vector<std::wstring> namesIn(QSettings &settings, const QString &group, bool subKeys)
+{
+    settings.beginGroup(group);
+    QStringList names = subKeys ? settings.childGroups() : settings.childKeys();
+    settings.endGroup();
+    if (subKeys && group.isEmpty())
+        names.removeAll(kTypeBranch);
+    return toNames(names);
+}
+
+// The settings key of `key` below the entry at index of an iterator over group: kOk, kAtEnd past
+// the end, kFailed for a key that names no value.
+int keyBelowEntry(const std::wstring &group, const std::vector<std::wstring> &names, int index,
+                  const wchar_t *key, QString &full)
+{
+    if (index < 0 || static_cast<std::size_t>(index) >= names.size())
+        return kAtEnd;
+    QString below, name;
+    if (!keyPathBelow(entryKey(group, names[static_cast<std::size_t>(index)]), key, below, name)
+        || name.isEmpty())
+        return kFailed;
+    full = joinKey(below, name);
+    return kOk;
+}
+
+// Reads the value under key into the variant: kOk, kFailed when none is stored.
+int readStored(QSettings &settings, const QString &key, TavoVariant &value)
+{
+    const QVariant stored = loadValue(settings, key);
+    if (!stored.isValid())
+        return kFailed;
+    return fromQVariant(stored, value);
+}
+
 // Removes the value under key alone: QSettings' remove also takes every setting below the key,
 // which in a registry-style store belongs to the sub-key of the same name.
 void removeValueOnly(QSettings &settings, const QString &key)
@@ -399,11 +463,8 @@ int MorvaConfig::ValueIterator::value(TavoVariant &value) const
 {
     if (!m_pConfig || m_index < 0 || static_cast<std::size_t>(m_index) >= m_names.size())
         return kAtEnd;
-    const QVariant stored = loadValue(
-            *m_pConfig->m_pSettings, entryKey(m_group, m_names[static_cast<std::size_t>(m_index)]));
-    if (!stored.isValid())
-        return kFailed;
-    return fromQVariant(stored, value);
+    return readStored(*m_pConfig->m_pSettings,
+                      entryKey(m_group, m_names[static_cast<std::size_t>(m_index)]), value);
 }
 
 int MorvaConfig::ValueIterator::setValue(const TavoVariant &value)
@@ -427,7 +488,7 @@ MorvaConfig::~MorvaConfig()
 bool MorvaConfig::isItemExist(int path, const wchar_t *item)
 {
     QString group, name;
-    if (!keyPath(path, item, false, group, name))
+    if (!keyPath(*m_pSettings, path, item, false, group, name))
         return false;
     m_pSettings->beginGroup(group);
     const bool exists = !m_pSettings->childKeys().isEmpty();
@@ -438,18 +499,15 @@ bool MorvaConfig::isItemExist(int path, const wchar_t *item)
 int MorvaConfig::getValue(int path, const wchar_t *item, TavoVariant &value)
 {
     QString group, name;
-    if (!keyPath(path, item, true, group, name) || joinKey(group, name).isEmpty())
+    if (!keyPath(*m_pSettings, path, item, true, group, name) || joinKey(group, name).isEmpty())
         return kFailed;
-    const QVariant stored = loadValue(*m_pSettings, joinKey(group, name));
-    if (!stored.isValid())
-        return kFailed;
-    return fromQVariant(stored, value);
+    return readStored(*m_pSettings, joinKey(group, name), value);
 }
 
 int MorvaConfig::setValue(int path, const wchar_t *item, const TavoVariant &value)
 {
     QString group, name;
-    if (!keyPath(path, item, true, group, name) || joinKey(group, name).isEmpty())
+    if (!keyPath(*m_pSettings, path, item, true, group, name) || joinKey(group, name).isEmpty())
         return kFailed;
     storeValue(*m_pSettings, joinKey(group, name), toQVariant(value));
     return kOk;
@@ -458,14 +516,14 @@ int MorvaConfig::setValue(int path, const wchar_t *item, const TavoVariant &valu
 int MorvaConfig::addItem(int path, const wchar_t *item)
 {
     std::wstring base;
-    return baseKey(path, base) ? kOk : kFailed;
+    return baseKey(*m_pSettings, path, base) ? kOk : kFailed;
 }
 
 int MorvaConfig::addValue(int path, const wchar_t *item, const wchar_t *key,
                           const TavoVariant &value)
 {
     QString group, unused;
-    if (!keyPath(path, item, false, group, unused))
+    if (!keyPath(*m_pSettings, path, item, false, group, unused))
         return kFailed;
     const QString name = pvuinfo::settingsKey(QString::fromWCharArray(key ? key : L""));
     if (name.isEmpty())
@@ -478,7 +536,7 @@ int MorvaConfig::addValue(int path, const wchar_t *item, const wchar_t *key,
 int MorvaConfig::removeItem(int path, const wchar_t *item)
 {
     QString group, unused;
-    if (!keyPath(path, item, false, group, unused))
+    if (!keyPath(*m_pSettings, path, item, false, group, unused))
         return kFailed;
     // An empty group would be the whole store, which no path names.
     if (group.isEmpty())
@@ -499,7 +557,7 @@ int MorvaConfig::removeItem(int path, const wchar_t *item)
 int MorvaConfig::removeValue(int path, const wchar_t *item)
 {
     QString group, name;
-    if (!keyPath(path, item, true, group, name) || joinKey(group, name).isEmpty())
+    if (!keyPath(*m_pSettings, path, item, true, group, name) || joinKey(group, name).isEmpty())
         return kFailed;
     const QString key = joinKey(group, name);
     removeValueOnly(*m_pSettings, key);
@@ -510,15 +568,10 @@ int MorvaConfig::removeValue(int path, const wchar_t *item)
 int MorvaConfig::findItem(int path, const wchar_t *item, ItemIterator &it)
 {
     QString group, unused;
-    if (!keyPath(path, item, false, group, unused))
+    if (!keyPath(*m_pSettings, path, item, false, group, unused))
         return kFailed;
-    m_pSettings->beginGroup(group);
-    QStringList names = m_pSettings->childGroups();
-    m_pSettings->endGroup();
-    if (group.isEmpty())
-        names.removeAll(kTypeBranch);
     it.m_group = group.toStdWString();
-    it.m_names = toNames(names);
+    it.m_names = namesIn(*m_pSettings, group, true);
     it.m_index = 0;
     return kOk;
 }
@@ -526,44 +579,29 @@ int MorvaConfig::findItem(int path, const wchar_t *item, ItemIterator &it)
 int MorvaConfig::findItem(int path, const wchar_t *item, ValueIterator &it)
 {
     QString group, unused;
-    if (!keyPath(path, item, false, group, unused))
+    if (!keyPath(*m_pSettings, path, item, false, group, unused))
         return kFailed;
-    m_pSettings->beginGroup(group);
-    const QStringList names = m_pSettings->childKeys();
-    m_pSettings->endGroup();
     it.m_pConfig = this;
     it.m_group = group.toStdWString();
-    it.m_names = toNames(names);
+    it.m_names = namesIn(*m_pSettings, group, false);
     it.m_index = 0;
     return kOk;
 }
 
 int MorvaConfig::getValue(const ItemIterator &it, const wchar_t *key, TavoVariant &value)
 {
-    if (it.m_index < 0 || static_cast<std::size_t>(it.m_index) >= it.m_names.size())
-        return kAtEnd;
-    QString group, name;
-    if (!keyPathBelow(entryKey(it.m_group, it.m_names[static_cast<std::size_t>(it.m_index)]), key,
-                      group, name)
-        || name.isEmpty())
-        return kFailed;
-    const QVariant stored = loadValue(*m_pSettings, joinKey(group, name));
-    if (!stored.isValid())
-        return kFailed;
-    return fromQVariant(stored, value);
+    QString full;
+    const int found = keyBelowEntry(it.m_group, it.m_names, it.m_index, key, full);
+    return found == kOk ? readStored(*m_pSettings, full, value) : found;
 }
 
 int MorvaConfig::setValue(const ItemIterator &it, const wchar_t *key, const TavoVariant &value)
 {
-    if (it.m_index < 0 || static_cast<std::size_t>(it.m_index) >= it.m_names.size())
-        return kAtEnd;
-    QString group, name;
-    if (!keyPathBelow(entryKey(it.m_group, it.m_names[static_cast<std::size_t>(it.m_index)]), key,
-                      group, name)
-        || name.isEmpty())
-        return kFailed;
-    storeValue(*m_pSettings, joinKey(group, name), toQVariant(value));
-    return kOk;
+    QString full;
+    const int found = keyBelowEntry(it.m_group, it.m_names, it.m_index, key, full);
+    if (found == kOk)
+        storeValue(*m_pSettings, full, toQVariant(value));
+    return found;
 }
 
 MorvaConfig *tavoConfig()

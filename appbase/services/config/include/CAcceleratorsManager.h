@@ -69,7 +69,7 @@ public:
     const CStdStr<wchar_t> &name() const { return m_name; }
 
     /// Appends accelerator, which the manager then owns, and marks the list modified; a null
-    /// accelerator changes nothing.
+    /// accelerator or one already in the list changes nothing.
     void addItem(CAccelerator *accelerator);
     /// Removes and frees accelerator and marks the list modified; one not in the list changes
     /// nothing.

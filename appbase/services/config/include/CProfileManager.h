@@ -18,7 +18,8 @@ class PVAPPBASE_EXPORT CProfileManager : public CRegistryManager
 {
 public:
     /// Reads the profiles root and the roamable root folder from manager (null: both empty)
-    /// and the current profile's name from the store ("Default" when none is stored). The
+    /// and the current profile's name from the store ("Default" when none is stored, or one that
+    /// is no single key, as the store reads the current settings). The
     /// profiles live in store (null: the process's store), which must outlive the manager.
     explicit CProfileManager(IITavoConfigDataManager *manager = nullptr,
                              MorvaConfig *store = nullptr);
@@ -31,6 +32,8 @@ public:
     /// store refuses.
     int OnSetCurrent(const CStdStr<wchar_t> &name) override;
     int OnAddProfile(const CStdStr<wchar_t> &name, const CStdStr<wchar_t> &description) override;
+    /// Moves the profile's settings and description to the new name; the profile in use stays
+    /// in use under it.
     int OnRenameProfile(const CStdStr<wchar_t> &oldName, const CStdStr<wchar_t> &newName,
                         const CStdStr<wchar_t> &description) override;
     int OnDeleteProfile(const CStdStr<wchar_t> &name) override;

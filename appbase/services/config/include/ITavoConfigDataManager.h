@@ -13,8 +13,8 @@ class KtDbDatabase;
 using TavoLineWeightQuestion = int (*)(KtDbDatabase *db, int current, void *window, int &chosen,
                                        int flag);
 
-/// Puts question in place of the one asked (null puts the I/O manager's back, which asks
-/// nothing and answers RTCAN) and answers the one used before.
+/// Puts question in place of the one asked (null puts back the question of the interface
+/// layer's I/O manager, RTCAN without one) and answers the one used before.
 PVAPPBASE_EXPORT TavoLineWeightQuestion tavoSetLineWeightQuestion(TavoLineWeightQuestion question);
 
 /// The configuration data manager: most values are registry-backed system variables read and

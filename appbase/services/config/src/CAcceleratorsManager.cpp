@@ -74,7 +74,10 @@ CAccelerator *CAcceleratorsManager::at(int index) const
 
 void CAcceleratorsManager::addItem(CAccelerator *accelerator)
 {
-    if (!accelerator)
+    // One already in the list stays there once: the list frees each entry.
+    if (!accelerator
+        || std::find(m_accelerators.begin(), m_accelerators.end(), accelerator)
+                   != m_accelerators.end())
         return;
     m_accelerators.push_back(accelerator);
     m_modified = true;

@@ -4,6 +4,7 @@
 #include "PvConfigKeys.h"
 #include "PvMorvaResource.h"
 #include "PvSysvarAccess.h"
+#include "TavoResourceManager.h"
 #include "TavoRtCodes.h"
 #include "TavoUserPreference.h"
 
@@ -31,6 +32,8 @@ constexpr unsigned int kCopyReplaceQuestion = 20269;
 constexpr int kProfileRootSize = 2049;
 constexpr int kProfileFolderSize = 1024;
 constexpr int kProfileNameSize = 1024;
+// The longest name the store keeps a profile's settings under.
+constexpr std::size_t kProfileNameMax = 255;
 // Deeper keys than the store's key-path limit allows cannot exist; this only bounds the walk.
 constexpr int kProfileCopyDepth = 512;
 
@@ -72,10 +75,17 @@ bool profileNamesMatch(const wchar_t *a, const wchar_t *b)
 }
 
 // A profile is one key directly below the profile list: a name that is empty or holds a
-// separator would name the list itself or a key inside a profile.
+// separator ("\\" of the key path, "/" of the store) would name the list itself or a key inside
+// a profile. The store reads the current profile's settings by the same rule.
+bool profileNameUsable(const wchar_t *name)
+{
+    return name && *name && std::wcspbrk(name, L"\\/") == nullptr
+           && std::wcslen(name) <= kProfileNameMax;
+}
+
 bool profileNameUsable(const CStdStr<wchar_t> &name)
 {
-    return !name.IsEmpty() && std::wcschr(name.c_str(), L'\\') == nullptr;
+    return profileNameUsable(name.c_str());
 }
 
 bool profileCopyKey(MorvaConfig &config, const std::wstring &from, const std::wstring &to,
@@ -111,6 +121,48 @@ bool profileCopyKey(MorvaConfig &config, const std::wstring &from, const std::ws
     return true;
 }
 
+// A step's answer, after its failure notice when it failed.
+int profileStep(int result, const wchar_t *failed)
+{
+    if (result == RTERROR)
+        profileNotice(failed);
+    return result;
+}
+
+const wchar_t kCopyFailed[] = L"CProfileManager::CopyProfile() failed!";
+const wchar_t kDescriptionFailed[] = L"CProfileManager::SetProfileDescription() failed!";
+const wchar_t kDeleteFailed[] = L"CProfileManager::DeleteProfile() failed!";
+
+// The texts of the question before a stored profile is replaced and of the notice that the
+// profile in use is not.
+struct ProfileTargetTexts
+{
+    unsigned int replaceQuestion;
+    unsigned int ontoCurrent;
+};
+
+const ProfileTargetTexts kProfileCopyTexts = {kCopyReplaceQuestion, kCopyOntoCurrent};
+const ProfileTargetTexts kProfileImportTexts = {kImportReplaceQuestion, kImportOntoCurrent};
+
+// Before a profile is written under name: a stored profile of that name (existing -1) goes once
+// the user agreed to replace it; the profile in use (1) is never written over, however the
+// notice was closed. RTNORM to go on, else the answer.
+int profileMakeRoom(CProfileManager &profiles, int existing, const CStdStr<wchar_t> &name,
+                    const ProfileTargetTexts &texts)
+{
+    if (existing == -1) {
+        if (!profileConfirmed((name + profileText(texts.replaceQuestion)).c_str()))
+            return RTCAN;
+        if (profileStep(profiles.DeleteProfile(name), kDeleteFailed) == RTERROR)
+            return RTERROR;
+    }
+    if (existing == 1) {
+        profileNotice(profileText(texts.ontoCurrent).c_str());
+        return RTNONE;
+    }
+    return RTNORM;
+}
+
 } // namespace
 
 CProfileManager::CProfileManager(IITavoConfigDataManager *manager, MorvaConfig *store)
@@ -125,7 +177,7 @@ CProfileManager::CProfileManager(IITavoConfigDataManager *manager, MorvaConfig *
     std::wstring current;
     if (!pvConfigReadText(*m_pStore, MorvaConfig::PathProfiles, PvConfigKeys::kCurrentProfileName,
                           current)
-        || current.empty())
+        || !profileNameUsable(current.c_str()))
         current = kProfileDefaultName;
     m_curProName = current.c_str();
 
@@ -287,29 +339,12 @@ int CProfileManager::OnAddProfile(const CStdStr<wchar_t> &name, const CStdStr<wc
     if (existing == RTERROR)
         return RTERROR;
     const TavoAppResourceScope texts;
-    if (existing == -1) {
-        if (!profileConfirmed((name + profileText(kCopyReplaceQuestion)).c_str()))
-            return RTCAN;
-        if (DeleteProfile(name) == RTERROR) {
-            profileNotice(L"CProfileManager::DeleteProfile() failed!");
-            return RTERROR;
-        }
-    }
-    if (existing == 1) {
-        // A profile is never copied onto the one in use, however the notice was closed.
-        profileNotice(profileText(kCopyOntoCurrent).c_str());
-        return RTNONE;
-    }
-    if (CopyProfile(m_curProName, name) == RTERROR) {
-        profileNotice(L"CProfileManager::CopyProfile() failed!");
+    const int room = profileMakeRoom(*this, existing, name, kProfileCopyTexts);
+    if (room != RTNORM)
+        return room;
+    if (profileStep(CopyProfile(m_curProName, name), kCopyFailed) == RTERROR)
         return RTERROR;
-    }
-    const int result = SetProfileDescription(name, description);
-    if (result == RTERROR) {
-        profileNotice(L"CProfileManager::SetProfileDescription() failed!");
-        return RTERROR;
-    }
-    return result;
+    return profileStep(SetProfileDescription(name, description), kDescriptionFailed);
 }
 
 int CProfileManager::OnImportProfile(const CStdStr<wchar_t> &name,
@@ -320,28 +355,14 @@ int CProfileManager::OnImportProfile(const CStdStr<wchar_t> &name,
     if (existing == RTERROR)
         return RTERROR;
     const TavoAppResourceScope texts;
-    if (existing == -1) {
-        if (!profileConfirmed((name + profileText(kImportReplaceQuestion)).c_str()))
-            return RTCAN;
-        if (DeleteProfile(name) == RTERROR) {
-            profileNotice(L"CProfileManager::DeleteProfile() failed!");
-            return RTERROR;
-        }
-    }
-    if (existing == 1) {
-        profileNotice(profileText(kImportOntoCurrent).c_str());
-        return RTNONE;
-    }
-    if (ImportProfile(name, fileName) == RTERROR) {
-        profileNotice(L"CProfileManager::ImportProfile() failed!");
+    const int room = profileMakeRoom(*this, existing, name, kProfileImportTexts);
+    if (room != RTNORM)
+        return room;
+    if (profileStep(ImportProfile(name, fileName), L"CProfileManager::ImportProfile() failed!")
+        == RTERROR)
         return RTERROR;
-    }
-    const int result = SetProfileDescription(name, description);
-    if (result == RTERROR) {
-        profileNotice(L"CProfileManager::SetProfleDescription() failed!");
-        return RTERROR;
-    }
-    return result;
+    return profileStep(SetProfileDescription(name, description),
+                       L"CProfileManager::SetProfleDescription() failed!");
 }
 
 int CProfileManager::OnRenameProfile(const CStdStr<wchar_t> &oldName,
@@ -352,32 +373,24 @@ int CProfileManager::OnRenameProfile(const CStdStr<wchar_t> &oldName,
         (void)SetProfileDescription(oldName, description);
         return RTNORM;
     }
+    // A list that cannot be read does not stop a rename.
     const int existing = IsProfileExisted(newName);
     const TavoAppResourceScope texts;
-    if (existing == -1) {
-        if (!profileConfirmed((newName + profileText(kCopyReplaceQuestion)).c_str()))
-            return RTCAN;
-        if (DeleteProfile(newName) == RTERROR) {
-            profileNotice(L"CProfileManager::DeleteProfile() failed!");
+    const int room = profileMakeRoom(*this, existing, newName, kProfileCopyTexts);
+    if (room != RTNORM)
+        return room;
+    if (profileStep(CopyProfile(oldName, newName), kCopyFailed) == RTERROR
+        || profileStep(SetProfileDescription(newName, description), kDescriptionFailed) == RTERROR)
+        return RTERROR;
+    const int result = profileStep(DeleteProfile(oldName), kDeleteFailed);
+    // The profile in use stays in use under its new name: the store reads the current settings
+    // under the current name, whose key is gone.
+    if (result != RTERROR && oldName.Compare(m_curProName.c_str()) == 0) {
+        if (pvConfigWriteText(*m_pStore, MorvaConfig::PathProfiles,
+                              PvConfigKeys::kCurrentProfileName, newName.c_str())
+            != 0)
             return RTERROR;
-        }
-    }
-    if (existing == 1) {
-        profileNotice(profileText(kCopyOntoCurrent).c_str());
-        return RTNONE;
-    }
-    if (CopyProfile(oldName, newName) == RTERROR) {
-        profileNotice(L"CProfileManager::CopyProfile() failed!");
-        return RTERROR;
-    }
-    if (SetProfileDescription(newName, description) == RTERROR) {
-        profileNotice(L"CProfileManager::SetProfileDescription() failed!");
-        return RTERROR;
-    }
-    const int result = DeleteProfile(oldName);
-    if (result == RTERROR) {
-        profileNotice(L"CProfileManager::DeleteProfile() failed!");
-        return RTERROR;
+        setCurrentName(newName);
     }
     return result;
 }
@@ -387,22 +400,13 @@ int CProfileManager::OnDeleteProfile(const CStdStr<wchar_t> &name)
     const int existing = IsProfileExisted(name);
     const TavoAppResourceScope texts;
     // Nothing is deleted after either notice, so neither answers success.
-    if (existing == 1) {
-        profileNotice(profileText(kDeleteCurrent).c_str());
-        return RTNONE;
-    }
-    if (existing == 0) {
-        profileNotice(profileText(kDeleteMissing).c_str());
+    if (existing == 1 || existing == 0) {
+        profileNotice(profileText(existing == 1 ? kDeleteCurrent : kDeleteMissing).c_str());
         return RTNONE;
     }
     if (!profileConfirmed(profileText(kDeleteQuestion).c_str()))
         return RTCAN;
-    const int result = DeleteProfile(name);
-    if (result == RTERROR) {
-        profileNotice(L"CProfileManager::DeleteProfile() failed!");
-        return RTERROR;
-    }
-    return result;
+    return profileStep(DeleteProfile(name), kDeleteFailed);
 }
 
 int CProfileManager::OnResetProfile(const CStdStr<wchar_t> &name)
@@ -420,23 +424,12 @@ int CProfileManager::OnResetProfile(const CStdStr<wchar_t> &name)
     const unsigned int question = existing == 1 ? kResetCurrentQuestion : kResetQuestion;
     if (!profileConfirmed(profileText(question).c_str()))
         return RTCAN;
-    if (DeleteProfile(name) == RTERROR) {
-        profileNotice(L"CProfileManager::DeleteProfile() failed!");
+    if (profileStep(DeleteProfile(name), kDeleteFailed) == RTERROR)
         return RTERROR;
-    }
-    const int reset = ResetProfile(name);
-    if (reset == RTERROR) {
-        profileNotice(L"CProfileManager::ResetProfile() failed");
-        return RTERROR;
-    }
-    if (existing == -1)
+    const int reset = profileStep(ResetProfile(name), L"CProfileManager::ResetProfile() failed");
+    if (reset == RTERROR || existing == -1)
         return reset;
-    const int current = OnSetCurrent(name);
-    if (current == RTERROR) {
-        profileNotice(L"CProfileManager::OnSetCurrent() failed");
-        return RTERROR;
-    }
-    return current;
+    return profileStep(OnSetCurrent(name), L"CProfileManager::OnSetCurrent() failed");
 }
 
 int CProfileManager::OnExportProfile(const CStdStr<wchar_t> &name, const CStdStr<wchar_t> &fileName)

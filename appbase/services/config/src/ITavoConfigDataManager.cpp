@@ -24,6 +24,7 @@
 #include "TavoFindPathNameUtil.h"
 #include "TavoGraphics.h"
 #include "TavoMemory.h"
+#include "TavoResourceManager.h"
 #include "TavoRtCodes.h"
 #include "TavoUndoController.h"
 #include "TavoUserPreference.h"
@@ -36,6 +37,9 @@
 
 #include "CProfileManager.h"
 #include "CpvColor.h"
+#include "IOrelIOManager.h"
+#include "OrelInterfaceGetters.h"
+#include "OrelSysvarManager.h"
 
 namespace {
 
@@ -46,13 +50,20 @@ constexpr int kCfgDefaultZoomPercent = 1000;
 constexpr int kCfgMinZoomPercent = 1;
 constexpr int kCfgMaxZoomPercent = 20000;
 
-// The I/O manager's line-weight question asks nothing.
-int cfgNoLineWeightQuestion(KtDbDatabase *, int, void *, int &, int)
+// The line-weight question of the interface layer's I/O manager; RTCAN without one.
+int cfgAskIOManagerLineWeight(KtDbDatabase *db, int current, void *window, int &chosen, int flag)
 {
-    return RTCAN;
+    IOrelIOManager *io = getIOManagerInterface();
+    if (!io)
+        return RTCAN;
+    KtDb::LineWeight weight = static_cast<KtDb::LineWeight>(current);
+    const int result = io->getLineWeight(db, static_cast<KtDb::LineWeight>(current),
+                                         static_cast<HWND>(window), weight, flag);
+    chosen = weight;
+    return result;
 }
 
-TavoLineWeightQuestion g_cfgLineWeightQuestion = &cfgNoLineWeightQuestion;
+TavoLineWeightQuestion g_cfgLineWeightQuestion = &cfgAskIOManagerLineWeight;
 
 // The text of a registry-backed variable; empty when it cannot be read or is no text.
 CStdStr<wchar_t> cfgRegText(const wchar_t *name)
@@ -120,13 +131,17 @@ __attribute__((no_sanitize("vptr"))) KtDbObjectId cfgActiveViewportObject()
     return static_cast<const PvGsViewImpl *>(active)->getDbViewportObjectId();
 }
 
+// TILEMODE as the system-variable facade of the interface layer reads it; before the interface
+// registry exists, a facade of this library's own reads it the same way. Model space when it
+// cannot be read.
 bool cfgTileMode()
 {
-    const PvSysvarLink *row = tavoFindSysvar(L"TILEMODE");
-    resbuf value = {};
-    if (!row || tavoGetSysvar(row, &value, true) != RTNORM)
+    OrelSysvarManager own;
+    IOrelSysvarManager *sysvars = getSysvarManager();
+    int tileMode = 1;
+    if ((sysvars ? sysvars : &own)->getVar(L"TILEMODE", tileMode, nullptr) != RTNORM)
         return true;
-    return value.resval.rint != 0;
+    return tileMode != 0;
 }
 
 // Opens the viewport table record or viewport entity id names; closes it at the end.
@@ -184,7 +199,7 @@ const CfgSaveFormat kCfgSaveFormats[] = {
 TavoLineWeightQuestion tavoSetLineWeightQuestion(TavoLineWeightQuestion question)
 {
     const TavoLineWeightQuestion previous = g_cfgLineWeightQuestion;
-    g_cfgLineWeightQuestion = question ? question : &cfgNoLineWeightQuestion;
+    g_cfgLineWeightQuestion = question ? question : &cfgAskIOManagerLineWeight;
     return previous;
 }
 

@@ -18,6 +18,8 @@ TEST(CAcceleratorsManager, OwnsItsListAndFindsByFlagsAndKey)
     for (CAccelerator *accelerator : {copy, paste, line})
         manager.addItem(accelerator);
     EXPECT_TRUE(manager.isModified());
+    // Taken over once: the list would free a second entry of it again.
+    manager.addItem(paste);
     ASSERT_EQ(manager.acceleratorCount(), 3);
     EXPECT_EQ(manager.find(0x09, 'V'), paste);
     EXPECT_EQ(manager.find(0x09, 'L'), nullptr);

@@ -226,8 +226,14 @@ TEST_F(CProfileManagerTest, DeleteRefusesNamesThatAreNoProfile)
     std::int32_t value = 0;
     EXPECT_TRUE(hasSetting(L"Work", value));
     EXPECT_EQ(manager()->getCurProName(), str(L"Work"));
-    EXPECT_EQ(profiles->SetProfileDescription(str(L""), str(L"x")), RTERROR);
-    EXPECT_EQ(profiles->SetProfileDescription(str(L"a\\b"), str(L"x")), RTERROR);
+    const std::wstring tooLong(256, L'w');
+    for (const wchar_t *name : {L"", L"a\\b", L"Work/Config", tooLong.c_str()})
+        EXPECT_EQ(profiles->SetProfileDescription(str(name), str(L"x")), RTERROR);
+    EXPECT_EQ(profiles->DeleteProfile(str(L"Work/Config")), RTERROR);
+    EXPECT_TRUE(hasSetting(L"Work", value));
+    // A stored current name that is no single key counts as none, as the store reads it.
+    ASSERT_EQ(pvConfigWriteText(*store, MorvaConfig::PathProfiles, L"", L"Work/Config"), 0);
+    EXPECT_EQ(manager()->getCurProName(), str(L"Default"));
 }
 
 TEST_F(CProfileManagerTest, AddingCopiesTheProfileInUse)
@@ -287,6 +293,15 @@ TEST_F(CProfileManagerTest, RenamingMovesTheSettings)
     g_profileBoxes.clear();
     EXPECT_EQ(profiles->OnRenameProfile(str(L"New"), str(L"Default"), str(L"x")), RTNONE);
     EXPECT_TRUE(hasSetting(L"New", value));
+
+    // The profile in use keeps its settings in use under the new name.
+    putSetting(L"Default", 6);
+    EXPECT_EQ(profiles->OnRenameProfile(str(L"Default"), str(L"Mine"), str(L"")), RTNORM);
+    EXPECT_EQ(profiles->getCurProName(), str(L"Mine"));
+    EXPECT_EQ(manager()->getCurProName(), str(L"Mine"));
+    EXPECT_TRUE(pvConfigReadInt(*store, MorvaConfig::PathCurrentProfile, L"Config\\OSMODE", value));
+    EXPECT_EQ(value, 6);
+    EXPECT_FALSE(hasSetting(L"Default", value));
 }
 
 TEST_F(CProfileManagerTest, MakingAProfileCurrentSavesTheVariablesOfTheOneBefore)
@@ -302,8 +317,36 @@ TEST_F(CProfileManagerTest, MakingAProfileCurrentSavesTheVariablesOfTheOneBefore
     EXPECT_EQ(profiles->IsProfileExisted(str(L"site")), 1);
     // A name that is no profile is refused after the save.
     EXPECT_EQ(profiles->OnSetCurrent(str(L"")), RTERROR);
-    EXPECT_EQ(data.saves, 2);
+    EXPECT_EQ(profiles->OnSetCurrent(str(L"Site/Sub")), RTERROR);
+    EXPECT_EQ(data.saves, 3);
     EXPECT_EQ(manager()->getCurProName(), str(L"Site"));
+}
+
+TEST_F(CProfileManagerTest, EachProfileKeepsItsOwnSettings)
+{
+    ProfileTestDataManager data;
+    putSetting(L"Default", 1);
+    const auto profiles = manager(&data);
+    ASSERT_EQ(profiles->OnAddProfile(str(L"Work"), str(L"")), RTNORM);
+    ASSERT_EQ(profiles->OnSetCurrent(str(L"Work")), RTNORM);
+
+    // What the application saves now goes into the profile in use; the one before keeps its own.
+    const wchar_t *const setting = L"Config\\OSMODE";
+    ASSERT_EQ(pvConfigWriteInt(*store, MorvaConfig::PathCurrentProfile, setting, 2), 0);
+    std::int32_t value = 0;
+    EXPECT_TRUE(hasSetting(L"Work", value));
+    EXPECT_EQ(value, 2);
+    EXPECT_TRUE(hasSetting(L"Default", value));
+    EXPECT_EQ(value, 1);
+    ASSERT_EQ(profiles->OnSetCurrent(str(L"Default")), RTNORM);
+    EXPECT_TRUE(pvConfigReadInt(*store, MorvaConfig::PathCurrentProfile, setting, value));
+    EXPECT_EQ(value, 1);
+
+    // The profile that was in use goes without the settings of the one in use now.
+    ASSERT_EQ(profiles->OnSetCurrent(str(L"Work")), RTNORM);
+    EXPECT_EQ(profiles->OnDeleteProfile(str(L"Default")), RTNORM);
+    EXPECT_TRUE(pvConfigReadInt(*store, MorvaConfig::PathCurrentProfile, setting, value));
+    EXPECT_EQ(value, 2);
 }
 
 TEST_F(CProfileManagerTest, ResettingAnotherProfileEmptiesIt)

@@ -4,6 +4,7 @@
 // variables are read, and whose profile list is walked, copied from and deleted from.
 #pragma once
 
+#include "PvConfigKeys.h"
 #include "PvCrtShims.h"
 #include "PvTestRegistryManager.h"
 #include "TavoNameToRegVarLink.h"
@@ -61,7 +62,8 @@ inline int pvConfigFuzzRegistryText(const uint8_t *data, size_t size)
 }
 
 // The profile list of the store as the profile manager sees it: every listed profile is found
-// again, its description reads, and a copy of the current profile goes again when deleted.
+// again, its description reads, the settings in use lie under the current profile's key, and a
+// copy of the current profile goes again when deleted.
 inline void pvConfigFuzzProfiles(MorvaConfig &config)
 {
     CProfileManager profiles(nullptr, &config);
@@ -77,6 +79,14 @@ inline void pvConfigFuzzProfiles(MorvaConfig &config)
         pvConfigFuzzCheck(found == 1 || found == -1);
         (void)profiles.GetProfileDescription(CStdStr<wchar_t>(name));
     } while (keys.step() == 0);
+
+    // The settings in use are those of the profile the manager names current.
+    std::int32_t probe = 0;
+    const std::wstring probeKey = std::wstring(current.c_str()) + L"\\PvFuzz\\Probe";
+    pvConfigFuzzCheck(pvConfigWriteInt(config, MorvaConfig::PathCurrentProfile, L"PvFuzz\\Probe", 5)
+                      == 0);
+    pvConfigFuzzCheck(pvConfigReadInt(config, MorvaConfig::PathProfiles, probeKey.c_str(), probe)
+                      && probe == 5);
 
     const CStdStr<wchar_t> copy(L"PvFuzzCopy");
     if (profiles.CopyProfile(current, copy) == RTNORM && profiles.DeleteProfile(copy) == RTNORM

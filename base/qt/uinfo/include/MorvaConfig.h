@@ -13,6 +13,9 @@ class QSettings;
 /// below "2017\en-US". Results: 0 success; 1 for a path outside 0 to 8, an over-long key path or
 /// a missing value; 4 for an iterator at its end. Integers and doubles
 /// read back as such in a later process: the file keeps their text plus a type record.
+/// Path 4 is the key of the current profile below the profile list (path 3): the profile the
+/// list's own value names, "Default" while it names none, no single key or one of more than
+/// 255 characters.
 class PVUINFO_EXPORT MorvaConfig
 {
 public:

@@ -3,6 +3,7 @@
 #include "MorvaConfig.h"
 
 #include "PvHeap.h"
+#include "PvTestSupport.h"
 
 #include <QSettings>
 
@@ -17,6 +18,36 @@
 #include <vector>
 
 namespace {
+
+// The store lives in a folder of the run's own from the first test on, never in the user's
+// settings. A copy of the program started by a test (a death test's child) inherits the folder.
+class MorvaConfigSettingsFolder : public ::testing::Environment
+{
+public:
+    void SetUp() override
+    {
+        static const char kInherited[] = "PV_UINFO_TEST_SETTINGS";
+        const char *inherited = std::getenv(kInherited);
+        if (inherited && *inherited) {
+            use(inherited);
+            return;
+        }
+        static const PvTempDir run("pvuinfo");
+        ASSERT_TRUE(run.isValid()) << "no temporary folder could be made";
+        ASSERT_EQ(::setenv(kInherited, run.path().c_str(), 1), 0);
+        use(run.path());
+    }
+
+private:
+    static void use(const std::string &folder)
+    {
+        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope,
+                           QString::fromStdString(folder));
+    }
+};
+
+const ::testing::Environment *const g_morvaConfigSettings =
+        ::testing::AddGlobalTestEnvironment(new MorvaConfigSettingsFolder);
 
 // A variant whose block holds `payload`; freed by the holder.
 TavoVariant makeVariant(int type, const void *payload, std::size_t size)
@@ -87,6 +118,49 @@ TEST(MorvaConfig, IntegerUnderTheCurrentProfile)
     EXPECT_TRUE(config->isItemExist(MorvaConfig::PathCurrentProfile, L"Config"));
     EXPECT_TRUE(config->isItemExist(MorvaConfig::PathCurrentProfile, L"\\Config\\"));
     EXPECT_FALSE(config->isItemExist(MorvaConfig::PathCurrentProfile, L"Nothing"));
+}
+
+TEST(MorvaConfig, TheCurrentProfilesSettingsFollowTheProfileList)
+{
+    MorvaConfig *config = tavoConfig();
+    QSettings settings(QSettings::NativeFormat, QSettings::UserScope, "belnik", "MorvaViewer");
+    Holder stored{intVariant(7)};
+    Holder work{textVariant(L"Work")};
+    ASSERT_EQ(config->setValue(MorvaConfig::PathProfiles, L"", work.value), 0);
+    ASSERT_EQ(config->setValue(MorvaConfig::PathCurrentProfile, L"Switch\\Value", stored.value), 0);
+    EXPECT_EQ(settings.value("2017/en-US/Profiles/Work/Switch/Value").toInt(), 7);
+    EXPECT_FALSE(settings.contains("2017/en-US/Profiles/Default/Switch/Value"));
+
+    // A stored name that is no single key below the list leaves the settings at Default.
+    struct Case
+    {
+        const char *what;
+        TavoVariant name;
+    };
+
+    Case cases[] = {
+            {"empty", textVariant(L"")},
+            {"key path", textVariant(L"Work\\Switch")},
+            {"store path", textVariant(L"Work/Switch")},
+            {"number", intVariant(3)},
+            {"too long", textVariant(std::wstring(256, L'w'))},
+    };
+    for (Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_EQ(config->setValue(MorvaConfig::PathProfiles, L"", c.name), 0);
+        Holder read;
+        EXPECT_EQ(config->getValue(MorvaConfig::PathCurrentProfile, L"Switch\\Value", read.value),
+                  1);
+        EXPECT_FALSE(config->isItemExist(MorvaConfig::PathCurrentProfile, L"Switch"));
+        _pvFree(c.name.data);
+    }
+    ASSERT_EQ(config->setValue(MorvaConfig::PathProfiles, L"", work.value), 0);
+    EXPECT_TRUE(config->isItemExist(MorvaConfig::PathCurrentProfile, L"Switch"));
+    // A name written by another hand ends at a terminator inside it, as its readers see it.
+    settings.setValue("2017/en-US/Profiles", QString::fromStdWString(std::wstring(L"Work\0/x", 7)));
+    EXPECT_TRUE(config->isItemExist(MorvaConfig::PathCurrentProfile, L"Switch"));
+    EXPECT_EQ(config->removeValue(MorvaConfig::PathProfiles, L""), 0);
+    EXPECT_FALSE(config->isItemExist(MorvaConfig::PathCurrentProfile, L"Switch"));
 }
 
 TEST(MorvaConfig, ValuesKeepTheirKindInTheProcess)
