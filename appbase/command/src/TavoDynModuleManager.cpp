@@ -6,6 +6,7 @@
 #include "KtRxDynamicLinker.h"
 #include "KtRxModuleGlobal.h"
 #include "KtRxService.h"
+#include "PvAfxResource.h"
 #include "PvKernel32.h"
 #include "PvProgramPaths.h"
 #include "TavoCommandStore.h"
@@ -195,6 +196,10 @@ unsigned char TavoDynLoadedWindowsModule::decreaseLoadCount()
 
 void TavoDynLoadedWindowsModule::freeModuleInstance()
 {
+    // A module that goes must not stay the current string module: its texts would be read
+    // from unmapped memory.
+    if (m_hInstance && AfxGetResourceHandle() == m_hInstance)
+        AfxSetResourceHandle(nullptr);
     if (m_hInstance)
         (void)FreeLibrary(m_hInstance);
     m_hInstance = nullptr;

@@ -285,6 +285,21 @@ TEST_F(TavoDynModuleManagerTest, UnloadingAllPlugInModulesLeavesTheOtherKindsLoa
     EXPECT_EQ(system.counters->uninitialize, 1);
 }
 
+TEST_F(TavoDynModuleManagerTest, AStringModuleThatIsUnloadedIsNoLongerCurrent)
+{
+    TavoWin32DynModuleManager *manager = system.manager;
+    ASSERT_TRUE(manager->loadResourceModule(L"PvTestFiberThree.dll"));
+    HINSTANCE loaded = manager->getModuleInstance(L"PvTestFiberThree.dll");
+    ASSERT_NE(loaded, nullptr);
+    HINSTANCE before = AfxGetResourceHandle();
+    AfxSetResourceHandle(loaded);
+
+    manager->unloadResourceModule(L"PvTestFiberThree.dll");
+    EXPECT_FALSE(manager->isModuleLoaded(L"PvTestFiberThree.dll"));
+    EXPECT_EQ(AfxGetResourceHandle(), nullptr);
+    AfxSetResourceHandle(before);
+}
+
 TEST_F(TavoDynModuleManagerTest, PlugInModuleThatTheLinkerCannotLoadIsNotRegistered)
 {
     PvTestLinkerScope linker;
@@ -343,7 +358,10 @@ TEST_F(TavoDynModuleManagerTest, DocumentManagerTakesTheStringModuleTheManagerLo
     HINSTANCE loaded = system.manager->getModuleInstance(L"MORVARes.dll");
     ASSERT_NE(loaded, nullptr);
 
-    HINSTANCE before = AfxGetResourceHandle();
+    // The application's string module is current from start-up on; a pop never leaves none.
+    HINSTANCE const initial = AfxGetResourceHandle();
+    HINSTANCE before = reinterpret_cast<HINSTANCE>(&shell);
+    AfxSetResourceHandle(before);
     EXPECT_EQ(documents->pushTavoResourceHandle(), Tavo::eOk);
     EXPECT_EQ(AfxGetResourceHandle(), loaded);
     EXPECT_EQ(documents->popResourceHandle(), Tavo::eOk);
@@ -354,5 +372,6 @@ TEST_F(TavoDynModuleManagerTest, DocumentManagerTakesTheStringModuleTheManagerLo
     system.manager->unloadInternalModule(L"MORVARes.dll");
     EXPECT_EQ(documents->pushTavoResourceHandle(), Tavo::eOk);
     EXPECT_EQ(AfxGetResourceHandle(), before);
+    AfxSetResourceHandle(initial);
     std::filesystem::remove_all(folder);
 }
