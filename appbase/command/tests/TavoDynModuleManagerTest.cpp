@@ -341,9 +341,9 @@ TEST_F(TavoDynModuleManagerTest, DocumentManagerTakesTheStringModuleTheManagerLo
     // A library known to the manager as "MORVARes.dll" that the platform cannot find by that
     // name: a copy of a test module under that library name in a folder of its own.
     const char *tmp = std::getenv("TMPDIR");
-    const std::filesystem::path folder =
-            std::filesystem::path(tmp && *tmp ? tmp : "/tmp") / "pv-modules-resource";
-    std::filesystem::create_directories(folder);
+    std::string pattern = std::string(tmp && *tmp ? tmp : "/tmp") + "/pv-modules-XXXXXX";
+    ASSERT_NE(::mkdtemp(&pattern[0]), nullptr);
+    const std::filesystem::path folder(pattern);
     const std::filesystem::path copy = folder / "libMORVARes.so";
     std::filesystem::copy_file(std::filesystem::path(pvUtf8OfProgramFolder())
                                        / "libPvTestFiberFour.so",

@@ -9,6 +9,7 @@
 #include "TavoRuntimeContext.h"
 
 #include <QString>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -333,8 +334,9 @@ TEST_F(KtApDocImpManagerTest, TheActivatedDrawingsFolderLeadsTheSupportSearch)
 // good name.
 TEST(TavoFindPathNameUtilSearch, UnspellableNamesAreNotFound)
 {
-    const char *tmp = std::getenv("TMPDIR");
-    const std::string folder = tmp && *tmp ? tmp : "/tmp";
+    QTemporaryDir scratch;
+    ASSERT_TRUE(scratch.isValid());
+    const std::string folder = scratch.path().toLocal8Bit().toStdString();
     std::ofstream(folder + "/pvsupport.txt") << "x";
     ASSERT_TRUE(pvuiSetCurrentDirPrefix());
     TavoFindPathNameUtil::initFindPath();
