@@ -37,13 +37,6 @@ bool angleTextReadShort(const wchar_t *name, int &value)
     return sysvars != nullptr && sysvars->getVar(name, value, nullptr) == RTNORM;
 }
 
-void angleTextPut(const std::wstring &text, wchar_t *buffer)
-{
-    const size_t count = std::min(text.size(), size_t(kOrelRealTextSize - 1));
-    std::wmemcpy(buffer, text.data(), count);
-    buffer[count] = L'\0';
-}
-
 // The degrees/minutes/seconds text of a non-negative angle; empty for a negative precision.
 std::wstring angleTextDms(double angle, int precision)
 {
@@ -378,7 +371,7 @@ int OrelRadiansToString(double angle, int precision, wchar_t *buffer)
     std::wstring text = angleTextDms(std::fabs(angle), precision);
     if (angle < 0.0)
         text.insert(0, 1, L'-');
-    angleTextPut(text, buffer);
+    OrelTextCommon::put(text, buffer, kOrelRealTextSize);
     return RTNORM;
 }
 
@@ -403,9 +396,9 @@ int OrelConvertAngleToString(const KtDbHeaderVar *vars, int flags, double angle,
     case 0:
     case 2:
     case 3:
-        angleTextPut(angleTextDecimal(*vars, angle, unit, precision, zeroSuppression, zeroCode,
-                                      separator),
-                     buffer);
+        OrelTextCommon::put(angleTextDecimal(*vars, angle, unit, precision, zeroSuppression,
+                                             zeroCode, separator),
+                            buffer, kOrelRealTextSize);
         return RTNORM;
     case 1: {
         const int status = OrelRadiansToString(angle, precision, buffer);
@@ -418,7 +411,7 @@ int OrelConvertAngleToString(const KtDbHeaderVar *vars, int flags, double angle,
             return RTNORM; // out of every row: only without normalization
         if (!angleTextBearing(angle, precision, vars->unitmode() != 0, text))
             return RTERROR;
-        angleTextPut(text, buffer);
+        OrelTextCommon::put(text, buffer, kOrelRealTextSize);
         (void)OrelConvertDegreesFlagToSymbol(flags, buffer);
         return RTNORM;
     }

@@ -103,6 +103,13 @@ void reduceFraction(long long &numerator, long long &denominator)
     }
 }
 
+void put(const std::wstring &text, wchar_t *buffer, std::size_t size)
+{
+    const std::size_t count = std::min(text.size(), size - 1);
+    std::wmemcpy(buffer, text.data(), count);
+    buffer[count] = L'\0';
+}
+
 double readReal(const wchar_t *text, const wchar_t **end)
 {
     TgCNumericScope numeric;
@@ -136,13 +143,6 @@ std::wstring orelFixed(double value, int precision)
 double orelReadBack(const std::wstring &text)
 {
     return OrelTextCommon::readBack(text);
-}
-
-void orelPut(const std::wstring &text, wchar_t *buffer, size_t size)
-{
-    const size_t count = std::min(text.size(), size - 1);
-    std::wmemcpy(buffer, text.data(), count);
-    buffer[count] = L'\0';
 }
 
 std::wstring orelDimzinText(double value, int precision, int mode, int zeroCode)
@@ -363,7 +363,8 @@ int OrelConvertRealToStringInternal(const KtDbHeaderVar *vars, double value, int
     buffer[0] = L'\0';
     if (vars == nullptr)
         return RTERROR;
-    orelPut(orelRealText(*vars, value, unit, precision, mode, zeroCode), buffer, kOrelRealTextSize);
+    OrelTextCommon::put(orelRealText(*vars, value, unit, precision, mode, zeroCode), buffer,
+                        kOrelRealTextSize);
     return RTNORM;
 }
 
@@ -393,6 +394,7 @@ OrelString OrelConvertRealToString(const KtDbHeaderVar *vars, double value, int 
 bool ConvertStringWithDimzin(double value, int precision, int mode, int zeroCode, wchar_t *buffer)
 {
     if (buffer != nullptr)
-        orelPut(orelDimzinText(value, precision, mode, zeroCode), buffer, kOrelRealTextSize);
+        OrelTextCommon::put(orelDimzinText(value, precision, mode, zeroCode), buffer,
+                            kOrelRealTextSize);
     return true;
 }

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <charconv>
+#include <cstddef>
 #include <string>
 
 namespace OrelTextCommon {
@@ -23,6 +24,8 @@ void stripTrailingZeros(std::wstring &text);
 void keepFromPoint(std::wstring &text);
 /// Halves numerator and denominator while the numerator is even and not zero.
 void reduceFraction(long long &numerator, long long &denominator);
+/// Copies text into buffer of size characters (at least 1), cut to size - 1, and terminates it.
+void put(const std::wstring &text, wchar_t *buffer, std::size_t size);
 /// The C library's wide-text-to-double conversion by the "C" numeric rules; end (when not null)
 /// gets the first character not read, text itself when nothing was.
 double readReal(const wchar_t *text, const wchar_t **end);
