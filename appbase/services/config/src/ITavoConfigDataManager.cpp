@@ -7,6 +7,7 @@
 #include "KtDbFunctions.h"
 #include "KtDbHostApplicationServices.h"
 #include "KtDbLayerTableRecord.h"
+#include "KtDbObjectPointer.h"
 #include "KtDbUcsConversion.h"
 #include "KtDbViewport.h"
 #include "KtDbViewportTableRecord.h"
@@ -106,16 +107,19 @@ int cfgPaletteRgb(int index)
     return entry[0] * 65536 + entry[1] * 256 + entry[2];
 }
 
+KtDbDatabase *cfgWorkingDatabase()
+{
+    return s_pServices ? s_pServices->workingDatabase() : nullptr;
+}
+
 // The colour index of the working database's current layer; by layer when it does not open.
 int cfgCurrentLayerColorIndex()
 {
     KtCmColor color;
-    KtDbDatabase *db = s_pServices ? s_pServices->workingDatabase() : nullptr;
-    KtDbObject *object = nullptr;
-    if (db && ktdbOpenKtDbObject(object, db->clayer(), KtDb::kForRead) == Tavo::eOk && object) {
-        if (const KtDbLayerTableRecord *layer = KtDbLayerTableRecord::cast(object))
+    if (KtDbDatabase *db = cfgWorkingDatabase()) {
+        const KtDbObjectPointer<KtDbLayerTableRecord> layer(db->clayer(), KtDb::kForRead);
+        if (layer.object())
             color = layer->color();
-        (void)object->close();
     }
     return color.colorIndex();
 }
@@ -148,36 +152,20 @@ bool cfgTileMode()
 class CfgViewportObject
 {
 public:
-    CfgViewportObject(const KtDbObjectId &id, KtDb::OpenMode mode)
+    CfgViewportObject(const KtDbObjectId &id, KtDb::OpenMode mode) : m_object(id, mode)
     {
-        if (id.isNull() || ktdbOpenKtDbObject(m_object, id, mode) != Tavo::eOk)
-            m_object = nullptr;
-        record = KtDbViewportTableRecord::cast(m_object);
-        entity = KtDbViewport::cast(m_object);
+        record = KtDbViewportTableRecord::cast(m_object.object());
+        entity = KtDbViewport::cast(m_object.object());
     }
 
-    ~CfgViewportObject()
-    {
-        if (m_object)
-            (void)m_object->close();
-    }
-
-    CfgViewportObject(const CfgViewportObject &) = delete;
-    CfgViewportObject &operator=(const CfgViewportObject &) = delete;
-
-    bool opened() const { return m_object != nullptr; }
+    bool opened() const { return m_object.object() != nullptr; }
 
     KtDbViewportTableRecord *record = nullptr;
     KtDbViewport *entity = nullptr;
 
 private:
-    KtDbObject *m_object = nullptr;
+    KtDbObjectPointer<KtDbObject> m_object;
 };
-
-KtDbDatabase *cfgWorkingDatabase()
-{
-    return s_pServices ? s_pServices->workingDatabase() : nullptr;
-}
 
 struct CfgSaveFormat
 {
