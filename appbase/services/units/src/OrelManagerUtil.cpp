@@ -61,11 +61,16 @@ std::wstring orelReadWindowsPath()
     return buffer;
 }
 
-/// Copies at most size - 1 characters of text into buffer and terminates them; the number
-/// copied.
+/// Without a buffer, the characters text needs with its terminator; else copies at most
+/// size - 1 characters of text into buffer and terminates them, the number copied (0 for a
+/// size below 1, with nothing written).
 int orelCopyBounded(const wchar_t *text, wchar_t *buffer, int size)
 {
     const std::size_t length = std::wcslen(text);
+    if (!buffer)
+        return int(length) + 1;
+    if (size <= 0)
+        return 0;
     const std::size_t room = std::size_t(size - 1);
     const std::size_t copied = length < room ? length : room;
     std::wmemcpy(buffer, text, copied);
@@ -162,12 +167,7 @@ int OrelGetEnvironment(const wchar_t *name, wchar_t *buffer, int size)
         resbuf value{};
         if (tavoGetRegVarValue(L"MORVASEARCHPATH", &value) && value.restype == RTSTR
             && value.resval.rstring) {
-            const wchar_t *path = value.resval.rstring;
-            int result = 0;
-            if (!buffer)
-                result = int(std::wcslen(path)) + 1;
-            else if (size > 0)
-                result = orelCopyBounded(path, buffer, size);
+            const int result = orelCopyBounded(value.resval.rstring, buffer, size);
             (void)ktutRelRbItemContent(value);
             return result;
         }
@@ -176,11 +176,7 @@ int OrelGetEnvironment(const wchar_t *name, wchar_t *buffer, int size)
     wchar_t *found = _wgetenv(name);
     if (!found)
         return RTERROR;
-    int result = 0;
-    if (!buffer)
-        result = int(std::wcslen(found)) + 1;
-    else if (size > 0)
-        result = orelCopyBounded(found, buffer, size);
+    const int result = orelCopyBounded(found, buffer, size);
     std::free(found);
     return result;
 }
