@@ -183,11 +183,17 @@ Tavo::ErrorStatus hdrRefuse(const resbuf *)
 
 // Names of table records.
 
+// The name of the record id into name; empty for a null id or a record whose name is not read.
+void hdrRecordName(const KtDbObjectId &id, wchar_t (&name)[kHdrNameBufferSize])
+{
+    if (id.isNull() || !ktGetSymbolTableRecordName(id, name, kHdrNameBufferSize))
+        name[0] = L'\0';
+}
+
 void hdrPutRecordName(resbuf *rb, const KtDbObjectId &id)
 {
     wchar_t name[kHdrNameBufferSize] = {};
-    if (id.isNull() || !ktGetSymbolTableRecordName(id, name, kHdrNameBufferSize))
-        name[0] = L'\0';
+    hdrRecordName(id, name);
     hdrPutText(rb, name);
 }
 
@@ -207,9 +213,7 @@ Tavo::ErrorStatus hdrSetArrowBlock(const resbuf *rb, KtDbObjectId (KtDbDatabase:
     if (!name)
         return Tavo::eInvalidInput;
     wchar_t current[kHdrNameBufferSize] = {};
-    const KtDbObjectId id = (db->*getter)();
-    if (id.isNull() || !ktGetSymbolTableRecordName(id, current, kHdrNameBufferSize))
-        current[0] = L'\0';
+    hdrRecordName((db->*getter)(), current);
     const KtDbSymbolUtilities::Services *symbols = ktdbGetSymbolSvc();
     if (symbols && symbols->compareSymbolName(name, current) == 0)
         return Tavo::eOk;
