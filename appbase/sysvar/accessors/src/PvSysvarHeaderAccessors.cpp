@@ -249,21 +249,28 @@ Tavo::ErrorStatus hdrSetLinetype(const resbuf *rb,
     return (db->*setter)(id);
 }
 
-// The text style of name opened for read through the open table; the status of the table's or
-// the record's open.
-Tavo::ErrorStatus hdrOpenTextStyle(KtDbDatabase *db, const wchar_t *name,
-                                   KtDbTextStyleTableRecord *&record)
+// The text style a setter's text names: its id, whether it comes from an xref and whether it
+// holds shapes; eInvalidInput without a text, else the status of the table's or the record's open.
+Tavo::ErrorStatus hdrFindTextStyle(KtDbDatabase *db, const resbuf *rb, KtDbObjectId &id,
+                                   bool &dependent, bool &shapes)
 {
-    record = nullptr;
+    const wchar_t *name = hdrTextOf(rb);
+    if (!name)
+        return Tavo::eInvalidInput;
     KtDbTextStyleTable *table = nullptr;
     Tavo::ErrorStatus es = db->getTextStyleTable(table, KtDb::kForRead);
     if (es != Tavo::eOk)
         return es;
+    KtDbTextStyleTableRecord *record = nullptr;
     es = table->getAt(name, record, KtDb::kForRead);
     (void)table->close();
     if (es != Tavo::eOk)
-        record = nullptr;
-    return es;
+        return es;
+    dependent = record->isDependent();
+    shapes = record->isShapeFile();
+    id = record->objectId();
+    (void)record->close();
+    return Tavo::eOk;
 }
 
 // Texts.
@@ -652,17 +659,12 @@ Tavo::ErrorStatus ktSetDimtxsty(const resbuf *rb)
     KtDbDatabase *db = pvSysvarWorkingDatabase();
     if (!db)
         return Tavo::eNoDatabase;
-    const wchar_t *name = hdrTextOf(rb);
-    if (!name)
-        return Tavo::eInvalidInput;
-    KtDbTextStyleTableRecord *record = nullptr;
-    const Tavo::ErrorStatus es = hdrOpenTextStyle(db, name, record);
+    KtDbObjectId id;
+    bool dependent = false;
+    bool shapes = false;
+    const Tavo::ErrorStatus es = hdrFindTextStyle(db, rb, id, dependent, shapes);
     if (es != Tavo::eOk)
         return es;
-    const bool dependent = record->isDependent();
-    const bool shapes = record->isShapeFile();
-    const KtDbObjectId id = record->objectId();
-    (void)record->close();
     if (dependent)
         return Tavo::eXRefDependent;
     if (shapes)
@@ -680,17 +682,13 @@ Tavo::ErrorStatus ktSetTextstyle(const resbuf *rb)
     KtDbDatabase *db = pvSysvarWorkingDatabase();
     if (!db)
         return Tavo::eNoDatabase;
-    const wchar_t *name = hdrTextOf(rb);
-    if (!name)
-        return Tavo::eInvalidInput;
-    KtDbTextStyleTableRecord *record = nullptr;
-    const Tavo::ErrorStatus es = hdrOpenTextStyle(db, name, record);
+    KtDbObjectId id;
+    bool dependent = false;
+    bool shapes = false;
+    const Tavo::ErrorStatus es = hdrFindTextStyle(db, rb, id, dependent, shapes);
     if (es != Tavo::eOk)
         return es;
     // A shape file holds no text font: such a style is not one TEXTSTYLE can name.
-    const bool shapes = record->isShapeFile();
-    const KtDbObjectId id = record->objectId();
-    (void)record->close();
     if (shapes)
         return Tavo::eKeyNotFound;
     return db->setTextstyle(id);
