@@ -256,17 +256,14 @@ int TavoSysvarUtility::setSysvarCmd(const wchar_t *typed)
 {
     if (!typed)
         return -1;
-    wchar_t name[kSetvarNameBufferSize] = {};
-    const std::size_t length = std::wcslen(typed);
-    if (length >= kSetvarNameBufferSize)
+    if (std::wcslen(typed) >= kSetvarNameBufferSize)
         return -1;
-    std::wmemcpy(name, typed, length);
-    const PvSysvarLink *row = tavoFindSysvarData(name);
+    const PvSysvarLink *row = tavoFindSysvarData(typed);
     if (!row)
         return -1;
 
-    const bool plotStyleFixed = setvarPlotStyleFixed(name);
-    const bool limitsFixed = setvarLimitsFixed(name);
+    const bool plotStyleFixed = setvarPlotStyleFixed(typed);
+    const bool limitsFixed = setvarLimitsFixed(typed);
 
     SetvarValue value;
     if (tavoGetSysvar(row, &value.rb, true) != RTNORM)
