@@ -874,9 +874,7 @@ int COrelServicesManager::getCfg(const wchar_t *key, wchar_t *buffer, int length
     if (status != RTNORM || !buffer || length < 1)
         return status;
     value[kOrelRealTextSize - 1] = L'\0';
-    const std::size_t count = std::min(std::wcslen(value), std::size_t(length - 1));
-    std::wmemcpy(buffer, value, count);
-    buffer[count] = L'\0';
+    (void)wcsncpy_s(buffer, std::size_t(length), value, _TRUNCATE);
     return status;
 }
 
