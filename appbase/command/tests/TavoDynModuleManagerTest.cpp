@@ -9,10 +9,10 @@
 #include "PvProgramPaths.h"
 #include "PvTestDocShell.h"
 #include "PvTestModules.h"
+#include "PvTestSupport.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -340,10 +340,9 @@ TEST_F(TavoDynModuleManagerTest, DocumentManagerTakesTheStringModuleTheManagerLo
 {
     // A library known to the manager as "MORVARes.dll" that the platform cannot find by that
     // name: a copy of a test module under that library name in a folder of its own.
-    const char *tmp = std::getenv("TMPDIR");
-    std::string pattern = std::string(tmp && *tmp ? tmp : "/tmp") + "/pv-modules-XXXXXX";
-    ASSERT_NE(::mkdtemp(&pattern[0]), nullptr);
-    const std::filesystem::path folder(pattern);
+    const PvTempDir scratch("pv-modules");
+    ASSERT_TRUE(scratch.isValid());
+    const std::filesystem::path folder(scratch.path());
     const std::filesystem::path copy = folder / "libMORVARes.so";
     std::filesystem::copy_file(std::filesystem::path(pvUtf8OfProgramFolder())
                                        / "libPvTestFiberFour.so",
@@ -373,5 +372,4 @@ TEST_F(TavoDynModuleManagerTest, DocumentManagerTakesTheStringModuleTheManagerLo
     EXPECT_EQ(documents->pushTavoResourceHandle(), Tavo::eOk);
     EXPECT_EQ(AfxGetResourceHandle(), before);
     AfxSetResourceHandle(initial);
-    std::filesystem::remove_all(folder);
 }
