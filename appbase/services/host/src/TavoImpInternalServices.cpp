@@ -43,6 +43,7 @@
 #include "TavoFindPathNameUtil.h"
 #include "TavoGlobalVars.h"
 #include "TavoGraphics.h"
+#include "TavoHostText.h"
 #include "TavoResBuf.h"
 #include "TavoRtCodes.h"
 #include "TavoXrefPathUtil.h"
@@ -101,17 +102,6 @@ __attribute__((no_sanitize("vptr"))) bool hostActiveView(HostViewState &state)
     state.viewingSpace = view->viewingSpace();
     state.fieldHeight = view->fieldHeight();
     state.viewportId = view->getDbViewportObjectId();
-    return true;
-}
-
-// Copies text with its terminating zero into buffer of capacity characters; false, nothing
-// written, when it does not fit.
-bool hostCopyText(const wchar_t *text, wchar_t *buffer, std::size_t capacity)
-{
-    const std::size_t length = std::wcslen(text);
-    if (length >= capacity)
-        return false;
-    std::wmemcpy(buffer, text, length + 1);
     return true;
 }
 
@@ -615,7 +605,7 @@ int TavoImpInternalServices::ktedGetEnvVar(const wchar_t *name, wchar_t *buffer,
     resbuf value{};
     if (tavoGetRegVarValue(name, &value)) {
         const bool isText = value.restype == RTSTR && value.resval.rstring;
-        const bool copied = isText && hostCopyText(value.resval.rstring, buffer, capacity);
+        const bool copied = isText && tavoHostCopyText(value.resval.rstring, buffer, capacity);
         (void)ktutRelRbItemContent(value);
         if (isText)
             return copied ? RTNORM : RTERROR;
@@ -624,7 +614,7 @@ int TavoImpInternalServices::ktedGetEnvVar(const wchar_t *name, wchar_t *buffer,
     if (!found)
         return RTERROR;
     const std::wstring text = pvUtf8ToWide(found);
-    return hostCopyText(text.c_str(), buffer, capacity) ? RTNORM : RTERROR;
+    return tavoHostCopyText(text.c_str(), buffer, capacity) ? RTNORM : RTERROR;
 }
 
 void TavoImpInternalServices::pvSetOPMState(short state)
@@ -710,7 +700,7 @@ int TavoImpInternalServices::pvedfindFile(const wchar_t *name, wchar_t *buffer)
     CStdStr<wchar_t> found;
     if (!TavoFindPathNameUtil::FindExactFileName(name, &found))
         return RTERROR;
-    return hostCopyText(found.c_str(), buffer, kHostFoundPathCapacity) ? RTNORM : RTERROR;
+    return tavoHostCopyText(found.c_str(), buffer, kHostFoundPathCapacity) ? RTNORM : RTERROR;
 }
 
 int TavoImpInternalServices::setColorDialog(int &, bool, int)

@@ -11,6 +11,7 @@
 #include "PvSysvarAccess.h"
 #include "PvSysvarValue.h"
 #include "TavoFindPathNameUtil.h"
+#include "TavoHostText.h"
 #include "TavoInternalServices.h"
 #include "TavoResBuf.h"
 #include "TavoRtCodes.h"
@@ -303,22 +304,18 @@ Tavo::ErrorStatus findXrefFileFromSearchath(const wchar_t *name, const wchar_t *
         return Tavo::eFilerError;
     if (s_pServices) {
         wchar_t url[kXrefSearchCapacity] = {};
-        if (s_pServices->isRemoteFile(name, url)) {
-            const std::size_t length = std::wcslen(name);
-            if (size <= 0 || length >= static_cast<std::size_t>(size))
-                return Tavo::eBufferTooSmall;
-            std::wmemcpy(out, name, length + 1);
-            return Tavo::eOk;
-        }
+        if (s_pServices->isRemoteFile(name, url))
+            return size > 0 && tavoHostCopyText(name, out, static_cast<std::size_t>(size))
+                           ? Tavo::eOk
+                           : Tavo::eBufferTooSmall;
     }
     KtString found;
     if (!TavoFindPathNameUtil::SearchFile(TavoFindPathNameUtil::kSearchDefaultExt, name,
                                           ext ? ext : L"", found, 0))
         return Tavo::eFilerError;
-    if (size <= 0 || found.length() >= size)
-        return Tavo::eBufferTooSmall;
-    std::wmemcpy(out, found.kwszPtr(), static_cast<std::size_t>(found.length()) + 1);
-    return Tavo::eOk;
+    return size > 0 && tavoHostCopyText(found.kwszPtr(), out, static_cast<std::size_t>(size))
+                   ? Tavo::eOk
+                   : Tavo::eBufferTooSmall;
 }
 
 bool tavoXrefFindFile(KtDbDatabase *db, const wchar_t *storedPath, const wchar_t *referencingPath,
