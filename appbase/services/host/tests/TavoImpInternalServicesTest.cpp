@@ -35,6 +35,7 @@
 #include "TavoDocContext.h"
 #include "TavoFindPathNameUtil.h"
 #include "TavoGraphics.h"
+#include "TavoHostFinderTest.h"
 #include "TavoRtCodes.h"
 
 #include <QCoreApplication>
@@ -632,29 +633,10 @@ TEST_F(TavoImpInternalServicesTest, EnvironmentValueIsCopiedOnlyWhenItFits)
 namespace {
 
 // The application's finder over a temporary working folder.
-class TavoImpInternalServicesFindTest : public PvTempDirTest
+class TavoImpInternalServicesFindTest : public TavoHostFinderTest
 {
 protected:
-    void SetUp() override
-    {
-        ASSERT_NO_FATAL_FAILURE(PvTempDirTest::SetUp());
-        ASSERT_TRUE(std::filesystem::create_directories(dir() + "/work"));
-        m_savedPrefix.AssignCopy(g_CurrentDirPrefix);
-        ASSERT_EQ(g_CurrentDirPrefix.ParseRelative(wpath("work").c_str(), nullptr), kPathOk);
-        ASSERT_EQ(g_CurrentDirPrefix.AppendSlash(), kPathOk);
-        TavoFindPathNameUtil::initFindPath();
-    }
-
-    void TearDown() override
-    {
-        TavoFindPathNameUtil::uninitFindPath();
-        g_CurrentDirPrefix.AssignCopy(m_savedPrefix);
-    }
-
     TavoImpInternalServices services;
-
-private:
-    CKtUiPathname m_savedPrefix;
 };
 
 } // namespace

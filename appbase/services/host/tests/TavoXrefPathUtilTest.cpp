@@ -13,6 +13,7 @@
 #include "PvSysvarTestSupport.h"
 #include "PvTestSupport.h"
 #include "TavoFindPathNameUtil.h"
+#include "TavoHostFinderTest.h"
 #include "TavoImpInternalServices.h"
 #include "TavoNameToRegVarLink.h"
 #include "TavoXrefPathFuzzDriver.h"
@@ -117,7 +118,7 @@ std::wstring xrefText(const KtString &text)
 
 // The test's folder holds the drawing, the application's finder works below "work", and the
 // load-control variables are put back after each test.
-class TavoXrefPathUtilTest : public PvTempDirTest
+class TavoXrefPathUtilTest : public TavoHostFinderTest
 {
 protected:
     static void SetUpTestSuite()
@@ -129,14 +130,9 @@ protected:
 
     void SetUp() override
     {
-        ASSERT_NO_FATAL_FAILURE(PvTempDirTest::SetUp());
         m_formerHost = s_pServices;
         (void)ktdbSetHostApplicationServices(&host);
-        ASSERT_TRUE(std::filesystem::create_directories(dir() + "/work"));
-        m_savedPrefix.AssignCopy(g_CurrentDirPrefix);
-        ASSERT_EQ(g_CurrentDirPrefix.ParseRelative(wpath("work").c_str(), nullptr), kPathOk);
-        ASSERT_EQ(g_CurrentDirPrefix.AppendSlash(), kPathOk);
-        TavoFindPathNameUtil::initFindPath();
+        ASSERT_NO_FATAL_FAILURE(TavoHostFinderTest::SetUp());
         // The load-control variables are read by name.
         m_maps.reset(new PvSysvarMapsScope);
         ASSERT_TRUE(m_maps->started);
@@ -151,9 +147,8 @@ protected:
         std::wmemcpy(g_regXLOADPATH, m_loadPath, kRegVarTextSize);
         std::wmemcpy(g_regTMPFILEXT, m_extension, kRegVarTmpFileExtSize);
         m_maps.reset();
-        TavoFindPathNameUtil::uninitFindPath();
-        g_CurrentDirPrefix.AssignCopy(m_savedPrefix);
         (void)ktdbSetHostApplicationServices(m_formerHost);
+        TavoHostFinderTest::TearDown();
     }
 
     // A new drawing saved as the named file, whose database keeps that name.
@@ -185,7 +180,6 @@ protected:
 
 private:
     KtDbHostApplicationServices *m_formerHost = nullptr;
-    CKtUiPathname m_savedPrefix;
     std::unique_ptr<PvSysvarMapsScope> m_maps;
     short m_loadCtl = 0;
     wchar_t m_loadPath[kRegVarTextSize] = {};
