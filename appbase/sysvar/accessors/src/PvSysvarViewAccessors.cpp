@@ -132,6 +132,17 @@ bool viewAccUcsAxis(void *value, KtGeVector3d (KtDbDatabase::*model)() const,
     return true;
 }
 
+// A real that read takes from the document's view.
+bool viewAccViewReal(void *value, double (PvGsViewImpl::*read)() const)
+{
+    TavoViewport *viewport = nullptr;
+    PvGsViewImpl *view = viewAccDocumentView(viewport);
+    if (!view || !value)
+        return false;
+    *static_cast<double *>(value) = (view->*read)();
+    return true;
+}
+
 // A corner of the virtual boundary of the document's view, in user coordinates.
 bool viewAccVirtualCorner(void *value, bool maximum)
 {
@@ -470,22 +481,12 @@ bool ktGetVIEWMODE(short, const PvSysvarLink *, void *value)
 
 bool ktGetVIEWSIZE(short, const PvSysvarLink *, void *value)
 {
-    TavoViewport *viewport = nullptr;
-    PvGsViewImpl *view = viewAccDocumentView(viewport);
-    if (!view || !value)
-        return false;
-    *static_cast<double *>(value) = view->fieldHeight();
-    return true;
+    return viewAccViewReal(value, &PvGsViewImpl::fieldHeight);
 }
 
 bool ktGetVIEWTWIST(short, const PvSysvarLink *, void *value)
 {
-    TavoViewport *viewport = nullptr;
-    PvGsViewImpl *view = viewAccDocumentView(viewport);
-    if (!view || !value)
-        return false;
-    *static_cast<double *>(value) = view->viewTwist();
-    return true;
+    return viewAccViewReal(value, &PvGsViewImpl::viewTwist);
 }
 
 bool ktGetVSMAX(short, const PvSysvarLink *, void *value)
