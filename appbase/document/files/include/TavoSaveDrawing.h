@@ -89,6 +89,12 @@ typedef int (*PvSaveSyncProc)(int fd);
 /// Installs sync (null: fsync again) and answers the one it replaces (null for fsync).
 PVAPPBASE_EXPORT PvSaveSyncProc pvSetSaveSyncProc(PvSaveSyncProc sync);
 
+/// Stores the preview image of the active view in a database before a DWG save.
+typedef void (*PvSaveThumbnailProc)(KtDbDatabase *db, bool activeView);
+/// Installs the graphics' thumbnail writer (null: none, no preview is stored) and answers the
+/// one it replaces.
+PVAPPBASE_EXPORT PvSaveThumbnailProc pvSetSaveThumbnailProc(PvSaveThumbnailProc thumbnail);
+
 /// Runs an autosave of the active drawing when one is due: SAVETIME above 0, the drawing
 /// modified, and SAVETIME minutes passed on tavoTickCount since the document data's last
 /// ResetPrevAutSaveTime, which is reset after the attempt. Whether an autosave was attempted.
