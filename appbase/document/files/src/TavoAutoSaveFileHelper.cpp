@@ -22,6 +22,7 @@
 
 #include <cerrno>
 #include <cwchar>
+#include <string>
 
 #include "CKtUiPathname.h"
 #include "CTavoDwgDoc.h"
@@ -49,6 +50,20 @@ bool autoSaveParseFolder(CKtUiPathname &path, const wchar_t *text)
         return false;
     }
     return true;
+}
+
+// An unnamed drawing is called after its document's title: its last component without the
+// extension.
+CStdStr<wchar_t> autoSaveTitleName(const wchar_t *title)
+{
+    std::wstring text = title ? title : L"";
+    const std::size_t slash = text.find_last_of(L"/\\");
+    if (slash != std::wstring::npos)
+        text.erase(0, slash + 1);
+    const std::size_t dot = text.find_last_of(L'.');
+    if (dot != std::wstring::npos && dot > 0)
+        text.erase(dot);
+    return CStdStr<wchar_t>(text.c_str());
 }
 
 } // namespace
@@ -128,12 +143,8 @@ bool TavoAutoSaveFileHelper::generateAutoSavePath(CKtUiPathname &path)
     CStdStr<wchar_t> name;
     if (CKtUiPathname *documentName = m_pDocument->GetDocumentName())
         documentName->GetFilename(name);
-    if (name.empty()) {
-        // An unnamed drawing is called after its document's title.
-        CKtUiPathname title;
-        if (title.Parse(m_pDocument->GetTitle()) == kPathOk)
-            title.GetFilename(name);
-    }
+    if (name.empty())
+        name = autoSaveTitleName(m_pDocument->GetTitle());
     if (name.empty())
         name = L"Drawing";
     name += L"_pvs";

@@ -12,12 +12,15 @@
 #include "PvSysvarAccess.h"
 #include "PvTestSupport.h"
 #include "TavoNameToRegVarLink.h"
+#include "TavoSaveDrawing.h"
 
 #include <QSettings>
 #include <QString>
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <cwchar>
 #include <dirent.h>
 #include <memory>
 #include <string>
@@ -73,6 +76,25 @@ public:
 
 private:
     std::unique_ptr<KtEditorImp> m_own;
+};
+
+/// A flush that finds the disk full.
+inline int pvSyncFullDisk(int)
+{
+    errno = ENOSPC;
+    return -1;
+}
+
+/// Replaces the flush of the temporary file for the scope.
+struct PvSyncScope
+{
+    explicit PvSyncScope(PvSaveSyncProc sync) : former(pvSetSaveSyncProc(sync)) {}
+
+    ~PvSyncScope() { (void)pvSetSaveSyncProc(former); }
+
+    PvSyncScope(const PvSyncScope &) = delete;
+    PvSyncScope &operator=(const PvSyncScope &) = delete;
+    PvSaveSyncProc former;
 };
 
 /// The host of the tests: the working database, the command line written down, a temporary

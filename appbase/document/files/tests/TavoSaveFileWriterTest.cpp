@@ -165,7 +165,7 @@ TEST_F(TavoSaveFileWriterTest, FailedSavesLeaveTheTargetAndReportTheCause)
         g_regISAVEBAK = c.isavebak;
         host.printed.clear();
         events.events.clear();
-        PvSyncScope sync(c.fullDisk ? &syncFullDisk : nullptr);
+        PvSyncScope sync(c.fullDisk ? &pvSyncFullDisk : nullptr);
 
         PvWriterHelper helper(db.get());
         helper.setTarget(dir.wpath(target));
