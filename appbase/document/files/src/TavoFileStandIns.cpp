@@ -1,3 +1,4 @@
+#include "KtDwgFileHandle.h"
 #include "TavoEntSelectorEx.h"
 #include "TavoFileChecker.h"
 #include "TavoFileSelectContext.h"
@@ -6,7 +7,10 @@
 #include "TavoOpenFileHelper.h"
 #include "TavoRtCodes.h"
 #include "TavoSaveFileHelper.h"
+#include "TavoUserPreference.h"
 
+#include <cstdlib>
+#include <cwchar>
 #include <cwctype>
 
 #include "CKtUiPathname.h"
@@ -32,16 +36,80 @@ int TavoOpenFileHelper::openToUpdDrawing(const CKtUiPathname &, KtDwgFileHandle 
     return 8;
 }
 
-// The templates folder: none yet.
-
-void GetTemplatePath(KtString &dir)
-{
-    dir.setEmpty();
-}
-
 // The object selection of saving: nothing is selected yet.
 
 bool TavoEntSelectorEx::executeSelection(const TavoEntSelectorRequest &)
+{
+    return false;
+}
+
+// The file-level steps of opening and the file-name checks and requests, as the open context
+// and the template rules reach them until they are built.
+
+int TavoOpenDwgFileUtil::CheckFileValidity(TavoOpenFileCtx *, wchar_t *, KtDwgFileHandle *&handle,
+                                           bool, bool, bool &)
+{
+    handle = nullptr;
+    return kInitFailed;
+}
+
+void TavoOpenDwgFileUtil::evalFullPath(const CKtUiPathname &path, KtString &fullName, bool, bool)
+{
+    CStdStr<wchar_t> full;
+    fullName = path.GetFullPath(full) ? full.c_str() : L"";
+}
+
+bool TavoOpenDwgFileUtil::CheckFileType(const wchar_t *name, bool &isTemplate)
+{
+    isTemplate = false;
+    CKtUiPathname path;
+    if (!name || path.Parse(name) != kPathOk)
+        return false;
+    isTemplate = path.VerifyExtension(L"dwt");
+    return isTemplate || path.VerifyExtension(L"dwg");
+}
+
+int TavoOpenDwgFileUtil::CreateFileHandle(const wchar_t *name, bool readOnly,
+                                          KtDwgFileHandle *&handle)
+{
+    handle = nullptr;
+    if (KtDwgFileHandle::open(name, handle, readOnly ? 48 : 16) == Tavo::eOk && handle)
+        return kInitDwgReady;
+    if (handle)
+        (void)KtDwgFileHandle::close(handle);
+    return kInitFailed;
+}
+
+bool TavoOpenDwgFileUtil::askOpenReadOnly(bool, const wchar_t *, int, bool)
+{
+    return false;
+}
+
+void TavoOpenDwgFileUtil::promptErrorMsg(int, const wchar_t *) {}
+
+int TavoOpenDwgFileUtil::OpenAllFormatDrawing(TavoOpenFileCtx *, const wchar_t *,
+                                              KtDwgFileHandle *&handle)
+{
+    handle = nullptr;
+    return kInitFailed;
+}
+
+int TavoOpenDwgFileUtil::CreateDatabase(CTavoDwgDoc *, int, const wchar_t *)
+{
+    return -1;
+}
+
+int TavoOpenDwgFileUtil::GetFileDia()
+{
+    return 1;
+}
+
+int TavoOpenDwgFileUtil::SetFileDia(int)
+{
+    return 0;
+}
+
+bool TavoOpenDwgFileUtil::HasScriptRuning()
 {
     return false;
 }
@@ -75,10 +143,32 @@ int TavoFileChecker::checkFileName(CKtUiPathname *path)
     return 0;
 }
 
-int getFileNameByFileDialog(const wchar_t *, const wchar_t *, const wchar_t *, int, KtString &,
+int TavoFileChecker::checkOpenFile(wchar_t **resolvedName)
+{
+    if (resolvedName)
+        *resolvedName = nullptr;
+    if (m_fileName.isEmpty())
+        return -1;
+    if (resolvedName) {
+        const std::size_t size = std::size_t(m_fileName.length()) + 1;
+        *resolvedName = static_cast<wchar_t *>(std::malloc(size * sizeof(wchar_t)));
+        if (*resolvedName)
+            std::wmemcpy(*resolvedName, m_fileName.kwszPtr(), size);
+    }
+    return 0;
+}
+
+int ProperFilename(const wchar_t *name, const wchar_t *, const wchar_t *, int, int)
+{
+    return name && name[0] != L'\0' ? 0 : -1;
+}
+
+int getFileNameByFileDialog(const wchar_t *, const wchar_t *, const wchar_t *, int, KtString &name,
                             bool *, int *, const wchar_t *, const wchar_t *)
 {
-    return kFileReqUseCmdLine;
+    // With FILEDIA 0 the caller asks on the command line; otherwise the dialog is cancelled.
+    name.setEmpty();
+    return g_tavoUserPreference.FILEDIA == 0 ? kFileReqUseCmdLine : kFileReqCancelled;
 }
 
 bool isDefDevName(const wchar_t *name)
