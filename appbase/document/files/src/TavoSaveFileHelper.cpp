@@ -14,8 +14,10 @@
 #include "PvSysvarValue.h"
 #include "TavoAcquireInput.h"
 #include "TavoActiveDocument.h"
+#include "TavoDocContext.h"
 #include "TavoDocData.h"
 #include "TavoEntSelectorEx.h"
+#include "TavoFiberDataExchangeContext.h"
 #include "TavoFileChecker.h"
 #include "TavoFileSelectContext.h"
 #include "TavoFlatUtil.h"
@@ -24,6 +26,7 @@
 #include "TavoOpenFileCtx.h"
 #include "TavoOpenFileHelper.h"
 #include "TavoResBuf.h"
+#include "TavoScriptInput.h"
 #include "TavoRtCodes.h"
 #include "TavoUndoController.h"
 
@@ -158,11 +161,25 @@ bool isProtectedTarget(const CKtUiPathname &path)
            && (status & CKtUiPathname::kStatusWritable) == 0;
 }
 
-/// TEXTEVAL held for one command-line answer and put back afterwards.
+/// Whether a script supplies the active document's input.
+bool scriptWorking()
+{
+    ITavoScriptInput *script = tavoGetActiveScriptInputInterface();
+    return script && script->scriptWorking();
+}
+
+/// TEXTEVAL for one command-line answer: while fed tokens that no script or program gives,
+/// the typed text is evaluated (TEXTEVAL 1); the former value comes back afterwards.
 class TextEvalScope
 {
 public:
-    TextEvalScope() : m_saved(sysvarInt(L"TEXTEVAL", -1)) {}
+    TextEvalScope() : m_saved(sysvarInt(L"TEXTEVAL", -1))
+    {
+        TavoDocData *data = GetTavoAppCtxActiveDocData();
+        if (m_saved >= 0 && data && ktedCurFDEState() == ITavoFiberDataExchangeContext::kRunning &&
+            !scriptWorking() && (data->_scriptCmdLineState & 0x4) == 0 && data->_promptFlag == 0)
+            setSysvarShort(L"TEXTEVAL", 1);
+    }
 
     ~TextEvalScope()
     {
@@ -177,16 +194,17 @@ private:
     int m_saved;
 };
 
-/// Reads a file name on the command line after prompt. The answer goes to name; result is the
-/// input's result code. An answer longer than a name may be is refused with text 1063 and asked
-/// again, so that no name is cut.
+/// Reads a file name on the command line after prompt. The answer goes to name; the result is
+/// the input's result code. An answer longer than a name may be is refused with text 1063 and
+/// asked again, so that no name is ever cut to fit.
 int readTypedName(const KtString &prompt, KtString &name)
 {
     for (;;) {
         std::unique_ptr<TavoAcquireInput> input(TavoAcquireInput::create());
         TavoDocData *data = GetTavoAppCtxActiveDocData();
-        // Answers from a script or a program carry no prompt of the user's.
-        if (data && ((data->_scriptCmdLineState & 0x4) != 0 || data->_promptFlag != 0))
+        // Answers that a script or a program gives are read without the user's input flags.
+        if (scriptWorking() ||
+            (data && ((data->_scriptCmdLineState & 0x4) != 0 || data->_promptFlag != 0)))
             input->setCtxFlags(input->ctxFlags() | 0x300000);
         input->prompt(prompt.kwszPtr());
         wchar_t buffer[kMaxTypedName + 2] = {};
