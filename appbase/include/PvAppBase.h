@@ -101,6 +101,7 @@
 #include "TavoRtCodes.h"
 #include "TavoRuntimeContext.h"
 #include "TavoRxContext.h"
+#include "TavoSaveDrawing.h"
 #include "TavoSaveFileHelper.h"
 #include "TavoScriptInput.h"
 #include "TavoSelectFileUtility.h"

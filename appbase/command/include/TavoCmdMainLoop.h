@@ -87,4 +87,6 @@ PVAPPBASE_EXPORT void TavoLspContextEntryPoint(void *runtimeContext);
 PVAPPBASE_EXPORT void LspEntryPoint(void *data);
 /// 0: never cancelled here.
 PVAPPBASE_EXPORT int ktedIsCancel();
+/// Runs the active drawing's autosave when it is due (tavoAutoSaveIfDue); the command loop calls
+/// it between commands (flag false) and while idle at the command prompt (flag true).
 PVAPPBASE_EXPORT void AutoSaveTest(bool flag);

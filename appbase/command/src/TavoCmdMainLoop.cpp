@@ -33,6 +33,7 @@
 #include "TavoRtCodes.h"
 #include "TavoRuntimeContext.h"
 #include "TavoRxContext.h"
+#include "TavoSaveDrawing.h"
 #include "TavoScriptInput.h"
 #include "TavoSelectSet.h"
 #include "TavoUserInteraction.h"
@@ -337,6 +338,8 @@ void cmdMainLoop(TavoWin32RuntimeContext *runtime)
     g_loopDialogCounter = 0;
 
     for (;;) {
+        // Between commands: the drawing may be due for its autosave.
+        AutoSaveTest(false);
         if (!loopExchangeBusy(context))
             data->setCmdInProgFlags(0, false);
         if (loopIsQuiescent(context) && !loopExchangeHasRxCmd(context)) {
@@ -743,4 +746,7 @@ int ktedIsCancel()
     return 0;
 }
 
-void AutoSaveTest(bool) {}
+void AutoSaveTest(bool)
+{
+    (void)tavoAutoSaveIfDue();
+}

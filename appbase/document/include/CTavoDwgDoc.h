@@ -195,6 +195,8 @@ public:
     /// Posts message with its two parameters to the main window; false here (no window).
     virtual bool PostMainWndMessage(unsigned int message, std::uintptr_t wParam,
                                     std::intptr_t lParam);
+    /// Adds a saved or opened file to the shell's recent-file list; nothing here.
+    virtual void AddToRecentFileList(const wchar_t *name);
 
 protected:
     CTavoApp() = default;

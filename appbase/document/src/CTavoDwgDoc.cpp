@@ -329,6 +329,8 @@ bool CTavoApp::PostMainWndMessage(unsigned int, std::uintptr_t, std::intptr_t)
     return false;
 }
 
+void CTavoApp::AddToRecentFileList(const wchar_t *) {}
+
 CTavoApp *GetTavoAppInternal()
 {
     return g_pTavoApp;

@@ -261,6 +261,16 @@ DWORD GetFileAttributes(LPCWSTR name)
     return attributes;
 }
 
+BOOL DeleteFile(LPCWSTR name)
+{
+    if (!name || !*name) {
+        errno = ENOENT;
+        return FALSE;
+    }
+    // unlink refuses folders (EISDIR), as deleting a folder as a file must fail.
+    return ::unlink(pvwin32::toUtf8(name).c_str()) == 0 ? TRUE : FALSE;
+}
+
 DWORD GetFileAttributesW(LPCWSTR name)
 {
     return GetFileAttributes(name);

@@ -159,11 +159,6 @@ BOOL FileTimeToSystemTime(const FILETIME *, SYSTEMTIME *)
     return FALSE;
 }
 
-BOOL DeleteFile(LPCWSTR)
-{
-    return FALSE;
-}
-
 BOOL OpenPrinterW(LPWSTR, HANDLE *, void *)
 {
     return FALSE;

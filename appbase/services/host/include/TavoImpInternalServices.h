@@ -42,7 +42,7 @@ PVAPPBASE_EXPORT ITavoCrashRecorder *pvCrashRecorder();
 /// tavoInternalServices. Operations answer a neutral value (false, 0, null) when the document,
 /// graphics, view or database they need is missing, and throw nothing. Those not declared here
 /// keep the interface's answers: no dialogs or warnings for external references, and nothing
-/// from the undo controllers, the saving, the unit conversions and the graphics queries whose
+/// from the undo controllers, the unit conversions and the graphics queries whose
 /// owners offer no operation to forward to.
 class PVAPPBASE_EXPORT TavoImpInternalServices : public MorvaMainAppServices
 {
@@ -78,6 +78,9 @@ public:
     bool ttfFileNameByDescriptor(const PvTtfDescriptor &descriptor, KtString &name) override;
     /// A new TrueType font of the loaded graphics module; null without the module.
     KtFont *createKtTrueTypeFont() override;
+    /// morvaSaveAs: the database's save with backup and rename goes through a temporary file.
+    Tavo::ErrorStatus pvSaveAs(KtDbDatabase *db, const wchar_t *path, int version, int maintenance,
+                               const SecurityParams *securityParams) override;
     /// Set once the platform's font folders were scanned.
     static bool m_bSysFontCollected;
 

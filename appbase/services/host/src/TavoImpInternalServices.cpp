@@ -46,6 +46,7 @@
 #include "TavoHostText.h"
 #include "TavoResBuf.h"
 #include "TavoRtCodes.h"
+#include "TavoSaveDrawing.h"
 #include "TavoXrefPathUtil.h"
 
 #include <cmath>
@@ -884,3 +885,10 @@ HBITMAP CreateDIBmp(HDC, const RECT &)
 }
 
 void FillBkgColor(HDC, const RECT &) {}
+
+Tavo::ErrorStatus TavoImpInternalServices::pvSaveAs(KtDbDatabase *db, const wchar_t *path,
+                                                    int version, int maintenance,
+                                                    const SecurityParams *securityParams)
+{
+    return morvaSaveAs(db, path, version, maintenance, securityParams);
+}

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <dlfcn.h>
 #include <string>
@@ -247,4 +248,21 @@ TEST(PvKernel32, CreateFileGivesAWorkingHandleOrTheInvalidValue)
     EXPECT_FALSE(CloseHandle(nullptr));
     EXPECT_EQ(GetFileSize(INVALID_HANDLE_VALUE, nullptr), INVALID_FILE_SIZE);
     std::remove("createfile.bin");
+}
+
+TEST(PvKernel32, DeleteFileRemovesFilesOnlyAndReportsWhy)
+{
+    const std::string name = "deletefile.bin", folder = "deletefile_dir";
+    std::FILE *f = std::fopen(name.c_str(), "w");
+    ASSERT_NE(f, nullptr);
+    std::fclose(f);
+    ASSERT_EQ(mkdir(folder.c_str(), 0700), 0);
+    EXPECT_TRUE(DeleteFile(wide(name).c_str()));
+    EXPECT_NE(access(name.c_str(), F_OK), 0);
+    EXPECT_FALSE(DeleteFile(wide(name).c_str()));
+    EXPECT_EQ(GetLastError(), DWORD(ENOENT));
+    EXPECT_FALSE(DeleteFile(wide(folder).c_str()));
+    EXPECT_EQ(access(folder.c_str(), F_OK), 0);
+    EXPECT_FALSE(DeleteFile(nullptr));
+    rmdir(folder.c_str());
 }

@@ -150,7 +150,7 @@ PVWIN32_EXPORT HANDLE FindFirstChangeNotificationW(LPCWSTR path, BOOL subtree, D
 PVWIN32_EXPORT BOOL GetFileTime(HANDLE file, FILETIME *creation, FILETIME *access, FILETIME *write);
 PVWIN32_EXPORT BOOL FileTimeToLocalFileTime(const FILETIME *time, FILETIME *local);
 PVWIN32_EXPORT BOOL FileTimeToSystemTime(const FILETIME *time, SYSTEMTIME *system);
-/// Deletes nothing.
+/// Removes the file `name` (not a folder). FALSE on failure, the reason in GetLastError.
 PVWIN32_EXPORT BOOL DeleteFile(LPCWSTR name);
 PVWIN32_EXPORT BOOL OpenPrinterW(LPWSTR name, HANDLE *printer, void *defaults);
 PVWIN32_EXPORT BOOL ClosePrinter(HANDLE printer);
