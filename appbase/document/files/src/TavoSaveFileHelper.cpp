@@ -26,8 +26,8 @@
 #include "TavoOpenFileCtx.h"
 #include "TavoOpenFileHelper.h"
 #include "TavoResBuf.h"
-#include "TavoScriptInput.h"
 #include "TavoRtCodes.h"
+#include "TavoScriptInput.h"
 #include "TavoUndoController.h"
 
 #include <cwchar>
@@ -176,8 +176,8 @@ public:
     TextEvalScope() : m_saved(sysvarInt(L"TEXTEVAL", -1))
     {
         TavoDocData *data = GetTavoAppCtxActiveDocData();
-        if (m_saved >= 0 && data && ktedCurFDEState() == ITavoFiberDataExchangeContext::kRunning &&
-            !scriptWorking() && (data->_scriptCmdLineState & 0x4) == 0 && data->_promptFlag == 0)
+        if (m_saved >= 0 && data && ktedCurFDEState() == ITavoFiberDataExchangeContext::kRunning
+            && !scriptWorking() && (data->_scriptCmdLineState & 0x4) == 0 && data->_promptFlag == 0)
             setSysvarShort(L"TEXTEVAL", 1);
     }
 
@@ -203,8 +203,8 @@ int readTypedName(const KtString &prompt, KtString &name)
         std::unique_ptr<TavoAcquireInput> input(TavoAcquireInput::create());
         TavoDocData *data = GetTavoAppCtxActiveDocData();
         // Answers that a script or a program gives are read without the user's input flags.
-        if (scriptWorking() ||
-            (data && ((data->_scriptCmdLineState & 0x4) != 0 || data->_promptFlag != 0)))
+        if (scriptWorking()
+            || (data && ((data->_scriptCmdLineState & 0x4) != 0 || data->_promptFlag != 0)))
             input->setCtxFlags(input->ctxFlags() | 0x300000);
         input->prompt(prompt.kwszPtr());
         wchar_t buffer[kMaxTypedName + 2] = {};

@@ -1,12 +1,16 @@
 #include "TavoSaveFileHelper.h"
 
 #include "KtDbDatabase.h"
+#include "KtDbImpDatabase.h"
+#include "KtDwgFileHandle.h"
+#include "PvDbSpaceContents.h"
 #include "PvDbTestHost.h"
 #include "PvMessageBoxAnswer.h"
 #include "PvMorvaResource.h"
 #include "PvSecurityParams.h"
 #include "PvTestActiveDocument.h"
 #include "PvTestDocShell.h"
+#include "PvTestSupport.h"
 #include "TavoAcquireInput.h"
 #include "TavoGlobalVars.h"
 #include "TavoGraphics.h"
@@ -18,7 +22,9 @@
 #include <cstdlib>
 #include <cwchar>
 #include <deque>
+#include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <string>
 #include <unistd.h>
 #include <utility>
@@ -115,7 +121,15 @@ public:
 
     void UpdateDrawingCaption(const wchar_t *caption) override { shownCaption = caption; }
 
-    void CloseCurrentFileHandle() override { ++handleCloses; }
+    void CloseCurrentFileHandle() override
+    {
+        ++handleCloses;
+        TavoDocData *data = GetTavoAppCtxActiveDocData();
+        if (data && data->_pendingDwgFile)
+            (void)KtDwgFileHandle::close(data->_pendingDwgFile);
+        if (data)
+            data->_pendingDwgFile = nullptr;
+    }
 
     KtString GetDocumentNameStr() const override
     {
@@ -514,6 +528,77 @@ TEST_F(SaveHelperTest, SaveFormatOfTheDocumentFollowsTheChoice)
     helper.setSaveFormat(shell.manager()->defaultFormatForSave());
     helper.setDocSaveFormat();
     EXPECT_EQ(kdoc->formatForSave(), shell.manager()->defaultFormatForSave());
+}
+
+/// The version a saved file names: the first six bytes of a drawing file, the value after
+/// $ACADVER in a DXF file.
+std::string savedVersion(const std::string &path, bool dxf)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream content;
+    content << in.rdbuf();
+    const std::string all = content.str();
+    if (!dxf)
+        return all.substr(0, 6);
+    const std::size_t key = all.find("$ACADVER");
+    const std::size_t value = key == std::string::npos ? key : all.find("AC10", key);
+    return value == std::string::npos ? std::string() : all.substr(value, 6);
+}
+
+TEST_F(SaveHelperTest, SaveAsWritesACorpusDrawingInEveryOfferedVersion)
+{
+    const std::string source = pvCorpusPath("dwg/libredwg/test__test-data__example_2013.dwg");
+    if (!std::filesystem::exists(source))
+        GTEST_SKIP() << "no corpus";
+    KtDbDatabase db(false, true);
+    ASSERT_EQ(db.readDwgFile(pvWiden(source).c_str()), Tavo::eOk);
+    // As in the shell, the document holds the drawing's file: the save closes it there.
+    TavoDocData *data = GetTavoAppCtxActiveDocData();
+    ASSERT_NE(data, nullptr);
+    data->_pendingDwgFile = KtDbImpDatabase::of(&db)->inputFiler();
+    const std::map<std::wstring, int> expected = {{L"LINE", 8},        {L"ARC", 2},
+                                                  {L"LWPOLYLINE", 11}, {L"POLYLINE", 2},
+                                                  {L"TEXT", 2},        {L"INSERT", 10}};
+    host.host.setWorkingDatabase(&db);
+
+    struct Case
+    {
+        int format;
+        const char *header;
+        bool reopen;
+    };
+
+    const Case cases[] = {
+            {60, "AC1027", true}, {48, "AC1024", true}, {36, "AC1021", true}, {24, "AC1018", true},
+            {12, "AC1015", true}, {8, "AC1014", true},  {61, "AC1027", true}, {49, "AC1024", true},
+            {37, "AC1021", true}, {25, "AC1018", true}, {13, "AC1015", true}, {1, "AC1009", false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.format);
+        const bool dxf = TavoSaveFileBaseHelper::fileFormatOfSaveType(c.format) == 1;
+        const std::wstring name = L"out" + std::to_wstring(c.format) + (dxf ? L".dxf" : L".dwg");
+        // The document's format is the one the format question keeps on Enter.
+        doc->readOnly = false;
+        doc->document()->setFormatForSave(static_cast<KtAp::SaveFormat>(c.format));
+        SaveScriptedInput::answers().clear();
+        SaveScriptedInput::answers().push_back({RTNONE, L""});
+        answer(file(name));
+        TavoSaveAsFileHelper helper(&db);
+        ASSERT_TRUE(helper.doSaveFile());
+        EXPECT_EQ(helper.saveFormat(), c.format);
+        const std::string written = folder + "/" + std::string(name.begin(), name.end());
+        EXPECT_EQ(savedVersion(written, dxf), c.header);
+        if (!c.reopen)
+            continue;
+        KtDbDatabase again(false, true);
+        ASSERT_EQ(dxf ? again.dxfIn(file(name).c_str()) : again.readDwgFile(file(name).c_str()),
+                  Tavo::eOk);
+        std::map<std::wstring, int> counts = pvSpaceCounts(again);
+        for (const auto &entry : expected)
+            EXPECT_EQ(counts[entry.first], entry.second)
+                    << std::string(entry.first.begin(), entry.first.end());
+    }
+    host.host.setWorkingDatabase(nullptr);
 }
 
 } // namespace
