@@ -1,0 +1,604 @@
+#include "TavoSaveFileHelper.h"
+
+#include "KtDbDatabase.h"
+#include "KtDbImpDatabase.h"
+#include "KtDwgFileHandle.h"
+#include "PvDbSpaceContents.h"
+#include "PvDbTestHost.h"
+#include "PvMessageBoxAnswer.h"
+#include "PvMorvaResource.h"
+#include "PvSecurityParams.h"
+#include "PvTestActiveDocument.h"
+#include "PvTestDocShell.h"
+#include "PvTestSupport.h"
+#include "TavoAcquireInput.h"
+#include "TavoGlobalVars.h"
+#include "TavoGraphics.h"
+#include "TavoRtCodes.h"
+#include "TavoUserPreference.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <cwchar>
+#include <deque>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <unistd.h>
+#include <utility>
+#include <vector>
+
+namespace {
+
+std::wstring saveText(unsigned id)
+{
+    return pvGetMorvaResourceString(id).kwszPtr();
+}
+
+/// Keeps every text shown on the command line.
+class SaveShownHost : public PvDbTestHost
+{
+public:
+    Tavo::ErrorStatus displayString(const wchar_t *shownText, int length) override
+    {
+        shown.append(shownText, static_cast<std::size_t>(length));
+        return Tavo::eOk;
+    }
+
+    std::wstring shown;
+};
+
+/// Answers command-line requests from a queue of (result code, text); an empty queue cancels.
+class SaveScriptedInput : public TavoAcquireInput
+{
+public:
+    static std::deque<std::pair<int, std::wstring>> &answers()
+    {
+        static std::deque<std::pair<int, std::wstring>> queue;
+        return queue;
+    }
+
+    static std::vector<std::wstring> &prompts()
+    {
+        static std::vector<std::wstring> list;
+        return list;
+    }
+
+    static TavoAcquireInput *make() { return new SaveScriptedInput; }
+
+    void prompt(const wchar_t *promptText) override
+    {
+        prompts().push_back(promptText ? promptText : L"");
+    }
+
+    int getString(wchar_t *buffer, int size) override { return next(buffer, size); }
+
+    int getKeywordFromInput(wchar_t *keyword, int size) override { return next(keyword, size); }
+
+private:
+    static int next(wchar_t *buffer, int size)
+    {
+        if (answers().empty())
+            return RTCAN;
+        const std::pair<int, std::wstring> answer = answers().front();
+        answers().pop_front();
+        if (answer.first == RTNORM) {
+            std::wcsncpy(buffer, answer.second.c_str(), static_cast<std::size_t>(size - 1));
+            buffer[size - 1] = L'\0';
+        }
+        return answer.first;
+    }
+};
+
+/// A graphics whose active view is any non-null object.
+class SaveViewGraphics : public TavoGraphics
+{
+public:
+    KtGsView *activeGsView() const override
+    {
+        return withView ? reinterpret_cast<KtGsView *>(const_cast<char *>(&m_view)) : nullptr;
+    }
+
+    bool withView = true;
+
+private:
+    char m_view = 0;
+};
+
+/// A drawing document with a name, a read-only state and a caption that the save changes.
+class SaveTestDoc : public PvTestDwgDoc
+{
+public:
+    bool IsNamedDrawing() const override { return named; }
+
+    void SetIsNamedDrawing(bool isNamed) override { named = isNamed; }
+
+    void SetIsReadOnly(bool isReadOnly) override { readOnly = isReadOnly; }
+
+    void SetModifiedFlag(bool isModified) override { modified = isModified; }
+
+    void UpdateDrawingCaption(const wchar_t *caption) override { shownCaption = caption; }
+
+    void CloseCurrentFileHandle() override
+    {
+        ++handleCloses;
+        TavoDocData *data = GetTavoAppCtxActiveDocData();
+        if (data && data->_pendingDwgFile)
+            (void)KtDwgFileHandle::close(data->_pendingDwgFile);
+        if (data)
+            data->_pendingDwgFile = nullptr;
+    }
+
+    KtString GetDocumentNameStr() const override
+    {
+        return KtString(documentName && documentName->GetPathString()
+                                ? documentName->GetPathString()
+                                : L"Drawing1.dwg");
+    }
+
+    void setName(const std::wstring &path)
+    {
+        documentName = std::make_unique<CKtUiPathname>();
+        ASSERT_EQ(documentName->Parse(path.c_str()), 0);
+        named = true;
+    }
+
+    bool named = false;
+    bool modified = true;
+    std::wstring shownCaption;
+    int handleCloses = 0;
+};
+
+/// A helper that records the write instead of doing it.
+template <class Base> class SaveRecording : public Base
+{
+public:
+    using Base::Base;
+
+    bool beginSaveFile() override
+    {
+        ++writes;
+        return true;
+    }
+
+    int writes = 0;
+};
+
+class SaveHelperTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        char pattern[] = "/tmp/pvsaveXXXXXX";
+        const char *made = mkdtemp(pattern);
+        ASSERT_NE(made, nullptr);
+        folder = made;
+        wfolder.assign(folder.begin(), folder.end());
+        shell.docTemplate.docs.push_back(std::make_unique<SaveTestDoc>());
+        doc = static_cast<SaveTestDoc *>(shell.docTemplate.docs.back().get());
+        shell.mdiDocument = doc;
+        doc->view->graphics = &graphics;
+        ASSERT_EQ(GetTavoAppInterface()->ActiveTavoDocument(), doc);
+        formerMaker = TavoAcquireInput::setMaker(&SaveScriptedInput::make);
+        SaveScriptedInput::answers().clear();
+        SaveScriptedInput::prompts().clear();
+        formerFileDia = g_tavoUserPreference.FILEDIA;
+        g_tavoUserPreference.FILEDIA = 0;
+        doc->document()->setFormatForSave(KtAp::k2013Dwg);
+        // The texts come from the main string module beside the program.
+        ASSERT_FALSE(saveText(1063).empty());
+    }
+
+    void TearDown() override
+    {
+        g_tavoUserPreference.FILEDIA = formerFileDia;
+        (void)TavoAcquireInput::setMaker(formerMaker);
+        SaveScriptedInput::answers().clear();
+        const std::string command = "rm -rf '" + folder + "'";
+        (void)std::system(command.c_str());
+    }
+
+    static void answer(const std::wstring &typed)
+    {
+        SaveScriptedInput::answers().push_back({RTNORM, typed});
+    }
+
+    std::wstring file(const std::wstring &name) const { return wfolder + L"/" + name; }
+
+    void touch(const std::wstring &name) const
+    {
+        std::ofstream(folder + "/" + std::string(name.begin(), name.end())) << "old";
+    }
+
+    std::wstring shown() const { return host.host.shown; }
+
+    PvDbTestHostScopeWith<SaveShownHost> host;
+    PvTestAppShell shell;
+    SaveViewGraphics graphics;
+    SaveTestDoc *doc = nullptr;
+    std::string folder;
+    std::wstring wfolder;
+    TavoAcquireInput::Maker formerMaker = nullptr;
+    short formerFileDia = 1;
+};
+
+TEST(SaveFormatTableTest, KindVersionAndMaintenanceFollowTheFormat)
+{
+    struct Case
+    {
+        int format;
+        int kind;
+        int version;
+        int maintenance;
+    };
+
+    const Case cases[] = {
+            {1, 1, 16, 126},  {8, 0, 21, 9},    {12, 0, 23, 20},  {13, 1, 23, 20}, {24, 0, 25, 39},
+            {25, 1, 25, 104}, {26, 0, 25, 39},  {36, 0, 27, 25},  {37, 1, 27, 50}, {39, 0, 27, 25},
+            {48, 0, 29, 109}, {49, 1, 29, 109}, {51, 0, 29, 109}, {60, 0, 31, 8},  {61, 1, 31, 8},
+            {62, 2, 31, 8},   {63, 0, 31, 8},
+    };
+    for (const Case &c : cases) {
+        SaveRecording<TavoSaveAsFileHelper> helper;
+        helper.setSaveFormat(static_cast<KtAp::SaveFormat>(c.format));
+        EXPECT_EQ(helper.getFileFormatBySaveType(), c.kind) << c.format;
+        EXPECT_EQ(helper.getDwgVerBySaveFmt(), c.version) << c.format;
+        EXPECT_EQ(helper.maintenanceRelease(), c.maintenance) << c.format;
+    }
+    // Any other value keeps what was there.
+    SaveRecording<TavoSaveAsFileHelper> helper;
+    helper.setSaveFormat(KtAp::k2004Dwg);
+    (void)helper.getDwgVerBySaveFmt();
+    helper.setSaveFormat(static_cast<KtAp::SaveFormat>(7));
+    EXPECT_EQ(helper.getDwgVerBySaveFmt(), KtDb::kDwgAC1018);
+    EXPECT_EQ(helper.maintenanceRelease(), 39);
+    EXPECT_EQ(helper.getFileFormatBySaveType(), 0);
+}
+
+TEST(SaveFormatTableTest, ListsOfferEveryFormatInOrderAndIndexFallsBackToTheFirst)
+{
+    SaveRecording<TavoSaveAsFileHelper> helper;
+    EXPECT_EQ(helper.getSaveFormatByIndex(3, 0), KtAp::k2013Dwg); // an empty list
+    helper.addSaveFmt(KtAp::k2010Dwg);
+    helper.addAllSaveFmts(); // starts again from empty lists
+    const std::vector<int> expected = {60, 48, 36, 24, 12, 8, 62, 61, 49, 37, 25, 13, 1};
+    ASSERT_EQ(helper.formatList().length(), int(expected.size()));
+    for (int i = 0; i < int(expected.size()); ++i)
+        EXPECT_EQ(helper.formatList()[i], expected[std::size_t(i)]);
+    EXPECT_EQ(std::wstring(helper.extensionList().kwszPtr()),
+              L"dwg;dwg;dwg;dwg;dwg;dwg;dwt;dxf;dxf;dxf;dxf;dxf;dxf");
+    const std::wstring filters = helper.filterList().kwszPtr();
+    KtString first;
+    first.format(saveText(1058).c_str(), saveText(1091).c_str());
+    KtString second;
+    second.format(saveText(1058).c_str(), saveText(1090).c_str());
+    EXPECT_EQ(filters.find(std::wstring(first.kwszPtr()) + L"|" + second.kwszPtr()), 0u);
+    EXPECT_NE(filters.find(L"|" + saveText(1060) + L"|"), std::wstring::npos);
+    KtString r12;
+    r12.format(saveText(1059).c_str(), saveText(1085).c_str());
+    EXPECT_EQ(filters.substr(filters.size() - std::wcslen(r12.kwszPtr())), r12.kwszPtr());
+
+    helper.setSaveFormat(KtAp::k2013Dxf);
+    EXPECT_EQ(helper.getSaveFormatIndex(), 7);
+    helper.setSaveFormat(static_cast<KtAp::SaveFormat>(63));
+    EXPECT_EQ(helper.getSaveFormatIndex(), -1);
+    EXPECT_EQ(helper.getSaveFormatByIndex(12, 13), KtAp::kR12Dxf);
+    EXPECT_EQ(helper.getSaveFormatByIndex(13, 13), KtAp::k2013Dwg);
+    EXPECT_EQ(helper.getSaveFormatByIndex(-1, 13), KtAp::k2013Dwg);
+    EXPECT_EQ(helper.getSaveFormatByIndex(5, 5), KtAp::k2013Dwg); // not below the count
+    EXPECT_EQ(helper.getDefaultSaveFlag(), 0x50705);
+}
+
+TEST(SaveFormatTableTest, FormatPromptNamesTheCurrentFormat)
+{
+    struct Case
+    {
+        int format;
+        std::wstring keyword;
+        std::wstring description;
+    };
+
+    KtString dxfKeyword;
+    dxfKeyword.format(saveText(1071).c_str(), saveText(1088).c_str());
+    KtString dxfDescription;
+    dxfDescription.format(saveText(1070).c_str(), saveText(1088).c_str());
+    KtString dwgDescription;
+    dwgDescription.format(saveText(1067).c_str(), saveText(1086).c_str());
+    KtString otherDescription;
+    otherDescription.format(saveText(1067).c_str(), saveText(1091).c_str());
+    const Case cases[] = {
+            {25, dxfKeyword.kwszPtr(), dxfDescription.kwszPtr()},
+            {8, saveText(1086), dwgDescription.kwszPtr()},
+            {62, saveText(1069), saveText(1068)},
+            {51, saveText(1091), otherDescription.kwszPtr()},
+    };
+    for (const Case &c : cases) {
+        SaveRecording<TavoSaveAsFileHelper> helper;
+        helper.setSaveFormat(static_cast<KtAp::SaveFormat>(c.format));
+        KtString keyword;
+        KtString description;
+        helper.acquireCurSaveTypeFmtStr(keyword, description);
+        EXPECT_EQ(std::wstring(keyword.kwszPtr()), c.keyword) << c.format;
+        EXPECT_EQ(std::wstring(description.kwszPtr()), c.description) << c.format;
+    }
+}
+
+TEST_F(SaveHelperTest, SaveAsOnTheCommandLineTakesTheTypedFormatAndName)
+{
+    struct Case
+    {
+        std::wstring keyword;
+        std::wstring name;
+        int format;
+        std::wstring extension;
+    };
+
+    const Case cases[] = {
+            {L"2000", L"plan", 12, L"dwg"},
+            {L"R14", L"plan.dwg", 8, L"dwg"},
+            {L"DXF", L"plan", 61, L"dxf"},
+            {L"2013", L"plan.dwt", 62, L"dwt"}, // a template name turns 2013 into the template
+            {L"Template", L"plan", 62, L"dwt"},
+    };
+    for (const Case &c : cases) {
+        SaveScriptedInput::answers().clear();
+        SaveScriptedInput::answers().push_back({RTNORM, c.keyword});
+        answer(file(c.name));
+        SaveRecording<TavoSaveAsFileHelper> helper;
+        EXPECT_TRUE(helper.doSaveFile()) << c.keyword;
+        EXPECT_EQ(helper.writes, 1);
+        EXPECT_EQ(helper.saveFormat(), c.format) << c.keyword;
+        EXPECT_TRUE(helper.isTypedName());
+        CStdStr<wchar_t> extension;
+        helper.path().GetExtension(extension);
+        EXPECT_EQ(std::wstring(extension.c_str()), c.extension) << c.keyword;
+        EXPECT_EQ(std::wstring(helper.fileName().kwszPtr()).find(wfolder), 0u);
+    }
+}
+
+TEST_F(SaveHelperTest, TypedNamesThatCannotBeFilesAreAskedAgain)
+{
+    // "C:" is told off, a device name is not, "~" asks for the dialog; then a real name.
+    SaveScriptedInput::answers().push_back({RTNORM, L"2013"});
+    answer(L"C:");
+    answer(L"CON");
+    answer(L"lpt1");
+    answer(file(L"a.dwg"));
+    SaveRecording<TavoSaveAsFileHelper> helper;
+    EXPECT_TRUE(helper.doSaveFile());
+    EXPECT_EQ(helper.writes, 1);
+    EXPECT_EQ(shown().find(saveText(1063)) != std::wstring::npos, true);
+    EXPECT_EQ(shown().find(saveText(1063)), shown().rfind(saveText(1063))); // told once, for "C:"
+    EXPECT_EQ(std::wstring(helper.fileName().kwszPtr()), file(L"a.dwg"));
+}
+
+TEST_F(SaveHelperTest, ATypedNameLongerThanANameMayBeIsRefusedNotCut)
+{
+    SaveScriptedInput::answers().push_back({RTNORM, L"2013"});
+    answer(wfolder + L"/" + std::wstring(1100, L'x') + L".dwg");
+    SaveRecording<TavoSaveAsFileHelper> helper;
+    EXPECT_FALSE(helper.doSaveFile()); // the next question is cancelled
+    EXPECT_EQ(helper.writes, 0);
+    EXPECT_NE(shown().find(saveText(1063)), std::wstring::npos);
+}
+
+TEST_F(SaveHelperTest, CancelAndRefusalsSaveNothing)
+{
+    {
+        // Cancel at the format question.
+        SaveRecording<TavoSaveAsFileHelper> helper;
+        EXPECT_FALSE(helper.doSaveFile());
+        EXPECT_EQ(helper.writes, 0);
+    }
+    {
+        // A missing folder is reported and asked again; the cancel ends it.
+        SaveScriptedInput::answers().push_back({RTNORM, L"2013"});
+        answer(wfolder + L"/missing/a.dwg");
+        SaveRecording<TavoSaveAsFileHelper> helper;
+        EXPECT_FALSE(helper.doSaveFile());
+        EXPECT_EQ(helper.writes, 0);
+        EXPECT_NE(shown().find(L"missing"), std::wstring::npos);
+    }
+    {
+        // Without an active view nothing is asked.
+        SaveScriptedInput::prompts().clear();
+        graphics.withView = false;
+        SaveRecording<TavoQSaveFileHelper> helper;
+        EXPECT_FALSE(helper.doSaveFile());
+        EXPECT_TRUE(SaveScriptedInput::prompts().empty());
+        graphics.withView = true;
+    }
+}
+
+TEST_F(SaveHelperTest, ReplacingAnExistingTypedNameAsksAndNoKeepsTheFile)
+{
+    touch(L"a.dwg");
+    for (const int reply : {IDNO, IDYES}) {
+        SaveScriptedInput::answers().push_back({RTNORM, L"2013"});
+        answer(file(L"a.dwg"));
+        PvMessageBoxAnswer box(reply);
+        SaveRecording<TavoSaveAsFileHelper> helper;
+        EXPECT_EQ(helper.doSaveFile(), reply == IDYES);
+        EXPECT_EQ(helper.writes, reply == IDYES ? 1 : 0);
+        EXPECT_EQ(box.asked, 1);
+        EXPECT_EQ(box.text, saveText(1062));
+    }
+}
+
+TEST_F(SaveHelperTest, QuickSaveWritesTheOwnFileWhenItsExtensionFits)
+{
+    touch(L"plan.dwg");
+    doc->setName(file(L"plan.dwg"));
+    SaveRecording<TavoQSaveFileHelper> helper;
+    EXPECT_TRUE(helper.doSaveFile());
+    EXPECT_EQ(helper.writes, 1);
+    EXPECT_TRUE(helper.isOwnFile());
+    EXPECT_TRUE(SaveScriptedInput::prompts().empty()); // nothing was asked
+    EXPECT_EQ(std::wstring(helper.fileName().kwszPtr()), file(L"plan.dwg"));
+}
+
+TEST_F(SaveHelperTest, QuickSaveOfADxfDrawingInADwgFormatAsksForANewName)
+{
+    doc->setName(file(L"plan.dxf"));
+    answer(file(L"plan.dwg"));
+    SaveRecording<TavoQSaveFileHelper> helper;
+    EXPECT_TRUE(helper.doSaveFile());
+    EXPECT_EQ(helper.writes, 1);
+    EXPECT_FALSE(helper.isOwnFile());
+    ASSERT_FALSE(SaveScriptedInput::prompts().empty());
+    EXPECT_EQ(SaveScriptedInput::prompts().front().find(saveText(1072)), 0u);
+    EXPECT_EQ(std::wstring(helper.fileName().kwszPtr()), file(L"plan.dwg"));
+}
+
+TEST_F(SaveHelperTest, QuickSaveOfAReadOnlyDrawingAlertsAndSavesNothing)
+{
+    doc->setName(file(L"plan.dwg"));
+    doc->readOnly = true;
+    PvMessageBoxAnswer box(IDOK);
+    SaveRecording<TavoQSaveFileHelper> helper;
+    EXPECT_FALSE(helper.doSaveFile());
+    EXPECT_EQ(helper.writes, 0);
+    EXPECT_EQ(box.text, saveText(1056));
+}
+
+TEST_F(SaveHelperTest, AProtectedTargetIsNotWritten)
+{
+    touch(L"plan.dwg");
+    const std::string path = folder + "/plan.dwg";
+    ASSERT_EQ(chmod(path.c_str(), 0444), 0);
+    doc->setName(file(L"plan.dwg"));
+    PvMessageBoxAnswer box(IDOK);
+    SaveRecording<TavoQSaveFileHelper> helper;
+    EXPECT_FALSE(helper.doSaveFile());
+    EXPECT_EQ(helper.writes, 0);
+    EXPECT_EQ(box.text, saveText(1056));
+}
+
+TEST_F(SaveHelperTest, ProtectedDrawingAsksBeforeSavingWhereThePasswordIsLost)
+{
+    KtDbDatabase db(true, true);
+    SecurityParams params;
+    params.flags = PvSecurityParamsUtil::kDataFlag;
+    ASSERT_TRUE(db.setSecurityParams(&params, false));
+    SaveRecording<TavoSaveAsFileHelper> helper(&db);
+    EXPECT_TRUE(helper.testSecurityParams(&db, KtAp::k2004Dwg)); // keeps the password
+    {
+        PvMessageBoxAnswer box(IDNO);
+        EXPECT_FALSE(helper.testSecurityParams(&db, KtAp::k2000Dwg));
+        EXPECT_NE(box.text.find(saveText(1075)), std::wstring::npos);
+    }
+    {
+        PvMessageBoxAnswer box(IDYES);
+        EXPECT_TRUE(helper.testSecurityParams(&db, KtAp::k2000Dwg));
+    }
+    SecurityParams *after = db.cloneSecurityParams();
+    const std::uint64_t flags = after ? after->flags : 0;
+    KtDbDatabase::disposeSecurityParams(after);
+    EXPECT_EQ(flags & PvSecurityParamsUtil::kDataFlag, 0u); // the protection went
+}
+
+TEST_F(SaveHelperTest, AfterASaveThatCouldNotReopenTheDrawingItIsReadOnly)
+{
+    // Nothing holds a file handle after the save: the caption says so.
+    doc->setName(file(L"plan.dwg"));
+    TavoDocData *data = GetTavoAppCtxActiveDocData();
+    ASSERT_NE(data, nullptr);
+    data->_dbmod = 4;
+    SaveRecording<TavoQSaveFileHelper> helper;
+    EXPECT_TRUE(helper.processDocSaveEnd(false));
+    EXPECT_TRUE(doc->readOnly);
+    EXPECT_EQ(doc->shownCaption, file(L"plan.dwg") + saveText(1078));
+    EXPECT_TRUE(doc->modified); // DBMOD still says modified
+    EXPECT_EQ(data->_dbmod, 4);
+}
+
+TEST_F(SaveHelperTest, SaveFormatOfTheDocumentFollowsTheChoice)
+{
+    KtApImpDocument *kdoc = doc->document();
+    kdoc->setFormatForSave(KtAp::k2013Dwg);
+    SaveScriptedInput::answers().push_back({RTNORM, L"2000"});
+    answer(file(L"old.dwg"));
+    SaveRecording<TavoSaveAsFileHelper> helper;
+    ASSERT_TRUE(helper.doSaveFile());
+    helper.setDocSaveFormat();
+    EXPECT_EQ(kdoc->formatForSave(), KtAp::k2000Dwg);
+    // Back to the manager's default: the document keeps no format of its own.
+    helper.setSaveFormat(shell.manager()->defaultFormatForSave());
+    helper.setDocSaveFormat();
+    EXPECT_EQ(kdoc->formatForSave(), shell.manager()->defaultFormatForSave());
+}
+
+/// The version a saved file names: the first six bytes of a drawing file, the value after
+/// $ACADVER in a DXF file.
+std::string savedVersion(const std::string &path, bool dxf)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream content;
+    content << in.rdbuf();
+    const std::string all = content.str();
+    if (!dxf)
+        return all.substr(0, 6);
+    const std::size_t key = all.find("$ACADVER");
+    const std::size_t value = key == std::string::npos ? key : all.find("AC10", key);
+    return value == std::string::npos ? std::string() : all.substr(value, 6);
+}
+
+TEST_F(SaveHelperTest, SaveAsWritesACorpusDrawingInEveryOfferedVersion)
+{
+    const std::string source = pvCorpusPath("dwg/libredwg/test__test-data__example_2013.dwg");
+    if (!std::filesystem::exists(source))
+        GTEST_SKIP() << "no corpus";
+    KtDbDatabase db(false, true);
+    ASSERT_EQ(db.readDwgFile(pvWiden(source).c_str()), Tavo::eOk);
+    // As in the shell, the document holds the drawing's file: the save closes it there.
+    TavoDocData *data = GetTavoAppCtxActiveDocData();
+    ASSERT_NE(data, nullptr);
+    data->_pendingDwgFile = KtDbImpDatabase::of(&db)->inputFiler();
+    const std::map<std::wstring, int> expected = {{L"LINE", 8},        {L"ARC", 2},
+                                                  {L"LWPOLYLINE", 11}, {L"POLYLINE", 2},
+                                                  {L"TEXT", 2},        {L"INSERT", 10}};
+    host.host.setWorkingDatabase(&db);
+
+    struct Case
+    {
+        int format;
+        const char *header;
+        bool reopen;
+    };
+
+    const Case cases[] = {
+            {60, "AC1027", true}, {48, "AC1024", true}, {36, "AC1021", true}, {24, "AC1018", true},
+            {12, "AC1015", true}, {8, "AC1014", true},  {61, "AC1027", true}, {49, "AC1024", true},
+            {37, "AC1021", true}, {25, "AC1018", true}, {13, "AC1015", true}, {1, "AC1009", false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.format);
+        const bool dxf = TavoSaveFileBaseHelper::fileFormatOfSaveType(c.format) == 1;
+        const std::wstring name = L"out" + std::to_wstring(c.format) + (dxf ? L".dxf" : L".dwg");
+        // The document's format is the one the format question keeps on Enter.
+        doc->readOnly = false;
+        doc->document()->setFormatForSave(static_cast<KtAp::SaveFormat>(c.format));
+        SaveScriptedInput::answers().clear();
+        SaveScriptedInput::answers().push_back({RTNONE, L""});
+        answer(file(name));
+        TavoSaveAsFileHelper helper(&db);
+        ASSERT_TRUE(helper.doSaveFile());
+        EXPECT_EQ(helper.saveFormat(), c.format);
+        const std::string written = folder + "/" + std::string(name.begin(), name.end());
+        EXPECT_EQ(savedVersion(written, dxf), c.header);
+        if (!c.reopen)
+            continue;
+        KtDbDatabase again(false, true);
+        ASSERT_EQ(dxf ? again.dxfIn(file(name).c_str()) : again.readDwgFile(file(name).c_str()),
+                  Tavo::eOk);
+        std::map<std::wstring, int> counts = pvSpaceCounts(again);
+        for (const auto &entry : expected)
+            EXPECT_EQ(counts[entry.first], entry.second)
+                    << std::string(entry.first.begin(), entry.first.end());
+    }
+    host.host.setWorkingDatabase(nullptr);
+}
+
+} // namespace
