@@ -168,6 +168,17 @@ TEST_F(TavoAutoSaveFileHelperTest, WritesA2013CopyAndReusesItsName)
     EXPECT_EQ(matching("auto", ".*\\.wd\\$"), first);
     EXPECT_EQ(doc.autoSaveName, file);
 
+    // A protected copy is left alone.
+    const std::string bytes = dir.readFile("auto/" + first[0]);
+    ASSERT_EQ(::chmod(dir.path("auto/" + first[0]).c_str(), 0444), 0);
+    events.events.clear();
+    {
+        TavoAutoSaveFileHelper helper;
+        EXPECT_FALSE(helper.doSaveFile());
+    }
+    EXPECT_EQ(dir.readFile("auto/" + first[0]), bytes);
+    EXPECT_TRUE(events.events.empty());
+
     // Another folder: a new name there.
     ASSERT_EQ(::mkdir(dir.path("other").c_str(), 0755), 0);
     ASSERT_TRUE(setSaveFilePath(dir.wpath("other")));
