@@ -87,6 +87,7 @@ PVAPPBASE_EXPORT void TavoLspContextEntryPoint(void *runtimeContext);
 PVAPPBASE_EXPORT void LspEntryPoint(void *data);
 /// 0: never cancelled here.
 PVAPPBASE_EXPORT int ktedIsCancel();
-/// Runs the active drawing's autosave when it is due (tavoAutoSaveIfDue); the command loop calls
-/// it between commands (flag false) and while idle at the command prompt (flag true).
+/// Runs the active drawing's autosave when it is due (tavoAutoSaveIfDue). The command loop calls
+/// it between commands (flag false), the document fiber each time it comes back from waiting for
+/// input (flag true: only while no command is in progress).
 PVAPPBASE_EXPORT void AutoSaveTest(bool flag);

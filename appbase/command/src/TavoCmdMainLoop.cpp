@@ -15,6 +15,7 @@
 #include "PvMorvaResource.h"
 #include "PvSysvarAccess.h"
 #include "PvSysvarValue.h"
+#include "TavoActiveDocument.h"
 #include "TavoCmdDemandLoader.h"
 #include "TavoCmdLifecycleService.h"
 #include "TavoCmdLineDataSrc.h"
@@ -746,7 +747,14 @@ int ktedIsCancel()
     return 0;
 }
 
-void AutoSaveTest(bool)
+void AutoSaveTest(bool idle)
 {
+    // While idle the document fiber may wait inside a command's prompt: the drawing is saved
+    // only between commands.
+    if (idle) {
+        const TavoDocData *data = GetTavoAppCtxActiveDocData();
+        if (!data || data->cmdInProgFlags() != 0)
+            return;
+    }
     (void)tavoAutoSaveIfDue();
 }

@@ -1,6 +1,7 @@
 // The application's end of the user-input module.
 #include "TavoCoreUIOBinding.h"
 
+#include "TavoCmdMainLoop.h"
 #include "TavoRuntimeContext.h"
 
 namespace {
@@ -32,6 +33,9 @@ TavoCoreUIO::Hooks tavoRuntimeContextCoreUIOHooks()
     hooks.waitForInput = [](ITavoCoreUIOContext *, void *) {
         if (TavoWin32RuntimeContext *context = tavoGetCurrentRuntimeContext())
             context->switchToAppContext();
+        // Back on an idle tick or with input: a drawing waiting between commands may be due
+        // for its autosave.
+        AutoSaveTest(true);
     };
     hooks.resumeReader = [](void *) {
         if (TavoWin32RuntimeContext *context = tavoGetCurrentRuntimeContext())

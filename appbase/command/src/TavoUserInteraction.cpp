@@ -5,7 +5,6 @@
 #include "ITavoCoreUserIO.h"
 #include "PvFormat.h"
 #include "TavoCmdLineDataSrc.h"
-#include "TavoCmdMainLoop.h"
 #include "TavoCoreUserInteractionCtx.h"
 #include "TavoDocContext.h"
 
@@ -92,8 +91,6 @@ int TavoUserInteraction::requireNextOperation()
         const int event = getCoreInput(&request);
         TavoTextEditorBuffer *buffer = io->textBuffer();
         if (event == kNoEvent) {
-            // Idle at the command prompt: the drawing may be due for its autosave.
-            AutoSaveTest(true);
             if (!waitForInput())
                 return -5001;
             continue;

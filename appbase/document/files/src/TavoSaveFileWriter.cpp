@@ -4,6 +4,7 @@
 // is untouched, so any failure leaves it as it was and removes only the temporary file.
 
 #include "KtDbDatabase.h"
+#include "KtDbDate.h"
 #include "KtDbHostApplicationServices.h"
 #include "KtDbImpDatabase.h"
 #include "KtEditorImp.h"
@@ -630,8 +631,11 @@ bool TavoSaveFileBaseHelper::beginSaveFile()
         return saveFileToDxf(m_fileName.kwszPtr(), L"");
 
     KtDbImpDatabase *imp = KtDbImpDatabase::of(m_pDatabase);
-    if (imp)
-        imp->headerVar().updateTimes(true);
+    if (imp) {
+        KtDbDate now;
+        now.getUniversalTime();
+        (void)imp->headerVar().setTduUpdate(now);
+    }
     CTavoDwgDoc *active = writerActiveDocument();
     const bool wasNamed = m_pDocument && m_pDocument->IsNamedDrawing();
     const bool hadInputFile = imp && imp->inputFiler() != nullptr;

@@ -2,6 +2,7 @@
 #include "PvMorvaResource.h"
 #include "PvSysvarValue.h"
 #include "PvTestActiveDocument.h"
+#include "TavoCmdMainLoop.h"
 #include "TavoResBuf.h"
 #include "TavoRtCodes.h"
 #include "TavoSaveDrawing.h"
@@ -231,7 +232,12 @@ TEST_F(TavoAutoSaveFileHelperTest, RunsOnceWhenSaveTimeHasPassedOnAModifiedDrawi
     EXPECT_FALSE(tavoAutoSaveIfDue());
     EXPECT_TRUE(matching("auto", copies).empty());
     g_autoSaveNow += 1;
-    EXPECT_TRUE(tavoAutoSaveIfDue());
+    // Idle inside a command's prompt: not now.
+    document.data.setCmdInProgFlags(1, true);
+    AutoSaveTest(true);
+    EXPECT_TRUE(matching("auto", copies).empty());
+    document.data.setCmdInProgFlags(0, true);
+    AutoSaveTest(true);
     EXPECT_EQ(matching("auto", copies).size(), 1u);
     // The clock starts again.
     g_autoSaveNow += 30000;
