@@ -170,8 +170,6 @@ bool TavoAutoSaveFileHelper::beginSaveFile()
     m_maintenance = 8;
     setDocSaveFormat();
 
-    CKtUiPathname parent;
-    m_path.GetParent(parent);
     KtDbImpDatabase *imp = KtDbImpDatabase::of(m_pDatabase);
     const bool hadInputFile = imp && imp->inputFiler() != nullptr;
     const bool wasNamed = m_pDocument && m_pDocument->IsNamedDrawing();
@@ -198,15 +196,10 @@ bool TavoAutoSaveFileHelper::beginSaveFile()
         }
     }
 
-    CStdStr<wchar_t> folder;
-    if (!parent.GetFullPath(folder))
-        folder.clear();
     KtString temp;
     bool written = false;
     DWORD error = 0;
-    if (getMorvaTmpFileName(L"pvsave", folder.c_str(), temp) != Tavo::eOk) {
-        error = GetLastError();
-    } else {
+    if (tavoSaveTempBeside(m_fileName.kwszPtr(), temp, error)) {
         errno = 0;
         written = saveCurrentDwg(temp.kwszPtr(), false, true, true, m_fileName.kwszPtr(),
                                  KtDb::kDwgAC1027, nullptr);

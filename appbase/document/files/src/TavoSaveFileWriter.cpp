@@ -29,6 +29,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
 #include <string>
@@ -258,13 +259,32 @@ bool tavoSaveWriteDxf(const wchar_t *name, KtDbDatabase *db)
     }
 }
 
-bool tavoSaveThroughTemp(const wchar_t *target, KtString &tempName, bool dxf, KtDbDatabase *db,
-                         KtDb::KtDbDwgVersion version, const SecurityParams *securityParams,
-                         DWORD &error)
+KtString tavoSaveResolvedTarget(const wchar_t *target)
+{
+    if (!target || !*target)
+        return KtString();
+    const std::string path = pvWideToUtf8(target);
+
+    struct stat info
+    {};
+
+    if (::lstat(path.c_str(), &info) != 0 || !S_ISLNK(info.st_mode))
+        return KtString(target);
+    // A linked drawing is saved where the link leads, so that the link stays a link.
+    char *real = ::realpath(path.c_str(), nullptr);
+    if (!real)
+        return KtString(target);
+    const KtString resolved(pvUtf8ToWide(real).c_str());
+    std::free(real);
+    return resolved;
+}
+
+bool tavoSaveTempBeside(const wchar_t *target, KtString &tempName, DWORD &error)
 {
     tempName.setEmpty();
+    const KtString resolved = tavoSaveResolvedTarget(target);
     CKtUiPathname path;
-    if (!target || !*target || path.Parse(target) != kPathOk) {
+    if (resolved.isEmpty() || path.Parse(resolved.kwszPtr()) != kPathOk) {
         error = DWORD(EINVAL);
         return false;
     }
@@ -273,10 +293,21 @@ bool tavoSaveThroughTemp(const wchar_t *target, KtString &tempName, bool dxf, Kt
     CStdStr<wchar_t> folder;
     if (!parent.GetFullPath(folder))
         folder.clear();
+    errno = 0;
     if (getMorvaTmpFileName(L"pvsave", folder.c_str(), tempName) != Tavo::eOk) {
-        error = GetLastError();
+        tempName.setEmpty();
+        error = errno ? DWORD(errno) : DWORD(EIO);
         return false;
     }
+    return true;
+}
+
+bool tavoSaveThroughTemp(const wchar_t *target, KtString &tempName, bool dxf, KtDbDatabase *db,
+                         KtDb::KtDbDwgVersion version, const SecurityParams *securityParams,
+                         DWORD &error)
+{
+    if (!tavoSaveTempBeside(target, tempName, error))
+        return false;
     errno = 0;
     bool written = false;
     if (dxf) {
@@ -478,6 +509,8 @@ bool tavoSaveRename(const wchar_t *tempName, const wchar_t *target)
         errno = EINVAL;
         return false;
     }
+    const KtString resolved = tavoSaveResolvedTarget(target);
+    target = resolved.kwszPtr();
     const std::string temp = pvWideToUtf8(tempName);
     const std::string to = pvWideToUtf8(target);
     // What the rename publishes must be on the disk first.
@@ -651,20 +684,11 @@ bool TavoSaveFileBaseHelper::beginSaveFile()
     if (dxf) {
         written = tavoSaveThroughTemp(m_fileName.kwszPtr(), temp, true, m_pDatabase, m_dwgVersion,
                                       nullptr, error);
-    } else {
-        CKtUiPathname parent;
-        m_path.GetParent(parent);
-        CStdStr<wchar_t> folder;
-        if (!parent.GetFullPath(folder))
-            folder.clear();
-        if (getMorvaTmpFileName(L"pvsave", folder.c_str(), temp) != Tavo::eOk) {
-            error = GetLastError();
-        } else {
-            errno = 0;
-            written = saveCurrentDwg(temp.kwszPtr(), false, true, false, m_fileName.kwszPtr(),
-                                     m_dwgVersion, nullptr);
-            error = written ? 0 : (errno ? DWORD(errno) : DWORD(EIO));
-        }
+    } else if (tavoSaveTempBeside(m_fileName.kwszPtr(), temp, error)) {
+        errno = 0;
+        written = saveCurrentDwg(temp.kwszPtr(), false, true, false, m_fileName.kwszPtr(),
+                                 m_dwgVersion, nullptr);
+        error = written ? 0 : (errno ? DWORD(errno) : DWORD(EIO));
     }
     errno = int(error);
     return postForSaveFile(written, hadInputFile, temp.kwszPtr());

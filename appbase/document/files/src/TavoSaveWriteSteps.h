@@ -26,6 +26,11 @@ void tavoSaveFireComplete(KtDbDatabase *db, const wchar_t *name);
 /// Writes db as DXF to name with the active document's DXF settings (only the selected objects
 /// when they ask so); whether it was written.
 bool tavoSaveWriteDxf(const wchar_t *name, KtDbDatabase *db);
+/// target, or the file it leads to when it is a symbolic link.
+KtString tavoSaveResolvedTarget(const wchar_t *target);
+/// A new "pvsave" temporary file beside the (resolved) target in tempName; false with the system
+/// error in error and tempName empty.
+bool tavoSaveTempBeside(const wchar_t *target, KtString &tempName, DWORD &error);
 /// A new "pvsave" temporary file in target's folder (tempName), and db written into it as DXF
 /// or as a DWG of version. False with the system error in error; tempName is empty when no
 /// temporary file was made.

@@ -43,22 +43,6 @@ public:
     int ends = 0;
 };
 
-int syncFullDisk(int)
-{
-    errno = ENOSPC;
-    return -1;
-}
-
-// Restores the flush of the temporary file however the test ends.
-struct PvSyncScope
-{
-    explicit PvSyncScope(PvSaveSyncProc sync) : former(pvSetSaveSyncProc(sync)) {}
-
-    ~PvSyncScope() { (void)pvSetSaveSyncProc(former); }
-
-    PvSaveSyncProc former;
-};
-
 std::string fileStart(const PvTempDir &dir, const std::string &name)
 {
     return dir.readFile(name).substr(0, 6);
@@ -99,18 +83,20 @@ TEST_F(TavoSaveFileWriterTest, BackupFollowsIsavebakAndReplacesAnOlderOne)
             ASSERT_TRUE(dir.writeFile("a.dwg", kOld));
             ASSERT_EQ(::chmod(dir.path("a.dwg").c_str(), 0640), 0);
         }
-        if (c.olderBackup)
+        if (c.olderBackup) {
             ASSERT_TRUE(dir.writeFile("a.bak", "older backup"));
+        }
         g_regISAVEBAK = c.isavebak;
         host.printed.clear();
 
         EXPECT_TRUE(saveDrawing(dir.wpath("a.dwg").c_str(), db.get(), 0, KtDb::kDwgAC1027));
 
         EXPECT_EQ(fileStart(dir, "a.dwg"), "AC1027");
-        if (c.backupAfter)
+        if (c.backupAfter) {
             EXPECT_EQ(dir.readFile("a.bak"), c.backupAfter);
-        else
+        } else {
             EXPECT_FALSE(exists("a.bak"));
+        }
 
         // The drawing keeps the permissions of the file it replaced, not the private ones of
         // the temporary file.
@@ -118,12 +104,33 @@ TEST_F(TavoSaveFileWriterTest, BackupFollowsIsavebakAndReplacesAnOlderOne)
         {};
 
         ASSERT_EQ(::stat(dir.path("a.dwg").c_str(), &info), 0);
-        if (c.targetExists)
+        if (c.targetExists) {
             EXPECT_EQ(info.st_mode & 0777, 0640u);
+        }
         EXPECT_TRUE(namesStartingWith("pvsave").empty());
         EXPECT_TRUE(namesStartingWith("a").size() == (c.backupAfter ? 2u : 1u));
         EXPECT_EQ(host.printed, L"");
     }
+}
+
+// A drawing reached through a symbolic link is saved where the link leads; the link stays.
+TEST_F(TavoSaveFileWriterTest, LinkedDrawingIsSavedWhereTheLinkLeads)
+{
+    ASSERT_EQ(::mkdir(dir.path("real").c_str(), 0755), 0);
+    ASSERT_TRUE(dir.writeFile("real/r.dwg", kOld));
+    ASSERT_EQ(::symlink(dir.path("real/r.dwg").c_str(), dir.path("link.dwg").c_str()), 0);
+
+    EXPECT_TRUE(saveDrawing(dir.wpath("link.dwg").c_str(), db.get(), 0, KtDb::kDwgAC1027));
+
+    struct stat info
+    {};
+
+    ASSERT_EQ(::lstat(dir.path("link.dwg").c_str(), &info), 0);
+    EXPECT_TRUE(S_ISLNK(info.st_mode));
+    EXPECT_EQ(fileStart(dir, "real/r.dwg"), "AC1027");
+    EXPECT_EQ(dir.readFile("real/r.bak"), kOld);
+    EXPECT_FALSE(exists("link.bak"));
+    EXPECT_TRUE(namesStartingWith("pvsave").empty());
 }
 
 TEST_F(TavoSaveFileWriterTest, DxfFileTypeWritesDxf)
