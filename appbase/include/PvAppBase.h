@@ -90,6 +90,7 @@
 #include "TavoMiscInteraction.h"
 #include "TavoNameToRegVarLink.h"
 #include "TavoObjectService.h"
+#include "TavoOpenDwgFileUtil.h"
 #include "TavoOpenFileCtx.h"
 #include "TavoOpenFileHelper.h"
 #include "TavoPickfirstProc.h"
