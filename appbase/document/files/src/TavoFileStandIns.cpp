@@ -1,6 +1,8 @@
+#include "TavoFileDialogContext.h"
 #include "TavoOpenFileCtx.h"
 #include "TavoOpenFileHelper.h"
 #include "TavoSaveFileHelper.h"
+#include "TavoSelectFileUtility.h"
 
 bool TavoOpenFileHelper::s_bUseQuickNewTemplate = false;
 
@@ -124,4 +126,29 @@ KtString TavoSaveFileHelper::getSelectFileName(const wchar_t *caption, const wch
 KtString TavoSaveFileBaseHelper::getSelectFileName(const wchar_t *, const wchar_t *)
 {
     return KtString();
+}
+
+// The file selection utility and the file dialog context: no request is answered yet, so every
+// request ends as cancelled.
+
+TavoSelectFileUtility::~TavoSelectFileUtility() = default;
+
+int TavoSelectFileUtility::selectFileName()
+{
+    return -4;
+}
+
+int TavoSelectFileUtility::selectFileNameFromDlg()
+{
+    return -4;
+}
+
+TavoFileDialogContext::TavoFileDialogContext() : m_filterBuf() {}
+
+TavoFileDialogContext::~TavoFileDialogContext() = default;
+
+int TavoFileDialogContext::selectFileNameFromDlg()
+{
+    m_dlgResult = 2;
+    return -1;
 }
