@@ -1,4 +1,3 @@
-#include "TavoFileDialogContext.h"
 #include "TavoOpenFileCtx.h"
 #include "TavoOpenFileHelper.h"
 #include "TavoSaveFileHelper.h"
@@ -141,14 +140,4 @@ int TavoSelectFileUtility::selectFileName()
 int TavoSelectFileUtility::selectFileNameFromDlg()
 {
     return -4;
-}
-
-TavoFileDialogContext::TavoFileDialogContext() : m_filterBuf() {}
-
-TavoFileDialogContext::~TavoFileDialogContext() = default;
-
-int TavoFileDialogContext::selectFileNameFromDlg()
-{
-    m_dlgResult = 2;
-    return -1;
 }
