@@ -9,11 +9,14 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -162,6 +165,50 @@ TEST_F(TavoFileDialogContextTest, TheDialogFollowsTheRequestFlags)
     (void)context.selectFileNameFromDlg();
     EXPECT_EQ(dialog.filter, L"Drawing (*.dwg);;DXF (*.dxf)");
     EXPECT_EQ(dialog.nameFilters, QStringList({"Drawing (*.dwg)", "DXF (*.dxf)"}));
+}
+
+TEST_F(TavoFileDialogContextTest, WithoutAnInitialFolderTheDialogStartsInTheCurrentOne)
+{
+    // Goes back to the folder the test started in, however the test ends.
+    struct CurrentFolder
+    {
+        ~CurrentFolder()
+        {
+            if (former)
+                (void)::chdir(former);
+            std::free(former);
+        }
+
+        char *former = ::getcwd(nullptr, 0);
+    } restore;
+
+    ASSERT_NE(restore.former, nullptr);
+    const std::wstring wideHere = folder();
+    const std::string here(wideHere.begin(), wideHere.end());
+    ASSERT_EQ(::chdir(here.c_str()), 0);
+    {
+        TavoFileDialogContext context;
+        context.m_extNameLst = L"dxf;dwg";
+        context.m_defFileName = L"plan";
+        (void)context.selectFileNameFromDlg();
+        EXPECT_EQ(dialog.initialDir, folder());
+        EXPECT_EQ(dialog.startName, folder() + L"/plan.dxf");
+    }
+    // A current folder beyond the buffer is not read, and the name stays as given.
+    std::string deep = here;
+    while (deep.size() < std::size_t(TavoFileDialogContext::kCurDirBufferSize)) {
+        deep += "/" + std::string(200, 'd');
+        ASSERT_EQ(::mkdir(deep.c_str(), 0700), 0);
+    }
+    ASSERT_EQ(::chdir(deep.c_str()), 0);
+    {
+        TavoFileDialogContext context;
+        context.m_extNameLst = L"dxf";
+        context.m_defFileName = L"plan";
+        (void)context.selectFileNameFromDlg();
+        EXPECT_EQ(dialog.initialDir, L"");
+        EXPECT_EQ(dialog.startName, L"plan");
+    }
 }
 
 TEST_F(TavoFileDialogContextTest, TheChosenFilesComeBackAndTheFurtherOnesAreQueued)
