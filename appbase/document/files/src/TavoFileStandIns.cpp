@@ -1,6 +1,8 @@
+#include "TavoFileDialogContext.h"
 #include "TavoOpenFileCtx.h"
 #include "TavoOpenFileHelper.h"
 #include "TavoSaveFileHelper.h"
+#include "TavoSelectFileUtility.h"
 
 bool TavoOpenFileHelper::s_bUseQuickNewTemplate = false;
 
@@ -90,4 +92,16 @@ int TavoAutoSaveFileHelper::getFileFormatBySaveType()
 bool TavoAutoSaveFileHelper::generateAutoSavePath(CKtUiPathname &)
 {
     return false;
+}
+
+// The file dialog context: no dialog is shown yet, so every dialog ends as cancelled.
+
+TavoFileDialogContext::TavoFileDialogContext() : m_filterBuf() {}
+
+TavoFileDialogContext::~TavoFileDialogContext() = default;
+
+int TavoFileDialogContext::selectFileNameFromDlg()
+{
+    m_dlgResult = 2;
+    return -1;
 }
