@@ -250,6 +250,34 @@ TEST_F(TavoSelectFileUtilityTest, DialogAnswersAndCancel)
     EXPECT_EQ(selected(), std::wstring(1, wchar_t(3)));
 }
 
+TEST_F(TavoSelectFileUtilityTest, FailingDialogNameAskedAgainOnlyForOpen)
+{
+    g_bUseCustomSel = true;
+
+    // Two colons do not parse: the name check fails.
+    const struct
+    {
+        const char *name;
+        int flags;
+        const wchar_t *chosen;
+        std::size_t dialogs;
+    } cases[] = {
+            {"open asks again", 0x80200, L"/tmp/good.dwg", 2},
+            {"save keeps the failing name", 0x80201, L"a:b:c.dwg", 1},
+            {"without the bit the name is kept", 0x80000, L"a:b:c.dwg", 1},
+    };
+
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        host.choices = {L"a:b:c.dwg", L"/tmp/good.dwg"};
+        host.seenFlags.clear();
+        request.setFileDialogFlag(c.flags);
+        EXPECT_EQ(utility.selectFileName(), 0);
+        EXPECT_EQ(selected(), c.chosen);
+        EXPECT_EQ(host.seenFlags.size(), c.dialogs);
+    }
+}
+
 TEST_F(TavoSelectFileUtilityTest, DialogStartFolderFromTheDefault)
 {
     g_bUseCustomSel = true;
