@@ -94,54 +94,7 @@ bool TavoAutoSaveFileHelper::generateAutoSavePath(CKtUiPathname &)
     return false;
 }
 
-// SAVE: nothing is saved yet.
-
-TavoSaveFileHelper::~TavoSaveFileHelper() = default;
-
-bool TavoSaveFileHelper::doSaveFile()
-{
-    return false;
-}
-
-bool TavoSaveFileHelper::processDocSaveEnd(bool)
-{
-    return false;
-}
-
-bool TavoSaveFileHelper::selectSaveFileByCmdLin(int &result)
-{
-    return TavoSaveFileBaseHelper::selectSaveFileByCmdLin(result);
-}
-
-KtDb::KtDbDwgVersion TavoSaveFileHelper::getDwgVerBySaveFmt()
-{
-    return TavoSaveFileBaseHelper::getDwgVerBySaveFmt();
-}
-
-KtString TavoSaveFileHelper::getSelectFileName(const wchar_t *caption, const wchar_t *defaultName)
-{
-    return TavoSaveFileBaseHelper::getSelectFileName(caption, defaultName);
-}
-
-KtString TavoSaveFileBaseHelper::getSelectFileName(const wchar_t *, const wchar_t *)
-{
-    return KtString();
-}
-
-// The file selection utility and the file dialog context: no request is answered yet, so every
-// request ends as cancelled.
-
-TavoSelectFileUtility::~TavoSelectFileUtility() = default;
-
-int TavoSelectFileUtility::selectFileName()
-{
-    return -4;
-}
-
-int TavoSelectFileUtility::selectFileNameFromDlg()
-{
-    return -4;
-}
+// The file dialog context: no dialog is shown yet, so every dialog ends as cancelled.
 
 TavoFileDialogContext::TavoFileDialogContext() : m_filterBuf() {}
 
