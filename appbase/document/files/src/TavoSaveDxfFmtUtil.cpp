@@ -19,9 +19,9 @@ constexpr unsigned char kDxfPreview = 0x4;
 
 // Every question of the options asks with these input flags.
 constexpr unsigned kDxfInputFlags = 0x300030;
-constexpr int kKeywordBufferSize = 133;
+constexpr int kDxfKeywordBufferSize = 133;
 
-struct DxfVersion
+struct DxfVersionChoice
 {
     KtApDocument::SaveFormat format;
     int dwgVersion;
@@ -29,7 +29,7 @@ struct DxfVersion
 };
 
 // In the order of the version keywords.
-const DxfVersion kDxfVersions[] = {
+const DxfVersionChoice kDxfVersions[] = {
         {KtAp::kR12Dxf, 16, 126}, {KtAp::k2000Dxf, 23, 20},  {KtAp::k2004Dxf, 25, 104},
         {KtAp::k2007Dxf, 27, 50}, {KtAp::k2010Dxf, 29, 109}, {KtAp::k2013Dxf, 31, 8},
 };
@@ -47,18 +47,18 @@ std::unique_ptr<TavoAcquireInput> dxfQuestion(const wchar_t *prompt, unsigned ke
 }
 
 // The place of the keyword just typed in the requester's list; -1 without one.
-int typedKeyword(TavoAcquireInput &input)
+int dxfTypedKeyword(TavoAcquireInput &input)
 {
-    wchar_t keyword[kKeywordBufferSize] = {};
-    if (input.getKeywordAfterInput(keyword, kKeywordBufferSize) != RTNORM)
+    wchar_t keyword[kDxfKeywordBufferSize] = {};
+    if (input.getKeywordAfterInput(keyword, kDxfKeywordBufferSize) != RTNORM)
         return -1;
-    keyword[kKeywordBufferSize - 1] = L'\0';
+    keyword[kDxfKeywordBufferSize - 1] = L'\0';
     return TavoAcquireInput::getChosenIdxFromGivenKeywordList(keyword, input.keywordList().c_str());
 }
 
 // Asks the precision with the given keywords: the result code of the integer request and, when a
 // keyword was typed, its place.
-int askPrecision(unsigned promptId, unsigned keywordsId, short &precision, int &keyword)
+int askDxfPrecision(unsigned promptId, unsigned keywordsId, short &precision, int &keyword)
 {
     std::unique_ptr<TavoAcquireInput> input =
             dxfQuestion(pvGetMorvaResourceString(promptId).kwszPtr(), keywordsId);
@@ -71,14 +71,14 @@ int askPrecision(unsigned promptId, unsigned keywordsId, short &precision, int &
         if (value >= 0 && value <= 16)
             precision = static_cast<short>(value);
     } else if (result != RTNONE && result != RTCAN) {
-        keyword = typedKeyword(*input);
+        keyword = dxfTypedKeyword(*input);
     }
     return result;
 }
 
 // The answer that ends the options with a number, Enter or anything unexpected: text DXF with
 // the chosen precision.
-int finishText(TavoDocData &data, short precision)
+int finishDxfText(TavoDocData &data, short precision)
 {
     data._dxfOutPrecision = precision;
     data._dxfOutFlags &= static_cast<unsigned char>(~kDxfBinary);
@@ -157,7 +157,7 @@ int TavoSaveDxfFmtUtil::selectDxfSaveFmtForDef()
         return -1;
     m_returnState = kMain;
     int keyword = -1;
-    const int result = askPrecision(1092, 1132, m_precision, keyword);
+    const int result = askDxfPrecision(1092, 1132, m_precision, keyword);
     if (result == RTCAN) {
         data->_dxfOutFlags &= static_cast<unsigned char>(~kDxfSelectedOnly);
         return -1;
@@ -185,7 +185,7 @@ int TavoSaveDxfFmtUtil::selectDxfSaveFmtForDef()
         m_state = kVersion;
         return 1;
     default:
-        return finishText(*data, m_precision);
+        return finishDxfText(*data, m_precision);
     }
 }
 
@@ -196,7 +196,7 @@ int TavoSaveDxfFmtUtil::selectDxfSaveFmtForObj()
         return -1;
     m_returnState = kAfterObjects;
     int keyword = -1;
-    const int result = askPrecision(1093, 1133, m_precision, keyword);
+    const int result = askDxfPrecision(1093, 1133, m_precision, keyword);
     // The objects chosen stay chosen when the user cancels here.
     if (result == RTCAN)
         return -1;
@@ -212,7 +212,7 @@ int TavoSaveDxfFmtUtil::selectDxfSaveFmtForObj()
         m_state = kVersion;
         return 1;
     default:
-        return finishText(*data, m_precision);
+        return finishDxfText(*data, m_precision);
     }
 }
 
@@ -224,12 +224,12 @@ int TavoSaveDxfFmtUtil::selectDxfSaveFmtForVer()
     KtString prompt;
     prompt.format(pvGetMorvaResourceString(1094).kwszPtr(), getVersionStrFromFmt().kwszPtr());
     std::unique_ptr<TavoAcquireInput> input = dxfQuestion(prompt.kwszPtr(), 1134);
-    wchar_t keyword[kKeywordBufferSize] = {};
-    const int result = input->getKeywordFromInput(keyword, kKeywordBufferSize);
+    wchar_t keyword[kDxfKeywordBufferSize] = {};
+    const int result = input->getKeywordFromInput(keyword, kDxfKeywordBufferSize);
     if (result == RTCAN)
         return -1;
     if (result == RTNORM) {
-        keyword[kKeywordBufferSize - 1] = L'\0';
+        keyword[kDxfKeywordBufferSize - 1] = L'\0';
         const int chosen = TavoAcquireInput::getChosenIdxFromGivenKeywordList(
                 keyword, input->keywordList().c_str());
         if (chosen >= 0 && chosen < int(sizeof(kDxfVersions) / sizeof(kDxfVersions[0]))) {
@@ -251,12 +251,12 @@ int TavoSaveDxfFmtUtil::selectDxfSaveFmtForPrev()
     data->_dxfOutFlags |= kDxfPreview;
     std::unique_ptr<TavoAcquireInput> input =
             dxfQuestion(pvGetMorvaResourceString(1095).kwszPtr(), 1135);
-    wchar_t keyword[kKeywordBufferSize] = {};
-    const int result = input->getKeywordFromInput(keyword, kKeywordBufferSize);
+    wchar_t keyword[kDxfKeywordBufferSize] = {};
+    const int result = input->getKeywordFromInput(keyword, kDxfKeywordBufferSize);
     if (result == RTCAN)
         return -1;
     if (result == RTNORM) {
-        keyword[kKeywordBufferSize - 1] = L'\0';
+        keyword[kDxfKeywordBufferSize - 1] = L'\0';
         if (TavoAcquireInput::getChosenIdxFromGivenKeywordList(keyword,
                                                                input->keywordList().c_str())
             == 1)

@@ -1,5 +1,7 @@
 #include "PvCloseDocument.h"
 
+#include "KtDbHostApplicationServices.h"
+#include "KtRxModuleGlobal.h"
 #include "PvMorvaResource.h"
 #include "PvTestDocShell.h"
 #include "TavoBuildInCommandApp.h"
@@ -7,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cwchar>
 #include <memory>
 #include <string>
 #include <vector>
@@ -235,6 +239,42 @@ TEST_F(PvCloseDocumentTest, NothingIsPostedInSingleDocumentModeOrWithoutAMainWin
     close.release(command);
     EXPECT_EQ(tavoPostMessageToWnd(kPostCloseDrawing, 0, 0, 0), nullptr);
     EXPECT_TRUE(shell.posts.empty());
+}
+
+// Host services that report a remote file and hand back its local name.
+class RemoteFileHost : public KtDbHostApplicationServices
+{
+public:
+    Tavo::ErrorStatus findFile(wchar_t *, int, const wchar_t *, KtDbDatabase *,
+                               FindFileHint) override
+    {
+        return Tavo::eFileNotFound;
+    }
+
+    bool isRemoteFile(const wchar_t *, wchar_t *url) const override
+    {
+        // The host's buffer holds 2048 characters.
+        std::wmemcpy(url, local.c_str(), std::min<std::size_t>(local.size() + 1, 2048));
+        return true;
+    }
+
+    std::wstring local;
+};
+
+TEST_F(PvCloseDocumentTest, ARemoteDrawingIsAskedForByItsLocalNameWhenThatFits)
+{
+    shell.addNamedDocument(L"/srv/cache/x123.dwg");
+    RemoteFileHost host;
+    KtDbHostApplicationServices *former = s_pServices;
+    (void)ktdbSetHostApplicationServices(&host);
+    host.local = L"Site plan.dwg";
+    (void)askIfSaveModifiedDoc();
+    // A name that fills the whole buffer has no room for its end: it would be shown cut.
+    host.local = std::wstring(2048, L'n');
+    (void)askIfSaveModifiedDoc();
+    (void)ktdbSetHostApplicationServices(former);
+    const std::vector<std::wstring> expected = {question(L"Site plan.dwg"), question(L"x123.dwg")};
+    EXPECT_EQ(BoxScript::current().texts, expected);
 }
 
 } // namespace

@@ -2,11 +2,15 @@
 
 #include "PvKernel32.h"
 #include "PvTestSupport.h"
+#include "TavoFileNameFuzzDriver.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -211,6 +215,22 @@ TEST(TavoFileChecker, ExtensionListSplitsAtSemicolons)
         ASSERT_EQ(exts.length(), int(c.entries.size())) << checkerNarrow(c.list);
         for (int i = 0; i < exts.length(); ++i)
             EXPECT_EQ(std::wstring(exts[i].kwszPtr()), c.entries[std::size_t(i)]);
+    }
+}
+
+TEST(TavoFileChecker, FuzzSeedsKeepTheChecksPromises)
+{
+    const std::filesystem::path seeds =
+            std::filesystem::path(PV_FUZZ_SEED_DIR) / "appbase-file-name";
+    ASSERT_TRUE(std::filesystem::is_directory(seeds));
+    for (const auto &entry : std::filesystem::directory_iterator(seeds)) {
+        std::ifstream in(entry.path(), std::ios::binary);
+        const std::string bytes((std::istreambuf_iterator<char>(in)),
+                                std::istreambuf_iterator<char>());
+        EXPECT_EQ(tavoFuzzFileName(reinterpret_cast<const std::uint8_t *>(bytes.data()),
+                                   bytes.size()),
+                  0)
+                << entry.path().filename().string();
     }
 }
 

@@ -1,5 +1,8 @@
 #include "TavoFileSelectContext.h"
 
+#include "KtRxModuleGlobal.h"
+#include "PvDataTestFakes.h"
+#include "PvFileTestInput.h"
 #include "PvQtFileDialog.h"
 #include "PvSysvarAccess.h"
 #include "PvTestActiveDocument.h"
@@ -7,10 +10,13 @@
 #include "PvTestSupport.h"
 #include "TavoRtCodes.h"
 #include "TavoScriptInput.h"
+#include "TavoSelectFileUtility.h"
 #include "TavoUserPreference.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <cwchar>
 #include <memory>
 #include <string>
 
@@ -220,6 +226,79 @@ TEST_F(TavoFileDialogRuleTest, DialogOffCounterMovesOnlyWithFileDiaOne)
 
     EXPECT_EQ(setFileDlgOff(false), 0);
     EXPECT_EQ(setFileDlgOff(false), 0) << "never below 0";
+}
+
+// A host whose file selection stands in for the dialog and picks one name.
+class ChoosingHost : public PvDataContextTestHost
+{
+public:
+    Tavo::ErrorStatus selectFile(short *userCancelled, wchar_t *&chosenPath, void *, int,
+                                 const wchar_t *, const wchar_t *, const wchar_t *, const wchar_t *,
+                                 int *, bool *readOnly, const wchar_t *, void *) override
+    {
+        ++selections;
+        *userCancelled = 0;
+        *readOnly = true;
+        chosenPath = static_cast<wchar_t *>(std::malloc((choice.size() + 1) * sizeof(wchar_t)));
+        std::wmemcpy(chosenPath, choice.c_str(), choice.size() + 1);
+        return Tavo::eOk;
+    }
+
+    std::wstring choice = L"/srv/plans/chosen.dxf";
+    int selections = 0;
+};
+
+TEST_F(TavoFileDialogRuleTest, OpenRequestsAskOnTheCommandLineWithFileDiaZero)
+{
+    PvTestAppShell shell;
+    shell.addDocument();
+    PvTestActiveDocument active;
+    PvFileTestInputScope input;
+    ChoosingHost host;
+    KtDbHostApplicationServices *formerHost = s_pServices;
+    (void)ktdbSetHostApplicationServices(&host);
+    g_bUseCustomSel = true;
+    CKtUiPathname savedPrefix;
+    savedPrefix.AssignCopy(g_CurrentDirPrefix);
+    ASSERT_EQ(g_CurrentDirPrefix.ParseRelative(L"/srv/work/", nullptr), kPathOk);
+
+    g_tavoUserPreference.FILEDIA = 0;
+    input.script() = PvFileTestScript();
+    input.script().answers = {PvFileTestAnswer::typed(L"plan")};
+    KtString name;
+    bool fromCmdLine = false;
+    bool readOnly = false;
+    int format = -1;
+    EXPECT_EQ(getFileNameLoop(L"Select File", L"", L"dwg;dxf", 0x40202, L"Enter name of drawing",
+                              name, &fromCmdLine, &readOnly, &format, L"", L"Open"),
+              RTNORM);
+    EXPECT_EQ(textOf(name), L"plan.dwg");
+    EXPECT_TRUE(fromCmdLine);
+    EXPECT_EQ(input.script().requests, 1);
+    EXPECT_EQ(host.selections, 0);
+
+    // With FILEDIA 1 the same request goes to the dialog, and so does a forced one with 0.
+    g_tavoUserPreference.FILEDIA = 1;
+    EXPECT_EQ(getFileNameLoop(L"Select File", L"", L"dwg;dxf", 0x40202, L"Enter name of drawing",
+                              name, &fromCmdLine, &readOnly, &format, L"", L"Open"),
+              0);
+    EXPECT_EQ(textOf(name), L"/srv/plans/chosen.dxf");
+    EXPECT_FALSE(fromCmdLine);
+    EXPECT_TRUE(readOnly);
+    g_tavoUserPreference.FILEDIA = 0;
+    readOnly = false;
+    host.choice = L"/srv/plans/forced.dwg";
+    EXPECT_EQ(getFileNameByFileDialog(L"Select File", L"", L"dwg;dxf", 0x40202 | 0x80000, name,
+                                      &readOnly, &format, L"", L"Open"),
+              0);
+    EXPECT_EQ(textOf(name), L"/srv/plans/forced.dwg");
+    EXPECT_TRUE(readOnly);
+    EXPECT_EQ(host.selections, 2);
+    EXPECT_EQ(input.script().requests, 1);
+
+    g_CurrentDirPrefix.AssignCopy(savedPrefix);
+    g_bUseCustomSel = false;
+    (void)ktdbSetHostApplicationServices(formerHost);
 }
 
 // A shell document whose name and named state a test sets.
