@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -76,6 +77,21 @@ TEST_F(TavoFileDialogContextTest, ExtensionsAloneGiveTheKnownNamesOrTheirPattern
         EXPECT_STREQ(context.m_filterBuf, c.filter) << c.extensions;
         EXPECT_STREQ(extensions.c_str(), c.defaultExtension) << c.extensions;
     }
+
+    // Entries beyond the buffer are left out whole: every description kept is a full one.
+    std::wstring many;
+    for (int i = 0; i < 400; ++i)
+        many += L"e" + std::to_wstring(i) + L";";
+    TavoFileDialogContext context;
+    context.getFilterNamesFromExts(&many[0]);
+    const std::wstring filter = context.m_filterBuf;
+    ASSERT_FALSE(filter.empty());
+    EXPECT_LT(filter.size(), std::size_t(TavoFileDialogContext::kFilterBufferSize));
+    const std::size_t last = filter.rfind(L";;");
+    ASSERT_NE(last, std::wstring::npos);
+    const std::wstring tail = filter.substr(last + 2);
+    const int kept = int(std::count(filter.begin(), filter.end(), L';')) / 2 + 1;
+    EXPECT_EQ(tail, L"*.e" + std::to_wstring(kept - 1));
 }
 
 TEST_F(TavoFileDialogContextTest, FilterListsGiveOneEntryPerExtensionAndPairsForTheRest)
