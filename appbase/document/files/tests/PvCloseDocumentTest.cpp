@@ -218,16 +218,38 @@ TEST_F(PvCloseDocumentTest, CloseAndCloseAllPostTheirCommandsToTheMainWindow)
     EXPECT_EQ(shell.posts[3].wParam, 5u);
 }
 
+// Host services that keep what is shown on the command line.
+class PrintingHost : public KtDbHostApplicationServices
+{
+public:
+    Tavo::ErrorStatus findFile(wchar_t *, int, const wchar_t *, KtDbDatabase *,
+                               FindFileHint) override
+    {
+        return Tavo::eFileNotFound;
+    }
+
+    Tavo::ErrorStatus displayString(const wchar_t *text, int length) override
+    {
+        shown.append(text, std::size_t(length));
+        return Tavo::eOk;
+    }
+
+    std::wstring shown;
+};
+
 TEST_F(PvCloseDocumentTest, NothingIsPostedInSingleDocumentModeOrWithoutAMainWindow)
 {
     shell.addNamedDocument(L"plan.dwg");
     PvCloseAllCommandFactory closeAll;
     ITavoBuildInCommand *command = closeAll.create();
     shell.sdi = 1;
+    PrintingHost host;
+    KtDbHostApplicationServices *formerHost = s_pServices;
+    (void)ktdbSetHostApplicationServices(&host);
     EXPECT_EQ(command->execute(nullptr), 0);
+    (void)ktdbSetHostApplicationServices(formerHost);
     EXPECT_TRUE(shell.posts.empty());
-    EXPECT_EQ(std::wstring(pvGetMorvaResourceString(1242).kwszPtr()),
-              L"This command cannot be run in single-document mode.");
+    EXPECT_EQ(host.shown, L"This command cannot be run in single-document mode.");
 
     shell.sdi = 0;
     shell.withMainFrame = false;
