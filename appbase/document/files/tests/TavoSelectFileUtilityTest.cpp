@@ -212,7 +212,9 @@ TEST_F(TavoSelectFileUtilityTest, TildeOpensTheDialogOnce)
 {
     g_bUseCustomSel = true;
     host.choices = {L"/tmp/chosen"};
-    request.setFileDialogFlag(0x40202 | 0x10);
+    // An open request where no dialog may be shown (no drawing is open) asks on the command
+    // line, as it does with FILEDIA 0.
+    request.setFileDialogFlag(0x40202);
     request.setTestExist(true);
     input.script().answers = {Answer::typed(L"~")};
 
@@ -221,7 +223,8 @@ TEST_F(TavoSelectFileUtilityTest, TildeOpensTheDialogOnce)
     EXPECT_FALSE(request.selectedFromCmdLine());
     EXPECT_FALSE(request.testExist());
     EXPECT_TRUE(request.readOnly());
-    EXPECT_EQ(request.fileDialogFlag() & 0x80010, 0x80000);
+    EXPECT_EQ(request.fileDialogFlag() & 0x80000, 0x80000);
+    EXPECT_EQ(input.script().requests, 1);
     ASSERT_EQ(host.seenFlags.size(), 1u);
     EXPECT_EQ(host.seenFlags[0] & 0x80000, 0x80000);
 }
