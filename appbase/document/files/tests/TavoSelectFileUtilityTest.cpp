@@ -5,6 +5,7 @@
 #include "PvFileSelectFuzzDriver.h"
 #include "PvFileTestInput.h"
 #include "PvMorvaResource.h"
+#include "PvSysvarStatics.h"
 #include "PvTestActiveDocument.h"
 #include "TavoFileSelectContext.h"
 
@@ -206,6 +207,24 @@ TEST_F(TavoSelectFileUtilityTest, CommandLineAnswers)
         for (int size : input.script().sizes)
             EXPECT_EQ(size, 1025);
     }
+}
+
+TEST_F(TavoSelectFileUtilityTest, AnswerForAFurtherPromptIsMarkedAndTextEvalKept)
+{
+    const short formerTextEval = g_seTEXTEVAL;
+    g_seTEXTEVAL = 0;
+    request.setFileDialogFlag(0x10);
+    for (const unsigned char further : {0, 1}) {
+        SCOPED_TRACE(int(further));
+        input.script() = PvFileTestScript();
+        input.script().answers = {Answer::typed(L"plan")};
+        document.data._promptFlag = further;
+        EXPECT_EQ(utility.selectFileName(), RTNORM);
+        ASSERT_EQ(input.script().flags.size(), 1u);
+        EXPECT_EQ(input.script().flags[0], further ? 0x300000u : 0u);
+        EXPECT_EQ(g_seTEXTEVAL, 0);
+    }
+    g_seTEXTEVAL = formerTextEval;
 }
 
 TEST_F(TavoSelectFileUtilityTest, TildeOpensTheDialogOnce)
