@@ -108,8 +108,11 @@ inline int pvFileSelectFuzz(const uint8_t *data, size_t size)
                           || result == RTNONE);
     const KtString &chosen = request.selectedFileName();
     pvFileSelectFuzzCheck(chosen.kwszPtr() != nullptr);
-    // A typed answer of 1024 characters with an extension of the list behind it.
-    pvFileSelectFuzzCheck(chosen.length() <= 1024 + 1 + request.extNameLst().length());
+    // A typed answer of 1024 characters, or the default taken, with an extension of the list
+    // behind it and perhaps the folder it was found in before it.
+    const int longest =
+            request.defFileName().length() > 1024 ? request.defFileName().length() : 1024;
+    pvFileSelectFuzzCheck(chosen.length() <= longest + 1 + request.extNameLst().length() + 4096);
 
     // The DXF options with what is left of the answers.
     static const KtApDocument::SaveFormat formats[] = {KtAp::kR12Dxf,  KtAp::k2000Dxf,

@@ -5,6 +5,7 @@
 #include "PvFileSelectFuzzDriver.h"
 #include "PvFileTestInput.h"
 #include "PvMorvaResource.h"
+#include "PvSysvarStatics.h"
 #include "PvTestActiveDocument.h"
 #include "TavoFileSelectContext.h"
 
@@ -208,11 +209,31 @@ TEST_F(TavoSelectFileUtilityTest, CommandLineAnswers)
     }
 }
 
+TEST_F(TavoSelectFileUtilityTest, AnswerForAFurtherPromptIsMarkedAndTextEvalKept)
+{
+    const short formerTextEval = g_seTEXTEVAL;
+    g_seTEXTEVAL = 0;
+    request.setFileDialogFlag(0x10);
+    for (const unsigned char further : {0, 1}) {
+        SCOPED_TRACE(int(further));
+        input.script() = PvFileTestScript();
+        input.script().answers = {Answer::typed(L"plan")};
+        document.data._promptFlag = further;
+        EXPECT_EQ(utility.selectFileName(), RTNORM);
+        ASSERT_EQ(input.script().flags.size(), 1u);
+        EXPECT_EQ(input.script().flags[0], further ? 0x300000u : 0u);
+        EXPECT_EQ(g_seTEXTEVAL, 0);
+    }
+    g_seTEXTEVAL = formerTextEval;
+}
+
 TEST_F(TavoSelectFileUtilityTest, TildeOpensTheDialogOnce)
 {
     g_bUseCustomSel = true;
     host.choices = {L"/tmp/chosen"};
-    request.setFileDialogFlag(0x40202 | 0x10);
+    // An open request where no dialog may be shown (no drawing is open) asks on the command
+    // line, as it does with FILEDIA 0.
+    request.setFileDialogFlag(0x40202);
     request.setTestExist(true);
     input.script().answers = {Answer::typed(L"~")};
 
@@ -221,7 +242,8 @@ TEST_F(TavoSelectFileUtilityTest, TildeOpensTheDialogOnce)
     EXPECT_FALSE(request.selectedFromCmdLine());
     EXPECT_FALSE(request.testExist());
     EXPECT_TRUE(request.readOnly());
-    EXPECT_EQ(request.fileDialogFlag() & 0x80010, 0x80000);
+    EXPECT_EQ(request.fileDialogFlag() & 0x80000, 0x80000);
+    EXPECT_EQ(input.script().requests, 1);
     ASSERT_EQ(host.seenFlags.size(), 1u);
     EXPECT_EQ(host.seenFlags[0] & 0x80000, 0x80000);
 }
