@@ -404,6 +404,64 @@ TEST_F(TavoDbCreatorTest, DxfFilesLoadAndFailWithoutACurrentDatabase)
     EXPECT_EQ(data->_loadStatus, 1);
 }
 
+// Opening a drawing file keeps a creation time it has and gives one without it the current
+// time; every other mode starts the times afresh.
+TEST_F(TavoDbCreatorTest, DrawingTimesFollowTheMode)
+{
+    struct Case
+    {
+        int mode;
+        int created;
+        bool stamped;
+        bool editingKept;
+    };
+
+    const int today = KtDbDate(KtDbDate::kInitUniversalTime).julianDay();
+    for (const Case &c :
+         {Case{8, 2450000, false, true}, Case{9, 2450000, false, true}, Case{8, 0, true, true},
+          Case{11, 2450000, true, false}, Case{1, 2450000, true, false}}) {
+        SCOPED_TRACE(c.mode * 10 + int(c.stamped));
+        KtDbDatabase *db = owned(new KtDbDatabase(true, false));
+        KtDbHeaderVar &header = KtDbImpDatabase::of(db)->headerVar();
+        KtDbDate date;
+        date.setJulianDate(c.created, 1000);
+        ASSERT_EQ(header._setTduCreate(&date), Tavo::eOk);
+        ASSERT_EQ(header._setTduUpdate(&date), Tavo::eOk);
+        KtDbDate editing;
+        editing.setJulianDate(3, 5000);
+        ASSERT_EQ(header._setTddInDwg(&editing), Tavo::eOk);
+        tavoSetCurrentDatabase(db);
+
+        TavoDbByFileCreator creator(doc);
+        creator.startLoad(c.mode, nullptr);
+        creator.updateTime();
+        creator.endLoad();
+        EXPECT_EQ(header.tducreate().julianDay() >= today, c.stamped);
+        EXPECT_EQ(header.tduupdate().julianDay() >= today, c.stamped);
+        EXPECT_EQ(header.tdindwg().julianDay(), c.editingKept ? 3 : 0);
+    }
+}
+
+// While the host recovers, a DXF file is read with auditing and the recovering state is cleared;
+// a repaired DWG file marks the drawing modified.
+TEST_F(TavoDbCreatorTest, RecoveringReadsAuditedAndMarksTheRepair)
+{
+    host.internal.setIsRecovering(true);
+    doc->nameStr = widen(pvCorpusPath(kDxf2013));
+    ASSERT_EQ(ktdbCreateDatabase(doc, 9, nullptr), 0);
+    EXPECT_FALSE(host.internal.isRecovering());
+    ASSERT_NE(doc->GetDatabase(), nullptr);
+    EXPECT_EQ(tavoGetCurrentDatabase(), doc->GetDatabase());
+    owned(doc->GetDatabase());
+    doc->SetDatabase(nullptr);
+
+    host.internal.setRecoverCmdFixed(true);
+    ASSERT_TRUE(openPending(pvCorpusPath(kDwg2013), 0x20));
+    ASSERT_EQ(ktdbCreateDatabase(doc, 8, nullptr), 0);
+    EXPECT_EQ(data->_dbmod, 64);
+    host.internal.setRecoverCmdFixed(false);
+}
+
 // The failure clean-up keeps the two password statuses for their messages, reports nothing for
 // a missing language file and 1 for everything else.
 TEST_F(TavoDbCreatorTest, TheFailureCleanUpFixesTheLoadStatus)
