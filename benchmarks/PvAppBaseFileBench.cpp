@@ -16,6 +16,7 @@
 #include "TavoActiveDocument.h"
 #include "TavoDocContext.h"
 #include "TavoDocData.h"
+#include "TavoGraphics.h"
 #include "TavoImpInternalServices.h"
 #include "TavoOpenFileCtx.h"
 #include "TavoOpenFileHelper.h"
@@ -59,6 +60,20 @@ public:
     TavoImpInternalServices internal;
 };
 
+/// The graphics of the document's view: a save takes its preview from the active view, which
+/// stands for any view here.
+class FileBenchGraphics : public TavoGraphics
+{
+public:
+    KtGsView *activeGsView() const override
+    {
+        return reinterpret_cast<KtGsView *>(const_cast<char *>(&m_view));
+    }
+
+private:
+    char m_view = 0;
+};
+
 /// A named drawing document of the shell.
 class FileBenchDoc : public PvTestDwgDoc
 {
@@ -92,6 +107,7 @@ struct FileBenchSetting
         shell->docTemplate.docs.push_back(std::make_unique<FileBenchDoc>());
         doc = static_cast<FileBenchDoc *>(shell->docTemplate.docs.back().get());
         shell->mdiDocument = doc;
+        doc->view->graphics = &graphics;
         doc->document()->setFormatForSave(KtAp::k2013Dwg);
         const char *root = std::getenv("TMPDIR");
         std::string pattern = std::string(root && *root ? root : "/tmp") + "/pvfilebench-XXXXXX";
@@ -129,6 +145,7 @@ struct FileBenchSetting
     }
 
     FileBenchHost host;
+    FileBenchGraphics graphics;
     std::unique_ptr<PvTestAppShell> shell;
     FileBenchDoc *doc = nullptr;
     std::string dir;
