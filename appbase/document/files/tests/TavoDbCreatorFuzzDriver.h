@@ -228,8 +228,7 @@ private:
 inline int tavoOpenFuzz(PvCreatorTestEnv &env, const uint8_t *bytes, size_t size)
 {
     const bool dwg = size >= 2 && bytes[0] == 'A' && bytes[1] == 'C';
-    const std::string path =
-            env.writeFile(dwg ? "fuzz.dwg" : "fuzz.dxf", bytes, size);
+    const std::string path = env.writeFile(dwg ? "fuzz.dwg" : "fuzz.dxf", bytes, size);
     if (path.empty())
         return 0;
     int mode = 9;
