@@ -224,6 +224,44 @@ TEST_F(TavoDbCreatorTest, ADrawingFileOpensWithItsVersionAndAccess)
     }
 }
 
+// The open message names the version of the file read, for every DWG and DXF version there is a
+// name for.
+TEST_F(TavoDbCreatorTest, TheOpenMessageNamesTheFileVersion)
+{
+    struct Case
+    {
+        const char *file;
+        int mode;
+        const wchar_t *message;
+    };
+
+    const Case cases[] = {
+            {"dwg/libredwg/test__test-data__example_r14.dwg", 8, L"\nOpen a R14 DWG file."},
+            {"dwg/libredwg/test__test-data__sample_2000.dwg", 8, L"\nOpen a 2000 DWG file."},
+            {"dwg/libredwg/test__test-data__example_2004.dwg", 8, L"\nOpen a 2004 DWG file."},
+            {"dwg/libredwg/test__test-data__example_2007.dwg", 8, L"\nOpen a 2007 DWG file."},
+            {"dwg/libredwg/test__test-data__example_2010.dwg", 8, L"\nOpen a 2010 DWG file."},
+            {"dxf/libredwg/test__test-data__sample_r14.dxf", 9, L"\nOpen a R14 DXF file."},
+            {"dxf/libredwg/test__test-data__sample_2000.dxf", 9, L"\nOpen a 2000 DXF file."},
+            {"dxf/libredwg/test__test-data__sample_2004.dxf", 9, L"\nOpen a 2004 DXF file."},
+            {"dxf/libredwg/test__test-data__sample_2007.dxf", 9, L"\nOpen a 2007 DXF file."},
+            {"dxf/libredwg/test__test-data__sample_2010.dxf", 9, L"\nOpen a 2010 DXF file."},
+            {"dxf/libredwg/test__test-data__sample_2013.dxf", 9, L"\nOpen a 2013 DXF file."},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.file);
+        env.releaseDrawing();
+        host.printed.clear();
+        const std::string path = pvCorpusPath(c.file);
+        if (c.mode == 8)
+            ASSERT_TRUE(openPending(path, 0x20));
+        else
+            env.nameDocument(path);
+        ASSERT_EQ(ktdbCreateDatabase(doc, c.mode, nullptr), 0);
+        EXPECT_EQ(host.printed, c.message);
+    }
+}
+
 // A template opened as a new drawing prints nothing, gets the metric defaults of a new drawing
 // only from the default creator (not here) and lets its file go.
 TEST_F(TavoDbCreatorTest, ATemplateOpenedAsANewDrawingPrintsNothing)
