@@ -287,8 +287,8 @@ TEST_F(TavoDbCreatorTest, AFailedDrawingLoadLeavesNoDatabase)
     ASSERT_GT(bytes.size(), 4096u);
     const std::string cut = env.writeFile("cut.dwg", bytes.data(), 4096);
     ASSERT_FALSE(cut.empty());
-    if (!openPending(cut, 0x20))
-        GTEST_SKIP() << "the cut file does not open";
+    // The file header is whole: the handle opens and the load itself fails.
+    ASSERT_TRUE(openPending(cut, 0x20));
 
     KtDbDatabase *other = owned(new KtDbDatabase(true, false));
     tavoSetCurrentDatabase(other);
