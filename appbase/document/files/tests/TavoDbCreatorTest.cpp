@@ -12,6 +12,7 @@
 #include "KtDbXrefResolve.h"
 #include "KtDwgFileHandle.h"
 #include "KtRxModuleGlobal.h"
+#include "PvEditorRecorder.h"
 #include "PvTestSupport.h"
 #include "TavoActiveDocument.h"
 #include "TavoDbCreatorFuzzDriver.h"
@@ -408,8 +409,25 @@ TEST_F(TavoDbCreatorTest, TheFailureCleanUpFixesTheLoadStatus)
     }
 }
 
+/// Keeps the databases the editor announces the closing of.
+class BeginCloseRecorder : public KtEditorReactor
+{
+public:
+    BeginCloseRecorder() { m_scope.editor()->addReactor(this); }
+
+    ~BeginCloseRecorder() override { m_scope.editor()->removeReactor(this); }
+
+    void beginClose(KtDbDatabase *db) override { closed.push_back(db); }
+
+    std::vector<KtDbDatabase *> closed;
+
+private:
+    PvTestEditorScope m_scope;
+};
+
 TEST_F(TavoDbCreatorTest, CurrentDatabaseFunctions)
 {
+    BeginCloseRecorder recorder;
     KtDbDatabase *first = owned(new KtDbDatabase(true, false));
     KtDbDatabase *second = owned(new KtDbDatabase(true, false));
     EXPECT_EQ(ktdbSetCurrentDatabase(first), nullptr);
@@ -428,6 +446,7 @@ TEST_F(TavoDbCreatorTest, CurrentDatabaseFunctions)
     // A new current drawing is made the working one but is not current yet.
     ktdbMakeDatabaseCurrent(second);
     ASSERT_TRUE(ktdbCreateCurrentDb());
+    EXPECT_EQ(recorder.closed, std::vector<KtDbDatabase *>{second});
     KtDbDatabase *made = owned(host.workingDatabase());
     EXPECT_NE(made, nullptr);
     EXPECT_NE(made, second);
