@@ -14,11 +14,114 @@ int TavoOpenFileHelper::createDrawingByTemplate(const wchar_t *, bool, bool)
     return 0;
 }
 
-TavoSaveFileBaseHelper::TavoSaveFileBaseHelper(KtDbDatabase *db) : m_pDatabase(db) {}
+// The write through a temporary file: nothing is written yet.
 
-TavoSaveFileBaseHelper::~TavoSaveFileBaseHelper() = default;
-
-bool TavoSaveFileBaseHelper::doSaveFile()
+bool TavoSaveFileBaseHelper::beginSaveFile()
 {
     return false;
+}
+
+bool TavoSaveFileBaseHelper::postForSaveFile(bool, bool, const wchar_t *)
+{
+    return false;
+}
+
+bool TavoSaveFileBaseHelper::saveDrawing(const wchar_t *, int, KtDb::KtDbDwgVersion)
+{
+    return false;
+}
+
+bool TavoSaveFileBaseHelper::renameTempFileName(const wchar_t *, const wchar_t *)
+{
+    return false;
+}
+
+bool TavoSaveFileBaseHelper::renameFile(const wchar_t *, const wchar_t *, bool)
+{
+    return false;
+}
+
+bool TavoSaveFileBaseHelper::hasUniqueName(const wchar_t *, CKtUiPathname &)
+{
+    return false;
+}
+
+bool TavoSaveFileBaseHelper::hasRenameFile(const wchar_t *)
+{
+    return false;
+}
+
+// Autosave: nothing is saved yet.
+
+TavoAutoSaveFileHelper::~TavoAutoSaveFileHelper() = default;
+
+bool TavoAutoSaveFileHelper::doSaveFile()
+{
+    return false;
+}
+
+bool TavoAutoSaveFileHelper::processDocSaveEnd(bool)
+{
+    return false;
+}
+
+bool TavoAutoSaveFileHelper::beginSaveFile()
+{
+    return false;
+}
+
+bool TavoAutoSaveFileHelper::postForSaveFile(bool, bool, const wchar_t *)
+{
+    return false;
+}
+
+void TavoAutoSaveFileHelper::setDocSaveFormat() {}
+
+KtDb::KtDbDwgVersion TavoAutoSaveFileHelper::getDwgVerBySaveFmt()
+{
+    return KtDb::kDwgAC1027;
+}
+
+int TavoAutoSaveFileHelper::getFileFormatBySaveType()
+{
+    return 0;
+}
+
+bool TavoAutoSaveFileHelper::generateAutoSavePath(CKtUiPathname &)
+{
+    return false;
+}
+
+// SAVE: nothing is saved yet.
+
+TavoSaveFileHelper::~TavoSaveFileHelper() = default;
+
+bool TavoSaveFileHelper::doSaveFile()
+{
+    return false;
+}
+
+bool TavoSaveFileHelper::processDocSaveEnd(bool)
+{
+    return false;
+}
+
+bool TavoSaveFileHelper::selectSaveFileByCmdLin(int &result)
+{
+    return TavoSaveFileBaseHelper::selectSaveFileByCmdLin(result);
+}
+
+KtDb::KtDbDwgVersion TavoSaveFileHelper::getDwgVerBySaveFmt()
+{
+    return TavoSaveFileBaseHelper::getDwgVerBySaveFmt();
+}
+
+KtString TavoSaveFileHelper::getSelectFileName(const wchar_t *caption, const wchar_t *defaultName)
+{
+    return TavoSaveFileBaseHelper::getSelectFileName(caption, defaultName);
+}
+
+KtString TavoSaveFileBaseHelper::getSelectFileName(const wchar_t *, const wchar_t *)
+{
+    return KtString();
 }
