@@ -1,18 +1,5 @@
 #include "TavoOpenFileCtx.h"
-#include "TavoOpenFileHelper.h"
 #include "TavoSaveFileHelper.h"
-
-bool TavoOpenFileHelper::s_bUseQuickNewTemplate = false;
-
-int TavoOpenFileHelper::openDrawing(const wchar_t *, bool, const wchar_t *)
-{
-    return 0;
-}
-
-int TavoOpenFileHelper::createDrawingByTemplate(const wchar_t *, bool, bool)
-{
-    return 0;
-}
 
 // The write through a temporary file: nothing is written yet.
 
