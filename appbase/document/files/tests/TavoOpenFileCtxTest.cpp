@@ -520,12 +520,52 @@ TEST_F(TavoOpenFileCtxTest, QuickNewTemplateIsReplacedWhenGoneAndNeverCut)
     TavoOpenFileCtx::setQNewTemplate(L"/drawings/a-rather-long-template-name.dwt");
     context.setFlag(TavoOpenFileCtx::kQuickNew, true);
     wchar_t small[16];
+    host.printed.clear();
     EXPECT_EQ(context.getNewDrawingTemplateNameUI(small, 16), kInitFailed);
+    EXPECT_NE(host.printed.find(L"Invalid filename."), std::wstring::npos);
     wchar_t buffer[260];
     EXPECT_EQ(context.getNewDrawingTemplateNameUI(buffer, 260), kInitTemplateChosen);
     EXPECT_STREQ(buffer, L"/drawings/a-rather-long-template-name.dwt");
     EXPECT_TRUE(context.hasFlag(TavoOpenFileCtx::kTemplateSet));
     TavoOpenFileCtx::setQNewTemplate(L"");
+}
+
+TEST_F(TavoOpenFileCtxTest, AfterATemplateDialogTheNewDrawingOpensItsTemplateUnderADefaultName)
+{
+    TavoDocData *data = GetTavoAppCtxActiveDocData();
+    ASSERT_NE(data, nullptr);
+    const std::string plan = copyTemplate(L"MORVA.dwt", "plan.dwt");
+    TavoOpenFileCtx context(m_doc.get(), false, true);
+    wchar_t name[260] = L"plan";
+    EXPECT_EQ(context.syncToOpenDocState(kInitTemplateChosen, data, name), kInitNewDrawing);
+    EXPECT_FALSE(context.hasFlag(TavoOpenFileCtx::kNoTemplate));
+    EXPECT_EQ(openCtxNarrow(*context.templateName()), plan);
+    EXPECT_STREQ(name, L"Drawing1.dwg");
+    EXPECT_NE(m_doc->name.find(L"Drawing1.dwg"), std::wstring::npos);
+    EXPECT_FALSE(m_doc->named);
+    EXPECT_EQ(openCtxNarrow(TavoOpenDwgFileUtil::GetPreviousTemplate()), plan);
+    ASSERT_NE(data->_pendingDwgFile, nullptr);
+    EXPECT_STREQ(data->_pendingDwgFile->getFileName(), openCtxWide(plan).c_str());
+    (void)KtDwgFileHandle::close(data->_pendingDwgFile);
+
+    // A template that does not verify starts the drawing from defaults.
+    TavoOpenFileCtx missing(m_doc.get(), false, true);
+    wchar_t gone[260] = L"gone";
+    EXPECT_EQ(missing.syncToOpenDocState(kInitTemplateChosen, data, gone), kInitNewDrawing);
+    EXPECT_TRUE(missing.hasFlag(TavoOpenFileCtx::kNoTemplate));
+    EXPECT_STREQ(gone, L"Drawing2.dwg");
+    EXPECT_EQ(data->_pendingDwgFile, nullptr);
+
+    // Other modes: "." means no template, and the mode comes back; a cancel does nothing.
+    TavoOpenFileCtx other(m_doc.get(), false, true);
+    wchar_t none[260] = L".";
+    EXPECT_EQ(other.syncToOpenDocState(kInitStartupDialog, data, none), kInitStartupDialog);
+    EXPECT_TRUE(other.hasFlag(TavoOpenFileCtx::kNoTemplate));
+    EXPECT_FALSE(other.hasFlag(TavoOpenFileCtx::kNamedDrawing));
+    EXPECT_STREQ(none, L"Drawing3.dwg");
+    wchar_t kept[260] = L"kept";
+    EXPECT_EQ(other.syncToOpenDocState(kInitCancelled, data, kept), kInitCancelled);
+    EXPECT_STREQ(kept, L"kept");
 }
 
 } // namespace
