@@ -1,5 +1,12 @@
+#include "TavoFileChecker.h"
+#include "TavoFileSelectContext.h"
 #include "TavoOpenFileCtx.h"
 #include "TavoSaveFileHelper.h"
+
+#include <cstdlib>
+#include <cwchar>
+
+#include "CKtUiPathname.h"
 
 // The write through a temporary file: nothing is written yet.
 
@@ -111,4 +118,48 @@ KtString TavoSaveFileHelper::getSelectFileName(const wchar_t *caption, const wch
 KtString TavoSaveFileBaseHelper::getSelectFileName(const wchar_t *, const wchar_t *)
 {
     return KtString();
+}
+
+// The file-name checks and requests, as the open road reaches them until they are built.
+
+TavoFileChecker::TavoFileChecker(int openFileFlag, const wchar_t *fileName,
+                                 const wchar_t *prefixName, const wchar_t *extName)
+    : m_openFileFlag(openFileFlag),
+      m_fileName(fileName ? fileName : L""),
+      m_prefixName(prefixName ? prefixName : L""),
+      m_extName(extName ? extName : L"")
+{}
+
+int TavoFileChecker::checkOpenFile(wchar_t **resolvedName)
+{
+    if (resolvedName)
+        *resolvedName = nullptr;
+    if (m_fileName.isEmpty())
+        return -1;
+    if (resolvedName) {
+        const std::size_t size = std::size_t(m_fileName.length()) + 1;
+        *resolvedName = static_cast<wchar_t *>(std::malloc(size * sizeof(wchar_t)));
+        if (*resolvedName)
+            std::wmemcpy(*resolvedName, m_fileName.kwszPtr(), size);
+    }
+    return 0;
+}
+
+int ProperFilename(const wchar_t *name, const wchar_t *, const wchar_t *, int, int)
+{
+    return name && name[0] != L'\0' ? 0 : -1;
+}
+
+int getFileNameByFileDialog(const wchar_t *, const wchar_t *, const wchar_t *, int, KtString &name,
+                            bool *, int *, const wchar_t *, const wchar_t *)
+{
+    name.setEmpty();
+    return -4;
+}
+
+int getFileNameLoop(const wchar_t *, const wchar_t *, const wchar_t *, int, const wchar_t *,
+                    KtString &name, bool *, bool *, int *, const wchar_t *, const wchar_t *)
+{
+    name.setEmpty();
+    return -4;
 }

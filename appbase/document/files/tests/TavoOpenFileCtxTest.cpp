@@ -1,0 +1,571 @@
+// The open context, the template rules and the default drawing names.
+#include "TavoOpenFileCtx.h"
+
+#include "ITavoConfigDataManager.h"
+#include "KtDbDatabase.h"
+#include "KtDbHostApplicationServices.h"
+#include "KtDbPredefinedClasses.h"
+#include "KtDwgFileHandle.h"
+#include "KtRxModuleGlobal.h"
+#include "PvConfigKeys.h"
+#include "PvDbDwgClasses.h"
+#include "PvSysvarAccess.h"
+#include "PvSysvarValue.h"
+#include "PvTestDocShell.h"
+#include "PvTestSupport.h"
+#include "TavoAcquireInput.h"
+#include "TavoActiveDocument.h"
+#include "TavoDocData.h"
+#include "TavoOpenDwgFileUtil.h"
+#include "TavoRtCodes.h"
+
+#include <QSettings>
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <deque>
+#include <filesystem>
+#include <string>
+
+#include "CKtUiPathname.h"
+#include "MorvaConfig.h"
+#include "OrelInterfaceGetters.h"
+
+namespace {
+
+/// Writes down what is shown on the command line.
+class OpenCtxTestHost : public KtDbHostApplicationServices
+{
+public:
+    Tavo::ErrorStatus findFile(wchar_t *, int, const wchar_t *, KtDbDatabase *,
+                               FindFileHint) override
+    {
+        return Tavo::eFileNotFound;
+    }
+
+    Tavo::ErrorStatus displayString(const wchar_t *text, int length) override
+    {
+        if (text && length > 0)
+            printed.append(text, std::size_t(length));
+        return Tavo::eOk;
+    }
+
+    std::wstring printed;
+};
+
+/// One scripted answer of the template prompt.
+struct OpenCtxAnswer
+{
+    int rc;
+    std::wstring text;
+};
+
+/// The answers still to give, and what the requests saw.
+struct OpenCtxInputScript
+{
+    std::deque<OpenCtxAnswer> answers;
+    std::wstring prompts;
+    unsigned flagsAsked = 0;
+    int sizeAsked = 0;
+    short textEvalAsked = -1;
+};
+
+OpenCtxInputScript *g_script = nullptr;
+
+/// The settings store of the whole run lives in a temporary folder of its own from the first
+/// test on, so that no test reads or writes the user's profile.
+class OpenCtxSettingsEnvironment : public ::testing::Environment
+{
+public:
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_folder.isValid());
+        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope,
+                           QString::fromStdString(m_folder.path()));
+    }
+
+private:
+    PvTempDir m_folder{"pvopenctxsettings"};
+};
+
+const ::testing::Environment *const g_openCtxSettings =
+        ::testing::AddGlobalTestEnvironment(new OpenCtxSettingsEnvironment);
+
+short openCtxShortVar(const wchar_t *name)
+{
+    resbuf rb = {};
+    const PvSysvarLink *row = tavoFindSysvar(name);
+    if (!row || !tavoGetSysvarValue(row, &rb) || rb.restype != RTSHORT)
+        return -1;
+    return rb.resval.rint;
+}
+
+bool openCtxSetShortVar(const wchar_t *name, short value)
+{
+    const PvSysvarLink *row = tavoFindSysvar(name);
+    resbuf rb = {};
+    rb.restype = RTSHORT;
+    rb.resval.rint = value;
+    return row && tavoSetSysvarValue(row, &rb) == RTNORM;
+}
+
+/// A requester that answers getString from the script.
+class OpenCtxScriptedInput : public TavoAcquireInput
+{
+public:
+    static TavoAcquireInput *make() { return new OpenCtxScriptedInput; }
+
+    void prompt(const wchar_t *text) override { g_script->prompts += text; }
+
+    int getString(wchar_t *buffer, int size) override
+    {
+        g_script->flagsAsked = ctxFlags();
+        g_script->sizeAsked = size;
+        g_script->textEvalAsked = openCtxShortVar(L"TEXTEVAL");
+        if (g_script->answers.empty())
+            return RTERROR;
+        const OpenCtxAnswer answer = g_script->answers.front();
+        g_script->answers.pop_front();
+        if (answer.rc == RTNORM || answer.rc == RTNONE) {
+            const std::size_t count = std::min(answer.text.size(), std::size_t(size - 1));
+            std::wmemcpy(buffer, answer.text.c_str(), count);
+            buffer[count] = L'\0';
+        }
+        return answer.rc;
+    }
+};
+
+/// A document that keeps what the open context tells it.
+class OpenCtxTestDoc : public PvTestDwgDoc
+{
+public:
+    void SetDocumentName(const wchar_t *path) override
+    {
+        documentName.reset(new CKtUiPathname);
+        (void)documentName->Parse(path);
+        name = path;
+    }
+
+    KtString GetDocumentNameStr() const override { return KtString(name.c_str()); }
+
+    void UpdateDrawingCaption(const wchar_t *text) override { caption = text; }
+
+    void SetIsReadOnly(bool value) override { readOnly = value; }
+
+    void SetIsNamedDrawing(bool value) override { named = value; }
+
+    void CloseCurrentFileHandle() override { ++closes; }
+
+    std::wstring name;
+    std::wstring caption;
+    bool named = false;
+    int closes = 0;
+};
+
+std::string openCtxNarrow(const KtString &text)
+{
+    const std::wstring wide(text.kwszPtr());
+    return std::string(wide.begin(), wide.end());
+}
+
+std::wstring openCtxWide(const std::string &text)
+{
+    return std::wstring(text.begin(), text.end());
+}
+
+void openCtxStartRuntime()
+{
+    if (!KtRxModuleGlobal::GetInstance())
+        InitializeKtRxSystem();
+    ktdbRxInitPredefinedClasses();
+    ktdbRxInitDwgClasses();
+    (void)KtDbDatabase::rxInit();
+    ktrxBuildClassHierarchy();
+}
+
+/// The shell with one recording document, a command line that is written down, a settings
+/// store and a templates folder of the test's own, and scripted input.
+class TavoOpenFileCtxTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_folder.isValid());
+        std::filesystem::create_directories(templates());
+        ASSERT_TRUE(pvuiSetCurrentDirPrefix());
+        openCtxStartRuntime();
+        ASSERT_TRUE(InitializeTavoSysVars());
+        m_savedHost = s_pServices;
+        (void)ktdbSetHostApplicationServices(&host);
+        m_savedMaker = TavoAcquireInput::setMaker(&OpenCtxScriptedInput::make);
+        g_script = &script;
+        m_doc.reset(new OpenCtxTestDoc);
+        TavoOpenFileCtx::m_nUntitledDocNum = 0;
+        TavoOpenFileCtx::m_strLastDrawingDir.setEmpty();
+        TavoOpenFileCtx::m_strLastDrawingName.setEmpty();
+        m_measureinit = openCtxShortVar(L"MEASUREINIT");
+        m_textEval = openCtxShortVar(L"TEXTEVAL");
+        setTemplateFolder(templates());
+    }
+
+    void TearDown() override
+    {
+        m_doc.reset();
+        g_script = nullptr;
+        (void)TavoAcquireInput::setMaker(m_savedMaker);
+        (void)ktdbSetHostApplicationServices(m_savedHost);
+        if (m_measureinit >= 0)
+            (void)openCtxSetShortVar(L"MEASUREINIT", m_measureinit);
+        if (m_textEval >= 0)
+            (void)openCtxSetShortVar(L"TEXTEVAL", m_textEval);
+        if (MorvaConfig *config = tavoConfig())
+            (void)config->removeValue(8, PvConfigKeys::kLastTemplate);
+        UninitializeTavoSysVars();
+    }
+
+    std::string templates() const { return m_folder.path("Template"); }
+
+    void setTemplateFolder(const std::string &folder)
+    {
+        ITavoConfigDataManager *manager = getConfigDataManager();
+        ASSERT_NE(manager, nullptr);
+        ASSERT_TRUE(manager->SetPathTemplatesFile(CStdStr<wchar_t>(openCtxWide(folder).c_str())));
+    }
+
+    /// A copy of a bundled template under name in the test's templates folder.
+    std::string copyTemplate(const wchar_t *bundled, const std::string &name)
+    {
+        KtString dir;
+        GetTemplateDirInModuleDir(dir);
+        const std::string target = templates() + "/" + name;
+        std::filesystem::copy_file(openCtxNarrow(dir) + "/" + openCtxNarrow(KtString(bundled)),
+                                   target, std::filesystem::copy_options::overwrite_existing);
+        return target;
+    }
+
+    OpenCtxTestHost host;
+    OpenCtxInputScript script;
+    PvTestAppShell shell;
+    std::unique_ptr<OpenCtxTestDoc> m_doc;
+
+private:
+    PvTempDir m_folder{"pvopenctx"};
+    KtDbHostApplicationServices *m_savedHost = nullptr;
+    TavoAcquireInput::Maker m_savedMaker = nullptr;
+    short m_measureinit = -1;
+    short m_textEval = -1;
+};
+
+TEST_F(TavoOpenFileCtxTest, ConstructionSetsTheRequestFlagsAndTakesTheActiveDocument)
+{
+    struct Case
+    {
+        bool readOnly;
+        bool interactive;
+        std::uint32_t flags;
+    };
+
+    const Case cases[] = {
+            {false, false, 0x41}, {true, false, 0x43}, {false, true, 0x341}, {true, true, 0x343}};
+    for (const Case &c : cases) {
+        TavoOpenFileCtx context(nullptr, c.readOnly, c.interactive);
+        EXPECT_EQ(context.flags(), c.flags) << c.readOnly << c.interactive;
+        EXPECT_EQ(context.document(), m_doc.get());
+        EXPECT_TRUE(context.templateName()->isEmpty());
+        EXPECT_EQ(context.prevHandle(), nullptr);
+        EXPECT_EQ(context.prevPath(), nullptr);
+    }
+}
+
+TEST_F(TavoOpenFileCtxTest, DefaultNamesCountUpAndGiveWayInTheStemOnly)
+{
+    struct Case
+    {
+        int length;
+        const wchar_t *expected; // null: no name handed out
+        const wchar_t *buffer;
+    };
+
+    const Case cases[] = {
+            {260, L"Drawing1.dwg", L"Drawing1.dwg"},
+            {260, L"Drawing2.dwg", L"Drawing2.dwg"},
+            {8, L"Dr3.dwg", L"Dr3.dwg"}, // the stem gives way, number and extension stay
+            {6, L"4.dwg", L"4.dwg"},     // nothing of the stem is left
+            {5, nullptr, L"Draw"},       // not even number and extension fit
+    };
+    for (const Case &c : cases) {
+        wchar_t buffer[260];
+        std::wmemset(buffer, L'#', 260);
+        const wchar_t *name = TavoOpenDwgFileUtil::GenerateDefaultDrawingName(buffer, c.length);
+        if (c.expected) {
+            EXPECT_EQ(name, buffer);
+            EXPECT_STREQ(buffer, c.expected);
+        } else {
+            EXPECT_EQ(name, nullptr);
+            EXPECT_STREQ(buffer, c.buffer);
+        }
+        if (c.length < 260) {
+            EXPECT_EQ(buffer[c.length], L'#') << "written past the buffer of " << c.length;
+        }
+    }
+    EXPECT_EQ(TavoOpenDwgFileUtil::GenerateDefaultDrawingName(nullptr, 260), nullptr);
+    EXPECT_EQ(TavoOpenFileCtx::m_nUntitledDocNum, 5);
+}
+
+TEST_F(TavoOpenFileCtxTest, DefaultAndLastTemplateFollowMeasureinitAndTheConfiguration)
+{
+    ASSERT_TRUE(openCtxSetShortVar(L"MEASUREINIT", 0));
+    EXPECT_STREQ(TavoOpenDwgFileUtil::GetDefTemplate().kwszPtr(), L"MORVA.dwt");
+    EXPECT_STREQ(TavoOpenDwgFileUtil::GetPreviousTemplate().kwszPtr(), L"MORVA.dwt");
+    ASSERT_TRUE(openCtxSetShortVar(L"MEASUREINIT", 1));
+    EXPECT_STREQ(TavoOpenDwgFileUtil::GetDefTemplate().kwszPtr(), L"MORVAiso.dwt");
+
+    TavoOpenDwgFileUtil::SetPreviousTemplate(L"/drawings/plan.dwt");
+    TavoOpenDwgFileUtil::SetPreviousTemplate(L"");
+    EXPECT_STREQ(TavoOpenDwgFileUtil::GetPreviousTemplate().kwszPtr(), L"/drawings/plan.dwt");
+
+    // A value of another kind is no name at all.
+    ASSERT_EQ(pvConfigWriteInt(*tavoConfig(), 8, PvConfigKeys::kLastTemplate, 3), 0);
+    EXPECT_TRUE(TavoOpenDwgFileUtil::GetPreviousTemplate().isEmpty());
+}
+
+TEST_F(TavoOpenFileCtxTest, BundledTemplatesAreDrawingsOfTheirMeasurement)
+{
+    KtString dir;
+    GetTemplateDirInModuleDir(dir);
+    ASSERT_FALSE(dir.isEmpty());
+
+    const struct
+    {
+        const char *name;
+        KtDb::MeasurementValue measurement;
+    } cases[] = {{"MORVA.dwt", KtDb::kEnglish}, {"MORVAiso.dwt", KtDb::kMetric}};
+
+    for (const auto &c : cases) {
+        const std::wstring path = openCtxWide(openCtxNarrow(dir) + "/" + c.name);
+        KtDbDatabase db(false, true);
+        ASSERT_EQ(db.readDwgFile(path.c_str(), 32, false, nullptr), Tavo::eOk) << c.name;
+        EXPECT_EQ(db.measurement(), c.measurement) << c.name;
+    }
+}
+
+TEST_F(TavoOpenFileCtxTest, TemplatePromptAnswers)
+{
+    const std::string plan = copyTemplate(L"MORVA.dwt", "plan.dwt");
+    const std::string last = copyTemplate(L"MORVAiso.dwt", "last.dwt");
+    TavoOpenDwgFileUtil::SetPreviousTemplate(openCtxWide(last).c_str());
+
+    struct Case
+    {
+        const char *what;
+        OpenCtxAnswer answer;
+        bool chosen;
+        bool noTemplate;
+        std::string templateName;
+        const wchar_t *printed;
+    };
+
+    const Case cases[] = {
+            {"none", {RTNORM, L"."}, true, true, "", L"Template drawing name is invalid."},
+            {"none, any text after the dot", {RTNORM, L".x"}, true, true, "", nullptr},
+            {"cancel", {RTCAN, L""}, false, false, "", nullptr},
+            {"name without extension from the templates folder",
+             {RTNORM, L"plan"},
+             true,
+             false,
+             plan,
+             nullptr},
+            {"Enter takes the last template", {RTNONE, L""}, true, false, last, nullptr},
+            {"a name that does not fit is refused, not cut",
+             {RTNORM, std::wstring(300, L'a')},
+             false,
+             false,
+             "",
+             L"Invalid filename."},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        host.printed.clear();
+        script.prompts.clear();
+        script.answers = {c.answer};
+        TavoOpenFileCtx context(m_doc.get(), false, true);
+        EXPECT_EQ(TavoOpenDwgFileUtil::OpenTemplateForCmdLine(&context), c.chosen);
+        EXPECT_EQ(context.hasFlag(TavoOpenFileCtx::kNoTemplate), c.noTemplate);
+        EXPECT_EQ(openCtxNarrow(*context.templateName()), c.templateName);
+        if (c.printed) {
+            EXPECT_NE(host.printed.find(c.printed), std::wstring::npos) << host.printed.size();
+        }
+        EXPECT_NE(script.prompts.find(L"Enter the name of template file or [. (for none)]"),
+                  std::wstring::npos);
+        EXPECT_NE(script.prompts.find(openCtxWide(last)), std::wstring::npos);
+    }
+}
+
+TEST_F(TavoOpenFileCtxTest, TemplatePromptEvaluatesTypedTextOnlyWhileItAsksAndRestoresTextEval)
+{
+    ASSERT_TRUE(openCtxSetShortVar(L"TEXTEVAL", 0));
+    script.answers = {{RTCAN, L""}};
+    TavoOpenFileCtx context(m_doc.get(), false, true);
+    EXPECT_FALSE(TavoOpenDwgFileUtil::OpenTemplateForCmdLine(&context));
+    EXPECT_EQ(script.textEvalAsked, 1);
+    EXPECT_EQ(openCtxShortVar(L"TEXTEVAL"), 0);
+    EXPECT_EQ(script.flagsAsked & 0x300000u, 0u);
+    EXPECT_GT(script.sizeAsked, TavoOpenDwgFileUtil::kPathBufferLength - 1);
+
+    // Input that a program supplies is asked with the script flags and not evaluated.
+    TavoDocData *data = GetTavoAppCtxActiveDocData();
+    ASSERT_NE(data, nullptr);
+    data->_promptFlag = 1;
+    script.answers = {{RTCAN, L""}};
+    EXPECT_FALSE(TavoOpenDwgFileUtil::OpenTemplateForCmdLine(&context));
+    data->_promptFlag = 0;
+    EXPECT_EQ(script.textEvalAsked, 0);
+    EXPECT_EQ(script.flagsAsked & 0x300000u, 0x300000u);
+}
+
+TEST_F(TavoOpenFileCtxTest, TemplateNamesResolveInTheTemplatesFolderAndAreChecked)
+{
+    const std::string plan = copyTemplate(L"MORVA.dwt", "plan.dwt");
+
+    struct Case
+    {
+        const wchar_t *name;
+        bool usable;
+        std::string resolved;
+    };
+
+    const Case cases[] = {
+            {L"plan", true, plan},
+            {L"missing", false, ""},
+            {L"", false, ""},
+            {L".", false, ""},
+    };
+    for (const Case &c : cases) {
+        bool invalid = false;
+        KtString fullName;
+        KtString resolved;
+        const bool usable =
+                TavoOpenDwgFileUtil::testTemplatePathByOpen(resolved, c.name, invalid, false);
+        EXPECT_EQ(usable, c.usable) << openCtxNarrow(KtString(c.name));
+        EXPECT_EQ(invalid, !c.usable) << openCtxNarrow(KtString(c.name));
+        if (c.usable) {
+            EXPECT_EQ(openCtxNarrow(resolved), c.resolved);
+        }
+    }
+}
+
+TEST_F(TavoOpenFileCtxTest, OpeningATemplateLeavesItsHandleAndRemembersIt)
+{
+    TavoDocData *data = GetTavoAppCtxActiveDocData();
+    ASSERT_NE(data, nullptr);
+    TavoOpenFileCtx context(m_doc.get(), false, true);
+    // A name the configured folder lacks comes from the bundled folder.
+    setTemplateFolder(templates() + "/missing");
+    EXPECT_EQ(TavoOpenDwgFileUtil::openTemplate(&context, L"MORVAiso.dwt", true), kInitDwgReady);
+    ASSERT_NE(data->_pendingDwgFile, nullptr);
+    EXPECT_STREQ(TavoOpenDwgFileUtil::GetPreviousTemplate().kwszPtr(), L"MORVAiso.dwt");
+    EXPECT_TRUE(context.hasFlag(TavoOpenFileCtx::kIsTemplateFile));
+
+    // The handle moves into the context and back.
+    KtDwgFileHandle *handle = data->_pendingDwgFile;
+    context.savePrevDocInfo();
+    EXPECT_EQ(data->_pendingDwgFile, nullptr);
+    EXPECT_EQ(context.prevHandle(), handle);
+    context.restoreToPrevDocHandle();
+    EXPECT_EQ(data->_pendingDwgFile, handle);
+    EXPECT_EQ(context.prevHandle(), nullptr);
+
+    EXPECT_EQ(TavoOpenDwgFileUtil::openTemplate(&context, L"", true), kInitNewDrawing);
+    EXPECT_EQ(data->_pendingDwgFile, nullptr);
+    (void)KtDwgFileHandle::close(handle);
+    EXPECT_EQ(TavoOpenDwgFileUtil::openTemplate(&context, L"nothing-here.dwt", false),
+              kInitNotFound);
+}
+
+TEST_F(TavoOpenFileCtxTest, NamingTheDrawingAddsTheExtensionCaptionsAndRemembersTheFolder)
+{
+    const std::string folder = templates();
+    TavoOpenFileCtx context(m_doc.get(), true, true);
+    ASSERT_TRUE(context.setNewDrawingName(openCtxWide(folder + "/plan").c_str()));
+    EXPECT_EQ(m_doc->name, openCtxWide(folder + "/plan.dwg"));
+    EXPECT_EQ(m_doc->caption, openCtxWide(folder + "/plan.dwg") + L" - Read Only");
+    EXPECT_TRUE(m_doc->readOnly);
+    EXPECT_TRUE(m_doc->named);
+    EXPECT_STREQ(TavoOpenFileCtx::m_strLastDrawingName.kwszPtr(), L"plan.dwg");
+    std::wstring stored;
+    ASSERT_TRUE(pvConfigReadText(*tavoConfig(), 4, PvConfigKeys::kInitialDirectory, stored));
+    EXPECT_EQ(stored, std::wstring(TavoOpenFileCtx::m_strLastDrawingDir.kwszPtr()));
+    EXPECT_NE(stored.find(openCtxWide(folder)), std::wstring::npos);
+
+    // A new drawing is unnamed: the remembered folder stays.
+    TavoOpenFileCtx fresh(m_doc.get(), false, true);
+    fresh.setFlag(TavoOpenFileCtx::kNamedDrawing, false);
+    ASSERT_TRUE(fresh.setNewDrawingName(L"Drawing1.dwg"));
+    EXPECT_FALSE(m_doc->named);
+    EXPECT_STREQ(TavoOpenFileCtx::m_strLastDrawingName.kwszPtr(), L"plan.dwg");
+    EXPECT_FALSE(fresh.setNewDrawingName(L""));
+}
+
+TEST_F(TavoOpenFileCtxTest, QuickNewTemplateIsReplacedWhenGoneAndNeverCut)
+{
+    TavoOpenFileCtx::setQNewTemplate(L"/no/such/quick.dwt");
+    TavoOpenFileCtx context(m_doc.get(), false, true);
+    context.setFlag(TavoOpenFileCtx::kQuickNew, true);
+    context.verifyQNewTemplate();
+    EXPECT_FALSE(context.hasFlag(TavoOpenFileCtx::kQuickNew));
+    EXPECT_STRNE(TavoOpenFileCtx::getQNewTemplate().kwszPtr(), L"/no/such/quick.dwt");
+
+    // A quick-new template too long for the caller's buffer is refused rather than cut.
+    TavoOpenFileCtx::setQNewTemplate(L"/drawings/a-rather-long-template-name.dwt");
+    context.setFlag(TavoOpenFileCtx::kQuickNew, true);
+    wchar_t small[16];
+    host.printed.clear();
+    EXPECT_EQ(context.getNewDrawingTemplateNameUI(small, 16), kInitFailed);
+    EXPECT_NE(host.printed.find(L"Invalid filename."), std::wstring::npos);
+    wchar_t buffer[260];
+    EXPECT_EQ(context.getNewDrawingTemplateNameUI(buffer, 260), kInitTemplateChosen);
+    EXPECT_STREQ(buffer, L"/drawings/a-rather-long-template-name.dwt");
+    EXPECT_TRUE(context.hasFlag(TavoOpenFileCtx::kTemplateSet));
+    TavoOpenFileCtx::setQNewTemplate(L"");
+}
+
+TEST_F(TavoOpenFileCtxTest, AfterATemplateDialogTheNewDrawingOpensItsTemplateUnderADefaultName)
+{
+    TavoDocData *data = GetTavoAppCtxActiveDocData();
+    ASSERT_NE(data, nullptr);
+    const std::string plan = copyTemplate(L"MORVA.dwt", "plan.dwt");
+    TavoOpenFileCtx context(m_doc.get(), false, true);
+    wchar_t name[260] = L"plan";
+    EXPECT_EQ(context.syncToOpenDocState(kInitTemplateChosen, data, name), kInitNewDrawing);
+    EXPECT_FALSE(context.hasFlag(TavoOpenFileCtx::kNoTemplate));
+    EXPECT_EQ(openCtxNarrow(*context.templateName()), plan);
+    EXPECT_STREQ(name, L"Drawing1.dwg");
+    EXPECT_NE(m_doc->name.find(L"Drawing1.dwg"), std::wstring::npos);
+    EXPECT_FALSE(m_doc->named);
+    EXPECT_EQ(openCtxNarrow(TavoOpenDwgFileUtil::GetPreviousTemplate()), plan);
+    ASSERT_NE(data->_pendingDwgFile, nullptr);
+    EXPECT_STREQ(data->_pendingDwgFile->getFileName(), openCtxWide(plan).c_str());
+    (void)KtDwgFileHandle::close(data->_pendingDwgFile);
+
+    // A template that does not verify starts the drawing from defaults.
+    TavoOpenFileCtx missing(m_doc.get(), false, true);
+    wchar_t gone[260] = L"gone";
+    EXPECT_EQ(missing.syncToOpenDocState(kInitTemplateChosen, data, gone), kInitNewDrawing);
+    EXPECT_TRUE(missing.hasFlag(TavoOpenFileCtx::kNoTemplate));
+    EXPECT_STREQ(gone, L"Drawing2.dwg");
+    EXPECT_EQ(data->_pendingDwgFile, nullptr);
+
+    // Other modes: "." means no template, and the mode comes back; a cancel does nothing.
+    TavoOpenFileCtx other(m_doc.get(), false, true);
+    wchar_t none[260] = L".";
+    EXPECT_EQ(other.syncToOpenDocState(kInitStartupDialog, data, none), kInitStartupDialog);
+    EXPECT_TRUE(other.hasFlag(TavoOpenFileCtx::kNoTemplate));
+    EXPECT_FALSE(other.hasFlag(TavoOpenFileCtx::kNamedDrawing));
+    EXPECT_STREQ(none, L"Drawing3.dwg");
+    wchar_t kept[260] = L"kept";
+    EXPECT_EQ(other.syncToOpenDocState(kInitCancelled, data, kept), kInitCancelled);
+    EXPECT_STREQ(kept, L"kept");
+}
+
+} // namespace
