@@ -1,3 +1,5 @@
+#include "PvCloseDocument.h"
+#include "PvMorvaResource.h"
 #include "TavoFileChecker.h"
 #include "TavoFileSelectContext.h"
 #include "TavoOpenFileCtx.h"
@@ -7,6 +9,7 @@
 #include <cwchar>
 
 #include "CKtUiPathname.h"
+#include "QPvMessageCenter.h"
 
 // The write through a temporary file: nothing is written yet.
 
@@ -162,4 +165,18 @@ int getFileNameLoop(const wchar_t *, const wchar_t *, const wchar_t *, int, cons
 {
     name.setEmpty();
     return -4;
+}
+
+// The save question of a modified drawing and its save, until the close code is built.
+
+int messageBoxAskIfSaveModifiedDoc(const wchar_t *name)
+{
+    KtString text;
+    text.format(pvGetMorvaResourceString(1241).kwszPtr(), name && *name ? name : L"Drawing.dwg");
+    return AfxMessageBox(text.kwszPtr(), MB_YESNOCANCEL | MB_ICONWARNING, 0);
+}
+
+void saveCurrentDoc(int &result)
+{
+    result = kCloseSaveCancel;
 }
