@@ -137,6 +137,7 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(m_folder.isValid());
+        ASSERT_TRUE(pvuiSetCurrentDirPrefix());
         if (!KtRxModuleGlobal::GetInstance())
             InitializeKtRxSystem();
         ktdbRxInitPredefinedClasses();
@@ -395,4 +396,86 @@ TEST_F(TavoOpenFileHelperTest, SingleDocumentAsksBeforeReplacingAModifiedDrawing
         EXPECT_NE(doc->GetDatabase(), nullptr);
         EXPECT_EQ(g_openHelperBoxes.size(), c.boxes);
     }
+}
+
+// A drawing whose file opens but whose database cannot be built leaves a single document with
+// an empty drawing under the next default name; with several documents nothing is built.
+TEST_F(TavoOpenFileHelperTest, DrawingThatCannotBeBuiltLeavesASingleDocumentANewDrawing)
+{
+    // The header is intact, the rest of the file is cut away.
+    const std::wstring name = copyOf(kOpenHelperDwg2013, "cut.dwg");
+    std::filesystem::resize_file(std::string(name.begin(), name.end()), 4096);
+
+    struct Case
+    {
+        int sdi;
+        bool drawing;
+    };
+
+    for (const Case &c : {Case{0, false}, Case{1, true}}) {
+        SCOPED_TRACE(c.sdi);
+        dropDrawing();
+        shell.sdi = c.sdi;
+        TavoOpenFileCtx::m_nUntitledDocNum = 4;
+        TavoOpenFileCtx context(doc, false, false);
+        TavoOpenFileHelper helper(&context);
+        EXPECT_EQ(helper.openDrawing(name.c_str(), false, nullptr), kInitFailed);
+        EXPECT_EQ(doc->GetDatabase() != nullptr, c.drawing);
+        if (c.drawing)
+            EXPECT_NE(doc->name.find(L"Drawing5.dwg"), std::wstring::npos)
+                    << std::string(doc->name.begin(), doc->name.end());
+    }
+}
+
+// A new drawing of a request that is not interactive starts from the defaults under the next
+// default name.
+TEST_F(TavoOpenFileHelperTest, NewDrawingWithoutTemplateStartsFromTheDefaults)
+{
+    TavoOpenFileCtx::m_nUntitledDocNum = 0;
+    TavoOpenFileCtx context(doc, false, false);
+    context.setFlag(TavoOpenFileCtx::kNoTemplate, true);
+    TavoOpenFileHelper helper(&context);
+    EXPECT_EQ(helper.createDrawingByTemplate(nullptr, false, false), kInitNewDrawing);
+    KtDbDatabase *db = doc->GetDatabase();
+    ASSERT_NE(db, nullptr);
+    EXPECT_EQ(db->limmax().x, 420.0);
+    EXPECT_NE(doc->name.find(L"Drawing1.dwg"), std::wstring::npos);
+    EXPECT_TRUE(g_openHelperBoxes.empty());
+}
+
+// After a save the document is bound to the saved file: DWG or DXF type, its name, a handle on
+// a DWG; a file that another open holds makes the document read-only without a handle.
+TEST_F(TavoOpenFileHelperTest, SavedFileBindsTheDocument)
+{
+    const std::wstring dwg = copyOf(kOpenHelperDwg2013, "saved.dwg");
+    const std::wstring dxf = copyOf(kOpenHelperDxf2013, "saved.dxf");
+    KtDwgFileHandle *held = nullptr;
+    const std::wstring heldName = copyOf(kOpenHelperDwg2013, "held.dwg");
+    ASSERT_EQ(KtDwgFileHandle::open(heldName.c_str(), held, 16), Tavo::eOk);
+
+    struct Case
+    {
+        std::wstring name;
+        int type;
+        bool handle;
+    };
+
+    for (const Case &c : {Case{dwg, 1, true}, Case{dxf, 2, false}, Case{heldName, 0x8001, false}}) {
+        SCOPED_TRACE(std::string(c.name.begin(), c.name.end()));
+        doc->CloseCurrentFileHandle();
+        TavoOpenFileCtx context(doc, false, false);
+        TavoOpenFileHelper helper(&context);
+        CKtUiPathname saved;
+        ASSERT_EQ(saved.Parse(c.name.c_str()), kPathOk);
+        KtDwgFileHandle *handle = nullptr;
+        EXPECT_EQ(helper.openToUpdDrawing(saved, handle), kInitDwgReady);
+        EXPECT_EQ(doc->fileType, c.type);
+        EXPECT_EQ(doc->name, c.name);
+        EXPECT_EQ(handle != nullptr, c.handle);
+        EXPECT_EQ(context.isReadOnly(), (c.type & 0x8000) != 0);
+        if (c.type == 2)
+            EXPECT_NE(data->_dxfFileHandle, nullptr);
+        (void)KtDwgFileHandle::close(handle);
+    }
+    (void)KtDwgFileHandle::close(held);
 }
