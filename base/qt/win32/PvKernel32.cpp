@@ -296,6 +296,9 @@ HANDLE CreateFile(LPCWSTR name, DWORD access, DWORD share, LPSECURITY_ATTRIBUTES
     default:
         return INVALID_HANDLE_VALUE;
     }
+    // A file is cut only once the open may have it: a refused open must leave it whole.
+    const bool truncate = (flags & O_TRUNC) != 0;
+    flags &= ~O_TRUNC;
     int fd = ::open(pvwin32::toUtf8(name).c_str(), flags, 0666);
     if (fd < 0)
         return INVALID_HANDLE_VALUE;
@@ -319,6 +322,10 @@ HANDLE CreateFile(LPCWSTR name, DWORD access, DWORD share, LPSECURITY_ATTRIBUTES
             errno = error;
             return INVALID_HANDLE_VALUE;
         }
+    }
+    if (truncate && ::ftruncate(fd, 0) != 0) {
+        ::close(fd);
+        return INVALID_HANDLE_VALUE;
     }
     // 0, 1 and 2 would read as null or as the program's pseudo-handle to callers.
     if (fd < 3) {

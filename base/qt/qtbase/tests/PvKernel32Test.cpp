@@ -254,6 +254,8 @@ TEST(PvKernel32, CreateFileShareModesHoldAgainstOtherOpensOfThisProcess)
     const wchar_t *name = L"createshare.bin";
     HANDLE made = CreateFile(name, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
     ASSERT_NE(made, INVALID_HANDLE_VALUE);
+    DWORD done = 0;
+    ASSERT_TRUE(WriteFile(made, "kept", 4, &done, nullptr));
     ASSERT_TRUE(CloseHandle(made));
     const DWORD readWrite = GENERIC_READ | GENERIC_WRITE;
 
@@ -265,6 +267,10 @@ TEST(PvKernel32, CreateFileShareModesHoldAgainstOtherOpensOfThisProcess)
               INVALID_HANDLE_VALUE);
     EXPECT_EQ(CreateFile(name, GENERIC_READ, 1, nullptr, OPEN_EXISTING, 0, nullptr),
               INVALID_HANDLE_VALUE);
+    // A refused open that would have emptied the file leaves it whole.
+    EXPECT_EQ(CreateFile(name, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr),
+              INVALID_HANDLE_VALUE);
+    EXPECT_EQ(GetFileSize(writer, nullptr), 4u);
     HANDLE sharing = CreateFile(name, GENERIC_READ, 3, nullptr, OPEN_EXISTING, 0, nullptr);
     EXPECT_NE(sharing, INVALID_HANDLE_VALUE);
     EXPECT_TRUE(CloseHandle(sharing));
