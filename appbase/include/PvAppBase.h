@@ -97,6 +97,7 @@
 #include "TavoOpenFileCtx.h"
 #include "TavoOpenFileHelper.h"
 #include "TavoPickfirstProc.h"
+#include "TavoPostMessage.h"
 #include "TavoPrecision.h"
 #include "TavoResourceManager.h"
 #include "TavoRtCodes.h"

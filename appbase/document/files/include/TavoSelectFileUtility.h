@@ -55,8 +55,12 @@ public:
     KtString getCmdLinDefFilePathName() const;
     /// Whether text is exactly "~".
     static bool isInputStrWaveChar(const wchar_t *text);
-    /// Splits a new copy of the extension list at ";" into at most 32 entries, null after the
-    /// last when fewer; the first entry owns the copy (delete[] it). The number of entries.
+    /// The most entries an extension list is split into.
+    static const int kMaxExtensions = 32;
+
+    /// Splits a new copy of the extension list at ";" into at most 32 entries of extensions
+    /// (room for kMaxExtensions), null after the last when fewer; the first entry owns the copy
+    /// (delete[] it). The number of entries; without entries nothing is allocated.
     int getAllSupportExtNames(wchar_t **extensions) const;
     /// The dialog's start folder and name from the default name.
     void toSpltPathFile(bool defaultIsFolder, bool keepEmpty, KtString &folder, KtString &name,
@@ -76,8 +80,8 @@ public:
     /// Completes the answer's extension from the extension list.
     void setExtNameToFile();
     /// Puts the mouse cursor back when it changed.
-    static void switchToOldCursor(int cursor);
-    /// Removes a final "\" unless the text is one character or the "\" follows ":".
+    static void switchToOldCursor(void *cursor);
+    /// Removes a final "\" (or "/") unless the text is one character or the "\" follows ":".
     static void removeLastSlantChar(KtString &text);
 
     void setEntryString() {}

@@ -1,15 +1,7 @@
-#include "PvCloseDocument.h"
-#include "PvMorvaResource.h"
-#include "TavoFileChecker.h"
-#include "TavoFileSelectContext.h"
+#include "TavoFileDialogContext.h"
 #include "TavoOpenFileCtx.h"
 #include "TavoSaveFileHelper.h"
-
-#include <cstdlib>
-#include <cwchar>
-
-#include "CKtUiPathname.h"
-#include "QPvMessageCenter.h"
+#include "TavoSelectFileUtility.h"
 
 // The write through a temporary file: nothing is written yet.
 
@@ -89,94 +81,14 @@ bool TavoAutoSaveFileHelper::generateAutoSavePath(CKtUiPathname &)
     return false;
 }
 
-// SAVE: nothing is saved yet.
+// The file dialog context: no dialog is shown yet, so every dialog ends as cancelled.
 
-TavoSaveFileHelper::~TavoSaveFileHelper() = default;
+TavoFileDialogContext::TavoFileDialogContext() : m_filterBuf() {}
 
-bool TavoSaveFileHelper::doSaveFile()
+TavoFileDialogContext::~TavoFileDialogContext() = default;
+
+int TavoFileDialogContext::selectFileNameFromDlg()
 {
-    return false;
-}
-
-bool TavoSaveFileHelper::processDocSaveEnd(bool)
-{
-    return false;
-}
-
-bool TavoSaveFileHelper::selectSaveFileByCmdLin(int &result)
-{
-    return TavoSaveFileBaseHelper::selectSaveFileByCmdLin(result);
-}
-
-KtDb::KtDbDwgVersion TavoSaveFileHelper::getDwgVerBySaveFmt()
-{
-    return TavoSaveFileBaseHelper::getDwgVerBySaveFmt();
-}
-
-KtString TavoSaveFileHelper::getSelectFileName(const wchar_t *caption, const wchar_t *defaultName)
-{
-    return TavoSaveFileBaseHelper::getSelectFileName(caption, defaultName);
-}
-
-KtString TavoSaveFileBaseHelper::getSelectFileName(const wchar_t *, const wchar_t *)
-{
-    return KtString();
-}
-
-// The file-name checks and requests, as the open road reaches them until they are built.
-
-TavoFileChecker::TavoFileChecker(int openFileFlag, const wchar_t *fileName,
-                                 const wchar_t *prefixName, const wchar_t *extName)
-    : m_openFileFlag(openFileFlag),
-      m_fileName(fileName ? fileName : L""),
-      m_prefixName(prefixName ? prefixName : L""),
-      m_extName(extName ? extName : L"")
-{}
-
-int TavoFileChecker::checkOpenFile(wchar_t **resolvedName)
-{
-    if (resolvedName)
-        *resolvedName = nullptr;
-    if (m_fileName.isEmpty())
-        return -1;
-    if (resolvedName) {
-        const std::size_t size = std::size_t(m_fileName.length()) + 1;
-        *resolvedName = static_cast<wchar_t *>(std::malloc(size * sizeof(wchar_t)));
-        if (*resolvedName)
-            std::wmemcpy(*resolvedName, m_fileName.kwszPtr(), size);
-    }
-    return 0;
-}
-
-int ProperFilename(const wchar_t *name, const wchar_t *, const wchar_t *, int, int)
-{
-    return name && name[0] != L'\0' ? 0 : -1;
-}
-
-int getFileNameByFileDialog(const wchar_t *, const wchar_t *, const wchar_t *, int, KtString &name,
-                            bool *, int *, const wchar_t *, const wchar_t *)
-{
-    name.setEmpty();
-    return -4;
-}
-
-int getFileNameLoop(const wchar_t *, const wchar_t *, const wchar_t *, int, const wchar_t *,
-                    KtString &name, bool *, bool *, int *, const wchar_t *, const wchar_t *)
-{
-    name.setEmpty();
-    return -4;
-}
-
-// The save question of a modified drawing and its save, until the close code is built.
-
-int messageBoxAskIfSaveModifiedDoc(const wchar_t *name)
-{
-    KtString text;
-    text.format(pvGetMorvaResourceString(1241).kwszPtr(), name && *name ? name : L"Drawing.dwg");
-    return AfxMessageBox(text.kwszPtr(), MB_YESNOCANCEL | MB_ICONWARNING, 0);
-}
-
-void saveCurrentDoc(int &result)
-{
-    result = kCloseSaveCancel;
+    m_dlgResult = 2;
+    return -1;
 }
