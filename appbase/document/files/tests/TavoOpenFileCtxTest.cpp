@@ -427,6 +427,8 @@ TEST_F(TavoOpenFileCtxTest, TemplatePromptEvaluatesTypedTextOnlyWhileItAsksAndRe
 TEST_F(TavoOpenFileCtxTest, TemplateNamesResolveInTheTemplatesFolderAndAreChecked)
 {
     const std::string plan = copyTemplate(L"MORVA.dwt", "plan.dwt");
+    std::filesystem::create_directories(templates() + "/site");
+    const std::string site = copyTemplate(L"MORVAiso.dwt", "site/site.dwt");
 
     struct Case
     {
@@ -437,6 +439,8 @@ TEST_F(TavoOpenFileCtxTest, TemplateNamesResolveInTheTemplatesFolderAndAreChecke
 
     const Case cases[] = {
             {L"plan", true, plan},
+            {L"site\\site", true, site},   // either separator parts the folders
+            {L"site/site.DWT", false, ""}, // a matching extension in any case is kept
             {L"missing", false, ""},
             {L"", false, ""},
             {L".", false, ""},
