@@ -427,6 +427,8 @@ TEST_F(TavoOpenFileCtxTest, TemplatePromptEvaluatesTypedTextOnlyWhileItAsksAndRe
 TEST_F(TavoOpenFileCtxTest, TemplateNamesResolveInTheTemplatesFolderAndAreChecked)
 {
     const std::string plan = copyTemplate(L"MORVA.dwt", "plan.dwt");
+    std::filesystem::create_directories(templates() + "/site");
+    const std::string site = copyTemplate(L"MORVAiso.dwt", "site/site.dwt");
 
     struct Case
     {
@@ -437,6 +439,8 @@ TEST_F(TavoOpenFileCtxTest, TemplateNamesResolveInTheTemplatesFolderAndAreChecke
 
     const Case cases[] = {
             {L"plan", true, plan},
+            {L"site\\site", true, site},   // either separator parts the folders
+            {L"site/site.DWT", false, ""}, // a matching extension in any case is kept
             {L"missing", false, ""},
             {L"", false, ""},
             {L".", false, ""},
@@ -566,6 +570,63 @@ TEST_F(TavoOpenFileCtxTest, AfterATemplateDialogTheNewDrawingOpensItsTemplateUnd
     wchar_t kept[260] = L"kept";
     EXPECT_EQ(other.syncToOpenDocState(kInitCancelled, data, kept), kInitCancelled);
     EXPECT_STREQ(kept, L"kept");
+}
+
+TEST_F(TavoOpenFileCtxTest, RememberedFolderIsLoadedOnlyWhenFoldersAreRemembered)
+{
+    const short remember = openCtxShortVar(L"REMEMBERFOLDERS");
+    MorvaConfig *config = tavoConfig();
+    ASSERT_NE(config, nullptr);
+
+    struct Case
+    {
+        short remember;
+        bool asText;
+        const wchar_t *expected;
+    };
+
+    const Case cases[] = {{1, true, L"/drawings/site"}, {0, true, L"kept"}, {1, false, L""}};
+    for (const Case &c : cases) {
+        ASSERT_TRUE(openCtxSetShortVar(L"REMEMBERFOLDERS", c.remember));
+        if (c.asText) {
+            ASSERT_EQ(pvConfigWriteText(*config, 4, PvConfigKeys::kInitialDirectory,
+                                        L"/drawings/site"),
+                      0);
+        } else {
+            ASSERT_EQ(pvConfigWriteInt(*config, 4, PvConfigKeys::kInitialDirectory, 7), 0);
+        }
+        TavoOpenFileCtx::m_strLastDrawingDir = L"kept";
+        TavoOpenFileCtx context(m_doc.get(), false, true);
+        EXPECT_STREQ(TavoOpenFileCtx::m_strLastDrawingDir.kwszPtr(), c.expected) << c.remember;
+    }
+    if (remember >= 0)
+        (void)openCtxSetShortVar(L"REMEMBERFOLDERS", remember);
+}
+
+TEST_F(TavoOpenFileCtxTest, APreviousDrawingWithoutHandleComesBackReadOnly)
+{
+    TavoDocData *data = GetTavoAppCtxActiveDocData();
+    ASSERT_NE(data, nullptr);
+    data->_pendingDwgFile = nullptr;
+    m_doc->SetDocumentName(L"/drawings/plan.dwg");
+    TavoOpenFileCtx context(m_doc.get(), false, true);
+    context.savePrevDocInfo();
+    EXPECT_TRUE(context.hasFlag(TavoOpenFileCtx::kPrevNoHandle));
+    ASSERT_NE(context.prevPath(), nullptr);
+
+    // The request names the document anew, then fails: the old caption comes back.
+    m_doc->SetDocumentName(L"/drawings/other.dwg");
+    context.updateCaption(TavoOpenFileCtx::kCaptionRestorePrev);
+    EXPECT_EQ(m_doc->caption, L"plan.dwg - Read Only");
+    EXPECT_TRUE(m_doc->readOnly);
+
+    // A read-only refresh touches only read-only requests.
+    m_doc->caption.clear();
+    context.updateCaption(TavoOpenFileCtx::kCaptionReadOnlyRefresh);
+    EXPECT_TRUE(m_doc->caption.empty());
+    context.setFlag(TavoOpenFileCtx::kReadOnly, true);
+    context.updateCaption(TavoOpenFileCtx::kCaptionReadOnlyRefresh);
+    EXPECT_EQ(m_doc->caption, L"/drawings/other.dwg - Read Only");
 }
 
 } // namespace
