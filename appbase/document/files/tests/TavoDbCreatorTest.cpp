@@ -12,107 +12,22 @@
 #include "KtDbXrefResolve.h"
 #include "KtDwgFileHandle.h"
 #include "KtRxModuleGlobal.h"
-#include "PvTestDocShell.h"
 #include "PvTestSupport.h"
 #include "TavoActiveDocument.h"
+#include "TavoDbCreatorFuzzDriver.h"
 #include "TavoDocData.h"
 #include "TavoImpInternalServices.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
 #include <vector>
 
 namespace {
-
-int g_meterStops = 0;
-int g_meterDeletes = 0;
-
-class CountingMeter : public KtDbHostApplicationProgressMeter
-{
-public:
-    ~CountingMeter() override { ++g_meterDeletes; }
-
-    void stop() override { ++g_meterStops; }
-};
-
-/// Host services that record what is printed and hand out counting progress meters.
-class CreatorTestHost : public KtDbHostApplicationServices
-{
-public:
-    Tavo::ErrorStatus findFile(wchar_t *, int, const wchar_t *, KtDbDatabase *,
-                               FindFileHint) override
-    {
-        return Tavo::eFileNotFound;
-    }
-
-    Tavo::ErrorStatus displayString(const wchar_t *text, int length) override
-    {
-        if (text)
-            printed.append(text, length >= 0 ? std::size_t(length) : std::wcslen(text));
-        return Tavo::eOk;
-    }
-
-    KtDbHostApplicationProgressMeter *newProgressMeter() override
-    {
-        ++metersMade;
-        return new CountingMeter;
-    }
-
-    TavoInternalServices *tavoInternalServices() override { return &internal; }
-
-    std::wstring printed;
-    int metersMade = 0;
-    TavoImpInternalServices internal;
-};
-
-/// A drawing document whose file handles, caption, name and file type the shell would keep:
-/// closing the drawing-file handle closes the one pending in the document data.
-class CreatorTestDoc : public PvTestDwgDoc
-{
-public:
-    void CloseCurrentDwgFileHandle() override
-    {
-        ++dwgCloses;
-        closePending();
-    }
-
-    void CloseCurrentDxfFileHandle() override { ++dxfCloses; }
-
-    void CloseCurrentFileHandle() override
-    {
-        ++fileCloses;
-        closePending();
-    }
-
-    void UpdateDrawingCaption(const wchar_t *text) override { caption = text ? text : L""; }
-
-    void SetDocumentFileType(int type) override { fileType = type; }
-
-    int GetDocumentFileType() const override { return fileType; }
-
-    bool IsNamedDrawing() const override { return named; }
-
-    KtString GetDocumentNameStr() const override { return KtString(nameStr.c_str()); }
-
-    void closePending()
-    {
-        TavoDocData *data = GetTavoAppCtxActiveDocData();
-        if (data && data->_pendingDwgFile)
-            (void)KtDwgFileHandle::close(data->_pendingDwgFile);
-    }
-
-    int dwgCloses = 0;
-    int dxfCloses = 0;
-    int fileCloses = 0;
-    std::wstring caption;
-    int fileType = 1;
-    bool named = true;
-    std::wstring nameStr;
-};
 
 struct XrefCall
 {
@@ -137,61 +52,36 @@ std::wstring widen(const std::string &text)
 const char kDwg2013[] = "dwg/libredwg/test__test-data__example_2013.dwg";
 const char kDxf2013[] = "dxf/libredwg/test__test-data__example_2013.dxf";
 
+std::string readFile(const std::string &path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
 class TavoDbCreatorTest : public ::testing::Test
 {
 protected:
-    TavoDbCreatorTest()
+    TavoDbCreatorTest() : m_formerHook(ktdbSetResolveXRefsHook(&recordXrefs))
     {
-        (void)ktdbSetHostApplicationServices(&host);
-        shell.docTemplate.docs.push_back(std::make_unique<CreatorTestDoc>());
-        doc = static_cast<CreatorTestDoc *>(shell.docTemplate.docs.back().get());
-        data = GetTavoAppCtxActiveDocData();
-        m_formerHook = ktdbSetResolveXRefsHook(&recordXrefs);
         g_xrefCalls.clear();
-        g_meterStops = 0;
-        g_meterDeletes = 0;
     }
 
-    ~TavoDbCreatorTest() override
+    ~TavoDbCreatorTest() override { (void)ktdbSetResolveXRefsHook(m_formerHook); }
+
+    bool openPending(const std::string &path, int shareMode)
     {
-        (void)ktdbSetResolveXRefsHook(m_formerHook);
-        tavoSetCurrentDatabase(nullptr);
-        host.setWorkingDatabase(nullptr);
-        if (data && data->_pendingDwgFile)
-            (void)KtDwgFileHandle::close(data->_pendingDwgFile);
-        for (KtDbDatabase *db : m_owned)
-            delete db;
-        delete doc->GetDatabase();
-        doc->SetDatabase(nullptr);
-        shell.docTemplate.docs.clear();
-        (void)ktdbSetHostApplicationServices(nullptr);
+        return env.openPending(path, shareMode);
     }
 
-    /// Leaves the drawing file name open in the document data as the open step does.
-    bool openPending(const std::string &name, int shareMode)
-    {
-        const std::wstring path = widen(name);
-        doc->nameStr = path;
-        doc->documentName = std::make_unique<CKtUiPathname>();
-        (void)doc->documentName->Parse(path.c_str());
-        return KtDwgFileHandle::open(path.c_str(), data->_pendingDwgFile, shareMode) == Tavo::eOk;
-    }
+    KtDbDatabase *owned(KtDbDatabase *db) { return env.owned(db); }
 
-    /// A database the test deletes at its end.
-    KtDbDatabase *owned(KtDbDatabase *db)
-    {
-        m_owned.push_back(db);
-        return db;
-    }
-
-    CreatorTestHost host;
-    PvTestAppShell shell;
-    CreatorTestDoc *doc = nullptr;
-    TavoDocData *data = nullptr;
+    PvCreatorTestEnv env;
+    PvCreatorTestHost &host = env.host;
+    PvCreatorTestDoc *doc = env.doc;
+    TavoDocData *data = env.data;
 
 private:
-    KtDbResolveXRefsHook m_formerHook = nullptr;
-    std::vector<KtDbDatabase *> m_owned;
+    KtDbResolveXRefsHook m_formerHook;
 };
 
 std::wstring dimStyleName(KtDbDatabase *db)
@@ -273,8 +163,8 @@ TEST_F(TavoDbCreatorTest, ARunStartsAndEndsTheWorkingProgressMeter)
 {
     ASSERT_EQ(ktdbCreateDatabase(doc, 11, nullptr), 0);
     EXPECT_EQ(host.metersMade, 1);
-    EXPECT_EQ(g_meterStops, 1);
-    EXPECT_EQ(g_meterDeletes, 1);
+    EXPECT_EQ(host.meters.stops, 1);
+    EXPECT_EQ(host.meters.deletes, 1);
     EXPECT_EQ(getDefaultGlobals()->progressMeter(), nullptr);
 }
 
@@ -355,13 +245,10 @@ TEST_F(TavoDbCreatorTest, ATemplateOpenedAsANewDrawingPrintsNothing)
 // A DWG file whose load fails leaves no database, the handle closed and status 1.
 TEST_F(TavoDbCreatorTest, AFailedDrawingLoadLeavesNoDatabase)
 {
-    PvTempDir dir("pvcreator");
-    ASSERT_TRUE(dir.isValid());
-    std::ifstream in(pvCorpusPath(kDwg2013), std::ios::binary);
-    std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::string bytes = readFile(pvCorpusPath(kDwg2013));
     ASSERT_GT(bytes.size(), 4096u);
-    const std::string cut = dir.path() + "/cut.dwg";
-    std::ofstream(cut, std::ios::binary).write(bytes.data(), 4096);
+    const std::string cut = env.writeFile("cut.dwg", bytes.data(), 4096);
+    ASSERT_FALSE(cut.empty());
     if (!openPending(cut, 0x20))
         GTEST_SKIP() << "the cut file does not open";
 
@@ -390,10 +277,9 @@ TEST_F(TavoDbCreatorTest, DxfFilesLoadAndFailWithoutACurrentDatabase)
     EXPECT_EQ(g_xrefCalls.size(), 1u);
     EXPECT_EQ(doc->dxfCloses, 0);
 
-    PvTempDir dir("pvcreator");
-    ASSERT_TRUE(dir.isValid());
-    const std::string bad = dir.path() + "/bad.dxf";
-    std::ofstream(bad) << "  0\nSECTION\n  2\nENTITIES\n  0\nLINE\n 10\nnot a number\n";
+    const char damaged[] = "  0\nSECTION\n  2\nENTITIES\n  0\nLINE\n 10\nnot a number\n";
+    const std::string bad = env.writeFile("bad.dxf", damaged, sizeof damaged - 1);
+    ASSERT_FALSE(bad.empty());
     doc->nameStr = widen(bad);
     owned(db);
     doc->SetDatabase(nullptr);
@@ -510,6 +396,33 @@ TEST_F(TavoDbCreatorTest, CurrentDatabaseFunctions)
     EXPECT_EQ(tavoGetCurrentDatabase(), nullptr);
     EXPECT_TRUE(ktdbCloseDatabaseInput(made, false));
     EXPECT_FALSE(ktdbCloseDatabaseInput(nullptr, false));
+}
+
+// Every seed of the open harness runs through its driver, and so do cut copies of a real
+// drawing and of its DXF twin.
+TEST(TavoOpenFuzz, SeedsAndCutFilesReplay)
+{
+    namespace fs = std::filesystem;
+    PvCreatorTestEnv env;
+    ASSERT_FALSE(env.dir.empty());
+    int seeds = 0;
+    for (const auto &entry : fs::directory_iterator(fs::path(PV_FUZZ_SEED_DIR) / "appbase-open")) {
+        const std::string bytes = readFile(entry.path().string());
+        SCOPED_TRACE(entry.path().filename().string());
+        EXPECT_EQ(tavoOpenFuzz(env, reinterpret_cast<const uint8_t *>(bytes.data()), bytes.size()),
+                  0);
+        ++seeds;
+    }
+    EXPECT_GE(seeds, 2);
+    for (const char *name : {kDwg2013, kDxf2013}) {
+        const std::string bytes = readFile(pvCorpusPath(name));
+        ASSERT_GT(bytes.size(), 70000u);
+        for (std::size_t cut :
+             {std::size_t(0), std::size_t(6), std::size_t(200), std::size_t(70000), bytes.size()}) {
+            SCOPED_TRACE(cut);
+            EXPECT_EQ(tavoOpenFuzz(env, reinterpret_cast<const uint8_t *>(bytes.data()), cut), 0);
+        }
+    }
 }
 
 TEST(TavoTextshxTest, AnExistingFontKeepsItsSubstitute)
