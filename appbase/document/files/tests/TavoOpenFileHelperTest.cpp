@@ -8,6 +8,7 @@
 #include "KtDwgFileHandle.h"
 #include "KtRxModuleGlobal.h"
 #include "PvDbDwgClasses.h"
+#include "PvFileTestInput.h"
 #include "PvKernel32.h"
 #include "PvMorvaResource.h"
 #include "PvSysvarAccess.h"
@@ -68,6 +69,11 @@ public:
         if (text)
             printed.append(text, length >= 0 ? std::size_t(length) : std::wcslen(text));
         return Tavo::eOk;
+    }
+
+    bool isURL(const wchar_t *name) const override
+    {
+        return name && std::wcsncmp(name, L"http://", 7) == 0;
     }
 
     std::wstring printed;
@@ -478,4 +484,50 @@ TEST_F(TavoOpenFileHelperTest, SavedFileBindsTheDocument)
         (void)KtDwgFileHandle::close(handle);
     }
     (void)KtDwgFileHandle::close(held);
+}
+
+// The open request without a name asks (on the command line while FILEDIA is 0) until a file
+// passes: a missing file is reported and asked again, an address is skipped silently, an
+// unsupported drawing ends the request.
+TEST_F(TavoOpenFileHelperTest, RequestWithoutANameAsksUntilAFilePasses)
+{
+    PvFileTestInputScope input;
+
+    struct FileDiaScope
+    {
+        ~FileDiaScope() { (void)TavoOpenDwgFileUtil::SetFileDia(former); }
+
+        int former = TavoOpenDwgFileUtil::GetFileDia();
+    } fileDia;
+
+    ASSERT_EQ(TavoOpenDwgFileUtil::SetFileDia(0), 0);
+    const std::wstring name = copyOf(kOpenHelperDwg2013, "example.dwg");
+    const std::wstring newer = copyOf(kOpenHelperDwg2018, "newer.dwg");
+
+    input.script().answers = {PvFileTestAnswer::typed(path("missing.dwg").c_str()),
+                              PvFileTestAnswer::typed(L"http://host/plan.dwg"),
+                              PvFileTestAnswer::typed(name.c_str())};
+    {
+        TavoOpenFileCtx context(doc, false, true);
+        TavoOpenFileHelper helper(&context);
+        EXPECT_EQ(helper.openDrawing(nullptr, false, nullptr), kInitDwgReady);
+    }
+    EXPECT_NE(doc->GetDatabase(), nullptr);
+    EXPECT_EQ(input.script().requests, 3);
+    ASSERT_EQ(g_openHelperBoxes.size(), 1u);
+    EXPECT_EQ(g_openHelperBoxes[0], openHelperText(1205) + openHelperText(1206));
+    ASSERT_EQ(shell.recent.size(), 1u);
+    EXPECT_EQ(shell.recent[0], name);
+
+    dropDrawing();
+    input.script() = PvFileTestScript();
+    input.script().answers = {PvFileTestAnswer::typed(newer.c_str()),
+                              PvFileTestAnswer::typed(name.c_str())};
+    {
+        TavoOpenFileCtx context(doc, false, true);
+        TavoOpenFileHelper helper(&context);
+        EXPECT_EQ(helper.openForFile(nullptr), kInitCancelled);
+    }
+    EXPECT_EQ(input.script().requests, 1);
+    EXPECT_EQ(doc->GetDatabase(), nullptr);
 }
