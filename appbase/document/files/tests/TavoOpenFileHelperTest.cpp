@@ -6,6 +6,8 @@
 #include "KtDbHostApplicationServices.h"
 #include "KtDbPredefinedClasses.h"
 #include "KtDwgFileHandle.h"
+#include "KtEditorImp.h"
+#include "KtRxEvent.h"
 #include "KtRxModuleGlobal.h"
 #include "PvDbDwgClasses.h"
 #include "PvFileTestInput.h"
@@ -530,4 +532,78 @@ TEST_F(TavoOpenFileHelperTest, RequestWithoutANameAsksUntilAFilePasses)
     }
     EXPECT_EQ(input.script().requests, 1);
     EXPECT_EQ(doc->GetDatabase(), nullptr);
+}
+
+/// A reactor that names another file, or none, when a drawing is about to open, and writes down
+/// the names of the open events. The name it is handed is the open road's own buffer of the
+/// helper's name length.
+class OpenHelperRenamer : public KtEditorReactor
+{
+public:
+    void beginDwgOpen(const wchar_t *fileName) override
+    {
+        begun.emplace_back(fileName ? fileName : L"");
+        if (fileName && replacement.size() < std::size_t(TavoOpenFileHelper::kNameLength))
+            std::wmemcpy(const_cast<wchar_t *>(fileName), replacement.c_str(),
+                         replacement.size() + 1);
+    }
+
+    void endDwgOpen(const wchar_t *fileName, KtDbDatabase *) override
+    {
+        ended.emplace_back(fileName ? fileName : L"<none>");
+    }
+
+    std::wstring replacement;
+    std::vector<std::wstring> begun;
+    std::vector<std::wstring> ended;
+};
+
+// A reactor of the begin-open event may name another drawing, which is checked and opened in
+// place of the first; an emptied name cancels. The end event hears the name the open was given.
+TEST_F(TavoOpenFileHelperTest, BeginOpenReactorMayReplaceOrDropTheName)
+{
+    KtRxEvent::rxInit();
+    KtRxEventReactor::rxInit();
+    KtEditorReactor::rxInit();
+    KtEditor::rxInit();
+    KtEditorImp::rxInit();
+    ktrxBuildClassHierarchy();
+    OpenHelperRenamer reactor;
+
+    // The editor of the test, taken out again however the test ends.
+    struct EditorScope
+    {
+        explicit EditorScope(KtEditorReactor *reactor) : m_reactor(reactor)
+        {
+            KtEditorImp::setKtEditorObj(&editor);
+            editor.addReactor(reactor);
+        }
+
+        ~EditorScope()
+        {
+            editor.removeReactor(m_reactor);
+            KtEditorImp::setKtEditorObj(former);
+        }
+
+        KtEditorImp *former = KtEditorImp::getKtEditorObj();
+        KtEditorImp editor;
+        KtEditorReactor *m_reactor;
+    } scope(&reactor);
+
+    const std::wstring first = copyOf(kOpenHelperDwg2013, "first.dwg");
+    const std::wstring second = copyOf(kOpenHelperDwg2013, "second.dwg");
+    reactor.replacement = second;
+    EXPECT_EQ(open(first), kInitDwgReady);
+    EXPECT_NE(doc->GetDatabase(), nullptr);
+    EXPECT_EQ(doc->name, second);
+    ASSERT_EQ(reactor.begun.size(), 1u);
+    EXPECT_EQ(reactor.begun[0], first);
+    ASSERT_EQ(reactor.ended.size(), 1u);
+    EXPECT_EQ(reactor.ended[0], first);
+
+    dropDrawing();
+    reactor.replacement.clear();
+    EXPECT_EQ(open(first), kInitCancelled);
+    EXPECT_EQ(doc->GetDatabase(), nullptr);
+    EXPECT_EQ(reactor.ended.size(), 1u);
 }
