@@ -9,6 +9,7 @@
 #include "KtEditorImp.h"
 #include "KtRxEvent.h"
 #include "KtRxModuleGlobal.h"
+#include "PvCloseDocument.h"
 #include "PvDbDwgClasses.h"
 #include "PvFileTestInput.h"
 #include "PvKernel32.h"
@@ -38,6 +39,15 @@ const char kOpenHelperDxf2013[] = "dxf/libredwg/test__test-data__example_2013.dx
 const char kOpenHelperDwg2018[] = "dwg/libredwg/test__test-data__sample_2018.dwg";
 
 std::vector<std::wstring> g_openHelperBoxes;
+int g_openHelperSaves = 0;
+bool g_openHelperSaveWorks = false;
+
+bool openHelperSave(bool)
+{
+    ++g_openHelperSaves;
+    return g_openHelperSaveWorks;
+}
+
 int g_openHelperAnswer = IDYES;
 
 int openHelperAnswer(LPCWSTR text, UINT)
@@ -387,23 +397,39 @@ TEST_F(TavoOpenFileHelperTest, SingleDocumentAsksBeforeReplacingAModifiedDrawing
     ASSERT_EQ(g_openHelperBoxes.size(), 1u);
     EXPECT_EQ(g_openHelperBoxes[0], L"Do you want to save changes to Drawing1.dwg?");
 
+    // Yes saves first: a save that fails or is cancelled keeps the drawing too.
+    const PvCloseSaveRunner formerRunner = pvSetCloseSaveRunner(&openHelperSave);
+    g_openHelperSaves = 0;
+    g_openHelperSaveWorks = false;
+    g_openHelperAnswer = IDYES;
+    EXPECT_EQ(open(name), kInitCancelled);
+    EXPECT_EQ(doc->GetDatabase(), kept);
+    EXPECT_EQ(g_openHelperSaves, 1);
+
     struct Case
     {
         int sdi;
         int answer;
+        bool saveWorks;
         std::size_t boxes;
+        int saves;
     };
 
-    for (const Case &c : {Case{1, IDNO, 1}, Case{0, IDCANCEL, 0}}) {
-        SCOPED_TRACE(c.sdi);
+    for (const Case &c :
+         {Case{1, IDYES, true, 1, 1}, Case{1, IDNO, false, 1, 0}, Case{0, IDCANCEL, false, 0, 0}}) {
+        SCOPED_TRACE(c.answer);
         dropDrawing();
         shell.sdi = c.sdi;
         g_openHelperBoxes.clear();
         g_openHelperAnswer = c.answer;
+        g_openHelperSaves = 0;
+        g_openHelperSaveWorks = c.saveWorks;
         EXPECT_EQ(open(name), kInitDwgReady);
         EXPECT_NE(doc->GetDatabase(), nullptr);
         EXPECT_EQ(g_openHelperBoxes.size(), c.boxes);
+        EXPECT_EQ(g_openHelperSaves, c.saves);
     }
+    (void)pvSetCloseSaveRunner(formerRunner);
 }
 
 // A drawing whose file opens but whose database cannot be built leaves a single document with
