@@ -200,7 +200,9 @@ bool TavoOpenFileHelper::OpenDrawingDialog(wchar_t *name, KtDwgFileHandle *&hand
                 getFileNameLoop(L"", defaultName.kwszPtr(), extensions, flags, prompt.kwszPtr(),
                                 chosen, nullptr, &readOnly, nullptr, nullptr, nullptr);
         context->setFlag(TavoOpenFileCtx::kReadOnly, readOnly);
-        if (result == -4)
+        // Cancelled, or input that failed (a script that ran dry): asking again would only
+        // fail again.
+        if (result == -4 || result < 0)
             return false;
         if (result == 0) {
             TavoDocData *data = openDocDataOf(openDocumentOf(context));

@@ -558,6 +558,17 @@ TEST_F(TavoOpenFileHelperTest, RequestWithoutANameAsksUntilAFilePasses)
     }
     EXPECT_EQ(input.script().requests, 1);
     EXPECT_EQ(doc->GetDatabase(), nullptr);
+
+    // Input that fails ends the request instead of asking forever.
+    input.script() = PvFileTestScript();
+    input.script().answers = {PvFileTestAnswer{RTERROR, L"", L"", 0},
+                              PvFileTestAnswer::typed(name.c_str())};
+    {
+        TavoOpenFileCtx context(doc, false, true);
+        TavoOpenFileHelper helper(&context);
+        EXPECT_EQ(helper.openForFile(nullptr), kInitCancelled);
+    }
+    EXPECT_EQ(input.script().requests, 1);
 }
 
 /// A reactor that names another file, or none, when a drawing is about to open, and writes down
