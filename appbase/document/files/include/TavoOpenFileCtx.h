@@ -142,6 +142,10 @@ public:
     static int m_nUntitledDocNum;
 
 private:
+    /// Reports a name that does not fit into the caller's buffer (shown when messages are on);
+    /// kInitFailed.
+    int refuseName() const;
+
     std::uint32_t m_flags;
     CTavoDwgDoc *m_pDocument;
     KtString *m_pTemplateName;

@@ -6,6 +6,7 @@
 #include "KtDbDatabase.h"
 #include "KtDbHostApplicationServices.h"
 #include "KtDbImpDatabase.h"
+#include "KtRxModuleGlobal.h"
 #include "PvKernel32.h"
 #include "PvMorvaResource.h"
 #include "TavoActiveDocument.h"

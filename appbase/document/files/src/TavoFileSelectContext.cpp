@@ -1,5 +1,6 @@
 #include "TavoFileSelectContext.h"
 
+#include "KtDbHostApplicationServices.h"
 #include "KtRxModuleGlobal.h"
 #include "PvSysvarAccess.h"
 #include "PvSysvarValue.h"

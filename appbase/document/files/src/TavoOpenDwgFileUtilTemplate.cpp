@@ -74,7 +74,7 @@ bool tplWriteShortVar(const wchar_t *name, short value)
 // Shows text on the command line.
 void tplShow(const KtString &text)
 {
-    (void)ktutPrintf(L"%ls", text.kwszPtr());
+    (void)ktutPrintf(L"\n%ls", text.kwszPtr());
 }
 
 bool tplFullPath(const CKtUiPathname &path, KtString &out)

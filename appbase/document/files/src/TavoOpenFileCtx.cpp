@@ -8,6 +8,7 @@
 #include "PvSysvarValue.h"
 #include "TavoActiveDocument.h"
 #include "TavoDocData.h"
+#include "TavoFlatUtil.h"
 #include "TavoOpenDwgFileUtil.h"
 
 #include <cwchar>
@@ -282,7 +283,7 @@ int TavoOpenFileCtx::getNewDrawingTemplateNameUI(wchar_t *buffer, int length)
     if (hasFlag(kQuickNew)) {
         *m_pTemplateName = m_strTemplateName;
         if (!ctxCopyName(buffer, length, m_pTemplateName->kwszPtr()))
-            return kInitFailed;
+            return refuseName();
         setFlag(kTemplateSet, true);
         return kInitTemplateChosen;
     }
@@ -291,10 +292,17 @@ int TavoOpenFileCtx::getNewDrawingTemplateNameUI(wchar_t *buffer, int length)
     if (hasFlag(kNoTemplate))
         return kInitNewDrawing;
     if (!ctxCopyName(buffer, length, m_pTemplateName->kwszPtr()))
-        return kInitFailed;
+        return refuseName();
     (void)TavoOpenDwgFileUtil::CheckFileType(buffer, isTemplate);
     setFlag(kIsTemplateFile, isTemplate);
     return kInitTemplateChosen;
+}
+
+int TavoOpenFileCtx::refuseName() const
+{
+    if (hasFlag(kShowMessages))
+        (void)ktutPrintf(L"\n%ls", pvGetMorvaResourceString(1204).kwszPtr());
+    return kInitFailed;
 }
 
 int TavoOpenFileCtx::selectTemplateByDialog()

@@ -7,6 +7,7 @@
 #include "KtDbHostApplicationServices.h"
 #include "KtDbImpDatabase.h"
 #include "KtDwgFileHandle.h"
+#include "KtRxModuleGlobal.h"
 #include "PvCrtShims.h"
 #include "PvKernel32.h"
 #include "TavoActiveDocument.h"

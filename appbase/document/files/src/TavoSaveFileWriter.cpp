@@ -8,6 +8,7 @@
 #include "KtDbHostApplicationServices.h"
 #include "KtDbImpDatabase.h"
 #include "KtEditorImp.h"
+#include "KtRxModuleGlobal.h"
 #include "PvCrtShims.h"
 #include "PvKernel32.h"
 #include "PvMorvaResource.h"

@@ -427,6 +427,8 @@ TEST_F(TavoOpenFileCtxTest, TemplatePromptEvaluatesTypedTextOnlyWhileItAsksAndRe
 TEST_F(TavoOpenFileCtxTest, TemplateNamesResolveInTheTemplatesFolderAndAreChecked)
 {
     const std::string plan = copyTemplate(L"MORVA.dwt", "plan.dwt");
+    std::filesystem::create_directories(templates() + "/site");
+    const std::string site = copyTemplate(L"MORVAiso.dwt", "site/site.dwt");
 
     struct Case
     {
@@ -437,6 +439,8 @@ TEST_F(TavoOpenFileCtxTest, TemplateNamesResolveInTheTemplatesFolderAndAreChecke
 
     const Case cases[] = {
             {L"plan", true, plan},
+            {L"site\\site", true, site},   // either separator parts the folders
+            {L"site/site.DWT", false, ""}, // a matching extension in any case is kept
             {L"missing", false, ""},
             {L"", false, ""},
             {L".", false, ""},
@@ -520,12 +524,109 @@ TEST_F(TavoOpenFileCtxTest, QuickNewTemplateIsReplacedWhenGoneAndNeverCut)
     TavoOpenFileCtx::setQNewTemplate(L"/drawings/a-rather-long-template-name.dwt");
     context.setFlag(TavoOpenFileCtx::kQuickNew, true);
     wchar_t small[16];
+    host.printed.clear();
     EXPECT_EQ(context.getNewDrawingTemplateNameUI(small, 16), kInitFailed);
+    EXPECT_NE(host.printed.find(L"Invalid filename."), std::wstring::npos);
     wchar_t buffer[260];
     EXPECT_EQ(context.getNewDrawingTemplateNameUI(buffer, 260), kInitTemplateChosen);
     EXPECT_STREQ(buffer, L"/drawings/a-rather-long-template-name.dwt");
     EXPECT_TRUE(context.hasFlag(TavoOpenFileCtx::kTemplateSet));
     TavoOpenFileCtx::setQNewTemplate(L"");
+}
+
+TEST_F(TavoOpenFileCtxTest, AfterATemplateDialogTheNewDrawingOpensItsTemplateUnderADefaultName)
+{
+    TavoDocData *data = GetTavoAppCtxActiveDocData();
+    ASSERT_NE(data, nullptr);
+    const std::string plan = copyTemplate(L"MORVA.dwt", "plan.dwt");
+    TavoOpenFileCtx context(m_doc.get(), false, true);
+    wchar_t name[260] = L"plan";
+    EXPECT_EQ(context.syncToOpenDocState(kInitTemplateChosen, data, name), kInitNewDrawing);
+    EXPECT_FALSE(context.hasFlag(TavoOpenFileCtx::kNoTemplate));
+    EXPECT_EQ(openCtxNarrow(*context.templateName()), plan);
+    EXPECT_STREQ(name, L"Drawing1.dwg");
+    EXPECT_NE(m_doc->name.find(L"Drawing1.dwg"), std::wstring::npos);
+    EXPECT_FALSE(m_doc->named);
+    EXPECT_EQ(openCtxNarrow(TavoOpenDwgFileUtil::GetPreviousTemplate()), plan);
+    ASSERT_NE(data->_pendingDwgFile, nullptr);
+    EXPECT_STREQ(data->_pendingDwgFile->getFileName(), openCtxWide(plan).c_str());
+    (void)KtDwgFileHandle::close(data->_pendingDwgFile);
+
+    // A template that does not verify starts the drawing from defaults.
+    TavoOpenFileCtx missing(m_doc.get(), false, true);
+    wchar_t gone[260] = L"gone";
+    EXPECT_EQ(missing.syncToOpenDocState(kInitTemplateChosen, data, gone), kInitNewDrawing);
+    EXPECT_TRUE(missing.hasFlag(TavoOpenFileCtx::kNoTemplate));
+    EXPECT_STREQ(gone, L"Drawing2.dwg");
+    EXPECT_EQ(data->_pendingDwgFile, nullptr);
+
+    // Other modes: "." means no template, and the mode comes back; a cancel does nothing.
+    TavoOpenFileCtx other(m_doc.get(), false, true);
+    wchar_t none[260] = L".";
+    EXPECT_EQ(other.syncToOpenDocState(kInitStartupDialog, data, none), kInitStartupDialog);
+    EXPECT_TRUE(other.hasFlag(TavoOpenFileCtx::kNoTemplate));
+    EXPECT_FALSE(other.hasFlag(TavoOpenFileCtx::kNamedDrawing));
+    EXPECT_STREQ(none, L"Drawing3.dwg");
+    wchar_t kept[260] = L"kept";
+    EXPECT_EQ(other.syncToOpenDocState(kInitCancelled, data, kept), kInitCancelled);
+    EXPECT_STREQ(kept, L"kept");
+}
+
+TEST_F(TavoOpenFileCtxTest, RememberedFolderIsLoadedOnlyWhenFoldersAreRemembered)
+{
+    const short remember = openCtxShortVar(L"REMEMBERFOLDERS");
+    MorvaConfig *config = tavoConfig();
+    ASSERT_NE(config, nullptr);
+
+    struct Case
+    {
+        short remember;
+        bool asText;
+        const wchar_t *expected;
+    };
+
+    const Case cases[] = {{1, true, L"/drawings/site"}, {0, true, L"kept"}, {1, false, L""}};
+    for (const Case &c : cases) {
+        ASSERT_TRUE(openCtxSetShortVar(L"REMEMBERFOLDERS", c.remember));
+        if (c.asText) {
+            ASSERT_EQ(pvConfigWriteText(*config, 4, PvConfigKeys::kInitialDirectory,
+                                        L"/drawings/site"),
+                      0);
+        } else {
+            ASSERT_EQ(pvConfigWriteInt(*config, 4, PvConfigKeys::kInitialDirectory, 7), 0);
+        }
+        TavoOpenFileCtx::m_strLastDrawingDir = L"kept";
+        TavoOpenFileCtx context(m_doc.get(), false, true);
+        EXPECT_STREQ(TavoOpenFileCtx::m_strLastDrawingDir.kwszPtr(), c.expected) << c.remember;
+    }
+    if (remember >= 0)
+        (void)openCtxSetShortVar(L"REMEMBERFOLDERS", remember);
+}
+
+TEST_F(TavoOpenFileCtxTest, APreviousDrawingWithoutHandleComesBackReadOnly)
+{
+    TavoDocData *data = GetTavoAppCtxActiveDocData();
+    ASSERT_NE(data, nullptr);
+    data->_pendingDwgFile = nullptr;
+    m_doc->SetDocumentName(L"/drawings/plan.dwg");
+    TavoOpenFileCtx context(m_doc.get(), false, true);
+    context.savePrevDocInfo();
+    EXPECT_TRUE(context.hasFlag(TavoOpenFileCtx::kPrevNoHandle));
+    ASSERT_NE(context.prevPath(), nullptr);
+
+    // The request names the document anew, then fails: the old caption comes back.
+    m_doc->SetDocumentName(L"/drawings/other.dwg");
+    context.updateCaption(TavoOpenFileCtx::kCaptionRestorePrev);
+    EXPECT_EQ(m_doc->caption, L"plan.dwg - Read Only");
+    EXPECT_TRUE(m_doc->readOnly);
+
+    // A read-only refresh touches only read-only requests.
+    m_doc->caption.clear();
+    context.updateCaption(TavoOpenFileCtx::kCaptionReadOnlyRefresh);
+    EXPECT_TRUE(m_doc->caption.empty());
+    context.setFlag(TavoOpenFileCtx::kReadOnly, true);
+    context.updateCaption(TavoOpenFileCtx::kCaptionReadOnlyRefresh);
+    EXPECT_EQ(m_doc->caption, L"/drawings/other.dwg - Read Only");
 }
 
 } // namespace
