@@ -689,8 +689,7 @@ bool TavoSaveFileBaseHelper::prepareSave()
     m_pDocument = app ? app->ActiveTavoDocument() : nullptr;
     if (!m_pDocument)
         return false;
-    CTavoDwgView *view = m_pDocument->GetDwgView();
-    TavoGraphics *graphics = view ? view->GetGraphics() : nullptr;
+    TavoGraphics *graphics = app->ActiveTavoGraphics();
     if (!graphics || !graphics->activeGsView())
         return false;
     m_ownFile = false;
