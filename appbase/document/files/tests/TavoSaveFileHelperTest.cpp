@@ -5,6 +5,7 @@
 #include "KtDwgFileHandle.h"
 #include "PvDbSpaceContents.h"
 #include "PvDbTestHost.h"
+#include "PvEditorRecorder.h"
 #include "PvMessageBoxAnswer.h"
 #include "PvMorvaResource.h"
 #include "PvSecurityParams.h"
@@ -499,19 +500,60 @@ TEST_F(SaveHelperTest, ProtectedDrawingAsksBeforeSavingWhereThePasswordIsLost)
     EXPECT_EQ(flags & PvSecurityParamsUtil::kDataFlag, 0u); // the protection went
 }
 
-TEST_F(SaveHelperTest, AfterASaveThatCouldNotReopenTheDrawingItIsReadOnly)
+/// Hears the save-complete event and clears DBMOD there, as a reactor that saves may.
+class SaveCompleteListener : public KtEditorReactor
 {
-    // Nothing holds a file handle after the save: the caption says so.
-    doc->setName(file(L"plan.dwg"));
+public:
+    void saveComplete(KtDbDatabase *, const wchar_t *actualName) override
+    {
+        names.push_back(actualName ? actualName : L"");
+        if (TavoDocData *data = GetTavoAppCtxActiveDocData())
+            data->_dbmod = 0;
+    }
+
+    std::vector<std::wstring> names;
+};
+
+TEST_F(SaveHelperTest, AfterASaveWithoutAFileHandleTheDrawingIsReadOnly)
+{
+    // The saved file could not be opened again: only a DXF file that SAVEAS holds keeps the
+    // drawing writable. DBMOD is what it was before the save-complete event either way.
+    struct Case
+    {
+        bool saveAs;
+        bool dxfHandle;
+        bool readOnly;
+    };
+
+    const Case cases[] = {
+            {false, false, true}, {false, true, true}, {true, true, false}, {true, false, true}};
+    PvTestEditorScope editor;
+    SaveCompleteListener listener;
+    editor.editor()->addReactor(&listener);
     TavoDocData *data = GetTavoAppCtxActiveDocData();
     ASSERT_NE(data, nullptr);
-    data->_dbmod = 4;
-    SaveRecording<TavoQSaveFileHelper> helper;
-    EXPECT_TRUE(helper.processDocSaveEnd(false));
-    EXPECT_TRUE(doc->readOnly);
-    EXPECT_EQ(doc->shownCaption, file(L"plan.dwg") + saveText(1078));
-    EXPECT_TRUE(doc->modified); // DBMOD still says modified
-    EXPECT_EQ(data->_dbmod, 4);
+    char dxfFile = 0;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(testing::Message() << c.saveAs << c.dxfHandle);
+        doc->setName(file(L"plan.dwg"));
+        doc->readOnly = false;
+        doc->shownCaption.clear();
+        data->_dxfFileHandle = c.dxfHandle ? &dxfFile : nullptr;
+        data->_dbmod = 4;
+        listener.names.clear();
+        SaveRecording<TavoQSaveFileHelper> quick;
+        SaveRecording<TavoSaveAsFileHelper> as;
+        TavoSaveFileBaseHelper &helper = c.saveAs ? static_cast<TavoSaveFileBaseHelper &>(as)
+                                                  : static_cast<TavoSaveFileBaseHelper &>(quick);
+        EXPECT_TRUE(helper.processDocSaveEnd(false));
+        EXPECT_EQ(doc->readOnly, c.readOnly);
+        EXPECT_EQ(doc->shownCaption, c.readOnly ? file(L"plan.dwg") + saveText(1078) : L"");
+        EXPECT_TRUE(doc->modified); // DBMOD said modified
+        EXPECT_EQ(data->_dbmod, 4);
+        EXPECT_EQ(listener.names.size(), 1u);
+    }
+    data->_dxfFileHandle = nullptr;
+    editor.editor()->removeReactor(&listener);
 }
 
 TEST_F(SaveHelperTest, SaveFormatOfTheDocumentFollowsTheChoice)
