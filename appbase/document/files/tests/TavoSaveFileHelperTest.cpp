@@ -359,6 +359,21 @@ TEST_F(SaveHelperTest, SaveAsOnTheCommandLineTakesTheTypedFormatAndName)
     }
 }
 
+TEST_F(SaveHelperTest, EnterAtTheNameTakesTheDrawingsNameWithTheFormatsExtension)
+{
+    doc->setName(file(L"plan.dwg"));
+    SaveScriptedInput::answers().push_back({RTNORM, L"DXF"});
+    SaveScriptedInput::answers().push_back({RTNONE, L""});
+    SaveRecording<TavoSaveAsFileHelper> helper;
+    EXPECT_TRUE(helper.doSaveFile());
+    EXPECT_EQ(helper.saveFormat(), KtAp::k2013Dxf);
+    EXPECT_EQ(std::wstring(helper.fileName().kwszPtr()), file(L"plan.dxf"));
+    EXPECT_FALSE(helper.isOwnFile());
+    // The DXF options may prompt first; the name question comes last.
+    ASSERT_FALSE(SaveScriptedInput::prompts().empty());
+    EXPECT_NE(SaveScriptedInput::prompts().back().find(file(L"plan.dxf")), std::wstring::npos);
+}
+
 TEST_F(SaveHelperTest, TypedNamesThatCannotBeFilesAreAskedAgain)
 {
     // "C:" is told off, a device name is not, "~" asks for the dialog; then a real name.
