@@ -468,6 +468,44 @@ TEST_F(SaveHelperTest, QuickSaveOfADxfDrawingInADwgFormatAsksForANewName)
     EXPECT_EQ(std::wstring(helper.fileName().kwszPtr()), file(L"plan.dwg"));
 }
 
+TEST_F(SaveHelperTest, QuickSaveIn2013OfAnOlderFileSaysSo)
+{
+    // Only a drawing whose own file is older than 2013 is told of the new format.
+    struct Case
+    {
+        const char *source;
+        bool told;
+    };
+
+    const Case cases[] = {{"dwg/libredwg/test__test-data__2010__Arc.dwg", true},
+                          {"dwg/libredwg/test__test-data__example_2013.dwg", false}};
+    TavoDocData *data = GetTavoAppCtxActiveDocData();
+    ASSERT_NE(data, nullptr);
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.source);
+        const std::string source = pvCorpusPath(c.source);
+        if (!std::filesystem::exists(source))
+            GTEST_SKIP() << "no corpus";
+        const std::string own = folder + "/plan.dwg";
+        // A copy of its own that may be written, whatever the corpus file's mode.
+        {
+            std::ifstream in(source, std::ios::binary);
+            std::ofstream out(own, std::ios::binary | std::ios::trunc);
+            out << in.rdbuf();
+        }
+        doc->setName(file(L"plan.dwg"));
+        KtDwgFileHandle *handle = nullptr;
+        ASSERT_EQ(KtDwgFileHandle::open(file(L"plan.dwg").c_str(), handle, 16), Tavo::eOk);
+        data->_pendingDwgFile = handle;
+        host.host.shown.clear();
+        SaveRecording<TavoQSaveFileHelper> helper;
+        EXPECT_TRUE(helper.doSaveFile());
+        EXPECT_EQ(helper.writes, 1);
+        EXPECT_EQ(shown().find(saveText(1076)) != std::wstring::npos, c.told);
+        (void)KtDwgFileHandle::close(data->_pendingDwgFile);
+    }
+}
+
 TEST_F(SaveHelperTest, QuickSaveOfAReadOnlyDrawingAlertsAndSavesNothing)
 {
     doc->setName(file(L"plan.dwg"));
