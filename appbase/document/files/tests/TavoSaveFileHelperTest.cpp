@@ -9,6 +9,7 @@
 #include "PvMessageBoxAnswer.h"
 #include "PvMorvaResource.h"
 #include "PvSecurityParams.h"
+#include "PvSysvarAccess.h"
 #include "PvTestActiveDocument.h"
 #include "PvTestDocShell.h"
 #include "PvTestSupport.h"
@@ -185,6 +186,8 @@ protected:
         formerMaker = TavoAcquireInput::setMaker(&SaveScriptedInput::make);
         SaveScriptedInput::answers().clear();
         SaveScriptedInput::prompts().clear();
+        // With FILEDIA 0 every name is asked on the command line.
+        ASSERT_TRUE(InitializeTavoSysVars());
         formerFileDia = g_tavoUserPreference.FILEDIA;
         g_tavoUserPreference.FILEDIA = 0;
         doc->document()->setFormatForSave(KtAp::k2013Dwg);
@@ -195,6 +198,7 @@ protected:
     void TearDown() override
     {
         g_tavoUserPreference.FILEDIA = formerFileDia;
+        UninitializeTavoSysVars();
         (void)TavoAcquireInput::setMaker(formerMaker);
         SaveScriptedInput::answers().clear();
         const std::string command = "rm -rf '" + folder + "'";
