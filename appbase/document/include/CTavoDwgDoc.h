@@ -177,6 +177,8 @@ public:
     virtual ITavoResourceManager *GetTavoResourceManager() const;
     /// Has the main frame arrange the document windows in mode; nothing here.
     virtual void SetMDITileMode(int mode);
+    /// The graphics of the active document's view, or null.
+    virtual TavoGraphics *ActiveTavoGraphics() const;
 
 protected:
     ITavoAppInterface() = default;

@@ -311,6 +311,13 @@ ITavoResourceManager *ITavoAppInterface::GetTavoResourceManager() const
 
 void ITavoAppInterface::SetMDITileMode(int) {}
 
+TavoGraphics *ITavoAppInterface::ActiveTavoGraphics() const
+{
+    CTavoDwgDoc *doc = ActiveTavoDocument();
+    CTavoDwgView *view = doc ? doc->GetDwgView() : nullptr;
+    return view ? view->GetGraphics() : nullptr;
+}
+
 CTavoApp::~CTavoApp() = default;
 
 CTavoModule *CTavoApp::GetCoreUIOModule() const

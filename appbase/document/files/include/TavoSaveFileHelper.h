@@ -188,11 +188,11 @@ protected:
     KtString m_filters;
     bool m_saveToCloud;
 
-    /// Steps 1-3 of a save: the active document, its view written back, both formats from the
-    /// document, the was-named flag. False without a document, graphics or view.
+    /// The start of a save: the active document, both formats from it, the was-named flag and an
+    /// empty path. False without a document or without graphics with an active view.
     bool prepareSave();
-    /// Steps 5-8 of a save: the protected-target alert, the password question, the 2013 notice
-    /// and the write.
+    /// The end of a save once the target is chosen: the protected-target alert, the password
+    /// question, the 2013-format notice and the write.
     bool finishSave();
     /// After a save to the target: the document's modified state, the read-only caption when it
     /// holds no file, the database's file name. checkDxfHandle makes a held DXF file handle count

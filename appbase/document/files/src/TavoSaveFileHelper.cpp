@@ -39,7 +39,7 @@
 namespace {
 
 /// What the save road knows of one save format.
-struct SaveFormatInfo
+struct SaveFormatRow
 {
     int format;
     int kind; ///< 0 DWG, 1 DXF, 2 template, -1 a variant that is not offered
@@ -49,7 +49,7 @@ struct SaveFormatInfo
     bool keepsPassword;
 };
 
-const SaveFormatInfo kSaveFormats[] = {
+const SaveFormatRow kSaveFormatRows[] = {
         {KtAp::kR12Dxf, 1, 1085, KtDb::kDwgAC1009, 126, false},
         {KtAp::kR14Dwg, 0, 1086, KtDb::kDwgAC1014, 9, false},
         {KtAp::k2000Dwg, 0, 1087, KtDb::kDwgAC1015, 20, false},
@@ -73,53 +73,53 @@ const SaveFormatInfo kSaveFormats[] = {
 };
 
 /// The formats the save request offers, in the order of its lists.
-const int kOfferedFormats[] = {60, 48, 36, 24, 12, 8, 62, 61, 49, 37, 25, 13, 1};
+const int kSaveOfferedFormats[] = {60, 48, 36, 24, 12, 8, 62, 61, 49, 37, 25, 13, 1};
 
 /// Request answers and flags of the file requests.
-const int kRequestCancelled = -4;
-const int kRequestUseCmdLine = -10;
-const int kAcceptDeviceName = 0x1000;
-const int kForceDialog = 0x80000;
+const int kSaveRequestCancelled = -4;
+const int kSaveRequestUseCmdLine = -10;
+const int kSaveAcceptDeviceName = 0x1000;
+const int kSaveForceDialog = 0x80000;
 
 /// The longest name a command-line answer may give.
-const int kMaxTypedName = 1024;
+const int kSaveMaxTypedName = 1024;
 
-const SaveFormatInfo *findFormat(int format)
+const SaveFormatRow *saveFindFormat(int format)
 {
-    for (const SaveFormatInfo &info : kSaveFormats) {
+    for (const SaveFormatRow &info : kSaveFormatRows) {
         if (info.format == format)
             return &info;
     }
     return nullptr;
 }
 
-KtString text(unsigned id)
+KtString saveText(unsigned id)
 {
     return pvGetMorvaResourceString(id);
 }
 
 /// The text of id formatted with one text argument.
-KtString textWith(unsigned id, const wchar_t *argument)
+KtString saveTextWith(unsigned id, const wchar_t *argument)
 {
     KtString out;
-    out.format(text(id).kwszPtr(), argument ? argument : L"");
+    out.format(saveText(id).kwszPtr(), argument ? argument : L"");
     return out;
 }
 
 /// The version label of a format; the 2013 label for a format without one.
-KtString versionLabel(int format)
+KtString saveVersionLabel(int format)
 {
-    const SaveFormatInfo *info = findFormat(format);
-    return text(info && info->labelId ? info->labelId : 1091);
+    const SaveFormatRow *info = saveFindFormat(format);
+    return saveText(info && info->labelId ? info->labelId : 1091);
 }
 
-KtString toKt(const CStdStr<wchar_t> &s)
+KtString saveToKt(const CStdStr<wchar_t> &s)
 {
     return KtString(s.c_str());
 }
 
 /// A system variable as an integer; fallback when it cannot be read.
-int sysvarInt(const wchar_t *name, int fallback)
+int saveSysvarInt(const wchar_t *name, int fallback)
 {
     const PvSysvarLink *row = tavoFindSysvarData(name);
     if (!row)
@@ -136,7 +136,7 @@ int sysvarInt(const wchar_t *name, int fallback)
     return answer;
 }
 
-void setSysvarShort(const wchar_t *name, int number)
+void saveSetSysvarShort(const wchar_t *name, int number)
 {
     const PvSysvarLink *row = tavoFindSysvarData(name);
     if (!row)
@@ -147,14 +147,14 @@ void setSysvarShort(const wchar_t *name, int number)
     (void)tavoSetSysvar(row, &value);
 }
 
-/// An alert with OK only.
-void alert(const KtString &message)
+/// An saveAlert with OK only.
+void saveAlert(const KtString &message)
 {
     (void)AfxMessageBox(message.kwszPtr(), MB_OK | MB_ICONWARNING);
 }
 
 /// Whether the target exists and may not be written.
-bool isProtectedTarget(const CKtUiPathname &path)
+bool saveIsProtectedTarget(const CKtUiPathname &path)
 {
     const int status = path.Status();
     return (status & CKtUiPathname::kStatusExists) != 0
@@ -162,7 +162,7 @@ bool isProtectedTarget(const CKtUiPathname &path)
 }
 
 /// Whether a script supplies the active document's input.
-bool scriptWorking()
+bool saveScriptWorking()
 {
     ITavoScriptInput *script = tavoGetActiveScriptInputInterface();
     return script && script->scriptWorking();
@@ -170,25 +170,26 @@ bool scriptWorking()
 
 /// TEXTEVAL for one command-line answer: while fed tokens that no script or program gives,
 /// the typed text is evaluated (TEXTEVAL 1); the former value comes back afterwards.
-class TextEvalScope
+class SaveTextEvalScope
 {
 public:
-    TextEvalScope() : m_saved(sysvarInt(L"TEXTEVAL", -1))
+    SaveTextEvalScope() : m_saved(saveSysvarInt(L"TEXTEVAL", -1))
     {
         TavoDocData *data = GetTavoAppCtxActiveDocData();
         if (m_saved >= 0 && data && ktedCurFDEState() == ITavoFiberDataExchangeContext::kRunning
-            && !scriptWorking() && (data->_scriptCmdLineState & 0x4) == 0 && data->_promptFlag == 0)
-            setSysvarShort(L"TEXTEVAL", 1);
+            && !saveScriptWorking() && (data->_scriptCmdLineState & 0x4) == 0
+            && data->_promptFlag == 0)
+            saveSetSysvarShort(L"TEXTEVAL", 1);
     }
 
-    ~TextEvalScope()
+    ~SaveTextEvalScope()
     {
         if (m_saved >= 0)
-            setSysvarShort(L"TEXTEVAL", m_saved);
+            saveSetSysvarShort(L"TEXTEVAL", m_saved);
     }
 
-    TextEvalScope(const TextEvalScope &) = delete;
-    TextEvalScope &operator=(const TextEvalScope &) = delete;
+    SaveTextEvalScope(const SaveTextEvalScope &) = delete;
+    SaveTextEvalScope &operator=(const SaveTextEvalScope &) = delete;
 
 private:
     int m_saved;
@@ -197,20 +198,20 @@ private:
 /// Reads a file name on the command line after prompt. The answer goes to name; the result is
 /// the input's result code. An answer longer than a name may be is refused with text 1063 and
 /// asked again, so that no name is ever cut to fit.
-int readTypedName(const KtString &prompt, KtString &name)
+int saveReadTypedName(const KtString &prompt, KtString &name)
 {
     for (;;) {
         std::unique_ptr<TavoAcquireInput> input(TavoAcquireInput::create());
         TavoDocData *data = GetTavoAppCtxActiveDocData();
         // Answers that a script or a program gives are read without the user's input flags.
-        if (scriptWorking()
+        if (saveScriptWorking()
             || (data && ((data->_scriptCmdLineState & 0x4) != 0 || data->_promptFlag != 0)))
             input->setCtxFlags(input->ctxFlags() | 0x300000);
         input->prompt(prompt.kwszPtr());
-        wchar_t buffer[kMaxTypedName + 2] = {};
-        const int rc = input->getString(buffer, kMaxTypedName + 2);
-        if (rc == RTNORM && std::wcslen(buffer) > static_cast<std::size_t>(kMaxTypedName)) {
-            (void)ktutPrintf(L"%ls", text(1063).kwszPtr());
+        wchar_t buffer[kSaveMaxTypedName + 2] = {};
+        const int rc = input->getString(buffer, kSaveMaxTypedName + 2);
+        if (rc == RTNORM && std::wcslen(buffer) > static_cast<std::size_t>(kSaveMaxTypedName)) {
+            (void)ktutPrintf(L"%ls", saveText(1063).kwszPtr());
             continue;
         }
         name = buffer;
@@ -249,7 +250,7 @@ TavoSaveAsFileHelper::~TavoSaveAsFileHelper() = default;
 
 int TavoSaveFileBaseHelper::fileFormatOfSaveType(int format)
 {
-    const SaveFormatInfo *info = findFormat(format);
+    const SaveFormatRow *info = saveFindFormat(format);
     if (info && (info->kind == 1 || info->kind == 2))
         return info->kind;
     return 0;
@@ -262,7 +263,7 @@ int TavoSaveFileBaseHelper::getFileFormatBySaveType() const
 
 KtDb::KtDbDwgVersion TavoSaveFileBaseHelper::getDwgVerBySaveFmt()
 {
-    if (const SaveFormatInfo *info = findFormat(m_saveFormat)) {
+    if (const SaveFormatRow *info = saveFindFormat(m_saveFormat)) {
         m_dwgVersion = info->version;
         m_maintenance = info->maintenance;
     }
@@ -312,7 +313,7 @@ void TavoSaveFileBaseHelper::addAllSaveFmts()
     m_formats.setLogicalLength(0);
     m_extensions.setEmpty();
     m_filters.setEmpty();
-    for (int format : kOfferedFormats)
+    for (int format : kSaveOfferedFormats)
         addSaveFmt(static_cast<SaveFormat>(format));
 }
 
@@ -322,10 +323,10 @@ void TavoSaveFileBaseHelper::addSaveFmt(SaveFormat format)
     KtString description;
     const wchar_t *extension = L"dwg";
     if (kind == 2) {
-        description = text(1060);
+        description = saveText(1060);
         extension = L"dwt";
     } else {
-        description = textWith(kind == 1 ? 1059 : 1058, versionLabel(format).kwszPtr());
+        description = saveTextWith(kind == 1 ? 1059 : 1058, saveVersionLabel(format).kwszPtr());
         if (kind == 1)
             extension = L"dxf";
     }
@@ -394,7 +395,7 @@ bool TavoSaveFileBaseHelper::doSelectSaveFile(int &result, const wchar_t *captio
                                               const wchar_t *defaultName)
 {
     result = -1;
-    const KtString shownCaption = caption ? KtString(caption) : text(1061);
+    const KtString shownCaption = caption ? KtString(caption) : saveText(1061);
     if (defaultName)
         m_defaultName = defaultName;
     int flags = getDefaultSaveFlag();
@@ -404,9 +405,9 @@ bool TavoSaveFileBaseHelper::doSelectSaveFile(int &result, const wchar_t *captio
         result = getFileNameByFileDialog(shownCaption.kwszPtr(), m_defaultName.kwszPtr(),
                                          m_extensions.kwszPtr(), flags, chosen, nullptr, &index,
                                          m_filters.kwszPtr(), nullptr);
-        if (result == kRequestCancelled)
+        if (result == kSaveRequestCancelled)
             return false;
-        if (result == kRequestUseCmdLine) {
+        if (result == kSaveRequestUseCmdLine) {
             if (!selectSaveFileByCmdLin(result))
                 return false;
         } else {
@@ -419,23 +420,23 @@ bool TavoSaveFileBaseHelper::doSelectSaveFile(int &result, const wchar_t *captio
                     return false;
             }
         }
-        if (result == kRequestCancelled)
+        if (result == kSaveRequestCancelled)
             return false;
         if (m_chosenName.compare(L"~") == 0) {
             // The typed "~" asks for the dialog whatever FILEDIA says.
-            flags |= kForceDialog;
+            flags |= kSaveForceDialog;
             m_typedName = false;
             if (result == 0)
                 continue;
-        } else if ((flags & kAcceptDeviceName) == 0) {
+        } else if ((flags & kSaveAcceptDeviceName) == 0) {
             if (isDefDevName(m_chosenName.kwszPtr()))
                 continue;
             if (m_chosenName.length() == 2 && m_chosenName.kwszPtr()[1] == L':') {
-                (void)ktutPrintf(L"%ls", text(1073).kwszPtr());
+                (void)ktutPrintf(L"%ls", saveText(1073).kwszPtr());
                 continue;
             }
         }
-        return result != kRequestCancelled;
+        return result != kSaveRequestCancelled;
     }
 }
 
@@ -475,7 +476,7 @@ bool TavoSaveFileBaseHelper::isSaveFileNotEmpty()
         m_path.GetFilename(name);
     if (!name.empty())
         return true;
-    (void)ktutPrintf(L"%ls", text(1063).kwszPtr());
+    (void)ktutPrintf(L"%ls", saveText(1063).kwszPtr());
     return false;
 }
 
@@ -483,10 +484,10 @@ bool TavoSaveFileBaseHelper::repalceExsitFile()
 {
     if ((m_path.Status() & CKtUiPathname::kStatusExists) == 0 || !m_typedName)
         return true;
-    if (sysvarInt(L"EXPERT", 0) > 1)
+    if (saveSysvarInt(L"EXPERT", 0) > 1)
         return true;
     const int answer =
-            AfxMessageBox(text(1062).kwszPtr(), MB_YESNO | MB_DEFBUTTON2 | MB_ICONQUESTION);
+            AfxMessageBox(saveText(1062).kwszPtr(), MB_YESNO | MB_DEFBUTTON2 | MB_ICONQUESTION);
     return answer == IDYES;
 }
 
@@ -507,7 +508,7 @@ bool TavoSaveFileBaseHelper::selectSaveFile()
             return false;
         CStdStr<wchar_t> extension;
         m_path.GetExtension(extension);
-        if (m_saveFormat == KtAp::k2013Dwg && toKt(extension).compareNoCase(L"dwt") == 0)
+        if (m_saveFormat == KtAp::k2013Dwg && saveToKt(extension).compareNoCase(L"dwt") == 0)
             m_saveFormat = KtAp::k2013Template;
         if (!isSaveFileNotEmpty())
             return false;
@@ -516,7 +517,7 @@ bool TavoSaveFileBaseHelper::selectSaveFile()
         m_ownFile =
                 own && m_path.PathMatch(own) && m_pDocument->IsNamedDrawing() && !m_unnamedDefault;
         if (m_ownFile && m_pDocument->IsReadOnly()) {
-            alert(text(1056));
+            saveAlert(saveText(1056));
             continue;
         }
         if (!repalceExsitFile())
@@ -529,7 +530,7 @@ bool TavoSaveFileBaseHelper::selectSaveFile()
         (void)parent.GetFullPath(folder);
         if (!folder.empty() && parent.Exists())
             return true;
-        (void)ktutPrintf(text(1057).kwszPtr(), folder.c_str());
+        (void)ktutPrintf(saveText(1057).kwszPtr(), folder.c_str());
     }
 }
 
@@ -566,10 +567,10 @@ bool TavoSaveFileBaseHelper::selectSaveFileByCmdLin(int &result)
 {
     const KtString defaultName = getDefFileNameBySaveFmt();
     KtString prompt;
-    prompt.format(L"%ls <%ls>: ", text(1072).kwszPtr(), defaultName.kwszPtr());
-    TextEvalScope textEval;
+    prompt.format(L"%ls <%ls>: ", saveText(1072).kwszPtr(), defaultName.kwszPtr());
+    SaveTextEvalScope textEval;
     KtString answer;
-    const int rc = readTypedName(prompt, answer);
+    const int rc = saveReadTypedName(prompt, answer);
     result = getSmplStaFrmRtSta(rc);
     if (rc == RTNONE || (rc == RTNORM && answer.isEmpty())) {
         // Enter takes the offered name.
@@ -587,21 +588,21 @@ void TavoSaveFileBaseHelper::acquireCurSaveTypeFmtStr(KtString &keyword, KtStrin
 {
     int format = m_saveFormat;
     int kind = fileFormatOfSaveType(format);
-    const SaveFormatInfo *info = findFormat(format);
+    const SaveFormatRow *info = saveFindFormat(format);
     if (!info || info->kind < 0) {
         format = KtAp::k2013Dwg;
         kind = 0;
     }
-    const KtString label = versionLabel(format);
+    const KtString label = saveVersionLabel(format);
     if (kind == 2) {
-        keyword = text(1069);
-        description = text(1068);
+        keyword = saveText(1069);
+        description = saveText(1068);
     } else if (kind == 1) {
-        keyword = textWith(1071, label.kwszPtr());
-        description = textWith(1070, label.kwszPtr());
+        keyword = saveTextWith(1071, label.kwszPtr());
+        description = saveTextWith(1070, label.kwszPtr());
     } else {
         keyword = label;
-        description = textWith(1067, label.kwszPtr());
+        description = saveTextWith(1067, label.kwszPtr());
     }
 }
 
@@ -610,13 +611,13 @@ void TavoSaveFileBaseHelper::doAndPrintfSaveCmdLin()
     KtString keyword;
     KtString description;
     acquireCurSaveTypeFmtStr(keyword, description);
-    (void)ktutPrintf(text(1066).kwszPtr(), description.kwszPtr(), keyword.kwszPtr());
+    (void)ktutPrintf(saveText(1066).kwszPtr(), description.kwszPtr(), keyword.kwszPtr());
 }
 
 bool TavoSaveFileBaseHelper::selectFileSaveasVerByCmdLin()
 {
     static const int kKeywordFormats[] = {62, 60, 48, 36, 24, 12, 8, 61};
-    const KtString keywords = text(1131);
+    const KtString keywords = saveText(1131);
     std::unique_ptr<TavoAcquireInput> input(TavoAcquireInput::create());
     input->setKeywordList(keywords.kwszPtr());
     input->setCtxFlags(input->ctxFlags() | 0x300030);
@@ -639,7 +640,7 @@ bool TavoSaveFileBaseHelper::selectFileSaveasVerByCmdLin()
 
 bool TavoSaveFileBaseHelper::testSecurityParams(KtDbDatabase *db, SaveFormat format)
 {
-    const SaveFormatInfo *info = findFormat(format);
+    const SaveFormatRow *info = saveFindFormat(format);
     if ((info && info->keepsPassword) || !db)
         return true;
     SecurityParams *params = db->cloneSecurityParams();
@@ -650,9 +651,9 @@ bool TavoSaveFileBaseHelper::testSecurityParams(KtDbDatabase *db, SaveFormat for
     if ((flags & PvSecurityParamsUtil::kDataFlag) == 0)
         return true;
     // The box has no title of its own: the title text leads the question.
-    KtString question = text(1074);
+    KtString question = saveText(1074);
     question.append(L"\n\n");
-    question.append(text(1075));
+    question.append(saveText(1075));
     if (AfxMessageBox(question.kwszPtr(), MB_YESNO | MB_ICONWARNING) != IDYES)
         return false;
     if ((flags & PvSecurityParamsUtil::kTextsFlag) == 0) {
@@ -689,8 +690,7 @@ bool TavoSaveFileBaseHelper::prepareSave()
     m_pDocument = app ? app->ActiveTavoDocument() : nullptr;
     if (!m_pDocument)
         return false;
-    CTavoDwgView *view = m_pDocument->GetDwgView();
-    TavoGraphics *graphics = view ? view->GetGraphics() : nullptr;
+    TavoGraphics *graphics = app->ActiveTavoGraphics();
     if (!graphics || !graphics->activeGsView())
         return false;
     m_ownFile = false;
@@ -706,8 +706,8 @@ bool TavoSaveFileBaseHelper::prepareSave()
 
 bool TavoSaveFileBaseHelper::finishSave()
 {
-    if (isProtectedTarget(m_path)) {
-        alert(text(1056));
+    if (saveIsProtectedTarget(m_path)) {
+        saveAlert(saveText(1056));
         return false;
     }
     if (!testSecurityParams(m_pDatabase, m_saveFormat))
@@ -719,7 +719,7 @@ bool TavoSaveFileBaseHelper::finishSave()
         if (data && data->_pendingDwgFile
             && data->_pendingDwgFile->getDwgVersion(version, maintenance) == Tavo::eOk
             && version != KtDb::kDwgAC1027)
-            (void)ktutPrintf(L"%ls", text(1076).kwszPtr());
+            (void)ktutPrintf(L"%ls", saveText(1076).kwszPtr());
     }
     return beginSaveFile();
 }
@@ -748,7 +748,7 @@ void TavoSaveFileBaseHelper::finishDocSaveEnd(bool checkDxfHandle)
         if (!holdsFile && !m_pDocument->IsReadOnly()) {
             // The saved file could not be opened again: the document goes on without it.
             KtString caption = m_pDocument->GetDocumentNameStr();
-            caption.append(text(1078));
+            caption.append(saveText(1078));
             m_pDocument->UpdateDrawingCaption(caption.kwszPtr());
             m_pDocument->SetIsReadOnly(true);
         }
@@ -767,14 +767,14 @@ bool TavoQSaveFileHelper::toQuickSaveFile()
         m_path.Empty();
     // The own file fits a known format only with that format's extension.
     const wchar_t *extension = nullptr;
-    const SaveFormatInfo *info = findFormat(m_saveFormat);
+    const SaveFormatRow *info = saveFindFormat(m_saveFormat);
     if (info && info->kind >= 0)
         extension = info->kind == 2 ? L"dwt" : info->kind == 1 ? L"dxf" : L"dwg";
     const bool fits = own && (!extension || checkExtName(m_path, extension));
     if (fits) {
         m_fileName = m_path.GetPathString() ? m_path.GetPathString() : L"";
         if (m_pDocument->IsReadOnly()) {
-            alert(text(1056));
+            saveAlert(saveText(1056));
             return false;
         }
         return true;
@@ -832,7 +832,7 @@ bool TavoSaveAsFileHelper::selectSaveFileByCmdLin(int &result)
 {
     if (!m_formatAsked) {
         if (!selectFileSaveasVerByCmdLin()) {
-            result = kRequestCancelled;
+            result = kSaveRequestCancelled;
             return false;
         }
         m_formatAsked = true;

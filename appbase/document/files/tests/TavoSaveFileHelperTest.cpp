@@ -5,9 +5,11 @@
 #include "KtDwgFileHandle.h"
 #include "PvDbSpaceContents.h"
 #include "PvDbTestHost.h"
+#include "PvEditorRecorder.h"
 #include "PvMessageBoxAnswer.h"
 #include "PvMorvaResource.h"
 #include "PvSecurityParams.h"
+#include "PvSysvarAccess.h"
 #include "PvTestActiveDocument.h"
 #include "PvTestDocShell.h"
 #include "PvTestSupport.h"
@@ -184,6 +186,8 @@ protected:
         formerMaker = TavoAcquireInput::setMaker(&SaveScriptedInput::make);
         SaveScriptedInput::answers().clear();
         SaveScriptedInput::prompts().clear();
+        // With FILEDIA 0 every name is asked on the command line.
+        ASSERT_TRUE(InitializeTavoSysVars());
         formerFileDia = g_tavoUserPreference.FILEDIA;
         g_tavoUserPreference.FILEDIA = 0;
         doc->document()->setFormatForSave(KtAp::k2013Dwg);
@@ -194,6 +198,7 @@ protected:
     void TearDown() override
     {
         g_tavoUserPreference.FILEDIA = formerFileDia;
+        UninitializeTavoSysVars();
         (void)TavoAcquireInput::setMaker(formerMaker);
         SaveScriptedInput::answers().clear();
         const std::string command = "rm -rf '" + folder + "'";
@@ -358,6 +363,21 @@ TEST_F(SaveHelperTest, SaveAsOnTheCommandLineTakesTheTypedFormatAndName)
     }
 }
 
+TEST_F(SaveHelperTest, EnterAtTheNameTakesTheDrawingsNameWithTheFormatsExtension)
+{
+    doc->setName(file(L"plan.dwg"));
+    SaveScriptedInput::answers().push_back({RTNORM, L"DXF"});
+    SaveScriptedInput::answers().push_back({RTNONE, L""});
+    SaveRecording<TavoSaveAsFileHelper> helper;
+    EXPECT_TRUE(helper.doSaveFile());
+    EXPECT_EQ(helper.saveFormat(), KtAp::k2013Dxf);
+    EXPECT_EQ(std::wstring(helper.fileName().kwszPtr()), file(L"plan.dxf"));
+    EXPECT_FALSE(helper.isOwnFile());
+    // The DXF options may prompt first; the name question comes last.
+    ASSERT_FALSE(SaveScriptedInput::prompts().empty());
+    EXPECT_NE(SaveScriptedInput::prompts().back().find(file(L"plan.dxf")), std::wstring::npos);
+}
+
 TEST_F(SaveHelperTest, TypedNamesThatCannotBeFilesAreAskedAgain)
 {
     // "C:" is told off, a device name is not, "~" asks for the dialog; then a real name.
@@ -452,6 +472,44 @@ TEST_F(SaveHelperTest, QuickSaveOfADxfDrawingInADwgFormatAsksForANewName)
     EXPECT_EQ(std::wstring(helper.fileName().kwszPtr()), file(L"plan.dwg"));
 }
 
+TEST_F(SaveHelperTest, QuickSaveIn2013OfAnOlderFileSaysSo)
+{
+    // Only a drawing whose own file is older than 2013 is told of the new format.
+    struct Case
+    {
+        const char *source;
+        bool told;
+    };
+
+    const Case cases[] = {{"dwg/libredwg/test__test-data__2010__Arc.dwg", true},
+                          {"dwg/libredwg/test__test-data__example_2013.dwg", false}};
+    TavoDocData *data = GetTavoAppCtxActiveDocData();
+    ASSERT_NE(data, nullptr);
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.source);
+        const std::string source = pvCorpusPath(c.source);
+        if (!std::filesystem::exists(source))
+            GTEST_SKIP() << "no corpus";
+        const std::string own = folder + "/plan.dwg";
+        // A copy of its own that may be written, whatever the corpus file's mode.
+        {
+            std::ifstream in(source, std::ios::binary);
+            std::ofstream out(own, std::ios::binary | std::ios::trunc);
+            out << in.rdbuf();
+        }
+        doc->setName(file(L"plan.dwg"));
+        KtDwgFileHandle *handle = nullptr;
+        ASSERT_EQ(KtDwgFileHandle::open(file(L"plan.dwg").c_str(), handle, 16), Tavo::eOk);
+        data->_pendingDwgFile = handle;
+        host.host.shown.clear();
+        SaveRecording<TavoQSaveFileHelper> helper;
+        EXPECT_TRUE(helper.doSaveFile());
+        EXPECT_EQ(helper.writes, 1);
+        EXPECT_EQ(shown().find(saveText(1076)) != std::wstring::npos, c.told);
+        (void)KtDwgFileHandle::close(data->_pendingDwgFile);
+    }
+}
+
 TEST_F(SaveHelperTest, QuickSaveOfAReadOnlyDrawingAlertsAndSavesNothing)
 {
     doc->setName(file(L"plan.dwg"));
@@ -499,19 +557,60 @@ TEST_F(SaveHelperTest, ProtectedDrawingAsksBeforeSavingWhereThePasswordIsLost)
     EXPECT_EQ(flags & PvSecurityParamsUtil::kDataFlag, 0u); // the protection went
 }
 
-TEST_F(SaveHelperTest, AfterASaveThatCouldNotReopenTheDrawingItIsReadOnly)
+/// Hears the save-complete event and clears DBMOD there, as a reactor that saves may.
+class SaveCompleteListener : public KtEditorReactor
 {
-    // Nothing holds a file handle after the save: the caption says so.
-    doc->setName(file(L"plan.dwg"));
+public:
+    void saveComplete(KtDbDatabase *, const wchar_t *actualName) override
+    {
+        names.push_back(actualName ? actualName : L"");
+        if (TavoDocData *data = GetTavoAppCtxActiveDocData())
+            data->_dbmod = 0;
+    }
+
+    std::vector<std::wstring> names;
+};
+
+TEST_F(SaveHelperTest, AfterASaveWithoutAFileHandleTheDrawingIsReadOnly)
+{
+    // The saved file could not be opened again: only a DXF file that SAVEAS holds keeps the
+    // drawing writable. DBMOD is what it was before the save-complete event either way.
+    struct Case
+    {
+        bool saveAs;
+        bool dxfHandle;
+        bool readOnly;
+    };
+
+    const Case cases[] = {
+            {false, false, true}, {false, true, true}, {true, true, false}, {true, false, true}};
+    PvTestEditorScope editor;
+    SaveCompleteListener listener;
+    editor.editor()->addReactor(&listener);
     TavoDocData *data = GetTavoAppCtxActiveDocData();
     ASSERT_NE(data, nullptr);
-    data->_dbmod = 4;
-    SaveRecording<TavoQSaveFileHelper> helper;
-    EXPECT_TRUE(helper.processDocSaveEnd(false));
-    EXPECT_TRUE(doc->readOnly);
-    EXPECT_EQ(doc->shownCaption, file(L"plan.dwg") + saveText(1078));
-    EXPECT_TRUE(doc->modified); // DBMOD still says modified
-    EXPECT_EQ(data->_dbmod, 4);
+    char dxfFile = 0;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(testing::Message() << c.saveAs << c.dxfHandle);
+        doc->setName(file(L"plan.dwg"));
+        doc->readOnly = false;
+        doc->shownCaption.clear();
+        data->_dxfFileHandle = c.dxfHandle ? &dxfFile : nullptr;
+        data->_dbmod = 4;
+        listener.names.clear();
+        SaveRecording<TavoQSaveFileHelper> quick;
+        SaveRecording<TavoSaveAsFileHelper> as;
+        TavoSaveFileBaseHelper &helper = c.saveAs ? static_cast<TavoSaveFileBaseHelper &>(as)
+                                                  : static_cast<TavoSaveFileBaseHelper &>(quick);
+        EXPECT_TRUE(helper.processDocSaveEnd(false));
+        EXPECT_EQ(doc->readOnly, c.readOnly);
+        EXPECT_EQ(doc->shownCaption, c.readOnly ? file(L"plan.dwg") + saveText(1078) : L"");
+        EXPECT_TRUE(doc->modified); // DBMOD said modified
+        EXPECT_EQ(data->_dbmod, 4);
+        EXPECT_EQ(listener.names.size(), 1u);
+    }
+    data->_dxfFileHandle = nullptr;
+    editor.editor()->removeReactor(&listener);
 }
 
 TEST_F(SaveHelperTest, SaveFormatOfTheDocumentFollowsTheChoice)
