@@ -274,7 +274,9 @@ PVOSBASE_EXPORT void _wmakepath(wchar_t *path, const wchar_t *drive, const wchar
                                 const wchar_t *fname, const wchar_t *ext);
 /// rename's result: 0, or -1 with errno.
 PVOSBASE_EXPORT int _wrename(const wchar_t *oldName, const wchar_t *newName);
-/// Null; writes nothing.
+/// The process's current folder (getcwd) in buffer, which holds size characters; null with
+/// ERANGE when the folder and its terminator do not fit (nothing is cut), EINVAL for a size
+/// below 1. A null buffer gets a new one of at least size characters, released with free().
 PVOSBASE_EXPORT wchar_t *_wgetcwd(wchar_t *buffer, int size);
 PVOSBASE_EXPORT FILE *_wfopen(const wchar_t *name, const wchar_t *mode);
 /// 0 when the file opened, else errno (EINVAL for null arguments); *file is null on failure.

@@ -83,9 +83,36 @@ int _wrename(const wchar_t *oldName, const wchar_t *newName)
     return std::rename(pvWideToUtf8(oldName).c_str(), pvWideToUtf8(newName).c_str());
 }
 
-wchar_t *_wgetcwd(wchar_t *, int)
+wchar_t *_wgetcwd(wchar_t *buffer, int size)
 {
-    return nullptr;
+    if (buffer && size <= 0) {
+        errno = EINVAL;
+        return nullptr;
+    }
+    // getcwd with a null buffer allocates exactly what the folder needs.
+    char *bytes = ::getcwd(nullptr, 0);
+    if (!bytes)
+        return nullptr;
+    const std::wstring folder = pvUtf8ToWide(bytes);
+    std::free(bytes);
+    const std::size_t needed = folder.size() + 1;
+    if (!buffer) {
+        // As on Windows: a null buffer gets one of at least size characters that the caller
+        // frees with free().
+        const std::size_t capacity =
+                size > 0 && std::size_t(size) > needed ? std::size_t(size) : needed;
+        buffer = static_cast<wchar_t *>(std::malloc(capacity * sizeof(wchar_t)));
+        if (!buffer) {
+            errno = ENOMEM;
+            return nullptr;
+        }
+    } else if (needed > std::size_t(size)) {
+        // A folder cut to fit would name another folder.
+        errno = ERANGE;
+        return nullptr;
+    }
+    std::wmemcpy(buffer, folder.c_str(), needed);
+    return buffer;
 }
 
 FILE *_wfopen(const wchar_t *name, const wchar_t *mode)

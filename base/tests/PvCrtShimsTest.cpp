@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <clocale>
@@ -17,6 +18,7 @@
 #include <iterator>
 #include <string>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -578,6 +580,51 @@ TEST(PvCrtShims, FilesUseUtf8Names)
     EXPECT_EQ(_wfopen_s(nullptr, renamed.c_str(), L"r"), EINVAL);
 
     EXPECT_EQ(currentCtype(), before); // no name conversion switched the locale
+}
+
+// The current folder comes back whole or not at all: a folder cut to fit the buffer would name
+// another folder.
+TEST(PvCrtShims, CurrentFolderFitsItsBufferOrIsRefused)
+{
+    const PvTempDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const std::string folder = dir.path("\xC3\xA9t\xC3\xA9");
+    ASSERT_TRUE(std::filesystem::create_directory(folder));
+    char *before = ::getcwd(nullptr, 0);
+    ASSERT_NE(before, nullptr);
+    ASSERT_EQ(::chdir(folder.c_str()), 0);
+    // The folder as the system reports it (the temporary root may be a link).
+    char *real = ::getcwd(nullptr, 0);
+    const std::wstring expected = pvUtf8ToWide(real);
+    std::free(real);
+    const int fits = int(expected.size()) + 1;
+
+    std::vector<wchar_t> buffer(std::size_t(fits) + 4, L'#');
+    EXPECT_EQ(_wgetcwd(buffer.data(), fits), buffer.data());
+    EXPECT_EQ(std::wstring(buffer.data()), expected);
+    EXPECT_NE(expected.find(L"/\u00E9t\u00E9"), std::wstring::npos);
+
+    std::fill(buffer.begin(), buffer.end(), L'#');
+    errno = 0;
+    EXPECT_EQ(_wgetcwd(buffer.data(), fits - 1), nullptr);
+    EXPECT_EQ(errno, ERANGE);
+    EXPECT_EQ(buffer[0], L'#'); // nothing written
+    errno = 0;
+    EXPECT_EQ(_wgetcwd(buffer.data(), 0), nullptr);
+    EXPECT_EQ(errno, EINVAL);
+
+    // Without a buffer one is made, at least as large as asked.
+    wchar_t *made = _wgetcwd(nullptr, 0);
+    ASSERT_NE(made, nullptr);
+    EXPECT_EQ(std::wstring(made), expected);
+    std::free(made);
+    made = _wgetcwd(nullptr, fits + 100);
+    ASSERT_NE(made, nullptr);
+    EXPECT_EQ(std::wstring(made), expected);
+    std::free(made);
+
+    EXPECT_EQ(::chdir(before), 0);
+    std::free(before);
 }
 
 // A name longer than the old fixed 1024-byte buffer must reach the system whole: cut at

@@ -36,7 +36,8 @@ private:
     unsigned int m_flags;
 };
 
-/// Closes every drawing. Not in place yet: answers 5100 and does nothing.
+/// Closes every drawing: posts the close-all command to the main window, whose shell asks about
+/// unsaved changes. In single-document mode it prints why it refuses and closes nothing. 0.
 class PVAPPBASE_EXPORT PvCloseAllBuildInCommand final : public ITavoBuildInCommand
 {
 public:
@@ -50,7 +51,8 @@ public:
     int execute(ITavoBuildInCommandContext *context) override;
 };
 
-/// Closes the current drawing. Not in place yet: answers 5100 and does nothing.
+/// Closes the current drawing: posts the close-drawing command to the main window (nothing
+/// without one) and tells the document's input object. 0.
 class PVAPPBASE_EXPORT PvCloseBuildInCommand final : public ITavoBuildInCommand
 {
 public:

@@ -1,6 +1,13 @@
 #include "TavoBuildInCommandApp.h"
 
+#include "ITavoCoreUserIO.h"
+#include "PvMorvaResource.h"
+#include "TavoDocContext.h"
+#include "TavoFlatUtil.h"
+#include "TavoPostMessage.h"
 #include "TavoRtCodes.h"
+
+#include "CTavoDwgDoc.h"
 
 namespace {
 
@@ -12,6 +19,9 @@ const wchar_t kBicmdModuleName[] = L"MORVA.exe";
 constexpr unsigned int kBicmdCloseAllFlags = 0x10;
 constexpr unsigned int kBicmdRegenFlags = kCmdFlagUsesPickfirst | kCmdFlagRedrawPickfirst;
 constexpr unsigned int kBicmdCloseFlags = 0;
+
+// "This command cannot be run in single-document mode."
+constexpr unsigned int kBicmdSingleDocumentTextId = 1242;
 
 } // namespace
 
@@ -48,7 +58,18 @@ PvCloseCommandFactory::PvCloseCommandFactory()
 
 int PvCloseAllBuildInCommand::execute(ITavoBuildInCommandContext *)
 {
-    return RTNORM;
+    CTavoApp *app = GetTavoAppInternal();
+    ITavoAppInterface *shell = app ? app->GetTavoAppInterface() : nullptr;
+    if (!shell)
+        return 0;
+    if (shell->GetTavoSDIMode() != 0) {
+        // With one document there is nothing else to close: say so and close nothing.
+        (void)ktutPrintf(L"%ls", pvGetMorvaResourceString(kBicmdSingleDocumentTextId).kwszPtr());
+        return 0;
+    }
+    if (shell->GetTavoMainFrame())
+        (void)app->PostMainWndMessage(kWmCommand, kCmdCloseAllDrawings, 0);
+    return 0;
 }
 
 int PvRegenCommand::execute(ITavoBuildInCommandContext *)
@@ -58,7 +79,11 @@ int PvRegenCommand::execute(ITavoBuildInCommandContext *)
 
 int PvCloseBuildInCommand::execute(ITavoBuildInCommandContext *)
 {
-    return RTNORM;
+    // The shell closes the drawing window when it handles the message, after this command.
+    (void)tavoPostMessageToWnd(kPostCloseDrawing, 16, 0, 0);
+    if (ITavoCoreUserIO *input = GetTavoCoreUIO())
+        input->closeRequested();
+    return 0;
 }
 
 TavoBuildInCommandApp *TavoBuildInCommandApp::s_pInstance = nullptr;

@@ -118,8 +118,9 @@ TEST(TavoBuildInCommandApp, FactoriesCarryTheirNamesModuleDescriptionAndFlagWord
 
         ITavoBuildInCommand *command = c.factory->create();
         ASSERT_NE(command, nullptr);
-        // The commands behind these factories are not in place yet.
-        EXPECT_EQ(command->execute(nullptr), RTNORM);
+        // Without an application the close commands post nothing and answer 0; REGEN is not
+        // in place yet.
+        EXPECT_EQ(command->execute(nullptr), std::wcscmp(c.name, L"REGEN") == 0 ? RTNORM : 0);
         c.factory->release(command);
         c.factory->release(nullptr);
     }

@@ -118,6 +118,8 @@ public:
     virtual TavoShellPosition GetFirstDocPosition() const;
     /// The document at position, moving position on; null at the end.
     virtual CTavoDwgDoc *GetNextDoc(TavoShellPosition &position) const;
+    /// Queues the drawing at path to be opened later; the shell does it, nothing here.
+    virtual void AppendDropOpenFile(const wchar_t *path);
 
 protected:
     CTavoDocTemplate() = default;

@@ -235,6 +235,8 @@ CTavoDwgDoc *CTavoDocTemplate::GetNextDoc(TavoShellPosition &position) const
     return nullptr;
 }
 
+void CTavoDocTemplate::AppendDropOpenFile(const wchar_t *) {}
+
 CTavoCmdLinePalette::~CTavoCmdLinePalette() = default;
 
 void CTavoCmdLinePalette::BindCmdLineDataSrc(TavoCmdLineDataSrc *) {}

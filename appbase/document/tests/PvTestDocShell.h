@@ -331,8 +331,12 @@ public:
         return made;
     }
 
+    void AppendDropOpenFile(const wchar_t *path) override { dropped.emplace_back(path); }
+
     std::vector<std::unique_ptr<PvTestDwgDoc>> docs;
     CTavoDwgDoc *made = nullptr;
+    /// The drawings queued to be opened later, in order.
+    std::vector<std::wstring> dropped;
 
 private:
     static TavoShellPosition positionOf(std::size_t index)

@@ -31,7 +31,16 @@ CStdStrW toWide(const QString &text)
     return CStdStrW(text.toStdWString());
 }
 
+PvFileDialogAnswerHook g_fileDialogAnswerHook = nullptr;
+
 } // namespace
+
+PvFileDialogAnswerHook PvSetFileDialogAnswerHook(PvFileDialogAnswerHook hook)
+{
+    PvFileDialogAnswerHook previous = g_fileDialogAnswerHook;
+    g_fileDialogAnswerHook = hook;
+    return previous;
+}
 
 PvQtFileDialog::PvQtFileDialog(bool openFileDialog, const wchar_t *, const wchar_t *, unsigned,
                                const wchar_t *filter, CWnd *parent, unsigned, bool)
@@ -54,7 +63,12 @@ OPENFILENAMEW &PvQtFileDialog::GetOFN()
     return m_ofn;
 }
 
-QFileDialog *PvQtFileDialog::prepareDialog()
+bool PvQtFileDialog::isOpenDialog() const
+{
+    return m_attri.acceptMode == QFileDialog::AcceptOpen;
+}
+
+void PvQtFileDialog::readRecord()
 {
     m_caption = fromWide(m_ofn.lpstrTitle);
     m_directory = fromWide(m_ofn.lpstrInitialDir).replace(QLatin1Char('\\'), QLatin1Char('/'));
@@ -67,7 +81,11 @@ QFileDialog *PvQtFileDialog::prepareDialog()
     m_attri.initialNameFilter = index >= 1 && index <= DWORD(m_attri.nameFilters.size())
                                         ? m_attri.nameFilters.at(int(index - 1))
                                         : QString();
+}
 
+QFileDialog *PvQtFileDialog::prepareDialog()
+{
+    readRecord();
     delete m_pDialog;
     // The parent is the shell's window interface, not a widget: the active window stands in.
     m_pDialog = new QFileDialog(QApplication::activeWindow(), m_caption, m_directory, m_filter);
@@ -85,6 +103,10 @@ QFileDialog *PvQtFileDialog::prepareDialog()
 
 int PvQtFileDialog::DoModal()
 {
+    if (g_fileDialogAnswerHook) {
+        readRecord();
+        return g_fileDialogAnswerHook(*this) == IDOK ? IDOK : IDCANCEL;
+    }
     // Widgets cannot exist without a widget application; treat that like a cancelled run.
     if (!qobject_cast<QApplication *>(QCoreApplication::instance()))
         return IDCANCEL;

@@ -153,8 +153,8 @@ PVAPPBASE_EXPORT bool isDefDevName(const wchar_t *name);
 /// argument are not read.
 PVAPPBASE_EXPORT int ProperFilename(const wchar_t *name, const wchar_t *prefix,
                                     const wchar_t *extNames, int mode, int unused = 0);
-/// The active document's name with extName in place of its extension; empty without a named
-/// active document.
+/// The full path of the active document's name with extName ("dxf" or ".dxf") in place of its
+/// extension; empty when the active document has no name object.
 PVAPPBASE_EXPORT void GetDocDefNameByExtName(const wchar_t *extName, KtString &name);
 /// Whether the document (or the active one) has a file name of its own.
 PVAPPBASE_EXPORT bool isDocNamed(KtApDocument *document);

@@ -1,6 +1,7 @@
 #include "TavoOpenFileCtx.h"
 #include "TavoOpenFileHelper.h"
 #include "TavoSaveFileHelper.h"
+#include "TavoSelectFileUtility.h"
 
 bool TavoOpenFileHelper::s_bUseQuickNewTemplate = false;
 
@@ -14,11 +15,80 @@ int TavoOpenFileHelper::createDrawingByTemplate(const wchar_t *, bool, bool)
     return 0;
 }
 
-TavoSaveFileBaseHelper::TavoSaveFileBaseHelper(KtDbDatabase *db) : m_pDatabase(db) {}
+// The write through a temporary file: nothing is written yet.
 
-TavoSaveFileBaseHelper::~TavoSaveFileBaseHelper() = default;
+bool TavoSaveFileBaseHelper::beginSaveFile()
+{
+    return false;
+}
 
-bool TavoSaveFileBaseHelper::doSaveFile()
+bool TavoSaveFileBaseHelper::postForSaveFile(bool, bool, const wchar_t *)
+{
+    return false;
+}
+
+bool TavoSaveFileBaseHelper::saveDrawing(const wchar_t *, int, KtDb::KtDbDwgVersion)
+{
+    return false;
+}
+
+bool TavoSaveFileBaseHelper::renameTempFileName(const wchar_t *, const wchar_t *)
+{
+    return false;
+}
+
+bool TavoSaveFileBaseHelper::renameFile(const wchar_t *, const wchar_t *, bool)
+{
+    return false;
+}
+
+bool TavoSaveFileBaseHelper::hasUniqueName(const wchar_t *, CKtUiPathname &)
+{
+    return false;
+}
+
+bool TavoSaveFileBaseHelper::hasRenameFile(const wchar_t *)
+{
+    return false;
+}
+
+// Autosave: nothing is saved yet.
+
+TavoAutoSaveFileHelper::~TavoAutoSaveFileHelper() = default;
+
+bool TavoAutoSaveFileHelper::doSaveFile()
+{
+    return false;
+}
+
+bool TavoAutoSaveFileHelper::processDocSaveEnd(bool)
+{
+    return false;
+}
+
+bool TavoAutoSaveFileHelper::beginSaveFile()
+{
+    return false;
+}
+
+bool TavoAutoSaveFileHelper::postForSaveFile(bool, bool, const wchar_t *)
+{
+    return false;
+}
+
+void TavoAutoSaveFileHelper::setDocSaveFormat() {}
+
+KtDb::KtDbDwgVersion TavoAutoSaveFileHelper::getDwgVerBySaveFmt()
+{
+    return KtDb::kDwgAC1027;
+}
+
+int TavoAutoSaveFileHelper::getFileFormatBySaveType()
+{
+    return 0;
+}
+
+bool TavoAutoSaveFileHelper::generateAutoSavePath(CKtUiPathname &)
 {
     return false;
 }

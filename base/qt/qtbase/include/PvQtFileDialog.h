@@ -64,6 +64,16 @@ struct PVQTBASE_EXPORT PvQFileDialgAttri
     QString initialNameFilter;
 };
 
+class PvQtFileDialog;
+
+/// Answers a file dialog in place of the user: receives the dialog with its record read (see
+/// attributes()), calls acceptSelection for an answer and returns IDOK, or returns IDCANCEL.
+typedef int (*PvFileDialogAnswerHook)(PvQtFileDialog &dialog);
+
+/// Installs hook (null removes it): while one is installed DoModal shows nothing and answers
+/// what the hook returns. Returns the hook installed before. For tests and unattended runs.
+PVQTBASE_EXPORT PvFileDialogAnswerHook PvSetFileDialogAnswerHook(PvFileDialogAnswerHook hook);
+
 /// One run of an open or save dialog. Not copyable; run it once.
 class PVQTBASE_EXPORT PvQtFileDialog
 {
@@ -83,8 +93,17 @@ public:
     /// The record to fill before DoModal. It starts zeroed.
     OPENFILENAMEW &GetOFN();
     /// Runs the dialog modally: 1 (IDOK) when the user accepted, 2 (IDCANCEL) when not; a
-    /// cancelled run leaves the results untouched. Needs a QApplication.
+    /// cancelled run leaves the results untouched. Needs a QApplication, unless an answer hook
+    /// is installed, which answers in place of the dialog.
     int DoModal();
+
+    /// Whether this is an open dialog (else a save dialog), the filter handed to the
+    /// constructor, and the set-up read from the record by prepareDialog or DoModal.
+    bool isOpenDialog() const;
+
+    const QString &constructorFilter() const { return m_filter; }
+
+    const PvQFileDialgAttri &attributes() const { return m_attri; }
 
     /// The first chosen file's full path, name with extension, and text after its last period;
     /// empty before an accepted run.
@@ -106,6 +125,8 @@ public:
 
 private:
     void PraseFileInfo();
+    /// Reads caption, folder, filters, starting name and preselected filter from the record.
+    void readRecord();
 
     QFileDialog *m_pDialog = nullptr;
     CWnd *m_pParent = nullptr;

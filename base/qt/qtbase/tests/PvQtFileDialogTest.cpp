@@ -209,3 +209,48 @@ TEST(PvQtFileDialog, DoModalCancelledLeavesResultsUntouched)
         EXPECT_EQ(dlg.GetOFN().nFilterIndex, 2u);
     }
 }
+
+namespace {
+
+// An installed answer hook stands in for the user: it sees the record read, its answer is the
+// run's, and no dialog is shown.
+int g_hookRuns = 0;
+QString g_hookInitialFilter;
+
+int answerSecondFilter(PvQtFileDialog &dlg)
+{
+    ++g_hookRuns;
+    g_hookInitialFilter = dlg.attributes().initialNameFilter;
+    if (!dlg.isOpenDialog())
+        return IDCANCEL;
+    dlg.acceptSelection({QStringLiteral("/d/a.dxf"), QStringLiteral("/d/b.dxf")},
+                        dlg.attributes().nameFilters.value(1));
+    return IDOK;
+}
+
+} // namespace
+
+TEST(PvQtFileDialog, AnswerHookRunsInPlaceOfTheDialog)
+{
+    g_hookRuns = 0;
+    const PvFileDialogAnswerHook former = PvSetFileDialogAnswerHook(answerSecondFilter);
+    {
+        PvQtFileDialog open(true);
+        open.GetOFN().lpstrFilter = L"Drawing (*.dwg);;DXF (*.dxf)";
+        open.GetOFN().nFilterIndex = 2;
+        EXPECT_EQ(open.DoModal(), IDOK);
+        EXPECT_EQ(g_hookInitialFilter, QStringLiteral("DXF (*.dxf)"));
+        EXPECT_EQ(open.GetPathName(), CStdStrW(L"/d/a.dxf"));
+        EXPECT_EQ(open.GetOFN().nFilterIndex, 2u);
+        POSITION pos = open.GetStartPosition();
+        (void)open.GetNextPathName(pos);
+        EXPECT_EQ(open.GetNextPathName(pos), CStdStrW(L"/d/b.dxf"));
+
+        PvQtFileDialog save(false);
+        save.GetOFN().nFilterIndex = 1;
+        EXPECT_EQ(save.DoModal(), IDCANCEL);
+        EXPECT_TRUE(save.GetPathName().IsEmpty());
+    }
+    EXPECT_EQ(PvSetFileDialogAnswerHook(former), answerSecondFilter);
+    EXPECT_EQ(g_hookRuns, 2);
+}
