@@ -13,6 +13,7 @@
 #include "KtRxModuleGlobal.h"
 #include "PvDbDwgClasses.h"
 #include "PvDwgBenchDrawing.h"
+#include "PvDwgLineBenchDrawing.h"
 
 #include <benchmark/benchmark.h>
 #include <cstdint>
@@ -25,8 +26,6 @@
 #include <vector>
 
 namespace {
-
-constexpr int kDwgLoadBenchLines = 200000;
 
 /// The drawing, written once per run beside the other temporary files and removed at exit.
 struct DwgLoadBenchFile
@@ -41,24 +40,8 @@ struct DwgLoadBenchFile
         path = std::string(dir && *dir ? dir : "/tmp") + "/pvdwgloadbench_"
                + std::to_string(getpid()) + "_" + std::to_string(int(version)) + ".dwg";
         KtDbDatabase db(true, true);
-        KtDbBlockTable *table = nullptr;
-        if (db.getBlockTable(table, KtDb::kForRead) != Tavo::eOk)
+        if (!dwgLineBenchFill(db))
             return;
-        KtDbBlockTableRecord *model = nullptr;
-        const Tavo::ErrorStatus es = table->getAt(L"*Model_Space", model, KtDb::kForWrite);
-        (void)table->close();
-        if (es != Tavo::eOk)
-            return;
-        for (int i = 0; i < kDwgLoadBenchLines; ++i) {
-            auto *line = new KtDbLine(KtGePoint3d(i, 0, 0), KtGePoint3d(i, 1 + i % 7, 0));
-            if (model->appendKtDbEntity(line) != Tavo::eOk) {
-                delete line;
-                (void)model->close();
-                return;
-            }
-            (void)line->close();
-        }
-        (void)model->close();
         const std::wstring wide(path.begin(), path.end());
         made = db.saveAs(wide.c_str(), false, version) == Tavo::eOk && reopens(wide);
     }

@@ -60,6 +60,7 @@
 #include "TavoCoreUIOBinding.h"
 #include "TavoCoreUserInteractionCtx.h"
 #include "TavoDSLUtil.h"
+#include "TavoDbCreator.h"
 #include "TavoDistanceScan.h"
 #include "TavoDocContext.h"
 #include "TavoDocDLinkerReactor.h"

@@ -24,7 +24,8 @@ const wchar_t kNoFileName[] = L"No filename!";
 const wchar_t kInternalError[] = L"File internal error!";
 const wchar_t kWriteError[] = L"Write file error!";
 
-// Advisory lock over the whole file, owned by this process.
+// Lock over the whole file, owned by the open file description: it conflicts with the locks of
+// every other open of the file, in this process or another, and goes when the descriptor closes.
 int lockWholeFile(int fd, short type)
 {
     struct flock lock;
@@ -33,18 +34,14 @@ int lockWholeFile(int fd, short type)
     lock.l_whence = SEEK_SET;
     lock.l_start = 0;
     lock.l_len = 0;
-    return ::fcntl(fd, F_SETLK, &lock);
+    return ::fcntl(fd, F_OFD_SETLK, &lock);
 }
 
-bool lockedByOtherProcess(int fd)
+// Whether a lock failed because another open holds a conflicting one (not because the file
+// system has no locks).
+bool heldElsewhere(int error)
 {
-    struct flock lock;
-    std::memset(&lock, 0, sizeof lock);
-    lock.l_type = F_WRLCK; // conflicts with any read or write lock
-    lock.l_whence = SEEK_SET;
-    if (::fcntl(fd, F_GETLK, &lock) != 0)
-        return false;
-    return lock.l_type != F_UNLCK;
+    return error == EAGAIN || error == EACCES;
 }
 
 bool deniedAccess(int error)
@@ -192,23 +189,27 @@ Tavo::ErrorStatus PvFileStreamBufImpl::open(const wchar_t *name, PvIO::AccessMod
     }
     const int fd = ::fileno(file);
 
+    // Share "read" denies other writers: a read-write open takes a write lock, which no other
+    // open may share, and a reader takes a read lock, which keeps writers out. Share "read and
+    // write" takes no lock. Only opening an existing file for reading and writing insists on
+    // its lock; the other opens take theirs when they can.
     if (access == PvIO::eReadWrite && share == PvIO::eShareRead
         && disposition == PvIO::eOpenExisting) {
-        if (lockedByOtherProcess(fd)) {
+        if (lockWholeFile(fd, F_WRLCK) != 0 && heldElsewhere(errno)) {
             std::fclose(file);
             return Tavo::eFileSharingViolation;
         }
+        // Where the file system has no locks, this process still knows its own opens.
         if (m_cstrAlreadyOpenFiles.Find(name)) {
             std::fclose(file);
             return Tavo::eFileAccessErr;
         }
         m_cstrAlreadyOpenFiles.AddTail(name);
         m_registered = true;
+    } else if (share == PvIO::eShareRead) {
+        // A stream opened only for writing cannot take a read lock, which is fine.
+        (void)lockWholeFile(fd, wantWrite ? F_WRLCK : F_RDLCK);
     }
-
-    // Tells other processes the file is in use; a stream opened only for writing cannot
-    // take a read lock, which is fine.
-    (void)lockWholeFile(fd, F_RDLCK);
 
     m_pStream = file;
     m_fd = fd;

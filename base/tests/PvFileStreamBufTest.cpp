@@ -346,24 +346,44 @@ TEST_F(PvFileStreamBufTest, WriteBehindBuffer)
     EXPECT_EQ(readFile("out.bin"), big + half + half);
 }
 
-TEST_F(PvFileStreamBufTest, SecondExclusiveOpenInOneProcessIsRefused)
+TEST_F(PvFileStreamBufTest, ReadWriteOpenHoldsTheFileAgainstOtherOpensOfThisProcess)
 {
     writeFile("shared.dwg", "x");
+    const std::wstring name = wpath("shared.dwg");
     Tavo::ErrorStatus status = Tavo::eOk;
-    Stream first =
-            owned(createFileIOStreamBuf(wpath("shared.dwg").c_str(), &status, PvIO::eReadWrite,
-                                        PvIO::eShareRead, PvIO::eOpenExisting));
+    Stream first = owned(createFileIOStreamBuf(name.c_str(), &status, PvIO::eReadWrite,
+                                               PvIO::eShareRead, PvIO::eOpenExisting));
     ASSERT_EQ(status, Tavo::eOk);
-    Stream second =
-            owned(createFileIOStreamBuf(wpath("shared.dwg").c_str(), &status, PvIO::eReadWrite,
-                                        PvIO::eShareRead, PvIO::eOpenExisting));
-    EXPECT_EQ(status, Tavo::eFileAccessErr);
+    Stream second = owned(createFileIOStreamBuf(name.c_str(), &status, PvIO::eReadWrite,
+                                                PvIO::eShareRead, PvIO::eOpenExisting));
+    EXPECT_EQ(status, Tavo::eFileSharingViolation);
+    // A reader that shares writing takes no lock and still opens the held file.
+    status = Tavo::eOk;
+    Stream reader = owned(createFileIStreamBuf(name.c_str(), &status, PvIO::eRead,
+                                               PvIO::eShareReadWrite, PvIO::eOpenExisting));
+    EXPECT_EQ(status, Tavo::eOk);
 
     first.reset();
     status = Tavo::eOk;
-    Stream third =
-            owned(createFileIOStreamBuf(wpath("shared.dwg").c_str(), &status, PvIO::eReadWrite,
-                                        PvIO::eShareRead, PvIO::eOpenExisting));
+    Stream third = owned(createFileIOStreamBuf(name.c_str(), &status, PvIO::eReadWrite,
+                                               PvIO::eShareRead, PvIO::eOpenExisting));
+    EXPECT_EQ(status, Tavo::eOk);
+}
+
+TEST_F(PvFileStreamBufTest, ReaderThatDeniesWritersKeepsAReadWriteOpenOut)
+{
+    writeFile("read.dwg", "x");
+    const std::wstring name = wpath("read.dwg");
+    Tavo::ErrorStatus status = Tavo::eOk;
+    Stream reader = owned(createFileIStreamBuf(name.c_str(), &status, PvIO::eRead, PvIO::eShareRead,
+                                               PvIO::eOpenExisting));
+    ASSERT_EQ(status, Tavo::eOk);
+    Stream writer = owned(createFileIOStreamBuf(name.c_str(), &status, PvIO::eReadWrite,
+                                                PvIO::eShareRead, PvIO::eOpenExisting));
+    EXPECT_EQ(status, Tavo::eFileSharingViolation);
+    status = Tavo::eOk;
+    Stream secondReader = owned(createFileIStreamBuf(name.c_str(), &status, PvIO::eRead,
+                                                     PvIO::eShareRead, PvIO::eOpenExisting));
     EXPECT_EQ(status, Tavo::eOk);
 }
 

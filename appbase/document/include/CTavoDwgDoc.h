@@ -197,6 +197,11 @@ public:
     /// Posts message with its two parameters to the main window; false here (no window).
     virtual bool PostMainWndMessage(unsigned int message, std::uintptr_t wParam,
                                     std::intptr_t lParam);
+    /// The process's current folder at start-up, with a final separator; here the current
+    /// folder now.
+    virtual KtString GetWorkingProgramDirectory() const;
+    /// Adds name to the shell's list of recently used files; nothing here.
+    virtual void AddToRecentFileList(const wchar_t *name);
 
 protected:
     CTavoApp() = default;

@@ -6,7 +6,11 @@
 #include "KtDbImpDatabase.h"
 #include "KtDbSystemInternals.h"
 #include "KtDocLock.h"
+#include "PvCrtShims.h"
 #include "TavoResourceManager.h"
+
+#include <string>
+#include <unistd.h>
 
 namespace {
 
@@ -330,6 +334,19 @@ bool CTavoApp::PostMainWndMessage(unsigned int, std::uintptr_t, std::intptr_t)
 {
     return false;
 }
+
+KtString CTavoApp::GetWorkingProgramDirectory() const
+{
+    char folder[4096];
+    if (!::getcwd(folder, sizeof folder))
+        return KtString();
+    std::string text(folder);
+    if (text.empty() || text.back() != '/')
+        text.push_back('/');
+    return KtString(pvUtf8ToWide(text.c_str()).c_str());
+}
+
+void CTavoApp::AddToRecentFileList(const wchar_t *) {}
 
 CTavoApp *GetTavoAppInternal()
 {

@@ -55,6 +55,9 @@ std::string executableFolder()
 
 namespace {
 
+// The share bit of CreateFile that lets other opens write.
+constexpr DWORD kShareWrite = 2;
+
 const HMODULE kProgramHandle = reinterpret_cast<HMODULE>(static_cast<std::intptr_t>(1));
 
 // Windows builds names of at most 1023 bytes from a folder and a name of 511 bytes each; a
@@ -266,7 +269,7 @@ DWORD GetFileAttributesW(LPCWSTR name)
     return GetFileAttributes(name);
 }
 
-HANDLE CreateFile(LPCWSTR name, DWORD access, DWORD, LPSECURITY_ATTRIBUTES, DWORD disposition,
+HANDLE CreateFile(LPCWSTR name, DWORD access, DWORD share, LPSECURITY_ATTRIBUTES, DWORD disposition,
                   DWORD, HANDLE)
 {
     if (!name)
@@ -293,11 +296,34 @@ HANDLE CreateFile(LPCWSTR name, DWORD access, DWORD, LPSECURITY_ATTRIBUTES, DWOR
     default:
         return INVALID_HANDLE_VALUE;
     }
+    // A file is cut only once the open may have it: a refused open must leave it whole.
+    const bool truncate = (flags & O_TRUNC) != 0;
+    flags &= ~O_TRUNC;
     int fd = ::open(pvwin32::toUtf8(name).c_str(), flags, 0666);
     if (fd < 0)
         return INVALID_HANDLE_VALUE;
     struct stat st;
     if (::fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {
+        ::close(fd);
+        return INVALID_HANDLE_VALUE;
+    }
+    // The share mode says what other opens may do. A handle that lets others write takes no
+    // lock; any other takes a write lock when it writes and a read lock when it only reads. The
+    // locks belong to the open file description, so they hold against the other opens of this
+    // process too; a conflict refuses the open (the last error then tells EAGAIN).
+    if ((access & (GENERIC_READ | GENERIC_WRITE)) != 0 && (share & kShareWrite) == 0) {
+        struct flock lock;
+        std::memset(&lock, 0, sizeof lock);
+        lock.l_type = write ? F_WRLCK : F_RDLCK;
+        lock.l_whence = SEEK_SET;
+        if (::fcntl(fd, F_OFD_SETLK, &lock) != 0 && (errno == EAGAIN || errno == EACCES)) {
+            const int error = errno;
+            ::close(fd);
+            errno = error;
+            return INVALID_HANDLE_VALUE;
+        }
+    }
+    if (truncate && ::ftruncate(fd, 0) != 0) {
         ::close(fd);
         return INVALID_HANDLE_VALUE;
     }

@@ -248,3 +248,45 @@ TEST(PvKernel32, CreateFileGivesAWorkingHandleOrTheInvalidValue)
     EXPECT_EQ(GetFileSize(INVALID_HANDLE_VALUE, nullptr), INVALID_FILE_SIZE);
     std::remove("createfile.bin");
 }
+
+TEST(PvKernel32, CreateFileShareModesHoldAgainstOtherOpensOfThisProcess)
+{
+    const wchar_t *name = L"createshare.bin";
+    HANDLE made = CreateFile(name, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+    ASSERT_NE(made, INVALID_HANDLE_VALUE);
+    DWORD done = 0;
+    ASSERT_TRUE(WriteFile(made, "kept", 4, &done, nullptr));
+    ASSERT_TRUE(CloseHandle(made));
+    const DWORD readWrite = GENERIC_READ | GENERIC_WRITE;
+
+    // A writer that shares reading only holds the file: no reader or writer that denies
+    // writing gets in, one that shares everything does.
+    HANDLE writer = CreateFile(name, readWrite, 1, nullptr, OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(writer, INVALID_HANDLE_VALUE);
+    EXPECT_EQ(CreateFile(name, readWrite, 1, nullptr, OPEN_EXISTING, 0, nullptr),
+              INVALID_HANDLE_VALUE);
+    EXPECT_EQ(CreateFile(name, GENERIC_READ, 1, nullptr, OPEN_EXISTING, 0, nullptr),
+              INVALID_HANDLE_VALUE);
+    // A refused open that would have emptied the file leaves it whole.
+    EXPECT_EQ(CreateFile(name, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr),
+              INVALID_HANDLE_VALUE);
+    EXPECT_EQ(GetFileSize(writer, nullptr), 4u);
+    HANDLE sharing = CreateFile(name, GENERIC_READ, 3, nullptr, OPEN_EXISTING, 0, nullptr);
+    EXPECT_NE(sharing, INVALID_HANDLE_VALUE);
+    EXPECT_TRUE(CloseHandle(sharing));
+    EXPECT_TRUE(CloseHandle(writer));
+
+    // Readers that deny writing share with each other and keep a writer out until they close.
+    HANDLE reader = CreateFile(name, GENERIC_READ, 1, nullptr, OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(reader, INVALID_HANDLE_VALUE);
+    HANDLE second = CreateFile(name, GENERIC_READ, 1, nullptr, OPEN_EXISTING, 0, nullptr);
+    EXPECT_NE(second, INVALID_HANDLE_VALUE);
+    EXPECT_EQ(CreateFile(name, readWrite, 1, nullptr, OPEN_EXISTING, 0, nullptr),
+              INVALID_HANDLE_VALUE);
+    EXPECT_TRUE(CloseHandle(second));
+    EXPECT_TRUE(CloseHandle(reader));
+    writer = CreateFile(name, readWrite, 1, nullptr, OPEN_EXISTING, 0, nullptr);
+    EXPECT_NE(writer, INVALID_HANDLE_VALUE);
+    EXPECT_TRUE(CloseHandle(writer));
+    std::remove("createshare.bin");
+}

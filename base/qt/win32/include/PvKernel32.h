@@ -58,9 +58,10 @@ PVWIN32_EXPORT DWORD GetFileAttributes(LPCWSTR name);
 PVWIN32_EXPORT DWORD GetFileAttributesW(LPCWSTR name);
 
 /// Opens a file with the Win32 meaning of access (GENERIC_READ, GENERIC_WRITE, or 0 for a handle
-/// that only queries) and disposition (CREATE_NEW ... TRUNCATE_EXISTING); the share mode,
-/// security, attributes and template are not used. A folder cannot be opened.
-/// INVALID_HANDLE_VALUE on failure.
+/// that only queries) and disposition (CREATE_NEW ... TRUNCATE_EXISTING). A share mode without
+/// write sharing (2) locks the file against conflicting opens, of this process too: a writer
+/// holds it alone, readers keep writers out; a conflicting open fails. Security, attributes and
+/// template are not used. A folder cannot be opened. INVALID_HANDLE_VALUE on failure.
 PVWIN32_EXPORT HANDLE CreateFile(LPCWSTR name, DWORD access, DWORD share,
                                  LPSECURITY_ATTRIBUTES security, DWORD disposition, DWORD flags,
                                  HANDLE templateFile);
