@@ -9,6 +9,7 @@
 #include "KtRxModuleGlobal.h"
 #include "PvConfigKeys.h"
 #include "PvDbDwgClasses.h"
+#include "PvFileDialogAnswer.h"
 #include "PvSysvarAccess.h"
 #include "PvSysvarValue.h"
 #include "PvTestDocShell.h"
@@ -627,6 +628,66 @@ TEST_F(TavoOpenFileCtxTest, APreviousDrawingWithoutHandleComesBackReadOnly)
     context.setFlag(TavoOpenFileCtx::kReadOnly, true);
     context.updateCaption(TavoOpenFileCtx::kCaptionReadOnlyRefresh);
     EXPECT_EQ(m_doc->caption, L"/drawings/other.dwg - Read Only");
+}
+
+TEST_F(TavoOpenFileCtxTest, TemplateDialogPreselectsOnlyATemplateOfTheFolderAndKeepsFileDiaOff)
+{
+    const std::string plan = copyTemplate(L"MORVA.dwt", "plan.dwt");
+    const std::string outside = templates() + "/../outside.dwt";
+    std::filesystem::copy_file(plan, outside, std::filesystem::copy_options::overwrite_existing);
+    const short fileDia = openCtxShortVar(L"FILEDIA");
+    ASSERT_TRUE(openCtxSetShortVar(L"FILEDIA", 0));
+
+    struct Case
+    {
+        std::string previous;
+        bool preselected;
+    };
+
+    const Case cases[] = {{plan, true}, {outside, false}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.previous);
+        TavoOpenDwgFileUtil::SetPreviousTemplate(openCtxWide(c.previous).c_str());
+        PvFileDialogAnswer answer;
+        answer.files = QStringList{QString::fromStdString(plan)};
+        KtString chosen;
+        EXPECT_EQ(TavoOpenDwgFileUtil::selectTemplateDialog(chosen), 0);
+        EXPECT_EQ(answer.shown, 1);
+        EXPECT_EQ(openCtxNarrow(chosen), plan);
+        const std::wstring start = answer.initialDir + L"|" + answer.startName;
+        EXPECT_EQ(start.find(L"plan.dwt") != std::wstring::npos, c.preselected) << start.size();
+        EXPECT_EQ(start.find(L"outside") != std::wstring::npos, false);
+        EXPECT_EQ(openCtxShortVar(L"FILEDIA"), 0);
+    }
+    if (fileDia >= 0)
+        (void)openCtxSetShortVar(L"FILEDIA", fileDia);
+}
+
+TEST_F(TavoOpenFileCtxTest, TildeAtTheTemplatePromptChoosesInTheDialog)
+{
+    const std::string plan = copyTemplate(L"MORVA.dwt", "plan.dwt");
+
+    struct Case
+    {
+        const char *what;
+        QStringList files;
+        bool chosen;
+    };
+
+    const Case cases[] = {{"a template", QStringList{QString::fromStdString(plan)}, true},
+                          {"cancelled", QStringList{}, false}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        PvFileDialogAnswer answer;
+        answer.files = c.files;
+        script.answers = {{RTNORM, L"~"}};
+        TavoOpenFileCtx context(m_doc.get(), false, true);
+        EXPECT_EQ(TavoOpenDwgFileUtil::OpenTemplateForCmdLine(&context), c.chosen);
+        EXPECT_EQ(answer.shown, 1);
+        EXPECT_EQ(context.hasFlag(TavoOpenFileCtx::kTemplateSet), c.chosen);
+        EXPECT_EQ(context.hasFlag(TavoOpenFileCtx::kIsTemplateFile), c.chosen);
+        EXPECT_EQ(openCtxNarrow(*context.templateName()), c.chosen ? plan : std::string());
+    }
 }
 
 } // namespace
