@@ -403,26 +403,34 @@ TEST_F(TavoOpenFileCtxTest, TemplatePromptAnswers)
     }
 }
 
-TEST_F(TavoOpenFileCtxTest, TemplatePromptEvaluatesTypedTextOnlyWhileItAsksAndRestoresTextEval)
+TEST_F(TavoOpenFileCtxTest, TemplatePromptMarksAnswersThatAProgramSupplies)
 {
     ASSERT_TRUE(openCtxSetShortVar(L"TEXTEVAL", 0));
-    script.answers = {{RTCAN, L""}};
-    TavoOpenFileCtx context(m_doc.get(), false, true);
-    EXPECT_FALSE(TavoOpenDwgFileUtil::OpenTemplateForCmdLine(&context));
-    EXPECT_EQ(script.textEvalAsked, 1);
-    EXPECT_EQ(openCtxShortVar(L"TEXTEVAL"), 0);
-    EXPECT_EQ(script.flagsAsked & 0x300000u, 0u);
-    EXPECT_GT(script.sizeAsked, TavoOpenDwgFileUtil::kPathBufferLength - 1);
-
-    // Input that a program supplies is asked with the script flags and not evaluated.
     TavoDocData *data = GetTavoAppCtxActiveDocData();
     ASSERT_NE(data, nullptr);
-    data->_promptFlag = 1;
-    script.answers = {{RTCAN, L""}};
-    EXPECT_FALSE(TavoOpenDwgFileUtil::OpenTemplateForCmdLine(&context));
+
+    struct Case
+    {
+        unsigned char promptFlag;
+        std::uint32_t state;
+        unsigned flags;
+    };
+
+    const Case cases[] = {{0, 0, 0}, {1, 0, 0x300000}, {0, 0x4, 0x300000}};
+    for (const Case &c : cases) {
+        data->_promptFlag = c.promptFlag;
+        data->_scriptCmdLineState = c.state;
+        script.answers = {{RTCAN, L""}};
+        TavoOpenFileCtx context(m_doc.get(), false, true);
+        EXPECT_FALSE(TavoOpenDwgFileUtil::OpenTemplateForCmdLine(&context));
+        EXPECT_EQ(script.flagsAsked & 0x300000u, c.flags) << int(c.promptFlag) << c.state;
+        // Without a program feeding the command line the answer is not evaluated.
+        EXPECT_EQ(script.textEvalAsked, 0);
+        EXPECT_GT(script.sizeAsked, TavoOpenDwgFileUtil::kPathBufferLength - 1);
+    }
     data->_promptFlag = 0;
-    EXPECT_EQ(script.textEvalAsked, 0);
-    EXPECT_EQ(script.flagsAsked & 0x300000u, 0x300000u);
+    data->_scriptCmdLineState = 0;
+    EXPECT_EQ(openCtxShortVar(L"TEXTEVAL"), 0);
 }
 
 TEST_F(TavoOpenFileCtxTest, TemplateNamesResolveInTheTemplatesFolderAndAreChecked)
