@@ -18,6 +18,7 @@
 #include "TavoActiveDocument.h"
 #include "TavoDocData.h"
 #include "TavoOpenDwgFileUtil.h"
+#include "TavoOpenFileHelper.h"
 #include "TavoRtCodes.h"
 
 #include <QSettings>
@@ -156,12 +157,18 @@ public:
 
     void SetIsNamedDrawing(bool value) override { named = value; }
 
-    void CloseCurrentFileHandle() override { ++closes; }
+    // The pending drawing-file handle goes with the document's handles, as in the shell.
+    void CloseCurrentDwgFileHandle() override
+    {
+        if (TavoDocData *data = GetTavoAppCtxActiveDocData())
+            (void)KtDwgFileHandle::close(data->_pendingDwgFile);
+    }
+
+    void CloseCurrentFileHandle() override { CloseCurrentDwgFileHandle(); }
 
     std::wstring name;
     std::wstring caption;
     bool named = false;
-    int closes = 0;
 };
 
 std::string openCtxNarrow(const KtString &text)
@@ -696,6 +703,42 @@ TEST_F(TavoOpenFileCtxTest, TildeAtTheTemplatePromptChoosesInTheDialog)
         EXPECT_EQ(context.hasFlag(TavoOpenFileCtx::kIsTemplateFile), c.chosen);
         EXPECT_EQ(openCtxNarrow(*context.templateName()), c.chosen ? plan : std::string());
     }
+}
+
+TEST_F(TavoOpenFileCtxTest, NewDrawingOnTheCommandLineStartsFromTheTemplateOfMeasureinit)
+{
+    const short fileDia = openCtxShortVar(L"FILEDIA");
+    ASSERT_TRUE(openCtxSetShortVar(L"FILEDIA", 0));
+
+    const struct
+    {
+        short measureinit;
+        const wchar_t *templateName;
+        KtDb::MeasurementValue measurement;
+    } cases[] = {{0, L"MORVA.dwt", KtDb::kEnglish}, {1, L"MORVAiso.dwt", KtDb::kMetric}};
+
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.measureinit);
+        ASSERT_TRUE(openCtxSetShortVar(L"MEASUREINIT", c.measureinit));
+        (void)tavoConfig()->removeValue(8, PvConfigKeys::kLastTemplate);
+        script.prompts.clear();
+        script.answers = {{RTNONE, L""}}; // Enter takes the default template
+        TavoOpenFileCtx context(m_doc.get(), false, true);
+        TavoOpenFileHelper helper(&context);
+        EXPECT_EQ(helper.createDrawingByTemplate(nullptr, false, false), kInitNewDrawing);
+        EXPECT_NE(script.prompts.find(c.templateName), std::wstring::npos);
+        KtDbDatabase *db = m_doc->GetDatabase();
+        ASSERT_NE(db, nullptr);
+        EXPECT_EQ(db->measurement(), c.measurement);
+        EXPECT_STREQ(TavoOpenDwgFileUtil::GetPreviousTemplate().kwszPtr(), c.templateName);
+        m_doc->CloseCurrentFileHandle();
+        tavoSetCurrentDatabase(nullptr);
+        host.setWorkingDatabase(nullptr);
+        delete db;
+        m_doc->SetDatabase(nullptr);
+    }
+    if (fileDia >= 0)
+        (void)openCtxSetShortVar(L"FILEDIA", fileDia);
 }
 
 } // namespace
