@@ -291,8 +291,9 @@ int TavoOpenDwgFileUtil::openTemplate(TavoOpenFileCtx *context, const wchar_t *t
 {
     TavoDocData *data = GetTavoAppCtxActiveDocData();
     if (!templateName || templateName[0] == L'\0') {
+        // A new drawing without template keeps no drawing file open.
         if (data)
-            data->_pendingDwgFile = nullptr;
+            (void)KtDwgFileHandle::close(data->_pendingDwgFile);
         return kInitNewDrawing;
     }
     if (!context)

@@ -496,9 +496,9 @@ TEST_F(TavoOpenFileCtxTest, OpeningATemplateLeavesItsHandleAndRemembersIt)
     EXPECT_EQ(data->_pendingDwgFile, handle);
     EXPECT_EQ(context.prevHandle(), nullptr);
 
+    // A new drawing without template closes the handle it no longer needs.
     EXPECT_EQ(TavoOpenDwgFileUtil::openTemplate(&context, L"", true), kInitNewDrawing);
     EXPECT_EQ(data->_pendingDwgFile, nullptr);
-    (void)KtDwgFileHandle::close(handle);
     EXPECT_EQ(TavoOpenDwgFileUtil::openTemplate(&context, L"nothing-here.dwt", false),
               kInitNotFound);
 }
