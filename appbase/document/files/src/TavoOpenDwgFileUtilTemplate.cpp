@@ -4,6 +4,7 @@
 #include "ITavoConfigDataManager.h"
 #include "KtDwgFileHandle.h"
 #include "PvConfigKeys.h"
+#include "PvFileCmdLinInput.h"
 #include "PvMorvaResource.h"
 #include "PvProgramPaths.h"
 #include "PvSysvarAccess.h"
@@ -40,9 +41,6 @@ constexpr const wchar_t *kTemplateExtensions = L"dwt;dwg;dxf";
 // files in <prefix>/share/morva-viewer; the build tree keeps the same layout.
 constexpr const wchar_t *kModuleShareFolder = L"../share/morva-viewer/";
 
-// Input flags of a template answer that a script or program supplies.
-constexpr unsigned kScriptInputFlags = 0x300000;
-
 // The characters of the answer to the template prompt, with the terminator, and of a template
 // name taken from it.
 constexpr int kAnswerLength = TavoOpenDwgFileUtil::kPathBufferLength;
@@ -58,17 +56,6 @@ bool tplReadShortVar(const wchar_t *name, short &value)
         return false;
     value = rb.resval.rint;
     return true;
-}
-
-bool tplWriteShortVar(const wchar_t *name, short value)
-{
-    const PvSysvarLink *row = tavoFindSysvar(name);
-    if (!row)
-        return false;
-    resbuf rb = {};
-    rb.restype = RTSHORT;
-    rb.resval.rint = value;
-    return tavoSetSysvarValue(row, &rb) == RTNORM;
 }
 
 // Shows text on the command line.
@@ -304,8 +291,9 @@ int TavoOpenDwgFileUtil::openTemplate(TavoOpenFileCtx *context, const wchar_t *t
 {
     TavoDocData *data = GetTavoAppCtxActiveDocData();
     if (!templateName || templateName[0] == L'\0') {
+        // A new drawing without template keeps no drawing file open.
         if (data)
-            data->_pendingDwgFile = nullptr;
+            (void)KtDwgFileHandle::close(data->_pendingDwgFile);
         return kInitNewDrawing;
     }
     if (!context)
@@ -403,17 +391,6 @@ bool TavoOpenDwgFileUtil::OpenTemplateForCmdLine(TavoOpenFileCtx *context)
     if (!context)
         return false;
     const KtString previous = GetPreviousTemplate();
-    KtString promptText = pvGetMorvaResourceString(1213);
-    promptText.append(L" <").append(previous).append(L">: ");
-
-    TavoDocData *data = GetTavoAppCtxActiveDocData();
-    const bool fromUser =
-            !HasScriptRuning()
-            && !(data && ((data->_scriptCmdLineState & 0x4) != 0 || data->_promptFlag));
-    short textEval = 0;
-    const bool textEvalRead = tplReadShortVar(L"TEXTEVAL", textEval);
-    if (fromUser && textEvalRead)
-        (void)tplWriteShortVar(L"TEXTEVAL", 1);
 
     // One character more than an answer may hold: an answer that fills it was cut by the input
     // and is refused rather than taken as another name.
@@ -422,17 +399,10 @@ bool TavoOpenDwgFileUtil::OpenTemplateForCmdLine(TavoOpenFileCtx *context)
     {
         std::unique_ptr<TavoAcquireInput> input(TavoAcquireInput::create());
         input->resetContext();
-        if (!fromUser) {
-            const unsigned old = input->ctxFlags();
-            input->setCtxFlags(old | kScriptInputFlags);
-            input->onCtxFlagChange(old);
-        }
-        input->prompt(promptText.kwszPtr());
+        pvFilePromptWithDefault(*input, pvGetMorvaResourceString(1213), previous);
+        const PvFileTextEvalScope textEval(*input);
         rc = input->getString(answer, kAnswerLength + 1);
     }
-    if (fromUser && textEvalRead)
-        (void)tplWriteShortVar(L"TEXTEVAL", textEval);
-
     if (rc == RTCAN)
         return false;
     if (rc != RTNORM && rc != RTNONE)

@@ -9,6 +9,7 @@
 #include "KtRxModuleGlobal.h"
 #include "PvConfigKeys.h"
 #include "PvDbDwgClasses.h"
+#include "PvFileDialogAnswer.h"
 #include "PvSysvarAccess.h"
 #include "PvSysvarValue.h"
 #include "PvTestDocShell.h"
@@ -17,6 +18,7 @@
 #include "TavoActiveDocument.h"
 #include "TavoDocData.h"
 #include "TavoOpenDwgFileUtil.h"
+#include "TavoOpenFileHelper.h"
 #include "TavoRtCodes.h"
 
 #include <QSettings>
@@ -155,12 +157,18 @@ public:
 
     void SetIsNamedDrawing(bool value) override { named = value; }
 
-    void CloseCurrentFileHandle() override { ++closes; }
+    // The pending drawing-file handle goes with the document's handles, as in the shell.
+    void CloseCurrentDwgFileHandle() override
+    {
+        if (TavoDocData *data = GetTavoAppCtxActiveDocData())
+            (void)KtDwgFileHandle::close(data->_pendingDwgFile);
+    }
+
+    void CloseCurrentFileHandle() override { CloseCurrentDwgFileHandle(); }
 
     std::wstring name;
     std::wstring caption;
     bool named = false;
-    int closes = 0;
 };
 
 std::string openCtxNarrow(const KtString &text)
@@ -402,26 +410,34 @@ TEST_F(TavoOpenFileCtxTest, TemplatePromptAnswers)
     }
 }
 
-TEST_F(TavoOpenFileCtxTest, TemplatePromptEvaluatesTypedTextOnlyWhileItAsksAndRestoresTextEval)
+TEST_F(TavoOpenFileCtxTest, TemplatePromptMarksAnswersThatAProgramSupplies)
 {
     ASSERT_TRUE(openCtxSetShortVar(L"TEXTEVAL", 0));
-    script.answers = {{RTCAN, L""}};
-    TavoOpenFileCtx context(m_doc.get(), false, true);
-    EXPECT_FALSE(TavoOpenDwgFileUtil::OpenTemplateForCmdLine(&context));
-    EXPECT_EQ(script.textEvalAsked, 1);
-    EXPECT_EQ(openCtxShortVar(L"TEXTEVAL"), 0);
-    EXPECT_EQ(script.flagsAsked & 0x300000u, 0u);
-    EXPECT_GT(script.sizeAsked, TavoOpenDwgFileUtil::kPathBufferLength - 1);
-
-    // Input that a program supplies is asked with the script flags and not evaluated.
     TavoDocData *data = GetTavoAppCtxActiveDocData();
     ASSERT_NE(data, nullptr);
-    data->_promptFlag = 1;
-    script.answers = {{RTCAN, L""}};
-    EXPECT_FALSE(TavoOpenDwgFileUtil::OpenTemplateForCmdLine(&context));
+
+    struct Case
+    {
+        unsigned char promptFlag;
+        std::uint32_t state;
+        unsigned flags;
+    };
+
+    const Case cases[] = {{0, 0, 0}, {1, 0, 0x300000}, {0, 0x4, 0x300000}};
+    for (const Case &c : cases) {
+        data->_promptFlag = c.promptFlag;
+        data->_scriptCmdLineState = c.state;
+        script.answers = {{RTCAN, L""}};
+        TavoOpenFileCtx context(m_doc.get(), false, true);
+        EXPECT_FALSE(TavoOpenDwgFileUtil::OpenTemplateForCmdLine(&context));
+        EXPECT_EQ(script.flagsAsked & 0x300000u, c.flags) << int(c.promptFlag) << c.state;
+        // Without a program feeding the command line the answer is not evaluated.
+        EXPECT_EQ(script.textEvalAsked, 0);
+        EXPECT_GT(script.sizeAsked, TavoOpenDwgFileUtil::kPathBufferLength - 1);
+    }
     data->_promptFlag = 0;
-    EXPECT_EQ(script.textEvalAsked, 0);
-    EXPECT_EQ(script.flagsAsked & 0x300000u, 0x300000u);
+    data->_scriptCmdLineState = 0;
+    EXPECT_EQ(openCtxShortVar(L"TEXTEVAL"), 0);
 }
 
 TEST_F(TavoOpenFileCtxTest, TemplateNamesResolveInTheTemplatesFolderAndAreChecked)
@@ -480,9 +496,9 @@ TEST_F(TavoOpenFileCtxTest, OpeningATemplateLeavesItsHandleAndRemembersIt)
     EXPECT_EQ(data->_pendingDwgFile, handle);
     EXPECT_EQ(context.prevHandle(), nullptr);
 
+    // A new drawing without template closes the handle it no longer needs.
     EXPECT_EQ(TavoOpenDwgFileUtil::openTemplate(&context, L"", true), kInitNewDrawing);
     EXPECT_EQ(data->_pendingDwgFile, nullptr);
-    (void)KtDwgFileHandle::close(handle);
     EXPECT_EQ(TavoOpenDwgFileUtil::openTemplate(&context, L"nothing-here.dwt", false),
               kInitNotFound);
 }
@@ -627,6 +643,102 @@ TEST_F(TavoOpenFileCtxTest, APreviousDrawingWithoutHandleComesBackReadOnly)
     context.setFlag(TavoOpenFileCtx::kReadOnly, true);
     context.updateCaption(TavoOpenFileCtx::kCaptionReadOnlyRefresh);
     EXPECT_EQ(m_doc->caption, L"/drawings/other.dwg - Read Only");
+}
+
+TEST_F(TavoOpenFileCtxTest, TemplateDialogPreselectsOnlyATemplateOfTheFolderAndKeepsFileDiaOff)
+{
+    const std::string plan = copyTemplate(L"MORVA.dwt", "plan.dwt");
+    const std::string outside = templates() + "/../outside.dwt";
+    std::filesystem::copy_file(plan, outside, std::filesystem::copy_options::overwrite_existing);
+    const short fileDia = openCtxShortVar(L"FILEDIA");
+    ASSERT_TRUE(openCtxSetShortVar(L"FILEDIA", 0));
+
+    struct Case
+    {
+        std::string previous;
+        bool preselected;
+    };
+
+    const Case cases[] = {{plan, true}, {outside, false}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.previous);
+        TavoOpenDwgFileUtil::SetPreviousTemplate(openCtxWide(c.previous).c_str());
+        PvFileDialogAnswer answer;
+        answer.files = QStringList{QString::fromStdString(plan)};
+        KtString chosen;
+        EXPECT_EQ(TavoOpenDwgFileUtil::selectTemplateDialog(chosen), 0);
+        EXPECT_EQ(answer.shown, 1);
+        EXPECT_EQ(openCtxNarrow(chosen), plan);
+        const std::wstring start = answer.initialDir + L"|" + answer.startName;
+        EXPECT_EQ(start.find(L"plan.dwt") != std::wstring::npos, c.preselected) << start.size();
+        EXPECT_EQ(start.find(L"outside") != std::wstring::npos, false);
+        EXPECT_EQ(openCtxShortVar(L"FILEDIA"), 0);
+    }
+    if (fileDia >= 0)
+        (void)openCtxSetShortVar(L"FILEDIA", fileDia);
+}
+
+TEST_F(TavoOpenFileCtxTest, TildeAtTheTemplatePromptChoosesInTheDialog)
+{
+    const std::string plan = copyTemplate(L"MORVA.dwt", "plan.dwt");
+
+    struct Case
+    {
+        const char *what;
+        QStringList files;
+        bool chosen;
+    };
+
+    const Case cases[] = {{"a template", QStringList{QString::fromStdString(plan)}, true},
+                          {"cancelled", QStringList{}, false}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        PvFileDialogAnswer answer;
+        answer.files = c.files;
+        script.answers = {{RTNORM, L"~"}};
+        TavoOpenFileCtx context(m_doc.get(), false, true);
+        EXPECT_EQ(TavoOpenDwgFileUtil::OpenTemplateForCmdLine(&context), c.chosen);
+        EXPECT_EQ(answer.shown, 1);
+        EXPECT_EQ(context.hasFlag(TavoOpenFileCtx::kTemplateSet), c.chosen);
+        EXPECT_EQ(context.hasFlag(TavoOpenFileCtx::kIsTemplateFile), c.chosen);
+        EXPECT_EQ(openCtxNarrow(*context.templateName()), c.chosen ? plan : std::string());
+    }
+}
+
+TEST_F(TavoOpenFileCtxTest, NewDrawingOnTheCommandLineStartsFromTheTemplateOfMeasureinit)
+{
+    const short fileDia = openCtxShortVar(L"FILEDIA");
+    ASSERT_TRUE(openCtxSetShortVar(L"FILEDIA", 0));
+
+    const struct
+    {
+        short measureinit;
+        const wchar_t *templateName;
+        KtDb::MeasurementValue measurement;
+    } cases[] = {{0, L"MORVA.dwt", KtDb::kEnglish}, {1, L"MORVAiso.dwt", KtDb::kMetric}};
+
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.measureinit);
+        ASSERT_TRUE(openCtxSetShortVar(L"MEASUREINIT", c.measureinit));
+        (void)tavoConfig()->removeValue(8, PvConfigKeys::kLastTemplate);
+        script.prompts.clear();
+        script.answers = {{RTNONE, L""}}; // Enter takes the default template
+        TavoOpenFileCtx context(m_doc.get(), false, true);
+        TavoOpenFileHelper helper(&context);
+        EXPECT_EQ(helper.createDrawingByTemplate(nullptr, false, false), kInitNewDrawing);
+        EXPECT_NE(script.prompts.find(c.templateName), std::wstring::npos);
+        KtDbDatabase *db = m_doc->GetDatabase();
+        ASSERT_NE(db, nullptr);
+        EXPECT_EQ(db->measurement(), c.measurement);
+        EXPECT_STREQ(TavoOpenDwgFileUtil::GetPreviousTemplate().kwszPtr(), c.templateName);
+        m_doc->CloseCurrentFileHandle();
+        tavoSetCurrentDatabase(nullptr);
+        host.setWorkingDatabase(nullptr);
+        delete db;
+        m_doc->SetDatabase(nullptr);
+    }
+    if (fileDia >= 0)
+        (void)openCtxSetShortVar(L"FILEDIA", fileDia);
 }
 
 } // namespace
