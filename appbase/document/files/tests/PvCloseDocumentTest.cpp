@@ -252,12 +252,14 @@ TEST_F(PvCloseDocumentTest, ACommandLineSaveThatLeavesChangesShowsTheCommandProm
 
 TEST_F(PvCloseDocumentTest, CloseAndCloseAllPostTheirCommandsToTheMainWindow)
 {
-    shell.addNamedDocument(L"plan.dwg");
+    CloseTestDoc *doc = shell.addNamedDocument(L"plan.dwg");
     PvCloseCommandFactory close;
     PvCloseAllCommandFactory closeAll;
     ITavoBuildInCommand *command = close.create();
     EXPECT_EQ(command->execute(nullptr), 0);
     close.release(command);
+    ASSERT_NE(doc->input(), nullptr);
+    EXPECT_EQ(doc->input()->closeRequests, 1) << "CLOSE tells the drawing's input object";
     command = closeAll.create();
     EXPECT_EQ(command->execute(nullptr), 0);
     closeAll.release(command);
