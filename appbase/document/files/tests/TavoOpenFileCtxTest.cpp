@@ -703,6 +703,14 @@ TEST_F(TavoOpenFileCtxTest, TildeAtTheTemplatePromptChoosesInTheDialog)
         EXPECT_EQ(context.hasFlag(TavoOpenFileCtx::kIsTemplateFile), c.chosen);
         EXPECT_EQ(openCtxNarrow(*context.templateName()), c.chosen ? plan : std::string());
     }
+
+    // A quick-new template too long for a name is refused, so "~" chooses nothing.
+    TavoOpenFileCtx::setQNewTemplate((L"/drawings/" + std::wstring(300, L'q') + L".dwt").c_str());
+    script.answers = {{RTNORM, L"~"}};
+    TavoOpenFileCtx context(m_doc.get(), false, true);
+    context.setFlag(TavoOpenFileCtx::kQuickNew, true);
+    EXPECT_FALSE(TavoOpenDwgFileUtil::OpenTemplateForCmdLine(&context));
+    TavoOpenFileCtx::setQNewTemplate(L"");
 }
 
 TEST_F(TavoOpenFileCtxTest, NewDrawingOnTheCommandLineStartsFromTheTemplateOfMeasureinit)

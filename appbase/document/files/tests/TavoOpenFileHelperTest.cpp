@@ -362,7 +362,7 @@ TEST_F(TavoOpenFileHelperTest, DrawingInUseAsksToOpenReadOnly)
 }
 
 // A DXF asked for read-only is kept open for reading after the same question, with its own
-// mode; No cancels.
+// mode; No cancels and lets the file go.
 TEST_F(TavoOpenFileHelperTest, ReadOnlyDxfAsksAndKeepsTheFileOpen)
 {
     const std::wstring name = copyOf(kOpenHelperDxf2013, "plan.dxf");
@@ -371,7 +371,8 @@ TEST_F(TavoOpenFileHelperTest, ReadOnlyDxfAsksAndKeepsTheFileOpen)
     EXPECT_EQ(check(name, true, handle), kInitCancelled);
     ASSERT_EQ(g_openHelperBoxes.size(), 1u);
     EXPECT_EQ(g_openHelperBoxes[0], name + openHelperText(1215));
-    doc->CloseCurrentFileHandle();
+    // Declined, the file is not kept open either.
+    EXPECT_EQ(data->_dxfFileHandle, nullptr);
 
     g_openHelperAnswer = IDYES;
     EXPECT_EQ(check(name, true, handle), kInitDxf);
