@@ -448,6 +448,9 @@ int TavoOpenFileCtx::syncToOpenDocState(int mode, TavoDocData *docData, wchar_t 
         setFlag(kNamedDrawing, false);
         if (name && !TavoOpenDwgFileUtil::GenerateDefaultDrawingName(name, length))
             return kInitFailed;
+        // The new drawing carries its default name, as one from a template does.
+        if (name)
+            (void)setNewDrawingName(name);
         closePrev();
         return mode;
     }

@@ -583,6 +583,8 @@ TEST_F(TavoOpenFileCtxTest, AfterATemplateDialogTheNewDrawingOpensItsTemplateUnd
     EXPECT_TRUE(other.hasFlag(TavoOpenFileCtx::kNoTemplate));
     EXPECT_FALSE(other.hasFlag(TavoOpenFileCtx::kNamedDrawing));
     EXPECT_STREQ(none, L"Drawing3.dwg");
+    EXPECT_NE(m_doc->name.find(L"Drawing3.dwg"), std::wstring::npos);
+    EXPECT_FALSE(m_doc->named);
     wchar_t kept[260] = L"kept";
     EXPECT_EQ(other.syncToOpenDocState(kInitCancelled, data, kept), kInitCancelled);
     EXPECT_STREQ(kept, L"kept");
