@@ -239,6 +239,10 @@ void TavoDbCreator::deleteDatabase()
     if (imp && m_pDocData && m_pDocData->_pendingDwgFile
         && m_pDatabase->inputFiler() == m_pDocData->_pendingDwgFile)
         imp->detachInputFile();
+    // A database that was made the working one before the load failed must not stay behind as
+    // the host's working database once it is gone.
+    if (s_pServices && s_pServices->workingDatabase() == m_pDatabase)
+        s_pServices->setWorkingDatabase(nullptr);
     delete m_pDatabase;
     m_pDatabase = nullptr;
 }

@@ -312,11 +312,18 @@ int TavoOpenDwgFileUtil::CheckFileValidity(TavoOpenFileCtx *context, wchar_t *na
     if (mode == kInitDwgReady) {
         if (hasExtension(fullName.kwszPtr(), L"dxf")) {
             mode = kInitDxf;
+            TavoDocData *data = docDataOf(documentOf(context));
             HANDLE file = openDxfFile(fullName.kwszPtr(), readOnly);
             if (file != INVALID_HANDLE_VALUE)
-                keepDxfHandle(docDataOf(documentOf(context)), file);
-            if (readOnly && !askOpenReadOnly(showMessages, fullName.kwszPtr(), kInitDxf, true))
+                keepDxfHandle(data, file);
+            if (readOnly && !askOpenReadOnly(showMessages, fullName.kwszPtr(), kInitDxf, true)) {
+                // Declined: the file is not opened, so it is not kept open (and locked) either.
+                if (file != INVALID_HANDLE_VALUE && data && data->_dxfFileHandle == file) {
+                    CloseHandle(file);
+                    data->_dxfFileHandle = nullptr;
+                }
                 mode = kInitCancelled;
+            }
         } else if (hasExtension(fullName.kwszPtr(), L"dwf")) {
             mode = kInitDwf;
         } else {

@@ -409,7 +409,9 @@ bool TavoOpenDwgFileUtil::OpenTemplateForCmdLine(TavoOpenFileCtx *context)
         return false;
     if (std::wcscmp(answer, L"~") == 0) {
         wchar_t chosen[kTemplateNameLength] = {};
-        return context->getNewDrawingTemplateNameUI(chosen, kTemplateNameLength) != kInitCancelled;
+        // A cancelled choice and a name refused as too long both leave no template to open.
+        const int chosenMode = context->getNewDrawingTemplateNameUI(chosen, kTemplateNameLength);
+        return chosenMode != kInitCancelled && chosenMode != kInitFailed;
     }
     if (answer[0] == L'.') {
         context->setFlag(TavoOpenFileCtx::kNoTemplate, true);

@@ -50,10 +50,11 @@ bool ctxReadShortVar(const wchar_t *name, short &value)
     return true;
 }
 
-// Whether path names an existing file or folder and full path a copy of it.
+// Whether path names an existing file; it is looked up again, as an edited path is unverified.
 bool ctxPathIsExistingFile(const CKtUiPathname &path)
 {
-    return path.type() == PT_FILE;
+    CKtUiPathname probe(path);
+    return probe.Exists() && probe.type() == PT_FILE;
 }
 
 // Copies text into buffer of length characters; false, with nothing written, when it does not
@@ -448,6 +449,9 @@ int TavoOpenFileCtx::syncToOpenDocState(int mode, TavoDocData *docData, wchar_t 
         setFlag(kNamedDrawing, false);
         if (name && !TavoOpenDwgFileUtil::GenerateDefaultDrawingName(name, length))
             return kInitFailed;
+        // The new drawing carries its default name, as one from a template does.
+        if (name)
+            (void)setNewDrawingName(name);
         closePrev();
         return mode;
     }

@@ -96,6 +96,8 @@ int TavoOpenFileHelper::openDrawing(const wchar_t *fileName, bool atStartup,
         return save;
 
     int mode = kInitFailed;
+    // The name the end-of-open event hears: the given one only when that is what opened.
+    const wchar_t *openedName = nullptr;
     for (bool first = true;; first = false) {
         context->savePrevDocInfo();
         if (first)
@@ -104,8 +106,10 @@ int TavoOpenFileHelper::openDrawing(const wchar_t *fileName, bool atStartup,
             mode = openForSessionStart();
         else
             mode = openForFile(nullptr);
-        if (mode > kInitShareDenied)
+        if (mode > kInitShareDenied) {
+            openedName = first ? fileName : nullptr;
             break;
+        }
         context->restoreToPrevDocHandle();
         if (mode != kInitFailed || !context->isInteractive())
             return mode;
@@ -131,7 +135,7 @@ int TavoOpenFileHelper::openDrawing(const wchar_t *fileName, bool atStartup,
         return kInitFailed;
     }
     if (KtEditorImp *editor = KtEditorImp::getKtEditorObj())
-        editor->fire_endDwgOpen(fileName, document ? document->GetDatabase() : nullptr);
+        editor->fire_endDwgOpen(openedName, document ? document->GetDatabase() : nullptr);
     return mode;
 }
 

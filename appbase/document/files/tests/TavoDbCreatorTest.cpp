@@ -409,6 +409,25 @@ TEST_F(TavoDbCreatorTest, TheFailureCleanUpFixesTheLoadStatus)
     }
 }
 
+// A drawing that was loaded, made current and working and then given up (the read check failed)
+// leaves nothing behind: no current, bound or working database points at the deleted one.
+TEST_F(TavoDbCreatorTest, AGivenUpDrawingLeavesNoWorkingDatabaseBehind)
+{
+    ASSERT_TRUE(openPending(pvCorpusPath(kDwg2013), 0x10));
+    TavoDbByFileCreator creator(doc);
+    creator.startLoad(8, nullptr);
+    ASSERT_TRUE(creator.doDbLoad());
+    ASSERT_NE(creator.database(), nullptr);
+    ASSERT_EQ(host.workingDatabase(), creator.database());
+    creator.abortFailLoad();
+    creator.endLoad();
+    EXPECT_EQ(creator.database(), nullptr);
+    EXPECT_EQ(tavoGetCurrentDatabase(), nullptr);
+    EXPECT_EQ(doc->GetDatabase(), nullptr);
+    EXPECT_EQ(host.workingDatabase(), nullptr);
+    EXPECT_EQ(data->_pendingDwgFile, nullptr);
+}
+
 /// Keeps the databases the editor announces the closing of.
 class BeginCloseRecorder : public KtEditorReactor
 {

@@ -583,6 +583,8 @@ TEST_F(TavoOpenFileCtxTest, AfterATemplateDialogTheNewDrawingOpensItsTemplateUnd
     EXPECT_TRUE(other.hasFlag(TavoOpenFileCtx::kNoTemplate));
     EXPECT_FALSE(other.hasFlag(TavoOpenFileCtx::kNamedDrawing));
     EXPECT_STREQ(none, L"Drawing3.dwg");
+    EXPECT_NE(m_doc->name.find(L"Drawing3.dwg"), std::wstring::npos);
+    EXPECT_FALSE(m_doc->named);
     wchar_t kept[260] = L"kept";
     EXPECT_EQ(other.syncToOpenDocState(kInitCancelled, data, kept), kInitCancelled);
     EXPECT_STREQ(kept, L"kept");
@@ -703,6 +705,14 @@ TEST_F(TavoOpenFileCtxTest, TildeAtTheTemplatePromptChoosesInTheDialog)
         EXPECT_EQ(context.hasFlag(TavoOpenFileCtx::kIsTemplateFile), c.chosen);
         EXPECT_EQ(openCtxNarrow(*context.templateName()), c.chosen ? plan : std::string());
     }
+
+    // A quick-new template too long for a name is refused, so "~" chooses nothing.
+    TavoOpenFileCtx::setQNewTemplate((L"/drawings/" + std::wstring(300, L'q') + L".dwt").c_str());
+    script.answers = {{RTNORM, L"~"}};
+    TavoOpenFileCtx context(m_doc.get(), false, true);
+    context.setFlag(TavoOpenFileCtx::kQuickNew, true);
+    EXPECT_FALSE(TavoOpenDwgFileUtil::OpenTemplateForCmdLine(&context));
+    TavoOpenFileCtx::setQNewTemplate(L"");
 }
 
 TEST_F(TavoOpenFileCtxTest, NewDrawingOnTheCommandLineStartsFromTheTemplateOfMeasureinit)

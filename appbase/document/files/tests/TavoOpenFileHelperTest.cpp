@@ -362,7 +362,7 @@ TEST_F(TavoOpenFileHelperTest, DrawingInUseAsksToOpenReadOnly)
 }
 
 // A DXF asked for read-only is kept open for reading after the same question, with its own
-// mode; No cancels.
+// mode; No cancels and lets the file go.
 TEST_F(TavoOpenFileHelperTest, ReadOnlyDxfAsksAndKeepsTheFileOpen)
 {
     const std::wstring name = copyOf(kOpenHelperDxf2013, "plan.dxf");
@@ -371,7 +371,8 @@ TEST_F(TavoOpenFileHelperTest, ReadOnlyDxfAsksAndKeepsTheFileOpen)
     EXPECT_EQ(check(name, true, handle), kInitCancelled);
     ASSERT_EQ(g_openHelperBoxes.size(), 1u);
     EXPECT_EQ(g_openHelperBoxes[0], name + openHelperText(1215));
-    doc->CloseCurrentFileHandle();
+    // Declined, the file is not kept open either.
+    EXPECT_EQ(data->_dxfFileHandle, nullptr);
 
     g_openHelperAnswer = IDYES;
     EXPECT_EQ(check(name, true, handle), kInitDxf);
@@ -596,7 +597,8 @@ public:
 };
 
 // A reactor of the begin-open event may name another drawing, which is checked and opened in
-// place of the first; an emptied name cancels. The end event hears the name the open was given.
+// place of the first; an emptied name cancels. The end event hears the name the open was given,
+// or none when the drawing came from asking.
 TEST_F(TavoOpenFileHelperTest, BeginOpenReactorMayReplaceOrDropTheName)
 {
     KtRxEvent::rxInit();
@@ -643,4 +645,25 @@ TEST_F(TavoOpenFileHelperTest, BeginOpenReactorMayReplaceOrDropTheName)
     EXPECT_EQ(open(first), kInitCancelled);
     EXPECT_EQ(doc->GetDatabase(), nullptr);
     EXPECT_EQ(reactor.ended.size(), 1u);
+
+    // A given name that fails brings the request back to asking; the drawing then chosen is
+    // not the given one, so the end event hears no name.
+    dropDrawing();
+
+    struct FileDiaScope
+    {
+        ~FileDiaScope() { (void)TavoOpenDwgFileUtil::SetFileDia(former); }
+
+        int former = TavoOpenDwgFileUtil::GetFileDia();
+    } fileDia;
+
+    ASSERT_EQ(TavoOpenDwgFileUtil::SetFileDia(0), 0);
+    PvFileTestInputScope input;
+    input.script().answers = {PvFileTestAnswer::typed(second.c_str())};
+    reactor.replacement = second;
+    reactor.ended.clear();
+    EXPECT_EQ(open(path("missing.dwg")), kInitDwgReady);
+    EXPECT_EQ(doc->name, second);
+    ASSERT_EQ(reactor.ended.size(), 1u);
+    EXPECT_EQ(reactor.ended[0], L"<none>");
 }

@@ -6,6 +6,7 @@
 #include "KtGePoint2d.h"
 #include "KtRxClass.h"
 #include "KtRxModuleGlobal.h"
+#include "PvCrtShims.h"
 #include "PvDbDwgClasses.h"
 
 #include <cstdio>
@@ -49,7 +50,9 @@ int main(int argc, char **argv)
     }
     startRuntime();
     const std::string folder(argv[1]);
-    const std::wstring wide(folder.begin(), folder.end());
+    // The folder is UTF-8 text, as the build passes it: a clone below a folder with non-ASCII
+    // characters writes into that folder too.
+    const std::wstring wide = pvUtf8ToWide(folder.c_str());
     if (!writeTemplate(wide + L"/MORVA.dwt", KtDb::kEnglish)
         || !writeTemplate(wide + L"/MORVAiso.dwt", KtDb::kMetric)) {
         std::fprintf(stderr, "PvMakeTemplates: cannot write the templates into %s\n",
