@@ -239,19 +239,6 @@ bool loopTryAsSysVarCommand(const wchar_t *text)
     return true;
 }
 
-// A 16-bit system variable; false when it cannot be read.
-bool loopReadShortVar(const wchar_t *name, short &value)
-{
-    const PvSysvarLink *row = tavoFindSysvar(name);
-    if (!row)
-        return false;
-    resbuf rb = {};
-    if (!tavoGetSysvarValue(row, &rb) || rb.restype != RTSHORT)
-        return false;
-    value = rb.resval.rint;
-    return true;
-}
-
 // A text system variable; empty when it cannot be read.
 std::wstring loopReadTextVar(const wchar_t *name)
 {
@@ -670,7 +657,7 @@ void handleScreenPointPick(TavoUserInteraction *interaction, TavoDocContext *doc
             points->endQuiescentState();
     }
     short gripSize = 0;
-    const int aperture = loopReadShortVar(L"GRIPSIZE", gripSize) ? gripSize / 2 : 2;
+    const int aperture = tavoGetShortSysvar(L"GRIPSIZE", gripSize) ? gripSize / 2 : 2;
     int hits = 0;
     if (graphics)
         hits = graphics->hitTestGrips(graphics->activeGsView(), double(interaction->screenX()),

@@ -16,6 +16,9 @@ class TavoUndoController;
 /// header; any other read sets g_bXlate to translate first. A string value is a new C-heap text
 /// owned by value.
 PVAPPBASE_EXPORT int tavoGetSysvar(const PvSysvarLink *row, resbuf *value, bool translate);
+/// Reads the 16-bit variable name (looked up whatever the case) as tavoGetSysvar does; false
+/// when there is no such variable, the read fails or the variable is not a 16-bit one.
+PVAPPBASE_EXPORT bool tavoGetShortSysvar(const wchar_t *name, short &value);
 /// Writes value to the variable of row: a header variable through the drawing header, any
 /// other through tavoSetSysvarValue. RTERROR for a drawing variable without a working database
 /// or a refused write. The read-only flag is not looked at.

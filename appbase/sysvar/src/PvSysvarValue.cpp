@@ -216,6 +216,18 @@ int tavoGetSysvar(const PvSysvarLink *row, resbuf *value, bool translate)
     return tavoGetSysvarValue(row, value, translate) ? RTNORM : RTERROR;
 }
 
+bool tavoGetShortSysvar(const wchar_t *name, short &value)
+{
+    const PvSysvarLink *row = name ? tavoFindSysvar(name) : nullptr;
+    if (!row)
+        return false;
+    resbuf rb{};
+    if (tavoGetSysvar(row, &rb, false) != RTNORM || rb.restype != RTSHORT)
+        return false;
+    value = rb.resval.rint;
+    return true;
+}
+
 bool tavoGetSysvarValue(const PvSysvarLink *row, resbuf *value, bool, bool)
 {
     if (!row || !value)

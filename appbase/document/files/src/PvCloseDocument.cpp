@@ -45,20 +45,6 @@ PvCloseSaveRunner s_saveRunner = nullptr;
 // The command line's default command prompt.
 constexpr int kCommandPrompt = 1;
 
-// FILEDIA as a 16-bit integer; false when the variable cannot be read so.
-bool readCloseFileDia(short &value)
-{
-    const PvSysvarLink *row = tavoFindSysvar(L"FILEDIA");
-    if (!row)
-        return false;
-    resbuf rb{};
-    rb.restype = RTSHORT;
-    if (tavoGetSysvar(row, &rb, false) != RTNORM || rb.restype != RTSHORT)
-        return false;
-    value = rb.resval.rint;
-    return true;
-}
-
 } // namespace
 
 int messageBoxAskIfSaveModifiedDoc(const wchar_t *name)
@@ -109,7 +95,7 @@ void saveCurrentDoc(int &result)
     // command line: show the command prompt again.
     const TavoDocData *data = GetTavoAppCtxActiveDocData();
     short fileDia = 1;
-    if (data && data->_dbmod != 0 && readCloseFileDia(fileDia) && fileDia == 0) {
+    if (data && data->_dbmod != 0 && tavoGetShortSysvar(L"FILEDIA", fileDia) && fileDia == 0) {
         if (TavoUserInteraction *interaction = ktedGetActiveUserInteraction())
             interaction->promptDefault(kCommandPrompt);
     }

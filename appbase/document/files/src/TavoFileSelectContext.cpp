@@ -36,20 +36,6 @@ constexpr int kSimpleFailed = -15;
 int s_nNumFileDlgOff = 0;
 HWND s_hWndPopupOwner = nullptr;
 
-// FILEDIA as a 16-bit integer; false when the variable cannot be read.
-bool readFileDia(short &value)
-{
-    const PvSysvarLink *row = tavoFindSysvar(L"FILEDIA");
-    if (!row)
-        return false;
-    resbuf rb{};
-    rb.restype = RTSHORT;
-    if (tavoGetSysvar(row, &rb, false) != RTNORM || rb.restype != RTSHORT)
-        return false;
-    value = rb.resval.rint;
-    return true;
-}
-
 CTavoDwgDoc *activeShellDocument()
 {
     ITavoAppInterface *app = GetTavoAppInterface();
@@ -191,7 +177,7 @@ bool allowShowFileDialog(int flags)
 bool showFileDialog(ITavoScriptInput *scriptInput)
 {
     short fileDia = 1;
-    if (readFileDia(fileDia) && fileDia == 0)
+    if (tavoGetShortSysvar(L"FILEDIA", fileDia) && fileDia == 0)
         return false;
     if (scriptInput && scriptInput->scriptWorking())
         return false;
@@ -202,7 +188,7 @@ bool showFileDialog(ITavoScriptInput *scriptInput)
 int setFileDlgOff(bool off)
 {
     short fileDia = 1;
-    if (readFileDia(fileDia) && fileDia != 1)
+    if (tavoGetShortSysvar(L"FILEDIA", fileDia) && fileDia != 1)
         return 0;
     if (off)
         ++s_nNumFileDlgOff;

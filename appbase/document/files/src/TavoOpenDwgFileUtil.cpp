@@ -135,11 +135,8 @@ void keepDxfHandle(TavoDocData *data, HANDLE handle)
 
 short readShortVariable(const wchar_t *name, short fallback)
 {
-    PvSysvarLink *row = tavoFindSysvar(name);
-    resbuf value{};
-    if (!row || !tavoGetSysvarValue(row, &value))
-        return fallback;
-    return value.restype == RTSHORT ? value.resval.rint : fallback;
+    short value = fallback;
+    return tavoGetShortSysvar(name, value) ? value : fallback;
 }
 
 } // namespace

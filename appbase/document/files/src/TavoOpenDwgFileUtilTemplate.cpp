@@ -46,18 +46,6 @@ constexpr const wchar_t *kModuleShareFolder = L"../share/morva-viewer/";
 constexpr int kAnswerLength = TavoOpenDwgFileUtil::kPathBufferLength;
 constexpr int kTemplateNameLength = TavoOpenDwgFileUtil::kNameBufferLength;
 
-bool tplReadShortVar(const wchar_t *name, short &value)
-{
-    const PvSysvarLink *row = tavoFindSysvar(name);
-    if (!row)
-        return false;
-    resbuf rb = {};
-    if (!tavoGetSysvarValue(row, &rb) || rb.restype != RTSHORT)
-        return false;
-    value = rb.resval.rint;
-    return true;
-}
-
 // Shows text on the command line.
 void tplShow(const KtString &text)
 {
@@ -181,7 +169,7 @@ void TavoOpenDwgFileUtil::defaultTemplatePath(CKtUiPathname &path, const wchar_t
 KtString TavoOpenDwgFileUtil::GetDefTemplate()
 {
     short measure = 1;
-    const bool imperial = tplReadShortVar(L"MEASUREINIT", measure) && measure == 0;
+    const bool imperial = tavoGetShortSysvar(L"MEASUREINIT", measure) && measure == 0;
     return KtString(imperial ? L"MORVA.dwt" : L"MORVAiso.dwt");
 }
 

@@ -37,19 +37,6 @@ CTavoDwgDoc *ctxActiveDocument()
     return app ? app->ActiveTavoDocument() : nullptr;
 }
 
-// A 16-bit system variable; false when it cannot be read.
-bool ctxReadShortVar(const wchar_t *name, short &value)
-{
-    const PvSysvarLink *row = tavoFindSysvar(name);
-    if (!row)
-        return false;
-    resbuf rb = {};
-    if (!tavoGetSysvarValue(row, &rb) || rb.restype != RTSHORT)
-        return false;
-    value = rb.resval.rint;
-    return true;
-}
-
 // Whether path names an existing file; it is looked up again, as an edited path is unverified.
 bool ctxPathIsExistingFile(const CKtUiPathname &path)
 {
@@ -88,7 +75,7 @@ TavoOpenFileCtx::TavoOpenFileCtx(CTavoDwgDoc *document, bool readOnly, bool inte
     // remembered.
     short remember = 0;
     MorvaConfig *config = tavoConfig();
-    if (config && ctxReadShortVar(L"REMEMBERFOLDERS", remember) && remember != 0) {
+    if (config && tavoGetShortSysvar(L"REMEMBERFOLDERS", remember) && remember != 0) {
         PvConfigValue stored;
         if (config->getValue(kProfilePath, PvConfigKeys::kInitialDirectory, stored.value) == 0)
             m_strLastDrawingDir =
