@@ -1,10 +1,17 @@
+#include "KtDbDatabase.h"
 #include "PvFileTestInput.h"
+#include "PvFileTestWriter.h"
+#include "PvMorvaResource.h"
 #include "PvTestActiveDocument.h"
 #include "PvTestDocShell.h"
+#include "TavoGraphics.h"
 #include "TavoSaveFileHelper.h"
+#include "TavoUserPreference.h"
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <sys/stat.h>
 #include <vector>
 
 #include "CKtUiPathname.h"
@@ -151,6 +158,86 @@ TEST_F(TavoSaveFileHelperSaveTest, NamedDrawingKeepsItsSaveFormat)
         EXPECT_TRUE(helper.processDocSaveEnd(false));
         EXPECT_EQ(int(doc->document()->formatForSave()), c.after);
     }
+}
+
+// A graphics whose active view is any non-null object, as a drawing window has.
+class SaveWindowGraphics : public TavoGraphics
+{
+public:
+    KtGsView *activeGsView() const override
+    {
+        return reinterpret_cast<KtGsView *>(const_cast<char *>(&m_view));
+    }
+
+private:
+    char m_view = 0;
+};
+
+// SAVE of the shell's active drawing, with every name asked on the command line.
+class TavoSaveFileHelperSaveRunTest : public PvSaveWriterTest
+{
+protected:
+    void SetUp() override
+    {
+        PvSaveWriterTest::SetUp();
+        doc = shell.addDocument();
+        doc->view->graphics = &graphics;
+        doc->SetDatabase(db.get());
+        doc->document()->setFormatForSave(KtAp::k2013Dwg);
+        formerFileDia = g_tavoUserPreference.FILEDIA;
+        g_tavoUserPreference.FILEDIA = 0;
+        ASSERT_FALSE(pvGetMorvaResourceString(1057).isEmpty());
+    }
+
+    void TearDown() override { g_tavoUserPreference.FILEDIA = formerFileDia; }
+
+    PvTestAppShell shell;
+    SaveWindowGraphics graphics;
+    PvTestDwgDoc *doc = nullptr;
+    PvFileTestInputScope input;
+    short formerFileDia = 1;
+};
+
+TEST_F(TavoSaveFileHelperSaveRunTest, ADxfNameWhileSavingInDwgWritesDxf2013)
+{
+    input.script().answers = {Answer::typed(dir.wpath("plan.dxf").c_str()), Answer::enter()};
+    TavoSaveFileHelper helper(db.get());
+    ASSERT_TRUE(helper.doSaveFile());
+
+    EXPECT_EQ(helper.saveFormat(), KtAp::k2013Dxf);
+    // The name, then the first DXF question, whose Enter keeps text DXF at 16 digits.
+    EXPECT_EQ(input.script().requests, 2);
+    const std::string written = dir.readFile("plan.dxf");
+    const std::size_t key = written.find("$ACADVER");
+    ASSERT_NE(key, std::string::npos);
+    EXPECT_EQ(written.substr(written.find("AC10", key), 6), "AC1027");
+    EXPECT_TRUE(events.heard(L"complete:"));
+    EXPECT_TRUE(namesStartingWith("pvsave").empty());
+    KtDbDatabase again(false, true);
+    EXPECT_EQ(again.dxfIn(dir.wpath("plan.dxf").c_str()), Tavo::eOk);
+}
+
+TEST_F(TavoSaveFileHelperSaveRunTest, TemplateNameIsAskedAgainWhileItsFolderIsMissing)
+{
+    input.script().answers = {Answer::typed(dir.wpath("missing/a.dwt").c_str()),
+                              Answer::typed(dir.wpath("a.dwt").c_str())};
+    TavoSaveFileHelper helper;
+    helper.setSaveFormat(KtAp::k2013Dwg);
+    const KtString chosen = helper.getSelectFileName(L"Template", nullptr);
+
+    EXPECT_STREQ(chosen.kwszPtr(), dir.wpath("a.dwt").c_str());
+    EXPECT_EQ(helper.saveFormat(), KtAp::k2013Template);
+    EXPECT_EQ(input.script().requests, 2);
+    EXPECT_NE(host.printed.find(L"Path does not exist: " + dir.wpath("missing")),
+              std::wstring::npos);
+    // Nothing offered: the name question shows no default.
+    ASSERT_FALSE(input.script().prompts.empty());
+    EXPECT_EQ(input.script().prompts[0].find(L"<"), std::wstring::npos);
+
+    // A cancel ends the questions with the name as it stands.
+    input.script() = PvFileTestScript();
+    TavoSaveFileHelper cancelled;
+    EXPECT_TRUE(cancelled.getSelectFileName(L"Template", nullptr).isEmpty());
 }
 
 } // namespace

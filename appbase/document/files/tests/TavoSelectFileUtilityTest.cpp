@@ -2,6 +2,7 @@
 
 #include "KtRxModuleGlobal.h"
 #include "PvDataTestFakes.h"
+#include "PvFileDialogAnswer.h"
 #include "PvFileSelectFuzzDriver.h"
 #include "PvFileTestInput.h"
 #include "PvMorvaResource.h"
@@ -270,6 +271,61 @@ TEST_F(TavoSelectFileUtilityTest, DialogAnswersAndCancel)
     // A cancelled dialog leaves the cancel mark and no extension.
     EXPECT_EQ(utility.selectFileName(), -4);
     EXPECT_EQ(selected(), std::wstring(1, wchar_t(3)));
+}
+
+// The file dialog itself, answered in place of the user.
+TEST_F(TavoSelectFileUtilityTest, PlatformDialogAnswers)
+{
+    PvFileDialogAnswer dialog;
+
+    struct Case
+    {
+        const char *name;
+        int flags;
+        QStringList files;
+        bool withNames;
+        int result;
+        const wchar_t *chosen;
+    };
+
+    const Case cases[] = {
+            {"several names: the first is the answer",
+             0x80040,
+             {"/d/a.dxf", "/d/b.dwg"},
+             true,
+             0,
+             L"/d/a.dxf"},
+            {"several names without an array of the request",
+             0x80040,
+             {"/d/c.DXF", "/d/d.dwg"},
+             false,
+             0,
+             L"/d/c.DXF"},
+            {"another extension gets the first",
+             0x80000,
+             {"/d/plan.txt"},
+             false,
+             0,
+             L"/d/plan.txt.dwg"},
+            {"a cancelled dialog", 0x80000, {}, false, -4, L"\x3"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        KtArray<KtString> names;
+        request.setFileNames(c.withNames ? &names : nullptr);
+        request.setFileDialogFlag(c.flags);
+        request.setSelectedFileName(KtString());
+        dialog.files = c.files;
+        EXPECT_EQ(utility.selectFileName(), c.result);
+        EXPECT_EQ(selected(), c.chosen);
+        EXPECT_FALSE(request.selectedFromCmdLine());
+        EXPECT_TRUE(dialog.open);
+        EXPECT_EQ(dialog.caption, L"Select File");
+        if (c.withNames) {
+            ASSERT_EQ(names.length(), 2);
+            EXPECT_STREQ(names[1].kwszPtr(), L"/d/b.dwg");
+        }
+    }
 }
 
 TEST_F(TavoSelectFileUtilityTest, FailingDialogNameAskedAgainOnlyForOpen)
