@@ -6,9 +6,12 @@
 #include "PvFileSelectFuzzDriver.h"
 #include "PvFileTestInput.h"
 #include "PvMorvaResource.h"
+#include "PvSysvarAccess.h"
 #include "PvSysvarStatics.h"
 #include "PvTestActiveDocument.h"
+#include "PvTestDocShell.h"
 #include "TavoFileSelectContext.h"
+#include "TavoUserPreference.h"
 
 #include <gtest/gtest.h>
 
@@ -247,6 +250,46 @@ TEST_F(TavoSelectFileUtilityTest, TildeOpensTheDialogOnce)
     EXPECT_EQ(input.script().requests, 1);
     ASSERT_EQ(host.seenFlags.size(), 1u);
     EXPECT_EQ(host.seenFlags[0] & 0x80000, 0x80000);
+}
+
+// FILEDIA 0 with a drawing open: an open request asks on the command line; "~" shows the
+// platform dialog for that request only.
+TEST(TavoSelectFileUtilityFileDia, TildeShowsThePlatformDialogOnce)
+{
+    ASSERT_TRUE(InitializeTavoSysVars());
+    const short formerFileDia = g_tavoUserPreference.FILEDIA;
+    g_tavoUserPreference.FILEDIA = 0;
+    {
+        PvTestAppShell shell;
+        (void)shell.addDocument();
+        PvFileTestInputScope input;
+        PvFileDialogAnswer dialog;
+        dialog.files = QStringList({"/d/plan.dxf"});
+        TavoSelectFileUtility utility;
+
+        TavoFileSelectContext tilde;
+        tilde.setFileDialogFlag(0x40202);
+        tilde.setExtNameLst(L"dwg;dxf");
+        utility.setFileContext(&tilde);
+        input.script().answers = {Answer::typed(L"~")};
+        EXPECT_EQ(utility.selectFileName(), 0);
+        EXPECT_EQ(std::wstring(tilde.selectedFileName().kwszPtr()), L"/d/plan.dxf");
+        EXPECT_FALSE(tilde.selectedFromCmdLine());
+        EXPECT_EQ(dialog.shown, 1);
+        EXPECT_EQ(input.script().requests, 1);
+
+        TavoFileSelectContext next;
+        next.setFileDialogFlag(0x40202);
+        next.setExtNameLst(L"dwg;dxf");
+        utility.setFileContext(&next);
+        input.script().answers = {Answer::typed(L"/d/typed")};
+        EXPECT_EQ(utility.selectFileName(), RTNORM);
+        EXPECT_EQ(std::wstring(next.selectedFileName().kwszPtr()), L"/d/typed.dwg");
+        EXPECT_TRUE(next.selectedFromCmdLine());
+        EXPECT_EQ(dialog.shown, 1);
+    }
+    g_tavoUserPreference.FILEDIA = formerFileDia;
+    UninitializeTavoSysVars();
 }
 
 TEST_F(TavoSelectFileUtilityTest, DialogAnswersAndCancel)
