@@ -12,6 +12,7 @@
 #include <memory>
 
 #include "CTavoDwgDoc.h"
+#include "QPvMessageCenter.h"
 
 namespace {
 
@@ -134,13 +135,21 @@ KtString TavoSaveFileBaseHelper::getSelectFileName(const wchar_t *caption,
         int result = -1;
         if (!doSelectSaveFile(result, caption, defaultName))
             break;
+        if (result == -1 && !(m_pDocument && m_pDocument->IsNamedDrawing()))
+            m_unnamedDefault = true;
         if (!processSaveFilePath(result))
             break;
         if (!isSaveFileNotEmpty())
             break;
         m_path.RemoveSpaces();
         CKtUiPathname *own = m_pDocument ? m_pDocument->GetDocumentName() : nullptr;
-        m_ownFile = own && m_path.PathMatch(own) && m_pDocument->IsNamedDrawing();
+        m_ownFile =
+                own && m_path.PathMatch(own) && m_pDocument->IsNamedDrawing() && !m_unnamedDefault;
+        // A read-only drawing is not written over its own file: another name is asked.
+        if (m_ownFile && m_pDocument->IsReadOnly()) {
+            (void)AfxMessageBox(pvGetMorvaResourceString(1056).kwszPtr(), MB_OK | MB_ICONWARNING);
+            continue;
+        }
         if (!repalceExsitFile())
             break;
         if (m_ownFile)

@@ -1,6 +1,7 @@
 #include "KtDbDatabase.h"
 #include "PvFileTestInput.h"
 #include "PvFileTestWriter.h"
+#include "PvMessageBoxAnswer.h"
 #include "PvMorvaResource.h"
 #include "PvTestActiveDocument.h"
 #include "PvTestDocShell.h"
@@ -10,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <sys/stat.h>
 #include <vector>
@@ -173,6 +175,15 @@ private:
     char m_view = 0;
 };
 
+// A drawing whose being named the test decides.
+class SaveRunDoc : public PvTestDwgDoc
+{
+public:
+    bool IsNamedDrawing() const override { return named; }
+
+    bool named = false;
+};
+
 // SAVE of the shell's active drawing, with every name asked on the command line.
 class TavoSaveFileHelperSaveRunTest : public PvSaveWriterTest
 {
@@ -180,7 +191,9 @@ protected:
     void SetUp() override
     {
         PvSaveWriterTest::SetUp();
-        doc = shell.addDocument();
+        shell.docTemplate.docs.push_back(std::make_unique<SaveRunDoc>());
+        doc = static_cast<SaveRunDoc *>(shell.docTemplate.docs.back().get());
+        shell.mdiDocument = doc;
         doc->view->graphics = &graphics;
         doc->SetDatabase(db.get());
         doc->document()->setFormatForSave(KtAp::k2013Dwg);
@@ -193,7 +206,7 @@ protected:
 
     PvTestAppShell shell;
     SaveWindowGraphics graphics;
-    PvTestDwgDoc *doc = nullptr;
+    SaveRunDoc *doc = nullptr;
     PvFileTestInputScope input;
     short formerFileDia = 1;
 };
@@ -233,6 +246,24 @@ TEST_F(TavoSaveFileHelperSaveRunTest, TemplateNameIsAskedAgainWhileItsFolderIsMi
     // Nothing offered: the name question shows no default.
     ASSERT_FALSE(input.script().prompts.empty());
     EXPECT_EQ(input.script().prompts[0].find(L"<"), std::wstring::npos);
+
+    // The own file of a read-only drawing is refused with an alert and another name asked.
+    PvMessageBoxAnswer box(IDOK);
+    doc->documentName = std::make_unique<CKtUiPathname>();
+    ASSERT_EQ(doc->documentName->Parse(dir.wpath("own.dwt").c_str()), 0);
+    ASSERT_TRUE(dir.writeFile("own.dwt", "template"));
+    doc->readOnly = true;
+    doc->named = true;
+    input.script() = PvFileTestScript();
+    input.script().answers = {Answer::typed(dir.wpath("own.dwt").c_str()),
+                              Answer::typed(dir.wpath("b.dwt").c_str())};
+    TavoSaveFileHelper readOnly;
+    EXPECT_STREQ(readOnly.getSelectFileName(L"Template", nullptr).kwszPtr(),
+                 dir.wpath("b.dwt").c_str());
+    EXPECT_EQ(box.asked, 1);
+    EXPECT_EQ(box.text, std::wstring(pvGetMorvaResourceString(1056).kwszPtr()));
+    EXPECT_FALSE(readOnly.isOwnFile());
+    doc->named = false;
 
     // A cancel ends the questions with the name as it stands.
     input.script() = PvFileTestScript();
