@@ -16,9 +16,6 @@
 
 namespace {
 
-// A typed name is read into 1024 characters and the terminator.
-constexpr int kSaveNameBufferSize = 1025;
-
 bool isDxfSaveFormat(int format)
 {
     switch (format) {
@@ -59,13 +56,19 @@ bool TavoSaveFileHelper::doSaveFile()
 bool TavoSaveFileHelper::selectSaveFileByCmdLin(int &result)
 {
     const KtString defaultName = getDefFileNameBySaveFmt();
+    wchar_t answer[kPvFileTypedNameBuffer] = {};
+    int rc = RTNORM;
     std::unique_ptr<TavoAcquireInput> input(TavoAcquireInput::create());
-    pvFilePromptWithDefault(*input, pvGetMorvaResourceString(1072), defaultName);
+    // TEXTEVAL comes back once the DXF options are asked too.
     PvFileTextEvalScope textEval(*input);
-
-    wchar_t answer[kSaveNameBufferSize] = {};
-    const int rc = input->getString(answer, kSaveNameBufferSize);
-    answer[kSaveNameBufferSize - 1] = L'\0';
+    for (;;) {
+        pvFilePromptWithDefault(*input, pvGetMorvaResourceString(1072), defaultName);
+        rc = input->getString(answer, kPvFileTypedNameBuffer);
+        answer[kPvFileTypedNameBuffer - 1] = L'\0';
+        // A name cut to the buffer would save another file: it is asked again.
+        if (rc != RTNORM || !pvFileTypedNameTooLong(answer, true))
+            break;
+    }
     result = getSmplStaFrmRtSta(rc);
     KtString chosen(answer);
     if (rc == RTNONE || (rc == RTNORM && chosen.isEmpty())) {

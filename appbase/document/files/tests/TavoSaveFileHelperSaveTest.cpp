@@ -43,6 +43,8 @@ TEST(TavoSaveFileHelperSave, TypedExtensionChoosesTheFormat)
     PvFileTestInputScope input;
     PvTestActiveDocument document;
 
+    const std::wstring tooLong = L"/d/" + std::wstring(1018, L'n') + L".dwg";
+
     struct Case
     {
         const char *name;
@@ -105,6 +107,13 @@ TEST(TavoSaveFileHelperSave, TypedExtensionChoosesTheFormat)
              L"plan.txt",
              KtAp::k2013Dwg,
              1},
+            {"a name longer than a typed name may be is asked again",
+             KtAp::k2013Dwg,
+             {Answer::typed(tooLong.c_str()), Answer::typed(L"plan.dwg")},
+             0,
+             L"plan.dwg",
+             KtAp::k2013Dwg,
+             2},
             {"cancel asks nothing more",
              KtAp::k2013Dwg,
              {Answer::cancel()},
@@ -127,7 +136,7 @@ TEST(TavoSaveFileHelperSave, TypedExtensionChoosesTheFormat)
         EXPECT_TRUE(helper.isTypedName());
         EXPECT_EQ(input.script().requests, c.requests);
         ASSERT_FALSE(input.script().sizes.empty());
-        EXPECT_EQ(input.script().sizes[0], 1025);
+        EXPECT_EQ(input.script().sizes[0], 1026);
     }
 }
 

@@ -100,6 +100,11 @@ protected:
 TEST_F(TavoSelectFileUtilityTest, CommandLineAnswers)
 {
     const std::wstring nullName = pvGetMorvaResourceString(1096).kwszPtr();
+    const std::wstring refusedOpen = pvGetMorvaResourceString(1204).kwszPtr();
+    const std::wstring refusedSave = pvGetMorvaResourceString(1063).kwszPtr();
+    // 1024 characters fit; one more would be cut to another name.
+    const std::wstring longest = L"/d/" + std::wstring(1017, L'n') + L".dwg";
+    const std::wstring tooLong = L"/d/" + std::wstring(1018, L'n') + L".dwg";
 
     struct Case
     {
@@ -178,6 +183,33 @@ TEST_F(TavoSelectFileUtilityTest, CommandLineAnswers)
              true,
              L"",
              L"Enter name of drawing: "},
+            {"a name longer than a typed name may be is refused, not cut",
+             0x10,
+             L"",
+             {Answer::typed(tooLong.c_str()), Answer::typed(L"c")},
+             RTNORM,
+             L"c.dwg",
+             false,
+             refusedOpen + L"\n",
+             L"Enter name of drawing: "},
+            {"a save request refuses it with the save text",
+             0x11,
+             L"",
+             {Answer::typed(tooLong.c_str()), Answer::typed(L"s.dwg")},
+             RTNORM,
+             L"s.dwg",
+             true,
+             refusedSave,
+             L"Enter name of drawing: "},
+            {"the longest name is taken",
+             0x10,
+             L"",
+             {Answer::typed(longest.c_str())},
+             RTNORM,
+             longest,
+             false,
+             L"",
+             L"Enter name of drawing: "},
             {"cancel",
              0x10,
              L"old.dwg",
@@ -208,8 +240,9 @@ TEST_F(TavoSelectFileUtilityTest, CommandLineAnswers)
         EXPECT_TRUE(input.script().answers.empty());
         ASSERT_FALSE(input.script().prompts.empty());
         EXPECT_EQ(input.script().prompts[0], c.prompt);
+        // One character more than a name may have shows a longer answer.
         for (int size : input.script().sizes)
-            EXPECT_EQ(size, 1025);
+            EXPECT_EQ(size, 1026);
     }
 }
 
