@@ -239,7 +239,7 @@ TEST_F(TavoSaveFileHelperSaveRunTest, ADxfNameWhileSavingInDwgWritesDxf2013)
     EXPECT_EQ(again.dxfIn(dir.wpath("plan.dxf").c_str()), Tavo::eOk);
 }
 
-TEST_F(TavoSaveFileHelperSaveRunTest, TemplateNameIsAskedAgainWhileItsFolderIsMissing)
+TEST_F(TavoSaveFileHelperSaveRunTest, TemplateNameIsAskedAgainForAMissingFolderOrAReadOnlyOwnFile)
 {
     input.script().answers = {Answer::typed(dir.wpath("missing/a.dwt").c_str()),
                               Answer::typed(dir.wpath("a.dwt").c_str())};
