@@ -1,4 +1,4 @@
-// Not public: the pieces a typed file name shares between the file requests and SAVE.
+// Not public: what the file requests and SAVE share for reading a typed file name.
 #pragma once
 
 #include "KtString.h"
