@@ -6,6 +6,7 @@
 #include "TavoErrorStatus.h"
 
 #include <cstdarg>
+#include <cstdint>
 
 class ITavoCoreUIOContext;
 class ITavoCoreUserIO;
@@ -45,6 +46,14 @@ public:
     void promptf(const wchar_t *format, ...);
     /// Shows text as a prompt on the command line; here it is displayed as it is.
     virtual void prompt(const wchar_t *text);
+
+    /// Shows default prompt n again: 1 the command prompt, 2 the command line's other default;
+    /// any other value shows nothing.
+    void promptDefault(int n)
+    {
+        if (n == 1 || n == 2)
+            prompt(reinterpret_cast<const wchar_t *>(static_cast<std::uintptr_t>(n)));
+    }
 
     /// The next operation of the command loop, read from the input object: 5005 when a line
     /// ended by Enter holds text (in the input object's text buffer), 5000 for Enter or a space

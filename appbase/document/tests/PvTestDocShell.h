@@ -84,7 +84,7 @@ public:
         return false;
     }
 
-    void closeRequested() override {}
+    void closeRequested() override { ++closeRequests; }
 
     void notifyInputQueued() override {}
 
@@ -123,6 +123,8 @@ public:
     TavoCoreUIO::InputQueue queue;
     TavoTextEditorBuffer buffer;
     bool interrupted = false;
+    /// How often the document was told that it is to close.
+    int closeRequests = 0;
 };
 
 /// Makes and releases the recording input objects.

@@ -3,10 +3,17 @@
 #include "KtDbHostApplicationServices.h"
 #include "KtRxModuleGlobal.h"
 #include "PvMorvaResource.h"
+#include "PvSysvarAccess.h"
+#include "PvSysvarValue.h"
 #include "PvUser32.h"
+#include "TavoActiveDocument.h"
 #include "TavoDocContext.h"
+#include "TavoDocData.h"
 #include "TavoFileSelectContext.h"
+#include "TavoResBuf.h"
+#include "TavoRtCodes.h"
 #include "TavoSaveFileHelper.h"
+#include "TavoUserInteraction.h"
 
 #include <cwchar>
 
@@ -34,6 +41,23 @@ bool runSaveHelper(bool named)
 }
 
 PvCloseSaveRunner s_saveRunner = nullptr;
+
+// The command line's default command prompt.
+constexpr int kCommandPrompt = 1;
+
+// FILEDIA as a 16-bit integer; false when the variable cannot be read so.
+bool readCloseFileDia(short &value)
+{
+    const PvSysvarLink *row = tavoFindSysvar(L"FILEDIA");
+    if (!row)
+        return false;
+    resbuf rb{};
+    rb.restype = RTSHORT;
+    if (tavoGetSysvar(row, &rb, false) != RTNORM || rb.restype != RTSHORT)
+        return false;
+    value = rb.resval.rint;
+    return true;
+}
 
 } // namespace
 
@@ -81,6 +105,14 @@ void saveCurrentDoc(int &result)
     const bool saved = s_saveRunner ? s_saveRunner(named) : runSaveHelper(named);
     if (!saved)
         result = kCloseSaveCancel;
+    // A save asked on the command line that left the drawing modified leaves its prompts on the
+    // command line: show the command prompt again.
+    const TavoDocData *data = GetTavoAppCtxActiveDocData();
+    short fileDia = 1;
+    if (data && data->_dbmod != 0 && readCloseFileDia(fileDia) && fileDia == 0) {
+        if (TavoUserInteraction *interaction = ktedGetActiveUserInteraction())
+            interaction->promptDefault(kCommandPrompt);
+    }
 }
 
 PvCloseSaveRunner pvSetCloseSaveRunner(PvCloseSaveRunner runner)

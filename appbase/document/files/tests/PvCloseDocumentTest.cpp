@@ -3,13 +3,18 @@
 #include "KtDbHostApplicationServices.h"
 #include "KtRxModuleGlobal.h"
 #include "PvMorvaResource.h"
+#include "PvSysvarAccess.h"
+#include "PvTestActiveDocument.h"
 #include "PvTestDocShell.h"
 #include "TavoBuildInCommandApp.h"
 #include "TavoPostMessage.h"
+#include "TavoUserInteraction.h"
+#include "TavoUserPreference.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cwchar>
 #include <memory>
 #include <string>
@@ -188,14 +193,73 @@ TEST_F(PvCloseDocumentTest, SavingAClosingDrawingPicksQSaveOrSaveAndReportsFailu
     EXPECT_EQ(SaveScript::current().runs, (std::vector<bool>{false, true}));
 }
 
+// The active document's interaction, with the default prompts it was asked to show again.
+class PromptingActiveDocument : public PvTestActiveDocument
+{
+public:
+    class Interaction : public TavoUserInteraction
+    {
+    public:
+        void prompt(const wchar_t *text) override
+        {
+            prompts.push_back(reinterpret_cast<std::uintptr_t>(text));
+        }
+
+        std::vector<std::uintptr_t> prompts;
+    };
+
+    TavoUserInteraction *userInteraction() override { return &interaction; }
+
+    Interaction interaction;
+};
+
+TEST_F(PvCloseDocumentTest, ACommandLineSaveThatLeavesChangesShowsTheCommandPromptAgain)
+{
+    ASSERT_TRUE(InitializeTavoSysVars());
+    const short savedFileDia = g_tavoUserPreference.FILEDIA;
+    shell.addNamedDocument(L"/srv/plans/plan.dwg");
+    PromptingActiveDocument active;
+
+    struct Case
+    {
+        std::int32_t dbmod;
+        short fileDia;
+        bool saves;
+        bool prompted;
+    };
+
+    const Case cases[] = {
+            {1, 0, false, true}, // cancelled on the command line: still modified
+            {5, 0, true, true},  // saved, yet something is still marked as changed
+            {0, 0, true, false}, // saved and clean
+            {1, 1, false, false} // the dialog asked: no command-line prompts to repair
+    };
+    for (const Case &c : cases) {
+        active.interaction.prompts.clear();
+        active.data._dbmod = c.dbmod;
+        g_tavoUserPreference.FILEDIA = c.fileDia;
+        SaveScript::current().saves = c.saves;
+        int result = 6;
+        saveCurrentDoc(result);
+        EXPECT_EQ(result, c.saves ? 6 : 2);
+        EXPECT_EQ(active.interaction.prompts,
+                  c.prompted ? std::vector<std::uintptr_t>{1} : std::vector<std::uintptr_t>{})
+                << c.dbmod << " " << c.fileDia;
+    }
+    g_tavoUserPreference.FILEDIA = savedFileDia;
+    UninitializeTavoSysVars();
+}
+
 TEST_F(PvCloseDocumentTest, CloseAndCloseAllPostTheirCommandsToTheMainWindow)
 {
-    shell.addNamedDocument(L"plan.dwg");
+    CloseTestDoc *doc = shell.addNamedDocument(L"plan.dwg");
     PvCloseCommandFactory close;
     PvCloseAllCommandFactory closeAll;
     ITavoBuildInCommand *command = close.create();
     EXPECT_EQ(command->execute(nullptr), 0);
     close.release(command);
+    ASSERT_NE(doc->input(), nullptr);
+    EXPECT_EQ(doc->input()->closeRequests, 1) << "CLOSE tells the drawing's input object";
     command = closeAll.create();
     EXPECT_EQ(command->execute(nullptr), 0);
     closeAll.release(command);

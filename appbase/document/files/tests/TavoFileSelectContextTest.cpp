@@ -2,12 +2,14 @@
 
 #include "KtRxModuleGlobal.h"
 #include "PvDataTestFakes.h"
+#include "PvFileDialogAnswer.h"
 #include "PvFileTestInput.h"
 #include "PvQtFileDialog.h"
 #include "PvSysvarAccess.h"
 #include "PvTestActiveDocument.h"
 #include "PvTestDocShell.h"
 #include "PvTestSupport.h"
+#include "TavoImpInternalServices.h"
 #include "TavoRtCodes.h"
 #include "TavoScriptInput.h"
 #include "TavoSelectFileUtility.h"
@@ -341,20 +343,58 @@ TEST(TavoFileSelectContext, NamesOfTheActiveDocument)
     EXPECT_TRUE(isDocNamed(doc->GetKtApDocument()));
 }
 
-TEST(TavoFileSelectContext, ACancelledDialogEmptiesTheNameAndReportsIt)
+// Host services whose internal services count the commands reported cancelled.
+class CancelCountingHost : public PvDataContextTestHost
 {
-    PvFileDialogAnswerHook former =
-            PvSetFileDialogAnswerHook([](PvQtFileDialog &) { return 2; }); // Cancel
+public:
+    class Internal : public TavoImpInternalServices
+    {
+    public:
+        void pvedCommandCancelled() override { ++cancelled; }
+
+        int cancelled = 0;
+    };
+
+    TavoInternalServices *tavoInternalServices() override { return &internal; }
+
+    Internal internal;
+};
+
+TEST(TavoFileSelectContext, TheDialogHandsBackTheChoiceOrEmptiesTheNameWhenCancelled)
+{
+    CancelCountingHost host;
+    KtDbHostApplicationServices *formerHost = s_pServices;
+    (void)ktdbSetHostApplicationServices(&host);
+    PvFileDialogAnswer dialog;
     KtString name(L"/srv/plans/old.dwg");
-    int format = 3;
+    int format = 0;
     bool readOnly = true;
+
+    // Chosen: the name, the filter left selected and the read-only choice come back.
+    dialog.files << QStringLiteral("/srv/plans/new.dxf");
+    dialog.nameFilter = QStringLiteral("DXF (*.dxf)");
+    EXPECT_EQ(toGetFielNameByFileDialog(0x40242, L"Open", L"/srv", L"old.dwg", L"dwg;dxf", name,
+                                        &format, &readOnly, L"Drawing (*.dwg)|DXF (*.dxf)", nullptr,
+                                        L"Open"),
+              0);
+    EXPECT_EQ(textOf(name), L"/srv/plans/new.dxf");
+    EXPECT_EQ(format, 1);
+    EXPECT_FALSE(readOnly) << "the dialog offers no read-only choice";
+    EXPECT_EQ(host.internal.cancelled, 0);
+
+    // Cancelled: the name is emptied, the rest kept, and the command is reported cancelled.
+    dialog.files.clear();
+    format = 3;
+    readOnly = true;
     EXPECT_EQ(toGetFielNameByFileDialog(0x40242, L"Open", L"/srv", L"old.dwg", L"dwg", name,
                                         &format, &readOnly, L"", nullptr, L"Open"),
               kFileReqCancelled);
     EXPECT_EQ(textOf(name), L"");
     EXPECT_EQ(format, 3);
     EXPECT_TRUE(readOnly);
-    (void)PvSetFileDialogAnswerHook(former);
+    EXPECT_EQ(host.internal.cancelled, 1);
+    EXPECT_EQ(dialog.shown, 2);
+    (void)ktdbSetHostApplicationServices(formerHost);
 }
 
 TEST(TavoFileSelectContext, ThereIsNoSearchNoInternetFileAndNoOwnerWindow)
