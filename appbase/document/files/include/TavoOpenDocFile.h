@@ -30,7 +30,6 @@ public:
     TavoOpenFileContext(const TavoOpenFileContext &other);
     /// Copies flags and filter; the password stays.
     TavoOpenFileContext &operator=(const TavoOpenFileContext &other);
-    virtual ~TavoOpenFileContext() = default;
 
     /// Replace the flags and the filter; the password stays.
     void SetAsOpenDefault();
@@ -99,11 +98,10 @@ public:
     int requireOutputDwgVersion(TavoOpenFileContext *context);
     int selectOutputDwgVersion(TavoOpenFileContext *context);
     /// eNoDatabase without a database; otherwise clears name pending: eOpenFileCancelled.
-    virtual Tavo::ErrorStatus openFileDirectlyOnConsol(KtDbDatabase *database,
-                                                       TavoOpenFileContext *context);
+    Tavo::ErrorStatus openFileDirectlyOnConsol(KtDbDatabase *database,
+                                               TavoOpenFileContext *context);
     /// Asks for an input name and reads that DWG file into database.
-    virtual Tavo::ErrorStatus openFileDirectlyOnGUI(KtDbDatabase *database,
-                                                    TavoOpenFileContext *context);
+    Tavo::ErrorStatus openFileDirectlyOnGUI(KtDbDatabase *database, TavoOpenFileContext *context);
     /// Lower-cases text in place; "dwg", "dxf" and "dwf" set the last type.
     void UpdateLastType(wchar_t *text);
 

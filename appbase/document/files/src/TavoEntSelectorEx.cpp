@@ -9,7 +9,40 @@ TavoEntSelectorEx::Executor &installedExecutor()
     return executor;
 }
 
+void setRequestText(KtString &text, bool &present, const wchar_t *given)
+{
+    text = given ? given : L"";
+    present = !text.isEmpty();
+}
+
 } // namespace
+
+TavoEntSelectorRequest::TavoEntSelectorRequest(const wchar_t *promptText,
+                                               const wchar_t *keywordText, int modes, int disabled,
+                                               TavoSelectorParamsEx *parameters)
+    : params(parameters), modeFlags(modes), disabledMask(disabled)
+{
+    setRequestText(prompt, hasPrompt, promptText);
+    setRequestText(keywords, hasKeywords, keywordText);
+}
+
+TavoEntSelectorRequest::TavoEntSelectorRequest(int modes, int disabled, int excludeOptions,
+                                               const wchar_t *addPromptText,
+                                               const wchar_t *removePromptText,
+                                               const wchar_t *keywordText,
+                                               TavoSelectorParamsEx *parameters)
+    : params(parameters), exclusionOptions(excludeOptions), modeFlags(modes), disabledMask(disabled)
+{
+    setRequestText(addPrompt, hasAddPrompt, addPromptText);
+    setRequestText(removePrompt, hasRemovePrompt, removePromptText);
+    setRequestText(keywords, hasKeywords, keywordText);
+}
+
+void TavoEntSelectorRequest::updateQueryExcludeOption(int query, int excludeOptions)
+{
+    queryFlags = query;
+    exclusionOptions = excludeOptions;
+}
 
 TavoEntSelectorEx::Executor TavoEntSelectorEx::setExecutor(Executor executor)
 {
@@ -18,8 +51,8 @@ TavoEntSelectorEx::Executor TavoEntSelectorEx::setExecutor(Executor executor)
     return former;
 }
 
-bool TavoEntSelectorEx::executeSelection(const TavoEntSelectorRequest &request)
+long TavoEntSelectorEx::executeSelection(const TavoEntSelectorRequest &request)
 {
     const Executor executor = installedExecutor();
-    return executor && executor(request);
+    return executor ? executor(request) : 0;
 }

@@ -296,6 +296,10 @@ int TavoFileDialogContext::getFileDlgFltIdx(const int *index)
     std::size_t pos = 0;
     for (int number = 1;; ++number) {
         const std::wstring description = filterEntryAt(m_filterBuf, pos, kFilterBufferSize);
+        // An empty description is the list's closing terminator: what follows it was never
+        // written.
+        if (description.empty())
+            return 1;
         pos += description.size() + 1;
         const std::wstring pattern = filterEntryAt(m_filterBuf, pos, kFilterBufferSize);
         if (pattern.empty())

@@ -170,7 +170,7 @@ int TavoSaveDxfFmtUtil::selectDxfSaveFmtForDef()
     case 1:
     case 2: {
         TavoEntSelectorEx selector;
-        if (!selector.executeSelection(TavoEntSelectorRequest(1, 1, 768)))
+        if (selector.executeSelection(TavoEntSelectorRequest(1, 1, 768)) <= 0)
             return -1;
         data->_dxfOutFlags |= kDxfSelectedOnly;
         m_state = kAfterObjects;

@@ -12,11 +12,9 @@
 #include <memory>
 
 #include "CTavoDwgDoc.h"
+#include "QPvMessageCenter.h"
 
 namespace {
-
-// A typed name is read into 1024 characters and the terminator.
-constexpr int kSaveNameBufferSize = 1025;
 
 bool isDxfSaveFormat(int format)
 {
@@ -58,13 +56,19 @@ bool TavoSaveFileHelper::doSaveFile()
 bool TavoSaveFileHelper::selectSaveFileByCmdLin(int &result)
 {
     const KtString defaultName = getDefFileNameBySaveFmt();
+    wchar_t answer[kPvFileTypedNameBuffer] = {};
+    int rc = RTNORM;
     std::unique_ptr<TavoAcquireInput> input(TavoAcquireInput::create());
-    pvFilePromptWithDefault(*input, pvGetMorvaResourceString(1072), defaultName);
+    // TEXTEVAL comes back once the DXF options are asked too.
     PvFileTextEvalScope textEval(*input);
-
-    wchar_t answer[kSaveNameBufferSize] = {};
-    const int rc = input->getString(answer, kSaveNameBufferSize);
-    answer[kSaveNameBufferSize - 1] = L'\0';
+    for (;;) {
+        pvFilePromptWithDefault(*input, pvGetMorvaResourceString(1072), defaultName);
+        rc = input->getString(answer, kPvFileTypedNameBuffer);
+        answer[kPvFileTypedNameBuffer - 1] = L'\0';
+        // A name cut to the buffer would save another file: it is asked again.
+        if (rc != RTNORM || !pvFileTypedNameTooLong(answer, true))
+            break;
+    }
     result = getSmplStaFrmRtSta(rc);
     KtString chosen(answer);
     if (rc == RTNONE || (rc == RTNORM && chosen.isEmpty())) {
@@ -134,13 +138,21 @@ KtString TavoSaveFileBaseHelper::getSelectFileName(const wchar_t *caption,
         int result = -1;
         if (!doSelectSaveFile(result, caption, defaultName))
             break;
+        if (result == -1 && !(m_pDocument && m_pDocument->IsNamedDrawing()))
+            m_unnamedDefault = true;
         if (!processSaveFilePath(result))
             break;
         if (!isSaveFileNotEmpty())
             break;
         m_path.RemoveSpaces();
         CKtUiPathname *own = m_pDocument ? m_pDocument->GetDocumentName() : nullptr;
-        m_ownFile = own && m_path.PathMatch(own) && m_pDocument->IsNamedDrawing();
+        m_ownFile =
+                own && m_path.PathMatch(own) && m_pDocument->IsNamedDrawing() && !m_unnamedDefault;
+        // A read-only drawing is not written over its own file: another name is asked.
+        if (m_ownFile && m_pDocument->IsReadOnly()) {
+            (void)AfxMessageBox(pvGetMorvaResourceString(1056).kwszPtr(), MB_OK | MB_ICONWARNING);
+            continue;
+        }
         if (!repalceExsitFile())
             break;
         if (m_ownFile)

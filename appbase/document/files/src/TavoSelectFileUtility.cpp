@@ -31,9 +31,6 @@ bool g_bUseCustomSel = false;
 
 namespace {
 
-// A typed answer is read into a buffer of 1024 characters and its terminator.
-constexpr int kFileAnswerBufferSize = 1025;
-
 bool endsWithFileSlash(const KtString &text)
 {
     const int length = text.length();
@@ -78,6 +75,18 @@ void pvFilePromptWithDefault(TavoAcquireInput &input, const KtString &prompt,
     else
         text.append(L": ");
     input.prompt(text.kwszPtr());
+}
+
+bool pvFileTypedNameTooLong(const wchar_t *answer, bool saving)
+{
+    if (!answer || wcsnlen(answer, kPvFileTypedNameMax + 1) <= std::size_t(kPvFileTypedNameMax))
+        return false;
+    // The save text ends with its line break, the open one has none.
+    if (saving)
+        (void)ktdbPrintf(L"%ls", pvGetMorvaResourceString(1063).kwszPtr());
+    else
+        (void)ktdbPrintf(L"%ls\n", pvGetMorvaResourceString(1204).kwszPtr());
+    return true;
 }
 
 PvFileTextEvalScope::PvFileTextEvalScope(TavoAcquireInput &input) : m_former(g_seTEXTEVAL)
@@ -191,17 +200,20 @@ int TavoSelectFileUtility::selectFileNameFromCmdLin(int &inputResult)
     std::unique_ptr<TavoAcquireInput> input(TavoAcquireInput::create());
     pvFilePromptWithDefault(*input, m_pContext->cmdLinPrompt(), defaultName);
 
-    wchar_t answer[kFileAnswerBufferSize] = {};
+    wchar_t answer[kPvFileTypedNameBuffer] = {};
     {
         PvFileTextEvalScope textEval(*input);
-        inputResult = input->getString(answer, kFileAnswerBufferSize);
+        inputResult = input->getString(answer, kPvFileTypedNameBuffer);
     }
-    answer[kFileAnswerBufferSize - 1] = L'\0';
+    answer[kPvFileTypedNameBuffer - 1] = L'\0';
     if (inputResult == RTCAN)
         return -1;
     // A requester that fails cannot be asked again with any hope: the request ends.
     if (inputResult != RTNORM && inputResult != RTNONE)
         return -1;
+    if (inputResult == RTNORM
+        && pvFileTypedNameTooLong(answer, m_pContext->fileDialogFlag() & kTavoFileDlgSave))
+        return 0;
 
     KtString chosen(answer);
     if (inputResult == RTNONE || chosen.isEmpty()) {

@@ -13,13 +13,15 @@ namespace {
 bool g_selectSomething = false;
 int g_selections = 0;
 
-bool fakeSelection(const TavoEntSelectorRequest &request)
+long fakeSelection(const TavoEntSelectorRequest &request)
 {
     ++g_selections;
-    EXPECT_EQ(request.mode, 1);
-    EXPECT_EQ(request.count, 1);
-    EXPECT_EQ(request.flags, 768u);
-    return g_selectSomething;
+    EXPECT_EQ(request.modeFlags, 1);
+    EXPECT_EQ(request.disabledMask, 1);
+    EXPECT_EQ(request.exclusionOptions, 768);
+    EXPECT_EQ(request.queryFlags, 0x800);
+    EXPECT_FALSE(request.hasPrompt || request.hasAddPrompt || request.hasKeywords);
+    return g_selectSomething ? 3 : 0;
 }
 
 class TavoSaveDxfFmtUtilTest : public ::testing::Test

@@ -1,10 +1,19 @@
+#include "KtDbDatabase.h"
 #include "PvFileTestInput.h"
+#include "PvFileTestWriter.h"
+#include "PvMessageBoxAnswer.h"
+#include "PvMorvaResource.h"
 #include "PvTestActiveDocument.h"
 #include "PvTestDocShell.h"
+#include "TavoGraphics.h"
 #include "TavoSaveFileHelper.h"
+#include "TavoUserPreference.h"
 
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <string>
+#include <sys/stat.h>
 #include <vector>
 
 #include "CKtUiPathname.h"
@@ -33,6 +42,8 @@ TEST(TavoSaveFileHelperSave, TypedExtensionChoosesTheFormat)
     ASSERT_TRUE(pvuiSetCurrentDirPrefix());
     PvFileTestInputScope input;
     PvTestActiveDocument document;
+
+    const std::wstring tooLong = L"/d/" + std::wstring(1018, L'n') + L".dwg";
 
     struct Case
     {
@@ -96,6 +107,13 @@ TEST(TavoSaveFileHelperSave, TypedExtensionChoosesTheFormat)
              L"plan.txt",
              KtAp::k2013Dwg,
              1},
+            {"a name longer than a typed name may be is asked again",
+             KtAp::k2013Dwg,
+             {Answer::typed(tooLong.c_str()), Answer::typed(L"plan.dwg")},
+             0,
+             L"plan.dwg",
+             KtAp::k2013Dwg,
+             2},
             {"cancel asks nothing more",
              KtAp::k2013Dwg,
              {Answer::cancel()},
@@ -118,7 +136,7 @@ TEST(TavoSaveFileHelperSave, TypedExtensionChoosesTheFormat)
         EXPECT_TRUE(helper.isTypedName());
         EXPECT_EQ(input.script().requests, c.requests);
         ASSERT_FALSE(input.script().sizes.empty());
-        EXPECT_EQ(input.script().sizes[0], 1025);
+        EXPECT_EQ(input.script().sizes[0], 1026);
     }
 }
 
@@ -151,6 +169,115 @@ TEST_F(TavoSaveFileHelperSaveTest, NamedDrawingKeepsItsSaveFormat)
         EXPECT_TRUE(helper.processDocSaveEnd(false));
         EXPECT_EQ(int(doc->document()->formatForSave()), c.after);
     }
+}
+
+// A graphics whose active view is any non-null object, as a drawing window has.
+class SaveWindowGraphics : public TavoGraphics
+{
+public:
+    KtGsView *activeGsView() const override
+    {
+        return reinterpret_cast<KtGsView *>(const_cast<char *>(&m_view));
+    }
+
+private:
+    char m_view = 0;
+};
+
+// A drawing whose being named the test decides.
+class SaveRunDoc : public PvTestDwgDoc
+{
+public:
+    bool IsNamedDrawing() const override { return named; }
+
+    bool named = false;
+};
+
+// SAVE of the shell's active drawing, with every name asked on the command line.
+class TavoSaveFileHelperSaveRunTest : public PvSaveWriterTest
+{
+protected:
+    void SetUp() override
+    {
+        PvSaveWriterTest::SetUp();
+        shell.docTemplate.docs.push_back(std::make_unique<SaveRunDoc>());
+        doc = static_cast<SaveRunDoc *>(shell.docTemplate.docs.back().get());
+        shell.mdiDocument = doc;
+        doc->view->graphics = &graphics;
+        doc->SetDatabase(db.get());
+        doc->document()->setFormatForSave(KtAp::k2013Dwg);
+        formerFileDia = g_tavoUserPreference.FILEDIA;
+        g_tavoUserPreference.FILEDIA = 0;
+        ASSERT_FALSE(pvGetMorvaResourceString(1057).isEmpty());
+    }
+
+    void TearDown() override { g_tavoUserPreference.FILEDIA = formerFileDia; }
+
+    PvTestAppShell shell;
+    SaveWindowGraphics graphics;
+    SaveRunDoc *doc = nullptr;
+    PvFileTestInputScope input;
+    short formerFileDia = 1;
+};
+
+TEST_F(TavoSaveFileHelperSaveRunTest, ADxfNameWhileSavingInDwgWritesDxf2013)
+{
+    input.script().answers = {Answer::typed(dir.wpath("plan.dxf").c_str()), Answer::enter()};
+    TavoSaveFileHelper helper(db.get());
+    ASSERT_TRUE(helper.doSaveFile());
+
+    EXPECT_EQ(helper.saveFormat(), KtAp::k2013Dxf);
+    // The name, then the first DXF question, whose Enter keeps text DXF at 16 digits.
+    EXPECT_EQ(input.script().requests, 2);
+    const std::string written = dir.readFile("plan.dxf");
+    const std::size_t key = written.find("$ACADVER");
+    ASSERT_NE(key, std::string::npos);
+    EXPECT_EQ(written.substr(written.find("AC10", key), 6), "AC1027");
+    EXPECT_TRUE(events.heard(L"complete:"));
+    EXPECT_TRUE(namesStartingWith("pvsave").empty());
+    KtDbDatabase again(false, true);
+    EXPECT_EQ(again.dxfIn(dir.wpath("plan.dxf").c_str()), Tavo::eOk);
+}
+
+TEST_F(TavoSaveFileHelperSaveRunTest, TemplateNameIsAskedAgainForAMissingFolderOrAReadOnlyOwnFile)
+{
+    input.script().answers = {Answer::typed(dir.wpath("missing/a.dwt").c_str()),
+                              Answer::typed(dir.wpath("a.dwt").c_str())};
+    TavoSaveFileHelper helper;
+    helper.setSaveFormat(KtAp::k2013Dwg);
+    const KtString chosen = helper.getSelectFileName(L"Template", nullptr);
+
+    EXPECT_STREQ(chosen.kwszPtr(), dir.wpath("a.dwt").c_str());
+    EXPECT_EQ(helper.saveFormat(), KtAp::k2013Template);
+    EXPECT_EQ(input.script().requests, 2);
+    EXPECT_NE(host.printed.find(L"Path does not exist: " + dir.wpath("missing")),
+              std::wstring::npos);
+    // Nothing offered: the name question shows no default.
+    ASSERT_FALSE(input.script().prompts.empty());
+    EXPECT_EQ(input.script().prompts[0].find(L"<"), std::wstring::npos);
+
+    // The own file of a read-only drawing is refused with an alert and another name asked.
+    PvMessageBoxAnswer box(IDOK);
+    doc->documentName = std::make_unique<CKtUiPathname>();
+    ASSERT_EQ(doc->documentName->Parse(dir.wpath("own.dwt").c_str()), 0);
+    ASSERT_TRUE(dir.writeFile("own.dwt", "template"));
+    doc->readOnly = true;
+    doc->named = true;
+    input.script() = PvFileTestScript();
+    input.script().answers = {Answer::typed(dir.wpath("own.dwt").c_str()),
+                              Answer::typed(dir.wpath("b.dwt").c_str())};
+    TavoSaveFileHelper readOnly;
+    EXPECT_STREQ(readOnly.getSelectFileName(L"Template", nullptr).kwszPtr(),
+                 dir.wpath("b.dwt").c_str());
+    EXPECT_EQ(box.asked, 1);
+    EXPECT_EQ(box.text, std::wstring(pvGetMorvaResourceString(1056).kwszPtr()));
+    EXPECT_FALSE(readOnly.isOwnFile());
+    doc->named = false;
+
+    // A cancel ends the questions with the name as it stands.
+    input.script() = PvFileTestScript();
+    TavoSaveFileHelper cancelled;
+    EXPECT_TRUE(cancelled.getSelectFileName(L"Template", nullptr).isEmpty());
 }
 
 } // namespace

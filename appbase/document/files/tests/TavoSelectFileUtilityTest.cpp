@@ -2,12 +2,16 @@
 
 #include "KtRxModuleGlobal.h"
 #include "PvDataTestFakes.h"
+#include "PvFileDialogAnswer.h"
 #include "PvFileSelectFuzzDriver.h"
 #include "PvFileTestInput.h"
 #include "PvMorvaResource.h"
+#include "PvSysvarAccess.h"
 #include "PvSysvarStatics.h"
 #include "PvTestActiveDocument.h"
+#include "PvTestDocShell.h"
 #include "TavoFileSelectContext.h"
+#include "TavoUserPreference.h"
 
 #include <gtest/gtest.h>
 
@@ -96,6 +100,11 @@ protected:
 TEST_F(TavoSelectFileUtilityTest, CommandLineAnswers)
 {
     const std::wstring nullName = pvGetMorvaResourceString(1096).kwszPtr();
+    const std::wstring refusedOpen = pvGetMorvaResourceString(1204).kwszPtr();
+    const std::wstring refusedSave = pvGetMorvaResourceString(1063).kwszPtr();
+    // 1024 characters fit; one more would be cut to another name.
+    const std::wstring longest = L"/d/" + std::wstring(1017, L'n') + L".dwg";
+    const std::wstring tooLong = L"/d/" + std::wstring(1018, L'n') + L".dwg";
 
     struct Case
     {
@@ -174,6 +183,33 @@ TEST_F(TavoSelectFileUtilityTest, CommandLineAnswers)
              true,
              L"",
              L"Enter name of drawing: "},
+            {"a name longer than a typed name may be is refused, not cut",
+             0x10,
+             L"",
+             {Answer::typed(tooLong.c_str()), Answer::typed(L"c")},
+             RTNORM,
+             L"c.dwg",
+             false,
+             refusedOpen + L"\n",
+             L"Enter name of drawing: "},
+            {"a save request refuses it with the save text",
+             0x11,
+             L"",
+             {Answer::typed(tooLong.c_str()), Answer::typed(L"s.dwg")},
+             RTNORM,
+             L"s.dwg",
+             true,
+             refusedSave,
+             L"Enter name of drawing: "},
+            {"the longest name is taken",
+             0x10,
+             L"",
+             {Answer::typed(longest.c_str())},
+             RTNORM,
+             longest,
+             false,
+             L"",
+             L"Enter name of drawing: "},
             {"cancel",
              0x10,
              L"old.dwg",
@@ -204,8 +240,9 @@ TEST_F(TavoSelectFileUtilityTest, CommandLineAnswers)
         EXPECT_TRUE(input.script().answers.empty());
         ASSERT_FALSE(input.script().prompts.empty());
         EXPECT_EQ(input.script().prompts[0], c.prompt);
+        // One character more than a name may have shows a longer answer.
         for (int size : input.script().sizes)
-            EXPECT_EQ(size, 1025);
+            EXPECT_EQ(size, 1026);
     }
 }
 
@@ -248,6 +285,46 @@ TEST_F(TavoSelectFileUtilityTest, TildeOpensTheDialogOnce)
     EXPECT_EQ(host.seenFlags[0] & 0x80000, 0x80000);
 }
 
+// FILEDIA 0 with a drawing open: an open request asks on the command line; "~" shows the
+// platform dialog for that request only.
+TEST(TavoSelectFileUtilityFileDia, TildeShowsThePlatformDialogOnce)
+{
+    ASSERT_TRUE(InitializeTavoSysVars());
+    const short formerFileDia = g_tavoUserPreference.FILEDIA;
+    g_tavoUserPreference.FILEDIA = 0;
+    {
+        PvTestAppShell shell;
+        (void)shell.addDocument();
+        PvFileTestInputScope input;
+        PvFileDialogAnswer dialog;
+        dialog.files = QStringList({"/d/plan.dxf"});
+        TavoSelectFileUtility utility;
+
+        TavoFileSelectContext tilde;
+        tilde.setFileDialogFlag(0x40202);
+        tilde.setExtNameLst(L"dwg;dxf");
+        utility.setFileContext(&tilde);
+        input.script().answers = {Answer::typed(L"~")};
+        EXPECT_EQ(utility.selectFileName(), 0);
+        EXPECT_EQ(std::wstring(tilde.selectedFileName().kwszPtr()), L"/d/plan.dxf");
+        EXPECT_FALSE(tilde.selectedFromCmdLine());
+        EXPECT_EQ(dialog.shown, 1);
+        EXPECT_EQ(input.script().requests, 1);
+
+        TavoFileSelectContext next;
+        next.setFileDialogFlag(0x40202);
+        next.setExtNameLst(L"dwg;dxf");
+        utility.setFileContext(&next);
+        input.script().answers = {Answer::typed(L"/d/typed")};
+        EXPECT_EQ(utility.selectFileName(), RTNORM);
+        EXPECT_EQ(std::wstring(next.selectedFileName().kwszPtr()), L"/d/typed.dwg");
+        EXPECT_TRUE(next.selectedFromCmdLine());
+        EXPECT_EQ(dialog.shown, 1);
+    }
+    g_tavoUserPreference.FILEDIA = formerFileDia;
+    UninitializeTavoSysVars();
+}
+
 TEST_F(TavoSelectFileUtilityTest, DialogAnswersAndCancel)
 {
     g_bUseCustomSel = true;
@@ -270,6 +347,61 @@ TEST_F(TavoSelectFileUtilityTest, DialogAnswersAndCancel)
     // A cancelled dialog leaves the cancel mark and no extension.
     EXPECT_EQ(utility.selectFileName(), -4);
     EXPECT_EQ(selected(), std::wstring(1, wchar_t(3)));
+}
+
+// The file dialog itself, answered in place of the user.
+TEST_F(TavoSelectFileUtilityTest, PlatformDialogAnswers)
+{
+    PvFileDialogAnswer dialog;
+
+    struct Case
+    {
+        const char *name;
+        int flags;
+        QStringList files;
+        bool withNames;
+        int result;
+        const wchar_t *chosen;
+    };
+
+    const Case cases[] = {
+            {"several names: the first is the answer",
+             0x80040,
+             {"/d/a.dxf", "/d/b.dwg"},
+             true,
+             0,
+             L"/d/a.dxf"},
+            {"several names without an array of the request",
+             0x80040,
+             {"/d/c.DXF", "/d/d.dwg"},
+             false,
+             0,
+             L"/d/c.DXF"},
+            {"another extension gets the first",
+             0x80000,
+             {"/d/plan.txt"},
+             false,
+             0,
+             L"/d/plan.txt.dwg"},
+            {"a cancelled dialog", 0x80000, {}, false, -4, L"\x3"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        KtArray<KtString> names;
+        request.setFileNames(c.withNames ? &names : nullptr);
+        request.setFileDialogFlag(c.flags);
+        request.setSelectedFileName(KtString());
+        dialog.files = c.files;
+        EXPECT_EQ(utility.selectFileName(), c.result);
+        EXPECT_EQ(selected(), c.chosen);
+        EXPECT_FALSE(request.selectedFromCmdLine());
+        EXPECT_TRUE(dialog.open);
+        EXPECT_EQ(dialog.caption, L"Select File");
+        if (c.withNames) {
+            ASSERT_EQ(names.length(), 2);
+            EXPECT_STREQ(names[1].kwszPtr(), L"/d/b.dwg");
+        }
+    }
 }
 
 TEST_F(TavoSelectFileUtilityTest, FailingDialogNameAskedAgainOnlyForOpen)
