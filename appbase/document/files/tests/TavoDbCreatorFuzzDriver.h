@@ -11,6 +11,7 @@
 #include "KtDbHostApplicationServices.h"
 #include "KtDwgFileHandle.h"
 #include "KtRxModuleGlobal.h"
+#include "PvFileTestHost.h"
 #include "PvTestDocShell.h"
 #include "TavoActiveDocument.h"
 #include "TavoDbCreator.h"
@@ -51,22 +52,9 @@ private:
 };
 
 /// Host services that find no file, record what is printed and hand out counting meters.
-class PvCreatorTestHost : public KtDbHostApplicationServices
+class PvCreatorTestHost : public PvFileRecordingHost
 {
 public:
-    Tavo::ErrorStatus findFile(wchar_t *, int, const wchar_t *, KtDbDatabase *,
-                               FindFileHint) override
-    {
-        return Tavo::eFileNotFound;
-    }
-
-    Tavo::ErrorStatus displayString(const wchar_t *text, int length) override
-    {
-        if (text)
-            printed.append(text, length >= 0 ? std::size_t(length) : std::wcslen(text));
-        return Tavo::eOk;
-    }
-
     KtDbHostApplicationProgressMeter *newProgressMeter() override
     {
         ++metersMade;
@@ -75,7 +63,6 @@ public:
 
     TavoInternalServices *tavoInternalServices() override { return &internal; }
 
-    std::wstring printed;
     int metersMade = 0;
     PvCreatorMeterCounts meters;
     TavoImpInternalServices internal;

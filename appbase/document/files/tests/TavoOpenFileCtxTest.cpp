@@ -10,6 +10,7 @@
 #include "PvConfigKeys.h"
 #include "PvDbDwgClasses.h"
 #include "PvFileDialogAnswer.h"
+#include "PvFileTestHost.h"
 #include "PvSysvarAccess.h"
 #include "PvSysvarValue.h"
 #include "PvTestDocShell.h"
@@ -35,26 +36,6 @@
 #include "OrelInterfaceGetters.h"
 
 namespace {
-
-/// Writes down what is shown on the command line.
-class OpenCtxTestHost : public KtDbHostApplicationServices
-{
-public:
-    Tavo::ErrorStatus findFile(wchar_t *, int, const wchar_t *, KtDbDatabase *,
-                               FindFileHint) override
-    {
-        return Tavo::eFileNotFound;
-    }
-
-    Tavo::ErrorStatus displayString(const wchar_t *text, int length) override
-    {
-        if (text && length > 0)
-            printed.append(text, std::size_t(length));
-        return Tavo::eOk;
-    }
-
-    std::wstring printed;
-};
 
 /// One scripted answer of the template prompt.
 struct OpenCtxAnswer
@@ -252,7 +233,7 @@ protected:
         return target;
     }
 
-    OpenCtxTestHost host;
+    PvFileRecordingHost host;
     OpenCtxInputScript script;
     PvTestAppShell shell;
     std::unique_ptr<OpenCtxTestDoc> m_doc;

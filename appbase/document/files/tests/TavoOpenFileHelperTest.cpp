@@ -11,6 +11,7 @@
 #include "KtRxModuleGlobal.h"
 #include "PvCloseDocument.h"
 #include "PvDbDwgClasses.h"
+#include "PvFileTestHost.h"
 #include "PvFileTestInput.h"
 #include "PvKernel32.h"
 #include "PvMorvaResource.h"
@@ -67,28 +68,13 @@ std::wstring openHelperText(unsigned int id)
 }
 
 /// Host services that write down what the load prints.
-class OpenHelperHost : public KtDbHostApplicationServices
+class OpenHelperHost : public PvFileRecordingHost
 {
 public:
-    Tavo::ErrorStatus findFile(wchar_t *, int, const wchar_t *, KtDbDatabase *,
-                               FindFileHint) override
-    {
-        return Tavo::eFileNotFound;
-    }
-
-    Tavo::ErrorStatus displayString(const wchar_t *text, int length) override
-    {
-        if (text)
-            printed.append(text, length >= 0 ? std::size_t(length) : std::wcslen(text));
-        return Tavo::eOk;
-    }
-
     bool isURL(const wchar_t *name) const override
     {
         return name && std::wcsncmp(name, L"http://", 7) == 0;
     }
-
-    std::wstring printed;
 };
 
 /// The shell in single- or multiple-document mode with a recent-file list.
