@@ -7,6 +7,10 @@
 
 class CKtUiPathname;
 
+/// Whether two file extensions (without the dot) are the same, each character compared through
+/// the classic locale's lower case so that the answer does not depend on the user's locale.
+PVAPPBASE_EXPORT bool tavoSameFileExtension(const wchar_t *a, const wchar_t *b);
+
 /// One check of one file name, made on the caller's stack: the name is parsed (relative to the
 /// prefix folder when there is one), gets the first extension of the list when it has none (in
 /// the strict mode also when its extension is not in the list) and must have a file part. The

@@ -32,10 +32,12 @@ wchar_t *resolvedNameOf(const CKtUiPathname &path, bool fullPath)
     return duplicateName(path.GetPathString());
 }
 
-// Extensions are compared character by character through the classic locale's lower case, so
-// the result does not depend on the user's locale.
-bool sameExtension(const wchar_t *a, const wchar_t *b)
+} // namespace
+
+bool tavoSameFileExtension(const wchar_t *a, const wchar_t *b)
 {
+    if (!a || !b)
+        return a == b;
     const std::locale &classic = std::locale::classic();
     for (; *a && *b; ++a, ++b) {
         if (std::tolower(*a, classic) != std::tolower(*b, classic))
@@ -43,8 +45,6 @@ bool sameExtension(const wchar_t *a, const wchar_t *b)
     }
     return *a == *b;
 }
-
-} // namespace
 
 TavoFileChecker::TavoFileChecker() : m_openFileFlag(0) {}
 
@@ -85,7 +85,7 @@ int TavoFileChecker::checkFileExtName(CKtUiPathname &path)
     if ((m_openFileFlag & kStrictExtension) == 0)
         return 0;
     for (int i = 0; i < exts.length(); ++i) {
-        if (sameExtension(ext.c_str(), exts[i].kwszPtr()))
+        if (tavoSameFileExtension(ext.c_str(), exts[i].kwszPtr()))
             return 0;
     }
     // plan.txt becomes plan.txt.dwg: the typed name stays recognisable in the new one.

@@ -51,17 +51,6 @@ bool fileScriptWorking()
     return script && script->scriptWorking();
 }
 
-// Characters through the classic locale's lower-case mapping, as file extensions compare.
-bool sameFileExtension(const wchar_t *a, const wchar_t *b)
-{
-    const std::locale &classic = std::locale::classic();
-    for (; *a && *b; ++a, ++b) {
-        if (std::tolower(*a, classic) != std::tolower(*b, classic))
-            return false;
-    }
-    return *a == *b;
-}
-
 } // namespace
 
 void pvFilePromptWithDefault(TavoAcquireInput &input, const KtString &prompt,
@@ -447,7 +436,7 @@ void TavoSelectFileUtility::setExtNameToFile()
     if (!extension.empty()) {
         for (int i = 0; i < count && !keep; ++i)
             keep = std::wcscmp(extensions[i], L"*") == 0
-                   || sameFileExtension(extensions[i], extension.c_str());
+                   || tavoSameFileExtension(extensions[i], extension.c_str());
     }
     // "*" is a pattern, not an extension: a name that would get it stays as it is.
     if (!keep && std::wcscmp(extensions[0], L"*") != 0 && extensions[0][0] != L'\0') {
