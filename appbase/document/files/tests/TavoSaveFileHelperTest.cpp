@@ -2,7 +2,10 @@
 
 #include "KtDbDatabase.h"
 #include "KtDbImpDatabase.h"
+#include "KtDbPredefinedClasses.h"
 #include "KtDwgFileHandle.h"
+#include "KtRxModuleGlobal.h"
+#include "PvDbDwgClasses.h"
 #include "PvDbSpaceContents.h"
 #include "PvDbTestHost.h"
 #include "PvEditorRecorder.h"
@@ -14,8 +17,12 @@
 #include "PvTestDocShell.h"
 #include "PvTestSupport.h"
 #include "TavoAcquireInput.h"
+#include "TavoActiveDocument.h"
 #include "TavoGlobalVars.h"
 #include "TavoGraphics.h"
+#include "TavoOpenDwgFileUtil.h"
+#include "TavoOpenFileCtx.h"
+#include "TavoOpenFileHelper.h"
 #include "TavoRtCodes.h"
 #include "TavoUserPreference.h"
 
@@ -122,6 +129,12 @@ public:
     void SetModifiedFlag(bool isModified) override { modified = isModified; }
 
     void UpdateDrawingCaption(const wchar_t *caption) override { shownCaption = caption; }
+
+    void SetDocumentName(const wchar_t *path) override
+    {
+        if (path)
+            setName(path);
+    }
 
     void CloseCurrentFileHandle() override
     {
@@ -698,6 +711,133 @@ TEST_F(SaveHelperTest, SaveAsWritesACorpusDrawingInEveryOfferedVersion)
                     << std::string(entry.first.begin(), entry.first.end());
     }
     host.host.setWorkingDatabase(nullptr);
+}
+
+/// The bytes of a file; empty when it cannot be read.
+std::string savedBytes(const std::string &path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream content;
+    content << in.rdbuf();
+    return content.str();
+}
+
+/// Whether a temporary file of the save road is left in folder.
+bool savedTempLeft(const std::string &folder)
+{
+    for (const auto &entry : std::filesystem::directory_iterator(folder)) {
+        if (entry.path().filename().string().rfind("pvsave", 0) == 0)
+            return true;
+    }
+    return false;
+}
+
+// A drawing opened as the shell opens it holds its file with a write lock and reads its objects
+// from it; QSAVE onto that same file, again over its backup, and SAVEAS to a new name all write,
+// keep the old bytes in the backup, leave no temporary file, and bind the document to the file
+// it saved, which reopens with the same model space.
+TEST_F(SaveHelperTest, OpenedDrawingIsQuickSavedOntoItsOwnFileAndSavedAs)
+{
+    const std::string source = pvCorpusPath("dwg/libredwg/test__test-data__example_2013.dwg");
+    if (!std::filesystem::exists(source))
+        GTEST_SKIP() << "no corpus";
+    if (!KtRxModuleGlobal::GetInstance())
+        InitializeKtRxSystem();
+    ktdbRxInitPredefinedClasses();
+    ktdbRxInitDwgClasses();
+    (void)KtDbDatabase::rxInit();
+    ktrxBuildClassHierarchy();
+    const std::string plan = folder + "/plan.dwg";
+    // A copy of its own that may be written, whatever the corpus file's mode.
+    std::ofstream(plan, std::ios::binary) << std::ifstream(source, std::ios::binary).rdbuf();
+    const std::string original = savedBytes(plan);
+    {
+        TavoOpenFileCtx context(doc, false, true);
+        TavoOpenFileHelper opener(&context);
+        ASSERT_EQ(opener.openDrawing(file(L"plan.dwg").c_str(), false, nullptr), kInitDwgReady);
+    }
+    KtDbDatabase *db = doc->GetDatabase();
+    ASSERT_NE(db, nullptr);
+    host.host.setWorkingDatabase(db);
+    doc->named = true;
+    TavoDocData *data = GetTavoAppCtxActiveDocData();
+    ASSERT_NE(data, nullptr);
+    ASSERT_NE(data->_pendingDwgFile, nullptr);
+    // The document's handle really holds the file: another writer is refused.
+    {
+        KtDwgFileHandle *other = nullptr;
+        EXPECT_NE(KtDwgFileHandle::open(file(L"plan.dwg").c_str(), other, 16), Tavo::eOk);
+        (void)KtDwgFileHandle::close(other);
+    }
+    const std::map<std::wstring, int> expected = {{L"LINE", 8},        {L"ARC", 2},
+                                                  {L"LWPOLYLINE", 11}, {L"POLYLINE", 2},
+                                                  {L"TEXT", 2},        {L"INSERT", 10}};
+    auto printed = [&]() {
+        const std::wstring text = shown();
+        return std::string(text.begin(), text.end());
+    };
+    auto countsOf = [&](const std::wstring &name) {
+        KtDbDatabase again(false, true);
+        EXPECT_EQ(again.readDwgFile(name.c_str()), Tavo::eOk);
+        return pvSpaceCounts(again);
+    };
+    const PvSysvarLink *isavebak = tavoFindSysvarData(L"ISAVEBAK");
+    ASSERT_NE(isavebak, nullptr);
+    resbuf one{};
+    one.restype = RTSHORT;
+    one.resval.rint = 1;
+    ASSERT_EQ(tavoSetSysvar(isavebak, &one), RTNORM);
+
+    std::string firstSave;
+    for (int pass = 0; pass < 2; ++pass) {
+        SCOPED_TRACE(pass);
+        TavoQSaveFileHelper quick(db);
+        ASSERT_TRUE(quick.doSaveFile()) << printed();
+        EXPECT_TRUE(quick.isOwnFile());
+        EXPECT_EQ(savedBytes(plan).substr(0, 6), "AC1027");
+        // The backup holds what the file held before this save; an older backup is replaced.
+        EXPECT_EQ(savedBytes(folder + "/plan.bak"), pass == 0 ? original : firstSave);
+        if (pass == 0)
+            firstSave = savedBytes(plan);
+        EXPECT_FALSE(savedTempLeft(folder));
+        EXPECT_NE(data->_pendingDwgFile, nullptr);
+        EXPECT_FALSE(doc->readOnly);
+        EXPECT_EQ(countsOf(file(L"plan.dwg")), pvSpaceCounts(*db));
+        EXPECT_EQ(pvSpaceCounts(*db).at(L"LINE"), expected.at(L"LINE"));
+    }
+    // The saved file is held again as the opened one was.
+    {
+        KtDwgFileHandle *other = nullptr;
+        EXPECT_NE(KtDwgFileHandle::open(file(L"plan.dwg").c_str(), other, 16), Tavo::eOk);
+        (void)KtDwgFileHandle::close(other);
+    }
+
+    SaveScriptedInput::answers().push_back({RTNONE, L""}); // the format stays 2013
+    answer(file(L"copy.dwg"));
+    TavoSaveAsFileHelper as(db);
+    ASSERT_TRUE(as.doSaveFile()) << printed();
+    EXPECT_FALSE(std::filesystem::exists(folder + "/copy.bak"));
+    EXPECT_FALSE(savedTempLeft(folder));
+    std::map<std::wstring, int> counts = countsOf(file(L"copy.dwg"));
+    for (const auto &entry : expected)
+        EXPECT_EQ(counts[entry.first], entry.second)
+                << std::string(entry.first.begin(), entry.first.end());
+    ASSERT_NE(data->_pendingDwgFile, nullptr);
+    EXPECT_EQ(std::wstring(data->_pendingDwgFile->getFileName()), file(L"copy.dwg"));
+    EXPECT_EQ(doc->GetDocumentNameStr().kwszPtr(), file(L"copy.dwg"));
+    // The first file is free again once the document moved on.
+    {
+        KtDwgFileHandle *other = nullptr;
+        EXPECT_EQ(KtDwgFileHandle::open(file(L"plan.dwg").c_str(), other, 16), Tavo::eOk);
+        (void)KtDwgFileHandle::close(other);
+    }
+    EXPECT_EQ(savedBytes(folder + "/plan.bak"), firstSave);
+
+    doc->CloseCurrentFileHandle();
+    host.host.setWorkingDatabase(nullptr);
+    tavoSetCurrentDatabase(nullptr);
+    delete doc->GetDatabase();
+    doc->SetDatabase(nullptr);
 }
 
 } // namespace
