@@ -24,6 +24,7 @@
 #include "TavoOpenFileCtx.h"
 #include "TavoOpenFileHelper.h"
 #include "TavoRtCodes.h"
+#include "TavoSaveDrawing.h"
 #include "TavoUserPreference.h"
 
 #include <gtest/gtest.h>
@@ -132,13 +133,21 @@ public:
 
     void SetDocumentName(const wchar_t *path) override
     {
-        if (path)
-            setName(path);
+        auto name = std::make_unique<CKtUiPathname>();
+        if (path && name->Parse(path) == 0) {
+            documentName = std::move(name);
+            named = true;
+        }
     }
 
     void CloseCurrentFileHandle() override
     {
         ++handleCloses;
+        CloseCurrentDwgFileHandle();
+    }
+
+    void CloseCurrentDwgFileHandle() override
+    {
         TavoDocData *data = GetTavoAppCtxActiveDocData();
         if (data && data->_pendingDwgFile)
             (void)KtDwgFileHandle::close(data->_pendingDwgFile);
@@ -231,6 +240,9 @@ protected:
     }
 
     std::wstring shown() const { return host.host.shown; }
+
+    KtDbDatabase *openCorpusCopy(const std::string &path);
+    void dropOpened();
 
     PvDbTestHostScopeWith<SaveShownHost> host;
     PvTestAppShell shell;
@@ -732,37 +744,72 @@ bool savedTempLeft(const std::string &folder)
     return false;
 }
 
-// A drawing opened as the shell opens it holds its file with a write lock and reads its objects
-// from it; QSAVE onto that same file, again over its backup, and SAVEAS to a new name all write,
-// keep the old bytes in the backup, leave no temporary file, and bind the document to the file
-// it saved, which reopens with the same model space.
-TEST_F(SaveHelperTest, OpenedDrawingIsQuickSavedOntoItsOwnFileAndSavedAs)
+const char kSaveCorpus2013[] = "dwg/libredwg/test__test-data__example_2013.dwg";
+
+/// Sets ISAVEBAK through the system-variable table.
+void saveSetIsavebak(short value)
 {
-    const std::string source = pvCorpusPath("dwg/libredwg/test__test-data__example_2013.dwg");
-    if (!std::filesystem::exists(source))
-        GTEST_SKIP() << "no corpus";
+    const PvSysvarLink *row = tavoFindSysvarData(L"ISAVEBAK");
+    ASSERT_NE(row, nullptr);
+    resbuf number{};
+    number.restype = RTSHORT;
+    number.resval.rint = value;
+    ASSERT_EQ(tavoSetSysvar(row, &number), RTNORM);
+}
+
+/// A writable copy of the 2013 corpus drawing at path, opened into the document as the shell
+/// opens it (the document holds the file, the database reads from it); null, with the test
+/// skipped or failed, when that cannot be done.
+KtDbDatabase *SaveHelperTest::openCorpusCopy(const std::string &path)
+{
+    const std::string source = pvCorpusPath(kSaveCorpus2013);
     if (!KtRxModuleGlobal::GetInstance())
         InitializeKtRxSystem();
     ktdbRxInitPredefinedClasses();
     ktdbRxInitDwgClasses();
     (void)KtDbDatabase::rxInit();
     ktrxBuildClassHierarchy();
-    const std::string plan = folder + "/plan.dwg";
     // A copy of its own that may be written, whatever the corpus file's mode.
-    std::ofstream(plan, std::ios::binary) << std::ifstream(source, std::ios::binary).rdbuf();
-    const std::string original = savedBytes(plan);
-    {
-        TavoOpenFileCtx context(doc, false, true);
-        TavoOpenFileHelper opener(&context);
-        ASSERT_EQ(opener.openDrawing(file(L"plan.dwg").c_str(), false, nullptr), kInitDwgReady);
-    }
+    std::ofstream(path, std::ios::binary) << std::ifstream(source, std::ios::binary).rdbuf();
+    TavoOpenFileCtx context(doc, false, true);
+    TavoOpenFileHelper opener(&context);
+    const std::wstring name(path.begin(), path.end());
+    EXPECT_EQ(opener.openDrawing(name.c_str(), false, nullptr), kInitDwgReady);
     KtDbDatabase *db = doc->GetDatabase();
-    ASSERT_NE(db, nullptr);
+    TavoDocData *data = GetTavoAppCtxActiveDocData();
+    if (!db || !data || !data->_pendingDwgFile) {
+        ADD_FAILURE() << "the drawing did not open";
+        return nullptr;
+    }
     host.host.setWorkingDatabase(db);
     doc->named = true;
+    return db;
+}
+
+/// Lets go of the drawing openCorpusCopy opened.
+void SaveHelperTest::dropOpened()
+{
+    doc->CloseCurrentFileHandle();
+    host.host.setWorkingDatabase(nullptr);
+    tavoSetCurrentDatabase(nullptr);
+    delete doc->GetDatabase();
+    doc->SetDatabase(nullptr);
+}
+
+// A drawing opened as the shell opens it holds its file with a write lock and reads its objects
+// from it; QSAVE onto that same file, again over its backup, and SAVEAS to a new name all write,
+// keep the old bytes in the backup, leave no temporary file, and bind the document to the file
+// it saved, which reopens with the same model space.
+TEST_F(SaveHelperTest, OpenedDrawingIsQuickSavedOntoItsOwnFileAndSavedAs)
+{
+    if (!std::filesystem::exists(pvCorpusPath(kSaveCorpus2013)))
+        GTEST_SKIP() << "no corpus";
+    const std::string plan = folder + "/plan.dwg";
+    KtDbDatabase *db = openCorpusCopy(plan);
+    if (!db)
+        return;
+    const std::string original = savedBytes(plan);
     TavoDocData *data = GetTavoAppCtxActiveDocData();
-    ASSERT_NE(data, nullptr);
-    ASSERT_NE(data->_pendingDwgFile, nullptr);
     // The document's handle really holds the file: another writer is refused.
     {
         KtDwgFileHandle *other = nullptr;
@@ -781,12 +828,7 @@ TEST_F(SaveHelperTest, OpenedDrawingIsQuickSavedOntoItsOwnFileAndSavedAs)
         EXPECT_EQ(again.readDwgFile(name.c_str()), Tavo::eOk);
         return pvSpaceCounts(again);
     };
-    const PvSysvarLink *isavebak = tavoFindSysvarData(L"ISAVEBAK");
-    ASSERT_NE(isavebak, nullptr);
-    resbuf one{};
-    one.restype = RTSHORT;
-    one.resval.rint = 1;
-    ASSERT_EQ(tavoSetSysvar(isavebak, &one), RTNORM);
+    saveSetIsavebak(1);
 
     std::string firstSave;
     for (int pass = 0; pass < 2; ++pass) {
@@ -833,11 +875,58 @@ TEST_F(SaveHelperTest, OpenedDrawingIsQuickSavedOntoItsOwnFileAndSavedAs)
     }
     EXPECT_EQ(savedBytes(folder + "/plan.bak"), firstSave);
 
-    doc->CloseCurrentFileHandle();
-    host.host.setWorkingDatabase(nullptr);
-    tavoSetCurrentDatabase(nullptr);
-    delete doc->GetDatabase();
-    doc->SetDatabase(nullptr);
+    dropOpened();
+}
+
+// The host's save-as of the opened drawing onto its own file: the database lets go of the file
+// it was loaded from before the document closes it, the old bytes go to the backup, the
+// document holds the saved file, and a quick save after it works as before.
+TEST_F(SaveHelperTest, HostSaveAsOntoTheOpenedFileKeepsTheDrawingBound)
+{
+    if (!std::filesystem::exists(pvCorpusPath(kSaveCorpus2013)))
+        GTEST_SKIP() << "no corpus";
+    const std::string plan = folder + "/plan.dwg";
+    KtDbDatabase *db = openCorpusCopy(plan);
+    if (!db)
+        return;
+    saveSetIsavebak(1);
+    const std::string original = savedBytes(plan);
+    const std::map<std::wstring, int> before = pvSpaceCounts(*db);
+    TavoDocData *data = GetTavoAppCtxActiveDocData();
+    EXPECT_EQ(morvaSaveAs(db, file(L"plan.dwg").c_str(), KtDb::kDwgAC1027, 8, nullptr), Tavo::eOk);
+    EXPECT_EQ(savedBytes(folder + "/plan.bak"), original);
+    EXPECT_EQ(savedBytes(plan).substr(0, 6), "AC1027");
+    EXPECT_FALSE(savedTempLeft(folder));
+    ASSERT_NE(data->_pendingDwgFile, nullptr);
+    EXPECT_EQ(std::wstring(data->_pendingDwgFile->getFileName()), file(L"plan.dwg"));
+    KtDwgFileHandle *input = db->inputFiler();
+    EXPECT_TRUE(input == nullptr || input == data->_pendingDwgFile);
+    EXPECT_EQ(pvSpaceCounts(*db), before);
+
+    TavoQSaveFileHelper quick(db);
+    EXPECT_TRUE(quick.doSaveFile());
+    EXPECT_EQ(pvSpaceCounts(*db), before);
+    dropOpened();
+
+    // A database that reads from the file the document holds: the document's handle closes
+    // only after the database let go of it.
+    {
+        KtDbDatabase kept(false, true);
+        ASSERT_EQ(kept.readDwgFile(file(L"plan.dwg").c_str()), Tavo::eOk);
+        ASSERT_NE(kept.inputFiler(), nullptr);
+        data->_pendingDwgFile = kept.inputFiler();
+        KtDbImpDatabase::of(&kept)->detachInputFile();
+        KtDbImpDatabase::of(&kept)->attachInputFile(data->_pendingDwgFile);
+        host.host.setWorkingDatabase(&kept);
+        EXPECT_EQ(morvaSaveAs(&kept, file(L"plan.dwg").c_str(), KtDb::kDwgAC1027, 8, nullptr),
+                  Tavo::eOk);
+        ASSERT_NE(data->_pendingDwgFile, nullptr);
+        EXPECT_EQ(kept.inputFiler(), data->_pendingDwgFile);
+        EXPECT_EQ(pvSpaceCounts(kept), before);
+        KtDbImpDatabase::of(&kept)->detachInputFile();
+        doc->CloseCurrentFileHandle();
+        host.host.setWorkingDatabase(nullptr);
+    }
 }
 
 } // namespace
