@@ -29,6 +29,7 @@
 #include "TavoSelectSet.h"
 
 #include <cerrno>
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -380,13 +381,26 @@ Tavo::ErrorStatus getMorvaTmpFileName(const wchar_t *prefix, const wchar_t *fold
     }
     if (base.back() != L'/' && base.back() != L'\\')
         base += L'/';
-    wchar_t made[MAX_PATH] = {};
-    errno = 0;
-    if (GetTempFileName(base.c_str(), prefix ? prefix : L"", 0, made) == 0) {
-        const DWORD error = GetLastError();
-        return error ? getTavoErrorFromWinErr(error) : Tavo::eFilerError;
+    // As the platform's temporary names: prefix, six unique characters and ".tmp", created
+    // exclusively with mode 0600 and kept. Made here, because the platform's names stop at
+    // MAX_PATH characters, and a drawing in a deeper folder must still be saved beside itself.
+    static const char kSuffix[] = ".tmp";
+    std::string pattern = pvWideToUtf8(base.c_str());
+    pattern += pvWideToUtf8(prefix ? prefix : L"");
+    pattern += "XXXXXX";
+    pattern += kSuffix;
+    if (pattern.size() >= PATH_MAX) {
+        errno = ENAMETOOLONG;
+        return getTavoErrorFromWinErr(ENAMETOOLONG);
     }
-    name = made;
+    errno = 0;
+    const int fd = ::mkstemps(&pattern[0], int(sizeof kSuffix - 1));
+    if (fd < 0) {
+        const int error = errno;
+        return error ? getTavoErrorFromWinErr(DWORD(error)) : Tavo::eFilerError;
+    }
+    (void)::close(fd);
+    name = pvUtf8ToWide(pattern.c_str()).c_str();
     return Tavo::eOk;
 }
 

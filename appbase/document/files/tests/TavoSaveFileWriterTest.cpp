@@ -229,6 +229,26 @@ TEST_F(TavoSaveFileWriterTest, SuccessfulSaveFiresTheEventsAndEndsTheSave)
     EXPECT_FALSE(events.heard(L"abort"));
 }
 
+// A drawing in a folder deeper than the platform's short names is saved beside itself too,
+// with its backup.
+TEST_F(TavoSaveFileWriterTest, DrawingInADeepFolderIsSavedBesideItself)
+{
+    std::string relative;
+    for (int level = 0; level < 4; ++level) {
+        relative += (level ? "/" : "") + std::string(90, char('a' + level));
+        ASSERT_EQ(::mkdir(dir.path(relative).c_str(), 0755), 0);
+    }
+    const std::string target = relative + "/a.dwg";
+    ASSERT_GT(dir.path(target).size(), std::size_t(MAX_PATH));
+    ASSERT_TRUE(dir.writeFile(target, kOld));
+    PvWriterHelper helper(db.get());
+    helper.setTarget(dir.wpath(target));
+    EXPECT_TRUE(helper.beginSaveFile()) << pvWideToUtf8(host.printed.c_str());
+    EXPECT_EQ(fileStart(dir, target), "AC1027");
+    EXPECT_EQ(dir.readFile(relative + "/a.bak"), kOld);
+    EXPECT_EQ(helper.ends, 1);
+}
+
 TEST_F(TavoSaveFileWriterTest, RefusedBeginSaveWritesNothingAndSaysNothing)
 {
     ASSERT_TRUE(dir.writeFile("a.dwg", kOld));
