@@ -673,12 +673,15 @@ bool TavoSaveFileBaseHelper::beginSaveFile()
         data->_dxfOutMaintenance = m_maintenance;
     }
     setDocSaveFormat();
+    KtDbImpDatabase *imp = KtDbImpDatabase::of(m_pDatabase);
+    // The progress meter names the target while the save runs.
+    if (imp)
+        imp->setProgressName(m_path.GetPathString() ? m_path.GetPathString() : L"");
 
     // Only the selected objects: a file of its own, the document stays as it is.
     if (dxf && data && (data->_dxfOutFlags & 0x2))
         return saveFileToDxf(m_fileName.kwszPtr(), L"");
 
-    KtDbImpDatabase *imp = KtDbImpDatabase::of(m_pDatabase);
     if (imp) {
         KtDbDate now;
         now.getUniversalTime();

@@ -148,6 +148,8 @@ public:
 
     void CloseCurrentDwgFileHandle() override
     {
+        if (!closesHandles)
+            return;
         TavoDocData *data = GetTavoAppCtxActiveDocData();
         if (data && data->_pendingDwgFile)
             (void)KtDwgFileHandle::close(data->_pendingDwgFile);
@@ -173,6 +175,8 @@ public:
     bool modified = true;
     std::wstring shownCaption;
     int handleCloses = 0;
+    /// Whether the document closes its file handles when asked (the shell's default does not).
+    bool closesHandles = true;
 };
 
 /// A helper that records the write instead of doing it.
@@ -927,6 +931,29 @@ TEST_F(SaveHelperTest, HostSaveAsOntoTheOpenedFileKeepsTheDrawingBound)
         doc->CloseCurrentFileHandle();
         host.host.setWorkingDatabase(nullptr);
     }
+}
+
+// A document that does not close its handles when asked still ends up holding only the saved
+// file: its former handle, which after the save locks the backup, is let go.
+TEST_F(SaveHelperTest, QuickSaveLetsGoOfTheDocumentsFormerHandle)
+{
+    if (!std::filesystem::exists(pvCorpusPath(kSaveCorpus2013)))
+        GTEST_SKIP() << "no corpus";
+    KtDbDatabase *db = openCorpusCopy(folder + "/plan.dwg");
+    if (!db)
+        return;
+    saveSetIsavebak(1);
+    doc->closesHandles = false;
+    TavoQSaveFileHelper quick(db);
+    EXPECT_TRUE(quick.doSaveFile());
+    TavoDocData *data = GetTavoAppCtxActiveDocData();
+    ASSERT_NE(data->_pendingDwgFile, nullptr);
+    EXPECT_EQ(std::wstring(data->_pendingDwgFile->getFileName()), file(L"plan.dwg"));
+    KtDwgFileHandle *backup = nullptr;
+    EXPECT_EQ(KtDwgFileHandle::open(file(L"plan.bak").c_str(), backup, 16), Tavo::eOk);
+    (void)KtDwgFileHandle::close(backup);
+    doc->closesHandles = true;
+    dropOpened();
 }
 
 } // namespace

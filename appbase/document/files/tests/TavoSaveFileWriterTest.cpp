@@ -1,3 +1,4 @@
+#include "KtDbImpDatabase.h"
 #include "PvFileTestWriter.h"
 #include "PvMorvaResource.h"
 #include "PvTestActiveDocument.h"
@@ -224,6 +225,8 @@ TEST_F(TavoSaveFileWriterTest, SuccessfulSaveFiresTheEventsAndEndsTheSave)
     EXPECT_EQ(helper.ends, 1);
     EXPECT_EQ(fileStart(dir, "a.dwg"), "AC1027");
     EXPECT_EQ(dir.readFile("a.bak"), kOld);
+    EXPECT_EQ(std::wstring(KtDbImpDatabase::of(db.get())->progressName().kwszPtr()),
+              dir.wpath("a.dwg"));
     ASSERT_FALSE(events.events.empty());
     EXPECT_EQ(events.events.front(), L"begin:" + dir.wpath("a.dwg"));
     EXPECT_FALSE(events.heard(L"abort"));
