@@ -811,7 +811,9 @@ bool TavoQSaveFileHelper::processDocSaveEnd(bool hadInputFile)
         closeAndReopenDrawing(hadInputFile, true);
     else if (m_ownFile)
         closeAndReopenDrawing(hadInputFile, false);
-    finishDocSaveEnd(false);
+    // A DXF drawing holds its file through its DXF handle: saved onto that file it stays
+    // writable, as a drawing holding its drawing-file handle does.
+    finishDocSaveEnd(true);
     fireSaveComplete();
     return true;
 }

@@ -9,6 +9,7 @@
 #include "PvDbSpaceContents.h"
 #include "PvDbTestHost.h"
 #include "PvEditorRecorder.h"
+#include "PvKernel32.h"
 #include "PvMessageBoxAnswer.h"
 #include "PvMorvaResource.h"
 #include "PvSecurityParams.h"
@@ -155,7 +156,14 @@ public:
             (void)KtDwgFileHandle::close(data->_pendingDwgFile);
         if (data)
             data->_pendingDwgFile = nullptr;
+        if (data && data->_dxfFileHandle && data->_dxfFileHandle != &s_fakeDxfHandle) {
+            (void)CloseHandle(data->_dxfFileHandle);
+            data->_dxfFileHandle = nullptr;
+        }
     }
+
+    /// A DXF handle that tests set without a file behind it.
+    static char s_fakeDxfHandle;
 
     KtString GetDocumentNameStr() const override
     {
@@ -178,6 +186,11 @@ public:
     /// Whether the document closes its file handles when asked (the shell's default does not).
     bool closesHandles = true;
 };
+
+const char kSaveCorpus2013[] = "dwg/libredwg/test__test-data__example_2013.dwg";
+const char kSaveCorpusDxf2013[] = "dxf/libredwg/test__test-data__example_2013.dxf";
+
+char SaveTestDoc::s_fakeDxfHandle = 0;
 
 /// A helper that records the write instead of doing it.
 template <class Base> class SaveRecording : public Base
@@ -245,7 +258,7 @@ protected:
 
     std::wstring shown() const { return host.host.shown; }
 
-    KtDbDatabase *openCorpusCopy(const std::string &path);
+    KtDbDatabase *openCorpusCopy(const std::string &path, const char *corpus = kSaveCorpus2013);
     void dropOpened();
 
     PvDbTestHostScopeWith<SaveShownHost> host;
@@ -602,8 +615,9 @@ public:
 
 TEST_F(SaveHelperTest, AfterASaveWithoutAFileHandleTheDrawingIsReadOnly)
 {
-    // The saved file could not be opened again: only a DXF file that SAVEAS holds keeps the
-    // drawing writable. DBMOD is what it was before the save-complete event either way.
+    // The saved file could not be opened again: only a held DXF file keeps the drawing
+    // writable, after QSAVE as after SAVEAS. DBMOD is what it was before the save-complete event
+    // either way.
     struct Case
     {
         bool saveAs;
@@ -612,19 +626,18 @@ TEST_F(SaveHelperTest, AfterASaveWithoutAFileHandleTheDrawingIsReadOnly)
     };
 
     const Case cases[] = {
-            {false, false, true}, {false, true, true}, {true, true, false}, {true, false, true}};
+            {false, false, true}, {false, true, false}, {true, true, false}, {true, false, true}};
     PvTestEditorScope editor;
     SaveCompleteListener listener;
     editor.editor()->addReactor(&listener);
     TavoDocData *data = GetTavoAppCtxActiveDocData();
     ASSERT_NE(data, nullptr);
-    char dxfFile = 0;
     for (const Case &c : cases) {
         SCOPED_TRACE(testing::Message() << c.saveAs << c.dxfHandle);
         doc->setName(file(L"plan.dwg"));
         doc->readOnly = false;
         doc->shownCaption.clear();
-        data->_dxfFileHandle = c.dxfHandle ? &dxfFile : nullptr;
+        data->_dxfFileHandle = c.dxfHandle ? &SaveTestDoc::s_fakeDxfHandle : nullptr;
         data->_dbmod = 4;
         listener.names.clear();
         SaveRecording<TavoQSaveFileHelper> quick;
@@ -748,8 +761,6 @@ bool savedTempLeft(const std::string &folder)
     return false;
 }
 
-const char kSaveCorpus2013[] = "dwg/libredwg/test__test-data__example_2013.dwg";
-
 /// Sets ISAVEBAK through the system-variable table.
 void saveSetIsavebak(short value)
 {
@@ -764,9 +775,9 @@ void saveSetIsavebak(short value)
 /// A writable copy of the 2013 corpus drawing at path, opened into the document as the shell
 /// opens it (the document holds the file, the database reads from it); null, with the test
 /// skipped or failed, when that cannot be done.
-KtDbDatabase *SaveHelperTest::openCorpusCopy(const std::string &path)
+KtDbDatabase *SaveHelperTest::openCorpusCopy(const std::string &path, const char *corpus)
 {
-    const std::string source = pvCorpusPath(kSaveCorpus2013);
+    const std::string source = pvCorpusPath(corpus);
     if (!KtRxModuleGlobal::GetInstance())
         InitializeKtRxSystem();
     ktdbRxInitPredefinedClasses();
@@ -778,10 +789,11 @@ KtDbDatabase *SaveHelperTest::openCorpusCopy(const std::string &path)
     TavoOpenFileCtx context(doc, false, true);
     TavoOpenFileHelper opener(&context);
     const std::wstring name(path.begin(), path.end());
-    EXPECT_EQ(opener.openDrawing(name.c_str(), false, nullptr), kInitDwgReady);
+    const bool dxf = path.size() > 4 && path.compare(path.size() - 4, 4, ".dxf") == 0;
+    EXPECT_EQ(opener.openDrawing(name.c_str(), false, nullptr), dxf ? kInitDxf : kInitDwgReady);
     KtDbDatabase *db = doc->GetDatabase();
     TavoDocData *data = GetTavoAppCtxActiveDocData();
-    if (!db || !data || !data->_pendingDwgFile) {
+    if (!db || !data || !(dxf ? data->_dxfFileHandle : data->_pendingDwgFile)) {
         ADD_FAILURE() << "the drawing did not open";
         return nullptr;
     }
@@ -953,6 +965,34 @@ TEST_F(SaveHelperTest, QuickSaveLetsGoOfTheDocumentsFormerHandle)
     EXPECT_EQ(KtDwgFileHandle::open(file(L"plan.bak").c_str(), backup, 16), Tavo::eOk);
     (void)KtDwgFileHandle::close(backup);
     doc->closesHandles = true;
+    dropOpened();
+}
+
+// A drawing opened from a DXF file, which the document holds, is quick-saved onto that file in
+// a DXF format: the old bytes go to the backup and the document holds the saved file again.
+TEST_F(SaveHelperTest, OpenedDxfDrawingIsQuickSavedOntoItsOwnFile)
+{
+    if (!std::filesystem::exists(pvCorpusPath(kSaveCorpusDxf2013)))
+        GTEST_SKIP() << "no corpus";
+    const std::string plan = folder + "/plan.dxf";
+    KtDbDatabase *db = openCorpusCopy(plan, kSaveCorpusDxf2013);
+    if (!db)
+        return;
+    saveSetIsavebak(1);
+    const std::string original = savedBytes(plan);
+    const std::map<std::wstring, int> before = pvSpaceCounts(*db);
+    doc->document()->setFormatForSave(KtAp::k2013Dxf);
+    TavoQSaveFileHelper quick(db);
+    EXPECT_TRUE(quick.doSaveFile());
+    EXPECT_TRUE(quick.isOwnFile());
+    EXPECT_EQ(savedBytes(folder + "/plan.bak"), original);
+    EXPECT_EQ(savedVersion(plan, true), "AC1027");
+    EXPECT_FALSE(savedTempLeft(folder));
+    EXPECT_FALSE(doc->readOnly);
+    EXPECT_NE(GetTavoAppCtxActiveDocData()->_dxfFileHandle, nullptr);
+    KtDbDatabase again(false, true);
+    ASSERT_EQ(again.dxfIn(file(L"plan.dxf").c_str()), Tavo::eOk);
+    EXPECT_EQ(pvSpaceCounts(again), before);
     dropOpened();
 }
 
