@@ -726,8 +726,15 @@ bool TavoSaveFileBaseHelper::postForSaveFile(bool written, bool hadInputFile,
     }
     (void)tavoSaveShortVar(L"RECOVERYMODE", 2);
     KtDbImpDatabase *imp = KtDbImpDatabase::of(m_pDatabase);
-    if (hadInputFile && imp)
-        imp->detachInputFile();
+    // The write read every object: the database lets go of the file it was loaded from,
+    // closing it when the handle is its own; the document's handle is the document's to close.
+    if (hadInputFile && imp) {
+        TavoDocData *docData = writerDocData();
+        if (docData && imp->inputFiler() == docData->_pendingDwgFile)
+            imp->detachInputFile();
+        else
+            (void)imp->releaseInputFile(false);
+    }
     if (m_ownFile) {
         if (CTavoDwgDoc *active = writerActiveDocument())
             active->CloseCurrentFileHandle();

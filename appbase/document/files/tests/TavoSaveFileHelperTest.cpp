@@ -996,4 +996,29 @@ TEST_F(SaveHelperTest, OpenedDxfDrawingIsQuickSavedOntoItsOwnFile)
     dropOpened();
 }
 
+// A database that holds its own input file (read by name, not through the document) and is
+// quick-saved onto that file lets go of it, so that the document then holds the saved file.
+TEST_F(SaveHelperTest, QuickSaveOfADatabaseHoldingItsOwnFileBindsTheDocument)
+{
+    const std::string source = pvCorpusPath(kSaveCorpus2013);
+    if (!std::filesystem::exists(source))
+        GTEST_SKIP() << "no corpus";
+    const std::string plan = folder + "/plan.dwg";
+    std::ofstream(plan, std::ios::binary) << std::ifstream(source, std::ios::binary).rdbuf();
+    KtDbDatabase db(false, true);
+    ASSERT_EQ(db.readDwgFile(file(L"plan.dwg").c_str()), Tavo::eOk);
+    ASSERT_NE(db.inputFiler(), nullptr);
+    host.host.setWorkingDatabase(&db);
+    doc->setName(file(L"plan.dwg"));
+    TavoQSaveFileHelper quick(&db);
+    EXPECT_TRUE(quick.doSaveFile());
+    TavoDocData *data = GetTavoAppCtxActiveDocData();
+    EXPECT_NE(data->_pendingDwgFile, nullptr);
+    EXPECT_FALSE(doc->readOnly);
+    EXPECT_EQ(db.inputFiler(), data->_pendingDwgFile);
+    KtDbImpDatabase::of(&db)->detachInputFile();
+    doc->CloseCurrentFileHandle();
+    host.host.setWorkingDatabase(nullptr);
+}
+
 } // namespace
