@@ -233,6 +233,11 @@ public:
 
     void setSaveFileType(std::int32_t type) { m_saveFileType = type; }
 
+    /// The name the save progress meter shows for a save in progress.
+    const KtString &progressName() const { return m_progressName; }
+
+    void setProgressName(const wchar_t *name) { m_progressName = name ? name : L""; }
+
     KtDwgFileHandle *inputFile() const { return m_pInputFile; }
 
     /// The input file, as inputFile().

@@ -140,7 +140,7 @@ Tavo::ErrorStatus attachFileIfAutoSave(KtDbDatabase *db, bool writeable, const w
     return Tavo::eOk;
 }
 
-void attachFileIfNotAutoSave(const wchar_t *target, bool, KtDbDatabase *db)
+void attachFileIfNotAutoSave(const wchar_t *target, bool hadInputFile, KtDbDatabase *db)
 {
     TavoDocData *data = GetTavoAppCtxActiveDocData();
     if (!data || !target)
@@ -148,13 +148,17 @@ void attachFileIfNotAutoSave(const wchar_t *target, bool, KtDbDatabase *db)
     KtDwgFileHandle *handle = nullptr;
     if (KtDwgFileHandle::open(target, handle, 0x30) != Tavo::eOk)
         return;
-    // The database goes on reading its objects from the file it was loaded from, which stays
-    // open under its old inode; the document now holds the saved file.
+    // A database that still reads from another file goes on with it (that file stays open
+    // under its old inode); the document now holds the saved file.
     KtDbImpDatabase *imp = KtDbImpDatabase::of(db);
     KtDwgFileHandle *former = data->_pendingDwgFile;
     if (former && (!imp || imp->inputFiler() != former))
         (void)KtDwgFileHandle::close(former);
     data->_pendingDwgFile = handle;
+    // A database that let go of its input file because it was the saved one reads from the
+    // saved file again, as after an open.
+    if (hadInputFile && imp && !imp->inputFiler())
+        imp->attachInputFile(handle);
 }
 
 void updateDbFields(KtDbImpDatabase *impDb, KtDbDatabase *db)
@@ -204,19 +208,30 @@ Tavo::ErrorStatus morvaSaveAs(KtDbDatabase *db, const wchar_t *name, int version
     DWORD error = 0;
     const bool written = tavoSaveThroughTemp(target.kwszPtr(), temp, false, db,
                                              KtDb::KtDbDwgVersion(version), securityParams, error);
+    // The target is the file the database reads from: the write read every object, so the
+    // database lets go of that file (closing it when it is its own) before the file is replaced
+    // and before the document closes its handle on it.
+    const bool released = written && sameFile && imp && imp->inputFiler();
+    if (released)
+        (void)imp->releaseInputFile(false);
     es = checkBakFile(temp.kwszPtr(), nullptr, written, written ? Tavo::eOk : Tavo::eFilerError,
                       ownFile);
     if (es != Tavo::eOk) {
         tavoSaveFireAbort(db);
         return es;
     }
-    if (!tavoSaveRename(temp.kwszPtr(), target.kwszPtr())) {
+    const bool renamed = tavoSaveRename(temp.kwszPtr(), target.kwszPtr());
+    if (!renamed)
         (void)DeleteFile(temp.kwszPtr());
+    // Saved or not, the document holds its file again and the database its input file.
+    if (current && (ownFile || (renamed && !sameFile)))
+        attachFileIfNotAutoSave(target.kwszPtr(), released, db);
+    else if (released)
+        (void)attachFileIfAutoSave(db, writeable, inputName.kwszPtr());
+    if (!renamed) {
         tavoSaveFireAbort(db);
         return Tavo::eFileAccessErr;
     }
-    if (current && !sameFile)
-        attachFileIfNotAutoSave(target.kwszPtr(), hadInputFile, db);
     tavoSaveFireComplete(db, target.kwszPtr());
     return Tavo::eOk;
 }

@@ -672,16 +672,24 @@ void TavoSaveFileBaseHelper::closeAndReopenDrawing(bool hadInputFile, bool close
         return;
     if (closeFirst)
         active->CloseCurrentFileHandle();
+    KtDbImpDatabase *imp = KtDbImpDatabase::of(m_pDatabase);
+    TavoDocData *data = GetTavoAppCtxActiveDocData();
+    if (data && data->_pendingDwgFile) {
+        // A handle the document still holds on the file it had is let go before the saved file
+        // is opened: that open would be refused while this process holds the name, and the old
+        // file (perhaps the backup now) must not stay locked.
+        if (imp && imp->inputFiler() == data->_pendingDwgFile)
+            imp->detachInputFile();
+        (void)KtDwgFileHandle::close(data->_pendingDwgFile);
+    }
     TavoOpenFileCtx context(active, false, true);
     TavoOpenFileHelper helper(&context);
     KtDwgFileHandle *handle = nullptr;
     (void)helper.openToUpdDrawing(m_path, handle);
-    if (TavoDocData *data = GetTavoAppCtxActiveDocData())
+    if (data)
         data->_pendingDwgFile = handle;
-    if (hadInputFile && handle) {
-        if (KtDbImpDatabase *imp = KtDbImpDatabase::of(m_pDatabase))
-            imp->attachInputFile(handle);
-    }
+    if (hadInputFile && handle && imp)
+        imp->attachInputFile(handle);
 }
 
 bool TavoSaveFileBaseHelper::prepareSave()
@@ -803,7 +811,9 @@ bool TavoQSaveFileHelper::processDocSaveEnd(bool hadInputFile)
         closeAndReopenDrawing(hadInputFile, true);
     else if (m_ownFile)
         closeAndReopenDrawing(hadInputFile, false);
-    finishDocSaveEnd(false);
+    // A DXF drawing holds its file through its DXF handle: saved onto that file it stays
+    // writable, as a drawing holding its drawing-file handle does.
+    finishDocSaveEnd(true);
     fireSaveComplete();
     return true;
 }

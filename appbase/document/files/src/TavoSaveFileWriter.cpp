@@ -29,6 +29,7 @@
 #include "TavoSelectSet.h"
 
 #include <cerrno>
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -380,13 +381,26 @@ Tavo::ErrorStatus getMorvaTmpFileName(const wchar_t *prefix, const wchar_t *fold
     }
     if (base.back() != L'/' && base.back() != L'\\')
         base += L'/';
-    wchar_t made[MAX_PATH] = {};
-    errno = 0;
-    if (GetTempFileName(base.c_str(), prefix ? prefix : L"", 0, made) == 0) {
-        const DWORD error = GetLastError();
-        return error ? getTavoErrorFromWinErr(error) : Tavo::eFilerError;
+    // As the platform's temporary names: prefix, six unique characters and ".tmp", created
+    // exclusively with mode 0600 and kept. Made here, because the platform's names stop at
+    // MAX_PATH characters, and a drawing in a deeper folder must still be saved beside itself.
+    static const char kSuffix[] = ".tmp";
+    std::string pattern = pvWideToUtf8(base.c_str());
+    pattern += pvWideToUtf8(prefix ? prefix : L"");
+    pattern += "XXXXXX";
+    pattern += kSuffix;
+    if (pattern.size() >= PATH_MAX) {
+        errno = ENAMETOOLONG;
+        return getTavoErrorFromWinErr(ENAMETOOLONG);
     }
-    name = made;
+    errno = 0;
+    const int fd = ::mkstemps(&pattern[0], int(sizeof kSuffix - 1));
+    if (fd < 0) {
+        const int error = errno;
+        return error ? getTavoErrorFromWinErr(DWORD(error)) : Tavo::eFilerError;
+    }
+    (void)::close(fd);
+    name = pvUtf8ToWide(pattern.c_str()).c_str();
     return Tavo::eOk;
 }
 
@@ -659,12 +673,15 @@ bool TavoSaveFileBaseHelper::beginSaveFile()
         data->_dxfOutMaintenance = m_maintenance;
     }
     setDocSaveFormat();
+    KtDbImpDatabase *imp = KtDbImpDatabase::of(m_pDatabase);
+    // The progress meter names the target while the save runs.
+    if (imp)
+        imp->setProgressName(m_path.GetPathString() ? m_path.GetPathString() : L"");
 
     // Only the selected objects: a file of its own, the document stays as it is.
     if (dxf && data && (data->_dxfOutFlags & 0x2))
         return saveFileToDxf(m_fileName.kwszPtr(), L"");
 
-    KtDbImpDatabase *imp = KtDbImpDatabase::of(m_pDatabase);
     if (imp) {
         KtDbDate now;
         now.getUniversalTime();
@@ -709,8 +726,15 @@ bool TavoSaveFileBaseHelper::postForSaveFile(bool written, bool hadInputFile,
     }
     (void)tavoSaveShortVar(L"RECOVERYMODE", 2);
     KtDbImpDatabase *imp = KtDbImpDatabase::of(m_pDatabase);
-    if (hadInputFile && imp)
-        imp->detachInputFile();
+    // The write read every object: the database lets go of the file it was loaded from,
+    // closing it when the handle is its own; the document's handle is the document's to close.
+    if (hadInputFile && imp) {
+        TavoDocData *docData = writerDocData();
+        if (docData && imp->inputFiler() == docData->_pendingDwgFile)
+            imp->detachInputFile();
+        else
+            (void)imp->releaseInputFile(false);
+    }
     if (m_ownFile) {
         if (CTavoDwgDoc *active = writerActiveDocument())
             active->CloseCurrentFileHandle();

@@ -2,10 +2,14 @@
 
 #include "KtDbDatabase.h"
 #include "KtDbImpDatabase.h"
+#include "KtDbPredefinedClasses.h"
 #include "KtDwgFileHandle.h"
+#include "KtRxModuleGlobal.h"
+#include "PvDbDwgClasses.h"
 #include "PvDbSpaceContents.h"
 #include "PvDbTestHost.h"
 #include "PvEditorRecorder.h"
+#include "PvKernel32.h"
 #include "PvMessageBoxAnswer.h"
 #include "PvMorvaResource.h"
 #include "PvSecurityParams.h"
@@ -14,9 +18,14 @@
 #include "PvTestDocShell.h"
 #include "PvTestSupport.h"
 #include "TavoAcquireInput.h"
+#include "TavoActiveDocument.h"
 #include "TavoGlobalVars.h"
 #include "TavoGraphics.h"
+#include "TavoOpenDwgFileUtil.h"
+#include "TavoOpenFileCtx.h"
+#include "TavoOpenFileHelper.h"
 #include "TavoRtCodes.h"
+#include "TavoSaveDrawing.h"
 #include "TavoUserPreference.h"
 
 #include <gtest/gtest.h>
@@ -123,15 +132,38 @@ public:
 
     void UpdateDrawingCaption(const wchar_t *caption) override { shownCaption = caption; }
 
+    void SetDocumentName(const wchar_t *path) override
+    {
+        auto name = std::make_unique<CKtUiPathname>();
+        if (path && name->Parse(path) == 0) {
+            documentName = std::move(name);
+            named = true;
+        }
+    }
+
     void CloseCurrentFileHandle() override
     {
         ++handleCloses;
+        CloseCurrentDwgFileHandle();
+    }
+
+    void CloseCurrentDwgFileHandle() override
+    {
+        if (!closesHandles)
+            return;
         TavoDocData *data = GetTavoAppCtxActiveDocData();
         if (data && data->_pendingDwgFile)
             (void)KtDwgFileHandle::close(data->_pendingDwgFile);
         if (data)
             data->_pendingDwgFile = nullptr;
+        if (data && data->_dxfFileHandle && data->_dxfFileHandle != &s_fakeDxfHandle) {
+            (void)CloseHandle(data->_dxfFileHandle);
+            data->_dxfFileHandle = nullptr;
+        }
     }
+
+    /// A DXF handle that tests set without a file behind it.
+    static char s_fakeDxfHandle;
 
     KtString GetDocumentNameStr() const override
     {
@@ -151,7 +183,14 @@ public:
     bool modified = true;
     std::wstring shownCaption;
     int handleCloses = 0;
+    /// Whether the document closes its file handles when asked (the shell's default does not).
+    bool closesHandles = true;
 };
+
+const char kSaveCorpus2013[] = "dwg/libredwg/test__test-data__example_2013.dwg";
+const char kSaveCorpusDxf2013[] = "dxf/libredwg/test__test-data__example_2013.dxf";
+
+char SaveTestDoc::s_fakeDxfHandle = 0;
 
 /// A helper that records the write instead of doing it.
 template <class Base> class SaveRecording : public Base
@@ -218,6 +257,9 @@ protected:
     }
 
     std::wstring shown() const { return host.host.shown; }
+
+    KtDbDatabase *openCorpusCopy(const std::string &path, const char *corpus = kSaveCorpus2013);
+    void dropOpened();
 
     PvDbTestHostScopeWith<SaveShownHost> host;
     PvTestAppShell shell;
@@ -573,8 +615,9 @@ public:
 
 TEST_F(SaveHelperTest, AfterASaveWithoutAFileHandleTheDrawingIsReadOnly)
 {
-    // The saved file could not be opened again: only a DXF file that SAVEAS holds keeps the
-    // drawing writable. DBMOD is what it was before the save-complete event either way.
+    // The saved file could not be opened again: only a held DXF file keeps the drawing
+    // writable, after QSAVE as after SAVEAS. DBMOD is what it was before the save-complete event
+    // either way.
     struct Case
     {
         bool saveAs;
@@ -583,19 +626,18 @@ TEST_F(SaveHelperTest, AfterASaveWithoutAFileHandleTheDrawingIsReadOnly)
     };
 
     const Case cases[] = {
-            {false, false, true}, {false, true, true}, {true, true, false}, {true, false, true}};
+            {false, false, true}, {false, true, false}, {true, true, false}, {true, false, true}};
     PvTestEditorScope editor;
     SaveCompleteListener listener;
     editor.editor()->addReactor(&listener);
     TavoDocData *data = GetTavoAppCtxActiveDocData();
     ASSERT_NE(data, nullptr);
-    char dxfFile = 0;
     for (const Case &c : cases) {
         SCOPED_TRACE(testing::Message() << c.saveAs << c.dxfHandle);
         doc->setName(file(L"plan.dwg"));
         doc->readOnly = false;
         doc->shownCaption.clear();
-        data->_dxfFileHandle = c.dxfHandle ? &dxfFile : nullptr;
+        data->_dxfFileHandle = c.dxfHandle ? &SaveTestDoc::s_fakeDxfHandle : nullptr;
         data->_dbmod = 4;
         listener.names.clear();
         SaveRecording<TavoQSaveFileHelper> quick;
@@ -697,6 +739,285 @@ TEST_F(SaveHelperTest, SaveAsWritesACorpusDrawingInEveryOfferedVersion)
             EXPECT_EQ(counts[entry.first], entry.second)
                     << std::string(entry.first.begin(), entry.first.end());
     }
+    host.host.setWorkingDatabase(nullptr);
+}
+
+/// The bytes of a file; empty when it cannot be read.
+std::string savedBytes(const std::string &path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream content;
+    content << in.rdbuf();
+    return content.str();
+}
+
+/// Whether a temporary file of the save road is left in folder.
+bool savedTempLeft(const std::string &folder)
+{
+    for (const auto &entry : std::filesystem::directory_iterator(folder)) {
+        if (entry.path().filename().string().rfind("pvsave", 0) == 0)
+            return true;
+    }
+    return false;
+}
+
+/// Sets ISAVEBAK through the system-variable table.
+void saveSetIsavebak(short value)
+{
+    const PvSysvarLink *row = tavoFindSysvarData(L"ISAVEBAK");
+    ASSERT_NE(row, nullptr);
+    resbuf number{};
+    number.restype = RTSHORT;
+    number.resval.rint = value;
+    ASSERT_EQ(tavoSetSysvar(row, &number), RTNORM);
+}
+
+/// A writable copy of the 2013 corpus drawing at path, opened into the document as the shell
+/// opens it (the document holds the file, the database reads from it); null, with the test
+/// skipped or failed, when that cannot be done.
+KtDbDatabase *SaveHelperTest::openCorpusCopy(const std::string &path, const char *corpus)
+{
+    const std::string source = pvCorpusPath(corpus);
+    if (!KtRxModuleGlobal::GetInstance())
+        InitializeKtRxSystem();
+    ktdbRxInitPredefinedClasses();
+    ktdbRxInitDwgClasses();
+    (void)KtDbDatabase::rxInit();
+    ktrxBuildClassHierarchy();
+    // A copy of its own that may be written, whatever the corpus file's mode.
+    std::ofstream(path, std::ios::binary) << std::ifstream(source, std::ios::binary).rdbuf();
+    TavoOpenFileCtx context(doc, false, true);
+    TavoOpenFileHelper opener(&context);
+    const std::wstring name(path.begin(), path.end());
+    const bool dxf = path.size() > 4 && path.compare(path.size() - 4, 4, ".dxf") == 0;
+    EXPECT_EQ(opener.openDrawing(name.c_str(), false, nullptr), dxf ? kInitDxf : kInitDwgReady);
+    KtDbDatabase *db = doc->GetDatabase();
+    TavoDocData *data = GetTavoAppCtxActiveDocData();
+    if (!db || !data || !(dxf ? data->_dxfFileHandle : data->_pendingDwgFile)) {
+        ADD_FAILURE() << "the drawing did not open";
+        return nullptr;
+    }
+    host.host.setWorkingDatabase(db);
+    doc->named = true;
+    return db;
+}
+
+/// Lets go of the drawing openCorpusCopy opened.
+void SaveHelperTest::dropOpened()
+{
+    doc->CloseCurrentFileHandle();
+    host.host.setWorkingDatabase(nullptr);
+    tavoSetCurrentDatabase(nullptr);
+    delete doc->GetDatabase();
+    doc->SetDatabase(nullptr);
+}
+
+// A drawing opened as the shell opens it holds its file with a write lock and reads its objects
+// from it; QSAVE onto that same file, again over its backup, and SAVEAS to a new name all write,
+// keep the old bytes in the backup, leave no temporary file, and bind the document to the file
+// it saved, which reopens with the same model space.
+TEST_F(SaveHelperTest, OpenedDrawingIsQuickSavedOntoItsOwnFileAndSavedAs)
+{
+    if (!std::filesystem::exists(pvCorpusPath(kSaveCorpus2013)))
+        GTEST_SKIP() << "no corpus";
+    const std::string plan = folder + "/plan.dwg";
+    KtDbDatabase *db = openCorpusCopy(plan);
+    if (!db)
+        return;
+    const std::string original = savedBytes(plan);
+    TavoDocData *data = GetTavoAppCtxActiveDocData();
+    // The document's handle really holds the file: another writer is refused.
+    {
+        KtDwgFileHandle *other = nullptr;
+        EXPECT_NE(KtDwgFileHandle::open(file(L"plan.dwg").c_str(), other, 16), Tavo::eOk);
+        (void)KtDwgFileHandle::close(other);
+    }
+    const std::map<std::wstring, int> expected = {{L"LINE", 8},        {L"ARC", 2},
+                                                  {L"LWPOLYLINE", 11}, {L"POLYLINE", 2},
+                                                  {L"TEXT", 2},        {L"INSERT", 10}};
+    auto printed = [&]() {
+        const std::wstring text = shown();
+        return std::string(text.begin(), text.end());
+    };
+    auto countsOf = [&](const std::wstring &name) {
+        KtDbDatabase again(false, true);
+        EXPECT_EQ(again.readDwgFile(name.c_str()), Tavo::eOk);
+        return pvSpaceCounts(again);
+    };
+    saveSetIsavebak(1);
+
+    std::string firstSave;
+    for (int pass = 0; pass < 2; ++pass) {
+        SCOPED_TRACE(pass);
+        TavoQSaveFileHelper quick(db);
+        ASSERT_TRUE(quick.doSaveFile()) << printed();
+        EXPECT_TRUE(quick.isOwnFile());
+        EXPECT_EQ(savedBytes(plan).substr(0, 6), "AC1027");
+        // The backup holds what the file held before this save; an older backup is replaced.
+        EXPECT_EQ(savedBytes(folder + "/plan.bak"), pass == 0 ? original : firstSave);
+        if (pass == 0)
+            firstSave = savedBytes(plan);
+        EXPECT_FALSE(savedTempLeft(folder));
+        EXPECT_NE(data->_pendingDwgFile, nullptr);
+        EXPECT_FALSE(doc->readOnly);
+        EXPECT_EQ(countsOf(file(L"plan.dwg")), pvSpaceCounts(*db));
+        EXPECT_EQ(pvSpaceCounts(*db).at(L"LINE"), expected.at(L"LINE"));
+    }
+    // The saved file is held again as the opened one was.
+    {
+        KtDwgFileHandle *other = nullptr;
+        EXPECT_NE(KtDwgFileHandle::open(file(L"plan.dwg").c_str(), other, 16), Tavo::eOk);
+        (void)KtDwgFileHandle::close(other);
+    }
+
+    SaveScriptedInput::answers().push_back({RTNONE, L""}); // the format stays 2013
+    answer(file(L"copy.dwg"));
+    TavoSaveAsFileHelper as(db);
+    ASSERT_TRUE(as.doSaveFile()) << printed();
+    EXPECT_FALSE(std::filesystem::exists(folder + "/copy.bak"));
+    EXPECT_FALSE(savedTempLeft(folder));
+    std::map<std::wstring, int> counts = countsOf(file(L"copy.dwg"));
+    for (const auto &entry : expected)
+        EXPECT_EQ(counts[entry.first], entry.second)
+                << std::string(entry.first.begin(), entry.first.end());
+    ASSERT_NE(data->_pendingDwgFile, nullptr);
+    EXPECT_EQ(std::wstring(data->_pendingDwgFile->getFileName()), file(L"copy.dwg"));
+    EXPECT_EQ(doc->GetDocumentNameStr().kwszPtr(), file(L"copy.dwg"));
+    // The first file is free again once the document moved on.
+    {
+        KtDwgFileHandle *other = nullptr;
+        EXPECT_EQ(KtDwgFileHandle::open(file(L"plan.dwg").c_str(), other, 16), Tavo::eOk);
+        (void)KtDwgFileHandle::close(other);
+    }
+    EXPECT_EQ(savedBytes(folder + "/plan.bak"), firstSave);
+
+    dropOpened();
+}
+
+// The host's save-as of the opened drawing onto its own file: the database lets go of the file
+// it was loaded from before the document closes it, the old bytes go to the backup, the
+// document holds the saved file, and a quick save after it works as before.
+TEST_F(SaveHelperTest, HostSaveAsOntoTheOpenedFileKeepsTheDrawingBound)
+{
+    if (!std::filesystem::exists(pvCorpusPath(kSaveCorpus2013)))
+        GTEST_SKIP() << "no corpus";
+    const std::string plan = folder + "/plan.dwg";
+    KtDbDatabase *db = openCorpusCopy(plan);
+    if (!db)
+        return;
+    saveSetIsavebak(1);
+    const std::string original = savedBytes(plan);
+    const std::map<std::wstring, int> before = pvSpaceCounts(*db);
+    TavoDocData *data = GetTavoAppCtxActiveDocData();
+    EXPECT_EQ(morvaSaveAs(db, file(L"plan.dwg").c_str(), KtDb::kDwgAC1027, 8, nullptr), Tavo::eOk);
+    EXPECT_EQ(savedBytes(folder + "/plan.bak"), original);
+    EXPECT_EQ(savedBytes(plan).substr(0, 6), "AC1027");
+    EXPECT_FALSE(savedTempLeft(folder));
+    ASSERT_NE(data->_pendingDwgFile, nullptr);
+    EXPECT_EQ(std::wstring(data->_pendingDwgFile->getFileName()), file(L"plan.dwg"));
+    KtDwgFileHandle *input = db->inputFiler();
+    EXPECT_TRUE(input == nullptr || input == data->_pendingDwgFile);
+    EXPECT_EQ(pvSpaceCounts(*db), before);
+
+    TavoQSaveFileHelper quick(db);
+    EXPECT_TRUE(quick.doSaveFile());
+    EXPECT_EQ(pvSpaceCounts(*db), before);
+    dropOpened();
+
+    // A database that reads from the file the document holds: the document's handle closes
+    // only after the database let go of it.
+    {
+        KtDbDatabase kept(false, true);
+        ASSERT_EQ(kept.readDwgFile(file(L"plan.dwg").c_str()), Tavo::eOk);
+        ASSERT_NE(kept.inputFiler(), nullptr);
+        data->_pendingDwgFile = kept.inputFiler();
+        KtDbImpDatabase::of(&kept)->detachInputFile();
+        KtDbImpDatabase::of(&kept)->attachInputFile(data->_pendingDwgFile);
+        host.host.setWorkingDatabase(&kept);
+        EXPECT_EQ(morvaSaveAs(&kept, file(L"plan.dwg").c_str(), KtDb::kDwgAC1027, 8, nullptr),
+                  Tavo::eOk);
+        ASSERT_NE(data->_pendingDwgFile, nullptr);
+        EXPECT_EQ(kept.inputFiler(), data->_pendingDwgFile);
+        EXPECT_EQ(pvSpaceCounts(kept), before);
+        KtDbImpDatabase::of(&kept)->detachInputFile();
+        doc->CloseCurrentFileHandle();
+        host.host.setWorkingDatabase(nullptr);
+    }
+}
+
+// A document that does not close its handles when asked still ends up holding only the saved
+// file: its former handle, which after the save locks the backup, is let go.
+TEST_F(SaveHelperTest, QuickSaveLetsGoOfTheDocumentsFormerHandle)
+{
+    if (!std::filesystem::exists(pvCorpusPath(kSaveCorpus2013)))
+        GTEST_SKIP() << "no corpus";
+    KtDbDatabase *db = openCorpusCopy(folder + "/plan.dwg");
+    if (!db)
+        return;
+    saveSetIsavebak(1);
+    doc->closesHandles = false;
+    TavoQSaveFileHelper quick(db);
+    EXPECT_TRUE(quick.doSaveFile());
+    TavoDocData *data = GetTavoAppCtxActiveDocData();
+    ASSERT_NE(data->_pendingDwgFile, nullptr);
+    EXPECT_EQ(std::wstring(data->_pendingDwgFile->getFileName()), file(L"plan.dwg"));
+    KtDwgFileHandle *backup = nullptr;
+    EXPECT_EQ(KtDwgFileHandle::open(file(L"plan.bak").c_str(), backup, 16), Tavo::eOk);
+    (void)KtDwgFileHandle::close(backup);
+    doc->closesHandles = true;
+    dropOpened();
+}
+
+// A drawing opened from a DXF file, which the document holds, is quick-saved onto that file in
+// a DXF format: the old bytes go to the backup and the document holds the saved file again.
+TEST_F(SaveHelperTest, OpenedDxfDrawingIsQuickSavedOntoItsOwnFile)
+{
+    if (!std::filesystem::exists(pvCorpusPath(kSaveCorpusDxf2013)))
+        GTEST_SKIP() << "no corpus";
+    const std::string plan = folder + "/plan.dxf";
+    KtDbDatabase *db = openCorpusCopy(plan, kSaveCorpusDxf2013);
+    if (!db)
+        return;
+    saveSetIsavebak(1);
+    const std::string original = savedBytes(plan);
+    const std::map<std::wstring, int> before = pvSpaceCounts(*db);
+    doc->document()->setFormatForSave(KtAp::k2013Dxf);
+    TavoQSaveFileHelper quick(db);
+    EXPECT_TRUE(quick.doSaveFile());
+    EXPECT_TRUE(quick.isOwnFile());
+    EXPECT_EQ(savedBytes(folder + "/plan.bak"), original);
+    EXPECT_EQ(savedVersion(plan, true), "AC1027");
+    EXPECT_FALSE(savedTempLeft(folder));
+    EXPECT_FALSE(doc->readOnly);
+    EXPECT_NE(GetTavoAppCtxActiveDocData()->_dxfFileHandle, nullptr);
+    KtDbDatabase again(false, true);
+    ASSERT_EQ(again.dxfIn(file(L"plan.dxf").c_str()), Tavo::eOk);
+    EXPECT_EQ(pvSpaceCounts(again), before);
+    dropOpened();
+}
+
+// A database that holds its own input file (read by name, not through the document) and is
+// quick-saved onto that file lets go of it, so that the document then holds the saved file.
+TEST_F(SaveHelperTest, QuickSaveOfADatabaseHoldingItsOwnFileBindsTheDocument)
+{
+    const std::string source = pvCorpusPath(kSaveCorpus2013);
+    if (!std::filesystem::exists(source))
+        GTEST_SKIP() << "no corpus";
+    const std::string plan = folder + "/plan.dwg";
+    std::ofstream(plan, std::ios::binary) << std::ifstream(source, std::ios::binary).rdbuf();
+    KtDbDatabase db(false, true);
+    ASSERT_EQ(db.readDwgFile(file(L"plan.dwg").c_str()), Tavo::eOk);
+    ASSERT_NE(db.inputFiler(), nullptr);
+    host.host.setWorkingDatabase(&db);
+    doc->setName(file(L"plan.dwg"));
+    TavoQSaveFileHelper quick(&db);
+    EXPECT_TRUE(quick.doSaveFile());
+    TavoDocData *data = GetTavoAppCtxActiveDocData();
+    EXPECT_NE(data->_pendingDwgFile, nullptr);
+    EXPECT_FALSE(doc->readOnly);
+    EXPECT_EQ(db.inputFiler(), data->_pendingDwgFile);
+    KtDbImpDatabase::of(&db)->detachInputFile();
+    doc->CloseCurrentFileHandle();
     host.host.setWorkingDatabase(nullptr);
 }
 

@@ -1,3 +1,4 @@
+#include "KtDbImpDatabase.h"
 #include "PvFileTestWriter.h"
 #include "PvMorvaResource.h"
 #include "PvTestActiveDocument.h"
@@ -224,9 +225,31 @@ TEST_F(TavoSaveFileWriterTest, SuccessfulSaveFiresTheEventsAndEndsTheSave)
     EXPECT_EQ(helper.ends, 1);
     EXPECT_EQ(fileStart(dir, "a.dwg"), "AC1027");
     EXPECT_EQ(dir.readFile("a.bak"), kOld);
+    EXPECT_EQ(std::wstring(KtDbImpDatabase::of(db.get())->progressName().kwszPtr()),
+              dir.wpath("a.dwg"));
     ASSERT_FALSE(events.events.empty());
     EXPECT_EQ(events.events.front(), L"begin:" + dir.wpath("a.dwg"));
     EXPECT_FALSE(events.heard(L"abort"));
+}
+
+// A drawing in a folder deeper than the platform's short names is saved beside itself too,
+// with its backup.
+TEST_F(TavoSaveFileWriterTest, DrawingInADeepFolderIsSavedBesideItself)
+{
+    std::string relative;
+    for (int level = 0; level < 4; ++level) {
+        relative += (level ? "/" : "") + std::string(90, char('a' + level));
+        ASSERT_EQ(::mkdir(dir.path(relative).c_str(), 0755), 0);
+    }
+    const std::string target = relative + "/a.dwg";
+    ASSERT_GT(dir.path(target).size(), std::size_t(MAX_PATH));
+    ASSERT_TRUE(dir.writeFile(target, kOld));
+    PvWriterHelper helper(db.get());
+    helper.setTarget(dir.wpath(target));
+    EXPECT_TRUE(helper.beginSaveFile()) << pvWideToUtf8(host.printed.c_str());
+    EXPECT_EQ(fileStart(dir, target), "AC1027");
+    EXPECT_EQ(dir.readFile(relative + "/a.bak"), kOld);
+    EXPECT_EQ(helper.ends, 1);
 }
 
 TEST_F(TavoSaveFileWriterTest, RefusedBeginSaveWritesNothingAndSaysNothing)
