@@ -190,6 +190,8 @@ bool TavoAutoSaveFileHelper::beginSaveFile()
         TavoTextEditorBuffer *buffer = io ? io->textBuffer() : nullptr;
         TavoUserInteraction *interaction =
                 context ? ktedGetActiveUserInteraction(context) : nullptr;
+        if (interaction)
+            interaction->promptDefault(1);
         if (buffer && interaction) {
             wchar_t line[kAutoSaveLineRoom] = {};
             std::wcsncpy(line, buffer->text, kAutoSaveLineRoom - 1);

@@ -104,7 +104,7 @@ bool TavoSaveFileHelper::processDocSaveEnd(bool hadInputFile)
         closeAndReopenDrawing(hadInputFile, true);
     else if (m_ownFile)
         closeAndReopenDrawing(hadInputFile, false);
-    finishDocSaveEnd(false);
+    finishDocSaveEnd(true);
     // SAVE of a named drawing leaves the format it saves in as it was.
     if (m_wasNamed && m_pDocument) {
         if (KtApImpDocument *doc = KtApImpDocument::getImpl(m_pDocument->GetKtApDocument()))

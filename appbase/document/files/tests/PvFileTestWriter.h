@@ -9,6 +9,7 @@
 #include "KtEditorImp.h"
 #include "KtRxEvent.h"
 #include "KtRxModuleGlobal.h"
+#include "PvFileTestSupport.h"
 #include "PvSysvarAccess.h"
 #include "PvTestSupport.h"
 #include "TavoNameToRegVarLink.h"
@@ -99,22 +100,9 @@ struct PvSyncScope
 
 /// The host of the tests: the working database, the command line written down, a temporary
 /// folder and the internal services it is given.
-class PvSaveTestHost : public KtDbHostApplicationServices
+class PvSaveTestHost : public PvFileRecordingHost
 {
 public:
-    Tavo::ErrorStatus findFile(wchar_t *, int, const wchar_t *, KtDbDatabase *,
-                               FindFileHint) override
-    {
-        return Tavo::eFileNotFound;
-    }
-
-    Tavo::ErrorStatus displayString(const wchar_t *text, int length) override
-    {
-        if (text && length > 0)
-            printed.append(text, static_cast<std::size_t>(length));
-        return Tavo::eOk;
-    }
-
     unsigned int getTempPath(unsigned int length, wchar_t *buffer) override
     {
         if (!buffer || tempPath.size() + 1 > length)
@@ -125,7 +113,6 @@ public:
 
     TavoInternalServices *tavoInternalServices() override { return internal; }
 
-    std::wstring printed;
     std::wstring tempPath;
     TavoInternalServices *internal = nullptr;
 };

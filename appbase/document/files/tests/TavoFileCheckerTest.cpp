@@ -1,5 +1,6 @@
 #include "TavoFileChecker.h"
 
+#include "PvFileTestSupport.h"
 #include "PvKernel32.h"
 #include "PvTestSupport.h"
 #include "TavoFileNameFuzzDriver.h"
@@ -26,20 +27,9 @@ std::string checkerNarrow(const wchar_t *text)
     return out;
 }
 
-// Relative names are taken in a fresh folder of the test's own.
-class TavoFileCheckerTest : public PvTempDirTest
+class TavoFileCheckerTest : public PvFilePrefixTest
 {
 protected:
-    void SetUp() override
-    {
-        ASSERT_NO_FATAL_FAILURE(PvTempDirTest::SetUp());
-        m_savedPrefix.AssignCopy(g_CurrentDirPrefix);
-        ASSERT_EQ(g_CurrentDirPrefix.ParseRelative(wdir().c_str(), nullptr), kPathOk);
-        ASSERT_EQ(g_CurrentDirPrefix.AppendSlash(), kPathOk);
-    }
-
-    void TearDown() override { g_CurrentDirPrefix.AssignCopy(m_savedPrefix); }
-
     // The resolved name of a check, freed here; "<null>" when none was handed back.
     static std::wstring resolved(TavoFileChecker &checker, int &result)
     {
@@ -49,9 +39,6 @@ protected:
         std::free(name);
         return text;
     }
-
-private:
-    CKtUiPathname m_savedPrefix;
 };
 
 TEST_F(TavoFileCheckerTest, ExtensionRulesOfTheOpenAndSaveModes)

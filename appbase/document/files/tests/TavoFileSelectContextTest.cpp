@@ -4,6 +4,7 @@
 #include "PvDataTestFakes.h"
 #include "PvFileDialogAnswer.h"
 #include "PvFileTestInput.h"
+#include "PvFileTestSupport.h"
 #include "PvQtFileDialog.h"
 #include "PvSysvarAccess.h"
 #include "PvTestActiveDocument.h"
@@ -82,22 +83,8 @@ TEST(TavoFileSelectContext, RequestRecordStartsEmptyAndEditsItsFlags)
 }
 
 // Relative names are taken in a folder of the test's own.
-class TavoFileNameUtilTest : public PvTempDirTest
-{
-protected:
-    void SetUp() override
-    {
-        ASSERT_NO_FATAL_FAILURE(PvTempDirTest::SetUp());
-        m_savedPrefix.AssignCopy(g_CurrentDirPrefix);
-        ASSERT_EQ(g_CurrentDirPrefix.ParseRelative(wdir().c_str(), nullptr), kPathOk);
-        ASSERT_EQ(g_CurrentDirPrefix.AppendSlash(), kPathOk);
-    }
-
-    void TearDown() override { g_CurrentDirPrefix.AssignCopy(m_savedPrefix); }
-
-private:
-    CKtUiPathname m_savedPrefix;
-};
+class TavoFileNameUtilTest : public PvFilePrefixTest
+{};
 
 TEST_F(TavoFileNameUtilTest, SplitsPathsIntoFolderNameAndExtension)
 {
