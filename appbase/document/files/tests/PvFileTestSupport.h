@@ -3,13 +3,29 @@
 // takes relative names in a folder of the test's own.
 #pragma once
 
+#include "KtDbDatabase.h"
 #include "KtDbHostApplicationServices.h"
+#include "KtDbPredefinedClasses.h"
+#include "KtRxClass.h"
+#include "KtRxModuleGlobal.h"
+#include "PvDbDwgClasses.h"
 #include "PvTestSupport.h"
 
 #include <cwchar>
 #include <string>
 
 #include "CKtUiPathname.h"
+
+/// Starts the runtime classes as the program does before it reads and writes drawings.
+inline void pvFileTestStartRuntime()
+{
+    if (!KtRxModuleGlobal::GetInstance())
+        InitializeKtRxSystem();
+    ktdbRxInitPredefinedClasses();
+    ktdbRxInitDwgClasses();
+    (void)KtDbDatabase::rxInit();
+    ktrxBuildClassHierarchy();
+}
 
 class PvFileRecordingHost : public KtDbHostApplicationServices
 {

@@ -163,16 +163,6 @@ std::wstring openCtxWide(const std::string &text)
     return std::wstring(text.begin(), text.end());
 }
 
-void openCtxStartRuntime()
-{
-    if (!KtRxModuleGlobal::GetInstance())
-        InitializeKtRxSystem();
-    ktdbRxInitPredefinedClasses();
-    ktdbRxInitDwgClasses();
-    (void)KtDbDatabase::rxInit();
-    ktrxBuildClassHierarchy();
-}
-
 /// The shell with one recording document, a command line that is written down, a settings
 /// store and a templates folder of the test's own, and scripted input.
 class TavoOpenFileCtxTest : public ::testing::Test
@@ -183,7 +173,7 @@ protected:
         ASSERT_TRUE(m_folder.isValid());
         std::filesystem::create_directories(templates());
         ASSERT_TRUE(pvuiSetCurrentDirPrefix());
-        openCtxStartRuntime();
+        pvFileTestStartRuntime();
         ASSERT_TRUE(InitializeTavoSysVars());
         m_savedHost = s_pServices;
         (void)ktdbSetHostApplicationServices(&host);

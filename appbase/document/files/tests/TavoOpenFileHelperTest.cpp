@@ -142,12 +142,7 @@ protected:
     {
         ASSERT_TRUE(m_folder.isValid());
         ASSERT_TRUE(pvuiSetCurrentDirPrefix());
-        if (!KtRxModuleGlobal::GetInstance())
-            InitializeKtRxSystem();
-        ktdbRxInitPredefinedClasses();
-        ktdbRxInitDwgClasses();
-        (void)KtDbDatabase::rxInit();
-        ktrxBuildClassHierarchy();
+        pvFileTestStartRuntime();
         ASSERT_TRUE(InitializeTavoSysVars());
         m_savedHost = s_pServices;
         (void)ktdbSetHostApplicationServices(&host);

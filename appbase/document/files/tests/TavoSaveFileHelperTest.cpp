@@ -9,6 +9,7 @@
 #include "PvDbSpaceContents.h"
 #include "PvDbTestHost.h"
 #include "PvEditorRecorder.h"
+#include "PvFileTestSupport.h"
 #include "PvKernel32.h"
 #include "PvMessageBoxAnswer.h"
 #include "PvMorvaResource.h"
@@ -778,12 +779,7 @@ void saveSetIsavebak(short value)
 KtDbDatabase *SaveHelperTest::openCorpusCopy(const std::string &path, const char *corpus)
 {
     const std::string source = pvCorpusPath(corpus);
-    if (!KtRxModuleGlobal::GetInstance())
-        InitializeKtRxSystem();
-    ktdbRxInitPredefinedClasses();
-    ktdbRxInitDwgClasses();
-    (void)KtDbDatabase::rxInit();
-    ktrxBuildClassHierarchy();
+    pvFileTestStartRuntime();
     // A copy of its own that may be written, whatever the corpus file's mode.
     std::ofstream(path, std::ios::binary) << std::ifstream(source, std::ios::binary).rdbuf();
     TavoOpenFileCtx context(doc, false, true);
