@@ -9,7 +9,7 @@
 #include "KtEditorImp.h"
 #include "KtRxEvent.h"
 #include "KtRxModuleGlobal.h"
-#include "PvFileTestSupport.h"
+#include "PvFileTestHost.h"
 #include "PvSysvarAccess.h"
 #include "PvTestSupport.h"
 #include "TavoNameToRegVarLink.h"

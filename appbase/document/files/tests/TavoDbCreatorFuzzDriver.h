@@ -11,7 +11,7 @@
 #include "KtDbHostApplicationServices.h"
 #include "KtDwgFileHandle.h"
 #include "KtRxModuleGlobal.h"
-#include "PvFileTestSupport.h"
+#include "PvFileTestHost.h"
 #include "PvTestDocShell.h"
 #include "TavoActiveDocument.h"
 #include "TavoDbCreator.h"

@@ -1,6 +1,6 @@
 #include "TavoFileChecker.h"
 
-#include "PvFileTestSupport.h"
+#include "PvFilePrefixTest.h"
 #include "PvKernel32.h"
 #include "PvTestSupport.h"
 #include "TavoFileNameFuzzDriver.h"

@@ -10,7 +10,7 @@
 #include "PvConfigKeys.h"
 #include "PvDbDwgClasses.h"
 #include "PvFileDialogAnswer.h"
-#include "PvFileTestSupport.h"
+#include "PvFileTestHost.h"
 #include "PvSysvarAccess.h"
 #include "PvSysvarValue.h"
 #include "PvTestDocShell.h"

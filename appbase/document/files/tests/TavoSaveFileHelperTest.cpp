@@ -9,7 +9,7 @@
 #include "PvDbSpaceContents.h"
 #include "PvDbTestHost.h"
 #include "PvEditorRecorder.h"
-#include "PvFileTestSupport.h"
+#include "PvFileTestHost.h"
 #include "PvKernel32.h"
 #include "PvMessageBoxAnswer.h"
 #include "PvMorvaResource.h"
