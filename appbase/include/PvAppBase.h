@@ -30,6 +30,7 @@
 #include "PvConfigKeys.h"
 #include "PvFiberLibrary.h"
 #include "PvMorvaResource.h"
+#include "PvPrivateScratchFile.h"
 #include "PvStrFmt.h"
 #include "PvSysvarAccess.h"
 #include "PvSysvarAccessors.h"
