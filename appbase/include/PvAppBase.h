@@ -114,6 +114,7 @@
 #include "TavoTickCount.h"
 #include "TavoTrueTypeLookup.h"
 #include "TavoUndoController.h"
+#include "TavoUndoRecords.h"
 #include "TavoUserInteraction.h"
 #include "TavoUserPreference.h"
 #include "TavoViewport.h"
