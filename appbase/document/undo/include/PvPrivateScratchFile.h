@@ -18,3 +18,10 @@ PVAPPBASE_EXPORT std::string pvPrivateScratchFolder();
 /// caller closes, or -1 with errno set when no file can be made. A prefix or suffix holding '/'
 /// is refused with EINVAL.
 PVAPPBASE_EXPORT int pvCreatePrivateScratchFile(const char *prefix, const char *suffix = "");
+
+/// Creates a new, empty file like pvCreatePrivateScratchFile but closes it and answers its path
+/// instead, for a caller that opens files by name (the file factory): the caller opens it and
+/// then unlinks it at once. Only the user can enter the folder, so nobody else can put another
+/// file under that name meanwhile. Empty, with errno set, when no file can be made.
+PVAPPBASE_EXPORT std::string pvReservePrivateScratchFile(const char *prefix,
+                                                         const char *suffix = "");

@@ -70,7 +70,10 @@ std::string pvPrivateScratchFolder()
     return s_madeFolder;
 }
 
-int pvCreatePrivateScratchFile(const char *prefix, const char *suffix)
+namespace {
+
+// Makes the file exclusively and answers its descriptor and path; -1 with errno set on failure.
+int makeScratchFile(const char *prefix, const char *suffix, std::string &path)
 {
     if (!prefix)
         prefix = "";
@@ -80,14 +83,23 @@ int pvCreatePrivateScratchFile(const char *prefix, const char *suffix)
         errno = EINVAL;
         return -1;
     }
+    errno = 0;
     const std::string folder = pvPrivateScratchFolder();
     if (folder.empty()) {
         errno = errno ? errno : EACCES;
         return -1;
     }
-    std::string path = folder + "/" + prefix + "XXXXXX" + suffix;
+    path = folder + "/" + prefix + "XXXXXX" + suffix;
     // mkostemps creates the file with O_CREAT | O_EXCL and mode 0600.
-    const int fd = ::mkostemps(&path[0], int(std::strlen(suffix)), O_CLOEXEC);
+    return ::mkostemps(&path[0], int(std::strlen(suffix)), O_CLOEXEC);
+}
+
+} // namespace
+
+int pvCreatePrivateScratchFile(const char *prefix, const char *suffix)
+{
+    std::string path;
+    const int fd = makeScratchFile(prefix, suffix, path);
     if (fd < 0)
         return -1;
     if (::unlink(path.c_str()) != 0) {
@@ -97,4 +109,14 @@ int pvCreatePrivateScratchFile(const char *prefix, const char *suffix)
         return -1;
     }
     return fd;
+}
+
+std::string pvReservePrivateScratchFile(const char *prefix, const char *suffix)
+{
+    std::string path;
+    const int fd = makeScratchFile(prefix, suffix, path);
+    if (fd < 0)
+        return {};
+    ::close(fd);
+    return path;
 }

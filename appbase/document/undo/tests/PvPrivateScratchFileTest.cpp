@@ -146,4 +146,18 @@ TEST_F(PvPrivateScratchFile, CreatesUnlinkedOwnerOnlyFiles)
     EXPECT_EQ(errno, EINVAL);
 }
 
+TEST_F(PvPrivateScratchFile, ReservesANameForFilesOpenedByName)
+{
+    ASSERT_EQ(::chmod(runtime.path().c_str(), 0700), 0);
+    const std::string path = pvReservePrivateScratchFile("KR");
+    ASSERT_FALSE(path.empty());
+    EXPECT_EQ(path.rfind(runtime.path() + "/morva/KR", 0), 0u) << path;
+    EXPECT_EQ(modeOf(path), mode_t(0600));
+    const std::string other = pvReservePrivateScratchFile("KR");
+    EXPECT_NE(other, path);
+    EXPECT_EQ(::unlink(path.c_str()), 0);
+    EXPECT_EQ(::unlink(other.c_str()), 0);
+    EXPECT_TRUE(pvReservePrivateScratchFile("a/b").empty());
+}
+
 } // namespace
