@@ -1,7 +1,9 @@
 #include "TavoUndoRecords.h"
 
 #include "KtDbMemoryBlockBuffer.h"
+#include "PvTestSupport.h"
 #include "TavoDwgUndoFiler.h"
+#include "TavoUndoRecordsFuzzDriver.h"
 
 #include <gtest/gtest.h>
 
@@ -290,6 +292,14 @@ TEST(TavoUndoRecords, WritesNoHalfRecords)
     TavoDwgUndoFiler empty(nullptr, TavoUndo::kViewRecord);
     EXPECT_EQ(TavoUndoRecords::appendFilerRecord(buffer, empty), Tavo::eInvalidInput);
     EXPECT_EQ(buffer.length(), 0);
+}
+
+TEST(TavoUndoRecords, FuzzSeedsKeepTheWalksPromises)
+{
+    const std::vector<PvFuzzSeed> seeds = pvFuzzSeeds("undo-records");
+    ASSERT_FALSE(seeds.empty());
+    for (const PvFuzzSeed &seed : seeds)
+        EXPECT_EQ(tavoFuzzUndoRecords(seed.bytes.data(), seed.bytes.size()), 0) << seed.name;
 }
 
 } // namespace
