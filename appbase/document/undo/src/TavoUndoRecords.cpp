@@ -168,8 +168,8 @@ Tavo::ErrorStatus TavoUndoRecords::rollback(KtDbMemoryBlockBuffer *buffer, bool 
     if (p < 0)
         return Tavo::eOk;
     for (;;) {
-        // The length is read again each round: a handler may append inverse records when the
-        // walked buffer is also the current one.
+        // The block is read afresh each round, never through a kept pointer: the database
+        // handlers are handed the buffer itself and read on from its position.
         const int length = buffer->length();
         if (p + 4 > length)
             return Tavo::eEndOfFile;
@@ -200,7 +200,8 @@ Tavo::ErrorStatus TavoUndoRecords::rollback(KtDbMemoryBlockBuffer *buffer, bool 
         } else if (type == TavoUndo::kObjectRecord || type == TavoUndo::kNonObjectRecord) {
             es = target.rollbackDatabaseRecord(type, buffer, payloadSize, undoDirection);
         } else if (type == TavoUndo::kCommonStructRecord || type == TavoUndo::kStringRecord) {
-            // The payload is copied out: recording the inverse may grow this very buffer.
+            // The payload is copied out before the inverse is recorded, so the restore reads
+            // bytes that no later write can move.
             const std::vector<unsigned char> payload(buffer->data() + s + 2, buffer->data() + p);
             es = type == TavoUndo::kCommonStructRecord
                          ? replayCommonStruct(payload.data(), payloadSize, target)
