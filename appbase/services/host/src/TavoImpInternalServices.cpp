@@ -14,6 +14,7 @@
 #include "KtDbGlobals.h"
 #include "KtDbHeaderVar.h"
 #include "KtDbHostApplicationServices.h"
+#include "KtDbLayout.h"
 #include "KtDbLayoutManager.h"
 #include "KtDbLine.h"
 #include "KtDbObjectIterator.h"
@@ -44,6 +45,7 @@
 #include "TavoGlobalVars.h"
 #include "TavoGraphics.h"
 #include "TavoHostText.h"
+#include "TavoLayoutUtil.h"
 #include "TavoResBuf.h"
 #include "TavoRtCodes.h"
 #include "TavoSaveDrawing.h"
@@ -616,6 +618,31 @@ int TavoImpInternalServices::ktedGetEnvVar(const wchar_t *name, wchar_t *buffer,
         return RTERROR;
     const std::wstring text = pvUtf8ToWide(found);
     return tavoHostCopyText(text.c_str(), buffer, capacity) ? RTNORM : RTERROR;
+}
+
+Tavo::ErrorStatus TavoImpInternalServices::pvLoadLayoutViewports(KtDbDatabase *db,
+                                                                 const KtDbObjectId &layoutId)
+{
+    if (!db)
+        db = ktdbWorkingDatabase();
+    if (!db)
+        return Tavo::eNoDatabase;
+    KtDbLayout *layout = nullptr;
+    Tavo::ErrorStatus es = ktdbOpenObjectAs(layoutId, layout, KtDb::kForRead);
+    if (es != Tavo::eOk)
+        return es;
+    const KtDbObjectId blockId = layout->getBlockTableRecordId();
+    (void)layout->close();
+    // The exchange works on the database alone; the host's manager adds nothing to it, so a
+    // host without one exchanges through a manager of its own.
+    KtDbLayoutManager *manager = s_pServices ? s_pServices->layoutManager() : nullptr;
+    KtDbLayoutManagerBase local;
+    es = (manager ? static_cast<KtDbLayoutManagerBase *>(manager) : &local)
+                 ->exchangeLayout(db, blockId);
+    if (es != Tavo::eOk)
+        return es;
+    TavoLayoutUtil::loadLayoutViewports(db, layoutId);
+    return Tavo::eOk;
 }
 
 void TavoImpInternalServices::pvSetOPMState(short state)
