@@ -289,6 +289,9 @@ TEST_F(TavoLayoutUtilTest, ModelViewFitsTheDrawingAsTheActiveViewSeesIt)
             {"view from the front shows the height in z", KtGePoint3d(0, 0, 0),
              KtGePoint3d(1, 1, 30), KtGePoint3d(0, 0, 0), KtGeVector3d(0, -1, 0),
              KtGePoint2d(0.5, 15), 30 * 1.02},
+            // A box of no size gives no height to fit: the view is as high as the viewport.
+            {"one point: the viewport's height", KtGePoint3d(4, 4, 0), KtGePoint3d(4, 4, 0),
+             KtGePoint3d(0, 0, 0), plan, KtGePoint2d(4, 4), 40 * 1.02},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -411,5 +414,25 @@ TEST_F(TavoLayoutUtilTest, SwitchingToALayoutShownFirstGivesItsViewports)
     // A layout id that does not open is refused before anything changes.
     EXPECT_EQ(m_scope.host.internal.pvLoadLayoutViewports(m_db.get(), KtDbObjectId()),
               Tavo::eNullObjectId);
+    // Nor does model space ever become the paper space through it.
+    EXPECT_EQ(m_scope.host.internal.pvLoadLayoutViewports(m_db.get(), layoutId(L"Model")),
+              Tavo::eInvalidInput);
     EXPECT_EQ(header().paperSpace(), blockOf(L"Layout2"));
+}
+
+TEST_F(TavoLayoutUtilTest, ADrawingWithoutAnActiveViewGetsAPlanView)
+{
+    KtDbViewportTableRecord *record = nullptr;
+    ASSERT_EQ(ktdbOpenObjectAs(TavoLayoutUtil::getActiveVport(m_db.get()), record, KtDb::kForWrite),
+              Tavo::eOk);
+    record->setViewDirection(KtGeVector3d(1, 1, 1));
+    ASSERT_EQ(record->erase(), Tavo::eOk);
+    (void)record->close();
+    ASSERT_TRUE(TavoLayoutUtil::getActiveVport(m_db.get()).isNull());
+
+    const ViewportValues model = modelViewportOfLayout1();
+    EXPECT_TRUE(model.direction.normal().isEqualTo(KtGeVector3d(0, 0, 1)));
+    EXPECT_NEAR(model.target.distanceTo(KtGePoint3d(0, 0, 0)), 0.0, kViewTol);
+    EXPECT_NEAR(model.twist, 0.0, kViewTol);
+    EXPECT_GT(model.viewHeight, 0.0);
 }

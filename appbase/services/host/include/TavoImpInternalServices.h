@@ -165,7 +165,8 @@ public:
     int ktedGetEnvVar(const wchar_t *name, wchar_t *buffer, int length) override;
     /// Makes the block of the layout layoutId the paper space of db (null: the working
     /// database) and gives a layout shown for the first time its default viewports: eOk, the
-    /// status of opening the layout or of the exchange, or eNoDatabase.
+    /// status of opening the layout or of the exchange, eInvalidInput for the model layout (or
+    /// one without a block), or eNoDatabase.
     Tavo::ErrorStatus pvLoadLayoutViewports(KtDbDatabase *db,
                                             const KtDbObjectId &layoutId) override;
     /// Stores state as OPMSTATE.

@@ -19,6 +19,7 @@
 #include "KtDbLine.h"
 #include "KtDbObjectIterator.h"
 #include "KtDbOpenObjectAs.h"
+#include "KtDbSymbolUtilities.h"
 #include "KtDbTextStyleTableRecord.h"
 #include "KtDbViewport.h"
 #include "KtDbViewportTableRecord.h"
@@ -633,6 +634,10 @@ Tavo::ErrorStatus TavoImpInternalServices::pvLoadLayoutViewports(KtDbDatabase *d
         return es;
     const KtDbObjectId blockId = layout->getBlockTableRecordId();
     (void)layout->close();
+    // Model space never becomes the paper space.
+    const KtDbSymbolUtilities::Services *symbols = ktdbGetSymbolSvc();
+    if (blockId.isNull() || (symbols && blockId == symbols->blockModelSpaceId(db)))
+        return Tavo::eInvalidInput;
     // The exchange works on the database alone; the host's manager adds nothing to it, so a
     // host without one exchanges through a manager of its own.
     KtDbLayoutManager *manager = s_pServices ? s_pServices->layoutManager() : nullptr;
