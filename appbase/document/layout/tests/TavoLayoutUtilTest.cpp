@@ -7,6 +7,7 @@
 #include "KtCmColor.h"
 #include "KtDbBlockTableRecord.h"
 #include "KtDbDatabase.h"
+#include "KtDbDictionary.h"
 #include "KtDbHeaderVar.h"
 #include "KtDbImpDatabase.h"
 #include "KtDbLayout.h"
@@ -20,15 +21,19 @@
 #include "KtDbViewport.h"
 #include "KtDbViewportTable.h"
 #include "KtDbViewportTableRecord.h"
+#include "PvCrtShims.h"
 #include "PvDbTestHost.h"
 #include "PvTestActiveDocument.h"
+#include "PvTestSupport.h"
 #include "TavoGraphics.h"
 #include "TavoImpInternalServices.h"
 #include "TavoViewport.h"
 
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace {
@@ -435,4 +440,47 @@ TEST_F(TavoLayoutUtilTest, ADrawingWithoutAnActiveViewGetsAPlanView)
     EXPECT_NEAR(model.target.distanceTo(KtGePoint3d(0, 0, 0)), 0.0, kViewTol);
     EXPECT_NEAR(model.twist, 0.0, kViewTol);
     EXPECT_GT(model.viewHeight, 0.0);
+}
+
+TEST_F(TavoLayoutUtilTest, ADrawingsOwnLayoutsKeepTheirViewports)
+{
+    const std::string path = pvCorpusPath("dwg/libredwg/test__test-data__example_2000.dwg");
+    if (!std::ifstream(path).good())
+        GTEST_SKIP() << "corpus drawing missing";
+    m_scope.host.setWorkingDatabase(nullptr);
+    m_db = std::make_unique<KtDbDatabase>(false, true);
+    ASSERT_EQ(m_db->readDwgFile(pvUtf8ToWide(path.c_str()).c_str()), Tavo::eOk);
+    m_scope.host.setWorkingDatabase(m_db.get());
+    setTilemode(false);
+
+    // The paper space the file left current names its overall viewport in the VX table.
+    const KtDbObjectId overall = TavoLayoutUtil::getOverAllViewportId(m_db.get());
+    ASSERT_TRUE(overall.isValid());
+    KtDbViewport *viewport = nullptr;
+    ASSERT_EQ(ktdbOpenObjectAs(overall, viewport, KtDb::kForRead), Tavo::eOk);
+    EXPECT_TRUE(KtDbViewport::isOverallVport(viewport));
+    (void)viewport->close();
+
+    // Every paper layout of the file, switched to, keeps the viewports it was saved with.
+    std::vector<std::wstring> names;
+    KtDbDictionary *dict = nullptr;
+    ASSERT_EQ(m_db->getLayoutDictionary(dict, KtDb::kForRead), Tavo::eOk);
+    KtDbDictionaryIterator *it = dict->newIterator();
+    for (; it && !it->done(); it->next()) {
+        if (it->objectId() != layoutId(L"Model"))
+            names.emplace_back(it->name());
+    }
+    delete it;
+    (void)dict->close();
+    ASSERT_FALSE(names.empty());
+    KtDbLayoutManagerBase manager;
+    for (const std::wstring &name : names) {
+        SCOPED_TRACE(pvWideToUtf8(name.c_str()));
+        const std::size_t before = entitiesOf(blockOf(name.c_str())).size();
+        EXPECT_FALSE(TavoLayoutUtil::checkFirstActiveLayout(layoutId(name.c_str())));
+        ASSERT_EQ(manager.setCurrentLayout(name.c_str()), Tavo::eOk);
+        EXPECT_EQ(header().paperSpace(), blockOf(name.c_str()));
+        EXPECT_EQ(entitiesOf(blockOf(name.c_str())).size(), before);
+        EXPECT_TRUE(TavoLayoutUtil::getOverAllViewportId(m_db.get()).isValid());
+    }
 }
