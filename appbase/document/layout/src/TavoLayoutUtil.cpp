@@ -152,7 +152,7 @@ void TavoLayoutUtil::buildDefaultViewport(KtDbDatabase *db, const KtDbObjectId &
     db = layoutUtilDatabase(db);
     if (!db)
         return;
-    // 1. The layout with its default plot settings, and the VX table.
+    // The layout with its default plot settings, and the VX table.
     KtDbLayout *layout = nullptr;
     if (ktdbOpenObjectAs(layoutId, layout, KtDb::kForWrite) != Tavo::eOk)
         return;
@@ -164,7 +164,7 @@ void TavoLayoutUtil::buildDefaultViewport(KtDbDatabase *db, const KtDbObjectId &
         return;
     }
 
-    // 2.-3. The overall viewport over the paper limits.
+    // The overall viewport over the paper limits, with the common properties of both.
     const KtGePoint2d paperMin = db->plimmin();
     const KtGePoint2d paperMax = db->plimmax();
     const KtGePoint3d paperCentre((paperMin.x + paperMax.x) / 2.0, (paperMin.y + paperMax.y) / 2.0,
@@ -197,7 +197,7 @@ void TavoLayoutUtil::buildDefaultViewport(KtDbDatabase *db, const KtDbObjectId &
     }
     (void)KtDbSystemInternals::getImpDatabase(db)->headerVar().settopvpind(overallRecordId);
 
-    // 4. The model viewport over the middle of the printable area.
+    // The model viewport over the middle of the printable area.
     KtGePoint3d border[4];
     KtGePoint3d margin[4];
     (void)layoutImp->getBorderMarginRotatedRects(border, margin, layout);
@@ -215,11 +215,11 @@ void TavoLayoutUtil::buildDefaultViewport(KtDbDatabase *db, const KtDbObjectId &
     (void)model->setWidth(width);
     (void)model->setHeight(height);
 
-    // 5. The model view of the active viewport, and its display coordinate system.
+    // The model view of the active viewport, and its display coordinate system.
     const LayoutUtilModelView view = layoutUtilActiveModelView(db);
     const PvCsConverter converter(PvCsParam(view.target, view.direction, -view.twist));
 
-    // 6. The drawing's extents, or its limits while it has none, as that view shows them.
+    // The drawing's extents, or its limits while it has none, as that view shows them.
     KtGeExtents3d box(db->extmin(), db->extmax());
     if (!box.isValidExtents()) {
         const KtGePoint2d low = db->limmin();
@@ -237,11 +237,11 @@ void TavoLayoutUtil::buildDefaultViewport(KtDbDatabase *db, const KtDbObjectId &
     if (view.hasUcs)
         (void)model->setUcs(view.ucsOrigin, view.ucsXAxis, view.ucsYAxis);
 
-    // 7. The view height that fits the box.
+    // The view height that fits the box.
     (void)model->setViewHeight(
             layoutUtilViewHeight(boxMax.x - boxMin.x, boxMax.y - boxMin.y, width, height));
 
-    // 8. Into the paper space, and the layout's viewport list from the VX table.
+    // Into the paper space, and the layout's viewport list from the VX table.
     KtDbObjectId modelId;
     const Tavo::ErrorStatus appended = paperSpace->appendKtDbEntity(modelId, model);
     (void)paperSpace->close();
