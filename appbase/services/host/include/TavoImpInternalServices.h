@@ -163,6 +163,12 @@ public:
     /// 5100 when found and it fits in buffer (length characters with the terminating zero),
     /// else -5001 with buffer left alone.
     int ktedGetEnvVar(const wchar_t *name, wchar_t *buffer, int length) override;
+    /// Makes the block of the layout layoutId the paper space of db (null: the working
+    /// database) and gives a layout shown for the first time its default viewports: eOk, the
+    /// status of opening the layout or of the exchange, eInvalidInput for the model layout (or
+    /// one without a block), or eNoDatabase.
+    Tavo::ErrorStatus pvLoadLayoutViewports(KtDbDatabase *db,
+                                            const KtDbObjectId &layoutId) override;
     /// Stores state as OPMSTATE.
     void pvSetOPMState(short state) override;
     void pvRegisterOPM(ITavoOPM *opm) override;

@@ -14,10 +14,12 @@
 #include "KtDbGlobals.h"
 #include "KtDbHeaderVar.h"
 #include "KtDbHostApplicationServices.h"
+#include "KtDbLayout.h"
 #include "KtDbLayoutManager.h"
 #include "KtDbLine.h"
 #include "KtDbObjectIterator.h"
 #include "KtDbOpenObjectAs.h"
+#include "KtDbSymbolUtilities.h"
 #include "KtDbTextStyleTableRecord.h"
 #include "KtDbViewport.h"
 #include "KtDbViewportTableRecord.h"
@@ -44,6 +46,7 @@
 #include "TavoGlobalVars.h"
 #include "TavoGraphics.h"
 #include "TavoHostText.h"
+#include "TavoLayoutUtil.h"
 #include "TavoResBuf.h"
 #include "TavoRtCodes.h"
 #include "TavoSaveDrawing.h"
@@ -616,6 +619,35 @@ int TavoImpInternalServices::ktedGetEnvVar(const wchar_t *name, wchar_t *buffer,
         return RTERROR;
     const std::wstring text = pvUtf8ToWide(found);
     return tavoHostCopyText(text.c_str(), buffer, capacity) ? RTNORM : RTERROR;
+}
+
+Tavo::ErrorStatus TavoImpInternalServices::pvLoadLayoutViewports(KtDbDatabase *db,
+                                                                 const KtDbObjectId &layoutId)
+{
+    if (!db)
+        db = ktdbWorkingDatabase();
+    if (!db)
+        return Tavo::eNoDatabase;
+    KtDbLayout *layout = nullptr;
+    Tavo::ErrorStatus es = ktdbOpenObjectAs(layoutId, layout, KtDb::kForRead);
+    if (es != Tavo::eOk)
+        return es;
+    const KtDbObjectId blockId = layout->getBlockTableRecordId();
+    (void)layout->close();
+    // Model space never becomes the paper space.
+    const KtDbSymbolUtilities::Services *symbols = ktdbGetSymbolSvc();
+    if (blockId.isNull() || (symbols && blockId == symbols->blockModelSpaceId(db)))
+        return Tavo::eInvalidInput;
+    // The exchange works on the database alone; the host's manager adds nothing to it, so a
+    // host without one exchanges through a manager of its own.
+    KtDbLayoutManager *manager = s_pServices ? s_pServices->layoutManager() : nullptr;
+    KtDbLayoutManagerBase local;
+    es = (manager ? static_cast<KtDbLayoutManagerBase *>(manager) : &local)
+                 ->exchangeLayout(db, blockId);
+    if (es != Tavo::eOk)
+        return es;
+    TavoLayoutUtil::loadLayoutViewports(db, layoutId);
+    return Tavo::eOk;
 }
 
 void TavoImpInternalServices::pvSetOPMState(short state)
