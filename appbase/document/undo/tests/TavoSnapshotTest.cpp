@@ -2,6 +2,7 @@
 
 #include "PvDibSection.h"
 #include "PvKernel32.h"
+#include "TavoSnapshotFuzzDriver.h"
 
 #include <QImage>
 
@@ -9,86 +10,14 @@
 
 #include <algorithm>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <limits>
 #include <vector>
 
 #include "IPvFile.h"
 
 namespace {
-
-// A file in memory; writes beyond `writeLimit` bytes fall short, as on a full disk.
-class MemoryFile : public IPvFile
-{
-public:
-    std::vector<unsigned char> bytes;
-    std::size_t position = 0;
-    std::size_t writeLimit = std::numeric_limits<std::size_t>::max();
-    std::uint32_t largestRead = 0; // a reader sized by the file asks for no more than it holds
-
-    std::int64_t tell() override { return static_cast<std::int64_t>(position); }
-
-    std::int64_t seek(std::int64_t distance, int direction, int origin) override
-    {
-        const std::int64_t base = origin == 0 ? 0 : origin == 1 ? tell() : size();
-        position = static_cast<std::size_t>(std::max<std::int64_t>(0, base + direction * distance));
-        return tell();
-    }
-
-    bool isEOF() override { return position >= bytes.size(); }
-
-    void rewind() override { position = 0; }
-
-    std::int64_t size() override { return static_cast<std::int64_t>(bytes.size()); }
-
-    void *id() override { return nullptr; }
-
-    bool flush() override { return true; }
-
-    bool isOpened() override { return true; }
-
-    void close(bool) override {}
-
-    const wchar_t *fileName() const override { return L"memory"; }
-
-    const wchar_t *fullName() const override { return L"memory"; }
-
-    void setFullName(const wchar_t *) override {}
-
-    bool isDirty() override { return false; }
-
-    std::uint32_t fileIdentifier() override { return 0; }
-
-    int status() override { return 0; }
-
-    void setEOF(bool) override { bytes.resize(position); }
-
-    void deleteFile() override {}
-
-    std::uint32_t write(const void *data, std::uint32_t count) override
-    {
-        if (position + count > writeLimit)
-            return 0;
-        if (bytes.size() < position + count)
-            bytes.resize(position + count);
-        std::memcpy(bytes.data() + position, data, count);
-        position += count;
-        return count;
-    }
-
-    std::uint32_t read(void *data, std::uint32_t count) override
-    {
-        largestRead = std::max(largestRead, count);
-        const std::size_t n =
-                position < bytes.size() ? std::min<std::size_t>(count, bytes.size() - position) : 0;
-        std::memcpy(data, bytes.data() + position, n);
-        position += n;
-        return static_cast<std::uint32_t>(n);
-    }
-
-    int create(int, std::uint32_t, std::uint32_t) override { return 0; }
-
-    int parseFileName() override { return 0; }
-};
 
 void putLE(std::vector<unsigned char> &out, std::uint64_t value, int bytes)
 {
@@ -123,7 +52,7 @@ std::vector<unsigned char> cut(std::vector<unsigned char> bytes, std::size_t siz
 
 TavoSnapshot picture(int width, int height, int depth, std::uint32_t id = 7)
 {
-    MemoryFile file;
+    PvSnapshotMemoryFile file;
     file.bytes =
             record(TavoSnapshot::binDataSize(width, height, depth) + 18, width, height, depth, id);
     TavoSnapshot snapshot;
@@ -133,7 +62,7 @@ TavoSnapshot picture(int width, int height, int depth, std::uint32_t id = 7)
 
 std::vector<unsigned char> serialized(const TavoSnapshot &snapshot)
 {
-    MemoryFile file;
+    PvSnapshotMemoryFile file;
     EXPECT_TRUE(snapshot.serialize(&file));
     return file.bytes;
 }
@@ -170,7 +99,7 @@ TEST(TavoSnapshot, StartsEmpty)
     EXPECT_FALSE(snapshot.snapshot(nullptr, 0, 0, 4, 4));
     EXPECT_FALSE(snapshot.bitbltTo(nullptr, 0, 0));
     EXPECT_EQ(snapshot.createCBmp(), nullptr);
-    MemoryFile file;
+    PvSnapshotMemoryFile file;
     EXPECT_FALSE(snapshot.serialize(&file)) << "nothing to write";
     EXPECT_TRUE(file.bytes.empty());
 }
@@ -182,7 +111,7 @@ TEST(TavoSnapshot, RecordRoundTrips)
     ASSERT_EQ(bytes.size(), 50u);
     EXPECT_EQ(bytes, record(42, 2, 3, 4, 5)) << "length 42, fields and pixels in place";
 
-    MemoryFile file;
+    PvSnapshotMemoryFile file;
     file.bytes = bytes;
     TavoSnapshot copy = picture(1, 1, 1); // a smaller picture gives way to the record's
     ASSERT_TRUE(copy.deserialize(&file));
@@ -207,7 +136,7 @@ TEST(TavoSnapshot, ShortWritesFail)
     const TavoSnapshot source = picture(2, 3, 4);
     for (std::size_t limit : {0u, 8u, 21u, 26u, 49u}) {
         SCOPED_TRACE(limit);
-        MemoryFile file;
+        PvSnapshotMemoryFile file;
         file.writeLimit = limit;
         EXPECT_FALSE(source.serialize(&file));
     }
@@ -241,7 +170,7 @@ TEST(TavoSnapshot, RefusedRecordsLeaveTheSnapshotAlone)
     const std::vector<unsigned char> beforeBytes = serialized(before);
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        MemoryFile file;
+        PvSnapshotMemoryFile file;
         file.bytes = c.bytes;
         TavoSnapshot target = before;
         EXPECT_FALSE(target.deserialize(&file));
@@ -258,7 +187,7 @@ TEST(TavoSnapshot, AssignmentCopiesOnlyWhatDiffers)
 {
     const TavoSnapshot a = picture(2, 3, 4, 1);
     // Same header, other pixels: equal snapshots are not copied at all.
-    MemoryFile file;
+    PvSnapshotMemoryFile file;
     file.bytes = record(42, 2, 3, 4, 1);
     std::fill(file.bytes.begin() + 26, file.bytes.end(), 0xEE);
     TavoSnapshot otherPixels;
@@ -363,7 +292,7 @@ TEST(TavoSnapshot, BitmapFlipsRowsIntoAlignedLines)
 
 TEST(TavoSnapshot, FieldReadsKeepTheValueWhenShort)
 {
-    MemoryFile file;
+    PvSnapshotMemoryFile file;
     EXPECT_TRUE(TavoSnapshot::out(&file, std::int16_t(-2)));
     EXPECT_TRUE(TavoSnapshot::out(&file, std::uint32_t(0xA1B2C3D4u)));
     EXPECT_EQ(file.bytes, (std::vector<unsigned char>{0xFE, 0xFF, 0xD4, 0xC3, 0xB2, 0xA1}));
@@ -374,4 +303,21 @@ TEST(TavoSnapshot, FieldReadsKeepTheValueWhenShort)
     EXPECT_EQ(small, -2);
     EXPECT_FALSE(TavoSnapshot::in(&file, big)) << "4 bytes left of 8";
     EXPECT_EQ(big, 99);
+}
+
+TEST(TavoSnapshot, FuzzSeedsReplay)
+{
+    namespace fs = std::filesystem;
+    int seeds = 0;
+    for (const auto &entry :
+         fs::directory_iterator(fs::path(PV_FUZZ_SEED_DIR) / "appbase-snapshot")) {
+        std::ifstream in(entry.path(), std::ios::binary);
+        const std::string data((std::istreambuf_iterator<char>(in)), {});
+        SCOPED_TRACE(entry.path().filename().string());
+        EXPECT_EQ(tavoSnapshotFuzzRecords(reinterpret_cast<const uint8_t *>(data.data()),
+                                          data.size()),
+                  0);
+        ++seeds;
+    }
+    EXPECT_GE(seeds, 3);
 }
