@@ -63,6 +63,7 @@ public:
     static std::int64_t binDataSize(int width, int height, int depth);
     /// Scales a requested size to this snapshot's proportions: each side is this snapshot's side
     /// times requested ÷ own, with the smaller factor for both when keepAspect is set, truncated.
+    /// A side of 0 gives 0.
     void keepAspect(int &width, int &height, bool keepAspect) const;
 
     /// A device-independent bitmap of the picture at its own size (8-bit pictures with a grey
@@ -80,10 +81,10 @@ public:
     /// Writes the record at the file's position; false when there is no data or a write falls
     /// short.
     bool serialize(IPvFile *file) const;
-    /// Reads a record at the file's position. False, the snapshot unchanged, for a null file, a
-    /// length that cannot be read, is below 18, does not match a picture size, or reaches beyond
-    /// the file's end. A record that fails later leaves the header fields read so far and part
-    /// of the data: callers discard such a snapshot.
+    /// Reads a record at the file's position; true when it was read whole. False, the snapshot
+    /// unchanged, for a null file, a length that cannot be read, is below 18 or reaches beyond
+    /// the file's end, a header that is cut short or whose picture size is not the length's, and
+    /// pixel data cut short. The file's position is then somewhere inside the record.
     bool deserialize(IPvFile *file);
     /// The record length L read at the file's position; 0 when 8 bytes cannot be read.
     static std::int64_t readSize(IPvFile *file);

@@ -136,15 +136,33 @@ std::int64_t TavoSnapshot::binDataSize(int width, int height, int depth)
 
 void TavoSnapshot::keepAspect(int &width, int &height, bool keepAspect) const
 {
-    float sx = static_cast<float>(width) / static_cast<float>(m_width);
-    float sy = static_cast<float>(height) / static_cast<float>(m_height);
+    // A side of 0 scales to 0 whatever is asked, and its factor never wins the minimum; results
+    // beyond the int range are clamped rather than converted out of range.
+    const auto factor = [](int requested, int own) {
+        return own != 0 ? static_cast<float>(requested) / static_cast<float>(own)
+                        : std::numeric_limits<float>::infinity();
+    };
+    const auto scaled = [](int own, float by) {
+        if (own == 0)
+            return 0;
+        const float value = static_cast<float>(own) * by;
+        if (value != value)
+            return 0;
+        if (value >= 2147483648.0f)
+            return std::numeric_limits<int>::max();
+        if (value <= -2147483648.0f)
+            return std::numeric_limits<int>::min();
+        return static_cast<int>(value);
+    };
+    float sx = factor(width, m_width);
+    float sy = factor(height, m_height);
     if (keepAspect) {
-        const float factor = sx < sy ? sx : sy;
-        sx = factor;
-        sy = factor;
+        const float smaller = sx < sy ? sx : sy;
+        sx = smaller;
+        sy = smaller;
     }
-    width = static_cast<int>(static_cast<float>(m_width) * sx);
-    height = static_cast<int>(static_cast<float>(m_height) * sy);
+    width = scaled(m_width, sx);
+    height = scaled(m_height, sy);
 }
 
 HBITMAP TavoSnapshot::createHBmp() const

@@ -247,6 +247,11 @@ TEST(TavoSnapshot, KeepAspectScalesToTheSnapshot)
         EXPECT_EQ(width, c.outWidth);
         EXPECT_EQ(height, c.outHeight);
     }
+
+    int width = 100, height = 100;
+    TavoSnapshot().keepAspect(width, height, true);
+    EXPECT_EQ(width, 0) << "an empty snapshot scales everything to nothing";
+    EXPECT_EQ(height, 0);
 }
 
 TEST(TavoSnapshot, BitmapFlipsRowsIntoAlignedLines)
