@@ -111,6 +111,7 @@
 #include "TavoScriptInput.h"
 #include "TavoSelectFileUtility.h"
 #include "TavoSelectSet.h"
+#include "TavoSnapshot.h"
 #include "TavoSysVarKey.h"
 #include "TavoSysvarUtility.h"
 #include "TavoTickCount.h"

@@ -19,11 +19,6 @@ BOOL DeleteDC(HDC)
     return FALSE;
 }
 
-BOOL DeleteObject(HGDIOBJ)
-{
-    return FALSE;
-}
-
 HGDIOBJ SelectObject(HDC, HGDIOBJ)
 {
     return nullptr;
@@ -52,11 +47,6 @@ int EnumFontFamiliesEx(HDC, tagLOGFONTW *, void *, LPARAM, DWORD)
 DWORD GetFontData(HDC, DWORD, DWORD, LPVOID, DWORD)
 {
     return 0;
-}
-
-HBITMAP CreateDIBSection(HDC, const tagBITMAPINFO *, UINT, void **, HANDLE, DWORD)
-{
-    return nullptr;
 }
 
 HPALETTE CreatePalette(const tagPALETTE *)

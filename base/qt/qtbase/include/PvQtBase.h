@@ -2,6 +2,7 @@
 #pragma once
 
 #include "PvAfxResource.h"
+#include "PvDibSection.h"
 #include "PvGrQtDoubleBufferImage.h"
 #include "PvKernel32.h"
 #include "PvProfile.h"

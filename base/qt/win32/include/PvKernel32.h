@@ -110,13 +110,27 @@ PVWIN32_EXPORT BOOL GetUserNameW(LPWSTR buffer, LPDWORD size);
 /// for every other folder number and for a path of MAX_PATH characters or more.
 PVWIN32_EXPORT BOOL SHGetSpecialFolderPath(HWND window, LPWSTR path, int folder, BOOL create);
 
+// ---- Bitmaps (libPvQtBase only) ----------------------------------------------------------------
+
+/// A device-independent bitmap backed by a QImage: 8 bits per pixel give an indexed image with
+/// the header's colour table (256 entries, or biClrUsed), 16 an RGB16, 24 an RGB888 and 32 an
+/// RGB32 image of the header's width and absolute height, filled with zeros. `bits`, when given,
+/// receives the image's top line; lines run top-down and are 4-byte aligned, so a bottom-up
+/// caller writes its rows flipped. The dc, usage, section and offset are not used. Null (and
+/// `bits` null) for a missing header, a header size below 40, a width or height that is not
+/// positive (height taken absolute), planes other than 1, compression other than BI_RGB, another
+/// bit count or a picture that cannot be allocated. The handle is freed with DeleteObject.
+PVWIN32_EXPORT HBITMAP CreateDIBSection(HDC dc, const tagBITMAPINFO *info, UINT usage, void **bits,
+                                        HANDLE section, DWORD offset);
+/// Frees a bitmap of CreateDIBSection; FALSE for null and for every other handle.
+PVWIN32_EXPORT BOOL DeleteObject(HGDIOBJ object);
+
 // ---- Stubs: nothing happens; 0, false or null ---------------------------------------------------
 
 PVWIN32_EXPORT void OutputDebugString(LPCWSTR text);
 PVWIN32_EXPORT HDC GetDC(HWND window);
 PVWIN32_EXPORT int ReleaseDC(HWND window, HDC dc);
 PVWIN32_EXPORT BOOL DeleteDC(HDC dc);
-PVWIN32_EXPORT BOOL DeleteObject(HGDIOBJ object);
 PVWIN32_EXPORT HGDIOBJ SelectObject(HDC dc, HGDIOBJ object);
 PVWIN32_EXPORT COLORREF SetBkColor(HDC dc, COLORREF color);
 PVWIN32_EXPORT BOOL ExtTextOut(HDC dc, int x, int y, UINT options, const RECT *rect, LPCWSTR text,
@@ -125,8 +139,6 @@ PVWIN32_EXPORT HFONT CreateFontIndirectW(const tagLOGFONTW *font);
 PVWIN32_EXPORT int EnumFontFamiliesEx(HDC dc, tagLOGFONTW *font, void *proc, LPARAM param,
                                       DWORD flags);
 PVWIN32_EXPORT DWORD GetFontData(HDC dc, DWORD table, DWORD offset, LPVOID buffer, DWORD size);
-PVWIN32_EXPORT HBITMAP CreateDIBSection(HDC dc, const tagBITMAPINFO *info, UINT usage, void **bits,
-                                        HANDLE section, DWORD offset);
 PVWIN32_EXPORT HPALETTE CreatePalette(const tagPALETTE *palette);
 PVWIN32_EXPORT UINT GetNearestPaletteIndex(HPALETTE palette, COLORREF color);
 PVWIN32_EXPORT int GetDeviceCaps(HDC dc, int index);

@@ -106,10 +106,47 @@ struct tagLOGFONTW
     WCHAR lfFaceName[32];
 };
 
+#ifndef PV_WIN32_RGBQUAD_DEFINED
+#define PV_WIN32_RGBQUAD_DEFINED
+
+/// A Win32 colour record: blue, green, red and a reserved byte.
+struct tagRGBQUAD
+{
+    BYTE rgbBlue;
+    BYTE rgbGreen;
+    BYTE rgbRed;
+    BYTE rgbReserved;
+};
+#endif
+
+/// The header of a device-independent bitmap (40 bytes). A positive height makes the rows run
+/// bottom-up, a negative one top-down.
+struct tagBITMAPINFOHEADER
+{
+    DWORD biSize;
+    LONG biWidth;
+    LONG biHeight;
+    WORD biPlanes;
+    WORD biBitCount;
+    DWORD biCompression;
+    DWORD biSizeImage;
+    LONG biXPelsPerMeter;
+    LONG biYPelsPerMeter;
+    DWORD biClrUsed;
+    DWORD biClrImportant;
+};
+
+/// A bitmap header followed by its colour table; the table runs on past its first entry for
+/// 8-bit bitmaps (256 entries).
+struct tagBITMAPINFO
+{
+    tagBITMAPINFOHEADER bmiHeader;
+    tagRGBQUAD bmiColors[1];
+};
+
 // Records only handed through to stubs: never looked into here.
 struct tagOSVERSIONINFOW;
 struct tagPALETTE;
-struct tagBITMAPINFO;
 struct tagNUMBERFMTW;
 struct _devicemodeW;
 #endif
@@ -134,6 +171,12 @@ struct _devicemodeW;
 #define OPEN_EXISTING 3
 #define OPEN_ALWAYS 4
 #define TRUNCATE_EXISTING 5
+#endif
+#ifndef BI_RGB
+#define BI_RGB 0u
+#endif
+#ifndef DIB_RGB_COLORS
+#define DIB_RGB_COLORS 0u
 #endif
 #ifndef FILE_BEGIN
 #define FILE_BEGIN 0
