@@ -186,7 +186,7 @@ Tavo::ErrorStatus morvaSaveAs(KtDbDatabase *db, const wchar_t *name, int version
         return es;
     KtString inputName;
     bool writeable = false, sameFile = false;
-    const bool hadInputFile = getLoadPathInfo(db, target.kwszPtr(), inputName, writeable, sameFile);
+    (void)getLoadPathInfo(db, target.kwszPtr(), inputName, writeable, sameFile);
     const bool current = s_pServices && s_pServices->workingDatabase() == db;
     CTavoDwgDoc *doc = current ? saveAsActiveDocument() : nullptr;
     const bool ownFile = doc && saveAsIsOwnFile(doc, target.kwszPtr());
