@@ -14,19 +14,6 @@ class PvPlotConfigData;
 struct _DOCINFOW;
 typedef struct _DOCINFOW DOCINFOW;
 
-#ifndef PV_WIN32_RGBQUAD_DEFINED
-#define PV_WIN32_RGBQUAD_DEFINED
-
-/// A Win32 colour record: blue, green, red and a reserved byte.
-struct tagRGBQUAD
-{
-    BYTE rgbBlue;
-    BYTE rgbGreen;
-    BYTE rgbRed;
-    BYTE rgbReserved;
-};
-#endif
-
 /// The id a plot driver answers for its kind of device: a GUID whose first group is widened to
 /// 64 bits, followed by four zero bytes. Ids compare byte for byte over all 24 bytes, the zero
 /// bytes included.

@@ -106,9 +106,6 @@ struct tagLOGFONTW
     WCHAR lfFaceName[32];
 };
 
-#ifndef PV_WIN32_RGBQUAD_DEFINED
-#define PV_WIN32_RGBQUAD_DEFINED
-
 /// A Win32 colour record: blue, green, red and a reserved byte.
 struct tagRGBQUAD
 {
@@ -117,7 +114,6 @@ struct tagRGBQUAD
     BYTE rgbRed;
     BYTE rgbReserved;
 };
-#endif
 
 /// The header of a device-independent bitmap (40 bytes). A positive height makes the rows run
 /// bottom-up, a negative one top-down.
