@@ -278,6 +278,11 @@ PVOSBASE_EXPORT int _wrename(const wchar_t *oldName, const wchar_t *newName);
 /// ERANGE when the folder and its terminator do not fit (nothing is cut), EINVAL for a size
 /// below 1. A null buffer gets a new one of at least size characters, released with free().
 PVOSBASE_EXPORT wchar_t *_wgetcwd(wchar_t *buffer, int size);
+
+/// Copies every byte of the file source into the open descriptor target from its current
+/// position, going on after interrupted reads and writes; false (errno set) when source cannot
+/// be opened or a read or write fails.
+PVOSBASE_EXPORT bool pvCopyFileInto(const char *source, int target);
 PVOSBASE_EXPORT FILE *_wfopen(const wchar_t *name, const wchar_t *mode);
 /// 0 when the file opened, else errno (EINVAL for null arguments); *file is null on failure.
 PVOSBASE_EXPORT errno_t _wfopen_s(FILE **file, const wchar_t *name, const wchar_t *mode);

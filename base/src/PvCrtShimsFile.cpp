@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <cwchar>
+#include <fcntl.h>
 #include <string>
 #include <unistd.h>
 
@@ -170,4 +171,39 @@ int _waccess(const wchar_t *name, int mode)
         return -1;
     }
     return access(pvWideToUtf8(name).c_str(), mode);
+}
+
+bool pvCopyFileInto(const char *source, int target)
+{
+    const int input = source ? ::open(source, O_RDONLY | O_CLOEXEC) : -1;
+    if (input < 0)
+        return false;
+    char chunk[65536];
+    bool ok = true;
+    for (;;) {
+        const ssize_t got = ::read(input, chunk, sizeof chunk);
+        if (got == 0)
+            break;
+        if (got < 0) {
+            if (errno == EINTR)
+                continue;
+            ok = false;
+            break;
+        }
+        for (ssize_t done = 0; ok && done < got;) {
+            const ssize_t put = ::write(target, chunk + done, static_cast<std::size_t>(got - done));
+            if (put < 0 && errno == EINTR)
+                continue;
+            if (put <= 0)
+                ok = false;
+            else
+                done += put;
+        }
+        if (!ok)
+            break;
+    }
+    const int error = errno;
+    (void)::close(input);
+    errno = error;
+    return ok;
 }

@@ -106,45 +106,13 @@ void writerAdoptMode(const std::string &temp, const std::string &target)
 // Copies the bytes of from into the new file to (made exclusively), flushed; false with errno.
 bool writerCopyFile(const std::string &from, const std::string &to)
 {
-    const int in = ::open(from.c_str(), O_RDONLY | O_CLOEXEC);
-    if (in < 0)
-        return false;
     const int out = ::open(to.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
-    if (out < 0) {
-        const int error = errno;
-        (void)::close(in);
-        errno = error;
+    if (out < 0)
         return false;
-    }
-    char buffer[65536];
-    bool ok = true;
-    for (;;) {
-        const ssize_t got = ::read(in, buffer, sizeof buffer);
-        if (got == 0)
-            break;
-        if (got < 0) {
-            if (errno == EINTR)
-                continue;
-            ok = false;
-            break;
-        }
-        ssize_t done = 0;
-        while (ok && done < got) {
-            const ssize_t put = ::write(out, buffer + done, std::size_t(got - done));
-            if (put < 0 && errno == EINTR)
-                continue;
-            if (put <= 0)
-                ok = false;
-            else
-                done += put;
-        }
-        if (!ok)
-            break;
-    }
+    bool ok = pvCopyFileInto(from.c_str(), out);
     if (ok && writerSync(out) != 0)
         ok = false;
     const int error = errno;
-    (void)::close(in);
     if (::close(out) != 0 && ok)
         ok = false;
     if (!ok) {

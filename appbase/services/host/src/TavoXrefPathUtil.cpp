@@ -169,41 +169,6 @@ XrefPrivateFolder &xrefPrivateFolder()
     return folder;
 }
 
-// Copies the bytes of source into the open file target; false when anything went wrong.
-bool xrefCopyInto(const std::string &source, int target)
-{
-    const int input = ::open(source.c_str(), O_RDONLY | O_CLOEXEC);
-    if (input < 0)
-        return false;
-    char chunk[65536];
-    bool ok = true;
-    for (;;) {
-        const ssize_t got = ::read(input, chunk, sizeof chunk);
-        if (got == 0)
-            break;
-        if (got < 0) {
-            if (errno == EINTR)
-                continue;
-            ok = false;
-            break;
-        }
-        for (ssize_t done = 0; done < got;) {
-            const ssize_t put = ::write(target, chunk + done, static_cast<size_t>(got - done));
-            if (put < 0 && errno == EINTR)
-                continue;
-            if (put <= 0) {
-                ok = false;
-                break;
-            }
-            done += put;
-        }
-        if (!ok)
-            break;
-    }
-    (void)::close(input);
-    return ok;
-}
-
 // Creates the first free copy folder + name + "$n$." + extension exclusively (mode 0600) and
 // fills it from source; the copy's name, or an empty one when no copy could be made.
 std::string xrefMakeCopy(const std::wstring &folder, const std::wstring &name,
@@ -221,7 +186,7 @@ std::string xrefMakeCopy(const std::wstring &folder, const std::wstring &name,
             return std::string();
         }
         // The umask may have taken bits away; the copy is the user's alone whatever it is.
-        const bool ok = ::fchmod(fd, 0600) == 0 && xrefCopyInto(source, fd);
+        const bool ok = ::fchmod(fd, 0600) == 0 && pvCopyFileInto(source.c_str(), fd);
         if (::close(fd) != 0 || !ok) {
             (void)::unlink(candidate.c_str());
             return std::string();
