@@ -4,6 +4,7 @@
 #include "PvKernel32.h"
 #include "PvTestDocShell.h"
 #include "PvTestSupport.h"
+#include "TavoImpInternalServices.h"
 #include "TavoSnapshot.h"
 #include "TavoSnapshotFuzzDriver.h"
 
@@ -333,6 +334,25 @@ TEST_F(TavoSnapshotManagerTest, StoreFileIsNamedAfterTheDocument)
     // A path that does not fit the buffer leaves no file behind.
     EXPECT_FALSE(manager->getUnicFilePathname(path, 8));
     EXPECT_EQ(scratchFiles(), 0);
+}
+
+// The list of recent commands shows the active document's stored snapshots.
+TEST_F(TavoSnapshotManagerTest, TheRecentCommandListDrawsAStoredSnapshot)
+{
+    TavoImpInternalServices services;
+    EXPECT_EQ(services.pvCreateUndoCommandSnapshot(0, 40, 30), nullptr); // no document
+
+    PvTestAppShell shell;
+    PvTestDwgDoc *doc = shell.addDocument();
+    TavoSnapshotManager *manager = doc->GetTavoDocContext()->snapshotManager();
+    ASSERT_EQ(commit(*manager, 4, 3, 1), 0);
+
+    HBITMAP bitmap = services.pvCreateUndoCommandSnapshot(0, 40, 30);
+    ASSERT_NE(bitmap, nullptr);
+    services.pvDestroyUndoCommandSnapshot(bitmap);
+    EXPECT_EQ(services.pvCreateUndoCommandSnapshot(1, 40, 30), nullptr);
+    EXPECT_EQ(services.pvCreateUndoCommandSnapshot(0, 0, 30), nullptr);
+    EXPECT_EQ(services.pvCreateUndoCommandSnapshot(-1, 40, 30), nullptr);
 }
 
 TEST(TavoSnapshotOffsetMap, FindSkipsEntriesWithoutRecord)

@@ -50,6 +50,7 @@
 #include "TavoResBuf.h"
 #include "TavoRtCodes.h"
 #include "TavoSaveDrawing.h"
+#include "TavoSnapshot.h"
 #include "TavoXrefPathUtil.h"
 
 #include <cmath>
@@ -778,8 +779,16 @@ HBITMAP TavoImpInternalServices::pvCreateUndoCommandSnapshot(int index, int widt
 {
     if (index == -1 || width <= 0 || height <= 0)
         return nullptr;
-    // The documents keep no snapshot list yet: there is no snapshot to draw.
-    return nullptr;
+    TavoDocContext *context = GetTavoAppCtxActiveDocContext();
+    if (!context)
+        return nullptr;
+    TavoSnapshot *snapshot =
+            context->snapshotManager()->getSnapshotAt(static_cast<std::uint32_t>(index));
+    if (!snapshot)
+        return nullptr;
+    HBITMAP bitmap = snapshot->createHBmp(width, height, true);
+    delete snapshot;
+    return bitmap;
 }
 
 void TavoImpInternalServices::pvDestroyUndoCommandSnapshot(HBITMAP bitmap)
