@@ -26,8 +26,7 @@ public:
     KtApLongTransactionReactor() = default;
     ~KtApLongTransactionReactor() override;
 
-    virtual void beginCheckOut(KtDbLongTransaction &transaction,
-                               KtArray<KtDbObjectId> &originList);
+    virtual void beginCheckOut(KtDbLongTransaction &transaction, KtArray<KtDbObjectId> &originList);
     virtual void endCheckOut(KtDbLongTransaction &transaction);
     virtual void beginCheckIn(KtDbLongTransaction &transaction);
     virtual void endCheckIn(KtDbLongTransaction &transaction);
@@ -107,8 +106,7 @@ public:
                               bool keepObjects = false) override;
     /// The open error, eInProcessOfCommitting while a check-in runs, else the status of
     /// erasing the clones.
-    Tavo::ErrorStatus abortLongTransaction(KtDbObjectId transId,
-                                           bool keepObjects = false) override;
+    Tavo::ErrorStatus abortLongTransaction(KtDbObjectId transId, bool keepObjects = false) override;
     KtDbObjectId currentLongTransactionFor(const KtApDocument *document) const override;
     void addReactor(KtApLongTransactionReactor *reactor) override;
     void removeReactor(KtApLongTransactionReactor *reactor) override;

@@ -45,8 +45,8 @@ class PVDATABASE_EXPORT KtDbLongTransaction : public KtDbObject
 public:
     /// Where the origin block lives.
     enum Type : int {
-        kSameDb = 0,  ///< in the destination's database
-        kXrefDb = 1,  ///< in an external reference bound into the destination's database
+        kSameDb = 0, ///< in the destination's database
+        kXrefDb = 1, ///< in an external reference bound into the destination's database
         kUnrelatedDb ///< in any other database
     };
 
@@ -79,7 +79,8 @@ public:
     void _setType(int type);
     void _setOriginBlock(KtDbObjectId id);
     void _setDestinationBlock(KtDbObjectId id);
-    /// Not owned; the manager clears it again before it lets go of the object.
+    /// The manager clears it again before it lets go of the object; a mapping still set when
+    /// the object is destroyed is destroyed with it.
     void _setActiveIdMap(KtDbIdMapping *idMap);
     /// eOk.
     Tavo::ErrorStatus _setDisallowDrawOrder(bool disallow);
