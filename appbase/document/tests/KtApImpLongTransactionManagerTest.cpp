@@ -10,15 +10,20 @@
 #include "KtDbCurve.h"
 #include "KtDbDatabase.h"
 #include "KtDbDictionary.h"
+#include "KtDbFunctions.h"
 #include "KtDbIdMapping.h"
 #include "KtDbImpDatabase.h"
 #include "KtDbImpDeepCloneFiler.h"
+#include "KtDbLayerTable.h"
+#include "KtDbLayerTableRecord.h"
 #include "KtDbLine.h"
 #include "KtDbLongTransaction.h"
+#include "KtDbTransactionManager.h"
 #include "KtGePoint3d.h"
 #include "PvTestDocShell.h"
 #include "TavoDocData.h"
 #include "TavoGraphics.h"
+#include "TavoUndoController.h"
 
 #include <gtest/gtest.h>
 
@@ -72,6 +77,8 @@ protected:
         shellDoc = shell.addDocument();
         shellDoc->view->graphics = &graphics;
         shellDoc->SetDatabase(db);
+        // The document's undo controller brings its transaction manager.
+        EXPECT_NE(shellDoc->document()->undoController(), nullptr);
         door = addBlock(L"Door");
         frame = addBlock(L"Frame");
         leaf = addLine(door, KtGePoint3d(1, 0, 0));
@@ -391,6 +398,118 @@ TEST_F(KtApImpLongTransactionManagerTest, ObjectsEditedInPlaceStayWhereTheyAre)
     ASSERT_EQ(manager.checkIn(transId, errors), Tavo::eOk);
     EXPECT_FALSE(knob.isErased());
     EXPECT_FALSE(leaf.isErased());
+    EXPECT_EQ(modelSpaceEntities().size(), 0u);
+}
+
+TEST_F(KtApImpLongTransactionManagerTest, LockedLayersOfTheBlockAreUnlockedOnlyWhileTheEditGoesBack)
+{
+    KtDbLayerTable *table = nullptr;
+    ASSERT_EQ(db->getLayerTable(table, KtDb::kForWrite), Tavo::eOk);
+    auto *layer = new KtDbLayerTableRecord;
+    ASSERT_EQ(layer->setName(L"Frozen hinges"), Tavo::eOk);
+    KtDbObjectId layerId;
+    ASSERT_EQ(table->add(layerId, layer), Tavo::eOk);
+    (void)table->close();
+    (void)layer->close();
+    for (const KtDbObjectId &line : {leaf, knob}) {
+        KtDbObject *object = nullptr;
+        ASSERT_EQ(ktdbOpenKtDbObject(object, line, KtDb::kForWrite), Tavo::eOk);
+        ASSERT_EQ(KtDbEntity::cast(object)->setLayer(layerId), Tavo::eOk);
+        (void)object->close();
+    }
+    KtDbObject *object = nullptr;
+    ASSERT_EQ(ktdbOpenKtDbObject(object, layerId, KtDb::kForWrite), Tavo::eOk);
+    KtDbLayerTableRecord::cast(object)->setIsLocked(true);
+    (void)object->close();
+
+    KtArray<KtDbObjectId> ids = doorLines();
+    KtDbIdMapping errors;
+    KtDbObjectId transId;
+    ASSERT_EQ(manager.checkOut(transId, ids, modelSpace(), errors), Tavo::eOk);
+    EXPECT_EQ(visibilityOf(leaf), 1);
+    const std::vector<KtDbObjectId> copies = modelSpaceEntities();
+    ASSERT_EQ(copies.size(), 2u);
+    ASSERT_EQ(ktdbForceOpenObjectOnLockedLayer(object, copies[0], KtDb::kForWrite), Tavo::eOk);
+    auto *line = KtDbLine::cast(object);
+    const KtGePoint3d edited = line->endPoint() + KtGeVector3d(0, 0, 3);
+    EXPECT_EQ(line->setEndPoint(edited), Tavo::eOk);
+    (void)object->close();
+
+    ASSERT_EQ(manager.checkIn(transId, errors), Tavo::eOk);
+    EXPECT_TRUE(endOf(leaf) == edited || endOf(knob) == edited);
+    EXPECT_EQ(visibilityOf(leaf), 0);
+    EXPECT_EQ(visibilityOf(knob), 0);
+    EXPECT_EQ(modelSpaceEntities().size(), 0u);
+    ASSERT_EQ(ktdbOpenKtDbObject(object, layerId, KtDb::kForRead), Tavo::eOk);
+    EXPECT_TRUE(KtDbLayerTableRecord::cast(object)->isLocked());
+    (void)object->close();
+}
+
+TEST_F(KtApImpLongTransactionManagerTest,
+       AFailedCheckInAbortsTheDocumentsTransactionAndStaysCurrent)
+{
+    // A long transaction whose work set was never built.
+    auto *transaction = new KtDbLongTransaction;
+    transaction->_setType(KtDbLongTransaction::kSameDb);
+    transaction->_setOriginBlock(door);
+    transaction->_setDestinationBlock(modelSpace());
+    KtDbObjectId transId;
+    ASSERT_EQ(db->addKtDbObject(transId, transaction), Tavo::eOk);
+    (void)transaction->close();
+    docData()->setCurLongTransaction(transId);
+
+    KtDbIdMapping errors;
+    EXPECT_EQ(manager.checkIn(transId, errors), Tavo::eInvalidOwnerObject);
+    EXPECT_EQ(reactor.heard, "i");
+    EXPECT_EQ(manager.currentLongTransactionFor(shellDoc->document()), transId);
+    EXPECT_FALSE(transId.isErased());
+    // The transaction of the document, when its undo controller hands out a manager, is
+    // aborted again.
+    if (KtDbTransactionManager *transactions = shellDoc->document()->transactionManager())
+        EXPECT_EQ(transactions->numActiveTransactions(), 0);
+    KtDbObject *object = nullptr;
+    ASSERT_EQ(ktdbOpenKtDbObject(object, transId, KtDb::kForRead), Tavo::eOk);
+    EXPECT_EQ(KtDbLongTransaction::cast(object)->activeIdMap(), nullptr);
+    (void)object->close();
+
+    // Neither an erased transaction nor an object of another class is checked in.
+    EXPECT_EQ(manager.abortLongTransaction(transId), Tavo::eOk);
+    EXPECT_EQ(manager.checkIn(transId, errors), Tavo::eWasErased);
+    EXPECT_EQ(manager.checkIn(door, errors), Tavo::eNotThatKindOfClass);
+}
+
+TEST_F(KtApImpLongTransactionManagerTest, ObjectsOfAnotherDrawingGoThroughWblockCloneBothWays)
+{
+    KtDbDatabase other(true, true);
+    KtDbBlockTable *table = nullptr;
+    ASSERT_EQ(other.getBlockTable(table, KtDb::kForWrite), Tavo::eOk);
+    auto *record = new KtDbBlockTableRecord;
+    ASSERT_EQ(record->setName(L"Window"), Tavo::eOk);
+    KtDbObjectId window;
+    ASSERT_EQ(table->add(window, record), Tavo::eOk);
+    (void)record->close();
+    (void)table->close();
+    const KtDbObjectId pane = addLine(window, KtGePoint3d(4, 0, 0));
+
+    KtArray<KtDbObjectId> ids;
+    ids.append(pane);
+    KtDbIdMapping errors;
+    KtDbObjectId transId;
+    ASSERT_EQ(manager.checkOut(transId, ids, modelSpace(), errors), Tavo::eOk);
+    KtDbObject *object = nullptr;
+    ASSERT_EQ(ktdbOpenKtDbObject(object, transId, KtDb::kForRead), Tavo::eOk);
+    EXPECT_EQ(KtDbLongTransaction::cast(object)->type(), KtDbLongTransaction::kUnrelatedDb);
+    (void)object->close();
+    const std::vector<KtDbObjectId> copies = modelSpaceEntities();
+    ASSERT_EQ(copies.size(), 1u);
+    EXPECT_EQ(copies[0].database(), db);
+    ASSERT_EQ(ktdbOpenKtDbObject(object, copies[0], KtDb::kForWrite), Tavo::eOk);
+    EXPECT_EQ(KtDbLine::cast(object)->setEndPoint(KtGePoint3d(4, 4, 0)), Tavo::eOk);
+    (void)object->close();
+
+    ASSERT_EQ(manager.checkIn(transId, errors), Tavo::eOk);
+    EXPECT_EQ(endOf(pane), KtGePoint3d(4, 4, 0));
+    EXPECT_EQ(pane.database(), &other);
     EXPECT_EQ(modelSpaceEntities().size(), 0u);
 }
 
