@@ -91,8 +91,8 @@ public:
     KtApImpLongTransactionManager &operator=(const KtApImpLongTransactionManager &) = delete;
 
     /// eInvalidInput for no ids or an invalid destination, eWrongDatabase when the destination
-    /// lives in an external reference's database, eNotTopTransaction while the current document
-    /// has a current long transaction, eWrongObjectType for a block that is no layout's,
+    /// lives in an external reference's database, eNoDocument without a current document with
+    /// data, eNotTopTransaction while the current document has a current long transaction, eWrongObjectType for a block that is no layout's,
     /// eNotAnEntity, eInvalidOwnerObject for entities without or of differing owners,
     /// eLongTransReferenceError when an entity's class is filtered (each such entity is mapped
     /// to the null id in errorMap), or the open, add or clone error.

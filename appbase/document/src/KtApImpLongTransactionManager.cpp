@@ -344,8 +344,22 @@ Tavo::ErrorStatus KtApImpLongTransactionManager::checkOut(KtDbObjectId &transId,
         es = destDb->wblockCloneObjects(m_primaryIds, destBlock, *cloneMap, KtDb::kDrcMangleName);
         (void)originDb->restoreForwardingXrefSymbols();
     }
-    if (es == Tavo::eOk)
+    if (es == Tavo::eOk) {
         es = transaction->initWorkSet(m_primaryIds, m_secondaryIds);
+        if (es != Tavo::eOk) {
+            // The copies are made but not taken into a work set: the sources show again and
+            // the copies go.
+            (void)transaction->_renewDisplay();
+            KtArray<KtDbObjectId> copies;
+            KtDbIdMappingIter pairs(*cloneMap);
+            for (pairs.start(); !pairs.done(); pairs.next()) {
+                KtDbIdPair pair;
+                if (pairs.getMap(pair) && pair.isCloned())
+                    copies.append(pair.value());
+            }
+            (void)_eraseObjects(destBlock, copies);
+        }
+    }
     if (es != Tavo::eOk) {
         for (KtApLongTransactionReactor *reactor :
              std::vector<KtApLongTransactionReactor *>(m_reactors.begin(), m_reactors.end()))

@@ -32,23 +32,11 @@ KtRxObject *makeKtDbLongTransaction()
     return new KtDbLongTransaction;
 }
 
-/// The first pair of the mapping whose key is id, into pair; false when there is none.
+/// The pair of the mapping whose key is id, into pair; false when there is none.
 bool ltFindPair(const KtDbIdMapping &mapping, KtDbObjectId id, KtDbIdPair &pair)
 {
     pair = KtDbIdPair(id, KtDbObjectId(), false);
-    if (id.isNull())
-        return false;
-    // compute answers an unknown key too (with the key or null as its value), so the pair is
-    // known only when its flags come back as recorded: look it up by walking instead.
-    KtDbIdMappingIter iter(mapping);
-    for (iter.start(); !iter.done(); iter.next()) {
-        KtDbIdPair current;
-        if (iter.getMap(current) && current.key() == id) {
-            pair = current;
-            return true;
-        }
-    }
-    return false;
+    return !id.isNull() && mapping.compute(pair);
 }
 
 /// Unlocks every locked layer of db and appends it to unlocked.
