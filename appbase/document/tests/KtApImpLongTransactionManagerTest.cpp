@@ -9,6 +9,7 @@
 #include "KtDbCloneHooks.h"
 #include "KtDbCurve.h"
 #include "KtDbDatabase.h"
+#include "KtDbDatabaseReactor.h"
 #include "KtDbDictionary.h"
 #include "KtDbFunctions.h"
 #include "KtDbIdMapping.h"
@@ -511,6 +512,44 @@ TEST_F(KtApImpLongTransactionManagerTest, ObjectsOfAnotherDrawingGoThroughWblock
     EXPECT_EQ(endOf(pane), KtGePoint3d(4, 4, 0));
     EXPECT_EQ(pane.database(), &other);
     EXPECT_EQ(modelSpaceEntities().size(), 0u);
+}
+
+TEST_F(KtApImpLongTransactionManagerTest, TheRefeditMonitorListensToTheDatabaseOfTheCurrentEdit)
+{
+    /// Counts the objects appended to the database it listens to.
+    class Monitor : public KtDbDatabaseReactor
+    {
+    public:
+        explicit Monitor(int &appended) : m_appended(appended) {}
+
+        void objectAppended(const KtDbDatabase *, const KtDbObject *) override { ++m_appended; }
+
+    private:
+        int &m_appended;
+    };
+
+    KtApImpLongTransactionManager::setLTMObj(&manager);
+    TavoDocContext *context = shellDoc->GetTavoDocContext();
+    int idle = 0;
+    // No long transaction: the monitor is only kept.
+    context->registerRefeditMonitorReactor(new Monitor(idle));
+    addLine(door, KtGePoint3d(3, 0, 0));
+    EXPECT_EQ(idle, 0);
+    context->unRegisterRefeditMonitorReactor(db);
+
+    KtArray<KtDbObjectId> ids = doorLines();
+    KtDbIdMapping errors;
+    KtDbObjectId transId;
+    ASSERT_EQ(manager.checkOut(transId, ids, modelSpace(), errors), Tavo::eOk);
+    int appended = 0;
+    context->registerRefeditMonitorReactor(new Monitor(appended));
+    addLine(modelSpace(), KtGePoint3d(3, 0, 0));
+    EXPECT_EQ(appended, 1);
+    context->unRegisterRefeditMonitorReactor(db);
+    addLine(modelSpace(), KtGePoint3d(4, 0, 0));
+    EXPECT_EQ(appended, 1);
+    EXPECT_EQ(manager.abortLongTransaction(transId), Tavo::eOk);
+    KtApImpLongTransactionManager::setLTMObj(nullptr);
 }
 
 TEST(KtApLongTransactionReactorTest, AVetoCountsOnlyWhereOneIsAllowed)
