@@ -8,6 +8,7 @@
 #include "KtDbDatabase.h"
 #include "KtDbEntity.h"
 #include "KtDbExUtil.h"
+#include "KtDbFunctions.h"
 #include "KtDbHostApplicationServices.h"
 #include "KtDbIdMapping.h"
 #include "KtDbImpIdMapping.h"
@@ -20,9 +21,7 @@
 #include "KtGsModel.h"
 #include "KtRxClass.h"
 #include "KtRxModuleGlobal.h"
-#include "KtString.h"
 
-#include <memory>
 #include <string>
 
 namespace {
