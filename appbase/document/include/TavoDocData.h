@@ -147,6 +147,11 @@ public:
 
     bool isRefeditWorkSetEmpty() const { return _refeditWorkSets.isEmpty(); }
 
+    /// The document's current long transaction; null when none is checked out.
+    KtDbObjectId curLongTransaction() const { return _curLongTransaction; }
+
+    void setCurLongTransaction(KtDbObjectId id) { _curLongTransaction = id; }
+
     /// The data object of the last drop (not owned), with its insertion point copied to point.
     void *GetOleObjectData(KtGePoint3d &point) const;
     void SetOleObjectData(void *dataObject, const KtGePoint3d &point);
@@ -258,6 +263,7 @@ private:
     std::deque<std::int32_t> _dbModStack;
     ArbitraryDataMap _arbitraryData;
     RefeditWorkSets _refeditWorkSets;
+    KtDbObjectId _curLongTransaction;
     unsigned char _vpMaximized = 0;
     TavoUcsSaveList _ucsSaveList;
     KtDbLayerColorTable *_layerColorTable = nullptr;

@@ -4,7 +4,9 @@
 #include "TavoDocContext.h"
 
 #include "ITavoCoreUserIO.h"
+#include "KtApDocImpManager.h"
 #include "KtApDocument.h"
+#include "KtApLongTransactionManager.h"
 #include "KtDbDatabase.h"
 #include "KtDbDatabaseReactor.h"
 #include "KtDbHostApplicationServices.h"
@@ -301,6 +303,17 @@ void TavoDocContext::registerRefeditMonitorReactor(KtDbDatabaseReactor *reactor)
     // The reactor goes to the database of the current document's long transaction; while no
     // long transaction can be opened it is only kept.
     m_pRefeditReactor = reactor;
+    KtApLongTransactionManager *manager = ktapLongTransactionManagerPtr();
+    KtApDocManager *documents = ktDocManagerPtr();
+    if (!manager || !documents)
+        return;
+    KtDbObject *transaction = nullptr;
+    const KtDbObjectId id = manager->currentLongTransactionFor(documents->curDocument());
+    if (ktdbOpenKtDbObject(transaction, id, KtDb::kForRead) != Tavo::eOk)
+        return;
+    if (KtDbDatabase *db = transaction->database())
+        db->addReactor(reactor);
+    (void)transaction->close();
 }
 
 void TavoDocContext::unRegisterRefeditMonitorReactor(KtDbDatabase *db)

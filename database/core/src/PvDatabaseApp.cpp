@@ -88,6 +88,7 @@
 #include "KtDbLine.h"
 #include "KtDbLinetypeTable.h"
 #include "KtDbLinetypeTableRecord.h"
+#include "KtDbLongTransWorkSetIteratorImp.h"
 #include "KtDbLongTransaction.h"
 #include "KtDbMInsertBlock.h"
 #include "KtDbMLeaderStyle.h"
@@ -416,6 +417,8 @@ void dbAppRegisterDbClasses()
     KtDbAnnotativeObjectPE::rxInit();
     KtDbDatabaseReactor::rxInit();
     KtDbLongTransaction::rxInit();
+    KtDbLongTransWorkSetIterator::rxInit();
+    KtDbLongTransWorkSetIteratorImp::rxInit();
     KtDbMatchProperties::rxInit();
     KtDbVXTable::rxInit();
     KtDbVXTableRecord::rxInit();
@@ -488,6 +491,8 @@ void dbAppDeleteDbClasses()
     doomed.push_back(KtDbVXTableRecord::desc());
     doomed.push_back(KtDbVXTable::desc());
     doomed.push_back(KtDbMatchProperties::desc());
+    doomed.push_back(KtDbLongTransWorkSetIteratorImp::desc());
+    doomed.push_back(KtDbLongTransWorkSetIterator::desc());
     doomed.push_back(KtDbLongTransaction::desc());
     doomed.push_back(KtDbDatabaseReactor::desc());
     doomed.push_back(KtDbAnnotativeObjectPE::desc());

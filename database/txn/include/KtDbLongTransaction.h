@@ -1,11 +1,118 @@
 #pragma once
 
-// The state of an in-place edit of a referenced block.
+// The state of an in-place edit of a referenced block: where the edited objects come from, the
+// work set of objects being edited, the sources hidden meanwhile and the reference-editing layer
+// of the edited block reference.
 
+#include "KtArray.h"
 #include "KtDbObject.h"
 
-/// The state of an in-place edit of a referenced block.
+class KtDbBlockReference;
+class KtDbEntity;
+class KtDbIdMapping;
+class KtDbLongTransactionImp;
+
+/// Walks the work set of a long transaction. The caller of newWorkSetIterator owns it.
+class PVDATABASE_EXPORT KtDbLongTransWorkSetIterator : public KtRxObject
+{
+    KTRX_DECLARE_CLASS(KtDbLongTransWorkSetIterator)
+public:
+    ~KtDbLongTransWorkSetIterator() override;
+
+    /// To the first entry that is not skipped. Without includeErased an entry removed from the
+    /// work set whose object is erased is skipped; without includeRemoved every entry that is
+    /// not primary is skipped.
+    virtual void start(bool includeErased, bool includeRemoved) = 0;
+    virtual bool done() = 0;
+    /// To the next entry that is not skipped.
+    virtual void step() = 0;
+    /// The current entry's object; null when done.
+    virtual KtDbObjectId objectId() const = 0;
+    virtual bool curObjectIsErased() const = 0;
+    virtual bool curObjectIsRemoved() const = 0;
+    virtual bool curObjectIsPrimary() const = 0;
+
+protected:
+    KtDbLongTransWorkSetIterator() = default;
+};
+
+/// The state of an in-place edit of a referenced block. The application's long-transaction
+/// manager fills the kind, the two blocks and the active id map, then builds the work set with
+/// _initWorkSet once the checked-out objects are cloned.
 class PVDATABASE_EXPORT KtDbLongTransaction : public KtDbObject
 {
     KTRX_DECLARE_CLASS(KtDbLongTransaction)
+public:
+    /// Where the origin block lives.
+    enum Type : int {
+        kSameDb = 0, ///< in the destination's database
+        kXrefDb = 1, ///< in an external reference bound into the destination's database
+        kUnrelatedDb ///< in any other database
+    };
+
+    /// Kind -1, null blocks, no work set.
+    KtDbLongTransaction();
+    ~KtDbLongTransaction() override;
+
+    /// An unerase is refused (eCannotBeErasedByCaller) unless undo replays it; an erase first
+    /// puts the edited block reference back on its layer and erases the temporary layer.
+    Tavo::ErrorStatus subErase(bool erasing) override;
+
+    // Queries; the object is to be open for read.
+    int type() const;
+    KtDbObjectId originBlock() const;
+    KtDbObjectId destinationBlock() const;
+    /// The mapping of the clone operation in progress; null when none runs.
+    KtDbIdMapping *activeIdMap() const;
+    bool disallowDrawOrder() const;
+    /// The origin of a work-set entry: the source it was cloned from, the id itself for an
+    /// object worked on in place, null for an object without origin, for a null id, an id not
+    /// in the work set or when there is no work set.
+    KtDbObjectId originObject(KtDbObjectId id) const;
+    /// A new iterator over the work set, started with the two flags: eOk. eNoWorkSet, iterator
+    /// null, before the work set is built.
+    Tavo::ErrorStatus newWorkSetIterator(KtDbLongTransWorkSetIterator *&iterator,
+                                         bool includeErased = false,
+                                         bool includeRemoved = false) const;
+
+    // Set by the long-transaction manager; the object is made writable.
+    void _setType(int type);
+    void _setOriginBlock(KtDbObjectId id);
+    void _setDestinationBlock(KtDbObjectId id);
+    /// The manager clears it again before it lets go of the object; a mapping still set when
+    /// the object is destroyed is destroyed with it.
+    void _setActiveIdMap(KtDbIdMapping *idMap);
+    /// eOk.
+    Tavo::ErrorStatus _setDisallowDrawOrder(bool disallow);
+    Tavo::ErrorStatus setDisallowDrawOrder(bool disallow);
+
+    /// Builds the work set once the objects are cloned: the cloned pairs of the active id map
+    /// (primary when their source is among clonedPrimaryIds), then inPlaceIds as their own
+    /// origins. Primary sources that were visible are hidden meanwhile. eInvalidIdMap without
+    /// active id map, eInvalidInput for two empty lists, eNotNewlyCreated when the work set is
+    /// built already, eNullObjectId without origin or destination block, else the first failure.
+    Tavo::ErrorStatus _initWorkSet(const KtArray<KtDbObjectId> &clonedPrimaryIds,
+                                   const KtArray<KtDbObjectId> &inPlaceIds);
+    Tavo::ErrorStatus initWorkSet(const KtArray<KtDbObjectId> &clonedPrimaryIds,
+                                  const KtArray<KtDbObjectId> &inPlaceIds);
+    /// The checks of _initWorkSet.
+    Tavo::ErrorStatus _checkoutInit(int clonedCount, int inPlaceCount);
+    /// The last step of _initWorkSet: inPlaceIds join as their own origins.
+    Tavo::ErrorStatus _finishInit(int count, const KtArray<KtDbObjectId> &inPlaceIds);
+
+    /// Makes the hidden sources visible again (the list is kept); the first failing open.
+    Tavo::ErrorStatus _renewDisplay();
+    /// on: remembers blockRefId (the first one given stays) and moves that reference to a new
+    /// locked layer "<layer>-RefEdit<n>" that takes over the look of its layer; off: moves it
+    /// back and erases the temporary layer when nothing else uses it. eNullObjectId for on
+    /// without any reference, eWrongDatabase for a reference of another database, the open or
+    /// layer error.
+    Tavo::ErrorStatus _setBlockReferenceToRefEditLayer(bool on, KtDbObjectId blockRefId);
+    Tavo::ErrorStatus setBlockReferenceToRefEditLayer(bool on, KtDbObjectId blockRefId);
+
+    /// Sets (on) or clears the long-transaction mark of the object of id.
+    static void _setLongTransStatus(KtDbObjectId id, bool on);
+
+private:
+    KtDbLongTransactionImp *imp() const;
 };
