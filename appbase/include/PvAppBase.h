@@ -88,6 +88,7 @@
 #include "TavoInputEditor.h"
 #include "TavoInputStringIndexer.h"
 #include "TavoKeyHandlerLayout.h"
+#include "TavoLayoutManager.h"
 #include "TavoLayoutUtil.h"
 #include "TavoLispEngine.h"
 #include "TavoLispExprInteraction.h"
