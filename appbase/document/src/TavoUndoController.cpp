@@ -47,7 +47,7 @@ constexpr int kScratchNameCapacity = 260;
 // The extension of the undo and redo files.
 constexpr char kScratchSuffix[] = ".pv$";
 
-wchar_t *undoCopyName(const wchar_t *name)
+wchar_t *controllerCopyName(const wchar_t *name)
 {
     if (!name || !*name)
         return nullptr;
@@ -57,13 +57,13 @@ wchar_t *undoCopyName(const wchar_t *name)
     return copy;
 }
 
-KtString undoResourceText(unsigned int id)
+KtString controllerText(unsigned int id)
 {
     return pvGetMorvaResourceString(id);
 }
 
 // The newest record of stack carrying flag, searching from the top down; null when none does.
-TavoUndo::Command *undoNewestWith(const TavoUndo::CommandStack &stack, unsigned int flag)
+TavoUndo::Command *controllerNewestWith(const TavoUndo::CommandStack &stack, unsigned int flag)
 {
     for (TavoUndo::Command *record = stack.top; record; record = record->previous) {
         if (record->flags & flag)
@@ -72,21 +72,21 @@ TavoUndo::Command *undoNewestWith(const TavoUndo::CommandStack &stack, unsigned 
     return nullptr;
 }
 
-TavoDocContext *undoDocContext(KtApDocument *document)
+TavoDocContext *controllerDocContext(KtApDocument *document)
 {
     KtApImpDocument *imp = document ? KtApImpDocument::cast(document) : nullptr;
     return imp ? imp->getDocContext() : nullptr;
 }
 
-TavoDocData *undoDocData(KtApDocument *document)
+TavoDocData *controllerDocData(KtApDocument *document)
 {
-    TavoDocContext *context = undoDocContext(document);
+    TavoDocContext *context = controllerDocContext(document);
     TavoDocDataContext *data = context ? context->tavoDocDataContext() : nullptr;
     return data ? data->docData() : nullptr;
 }
 
 // Appends the top min(n, count) records of stack to list, newest first.
-void undoRecentOf(const TavoUndo::CommandStack &stack, std::vector<UndoCommandInfo> &list, int n)
+void controllerRecentOf(const TavoUndo::CommandStack &stack, std::vector<UndoCommandInfo> &list, int n)
 {
     int left = n < stack.count ? n : stack.count;
     for (TavoUndo::Command *record = stack.top; record && left > 0;
@@ -103,7 +103,7 @@ void undoRecentOf(const TavoUndo::CommandStack &stack, std::vector<UndoCommandIn
 
 TavoUndo::Command::Command(const wchar_t *global, const wchar_t *local, std::uint16_t recordFlags,
                            std::int32_t snapshot)
-    : globalName(undoCopyName(global)), localName(undoCopyName(local)), flags(recordFlags),
+    : globalName(controllerCopyName(global)), localName(controllerCopyName(local)), flags(recordFlags),
       snapshotId(snapshot)
 {}
 
@@ -122,13 +122,13 @@ TavoUndo::Command::~Command()
 void TavoUndo::Command::setGlobalName(const wchar_t *name)
 {
     delete[] globalName;
-    globalName = undoCopyName(name);
+    globalName = controllerCopyName(name);
 }
 
 void TavoUndo::Command::setLocalName(const wchar_t *name)
 {
     delete[] localName;
-    localName = undoCopyName(name);
+    localName = controllerCopyName(name);
 }
 
 TavoUndo::Command *TavoUndo::Command::innermostFirst()
@@ -335,7 +335,7 @@ bool TavoUndoController::isUndoEnabled() const
 
 void TavoUndoController::setDocModifiedTypeBit(short bits)
 {
-    TavoDocData *data = undoDocData(m_pDocument);
+    TavoDocData *data = controllerDocData(m_pDocument);
     if (!data)
         return;
     if (bits == 0) {
@@ -389,7 +389,7 @@ Tavo::ErrorStatus TavoUndoController::beginCommand(const wchar_t *globalName,
         (void)endCommand(true);
     if (!m_pCurrentRecord) {
         const bool unnamed = (!globalName || !*globalName) && (!localName || !*localName);
-        const KtString groupText = unnamed ? undoResourceText(kTextCommandGroup) : KtString();
+        const KtString groupText = unnamed ? controllerText(kTextCommandGroup) : KtString();
         if (unnamed) {
             globalName = L"command group";
             localName = groupText.kwszPtr();
@@ -465,7 +465,7 @@ Tavo::ErrorStatus TavoUndoController::endCommand(bool force)
             discardCurrentRecord();
             return Tavo::eOk;
         }
-        const KtString local = undoResourceText(text);
+        const KtString local = controllerText(text);
         record->setGlobalName(name);
         if (!local.isEmpty())
             record->setLocalName(local.kwszPtr());
@@ -518,7 +518,7 @@ Tavo::ErrorStatus TavoUndoController::endCommand(bool force)
 
 TavoUndo::Command *TavoUndoController::newZoomPanContainer()
 {
-    const KtString local = undoResourceText(kTextZoomAndPan);
+    const KtString local = controllerText(kTextZoomAndPan);
     return new TavoUndo::Command(L"Zoom and Pan", local.kwszPtr(), TavoUndo::kUndoCmdZoomPan, 0);
 }
 
@@ -579,7 +579,7 @@ void TavoUndoController::placeOnUndoStack(TavoUndo::Command *record)
         return;
     }
     if ((record->flags & TavoUndo::kUndoCmdUndoKind) && (record->flags & TavoUndo::kUndoCmdGroupEnd)) {
-        TavoUndo::Command *begin = undoNewestWith(m_undoStack, TavoUndo::kUndoCmdGroupBegin);
+        TavoUndo::Command *begin = controllerNewestWith(m_undoStack, TavoUndo::kUndoCmdGroupBegin);
         m_undoStack.push(record);
         if (begin) {
             auto *group = new TavoUndo::Command(
@@ -605,7 +605,7 @@ Tavo::ErrorStatus TavoUndoController::beginUndoGroup()
         || !(m_pCurrentRecord->flags & TavoUndo::kUndoCmdUndoKind))
         return Tavo::eNotApplicable;
     if (m_inGroup) {
-        if (!undoNewestWith(m_undoStack, TavoUndo::kUndoCmdGroupBegin))
+        if (!controllerNewestWith(m_undoStack, TavoUndo::kUndoCmdGroupBegin))
             return Tavo::eUndoNoGroupBegin;
         m_pCurrentRecord->flags |= TavoUndo::kUndoCmdGroupEnd;
         m_undoControlBits &= static_cast<std::uint16_t>(~kUndoGroupActive);
@@ -620,7 +620,7 @@ Tavo::ErrorStatus TavoUndoController::endUndoGroup()
 {
     if (!m_pCurrentRecord || !(m_pCurrentRecord->flags & TavoUndo::kUndoCmdUndoKind))
         return Tavo::eNotApplicable;
-    if (!m_inGroup || !undoNewestWith(m_undoStack, TavoUndo::kUndoCmdGroupBegin))
+    if (!m_inGroup || !controllerNewestWith(m_undoStack, TavoUndo::kUndoCmdGroupBegin))
         return Tavo::eUndoNoGroupBegin;
     m_inGroup = false;
     m_undoControlBits &= static_cast<std::uint16_t>(~kUndoGroupActive);
@@ -825,14 +825,14 @@ Tavo::ErrorStatus TavoUndoController::setNeedRegenAllMark()
 
 TavoGraphics *TavoUndoController::myGraphics() const
 {
-    TavoDocContext *context = undoDocContext(m_pDocument);
+    TavoDocContext *context = controllerDocContext(m_pDocument);
     TavoDocDataContext *data = context ? context->tavoDocDataContext() : nullptr;
     return data ? data->graphics() : nullptr;
 }
 
 void TavoUndoController::setMostRecentSnapshotId(std::int32_t id)
 {
-    TavoDocContext *context = undoDocContext(m_pDocument);
+    TavoDocContext *context = controllerDocContext(m_pDocument);
     if (!context)
         return;
     (void)id;
@@ -911,7 +911,7 @@ Tavo::ErrorStatus TavoUndoController::replayFilerRecord(TavoDwgUndoFiler &filer,
     case TavoUndo::kLayoutSwitchRecord:
         return Tavo::eNotImplementedYet;
     case TavoUndo::kVpMaximizerRecord: {
-        TavoDocContext *context = undoDocContext(m_pDocument);
+        TavoDocContext *context = controllerDocContext(m_pDocument);
         return context ? context->vpMaximizerManager()->undoHandler(this, &filer) : Tavo::eOk;
     }
     case TavoUndo::kViewportSwitchRecord: {
@@ -946,7 +946,7 @@ bool ktedGetUndoRecentCmds(std::vector<UndoCommandInfo> &list, int n)
     const TavoUndoController *controller = curDocUndoController();
     if (!controller || !controller->isUndoEnabled())
         return false;
-    undoRecentOf(controller->undoStack(), list, n);
+    controllerRecentOf(controller->undoStack(), list, n);
     return true;
 }
 
@@ -955,7 +955,7 @@ bool ktedGetRedoRecentCmds(std::vector<UndoCommandInfo> &list, int n)
     const TavoUndoController *controller = curDocUndoController();
     if (!controller || !controller->isUndoEnabled())
         return false;
-    undoRecentOf(controller->redoStack(), list, n);
+    controllerRecentOf(controller->redoStack(), list, n);
     return true;
 }
 
