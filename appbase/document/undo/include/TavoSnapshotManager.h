@@ -46,10 +46,11 @@ public:
     TavoSnapshot *createSnapshot(const TavoSnapshot &snapshot) const;
 
     /// Stores snapshot as the newest one after the most recent id (discarding the ones above
-    /// it) and answers its id, which it also becomes the most recent id and the snapshot's id.
-    /// -1 for a null or empty snapshot, a store file that cannot be made, or a record that cannot
-    /// be positioned or written (the id is then used up and has no record). With deleteAfter the
-    /// snapshot is destroyed and the pointer set to null, also on failure past the first step.
+    /// it) and answers its id, which also becomes the most recent id and the snapshot's id. -1
+    /// for a null or empty snapshot, a store file that cannot be made, or a record that cannot
+    /// be positioned or written (the id is then used up, names no record and is the most recent
+    /// one). With deleteAfter the snapshot is the manager's: it is destroyed and the pointer set
+    /// to null whatever the answer.
     int commitSnapshot(TavoSnapshot *&snapshot, bool deleteAfter);
 
     /// The snapshot of id read from the store, owned by the caller; null for id -1, an id
@@ -82,10 +83,11 @@ public:
     /// The store file, made when none is open; null when it cannot be made (every later call
     /// tries again).
     IPvFile *fileStream() const;
-    /// A new path for the store file in the private scratch folder, named after the document's
-    /// file (" - Read Only" and the folder cut off) with ".thumbnail.cached" appended, copied
-    /// to buffer (size characters with the terminator); false when there is no folder or the
-    /// path does not fit.
+    /// Reserves a new, empty store file in the private scratch folder, named after the
+    /// document's file (" - Read Only" and the folder cut off) with six random characters and
+    /// ".thumbnail.cached" appended, and copies its path to buffer (size characters with the
+    /// terminator); the caller opens the file and unlinks it. False when there is no folder or
+    /// the path does not fit (no file is left then).
     bool getUnicFilePathname(wchar_t *buffer, int size = 1024) const;
 
     TavoDocContext *docContext() const { return m_pDocContext; }
