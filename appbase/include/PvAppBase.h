@@ -113,6 +113,7 @@
 #include "TavoSelectFileUtility.h"
 #include "TavoSelectSet.h"
 #include "TavoSnapshot.h"
+#include "TavoSnapshotManager.h"
 #include "TavoSysVarKey.h"
 #include "TavoSysvarUtility.h"
 #include "TavoTickCount.h"
