@@ -138,24 +138,13 @@ KtDbLayout *openCurrentLayout(KtDbDatabase *db)
     return nullptr;
 }
 
-// The database a controller records, and whether it is replaying records.
-KtDbDatabase *undoDatabaseOf(TavoUndoController *)
-{
-    return nullptr;
-}
-
-bool isReplaying(TavoUndoController *)
-{
-    return false;
-}
-
 // The controller of a switch record: the given one or the current document's, when it has a
 // database.
 TavoUndoController *switchController(TavoUndoController *controller)
 {
     if (!controller)
         controller = curDocUndoController();
-    return controller && undoDatabaseOf(controller) ? controller : nullptr;
+    return controller && controller->database() ? controller : nullptr;
 }
 
 // Writes a switch record from oldName to newName into controller's current buffer.
@@ -446,11 +435,11 @@ bool BeginLayoutSwitch(const wchar_t *oldName, const wchar_t *newName,
     controller = switchController(controller);
     if (!controller)
         return true;
-    KtDbDatabase *db = undoDatabaseOf(controller);
+    KtDbDatabase *db = controller->database();
     if (!db->undoRecording())
         return false;
     if (oldName && newName) {
-        if (!isReplaying(controller)) {
+        if (!controller->isRollingBack()) {
             (void)controller->beginCommand(L"Layout switch", nullptr, false, 3);
             writeSwitchRecord(controller, oldName, newName);
         }
@@ -465,8 +454,8 @@ void EndLayoutSwitch(bool started, TavoUndoController *controller)
     controller = switchController(controller);
     if (!controller)
         return;
-    undoDatabaseOf(controller)->disableUndoRecording(!started);
-    if (started && !isReplaying(controller))
+    controller->database()->disableUndoRecording(!started);
+    if (started && !controller->isRollingBack())
         (void)controller->endCommand(false);
 }
 

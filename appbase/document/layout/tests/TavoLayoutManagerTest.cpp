@@ -21,17 +21,22 @@
 #include "KtEditorImp.h"
 #include "PvDbTestHost.h"
 #include "PvHeap.h"
+#include "PvTestActiveDocument.h"
 #include "PvTestDocShell.h"
+#include "TavoDwgUndoFiler.h"
 #include "TavoGraphics.h"
 #include "TavoImpInternalServices.h"
 #include "TavoLayoutUtil.h"
 #include "TavoPickfirstProc.h"
+#include "TavoUndoController.h"
 
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <string>
 #include <vector>
+
+#include "IPvFileFactory.h"
 
 namespace {
 
@@ -114,6 +119,15 @@ public:
     }
 
     std::vector<std::string> calls;
+};
+
+// The active document answers with the controller the test gives it.
+class ControllerDocument : public PvTestActiveDocument
+{
+public:
+    TavoUndoController *undoController() override { return controller; }
+
+    TavoUndoController *controller = nullptr;
 };
 
 // A new metric drawing ("Model", "Layout1" as paper space and "Layout2") as the working
@@ -446,4 +460,103 @@ TEST_F(TavoLayoutManagerTest, ImportBringsTheLayoutsBlockInAsPaperSpace)
     EXPECT_EQ(manager()->importLayout(KtDbObjectId(), m_db.get(), target.get()), Tavo::eOk);
     EXPECT_EQ(manager()->importLayout(layoutId(L"Layout1"), nullptr, target.get()), Tavo::eOk);
     EXPECT_EQ(entitiesOutsideModelSpace(target.get()), before + 1);
+}
+
+// A drawing on screen whose controller records undo into its private files.
+class TavoLayoutSwitchUndoTest : public TavoLayoutManagerSwitchTest
+{
+protected:
+    void SetUp() override
+    {
+        TavoLayoutManagerSwitchTest::SetUp();
+        PvUnixFileFactory::initialize();
+        controller = std::make_unique<TavoUndoController>(nullptr, m_db.get());
+        document.controller = controller.get();
+    }
+
+    void TearDown() override
+    {
+        document.controller = nullptr;
+        controller.reset();
+        TavoLayoutManagerSwitchTest::TearDown();
+    }
+
+    // The names of the records on the undo stack, newest first.
+    std::vector<std::wstring> undoNames() const
+    {
+        std::vector<std::wstring> names;
+        for (const TavoUndo::Command *record = controller->undoStack().top; record;
+             record = record->previous)
+            names.push_back(record->globalName ? record->globalName : L"");
+        return names;
+    }
+
+    ControllerDocument document;
+    std::unique_ptr<TavoUndoController> controller;
+};
+
+TEST_F(TavoLayoutSwitchUndoTest, EachSwitchIsOneRecordWithoutTheDatabasesOwnChanges)
+{
+    ASSERT_TRUE(m_db->undoRecording());
+    ASSERT_EQ(manager()->setCurrentLayout(L"Layout2"), Tavo::eOk);
+    // The current layout again is a switch of its own.
+    ASSERT_EQ(manager()->setCurrentLayout(L"Layout2"), Tavo::eOk);
+    EXPECT_EQ(undoNames(), (std::vector<std::wstring>{L"Layout switch", L"Layout switch"}));
+    EXPECT_EQ(controller->currentRecord(), nullptr);
+    EXPECT_TRUE(m_db->undoRecording());
+
+    // Between the two ends of a switch the database records nothing.
+    EXPECT_TRUE(BeginLayoutSwitch(L"Layout2", L"Model", nullptr));
+    EXPECT_FALSE(m_db->undoRecording());
+    EXPECT_NE(controller->currentRecord(), nullptr);
+    EndLayoutSwitch(true, nullptr);
+    EXPECT_TRUE(m_db->undoRecording());
+    EXPECT_EQ(controller->undoStack().count, 3);
+
+    // Without both names nothing is recorded and recording stays on.
+    EXPECT_TRUE(BeginLayoutSwitch(nullptr, L"Model", controller.get()));
+    EXPECT_TRUE(m_db->undoRecording());
+    EndLayoutSwitch(true, controller.get());
+    EXPECT_EQ(controller->undoStack().count, 3);
+}
+
+TEST_F(TavoLayoutSwitchUndoTest, WithUndoRecordingOffASwitchRecordsNothing)
+{
+    m_db->disableUndoRecording(true);
+    ASSERT_FALSE(m_db->undoRecording());
+    EXPECT_FALSE(BeginLayoutSwitch(L"Layout1", L"Layout2", nullptr));
+    ASSERT_EQ(manager()->setCurrentLayout(L"Layout2"), Tavo::eOk);
+    EXPECT_STREQ(manager()->currentLayoutName(), L"Layout2");
+    EXPECT_TRUE(controller->undoStack().empty());
+    EXPECT_EQ(controller->currentRecord(), nullptr);
+    EXPECT_FALSE(m_db->undoRecording());
+
+    // Without a controller there is nothing to record and the switch goes on.
+    document.controller = nullptr;
+    EXPECT_TRUE(BeginLayoutSwitch(L"Layout2", L"Layout1", nullptr));
+    EndLayoutSwitch(true, nullptr);
+}
+
+// Each handler reads both names and makes its own layout current; a damaged record switches
+// nothing.
+TEST_F(TavoLayoutSwitchUndoTest, HandlersMakeTheirLayoutCurrent)
+{
+    TavoDwgUndoFiler record(controller.get(), 0x8013);
+    ASSERT_EQ(record.writeString(L"Model"), Tavo::eOk);
+    ASSERT_EQ(record.writeString(L"Layout2"), Tavo::eOk);
+
+    record.rewind();
+    SwitchLayoutRedoHandler(controller.get(), &record);
+    EXPECT_STREQ(manager()->currentLayoutName(), L"Layout2");
+    record.rewind();
+    SwitchLayoutUndoHandler(controller.get(), &record);
+    EXPECT_STREQ(manager()->currentLayoutName(), L"Model");
+    EXPECT_TRUE(m_db->tilemode());
+
+    TavoDwgUndoFiler damaged(controller.get(), 0x8013);
+    ASSERT_EQ(damaged.writeString(L"Layout2"), Tavo::eOk);
+    damaged.rewind();
+    SwitchLayoutUndoHandler(controller.get(), &damaged);
+    SwitchLayoutRedoHandler(controller.get(), nullptr);
+    EXPECT_STREQ(manager()->currentLayoutName(), L"Model");
 }
