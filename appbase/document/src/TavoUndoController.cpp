@@ -903,12 +903,11 @@ Tavo::ErrorStatus TavoUndoController::replayFilerRecord(TavoDwgUndoFiler &filer,
     case TavoUndo::kSysvarProfileRecord:
     case TavoUndo::kSysvarNotSavedRecord:
         return rollbackSysvar(this, &filer);
+    // The walk hands the zoom-previous record the handler choice already swapped.
     case TavoUndo::kSaveViewParamRecord:
+    case TavoUndo::kZoomPreviousRecord:
         return undoHandler ? SaveViewParamUndoHandler(this, &filer)
                            : SaveViewParamRedoHandler(this, &filer);
-    case TavoUndo::kZoomPreviousRecord:
-        return undoHandler ? SaveViewParamRedoHandler(this, &filer)
-                           : SaveViewParamUndoHandler(this, &filer);
     case TavoUndo::kLayoutSwitchRecord:
         return Tavo::eNotImplementedYet;
     case TavoUndo::kVpMaximizerRecord: {
