@@ -11,6 +11,7 @@
 #include "TavoGraphics.h"
 #include "TavoNameToRegVarLink.h"
 #include "TavoRtCodes.h"
+#include "TavoSnapshotManager.h"
 
 #include <gtest/gtest.h>
 
@@ -322,6 +323,38 @@ TEST_F(TavoUndoControllerTest, RecordsThatAreNotKeptLeaveNoTrace)
     EXPECT_EQ(undo->nestingDepth(), 0);
     undo->enableUndoRecording();
     EXPECT_EQ(undo->undoStack().count, 2);
+}
+
+TEST_F(TavoUndoControllerTest, OnlyOrdinaryCommandsClearTheRedoStack)
+{
+    command(L"LINE");
+    command(L"ARC");
+    // U replays: its own record goes, the undone one waits on the redo stack.
+    ASSERT_EQ(undo->beginCommand(L"U", L"U", false, kUndoCmd), Tavo::eOk);
+    ASSERT_EQ(undo->undo(1, false), Tavo::eOk);
+    ASSERT_EQ(undo->endCommand(false), Tavo::eOk);
+    ASSERT_EQ(undo->undoStack().count, 1);
+    ASSERT_EQ(undo->redoStack().count, 1);
+    EXPECT_STREQ(undo->redoStack().top->globalName, L"ARC");
+
+    // A REDO command's own record reaches neither stack, and leaves the redo stack be.
+    ASSERT_EQ(undo->beginCommand(L"REDO", L"REDO", false, kRedoCmd), Tavo::eOk);
+    ASSERT_EQ(undo->recordCommonStruct(&state, sizeof state, false), Tavo::eOk);
+    ASSERT_EQ(undo->endCommand(false), Tavo::eOk);
+    EXPECT_EQ(undo->undoStack().count, 1);
+    EXPECT_EQ(undo->redoStack().count, 1);
+
+    // An ordinary command makes what was undone unreachable, and the snapshot store goes back
+    // to the view of the newest record left.
+    TavoSnapshotManager *snapshots = doc->document()->getDocContext()->snapshotManager();
+    snapshots->setMostResentId(3);
+    ASSERT_EQ(undo->beginCommand(L"MOVE", L"MOVE", false, kCmd), Tavo::eOk);
+    EXPECT_TRUE(undo->redoStack().empty());
+    EXPECT_EQ(snapshots->mostResentId(), static_cast<std::uint32_t>(-1));
+    ASSERT_EQ(undo->endCommand(false), Tavo::eOk);
+    EXPECT_EQ(undo->undoStack().count, 2);
+    EXPECT_TRUE(ktedIsUndoAvailable());
+    EXPECT_FALSE(ktedIsMultiRedoAvailable());
 }
 
 TEST_F(TavoUndoControllerTest, AnUndoGroupBecomesOneCommandGroupContainer)
