@@ -165,13 +165,14 @@ TEST_F(PvSysvarWriteTest, FlagsAndUndoStateDecideWhatIsRecordedAndSent)
     EXPECT_TRUE(recorder.events.empty());
     EXPECT_EQ(int(pvTestUndoRecordTypes(doc.undo).size()), 1);
 
-    // Undo off: the write still happens, nothing is recorded.
+    // Undo off (which drops what was recorded): the write still happens, nothing is recorded.
     doc.undo.subSetUndoControl(TavoUndo::kControlNone);
+    ASSERT_EQ(int(pvTestUndoRecordTypes(doc.undo).size()), 0);
     PvSysvarLink plain = {L"TESTREAL", RTREAL,  kSysvarWritable, &g_testReal,
                           nullptr,     nullptr, nullptr,         kSysvarNotSaved};
     EXPECT_EQ(tavoSetSysvarValue(&plain, &value), RTNORM);
     EXPECT_EQ(g_testReal, 4.0);
-    EXPECT_EQ(int(pvTestUndoRecordTypes(doc.undo).size()), 1);
+    EXPECT_EQ(int(pvTestUndoRecordTypes(doc.undo).size()), 0);
 
     // No undo controller at all: the same.
     doc.withController = false;
