@@ -23,6 +23,7 @@
 #include "PvHeap.h"
 #include "PvTestActiveDocument.h"
 #include "PvTestDocShell.h"
+#include "PvTestSupport.h"
 #include "TavoDwgUndoFiler.h"
 #include "TavoGraphics.h"
 #include "TavoImpInternalServices.h"
@@ -32,6 +33,7 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -559,4 +561,44 @@ TEST_F(TavoLayoutSwitchUndoTest, HandlersMakeTheirLayoutCurrent)
     SwitchLayoutUndoHandler(controller.get(), &damaged);
     SwitchLayoutRedoHandler(controller.get(), nullptr);
     EXPECT_STREQ(manager()->currentLayoutName(), L"Model");
+}
+
+// A real drawing: a switch to a paper layout and back, each undone in turn.
+TEST_F(TavoLayoutSwitchUndoTest, UndoingSwitchesOfARealDrawingRetracesThem)
+{
+    const std::string path = pvCorpusPath("dwg/libredwg/test__test-data__example_2000.dwg");
+    if (!std::ifstream(path).good())
+        GTEST_SKIP() << "corpus drawing missing";
+    document.controller = nullptr;
+    controller.reset();
+    auto db = std::make_unique<KtDbDatabase>(false, true);
+    ASSERT_EQ(db->readDwgFile(pvUtf8ToWide(path.c_str()).c_str()), Tavo::eOk);
+    ASSERT_EQ(db->closeInput(true), Tavo::eOk);
+    m_scope.host.setWorkingDatabase(db.get());
+    m_doc->SetDatabase(db.get());
+    controller = std::make_unique<TavoUndoController>(m_doc->document(), db.get());
+    document.controller = controller.get();
+    ASSERT_STREQ(manager()->currentLayoutName(), L"Model");
+
+    ASSERT_EQ(manager()->setCurrentLayout(L"Layout1"), Tavo::eOk);
+    EXPECT_FALSE(db->tilemode());
+    ASSERT_EQ(manager()->setCurrentLayout(L"Model"), Tavo::eOk);
+    EXPECT_TRUE(db->tilemode());
+    EXPECT_EQ(undoNames(), (std::vector<std::wstring>{L"Layout switch", L"Layout switch"}));
+
+    ASSERT_EQ(controller->undo(1, false), Tavo::eOk);
+    EXPECT_STREQ(manager()->currentLayoutName(), L"Layout1");
+    ASSERT_EQ(controller->undo(1, false), Tavo::eOk);
+    EXPECT_STREQ(manager()->currentLayoutName(), L"Model");
+    EXPECT_TRUE(db->tilemode());
+    // The replays opened no record of their own; both wait to be redone.
+    EXPECT_TRUE(controller->undoStack().empty());
+    EXPECT_EQ(controller->redoStack().count, 2);
+    ASSERT_EQ(controller->redo(1, false), Tavo::eOk);
+    EXPECT_STREQ(manager()->currentLayoutName(), L"Layout1");
+
+    document.controller = nullptr;
+    controller.reset();
+    m_doc->SetDatabase(m_db.get());
+    m_scope.host.setWorkingDatabase(m_db.get());
 }
