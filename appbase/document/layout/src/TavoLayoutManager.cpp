@@ -179,26 +179,16 @@ void replaySwitch(TavoUndoController *controller, TavoDwgUndoFiler *filer, bool 
         (void)TavoLayoutManager::getInstance()->setCurrentLayout(name.kwszPtr());
 }
 
-// The length of an escape at text (\U+XXXX or \M+nXXXX), 0 when none starts there.
+// The length of an escape at text (\U+XXXX or \M+nXXXX with n from 1 to 5), 0 when none starts
+// there.
 std::size_t escapeLength(const wchar_t *text, std::size_t avail)
 {
-    if (avail >= std::size_t(PvEscapeText::kUEscapeLength) && text[0] == L'\\'
-        && (text[1] == L'U' || text[1] == L'u') && text[2] == L'+') {
-        for (int i = 3; i < PvEscapeText::kUEscapeLength; ++i) {
-            if (!std::iswxdigit(text[i]))
-                return 0;
-        }
+    if (PvEscapeText::parseUEscape(text, avail) >= 0)
         return PvEscapeText::kUEscapeLength;
-    }
-    if (avail >= std::size_t(PvEscapeText::kMifEscapeLength) && text[0] == L'\\'
-        && (text[1] == L'M' || text[1] == L'm') && text[2] == L'+' && text[3] >= L'1'
-        && text[3] <= L'5') {
-        for (int i = 4; i < PvEscapeText::kMifEscapeLength; ++i) {
-            if (!std::iswxdigit(text[i]))
-                return 0;
-        }
+    unsigned short code = 0;
+    int digit = 0;
+    if (PvEscapeText::parseMifEscape(text, avail, code, digit) && digit >= 1)
         return PvEscapeText::kMifEscapeLength;
-    }
     return 0;
 }
 
