@@ -17,6 +17,7 @@
 #include "PvDbTestHost.h"
 #include "PvHeap.h"
 #include "PvTestActiveDocument.h"
+#include "PvTestDocShell.h"
 #include "TavoGraphics.h"
 #include "TavoImpInternalServices.h"
 #include "TavoLayoutManager.h"
@@ -73,6 +74,8 @@ public:
     std::vector<int> invalidated;
 };
 
+// Remembers the layouts it configures; with togglePlotStyles it also turns their plot styles
+// over, as a configuration that changes what is drawn would.
 class RecordingPageSetup : public ITavoPageSetupService
 {
 public:
@@ -81,9 +84,12 @@ public:
         const wchar_t *name = nullptr;
         (void)layout->getLayoutName(name);
         applied.push_back(name ? name : L"");
+        if (togglePlotStyles)
+            (void)layout->setShowPlotStyles(!layout->showPlotStyles());
     }
 
     std::vector<std::wstring> applied;
+    bool togglePlotStyles = false;
 };
 
 // "Model", "Layout1" (paper space, tab 1) and "Layout2" (tab 2) in the working database, with
@@ -312,4 +318,36 @@ TEST_F(KtApLayoutManagerImpTest, LayoutOperationsReachTheDatabaseSideManager)
     std::vector<KtGePoint3d> points;
     EXPECT_EQ(manager()->getClipBoundaryElaboration(KtDbObjectId(), points),
               Tavo::eNotImplementedYet);
+}
+
+// In a drawing document the page setup is asked for through the command line.
+TEST_F(KtApLayoutManagerImpTest, PageSetupSendsTheCommandAndRedrawsWhatChanged)
+{
+    PvTestAppShell shell;
+    PvTestDwgDoc *doc = shell.addDocument();
+    doc->SetDatabase(m_db.get());
+    m_scope.host.setWorkingDatabase(m_db.get());
+    DeviceGraphics graphics;
+    m_document.activeGraphics = &graphics;
+    RecordingPageSetup service;
+    service.togglePlotStyles = true;
+    (void)manager()->setPageSetupService(&service);
+
+    setTilemode(true);
+    EXPECT_TRUE(manager()->pageSetup(KtDbObjectId(), nullptr, true));
+    std::wstring typed;
+    for (const TavoCoreUIO::InputEvent &record : doc->input()->records)
+        typed += static_cast<wchar_t>(record.value);
+    EXPECT_EQ(typed, L"PAGESETUP\r");
+    EXPECT_EQ(service.applied, (std::vector<std::wstring>{L"Model"}));
+    EXPECT_EQ(graphics.invalidated, (std::vector<int>{4}));
+    // In paper space the active layout's paper also goes to the device.
+    setTilemode(false);
+    EXPECT_TRUE(manager()->pageSetup(KtDbObjectId(), nullptr, true));
+    EXPECT_EQ(graphics.paperFor, (std::vector<KtDbDatabase *>{m_db.get()}));
+    EXPECT_EQ(service.applied.size(), 1u);
+
+    (void)manager()->setPageSetupService(nullptr);
+    m_document.activeGraphics = nullptr;
+    doc->SetDatabase(nullptr);
 }
