@@ -36,19 +36,19 @@ KTRX_DEFINE_CLASS(KtApLayoutManagerImp, KtRxObject, L"KtApLayoutManagerImp", L"V
 
 namespace {
 
-constexpr unsigned int kLayoutTextId = 10831;
-constexpr int kLayoutNameBufferSize = 256;
-constexpr double kNoPaper = 1e-10;
+constexpr unsigned int kApLayoutsTextId = 10831;
+constexpr int kApLayoutsNameBufferSize = 256;
+constexpr double kApLayoutsNoPaper = 1e-10;
 
-KtApLayoutManagerImp *g_layoutManagerImp = nullptr;
+KtApLayoutManagerImp *g_apLayoutsInstance = nullptr;
 
-TavoLayoutManager *dbLayouts()
+TavoLayoutManager *apLayoutsDbLayouts()
 {
     return TavoLayoutManager::getInstance();
 }
 
 // The database of the shell's MDI-active drawing, or the working database.
-KtDbDatabase *mdiActiveDatabase()
+KtDbDatabase *apLayoutsMdiActiveDatabase()
 {
     ITavoAppInterface *app = GetTavoAppInterface();
     CTavoDwgDoc *doc = app ? app->ActiveMDIDocument() : nullptr;
@@ -56,7 +56,7 @@ KtDbDatabase *mdiActiveDatabase()
     return db ? db : ktdbWorkingDatabase();
 }
 
-KtDbObjectId paperSpaceOf(KtDbDatabase *db)
+KtDbObjectId apLayoutsPaperSpaceOf(KtDbDatabase *db)
 {
     KtDbBlockTable *table = nullptr;
     if (!db || db->getBlockTable(table, KtDb::kForRead) != Tavo::eOk || !table)
@@ -66,7 +66,7 @@ KtDbObjectId paperSpaceOf(KtDbDatabase *db)
     return id;
 }
 
-KtDbLayout *openLayoutById(KtDbObjectId layoutId, KtDb::OpenMode mode)
+KtDbLayout *apLayoutsOpenLayoutById(KtDbObjectId layoutId, KtDb::OpenMode mode)
 {
     KtDbObject *object = nullptr;
     if (layoutId.isNull() || ktdbOpenKtDbObject(object, layoutId, mode) != Tavo::eOk || !object)
@@ -89,15 +89,15 @@ KtApLayoutManagerImp::~KtApLayoutManagerImp() = default;
 
 KtApLayoutManagerImp *KtApLayoutManagerImp::getInstance()
 {
-    if (!g_layoutManagerImp)
-        g_layoutManagerImp = new KtApLayoutManagerImp;
-    return g_layoutManagerImp;
+    if (!g_apLayoutsInstance)
+        g_apLayoutsInstance = new KtApLayoutManagerImp;
+    return g_apLayoutsInstance;
 }
 
 void KtApLayoutManagerImp::releaseInstance()
 {
-    delete g_layoutManagerImp;
-    g_layoutManagerImp = nullptr;
+    delete g_apLayoutsInstance;
+    g_apLayoutsInstance = nullptr;
 }
 
 void KtApLayoutManagerImp::initial()
@@ -126,85 +126,85 @@ ITavoPageSetupService *KtApLayoutManagerImp::setPageSetupService(ITavoPageSetupS
 
 Tavo::ErrorStatus KtApLayoutManagerImp::setCurrentLayout(const wchar_t *name)
 {
-    return dbLayouts()->setCurrentLayout(name);
+    return apLayoutsDbLayouts()->setCurrentLayout(name);
 }
 
 Tavo::ErrorStatus KtApLayoutManagerImp::setCurrentLayoutId(KtDbObjectId layoutId)
 {
-    return dbLayouts()->setCurrentLayoutId(layoutId);
+    return apLayoutsDbLayouts()->setCurrentLayoutId(layoutId);
 }
 
 const wchar_t *KtApLayoutManagerImp::findActiveLayout(bool allowModel)
 {
-    return dbLayouts()->findActiveLayout(allowModel);
+    return apLayoutsDbLayouts()->findActiveLayout(allowModel);
 }
 
 KtDbObjectId KtApLayoutManagerImp::getActiveLayoutBTRId()
 {
-    return dbLayouts()->getActiveLayoutBTRId();
+    return apLayoutsDbLayouts()->getActiveLayoutBTRId();
 }
 
 KtDbObjectId KtApLayoutManagerImp::getActiveLayoutBTRId(KtDbDatabase *db)
 {
-    return dbLayouts()->getActiveLayoutBTRId(db);
+    return apLayoutsDbLayouts()->getActiveLayoutBTRId(db);
 }
 
 KtDbLayout *KtApLayoutManagerImp::findLayoutNamed(const wchar_t *name, bool forWrite)
 {
-    return dbLayouts()->findLayoutNamed(name, forWrite);
+    return apLayoutsDbLayouts()->findLayoutNamed(name, forWrite);
 }
 
 Tavo::ErrorStatus KtApLayoutManagerImp::copyLayout(const wchar_t *sourceName,
                                                    const wchar_t *newName)
 {
-    return dbLayouts()->copyLayout(sourceName, newName);
+    return apLayoutsDbLayouts()->copyLayout(sourceName, newName);
 }
 
 Tavo::ErrorStatus KtApLayoutManagerImp::deleteLayout(const wchar_t *name)
 {
-    return dbLayouts()->deleteLayout(name);
+    return apLayoutsDbLayouts()->deleteLayout(name);
 }
 
 Tavo::ErrorStatus KtApLayoutManagerImp::createLayout(const wchar_t *name, KtDbObjectId &layoutId,
                                                      KtDbObjectId &blockId, KtDbDatabase *db)
 {
-    return dbLayouts()->createLayout(name, layoutId, blockId, db);
+    return apLayoutsDbLayouts()->createLayout(name, layoutId, blockId, db);
 }
 
 Tavo::ErrorStatus KtApLayoutManagerImp::renameLayout(const wchar_t *oldName, const wchar_t *newName)
 {
-    return dbLayouts()->renameLayout(oldName, newName);
+    return apLayoutsDbLayouts()->renameLayout(oldName, newName);
 }
 
 Tavo::ErrorStatus KtApLayoutManagerImp::cloneLayout(KtDbLayout *layout, const wchar_t *newName,
                                                     int tabOrder)
 {
-    return dbLayouts()->cloneLayout(layout, newName, tabOrder);
+    return apLayoutsDbLayouts()->cloneLayout(layout, newName, tabOrder);
 }
 
 KtDbObjectId KtApLayoutManagerImp::getNonRectVPIdFromClipId(KtDbObjectId clipId)
 {
-    return dbLayouts()->getNonRectVPIdFromClipId(clipId);
+    return apLayoutsDbLayouts()->getNonRectVPIdFromClipId(clipId);
 }
 
 bool KtApLayoutManagerImp::isVpnumClipped(int number)
 {
-    return dbLayouts()->isVpnumClipped(number);
+    return apLayoutsDbLayouts()->isVpnumClipped(number);
 }
 
 int KtApLayoutManagerImp::countLayouts(KtDbDatabase *db)
 {
-    return dbLayouts()->countLayouts(db);
+    return apLayoutsDbLayouts()->countLayouts(db);
 }
 
 void KtApLayoutManagerImp::addReactor(KtDbLayoutManagerReactor *reactor)
 {
-    dbLayouts()->addReactor(reactor);
+    apLayoutsDbLayouts()->addReactor(reactor);
 }
 
 void KtApLayoutManagerImp::removeReactor(KtDbLayoutManagerReactor *reactor)
 {
-    dbLayouts()->removeReactor(reactor);
+    apLayoutsDbLayouts()->removeReactor(reactor);
 }
 
 // ---- Display preferences ----------------------------------------------------------------------
@@ -282,11 +282,11 @@ wchar_t *KtApLayoutManagerImp::getNextNewLayoutName(KtDbDatabase *db)
     KtDbDictionary *dict = nullptr;
     if (!db || db->getLayoutDictionary(dict, KtDb::kForRead) != Tavo::eOk || !dict)
         return nullptr;
-    const KtString text = pvGetMorvaResourceString(kLayoutTextId);
+    const KtString text = pvGetMorvaResourceString(kApLayoutsTextId);
     const wchar_t *stem = text.isEmpty() ? L"Layout" : text.kwszPtr();
-    wchar_t name[kLayoutNameBufferSize] = {};
+    wchar_t name[kApLayoutsNameBufferSize] = {};
     for (int n = 1; n < std::numeric_limits<int>::max(); ++n) {
-        (void)std::swprintf(name, kLayoutNameBufferSize, L"%ls%d", stem, n);
+        (void)std::swprintf(name, kApLayoutsNameBufferSize, L"%ls%d", stem, n);
         if (!dict->has(name))
             break;
     }
@@ -314,12 +314,13 @@ wchar_t *KtApLayoutManagerImp::GetNextTobeActiveLayoutName()
         return nullptr;
     KtDbObject *object = nullptr;
     KtDbObjectId currentLayoutId;
-    if (ktdbOpenKtDbObject(object, paperSpaceOf(db), KtDb::kForRead) == Tavo::eOk && object) {
+    if (ktdbOpenKtDbObject(object, apLayoutsPaperSpaceOf(db), KtDb::kForRead) == Tavo::eOk
+        && object) {
         if (const KtDbBlockTableRecord *block = KtDbBlockTableRecord::cast(object))
             currentLayoutId = block->getLayoutId();
         (void)object->close();
     }
-    KtDbLayout *current = openLayoutById(currentLayoutId, KtDb::kForRead);
+    KtDbLayout *current = apLayoutsOpenLayoutById(currentLayoutId, KtDb::kForRead);
     if (!current)
         return nullptr;
     const int referenceTab = current->getTabOrder();
@@ -333,7 +334,7 @@ wchar_t *KtApLayoutManagerImp::GetNextTobeActiveLayoutName()
     for (; it && !it->done(); it->next()) {
         if (it->objectId() == currentLayoutId)
             continue;
-        KtDbLayout *layout = openLayoutById(it->objectId(), KtDb::kForRead);
+        KtDbLayout *layout = apLayoutsOpenLayoutById(it->objectId(), KtDb::kForRead);
         if (!layout)
             continue;
         const auto *impl =
@@ -358,7 +359,7 @@ KtDbLayout *KtApLayoutManagerImp::openLayout(KtDbObjectId blockId, KtDb::OpenMod
     const KtDbBlockTableRecord *block = KtDbBlockTableRecord::cast(object);
     const KtDbObjectId layoutId = block ? block->getLayoutId() : KtDbObjectId();
     (void)object->close();
-    return openLayoutById(layoutId, mode);
+    return apLayoutsOpenLayoutById(layoutId, mode);
 }
 
 void KtApLayoutManagerImp::closeLayout(KtDbLayout *layout)
@@ -369,7 +370,7 @@ void KtApLayoutManagerImp::closeLayout(KtDbLayout *layout)
 
 KtDbLayoutImp *KtApLayoutManagerImp::openLayoutImpl(KtDbObjectId layoutId, KtDb::OpenMode mode)
 {
-    KtDbLayout *layout = openLayoutById(layoutId, mode);
+    KtDbLayout *layout = apLayoutsOpenLayoutById(layoutId, mode);
     return layout ? static_cast<KtDbLayoutImp *>(KtDbSystemInternals::getImpObject(layout))
                   : nullptr;
 }
@@ -427,7 +428,7 @@ void KtApLayoutManagerImp::setDefaultPlotConfig(KtDbObjectId blockId)
 
 bool KtApLayoutManagerImp::pageSetup(KtDbObjectId blockId, void *, bool show)
 {
-    KtDbDatabase *db = mdiActiveDatabase();
+    KtDbDatabase *db = apLayoutsMdiActiveDatabase();
     TavoGraphics *graphics = GetActiveGraphics();
     if (!db || !graphics)
         return false;
@@ -445,7 +446,7 @@ bool KtApLayoutManagerImp::pageSetup(KtDbObjectId blockId, void *, bool show)
     const bool plotStyles = layout->showPlotStyles();
     const bool viewportsFirst = layout->drawViewportsFirst();
     (void)layout->close();
-    if (modelSpace && std::fabs(width) < kNoPaper && std::fabs(height) < kNoPaper)
+    if (modelSpace && std::fabs(width) < kApLayoutsNoPaper && std::fabs(height) < kApLayoutsNoPaper)
         setDefaultPlotConfig(blockId);
     // The page setup is made on the paper, not through a viewport.
     const bool throughViewport = !modelSpace && isViewingModelSpace();
@@ -477,7 +478,7 @@ bool KtApLayoutManagerImp::pageSetup(KtDbObjectId blockId, void *, bool show)
 
 void KtApLayoutManagerImp::updateCurrentPaper(bool)
 {
-    KtDbDatabase *db = mdiActiveDatabase();
+    KtDbDatabase *db = apLayoutsMdiActiveDatabase();
     TavoGraphics *graphics = GetActiveGraphics();
     if (!db || db->tilemode() || !graphics || !graphics->hasDisplayDevice())
         return;

@@ -42,37 +42,37 @@ KTRX_DEFINE_CLASS(TavoLayoutManager, KtDbLayoutManagerBase, L"TavoLayoutManager"
 
 namespace {
 
-constexpr unsigned short kLayoutSwitchRecord = 0x8013;
-constexpr unsigned int kLayoutTextId = 10831;
-constexpr std::size_t kMaxNameCopy = 2048;
+constexpr unsigned short kLayoutMgrSwitchRecord = 0x8013;
+constexpr unsigned int kLayoutMgrTextId = 10831;
+constexpr std::size_t kLayoutMgrMaxNameCopy = 2048;
 
-TavoLayoutManager *g_layoutManager = nullptr;
+TavoLayoutManager *g_layoutMgrInstance = nullptr;
 wchar_t s_defaultName[TavoLayoutManager::kDefaultNameBufferSize];
 
 // The drawing on screen: the shell's active drawing document, or null.
-CTavoDwgDoc *activeDrawing()
+CTavoDwgDoc *layoutMgrActiveDrawing()
 {
     ITavoAppInterface *app = GetTavoAppInterface();
     return app ? app->ActiveTavoDocument() : nullptr;
 }
 
 // The database a switch works on: the active drawing's, or the working database.
-KtDbDatabase *switchDatabase()
+KtDbDatabase *layoutMgrSwitchDatabase()
 {
-    CTavoDwgDoc *doc = activeDrawing();
+    CTavoDwgDoc *doc = layoutMgrActiveDrawing();
     KtDbDatabase *db = doc ? doc->GetDatabase() : nullptr;
     return db ? db : ktdbWorkingDatabase();
 }
 
-TavoGraphics *activeDrawingGraphics()
+TavoGraphics *layoutMgrActiveDrawingGraphics()
 {
-    CTavoDwgDoc *doc = activeDrawing();
+    CTavoDwgDoc *doc = layoutMgrActiveDrawing();
     CTavoDwgView *view = doc ? doc->GetDwgView() : nullptr;
     return view ? view->GetGraphics() : nullptr;
 }
 
 // The database of the document manager's current document, or null.
-KtDbDatabase *currentDocumentDatabase()
+KtDbDatabase *layoutMgrCurrentDocumentDatabase()
 {
     KtApDocManager *manager = ktDocManagerPtr();
     KtApDocument *doc = manager ? manager->curDocument() : nullptr;
@@ -80,7 +80,7 @@ KtDbDatabase *currentDocumentDatabase()
 }
 
 // Whether text begins with the length characters of prefix, compared without regard to case.
-bool beginsWithNoCase(const wchar_t *text, const wchar_t *prefix, std::size_t length)
+bool layoutMgrBeginsWithNoCase(const wchar_t *text, const wchar_t *prefix, std::size_t length)
 {
     for (std::size_t i = 0; i < length; ++i) {
         if (!text[i] || std::towlower(text[i]) != std::towlower(prefix[i]))
@@ -90,7 +90,7 @@ bool beginsWithNoCase(const wchar_t *text, const wchar_t *prefix, std::size_t le
 }
 
 // The model-space and paper-space blocks of db; null ids when the block table does not open.
-void spaceBlocks(KtDbDatabase *db, KtDbObjectId &modelSpace, KtDbObjectId &paperSpace)
+void layoutMgrSpaceBlocks(KtDbDatabase *db, KtDbObjectId &modelSpace, KtDbObjectId &paperSpace)
 {
     modelSpace = KtDbObjectId();
     paperSpace = KtDbObjectId();
@@ -102,26 +102,26 @@ void spaceBlocks(KtDbDatabase *db, KtDbObjectId &modelSpace, KtDbObjectId &paper
     (void)table->close();
 }
 
-std::wstring textOrEmpty(const wchar_t *text)
+std::wstring layoutMgrTextOrEmpty(const wchar_t *text)
 {
     return text ? std::wstring(text) : std::wstring();
 }
 
 // TILEMODE in the database alone: the header's setter would ask the application to switch
 // spaces, which is what is being done here.
-void setTilemodeInDatabase(KtDbDatabase *db, bool on)
+void layoutMgrSetTilemodeInDatabase(KtDbDatabase *db, bool on)
 {
     (void)KtDbSystemInternals::getImpDatabase(db)->headerVar().setTilemodeOnlyDbValue(on, true);
 }
 
 // The layout of the current block of db: model space while TILEMODE is on, else paper space.
 // Null when any of the objects does not open.
-KtDbLayout *openCurrentLayout(KtDbDatabase *db)
+KtDbLayout *layoutMgrOpenCurrentLayout(KtDbDatabase *db)
 {
     if (!db)
         return nullptr;
     KtDbObjectId modelSpace, paperSpace;
-    spaceBlocks(db, modelSpace, paperSpace);
+    layoutMgrSpaceBlocks(db, modelSpace, paperSpace);
     const KtDbObjectId blockId = db->tilemode() ? modelSpace : paperSpace;
     KtDbObject *object = nullptr;
     if (ktdbOpenKtDbObject(object, blockId, KtDb::kForRead) != Tavo::eOk || !object)
@@ -140,7 +140,7 @@ KtDbLayout *openCurrentLayout(KtDbDatabase *db)
 
 // The controller of a switch record: the given one or the current document's, when it has a
 // database.
-TavoUndoController *switchController(TavoUndoController *controller)
+TavoUndoController *layoutMgrSwitchController(TavoUndoController *controller)
 {
     if (!controller)
         controller = curDocUndoController();
@@ -148,10 +148,10 @@ TavoUndoController *switchController(TavoUndoController *controller)
 }
 
 // Writes a switch record from oldName to newName into controller's current buffer.
-void writeSwitchRecord(TavoUndoController *controller, const wchar_t *oldName,
-                       const wchar_t *newName)
+void layoutMgrWriteSwitchRecord(TavoUndoController *controller, const wchar_t *oldName,
+                                const wchar_t *newName)
 {
-    TavoDwgUndoFiler *filer = controller->createTavoUndoFiler(kLayoutSwitchRecord);
+    TavoDwgUndoFiler *filer = controller->createTavoUndoFiler(kLayoutMgrSwitchRecord);
     if (!filer)
         return;
     if (filer->writeString(oldName) != Tavo::eOk || filer->writeString(newName) != Tavo::eOk) {
@@ -165,7 +165,7 @@ void writeSwitchRecord(TavoUndoController *controller, const wchar_t *oldName,
 
 // Both replay handlers: the two names, the record written again for the opposite replay, and
 // the chosen layout made current.
-void replaySwitch(TavoUndoController *controller, TavoDwgUndoFiler *filer, bool toOld)
+void layoutMgrReplaySwitch(TavoUndoController *controller, TavoDwgUndoFiler *filer, bool toOld)
 {
     if (!filer)
         return;
@@ -173,7 +173,7 @@ void replaySwitch(TavoUndoController *controller, TavoDwgUndoFiler *filer, bool 
     if (filer->readString(oldName) != Tavo::eOk || filer->readString(newName) != Tavo::eOk)
         return;
     if (TavoUndoController *target = controller ? controller : curDocUndoController())
-        writeSwitchRecord(target, oldName.kwszPtr(), newName.kwszPtr());
+        layoutMgrWriteSwitchRecord(target, oldName.kwszPtr(), newName.kwszPtr());
     const KtString &name = toOld ? oldName : newName;
     if (!name.isEmpty())
         (void)TavoLayoutManager::getInstance()->setCurrentLayout(name.kwszPtr());
@@ -181,7 +181,7 @@ void replaySwitch(TavoUndoController *controller, TavoDwgUndoFiler *filer, bool 
 
 // The length of an escape at text (\U+XXXX or \M+nXXXX with n from 1 to 5), 0 when none starts
 // there.
-std::size_t escapeLength(const wchar_t *text, std::size_t avail)
+std::size_t layoutMgrEscapeLength(const wchar_t *text, std::size_t avail)
 {
     if (PvEscapeText::parseUEscape(text, avail) >= 0)
         return PvEscapeText::kUEscapeLength;
@@ -193,7 +193,7 @@ std::size_t escapeLength(const wchar_t *text, std::size_t avail)
 }
 
 // The escape as narrow text for the character decoders (its characters are all ASCII).
-std::string narrowEscape(const wchar_t *text, std::size_t length)
+std::string layoutMgrNarrowEscape(const wchar_t *text, std::size_t length)
 {
     std::string narrow;
     for (std::size_t i = 0; i < length; ++i)
@@ -202,19 +202,20 @@ std::string narrowEscape(const wchar_t *text, std::size_t length)
 }
 
 // Replaces the escapes of base that decode by their characters; the others stay as written.
-std::wstring decodeEscapes(const std::wstring &base)
+std::wstring layoutMgrDecodeEscapes(const std::wstring &base)
 {
     std::wstring decoded;
-    for (std::size_t i = 0; i < base.size() && decoded.size() < kMaxNameCopy;) {
-        const std::size_t length = escapeLength(base.c_str() + i, base.size() - i);
+    for (std::size_t i = 0; i < base.size() && decoded.size() < kLayoutMgrMaxNameCopy;) {
+        const std::size_t length = layoutMgrEscapeLength(base.c_str() + i, base.size() - i);
         wchar_t character = 0;
         const bool done =
                 length == std::size_t(PvEscapeText::kUEscapeLength)
-                        ? HqCharFormatter::parseCIF(narrowEscape(&base[i], length).c_str(),
+                        ? HqCharFormatter::parseCIF(layoutMgrNarrowEscape(&base[i], length).c_str(),
                                                     character)
                         : length != 0
                                   && HqCharFormatter::parseMIF(
-                                          narrowEscape(&base[i], length).c_str(), character);
+                                          layoutMgrNarrowEscape(&base[i], length).c_str(),
+                                          character);
         if (done) {
             decoded += character;
             i += length;
@@ -227,22 +228,22 @@ std::wstring decodeEscapes(const std::wstring &base)
 }
 
 // The units of text: an escape still present counts as one.
-std::size_t unitCount(const std::wstring &text)
+std::size_t layoutMgrUnitCount(const std::wstring &text)
 {
     std::size_t units = 0;
     for (std::size_t i = 0; i < text.size(); ++units) {
-        const std::size_t length = escapeLength(text.c_str() + i, text.size() - i);
+        const std::size_t length = layoutMgrEscapeLength(text.c_str() + i, text.size() - i);
         i += length ? length : 1;
     }
     return units;
 }
 
 // The first units of text, never splitting an escape.
-std::wstring keepUnits(const std::wstring &text, std::size_t units)
+std::wstring layoutMgrKeepUnits(const std::wstring &text, std::size_t units)
 {
     std::size_t i = 0;
     for (std::size_t kept = 0; i < text.size() && kept < units; ++kept) {
-        const std::size_t length = escapeLength(text.c_str() + i, text.size() - i);
+        const std::size_t length = layoutMgrEscapeLength(text.c_str() + i, text.size() - i);
         i += length ? length : 1;
     }
     return text.substr(0, i);
@@ -258,15 +259,15 @@ TavoLayoutManager::~TavoLayoutManager() = default;
 
 TavoLayoutManager *TavoLayoutManager::getInstance()
 {
-    if (!g_layoutManager)
-        g_layoutManager = new TavoLayoutManager;
-    return g_layoutManager;
+    if (!g_layoutMgrInstance)
+        g_layoutMgrInstance = new TavoLayoutManager;
+    return g_layoutMgrInstance;
 }
 
 void TavoLayoutManager::destroyInstance()
 {
-    delete g_layoutManager;
-    g_layoutManager = nullptr;
+    delete g_layoutMgrInstance;
+    g_layoutMgrInstance = nullptr;
 }
 
 TavoLayoutManager *tavoGetLayoutManager()
@@ -335,41 +336,41 @@ Tavo::ErrorStatus TavoLayoutManager::setCurrentLayout(const wchar_t *name)
     (void)target->close();
 
     // The name is copied: the layout that holds it may change during the switch.
-    const std::wstring oldName = textOrEmpty(findActiveLayout(true));
+    const std::wstring oldName = layoutMgrTextOrEmpty(findActiveLayout(true));
     KtEditorImp *editor = KtEditorImp::getKtEditorObj();
     if (editor)
         editor->fire_layoutToBeSwitched(oldName.c_str(), name);
 
-    if (currentDocumentDatabase() != ktdbWorkingDatabase())
+    if (layoutMgrCurrentDocumentDatabase() != ktdbWorkingDatabase())
         return KtDbLayoutManagerBase::setCurrentLayout(name);
 
-    const std::wstring leaving = textOrEmpty(currentLayoutName());
+    const std::wstring leaving = layoutMgrTextOrEmpty(currentLayoutName());
     const std::wstring newName = name;
     const bool started = BeginLayoutSwitch(leaving.c_str(), newName.c_str(), nullptr);
 
-    KtDbDatabase *db = switchDatabase();
+    KtDbDatabase *db = layoutMgrSwitchDatabase();
     KtDbObjectId modelSpace, paperSpace;
-    spaceBlocks(db, modelSpace, paperSpace);
+    layoutMgrSpaceBlocks(db, modelSpace, paperSpace);
     if (db) {
         if (blockId == modelSpace) {
             (void)TavoLayoutUtil::saveAcitveVp2DbHeader(db, currentLayoutId());
-            setTilemodeInDatabase(db, true);
+            layoutMgrSetTilemodeInDatabase(db, true);
         } else if (blockId == paperSpace) {
             (void)saveCurrentLayoutStatus(db);
             (void)saveCurrentVpsStatus(db);
-            setTilemodeInDatabase(db, false);
+            layoutMgrSetTilemodeInDatabase(db, false);
             TavoLayoutUtil::loadLayoutViewports(db, layoutId);
         } else {
             (void)TavoLayoutUtil::saveAcitveVp2DbHeader(db, currentLayoutId());
             (void)exchangeLayout(db, blockId);
-            setTilemodeInDatabase(db, false);
+            layoutMgrSetTilemodeInDatabase(db, false);
             TavoLayoutUtil::loadLayoutViewports(db, layoutId);
         }
     }
 
     if (TavoPickfirstProc *pickfirst = tavoGetPickfirstProc())
         pickfirst->doAction(TavoPickfirstProc::kClear);
-    if (TavoGraphics *graphics = activeDrawingGraphics()) {
+    if (TavoGraphics *graphics = layoutMgrActiveDrawingGraphics()) {
         graphics->updateLayout();
         graphics->repairScreenRect(nullptr);
     }
@@ -399,7 +400,7 @@ Tavo::ErrorStatus TavoLayoutManager::setCurrentLayoutId(KtDbObjectId layoutId)
 
 const wchar_t *TavoLayoutManager::currentLayoutName() const
 {
-    KtDbLayout *layout = openCurrentLayout(switchDatabase());
+    KtDbLayout *layout = layoutMgrOpenCurrentLayout(layoutMgrSwitchDatabase());
     if (!layout)
         return nullptr;
     const wchar_t *name = nullptr;
@@ -411,7 +412,7 @@ const wchar_t *TavoLayoutManager::currentLayoutName() const
 
 KtDbObjectId TavoLayoutManager::currentLayoutId() const
 {
-    KtDbLayout *layout = openCurrentLayout(switchDatabase());
+    KtDbLayout *layout = layoutMgrOpenCurrentLayout(layoutMgrSwitchDatabase());
     if (!layout)
         return KtDbObjectId();
     const KtDbObjectId id = layout->objectId();
@@ -422,7 +423,7 @@ KtDbObjectId TavoLayoutManager::currentLayoutId() const
 bool BeginLayoutSwitch(const wchar_t *oldName, const wchar_t *newName,
                        TavoUndoController *controller)
 {
-    controller = switchController(controller);
+    controller = layoutMgrSwitchController(controller);
     if (!controller)
         return true;
     KtDbDatabase *db = controller->database();
@@ -431,7 +432,7 @@ bool BeginLayoutSwitch(const wchar_t *oldName, const wchar_t *newName,
     if (oldName && newName) {
         if (!controller->isRollingBack()) {
             (void)controller->beginCommand(L"Layout switch", nullptr, false, 3);
-            writeSwitchRecord(controller, oldName, newName);
+            layoutMgrWriteSwitchRecord(controller, oldName, newName);
         }
         // The switch's own changes of the database are not recorded: its record replays it.
         db->disableUndoRecording(true);
@@ -441,7 +442,7 @@ bool BeginLayoutSwitch(const wchar_t *oldName, const wchar_t *newName,
 
 void EndLayoutSwitch(bool started, TavoUndoController *controller)
 {
-    controller = switchController(controller);
+    controller = layoutMgrSwitchController(controller);
     if (!controller)
         return;
     controller->database()->disableUndoRecording(!started);
@@ -451,12 +452,12 @@ void EndLayoutSwitch(bool started, TavoUndoController *controller)
 
 void SwitchLayoutUndoHandler(TavoUndoController *controller, TavoDwgUndoFiler *filer)
 {
-    replaySwitch(controller, filer, true);
+    layoutMgrReplaySwitch(controller, filer, true);
 }
 
 void SwitchLayoutRedoHandler(TavoUndoController *controller, TavoDwgUndoFiler *filer)
 {
-    replaySwitch(controller, filer, false);
+    layoutMgrReplaySwitch(controller, filer, false);
 }
 
 // ---- Names ----------------------------------------------------------------------------------
@@ -467,7 +468,7 @@ const wchar_t *TavoLayoutManager::defaultName()
     KtDbDictionary *dict = nullptr;
     if (!db || db->getLayoutDictionary(dict, KtDb::kForRead) != Tavo::eOk || !dict)
         return nullptr;
-    const KtString text = pvGetMorvaResourceString(kLayoutTextId);
+    const KtString text = pvGetMorvaResourceString(kLayoutMgrTextId);
     const wchar_t *stem = text.isEmpty() ? L"Layout" : text.kwszPtr();
     for (int n = 1; n < std::numeric_limits<int>::max(); ++n) {
         (void)std::swprintf(s_defaultName, kDefaultNameBufferSize, L"%ls%d", stem, n);
@@ -476,7 +477,7 @@ const wchar_t *TavoLayoutManager::defaultName()
         KtDbDictionaryIterator *it = dict->newIterator();
         for (; it && !it->done() && !taken; it->next()) {
             const wchar_t *entry = it->name();
-            taken = entry && beginsWithNoCase(entry, s_defaultName, length);
+            taken = entry && layoutMgrBeginsWithNoCase(entry, s_defaultName, length);
         }
         delete it;
         if (!taken)
@@ -488,7 +489,7 @@ const wchar_t *TavoLayoutManager::defaultName()
 
 Tavo::ErrorStatus TavoLayoutManager::updateLayoutName(KtDbObjectId layoutId)
 {
-    const KtString text = pvGetMorvaResourceString(kLayoutTextId);
+    const KtString text = pvGetMorvaResourceString(kLayoutMgrTextId);
     wchar_t name[kDefaultNameBufferSize];
     (void)std::swprintf(name, kDefaultNameBufferSize, L"%ls%d",
                         text.isEmpty() ? L"Layout" : text.kwszPtr(), 1);
@@ -499,7 +500,7 @@ wchar_t *TavoLayoutManager::getLayoutNameFromOldWithDefFormat(const wchar_t *nam
 {
     if (!name)
         return nullptr;
-    std::wstring base(name, std::min(std::wcslen(name), kMaxNameCopy));
+    std::wstring base(name, std::min(std::wcslen(name), kLayoutMgrMaxNameCopy));
 
     // "Name(7)" goes on with "Name(8)"; any other name gets " (2)", " (3)", ...
     long long number = 2;
@@ -524,15 +525,15 @@ wchar_t *TavoLayoutManager::getLayoutNameFromOldWithDefFormat(const wchar_t *nam
             form = L"(%lld)";
         }
     }
-    base = decodeEscapes(base);
+    base = layoutMgrDecodeEscapes(base);
 
     for (;; ++number) {
         wchar_t suffix[32];
         (void)std::swprintf(suffix, 32, form, number);
         const std::size_t suffixLength = std::wcslen(suffix);
         std::wstring stem = base;
-        if (unitCount(stem) + suffixLength > std::size_t(kMaxCopyNameLength))
-            stem = keepUnits(stem, std::size_t(kMaxCopyNameLength) - suffixLength);
+        if (layoutMgrUnitCount(stem) + suffixLength > std::size_t(kMaxCopyNameLength))
+            stem = layoutMgrKeepUnits(stem, std::size_t(kMaxCopyNameLength) - suffixLength);
         const std::wstring candidate = stem + suffix;
         KtDbLayout *existing = findLayoutNamed(candidate.c_str(), false);
         if (!existing)
@@ -568,7 +569,7 @@ KtDbObjectId TavoLayoutManager::cloneLayout(KtDbDatabase *targetDb, KtDbLayout *
     const wchar_t *sourceName = nullptr;
     if (layout->getLayoutName(sourceName) != Tavo::eOk)
         sourceName = nullptr;
-    const std::wstring name = textOrEmpty(sourceName);
+    const std::wstring name = layoutMgrTextOrEmpty(sourceName);
     const KtDbObjectId layoutId = layout->objectId();
     sendLayoutToBeCopied(name.c_str(), layoutId);
 
@@ -617,7 +618,7 @@ Tavo::ErrorStatus TavoLayoutManager::importLayout(KtDbObjectId layoutId, KtDbDat
         const KtDbBlockTableRecord *block = KtDbBlockTableRecord::cast(object);
         const wchar_t *text = nullptr;
         if (block && block->getName(text) == Tavo::eOk)
-            blockName = textOrEmpty(text);
+            blockName = layoutMgrTextOrEmpty(text);
         (void)object->close();
     }
     if (!blockName.empty()) {
