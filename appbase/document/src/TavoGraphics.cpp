@@ -74,6 +74,21 @@ void TavoGraphics::clearHoverHL(bool) {}
 
 void TavoGraphics::snapshot() {}
 
+int TavoGraphics::commitSnapshot()
+{
+    return -1;
+}
+
+Tavo::ErrorStatus TavoGraphics::rollbackView(TavoDwgUndoFiler *)
+{
+    return Tavo::eNotImplementedYet;
+}
+
+Tavo::ErrorStatus TavoGraphics::switchViewportUndoHandler(TavoUndoController *, TavoDwgUndoFiler *)
+{
+    return Tavo::eNotImplementedYet;
+}
+
 void TavoGraphics::highlightSelectionSet(const TavoSelectSet *, bool) {}
 
 void TavoGraphics::setActiveTavoViewport(TavoViewport *) {}
@@ -125,6 +140,20 @@ double TavoGraphics::rubberbandEndWidth() const
 }
 
 void TavoGraphics::applyUCS(const KtDbUCSInfo &, bool) {}
+
+void TavoGraphics::updateLayout() {}
+
+bool TavoGraphics::hasDisplayDevice() const
+{
+    return false;
+}
+
+void TavoGraphics::updateDevicePaperInfo(KtDbDatabase *, bool) {}
+
+bool TavoGraphics::viewportsAtPaperPoint(const KtGePoint3d &, std::vector<KtDbObjectId> &)
+{
+    return false;
+}
 
 bool isViewingPaperSpace()
 {
