@@ -416,6 +416,10 @@ Tavo::ErrorStatus TavoUndoController::_undo(TavoUndo::CommandStack &target,
         }
     } else {
         es = readRecord(record, readBuffer, sourceFile);
+        // The inverse is about as long as the record: room for it at once spares the write
+        // buffer growing step by step, each step a copy of everything written before.
+        if (es == Tavo::eOk)
+            (void)writeBuffer.reserve(writeBuffer.length() + record->length);
         if (es == Tavo::eOk)
             es = _rollback(&readBuffer, undoDirection, kFirstRecordOffset);
         // The next record written to the source file takes this one's place.

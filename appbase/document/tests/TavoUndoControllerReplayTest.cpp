@@ -340,6 +340,13 @@ TEST_F(TavoUndoControllerReplayTest, UndoBackInACommandRollsBackToItsLastKnotAnd
     EXPECT_EQ(m_undo->getCurOffset(), cut);
     EXPECT_EQ(m_undo->rollbackToOffset(cut + 100), Tavo::eFilerError);
     EXPECT_TRUE(m_undo->isUndoRecording());
+    // A record no handler knows stops the rollback, and recording goes on all the same: while
+    // it is off, undo counts as disabled for the rest of the session.
+    ASSERT_EQ(TavoUndoRecords::appendRecord(m_undo->commandBuffer(), 0x7777, nullptr, 0),
+              Tavo::eOk);
+    EXPECT_EQ(m_undo->rollbackToOffset(-1), Tavo::eFilerError);
+    EXPECT_TRUE(m_undo->isUndoRecording());
+    EXPECT_TRUE(m_undo->isUndoEnabled());
     (void)m_undo->endCommand(false);
 }
 
