@@ -4,8 +4,6 @@
 
 #include "TavoUndoController.h"
 
-#include "IPvFile.h"
-#include "IPvFileFactory.h"
 #include "KtApDocImpManager.h"
 #include "KtApImpDocument.h"
 #include "KtDbDatabase.h"
@@ -22,16 +20,20 @@
 #include "TavoDocDataContext.h"
 #include "TavoDwgUndoFiler.h"
 #include "TavoGraphics.h"
+#include "TavoLayoutManager.h"
 #include "TavoResourceManager.h"
 #include "TavoRtCodes.h"
+#include "TavoSnapshotManager.h"
 #include "TavoViewUndoHandlers.h"
 #include "TavoVpMaximizerManager.h"
 
 #include <cstring>
 #include <cwchar>
 #include <string>
-
 #include <unistd.h>
+
+#include "IPvFile.h"
+#include "IPvFileFactory.h"
 
 namespace {
 
@@ -86,7 +88,8 @@ TavoDocData *controllerDocData(KtApDocument *document)
 }
 
 // Appends the top min(n, count) records of stack to list, newest first.
-void controllerRecentOf(const TavoUndo::CommandStack &stack, std::vector<UndoCommandInfo> &list, int n)
+void controllerRecentOf(const TavoUndo::CommandStack &stack, std::vector<UndoCommandInfo> &list,
+                        int n)
 {
     int left = n < stack.count ? n : stack.count;
     for (TavoUndo::Command *record = stack.top; record && left > 0;
@@ -103,7 +106,9 @@ void controllerRecentOf(const TavoUndo::CommandStack &stack, std::vector<UndoCom
 
 TavoUndo::Command::Command(const wchar_t *global, const wchar_t *local, std::uint16_t recordFlags,
                            std::int32_t snapshot)
-    : globalName(controllerCopyName(global)), localName(controllerCopyName(local)), flags(recordFlags),
+    : globalName(controllerCopyName(global)),
+      localName(controllerCopyName(local)),
+      flags(recordFlags),
       snapshotId(snapshot)
 {}
 
@@ -181,8 +186,7 @@ TavoUndo::Command *TavoUndo::CommandStack::pop()
 
 TavoUndoController::TavoUndoController(KtApDocument *document, KtDbDatabase *db,
                                        KtDbGlobals *globals)
-    : KtDbUndoControllerImp(db, globals), m_pDocument(document),
-      m_pCurrentBuffer(&m_commandBuffer)
+    : KtDbUndoControllerImp(db, globals), m_pDocument(document), m_pCurrentBuffer(&m_commandBuffer)
 {
     if (m_undoControl == TavoUndo::kControlAll)
         m_undoControlBits = 21;
@@ -303,8 +307,8 @@ void TavoUndoController::subSetUndoControl(TavoUndo::eControl mode)
     }
     switch (mode) {
     case TavoUndo::kControlAll:
-        m_undoControlBits = static_cast<std::uint16_t>((m_undoControlBits | kUndoEnabled)
-                                                       & ~kUndoSingle);
+        m_undoControlBits =
+                static_cast<std::uint16_t>((m_undoControlBits | kUndoEnabled) & ~kUndoSingle);
         break;
     case TavoUndo::kControlOne:
         m_undoControlBits |= kUndoEnabled | kUndoSingle;
@@ -394,20 +398,19 @@ Tavo::ErrorStatus TavoUndoController::beginCommand(const wchar_t *globalName,
             globalName = L"command group";
             localName = groupText.kwszPtr();
         }
-        const bool ordinary = (flags & (TavoUndo::kUndoCmdUndoKind | TavoUndo::kUndoCmdNotRecorded))
-                              == 0;
+        const bool ordinary =
+                (flags & (TavoUndo::kUndoCmdUndoKind | TavoUndo::kUndoCmdNotRecorded)) == 0;
         if (ordinary && !m_redoStack.empty())
             setMostRecentSnapshotId(m_undoStack.top ? m_undoStack.top->effectiveSnapshotId() : -1);
         const std::int32_t snapshot =
                 (flags & TavoUndo::kUndoCmdNoSnapshot) ? -1 : takeDrawingSnapshot();
-        m_pCurrentRecord = new TavoUndo::Command(globalName, localName,
-                                                 static_cast<std::uint16_t>(flags & 0xFFFF),
-                                                 snapshot);
+        m_pCurrentRecord = new TavoUndo::Command(
+                globalName, localName, static_cast<std::uint16_t>(flags & 0xFFFF), snapshot);
         if (ensureUndoFile())
             m_pCurrentRecord->fileOffset = static_cast<std::int32_t>(m_pUndoFile->tell());
         if (m_pCurrentBuffer)
-            (void)TavoUndoRecords::appendRecord(*m_pCurrentBuffer, TavoUndo::kCommandBegin,
-                                                nullptr, 0);
+            (void)TavoUndoRecords::appendRecord(*m_pCurrentBuffer, TavoUndo::kCommandBegin, nullptr,
+                                                0);
         if (ordinary) {
             if (!m_redoStack.empty())
                 clearRedoStack();
@@ -578,7 +581,8 @@ void TavoUndoController::placeOnUndoStack(TavoUndo::Command *record)
         }
         return;
     }
-    if ((record->flags & TavoUndo::kUndoCmdUndoKind) && (record->flags & TavoUndo::kUndoCmdGroupEnd)) {
+    if ((record->flags & TavoUndo::kUndoCmdUndoKind)
+        && (record->flags & TavoUndo::kUndoCmdGroupEnd)) {
         TavoUndo::Command *begin = controllerNewestWith(m_undoStack, TavoUndo::kUndoCmdGroupBegin);
         m_undoStack.push(record);
         if (begin) {
@@ -832,10 +836,8 @@ TavoGraphics *TavoUndoController::myGraphics() const
 
 void TavoUndoController::setMostRecentSnapshotId(std::int32_t id)
 {
-    TavoDocContext *context = controllerDocContext(m_pDocument);
-    if (!context)
-        return;
-    (void)id;
+    if (TavoDocContext *context = controllerDocContext(m_pDocument))
+        context->snapshotManager()->setMostResentId(static_cast<std::uint32_t>(id));
 }
 
 void TavoUndoController::moveSnapshotId()
@@ -902,14 +904,19 @@ Tavo::ErrorStatus TavoUndoController::replayFilerRecord(TavoDwgUndoFiler &filer,
     case TavoUndo::kSysvarProfileRecord:
     case TavoUndo::kSysvarNotSavedRecord:
         return rollbackSysvar(this, &filer);
+    // The walk hands the zoom-previous record the handler choice already swapped.
     case TavoUndo::kSaveViewParamRecord:
+    case TavoUndo::kZoomPreviousRecord:
         return undoHandler ? SaveViewParamUndoHandler(this, &filer)
                            : SaveViewParamRedoHandler(this, &filer);
-    case TavoUndo::kZoomPreviousRecord:
-        return undoHandler ? SaveViewParamRedoHandler(this, &filer)
-                           : SaveViewParamUndoHandler(this, &filer);
     case TavoUndo::kLayoutSwitchRecord:
-        return Tavo::eNotImplementedYet;
+        // The switch handlers answer nothing: a layout that cannot be made current leaves the
+        // walk going.
+        if (undoHandler)
+            SwitchLayoutUndoHandler(this, &filer);
+        else
+            SwitchLayoutRedoHandler(this, &filer);
+        return Tavo::eOk;
     case TavoUndo::kVpMaximizerRecord: {
         TavoDocContext *context = controllerDocContext(m_pDocument);
         return context ? context->vpMaximizerManager()->undoHandler(this, &filer) : Tavo::eOk;
@@ -962,8 +969,7 @@ bool ktedGetRedoRecentCmds(std::vector<UndoCommandInfo> &list, int n)
 // The scope of a change made outside any command.
 
 TavoUndoForDummyCmd::TavoUndoForDummyCmd(const wchar_t *globalName, const wchar_t *localName,
-                                         TavoUndoController *controller,
-                                         KtAp::DocLockMode lockMode)
+                                         TavoUndoController *controller, KtAp::DocLockMode lockMode)
 {
     if (!controller)
         controller = curDocUndoController();
