@@ -9,6 +9,8 @@
 #include "PvTestDocShell.h"
 #include "PvTestSupport.h"
 #include "TavoGraphics.h"
+#include "TavoNameToRegVarLink.h"
+#include "TavoRtCodes.h"
 #include "TavoSnapshotFuzzDriver.h"
 #include "TavoUndoController.h"
 
@@ -67,6 +69,9 @@ public:
         calls.push_back({level, allViewports, regenerate});
     }
 
+    /// Each committed snapshot gets the next id.
+    int commitSnapshot() override { return ++committed; }
+
     struct Call
     {
         int level;
@@ -75,6 +80,7 @@ public:
     };
 
     std::vector<Call> calls;
+    int committed = 0;
 };
 
 /// A controller whose undo and redo files live in memory, so that a test can look into them
@@ -202,6 +208,40 @@ TEST_F(TavoUndoControllerReplayTest, UndoThenRedoPutsTheRecordBackWhereItWas)
         EXPECT_EQ(a + b, 3);
     }
     EXPECT_EQ(m_undo->undoStack().top->fileOffset, offset);
+}
+
+TEST_F(TavoUndoControllerReplayTest, SnapshotIdsTravelWithTheRecords)
+{
+    resbuf on = {};
+    on.restype = RTSHORT;
+    on.resval.rint = 1;
+    resbuf former = {};
+    (void)TavoNameToRegVarLink::InitializeInstance();
+    if (!tavoGetRegVarValue(L"UNDOSNAPSHOT", &former) || !tavoSetRegVarValue(L"UNDOSNAPSHOT", &on))
+        GTEST_SKIP() << "UNDOSNAPSHOT cannot be set here";
+
+    struct Restore
+    {
+        resbuf &value;
+
+        ~Restore() { (void)tavoSetRegVarValue(L"UNDOSNAPSHOT", &value); }
+    } restore{former};
+
+    int a = 0, b = 0;
+    command(L"FIRST", a, 1);
+    command(L"SECOND", b, 2);
+    ASSERT_EQ(m_undo->undoStack().top->snapshotId, 2);
+    ASSERT_EQ(m_undo->currentSnapshotId(), -1);
+
+    // The present view is taken first (3); the undone record's view becomes the present one, and
+    // its inverse remembers the view it was undone from.
+    ASSERT_EQ(m_undo->undo(1, false), Tavo::eOk);
+    EXPECT_EQ(m_undo->currentSnapshotId(), 2);
+    EXPECT_EQ(m_undo->redoStack().top->snapshotId, 3);
+    ASSERT_EQ(m_undo->redo(1, false), Tavo::eOk);
+    EXPECT_EQ(m_undo->currentSnapshotId(), 3);
+    EXPECT_EQ(m_undo->undoStack().top->snapshotId, 2) << "the redone record has its view back";
+    EXPECT_EQ(m_graphics.committed, 3) << "a present view is taken only once";
 }
 
 TEST_F(TavoUndoControllerReplayTest, UndoStopsAfterAMarkAndRedoCountsItBack)
