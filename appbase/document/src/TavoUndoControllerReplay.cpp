@@ -182,6 +182,12 @@ Tavo::ErrorStatus TavoUndoController::undoInCommand(int offset, bool useKnot)
         if (!m_commandBuffer.setPosition(target))
             es = Tavo::eFilerError;
     }
+    // Knots past the cut would lead a later rollback beyond the buffer's end.
+    if (es == Tavo::eOk) {
+        std::vector<std::int32_t> &marks = m_pCurrentRecord->marks;
+        while (!marks.empty() && marks.back() > target)
+            marks.pop_back();
+    }
     // Recording comes back on every way out: while it is off, undo counts as disabled, and the
     // document would record nothing again.
     if (wasRecording)

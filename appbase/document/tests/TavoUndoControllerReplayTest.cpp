@@ -375,9 +375,11 @@ TEST_F(TavoUndoControllerReplayTest, UndoBackInACommandRollsBackToItsLastKnotAnd
     const int cut = m_undo->getCurOffset();
     ASSERT_EQ(m_undo->recordCommonStruct(&v, sizeof v, false), Tavo::eOk);
     v = 8;
+    ASSERT_EQ(m_undo->putSubCommandKnote(), Tavo::eOk);
     EXPECT_EQ(m_undo->rollbackToOffset(cut), Tavo::eOk);
     EXPECT_EQ(v, 7);
     EXPECT_EQ(m_undo->getCurOffset(), cut);
+    EXPECT_EQ(m_undo->subCommandKnoteCount(), 0) << "a knot past the cut is gone";
     EXPECT_EQ(m_undo->rollbackToOffset(cut + 100), Tavo::eFilerError);
     EXPECT_TRUE(m_undo->isUndoRecording());
     // A record no handler knows stops the rollback, and recording goes on all the same: while
