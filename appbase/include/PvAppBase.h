@@ -122,6 +122,7 @@
 #include "TavoUndoRecords.h"
 #include "TavoUserInteraction.h"
 #include "TavoUserPreference.h"
+#include "TavoViewUndoHandlers.h"
 #include "TavoViewport.h"
 #include "TavoVpMaximizerManager.h"
 #include "TavoXrefPathUtil.h"

@@ -186,6 +186,19 @@ TEST_F(TavoImpInternalServicesTest, WithoutDocumentModelSpaceIsCurrentWithCodeOn
     EXPECT_TRUE(host.internal.isCurrentModelSpace(nullptr));
 }
 
+TEST_F(TavoImpInternalServicesTest, AnAttachedDrawingGetsAnUndoControllerWithoutDocument)
+{
+    ktdbRxInitPredefinedClasses();
+    KtDbDatabase db(false, false);
+    KtDbUndoController *made = host.internal.createDBUndoController(true, &db);
+    ASSERT_NE(made, nullptr);
+    EXPECT_TRUE(made->isNonDocumenController());
+    EXPECT_EQ(db.undoController(), made) << "the drawing records into it";
+    EXPECT_NE(host.internal.createDBUndoController(true, nullptr), nullptr) << "a bare one";
+    // Of the current document: there is none here.
+    EXPECT_EQ(host.internal.createDBUndoController(false, nullptr), nullptr);
+}
+
 TEST_F(TavoImpInternalServicesTest, TheActiveGraphicsDecideTheSpaceTheViewHeightAndRepaints)
 {
     PvFakeGsView view;
