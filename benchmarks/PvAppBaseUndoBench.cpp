@@ -168,6 +168,10 @@ void BM_UndoErasedLines(benchmark::State &state)
     }
     std::int32_t recordBytes = 0;
     for (auto _ : state) {
+        // Each round has a controller of its own, as a document's first ERASE would: one whose
+        // buffers already grew to the command's size would hide what growing them costs.
+        setting.undo.reset();
+        setting.undo = std::make_unique<TavoUndoController>(nullptr, setting.db.get());
         const Clock::time_point t0 = Clock::now();
         const bool erasedOk = setting.erase() && setting.erased();
         const Clock::time_point t1 = Clock::now();
