@@ -200,14 +200,23 @@ TEST_F(TavoUndoControllerReplayTest, UndoThenRedoPutsTheRecordBackWhereItWas)
     EXPECT_EQ(top->length, length);
     EXPECT_EQ(m_undo->redoBytes->tell(), redoStart);
 
-    // Round after round the same bytes go back and forth.
+    // Round after round the same bytes go back and forth, also from inside the U and REDO
+    // commands, which leave no record of their own.
     for (int round = 0; round < 3; ++round) {
+        ASSERT_EQ(m_undo->beginCommand(L"U", L"U", false, 0x10043), Tavo::eOk);
         ASSERT_EQ(m_undo->undo(2, false), Tavo::eOk);
+        ASSERT_EQ(m_undo->endCommand(false), Tavo::eOk);
         EXPECT_EQ(a + b, 0);
+        EXPECT_EQ(m_undo->undoStack().count, 0);
+        ASSERT_EQ(m_undo->beginCommand(L"REDO", L"Redo", false, 0x10083), Tavo::eOk);
         ASSERT_EQ(m_undo->redo(2, false), Tavo::eOk);
+        ASSERT_EQ(m_undo->endCommand(false), Tavo::eOk);
         EXPECT_EQ(a + b, 3);
+        EXPECT_EQ(m_undo->undoStack().count, 2);
+        EXPECT_EQ(m_undo->redoStack().count, 0);
     }
     EXPECT_EQ(m_undo->undoStack().top->fileOffset, offset);
+    EXPECT_EQ(m_undo->undoBytes->tell(), offset + length);
 }
 
 TEST_F(TavoUndoControllerReplayTest, SnapshotIdsTravelWithTheRecords)
