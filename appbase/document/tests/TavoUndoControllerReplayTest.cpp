@@ -439,6 +439,7 @@ TEST_F(TavoUndoControllerReplayTest, ARecordWhoseBytesAreMissingStaysOnItsStack)
     command(L"SECOND", b, 2);
     // The undo file lost the newest record's tail.
     m_undo->undoBytes->bytes.resize(m_undo->undoBytes->bytes.size() - 3);
+    const std::int64_t top = m_undo->undoBytes->tell();
 
     EXPECT_EQ(m_undo->undo(2, false), Tavo::eSecErrorReadingFile);
     EXPECT_EQ(b, 2);
@@ -446,6 +447,13 @@ TEST_F(TavoUndoControllerReplayTest, ARecordWhoseBytesAreMissingStaysOnItsStack)
     EXPECT_EQ(m_undo->redoStack().count, 0);
     EXPECT_FALSE(m_undo->isRollingBack());
     EXPECT_EQ(m_undo->currentBuffer(), &m_undo->commandBuffer());
+    // The next command goes above the record that stayed, not over it.
+    EXPECT_EQ(m_undo->undoBytes->tell(), top);
+    int c = 0;
+    command(L"THIRD", c, 3);
+    EXPECT_EQ(m_undo->undoStack().top->fileOffset, top);
+    ASSERT_EQ(m_undo->undo(1, false), Tavo::eOk);
+    EXPECT_EQ(c, 0);
 }
 
 TEST_F(TavoUndoControllerReplayTest, ARegenerationMarkInvalidatesTheViewsOnEveryReplay)
