@@ -14,6 +14,7 @@
 
 #include <benchmark/benchmark.h>
 #include <chrono>
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -72,20 +73,28 @@ struct UndoBenchSetting
         (void)ktdbSetHostApplicationServices(nullptr);
     }
 
-    /// ERASE of every line in one command; false when a line does not go.
-    bool erase()
+    /// Erases (or unerases) every line; false when one does not change.
+    bool eraseLines(bool erasing)
     {
-        undo->beginCommand(L"ERASE", L"Erase", false, 3);
         bool ok = true;
         for (const KtDbObjectId &id : lines) {
             KtDbEntity *entity = nullptr;
-            if (ktdbOpenObjectAs(id, entity, KtDb::kForWrite) != Tavo::eOk) {
+            if (ktdbOpenObjectAs(id, entity, KtDb::kForWrite, !erasing) != Tavo::eOk) {
                 ok = false;
                 continue;
             }
-            ok = entity->erase() == Tavo::eOk && ok;
+            ok = entity->erase(erasing) == Tavo::eOk && ok;
             (void)entity->close();
         }
+        return ok;
+    }
+
+    /// ERASE of every line in one command.
+    bool erase()
+    {
+        if (undo->beginCommand(L"ERASE", L"Erase", false, 3) != Tavo::eOk)
+            return false;
+        const bool ok = eraseLines(true);
         return undo->endCommand(false) == Tavo::eOk && ok;
     }
 
@@ -112,10 +121,25 @@ UndoBenchSetting &undoBenchSetting()
     return setting;
 }
 
-enum UndoBenchPhase : int { kErase = 0, kUndo = 1, kRedo = 2 };
+enum UndoBenchPhase : int { kErase = 0, kUndo = 1, kRedo = 2, kEraseUnrecorded = 3 };
+
+const char *undoBenchLabel(int phase)
+{
+    switch (phase) {
+    case kErase:
+        return "erase";
+    case kUndo:
+        return "U";
+    case kRedo:
+        return "REDO";
+    default:
+        return "erase, not recorded";
+    }
+}
 
 // One round is erase, U, REDO and a last U that brings the lines back for the next round; only
-// the phase asked for is timed.
+// the phase asked for is timed. The unrecorded erase is the same erase with recording stopped,
+// for what the recording itself costs.
 void BM_UndoErasedLines(benchmark::State &state)
 {
     UndoBenchSetting &setting = undoBenchSetting();
@@ -124,11 +148,35 @@ void BM_UndoErasedLines(benchmark::State &state)
         return;
     }
     const int phase = int(state.range(0));
+    state.SetLabel(undoBenchLabel(phase));
     using Clock = std::chrono::steady_clock;
+    if (phase == kEraseUnrecorded) {
+        setting.undo->stopUndoRecording();
+        for (auto _ : state) {
+            const Clock::time_point t0 = Clock::now();
+            const bool erasedOk = setting.eraseLines(true) && setting.erased();
+            const Clock::time_point t1 = Clock::now();
+            if (!erasedOk || !setting.eraseLines(false)) {
+                state.SkipWithError("the lines could not be erased and brought back");
+                break;
+            }
+            state.SetIterationTime(std::chrono::duration<double>(t1 - t0).count());
+        }
+        setting.undo->enableUndoRecording();
+        state.SetItemsProcessed(state.iterations() * kDwgLoadBenchLines);
+        return;
+    }
+    std::int32_t recordBytes = 0;
     for (auto _ : state) {
+        // Each round has a controller of its own, as a document's first ERASE would: one whose
+        // buffers already grew to the command's size would hide what growing them costs.
+        setting.undo.reset();
+        setting.undo = std::make_unique<TavoUndoController>(nullptr, setting.db.get());
         const Clock::time_point t0 = Clock::now();
         const bool erasedOk = setting.erase() && setting.erased();
         const Clock::time_point t1 = Clock::now();
+        if (const TavoUndo::Command *record = setting.undo->undoStack().top)
+            recordBytes = record->length;
         const bool undoneOk = setting.undo->undo(1, false) == Tavo::eOk && !setting.erased();
         const Clock::time_point t2 = Clock::now();
         const bool redoneOk = setting.undo->redo(1, false) == Tavo::eOk && setting.erased();
@@ -142,13 +190,15 @@ void BM_UndoErasedLines(benchmark::State &state)
         state.SetIterationTime(std::chrono::duration<double>(took).count());
     }
     state.SetItemsProcessed(state.iterations() * kDwgLoadBenchLines);
-    state.SetLabel(phase == kErase ? "erase" : phase == kUndo ? "U" : "REDO");
+    // The bytes the erase's record holds in the undo file.
+    state.counters["record_bytes"] = recordBytes;
 }
 
 BENCHMARK(BM_UndoErasedLines)
         ->Arg(kErase)
         ->Arg(kUndo)
         ->Arg(kRedo)
+        ->Arg(kEraseUnrecorded)
         ->UseManualTime()
         ->Unit(benchmark::kMillisecond);
 

@@ -479,8 +479,9 @@ Tavo::ErrorStatus TavoUndoController::endCommand(bool force)
         return Tavo::eOk;
     }
 
-    // No undo file could be made when the command began: the command ran without undo.
-    if (record->fileOffset < 0 && !ensureUndoFile()) {
+    // No undo file could be made when the command began: the command ran without undo, and
+    // the next command tries again.
+    if (record->fileOffset < 0 || !m_pUndoFile) {
         discardCurrentRecord();
         return Tavo::eOk;
     }
@@ -488,10 +489,6 @@ Tavo::ErrorStatus TavoUndoController::endCommand(bool force)
         resetUndoFile();
         clearUndoStack();
         record->fileOffset = static_cast<std::int32_t>(m_pUndoFile->tell());
-    }
-    if (record->fileOffset < 0) {
-        discardCurrentRecord();
-        return Tavo::eOk;
     }
     const int length = m_pCurrentBuffer ? m_pCurrentBuffer->length() : 0;
     record->length = length;

@@ -182,6 +182,12 @@ Tavo::ErrorStatus TavoUndoController::undoInCommand(int offset, bool useKnot)
         if (!m_commandBuffer.setPosition(target))
             es = Tavo::eFilerError;
     }
+    // Knots past the cut would lead a later rollback beyond the buffer's end.
+    if (es == Tavo::eOk) {
+        std::vector<std::int32_t> &marks = m_pCurrentRecord->marks;
+        while (!marks.empty() && marks.back() > target)
+            marks.pop_back();
+    }
     // Recording comes back on every way out: while it is off, undo counts as disabled, and the
     // document would record nothing again.
     if (wasRecording)
@@ -415,12 +421,18 @@ Tavo::ErrorStatus TavoUndoController::_undo(TavoUndo::CommandStack &target,
             return Tavo::eOk;
         }
     } else {
+        const std::int64_t top = sourceFile ? sourceFile->tell() : 0;
         es = readRecord(record, readBuffer, sourceFile);
+        // The inverse is about as long as the record: room for it at once spares the write
+        // buffer growing step by step, each step a copy of everything written before.
+        if (es == Tavo::eOk)
+            (void)writeBuffer.reserve(writeBuffer.length() + record->length);
         if (es == Tavo::eOk)
             es = _rollback(&readBuffer, undoDirection, kFirstRecordOffset);
-        // The next record written to the source file takes this one's place.
+        // The next record written to the source file takes this one's place. A record that
+        // failed stays on its stack, so its bytes must stay too: the file goes back to its top.
         if (sourceFile)
-            (void)sourceFile->seek(record->fileOffset, 1, 0);
+            (void)sourceFile->seek(es == Tavo::eOk ? record->fileOffset : top, 1, 0);
         if (es != Tavo::eOk) {
             delete inverse;
             emptyBuffer(readBuffer);

@@ -9,6 +9,8 @@
 #include "PvTestDocShell.h"
 #include "PvTestSupport.h"
 #include "TavoGraphics.h"
+#include "TavoNameToRegVarLink.h"
+#include "TavoRtCodes.h"
 #include "TavoSnapshotFuzzDriver.h"
 #include "TavoUndoController.h"
 
@@ -67,6 +69,9 @@ public:
         calls.push_back({level, allViewports, regenerate});
     }
 
+    /// Each committed snapshot gets the next id.
+    int commitSnapshot() override { return ++committed; }
+
     struct Call
     {
         int level;
@@ -75,6 +80,7 @@ public:
     };
 
     std::vector<Call> calls;
+    int committed = 0;
 };
 
 /// A controller whose undo and redo files live in memory, so that a test can look into them
@@ -194,14 +200,57 @@ TEST_F(TavoUndoControllerReplayTest, UndoThenRedoPutsTheRecordBackWhereItWas)
     EXPECT_EQ(top->length, length);
     EXPECT_EQ(m_undo->redoBytes->tell(), redoStart);
 
-    // Round after round the same bytes go back and forth.
+    // Round after round the same bytes go back and forth, also from inside the U and REDO
+    // commands, which leave no record of their own.
     for (int round = 0; round < 3; ++round) {
+        ASSERT_EQ(m_undo->beginCommand(L"U", L"U", false, 0x10043), Tavo::eOk);
         ASSERT_EQ(m_undo->undo(2, false), Tavo::eOk);
+        ASSERT_EQ(m_undo->endCommand(false), Tavo::eOk);
         EXPECT_EQ(a + b, 0);
+        EXPECT_EQ(m_undo->undoStack().count, 0);
+        ASSERT_EQ(m_undo->beginCommand(L"REDO", L"Redo", false, 0x10083), Tavo::eOk);
         ASSERT_EQ(m_undo->redo(2, false), Tavo::eOk);
+        ASSERT_EQ(m_undo->endCommand(false), Tavo::eOk);
         EXPECT_EQ(a + b, 3);
+        EXPECT_EQ(m_undo->undoStack().count, 2);
+        EXPECT_EQ(m_undo->redoStack().count, 0);
     }
     EXPECT_EQ(m_undo->undoStack().top->fileOffset, offset);
+    EXPECT_EQ(m_undo->undoBytes->tell(), offset + length);
+}
+
+TEST_F(TavoUndoControllerReplayTest, SnapshotIdsTravelWithTheRecords)
+{
+    resbuf on = {};
+    on.restype = RTSHORT;
+    on.resval.rint = 1;
+    resbuf former = {};
+    (void)TavoNameToRegVarLink::InitializeInstance();
+    if (!tavoGetRegVarValue(L"UNDOSNAPSHOT", &former) || !tavoSetRegVarValue(L"UNDOSNAPSHOT", &on))
+        GTEST_SKIP() << "UNDOSNAPSHOT cannot be set here";
+
+    struct Restore
+    {
+        resbuf &value;
+
+        ~Restore() { (void)tavoSetRegVarValue(L"UNDOSNAPSHOT", &value); }
+    } restore{former};
+
+    int a = 0, b = 0;
+    command(L"FIRST", a, 1);
+    command(L"SECOND", b, 2);
+    ASSERT_EQ(m_undo->undoStack().top->snapshotId, 2);
+    ASSERT_EQ(m_undo->currentSnapshotId(), -1);
+
+    // The present view is taken first (3); the undone record's view becomes the present one, and
+    // its inverse remembers the view it was undone from.
+    ASSERT_EQ(m_undo->undo(1, false), Tavo::eOk);
+    EXPECT_EQ(m_undo->currentSnapshotId(), 2);
+    EXPECT_EQ(m_undo->redoStack().top->snapshotId, 3);
+    ASSERT_EQ(m_undo->redo(1, false), Tavo::eOk);
+    EXPECT_EQ(m_undo->currentSnapshotId(), 3);
+    EXPECT_EQ(m_undo->undoStack().top->snapshotId, 2) << "the redone record has its view back";
+    EXPECT_EQ(m_graphics.committed, 3) << "a present view is taken only once";
 }
 
 TEST_F(TavoUndoControllerReplayTest, UndoStopsAfterAMarkAndRedoCountsItBack)
@@ -335,11 +384,20 @@ TEST_F(TavoUndoControllerReplayTest, UndoBackInACommandRollsBackToItsLastKnotAnd
     const int cut = m_undo->getCurOffset();
     ASSERT_EQ(m_undo->recordCommonStruct(&v, sizeof v, false), Tavo::eOk);
     v = 8;
+    ASSERT_EQ(m_undo->putSubCommandKnote(), Tavo::eOk);
     EXPECT_EQ(m_undo->rollbackToOffset(cut), Tavo::eOk);
     EXPECT_EQ(v, 7);
     EXPECT_EQ(m_undo->getCurOffset(), cut);
+    EXPECT_EQ(m_undo->subCommandKnoteCount(), 0) << "a knot past the cut is gone";
     EXPECT_EQ(m_undo->rollbackToOffset(cut + 100), Tavo::eFilerError);
     EXPECT_TRUE(m_undo->isUndoRecording());
+    // A record no handler knows stops the rollback, and recording goes on all the same: while
+    // it is off, undo counts as disabled for the rest of the session.
+    ASSERT_EQ(TavoUndoRecords::appendRecord(m_undo->commandBuffer(), 0x7777, nullptr, 0),
+              Tavo::eOk);
+    EXPECT_EQ(m_undo->rollbackToOffset(-1), Tavo::eFilerError);
+    EXPECT_TRUE(m_undo->isUndoRecording());
+    EXPECT_TRUE(m_undo->isUndoEnabled());
     (void)m_undo->endCommand(false);
 }
 
@@ -381,6 +439,7 @@ TEST_F(TavoUndoControllerReplayTest, ARecordWhoseBytesAreMissingStaysOnItsStack)
     command(L"SECOND", b, 2);
     // The undo file lost the newest record's tail.
     m_undo->undoBytes->bytes.resize(m_undo->undoBytes->bytes.size() - 3);
+    const std::int64_t top = m_undo->undoBytes->tell();
 
     EXPECT_EQ(m_undo->undo(2, false), Tavo::eSecErrorReadingFile);
     EXPECT_EQ(b, 2);
@@ -388,6 +447,13 @@ TEST_F(TavoUndoControllerReplayTest, ARecordWhoseBytesAreMissingStaysOnItsStack)
     EXPECT_EQ(m_undo->redoStack().count, 0);
     EXPECT_FALSE(m_undo->isRollingBack());
     EXPECT_EQ(m_undo->currentBuffer(), &m_undo->commandBuffer());
+    // The next command goes above the record that stayed, not over it.
+    EXPECT_EQ(m_undo->undoBytes->tell(), top);
+    int c = 0;
+    command(L"THIRD", c, 3);
+    EXPECT_EQ(m_undo->undoStack().top->fileOffset, top);
+    ASSERT_EQ(m_undo->undo(1, false), Tavo::eOk);
+    EXPECT_EQ(c, 0);
 }
 
 TEST_F(TavoUndoControllerReplayTest, ARegenerationMarkInvalidatesTheViewsOnEveryReplay)
