@@ -1,0 +1,50 @@
+// The internal interface layer's document manager: the current document and the plug-in
+// command flag of the active document data.
+
+#include "COrelDocManager.h"
+
+#include "PvTestActiveDocument.h"
+#include "PvTestDocShell.h"
+
+#include <gtest/gtest.h>
+
+TEST(COrelDocManager, AnswersNothingWithoutAnActiveDocument)
+{
+    PvTestAppShell shell;
+    OrelDocManager *manager = orelDocManager();
+    ASSERT_NE(manager, nullptr);
+    EXPECT_EQ(manager, orelDocManager());
+    EXPECT_EQ(manager->getCurrentDocument(), nullptr);
+    EXPECT_FALSE(manager->getScriptActivity());
+    EXPECT_FALSE(manager->getLispActivity());
+    EXPECT_FALSE(manager->vorUvoRozurivu());
+}
+
+TEST(COrelDocManager, FollowsTheActiveDocument)
+{
+    PvTestAppShell shell;
+    PvTestDwgDoc *first = shell.addDocument();
+    PvTestDwgDoc *second = shell.addDocument();
+    OrelDocManager *manager = orelDocManager();
+    EXPECT_EQ(manager->getCurrentDocument(), second->document());
+    ASSERT_TRUE(GetTavoCtxMgr()->switchDocContextTo(first->document()));
+    EXPECT_EQ(manager->getCurrentDocument(), first->document());
+    // No script was started in the document.
+    EXPECT_FALSE(manager->getScriptActivity());
+}
+
+TEST(COrelDocManager, PluginActivityIsTheDocumentDataFlag)
+{
+    PvTestActiveDocument active;
+    OrelDocManager *manager = orelDocManager();
+    EXPECT_FALSE(manager->vorUvoRozurivu());
+    active.data._pluginCommand = 1;
+    EXPECT_TRUE(manager->vorUvoRozurivu());
+    // The setters do not override what the document reports.
+    manager->setScriptActivity(true);
+    manager->setLispActivity(true);
+    EXPECT_FALSE(manager->getScriptActivity());
+    EXPECT_FALSE(manager->getLispActivity());
+    active.data._pluginCommand = 0;
+    EXPECT_FALSE(manager->vorUvoRozurivu());
+}
