@@ -28,10 +28,6 @@ KtEdJig::~KtEdJig() = default;
 
 KtTransactionManager::~KtTransactionManager() = default;
 
-TavoTransactionManager::~TavoTransactionManager() = default;
-
-KtEditorReactorSnapshot::~KtEditorReactorSnapshot() = default;
-
 KtApLongTransactionManager::~KtApLongTransactionManager() = default;
 
 KtApImpLongTransactionManager *KtApImpLongTransactionManager::s_pLTMObj = nullptr;

@@ -357,7 +357,7 @@ TEST_F(TavoCmdLifecycleTest, RefusedLockRunsNothingAndTheCommandObjectGoesBack)
         EXPECT_EQ(context()->cmdDepth(), 0);
         EXPECT_EQ(data()->activeCommandCount(), 0);
         EXPECT_EQ(data()->_pluginCommand, 0);
-        EXPECT_EQ(active.undo.commandDepth(), 0);
+        EXPECT_EQ(active.undo.nestingDepth(), 0);
         EXPECT_TRUE(editor.events.empty());
         EXPECT_TRUE(points()->isQuiescentState());
     }
@@ -395,10 +395,12 @@ TEST_F(TavoCmdLifecycleTest, UndoRecordFlagsFollowTheExactName)
         PvLifecycleFactory factory(c.name, 0);
         TavoBuildInCmdLifecycleService service(&factory);
         ASSERT_TRUE(service.beginCommand());
-        EXPECT_EQ(active.undo.commandDepth(), 1);
-        EXPECT_EQ(active.undo.commandFlags(), c.flags);
+        EXPECT_EQ(active.undo.nestingDepth(), 1);
+        ASSERT_NE(active.undo.currentRecord(), nullptr);
+        // The record keeps the low 16 bits; the rest only steered its opening.
+        EXPECT_EQ(active.undo.currentRecord()->flags, c.flags & 0xFFFF);
         service.endCommand();
-        EXPECT_EQ(active.undo.commandDepth(), 0);
+        EXPECT_EQ(active.undo.nestingDepth(), 0);
     }
 }
 
@@ -411,11 +413,11 @@ TEST_F(TavoCmdLifecycleTest, CommandWithoutANameLeavesTheRunningCommandsUndoReco
     TavoBuildInCmdLifecycleService second(&unnamed);
     ASSERT_TRUE(first.beginCommand());
     ASSERT_TRUE(second.beginCommand());
-    EXPECT_EQ(active.undo.commandDepth(), 1);
+    EXPECT_EQ(active.undo.nestingDepth(), 1);
     second.endCommand();
-    EXPECT_EQ(active.undo.commandDepth(), 1);
+    EXPECT_EQ(active.undo.nestingDepth(), 1);
     first.endCommand();
-    EXPECT_EQ(active.undo.commandDepth(), 0);
+    EXPECT_EQ(active.undo.nestingDepth(), 0);
 }
 
 TEST_F(TavoCmdLifecycleTest, SixNestedCommandsLeaveTheLastFiveInCmdNames)

@@ -8,6 +8,7 @@
 #include "TavoErrorStatus.h"
 #include "TavoFDEUserInteraction.h"
 #include "TavoGlobalVars.h"
+#include "TavoSnapshotManager.h"
 #include "TavoVpMaximizerManager.h"
 
 #include <atomic>
@@ -88,6 +89,9 @@ public:
     TavoDragger *dragger() { return &m_dragger; }
 
     TavoVpMaximizerManager *vpMaximizerManager() { return &m_vpMaximizerManager; }
+
+    /// The store of the document's view snapshots.
+    TavoSnapshotManager *snapshotManager() { return &m_snapshotManager; }
 
     PvPlotConfigContext *plotConfigContext() const { return m_pPlotConfigContext; }
 
@@ -185,6 +189,7 @@ private:
     KtDbDatabaseReactor *m_pRefeditReactor = nullptr;    // owned once registered
     PvPlotConfigContext *m_pPlotConfigContext = nullptr; // owned
     TavoPickfirstProc *m_pPickfirstProc = nullptr;       // owned
+    TavoSnapshotManager m_snapshotManager;
     TavoVpMaximizerManager m_vpMaximizerManager;
     std::int32_t m_cmdDepth = 0;
     bool m_cmdEcho = true;

@@ -17,6 +17,8 @@ class KtGiDrawable;
 class KtGsView;
 class TavoGripManager;
 class TavoOsnapManager;
+class TavoDwgUndoFiler;
+class TavoUndoController;
 struct KtGsDCRect;
 class TavoSelectSet;
 class TavoViewport;
@@ -72,6 +74,16 @@ public:
     /// Stores a fresh picture of the current layout's view in the layout's snapshot; nothing
     /// here.
     virtual void snapshot();
+    /// Commits the current layout's snapshot to the document's snapshot manager (keeping it)
+    /// and answers its id; -1 here, as there is no snapshot.
+    virtual int commitSnapshot();
+    /// Replays a view record of the display device (record type 0x8009); eNotImplementedYet
+    /// here, as there is no display device.
+    virtual Tavo::ErrorStatus rollbackView(TavoDwgUndoFiler *filer);
+    /// Replays a viewport-switch record (record type 0x8018) for controller;
+    /// eNotImplementedYet here.
+    virtual Tavo::ErrorStatus switchViewportUndoHandler(TavoUndoController *controller,
+                                                        TavoDwgUndoFiler *filer);
     /// Highlights the entities of set (or takes their highlight off); nothing here.
     virtual void highlightSelectionSet(const TavoSelectSet *set, bool highlight);
 

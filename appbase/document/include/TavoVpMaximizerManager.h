@@ -2,6 +2,10 @@
 #pragma once
 
 #include "PvAppBaseExport.h"
+#include "TavoErrorStatus.h"
+
+class TavoDwgUndoFiler;
+class TavoUndoController;
 
 /// Maximizes a layout viewport of one document and restores it; embedded in the document's
 /// context. Nothing is maximized yet.
@@ -11,4 +15,8 @@ public:
     TavoVpMaximizerManager() = default;
     TavoVpMaximizerManager(const TavoVpMaximizerManager &) = delete;
     TavoVpMaximizerManager &operator=(const TavoVpMaximizerManager &) = delete;
+
+    /// Replays a viewport-maximizer record (record type 0x8017) for controller;
+    /// eNotImplementedYet, as nothing is maximized yet.
+    Tavo::ErrorStatus undoHandler(TavoUndoController *controller, TavoDwgUndoFiler *filer);
 };

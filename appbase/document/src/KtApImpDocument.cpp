@@ -10,6 +10,7 @@
 #include "KtRxClass.h"
 #include "TavoDocContext.h"
 #include "TavoDocData.h"
+#include "KtTransactionManager.h"
 #include "TavoUndoController.h"
 
 #include "CTavoDwgDoc.h"
@@ -168,7 +169,7 @@ void *KtApImpDocument::drawingStatusBar() const
 TavoUndoController *KtApImpDocument::undoController()
 {
     if (!m_pUndoController && database()) {
-        m_pUndoController = new TavoUndoController();
+        m_pUndoController = new TavoUndoController(this, database());
         synchronizeTransactionLock(docLock());
     }
     return m_pUndoController;
@@ -177,10 +178,12 @@ TavoUndoController *KtApImpDocument::undoController()
 void KtApImpDocument::synchronizeTransactionLock(KtDocLock *lock)
 {
     if (!m_pUndoController && database())
-        m_pUndoController = new TavoUndoController();
-    // The application transaction manager that takes the lock is not there yet; the database's
-    // own transaction manager keeps testing no lock.
-    (void)lock;
+        m_pUndoController = new TavoUndoController(this, database());
+    if (!m_pUndoController)
+        return;
+    // The controller's transaction manager is the application's, which tests the lock.
+    if (auto *transactions = TavoTransactionManager::cast(m_pUndoController->transactionManager()))
+        transactions->setLock(lock);
 }
 
 KtApDocumentIteratorImp::KtApDocumentIteratorImp()

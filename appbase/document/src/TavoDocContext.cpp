@@ -95,11 +95,12 @@ TavoDocContext::TavoDocContext(KtApDocument *doc)
     : m_pDataContext(new TavoDocDataContext(doc)),
       m_pRuntimeContext(new TavoWin32RuntimeContext(doc)),
       m_pLispContext(new TavoRxLispContext(this)),
-      m_userInteraction(this)
+      m_userInteraction(this),
+      m_snapshotManager(this)
 {
     try {
-        // The plot configuration, dragger, pickfirst process, snapshot manager and viewport
-        // maximizer of the document are made by their own libraries when those are present.
+        // The plot configuration, dragger, pickfirst process and viewport maximizer of the
+        // document are made by their own libraries when those are present.
         if (!createCoreUserIO())
             throw kNoCoreUserIO;
         // Typed keys reach the command line through the data context's input editor.

@@ -74,6 +74,21 @@ void TavoGraphics::clearHoverHL(bool) {}
 
 void TavoGraphics::snapshot() {}
 
+int TavoGraphics::commitSnapshot()
+{
+    return -1;
+}
+
+Tavo::ErrorStatus TavoGraphics::rollbackView(TavoDwgUndoFiler *)
+{
+    return Tavo::eNotImplementedYet;
+}
+
+Tavo::ErrorStatus TavoGraphics::switchViewportUndoHandler(TavoUndoController *, TavoDwgUndoFiler *)
+{
+    return Tavo::eNotImplementedYet;
+}
+
 void TavoGraphics::highlightSelectionSet(const TavoSelectSet *, bool) {}
 
 void TavoGraphics::setActiveTavoViewport(TavoViewport *) {}

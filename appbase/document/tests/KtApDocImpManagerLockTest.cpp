@@ -282,9 +282,7 @@ TEST_F(KtApDocImpManagerLockTest, DocumentChangedFromOutsideInAnUndoGroup)
 {
     ASSERT_TRUE(shell.fibers);
     std::unique_ptr<KtDbDatabase> otherDb = pvTestLockDrawing();
-    PvTestLockUndoController otherDbUndo(otherDb.get());
     std::unique_ptr<KtDbDatabase> ownDb = pvTestLockDrawing();
-    PvTestLockUndoController ownDbUndo(ownDb.get());
     PvTestDwgDoc *other = shell.addDocument(false);
     other->SetDatabase(otherDb.get());
     doc->SetDatabase(ownDb.get());
@@ -297,11 +295,12 @@ TEST_F(KtApDocImpManagerLockTest, DocumentChangedFromOutsideInAnUndoGroup)
     ASSERT_TRUE(manager()->isApplicationContext());
     EXPECT_EQ(manager()->lockDocument(doc->document(), KtAp::kLockWrite, L"MOVE", L"Move"),
               Tavo::eOk);
-    EXPECT_EQ(own->commandDepth(), 1);
-    EXPECT_EQ(own->commandFlags(), 3);
-    EXPECT_EQ(own->commandLocalName(), L"Move");
+    EXPECT_EQ(own->nestingDepth(), 1);
+    ASSERT_NE(own->currentRecord(), nullptr);
+    EXPECT_EQ(own->currentRecord()->flags, 3);
+    EXPECT_STREQ(own->currentRecord()->localName, L"Move");
     EXPECT_EQ(manager()->unlockDocument(doc->document()), Tavo::eOk);
-    EXPECT_EQ(own->commandDepth(), 0);
+    EXPECT_EQ(own->nestingDepth(), 0);
 
     bool ran = false;
     runOnDocumentFiber(doc->document(), [&] {
@@ -309,25 +308,26 @@ TEST_F(KtApDocImpManagerLockTest, DocumentChangedFromOutsideInAnUndoGroup)
         EXPECT_FALSE(manager()->isApplicationContext());
         EXPECT_EQ(manager()->lockDocument(other->document(), KtAp::kLockWrite, L"MOVE", L"Copy"),
                   Tavo::eOk);
-        EXPECT_EQ(undo->commandDepth(), 1);
-        EXPECT_EQ(undo->commandLocalName(), L"Copy");
+        EXPECT_EQ(undo->nestingDepth(), 1);
+        ASSERT_NE(undo->currentRecord(), nullptr);
+        EXPECT_STREQ(undo->currentRecord()->localName, L"Copy");
         EXPECT_EQ(manager()->unlockDocument(other->document()), Tavo::eOk);
-        EXPECT_EQ(undo->commandDepth(), 0);
+        EXPECT_EQ(undo->nestingDepth(), 0);
 
         // The current document keeps its own command's records.
         EXPECT_EQ(manager()->lockDocument(doc->document(), KtAp::kLockWrite, L"MOVE"), Tavo::eOk);
-        EXPECT_EQ(own->commandDepth(), 0);
+        EXPECT_EQ(own->nestingDepth(), 0);
         EXPECT_EQ(manager()->unlockDocument(doc->document()), Tavo::eOk);
 
         // Read locks and locks inside a transaction open none.
         EXPECT_EQ(manager()->lockDocument(other->document(), KtAp::kLockRead, L"LIST"), Tavo::eOk);
-        EXPECT_EQ(undo->commandDepth(), 0);
+        EXPECT_EQ(undo->nestingDepth(), 0);
         EXPECT_EQ(manager()->unlockDocument(other->document()), Tavo::eOk);
         KtDbTransactionManager *transactions = other->document()->transactionManager();
         ASSERT_NE(transactions, nullptr);
         ASSERT_NE(transactions->startTransaction(), nullptr);
         EXPECT_EQ(manager()->lockDocument(other->document(), KtAp::kLockWrite, L"MOVE"), Tavo::eOk);
-        EXPECT_EQ(undo->commandDepth(), 0);
+        EXPECT_EQ(undo->nestingDepth(), 0);
         EXPECT_EQ(manager()->unlockDocument(other->document()), Tavo::eOk);
         EXPECT_EQ(transactions->endTransaction(), Tavo::eOk);
     });
@@ -342,7 +342,8 @@ TEST_F(KtApDocImpManagerLockTest, DocumentChangedFromOutsideInAnUndoGroup)
 TEST_F(KtApDocImpManagerLockTest, LeavingTheApartmentMakesNoUndoController)
 {
     std::unique_ptr<KtDbDatabase> db = pvTestLockDrawing();
-    PvTestLockUndoController dbUndo(db.get());
+    // The drawing's own controller, not the document's.
+    TavoUndoController dbUndo(nullptr, db.get());
     doc->SetDatabase(db.get());
     KtApImpDocument *imp = KtApImpDocument::getImpl(doc->document());
     KtDbTransactionManager *transactions = doc->document()->transactionManager();

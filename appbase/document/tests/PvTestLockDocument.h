@@ -5,10 +5,8 @@
 #include "KtDbDatabase.h"
 #include "KtDbLock.h"
 #include "KtDbPredefinedClasses.h"
-#include "KtDbTransactionManagerImp.h"
 #include "KtDbUCSInfo.h"
 #include "KtRxModuleGlobal.h"
-#include "PvDbMemoryUndoController.h"
 #include "PvTestActiveDocument.h"
 #include "TavoAcquireInput.h"
 #include "TavoRtCodes.h"
@@ -117,21 +115,3 @@ inline std::unique_ptr<KtDbDatabase> pvTestLockDrawing()
     ktdbRxInitPredefinedClasses();
     return std::unique_ptr<KtDbDatabase>(new KtDbDatabase(true, true));
 }
-
-/// The database side of undo of a document's drawing in the tests, with a transaction manager
-/// of its own; records go to one buffer.
-class PvTestLockUndoController : public PvDbMemoryUndoController
-{
-public:
-    explicit PvTestLockUndoController(KtDbDatabase *db) : PvDbMemoryUndoController(db)
-    {
-        m_pTransactionManager = &m_transactions;
-    }
-
-    ~PvTestLockUndoController() override { m_pTransactionManager = nullptr; }
-
-    bool isNonDocumenController() const override { return false; }
-
-private:
-    KtDbTransactionManagerImp m_transactions{this};
-};

@@ -63,10 +63,10 @@ TEST_F(PvSysvarHeaderValueTest, AngdirTakesAWholeRealAndRefusesAFraction)
     EXPECT_EQ(rb.resval.rint, 1);
 
     recorder.events.clear();
-    const int recordsBefore = doc.undo.undoRecordCount();
+    const int recordsBefore = int(pvTestUndoRecordTypes(doc.undo).size());
     const resbuf half = sysvarTestReal(0.5);
     EXPECT_EQ(tavoSetSysvar(angdir, &half), RTERROR);
-    EXPECT_EQ(doc.undo.undoRecordCount(), recordsBefore);
+    EXPECT_EQ(int(pvTestUndoRecordTypes(doc.undo).size()), recordsBefore);
     EXPECT_TRUE(recorder.events.empty());
     ASSERT_EQ(tavoGetSysvar(angdir, &rb, true), RTNORM);
     EXPECT_EQ(rb.resval.rint, 1);

@@ -175,7 +175,7 @@ TEST_F(PvSysvarSetvar, AReadOnlyVariableIsOnlyShown)
     EXPECT_EQ(printed(), L"DWGCODEPAGE = \"ansi_1252\" (read only)");
     EXPECT_TRUE(doc.interaction.prompts.empty());
     EXPECT_EQ(g_setvarScript.requests, 0);
-    EXPECT_EQ(doc.undo.undoRecordCount(), 0);
+    EXPECT_EQ(int(pvTestUndoRecordTypes(doc.undo).size()), 0);
     EXPECT_TRUE(recorder.events.empty());
 
     // The command names read as SETVAR alone, the one command running.
@@ -211,13 +211,13 @@ TEST_F(PvSysvarSetvar, AnEmptyAnswerWritesTheValueAgainWithUndoAndNotices)
     ASSERT_NE(row, nullptr);
     const resbuf five = sysvarTestShort(5);
     ASSERT_EQ(tavoSetSysvar(row, &five), RTNORM);
-    const int records = doc.undo.undoRecordCount();
+    const int records = int(pvTestUndoRecordTypes(doc.undo).size());
     recorder.events.clear();
 
     g_setvarScript.rc = RTNONE;
     EXPECT_EQ(TavoSysvarUtility::setSysvarCmd(L"AFLAGS"), 0);
     EXPECT_EQ(readShort(L"AFLAGS"), 5);
-    EXPECT_EQ(doc.undo.undoRecordCount(), records + 1);
+    EXPECT_EQ(int(pvTestUndoRecordTypes(doc.undo).size()), records + 1);
     ASSERT_EQ(recorder.events.size(), 2u);
     EXPECT_EQ(recorder.events[0], L"will:AFLAGS");
     EXPECT_EQ(g_setvarScript.lower, 0);

@@ -116,7 +116,7 @@ TEST(PvSysvarUndo, ValuesARecordCannotHoldAndDamagedRecordsAreRefused)
     odd.rewind();
     EXPECT_EQ(undoRestoreResbuf(&odd, &back), Tavo::eNotApplicable);
 
-    TavoUndoController undo;
+    PvTestUndoController undo;
     EXPECT_EQ(rollbackSysvar(nullptr, &filer), Tavo::eNullPtr);
     EXPECT_EQ(rollbackSysvar(&undo, nullptr), Tavo::eNullPtr);
     TavoDwgUndoFiler nullRow(TavoUndoController::kSysvarRecordNotSaved);
@@ -139,12 +139,12 @@ TEST_F(PvSysvarWriteTest, UndoingALastPointWriteRestoresAllThreeCoordinates)
     ASSERT_EQ(tavoSetSysvar(lastpoint, &first), RTNORM);
     ASSERT_EQ(tavoSetSysvar(lastpoint, &second), RTNORM);
     EXPECT_EQ(doc.data._currentLastX().lastPoint, KtGePoint3d(4.0, 5.0, 6.0));
-    ASSERT_EQ(doc.undo.undoRecordCount(), 2);
-    EXPECT_EQ(doc.undo.undoRecordKind(1), TavoUndoController::kSysvarRecordNotSaved);
-    EXPECT_NE(doc.undo.docModifiedBits(), 0u);
+    ASSERT_EQ(int(pvTestUndoRecordTypes(doc.undo).size()), 2);
+    EXPECT_EQ(pvTestUndoRecordTypes(doc.undo)[1], TavoUndo::kSysvarNotSavedRecord);
+    EXPECT_NE(doc.undo.modifiedBits, 0u);
 
     recorder.events.clear();
-    ASSERT_EQ(doc.undo.rollbackLastRecord(), Tavo::eOk);
+    ASSERT_EQ(pvTestUndoNewestRecord(doc.undo), Tavo::eOk);
     const KtGePoint3d &restored = doc.data._currentLastX().lastPoint;
     EXPECT_EQ(restored.x, 1.0);
     EXPECT_EQ(restored.y, 2.0);
@@ -153,8 +153,10 @@ TEST_F(PvSysvarWriteTest, UndoingALastPointWriteRestoresAllThreeCoordinates)
     // as the redo step.
     const std::vector<std::wstring> expected = {L"will:LASTPOINT", L"changed:LASTPOINT:1"};
     EXPECT_EQ(recorder.events, expected);
-    EXPECT_EQ(doc.undo.undoRecordCount(), 1);
-    EXPECT_EQ(doc.undo.redoRecordCount(), 1);
+    // The older record stays, and the redo step follows it.
+    EXPECT_EQ(pvTestUndoRecordTypes(doc.undo),
+              (std::vector<unsigned short>{TavoUndo::kSysvarNotSavedRecord,
+                                           TavoUndo::kSysvarNotSavedRecord}));
 
     resbuf rb{};
     ASSERT_EQ(tavoGetSysvar(lastpoint, &rb, true), RTNORM);
@@ -166,11 +168,11 @@ TEST_F(PvSysvarWriteTest, WithUndoOffWritesSucceedAndNothingIsRecorded)
 {
     const PvSysvarLink *lastcmdpt = sysvarTestRow(L"LASTCMDPT");
     ASSERT_NE(lastcmdpt, nullptr);
-    doc.undo.setUndoControlFlags(0);
+    doc.undo.subSetUndoControl(TavoUndo::kControlNone);
     const resbuf point = sysvarTestPoint(7.0, 8.0, 9.0);
     EXPECT_EQ(tavoSetSysvar(lastcmdpt, &point), RTNORM);
     EXPECT_EQ(doc.data._currentLastX().lastCmdPt, KtGePoint3d(7.0, 8.0, 9.0));
-    EXPECT_EQ(doc.undo.undoRecordCount(), 0);
+    EXPECT_EQ(int(pvTestUndoRecordTypes(doc.undo).size()), 0);
     EXPECT_EQ(recorder.events.size(), 2u);
 }
 
@@ -189,7 +191,7 @@ TEST_F(PvSysvarWriteTest, CvportRecordsNoUndo)
     EXPECT_EQ(tavoSetSysvarValue(&row, &three), RTNORM);
     EXPECT_EQ(home, 3);
     (void)tavoSetSysvarValue(cvport, &three);
-    EXPECT_EQ(doc.undo.undoRecordCount(), 0);
+    EXPECT_EQ(int(pvTestUndoRecordTypes(doc.undo).size()), 0);
 }
 
 TEST(PvSysvarUndo, LastPointWithoutADocumentIsRefused)

@@ -117,15 +117,15 @@ TEST_F(PvSysvarWriteTest, ARefusedConversionRecordsAndAnnouncesNothing)
     EXPECT_EQ(tavoSetSysvar(&row, &half), RTERROR);
     EXPECT_EQ(g_testShort, 1);
     EXPECT_TRUE(recorder.events.empty());
-    EXPECT_EQ(doc.undo.undoRecordCount(), 0);
+    EXPECT_EQ(int(pvTestUndoRecordTypes(doc.undo).size()), 0);
 
     const resbuf five = sysvarTestLong(5);
     EXPECT_EQ(tavoSetSysvar(&row, &five), RTNORM);
     EXPECT_EQ(g_testShort, 5);
     const std::vector<std::wstring> expected = {L"will:TESTSHORT", L"changed:TESTSHORT:1"};
     EXPECT_EQ(recorder.events, expected);
-    ASSERT_EQ(doc.undo.undoRecordCount(), 1);
-    EXPECT_EQ(doc.undo.undoRecordKind(0), TavoUndoController::kSysvarRecordNotSaved);
+    ASSERT_EQ(int(pvTestUndoRecordTypes(doc.undo).size()), 1);
+    EXPECT_EQ(pvTestUndoRecordTypes(doc.undo)[0], TavoUndo::kSysvarNotSavedRecord);
 }
 
 TEST_F(PvSysvarWriteTest, ARefusingSetterFailsAfterTheRecordAndTheChangedNoticeSaysSo)
@@ -139,8 +139,8 @@ TEST_F(PvSysvarWriteTest, ARefusingSetterFailsAfterTheRecordAndTheChangedNoticeS
     EXPECT_EQ(g_setterCalls, 1);
     const std::vector<std::wstring> expected = {L"will:TESTSET", L"changed:TESTSET:0"};
     EXPECT_EQ(recorder.events, expected);
-    ASSERT_EQ(doc.undo.undoRecordCount(), 1);
-    EXPECT_EQ(doc.undo.undoRecordKind(0), TavoUndoController::kSysvarRecordProfile);
+    ASSERT_EQ(int(pvTestUndoRecordTypes(doc.undo).size()), 1);
+    EXPECT_EQ(pvTestUndoRecordTypes(doc.undo)[0], TavoUndo::kSysvarProfileRecord);
     g_setterAnswer = true;
 }
 
@@ -155,7 +155,7 @@ TEST_F(PvSysvarWriteTest, FlagsAndUndoStateDecideWhatIsRecordedAndSent)
                              nullptr,      kSysvarNotSaved};
     const resbuf value = sysvarTestReal(4.0);
     EXPECT_EQ(tavoSetSysvarValue(&noUndo, &value), RTNORM);
-    EXPECT_EQ(doc.undo.undoRecordCount(), 0);
+    EXPECT_EQ(int(pvTestUndoRecordTypes(doc.undo).size()), 0);
     EXPECT_EQ(recorder.events.size(), 2u);
 
     recorder.events.clear();
@@ -163,15 +163,15 @@ TEST_F(PvSysvarWriteTest, FlagsAndUndoStateDecideWhatIsRecordedAndSent)
     EXPECT_EQ(tavoSetSysvarValue(&noNotify, &whole), RTNORM);
     EXPECT_EQ(g_testReal, 6.0);
     EXPECT_TRUE(recorder.events.empty());
-    EXPECT_EQ(doc.undo.undoRecordCount(), 1);
+    EXPECT_EQ(int(pvTestUndoRecordTypes(doc.undo).size()), 1);
 
     // Undo off: the write still happens, nothing is recorded.
-    doc.undo.setUndoControlFlags(0);
+    doc.undo.subSetUndoControl(TavoUndo::kControlNone);
     PvSysvarLink plain = {L"TESTREAL", RTREAL,  kSysvarWritable, &g_testReal,
                           nullptr,     nullptr, nullptr,         kSysvarNotSaved};
     EXPECT_EQ(tavoSetSysvarValue(&plain, &value), RTNORM);
     EXPECT_EQ(g_testReal, 4.0);
-    EXPECT_EQ(doc.undo.undoRecordCount(), 1);
+    EXPECT_EQ(int(pvTestUndoRecordTypes(doc.undo).size()), 1);
 
     // No undo controller at all: the same.
     doc.withController = false;
@@ -211,7 +211,7 @@ TEST_F(PvSysvarWriteTest, ARowThatStoresNothingAnswersAnError)
     ASSERT_EQ(dctmain->setter, nullptr);
     EXPECT_EQ(tavoSetSysvar(dctmain, &text), RTERROR);
     EXPECT_TRUE(recorder.events.empty());
-    EXPECT_EQ(doc.undo.undoRecordCount(), 0);
+    EXPECT_EQ(int(pvTestUndoRecordTypes(doc.undo).size()), 0);
 }
 
 namespace {
@@ -293,7 +293,7 @@ TEST_F(PvSysvarWriteTest, RangeRefusalComesFirst)
     EXPECT_EQ(tavoSetSysvarValue(&row, &seven), RTERROR);
     EXPECT_EQ(g_testShort, 6);
     EXPECT_TRUE(recorder.events.empty());
-    EXPECT_EQ(doc.undo.undoRecordCount(), 0);
+    EXPECT_EQ(int(pvTestUndoRecordTypes(doc.undo).size()), 0);
 }
 
 TEST(PvSysvarValue, ReadsByTheRowsTypeAndSetsTheTranslateFlag)

@@ -54,8 +54,10 @@ public:
     virtual Tavo::ErrorStatus rollbackToOffset(int offset) = 0;
     /// The database's transaction manager; null when there is none.
     virtual KtDbTransactionManager *transactionManager() = 0;
-    virtual bool getUndoFileName(wchar_t *name, int size) const = 0;
-    virtual bool getRedoFileName(wchar_t *name, int size) const = 0;
+    /// Writes a new unique temporary path for the undo (redo) file into name, which holds size
+    /// characters; 0, or -1 when no name can be made.
+    virtual int getUndoFileName(wchar_t *name, int size) const = 0;
+    virtual int getRedoFileName(wchar_t *name, int size) const = 0;
     virtual void subSetUndoControl(TavoUndo::eControl control) = 0;
     /// The buffer into which records go now, or null.
     virtual KtDbMemoryBlockBuffer *currentUndoBuffer() = 0;

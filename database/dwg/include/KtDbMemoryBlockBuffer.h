@@ -40,6 +40,9 @@ public:
     bool setPosition(int position);
     /// Forgets the contents (position and length 0) and keeps the bytes reserved.
     void rewind();
+    /// Frees the bytes: the block is as made on the spot again (capacity 0, eNotInitializedYet),
+    /// keeping its grow step.
+    void release();
     /// Cuts the contents back to length bytes (position at most there); a length outside
     /// 0..length() changes nothing and answers false.
     bool truncate(int length);

@@ -121,6 +121,16 @@ void KtDbMemoryBlockBuffer::rewind()
     m_length = 0;
 }
 
+void KtDbMemoryBlockBuffer::release()
+{
+    std::free(m_data);
+    m_data = nullptr;
+    m_position = 0;
+    m_length = 0;
+    m_capacity = 0;
+    m_status = Tavo::eNotInitializedYet;
+}
+
 bool KtDbMemoryBlockBuffer::truncate(int length)
 {
     if (length < 0 || length > m_length)

@@ -83,9 +83,9 @@ public:
 
     KtDbTransactionManager *transactionManager() override { return nullptr; }
 
-    bool getUndoFileName(wchar_t *, int) const override { return false; }
+    int getUndoFileName(wchar_t *, int) const override { return -1; }
 
-    bool getRedoFileName(wchar_t *, int) const override { return false; }
+    int getRedoFileName(wchar_t *, int) const override { return -1; }
 
     void subSetUndoControl(TavoUndo::eControl) override {}
 

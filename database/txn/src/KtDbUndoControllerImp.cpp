@@ -336,9 +336,12 @@ KtDbUndoControllerImp::~KtDbUndoControllerImp()
 {
     releaseUndoFile();
     releaseRedoFile();
-    // No editor's controller takes the manager over yet, so this one owns what it made.
+    // The manager this controller made itself; a derived controller deletes its own first.
     delete m_pTransactionManager;
     m_pTransactionManager = nullptr;
+    // A database that lives on must not reach a controller that is gone.
+    if (KtDbImpDatabase *imp = KtDbImpDatabase::of(undoLiveDatabase(m_pDatabase)))
+        imp->clearUndoController(this);
 }
 
 // Committing object records.

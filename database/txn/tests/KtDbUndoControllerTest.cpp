@@ -142,9 +142,9 @@ public:
 
     Tavo::ErrorStatus rollbackToOffset(int) override { return Tavo::eOk; }
 
-    bool getUndoFileName(wchar_t *, int) const override { return false; }
+    int getUndoFileName(wchar_t *, int) const override { return -1; }
 
-    bool getRedoFileName(wchar_t *, int) const override { return false; }
+    int getRedoFileName(wchar_t *, int) const override { return -1; }
 
     void subSetUndoControl(TavoUndo::eControl) override {}
 

@@ -402,7 +402,7 @@ TEST(ITavoConfigDataManager, ZoomPercentOfTheViewportTheViewShows)
     }
 
     // A write changes only an object of the kind TILEMODE names, and marks the document.
-    const std::uint64_t modified = 1ull << TavoUndoController::kSysvarModifiedBit;
+    const std::uint16_t modified = TavoUndoController::kSysvarModifiedBit;
     ASSERT_EQ(KtDbSystemInternals::getImpDatabase(&db)->headerVar().setTilemodeOnlyDbValue(true,
                                                                                            false),
               Tavo::eOk);
@@ -412,7 +412,7 @@ TEST(ITavoConfigDataManager, ZoomPercentOfTheViewportTheViewShows)
     EXPECT_EQ(manager.getZoomPercent(), 250);
     EXPECT_TRUE(manager.setZoomPercent(400));
     EXPECT_EQ(manager.getZoomPercent(), 400);
-    EXPECT_EQ(document.undo.docModifiedBits() & modified, modified);
+    EXPECT_EQ(document.undo.modifiedBits & modified, modified);
     EXPECT_FALSE(manager.setZoomPercent(0));
     EXPECT_FALSE(manager.setZoomPercent(20001));
     EXPECT_EQ(manager.getZoomPercent(), 400);

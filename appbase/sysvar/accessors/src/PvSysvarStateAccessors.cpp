@@ -243,7 +243,7 @@ bool ktGetUNDOCTL(short, const PvSysvarLink *, void *value)
     const TavoUndoController *undo = curDocUndoController();
     if (!undo)
         return false;
-    return stateShortOut(static_cast<short>(undo->undoControlFlags()), value);
+    return stateShortOut(static_cast<short>(undo->undoControlBits()), value);
 }
 
 bool ktGetWSCURRENT(short, const PvSysvarLink *, void *value)

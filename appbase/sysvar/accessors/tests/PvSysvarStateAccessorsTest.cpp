@@ -290,10 +290,12 @@ TEST(PvSysvarStateAccessors, UserCodePageAndUndoState)
     }
 
     PvTestActiveDocument active;
-    active.undo.setUndoControlFlags(5);
     short flags = 0;
     ASSERT_TRUE(ktGetUNDOCTL(RTSHORT, nullptr, &flags));
-    EXPECT_EQ(flags, 5);
+    EXPECT_EQ(flags, 21) << "undo on, auto, zoom and pan combined";
+    active.undo.subSetUndoControl(TavoUndo::kControlOne);
+    ASSERT_TRUE(ktGetUNDOCTL(RTSHORT, nullptr, &flags));
+    EXPECT_EQ(flags, 23);
     active.withController = false;
     EXPECT_FALSE(ktGetUNDOCTL(RTSHORT, nullptr, &flags));
 }
