@@ -331,6 +331,19 @@ private:
     TavoUndoRecords m_records;
 
     // (replay)
+    /// One step of a run on the source stack's top record: a zoom-and-pan or group container
+    /// child by child, newest first, any other record as a whole. consumed tells whether the
+    /// record has been replayed completely and is to leave the source stack.
+    Tavo::ErrorStatus replayRecord(TavoUndo::CommandStack &target, TavoUndo::Command *record,
+                                   KtDbMemoryBlockBuffer &readBuffer,
+                                   KtDbMemoryBlockBuffer &writeBuffer, IPvFile *sourceFile,
+                                   IPvFile *targetFile, bool undoDirection, bool print,
+                                   bool &consumed);
+    /// Reads record's bytes from sourceFile into readBuffer. eInvalidInput without an open file,
+    /// eFilerError when the file cannot be put at the record, eSecErrorReadingFile when the
+    /// record's bytes are not all there, eOutOfMemory when the buffer cannot hold them.
+    static Tavo::ErrorStatus readRecord(const TavoUndo::Command *record,
+                                        KtDbMemoryBlockBuffer &readBuffer, IPvFile *sourceFile);
     // (replay) end
 };
 
