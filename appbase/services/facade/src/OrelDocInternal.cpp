@@ -138,7 +138,7 @@ int OrelDocInternal::setDBModified(int bits)
     TavoUndoController *controller = curDocUndoController();
     if (!controller)
         return RTERROR;
-    controller->setDocModifiedTypeBit(bits & 0xFFFF);
+    controller->setDocModifiedTypeBit(static_cast<short>(bits & 0xFFFF));
     return RTNORM;
 }
 

@@ -112,7 +112,7 @@ TEST(OrelDocInternal, ModifiedStateGoesThroughTheUndoController)
     EXPECT_EQ(service.getDBModified(), 5);
     // Only the low 16 bits are handed on.
     EXPECT_EQ(service.setDBModified(0x10004), RTNORM);
-    EXPECT_EQ(active.undo.docModifiedBits(), std::uint64_t(1) << 4);
+    EXPECT_EQ(active.undo.modifiedBits, 4);
     active.withController = false;
     EXPECT_EQ(service.setDBModified(1), RTERROR);
 }
