@@ -5,6 +5,8 @@
 
 #include "PvTestActiveDocument.h"
 #include "PvTestDocShell.h"
+#include "TavoDocContext.h"
+#include "TavoScriptInput.h"
 
 #include <gtest/gtest.h>
 
@@ -31,6 +33,19 @@ TEST(COrelDocManager, FollowsTheActiveDocument)
     EXPECT_EQ(manager->getCurrentDocument(), first->document());
     // No script was started in the document.
     EXPECT_FALSE(manager->getScriptActivity());
+
+    // A script runs in the first document only.
+    TavoScriptInput *script = first->GetTavoDocContext()->scriptInput();
+    ASSERT_NE(script, nullptr);
+    script->scriptDesc()->setFlags(0);
+    EXPECT_TRUE(manager->getScriptActivity());
+    ASSERT_TRUE(GetTavoCtxMgr()->switchDocContextTo(second->document()));
+    EXPECT_FALSE(manager->getScriptActivity());
+    // A script handed to the application is no longer the document's.
+    ASSERT_TRUE(GetTavoCtxMgr()->switchDocContextTo(first->document()));
+    script->scriptDesc()->setFlags(TavoScriptDesc::kHandedToApp);
+    EXPECT_FALSE(manager->getScriptActivity());
+    script->scriptDesc()->setFlags(TavoScriptDesc::kStopped);
 }
 
 TEST(COrelDocManager, PluginActivityIsTheDocumentDataFlag)
