@@ -128,7 +128,7 @@ PvUndoCommandFactory::PvUndoCommandFactory()
 
 int PvUndoBuildInCommand::execute(ITavoBuildInCommandContext *)
 {
-    TavoUndoController *controller = curDocUndoController();
+    TavoUndoController *controller = currentController();
     if (!controller) {
         print(kUndoNotAvailableId);
         return RTERROR;
