@@ -49,6 +49,9 @@ typedef WORD *LPWORD;
 #ifndef CP_UTF8
 #define CP_UTF8 65001
 #endif
+#ifndef MB_ERR_INVALID_CHARS
+#define MB_ERR_INVALID_CHARS 0x08
+#endif
 
 #ifndef PV_ERRNO_T_DEFINED
 #define PV_ERRNO_T_DEFINED
@@ -108,9 +111,9 @@ PVOSBASE_EXPORT BOOL GetStringTypeExW(LCID locale, DWORD infoType, LPCWSTR src, 
 
 // ---- Conversions ------------------------------------------------------------------------------
 
-/// Code-page text to wide; the flags are ignored. Code pages 0 to 3 and 65001 are UTF-8; the
-/// code pages with a table (PvCodePageConv.h) decode through it, a byte that starts no character
-/// giving the character of its value. Reads up to the source's NUL, and never more than
+/// Code-page text to wide. Code pages 0 to 3 and 65001 are UTF-8; the code pages with a table
+/// (PvCodePageConv.h) decode through it, a byte that starts no character giving the character
+/// of its value, or failing the conversion with -1 when flags hold MB_ERR_INVALID_CHARS. Reads up to the source's NUL, and never more than
 /// `srcLength` bytes when that is 0 or more. Writes at most `destLength` characters and a
 /// terminator when room is left; a null destination (or destLength 0) only counts. Returns the
 /// characters written (or needed), without the terminator; -1 for a malformed UTF-8 sequence, a

@@ -228,8 +228,10 @@ namespace {
 
 // Code-page bytes to wide characters through the code page's table, with the bounds and the
 // answer of the UTF-8 form below.
+// With strict a byte that starts no character (a hole, a lead byte without its trail) fails
+// the whole conversion with -1 instead of standing for itself.
 int codePageToWide(const PvCodePageTable &table, const unsigned char *s, std::size_t limit,
-                   LPWSTR dest, int destLength)
+                   LPWSTR dest, int destLength, bool strict)
 {
     const bool write = dest && destLength > 0;
     std::size_t pos = 0;
@@ -237,6 +239,9 @@ int codePageToWide(const PvCodePageTable &table, const unsigned char *s, std::si
     if (!table.isDoubleByte()) {
         // One byte a character: a table look-up each.
         for (; pos < limit && s[pos] != 0; ++pos, ++count) {
+            char32_t c = 0;
+            if (strict && !table.codeToChar(s[pos], c))
+                return -1;
             if (write) {
                 if (count == destLength)
                     return count;
@@ -253,7 +258,10 @@ int codePageToWide(const PvCodePageTable &table, const unsigned char *s, std::si
         // A trail byte counts only when it lies inside the source and is not its end.
         const std::size_t avail = pos + 1 < limit && s[pos + 1] != 0 ? 2 : 1;
         char32_t c = 0;
-        pos += static_cast<std::size_t>(table.decode(s + pos, avail, c));
+        const int taken = table.decode(s + pos, avail, c);
+        if (strict && taken == 1 && !table.codeToChar(s[pos], c))
+            return -1;
+        pos += static_cast<std::size_t>(taken);
         if (write)
             dest[count] = static_cast<wchar_t>(c);
         ++count;
@@ -307,7 +315,7 @@ int wideToCodePage(const PvCodePageTable &table, LPCWSTR src, std::size_t limit,
 
 } // namespace
 
-int MultiByteToWideChar(UINT codePage, DWORD, LPCSTR src, int srcLength, LPWSTR dest,
+int MultiByteToWideChar(UINT codePage, DWORD flags, LPCSTR src, int srcLength, LPWSTR dest,
                         int destLength)
 {
     if (!src)
@@ -319,7 +327,8 @@ int MultiByteToWideChar(UINT codePage, DWORD, LPCSTR src, int srcLength, LPWSTR 
         const PvCodePageTable *table = PvCodePageTable::forWinCodePage(codePage);
         if (!table)
             return -1;
-        return codePageToWide(*table, s, limit, dest, destLength);
+        return codePageToWide(*table, s, limit, dest, destLength,
+                              (flags & MB_ERR_INVALID_CHARS) != 0);
     }
     const bool write = dest && destLength > 0;
     std::size_t pos = 0;

@@ -167,6 +167,23 @@ TEST(PvCrtShims, ConversionsFollowTheCodePage)
     wchar_t wide[4] = {L'#', L'#', L'#', L'#'};
     EXPECT_EQ(MultiByteToWideChar(936, 0, "\xC4\xE3", 1, wide, 4), 1);
     EXPECT_EQ(wide[0], 0xC4); // a lead byte without its trail stands for itself
+
+    // Asked to refuse invalid characters, a byte that starts no character fails the whole
+    // conversion, while valid text converts as before.
+    const struct
+    {
+        UINT codePage;
+        const char *bytes;
+    } invalid[] = {{936, "a\xC4"}, {932, "\x82\x20"}, {932, "\xA0"}, {949, "\xFF"}};
+
+    for (const auto &c : invalid) {
+        SCOPED_TRACE(c.codePage);
+        EXPECT_GT(MultiByteToWideChar(c.codePage, 0, c.bytes, -1, nullptr, 0), 0);
+        EXPECT_EQ(MultiByteToWideChar(c.codePage, MB_ERR_INVALID_CHARS, c.bytes, -1, wide, 4), -1);
+    }
+    EXPECT_EQ(MultiByteToWideChar(936, MB_ERR_INVALID_CHARS, "a\xC4\xE3", -1, wide, 4), 2);
+    EXPECT_EQ(wide[1], L'\u4F60');
+    EXPECT_EQ(MultiByteToWideChar(1252, MB_ERR_INVALID_CHARS, "\x80", -1, wide, 4), 1);
     char two[2] = {'#', '#'};
     EXPECT_EQ(WideCharToMultiByte(936, 0, L"a\u4F60", -1, two, 2, nullptr, nullptr), 1);
     EXPECT_EQ(two[0], 'a');

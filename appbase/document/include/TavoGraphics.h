@@ -9,10 +9,12 @@
 
 class ITavoProcInterrupter;
 class ITavoShortTermDrawable;
+class KtDbDatabase;
 class KtDbEntity;
 class KtDbObjectId;
 class KtDbUCSInfo;
 class KtGeMatrix3d;
+class KtGePoint3d;
 class KtGiDrawable;
 class KtGsView;
 class TavoGripManager;
@@ -116,6 +118,21 @@ public:
     virtual double rubberbandEndWidth() const;
     /// Applies ucs to the viewports that show the same space as the active one.
     virtual void applyUCS(const KtDbUCSInfo &ucs, bool further);
+
+    // What the layout managers ask of the graphics and its display device.
+    /// Rebuilds the views for the current layout of the drawing; nothing here.
+    virtual void updateLayout();
+    /// Whether the graphics has a display device; false here.
+    virtual bool hasDisplayDevice() const;
+    /// Lets the display device take the paper of db's current layout, rotated when PLOTROTMODE
+    /// is 2; nothing here.
+    virtual void updateDevicePaperInfo(KtDbDatabase *db, bool rotated);
+    /// Converts paperPoint from the paper-space view's world coordinates to device coordinates
+    /// and appends to ids the viewport of every other view of the device whose area holds that
+    /// device point. False (ids untouched) when the display device, the paper-space view or its
+    /// viewport is missing; false here.
+    virtual bool viewportsAtPaperPoint(const KtGePoint3d &paperPoint,
+                                       std::vector<KtDbObjectId> &ids);
 };
 
 /// Whether the active view of the active graphics shows a layout's paper space; false without

@@ -1,5 +1,7 @@
 #include "TavoActiveDocument.h"
 
+#include "KtApDocImpManager.h"
+#include "KtApImpDocument.h"
 #include "TavoDocContext.h"
 #include "TavoDocDataContext.h"
 
@@ -59,7 +61,12 @@ TavoDocData *GetTavoAppCtxActiveDocData()
 
 TavoUndoController *curDocUndoController()
 {
-    return g_tavoActiveDocument ? g_tavoActiveDocument->undoController() : nullptr;
+    if (g_tavoActiveDocument)
+        return g_tavoActiveDocument->undoController();
+    KtApDocManager *manager = ktDocManagerPtr();
+    KtApDocument *document = manager ? manager->curDocument() : nullptr;
+    KtApImpDocument *imp = document ? KtApImpDocument::cast(document) : nullptr;
+    return imp ? imp->undoController() : nullptr;
 }
 
 KtDbHeaderVar *tavoGetCurrentHeaderVar()

@@ -141,6 +141,20 @@ double TavoGraphics::rubberbandEndWidth() const
 
 void TavoGraphics::applyUCS(const KtDbUCSInfo &, bool) {}
 
+void TavoGraphics::updateLayout() {}
+
+bool TavoGraphics::hasDisplayDevice() const
+{
+    return false;
+}
+
+void TavoGraphics::updateDevicePaperInfo(KtDbDatabase *, bool) {}
+
+bool TavoGraphics::viewportsAtPaperPoint(const KtGePoint3d &, std::vector<KtDbObjectId> &)
+{
+    return false;
+}
+
 bool isViewingPaperSpace()
 {
     TavoGraphics *graphics = GetActiveGraphics();

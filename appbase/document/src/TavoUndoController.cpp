@@ -20,6 +20,7 @@
 #include "TavoDocDataContext.h"
 #include "TavoDwgUndoFiler.h"
 #include "TavoGraphics.h"
+#include "TavoLayoutManager.h"
 #include "TavoResourceManager.h"
 #include "TavoRtCodes.h"
 #include "TavoSnapshotManager.h"
@@ -903,14 +904,19 @@ Tavo::ErrorStatus TavoUndoController::replayFilerRecord(TavoDwgUndoFiler &filer,
     case TavoUndo::kSysvarProfileRecord:
     case TavoUndo::kSysvarNotSavedRecord:
         return rollbackSysvar(this, &filer);
+    // The walk hands the zoom-previous record the handler choice already swapped.
     case TavoUndo::kSaveViewParamRecord:
+    case TavoUndo::kZoomPreviousRecord:
         return undoHandler ? SaveViewParamUndoHandler(this, &filer)
                            : SaveViewParamRedoHandler(this, &filer);
-    case TavoUndo::kZoomPreviousRecord:
-        return undoHandler ? SaveViewParamRedoHandler(this, &filer)
-                           : SaveViewParamUndoHandler(this, &filer);
     case TavoUndo::kLayoutSwitchRecord:
-        return Tavo::eNotImplementedYet;
+        // The switch handlers answer nothing: a layout that cannot be made current leaves the
+        // walk going.
+        if (undoHandler)
+            SwitchLayoutUndoHandler(this, &filer);
+        else
+            SwitchLayoutRedoHandler(this, &filer);
+        return Tavo::eOk;
     case TavoUndo::kVpMaximizerRecord: {
         TavoDocContext *context = controllerDocContext(m_pDocument);
         return context ? context->vpMaximizerManager()->undoHandler(this, &filer) : Tavo::eOk;

@@ -128,6 +128,11 @@ class PVDATABASE_EXPORT HqCharFormatter
 public:
     /// "\U+XXXX" (U or u, hexadecimal digits of either case) → the character; false otherwise.
     static bool parseCIF(const char *text, wchar_t &character);
+    /// "\M+nXXXX" (M or m, n from 1 to 5 for the code pages 932, 950, 949, 1361 and 936,
+    /// hexadecimal digits of either case) → the one character that the two bytes XX XX (a first
+    /// byte of 0: the second byte alone) are in that code page; false otherwise, and for bytes
+    /// that are no character there.
+    static bool parseMIF(const char *text, wchar_t &character);
     /// The bytes of one character in output: 8-bit text of the system's code page (ansi) or
     /// UTF-8; with escape a character the code page cannot hold becomes "\U+XXXX" (7 bytes);
     /// with lineEnd LF becomes CR LF. Answers the bytes written, 0 for an output below 2 bytes.

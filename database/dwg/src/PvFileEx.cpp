@@ -39,6 +39,28 @@ bool HqCharFormatter::parseCIF(const char *text, wchar_t &character)
     return true;
 }
 
+bool HqCharFormatter::parseMIF(const char *text, wchar_t &character)
+{
+    static const UINT kCodePages[] = {932, 950, 949, 1361, 936};
+    if (!text)
+        return false;
+    unsigned short code = 0;
+    int digit = 0;
+    if (!PvEscapeText::parseMifEscape(text, strnlen(text, PvEscapeText::kMifEscapeLength), code,
+                                      digit)
+        || digit < 1)
+        return false;
+    char bytes[2] = {static_cast<char>(code >> 8), static_cast<char>(code & 0xFF)};
+    const bool single = bytes[0] == 0;
+    wchar_t wide[2] = {};
+    const int count = MultiByteToWideChar(kCodePages[digit - 1], MB_ERR_INVALID_CHARS,
+                                          single ? bytes + 1 : bytes, single ? 1 : 2, wide, 2);
+    if (count != 1)
+        return false;
+    character = wide[0];
+    return true;
+}
+
 int HqCharFormatter::wcharToAnsiOrUtf8(wchar_t character, char *output, int size, bool ansi,
                                        bool escape, bool lineEnd)
 {

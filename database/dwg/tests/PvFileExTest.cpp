@@ -161,6 +161,32 @@ TEST_F(PvFileExTest, CharacterFormatting)
         SCOPED_TRACE(bad);
         EXPECT_FALSE(HqCharFormatter::parseCIF(bad, character));
     }
+
+    // The code-page escape: two bytes of the selected code page (or one, after a zero byte)
+    // that must make exactly one character there.
+    const struct
+    {
+        const char *text;
+        wchar_t character;
+    } mif[] = {{"\\M+182A0", L'\u3042'},
+               {"\\m+5c4e3", L'\u4F60'},
+               {"\\M+10041", L'A'},
+               {"\\M+3B0A1", L'\uAC00'}};
+
+    for (const auto &c : mif) {
+        SCOPED_TRACE(c.text);
+        character = 0;
+        EXPECT_TRUE(HqCharFormatter::parseMIF(c.text, character));
+        EXPECT_EQ(character, c.character);
+    }
+    for (const char *bad : {"\\M+18220", "\\M+182", "\\M+082A0", "\\M+682A0", "\\U+182A0",
+                            "\\M+10000", "M+182A0", "\\M+1G2A0"}) {
+        SCOPED_TRACE(bad);
+        character = L'#';
+        EXPECT_FALSE(HqCharFormatter::parseMIF(bad, character));
+        EXPECT_EQ(character, L'#');
+    }
+    EXPECT_FALSE(HqCharFormatter::parseMIF(nullptr, character));
 }
 
 TEST_F(PvFileExTest, LinesAndStrings)

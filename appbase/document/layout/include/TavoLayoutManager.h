@@ -57,7 +57,7 @@ public:
     using KtDbLayoutManagerBase::renameLayout;
     /// Renames the layout to the default name with number 1 ("Layout1").
     Tavo::ErrorStatus updateLayoutName(KtDbObjectId layoutId) override;
-    /// A new heap string (free with delete[]) holding a copy name of name that no layout has
+    /// A new heap string (free with _pvStrdupFree) holding a copy name of name that no layout has
     /// yet: "Layout1" gives "Layout1 (2)", "Plan(7)" gives "Plan(8)". Null for a null name.
     virtual wchar_t *getLayoutNameFromOldWithDefFormat(const wchar_t *name);
 

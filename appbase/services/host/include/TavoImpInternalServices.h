@@ -10,6 +10,8 @@
 #include "TavoInternalServices.h"
 
 #include <cstdint>
+#include <memory>
+#include <vector>
 
 class KtDb2dVertex;
 class KtDb3dPolylineVertex;
@@ -17,6 +19,7 @@ class KtDbTextStyleTableRecord;
 class KtGePoint3d;
 class KtGeVector3d;
 class TavoGraphics;
+class TavoUndoController;
 
 /// The internal services as the application's modules reach them (morvaMainAppService).
 class PVAPPBASE_EXPORT MorvaMainAppServices : public TavoInternalServices
@@ -229,6 +232,11 @@ public:
     /// Frees the stored command name of the active document when no transparent command runs.
     void pvedCommandCancelled() override;
     void updateRefeditToolbar() override;
+    /// A new undo controller: of db without a document when forDatabase is true (a drawing
+    /// read for attaching records its undo there), else of the current document and its
+    /// database; null without a current document then. These services keep every controller
+    /// they make until they go.
+    KtDbUndoController *createDBUndoController(bool forDatabase, KtDbDatabase *db) override;
 
     /// The segment entity of a 3D polyline vertex at start up to end: a line.
     static KtDbEntity *createEntityFor3dPolylineVertex(const KtGePoint3d &start,
@@ -254,6 +262,7 @@ private:
     bool m_doingArcText = false;
     ITavoOPM *m_pOPM = nullptr;
     KtString m_docName; // what getDocName answered last
+    std::vector<std::unique_ptr<TavoUndoController>> m_undoControllers;
 };
 
 /// The internal services of the host application services, or null while there are none.

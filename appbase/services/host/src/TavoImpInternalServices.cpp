@@ -3,6 +3,7 @@
 #include "TavoImpInternalServices.h"
 
 #include "KtApDocImpManager.h"
+#include "KtApDocument.h"
 #include "KtCmEntityColor.h"
 #include "KtDb2dPolyline.h"
 #include "KtDb2dVertex.h"
@@ -50,6 +51,7 @@
 #include "TavoResBuf.h"
 #include "TavoRtCodes.h"
 #include "TavoSaveDrawing.h"
+#include "TavoUndoController.h"
 #include "TavoXrefPathUtil.h"
 
 #include <cmath>
@@ -166,6 +168,21 @@ MorvaMainAppServices::~MorvaMainAppServices() = default;
 TavoImpInternalServices::TavoImpInternalServices() = default;
 
 TavoImpInternalServices::~TavoImpInternalServices() = default;
+
+KtDbUndoController *TavoImpInternalServices::createDBUndoController(bool forDatabase,
+                                                                    KtDbDatabase *db)
+{
+    KtApDocument *document = nullptr;
+    if (!forDatabase) {
+        KtApDocManager *manager = ktDocManagerPtr();
+        document = manager ? manager->curDocument() : nullptr;
+        db = document ? document->database() : nullptr;
+        if (!db)
+            return nullptr;
+    }
+    m_undoControllers.push_back(std::make_unique<TavoUndoController>(document, db));
+    return m_undoControllers.back().get();
+}
 
 bool TavoImpInternalServices::handleNoMDIAwareAppLoad()
 {

@@ -1,0 +1,449 @@
+// The database-side layout manager: default and copy names, the switch of the drawing on screen
+// with its notifications, activating, cloning and importing layouts.
+
+#include "TavoLayoutManager.h"
+
+#include "KtApLayoutManagerImp.h"
+#include "KtDbBlockTable.h"
+#include "KtDbBlockTableRecord.h"
+#include "KtDbDatabase.h"
+#include "KtDbDictionary.h"
+#include "KtDbHeaderVar.h"
+#include "KtDbImpDatabase.h"
+#include "KtDbLayout.h"
+#include "KtDbLayoutImp.h"
+#include "KtDbLayoutManager.h"
+#include "KtDbLine.h"
+#include "KtDbOpenObjectAs.h"
+#include "KtDbPredefinedClasses.h"
+#include "KtDbSystemInternals.h"
+#include "KtDbTransactionManagerImp.h"
+#include "KtEditorImp.h"
+#include "PvDbTestHost.h"
+#include "PvHeap.h"
+#include "PvTestDocShell.h"
+#include "TavoGraphics.h"
+#include "TavoImpInternalServices.h"
+#include "TavoLayoutUtil.h"
+#include "TavoPickfirstProc.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+std::wstring takeName(wchar_t *name)
+{
+    const std::wstring text = name ? name : L"<null>";
+    _pvStrdupFree(name);
+    return text;
+}
+
+// Hears every change the layout manager tells of, as lines.
+class RecordingReactor : public KtDbLayoutManagerReactor
+{
+public:
+    void layoutSwitched(const wchar_t *name, const KtDbObjectId &id) override
+    {
+        heard.push_back(L"switched " + std::wstring(name));
+        switchedBlock = id;
+    }
+
+    void layoutToBeCopied(const wchar_t *name, const KtDbObjectId &) override
+    {
+        heard.push_back(L"toBeCopied " + std::wstring(name));
+    }
+
+    void layoutCopied(const wchar_t *oldName, const KtDbObjectId &, const wchar_t *newName,
+                      const KtDbObjectId &newId) override
+    {
+        heard.push_back(L"copied " + std::wstring(oldName) + L">" + std::wstring(newName));
+        copyId = newId;
+    }
+
+    void abortLayoutCopied(const wchar_t *name, const KtDbObjectId &) override
+    {
+        heard.push_back(L"abortCopy " + std::wstring(name));
+    }
+
+    std::vector<std::wstring> heard;
+    KtDbObjectId switchedBlock;
+    KtDbObjectId copyId;
+};
+
+// The editor's layout events, as lines.
+class RecordingEditor : public KtEditorImp
+{
+public:
+    RecordingEditor() { KtEditorImp::setKtEditorObj(this); }
+
+    ~RecordingEditor() override { KtEditorImp::setKtEditorObj(nullptr); }
+
+    void fire_layoutToBeSwitched(const wchar_t *oldName, const wchar_t *newName) override
+    {
+        heard.push_back(L"toBeSwitched " + std::wstring(oldName) + L">" + std::wstring(newName));
+    }
+
+    void fire_layoutSwitched(const wchar_t *name) override
+    {
+        heard.push_back(L"switched " + std::wstring(name));
+    }
+
+    std::vector<std::wstring> heard;
+};
+
+class RecordingPickfirst : public TavoPickfirstProc
+{
+public:
+    void doAction(int action) override { actions.push_back(action); }
+
+    std::vector<int> actions;
+};
+
+class RecordingGraphics : public TavoGraphics
+{
+public:
+    void updateLayout() override { calls.push_back("updateLayout"); }
+
+    void repairScreenRect(const KtGsDCRect *rect) override
+    {
+        calls.push_back(rect ? "repair rect" : "repair all");
+    }
+
+    std::vector<std::string> calls;
+};
+
+// A new metric drawing ("Model", "Layout1" as paper space and "Layout2") as the working
+// database of a host whose internal services are the application's.
+class TavoLayoutManagerTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        pvDbTestStartRuntime();
+        ktdbRxInitPredefinedClasses();
+        KtApLayoutManagerImp::initial();
+        m_db = std::make_unique<KtDbDatabase>(true, true);
+        m_scope.host.setWorkingDatabase(m_db.get());
+        m_scope.host.setWorkingTransactionManager(&m_transactions);
+        setTilemode(false);
+    }
+
+    void TearDown() override
+    {
+        m_scope.host.setWorkingTransactionManager(nullptr);
+        m_scope.host.setWorkingDatabase(nullptr);
+        TavoLayoutManager::destroyInstance();
+        KtApLayoutManagerImp::releaseInstance();
+    }
+
+    TavoLayoutManager *manager() { return TavoLayoutManager::getInstance(); }
+
+    KtDbHeaderVar &header() { return KtDbSystemInternals::getImpDatabase(m_db.get())->headerVar(); }
+
+    void setTilemode(bool on) { ASSERT_EQ(header().setTilemodeOnlyDbValue(on, false), Tavo::eOk); }
+
+    void rename(const wchar_t *from, const wchar_t *to)
+    {
+        ASSERT_EQ(manager()->renameLayout(from, to), Tavo::eOk);
+    }
+
+    KtDbObjectId layoutId(const wchar_t *name, KtDbDatabase *db = nullptr)
+    {
+        KtDbObjectId id;
+        EXPECT_EQ(KtDbLayoutUtil::layoutId(id, name, db ? db : m_db.get()), Tavo::eOk);
+        return id;
+    }
+
+    KtDbObjectId blockOf(const wchar_t *name)
+    {
+        KtDbObjectId id;
+        EXPECT_EQ(KtDbLayoutUtil::layoutBTRId(id, name, m_db.get()), Tavo::eOk);
+        return id;
+    }
+
+    void sizePaper(const wchar_t *name, double width, double height)
+    {
+        KtDbLayout *layout = nullptr;
+        ASSERT_EQ(ktdbOpenObjectAs(layoutId(name), layout, KtDb::kForWrite), Tavo::eOk);
+        auto *imp = static_cast<KtDbLayoutImp *>(KtDbSystemInternals::getImpObject(layout));
+        EXPECT_EQ(imp->setPlotPaperUnits(1), Tavo::eOk);
+        EXPECT_EQ(imp->setPlotPaperMargins(0, 0, 0, 0), Tavo::eOk);
+        EXPECT_EQ(imp->setPlotPaperSize(width, height), Tavo::eOk);
+        (void)layout->close();
+    }
+
+    static int entityCount(KtDbObjectId blockId)
+    {
+        KtDbBlockTableRecord *block = nullptr;
+        EXPECT_EQ(ktdbOpenObjectAs(blockId, block, KtDb::kForRead), Tavo::eOk);
+        if (!block)
+            return -1;
+        int count = 0;
+        KtDbBlockTableRecordIterator *it = nullptr;
+        EXPECT_EQ(block->newIterator(it), Tavo::eOk);
+        for (; it && !it->done(); it->step())
+            ++count;
+        delete it;
+        (void)block->close();
+        return count;
+    }
+
+    static void appendLine(KtDbObjectId blockId)
+    {
+        KtDbBlockTableRecord *block = nullptr;
+        ASSERT_EQ(ktdbOpenObjectAs(blockId, block, KtDb::kForWrite), Tavo::eOk);
+        auto *line = new KtDbLine(KtGePoint3d(0, 0, 0), KtGePoint3d(10, 5, 0));
+        KtDbObjectId id;
+        EXPECT_EQ(block->appendKtDbEntity(id, line), Tavo::eOk);
+        (void)line->close();
+        (void)block->close();
+    }
+
+    // The entities of every block of db but its model space.
+    static int entitiesOutsideModelSpace(KtDbDatabase *db)
+    {
+        KtDbBlockTable *table = nullptr;
+        EXPECT_EQ(db->getBlockTable(table, KtDb::kForRead), Tavo::eOk);
+        if (!table)
+            return -1;
+        const KtDbObjectId modelSpace = table->modelSpaceId();
+        int count = 0;
+        KtDbBlockTableIterator *it = nullptr;
+        EXPECT_EQ(table->newIterator(it), Tavo::eOk);
+        for (; it && !it->done(); it->step()) {
+            KtDbObjectId id;
+            if (it->getRecordId(id) == Tavo::eOk && id != modelSpace)
+                count += entityCount(id);
+        }
+        delete it;
+        (void)table->close();
+        return count;
+    }
+
+    PvDbTestHostScopeWith<PvDbTestHostWith<TavoImpInternalServices>> m_scope;
+    KtDbTransactionManagerImp m_transactions{nullptr};
+    std::unique_ptr<KtDbDatabase> m_db;
+};
+
+} // namespace
+
+// The default name passes over every layout whose name begins with the candidate, whatever the
+// case: an existing "Layout10" takes "Layout1" as well.
+TEST_F(TavoLayoutManagerTest, DefaultNameSkipsLayoutsThatBeginWithIt)
+{
+    rename(L"Layout2", L"layout2");
+    ASSERT_NE(manager()->defaultName(), nullptr);
+    EXPECT_STREQ(manager()->defaultName(), L"Layout3");
+
+    rename(L"Layout1", L"Layout10");
+    rename(L"layout2", L"Plan");
+    EXPECT_STREQ(manager()->defaultName(), L"Layout2");
+
+    m_scope.host.setWorkingDatabase(nullptr);
+    EXPECT_EQ(manager()->defaultName(), nullptr);
+}
+
+TEST_F(TavoLayoutManagerTest, CopyNamesCountOnFromTheNameOrAddANumber)
+{
+    const std::wstring a251(251, L'a');
+
+    const struct
+    {
+        std::wstring name;
+        std::wstring copy;
+    } cases[] = {
+            {L"Layout2", L"Layout2 (2)"},
+            {L"Layout1 (2)", L"Layout1 (3)"},
+            {L"Plan(7)", L"Plan(8)"},
+            {L"A(1) B", L"A(1) B (2)"},
+            {L"Plan()", L"Plan() (2)"},
+            {L"Big(99999999999)", L"Big(99999999999) (2)"},
+            // Escapes decode; one that is no character of its code page stays as written.
+            {L"\\U+0041bc", L"Abc (2)"},
+            {L"\\M+182A0", L"\u3042 (2)"},
+            {L"\\M+18220x", L"\\M+18220x (2)"},
+            // Cut to 256 characters with the number, an escape counting as one and kept whole.
+            {std::wstring(260, L'n'), std::wstring(252, L'n') + L" (2)"},
+            {a251 + L"\\M+18220b", a251 + L"\\M+18220 (2)"},
+    };
+
+    for (const auto &c : cases) {
+        SCOPED_TRACE(std::string(c.name.begin(),
+                                 c.name.begin() + std::min<std::size_t>(c.name.size(), 20)));
+        EXPECT_EQ(takeName(manager()->getLayoutNameFromOldWithDefFormat(c.name.c_str())), c.copy);
+    }
+
+    // A copy name in use goes on to the next number.
+    rename(L"Layout2", L"Layout1 (2)");
+    EXPECT_EQ(takeName(manager()->getLayoutNameFromOldWithDefFormat(L"Layout1")), L"Layout1 (3)");
+    EXPECT_EQ(manager()->getLayoutNameFromOldWithDefFormat(nullptr), nullptr);
+}
+
+TEST_F(TavoLayoutManagerTest, UpdateLayoutNameRenamesToTheFirstDefaultName)
+{
+    rename(L"Layout1", L"Plan");
+    EXPECT_EQ(manager()->updateLayoutName(layoutId(L"Plan")), Tavo::eOk);
+    EXPECT_FALSE(layoutId(L"Layout1").isNull());
+}
+
+// Without a drawing document the working database is switched by the database alone; the
+// editor and the reactors hear of it all the same.
+TEST_F(TavoLayoutManagerTest, SwitchOutsideADocumentIsTheDatabasesOwn)
+{
+    RecordingEditor editor;
+    RecordingReactor reactor;
+    manager()->addReactor(&reactor);
+
+    EXPECT_EQ(manager()->setCurrentLayout(L"Nowhere"), Tavo::eSetFailed);
+    EXPECT_EQ(manager()->setCurrentLayoutId(KtDbObjectId()), Tavo::eSetFailed);
+    EXPECT_TRUE(editor.heard.empty());
+
+    EXPECT_EQ(manager()->setCurrentLayoutId(layoutId(L"Model")), Tavo::eOk);
+    EXPECT_TRUE(m_db->tilemode());
+    EXPECT_EQ(editor.heard, (std::vector<std::wstring>{L"toBeSwitched Layout1>Model"}));
+    EXPECT_EQ(reactor.heard, (std::vector<std::wstring>{L"switched Model"}));
+    manager()->removeReactor(&reactor);
+}
+
+// A drawing on screen: the switch runs through the application, keeping the viewports, the
+// pickfirst set and the screen in step.
+class TavoLayoutManagerSwitchTest : public TavoLayoutManagerTest
+{
+protected:
+    void SetUp() override
+    {
+        TavoLayoutManagerTest::SetUp();
+        m_shell = std::make_unique<PvTestAppShell>();
+        m_doc = m_shell->addDocument();
+        m_doc->SetDatabase(m_db.get());
+        m_doc->view->graphics = &graphics;
+        m_doc->GetTavoDocContext()->setPickfirstProc(pickfirst);
+        m_scope.host.setWorkingDatabase(m_db.get());
+    }
+
+    void TearDown() override
+    {
+        m_shell.reset();
+        TavoLayoutManagerTest::TearDown();
+    }
+
+    RecordingGraphics graphics;
+    RecordingPickfirst *pickfirst = new RecordingPickfirst; // the document context's
+    std::unique_ptr<PvTestAppShell> m_shell;
+    PvTestDwgDoc *m_doc = nullptr;
+};
+
+TEST_F(TavoLayoutManagerSwitchTest, SwitchingLayoutsMovesBlocksTilemodeAndViewports)
+{
+    ASSERT_EQ(m_shell->manager()->curDocument(), m_doc->document());
+    RecordingEditor editor;
+    RecordingReactor reactor;
+    manager()->addReactor(&reactor);
+    sizePaper(L"Layout2", 100, 50);
+    const KtDbObjectId layout2Block = blockOf(L"Layout2");
+
+    // Another paper layout: its block becomes the paper space and it gets its viewports.
+    ASSERT_EQ(manager()->setCurrentLayout(L"Layout2"), Tavo::eOk);
+    EXPECT_FALSE(m_db->tilemode());
+    EXPECT_EQ(header().paperSpace(), layout2Block);
+    EXPECT_EQ(entityCount(layout2Block), 2);
+    EXPECT_STREQ(manager()->currentLayoutName(), L"Layout2");
+    EXPECT_EQ(manager()->currentLayoutId(), layoutId(L"Layout2"));
+    EXPECT_EQ(reactor.switchedBlock, layout2Block);
+
+    // Model space: TILEMODE on; the layout left keeps its active viewport in the header.
+    ASSERT_EQ(manager()->setCurrentLayout(L"Model"), Tavo::eOk);
+    EXPECT_TRUE(m_db->tilemode());
+    EXPECT_STREQ(manager()->currentLayoutName(), L"Model");
+    EXPECT_EQ(reactor.switchedBlock, blockOf(L"Model"));
+
+    // Back to the paper layout that is the paper space already.
+    ASSERT_EQ(manager()->setCurrentLayout(L"Layout2"), Tavo::eOk);
+    EXPECT_FALSE(m_db->tilemode());
+    EXPECT_EQ(header().paperSpace(), layout2Block);
+    EXPECT_EQ(entityCount(layout2Block), 2);
+
+    // Switching to the current layout still goes through every step.
+    ASSERT_EQ(manager()->setCurrentLayout(L"Layout2"), Tavo::eOk);
+
+    EXPECT_EQ(editor.heard,
+              (std::vector<std::wstring>{L"toBeSwitched Layout1>Layout2", L"switched Layout1",
+                                         L"toBeSwitched Layout2>Model", L"switched Layout2",
+                                         L"toBeSwitched Model>Layout2", L"switched Model",
+                                         L"toBeSwitched Layout2>Layout2", L"switched Layout2"}));
+    EXPECT_EQ(reactor.heard, (std::vector<std::wstring>{L"switched Layout1", L"switched Layout2",
+                                                        L"switched Model", L"switched Layout2"}));
+    EXPECT_EQ(pickfirst->actions, (std::vector<int>(4, TavoPickfirstProc::kClear)));
+    ASSERT_EQ(graphics.calls.size(), 8u);
+    EXPECT_EQ(graphics.calls[6], "updateLayout");
+    EXPECT_EQ(graphics.calls[7], "repair all");
+    manager()->removeReactor(&reactor);
+}
+
+// The base chooses a layout to activate; when none is left, a new one is made with the next
+// free name.
+TEST_F(TavoLayoutManagerTest, CandidateActivateLayoutMakesOneWhenNoneIsLeft)
+{
+    KtDbObjectId chosen;
+    bool created = true;
+    const KtDbObjectId layout1 = layoutId(L"Layout1");
+    EXPECT_EQ(manager()->candidateActivateLayout(chosen, created, m_db.get(), &layout1), Tavo::eOk);
+    EXPECT_EQ(chosen, layoutId(L"Layout2"));
+    EXPECT_FALSE(created);
+
+    ASSERT_EQ(manager()->deleteLayout(L"Layout2"), Tavo::eOk);
+    chosen = KtDbObjectId();
+    EXPECT_EQ(manager()->candidateActivateLayout(chosen, created, m_db.get(), &layout1), Tavo::eOk);
+    EXPECT_TRUE(created);
+    EXPECT_EQ(chosen, layoutId(L"Layout2"));
+}
+
+TEST_F(TavoLayoutManagerTest, ClonesLayoutsWithinAndAcrossDrawings)
+{
+    RecordingReactor reactor;
+    manager()->addReactor(&reactor);
+    appendLine(blockOf(L"Layout1"));
+    EXPECT_TRUE(manager()->cloneLayout(m_db.get(), nullptr, L"X", 0).isNull());
+
+    KtDbLayout *layout = nullptr;
+    ASSERT_EQ(ktdbOpenObjectAs(layoutId(L"Layout1"), layout, KtDb::kForRead), Tavo::eOk);
+    const KtDbObjectId same = manager()->cloneLayout(m_db.get(), layout, L"Copy", 0);
+    auto other = std::make_unique<KtDbDatabase>(true, true);
+    const KtDbObjectId across = manager()->cloneLayout(other.get(), layout, L"Far", 0);
+    (void)layout->close();
+
+    ASSERT_FALSE(same.isNull());
+    ASSERT_FALSE(across.isNull());
+    EXPECT_EQ(same.database(), m_db.get());
+    EXPECT_EQ(across.database(), other.get());
+    EXPECT_EQ(reactor.heard,
+              (std::vector<std::wstring>{L"toBeCopied Layout1", L"copied Layout1>Copy",
+                                         L"toBeCopied Layout1", L"copied Layout1>Far"}));
+    EXPECT_EQ(reactor.copyId, across);
+    // The copy in the same drawing has a block of its own holding the line.
+    KtDbLayout *copy = nullptr;
+    ASSERT_EQ(ktdbOpenObjectAs(same, copy, KtDb::kForRead), Tavo::eOk);
+    const KtDbObjectId block = copy->getBlockTableRecordId();
+    (void)copy->close();
+    EXPECT_NE(block, blockOf(L"Layout1"));
+    EXPECT_EQ(entityCount(block), 1);
+    manager()->removeReactor(&reactor);
+}
+
+TEST_F(TavoLayoutManagerTest, ImportBringsTheLayoutsBlockInAsPaperSpace)
+{
+    auto target = std::make_unique<KtDbDatabase>(true, true);
+    appendLine(blockOf(L"Layout1"));
+    const int before = entitiesOutsideModelSpace(target.get());
+    EXPECT_EQ(manager()->importLayout(layoutId(L"Layout1"), m_db.get(), target.get()), Tavo::eOk);
+    EXPECT_EQ(entitiesOutsideModelSpace(target.get()), before + 1);
+
+    // Nothing to import still answers eOk and changes nothing.
+    EXPECT_EQ(manager()->importLayout(KtDbObjectId(), m_db.get(), target.get()), Tavo::eOk);
+    EXPECT_EQ(manager()->importLayout(layoutId(L"Layout1"), nullptr, target.get()), Tavo::eOk);
+    EXPECT_EQ(entitiesOutsideModelSpace(target.get()), before + 1);
+}
