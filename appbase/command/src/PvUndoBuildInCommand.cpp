@@ -128,7 +128,7 @@ PvUndoCommandFactory::PvUndoCommandFactory()
 
 int PvUndoBuildInCommand::execute(ITavoBuildInCommandContext *)
 {
-    TavoUndoController *controller = currentController();
+    TavoUndoController *controller = curDocUndoController();
     if (!controller) {
         print(kUndoNotAvailableId);
         return RTERROR;

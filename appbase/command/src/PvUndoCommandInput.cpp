@@ -2,10 +2,8 @@
 
 #include "PvUndoCommandInput.h"
 
-#include "KtApImpDocument.h"
 #include "PvMorvaResource.h"
 #include "TavoAcquireInput.h"
-#include "TavoDocContext.h"
 #include "TavoFlatUtil.h"
 #include "TavoRtCodes.h"
 #include "TavoUndoController.h"
@@ -111,18 +109,9 @@ int askYesNo(unsigned promptId, bool defaultYes)
     return -1;
 }
 
-TavoUndoController *currentController()
-{
-    if (TavoUndoController *controller = curDocUndoController())
-        return controller;
-    // The controller the command lifecycle frames the command in: the current document's own.
-    KtApImpDocument *doc = KtApImpDocument::cast(GetTavoAppCtxActiveKtApDocument());
-    return doc ? doc->undoController() : nullptr;
-}
-
 TavoUndoController *enabledController()
 {
-    TavoUndoController *controller = currentController();
+    TavoUndoController *controller = curDocUndoController();
     if (!controller || (controller->undoControlBits() & TavoUndoController::kUndoEnabled) == 0)
         return nullptr;
     return controller;

@@ -29,9 +29,6 @@ Answer askKeyword(unsigned promptId, unsigned keywordsId, int &keyword);
 /// is told so and asked again, a few times at most. 1 yes, 0 no, -1 cancelled or given up.
 int askYesNo(unsigned promptId, bool defaultYes);
 
-/// The current document's undo controller, or null.
-TavoUndoController *currentController();
-
 /// The current document's undo controller when undo is on, else null.
 TavoUndoController *enabledController();
 

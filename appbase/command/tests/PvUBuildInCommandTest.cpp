@@ -54,8 +54,8 @@ TEST_F(PvUBuildInCommandTest, DisabledUndoSaysHowToEnableIt)
 
 namespace {
 
-// A drawing document with a database and no installed active document: the commands find the
-// document's own controller, as the command lifecycle does.
+// A drawing document with a database and no installed active document: the commands reach the
+// current document's own controller, the one the command lifecycle frames them in.
 class PvUCommandLifecycleTest : public ::testing::Test
 {
 protected:
