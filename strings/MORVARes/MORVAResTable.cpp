@@ -418,6 +418,27 @@ const PvStringModuleRow kMorvaResRows[] = {
         {2504, L"Red Yellow Green Cyan Blue Magenta White BYBlock BYLayer Truecolor COlorbook _Red "
                L"Yellow Green Cyan Blue Magenta White BYBlock BYLayer Truecolor COlorbook"},
         {2505, kText438},
+        // 2901: U command message
+        {2901, L"U command was disabled. Use UNDO command to enable it."},
+        // 2951-2963: UNDO options
+        {2951, L"Control Auto Back BEgin End Group Mark _Control Auto Back BEgin End Group Mark"},
+        {2952, L"Control _Control"},
+        {2953, L"All None One Combine _All None One Combine"},
+        {2954, L"ON OFf _ON OFf"},
+        {2955, kText1135},
+        {2956,
+         L"Enter the number of operations to undo or [Auto/Control/BEgin/End/Mark/Back] <1>: "},
+        {2957, L"Enter an option [Control] <1>: "},
+        {2958, L"Enter UNDO control option [All/None/One/Combine] <All>: "},
+        {2959, L"Set UNDO auto mode [ON/OFF] <ON> : "},
+        {2960, L"Set UNDO auto mode [ON/OFF] <OFF> : "},
+        {2961, L"This will undo everything. Are you sure? [Yes/No] <Yes>: "},
+        {2962, L"You need to answer Yes or No."},
+        {2963, L"Combine Zoom and Pan operations? [Yes/No]  <Yes>:"},
+        // 3001-3003: REDO messages
+        {3001, L"REDO command was disabled. Use UNDO command to enable it."},
+        {3002, L"No operations to redo."},
+        {3003, L"REDO command must be performed immediately after the U or UNDO command."},
         // 3026-3031: View limits
         {3026, kText751},
         {3027, kText752},
@@ -425,6 +446,10 @@ const PvStringModuleRow kMorvaResRows[] = {
         {3029, L"Already at topmost extent."},
         {3030, L"Already at rightmost extent."},
         {3031, L"Already at bottommost extent."},
+        // 3051-3053: Multiple redo
+        {3051, L"\nEnter the number of actions [All/Last]: "},
+        {3052, L"The last UNDO operation has already been redone.\n"},
+        {3053, L"All Last _All Last"},
         // 4032-4089: Status bar: pane keys, tool tips and on/off echoes
         {4032, L"POLAR"},
         {4033, L"OTRACK"},

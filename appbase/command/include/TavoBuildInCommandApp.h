@@ -1,5 +1,5 @@
-// The command application of this library: the factories of CLOSEALL, REGEN and CLOSE, and
-// their command objects.
+// The command application of this library: the factories of CLOSEALL, REGEN, CLOSE, U, UNDO,
+// REDO and MREDO, and the command objects of the first three.
 #pragma once
 
 #include "ITavoCmdApplication.h"
@@ -7,6 +7,10 @@
 #include "TavoCommandStore.h"
 
 class ITavoBuildInCommandContext;
+class PvMRedoCommandFactory;
+class PvRedoCommandFactory;
+class PvUCommandFactory;
+class PvUndoCommandFactory;
 
 /// A factory of this library: fixed names, module and description, and a flag word that starts
 /// with the given bits.
@@ -95,7 +99,7 @@ public:
 };
 
 /// The command application that this library registers in the command store at start-up. It
-/// owns the three factories from initialize to uninitialize.
+/// owns the seven factories from initialize to uninitialize.
 class PVAPPBASE_EXPORT TavoBuildInCommandApp final : public ITavoCmdApplication
 {
 public:
@@ -105,12 +109,12 @@ public:
     TavoBuildInCommandApp(const TavoBuildInCommandApp &) = delete;
     TavoBuildInCommandApp &operator=(const TavoBuildInCommandApp &) = delete;
 
-    /// Makes the three factories, keeping those made by an earlier call; true.
+    /// Makes the seven factories, keeping those made by an earlier call; true.
     bool initialize() override;
-    /// Registers CLOSEALL, REGEN and CLOSE in that order, each keeping a command already
-    /// registered under its name.
+    /// Registers CLOSEALL, REGEN, CLOSE, U, UNDO, REDO and MREDO in that order, each keeping a
+    /// command already registered under its name.
     void registCommand(ITavoCommandStore *store) override;
-    /// Unregisters "CLOSEALL", "REGEN" and "CLOSE" in that order.
+    /// Unregisters "CLOSEALL", "REGEN", "CLOSE", "U", "UNDO", "REDO" and "MREDO" in that order.
     void unregistCommand(ITavoCommandStore *store) override;
     /// Deletes the factories.
     void uninitialize() override;
@@ -135,10 +139,22 @@ public:
 
     PvCloseCommandFactory *closeFactory() const { return m_pCloseFactory; }
 
+    PvUCommandFactory *uFactory() const { return m_pUFactory; }
+
+    PvUndoCommandFactory *undoFactory() const { return m_pUndoFactory; }
+
+    PvRedoCommandFactory *redoFactory() const { return m_pRedoFactory; }
+
+    PvMRedoCommandFactory *mredoFactory() const { return m_pMRedoFactory; }
+
 private:
     PvCloseAllCommandFactory *m_pCloseAllFactory = nullptr; // owned
     PvRegenCommandFactory *m_pRegenFactory = nullptr;       // owned
     PvCloseCommandFactory *m_pCloseFactory = nullptr;       // owned
+    PvUCommandFactory *m_pUFactory = nullptr;               // owned
+    PvUndoCommandFactory *m_pUndoFactory = nullptr;         // owned
+    PvRedoCommandFactory *m_pRedoFactory = nullptr;         // owned
+    PvMRedoCommandFactory *m_pMRedoFactory = nullptr;       // owned
 
     static TavoBuildInCommandApp *s_pInstance;
 };

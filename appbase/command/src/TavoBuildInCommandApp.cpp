@@ -1,7 +1,11 @@
 #include "TavoBuildInCommandApp.h"
 
 #include "ITavoCoreUserIO.h"
+#include "PvMRedoBuildInCommand.h"
 #include "PvMorvaResource.h"
+#include "PvRedoBuildInCommand.h"
+#include "PvUBuildInCommand.h"
+#include "PvUndoBuildInCommand.h"
 #include "TavoDocContext.h"
 #include "TavoFlatUtil.h"
 #include "TavoPostMessage.h"
@@ -102,6 +106,14 @@ bool TavoBuildInCommandApp::initialize()
         m_pRegenFactory = new PvRegenCommandFactory();
     if (!m_pCloseFactory)
         m_pCloseFactory = new PvCloseCommandFactory();
+    if (!m_pUFactory)
+        m_pUFactory = new PvUCommandFactory();
+    if (!m_pUndoFactory)
+        m_pUndoFactory = new PvUndoCommandFactory();
+    if (!m_pRedoFactory)
+        m_pRedoFactory = new PvRedoCommandFactory();
+    if (!m_pMRedoFactory)
+        m_pMRedoFactory = new PvMRedoCommandFactory();
     return true;
 }
 
@@ -109,7 +121,9 @@ void TavoBuildInCommandApp::registCommand(ITavoCommandStore *store)
 {
     if (!store)
         return;
-    ITavoCommandFactory *factories[] = {m_pCloseAllFactory, m_pRegenFactory, m_pCloseFactory};
+    ITavoCommandFactory *factories[] = {m_pCloseAllFactory, m_pRegenFactory, m_pCloseFactory,
+                                        m_pUFactory,        m_pUndoFactory,  m_pRedoFactory,
+                                        m_pMRedoFactory};
     for (ITavoCommandFactory *factory : factories) {
         if (factory)
             (void)store->registCommand(factory, TavoCmd::kKeepRegistered);
@@ -120,7 +134,7 @@ void TavoBuildInCommandApp::unregistCommand(ITavoCommandStore *store)
 {
     if (!store)
         return;
-    for (const wchar_t *name : {L"CLOSEALL", L"REGEN", L"CLOSE"})
+    for (const wchar_t *name : {L"CLOSEALL", L"REGEN", L"CLOSE", L"U", L"UNDO", L"REDO", L"MREDO"})
         (void)store->unregistCommand(name);
 }
 
@@ -132,6 +146,14 @@ void TavoBuildInCommandApp::uninitialize()
     m_pRegenFactory = nullptr;
     delete m_pCloseFactory;
     m_pCloseFactory = nullptr;
+    delete m_pUFactory;
+    m_pUFactory = nullptr;
+    delete m_pUndoFactory;
+    m_pUndoFactory = nullptr;
+    delete m_pRedoFactory;
+    m_pRedoFactory = nullptr;
+    delete m_pMRedoFactory;
+    m_pMRedoFactory = nullptr;
 }
 
 long TavoBuildInCommandApp::sendMessage(TavoCmdAppMsg, void *, void *)

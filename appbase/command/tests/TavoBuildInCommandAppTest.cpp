@@ -138,14 +138,15 @@ TEST(TavoBuildInCommandApp, RegistersInOrderKeepingTakenNamesAndUnregistersInOrd
     BicmdRecordingStore store;
     app.registCommand(&store);
     app.unregistCommand(&store);
-    const std::vector<std::wstring> order = {L"CLOSEALL", L"REGEN", L"CLOSE"};
+    const std::vector<std::wstring> order = {L"CLOSEALL", L"REGEN", L"CLOSE", L"U",
+                                             L"UNDO",     L"REDO",  L"MREDO"};
     EXPECT_EQ(store.registered, order);
     EXPECT_EQ(store.manners,
-              std::vector<TavoCmd::CmdRegConflictManner>(3, TavoCmd::kKeepRegistered));
+              std::vector<TavoCmd::CmdRegConflictManner>(7, TavoCmd::kKeepRegistered));
     EXPECT_EQ(store.unregistered, order);
 }
 
-TEST_F(TavoBuildInCommandAppStore, StartUpRegistersTheThreeCommandsWithTheirFlagWords)
+TEST_F(TavoBuildInCommandAppStore, StartUpRegistersTheCommandsWithTheirFlagWords)
 {
     ASSERT_TRUE(TavoBuildInCommandApp::initializeTavoCmds());
     ASSERT_NE(TavoBuildInCommandApp::instance(), nullptr);
@@ -153,6 +154,8 @@ TEST_F(TavoBuildInCommandAppStore, StartUpRegistersTheThreeCommandsWithTheirFlag
     EXPECT_EQ(flagsOf(L"CLOSEALL"), 0x10);
     EXPECT_EQ(flagsOf(L"REGEN"), 0x06);
     EXPECT_EQ(flagsOf(L"CLOSE"), 0);
+    for (const wchar_t *name : {L"U", L"UNDO", L"REDO", L"MREDO"})
+        EXPECT_EQ(flagsOf(name), 0);
     // Registered in this order, so their indices follow it.
     EXPECT_LT(store->findCommandIndexByGlobalName(L"CLOSEALL"),
               store->findCommandIndexByGlobalName(L"REGEN"));
@@ -167,7 +170,7 @@ TEST_F(TavoBuildInCommandAppStore, StartUpRegistersTheThreeCommandsWithTheirFlag
     TavoBuildInCommandApp::uninitializeTavoCmds();
     EXPECT_EQ(TavoBuildInCommandApp::instance(), nullptr);
     EXPECT_FALSE(store->isOpenForRegist());
-    for (const wchar_t *name : {L"CLOSEALL", L"REGEN", L"CLOSE"})
+    for (const wchar_t *name : {L"CLOSEALL", L"REGEN", L"CLOSE", L"U", L"UNDO", L"REDO", L"MREDO"})
         EXPECT_EQ(store->getCommandStatus(name, true), TavoCmd::kCmdUnknown);
     // Nothing is left to take down.
     TavoBuildInCommandApp::uninitializeTavoCmds();

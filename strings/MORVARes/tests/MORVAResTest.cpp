@@ -75,7 +75,7 @@ TEST_F(MORVARes, LiesInTheResourceFolderAndExportsItsTable)
     ASSERT_NE(*table, nullptr) << "the table is built while the module loads";
 
     // A missing or doubled row changes the count; 100 and 61445 bound the ids.
-    ASSERT_EQ((*table)->size(), 903u);
+    ASSERT_EQ((*table)->size(), 923u);
     EXPECT_EQ((*table)->begin()->first, 100);
     EXPECT_EQ((*table)->rbegin()->first, 61445);
     for (const auto &[id, text] : **table) {
@@ -110,6 +110,9 @@ TEST_F(MORVARes, TextsByIdKeepEveryCharacter)
             {418, L"."},
             {1019, L"%ls = BYCOLOR (read only)"},
             {2018, L"Specify opposite corner: "},
+            {2963, L"Combine Zoom and Pan operations? [Yes/No]  <Yes>:"},
+            {3051, L"\nEnter the number of actions [All/Last]: "},
+            {3052, L"The last UNDO operation has already been redone.\n"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.id);
@@ -125,6 +128,7 @@ TEST_F(MORVARes, EqualTextsAreStoredOnce)
     EXPECT_STREQ(corner, L"Specify opposite corner: ");
     EXPECT_EQ(proc()(2028), corner);
     EXPECT_EQ(proc()(5232), corner);
+    EXPECT_EQ(proc()(2955), proc()(1135)) << "Yes No _Yes No";
 }
 
 // An id the table lacks answers null from the module, never an exception through the caller.
@@ -164,7 +168,7 @@ TEST(MORVAResBesideOtherModules, EachModuleAnswersFromItsOwnTable)
     EXPECT_NE(dbTable, appTable);
     ASSERT_NE(*appTable, nullptr);
     EXPECT_NE(*dbTable, *appTable);
-    EXPECT_EQ((*appTable)->size(), 903u);
+    EXPECT_EQ((*appTable)->size(), 923u);
 
     auto dbLoad = reinterpret_cast<PvLoadStringProc>(dlsym(db, "loadstring"));
     auto appLoad = reinterpret_cast<PvLoadStringProc>(dlsym(app, "loadstring"));
