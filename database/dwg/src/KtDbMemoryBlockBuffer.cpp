@@ -40,8 +40,12 @@ bool KtDbMemoryBlockBuffer::reserveFor(long long end)
     if (end <= m_capacity)
         return true;
     const long long missing = end - m_capacity;
-    const long long grown =
-            m_capacity + (m_growStep >= missing ? m_growStep : (missing / 8) * 8 + 8);
+    const long long step = m_growStep >= missing ? m_growStep : (missing / 8) * 8 + 8;
+    // A large buffer grows by at least its own size, so that a record of many megabytes
+    // written in small pieces is copied a few times rather than once per grow step.
+    long long grown = m_capacity + (step > m_capacity ? step : m_capacity);
+    if (grown > INT_MAX)
+        grown = m_capacity + step;
     if (grown <= 0 || grown > INT_MAX)
         return false;
     auto *bigger = static_cast<unsigned char *>(std::malloc(static_cast<std::size_t>(grown)));

@@ -19,7 +19,7 @@
 using MemoryFiler = PvDbMemoryTestFiler;
 using Bytes = std::vector<unsigned char>;
 
-TEST(KtDbMemoryBlockBuffer, GrowsByStepOrByRoundedShortfall)
+TEST(KtDbMemoryBlockBuffer, GrowsByStepByRoundedShortfallOrByItsSize)
 {
     KtDbMemoryBlockBuffer fresh;
     EXPECT_EQ(fresh.status(), Tavo::eNotInitializedYet);
@@ -41,6 +41,11 @@ TEST(KtDbMemoryBlockBuffer, GrowsByStepOrByRoundedShortfall)
     EXPECT_EQ(block.length(), 5020);
     EXPECT_EQ(block.data()[0], 0xAB);
     EXPECT_EQ(block.data()[5019], 0xAB);
+    // Past its grow step a buffer grows by its own size: 5024 there, five more bytes double it.
+    KtDbMemoryBlockBuffer large(5020, 1024);
+    ASSERT_EQ(large.write(data.data(), 5000), Tavo::eOk);
+    ASSERT_EQ(large.write(data.data(), 25), Tavo::eOk);
+    EXPECT_EQ(large.capacity(), 2 * 5024);
 
     // A read past the length changes neither position nor destination.
     unsigned char into[4] = {1, 2, 3, 4};
