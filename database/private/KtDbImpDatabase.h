@@ -182,6 +182,7 @@ public:
 
     /// Keeps the first controller set; later ones are ignored.
     void setUndoController(KtDbUndoController *controller);
+
     /// Forgets controller when it is the database's undo controller (it is going away).
     void clearUndoController(const KtDbUndoController *controller)
     {

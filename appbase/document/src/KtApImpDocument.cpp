@@ -8,9 +8,9 @@
 #include "KtDbLock.h"
 #include "KtEdInputPointManager.h"
 #include "KtRxClass.h"
+#include "KtTransactionManager.h"
 #include "TavoDocContext.h"
 #include "TavoDocData.h"
-#include "KtTransactionManager.h"
 #include "TavoUndoController.h"
 
 #include "CTavoDwgDoc.h"

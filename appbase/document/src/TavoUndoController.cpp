@@ -431,11 +431,15 @@ Tavo::ErrorStatus TavoUndoController::endCommand(bool force)
     }
     if (!m_pCurrentRecord || m_rollingBack)
         return Tavo::eOk;
+    // While recording is stopped the record waits, open, for recording to come back.
+    if (m_recordingStopped)
+        return Tavo::eOk;
     const int depth = m_nestingDepth--;
     if (depth >= 2 && !force)
         return Tavo::eOk;
     m_nestingDepth = 0;
-    // A record whose undo went off while it was open (UNDO Control None) has nowhere to go.
+    // A record whose undo went off while it was open (UNDO Control None) has nowhere to go;
+    // left open, every later command would nest into it.
     if (!isUndoEnabled()) {
         discardCurrentRecord();
         return Tavo::eOk;

@@ -323,6 +323,16 @@ TEST_F(TavoUndoControllerTest, RecordsThatAreNotKeptLeaveNoTrace)
     EXPECT_EQ(undo->nestingDepth(), 0);
     undo->enableUndoRecording();
     EXPECT_EQ(undo->undoStack().count, 2);
+
+    // UNDO Control None inside the UNDO command: its record cannot stay open for good.
+    ASSERT_EQ(undo->beginCommand(L"UNDO", L"UNDO", false, kUndoCmd), Tavo::eOk);
+    undo->subSetUndoControl(TavoUndo::kControlNone);
+    ASSERT_EQ(undo->endCommand(false), Tavo::eOk);
+    EXPECT_EQ(undo->currentRecord(), nullptr);
+    EXPECT_EQ(undo->nestingDepth(), 0);
+    undo->subSetUndoControl(TavoUndo::kControlAll);
+    command(L"LINE");
+    EXPECT_EQ(undo->undoStack().count, 1);
 }
 
 TEST_F(TavoUndoControllerTest, OnlyOrdinaryCommandsClearTheRedoStack)
