@@ -20,5 +20,4 @@ KtEdJig::~KtEdJig() = default;
 
 KtTransactionManager::~KtTransactionManager() = default;
 
-
 KtDbDoubleClickEdit::~KtDbDoubleClickEdit() = default;

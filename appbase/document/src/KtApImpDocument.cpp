@@ -6,6 +6,7 @@
 #include "KtApDocManagerReactor.h"
 #include "KtDbDatabase.h"
 #include "KtDbLock.h"
+#include "KtDocLock.h"
 #include "KtEdInputPointManager.h"
 #include "KtRxClass.h"
 #include "KtTransactionManager.h"
