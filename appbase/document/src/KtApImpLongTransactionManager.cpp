@@ -308,6 +308,9 @@ Tavo::ErrorStatus KtApImpLongTransactionManager::checkOut(KtDbObjectId &transId,
     }
     if (filtered)
         return Tavo::eLongTransReferenceError;
+    // Separators alone name no object: as empty a request as no ids at all.
+    if (originBlock.isNull())
+        return Tavo::eInvalidInput;
 
     // The long transaction.
     KtDbDatabase *originDb = originBlock.database();

@@ -230,6 +230,10 @@ TEST_F(KtApImpLongTransactionManagerTest, CheckOutRefusesBadRequestsBeforeItMake
         Tavo::ErrorStatus expected;
     } cases[] = {
             {"no ids", {}, modelSpace(), Tavo::eInvalidInput},
+            {"separators only",
+             {KtDbObjectId(), KtDbObjectId()},
+             modelSpace(),
+             Tavo::eInvalidInput},
             {"no destination", {leaf}, KtDbObjectId(), Tavo::eInvalidInput},
             {"a block that is no layout's", {leaf}, frame, Tavo::eWrongObjectType},
             {"a symbol table record", {leaf, db->layerZero()}, modelSpace(), Tavo::eNotAnEntity},

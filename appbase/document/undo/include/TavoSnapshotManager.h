@@ -49,8 +49,8 @@ public:
     /// it) and answers its id, which also becomes the most recent id and the snapshot's id. -1
     /// for a null or empty snapshot, a store file that cannot be made, or a record that cannot
     /// be positioned or written (the id is then used up, names no record and is the most recent
-    /// one). With deleteAfter the snapshot is the manager's: it is destroyed and the pointer set
-    /// to null whatever the answer.
+    /// one). With deleteAfter a stored snapshot is destroyed and the pointer set to null; a
+    /// refused one stays the caller's.
     int commitSnapshot(TavoSnapshot *&snapshot, bool deleteAfter);
 
     /// The snapshot of id read from the store, owned by the caller; null for id -1, an id
@@ -78,7 +78,7 @@ public:
 
     /// Forgets every snapshot and empties the store file; the next id is not reset.
     void clearAllSnapshot();
-    /// Closes and deletes the store file, if one is open.
+    /// Closes and deletes the store file, if one is open; every id then has no record.
     void deleteFile();
     /// The store file, made when none is open; null when it cannot be made (every later call
     /// tries again).

@@ -117,22 +117,6 @@ bool TavoSnapshotManager::seekTo(std::int64_t position) const
 
 int TavoSnapshotManager::commitSnapshot(TavoSnapshot *&snapshot, bool deleteAfter)
 {
-    // With deleteAfter the snapshot is the manager's whatever the outcome, so that a caller
-    // never has to tell a stored snapshot from a refused one.
-    struct Consume
-    {
-        TavoSnapshot *&snapshot;
-        bool active;
-
-        ~Consume()
-        {
-            if (active) {
-                delete snapshot;
-                snapshot = nullptr;
-            }
-        }
-    } consume{snapshot, deleteAfter};
-
     if (!snapshot || !snapshot->isValid() || !fileStream())
         return -1;
     if (m_nextId < 0 || static_cast<std::uint32_t>(m_nextId) >= kIdLimit)
@@ -177,6 +161,11 @@ int TavoSnapshotManager::commitSnapshot(TavoSnapshot *&snapshot, bool deleteAfte
     if (!snapshot->serialize(m_pFile) || !m_pFile->flush())
         return -1;
     m_offsets.set(id) = write;
+    // Only a stored snapshot is taken over; a refused one stays the caller's.
+    if (deleteAfter) {
+        delete snapshot;
+        snapshot = nullptr;
+    }
     return static_cast<int>(id);
 }
 
@@ -256,6 +245,10 @@ void TavoSnapshotManager::deleteFile()
         return;
     m_pFile->close(false);
     m_pFile->deleteFile();
+    // The records went with the file: their ids read as never committed, and the next commit
+    // starts a new file at position 0. The ids keep running.
+    for (int i = 0; i < m_offsets.length(); ++i)
+        m_offsets[i] = -1;
     if (IPvFileFactory *factory = pvFileFactory())
         factory->destory(m_pFile);
     else

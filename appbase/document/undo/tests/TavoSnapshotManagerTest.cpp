@@ -105,7 +105,11 @@ protected:
     int commit(TavoSnapshotManager &manager, int width, int height, unsigned char seed)
     {
         TavoSnapshot *snapshot = newPicture(width, height, seed);
-        return manager.commitSnapshot(snapshot, true);
+        const int id = manager.commitSnapshot(snapshot, true);
+        // A stored snapshot is the manager's; a refused one comes back.
+        EXPECT_EQ(snapshot == nullptr, id != -1);
+        delete snapshot;
+        return id;
     }
 
     PvTempDir runtime;
@@ -158,8 +162,15 @@ TEST_F(TavoSnapshotManagerTest, CommitsRunBackToBackAndReadBack)
     (void)DeleteObject(bitmap);
     EXPECT_EQ(manager.getBitMapAt(7), nullptr);
 
+    // The records go with the file; the next commit starts a new one with the next id.
     manager.deleteFile();
-    EXPECT_EQ(manager.getSnapshotAt(0), nullptr); // a fresh, empty store
+    EXPECT_EQ(manager.offsetById(2), -1);
+    EXPECT_EQ(manager.getSnapshotAt(0), nullptr);
+    EXPECT_EQ(commit(manager, 1, 1, 7), 3);
+    EXPECT_EQ(manager.offsetById(3), 0);
+    std::unique_ptr<TavoSnapshot> fresh(manager.getSnapshotAt(3));
+    ASSERT_NE(fresh, nullptr);
+    EXPECT_EQ(fresh->width(), 1);
 }
 
 TEST_F(TavoSnapshotManagerTest, CommitAfterUndoDiscardsTheNewerSnapshots)
@@ -219,7 +230,8 @@ TEST_F(TavoSnapshotManagerTest, RefusedSnapshotsUseNoId)
     EXPECT_EQ(manager.commitSnapshot(none, true), -1);
     TavoSnapshot *empty = manager.createSnapshot();
     EXPECT_EQ(manager.commitSnapshot(empty, true), -1);
-    EXPECT_EQ(empty, nullptr); // handed over with deleteAfter, refused or not
+    ASSERT_NE(empty, nullptr); // a refused snapshot stays the caller's
+    delete empty;
     EXPECT_EQ(manager.nextId(), 0);
     EXPECT_EQ(manager.mostResentId(), kNoSnapshot);
 
