@@ -428,7 +428,22 @@ TEST_F(TavoLayoutManagerTest, ClonesLayoutsWithinAndAcrossDrawings)
     KtDbLayout *layout = nullptr;
     ASSERT_EQ(ktdbOpenObjectAs(layoutId(L"Layout1"), layout, KtDb::kForRead), Tavo::eOk);
     const KtDbObjectId same = manager()->cloneLayout(m_db.get(), layout, L"Copy", 0);
+    // The other drawing has a paper space of that block's name: it is not taken for a copy.
     auto other = std::make_unique<KtDbDatabase>(true, true);
+    const int otherLayouts = manager()->countLayouts(other.get());
+    EXPECT_TRUE(manager()->cloneLayout(other.get(), layout, L"Far", 0).isNull());
+    (void)layout->close();
+    EXPECT_EQ(manager()->countLayouts(other.get()), otherLayouts);
+
+    // A layout whose block the other drawing lacks comes over with its line, under a mangled
+    // name when the other drawing has a layout of its name.
+    KtDbObjectId made, madeBlock;
+    ASSERT_EQ(manager()->createLayout(L"Extra", made, madeBlock, m_db.get()), Tavo::eOk);
+    ASSERT_EQ(manager()->createLayout(L"Plan", made, madeBlock, m_db.get()), Tavo::eOk);
+    appendLine(madeBlock);
+    KtDbObjectId theirs, theirBlock;
+    ASSERT_EQ(manager()->createLayout(L"Plan", theirs, theirBlock, other.get()), Tavo::eOk);
+    ASSERT_EQ(ktdbOpenObjectAs(made, layout, KtDb::kForRead), Tavo::eOk);
     const KtDbObjectId across = manager()->cloneLayout(other.get(), layout, L"Far", 0);
     (void)layout->close();
 
@@ -436,17 +451,24 @@ TEST_F(TavoLayoutManagerTest, ClonesLayoutsWithinAndAcrossDrawings)
     ASSERT_FALSE(across.isNull());
     EXPECT_EQ(same.database(), m_db.get());
     EXPECT_EQ(across.database(), other.get());
+    EXPECT_NE(across, theirs);
+    EXPECT_EQ(manager()->countLayouts(other.get()), otherLayouts + 2);
     EXPECT_EQ(reactor.heard,
               (std::vector<std::wstring>{L"toBeCopied Layout1", L"copied Layout1>Copy",
-                                         L"toBeCopied Layout1", L"copied Layout1>Far"}));
+                                         L"toBeCopied Layout1", L"abortCopy Layout1",
+                                         L"toBeCopied Plan", L"copied Plan>Far"}));
     EXPECT_EQ(reactor.copyId, across);
-    // The copy in the same drawing has a block of its own holding the line.
-    KtDbLayout *copy = nullptr;
-    ASSERT_EQ(ktdbOpenObjectAs(same, copy, KtDb::kForRead), Tavo::eOk);
-    const KtDbObjectId block = copy->getBlockTableRecordId();
-    (void)copy->close();
-    EXPECT_NE(block, blockOf(L"Layout1"));
-    EXPECT_EQ(entityCount(block), 1);
+    // Each copy has a block of its own holding the line.
+    const std::pair<KtDbObjectId, KtDbObjectId> copies[] = {{same, blockOf(L"Layout1")},
+                                                            {across, theirBlock}};
+    for (const auto &[copyId, notBlock] : copies) {
+        KtDbLayout *copy = nullptr;
+        ASSERT_EQ(ktdbOpenObjectAs(copyId, copy, KtDb::kForRead), Tavo::eOk);
+        const KtDbObjectId block = copy->getBlockTableRecordId();
+        (void)copy->close();
+        EXPECT_NE(block, notBlock);
+        EXPECT_EQ(entityCount(block), 1);
+    }
     manager()->removeReactor(&reactor);
 }
 
