@@ -27,13 +27,16 @@
 #include "TavoDwgUndoFiler.h"
 #include "TavoGraphics.h"
 #include "TavoImpInternalServices.h"
+#include "TavoLayoutNameFuzzDriver.h"
 #include "TavoLayoutUtil.h"
 #include "TavoPickfirstProc.h"
 #include "TavoUndoController.h"
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -623,4 +626,24 @@ TEST_F(TavoLayoutSwitchUndoTest, UndoingSwitchesOfARealDrawingRetracesThem)
     controller.reset();
     m_doc->SetDatabase(m_db.get());
     m_scope.host.setWorkingDatabase(m_db.get());
+}
+
+// The layout-name fuzzer's seeds hold: names ending in numbers, long names, escapes and text of
+// each code page give copy, default and new names that are free and within their cut.
+TEST(TavoLayoutManagerFuzz, SeedsReplay)
+{
+    namespace fs = std::filesystem;
+    int seeds = 0;
+    for (const fs::directory_entry &entry :
+         fs::directory_iterator(fs::path(PV_LAYOUT_TESTDATA_DIR) / "layout-name")) {
+        std::ifstream in(entry.path(), std::ios::binary);
+        const std::string data((std::istreambuf_iterator<char>(in)),
+                               std::istreambuf_iterator<char>());
+        EXPECT_EQ(tavoLayoutNameFuzz(reinterpret_cast<const std::uint8_t *>(data.data()),
+                                     data.size()),
+                  0)
+                << entry.path();
+        ++seeds;
+    }
+    EXPECT_GE(seeds, 3);
 }
