@@ -577,7 +577,8 @@ KtDbObjectId TavoLayoutManager::cloneLayout(KtDbDatabase *targetDb, KtDbLayout *
     KtDbIdMapping idMap;
     if (targetDb && idMap.setDestDb(targetDb) == Tavo::eOk) {
         KtArray<KtDbObjectId> blocks, layouts;
-        blocks.append(layout->getBlockTableRecordId());
+        const KtDbObjectId sourceBlock = layout->getBlockTableRecordId();
+        blocks.append(sourceBlock);
         layouts.append(layoutId);
         Tavo::ErrorStatus es;
         if (layout->database() == targetDb) {
@@ -587,12 +588,22 @@ KtDbObjectId TavoLayoutManager::cloneLayout(KtDbDatabase *targetDb, KtDbLayout *
         } else {
             es = targetDb->wblockCloneObjects(blocks, targetDb->blockTableId(), idMap,
                                               KtDb::kDrcIgnore, true);
-            if (es == Tavo::eOk)
+            // A block the target has already (its own paper space of that name) stays the
+            // target's: a layout made on it would share another layout's block, so nothing is
+            // copied.
+            KtDbIdPair blockPair(sourceBlock, KtDbObjectId(), false);
+            if (es == Tavo::eOk && (!idMap.compute(blockPair) || !blockPair.isCloned())) {
+                targetDb->abortDeepClone(idMap);
+                es = Tavo::eDuplicateRecordName;
+            }
+            if (es == Tavo::eOk) {
                 es = targetDb->wblockCloneObjects(layouts, targetDb->layoutDictionaryId(), idMap,
                                                   KtDb::kDrcMangleName, false);
+            }
         }
+        // Only a layout the clone made is a copy; one mapped onto the target's own is not.
         KtDbIdPair pair(layoutId, KtDbObjectId(), false);
-        if (es == Tavo::eOk && idMap.compute(pair))
+        if (es == Tavo::eOk && idMap.compute(pair) && pair.isCloned())
             copyId = pair.value();
     }
     if (copyId.isNull())

@@ -27,13 +27,16 @@
 #include "TavoDwgUndoFiler.h"
 #include "TavoGraphics.h"
 #include "TavoImpInternalServices.h"
+#include "TavoLayoutNameFuzzDriver.h"
 #include "TavoLayoutUtil.h"
 #include "TavoPickfirstProc.h"
 #include "TavoUndoController.h"
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -428,7 +431,22 @@ TEST_F(TavoLayoutManagerTest, ClonesLayoutsWithinAndAcrossDrawings)
     KtDbLayout *layout = nullptr;
     ASSERT_EQ(ktdbOpenObjectAs(layoutId(L"Layout1"), layout, KtDb::kForRead), Tavo::eOk);
     const KtDbObjectId same = manager()->cloneLayout(m_db.get(), layout, L"Copy", 0);
+    // The other drawing has a paper space of that block's name: it is not taken for a copy.
     auto other = std::make_unique<KtDbDatabase>(true, true);
+    const int otherLayouts = manager()->countLayouts(other.get());
+    EXPECT_TRUE(manager()->cloneLayout(other.get(), layout, L"Far", 0).isNull());
+    (void)layout->close();
+    EXPECT_EQ(manager()->countLayouts(other.get()), otherLayouts);
+
+    // A layout whose block the other drawing lacks comes over with its line, under a mangled
+    // name when the other drawing has a layout of its name.
+    KtDbObjectId made, madeBlock;
+    ASSERT_EQ(manager()->createLayout(L"Extra", made, madeBlock, m_db.get()), Tavo::eOk);
+    ASSERT_EQ(manager()->createLayout(L"Plan", made, madeBlock, m_db.get()), Tavo::eOk);
+    appendLine(madeBlock);
+    KtDbObjectId theirs, theirBlock;
+    ASSERT_EQ(manager()->createLayout(L"Plan", theirs, theirBlock, other.get()), Tavo::eOk);
+    ASSERT_EQ(ktdbOpenObjectAs(made, layout, KtDb::kForRead), Tavo::eOk);
     const KtDbObjectId across = manager()->cloneLayout(other.get(), layout, L"Far", 0);
     (void)layout->close();
 
@@ -436,17 +454,24 @@ TEST_F(TavoLayoutManagerTest, ClonesLayoutsWithinAndAcrossDrawings)
     ASSERT_FALSE(across.isNull());
     EXPECT_EQ(same.database(), m_db.get());
     EXPECT_EQ(across.database(), other.get());
+    EXPECT_NE(across, theirs);
+    EXPECT_EQ(manager()->countLayouts(other.get()), otherLayouts + 2);
     EXPECT_EQ(reactor.heard,
               (std::vector<std::wstring>{L"toBeCopied Layout1", L"copied Layout1>Copy",
-                                         L"toBeCopied Layout1", L"copied Layout1>Far"}));
+                                         L"toBeCopied Layout1", L"abortCopy Layout1",
+                                         L"toBeCopied Plan", L"copied Plan>Far"}));
     EXPECT_EQ(reactor.copyId, across);
-    // The copy in the same drawing has a block of its own holding the line.
-    KtDbLayout *copy = nullptr;
-    ASSERT_EQ(ktdbOpenObjectAs(same, copy, KtDb::kForRead), Tavo::eOk);
-    const KtDbObjectId block = copy->getBlockTableRecordId();
-    (void)copy->close();
-    EXPECT_NE(block, blockOf(L"Layout1"));
-    EXPECT_EQ(entityCount(block), 1);
+    // Each copy has a block of its own holding the line.
+    const std::pair<KtDbObjectId, KtDbObjectId> copies[] = {{same, blockOf(L"Layout1")},
+                                                            {across, theirBlock}};
+    for (const auto &[copyId, notBlock] : copies) {
+        KtDbLayout *copy = nullptr;
+        ASSERT_EQ(ktdbOpenObjectAs(copyId, copy, KtDb::kForRead), Tavo::eOk);
+        const KtDbObjectId block = copy->getBlockTableRecordId();
+        (void)copy->close();
+        EXPECT_NE(block, notBlock);
+        EXPECT_EQ(entityCount(block), 1);
+    }
     manager()->removeReactor(&reactor);
 }
 
@@ -601,4 +626,24 @@ TEST_F(TavoLayoutSwitchUndoTest, UndoingSwitchesOfARealDrawingRetracesThem)
     controller.reset();
     m_doc->SetDatabase(m_db.get());
     m_scope.host.setWorkingDatabase(m_db.get());
+}
+
+// The layout-name fuzzer's seeds hold: names ending in numbers, long names, escapes and text of
+// each code page give copy, default and new names that are free and within their cut.
+TEST(TavoLayoutManagerFuzz, SeedsReplay)
+{
+    namespace fs = std::filesystem;
+    int seeds = 0;
+    for (const fs::directory_entry &entry :
+         fs::directory_iterator(fs::path(PV_LAYOUT_TESTDATA_DIR) / "layout-name")) {
+        std::ifstream in(entry.path(), std::ios::binary);
+        const std::string data((std::istreambuf_iterator<char>(in)),
+                               std::istreambuf_iterator<char>());
+        EXPECT_EQ(tavoLayoutNameFuzz(reinterpret_cast<const std::uint8_t *>(data.data()),
+                                     data.size()),
+                  0)
+                << entry.path();
+        ++seeds;
+    }
+    EXPECT_GE(seeds, 3);
 }
