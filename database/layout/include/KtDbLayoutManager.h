@@ -179,6 +179,10 @@ public:
 
 /// The database of the host application services; null without services.
 PVDATABASE_EXPORT KtDbDatabase *ktdbWorkingDatabase();
+/// The model-space and current paper-space blocks of db; null ids when the block table does not
+/// open.
+PVDATABASE_EXPORT void ktdbLayoutSpaceBlocks(KtDbDatabase *db, KtDbObjectId &modelSpace,
+                                             KtDbObjectId &paperSpace);
 /// eNotImplementedYet: layouts need no setup.
 PVDATABASE_EXPORT Tavo::ErrorStatus ktdbDoSetupForLayouts(KtDbDatabase *db, std::uintptr_t &token);
 /// eNotImplementedYet.

@@ -51,19 +51,6 @@ bool layoutNameUnusable(const wchar_t *name)
     return !name || !*name || layoutNameTooLong(name);
 }
 
-// The model-space and current paper-space blocks of db (null when the table does not open).
-void layoutSpaceBlocks(KtDbDatabase *db, KtDbObjectId &modelSpace, KtDbObjectId &paperSpace)
-{
-    modelSpace = KtDbObjectId();
-    paperSpace = KtDbObjectId();
-    KtDbBlockTable *table = nullptr;
-    if (!db || db->getBlockTable(table, KtDb::kForRead) != Tavo::eOk || !table)
-        return;
-    modelSpace = table->modelSpaceId();
-    paperSpace = table->paperSpaceId();
-    (void)table->close();
-}
-
 // The extended symbol-name rules of the symbol table services; eOk when no services exist.
 Tavo::ErrorStatus validateLayoutSymbolName(const wchar_t *name)
 {
@@ -154,6 +141,18 @@ std::wstring layoutNameOf(const KtDbLayout *layout)
 }
 
 } // namespace
+
+void ktdbLayoutSpaceBlocks(KtDbDatabase *db, KtDbObjectId &modelSpace, KtDbObjectId &paperSpace)
+{
+    modelSpace = KtDbObjectId();
+    paperSpace = KtDbObjectId();
+    KtDbBlockTable *table = nullptr;
+    if (!db || db->getBlockTable(table, KtDb::kForRead) != Tavo::eOk || !table)
+        return;
+    modelSpace = table->modelSpaceId();
+    paperSpace = table->paperSpaceId();
+    (void)table->close();
+}
 
 // ---- The reactor --------------------------------------------------------------------------------
 
@@ -313,7 +312,7 @@ KtDbObjectId KtDbLayoutManagerBase::getActiveLayoutBTRId(KtDbDatabase *db)
     if (!db)
         return KtDbObjectId();
     KtDbObjectId modelSpace, paperSpace;
-    layoutSpaceBlocks(db, modelSpace, paperSpace);
+    ktdbLayoutSpaceBlocks(db, modelSpace, paperSpace);
     return db->tilemode() ? modelSpace : paperSpace;
 }
 
@@ -327,7 +326,7 @@ const wchar_t *KtDbLayoutManagerBase::findActiveLayout(bool allowModel)
         blockId = getActiveLayoutBTRId();
     } else {
         KtDbObjectId modelSpace;
-        layoutSpaceBlocks(db, modelSpace, blockId);
+        ktdbLayoutSpaceBlocks(db, modelSpace, blockId);
     }
     KtDbObject *object = nullptr;
     if (ktdbOpenKtDbObject(object, blockId, KtDb::kForRead) != Tavo::eOk)
@@ -421,7 +420,7 @@ Tavo::ErrorStatus KtDbLayoutManagerBase::setCurrentLayout(const wchar_t *name)
     if (layoutId == currentLayoutId)
         return Tavo::eOk;
     KtDbObjectId modelSpace, paperSpace;
-    layoutSpaceBlocks(db, modelSpace, paperSpace);
+    ktdbLayoutSpaceBlocks(db, modelSpace, paperSpace);
     if (blockId == modelSpace) {
         setLayoutTilemode(db, true);
     } else {
@@ -436,7 +435,7 @@ Tavo::ErrorStatus KtDbLayoutManagerBase::setCurrentLayout(const wchar_t *name)
             // space itself.
             if (es == Tavo::eNotImplementedYet)
                 es = exchangeLayout(db, blockId);
-            layoutSpaceBlocks(db, modelSpace, paperSpace);
+            ktdbLayoutSpaceBlocks(db, modelSpace, paperSpace);
             if (paperSpace != blockId)
                 return es != Tavo::eOk ? es : Tavo::eSetFailed;
         }
@@ -532,7 +531,7 @@ Tavo::ErrorStatus KtDbLayoutManagerBase::copyLayout(const wchar_t *sourceName,
     if (!layout)
         return Tavo::eCopyDoesNotExist;
     KtDbObjectId modelSpace, paperSpace;
-    layoutSpaceBlocks(db, modelSpace, paperSpace);
+    ktdbLayoutSpaceBlocks(db, modelSpace, paperSpace);
     if (layout->getBlockTableRecordId() == modelSpace) {
         (void)layout->close();
         return Tavo::eCopyIsModelSpace;
@@ -548,7 +547,7 @@ Tavo::ErrorStatus KtDbLayoutManagerBase::cloneLayout(KtDbLayout *layout, const w
     KtDbDatabase *db = layout->database();
     Tavo::ErrorStatus es = Tavo::eOk;
     KtDbObjectId modelSpace, paperSpace;
-    layoutSpaceBlocks(db, modelSpace, paperSpace);
+    ktdbLayoutSpaceBlocks(db, modelSpace, paperSpace);
     if (countLayouts(db) > kMaxLayoutCount)
         es = Tavo::eMaxLayouts;
     else if (layoutNameUnusable(newName))
@@ -708,7 +707,7 @@ Tavo::ErrorStatus KtDbLayoutManagerBase::deleteLayout(const wchar_t *name)
     Tavo::ErrorStatus es = Tavo::eOk;
     KtDbObjectId modelSpace, paperSpace, candidate;
     bool updateName = false;
-    layoutSpaceBlocks(db, modelSpace, paperSpace);
+    ktdbLayoutSpaceBlocks(db, modelSpace, paperSpace);
     if (blockId == modelSpace) {
         es = Tavo::eDelIsModelSpace;
     } else if (blockId == paperSpace) {
@@ -760,7 +759,7 @@ Tavo::ErrorStatus KtDbLayoutManagerBase::renameLayout(const wchar_t *oldName,
     KtDbDatabase *db = layout->database();
     (void)layout->close();
     KtDbObjectId modelSpace, paperSpace;
-    layoutSpaceBlocks(db, modelSpace, paperSpace);
+    ktdbLayoutSpaceBlocks(db, modelSpace, paperSpace);
     if (blockId == modelSpace)
         return Tavo::eRenameIsModelSpace;
 

@@ -89,19 +89,6 @@ bool layoutMgrBeginsWithNoCase(const wchar_t *text, const wchar_t *prefix, std::
     return true;
 }
 
-// The model-space and paper-space blocks of db; null ids when the block table does not open.
-void layoutMgrSpaceBlocks(KtDbDatabase *db, KtDbObjectId &modelSpace, KtDbObjectId &paperSpace)
-{
-    modelSpace = KtDbObjectId();
-    paperSpace = KtDbObjectId();
-    KtDbBlockTable *table = nullptr;
-    if (!db || db->getBlockTable(table, KtDb::kForRead) != Tavo::eOk || !table)
-        return;
-    modelSpace = table->modelSpaceId();
-    paperSpace = table->paperSpaceId();
-    (void)table->close();
-}
-
 std::wstring layoutMgrTextOrEmpty(const wchar_t *text)
 {
     return text ? std::wstring(text) : std::wstring();
@@ -121,7 +108,7 @@ KtDbLayout *layoutMgrOpenCurrentLayout(KtDbDatabase *db)
     if (!db)
         return nullptr;
     KtDbObjectId modelSpace, paperSpace;
-    layoutMgrSpaceBlocks(db, modelSpace, paperSpace);
+    ktdbLayoutSpaceBlocks(db, modelSpace, paperSpace);
     const KtDbObjectId blockId = db->tilemode() ? modelSpace : paperSpace;
     KtDbObject *object = nullptr;
     if (ktdbOpenKtDbObject(object, blockId, KtDb::kForRead) != Tavo::eOk || !object)
@@ -350,7 +337,7 @@ Tavo::ErrorStatus TavoLayoutManager::setCurrentLayout(const wchar_t *name)
 
     KtDbDatabase *db = layoutMgrSwitchDatabase();
     KtDbObjectId modelSpace, paperSpace;
-    layoutMgrSpaceBlocks(db, modelSpace, paperSpace);
+    ktdbLayoutSpaceBlocks(db, modelSpace, paperSpace);
     if (db) {
         if (blockId == modelSpace) {
             (void)TavoLayoutUtil::saveAcitveVp2DbHeader(db, currentLayoutId());
