@@ -44,6 +44,11 @@ constexpr unsigned int kTextGroupBegin = 5276;
 constexpr unsigned int kTextGroupEnd = 5277;
 constexpr unsigned int kTextMark = 5278;
 
+// The bytes of the command-begin record that opens a command's buffer: its type and start
+// position. A rollback within the command may cut it to its type alone, and every record after
+// it is at least as long, so a buffer longer than this holds something of the command's own.
+constexpr int kCommandBeginLength = 6;
+
 // The room a scratch file's path is made in.
 constexpr int kScratchNameCapacity = 260;
 // The extension of the undo and redo files.
@@ -460,9 +465,10 @@ Tavo::ErrorStatus TavoUndoController::endCommand(bool force)
         } else if (kept & TavoUndo::kUndoCmdMark) {
             name = L"-Mark-";
             text = kTextMark;
-        } else if (m_pCurrentBuffer && m_pCurrentBuffer->length() >= 3) {
+        } else if (m_pCurrentBuffer && m_pCurrentBuffer->length() > kCommandBeginLength) {
             // The command recorded options of its own and replayed nothing (a replay empties
-            // the command buffer): it stays as an ordinary group.
+            // the command buffer): it stays as an ordinary group. Its own begin record does
+            // not count, or a U with nothing to undo would leave an empty group behind.
             record->flags = static_cast<std::uint16_t>(
                     (kept & ~(TavoUndo::kUndoCmdUndoKind | TavoUndo::kUndoCmdKeptUndo))
                     | TavoUndo::kUndoCmdKeptUndo);
