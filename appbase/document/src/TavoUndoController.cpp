@@ -69,11 +69,14 @@ KtString controllerText(unsigned int id)
     return pvGetMorvaResourceString(id);
 }
 
-// The newest record of stack carrying flag, searching from the top down; null when none does.
-TavoUndo::Command *controllerNewestWith(const TavoUndo::CommandStack &stack, unsigned int flag)
+// The newest begin record of a group not yet closed into a container; null when there is none.
+// A closed group's container carries its begin record's flags too, but it begins nothing.
+TavoUndo::Command *controllerOpenGroupBegin(const TavoUndo::CommandStack &stack)
 {
+    constexpr unsigned int kClosed = TavoUndo::kUndoCmdGroupRecord | TavoUndo::kUndoCmdContainer;
     for (TavoUndo::Command *record = stack.top; record; record = record->previous) {
-        if (record->flags & flag)
+        if ((record->flags & (TavoUndo::kUndoCmdGroupBegin | kClosed))
+            == TavoUndo::kUndoCmdGroupBegin)
             return record;
     }
     return nullptr;
@@ -590,9 +593,24 @@ void TavoUndoController::placeOnUndoStack(TavoUndo::Command *record)
     }
     if ((record->flags & TavoUndo::kUndoCmdUndoKind)
         && (record->flags & TavoUndo::kUndoCmdGroupEnd)) {
-        TavoUndo::Command *begin = controllerNewestWith(m_undoStack, TavoUndo::kUndoCmdGroupBegin);
+        TavoUndo::Command *begin = controllerOpenGroupBegin(m_undoStack);
         m_undoStack.push(record);
-        if (begin) {
+        // A record that also begins a group (UNDO BEgin inside a group) ends the open group
+        // without joining it: it stays on the stack as the begin of the next one. Inside the
+        // container it would begin nothing, and the next group's end would wrap the container.
+        TavoUndo::Command *last =
+                (record->flags & TavoUndo::kUndoCmdGroupBegin) ? record->previous : record;
+        if (begin && last == begin) {
+            // The group ended holds nothing but its begin record, which goes.
+            record->previous = begin->previous;
+            if (begin->previous)
+                begin->previous->next = record;
+            else
+                m_undoStack.bottom = record;
+            --m_undoStack.count;
+            begin->previous = begin->next = nullptr;
+            delete begin;
+        } else if (begin) {
             auto *group = new TavoUndo::Command(
                     L"Command Group", nullptr,
                     static_cast<std::uint16_t>(TavoUndo::kUndoCmdGroupRecord
@@ -601,7 +619,7 @@ void TavoUndoController::placeOnUndoStack(TavoUndo::Command *record)
             TavoUndo::Command *first = begin->innermostFirst();
             group->snapshotId = first->snapshotId;
             first->snapshotId = -1;
-            wrapRun(m_undoStack, begin, record, group);
+            wrapRun(m_undoStack, begin, last, group);
         }
         return;
     }
@@ -616,7 +634,7 @@ Tavo::ErrorStatus TavoUndoController::beginUndoGroup()
         || !(m_pCurrentRecord->flags & TavoUndo::kUndoCmdUndoKind))
         return Tavo::eNotApplicable;
     if (m_inGroup) {
-        if (!controllerNewestWith(m_undoStack, TavoUndo::kUndoCmdGroupBegin))
+        if (!controllerOpenGroupBegin(m_undoStack))
             return Tavo::eUndoNoGroupBegin;
         m_pCurrentRecord->flags |= TavoUndo::kUndoCmdGroupEnd;
         m_undoControlBits &= static_cast<std::uint16_t>(~kUndoGroupActive);
@@ -631,7 +649,7 @@ Tavo::ErrorStatus TavoUndoController::endUndoGroup()
 {
     if (!m_pCurrentRecord || !(m_pCurrentRecord->flags & TavoUndo::kUndoCmdUndoKind))
         return Tavo::eNotApplicable;
-    if (!m_inGroup || !controllerNewestWith(m_undoStack, TavoUndo::kUndoCmdGroupBegin))
+    if (!m_inGroup || !controllerOpenGroupBegin(m_undoStack))
         return Tavo::eUndoNoGroupBegin;
     m_inGroup = false;
     m_undoControlBits &= static_cast<std::uint16_t>(~kUndoGroupActive);
