@@ -34,6 +34,7 @@ TEST_F(PvUBuildInCommandTest, UndoesTheNewestCommandAndNamesIt)
     EXPECT_EQ(run(u, L"U", kPvUndoCmdFlags), RTNORM);
     EXPECT_TRUE(shown(5279));
     EXPECT_EQ(value, 0);
+    EXPECT_EQ(undo()->undoStack().count, 0) << "a U that undid nothing leaves no record";
 }
 
 TEST_F(PvUBuildInCommandTest, DisabledUndoSaysHowToEnableIt)

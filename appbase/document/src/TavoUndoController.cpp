@@ -44,6 +44,11 @@ constexpr unsigned int kTextGroupBegin = 5276;
 constexpr unsigned int kTextGroupEnd = 5277;
 constexpr unsigned int kTextMark = 5278;
 
+// The bytes of the command-begin record that opens a command's buffer: its type and start
+// position. A rollback within the command may cut it to its type alone, and every record after
+// it is at least as long, so a buffer longer than this holds something of the command's own.
+constexpr int kCommandBeginLength = 6;
+
 // The room a scratch file's path is made in.
 constexpr int kScratchNameCapacity = 260;
 // The extension of the undo and redo files.
@@ -64,11 +69,14 @@ KtString controllerText(unsigned int id)
     return pvGetMorvaResourceString(id);
 }
 
-// The newest record of stack carrying flag, searching from the top down; null when none does.
-TavoUndo::Command *controllerNewestWith(const TavoUndo::CommandStack &stack, unsigned int flag)
+// The newest begin record of a group not yet closed into a container; null when there is none.
+// A closed group's container carries its begin record's flags too, but it begins nothing.
+TavoUndo::Command *controllerOpenGroupBegin(const TavoUndo::CommandStack &stack)
 {
+    constexpr unsigned int kClosed = TavoUndo::kUndoCmdGroupRecord | TavoUndo::kUndoCmdContainer;
     for (TavoUndo::Command *record = stack.top; record; record = record->previous) {
-        if (record->flags & flag)
+        if ((record->flags & (TavoUndo::kUndoCmdGroupBegin | kClosed))
+            == TavoUndo::kUndoCmdGroupBegin)
             return record;
     }
     return nullptr;
@@ -460,9 +468,10 @@ Tavo::ErrorStatus TavoUndoController::endCommand(bool force)
         } else if (kept & TavoUndo::kUndoCmdMark) {
             name = L"-Mark-";
             text = kTextMark;
-        } else if (m_pCurrentBuffer && m_pCurrentBuffer->length() >= 3) {
+        } else if (m_pCurrentBuffer && m_pCurrentBuffer->length() > kCommandBeginLength) {
             // The command recorded options of its own and replayed nothing (a replay empties
-            // the command buffer): it stays as an ordinary group.
+            // the command buffer): it stays as an ordinary group. Its own begin record does
+            // not count, or a U with nothing to undo would leave an empty group behind.
             record->flags = static_cast<std::uint16_t>(
                     (kept & ~(TavoUndo::kUndoCmdUndoKind | TavoUndo::kUndoCmdKeptUndo))
                     | TavoUndo::kUndoCmdKeptUndo);
@@ -584,9 +593,24 @@ void TavoUndoController::placeOnUndoStack(TavoUndo::Command *record)
     }
     if ((record->flags & TavoUndo::kUndoCmdUndoKind)
         && (record->flags & TavoUndo::kUndoCmdGroupEnd)) {
-        TavoUndo::Command *begin = controllerNewestWith(m_undoStack, TavoUndo::kUndoCmdGroupBegin);
+        TavoUndo::Command *begin = controllerOpenGroupBegin(m_undoStack);
         m_undoStack.push(record);
-        if (begin) {
+        // A record that also begins a group (UNDO BEgin inside a group) ends the open group
+        // without joining it: it stays on the stack as the begin of the next one. Inside the
+        // container it would begin nothing, and the next group's end would wrap the container.
+        TavoUndo::Command *last =
+                (record->flags & TavoUndo::kUndoCmdGroupBegin) ? record->previous : record;
+        if (begin && last == begin) {
+            // The group ended holds nothing but its begin record, which goes.
+            record->previous = begin->previous;
+            if (begin->previous)
+                begin->previous->next = record;
+            else
+                m_undoStack.bottom = record;
+            --m_undoStack.count;
+            begin->previous = begin->next = nullptr;
+            delete begin;
+        } else if (begin) {
             auto *group = new TavoUndo::Command(
                     L"Command Group", nullptr,
                     static_cast<std::uint16_t>(TavoUndo::kUndoCmdGroupRecord
@@ -595,7 +619,7 @@ void TavoUndoController::placeOnUndoStack(TavoUndo::Command *record)
             TavoUndo::Command *first = begin->innermostFirst();
             group->snapshotId = first->snapshotId;
             first->snapshotId = -1;
-            wrapRun(m_undoStack, begin, record, group);
+            wrapRun(m_undoStack, begin, last, group);
         }
         return;
     }
@@ -610,7 +634,7 @@ Tavo::ErrorStatus TavoUndoController::beginUndoGroup()
         || !(m_pCurrentRecord->flags & TavoUndo::kUndoCmdUndoKind))
         return Tavo::eNotApplicable;
     if (m_inGroup) {
-        if (!controllerNewestWith(m_undoStack, TavoUndo::kUndoCmdGroupBegin))
+        if (!controllerOpenGroupBegin(m_undoStack))
             return Tavo::eUndoNoGroupBegin;
         m_pCurrentRecord->flags |= TavoUndo::kUndoCmdGroupEnd;
         m_undoControlBits &= static_cast<std::uint16_t>(~kUndoGroupActive);
@@ -625,7 +649,7 @@ Tavo::ErrorStatus TavoUndoController::endUndoGroup()
 {
     if (!m_pCurrentRecord || !(m_pCurrentRecord->flags & TavoUndo::kUndoCmdUndoKind))
         return Tavo::eNotApplicable;
-    if (!m_inGroup || !controllerNewestWith(m_undoStack, TavoUndo::kUndoCmdGroupBegin))
+    if (!m_inGroup || !controllerOpenGroupBegin(m_undoStack))
         return Tavo::eUndoNoGroupBegin;
     m_inGroup = false;
     m_undoControlBits &= static_cast<std::uint16_t>(~kUndoGroupActive);

@@ -297,6 +297,40 @@ TEST_F(TavoUndoControllerReplayTest, AnUnendedGroupStopsTheUndo)
     EXPECT_EQ(m_undo->redoStack().count, 0);
 }
 
+TEST_F(TavoUndoControllerReplayTest, ABeginInsideAGroupEndsItAndBeginsTheNext)
+{
+    int v = 0;
+    undoCommand([](TavoUndoController &undo) { (void)undo.beginUndoGroup(); });
+    command(L"MOVE", v, 1);
+    undoCommand([](TavoUndoController &undo) { EXPECT_EQ(undo.beginUndoGroup(), Tavo::eOk); });
+    command(L"MOVE", v, 2);
+    undoCommand([](TavoUndoController &undo) { EXPECT_EQ(undo.endUndoGroup(), Tavo::eOk); });
+
+    // Two groups side by side, neither inside the other.
+    ASSERT_EQ(m_undo->undoStack().count, 2);
+    for (const TavoUndo::Command *group = m_undo->undoStack().bottom; group; group = group->next) {
+        EXPECT_TRUE(group->isContainer());
+        for (const TavoUndo::Command *child = group->firstChild; child; child = child->next)
+            EXPECT_FALSE(child->isContainer()) << "a group inside a group";
+    }
+    ASSERT_EQ(m_undo->undo(1, false), Tavo::eOk);
+    EXPECT_EQ(v, 1);
+    ASSERT_EQ(m_undo->undo(1, false), Tavo::eOk);
+    EXPECT_EQ(v, 0) << "the first group's command is undone too";
+    ASSERT_EQ(m_undo->redo(2, false), Tavo::eOk);
+    EXPECT_EQ(v, 2);
+
+    // A group ended before anything joined it leaves nothing behind.
+    undoCommand([](TavoUndoController &undo) { (void)undo.beginUndoGroup(); });
+    undoCommand([](TavoUndoController &undo) { (void)undo.beginUndoGroup(); });
+    command(L"MOVE", v, 3);
+    undoCommand([](TavoUndoController &undo) { (void)undo.endUndoGroup(); });
+    ASSERT_EQ(m_undo->undoStack().count, 3);
+    EXPECT_EQ(m_undo->undoStack().top->childCount(), 3);
+    ASSERT_EQ(m_undo->undo(1, false), Tavo::eOk);
+    EXPECT_EQ(v, 2);
+}
+
 TEST_F(TavoUndoControllerReplayTest, ContainersAreUndoneChildByChildAndRedoneAsOne)
 {
     struct Case

@@ -282,19 +282,22 @@ TEST_F(TavoUndoControllerTest, RecordsThatAreNotKeptLeaveNoTrace)
     {
         const char *what;
         unsigned int flags;
-        bool records;
+
+        enum { kRecords, kReplayed, kNothing } does;
     };
 
     const Case cases[] = {
-            {"REDO", kRedoCmd, true},
-            {"an UNDO that replayed", kUndoCmd, false},
+            {"REDO", kRedoCmd, Case::kRecords},
+            {"an UNDO that replayed", kUndoCmd, Case::kReplayed},
+            // Only its begin record is in the buffer: nothing of its own to keep.
+            {"a U with nothing to undo", kUndoCmd, Case::kNothing},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
         ASSERT_EQ(undo->beginCommand(L"X", L"X", false, c.flags), Tavo::eOk);
-        if (c.records)
+        if (c.does == Case::kRecords)
             ASSERT_EQ(undo->recordCommonStruct(&state, sizeof state, false), Tavo::eOk);
-        else
+        else if (c.does == Case::kReplayed)
             undo->commandBuffer().rewind(); // what a replay leaves
         ASSERT_EQ(undo->endCommand(false), Tavo::eOk);
         EXPECT_EQ(undo->undoStack().count, 1);
