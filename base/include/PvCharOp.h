@@ -16,10 +16,12 @@ PVOSBASE_EXPORT int WideCharToMultiByteCIF(unsigned int codePage, unsigned long 
                                            const char *defaultChar = nullptr,
                                            bool *usedDefault = nullptr);
 
-/// Decodes UTF-8 bytes (up to the NUL) into out, whatever the process locale, writing at most
-/// length characters (negative: no limit) and never more than size. Terminates out when room is
-/// left. Returns the number of characters written, -1 for an invalid sequence. A null out only
-/// counts. The code page and flags are not used.
+/// Decodes bytes (up to the NUL) into out, writing at most length characters (negative: no
+/// limit) and never more than size. Code pages 0 to 3 and 65001 are UTF-8 whatever the process
+/// locale; the code pages with a table (PvCodePageConv.h) decode through it, a byte that starts no
+/// character standing for itself unless flags hold MB_ERR_INVALID_CHARS (0x08), which fails the
+/// conversion instead. Terminates out when room is left. Returns the number of characters
+/// written; -1 for an invalid sequence or a code page without a table. A null out only counts.
 PVOSBASE_EXPORT int pvMultiByteToWideChar(unsigned int codePage, unsigned long flags,
                                           const char *bytes, int length, wchar_t *out, int size);
 

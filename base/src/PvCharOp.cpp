@@ -1,6 +1,8 @@
 // Thin conversions between wide text and the platform's 8-bit text (UTF-8).
 #include "PvCharOp.h"
 
+#include "PvCodePageConv.h"
+#include "PvCrtShims.h"
 #include "PvHeap.h"
 #include "PvUtf8.h"
 
@@ -49,11 +51,28 @@ int PvCharOp::pvMultiByteToWideChar(unsigned int codePage, unsigned long flags, 
         if (limit < 0 || limit > size)
             limit = size;
     }
+    // A code page with a table decodes through it; the process code pages and 65001 are UTF-8.
+    const PvCodePageTable *table = nullptr;
+    if (!PvCodePageTable::isUtf8CodePage(codePage)) {
+        table = PvCodePageTable::forWinCodePage(codePage);
+        if (!table)
+            return -1;
+    }
+    const bool strict = (flags & MB_ERR_INVALID_CHARS) != 0;
     std::size_t pos = 0;
     int count = 0;
     while (pos < total && (limit < 0 || count < limit)) {
         char32_t cp;
-        const int used = PvUtf8::decode(p + pos, total - pos, cp);
+        int used = 0;
+        if (table) {
+            used = table->decode(p + pos, total - pos, cp);
+            // A byte that starts no character stands for itself unless the caller asks for
+            // strictness, as with the code-page conversion of the runtime shims.
+            if (strict && used == 1 && !table->codeToChar(p[pos], cp))
+                return -1;
+        } else {
+            used = PvUtf8::decode(p + pos, total - pos, cp);
+        }
         if (used == 0)
             return -1;
         if (out)

@@ -1,6 +1,7 @@
 #include "PvCharMapper.h"
 
 #include "PvCharOp.h"
+#include "PvCrtShims.h"
 #include "PvTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -451,6 +452,27 @@ TEST(PvCharOp, PvMultiByteToWideChar)
     out[1] = L'#';
     EXPECT_EQ(PvCharOp::pvMultiByteToWideChar(0, 0, "abc", -1, out, 1), 1);
     EXPECT_EQ(out[1], L'#'); // no room, no terminator written past the size
+}
+
+TEST(PvCharOp, PvMultiByteToWideCharReadsTheCodePage)
+{
+    wchar_t out[8];
+    // A GBK pair decodes as one character in 936, and would be invalid UTF-8.
+    ASSERT_EQ(PvCharOp::pvMultiByteToWideChar(936, 0,
+                                              "\xD6\xD0"
+                                              "a",
+                                              -1, out, 8),
+              2);
+    EXPECT_EQ(out[0], static_cast<wchar_t>(0x4E2D));
+    EXPECT_EQ(out[1], L'a');
+    ASSERT_EQ(PvCharOp::pvMultiByteToWideChar(1251, 0, "\xC0", -1, out, 8), 1);
+    EXPECT_EQ(out[0], static_cast<wchar_t>(0x0410));
+    // A lead byte without its trail stands for itself, or fails when asked to be strict.
+    EXPECT_EQ(PvCharOp::pvMultiByteToWideChar(936, 0, "\xD6", -1, out, 8), 1);
+    EXPECT_EQ(PvCharOp::pvMultiByteToWideChar(936, MB_ERR_INVALID_CHARS, "\xD6", -1, out, 8), -1);
+    EXPECT_EQ(PvCharOp::pvMultiByteToWideChar(65001, 0, "\xC3\xA9", -1, out, 8), 1);
+    EXPECT_EQ(out[0], static_cast<wchar_t>(0xE9));
+    EXPECT_EQ(PvCharOp::pvMultiByteToWideChar(4242, 0, "a", -1, out, 8), -1);
 }
 
 } // namespace
