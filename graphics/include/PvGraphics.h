@@ -103,3 +103,6 @@
 // TrueType fonts.
 #include "KtTrueTypeFont.h"
 #include "KtTrueTypeFontFT.h"
+
+// Text encoding of the world draw and its scope guards.
+#include "PvGiTextEncoding.h"
