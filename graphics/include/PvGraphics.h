@@ -105,4 +105,6 @@
 #include "KtTrueTypeFontFT.h"
 
 // Text encoding of the world draw and its scope guards.
+#include "CAutoSaveLineType.h"
+#include "CRendererStatusAutoRestore.h"
 #include "PvGiTextEncoding.h"

@@ -156,6 +156,17 @@ public:
     std::vector<std::pair<KtDbObjectId, PvDoDisplayObject *>> highlighted;
     int ucsIconUpdates = 0;
 
+    // --- (text) the viewport clip outline ---
+    void viewportClipRegion(PvVector<int> &counts, PvVector<KtGePoint2d> &points) const override
+    {
+        counts = clipCounts;
+        points = clipPoints;
+    }
+
+    PvVector<int> clipCounts;
+    PvVector<KtGePoint2d> clipPoints;
+    // --- end of (text) ---
+
 private:
     std::map<KtDbObjectId, PvGiLayerTraitsData> m_layers;
 };

@@ -11,6 +11,7 @@
 #include "KtGsView.h"
 #include "PvGrMatrix3d.h"
 #include "PvGraphicsExport.h"
+#include "PvVector.h"
 #include "TavoGrid.h"
 
 #include <cstdint>
@@ -99,6 +100,9 @@ public:
     virtual bool buildClipBoundary();
     /// The clip region (device pixels), possibly empty.
     virtual CGrPolygonRegion *getClipRegion();
+    /// The outline of the viewport clip in device coordinates, one point count per contour;
+    /// both empty when the view has none (the default).
+    virtual void viewportClipRegion(PvVector<int> &counts, PvVector<KtGePoint2d> &points) const;
 
     /// The draw info of the view's replays, built with the view and owned by it.
     PvDoDrawInfo *drawInfo() const { return m_pDrawInfo; }

@@ -180,6 +180,12 @@ CGrPolygonRegion *PvGsViewImpl::getClipRegion()
     return &m_clipRegion;
 }
 
+void PvGsViewImpl::viewportClipRegion(PvVector<int> &counts, PvVector<KtGePoint2d> &points) const
+{
+    counts.setLogicalLength(0);
+    points.setLogicalLength(0);
+}
+
 bool PvGsViewImpl::gridOn() const
 {
     return m_gridOn;
