@@ -489,6 +489,7 @@ int getCodeFromUnicode(KtDbDatabase *db, const wchar_t **position, KtFont *font,
     bool primaryStep = true;
 
     if (bigFontAllowed) {
+        // A NUL never serves as a trail byte: consuming it would move the caller past the end.
         const wchar_t next = (*position)[1];
         bool convertedToQuestion = false;
         if (!special && !IsSpecialChar(ch) && ch <= 255 && next != 0 && next <= 255
@@ -518,7 +519,7 @@ int getCodeFromUnicode(KtDbDatabase *db, const wchar_t **position, KtFont *font,
 
     bool primaryHas = false;
     if (primaryStep) {
-        wchar_t primary = special ? m : ch;
+        wchar_t primary = m;
         if (m >= 259 && !special && oldShx) {
             int page = databaseCodePage(db);
             if (m >= 0x590 && m <= 0x5FF)

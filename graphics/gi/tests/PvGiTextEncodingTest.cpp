@@ -260,6 +260,12 @@ TEST(PvGiTextEncoding, BigFontJoinsLeadAndTrailBytes)
               (std::vector<Out>{{0xD6D0, true}, {L'a', false}}));
     // A Unicode character is found through its bytes in the big font's code page.
     EXPECT_EQ(shx(L"\u554A", &font, &bigFont, false, 936), (std::vector<Out>{{0xB0A1, true}}));
+    // A character both fonts hold: an old SHX primary font keeps it, another leaves it to the
+    // big font.
+    MockFont both(KtFont::kBigFont, {L'a'});
+    MockFont otherPrimary(0, {L'a'});
+    EXPECT_EQ(shx(L"a", &font, &both, false, 936), (std::vector<Out>{{L'a', false}}));
+    EXPECT_EQ(shx(L"a", &otherPrimary, &both, false, 936), (std::vector<Out>{{L'a', true}}));
     // A pair the big font lacks stays two characters.
     EXPECT_EQ(codes(shx(L"\u00D6\u00D1", &font, &bigFont, false, 936)),
               (std::vector<long>{0xD6, 0xD1}));
