@@ -6,7 +6,6 @@
 #include "ITavoGsDevice.h"
 #include "ITavoGsView.h"
 #include "KtGsView.h"
-#include "PvGiContextImpl.h"
 #include "PvGiLayerTraitsData.h"
 #include "PvGsDeviceImpl.h"
 #include "PvGsEnvironment.h"
@@ -26,6 +25,7 @@
 
 // Replay state, selection requests and record hit tests.
 #include "ITavoProcInterrupter.h"
+#include "ITavoViewport.h"
 #include "PvDoDrawInfo.h"
 #include "PvDoHitTest.h"
 #include "PvDoSelectorLink.h"
@@ -103,3 +103,13 @@
 // TrueType fonts.
 #include "KtTrueTypeFont.h"
 #include "KtTrueTypeFontFT.h"
+
+// The world draw that turns drawables into display records (core): its drawing context, plot
+// style table, traits and the box classifier of its clip levels.
+#include "KtPsPlotStyleTable.h"
+#include "PvGiContextImpl.h"
+#include "PvGiSpatialFilter.h"
+
+// Text encoding, special symbols and scope guards (text).
+
+// Polyline access interface, adapters and actions (pline).
