@@ -6,7 +6,6 @@
 #include "ITavoGsDevice.h"
 #include "ITavoGsView.h"
 #include "KtGsView.h"
-#include "PvGiContextImpl.h"
 #include "PvGiLayerTraitsData.h"
 #include "PvGsDeviceImpl.h"
 #include "PvGsEnvironment.h"
@@ -26,6 +25,7 @@
 
 // Replay state, selection requests and record hit tests.
 #include "ITavoProcInterrupter.h"
+#include "ITavoViewport.h"
 #include "PvDoDrawInfo.h"
 #include "PvDoHitTest.h"
 #include "PvDoSelectorLink.h"
@@ -104,7 +104,15 @@
 #include "KtTrueTypeFont.h"
 #include "KtTrueTypeFontFT.h"
 
-// Text encoding of the world draw and its scope guards.
+// The world draw that turns drawables into display records (core): its drawing context, plot
+// style table, traits and the box classifier of its clip levels.
+#include "KtPsPlotStyleTable.h"
+#include "PvGiContextImpl.h"
+#include "PvGiSpatialFilter.h"
+
+// Text encoding, special symbols and scope guards (text).
 #include "CAutoSaveLineType.h"
 #include "CRendererStatusAutoRestore.h"
 #include "PvGiTextEncoding.h"
+
+// Polyline access interface, adapters and actions (pline).

@@ -111,8 +111,6 @@ public:
 
     void setSnapBase(const KtGePoint2d &base) { m_snapBase = base; }
 
-    void setTavoViewport(TavoViewport *viewport) { m_pViewport = viewport; }
-
     // The settings the system variables read.
     void setViewNumb(int number) { m_viewNumb = number; }
 
@@ -138,6 +136,13 @@ public:
         m_virtualMin = minPoint;
         m_virtualMax = maxPoint;
     }
+
+    // --- (core) the state the world draw reads ---
+    void setAllEntInRegenBoundary(bool on) { m_allEntInRegenBoundary = on; }
+
+    void setViewDir(const KtGeVector3d &direction) { m_viewDir = direction; }
+
+    // --- end of (core) ---
 
     void updateUcsIcon(int, bool) override { ++ucsIconUpdates; }
 

@@ -378,7 +378,7 @@ void PvDoSelectorLink::updateEntSelectInfo(PvGsViewImpl *view)
     world.setLogicalLength(count);
     if (count > 0) {
         KtGePoint3d *out = world.begin();
-        const TavoViewport *viewport = view ? view->getTavoViewport() : nullptr;
+        const ITavoViewport *viewport = view ? view->getTavoViewport() : nullptr;
         if (viewport)
             viewport->rpp2wcs(m_pVertices, count, out);
         else

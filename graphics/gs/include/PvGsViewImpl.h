@@ -25,7 +25,7 @@ class PvDoDrawInfo;
 class PvGiContextImpl;
 class PvGiWorldDrawImpl;
 class PvGsDeviceImpl;
-class TavoViewport;
+class ITavoViewport;
 struct PvGiLayerTraitsData;
 
 /// What a view tells its client about itself: the application's viewport id, its window id, the
@@ -88,7 +88,16 @@ public:
     /// Stores the scale, limited below by 0.
     virtual void setLineweightToDcScale(double scale);
 
-    virtual TavoViewport *getTavoViewport() const;
+    /// The application's viewport of the view, or null until the application sets it; not
+    /// owned.
+    virtual ITavoViewport *getTavoViewport();
+    virtual const ITavoViewport *getTavoViewport() const;
+
+    void setTavoViewport(ITavoViewport *viewport) { m_pViewport = viewport; }
+
+    /// True when every entity of the view lies inside its virtual boundary.
+    virtual bool isAllEntInRegenBoundary() const { return m_allEntInRegenBoundary; }
+
     virtual PvGsDeviceImpl *getDevice() const;
     /// The view's traits of the layer, or null.
     virtual const PvGiLayerTraitsData *getLayerTraits(KtDbObjectId layerId) const;
@@ -196,7 +205,7 @@ protected:
     double m_lineweightToDcScale = 0.0;
     PvGsDeviceImpl *m_pDevice = nullptr;
     PvGiContextImpl *m_pContext = nullptr;
-    TavoViewport *m_pViewport = nullptr;
+    ITavoViewport *m_pViewport = nullptr;
     unsigned short m_windowId = 0;
     CGrPolygonRegion m_clipRegion;
     PvDoDrawInfo *m_pDrawInfo = nullptr;
@@ -228,4 +237,6 @@ protected:
     KtGsClientViewInfo m_clientViewInfo;
     KtGePoint3d m_virtualMin;
     KtGePoint3d m_virtualMax;
+    /// Set when the view recomputes its virtual boundary.
+    bool m_allEntInRegenBoundary = false;
 };

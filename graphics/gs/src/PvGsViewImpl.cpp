@@ -145,7 +145,12 @@ void PvGsViewImpl::setLineweightToDcScale(double scale)
     m_lineweightToDcScale = scale < 0.0 ? 0.0 : scale;
 }
 
-TavoViewport *PvGsViewImpl::getTavoViewport() const
+ITavoViewport *PvGsViewImpl::getTavoViewport()
+{
+    return m_pViewport;
+}
+
+const ITavoViewport *PvGsViewImpl::getTavoViewport() const
 {
     return m_pViewport;
 }

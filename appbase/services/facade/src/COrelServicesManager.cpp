@@ -232,7 +232,7 @@ PvGsViewImpl *orelGsView(KtGsView *view)
     return static_cast<PvGsViewImpl *>(view);
 }
 
-TavoViewport *orelViewportOf(KtGsView *view)
+ITavoViewport *orelViewportOf(KtGsView *view)
 {
     return view ? orelGsView(view)->getTavoViewport() : nullptr;
 }
@@ -603,13 +603,13 @@ KtGsDCPoint COrelServicesManager::vcsToScreenTransf(const KtGePoint3d &point, Kt
 
 KtGePoint3d COrelServicesManager::ucsToVcsTransf(const KtGePoint3d &point, KtGsView *view)
 {
-    TavoViewport *viewport = orelViewportOf(view);
+    ITavoViewport *viewport = orelViewportOf(view);
     return viewport ? viewport->ucs2rpp(point) : point;
 }
 
 KtGePoint3d COrelServicesManager::vcsToUcsTransf(const KtGePoint3d &point, KtGsView *view)
 {
-    TavoViewport *viewport = orelViewportOf(view);
+    ITavoViewport *viewport = orelViewportOf(view);
     return viewport ? viewport->vcs2ucs(point) : point;
 }
 
@@ -629,7 +629,7 @@ KtGePoint3d COrelServicesManager::vcsToWcsTransf(const KtGePoint3d &point, KtGsV
 
 KtGsDCPoint COrelServicesManager::dcsToScreenTransf(const KtGePoint2d &point, KtGsView *view)
 {
-    TavoViewport *viewport = orelViewportOf(view);
+    ITavoViewport *viewport = orelViewportOf(view);
     if (!viewport)
         return KtGsDCPoint();
     return orelScreenPoint(
@@ -638,7 +638,7 @@ KtGsDCPoint COrelServicesManager::dcsToScreenTransf(const KtGePoint2d &point, Kt
 
 KtGePoint2d COrelServicesManager::screenToDcsTransf(const KtGsDCPoint &point, KtGsView *view)
 {
-    TavoViewport *viewport = orelViewportOf(view);
+    ITavoViewport *viewport = orelViewportOf(view);
     if (!viewport)
         return KtGePoint2d::kOrigin;
     const KtGePoint3d display = viewport->scs2dcs(orelFromScreen(point));
@@ -647,7 +647,7 @@ KtGePoint2d COrelServicesManager::screenToDcsTransf(const KtGsDCPoint &point, Kt
 
 KtGePoint3d COrelServicesManager::dcsToUcsTransf(const KtGePoint2d &point, KtGsView *view)
 {
-    TavoViewport *viewport = orelViewportOf(view);
+    ITavoViewport *viewport = orelViewportOf(view);
     if (!viewport)
         return KtGePoint3d::kOrigin;
     KtGePoint3d out(point.x, point.y, viewport->arbitraryElevation());
@@ -657,7 +657,7 @@ KtGePoint3d COrelServicesManager::dcsToUcsTransf(const KtGePoint2d &point, KtGsV
 
 KtGePoint2d COrelServicesManager::ucsToDcsTransf(const KtGePoint3d &point, KtGsView *view)
 {
-    TavoViewport *viewport = orelViewportOf(view);
+    ITavoViewport *viewport = orelViewportOf(view);
     if (!viewport)
         return KtGePoint2d::kOrigin;
     // wcs2ucs after dcs2wcs takes display points to user ones; its inverse goes back.
@@ -667,7 +667,7 @@ KtGePoint2d COrelServicesManager::ucsToDcsTransf(const KtGePoint3d &point, KtGsV
 
 KtGePoint2d COrelServicesManager::wcsToDcsTransf(const KtGePoint3d &point, KtGsView *view)
 {
-    TavoViewport *viewport = orelViewportOf(view);
+    ITavoViewport *viewport = orelViewportOf(view);
     if (!viewport)
         return KtGePoint2d::kOrigin;
     const KtGePoint3d display = viewport->wcs2dcsMtx() * point;
@@ -676,13 +676,13 @@ KtGePoint2d COrelServicesManager::wcsToDcsTransf(const KtGePoint3d &point, KtGsV
 
 KtGePoint3d COrelServicesManager::screenToUcsTransf(const KtGsDCPoint &point, KtGsView *view)
 {
-    TavoViewport *viewport = orelViewportOf(view);
+    ITavoViewport *viewport = orelViewportOf(view);
     return viewport ? viewport->scs2ucs(orelFromScreen(point)) : KtGePoint3d::kOrigin;
 }
 
 KtGsDCPoint COrelServicesManager::ucsToScreenTransf(const KtGePoint3d &point, KtGsView *view)
 {
-    TavoViewport *viewport = orelViewportOf(view);
+    ITavoViewport *viewport = orelViewportOf(view);
     return viewport ? orelScreenPoint(viewport->ucs2scs(point)) : KtGsDCPoint();
 }
 
@@ -702,7 +702,7 @@ KtGePoint3d COrelServicesManager::screenToWcsTransf(const KtGsDCPoint &point, Kt
 
 KtGeVector3d COrelServicesManager::dcsToUcsTransf(const KtGeVector2d &vector, KtGsView *view)
 {
-    TavoViewport *viewport = orelViewportOf(view);
+    ITavoViewport *viewport = orelViewportOf(view);
     if (!viewport)
         return KtGeVector3d::kIdentity;
     const KtGeVector3d display(vector.x, vector.y, viewport->arbitraryElevation());
@@ -711,7 +711,7 @@ KtGeVector3d COrelServicesManager::dcsToUcsTransf(const KtGeVector2d &vector, Kt
 
 KtGeVector2d COrelServicesManager::ucsToDcsTransf(const KtGeVector3d &vector, KtGsView *view)
 {
-    TavoViewport *viewport = orelViewportOf(view);
+    ITavoViewport *viewport = orelViewportOf(view);
     if (!viewport)
         return KtGeVector2d::kIdentity;
     const KtGeVector3d display = viewport->wcs2dcs(viewport->acs2wcs(viewport->ucs2acs(vector)));
@@ -991,13 +991,13 @@ bool COrelServicesManager::isValidSymbolName(const wchar_t *name, int flags)
 
 KtGePoint3d COrelServicesManager::ucsToWcsTransf(const KtGePoint3d &point, KtGsView *view)
 {
-    TavoViewport *viewport = orelViewportOf(view);
+    ITavoViewport *viewport = orelViewportOf(view);
     return viewport ? viewport->ucs2wcs(point) : point;
 }
 
 KtGePoint3d COrelServicesManager::wcsToUcsTransf(const KtGePoint3d &point, KtGsView *view)
 {
-    TavoViewport *viewport = orelViewportOf(view);
+    ITavoViewport *viewport = orelViewportOf(view);
     return viewport ? viewport->wcs2ucs(point) : point;
 }
 

@@ -1,42 +1,96 @@
 // The drawing context of a view's world draw.
 #pragma once
 
+#include "KtDbObjectId.h"
+#include "KtGiContext.h"
 #include "KtGiSubEntityTraitsBase.h"
+#include "KtPsPlotStyleTable.h"
 #include "PvGraphicsExport.h"
 
 #include <cstdint>
 #include <memory>
 
 class KtDbDatabase;
+class KtDbObject;
 
-/// What the records and converters ask of the context a view draws with.
-class PVGRAPHICS_EXPORT PvGiContextImpl
+/// The drawing context a world draw carries and hands to the drawables: the database drawn,
+/// the plot style table, the plot-generation flag, the property bits and the attribute flags of
+/// the drawable being regenerated.
+class PVGRAPHICS_EXPORT PvGiContextImpl : public KtGiContext
 {
 public:
+    /// Property bit: a dimension is being drawn.
+    static constexpr int kDrawingDimension = 0x04;
+
     PvGiContextImpl() = default;
-    virtual ~PvGiContextImpl();
+    ~PvGiContextImpl() override;
     PvGiContextImpl(const PvGiContextImpl &) = delete;
     PvGiContextImpl &operator=(const PvGiContextImpl &) = delete;
 
+    /// false.
+    bool isPsOut() const override { return false; }
+
     /// True while the drawing is generated for plotting.
-    virtual bool isPlotGeneration() const { return m_plotGeneration; }
+    bool isPlotGeneration() const override { return m_plotGeneration; }
+
+    /// The database being drawn, or null; not owned.
+    KtDbDatabase *database() const override { return m_pDatabase; }
+
+    /// false.
+    bool isBoundaryClipping() const override { return false; }
+
+    /// true.
+    bool supportsTrueTypeText() override { return true; }
+
+    /// true.
+    bool supportsOwnerDraw() const override { return true; }
+
+    /// ORs bits into the property bits when on, else clears them.
+    void setProperty(int bits, bool on) override;
+
+    void setIsPlotGeneration(bool on) { m_plotGeneration = on; }
 
     void setPlotGeneration(bool on) { m_plotGeneration = on; }
 
-    /// The database being drawn, or null; not owned.
-    virtual KtDbDatabase *database() const { return m_pDatabase; }
-
     void setDatabase(KtDbDatabase *database) { m_pDatabase = database; }
 
-    /// The context's property bits (bit 2 marks the triangles of shells).
-    virtual unsigned int property() const { return m_property; }
+    void setIsPsOut(bool) {}
 
-    void setProperty(unsigned int property) { m_property = property; }
+    void setIsBoundaryClipping(bool) {}
+
+    /// The property bits (kDrawingDimension).
+    int property() const { return m_property; }
+
+    /// The attribute flags of the drawable being regenerated.
+    int drawableFlags() const { return m_drawableFlags; }
+
+    void setDrawableFlags(int flags) { m_drawableFlags = flags; }
+
+    /// Holds a clone of table in place of the one held, or none for null.
+    void setPlotStyleTable(const KtPsPlotStyleTable *table);
+
+    /// The held clone, or null.
+    KtPsPlotStyleTable *getPlotStyleTable() const { return m_pPlotStyleTable.get(); }
+
+    /// 0 without a table or a database; 1 for a colour-dependent database, 2 for named styles.
+    int plotStyleType() const;
+    /// Fills data from the table's style of the 0-based index; nothing without a table.
+    void plotStyle(int index, KtPsPlotStyleData &data) const;
+    /// Fills data from the table's style of that name; nothing without a table or such a style.
+    void plotStyle(const wchar_t *name, KtPsPlotStyleData &data) const;
+
+    /// The circle zoom percent of a viewport entity or viewport table record; 1000 for a null
+    /// id, an object that cannot be opened for read or any other object.
+    int circleZoomPercent(KtDbObjectId viewportObjectId) const;
+    /// The object of id opened for read, or null; the caller closes it.
+    KtDbObject *openDrawable(KtDbObjectId id) const;
 
 private:
-    bool m_plotGeneration = false;
     KtDbDatabase *m_pDatabase = nullptr;
-    unsigned int m_property = 0;
+    std::unique_ptr<KtPsPlotStyleTable> m_pPlotStyleTable;
+    int m_property = 0;
+    int m_drawableFlags = 0;
+    bool m_plotGeneration = false;
 };
 
 /// The world draw's traits of what is drawn next. Besides storing every trait it remembers

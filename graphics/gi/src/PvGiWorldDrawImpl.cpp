@@ -1,8 +1,6 @@
-// The drawing context and the world draw's switches.
+// The world draw: its traits and its switches.
 
 #include "PvGiContextImpl.h"
-
-PvGiContextImpl::~PvGiContextImpl() = default;
 
 PvGiSubEntityTraitsImpl::~PvGiSubEntityTraitsImpl() = default;
 
