@@ -113,3 +113,4 @@
 // Text encoding, special symbols and scope guards (text).
 
 // Polyline access interface, adapters and actions (pline).
+#include "PvGiPolyline.h"
