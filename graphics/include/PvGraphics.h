@@ -114,3 +114,4 @@
 
 // Polyline access interface, adapters and actions (pline).
 #include "PvGiPolyline.h"
+#include "PvGiPolylineAction.h"

@@ -160,6 +160,16 @@ public:
 
     void setForced3d(bool on) { m_forced3d = on; }
 
+    /// The segment records of the 2D polyline being drawn with its linetype running on across
+    /// vertices, set by its polyline action between init and end; null otherwise. Not owned.
+    class PvGiPlineDataWithLtype *linetypePolylineData() const { return m_pLinetypePlineData; }
+
+    void setLinetypePolylineData(PvGiPlineDataWithLtype *data) { m_pLinetypePlineData = data; }
+
+private:
+    PvGiPlineDataWithLtype *m_pLinetypePlineData = nullptr;
+
+public:
     /// On at construction.
     bool persistentDrawable() const { return m_persistent; }
 
