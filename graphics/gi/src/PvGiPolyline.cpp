@@ -599,6 +599,8 @@ void GetArcSeg(const KtDb2dVertex *a, const KtDb2dVertex *b, const KtDb2dPolylin
 int StepIterator(KtDbObjectIterator *iterator, KtDb2dVertex *window[3], std::uint32_t &counter,
                  std::uint32_t limit)
 {
+    if (!window)
+        return 2;
     plineCloseVertex(window[0]);
     window[0] = window[1];
     window[1] = window[2];
