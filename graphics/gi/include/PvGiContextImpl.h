@@ -3,6 +3,7 @@
 
 #include "KtDbObjectId.h"
 #include "KtGeExtents3d.h"
+#include "KtGeVector3d.h"
 #include "KtGiContext.h"
 #include "KtGiSubEntityTraitsBase.h"
 #include "KtPsPlotStyleTable.h"
@@ -108,6 +109,9 @@ public:
     PvGiSubEntityTraitsImpl() = default;
     ~PvGiSubEntityTraitsImpl() override;
 
+    /// Stores through the colour index and sets the changed flag when the colour is the
+    /// foreground, index 7 or another index.
+    void setColor(std::uint16_t colorIndex) override;
     void setTrueColor(const KtCmEntityColor &color) override;
     void setLineWeight(KtDb::LineWeight lineWeight) override;
     void setLayer(KtDbObjectId layerId) override;
@@ -118,8 +122,34 @@ public:
 
     bool traitsChanged() const { return m_changed; }
 
+    bool isTraitsChanged() const { return m_changed; }
+
+    /// False for no fill plane, else writes it into normal.
+    bool fillPlane(KtGeVector3d &normal) const;
+    /// The normal, or no fill plane for null.
+    void setFillPlane(const KtGeVector3d *normal = nullptr);
+
 private:
     bool m_changed = true;
+    KtGeVector3d m_fillPlane{0.0, 0.0, 0.0};
+};
+
+class PvGiWorldDrawImpl;
+
+/// Draws a filled area as an outline while its drawing plane (normal) is not the entity
+/// traits' fill plane, except inside a dimension; puts the fill type back on destruction.
+class PVGRAPHICS_EXPORT PvGiFillTypeAutoRestore
+{
+public:
+    PvGiFillTypeAutoRestore(PvGiWorldDrawImpl *worldDraw, const KtGeVector3d &normal);
+    ~PvGiFillTypeAutoRestore();
+    PvGiFillTypeAutoRestore(const PvGiFillTypeAutoRestore &) = delete;
+    PvGiFillTypeAutoRestore &operator=(const PvGiFillTypeAutoRestore &) = delete;
+
+private:
+    bool m_changed = false;
+    PvGiWorldDrawImpl *m_pWorldDraw;
+    int m_savedFillType = 0;
 };
 
 class KtGeMatrix3d;
@@ -135,6 +165,8 @@ class KtGiViewportDraw;
 class KtGiWorldDraw;
 class PvDoDisplayObject;
 class PvDoManager;
+class PvDoPlotStyleTraitRecord;
+struct PvGiLayerTraitsData;
 class PvGsViewImpl;
 struct KtGiPolyPolygon3d;
 
@@ -333,6 +365,27 @@ public:
     /// against the by-block traits and the view's layer traits; true when a layer, colour,
     /// lineweight or linetype was replaced. False without a view.
     virtual bool affectTrait(PvGiSubEntityTraitsImpl &traits);
+
+    /// The layer test of the drawing primitives: false on a frozen layer, or on a layer that is
+    /// not plotted while plotting. A layer-0 entity inside a block takes the block's layer,
+    /// which stays on the entity traits.
+    bool isCurrentSegmentNeedToDraw();
+    /// A trait record of the resolved entity traits, with the plot style of the context's
+    /// table, appended to the current display object; false without one or without a change
+    /// since the last record.
+    virtual bool createTraitRecord();
+    /// Fills record from the plot style data and the affected traits.
+    void applyPlotStyle(PvDoPlotStyleTraitRecord *record, const KtPsPlotStyleData &data) const;
+    /// A regen-draw record of drawable, which is drawn at display time; false without a current
+    /// display object.
+    virtual bool createTraitsForRegenDraw(KtGiDrawable *drawable);
+
+    bool affectColor(KtCmEntityColor &color, const PvGiLayerTraitsData *layer) const;
+    bool affectLineWeight(KtDb::LineWeight &weight, const PvGiLayerTraitsData *layer) const;
+    bool affectLineType(KtDbObjectId &id, const PvGiLayerTraitsData *layer) const;
+    bool affectPlotStyleName(KtDb::PlotStyleNameType &type, KtDbObjectId &id,
+                             const PvGiLayerTraitsData *layer) const;
+    bool affectLayerID(KtDbObjectId &id) const;
 
     /// Drawables whose worldDraw threw so far and were left out.
     int failedDrawables() const { return m_failedDrawables; }

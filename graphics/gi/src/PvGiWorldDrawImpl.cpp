@@ -4,6 +4,8 @@
 #include "KtDb3dPolyline.h"
 #include "KtDbBlockTableRecord.h"
 #include "KtDbCircle.h"
+#include "KtDbDatabase.h"
+#include "KtDbDictionaryWithDefault.h"
 #include "KtDbEllipse.h"
 #include "KtDbEntity.h"
 #include "KtDbExtents.h"
@@ -17,8 +19,10 @@
 #include "PvDoHatchDisplayObject.h"
 #include "PvDoLayoutDisplayObject.h"
 #include "PvDoManager.h"
+#include "PvDoRegenDrawRecord.h"
 #include "PvDoSimpleDisplayObject.h"
 #include "PvDoTableDisplayObject.h"
+#include "PvDoTraitRecord.h"
 #include "PvGiContextImpl.h"
 #include "PvGiLayerTraitsData.h"
 #include "PvGrRendererUtil.h"
@@ -29,8 +33,32 @@
 #include <QtGlobal>
 
 #include <cmath>
+#include <string>
 
 PvGiSubEntityTraitsImpl::~PvGiSubEntityTraitsImpl() = default;
+
+void PvGiSubEntityTraitsImpl::setColor(std::uint16_t colorIndex)
+{
+    const KtCmEntityColor current = trueColor();
+    if (current.colorMethod() == KtCmEntityColor::kForeground
+        || (current.isByACI() && current.colorIndex() == 7) || current.colorIndex() != colorIndex) {
+        m_changed = true;
+        KtGiSubEntityTraitsBase::setColor(colorIndex);
+    }
+}
+
+bool PvGiSubEntityTraitsImpl::fillPlane(KtGeVector3d &normal) const
+{
+    if (m_fillPlane.isZeroLength())
+        return false;
+    normal = m_fillPlane;
+    return true;
+}
+
+void PvGiSubEntityTraitsImpl::setFillPlane(const KtGeVector3d *normal)
+{
+    m_fillPlane = normal ? *normal : KtGeVector3d(0.0, 0.0, 0.0);
+}
 
 void PvGiSubEntityTraitsImpl::setTrueColor(const KtCmEntityColor &color)
 {
@@ -108,6 +136,24 @@ bool isByBlockColor(const KtCmEntityColor &color)
 bool isExactly(const KtGiDrawable *drawable, const KtRxClass *cls)
 {
     return cls && drawable->isA() == cls;
+}
+
+/// The name of the plot style id in the database's plot-style-name dictionary, or empty.
+std::wstring plotStyleName(KtDbDatabase *database, KtDbObjectId styleId)
+{
+    if (!database)
+        return {};
+    KtDbDictionaryWithDefault *dictionary = nullptr;
+    if (database->getPlotStyleNameDictionary(dictionary, KtDb::kForRead) != Tavo::eOk
+        || !dictionary)
+        return {};
+    std::wstring name;
+    wchar_t *found = nullptr;
+    if (dictionary->nameAt(styleId, found) == Tavo::eOk && found)
+        name = found;
+    delete[] found;
+    dictionary->close();
+    return name;
 }
 
 bool enhancementBit0()
@@ -476,7 +522,7 @@ PvDoDisplayObject *PvGiWorldDrawImpl::regenerate(KtGiDrawable *drawable, unsigne
                 isExactly(drawable, KtDbCircle::desc()) || isExactly(drawable, KtDbEllipse::desc());
         if (flags & kFlagRegenDraw) {
             m_integerCoordinates = false;
-            // The regen-draw record of view-dependent drawables comes with the trait records.
+            (void)createTraitsForRegenDraw(drawable);
         } else {
             const PvGiSubEntityTraitsImpl before = traits;
             KtGiWorldDraw *worldDraw = giWorldDraw();
@@ -535,16 +581,91 @@ PvDoDisplayObject *PvGiWorldDrawImpl::regenerate(KtGiDrawable *drawable, unsigne
     return result;
 }
 
+bool PvGiWorldDrawImpl::affectLayerID(KtDbObjectId &id) const
+{
+    if (!m_pView || m_byBlockTraits.layerId().isNull() || !m_pView->isLayerZero(id))
+        return false;
+    id = m_byBlockTraits.layerId();
+    return true;
+}
+
+bool PvGiWorldDrawImpl::affectColor(KtCmEntityColor &color, const PvGiLayerTraitsData *layer) const
+{
+    if (color.isByLayer() || (color.isByACI() && color.colorIndex() == 256)) {
+        if (!layer)
+            return false;
+        color = layer->color;
+        return true;
+    }
+    if (isByBlockColor(color)) {
+        color = m_byBlockTraits.trueColor();
+        return true;
+    }
+    return false;
+}
+
+bool PvGiWorldDrawImpl::affectLineWeight(KtDb::LineWeight &weight,
+                                         const PvGiLayerTraitsData *layer) const
+{
+    if (weight == KtDb::kLnWtByBlock) {
+        weight = m_byBlockTraits.lineWeight();
+        return true;
+    }
+    if (weight == KtDb::kLnWtByLayer && layer) {
+        weight = static_cast<KtDb::LineWeight>(layer->lineweight);
+        return true;
+    }
+    return false;
+}
+
+bool PvGiWorldDrawImpl::affectLineType(KtDbObjectId &id, const PvGiLayerTraitsData *layer) const
+{
+    if (id.isNull())
+        return false;
+    KtDbDatabase *database = id.database();
+    if (!database)
+        database = m_context.database();
+    if (!database)
+        return false;
+    if (id == database->byLayerLinetype()) {
+        if (!layer)
+            return false;
+        id = layer->linetypeId;
+        return true;
+    }
+    if (id == database->byBlockLinetype()) {
+        id = m_byBlockTraits.lineTypeId();
+        return true;
+    }
+    return false;
+}
+
+bool PvGiWorldDrawImpl::affectPlotStyleName(KtDb::PlotStyleNameType &type, KtDbObjectId &id,
+                                            const PvGiLayerTraitsData *layer) const
+{
+    if (type == KtDb::kPlotStyleNameByBlock) {
+        type = m_byBlockTraits.getPlotStyleNameId(id);
+    } else if (type == KtDb::kPlotStyleNameByLayer && layer) {
+        type = static_cast<KtDb::PlotStyleNameType>(layer->plotStyleNameType);
+        id = layer->plotStyleNameId;
+    }
+    return false;
+}
+
 bool PvGiWorldDrawImpl::affectTrait(PvGiSubEntityTraitsImpl &traits)
 {
     if (!m_pView)
         return false;
     bool replaced = false;
     // Layer 0 inside a block takes the block reference's layer.
-    if (!m_byBlockTraits.layerId().isNull() && m_pView->isLayerZero(traits.layerId())) {
-        traits.setLayer(m_byBlockTraits.layerId());
+    KtDbObjectId layerId = traits.layerId();
+    if (affectLayerID(layerId)) {
+        traits.setLayer(layerId);
         replaced = true;
     }
+    // Layers the view has no traits of yet get theirs with the graphics system's layer table;
+    // until then the entity keeps its by-layer values.
+    const PvGiLayerTraitsData *layer = m_pView->getLayerTraits(traits.layerId());
     if (isByBlockColor(traits.trueColor())) {
         traits.setTrueColor(m_byBlockTraits.trueColor());
         replaced = true;
@@ -553,7 +674,154 @@ bool PvGiWorldDrawImpl::affectTrait(PvGiSubEntityTraitsImpl &traits)
         traits.setLineWeight(m_byBlockTraits.lineWeight());
         replaced = true;
     }
+    KtDbObjectId lineType = traits.lineTypeId();
+    if (affectLineType(lineType, layer)) {
+        traits.setLineType(lineType);
+        replaced = true;
+    }
+    KtDbObjectId plotStyleId;
+    KtDb::PlotStyleNameType plotStyleType = traits.getPlotStyleNameId(plotStyleId);
+    (void)affectPlotStyleName(plotStyleType, plotStyleId, layer);
+    traits.setPlotStyleName(plotStyleType, plotStyleId);
     return replaced;
+}
+
+bool PvGiWorldDrawImpl::isCurrentSegmentNeedToDraw()
+{
+    PvGiSubEntityTraitsImpl &traits = subEntityTraits();
+    if (!m_pView)
+        return true;
+    KtDbObjectId layerId = traits.layerId();
+    if (affectLayerID(layerId))
+        traits.setLayer(layerId);
+    const PvGiLayerTraitsData *layer = m_pView->getLayerTraits(traits.layerId());
+    if (!layer)
+        return true;
+    if (layer->flags & PvGiLayerTraitsData::kFrozen)
+        return false;
+    if (m_context.isPlotGeneration() && !(layer->flags & PvGiLayerTraitsData::kPlottable))
+        return false;
+    return true;
+}
+
+void PvGiWorldDrawImpl::applyPlotStyle(PvDoPlotStyleTraitRecord *record,
+                                       const KtPsPlotStyleData &data) const
+{
+    const PvGiLayerTraitsData *layer =
+            m_pView ? m_pView->getLayerTraits(m_affectedTraits.layerId()) : nullptr;
+    if (data.color == 0xC2FFFFFFu) {
+        KtCmEntityColor color = m_affectedTraits.trueColor();
+        if (color.isByLayer() && layer)
+            color = layer->color;
+        record->setColor(color);
+    } else {
+        record->setColor(KtCmEntityColor(data.color));
+    }
+    record->setScreeing(data.screening);
+    record->setGray((data.flags & 0x2) != 0);
+    const KtPsPlotStyleTable *table = m_context.getPlotStyleTable();
+    const double index = data.lineWeightIndex;
+    const bool named = table && index >= 1.0 && index <= table->lineWeightCount();
+    if (named)
+        record->setLineWeight(
+                static_cast<short>(table->lineWeight(static_cast<int>(index) - 1) * 100.0));
+    else
+        record->setLineWeight(static_cast<short>(m_affectedTraits.lineWeight()));
+    record->setLineType(static_cast<KtPs::LineType>(data.lineType));
+    record->setEndStyle(static_cast<KtPs::LineEndStyle>(data.endStyle));
+    record->setFillStyle(static_cast<KtPs::FillStyle>(data.fillStyle));
+    record->setJoinStyle(static_cast<KtPs::LineJoinStyle>(data.joinStyle));
+}
+
+bool PvGiWorldDrawImpl::createTraitRecord()
+{
+    PvDoDisplayObject *current = getCurrentDisplayObject();
+    PvGiSubEntityTraitsImpl &traits = subEntityTraits();
+    if (!current || !traits.traitsChanged())
+        return false;
+    m_affectedTraits = traits;
+    (void)affectTrait(m_affectedTraits);
+    traits.setTraitsChanged(false);
+
+    const PvGiLayerTraitsData *layer =
+            m_pView ? m_pView->getLayerTraits(m_affectedTraits.layerId()) : nullptr;
+    PvDoTraitRecord *record = nullptr;
+    const int type = m_context.plotStyleType();
+    if (type == 1) {
+        KtCmEntityColor color = m_affectedTraits.trueColor();
+        if (color.isByLayer() && layer)
+            color = layer->color;
+        if (color.isByACI()) {
+            KtPsPlotStyleData data;
+            m_context.plotStyle(color.colorIndex() - 1, data);
+            auto *styled = new PvDoPlotStyleTraitRecord;
+            applyPlotStyle(styled, data);
+            record = styled;
+        }
+    } else if (type == 2) {
+        KtDbObjectId styleId;
+        (void)m_affectedTraits.getPlotStyleNameId(styleId);
+        if (!styleId.isNull()) {
+            KtPsPlotStyleData data;
+            const std::wstring name = plotStyleName(m_context.database(), styleId);
+            if (!name.empty())
+                m_context.plotStyle(name.c_str(), data);
+            auto *styled = new PvDoPlotStyleTraitRecord;
+            applyPlotStyle(styled, data);
+            record = styled;
+        }
+    }
+    if (!record) {
+        record = new PvDoTraitRecord;
+        record->setColor(m_affectedTraits.trueColor());
+        record->setLineWeight(static_cast<short>(m_affectedTraits.lineWeight()));
+    }
+    record->setLayer(m_affectedTraits.layerId());
+    record->setSelectionMarker(m_affectedTraits.selectionMarker());
+    current->addWorldDrawRecord(record);
+    return true;
+}
+
+bool PvGiWorldDrawImpl::createTraitsForRegenDraw(KtGiDrawable *drawable)
+{
+    PvDoDisplayObject *current = getCurrentDisplayObject();
+    if (!current)
+        return false;
+    PvGiSubEntityTraitsImpl copy = subEntityTraits();
+    subEntityTraits().setTraitsChanged(false);
+    (void)affectTrait(copy);
+    auto *record = new PvDoRegenDrawRecord;
+    record->setColor(copy.trueColor());
+    record->setLayer(copy.layerId());
+    record->setLineWeight(static_cast<short>(copy.lineWeight()));
+    record->setLineType(copy.lineTypeId());
+    record->setDrawable(drawable);
+    // The clip boundaries pushed so far come with the clip stack.
+    if (!m_models.empty())
+        record->setFinalModelToWorldMatrix(m_models.back().matrix.m_matrix);
+    current->addWorldDrawRecord(record);
+    return true;
+}
+
+PvGiFillTypeAutoRestore::PvGiFillTypeAutoRestore(PvGiWorldDrawImpl *worldDraw,
+                                                 const KtGeVector3d &normal)
+    : m_pWorldDraw(worldDraw)
+{
+    PvGiSubEntityTraitsImpl &traits = worldDraw->subEntityTraits();
+    m_savedFillType = traits.fillType();
+    KtGeVector3d plane;
+    if (traits.fillPlane(plane) && !plane.crossProduct(normal).isZeroLength()
+        && !(worldDraw->context()->property() & PvGiContextImpl::kDrawingDimension)
+        && m_savedFillType == kKtGiFillAlways) {
+        traits.setFillType(kKtGiFillNever);
+        m_changed = true;
+    }
+}
+
+PvGiFillTypeAutoRestore::~PvGiFillTypeAutoRestore()
+{
+    if (m_changed)
+        m_pWorldDraw->subEntityTraits().setFillType(static_cast<KtGiFillType>(m_savedFillType));
 }
 
 bool PvGiWorldDrawImpl::polyline(std::uint32_t, const KtGePoint3d *, const KtGeVector3d *,
