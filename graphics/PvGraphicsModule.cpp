@@ -27,12 +27,23 @@ struct PvGraphicsModuleClasses
             (void)TavoGrid::rxInit();
         } catch (const wchar_t *) {
         }
+        // The polyline adapters: the interface before the classes below it.
+        try {
+            (void)PvGiPolyline::rxInit();
+            (void)PVGI_PLINE_HELPER::PvGiPolylineImpl::rxInit();
+            (void)PVGI_PLINE_HELPER::PvGi2dPolylineImpl::rxInit();
+        } catch (const wchar_t *) {
+        }
     }
 
     ~PvGraphicsModuleClasses()
     {
-        if (KtRxModuleGlobal::GetInstance())
-            deleteKtRxClass(TavoGrid::desc());
+        if (!KtRxModuleGlobal::GetInstance())
+            return;
+        deleteKtRxClass(TavoGrid::desc());
+        deleteKtRxClass(PVGI_PLINE_HELPER::PvGi2dPolylineImpl::desc());
+        deleteKtRxClass(PVGI_PLINE_HELPER::PvGiPolylineImpl::desc());
+        deleteKtRxClass(PvGiPolyline::desc());
     }
 };
 

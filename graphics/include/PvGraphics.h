@@ -116,3 +116,5 @@
 #include "PvGiTextEncoding.h"
 
 // Polyline access interface, adapters and actions (pline).
+#include "PvGiPolyline.h"
+#include "PvGiPolylineAction.h"

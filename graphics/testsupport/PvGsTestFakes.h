@@ -142,6 +142,8 @@ public:
 
     void setViewDir(const KtGeVector3d &direction) { m_viewDir = direction; }
 
+    void addLayerZero(KtDbObjectId id) { m_layerZeroIds.push_back(id); }
+
     // --- end of (core) ---
 
     void updateUcsIcon(int, bool) override { ++ucsIconUpdates; }

@@ -72,7 +72,7 @@ struct RegenScene
     PvDoTestDrawing drawing;
     PvDoRecordScene scene;
     PvDoStubWorldDraw stub;
-    PvGiContextImpl context;
+    PvGiContextImpl &context = *stub.context();
     RegenTestDrawable drawable{stub};
     PvDoComplexDisplayObject object;
     PvDoRegenDrawRecord *record = new PvDoRegenDrawRecord;
@@ -80,7 +80,6 @@ struct RegenScene
     RegenScene()
     {
         context.setDatabase(drawing.db.get());
-        stub.setContext(&context);
         scene.info.worldDraw = &stub;
         record->setDrawable(&drawable);
         object.addWorldDrawRecord(record);

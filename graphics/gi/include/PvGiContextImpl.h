@@ -2,13 +2,19 @@
 #pragma once
 
 #include "KtDbObjectId.h"
+#include "KtGeExtents3d.h"
+#include "KtGeVector3d.h"
 #include "KtGiContext.h"
 #include "KtGiSubEntityTraitsBase.h"
 #include "KtPsPlotStyleTable.h"
+#include "PvGrMatrix3d.h"
 #include "PvGraphicsExport.h"
+#include "TavoSpaceIndexTree.h"
 
 #include <cstdint>
+#include <deque>
 #include <memory>
+#include <vector>
 
 class KtDbDatabase;
 class KtDbObject;
@@ -103,6 +109,9 @@ public:
     PvGiSubEntityTraitsImpl() = default;
     ~PvGiSubEntityTraitsImpl() override;
 
+    /// Stores through the colour index and sets the changed flag when the colour is the
+    /// foreground, index 7 or another index.
+    void setColor(std::uint16_t colorIndex) override;
     void setTrueColor(const KtCmEntityColor &color) override;
     void setLineWeight(KtDb::LineWeight lineWeight) override;
     void setLayer(KtDbObjectId layerId) override;
@@ -113,8 +122,34 @@ public:
 
     bool traitsChanged() const { return m_changed; }
 
+    bool isTraitsChanged() const { return m_changed; }
+
+    /// False for no fill plane, else writes it into normal.
+    bool fillPlane(KtGeVector3d &normal) const;
+    /// The normal, or no fill plane for null.
+    void setFillPlane(const KtGeVector3d *normal = nullptr);
+
 private:
     bool m_changed = true;
+    KtGeVector3d m_fillPlane{0.0, 0.0, 0.0};
+};
+
+class PvGiWorldDrawImpl;
+
+/// Draws a filled area as an outline while its drawing plane (normal) is not the entity
+/// traits' fill plane, except inside a dimension; puts the fill type back on destruction.
+class PVGRAPHICS_EXPORT PvGiFillTypeAutoRestore
+{
+public:
+    PvGiFillTypeAutoRestore(PvGiWorldDrawImpl *worldDraw, const KtGeVector3d &normal);
+    ~PvGiFillTypeAutoRestore();
+    PvGiFillTypeAutoRestore(const PvGiFillTypeAutoRestore &) = delete;
+    PvGiFillTypeAutoRestore &operator=(const PvGiFillTypeAutoRestore &) = delete;
+
+private:
+    bool m_changed = false;
+    PvGiWorldDrawImpl *m_pWorldDraw;
+    int m_savedFillType = 0;
 };
 
 class KtGeMatrix3d;
@@ -129,7 +164,12 @@ class KtGiVertexData;
 class KtGiViewportDraw;
 class KtGiWorldDraw;
 class PvDoDisplayObject;
+class PvDoManager;
+class PvDoPlotStyleTraitRecord;
+struct PvGiLayerTraitsData;
+class PvGsViewImpl;
 struct KtGiPolyPolygon3d;
+
 struct resbuf;
 
 /// The world draw that produces display records. Only its switches and the regeneration of one
@@ -152,20 +192,30 @@ public:
 
     void setForced3d(bool on) { m_forced3d = on; }
 
+    /// The segment records of the 2D polyline being drawn with its linetype running on across
+    /// vertices, set by its polyline action between init and end; null otherwise. Not owned.
+    class PvGiPlineDataWithLtype *linetypePolylineData() const { return m_pLinetypePlineData; }
+
+    void setLinetypePolylineData(PvGiPlineDataWithLtype *data) { m_pLinetypePlineData = data; }
+
+private:
+    PvGiPlineDataWithLtype *m_pLinetypePlineData = nullptr;
+
+public:
     /// On at construction.
     bool persistentDrawable() const { return m_persistent; }
 
     void setPersistentDrawable(bool on) { m_persistent = on; }
 
-    PvGiContextImpl *context() const { return m_pContext; }
-
-    void setContext(PvGiContextImpl *context) { m_pContext = context; }
+    /// The drawing context, owned by the world draw.
+    PvGiContextImpl *context() const { return &m_context; }
 
     /// Regenerates one drawable into a new display object owned by the caller, or null; flags
     /// receives the drawable's attribute bits. The child containers call it for an entity
     /// opened for read whose entry has no display object yet. Null here: the engine's own world
     /// draw overrides it.
-    virtual PvDoDisplayObject *internalDraw(KtGiDrawable *drawable, unsigned int &flags, bool flag);
+    virtual PvDoDisplayObject *internalDraw(KtGiDrawable *drawable, unsigned int &flags,
+                                            bool noExtents);
 
     // The geometry operations that fonts draw characters with. They produce records of the
     // current display object in the engine's world draw; here they draw nothing and answer false
@@ -216,8 +266,174 @@ public:
 
 private:
     mutable PvGiSubEntityTraitsImpl m_traits;
-    PvGiContextImpl *m_pContext = nullptr;
     bool m_integerCoordinates = false;
     bool m_forced3d = false;
     bool m_persistent = true;
+
+public:
+    // Regeneration of the drawables of a view.
+
+    /// Makes view the one regenerated (null for none): its pixel size, the circle zoom percent
+    /// of the viewport it shows and the display-object manager of its device. Not owned.
+    void setCurrentGsView(PvGsViewImpl *view);
+
+    PvGsViewImpl *getCurrentGsView() const { return m_pView; }
+
+    /// The display-object manager the extents of regenerated drawables go to; not owned.
+    PvDoManager *displayObjectManager() const { return m_pDoManager; }
+
+    void setDisplayObjectManager(PvDoManager *manager) { m_pDoManager = manager; }
+
+    /// The spatial indexes the drawables are inserted into, at most one of them set, for one
+    /// regeneration; not owned.
+    void setSpaceIndex(TavoPaperSpaceIndexTree *tree2d, TavoModelSpaceIndexTree *tree3d);
+
+    /// The display object receiving records, or null.
+    PvDoDisplayObject *getCurrentDisplayObject() const;
+
+    /// Nested drawing: regenerates drawable into the current display object's children.
+    /// False for a null drawable, else true.
+    virtual bool draw(KtGiDrawable *drawable) const;
+
+    /// Copies the current model-to-world transform into transform; nothing with an empty stack.
+    void getModelToWorldTransform(KtGeMatrix3d &transform) const;
+    /// Its inverse; nothing with an empty stack.
+    void getWorldToModelTransform(KtGeMatrix3d &transform) const;
+    /// Pushes matrix unchanged, composing nothing; the view follows.
+    void setFinalModelTransMatrix(const KtGeMatrix3d &matrix);
+
+    /// The largest X/Y scale of the current model transform; 1 with an empty stack.
+    double modelScale() const { return m_modelScale; }
+
+    /// World length of one pixel at the view's origin.
+    double pixelSize() const { return m_pixelSize; }
+
+    int circleZoomPercent() const { return m_circleZoomPercent; }
+
+    // Extents of what was drawn.
+    const KtGeExtents3d &currentExtents() const { return m_currentExtents; }
+
+    /// Grows the current extents by box, unless growing is switched off.
+    void addToCurrentExtents(const KtGeExtents3d &box);
+
+    const KtGeExtents3d &lastExtents() const { return m_lastExtents; }
+
+    const KtGeExtents3d &totalExtents() const { return m_totalExtents; }
+
+    void resetTotalExtents() { m_totalExtents = KtGeExtents3d(); }
+
+    bool trackExtents() const { return m_trackExtents; }
+
+    void setTrackExtents(bool on) { m_trackExtents = on; }
+
+    bool growExtents() const { return m_growExtents; }
+
+    void setGrowExtents(bool on) { m_growExtents = on; }
+
+    bool noCull() const { return m_noCull; }
+
+    void setNoCull(bool on) { m_noCull = on; }
+
+    /// True while the drawable regenerated is a circle or an ellipse.
+    bool circleOrEllipse() const { return m_circleOrEllipse; }
+
+    // Progress of a regeneration.
+    /// Stores the total, base and scale of the percent and restarts the count.
+    void setProgressData(int total, int base, double scale);
+
+    /// Drawables owned by id advance the progress.
+    void setRegenOwnerId(KtDbObjectId id) { m_regenOwner = id; }
+
+    /// The window the percent goes to; not owned.
+    void setMainWnd(void *window) { m_pMainWindow = window; }
+
+    // Linetype scale of one regeneration.
+    /// Multiplies the factor by factor; false, no change, for factor <= 0.
+    bool increaseLinetypeScale(double factor);
+    /// Divides the factor by factor; false, no change, for factor <= 0.
+    bool decreaseLinetypeScale(double factor);
+
+    double linetypeScaleFactor() const { return m_linetypeScale; }
+
+    /// The traits by-block values resolve to.
+    PvGiSubEntityTraitsImpl &getByBlockTraits() const { return m_byBlockTraits; }
+
+    /// The entity traits after layer, by-block and linetype resolution.
+    PvGiSubEntityTraitsImpl &affectedTraits() const { return m_affectedTraits; }
+
+    /// Resolves layer 0, by-block colour, lineweight and linetype and the plot style of traits
+    /// against the by-block traits and the view's layer traits; true when a layer, colour,
+    /// lineweight or linetype was replaced. False without a view.
+    virtual bool affectTrait(PvGiSubEntityTraitsImpl &traits);
+
+    /// The layer test of the drawing primitives: false on a frozen layer, or on a layer that is
+    /// not plotted while plotting. A layer-0 entity inside a block takes the block's layer,
+    /// which stays on the entity traits.
+    bool isCurrentSegmentNeedToDraw();
+    /// A trait record of the resolved entity traits, with the plot style of the context's
+    /// table, appended to the current display object; false without one or without a change
+    /// since the last record.
+    virtual bool createTraitRecord();
+    /// Fills record from the plot style data and the affected traits.
+    void applyPlotStyle(PvDoPlotStyleTraitRecord *record, const KtPsPlotStyleData &data) const;
+    /// A regen-draw record of drawable, which is drawn at display time; false without a current
+    /// display object.
+    virtual bool createTraitsForRegenDraw(KtGiDrawable *drawable);
+
+    bool affectColor(KtCmEntityColor &color, const PvGiLayerTraitsData *layer) const;
+    bool affectLineWeight(KtDb::LineWeight &weight, const PvGiLayerTraitsData *layer) const;
+    bool affectLineType(KtDbObjectId &id, const PvGiLayerTraitsData *layer) const;
+    bool affectPlotStyleName(KtDb::PlotStyleNameType &type, KtDbObjectId &id,
+                             const PvGiLayerTraitsData *layer) const;
+    bool affectLayerID(KtDbObjectId &id) const;
+
+    /// Drawables whose worldDraw threw so far and were left out.
+    int failedDrawables() const { return m_failedDrawables; }
+
+private:
+    struct ModelNode
+    {
+        PvGrMatrix3d matrix;
+    };
+
+    /// internalDraw without the guard of the top-level call.
+    PvDoDisplayObject *regenerate(KtGiDrawable *drawable, unsigned int &flags, bool noExtents);
+    /// The culling of step eight: whether the drawable's box lies wholly inside or outside the
+    /// view's virtual boundary.
+    void cull(KtGiDrawable *drawable, unsigned int flags, bool &keep);
+    PvDoDisplayObject *createDisplayObjectFor(KtGiDrawable *drawable) const;
+    void advanceProgress();
+    void modelTransformChanged();
+
+    mutable PvGiContextImpl m_context;
+    mutable PvGiSubEntityTraitsImpl m_affectedTraits;
+    mutable PvGiSubEntityTraitsImpl m_byBlockTraits;
+    std::deque<PvDoDisplayObject *> m_displayObjects;
+    std::vector<ModelNode> m_models;
+    PvGsViewImpl *m_pView = nullptr;
+    KtDbObjectId m_regenOwner;
+    void *m_pMainWindow = nullptr;
+    int m_progressTotal = 0;
+    int m_progressCount = 0;
+    double m_progressScale = 0.0;
+    int m_progressBase = 0;
+    int m_lastPercent = 0;
+    double m_modelScale = 1.0;
+    double m_pixelSize = 1.0;
+    int m_circleZoomPercent = 1000;
+    double m_linetypeScale = 1.0;
+    std::vector<KtGeExtents3d> m_extentsStack;
+    KtGeExtents3d m_currentExtents;
+    KtGeExtents3d m_totalExtents;
+    bool m_trackExtents = true;
+    PvDoManager *m_pDoManager = nullptr;
+    KtGeExtents3d m_lastExtents;
+    bool m_extentsNeeded = false;
+    bool m_growExtents = true;
+    TavoPaperSpaceIndexTree *m_pIndex2d = nullptr;
+    TavoModelSpaceIndexTree *m_pIndex3d = nullptr;
+    bool m_noCull = false;
+    bool m_circleOrEllipse = false;
+    int m_depth = 0;
+    int m_failedDrawables = 0;
 };

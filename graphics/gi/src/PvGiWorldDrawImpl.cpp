@@ -1,8 +1,64 @@
 // The world draw: its traits and its switches.
 
+#include "KtDb2dPolyline.h"
+#include "KtDb3dPolyline.h"
+#include "KtDbBlockTableRecord.h"
+#include "KtDbCircle.h"
+#include "KtDbDatabase.h"
+#include "KtDbDictionaryWithDefault.h"
+#include "KtDbEllipse.h"
+#include "KtDbEntity.h"
+#include "KtDbExtents.h"
+#include "KtDbGlobals.h"
+#include "KtDbHatch.h"
+#include "KtDbHostApplicationServices.h"
+#include "KtDbTable.h"
+#include "KtGiDrawable.h"
+#include "KtRxModuleGlobal.h"
+#include "PvDoComplexDisplayObject.h"
+#include "PvDoHatchDisplayObject.h"
+#include "PvDoLayoutDisplayObject.h"
+#include "PvDoManager.h"
+#include "PvDoRegenDrawRecord.h"
+#include "PvDoSimpleDisplayObject.h"
+#include "PvDoTableDisplayObject.h"
+#include "PvDoTraitRecord.h"
 #include "PvGiContextImpl.h"
+#include "PvGiLayerTraitsData.h"
+#include "PvGrRendererUtil.h"
+#include "PvGsEnvironment.h"
+#include "PvGsProgressHelpher.h"
+#include "PvGsViewImpl.h"
+
+#include <QtGlobal>
+
+#include <cmath>
+#include <string>
 
 PvGiSubEntityTraitsImpl::~PvGiSubEntityTraitsImpl() = default;
+
+void PvGiSubEntityTraitsImpl::setColor(std::uint16_t colorIndex)
+{
+    const KtCmEntityColor current = trueColor();
+    if (current.colorMethod() == KtCmEntityColor::kForeground
+        || (current.isByACI() && current.colorIndex() == 7) || current.colorIndex() != colorIndex) {
+        m_changed = true;
+        KtGiSubEntityTraitsBase::setColor(colorIndex);
+    }
+}
+
+bool PvGiSubEntityTraitsImpl::fillPlane(KtGeVector3d &normal) const
+{
+    if (m_fillPlane.isZeroLength())
+        return false;
+    normal = m_fillPlane;
+    return true;
+}
+
+void PvGiSubEntityTraitsImpl::setFillPlane(const KtGeVector3d *normal)
+{
+    m_fillPlane = normal ? *normal : KtGeVector3d(0.0, 0.0, 0.0);
+}
 
 void PvGiSubEntityTraitsImpl::setTrueColor(const KtCmEntityColor &color)
 {
@@ -42,20 +98,730 @@ void PvGiSubEntityTraitsImpl::setLineType(KtDbObjectId lineTypeId)
 
 PvGiWorldDrawImpl::~PvGiWorldDrawImpl() = default;
 
-PvDoDisplayObject *PvGiWorldDrawImpl::internalDraw(KtGiDrawable *, unsigned int &flags, bool)
+namespace {
+
+// Attribute flags of the drawables.
+constexpr unsigned int kFlagEntity = 0x01;
+constexpr unsigned int kFlagNesting = 0x02;
+constexpr unsigned int kFlagCompound = 0x04;
+constexpr unsigned int kFlagInvisible = 0x10;
+constexpr unsigned int kFlagDimension = 0x85;
+constexpr unsigned int kFlagRegenDraw = 0x100;
+
+/// Grows target by box; an invalid box is never added.
+void addBox(KtGeExtents3d &target, const KtGeExtents3d &box)
 {
-    flags = 0;
-    return nullptr;
+    if (!box.isValidExtents())
+        return;
+    target.addPoint(box.minPoint());
+    target.addPoint(box.maxPoint());
 }
 
-bool PvGiWorldDrawImpl::pushModelTransform(const KtGeMatrix3d &)
+/// The progress meter of the working database globals, or null.
+KtDbHostApplicationProgressMeter *workingProgressMeter()
 {
-    return false;
+    KtDbGlobals *globals = s_pServices ? s_pServices->workingGlobals() : nullptr;
+    if (!globals)
+        globals = getDefaultGlobals();
+    return globals ? globals->progressMeter() : nullptr;
+}
+
+/// By block: method 0xC1, or a colour index of 0.
+bool isByBlockColor(const KtCmEntityColor &color)
+{
+    return color.isByBlock() || (color.isByACI() && color.colorIndex() == 0);
+}
+
+/// The drawable's class is exactly cls (a registered class).
+bool isExactly(const KtGiDrawable *drawable, const KtRxClass *cls)
+{
+    return cls && drawable->isA() == cls;
+}
+
+/// The name of the plot style id in the database's plot-style-name dictionary, or empty.
+std::wstring plotStyleName(KtDbDatabase *database, KtDbObjectId styleId)
+{
+    if (!database)
+        return {};
+    KtDbDictionaryWithDefault *dictionary = nullptr;
+    if (database->getPlotStyleNameDictionary(dictionary, KtDb::kForRead) != Tavo::eOk
+        || !dictionary)
+        return {};
+    std::wstring name;
+    wchar_t *found = nullptr;
+    if (dictionary->nameAt(styleId, found) == Tavo::eOk && found)
+        name = found;
+    delete[] found;
+    dictionary->close();
+    return name;
+}
+
+bool enhancementBit0()
+{
+    return (g_sEnhancementMode & 1) != 0;
+}
+
+} // namespace
+
+void PvGiWorldDrawImpl::setCurrentGsView(PvGsViewImpl *view)
+{
+    m_pView = view;
+    if (!view)
+        return;
+    // The world length of one pixel: the largest scale of world to device, inverted.
+    const double pixels = PvGrGetMaxScaleXY(view->worldToDeviceMatrix());
+    m_pixelSize = pixels > 0.0 ? std::fabs(1.0 / pixels) : 1.0;
+    KtGsClientViewInfo info;
+    view->clientViewInfo(info);
+    const int percent = m_context.circleZoomPercent(info.viewportObjectId);
+    m_circleZoomPercent = percent >= 1 && percent <= 20000 ? percent : 1000;
+}
+
+void PvGiWorldDrawImpl::setSpaceIndex(TavoPaperSpaceIndexTree *tree2d,
+                                      TavoModelSpaceIndexTree *tree3d)
+{
+    // At most one of them.
+    m_pIndex2d = tree2d;
+    m_pIndex3d = tree2d ? nullptr : tree3d;
+}
+
+PvDoDisplayObject *PvGiWorldDrawImpl::getCurrentDisplayObject() const
+{
+    return m_displayObjects.empty() ? nullptr : m_displayObjects.back();
+}
+
+void PvGiWorldDrawImpl::addToCurrentExtents(const KtGeExtents3d &box)
+{
+    if (m_growExtents)
+        addBox(m_currentExtents, box);
+}
+
+void PvGiWorldDrawImpl::pushCurrentDisplayObject(PvDoDisplayObject *displayObject)
+{
+    m_displayObjects.push_back(displayObject);
+    if (!m_extentsStack.empty())
+        addBox(m_extentsStack.back(), m_currentExtents);
+    if (m_trackExtents)
+        m_extentsStack.emplace_back();
+    m_currentExtents = KtGeExtents3d();
+}
+
+void PvGiWorldDrawImpl::popCurrentDisplayObject()
+{
+    if (m_trackExtents && !m_extentsStack.empty()) {
+        KtGeExtents3d popped = m_extentsStack.back();
+        addBox(popped, m_currentExtents);
+        m_lastExtents = popped;
+        m_extentsStack.pop_back();
+        if (!m_extentsStack.empty())
+            addBox(m_extentsStack.back(), popped);
+        else
+            m_totalExtents = popped;
+    }
+    m_currentExtents = KtGeExtents3d();
+    if (!m_displayObjects.empty())
+        m_displayObjects.pop_back();
+}
+
+void PvGiWorldDrawImpl::modelTransformChanged()
+{
+    if (m_models.empty()) {
+        m_pView->setModelToWorldTransform(KtGeMatrix3d::kIdentity);
+        m_modelScale = 1.0;
+        return;
+    }
+    m_pView->setModelToWorldTransform(m_models.back().matrix.m_matrix);
+    m_modelScale = PvGrGetMaxScaleXY(m_models.back().matrix.m_matrix);
+}
+
+bool PvGiWorldDrawImpl::pushModelTransform(const KtGeMatrix3d &transform)
+{
+    if (!m_pView)
+        return false;
+    const PvGrMatrix3d given(transform);
+    if (m_models.empty() || m_models.back().matrix.classBits() == 0)
+        m_models.push_back({given});
+    else
+        m_models.push_back({m_models.back().matrix * given});
+    modelTransformChanged();
+    return true;
 }
 
 bool PvGiWorldDrawImpl::popModelTransform()
 {
+    if (!m_pView)
+        return false;
+    if (!m_models.empty())
+        m_models.pop_back();
+    modelTransformChanged();
+    return true;
+}
+
+void PvGiWorldDrawImpl::setFinalModelTransMatrix(const KtGeMatrix3d &matrix)
+{
+    if (!m_pView)
+        return;
+    m_models.push_back({PvGrMatrix3d(matrix)});
+    m_pView->setModelToWorldTransform(matrix);
+}
+
+void PvGiWorldDrawImpl::getModelToWorldTransform(KtGeMatrix3d &transform) const
+{
+    if (!m_models.empty())
+        transform = m_models.back().matrix.m_matrix;
+}
+
+void PvGiWorldDrawImpl::getWorldToModelTransform(KtGeMatrix3d &transform) const
+{
+    if (!m_models.empty())
+        transform = m_models.back().matrix.m_matrix.inverse();
+}
+
+void PvGiWorldDrawImpl::setProgressData(int total, int base, double scale)
+{
+    m_progressTotal = total;
+    m_progressBase = base;
+    m_progressScale = scale;
+    m_progressCount = 0;
+}
+
+void PvGiWorldDrawImpl::advanceProgress()
+{
+    if (KtDbHostApplicationProgressMeter *meter = workingProgressMeter())
+        meter->meterProgress();
+    if (m_progressCount++ == 0)
+        m_lastPercent = 0;
+    // Without a total there is nothing to tell a share of.
+    if (m_progressTotal <= 0)
+        return;
+    const double share = static_cast<double>(m_progressCount) / m_progressTotal;
+    const int percent = static_cast<int>((share + m_progressBase) * m_progressScale);
+    if (percent >= m_lastPercent + 10) {
+        m_lastPercent = percent;
+        PvGsProgressHelpher::ProgressPercent(m_pMainWindow, percent);
+    }
+}
+
+bool PvGiWorldDrawImpl::increaseLinetypeScale(double factor)
+{
+    if (!(factor > 0.0))
+        return false;
+    m_linetypeScale *= factor;
+    return true;
+}
+
+bool PvGiWorldDrawImpl::decreaseLinetypeScale(double factor)
+{
+    if (!(factor > 0.0))
+        return false;
+    m_linetypeScale /= factor;
+    return true;
+}
+
+bool PvGiWorldDrawImpl::draw(KtGiDrawable *drawable) const
+{
+    if (!drawable)
+        return false;
+    auto *self = const_cast<PvGiWorldDrawImpl *>(this);
+    unsigned int flags = 0;
+    PvDoDisplayObject *result = self->internalDraw(drawable, flags, false);
+    if (!result)
+        return true;
+    const KtDbObjectId id = drawable->id();
+    PvDoDisplayObject *current = getCurrentDisplayObject();
+    if (id.isValid() && current)
+        current->addWorldDrawDisplayObject(id, result);
+    else
+        delete result;
+    return true;
+}
+
+PvDoDisplayObject *PvGiWorldDrawImpl::internalDraw(KtGiDrawable *drawable, unsigned int &flags,
+                                                   bool noExtents)
+{
+    if (!drawable)
+        return nullptr;
+    if (m_depth > 0)
+        return regenerate(drawable, flags, noExtents);
+
+    // A drawable whose own drawing throws is left out of the view: everything it pushed is
+    // taken back, so that the drawables after it regenerate as if it had not been there.
+    const PvGiSubEntityTraitsImpl entityTraits = subEntityTraits();
+    const PvGiSubEntityTraitsImpl byBlockTraits = m_byBlockTraits;
+    const int drawableFlags = m_context.drawableFlags();
+    const int property = m_context.property();
+    const std::size_t models = m_models.size();
+    const KtGeExtents3d currentExtents = m_currentExtents;
+    const bool noCull = m_noCull;
+    const bool growExtents = m_growExtents;
+    try {
+        return regenerate(drawable, flags, noExtents);
+    } catch (...) {
+        m_depth = 0;
+        // The display objects pushed for the drawable and its nested drawables are its own.
+        PvDoDisplayObject *outermost = nullptr;
+        while (!m_displayObjects.empty()) {
+            outermost = m_displayObjects.front();
+            m_displayObjects.pop_front();
+        }
+        delete outermost;
+        m_extentsStack.clear();
+        m_currentExtents = currentExtents;
+        while (m_models.size() > models)
+            m_models.pop_back();
+        if (m_pView)
+            modelTransformChanged();
+        subEntityTraits() = entityTraits;
+        subEntityTraits().setTraitsChanged(true);
+        m_byBlockTraits = byBlockTraits;
+        m_context.setDrawableFlags(drawableFlags);
+        m_context.setProperty(~0, false);
+        m_context.setProperty(property, true);
+        m_integerCoordinates = false;
+        m_circleOrEllipse = false;
+        m_noCull = noCull;
+        m_growExtents = growExtents;
+        ++m_failedDrawables;
+        const KtDbObjectId id = drawable->id();
+        qWarning("The drawable with handle %llx could not be drawn and is left out.",
+                 static_cast<unsigned long long>(id.handle().value()));
+        flags |= kFlagInvisible;
+        return nullptr;
+    }
+}
+
+void PvGiWorldDrawImpl::cull(KtGiDrawable *drawable, unsigned int flags, bool &keep)
+{
+    if ((m_pView && m_pView->isAllEntInRegenBoundary()) || (flags & kFlagNesting)) {
+        if (!enhancementBit0())
+            m_integerCoordinates = true;
+        return;
+    }
+    if (!m_pView || m_pView->isPerspective())
+        return;
+    const bool persistentWithId = drawable->isPersistent() && !drawable->id().isNull();
+    KtGeExtents3d box;
+    if (!m_pDoManager || !m_pDoManager->getDrawableExtent(drawable, box)) {
+        if (persistentWithId)
+            m_extentsNeeded = true;
+        if (const KtDbEntity *entity = KtDbEntity::cast(drawable)) {
+            KtDbExtents extents;
+            if (entity->getGeomExtents(extents) == Tavo::eOk)
+                box = KtGeExtents3d(extents.minPoint(), extents.maxPoint());
+        }
+    }
+    if (!box.isValidExtents())
+        return;
+    KtGePoint3d low;
+    KtGePoint3d high;
+    m_pView->getVirtualBoundary(low, high);
+    KtGeMatrix3d toRaster = m_pView->wcsTo2dRpMatrix().m_matrix;
+    if (!m_models.empty())
+        toRaster = toRaster * m_models.back().matrix.m_matrix;
+    box.transformBy(toRaster);
+    const KtGePoint3d &bmin = box.minPoint();
+    const KtGePoint3d &bmax = box.maxPoint();
+    if (bmin.x > low.x && bmin.y > low.y && bmax.x < high.x && bmax.y < high.y) {
+        if (!enhancementBit0())
+            m_integerCoordinates = true;
+    } else if (bmin.x > high.x || bmin.y > high.y || low.x > bmax.x || low.y > bmax.y) {
+        if (persistentWithId) {
+            m_extentsNeeded = true;
+            keep = false;
+        }
+    }
+}
+
+PvDoDisplayObject *PvGiWorldDrawImpl::createDisplayObjectFor(KtGiDrawable *drawable) const
+{
+    if (isExactly(drawable, KtDbHatch::desc()))
+        return new PvDoHatchDisplayObject;
+    if (isExactly(drawable, KtDbBlockTableRecord::desc())
+        && static_cast<KtDbBlockTableRecord *>(drawable)->isLayout())
+        return new PvDoLayoutDisplayObject;
+    if (isExactly(drawable, KtDb2dPolyline::desc()) || isExactly(drawable, KtDb3dPolyline::desc()))
+        return new PvDoPlineDisplayObject;
+    const int mode = m_pView ? m_pView->mode() : 0;
+    if (m_integerCoordinates && (mode == 0 || mode == 1) && !m_forced3d
+        && PvDoSimpleDisplayObject::isSimpleDrawable(drawable))
+        return new PvDoSimpleDisplayObject;
+    if (isExactly(drawable, KtDbTable::desc()))
+        return new PvDoTableDisplayObject;
+    return new PvDoComplexDisplayObject;
+}
+
+PvDoDisplayObject *PvGiWorldDrawImpl::regenerate(KtGiDrawable *drawable, unsigned int &flags,
+                                                 bool noExtents)
+{
+    struct Depth
+    {
+        int &depth;
+
+        explicit Depth(int &d) : depth(d) { ++depth; }
+
+        ~Depth() { --depth; }
+    } depth(m_depth);
+
+    PvGiSubEntityTraitsImpl &traits = subEntityTraits();
+    traits.setTraitsChanged(true);
+    flags = drawable->setAttributes(&traits);
+
+    bool replaced = false;
+    if (traits.traitsChanged()) {
+        m_affectedTraits = traits;
+        replaced = affectTrait(m_affectedTraits);
+    }
+
+    const unsigned int nest = flags & (kFlagNesting | kFlagCompound);
+    PvGiSubEntityTraitsImpl savedTraits;
+    PvGiSubEntityTraitsImpl savedByBlock;
+    if (nest) {
+        savedTraits = traits;
+        savedByBlock = m_byBlockTraits;
+        m_byBlockTraits = m_affectedTraits;
+    }
+
+    if (m_pView) {
+        KtDbObjectId layer = traits.layerId();
+        if (replaced && m_affectedTraits.layerId() != layer)
+            layer = m_affectedTraits.layerId();
+        if (const PvGiLayerTraitsData *layerTraits = m_pView->getLayerTraits(layer)) {
+            if (layerTraits->flags & PvGiLayerTraitsData::kFrozen)
+                flags |= kFlagInvisible;
+            if (m_context.isPlotGeneration()
+                && !(layerTraits->flags & PvGiLayerTraitsData::kPlottable))
+                flags |= kFlagInvisible;
+        }
+    }
+
+    if (flags & kFlagInvisible) {
+        if (nest)
+            m_byBlockTraits = savedByBlock;
+        return nullptr;
+    }
+
+    const int savedFlags = m_context.drawableFlags();
+    m_context.setDrawableFlags(static_cast<int>(flags));
+    const bool dimension = (flags & kFlagDimension) == kFlagDimension;
+    if (dimension)
+        m_context.setProperty(PvGiContextImpl::kDrawingDimension, true);
+    m_integerCoordinates = false;
+    bool keep = true;
+    if (!m_noCull)
+        cull(drawable, flags, keep);
+
+    // Child nodes of the drawable's graphics node come with the graphics system's nodes.
+    const bool hasChildren = false;
+    PvDoDisplayObject *pushed = nullptr;
+    if (keep || m_extentsNeeded || hasChildren) {
+        if (!drawable->id().isNull() || m_displayObjects.empty()) {
+            pushed = createDisplayObjectFor(drawable);
+            pushCurrentDisplayObject(pushed);
+        }
+        m_circleOrEllipse =
+                isExactly(drawable, KtDbCircle::desc()) || isExactly(drawable, KtDbEllipse::desc());
+        if (flags & kFlagRegenDraw) {
+            m_integerCoordinates = false;
+            (void)createTraitsForRegenDraw(drawable);
+        } else {
+            const PvGiSubEntityTraitsImpl before = traits;
+            KtGiWorldDraw *worldDraw = giWorldDraw();
+            const bool complete = worldDraw && drawable->worldDraw(worldDraw);
+            m_integerCoordinates = false;
+            if (!complete) {
+                traits = before;
+                if (KtGiViewportDraw *viewportDraw = giViewportDraw())
+                    drawable->viewportDraw(viewportDraw);
+            }
+        }
+    }
+
+    if (nest)
+        traits = savedTraits;
+    if (dimension)
+        m_context.setProperty(PvGiContextImpl::kDrawingDimension, false);
+    m_context.setDrawableFlags(savedFlags);
+
+    PvDoDisplayObject *result = nullptr;
+    if (pushed) {
+        popCurrentDisplayObject();
+        result = pushed;
+        if (!m_regenOwner.isNull())
+            if (const KtDbObject *object = KtDbObject::cast(drawable))
+                if (object->ownerId() == m_regenOwner)
+                    advanceProgress();
+    }
+
+    traits.setTraitsChanged(true);
+
+    const KtDbObjectId id = drawable->id();
+    if (!noExtents && !id.isNull() && m_models.empty() && !m_context.isPlotGeneration()) {
+        if (m_pDoManager)
+            m_pDoManager->setDrawableExtent(drawable, m_lastExtents);
+        m_extentsNeeded = false;
+        if (!isExactly(drawable, KtDbBlockTableRecord::desc())) {
+            const KtGePoint3d &low = m_lastExtents.minPoint();
+            const KtGePoint3d &high = m_lastExtents.maxPoint();
+            if (m_pIndex2d)
+                m_pIndex2d->insert(id, PvGsExtents2d(low.x, low.y, high.x, high.y));
+            else if (m_pIndex3d)
+                m_pIndex3d->insert(id, PvGsExtents3d(low.x, low.y, low.z, high.x, high.y, high.z));
+        }
+    }
+
+    if (!keep && !hasChildren && result) {
+        delete result;
+        if (m_pDoManager)
+            m_pDoManager->removeDrawableExtent(drawable);
+        result = nullptr;
+    }
+
+    if (nest)
+        m_byBlockTraits = savedByBlock;
+    return result;
+}
+
+bool PvGiWorldDrawImpl::affectLayerID(KtDbObjectId &id) const
+{
+    if (!m_pView || m_byBlockTraits.layerId().isNull() || !m_pView->isLayerZero(id))
+        return false;
+    id = m_byBlockTraits.layerId();
+    return true;
+}
+
+bool PvGiWorldDrawImpl::affectColor(KtCmEntityColor &color, const PvGiLayerTraitsData *layer) const
+{
+    if (color.isByLayer() || (color.isByACI() && color.colorIndex() == 256)) {
+        if (!layer)
+            return false;
+        color = layer->color;
+        return true;
+    }
+    if (isByBlockColor(color)) {
+        color = m_byBlockTraits.trueColor();
+        return true;
+    }
     return false;
+}
+
+bool PvGiWorldDrawImpl::affectLineWeight(KtDb::LineWeight &weight,
+                                         const PvGiLayerTraitsData *layer) const
+{
+    if (weight == KtDb::kLnWtByBlock) {
+        weight = m_byBlockTraits.lineWeight();
+        return true;
+    }
+    if (weight == KtDb::kLnWtByLayer && layer) {
+        weight = static_cast<KtDb::LineWeight>(layer->lineweight);
+        return true;
+    }
+    return false;
+}
+
+bool PvGiWorldDrawImpl::affectLineType(KtDbObjectId &id, const PvGiLayerTraitsData *layer) const
+{
+    if (id.isNull())
+        return false;
+    KtDbDatabase *database = id.database();
+    if (!database)
+        database = m_context.database();
+    if (!database)
+        return false;
+    if (id == database->byLayerLinetype()) {
+        if (!layer)
+            return false;
+        id = layer->linetypeId;
+        return true;
+    }
+    if (id == database->byBlockLinetype()) {
+        id = m_byBlockTraits.lineTypeId();
+        return true;
+    }
+    return false;
+}
+
+bool PvGiWorldDrawImpl::affectPlotStyleName(KtDb::PlotStyleNameType &type, KtDbObjectId &id,
+                                            const PvGiLayerTraitsData *layer) const
+{
+    if (type == KtDb::kPlotStyleNameByBlock) {
+        type = m_byBlockTraits.getPlotStyleNameId(id);
+    } else if (type == KtDb::kPlotStyleNameByLayer && layer) {
+        type = static_cast<KtDb::PlotStyleNameType>(layer->plotStyleNameType);
+        id = layer->plotStyleNameId;
+    }
+    return false;
+}
+
+bool PvGiWorldDrawImpl::affectTrait(PvGiSubEntityTraitsImpl &traits)
+{
+    if (!m_pView)
+        return false;
+    bool replaced = false;
+    // Layer 0 inside a block takes the block reference's layer.
+    KtDbObjectId layerId = traits.layerId();
+    if (affectLayerID(layerId)) {
+        traits.setLayer(layerId);
+        replaced = true;
+    }
+    // Layers the view has no traits of yet get theirs with the graphics system's layer table;
+    // until then the entity keeps its by-layer values.
+    const PvGiLayerTraitsData *layer = m_pView->getLayerTraits(traits.layerId());
+    if (isByBlockColor(traits.trueColor())) {
+        traits.setTrueColor(m_byBlockTraits.trueColor());
+        replaced = true;
+    }
+    if (traits.lineWeight() == KtDb::kLnWtByBlock) {
+        traits.setLineWeight(m_byBlockTraits.lineWeight());
+        replaced = true;
+    }
+    KtDbObjectId lineType = traits.lineTypeId();
+    if (affectLineType(lineType, layer)) {
+        traits.setLineType(lineType);
+        replaced = true;
+    }
+    KtDbObjectId plotStyleId;
+    KtDb::PlotStyleNameType plotStyleType = traits.getPlotStyleNameId(plotStyleId);
+    (void)affectPlotStyleName(plotStyleType, plotStyleId, layer);
+    traits.setPlotStyleName(plotStyleType, plotStyleId);
+    return replaced;
+}
+
+bool PvGiWorldDrawImpl::isCurrentSegmentNeedToDraw()
+{
+    PvGiSubEntityTraitsImpl &traits = subEntityTraits();
+    if (!m_pView)
+        return true;
+    KtDbObjectId layerId = traits.layerId();
+    if (affectLayerID(layerId))
+        traits.setLayer(layerId);
+    const PvGiLayerTraitsData *layer = m_pView->getLayerTraits(traits.layerId());
+    if (!layer)
+        return true;
+    if (layer->flags & PvGiLayerTraitsData::kFrozen)
+        return false;
+    if (m_context.isPlotGeneration() && !(layer->flags & PvGiLayerTraitsData::kPlottable))
+        return false;
+    return true;
+}
+
+void PvGiWorldDrawImpl::applyPlotStyle(PvDoPlotStyleTraitRecord *record,
+                                       const KtPsPlotStyleData &data) const
+{
+    const PvGiLayerTraitsData *layer =
+            m_pView ? m_pView->getLayerTraits(m_affectedTraits.layerId()) : nullptr;
+    if (data.color == 0xC2FFFFFFu) {
+        KtCmEntityColor color = m_affectedTraits.trueColor();
+        if (color.isByLayer() && layer)
+            color = layer->color;
+        record->setColor(color);
+    } else {
+        record->setColor(KtCmEntityColor(data.color));
+    }
+    record->setScreeing(data.screening);
+    record->setGray((data.flags & 0x2) != 0);
+    const KtPsPlotStyleTable *table = m_context.getPlotStyleTable();
+    const double index = data.lineWeightIndex;
+    const bool named = table && index >= 1.0 && index <= table->lineWeightCount();
+    if (named)
+        record->setLineWeight(
+                static_cast<short>(table->lineWeight(static_cast<int>(index) - 1) * 100.0));
+    else
+        record->setLineWeight(static_cast<short>(m_affectedTraits.lineWeight()));
+    record->setLineType(static_cast<KtPs::LineType>(data.lineType));
+    record->setEndStyle(static_cast<KtPs::LineEndStyle>(data.endStyle));
+    record->setFillStyle(static_cast<KtPs::FillStyle>(data.fillStyle));
+    record->setJoinStyle(static_cast<KtPs::LineJoinStyle>(data.joinStyle));
+}
+
+bool PvGiWorldDrawImpl::createTraitRecord()
+{
+    PvDoDisplayObject *current = getCurrentDisplayObject();
+    PvGiSubEntityTraitsImpl &traits = subEntityTraits();
+    if (!current || !traits.traitsChanged())
+        return false;
+    m_affectedTraits = traits;
+    (void)affectTrait(m_affectedTraits);
+    traits.setTraitsChanged(false);
+
+    const PvGiLayerTraitsData *layer =
+            m_pView ? m_pView->getLayerTraits(m_affectedTraits.layerId()) : nullptr;
+    PvDoTraitRecord *record = nullptr;
+    const int type = m_context.plotStyleType();
+    if (type == 1) {
+        KtCmEntityColor color = m_affectedTraits.trueColor();
+        if (color.isByLayer() && layer)
+            color = layer->color;
+        if (color.isByACI()) {
+            KtPsPlotStyleData data;
+            m_context.plotStyle(color.colorIndex() - 1, data);
+            auto *styled = new PvDoPlotStyleTraitRecord;
+            applyPlotStyle(styled, data);
+            record = styled;
+        }
+    } else if (type == 2) {
+        KtDbObjectId styleId;
+        (void)m_affectedTraits.getPlotStyleNameId(styleId);
+        if (!styleId.isNull()) {
+            KtPsPlotStyleData data;
+            const std::wstring name = plotStyleName(m_context.database(), styleId);
+            if (!name.empty())
+                m_context.plotStyle(name.c_str(), data);
+            auto *styled = new PvDoPlotStyleTraitRecord;
+            applyPlotStyle(styled, data);
+            record = styled;
+        }
+    }
+    if (!record) {
+        record = new PvDoTraitRecord;
+        record->setColor(m_affectedTraits.trueColor());
+        record->setLineWeight(static_cast<short>(m_affectedTraits.lineWeight()));
+    }
+    record->setLayer(m_affectedTraits.layerId());
+    record->setSelectionMarker(m_affectedTraits.selectionMarker());
+    current->addWorldDrawRecord(record);
+    return true;
+}
+
+bool PvGiWorldDrawImpl::createTraitsForRegenDraw(KtGiDrawable *drawable)
+{
+    PvDoDisplayObject *current = getCurrentDisplayObject();
+    if (!current)
+        return false;
+    PvGiSubEntityTraitsImpl copy = subEntityTraits();
+    subEntityTraits().setTraitsChanged(false);
+    (void)affectTrait(copy);
+    auto *record = new PvDoRegenDrawRecord;
+    record->setColor(copy.trueColor());
+    record->setLayer(copy.layerId());
+    record->setLineWeight(static_cast<short>(copy.lineWeight()));
+    record->setLineType(copy.lineTypeId());
+    record->setDrawable(drawable);
+    // The clip boundaries pushed so far come with the clip stack.
+    if (!m_models.empty())
+        record->setFinalModelToWorldMatrix(m_models.back().matrix.m_matrix);
+    current->addWorldDrawRecord(record);
+    return true;
+}
+
+PvGiFillTypeAutoRestore::PvGiFillTypeAutoRestore(PvGiWorldDrawImpl *worldDraw,
+                                                 const KtGeVector3d &normal)
+    : m_pWorldDraw(worldDraw)
+{
+    PvGiSubEntityTraitsImpl &traits = worldDraw->subEntityTraits();
+    m_savedFillType = traits.fillType();
+    KtGeVector3d plane;
+    if (traits.fillPlane(plane) && !plane.crossProduct(normal).isZeroLength()
+        && !(worldDraw->context()->property() & PvGiContextImpl::kDrawingDimension)
+        && m_savedFillType == kKtGiFillAlways) {
+        traits.setFillType(kKtGiFillNever);
+        m_changed = true;
+    }
+}
+
+PvGiFillTypeAutoRestore::~PvGiFillTypeAutoRestore()
+{
+    if (m_changed)
+        m_pWorldDraw->subEntityTraits().setFillType(static_cast<KtGiFillType>(m_savedFillType));
 }
 
 bool PvGiWorldDrawImpl::polyline(std::uint32_t, const KtGePoint3d *, const KtGeVector3d *,
@@ -80,10 +846,6 @@ void PvGiWorldDrawImpl::fillPath(std::shared_ptr<const KtGiPolyPolygon3d>, const
                                  bool)
 {}
 
-void PvGiWorldDrawImpl::pushCurrentDisplayObject(PvDoDisplayObject *) {}
-
-void PvGiWorldDrawImpl::popCurrentDisplayObject() {}
-
 bool PvGiWorldDrawImpl::pushClipBoundary(KtGiClipBoundary *)
 {
     return false;
@@ -99,7 +861,14 @@ PvGiSubEntityTraitsImpl &PvGiWorldDrawImpl::subEntityTraits() const
     return m_traits;
 }
 
-void PvGiWorldDrawImpl::restore() {}
+void PvGiWorldDrawImpl::restore()
+{
+    static const PvGiSubEntityTraitsImpl defaults;
+    subEntityTraits() = defaults;
+    m_byBlockTraits = defaults;
+    m_context.setIsPlotGeneration(false);
+    m_integerCoordinates = false;
+}
 
 KtGiWorldDraw *PvGiWorldDrawImpl::giWorldDraw() const
 {

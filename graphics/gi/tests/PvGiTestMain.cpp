@@ -7,8 +7,7 @@
 
 TEST(PvGraphicsGi, UmbrellaHeaderDeclaresTheWorldDraw)
 {
-    PvGiContextImpl context;
     PvGiWorldDrawImpl worldDraw;
-    worldDraw.setContext(&context);
-    EXPECT_EQ(worldDraw.context(), &context);
+    ASSERT_NE(worldDraw.context(), nullptr);
+    EXPECT_FALSE(worldDraw.context()->isPlotGeneration());
 }

@@ -15,6 +15,8 @@ struct PvGiLayerTraitsData
     int lineweight = -3;
     KtCmEntityColor color = KtCmEntityColor(0xC5000000u); ///< foreground at creation
     KtDbObjectId linetypeId;
+    /// KtDb::PlotStyleNameType of the layer's plot style (3: by id).
+    int plotStyleNameType = 3;
     KtDbObjectId plotStyleNameId;
     std::wstring name;
 };

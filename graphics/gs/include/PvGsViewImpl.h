@@ -15,6 +15,7 @@
 #include "TavoGrid.h"
 
 #include <cstdint>
+#include <vector>
 
 #include "CGrPolygonRegion.h"
 
@@ -94,6 +95,14 @@ public:
     virtual const ITavoViewport *getTavoViewport() const;
 
     void setTavoViewport(ITavoViewport *viewport) { m_pViewport = viewport; }
+
+    /// The transform of the model being drawn into the world, set by the world draw.
+    virtual void setModelToWorldTransform(const KtGeMatrix3d &matrix) { m_modelToWorld = matrix; }
+
+    const KtGeMatrix3d &modelToWorldTransform() const { return m_modelToWorld; }
+
+    /// Whether id is the layer "0" of the view's database or of one of its external references.
+    virtual bool isLayerZero(KtDbObjectId id) const;
 
     /// True when every entity of the view lies inside its virtual boundary.
     virtual bool isAllEntInRegenBoundary() const { return m_allEntInRegenBoundary; }
@@ -239,4 +248,7 @@ protected:
     KtGePoint3d m_virtualMax;
     /// Set when the view recomputes its virtual boundary.
     bool m_allEntInRegenBoundary = false;
+    KtGeMatrix3d m_modelToWorld;
+    /// The layer-0 ids, collected with the layer traits.
+    std::vector<KtDbObjectId> m_layerZeroIds;
 };

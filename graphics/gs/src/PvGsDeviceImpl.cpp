@@ -3,8 +3,10 @@
 #include "PvGsDeviceImpl.h"
 
 #include "PvGrLineWeightConverter.h"
+#include "PvGsProgressHelpher.h"
 
 #include <cstring>
+#include <utility>
 
 #include "CGrPolygonRegion.h"
 
@@ -185,4 +187,25 @@ CGrPolygonRegion *PvGsDeviceImpl::createRegionFromRect(CGrPolygonRegion *region,
         return nullptr;
     region->createFromRect(left, top, right, bottom, region->getCreateType(), fillMode);
     return region;
+}
+
+namespace {
+
+PvGsProgressHelpher::Reporter &progressReporter()
+{
+    static PvGsProgressHelpher::Reporter reporter;
+    return reporter;
+}
+
+} // namespace
+
+void PvGsProgressHelpher::ProgressPercent(void *mainWindow, int percent)
+{
+    if (progressReporter())
+        progressReporter()(mainWindow, percent);
+}
+
+void PvGsProgressHelpher::setReporter(Reporter reporter)
+{
+    progressReporter() = std::move(reporter);
 }

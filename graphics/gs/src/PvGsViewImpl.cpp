@@ -7,6 +7,8 @@
 #include "PvDoCommonMan.h"
 #include "PvDoDrawInfo.h"
 
+#include <algorithm>
+
 KtGsView::~KtGsView() = default;
 
 ITavoGsView::~ITavoGsView() = default;
@@ -148,6 +150,13 @@ void PvGsViewImpl::setLineweightToDcScale(double scale)
 ITavoViewport *PvGsViewImpl::getTavoViewport()
 {
     return m_pViewport;
+}
+
+bool PvGsViewImpl::isLayerZero(KtDbObjectId id) const
+{
+    if (id.isNull())
+        return false;
+    return std::find(m_layerZeroIds.begin(), m_layerZeroIds.end(), id) != m_layerZeroIds.end();
 }
 
 const ITavoViewport *PvGsViewImpl::getTavoViewport() const

@@ -10,14 +10,40 @@
 
 #include <dlfcn.h>
 
-TEST(TavoGridModule, LoadingTheModuleRegistersTheGridUnderTheDrawable)
-{
-    if (!KtRxModuleGlobal::GetInstance())
-        InitializeKtRxSystem();
-    ktdbRxInitPredefinedClasses();
-    ASSERT_EQ(ktrxFindClass(L"TavoGrid"), nullptr);
+namespace {
 
-    void *module = dlopen(PV_GRAPHICS_MODULE_FILE, RTLD_NOW | RTLD_LOCAL);
+// The module is loaded once for the whole program: loading it again after closing it finds the
+// classes of the first load doomed but not destroyed.
+class TavoGridModule : public ::testing::Test
+{
+protected:
+    static void SetUpTestSuite()
+    {
+        if (!KtRxModuleGlobal::GetInstance())
+            InitializeKtRxSystem();
+        ktdbRxInitPredefinedClasses();
+        s_registeredBefore = ktrxFindClass(L"TavoGrid") != nullptr;
+        s_module = dlopen(PV_GRAPHICS_MODULE_FILE, RTLD_NOW | RTLD_LOCAL);
+    }
+
+    static void TearDownTestSuite()
+    {
+        if (s_module) {
+            EXPECT_EQ(dlclose(s_module), 0);
+        }
+        s_module = nullptr;
+    }
+
+    static inline void *s_module = nullptr;
+    static inline bool s_registeredBefore = false;
+};
+
+} // namespace
+
+TEST_F(TavoGridModule, LoadingTheModuleRegistersTheGridUnderTheDrawable)
+{
+    ASSERT_FALSE(s_registeredBefore);
+    void *module = s_module;
     ASSERT_NE(module, nullptr) << dlerror();
     KtRxClass *grid = ktrxFindClass(L"TavoGrid");
     ASSERT_NE(grid, nullptr);
@@ -34,5 +60,25 @@ TEST(TavoGridModule, LoadingTheModuleRegistersTheGridUnderTheDrawable)
     auto desc = reinterpret_cast<DescFunction>(dlsym(module, "_ZN8TavoGrid4descEv"));
     ASSERT_NE(desc, nullptr) << dlerror();
     EXPECT_EQ(desc(), grid);
-    EXPECT_EQ(dlclose(module), 0);
+}
+
+// The polyline adapters are registered on load as well, below their interface, each with a
+// factory.
+TEST_F(TavoGridModule, LoadingTheModuleRegistersThePolylineAdapters)
+{
+    ASSERT_NE(s_module, nullptr);
+    ktrxBuildClassHierarchy();
+    KtRxClass *base = ktrxFindClass(L"PvGiPolyline");
+    ASSERT_NE(base, nullptr);
+    EXPECT_EQ(base->myParent(), KtRxObject::desc());
+    EXPECT_EQ(base->create(), nullptr);
+    for (const wchar_t *name : {L"PvGiPolylineImpl", L"PvGi2dPolylineImpl"}) {
+        KtRxClass *adapter = ktrxFindClass(name);
+        ASSERT_NE(adapter, nullptr);
+        EXPECT_EQ(adapter->myParent(), base);
+        KtRxObject *made = adapter->create();
+        ASSERT_NE(made, nullptr);
+        EXPECT_EQ(made->isA(), adapter);
+        delete made;
+    }
 }

@@ -1,0 +1,253 @@
+// The traits of what is drawn next: which setters count as a change, how by-block and layer-0
+// values resolve inside a block reference, trait records with plot styles and the fill guard.
+
+#include "KtGiDrawable.h"
+#include "PvDoComplexDisplayObject.h"
+#include "PvDoDrawingTestSupport.h"
+#include "PvDoRegenDrawRecord.h"
+#include "PvDoTraitRecord.h"
+#include "PvGiContextImpl.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace {
+
+/// The trait records of a display object, in order.
+std::vector<PvDoTraitRecord *> traitRecords(PvDoDisplayObject &object)
+{
+    std::vector<PvDoTraitRecord *> out;
+    for (PvDoDisplayRecord *r = object.getDisplyRecordHead(); r; r = r->getNext())
+        if (auto *trait = dynamic_cast<PvDoTraitRecord *>(r))
+            out.push_back(trait);
+    return out;
+}
+
+/// A colour-dependent table: the style of index i has screening i; index 4 plots with the
+/// table's lineweight 2 (0.5 mm), index 6 with the object's lineweight.
+class ColorTable : public KtPsPlotStyleTable
+{
+public:
+    KtPsPlotStyleTable *clone() const override { return new ColorTable; }
+
+    bool plotStyle(int index, KtPsPlotStyleData &data) const override
+    {
+        if (index < 0 || index > 254)
+            return false;
+        data.screening = index;
+        if (index == 4)
+            data.lineWeightIndex = 2.0;
+        if (index == 6)
+            data.lineWeightIndex = 0.0;
+        return true;
+    }
+
+    bool plotStyle(const wchar_t *, KtPsPlotStyleData &) const override { return false; }
+
+    int lineWeightCount() const override { return 3; }
+
+    double lineWeight(int index) const override { return 0.25 * (index + 1); }
+};
+
+/// A world draw with a view and a current display object, for drawing traits by hand.
+struct TraitsFixture
+{
+    TraitsFixture()
+    {
+        worldDraw.setCurrentGsView(&view);
+        worldDraw.pushCurrentDisplayObject(&object);
+    }
+
+    ~TraitsFixture() { worldDraw.popCurrentDisplayObject(); }
+
+    /// The resolved record made for the current entity traits.
+    PvDoTraitRecord *record()
+    {
+        worldDraw.subEntityTraits().setTraitsChanged(true);
+        EXPECT_TRUE(worldDraw.createTraitRecord());
+        return traitRecords(object).back();
+    }
+
+    PvDoTestDrawing drawing;
+    PvFakeGsView view;
+    PvGiWorldDrawImpl worldDraw;
+    PvDoComplexDisplayObject object;
+};
+
+} // namespace
+
+TEST(PvGiTraits, OnlyTheTrackedSettersCountAsAChange)
+{
+    PvGiSubEntityTraitsImpl traits;
+    auto changedBy = [&](auto &&set) {
+        traits.setTraitsChanged(false);
+        set();
+        return traits.traitsChanged();
+    };
+    EXPECT_TRUE(changedBy([&] { traits.setColor(7); })) << "from the foreground";
+    EXPECT_TRUE(changedBy([&] { traits.setColor(7); })) << "index 7 on index 7";
+    EXPECT_TRUE(changedBy([&] { traits.setColor(5); }));
+    EXPECT_FALSE(changedBy([&] { traits.setColor(5); }));
+    EXPECT_TRUE(changedBy([&] { traits.setLineWeight(KtDb::kLnWt030); }));
+    EXPECT_FALSE(changedBy([&] { traits.setLineWeight(KtDb::kLnWt030); }));
+    EXPECT_FALSE(changedBy([&] { traits.setFillType(kKtGiFillAlways); }));
+    EXPECT_FALSE(changedBy([&] { traits.setPlotStyleName(KtDb::kPlotStyleNameByBlock); }));
+    EXPECT_FALSE(changedBy([&] { traits.setThickness(2.0); }));
+    EXPECT_EQ(traits.fillType(), kKtGiFillAlways);
+}
+
+TEST(PvGiTraits, RecordsResolveByBlockAndLayerZeroInsideAReference)
+{
+    TraitsFixture f;
+    const KtDbObjectId layerZero = f.drawing.addLine();
+    const KtDbObjectId layerA = f.drawing.addLine();
+    const KtDbObjectId layerB = f.drawing.addLine();
+    f.view.addLayerZero(layerZero);
+    PvGiSubEntityTraitsImpl &traits = f.worldDraw.subEntityTraits();
+
+    // At the top level by-block values have nothing to resolve to.
+    traits.setColor(0);
+    traits.setLayer(layerZero);
+    traits.setLineWeight(KtDb::kLnWtByBlock);
+    PvDoTraitRecord *top = f.record();
+    EXPECT_EQ(top->color(), PvGiSubEntityTraitsImpl().trueColor());
+    EXPECT_EQ(top->layer(), layerZero);
+    EXPECT_EQ(top->lineWeight(), PvGiSubEntityTraitsImpl().lineWeight());
+
+    // Inside a reference of colour 3, lineweight 30 on layer A.
+    PvGiSubEntityTraitsImpl &byBlock = f.worldDraw.getByBlockTraits();
+    byBlock.setColor(3);
+    byBlock.setLineWeight(KtDb::kLnWt030);
+    byBlock.setLayer(layerA);
+    PvDoTraitRecord *inner = f.record();
+    EXPECT_TRUE(inner->color().isByACI());
+    EXPECT_EQ(inner->color().colorIndex(), 3);
+    EXPECT_EQ(inner->layer(), layerA);
+    EXPECT_EQ(inner->lineWeight(), 30);
+
+    // Another layer stays, and a by-layer lineweight stays by layer for replay.
+    traits.setLayer(layerB);
+    traits.setLineWeight(KtDb::kLnWtByLayer);
+    PvDoTraitRecord *other = f.record();
+    EXPECT_EQ(other->layer(), layerB);
+    EXPECT_EQ(other->lineWeight(), -1);
+}
+
+TEST(PvGiTraits, TraitRecordsAreMadeOnlyAfterAChangeAndWithADisplayObject)
+{
+    TraitsFixture f;
+    PvGiSubEntityTraitsImpl &traits = f.worldDraw.subEntityTraits();
+    traits.setTraitsChanged(true);
+    EXPECT_TRUE(f.worldDraw.createTraitRecord());
+    EXPECT_FALSE(f.worldDraw.createTraitRecord()) << "nothing changed since";
+    traits.setFillType(kKtGiFillAlways);
+    EXPECT_FALSE(f.worldDraw.createTraitRecord()) << "the fill type is no trait of the record";
+    traits.setColor(2);
+    EXPECT_TRUE(f.worldDraw.createTraitRecord());
+    EXPECT_EQ(traitRecords(f.object).size(), 2u);
+
+    PvGiWorldDrawImpl alone;
+    alone.subEntityTraits().setTraitsChanged(true);
+    EXPECT_FALSE(alone.createTraitRecord());
+}
+
+TEST(PvGiTraits, ColorDependentPlotStylesFollowTheColorIndex)
+{
+    TraitsFixture f;
+    ASSERT_TRUE(f.drawing.db->plotStyleMode()) << "a new drawing is colour-dependent";
+    ColorTable table;
+    f.worldDraw.context()->setDatabase(f.drawing.db.get());
+    f.worldDraw.context()->setPlotStyleTable(&table);
+    const KtDbObjectId layer = f.drawing.addLine();
+    PvGiLayerTraitsData layerTraits;
+    layerTraits.color = KtCmEntityColor(0xC3000001u); // index 1
+    f.view.setLayer(layer, layerTraits);
+    PvGiSubEntityTraitsImpl &traits = f.worldDraw.subEntityTraits();
+    traits.setLayer(layer);
+    traits.setLineWeight(KtDb::kLnWt013);
+
+    traits.setTrueColor(KtCmEntityColor(0xC2102030u));
+    PvDoTraitRecord *plain = f.record();
+    EXPECT_EQ(dynamic_cast<PvDoPlotStyleTraitRecord *>(plain), nullptr);
+    EXPECT_EQ(plain->color(), KtCmEntityColor(0xC2102030u));
+
+    struct Case
+    {
+        KtCmEntityColor color;
+        int entry;
+        short lineWeight;
+    };
+
+    const Case cases[] = {
+            {KtCmEntityColor(0xC3000005u), 4, 50}, // the table's lineweight 2 of 0.25 mm steps
+            {KtCmEntityColor(0xC0000000u), 0, 13}, // by layer: the layer's index 1
+            {KtCmEntityColor(0xC3000007u), 6, 13}, // lineweight index 0 keeps the entity's
+    };
+    for (const Case &c : cases) {
+        traits.setTrueColor(c.color);
+        auto *styled = dynamic_cast<PvDoPlotStyleTraitRecord *>(f.record());
+        ASSERT_NE(styled, nullptr) << c.entry;
+        EXPECT_EQ(styled->screening(), c.entry);
+        EXPECT_EQ(styled->lineWeight(), c.lineWeight) << c.entry;
+        EXPECT_EQ(styled->layer(), layer);
+    }
+}
+
+TEST(PvGiTraits, LayerTestTakesTheBlockLayerForLayerZero)
+{
+    TraitsFixture f;
+    const KtDbObjectId layerZero = f.drawing.addLine();
+    const KtDbObjectId frozen = f.drawing.addLine();
+    f.view.addLayerZero(layerZero);
+    PvGiLayerTraitsData traits;
+    traits.flags = PvGiLayerTraitsData::kFrozen;
+    f.view.setLayer(frozen, traits);
+
+    f.worldDraw.subEntityTraits().setLayer(layerZero);
+    EXPECT_TRUE(f.worldDraw.isCurrentSegmentNeedToDraw()) << "no block: layer 0 itself";
+    f.worldDraw.getByBlockTraits().setLayer(frozen);
+    EXPECT_FALSE(f.worldDraw.isCurrentSegmentNeedToDraw());
+    EXPECT_EQ(f.worldDraw.subEntityTraits().layerId(), frozen) << "the block's layer stays";
+}
+
+TEST(PvGiTraits, FillGuardDrawsAreasSeenAtAnAngleAsOutlines)
+{
+    TraitsFixture f;
+    PvGiSubEntityTraitsImpl &traits = f.worldDraw.subEntityTraits();
+    const KtGeVector3d up = KtGeVector3d::kZAxis;
+    traits.setFillType(kKtGiFillAlways);
+    traits.setFillPlane(&up);
+    {
+        PvGiFillTypeAutoRestore guard(&f.worldDraw, KtGeVector3d::kZAxis);
+        EXPECT_EQ(traits.fillType(), kKtGiFillAlways) << "seen along the fill plane's normal";
+    }
+    {
+        PvGiFillTypeAutoRestore guard(&f.worldDraw, KtGeVector3d::kXAxis);
+        EXPECT_EQ(traits.fillType(), kKtGiFillNever);
+    }
+    EXPECT_EQ(traits.fillType(), kKtGiFillAlways) << "put back for the next polygon";
+    f.worldDraw.context()->setProperty(PvGiContextImpl::kDrawingDimension, true);
+    {
+        PvGiFillTypeAutoRestore guard(&f.worldDraw, KtGeVector3d::kXAxis);
+        EXPECT_EQ(traits.fillType(), kKtGiFillAlways) << "inside a dimension";
+    }
+    f.worldDraw.context()->setProperty(PvGiContextImpl::kDrawingDimension, false);
+    traits.setFillPlane(nullptr);
+    {
+        PvGiFillTypeAutoRestore guard(&f.worldDraw, KtGeVector3d::kXAxis);
+        EXPECT_EQ(traits.fillType(), kKtGiFillAlways) << "no fill plane";
+    }
+}
+
+TEST(PvGiTraits, ViewDependentDrawablesGetARegenDrawRecord)
+{
+    TraitsFixture f;
+    EXPECT_TRUE(f.worldDraw.createTraitsForRegenDraw(nullptr));
+    PvDoDisplayRecord *last = f.object.getDisplyRecordTail();
+    EXPECT_NE(dynamic_cast<PvDoRegenDrawRecord *>(last), nullptr);
+    EXPECT_FALSE(f.worldDraw.subEntityTraits().traitsChanged());
+
+    PvGiWorldDrawImpl alone;
+    EXPECT_FALSE(alone.createTraitsForRegenDraw(nullptr));
+}

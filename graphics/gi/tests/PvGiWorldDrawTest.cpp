@@ -1,0 +1,470 @@
+// Regeneration of drawables through the world draw: layer state, culling against the virtual
+// boundary, display objects and their extents, model transforms, progress and drawables whose
+// own drawing throws.
+
+#include "KtDbLine.h"
+#include "KtGiWorldDrawForExtent.h"
+#include "PvDoComplexDisplayObject.h"
+#include "PvDoDrawingTestSupport.h"
+#include "PvDoManager.h"
+#include "PvGiContextImpl.h"
+#include "PvGsProgressHelpher.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <stdexcept>
+#include <vector>
+
+namespace {
+
+/// A world draw that presents a measuring world draw to the drawables, so that they are asked
+/// to draw.
+class TestWorldDraw : public PvGiWorldDrawImpl
+{
+public:
+    KtGiWorldDraw *giWorldDraw() const override { return &measure; }
+
+    mutable KtGiWorldDrawForExtent measure;
+};
+
+/// A drawable whose attribute flags, traits, id and drawing the test sets. Its drawing grows the
+/// world draw's extents by box and then runs body.
+class TestDrawable : public KtGiDrawable
+{
+public:
+    explicit TestDrawable(TestWorldDraw &owner) : m_owner(owner) {}
+
+    std::uint32_t setAttributes(KtGiDrawableTraits *traits) override
+    {
+        if (!layer.isNull())
+            traits->setLayer(layer);
+        if (colorIndex >= 0)
+            traits->setColor(static_cast<std::uint16_t>(colorIndex));
+        return flags;
+    }
+
+    bool worldDraw(KtGiWorldDraw *) override
+    {
+        ++draws;
+        integerDuringDraw = m_owner.integerCoordinates();
+        m_owner.addToCurrentExtents(box);
+        drawnColor = m_owner.affectedTraits().trueColor();
+        if (body)
+            body();
+        return true;
+    }
+
+    void viewportDraw(KtGiViewportDraw *) override {}
+
+    bool isPersistent() const override { return !objectId.isNull(); }
+
+    KtDbObjectId id() const override { return objectId; }
+
+    void setGsNode(KtGsNode *) override {}
+
+    KtGsNode *gsNode() const override { return nullptr; }
+
+    std::uint32_t flags = 0x01;
+    KtDbObjectId layer;
+    int colorIndex = -1;
+    KtDbObjectId objectId;
+    KtGeExtents3d box{KtGePoint3d(1, 1, 0), KtGePoint3d(2, 2, 0)};
+    std::function<void()> body;
+    int draws = 0;
+    bool integerDuringDraw = false;
+    KtCmEntityColor drawnColor;
+
+private:
+    TestWorldDraw &m_owner;
+};
+
+/// A world draw regenerating for a fake view whose virtual boundary is (0,0)-(100,100) and
+/// whose world-to-raster matrix is the identity, with a display-object manager and a 3D index.
+struct RegenFixture
+{
+    RegenFixture()
+    {
+        view.setVirtualBoundary(KtGePoint3d(0, 0, 0), KtGePoint3d(100, 100, 0));
+        worldDraw.setCurrentGsView(&view);
+        worldDraw.setDisplayObjectManager(&manager);
+        worldDraw.setSpaceIndex(nullptr, &tree);
+    }
+
+    PvDoDisplayObject *regen(TestDrawable &drawable, unsigned int &flags)
+    {
+        flags = 0;
+        return worldDraw.internalDraw(&drawable, flags, false);
+    }
+
+    PvDoTestDrawing drawing;
+    PvFakeGsView view;
+    PvDoManager manager;
+    TavoModelSpaceIndexTree tree{KtDbObjectId::kNull};
+    TestWorldDraw worldDraw;
+};
+
+bool indexed(TavoModelSpaceIndexTree &tree, KtDbObjectId id)
+{
+    if (!tree.root)
+        return false;
+    KtArray<KtDbObjectId> ids;
+    tree.context.testExtents = false;
+    tree.context.queryExtents = PvGsExtents3d(-1e9, -1e9, -1e9, 1e9, 1e9, 1e9);
+    tree.root->search(ids, &tree.context);
+    for (int i = 0; i < ids.length(); ++i)
+        if (ids[i] == id)
+            return true;
+    return false;
+}
+
+} // namespace
+
+TEST(PvGiWorldDraw, LayerStateDecidesWhetherADrawableIsGenerated)
+{
+    struct Case
+    {
+        const char *name;
+        unsigned int layerFlags;
+        bool plotting;
+        bool generated;
+    };
+
+    const Case cases[] = {
+            {"thawed", PvGiLayerTraitsData::kPlottable, false, true},
+            {"off but thawed", PvGiLayerTraitsData::kOff | PvGiLayerTraitsData::kPlottable, false,
+             true},
+            {"locked", PvGiLayerTraitsData::kLocked | PvGiLayerTraitsData::kPlottable, false, true},
+            {"frozen", PvGiLayerTraitsData::kFrozen | PvGiLayerTraitsData::kPlottable, false,
+             false},
+            {"not plottable, on screen", 0, false, true},
+            {"not plottable, plotting", 0, true, false},
+            {"plottable, plotting", PvGiLayerTraitsData::kPlottable, true, true},
+    };
+    for (const Case &c : cases) {
+        RegenFixture f;
+        const KtDbObjectId layer = f.drawing.addLine();
+        PvGiLayerTraitsData traits;
+        traits.flags = c.layerFlags;
+        f.view.setLayer(layer, traits);
+        f.worldDraw.context()->setIsPlotGeneration(c.plotting);
+        TestDrawable drawable(f.worldDraw);
+        drawable.layer = layer;
+        unsigned int flags = 0;
+        std::unique_ptr<PvDoDisplayObject> result(f.regen(drawable, flags));
+        EXPECT_EQ(result != nullptr, c.generated) << c.name;
+        EXPECT_EQ((flags & 0x10) != 0, !c.generated) << c.name;
+        EXPECT_EQ(drawable.draws, c.generated ? 1 : 0) << c.name;
+        EXPECT_EQ(f.worldDraw.getCurrentDisplayObject(), nullptr) << c.name;
+    }
+}
+
+TEST(PvGiWorldDraw, CullsPersistentDrawablesAgainstTheVirtualBoundary)
+{
+    struct Case
+    {
+        const char *name;
+        KtGeExtents3d box;
+        bool kept;
+        bool integer;
+    };
+
+    const Case cases[] = {
+            {"wholly inside", KtGeExtents3d(KtGePoint3d(10, 10, 0), KtGePoint3d(20, 20, 0)), true,
+             true},
+            {"over the right edge", KtGeExtents3d(KtGePoint3d(90, 10, 0), KtGePoint3d(110, 20, 0)),
+             true, false},
+            {"wholly right", KtGeExtents3d(KtGePoint3d(150, 10, 0), KtGePoint3d(160, 20, 0)), false,
+             false},
+    };
+    for (const Case &c : cases) {
+        RegenFixture f;
+        TestDrawable drawable(f.worldDraw);
+        drawable.objectId = f.drawing.addLine();
+        drawable.box = c.box;
+        // The extents cached by an earlier regeneration decide.
+        KtGeExtents3d earlier = c.box;
+        f.manager.setDrawableExtent(&drawable, earlier);
+        unsigned int flags = 0;
+        std::unique_ptr<PvDoDisplayObject> result(f.regen(drawable, flags));
+        EXPECT_EQ(result != nullptr, c.kept) << c.name;
+        EXPECT_EQ(drawable.draws, 1) << c.name << ": drawn once to learn its extents";
+        EXPECT_EQ(drawable.integerDuringDraw, c.integer) << c.name;
+        EXPECT_FALSE(f.worldDraw.integerCoordinates()) << c.name;
+        EXPECT_TRUE(indexed(f.tree, drawable.objectId)) << c.name;
+        KtGeExtents3d cached;
+        EXPECT_EQ(f.manager.getDrawableExtent(&drawable, cached), c.kept) << c.name;
+        if (c.kept) {
+            EXPECT_EQ(cached.minPoint(), c.box.minPoint()) << c.name;
+            EXPECT_EQ(cached.maxPoint(), c.box.maxPoint()) << c.name;
+        }
+    }
+}
+
+TEST(PvGiWorldDraw, BoundaryAnswersAndNestingSetIntegerRecordsWithoutCulling)
+{
+    RegenFixture f;
+    TestDrawable drawable(f.worldDraw);
+    drawable.objectId = f.drawing.addLine();
+    drawable.box = KtGeExtents3d(KtGePoint3d(150, 10, 0), KtGePoint3d(160, 20, 0));
+    unsigned int flags = 0;
+
+    f.view.setAllEntInRegenBoundary(true);
+    std::unique_ptr<PvDoDisplayObject> all(f.regen(drawable, flags));
+    EXPECT_NE(all, nullptr);
+    EXPECT_TRUE(drawable.integerDuringDraw);
+
+    f.view.setAllEntInRegenBoundary(false);
+    drawable.flags = 0x02; // a block definition
+    std::unique_ptr<PvDoDisplayObject> block(f.regen(drawable, flags));
+    EXPECT_NE(block, nullptr);
+    EXPECT_TRUE(drawable.integerDuringDraw);
+
+    g_sEnhancementMode = 1;
+    std::unique_ptr<PvDoDisplayObject> enhanced(f.regen(drawable, flags));
+    g_sEnhancementMode = 0;
+    EXPECT_FALSE(drawable.integerDuringDraw);
+}
+
+TEST(PvGiWorldDraw, ExtentsAreNotStoredUnderATransformWhilePlottingOrWhenAskedNotTo)
+{
+    for (int variant = 0; variant < 3; ++variant) {
+        RegenFixture f;
+        TestDrawable drawable(f.worldDraw);
+        drawable.objectId = f.drawing.addLine();
+        if (variant == 0)
+            ASSERT_TRUE(f.worldDraw.pushModelTransform(
+                    KtGeMatrix3d::translation(KtGeVector3d(1, 0, 0))));
+        if (variant == 1)
+            f.worldDraw.context()->setIsPlotGeneration(true);
+        unsigned int flags = 0;
+        std::unique_ptr<PvDoDisplayObject> result(
+                f.worldDraw.internalDraw(&drawable, flags, variant == 2));
+        EXPECT_NE(result, nullptr) << variant;
+        KtGeExtents3d cached;
+        EXPECT_FALSE(f.manager.getDrawableExtent(&drawable, cached)) << variant;
+        EXPECT_FALSE(indexed(f.tree, drawable.objectId)) << variant;
+    }
+}
+
+TEST(PvGiWorldDraw, NestedDrawablesGoIntoTheOuterDisplayObject)
+{
+    RegenFixture f;
+    TestDrawable outer(f.worldDraw);
+    TestDrawable withId(f.worldDraw);
+    TestDrawable withoutId(f.worldDraw);
+    TestDrawable frozen(f.worldDraw);
+    outer.objectId = f.drawing.addLine();
+    withId.objectId = f.drawing.addLine();
+    withId.box = KtGeExtents3d(KtGePoint3d(5, 5, 0), KtGePoint3d(30, 6, 0));
+    const KtDbObjectId frozenLayer = f.drawing.addLine();
+    PvGiLayerTraitsData traits;
+    traits.flags = PvGiLayerTraitsData::kFrozen;
+    f.view.setLayer(frozenLayer, traits);
+    frozen.layer = frozenLayer;
+
+    PvDoDisplayObject *seen = nullptr;
+    bool drawResults[4] = {};
+    outer.body = [&]() {
+        seen = f.worldDraw.getCurrentDisplayObject();
+        drawResults[0] = f.worldDraw.draw(&withId);
+        drawResults[1] = f.worldDraw.draw(&withoutId);
+        drawResults[2] = f.worldDraw.draw(&frozen);
+        drawResults[3] = f.worldDraw.draw(nullptr);
+        // The drawable without id draws into the current display object.
+        EXPECT_EQ(f.worldDraw.getCurrentDisplayObject(), seen);
+    };
+    unsigned int flags = 0;
+    std::unique_ptr<PvDoDisplayObject> result(f.regen(outer, flags));
+    ASSERT_NE(result, nullptr);
+    EXPECT_EQ(seen, result.get());
+    EXPECT_TRUE(drawResults[0]);
+    EXPECT_TRUE(drawResults[1]);
+    EXPECT_TRUE(drawResults[2]) << "a null result is still true";
+    EXPECT_FALSE(drawResults[3]);
+    EXPECT_EQ(withoutId.draws, 1);
+    EXPECT_EQ(frozen.draws, 0);
+    // The outer extents hold the nested ones; the stacks are empty again.
+    EXPECT_EQ(f.worldDraw.lastExtents().maxPoint(), KtGePoint3d(30, 6, 0));
+    EXPECT_EQ(f.worldDraw.totalExtents().maxPoint(), KtGePoint3d(30, 6, 0));
+    EXPECT_EQ(f.worldDraw.getCurrentDisplayObject(), nullptr);
+}
+
+TEST(PvGiWorldDraw, DisplayObjectStackKeepsExtentsOnlyWhileTracking)
+{
+    PvGiWorldDrawImpl worldDraw;
+    PvDoComplexDisplayObject outer;
+    PvDoComplexDisplayObject inner;
+    worldDraw.pushCurrentDisplayObject(&outer);
+    worldDraw.addToCurrentExtents(KtGeExtents3d(KtGePoint3d(0, 0, 0), KtGePoint3d(1, 1, 0)));
+    worldDraw.pushCurrentDisplayObject(&inner);
+    EXPECT_EQ(worldDraw.getCurrentDisplayObject(), &inner);
+    worldDraw.addToCurrentExtents(KtGeExtents3d(KtGePoint3d(5, 5, 0), KtGePoint3d(6, 6, 0)));
+    worldDraw.popCurrentDisplayObject();
+    EXPECT_EQ(worldDraw.lastExtents().minPoint(), KtGePoint3d(5, 5, 0));
+    worldDraw.popCurrentDisplayObject();
+    EXPECT_EQ(worldDraw.lastExtents().minPoint(), KtGePoint3d(0, 0, 0));
+    EXPECT_EQ(worldDraw.lastExtents().maxPoint(), KtGePoint3d(6, 6, 0));
+    EXPECT_EQ(worldDraw.totalExtents().maxPoint(), KtGePoint3d(6, 6, 0));
+
+    // Not tracking: the last extents keep their value.
+    worldDraw.setTrackExtents(false);
+    worldDraw.pushCurrentDisplayObject(&outer);
+    worldDraw.addToCurrentExtents(KtGeExtents3d(KtGePoint3d(50, 50, 0), KtGePoint3d(60, 60, 0)));
+    worldDraw.popCurrentDisplayObject();
+    EXPECT_EQ(worldDraw.lastExtents().maxPoint(), KtGePoint3d(6, 6, 0));
+    EXPECT_EQ(worldDraw.getCurrentDisplayObject(), nullptr);
+
+    // Growing switched off adds nothing.
+    worldDraw.setTrackExtents(true);
+    worldDraw.setGrowExtents(false);
+    worldDraw.addToCurrentExtents(KtGeExtents3d(KtGePoint3d(0, 0, 0), KtGePoint3d(1, 1, 0)));
+    EXPECT_FALSE(worldDraw.currentExtents().isValidExtents());
+}
+
+TEST(PvGiWorldDraw, ModelTransformsComposeAndNeedAView)
+{
+    PvGiWorldDrawImpl worldDraw;
+    const KtGeMatrix3d scale = KtGeMatrix3d::scaling(2.0);
+    const KtGeMatrix3d shift = KtGeMatrix3d::translation(KtGeVector3d(1, 0, 0));
+    EXPECT_FALSE(worldDraw.pushModelTransform(scale));
+    EXPECT_FALSE(worldDraw.popModelTransform());
+
+    PvFakeGsView view;
+    worldDraw.setCurrentGsView(&view);
+    KtGeMatrix3d out = shift;
+    worldDraw.getModelToWorldTransform(out);
+    EXPECT_EQ(out, shift) << "an empty stack leaves the matrix alone";
+
+    ASSERT_TRUE(worldDraw.pushModelTransform(scale));
+    ASSERT_TRUE(worldDraw.pushModelTransform(shift));
+    EXPECT_EQ(worldDraw.modelScale(), 2.0);
+    worldDraw.getModelToWorldTransform(out);
+    EXPECT_EQ(out, scale * shift);
+    EXPECT_EQ(view.modelToWorldTransform(), scale * shift);
+    worldDraw.getWorldToModelTransform(out);
+    EXPECT_TRUE(out.isEqualTo((scale * shift).inverse()));
+
+    ASSERT_TRUE(worldDraw.popModelTransform());
+    ASSERT_TRUE(worldDraw.popModelTransform());
+    EXPECT_EQ(worldDraw.modelScale(), 1.0);
+    EXPECT_EQ(view.modelToWorldTransform(), KtGeMatrix3d::kIdentity);
+
+    // The final matrix is pushed as given.
+    worldDraw.setFinalModelTransMatrix(shift);
+    worldDraw.getModelToWorldTransform(out);
+    EXPECT_EQ(out, shift);
+    EXPECT_EQ(view.modelToWorldTransform(), shift);
+}
+
+TEST(PvGiWorldDraw, ProgressIsReportedInStepsOfTenAndNotWithoutATotal)
+{
+    std::vector<int> reported;
+    PvGsProgressHelpher::setReporter([&](void *, int percent) { reported.push_back(percent); });
+    for (const int total : {100, 0}) {
+        RegenFixture f;
+        f.view.setAllEntInRegenBoundary(true);
+        const KtDbObjectId owner = f.drawing.db->blockTableId();
+        f.worldDraw.setRegenOwnerId(owner);
+        f.worldDraw.setProgressData(total, 0, 100.0);
+        reported.clear();
+        for (int i = 0; i < 100; ++i) {
+            auto *line = new KtDbLine(KtGePoint3d(0, 0, 0), KtGePoint3d(1, 0, 0));
+            line->setOwnerId(owner);
+            unsigned int flags = 0;
+            std::unique_ptr<PvDoDisplayObject> result(f.worldDraw.internalDraw(line, flags, true));
+            delete line;
+        }
+        const std::vector<int> expected =
+                total ? std::vector<int>{10, 20, 30, 40, 50, 60, 70, 80, 90, 100}
+                      : std::vector<int>{};
+        EXPECT_EQ(reported, expected) << total;
+    }
+    PvGsProgressHelpher::setReporter(nullptr);
+}
+
+TEST(PvGiWorldDraw, DrawableWhoseDrawingThrowsIsLeftOutAndTheNextOneDraws)
+{
+    RegenFixture f;
+    TestDrawable child(f.worldDraw);
+    child.body = []() { throw std::runtime_error("degenerate input"); };
+    TestDrawable failing(f.worldDraw);
+    failing.objectId = f.drawing.addLine();
+    failing.flags = 0x05; // a block reference: its contents resolve by block
+    failing.colorIndex = 3;
+    failing.body = [&]() {
+        ASSERT_TRUE(f.worldDraw.pushModelTransform(KtGeMatrix3d::scaling(3.0)));
+        f.worldDraw.context()->setProperty(PvGiContextImpl::kDrawingDimension, true);
+        f.worldDraw.draw(&child);
+    };
+    unsigned int flags = 0;
+    EXPECT_EQ(f.regen(failing, flags), nullptr);
+    EXPECT_NE(flags & 0x10, 0u);
+    EXPECT_EQ(f.worldDraw.failedDrawables(), 1);
+    EXPECT_EQ(f.worldDraw.getCurrentDisplayObject(), nullptr);
+    KtGeMatrix3d out;
+    f.worldDraw.getModelToWorldTransform(out);
+    EXPECT_EQ(out, KtGeMatrix3d::kIdentity);
+    EXPECT_EQ(f.worldDraw.modelScale(), 1.0);
+    EXPECT_EQ(f.worldDraw.context()->property(), 0);
+    EXPECT_EQ(f.worldDraw.context()->drawableFlags(), 0);
+    EXPECT_TRUE(f.worldDraw.getByBlockTraits().trueColor().isByBlock()
+                || f.worldDraw.getByBlockTraits().trueColor()
+                           == PvGiSubEntityTraitsImpl().trueColor());
+
+    // The next drawable regenerates as if the failing one had not been there.
+    TestDrawable next(f.worldDraw);
+    next.objectId = f.drawing.addLine();
+    next.colorIndex = 0; // by block at the top level
+    std::unique_ptr<PvDoDisplayObject> result(f.regen(next, flags));
+    ASSERT_NE(result, nullptr);
+    EXPECT_EQ(flags, 0x01u);
+    EXPECT_EQ(next.drawnColor, PvGiSubEntityTraitsImpl().trueColor());
+    EXPECT_EQ(f.worldDraw.getCurrentDisplayObject(), nullptr);
+}
+
+TEST(PvGiWorldDraw, ByBlockValuesResolveToTheReferenceWhileItDraws)
+{
+    RegenFixture f;
+    const KtDbObjectId layerZero = f.drawing.addLine();
+    const KtDbObjectId layerA = f.drawing.addLine();
+    f.view.addLayerZero(layerZero);
+    TestDrawable inner(f.worldDraw);
+    inner.colorIndex = 0;
+    inner.layer = layerZero;
+    TestDrawable other(f.worldDraw);
+    const KtDbObjectId layerB = f.drawing.addLine();
+    other.layer = layerB;
+    TestDrawable reference(f.worldDraw);
+    reference.objectId = f.drawing.addLine();
+    reference.flags = 0x05;
+    reference.colorIndex = 3;
+    reference.layer = layerA;
+    KtDbObjectId innerLayer;
+    KtDbObjectId otherLayer;
+    reference.body = [&]() {
+        f.worldDraw.draw(&inner);
+        innerLayer = f.worldDraw.affectedTraits().layerId();
+        f.worldDraw.draw(&other);
+        otherLayer = f.worldDraw.affectedTraits().layerId();
+    };
+    unsigned int flags = 0;
+    std::unique_ptr<PvDoDisplayObject> result(f.regen(reference, flags));
+    ASSERT_NE(result, nullptr);
+    EXPECT_TRUE(inner.drawnColor.isByACI());
+    EXPECT_EQ(inner.drawnColor.colorIndex(), 3);
+    EXPECT_EQ(innerLayer, layerA);
+    EXPECT_EQ(otherLayer, layerB);
+    // Afterwards the by-block traits are the top level's again.
+    EXPECT_TRUE(f.worldDraw.getByBlockTraits().layerId().isNull());
+}
+
+TEST(PvGiWorldDraw, LinetypeScaleRejectsFactorsNotAboveZero)
+{
+    PvGiWorldDrawImpl worldDraw;
+    EXPECT_TRUE(worldDraw.increaseLinetypeScale(4.0));
+    EXPECT_TRUE(worldDraw.decreaseLinetypeScale(2.0));
+    EXPECT_FALSE(worldDraw.increaseLinetypeScale(0.0));
+    EXPECT_FALSE(worldDraw.decreaseLinetypeScale(-1.0));
+    EXPECT_EQ(worldDraw.linetypeScaleFactor(), 2.0);
+}
