@@ -6,6 +6,7 @@
 #include "KtGeVector3d.h"
 #include "KtGiContext.h"
 #include "KtGiSubEntityTraitsBase.h"
+#include "KtGiTypes.h"
 #include "KtPsPlotStyleTable.h"
 #include "PvGrMatrix3d.h"
 #include "PvGraphicsExport.h"
@@ -376,6 +377,32 @@ public:
     bool affectPlotStyleName(KtDb::PlotStyleNameType &type, KtDbObjectId &id,
                              const PvGiLayerTraitsData *layer) const;
     bool affectLayerID(KtDbObjectId &id) const;
+
+    // What a drawable asks of the draw it draws into.
+
+    /// The view's render mode as a regeneration kind: 0 and 1 give 2, 2 and 4 to 7 give 4, 3
+    /// gives 3; another mode, or no view, 2.
+    virtual KtGiRegenType regenType() const;
+
+    virtual bool regenAbort() const { return false; }
+
+    virtual bool secondaryCall() const { return false; }
+
+    virtual std::uint32_t sequenceNumber() const { return 0; }
+
+    /// The isolines of the context's database; 4 without one.
+    virtual std::uint32_t numberOfIsolines() const;
+    /// The database viewport the current view shows; null without a view.
+    virtual KtDbObjectId viewportObjectId() const;
+    /// Whether viewportId is the current view's.
+    virtual bool isValidId(std::uint64_t viewportId) const;
+
+    virtual void setExtents(const KtGePoint3d *) const {}
+
+    virtual void startAttributesSegment() {}
+
+    /// true, drawing nothing.
+    virtual bool rasterImage(KtGiDrawable *) { return true; }
 
     /// Drawables whose worldDraw threw so far and were left out.
     int failedDrawables() const { return m_failedDrawables; }

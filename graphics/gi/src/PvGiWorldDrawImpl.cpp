@@ -177,6 +177,42 @@ void PvGiWorldDrawImpl::setCurrentGsView(PvGsViewImpl *view)
     m_circleZoomPercent = percent >= 1 && percent <= 20000 ? percent : 1000;
 }
 
+KtGiRegenType PvGiWorldDrawImpl::regenType() const
+{
+    static const int kByMode[] = {2, 2, 4, 3, 4, 4, 4, 4};
+    const int mode = m_pView ? m_pView->mode() : -1;
+    if (mode < 0 || mode > 7)
+        return kKtGiStandardDisplay;
+    return static_cast<KtGiRegenType>(kByMode[mode]);
+}
+
+std::uint32_t PvGiWorldDrawImpl::numberOfIsolines() const
+{
+    KtDbDatabase *database = m_context.database();
+    if (!database)
+        return 4;
+    const short isolines = database->isolines();
+    return isolines > 0 ? static_cast<std::uint32_t>(isolines) : 0;
+}
+
+KtDbObjectId PvGiWorldDrawImpl::viewportObjectId() const
+{
+    if (!m_pView)
+        return KtDbObjectId::kNull;
+    KtGsClientViewInfo info;
+    m_pView->clientViewInfo(info);
+    return info.viewportObjectId;
+}
+
+bool PvGiWorldDrawImpl::isValidId(std::uint64_t viewportId) const
+{
+    if (!m_pView)
+        return false;
+    KtGsClientViewInfo info;
+    m_pView->clientViewInfo(info);
+    return static_cast<std::uint64_t>(info.viewportId) == viewportId;
+}
+
 void PvGiWorldDrawImpl::setSpaceIndex(TavoPaperSpaceIndexTree *tree2d,
                                       TavoModelSpaceIndexTree *tree3d)
 {

@@ -468,3 +468,30 @@ TEST(PvGiWorldDraw, LinetypeScaleRejectsFactorsNotAboveZero)
     EXPECT_FALSE(worldDraw.decreaseLinetypeScale(-1.0));
     EXPECT_EQ(worldDraw.linetypeScaleFactor(), 2.0);
 }
+
+TEST(PvGiWorldDraw, AnswersTheDrawableWhatItDrawsFor)
+{
+    PvGiWorldDrawImpl worldDraw;
+    EXPECT_EQ(worldDraw.regenType(), kKtGiStandardDisplay) << "no view";
+    EXPECT_EQ(worldDraw.numberOfIsolines(), 4u) << "no database";
+    EXPECT_TRUE(worldDraw.viewportObjectId().isNull());
+
+    PvFakeGsView view;
+    worldDraw.setCurrentGsView(&view);
+    const int expected[] = {2, 2, 4, 3, 4, 4, 4, 4, 2};
+    for (int mode = 0; mode <= 8; ++mode) {
+        view.setMode(mode);
+        EXPECT_EQ(static_cast<int>(worldDraw.regenType()), expected[mode]) << mode;
+    }
+    view.setMode(-1);
+    EXPECT_EQ(worldDraw.regenType(), kKtGiStandardDisplay);
+
+    PvDoTestDrawing drawing;
+    const KtDbObjectId shown = drawing.addLine();
+    view.setShownObject(shown);
+    EXPECT_EQ(worldDraw.viewportObjectId(), shown);
+    EXPECT_TRUE(worldDraw.isValidId(0));
+    EXPECT_FALSE(worldDraw.isValidId(7));
+    worldDraw.context()->setDatabase(drawing.db.get());
+    EXPECT_EQ(worldDraw.numberOfIsolines(), static_cast<std::uint32_t>(drawing.db->isolines()));
+}
