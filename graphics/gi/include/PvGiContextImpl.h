@@ -390,6 +390,10 @@ public:
 
     virtual std::uint32_t sequenceNumber() const { return 0; }
 
+    /// The largest world distance of a curve from its chords that is not seen at point: half a
+    /// pixel, for circles (type 0) scaled by the circle zoom percent; 1e100 without a view or
+    /// with an empty viewport.
+    virtual double deviation(KtGiDeviationType type, const KtGePoint3d &point) const;
     /// The isolines of the context's database; 4 without one.
     virtual std::uint32_t numberOfIsolines() const;
     /// The database viewport the current view shows; null without a view.

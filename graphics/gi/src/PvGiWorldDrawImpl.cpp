@@ -26,12 +26,14 @@
 #include "PvGiContextImpl.h"
 #include "PvGiLayerTraitsData.h"
 #include "PvGrRendererUtil.h"
+#include "PvGsDeviceImpl.h"
 #include "PvGsEnvironment.h"
 #include "PvGsProgressHelpher.h"
 #include "PvGsViewImpl.h"
 
 #include <QtGlobal>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -168,13 +170,17 @@ void PvGiWorldDrawImpl::setCurrentGsView(PvGsViewImpl *view)
     m_pView = view;
     if (!view)
         return;
-    // The world length of one pixel: the largest scale of world to device, inverted.
-    const double pixels = PvGrGetMaxScaleXY(view->worldToDeviceMatrix());
-    m_pixelSize = pixels > 0.0 ? std::fabs(1.0 / pixels) : 1.0;
+    KtGePoint2d pixels;
+    view->getNumPixelsInUnitSquare(KtGePoint3d::kOrigin, pixels, true);
+    const double most = std::max(std::fabs(pixels.x), std::fabs(pixels.y));
+    m_pixelSize = most > 0.0 ? std::fabs(1.0 / most) : 1.0;
     KtGsClientViewInfo info;
     view->clientViewInfo(info);
     const int percent = m_context.circleZoomPercent(info.viewportObjectId);
     m_circleZoomPercent = percent >= 1 && percent <= 20000 ? percent : 1000;
+    if (PvGsDeviceImpl *device = view->getDevice())
+        if (PvGsManagerImpl *manager = device->getManager())
+            m_pDoManager = manager->displayObjectManager();
 }
 
 KtGiRegenType PvGiWorldDrawImpl::regenType() const
@@ -184,6 +190,42 @@ KtGiRegenType PvGiWorldDrawImpl::regenType() const
     if (mode < 0 || mode > 7)
         return kKtGiStandardDisplay;
     return static_cast<KtGiRegenType>(kByMode[mode]);
+}
+
+double PvGiWorldDrawImpl::deviation(KtGiDeviationType type, const KtGePoint3d &point) const
+{
+    constexpr double kNone = 1e100;
+    if (!m_pView)
+        return kNone;
+    KtGePoint2d lowerLeft;
+    KtGePoint2d upperRight;
+    m_pView->getViewportDcCorners(lowerLeft, upperRight);
+    if (std::fabs(upperRight.x - lowerLeft.x) <= 1e-10
+        || std::fabs(upperRight.y - lowerLeft.y) <= 1e-10)
+        return kNone;
+    KtGePoint2d pixels;
+    m_pView->getNumPixelsInUnitSquare(point, pixels, true);
+    double px = std::fabs(pixels.x);
+    double py = std::fabs(pixels.y);
+    if (type == kKtGiMaxDevForCircle) {
+        const int zoom = m_context.circleZoomPercent(viewportObjectId());
+        const double factor = zoom >= 1 && zoom <= 20000 ? zoom / 100.0 : 10.0;
+        px *= factor;
+        py *= factor;
+    }
+    const double most = std::max(px, py);
+    if (!(most > 0.0))
+        return kNone;
+    double result = 0.5 / most;
+    if (m_pView->isPerspective()) {
+        const double length = m_pView->viewDir().length();
+        if (length > 0.0) {
+            const KtGePoint3d eye = m_pView->viewingMatrix() * point;
+            result *= 1.0 - eye.z / length;
+        }
+        result = std::fabs(result);
+    }
+    return result;
 }
 
 std::uint32_t PvGiWorldDrawImpl::numberOfIsolines() const

@@ -3,6 +3,8 @@
 // own drawing throws.
 
 #include "KtDbLine.h"
+#include "KtDbViewportTable.h"
+#include "KtDbViewportTableRecord.h"
 #include "KtGiWorldDrawForExtent.h"
 #include "PvDoComplexDisplayObject.h"
 #include "PvDoDrawingTestSupport.h"
@@ -486,6 +488,16 @@ TEST(PvGiWorldDraw, AnswersTheDrawableWhatItDrawsFor)
     view.setMode(-1);
     EXPECT_EQ(worldDraw.regenType(), kKtGiStandardDisplay);
 
+    // The display objects' manager comes with the device's graphics manager.
+    PvFakeGsDevice device;
+    PvGsManagerImpl gsManager;
+    PvDoManager doManager;
+    gsManager.setDisplayObjectManager(&doManager);
+    device.setManager(&gsManager);
+    view.setDevice(&device);
+    worldDraw.setCurrentGsView(&view);
+    EXPECT_EQ(worldDraw.displayObjectManager(), &doManager);
+
     PvDoTestDrawing drawing;
     const KtDbObjectId shown = drawing.addLine();
     view.setShownObject(shown);
@@ -494,4 +506,38 @@ TEST(PvGiWorldDraw, AnswersTheDrawableWhatItDrawsFor)
     EXPECT_FALSE(worldDraw.isValidId(7));
     worldDraw.context()->setDatabase(drawing.db.get());
     EXPECT_EQ(worldDraw.numberOfIsolines(), static_cast<std::uint32_t>(drawing.db->isolines()));
+}
+
+TEST(PvGiWorldDraw, DeviationIsHalfAPixelScaledForCirclesByTheZoomPercent)
+{
+    PvGiWorldDrawImpl worldDraw;
+    const KtGePoint3d origin = KtGePoint3d::kOrigin;
+    EXPECT_EQ(worldDraw.deviation(kKtGiMaxDevForCurve, origin), 1e100) << "no view";
+
+    PvFakeGsView view;
+    view.setPixelsPerUnit(2.0, -4.0);
+    worldDraw.setCurrentGsView(&view);
+    view.setViewport(0, 0, 0, 100);
+    EXPECT_EQ(worldDraw.deviation(kKtGiMaxDevForCurve, origin), 1e100) << "zero width";
+
+    view.setViewport(0, 0, 200, 100);
+    EXPECT_DOUBLE_EQ(worldDraw.deviation(kKtGiMaxDevForCurve, origin), 0.5 / 4.0);
+    // Model space has no circle zoom percent of its own: the factor is 10.
+    EXPECT_DOUBLE_EQ(worldDraw.deviation(kKtGiMaxDevForCircle, origin), 0.5 / 40.0);
+    EXPECT_DOUBLE_EQ(worldDraw.pixelSize(), 0.25);
+
+    PvDoTestDrawing drawing;
+    KtDbViewportTable *table = nullptr;
+    ASSERT_EQ(drawing.db->getViewportTable(table, KtDb::kForWrite), Tavo::eOk);
+    auto *record = new KtDbViewportTableRecord;
+    ASSERT_EQ(record->setName(L"Percent"), Tavo::eOk);
+    record->setCircleSides(400);
+    KtDbObjectId recordId;
+    ASSERT_EQ(table->add(recordId, record), Tavo::eOk);
+    ASSERT_EQ(record->close(), Tavo::eOk);
+    ASSERT_EQ(table->close(), Tavo::eOk);
+    view.setShownObject(recordId);
+    worldDraw.setCurrentGsView(&view);
+    EXPECT_EQ(worldDraw.circleZoomPercent(), 400);
+    EXPECT_DOUBLE_EQ(worldDraw.deviation(kKtGiMaxDevForCircle, origin), 0.5 / 16.0);
 }
