@@ -18,7 +18,9 @@
 #include <vector>
 
 class KtDbDatabase;
+class KtDbBlockTableRecord;
 class KtDbObject;
+class KtGeScale3d;
 
 /// The drawing context a world draw carries and hands to the drawables: the database drawn,
 /// the plot style table, the plot-generation flag, the property bits and the attribute flags of
@@ -407,6 +409,16 @@ public:
 
     /// true, drawing nothing.
     virtual bool rasterImage(KtGiDrawable *) { return true; }
+
+    /// Shows blockRecord through a display object shared by every reference of the same key
+    /// (the block, the two ids, colour, number and scale), drawn on the first reference, and
+    /// adds a reference to it under transform to the current display object. False in a
+    /// non-plan view, under a pushed model transform, without a view, for a block referenced
+    /// fewer than twice, or without a current display object.
+    virtual bool createReference(KtDbBlockTableRecord *blockRecord, KtDbObjectId firstId,
+                                 KtDbObjectId secondId, const KtCmEntityColor &color,
+                                 std::int32_t number, const KtGeScale3d &scale,
+                                 const KtGeMatrix3d &transform);
 
     /// Drawables whose worldDraw threw so far and were left out.
     int failedDrawables() const { return m_failedDrawables; }

@@ -13,8 +13,11 @@
 #include "KtDbHatch.h"
 #include "KtDbHostApplicationServices.h"
 #include "KtDbTable.h"
+#include "KtGeScale3d.h"
 #include "KtGiDrawable.h"
 #include "KtRxModuleGlobal.h"
+#include "PvDoCommonDisplayObject.h"
+#include "PvDoCommonMan.h"
 #include "PvDoComplexDisplayObject.h"
 #include "PvDoHatchDisplayObject.h"
 #include "PvDoLayoutDisplayObject.h"
@@ -657,6 +660,94 @@ PvDoDisplayObject *PvGiWorldDrawImpl::regenerate(KtGiDrawable *drawable, unsigne
     if (nest)
         m_byBlockTraits = savedByBlock;
     return result;
+}
+
+bool PvGiWorldDrawImpl::createReference(KtDbBlockTableRecord *blockRecord, KtDbObjectId firstId,
+                                        KtDbObjectId secondId, const KtCmEntityColor &color,
+                                        std::int32_t number, const KtGeScale3d &scale,
+                                        const KtGeMatrix3d &transform)
+{
+    if (!m_pView || !blockRecord || !m_models.empty()
+        || !m_pView->viewDir().isParallelTo(KtGeVector3d::kZAxis))
+        return false;
+    PvDoCommonMan *common = m_pView->commonMan();
+    if (!common)
+        return false;
+
+    // The shared drawing measures its own extents: the top node starts empty meanwhile.
+    KtGeExtents3d saved;
+    if (!m_extentsStack.empty()) {
+        saved = m_extentsStack.back();
+        m_extentsStack.back() = KtGeExtents3d();
+    }
+    auto putBack = [&](const KtGeExtents3d &box) {
+        if (m_extentsStack.empty())
+            return;
+        if (box.isValidExtents())
+            m_extentsStack.back() = box;
+        addBox(m_extentsStack.back(), saved);
+        m_lastExtents = m_extentsStack.back();
+    };
+
+    BlockInfo key;
+    key.block = blockRecord;
+    key.firstId = firstId;
+    key.secondId = secondId;
+    key.color = color;
+    key.value = number;
+    key.scale = scale;
+    PvDoCommonDisplayObject *shared = common->GetEntityDO(key);
+    if (!shared) {
+        KtDbObjectIdArray references;
+        if (blockRecord->getBlockReferenceIds(references, true, false) != Tavo::eOk
+            || references.length() < 2) {
+            putBack(KtGeExtents3d());
+            return false;
+        }
+        shared = new PvDoCommonDisplayObject;
+        pushCurrentDisplayObject(shared);
+        KtGeMatrix3d scaling;
+        scale.getMatrix(scaling);
+        const KtGePoint3d origin = blockRecord->origin();
+        (void)pushModelTransform(scaling
+                                 * KtGeMatrix3d::translation(KtGePoint3d::kOrigin - origin));
+        m_noCull = true;
+        (void)draw(blockRecord);
+        m_noCull = false;
+        (void)popModelTransform();
+        popCurrentDisplayObject();
+        key.extents = m_lastExtents;
+        if (!common->AddEntity(key, shared, 1.0)) {
+            delete shared;
+            putBack(KtGeExtents3d());
+            return false;
+        }
+    }
+
+    KtGeExtents3d box;
+    PvDoCommonReference *reference = nullptr;
+    if (m_pView->mode() > 1) {
+        reference = new PvDoCommonReference(transform, shared);
+        shared->getExtentsWithMatrix(box, PvGrMatrix3d(transform), false, nullptr);
+    } else {
+        const KtGeMatrix3d toLimit = m_pView->wcsTo2dLimitMatrix(false).m_matrix;
+        const KtGeMatrix3d fromLimit = m_pView->limit2dToWcsMatrix(false).m_matrix;
+        reference = new PvDoCommonReference(toLimit * transform * fromLimit, shared);
+        shared->getExtentsWithMatrix(box, PvGrMatrix3d(transform * fromLimit), false, nullptr);
+        if (box.isValidExtents() && key.extents.isValidExtents())
+            box = KtGeExtents3d(
+                    KtGePoint3d(box.minPoint().x, box.minPoint().y, key.extents.minPoint().z),
+                    KtGePoint3d(box.maxPoint().x, box.maxPoint().y, key.extents.maxPoint().z));
+    }
+    putBack(box);
+
+    PvDoDisplayObject *current = getCurrentDisplayObject();
+    if (!current) {
+        delete reference;
+        return false;
+    }
+    current->addWorldDrawDisplayObject(blockRecord->objectId(), reference);
+    return true;
 }
 
 bool PvGiWorldDrawImpl::affectLayerID(KtDbObjectId &id) const

@@ -2,10 +2,16 @@
 // boundary, display objects and their extents, model transforms, progress and drawables whose
 // own drawing throws.
 
+#include "KtDbBlockReference.h"
+#include "KtDbBlockTable.h"
+#include "KtDbBlockTableRecord.h"
 #include "KtDbLine.h"
 #include "KtDbViewportTable.h"
 #include "KtDbViewportTableRecord.h"
+#include "KtGeScale3d.h"
 #include "KtGiWorldDrawForExtent.h"
+#include "PvDoCommonDisplayObject.h"
+#include "PvDoCommonMan.h"
 #include "PvDoComplexDisplayObject.h"
 #include "PvDoDrawingTestSupport.h"
 #include "PvDoManager.h"
@@ -540,4 +546,68 @@ TEST(PvGiWorldDraw, DeviationIsHalfAPixelScaledForCirclesByTheZoomPercent)
     worldDraw.setCurrentGsView(&view);
     EXPECT_EQ(worldDraw.circleZoomPercent(), 400);
     EXPECT_DOUBLE_EQ(worldDraw.deviation(kKtGiMaxDevForCircle, origin), 0.5 / 16.0);
+}
+
+TEST(PvGiWorldDraw, BlockReferencesShareOneDrawingOfTheirBlock)
+{
+    PvDoTestDrawing drawing;
+    KtDbBlockTable *blocks = nullptr;
+    ASSERT_EQ(drawing.db->getBlockTable(blocks, KtDb::kForWrite), Tavo::eOk);
+    auto *block = new KtDbBlockTableRecord;
+    ASSERT_EQ(block->setName(L"Shared"), Tavo::eOk);
+    KtDbObjectId blockId;
+    ASSERT_EQ(blocks->add(blockId, block), Tavo::eOk);
+    ASSERT_EQ(block->close(), Tavo::eOk);
+    KtDbBlockTableRecord *space = nullptr;
+    KtDbObjectId spaceId;
+    ASSERT_EQ(blocks->getAt(L"*Model_Space", spaceId), Tavo::eOk);
+    ASSERT_EQ(blocks->close(), Tavo::eOk);
+    KtDbObject *opened = nullptr;
+    ASSERT_EQ(ktdbOpenKtDbObject(opened, spaceId, KtDb::kForWrite, false), Tavo::eOk);
+    space = KtDbBlockTableRecord::cast(opened);
+    ASSERT_NE(space, nullptr);
+    for (int i = 0; i < 2; ++i) {
+        auto *reference = new KtDbBlockReference(KtGePoint3d(10.0 * i, 0, 0), blockId);
+        KtDbObjectId id;
+        ASSERT_EQ(space->appendKtDbEntity(id, reference), Tavo::eOk);
+        ASSERT_EQ(reference->close(), Tavo::eOk);
+    }
+    ASSERT_EQ(space->close(), Tavo::eOk);
+    ASSERT_EQ(ktdbOpenKtDbObject(opened, blockId, KtDb::kForRead, false), Tavo::eOk);
+    block = KtDbBlockTableRecord::cast(opened);
+    ASSERT_NE(block, nullptr);
+    KtDbObjectIdArray references;
+    ASSERT_EQ(block->getBlockReferenceIds(references), Tavo::eOk);
+    ASSERT_EQ(references.length(), 2);
+
+    PvFakeGsView view;
+    view.setViewDir(KtGeVector3d::kZAxis);
+    view.setWcsTo2dLimit(KtGeMatrix3d::kIdentity);
+    PvGiWorldDrawImpl worldDraw;
+    const KtGeMatrix3d at = KtGeMatrix3d::translation(KtGeVector3d(10, 0, 0));
+    EXPECT_FALSE(worldDraw.createReference(block, {}, {}, {}, 0, KtGeScale3d(), at)) << "no view";
+    worldDraw.setCurrentGsView(&view);
+    PvDoComplexDisplayObject target;
+    worldDraw.pushCurrentDisplayObject(&target);
+
+    view.setViewDir(KtGeVector3d::kXAxis);
+    EXPECT_FALSE(worldDraw.createReference(block, {}, {}, {}, 0, KtGeScale3d(), at))
+            << "not a plan view";
+    view.setViewDir(KtGeVector3d::kZAxis);
+    ASSERT_TRUE(worldDraw.pushModelTransform(at));
+    EXPECT_FALSE(worldDraw.createReference(block, {}, {}, {}, 0, KtGeScale3d(), at));
+    ASSERT_TRUE(worldDraw.popModelTransform());
+    EXPECT_EQ(view.commonMan()->size(), 0u);
+
+    ASSERT_TRUE(worldDraw.createReference(block, {}, {}, {}, 0, KtGeScale3d(), at));
+    EXPECT_EQ(view.commonMan()->size(), 1u);
+    ASSERT_TRUE(worldDraw.createReference(block, {}, {}, {}, 0, KtGeScale3d(), at));
+    EXPECT_EQ(view.commonMan()->size(), 1u) << "an equal key only adds a reference";
+    BlockInfo key;
+    key.block = block;
+    PvDoCommonDisplayObject *shared = view.commonMan()->GetEntityDO(key);
+    ASSERT_NE(shared, nullptr);
+    EXPECT_GE(shared->refCount(), 2);
+    worldDraw.popCurrentDisplayObject();
+    EXPECT_EQ(block->close(), Tavo::eOk);
 }
