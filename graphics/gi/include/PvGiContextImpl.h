@@ -175,8 +175,11 @@ struct KtGiPolyPolygon3d;
 
 struct resbuf;
 
-/// The world draw that produces display records. Only its switches and the regeneration of one
-/// drawable are declared so far; the record producers come with the regeneration engine.
+/// The world draw into which a view regenerates its drawables: it decides whether a drawable is
+/// drawn (layer state, plotting, culling against the view's virtual boundary), creates the
+/// display object that caches its graphics, lets it draw, and stores its extents in the
+/// display-object manager and the view's spatial index. The geometry producers come with the
+/// primitives; until then a drawable draws into giWorldDraw and giViewportDraw.
 class PVGRAPHICS_EXPORT PvGiWorldDrawImpl
 {
 public:
@@ -204,18 +207,21 @@ public:
     PvGiContextImpl *context() const { return &m_context; }
 
     /// Regenerates one drawable into a new display object owned by the caller, or null; flags
-    /// receives the drawable's attribute bits. The child containers call it for an entity
-    /// opened for read whose entry has no display object yet. Null here: the engine's own world
-    /// draw overrides it.
+    /// receives the drawable's attribute bits, with 0x10 when nothing is drawn. noExtents keeps
+    /// the drawable's extents from being stored. At the top level a drawable whose drawing
+    /// throws is left out: the stacks, traits and context flags are put back, it is logged
+    /// once and the result is null with 0x10.
     virtual PvDoDisplayObject *internalDraw(KtGiDrawable *drawable, unsigned int &flags,
                                             bool noExtents);
 
-    // The geometry operations that fonts draw characters with. They produce records of the
-    // current display object in the engine's world draw; here they draw nothing and answer false
-    // (rawGeometry null).
+    // The model transforms, and the geometry operations that fonts draw characters with. The
+    // geometry operations draw nothing yet and answer false (rawGeometry null).
 
-    /// Nests a model transform for the geometry that follows.
+    /// Nests a model transform for the geometry that follows: composed with the current one
+    /// unless that is the identity; false without a current view.
     virtual bool pushModelTransform(const KtGeMatrix3d &transform);
+    /// Nests the plane-to-world transform of normal.
+    virtual bool pushModelTransform(const KtGeVector3d &normal);
     virtual bool popModelTransform();
     virtual bool polyline(std::uint32_t count, const KtGePoint3d *points,
                           const KtGeVector3d *normal = nullptr,
@@ -235,12 +241,11 @@ public:
     virtual void fillPath(std::shared_ptr<const KtGiPolyPolygon3d> contours,
                           const KtGePoint3d *points, bool under);
 
-    // What a regen-draw record asks of the world draw while it regenerates its drawable. The
-    // engine's world draw overrides them; here they keep no state (the traits excepted) and
-    // draw nothing.
+    // What a regen-draw record asks of the world draw while it regenerates its drawable.
 
-    /// Makes the display object the target of the records produced next; popCurrentDisplayObject
-    /// returns to the previous one. Not owned.
+    /// Makes the display object the target of the records produced next and starts measuring
+    /// its extents; popCurrentDisplayObject returns to the previous one, adding what was
+    /// measured to it (the last extents; the total extents for the outermost). Not owned.
     virtual void pushCurrentDisplayObject(PvDoDisplayObject *displayObject);
     virtual void popCurrentDisplayObject();
     /// Nests a clip boundary for the geometry that follows; false here. The boundary stays the
@@ -250,7 +255,11 @@ public:
     /// The traits of what is drawn next, owned by the world draw. A world draw that is also the
     /// drawing interface of the drawables answers the same object there.
     virtual PvGiSubEntityTraitsImpl &subEntityTraits() const;
-    /// Resets the per-drawable state after a regeneration; does nothing here.
+
+    PvGiSubEntityTraitsImpl &subEntityTraitsImp() const { return subEntityTraits(); }
+
+    /// Resets the per-drawable state after a regen-draw record replayed through it: default
+    /// entity and by-block traits, no plot generation, no integer records.
     virtual void restore();
     /// The draw objects that the world draw presents to a drawable's worldDraw and
     /// viewportDraw; null here, and a drawable is then not asked to draw.

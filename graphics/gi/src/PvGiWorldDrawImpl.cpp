@@ -328,6 +328,11 @@ bool PvGiWorldDrawImpl::pushModelTransform(const KtGeMatrix3d &transform)
     return true;
 }
 
+bool PvGiWorldDrawImpl::pushModelTransform(const KtGeVector3d &normal)
+{
+    return pushModelTransform(KtGeMatrix3d::planeToWorld(normal));
+}
+
 bool PvGiWorldDrawImpl::popModelTransform()
 {
     if (!m_pView)

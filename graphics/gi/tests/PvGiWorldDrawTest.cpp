@@ -358,6 +358,11 @@ TEST(PvGiWorldDraw, ModelTransformsComposeAndNeedAView)
     EXPECT_EQ(worldDraw.modelScale(), 1.0);
     EXPECT_EQ(view.modelToWorldTransform(), KtGeMatrix3d::kIdentity);
 
+    ASSERT_TRUE(worldDraw.pushModelTransform(KtGeVector3d::kXAxis));
+    worldDraw.getModelToWorldTransform(out);
+    EXPECT_EQ(out, KtGeMatrix3d::planeToWorld(KtGeVector3d::kXAxis));
+    ASSERT_TRUE(worldDraw.popModelTransform());
+
     // The final matrix is pushed as given.
     worldDraw.setFinalModelTransMatrix(shift);
     worldDraw.getModelToWorldTransform(out);
