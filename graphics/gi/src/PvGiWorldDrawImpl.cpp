@@ -437,6 +437,8 @@ PvDoDisplayObject *PvGiWorldDrawImpl::internalDraw(KtGiDrawable *drawable, unsig
     const int drawableFlags = m_context.drawableFlags();
     const int property = m_context.property();
     const std::size_t models = m_models.size();
+    const std::size_t displayObjects = m_displayObjects.size();
+    const std::size_t extentsNodes = m_extentsStack.size();
     const KtGeExtents3d currentExtents = m_currentExtents;
     const bool noCull = m_noCull;
     const bool growExtents = m_growExtents;
@@ -444,14 +446,14 @@ PvDoDisplayObject *PvGiWorldDrawImpl::internalDraw(KtGiDrawable *drawable, unsig
         return regenerate(drawable, flags, noExtents);
     } catch (...) {
         m_depth = 0;
-        // The display objects pushed for the drawable and its nested drawables are its own.
-        PvDoDisplayObject *outermost = nullptr;
-        while (!m_displayObjects.empty()) {
-            outermost = m_displayObjects.front();
-            m_displayObjects.pop_front();
+        // The display objects pushed since the call were made for the drawable and its nested
+        // drawables; none is attached yet, since a child is attached after its pop.
+        while (m_displayObjects.size() > displayObjects) {
+            delete m_displayObjects.back();
+            m_displayObjects.pop_back();
         }
-        delete outermost;
-        m_extentsStack.clear();
+        if (m_extentsStack.size() > extentsNodes)
+            m_extentsStack.resize(extentsNodes);
         m_currentExtents = currentExtents;
         while (m_models.size() > models)
             m_models.pop_back();

@@ -399,7 +399,12 @@ TEST(PvGiWorldDraw, ProgressIsReportedInStepsOfTenAndNotWithoutATotal)
 TEST(PvGiWorldDraw, DrawableWhoseDrawingThrowsIsLeftOutAndTheNextOneDraws)
 {
     RegenFixture f;
+    // A nested drawable drawn before the failure, and the failing one with a display object of
+    // its own: both go with the failing drawable (the sanitizer sees leaks and double deletes).
+    TestDrawable drawn(f.worldDraw);
+    drawn.objectId = f.drawing.addLine();
     TestDrawable child(f.worldDraw);
+    child.objectId = f.drawing.addLine();
     child.body = []() { throw std::runtime_error("degenerate input"); };
     TestDrawable failing(f.worldDraw);
     failing.objectId = f.drawing.addLine();
@@ -408,6 +413,7 @@ TEST(PvGiWorldDraw, DrawableWhoseDrawingThrowsIsLeftOutAndTheNextOneDraws)
     failing.body = [&]() {
         ASSERT_TRUE(f.worldDraw.pushModelTransform(KtGeMatrix3d::scaling(3.0)));
         f.worldDraw.context()->setProperty(PvGiContextImpl::kDrawingDimension, true);
+        f.worldDraw.draw(&drawn);
         f.worldDraw.draw(&child);
     };
     unsigned int flags = 0;
