@@ -144,6 +144,8 @@ public:
 
     void addLayerZero(KtDbObjectId id) { m_layerZeroIds.push_back(id); }
 
+    void setPixelsPerUnit(double x, double y) { m_pixelsPerUnit = KtGePoint2d(x, y); }
+
     // --- end of (core) ---
 
     void updateUcsIcon(int, bool) override { ++ucsIconUpdates; }

@@ -6,6 +6,7 @@
 #include "KtGeVector3d.h"
 #include "KtGiContext.h"
 #include "KtGiSubEntityTraitsBase.h"
+#include "KtGiTypes.h"
 #include "KtPsPlotStyleTable.h"
 #include "PvGrMatrix3d.h"
 #include "PvGraphicsExport.h"
@@ -17,7 +18,9 @@
 #include <vector>
 
 class KtDbDatabase;
+class KtDbBlockTableRecord;
 class KtDbObject;
+class KtGeScale3d;
 
 /// The drawing context a world draw carries and hands to the drawables: the database drawn,
 /// the plot style table, the plot-generation flag, the property bits and the attribute flags of
@@ -172,8 +175,11 @@ struct KtGiPolyPolygon3d;
 
 struct resbuf;
 
-/// The world draw that produces display records. Only its switches and the regeneration of one
-/// drawable are declared so far; the record producers come with the regeneration engine.
+/// The world draw into which a view regenerates its drawables: it decides whether a drawable is
+/// drawn (layer state, plotting, culling against the view's virtual boundary), creates the
+/// display object that caches its graphics, lets it draw, and stores its extents in the
+/// display-object manager and the view's spatial index. The geometry producers come with the
+/// primitives; until then a drawable draws into giWorldDraw and giViewportDraw.
 class PVGRAPHICS_EXPORT PvGiWorldDrawImpl
 {
 public:
@@ -211,18 +217,21 @@ public:
     PvGiContextImpl *context() const { return &m_context; }
 
     /// Regenerates one drawable into a new display object owned by the caller, or null; flags
-    /// receives the drawable's attribute bits. The child containers call it for an entity
-    /// opened for read whose entry has no display object yet. Null here: the engine's own world
-    /// draw overrides it.
+    /// receives the drawable's attribute bits, with 0x10 when nothing is drawn. noExtents keeps
+    /// the drawable's extents from being stored. At the top level a drawable whose drawing
+    /// throws is left out: the stacks, traits and context flags are put back, it is logged
+    /// once and the result is null with 0x10.
     virtual PvDoDisplayObject *internalDraw(KtGiDrawable *drawable, unsigned int &flags,
                                             bool noExtents);
 
-    // The geometry operations that fonts draw characters with. They produce records of the
-    // current display object in the engine's world draw; here they draw nothing and answer false
-    // (rawGeometry null).
+    // The model transforms, and the geometry operations that fonts draw characters with. The
+    // geometry operations draw nothing yet and answer false (rawGeometry null).
 
-    /// Nests a model transform for the geometry that follows.
+    /// Nests a model transform for the geometry that follows: composed with the current one
+    /// unless that is the identity; false without a current view.
     virtual bool pushModelTransform(const KtGeMatrix3d &transform);
+    /// Nests the plane-to-world transform of normal.
+    virtual bool pushModelTransform(const KtGeVector3d &normal);
     virtual bool popModelTransform();
     virtual bool polyline(std::uint32_t count, const KtGePoint3d *points,
                           const KtGeVector3d *normal = nullptr,
@@ -242,12 +251,11 @@ public:
     virtual void fillPath(std::shared_ptr<const KtGiPolyPolygon3d> contours,
                           const KtGePoint3d *points, bool under);
 
-    // What a regen-draw record asks of the world draw while it regenerates its drawable. The
-    // engine's world draw overrides them; here they keep no state (the traits excepted) and
-    // draw nothing.
+    // What a regen-draw record asks of the world draw while it regenerates its drawable.
 
-    /// Makes the display object the target of the records produced next; popCurrentDisplayObject
-    /// returns to the previous one. Not owned.
+    /// Makes the display object the target of the records produced next and starts measuring
+    /// its extents; popCurrentDisplayObject returns to the previous one, adding what was
+    /// measured to it (the last extents; the total extents for the outermost). Not owned.
     virtual void pushCurrentDisplayObject(PvDoDisplayObject *displayObject);
     virtual void popCurrentDisplayObject();
     /// Nests a clip boundary for the geometry that follows; false here. The boundary stays the
@@ -257,7 +265,11 @@ public:
     /// The traits of what is drawn next, owned by the world draw. A world draw that is also the
     /// drawing interface of the drawables answers the same object there.
     virtual PvGiSubEntityTraitsImpl &subEntityTraits() const;
-    /// Resets the per-drawable state after a regeneration; does nothing here.
+
+    PvGiSubEntityTraitsImpl &subEntityTraitsImp() const { return subEntityTraits(); }
+
+    /// Resets the per-drawable state after a regen-draw record replayed through it: default
+    /// entity and by-block traits, no plot generation, no integer records.
     virtual void restore();
     /// The draw objects that the world draw presents to a drawable's worldDraw and
     /// viewportDraw; null here, and a drawable is then not asked to draw.
@@ -386,6 +398,46 @@ public:
     bool affectPlotStyleName(KtDb::PlotStyleNameType &type, KtDbObjectId &id,
                              const PvGiLayerTraitsData *layer) const;
     bool affectLayerID(KtDbObjectId &id) const;
+
+    // What a drawable asks of the draw it draws into.
+
+    /// The view's render mode as a regeneration kind: 0 and 1 give 2, 2 and 4 to 7 give 4, 3
+    /// gives 3; another mode, or no view, 2.
+    virtual KtGiRegenType regenType() const;
+
+    virtual bool regenAbort() const { return false; }
+
+    virtual bool secondaryCall() const { return false; }
+
+    virtual std::uint32_t sequenceNumber() const { return 0; }
+
+    /// The largest world distance of a curve from its chords that is not seen at point: half a
+    /// pixel, for circles (type 0) scaled by the circle zoom percent; 1e100 without a view or
+    /// with an empty viewport.
+    virtual double deviation(KtGiDeviationType type, const KtGePoint3d &point) const;
+    /// The isolines of the context's database; 4 without one.
+    virtual std::uint32_t numberOfIsolines() const;
+    /// The database viewport the current view shows; null without a view.
+    virtual KtDbObjectId viewportObjectId() const;
+    /// Whether viewportId is the current view's.
+    virtual bool isValidId(std::uint64_t viewportId) const;
+
+    virtual void setExtents(const KtGePoint3d *) const {}
+
+    virtual void startAttributesSegment() {}
+
+    /// true, drawing nothing.
+    virtual bool rasterImage(KtGiDrawable *) { return true; }
+
+    /// Shows blockRecord through a display object shared by every reference of the same key
+    /// (the block, the two ids, colour, number and scale), drawn on the first reference, and
+    /// adds a reference to it under transform to the current display object. False in a
+    /// non-plan view, under a pushed model transform, without a view, for a block referenced
+    /// fewer than twice, or without a current display object.
+    virtual bool createReference(KtDbBlockTableRecord *blockRecord, KtDbObjectId firstId,
+                                 KtDbObjectId secondId, const KtCmEntityColor &color,
+                                 std::int32_t number, const KtGeScale3d &scale,
+                                 const KtGeMatrix3d &transform);
 
     /// Drawables whose worldDraw threw so far and were left out.
     int failedDrawables() const { return m_failedDrawables; }

@@ -13,8 +13,11 @@
 #include "KtDbHatch.h"
 #include "KtDbHostApplicationServices.h"
 #include "KtDbTable.h"
+#include "KtGeScale3d.h"
 #include "KtGiDrawable.h"
 #include "KtRxModuleGlobal.h"
+#include "PvDoCommonDisplayObject.h"
+#include "PvDoCommonMan.h"
 #include "PvDoComplexDisplayObject.h"
 #include "PvDoHatchDisplayObject.h"
 #include "PvDoLayoutDisplayObject.h"
@@ -26,12 +29,14 @@
 #include "PvGiContextImpl.h"
 #include "PvGiLayerTraitsData.h"
 #include "PvGrRendererUtil.h"
+#include "PvGsDeviceImpl.h"
 #include "PvGsEnvironment.h"
 #include "PvGsProgressHelpher.h"
 #include "PvGsViewImpl.h"
 
 #include <QtGlobal>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -168,13 +173,89 @@ void PvGiWorldDrawImpl::setCurrentGsView(PvGsViewImpl *view)
     m_pView = view;
     if (!view)
         return;
-    // The world length of one pixel: the largest scale of world to device, inverted.
-    const double pixels = PvGrGetMaxScaleXY(view->worldToDeviceMatrix());
-    m_pixelSize = pixels > 0.0 ? std::fabs(1.0 / pixels) : 1.0;
+    KtGePoint2d pixels;
+    view->getNumPixelsInUnitSquare(KtGePoint3d::kOrigin, pixels, true);
+    const double most = std::max(std::fabs(pixels.x), std::fabs(pixels.y));
+    m_pixelSize = most > 0.0 ? std::fabs(1.0 / most) : 1.0;
     KtGsClientViewInfo info;
     view->clientViewInfo(info);
     const int percent = m_context.circleZoomPercent(info.viewportObjectId);
     m_circleZoomPercent = percent >= 1 && percent <= 20000 ? percent : 1000;
+    if (PvGsDeviceImpl *device = view->getDevice())
+        if (PvGsManagerImpl *manager = device->getManager())
+            m_pDoManager = manager->displayObjectManager();
+}
+
+KtGiRegenType PvGiWorldDrawImpl::regenType() const
+{
+    static const int kByMode[] = {2, 2, 4, 3, 4, 4, 4, 4};
+    const int mode = m_pView ? m_pView->mode() : -1;
+    if (mode < 0 || mode > 7)
+        return kKtGiStandardDisplay;
+    return static_cast<KtGiRegenType>(kByMode[mode]);
+}
+
+double PvGiWorldDrawImpl::deviation(KtGiDeviationType type, const KtGePoint3d &point) const
+{
+    constexpr double kNone = 1e100;
+    if (!m_pView)
+        return kNone;
+    KtGePoint2d lowerLeft;
+    KtGePoint2d upperRight;
+    m_pView->getViewportDcCorners(lowerLeft, upperRight);
+    if (std::fabs(upperRight.x - lowerLeft.x) <= 1e-10
+        || std::fabs(upperRight.y - lowerLeft.y) <= 1e-10)
+        return kNone;
+    KtGePoint2d pixels;
+    m_pView->getNumPixelsInUnitSquare(point, pixels, true);
+    double px = std::fabs(pixels.x);
+    double py = std::fabs(pixels.y);
+    if (type == kKtGiMaxDevForCircle) {
+        const int zoom = m_context.circleZoomPercent(viewportObjectId());
+        const double factor = zoom >= 1 && zoom <= 20000 ? zoom / 100.0 : 10.0;
+        px *= factor;
+        py *= factor;
+    }
+    const double most = std::max(px, py);
+    if (!(most > 0.0))
+        return kNone;
+    double result = 0.5 / most;
+    if (m_pView->isPerspective()) {
+        const double length = m_pView->viewDir().length();
+        if (length > 0.0) {
+            const KtGePoint3d eye = m_pView->viewingMatrix() * point;
+            result *= 1.0 - eye.z / length;
+        }
+        result = std::fabs(result);
+    }
+    return result;
+}
+
+std::uint32_t PvGiWorldDrawImpl::numberOfIsolines() const
+{
+    KtDbDatabase *database = m_context.database();
+    if (!database)
+        return 4;
+    const short isolines = database->isolines();
+    return isolines > 0 ? static_cast<std::uint32_t>(isolines) : 0;
+}
+
+KtDbObjectId PvGiWorldDrawImpl::viewportObjectId() const
+{
+    if (!m_pView)
+        return KtDbObjectId::kNull;
+    KtGsClientViewInfo info;
+    m_pView->clientViewInfo(info);
+    return info.viewportObjectId;
+}
+
+bool PvGiWorldDrawImpl::isValidId(std::uint64_t viewportId) const
+{
+    if (!m_pView)
+        return false;
+    KtGsClientViewInfo info;
+    m_pView->clientViewInfo(info);
+    return static_cast<std::uint64_t>(info.viewportId) == viewportId;
 }
 
 void PvGiWorldDrawImpl::setSpaceIndex(TavoPaperSpaceIndexTree *tree2d,
@@ -245,6 +326,11 @@ bool PvGiWorldDrawImpl::pushModelTransform(const KtGeMatrix3d &transform)
         m_models.push_back({m_models.back().matrix * given});
     modelTransformChanged();
     return true;
+}
+
+bool PvGiWorldDrawImpl::pushModelTransform(const KtGeVector3d &normal)
+{
+    return pushModelTransform(KtGeMatrix3d::planeToWorld(normal));
 }
 
 bool PvGiWorldDrawImpl::popModelTransform()
@@ -351,6 +437,8 @@ PvDoDisplayObject *PvGiWorldDrawImpl::internalDraw(KtGiDrawable *drawable, unsig
     const int drawableFlags = m_context.drawableFlags();
     const int property = m_context.property();
     const std::size_t models = m_models.size();
+    const std::size_t displayObjects = m_displayObjects.size();
+    const std::size_t extentsNodes = m_extentsStack.size();
     const KtGeExtents3d currentExtents = m_currentExtents;
     const bool noCull = m_noCull;
     const bool growExtents = m_growExtents;
@@ -358,14 +446,14 @@ PvDoDisplayObject *PvGiWorldDrawImpl::internalDraw(KtGiDrawable *drawable, unsig
         return regenerate(drawable, flags, noExtents);
     } catch (...) {
         m_depth = 0;
-        // The display objects pushed for the drawable and its nested drawables are its own.
-        PvDoDisplayObject *outermost = nullptr;
-        while (!m_displayObjects.empty()) {
-            outermost = m_displayObjects.front();
-            m_displayObjects.pop_front();
+        // The display objects pushed since the call were made for the drawable and its nested
+        // drawables; none is attached yet, since a child is attached after its pop.
+        while (m_displayObjects.size() > displayObjects) {
+            delete m_displayObjects.back();
+            m_displayObjects.pop_back();
         }
-        delete outermost;
-        m_extentsStack.clear();
+        if (m_extentsStack.size() > extentsNodes)
+            m_extentsStack.resize(extentsNodes);
         m_currentExtents = currentExtents;
         while (m_models.size() > models)
             m_models.pop_back();
@@ -579,6 +667,94 @@ PvDoDisplayObject *PvGiWorldDrawImpl::regenerate(KtGiDrawable *drawable, unsigne
     if (nest)
         m_byBlockTraits = savedByBlock;
     return result;
+}
+
+bool PvGiWorldDrawImpl::createReference(KtDbBlockTableRecord *blockRecord, KtDbObjectId firstId,
+                                        KtDbObjectId secondId, const KtCmEntityColor &color,
+                                        std::int32_t number, const KtGeScale3d &scale,
+                                        const KtGeMatrix3d &transform)
+{
+    if (!m_pView || !blockRecord || !m_models.empty()
+        || !m_pView->viewDir().isParallelTo(KtGeVector3d::kZAxis))
+        return false;
+    PvDoCommonMan *common = m_pView->commonMan();
+    if (!common)
+        return false;
+
+    // The shared drawing measures its own extents: the top node starts empty meanwhile.
+    KtGeExtents3d saved;
+    if (!m_extentsStack.empty()) {
+        saved = m_extentsStack.back();
+        m_extentsStack.back() = KtGeExtents3d();
+    }
+    auto putBack = [&](const KtGeExtents3d &box) {
+        if (m_extentsStack.empty())
+            return;
+        if (box.isValidExtents())
+            m_extentsStack.back() = box;
+        addBox(m_extentsStack.back(), saved);
+        m_lastExtents = m_extentsStack.back();
+    };
+
+    BlockInfo key;
+    key.block = blockRecord;
+    key.firstId = firstId;
+    key.secondId = secondId;
+    key.color = color;
+    key.value = number;
+    key.scale = scale;
+    PvDoCommonDisplayObject *shared = common->GetEntityDO(key);
+    if (!shared) {
+        KtDbObjectIdArray references;
+        if (blockRecord->getBlockReferenceIds(references, true, false) != Tavo::eOk
+            || references.length() < 2) {
+            putBack(KtGeExtents3d());
+            return false;
+        }
+        shared = new PvDoCommonDisplayObject;
+        pushCurrentDisplayObject(shared);
+        KtGeMatrix3d scaling;
+        scale.getMatrix(scaling);
+        const KtGePoint3d origin = blockRecord->origin();
+        (void)pushModelTransform(scaling
+                                 * KtGeMatrix3d::translation(KtGePoint3d::kOrigin - origin));
+        m_noCull = true;
+        (void)draw(blockRecord);
+        m_noCull = false;
+        (void)popModelTransform();
+        popCurrentDisplayObject();
+        key.extents = m_lastExtents;
+        if (!common->AddEntity(key, shared, 1.0)) {
+            delete shared;
+            putBack(KtGeExtents3d());
+            return false;
+        }
+    }
+
+    KtGeExtents3d box;
+    PvDoCommonReference *reference = nullptr;
+    if (m_pView->mode() > 1) {
+        reference = new PvDoCommonReference(transform, shared);
+        shared->getExtentsWithMatrix(box, PvGrMatrix3d(transform), false, nullptr);
+    } else {
+        const KtGeMatrix3d toLimit = m_pView->wcsTo2dLimitMatrix(false).m_matrix;
+        const KtGeMatrix3d fromLimit = m_pView->limit2dToWcsMatrix(false).m_matrix;
+        reference = new PvDoCommonReference(toLimit * transform * fromLimit, shared);
+        shared->getExtentsWithMatrix(box, PvGrMatrix3d(transform * fromLimit), false, nullptr);
+        if (box.isValidExtents() && key.extents.isValidExtents())
+            box = KtGeExtents3d(
+                    KtGePoint3d(box.minPoint().x, box.minPoint().y, key.extents.minPoint().z),
+                    KtGePoint3d(box.maxPoint().x, box.maxPoint().y, key.extents.maxPoint().z));
+    }
+    putBack(box);
+
+    PvDoDisplayObject *current = getCurrentDisplayObject();
+    if (!current) {
+        delete reference;
+        return false;
+    }
+    current->addWorldDrawDisplayObject(blockRecord->objectId(), reference);
+    return true;
 }
 
 bool PvGiWorldDrawImpl::affectLayerID(KtDbObjectId &id) const

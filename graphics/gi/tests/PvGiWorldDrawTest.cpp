@@ -2,8 +2,16 @@
 // boundary, display objects and their extents, model transforms, progress and drawables whose
 // own drawing throws.
 
+#include "KtDbBlockReference.h"
+#include "KtDbBlockTable.h"
+#include "KtDbBlockTableRecord.h"
 #include "KtDbLine.h"
+#include "KtDbViewportTable.h"
+#include "KtDbViewportTableRecord.h"
+#include "KtGeScale3d.h"
 #include "KtGiWorldDrawForExtent.h"
+#include "PvDoCommonDisplayObject.h"
+#include "PvDoCommonMan.h"
 #include "PvDoComplexDisplayObject.h"
 #include "PvDoDrawingTestSupport.h"
 #include "PvDoManager.h"
@@ -350,6 +358,11 @@ TEST(PvGiWorldDraw, ModelTransformsComposeAndNeedAView)
     EXPECT_EQ(worldDraw.modelScale(), 1.0);
     EXPECT_EQ(view.modelToWorldTransform(), KtGeMatrix3d::kIdentity);
 
+    ASSERT_TRUE(worldDraw.pushModelTransform(KtGeVector3d::kXAxis));
+    worldDraw.getModelToWorldTransform(out);
+    EXPECT_EQ(out, KtGeMatrix3d::planeToWorld(KtGeVector3d::kXAxis));
+    ASSERT_TRUE(worldDraw.popModelTransform());
+
     // The final matrix is pushed as given.
     worldDraw.setFinalModelTransMatrix(shift);
     worldDraw.getModelToWorldTransform(out);
@@ -386,7 +399,12 @@ TEST(PvGiWorldDraw, ProgressIsReportedInStepsOfTenAndNotWithoutATotal)
 TEST(PvGiWorldDraw, DrawableWhoseDrawingThrowsIsLeftOutAndTheNextOneDraws)
 {
     RegenFixture f;
+    // A nested drawable drawn before the failure, and the failing one with a display object of
+    // its own: both go with the failing drawable (the sanitizer sees leaks and double deletes).
+    TestDrawable drawn(f.worldDraw);
+    drawn.objectId = f.drawing.addLine();
     TestDrawable child(f.worldDraw);
+    child.objectId = f.drawing.addLine();
     child.body = []() { throw std::runtime_error("degenerate input"); };
     TestDrawable failing(f.worldDraw);
     failing.objectId = f.drawing.addLine();
@@ -395,6 +413,7 @@ TEST(PvGiWorldDraw, DrawableWhoseDrawingThrowsIsLeftOutAndTheNextOneDraws)
     failing.body = [&]() {
         ASSERT_TRUE(f.worldDraw.pushModelTransform(KtGeMatrix3d::scaling(3.0)));
         f.worldDraw.context()->setProperty(PvGiContextImpl::kDrawingDimension, true);
+        f.worldDraw.draw(&drawn);
         f.worldDraw.draw(&child);
     };
     unsigned int flags = 0;
@@ -467,4 +486,139 @@ TEST(PvGiWorldDraw, LinetypeScaleRejectsFactorsNotAboveZero)
     EXPECT_FALSE(worldDraw.increaseLinetypeScale(0.0));
     EXPECT_FALSE(worldDraw.decreaseLinetypeScale(-1.0));
     EXPECT_EQ(worldDraw.linetypeScaleFactor(), 2.0);
+}
+
+TEST(PvGiWorldDraw, AnswersTheDrawableWhatItDrawsFor)
+{
+    PvGiWorldDrawImpl worldDraw;
+    EXPECT_EQ(worldDraw.regenType(), kKtGiStandardDisplay) << "no view";
+    EXPECT_EQ(worldDraw.numberOfIsolines(), 4u) << "no database";
+    EXPECT_TRUE(worldDraw.viewportObjectId().isNull());
+
+    PvFakeGsView view;
+    worldDraw.setCurrentGsView(&view);
+    const int expected[] = {2, 2, 4, 3, 4, 4, 4, 4, 2};
+    for (int mode = 0; mode <= 8; ++mode) {
+        view.setMode(mode);
+        EXPECT_EQ(static_cast<int>(worldDraw.regenType()), expected[mode]) << mode;
+    }
+    view.setMode(-1);
+    EXPECT_EQ(worldDraw.regenType(), kKtGiStandardDisplay);
+
+    // The display objects' manager comes with the device's graphics manager.
+    PvFakeGsDevice device;
+    PvGsManagerImpl gsManager;
+    PvDoManager doManager;
+    gsManager.setDisplayObjectManager(&doManager);
+    device.setManager(&gsManager);
+    view.setDevice(&device);
+    worldDraw.setCurrentGsView(&view);
+    EXPECT_EQ(worldDraw.displayObjectManager(), &doManager);
+
+    PvDoTestDrawing drawing;
+    const KtDbObjectId shown = drawing.addLine();
+    view.setShownObject(shown);
+    EXPECT_EQ(worldDraw.viewportObjectId(), shown);
+    EXPECT_TRUE(worldDraw.isValidId(0));
+    EXPECT_FALSE(worldDraw.isValidId(7));
+    worldDraw.context()->setDatabase(drawing.db.get());
+    EXPECT_EQ(worldDraw.numberOfIsolines(), static_cast<std::uint32_t>(drawing.db->isolines()));
+}
+
+TEST(PvGiWorldDraw, DeviationIsHalfAPixelScaledForCirclesByTheZoomPercent)
+{
+    PvGiWorldDrawImpl worldDraw;
+    const KtGePoint3d origin = KtGePoint3d::kOrigin;
+    EXPECT_EQ(worldDraw.deviation(kKtGiMaxDevForCurve, origin), 1e100) << "no view";
+
+    PvFakeGsView view;
+    view.setPixelsPerUnit(2.0, -4.0);
+    worldDraw.setCurrentGsView(&view);
+    view.setViewport(0, 0, 0, 100);
+    EXPECT_EQ(worldDraw.deviation(kKtGiMaxDevForCurve, origin), 1e100) << "zero width";
+
+    view.setViewport(0, 0, 200, 100);
+    EXPECT_DOUBLE_EQ(worldDraw.deviation(kKtGiMaxDevForCurve, origin), 0.5 / 4.0);
+    // Model space has no circle zoom percent of its own: the factor is 10.
+    EXPECT_DOUBLE_EQ(worldDraw.deviation(kKtGiMaxDevForCircle, origin), 0.5 / 40.0);
+    EXPECT_DOUBLE_EQ(worldDraw.pixelSize(), 0.25);
+
+    PvDoTestDrawing drawing;
+    KtDbViewportTable *table = nullptr;
+    ASSERT_EQ(drawing.db->getViewportTable(table, KtDb::kForWrite), Tavo::eOk);
+    auto *record = new KtDbViewportTableRecord;
+    ASSERT_EQ(record->setName(L"Percent"), Tavo::eOk);
+    record->setCircleSides(400);
+    KtDbObjectId recordId;
+    ASSERT_EQ(table->add(recordId, record), Tavo::eOk);
+    ASSERT_EQ(record->close(), Tavo::eOk);
+    ASSERT_EQ(table->close(), Tavo::eOk);
+    view.setShownObject(recordId);
+    worldDraw.setCurrentGsView(&view);
+    EXPECT_EQ(worldDraw.circleZoomPercent(), 400);
+    EXPECT_DOUBLE_EQ(worldDraw.deviation(kKtGiMaxDevForCircle, origin), 0.5 / 16.0);
+}
+
+TEST(PvGiWorldDraw, BlockReferencesShareOneDrawingOfTheirBlock)
+{
+    PvDoTestDrawing drawing;
+    KtDbBlockTable *blocks = nullptr;
+    ASSERT_EQ(drawing.db->getBlockTable(blocks, KtDb::kForWrite), Tavo::eOk);
+    auto *block = new KtDbBlockTableRecord;
+    ASSERT_EQ(block->setName(L"Shared"), Tavo::eOk);
+    KtDbObjectId blockId;
+    ASSERT_EQ(blocks->add(blockId, block), Tavo::eOk);
+    ASSERT_EQ(block->close(), Tavo::eOk);
+    KtDbBlockTableRecord *space = nullptr;
+    KtDbObjectId spaceId;
+    ASSERT_EQ(blocks->getAt(L"*Model_Space", spaceId), Tavo::eOk);
+    ASSERT_EQ(blocks->close(), Tavo::eOk);
+    KtDbObject *opened = nullptr;
+    ASSERT_EQ(ktdbOpenKtDbObject(opened, spaceId, KtDb::kForWrite, false), Tavo::eOk);
+    space = KtDbBlockTableRecord::cast(opened);
+    ASSERT_NE(space, nullptr);
+    for (int i = 0; i < 2; ++i) {
+        auto *reference = new KtDbBlockReference(KtGePoint3d(10.0 * i, 0, 0), blockId);
+        KtDbObjectId id;
+        ASSERT_EQ(space->appendKtDbEntity(id, reference), Tavo::eOk);
+        ASSERT_EQ(reference->close(), Tavo::eOk);
+    }
+    ASSERT_EQ(space->close(), Tavo::eOk);
+    ASSERT_EQ(ktdbOpenKtDbObject(opened, blockId, KtDb::kForRead, false), Tavo::eOk);
+    block = KtDbBlockTableRecord::cast(opened);
+    ASSERT_NE(block, nullptr);
+    KtDbObjectIdArray references;
+    ASSERT_EQ(block->getBlockReferenceIds(references), Tavo::eOk);
+    ASSERT_EQ(references.length(), 2);
+
+    PvFakeGsView view;
+    view.setViewDir(KtGeVector3d::kZAxis);
+    view.setWcsTo2dLimit(KtGeMatrix3d::kIdentity);
+    PvGiWorldDrawImpl worldDraw;
+    const KtGeMatrix3d at = KtGeMatrix3d::translation(KtGeVector3d(10, 0, 0));
+    EXPECT_FALSE(worldDraw.createReference(block, {}, {}, {}, 0, KtGeScale3d(), at)) << "no view";
+    worldDraw.setCurrentGsView(&view);
+    PvDoComplexDisplayObject target;
+    worldDraw.pushCurrentDisplayObject(&target);
+
+    view.setViewDir(KtGeVector3d::kXAxis);
+    EXPECT_FALSE(worldDraw.createReference(block, {}, {}, {}, 0, KtGeScale3d(), at))
+            << "not a plan view";
+    view.setViewDir(KtGeVector3d::kZAxis);
+    ASSERT_TRUE(worldDraw.pushModelTransform(at));
+    EXPECT_FALSE(worldDraw.createReference(block, {}, {}, {}, 0, KtGeScale3d(), at));
+    ASSERT_TRUE(worldDraw.popModelTransform());
+    EXPECT_EQ(view.commonMan()->size(), 0u);
+
+    ASSERT_TRUE(worldDraw.createReference(block, {}, {}, {}, 0, KtGeScale3d(), at));
+    EXPECT_EQ(view.commonMan()->size(), 1u);
+    ASSERT_TRUE(worldDraw.createReference(block, {}, {}, {}, 0, KtGeScale3d(), at));
+    EXPECT_EQ(view.commonMan()->size(), 1u) << "an equal key only adds a reference";
+    BlockInfo key;
+    key.block = block;
+    PvDoCommonDisplayObject *shared = view.commonMan()->GetEntityDO(key);
+    ASSERT_NE(shared, nullptr);
+    EXPECT_GE(shared->refCount(), 2);
+    worldDraw.popCurrentDisplayObject();
+    EXPECT_EQ(block->close(), Tavo::eOk);
 }

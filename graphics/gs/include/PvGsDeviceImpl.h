@@ -14,6 +14,7 @@ typedef POINT tagPOINT;
 
 class CGrPolygonRegion;
 class ITavoGrRenderer;
+class PvDoManager;
 class PvGrLineWeightConverter;
 
 /// The graphics-system manager a device belongs to; it will hold the display-object manager.
@@ -24,6 +25,14 @@ public:
     virtual ~PvGsManagerImpl();
     PvGsManagerImpl(const PvGsManagerImpl &) = delete;
     PvGsManagerImpl &operator=(const PvGsManagerImpl &) = delete;
+
+    /// The display-object caches of the manager's views, or null; not owned here.
+    PvDoManager *displayObjectManager() const { return m_pDoManager; }
+
+    void setDisplayObjectManager(PvDoManager *manager) { m_pDoManager = manager; }
+
+private:
+    PvDoManager *m_pDoManager = nullptr;
 };
 
 /// One output device (screen window or plot). It owns its line-weight converter and its

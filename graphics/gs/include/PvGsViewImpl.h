@@ -101,6 +101,12 @@ public:
 
     const KtGeMatrix3d &modelToWorldTransform() const { return m_modelToWorld; }
 
+    /// The pixels covered by a unit square at point, x and y (the cached value here).
+    virtual void getNumPixelsInUnitSquare(const KtGePoint3d &point, KtGePoint2d &pixels,
+                                          bool includePerspective = true) const;
+    /// The corners of the viewport in device pixels.
+    virtual void getViewportDcCorners(KtGePoint2d &lowerLeft, KtGePoint2d &upperRight) const;
+
     /// Whether id is the layer "0" of the view's database or of one of its external references.
     virtual bool isLayerZero(KtDbObjectId id) const;
 
@@ -249,6 +255,7 @@ protected:
     /// Set when the view recomputes its virtual boundary.
     bool m_allEntInRegenBoundary = false;
     KtGeMatrix3d m_modelToWorld;
+    KtGePoint2d m_pixelsPerUnit{1.0, 1.0};
     /// The layer-0 ids, collected with the layer traits.
     std::vector<KtDbObjectId> m_layerZeroIds;
 };

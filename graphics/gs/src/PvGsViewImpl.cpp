@@ -152,6 +152,19 @@ ITavoViewport *PvGsViewImpl::getTavoViewport()
     return m_pViewport;
 }
 
+void PvGsViewImpl::getNumPixelsInUnitSquare(const KtGePoint3d &, KtGePoint2d &pixels, bool) const
+{
+    pixels = m_pixelsPerUnit;
+}
+
+void PvGsViewImpl::getViewportDcCorners(KtGePoint2d &lowerLeft, KtGePoint2d &upperRight) const
+{
+    KtGsDCRectDouble rect;
+    getViewport(rect);
+    lowerLeft.set(rect.m_min.x, rect.m_min.y);
+    upperRight.set(rect.m_max.x, rect.m_max.y);
+}
+
 bool PvGsViewImpl::isLayerZero(KtDbObjectId id) const
 {
     if (id.isNull())
