@@ -111,9 +111,10 @@
 #include "PvGiSpatialFilter.h"
 
 // Text encoding, special symbols and scope guards (text).
+#include "PvGiTextEncoding.h"
+
 #include "CAutoSaveLineType.h"
 #include "CRendererStatusAutoRestore.h"
-#include "PvGiTextEncoding.h"
 
 // Polyline access interface, adapters and actions (pline).
 #include "PvGiPolyline.h"
