@@ -108,6 +108,7 @@
 // style table, traits and the box classifier of its clip levels.
 #include "KtPsPlotStyleTable.h"
 #include "PvGiContextImpl.h"
+#include "PvGiWorldDrawBase.h"
 #include "PvGiSpatialFilter.h"
 
 // Text encoding, special symbols and scope guards (text).

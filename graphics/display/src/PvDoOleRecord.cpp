@@ -57,7 +57,7 @@ bool PvDoOleRecord::draw(PvDoDrawInfo &drawInfo)
             return false;
     }
     // The engine's world draw is also the drawing interface that the object paints through.
-    const auto *common = dynamic_cast<const KtGiCommonDraw *>(drawInfo.worldDraw);
+    const KtGiCommonDraw *common = static_cast<const KtGiWorldDraw *>(drawInfo.worldDraw);
     if (common && renderer->ownerDrawDc(*common, m_corner, m_u, m_v, m_pDrawable, false))
         return true;
     // No renderer here can host the object itself: show its frame instead.

@@ -124,13 +124,11 @@ public:
         return true;
     }
 
-    bool popClipBoundary() override
+    void popClipBoundary() override
     {
         ops.push_back("popClip");
-        if (clips.empty())
-            return false;
-        clips.pop_back();
-        return true;
+        if (!clips.empty())
+            clips.pop_back();
     }
 
     void restore() override { ops.push_back("restore"); }

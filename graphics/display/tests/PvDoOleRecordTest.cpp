@@ -17,32 +17,9 @@
 
 namespace {
 
-/// A world draw that is also the drawing interface an OLE object paints through, as the
-/// engine's world draw is.
-class PvDoOleWorldDraw : public PvGiWorldDrawImpl, public KtGiCommonDraw
-{
-public:
-    KtGiRegenType regenType() const override { return KtGiRegenType(0); }
-
-    bool regenAbort() const override { return false; }
-
-    PvGiSubEntityTraitsImpl &subEntityTraits() const override
-    {
-        return PvGiWorldDrawImpl::subEntityTraits();
-    }
-
-    KtGiGeometry *rawGeometry() const override { return nullptr; }
-
-    bool isDragging() const override { return false; }
-
-    double deviation(KtGiDeviationType, const KtGePoint3d &) const override { return 0.0; }
-
-    std::uint32_t numberOfIsolines() const override { return 0; }
-
-    KtGiContext *context() override { return nullptr; }
-
-private:
-};
+/// The engine's world draw, which is also the drawing interface an OLE object paints through.
+class PvDoOleWorldDraw : public PvGiWorldDrawImpl
+{};
 
 class PvDoOleDrawable : public KtGiSelfGdiDrawable
 {
@@ -101,7 +78,8 @@ TEST(PvDoOleRecord, DrawsThroughTheRenderersOwnerDraw)
         EXPECT_TRUE(s.record.draw(s.info));
         ASSERT_EQ(s.renderer.ownerDraws.size(), 1u);
         const PvDoOwnerDrawRenderer::OwnerDraw &call = s.renderer.ownerDraws[0];
-        EXPECT_EQ(call.draw, static_cast<const KtGiCommonDraw *>(&s.worldDraw));
+        EXPECT_EQ(call.draw, static_cast<const KtGiCommonDraw *>(
+                                     static_cast<const KtGiWorldDraw *>(&s.worldDraw)));
         EXPECT_TRUE(call.origin.isEqualTo(KtGePoint3d(10, 10, 0)));
         EXPECT_TRUE(call.u.isEqualTo(KtGeVector3d(20, 0, 0)));
         EXPECT_TRUE(call.v.isEqualTo(KtGeVector3d(0, 30, 0)));

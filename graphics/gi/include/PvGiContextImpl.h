@@ -8,8 +8,10 @@
 #include "KtGiSubEntityTraitsBase.h"
 #include "KtGiTypes.h"
 #include "KtPsPlotStyleTable.h"
+#include "PvGiWorldDrawBase.h"
 #include "PvGrMatrix3d.h"
 #include "PvGraphicsExport.h"
+#include "TavoGiSubEntityTraits.h"
 #include "TavoSpaceIndexTree.h"
 
 #include <cstdint>
@@ -106,10 +108,12 @@ private:
 /// whether a trait changed since the producers last wrote a trait record: a setter that gives a
 /// value different from the stored one sets the changed flag, and only setTraitsChanged clears
 /// it. A new holder counts as changed, so that the first geometry opens with a trait record.
-class PVGRAPHICS_EXPORT PvGiSubEntityTraitsImpl : public KtGiSubEntityTraitsBase
+class PVGRAPHICS_EXPORT PvGiSubEntityTraitsImpl : public TavoGiSubEntityTraits
 {
 public:
     PvGiSubEntityTraitsImpl() = default;
+    PvGiSubEntityTraitsImpl(const PvGiSubEntityTraitsImpl &other);
+    PvGiSubEntityTraitsImpl &operator=(const PvGiSubEntityTraitsImpl &other);
     ~PvGiSubEntityTraitsImpl() override;
 
     /// Stores through the colour index and sets the changed flag when the colour is the
@@ -121,6 +125,46 @@ public:
     void setSelectionMarker(std::int64_t marker) override;
     void setLineType(KtDbObjectId lineTypeId) override;
 
+    // The traits that do not count as a change.
+    void setFillType(KtGiFillType fillType) override;
+    void setLineTypeScale(double scale = 1.0) override;
+    void setThickness(double thickness) override;
+    void setVisualStyle(KtDbObjectId visualStyleId) override;
+    void setPlotStyleName(KtDb::PlotStyleNameType type,
+                          KtDbObjectId plotStyleNameId = KtDbObjectId::kNull) override;
+    void setMaterial(KtDbObjectId materialId) override;
+    void setMapper(const KtGiMapper *mapper) override;
+    void setSectionable(bool sectionable) override;
+    Tavo::ErrorStatus setDrawFlags(std::uint32_t flags) override;
+    Tavo::ErrorStatus setShadowFlags(ShadowFlags flags) override;
+    void setSelectionGeom(bool selectionGeom) override;
+
+    std::uint16_t color() const override;
+    KtCmEntityColor trueColor() const override;
+    KtDbObjectId layerId() const override;
+    KtDbObjectId lineTypeId() const override;
+    KtGiFillType fillType() const override;
+    KtDb::LineWeight lineWeight() const override;
+    double lineTypeScale() const override;
+    double thickness() const override;
+    KtDbObjectId visualStyle() const override;
+    KtDb::PlotStyleNameType getPlotStyleNameId(KtDbObjectId &plotStyleNameId) const override;
+    KtDbObjectId materialId() const override;
+    const KtGiMapper *mapper() const override;
+    bool sectionable() const override;
+    std::uint32_t drawFlags() const override;
+    ShadowFlags shadowFlags() const override;
+    bool selectionGeom() const override;
+
+    std::uint32_t attributeWord() const { return m_data.attributeWord(); }
+
+    void setAttributeWord(std::uint32_t attributes) { m_data.setAttributeWord(attributes); }
+
+    /// The sub-entity marker of the next primitive.
+    std::int32_t selectionMarker() const { return m_data.selectionMarker(); }
+
+    const KtCmTransparency &transparency() const { return m_data.transparency(); }
+
     void setTraitsChanged(bool changed) { m_changed = changed; }
 
     bool traitsChanged() const { return m_changed; }
@@ -129,10 +173,13 @@ public:
 
     /// False for no fill plane, else writes it into normal.
     bool fillPlane(KtGeVector3d &normal) const;
+    bool fillPlane(KtGeVector3d &normal) override;
     /// The normal, or no fill plane for null.
-    void setFillPlane(const KtGeVector3d *normal = nullptr);
+    void setFillPlane(const KtGeVector3d *normal = nullptr) override;
 
 private:
+    // The stored values, their defaults and copy rules are the plain holder's.
+    KtGiSubEntityTraitsBase m_data;
     bool m_changed = true;
     KtGeVector3d m_fillPlane{0.0, 0.0, 0.0};
 };
@@ -179,12 +226,13 @@ struct resbuf;
 /// drawn (layer state, plotting, culling against the view's virtual boundary), creates the
 /// display object that caches its graphics, lets it draw, and stores its extents in the
 /// display-object manager and the view's spatial index. The geometry producers come with the
-/// primitives; until then a drawable draws into giWorldDraw and giViewportDraw.
-class PVGRAPHICS_EXPORT PvGiWorldDrawImpl
+/// primitives; until then the geometry operations draw nothing and answer false. A drawable sees
+/// one object as its world draw, world geometry, viewport draw and viewport geometry.
+class PVGRAPHICS_EXPORT PvGiWorldDrawImpl : public PvGiWorldDrawBase, public PvGiViewportDrawBase
 {
 public:
     PvGiWorldDrawImpl() = default;
-    virtual ~PvGiWorldDrawImpl();
+    ~PvGiWorldDrawImpl() override;
     PvGiWorldDrawImpl(const PvGiWorldDrawImpl &) = delete;
     PvGiWorldDrawImpl &operator=(const PvGiWorldDrawImpl &) = delete;
 
@@ -216,6 +264,8 @@ public:
     /// The drawing context, owned by the world draw.
     PvGiContextImpl *context() const { return &m_context; }
 
+    PvGiContextImpl *context() override { return &m_context; }
+
     /// Regenerates one drawable into a new display object owned by the caller, or null; flags
     /// receives the drawable's attribute bits, with 0x10 when nothing is drawn. noExtents keeps
     /// the drawable's extents from being stored. At the top level a drawable whose drawing
@@ -225,24 +275,67 @@ public:
                                             bool noExtents);
 
     // The model transforms, and the geometry operations that fonts draw characters with. The
-    // geometry operations draw nothing yet and answer false (rawGeometry null).
+    // geometry operations draw nothing yet and answer false.
 
     /// Nests a model transform for the geometry that follows: composed with the current one
     /// unless that is the identity; false without a current view.
-    virtual bool pushModelTransform(const KtGeMatrix3d &transform);
+    bool pushModelTransform(const KtGeMatrix3d &transform) override;
     /// Nests the plane-to-world transform of normal.
-    virtual bool pushModelTransform(const KtGeVector3d &normal);
-    virtual bool popModelTransform();
-    virtual bool polyline(std::uint32_t count, const KtGePoint3d *points,
-                          const KtGeVector3d *normal = nullptr,
-                          std::int64_t subEntityMarker = -1) const;
-    virtual bool shell(std::uint32_t vertexCount, const KtGePoint3d *vertices,
-                       std::uint32_t faceListSize, const int *faceList,
-                       const KtGiEdgeData *edgeData = nullptr,
-                       const KtGiFaceData *faceData = nullptr,
-                       const KtGiVertexData *vertexData = nullptr, const resbuf *xdata = nullptr,
-                       bool autoGenerateNormals = true) const;
-    virtual KtGiGeometry *rawGeometry() const;
+    bool pushModelTransform(const KtGeVector3d &normal) override;
+    bool popModelTransform() override;
+    bool circle(const KtGePoint3d &center, double radius,
+                const KtGeVector3d &normal) const override;
+    bool circle(const KtGePoint3d &first, const KtGePoint3d &second,
+                const KtGePoint3d &third) const override;
+    bool circularArc(const KtGePoint3d &center, double radius, const KtGeVector3d &normal,
+                     const KtGeVector3d &startVector, double sweepAngle,
+                     KtGiArcType arcType = kKtGiArcSimple) const override;
+    bool circularArc(const KtGePoint3d &start, const KtGePoint3d &point, const KtGePoint3d &end,
+                     KtGiArcType arcType = kKtGiArcSimple) const override;
+    bool polyline(std::uint32_t count, const KtGePoint3d *points,
+                  const KtGeVector3d *normal = nullptr,
+                  std::int64_t subEntityMarker = -1) const override;
+    bool polygon(std::uint32_t count, const KtGePoint3d *points) const override;
+    bool mesh(std::uint32_t rows, std::uint32_t columns, const KtGePoint3d *vertices,
+              const KtGiEdgeData *edgeData = nullptr, const KtGiFaceData *faceData = nullptr,
+              const KtGiVertexData *vertexData = nullptr,
+              bool autoGenerateNormals = true) const override;
+    bool shell(std::uint32_t vertexCount, const KtGePoint3d *vertices, std::uint32_t faceListSize,
+               const int *faceList, const KtGiEdgeData *edgeData = nullptr,
+               const KtGiFaceData *faceData = nullptr, const KtGiVertexData *vertexData = nullptr,
+               const resbuf *xdata = nullptr, bool autoGenerateNormals = true) const override;
+    bool text(const KtGePoint3d &position, const KtGeVector3d &normal,
+              const KtGeVector3d &direction, double height, double width, double oblique,
+              const wchar_t *message) const override;
+    bool text(const KtGePoint3d &position, const KtGeVector3d &normal,
+              const KtGeVector3d &direction, const wchar_t *message, int length, bool raw,
+              const KtGiTextStyle &style) const override;
+    bool xline(const KtGePoint3d &first, const KtGePoint3d &second) const override;
+    bool ray(const KtGePoint3d &base, const KtGePoint3d &second) const override;
+    bool pline(const KtDbPolyline &polyline, std::uint32_t fromIndex = 0,
+               std::uint32_t segmentCount = 0) const override;
+    bool pline2d(KtDb2dPolyline *polyline, TavoGiWorldDraw *worldDraw, std::uint32_t fromIndex,
+                 std::uint32_t segmentCount) const override;
+    bool pline3d(KtDb3dPolyline *polyline, TavoGiWorldDraw *worldDraw, std::uint32_t fromIndex,
+                 std::uint32_t segmentCount) const override;
+    bool plinelw(KtDbPolyline *polyline, TavoGiWorldDraw *worldDraw, std::uint32_t fromIndex,
+                 std::uint32_t segmentCount) const override;
+    bool drawHatch(KtDbHatch *hatch, TavoGiWorldDraw *worldDraw) const override;
+    bool polylineEye(std::uint32_t count, const KtGePoint3d *points) const override;
+    bool polygonEye(std::uint32_t count, const KtGePoint3d *points) const override;
+    bool polylineDc(std::uint32_t count, const KtGePoint3d *points) const override;
+    bool polygonDc(std::uint32_t count, const KtGePoint3d *points) const override;
+    bool rasterImageDc(const KtGePoint3d &origin, const KtGeVector3d &u, const KtGeVector3d &v,
+                       const KtGeMatrix2d &pixelToDc, KtDbObjectId entity, KtGiImageOrg imageOrg,
+                       std::uint32_t imageWidth, std::uint32_t imageHeight, short imageColorDepth,
+                       bool transparency, ImageSource source, const KtGeVector3d &unrotatedU,
+                       KtGiImageOrg originalImageOrg, const KtGeMatrix2d &unrotatedPixelToDc,
+                       std::uint32_t unrotatedImageWidth,
+                       std::uint32_t unrotatedImageHeight) const override;
+    bool ownerDrawDc(int viewportNumber, int left, int top, int right, int bottom,
+                     const OwnerDraw *ownerDraw) const override;
+    /// The world geometry part of this object.
+    KtGiGeometry *rawGeometry() const override;
     /// With a current text output record: contours (when given) join the record's fill path
     /// under the current model transform, which keeps them alive as long as the record;
     /// otherwise the two points, under the current model transform, become an under line
@@ -260,11 +353,13 @@ public:
     virtual void popCurrentDisplayObject();
     /// Nests a clip boundary for the geometry that follows; false here. The boundary stays the
     /// caller's and must outlive the matching popClipBoundary.
-    virtual bool pushClipBoundary(KtGiClipBoundary *boundary);
-    virtual bool popClipBoundary();
+    bool pushClipBoundary(KtGiClipBoundary *boundary) override;
+    void popClipBoundary() override;
     /// The traits of what is drawn next, owned by the world draw. A world draw that is also the
     /// drawing interface of the drawables answers the same object there.
-    virtual PvGiSubEntityTraitsImpl &subEntityTraits() const;
+    PvGiSubEntityTraitsImpl &subEntityTraits() const override;
+
+    TavoGiSubEntityTraits &tavoSubEntTraits() const override { return subEntityTraits(); }
 
     PvGiSubEntityTraitsImpl &subEntityTraitsImp() const { return subEntityTraits(); }
 
@@ -272,7 +367,8 @@ public:
     /// entity and by-block traits, no plot generation, no integer records.
     virtual void restore();
     /// The draw objects that the world draw presents to a drawable's worldDraw and
-    /// viewportDraw; null here, and a drawable is then not asked to draw.
+    /// viewportDraw: this object's world draw and viewport draw parts. A null answer keeps the
+    /// drawable from being asked to draw.
     virtual KtGiWorldDraw *giWorldDraw() const;
     virtual KtGiViewportDraw *giViewportDraw() const;
 
@@ -305,12 +401,12 @@ public:
 
     /// Nested drawing: regenerates drawable into the current display object's children.
     /// False for a null drawable, else true.
-    virtual bool draw(KtGiDrawable *drawable) const;
+    bool draw(KtGiDrawable *drawable) const override;
 
     /// Copies the current model-to-world transform into transform; nothing with an empty stack.
-    void getModelToWorldTransform(KtGeMatrix3d &transform) const;
+    void getModelToWorldTransform(KtGeMatrix3d &transform) const override;
     /// Its inverse; nothing with an empty stack.
-    void getWorldToModelTransform(KtGeMatrix3d &transform) const;
+    void getWorldToModelTransform(KtGeMatrix3d &transform) const override;
     /// Pushes matrix unchanged, composing nothing; the view follows.
     void setFinalModelTransMatrix(const KtGeMatrix3d &matrix);
 
@@ -403,28 +499,33 @@ public:
 
     /// The view's render mode as a regeneration kind: 0 and 1 give 2, 2 and 4 to 7 give 4, 3
     /// gives 3; another mode, or no view, 2.
-    virtual KtGiRegenType regenType() const;
+    KtGiRegenType regenType() const override;
 
-    virtual bool regenAbort() const { return false; }
+    bool regenAbort() const override { return false; }
 
-    virtual bool secondaryCall() const { return false; }
+    bool secondaryCall() const override { return false; }
 
-    virtual std::uint32_t sequenceNumber() const { return 0; }
+    std::uint32_t sequenceNumber() const override { return 0; }
+
+    /// Whether the editor is dragging; false until the editor reports drags.
+    bool isDragging() const override;
+    /// The view's viewport; a neutral one until the view carries its own.
+    KtGiViewport &viewport() const override;
 
     /// The largest world distance of a curve from its chords that is not seen at point: half a
     /// pixel, for circles (type 0) scaled by the circle zoom percent; 1e100 without a view or
     /// with an empty viewport.
-    virtual double deviation(KtGiDeviationType type, const KtGePoint3d &point) const;
+    double deviation(KtGiDeviationType type, const KtGePoint3d &point) const override;
     /// The isolines of the context's database; 4 without one.
-    virtual std::uint32_t numberOfIsolines() const;
+    std::uint32_t numberOfIsolines() const override;
     /// The database viewport the current view shows; null without a view.
-    virtual KtDbObjectId viewportObjectId() const;
+    KtDbObjectId viewportObjectId() const override;
     /// Whether viewportId is the current view's.
-    virtual bool isValidId(std::uint64_t viewportId) const;
+    bool isValidId(std::uint64_t viewportId) const override;
 
-    virtual void setExtents(const KtGePoint3d *) const {}
+    void setExtents(const KtGePoint3d *) const override {}
 
-    virtual void startAttributesSegment() {}
+    void startAttributesSegment() override {}
 
     /// true, drawing nothing.
     virtual bool rasterImage(KtGiDrawable *) { return true; }

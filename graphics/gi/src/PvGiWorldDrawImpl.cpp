@@ -15,6 +15,7 @@
 #include "KtDbTable.h"
 #include "KtGeScale3d.h"
 #include "KtGiDrawable.h"
+#include "KtGiDummyViewport.h"
 #include "KtRxModuleGlobal.h"
 #include "PvDoCommonDisplayObject.h"
 #include "PvDoCommonMan.h"
@@ -42,13 +43,170 @@
 
 PvGiSubEntityTraitsImpl::~PvGiSubEntityTraitsImpl() = default;
 
+PvGiSubEntityTraitsImpl::PvGiSubEntityTraitsImpl(const PvGiSubEntityTraitsImpl &other)
+    : TavoGiSubEntityTraits(),
+      m_data(other.m_data),
+      m_changed(other.m_changed),
+      m_fillPlane(other.m_fillPlane)
+{}
+
+PvGiSubEntityTraitsImpl &PvGiSubEntityTraitsImpl::operator=(const PvGiSubEntityTraitsImpl &other)
+{
+    m_data = other.m_data;
+    m_changed = other.m_changed;
+    m_fillPlane = other.m_fillPlane;
+    return *this;
+}
+
+void PvGiSubEntityTraitsImpl::setFillType(KtGiFillType fillType)
+{
+    m_data.setFillType(fillType);
+}
+
+void PvGiSubEntityTraitsImpl::setLineTypeScale(double scale)
+{
+    m_data.setLineTypeScale(scale);
+}
+
+void PvGiSubEntityTraitsImpl::setThickness(double thickness)
+{
+    m_data.setThickness(thickness);
+}
+
+void PvGiSubEntityTraitsImpl::setVisualStyle(KtDbObjectId visualStyleId)
+{
+    m_data.setVisualStyle(visualStyleId);
+}
+
+void PvGiSubEntityTraitsImpl::setMaterial(KtDbObjectId materialId)
+{
+    m_data.setMaterial(materialId);
+}
+
+void PvGiSubEntityTraitsImpl::setMapper(const KtGiMapper *mapper)
+{
+    m_data.setMapper(mapper);
+}
+
+void PvGiSubEntityTraitsImpl::setSectionable(bool sectionable)
+{
+    m_data.setSectionable(sectionable);
+}
+
+void PvGiSubEntityTraitsImpl::setSelectionGeom(bool selectionGeom)
+{
+    m_data.setSelectionGeom(selectionGeom);
+}
+
+void PvGiSubEntityTraitsImpl::setPlotStyleName(KtDb::PlotStyleNameType type,
+                                               KtDbObjectId plotStyleNameId)
+{
+    m_data.setPlotStyleName(type, plotStyleNameId);
+}
+
+Tavo::ErrorStatus PvGiSubEntityTraitsImpl::setDrawFlags(std::uint32_t flags)
+{
+    return m_data.setDrawFlags(flags);
+}
+
+Tavo::ErrorStatus PvGiSubEntityTraitsImpl::setShadowFlags(ShadowFlags flags)
+{
+    return m_data.setShadowFlags(flags);
+}
+
+KtDb::PlotStyleNameType
+PvGiSubEntityTraitsImpl::getPlotStyleNameId(KtDbObjectId &plotStyleNameId) const
+{
+    return m_data.getPlotStyleNameId(plotStyleNameId);
+}
+
+std::uint16_t PvGiSubEntityTraitsImpl::color() const
+{
+    return m_data.color();
+}
+
+KtCmEntityColor PvGiSubEntityTraitsImpl::trueColor() const
+{
+    return m_data.trueColor();
+}
+
+KtDbObjectId PvGiSubEntityTraitsImpl::layerId() const
+{
+    return m_data.layerId();
+}
+
+KtDbObjectId PvGiSubEntityTraitsImpl::lineTypeId() const
+{
+    return m_data.lineTypeId();
+}
+
+KtGiFillType PvGiSubEntityTraitsImpl::fillType() const
+{
+    return m_data.fillType();
+}
+
+KtDb::LineWeight PvGiSubEntityTraitsImpl::lineWeight() const
+{
+    return m_data.lineWeight();
+}
+
+double PvGiSubEntityTraitsImpl::lineTypeScale() const
+{
+    return m_data.lineTypeScale();
+}
+
+double PvGiSubEntityTraitsImpl::thickness() const
+{
+    return m_data.thickness();
+}
+
+KtDbObjectId PvGiSubEntityTraitsImpl::visualStyle() const
+{
+    return m_data.visualStyle();
+}
+
+KtDbObjectId PvGiSubEntityTraitsImpl::materialId() const
+{
+    return m_data.materialId();
+}
+
+const KtGiMapper *PvGiSubEntityTraitsImpl::mapper() const
+{
+    return m_data.mapper();
+}
+
+bool PvGiSubEntityTraitsImpl::sectionable() const
+{
+    return m_data.sectionable();
+}
+
+std::uint32_t PvGiSubEntityTraitsImpl::drawFlags() const
+{
+    return m_data.drawFlags();
+}
+
+KtGiSubEntityTraits::ShadowFlags PvGiSubEntityTraitsImpl::shadowFlags() const
+{
+    return m_data.shadowFlags();
+}
+
+bool PvGiSubEntityTraitsImpl::selectionGeom() const
+{
+    return m_data.selectionGeom();
+}
+
+bool PvGiSubEntityTraitsImpl::fillPlane(KtGeVector3d &normal)
+{
+    return static_cast<const PvGiSubEntityTraitsImpl *>(this)->fillPlane(normal);
+}
+
 void PvGiSubEntityTraitsImpl::setColor(std::uint16_t colorIndex)
 {
     const KtCmEntityColor current = trueColor();
     if (current.colorMethod() == KtCmEntityColor::kForeground
         || (current.isByACI() && current.colorIndex() == 7) || current.colorIndex() != colorIndex) {
         m_changed = true;
-        KtGiSubEntityTraitsBase::setColor(colorIndex);
+        m_data.setColor(colorIndex);
     }
 }
 
@@ -69,21 +227,21 @@ void PvGiSubEntityTraitsImpl::setTrueColor(const KtCmEntityColor &color)
 {
     if (trueColor() != color)
         m_changed = true;
-    KtGiSubEntityTraitsBase::setTrueColor(color);
+    m_data.setTrueColor(color);
 }
 
 void PvGiSubEntityTraitsImpl::setLineWeight(KtDb::LineWeight lineWeight)
 {
     if (lineWeight != this->lineWeight())
         m_changed = true;
-    KtGiSubEntityTraitsBase::setLineWeight(lineWeight);
+    m_data.setLineWeight(lineWeight);
 }
 
 void PvGiSubEntityTraitsImpl::setLayer(KtDbObjectId layerId)
 {
     if (layerId != this->layerId())
         m_changed = true;
-    KtGiSubEntityTraitsBase::setLayer(layerId);
+    m_data.setLayer(layerId);
 }
 
 void PvGiSubEntityTraitsImpl::setSelectionMarker(std::int64_t marker)
@@ -91,14 +249,14 @@ void PvGiSubEntityTraitsImpl::setSelectionMarker(std::int64_t marker)
     // The holder keeps the low 32 bits; compare what it will keep.
     if (static_cast<std::int32_t>(marker) != selectionMarker())
         m_changed = true;
-    KtGiSubEntityTraitsBase::setSelectionMarker(marker);
+    m_data.setSelectionMarker(marker);
 }
 
 void PvGiSubEntityTraitsImpl::setLineType(KtDbObjectId lineTypeId)
 {
     if (lineTypeId != this->lineTypeId())
         m_changed = true;
-    KtGiSubEntityTraitsBase::setLineType(lineTypeId);
+    m_data.setLineType(lineTypeId);
 }
 
 PvGiWorldDrawImpl::~PvGiWorldDrawImpl() = default;
@@ -1013,9 +1171,141 @@ bool PvGiWorldDrawImpl::shell(std::uint32_t, const KtGePoint3d *, std::uint32_t,
     return false;
 }
 
+// The primitives of the producers; until they draw, each draws nothing and lets the drawable
+// go on.
+
+bool PvGiWorldDrawImpl::circle(const KtGePoint3d &, double, const KtGeVector3d &) const
+{
+    return false;
+}
+
+bool PvGiWorldDrawImpl::circle(const KtGePoint3d &, const KtGePoint3d &, const KtGePoint3d &) const
+{
+    return false;
+}
+
+bool PvGiWorldDrawImpl::circularArc(const KtGePoint3d &, double, const KtGeVector3d &,
+                                    const KtGeVector3d &, double, KtGiArcType) const
+{
+    return false;
+}
+
+bool PvGiWorldDrawImpl::circularArc(const KtGePoint3d &, const KtGePoint3d &, const KtGePoint3d &,
+                                    KtGiArcType) const
+{
+    return false;
+}
+
+bool PvGiWorldDrawImpl::polygon(std::uint32_t, const KtGePoint3d *) const
+{
+    return false;
+}
+
+bool PvGiWorldDrawImpl::mesh(std::uint32_t, std::uint32_t, const KtGePoint3d *,
+                             const KtGiEdgeData *, const KtGiFaceData *, const KtGiVertexData *,
+                             bool) const
+{
+    return false;
+}
+
+bool PvGiWorldDrawImpl::text(const KtGePoint3d &, const KtGeVector3d &, const KtGeVector3d &,
+                             double, double, double, const wchar_t *) const
+{
+    return false;
+}
+
+bool PvGiWorldDrawImpl::text(const KtGePoint3d &, const KtGeVector3d &, const KtGeVector3d &,
+                             const wchar_t *, int, bool, const KtGiTextStyle &) const
+{
+    return false;
+}
+
+bool PvGiWorldDrawImpl::xline(const KtGePoint3d &, const KtGePoint3d &) const
+{
+    return false;
+}
+
+bool PvGiWorldDrawImpl::ray(const KtGePoint3d &, const KtGePoint3d &) const
+{
+    return false;
+}
+
+bool PvGiWorldDrawImpl::pline(const KtDbPolyline &, std::uint32_t, std::uint32_t) const
+{
+    return false;
+}
+
+bool PvGiWorldDrawImpl::pline2d(KtDb2dPolyline *, TavoGiWorldDraw *, std::uint32_t,
+                                std::uint32_t) const
+{
+    return false;
+}
+
+bool PvGiWorldDrawImpl::pline3d(KtDb3dPolyline *, TavoGiWorldDraw *, std::uint32_t,
+                                std::uint32_t) const
+{
+    return false;
+}
+
+bool PvGiWorldDrawImpl::plinelw(KtDbPolyline *, TavoGiWorldDraw *, std::uint32_t,
+                                std::uint32_t) const
+{
+    return false;
+}
+
+bool PvGiWorldDrawImpl::drawHatch(KtDbHatch *, TavoGiWorldDraw *) const
+{
+    return false;
+}
+
+bool PvGiWorldDrawImpl::polylineEye(std::uint32_t, const KtGePoint3d *) const
+{
+    return false;
+}
+
+bool PvGiWorldDrawImpl::polygonEye(std::uint32_t, const KtGePoint3d *) const
+{
+    return false;
+}
+
+bool PvGiWorldDrawImpl::polylineDc(std::uint32_t, const KtGePoint3d *) const
+{
+    return false;
+}
+
+bool PvGiWorldDrawImpl::polygonDc(std::uint32_t, const KtGePoint3d *) const
+{
+    return false;
+}
+
+bool PvGiWorldDrawImpl::rasterImageDc(const KtGePoint3d &, const KtGeVector3d &,
+                                      const KtGeVector3d &, const KtGeMatrix2d &, KtDbObjectId,
+                                      KtGiImageOrg, std::uint32_t, std::uint32_t, short, bool,
+                                      ImageSource, const KtGeVector3d &, KtGiImageOrg,
+                                      const KtGeMatrix2d &, std::uint32_t, std::uint32_t) const
+{
+    return false;
+}
+
+bool PvGiWorldDrawImpl::ownerDrawDc(int, int, int, int, int, const OwnerDraw *) const
+{
+    return false;
+}
+
+bool PvGiWorldDrawImpl::isDragging() const
+{
+    return false;
+}
+
+KtGiViewport &PvGiWorldDrawImpl::viewport() const
+{
+    static KtGiDummyViewport neutral;
+    return neutral;
+}
+
 KtGiGeometry *PvGiWorldDrawImpl::rawGeometry() const
 {
-    return nullptr;
+    return &tavoGeometry();
 }
 
 void PvGiWorldDrawImpl::fillPath(std::shared_ptr<const KtGiPolyPolygon3d>, const KtGePoint3d *,
@@ -1027,10 +1317,7 @@ bool PvGiWorldDrawImpl::pushClipBoundary(KtGiClipBoundary *)
     return false;
 }
 
-bool PvGiWorldDrawImpl::popClipBoundary()
-{
-    return false;
-}
+void PvGiWorldDrawImpl::popClipBoundary() {}
 
 PvGiSubEntityTraitsImpl &PvGiWorldDrawImpl::subEntityTraits() const
 {
@@ -1048,10 +1335,10 @@ void PvGiWorldDrawImpl::restore()
 
 KtGiWorldDraw *PvGiWorldDrawImpl::giWorldDraw() const
 {
-    return nullptr;
+    return const_cast<PvGiWorldDrawImpl *>(this);
 }
 
 KtGiViewportDraw *PvGiWorldDrawImpl::giViewportDraw() const
 {
-    return nullptr;
+    return const_cast<PvGiWorldDrawImpl *>(this);
 }

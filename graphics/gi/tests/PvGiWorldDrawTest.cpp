@@ -622,3 +622,120 @@ TEST(PvGiWorldDraw, BlockReferencesShareOneDrawingOfTheirBlock)
     worldDraw.popCurrentDisplayObject();
     EXPECT_EQ(block->close(), Tavo::eOk);
 }
+
+namespace {
+
+/// A world draw that records each polyline drawn into it with the display object current then.
+class PolylineRecordingWorldDraw : public PvGiWorldDrawImpl
+{
+public:
+    struct Drawn
+    {
+        std::vector<KtGePoint3d> points;
+        PvDoDisplayObject *target = nullptr;
+        bool integer = false;
+    };
+
+    bool polyline(std::uint32_t count, const KtGePoint3d *points, const KtGeVector3d *,
+                  std::int64_t) const override
+    {
+        drawn.push_back({std::vector<KtGePoint3d>(points, points + count),
+                         getCurrentDisplayObject(), integerCoordinates()});
+        return false;
+    }
+
+    mutable std::vector<Drawn> drawn;
+};
+
+/// A drawable that leaves its geometry to the view: it draws one segment through the viewport
+/// draw's geometry.
+class ViewDependentSegment : public KtGiDrawable
+{
+public:
+    std::uint32_t setAttributes(KtGiDrawableTraits *) override { return 0x01; }
+
+    bool worldDraw(KtGiWorldDraw *) override { return false; }
+
+    void viewportDraw(KtGiViewportDraw *viewportDraw) override
+    {
+        const KtGePoint3d points[2] = {KtGePoint3d(3, 4, 0), KtGePoint3d(5, 6, 0)};
+        (void)viewportDraw->geometry().polyline(2, points);
+    }
+
+    bool isPersistent() const override { return false; }
+
+    KtDbObjectId id() const override { return KtDbObjectId::kNull; }
+
+    void setGsNode(KtGsNode *) override {}
+
+    KtGsNode *gsNode() const override { return nullptr; }
+};
+
+} // namespace
+
+TEST(PvGiWorldDraw, DatabaseLineDrawsItsSegmentIntoItsDisplayObject)
+{
+    PvDoTestDrawing drawing;
+    const KtDbObjectId id = drawing.addLine(KtGePoint3d(10, 10, 0), KtGePoint3d(20, 30, 0));
+    PvFakeGsView view;
+    view.setVirtualBoundary(KtGePoint3d(0, 0, 0), KtGePoint3d(100, 100, 0));
+    PvDoManager manager;
+    PolylineRecordingWorldDraw worldDraw;
+    worldDraw.setCurrentGsView(&view);
+    worldDraw.setDisplayObjectManager(&manager);
+
+    KtDbObject *object = nullptr;
+    ASSERT_EQ(ktdbOpenKtDbObject(object, id, KtDb::kForRead, false), Tavo::eOk);
+    unsigned int flags = 0;
+    std::unique_ptr<PvDoDisplayObject> result(worldDraw.internalDraw(object, flags, false));
+    (void)object->close();
+
+    ASSERT_NE(result, nullptr);
+    ASSERT_EQ(worldDraw.drawn.size(), 1u);
+    const auto &segment = worldDraw.drawn.front();
+    ASSERT_EQ(segment.points.size(), 2u);
+    EXPECT_TRUE(segment.points[0].isEqualTo(KtGePoint3d(10, 10, 0)));
+    EXPECT_TRUE(segment.points[1].isEqualTo(KtGePoint3d(20, 30, 0)));
+    EXPECT_EQ(segment.target, result.get()) << "the line draws into its own display object";
+    EXPECT_TRUE(segment.integer) << "the line lies wholly inside the virtual boundary";
+    EXPECT_EQ(worldDraw.getCurrentDisplayObject(), nullptr);
+}
+
+TEST(PvGiWorldDraw, DrawableSeesOneObjectThroughEveryDrawingInterface)
+{
+    PolylineRecordingWorldDraw worldDraw;
+    KtGiWorldDraw *world = worldDraw.giWorldDraw();
+    KtGiViewportDraw *viewport = worldDraw.giViewportDraw();
+    ASSERT_NE(world, nullptr);
+    ASSERT_NE(viewport, nullptr);
+
+    // Entities look for the display-side interfaces by runtime class.
+    TavoGiWorldDraw *display = TavoGiWorldDraw::cast(world);
+    ASSERT_NE(display, nullptr);
+    EXPECT_NE(TavoGiWorldGeometry::cast(&world->geometry()), nullptr);
+    EXPECT_EQ(&display->tavoGeometry(), &world->geometry());
+    EXPECT_EQ(world->rawGeometry(), &world->geometry());
+    EXPECT_EQ(&display->tavoSubEntTraits(), &worldDraw.subEntityTraits());
+    EXPECT_EQ(&world->subEntityTraits(), &worldDraw.subEntityTraits());
+    EXPECT_EQ(&viewport->subEntityTraits(), &worldDraw.subEntityTraits());
+    EXPECT_EQ(world->context(), worldDraw.context());
+    EXPECT_EQ(viewport->context(), worldDraw.context());
+
+    // The geometry of either interface is the sink's own.
+    const KtGePoint3d points[2] = {KtGePoint3d(1, 2, 0), KtGePoint3d(2, 2, 0)};
+    (void)world->geometry().polyline(2, points);
+    (void)viewport->geometry().polyline(2, points);
+    EXPECT_EQ(worldDraw.drawn.size(), 2u);
+
+    // A drawable that answers false from worldDraw is drawn through the viewport draw.
+    PvFakeGsView view;
+    worldDraw.setCurrentGsView(&view);
+    worldDraw.drawn.clear();
+    ViewDependentSegment segment;
+    unsigned int flags = 0;
+    std::unique_ptr<PvDoDisplayObject> result(worldDraw.internalDraw(&segment, flags, true));
+    ASSERT_NE(result, nullptr);
+    ASSERT_EQ(worldDraw.drawn.size(), 1u);
+    EXPECT_TRUE(worldDraw.drawn[0].points[1].isEqualTo(KtGePoint3d(5, 6, 0)));
+    EXPECT_EQ(worldDraw.drawn[0].target, result.get());
+}
