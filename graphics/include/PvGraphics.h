@@ -108,8 +108,8 @@
 // style table, traits and the box classifier of its clip levels.
 #include "KtPsPlotStyleTable.h"
 #include "PvGiContextImpl.h"
-#include "PvGiWorldDrawBase.h"
 #include "PvGiSpatialFilter.h"
+#include "PvGiWorldDrawBase.h"
 
 // Text encoding, special symbols and scope guards (text).
 #include "PvGiTextEncoding.h"
