@@ -206,4 +206,65 @@ TEST(PvGiPipeline, InfiniteLineRunsOneWayCutAtTheViewCircle)
     EXPECT_NEAR(ray->points()[1].x, std::sqrt(2.0), 1e-12);
 }
 
+TEST(PvGiPipeline, FrozenLayerKeepsPolylinesAndDropsPolygons)
+{
+    PipelineFixture f(0);
+    PvDoTestDrawing drawing;
+    const KtDbObjectId layer = drawing.addLine();
+    PvGiLayerTraitsData traits;
+    traits.flags = PvGiLayerTraitsData::kFrozen;
+    f.view.setLayer(layer, traits);
+    f.worldDraw.subEntityTraits().setLayer(layer);
+    const KtGePoint3d triangle[3] = {{0, 0, 0}, {4, 0, 0}, {0, 3, 0}};
+    EXPECT_TRUE(f.worldDraw.polyline(3, triangle));
+    EXPECT_FALSE(f.worldDraw.polygon(3, triangle));
+    auto r = f.records();
+    ASSERT_EQ(r.size(), 1u);
+    EXPECT_FALSE(as<PvDoPolygon2dDoubleRecord>(r[0]));
+}
+
+TEST(PvGiPipeline, FilledPiecesByModeAndExtrusion)
+{
+    const KtGePoint3d square[4] = {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}};
+    const KtGeVector3d oblique(0, 1, 1);
+    const KtGeVector3d up(0, 0, 1);
+
+    struct Case
+    {
+        const char *name;
+        int mode;
+        const KtGeVector3d *normal;
+        const KtGeVector3d *extrusion;
+        bool solid;
+        int polygons;
+        std::vector<int> outlinePoints;
+        std::size_t shellFaces;
+    };
+
+    const Case cases[] = {
+            {"flat in plan", 0, &up, nullptr, false, 1, {}, 0},
+            {"oblique outline, not closed", 0, &oblique, nullptr, false, 0, {4}, 0},
+            {"oblique solid", 0, &oblique, nullptr, true, 1, {}, 0},
+            {"shaded face", 4, &up, nullptr, false, 0, {}, 5},
+            {"extruded walls, closing side too", 2, &up, &oblique, false, 0, {5, 5, 5, 5}, 0},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        PipelineFixture f(c.mode);
+        f.worldDraw.subEntityTraits().setFillType(kKtGiFillAlways);
+        f.worldDraw.polygonProc(4, square, c.normal, c.extrusion, c.solid);
+        int polygons = 0;
+        std::vector<int> outlines;
+        for (auto *record : f.records()) {
+            if (as<PvDoPolygon2dDoubleRecord>(record) || as<PvDoPolygon3dRecord>(record))
+                ++polygons;
+            else
+                outlines.push_back(record->pointCount());
+        }
+        EXPECT_EQ(polygons, c.polygons);
+        EXPECT_EQ(outlines, c.outlinePoints);
+        EXPECT_EQ(f.worldDraw.shellFaces.size(), c.shellFaces);
+    }
+}
+
 } // namespace
