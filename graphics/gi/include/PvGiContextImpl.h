@@ -214,6 +214,7 @@ class KtGiVertexData;
 class KtGiViewportDraw;
 class KtGiWorldDraw;
 class PvDoDisplayObject;
+class PvDoDisplayRecord;
 class PvDoManager;
 class PvDoPlotStyleTraitRecord;
 struct PvGiLayerTraitsData;
@@ -543,6 +544,56 @@ public:
     /// Drawables whose worldDraw threw so far and were left out.
     int failedDrawables() const { return m_failedDrawables; }
 
+    // (pipe)
+    // The line pipeline: the entries bring points into world coordinates, the draw stages
+    // apply linetypes, thickness and clipping, the proc stages turn extruded figures into
+    // outlines or shells and the out stages write the display records. A drawing that needs
+    // other output overrides the stage it needs.
+
+    /// A closed figure of three or more points; false on a refused layer or fewer points.
+    virtual bool polygon(std::uint32_t count, const KtGePoint3d *points) const;
+    /// An infinite line through p1 and p2, cut to the view; always true.
+    virtual bool xline(const KtGePoint3d &p1, const KtGePoint3d &p2) const;
+    /// A ray from base through through, cut to the view; always true.
+    virtual bool ray(const KtGePoint3d &base, const KtGePoint3d &through) const;
+    /// World points from here on. False when nothing was drawn through the later stages here.
+    virtual bool polylineDraw(int count, const KtGePoint3d *points, const KtGeVector3d *normal,
+                              const KtGeVector3d *extrusion, std::int64_t marker);
+    virtual bool polylineProc(int count, const KtGePoint3d *points, const KtGeVector3d *normal,
+                              const KtGeVector3d *extrusion, std::int64_t marker);
+    /// One point, line or polyline record in the current display object.
+    virtual void polylineOut(int count, const KtGePoint3d *points);
+    /// A sub-polyline record carrying marker (two equal points stay a point record).
+    virtual void polylineOutWithSubId(int count, const KtGePoint3d *points, std::int64_t marker);
+    virtual bool polygonDraw(int count, const KtGePoint3d *points);
+    /// A filled piece, extruded by extrusion when given; solid draws it closed in line modes.
+    virtual void polygonProc(int count, const KtGePoint3d *points, const KtGeVector3d *normal,
+                             const KtGeVector3d *extrusion, bool solid);
+    /// A polygon record, or a closed outline for fill type 2.
+    virtual void polygonOut(int count, const KtGePoint3d *points);
+    /// Cuts the line through p1 and p2 to the circle of radius sqrt(2) about the projected
+    /// view's centre; a start parameter of -1 or less makes it infinite, else a ray from p1.
+    void xlineOrRayProc(double start, const KtGePoint3d &p1, const KtGePoint3d &p2);
+    /// The shell stage of faceted figures; draws nothing yet.
+    virtual void shellProc(int vertexCount, const KtGePoint3d *vertices, int faceListSize,
+                           const int *faceList, const KtGiEdgeData *edgeData,
+                           const KtGiFaceData *faceData, const KtGiVertexData *vertexData);
+
+private:
+    /// points under the current model transform, in the reusable buffer when it is not the
+    /// identity; normal likewise (not normalised) into transformed.
+    const KtGePoint3d *toWorld(std::uint32_t count, const KtGePoint3d *points,
+                               const KtGeVector3d *&normal, KtGeVector3d &transformed) const;
+    bool isExtruded(const KtGeVector3d *extrusion) const;
+    bool lineMode() const;
+    void addToExtents(int count, const KtGePoint3d *points);
+    void appendRecord(PvDoDisplayRecord *record);
+
+    mutable std::vector<KtGePoint3d> m_pointBuffer;
+    std::vector<KtGePoint3d> m_outBuffer;
+    // end (pipe)
+
+public:
 private:
     struct ModelNode
     {

@@ -1158,12 +1158,6 @@ PvGiFillTypeAutoRestore::~PvGiFillTypeAutoRestore()
         m_pWorldDraw->subEntityTraits().setFillType(static_cast<KtGiFillType>(m_savedFillType));
 }
 
-bool PvGiWorldDrawImpl::polyline(std::uint32_t, const KtGePoint3d *, const KtGeVector3d *,
-                                 std::int64_t) const
-{
-    return false;
-}
-
 bool PvGiWorldDrawImpl::shell(std::uint32_t, const KtGePoint3d *, std::uint32_t, const int *,
                               const KtGiEdgeData *, const KtGiFaceData *, const KtGiVertexData *,
                               const resbuf *, bool) const

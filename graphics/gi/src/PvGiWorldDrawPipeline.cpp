@@ -1,0 +1,414 @@
+// The line pipeline of the world draw: entries, draw, proc and out stages of open and closed
+// figures, and the cutting of infinite lines and rays to the view.
+
+#include "KtCmEntityColor.h"
+#include "KtGiFaceData.h"
+#include "PvDoDisplayObject.h"
+#include "PvDoPolyline2dDoubleRecord.h"
+#include "PvDoPolyline2dLongRecord.h"
+#include "PvDoPolyline3dRecord.h"
+#include "PvGiContextImpl.h"
+#include "PvGsViewImpl.h"
+
+#include <cmath>
+#include <vector>
+
+namespace {
+
+constexpr double kSqrt2 = 1.4142135623730951;
+constexpr int kIsolineProperty = 1;
+constexpr int kColorIndexNone = 257;
+
+bool samePoint(const KtGePoint3d &a, const KtGePoint3d &b)
+{
+    return a.isEqualTo(b);
+}
+
+} // namespace
+
+const KtGePoint3d *PvGiWorldDrawImpl::toWorld(std::uint32_t count, const KtGePoint3d *points,
+                                              const KtGeVector3d *&normal,
+                                              KtGeVector3d &transformed) const
+{
+    if (m_models.empty() || m_models.back().matrix.classBits() == 0)
+        return points;
+    const PvGrMatrix3d &matrix = m_models.back().matrix;
+    if (m_pointBuffer.size() < count)
+        m_pointBuffer.resize(count);
+    for (std::uint32_t i = 0; i < count; ++i)
+        m_pointBuffer[i] = matrix * points[i];
+    if (normal) {
+        transformed = *normal;
+        transformed.transformBy(matrix.m_matrix);
+        normal = &transformed;
+    }
+    return m_pointBuffer.data();
+}
+
+bool PvGiWorldDrawImpl::polyline(std::uint32_t count, const KtGePoint3d *points,
+                                 const KtGeVector3d *normal, std::int64_t subEntityMarker) const
+{
+    auto *self = const_cast<PvGiWorldDrawImpl *>(this);
+    // Only for the layer-0 substitution: a polyline on a frozen layer is still recorded.
+    self->isCurrentSegmentNeedToDraw();
+    if (!points || count == 0)
+        return false;
+    KtGeVector3d transformed;
+    const KtGePoint3d *world = toWorld(count, points, normal, transformed);
+    return self->polylineDraw(static_cast<int>(count), world, normal, nullptr, subEntityMarker);
+}
+
+bool PvGiWorldDrawImpl::polygon(std::uint32_t count, const KtGePoint3d *points) const
+{
+    auto *self = const_cast<PvGiWorldDrawImpl *>(this);
+    if (!self->isCurrentSegmentNeedToDraw() || !points || count < 3)
+        return false;
+    const KtGeVector3d *noNormal = nullptr;
+    KtGeVector3d unused;
+    const KtGePoint3d *world = toWorld(count, points, noNormal, unused);
+    PvGiFillTypeAutoRestore guard(self, m_pView ? m_pView->viewDir() : KtGeVector3d::kZAxis);
+    return self->polygonDraw(static_cast<int>(count), world);
+}
+
+bool PvGiWorldDrawImpl::xline(const KtGePoint3d &p1, const KtGePoint3d &p2) const
+{
+    auto *self = const_cast<PvGiWorldDrawImpl *>(this);
+    self->isCurrentSegmentNeedToDraw();
+    KtGePoint3d first = p1;
+    KtGePoint3d second = p2;
+    if (m_pView) {
+        const KtGeVector3d perpendicular = m_pView->viewDirOriginal().perpVector().normal();
+        if ((p2 - p1).dotProduct(perpendicular) < 0.0)
+            std::swap(first, second);
+    }
+    if (!m_models.empty() && m_models.back().matrix.classBits() != 0) {
+        first = m_models.back().matrix * first;
+        second = m_models.back().matrix * second;
+    }
+    self->xlineOrRayProc(-1.7976931348623157e308, first, second);
+    return true;
+}
+
+bool PvGiWorldDrawImpl::ray(const KtGePoint3d &base, const KtGePoint3d &through) const
+{
+    auto *self = const_cast<PvGiWorldDrawImpl *>(this);
+    self->isCurrentSegmentNeedToDraw();
+    KtGePoint3d first = base;
+    KtGePoint3d second = through;
+    if (!m_models.empty() && m_models.back().matrix.classBits() != 0) {
+        first = m_models.back().matrix * first;
+        second = m_models.back().matrix * second;
+    }
+    self->xlineOrRayProc(0.0, first, second);
+    return true;
+}
+
+bool PvGiWorldDrawImpl::polylineDraw(int count, const KtGePoint3d *points,
+                                     const KtGeVector3d *normal, const KtGeVector3d *extrusion,
+                                     std::int64_t marker)
+{
+    if (!points || count < 2)
+        return false;
+    // Linetypes and clip boundaries join here once their engines exist.
+    KtGeVector3d thick;
+    const double thickness = m_traits.thickness();
+    if (!extrusion && normal && std::fabs(thickness) > 1e-10) {
+        thick = normal->normal() * thickness;
+        extrusion = &thick;
+    }
+    return polylineProc(count, points, normal, extrusion, marker);
+}
+
+bool PvGiWorldDrawImpl::isExtruded(const KtGeVector3d *extrusion) const
+{
+    if (!extrusion || extrusion->isZeroLength())
+        return false;
+    return !(m_pView && extrusion->isParallelTo(m_pView->viewDir()));
+}
+
+bool PvGiWorldDrawImpl::lineMode() const
+{
+    return m_pView && m_pView->mode() <= 2;
+}
+
+bool PvGiWorldDrawImpl::polylineProc(int count, const KtGePoint3d *points,
+                                     const KtGeVector3d *normal, const KtGeVector3d *extrusion,
+                                     std::int64_t marker)
+{
+    (void)normal;
+    if (!points || count < 2)
+        return false;
+    if (!isExtruded(extrusion)) {
+        if (marker == 0 || marker == -1)
+            polylineOut(count, points);
+        else
+            polylineOutWithSubId(count, points, marker);
+        return true;
+    }
+    const KtGeVector3d &e = *extrusion;
+    if (lineMode()) {
+        for (int i = 0; i + 1 < count; ++i) {
+            const KtGePoint3d wall[5] = {points[i], points[i + 1], points[i + 1] + e, points[i] + e,
+                                         points[i]};
+            polylineOut(5, wall);
+        }
+        return true;
+    }
+    std::vector<KtGePoint3d> vertices(2 * static_cast<std::size_t>(count));
+    std::vector<int> faces;
+    faces.reserve(5 * static_cast<std::size_t>(count - 1));
+    for (int i = 0; i < count; ++i) {
+        vertices[2 * i] = points[i];
+        vertices[2 * i + 1] = points[i] + e;
+    }
+    for (int i = 0; i + 1 < count; ++i)
+        faces.insert(faces.end(), {4, 2 * i, 2 * i + 1, 2 * i + 3, 2 * i + 2});
+    shellProc(2 * count, vertices.data(), static_cast<int>(faces.size()), faces.data(), nullptr,
+              nullptr, nullptr);
+    return true;
+}
+
+bool PvGiWorldDrawImpl::polygonDraw(int count, const KtGePoint3d *points)
+{
+    if (!points || count < 3)
+        return false;
+    polygonOut(count, points);
+    return true;
+}
+
+void PvGiWorldDrawImpl::polygonProc(int count, const KtGePoint3d *points,
+                                    const KtGeVector3d *normal, const KtGeVector3d *extrusion,
+                                    bool solid)
+{
+    if (!points || count < 2)
+        return;
+    if (!isExtruded(extrusion)) {
+        if (count <= 2) {
+            polylineOut(count, points);
+            return;
+        }
+        if (!lineMode()) {
+            std::vector<int> faces(static_cast<std::size_t>(count) + 1);
+            faces[0] = count;
+            for (int i = 0; i < count; ++i)
+                faces[i + 1] = i;
+            KtGiFaceData faceData;
+            if (normal)
+                faceData.setNormals(normal);
+            shellProc(count, points, count + 1, faces.data(), nullptr, normal ? &faceData : nullptr,
+                      nullptr);
+            return;
+        }
+        if (!normal || solid || normal->isZeroLength() || normal->isParallelTo(m_pView->viewDir()))
+            polygonOut(count, points);
+        else
+            polylineOut(count, points);
+        return;
+    }
+    const KtGeVector3d &e = *extrusion;
+    if (solid || !lineMode()) {
+        // The closed prism waits for the wide-polyline helper's face list.
+        return;
+    }
+    for (int i = 0; i < count; ++i) {
+        const KtGePoint3d &a = points[i];
+        const KtGePoint3d &b = points[(i + 1) % count];
+        const KtGePoint3d wall[5] = {a, b, b + e, a + e, a};
+        polylineOut(5, wall);
+    }
+}
+
+void PvGiWorldDrawImpl::xlineOrRayProc(double start, const KtGePoint3d &p1, const KtGePoint3d &p2)
+{
+    if (samePoint(p1, p2) || !m_pView)
+        return;
+
+    struct GrowGuard
+    {
+        PvGiWorldDrawImpl &sink;
+        bool saved;
+
+        ~GrowGuard() { sink.setGrowExtents(saved); }
+    } guard{*this, m_growExtents};
+
+    m_growExtents = false;
+
+    const KtGeMatrix3d m = m_pView->projectionMatrix() * m_pView->viewingMatrix();
+    const KtGePoint3d q1 = m * p1;
+    const KtGePoint3d q2 = m * p2;
+    const double ex = q2.x - q1.x;
+    const double ey = q2.y - q1.y;
+    const double g = ex * ex + ey * ey;
+    if (g < 2.220446049250313e-16) {
+        const KtGePoint3d dot[2] = {p1, p1};
+        polylineDraw(2, dot, nullptr, nullptr, -1);
+        return;
+    }
+    const double len = std::sqrt(g);
+    const double ux = ex / len;
+    const double uy = ey / len;
+    const double along = -(q1.x * ux + q1.y * uy);
+    const double cx = q1.x + along * ux;
+    const double cy = q1.y + along * uy;
+    if (cx * cx + cy * cy > 2.0)
+        return;
+    const double tA = (along - kSqrt2) / len;
+    const double tB = (along + kSqrt2) / len;
+    const KtGeVector3d a = p2 - p1;
+    KtGePoint3d segment[2];
+    if (start <= -1.0) {
+        segment[0] = p1 + a * tA;
+        segment[1] = p1 + a * tB;
+    } else {
+        if (tB < 0.0)
+            return;
+        segment[0] = tA < 0.0 ? p1 : p1 + a * tA;
+        segment[1] = p1 + a * tB;
+    }
+    polylineDraw(2, segment, nullptr, nullptr, -1);
+}
+
+void PvGiWorldDrawImpl::shellProc(int, const KtGePoint3d *, int, const int *, const KtGiEdgeData *,
+                                  const KtGiFaceData *, const KtGiVertexData *)
+{}
+
+// The out stage.
+
+void PvGiWorldDrawImpl::addToExtents(int count, const KtGePoint3d *points)
+{
+    if (!m_growExtents)
+        return;
+    for (int i = 0; i < count; ++i)
+        m_currentExtents.addPoint(points[i]);
+}
+
+void PvGiWorldDrawImpl::appendRecord(PvDoDisplayRecord *record)
+{
+    if (m_traits.selectionGeom())
+        record->addFlag(1);
+    getCurrentDisplayObject()->addWorldDrawRecord(record);
+}
+
+namespace {
+
+template <class Record> Record *makeRecord(int count, const KtGePoint3d *points)
+{
+    auto *record = new Record;
+    record->setVertexList(static_cast<unsigned int>(count), points);
+    return record;
+}
+
+} // namespace
+
+void PvGiWorldDrawImpl::polylineOut(int count, const KtGePoint3d *points)
+{
+    if (!points || count < 2 || !getCurrentDisplayObject())
+        return;
+    createTraitRecord();
+    PvDoDisplayRecord *record = nullptr;
+    const bool threeD = m_forced3d || !m_pView || m_pView->mode() > 1;
+    if (threeD) {
+        if (m_context.property() & kIsolineProperty)
+            record = makeRecord<PvDoIsoline3dRecord>(count, points);
+        else
+            record = makeRecord<PvDoPolyline3dRecord>(count, points);
+    } else {
+        const PvGrMatrix3d &m = m_pView->wcsTo2dLimitMatrix(false);
+        if (m_outBuffer.size() < static_cast<std::size_t>(count))
+            m_outBuffer.resize(count);
+        for (int i = 0; i < count; ++i)
+            m_outBuffer[i] = m * points[i];
+        const KtGePoint3d *flat = m_outBuffer.data();
+        if (count == 2 && samePoint(points[0], points[1]))
+            record = m_integerCoordinates ? static_cast<PvDoDisplayRecord *>(
+                             makeRecord<PvDoPoint2dLongRecord>(1, flat))
+                                          : makeRecord<PvDoPoint2dDoubleRecord>(1, flat);
+        else if (count == 2)
+            record = m_integerCoordinates ? static_cast<PvDoDisplayRecord *>(
+                             makeRecord<PvDoLine2dLongRecord>(2, flat))
+                                          : makeRecord<PvDoLine2dDoubleRecord>(2, flat);
+        else
+            record = m_integerCoordinates ? static_cast<PvDoDisplayRecord *>(
+                             makeRecord<PvDoPolyline2dLongRecord>(count, flat))
+                                          : makeRecord<PvDoPolyline2dDoubleRecord>(count, flat);
+    }
+    addToExtents(count, points);
+    appendRecord(record);
+}
+
+void PvGiWorldDrawImpl::polylineOutWithSubId(int count, const KtGePoint3d *points,
+                                             std::int64_t marker)
+{
+    if (!points || count < 2 || !getCurrentDisplayObject())
+        return;
+    const bool threeD = m_forced3d || !m_pView || m_pView->mode() > 1;
+    const bool isoline = m_context.property() & kIsolineProperty;
+    if ((threeD && isoline) || (!threeD && count == 2 && samePoint(points[0], points[1]))) {
+        polylineOut(count, points);
+        return;
+    }
+    createTraitRecord();
+    PvDoDisplayRecord *record = nullptr;
+    if (threeD) {
+        auto *sub = makeRecord<PvDoPolyline3dSubRecord>(count, points);
+        sub->setSubPlineId(marker);
+        record = sub;
+    } else {
+        const PvGrMatrix3d &m = m_pView->wcsTo2dLimitMatrix(false);
+        if (m_outBuffer.size() < static_cast<std::size_t>(count))
+            m_outBuffer.resize(count);
+        for (int i = 0; i < count; ++i)
+            m_outBuffer[i] = m * points[i];
+        if (m_integerCoordinates) {
+            auto *sub = makeRecord<PvDoPolyline2dLongSubRecord>(count, m_outBuffer.data());
+            sub->setSubPlineId(marker);
+            record = sub;
+        } else {
+            auto *sub = makeRecord<PvDoPolyline2dDoubleSubRecord>(count, m_outBuffer.data());
+            sub->setSubPlineId(marker);
+            record = sub;
+        }
+    }
+    addToExtents(count, points);
+    appendRecord(record);
+}
+
+void PvGiWorldDrawImpl::polygonOut(int count, const KtGePoint3d *points)
+{
+    if (!points || count < 3 || !getCurrentDisplayObject())
+        return;
+    createTraitRecord();
+    if (m_traits.fillType() == kKtGiFillNever) {
+        if (samePoint(points[0], points[count - 1])) {
+            polylineOut(count, points);
+        } else {
+            std::vector<KtGePoint3d> closed(points, points + count);
+            closed.push_back(points[0]);
+            polylineOut(count + 1, closed.data());
+        }
+        return;
+    }
+    PvDoDisplayRecord *record = nullptr;
+    if (!m_pView || m_pView->mode() > 1) {
+        record = makeRecord<PvDoPolygon3dRecord>(count, points);
+    } else {
+        const PvGrMatrix3d &m = m_pView->wcsTo2dLimitMatrix(false);
+        if (m_outBuffer.size() < static_cast<std::size_t>(count))
+            m_outBuffer.resize(count);
+        for (int i = 0; i < count; ++i)
+            m_outBuffer[i] = m * points[i];
+        record = m_integerCoordinates
+                         ? static_cast<PvDoDisplayRecord *>(
+                                 makeRecord<PvDoPolygon2dLongRecord>(count, m_outBuffer.data()))
+                         : makeRecord<PvDoPolygon2dDoubleRecord>(count, m_outBuffer.data());
+    }
+    if (!m_traits.selectionGeom()) {
+        const KtCmEntityColor color = m_traits.trueColor();
+        if (color.colorMethod() == KtCmEntityColor::kNone
+            || (color.colorMethod() == KtCmEntityColor::kByACI
+                && color.colorIndex() == kColorIndexNone))
+            record->addFlag(4);
+    }
+    addToExtents(count, points);
+    appendRecord(record);
+}
