@@ -550,12 +550,6 @@ public:
     // outlines or shells and the out stages write the display records. A drawing that needs
     // other output overrides the stage it needs.
 
-    /// A closed figure of three or more points; false on a refused layer or fewer points.
-    virtual bool polygon(std::uint32_t count, const KtGePoint3d *points) const;
-    /// An infinite line through p1 and p2, cut to the view; always true.
-    virtual bool xline(const KtGePoint3d &p1, const KtGePoint3d &p2) const;
-    /// A ray from base through through, cut to the view; always true.
-    virtual bool ray(const KtGePoint3d &base, const KtGePoint3d &through) const;
     /// World points from here on. False when nothing was drawn through the later stages here.
     virtual bool polylineDraw(int count, const KtGePoint3d *points, const KtGeVector3d *normal,
                               const KtGeVector3d *extrusion, std::int64_t marker);

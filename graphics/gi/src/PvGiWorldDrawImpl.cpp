@@ -1190,11 +1190,6 @@ bool PvGiWorldDrawImpl::circularArc(const KtGePoint3d &, const KtGePoint3d &, co
     return false;
 }
 
-bool PvGiWorldDrawImpl::polygon(std::uint32_t, const KtGePoint3d *) const
-{
-    return false;
-}
-
 bool PvGiWorldDrawImpl::mesh(std::uint32_t, std::uint32_t, const KtGePoint3d *,
                              const KtGiEdgeData *, const KtGiFaceData *, const KtGiVertexData *,
                              bool) const
@@ -1210,16 +1205,6 @@ bool PvGiWorldDrawImpl::text(const KtGePoint3d &, const KtGeVector3d &, const Kt
 
 bool PvGiWorldDrawImpl::text(const KtGePoint3d &, const KtGeVector3d &, const KtGeVector3d &,
                              const wchar_t *, int, bool, const KtGiTextStyle &) const
-{
-    return false;
-}
-
-bool PvGiWorldDrawImpl::xline(const KtGePoint3d &, const KtGePoint3d &) const
-{
-    return false;
-}
-
-bool PvGiWorldDrawImpl::ray(const KtGePoint3d &, const KtGePoint3d &) const
 {
     return false;
 }
