@@ -587,6 +587,18 @@ private:
     std::vector<KtGePoint3d> m_outBuffer;
     // end (pipe)
 
+    // (arc)
+    // end (arc)
+
+    // (textout)
+    // end (textout)
+
+    // (wide)
+    // end (wide)
+
+    // (core3)
+    // end (core3)
+
 public:
 private:
     struct ModelNode

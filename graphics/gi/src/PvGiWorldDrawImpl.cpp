@@ -1168,66 +1168,9 @@ bool PvGiWorldDrawImpl::shell(std::uint32_t, const KtGePoint3d *, std::uint32_t,
 // The primitives of the producers; until they draw, each draws nothing and lets the drawable
 // go on.
 
-bool PvGiWorldDrawImpl::circle(const KtGePoint3d &, double, const KtGeVector3d &) const
-{
-    return false;
-}
-
-bool PvGiWorldDrawImpl::circle(const KtGePoint3d &, const KtGePoint3d &, const KtGePoint3d &) const
-{
-    return false;
-}
-
-bool PvGiWorldDrawImpl::circularArc(const KtGePoint3d &, double, const KtGeVector3d &,
-                                    const KtGeVector3d &, double, KtGiArcType) const
-{
-    return false;
-}
-
-bool PvGiWorldDrawImpl::circularArc(const KtGePoint3d &, const KtGePoint3d &, const KtGePoint3d &,
-                                    KtGiArcType) const
-{
-    return false;
-}
-
 bool PvGiWorldDrawImpl::mesh(std::uint32_t, std::uint32_t, const KtGePoint3d *,
                              const KtGiEdgeData *, const KtGiFaceData *, const KtGiVertexData *,
                              bool) const
-{
-    return false;
-}
-
-bool PvGiWorldDrawImpl::text(const KtGePoint3d &, const KtGeVector3d &, const KtGeVector3d &,
-                             double, double, double, const wchar_t *) const
-{
-    return false;
-}
-
-bool PvGiWorldDrawImpl::text(const KtGePoint3d &, const KtGeVector3d &, const KtGeVector3d &,
-                             const wchar_t *, int, bool, const KtGiTextStyle &) const
-{
-    return false;
-}
-
-bool PvGiWorldDrawImpl::pline(const KtDbPolyline &, std::uint32_t, std::uint32_t) const
-{
-    return false;
-}
-
-bool PvGiWorldDrawImpl::pline2d(KtDb2dPolyline *, TavoGiWorldDraw *, std::uint32_t,
-                                std::uint32_t) const
-{
-    return false;
-}
-
-bool PvGiWorldDrawImpl::pline3d(KtDb3dPolyline *, TavoGiWorldDraw *, std::uint32_t,
-                                std::uint32_t) const
-{
-    return false;
-}
-
-bool PvGiWorldDrawImpl::plinelw(KtDbPolyline *, TavoGiWorldDraw *, std::uint32_t,
-                                std::uint32_t) const
 {
     return false;
 }
