@@ -2,6 +2,7 @@
 #pragma once
 
 #include "KtDbObjectId.h"
+#include "KtGeEntityId.h"
 #include "KtGeExtents3d.h"
 #include "KtGeVector3d.h"
 #include "KtGiContext.h"
@@ -588,6 +589,22 @@ private:
     // end (pipe)
 
     // (arc)
+    // Circles and arcs are sampled into point lists for the line pipeline, with a number of
+    // samples that follows the zoom, the plot state and the circle zoom percent.
+public:
+    /// Sample points (both ends included) of an arc of a 2D curve: circular and elliptical
+    /// arcs go to the kind form, a NURBS curve sums a count per leg of its control polygon;
+    /// 1 for any other curve or null.
+    virtual int GetNumSampleOfCurve(const class KtGeEntity2d *curve, double startParam,
+                                    double endParam, double radius) const;
+    /// Sample points (both ends included) of an arc of a circle or ellipse of kind (10, 11,
+    /// 16 or 17) from startParam to endParam; 1 for another kind.
+    virtual int GetNumSampleOfCurve(KtGe::EntityId kind, double startParam, double endParam,
+                                    double radius) const;
+    /// Closes the sampled arc as arcType asks (simple, sector through center, chord) and hands
+    /// it to the polyline or, filled, the polygon stage; samples is changed in place.
+    void createArcByType(KtGiArcType arcType, const KtGePoint3d &center,
+                         KtArray<KtGePoint3d> &samples, const KtGeVector3d *normal) const;
     // end (arc)
 
     // (textout)
