@@ -609,12 +609,20 @@ TEST(PvGiPline3d, SplineFrameCollectsControlVerticesWhenShown)
     }
 }
 
-TEST(PvGiPline3d, RefusesWithoutPolylineOrDatabase)
+TEST(PvGiPline3d, RefusesWithoutPolylineOrDatabaseAndOnAFrozenLayer)
 {
     Pline3dFixture f;
     EXPECT_FALSE(f.worldDraw.pline3d(nullptr, nullptr, 0, 0));
     KtDb3dPolyline loose(KtDb::kSimplePoly3d, squareRun());
     EXPECT_FALSE(f.worldDraw.pline3d(&loose, nullptr, 0, 0));
+
+    const KtDbObjectId id = f.add(new KtDb3dPolyline(KtDb::kSimplePoly3d, squareRun()));
+    const KtDbObjectId layer = f.drawing.addLine();
+    PvGiLayerTraitsData traits;
+    traits.flags = PvGiLayerTraitsData::kFrozen;
+    f.view.setLayer(layer, traits);
+    f.worldDraw.subEntityTraits().setLayer(layer);
+    EXPECT_FALSE(f.draw(id));
     EXPECT_TRUE(f.worldDraw.drawn.empty());
 }
 
