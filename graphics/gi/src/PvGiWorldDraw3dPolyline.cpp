@@ -12,13 +12,13 @@
 
 namespace {
 
-std::int64_t vertexMarker(KtDbObjectId id)
+std::int64_t pline3dMarker(KtDbObjectId id)
 {
     return static_cast<std::int64_t>(reinterpret_cast<std::intptr_t>(static_cast<KtDbStub *>(id)));
 }
 
 /// Passes over erased vertices, which the polyline no longer has.
-void skipErased(KtDbObjectIterator &it)
+void pline3dSkipErased(KtDbObjectIterator &it)
 {
     while (!it.done() && it.objectId().isErased())
         it.step();
@@ -51,12 +51,13 @@ bool PvGiWorldDrawImpl::pline3d(KtDb3dPolyline *polyline, TavoGiWorldDraw *, std
     PvGiSubEntityTraitsImpl &traits = subEntityTraits();
     std::int64_t counter = 1;
     for (;;) {
-        skipErased(*it);
+        pline3dSkipErased(*it);
         if (it->done()) {
             if (current && polyline->isClosed()) {
                 traits.setSelectionMarker(counter);
                 const KtGePoint3d segment[2] = {currentPoint, firstPoint};
-                self->polylineDraw(2, segment, nullptr, nullptr, vertexMarker(current->objectId()));
+                self->polylineDraw(2, segment, nullptr, nullptr,
+                                   pline3dMarker(current->objectId()));
             }
             if (current)
                 (void)current->close();
@@ -70,14 +71,14 @@ bool PvGiWorldDrawImpl::pline3d(KtDb3dPolyline *polyline, TavoGiWorldDraw *, std
                 || !current)
                 return false;
             it->step();
-            skipErased(*it);
+            pline3dSkipErased(*it);
             currentPoint = transform * current->position();
             firstPoint = currentPoint;
             if (it->done()) {
                 // A single vertex: its point, as a segment of no length.
                 traits.setSelectionMarker(counter);
                 const KtGePoint3d point[2] = {currentPoint, currentPoint};
-                self->polylineDraw(2, point, nullptr, nullptr, vertexMarker(current->objectId()));
+                self->polylineDraw(2, point, nullptr, nullptr, pline3dMarker(current->objectId()));
                 (void)current->close();
                 return true;
             }
@@ -93,7 +94,7 @@ bool PvGiWorldDrawImpl::pline3d(KtDb3dPolyline *polyline, TavoGiWorldDraw *, std
         } else {
             traits.setSelectionMarker(counter);
             const KtGePoint3d segment[2] = {currentPoint, nextPoint};
-            self->polylineDraw(2, segment, nullptr, nullptr, vertexMarker(current->objectId()));
+            self->polylineDraw(2, segment, nullptr, nullptr, pline3dMarker(current->objectId()));
         }
         (void)current->close();
         current = next;

@@ -56,7 +56,7 @@ ArcScratch &threePointArcScratch()
 }
 
 /// value truncated into [low, high]; NaN gives low.
-int truncateInto(double value, int low, int high)
+int arcTruncateInto(double value, int low, int high)
 {
     if (!(value >= low))
         return low;
@@ -79,7 +79,7 @@ int PvGiWorldDrawImpl::GetNumSampleOfCurve(KtGe::EntityId kind, double startPara
         sweep += kArcTwoPi;
     const double fraction = sweep / kArcTwoPi;
     const double base = circular ? kCircleMinimumBase : kEllipseMinimumBase;
-    const int minimum = truncateInto(base * fraction, 2, kMostChords);
+    const int minimum = arcTruncateInto(base * fraction, 2, kMostChords);
 
     double candidate = 1.0;
     if (m_context.isPlotGeneration()) {
@@ -92,7 +92,7 @@ int PvGiWorldDrawImpl::GetNumSampleOfCurve(KtGe::EntityId kind, double startPara
         candidate = std::trunc(std::sqrt(m_circleZoomPercent * pixels) * kChordsPerRootPixel
                                * fraction);
     }
-    int count = truncateInto(candidate, minimum, kMostChords);
+    int count = arcTruncateInto(candidate, minimum, kMostChords);
     if (std::fabs(fraction - 1.0) < 1e-10)
         count = (count + 3) / 4 * 4;
     return count + 1;
@@ -123,7 +123,7 @@ int PvGiWorldDrawImpl::GetNumSampleOfCurve(const KtGeEntity2d *curve, double sta
         for (int i = 1; i < n; ++i) {
             const KtGePoint2d point = spline->controlPointAt(i);
             const double leg = previous.distanceTo(point);
-            sum += truncateInto(rootScale * std::sqrt(leg), 1, kMostChordsPerLeg);
+            sum += arcTruncateInto(rootScale * std::sqrt(leg), 1, kMostChordsPerLeg);
             previous = point;
         }
         return sum + 1;

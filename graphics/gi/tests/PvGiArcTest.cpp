@@ -32,8 +32,8 @@
 
 namespace {
 
-constexpr double kTwoPi = 6.283185307179586;
-constexpr double kPi = 3.141592653589793;
+constexpr double kArcTestTwoPi = 6.283185307179586;
+constexpr double kArcTestPi = 3.141592653589793;
 
 /// A world draw on a plan view of one pixel per unit whose viewport has the given circle zoom
 /// percent, drawing into one display object.
@@ -133,27 +133,27 @@ TEST(PvGiArc, ArcCountsDependOnKindSweepAndPlotting)
     ArcFixture f(100);
     const PvGiWorldDrawImpl &w = f.worldDraw;
     // Small arcs fall to the minimum of their kind; only full turns round up to four chords.
-    EXPECT_EQ(w.GetNumSampleOfCurve(KtGe::kCircArc3d, 0, kPi / 2, 1), 3);
-    EXPECT_EQ(w.GetNumSampleOfCurve(KtGe::kCircArc2d, 0, kPi / 2, 1000), 26);
-    EXPECT_EQ(w.GetNumSampleOfCurve(KtGe::kEllipArc3d, 0, kPi, 1), 11);
-    EXPECT_EQ(w.GetNumSampleOfCurve(KtGe::kEllipArc2d, 0, kTwoPi, 1), 21);
+    EXPECT_EQ(w.GetNumSampleOfCurve(KtGe::kCircArc3d, 0, kArcTestPi / 2, 1), 3);
+    EXPECT_EQ(w.GetNumSampleOfCurve(KtGe::kCircArc2d, 0, kArcTestPi / 2, 1000), 26);
+    EXPECT_EQ(w.GetNumSampleOfCurve(KtGe::kEllipArc3d, 0, kArcTestPi, 1), 11);
+    EXPECT_EQ(w.GetNumSampleOfCurve(KtGe::kEllipArc2d, 0, kArcTestTwoPi, 1), 21);
     // An end before the start is the sweep that turns on through the full circle.
-    EXPECT_EQ(w.GetNumSampleOfCurve(KtGe::kCircArc3d, 3 * kPi / 2, kPi / 2, 1000),
-              w.GetNumSampleOfCurve(KtGe::kCircArc3d, 0, kPi, 1000));
-    EXPECT_EQ(w.GetNumSampleOfCurve(KtGe::kLine3d, 0, kTwoPi, 1000), 1);
+    EXPECT_EQ(w.GetNumSampleOfCurve(KtGe::kCircArc3d, 3 * kArcTestPi / 2, kArcTestPi / 2, 1000),
+              w.GetNumSampleOfCurve(KtGe::kCircArc3d, 0, kArcTestPi, 1000));
+    EXPECT_EQ(w.GetNumSampleOfCurve(KtGe::kLine3d, 0, kArcTestTwoPi, 1000), 1);
     // Bad radii give the minimum, not a crash.
-    EXPECT_EQ(w.GetNumSampleOfCurve(KtGe::kCircArc3d, 0, kTwoPi, -5), 9);
-    EXPECT_EQ(w.GetNumSampleOfCurve(KtGe::kCircArc3d, 0, kTwoPi, std::nan("")), 9);
+    EXPECT_EQ(w.GetNumSampleOfCurve(KtGe::kCircArc3d, 0, kArcTestTwoPi, -5), 9);
+    EXPECT_EQ(w.GetNumSampleOfCurve(KtGe::kCircArc3d, 0, kArcTestTwoPi, std::nan("")), 9);
 
     f.worldDraw.context()->setPlotGeneration(true);
     // A pixel more than three radii across: the minimum.
-    EXPECT_EQ(w.GetNumSampleOfCurve(KtGe::kCircArc3d, 0, kTwoPi, 0.3), 9);
-    EXPECT_EQ(w.GetNumSampleOfCurve(KtGe::kCircArc3d, 0, kPi / 2, 0.3), 3);
+    EXPECT_EQ(w.GetNumSampleOfCurve(KtGe::kCircArc3d, 0, kArcTestTwoPi, 0.3), 9);
+    EXPECT_EQ(w.GetNumSampleOfCurve(KtGe::kCircArc3d, 0, kArcTestPi / 2, 0.3), 3);
     // Above the minimum the sweep does not count while plotting.
-    const int quarter = w.GetNumSampleOfCurve(KtGe::kCircArc3d, 0, kPi / 2, 100);
+    const int quarter = w.GetNumSampleOfCurve(KtGe::kCircArc3d, 0, kArcTestPi / 2, 100);
     EXPECT_GT(quarter, 3);
-    EXPECT_EQ(w.GetNumSampleOfCurve(KtGe::kCircArc3d, 0, kPi, 100), quarter);
-    EXPECT_EQ(w.GetNumSampleOfCurve(KtGe::kCircArc3d, 0, kTwoPi, 1e9), 401);
+    EXPECT_EQ(w.GetNumSampleOfCurve(KtGe::kCircArc3d, 0, kArcTestPi, 100), quarter);
+    EXPECT_EQ(w.GetNumSampleOfCurve(KtGe::kCircArc3d, 0, kArcTestTwoPi, 1e9), 401);
     EXPECT_TRUE(f.worldDraw.circle(KtGePoint3d(0, 0, 0), 1e9, KtGeVector3d::kZAxis));
     EXPECT_EQ(f.onlyPoints().size(), 401u);
 }
@@ -175,8 +175,8 @@ TEST(PvGiArc, CurveCountsOfTwoDimensionalCurves)
     EXPECT_EQ(w.GetNumSampleOfCurve(&nurbs, 0, 1, 0), 22);
 
     const KtGeCircArc2d arc(KtGePoint2d(0, 0), 100);
-    EXPECT_EQ(w.GetNumSampleOfCurve(&arc, 0, kTwoPi, 100), 33);
-    EXPECT_EQ(w.GetNumSampleOfCurve(nullptr, 0, kTwoPi, 100), 1);
+    EXPECT_EQ(w.GetNumSampleOfCurve(&arc, 0, kArcTestTwoPi, 100), 33);
+    EXPECT_EQ(w.GetNumSampleOfCurve(nullptr, 0, kArcTestTwoPi, 100), 1);
 }
 
 TEST(PvGiArc, ArcTypesAndFillCloseTheSamples)
@@ -204,7 +204,7 @@ TEST(PvGiArc, ArcTypesAndFillCloseTheSamples)
         ArcFixture f;
         f.worldDraw.subEntityTraits().setFillType(c.fill);
         EXPECT_TRUE(f.worldDraw.circularArc(center, 10, KtGeVector3d::kZAxis, KtGeVector3d(1, 0, 0),
-                                            kPi / 2, c.type));
+                                            kArcTestPi / 2, c.type));
         auto r = f.records();
         ASSERT_EQ(r.size(), 1u);
         EXPECT_EQ(dynamic_cast<PvDoPolygon2dDoubleRecord *>(r[0]) != nullptr, c.polygon);
@@ -265,8 +265,8 @@ TEST(PvGiArc, ThreePointFormsHitTheirPointsAndFallBackWhenCollinear)
     {
         // A zero radius is a point.
         ArcFixture f;
-        EXPECT_TRUE(
-                f.worldDraw.circularArc(b, 0.0, KtGeVector3d::kZAxis, KtGeVector3d(1, 0, 0), kPi));
+        EXPECT_TRUE(f.worldDraw.circularArc(b, 0.0, KtGeVector3d::kZAxis, KtGeVector3d(1, 0, 0),
+                                            kArcTestPi));
         auto r = f.records();
         ASSERT_EQ(r.size(), 1u);
         EXPECT_TRUE(dynamic_cast<PvDoPoint2dDoubleRecord *>(r[0]));
@@ -371,7 +371,7 @@ TEST(PvGiArc, ReplayedCircleStaysWithinAPixelOfTheTrueCircle)
     EXPECT_LE(worst, 1.0);
     // And the circle has no gap: every point of it has a drawn pixel next to it.
     for (int degree = 0; degree < 360; ++degree) {
-        const double a = degree * kPi / 180;
+        const double a = degree * kArcTestPi / 180;
         const int x = static_cast<int>(std::lround(center.x + 100 * std::cos(a)));
         const int y = static_cast<int>(std::lround(center.y + 100 * std::sin(a)));
         bool near = false;
@@ -455,12 +455,12 @@ struct Pline3dFixture
     PvDoComplexDisplayObject object;
 };
 
-std::int64_t markerOf(KtDbObjectId id)
+std::int64_t pline3dTestMarker(KtDbObjectId id)
 {
     return static_cast<std::int64_t>(reinterpret_cast<std::intptr_t>(static_cast<KtDbStub *>(id)));
 }
 
-KtArray<KtGePoint3d> squareRun()
+KtArray<KtGePoint3d> pline3dSquareRun()
 {
     KtArray<KtGePoint3d> run;
     run.append(KtGePoint3d(0, 0, 0));
@@ -475,17 +475,18 @@ TEST(PvGiPline3d, EachSegmentIsNamedByItsStartVertexAndClosingAddsOne)
     for (bool closed : {false, true}) {
         SCOPED_TRACE(closed ? "closed" : "open");
         Pline3dFixture f;
-        const KtDbObjectId id = f.add(new KtDb3dPolyline(KtDb::kSimplePoly3d, squareRun(), closed));
+        const KtDbObjectId id =
+                f.add(new KtDb3dPolyline(KtDb::kSimplePoly3d, pline3dSquareRun(), closed));
         std::vector<KtDbObjectId> vertices;
         EXPECT_TRUE(f.draw(id, &vertices));
         ASSERT_EQ(vertices.size(), 4u);
         const std::size_t segments = closed ? 4 : 3;
         ASSERT_EQ(f.worldDraw.drawn.size(), segments);
-        const KtArray<KtGePoint3d> run = squareRun();
+        const KtArray<KtGePoint3d> run = pline3dSquareRun();
         for (std::size_t i = 0; i < segments; ++i) {
             const auto &d = f.worldDraw.drawn[i];
             EXPECT_EQ(d.selection, static_cast<std::int32_t>(i + 1));
-            EXPECT_EQ(d.marker, markerOf(vertices[i]));
+            EXPECT_EQ(d.marker, pline3dTestMarker(vertices[i]));
             ASSERT_EQ(d.points.size(), 2u);
             EXPECT_TRUE(d.points[0].isEqualTo(run[static_cast<int>(i)]));
             EXPECT_TRUE(d.points[1].isEqualTo(run[static_cast<int>((i + 1) % 4)]));
@@ -495,7 +496,7 @@ TEST(PvGiPline3d, EachSegmentIsNamedByItsStartVertexAndClosingAddsOne)
         for (PvDoDisplayRecord *r = f.object.getDisplyRecordHead(); r && !sub; r = r->getNext())
             sub = dynamic_cast<PvDoPolyline2dDoubleSubRecord *>(r);
         ASSERT_TRUE(sub);
-        EXPECT_EQ(sub->getSubPlineId(), markerOf(vertices[0]));
+        EXPECT_EQ(sub->getSubPlineId(), pline3dTestMarker(vertices[0]));
     }
 }
 
@@ -503,7 +504,7 @@ TEST(PvGiPline3d, ModelTransformSingleVertexAndErasedVertices)
 {
     {
         Pline3dFixture f;
-        const KtDbObjectId id = f.add(new KtDb3dPolyline(KtDb::kSimplePoly3d, squareRun()));
+        const KtDbObjectId id = f.add(new KtDb3dPolyline(KtDb::kSimplePoly3d, pline3dSquareRun()));
         ASSERT_TRUE(f.worldDraw.pushModelTransform(
                 KtGeMatrix3d::translation(KtGeVector3d(100, 200, 300))));
         EXPECT_TRUE(f.draw(id));
@@ -529,7 +530,7 @@ TEST(PvGiPline3d, ModelTransformSingleVertexAndErasedVertices)
     {
         // An erased vertex is passed over: the chain reads as the others.
         Pline3dFixture f;
-        const KtDbObjectId id = f.add(new KtDb3dPolyline(KtDb::kSimplePoly3d, squareRun()));
+        const KtDbObjectId id = f.add(new KtDb3dPolyline(KtDb::kSimplePoly3d, pline3dSquareRun()));
         std::vector<KtDbObjectId> vertices;
         ASSERT_TRUE(f.draw(id, &vertices));
         f.worldDraw.drawn.clear();
@@ -550,7 +551,7 @@ TEST(PvGiPline3d, SplineFrameCollectsControlVerticesWhenShown)
         SCOPED_TRACE(frameOn ? "SPLFRAME on" : "SPLFRAME off");
         Pline3dFixture f;
         ASSERT_EQ(f.drawing.db->setSplframe(frameOn), Tavo::eOk);
-        auto *polyline = new KtDb3dPolyline(KtDb::kQuadSplinePoly3d, squareRun());
+        auto *polyline = new KtDb3dPolyline(KtDb::kQuadSplinePoly3d, pline3dSquareRun());
         // Keep the fit and control vertices but draw them as a plain chain.
         ASSERT_EQ(polyline->setPolyType(KtDb::kSimplePoly3d), Tavo::eOk);
         const KtDbObjectId id = f.add(polyline);
@@ -613,10 +614,10 @@ TEST(PvGiPline3d, RefusesWithoutPolylineOrDatabaseAndOnAFrozenLayer)
 {
     Pline3dFixture f;
     EXPECT_FALSE(f.worldDraw.pline3d(nullptr, nullptr, 0, 0));
-    KtDb3dPolyline loose(KtDb::kSimplePoly3d, squareRun());
+    KtDb3dPolyline loose(KtDb::kSimplePoly3d, pline3dSquareRun());
     EXPECT_FALSE(f.worldDraw.pline3d(&loose, nullptr, 0, 0));
 
-    const KtDbObjectId id = f.add(new KtDb3dPolyline(KtDb::kSimplePoly3d, squareRun()));
+    const KtDbObjectId id = f.add(new KtDb3dPolyline(KtDb::kSimplePoly3d, pline3dSquareRun()));
     const KtDbObjectId layer = f.drawing.addLine();
     PvGiLayerTraitsData traits;
     traits.flags = PvGiLayerTraitsData::kFrozen;
