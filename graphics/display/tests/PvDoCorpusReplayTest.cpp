@@ -62,7 +62,7 @@ TEST(PvDoCorpusReplay, EveryLineOfADrawingShowsItsColourAndTheLeftHalfItsLines)
     // Zoomed to extents with a margin, y upward on the screen; the layers as the drawing has
     // them.
     PvDoRegenView view;
-    PvDoRecordingWorldDraw worldDraw;
+    PvDoLoggingWorldDraw worldDraw;
     view.worldDraw = &worldDraw;
     view.setDevice(&device);
     view.zoomToExtents(extents, kWidth, kHeight);

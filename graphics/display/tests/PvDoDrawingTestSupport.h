@@ -110,7 +110,7 @@ inline void pvDoAddLayerTraits(PvFakeGsView &view, KtDbDatabase &db)
 /// ("pushDo", "popDo", "pushModel", "popModel", "pushClip", "popClip", "restore") before doing
 /// it, keeps every model transform and clip boundary pushed, and counts the drawables
 /// regenerated. The clip boundaries are kept on a stack of their own.
-class PvDoRecordingWorldDraw : public PvGiWorldDrawImpl
+class PvDoLoggingWorldDraw : public PvGiWorldDrawImpl
 {
 public:
     void pushCurrentDisplayObject(PvDoDisplayObject *displayObject) override

@@ -63,7 +63,7 @@ struct RegenScene
 {
     PvDoTestDrawing drawing;
     PvDoRecordScene scene;
-    PvDoRecordingWorldDraw stub;
+    PvDoLoggingWorldDraw stub;
     PvGiContextImpl &context = *stub.context();
     RegenTestDrawable drawable;
     PvDoComplexDisplayObject object;
