@@ -137,7 +137,8 @@ RegenDrawing &regenCircles()
     return *drawing;
 }
 
-/// A 1920 × 1080 screen buffer with a view zoomed to box and the world draw regenerating for it.
+/// A 1920 × 1080 screen buffer with a view zoomed to box over db's layers, and the world draw
+/// regenerating for it.
 struct RegenScreen
 {
     PvFakeGsDevice device;
@@ -155,6 +156,7 @@ struct RegenScreen
         renderer.create(kRegenWidth, kRegenHeight, buffer->getHPalette());
         view.setDevice(&device);
         view.zoomToExtents(box, kRegenWidth, kRegenHeight, margin);
+        view.setLayersOf(db);
         worldDraw.setCurrentGsView(&view);
         worldDraw.setDisplayObjectManager(&manager);
         worldDraw.context()->setDatabase(&db);

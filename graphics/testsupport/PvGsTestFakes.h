@@ -1,6 +1,9 @@
 // Fakes of the graphics view and device for the graphics tests: the test sets what they answer.
 #pragma once
 
+#include "KtDbDatabase.h"
+#include "KtDbLayerTable.h"
+#include "KtDbLayerTableRecord.h"
 #include "KtGeExtents3d.h"
 #include "PvGiContextImpl.h"
 #include "PvGiLayerTraitsData.h"
@@ -201,6 +204,42 @@ public:
         setWorldToDevice(rasterToPixel * toRaster);
         setProjection(projection * toRaster);
         setVirtualBoundary(KtGePoint3d(0, 0, 0), KtGePoint3d(width, height, 0));
+    }
+
+    /// Takes the traits of every layer of db: colour, lineweight, linetype and the frozen, off,
+    /// locked and plottable flags, as the graphics system's layer table would.
+    void setLayersOf(KtDbDatabase &db)
+    {
+        KtDbLayerTable *table = nullptr;
+        if (db.getLayerTable(table, KtDb::kForRead) != Tavo::eOk)
+            return;
+        KtDbSymbolTableIterator *it = nullptr;
+        if (table->newIterator(it) == Tavo::eOk) {
+            for (; !it->done(); it->step()) {
+                KtDbSymbolTableRecord *record = nullptr;
+                if (it->getRecord(record) != Tavo::eOk)
+                    continue;
+                if (auto *layer = KtDbLayerTableRecord::cast(record)) {
+                    PvGiLayerTraitsData traits;
+                    traits.flags = 0;
+                    if (layer->isFrozen())
+                        traits.flags |= PvGiLayerTraitsData::kFrozen;
+                    if (layer->isOff())
+                        traits.flags |= PvGiLayerTraitsData::kOff;
+                    if (layer->isLocked())
+                        traits.flags |= PvGiLayerTraitsData::kLocked;
+                    if (layer->isPlottable())
+                        traits.flags |= PvGiLayerTraitsData::kPlottable;
+                    traits.color = layer->color().entityColor();
+                    traits.lineweight = static_cast<int>(layer->lineWeight());
+                    traits.linetypeId = layer->linetypeObjectId();
+                    setLayer(layer->objectId(), traits);
+                }
+                (void)record->close();
+            }
+            delete it;
+        }
+        (void)table->close();
     }
 
     // --- end of (real) ---

@@ -66,7 +66,7 @@ TEST(PvDoCorpusReplay, EveryLineOfADrawingShowsItsColourAndTheLeftHalfItsLines)
     view.worldDraw = &worldDraw;
     view.setDevice(&device);
     view.zoomToExtents(extents, kWidth, kHeight);
-    pvDoAddLayerTraits(view, *drawing.db);
+    view.setLayersOf(*drawing.db);
     worldDraw.setCurrentGsView(&view);
     worldDraw.context()->setDatabase(drawing.db.get());
 

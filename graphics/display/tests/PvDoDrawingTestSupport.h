@@ -1,10 +1,8 @@
 // A drawing whose objects give the container and manager tests real ids with ascending handles,
-// the layer traits of a drawing for a fake view, and the regenerating world draw with a log of
-// the operations a regen-draw record calls.
+// and the regenerating world draw with a log of the operations a regen-draw record calls.
 #pragma once
 
 #include "KtDbDatabase.h"
-#include "KtDbLayerTable.h"
 #include "KtDbLayerTableRecord.h"
 #include "KtDbLine.h"
 #include "KtDbPredefinedClasses.h"
@@ -68,42 +66,6 @@ inline KtCmEntityColor pvDoLineColor(const KtDbLine &line)
         color = layer->color().entityColor();
     (void)object->close();
     return color;
-}
-
-/// Gives view the traits of every layer of db: colour, lineweight, linetype, name and the
-/// frozen, off, locked and plottable flags, as the graphics system's layer table would.
-inline void pvDoAddLayerTraits(PvFakeGsView &view, KtDbDatabase &db)
-{
-    KtDbLayerTable *table = nullptr;
-    if (db.getLayerTable(table, KtDb::kForRead) != Tavo::eOk)
-        return;
-    KtDbSymbolTableIterator *it = nullptr;
-    if (table->newIterator(it) == Tavo::eOk) {
-        for (; !it->done(); it->step()) {
-            KtDbSymbolTableRecord *record = nullptr;
-            if (it->getRecord(record) != Tavo::eOk)
-                continue;
-            if (auto *layer = KtDbLayerTableRecord::cast(record)) {
-                PvGiLayerTraitsData traits;
-                traits.flags = 0;
-                if (layer->isFrozen())
-                    traits.flags |= PvGiLayerTraitsData::kFrozen;
-                if (layer->isOff())
-                    traits.flags |= PvGiLayerTraitsData::kOff;
-                if (layer->isLocked())
-                    traits.flags |= PvGiLayerTraitsData::kLocked;
-                if (layer->isPlottable())
-                    traits.flags |= PvGiLayerTraitsData::kPlottable;
-                traits.color = layer->color().entityColor();
-                traits.lineweight = static_cast<int>(layer->lineWeight());
-                traits.linetypeId = layer->linetypeObjectId();
-                view.setLayer(layer->objectId(), traits);
-            }
-            (void)record->close();
-        }
-        delete it;
-    }
-    (void)table->close();
 }
 
 /// The regenerating world draw, which logs each push, pop and restore of its stacks in ops

@@ -90,7 +90,7 @@ struct RealScene
         view.setDevice(&device);
         device.setSize(kRealWidth, kRealHeight);
         view.zoomToExtents(extents, kRealWidth, kRealHeight);
-        pvDoAddLayerTraits(view, db);
+        view.setLayersOf(db);
         worldDraw.setCurrentGsView(&view);
         worldDraw.setDisplayObjectManager(&manager);
         worldDraw.context()->setDatabase(&db);
