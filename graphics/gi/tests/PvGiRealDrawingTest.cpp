@@ -11,7 +11,6 @@
 #include "PvDoDrawInfo.h"
 #include "PvDoDrawingTestSupport.h"
 #include "PvDoManager.h"
-#include "PvDoPolyline2dDoubleRecord.h"
 #include "PvDoPolyline2dLongRecord.h"
 #include "PvDoSimpleDisplayObject.h"
 #include "PvDoTraitRecord.h"
@@ -211,7 +210,8 @@ TEST(PvGiRealDrawing, LinesBecomeSimpleIntegerObjectsThatShowTheirColour)
     ASSERT_EQ(lines.size(), 10052u);
     RealScene scene(*db, extents);
 
-    // Each line regenerates into a simple display object of its trait and one integer line.
+    // Each line regenerates into a simple display object of traits and 2D integer records only
+    // (one line record while it is drawn solid, its dashes once linetypes are applied).
     PvDoComplexDisplayObject root;
     int simple = 0, integer = 0;
     for (const PvDoCorpusLine &l : lines) {
@@ -223,14 +223,15 @@ TEST(PvGiRealDrawing, LinesBecomeSimpleIntegerObjectsThatShowTheirColour)
         (void)object->close();
         ASSERT_NE(result, nullptr);
         simple += dynamic_cast<PvDoSimpleDisplayObject *>(result) != nullptr;
-        int lineRecords = 0, others = 0;
+        int integerRecords = 0, others = 0;
         for (PvDoDisplayRecord *r = result->getDisplyRecordHead(); r; r = r->getNext()) {
-            if (dynamic_cast<PvDoLine2dLongRecord *>(r))
-                ++lineRecords;
+            if (dynamic_cast<PvDoLine2dLongRecord *>(r) || dynamic_cast<PvDoPoint2dLongRecord *>(r)
+                || dynamic_cast<PvDoPolyline2dLongRecord *>(r))
+                ++integerRecords;
             else if (!dynamic_cast<PvDoTraitRecord *>(r))
                 ++others;
         }
-        integer += lineRecords == 1 && others == 0;
+        integer += integerRecords > 0 && others == 0;
         root.addWorldDrawDisplayObject(l.id, result);
     }
     EXPECT_EQ(simple, 10052);
