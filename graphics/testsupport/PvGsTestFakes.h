@@ -1,11 +1,16 @@
 // Fakes of the graphics view and device for the graphics tests: the test sets what they answer.
 #pragma once
 
+#include "KtDbDatabase.h"
+#include "KtDbLayerTable.h"
+#include "KtDbLayerTableRecord.h"
+#include "KtGeExtents3d.h"
 #include "PvGiContextImpl.h"
 #include "PvGiLayerTraitsData.h"
 #include "PvGsDeviceImpl.h"
 #include "PvGsViewImpl.h"
 
+#include <algorithm>
 #include <map>
 #include <utility>
 #include <vector>
@@ -147,6 +152,97 @@ public:
     void setPixelsPerUnit(double x, double y) { m_pixelsPerUnit = KtGePoint2d(x, y); }
 
     // --- end of (core) ---
+
+    // --- (real) a plan view of a drawing's extents ---
+    /// Shows box centred in a width × height device in 2D wireframe, the larger side filling
+    /// margin of the device, y upward on the screen. The raster plane is the device with y
+    /// upward, and the virtual boundary the whole device; the 2D limit space divides each
+    /// raster pixel into kLimitPerPixel units, so that integer records keep sub-pixel detail.
+    /// The projection maps the device to the square from -1 to 1. An empty or flat box counts
+    /// one unit wide.
+    static constexpr double kLimitPerPixel = 16.0;
+
+    void zoomToExtents(const KtGeExtents3d &box, int width, int height, double margin = 0.95)
+    {
+        const KtGePoint3d &low = box.minPoint();
+        const KtGePoint3d &high = box.maxPoint();
+        const bool valid = box.isValidExtents();
+        const double w = valid && high.x > low.x ? high.x - low.x : 1.0;
+        const double h = valid && high.y > low.y ? high.y - low.y : 1.0;
+        const double cx = valid ? 0.5 * (low.x + high.x) : 0.0;
+        const double cy = valid ? 0.5 * (low.y + high.y) : 0.0;
+        const double s = margin * std::min((width - 1) / w, (height - 1) / h);
+
+        KtGeMatrix3d toRaster; // y upward
+        toRaster(0, 0) = s;
+        toRaster(1, 1) = s;
+        toRaster(0, 3) = width / 2.0 - s * cx;
+        toRaster(1, 3) = height / 2.0 - s * cy;
+        KtGeMatrix3d rasterToPixel; // y downward
+        rasterToPixel(1, 1) = -1.0;
+        rasterToPixel(1, 3) = height;
+        KtGeMatrix3d rasterToLimit;
+        rasterToLimit(0, 0) = rasterToLimit(1, 1) = kLimitPerPixel;
+        KtGeMatrix3d projection; // the device onto [-1, 1]
+        projection(0, 0) = 2.0 / width;
+        projection(1, 1) = 2.0 / height;
+        projection(0, 3) = -1.0;
+        projection(1, 3) = -1.0;
+
+        setMode(0);
+        setViewDir(KtGeVector3d(0, 0, 1));
+        setViewDirOriginal(KtGeVector3d(0, 0, 1));
+        setViewport(0, 0, width, height);
+        setField(width / s, height / s);
+        setPixelsPerUnit(s, s);
+        setWcsTo2dRp(toRaster);
+        setRp2dToPixel(rasterToPixel);
+        setWcsTo2dLimit(rasterToLimit * toRaster);
+        KtGeMatrix2d rasterToLimit2d;
+        rasterToLimit2d(0, 0) = rasterToLimit2d(1, 1) = kLimitPerPixel;
+        setRp2dTo2dLimit(rasterToLimit2d);
+        setWorldToDevice(rasterToPixel * toRaster);
+        setProjection(projection * toRaster);
+        setVirtualBoundary(KtGePoint3d(0, 0, 0), KtGePoint3d(width, height, 0));
+    }
+
+    /// Takes the traits of every layer of db: colour, lineweight, linetype and the frozen, off,
+    /// locked and plottable flags, as the graphics system's layer table would.
+    void setLayersOf(KtDbDatabase &db)
+    {
+        KtDbLayerTable *table = nullptr;
+        if (db.getLayerTable(table, KtDb::kForRead) != Tavo::eOk)
+            return;
+        KtDbSymbolTableIterator *it = nullptr;
+        if (table->newIterator(it) == Tavo::eOk) {
+            for (; !it->done(); it->step()) {
+                KtDbSymbolTableRecord *record = nullptr;
+                if (it->getRecord(record) != Tavo::eOk)
+                    continue;
+                if (auto *layer = KtDbLayerTableRecord::cast(record)) {
+                    PvGiLayerTraitsData traits;
+                    traits.flags = 0;
+                    if (layer->isFrozen())
+                        traits.flags |= PvGiLayerTraitsData::kFrozen;
+                    if (layer->isOff())
+                        traits.flags |= PvGiLayerTraitsData::kOff;
+                    if (layer->isLocked())
+                        traits.flags |= PvGiLayerTraitsData::kLocked;
+                    if (layer->isPlottable())
+                        traits.flags |= PvGiLayerTraitsData::kPlottable;
+                    traits.color = layer->color().entityColor();
+                    traits.lineweight = static_cast<int>(layer->lineWeight());
+                    traits.linetypeId = layer->linetypeObjectId();
+                    setLayer(layer->objectId(), traits);
+                }
+                (void)record->close();
+            }
+            delete it;
+        }
+        (void)table->close();
+    }
+
+    // --- end of (real) ---
 
     void updateUcsIcon(int, bool) override { ++ucsIconUpdates; }
 

@@ -192,7 +192,9 @@ TEST(PvDoDataIdArray, EmptyEntriesAreRegeneratedOnTheirFirstDrawing)
     PvDoTestDrawing drawing;
     const KtDbObjectId line = drawing.addLine(KtGePoint3d(10, 10, 0), KtGePoint3d(20, 10, 0));
     PvDoRecordScene scene;
-    PvDoStubWorldDraw worldDraw;
+    PvDoLoggingWorldDraw worldDraw;
+    scene.view.setVirtualBoundary(KtGePoint3d(0, 0, 0), KtGePoint3d(100, 100, 0));
+    worldDraw.setCurrentGsView(&scene.view);
     scene.info.worldDraw = &worldDraw;
     for (bool isMap : {false, true}) {
         SCOPED_TRACE(isMap ? "map" : "array");

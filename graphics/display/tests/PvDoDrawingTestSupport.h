@@ -1,6 +1,5 @@
 // A drawing whose objects give the container and manager tests real ids with ascending handles,
-// and a world draw that turns lines into simple display objects and records the operations a
-// regen-draw record calls.
+// and the regenerating world draw with a log of the operations a regen-draw record calls.
 #pragma once
 
 #include "KtDbDatabase.h"
@@ -69,51 +68,36 @@ inline KtCmEntityColor pvDoLineColor(const KtDbLine &line)
     return color;
 }
 
-/// Draws a line as a simple display object: a trait record of its colour (no layer) and one
-/// double line record in world coordinates; anything else gives null. Given a model-space tree,
-/// it indexes each line it draws with the extents of its end points, as regeneration does.
-///
-/// It keeps the stacks of current display objects, model transforms and clip boundaries, logs
-/// each push, pop and restore in ops ("pushDo", "popDo", "pushModel", "popModel", "pushClip",
-/// "popClip", "restore") and presents a measuring world draw to drawables, whose extents show
-/// what a database entity drew.
-class PvDoStubWorldDraw : public PvGiWorldDrawImpl
+/// The regenerating world draw, which logs each push, pop and restore of its stacks in ops
+/// ("pushDo", "popDo", "pushModel", "popModel", "pushClip", "popClip", "restore") before doing
+/// it, keeps every model transform and clip boundary pushed, and counts the drawables
+/// regenerated. The clip boundaries are kept on a stack of their own.
+class PvDoLoggingWorldDraw : public PvGiWorldDrawImpl
 {
 public:
     void pushCurrentDisplayObject(PvDoDisplayObject *displayObject) override
     {
         ops.push_back("pushDo");
-        displayObjects.push_back(displayObject);
+        PvGiWorldDrawImpl::pushCurrentDisplayObject(displayObject);
     }
 
     void popCurrentDisplayObject() override
     {
         ops.push_back("popDo");
-        if (!displayObjects.empty())
-            displayObjects.pop_back();
-    }
-
-    /// The target of the records produced now, or null.
-    PvDoDisplayObject *currentDisplayObject() const
-    {
-        return displayObjects.empty() ? nullptr : displayObjects.back();
+        PvGiWorldDrawImpl::popCurrentDisplayObject();
     }
 
     bool pushModelTransform(const KtGeMatrix3d &transform) override
     {
         ops.push_back("pushModel");
-        models.push_back(transform);
         pushedModels.push_back(transform);
-        return true;
+        return PvGiWorldDrawImpl::pushModelTransform(transform);
     }
 
     bool popModelTransform() override
     {
         ops.push_back("popModel");
-        if (models.empty())
-            return false;
-        models.pop_back();
-        return true;
+        return PvGiWorldDrawImpl::popModelTransform();
     }
 
     bool pushClipBoundary(KtGiClipBoundary *boundary) override
@@ -121,7 +105,7 @@ public:
         ops.push_back("pushClip");
         clips.push_back(boundary);
         pushedClips.push_back(boundary ? *boundary : KtGiClipBoundary());
-        return true;
+        return PvGiWorldDrawImpl::pushClipBoundary(boundary);
     }
 
     void popClipBoundary() override
@@ -129,47 +113,35 @@ public:
         ops.push_back("popClip");
         if (!clips.empty())
             clips.pop_back();
+        PvGiWorldDrawImpl::popClipBoundary();
     }
 
-    void restore() override { ops.push_back("restore"); }
+    void restore() override
+    {
+        ops.push_back("restore");
+        PvGiWorldDrawImpl::restore();
+    }
 
-    KtGiWorldDraw *giWorldDraw() const override { return presentWorldDraw ? &measure : nullptr; }
+    PvDoDisplayObject *internalDraw(KtGiDrawable *drawable, unsigned int &flags,
+                                    bool noExtents) override
+    {
+        ++calls;
+        return PvGiWorldDrawImpl::internalDraw(drawable, flags, noExtents);
+    }
+
+    /// Whether the model-transform stack is back to the identity.
+    bool modelIsIdentity() const
+    {
+        KtGeMatrix3d m;
+        getModelToWorldTransform(m);
+        return m.isEqualTo(KtGeMatrix3d::kIdentity);
+    }
 
     std::vector<std::string> ops;
-    std::vector<PvDoDisplayObject *> displayObjects;
-    std::vector<KtGeMatrix3d> models;       ///< the model-transform stack
     std::vector<KtGeMatrix3d> pushedModels; ///< every transform ever pushed, in order
     std::vector<KtGiClipBoundary *> clips;  ///< the clip stack
     std::vector<KtGiClipBoundary> pushedClips;
-    bool presentWorldDraw = true;
-    mutable KtGiWorldDrawForExtent measure;
-
-    PvDoDisplayObject *internalDraw(KtGiDrawable *drawable, unsigned int &flags, bool) override
-    {
-        flags = 0;
-        ++calls;
-        auto *line = KtDbLine::cast(drawable);
-        if (!line)
-            return nullptr;
-        auto *displayObject = new PvDoSimpleDisplayObject;
-        auto *trait = new PvDoTraitRecord;
-        trait->setColor(pvDoLineColor(*line));
-        displayObject->addWorldDrawRecord(trait);
-        auto *record = new PvDoLine2dDoubleRecord;
-        const KtGePoint3d points[2] = {line->startPoint(), line->endPoint()};
-        record->setVertexList(2, points);
-        displayObject->addWorldDrawRecord(record);
-        if (tree) {
-            const KtGePoint3d &a = points[0], &b = points[1];
-            tree->insert(line->objectId(),
-                         PvGsExtents3d(std::min(a.x, b.x), std::min(a.y, b.y), std::min(a.z, b.z),
-                                       std::max(a.x, b.x), std::max(a.y, b.y), std::max(a.z, b.z)));
-        }
-        return displayObject;
-    }
-
     int calls = 0;
-    TavoModelSpaceIndexTree *tree = nullptr;
 };
 
 /// A fake view whose regeneration of one drawable goes through a world draw.

@@ -47,9 +47,11 @@ TEST(PvDoManager, AddingByPathRegeneratesAndDropsTheDirectParentsExtentsOnly)
     const KtDbObjectId block = drawing.addLine();
     const KtDbObjectId inner = drawing.addLine(KtGePoint3d(1, 1, 0), KtGePoint3d(5, 5, 0));
     const KtDbObjectId far = drawing.addLine();
-    PvDoStubWorldDraw worldDraw;
+    PvDoLoggingWorldDraw worldDraw;
     PvDoRegenView view;
     view.worldDraw = &worldDraw;
+    view.setVirtualBoundary(KtGePoint3d(-100, -100, 0), KtGePoint3d(100, 100, 0));
+    worldDraw.setCurrentGsView(&view);
     PvDoManager manager;
     auto *root = manager.createDisplayObject();
     ASSERT_TRUE(manager.addViewAndDispplayObject(&view, root));

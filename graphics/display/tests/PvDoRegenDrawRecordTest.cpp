@@ -9,7 +9,6 @@
 #include "KtGiDrawable.h"
 #include "PvDoComplexDisplayObject.h"
 #include "PvDoDrawingTestSupport.h"
-#include "PvDoPolyline2dDoubleRecord.h"
 #include "PvDoRecordTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -19,29 +18,24 @@
 
 namespace {
 
-/// A transient drawable that, asked to draw, appends line records to the current display
-/// object of the stub world draw.
+/// A transient drawable that, asked to draw, draws horizontal lines from (10, 10 + i) to
+/// (20, 10 + i) through the world draw's geometry.
 class RegenTestDrawable : public KtGiDrawable
 {
 public:
-    explicit RegenTestDrawable(PvDoStubWorldDraw &stub) : m_stub(stub) {}
-
     std::uint32_t setAttributes(KtGiDrawableTraits *) override
     {
         ++attributeCalls;
         return attributes;
     }
 
-    bool worldDraw(KtGiWorldDraw *) override
+    bool worldDraw(KtGiWorldDraw *worldDraw) override
     {
         ++worldDraws;
-        PvDoDisplayObject *target = m_stub.currentDisplayObject();
-        for (int i = 0; target && i < lines; ++i) {
-            auto *line = new PvDoLine2dDoubleRecord;
+        for (int i = 0; i < lines; ++i) {
             const KtGePoint3d points[2] = {KtGePoint3d(10, 10.0 + i, 0),
                                            KtGePoint3d(20, 10.0 + i, 0)};
-            line->setVertexList(2, points);
-            target->addWorldDrawRecord(line);
+            worldDraw->geometry().polyline(2, points);
         }
         return true;
     }
@@ -60,26 +54,25 @@ public:
     int lines = 2;
     int attributeCalls = 0;
     int worldDraws = 0;
-
-private:
-    PvDoStubWorldDraw &m_stub;
 };
 
-/// A display object holding one regen-draw record, replayed in a scene whose world draw is the
-/// stub and whose context names a database.
+/// A display object holding one regen-draw record, replayed in a scene whose world draw
+/// regenerates for the scene's view (identity matrices, so records keep world coordinates) and
+/// whose context names a database.
 struct RegenScene
 {
     PvDoTestDrawing drawing;
     PvDoRecordScene scene;
-    PvDoStubWorldDraw stub;
+    PvDoLoggingWorldDraw stub;
     PvGiContextImpl &context = *stub.context();
-    RegenTestDrawable drawable{stub};
+    RegenTestDrawable drawable;
     PvDoComplexDisplayObject object;
     PvDoRegenDrawRecord *record = new PvDoRegenDrawRecord;
 
     RegenScene()
     {
         context.setDatabase(drawing.db.get());
+        stub.setCurrentGsView(&scene.view);
         scene.info.worldDraw = &stub;
         record->setDrawable(&drawable);
         object.addWorldDrawRecord(record);
@@ -110,14 +103,14 @@ TEST(PvDoRegenDrawRecord, ReplaysKeepOneCopyOfTheRegeneratedRecords)
 {
     RegenScene s;
     s.replay();
-    EXPECT_EQ(s.followers(), 2);
-    EXPECT_EQ(s.record->skipCount(), 2u);
+    EXPECT_EQ(s.followers(), 3); // a trait record and the two lines
+    EXPECT_EQ(s.record->skipCount(), 3u);
     EXPECT_EQ(s.record->getSkipRecord(), s.object.getDisplyRecordTail());
     EXPECT_EQ(s.scene.renderer.outputs().size(), 2u); // drawn once, not again after the move
 
     s.replay();
-    EXPECT_EQ(s.followers(), 2);
-    EXPECT_EQ(s.record->skipCount(), 2u);
+    EXPECT_EQ(s.followers(), 3);
+    EXPECT_EQ(s.record->skipCount(), 3u);
     EXPECT_EQ(s.scene.renderer.outputs().size(), 4u);
     EXPECT_EQ(s.drawable.worldDraws, 2);
     // The moved records are still the display object's for extents.
@@ -150,9 +143,9 @@ TEST(PvDoRegenDrawRecord, PlainReplayLeavesTheStacksAsFound)
 
     s.replay();
     EXPECT_EQ(s.stub.ops, std::vector<std::string>({"pushDo", "popDo", "restore"}));
-    EXPECT_TRUE(s.stub.models.empty());
+    EXPECT_TRUE(s.stub.modelIsIdentity());
     EXPECT_TRUE(s.stub.clips.empty());
-    EXPECT_TRUE(s.stub.displayObjects.empty());
+    EXPECT_EQ(s.stub.getCurrentDisplayObject(), nullptr);
     EXPECT_EQ(s.scene.info.topModelTransform(), nullptr);
     EXPECT_TRUE(s.stub.persistentDrawable()); // cleared for the transient drawable, restored
 }
@@ -189,23 +182,25 @@ TEST(PvDoRegenDrawRecord, ClipsFinalMatrixAndReferenceAreNestedAndUndone)
     ASSERT_EQ(s.stub.pushedClips.size(), 2u);
     EXPECT_EQ(s.stub.pushedClips[0].m_points.length(), 2);
     EXPECT_DOUBLE_EQ(s.stub.pushedClips[0].m_frontClipZ, 2.0);
-    EXPECT_TRUE(s.stub.models.empty());
+    EXPECT_TRUE(s.stub.modelIsIdentity());
     EXPECT_TRUE(s.stub.clips.empty());
 
     // The reference is back in force for the records that follow.
     ASSERT_NE(s.scene.info.topModelTransform(), nullptr);
     EXPECT_TRUE(s.scene.info.topModelTransform()->m_matrix.isEqualTo(reference));
     EXPECT_TRUE(s.scene.renderer.getModelTransform().isEqualTo(reference));
-    // The fresh records were drawn outside the reference: the first line starts at x 10.
+    // The fresh records carry the reference, the boundary's and the final transform once, and
+    // are replayed outside the reference: the first line starts at (10 + 3 + 1, 10 + 7).
     ASSERT_FALSE(s.scene.renderer.outputs().empty());
-    EXPECT_EQ(s.scene.renderer.outputs()[0].points[0].x, 10);
+    EXPECT_EQ(s.scene.renderer.outputs()[0].points[0].x, 14);
+    EXPECT_EQ(s.scene.renderer.outputs()[0].points[0].y, 17);
 }
 
 TEST(PvDoRegenDrawRecord, MissingWorldDrawOrViewRemovesTheOldRecordsOnly)
 {
     RegenScene s;
     s.replay();
-    ASSERT_EQ(s.followers(), 2);
+    ASSERT_EQ(s.followers(), 3);
     s.scene.info.worldDraw = nullptr;
     s.replay();
     EXPECT_EQ(s.followers(), 0);
@@ -222,7 +217,7 @@ TEST(PvDoRegenDrawRecord, CopyCarriesEverythingButLinetypeAndSkip)
 {
     RegenScene s;
     s.record->setColor(KtCmEntityColor(0xC3000005u));
-    s.record->setLineType(pvDoTestId(3));
+    s.record->setLineType(s.drawing.db->continuousLinetype());
     s.record->setLineWeight(25);
     KtGiClipBoundary boundary;
     boundary.m_points.append(KtGePoint2d(1, 2));
@@ -230,7 +225,7 @@ TEST(PvDoRegenDrawRecord, CopyCarriesEverythingButLinetypeAndSkip)
     s.record->setFinalModelTransMatrixArray({regenTranslation(4, 0)});
     s.record->setFinalModelToWorldMatrix(regenTranslation(0, 2));
     s.replay();
-    ASSERT_EQ(s.record->skipCount(), 2u);
+    ASSERT_EQ(s.record->skipCount(), 3u);
 
     std::unique_ptr<PvDoDisplayRecord> copied(s.record->copy());
     auto *copy = dynamic_cast<PvDoRegenDrawRecord *>(copied.get());
@@ -259,8 +254,9 @@ TEST(PvDoRegenDrawRecord, DatabaseDrawableIsReopenedByIdAndClosedAgain)
     EXPECT_EQ(s.record->transientDrawable(), nullptr);
 
     s.replay();
-    KtDbExtents drawn;
-    s.stub.measure.getExtents(drawn);
+    KtGeExtents3d drawn;
+    ASSERT_EQ(s.followers(), 2); // its trait and its line
+    EXPECT_TRUE(s.object.calExtents(drawn, PvGrMatrix3d()));
     EXPECT_DOUBLE_EQ(drawn.minPoint().x, 2.0);
     EXPECT_DOUBLE_EQ(drawn.maxPoint().y, 9.0);
     EXPECT_NE(std::find(s.stub.ops.begin(), s.stub.ops.end(), "pushDo"), s.stub.ops.end());
