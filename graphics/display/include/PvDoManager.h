@@ -8,6 +8,7 @@
 #include "PvVector.h"
 
 #include <map>
+#include <unordered_map>
 
 class KtGiDrawable;
 class KtGsView;
@@ -97,7 +98,7 @@ private:
 
     std::map<const KtGsView *, PvDoDisplayObject *> m_viewRoots;
     std::map<PvDoDisplayObject *, int> m_rootReferences;
-    std::map<const KtGiDrawable *, KtGeExtents3d> m_drawableExtents;
+    std::unordered_map<const KtGiDrawable *, KtGeExtents3d> m_drawableExtents;
     std::map<KtDbObjectId, PvGiImageRaster *> m_imageRasters;
     bool m_regen = false;
     PvVector<KtDbObjectId> m_lightDrawPath;
