@@ -4,12 +4,11 @@
 #include "KtDbImpDatabase.h"
 #include "KtDbSystemInternals.h"
 #include "KtFont.h"
+#include "KtGiTextCodes.h"
 #include "PvCharOp.h"
 #include "PvCodePageConv.h"
 #include "PvCrtShims.h"
 #include "PvWin32Types.h"
-
-#include <cwchar>
 
 namespace {
 constexpr wchar_t kEmptySet = 8709; // U+2205, the diameter sign of Unicode fonts
@@ -147,7 +146,7 @@ int databaseCodePage(KtDbDatabase *db)
 wchar_t trueTypeDiameter(KtFont *font)
 {
     wchar_t code = has(font, kEmptySet) ? kEmptySet : kDiameter;
-    const KtString face = PvGiTextEncoding::getLfFaceName(font);
+    const KtString face = ::getLfFaceName(font);
     if (face.compare(L"\u5B8B\u4F53") == 0 || face.compare(L"\u4EFF\u5B8B_GB2312") == 0)
         code = kEmptySet;
     else if (face.compare(L"Stylus BT") == 0)
@@ -297,54 +296,27 @@ wchar_t checkSpecialSymbol(KtFont *font, wchar_t ch, bool &isSpecial)
     }
 }
 
+// The sign test, the character-set table and the face name are the database text codes' own;
+// the calls are qualified because a font argument brings those into every unqualified lookup.
 bool IsSpecialChar(wchar_t ch)
 {
-    return ch == 177 || ch == 183 || ch == 215 || ch == 247;
+    return ::IsSpecialChar(ch);
 }
 
 int GetCodePageFromCharset(int charset)
 {
-    switch (charset) {
-    case 128:
-        return 932;
-    case 130:
-        return 1361;
-    case 134:
-        return 936;
-    case 136:
-        return 950;
-    case 161:
-        return 1253;
-    case 162:
-        return 1254;
-    case 177:
-        return 1255;
-    case 178:
-        return 1256;
-    case 204:
-        return 1251;
-    case 222:
-        return 874;
-    default:
-        return 0;
-    }
+    return ::GetCodePageFromCharset(charset);
 }
 
 KtString getLfFaceName(KtFont *font)
 {
-    if (font == nullptr)
-        return KtString();
-    tagLOGFONTW *logFont = nullptr;
-    font->getLogFontW(&logFont);
-    if (logFont == nullptr)
-        return KtString();
-    // The face name need not be terminated within its 32 characters.
-    wchar_t face[33];
-    std::wmemcpy(face, logFont->lfFaceName, 32);
-    face[32] = 0;
-    return KtString(face);
+    return ::getLfFaceName(font);
 }
 
+// The database's rule differs: it always reads two bytes, so a zero high byte gives no
+// character, and it decodes leniently, taking the first character the pair makes. Here a zero high
+// byte leaves one byte, and only bytes that make exactly one character of the page give one, so
+// that the escape stays as typed.
 int getMBCCodeFromSpecialCode(unsigned short code, wchar_t digit, int codePage)
 {
     const int page = codePageOfDigit(digit, codePage);
@@ -441,7 +413,8 @@ int getCodeFromUnicode(KtDbDatabase *db, const wchar_t **position, KtFont *font,
     const wchar_t kind = upper(p[0] == L'\\' ? p[1] : 0);
     if ((kind == L'U' || kind == L'M') && p[2] == L'+') {
         const wchar_t *cursor = p;
-        const long r = transfromSpecialCode(&cursor, fontFlags, font, bigFont != nullptr, raw);
+        const long r = PvGiTextEncoding::transfromSpecialCode(&cursor, fontFlags, font,
+                                                              bigFont != nullptr, raw);
         if (cursor != p) {
             if (r <= 0) {
                 *position = cursor;
@@ -465,7 +438,8 @@ int getCodeFromUnicode(KtDbDatabase *db, const wchar_t **position, KtFont *font,
         }
     } else if (p[0] == L'%' && p[1] == L'%') {
         const wchar_t *cursor = p;
-        const long r = transfromSpecialCode(&cursor, fontFlags, font, bigFont != nullptr, raw);
+        const long r = PvGiTextEncoding::transfromSpecialCode(&cursor, fontFlags, font,
+                                                              bigFont != nullptr, raw);
         if (r <= 0) {
             *position = cursor;
             code = 0;
