@@ -21,6 +21,7 @@
 #include "TavoGraphics.h"
 #include "TavoImpInternalServices.h"
 #include "TavoLayoutManager.h"
+#include "TavoLayoutTestDrawing.h"
 
 #include <gtest/gtest.h>
 
@@ -94,51 +95,26 @@ public:
 
 // "Model", "Layout1" (paper space, tab 1) and "Layout2" (tab 2) in the working database, with
 // an active document whose graphics the test may set.
-class KtApLayoutManagerImpTest : public ::testing::Test
+class KtApLayoutManagerImpTest : public TavoLayoutTestDrawing
 {
 protected:
     void SetUp() override
     {
-        pvDbTestStartRuntime();
-        ktdbRxInitPredefinedClasses();
+        startRuntime();
         KtApLayoutManagerImp::initial();
-        m_db = std::make_unique<KtDbDatabase>(true, true);
-        m_scope.host.setWorkingDatabase(m_db.get());
-        m_scope.host.setWorkingTransactionManager(&m_transactions);
-        setTilemode(false);
+        openDrawing(&m_transactions);
     }
 
     void TearDown() override
     {
-        m_scope.host.setWorkingTransactionManager(nullptr);
-        m_scope.host.setWorkingDatabase(nullptr);
+        TavoLayoutTestDrawing::TearDown();
         KtApLayoutManagerImp::releaseInstance();
         TavoLayoutManager::destroyInstance();
     }
 
     KtApLayoutManagerImp *manager() { return KtApLayoutManagerImp::getInstance(); }
 
-    KtDbHeaderVar &header() { return KtDbSystemInternals::getImpDatabase(m_db.get())->headerVar(); }
-
-    void setTilemode(bool on) { ASSERT_EQ(header().setTilemodeOnlyDbValue(on, false), Tavo::eOk); }
-
-    KtDbObjectId layoutId(const wchar_t *name)
-    {
-        KtDbObjectId id;
-        EXPECT_EQ(KtDbLayoutUtil::layoutId(id, name, m_db.get()), Tavo::eOk);
-        return id;
-    }
-
-    KtDbObjectId blockOf(const wchar_t *name)
-    {
-        KtDbObjectId id;
-        EXPECT_EQ(KtDbLayoutUtil::layoutBTRId(id, name, m_db.get()), Tavo::eOk);
-        return id;
-    }
-
-    PvDbTestHostScopeWith<PvDbTestHostWith<TavoImpInternalServices>> m_scope;
     KtDbTransactionManagerImp m_transactions{nullptr};
-    std::unique_ptr<KtDbDatabase> m_db;
     PvTestActiveDocument m_document;
 };
 

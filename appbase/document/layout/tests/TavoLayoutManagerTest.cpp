@@ -28,6 +28,7 @@
 #include "TavoGraphics.h"
 #include "TavoImpInternalServices.h"
 #include "TavoLayoutNameFuzzDriver.h"
+#include "TavoLayoutTestDrawing.h"
 #include "TavoLayoutUtil.h"
 #include "TavoPickfirstProc.h"
 #include "TavoUndoController.h"
@@ -137,62 +138,28 @@ public:
 
 // A new metric drawing ("Model", "Layout1" as paper space and "Layout2") as the working
 // database of a host whose internal services are the application's.
-class TavoLayoutManagerTest : public ::testing::Test
+class TavoLayoutManagerTest : public TavoLayoutTestDrawing
 {
 protected:
     void SetUp() override
     {
-        pvDbTestStartRuntime();
-        ktdbRxInitPredefinedClasses();
+        startRuntime();
         KtApLayoutManagerImp::initial();
-        m_db = std::make_unique<KtDbDatabase>(true, true);
-        m_scope.host.setWorkingDatabase(m_db.get());
-        m_scope.host.setWorkingTransactionManager(&m_transactions);
-        setTilemode(false);
+        openDrawing(&m_transactions);
     }
 
     void TearDown() override
     {
-        m_scope.host.setWorkingTransactionManager(nullptr);
-        m_scope.host.setWorkingDatabase(nullptr);
+        TavoLayoutTestDrawing::TearDown();
         TavoLayoutManager::destroyInstance();
         KtApLayoutManagerImp::releaseInstance();
     }
 
     TavoLayoutManager *manager() { return TavoLayoutManager::getInstance(); }
 
-    KtDbHeaderVar &header() { return KtDbSystemInternals::getImpDatabase(m_db.get())->headerVar(); }
-
-    void setTilemode(bool on) { ASSERT_EQ(header().setTilemodeOnlyDbValue(on, false), Tavo::eOk); }
-
     void rename(const wchar_t *from, const wchar_t *to)
     {
         ASSERT_EQ(manager()->renameLayout(from, to), Tavo::eOk);
-    }
-
-    KtDbObjectId layoutId(const wchar_t *name, KtDbDatabase *db = nullptr)
-    {
-        KtDbObjectId id;
-        EXPECT_EQ(KtDbLayoutUtil::layoutId(id, name, db ? db : m_db.get()), Tavo::eOk);
-        return id;
-    }
-
-    KtDbObjectId blockOf(const wchar_t *name)
-    {
-        KtDbObjectId id;
-        EXPECT_EQ(KtDbLayoutUtil::layoutBTRId(id, name, m_db.get()), Tavo::eOk);
-        return id;
-    }
-
-    void sizePaper(const wchar_t *name, double width, double height)
-    {
-        KtDbLayout *layout = nullptr;
-        ASSERT_EQ(ktdbOpenObjectAs(layoutId(name), layout, KtDb::kForWrite), Tavo::eOk);
-        auto *imp = static_cast<KtDbLayoutImp *>(KtDbSystemInternals::getImpObject(layout));
-        EXPECT_EQ(imp->setPlotPaperUnits(1), Tavo::eOk);
-        EXPECT_EQ(imp->setPlotPaperMargins(0, 0, 0, 0), Tavo::eOk);
-        EXPECT_EQ(imp->setPlotPaperSize(width, height), Tavo::eOk);
-        (void)layout->close();
     }
 
     static int entityCount(KtDbObjectId blockId)
@@ -243,9 +210,7 @@ protected:
         return count;
     }
 
-    PvDbTestHostScopeWith<PvDbTestHostWith<TavoImpInternalServices>> m_scope;
     KtDbTransactionManagerImp m_transactions{nullptr};
-    std::unique_ptr<KtDbDatabase> m_db;
 };
 
 } // namespace
