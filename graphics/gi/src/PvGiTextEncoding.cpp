@@ -8,6 +8,7 @@
 #include "PvCharOp.h"
 #include "PvCodePageConv.h"
 #include "PvCrtShims.h"
+#include "PvEscapeText.h"
 #include "PvWin32Types.h"
 
 namespace {
@@ -33,34 +34,9 @@ wchar_t upper(wchar_t ch)
     return (ch >= L'a' && ch <= L'z') ? static_cast<wchar_t>(ch - L'a' + L'A') : ch;
 }
 
-int hexValue(wchar_t ch)
-{
-    if (ch >= L'0' && ch <= L'9')
-        return ch - L'0';
-    if (ch >= L'a' && ch <= L'f')
-        return ch - L'a' + 10;
-    if (ch >= L'A' && ch <= L'F')
-        return ch - L'A' + 10;
-    return -1;
-}
-
 bool isDigit(wchar_t ch)
 {
     return ch >= L'0' && ch <= L'9';
-}
-
-/// The value of the four hexadecimal digits at p, or -1; stops at the first non-digit, so a
-/// NUL inside the four is never read past.
-long fourHex(const wchar_t *p)
-{
-    long value = 0;
-    for (int i = 0; i < 4; ++i) {
-        const int digit = hexValue(p[i]);
-        if (digit < 0)
-            return -1;
-        value = value * 16 + digit;
-    }
-    return value;
 }
 
 /// Compares the four characters at p with four upper-case ones, ignoring case.
@@ -355,7 +331,7 @@ long transfromSpecialCode(const wchar_t **position, unsigned int fontFlags, KtFo
                     }
                 }
             }
-            const long value = fourHex(p + 3);
+            const long value = PvEscapeText::hex4(p + 3);
             if (value < 0)
                 return r;
             *position = p + 6;
@@ -363,7 +339,7 @@ long transfromSpecialCode(const wchar_t **position, unsigned int fontFlags, KtFo
         }
         if (p[3] < L'0' || p[3] > L'5')
             return r;
-        const long value = fourHex(p + 4);
+        const long value = PvEscapeText::hex4(p + 4);
         if (value < 0)
             return r;
         *position = p + 7;
@@ -539,15 +515,15 @@ long getCodeFromUnicode(const wchar_t **position, int codePage, bool raw, KtFont
                 *position = p + 6;
                 return has(font, kEmptySet) ? kEmptySet : kDiameter;
             }
-            const long value = fourHex(p + 3);
+            const long value = PvEscapeText::hex4(p + 3);
             if (value < 0)
                 return c;
             *position = p + 6;
             return value;
         }
-        if (kind == L'M' && p[2] == L'+' && hexValue(p[3]) >= 0) {
+        if (kind == L'M' && p[2] == L'+' && PvEscapeText::hexValue(p[3]) >= 0) {
             const int page = codePageOfDigit(p[3], codePage);
-            const long value = page < 0 ? -1 : fourHex(p + 4);
+            const long value = page < 0 ? -1 : PvEscapeText::hex4(p + 4);
             if (value < 0)
                 return c;
             const wchar_t ch = doubleByteChar(static_cast<unsigned short>(value), page);

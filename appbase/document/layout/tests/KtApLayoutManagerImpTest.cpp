@@ -31,13 +31,6 @@
 
 namespace {
 
-std::wstring takeAppName(wchar_t *name)
-{
-    const std::wstring text = name ? name : L"<null>";
-    _pvStrdupFree(name);
-    return text;
-}
-
 // A display device whose views hold the point for each id in hits.
 class DeviceGraphics : public TavoGraphics
 {
@@ -162,11 +155,11 @@ TEST_F(KtApLayoutManagerImpTest, DisplayPreferencesStartOnAndTabsStayShown)
 TEST_F(KtApLayoutManagerImpTest, NamesOfNewAndNextActiveLayouts)
 {
     ASSERT_EQ(manager()->renameLayout(L"Layout2", L"Layout3"), Tavo::eOk);
-    EXPECT_EQ(takeAppName(manager()->getNextNewLayoutName(nullptr)), L"Layout2");
-    EXPECT_EQ(takeAppName(manager()->getNextNewLayoutName(m_db.get())), L"Layout2");
+    EXPECT_EQ(takeName(manager()->getNextNewLayoutName(nullptr)), L"Layout2");
+    EXPECT_EQ(takeName(manager()->getNextNewLayoutName(m_db.get())), L"Layout2");
 
     // Leaving Layout1 (tab 1), the layout of the higher tab is next.
-    EXPECT_EQ(takeAppName(KtApLayoutManagerImp::GetNextTobeActiveLayoutName()), L"Layout3");
+    EXPECT_EQ(takeName(KtApLayoutManagerImp::GetNextTobeActiveLayoutName()), L"Layout3");
     EXPECT_STREQ(manager()->findActiveTab(), L"Layout1");
 
     m_scope.host.setWorkingDatabase(nullptr);

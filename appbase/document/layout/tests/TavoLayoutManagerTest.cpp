@@ -46,13 +46,6 @@
 
 namespace {
 
-std::wstring takeName(wchar_t *name)
-{
-    const std::wstring text = name ? name : L"<null>";
-    _pvStrdupFree(name);
-    return text;
-}
-
 // Hears every change the layout manager tells of, as lines.
 class RecordingReactor : public KtDbLayoutManagerReactor
 {
@@ -180,13 +173,7 @@ protected:
 
     static void appendLine(KtDbObjectId blockId)
     {
-        KtDbBlockTableRecord *block = nullptr;
-        ASSERT_EQ(ktdbOpenObjectAs(blockId, block, KtDb::kForWrite), Tavo::eOk);
-        auto *line = new KtDbLine(KtGePoint3d(0, 0, 0), KtGePoint3d(10, 5, 0));
-        KtDbObjectId id;
-        EXPECT_EQ(block->appendKtDbEntity(id, line), Tavo::eOk);
-        (void)line->close();
-        (void)block->close();
+        append(blockId, new KtDbLine(KtGePoint3d(0, 0, 0), KtGePoint3d(10, 5, 0)));
     }
 
     // The entities of every block of db but its model space.

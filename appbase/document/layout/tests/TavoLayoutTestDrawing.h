@@ -2,6 +2,7 @@
 // internal services are the application's, and the look-ups of its layouts.
 #pragma once
 
+#include "KtDbBlockTableRecord.h"
 #include "KtDbDatabase.h"
 #include "KtDbHeaderVar.h"
 #include "KtDbImpDatabase.h"
@@ -13,11 +14,13 @@
 #include "KtDbSystemInternals.h"
 #include "KtDbTransactionManagerImp.h"
 #include "PvDbTestHost.h"
+#include "PvHeap.h"
 #include "TavoImpInternalServices.h"
 
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
 
 // A new metric drawing ("Model", "Layout1" as paper space and "Layout2"). A test's SetUp calls
 // startRuntime, registers what else it needs and then calls openDrawing; TearDown lets the host
@@ -78,6 +81,25 @@ protected:
         EXPECT_EQ(imp->setPlotPaperMargins(0, 0, 0, 0), Tavo::eOk);
         EXPECT_EQ(imp->setPlotPaperSize(width, height), Tavo::eOk);
         (void)layout->close();
+    }
+
+    /// Appends entity to the block and closes it.
+    static void append(KtDbObjectId blockId, KtDbEntity *entity)
+    {
+        KtDbBlockTableRecord *block = nullptr;
+        ASSERT_EQ(ktdbOpenObjectAs(blockId, block, KtDb::kForWrite), Tavo::eOk);
+        KtDbObjectId id;
+        EXPECT_EQ(block->appendKtDbEntity(id, entity), Tavo::eOk);
+        (void)entity->close();
+        (void)block->close();
+    }
+
+    /// The text of a name the callee allocated, which it frees; "<null>" for none.
+    static std::wstring takeName(wchar_t *name)
+    {
+        const std::wstring text = name ? name : L"<null>";
+        _pvStrdupFree(name);
+        return text;
     }
 
     PvDbTestHostScopeWith<PvDbTestHostWith<TavoImpInternalServices>> m_scope;

@@ -89,16 +89,6 @@ protected:
         return ids;
     }
 
-    static void append(KtDbObjectId blockId, KtDbEntity *entity)
-    {
-        KtDbBlockTableRecord *block = nullptr;
-        ASSERT_EQ(ktdbOpenObjectAs(blockId, block, KtDb::kForWrite), Tavo::eOk);
-        KtDbObjectId id;
-        EXPECT_EQ(block->appendKtDbEntity(id, entity), Tavo::eOk);
-        (void)entity->close();
-        (void)block->close();
-    }
-
     static ViewportValues valuesOf(KtDbObjectId id)
     {
         ViewportValues values;
