@@ -49,27 +49,6 @@ bool sameFour(const wchar_t *p, const wchar_t *four)
     return true;
 }
 
-/// The code page a "\M+" digit names; -1 for any other character.
-int codePageOfDigit(wchar_t digit, int codePage)
-{
-    switch (digit) {
-    case L'0':
-        return codePage;
-    case L'1':
-        return 932;
-    case L'2':
-        return 950;
-    case L'3':
-        return 949;
-    case L'4':
-        return 1361;
-    case L'5':
-        return 936;
-    default:
-        return -1;
-    }
-}
-
 /// The one character that the bytes of code (high first; a zero high byte leaves one byte)
 /// make in codePage; 0 when they make none or more than one.
 wchar_t doubleByteChar(unsigned short code, int codePage)
@@ -115,19 +94,6 @@ int databaseCodePage(KtDbDatabase *db)
         return 1252;
     const unsigned short page = PvCodePageTable::winCodePageOfId(imp->drawingCodePage());
     return page != 0 ? page : 1252;
-}
-
-/// The TrueType diameter: the empty-set sign when the font has it, then the face names that
-/// are known to draw one or the other.
-wchar_t trueTypeDiameter(KtFont *font)
-{
-    wchar_t code = has(font, kEmptySet) ? kEmptySet : kDiameter;
-    const KtString face = ::getLfFaceName(font);
-    if (face.compare(L"\u5B8B\u4F53") == 0 || face.compare(L"\u4EFF\u5B8B_GB2312") == 0)
-        code = kEmptySet;
-    else if (face.compare(L"Stylus BT") == 0)
-        code = kDiameter;
-    return code;
 }
 
 /// The percent codes after the symbols and the switches, shared by both decoders: L is the
@@ -295,7 +261,7 @@ KtString getLfFaceName(KtFont *font)
 // that the escape stays as typed.
 int getMBCCodeFromSpecialCode(unsigned short code, wchar_t digit, int codePage)
 {
-    const int page = codePageOfDigit(digit, codePage);
+    const int page = getCodePageFromSelector(digit, codePage);
     if (page < 0)
         return -1;
     const wchar_t ch = doubleByteChar(code, page);
@@ -399,7 +365,7 @@ int getCodeFromUnicode(KtDbDatabase *db, const wchar_t **position, KtFont *font,
             }
             if (kind == L'M') {
                 const wchar_t decoded = doubleByteChar(static_cast<unsigned short>(r),
-                                                       codePageOfDigit(p[3], codePage));
+                                                       getCodePageFromSelector(p[3], codePage));
                 // An undecodable pair leaves the backslash an ordinary character.
                 if (decoded != 0) {
                     ch = decoded;
@@ -507,7 +473,7 @@ long getCodeFromUnicode(const wchar_t **position, int codePage, bool raw, KtFont
     const wchar_t *p = *position;
     const wchar_t c = p[0];
     if (c == kEmptySet)
-        return trueTypeDiameter(font);
+        return getTrueTypeDiameter(font);
     if (c == L'\\') {
         const wchar_t kind = upper(p[1]);
         if (kind == L'U' && p[2] == L'+') {
@@ -522,7 +488,7 @@ long getCodeFromUnicode(const wchar_t **position, int codePage, bool raw, KtFont
             return value;
         }
         if (kind == L'M' && p[2] == L'+' && PvEscapeText::hexValue(p[3]) >= 0) {
-            const int page = codePageOfDigit(p[3], codePage);
+            const int page = getCodePageFromSelector(p[3], codePage);
             const long value = page < 0 ? -1 : PvEscapeText::hex4(p + 4);
             if (value < 0)
                 return c;
@@ -540,7 +506,7 @@ long getCodeFromUnicode(const wchar_t **position, int codePage, bool raw, KtFont
     switch (letter) {
     case L'C':
         *position = p + 2;
-        return trueTypeDiameter(font);
+        return getTrueTypeDiameter(font);
     case L'D':
         *position = p + 2;
         return kDegree;
