@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 
 // The fake font of the font tests, with lead bytes and a face name.
 #include "../../font/tests/PvTestFaceFont.h"
@@ -138,6 +139,11 @@ TEST(KtGiTextCodes, TablesAndDoubleByteCodes)
     EXPECT_TRUE(IsSpecialChar(177) && IsSpecialChar(183) && IsSpecialChar(215));
     EXPECT_TRUE(IsSpecialChar(247));
     EXPECT_FALSE(IsSpecialChar(176));
+    const std::pair<wchar_t, int> selectors[] = {{L'0', 1252}, {L'1', 932},  {L'2', 950},
+                                                 {L'3', 949},  {L'4', 1361}, {L'5', 936},
+                                                 {L'6', -1},   {L'/', -1}};
+    for (const auto &s : selectors)
+        EXPECT_EQ(getCodePageFromSelector(s.first, 1252), s.second) << static_cast<char>(s.first);
     EXPECT_EQ(getMBCCodeFromSpecialCode(static_cast<short>(0x8140), '9', 932), -1);
     EXPECT_EQ(getMBCCodeFromSpecialCode(static_cast<short>(0x8140), '1', 0), 0x3000);
     EXPECT_EQ(getMBCCodeFromSpecialCode(static_cast<short>(0x8140), '0', 932), 0x3000);
