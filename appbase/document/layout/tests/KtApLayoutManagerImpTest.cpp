@@ -88,16 +88,9 @@ public:
 
 // "Model", "Layout1" (paper space, tab 1) and "Layout2" (tab 2) in the working database, with
 // an active document whose graphics the test may set.
-class KtApLayoutManagerImpTest : public TavoLayoutTestDrawing
+class KtApLayoutManagerImpTest : public TavoLayoutManagersTestDrawing
 {
 protected:
-    void SetUp() override
-    {
-        startRuntime();
-        KtApLayoutManagerImp::initial();
-        openDrawing(&m_transactions);
-    }
-
     void TearDown() override
     {
         TavoLayoutTestDrawing::TearDown();
@@ -107,7 +100,6 @@ protected:
 
     KtApLayoutManagerImp *manager() { return KtApLayoutManagerImp::getInstance(); }
 
-    KtDbTransactionManagerImp m_transactions{nullptr};
     PvTestActiveDocument m_document;
 };
 

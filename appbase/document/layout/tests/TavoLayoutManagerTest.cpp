@@ -131,16 +131,9 @@ public:
 
 // A new metric drawing ("Model", "Layout1" as paper space and "Layout2") as the working
 // database of a host whose internal services are the application's.
-class TavoLayoutManagerTest : public TavoLayoutTestDrawing
+class TavoLayoutManagerTest : public TavoLayoutManagersTestDrawing
 {
 protected:
-    void SetUp() override
-    {
-        startRuntime();
-        KtApLayoutManagerImp::initial();
-        openDrawing(&m_transactions);
-    }
-
     void TearDown() override
     {
         TavoLayoutTestDrawing::TearDown();
@@ -196,8 +189,6 @@ protected:
         (void)table->close();
         return count;
     }
-
-    KtDbTransactionManagerImp m_transactions{nullptr};
 };
 
 } // namespace

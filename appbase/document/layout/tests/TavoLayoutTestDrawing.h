@@ -2,6 +2,7 @@
 // internal services are the application's, and the look-ups of its layouts.
 #pragma once
 
+#include "KtApLayoutManagerImp.h"
 #include "KtDbBlockTableRecord.h"
 #include "KtDbDatabase.h"
 #include "KtDbHeaderVar.h"
@@ -104,4 +105,19 @@ protected:
 
     PvDbTestHostScopeWith<PvDbTestHostWith<TavoImpInternalServices>> m_scope;
     std::unique_ptr<KtDbDatabase> m_db;
+};
+
+// The drawing after the classes of both layout managers, with a transaction manager of its own
+// as the host's working one.
+class TavoLayoutManagersTestDrawing : public TavoLayoutTestDrawing
+{
+protected:
+    void SetUp() override
+    {
+        startRuntime();
+        KtApLayoutManagerImp::initial();
+        openDrawing(&m_transactions);
+    }
+
+    KtDbTransactionManagerImp m_transactions{nullptr};
 };
