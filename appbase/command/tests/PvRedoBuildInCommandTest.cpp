@@ -8,20 +8,13 @@
 
 namespace {
 
-class PvRedoBuildInCommandTest : public PvUndoCommandTest
-{
-protected:
-    PvUBuildInCommand u;
-    PvRedoBuildInCommand redo;
-};
+using PvRedoBuildInCommandTest = PvUAndRedoTest;
 
 } // namespace
 
 TEST_F(PvRedoBuildInCommandTest, RedoesRightAfterU)
 {
-    int value = 0;
-    change(L"FIRST", value, 1);
-    change(L"SECOND", value, 2);
+    changeTwice();
     ASSERT_EQ(run(u, L"U", kPvUndoCmdFlags), RTNORM);
     ASSERT_EQ(value, 1);
     EXPECT_EQ(run(redo, L"REDO", kPvRedoCmdFlags), RTNORM);
@@ -35,9 +28,7 @@ TEST_F(PvRedoBuildInCommandTest, RedoesRightAfterU)
 
 TEST_F(PvRedoBuildInCommandTest, SaysWhyNothingIsRedone)
 {
-    int value = 0;
-    change(L"FIRST", value, 1);
-    change(L"SECOND", value, 2);
+    changeTwice();
 
     // Nothing undone yet.
     EXPECT_EQ(run(redo, L"REDO", kPvRedoCmdFlags), RTERROR);

@@ -9,19 +9,13 @@
 
 namespace {
 
-class PvUBuildInCommandTest : public PvUndoCommandTest
-{
-protected:
-    PvUBuildInCommand u;
-};
+using PvUBuildInCommandTest = PvUAndRedoTest;
 
 } // namespace
 
 TEST_F(PvUBuildInCommandTest, UndoesTheNewestCommandAndNamesIt)
 {
-    int value = 0;
-    change(L"FIRST", value, 1);
-    change(L"SECOND", value, 2);
+    changeTwice();
     EXPECT_EQ(run(u, L"U", kPvUndoCmdFlags), RTNORM);
     EXPECT_EQ(value, 1);
     EXPECT_NE(host.printed.find(L"SECOND"), std::wstring::npos);
@@ -39,7 +33,6 @@ TEST_F(PvUBuildInCommandTest, UndoesTheNewestCommandAndNamesIt)
 
 TEST_F(PvUBuildInCommandTest, DisabledUndoSaysHowToEnableIt)
 {
-    int value = 0;
     change(L"FIRST", value, 1);
     undo()->subSetUndoControl(TavoUndo::kControlNone);
     EXPECT_EQ(run(u, L"U", kPvUndoCmdFlags), RTERROR);

@@ -8,7 +8,9 @@
 #include "PvFileTestHost.h"
 #include "PvFileTestInput.h"
 #include "PvMorvaResource.h"
+#include "PvRedoBuildInCommand.h"
 #include "PvTestActiveDocument.h"
+#include "PvUBuildInCommand.h"
 #include "TavoActiveDocument.h"
 #include "TavoBuildInCommandApp.h"
 #include "TavoCmdLifecycleService.h"
@@ -84,4 +86,20 @@ protected:
 
 private:
     KtDbHostApplicationServices *m_formerHost = nullptr;
+};
+
+/// The tests of U and REDO: both commands, and a value that ordinary commands change.
+class PvUAndRedoTest : public PvUndoCommandTest
+{
+protected:
+    /// FIRST sets value to 1, SECOND then to 2.
+    void changeTwice()
+    {
+        change(L"FIRST", value, 1);
+        change(L"SECOND", value, 2);
+    }
+
+    int value = 0;
+    PvUBuildInCommand u;
+    PvRedoBuildInCommand redo;
 };

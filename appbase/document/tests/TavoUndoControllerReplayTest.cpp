@@ -8,9 +8,8 @@
 #include "PvDbTestHost.h"
 #include "PvTestDocShell.h"
 #include "PvTestSupport.h"
+#include "PvTestUndoSnapshots.h"
 #include "TavoGraphics.h"
-#include "TavoNameToRegVarLink.h"
-#include "TavoRtCodes.h"
 #include "TavoSnapshotFuzzDriver.h"
 #include "TavoUndoController.h"
 
@@ -221,20 +220,9 @@ TEST_F(TavoUndoControllerReplayTest, UndoThenRedoPutsTheRecordBackWhereItWas)
 
 TEST_F(TavoUndoControllerReplayTest, SnapshotIdsTravelWithTheRecords)
 {
-    resbuf on = {};
-    on.restype = RTSHORT;
-    on.resval.rint = 1;
-    resbuf former = {};
-    (void)TavoNameToRegVarLink::InitializeInstance();
-    if (!tavoGetRegVarValue(L"UNDOSNAPSHOT", &former) || !tavoSetRegVarValue(L"UNDOSNAPSHOT", &on))
+    const PvTestUndoSnapshots snapshots;
+    if (!snapshots.on())
         GTEST_SKIP() << "UNDOSNAPSHOT cannot be set here";
-
-    struct Restore
-    {
-        resbuf &value;
-
-        ~Restore() { (void)tavoSetRegVarValue(L"UNDOSNAPSHOT", &value); }
-    } restore{former};
 
     int a = 0, b = 0;
     command(L"FIRST", a, 1);

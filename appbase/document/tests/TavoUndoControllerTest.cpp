@@ -3,14 +3,12 @@
 #include "KtDbDatabase.h"
 #include "PvCrtShims.h"
 #include "PvPrivateScratchFile.h"
-#include "PvSysvarValue.h"
 #include "PvTestActiveDocument.h"
 #include "PvTestDocShell.h"
+#include "PvTestUndoSnapshots.h"
 #include "TavoDocData.h"
 #include "TavoDwgUndoFiler.h"
 #include "TavoGraphics.h"
-#include "TavoNameToRegVarLink.h"
-#include "TavoRtCodes.h"
 #include "TavoSnapshotManager.h"
 
 #include <gtest/gtest.h>
@@ -611,16 +609,12 @@ TEST_F(TavoUndoControllerTest, RecentCommandListsAndAvailability)
 
 TEST_F(TavoUndoControllerTest, ViewSnapshotsAreTakenWhenUndoSnapshotAsks)
 {
-    resbuf on = {};
-    on.restype = RTSHORT;
-    on.resval.rint = 1;
-    resbuf former = {};
-    (void)TavoNameToRegVarLink::InitializeInstance();
-    if (!tavoGetRegVarValue(L"UNDOSNAPSHOT", &former) || !tavoSetRegVarValue(L"UNDOSNAPSHOT", &on))
+    PvTestUndoSnapshots snapshots;
+    if (!snapshots.on())
         GTEST_SKIP() << "UNDOSNAPSHOT cannot be set here";
     command(L"LINE");
     command(L"PAN", kPan | TavoUndo::kUndoCmdNoSnapshot);
-    (void)tavoSetRegVarValue(L"UNDOSNAPSHOT", &former);
+    snapshots.restore();
     ASSERT_EQ(undo->undoStack().count, 2);
     EXPECT_EQ(undo->undoStack().bottom->snapshotId, 7);
     EXPECT_EQ(undo->undoStack().top->snapshotId, -1) << "the flag asks for none";

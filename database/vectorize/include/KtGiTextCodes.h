@@ -18,6 +18,12 @@ PVDATABASE_EXPORT int GetCodePageFromCharset(int charset);
 PVDATABASE_EXPORT KtString getLfFaceName(KtFont *font);
 /// True for the signs 177, 183, 215 and 247, which never start a double-byte pair.
 PVDATABASE_EXPORT bool IsSpecialChar(wchar_t ch);
+/// The code page a "\M+n" selector ('0' to '5') names, '0' being codePage; -1 for a character
+/// that is no selector.
+PVDATABASE_EXPORT int getCodePageFromSelector(wchar_t selector, int codePage);
+/// The diameter sign of a TrueType font: the empty-set sign when the font has it, else the
+/// slashed O; the faces known to draw one of them in place of the other decide for themselves.
+PVDATABASE_EXPORT wchar_t getTrueTypeDiameter(KtFont *font);
 /// The character of the double-byte code in the code page that selector ('0' to '5') names,
 /// '0' being codePage; -1 for another selector or a failed conversion.
 PVDATABASE_EXPORT int getMBCCodeFromSpecialCode(short code, int selector, int codePage);

@@ -16,27 +16,6 @@ constexpr wchar_t kTextCodeDiameter = 216;
 constexpr wchar_t kTextCodeDegree = 176;
 constexpr wchar_t kTextCodePlusMinus = 177;
 
-/// The code page a "\M+n" selector names; -1 for a character that is no selector.
-int textCodeSelectorPage(wchar_t selector, int codePage)
-{
-    switch (selector) {
-    case L'0':
-        return codePage;
-    case L'1':
-        return 932;
-    case L'2':
-        return 950;
-    case L'3':
-        return 949;
-    case L'4':
-        return 1361;
-    case L'5':
-        return 936;
-    default:
-        return -1;
-    }
-}
-
 int textCodeHexValue(unsigned ch)
 {
     if (ch >= '0' && ch <= '9')
@@ -81,20 +60,6 @@ wchar_t textCodeDoubleByte(long code, int codePage)
     return n > 0 ? out : 0;
 }
 
-/// The diameter sign in font: the empty-set sign when the font has it, else the slashed O;
-/// the two faces that draw one of them in place of the other decide for themselves.
-wchar_t textCodeDiameterFor(KtFont *font)
-{
-    wchar_t r = (font != nullptr && font->hasCharacter(kTextCodeEmptySet)) ? kTextCodeEmptySet
-                                                                           : kTextCodeDiameter;
-    const KtString face = getLfFaceName(font);
-    if (face.compare(L"\u5B8B\u4F53") == 0 || face.compare(L"\u4EFF\u5B8B_GB2312") == 0)
-        r = kTextCodeEmptySet;
-    else if (face.compare(L"Stylus BT") == 0)
-        r = kTextCodeDiameter;
-    return r;
-}
-
 /// Up to three decimal digits from p; count receives how many.
 int textCodeDecimal(const wchar_t *p, int &count)
 {
@@ -135,6 +100,38 @@ int textCodeToBytes(wchar_t ch, int codePage, unsigned char bytes[2])
     return n == 1 || n == 2 ? n : 0;
 }
 } // namespace
+
+int getCodePageFromSelector(wchar_t selector, int codePage)
+{
+    switch (selector) {
+    case L'0':
+        return codePage;
+    case L'1':
+        return 932;
+    case L'2':
+        return 950;
+    case L'3':
+        return 949;
+    case L'4':
+        return 1361;
+    case L'5':
+        return 936;
+    default:
+        return -1;
+    }
+}
+
+wchar_t getTrueTypeDiameter(KtFont *font)
+{
+    wchar_t r = (font != nullptr && font->hasCharacter(kTextCodeEmptySet)) ? kTextCodeEmptySet
+                                                                           : kTextCodeDiameter;
+    const KtString face = getLfFaceName(font);
+    if (face.compare(L"\u5B8B\u4F53") == 0 || face.compare(L"\u4EFF\u5B8B_GB2312") == 0)
+        r = kTextCodeEmptySet;
+    else if (face.compare(L"Stylus BT") == 0)
+        r = kTextCodeDiameter;
+    return r;
+}
 
 int GetCodePageFromCharset(int charset)
 {
@@ -186,7 +183,7 @@ bool IsSpecialChar(wchar_t ch)
 
 int getMBCCodeFromSpecialCode(short code, int selector, int codePage)
 {
-    const int page = textCodeSelectorPage(static_cast<wchar_t>(selector), codePage);
+    const int page = getCodePageFromSelector(static_cast<wchar_t>(selector), codePage);
     if (page < 0)
         return -1;
     const wchar_t ch = textCodeDoubleByte(static_cast<unsigned short>(code), page);
@@ -201,14 +198,14 @@ long getCodeFromUnicode(const wchar_t **cursor, unsigned codePage, bool keepTogg
     long b = q[0];
 
     if (b == kTextCodeEmptySet)
-        return textCodeDiameterFor(font);
+        return getTrueTypeDiameter(font);
 
     if (q[0] == L'%' && q[1] == L'%') {
         const wchar_t c = q[2];
         switch (c) {
         case L'C':
             *cursor = q + 2;
-            return textCodeDiameterFor(font);
+            return getTrueTypeDiameter(font);
         case L'D':
             *cursor = q + 2;
             return kTextCodeDegree;
@@ -265,7 +262,7 @@ long getCodeFromUnicode(const wchar_t **cursor, unsigned codePage, bool keepTogg
                 return value;
             }
         } else if (q[1] == L'M' && q[2] == L'+') {
-            const int page = textCodeSelectorPage(q[3], static_cast<int>(codePage));
+            const int page = getCodePageFromSelector(q[3], static_cast<int>(codePage));
             const long value = page >= 0 ? textCodeHex4(q + 4, false) : -1;
             if (value >= 0) {
                 const wchar_t ch = textCodeDoubleByte(value, page);
@@ -312,7 +309,7 @@ long transfromSpecialCode(const wchar_t **cursor, unsigned fontTypeFlags, KtFont
             }
             return q[0];
         }
-        if (textCodeSelectorPage(static_cast<wchar_t>(static_cast<unsigned>(q[3]) & 0xFFu), 0)
+        if (getCodePageFromSelector(static_cast<wchar_t>(static_cast<unsigned>(q[3]) & 0xFFu), 0)
             >= 0) {
             const long value = textCodeHex4(q + 4, true);
             if (value >= 0) {
@@ -405,7 +402,7 @@ short getCodeFromUnicode(KtDbDatabase *db, const wchar_t **cursor, KtFont *mainF
                 value = r;
             } else {
                 const wchar_t ch =
-                        textCodeDoubleByte(r, textCodeSelectorPage(start[3] & 0xFF, codePage));
+                        textCodeDoubleByte(r, getCodePageFromSelector(start[3] & 0xFF, codePage));
                 if (ch != 0) {
                     value = ch;
                 } else {

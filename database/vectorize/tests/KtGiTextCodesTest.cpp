@@ -2,68 +2,16 @@
 
 #include "KtFont.h"
 #include "KtTextIterator.h"
-#include "PvWin32Types.h"
 
 #include <gtest/gtest.h>
 
-#include <cwchar>
-#include <set>
 #include <string>
+#include <utility>
+
+// The fake font of the font tests, with lead bytes and a face name.
+#include "../../font/tests/PvTestFaceFont.h"
 
 namespace {
-
-/// A font with the characters, kind flags, face name and lead bytes a test gives it.
-class CodesFont : public KtFont
-{
-public:
-    explicit CodesFont(std::set<wchar_t> held = {}, std::uint32_t kind = 0) : chars(held)
-    {
-        setFlags(kind);
-    }
-
-    Tavo::ErrorStatus initialize(PvStreamBuf *) override { return Tavo::eOk; }
-
-    bool isShxFont() override { return shx; }
-
-    double getAbove() override { return 1.0; }
-
-    double getBelow() override { return 0.0; }
-
-    double getHeight() override { return 1.0; }
-
-    double getAverageWidth() override { return 1.0; }
-
-    bool hasCharacter(wchar_t ch) override { return chars.count(ch) != 0; }
-
-    bool isValidLeadByte(unsigned short value) override { return leads.count(value) != 0; }
-
-    void getLogFontW(tagLOGFONTW **logFont) override
-    {
-        if (face.empty())
-            return;
-        std::wmemset(log.lfFaceName, 0, 32);
-        std::wcsncpy(log.lfFaceName, face.c_str(), 31);
-        *logFont = &log;
-    }
-
-    Tavo::ErrorStatus drawCharacter(wchar_t, KtGePoint2d &, KtGiGeometry *, KtGeVector3d *,
-                                    PvTextProperties &, int) override
-    {
-        return Tavo::eOk;
-    }
-
-    Tavo::ErrorStatus drawCharacter(wchar_t, KtGePoint2d &, KtGiGeometry *, KtGeExtents3d &,
-                                    KtGeMatrix3d *, PvTextProperties &, int) override
-    {
-        return Tavo::eOk;
-    }
-
-    std::set<wchar_t> chars;
-    std::set<unsigned short> leads;
-    std::wstring face;
-    bool shx = true;
-    tagLOGFONTW log{};
-};
 
 struct CodeResult
 {
@@ -123,15 +71,15 @@ TEST(KtGiTextCodes, TrueTypeSequences)
 
 TEST(KtGiTextCodes, TheDiameterFollowsTheFontAndItsFace)
 {
-    CodesFont stylus({8709});
+    PvTestFaceFont stylus(0, {8709});
     stylus.face = L"Stylus BT";
     EXPECT_EQ(codesTrueType(L"%%C", false, &stylus).code, 216);
-    CodesFont song;
+    PvTestFaceFont song;
     song.face = L"\u5B8B\u4F53";
     EXPECT_EQ(codesTrueType(L"%%C", false, &song).code, 8709);
-    CodesFont plain;
+    PvTestFaceFont plain;
     EXPECT_EQ(codesTrueType(L"%%C", false, &plain).code, 216);
-    CodesFont holding({8709});
+    PvTestFaceFont holding(0, {8709});
     EXPECT_EQ(codesTrueType(L"\u2205", false, &holding).code, 8709);
     EXPECT_EQ(codesTrueType(L"\\U+2205", false, &plain).code, 216);
     EXPECT_EQ(getLfFaceName(&stylus).compare(L"Stylus BT"), 0);
@@ -191,6 +139,11 @@ TEST(KtGiTextCodes, TablesAndDoubleByteCodes)
     EXPECT_TRUE(IsSpecialChar(177) && IsSpecialChar(183) && IsSpecialChar(215));
     EXPECT_TRUE(IsSpecialChar(247));
     EXPECT_FALSE(IsSpecialChar(176));
+    const std::pair<wchar_t, int> selectors[] = {{L'0', 1252}, {L'1', 932},  {L'2', 950},
+                                                 {L'3', 949},  {L'4', 1361}, {L'5', 936},
+                                                 {L'6', -1},   {L'/', -1}};
+    for (const auto &s : selectors)
+        EXPECT_EQ(getCodePageFromSelector(s.first, 1252), s.second) << static_cast<char>(s.first);
     EXPECT_EQ(getMBCCodeFromSpecialCode(static_cast<short>(0x8140), '9', 932), -1);
     EXPECT_EQ(getMBCCodeFromSpecialCode(static_cast<short>(0x8140), '1', 0), 0x3000);
     EXPECT_EQ(getMBCCodeFromSpecialCode(static_cast<short>(0x8140), '0', 932), 0x3000);
@@ -198,8 +151,8 @@ TEST(KtGiTextCodes, TablesAndDoubleByteCodes)
 
 TEST(KtGiTextCodes, TheDatabaseFormChoosesTheFont)
 {
-    CodesFont main({L'A', 176, L'%'});
-    CodesFont big({static_cast<wchar_t>(0x8140)});
+    PvTestFaceFont main(0, {L'A', 176, L'%'});
+    PvTestFaceFont big(0, {static_cast<wchar_t>(0x8140)});
     big.leads = {0x81};
     bool onBig = true;
     wchar_t code = 0;

@@ -14,7 +14,9 @@ class KtFont;
 /// -4 (overline, underline and strikethrough switches) and 0 (nothing to draw). With raw the
 /// switches, the numeric codes and "%%%" are drawn as typed; the symbol codes and the escapes
 /// are decoded still. The text iterator of the database has symbol functions of the same names
-/// with the iterator's own rules; these are the sink's.
+/// with the iterator's own rules; these are the sink's. The face name, the character-set table,
+/// the sign test, the code pages of "\M+" and the TrueType diameter are those of the database's
+/// text codes (KtGiTextCodes.h).
 namespace PvGiTextEncoding {
 /// The code of a "\U+XXXX", "\M+nXXXX" or "%%" sequence for an SHX font with the kind flags
 /// given ("\M+" answers its raw XXXX; the caller picks the code page). -1 without a position.

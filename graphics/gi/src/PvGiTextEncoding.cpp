@@ -4,12 +4,12 @@
 #include "KtDbImpDatabase.h"
 #include "KtDbSystemInternals.h"
 #include "KtFont.h"
+#include "KtGiTextCodes.h"
 #include "PvCharOp.h"
 #include "PvCodePageConv.h"
 #include "PvCrtShims.h"
+#include "PvEscapeText.h"
 #include "PvWin32Types.h"
-
-#include <cwchar>
 
 namespace {
 constexpr wchar_t kEmptySet = 8709; // U+2205, the diameter sign of Unicode fonts
@@ -34,34 +34,9 @@ wchar_t upper(wchar_t ch)
     return (ch >= L'a' && ch <= L'z') ? static_cast<wchar_t>(ch - L'a' + L'A') : ch;
 }
 
-int hexValue(wchar_t ch)
-{
-    if (ch >= L'0' && ch <= L'9')
-        return ch - L'0';
-    if (ch >= L'a' && ch <= L'f')
-        return ch - L'a' + 10;
-    if (ch >= L'A' && ch <= L'F')
-        return ch - L'A' + 10;
-    return -1;
-}
-
 bool isDigit(wchar_t ch)
 {
     return ch >= L'0' && ch <= L'9';
-}
-
-/// The value of the four hexadecimal digits at p, or -1; stops at the first non-digit, so a
-/// NUL inside the four is never read past.
-long fourHex(const wchar_t *p)
-{
-    long value = 0;
-    for (int i = 0; i < 4; ++i) {
-        const int digit = hexValue(p[i]);
-        if (digit < 0)
-            return -1;
-        value = value * 16 + digit;
-    }
-    return value;
 }
 
 /// Compares the four characters at p with four upper-case ones, ignoring case.
@@ -72,27 +47,6 @@ bool sameFour(const wchar_t *p, const wchar_t *four)
             return false;
     }
     return true;
-}
-
-/// The code page a "\M+" digit names; -1 for any other character.
-int codePageOfDigit(wchar_t digit, int codePage)
-{
-    switch (digit) {
-    case L'0':
-        return codePage;
-    case L'1':
-        return 932;
-    case L'2':
-        return 950;
-    case L'3':
-        return 949;
-    case L'4':
-        return 1361;
-    case L'5':
-        return 936;
-    default:
-        return -1;
-    }
 }
 
 /// The one character that the bytes of code (high first; a zero high byte leaves one byte)
@@ -140,19 +94,6 @@ int databaseCodePage(KtDbDatabase *db)
         return 1252;
     const unsigned short page = PvCodePageTable::winCodePageOfId(imp->drawingCodePage());
     return page != 0 ? page : 1252;
-}
-
-/// The TrueType diameter: the empty-set sign when the font has it, then the face names that
-/// are known to draw one or the other.
-wchar_t trueTypeDiameter(KtFont *font)
-{
-    wchar_t code = has(font, kEmptySet) ? kEmptySet : kDiameter;
-    const KtString face = PvGiTextEncoding::getLfFaceName(font);
-    if (face.compare(L"\u5B8B\u4F53") == 0 || face.compare(L"\u4EFF\u5B8B_GB2312") == 0)
-        code = kEmptySet;
-    else if (face.compare(L"Stylus BT") == 0)
-        code = kDiameter;
-    return code;
 }
 
 /// The percent codes after the symbols and the switches, shared by both decoders: L is the
@@ -297,57 +238,30 @@ wchar_t checkSpecialSymbol(KtFont *font, wchar_t ch, bool &isSpecial)
     }
 }
 
+// The sign test, the character-set table and the face name are the database text codes' own;
+// the calls are qualified because a font argument brings those into every unqualified lookup.
 bool IsSpecialChar(wchar_t ch)
 {
-    return ch == 177 || ch == 183 || ch == 215 || ch == 247;
+    return ::IsSpecialChar(ch);
 }
 
 int GetCodePageFromCharset(int charset)
 {
-    switch (charset) {
-    case 128:
-        return 932;
-    case 130:
-        return 1361;
-    case 134:
-        return 936;
-    case 136:
-        return 950;
-    case 161:
-        return 1253;
-    case 162:
-        return 1254;
-    case 177:
-        return 1255;
-    case 178:
-        return 1256;
-    case 204:
-        return 1251;
-    case 222:
-        return 874;
-    default:
-        return 0;
-    }
+    return ::GetCodePageFromCharset(charset);
 }
 
 KtString getLfFaceName(KtFont *font)
 {
-    if (font == nullptr)
-        return KtString();
-    tagLOGFONTW *logFont = nullptr;
-    font->getLogFontW(&logFont);
-    if (logFont == nullptr)
-        return KtString();
-    // The face name need not be terminated within its 32 characters.
-    wchar_t face[33];
-    std::wmemcpy(face, logFont->lfFaceName, 32);
-    face[32] = 0;
-    return KtString(face);
+    return ::getLfFaceName(font);
 }
 
+// The database's rule differs: it always reads two bytes, so a zero high byte gives no
+// character, and it decodes leniently, taking the first character the pair makes. Here a zero high
+// byte leaves one byte, and only bytes that make exactly one character of the page give one, so
+// that the escape stays as typed.
 int getMBCCodeFromSpecialCode(unsigned short code, wchar_t digit, int codePage)
 {
-    const int page = codePageOfDigit(digit, codePage);
+    const int page = getCodePageFromSelector(digit, codePage);
     if (page < 0)
         return -1;
     const wchar_t ch = doubleByteChar(code, page);
@@ -383,7 +297,7 @@ long transfromSpecialCode(const wchar_t **position, unsigned int fontFlags, KtFo
                     }
                 }
             }
-            const long value = fourHex(p + 3);
+            const long value = PvEscapeText::hex4(p + 3);
             if (value < 0)
                 return r;
             *position = p + 6;
@@ -391,7 +305,7 @@ long transfromSpecialCode(const wchar_t **position, unsigned int fontFlags, KtFo
         }
         if (p[3] < L'0' || p[3] > L'5')
             return r;
-        const long value = fourHex(p + 4);
+        const long value = PvEscapeText::hex4(p + 4);
         if (value < 0)
             return r;
         *position = p + 7;
@@ -441,7 +355,8 @@ int getCodeFromUnicode(KtDbDatabase *db, const wchar_t **position, KtFont *font,
     const wchar_t kind = upper(p[0] == L'\\' ? p[1] : 0);
     if ((kind == L'U' || kind == L'M') && p[2] == L'+') {
         const wchar_t *cursor = p;
-        const long r = transfromSpecialCode(&cursor, fontFlags, font, bigFont != nullptr, raw);
+        const long r = PvGiTextEncoding::transfromSpecialCode(&cursor, fontFlags, font,
+                                                              bigFont != nullptr, raw);
         if (cursor != p) {
             if (r <= 0) {
                 *position = cursor;
@@ -450,7 +365,7 @@ int getCodeFromUnicode(KtDbDatabase *db, const wchar_t **position, KtFont *font,
             }
             if (kind == L'M') {
                 const wchar_t decoded = doubleByteChar(static_cast<unsigned short>(r),
-                                                       codePageOfDigit(p[3], codePage));
+                                                       getCodePageFromSelector(p[3], codePage));
                 // An undecodable pair leaves the backslash an ordinary character.
                 if (decoded != 0) {
                     ch = decoded;
@@ -465,7 +380,8 @@ int getCodeFromUnicode(KtDbDatabase *db, const wchar_t **position, KtFont *font,
         }
     } else if (p[0] == L'%' && p[1] == L'%') {
         const wchar_t *cursor = p;
-        const long r = transfromSpecialCode(&cursor, fontFlags, font, bigFont != nullptr, raw);
+        const long r = PvGiTextEncoding::transfromSpecialCode(&cursor, fontFlags, font,
+                                                              bigFont != nullptr, raw);
         if (r <= 0) {
             *position = cursor;
             code = 0;
@@ -557,7 +473,7 @@ long getCodeFromUnicode(const wchar_t **position, int codePage, bool raw, KtFont
     const wchar_t *p = *position;
     const wchar_t c = p[0];
     if (c == kEmptySet)
-        return trueTypeDiameter(font);
+        return getTrueTypeDiameter(font);
     if (c == L'\\') {
         const wchar_t kind = upper(p[1]);
         if (kind == L'U' && p[2] == L'+') {
@@ -565,15 +481,15 @@ long getCodeFromUnicode(const wchar_t **position, int codePage, bool raw, KtFont
                 *position = p + 6;
                 return has(font, kEmptySet) ? kEmptySet : kDiameter;
             }
-            const long value = fourHex(p + 3);
+            const long value = PvEscapeText::hex4(p + 3);
             if (value < 0)
                 return c;
             *position = p + 6;
             return value;
         }
-        if (kind == L'M' && p[2] == L'+' && hexValue(p[3]) >= 0) {
-            const int page = codePageOfDigit(p[3], codePage);
-            const long value = page < 0 ? -1 : fourHex(p + 4);
+        if (kind == L'M' && p[2] == L'+' && PvEscapeText::hexValue(p[3]) >= 0) {
+            const int page = getCodePageFromSelector(p[3], codePage);
+            const long value = page < 0 ? -1 : PvEscapeText::hex4(p + 4);
             if (value < 0)
                 return c;
             const wchar_t ch = doubleByteChar(static_cast<unsigned short>(value), page);
@@ -590,7 +506,7 @@ long getCodeFromUnicode(const wchar_t **position, int codePage, bool raw, KtFont
     switch (letter) {
     case L'C':
         *position = p + 2;
-        return trueTypeDiameter(font);
+        return getTrueTypeDiameter(font);
     case L'D':
         *position = p + 2;
         return kDegree;

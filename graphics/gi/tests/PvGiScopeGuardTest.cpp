@@ -1,17 +1,14 @@
 // The scope guards of a world draw's linetype and of a renderer's clip and system-graphics state.
-#include "KtDbDatabase.h"
 #include "KtDbLine.h"
-#include "KtDbPredefinedClasses.h"
 #include "KtDbViewport.h"
 #include "KtGiSubEntityTraits.h"
 #include "KtGiWorldDrawForExtent.h"
-#include "KtRxModuleGlobal.h"
+#include "PvDoDrawingTestSupport.h"
 #include "PvGrBaseRenderer.h"
 #include "PvGsTestFakes.h"
 
 #include <gtest/gtest.h>
 
-#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -21,28 +18,6 @@
 #include "CRendererStatusAutoRestore.h"
 
 namespace {
-/// A database without document whose objects give the tests real ids.
-struct Drawing
-{
-    Drawing()
-    {
-        if (!KtRxModuleGlobal::GetInstance())
-            InitializeKtRxSystem();
-        ktdbRxInitPredefinedClasses();
-        db = std::make_unique<KtDbDatabase>(true, true);
-    }
-
-    KtDbObjectId add(KtDbObject *object)
-    {
-        KtDbObjectId id;
-        EXPECT_EQ(db->addKtDbObject(id, object), Tavo::eOk);
-        EXPECT_EQ(object->close(), Tavo::eOk);
-        return id;
-    }
-
-    std::unique_ptr<KtDbDatabase> db;
-};
-
 using Points = std::vector<std::pair<long, long>>;
 
 Points pointsOf(CGrPolygonRegion &region)
@@ -108,7 +83,7 @@ private:
 
 TEST(CAutoSaveLineType, TakesTheLinetypeOffAndRestoresLinetypeAndFill)
 {
-    Drawing drawing;
+    PvDoTestDrawing drawing;
     const KtDbObjectId dashed = drawing.add(new KtDbLine());
     const KtDbObjectId other = drawing.add(new KtDbLine());
     KtGiWorldDrawForExtent worldDraw;
@@ -168,7 +143,7 @@ TEST(CRendererStatusAutoRestore, ClipsToTheViewportForItsLifetime)
 
 TEST(CRendererStatusAutoRestore, NonRectangularViewportSwitchesToSystemGraphics)
 {
-    Drawing drawing;
+    PvDoTestDrawing drawing;
     const KtDbObjectId outline = drawing.add(new KtDbLine());
     auto *clipped = new KtDbViewport();
     ASSERT_EQ(clipped->setNonRectClipEntityId(outline), Tavo::eOk);

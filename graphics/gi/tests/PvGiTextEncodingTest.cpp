@@ -2,75 +2,18 @@
 #include "PvGiTextEncoding.h"
 
 #include "KtFont.h"
-#include "PvWin32Types.h"
 
 #include <gtest/gtest.h>
 
-#include <cwchar>
-#include <set>
-#include <string>
 #include <utility>
 #include <vector>
+
+// The fake font of the database's font tests, with lead bytes and a face name.
+#include "../../../database/font/tests/PvTestFaceFont.h"
 
 using namespace PvGiTextEncoding;
 
 namespace {
-/// A font that holds the characters a test gives it, of the kind its flags say.
-class MockFont : public KtFont
-{
-public:
-    explicit MockFont(std::uint32_t kind, std::set<wchar_t> characters = {})
-        : chars(std::move(characters))
-    {
-        setFlags(kind);
-    }
-
-    Tavo::ErrorStatus initialize(PvStreamBuf *) override { return Tavo::eOk; }
-
-    double getAbove() override { return 1.0; }
-
-    double getBelow() override { return 0.0; }
-
-    double getHeight() override { return 1.0; }
-
-    double getAverageWidth() override { return 1.0; }
-
-    bool hasCharacter(wchar_t ch) override { return chars.count(ch) != 0; }
-
-    bool isValidLeadByte(unsigned short value) override { return leads.count(value) != 0; }
-
-    void getLogFontW(tagLOGFONTW **logFont) override
-    {
-        *logFont = face.empty() ? nullptr : &m_logFont;
-    }
-
-    void setFace(const std::wstring &name)
-    {
-        face = name;
-        m_logFont = {};
-        std::wcsncpy(m_logFont.lfFaceName, name.c_str(), 31);
-    }
-
-    Tavo::ErrorStatus drawCharacter(wchar_t, KtGePoint2d &, KtGiGeometry *, KtGeVector3d *,
-                                    PvTextProperties &, int) override
-    {
-        return Tavo::eOk;
-    }
-
-    Tavo::ErrorStatus drawCharacter(wchar_t, KtGePoint2d &, KtGiGeometry *, KtGeExtents3d &,
-                                    KtGeMatrix3d *, PvTextProperties &, int) override
-    {
-        return Tavo::eOk;
-    }
-
-    std::set<wchar_t> chars;
-    std::set<unsigned short> leads;
-    std::wstring face;
-
-private:
-    tagLOGFONTW m_logFont = {};
-};
-
 /// One decoded code of a walk: the code (a switch as its negative value) and the big-font flag.
 struct Out
 {
@@ -120,15 +63,15 @@ std::vector<long> codes(const std::vector<Out> &walk)
 
 TEST(PvGiTextEncoding, SymbolCodesFollowTheFontKind)
 {
-    MockFont tolerance(KtFont::kToleranceFont);
-    MockFont oldLayout(KtFont::kDosSymbols | KtFont::kShx11);
-    MockFont shx10(KtFont::kShx10, {127, 128, 129});
-    MockFont shx10Bare(KtFont::kShx10);
-    MockFont shx11(KtFont::kShx11, {256, 257, 258});
-    MockFont unifont(KtFont::kUnifont, {256, 257, 258, 8709});
-    MockFont shapes(KtFont::kShapeFile | KtFont::kShx10, {241, 258, 129});
-    MockFont plusMinus177(0x80 | KtFont::kShx10, {128});
-    MockFont trueTypeFont(KtFont::kTrueType, {256, 257, 258, 8709});
+    PvTestFaceFont tolerance(KtFont::kToleranceFont);
+    PvTestFaceFont oldLayout(KtFont::kDosSymbols | KtFont::kShx11);
+    PvTestFaceFont shx10(KtFont::kShx10, {127, 128, 129});
+    PvTestFaceFont shx10Bare(KtFont::kShx10);
+    PvTestFaceFont shx11(KtFont::kShx11, {256, 257, 258});
+    PvTestFaceFont unifont(KtFont::kUnifont, {256, 257, 258, 8709});
+    PvTestFaceFont shapes(KtFont::kShapeFile | KtFont::kShx10, {241, 258, 129});
+    PvTestFaceFont plusMinus177(0x80 | KtFont::kShx10, {128});
+    PvTestFaceFont trueTypeFont(KtFont::kTrueType, {256, 257, 258, 8709});
 
     const struct
     {
@@ -167,9 +110,9 @@ TEST(PvGiTextEncoding, SymbolCodesFollowTheFontKind)
 
 TEST(PvGiTextEncoding, UnicodeEscapesInOldShxFontsUseFixedShapes)
 {
-    MockFont shx10(KtFont::kShx10);
-    MockFont shx11(KtFont::kShx11);
-    MockFont unifont(KtFont::kUnifont, {0x2205});
+    PvTestFaceFont shx10(KtFont::kShx10);
+    PvTestFaceFont shx11(KtFont::kShx11);
+    PvTestFaceFont unifont(KtFont::kUnifont, {0x2205});
     EXPECT_EQ(codes(shx(L"\\U+2205\\u+00b0\\U+00B1", &shx11)), (std::vector<long>{258, 256, 257}));
     EXPECT_EQ(codes(shx(L"\\U+2205\\U+00B0\\U+00b1", &shx10)), (std::vector<long>{129, 127, 128}));
     EXPECT_EQ(codes(shx(L"\\U+2205", &unifont)), (std::vector<long>{0x2205}));
@@ -185,7 +128,7 @@ TEST(PvGiTextEncoding, UnicodeEscapesInOldShxFontsUseFixedShapes)
 
 TEST(PvGiTextEncoding, PercentCodesInBothDecoders)
 {
-    MockFont font(KtFont::kShx11);
+    PvTestFaceFont font(KtFont::kShx11);
 
     const struct
     {
@@ -224,15 +167,15 @@ TEST(PvGiTextEncoding, PercentCodesInBothDecoders)
     }
 
     // Before a big font an unknown code swallows its letter as well.
-    MockFont bigFont(KtFont::kBigFont);
+    PvTestFaceFont bigFont(KtFont::kBigFont);
     EXPECT_EQ(codes(shx(L"%%ab", &font, &bigFont)), (std::vector<long>{L'b'}));
     EXPECT_EQ(codes(shx(L"%%a", &font, &bigFont)), std::vector<long>{});
 }
 
 TEST(PvGiTextEncoding, DoubleByteEscapesDecodeThroughTheirCodePage)
 {
-    MockFont shxFont(KtFont::kUnifont, {0x4E2D});
-    MockFont trueTypeFont(KtFont::kTrueType);
+    PvTestFaceFont shxFont(KtFont::kUnifont, {0x4E2D});
+    PvTestFaceFont trueTypeFont(KtFont::kTrueType);
     // D6D0 is a GBK pair of code page 936 (digit 5), and no character in 932 (digit 1).
     EXPECT_EQ(codes(shx(L"\\M+5D6D0", &shxFont)), (std::vector<long>{0x4E2D}));
     EXPECT_EQ(trueType(L"\\m+5d6d0", &trueTypeFont), (std::vector<long>{0x4E2D}));
@@ -253,8 +196,8 @@ TEST(PvGiTextEncoding, DoubleByteEscapesDecodeThroughTheirCodePage)
 
 TEST(PvGiTextEncoding, BigFontJoinsLeadAndTrailBytes)
 {
-    MockFont font(KtFont::kShx11, {L'a'});
-    MockFont bigFont(KtFont::kBigFont, {0xD6D0, 0xB0A1});
+    PvTestFaceFont font(KtFont::kShx11, {L'a'});
+    PvTestFaceFont bigFont(KtFont::kBigFont, {0xD6D0, 0xB0A1});
     bigFont.leads = {0xD6, 0xB0};
     EXPECT_EQ(shx(L"\u00D6\u00D0a", &font, &bigFont, false, 936),
               (std::vector<Out>{{0xD6D0, true}, {L'a', false}}));
@@ -262,8 +205,8 @@ TEST(PvGiTextEncoding, BigFontJoinsLeadAndTrailBytes)
     EXPECT_EQ(shx(L"\u554A", &font, &bigFont, false, 936), (std::vector<Out>{{0xB0A1, true}}));
     // A character both fonts hold: an old SHX primary font keeps it, another leaves it to the
     // big font.
-    MockFont both(KtFont::kBigFont, {L'a'});
-    MockFont otherPrimary(0, {L'a'});
+    PvTestFaceFont both(KtFont::kBigFont, {L'a'});
+    PvTestFaceFont otherPrimary(0, {L'a'});
     EXPECT_EQ(shx(L"a", &font, &both, false, 936), (std::vector<Out>{{L'a', false}}));
     EXPECT_EQ(shx(L"a", &otherPrimary, &both, false, 936), (std::vector<Out>{{L'a', true}}));
     // A pair the big font lacks stays two characters.
@@ -274,20 +217,20 @@ TEST(PvGiTextEncoding, BigFontJoinsLeadAndTrailBytes)
 TEST(PvGiTextEncoding, OldShxFontsTakeHebrewThroughItsCodePage)
 {
     // Alef is byte E0 of code page 1255.
-    MockFont font(KtFont::kShx10, {0xE0});
+    PvTestFaceFont font(KtFont::kShx10, {0xE0});
     EXPECT_EQ(codes(shx(L"\u05D0", &font)), (std::vector<long>{0xE0}));
-    MockFont unifont(KtFont::kUnifont, {0x05D0});
+    PvTestFaceFont unifont(KtFont::kUnifont, {0x05D0});
     EXPECT_EQ(codes(shx(L"\u05D0", &unifont)), (std::vector<long>{0x05D0}));
 }
 
 TEST(PvGiTextEncoding, TrueTypeDiameterByFontAndFace)
 {
-    MockFont withSign(KtFont::kTrueType, {8709});
-    MockFont withoutSign(KtFont::kTrueType);
-    MockFont songti(KtFont::kTrueType);
-    songti.setFace(L"\u5B8B\u4F53");
-    MockFont stylus(KtFont::kTrueType, {8709});
-    stylus.setFace(L"Stylus BT");
+    PvTestFaceFont withSign(KtFont::kTrueType, {8709});
+    PvTestFaceFont withoutSign(KtFont::kTrueType);
+    PvTestFaceFont songti(KtFont::kTrueType);
+    songti.face = L"\u5B8B\u4F53";
+    PvTestFaceFont stylus(KtFont::kTrueType, {8709});
+    stylus.face = L"Stylus BT";
     EXPECT_EQ(trueType(L"%%c\u2205\\U+2205", &withSign), (std::vector<long>{8709, 8709, 8709}));
     EXPECT_EQ(trueType(L"%%C\u2205\\U+2205", &withoutSign), (std::vector<long>{216, 216, 216}));
     EXPECT_EQ(trueType(L"%%c\u2205", &songti), (std::vector<long>{8709, 8709}));

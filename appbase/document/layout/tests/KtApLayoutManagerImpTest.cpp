@@ -21,6 +21,7 @@
 #include "TavoGraphics.h"
 #include "TavoImpInternalServices.h"
 #include "TavoLayoutManager.h"
+#include "TavoLayoutTestDrawing.h"
 
 #include <gtest/gtest.h>
 
@@ -29,13 +30,6 @@
 #include <vector>
 
 namespace {
-
-std::wstring takeAppName(wchar_t *name)
-{
-    const std::wstring text = name ? name : L"<null>";
-    _pvStrdupFree(name);
-    return text;
-}
 
 // A display device whose views hold the point for each id in hits.
 class DeviceGraphics : public TavoGraphics
@@ -94,51 +88,18 @@ public:
 
 // "Model", "Layout1" (paper space, tab 1) and "Layout2" (tab 2) in the working database, with
 // an active document whose graphics the test may set.
-class KtApLayoutManagerImpTest : public ::testing::Test
+class KtApLayoutManagerImpTest : public TavoLayoutManagersTestDrawing
 {
 protected:
-    void SetUp() override
-    {
-        pvDbTestStartRuntime();
-        ktdbRxInitPredefinedClasses();
-        KtApLayoutManagerImp::initial();
-        m_db = std::make_unique<KtDbDatabase>(true, true);
-        m_scope.host.setWorkingDatabase(m_db.get());
-        m_scope.host.setWorkingTransactionManager(&m_transactions);
-        setTilemode(false);
-    }
-
     void TearDown() override
     {
-        m_scope.host.setWorkingTransactionManager(nullptr);
-        m_scope.host.setWorkingDatabase(nullptr);
+        TavoLayoutTestDrawing::TearDown();
         KtApLayoutManagerImp::releaseInstance();
         TavoLayoutManager::destroyInstance();
     }
 
     KtApLayoutManagerImp *manager() { return KtApLayoutManagerImp::getInstance(); }
 
-    KtDbHeaderVar &header() { return KtDbSystemInternals::getImpDatabase(m_db.get())->headerVar(); }
-
-    void setTilemode(bool on) { ASSERT_EQ(header().setTilemodeOnlyDbValue(on, false), Tavo::eOk); }
-
-    KtDbObjectId layoutId(const wchar_t *name)
-    {
-        KtDbObjectId id;
-        EXPECT_EQ(KtDbLayoutUtil::layoutId(id, name, m_db.get()), Tavo::eOk);
-        return id;
-    }
-
-    KtDbObjectId blockOf(const wchar_t *name)
-    {
-        KtDbObjectId id;
-        EXPECT_EQ(KtDbLayoutUtil::layoutBTRId(id, name, m_db.get()), Tavo::eOk);
-        return id;
-    }
-
-    PvDbTestHostScopeWith<PvDbTestHostWith<TavoImpInternalServices>> m_scope;
-    KtDbTransactionManagerImp m_transactions{nullptr};
-    std::unique_ptr<KtDbDatabase> m_db;
     PvTestActiveDocument m_document;
 };
 
@@ -186,11 +147,11 @@ TEST_F(KtApLayoutManagerImpTest, DisplayPreferencesStartOnAndTabsStayShown)
 TEST_F(KtApLayoutManagerImpTest, NamesOfNewAndNextActiveLayouts)
 {
     ASSERT_EQ(manager()->renameLayout(L"Layout2", L"Layout3"), Tavo::eOk);
-    EXPECT_EQ(takeAppName(manager()->getNextNewLayoutName(nullptr)), L"Layout2");
-    EXPECT_EQ(takeAppName(manager()->getNextNewLayoutName(m_db.get())), L"Layout2");
+    EXPECT_EQ(takeName(manager()->getNextNewLayoutName(nullptr)), L"Layout2");
+    EXPECT_EQ(takeName(manager()->getNextNewLayoutName(m_db.get())), L"Layout2");
 
     // Leaving Layout1 (tab 1), the layout of the higher tab is next.
-    EXPECT_EQ(takeAppName(KtApLayoutManagerImp::GetNextTobeActiveLayoutName()), L"Layout3");
+    EXPECT_EQ(takeName(KtApLayoutManagerImp::GetNextTobeActiveLayoutName()), L"Layout3");
     EXPECT_STREQ(manager()->findActiveTab(), L"Layout1");
 
     m_scope.host.setWorkingDatabase(nullptr);

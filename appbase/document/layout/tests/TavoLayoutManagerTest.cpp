@@ -28,6 +28,7 @@
 #include "TavoGraphics.h"
 #include "TavoImpInternalServices.h"
 #include "TavoLayoutNameFuzzDriver.h"
+#include "TavoLayoutTestDrawing.h"
 #include "TavoLayoutUtil.h"
 #include "TavoPickfirstProc.h"
 #include "TavoUndoController.h"
@@ -44,13 +45,6 @@
 #include "IPvFileFactory.h"
 
 namespace {
-
-std::wstring takeName(wchar_t *name)
-{
-    const std::wstring text = name ? name : L"<null>";
-    _pvStrdupFree(name);
-    return text;
-}
 
 // Hears every change the layout manager tells of, as lines.
 class RecordingReactor : public KtDbLayoutManagerReactor
@@ -137,62 +131,21 @@ public:
 
 // A new metric drawing ("Model", "Layout1" as paper space and "Layout2") as the working
 // database of a host whose internal services are the application's.
-class TavoLayoutManagerTest : public ::testing::Test
+class TavoLayoutManagerTest : public TavoLayoutManagersTestDrawing
 {
 protected:
-    void SetUp() override
-    {
-        pvDbTestStartRuntime();
-        ktdbRxInitPredefinedClasses();
-        KtApLayoutManagerImp::initial();
-        m_db = std::make_unique<KtDbDatabase>(true, true);
-        m_scope.host.setWorkingDatabase(m_db.get());
-        m_scope.host.setWorkingTransactionManager(&m_transactions);
-        setTilemode(false);
-    }
-
     void TearDown() override
     {
-        m_scope.host.setWorkingTransactionManager(nullptr);
-        m_scope.host.setWorkingDatabase(nullptr);
+        TavoLayoutTestDrawing::TearDown();
         TavoLayoutManager::destroyInstance();
         KtApLayoutManagerImp::releaseInstance();
     }
 
     TavoLayoutManager *manager() { return TavoLayoutManager::getInstance(); }
 
-    KtDbHeaderVar &header() { return KtDbSystemInternals::getImpDatabase(m_db.get())->headerVar(); }
-
-    void setTilemode(bool on) { ASSERT_EQ(header().setTilemodeOnlyDbValue(on, false), Tavo::eOk); }
-
     void rename(const wchar_t *from, const wchar_t *to)
     {
         ASSERT_EQ(manager()->renameLayout(from, to), Tavo::eOk);
-    }
-
-    KtDbObjectId layoutId(const wchar_t *name, KtDbDatabase *db = nullptr)
-    {
-        KtDbObjectId id;
-        EXPECT_EQ(KtDbLayoutUtil::layoutId(id, name, db ? db : m_db.get()), Tavo::eOk);
-        return id;
-    }
-
-    KtDbObjectId blockOf(const wchar_t *name)
-    {
-        KtDbObjectId id;
-        EXPECT_EQ(KtDbLayoutUtil::layoutBTRId(id, name, m_db.get()), Tavo::eOk);
-        return id;
-    }
-
-    void sizePaper(const wchar_t *name, double width, double height)
-    {
-        KtDbLayout *layout = nullptr;
-        ASSERT_EQ(ktdbOpenObjectAs(layoutId(name), layout, KtDb::kForWrite), Tavo::eOk);
-        auto *imp = static_cast<KtDbLayoutImp *>(KtDbSystemInternals::getImpObject(layout));
-        EXPECT_EQ(imp->setPlotPaperUnits(1), Tavo::eOk);
-        EXPECT_EQ(imp->setPlotPaperMargins(0, 0, 0, 0), Tavo::eOk);
-        EXPECT_EQ(imp->setPlotPaperSize(width, height), Tavo::eOk);
-        (void)layout->close();
     }
 
     static int entityCount(KtDbObjectId blockId)
@@ -213,13 +166,7 @@ protected:
 
     static void appendLine(KtDbObjectId blockId)
     {
-        KtDbBlockTableRecord *block = nullptr;
-        ASSERT_EQ(ktdbOpenObjectAs(blockId, block, KtDb::kForWrite), Tavo::eOk);
-        auto *line = new KtDbLine(KtGePoint3d(0, 0, 0), KtGePoint3d(10, 5, 0));
-        KtDbObjectId id;
-        EXPECT_EQ(block->appendKtDbEntity(id, line), Tavo::eOk);
-        (void)line->close();
-        (void)block->close();
+        append(blockId, new KtDbLine(KtGePoint3d(0, 0, 0), KtGePoint3d(10, 5, 0)));
     }
 
     // The entities of every block of db but its model space.
@@ -242,10 +189,6 @@ protected:
         (void)table->close();
         return count;
     }
-
-    PvDbTestHostScopeWith<PvDbTestHostWith<TavoImpInternalServices>> m_scope;
-    KtDbTransactionManagerImp m_transactions{nullptr};
-    std::unique_ptr<KtDbDatabase> m_db;
 };
 
 } // namespace

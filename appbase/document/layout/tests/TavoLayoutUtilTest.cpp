@@ -27,6 +27,7 @@
 #include "PvTestSupport.h"
 #include "TavoGraphics.h"
 #include "TavoImpInternalServices.h"
+#include "TavoLayoutTestDrawing.h"
 #include "TavoViewport.h"
 
 #include <gtest/gtest.h>
@@ -60,49 +61,13 @@ struct ViewportValues
 
 // A new metric drawing ("Model", "Layout1" as paper space and "Layout2") as the working
 // database of a host whose internal services are the application's, with paper space current.
-class TavoLayoutUtilTest : public ::testing::Test
+class TavoLayoutUtilTest : public TavoLayoutTestDrawing
 {
 protected:
     void SetUp() override
     {
-        pvDbTestStartRuntime();
-        ktdbRxInitPredefinedClasses();
-        m_db = std::make_unique<KtDbDatabase>(true, true);
-        m_scope.host.setWorkingDatabase(m_db.get());
-        setTilemode(false);
-    }
-
-    void TearDown() override { m_scope.host.setWorkingDatabase(nullptr); }
-
-    KtDbHeaderVar &header() { return KtDbSystemInternals::getImpDatabase(m_db.get())->headerVar(); }
-
-    void setTilemode(bool on) { ASSERT_EQ(header().setTilemodeOnlyDbValue(on, false), Tavo::eOk); }
-
-    KtDbObjectId layoutId(const wchar_t *name)
-    {
-        KtDbObjectId id;
-        EXPECT_EQ(KtDbLayoutUtil::layoutId(id, name, m_db.get()), Tavo::eOk);
-        return id;
-    }
-
-    KtDbObjectId blockOf(const wchar_t *name)
-    {
-        KtDbObjectId id;
-        EXPECT_EQ(KtDbLayoutUtil::layoutBTRId(id, name, m_db.get()), Tavo::eOk);
-        return id;
-    }
-
-    // A plot paper of width by height millimetres without margins; 0 by 0 leaves the layout
-    // unsized.
-    void sizePaper(const wchar_t *name, double width, double height)
-    {
-        KtDbLayout *layout = nullptr;
-        ASSERT_EQ(ktdbOpenObjectAs(layoutId(name), layout, KtDb::kForWrite), Tavo::eOk);
-        auto *imp = static_cast<KtDbLayoutImp *>(KtDbSystemInternals::getImpObject(layout));
-        EXPECT_EQ(imp->setPlotPaperUnits(1), Tavo::eOk);
-        EXPECT_EQ(imp->setPlotPaperMargins(0, 0, 0, 0), Tavo::eOk);
-        EXPECT_EQ(imp->setPlotPaperSize(width, height), Tavo::eOk);
-        (void)layout->close();
+        startRuntime();
+        openDrawing();
     }
 
     static std::vector<KtDbObjectId> entitiesOf(KtDbObjectId blockId)
@@ -122,16 +87,6 @@ protected:
         delete it;
         (void)block->close();
         return ids;
-    }
-
-    static void append(KtDbObjectId blockId, KtDbEntity *entity)
-    {
-        KtDbBlockTableRecord *block = nullptr;
-        ASSERT_EQ(ktdbOpenObjectAs(blockId, block, KtDb::kForWrite), Tavo::eOk);
-        KtDbObjectId id;
-        EXPECT_EQ(block->appendKtDbEntity(id, entity), Tavo::eOk);
-        (void)entity->close();
-        (void)block->close();
     }
 
     static ViewportValues valuesOf(KtDbObjectId id)
@@ -179,9 +134,6 @@ protected:
         record->setViewTwist(twist);
         (void)record->close();
     }
-
-    PvDbTestHostScopeWith<PvDbTestHostWith<TavoImpInternalServices>> m_scope;
-    std::unique_ptr<KtDbDatabase> m_db;
 };
 
 // Moves every point it converts by (1, 2, 3).
