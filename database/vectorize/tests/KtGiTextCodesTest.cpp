@@ -9,7 +9,7 @@
 #include <utility>
 
 // The fake font of the font tests, with lead bytes and a face name.
-#include "../../font/tests/PvTestFaceFont.h"
+#include "PvTestFaceFont.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include <vector>
 
 // The fake font of the database's font tests, with lead bytes and a face name.
-#include "../../../database/font/tests/PvTestFaceFont.h"
+#include "PvTestFaceFont.h"
 
 using namespace PvGiTextEncoding;
 
