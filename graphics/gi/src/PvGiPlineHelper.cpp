@@ -340,14 +340,15 @@ void extendWidth(KtArray<KtGePoint3d> &points, const PvGiWidthEvaluator &width)
     const int n = points.length();
     if (n <= 0)
         return;
-    KtArray<KtGePoint3d> ring(2 * n, 8);
-    ring.setLogicalLength(2 * n);
+    // Sample i is read before it is replaced, and the inner edge fills the new half only, so
+    // an evaluator reading the same array sees the samples.
+    points.setLogicalLength(2 * n);
     for (int i = 0; i < n; ++i) {
         const KtGeVector3d h = width.halfWidthAt(i);
-        ring[2 * n - 1 - i] = points[i] - h;
-        ring[i] = points[i] + h;
+        const KtGePoint3d sample = points[i];
+        points[2 * n - 1 - i] = sample - h;
+        points[i] = sample + h;
     }
-    points = ring;
 }
 
 void buildSolid(int vertexCount, KtArray<int> &faces)

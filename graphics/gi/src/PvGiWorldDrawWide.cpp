@@ -469,7 +469,7 @@ bool PvGiWorldDrawImpl::drawWidePolyline(const PvGiPolyline &polyline, PvGiWorld
             } else if (accumulateArcs) {
                 thin.append(samples);
             } else {
-                flushThinLineSegs(&target, thin, normal, thick, false, marker());
+                flushThinLineSegs(&target, thin, normal, thick, perSegment, marker());
                 flushThinLineSegs(&target, samples, normal, thick, false, marker());
             }
             startAdjusted = false;

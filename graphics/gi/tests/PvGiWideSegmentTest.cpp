@@ -1,6 +1,8 @@
 // Outlines and joints of wide segments, the wide-arc ring, the prism face list and the
 // flushing of thin segments.
 
+#include "KtDb2dPolyline.h"
+#include "KtDb2dVertex.h"
 #include "KtDbLinetypeTableRecord.h"
 #include "KtDbPolyline.h"
 #include "KtGeCircArc2d.h"
@@ -12,6 +14,7 @@
 #include "PvGiLinetypeEngine.h"
 #include "PvGiPlineHelper.h"
 #include "PvGiPolyline.h"
+#include "PvGiPolylineAction.h"
 
 #include <gtest/gtest.h>
 
@@ -185,6 +188,15 @@ namespace {
 class PolylineRecorder : public PvGiWorldDrawImpl
 {
 public:
+    bool polylineLtypeDraw(int count, const KtGePoint3d *, const KtGeVector3d *,
+                           const KtGeVector3d *, std::int64_t) override
+    {
+        linetyped.push_back(count);
+        return false;
+    }
+
+    std::vector<int> linetyped;
+
     bool polylineDraw(int count, const KtGePoint3d *points, const KtGeVector3d *,
                       const KtGeVector3d *extrusion, std::int64_t marker) override
     {
@@ -260,6 +272,40 @@ TEST(PvGiWideSegment, ThinSegmentsFlushWholeOrPairByPair)
     points = threePoints();
     flushThinLineSegs(nullptr, points, nullptr, nullptr, false, -1);
     EXPECT_EQ(points.length(), 3);
+
+    // A 2D polyline whose linetype runs on across vertices: one linetype drawing with its
+    // segment records, which are used up.
+    draw.calls.clear();
+    PvGiPlineDataWithLtype data;
+    data.push_back(new PlineSegData);
+    draw.setLinetypePolylineData(&data);
+    flushThinLineSegs(&draw, points, nullptr, nullptr, false, -1);
+    draw.setLinetypePolylineData(nullptr);
+    EXPECT_TRUE(draw.calls.empty());
+    EXPECT_EQ(draw.linetyped, std::vector<int>{3});
+    EXPECT_EQ(data.length(), 0);
+    EXPECT_TRUE(points.isEmpty());
+}
+
+TEST(PvGiWideSegment, VertexJointsReadTheWidthsOfTheStartVertices)
+{
+    KtDb2dPolyline polyline;
+    for (const KtGePoint3d &p :
+         {KtGePoint3d(0, 0, 0), KtGePoint3d(10, 0, 0), KtGePoint3d(10, 10, 0)})
+        ASSERT_EQ(polyline.appendVertex(new KtDb2dVertex(p, 0.0, p.y, 2.0)), Tavo::eOk);
+    // The widths vary, so the joint reads the vertices given.
+    const PvGi2dPolylineImpl adapter(&polyline);
+    KtDb2dVertex a(KtGePoint3d(0, 0, 0), 0.0, 1.0, 1.0);
+    KtDb2dVertex b(KtGePoint3d(10, 0, 0), 0.0, 1.0, 1.0);
+    KtDb2dVertex c(KtGePoint3d(10, 10, 0), 0.0, 0.0, 0.0);
+    KtArray<KtGePoint3d> points;
+    EXPECT_TRUE(jointLineWithLine(adapter, &a, &b, &b, &c, &polyline, points));
+    ASSERT_EQ(points.length(), 4);
+    expectPoint(points[2], 9.5, 0.5, 0);
+    expectPoint(points[3], 10.5, -0.5, 0);
+    // A next segment starting without width keeps the square end.
+    ASSERT_EQ(b.setStartWidth(0.0), Tavo::eOk);
+    EXPECT_FALSE(jointLineWithLine(adapter, &a, &b, &b, &c, &polyline, points));
 }
 
 TEST(PvGiWideSegment, LinetypeFlushGoesThroughTheEngine)
