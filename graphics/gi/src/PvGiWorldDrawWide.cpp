@@ -1,10 +1,12 @@
 // Wide and bulged polylines of the world-draw sink.
 
 #include "KtDb2dPolyline.h"
+#include "KtDb2dVertex.h"
 #include "KtDbDatabase.h"
 #include "KtDbDictionaryWithDefault.h"
 #include "KtDbFunctions.h"
 #include "KtDbLinetypeTableRecord.h"
+#include "KtDbObjectIterator.h"
 #include "KtDbPolyline.h"
 #include "KtGeCircArc2d.h"
 #include "KtGeCircArc3d.h"
@@ -28,6 +30,7 @@
 #include <cmath>
 #include <memory>
 #include <string>
+#include <vector>
 
 using namespace PVGI_PLINE_HELPER;
 
@@ -107,6 +110,187 @@ struct Pattern
     double scale = 1.0;
 };
 
+/// The vertices of a 2D polyline without its spline control vertices, read once and held
+/// (resident ones open for read) while the polyline is drawn. Segment i runs from vertex i to
+/// the next, back to the first on a closed polyline. A vertex that cannot be read ends the
+/// chain, which then holds the vertices before it.
+class VertexChain : public PvGiPolyline
+{
+public:
+    VertexChain(const PvGiPolyline &source, const KtDb2dPolyline *polyline)
+        : m_source(source), m_pPolyline(polyline)
+    {
+        std::unique_ptr<KtDbObjectIterator> it(polyline->vertexIterator());
+        if (!it)
+            return;
+        for (it->start(); !it->done(); it->step()) {
+            KtDb2dVertex *vertex = nullptr;
+            const KtDbObjectId id = it->objectId();
+            bool opened = false;
+            if (id.isValid()) {
+                KtDbObject *object = nullptr;
+                if (ktdbOpenKtDbObject(object, id, KtDb::kForRead) != Tavo::eOk || !object)
+                    break;
+                vertex = KtDb2dVertex::cast(object);
+                if (!vertex) {
+                    (void)object->close();
+                    break;
+                }
+                opened = true;
+            } else {
+                vertex = KtDb2dVertex::cast(it->entity());
+                if (!vertex)
+                    break;
+            }
+            if (vertex->vertexType() == KtDb::kSplineCtlVertex2d) {
+                if (opened)
+                    (void)vertex->close();
+                continue;
+            }
+            m_vertices.push_back({vertex, opened});
+        }
+    }
+
+    ~VertexChain() override
+    {
+        for (const Held &held : m_vertices)
+            if (held.opened)
+                (void)held.vertex->close();
+    }
+
+    VertexChain(const VertexChain &) = delete;
+    VertexChain &operator=(const VertexChain &) = delete;
+
+    /// Vertex i, or null beyond the last.
+    const KtDb2dVertex *vertex(std::uint32_t index) const
+    {
+        return index < m_vertices.size() ? m_vertices[index].vertex : nullptr;
+    }
+
+    /// The vertex ending segment index: the next one, or the first after the last.
+    const KtDb2dVertex *endOf(std::uint32_t index) const
+    {
+        if (index + 1 < m_vertices.size())
+            return m_vertices[index + 1].vertex;
+        return index < m_vertices.size() && isClosed() ? m_vertices.front().vertex : nullptr;
+    }
+
+    const KtDb2dPolyline *polyline2d() const { return m_pPolyline; }
+
+    std::uint32_t numVerts() const override
+    {
+        return static_cast<std::uint32_t>(m_vertices.size());
+    }
+
+    bool isClosed() const override { return m_source.isClosed(); }
+
+    KtGeVector3d normal() const override { return m_source.normal(); }
+
+    double thickness() const override { return m_source.thickness(); }
+
+    double getConstantWidth() const override
+    {
+        double width = -1.0;
+        for (const Held &held : m_vertices) {
+            const double start = held.vertex->startWidth();
+            if (std::fabs(start - held.vertex->endWidth()) > kZero)
+                return 0.0;
+            if (width < 0.0)
+                width = start;
+            else if (std::fabs(start - width) > kZero)
+                return 0.0;
+        }
+        return std::max(width, 0.0);
+    }
+
+    bool hasWidth() const override
+    {
+        for (const Held &held : m_vertices)
+            if (std::fabs(held.vertex->startWidth()) > kZero
+                || std::fabs(held.vertex->endWidth()) > kZero)
+                return true;
+        return false;
+    }
+
+    bool hasPlinegen() const override { return m_source.hasPlinegen(); }
+
+    double elevation() const override { return m_source.elevation(); }
+
+    KtDbPolyline::SegType segType(std::uint32_t index) const override
+    {
+        const KtDb2dVertex *start = vertex(index);
+        if (!start)
+            return KtDbPolyline::kEmpty;
+        const KtDb2dVertex *end = endOf(index);
+        if (!end)
+            return KtDbPolyline::kPoint;
+        const KtGePoint3d a = start->position();
+        const KtGePoint3d b = end->position();
+        if (KtGePoint2d(a.x, a.y).isEqualTo(KtGePoint2d(b.x, b.y)))
+            return KtDbPolyline::kCoincident;
+        return static_cast<KtDbPolyline::SegType>(SegType(start));
+    }
+
+    void getLineSegAt(std::uint32_t index, KtGeLineSeg2d &segment) const override
+    {
+        GetLineSeg(vertex(index), endOf(index), m_pPolyline, segment);
+    }
+
+    void getLineSegAt(std::uint32_t index, KtGeLineSeg3d &segment) const override
+    {
+        if (!vertex(index) || !endOf(index))
+            return;
+        KtGeLineSeg2d flat;
+        getLineSegAt(index, flat);
+        const KtGeMatrix3d toWorld = KtGeMatrix3d::planeToWorld(normal());
+        const double z = elevation();
+        segment.set(toWorld * KtGePoint3d(flat.startPoint().x, flat.startPoint().y, z),
+                    toWorld * KtGePoint3d(flat.endPoint().x, flat.endPoint().y, z));
+    }
+
+    void getArcSegAt(std::uint32_t index, KtGeCircArc2d &arc) const override
+    {
+        GetArcSeg(vertex(index), endOf(index), m_pPolyline, arc);
+    }
+
+    void getArcSegAt(std::uint32_t index, KtGeCircArc3d &arc) const override
+    {
+        GetArcSeg(vertex(index), endOf(index), m_pPolyline, arc);
+    }
+
+    void getPointAt(std::uint32_t index, KtGePoint2d &point) const override
+    {
+        if (const KtDb2dVertex *v = vertex(index))
+            point.set(v->position().x, v->position().y);
+    }
+
+    double getBulgeAt(std::uint32_t index) const override
+    {
+        const KtDb2dVertex *v = vertex(index);
+        return v ? v->bulge() : 0.0;
+    }
+
+    void getWidthsAt(std::uint32_t index, double &startWidth, double &endWidth) const override
+    {
+        if (const KtDb2dVertex *v = vertex(index)) {
+            startWidth = v->startWidth();
+            endWidth = v->endWidth();
+        }
+    }
+
+    KtDbCurve *getDbPolyline() const override { return m_source.getDbPolyline(); }
+
+private:
+    struct Held
+    {
+        KtDb2dVertex *vertex;
+        bool opened;
+    };
+
+    const PvGiPolyline &m_source;
+    const KtDb2dPolyline *m_pPolyline;
+    std::vector<Held> m_vertices;
+};
 } // namespace
 
 bool PvGiWorldDrawImpl::polylineLtypeDraw(int count, const KtGePoint3d *points,
@@ -170,6 +354,12 @@ bool PvGiWorldDrawImpl::pline(const PvGiPolyline &polyline, std::uint32_t fromIn
     auto *self = const_cast<PvGiWorldDrawImpl *>(this);
     if (!self->isCurrentSegmentNeedToDraw())
         return false;
+    // A 2D polyline is drawn over its vertices read once, without its control vertices.
+    if (is2dPolyline(polyline.getDbPolyline())) {
+        const VertexChain chain(polyline,
+                                static_cast<const KtDb2dPolyline *>(polyline.getDbPolyline()));
+        return drawWidePolyline(chain, *self, fromIndex, bound, false);
+    }
     return drawWidePolyline(polyline, *self, fromIndex, bound, false);
 }
 
@@ -338,6 +528,29 @@ bool PvGiWorldDrawImpl::drawWidePolyline(const PvGiPolyline &polyline, PvGiWorld
     samples.setLogicalLength(0);
     outline.setLogicalLength(0);
 
+    // The joints: over the vertices themselves when the polyline is a vertex chain.
+    const auto *chain = dynamic_cast<const VertexChain *>(&polyline);
+    auto lineWithLine = [&](std::uint32_t a, std::uint32_t b, KtArray<KtGePoint3d> &points) {
+        if (chain)
+            return jointLineWithLine(polyline, chain->vertex(a), chain->endOf(a), chain->vertex(b),
+                                     chain->endOf(b), chain->polyline2d(), points);
+        return jointLineWithLine(polyline, a, b, points);
+    };
+    auto lineWithArc = [&](std::uint32_t line, std::uint32_t arc, KtArray<KtGePoint3d> &points) {
+        if (chain)
+            return jointLineWithArc(polyline, chain->vertex(line), chain->endOf(line),
+                                    chain->vertex(arc), chain->endOf(arc), chain->polyline2d(),
+                                    points);
+        return jointLineWithArc(polyline, line, arc, points);
+    };
+    auto arcWithLine = [&](const KtGeCircArc2d &arc, std::uint32_t arcIndex, std::uint32_t line,
+                           KtGePoint3d &right, KtGePoint3d &left) {
+        if (chain)
+            return jointArcWithLine(polyline, arc, chain->vertex(arcIndex), chain->vertex(line),
+                                    chain->endOf(line), chain->polyline2d(), right, left);
+        return jointArcWithLine(polyline, arc, arcIndex, line, right, left);
+    };
+
     std::unique_ptr<PvGiPolylineActionBase> action;
     if (withAction) {
         action.reset(ktgiCreatePolylineAction(pattern.has, is2dPolyline(polyline.getDbPolyline()),
@@ -364,7 +577,7 @@ bool PvGiWorldDrawImpl::drawWidePolyline(const PvGiPolyline &polyline, PvGiWorld
         const std::uint32_t last = bound - 1;
         const KtDbPolyline::SegType lastType = polyline.segType(last);
         if (lastType == KtDbPolyline::kLine) {
-            if (jointLineWithLine(polyline, last, fromIndex, outline)) {
+            if (lineWithLine(last, fromIndex, outline)) {
                 savedRight = outline[3];
                 savedLeft = outline[2];
                 startAdjusted = true;
@@ -372,7 +585,7 @@ bool PvGiWorldDrawImpl::drawWidePolyline(const PvGiPolyline &polyline, PvGiWorld
         } else if (lastType == KtDbPolyline::kArc) {
             KtGeCircArc2d arc;
             polyline.getArcSegAt(last, arc);
-            startAdjusted = jointArcWithLine(polyline, arc, last, fromIndex, savedRight, savedLeft);
+            startAdjusted = arcWithLine(arc, last, fromIndex, savedRight, savedLeft);
         }
     }
 
@@ -478,7 +691,7 @@ bool PvGiWorldDrawImpl::drawWidePolyline(const PvGiPolyline &polyline, PvGiWorld
                 && polyline.segType(next) == KtDbPolyline::kLine) {
                 KtGeCircArc2d arc2d;
                 polyline.getArcSegAt(seg, arc2d);
-                startAdjusted = jointArcWithLine(polyline, arc2d, seg, next, savedRight, savedLeft);
+                startAdjusted = arcWithLine(arc2d, seg, next, savedRight, savedLeft);
             }
         } else if (type == KtDbPolyline::kLine) {
             KtGeLineSeg2d line;
@@ -509,9 +722,9 @@ bool PvGiWorldDrawImpl::drawWidePolyline(const PvGiPolyline &polyline, PvGiWorld
                     bool mitred = false;
                     outline.setLogicalLength(0);
                     if (nextType == KtDbPolyline::kArc)
-                        (void)jointLineWithArc(polyline, seg, next, outline);
+                        (void)lineWithArc(seg, next, outline);
                     else if (nextType == KtDbPolyline::kLine)
-                        mitred = jointLineWithLine(polyline, seg, next, outline);
+                        mitred = lineWithLine(seg, next, outline);
                     else
                         getPlineSegmentPoints(line, w0, w1, elevation, outline);
                     if (outline.length() < 4)

@@ -6,6 +6,7 @@
 #include "KtDbDatabase.h"
 #include "KtDbLinetypeTable.h"
 #include "KtDbLinetypeTableRecord.h"
+#include "KtDbObjectIterator.h"
 #include "KtDbPolyline.h"
 #include "KtGeCurve3d.h"
 #include "KtGeInterval.h"
@@ -18,6 +19,7 @@
 #include "PvDoTraitRecord.h"
 #include "PvGiContextImpl.h"
 #include "PvGiLinetypeEngine.h"
+#include "PvGiPolyline.h"
 #include "PvGsTestFakes.h"
 
 #include <gtest/gtest.h>
@@ -439,4 +441,30 @@ TEST(PvGiWidePolyline, TwoDimensionalPolylinesInAndOutOfADatabase)
         EXPECT_GT(subs[0]->getSubPlineId(), 0);
         EXPECT_EQ(polyline->close(), Tavo::eOk);
     }
+}
+
+TEST(PvGiWidePolyline, TwoDimensionalPolylineWalksItsFitVerticesOnly)
+{
+    PvDoTestDrawing drawing;
+    WideFixture f(0);
+    KtDb2dPolyline polyline;
+    for (const KtGePoint3d &p :
+         {KtGePoint3d(0, 0, 0), KtGePoint3d(5, 5, 0), KtGePoint3d(10, 0, 0), KtGePoint3d(15, 5, 0)})
+        ASSERT_EQ(polyline.appendVertex(new KtDb2dVertex(p)), Tavo::eOk);
+    ASSERT_EQ(polyline.splineFit(KtDb::kCubicSplinePoly2d, 4), Tavo::eOk);
+    int fit = 0;
+    int all = 0;
+    std::unique_ptr<KtDbObjectIterator> it(polyline.vertexIterator());
+    for (it->start(); !it->done(); it->step()) {
+        ++all;
+        if (KtDb2dVertex::cast(it->entity())->vertexType() != KtDb::kSplineCtlVertex2d)
+            ++fit;
+    }
+    ASSERT_LT(fit, all);
+
+    const PVGI_PLINE_HELPER::PvGi2dPolylineImpl adapter(&polyline);
+    EXPECT_TRUE(f.worldDraw.pline(adapter, 0, 0));
+    auto lines = f.recordsOf<PvDoPolyline2dDoubleRecord>();
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0]->pointCount(), fit);
 }
