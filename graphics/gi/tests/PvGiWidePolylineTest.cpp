@@ -468,3 +468,47 @@ TEST(PvGiWidePolyline, TwoDimensionalPolylineWalksItsFitVerticesOnly)
     ASSERT_EQ(lines.size(), 1u);
     EXPECT_EQ(lines[0]->pointCount(), fit);
 }
+
+TEST(PvGiWidePolyline, ExtrudedSolidPieceBecomesAClosedPrism)
+{
+    const KtGePoint3d square[4] = {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}};
+    const KtGeVector3d up(0, 0, 2);
+    const KtGeVector3d normal(0, 0, 1);
+    for (int mode : {0, 4}) {
+        SCOPED_TRACE(mode);
+        WideFixture f(mode);
+        f.view.setViewDir(KtGeVector3d(1, -1, 1));
+        // Solid in a line mode, any piece in a shaded one.
+        f.worldDraw.polygonProc(4, square, &normal, &up, true);
+        ASSERT_EQ(f.worldDraw.shells.size(), 1u);
+        const auto &shell = f.worldDraw.shells[0];
+        ASSERT_EQ(shell.vertices.size(), 8u);
+        expectAt(shell.vertices[0], 0, 0, 2);
+        expectAt(shell.vertices[6], 1, 1, 0);
+        const std::vector<int> prism = {4, 0, 1, 2, 3, 4, 7, 6, 5, 4, 4, 1, 0, 4, 5,
+                                        4, 2, 1, 5, 6, 4, 3, 2, 6, 7, 4, 0, 3, 7, 4};
+        EXPECT_EQ(shell.faces, prism);
+    }
+}
+
+TEST(PvGiWidePolyline, ModelTransformScalesOutlineAndDegradeWidth)
+{
+    WideFixture f(0);
+    KtGeMatrix3d scale;
+    scale.setToScaling(2.0);
+    ASSERT_TRUE(f.worldDraw.pushModelTransform(scale));
+    KtDbPolyline polyline;
+    build(polyline, {{0, 0}, {10, 0}});
+    polyline.setConstantWidth(1.0);
+    EXPECT_TRUE(f.draw(polyline));
+    ASSERT_TRUE(f.worldDraw.popModelTransform());
+
+    auto degrades = f.recordsOf<PvDoPlineDegrade2dDoubleRecord>();
+    ASSERT_EQ(degrades.size(), 1u);
+    EXPECT_DOUBLE_EQ(degrades[0]->maxWidth(), 2.0);
+    expectAt(degrades[0]->points()[1], 20, 0);
+    auto quads = f.recordsOf<PvDoPolygon2dDoubleRecord>();
+    ASSERT_EQ(quads.size(), 1u);
+    expectAt(quads[0]->points()[0], 0, -1);
+    expectAt(quads[0]->points()[2], 20, 1);
+}
