@@ -3,6 +3,7 @@
 
 #include "KtDb2dPolyline.h"
 #include "KtDb2dVertex.h"
+#include "KtDbBlockTableRecord.h"
 #include "KtDbDatabase.h"
 #include "KtDbLinetypeTable.h"
 #include "KtDbLinetypeTableRecord.h"
@@ -21,11 +22,15 @@
 #include "PvGiLinetypeEngine.h"
 #include "PvGiPolyline.h"
 #include "PvGsTestFakes.h"
+#include "PvTestSupport.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
+#include <fstream>
+#include <memory>
+#include <string>
 #include <vector>
 
 namespace {
@@ -511,4 +516,59 @@ TEST(PvGiWidePolyline, ModelTransformScalesOutlineAndDegradeWidth)
     ASSERT_EQ(quads.size(), 1u);
     expectAt(quads[0]->points()[0], 0, -1);
     expectAt(quads[0]->points()[2], 20, 1);
+}
+
+TEST(PvGiWidePolyline, PolylinesOfRealDrawingsRegenerateInEveryMode)
+{
+    const char *names[] = {"dxf/libredwg/test__test-data__example_2000.dxf",
+                           "dxf/ezdxf/examples__addons__drawing__data__usa.dxf",
+                           "dxf/ezdxf/examples__edgeminer__2_polylines.dxf"};
+    int drawn = 0;
+    for (const char *name : names) {
+        SCOPED_TRACE(name);
+        const std::string path = pvCorpusPath(name);
+        if (!std::ifstream(path).good())
+            continue;
+        PvDoTestDrawing drawing;
+        drawing.db = std::make_unique<KtDbDatabase>(false, true);
+        ASSERT_EQ(drawing.db->dxfIn(pvWiden(path).c_str()), Tavo::eOk);
+        KtDbObject *object = nullptr;
+        ASSERT_EQ(ktdbOpenKtDbObject(object, drawing.db->currentSpaceId(), KtDb::kForRead),
+                  Tavo::eOk);
+        auto *space = KtDbBlockTableRecord::cast(object);
+        ASSERT_NE(space, nullptr);
+        KtDbBlockTableRecordIterator *raw = nullptr;
+        ASSERT_EQ(space->newIterator(raw), Tavo::eOk);
+        std::unique_ptr<KtDbBlockTableRecordIterator> it(raw);
+        for (; !it->done(); it->step()) {
+            KtDbObjectId id;
+            (void)it->getEntityId(id);
+            KtDbObject *entity = nullptr;
+            if (ktdbOpenKtDbObject(entity, id, KtDb::kForRead) != Tavo::eOk)
+                continue;
+            auto *lw = KtDbPolyline::cast(entity);
+            auto *p2d = KtDb2dPolyline::cast(entity);
+            for (int mode : {0, 2, 4}) {
+                if (!lw && !p2d)
+                    break;
+                WideFixture f(mode);
+                f.view.setViewDir(KtGeVector3d(1, -1, 1));
+                f.worldDraw.context()->setDatabase(drawing.db.get());
+                const bool ok = lw ? f.draw(*lw) : f.worldDraw.pline2d(p2d, &f.worldDraw, 0, 0);
+                EXPECT_TRUE(ok);
+                for (PvDoDisplayRecord *r : f.records())
+                    if (auto *solid = dynamic_cast<PvDoPolyline3dRecord *>(r))
+                        for (int i = 0; i < solid->pointCount(); ++i)
+                            ASSERT_TRUE(std::isfinite(solid->points()[i].x)
+                                        && std::isfinite(solid->points()[i].y)
+                                        && std::isfinite(solid->points()[i].z));
+                if (mode == 0 && !f.records().empty())
+                    ++drawn;
+            }
+            (void)entity->close();
+        }
+        (void)space->close();
+    }
+    if (drawn == 0)
+        GTEST_SKIP() << "no corpus polylines";
 }
