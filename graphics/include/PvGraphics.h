@@ -118,5 +118,7 @@
 #include "CRendererStatusAutoRestore.h"
 
 // Polyline access interface, adapters and actions (pline).
+#include "PvGiLinetypeEngine.h"
+#include "PvGiPlineHelper.h"
 #include "PvGiPolyline.h"
 #include "PvGiPolylineAction.h"

@@ -9,6 +9,7 @@
 #include "KtGiSubEntityTraitsBase.h"
 #include "KtGiTypes.h"
 #include "KtPsPlotStyleTable.h"
+#include "PvGiLinetypeEngine.h"
 #include "PvGiWorldDrawBase.h"
 #include "PvGrMatrix3d.h"
 #include "PvGraphicsExport.h"
@@ -220,6 +221,7 @@ class PvDoManager;
 class PvDoPlotStyleTraitRecord;
 struct PvGiLayerTraitsData;
 class PvGsViewImpl;
+class PvGiPolyline;
 struct KtGiPolyPolygon3d;
 
 struct resbuf;
@@ -611,6 +613,37 @@ public:
     // end (textout)
 
     // (wide)
+public:
+    /// Draws a lightweight or 2D polyline read through polyline: thin segments as polylines,
+    /// wide ones as joined outline quadrilaterals (boxes with a thickness), and a degrade record
+    /// for a constant-width polyline without a pattern. Segments fromIndex up to bound (0: all).
+    /// False when the layer is not drawn.
+    bool pline(const PvGiPolyline &polyline, std::uint32_t fromIndex, std::uint32_t bound) const;
+    /// The same into worldDraw (this world draw when it is not one), with a polyline action
+    /// giving the markers and the flushing of the segments of a 2D polyline in a database.
+    bool plineForGi(const PvGiPolyline &polyline, TavoGiWorldDraw *worldDraw,
+                    std::uint32_t fromIndex, std::uint32_t bound) const;
+
+    /// The engine that divides geometry by a linetype; the world draw's own one unless another
+    /// was set (not owned; null returns to the own one).
+    PvGiLinetypeEngineImpl *linetypeEngine() const
+    {
+        return m_pLinetypeEngine ? m_pLinetypeEngine : &m_linetypeEngine;
+    }
+
+    void setLinetypeEngine(PvGiLinetypeEngineImpl *engine) { m_pLinetypeEngine = engine; }
+
+    /// Draws points with the linetype polyline data; true when nothing was drawn through the
+    /// linetype. Until the linetype decision is available the points are drawn plainly.
+    virtual bool polylineLtypeDraw(int count, const KtGePoint3d *points, const KtGeVector3d *normal,
+                                   const KtGeVector3d *extrusion, std::int64_t marker);
+
+private:
+    bool drawWidePolyline(const PvGiPolyline &polyline, PvGiWorldDrawImpl &target,
+                          std::uint32_t fromIndex, std::uint32_t bound, bool withAction) const;
+
+    mutable PvGiLinetypeEngineImpl m_linetypeEngine;
+    PvGiLinetypeEngineImpl *m_pLinetypeEngine = nullptr;
     // end (wide)
 
     // (core3)

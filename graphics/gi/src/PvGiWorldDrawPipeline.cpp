@@ -8,6 +8,7 @@
 #include "PvDoPolyline2dLongRecord.h"
 #include "PvDoPolyline3dRecord.h"
 #include "PvGiContextImpl.h"
+#include "PvGiPlineHelper.h"
 #include "PvGsViewImpl.h"
 
 #include <cmath>
@@ -207,7 +208,16 @@ void PvGiWorldDrawImpl::polygonProc(int count, const KtGePoint3d *points,
     }
     const KtGeVector3d &e = *extrusion;
     if (solid || !lineMode()) {
-        // The closed prism waits for the wide-polyline helper's face list.
+        // A closed prism: the moved cap first, then the piece itself.
+        std::vector<KtGePoint3d> prism(2 * static_cast<std::size_t>(count));
+        for (int i = 0; i < count; ++i) {
+            prism[i] = points[i] + e;
+            prism[count + i] = points[i];
+        }
+        KtArray<int> faces;
+        PVGI_PLINE_HELPER::buildSolid(2 * count, faces);
+        shellProc(2 * count, prism.data(), faces.length(), faces.asArrayPtr(), nullptr, nullptr,
+                  nullptr);
         return;
     }
     for (int i = 0; i < count; ++i) {

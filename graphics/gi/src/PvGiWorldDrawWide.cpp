@@ -1,20 +1,812 @@
 // Wide and bulged polylines of the world-draw sink.
 
+#include "KtDb2dPolyline.h"
+#include "KtDb2dVertex.h"
+#include "KtDbDatabase.h"
+#include "KtDbDictionaryWithDefault.h"
+#include "KtDbFunctions.h"
+#include "KtDbLinetypeTableRecord.h"
+#include "KtDbObjectIterator.h"
+#include "KtDbPolyline.h"
+#include "KtGeCircArc2d.h"
+#include "KtGeCircArc3d.h"
+#include "KtGeEllipArc3d.h"
+#include "KtGeExtents3d.h"
+#include "KtGeLineSeg2d.h"
+#include "KtGeLineSeg3d.h"
+#include "KtGePoint2d.h"
+#include "KtGsView.h"
+#include "KtRxClass.h"
+#include "PvDoDisplayObject.h"
+#include "PvDoPlineDegradeRecord.h"
 #include "PvGiContextImpl.h"
+#include "PvGiLayerTraitsData.h"
+#include "PvGiPlineHelper.h"
+#include "PvGiPolyline.h"
+#include "PvGiPolylineAction.h"
+#include "PvGsViewImpl.h"
 
-bool PvGiWorldDrawImpl::pline(const KtDbPolyline &, std::uint32_t, std::uint32_t) const
+#include <algorithm>
+#include <cmath>
+#include <memory>
+#include <string>
+#include <vector>
+
+using namespace PVGI_PLINE_HELPER;
+
+namespace {
+
+constexpr double kZero = 1e-10;
+constexpr double kThicknessZero = 1e-12;
+constexpr int kMaxArcSamples = 401;
+constexpr int kMinArcSamples = 3;
+
+// The faces of an outline with a thickness: points 4-7 lie over points 0-3.
+const int kBoxFaces[30] = {4, 0, 1, 2, 3, 4, 0, 1, 5, 4, 4, 4, 5, 6, 7,
+                           4, 2, 3, 7, 6, 4, 0, 3, 7, 4, 4, 1, 2, 6, 5};
+const int kQuadFaces[5] = {4, 0, 1, 2, 3};
+
+/// A scratch point array of the regeneration, kept for the life of the process.
+KtArray<KtGePoint3d> &scratch(int which)
 {
-    return false;
+    static KtArray<KtGePoint3d> arrays[4] = {
+            KtArray<KtGePoint3d>(64, 8), KtArray<KtGePoint3d>(64, 8), KtArray<KtGePoint3d>(64, 8),
+            KtArray<KtGePoint3d>(64, 8)};
+    return arrays[which];
 }
 
-bool PvGiWorldDrawImpl::pline2d(KtDb2dPolyline *, TavoGiWorldDraw *, std::uint32_t,
-                                std::uint32_t) const
+/// The name of a plot style id in the database's plot-style-name dictionary, or empty.
+std::wstring plotStyleNameOf(KtDbDatabase *database, KtDbObjectId styleId)
 {
-    return false;
+    if (!database || styleId.isNull())
+        return {};
+    KtDbDictionaryWithDefault *dictionary = nullptr;
+    if (database->getPlotStyleNameDictionary(dictionary, KtDb::kForRead) != Tavo::eOk
+        || !dictionary)
+        return {};
+    std::wstring name;
+    wchar_t *found = nullptr;
+    if (dictionary->nameAt(styleId, found) == Tavo::eOk && found)
+        name = found;
+    delete[] found;
+    dictionary->close();
+    return name;
 }
 
-bool PvGiWorldDrawImpl::plinelw(KtDbPolyline *, TavoGiWorldDraw *, std::uint32_t,
-                                std::uint32_t) const
+/// The number of samples of an arc of that sweep and radius: chords that stay within the
+/// world draw's circle deviation, at least three, at most as many as a plotted circle gets.
+int arcSampleCount(const PvGiWorldDrawImpl &sink, double sweep, double radius,
+                   const KtGePoint3d &center)
 {
-    return false;
+    const double deviation = sink.deviation(kKtGiMaxDevForCircle, center);
+    if (!(radius > kZero) || !(deviation > 0.0) || deviation >= radius)
+        return kMinArcSamples;
+    const double step = 2.0 * std::acos(1.0 - deviation / radius);
+    if (!(step > 0.0))
+        return kMaxArcSamples;
+    const double chords = std::ceil(std::fabs(sweep) / step);
+    return static_cast<int>(
+            std::clamp(chords + 1.0, double(kMinArcSamples), double(kMaxArcSamples)));
+}
+
+bool isLightweight(const KtDbCurve *curve)
+{
+    const KtRxClass *cls = KtDbPolyline::desc();
+    return curve && cls && curve->isA() && curve->isA()->isDerivedFrom(cls);
+}
+
+bool is2dPolyline(const KtDbCurve *curve)
+{
+    const KtRxClass *cls = KtDb2dPolyline::desc();
+    return curve && cls && curve->isA() && curve->isA()->isDerivedFrom(cls);
+}
+
+/// What the linetype of the polyline being drawn brings.
+struct Pattern
+{
+    bool has = false;
+    bool visible = false;
+    const KtDbLinetypeTableRecord *record = nullptr;
+    double scale = 1.0;
+};
+
+/// The vertices of a 2D polyline without its spline control vertices, read once and held
+/// (resident ones open for read) while the polyline is drawn. Segment i runs from vertex i to
+/// the next, back to the first on a closed polyline. A vertex that cannot be read ends the
+/// chain, which then holds the vertices before it.
+class VertexChain : public PvGiPolyline
+{
+public:
+    VertexChain(const PvGiPolyline &source, const KtDb2dPolyline *polyline)
+        : m_source(source), m_pPolyline(polyline)
+    {
+        std::unique_ptr<KtDbObjectIterator> it(polyline->vertexIterator());
+        if (!it)
+            return;
+        for (it->start(); !it->done(); it->step()) {
+            KtDb2dVertex *vertex = nullptr;
+            const KtDbObjectId id = it->objectId();
+            bool opened = false;
+            if (id.isValid()) {
+                KtDbObject *object = nullptr;
+                if (ktdbOpenKtDbObject(object, id, KtDb::kForRead) != Tavo::eOk || !object)
+                    break;
+                vertex = KtDb2dVertex::cast(object);
+                if (!vertex) {
+                    (void)object->close();
+                    break;
+                }
+                opened = true;
+            } else {
+                vertex = KtDb2dVertex::cast(it->entity());
+                if (!vertex)
+                    break;
+            }
+            if (vertex->vertexType() == KtDb::kSplineCtlVertex2d) {
+                if (opened)
+                    (void)vertex->close();
+                continue;
+            }
+            m_vertices.push_back({vertex, opened});
+        }
+    }
+
+    ~VertexChain() override
+    {
+        for (const Held &held : m_vertices)
+            if (held.opened)
+                (void)held.vertex->close();
+    }
+
+    VertexChain(const VertexChain &) = delete;
+    VertexChain &operator=(const VertexChain &) = delete;
+
+    /// Vertex i, or null beyond the last.
+    const KtDb2dVertex *vertex(std::uint32_t index) const
+    {
+        return index < m_vertices.size() ? m_vertices[index].vertex : nullptr;
+    }
+
+    /// The vertex ending segment index: the next one, or the first after the last.
+    const KtDb2dVertex *endOf(std::uint32_t index) const
+    {
+        if (index + 1 < m_vertices.size())
+            return m_vertices[index + 1].vertex;
+        return index < m_vertices.size() && isClosed() ? m_vertices.front().vertex : nullptr;
+    }
+
+    const KtDb2dPolyline *polyline2d() const { return m_pPolyline; }
+
+    std::uint32_t numVerts() const override
+    {
+        return static_cast<std::uint32_t>(m_vertices.size());
+    }
+
+    bool isClosed() const override { return m_source.isClosed(); }
+
+    KtGeVector3d normal() const override { return m_source.normal(); }
+
+    double thickness() const override { return m_source.thickness(); }
+
+    double getConstantWidth() const override
+    {
+        double width = -1.0;
+        for (const Held &held : m_vertices) {
+            const double start = held.vertex->startWidth();
+            if (std::fabs(start - held.vertex->endWidth()) > kZero)
+                return 0.0;
+            if (width < 0.0)
+                width = start;
+            else if (std::fabs(start - width) > kZero)
+                return 0.0;
+        }
+        return std::max(width, 0.0);
+    }
+
+    bool hasWidth() const override
+    {
+        for (const Held &held : m_vertices)
+            if (std::fabs(held.vertex->startWidth()) > kZero
+                || std::fabs(held.vertex->endWidth()) > kZero)
+                return true;
+        return false;
+    }
+
+    bool hasPlinegen() const override { return m_source.hasPlinegen(); }
+
+    double elevation() const override { return m_source.elevation(); }
+
+    KtDbPolyline::SegType segType(std::uint32_t index) const override
+    {
+        const KtDb2dVertex *start = vertex(index);
+        if (!start)
+            return KtDbPolyline::kEmpty;
+        const KtDb2dVertex *end = endOf(index);
+        if (!end)
+            return KtDbPolyline::kPoint;
+        const KtGePoint3d a = start->position();
+        const KtGePoint3d b = end->position();
+        if (KtGePoint2d(a.x, a.y).isEqualTo(KtGePoint2d(b.x, b.y)))
+            return KtDbPolyline::kCoincident;
+        return static_cast<KtDbPolyline::SegType>(SegType(start));
+    }
+
+    void getLineSegAt(std::uint32_t index, KtGeLineSeg2d &segment) const override
+    {
+        GetLineSeg(vertex(index), endOf(index), m_pPolyline, segment);
+    }
+
+    void getLineSegAt(std::uint32_t index, KtGeLineSeg3d &segment) const override
+    {
+        if (!vertex(index) || !endOf(index))
+            return;
+        KtGeLineSeg2d flat;
+        getLineSegAt(index, flat);
+        const KtGeMatrix3d toWorld = KtGeMatrix3d::planeToWorld(normal());
+        const double z = elevation();
+        segment.set(toWorld * KtGePoint3d(flat.startPoint().x, flat.startPoint().y, z),
+                    toWorld * KtGePoint3d(flat.endPoint().x, flat.endPoint().y, z));
+    }
+
+    void getArcSegAt(std::uint32_t index, KtGeCircArc2d &arc) const override
+    {
+        GetArcSeg(vertex(index), endOf(index), m_pPolyline, arc);
+    }
+
+    void getArcSegAt(std::uint32_t index, KtGeCircArc3d &arc) const override
+    {
+        GetArcSeg(vertex(index), endOf(index), m_pPolyline, arc);
+    }
+
+    void getPointAt(std::uint32_t index, KtGePoint2d &point) const override
+    {
+        if (const KtDb2dVertex *v = vertex(index))
+            point.set(v->position().x, v->position().y);
+    }
+
+    double getBulgeAt(std::uint32_t index) const override
+    {
+        const KtDb2dVertex *v = vertex(index);
+        return v ? v->bulge() : 0.0;
+    }
+
+    void getWidthsAt(std::uint32_t index, double &startWidth, double &endWidth) const override
+    {
+        if (const KtDb2dVertex *v = vertex(index)) {
+            startWidth = v->startWidth();
+            endWidth = v->endWidth();
+        }
+    }
+
+    KtDbCurve *getDbPolyline() const override { return m_source.getDbPolyline(); }
+
+private:
+    struct Held
+    {
+        KtDb2dVertex *vertex;
+        bool opened;
+    };
+
+    const PvGiPolyline &m_source;
+    const KtDb2dPolyline *m_pPolyline;
+    std::vector<Held> m_vertices;
+};
+} // namespace
+
+bool PvGiWorldDrawImpl::polylineLtypeDraw(int count, const KtGePoint3d *points,
+                                          const KtGeVector3d *normal, const KtGeVector3d *,
+                                          std::int64_t marker)
+{
+    if (!points || count < 2)
+        return true;
+    polylineDraw(count, points, normal, nullptr, marker);
+    return true;
+}
+
+bool PvGiWorldDrawImpl::pline(const KtDbPolyline &polyline, std::uint32_t fromIndex,
+                              std::uint32_t segmentCount) const
+{
+    auto *self = const_cast<PvGiWorldDrawImpl *>(this);
+    if (!self->isCurrentSegmentNeedToDraw())
+        return false;
+    const PvGiPolylineImpl adapter(&polyline);
+    (void)pline(adapter, fromIndex, segmentCount);
+    return true;
+}
+
+bool PvGiWorldDrawImpl::plinelw(KtDbPolyline *polyline, TavoGiWorldDraw *, std::uint32_t fromIndex,
+                                std::uint32_t segmentCount) const
+{
+    auto *self = const_cast<PvGiWorldDrawImpl *>(this);
+    if (!polyline || !self->isCurrentSegmentNeedToDraw())
+        return false;
+    const PvGiPolylineImpl adapter(polyline);
+    (void)pline(adapter, fromIndex, segmentCount);
+    return true;
+}
+
+bool PvGiWorldDrawImpl::pline2d(KtDb2dPolyline *polyline, TavoGiWorldDraw *worldDraw,
+                                std::uint32_t fromIndex, std::uint32_t segmentCount) const
+{
+    auto *self = const_cast<PvGiWorldDrawImpl *>(this);
+    if (!polyline || !self->isCurrentSegmentNeedToDraw())
+        return false;
+    if (!polyline->objectId().isNull()) {
+        const PvGi2dPolylineImpl adapter(polyline);
+        (void)plineForGi(adapter, worldDraw, fromIndex, segmentCount);
+        return true;
+    }
+    // A polyline outside a database is drawn through a lightweight copy.
+    auto lightweight = std::make_unique<KtDbPolyline>();
+    KtDbEntity *source = polyline;
+    if (lightweight->convertFrom(source, false) == Tavo::eOk) {
+        if (worldDraw)
+            (void)worldDraw->tavoGeometry().pline(*lightweight, fromIndex, segmentCount);
+        else
+            (void)pline(*lightweight, fromIndex, segmentCount);
+    }
+    return true;
+}
+
+bool PvGiWorldDrawImpl::pline(const PvGiPolyline &polyline, std::uint32_t fromIndex,
+                              std::uint32_t bound) const
+{
+    auto *self = const_cast<PvGiWorldDrawImpl *>(this);
+    if (!self->isCurrentSegmentNeedToDraw())
+        return false;
+    // A 2D polyline is drawn over its vertices read once, without its control vertices.
+    if (is2dPolyline(polyline.getDbPolyline())) {
+        const VertexChain chain(polyline,
+                                static_cast<const KtDb2dPolyline *>(polyline.getDbPolyline()));
+        return drawWidePolyline(chain, *self, fromIndex, bound, false);
+    }
+    return drawWidePolyline(polyline, *self, fromIndex, bound, false);
+}
+
+bool PvGiWorldDrawImpl::plineForGi(const PvGiPolyline &polyline, TavoGiWorldDraw *worldDraw,
+                                   std::uint32_t fromIndex, std::uint32_t bound) const
+{
+    auto *self = const_cast<PvGiWorldDrawImpl *>(this);
+    const KtDbCurve *curve = polyline.getDbPolyline();
+    if (!(isLightweight(curve) || is2dPolyline(curve)) || curve->objectId().isNull())
+        return false;
+    PvGiWorldDrawImpl *target = dynamic_cast<PvGiWorldDrawImpl *>(worldDraw);
+    if (!target)
+        target = self;
+    if (!target->isCurrentSegmentNeedToDraw())
+        return false;
+    return drawWidePolyline(polyline, *target, fromIndex, bound, true);
+}
+
+bool PvGiWorldDrawImpl::drawWidePolyline(const PvGiPolyline &polyline, PvGiWorldDrawImpl &target,
+                                         std::uint32_t fromIndex, std::uint32_t bound,
+                                         bool withAction) const
+{
+    PvGiSubEntityTraitsImpl &traits = target.subEntityTraits();
+
+    // Linetype and colour, resolved against the layer and the enclosing reference.
+    KtDbObjectId linetypeId = traits.lineTypeId();
+    KtCmEntityColor color = traits.trueColor();
+    if (m_pView) {
+        if (m_pView->isLayerZero(traits.layerId()) && !m_byBlockTraits.layerId().isNull())
+            traits.setLayer(m_byBlockTraits.layerId());
+        const PvGiLayerTraitsData *layer = m_pView->getLayerTraits(traits.layerId());
+        (void)affectLineType(linetypeId, layer);
+        if (color.colorMethod() == KtCmEntityColor::kByLayer) {
+            if (layer)
+                color = layer->color;
+        } else if (color.colorMethod() == KtCmEntityColor::kByBlock) {
+            color = m_byBlockTraits.trueColor();
+        } else if (color.colorMethod() == KtCmEntityColor::kByACI) {
+            if (color.colorIndex() == 0)
+                color = m_byBlockTraits.trueColor();
+            else if (color.colorIndex() == 256 && layer)
+                color = layer->color;
+        }
+    }
+
+    // A plot style may replace the linetype.
+    bool plotStyleLinetype = false;
+    {
+        KtPsPlotStyleData data;
+        data.lineType = KtPs::kUseObjectLinetype;
+        const int type = m_context.plotStyleType();
+        if (type == 2) {
+            KtDbObjectId styleId;
+            (void)traits.getPlotStyleNameId(styleId);
+            const std::wstring name = plotStyleNameOf(m_context.database(), styleId);
+            if (!name.empty())
+                m_context.plotStyle(name.c_str(), data);
+        } else if (type == 1 && color.colorMethod() == KtCmEntityColor::kByACI) {
+            m_context.plotStyle(color.colorIndex() - 1, data);
+        }
+        plotStyleLinetype = data.lineType != KtPs::kUseObjectLinetype;
+    }
+
+    // The pattern. Its length is read while the record is open; the engine reads the closed
+    // record later, which stays in memory while its database lives.
+    Pattern pattern;
+    double unitsPerPixel = 0.0;
+    KtDbDatabase *database = m_context.database();
+    if (!linetypeId.isNull() && !plotStyleLinetype
+        && !(database && linetypeId == database->continuousLinetype())) {
+        KtDbObject *object = nullptr;
+        if (ktdbOpenKtDbObject(object, linetypeId, KtDb::kForRead) == Tavo::eOk && object) {
+            auto *record = dynamic_cast<KtDbLinetypeTableRecord *>(object);
+            if (record && record->numDashes() >= 1) {
+                pattern.has = true;
+                pattern.record = record;
+                pattern.scale = traits.lineTypeScale() * m_linetypeScale;
+                double sum = 0.0;
+                for (int i = 0; i < record->numDashes(); ++i)
+                    sum += std::fabs(record->dashLengthAt(i));
+                const double length = std::fabs(sum * pattern.scale);
+                if (m_pView) {
+                    KtGsDCRectDouble rect;
+                    m_pView->getViewport(rect);
+                    const double height = std::fabs(rect.m_max.y - rect.m_min.y);
+                    if (height > 0.0)
+                        unitsPerPixel = m_pView->fieldHeight() / height;
+                }
+                pattern.visible = length > unitsPerPixel;
+            }
+            object->close();
+        }
+    }
+
+    // The frame: the plane of the polyline under the current model transform.
+    const KtGeVector3d ownNormal = polyline.normal();
+    KtGeMatrix3d model;
+    model(3, 3) = 0.0; // stays 0 while there is no model transform
+    getModelToWorldTransform(model);
+    const bool hasModel = model(3, 3) != 0.0;
+    const bool modelMoves = hasModel && !model.isEqualTo(KtGeMatrix3d::kIdentity);
+    PvGrMatrix3d combined(KtGeMatrix3d::planeToWorld(ownNormal));
+    if (modelMoves)
+        combined = PvGrMatrix3d(model) * combined;
+    KtGeVector3d passedNormal = ownNormal;
+    bool hasNormal = true;
+    if (hasModel) {
+        KtGeVector3d x = KtGeVector3d::kXAxis;
+        KtGeVector3d y = KtGeVector3d::kYAxis;
+        x.transformBy(model);
+        y.transformBy(model);
+        passedNormal = x.crossProduct(y);
+        hasNormal = !passedNormal.isZeroLength();
+        if (hasNormal)
+            passedNormal.normalize();
+    }
+    const KtGeVector3d *normal = hasNormal ? &passedNormal : nullptr;
+    KtGeVector3d thickVector;
+    const KtGeVector3d *thick = nullptr;
+    if (std::fabs(polyline.thickness()) > kThicknessZero) {
+        thickVector = ownNormal * polyline.thickness();
+        if (modelMoves)
+            thickVector.transformBy(model);
+        thick = &thickVector;
+    }
+    const double elevation = polyline.elevation();
+    auto map = [&](const KtGePoint2d &p) { return combined * KtGePoint3d(p.x, p.y, elevation); };
+
+    // The segments drawn.
+    const std::uint32_t vertexCount = polyline.numVerts();
+    const bool closed = polyline.isClosed();
+    const std::uint32_t segments = vertexCount == 0 ? 0 : (closed ? vertexCount : vertexCount - 1);
+    if (bound == 0) {
+        if (vertexCount == 0)
+            return true;
+        if (vertexCount == 1) {
+            KtGePoint2d p;
+            polyline.getPointAt(0, p);
+            const KtGePoint3d dot[2] = {map(p), map(p)};
+            target.polylineDraw(2, dot, normal, nullptr, -1);
+            return true;
+        }
+        bound = segments;
+    }
+    bound = std::min(bound, segments);
+    if (fromIndex >= bound)
+        return true;
+
+    const double cw = polyline.getConstantWidth();
+    const bool constantWidth = std::fabs(cw) > kZero;
+    const bool plinegen = polyline.hasPlinegen();
+    const bool wholeClosed = closed && fromIndex == 0 && bound == vertexCount;
+    const bool widthRun = constantWidth && plinegen && pattern.has;
+    const bool perSegment = !plinegen && pattern.has;
+    const bool wrapAround =
+            plinegen && wholeClosed && pattern.has && (constantWidth || !polyline.hasWidth());
+    const bool accumulateArcs = constantWidth || !pattern.has || plinegen;
+    const CPlineLineTypeData linetypeData{normal, pattern.record, pattern.scale};
+
+    KtArray<KtGePoint3d> &thin = scratch(0);
+    KtArray<KtGePoint3d> &centre = scratch(1);
+    KtArray<KtGePoint3d> &samples = scratch(2);
+    KtArray<KtGePoint3d> &outline = scratch(3);
+    thin.setLogicalLength(0);
+    centre.setLogicalLength(0);
+    samples.setLogicalLength(0);
+    outline.setLogicalLength(0);
+
+    // The joints: over the vertices themselves when the polyline is a vertex chain.
+    const auto *chain = dynamic_cast<const VertexChain *>(&polyline);
+    auto lineWithLine = [&](std::uint32_t a, std::uint32_t b, KtArray<KtGePoint3d> &points) {
+        if (chain)
+            return jointLineWithLine(polyline, chain->vertex(a), chain->endOf(a), chain->vertex(b),
+                                     chain->endOf(b), chain->polyline2d(), points);
+        return jointLineWithLine(polyline, a, b, points);
+    };
+    auto lineWithArc = [&](std::uint32_t line, std::uint32_t arc, KtArray<KtGePoint3d> &points) {
+        if (chain)
+            return jointLineWithArc(polyline, chain->vertex(line), chain->endOf(line),
+                                    chain->vertex(arc), chain->endOf(arc), chain->polyline2d(),
+                                    points);
+        return jointLineWithArc(polyline, line, arc, points);
+    };
+    auto arcWithLine = [&](const KtGeCircArc2d &arc, std::uint32_t arcIndex, std::uint32_t line,
+                           KtGePoint3d &right, KtGePoint3d &left) {
+        if (chain)
+            return jointArcWithLine(polyline, arc, chain->vertex(arcIndex), chain->vertex(line),
+                                    chain->endOf(line), chain->polyline2d(), right, left);
+        return jointArcWithLine(polyline, arc, arcIndex, line, right, left);
+    };
+
+    std::unique_ptr<PvGiPolylineActionBase> action;
+    if (withAction) {
+        action.reset(ktgiCreatePolylineAction(pattern.has, is2dPolyline(polyline.getDbPolyline()),
+                                              perSegment));
+        action->setWorldDraw(&target);
+        action->init(polyline.getDbPolyline(), fromIndex);
+    }
+    const bool markSegments = withAction && isLightweight(polyline.getDbPolyline());
+    auto marker = [&]() -> std::int64_t { return action ? action->curSubId() : -1; };
+    PvGiLinetypeEngineImpl *engine = linetypeEngine();
+    auto flushLinetyped = [&]() {
+        if (pattern.has && pattern.visible && constantWidth)
+            fushLineSegsLineType(&target, thin, engine, linetypeData, cw * m_modelScale,
+                                 perSegment);
+        else
+            flushThinLineSegs(&target, thin, normal, thick, perSegment, marker());
+    };
+
+    // The joint carried from one segment to the next.
+    KtGePoint3d savedRight;
+    KtGePoint3d savedLeft;
+    bool startAdjusted = false;
+    if (closed && polyline.segType(fromIndex) == KtDbPolyline::kLine) {
+        const std::uint32_t last = bound - 1;
+        const KtDbPolyline::SegType lastType = polyline.segType(last);
+        if (lastType == KtDbPolyline::kLine) {
+            if (lineWithLine(last, fromIndex, outline)) {
+                savedRight = outline[3];
+                savedLeft = outline[2];
+                startAdjusted = true;
+            }
+        } else if (lastType == KtDbPolyline::kArc) {
+            KtGeCircArc2d arc;
+            polyline.getArcSegAt(last, arc);
+            startAdjusted = arcWithLine(arc, last, fromIndex, savedRight, savedLeft);
+        }
+    }
+
+    // The degrade record of a constant-width polyline, filled in at the end.
+    PvDoDisplayRecord *degrade = nullptr;
+    PvDoDisplayObject *current = target.getCurrentDisplayObject();
+    if (!pattern.has && current && constantWidth) {
+        const bool threeD = !m_pView || m_pView->mode() > 1;
+        if (threeD)
+            degrade = new PvDoPlineDegrade3dRecord;
+        else if (target.integerCoordinates())
+            degrade = new PvDoPlineDegrade2dLongRecord;
+        else
+            degrade = new PvDoPlineDegrade2dDoubleRecord;
+        target.createTraitRecord();
+        current->addWorldDrawRecord(degrade);
+    }
+
+    auto drawQuad = [&](const KtGePoint3d quad[4]) {
+        if (m_pView && m_pView->mode() > 2) {
+            if (thick) {
+                KtGePoint3d box[8];
+                for (int i = 0; i < 4; ++i) {
+                    box[i] = quad[i];
+                    box[i + 4] = quad[i] + *thick;
+                }
+                target.shellProc(8, box, 30, kBoxFaces, nullptr, nullptr, nullptr);
+            } else {
+                target.shellProc(4, quad, 5, kQuadFaces, nullptr, nullptr, nullptr);
+            }
+            return;
+        }
+        const KtGePoint3d closedQuad[5] = {quad[0], quad[1], quad[2], quad[3], quad[0]};
+        target.polygonProc(5, closedQuad, normal, thick, false);
+    };
+
+    for (std::uint32_t counter = fromIndex; counter < bound; ++counter) {
+        std::uint32_t seg = counter;
+        if (wrapAround)
+            seg = counter + 1 < bound ? counter + 1 : fromIndex;
+        if (action) {
+            action->beginSegment(thin);
+            if (markSegments)
+                traits.setSelectionMarker(static_cast<std::int64_t>(seg) + 1);
+        }
+        double w0 = cw;
+        double w1 = cw;
+        if (!constantWidth)
+            polyline.getWidthsAt(seg, w0, w1);
+        const bool wide = !widthRun && (w0 > 0.0 || w1 > 0.0);
+        const KtDbPolyline::SegType type = polyline.segType(seg);
+
+        if (type == KtDbPolyline::kCoincident) {
+            KtGePoint2d p;
+            polyline.getPointAt(seg, p);
+            thin.append(map(p));
+            thin.append(map(p));
+        } else if (type == KtDbPolyline::kArc) {
+            KtGeCircArc3d arc;
+            polyline.getArcSegAt(seg, arc);
+            const double radius = arc.radius();
+            KtGeEllipArc3d curve(arc);
+            if (modelMoves)
+                curve.transformBy(model);
+            const int count =
+                    arcSampleCount(*this, arc.endAng() - arc.startAng(), radius, curve.center());
+            samples.setLogicalLength(0);
+            curve.getSamplePoints(count, samples);
+            w0 = std::min(w0, 2.0 * radius);
+            w1 = std::min(w1, 2.0 * radius);
+            centre.append(samples);
+            if (wide) {
+                flushThinLineSegs(&target, thin, normal, thick, perSegment, marker());
+                bool done = false;
+                if (pattern.visible) {
+                    KtGeCircArc3d moved(arc);
+                    if (modelMoves)
+                        moved.transformBy(model);
+                    done = engine->tessellate(moved, combined.m_matrix, w0 * m_modelScale,
+                                              w1 * m_modelScale, &target, pattern.record,
+                                              pattern.scale, 1.0);
+                }
+                if (!done && samples.length() >= 2) {
+                    const PvGiArcWidthEval width(w0, w1, radius, samples, curve.center());
+                    const int n = samples.length();
+                    extendWidth(samples, width);
+                    for (int k = 0; k + 1 < n; ++k) {
+                        const KtGePoint3d quad[4] = {samples[k], samples[k + 1],
+                                                     samples[2 * n - 2 - k],
+                                                     samples[2 * n - 1 - k]};
+                        target.polygonProc(4, quad, normal, thick, false);
+                    }
+                }
+            } else if (accumulateArcs) {
+                thin.append(samples);
+            } else {
+                flushThinLineSegs(&target, thin, normal, thick, perSegment, marker());
+                flushThinLineSegs(&target, samples, normal, thick, false, marker());
+            }
+            startAdjusted = false;
+            const std::uint32_t next = seg + 1;
+            if (!widthRun && !pattern.has && next < bound
+                && polyline.segType(next) == KtDbPolyline::kLine) {
+                KtGeCircArc2d arc2d;
+                polyline.getArcSegAt(seg, arc2d);
+                startAdjusted = arcWithLine(arc2d, seg, next, savedRight, savedLeft);
+            }
+        } else if (type == KtDbPolyline::kLine) {
+            KtGeLineSeg2d line;
+            polyline.getLineSegAt(seg, line);
+            const KtGePoint3d start = map(line.startPoint());
+            const KtGePoint3d end = map(line.endPoint());
+            if (centre.isEmpty())
+                centre.append(start);
+            centre.append(end);
+            if (wide) {
+                flushThinLineSegs(&target, thin, normal, thick, perSegment, marker());
+                bool done = false;
+                if (pattern.visible) {
+                    const KtGeLineSeg3d segment3d(start, end);
+                    done = engine->tessellate(segment3d, combined.m_matrix, w0 * m_modelScale,
+                                              w1 * m_modelScale, &target, pattern.record,
+                                              pattern.scale);
+                }
+                if (!done) {
+                    std::uint32_t next = seg + 1;
+                    bool hasNext = next < bound;
+                    if (!hasNext && closed) {
+                        next = fromIndex;
+                        hasNext = true;
+                    }
+                    const KtDbPolyline::SegType nextType =
+                            hasNext ? polyline.segType(next) : KtDbPolyline::kEmpty;
+                    bool mitred = false;
+                    outline.setLogicalLength(0);
+                    if (nextType == KtDbPolyline::kArc)
+                        (void)lineWithArc(seg, next, outline);
+                    else if (nextType == KtDbPolyline::kLine)
+                        mitred = lineWithLine(seg, next, outline);
+                    else
+                        getPlineSegmentPoints(line, w0, w1, elevation, outline);
+                    if (outline.length() < 4)
+                        getPlineSegmentPoints(line, w0, w1, elevation, outline);
+                    if (outline.length() >= 4) {
+                        if (startAdjusted) {
+                            outline[0] = savedRight;
+                            outline[1] = savedLeft;
+                        }
+                        if (mitred) {
+                            savedRight = outline[3];
+                            savedLeft = outline[2];
+                            startAdjusted = true;
+                        } else {
+                            startAdjusted = false;
+                        }
+                        KtGePoint3d quad[4];
+                        for (int i = 0; i < 4; ++i)
+                            quad[i] = combined * outline[i];
+                        drawQuad(quad);
+                    }
+                }
+            } else {
+                if (pattern.has || thin.isEmpty())
+                    thin.append(start);
+                thin.append(end);
+                startAdjusted = false;
+            }
+        }
+
+        if (action) {
+            if (action->flushStrategy() & 1)
+                flushLinetyped();
+            if (!action->nextSegment(static_cast<std::uint32_t>(thin.length())))
+                break;
+        }
+    }
+
+    if (action) {
+        if (action->flushStrategy() & 2)
+            flushLinetyped();
+        action->end();
+        action.reset();
+    } else if (pattern.has && pattern.visible && constantWidth) {
+        fushLineSegsLineType(&target, thin, engine, linetypeData, cw * m_modelScale, perSegment);
+    } else {
+        flushThinLineSegs(&target, thin, normal, thick, perSegment, -1);
+    }
+    thin.setLogicalLength(0);
+
+    current = target.getCurrentDisplayObject();
+    if (degrade && centre.length() >= 2 && current) {
+        const unsigned int count = static_cast<unsigned int>(centre.length());
+        if (auto *solid = dynamic_cast<PvDoPlineDegrade3dRecord *>(degrade)) {
+            solid->setMaxWidth(cw);
+            solid->setVertexList(count, centre.asArrayPtr());
+        } else {
+            static std::vector<KtGePoint3d> s_flat;
+            if (s_flat.size() < count)
+                s_flat.resize(count);
+            const PvGrMatrix3d &toLimit = m_pView->wcsTo2dLimitMatrix(false);
+            for (unsigned int i = 0; i < count; ++i)
+                s_flat[i] = toLimit * centre[static_cast<int>(i)];
+            const double width = combined.classBits() != 0 ? cw * m_modelScale : cw;
+            if (auto *asLong = dynamic_cast<PvDoPlineDegrade2dLongRecord *>(degrade)) {
+                asLong->setMaxWidth(width);
+                asLong->setVertexList(count, s_flat.data());
+            } else if (auto *asDouble = dynamic_cast<PvDoPlineDegrade2dDoubleRecord *>(degrade)) {
+                asDouble->setMaxWidth(width);
+                asDouble->setVertexList(count, s_flat.data());
+            }
+        }
+        if (target.growExtents()) {
+            KtGeExtents3d box;
+            for (const KtGePoint3d &p : centre)
+                box.addPoint(p);
+            target.addToCurrentExtents(box);
+        }
+        degrade->setSkipRecord(current->getDisplyRecordTail());
+    }
+    centre.setLogicalLength(0);
+    samples.setLogicalLength(0);
+    outline.setLogicalLength(0);
+    return true;
 }

@@ -1,0 +1,57 @@
+// The linetype engine's forms decline until the pattern applier divides geometry.
+
+#include "PvGiLinetypeEngine.h"
+
+PvGiLinetypeEngineImpl::~PvGiLinetypeEngineImpl() = default;
+
+bool PvGiLinetypeEngineImpl::tessellate(bool, bool, int, const KtGePoint3d *, PvGiWorldDrawImpl *,
+                                        KtDbObjectId, double, const KtGeVector3d *)
+{
+    return false;
+}
+
+bool PvGiLinetypeEngineImpl::tessellate(const KtGeLineSeg3d &, const KtGeMatrix3d &, double, double,
+                                        PvGiWorldDrawImpl *, KtDbObjectId, double)
+{
+    return false;
+}
+
+bool PvGiLinetypeEngineImpl::tessellate(const KtGeCircArc3d &, const KtGeMatrix3d &, double, double,
+                                        PvGiWorldDrawImpl *, KtDbObjectId, double, double)
+{
+    return false;
+}
+
+bool PvGiLinetypeEngineImpl::tessellate(const KtGeCurve3d &, const KtGeVector3d *, double,
+                                        PvGiWorldDrawImpl *, KtDbObjectId, double)
+{
+    return false;
+}
+
+bool PvGiLinetypeEngineImpl::tessellate(bool, bool, int, const KtGePoint3d *, PvGiWorldDrawImpl *,
+                                        const KtDbLinetypeTableRecord *, double,
+                                        const KtGeVector3d *)
+{
+    return false;
+}
+
+bool PvGiLinetypeEngineImpl::tessellate(const KtGeLineSeg3d &, const KtGeMatrix3d &, double, double,
+                                        PvGiWorldDrawImpl *, const KtDbLinetypeTableRecord *,
+                                        double)
+{
+    return false;
+}
+
+bool PvGiLinetypeEngineImpl::tessellate(const KtGeCircArc3d &, const KtGeMatrix3d &, double, double,
+                                        PvGiWorldDrawImpl *, const KtDbLinetypeTableRecord *,
+                                        double, double)
+{
+    return false;
+}
+
+bool PvGiLinetypeEngineImpl::tessellate(const KtGeCurve3d &, const KtGeVector3d *, double,
+                                        PvGiWorldDrawImpl *, const KtDbLinetypeTableRecord *,
+                                        double)
+{
+    return false;
+}
