@@ -38,8 +38,6 @@ namespace {
 
 constexpr double kZero = 1e-10;
 constexpr double kThicknessZero = 1e-12;
-constexpr int kMaxArcSamples = 401;
-constexpr int kMinArcSamples = 3;
 
 // The faces of an outline with a thickness: points 4-7 lie over points 0-3.
 const int kBoxFaces[30] = {4, 0, 1, 2, 3, 4, 0, 1, 5, 4, 4, 4, 5, 6, 7,
@@ -71,22 +69,6 @@ std::wstring plotStyleNameOf(KtDbDatabase *database, KtDbObjectId styleId)
     delete[] found;
     dictionary->close();
     return name;
-}
-
-/// The number of samples of an arc of that sweep and radius: chords that stay within the
-/// world draw's circle deviation, at least three, at most as many as a plotted circle gets.
-int arcSampleCount(const PvGiWorldDrawImpl &sink, double sweep, double radius,
-                   const KtGePoint3d &center)
-{
-    const double deviation = sink.deviation(kKtGiMaxDevForCircle, center);
-    if (!(radius > kZero) || !(deviation > 0.0) || deviation >= radius)
-        return kMinArcSamples;
-    const double step = 2.0 * std::acos(1.0 - deviation / radius);
-    if (!(step > 0.0))
-        return kMaxArcSamples;
-    const double chords = std::ceil(std::fabs(sweep) / step);
-    return static_cast<int>(
-            std::clamp(chords + 1.0, double(kMinArcSamples), double(kMaxArcSamples)));
 }
 
 bool isLightweight(const KtDbCurve *curve)
@@ -651,7 +633,7 @@ bool PvGiWorldDrawImpl::drawWidePolyline(const PvGiPolyline &polyline, PvGiWorld
             if (modelMoves)
                 curve.transformBy(model);
             const int count =
-                    arcSampleCount(*this, arc.endAng() - arc.startAng(), radius, curve.center());
+                    GetNumSampleOfCurve(KtGe::kCircArc3d, arc.startAng(), arc.endAng(), radius);
             samples.setLogicalLength(0);
             curve.getSamplePoints(count, samples);
             w0 = std::min(w0, 2.0 * radius);

@@ -57,7 +57,7 @@ public:
 };
 
 /// Keeps the pieces the linetype engine is given and answers that it drew them.
-class EngineRecorder : public PvGiLinetypeEngineImpl
+class PieceEngineRecorder : public PvGiLinetypeEngineImpl
 {
 public:
     using PvGiLinetypeEngineImpl::tessellate;
@@ -335,7 +335,7 @@ struct DashedDrawing
 TEST(PvGiWidePolyline, LinetypeRoadsByWidthPlinegenAndPatternSize)
 {
     DashedDrawing d;
-    auto setUp = [&](WideFixture &f, EngineRecorder &engine) {
+    auto setUp = [&](WideFixture &f, PieceEngineRecorder &engine) {
         f.worldDraw.context()->setDatabase(d.drawing.db.get());
         f.worldDraw.setLinetypeEngine(&engine);
         f.worldDraw.subEntityTraits().setLineType(d.dashed);
@@ -343,7 +343,7 @@ TEST(PvGiWidePolyline, LinetypeRoadsByWidthPlinegenAndPatternSize)
     {
         // Constant width with plinegen: no outlines, one linetype pass over all points.
         WideFixture f(0);
-        EngineRecorder engine;
+        PieceEngineRecorder engine;
         setUp(f, engine);
         KtDbPolyline polyline;
         build(polyline, {{0, 0}, {10, 0}, {10, 10}});
@@ -364,7 +364,7 @@ TEST(PvGiWidePolyline, LinetypeRoadsByWidthPlinegenAndPatternSize)
         // bringing its own start.
         WideFixture f(0);
         f.view.setField(1000, 1000);
-        EngineRecorder engine;
+        PieceEngineRecorder engine;
         setUp(f, engine);
         KtDbPolyline polyline;
         build(polyline, {{0, 0}, {10, 0}, {10, 10}});
@@ -380,7 +380,7 @@ TEST(PvGiWidePolyline, LinetypeRoadsByWidthPlinegenAndPatternSize)
         // Zero width without plinegen: the pattern restarts at every vertex.
         WideFixture f(0);
         f.view.setField(1000, 1000);
-        EngineRecorder engine;
+        PieceEngineRecorder engine;
         setUp(f, engine);
         KtDbPolyline polyline;
         build(polyline, {{0, 0}, {10, 0}, {10, 10}});
@@ -391,7 +391,7 @@ TEST(PvGiWidePolyline, LinetypeRoadsByWidthPlinegenAndPatternSize)
     {
         // Wide segments of a visible pattern go to the engine one by one.
         WideFixture f(0);
-        EngineRecorder engine;
+        PieceEngineRecorder engine;
         setUp(f, engine);
         KtDbPolyline polyline;
         build(polyline, {{0, 0, 0, 2, 2}, {10, 0, 0, 2, 2}, {10, 10}});

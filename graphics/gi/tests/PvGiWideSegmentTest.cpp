@@ -290,11 +290,10 @@ TEST(PvGiWideSegment, ThinSegmentsFlushWholeOrPairByPair)
 TEST(PvGiWideSegment, VertexJointsReadTheWidthsOfTheStartVertices)
 {
     KtDb2dPolyline polyline;
-    for (const KtGePoint3d &p :
-         {KtGePoint3d(0, 0, 0), KtGePoint3d(10, 0, 0), KtGePoint3d(10, 10, 0)})
-        ASSERT_EQ(polyline.appendVertex(new KtDb2dVertex(p, 0.0, p.y, 2.0)), Tavo::eOk);
     // The widths vary, so the joint reads the vertices given.
-    const PvGi2dPolylineImpl adapter(&polyline);
+    Lw varying({{0, 0}, {10, 0}, {10, 10}}, 0.0, false, {{0, 2}, {10, 2}, {0, 0}});
+    const PvGiPolylineImpl adapter(&varying.polyline);
+    ASSERT_EQ(adapter.getConstantWidth(), 0.0);
     KtDb2dVertex a(KtGePoint3d(0, 0, 0), 0.0, 1.0, 1.0);
     KtDb2dVertex b(KtGePoint3d(10, 0, 0), 0.0, 1.0, 1.0);
     KtDb2dVertex c(KtGePoint3d(10, 10, 0), 0.0, 0.0, 0.0);
