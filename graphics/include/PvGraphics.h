@@ -109,6 +109,7 @@
 #include "KtPsPlotStyleTable.h"
 #include "PvGiContextImpl.h"
 #include "PvGiSpatialFilter.h"
+#include "PvGiViewport.h"
 #include "PvGiWorldDrawBase.h"
 
 // Text encoding, special symbols and scope guards (text).

@@ -315,7 +315,7 @@ std::wstring plotStyleName(KtDbDatabase *database, KtDbObjectId styleId)
     if (dictionary->nameAt(styleId, found) == Tavo::eOk && found)
         name = found;
     delete[] found;
-    dictionary->close();
+    (void)dictionary->close();
     return name;
 }
 
@@ -409,11 +409,7 @@ KtDbObjectId PvGiWorldDrawImpl::viewportObjectId() const
 
 bool PvGiWorldDrawImpl::isValidId(std::uint64_t viewportId) const
 {
-    if (!m_pView)
-        return false;
-    KtGsClientViewInfo info;
-    m_pView->clientViewInfo(info);
-    return static_cast<std::uint64_t>(info.viewportId) == viewportId;
+    return m_pView && m_pView->viewportId() == viewportId;
 }
 
 void PvGiWorldDrawImpl::setSpaceIndex(TavoPaperSpaceIndexTree *tree2d,
@@ -1221,6 +1217,9 @@ bool PvGiWorldDrawImpl::isDragging() const
 
 KtGiViewport &PvGiWorldDrawImpl::viewport() const
 {
+    if (m_pView)
+        return m_pView->getKtGiViewport();
+    // A drawable drawn without a view still gets answers.
     static KtGiDummyViewport neutral;
     return neutral;
 }

@@ -240,9 +240,10 @@ TEST(PvGiWorldDraw, ExtentsAreNotStoredUnderATransformWhilePlottingOrWhenAskedNo
         RegenFixture f;
         TestDrawable drawable(f.worldDraw);
         drawable.objectId = f.drawing.addLine();
-        if (variant == 0)
+        if (variant == 0) {
             ASSERT_TRUE(f.worldDraw.pushModelTransform(
                     KtGeMatrix3d::translation(KtGeVector3d(1, 0, 0))));
+        }
         if (variant == 1)
             f.worldDraw.context()->setIsPlotGeneration(true);
         unsigned int flags = 0;
