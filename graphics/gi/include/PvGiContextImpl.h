@@ -105,9 +105,9 @@ private:
 };
 
 /// The world draw's traits of what is drawn next. Besides storing every trait it remembers
-/// whether a trait changed since the producers last wrote a trait record: a setter that gives a
-/// value different from the stored one sets the changed flag, and only setTraitsChanged clears
-/// it. A new holder counts as changed, so that the first geometry opens with a trait record.
+/// whether a trait changed since the producers last wrote a trait record: a tracked setter sets
+/// the changed flag, and only setTraitsChanged clears it. A new holder counts as unchanged; the
+/// world draw marks its traits changed before each drawable.
 class PVGRAPHICS_EXPORT PvGiSubEntityTraitsImpl : public TavoGiSubEntityTraits
 {
 public:
@@ -138,6 +138,8 @@ public:
     Tavo::ErrorStatus setDrawFlags(std::uint32_t flags) override;
     Tavo::ErrorStatus setShadowFlags(ShadowFlags flags) override;
     void setSelectionGeom(bool selectionGeom) override;
+    /// Edge styles are not kept: eNotImplementedYet, nothing stored.
+    Tavo::ErrorStatus setEdgeStyleOverride(std::uint32_t mask, const KtGiEdgeStyle &style) override;
 
     std::uint16_t color() const override;
     KtCmEntityColor trueColor() const override;
@@ -155,13 +157,19 @@ public:
     std::uint32_t drawFlags() const override;
     ShadowFlags shadowFlags() const override;
     bool selectionGeom() const override;
+    /// eNotImplementedYet; mask and style untouched.
+    Tavo::ErrorStatus edgeStyleOverride(std::uint32_t &mask, KtGiEdgeStyle &style) const override;
+
+    /// Every trait back to its value of a new holder, except the selection marker, the changed
+    /// flag and the fill plane.
+    void resetSubEntityTraitsData();
 
     std::uint32_t attributeWord() const { return m_data.attributeWord(); }
 
     void setAttributeWord(std::uint32_t attributes) { m_data.setAttributeWord(attributes); }
 
     /// The sub-entity marker of the next primitive.
-    std::int32_t selectionMarker() const { return m_data.selectionMarker(); }
+    std::int64_t selectionMarker() const { return m_selectionMarker; }
 
     const KtCmTransparency &transparency() const { return m_data.transparency(); }
 
@@ -180,7 +188,8 @@ public:
 private:
     // The stored values, their defaults and copy rules are the plain holder's.
     KtGiSubEntityTraitsBase m_data;
-    bool m_changed = true;
+    std::int64_t m_selectionMarker = 0;
+    bool m_changed = false;
     KtGeVector3d m_fillPlane{0.0, 0.0, 0.0};
 };
 
@@ -606,6 +615,10 @@ private:
         PvGrMatrix3d matrix;
     };
 
+    /// The view's traits of the layer for affectTrait: a layer the view does not know yet is
+    /// looked up again after the view rebuilt its table, and else gets default traits, answering
+    /// null for this call.
+    const PvGiLayerTraitsData *layerTraitsFor(KtDbObjectId layerId);
     /// internalDraw without the guard of the top-level call.
     PvDoDisplayObject *regenerate(KtGiDrawable *drawable, unsigned int &flags, bool noExtents);
     /// The culling of step eight: whether the drawable's box lies wholly inside or outside the

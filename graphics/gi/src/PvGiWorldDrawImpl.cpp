@@ -46,6 +46,7 @@ PvGiSubEntityTraitsImpl::~PvGiSubEntityTraitsImpl() = default;
 PvGiSubEntityTraitsImpl::PvGiSubEntityTraitsImpl(const PvGiSubEntityTraitsImpl &other)
     : TavoGiSubEntityTraits(),
       m_data(other.m_data),
+      m_selectionMarker(other.m_selectionMarker),
       m_changed(other.m_changed),
       m_fillPlane(other.m_fillPlane)
 {}
@@ -53,9 +54,28 @@ PvGiSubEntityTraitsImpl::PvGiSubEntityTraitsImpl(const PvGiSubEntityTraitsImpl &
 PvGiSubEntityTraitsImpl &PvGiSubEntityTraitsImpl::operator=(const PvGiSubEntityTraitsImpl &other)
 {
     m_data = other.m_data;
+    m_selectionMarker = other.m_selectionMarker;
     m_changed = other.m_changed;
     m_fillPlane = other.m_fillPlane;
     return *this;
+}
+
+void PvGiSubEntityTraitsImpl::resetSubEntityTraitsData()
+{
+    // The holder's defaults; the marker, the changed flag and the fill plane stay.
+    m_data = KtGiSubEntityTraitsBase();
+    m_data.setSelectionMarker(m_selectionMarker);
+}
+
+Tavo::ErrorStatus PvGiSubEntityTraitsImpl::setEdgeStyleOverride(std::uint32_t,
+                                                                const KtGiEdgeStyle &)
+{
+    return Tavo::eNotImplementedYet;
+}
+
+Tavo::ErrorStatus PvGiSubEntityTraitsImpl::edgeStyleOverride(std::uint32_t &, KtGiEdgeStyle &) const
+{
+    return Tavo::eNotImplementedYet;
 }
 
 void PvGiSubEntityTraitsImpl::setFillType(KtGiFillType fillType)
@@ -246,9 +266,9 @@ void PvGiSubEntityTraitsImpl::setLayer(KtDbObjectId layerId)
 
 void PvGiSubEntityTraitsImpl::setSelectionMarker(std::int64_t marker)
 {
-    // The holder keeps the low 32 bits; compare what it will keep.
-    if (static_cast<std::int32_t>(marker) != selectionMarker())
+    if (marker != m_selectionMarker)
         m_changed = true;
+    m_selectionMarker = marker;
     m_data.setSelectionMarker(marker);
 }
 
@@ -982,6 +1002,27 @@ bool PvGiWorldDrawImpl::affectPlotStyleName(KtDb::PlotStyleNameType &type, KtDbO
     return false;
 }
 
+const PvGiLayerTraitsData *PvGiWorldDrawImpl::layerTraitsFor(KtDbObjectId layerId)
+{
+    const PvGiLayerTraitsData *layer = m_pView->getLayerTraits(layerId);
+    if (layer || layerId.isNull())
+        return layer;
+    // A layer the view does not know yet: the view of an application viewport rebuilds its
+    // table from the drawing first. A layer still missing gets default traits for the
+    // drawables after this one; this one keeps its by-layer values.
+    if (m_pView->getTavoViewport()) {
+        KtDbDatabase *database = m_context.database();
+        if (!database)
+            return nullptr;
+        (void)m_pView->initLayerInfo(database);
+        layer = m_pView->getLayerTraits(layerId);
+        if (layer)
+            return layer;
+    }
+    m_pView->createDefaultLayerTraits(layerId);
+    return nullptr;
+}
+
 bool PvGiWorldDrawImpl::affectTrait(PvGiSubEntityTraitsImpl &traits)
 {
     if (!m_pView)
@@ -993,9 +1034,7 @@ bool PvGiWorldDrawImpl::affectTrait(PvGiSubEntityTraitsImpl &traits)
         traits.setLayer(layerId);
         replaced = true;
     }
-    // Layers the view has no traits of yet get theirs with the graphics system's layer table;
-    // until then the entity keeps its by-layer values.
-    const PvGiLayerTraitsData *layer = m_pView->getLayerTraits(traits.layerId());
+    const PvGiLayerTraitsData *layer = layerTraitsFor(traits.layerId());
     if (isByBlockColor(traits.trueColor())) {
         traits.setTrueColor(m_byBlockTraits.trueColor());
         replaced = true;
@@ -1107,7 +1146,8 @@ bool PvGiWorldDrawImpl::createTraitRecord()
         record->setLineWeight(static_cast<short>(m_affectedTraits.lineWeight()));
     }
     record->setLayer(m_affectedTraits.layerId());
-    record->setSelectionMarker(m_affectedTraits.selectionMarker());
+    // The record keeps the low 32 bits.
+    record->setSelectionMarker(static_cast<int>(m_affectedTraits.selectionMarker()));
     current->addWorldDrawRecord(record);
     return true;
 }
