@@ -4,10 +4,12 @@
 #include "KtDbObjectId.h"
 #include "KtGeExtents3d.h"
 #include "KtGeVector3d.h"
+#include "KtGiClipBoundary.h"
 #include "KtGiContext.h"
 #include "KtGiSubEntityTraitsBase.h"
 #include "KtGiTypes.h"
 #include "KtPsPlotStyleTable.h"
+#include "PvGiLinetypeEngineImpl.h"
 #include "PvGiWorldDrawBase.h"
 #include "PvGrMatrix3d.h"
 #include "PvGraphicsExport.h"
@@ -16,6 +18,7 @@
 
 #include <cstdint>
 #include <deque>
+#include <forward_list>
 #include <memory>
 #include <vector>
 
@@ -374,7 +377,8 @@ public:
     PvGiSubEntityTraitsImpl &subEntityTraitsImp() const { return subEntityTraits(); }
 
     /// Resets the per-drawable state after a regen-draw record replayed through it: default
-    /// entity and by-block traits, no plot generation, no integer records.
+    /// entity and by-block traits, no plot generation, no pushed clip boundaries or their
+    /// transforms, no shell helper, no integer records.
     virtual void restore();
     /// The draw objects that the world draw presents to a drawable's worldDraw and
     /// viewportDraw: this object's world draw and viewport draw parts. A null answer keeps the
@@ -517,7 +521,8 @@ public:
 
     std::uint32_t sequenceNumber() const override { return 0; }
 
-    /// Whether the editor is dragging; false until the editor reports drags.
+    /// Whether the editor of the running program reports a drag in progress; false in a
+    /// program without an editor.
     bool isDragging() const override;
     /// The view's viewport; a neutral one until the view carries its own.
     KtGiViewport &viewport() const override;
@@ -606,6 +611,54 @@ private:
     // end (wide)
 
     // (core3)
+public:
+    /// The engine that draws complex linetypes, owned by the world draw.
+    PvGiLinetypeEngineImpl &linetypeEngine() const { return m_linetypeEngine; }
+
+    /// The shell helper of the shell being output, through which its faces and triangles reach
+    /// the shell's records; null outside that output. Not owned.
+    class PvGiShellHelper *currentShellHelper() const { return m_pCurrentShellHelper; }
+
+    void setCurrentShellHelper(PvGiShellHelper *helper) { m_pCurrentShellHelper = helper; }
+
+    /// The text output record being filled while text is drawn, or null. Not owned.
+    class PvDoTextOutRecord *currentTextRecord() const { return m_pCurrentTextRecord; }
+
+    void setCurrentTextRecord(PvDoTextOutRecord *record) { m_pCurrentTextRecord = record; }
+
+    // The clip boundaries pushed and not yet popped, one entry each: a copy of the boundary,
+    // the model transform at its push relative to the one at the previous push, and the full
+    // model transform at its push (the latest first). The clip levels themselves are held
+    // through the top of the clip stack.
+    std::vector<KtGiClipBoundary> &pushedClipBoundaries() { return m_clipBoundaries; }
+
+    const std::vector<KtGiClipBoundary> &pushedClipBoundaries() const { return m_clipBoundaries; }
+
+    std::vector<KtGeMatrix3d> &clipTransforms() { return m_clipTransforms; }
+
+    const std::vector<KtGeMatrix3d> &clipTransforms() const { return m_clipTransforms; }
+
+    std::forward_list<KtGeMatrix3d> &clipModelList() { return m_clipModelList; }
+
+    const std::forward_list<KtGeMatrix3d> &clipModelList() const { return m_clipModelList; }
+
+    /// The innermost clip level, or null while nothing is clipped.
+    class PvGiClipStack *clipStack() const { return m_pClipStackTop; }
+
+    PvGiClipStack *clipStackBottom() const { return m_pClipStackBottom; }
+
+private:
+    /// Either raster flag of the device's environment hands raster images to rasterImage.
+    bool rasterImagesRouted() const;
+
+    mutable PvGiLinetypeEngineImpl m_linetypeEngine;
+    PvGiClipStack *m_pClipStackTop = nullptr;
+    PvGiClipStack *m_pClipStackBottom = nullptr;
+    std::vector<KtGiClipBoundary> m_clipBoundaries;
+    std::vector<KtGeMatrix3d> m_clipTransforms;
+    std::forward_list<KtGeMatrix3d> m_clipModelList;
+    PvGiShellHelper *m_pCurrentShellHelper = nullptr;
+    PvDoTextOutRecord *m_pCurrentTextRecord = nullptr;
     // end (core3)
 
 public:

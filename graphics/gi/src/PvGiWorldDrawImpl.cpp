@@ -12,6 +12,7 @@
 #include "KtDbGlobals.h"
 #include "KtDbHatch.h"
 #include "KtDbHostApplicationServices.h"
+#include "KtDbRasterImage.h"
 #include "KtDbTable.h"
 #include "KtGeScale3d.h"
 #include "KtGiDrawable.h"
@@ -29,9 +30,11 @@
 #include "PvDoTraitRecord.h"
 #include "PvGiContextImpl.h"
 #include "PvGiLayerTraitsData.h"
+#include "PvGiPatternHatchRegenEngine.h"
 #include "PvGrRendererUtil.h"
 #include "PvGsDeviceImpl.h"
 #include "PvGsEnvironment.h"
+#include "PvGsNodeImpl.h"
 #include "PvGsProgressHelpher.h"
 #include "PvGsViewImpl.h"
 
@@ -39,6 +42,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <dlfcn.h>
 #include <string>
 
 PvGiSubEntityTraitsImpl::~PvGiSubEntityTraitsImpl() = default;
@@ -279,7 +283,14 @@ void PvGiSubEntityTraitsImpl::setLineType(KtDbObjectId lineTypeId)
     m_data.setLineType(lineTypeId);
 }
 
-PvGiWorldDrawImpl::~PvGiWorldDrawImpl() = default;
+PvGiWorldDrawImpl::~PvGiWorldDrawImpl()
+{
+    m_pView = nullptr;
+    // The pattern engines' shared lines go with the world draw.
+    delete[] PvGiPatternHatchRegenEngine::ms_pInstances;
+    PvGiPatternHatchRegenEngine::ms_pInstances = nullptr;
+    PvGiPatternHatchRegenEngine::ms_nInstances = 0;
+}
 
 namespace {
 
@@ -772,20 +783,26 @@ PvDoDisplayObject *PvGiWorldDrawImpl::regenerate(KtGiDrawable *drawable, unsigne
     if (!m_noCull)
         cull(drawable, flags, keep);
 
-    // Child nodes of the drawable's graphics node come with the graphics system's nodes.
-    const bool hasChildren = false;
+    // The graphics model attaches a PvGsNodeImpl to its drawables.
+    const auto *node = static_cast<const PvGsNodeImpl *>(drawable->gsNode());
+    const bool hasChildren = node && !node->getSubCacheList().empty();
     PvDoDisplayObject *pushed = nullptr;
     if (keep || m_extentsNeeded || hasChildren) {
         if (!drawable->id().isNull() || m_displayObjects.empty()) {
             pushed = createDisplayObjectFor(drawable);
             pushCurrentDisplayObject(pushed);
         }
+        bool rasterHandled = false;
+        if (isExactly(drawable, KtDbRasterImage::desc()) && rasterImagesRouted()) {
+            rasterHandled = true;
+            (void)rasterImage(drawable);
+        }
         m_circleOrEllipse =
                 isExactly(drawable, KtDbCircle::desc()) || isExactly(drawable, KtDbEllipse::desc());
-        if (flags & kFlagRegenDraw) {
+        if (!rasterHandled && (flags & kFlagRegenDraw)) {
             m_integerCoordinates = false;
             (void)createTraitsForRegenDraw(drawable);
-        } else {
+        } else if (!rasterHandled) {
             const PvGiSubEntityTraitsImpl before = traits;
             KtGiWorldDraw *worldDraw = giWorldDraw();
             const bool complete = worldDraw && drawable->worldDraw(worldDraw);
@@ -803,6 +820,12 @@ PvDoDisplayObject *PvGiWorldDrawImpl::regenerate(KtGiDrawable *drawable, unsigne
     if (dimension)
         m_context.setProperty(PvGiContextImpl::kDrawingDimension, false);
     m_context.setDrawableFlags(savedFlags);
+
+    // The children draw into the drawable's display object, which is still current.
+    if (hasChildren)
+        for (KtGsNode *child : node->getSubCacheList())
+            if (child)
+                (void)draw(child->drawable());
 
     PvDoDisplayObject *result = nullptr;
     if (pushed) {
@@ -1166,9 +1189,15 @@ bool PvGiWorldDrawImpl::createTraitsForRegenDraw(KtGiDrawable *drawable)
     record->setLineWeight(static_cast<short>(copy.lineWeight()));
     record->setLineType(copy.lineTypeId());
     record->setDrawable(drawable);
-    // The clip boundaries pushed so far come with the clip stack.
-    if (!m_models.empty())
-        record->setFinalModelToWorldMatrix(m_models.back().matrix.m_matrix);
+    record->setClipBoundaryArray(m_clipBoundaries);
+    record->setFinalModelTransMatrixArray(m_clipTransforms);
+    if (!m_models.empty()) {
+        const KtGeMatrix3d &top = m_models.back().matrix.m_matrix;
+        if (m_clipModelList.empty())
+            record->setFinalModelToWorldMatrix(top);
+        else
+            record->setFinalModelToWorldMatrix(m_clipModelList.front().inverse() * top);
+    }
     current->addWorldDrawRecord(record);
     return true;
 }
@@ -1252,7 +1281,18 @@ bool PvGiWorldDrawImpl::ownerDrawDc(int, int, int, int, int, const OwnerDraw *) 
 
 bool PvGiWorldDrawImpl::isDragging() const
 {
-    return false;
+    // The editor exports its drag state by name; a program without one never drags.
+    using DraggingQuery = int (*)();
+    static const auto query =
+            reinterpret_cast<DraggingQuery>(dlsym(RTLD_DEFAULT, "ktedIsDragging"));
+    return query && query() != 0;
+}
+
+bool PvGiWorldDrawImpl::rasterImagesRouted() const
+{
+    PvGsDeviceImpl *device = m_pView ? m_pView->getDevice() : nullptr;
+    const PvGsEnvironment *environment = device ? device->environment() : nullptr;
+    return environment && (environment->rasterImageFrames || environment->rasterImageDirect);
 }
 
 KtGiViewport &PvGiWorldDrawImpl::viewport() const
@@ -1291,6 +1331,9 @@ void PvGiWorldDrawImpl::restore()
     subEntityTraits() = defaults;
     m_byBlockTraits = defaults;
     m_context.setIsPlotGeneration(false);
+    m_clipBoundaries.clear();
+    m_clipTransforms.clear();
+    m_pCurrentShellHelper = nullptr;
     m_integerCoordinates = false;
 }
 

@@ -8,6 +8,7 @@
 #include "PvDoDrawInfo.h"
 #include "PvGiLayerTraitsData.h"
 #include "PvGiViewport.h"
+#include "PvGsNodeImpl.h"
 
 #include <algorithm>
 #include <cmath>
@@ -17,6 +18,8 @@ KtGsView::~KtGsView() = default;
 ITavoGsView::~ITavoGsView() = default;
 
 ITavoGsDevice::~ITavoGsDevice() = default;
+
+PvGsNodeImpl::~PvGsNodeImpl() = default;
 
 PvGsViewImpl::PvGsViewImpl()
     : m_viewDir(0.0, 0.0, 1.0),
