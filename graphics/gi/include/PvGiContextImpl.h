@@ -174,6 +174,20 @@ public:
     /// The sub-entity marker of the next primitive.
     std::int64_t selectionMarker() const { return m_selectionMarker; }
 
+    /// The plot-style name type (0 by layer, 1 by block, 2 default, 3 by id) and id.
+    KtDb::PlotStyleNameType plotStyleNameType() const
+    {
+        KtDbObjectId id;
+        return m_data.getPlotStyleNameId(id);
+    }
+
+    KtDbObjectId plotStyleNameId() const
+    {
+        KtDbObjectId id;
+        (void)m_data.getPlotStyleNameId(id);
+        return id;
+    }
+
     const KtCmTransparency &transparency() const { return m_data.transparency(); }
 
     void setTraitsChanged(bool changed) { m_changed = changed; }

@@ -43,6 +43,7 @@
 #include <algorithm>
 #include <cmath>
 #include <dlfcn.h>
+#include <iterator>
 #include <string>
 
 PvGiSubEntityTraitsImpl::~PvGiSubEntityTraitsImpl() = default;
@@ -627,6 +628,10 @@ PvDoDisplayObject *PvGiWorldDrawImpl::internalDraw(KtGiDrawable *drawable, unsig
     const KtGeExtents3d currentExtents = m_currentExtents;
     const bool noCull = m_noCull;
     const bool growExtents = m_growExtents;
+    const std::size_t clipBoundaries = m_clipBoundaries.size();
+    const std::size_t clipTransforms = m_clipTransforms.size();
+    const auto clipModels =
+            static_cast<std::size_t>(std::distance(m_clipModelList.begin(), m_clipModelList.end()));
     try {
         return regenerate(drawable, flags, noExtents);
     } catch (...) {
@@ -642,6 +647,15 @@ PvDoDisplayObject *PvGiWorldDrawImpl::internalDraw(KtGiDrawable *drawable, unsig
         m_currentExtents = currentExtents;
         while (m_models.size() > models)
             m_models.pop_back();
+        // Clip boundaries pushed since the call are not popped any more.
+        if (m_clipBoundaries.size() > clipBoundaries)
+            m_clipBoundaries.resize(clipBoundaries);
+        if (m_clipTransforms.size() > clipTransforms)
+            m_clipTransforms.resize(clipTransforms);
+        for (std::size_t n = static_cast<std::size_t>(
+                     std::distance(m_clipModelList.begin(), m_clipModelList.end()));
+             n > clipModels; --n)
+            m_clipModelList.pop_front();
         if (m_pView)
             modelTransformChanged();
         subEntityTraits() = entityTraits;

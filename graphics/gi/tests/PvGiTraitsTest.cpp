@@ -286,7 +286,11 @@ TEST(PvGiTraits, NewTraitsHoldTheDefaultsAndAResetKeepsMarkerFlagAndFillPlane)
     traits.setLineWeight(KtDb::kLnWt030);
     traits.setFillType(kKtGiFillAlways);
     traits.setThickness(2.0);
-    traits.setPlotStyleName(KtDb::kPlotStyleNameByBlock);
+    PvDoTestDrawing drawing;
+    const KtDbObjectId style = drawing.addLine();
+    traits.setPlotStyleName(KtDb::kPlotStyleNameById, style);
+    EXPECT_EQ(traits.plotStyleNameType(), KtDb::kPlotStyleNameById);
+    EXPECT_EQ(traits.plotStyleNameId(), style);
     const KtGeVector3d up = KtGeVector3d::kZAxis;
     traits.setFillPlane(&up);
     const PvGiSubEntityTraitsImpl copy = traits;

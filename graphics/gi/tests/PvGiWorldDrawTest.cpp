@@ -434,6 +434,10 @@ TEST(PvGiWorldDraw, DrawableWhoseDrawingThrowsIsLeftOutAndTheNextOneDraws)
     failing.body = [&]() {
         ASSERT_TRUE(f.worldDraw.pushModelTransform(KtGeMatrix3d::scaling(3.0)));
         f.worldDraw.context()->setProperty(PvGiContextImpl::kDrawingDimension, true);
+        // A clip boundary pushed and never popped.
+        f.worldDraw.pushedClipBoundaries().emplace_back();
+        f.worldDraw.clipTransforms().push_back(KtGeMatrix3d::kIdentity);
+        f.worldDraw.clipModelList().push_front(KtGeMatrix3d::kIdentity);
         f.worldDraw.draw(&drawn);
         f.worldDraw.draw(&child);
     };
@@ -448,6 +452,9 @@ TEST(PvGiWorldDraw, DrawableWhoseDrawingThrowsIsLeftOutAndTheNextOneDraws)
     EXPECT_EQ(f.worldDraw.modelScale(), 1.0);
     EXPECT_EQ(f.worldDraw.context()->property(), 0);
     EXPECT_EQ(f.worldDraw.context()->drawableFlags(), 0);
+    EXPECT_TRUE(f.worldDraw.pushedClipBoundaries().empty());
+    EXPECT_TRUE(f.worldDraw.clipTransforms().empty());
+    EXPECT_TRUE(f.worldDraw.clipModelList().empty());
     EXPECT_TRUE(f.worldDraw.getByBlockTraits().trueColor().isByBlock()
                 || f.worldDraw.getByBlockTraits().trueColor()
                            == PvGiSubEntityTraitsImpl().trueColor());
