@@ -1295,10 +1295,12 @@ bool PvGiWorldDrawImpl::ownerDrawDc(int, int, int, int, int, const OwnerDraw *) 
 
 bool PvGiWorldDrawImpl::isDragging() const
 {
-    // The editor exports its drag state by name; a program without one never drags.
+    // The editor exports its drag state by name; a program without one never drags. The
+    // editor may come with a library loaded later, so a missing name is looked up again.
     using DraggingQuery = int (*)();
-    static const auto query =
-            reinterpret_cast<DraggingQuery>(dlsym(RTLD_DEFAULT, "ktedIsDragging"));
+    static DraggingQuery query = nullptr;
+    if (!query)
+        query = reinterpret_cast<DraggingQuery>(dlsym(RTLD_DEFAULT, "ktedIsDragging"));
     return query && query() != 0;
 }
 
