@@ -797,8 +797,8 @@ PvDoDisplayObject *PvGiWorldDrawImpl::regenerate(KtGiDrawable *drawable, unsigne
     if (!m_noCull)
         cull(drawable, flags, keep);
 
-    // The graphics model attaches a PvGsNodeImpl to its drawables.
-    const auto *node = static_cast<const PvGsNodeImpl *>(drawable->gsNode());
+    // Only the graphics system's own nodes keep child nodes.
+    const auto *node = dynamic_cast<const PvGsNodeImpl *>(drawable->gsNode());
     const bool hasChildren = node && !node->getSubCacheList().empty();
     PvDoDisplayObject *pushed = nullptr;
     if (keep || m_extentsNeeded || hasChildren) {
@@ -1293,14 +1293,19 @@ bool PvGiWorldDrawImpl::ownerDrawDc(int, int, int, int, int, const OwnerDraw *) 
     return false;
 }
 
+// The editor's drag state: non-zero while a drag sequence runs in the active document. Weak, so
+// that a program without an editor links and never drags.
+int ktedIsDragging() __attribute__((weak));
+
 bool PvGiWorldDrawImpl::isDragging() const
 {
-    // The editor exports its drag state by name; a program without one never drags. The
-    // editor may come with a library loaded later, so a missing name is looked up again.
+    if (ktedIsDragging)
+        return ktedIsDragging() != 0;
+    // An editor loaded after this library is found by name; a missing name is looked up again.
     using DraggingQuery = int (*)();
     static DraggingQuery query = nullptr;
     if (!query)
-        query = reinterpret_cast<DraggingQuery>(dlsym(RTLD_DEFAULT, "ktedIsDragging"));
+        query = reinterpret_cast<DraggingQuery>(dlsym(RTLD_DEFAULT, "_Z14ktedIsDraggingv"));
     return query && query() != 0;
 }
 

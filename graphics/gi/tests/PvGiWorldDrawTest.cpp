@@ -28,6 +28,14 @@
 #include <stdexcept>
 #include <vector>
 
+/// The editor's drag state as this program fakes it.
+static int s_dragging = 0;
+
+int ktedIsDragging()
+{
+    return s_dragging;
+}
+
 namespace {
 
 /// A world draw that presents a measuring world draw to the drawables, so that they are asked
@@ -549,7 +557,10 @@ TEST(PvGiWorldDraw, AnswersTheDrawableWhatItDrawsFor)
     EXPECT_EQ(worldDraw.viewportObjectId(), shown);
     EXPECT_TRUE(worldDraw.isValidId(0));
     EXPECT_FALSE(worldDraw.isValidId(7));
-    EXPECT_FALSE(worldDraw.isDragging()) << "no editor runs in this program";
+    EXPECT_FALSE(worldDraw.isDragging());
+    s_dragging = 1;
+    EXPECT_TRUE(worldDraw.isDragging()) << "the editor reports a drag";
+    s_dragging = 0;
     worldDraw.context()->setDatabase(drawing.db.get());
     EXPECT_EQ(worldDraw.numberOfIsolines(), static_cast<std::uint32_t>(drawing.db->isolines()));
 }
