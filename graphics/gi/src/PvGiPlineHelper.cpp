@@ -12,7 +12,7 @@
 #include "KtGePolyline3d.h"
 #include "KtGeVector2d.h"
 #include "PvGiContextImpl.h"
-#include "PvGiLinetypeEngine.h"
+#include "PvGiLinetypeEngineImpl.h"
 #include "PvGiPolyline.h"
 
 #include <algorithm>

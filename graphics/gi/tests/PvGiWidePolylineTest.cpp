@@ -19,7 +19,7 @@
 #include "PvDoPolyline3dRecord.h"
 #include "PvDoTraitRecord.h"
 #include "PvGiContextImpl.h"
-#include "PvGiLinetypeEngine.h"
+#include "PvGiLinetypeEngineImpl.h"
 #include "PvGiPolyline.h"
 #include "PvGsTestFakes.h"
 #include "PvTestSupport.h"

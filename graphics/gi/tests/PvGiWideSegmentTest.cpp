@@ -11,7 +11,7 @@
 #include "KtGeLineSeg2d.h"
 #include "KtGePoint2d.h"
 #include "PvGiContextImpl.h"
-#include "PvGiLinetypeEngine.h"
+#include "PvGiLinetypeEngineImpl.h"
 #include "PvGiPlineHelper.h"
 #include "PvGiPolyline.h"
 #include "PvGiPolylineAction.h"

@@ -82,3 +82,18 @@ TEST_F(TavoGridModule, LoadingTheModuleRegistersThePolylineAdapters)
         delete made;
     }
 }
+
+// The viewport object that every view carries is registered on load below the viewport
+// interface, without a factory.
+TEST_F(TavoGridModule, LoadingTheModuleRegistersTheViewportOfTheViews)
+{
+    ASSERT_NE(s_module, nullptr);
+    ktrxBuildClassHierarchy();
+    KtRxClass *viewport = ktrxFindClass(L"PvGiViewport");
+    ASSERT_NE(viewport, nullptr);
+    EXPECT_EQ(viewport->myParent(), ktrxFindClass(L"AcGiViewport"));
+    EXPECT_EQ(viewport->proxyFlags(), 0);
+    EXPECT_EQ(viewport->dxfName(), nullptr);
+    EXPECT_EQ(viewport->appName(), nullptr);
+    EXPECT_EQ(viewport->create(), nullptr);
+}

@@ -1,15 +1,18 @@
-// The linetype engine of the world draw: divides geometry by a complex linetype.
+// The linetype engine of the world draw: divides geometry by a complex linetype, keeping a
+// scratch buffer of points that only grows.
 #pragma once
 
 #include "KtDbObjectId.h"
+#include "KtGePoint3d.h"
 #include "PvGraphicsExport.h"
+
+#include <vector>
 
 class KtDbLinetypeTableRecord;
 class KtGeCircArc3d;
 class KtGeCurve3d;
 class KtGeLineSeg3d;
 class KtGeMatrix3d;
-class KtGePoint3d;
 class KtGeVector3d;
 class PvGiWorldDrawImpl;
 
@@ -20,7 +23,8 @@ class PvGiWorldDrawImpl;
 class PVGRAPHICS_EXPORT PvGiLinetypeEngineImpl
 {
 public:
-    PvGiLinetypeEngineImpl() = default;
+    /// 200 zeroed points of scratch.
+    PvGiLinetypeEngineImpl();
     virtual ~PvGiLinetypeEngineImpl();
     PvGiLinetypeEngineImpl(const PvGiLinetypeEngineImpl &) = delete;
     PvGiLinetypeEngineImpl &operator=(const PvGiLinetypeEngineImpl &) = delete;
@@ -52,4 +56,16 @@ public:
     virtual bool tessellate(const KtGeCurve3d &curve, const KtGeVector3d *normal, double width,
                             PvGiWorldDrawImpl *sink, const KtDbLinetypeTableRecord *record,
                             double scale);
+
+    /// The scratch buffer with room for at least count points: a smaller buffer is dropped,
+    /// points and all, for count + 100 zeroed points.
+    KtGePoint3d *getPointChain(int count);
+
+    int bufferCapacity() const { return static_cast<int>(m_points.size()); }
+
+    /// Drops the shapes kept for reuse; the view calls it when it drops its display objects.
+    void clearBuffer();
+
+private:
+    std::vector<KtGePoint3d> m_points;
 };
