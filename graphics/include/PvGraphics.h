@@ -117,6 +117,9 @@
 #include "CAutoSaveLineType.h"
 #include "CRendererStatusAutoRestore.h"
 
+// Text output helpers (textout).
+#include "PvGiTextOutput.h"
+
 // Polyline access interface, adapters and actions (pline).
 #include "PvGiPolyline.h"
 #include "PvGiPolylineAction.h"
