@@ -158,10 +158,21 @@ struct TestStyle
     KtGiTextStyle style;
 };
 
-/// Keeps the native descriptions of text that had no display object to go to.
+/// Keeps the native descriptions of text that had no display object to go to, and adds the
+/// outlines of TrueType glyphs to the current text record as the filled-path output does.
 class TextDraw : public PvGiWorldDrawImpl
 {
 public:
+    void fillPath(std::shared_ptr<const KtGiPolyPolygon3d> contours, const KtGePoint3d *,
+                  bool) override
+    {
+        KtGeMatrix3d model;
+        getModelToWorldTransform(model);
+        if (currentTextRecord() && currentTextRecord()->getFillPath() && contours)
+            (void)currentTextRecord()->getFillPath()->addContourPointerArray(std::move(contours),
+                                                                             model);
+    }
+
     void textoutTTFRecordInfo(PvDoTextOutRecordInfo *info, PvGsViewImpl *) override
     {
         ASSERT_TRUE(info);
@@ -489,6 +500,367 @@ TEST(PvGiTextOutput, NativeOutputNeedsFlatUprightUnscaledText)
     EXPECT_FALSE(isCanTextOut(&up, KtGeMatrix3d(), &style.style, &view, KtGePoint3d()));
     host.host.internal.values[L"_PV_TEXTOUT"] = 1;
     EXPECT_TRUE(isCanTextOut(&up, KtGeMatrix3d(), &style.style, &view, KtGePoint3d()));
+}
+
+/// Keeps the style a text call of the first form hands on, drawing nothing.
+class StyleCapture : public TextDraw
+{
+public:
+    using PvGiWorldDrawImpl::text;
+
+    bool text(const KtGePoint3d &, const KtGeVector3d &, const KtGeVector3d &,
+              const wchar_t *message, int length, bool raw,
+              const KtGiTextStyle &style) const override
+    {
+        calls.push_back({message ? message : L"", length, raw, style.textSize(), style.xScale(),
+                         style.obliquingAngle()});
+        return true;
+    }
+
+    struct Call
+    {
+        std::wstring text;
+        int length;
+        bool raw;
+        double size, width, oblique;
+    };
+
+    mutable std::vector<Call> calls;
+};
+
+TEST(PvGiTextOutput, TextOfHeightWidthAndSlantUsesTheStandardStyle)
+{
+    PvDoTestDrawing drawing;
+    PvFakeGsView view;
+    StyleCapture worldDraw;
+    worldDraw.setCurrentGsView(&view);
+    const KtGePoint3d at(1, 2, 0);
+    const KtGeVector3d z = KtGeVector3d::kZAxis, x = KtGeVector3d::kXAxis;
+
+    // No database: nothing to take the style from.
+    EXPECT_FALSE(worldDraw.text(at, z, x, 2.5, 0.8, 0.2, L"abc"));
+    worldDraw.context()->setDatabase(drawing.db.get());
+    EXPECT_FALSE(worldDraw.text(at, z, x, 2.5, 0.0, 0.2, L"abc"));
+    EXPECT_FALSE(worldDraw.text(at, z, x, 2.5, 1e-11, 0.2, L"abc"));
+    EXPECT_TRUE(worldDraw.calls.empty());
+
+    EXPECT_TRUE(worldDraw.text(at, z, x, 2.5, 0.8, 0.2, L"abc"));
+    EXPECT_TRUE(worldDraw.text(at, z, x, 2.5, 0.8, 0.2, nullptr));
+    ASSERT_EQ(worldDraw.calls.size(), 2u);
+    const StyleCapture::Call &c = worldDraw.calls[0];
+    EXPECT_EQ(c.text, L"abc");
+    EXPECT_EQ(c.length, 3);
+    EXPECT_TRUE(c.raw);
+    EXPECT_DOUBLE_EQ(c.size, 2.5);
+    EXPECT_DOUBLE_EQ(c.width, 0.8);
+    EXPECT_DOUBLE_EQ(c.oblique, 0.2);
+    EXPECT_EQ(worldDraw.calls[1].length, 0);
+}
+
+TEST(PvGiTextOutput, TextDrawsNothingWithoutViewFontOrString)
+{
+    StrokeFont font;
+    TestStyle style(&font);
+    {
+        // Text reads the view throughout: without one it answers false and draws nothing.
+        TextDraw worldDraw;
+        PvDoComplexDisplayObject object;
+        worldDraw.pushCurrentDisplayObject(&object);
+        EXPECT_FALSE(worldDraw.text(KtGePoint3d(), KtGeVector3d::kZAxis, KtGeVector3d::kXAxis,
+                                    L"AB", -1, true, style.style));
+        worldDraw.popCurrentDisplayObject();
+        EXPECT_EQ(object.getDisplyRecordHead(), nullptr);
+        EXPECT_TRUE(font.drawn.empty());
+    }
+    TextFixture f;
+    EXPECT_FALSE(f.draw(nullptr, style.style));
+    EXPECT_FALSE(f.draw(L"", style.style));
+    TestStyle fontless(nullptr);
+    EXPECT_FALSE(f.draw(L"AB", fontless.style));
+    EXPECT_TRUE(font.drawn.empty());
+
+    PvDoTestDrawing drawing;
+    const KtDbObjectId layer = drawing.addLine();
+    PvGiLayerTraitsData frozen;
+    frozen.flags |= PvGiLayerTraitsData::kFrozen;
+    f.view.setLayer(layer, frozen);
+    f.worldDraw.subEntityTraits().setLayer(layer);
+    EXPECT_FALSE(f.draw(L"AB", style.style));
+    EXPECT_TRUE(font.drawn.empty());
+    EXPECT_TRUE(f.records().empty());
+}
+
+TEST(PvGiTextOutput, SymbolCodesFollowTheFontKind)
+{
+    struct Case
+    {
+        const char *name;
+        std::uint32_t kind;
+        bool shx;
+        const wchar_t *text;
+        wchar_t expected;
+    };
+
+    const Case cases[] = {
+            {"degree in the symbol font", KtFont::kToleranceFont, true, L"%%d", 126},
+            {"degree in an old-layout font", KtFont::kDosSymbols, true, L"%%d", 248},
+            {"degree in a TrueType font", KtFont::kTrueType, false, L"%%d", 176},
+            {"character by number", 0, true, L"%%65", 65},
+            {"character by number, TrueType", KtFont::kTrueType, false, L"%%65", 65},
+            {"empty set in a version 1.1 font", KtFont::kShx11, true, L"\\U+2205", 258},
+            {"empty set in a version 1.0 font", KtFont::kShx10, true, L"\\U+2205", 129},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        StrokeFont font(c.kind);
+        font.shx = c.shx;
+        TestStyle style(&font);
+        TextFixture f;
+        EXPECT_TRUE(f.draw(c.text, style.style, false));
+        EXPECT_EQ(font.codes(), std::vector<wchar_t>{c.expected});
+    }
+}
+
+TEST(PvGiTextOutput, ControlCodesSwitchLinesOnlyWhenNotRaw)
+{
+    const std::uint16_t under = PvTextProperties::kTextUnderline;
+
+    struct Case
+    {
+        const char *name;
+        bool raw;
+        bool styleUnderlined;
+        std::wstring codes;
+        std::vector<bool> underlined;
+    };
+
+    const Case cases[] = {
+            {"switched", false, false, L"ABCD", {true, true, true, false}},
+            {"switched; the style's own line does not apply",
+             false,
+             true,
+             L"ABCD",
+             {true, true, true, false}},
+            {"raw: drawn as typed with the style's line", true, true, L"%%uABC%%uD",
+             std::vector<bool>(10, true)},
+            {"raw without a line", true, false, L"%%uABC%%uD", std::vector<bool>(10, false)},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        StrokeFont font;
+        TestStyle style(&font);
+        style.style.setUnderlined(c.styleUnderlined);
+        TextFixture f;
+        EXPECT_TRUE(f.draw(L"%%uABC%%uD", style.style, c.raw));
+        ASSERT_EQ(font.drawn.size(), c.codes.size());
+        for (std::size_t i = 0; i < c.codes.size(); ++i) {
+            EXPECT_EQ(font.drawn[i].code, c.codes[i]);
+            EXPECT_EQ((font.drawn[i].flags & under) != 0, c.underlined[i]) << i;
+        }
+        // Shape fonts hear of the end of the string once.
+        ASSERT_EQ(font.finishFlags.size(), 1u);
+        EXPECT_NE(font.finishFlags[0] & PvTextProperties::kTextFinish, 0);
+    }
+}
+
+TEST(PvGiTextOutput, BigFontAndPrimaryFontAdvanceInStep)
+{
+    // Primary font units: 1 / 10 of the text height; big font units 1 / 20.
+    StrokeFont font(0, 10.0, 10.0);
+    StrokeFont bigFont(KtFont::kBigFont, 20.0, 10.0);
+    bigFont.has = [](wchar_t ch) { return ch == L'B'; };
+    TestStyle style(&font, &bigFont, 2.0);
+    TextFixture f;
+    EXPECT_TRUE(f.draw(L"BAB", style.style));
+    ASSERT_EQ(bigFont.drawn.size(), 2u);
+    ASSERT_EQ(font.drawn.size(), 1u);
+    // B moves the pen 10 / 20 of the height (1.0 here), A 10 / 10 (2.0).
+    EXPECT_NEAR(bigFont.drawn[0].origin.x, 0.0, kTol);
+    EXPECT_NEAR(font.drawn[0].origin.x, 1.0, kTol);
+    EXPECT_NEAR(bigFont.drawn[1].origin.x, 3.0, kTol);
+    EXPECT_EQ(bigFont.finishFlags.size(), 1u);
+    // The glyph strokes are lines of the display object.
+    EXPECT_EQ(f.records().size(), 3u);
+}
+
+TEST(PvGiTextOutput, QuickTextDrawsOneClosedRectangle)
+{
+    PvDoTestDrawing drawing;
+    ASSERT_EQ(drawing.db->setQtextmode(true), Tavo::eOk);
+    for (bool shx : {true, false}) {
+        SCOPED_TRACE(shx ? "shape font" : "TrueType");
+        StrokeFont font(shx ? 0u : KtFont::kTrueType);
+        font.shx = shx;
+        TestStyle style(&font);
+        TextFixture f;
+        f.worldDraw.context()->setDatabase(drawing.db.get());
+        EXPECT_TRUE(f.draw(L"AB", style.style, true, KtGePoint3d(5, 1, 0)));
+        EXPECT_TRUE(font.drawn.empty());
+        const auto records = f.records();
+        ASSERT_EQ(records.size(), 1u);
+        auto *box = dynamic_cast<PvDoPolyline2dDoubleRecord *>(records[0]);
+        ASSERT_TRUE(box);
+        ASSERT_EQ(box->pointCount(), 5);
+        const double expected[5][2] = {{5, 1}, {7, 1}, {7, 2}, {5, 2}, {5, 1}};
+        for (int i = 0; i < 5; ++i) {
+            EXPECT_NEAR(box->points()[i].x, expected[i][0], kTol) << i;
+            EXPECT_NEAR(box->points()[i].y, expected[i][1], kTol) << i;
+        }
+    }
+    // A box without width or height draws nothing.
+    StrokeFont thin(0, 1.0, 0.0);
+    TestStyle style(&thin);
+    TextFixture f;
+    f.worldDraw.context()->setDatabase(drawing.db.get());
+    EXPECT_FALSE(f.draw(L"AB", style.style));
+    EXPECT_TRUE(f.records().empty());
+}
+
+TEST(PvGiTextOutput, TrueTypeGlyphPathStopsAtAnUnknownGlyph)
+{
+    StrokeFont font(KtFont::kTrueType);
+    font.shx = false;
+    font.reorder = true;
+    TestStyle style(&font);
+    {
+        font.glyphs = {L'A', static_cast<wchar_t>(-1), L'B'};
+        TextFixture f;
+        EXPECT_FALSE(f.draw(L"AxB", style.style));
+        EXPECT_EQ(font.codes(), std::vector<wchar_t>{L'A'});
+        EXPECT_EQ(f.worldDraw.currentTextRecord(), nullptr);
+        EXPECT_EQ(f.count<PvDoTextOutRecord>(), 1);
+    }
+    font.drawn.clear();
+    font.glyphs = {static_cast<wchar_t>(-3), L'A'};
+    TextFixture f;
+    EXPECT_TRUE(f.draw(L"zA", style.style, false));
+    ASSERT_EQ(font.drawn.size(), 1u);
+    EXPECT_NE(font.drawn[0].flags & PvTextProperties::kTextUnderline, 0);
+}
+
+/// Draws "ABC" in DejaVu Sans, 2 units high.
+struct DejaVuText
+{
+    DejaVuText() : font(dejaVu()) {}
+
+    bool draw(TextFixture &f)
+    {
+        TestStyle style(font.get(), nullptr, 2.0);
+        return f.draw(L"ABC", style.style);
+    }
+
+    std::unique_ptr<KtTrueTypeFontFT> font;
+};
+
+/// A world draw whose text is cut by a clip boundary.
+class ClippedTextDraw : public TextDraw
+{
+protected:
+    bool hasClipStack() const override { return true; }
+};
+
+TEST(PvGiTextOutput, TrueTypeTextRecordsByRenderMode)
+{
+    DejaVuText text;
+    if (!text.font)
+        GTEST_SKIP() << "DejaVu Sans is not installed";
+    {
+        SCOPED_TRACE("flat wireframe: a text record with outlines and a native description");
+        TextFixture f(0);
+        EXPECT_TRUE(text.draw(f));
+        EXPECT_EQ(f.count<PvDoShxDegrade3dRecord>(), 0);
+        ASSERT_EQ(f.count<PvDoTextOutRecord>(), 1);
+        PvDoTextOutRecord *record = f.first<PvDoTextOutRecord>();
+        ASSERT_TRUE(record->getFillPath());
+        EXPECT_EQ(record->getFillPath()->getContourPointerArray().length(), 3);
+        EXPECT_TRUE(record->textFill());
+        // The box corners: from the pen start to past C, about one text height high.
+        const KtGePoint3d *c = record->corners();
+        EXPECT_NEAR(c[0].x, 0.0, 0.3);
+        EXPECT_GT(c[1].x, 3.0);
+        EXPECT_NEAR(c[2].y, 2.0, 0.2);
+        ASSERT_TRUE(record->getTextOutInfo());
+        EXPECT_EQ(std::wstring(record->getTextOutInfo()->text), L"ABC");
+        EXPECT_TRUE(f.worldDraw.currentExtents().isValidExtents());
+        EXPECT_EQ(f.worldDraw.currentTextRecord(), nullptr);
+    }
+    {
+        SCOPED_TRACE("shaded: a degrade box in front of the glyphs, no text record");
+        TextFixture f(4);
+        EXPECT_TRUE(text.draw(f));
+        EXPECT_EQ(f.count<PvDoTextOutRecord>(), 0);
+        ASSERT_EQ(f.count<PvDoShxDegrade3dRecord>(), 1);
+        const KtGePoint3d *c = f.first<PvDoShxDegrade3dRecord>()->corners();
+        EXPECT_GT(c[1].x, 3.0);
+        EXPECT_NEAR(c[2].y, 2.0, 0.2);
+        EXPECT_NEAR(c[3].x, c[0].x, kTol);
+    }
+    {
+        SCOPED_TRACE("shaded under a clip boundary: no degrade box");
+        TextFixture f(4);
+        ClippedTextDraw clipped;
+        clipped.setCurrentGsView(&f.view);
+        PvDoComplexDisplayObject object;
+        clipped.pushCurrentDisplayObject(&object);
+        TestStyle style(text.font.get(), nullptr, 2.0);
+        EXPECT_TRUE(clipped.text(KtGePoint3d(), KtGeVector3d::kZAxis, KtGeVector3d::kXAxis, L"ABC",
+                                 -1, true, style.style));
+        clipped.popCurrentDisplayObject();
+        for (PvDoDisplayRecord *r = object.getDisplyRecordHead(); r; r = r->getNext())
+            EXPECT_FALSE(dynamic_cast<PvDoShxDegrade3dRecord *>(r));
+    }
+    {
+        SCOPED_TRACE("no display object: the native description goes to the world draw");
+        TextFixture f(0, false);
+        EXPECT_TRUE(text.draw(f));
+        ASSERT_EQ(f.worldDraw.natives.size(), 1u);
+        EXPECT_EQ(f.worldDraw.natives[0].text, L"ABC");
+        EXPECT_NEAR(f.worldDraw.natives[0].height,
+                    2.0 * text.font->getHeight() / text.font->getAbove(), 1e-9);
+        EXPECT_NEAR(f.worldDraw.natives[0].angle, 0.0, 1e-9);
+    }
+}
+
+TEST(PvGiTextOutput, SystemVariablesSwitchNativeTextAndPlottedFill)
+{
+    DejaVuText text;
+    if (!text.font)
+        GTEST_SKIP() << "DejaVu Sans is not installed";
+    VariableHostScope host;
+    host.host.internal.values[L"_PV_TEXTOUT"] = 0;
+    {
+        TextFixture f(0);
+        EXPECT_TRUE(text.draw(f));
+        ASSERT_TRUE(f.first<PvDoTextOutRecord>());
+        EXPECT_EQ(f.first<PvDoTextOutRecord>()->getTextOutInfo(), nullptr);
+        TextFixture bare(0, false);
+        EXPECT_TRUE(text.draw(bare));
+        EXPECT_TRUE(bare.worldDraw.natives.empty());
+    }
+    host.host.internal.values[L"_PV_TEXTOUT"] = 1;
+    for (short fill : {0, 1}) {
+        SCOPED_TRACE(fill);
+        host.host.internal.values[L"TEXTFILL"] = fill;
+        TextFixture f(0);
+        f.worldDraw.context()->setPlotGeneration(true);
+        EXPECT_TRUE(text.draw(f));
+        ASSERT_TRUE(f.first<PvDoTextOutRecord>());
+        EXPECT_EQ(f.first<PvDoTextOutRecord>()->textFill(), fill != 0);
+    }
+}
+
+TEST(PvGiTextOutput, TextExtentsBoxAndDrawTextMeasureNothing)
+{
+    StrokeFont font;
+    TestStyle style(&font);
+    TextDraw worldDraw;
+    KtGePoint3d lo(1, 1, 1), hi(2, 2, 2), end(3, 3, 3);
+    EXPECT_TRUE(worldDraw.textExtentsBox(style.style, L"AB", 2, 0, lo, hi, &end));
+    for (const KtGePoint3d &p : {lo, hi, end})
+        EXPECT_TRUE(p.isEqualTo(KtGePoint3d::kOrigin));
+    KtGeExtents3d box;
+    EXPECT_FALSE(worldDraw.drawText(KtGePoint3d(), L"AB", 2, box, style.style, 0));
+    EXPECT_TRUE(font.drawn.empty());
 }
 
 } // namespace PvGiTextOutputTests
