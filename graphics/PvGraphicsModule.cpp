@@ -34,6 +34,11 @@ struct PvGraphicsModuleClasses
             (void)PVGI_PLINE_HELPER::PvGi2dPolylineImpl::rxInit();
         } catch (const wchar_t *) {
         }
+        // The viewport object every view embeds.
+        try {
+            (void)PvGiViewport::rxInit();
+        } catch (const wchar_t *) {
+        }
     }
 
     ~PvGraphicsModuleClasses()
@@ -44,6 +49,7 @@ struct PvGraphicsModuleClasses
         deleteKtRxClass(PVGI_PLINE_HELPER::PvGi2dPolylineImpl::desc());
         deleteKtRxClass(PVGI_PLINE_HELPER::PvGiPolylineImpl::desc());
         deleteKtRxClass(PvGiPolyline::desc());
+        deleteKtRxClass(PvGiViewport::desc());
     }
 };
 

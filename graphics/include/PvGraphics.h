@@ -5,10 +5,12 @@
 // Graphics view, device and drawing context.
 #include "ITavoGsDevice.h"
 #include "ITavoGsView.h"
+#include "KtGsNode.h"
 #include "KtGsView.h"
 #include "PvGiLayerTraitsData.h"
 #include "PvGsDeviceImpl.h"
 #include "PvGsEnvironment.h"
+#include "PvGsNodeImpl.h"
 #include "PvGsViewImpl.h"
 
 // Matrix, descriptions, images, renderers and line-weight converters.
@@ -108,7 +110,10 @@
 // style table, traits and the box classifier of its clip levels.
 #include "KtPsPlotStyleTable.h"
 #include "PvGiContextImpl.h"
+#include "PvGiLinetypeEngineImpl.h"
+#include "PvGiPatternHatchRegenEngine.h"
 #include "PvGiSpatialFilter.h"
+#include "PvGiViewport.h"
 #include "PvGiWorldDrawBase.h"
 
 // Text encoding, special symbols and scope guards (text).

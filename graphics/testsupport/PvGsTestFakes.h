@@ -148,6 +148,45 @@ public:
 
     // --- end of (core) ---
 
+    // --- (core3) the camera and the layer table as the viewport and the world draw read them ---
+    void setCamera(const KtGePoint3d &position, const KtGePoint3d &target)
+    {
+        m_position = position;
+        m_target = target;
+    }
+
+    void setViewportId(std::int64_t id) { m_clientViewInfo.viewportId = id; }
+
+    void setClipDistances(double front, double back)
+    {
+        m_frontClip = front;
+        m_backClip = back;
+    }
+
+    /// Counts the rebuilds; each one installs layersOnRebuild into the layer table.
+    bool initLayerInfo(KtDbDatabase *database) override
+    {
+        ++layerRebuilds;
+        rebuiltFrom = database;
+        for (const auto &entry : layersOnRebuild)
+            m_layers[entry.first] = entry.second;
+        return true;
+    }
+
+    /// Adds a default record, as the view's layer table does, and remembers the layer.
+    void createDefaultLayerTraits(KtDbObjectId layerId) override
+    {
+        defaultLayers.push_back(layerId);
+        m_layers[layerId] = PvGiLayerTraitsData();
+    }
+
+    std::map<KtDbObjectId, PvGiLayerTraitsData> layersOnRebuild;
+    int layerRebuilds = 0;
+    KtDbDatabase *rebuiltFrom = nullptr;
+    std::vector<KtDbObjectId> defaultLayers;
+
+    // --- end of (core3) ---
+
     void updateUcsIcon(int, bool) override { ++ucsIconUpdates; }
 
     const PvGiLayerTraitsData *getLayerTraits(KtDbObjectId layerId) const override

@@ -4,10 +4,12 @@
 #include "KtDbObjectId.h"
 #include "KtGeExtents3d.h"
 #include "KtGeVector3d.h"
+#include "KtGiClipBoundary.h"
 #include "KtGiContext.h"
 #include "KtGiSubEntityTraitsBase.h"
 #include "KtGiTypes.h"
 #include "KtPsPlotStyleTable.h"
+#include "PvGiLinetypeEngineImpl.h"
 #include "PvGiWorldDrawBase.h"
 #include "PvGrMatrix3d.h"
 #include "PvGraphicsExport.h"
@@ -16,6 +18,7 @@
 
 #include <cstdint>
 #include <deque>
+#include <forward_list>
 #include <memory>
 #include <vector>
 
@@ -105,9 +108,9 @@ private:
 };
 
 /// The world draw's traits of what is drawn next. Besides storing every trait it remembers
-/// whether a trait changed since the producers last wrote a trait record: a setter that gives a
-/// value different from the stored one sets the changed flag, and only setTraitsChanged clears
-/// it. A new holder counts as changed, so that the first geometry opens with a trait record.
+/// whether a trait changed since the producers last wrote a trait record: a tracked setter sets
+/// the changed flag, and only setTraitsChanged clears it. A new holder counts as unchanged; the
+/// world draw marks its traits changed before each drawable.
 class PVGRAPHICS_EXPORT PvGiSubEntityTraitsImpl : public TavoGiSubEntityTraits
 {
 public:
@@ -138,6 +141,8 @@ public:
     Tavo::ErrorStatus setDrawFlags(std::uint32_t flags) override;
     Tavo::ErrorStatus setShadowFlags(ShadowFlags flags) override;
     void setSelectionGeom(bool selectionGeom) override;
+    /// Edge styles are not kept: eNotImplementedYet, nothing stored.
+    Tavo::ErrorStatus setEdgeStyleOverride(std::uint32_t mask, const KtGiEdgeStyle &style) override;
 
     std::uint16_t color() const override;
     KtCmEntityColor trueColor() const override;
@@ -155,13 +160,19 @@ public:
     std::uint32_t drawFlags() const override;
     ShadowFlags shadowFlags() const override;
     bool selectionGeom() const override;
+    /// eNotImplementedYet; mask and style untouched.
+    Tavo::ErrorStatus edgeStyleOverride(std::uint32_t &mask, KtGiEdgeStyle &style) const override;
+
+    /// Every trait back to its value of a new holder, except the selection marker, the changed
+    /// flag and the fill plane.
+    void resetSubEntityTraitsData();
 
     std::uint32_t attributeWord() const { return m_data.attributeWord(); }
 
     void setAttributeWord(std::uint32_t attributes) { m_data.setAttributeWord(attributes); }
 
     /// The sub-entity marker of the next primitive.
-    std::int32_t selectionMarker() const { return m_data.selectionMarker(); }
+    std::int64_t selectionMarker() const { return m_selectionMarker; }
 
     const KtCmTransparency &transparency() const { return m_data.transparency(); }
 
@@ -180,7 +191,8 @@ public:
 private:
     // The stored values, their defaults and copy rules are the plain holder's.
     KtGiSubEntityTraitsBase m_data;
-    bool m_changed = true;
+    std::int64_t m_selectionMarker = 0;
+    bool m_changed = false;
     KtGeVector3d m_fillPlane{0.0, 0.0, 0.0};
 };
 
@@ -365,7 +377,8 @@ public:
     PvGiSubEntityTraitsImpl &subEntityTraitsImp() const { return subEntityTraits(); }
 
     /// Resets the per-drawable state after a regen-draw record replayed through it: default
-    /// entity and by-block traits, no plot generation, no integer records.
+    /// entity and by-block traits, no plot generation, no pushed clip boundaries or their
+    /// transforms, no shell helper, no integer records.
     virtual void restore();
     /// The draw objects that the world draw presents to a drawable's worldDraw and
     /// viewportDraw: this object's world draw and viewport draw parts. A null answer keeps the
@@ -508,7 +521,8 @@ public:
 
     std::uint32_t sequenceNumber() const override { return 0; }
 
-    /// Whether the editor is dragging; false until the editor reports drags.
+    /// Whether the editor of the running program reports a drag in progress; false in a
+    /// program without an editor.
     bool isDragging() const override;
     /// The view's viewport; a neutral one until the view carries its own.
     KtGiViewport &viewport() const override;
@@ -631,6 +645,54 @@ private:
     // end (wide)
 
     // (core3)
+public:
+    /// The engine that draws complex linetypes, owned by the world draw.
+    PvGiLinetypeEngineImpl &linetypeEngine() const { return m_linetypeEngine; }
+
+    /// The shell helper of the shell being output, through which its faces and triangles reach
+    /// the shell's records; null outside that output. Not owned.
+    class PvGiShellHelper *currentShellHelper() const { return m_pCurrentShellHelper; }
+
+    void setCurrentShellHelper(PvGiShellHelper *helper) { m_pCurrentShellHelper = helper; }
+
+    /// The text output record being filled while text is drawn, or null. Not owned.
+    class PvDoTextOutRecord *currentTextRecord() const { return m_pCurrentTextRecord; }
+
+    void setCurrentTextRecord(PvDoTextOutRecord *record) { m_pCurrentTextRecord = record; }
+
+    // The clip boundaries pushed and not yet popped, one entry each: a copy of the boundary,
+    // the model transform at its push relative to the one at the previous push, and the full
+    // model transform at its push (the latest first). The clip levels themselves are held
+    // through the top of the clip stack.
+    std::vector<KtGiClipBoundary> &pushedClipBoundaries() { return m_clipBoundaries; }
+
+    const std::vector<KtGiClipBoundary> &pushedClipBoundaries() const { return m_clipBoundaries; }
+
+    std::vector<KtGeMatrix3d> &clipTransforms() { return m_clipTransforms; }
+
+    const std::vector<KtGeMatrix3d> &clipTransforms() const { return m_clipTransforms; }
+
+    std::forward_list<KtGeMatrix3d> &clipModelList() { return m_clipModelList; }
+
+    const std::forward_list<KtGeMatrix3d> &clipModelList() const { return m_clipModelList; }
+
+    /// The innermost clip level, or null while nothing is clipped.
+    class PvGiClipStack *clipStack() const { return m_pClipStackTop; }
+
+    PvGiClipStack *clipStackBottom() const { return m_pClipStackBottom; }
+
+private:
+    /// Either raster flag of the device's environment hands raster images to rasterImage.
+    bool rasterImagesRouted() const;
+
+    mutable PvGiLinetypeEngineImpl m_linetypeEngine;
+    PvGiClipStack *m_pClipStackTop = nullptr;
+    PvGiClipStack *m_pClipStackBottom = nullptr;
+    std::vector<KtGiClipBoundary> m_clipBoundaries;
+    std::vector<KtGeMatrix3d> m_clipTransforms;
+    std::forward_list<KtGeMatrix3d> m_clipModelList;
+    PvGiShellHelper *m_pCurrentShellHelper = nullptr;
+    PvDoTextOutRecord *m_pCurrentTextRecord = nullptr;
     // end (core3)
 
 public:
@@ -640,6 +702,10 @@ private:
         PvGrMatrix3d matrix;
     };
 
+    /// The view's traits of the layer for affectTrait: a layer the view does not know yet is
+    /// looked up again after the view rebuilt its table, and else gets default traits, answering
+    /// null for this call.
+    const PvGiLayerTraitsData *layerTraitsFor(KtDbObjectId layerId);
     /// internalDraw without the guard of the top-level call.
     PvDoDisplayObject *regenerate(KtGiDrawable *drawable, unsigned int &flags, bool noExtents);
     /// The culling of step eight: whether the drawable's box lies wholly inside or outside the

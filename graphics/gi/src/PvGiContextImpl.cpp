@@ -52,7 +52,7 @@ int PvGiContextImpl::circleZoomPercent(KtDbObjectId viewportObjectId) const
         percent = viewport->circleSides();
     else if (const KtDbViewportTableRecord *record = KtDbViewportTableRecord::cast(object))
         percent = record->circleSides();
-    object->close();
+    (void)object->close();
     return percent;
 }
 

@@ -12,6 +12,7 @@
 #include "KtDbGlobals.h"
 #include "KtDbHatch.h"
 #include "KtDbHostApplicationServices.h"
+#include "KtDbRasterImage.h"
 #include "KtDbTable.h"
 #include "KtGeScale3d.h"
 #include "KtGiDrawable.h"
@@ -29,9 +30,11 @@
 #include "PvDoTraitRecord.h"
 #include "PvGiContextImpl.h"
 #include "PvGiLayerTraitsData.h"
+#include "PvGiPatternHatchRegenEngine.h"
 #include "PvGrRendererUtil.h"
 #include "PvGsDeviceImpl.h"
 #include "PvGsEnvironment.h"
+#include "PvGsNodeImpl.h"
 #include "PvGsProgressHelpher.h"
 #include "PvGsViewImpl.h"
 
@@ -39,6 +42,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <dlfcn.h>
 #include <string>
 
 PvGiSubEntityTraitsImpl::~PvGiSubEntityTraitsImpl() = default;
@@ -46,6 +50,7 @@ PvGiSubEntityTraitsImpl::~PvGiSubEntityTraitsImpl() = default;
 PvGiSubEntityTraitsImpl::PvGiSubEntityTraitsImpl(const PvGiSubEntityTraitsImpl &other)
     : TavoGiSubEntityTraits(),
       m_data(other.m_data),
+      m_selectionMarker(other.m_selectionMarker),
       m_changed(other.m_changed),
       m_fillPlane(other.m_fillPlane)
 {}
@@ -53,9 +58,28 @@ PvGiSubEntityTraitsImpl::PvGiSubEntityTraitsImpl(const PvGiSubEntityTraitsImpl &
 PvGiSubEntityTraitsImpl &PvGiSubEntityTraitsImpl::operator=(const PvGiSubEntityTraitsImpl &other)
 {
     m_data = other.m_data;
+    m_selectionMarker = other.m_selectionMarker;
     m_changed = other.m_changed;
     m_fillPlane = other.m_fillPlane;
     return *this;
+}
+
+void PvGiSubEntityTraitsImpl::resetSubEntityTraitsData()
+{
+    // The holder's defaults; the marker, the changed flag and the fill plane stay.
+    m_data = KtGiSubEntityTraitsBase();
+    m_data.setSelectionMarker(m_selectionMarker);
+}
+
+Tavo::ErrorStatus PvGiSubEntityTraitsImpl::setEdgeStyleOverride(std::uint32_t,
+                                                                const KtGiEdgeStyle &)
+{
+    return Tavo::eNotImplementedYet;
+}
+
+Tavo::ErrorStatus PvGiSubEntityTraitsImpl::edgeStyleOverride(std::uint32_t &, KtGiEdgeStyle &) const
+{
+    return Tavo::eNotImplementedYet;
 }
 
 void PvGiSubEntityTraitsImpl::setFillType(KtGiFillType fillType)
@@ -246,9 +270,9 @@ void PvGiSubEntityTraitsImpl::setLayer(KtDbObjectId layerId)
 
 void PvGiSubEntityTraitsImpl::setSelectionMarker(std::int64_t marker)
 {
-    // The holder keeps the low 32 bits; compare what it will keep.
-    if (static_cast<std::int32_t>(marker) != selectionMarker())
+    if (marker != m_selectionMarker)
         m_changed = true;
+    m_selectionMarker = marker;
     m_data.setSelectionMarker(marker);
 }
 
@@ -259,7 +283,14 @@ void PvGiSubEntityTraitsImpl::setLineType(KtDbObjectId lineTypeId)
     m_data.setLineType(lineTypeId);
 }
 
-PvGiWorldDrawImpl::~PvGiWorldDrawImpl() = default;
+PvGiWorldDrawImpl::~PvGiWorldDrawImpl()
+{
+    m_pView = nullptr;
+    // The pattern engines' shared lines go with the world draw.
+    delete[] PvGiPatternHatchRegenEngine::ms_pInstances;
+    PvGiPatternHatchRegenEngine::ms_pInstances = nullptr;
+    PvGiPatternHatchRegenEngine::ms_nInstances = 0;
+}
 
 namespace {
 
@@ -315,7 +346,7 @@ std::wstring plotStyleName(KtDbDatabase *database, KtDbObjectId styleId)
     if (dictionary->nameAt(styleId, found) == Tavo::eOk && found)
         name = found;
     delete[] found;
-    dictionary->close();
+    (void)dictionary->close();
     return name;
 }
 
@@ -409,11 +440,7 @@ KtDbObjectId PvGiWorldDrawImpl::viewportObjectId() const
 
 bool PvGiWorldDrawImpl::isValidId(std::uint64_t viewportId) const
 {
-    if (!m_pView)
-        return false;
-    KtGsClientViewInfo info;
-    m_pView->clientViewInfo(info);
-    return static_cast<std::uint64_t>(info.viewportId) == viewportId;
+    return m_pView && m_pView->viewportId() == viewportId;
 }
 
 void PvGiWorldDrawImpl::setSpaceIndex(TavoPaperSpaceIndexTree *tree2d,
@@ -756,20 +783,26 @@ PvDoDisplayObject *PvGiWorldDrawImpl::regenerate(KtGiDrawable *drawable, unsigne
     if (!m_noCull)
         cull(drawable, flags, keep);
 
-    // Child nodes of the drawable's graphics node come with the graphics system's nodes.
-    const bool hasChildren = false;
+    // The graphics model attaches a PvGsNodeImpl to its drawables.
+    const auto *node = static_cast<const PvGsNodeImpl *>(drawable->gsNode());
+    const bool hasChildren = node && !node->getSubCacheList().empty();
     PvDoDisplayObject *pushed = nullptr;
     if (keep || m_extentsNeeded || hasChildren) {
         if (!drawable->id().isNull() || m_displayObjects.empty()) {
             pushed = createDisplayObjectFor(drawable);
             pushCurrentDisplayObject(pushed);
         }
+        bool rasterHandled = false;
+        if (isExactly(drawable, KtDbRasterImage::desc()) && rasterImagesRouted()) {
+            rasterHandled = true;
+            (void)rasterImage(drawable);
+        }
         m_circleOrEllipse =
                 isExactly(drawable, KtDbCircle::desc()) || isExactly(drawable, KtDbEllipse::desc());
-        if (flags & kFlagRegenDraw) {
+        if (!rasterHandled && (flags & kFlagRegenDraw)) {
             m_integerCoordinates = false;
             (void)createTraitsForRegenDraw(drawable);
-        } else {
+        } else if (!rasterHandled) {
             const PvGiSubEntityTraitsImpl before = traits;
             KtGiWorldDraw *worldDraw = giWorldDraw();
             const bool complete = worldDraw && drawable->worldDraw(worldDraw);
@@ -787,6 +820,12 @@ PvDoDisplayObject *PvGiWorldDrawImpl::regenerate(KtGiDrawable *drawable, unsigne
     if (dimension)
         m_context.setProperty(PvGiContextImpl::kDrawingDimension, false);
     m_context.setDrawableFlags(savedFlags);
+
+    // The children draw into the drawable's display object, which is still current.
+    if (hasChildren)
+        for (KtGsNode *child : node->getSubCacheList())
+            if (child)
+                (void)draw(child->drawable());
 
     PvDoDisplayObject *result = nullptr;
     if (pushed) {
@@ -986,6 +1025,27 @@ bool PvGiWorldDrawImpl::affectPlotStyleName(KtDb::PlotStyleNameType &type, KtDbO
     return false;
 }
 
+const PvGiLayerTraitsData *PvGiWorldDrawImpl::layerTraitsFor(KtDbObjectId layerId)
+{
+    const PvGiLayerTraitsData *layer = m_pView->getLayerTraits(layerId);
+    if (layer || layerId.isNull())
+        return layer;
+    // A layer the view does not know yet: the view of an application viewport rebuilds its
+    // table from the drawing first. A layer still missing gets default traits for the
+    // drawables after this one; this one keeps its by-layer values.
+    if (m_pView->getTavoViewport()) {
+        KtDbDatabase *database = m_context.database();
+        if (!database)
+            return nullptr;
+        (void)m_pView->initLayerInfo(database);
+        layer = m_pView->getLayerTraits(layerId);
+        if (layer)
+            return layer;
+    }
+    m_pView->createDefaultLayerTraits(layerId);
+    return nullptr;
+}
+
 bool PvGiWorldDrawImpl::affectTrait(PvGiSubEntityTraitsImpl &traits)
 {
     if (!m_pView)
@@ -997,9 +1057,7 @@ bool PvGiWorldDrawImpl::affectTrait(PvGiSubEntityTraitsImpl &traits)
         traits.setLayer(layerId);
         replaced = true;
     }
-    // Layers the view has no traits of yet get theirs with the graphics system's layer table;
-    // until then the entity keeps its by-layer values.
-    const PvGiLayerTraitsData *layer = m_pView->getLayerTraits(traits.layerId());
+    const PvGiLayerTraitsData *layer = layerTraitsFor(traits.layerId());
     if (isByBlockColor(traits.trueColor())) {
         traits.setTrueColor(m_byBlockTraits.trueColor());
         replaced = true;
@@ -1111,7 +1169,8 @@ bool PvGiWorldDrawImpl::createTraitRecord()
         record->setLineWeight(static_cast<short>(m_affectedTraits.lineWeight()));
     }
     record->setLayer(m_affectedTraits.layerId());
-    record->setSelectionMarker(m_affectedTraits.selectionMarker());
+    // The record keeps the low 32 bits.
+    record->setSelectionMarker(static_cast<int>(m_affectedTraits.selectionMarker()));
     current->addWorldDrawRecord(record);
     return true;
 }
@@ -1130,9 +1189,15 @@ bool PvGiWorldDrawImpl::createTraitsForRegenDraw(KtGiDrawable *drawable)
     record->setLineWeight(static_cast<short>(copy.lineWeight()));
     record->setLineType(copy.lineTypeId());
     record->setDrawable(drawable);
-    // The clip boundaries pushed so far come with the clip stack.
-    if (!m_models.empty())
-        record->setFinalModelToWorldMatrix(m_models.back().matrix.m_matrix);
+    record->setClipBoundaryArray(m_clipBoundaries);
+    record->setFinalModelTransMatrixArray(m_clipTransforms);
+    if (!m_models.empty()) {
+        const KtGeMatrix3d &top = m_models.back().matrix.m_matrix;
+        if (m_clipModelList.empty())
+            record->setFinalModelToWorldMatrix(top);
+        else
+            record->setFinalModelToWorldMatrix(m_clipModelList.front().inverse() * top);
+    }
     current->addWorldDrawRecord(record);
     return true;
 }
@@ -1216,11 +1281,25 @@ bool PvGiWorldDrawImpl::ownerDrawDc(int, int, int, int, int, const OwnerDraw *) 
 
 bool PvGiWorldDrawImpl::isDragging() const
 {
-    return false;
+    // The editor exports its drag state by name; a program without one never drags.
+    using DraggingQuery = int (*)();
+    static const auto query =
+            reinterpret_cast<DraggingQuery>(dlsym(RTLD_DEFAULT, "ktedIsDragging"));
+    return query && query() != 0;
+}
+
+bool PvGiWorldDrawImpl::rasterImagesRouted() const
+{
+    PvGsDeviceImpl *device = m_pView ? m_pView->getDevice() : nullptr;
+    const PvGsEnvironment *environment = device ? device->environment() : nullptr;
+    return environment && (environment->rasterImageFrames || environment->rasterImageDirect);
 }
 
 KtGiViewport &PvGiWorldDrawImpl::viewport() const
 {
+    if (m_pView)
+        return m_pView->getKtGiViewport();
+    // A drawable drawn without a view still gets answers.
     static KtGiDummyViewport neutral;
     return neutral;
 }
@@ -1252,6 +1331,9 @@ void PvGiWorldDrawImpl::restore()
     subEntityTraits() = defaults;
     m_byBlockTraits = defaults;
     m_context.setIsPlotGeneration(false);
+    m_clipBoundaries.clear();
+    m_clipTransforms.clear();
+    m_pCurrentShellHelper = nullptr;
     m_integerCoordinates = false;
 }
 

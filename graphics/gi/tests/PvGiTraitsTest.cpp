@@ -1,6 +1,7 @@
 // The traits of what is drawn next: which setters count as a change, how by-block and layer-0
 // values resolve inside a block reference, trait records with plot styles and the fill guard.
 
+#include "ITavoViewport.h"
 #include "KtGiDrawable.h"
 #include "PvDoComplexDisplayObject.h"
 #include "PvDoDrawingTestSupport.h"
@@ -250,4 +251,107 @@ TEST(PvGiTraits, ViewDependentDrawablesGetARegenDrawRecord)
 
     PvGiWorldDrawImpl alone;
     EXPECT_FALSE(alone.createTraitsForRegenDraw(nullptr));
+}
+
+TEST(PvGiTraits, NewTraitsHoldTheDefaultsAndAResetKeepsMarkerFlagAndFillPlane)
+{
+    PvGiSubEntityTraitsImpl traits;
+    auto expectDefaults = [](const PvGiSubEntityTraitsImpl &t) {
+        EXPECT_EQ(t.trueColor().colorMethod(), KtCmEntityColor::kForeground);
+        EXPECT_EQ(static_cast<int>(t.lineWeight()), -3);
+        KtDbObjectId id;
+        EXPECT_EQ(static_cast<int>(t.getPlotStyleNameId(id)), 2);
+        EXPECT_EQ(t.fillType(), kKtGiFillNever);
+        EXPECT_DOUBLE_EQ(t.lineTypeScale(), 1.0);
+        EXPECT_DOUBLE_EQ(t.thickness(), 0.0);
+        EXPECT_EQ(t.transparency().alpha(), 255);
+        EXPECT_TRUE(t.visualStyle().isNull());
+        EXPECT_EQ(t.mapper(), nullptr);
+    };
+    expectDefaults(traits);
+    EXPECT_FALSE(traits.traitsChanged());
+    EXPECT_EQ(traits.selectionMarker(), 0);
+    KtGeVector3d plane;
+    EXPECT_FALSE(traits.fillPlane(plane));
+
+    // A marker above 32 bits is kept whole and counts as a change of its own.
+    const std::int64_t marker = (std::int64_t(1) << 40) + 5;
+    traits.setSelectionMarker(5);
+    traits.setTraitsChanged(false);
+    traits.setSelectionMarker(marker);
+    EXPECT_TRUE(traits.traitsChanged());
+    EXPECT_EQ(traits.selectionMarker(), marker);
+
+    traits.setColor(3);
+    traits.setLineWeight(KtDb::kLnWt030);
+    traits.setFillType(kKtGiFillAlways);
+    traits.setThickness(2.0);
+    traits.setPlotStyleName(KtDb::kPlotStyleNameByBlock);
+    const KtGeVector3d up = KtGeVector3d::kZAxis;
+    traits.setFillPlane(&up);
+    const PvGiSubEntityTraitsImpl copy = traits;
+    EXPECT_EQ(copy.selectionMarker(), marker);
+    EXPECT_TRUE(copy.traitsChanged());
+    EXPECT_EQ(copy.color(), 3);
+
+    traits.resetSubEntityTraitsData();
+    expectDefaults(traits);
+    EXPECT_EQ(traits.selectionMarker(), marker);
+    EXPECT_TRUE(traits.traitsChanged());
+    ASSERT_TRUE(traits.fillPlane(plane));
+    EXPECT_EQ(plane, up);
+}
+
+TEST(PvGiTraits, ALayerTheViewDoesNotKnowIsRebuiltOrGetsDefaultTraits)
+{
+    struct Case
+    {
+        const char *name;
+        bool applicationViewport;
+        bool database;
+        bool knownAfterRebuild;
+        int rebuilds;
+        bool defaults;
+        bool resolvedByLayer;
+    };
+
+    const Case cases[] = {
+            {"viewport, rebuild finds it", true, true, true, 1, false, true},
+            {"viewport, still unknown", true, true, false, 1, true, false},
+            {"viewport without a database", true, false, false, 0, false, false},
+            {"no viewport", false, true, true, 0, true, false},
+    };
+    for (const Case &c : cases) {
+        TraitsFixture f;
+        ITavoViewport applicationViewport;
+        if (c.applicationViewport)
+            f.view.setTavoViewport(&applicationViewport);
+        if (c.database)
+            f.worldDraw.context()->setDatabase(f.drawing.db.get());
+        const KtDbObjectId layer = f.drawing.addLine();
+        const KtDbObjectId layerLinetype = f.drawing.addLine();
+        if (c.knownAfterRebuild) {
+            PvGiLayerTraitsData known;
+            known.linetypeId = layerLinetype;
+            f.view.layersOnRebuild[layer] = known;
+        }
+
+        PvGiSubEntityTraitsImpl traits;
+        traits.setLayer(layer);
+        traits.setLineType(f.drawing.db->byLayerLinetype());
+        EXPECT_EQ(f.worldDraw.affectTrait(traits), c.resolvedByLayer) << c.name;
+        EXPECT_EQ(f.view.layerRebuilds, c.rebuilds) << c.name;
+        if (c.rebuilds) {
+            EXPECT_EQ(f.view.rebuiltFrom, f.drawing.db.get()) << c.name;
+        }
+        EXPECT_EQ(f.view.defaultLayers.size(), c.defaults ? 1u : 0u) << c.name;
+        EXPECT_EQ(traits.lineTypeId(),
+                  c.resolvedByLayer ? layerLinetype : f.drawing.db->byLayerLinetype())
+                << c.name << ": this drawable keeps its by-layer values";
+        if (c.defaults) {
+            const PvGiLayerTraitsData *created = f.view.getLayerTraits(layer);
+            ASSERT_NE(created, nullptr) << c.name;
+            EXPECT_TRUE(created->flags & PvGiLayerTraitsData::kPlottable);
+        }
+    }
 }

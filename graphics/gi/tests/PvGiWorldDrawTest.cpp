@@ -6,6 +6,7 @@
 #include "KtDbBlockTable.h"
 #include "KtDbBlockTableRecord.h"
 #include "KtDbLine.h"
+#include "KtDbRasterImage.h"
 #include "KtDbViewportTable.h"
 #include "KtDbViewportTableRecord.h"
 #include "KtGeScale3d.h"
@@ -15,7 +16,10 @@
 #include "PvDoComplexDisplayObject.h"
 #include "PvDoDrawingTestSupport.h"
 #include "PvDoManager.h"
+#include "PvDoRegenDrawRecord.h"
 #include "PvGiContextImpl.h"
+#include "PvGiPatternHatchRegenEngine.h"
+#include "PvGsNodeImpl.h"
 #include "PvGsProgressHelpher.h"
 
 #include <gtest/gtest.h>
@@ -33,7 +37,22 @@ class TestWorldDraw : public PvGiWorldDrawImpl
 public:
     KtGiWorldDraw *giWorldDraw() const override { return &measure; }
 
+    /// Logs each push with the display object that was current before it.
+    void pushCurrentDisplayObject(PvDoDisplayObject *displayObject) override
+    {
+        pushes.emplace_back(displayObject, getCurrentDisplayObject());
+        PvGiWorldDrawImpl::pushCurrentDisplayObject(displayObject);
+    }
+
+    bool rasterImage(KtGiDrawable *drawable) override
+    {
+        rasterImages.push_back(drawable);
+        return true;
+    }
+
     mutable KtGiWorldDrawForExtent measure;
+    std::vector<std::pair<PvDoDisplayObject *, PvDoDisplayObject *>> pushes;
+    std::vector<KtGiDrawable *> rasterImages;
 };
 
 /// A drawable whose attribute flags, traits, id and drawing the test sets. Its drawing grows the
@@ -71,9 +90,10 @@ public:
 
     void setGsNode(KtGsNode *) override {}
 
-    KtGsNode *gsNode() const override { return nullptr; }
+    KtGsNode *gsNode() const override { return node; }
 
     std::uint32_t flags = 0x01;
+    KtGsNode *node = nullptr;
     KtDbObjectId layer;
     int colorIndex = -1;
     KtDbObjectId objectId;
@@ -240,9 +260,10 @@ TEST(PvGiWorldDraw, ExtentsAreNotStoredUnderATransformWhilePlottingOrWhenAskedNo
         RegenFixture f;
         TestDrawable drawable(f.worldDraw);
         drawable.objectId = f.drawing.addLine();
-        if (variant == 0)
+        if (variant == 0) {
             ASSERT_TRUE(f.worldDraw.pushModelTransform(
                     KtGeMatrix3d::translation(KtGeVector3d(1, 0, 0))));
+        }
         if (variant == 1)
             f.worldDraw.context()->setIsPlotGeneration(true);
         unsigned int flags = 0;
@@ -521,6 +542,7 @@ TEST(PvGiWorldDraw, AnswersTheDrawableWhatItDrawsFor)
     EXPECT_EQ(worldDraw.viewportObjectId(), shown);
     EXPECT_TRUE(worldDraw.isValidId(0));
     EXPECT_FALSE(worldDraw.isValidId(7));
+    EXPECT_FALSE(worldDraw.isDragging()) << "no editor runs in this program";
     worldDraw.context()->setDatabase(drawing.db.get());
     EXPECT_EQ(worldDraw.numberOfIsolines(), static_cast<std::uint32_t>(drawing.db->isolines()));
 }
@@ -738,4 +760,143 @@ TEST(PvGiWorldDraw, DrawableSeesOneObjectThroughEveryDrawingInterface)
     ASSERT_EQ(worldDraw.drawn.size(), 1u);
     EXPECT_TRUE(worldDraw.drawn[0].points[1].isEqualTo(KtGePoint3d(5, 6, 0)));
     EXPECT_EQ(worldDraw.drawn[0].target, result.get());
+}
+
+TEST(PvGiWorldDraw, ChildNodesDrawAfterTheirDrawableIntoItsDisplayObjectEvenWhenCulled)
+{
+    RegenFixture f;
+    std::vector<const char *> order;
+    TestDrawable parent(f.worldDraw);
+    TestDrawable first(f.worldDraw);
+    TestDrawable second(f.worldDraw);
+    parent.objectId = f.drawing.addLine();
+    first.objectId = f.drawing.addLine();
+    second.objectId = f.drawing.addLine();
+    // Wholly right of the boundary: culled, but its children still need it.
+    parent.box = KtGeExtents3d(KtGePoint3d(150, 10, 0), KtGePoint3d(160, 20, 0));
+    first.box = second.box = parent.box;
+    parent.body = [&] { order.push_back("parent"); };
+    first.body = [&] { order.push_back("first"); };
+    second.body = [&] { order.push_back("second"); };
+    PvGsNodeImpl parentNode(&parent);
+    PvGsNodeImpl firstNode(&first);
+    PvGsNodeImpl secondNode(&second);
+    parentNode.getSubCacheList() = {&firstNode, nullptr, &secondNode};
+    parent.node = &parentNode;
+
+    unsigned int flags = 0;
+    std::unique_ptr<PvDoDisplayObject> result(f.regen(parent, flags));
+    ASSERT_NE(result, nullptr) << "a drawable with children keeps its display object";
+    EXPECT_EQ(order, (std::vector<const char *>{"parent", "first", "second"}));
+    ASSERT_EQ(f.worldDraw.pushes.size(), 3u);
+    EXPECT_EQ(f.worldDraw.pushes[0].first, result.get());
+    EXPECT_EQ(f.worldDraw.pushes[1].second, result.get()) << "the first child nests in it";
+    EXPECT_EQ(f.worldDraw.pushes[2].second, result.get()) << "the second child nests in it";
+    EXPECT_EQ(f.worldDraw.getCurrentDisplayObject(), nullptr);
+
+    // Without children the same drawable is culled.
+    parentNode.getSubCacheList().clear();
+    std::unique_ptr<PvDoDisplayObject> culled(f.regen(parent, flags));
+    EXPECT_EQ(culled, nullptr);
+}
+
+TEST(PvGiWorldDraw, RasterImagesGoToTheRasterOutputWhenEitherEnvironmentFlagIsSet)
+{
+    struct Case
+    {
+        const char *name;
+        bool environment;
+        bool frames;
+        bool direct;
+        bool routed;
+    };
+
+    const Case cases[] = {
+            {"no environment", false, false, false, false},
+            {"neither flag", true, false, false, false},
+            {"frames", true, true, false, true},
+            {"direct", true, false, true, true},
+    };
+    for (const Case &c : cases) {
+        RegenFixture f;
+        PvFakeGsDevice device;
+        if (c.environment) {
+            PvGsEnvironment &environment = device.addEnvironment();
+            environment.rasterImageFrames = c.frames;
+            environment.rasterImageDirect = c.direct;
+        }
+        f.view.setDevice(&device);
+        KtDbRasterImage image;
+        TestDrawable other(f.worldDraw);
+        unsigned int flags = 0;
+        std::unique_ptr<PvDoDisplayObject> result(f.worldDraw.internalDraw(&image, flags, false));
+        std::unique_ptr<PvDoDisplayObject> plain(f.regen(other, flags));
+        EXPECT_EQ(f.worldDraw.rasterImages.size(), c.routed ? 1u : 0u) << c.name;
+        if (c.routed) {
+            EXPECT_EQ(f.worldDraw.rasterImages[0], &image) << c.name;
+        }
+        EXPECT_NE(result, nullptr) << c.name;
+        EXPECT_EQ(other.draws, 1) << c.name << ": other drawables draw themselves";
+    }
+}
+
+TEST(PvGiWorldDraw, RestoreEmptiesTheClipArraysAndTheRegenRecordCarriesThem)
+{
+    RegenFixture f;
+    PvDoComplexDisplayObject object;
+    f.worldDraw.pushCurrentDisplayObject(&object);
+    const KtGeMatrix3d model = KtGeMatrix3d::translation(KtGeVector3d(5, 0, 0));
+    const KtGeMatrix3d atPush = KtGeMatrix3d::translation(KtGeVector3d(2, 0, 0));
+    ASSERT_TRUE(f.worldDraw.pushModelTransform(model));
+    f.worldDraw.pushedClipBoundaries().emplace_back();
+    f.worldDraw.clipTransforms().push_back(atPush);
+    f.worldDraw.clipModelList().push_front(atPush);
+
+    ASSERT_TRUE(f.worldDraw.createTraitsForRegenDraw(nullptr));
+    auto *record = dynamic_cast<PvDoRegenDrawRecord *>(object.getDisplyRecordTail());
+    ASSERT_NE(record, nullptr);
+    EXPECT_EQ(record->clipBoundaryCount(), 1u);
+    // Relative to the model transform of the latest push.
+    EXPECT_TRUE(record->finalModelToWorld().m_matrix.isEqualTo(atPush.inverse() * model));
+
+    int helper = 0;
+    f.worldDraw.setCurrentShellHelper(reinterpret_cast<PvGiShellHelper *>(&helper));
+    f.worldDraw.restore();
+    EXPECT_TRUE(f.worldDraw.pushedClipBoundaries().empty());
+    EXPECT_TRUE(f.worldDraw.clipTransforms().empty());
+    EXPECT_FALSE(f.worldDraw.clipModelList().empty()) << "the clip levels stay";
+    EXPECT_EQ(f.worldDraw.currentShellHelper(), nullptr);
+    ASSERT_TRUE(f.worldDraw.popModelTransform());
+    f.worldDraw.popCurrentDisplayObject();
+}
+
+TEST(PvGiWorldDraw, ScratchOfTheEnginesOnlyGrowsAndTheSharedHatchLinesGoWithTheWorldDraw)
+{
+    {
+        PvGiWorldDrawImpl worldDraw;
+        PvGiLinetypeEngineImpl &engine = worldDraw.linetypeEngine();
+        EXPECT_EQ(engine.bufferCapacity(), 200);
+        KtGePoint3d *points = engine.getPointChain(150);
+        EXPECT_EQ(engine.getPointChain(200), points);
+        engine.getPointChain(250);
+        EXPECT_EQ(engine.bufferCapacity(), 350);
+        EXPECT_EQ(engine.getPointChain(10)[349], KtGePoint3d(0, 0, 0));
+
+        PvGiPatternHatchRegenEngine::ms_pInstances = new PvGiInstance[3];
+        PvGiPatternHatchRegenEngine::ms_nInstances = 3;
+    }
+    EXPECT_EQ(PvGiPatternHatchRegenEngine::ms_pInstances, nullptr);
+    EXPECT_EQ(PvGiPatternHatchRegenEngine::ms_nInstances, 0);
+
+    // A hatch line drops only the crossings that it has.
+    PvGiInstance line;
+    for (double p : {1.0, 2.0, 3.0, 4.0, 5.0})
+        line.append(p);
+    line.Remove(3, 10);
+    ASSERT_EQ(line.length(), 3);
+    line.Remove(-1, 2);
+    line.Remove(0, 1);
+    ASSERT_EQ(line.length(), 2);
+    EXPECT_DOUBLE_EQ(line[0], 2.0);
+    EXPECT_DOUBLE_EQ(line[1], 3.0);
 }

@@ -46,6 +46,10 @@ public:
     double lockedLayerFade = 0.5; ///< (100 - LAYLOCKFADECTL) / 100
     double secondFade = 0.5;
     short enhancementMode = 0; ///< copied into g_sEnhancementMode by the view
+    // Either of the raster flags hands raster images to the world draw's raster output
+    // instead of letting them draw themselves.
+    bool rasterImageFrames = false; ///< raster images shown by their frames only
+    bool rasterImageDirect = false; ///< set with each refresh of the device's variables
 };
 
 /// The process-wide enhancement mode; bit 0 switches the hit tests to their 1e-10 variant and

@@ -23,7 +23,10 @@ class KtGiDrawable;
 class PvDoCommonMan;
 class PvDoDisplayObject;
 class PvDoDrawInfo;
+class KtDbDatabase;
+class KtGiViewport;
 class PvGiContextImpl;
+class PvGiViewport;
 class PvGiWorldDrawImpl;
 class PvGsDeviceImpl;
 class ITavoViewport;
@@ -109,6 +112,46 @@ public:
 
     /// Whether id is the layer "0" of the view's database or of one of its external references.
     virtual bool isLayerZero(KtDbObjectId id) const;
+
+    // The camera as the drawables see it through the view's viewport object.
+
+    /// The viewport object of the view, built with the view and owned by it.
+    KtGiViewport &getKtGiViewport();
+    const KtGiViewport &getKtGiViewport() const;
+    /// World to eye coordinates (z toward the viewer); the inverse of getEyeToWorldTransform.
+    virtual void getWorldToEyeTransform(KtGeMatrix3d &matrix) const;
+    /// Model to eye: world to eye after the model-to-world transform in force.
+    virtual void getModelToEyeTransform(KtGeMatrix3d &matrix) const;
+    /// The inverse of getModelToEyeTransform.
+    virtual void getEyeToModelTransform(KtGeMatrix3d &matrix) const;
+    /// Applies the projection to point in place: true and the point unchanged in a parallel
+    /// view; in perspective false for a point at or behind the eye, else projected.
+    virtual bool doPerspective(KtGePoint3d &point) const;
+    virtual bool doInversePerspective(KtGePoint3d &point) const;
+    virtual void getCameraLocation(KtGePoint3d &location) const;
+    virtual void getCameraTarget(KtGePoint3d &target) const;
+    virtual void getCameraUpVector(KtGeVector3d &upVector) const;
+    /// The application's viewport id of the view.
+    virtual std::uint64_t viewportId() const;
+    /// Writes the front and back clip distances only; true when either clip is on.
+    virtual bool getFrontAndBackClipValues(bool &frontOn, bool &backOn, double &front,
+                                           double &back) const;
+    /// 0.
+    virtual double linetypeScaleMultiplier() const;
+    /// Two pixels in world units at the origin; 0 without a pixel size.
+    virtual double linetypeGenerationCriteria() const;
+    /// Whether the view shows the layer: a layer the view has traits of that is neither off nor
+    /// frozen; false for a layer it has no traits of.
+    virtual bool layerVisible(const KtDbObjectId &layerId) const;
+
+    // The view's layer traits.
+
+    /// Rebuilds the layer traits from database; true. The view without a layer table keeps
+    /// none.
+    virtual bool initLayerInfo(KtDbDatabase *database);
+    /// Adds default traits for the layer (plottable, default lineweight, foreground colour);
+    /// the view without a layer table keeps none.
+    virtual void createDefaultLayerTraits(KtDbObjectId layerId);
 
     /// True when every entity of the view lies inside its virtual boundary.
     virtual bool isAllEntInRegenBoundary() const { return m_allEntInRegenBoundary; }
@@ -258,4 +301,9 @@ protected:
     KtGePoint2d m_pixelsPerUnit{1.0, 1.0};
     /// The layer-0 ids, collected with the layer traits.
     std::vector<KtDbObjectId> m_layerZeroIds;
+    KtGePoint3d m_position;
+    KtGePoint3d m_target;
+    double m_frontClip = 0.0;
+    double m_backClip = 0.0;
+    PvGiViewport *m_pGiViewport = nullptr; ///< owned
 };

@@ -6,8 +6,12 @@
 #include "ITavoGsView.h"
 #include "PvDoCommonMan.h"
 #include "PvDoDrawInfo.h"
+#include "PvGiLayerTraitsData.h"
+#include "PvGiViewport.h"
+#include "PvGsNodeImpl.h"
 
 #include <algorithm>
+#include <cmath>
 
 KtGsView::~KtGsView() = default;
 
@@ -15,12 +19,15 @@ ITavoGsView::~ITavoGsView() = default;
 
 ITavoGsDevice::~ITavoGsDevice() = default;
 
+PvGsNodeImpl::~PvGsNodeImpl() = default;
+
 PvGsViewImpl::PvGsViewImpl()
     : m_viewDir(0.0, 0.0, 1.0),
       m_upVector(0.0, 1.0, 0.0),
       m_clipRegion(kPolygonRegion),
       m_pDrawInfo(new PvDoDrawInfo),
-      m_pCommonMan(new PvDoCommonMan)
+      m_pCommonMan(new PvDoCommonMan),
+      m_pGiViewport(new PvGiViewport(this))
 {}
 
 PvGsViewImpl::~PvGsViewImpl()
@@ -29,6 +36,7 @@ PvGsViewImpl::~PvGsViewImpl()
     // the table, and none of them reads the draw info while it is released.
     delete m_pCommonMan;
     delete m_pDrawInfo;
+    delete m_pGiViewport;
 }
 
 int PvGsViewImpl::mode() const
@@ -396,3 +404,107 @@ bool PvGsViewImpl::getVirtualBoundary(KtGePoint3d &minPoint, KtGePoint3d &maxPoi
     maxPoint = m_virtualMax;
     return true;
 }
+
+KtGiViewport &PvGsViewImpl::getKtGiViewport()
+{
+    return *m_pGiViewport;
+}
+
+const KtGiViewport &PvGsViewImpl::getKtGiViewport() const
+{
+    return *m_pGiViewport;
+}
+
+void PvGsViewImpl::getWorldToEyeTransform(KtGeMatrix3d &matrix) const
+{
+    getEyeToWorldTransform(matrix);
+    matrix = matrix.inverse();
+}
+
+void PvGsViewImpl::getModelToEyeTransform(KtGeMatrix3d &matrix) const
+{
+    getWorldToEyeTransform(matrix);
+    if (!m_modelToWorld.isEqualTo(KtGeMatrix3d::kIdentity))
+        matrix = matrix * m_modelToWorld;
+}
+
+void PvGsViewImpl::getEyeToModelTransform(KtGeMatrix3d &matrix) const
+{
+    getModelToEyeTransform(matrix);
+    matrix = matrix.inverse();
+}
+
+bool PvGsViewImpl::doPerspective(KtGePoint3d &point) const
+{
+    if (!isPerspective())
+        return true;
+    if (point.z > 0.99999999999999 * viewDir().lengthSqrd())
+        return false;
+    point.transformBy(projectionMatrix());
+    return true;
+}
+
+bool PvGsViewImpl::doInversePerspective(KtGePoint3d &point) const
+{
+    if (!isPerspective())
+        return true;
+    if (point.z > 0.999999999999999 * viewDir().lengthSqrd())
+        return false;
+    point.transformBy(projectionMatrix().inverse());
+    return true;
+}
+
+void PvGsViewImpl::getCameraLocation(KtGePoint3d &location) const
+{
+    location = m_position;
+}
+
+void PvGsViewImpl::getCameraTarget(KtGePoint3d &target) const
+{
+    target = m_target;
+}
+
+void PvGsViewImpl::getCameraUpVector(KtGeVector3d &upVector) const
+{
+    upVector = this->upVector();
+}
+
+std::uint64_t PvGsViewImpl::viewportId() const
+{
+    return static_cast<std::uint64_t>(m_clientViewInfo.viewportId);
+}
+
+bool PvGsViewImpl::getFrontAndBackClipValues(bool &, bool &, double &front, double &back) const
+{
+    front = m_frontClip;
+    back = m_backClip;
+    return isFrontClipped() || isBackClipped();
+}
+
+double PvGsViewImpl::linetypeScaleMultiplier() const
+{
+    return 0.0;
+}
+
+double PvGsViewImpl::linetypeGenerationCriteria() const
+{
+    KtGePoint2d pixels;
+    getNumPixelsInUnitSquare(KtGePoint3d::kOrigin, pixels, true);
+    const double most = std::max(std::fabs(pixels.x), std::fabs(pixels.y));
+    return most > 0.0 ? 2.0 / most : 0.0;
+}
+
+bool PvGsViewImpl::layerVisible(const KtDbObjectId &layerId) const
+{
+    const PvGiLayerTraitsData *layer = getLayerTraits(layerId);
+    if (!layer)
+        return false;
+    return (layer->flags & (PvGiLayerTraitsData::kOff | PvGiLayerTraitsData::kFrozen)) == 0;
+}
+
+bool PvGsViewImpl::initLayerInfo(KtDbDatabase *)
+{
+    return true;
+}
+
+void PvGsViewImpl::createDefaultLayerTraits(KtDbObjectId) {}
