@@ -623,22 +623,13 @@ public:
                   KtGeExtents3d &extents, const KtGiTextStyle &style, unsigned int flags,
                   KtGeExtents3d *moreExtents = nullptr);
 
-    /// The text record whose fill path the glyphs of the text being drawn join; null outside
-    /// text output. Not owned: the record belongs to its display object.
-    PvDoTextOutRecord *currentTextRecord() const { return m_pCurrentTextRecord; }
-
-    void setCurrentTextRecord(PvDoTextOutRecord *record) { m_pCurrentTextRecord = record; }
-
     /// Native output of TrueType text that has no display object to go to; the description
     /// stays the caller's. Nothing here: world draws that paint at once draw it.
     virtual void textoutTTFRecordInfo(struct PvDoTextOutRecordInfo *info, PvGsViewImpl *view);
 
 protected:
-    /// True while a clip boundary cuts what is drawn; this world draw keeps none yet.
-    virtual bool hasClipStack() const { return false; }
-
-private:
-    PvDoTextOutRecord *m_pCurrentTextRecord = nullptr;
+    /// True while a clip boundary cuts what is drawn (the clip stack is not empty).
+    virtual bool hasClipStack() const;
     // end (textout)
 
     // (wide)

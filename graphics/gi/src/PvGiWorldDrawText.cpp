@@ -742,3 +742,8 @@ bool PvGiWorldDrawImpl::drawText(const KtGePoint3d &, const wchar_t *, int, KtGe
 }
 
 void PvGiWorldDrawImpl::textoutTTFRecordInfo(PvDoTextOutRecordInfo *, PvGsViewImpl *) {}
+
+bool PvGiWorldDrawImpl::hasClipStack() const
+{
+    return clipStack() != nullptr;
+}

@@ -767,7 +767,10 @@ TEST(PvGiTextOutput, TrueTypeTextRecordsByRenderMode)
     {
         SCOPED_TRACE("flat wireframe: a text record with outlines and a native description");
         TextFixture f(0);
+        f.worldDraw.subEntityTraits().setFillType(kKtGiFillNever);
         EXPECT_TRUE(text.draw(f));
+        // The glyphs are filled; the traits get their fill type back afterwards.
+        EXPECT_EQ(f.worldDraw.subEntityTraits().fillType(), kKtGiFillNever);
         EXPECT_EQ(f.count<PvDoShxDegrade3dRecord>(), 0);
         ASSERT_EQ(f.count<PvDoTextOutRecord>(), 1);
         PvDoTextOutRecord *record = f.first<PvDoTextOutRecord>();
