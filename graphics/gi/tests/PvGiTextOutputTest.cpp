@@ -799,6 +799,28 @@ TEST(PvGiTextOutput, TrueTypeTextRecordsByRenderMode)
         EXPECT_NEAR(c[3].x, c[0].x, kTol);
     }
     {
+        struct Case
+        {
+            int mode;
+            bool textRecord;
+            bool native;
+        };
+
+        // Render mode 2 keeps the outlines but never draws natively.
+        const Case cases[] = {{1, true, true},   {2, true, false},  {3, false, false},
+                              {5, false, false}, {7, false, false}, {8, true, true},
+                              {9, true, true}};
+        for (const Case &c : cases) {
+            SCOPED_TRACE(c.mode);
+            TextFixture f(c.mode);
+            EXPECT_TRUE(text.draw(f));
+            EXPECT_EQ(f.count<PvDoTextOutRecord>(), c.textRecord ? 1 : 0);
+            EXPECT_EQ(f.count<PvDoShxDegrade3dRecord>(), c.textRecord ? 0 : 1);
+            if (PvDoTextOutRecord *record = f.first<PvDoTextOutRecord>())
+                EXPECT_EQ(record->getTextOutInfo() != nullptr, c.native);
+        }
+    }
+    {
         SCOPED_TRACE("shaded under a clip boundary: no degrade box");
         TextFixture f(4);
         ClippedTextDraw clipped;
