@@ -163,6 +163,14 @@ struct TestStyle
 class TextDraw : public PvGiWorldDrawImpl
 {
 public:
+    /// A shaded glyph leaves one line of its first two points.
+    bool shell(std::uint32_t vertexCount, const KtGePoint3d *vertices, std::uint32_t, const int *,
+               const KtGiEdgeData *, const KtGiFaceData *, const KtGiVertexData *, const resbuf *,
+               bool) const override
+    {
+        return vertexCount >= 2 && polyline(2, vertices, nullptr, -1);
+    }
+
     void fillPath(std::shared_ptr<const KtGiPolyPolygon3d> contours, const KtGePoint3d *,
                   bool) override
     {
@@ -793,7 +801,13 @@ TEST(PvGiTextOutput, TrueTypeTextRecordsByRenderMode)
         EXPECT_TRUE(text.draw(f));
         EXPECT_EQ(f.count<PvDoTextOutRecord>(), 0);
         ASSERT_EQ(f.count<PvDoShxDegrade3dRecord>(), 1);
-        const KtGePoint3d *c = f.first<PvDoShxDegrade3dRecord>()->corners();
+        PvDoShxDegrade3dRecord *degrade = f.first<PvDoShxDegrade3dRecord>();
+        // The box comes first; replay skips to the last glyph record when it draws the box.
+        const auto records = f.records();
+        ASSERT_EQ(records.size(), 4u);
+        EXPECT_EQ(records[0], degrade);
+        EXPECT_EQ(degrade->getSkipRecord(), records[3]);
+        const KtGePoint3d *c = degrade->corners();
         EXPECT_GT(c[1].x, 3.0);
         EXPECT_NEAR(c[2].y, 2.0, 0.2);
         EXPECT_NEAR(c[3].x, c[0].x, kTol);
