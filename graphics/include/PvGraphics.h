@@ -122,6 +122,9 @@
 #include "CAutoSaveLineType.h"
 #include "CRendererStatusAutoRestore.h"
 
+// Text output helpers (textout).
+#include "PvGiTextOutput.h"
+
 // Polyline access interface, adapters and actions (pline).
 #include "PvGiPlineHelper.h"
 #include "PvGiPolyline.h"

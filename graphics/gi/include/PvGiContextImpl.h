@@ -637,6 +637,31 @@ public:
     // end (arc)
 
     // (textout)
+public:
+    /// Fills a native output description of the drawn string (count characters with their
+    /// advances in font units) for a renderer that draws TrueType text with a system font, and
+    /// hands it to record, which owns it then. False, nothing made, for a null string, a count
+    /// below 1, a null font or a null record.
+    bool textOut(const KtGePoint3d &position, const wchar_t *text, int count,
+                 const double *advances, const KtGeVector3d &direction, const KtGiTextStyle &style,
+                 class KtTrueTypeFont *font, class PvDoTextOutRecord *record);
+    /// Measures nothing: min, max and every point given become the origin; true.
+    bool textExtentsBox(const KtGiTextStyle &style, const wchar_t *text, int length,
+                        unsigned int flags, KtGePoint3d &min, KtGePoint3d &max,
+                        KtGePoint3d *endPoint = nullptr, KtGePoint3d *extentsMin = nullptr,
+                        KtGePoint3d *extentsMax = nullptr);
+    /// Draws nothing; false.
+    bool drawText(const KtGePoint3d &position, const wchar_t *text, int length,
+                  KtGeExtents3d &extents, const KtGiTextStyle &style, unsigned int flags,
+                  KtGeExtents3d *moreExtents = nullptr);
+
+    /// Native output of TrueType text that has no display object to go to; the description
+    /// stays the caller's. Nothing here: world draws that paint at once draw it.
+    virtual void textoutTTFRecordInfo(struct PvDoTextOutRecordInfo *info, PvGsViewImpl *view);
+
+protected:
+    /// True while a clip boundary cuts what is drawn (the clip stack is not empty).
+    virtual bool hasClipStack() const;
     // end (textout)
 
     // (wide)
