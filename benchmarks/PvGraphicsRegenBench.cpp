@@ -4,10 +4,14 @@
 //   buffer, against a bare QPainter::drawLine loop over the same lines on a QImage of that size;
 //   the replay of the regenerated objects alone shows what the regeneration adds;
 // - 100,000 full circles of radius 50 pixels likewise, against QPainter::drawEllipse;
+// - one wide 2D polyline of 10,000 vertices in a database regenerated and replayed, and
+//   regenerated alone;
 // - the mixed drawing of the load benchmarks (200,000 entities in the shares of a real plan)
 //   regenerated into records, against loading its text DXF with dxfIn alone.
 // Every regeneration opens each entity for read, regenerates it through internalDraw into a
 // display object under one root, stores its extents in a display-object manager and closes it.
+#include "KtDb2dPolyline.h"
+#include "KtDb2dVertex.h"
 #include "KtDbCircle.h"
 #include "KtDbDatabase.h"
 #include "KtDbLine.h"
@@ -39,6 +43,7 @@ constexpr int kRegenHeight = 1080;
 constexpr int kRegenLines = 1000000;
 constexpr int kRegenCircles = 100000;
 constexpr double kRegenRadius = 50.0;
+constexpr int kRegenPolylineVertices = 10000;
 
 /// A drawing of entities made in memory and the ids of its model space in order.
 struct RegenDrawing
@@ -134,6 +139,22 @@ RegenDrawing &regenCircles()
                                   kRegenRadius);
         });
     }();
+    return *drawing;
+}
+
+/// One 2D polyline of width 2 zigzagging across the screen, its vertices made before it joins
+/// the drawing.
+RegenDrawing &regen2dPolyline()
+{
+    static std::unique_ptr<RegenDrawing> drawing = regenDrawingOf(1, [](int) {
+        auto *polyline = new KtDb2dPolyline;
+        for (int i = 0; i < kRegenPolylineVertices; ++i) {
+            const KtGePoint3d p(10.0 + i * (kRegenWidth - 20.0) / kRegenPolylineVertices,
+                                i % 2 == 0 ? 300.0 : 700.0, 0.0);
+            (void)polyline->appendVertex(new KtDb2dVertex(p, 0.0, 2.0, 2.0));
+        }
+        return polyline;
+    });
     return *drawing;
 }
 
@@ -274,6 +295,25 @@ void BM_QPainterDrawLine(benchmark::State &state)
     });
 }
 
+void BM_Regen2dPolylineAndReplay(benchmark::State &state)
+{
+    regenAndReplay(state, regen2dPolyline());
+}
+
+// The regeneration alone: filling the wide outlines dominates the replay.
+void BM_Regen2dPolyline(benchmark::State &state)
+{
+    RegenDrawing &drawing = regen2dPolyline();
+    RegenScreen screen(*drawing.db, kRegenScreen, 1.0);
+    for (auto _ : state) {
+        std::unique_ptr<PvDoComplexDisplayObject> root = screen.regenerate(drawing);
+        benchmark::DoNotOptimize(root.get());
+        state.PauseTiming();
+        root.reset();
+        state.ResumeTiming();
+    }
+}
+
 void BM_RegenCirclesAndReplay(benchmark::State &state)
 {
     regenAndReplay(state, regenCircles());
@@ -400,5 +440,7 @@ BENCHMARK(BM_QPainterDrawLine)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RegenCirclesAndReplay)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReplayRegeneratedCircles)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_QPainterDrawEllipse)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Regen2dPolylineAndReplay)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Regen2dPolyline)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_MixedDrawingRegen)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_MixedDrawingDxfIn)->Unit(benchmark::kMillisecond);

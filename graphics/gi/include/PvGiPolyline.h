@@ -109,7 +109,8 @@ private:
 };
 
 /// Answers by walking the vertex entities of a 2D polyline, which the caller keeps open for read.
-/// Erased vertices are passed over; a vertex that cannot be opened (open for write elsewhere, or
+/// Erased vertices and spline control vertices are passed over, so a spline-fit polyline reads as
+/// its fit vertices; a vertex that cannot be opened (open for write elsewhere, or
 /// of another class) ends the walk, and the polyline then reads as the vertices before it.
 class PVGRAPHICS_EXPORT PvGi2dPolylineImpl : public PvGiPolyline
 {

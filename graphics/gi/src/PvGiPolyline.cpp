@@ -121,8 +121,9 @@ struct PlineVertexValues
 };
 
 // Calls visit(index, values) for the vertices in chain order while it answers true. The iterator
-// passes over erased vertices; a vertex that cannot be had (refusing the open, or of another
-// class) ends the walk as if the polyline ended before it. Answers the number of vertices read.
+// passes over erased vertices and the walk over spline control vertices, which frame the curve
+// but are not on it; a vertex that cannot be had (refusing the open, or of another class) ends
+// the walk as if the polyline ended before it. Answers the number of vertices read.
 template <class Visit> std::uint32_t plineWalk(const KtDb2dPolyline *polyline, Visit visit)
 {
     if (!polyline)
@@ -135,6 +136,10 @@ template <class Visit> std::uint32_t plineWalk(const KtDb2dPolyline *polyline, V
         KtDb2dVertex *vertex = plineVertexAt(it.get());
         if (!vertex)
             break;
+        if (vertex->vertexType() == KtDb::kSplineCtlVertex2d) {
+            plineCloseVertex(vertex);
+            continue;
+        }
         PlineVertexValues values;
         const KtGePoint3d p = vertex->position();
         values.position.set(p.x, p.y);

@@ -3,6 +3,7 @@
 #include "PvGiPolylineAction.h"
 
 #include "KtDb2dPolyline.h"
+#include "KtDb2dVertex.h"
 #include "KtDbObjectId.h"
 #include "KtDbObjectIterator.h"
 #include "PvGiContextImpl.h"
@@ -20,8 +21,40 @@ std::int64_t plineActionMarker(KtDbObjectIterator *iterator)
     return static_cast<std::int64_t>(reinterpret_cast<std::intptr_t>(static_cast<KtDbStub *>(id)));
 }
 
-// A new iterator over the vertices of object, a 2D polyline, standing on vertex firstIndex (or
-// done when there are fewer); null for anything else.
+// True when the iterator stands on a spline control vertex: a frame point of a spline-fit
+// polyline, which starts no segment of the curve drawn.
+bool plineActionOnControlVertex(KtDbObjectIterator *iterator)
+{
+    const KtDbObjectId id = iterator->objectId();
+    if (!id.isValid()) {
+        const KtDb2dVertex *vertex = KtDb2dVertex::cast(iterator->entity());
+        return vertex && vertex->vertexType() == KtDb::kSplineCtlVertex2d;
+    }
+    KtDbObject *object = nullptr;
+    if (ktdbOpenKtDbObject(object, id, KtDb::kForRead) != Tavo::eOk || !object)
+        return false;
+    const KtDb2dVertex *vertex = KtDb2dVertex::cast(object);
+    const bool control = vertex && vertex->vertexType() == KtDb::kSplineCtlVertex2d;
+    (void)object->close();
+    return control;
+}
+
+// Passes over the spline control vertices the iterator stands on.
+void plineActionSkipControlVertices(KtDbObjectIterator *iterator)
+{
+    while (!iterator->done() && plineActionOnControlVertex(iterator))
+        iterator->step();
+}
+
+// Steps on to the vertex that starts the next segment.
+void plineActionStep(KtDbObjectIterator *iterator)
+{
+    iterator->step();
+    plineActionSkipControlVertices(iterator);
+}
+
+// A new iterator over the vertices of object, a 2D polyline, standing on the vertex that starts
+// segment firstIndex (or done when there are fewer); null for anything else.
 KtDbObjectIterator *plineActionIterator(const KtRxObject *object, std::uint32_t firstIndex)
 {
     const KtDb2dPolyline *polyline = KtDb2dPolyline::cast(object);
@@ -31,8 +64,9 @@ KtDbObjectIterator *plineActionIterator(const KtRxObject *object, std::uint32_t 
     if (!iterator)
         return nullptr;
     iterator->start();
+    plineActionSkipControlVertices(iterator);
     for (std::uint32_t i = 0; i < firstIndex && !iterator->done(); ++i)
-        iterator->step();
+        plineActionStep(iterator);
     return iterator;
 }
 
@@ -104,7 +138,7 @@ bool PvGi2dPolylineAction::nextSegment(std::uint32_t)
         return true;
     if (m_pIterator->done())
         return false;
-    m_pIterator->step();
+    plineActionStep(m_pIterator);
     return true;
 }
 
@@ -159,7 +193,7 @@ bool PvGi2dPolylineActionWithLtype::nextSegment(std::uint32_t thinPointCount)
         return false;
     }
     record->subId = plineActionMarker(m_pIterator);
-    m_pIterator->step();
+    plineActionStep(m_pIterator);
     m_records.push_back(record);
     return true;
 }

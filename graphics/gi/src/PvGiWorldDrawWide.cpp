@@ -131,6 +131,23 @@ public:
             }
             m_vertices.push_back({vertex, opened});
         }
+        // The joints ask for these at every segment: read once.
+        m_constantWidth = -1.0;
+        for (const Held &held : m_vertices) {
+            const double start = held.vertex->startWidth();
+            if (std::fabs(start - held.vertex->endWidth()) > kZero
+                || (m_constantWidth >= 0.0 && std::fabs(start - m_constantWidth) > kZero)) {
+                m_constantWidth = 0.0;
+                break;
+            }
+            if (m_constantWidth < 0.0)
+                m_constantWidth = start;
+        }
+        m_constantWidth = std::max(m_constantWidth, 0.0);
+        m_hasWidth = std::any_of(m_vertices.begin(), m_vertices.end(), [](const Held &held) {
+            return std::fabs(held.vertex->startWidth()) > kZero
+                   || std::fabs(held.vertex->endWidth()) > kZero;
+        });
     }
 
     ~VertexChain() override
@@ -170,29 +187,9 @@ public:
 
     double thickness() const override { return m_source.thickness(); }
 
-    double getConstantWidth() const override
-    {
-        double width = -1.0;
-        for (const Held &held : m_vertices) {
-            const double start = held.vertex->startWidth();
-            if (std::fabs(start - held.vertex->endWidth()) > kZero)
-                return 0.0;
-            if (width < 0.0)
-                width = start;
-            else if (std::fabs(start - width) > kZero)
-                return 0.0;
-        }
-        return std::max(width, 0.0);
-    }
+    double getConstantWidth() const override { return m_constantWidth; }
 
-    bool hasWidth() const override
-    {
-        for (const Held &held : m_vertices)
-            if (std::fabs(held.vertex->startWidth()) > kZero
-                || std::fabs(held.vertex->endWidth()) > kZero)
-                return true;
-        return false;
-    }
+    bool hasWidth() const override { return m_hasWidth; }
 
     bool hasPlinegen() const override { return m_source.hasPlinegen(); }
 
@@ -272,6 +269,8 @@ private:
     const PvGiPolyline &m_source;
     const KtDb2dPolyline *m_pPolyline;
     std::vector<Held> m_vertices;
+    double m_constantWidth = 0.0;
+    bool m_hasWidth = false;
 };
 } // namespace
 
@@ -357,6 +356,12 @@ bool PvGiWorldDrawImpl::plineForGi(const PvGiPolyline &polyline, TavoGiWorldDraw
         target = self;
     if (!target->isCurrentSegmentNeedToDraw())
         return false;
+    // A 2D polyline is read once, without its control vertices, so that the segment loop costs
+    // no walk along the vertices per question.
+    if (is2dPolyline(curve)) {
+        const VertexChain chain(polyline, static_cast<const KtDb2dPolyline *>(curve));
+        return drawWidePolyline(chain, *target, fromIndex, bound, true);
+    }
     return drawWidePolyline(polyline, *target, fromIndex, bound, true);
 }
 

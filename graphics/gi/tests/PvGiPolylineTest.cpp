@@ -369,7 +369,8 @@ TEST_F(PvGiPolylineTest, SegmentsFromVertexPairs)
 }
 
 // The window skips spline control vertices and wraps to the first vertex.
-TEST_F(PvGiPolylineTest, StepIteratorSkipsControlVerticesAndWraps)
+// A spline-fit polyline reads as its fit vertices, through the adapter and the vertex window.
+TEST_F(PvGiPolylineTest, ControlVerticesAreNoVerticesOfTheCurve)
 {
     for (bool resident : {false, true}) {
         SCOPED_TRACE(resident ? "in a database" : "in memory");
@@ -398,6 +399,21 @@ TEST_F(PvGiPolylineTest, StepIteratorSkipsControlVerticesAndWraps)
         }
         ASSERT_GE(fitted.size(), 3u);
         ASSERT_EQ(firstType, KtDb::kSplineCtlVertex2d);
+
+        const PvGi2dPolylineImpl adapter(polyline);
+        const auto count = static_cast<std::uint32_t>(fitted.size());
+        ASSERT_EQ(adapter.numVerts(), count);
+        for (std::uint32_t i = 0; i < count; ++i) {
+            KtGePoint2d point = kUntouched2d;
+            adapter.getPointAt(i, point);
+            EXPECT_EQ(point, fitted[i]) << i;
+        }
+        KtGeLineSeg2d first(kUntouched2d, kUntouched2d);
+        adapter.getLineSegAt(0, first);
+        EXPECT_EQ(first.startPoint(), fitted[0]);
+        EXPECT_EQ(first.endPoint(), fitted[1]);
+        EXPECT_EQ(adapter.segType(count - 1), KtDbPolyline::kPoint);
+        EXPECT_EQ(adapter.segType(count), KtDbPolyline::kEmpty);
 
         // The chain opens with a control vertex, which the first step passes.
         std::unique_ptr<KtDbObjectIterator> it(polyline->vertexIterator());

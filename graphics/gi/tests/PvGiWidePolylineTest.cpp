@@ -31,6 +31,7 @@
 #include <fstream>
 #include <memory>
 #include <string>
+#include <typeinfo>
 #include <vector>
 
 namespace {
@@ -472,6 +473,118 @@ TEST(PvGiWidePolyline, TwoDimensionalPolylineWalksItsFitVerticesOnly)
     auto lines = f.recordsOf<PvDoPolyline2dDoubleRecord>();
     ASSERT_EQ(lines.size(), 1u);
     EXPECT_EQ(lines[0]->pointCount(), fit);
+}
+
+namespace {
+
+/// A 2D polyline added to drawing's database with vertices at points (width each), left open for
+/// write.
+KtDb2dPolyline *residentPolyline(PvDoTestDrawing &drawing, const std::vector<KtGePoint3d> &points,
+                                 double width)
+{
+    auto *polyline = new KtDb2dPolyline;
+    KtDbObjectId id;
+    EXPECT_EQ(drawing.db->addKtDbObject(id, polyline), Tavo::eOk);
+    for (const KtGePoint3d &p : points) {
+        auto *vertex = new KtDb2dVertex(p, 0.0, width, width);
+        KtDbObjectId vertexId;
+        EXPECT_EQ(polyline->appendVertex(vertexId, vertex), Tavo::eOk);
+        EXPECT_EQ(vertex->close(), Tavo::eOk);
+    }
+    return polyline;
+}
+
+/// The marker a segment starting at the vertex carries.
+std::int64_t markerOf(KtDbObjectId id)
+{
+    return static_cast<std::int64_t>(reinterpret_cast<std::intptr_t>(static_cast<KtDbStub *>(id)));
+}
+
+} // namespace
+
+// A spline-fit polyline in a database is drawn along its fit vertices, each segment marked with
+// the vertex starting it; its control vertices are no segments of the curve.
+TEST(PvGiWidePolyline, SplineFitPolylineInADatabaseDrawsItsFitVerticesOnly)
+{
+    PvDoTestDrawing drawing;
+    WideFixture f(0);
+    KtDb2dPolyline *polyline = residentPolyline(drawing,
+                                                {KtGePoint3d(0, 0, 0), KtGePoint3d(5, 5, 0),
+                                                 KtGePoint3d(10, 0, 0), KtGePoint3d(15, 5, 0)},
+                                                0.0);
+    ASSERT_EQ(polyline->splineFit(KtDb::kCubicSplinePoly2d, 4), Tavo::eOk);
+    std::vector<KtGePoint3d> fit;
+    std::vector<std::int64_t> markers;
+    int control = 0;
+    std::unique_ptr<KtDbObjectIterator> it(polyline->vertexIterator());
+    for (it->start(); !it->done(); it->step()) {
+        KtDb2dVertex *vertex = nullptr;
+        ASSERT_EQ(polyline->openVertex(vertex, it->objectId(), KtDb::kForRead), Tavo::eOk);
+        if (vertex->vertexType() == KtDb::kSplineCtlVertex2d) {
+            ++control;
+        } else {
+            fit.push_back(vertex->position());
+            markers.push_back(markerOf(it->objectId()));
+        }
+        ASSERT_EQ(vertex->close(), Tavo::eOk);
+    }
+    ASSERT_GT(control, 0);
+    ASSERT_GT(fit.size(), 4u);
+
+    EXPECT_TRUE(f.worldDraw.pline2d(polyline, &f.worldDraw, 0, 0));
+    auto subs = f.recordsOf<PvDoPolyline2dDoubleSubRecord>();
+    ASSERT_EQ(subs.size(), fit.size() - 1);
+    for (std::size_t i = 0; i < subs.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(subs[i]->getSubPlineId(), markers[i]);
+        ASSERT_EQ(subs[i]->pointCount(), 2);
+        expectAt(subs[i]->points()[0], fit[i].x, fit[i].y);
+        expectAt(subs[i]->points()[1], fit[i + 1].x, fit[i + 1].y);
+    }
+    EXPECT_EQ(polyline->close(), Tavo::eOk);
+}
+
+// A long wide polyline in a database gives the outlines, joints and degrade record of the
+// lightweight polyline with the same vertices.
+TEST(PvGiWidePolyline, LongPolylineInADatabaseDrawsAsItsLightweightTwin)
+{
+    constexpr int kVertices = 1500;
+    std::vector<KtGePoint3d> points;
+    KtDbPolyline twin;
+    for (int i = 0; i < kVertices; ++i) {
+        points.emplace_back(i * 2.0, (i % 3) * 4.0 + (i % 2), 0.0);
+        twin.addVertexAt(static_cast<unsigned int>(i),
+                         KtGePoint2d(points.back().x, points.back().y), 0.0, 0.0, 0.0);
+    }
+    twin.setConstantWidth(0.5);
+    for (bool closed : {false, true}) {
+        SCOPED_TRACE(closed);
+        PvDoTestDrawing drawing;
+        KtDb2dPolyline *polyline = residentPolyline(drawing, points, 0.5);
+        ASSERT_EQ(closed ? polyline->makeClosed() : polyline->makeOpen(), Tavo::eOk);
+        twin.setClosed(closed);
+        WideFixture resident(0);
+        WideFixture lightweight(0);
+        EXPECT_TRUE(resident.worldDraw.pline2d(polyline, &resident.worldDraw, 0, 0));
+        EXPECT_TRUE(lightweight.draw(twin));
+        EXPECT_EQ(polyline->close(), Tavo::eOk);
+
+        const auto got = resident.records();
+        const auto want = lightweight.records();
+        ASSERT_EQ(got.size(), want.size());
+        ASSERT_EQ(got.size(), static_cast<std::size_t>(kVertices - (closed ? 0 : 1) + 1));
+        for (std::size_t r = 0; r < got.size(); ++r) {
+            ASSERT_EQ(typeid(*got[r]), typeid(*want[r])) << r;
+            auto *a = dynamic_cast<PvDoPolyline2dDoubleRecord *>(got[r]);
+            auto *b = dynamic_cast<PvDoPolyline2dDoubleRecord *>(want[r]);
+            ASSERT_TRUE(a && b) << r;
+            ASSERT_EQ(a->pointCount(), b->pointCount()) << r;
+            for (int i = 0; i < a->pointCount(); ++i) {
+                ASSERT_NEAR(a->points()[i].x, b->points()[i].x, 1e-9) << r << ":" << i;
+                ASSERT_NEAR(a->points()[i].y, b->points()[i].y, 1e-9) << r << ":" << i;
+            }
+        }
+    }
 }
 
 TEST(PvGiWidePolyline, ExtrudedSolidPieceBecomesAClosedPrism)

@@ -5,11 +5,14 @@
 #include "KtDb2dVertex.h"
 #include "KtDbLinetypeTableRecord.h"
 #include "KtDbPolyline.h"
+#include "KtDbPredefinedClasses.h"
 #include "KtGeCircArc2d.h"
 #include "KtGeCurve3d.h"
 #include "KtGeInterval.h"
 #include "KtGeLineSeg2d.h"
 #include "KtGePoint2d.h"
+#include "KtRxClass.h"
+#include "KtRxModuleGlobal.h"
 #include "PvGiContextImpl.h"
 #include "PvGiLinetypeEngineImpl.h"
 #include "PvGiPlineHelper.h"
@@ -52,6 +55,16 @@ struct Lw
 
     KtDbPolyline polyline;
 };
+
+/// The runtime with the database classes: without them a 2D polyline refuses every vertex it is
+/// given, and reads as empty.
+void initDatabaseClasses()
+{
+    if (!KtRxModuleGlobal::GetInstance())
+        InitializeKtRxSystem();
+    ktdbRxInitPredefinedClasses();
+    ktrxBuildClassHierarchy();
+}
 
 } // namespace
 
@@ -289,10 +302,14 @@ TEST(PvGiWideSegment, ThinSegmentsFlushWholeOrPairByPair)
 
 TEST(PvGiWideSegment, VertexJointsReadTheWidthsOfTheStartVertices)
 {
+    // A polyline outside a database whose widths vary, so the joint reads the vertices given.
+    initDatabaseClasses();
     KtDb2dPolyline polyline;
-    // The widths vary, so the joint reads the vertices given.
-    Lw varying({{0, 0}, {10, 0}, {10, 10}}, 0.0, false, {{0, 2}, {10, 2}, {0, 0}});
-    const PvGiPolylineImpl adapter(&varying.polyline);
+    for (const KtGePoint3d &p :
+         {KtGePoint3d(0, 0, 0), KtGePoint3d(10, 0, 0), KtGePoint3d(10, 10, 0)})
+        ASSERT_EQ(polyline.appendVertex(new KtDb2dVertex(p, 0.0, p.y, 2.0)), Tavo::eOk);
+    const PvGi2dPolylineImpl adapter(&polyline);
+    ASSERT_EQ(adapter.numVerts(), 3u);
     ASSERT_EQ(adapter.getConstantWidth(), 0.0);
     KtDb2dVertex a(KtGePoint3d(0, 0, 0), 0.0, 1.0, 1.0);
     KtDb2dVertex b(KtGePoint3d(10, 0, 0), 0.0, 1.0, 1.0);
