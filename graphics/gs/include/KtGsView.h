@@ -3,6 +3,9 @@
 
 #include "PvGraphicsExport.h"
 
+class KtDbViewportImp;
+class KtDbViewportTableRecordImp;
+
 /// A device point in whole pixels.
 struct KtGsDCPoint
 {
@@ -51,6 +54,13 @@ public:
 
     KtGsView() = default;
     virtual ~KtGsView();
+
+    /// The database viewport the view shows changed: the view takes over what the object's
+    /// change flags mark. Nothing here; the graphics system's view does it.
+    virtual void onDbViewportModify(KtDbViewportImp *viewport) { (void)viewport; }
+
+    virtual void onDbViewportModify(KtDbViewportTableRecordImp *record) { (void)record; }
+
     KtGsView(const KtGsView &) = delete;
     KtGsView &operator=(const KtGsView &) = delete;
 };
