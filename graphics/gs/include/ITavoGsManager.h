@@ -3,6 +3,7 @@
 
 #include "KtDbObjectId.h"
 #include "KtGsManager.h"
+#include "KtGsModel.h"
 #include "PvVector.h"
 
 class KtDbDatabase;
@@ -16,8 +17,8 @@ struct KtGsClientViewInfo;
 class PVGRAPHICS_EXPORT ITavoGsManager : public KtGsManager
 {
 public:
-    /// A model of the render type (KtGsModel::RenderType) for the drawing shown; not kept.
-    virtual KtGsModel *createMORVAModelWithRT(int renderType) = 0;
+    /// A model of the render type for the drawing shown; not kept.
+    virtual KtGsModel *createMORVAModelWithRT(KtGsModel::RenderType renderType) = 0;
     /// A device of the type (GS::DeviceType) with its palette set; null for a type without
     /// device.
     virtual KtGsDevice *createDevice(void *window, int type) = 0;

@@ -44,7 +44,7 @@ public:
     KtGsClassFactory &operator=(const KtGsClassFactory &) = delete;
 
     /// A new model for the database handle; null when none can be made.
-    virtual KtGsModel *createModel(int renderType, std::uint64_t databaseHandle,
+    virtual KtGsModel *createModel(KtGsModel::RenderType renderType, std::uint64_t databaseHandle,
                                    OpenDrawableFn open, CloseDrawableFn close) = 0;
     virtual void deleteModel(KtGsModel *model) = 0;
     virtual KtGsView *createView(const KtGsClientViewInfo *info, bool flag) = 0;

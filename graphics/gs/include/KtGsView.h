@@ -9,6 +9,8 @@
 
 class KtGiDrawable;
 class KtGsModel;
+class KtDbViewportImp;
+class KtDbViewportTableRecordImp;
 
 /// A device point in whole pixels.
 struct KtGsDCPoint
@@ -61,6 +63,13 @@ public:
 
     KtGsView() = default;
     virtual ~KtGsView();
+
+    /// The database viewport the view shows changed: the view takes over what the object's
+    /// change flags mark. Nothing here; the graphics system's view does it.
+    virtual void onDbViewportModify(KtDbViewportImp *viewport) { (void)viewport; }
+
+    virtual void onDbViewportModify(KtDbViewportTableRecordImp *record) { (void)record; }
+
     KtGsView(const KtGsView &) = delete;
     KtGsView &operator=(const KtGsView &) = delete;
 

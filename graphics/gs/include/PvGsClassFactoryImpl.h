@@ -18,8 +18,8 @@ public:
     ~PvGsClassFactoryImpl() override;
 
     /// A new model whose manager is the factory's; null until the model can be made.
-    KtGsModel *createModel(int renderType, std::uint64_t databaseHandle, OpenDrawableFn open,
-                           CloseDrawableFn close) override;
+    KtGsModel *createModel(KtGsModel::RenderType renderType, std::uint64_t databaseHandle,
+                           OpenDrawableFn open, CloseDrawableFn close) override;
     void deleteModel(KtGsModel *model) override;
     KtGsView *createView(const KtGsClientViewInfo *info, bool flag) override;
     void deleteView(KtGsView *view) override;

@@ -6,7 +6,9 @@
 #include "PvGraphicsExport.h"
 #include "PvGsEnvironment.h"
 #include "PvGsManagerImpl.h"
+#include "PvGsModifiedDrawableQueue.h"
 #include "PvWin32Types.h"
+#include "TavoSpaceIndexTree.h"
 
 #ifndef PV_WIN32_TAGPOINT_DEFINED
 #define PV_WIN32_TAGPOINT_DEFINED
@@ -78,6 +80,16 @@ public:
     virtual CGrPolygonRegion *createRegionFromRect(CGrPolygonRegion *region, int left, int top,
                                                    int right, int bottom, int fillMode);
 
+    /// The changes the GS model queued for the views; the device empties it after each update.
+    PvGsModifiedDrawableQueue &queue() { return m_queue; }
+
+    const PvGsModifiedDrawableQueue &queue() const { return m_queue; }
+
+    /// The spatial indexes of model space and paper space, or null; owned by the device.
+    TavoModelSpaceIndexTree *modelSpaceIndex() const { return m_pModelSpaceIndex; }
+
+    TavoPaperSpaceIndexTree *paperSpaceIndex() const { return m_pPaperSpaceIndex; }
+
 protected:
     PvGsProperties m_properties;
     PvGrLineWeightConverter *m_pLineWeight = nullptr;
@@ -88,4 +100,7 @@ protected:
     int m_height = 0;
     ITavoGrRenderer *m_pRenderer = nullptr;
     PvGsManagerImpl *m_pManager = nullptr;
+    TavoModelSpaceIndexTree *m_pModelSpaceIndex = nullptr;
+    TavoPaperSpaceIndexTree *m_pPaperSpaceIndex = nullptr;
+    PvGsModifiedDrawableQueue m_queue;
 };

@@ -37,7 +37,7 @@ public:
     KtGsModel *getDBModel() override;
     KtGsDevice *getGUIDevice() override;
 
-    KtGsModel *createMORVAModelWithRT(int renderType) override;
+    KtGsModel *createMORVAModelWithRT(KtGsModel::RenderType renderType) override;
     KtGsDevice *createDevice(void *window, int type) override;
     KtGsView *createView(const KtGsClientViewInfo *info, bool flag) override;
     /// Nothing: createDevice sets the palette.

@@ -45,7 +45,8 @@ PvGsClassFactoryImpl::~PvGsClassFactoryImpl()
     m_reactors.clear();
 }
 
-KtGsModel *PvGsClassFactoryImpl::createModel(int, std::uint64_t, OpenDrawableFn, CloseDrawableFn)
+KtGsModel *PvGsClassFactoryImpl::createModel(KtGsModel::RenderType, std::uint64_t, OpenDrawableFn,
+                                             CloseDrawableFn)
 {
     return nullptr;
 }

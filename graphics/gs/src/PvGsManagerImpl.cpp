@@ -118,7 +118,7 @@ PvGsManagerImpl::~PvGsManagerImpl()
 
 KtGsModel *PvGsManagerImpl::createMORVAModel()
 {
-    return createMORVAModelWithRT(0);
+    return createMORVAModelWithRT(KtGsModel::kMain);
 }
 
 KtGsView *PvGsManagerImpl::createMORVAViewport(KtDbViewportTableRecord *record)
@@ -210,7 +210,7 @@ KtGsDevice *PvGsManagerImpl::getGUIDevice()
     return m_pGuiDevice;
 }
 
-KtGsModel *PvGsManagerImpl::createMORVAModelWithRT(int renderType)
+KtGsModel *PvGsManagerImpl::createMORVAModelWithRT(KtGsModel::RenderType renderType)
 {
     return m_pClassFactory->createModel(
             renderType, static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(m_pDatabase)),
