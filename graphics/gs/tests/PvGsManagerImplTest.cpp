@@ -528,11 +528,12 @@ TEST(PvGsManagerImpl, ModelCallbacksOpenForNotifyAndClose)
     PvGsManagerImpl::releaseInterface(drawable);
     EXPECT_FALSE(layer->isNotifyEnabled());
 
-    // An object without a drawable is closed again at once: it opens for write afterwards.
-    const KtDbObjectId line = drawing.addLine();
-    EXPECT_EQ(PvGsManagerImpl::getInterface(handleOf(line), false), nullptr);
+    // An object without a drawable (a dictionary) is closed again at once: it opens for write
+    // afterwards.
+    const KtDbObjectId dictionary = drawing.db->namedObjectsDictionaryId();
+    EXPECT_EQ(PvGsManagerImpl::getInterface(handleOf(dictionary), false), nullptr);
     KtDbObject *object = nullptr;
-    ASSERT_EQ(ktdbOpenKtDbObject(object, line, KtDb::kForWrite), Tavo::eOk);
+    ASSERT_EQ(ktdbOpenKtDbObject(object, dictionary, KtDb::kForWrite), Tavo::eOk);
     (void)object->close();
 
     EXPECT_EQ(PvGsManagerImpl::getInterface(0, false), nullptr);
