@@ -4,11 +4,21 @@
 
 // Graphics view, device and drawing context.
 #include "ITavoGsDevice.h"
+#include "ITavoGsManager.h"
 #include "ITavoGsView.h"
+#include "KtGsClassFactory.h"
+#include "KtGsDevice.h"
+#include "KtGsManager.h"
 #include "KtGsView.h"
 #include "PvGiLayerTraitsData.h"
+#include "PvGsClassFactoryImpl.h"
 #include "PvGsDeviceImpl.h"
 #include "PvGsEnvironment.h"
+#include "PvGsGripManager.h"
+#include "PvGsManagerImpl.h"
+#include "PvGsModule.h"
+#include "PvGsPrintDeviceImpl.h"
+#include "PvGsQtScreenDeviceImpl.h"
 #include "PvGsViewImpl.h"
 
 // Matrix, descriptions, images, renderers and line-weight converters.

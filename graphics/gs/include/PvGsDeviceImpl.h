@@ -5,6 +5,7 @@
 #include "KtCmEntityColor.h"
 #include "PvGraphicsExport.h"
 #include "PvGsEnvironment.h"
+#include "PvGsManagerImpl.h"
 #include "PvGsModifiedDrawableQueue.h"
 #include "PvWin32Types.h"
 #include "TavoSpaceIndexTree.h"
@@ -16,26 +17,7 @@ typedef POINT tagPOINT;
 
 class CGrPolygonRegion;
 class ITavoGrRenderer;
-class PvDoManager;
 class PvGrLineWeightConverter;
-
-/// The graphics-system manager a device belongs to; it will hold the display-object manager.
-class PVGRAPHICS_EXPORT PvGsManagerImpl
-{
-public:
-    PvGsManagerImpl() = default;
-    virtual ~PvGsManagerImpl();
-    PvGsManagerImpl(const PvGsManagerImpl &) = delete;
-    PvGsManagerImpl &operator=(const PvGsManagerImpl &) = delete;
-
-    /// The display-object caches of the manager's views, or null; not owned here.
-    PvDoManager *displayObjectManager() const { return m_pDoManager; }
-
-    void setDisplayObjectManager(PvDoManager *manager) { m_pDoManager = manager; }
-
-private:
-    PvDoManager *m_pDoManager = nullptr;
-};
 
 /// One output device (screen window or plot). It owns its line-weight converter and its
 /// properties; the renderer and the manager are not owned here.
@@ -69,10 +51,12 @@ public:
     virtual unsigned int getRGBColor(const KtCmEntityColor &color, unsigned int flags) const;
     /// Palette entry index - 1 as 0x00BBGGRR; 0 without palette or for an index outside it.
     virtual unsigned int getRGBColor(int index) const;
-    virtual unsigned int getBackgroundColor() const;
-    virtual void setBackgroundColor(unsigned int color);
+    KtGsColor getBackgroundColor() const override;
+    void setBackgroundColor(KtGsColor color) override;
     /// Entries of four bytes (red, green, blue, unused); the palette is copied. Null removes it.
     void setLogicalPalette(const unsigned char *entries, int count);
+    /// The same from colours; null or count <= 0 changes nothing.
+    void setLogicalPalette(const KtGsColor *palette, int count) override;
 
     /// Installs the converter (null is ignored) and deletes the previous one.
     virtual void initLineWeight(PvGrLineWeightConverter *converter);
@@ -81,9 +65,12 @@ public:
 
     PvGrLineWeightConverter *lineWeightConverter() const { return m_pLineWeight; }
 
-    virtual void getSize(int &width, int &height) const;
+    void getSize(int &width, int &height) const override;
     virtual ITavoGrRenderer *getRenderer();
     virtual PvGsManagerImpl *getManager() const;
+    /// The device reads the manager's display objects, so only a PvGsManagerImpl is kept; any
+    /// other manager is kept as null.
+    virtual void setManager(KtGsManager *manager);
 
     /// Fills the region with polygons one after another in points, counts[i] points each;
     /// returns the region (null when it is null).
