@@ -17,7 +17,7 @@ public:
     /// Tells every reactor, in registration order, that the factory goes away.
     ~PvGsClassFactoryImpl() override;
 
-    /// A new model whose manager is the factory's; null until the model can be made.
+    /// A new graphics model of the database handle whose manager is the factory's.
     KtGsModel *createModel(KtGsModel::RenderType renderType, std::uint64_t databaseHandle,
                            OpenDrawableFn open, CloseDrawableFn close) override;
     void deleteModel(KtGsModel *model) override;

@@ -2,6 +2,7 @@
 #include "PvGsClassFactoryImpl.h"
 
 #include "PvGsManagerImpl.h"
+#include "PvGsModelImpl.h"
 #include "PvGsPrintDeviceImpl.h"
 #include "PvGsQtScreenDeviceImpl.h"
 #include "PvGsViewImpl.h"
@@ -45,10 +46,13 @@ PvGsClassFactoryImpl::~PvGsClassFactoryImpl()
     m_reactors.clear();
 }
 
-KtGsModel *PvGsClassFactoryImpl::createModel(KtGsModel::RenderType, std::uint64_t, OpenDrawableFn,
-                                             CloseDrawableFn)
+KtGsModel *PvGsClassFactoryImpl::createModel(KtGsModel::RenderType renderType,
+                                             std::uint64_t databaseHandle, OpenDrawableFn open,
+                                             CloseDrawableFn close)
 {
-    return nullptr;
+    auto *model = new PvGsModelImpl(renderType, databaseHandle, open, close);
+    model->setManager(dynamic_cast<ITavoGsManager *>(m_pManager));
+    return model;
 }
 
 void PvGsClassFactoryImpl::deleteModel(KtGsModel *model)

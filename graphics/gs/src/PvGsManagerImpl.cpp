@@ -15,6 +15,7 @@
 #include "PvDoManager.h"
 #include "PvGsClassFactoryImpl.h"
 #include "PvGsDeviceImpl.h"
+#include "PvGsModelImpl.h"
 #include "PvGsViewImpl.h"
 
 #include <cmath>
@@ -256,6 +257,8 @@ void PvGsManagerImpl::setDBModel(KtGsModel *model)
     if (!model)
         return;
     m_pDbModel = model;
+    if (auto *gsModel = dynamic_cast<PvGsModelImpl *>(model))
+        gsModel->setManager(this);
 }
 
 PvGsGripManager *PvGsManagerImpl::getGripManager()

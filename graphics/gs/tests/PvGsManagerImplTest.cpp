@@ -14,6 +14,7 @@
 #include "PvGrQtDoubleBufferImage.h"
 #include "PvGrQtTestApp.h"
 #include "PvGsClassFactoryImpl.h"
+#include "PvGsModelImpl.h"
 #include "PvGsPrintDeviceImpl.h"
 #include "PvGsQtScreenDeviceImpl.h"
 
@@ -471,6 +472,33 @@ TEST(PvGsManagerImpl, DeletionTakesTheModelFromTheDatabaseAndDeletesWhatItOwns)
     EXPECT_TRUE(deviceDeleted);
     EXPECT_TRUE(viewDeleted);
     EXPECT_EQ(drawing.db->gsModel(), nullptr);
+}
+
+TEST(PvGsManagerImpl, ModelsAreMadeForTheDrawingWithTheManagersCallbacks)
+{
+    PvDoTestDrawing drawing;
+    PvGsManagerImpl manager;
+    manager.setDatabase(drawing.db.get());
+    KtGsModel *made = manager.createMORVAModel();
+    auto *model = dynamic_cast<PvGsModelImpl *>(made);
+    ASSERT_NE(model, nullptr);
+    EXPECT_EQ(manager.getDBModel(), nullptr); // not kept until it is handed back
+    EXPECT_EQ(model->manager(), &manager);
+    EXPECT_EQ(model->databaseHandle(),
+              static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(drawing.db.get())));
+    // The model opens drawables through the manager's callbacks.
+    KtGiDrawable *layer = model->openDrawable(drawing.db->layerZero(), false);
+    ASSERT_NE(layer, nullptr);
+    EXPECT_TRUE(KtDbObject::cast(layer)->isNotifyEnabled());
+    model->closeDrawable(layer);
+    EXPECT_FALSE(KtDbObject::cast(layer)->isNotifyEnabled());
+
+    // A model handed to the manager answers it as its manager; the manager deletes it.
+    model->setManager(nullptr);
+    manager.setDBModel(model);
+    EXPECT_EQ(manager.getDBModel(), model);
+    EXPECT_EQ(model->manager(), &manager);
+    manager.destroyMORVAModel(nullptr);
 }
 
 TEST(PvGsManagerImpl, ViewsAreKeptInCreationOrderAndReachedAsAWhole)
