@@ -3,6 +3,8 @@
 #include "KtRxClass.h"
 #include "KtRxModuleGlobal.h"
 #include "PvGraphics.h"
+#include "PvGsModule.h"
+#include "TavoSpaceIndexTree.h"
 
 // The name lets a loader check that the module it opened is the graphics one.
 extern "C" PVGRAPHICS_EXPORT const char *pvGraphicsModuleName()
@@ -10,54 +12,61 @@ extern "C" PVGRAPHICS_EXPORT const char *pvGraphicsModuleName()
     return "PvGraphics";
 }
 
-// --- The module's runtime classes: registered on load, deleted on unload ---
+// --- The module object: its runtime classes, registered on load and deleted on unload ---
+
+void PvGsModule::initializeModule()
+{
+    // The module is loaded by name once the runtime system runs; a program that links the
+    // module starts before it, and then nothing is registered here.
+    if (!KtRxModuleGlobal::GetInstance())
+        return;
+    // A fatal registration clash thrown out of a library's initialiser would end the process;
+    // the class stays what the registry already holds.
+    try {
+        (void)TavoGrid::rxInit();
+    } catch (const wchar_t *) {
+    }
+    // The polyline adapters: the interface before the classes below it.
+    try {
+        (void)PvGiPolyline::rxInit();
+        (void)PVGI_PLINE_HELPER::PvGiPolylineImpl::rxInit();
+        (void)PVGI_PLINE_HELPER::PvGi2dPolylineImpl::rxInit();
+    } catch (const wchar_t *) {
+    }
+    ktrxBuildClassHierarchy();
+}
+
+void PvGsModule::uninitializeModule()
+{
+    TavoSpaceIndexManager::releaseInstance();
+    if (!KtRxModuleGlobal::GetInstance())
+        return;
+    deleteKtRxClass(TavoGrid::desc());
+    deleteKtRxClass(PVGI_PLINE_HELPER::PvGi2dPolylineImpl::desc());
+    deleteKtRxClass(PVGI_PLINE_HELPER::PvGiPolylineImpl::desc());
+    deleteKtRxClass(PvGiPolyline::desc());
+    deleteKtRxClass(PvGiViewport::desc());
+}
+
 namespace {
 
-// The module is loaded by name once the runtime system runs; a program that links the module
-// starts before it, and then nothing is registered here.
-struct PvGraphicsModuleClasses
-{
-    PvGraphicsModuleClasses()
-    {
-        if (!KtRxModuleGlobal::GetInstance())
-            return;
-        // A fatal registration clash thrown out of a library's initialiser would end the
-        // process; the class stays what the registry already holds.
-        try {
-            (void)TavoGrid::rxInit();
-        } catch (const wchar_t *) {
-        }
-        // The polyline adapters: the interface before the classes below it.
-        try {
-            (void)PvGiPolyline::rxInit();
-            (void)PVGI_PLINE_HELPER::PvGiPolylineImpl::rxInit();
-            (void)PVGI_PLINE_HELPER::PvGi2dPolylineImpl::rxInit();
-        } catch (const wchar_t *) {
-        }
-        // The viewport object every view embeds.
-        try {
-            (void)PvGiViewport::rxInit();
-        } catch (const wchar_t *) {
-        }
-    }
-
-    ~PvGraphicsModuleClasses()
-    {
-        if (!KtRxModuleGlobal::GetInstance())
-            return;
-        deleteKtRxClass(TavoGrid::desc());
-        deleteKtRxClass(PVGI_PLINE_HELPER::PvGi2dPolylineImpl::desc());
-        deleteKtRxClass(PVGI_PLINE_HELPER::PvGiPolylineImpl::desc());
-        deleteKtRxClass(PvGiPolyline::desc());
-        deleteKtRxClass(PvGiViewport::desc());
-    }
-};
-
-PvGraphicsModuleClasses s_pvGraphicsModuleClasses;
+PvGsModule s_pvGsModule;
 
 } // namespace
 
-// --- end of the module's runtime classes ---
+// --- end of the module object ---
+
+// The application makes the graphics manager of each drawing view through this export.
+extern "C" PVGRAPHICS_EXPORT ITavoGsManager *CreateTavoGsManager()
+{
+    return new PvGsManagerImpl;
+}
+
+// The application measures MText extents with the world draw this export makes.
+extern "C" PVGRAPHICS_EXPORT KtGiWorldDraw *CreateGlobalWorldDrawForMtext()
+{
+    return new PvGiWorldDrawImpl;
+}
 
 // The font engine of the database library makes its TrueType fonts through this export.
 extern "C" PVGRAPHICS_EXPORT KtFont *CreateTrueTypeFont()

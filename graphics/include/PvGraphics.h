@@ -4,13 +4,24 @@
 
 // Graphics view, device and drawing context.
 #include "ITavoGsDevice.h"
+#include "ITavoGsManager.h"
 #include "ITavoGsView.h"
-#include "KtGsNode.h"
+#include "KtGsClassFactory.h"
+#include "KtGsDevice.h"
+#include "KtGsManager.h"
 #include "KtGsView.h"
 #include "PvGiLayerTraitsData.h"
+#include "PvGsClassFactoryImpl.h"
 #include "PvGsDeviceImpl.h"
 #include "PvGsEnvironment.h"
+#include "PvGsGripManager.h"
+#include "PvGsManagerImpl.h"
+#include "PvGsModelImpl.h"
+#include "PvGsModifiedDrawableQueue.h"
+#include "PvGsModule.h"
 #include "PvGsNodeImpl.h"
+#include "PvGsPrintDeviceImpl.h"
+#include "PvGsQtScreenDeviceImpl.h"
 #include "PvGsViewImpl.h"
 
 // Matrix, descriptions, images, renderers and line-weight converters.

@@ -116,6 +116,11 @@ public:
     Tavo::ErrorStatus getGeomExtents(KtDbExtents &extents) const;
     /// Draws the entities nested in worldDraw; a record already being drawn draws nothing.
     bool worldDraw(KtGiWorldDraw *worldDraw) override;
+    /// The record itself.
+    KtGiDrawable *drawable() override;
+    /// The graphics system's node of the record, kept (not owned) by the record.
+    void setGsNode(KtGsNode *node) override;
+    KtGsNode *gsNode() const override;
 
     // The object's own operations.
     Tavo::ErrorStatus subGetClassID(_GUID *classId) const;

@@ -650,3 +650,20 @@ bool KtDbBlockTableRecord::worldDraw(KtGiWorldDraw *worldDraw)
     return static_cast<KtDbImpBlockTableRecord *>(KtDbSystemInternals::getImpObject(this))
             ->worldDraw(worldDraw);
 }
+
+KtGiDrawable *KtDbBlockTableRecord::drawable()
+{
+    return this;
+}
+
+void KtDbBlockTableRecord::setGsNode(KtGsNode *node)
+{
+    if (KtDbImpObject *imp = KtDbSystemInternals::getImpObject(this))
+        imp->setGsNode(node);
+}
+
+KtGsNode *KtDbBlockTableRecord::gsNode() const
+{
+    const KtDbImpObject *imp = KtDbSystemInternals::getImpObject(this);
+    return imp ? imp->gsNode() : nullptr;
+}

@@ -48,6 +48,8 @@ public:
 
     /// The common properties into traits; 1 (an entity), with 16 when invisible.
     std::uint32_t setAttributes(KtGiDrawableTraits *traits) override;
+    /// The entity itself.
+    KtGiDrawable *drawable() override;
     /// The entity class identifier {7BC619F9-DA39-49B0-A994-60C03997CDE8}; eOk.
     Tavo::ErrorStatus getClassID(GUID *classId) const override;
 

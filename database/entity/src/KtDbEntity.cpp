@@ -351,6 +351,11 @@ wchar_t *KtDbEntity::material() const
     return entityEntryName(materialId());
 }
 
+KtGiDrawable *KtDbEntity::drawable()
+{
+    return this;
+}
+
 std::uint32_t KtDbEntity::setAttributes(KtGiDrawableTraits *traits)
 {
     KtDbEntityImp *imp = entityImp();

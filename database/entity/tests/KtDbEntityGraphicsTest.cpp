@@ -407,12 +407,15 @@ TEST_F(EntityGraphicsNotify, CloseTellsTheModelThenTheReactors)
     ASSERT_EQ(entity->close(), Tavo::eOk);
     EXPECT_EQ(g_entityGraphicsEvents, (EntityGraphicsEvents{"modified", "reactor"}));
 
-    // Erasing: the close tells the model of the change, then of the erasure, then the reactors.
+    // Erasing: the erase itself tells the model (the entity is its own drawable); the close tells
+    // it of the change, then of the erasure, then the reactors.
     g_entityGraphicsEvents.clear();
     entity = openForWrite(id);
     ASSERT_EQ(entity->erase(), Tavo::eOk);
+    EXPECT_EQ(g_entityGraphicsEvents, EntityGraphicsEvents{"erased"});
     ASSERT_EQ(entity->close(), Tavo::eOk);
-    EXPECT_EQ(g_entityGraphicsEvents, (EntityGraphicsEvents{"modified", "erased", "reactor"}));
+    EXPECT_EQ(g_entityGraphicsEvents,
+              (EntityGraphicsEvents{"erased", "modified", "erased", "reactor"}));
 }
 
 // Entities look for their database's model only while some database has one: setting the same

@@ -78,6 +78,8 @@ public:
     std::uint32_t setAttributes(KtGiDrawableTraits *traits) override;
     /// A tile draws nothing: false.
     bool worldDraw(KtGiWorldDraw *worldDraw) override;
+    /// The record itself.
+    KtGiDrawable *drawable() override;
 
     /// eNotImplementedYet.
     Tavo::ErrorStatus getClassID(GUID *classId) const override;

@@ -302,6 +302,11 @@ std::uint32_t KtDbViewportTableRecord::setAttributes(KtGiDrawableTraits *traits)
     return 0;
 }
 
+KtGiDrawable *KtDbViewportTableRecord::drawable()
+{
+    return this;
+}
+
 bool KtDbViewportTableRecord::worldDraw(KtGiWorldDraw *)
 {
     return false;

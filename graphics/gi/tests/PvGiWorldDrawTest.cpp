@@ -799,7 +799,8 @@ TEST(PvGiWorldDraw, ChildNodesDrawAfterTheirDrawableIntoItsDisplayObjectEvenWhen
     PvGsNodeImpl parentNode(&parent);
     PvGsNodeImpl firstNode(&first);
     PvGsNodeImpl secondNode(&second);
-    parentNode.getSubCacheList() = {&firstNode, nullptr, &secondNode};
+    ASSERT_TRUE(parentNode.addChild(&firstNode));
+    ASSERT_TRUE(parentNode.addChild(&secondNode));
     parent.node = &parentNode;
 
     unsigned int flags = 0;
@@ -813,7 +814,8 @@ TEST(PvGiWorldDraw, ChildNodesDrawAfterTheirDrawableIntoItsDisplayObjectEvenWhen
     EXPECT_EQ(f.worldDraw.getCurrentDisplayObject(), nullptr);
 
     // Without children the same drawable is culled.
-    parentNode.getSubCacheList().clear();
+    ASSERT_TRUE(parentNode.eraseChild(&firstNode));
+    ASSERT_TRUE(parentNode.eraseChild(&secondNode));
     std::unique_ptr<PvDoDisplayObject> culled(f.regen(parent, flags));
     EXPECT_EQ(culled, nullptr);
 }

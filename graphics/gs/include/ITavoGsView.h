@@ -7,5 +7,8 @@
 class PVGRAPHICS_EXPORT ITavoGsView
 {
 public:
+    /// How a database change reached the view's queue.
+    enum ChangeMethod : int { kAdded = 1, kModified = 2, kErased = 3 };
+
     virtual ~ITavoGsView();
 };

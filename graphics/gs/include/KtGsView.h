@@ -1,7 +1,16 @@
 // The graphics-system view as the drawing interface knows it, and its device rectangles.
 #pragma once
 
+#include "KtGePoint2d.h"
+#include "KtGePoint3d.h"
+#include "KtGeVector3d.h"
+#include "KtGsDevice.h"
 #include "PvGraphicsExport.h"
+
+class KtGiDrawable;
+class KtGsModel;
+class KtDbViewportImp;
+class KtDbViewportTableRecordImp;
 
 /// A device point in whole pixels.
 struct KtGsDCPoint
@@ -49,8 +58,57 @@ public:
         kHiddenLineRemovalShaded = 9
     };
 
+    /// How setView projects.
+    enum Projection : int { kParallel = 0, kPerspective = 1 };
+
     KtGsView() = default;
     virtual ~KtGsView();
+
+    /// The database viewport the view shows changed: the view takes over what the object's
+    /// change flags mark. Nothing here; the graphics system's view does it.
+    virtual void onDbViewportModify(KtDbViewportImp *viewport) { (void)viewport; }
+
+    virtual void onDbViewportModify(KtDbViewportTableRecordImp *record) { (void)record; }
+
     KtGsView(const KtGsView &) = delete;
     KtGsView &operator=(const KtGsView &) = delete;
+
+    // What the manager sets up a view with. The bodies here do nothing; the graphics system's
+    // view replaces them.
+
+    /// The view's corners in the device, normalised 0..1 from the lower left.
+    virtual void setViewport(const KtGePoint2d &lowerLeft, const KtGePoint2d &upperRight) {}
+
+    /// The view's rectangle in device pixels.
+    virtual void setViewport(const KtGsDCRect &rect) {}
+
+    virtual void setViewport(const KtGsDCRectDouble &rect) {}
+
+    virtual void setViewportBorderProperties(KtGsColor color, int weight) {}
+
+    virtual void setViewportBorderVisibility(bool visible) {}
+
+    /// The camera; field sizes in world units.
+    virtual void setView(const KtGePoint3d &position, const KtGePoint3d &target,
+                         const KtGeVector3d &upVector, double fieldWidth, double fieldHeight,
+                         Projection projection = kParallel)
+    {}
+
+    /// Millimetres.
+    virtual void setLensLength(double length) {}
+
+    virtual void setMode(RenderMode mode) {}
+
+    virtual void hide() {}
+
+    virtual void show() {}
+
+    /// Adds a drawable that the view draws from its model; false when it is not taken.
+    virtual bool add(KtGiDrawable *drawable, KtGsModel *model) { return false; }
+
+    /// Drops the cached display objects; the next update regenerates them.
+    virtual void invalidateCachedViewportGeometry() {}
+
+    /// The layer traits are rebuilt at the next update.
+    virtual void rebuildLayerInfo() {}
 };

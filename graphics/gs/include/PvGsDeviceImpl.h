@@ -5,7 +5,10 @@
 #include "KtCmEntityColor.h"
 #include "PvGraphicsExport.h"
 #include "PvGsEnvironment.h"
+#include "PvGsManagerImpl.h"
+#include "PvGsModifiedDrawableQueue.h"
 #include "PvWin32Types.h"
+#include "TavoSpaceIndexTree.h"
 
 #ifndef PV_WIN32_TAGPOINT_DEFINED
 #define PV_WIN32_TAGPOINT_DEFINED
@@ -14,26 +17,7 @@ typedef POINT tagPOINT;
 
 class CGrPolygonRegion;
 class ITavoGrRenderer;
-class PvDoManager;
 class PvGrLineWeightConverter;
-
-/// The graphics-system manager a device belongs to; it will hold the display-object manager.
-class PVGRAPHICS_EXPORT PvGsManagerImpl
-{
-public:
-    PvGsManagerImpl() = default;
-    virtual ~PvGsManagerImpl();
-    PvGsManagerImpl(const PvGsManagerImpl &) = delete;
-    PvGsManagerImpl &operator=(const PvGsManagerImpl &) = delete;
-
-    /// The display-object caches of the manager's views, or null; not owned here.
-    PvDoManager *displayObjectManager() const { return m_pDoManager; }
-
-    void setDisplayObjectManager(PvDoManager *manager) { m_pDoManager = manager; }
-
-private:
-    PvDoManager *m_pDoManager = nullptr;
-};
 
 /// One output device (screen window or plot). It owns its line-weight converter and its
 /// properties; the renderer and the manager are not owned here.
@@ -67,10 +51,12 @@ public:
     virtual unsigned int getRGBColor(const KtCmEntityColor &color, unsigned int flags) const;
     /// Palette entry index - 1 as 0x00BBGGRR; 0 without palette or for an index outside it.
     virtual unsigned int getRGBColor(int index) const;
-    virtual unsigned int getBackgroundColor() const;
-    virtual void setBackgroundColor(unsigned int color);
+    KtGsColor getBackgroundColor() const override;
+    void setBackgroundColor(KtGsColor color) override;
     /// Entries of four bytes (red, green, blue, unused); the palette is copied. Null removes it.
     void setLogicalPalette(const unsigned char *entries, int count);
+    /// The same from colours; null or count <= 0 changes nothing.
+    void setLogicalPalette(const KtGsColor *palette, int count) override;
 
     /// Installs the converter (null is ignored) and deletes the previous one.
     virtual void initLineWeight(PvGrLineWeightConverter *converter);
@@ -79,9 +65,12 @@ public:
 
     PvGrLineWeightConverter *lineWeightConverter() const { return m_pLineWeight; }
 
-    virtual void getSize(int &width, int &height) const;
+    void getSize(int &width, int &height) const override;
     virtual ITavoGrRenderer *getRenderer();
     virtual PvGsManagerImpl *getManager() const;
+    /// The device reads the manager's display objects, so only a PvGsManagerImpl is kept; any
+    /// other manager is kept as null.
+    virtual void setManager(KtGsManager *manager);
 
     /// Fills the region with polygons one after another in points, counts[i] points each;
     /// returns the region (null when it is null).
@@ -90,6 +79,16 @@ public:
                                            int fillMode);
     virtual CGrPolygonRegion *createRegionFromRect(CGrPolygonRegion *region, int left, int top,
                                                    int right, int bottom, int fillMode);
+
+    /// The changes the GS model queued for the views; the device empties it after each update.
+    PvGsModifiedDrawableQueue &queue() { return m_queue; }
+
+    const PvGsModifiedDrawableQueue &queue() const { return m_queue; }
+
+    /// The spatial indexes of model space and paper space, or null; owned by the device.
+    TavoModelSpaceIndexTree *modelSpaceIndex() const { return m_pModelSpaceIndex; }
+
+    TavoPaperSpaceIndexTree *paperSpaceIndex() const { return m_pPaperSpaceIndex; }
 
 protected:
     PvGsProperties m_properties;
@@ -101,4 +100,7 @@ protected:
     int m_height = 0;
     ITavoGrRenderer *m_pRenderer = nullptr;
     PvGsManagerImpl *m_pManager = nullptr;
+    TavoModelSpaceIndexTree *m_pModelSpaceIndex = nullptr;
+    TavoPaperSpaceIndexTree *m_pPaperSpaceIndex = nullptr;
+    PvGsModifiedDrawableQueue m_queue;
 };

@@ -7,6 +7,7 @@
 
 #include <cstring>
 #include <utility>
+#include <vector>
 
 #include "CGrPolygonRegion.h"
 
@@ -34,8 +35,6 @@ void PvGsProperties::putAt(const wchar_t *name, PvGsPropertyValue *value)
     }
     m_values[name].reset(value);
 }
-
-PvGsManagerImpl::~PvGsManagerImpl() = default;
 
 PvGsDeviceImpl::PvGsDeviceImpl() = default;
 
@@ -141,6 +140,20 @@ void PvGsDeviceImpl::setLogicalPalette(const unsigned char *entries, int count)
     m_paletteSize = count;
 }
 
+void PvGsDeviceImpl::setLogicalPalette(const KtGsColor *palette, int count)
+{
+    if (!palette || count <= 0)
+        return;
+    std::vector<unsigned char> entries(4 * static_cast<size_t>(count));
+    for (int i = 0; i < count; ++i) {
+        entries[4 * i] = static_cast<unsigned char>(palette[i] & 0xFF);
+        entries[4 * i + 1] = static_cast<unsigned char>((palette[i] >> 8) & 0xFF);
+        entries[4 * i + 2] = static_cast<unsigned char>((palette[i] >> 16) & 0xFF);
+        entries[4 * i + 3] = static_cast<unsigned char>((palette[i] >> 24) & 0xFF);
+    }
+    setLogicalPalette(entries.data(), count);
+}
+
 void PvGsDeviceImpl::initLineWeight(PvGrLineWeightConverter *converter)
 {
     if (!converter || converter == m_pLineWeight)
@@ -168,6 +181,11 @@ ITavoGrRenderer *PvGsDeviceImpl::getRenderer()
 PvGsManagerImpl *PvGsDeviceImpl::getManager() const
 {
     return m_pManager;
+}
+
+void PvGsDeviceImpl::setManager(KtGsManager *manager)
+{
+    m_pManager = dynamic_cast<PvGsManagerImpl *>(manager);
 }
 
 CGrPolygonRegion *PvGsDeviceImpl::createRegion(CGrPolygonRegion *region, tagPOINT *points,

@@ -19,8 +19,6 @@ ITavoGsView::~ITavoGsView() = default;
 
 ITavoGsDevice::~ITavoGsDevice() = default;
 
-PvGsNodeImpl::~PvGsNodeImpl() = default;
-
 PvGsViewImpl::PvGsViewImpl()
     : m_viewDir(0.0, 0.0, 1.0),
       m_upVector(0.0, 1.0, 0.0),

@@ -32,7 +32,7 @@ TEST(PvGsDeviceImpl, ColoursByMethodAndFlags)
     EXPECT_EQ(device.getRGBColor(256), 0x80FF00u | 0u); // (256 & 0xFF, 255 - 256, 128)
     EXPECT_EQ(device.getRGBColor(0), 0u);
     EXPECT_EQ(device.getRGBColor(257), 0u);
-    device.setLogicalPalette(nullptr, 0);
+    device.setLogicalPalette(static_cast<const unsigned char *>(nullptr), 0);
     EXPECT_EQ(device.getRGBColor(7), 0u);
     EXPECT_EQ(device.getRGBColor(foreground, 0), 0u);
 }

@@ -1,6 +1,7 @@
 // Umbrella header of the colour library.
 #pragma once
 
+#include "PvAciPalette.h"
 #include "PvBasePalette.h"
 #include "PvColorBooks.h"
 
