@@ -12,6 +12,7 @@
 #include "KtDbViewport.h"
 #include "KtDbViewportTableRecord.h"
 #include "KtRxModuleGlobal.h"
+#include "PvGsManagerImpl.h"
 #include "PvGsModelTestManager.h"
 #include "PvGsModifiedDrawableQueue.h"
 #include "PvGsNodeImpl.h"
@@ -30,30 +31,18 @@ namespace {
 int g_gsmtOpens = 0;
 int g_gsmtCloses = 0;
 
-// What the manager's callbacks do: open for notify, erased objects not opened.
-KtGiDrawable *gsmtOpen(std::uint64_t value, bool)
+// The manager's callbacks, counted.
+KtGiDrawable *gsmtOpen(std::uint64_t value, bool flag)
 {
-    const KtDbObjectId id(reinterpret_cast<KtDbStub *>(value));
-    if (!id.isValid())
-        return nullptr;
-    KtDbObject *object = nullptr;
-    if (ktdbOpenKtDbObject(object, id, KtDb::kForNotify, false) != Tavo::eOk)
-        return nullptr;
-    KtGiDrawable *drawable = object->drawable();
-    if (!drawable) {
-        (void)object->close();
-        return nullptr;
-    }
-    ++g_gsmtOpens;
+    KtGiDrawable *drawable = PvGsManagerImpl::getInterface(value, flag);
+    g_gsmtOpens += drawable != nullptr;
     return drawable;
 }
 
 void gsmtClose(KtGiDrawable *drawable)
 {
-    if (KtDbObject *object = KtDbObject::cast(drawable)) {
-        ++g_gsmtCloses;
-        (void)object->close();
-    }
+    g_gsmtCloses += KtDbObject::cast(drawable) != nullptr;
+    PvGsManagerImpl::releaseInterface(drawable);
 }
 
 std::vector<std::string> g_gsmtAttach;
