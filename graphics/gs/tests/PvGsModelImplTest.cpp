@@ -433,6 +433,29 @@ TEST_F(PvGsModel, RootsCountTheirAdditionsAndTheModelReleasesThemOnce)
     node->release();
 }
 
+// Closing a drawing before its graphics leaves the model with roots whose records are gone.
+TEST(PvGsModelRoots, OutliveTheDatabaseOfTheirRecords)
+{
+    if (!KtRxModuleGlobal::GetInstance())
+        InitializeKtRxSystem();
+    ktdbRxInitPredefinedClasses();
+    PvGsModelImpl model(KtGsModel::kMain, 0, gsmtOpen, gsmtClose);
+    auto db = std::make_unique<KtDbDatabase>(true, true);
+    KtDbObject *block = nullptr;
+    ASSERT_EQ(ktdbOpenKtDbObject(block,
+                                 KtDbSymbolUtilities::servicesPtr106()->blockModelSpaceId(db.get()),
+                                 KtDb::kForRead),
+              Tavo::eOk);
+    ASSERT_TRUE(model.addSceneGraphRoot(block));
+    const auto *node = static_cast<const PvGsNodeImpl *>(block->gsNode());
+    ASSERT_EQ(block->close(), Tavo::eOk);
+    db.reset();
+    EXPECT_EQ(node->drawable(), nullptr);
+    EXPECT_FALSE(model.findDrawable(nullptr));
+    // The model's destruction releases the node without touching the record (the sanitizer
+    // reports a use after free otherwise).
+}
+
 TEST_F(PvGsModel, AFullPathLeadsFromTheOutermostRootToATransient)
 {
     PvGsNodeTestDrawable host(modelSpace);
