@@ -18,6 +18,7 @@
 #include "KtDbStub.h"
 #include "KtDbSystemInternals.h"
 #include "KtDbVertex.h"
+#include "KtGsNode.h"
 #include "KtRxClass.h"
 #include "KtRxClassImp.h"
 
@@ -41,6 +42,9 @@ KtDbImpBlockTableRecord::KtDbImpBlockTableRecord(KtDbObject *facade)
 
 KtDbImpBlockTableRecord::~KtDbImpBlockTableRecord()
 {
+    // The graphics system may keep the node longer than the record: it must not reach back.
+    if (m_gsNode)
+        m_gsNode->setDrawableNull();
     if (!m_pEntityList)
         return;
     if (!m_entitiesResident && m_pEntityList->m_flags == kOwnedList) {

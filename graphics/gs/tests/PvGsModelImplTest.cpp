@@ -12,6 +12,7 @@
 #include "KtDbViewport.h"
 #include "KtDbViewportTableRecord.h"
 #include "KtRxModuleGlobal.h"
+#include "PvGsManagerImpl.h"
 #include "PvGsModelTestManager.h"
 #include "PvGsModifiedDrawableQueue.h"
 #include "PvGsNodeImpl.h"
@@ -30,30 +31,18 @@ namespace {
 int g_gsmtOpens = 0;
 int g_gsmtCloses = 0;
 
-// What the manager's callbacks do: open for notify, erased objects not opened.
-KtGiDrawable *gsmtOpen(std::uint64_t value, bool)
+// The manager's callbacks, counted.
+KtGiDrawable *gsmtOpen(std::uint64_t value, bool flag)
 {
-    const KtDbObjectId id(reinterpret_cast<KtDbStub *>(value));
-    if (!id.isValid())
-        return nullptr;
-    KtDbObject *object = nullptr;
-    if (ktdbOpenKtDbObject(object, id, KtDb::kForNotify, false) != Tavo::eOk)
-        return nullptr;
-    KtGiDrawable *drawable = object->drawable();
-    if (!drawable) {
-        (void)object->close();
-        return nullptr;
-    }
-    ++g_gsmtOpens;
+    KtGiDrawable *drawable = PvGsManagerImpl::getInterface(value, flag);
+    g_gsmtOpens += drawable != nullptr;
     return drawable;
 }
 
 void gsmtClose(KtGiDrawable *drawable)
 {
-    if (KtDbObject *object = KtDbObject::cast(drawable)) {
-        ++g_gsmtCloses;
-        (void)object->close();
-    }
+    g_gsmtCloses += KtDbObject::cast(drawable) != nullptr;
+    PvGsManagerImpl::releaseInterface(drawable);
 }
 
 std::vector<std::string> g_gsmtAttach;
@@ -442,6 +431,29 @@ TEST_F(PvGsModel, RootsCountTheirAdditionsAndTheModelReleasesThemOnce)
     EXPECT_EQ(kept.gsNode(), node);
     EXPECT_EQ(node->referenceCount(), 1);
     node->release();
+}
+
+// Closing a drawing before its graphics leaves the model with roots whose records are gone.
+TEST(PvGsModelRoots, OutliveTheDatabaseOfTheirRecords)
+{
+    if (!KtRxModuleGlobal::GetInstance())
+        InitializeKtRxSystem();
+    ktdbRxInitPredefinedClasses();
+    PvGsModelImpl model(KtGsModel::kMain, 0, gsmtOpen, gsmtClose);
+    auto db = std::make_unique<KtDbDatabase>(true, true);
+    KtDbObject *block = nullptr;
+    ASSERT_EQ(ktdbOpenKtDbObject(block,
+                                 KtDbSymbolUtilities::servicesPtr106()->blockModelSpaceId(db.get()),
+                                 KtDb::kForRead),
+              Tavo::eOk);
+    ASSERT_TRUE(model.addSceneGraphRoot(block));
+    const auto *node = static_cast<const PvGsNodeImpl *>(block->gsNode());
+    ASSERT_EQ(block->close(), Tavo::eOk);
+    db.reset();
+    EXPECT_EQ(node->drawable(), nullptr);
+    EXPECT_FALSE(model.findDrawable(nullptr));
+    // The model's destruction releases the node without touching the record (the sanitizer
+    // reports a use after free otherwise).
 }
 
 TEST_F(PvGsModel, AFullPathLeadsFromTheOutermostRootToATransient)
