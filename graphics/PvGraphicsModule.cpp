@@ -33,6 +33,11 @@ void PvGsModule::initializeModule()
         (void)PVGI_PLINE_HELPER::PvGi2dPolylineImpl::rxInit();
     } catch (const wchar_t *) {
     }
+    // The viewport object every view embeds.
+    try {
+        (void)PvGiViewport::rxInit();
+    } catch (const wchar_t *) {
+    }
     ktrxBuildClassHierarchy();
 }
 
