@@ -44,6 +44,7 @@
 #include <cmath>
 #include <dlfcn.h>
 #include <iterator>
+#include <optional>
 #include <string>
 
 PvGiSubEntityTraitsImpl::~PvGiSubEntityTraitsImpl() = default;
@@ -760,11 +761,12 @@ PvDoDisplayObject *PvGiWorldDrawImpl::regenerate(KtGiDrawable *drawable, unsigne
     }
 
     const unsigned int nest = flags & (kFlagNesting | kFlagCompound);
-    PvGiSubEntityTraitsImpl savedTraits;
-    PvGiSubEntityTraitsImpl savedByBlock;
+    // Made only for the drawables that nest: most drawables do not.
+    std::optional<PvGiSubEntityTraitsImpl> savedTraits;
+    std::optional<PvGiSubEntityTraitsImpl> savedByBlock;
     if (nest) {
-        savedTraits = traits;
-        savedByBlock = m_byBlockTraits;
+        savedTraits.emplace(traits);
+        savedByBlock.emplace(m_byBlockTraits);
         m_byBlockTraits = m_affectedTraits;
     }
 
@@ -783,7 +785,7 @@ PvDoDisplayObject *PvGiWorldDrawImpl::regenerate(KtGiDrawable *drawable, unsigne
 
     if (flags & kFlagInvisible) {
         if (nest)
-            m_byBlockTraits = savedByBlock;
+            m_byBlockTraits = *savedByBlock;
         return nullptr;
     }
 
@@ -830,7 +832,7 @@ PvDoDisplayObject *PvGiWorldDrawImpl::regenerate(KtGiDrawable *drawable, unsigne
     }
 
     if (nest)
-        traits = savedTraits;
+        traits = *savedTraits;
     if (dimension)
         m_context.setProperty(PvGiContextImpl::kDrawingDimension, false);
     m_context.setDrawableFlags(savedFlags);
@@ -876,7 +878,7 @@ PvDoDisplayObject *PvGiWorldDrawImpl::regenerate(KtGiDrawable *drawable, unsigne
     }
 
     if (nest)
-        m_byBlockTraits = savedByBlock;
+        m_byBlockTraits = *savedByBlock;
     return result;
 }
 
