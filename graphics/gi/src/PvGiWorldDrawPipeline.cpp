@@ -287,11 +287,29 @@ void PvGiWorldDrawImpl::addToExtents(int count, const KtGePoint3d *points)
 {
     if (!m_growExtents)
         return;
-    // Grown in a local box: the member would be stored and reloaded for every point.
+    // Grown in locals: the member would be stored and reloaded for every point. A box once
+    // valid stays valid (a NaN coordinate loses every comparison), so only the points up to the
+    // first valid box need the empty-box test.
     KtGeExtents3d box = m_currentExtents;
-    for (int i = 0; i < count; ++i)
+    int i = 0;
+    for (; i < count && !box.isValidExtents(); ++i)
         box.addPoint(points[i]);
-    m_currentExtents = box;
+    if (i == count) {
+        m_currentExtents = box;
+        return;
+    }
+    KtGePoint3d low = box.minPoint();
+    KtGePoint3d high = box.maxPoint();
+    for (; i < count; ++i) {
+        const KtGePoint3d &p = points[i];
+        low.x = p.x < low.x ? p.x : low.x;
+        low.y = p.y < low.y ? p.y : low.y;
+        low.z = p.z < low.z ? p.z : low.z;
+        high.x = p.x > high.x ? p.x : high.x;
+        high.y = p.y > high.y ? p.y : high.y;
+        high.z = p.z > high.z ? p.z : high.z;
+    }
+    m_currentExtents = KtGeExtents3d(low, high);
 }
 
 void PvGiWorldDrawImpl::appendRecord(PvDoDisplayRecord *record)
