@@ -42,8 +42,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <dlfcn.h>
 #include <iterator>
+#include <link.h>
+#include <optional>
 #include <string>
 
 PvGiSubEntityTraitsImpl::~PvGiSubEntityTraitsImpl() = default;
@@ -325,6 +328,21 @@ KtDbHostApplicationProgressMeter *workingProgressMeter()
 bool isByBlockColor(const KtCmEntityColor &color)
 {
     return color.isByBlock() || (color.isByACI() && color.colorIndex() == 0);
+}
+
+/// How many objects the dynamic loader has loaded into the process so far, or 0 when it does
+/// not tell.
+unsigned long long loadedObjectCount()
+{
+    unsigned long long loads = 0;
+    (void)dl_iterate_phdr(
+            [](dl_phdr_info *info, std::size_t size, void *data) -> int {
+                if (size >= offsetof(dl_phdr_info, dlpi_adds) + sizeof(info->dlpi_adds))
+                    *static_cast<unsigned long long *>(data) = info->dlpi_adds;
+                return 1; // the first object tells the count
+            },
+            &loads);
+    return loads;
 }
 
 /// The drawable's class is exactly cls (a registered class).
@@ -732,7 +750,9 @@ PvDoDisplayObject *PvGiWorldDrawImpl::createDisplayObjectFor(KtGiDrawable *drawa
     if (m_integerCoordinates && (mode == 0 || mode == 1) && !m_forced3d
         && PvDoSimpleDisplayObject::isSimpleDrawable(drawable))
         return new PvDoSimpleDisplayObject;
-    if (isExactly(drawable, KtDbTable::desc()))
+    // A table is a block reference: the others skip the table's descriptor, which is searched
+    // by name on every call while the table class is not registered.
+    if (KtDbBlockReference::cast(drawable) && isExactly(drawable, KtDbTable::desc()))
         return new PvDoTableDisplayObject;
     return new PvDoComplexDisplayObject;
 }
@@ -760,11 +780,12 @@ PvDoDisplayObject *PvGiWorldDrawImpl::regenerate(KtGiDrawable *drawable, unsigne
     }
 
     const unsigned int nest = flags & (kFlagNesting | kFlagCompound);
-    PvGiSubEntityTraitsImpl savedTraits;
-    PvGiSubEntityTraitsImpl savedByBlock;
+    // Made only for the drawables that nest: most drawables do not.
+    std::optional<PvGiSubEntityTraitsImpl> savedTraits;
+    std::optional<PvGiSubEntityTraitsImpl> savedByBlock;
     if (nest) {
-        savedTraits = traits;
-        savedByBlock = m_byBlockTraits;
+        savedTraits.emplace(traits);
+        savedByBlock.emplace(m_byBlockTraits);
         m_byBlockTraits = m_affectedTraits;
     }
 
@@ -783,7 +804,7 @@ PvDoDisplayObject *PvGiWorldDrawImpl::regenerate(KtGiDrawable *drawable, unsigne
 
     if (flags & kFlagInvisible) {
         if (nest)
-            m_byBlockTraits = savedByBlock;
+            m_byBlockTraits = *savedByBlock;
         return nullptr;
     }
 
@@ -830,7 +851,7 @@ PvDoDisplayObject *PvGiWorldDrawImpl::regenerate(KtGiDrawable *drawable, unsigne
     }
 
     if (nest)
-        traits = savedTraits;
+        traits = *savedTraits;
     if (dimension)
         m_context.setProperty(PvGiContextImpl::kDrawingDimension, false);
     m_context.setDrawableFlags(savedFlags);
@@ -876,7 +897,7 @@ PvDoDisplayObject *PvGiWorldDrawImpl::regenerate(KtGiDrawable *drawable, unsigne
     }
 
     if (nest)
-        m_byBlockTraits = savedByBlock;
+        m_byBlockTraits = *savedByBlock;
     return result;
 }
 
@@ -1301,11 +1322,19 @@ bool PvGiWorldDrawImpl::isDragging() const
 {
     if (ktedIsDragging)
         return ktedIsDragging() != 0;
-    // An editor loaded after this library is found by name; a missing name is looked up again.
+    // An editor loaded after this library is found by name; a missing name is looked up again
+    // once another object has been loaded since the last search (every time when the loader
+    // does not count its loads).
     using DraggingQuery = int (*)();
     static DraggingQuery query = nullptr;
-    if (!query)
-        query = reinterpret_cast<DraggingQuery>(dlsym(RTLD_DEFAULT, "_Z14ktedIsDraggingv"));
+    static unsigned long long searchedAtLoads = 0;
+    if (!query) {
+        const unsigned long long loads = loadedObjectCount();
+        if (loads == 0 || loads != searchedAtLoads) {
+            query = reinterpret_cast<DraggingQuery>(dlsym(RTLD_DEFAULT, "_Z14ktedIsDraggingv"));
+            searchedAtLoads = loads;
+        }
+    }
     return query && query() != 0;
 }
 

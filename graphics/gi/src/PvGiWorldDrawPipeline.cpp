@@ -36,8 +36,7 @@ const KtGePoint3d *PvGiWorldDrawImpl::toWorld(std::uint32_t count, const KtGePoi
     const PvGrMatrix3d &matrix = m_models.back().matrix;
     if (m_pointBuffer.size() < count)
         m_pointBuffer.resize(count);
-    for (std::uint32_t i = 0; i < count; ++i)
-        m_pointBuffer[i] = matrix * points[i];
+    PvGrTransformPoints(matrix, points, count, m_pointBuffer.data());
     if (normal) {
         transformed = *normal;
         transformed.transformBy(matrix.m_matrix);
@@ -288,8 +287,29 @@ void PvGiWorldDrawImpl::addToExtents(int count, const KtGePoint3d *points)
 {
     if (!m_growExtents)
         return;
-    for (int i = 0; i < count; ++i)
-        m_currentExtents.addPoint(points[i]);
+    // Grown in locals: the member would be stored and reloaded for every point. A box once
+    // valid stays valid (a NaN coordinate loses every comparison), so only the points up to the
+    // first valid box need the empty-box test.
+    KtGeExtents3d box = m_currentExtents;
+    int i = 0;
+    for (; i < count && !box.isValidExtents(); ++i)
+        box.addPoint(points[i]);
+    if (i == count) {
+        m_currentExtents = box;
+        return;
+    }
+    KtGePoint3d low = box.minPoint();
+    KtGePoint3d high = box.maxPoint();
+    for (; i < count; ++i) {
+        const KtGePoint3d &p = points[i];
+        low.x = p.x < low.x ? p.x : low.x;
+        low.y = p.y < low.y ? p.y : low.y;
+        low.z = p.z < low.z ? p.z : low.z;
+        high.x = p.x > high.x ? p.x : high.x;
+        high.y = p.y > high.y ? p.y : high.y;
+        high.z = p.z > high.z ? p.z : high.z;
+    }
+    m_currentExtents = KtGeExtents3d(low, high);
 }
 
 void PvGiWorldDrawImpl::appendRecord(PvDoDisplayRecord *record)
@@ -326,8 +346,7 @@ void PvGiWorldDrawImpl::polylineOut(int count, const KtGePoint3d *points)
         const PvGrMatrix3d &m = m_pView->wcsTo2dLimitMatrix(false);
         if (m_outBuffer.size() < static_cast<std::size_t>(count))
             m_outBuffer.resize(count);
-        for (int i = 0; i < count; ++i)
-            m_outBuffer[i] = m * points[i];
+        PvGrTransformPoints(m, points, static_cast<std::size_t>(count), m_outBuffer.data());
         const KtGePoint3d *flat = m_outBuffer.data();
         if (count == 2 && samePoint(points[0], points[1]))
             record = m_integerCoordinates ? static_cast<PvDoDisplayRecord *>(
@@ -367,8 +386,7 @@ void PvGiWorldDrawImpl::polylineOutWithSubId(int count, const KtGePoint3d *point
         const PvGrMatrix3d &m = m_pView->wcsTo2dLimitMatrix(false);
         if (m_outBuffer.size() < static_cast<std::size_t>(count))
             m_outBuffer.resize(count);
-        for (int i = 0; i < count; ++i)
-            m_outBuffer[i] = m * points[i];
+        PvGrTransformPoints(m, points, static_cast<std::size_t>(count), m_outBuffer.data());
         if (m_integerCoordinates) {
             auto *sub = makeRecord<PvDoPolyline2dLongSubRecord>(count, m_outBuffer.data());
             sub->setSubPlineId(marker);
@@ -405,8 +423,7 @@ void PvGiWorldDrawImpl::polygonOut(int count, const KtGePoint3d *points)
         const PvGrMatrix3d &m = m_pView->wcsTo2dLimitMatrix(false);
         if (m_outBuffer.size() < static_cast<std::size_t>(count))
             m_outBuffer.resize(count);
-        for (int i = 0; i < count; ++i)
-            m_outBuffer[i] = m * points[i];
+        PvGrTransformPoints(m, points, static_cast<std::size_t>(count), m_outBuffer.data());
         record = m_integerCoordinates
                          ? static_cast<PvDoDisplayRecord *>(
                                  makeRecord<PvDoPolygon2dLongRecord>(count, m_outBuffer.data()))
