@@ -258,7 +258,8 @@ struct resbuf;
 /// display object that caches its graphics, lets it draw, and stores its extents in the
 /// display-object manager and the view's spatial index. Polylines, polygons, circles, arcs,
 /// text and wide polylines become display records; meshes, shells, hatches and the eye and
-/// device primitives draw nothing and answer false. A drawable sees one object as its world draw, world geometry, viewport draw and viewport geometry.
+/// device primitives draw nothing and answer false. A drawable sees one object as its world
+/// draw, world geometry, viewport draw and viewport geometry.
 class PVGRAPHICS_EXPORT PvGiWorldDrawImpl : public PvGiWorldDrawBase, public PvGiViewportDrawBase
 {
 public:
@@ -293,11 +294,10 @@ public:
     PvGiContextImpl *context() override { return &m_context; }
 
     /// Regenerates one drawable into a new display object owned by the caller, or null (always
-    /// without a current view); flags
-    /// receives the drawable's attribute bits, with 0x10 when nothing is drawn. noExtents keeps
-    /// the drawable's extents from being stored. At the top level a drawable whose drawing
-    /// throws is left out: the stacks, traits and context flags are put back, it is logged
-    /// once, however often it fails, and the result is null with 0x10.
+    /// without a current view); flags receives the drawable's attribute bits, with 0x10 when
+    /// nothing is drawn. noExtents keeps the drawable's extents from being stored. At the top
+    /// level a drawable whose drawing throws is left out: the stacks, traits and context flags
+    /// are put back, it is logged once however often it fails, and the result is null with 0x10.
     virtual PvDoDisplayObject *internalDraw(KtGiDrawable *drawable, unsigned int &flags,
                                             bool noExtents);
 
