@@ -433,8 +433,6 @@ public:
     void getModelToWorldTransform(KtGeMatrix3d &transform) const override;
     /// Its inverse; nothing with an empty stack.
     void getWorldToModelTransform(KtGeMatrix3d &transform) const override;
-    /// Pushes matrix unchanged, composing nothing; the view follows.
-    virtual void setFinalModelTransMatrix(const KtGeMatrix3d &matrix);
 
     /// The largest X/Y scale of the current model transform; 1 with an empty stack.
     double modelScale() const { return m_modelScale; }
@@ -516,6 +514,9 @@ public:
     /// A regen-draw record of drawable, which is drawn at display time; false without a current
     /// display object.
     virtual bool createTraitsForRegenDraw(KtGiDrawable *drawable);
+    /// Pushes matrix unchanged, composing nothing and keeping the model scale; the view
+    /// follows. Nothing without a current view.
+    virtual void setFinalModelTransMatrix(const KtGeMatrix3d &matrix);
 
     bool affectColor(KtCmEntityColor &color, const PvGiLayerTraitsData *layer) const;
     bool affectLineWeight(KtDb::LineWeight &weight, const PvGiLayerTraitsData *layer) const;

@@ -445,6 +445,10 @@ TEST(PvGiWorldDraw, ModelTransformsComposeAndNeedAView)
     const KtGeMatrix3d shift = KtGeMatrix3d::translation(KtGeVector3d(1, 0, 0));
     EXPECT_FALSE(worldDraw.pushModelTransform(scale));
     EXPECT_FALSE(worldDraw.popModelTransform());
+    worldDraw.setFinalModelTransMatrix(scale);
+    KtGeMatrix3d none;
+    worldDraw.getModelToWorldTransform(none);
+    EXPECT_EQ(none, KtGeMatrix3d::kIdentity) << "no final matrix without a view";
 
     PvFakeGsView view;
     worldDraw.setCurrentGsView(&view);
@@ -476,6 +480,21 @@ TEST(PvGiWorldDraw, ModelTransformsComposeAndNeedAView)
     worldDraw.getModelToWorldTransform(out);
     EXPECT_EQ(out, shift);
     EXPECT_EQ(view.modelToWorldTransform(), shift);
+}
+
+TEST(PvGiWorldDraw, FinalModelTransformCanBeTakenOverByAVariant)
+{
+    struct Variant : PvGiWorldDrawImpl
+    {
+        void setFinalModelTransMatrix(const KtGeMatrix3d &matrix) override { taken = matrix; }
+
+        KtGeMatrix3d taken;
+    } variant;
+
+    PvGiWorldDrawImpl &base = variant;
+    const KtGeMatrix3d scale = KtGeMatrix3d::scaling(4.0);
+    base.setFinalModelTransMatrix(scale);
+    EXPECT_EQ(variant.taken, scale);
 }
 
 TEST(PvGiWorldDraw, ProgressIsReportedInStepsOfTenAndNotWithoutATotal)
