@@ -234,7 +234,10 @@ void PvGiSubEntityTraitsImpl::setColor(std::uint16_t colorIndex)
     if (current.colorMethod() == KtCmEntityColor::kForeground
         || (current.isByACI() && current.colorIndex() == 7) || current.colorIndex() != colorIndex) {
         m_changed = true;
-        m_data.setColor(colorIndex);
+        // Set as a whole: the foreground answers index 7 and would otherwise stay as it is.
+        KtCmEntityColor color = current;
+        (void)color.setColorIndex(static_cast<short>(colorIndex));
+        m_data.setTrueColor(color);
     }
 }
 
@@ -629,7 +632,7 @@ bool PvGiWorldDrawImpl::draw(KtGiDrawable *drawable) const
 PvDoDisplayObject *PvGiWorldDrawImpl::internalDraw(KtGiDrawable *drawable, unsigned int &flags,
                                                    bool noExtents)
 {
-    if (!drawable)
+    if (!drawable || !m_pView)
         return nullptr;
     if (m_depth > 0)
         return regenerate(drawable, flags, noExtents);
@@ -638,6 +641,9 @@ PvDoDisplayObject *PvGiWorldDrawImpl::internalDraw(KtGiDrawable *drawable, unsig
     // taken back, so that the drawables after it regenerate as if it had not been there.
     const PvGiSubEntityTraitsImpl entityTraits = subEntityTraits();
     const PvGiSubEntityTraitsImpl byBlockTraits = m_byBlockTraits;
+    const PvGiSubEntityTraitsImpl affectedTraits = m_affectedTraits;
+    const bool forced3d = m_forced3d;
+    const bool extentsNeeded = m_extentsNeeded;
     const int drawableFlags = m_context.drawableFlags();
     const int property = m_context.property();
     const std::size_t models = m_models.size();
@@ -679,6 +685,9 @@ PvDoDisplayObject *PvGiWorldDrawImpl::internalDraw(KtGiDrawable *drawable, unsig
         subEntityTraits() = entityTraits;
         subEntityTraits().setTraitsChanged(true);
         m_byBlockTraits = byBlockTraits;
+        m_affectedTraits = affectedTraits;
+        m_forced3d = forced3d;
+        m_extentsNeeded = extentsNeeded;
         m_context.setDrawableFlags(drawableFlags);
         m_context.setProperty(~0, false);
         m_context.setProperty(property, true);
@@ -687,9 +696,14 @@ PvDoDisplayObject *PvGiWorldDrawImpl::internalDraw(KtGiDrawable *drawable, unsig
         m_noCull = noCull;
         m_growExtents = growExtents;
         ++m_failedDrawables;
+        // A drawable that fails at every regeneration is reported once.
         const KtDbObjectId id = drawable->id();
-        qWarning("The drawable with handle %llx could not be drawn and is left out.",
-                 static_cast<unsigned long long>(id.handle().value()));
+        const bool byHandle = !id.isNull();
+        const std::uint64_t key = byHandle ? static_cast<std::uint64_t>(id.handle().value())
+                                           : reinterpret_cast<std::uintptr_t>(drawable);
+        if (m_loggedFailures.insert({byHandle, key}).second)
+            qWarning("The drawable with handle %llx could not be drawn and is left out.",
+                     static_cast<unsigned long long>(id.handle().value()));
         flags |= kFlagInvisible;
         return nullptr;
     }
@@ -768,6 +782,23 @@ PvDoDisplayObject *PvGiWorldDrawImpl::regenerate(KtGiDrawable *drawable, unsigne
 
         ~Depth() { --depth; }
     } depth(m_depth);
+
+    // A nested drawable leaves the flags of the one drawing it as they were.
+    struct SavedFlags
+    {
+        bool &integer;
+        bool &circle;
+        const bool integerBefore;
+        const bool circleBefore;
+
+        SavedFlags(bool &i, bool &c) : integer(i), circle(c), integerBefore(i), circleBefore(c) {}
+
+        ~SavedFlags()
+        {
+            integer = integerBefore;
+            circle = circleBefore;
+        }
+    } drawState(m_integerCoordinates, m_circleOrEllipse);
 
     PvGiSubEntityTraitsImpl &traits = subEntityTraits();
     traits.setTraitsChanged(true);
@@ -1147,8 +1178,9 @@ void PvGiWorldDrawImpl::applyPlotStyle(PvDoPlotStyleTraitRecord *record,
     record->setScreeing(data.screening);
     record->setGray((data.flags & 0x2) != 0);
     const KtPsPlotStyleTable *table = m_context.getPlotStyleTable();
+    // The index counts from 1 once truncated; 0 and indexes past the table keep the traits'.
     const double index = data.lineWeightIndex;
-    const bool named = table && index >= 1.0 && index <= table->lineWeightCount();
+    const bool named = table && index >= 1.0 && index < table->lineWeightCount() + 1.0;
     if (named)
         record->setLineWeight(
                 static_cast<short>(table->lineWeight(static_cast<int>(index) - 1) * 100.0));

@@ -76,14 +76,15 @@ bool PvGiWorldDrawImpl::xline(const KtGePoint3d &p1, const KtGePoint3d &p2) cons
     self->isCurrentSegmentNeedToDraw();
     KtGePoint3d first = p1;
     KtGePoint3d second = p2;
-    if (m_pView) {
-        const KtGeVector3d perpendicular = m_pView->viewDirOriginal().perpVector().normal();
-        if ((p2 - p1).dotProduct(perpendicular) < 0.0)
-            std::swap(first, second);
-    }
+    // The direction is judged in world coordinates, where the view direction is.
     if (!m_models.empty() && m_models.back().matrix.classBits() != 0) {
         first = m_models.back().matrix * first;
         second = m_models.back().matrix * second;
+    }
+    if (m_pView) {
+        const KtGeVector3d perpendicular = m_pView->viewDirOriginal().perpVector().normal();
+        if ((second - first).dotProduct(perpendicular) < 0.0)
+            std::swap(first, second);
     }
     self->xlineOrRayProc(-1.7976931348623157e308, first, second);
     return true;
@@ -332,11 +333,11 @@ template <class Record> Record *makeRecord(int count, const KtGePoint3d *points)
 
 void PvGiWorldDrawImpl::polylineOut(int count, const KtGePoint3d *points)
 {
-    if (!points || count < 2 || !getCurrentDisplayObject())
+    if (!points || count < 2 || !m_pView || !getCurrentDisplayObject())
         return;
     createTraitRecord();
     PvDoDisplayRecord *record = nullptr;
-    const bool threeD = m_forced3d || !m_pView || m_pView->mode() > 1;
+    const bool threeD = m_forced3d || m_pView->mode() > 1;
     if (threeD) {
         if (m_context.property() & kIsolineProperty)
             record = makeRecord<PvDoIsoline3dRecord>(count, points);
@@ -368,9 +369,9 @@ void PvGiWorldDrawImpl::polylineOut(int count, const KtGePoint3d *points)
 void PvGiWorldDrawImpl::polylineOutWithSubId(int count, const KtGePoint3d *points,
                                              std::int64_t marker)
 {
-    if (!points || count < 2 || !getCurrentDisplayObject())
+    if (!points || count < 2 || !m_pView || !getCurrentDisplayObject())
         return;
-    const bool threeD = m_forced3d || !m_pView || m_pView->mode() > 1;
+    const bool threeD = m_forced3d || m_pView->mode() > 1;
     const bool isoline = m_context.property() & kIsolineProperty;
     if ((threeD && isoline) || (!threeD && count == 2 && samePoint(points[0], points[1]))) {
         polylineOut(count, points);
@@ -403,7 +404,7 @@ void PvGiWorldDrawImpl::polylineOutWithSubId(int count, const KtGePoint3d *point
 
 void PvGiWorldDrawImpl::polygonOut(int count, const KtGePoint3d *points)
 {
-    if (!points || count < 3 || !getCurrentDisplayObject())
+    if (!points || count < 3 || !m_pView || !getCurrentDisplayObject())
         return;
     createTraitRecord();
     if (m_traits.fillType() == kKtGiFillNever) {
@@ -417,7 +418,7 @@ void PvGiWorldDrawImpl::polygonOut(int count, const KtGePoint3d *points)
         return;
     }
     PvDoDisplayRecord *record = nullptr;
-    if (!m_pView || m_pView->mode() > 1) {
+    if (m_pView->mode() > 1) {
         record = makeRecord<PvDoPolygon3dRecord>(count, points);
     } else {
         const PvGrMatrix3d &m = m_pView->wcsTo2dLimitMatrix(false);

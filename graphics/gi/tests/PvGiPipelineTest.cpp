@@ -250,6 +250,41 @@ TEST(PvGiPipeline, InfiniteLineRunsOneWayCutAtTheViewCircle)
     EXPECT_NEAR(ray->points()[1].x, std::sqrt(2.0), 1e-12);
 }
 
+TEST(PvGiPipeline, InfiniteLineDirectionIsJudgedAfterTheModelTransform)
+{
+    const KtGePoint3d p1(-0.5, 0, 0), p2(0.5, 0, 0);
+    PipelineFixture plain(0);
+    plain.worldDraw.xline(p1, p2);
+    PipelineFixture mirrored(0);
+    // The point reflection keeps the line where it is and swaps its two points.
+    ASSERT_TRUE(mirrored.worldDraw.pushModelTransform(KtGeMatrix3d::scaling(-1.0)));
+    mirrored.worldDraw.xline(p1, p2);
+    ASSERT_TRUE(mirrored.worldDraw.popModelTransform());
+    auto a = plain.records();
+    auto b = mirrored.records();
+    ASSERT_EQ(a.size(), 1u);
+    ASSERT_EQ(b.size(), 1u);
+    auto *la = as<PvDoLine2dDoubleRecord>(a[0]);
+    auto *lb = as<PvDoLine2dDoubleRecord>(b[0]);
+    ASSERT_TRUE(la && lb);
+    EXPECT_NEAR(lb->points()[0].x, la->points()[0].x, 1e-12);
+    EXPECT_NEAR(lb->points()[1].x, la->points()[1].x, 1e-12);
+}
+
+TEST(PvGiPipeline, OutStagesWriteNothingWithoutAView)
+{
+    const KtGePoint3d triangle[3] = {{0, 0, 0}, {4, 0, 0}, {0, 3, 0}};
+    PvGiWorldDrawImpl worldDraw;
+    PvDoComplexDisplayObject object;
+    worldDraw.pushCurrentDisplayObject(&object);
+    worldDraw.polylineOut(3, triangle);
+    worldDraw.polylineOutWithSubId(3, triangle, 5);
+    worldDraw.polygonOut(3, triangle);
+    worldDraw.popCurrentDisplayObject();
+    EXPECT_EQ(object.getDisplyRecordHead(), nullptr);
+    EXPECT_FALSE(worldDraw.currentExtents().isValidExtents());
+}
+
 TEST(PvGiPipeline, FrozenLayerKeepsPolylinesAndDropsPolygons)
 {
     PipelineFixture f(0);
