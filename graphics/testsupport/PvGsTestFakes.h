@@ -300,6 +300,16 @@ public:
     std::vector<std::pair<KtDbObjectId, PvDoDisplayObject *>> highlighted;
     int ucsIconUpdates = 0;
 
+    // --- (core4) a layer frozen in this view's viewport only ---
+    /// Marks the layer frozen as the viewport's own frozen-layer list does, leaving the layer
+    /// record as it is; a layer without traits gets default ones first.
+    void freezeInViewport(KtDbObjectId layerId)
+    {
+        m_layers[layerId].flags |= PvGiLayerTraitsData::kFrozen;
+    }
+
+    // --- end of (core4) ---
+
     // --- (text) the viewport clip outline ---
     void viewportClipRegion(PvVector<int> &counts, PvVector<KtGePoint2d> &points) const override
     {

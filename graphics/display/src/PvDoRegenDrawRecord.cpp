@@ -144,9 +144,10 @@ void PvDoRegenDrawRecord::regenerate(PvDoDrawInfo &drawInfo, PvDoDisplayObject &
     traits.setTraitsChanged(true);
     const std::uint32_t attributes = drawable.setAttributes(&traits);
 
-    const bool savedPersistent = worldDraw.persistentDrawable();
-    if (!drawable.isPersistent() || drawable.id().isNull())
-        worldDraw.setPersistentDrawable(false);
+    // The replay happens at display time: what it draws must not reach the extents of the
+    // drawables the view regenerated.
+    const bool savedTrackExtents = worldDraw.trackExtents();
+    worldDraw.setTrackExtents(false);
 
     if (!(attributes & kRegenNoGeometry)) {
         worldDraw.pushCurrentDisplayObject(&fresh);
@@ -201,7 +202,7 @@ void PvDoRegenDrawRecord::regenerate(PvDoDrawInfo &drawInfo, PvDoDisplayObject &
         }
     }
 
-    worldDraw.setPersistentDrawable(savedPersistent);
+    worldDraw.setTrackExtents(savedTrackExtents);
 
     // Only records move unless the drawable produced children: a complex target would
     // otherwise gain an empty child container.

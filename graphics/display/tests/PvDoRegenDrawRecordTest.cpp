@@ -147,7 +147,10 @@ TEST(PvDoRegenDrawRecord, PlainReplayLeavesTheStacksAsFound)
     EXPECT_TRUE(s.stub.clips.empty());
     EXPECT_EQ(s.stub.getCurrentDisplayObject(), nullptr);
     EXPECT_EQ(s.scene.info.topModelTransform(), nullptr);
-    EXPECT_TRUE(s.stub.persistentDrawable()); // cleared for the transient drawable, restored
+    // Extents are not tracked while the drawable replays, and tracking is on again after it.
+    EXPECT_TRUE(s.stub.trackExtents());
+    EXPECT_FALSE(s.stub.lastExtents().isValidExtents());
+    EXPECT_FALSE(s.stub.totalExtents().isValidExtents());
 }
 
 TEST(PvDoRegenDrawRecord, ClipsFinalMatrixAndReferenceAreNestedAndUndone)

@@ -21,6 +21,8 @@
 #include <deque>
 #include <forward_list>
 #include <memory>
+#include <set>
+#include <utility>
 #include <vector>
 
 class KtDbDatabase;
@@ -254,9 +256,10 @@ struct resbuf;
 /// The world draw into which a view regenerates its drawables: it decides whether a drawable is
 /// drawn (layer state, plotting, culling against the view's virtual boundary), creates the
 /// display object that caches its graphics, lets it draw, and stores its extents in the
-/// display-object manager and the view's spatial index. The geometry producers come with the
-/// primitives; until then the geometry operations draw nothing and answer false. A drawable sees
-/// one object as its world draw, world geometry, viewport draw and viewport geometry.
+/// display-object manager and the view's spatial index. Polylines, polygons, circles, arcs,
+/// text and wide polylines become display records; meshes, shells, hatches and the eye and
+/// device primitives draw nothing and answer false. A drawable sees one object as its world
+/// draw, world geometry, viewport draw and viewport geometry.
 class PVGRAPHICS_EXPORT PvGiWorldDrawImpl : public PvGiWorldDrawBase, public PvGiViewportDrawBase
 {
 public:
@@ -285,26 +288,20 @@ private:
     PvGiPlineDataWithLtype *m_pLinetypePlineData = nullptr;
 
 public:
-    /// On at construction.
-    bool persistentDrawable() const { return m_persistent; }
-
-    void setPersistentDrawable(bool on) { m_persistent = on; }
-
     /// The drawing context, owned by the world draw.
     PvGiContextImpl *context() const { return &m_context; }
 
     PvGiContextImpl *context() override { return &m_context; }
 
-    /// Regenerates one drawable into a new display object owned by the caller, or null; flags
-    /// receives the drawable's attribute bits, with 0x10 when nothing is drawn. noExtents keeps
-    /// the drawable's extents from being stored. At the top level a drawable whose drawing
-    /// throws is left out: the stacks, traits and context flags are put back, it is logged
-    /// once and the result is null with 0x10.
+    /// Regenerates one drawable into a new display object owned by the caller, or null (always
+    /// without a current view); flags receives the drawable's attribute bits, with 0x10 when
+    /// nothing is drawn. noExtents keeps the drawable's extents from being stored. At the top
+    /// level a drawable whose drawing throws is left out: the stacks, traits and context flags
+    /// are put back, it is logged once however often it fails, and the result is null with 0x10.
     virtual PvDoDisplayObject *internalDraw(KtGiDrawable *drawable, unsigned int &flags,
                                             bool noExtents);
 
-    // The model transforms, and the geometry operations that fonts draw characters with. The
-    // geometry operations draw nothing yet and answer false.
+    // The model transforms, and the geometry operations that fonts draw characters with.
 
     /// Nests a model transform for the geometry that follows: composed with the current one
     /// unless that is the identity; false without a current view.
@@ -406,7 +403,6 @@ private:
     mutable PvGiSubEntityTraitsImpl m_traits;
     bool m_integerCoordinates = false;
     bool m_forced3d = false;
-    bool m_persistent = true;
 
 public:
     // Regeneration of the drawables of a view.
@@ -437,8 +433,6 @@ public:
     void getModelToWorldTransform(KtGeMatrix3d &transform) const override;
     /// Its inverse; nothing with an empty stack.
     void getWorldToModelTransform(KtGeMatrix3d &transform) const override;
-    /// Pushes matrix unchanged, composing nothing; the view follows.
-    void setFinalModelTransMatrix(const KtGeMatrix3d &matrix);
 
     /// The largest X/Y scale of the current model transform; 1 with an empty stack.
     double modelScale() const { return m_modelScale; }
@@ -459,6 +453,9 @@ public:
     const KtGeExtents3d &totalExtents() const { return m_totalExtents; }
 
     void resetTotalExtents() { m_totalExtents = KtGeExtents3d(); }
+
+    /// Set while a persistent drawable must be drawn to learn its extents.
+    bool extentsNeeded() const { return m_extentsNeeded; }
 
     bool trackExtents() const { return m_trackExtents; }
 
@@ -517,6 +514,9 @@ public:
     /// A regen-draw record of drawable, which is drawn at display time; false without a current
     /// display object.
     virtual bool createTraitsForRegenDraw(KtGiDrawable *drawable);
+    /// Pushes matrix unchanged, composing nothing and keeping the model scale; the view
+    /// follows. Nothing without a current view.
+    virtual void setFinalModelTransMatrix(const KtGeMatrix3d &matrix);
 
     bool affectColor(KtCmEntityColor &color, const PvGiLayerTraitsData *layer) const;
     bool affectLineWeight(KtDb::LineWeight &weight, const PvGiLayerTraitsData *layer) const;
@@ -796,4 +796,6 @@ private:
     bool m_circleOrEllipse = false;
     int m_depth = 0;
     int m_failedDrawables = 0;
+    // The drawables already logged as failed: by handle, or by address without an id.
+    std::set<std::pair<bool, std::uint64_t>> m_loggedFailures;
 };

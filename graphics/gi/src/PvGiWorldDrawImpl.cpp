@@ -42,8 +42,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <dlfcn.h>
 #include <iterator>
+#include <link.h>
+#include <optional>
 #include <string>
 
 PvGiSubEntityTraitsImpl::~PvGiSubEntityTraitsImpl() = default;
@@ -231,7 +234,10 @@ void PvGiSubEntityTraitsImpl::setColor(std::uint16_t colorIndex)
     if (current.colorMethod() == KtCmEntityColor::kForeground
         || (current.isByACI() && current.colorIndex() == 7) || current.colorIndex() != colorIndex) {
         m_changed = true;
-        m_data.setColor(colorIndex);
+        // Set as a whole: the foreground answers index 7 and would otherwise stay as it is.
+        KtCmEntityColor color = current;
+        (void)color.setColorIndex(static_cast<short>(colorIndex));
+        m_data.setTrueColor(color);
     }
 }
 
@@ -325,6 +331,21 @@ KtDbHostApplicationProgressMeter *workingProgressMeter()
 bool isByBlockColor(const KtCmEntityColor &color)
 {
     return color.isByBlock() || (color.isByACI() && color.colorIndex() == 0);
+}
+
+/// How many objects the dynamic loader has loaded into the process so far, or 0 when it does
+/// not tell.
+unsigned long long loadedObjectCount()
+{
+    unsigned long long loads = 0;
+    (void)dl_iterate_phdr(
+            [](dl_phdr_info *info, std::size_t size, void *data) -> int {
+                if (size >= offsetof(dl_phdr_info, dlpi_adds) + sizeof(info->dlpi_adds))
+                    *static_cast<unsigned long long *>(data) = info->dlpi_adds;
+                return 1; // the first object tells the count
+            },
+            &loads);
+    return loads;
 }
 
 /// The drawable's class is exactly cls (a registered class).
@@ -611,7 +632,7 @@ bool PvGiWorldDrawImpl::draw(KtGiDrawable *drawable) const
 PvDoDisplayObject *PvGiWorldDrawImpl::internalDraw(KtGiDrawable *drawable, unsigned int &flags,
                                                    bool noExtents)
 {
-    if (!drawable)
+    if (!drawable || !m_pView)
         return nullptr;
     if (m_depth > 0)
         return regenerate(drawable, flags, noExtents);
@@ -620,6 +641,9 @@ PvDoDisplayObject *PvGiWorldDrawImpl::internalDraw(KtGiDrawable *drawable, unsig
     // taken back, so that the drawables after it regenerate as if it had not been there.
     const PvGiSubEntityTraitsImpl entityTraits = subEntityTraits();
     const PvGiSubEntityTraitsImpl byBlockTraits = m_byBlockTraits;
+    const PvGiSubEntityTraitsImpl affectedTraits = m_affectedTraits;
+    const bool forced3d = m_forced3d;
+    const bool extentsNeeded = m_extentsNeeded;
     const int drawableFlags = m_context.drawableFlags();
     const int property = m_context.property();
     const std::size_t models = m_models.size();
@@ -661,6 +685,9 @@ PvDoDisplayObject *PvGiWorldDrawImpl::internalDraw(KtGiDrawable *drawable, unsig
         subEntityTraits() = entityTraits;
         subEntityTraits().setTraitsChanged(true);
         m_byBlockTraits = byBlockTraits;
+        m_affectedTraits = affectedTraits;
+        m_forced3d = forced3d;
+        m_extentsNeeded = extentsNeeded;
         m_context.setDrawableFlags(drawableFlags);
         m_context.setProperty(~0, false);
         m_context.setProperty(property, true);
@@ -669,9 +696,14 @@ PvDoDisplayObject *PvGiWorldDrawImpl::internalDraw(KtGiDrawable *drawable, unsig
         m_noCull = noCull;
         m_growExtents = growExtents;
         ++m_failedDrawables;
+        // A drawable that fails at every regeneration is reported once.
         const KtDbObjectId id = drawable->id();
-        qWarning("The drawable with handle %llx could not be drawn and is left out.",
-                 static_cast<unsigned long long>(id.handle().value()));
+        const bool byHandle = !id.isNull();
+        const std::uint64_t key = byHandle ? static_cast<std::uint64_t>(id.handle().value())
+                                           : reinterpret_cast<std::uintptr_t>(drawable);
+        if (m_loggedFailures.insert({byHandle, key}).second)
+            qWarning("The drawable with handle %llx could not be drawn and is left out.",
+                     static_cast<unsigned long long>(id.handle().value()));
         flags |= kFlagInvisible;
         return nullptr;
     }
@@ -732,7 +764,9 @@ PvDoDisplayObject *PvGiWorldDrawImpl::createDisplayObjectFor(KtGiDrawable *drawa
     if (m_integerCoordinates && (mode == 0 || mode == 1) && !m_forced3d
         && PvDoSimpleDisplayObject::isSimpleDrawable(drawable))
         return new PvDoSimpleDisplayObject;
-    if (isExactly(drawable, KtDbTable::desc()))
+    // A table is a block reference: the others skip the table's descriptor, which is searched
+    // by name on every call while the table class is not registered.
+    if (KtDbBlockReference::cast(drawable) && isExactly(drawable, KtDbTable::desc()))
         return new PvDoTableDisplayObject;
     return new PvDoComplexDisplayObject;
 }
@@ -749,6 +783,23 @@ PvDoDisplayObject *PvGiWorldDrawImpl::regenerate(KtGiDrawable *drawable, unsigne
         ~Depth() { --depth; }
     } depth(m_depth);
 
+    // A nested drawable leaves the flags of the one drawing it as they were.
+    struct SavedFlags
+    {
+        bool &integer;
+        bool &circle;
+        const bool integerBefore;
+        const bool circleBefore;
+
+        SavedFlags(bool &i, bool &c) : integer(i), circle(c), integerBefore(i), circleBefore(c) {}
+
+        ~SavedFlags()
+        {
+            integer = integerBefore;
+            circle = circleBefore;
+        }
+    } drawState(m_integerCoordinates, m_circleOrEllipse);
+
     PvGiSubEntityTraitsImpl &traits = subEntityTraits();
     traits.setTraitsChanged(true);
     flags = drawable->setAttributes(&traits);
@@ -760,11 +811,12 @@ PvDoDisplayObject *PvGiWorldDrawImpl::regenerate(KtGiDrawable *drawable, unsigne
     }
 
     const unsigned int nest = flags & (kFlagNesting | kFlagCompound);
-    PvGiSubEntityTraitsImpl savedTraits;
-    PvGiSubEntityTraitsImpl savedByBlock;
+    // Made only for the drawables that nest: most drawables do not.
+    std::optional<PvGiSubEntityTraitsImpl> savedTraits;
+    std::optional<PvGiSubEntityTraitsImpl> savedByBlock;
     if (nest) {
-        savedTraits = traits;
-        savedByBlock = m_byBlockTraits;
+        savedTraits.emplace(traits);
+        savedByBlock.emplace(m_byBlockTraits);
         m_byBlockTraits = m_affectedTraits;
     }
 
@@ -783,7 +835,7 @@ PvDoDisplayObject *PvGiWorldDrawImpl::regenerate(KtGiDrawable *drawable, unsigne
 
     if (flags & kFlagInvisible) {
         if (nest)
-            m_byBlockTraits = savedByBlock;
+            m_byBlockTraits = *savedByBlock;
         return nullptr;
     }
 
@@ -830,7 +882,7 @@ PvDoDisplayObject *PvGiWorldDrawImpl::regenerate(KtGiDrawable *drawable, unsigne
     }
 
     if (nest)
-        traits = savedTraits;
+        traits = *savedTraits;
     if (dimension)
         m_context.setProperty(PvGiContextImpl::kDrawingDimension, false);
     m_context.setDrawableFlags(savedFlags);
@@ -876,7 +928,7 @@ PvDoDisplayObject *PvGiWorldDrawImpl::regenerate(KtGiDrawable *drawable, unsigne
     }
 
     if (nest)
-        m_byBlockTraits = savedByBlock;
+        m_byBlockTraits = *savedByBlock;
     return result;
 }
 
@@ -1126,8 +1178,9 @@ void PvGiWorldDrawImpl::applyPlotStyle(PvDoPlotStyleTraitRecord *record,
     record->setScreeing(data.screening);
     record->setGray((data.flags & 0x2) != 0);
     const KtPsPlotStyleTable *table = m_context.getPlotStyleTable();
+    // The index counts from 1 once truncated; 0 and indexes past the table keep the traits'.
     const double index = data.lineWeightIndex;
-    const bool named = table && index >= 1.0 && index <= table->lineWeightCount();
+    const bool named = table && index >= 1.0 && index < table->lineWeightCount() + 1.0;
     if (named)
         record->setLineWeight(
                 static_cast<short>(table->lineWeight(static_cast<int>(index) - 1) * 100.0));
@@ -1301,11 +1354,19 @@ bool PvGiWorldDrawImpl::isDragging() const
 {
     if (ktedIsDragging)
         return ktedIsDragging() != 0;
-    // An editor loaded after this library is found by name; a missing name is looked up again.
+    // An editor loaded after this library is found by name; a missing name is looked up again
+    // once another object has been loaded since the last search (every time when the loader
+    // does not count its loads).
     using DraggingQuery = int (*)();
     static DraggingQuery query = nullptr;
-    if (!query)
-        query = reinterpret_cast<DraggingQuery>(dlsym(RTLD_DEFAULT, "_Z14ktedIsDraggingv"));
+    static unsigned long long searchedAtLoads = 0;
+    if (!query) {
+        const unsigned long long loads = loadedObjectCount();
+        if (loads == 0 || loads != searchedAtLoads) {
+            query = reinterpret_cast<DraggingQuery>(dlsym(RTLD_DEFAULT, "_Z14ktedIsDraggingv"));
+            searchedAtLoads = loads;
+        }
+    }
     return query && query() != 0;
 }
 

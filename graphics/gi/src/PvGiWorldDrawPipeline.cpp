@@ -36,8 +36,7 @@ const KtGePoint3d *PvGiWorldDrawImpl::toWorld(std::uint32_t count, const KtGePoi
     const PvGrMatrix3d &matrix = m_models.back().matrix;
     if (m_pointBuffer.size() < count)
         m_pointBuffer.resize(count);
-    for (std::uint32_t i = 0; i < count; ++i)
-        m_pointBuffer[i] = matrix * points[i];
+    PvGrTransformPoints(matrix, points, count, m_pointBuffer.data());
     if (normal) {
         transformed = *normal;
         transformed.transformBy(matrix.m_matrix);
@@ -77,14 +76,15 @@ bool PvGiWorldDrawImpl::xline(const KtGePoint3d &p1, const KtGePoint3d &p2) cons
     self->isCurrentSegmentNeedToDraw();
     KtGePoint3d first = p1;
     KtGePoint3d second = p2;
-    if (m_pView) {
-        const KtGeVector3d perpendicular = m_pView->viewDirOriginal().perpVector().normal();
-        if ((p2 - p1).dotProduct(perpendicular) < 0.0)
-            std::swap(first, second);
-    }
+    // The direction is judged in world coordinates, where the view direction is.
     if (!m_models.empty() && m_models.back().matrix.classBits() != 0) {
         first = m_models.back().matrix * first;
         second = m_models.back().matrix * second;
+    }
+    if (m_pView) {
+        const KtGeVector3d perpendicular = m_pView->viewDirOriginal().perpVector().normal();
+        if ((second - first).dotProduct(perpendicular) < 0.0)
+            std::swap(first, second);
     }
     self->xlineOrRayProc(-1.7976931348623157e308, first, second);
     return true;
@@ -288,8 +288,29 @@ void PvGiWorldDrawImpl::addToExtents(int count, const KtGePoint3d *points)
 {
     if (!m_growExtents)
         return;
-    for (int i = 0; i < count; ++i)
-        m_currentExtents.addPoint(points[i]);
+    // Grown in locals: the member would be stored and reloaded for every point. A box once
+    // valid stays valid (a NaN coordinate loses every comparison), so only the points up to the
+    // first valid box need the empty-box test.
+    KtGeExtents3d box = m_currentExtents;
+    int i = 0;
+    for (; i < count && !box.isValidExtents(); ++i)
+        box.addPoint(points[i]);
+    if (i == count) {
+        m_currentExtents = box;
+        return;
+    }
+    KtGePoint3d low = box.minPoint();
+    KtGePoint3d high = box.maxPoint();
+    for (; i < count; ++i) {
+        const KtGePoint3d &p = points[i];
+        low.x = p.x < low.x ? p.x : low.x;
+        low.y = p.y < low.y ? p.y : low.y;
+        low.z = p.z < low.z ? p.z : low.z;
+        high.x = p.x > high.x ? p.x : high.x;
+        high.y = p.y > high.y ? p.y : high.y;
+        high.z = p.z > high.z ? p.z : high.z;
+    }
+    m_currentExtents = KtGeExtents3d(low, high);
 }
 
 void PvGiWorldDrawImpl::appendRecord(PvDoDisplayRecord *record)
@@ -312,11 +333,11 @@ template <class Record> Record *makeRecord(int count, const KtGePoint3d *points)
 
 void PvGiWorldDrawImpl::polylineOut(int count, const KtGePoint3d *points)
 {
-    if (!points || count < 2 || !getCurrentDisplayObject())
+    if (!points || count < 2 || !m_pView || !getCurrentDisplayObject())
         return;
     createTraitRecord();
     PvDoDisplayRecord *record = nullptr;
-    const bool threeD = m_forced3d || !m_pView || m_pView->mode() > 1;
+    const bool threeD = m_forced3d || m_pView->mode() > 1;
     if (threeD) {
         if (m_context.property() & kIsolineProperty)
             record = makeRecord<PvDoIsoline3dRecord>(count, points);
@@ -326,8 +347,7 @@ void PvGiWorldDrawImpl::polylineOut(int count, const KtGePoint3d *points)
         const PvGrMatrix3d &m = m_pView->wcsTo2dLimitMatrix(false);
         if (m_outBuffer.size() < static_cast<std::size_t>(count))
             m_outBuffer.resize(count);
-        for (int i = 0; i < count; ++i)
-            m_outBuffer[i] = m * points[i];
+        PvGrTransformPoints(m, points, static_cast<std::size_t>(count), m_outBuffer.data());
         const KtGePoint3d *flat = m_outBuffer.data();
         if (count == 2 && samePoint(points[0], points[1]))
             record = m_integerCoordinates ? static_cast<PvDoDisplayRecord *>(
@@ -349,9 +369,9 @@ void PvGiWorldDrawImpl::polylineOut(int count, const KtGePoint3d *points)
 void PvGiWorldDrawImpl::polylineOutWithSubId(int count, const KtGePoint3d *points,
                                              std::int64_t marker)
 {
-    if (!points || count < 2 || !getCurrentDisplayObject())
+    if (!points || count < 2 || !m_pView || !getCurrentDisplayObject())
         return;
-    const bool threeD = m_forced3d || !m_pView || m_pView->mode() > 1;
+    const bool threeD = m_forced3d || m_pView->mode() > 1;
     const bool isoline = m_context.property() & kIsolineProperty;
     if ((threeD && isoline) || (!threeD && count == 2 && samePoint(points[0], points[1]))) {
         polylineOut(count, points);
@@ -367,8 +387,7 @@ void PvGiWorldDrawImpl::polylineOutWithSubId(int count, const KtGePoint3d *point
         const PvGrMatrix3d &m = m_pView->wcsTo2dLimitMatrix(false);
         if (m_outBuffer.size() < static_cast<std::size_t>(count))
             m_outBuffer.resize(count);
-        for (int i = 0; i < count; ++i)
-            m_outBuffer[i] = m * points[i];
+        PvGrTransformPoints(m, points, static_cast<std::size_t>(count), m_outBuffer.data());
         if (m_integerCoordinates) {
             auto *sub = makeRecord<PvDoPolyline2dLongSubRecord>(count, m_outBuffer.data());
             sub->setSubPlineId(marker);
@@ -385,7 +404,7 @@ void PvGiWorldDrawImpl::polylineOutWithSubId(int count, const KtGePoint3d *point
 
 void PvGiWorldDrawImpl::polygonOut(int count, const KtGePoint3d *points)
 {
-    if (!points || count < 3 || !getCurrentDisplayObject())
+    if (!points || count < 3 || !m_pView || !getCurrentDisplayObject())
         return;
     createTraitRecord();
     if (m_traits.fillType() == kKtGiFillNever) {
@@ -399,14 +418,13 @@ void PvGiWorldDrawImpl::polygonOut(int count, const KtGePoint3d *points)
         return;
     }
     PvDoDisplayRecord *record = nullptr;
-    if (!m_pView || m_pView->mode() > 1) {
+    if (m_pView->mode() > 1) {
         record = makeRecord<PvDoPolygon3dRecord>(count, points);
     } else {
         const PvGrMatrix3d &m = m_pView->wcsTo2dLimitMatrix(false);
         if (m_outBuffer.size() < static_cast<std::size_t>(count))
             m_outBuffer.resize(count);
-        for (int i = 0; i < count; ++i)
-            m_outBuffer[i] = m * points[i];
+        PvGrTransformPoints(m, points, static_cast<std::size_t>(count), m_outBuffer.data());
         record = m_integerCoordinates
                          ? static_cast<PvDoDisplayRecord *>(
                                  makeRecord<PvDoPolygon2dLongRecord>(count, m_outBuffer.data()))

@@ -67,7 +67,7 @@ std::wstring plotStyleNameOf(KtDbDatabase *database, KtDbObjectId styleId)
     if (dictionary->nameAt(styleId, found) == Tavo::eOk && found)
         name = found;
     delete[] found;
-    dictionary->close();
+    (void)dictionary->close();
     return name;
 }
 
@@ -437,7 +437,7 @@ bool PvGiWorldDrawImpl::drawWidePolyline(const PvGiPolyline &polyline, PvGiWorld
                 }
                 pattern.visible = length > unitsPerPixel;
             }
-            object->close();
+            (void)object->close();
         }
     }
 

@@ -392,7 +392,7 @@ public:
     {
         std::vector<KtGePoint3d> points;
         std::int64_t marker;
-        std::int32_t selection;
+        std::int64_t selection;
     };
 
     bool polylineDraw(int count, const KtGePoint3d *points, const KtGeVector3d *normal,
@@ -485,7 +485,7 @@ TEST(PvGiPline3d, EachSegmentIsNamedByItsStartVertexAndClosingAddsOne)
         const KtArray<KtGePoint3d> run = pline3dSquareRun();
         for (std::size_t i = 0; i < segments; ++i) {
             const auto &d = f.worldDraw.drawn[i];
-            EXPECT_EQ(d.selection, static_cast<std::int32_t>(i + 1));
+            EXPECT_EQ(d.selection, static_cast<std::int64_t>(i + 1));
             EXPECT_EQ(d.marker, pline3dTestMarker(vertices[i]));
             ASSERT_EQ(d.points.size(), 2u);
             EXPECT_TRUE(d.points[0].isEqualTo(run[static_cast<int>(i)]));

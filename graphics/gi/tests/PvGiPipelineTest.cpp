@@ -104,6 +104,50 @@ TEST(PvGiPipeline, PolylineOutPicksTheRecordKindAndFlavour)
     }
 }
 
+TEST(PvGiPipeline, ExtentsGrowByEveryRecordedPointAndSkipNaN)
+{
+    const double nan = std::nan("");
+
+    struct Case
+    {
+        const char *name;
+        std::vector<KtGePoint3d> points;
+        bool valid;
+        KtGePoint3d low;
+        KtGePoint3d high;
+    } const cases[] = {
+            {"plain", {{2, 3, 0}, {-1, 5, 1}, {0, 4, -2}}, true, {-1, 3, -2}, {2, 5, 1}},
+            // A NaN point leaves the box empty and the next point starts it again.
+            {"leading NaN", {{nan, nan, nan}, {2, 3, 0}, {-1, 5, 1}}, true, {-1, 3, 0}, {2, 5, 1}},
+            // Inside a valid box a NaN coordinate is passed over; the others still count.
+            {"NaN inside", {{2, 3, 0}, {nan, 9, 0}, {-1, 5, 1}}, true, {-1, 3, 0}, {2, 9, 1}},
+            {"only NaN", {{nan, 1, 0}, {1, nan, 0}}, false, {}, {}},
+    };
+
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        PipelineFixture f(0);
+        f.worldDraw.polyline(static_cast<std::uint32_t>(c.points.size()), c.points.data());
+        const KtGeExtents3d &box = f.worldDraw.currentExtents();
+        ASSERT_EQ(box.isValidExtents(), c.valid);
+        if (!c.valid)
+            continue;
+        EXPECT_EQ(box.minPoint(), c.low);
+        EXPECT_EQ(box.maxPoint(), c.high);
+        // A second figure widens the box it finds.
+        const KtGePoint3d more[2] = {{10, -10, 0}, {11, 0, 0}};
+        f.worldDraw.polyline(2, more);
+        EXPECT_EQ(box.maxPoint().x, 11.0);
+        EXPECT_EQ(box.minPoint().y, -10.0);
+    }
+
+    PipelineFixture f(0);
+    f.worldDraw.setGrowExtents(false);
+    const KtGePoint3d two[2] = {{0, 0, 0}, {4, 0, 0}};
+    f.worldDraw.polyline(2, two);
+    EXPECT_FALSE(f.worldDraw.currentExtents().isValidExtents());
+}
+
 TEST(PvGiPipeline, PolygonFlagsAndOutline)
 {
     const KtGePoint3d triangle[3] = {{0, 0, 0}, {4, 0, 0}, {0, 3, 0}};
@@ -204,6 +248,41 @@ TEST(PvGiPipeline, InfiniteLineRunsOneWayCutAtTheViewCircle)
     ASSERT_TRUE(ray);
     EXPECT_DOUBLE_EQ(ray->points()[0].x, 0.25);
     EXPECT_NEAR(ray->points()[1].x, std::sqrt(2.0), 1e-12);
+}
+
+TEST(PvGiPipeline, InfiniteLineDirectionIsJudgedAfterTheModelTransform)
+{
+    const KtGePoint3d p1(-0.5, 0, 0), p2(0.5, 0, 0);
+    PipelineFixture plain(0);
+    plain.worldDraw.xline(p1, p2);
+    PipelineFixture mirrored(0);
+    // The point reflection keeps the line where it is and swaps its two points.
+    ASSERT_TRUE(mirrored.worldDraw.pushModelTransform(KtGeMatrix3d::scaling(-1.0)));
+    mirrored.worldDraw.xline(p1, p2);
+    ASSERT_TRUE(mirrored.worldDraw.popModelTransform());
+    auto a = plain.records();
+    auto b = mirrored.records();
+    ASSERT_EQ(a.size(), 1u);
+    ASSERT_EQ(b.size(), 1u);
+    auto *la = as<PvDoLine2dDoubleRecord>(a[0]);
+    auto *lb = as<PvDoLine2dDoubleRecord>(b[0]);
+    ASSERT_TRUE(la && lb);
+    EXPECT_NEAR(lb->points()[0].x, la->points()[0].x, 1e-12);
+    EXPECT_NEAR(lb->points()[1].x, la->points()[1].x, 1e-12);
+}
+
+TEST(PvGiPipeline, OutStagesWriteNothingWithoutAView)
+{
+    const KtGePoint3d triangle[3] = {{0, 0, 0}, {4, 0, 0}, {0, 3, 0}};
+    PvGiWorldDrawImpl worldDraw;
+    PvDoComplexDisplayObject object;
+    worldDraw.pushCurrentDisplayObject(&object);
+    worldDraw.polylineOut(3, triangle);
+    worldDraw.polylineOutWithSubId(3, triangle, 5);
+    worldDraw.polygonOut(3, triangle);
+    worldDraw.popCurrentDisplayObject();
+    EXPECT_EQ(object.getDisplyRecordHead(), nullptr);
+    EXPECT_FALSE(worldDraw.currentExtents().isValidExtents());
 }
 
 TEST(PvGiPipeline, FrozenLayerKeepsPolylinesAndDropsPolygons)

@@ -830,8 +830,9 @@ TEST(PvGiTextOutput, TrueTypeTextRecordsByRenderMode)
             EXPECT_TRUE(text.draw(f));
             EXPECT_EQ(f.count<PvDoTextOutRecord>(), c.textRecord ? 1 : 0);
             EXPECT_EQ(f.count<PvDoShxDegrade3dRecord>(), c.textRecord ? 0 : 1);
-            if (PvDoTextOutRecord *record = f.first<PvDoTextOutRecord>())
+            if (PvDoTextOutRecord *record = f.first<PvDoTextOutRecord>()) {
                 EXPECT_EQ(record->getTextOutInfo() != nullptr, c.native);
+            }
         }
     }
     {

@@ -26,7 +26,8 @@ std::vector<PvDoTraitRecord *> traitRecords(PvDoDisplayObject &object)
 }
 
 /// A colour-dependent table: the style of index i has screening i; index 4 plots with the
-/// table's lineweight 2 (0.5 mm), index 6 with the object's lineweight.
+/// table's lineweight 2 (0.5 mm), index 6 with the object's lineweight; indexes 1, 2 and 3 have
+/// the lineweight indexes 0.5, 3.5 and 4.5, which count by their whole part.
 class ColorTable : public KtPsPlotStyleTable
 {
 public:
@@ -41,6 +42,8 @@ public:
             data.lineWeightIndex = 2.0;
         if (index == 6)
             data.lineWeightIndex = 0.0;
+        if (index >= 1 && index <= 3)
+            data.lineWeightIndex = index == 1 ? 0.5 : index + 1.5;
         return true;
     }
 
@@ -87,6 +90,8 @@ TEST(PvGiTraits, OnlyTheTrackedSettersCountAsAChange)
         return traits.traitsChanged();
     };
     EXPECT_TRUE(changedBy([&] { traits.setColor(7); })) << "from the foreground";
+    EXPECT_EQ(traits.trueColor().colorMethod(), KtCmEntityColor::kByACI);
+    EXPECT_EQ(traits.trueColor().colorIndex(), 7);
     EXPECT_TRUE(changedBy([&] { traits.setColor(7); })) << "index 7 on index 7";
     EXPECT_TRUE(changedBy([&] { traits.setColor(5); }));
     EXPECT_FALSE(changedBy([&] { traits.setColor(5); }));
@@ -184,6 +189,9 @@ TEST(PvGiTraits, ColorDependentPlotStylesFollowTheColorIndex)
             {KtCmEntityColor(0xC3000005u), 4, 50}, // the table's lineweight 2 of 0.25 mm steps
             {KtCmEntityColor(0xC0000000u), 0, 13}, // by layer: the layer's index 1
             {KtCmEntityColor(0xC3000007u), 6, 13}, // lineweight index 0 keeps the entity's
+            {KtCmEntityColor(0xC3000002u), 1, 13}, // 0.5 is index 0
+            {KtCmEntityColor(0xC3000003u), 2, 75}, // 3.5 is the last entry, 0.75 mm
+            {KtCmEntityColor(0xC3000004u), 3, 13}, // 4.5 is past the three entries
     };
     for (const Case &c : cases) {
         traits.setTrueColor(c.color);

@@ -147,8 +147,8 @@ void build(KtDbPolyline &polyline, const std::vector<Vertex> &vertices, bool clo
 {
     for (std::size_t i = 0; i < vertices.size(); ++i) {
         const Vertex &v = vertices[i];
-        polyline.addVertexAt(static_cast<unsigned int>(i), KtGePoint2d(v.x, v.y), v.bulge,
-                             v.startWidth, v.endWidth);
+        (void)polyline.addVertexAt(static_cast<unsigned int>(i), KtGePoint2d(v.x, v.y), v.bulge,
+                                   v.startWidth, v.endWidth);
     }
     polyline.setClosed(closed);
 }
@@ -193,7 +193,7 @@ TEST(PvGiWidePolyline, ClosedSquareMitresEveryCornerAndLeavesItsDegradeRecord)
     WideFixture f(0);
     KtDbPolyline polyline;
     build(polyline, {{0, 0}, {10, 0}, {10, 10}, {0, 10}}, true);
-    polyline.setConstantWidth(1.0);
+    (void)polyline.setConstantWidth(1.0);
     EXPECT_TRUE(f.draw(polyline));
 
     auto records = f.records();
@@ -253,7 +253,7 @@ TEST(PvGiWidePolyline, ThickPolylineIsShadedAsClosedBoxes)
     f.view.setViewDir(KtGeVector3d(1, -1, 1));
     KtDbPolyline polyline;
     build(polyline, {{0, 0, 0, 1, 1}, {10, 0, 1, 1, 1}, {10, 4}});
-    polyline.setThickness(2);
+    (void)polyline.setThickness(2);
     EXPECT_TRUE(f.draw(polyline));
     auto &shells = f.worldDraw.shells;
     ASSERT_GE(shells.size(), 2u);
@@ -348,7 +348,7 @@ TEST(PvGiWidePolyline, LinetypeRoadsByWidthPlinegenAndPatternSize)
         setUp(f, engine);
         KtDbPolyline polyline;
         build(polyline, {{0, 0}, {10, 0}, {10, 10}});
-        polyline.setConstantWidth(0.5);
+        (void)polyline.setConstantWidth(0.5);
         polyline.setPlinegen(true);
         EXPECT_TRUE(f.draw(polyline));
         EXPECT_TRUE(f.records().empty());
@@ -369,7 +369,7 @@ TEST(PvGiWidePolyline, LinetypeRoadsByWidthPlinegenAndPatternSize)
         setUp(f, engine);
         KtDbPolyline polyline;
         build(polyline, {{0, 0}, {10, 0}, {10, 10}});
-        polyline.setConstantWidth(0.5);
+        (void)polyline.setConstantWidth(0.5);
         polyline.setPlinegen(true);
         EXPECT_TRUE(f.draw(polyline));
         EXPECT_TRUE(engine.curves.empty());
@@ -553,10 +553,10 @@ TEST(PvGiWidePolyline, LongPolylineInADatabaseDrawsAsItsLightweightTwin)
     KtDbPolyline twin;
     for (int i = 0; i < kVertices; ++i) {
         points.emplace_back(i * 2.0, (i % 3) * 4.0 + (i % 2), 0.0);
-        twin.addVertexAt(static_cast<unsigned int>(i),
-                         KtGePoint2d(points.back().x, points.back().y), 0.0, 0.0, 0.0);
+        (void)twin.addVertexAt(static_cast<unsigned int>(i),
+                               KtGePoint2d(points.back().x, points.back().y), 0.0, 0.0, 0.0);
     }
-    twin.setConstantWidth(0.5);
+    (void)twin.setConstantWidth(0.5);
     for (bool closed : {false, true}) {
         SCOPED_TRACE(closed);
         PvDoTestDrawing drawing;
@@ -617,7 +617,7 @@ TEST(PvGiWidePolyline, ModelTransformScalesOutlineAndDegradeWidth)
     ASSERT_TRUE(f.worldDraw.pushModelTransform(scale));
     KtDbPolyline polyline;
     build(polyline, {{0, 0}, {10, 0}});
-    polyline.setConstantWidth(1.0);
+    (void)polyline.setConstantWidth(1.0);
     EXPECT_TRUE(f.draw(polyline));
     ASSERT_TRUE(f.worldDraw.popModelTransform());
 
@@ -669,12 +669,14 @@ TEST(PvGiWidePolyline, PolylinesOfRealDrawingsRegenerateInEveryMode)
                 f.worldDraw.context()->setDatabase(drawing.db.get());
                 const bool ok = lw ? f.draw(*lw) : f.worldDraw.pline2d(p2d, &f.worldDraw, 0, 0);
                 EXPECT_TRUE(ok);
-                for (PvDoDisplayRecord *r : f.records())
-                    if (auto *solid = dynamic_cast<PvDoPolyline3dRecord *>(r))
+                for (PvDoDisplayRecord *r : f.records()) {
+                    if (auto *solid = dynamic_cast<PvDoPolyline3dRecord *>(r)) {
                         for (int i = 0; i < solid->pointCount(); ++i)
                             ASSERT_TRUE(std::isfinite(solid->points()[i].x)
                                         && std::isfinite(solid->points()[i].y)
                                         && std::isfinite(solid->points()[i].z));
+                    }
+                }
                 if (mode == 0 && !f.records().empty())
                     ++drawn;
             }

@@ -46,10 +46,10 @@ struct Lw
             const double bulge = i < bulges.size() ? bulges[i] : 0.0;
             const double sw = i < widths.size() ? widths[i].first : 0.0;
             const double ew = i < widths.size() ? widths[i].second : 0.0;
-            polyline.addVertexAt(static_cast<unsigned int>(i), points[i], bulge, sw, ew);
+            (void)polyline.addVertexAt(static_cast<unsigned int>(i), points[i], bulge, sw, ew);
         }
         if (widths.empty() && width > 0.0)
-            polyline.setConstantWidth(width);
+            (void)polyline.setConstantWidth(width);
         polyline.setClosed(closed);
     }
 

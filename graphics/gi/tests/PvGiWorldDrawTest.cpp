@@ -5,6 +5,9 @@
 #include "KtDbBlockReference.h"
 #include "KtDbBlockTable.h"
 #include "KtDbBlockTableRecord.h"
+#include "KtDbCircle.h"
+#include "KtDbFunctions.h"
+#include "KtDbLayerTableRecord.h"
 #include "KtDbLine.h"
 #include "KtDbRasterImage.h"
 #include "KtDbViewportTable.h"
@@ -22,10 +25,13 @@
 #include "PvGsNodeImpl.h"
 #include "PvGsProgressHelpher.h"
 
+#include <QtGlobal>
+
 #include <gtest/gtest.h>
 
 #include <functional>
 #include <stdexcept>
+#include <string>
 #include <vector>
 
 /// The editor's drag state as this program fakes it.
@@ -195,6 +201,30 @@ TEST(PvGiWorldDraw, LayerStateDecidesWhetherADrawableIsGenerated)
     }
 }
 
+TEST(PvGiWorldDraw, LayerFrozenOnlyInTheViewsViewportHidesItsEntities)
+{
+    RegenFixture f;
+    const KtDbObjectId layer = f.drawing.db->layerZero();
+    f.view.setLayersOf(*f.drawing.db);
+    TestDrawable drawable(f.worldDraw);
+    drawable.objectId = f.drawing.addLine();
+    drawable.layer = layer;
+    unsigned int flags = 0;
+    std::unique_ptr<PvDoDisplayObject> shown(f.regen(drawable, flags));
+    ASSERT_NE(shown, nullptr) << "thawed everywhere";
+
+    f.view.freezeInViewport(layer);
+    KtDbObject *object = nullptr;
+    ASSERT_EQ(ktdbOpenKtDbObject(object, layer, KtDb::kForRead, false), Tavo::eOk);
+    ASSERT_NE(KtDbLayerTableRecord::cast(object), nullptr);
+    EXPECT_FALSE(KtDbLayerTableRecord::cast(object)->isFrozen()) << "thawed in the drawing";
+    (void)object->close();
+    EXPECT_EQ(f.regen(drawable, flags), nullptr);
+    EXPECT_EQ(flags, 0x11u);
+    EXPECT_EQ(drawable.draws, 1);
+    EXPECT_EQ(f.worldDraw.getCurrentDisplayObject(), nullptr);
+}
+
 TEST(PvGiWorldDraw, CullsPersistentDrawablesAgainstTheVirtualBoundary)
 {
     struct Case
@@ -327,6 +357,39 @@ TEST(PvGiWorldDraw, NestedDrawablesGoIntoTheOuterDisplayObject)
     EXPECT_EQ(f.worldDraw.getCurrentDisplayObject(), nullptr);
 }
 
+TEST(PvGiWorldDraw, NestedDrawingLeavesTheOuterDrawablesFlagsAsTheyWere)
+{
+    RegenFixture f;
+    TestDrawable block(f.worldDraw);
+    block.objectId = f.drawing.addLine();
+    block.flags = 0x03; // a block table record: integer records, never culled
+    TestDrawable inner(f.worldDraw);
+    KtDbCircle circle(KtGePoint3d(5, 5, 0), KtGeVector3d::kZAxis, 1.0);
+    bool integerAfter[2] = {};
+    bool circleAfter[2] = {true, true};
+    bool circleWhileDrawing = false;
+    inner.body = [&]() { circleWhileDrawing = f.worldDraw.circleOrEllipse(); };
+    block.body = [&]() {
+        f.worldDraw.draw(&inner);
+        integerAfter[0] = f.worldDraw.integerCoordinates();
+        circleAfter[0] = f.worldDraw.circleOrEllipse();
+        f.worldDraw.draw(&circle);
+        integerAfter[1] = f.worldDraw.integerCoordinates();
+        circleAfter[1] = f.worldDraw.circleOrEllipse();
+    };
+    unsigned int flags = 0;
+    std::unique_ptr<PvDoDisplayObject> result(f.regen(block, flags));
+    ASSERT_NE(result, nullptr);
+    EXPECT_TRUE(block.integerDuringDraw);
+    EXPECT_TRUE(integerAfter[0]) << "after a nested drawable";
+    EXPECT_TRUE(integerAfter[1]) << "after a nested circle";
+    EXPECT_FALSE(circleAfter[0]);
+    EXPECT_FALSE(circleAfter[1]) << "a circle inside a block leaves the block's flag";
+    EXPECT_FALSE(circleWhileDrawing);
+    EXPECT_FALSE(f.worldDraw.integerCoordinates());
+    EXPECT_FALSE(f.worldDraw.circleOrEllipse());
+}
+
 TEST(PvGiWorldDraw, DisplayObjectStackKeepsExtentsOnlyWhileTracking)
 {
     PvGiWorldDrawImpl worldDraw;
@@ -359,6 +422,22 @@ TEST(PvGiWorldDraw, DisplayObjectStackKeepsExtentsOnlyWhileTracking)
     EXPECT_FALSE(worldDraw.currentExtents().isValidExtents());
 }
 
+TEST(PvGiWorldDraw, WithoutAViewNothingIsRegenerated)
+{
+    TestWorldDraw worldDraw;
+    PvDoManager manager;
+    worldDraw.setDisplayObjectManager(&manager);
+    PvDoTestDrawing drawing;
+    TestDrawable drawable(worldDraw);
+    drawable.objectId = drawing.addLine();
+    unsigned int flags = 0;
+    EXPECT_EQ(worldDraw.internalDraw(&drawable, flags, false), nullptr);
+    EXPECT_EQ(drawable.draws, 0);
+    EXPECT_TRUE(worldDraw.pushes.empty());
+    KtGeExtents3d cached;
+    EXPECT_FALSE(manager.getDrawableExtent(&drawable, cached));
+}
+
 TEST(PvGiWorldDraw, ModelTransformsComposeAndNeedAView)
 {
     PvGiWorldDrawImpl worldDraw;
@@ -366,6 +445,10 @@ TEST(PvGiWorldDraw, ModelTransformsComposeAndNeedAView)
     const KtGeMatrix3d shift = KtGeMatrix3d::translation(KtGeVector3d(1, 0, 0));
     EXPECT_FALSE(worldDraw.pushModelTransform(scale));
     EXPECT_FALSE(worldDraw.popModelTransform());
+    worldDraw.setFinalModelTransMatrix(scale);
+    KtGeMatrix3d none;
+    worldDraw.getModelToWorldTransform(none);
+    EXPECT_EQ(none, KtGeMatrix3d::kIdentity) << "no final matrix without a view";
 
     PvFakeGsView view;
     worldDraw.setCurrentGsView(&view);
@@ -397,6 +480,21 @@ TEST(PvGiWorldDraw, ModelTransformsComposeAndNeedAView)
     worldDraw.getModelToWorldTransform(out);
     EXPECT_EQ(out, shift);
     EXPECT_EQ(view.modelToWorldTransform(), shift);
+}
+
+TEST(PvGiWorldDraw, FinalModelTransformCanBeTakenOverByAVariant)
+{
+    struct Variant : PvGiWorldDrawImpl
+    {
+        void setFinalModelTransMatrix(const KtGeMatrix3d &matrix) override { taken = matrix; }
+
+        KtGeMatrix3d taken;
+    } variant;
+
+    PvGiWorldDrawImpl &base = variant;
+    const KtGeMatrix3d scale = KtGeMatrix3d::scaling(4.0);
+    base.setFinalModelTransMatrix(scale);
+    EXPECT_EQ(variant.taken, scale);
 }
 
 TEST(PvGiWorldDraw, ProgressIsReportedInStepsOfTenAndNotWithoutATotal)
@@ -476,6 +574,52 @@ TEST(PvGiWorldDraw, DrawableWhoseDrawingThrowsIsLeftOutAndTheNextOneDraws)
     EXPECT_EQ(flags, 0x01u);
     EXPECT_EQ(next.drawnColor, PvGiSubEntityTraitsImpl().trueColor());
     EXPECT_EQ(f.worldDraw.getCurrentDisplayObject(), nullptr);
+}
+
+namespace {
+
+std::vector<std::string> s_warnings;
+
+void keepWarning(QtMsgType type, const QMessageLogContext &, const QString &message)
+{
+    if (type == QtWarningMsg)
+        s_warnings.push_back(message.toStdString());
+}
+
+} // namespace
+
+TEST(PvGiWorldDraw, FailedDrawablePutsItsFlagsBackAndIsLoggedOnce)
+{
+    RegenFixture f;
+    // Persistent and wholly outside the boundary: it is drawn only to learn its extents.
+    TestDrawable failing(f.worldDraw);
+    failing.objectId = f.drawing.addLine();
+    failing.colorIndex = 3;
+    failing.box = KtGeExtents3d(KtGePoint3d(200, 200, 0), KtGePoint3d(210, 210, 0));
+    bool neededWhileDrawing = false;
+    failing.body = [&]() {
+        neededWhileDrawing = f.worldDraw.extentsNeeded();
+        f.worldDraw.setForced3d(true);
+        throw std::runtime_error("degenerate input");
+    };
+    TestDrawable withoutId(f.worldDraw);
+    withoutId.body = []() { throw std::runtime_error("degenerate input"); };
+
+    s_warnings.clear();
+    const QtMessageHandler previous = qInstallMessageHandler(keepWarning);
+    unsigned int flags = 0;
+    for (int pass = 0; pass < 3; ++pass) {
+        EXPECT_EQ(f.regen(failing, flags), nullptr);
+        EXPECT_EQ(f.regen(withoutId, flags), nullptr);
+    }
+    qInstallMessageHandler(previous);
+
+    EXPECT_TRUE(neededWhileDrawing);
+    EXPECT_FALSE(f.worldDraw.extentsNeeded());
+    EXPECT_FALSE(f.worldDraw.forced3d());
+    EXPECT_EQ(f.worldDraw.affectedTraits().trueColor(), PvGiSubEntityTraitsImpl().trueColor());
+    EXPECT_EQ(f.worldDraw.failedDrawables(), 6);
+    EXPECT_EQ(s_warnings.size(), 2u) << "one line for each drawable";
 }
 
 TEST(PvGiWorldDraw, ByBlockValuesResolveToTheReferenceWhileItDraws)

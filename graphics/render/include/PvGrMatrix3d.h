@@ -6,6 +6,8 @@
 #include "PvGrPoint2d.h"
 #include "PvGraphicsExport.h"
 
+#include <cstddef>
+
 /// A KtGeMatrix3d together with bits that tell which parts of it differ from the identity, so
 /// that point transforms and products can skip what the bits show to be unnecessary. The bits
 /// describe the entries as they were when analyse() last ran: code that writes the entries
@@ -42,6 +44,10 @@ public:
 
 /// The point transformed along the path the class bits choose.
 PVGRAPHICS_EXPORT KtGePoint3d operator*(const PvGrMatrix3d &m, const KtGePoint3d &p);
+/// out[i] = m * in[i] for the count points, the path chosen once for all of them; out may be
+/// in itself. Null arrays do nothing.
+PVGRAPHICS_EXPORT void PvGrTransformPoints(const PvGrMatrix3d &m, const KtGePoint3d *in,
+                                           std::size_t count, KtGePoint3d *out);
 /// The product l r (r applies first), analysed.
 PVGRAPHICS_EXPORT PvGrMatrix3d operator*(const PvGrMatrix3d &l, const PvGrMatrix3d &r);
 /// The 2D transform of (x, y); the third row and column are not read, and a projective matrix

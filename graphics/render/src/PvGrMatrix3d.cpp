@@ -48,27 +48,96 @@ unsigned int PvGrMatrix3d::analyse()
     return c;
 }
 
-KtGePoint3d operator*(const PvGrMatrix3d &m, const KtGePoint3d &p)
+namespace {
+
+// The paths of a point transform; the class bits choose one for every point of a call.
+enum class PointPath { kIdentity, kTranslate, kScaleTranslate, kAffine, kProjective };
+
+PointPath pointPath(unsigned int c)
 {
-    const auto &e = m.m_matrix.entry;
-    const unsigned int c = m.m_class;
     if (c == 2 || c == 3)
+        return PointPath::kScaleTranslate;
+    if (c == 1)
+        return PointPath::kTranslate;
+    if (c == 0)
+        return PointPath::kIdentity;
+    return (c & PvGrMatrix3d::kProjective) ? PointPath::kProjective : PointPath::kAffine;
+}
+
+template <PointPath Path>
+inline KtGePoint3d transformAlong(const double (&e)[4][4], const KtGePoint3d &p)
+{
+    if (Path == PointPath::kScaleTranslate)
         return KtGePoint3d(e[0][0] * p.x + e[0][3], e[1][1] * p.y + e[1][3],
                            e[2][2] * p.z + e[2][3]);
-    if (c == 1)
+    if (Path == PointPath::kTranslate)
         return KtGePoint3d(p.x + e[0][3], p.y + e[1][3], p.z + e[2][3]);
-    if (c == 0)
+    if (Path == PointPath::kIdentity)
         return p;
     const double x = e[0][0] * p.x + e[0][1] * p.y + e[0][2] * p.z + e[0][3];
     const double y = e[1][0] * p.x + e[1][1] * p.y + e[1][2] * p.z + e[1][3];
     const double z = e[2][0] * p.x + e[2][1] * p.y + e[2][2] * p.z + e[2][3];
-    if (c & PvGrMatrix3d::kProjective) {
+    if (Path == PointPath::kProjective) {
         const double w = e[3][0] * p.x + e[3][1] * p.y + e[3][2] * p.z + e[3][3];
         if (std::fabs(w) < kTol)
             return p;
         return KtGePoint3d(x / w, y / w, z / w);
     }
     return KtGePoint3d(x, y, z);
+}
+
+template <PointPath Path>
+void transformAllAlong(const double (&e)[4][4], const KtGePoint3d *in, std::size_t count,
+                       KtGePoint3d *out)
+{
+    for (std::size_t i = 0; i < count; ++i)
+        out[i] = transformAlong<Path>(e, in[i]);
+}
+
+} // namespace
+
+KtGePoint3d operator*(const PvGrMatrix3d &m, const KtGePoint3d &p)
+{
+    const auto &e = m.m_matrix.entry;
+    switch (pointPath(m.m_class)) {
+    case PointPath::kIdentity:
+        return p;
+    case PointPath::kTranslate:
+        return transformAlong<PointPath::kTranslate>(e, p);
+    case PointPath::kScaleTranslate:
+        return transformAlong<PointPath::kScaleTranslate>(e, p);
+    case PointPath::kAffine:
+        return transformAlong<PointPath::kAffine>(e, p);
+    case PointPath::kProjective:
+        break;
+    }
+    return transformAlong<PointPath::kProjective>(e, p);
+}
+
+void PvGrTransformPoints(const PvGrMatrix3d &m, const KtGePoint3d *in, std::size_t count,
+                         KtGePoint3d *out)
+{
+    if (!in || !out || count == 0)
+        return;
+    const auto &e = m.m_matrix.entry;
+    switch (pointPath(m.m_class)) {
+    case PointPath::kIdentity:
+        if (in != out)
+            transformAllAlong<PointPath::kIdentity>(e, in, count, out);
+        return;
+    case PointPath::kTranslate:
+        transformAllAlong<PointPath::kTranslate>(e, in, count, out);
+        return;
+    case PointPath::kScaleTranslate:
+        transformAllAlong<PointPath::kScaleTranslate>(e, in, count, out);
+        return;
+    case PointPath::kAffine:
+        transformAllAlong<PointPath::kAffine>(e, in, count, out);
+        return;
+    case PointPath::kProjective:
+        break;
+    }
+    transformAllAlong<PointPath::kProjective>(e, in, count, out);
 }
 
 PvGrMatrix3d operator*(const PvGrMatrix3d &l, const PvGrMatrix3d &r)

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -111,6 +112,49 @@ TEST(PvGrMatrix3d, ProjectivePointsDivideUnlessWIsZero)
     const PvGrPoint2d<double> flat = m * PvGrPoint2d<double>{3, 4};
     EXPECT_EQ(flat.x, 0.0);
     EXPECT_EQ(flat.y, 0.0);
+}
+
+TEST(PvGrMatrix3d, ArrayTransformMatchesThePointTransformOnEveryPath)
+{
+    const double eps = PvGrMatrix3d::kTolerance;
+
+    // The scale matrix carries off-diagonal dust below the tolerance, which its path must not
+    // read; the projective one has w = 0 at its second point.
+    struct Case
+    {
+        const char *name;
+        KtGeMatrix3d m;
+    } const cases[] = {
+            {"identity", KtGeMatrix3d()},
+            {"translation", matrixWith({{{0, 3}, 1.0}, {{2, 3}, -3.0}})},
+            {"scale with dust", matrixWith({{{0, 0}, 2.0}, {{0, 1}, eps}, {{1, 3}, 0.5}})},
+            {"rotation", rotationZ90()},
+            {"projective", matrixWith({{{3, 0}, 1.0}, {{3, 3}, -1.0}, {{0, 3}, 4.0}})},
+    };
+
+    const KtGePoint3d points[] = {{3, 4, 6}, {1, 5, 6}, {-2.5, 1e20, 0.125}, {0, 0, 0}};
+    constexpr std::size_t count = sizeof(points) / sizeof(points[0]);
+
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const PvGrMatrix3d m(c.m);
+        KtGePoint3d out[count];
+        PvGrTransformPoints(m, points, count, out);
+        KtGePoint3d inPlace[count];
+        std::copy(points, points + count, inPlace);
+        PvGrTransformPoints(m, inPlace, count, inPlace);
+        for (std::size_t i = 0; i < count; ++i) {
+            const KtGePoint3d one = m * points[i];
+            for (const KtGePoint3d *got : {&out[i], &inPlace[i]}) {
+                EXPECT_EQ(got->x, one.x) << i;
+                EXPECT_EQ(got->y, one.y) << i;
+                EXPECT_EQ(got->z, one.z) << i;
+            }
+        }
+    }
+
+    // Nothing is read or written through null arrays.
+    PvGrTransformPoints(PvGrMatrix3d(rotationZ90()), nullptr, count, nullptr);
 }
 
 TEST(PvGrMatrix3d, TwoDimensionalTransformIgnoresTheThirdAxis)
