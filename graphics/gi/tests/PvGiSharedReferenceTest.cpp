@@ -1,7 +1,7 @@
 // A block drawn once into a shared display object and referenced twice, once moved and once
 // moved, rotated and scaled: under a 2D render mode (integer records in the view's limit space)
 // and under a 3D one, each reference replays its block where the world-space geometry projects,
-// and its box is the block's box under its transform.
+// and its box is the block's box under its transform, in world space and in its records' space.
 
 #include "KtDbBlockReference.h"
 #include "KtDbBlockTable.h"
@@ -158,19 +158,33 @@ TEST(PvGiSharedReference, EachReferenceReplaysItsBlockWhereTheWorldGeometryProje
             const KtGeExtents3d box = worldDraw.lastExtents();
             worldDraw.popCurrentDisplayObject();
             ASSERT_TRUE(root.addWorldDrawDisplayObject(shared.referenceIds[r], own));
-            KtGeExtents3d expected;
-            for (const KtGePoint3d &corner : kSquare)
+            // The display object's own box is in its records' space, the limit space in 2D.
+            KtGeExtents3d recordBox;
+            own->getExtents(recordBox, nullptr);
+
+            const KtGeMatrix3d toRecords =
+                    mode > 1 ? KtGeMatrix3d::kIdentity : view.wcsTo2dLimitMatrix(false).m_matrix;
+            KtGeExtents3d expected, expectedRecords;
+            for (const KtGePoint3d &corner : kSquare) {
                 expected.addPoint(toWorld(transforms[r], corner));
-            ASSERT_TRUE(box.isValidExtents());
+                expectedRecords.addPoint(toRecords * toWorld(transforms[r], corner));
+            }
             // Integer records round to a limit unit: a sixteenth of a pixel.
             const double pixelsPerUnit =
                     (view.worldToDeviceMatrix() * KtGeVector3d::kXAxis).length();
             const double tol = 2.0 / (PvFakeGsView::kLimitPerPixel * pixelsPerUnit);
+            const double recordTol = mode > 1 ? tol : 2.0;
+            ASSERT_TRUE(box.isValidExtents());
+            ASSERT_TRUE(recordBox.isValidExtents());
             for (int a = 0; a < 3; ++a) {
                 EXPECT_NEAR(box.minPoint()[a], expected.minPoint()[a], tol)
                         << boxText(box) << " for " << boxText(expected);
                 EXPECT_NEAR(box.maxPoint()[a], expected.maxPoint()[a], tol)
                         << boxText(box) << " for " << boxText(expected);
+                EXPECT_NEAR(recordBox.minPoint()[a], expectedRecords.minPoint()[a], recordTol)
+                        << boxText(recordBox) << " for " << boxText(expectedRecords);
+                EXPECT_NEAR(recordBox.maxPoint()[a], expectedRecords.maxPoint()[a], recordTol)
+                        << boxText(recordBox) << " for " << boxText(expectedRecords);
             }
         }
         worldDraw.popCurrentDisplayObject();
