@@ -69,8 +69,9 @@ struct SharedBlockDrawing
             EXPECT_EQ(space->appendKtDbEntity(referenceIds[i], reference), Tavo::eOk);
             EXPECT_EQ(reference->close(), Tavo::eOk);
         }
-        if (space)
+        if (space) {
             EXPECT_EQ(space->close(), Tavo::eOk);
+        }
         EXPECT_EQ(ktdbOpenKtDbObject(opened, blockId, KtDb::kForRead, false), Tavo::eOk);
         block = KtDbBlockTableRecord::cast(opened);
     }
