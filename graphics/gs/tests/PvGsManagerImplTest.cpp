@@ -361,8 +361,9 @@ TEST(PvGsManagerImpl, FloatingViewportSetUp)
         ASSERT_EQ(viewport.setViewDirection(KtGeVector3d(0, 0, 2)), Tavo::eOk);
         ASSERT_EQ(viewport.setViewCenter(KtGePoint2d(5, 0)), Tavo::eOk);
         ASSERT_EQ(viewport.setRenderMode(c.mode), Tavo::eOk);
-        if (c.perspective)
+        if (c.perspective) {
             ASSERT_EQ(viewport.setPerspectiveOn(), Tavo::eOk);
+        }
         ASSERT_EQ(c.on ? viewport.setOn() : viewport.setOff(), Tavo::eOk);
 
         PvGsManagerImpl manager;
