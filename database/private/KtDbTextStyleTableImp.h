@@ -168,9 +168,9 @@ private:
     void dxfOutStyleGroups(KtDbDxfFiler *filer) const;
 
     /// What the last font resolution of m_style was given and what it left in m_style. While
-    /// the style, its database, the host services and the font table are the same and the
-    /// resolution found no file (no font, or the built-in text font), resolving again would
-    /// only search the same folders for the same missing files: the result is kept instead.
+    /// the style, its database, the host services, the font service and the font table are the
+    /// same and the resolution found no file (no font, or the built-in text font), resolving
+    /// again would only search the same folders for the same missing files: the result is kept.
     struct FontResolutionMemo
     {
         bool valid = false;
@@ -178,6 +178,7 @@ private:
         const void *database = nullptr;
         const void *host = nullptr;
         const void *table = nullptr;
+        const void *service = nullptr;
         PvTtfDescriptor descriptor;
         KtString bigFontFileName;
         KtString fontPath;

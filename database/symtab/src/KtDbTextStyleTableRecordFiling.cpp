@@ -11,6 +11,7 @@
 #include "KtDbTextStyleTableRecord.h"
 #include "KtFontTable.h"
 #include "KtGiImpTextStyle.h"
+#include "KtRxDictionary.h"
 #include "KtRxModuleGlobal.h"
 #include "KtShxFont.h"
 #include "KtString.h"
@@ -363,12 +364,25 @@ Tavo::ErrorStatus KtDbTextStyleTableRecordImp::getGiTextStyle(KtGiTextStyle &tar
     return Tavo::eOk;
 }
 
+namespace {
+
+// The font service a resolution asks: a new one may find what the last one did not.
+const void *textStyleFontService()
+{
+    KtRxDictionary *registry = ktrxSysRegistry();
+    return registry ? registry->at(L"KtDbFontService") : nullptr;
+}
+
+} // namespace
+
 bool KtDbTextStyleTableRecordImp::fontResolutionHolds(const KtDbDatabase *db,
                                                       int givenCodePage) const
 {
     const FontResolutionMemo &memo = m_fontMemo;
-    if (!memo.valid || memo.database != db || memo.host != s_pServices
-        || memo.table != KtFontTable::fontTable() || memo.givenCodePage != givenCodePage)
+    const KtFontTable *table = KtFontTable::fontTable();
+    if (!memo.valid || memo.database != db || memo.host != s_pServices || memo.table != table
+        || memo.givenCodePage != givenCodePage || memo.service != textStyleFontService()
+        || (memo.font != nullptr && (table == nullptr || memo.font != table->textFont())))
         return false;
     const KtGiImpTextStyle *own = m_style.imp();
     const PvTtfDescriptor &descriptor = own->descriptor();
@@ -400,6 +414,7 @@ void KtDbTextStyleTableRecordImp::rememberFontResolution(const KtDbDatabase *db,
     memo.database = db;
     memo.host = s_pServices;
     memo.table = table;
+    memo.service = textStyleFontService();
     memo.descriptor = own->descriptor();
     memo.bigFontFileName = bigName ? bigName : L"";
     memo.fontPath = own->fontFilePathCache();
