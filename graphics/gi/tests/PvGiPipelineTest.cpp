@@ -9,6 +9,7 @@
 #include "PvDoPolyline3dRecord.h"
 #include "PvDoTraitRecord.h"
 #include "PvGiContextImpl.h"
+#include "PvGiFixtureSupport.h"
 #include "PvGsTestFakes.h"
 
 #include <gtest/gtest.h>
@@ -38,9 +39,7 @@ struct PipelineFixture
 {
     explicit PipelineFixture(int mode = 0)
     {
-        view.setMode(mode);
-        view.setViewDir(KtGeVector3d(0, 0, 1));
-        view.setViewDirOriginal(KtGeVector3d(0, 0, 1));
+        PvGiFixtureSupport::lookDown(view, mode);
         worldDraw.setCurrentGsView(&view);
         worldDraw.pushCurrentDisplayObject(&object);
     }
@@ -50,11 +49,7 @@ struct PipelineFixture
     /// The geometry records, trait records left out.
     std::vector<PvDoDisplayRecord *> records()
     {
-        std::vector<PvDoDisplayRecord *> out;
-        for (PvDoDisplayRecord *r = object.getDisplyRecordHead(); r; r = r->getNext())
-            if (!dynamic_cast<PvDoTraitRecord *>(r))
-                out.push_back(r);
-        return out;
+        return PvGiFixtureSupport::geometryRecords(object);
     }
 
     PvFakeGsView view;
