@@ -1,10 +1,11 @@
-// The set-up the world-draw fixtures share: a fake view looking down the z axis and the
-// geometry records a draw left in a display object.
+// The set-up the world-draw fixtures share: a fake view looking down the z axis, the geometry
+// records a draw left in a display object and a world draw that keeps the shells it is given.
 #pragma once
 
 #include "KtGeVector3d.h"
 #include "PvDoDisplayObject.h"
 #include "PvDoTraitRecord.h"
+#include "PvGiContextImpl.h"
 #include "PvGsTestFakes.h"
 
 #include <vector>
@@ -28,5 +29,26 @@ inline std::vector<PvDoDisplayRecord *> geometryRecords(PvDoDisplayObject &objec
             out.push_back(r);
     return out;
 }
+
+/// Keeps what reaches the shell stage, in order.
+class ShellRecorder : public PvGiWorldDrawImpl
+{
+public:
+    void shellProc(int vertexCount, const KtGePoint3d *vertices, int faceListSize,
+                   const int *faceList, const KtGiEdgeData *, const KtGiFaceData *,
+                   const KtGiVertexData *) override
+    {
+        shells.push_back({std::vector<KtGePoint3d>(vertices, vertices + vertexCount),
+                          std::vector<int>(faceList, faceList + faceListSize)});
+    }
+
+    struct Shell
+    {
+        std::vector<KtGePoint3d> vertices;
+        std::vector<int> faces;
+    };
+
+    std::vector<Shell> shells;
+};
 
 } // namespace PvGiFixtureSupport

@@ -19,21 +19,7 @@
 
 namespace {
 
-/// Keeps what reaches the shell stage.
-class ShellRecordingDraw : public PvGiWorldDrawImpl
-{
-public:
-    void shellProc(int vertexCount, const KtGePoint3d *vertices, int faceListSize,
-                   const int *faceList, const KtGiEdgeData *, const KtGiFaceData *,
-                   const KtGiVertexData *) override
-    {
-        shellVertices.assign(vertices, vertices + vertexCount);
-        shellFaces.assign(faceList, faceList + faceListSize);
-    }
-
-    std::vector<KtGePoint3d> shellVertices;
-    std::vector<int> shellFaces;
-};
+using PvGiFixtureSupport::ShellRecorder;
 
 struct PipelineFixture
 {
@@ -53,7 +39,7 @@ struct PipelineFixture
     }
 
     PvFakeGsView view;
-    ShellRecordingDraw worldDraw;
+    ShellRecorder worldDraw;
     PvDoComplexDisplayObject object;
 };
 
@@ -210,9 +196,11 @@ TEST(PvGiPipeline, ThickPolylineBecomesWallsInWireframeAndAShellWhenShaded)
         f.worldDraw.subEntityTraits().setThickness(2.0);
         f.worldDraw.polyline(3, points, &up);
         EXPECT_TRUE(f.records().empty());
-        ASSERT_EQ(f.worldDraw.shellVertices.size(), 6u);
-        EXPECT_DOUBLE_EQ(f.worldDraw.shellVertices[3].z, 2.0);
-        EXPECT_EQ(f.worldDraw.shellFaces, (std::vector<int>{4, 0, 1, 3, 2, 4, 2, 3, 5, 4}));
+        ASSERT_FALSE(f.worldDraw.shells.empty());
+        const auto &shell = f.worldDraw.shells.back();
+        ASSERT_EQ(shell.vertices.size(), 6u);
+        EXPECT_DOUBLE_EQ(shell.vertices[3].z, 2.0);
+        EXPECT_EQ(shell.faces, (std::vector<int>{4, 0, 1, 3, 2, 4, 2, 3, 5, 4}));
     }
 }
 
@@ -337,7 +325,8 @@ TEST(PvGiPipeline, FilledPiecesByModeAndExtrusion)
         }
         EXPECT_EQ(polygons, c.polygons);
         EXPECT_EQ(outlines, c.outlinePoints);
-        EXPECT_EQ(f.worldDraw.shellFaces.size(), c.shellFaces);
+        const auto &shells = f.worldDraw.shells;
+        EXPECT_EQ(shells.empty() ? 0u : shells.back().faces.size(), c.shellFaces);
     }
 }
 

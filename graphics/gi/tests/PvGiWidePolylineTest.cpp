@@ -37,26 +37,7 @@
 
 namespace {
 
-/// Keeps what reaches the shell stage.
-class ShellRecorder : public PvGiWorldDrawImpl
-{
-public:
-    void shellProc(int vertexCount, const KtGePoint3d *vertices, int faceListSize,
-                   const int *faceList, const KtGiEdgeData *, const KtGiFaceData *,
-                   const KtGiVertexData *) override
-    {
-        shells.push_back({std::vector<KtGePoint3d>(vertices, vertices + vertexCount),
-                          std::vector<int>(faceList, faceList + faceListSize)});
-    }
-
-    struct Shell
-    {
-        std::vector<KtGePoint3d> vertices;
-        std::vector<int> faces;
-    };
-
-    std::vector<Shell> shells;
-};
+using PvGiFixtureSupport::ShellRecorder;
 
 /// Keeps the pieces the linetype engine is given and answers that it drew them.
 class PieceEngineRecorder : public PvGiLinetypeEngineImpl
