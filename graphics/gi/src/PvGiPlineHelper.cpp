@@ -58,8 +58,10 @@ Widths widthsAt(const PvGiPolyline &polyline, std::uint32_t index)
 {
     const double cw = polyline.getConstantWidth();
     Widths w{cw, cw};
-    if (isZero(cw))
+    if (isZero(cw)) {
+        w = Widths{};
         polyline.getWidthsAt(index, w.start, w.end);
+    }
     return w;
 }
 
