@@ -189,6 +189,15 @@ bool arcWithLine(const KtGeCircArc2d &arc, double arcEndWidth, const KtGeLineSeg
     return true;
 }
 
+/// The joint of an arc and a line when neither tapers; a tapering one keeps square ends.
+bool evenArcWithLine(const KtGeCircArc2d &arc, Widths arcWidths, const KtGeLineSeg2d &line,
+                     Widths lineWidths, double elevation, KtGePoint3d &right, KtGePoint3d &left)
+{
+    if (isTapered(lineWidths) || isTapered(arcWidths))
+        return false;
+    return arcWithLine(arc, arcWidths.end, line, lineWidths, elevation, right, left);
+}
+
 } // namespace
 
 PvGiWidthEvaluator::~PvGiWidthEvaluator() = default;
@@ -263,13 +272,8 @@ bool jointArcWithLine(const PvGiPolyline &polyline, const KtGeCircArc2d &arc,
 {
     KtGeLineSeg2d line;
     polyline.getLineSegAt(lineIndex, line);
-    const Widths lineWidths = widthsAt(polyline, lineIndex);
-    if (isTapered(lineWidths))
-        return false;
-    const Widths arcWidths = widthsAt(polyline, arcIndex);
-    if (isTapered(arcWidths))
-        return false;
-    return arcWithLine(arc, arcWidths.end, line, lineWidths, polyline.elevation(), right, left);
+    return evenArcWithLine(arc, widthsAt(polyline, arcIndex), line, widthsAt(polyline, lineIndex),
+                           polyline.elevation(), right, left);
 }
 
 bool jointLineWithArc(const PvGiPolyline &polyline, const KtDb2dVertex *lineStart,
@@ -305,13 +309,8 @@ bool jointArcWithLine(const PvGiPolyline &polyline, const KtGeCircArc2d &arc,
 {
     KtGeLineSeg2d line;
     GetLineSeg(lineStart, lineEnd, polyline2d, line);
-    const Widths lineWidths = widthsAt(polyline, lineStart);
-    if (isTapered(lineWidths))
-        return false;
-    const Widths arcWidths = widthsAt(polyline, arcStart);
-    if (isTapered(arcWidths))
-        return false;
-    return arcWithLine(arc, arcWidths.end, line, lineWidths, polyline.elevation(), right, left);
+    return evenArcWithLine(arc, widthsAt(polyline, arcStart), line, widthsAt(polyline, lineStart),
+                           polyline.elevation(), right, left);
 }
 
 void extendWidth(KtArray<KtGePoint3d> &points, const PvGiWidthEvaluator &width)
