@@ -19,7 +19,6 @@
 #include <cstdio>
 #include <memory>
 #include <string>
-#include <unistd.h>
 
 namespace {
 
@@ -83,19 +82,9 @@ void fuzzRegenerate(KtDbDatabase &db)
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     PvDbDxfInFuzz::startRuntime();
-    const char *dir = std::getenv("TMPDIR");
-    std::string path = std::string(dir && *dir ? dir : "/tmp") + "/pvgiregenXXXXXX.dxf";
-    const int fd = mkstemps(path.data(), 4);
-    if (fd < 0)
+    std::string path;
+    if (!PvDbDxfInFuzz::writeTempFile(data, size, "pvgiregen", path))
         return 0;
-    std::size_t written = 0;
-    while (written < size) {
-        const ssize_t n = write(fd, data + written, size - written);
-        if (n <= 0)
-            break;
-        written += static_cast<std::size_t>(n);
-    }
-    close(fd);
     const std::wstring wide(path.begin(), path.end());
 
     PvDbFuzzServices services;

@@ -4,6 +4,7 @@
 
 #include "KtDbSymbolTableImp.h"
 #include "KtDbSymbolTableRecordImp.h"
+#include "KtFont.h"
 #include "KtGiTextStyle.h"
 #include "KtString.h"
 #include "PvDatabaseExport.h"
@@ -166,6 +167,34 @@ private:
     /// The style groups 40, 41, 50, 71, 42, 3 and 4, which every DXF form writes after the name.
     void dxfOutStyleGroups(KtDbDxfFiler *filer) const;
 
+    /// What the last font resolution of m_style was given and what it left in m_style. While
+    /// the style, its database, the host services, the font service and the font table are the
+    /// same and the resolution found no file (no font, or the built-in text font), resolving
+    /// again would only search the same folders for the same missing files: the result is kept.
+    struct FontResolutionMemo
+    {
+        bool valid = false;
+        int givenCodePage = 0;
+        const void *database = nullptr;
+        const void *host = nullptr;
+        const void *table = nullptr;
+        const void *service = nullptr;
+        PvTtfDescriptor descriptor;
+        KtString bigFontFileName;
+        KtString fontPath;
+        KtString bigFontPath;
+        const KtFont *font = nullptr;
+        const KtFont *bigFont = nullptr;
+        std::uint16_t flags = 0;
+        int codePage = 0;
+    };
+
+    /// True when m_style still holds what resolving it for db with givenCodePage would give.
+    bool fontResolutionHolds(const KtDbDatabase *db, int givenCodePage) const;
+    /// Records what resolving m_style for db with givenCodePage left behind.
+    void rememberFontResolution(const KtDbDatabase *db, int givenCodePage);
+
+    FontResolutionMemo m_fontMemo;
     double m_priorSize = 0.0;
     KtGiTextStyle m_style;
     KtString m_typeface;

@@ -134,6 +134,11 @@ public:
     void appendSamplePoints(double fromParam, double toParam, double approxEps,
                             KtArray<KtGePoint3d> &pointArray,
                             KtArray<double> *paramArray) const override;
+    /// numSample points at equal parameter steps from the start to the end angle, the inner
+    /// ones by a rotation recurrence that is started afresh from the angle every few dozen
+    /// points; the first and the last are the start and end points.
+    void appendSamplePoints(int numSample, KtArray<KtGePoint3d> &pointArray,
+                            KtArray<double> *paramArray) const override;
 
     // Appended in this order.
     using KtGeCurve3dImp::intersectWith;

@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -293,6 +294,73 @@ TEST(KtGeEllipArc3dImp, SamplingSteps)
     points.setLogicalLength(0);
     unit.appendSamplePoints(0.0, 2 * kPi, 1e-7, points, nullptr);
     EXPECT_EQ(points.length(), 1001);
+}
+
+// Samples by count: the ends are exactly the start and end points, every inner sample and its
+// parameter are those of the point evaluated at the stepped parameter, however many there are.
+TEST(KtGeEllipArc3dImp, SamplesByCountFollowTheEvaluatedPoints)
+{
+    struct Case
+    {
+        const char *name;
+        KtGeEllipArc3dImp arc;
+        int count;
+    };
+
+    const Case cases[] = {
+            {"full circle, many", circle(250.0), 2000},
+            {"far small arc",
+             KtGeEllipArc3dImp(KtGePoint3d(1e6, -3e5, 40), KtGeVector3d(0, 1, 0),
+                               KtGeVector3d(-1, 0, 0), 0.5, 0.5, 1.0, 2.5),
+             97},
+            {"tilted ellipse, backwards start",
+             KtGeEllipArc3dImp(KtGePoint3d(3, 4, 5), KtGeVector3d(0.6, 0, 0.8),
+                               KtGeVector3d(0, 1, 0), 7.0, 2.0, -2.0, 3.0),
+             333},
+            {"two samples", circle(1.0, 0.5, 2.0), 2},
+            {"three samples", circle(1.0, 0.5, 2.0), 3},
+            {"one sample", circle(1.0, 0.5, 2.0), 1},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        KtArray<KtGePoint3d> points;
+        KtArray<double> params;
+        points.append(KtGePoint3d(9, 9, 9));
+        params.append(-9.0);
+        c.arc.appendSamplePoints(c.count, points, &params);
+        ASSERT_EQ(points.length(), c.count + 1);
+        ASSERT_EQ(params.length(), c.count + 1);
+        EXPECT_EQ(params[0], -9.0); // what was there is kept
+        KtGeInterval range(kRangeTol);
+        c.arc.getInterval(range);
+        const double lower = range.lowerBound();
+        const double step = c.count > 1 ? range.length() / (c.count - 1) : 0.0;
+        auto expectSame = [](const KtGePoint3d &got, const KtGePoint3d &want) {
+            EXPECT_EQ(got.x, want.x);
+            EXPECT_EQ(got.y, want.y);
+            EXPECT_EQ(got.z, want.z);
+        };
+        expectSame(points[1], c.arc.evalPoint(lower));
+        EXPECT_EQ(params[1], lower);
+        if (c.count > 1) {
+            expectSame(points[c.count], c.arc.evalPoint(range.upperBound()));
+            EXPECT_EQ(params[c.count], range.upperBound());
+        }
+        double param = lower;
+        double worst = 0.0;
+        for (int k = 2; k < c.count; ++k) {
+            param += step;
+            EXPECT_EQ(params[k], param);
+            const KtGePoint3d expected = c.arc.evalPoint(param);
+            const double size = std::max(
+                    {std::fabs(expected.x), std::fabs(expected.y), std::fabs(expected.z), 1.0});
+            worst = std::max(worst, points[k].distanceTo(expected) / size);
+        }
+        EXPECT_LE(worst, 1e-13);
+    }
+    KtArray<KtGePoint3d> none;
+    circle(1.0).appendSamplePoints(0, none, nullptr);
+    EXPECT_TRUE(none.isEmpty());
 }
 
 TEST(KtGeEllipArc3dImp, ClosestPointOfCircularArc)

@@ -92,15 +92,16 @@ inline void buildSkeleton(KtDbDatabase *db)
     header._setpaperSpace(addRecord(db, L"*Paper_Space"));
 }
 
-/// Reads bytes as a DXF file; the controller's status.
-inline Tavo::ErrorStatus readAll(const std::uint8_t *data, std::size_t size)
+/// Writes the bytes to a new file "<prefix>XXXXXX.dxf" in $TMPDIR (else /tmp) and sets path to
+/// its name; false when the file cannot be made. A short write leaves the bytes written so far.
+inline bool writeTempFile(const std::uint8_t *data, std::size_t size, const char *prefix,
+                          std::string &path)
 {
-    startRuntime();
     const char *dir = std::getenv("TMPDIR");
-    std::string path = std::string(dir && *dir ? dir : "/tmp") + "/pvdxfinXXXXXX.dxf";
+    path = std::string(dir && *dir ? dir : "/tmp") + "/" + prefix + "XXXXXX.dxf";
     const int fd = mkstemps(path.data(), 4);
     if (fd < 0)
-        return Tavo::eFileAccessErr;
+        return false;
     std::size_t written = 0;
     while (written < size) {
         const ssize_t n = write(fd, data + written, size - written);
@@ -109,6 +110,16 @@ inline Tavo::ErrorStatus readAll(const std::uint8_t *data, std::size_t size)
         written += static_cast<std::size_t>(n);
     }
     close(fd);
+    return true;
+}
+
+/// Reads bytes as a DXF file; the controller's status.
+inline Tavo::ErrorStatus readAll(const std::uint8_t *data, std::size_t size)
+{
+    startRuntime();
+    std::string path;
+    if (!writeTempFile(data, size, "pvdxfin", path))
+        return Tavo::eFileAccessErr;
     const std::wstring wide(path.begin(), path.end());
 
     PvDbFuzzServices services;

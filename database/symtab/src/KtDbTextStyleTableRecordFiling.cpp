@@ -9,7 +9,10 @@
 #include "KtDbSystemInternals.h"
 #include "KtDbTextStyleTableImp.h"
 #include "KtDbTextStyleTableRecord.h"
+#include "KtFontTable.h"
 #include "KtGiImpTextStyle.h"
+#include "KtRxDictionary.h"
+#include "KtRxModuleGlobal.h"
 #include "KtShxFont.h"
 #include "KtString.h"
 #include "KtSysVarAuditor.h"
@@ -306,10 +309,18 @@ Tavo::ErrorStatus KtDbTextStyleTableRecordImp::getGiTextStyle(KtGiTextStyle &tar
     KtDbDatabase *db = database();
     KtGiImpTextStyle *own = m_style.imp();
     if (!own->preLoaded()) {
-        if (const KtDbImpDatabase *dbImp = KtDbSystemInternals::getImpDatabase(db))
-            own->setCodePage(dbImp->drawingCodePage());
+        const KtDbImpDatabase *dbImp = KtDbSystemInternals::getImpDatabase(db);
+        const int given = dbImp ? static_cast<int>(dbImp->drawingCodePage())
+                                : static_cast<int>(own->codePage());
+        if (!fontResolutionHolds(db, given)) {
+            if (dbImp)
+                own->setCodePage(dbImp->drawingCodePage());
+            (void)own->loadStyleRec(db);
+            rememberFontResolution(db, given);
+        }
+    } else {
+        (void)own->loadStyleRec(db);
     }
-    (void)own->loadStyleRec(db);
     m_preLoaded = own->preLoaded();
     KtGiImpTextStyle *imp = target.imp();
     imp->descriptor() = own->descriptor();
@@ -351,6 +362,67 @@ Tavo::ErrorStatus KtDbTextStyleTableRecordImp::getGiTextStyle(KtGiTextStyle &tar
     else
         imp->setBigFontFilePath(KtString());
     return Tavo::eOk;
+}
+
+namespace {
+
+// The font service a resolution asks: a new one may find what the last one did not.
+const void *textStyleFontService()
+{
+    KtRxDictionary *registry = ktrxSysRegistry();
+    return registry ? registry->at(L"KtDbFontService") : nullptr;
+}
+
+} // namespace
+
+bool KtDbTextStyleTableRecordImp::fontResolutionHolds(const KtDbDatabase *db,
+                                                      int givenCodePage) const
+{
+    const FontResolutionMemo &memo = m_fontMemo;
+    const KtFontTable *table = KtFontTable::fontTable();
+    if (!memo.valid || memo.database != db || memo.host != s_pServices || memo.table != table
+        || memo.givenCodePage != givenCodePage || memo.service != textStyleFontService()
+        || (memo.font != nullptr && (table == nullptr || memo.font != table->textFont())))
+        return false;
+    const KtGiImpTextStyle *own = m_style.imp();
+    const PvTtfDescriptor &descriptor = own->descriptor();
+    const wchar_t *bigName = own->bigFontFileName();
+    return own->getFont() == memo.font && own->getBigFont() == memo.bigFont
+           && own->flagBits() == memo.flags && static_cast<int>(own->codePage()) == memo.codePage
+           && descriptor.flags() == memo.descriptor.flags()
+           && descriptor.fileName().compare(memo.descriptor.fileName()) == 0
+           && descriptor.typeface().compare(memo.descriptor.typeface()) == 0
+           && memo.bigFontFileName.compare(bigName ? bigName : L"") == 0
+           && own->fontFilePathCache().compare(memo.fontPath) == 0
+           && own->bigFontFilePathCache().compare(memo.bigFontPath) == 0;
+}
+
+void KtDbTextStyleTableRecordImp::rememberFontResolution(const KtDbDatabase *db, int givenCodePage)
+{
+    FontResolutionMemo &memo = m_fontMemo;
+    KtGiImpTextStyle *own = m_style.imp();
+    const KtFontTable *table = KtFontTable::fontTable();
+    // Only a resolution that found no file is kept: a font loaded from a file may leave the
+    // table, while the built-in text font lives as long as the table does.
+    const KtFont *font = own->getFont();
+    memo.valid = !own->preLoaded() && own->getBigFont() == nullptr
+                 && (font == nullptr || (table != nullptr && font == table->textFont()));
+    if (!memo.valid)
+        return;
+    const wchar_t *bigName = own->bigFontFileName();
+    memo.givenCodePage = givenCodePage;
+    memo.database = db;
+    memo.host = s_pServices;
+    memo.table = table;
+    memo.service = textStyleFontService();
+    memo.descriptor = own->descriptor();
+    memo.bigFontFileName = bigName ? bigName : L"";
+    memo.fontPath = own->fontFilePathCache();
+    memo.bigFontPath = own->bigFontFilePathCache();
+    memo.font = font;
+    memo.bigFont = nullptr;
+    memo.flags = own->flagBits();
+    memo.codePage = static_cast<int>(own->codePage());
 }
 
 std::uint16_t KtDbTextStyleTableRecordImp::shapeIndexByName(KtDbObjectId styleId,

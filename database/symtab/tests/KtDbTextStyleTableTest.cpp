@@ -562,6 +562,67 @@ TEST_F(TextStyleTable, ShapesAreFoundByNameInAShapeFileStyleOnly)
     KtFont::release(service.font);
 }
 
+namespace {
+
+// A font service that counts the resolutions it is asked for and finds the font it is given,
+// under the path it is given.
+class TextStyleCountingService : public TextStyleShapeService
+{
+public:
+    void loadStyleRec(KtGiTextStyle &style, KtDbDatabase *) const override
+    {
+        ++loads;
+        style.imp()->setFontPtr(font);
+    }
+
+    KtString getFontFilePath(KtGiTextStyle &, KtDbDatabase *) const override { return path; }
+
+    mutable int loads = 0;
+    KtString path;
+};
+
+} // namespace
+
+TEST_F(TextStyleTable, AStyleWhoseFontWasNotFoundIsResolvedAgainOnlyAfterAChange)
+{
+    TextStyleCountingService service;
+    (void)ktrxSysRegistry()->atPut(L"KtDbFontService", &service);
+    KtDbTextStyleTableRecord *record = addStyle(L"Missing");
+    ASSERT_EQ(record->setFileName(L"nowhere.shx"), Tavo::eOk);
+    auto resolve = [&] {
+        KtGiTextStyle style;
+        EXPECT_EQ(styleImp(record)->getGiTextStyle(style), Tavo::eOk);
+        EXPECT_EQ(style.imp()->getFont(), nullptr);
+        EXPECT_STREQ(style.fileName(), styleImp(record)->fileName());
+    };
+    resolve();
+    resolve();
+    resolve();
+    EXPECT_EQ(service.loads, 1);
+
+    ASSERT_EQ(record->setFileName(L"elsewhere.shx"), Tavo::eOk);
+    resolve();
+    resolve();
+    EXPECT_EQ(service.loads, 2);
+    ASSERT_EQ(record->setBigFontFileName(L"big.shx"), Tavo::eOk);
+    resolve();
+    EXPECT_EQ(service.loads, 3);
+
+    // A font found without a file path is not kept: every request resolves it, as before.
+    service.font = textStyleShapeFile();
+    ASSERT_NE(service.font, nullptr);
+    ASSERT_EQ(record->setFileName(L"pathless.shx"), Tavo::eOk);
+    for (int i = 0; i < 3; ++i) {
+        KtGiTextStyle style;
+        EXPECT_EQ(styleImp(record)->getGiTextStyle(style), Tavo::eOk);
+        EXPECT_EQ(style.imp()->getFont(), service.font);
+    }
+    EXPECT_EQ(service.loads, 6);
+    (void)record->close();
+    (void)ktrxSysRegistry()->remove(L"KtDbFontService");
+    KtFont::release(service.font);
+}
+
 TEST_F(TextStyleTable, UndoRestoresTheSettings)
 {
     KtDbTextStyleTableRecord *record = addStyle(L"Undone");

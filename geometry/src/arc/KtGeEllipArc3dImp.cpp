@@ -1148,6 +1148,54 @@ void KtGeEllipArc3dImp::appendSamplePoints(double fromParam, double toParam, dou
     }
 }
 
+void KtGeEllipArc3dImp::appendSamplePoints(int numSample, KtArray<KtGePoint3d> &pointArray,
+                                           KtArray<double> *paramArray) const
+{
+    // Points recurred between two fresh sine and cosine pairs: the rounding of one rotation
+    // grows by a few ulps a step, so the drift stays far below the tolerances of the callers.
+    constexpr int kReanchorEvery = 32;
+    KtGeInterval range(kRangeTol);
+    getInterval(range);
+    if (numSample <= 0 || !range.isBounded())
+        return;
+    const double lower = range.lowerBound();
+    const int first = pointArray.length();
+    const int firstParam = paramArray ? paramArray->length() : 0;
+    pointArray.setLogicalLength(first + numSample);
+    if (paramArray)
+        paramArray->setLogicalLength(firstParam + numSample);
+    pointArray[first] = evalPoint(lower);
+    if (paramArray)
+        (*paramArray)[firstParam] = lower;
+    if (numSample == 1)
+        return;
+    const double step = range.length() / (numSample - 1);
+    const double sStep = std::sin(step);
+    const double cStep = std::cos(step);
+    double param = lower;
+    double sn = 0.0;
+    double cs = 1.0;
+    for (int i = 0; i < numSample - 2; ++i) {
+        param += step;
+        if (i % kReanchorEvery == 0) {
+            sn = std::sin(param);
+            cs = std::cos(param);
+        } else {
+            const double nextSn = sn * cStep + cs * sStep;
+            cs = cs * cStep - sn * sStep;
+            sn = nextSn;
+        }
+        pointArray[first + 1 + i] =
+                m_center + m_majorAxis * (m_majorRadius * cs) + m_minorAxis * (m_minorRadius * sn);
+        if (paramArray)
+            (*paramArray)[firstParam + 1 + i] = param;
+    }
+    const double upper = range.upperBound();
+    pointArray[first + numSample - 1] = evalPoint(upper);
+    if (paramArray)
+        (*paramArray)[firstParam + numSample - 1] = upper;
+}
+
 void KtGeEllipArc3dImp::getTrimmedOffset(double distance, const KtGeVector3d &planeNormal,
                                          KtArray<void *> &offsetCurveList, KtGe::OffsetCrvExtType,
                                          const KtGeTol &tol) const

@@ -35,30 +35,15 @@ inline std::vector<PvDoCorpusLine> pvDoCorpusLines(KtDbDatabase &db, PvFakeGsDev
                                                    KtGeExtents3d &extents)
 {
     std::vector<PvDoCorpusLine> lines;
-    KtDbObject *object = nullptr;
-    if (ktdbOpenKtDbObject(object, db.currentSpaceId(), KtDb::kForRead) != Tavo::eOk)
-        return lines;
-    auto *space = KtDbBlockTableRecord::cast(object);
-    KtDbBlockTableRecordIterator *it = nullptr;
-    if (space && space->newIterator(it) == Tavo::eOk) {
-        for (; !it->done(); it->step()) {
-            KtDbObjectId id;
-            (void)it->getEntityId(id);
-            KtDbObject *entity = nullptr;
-            if (ktdbOpenKtDbObject(entity, id, KtDb::kForRead) != Tavo::eOk)
-                continue;
-            if (auto *line = KtDbLine::cast(entity)) {
-                PvDoCorpusLine l{id, line->startPoint(), line->endPoint(), 0};
-                l.pixel = pvDoCorpusPixelOf(device.getRGBColor(pvDoLineColor(*line), 0));
-                extents.addPoint(l.a);
-                extents.addPoint(l.b);
-                lines.push_back(l);
-            }
-            (void)entity->close();
+    (void)pvDoForEachEntity(db, [&](KtDbEntity &entity) {
+        if (auto *line = KtDbLine::cast(&entity)) {
+            PvDoCorpusLine l{entity.objectId(), line->startPoint(), line->endPoint(), 0};
+            l.pixel = pvDoCorpusPixelOf(device.getRGBColor(pvDoLineColor(*line), 0));
+            extents.addPoint(l.a);
+            extents.addPoint(l.b);
+            lines.push_back(l);
         }
-        delete it;
-    }
-    (void)object->close();
+    });
     return lines;
 }
 

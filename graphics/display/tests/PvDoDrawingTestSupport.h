@@ -2,7 +2,9 @@
 // and the regenerating world draw with a log of the operations a regen-draw record calls.
 #pragma once
 
+#include "KtDbBlockTableRecord.h"
 #include "KtDbDatabase.h"
+#include "KtDbEntity.h"
 #include "KtDbLayerTableRecord.h"
 #include "KtDbLine.h"
 #include "KtDbPredefinedClasses.h"
@@ -19,6 +21,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -52,6 +55,33 @@ struct PvDoTestDrawing
 
     std::unique_ptr<KtDbDatabase> db;
 };
+
+/// Opens each entity of db's current space for read in turn, hands it to visit and closes it;
+/// false when the space cannot be opened or walked.
+inline bool pvDoForEachEntity(KtDbDatabase &db, const std::function<void(KtDbEntity &)> &visit)
+{
+    KtDbObject *object = nullptr;
+    if (ktdbOpenKtDbObject(object, db.currentSpaceId(), KtDb::kForRead) != Tavo::eOk)
+        return false;
+    auto *space = KtDbBlockTableRecord::cast(object);
+    KtDbBlockTableRecordIterator *it = nullptr;
+    const bool walked = space && space->newIterator(it) == Tavo::eOk;
+    if (walked) {
+        for (; !it->done(); it->step()) {
+            KtDbObjectId id;
+            (void)it->getEntityId(id);
+            KtDbObject *opened = nullptr;
+            if (ktdbOpenKtDbObject(opened, id, KtDb::kForRead) != Tavo::eOk)
+                continue;
+            if (auto *entity = KtDbEntity::cast(opened))
+                visit(*entity);
+            (void)opened->close();
+        }
+        delete it;
+    }
+    (void)object->close();
+    return walked;
+}
 
 /// The colour a line draws in: its own, or its layer's when it is by layer.
 inline KtCmEntityColor pvDoLineColor(const KtDbLine &line)

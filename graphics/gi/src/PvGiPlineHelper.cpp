@@ -53,21 +53,36 @@ struct Widths
     double end = 0.0;
 };
 
+/// The polyline's constant width at both ends when it has one, else the segment's own widths.
 Widths widthsAt(const PvGiPolyline &polyline, std::uint32_t index)
 {
-    Widths w;
-    polyline.getWidthsAt(index, w.start, w.end);
+    const double cw = polyline.getConstantWidth();
+    Widths w{cw, cw};
+    if (isZero(cw)) {
+        w = Widths{};
+        polyline.getWidthsAt(index, w.start, w.end);
+    }
     return w;
 }
 
-Widths widthsOf(const KtDb2dVertex *vertex)
+/// The polyline's constant width at both ends when it has one, else the vertex's widths.
+Widths widthsAt(const PvGiPolyline &polyline, const KtDb2dVertex *vertex)
 {
-    Widths w;
-    if (vertex) {
-        w.start = vertex->startWidth();
-        w.end = vertex->endWidth();
+    const double cw = polyline.getConstantWidth();
+    Widths w{cw, cw};
+    if (isZero(cw)) {
+        w = Widths{};
+        if (vertex) {
+            w.start = vertex->startWidth();
+            w.end = vertex->endWidth();
+        }
     }
     return w;
+}
+
+bool isTapered(Widths w)
+{
+    return std::fabs(w.start - w.end) > kZero;
 }
 
 /// The scratch outline of the second segment of a joint, kept for the life of the process.
@@ -174,6 +189,15 @@ bool arcWithLine(const KtGeCircArc2d &arc, double arcEndWidth, const KtGeLineSeg
     return true;
 }
 
+/// The joint of an arc and a line when neither tapers; a tapering one keeps square ends.
+bool evenArcWithLine(const KtGeCircArc2d &arc, Widths arcWidths, const KtGeLineSeg2d &line,
+                     Widths lineWidths, double elevation, KtGePoint3d &right, KtGePoint3d &left)
+{
+    if (isTapered(lineWidths) || isTapered(arcWidths))
+        return false;
+    return arcWithLine(arc, arcWidths.end, line, lineWidths, elevation, right, left);
+}
+
 } // namespace
 
 PvGiWidthEvaluator::~PvGiWidthEvaluator() = default;
@@ -227,14 +251,8 @@ bool jointLineWithArc(const PvGiPolyline &polyline, std::uint32_t lineIndex, std
     KtGeCircArc2d arc;
     polyline.getLineSegAt(lineIndex, line);
     polyline.getArcSegAt(arcIndex, arc);
-    const double cw = polyline.getConstantWidth();
-    Widths lineWidths{cw, cw};
-    Widths arcWidths{cw, cw};
-    if (isZero(cw)) {
-        lineWidths = widthsAt(polyline, lineIndex);
-        arcWidths = widthsAt(polyline, arcIndex);
-    }
-    return lineWithArc(line, lineWidths, arc, arcWidths.start, polyline.elevation(), points);
+    return lineWithArc(line, widthsAt(polyline, lineIndex), arc, widthsAt(polyline, arcIndex).start,
+                       polyline.elevation(), points);
 }
 
 bool jointLineWithLine(const PvGiPolyline &polyline, std::uint32_t index, std::uint32_t nextIndex,
@@ -244,15 +262,8 @@ bool jointLineWithLine(const PvGiPolyline &polyline, std::uint32_t index, std::u
     KtGeLineSeg2d b;
     polyline.getLineSegAt(index, a);
     polyline.getLineSegAt(nextIndex, b);
-    const double cw = polyline.getConstantWidth();
-    const bool constant = !isZero(cw);
-    Widths aw{cw, cw};
-    Widths bw{cw, cw};
-    if (!constant) {
-        aw = widthsAt(polyline, index);
-        bw = widthsAt(polyline, nextIndex);
-    }
-    return lineWithLine(a, aw, b, bw, constant, polyline.elevation(), points, true);
+    return lineWithLine(a, widthsAt(polyline, index), b, widthsAt(polyline, nextIndex),
+                        !isZero(polyline.getConstantWidth()), polyline.elevation(), points, true);
 }
 
 bool jointArcWithLine(const PvGiPolyline &polyline, const KtGeCircArc2d &arc,
@@ -261,18 +272,8 @@ bool jointArcWithLine(const PvGiPolyline &polyline, const KtGeCircArc2d &arc,
 {
     KtGeLineSeg2d line;
     polyline.getLineSegAt(lineIndex, line);
-    const double cw = polyline.getConstantWidth();
-    Widths lineWidths{cw, cw};
-    Widths arcWidths{cw, cw};
-    if (isZero(cw)) {
-        lineWidths = widthsAt(polyline, lineIndex);
-        if (std::fabs(lineWidths.start - lineWidths.end) > kZero)
-            return false;
-        arcWidths = widthsAt(polyline, arcIndex);
-        if (std::fabs(arcWidths.start - arcWidths.end) > kZero)
-            return false;
-    }
-    return arcWithLine(arc, arcWidths.end, line, lineWidths, polyline.elevation(), right, left);
+    return evenArcWithLine(arc, widthsAt(polyline, arcIndex), line, widthsAt(polyline, lineIndex),
+                           polyline.elevation(), right, left);
 }
 
 bool jointLineWithArc(const PvGiPolyline &polyline, const KtDb2dVertex *lineStart,
@@ -284,14 +285,8 @@ bool jointLineWithArc(const PvGiPolyline &polyline, const KtDb2dVertex *lineStar
     KtGeCircArc2d arc;
     GetLineSeg(lineStart, lineEnd, polyline2d, line);
     GetArcSeg(arcStart, arcEnd, polyline2d, arc);
-    const double cw = polyline.getConstantWidth();
-    Widths lineWidths{cw, cw};
-    Widths arcWidths{cw, cw};
-    if (isZero(cw)) {
-        lineWidths = widthsOf(lineStart);
-        arcWidths = widthsOf(arcStart);
-    }
-    return lineWithArc(line, lineWidths, arc, arcWidths.start, polyline.elevation(), points);
+    return lineWithArc(line, widthsAt(polyline, lineStart), arc, widthsAt(polyline, arcStart).start,
+                       polyline.elevation(), points);
 }
 
 bool jointLineWithLine(const PvGiPolyline &polyline, const KtDb2dVertex *start,
@@ -303,15 +298,8 @@ bool jointLineWithLine(const PvGiPolyline &polyline, const KtDb2dVertex *start,
     KtGeLineSeg2d b;
     GetLineSeg(start, end, polyline2d, a);
     GetLineSeg(nextStart, nextEnd, polyline2d, b);
-    const double cw = polyline.getConstantWidth();
-    const bool constant = !isZero(cw);
-    Widths aw{cw, cw};
-    Widths bw{cw, cw};
-    if (!constant) {
-        aw = widthsOf(start);
-        bw = widthsOf(nextStart);
-    }
-    return lineWithLine(a, aw, b, bw, constant, polyline.elevation(), points, false);
+    return lineWithLine(a, widthsAt(polyline, start), b, widthsAt(polyline, nextStart),
+                        !isZero(polyline.getConstantWidth()), polyline.elevation(), points, false);
 }
 
 bool jointArcWithLine(const PvGiPolyline &polyline, const KtGeCircArc2d &arc,
@@ -321,18 +309,8 @@ bool jointArcWithLine(const PvGiPolyline &polyline, const KtGeCircArc2d &arc,
 {
     KtGeLineSeg2d line;
     GetLineSeg(lineStart, lineEnd, polyline2d, line);
-    const double cw = polyline.getConstantWidth();
-    Widths lineWidths{cw, cw};
-    Widths arcWidths{cw, cw};
-    if (isZero(cw)) {
-        lineWidths = widthsOf(lineStart);
-        if (std::fabs(lineWidths.start - lineWidths.end) > kZero)
-            return false;
-        arcWidths = widthsOf(arcStart);
-        if (std::fabs(arcWidths.start - arcWidths.end) > kZero)
-            return false;
-    }
-    return arcWithLine(arc, arcWidths.end, line, lineWidths, polyline.elevation(), right, left);
+    return evenArcWithLine(arc, widthsAt(polyline, arcStart), line, widthsAt(polyline, lineStart),
+                           polyline.elevation(), right, left);
 }
 
 void extendWidth(KtArray<KtGePoint3d> &points, const PvGiWidthEvaluator &width)

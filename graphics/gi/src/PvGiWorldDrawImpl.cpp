@@ -31,6 +31,7 @@
 #include "PvGiContextImpl.h"
 #include "PvGiLayerTraitsData.h"
 #include "PvGiPatternHatchRegenEngine.h"
+#include "PvGiPlotStyleName.h"
 #include "PvGrRendererUtil.h"
 #include "PvGsDeviceImpl.h"
 #include "PvGsEnvironment.h"
@@ -352,24 +353,6 @@ unsigned long long loadedObjectCount()
 bool isExactly(const KtGiDrawable *drawable, const KtRxClass *cls)
 {
     return cls && drawable->isA() == cls;
-}
-
-/// The name of the plot style id in the database's plot-style-name dictionary, or empty.
-std::wstring plotStyleName(KtDbDatabase *database, KtDbObjectId styleId)
-{
-    if (!database)
-        return {};
-    KtDbDictionaryWithDefault *dictionary = nullptr;
-    if (database->getPlotStyleNameDictionary(dictionary, KtDb::kForRead) != Tavo::eOk
-        || !dictionary)
-        return {};
-    std::wstring name;
-    wchar_t *found = nullptr;
-    if (dictionary->nameAt(styleId, found) == Tavo::eOk && found)
-        name = found;
-    delete[] found;
-    (void)dictionary->close();
-    return name;
 }
 
 bool enhancementBit0()
@@ -1222,7 +1205,7 @@ bool PvGiWorldDrawImpl::createTraitRecord()
         (void)m_affectedTraits.getPlotStyleNameId(styleId);
         if (!styleId.isNull()) {
             KtPsPlotStyleData data;
-            const std::wstring name = plotStyleName(m_context.database(), styleId);
+            const std::wstring name = pvGiPlotStyleName(m_context.database(), styleId);
             if (!name.empty())
                 m_context.plotStyle(name.c_str(), data);
             auto *styled = new PvDoPlotStyleTraitRecord;

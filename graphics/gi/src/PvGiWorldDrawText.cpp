@@ -76,16 +76,9 @@ double reduceInto(double value, double low)
     return r + low;
 }
 
-/// A short system variable through the host application's by-name read; false when it cannot
-/// be read.
-bool readHostVariable(const wchar_t *name, int &value)
+/// The integer a variable read returned; false (a string freed) for any other type.
+bool shortOf(resbuf &rb, int &value)
 {
-    TavoInternalServices *internal = s_pServices ? s_pServices->tavoInternalServices() : nullptr;
-    if (!internal)
-        return false;
-    resbuf rb = {};
-    if (internal->ktedGetSystemVar(name, &rb) != RS_NORMAL)
-        return false;
     if (rb.restype == RB_SHORT) {
         value = rb.resval.rint;
         return true;
@@ -99,6 +92,19 @@ bool readHostVariable(const wchar_t *name, int &value)
     return false;
 }
 
+/// A short system variable through the host application's by-name read; false when it cannot
+/// be read.
+bool readHostVariable(const wchar_t *name, int &value)
+{
+    TavoInternalServices *internal = s_pServices ? s_pServices->tavoInternalServices() : nullptr;
+    if (!internal)
+        return false;
+    resbuf rb = {};
+    if (internal->ktedGetSystemVar(name, &rb) != RS_NORMAL)
+        return false;
+    return shortOf(rb, value);
+}
+
 /// A short system variable through the application's ktedGetVar, which the library finds by
 /// name at run time, else through the host application.
 bool readVariable(const wchar_t *name, int &value)
@@ -108,17 +114,7 @@ bool readVariable(const wchar_t *name, int &value)
         resbuf rb = {};
         if (getVar(name, &rb) != RS_NORMAL)
             return false;
-        if (rb.restype == RB_SHORT) {
-            value = rb.resval.rint;
-            return true;
-        }
-        if (rb.restype == RB_LONG) {
-            value = rb.resval.rlong;
-            return true;
-        }
-        if (rb.restype == RB_STRING)
-            std::free(rb.resval.rstring);
-        return false;
+        return shortOf(rb, value);
     }
     return readHostVariable(name, value);
 }

@@ -22,6 +22,7 @@
 #include "PvGiContextImpl.h"
 #include "PvGiLayerTraitsData.h"
 #include "PvGiPlineHelper.h"
+#include "PvGiPlotStyleName.h"
 #include "PvGiPolyline.h"
 #include "PvGiPolylineAction.h"
 #include "PvGsViewImpl.h"
@@ -51,24 +52,6 @@ KtArray<KtGePoint3d> &scratch(int which)
             KtArray<KtGePoint3d>(64, 8), KtArray<KtGePoint3d>(64, 8), KtArray<KtGePoint3d>(64, 8),
             KtArray<KtGePoint3d>(64, 8)};
     return arrays[which];
-}
-
-/// The name of a plot style id in the database's plot-style-name dictionary, or empty.
-std::wstring plotStyleNameOf(KtDbDatabase *database, KtDbObjectId styleId)
-{
-    if (!database || styleId.isNull())
-        return {};
-    KtDbDictionaryWithDefault *dictionary = nullptr;
-    if (database->getPlotStyleNameDictionary(dictionary, KtDb::kForRead) != Tavo::eOk
-        || !dictionary)
-        return {};
-    std::wstring name;
-    wchar_t *found = nullptr;
-    if (dictionary->nameAt(styleId, found) == Tavo::eOk && found)
-        name = found;
-    delete[] found;
-    (void)dictionary->close();
-    return name;
 }
 
 bool isLightweight(const KtDbCurve *curve)
@@ -401,7 +384,7 @@ bool PvGiWorldDrawImpl::drawWidePolyline(const PvGiPolyline &polyline, PvGiWorld
         if (type == 2) {
             KtDbObjectId styleId;
             (void)traits.getPlotStyleNameId(styleId);
-            const std::wstring name = plotStyleNameOf(m_context.database(), styleId);
+            const std::wstring name = pvGiPlotStyleName(m_context.database(), styleId);
             if (!name.empty())
                 m_context.plotStyle(name.c_str(), data);
         } else if (type == 1 && color.colorMethod() == KtCmEntityColor::kByACI) {

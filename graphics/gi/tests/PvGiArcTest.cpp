@@ -19,6 +19,7 @@
 #include "PvDoSimpleDisplayObject.h"
 #include "PvDoTraitRecord.h"
 #include "PvGiContextImpl.h"
+#include "PvGiFixtureSupport.h"
 #include "PvGrQtDoubleBufferImage.h"
 #include "PvGrQtPainterBufferRenderer.h"
 #include "PvGrQtTestApp.h"
@@ -51,9 +52,7 @@ struct ArcFixture
         (void)record->close();
         (void)table->close();
         view.setShownObject(recordId);
-        view.setMode(0);
-        view.setViewDir(KtGeVector3d(0, 0, 1));
-        view.setViewDirOriginal(KtGeVector3d(0, 0, 1));
+        PvGiFixtureSupport::lookDown(view, 0);
         view.setPixelsPerUnit(1.0, 1.0);
         worldDraw.setCurrentGsView(&view);
         worldDraw.pushCurrentDisplayObject(&object);
@@ -64,11 +63,7 @@ struct ArcFixture
     /// The geometry records, trait records left out.
     std::vector<PvDoDisplayRecord *> records()
     {
-        std::vector<PvDoDisplayRecord *> out;
-        for (PvDoDisplayRecord *r = object.getDisplyRecordHead(); r; r = r->getNext())
-            if (!dynamic_cast<PvDoTraitRecord *>(r))
-                out.push_back(r);
-        return out;
+        return PvGiFixtureSupport::geometryRecords(object);
     }
 
     /// The points of the only polyline or polygon record.

@@ -9,6 +9,7 @@
 #include "PvDoPolyline3dRecord.h"
 #include "PvDoTraitRecord.h"
 #include "PvGiContextImpl.h"
+#include "PvGiFixtureSupport.h"
 #include "PvGsTestFakes.h"
 
 #include <gtest/gtest.h>
@@ -18,29 +19,13 @@
 
 namespace {
 
-/// Keeps what reaches the shell stage.
-class ShellRecordingDraw : public PvGiWorldDrawImpl
-{
-public:
-    void shellProc(int vertexCount, const KtGePoint3d *vertices, int faceListSize,
-                   const int *faceList, const KtGiEdgeData *, const KtGiFaceData *,
-                   const KtGiVertexData *) override
-    {
-        shellVertices.assign(vertices, vertices + vertexCount);
-        shellFaces.assign(faceList, faceList + faceListSize);
-    }
-
-    std::vector<KtGePoint3d> shellVertices;
-    std::vector<int> shellFaces;
-};
+using PvGiFixtureSupport::ShellRecorder;
 
 struct PipelineFixture
 {
     explicit PipelineFixture(int mode = 0)
     {
-        view.setMode(mode);
-        view.setViewDir(KtGeVector3d(0, 0, 1));
-        view.setViewDirOriginal(KtGeVector3d(0, 0, 1));
+        PvGiFixtureSupport::lookDown(view, mode);
         worldDraw.setCurrentGsView(&view);
         worldDraw.pushCurrentDisplayObject(&object);
     }
@@ -50,15 +35,11 @@ struct PipelineFixture
     /// The geometry records, trait records left out.
     std::vector<PvDoDisplayRecord *> records()
     {
-        std::vector<PvDoDisplayRecord *> out;
-        for (PvDoDisplayRecord *r = object.getDisplyRecordHead(); r; r = r->getNext())
-            if (!dynamic_cast<PvDoTraitRecord *>(r))
-                out.push_back(r);
-        return out;
+        return PvGiFixtureSupport::geometryRecords(object);
     }
 
     PvFakeGsView view;
-    ShellRecordingDraw worldDraw;
+    ShellRecorder worldDraw;
     PvDoComplexDisplayObject object;
 };
 
@@ -215,9 +196,11 @@ TEST(PvGiPipeline, ThickPolylineBecomesWallsInWireframeAndAShellWhenShaded)
         f.worldDraw.subEntityTraits().setThickness(2.0);
         f.worldDraw.polyline(3, points, &up);
         EXPECT_TRUE(f.records().empty());
-        ASSERT_EQ(f.worldDraw.shellVertices.size(), 6u);
-        EXPECT_DOUBLE_EQ(f.worldDraw.shellVertices[3].z, 2.0);
-        EXPECT_EQ(f.worldDraw.shellFaces, (std::vector<int>{4, 0, 1, 3, 2, 4, 2, 3, 5, 4}));
+        ASSERT_FALSE(f.worldDraw.shells.empty());
+        const auto &shell = f.worldDraw.shells.back();
+        ASSERT_EQ(shell.vertices.size(), 6u);
+        EXPECT_DOUBLE_EQ(shell.vertices[3].z, 2.0);
+        EXPECT_EQ(shell.faces, (std::vector<int>{4, 0, 1, 3, 2, 4, 2, 3, 5, 4}));
     }
 }
 
@@ -342,7 +325,8 @@ TEST(PvGiPipeline, FilledPiecesByModeAndExtrusion)
         }
         EXPECT_EQ(polygons, c.polygons);
         EXPECT_EQ(outlines, c.outlinePoints);
-        EXPECT_EQ(f.worldDraw.shellFaces.size(), c.shellFaces);
+        const auto &shells = f.worldDraw.shells;
+        EXPECT_EQ(shells.empty() ? 0u : shells.back().faces.size(), c.shellFaces);
     }
 }
 

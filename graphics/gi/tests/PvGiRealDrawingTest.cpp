@@ -60,24 +60,7 @@ std::unique_ptr<KtDbDatabase> realDrawingLoad(const std::string &path, std::stri
 /// Opens each entity of db's model space for read in turn and hands it to visit.
 void realForEachEntity(KtDbDatabase &db, const std::function<void(KtDbEntity &)> &visit)
 {
-    KtDbObject *object = nullptr;
-    ASSERT_EQ(ktdbOpenKtDbObject(object, db.currentSpaceId(), KtDb::kForRead), Tavo::eOk);
-    auto *space = KtDbBlockTableRecord::cast(object);
-    ASSERT_NE(space, nullptr);
-    KtDbBlockTableRecordIterator *it = nullptr;
-    ASSERT_EQ(space->newIterator(it), Tavo::eOk);
-    for (; !it->done(); it->step()) {
-        KtDbObjectId id;
-        (void)it->getEntityId(id);
-        KtDbObject *opened = nullptr;
-        if (ktdbOpenKtDbObject(opened, id, KtDb::kForRead) != Tavo::eOk)
-            continue;
-        if (auto *entity = KtDbEntity::cast(opened))
-            visit(*entity);
-        (void)opened->close();
-    }
-    delete it;
-    (void)space->close();
+    ASSERT_TRUE(pvDoForEachEntity(db, visit));
 }
 
 /// A view of 1280 × 1024 zoomed to extents over db's layers, and the world draw regenerating

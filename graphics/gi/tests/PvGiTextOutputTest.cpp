@@ -20,6 +20,7 @@
 #include "PvDoTextOutRecordInfo.h"
 #include "PvDoTraitRecord.h"
 #include "PvGiContextImpl.h"
+#include "PvGiFixtureSupport.h"
 #include "PvGsTestFakes.h"
 #include "PvTestFakeFont.h"
 #include "TavoResBuf.h"
@@ -202,9 +203,7 @@ struct TextFixture
 {
     explicit TextFixture(int mode = 0, bool withObject = true) : pushed(withObject)
     {
-        view.setMode(mode);
-        view.setViewDir(KtGeVector3d(0, 0, 1));
-        view.setViewDirOriginal(KtGeVector3d(0, 0, 1));
+        PvGiFixtureSupport::lookDown(view, mode);
         worldDraw.setCurrentGsView(&view);
         if (pushed)
             worldDraw.pushCurrentDisplayObject(&object);
@@ -225,11 +224,7 @@ struct TextFixture
     /// The records, trait records left out.
     std::vector<PvDoDisplayRecord *> records()
     {
-        std::vector<PvDoDisplayRecord *> out;
-        for (PvDoDisplayRecord *r = object.getDisplyRecordHead(); r; r = r->getNext())
-            if (!dynamic_cast<PvDoTraitRecord *>(r))
-                out.push_back(r);
-        return out;
+        return PvGiFixtureSupport::geometryRecords(object);
     }
 
     template <class T> int count()

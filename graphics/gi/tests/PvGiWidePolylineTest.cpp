@@ -19,6 +19,7 @@
 #include "PvDoPolyline3dRecord.h"
 #include "PvDoTraitRecord.h"
 #include "PvGiContextImpl.h"
+#include "PvGiFixtureSupport.h"
 #include "PvGiLinetypeEngineImpl.h"
 #include "PvGiPolyline.h"
 #include "PvGsTestFakes.h"
@@ -36,26 +37,7 @@
 
 namespace {
 
-/// Keeps what reaches the shell stage.
-class ShellRecorder : public PvGiWorldDrawImpl
-{
-public:
-    void shellProc(int vertexCount, const KtGePoint3d *vertices, int faceListSize,
-                   const int *faceList, const KtGiEdgeData *, const KtGiFaceData *,
-                   const KtGiVertexData *) override
-    {
-        shells.push_back({std::vector<KtGePoint3d>(vertices, vertices + vertexCount),
-                          std::vector<int>(faceList, faceList + faceListSize)});
-    }
-
-    struct Shell
-    {
-        std::vector<KtGePoint3d> vertices;
-        std::vector<int> faces;
-    };
-
-    std::vector<Shell> shells;
-};
+using PvGiFixtureSupport::ShellRecorder;
 
 /// Keeps the pieces the linetype engine is given and answers that it drew them.
 class PieceEngineRecorder : public PvGiLinetypeEngineImpl
@@ -95,9 +77,7 @@ struct WideFixture
 {
     explicit WideFixture(int mode = 0)
     {
-        view.setMode(mode);
-        view.setViewDir(KtGeVector3d(0, 0, 1));
-        view.setViewDirOriginal(KtGeVector3d(0, 0, 1));
+        PvGiFixtureSupport::lookDown(view, mode);
         view.setWcsTo2dLimit(KtGeMatrix3d::kIdentity);
         view.setViewport(0, 0, 100, 100);
         view.setField(10, 10);
@@ -111,11 +91,7 @@ struct WideFixture
     /// The geometry records, trait records left out.
     std::vector<PvDoDisplayRecord *> records()
     {
-        std::vector<PvDoDisplayRecord *> out;
-        for (PvDoDisplayRecord *r = object.getDisplyRecordHead(); r; r = r->getNext())
-            if (!dynamic_cast<PvDoTraitRecord *>(r))
-                out.push_back(r);
-        return out;
+        return PvGiFixtureSupport::geometryRecords(object);
     }
 
     template <class T> std::vector<T *> recordsOf()
@@ -341,15 +317,19 @@ TEST(PvGiWidePolyline, LinetypeRoadsByWidthPlinegenAndPatternSize)
         f.worldDraw.setLinetypeEngine(&engine);
         f.worldDraw.subEntityTraits().setLineType(d.dashed);
     };
+    // An L of constant width 0.5 with plinegen.
+    auto widePlinegenTurn = [](KtDbPolyline &polyline) {
+        build(polyline, {{0, 0}, {10, 0}, {10, 10}});
+        (void)polyline.setConstantWidth(0.5);
+        polyline.setPlinegen(true);
+    };
     {
         // Constant width with plinegen: no outlines, one linetype pass over all points.
         WideFixture f(0);
         PieceEngineRecorder engine;
         setUp(f, engine);
         KtDbPolyline polyline;
-        build(polyline, {{0, 0}, {10, 0}, {10, 10}});
-        (void)polyline.setConstantWidth(0.5);
-        polyline.setPlinegen(true);
+        widePlinegenTurn(polyline);
         EXPECT_TRUE(f.draw(polyline));
         EXPECT_TRUE(f.records().empty());
         ASSERT_EQ(engine.curves.size(), 1u);
@@ -368,9 +348,7 @@ TEST(PvGiWidePolyline, LinetypeRoadsByWidthPlinegenAndPatternSize)
         PieceEngineRecorder engine;
         setUp(f, engine);
         KtDbPolyline polyline;
-        build(polyline, {{0, 0}, {10, 0}, {10, 10}});
-        (void)polyline.setConstantWidth(0.5);
-        polyline.setPlinegen(true);
+        widePlinegenTurn(polyline);
         EXPECT_TRUE(f.draw(polyline));
         EXPECT_TRUE(engine.curves.empty());
         auto lines = f.recordsOf<PvDoPolyline2dDoubleRecord>();
@@ -645,22 +623,9 @@ TEST(PvGiWidePolyline, PolylinesOfRealDrawingsRegenerateInEveryMode)
         PvDoTestDrawing drawing;
         drawing.db = std::make_unique<KtDbDatabase>(false, true);
         ASSERT_EQ(drawing.db->dxfIn(pvWiden(path).c_str()), Tavo::eOk);
-        KtDbObject *object = nullptr;
-        ASSERT_EQ(ktdbOpenKtDbObject(object, drawing.db->currentSpaceId(), KtDb::kForRead),
-                  Tavo::eOk);
-        auto *space = KtDbBlockTableRecord::cast(object);
-        ASSERT_NE(space, nullptr);
-        KtDbBlockTableRecordIterator *raw = nullptr;
-        ASSERT_EQ(space->newIterator(raw), Tavo::eOk);
-        std::unique_ptr<KtDbBlockTableRecordIterator> it(raw);
-        for (; !it->done(); it->step()) {
-            KtDbObjectId id;
-            (void)it->getEntityId(id);
-            KtDbObject *entity = nullptr;
-            if (ktdbOpenKtDbObject(entity, id, KtDb::kForRead) != Tavo::eOk)
-                continue;
-            auto *lw = KtDbPolyline::cast(entity);
-            auto *p2d = KtDb2dPolyline::cast(entity);
+        ASSERT_TRUE(pvDoForEachEntity(*drawing.db, [&](KtDbEntity &entity) {
+            auto *lw = KtDbPolyline::cast(&entity);
+            auto *p2d = KtDb2dPolyline::cast(&entity);
             for (int mode : {0, 2, 4}) {
                 if (!lw && !p2d)
                     break;
@@ -680,9 +645,7 @@ TEST(PvGiWidePolyline, PolylinesOfRealDrawingsRegenerateInEveryMode)
                 if (mode == 0 && !f.records().empty())
                     ++drawn;
             }
-            (void)entity->close();
-        }
-        (void)space->close();
+        }));
     }
     if (drawn == 0)
         GTEST_SKIP() << "no corpus polylines";
