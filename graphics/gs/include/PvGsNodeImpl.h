@@ -16,6 +16,7 @@ class PVGRAPHICS_EXPORT PvGsNodeImpl : public KtGsNode
 public:
     /// Count 1, the drawable given (not owned), no parent, no children.
     explicit PvGsNodeImpl(KtGiDrawable *drawable = nullptr) : m_pDrawable(drawable) {}
+
     virtual ~PvGsNodeImpl();
     PvGsNodeImpl(const PvGsNodeImpl &) = delete;
     PvGsNodeImpl &operator=(const PvGsNodeImpl &) = delete;
