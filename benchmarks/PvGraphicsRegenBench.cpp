@@ -263,6 +263,22 @@ template <class Draw> void drawWithQPainter(benchmark::State &state, long count,
     state.SetItemsProcessed(state.iterations() * count);
 }
 
+/// What read makes of each entity of class T among ids, opened for read in turn.
+template <class T, class Out, class Read>
+std::vector<Out> regenReadEach(const std::vector<KtDbObjectId> &ids, Read read)
+{
+    std::vector<Out> out;
+    for (const KtDbObjectId &id : ids) {
+        KtDbObject *object = nullptr;
+        if (ktdbOpenKtDbObject(object, id, KtDb::kForRead) != Tavo::eOk)
+            continue;
+        if (auto *entity = T::cast(object))
+            out.push_back(read(*entity));
+        (void)object->close();
+    }
+    return out;
+}
+
 void BM_RegenLinesAndReplay(benchmark::State &state)
 {
     regenAndReplay(state, regenLines());
@@ -276,19 +292,11 @@ void BM_ReplayRegeneratedLines(benchmark::State &state)
 void BM_QPainterDrawLine(benchmark::State &state)
 {
     // The lines as the drawing holds them in whole device pixels, read once.
-    static const std::vector<QLine> lines = [] {
-        std::vector<QLine> out;
-        for (const KtDbObjectId &id : regenLines().ids) {
-            KtDbObject *object = nullptr;
-            if (ktdbOpenKtDbObject(object, id, KtDb::kForRead) != Tavo::eOk)
-                continue;
-            if (auto *line = KtDbLine::cast(object))
-                out.emplace_back(regenPixel(line->startPoint()).toPoint(),
-                                 regenPixel(line->endPoint()).toPoint());
-            (void)object->close();
-        }
-        return out;
-    }();
+    static const std::vector<QLine> lines =
+            regenReadEach<KtDbLine, QLine>(regenLines().ids, [](const KtDbLine &line) {
+                return QLine(regenPixel(line.startPoint()).toPoint(),
+                             regenPixel(line.endPoint()).toPoint());
+            });
     drawWithQPainter(state, static_cast<long>(lines.size()), [](QPainter &painter) {
         for (const QLine &line : lines)
             painter.drawLine(line);
@@ -326,18 +334,10 @@ void BM_ReplayRegeneratedCircles(benchmark::State &state)
 
 void BM_QPainterDrawEllipse(benchmark::State &state)
 {
-    static const std::vector<QPointF> centres = [] {
-        std::vector<QPointF> out;
-        for (const KtDbObjectId &id : regenCircles().ids) {
-            KtDbObject *object = nullptr;
-            if (ktdbOpenKtDbObject(object, id, KtDb::kForRead) != Tavo::eOk)
-                continue;
-            if (auto *circle = KtDbCircle::cast(object))
-                out.push_back(regenPixel(circle->center()));
-            (void)object->close();
-        }
-        return out;
-    }();
+    static const std::vector<QPointF> centres =
+            regenReadEach<KtDbCircle, QPointF>(regenCircles().ids, [](const KtDbCircle &circle) {
+                return regenPixel(circle.center());
+            });
     drawWithQPainter(state, static_cast<long>(centres.size()), [](QPainter &painter) {
         for (const QPointF &centre : centres)
             painter.drawEllipse(centre, kRegenRadius, kRegenRadius);

@@ -78,31 +78,10 @@ public:
     void onErased(KtGiDrawable *erased, KtDbObjectId parentId) override;
 
     void onPaletteModified() override;
-    /// Ignored: the model's transform stays the identity.
-    void setTransform(const KtGeMatrix3d &transform) override;
-    KtGeMatrix3d transform() const override;
-    void setExtents(const KtGeExtents3d &extents) override;
-    void invalidate(int hint) override;
-    void setViewClippingOverride(bool enable) override;
-    void setRenderModeOverride(int mode) override;
-    void setVisualStyle(const KtDbObjectId &visualStyleId) override;
-    KtDbObjectId visualStyle() const override;
-    void setVisualStyle(const KtGiVisualStyle &visualStyle) override;
-    bool visualStyle(KtGiVisualStyle &visualStyle) const override;
-    void setBackground(const KtDbObjectId &backgroundId) override;
-    KtDbObjectId background() const override;
-    void enableLinetypes(bool enable) override;
-    bool linetypesEnabled() const override;
-    void setEnableSectioning(bool enable) override;
-    bool isSectioningEnabled() const override;
-    bool setSectioning(const KtArray<KtGePoint3d> &points, const KtGeVector3d &normal) override;
-    bool setSectioning(const KtArray<KtGePoint3d> &points, const KtGeVector3d &normal, double top,
-                       double bottom) override;
-    void setSectioningVisualStyle(const KtDbObjectId &visualStyleId) override;
-    /// kMain, whatever type the model was made with.
-    RenderType renderType() const override;
-    double shadowPlaneLocation() const override;
-    void setShadowPlaneLocation(double location) override;
+
+    // The transform, extents, visual styles, background, linetype and sectioning settings, the
+    // render type and the shadow plane keep the model interface's neutral answers: the transform
+    // stays the identity and the render type answers kMain whatever type the model was made with.
 
     /// Borrowed; set by the class factory and by the manager's setDBModel.
     void setManager(ITavoGsManager *manager) { m_pManager = manager; }
@@ -154,13 +133,15 @@ public:
     static const ViewAttachFunctions &viewAttachFunctions();
 
 private:
+    /// Queues erased under blockId on the GUI device, unless it is a detached viewport; the
+    /// device it was queued on, or null when nothing was queued.
+    PvGsDeviceImpl *queueErased(KtGiDrawable *erased, KtDbObjectId blockId);
     ITavoGsManager *m_pManager = nullptr;
     mutable PvGsDeviceImpl *m_pGuiDevice = nullptr;
     RenderType m_renderType;
     OpenDrawableFn m_openDrawable;
     CloseDrawableFn m_closeDrawable;
     std::uint64_t m_databaseHandle;
-    KtGeMatrix3d m_transform;
     PvVector<KtGsNode *> m_sceneGraphRoots;
     std::map<const KtGsNode *, int> m_rootReferences;
 };

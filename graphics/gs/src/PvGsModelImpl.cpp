@@ -382,31 +382,31 @@ void PvGsModelImpl::onModified(KtGiDrawable *modified, KtDbObjectId parentId)
         closeDrawable(parent);
 }
 
-void PvGsModelImpl::onErased(KtGiDrawable *erased, KtGiDrawable *parent)
+PvGsDeviceImpl *PvGsModelImpl::queueErased(KtGiDrawable *erased, KtDbObjectId blockId)
 {
     if (!erased || gsmDetachErased(erased, g_gsmViewAttach))
-        return;
+        return nullptr;
     PvGsDeviceImpl *device = guiDevice();
     if (!device)
-        return;
+        return nullptr;
     const KtDbObjectId entityId = erased->id();
     if (entityId.isNull())
-        return;
-    const KtDbObjectId blockId = parent ? parent->id() : KtDbObjectId();
+        return nullptr;
     device->queue().appendDrawable(blockId, entityId, ITavoGsView::kErased);
+    return device;
+}
+
+void PvGsModelImpl::onErased(KtGiDrawable *erased, KtGiDrawable *parent)
+{
+    (void)queueErased(erased, parent ? parent->id() : KtDbObjectId());
 }
 
 void PvGsModelImpl::onErased(KtGiDrawable *erased, KtDbObjectId parentId)
 {
-    if (!erased || gsmDetachErased(erased, g_gsmViewAttach))
-        return;
-    PvGsDeviceImpl *device = guiDevice();
+    PvGsDeviceImpl *device = queueErased(erased, parentId);
     if (!device)
         return;
     const KtDbObjectId entityId = erased->id();
-    if (entityId.isNull())
-        return;
-    device->queue().appendDrawable(parentId, entityId, ITavoGsView::kErased);
 
     KtDbDatabase *db = parentId.database();
     if (!db)
@@ -421,122 +421,3 @@ void PvGsModelImpl::onErased(KtGiDrawable *erased, KtDbObjectId parentId)
 // ---- Settings the model keeps none of ---------------------------------------------------------
 
 void PvGsModelImpl::onPaletteModified() {}
-
-void PvGsModelImpl::setTransform(const KtGeMatrix3d &transform)
-{
-    (void)transform;
-}
-
-KtGeMatrix3d PvGsModelImpl::transform() const
-{
-    return m_transform;
-}
-
-void PvGsModelImpl::setExtents(const KtGeExtents3d &extents)
-{
-    (void)extents;
-}
-
-void PvGsModelImpl::invalidate(int hint)
-{
-    (void)hint;
-}
-
-void PvGsModelImpl::setViewClippingOverride(bool enable)
-{
-    (void)enable;
-}
-
-void PvGsModelImpl::setRenderModeOverride(int mode)
-{
-    (void)mode;
-}
-
-void PvGsModelImpl::setVisualStyle(const KtDbObjectId &visualStyleId)
-{
-    (void)visualStyleId;
-}
-
-KtDbObjectId PvGsModelImpl::visualStyle() const
-{
-    return KtDbObjectId();
-}
-
-void PvGsModelImpl::setVisualStyle(const KtGiVisualStyle &visualStyle)
-{
-    (void)visualStyle;
-}
-
-bool PvGsModelImpl::visualStyle(KtGiVisualStyle &visualStyle) const
-{
-    (void)visualStyle;
-    return false;
-}
-
-void PvGsModelImpl::setBackground(const KtDbObjectId &backgroundId)
-{
-    (void)backgroundId;
-}
-
-KtDbObjectId PvGsModelImpl::background() const
-{
-    return KtDbObjectId();
-}
-
-void PvGsModelImpl::enableLinetypes(bool enable)
-{
-    (void)enable;
-}
-
-bool PvGsModelImpl::linetypesEnabled() const
-{
-    return false;
-}
-
-void PvGsModelImpl::setEnableSectioning(bool enable)
-{
-    (void)enable;
-}
-
-bool PvGsModelImpl::isSectioningEnabled() const
-{
-    return false;
-}
-
-bool PvGsModelImpl::setSectioning(const KtArray<KtGePoint3d> &points, const KtGeVector3d &normal)
-{
-    (void)points;
-    (void)normal;
-    return false;
-}
-
-bool PvGsModelImpl::setSectioning(const KtArray<KtGePoint3d> &points, const KtGeVector3d &normal,
-                                  double top, double bottom)
-{
-    (void)points;
-    (void)normal;
-    (void)top;
-    (void)bottom;
-    return false;
-}
-
-void PvGsModelImpl::setSectioningVisualStyle(const KtDbObjectId &visualStyleId)
-{
-    (void)visualStyleId;
-}
-
-KtGsModel::RenderType PvGsModelImpl::renderType() const
-{
-    // The type given at construction is kept but never answered.
-    return kMain;
-}
-
-double PvGsModelImpl::shadowPlaneLocation() const
-{
-    return 0.0;
-}
-
-void PvGsModelImpl::setShadowPlaneLocation(double location)
-{
-    (void)location;
-}
