@@ -100,18 +100,10 @@ void BM_MixedDrawingLoad(benchmark::State &state)
     const BenchDrawingForm *form = mixedDrawingFile(state, path);
     if (!form)
         return;
-    long entities = 0;
-    for (auto _ : state) {
-        std::unique_ptr<KtDbDatabase> db = mixedDrawingLoad(*form, path);
-        if (!db) {
-            state.SkipWithError("the drawing did not load");
-            return;
-        }
-        state.PauseTiming();
-        entities = benchModelSpaceEntities(*db);
-        db.reset();
-        state.ResumeTiming();
-    }
+    const long entities = benchTimeLoads(
+            state, [&] { return mixedDrawingLoad(*form, path); }, "the drawing did not load");
+    if (state.error_occurred())
+        return;
     state.SetItemsProcessed(state.iterations() * entities);
     state.SetBytesProcessed(state.iterations() * benchFileSize(path));
 }

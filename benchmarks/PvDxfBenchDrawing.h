@@ -68,6 +68,25 @@ inline long benchModelSpaceEntities(KtDbDatabase &db)
     return count;
 }
 
+/// Times load() once per iteration of state, the drawing's destruction and the entity count
+/// left out; a load answering null ends the run with failure. The entities of the last load.
+template <class State, class Load> long benchTimeLoads(State &state, Load load, const char *failure)
+{
+    long entities = 0;
+    for (auto _ : state) {
+        auto db = load();
+        if (!db) {
+            state.SkipWithError(failure);
+            return 0;
+        }
+        state.PauseTiming();
+        entities = benchModelSpaceEntities(*db);
+        db.reset();
+        state.ResumeTiming();
+    }
+    return entities;
+}
+
 /// Opens stream over the bytes of a DXF file and pre-parses its header; false when the header
 /// does not pre-parse.
 inline bool dxfBenchOpenStream(KtDbDxfInputStreamImp &stream, const std::string &bytes)

@@ -417,18 +417,10 @@ void BM_MixedDrawingDxfIn(benchmark::State &state)
         state.SkipWithError("the mixed drawing was not made");
         return;
     }
-    long entities = 0;
-    for (auto _ : state) {
-        std::unique_ptr<KtDbDatabase> db = regenMixedLoad();
-        if (!db) {
-            state.SkipWithError("the mixed drawing did not load");
-            return;
-        }
-        state.PauseTiming();
-        entities = benchModelSpaceEntities(*db);
-        db.reset();
-        state.ResumeTiming();
-    }
+    const long entities = benchTimeLoads(
+            state, [] { return regenMixedLoad(); }, "the mixed drawing did not load");
+    if (state.error_occurred())
+        return;
     state.SetItemsProcessed(state.iterations() * entities);
 }
 
