@@ -3,12 +3,18 @@
 
 #include "ITavoGsDevice.h"
 #include "KtCmEntityColor.h"
+#include "KtDbObjectId.h"
+#include "KtGePoint3d.h"
+#include "KtGsView.h"
 #include "PvGraphicsExport.h"
 #include "PvGsEnvironment.h"
 #include "PvGsManagerImpl.h"
 #include "PvGsModifiedDrawableQueue.h"
 #include "PvWin32Types.h"
 #include "TavoSpaceIndexTree.h"
+
+#include <map>
+#include <memory>
 
 #ifndef PV_WIN32_TAGPOINT_DEFINED
 #define PV_WIN32_TAGPOINT_DEFINED
@@ -18,6 +24,9 @@ typedef POINT tagPOINT;
 class CGrPolygonRegion;
 class ITavoGrRenderer;
 class PvGrLineWeightConverter;
+class PvPlotConfigData;
+class KtGsView;
+struct _DOCINFOW;
 
 /// One output device (screen window or plot). It owns its line-weight converter and its
 /// properties; the renderer and the manager are not owned here.
@@ -67,6 +76,22 @@ public:
 
     void getSize(int &width, int &height) const override;
     virtual ITavoGrRenderer *getRenderer();
+
+    /// Replaces the renderer; the previous one is not deleted here.
+    virtual void setRenderer(ITavoGrRenderer *renderer) { m_pRenderer = renderer; }
+
+    /// Presents the whole surface (or the rectangle) through the renderer; false without one.
+    virtual bool invalidate();
+    virtual bool invalidate(const KtGsDCRect &rect);
+    /// Clears the whole surface (whole true) or rect clamped to the surface, which is written to
+    /// clamped. False, with nothing cleared, when the clamped area has no width or height (as for
+    /// a rectangle wholly off the surface) or rect is null while whole is false.
+    bool clearRenderArea(const KtGsDCRect *rect, KtGsDCRect &clamped, bool whole);
+    /// The pixel rectangle of a view with normalised corners on a width x height surface: a view
+    /// that fills the surface keeps its edges; any other stays 1.5 pixels off a neighbour's edge
+    /// and 2 pixels inside the surface's edge, leaving room for the borders.
+    static KtGsDCRectDouble viewDeviceRect(const KtGePoint2d &lowerLeft,
+                                           const KtGePoint2d &upperRight, int width, int height);
     virtual PvGsManagerImpl *getManager() const;
     /// The device reads the manager's display objects, so only a PvGsManagerImpl is kept; any
     /// other manager is kept as null.
@@ -84,6 +109,83 @@ public:
     PvGsModifiedDrawableQueue &queue() { return m_queue; }
 
     const PvGsModifiedDrawableQueue &queue() const { return m_queue; }
+
+    /// Copies count colours of the physical palette; it is only kept. Null or count <= 0 changes
+    /// nothing.
+    virtual void setPhysicalPalette(const KtGsColor *palette, int count);
+
+    const KtGsColor *physicalPalette() const { return m_pPhysicalPalette.get(); }
+
+    int physicalPaletteCount() const { return m_physicalPaletteCount; }
+
+    /// The job operations of a print device. Any other device only logs the call and answers
+    /// false or 0: a stray call must not end the program.
+    virtual bool setPrintContex(PvPlotConfigData *config, void *dc);
+    virtual int StartDoc(_DOCINFOW *info);
+    virtual int EndDoc();
+    virtual int StartPage();
+    virtual int EndPage();
+
+    /// The clip-region vertices kept for a view, or null. The count is the caller's.
+    virtual KtGePoint3d *getViewClipRgnVertices(KtGsView *view) const;
+    /// Keeps a copy of count points for the view (null points keep null), replacing any earlier
+    /// array of that view.
+    virtual void setViewClipRgnVertices(KtGsView *view, const KtGePoint3d *points, int count);
+    /// Frees every kept array; each view keeps an entry holding null.
+    virtual void clearAllViewClipRgn();
+
+    /// The window and state of the regeneration progress display.
+    virtual void setProgressRegenFlag(void *window, bool running);
+    virtual void getProgressRegenFlag(void *&window, bool &running) const;
+    /// Views already updated in the running update, and the progress of one view in percent.
+    virtual void setProgressPercentData(int index, double step);
+    virtual void getProgressPercentData(int &index, double &step) const;
+    /// The block and entity count the progress of model space (paper space) is measured by.
+    virtual void setModelSpaceIdAndEntNum(KtDbObjectId id, int count);
+    virtual void getModelSpaceIdAndEntNum(KtDbObjectId &id, int &count) const;
+    virtual void setPaperSpaceIdAndEntNum(KtDbObjectId id, int count);
+    virtual void getPaperSpaceIdAndEntNum(KtDbObjectId &id, int &count) const;
+
+    /// Shows model space id: a new spatial index is made for a non-null id on every call, and the
+    /// one it replaces is destroyed.
+    virtual void setModelSpaceId(KtDbObjectId id);
+    /// Shows paper space id: an existing paper-space index is handed to the new block (emptied
+    /// when the block differs), otherwise one is made. The same id changes nothing.
+    virtual void setPaperSpaceId(KtDbObjectId id);
+
+    virtual KtDbObjectId getModelSpaceId() const { return m_modelSpaceId; }
+
+    virtual KtDbObjectId getPaperSpaceId() const { return m_paperSpaceId; }
+
+    /// Whether update draws the highlight and grip pass; true from construction.
+    virtual void setInternalDevice(bool internal) { m_internalDevice = internal; }
+
+    bool isInternalDevice() const { return m_internalDevice; }
+
+    /// Operations a device without its own surface kind answers neutrally.
+    virtual void onRealizeForegroundPalette() {}
+
+    virtual void onRealizeBackgroundPalette() {}
+
+    virtual void onDisplayChange(int bitsPerPixel, int width, int height) {}
+
+    virtual void redrawShortTermGraphics() {}
+
+    virtual void setHighlightColor(KtGsColor color) {}
+
+    virtual KtGsColor getHighlightColor() const { return 0; }
+
+    virtual void setHighlightLinePattern(int pattern) {}
+
+    virtual int getHighlightLinePattern() const { return 1; }
+
+    virtual void setHighlightLineWeight(int weight) {}
+
+    virtual int getHighlightLineWeight() const { return 0; }
+
+    virtual double getLensLength() const { return 0.0; }
+
+    virtual bool setLensLength(double length) { return false; }
 
     /// The spatial indexes of model space and paper space, or null; owned by the device.
     TavoModelSpaceIndexTree *modelSpaceIndex() const { return m_pModelSpaceIndex; }
@@ -103,4 +205,17 @@ protected:
     TavoModelSpaceIndexTree *m_pModelSpaceIndex = nullptr;
     TavoPaperSpaceIndexTree *m_pPaperSpaceIndex = nullptr;
     PvGsModifiedDrawableQueue m_queue;
+    std::map<KtGsView *, std::unique_ptr<KtGePoint3d[]>> m_viewClipVertices;
+    std::unique_ptr<KtGsColor[]> m_pPhysicalPalette;
+    int m_physicalPaletteCount = 0;
+    void *m_progressWindow = nullptr;
+    bool m_progressRegen = false;
+    int m_progressIndex = 0;
+    double m_progressStep = 0.0;
+    KtDbObjectId m_modelSpaceId;
+    int m_modelSpaceEntityCount = 0;
+    KtDbObjectId m_paperSpaceId;
+    int m_paperSpaceEntityCount = 0;
+    KtDbObjectId m_paperSpaceCountId;
+    bool m_internalDevice = true;
 };

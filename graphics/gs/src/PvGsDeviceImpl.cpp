@@ -2,9 +2,14 @@
 
 #include "PvGsDeviceImpl.h"
 
+#include "ITavoGrRenderer.h"
 #include "PvGrLineWeightConverter.h"
 #include "PvGsProgressHelpher.h"
 
+#include <QtGlobal>
+
+#include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <utility>
 #include <vector>
@@ -40,6 +45,11 @@ PvGsDeviceImpl::PvGsDeviceImpl() = default;
 
 PvGsDeviceImpl::~PvGsDeviceImpl()
 {
+    if (m_pModelSpaceIndex || m_pPaperSpaceIndex) {
+        TavoSpaceIndexManager *indexes = TavoSpaceIndexManager::getInstance();
+        indexes->destroyModelspaceTree(m_pModelSpaceIndex);
+        indexes->destroyPaperspaceTree(m_pPaperSpaceIndex);
+    }
     delete m_pLineWeight;
     delete[] m_pPalette;
 }
@@ -226,4 +236,203 @@ void PvGsProgressHelpher::ProgressPercent(void *mainWindow, int percent)
 void PvGsProgressHelpher::setReporter(Reporter reporter)
 {
     progressReporter() = std::move(reporter);
+}
+
+void PvGsDeviceImpl::setPhysicalPalette(const KtGsColor *palette, int count)
+{
+    if (!palette || count <= 0)
+        return;
+    m_pPhysicalPalette.reset(new KtGsColor[static_cast<size_t>(count)]);
+    std::copy(palette, palette + count, m_pPhysicalPalette.get());
+    m_physicalPaletteCount = count;
+}
+
+namespace {
+
+void logNotPrintDevice(const char *operation)
+{
+    qWarning("%s was called on a device that does not print; the call is ignored.", operation);
+}
+
+} // namespace
+
+bool PvGsDeviceImpl::setPrintContex(PvPlotConfigData *, void *)
+{
+    logNotPrintDevice("setPrintContex");
+    return false;
+}
+
+int PvGsDeviceImpl::StartDoc(_DOCINFOW *)
+{
+    logNotPrintDevice("StartDoc");
+    return 0;
+}
+
+int PvGsDeviceImpl::EndDoc()
+{
+    logNotPrintDevice("EndDoc");
+    return 0;
+}
+
+int PvGsDeviceImpl::StartPage()
+{
+    logNotPrintDevice("StartPage");
+    return 0;
+}
+
+int PvGsDeviceImpl::EndPage()
+{
+    logNotPrintDevice("EndPage");
+    return 0;
+}
+
+KtGePoint3d *PvGsDeviceImpl::getViewClipRgnVertices(KtGsView *view) const
+{
+    auto it = m_viewClipVertices.find(view);
+    return it == m_viewClipVertices.end() ? nullptr : it->second.get();
+}
+
+void PvGsDeviceImpl::setViewClipRgnVertices(KtGsView *view, const KtGePoint3d *points, int count)
+{
+    std::unique_ptr<KtGePoint3d[]> copy;
+    if (points && count > 0) {
+        copy.reset(new KtGePoint3d[static_cast<size_t>(count)]);
+        std::copy(points, points + count, copy.get());
+    }
+    m_viewClipVertices[view] = std::move(copy);
+}
+
+void PvGsDeviceImpl::clearAllViewClipRgn()
+{
+    for (auto &entry : m_viewClipVertices)
+        entry.second.reset();
+}
+
+void PvGsDeviceImpl::setProgressRegenFlag(void *window, bool running)
+{
+    m_progressWindow = window;
+    m_progressRegen = running;
+}
+
+void PvGsDeviceImpl::getProgressRegenFlag(void *&window, bool &running) const
+{
+    window = m_progressWindow;
+    running = m_progressRegen;
+}
+
+void PvGsDeviceImpl::setProgressPercentData(int index, double step)
+{
+    m_progressIndex = index;
+    m_progressStep = step;
+}
+
+void PvGsDeviceImpl::getProgressPercentData(int &index, double &step) const
+{
+    index = m_progressIndex;
+    step = m_progressStep;
+}
+
+void PvGsDeviceImpl::setModelSpaceIdAndEntNum(KtDbObjectId id, int count)
+{
+    m_modelSpaceId = id;
+    m_modelSpaceEntityCount = count;
+}
+
+void PvGsDeviceImpl::getModelSpaceIdAndEntNum(KtDbObjectId &id, int &count) const
+{
+    id = m_modelSpaceId;
+    count = m_modelSpaceEntityCount;
+}
+
+void PvGsDeviceImpl::setPaperSpaceIdAndEntNum(KtDbObjectId id, int count)
+{
+    m_paperSpaceCountId = id;
+    m_paperSpaceEntityCount = count;
+}
+
+void PvGsDeviceImpl::getPaperSpaceIdAndEntNum(KtDbObjectId &id, int &count) const
+{
+    id = m_paperSpaceCountId;
+    count = m_paperSpaceEntityCount;
+}
+
+void PvGsDeviceImpl::setModelSpaceId(KtDbObjectId id)
+{
+    m_modelSpaceId = id;
+    if (id.isNull())
+        return;
+    TavoSpaceIndexManager *indexes = TavoSpaceIndexManager::getInstance();
+    indexes->destroyModelspaceTree(m_pModelSpaceIndex);
+    m_pModelSpaceIndex = indexes->createTreeForModelspace(id);
+}
+
+void PvGsDeviceImpl::setPaperSpaceId(KtDbObjectId id)
+{
+    if (id == m_paperSpaceId)
+        return;
+    m_paperSpaceId = id;
+    if (id.isNull())
+        return;
+    if (m_pPaperSpaceIndex)
+        m_pPaperSpaceIndex->setOwnerSpaceId(id);
+    else
+        m_pPaperSpaceIndex = TavoSpaceIndexManager::getInstance()->createTreeForPaperspace(id);
+}
+
+bool PvGsDeviceImpl::invalidate()
+{
+    return m_pRenderer && m_pRenderer->invalidate();
+}
+
+bool PvGsDeviceImpl::invalidate(const KtGsDCRect &rect)
+{
+    return m_pRenderer && m_pRenderer->invalidate(rect);
+}
+
+bool PvGsDeviceImpl::clearRenderArea(const KtGsDCRect *rect, KtGsDCRect &clamped, bool whole)
+{
+    if (whole) {
+        if (m_pRenderer)
+            (void)m_pRenderer->clear();
+        return true;
+    }
+    if (!rect)
+        return false;
+    clamped.m_min.x = std::clamp(rect->m_min.x, 0, m_width);
+    clamped.m_max.x = std::clamp(rect->m_max.x, 0, m_width);
+    clamped.m_min.y = std::clamp(rect->m_min.y, 0, m_height);
+    clamped.m_max.y = std::clamp(rect->m_max.y, 0, m_height);
+    if (clamped.m_min.x >= clamped.m_max.x || clamped.m_min.y >= clamped.m_max.y)
+        return false;
+    if (m_pRenderer)
+        (void)m_pRenderer->clear(clamped.m_min.x, clamped.m_min.y,
+                                 clamped.m_max.x - clamped.m_min.x,
+                                 clamped.m_max.y - clamped.m_min.y);
+    return true;
+}
+
+KtGsDCRectDouble PvGsDeviceImpl::viewDeviceRect(const KtGePoint2d &lowerLeft,
+                                                const KtGePoint2d &upperRight, int width,
+                                                int height)
+{
+    constexpr double eps = 1.1920928955078125e-07;
+    const double w = width;
+    const double h = height;
+    const bool atLeft = lowerLeft.x < eps;
+    const bool atRight = std::fabs(upperRight.x - 1.0) < eps;
+    const bool atBottom = lowerLeft.y < eps;
+    const bool atTop = std::fabs(upperRight.y - 1.0) < eps;
+    KtGsDCRectDouble out;
+    if (atLeft && atRight && atBottom && atTop) {
+        out.m_min.x = lowerLeft.x * w;
+        out.m_min.y = (1.0 - upperRight.y) * h;
+        out.m_max.x = upperRight.x * w;
+        out.m_max.y = (1.0 - lowerLeft.y) * h;
+        return out;
+    }
+    out.m_min.x = atLeft ? 2.0 : lowerLeft.x * w + 1.5;
+    out.m_max.x = atRight ? upperRight.x * w - 2.0 : upperRight.x * w - 1.5;
+    out.m_max.y = atBottom ? (1.0 - lowerLeft.y) * h - 2.0 : (1.0 - lowerLeft.y) * h - 1.5;
+    out.m_min.y = atTop ? (1.0 - upperRight.y) * h + 2.0 : (1.0 - upperRight.y) * h + 1.5;
+    return out;
 }

@@ -1,0 +1,248 @@
+#include "PvGsDeviceImpl.h"
+
+#include "KtGsView.h"
+#include "PvGrBaseRenderer.h"
+#include "PvGsNodeTestDrawable.h"
+#include "PvGsTestFakes.h"
+
+#include <QtGlobal>
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+/// Collects the warnings logged while it lives.
+class WarningRecorder
+{
+public:
+    WarningRecorder() : m_previous(qInstallMessageHandler(&WarningRecorder::record))
+    {
+        messages().clear();
+    }
+
+    ~WarningRecorder() { qInstallMessageHandler(m_previous); }
+
+    static std::vector<std::string> &messages()
+    {
+        static std::vector<std::string> list;
+        return list;
+    }
+
+private:
+    static void record(QtMsgType type, const QMessageLogContext &, const QString &text)
+    {
+        if (type == QtWarningMsg)
+            messages().push_back(text.toStdString());
+    }
+
+    QtMessageHandler m_previous;
+};
+
+/// Records the areas it is asked to clear.
+class ClearRecorder : public PvGrBaseRenderer
+{
+public:
+    bool clear() override
+    {
+        ++wholeClears;
+        return true;
+    }
+
+    bool clear(int x, int y, int width, int height) override
+    {
+        areas.push_back({x, y, width, height});
+        return true;
+    }
+
+    int wholeClears = 0;
+    std::vector<std::vector<int>> areas;
+};
+
+KtGsDCRect rect(int left, int top, int right, int bottom)
+{
+    KtGsDCRect r;
+    r.m_min = {left, top};
+    r.m_max = {right, bottom};
+    return r;
+}
+
+} // namespace
+
+TEST(PvGsDeviceImpl, PrintOperationsOfADeviceThatDoesNotPrintAnswerNoAndLog)
+{
+    PvGsDeviceImpl device;
+    WarningRecorder warnings;
+    // Before the mend each of these threw and nothing caught it.
+    EXPECT_FALSE(device.setPrintContex(nullptr, nullptr));
+    EXPECT_EQ(device.StartDoc(nullptr), 0);
+    EXPECT_EQ(device.StartPage(), 0);
+    EXPECT_EQ(device.EndPage(), 0);
+    EXPECT_EQ(device.EndDoc(), 0);
+    const std::vector<std::string> &logged = WarningRecorder::messages();
+    ASSERT_EQ(logged.size(), 5u);
+    const char *names[] = {"setPrintContex", "StartDoc", "StartPage", "EndPage", "EndDoc"};
+    for (size_t i = 0; i < logged.size(); ++i)
+        EXPECT_NE(logged[i].find(names[i]), std::string::npos) << logged[i];
+}
+
+TEST(PvGsDeviceImpl, ClipVerticesAreCopiedPerViewAndClearedToNull)
+{
+    PvGsDeviceImpl device;
+    KtGsView first;
+    KtGsView second;
+    const KtGePoint3d square[] = {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}};
+    EXPECT_EQ(device.getViewClipRgnVertices(&first), nullptr);
+
+    device.setViewClipRgnVertices(&first, square, 3);
+    device.setViewClipRgnVertices(&second, nullptr, 0);
+    KtGePoint3d *kept = device.getViewClipRgnVertices(&first);
+    ASSERT_NE(kept, nullptr);
+    EXPECT_NE(kept, square);
+    EXPECT_EQ(kept[2], square[2]);
+    EXPECT_EQ(device.getViewClipRgnVertices(&second), nullptr);
+
+    // A second array replaces the first; null replaces it by nothing.
+    const KtGePoint3d other[] = {{5, 5, 0}};
+    device.setViewClipRgnVertices(&first, other, 1);
+    EXPECT_EQ(device.getViewClipRgnVertices(&first)[0], other[0]);
+    device.setViewClipRgnVertices(&first, nullptr, 0);
+    EXPECT_EQ(device.getViewClipRgnVertices(&first), nullptr);
+
+    device.setViewClipRgnVertices(&first, square, 3);
+    device.setViewClipRgnVertices(&second, other, 1);
+    device.clearAllViewClipRgn();
+    EXPECT_EQ(device.getViewClipRgnVertices(&first), nullptr);
+    EXPECT_EQ(device.getViewClipRgnVertices(&second), nullptr);
+}
+
+TEST(PvGsDeviceImpl, PaperSpaceCountKeepsItsOwnBlock)
+{
+    PvGsDeviceImpl device;
+    device.setModelSpaceIdAndEntNum(pvGsTestId(1), 12);
+    device.setPaperSpaceIdAndEntNum(pvGsTestId(2), 3);
+    KtDbObjectId id;
+    int count = 0;
+    device.getModelSpaceIdAndEntNum(id, count);
+    EXPECT_EQ(id, pvGsTestId(1));
+    EXPECT_EQ(count, 12);
+    EXPECT_EQ(device.getModelSpaceId(), pvGsTestId(1));
+    device.getPaperSpaceIdAndEntNum(id, count);
+    EXPECT_EQ(id, pvGsTestId(2));
+    EXPECT_EQ(count, 3);
+    // The counted block is not the paper space the device shows.
+    EXPECT_EQ(device.getPaperSpaceId(), KtDbObjectId());
+}
+
+TEST(PvGsDeviceImpl, PhysicalPaletteIsCopied)
+{
+    PvGsDeviceImpl device;
+    KtGsColor colours[] = {0x0000FFu, 0x00FF00u};
+    device.setPhysicalPalette(nullptr, 2);
+    device.setPhysicalPalette(colours, 0);
+    EXPECT_EQ(device.physicalPalette(), nullptr);
+    device.setPhysicalPalette(colours, 2);
+    colours[1] = 0;
+    ASSERT_EQ(device.physicalPaletteCount(), 2);
+    EXPECT_EQ(device.physicalPalette()[1], 0x00FF00u);
+}
+
+TEST(PvGsDeviceImpl, SpaceIdsMakeAndHandOverTheSpatialIndexes)
+{
+    TavoSpaceIndexManager *indexes = TavoSpaceIndexManager::getInstance();
+    const int before = indexes->treeCount;
+    {
+        PvGsDeviceImpl device;
+        device.setModelSpaceId(KtDbObjectId());
+        device.setPaperSpaceId(KtDbObjectId());
+        EXPECT_EQ(device.modelSpaceIndex(), nullptr);
+        EXPECT_EQ(device.paperSpaceIndex(), nullptr);
+
+        device.setModelSpaceId(pvGsTestId(1));
+        device.setModelSpaceId(pvGsTestId(1)); // a fresh tree, the old one destroyed
+        ASSERT_NE(device.modelSpaceIndex(), nullptr);
+        EXPECT_EQ(device.modelSpaceIndex()->ownerSpaceId, pvGsTestId(1));
+        EXPECT_EQ(device.getModelSpaceId(), pvGsTestId(1));
+
+        device.setPaperSpaceId(pvGsTestId(2));
+        TavoPaperSpaceIndexTree *paper = device.paperSpaceIndex();
+        ASSERT_NE(paper, nullptr);
+        device.setPaperSpaceId(pvGsTestId(3)); // another layout reuses the tree
+        EXPECT_EQ(device.paperSpaceIndex(), paper);
+        EXPECT_EQ(paper->ownerSpaceId, pvGsTestId(3));
+        EXPECT_EQ(device.getPaperSpaceId(), pvGsTestId(3));
+        EXPECT_EQ(indexes->treeCount, before + 2);
+    }
+    EXPECT_EQ(indexes->treeCount, before);
+}
+
+TEST(PvGsDeviceImpl, ClearingClampsTheDamagedAreaToTheSurface)
+{
+    struct Case
+    {
+        const char *name;
+        KtGsDCRect damaged;
+        bool cleared;
+        std::vector<int> area; // x, y, width, height
+    };
+
+    const Case cases[] = {
+            {"inside", rect(10, 20, 30, 40), true, {10, 20, 20, 20}},
+            {"taller than the surface", rect(10, -5, 30, 700), true, {10, 0, 20, 600}},
+            {"beyond the right edge", rect(700, 0, 900, 10), true, {700, 0, 100, 10}},
+            // Clamping leaves no area: nothing to clear or draw.
+            {"wholly left of the surface", rect(-50, 0, -10, 10), false, {}},
+            {"wholly below the surface", rect(0, 650, 10, 700), false, {}},
+            {"reversed", rect(30, 0, 10, 10), false, {}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        PvFakeGsDevice device; // 800 x 600
+        ClearRecorder renderer;
+        device.setRenderer(&renderer);
+        KtGsDCRect out;
+        EXPECT_EQ(device.clearRenderArea(&c.damaged, out, false), c.cleared);
+        if (c.cleared) {
+            ASSERT_EQ(renderer.areas.size(), 1u);
+            EXPECT_EQ(renderer.areas[0], c.area);
+        } else {
+            EXPECT_TRUE(renderer.areas.empty());
+        }
+        device.setRenderer(nullptr);
+    }
+
+    PvFakeGsDevice device;
+    ClearRecorder renderer;
+    device.setRenderer(&renderer);
+    KtGsDCRect out;
+    EXPECT_TRUE(device.clearRenderArea(nullptr, out, true));
+    EXPECT_EQ(renderer.wholeClears, 1);
+    EXPECT_FALSE(device.clearRenderArea(nullptr, out, false));
+    device.setRenderer(nullptr);
+}
+
+TEST(PvGsDeviceImpl, ViewRectanglesLeaveRoomForBordersExceptAFullView)
+{
+    struct Case
+    {
+        KtGePoint2d lowerLeft, upperRight;
+        double left, top, right, bottom;
+    };
+
+    const Case cases[] = {
+            {{0, 0}, {1, 1}, 0, 0, 900, 600},
+            {{0, 0.5}, {0.5, 1}, 2, 2, 448.5, 298.5},
+            {{0.5, 0}, {1, 0.5}, 451.5, 301.5, 898, 598},
+            {{0, 0}, {1, 0.5}, 2, 301.5, 898, 598},
+    };
+    for (const Case &c : cases) {
+        const KtGsDCRectDouble r =
+                PvGsDeviceImpl::viewDeviceRect(c.lowerLeft, c.upperRight, 900, 600);
+        EXPECT_DOUBLE_EQ(r.m_min.x, c.left);
+        EXPECT_DOUBLE_EQ(r.m_min.y, c.top);
+        EXPECT_DOUBLE_EQ(r.m_max.x, c.right);
+        EXPECT_DOUBLE_EQ(r.m_max.y, c.bottom);
+    }
+}
