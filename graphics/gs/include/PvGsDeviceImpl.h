@@ -97,13 +97,23 @@ public:
     /// other manager is kept as null.
     virtual void setManager(KtGsManager *manager);
 
-    /// Fills the region with polygons one after another in points, counts[i] points each;
-    /// returns the region (null when it is null).
-    virtual CGrPolygonRegion *createRegion(CGrPolygonRegion *region, tagPOINT *points,
-                                           unsigned int *counts, unsigned int polygonCount,
-                                           int fillMode);
-    virtual CGrPolygonRegion *createRegionFromRect(CGrPolygonRegion *region, int left, int top,
-                                                   int right, int bottom, int fillMode);
+    /// Fill the region as a polygon region: with polygons one after another in points,
+    /// counts[i] points each, with one polygon, or with a rectangle. False for a null region or
+    /// null points, else the region's own answer.
+    virtual bool createRegion(CGrPolygonRegion *region, const tagPOINT *points,
+                              const unsigned int *counts, unsigned int polygonCount, int fillMode);
+    virtual bool createRegion(CGrPolygonRegion *region, const tagPOINT *points, unsigned int count,
+                              int fillMode);
+    virtual bool createRegionFromRect(CGrPolygonRegion *region, int left, int top, int right,
+                                      int bottom, int fillMode);
+    /// New polygon regions filled as above, owned by the caller (deleteClipRegion); null when
+    /// filling fails.
+    CGrPolygonRegion *createRegion(const tagPOINT *points, const unsigned int *counts,
+                                   unsigned int polygonCount, int fillMode);
+    CGrPolygonRegion *createRegion(const tagPOINT *points, unsigned int count, int fillMode);
+    CGrPolygonRegion *createRegionFromRect(int left, int top, int right, int bottom, int fillMode);
+    /// Deletes a region made by the device; null is ignored.
+    virtual void deleteClipRegion(CGrPolygonRegion *region);
 
     /// The changes the GS model queued for the views; the device empties it after each update.
     PvGsModifiedDrawableQueue &queue() { return m_queue; }

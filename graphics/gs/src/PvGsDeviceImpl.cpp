@@ -198,23 +198,66 @@ void PvGsDeviceImpl::setManager(KtGsManager *manager)
     m_pManager = dynamic_cast<PvGsManagerImpl *>(manager);
 }
 
-CGrPolygonRegion *PvGsDeviceImpl::createRegion(CGrPolygonRegion *region, tagPOINT *points,
-                                               unsigned int *counts, unsigned int polygonCount,
-                                               int fillMode)
+bool PvGsDeviceImpl::createRegion(CGrPolygonRegion *region, const tagPOINT *points,
+                                  const unsigned int *counts, unsigned int polygonCount,
+                                  int fillMode)
 {
-    if (!region)
-        return nullptr;
-    region->create(points, counts, polygonCount, region->getCreateType(), fillMode);
-    return region;
+    if (!region || !points || !counts)
+        return false;
+    return region->create(points, counts, polygonCount, kPolygonRegion, fillMode);
 }
 
-CGrPolygonRegion *PvGsDeviceImpl::createRegionFromRect(CGrPolygonRegion *region, int left, int top,
-                                                       int right, int bottom, int fillMode)
+bool PvGsDeviceImpl::createRegion(CGrPolygonRegion *region, const tagPOINT *points,
+                                  unsigned int count, int fillMode)
 {
-    if (!region)
-        return nullptr;
-    region->createFromRect(left, top, right, bottom, region->getCreateType(), fillMode);
-    return region;
+    if (!region || !points)
+        return false;
+    return region->create(points, count, kPolygonRegion, fillMode);
+}
+
+bool PvGsDeviceImpl::createRegionFromRect(CGrPolygonRegion *region, int left, int top, int right,
+                                          int bottom, int fillMode)
+{
+    return region && region->createFromRect(left, top, right, bottom, kPolygonRegion, fillMode);
+}
+
+namespace {
+
+// Keeps a new region only when the fill succeeded.
+CGrPolygonRegion *keptIfFilled(std::unique_ptr<CGrPolygonRegion> region, bool filled)
+{
+    return filled ? region.release() : nullptr;
+}
+
+} // namespace
+
+CGrPolygonRegion *PvGsDeviceImpl::createRegion(const tagPOINT *points, const unsigned int *counts,
+                                               unsigned int polygonCount, int fillMode)
+{
+    auto region = std::make_unique<CGrPolygonRegion>(kPolygonRegion);
+    const bool filled = createRegion(region.get(), points, counts, polygonCount, fillMode);
+    return keptIfFilled(std::move(region), filled);
+}
+
+CGrPolygonRegion *PvGsDeviceImpl::createRegion(const tagPOINT *points, unsigned int count,
+                                               int fillMode)
+{
+    auto region = std::make_unique<CGrPolygonRegion>(kPolygonRegion);
+    const bool filled = createRegion(region.get(), points, count, fillMode);
+    return keptIfFilled(std::move(region), filled);
+}
+
+CGrPolygonRegion *PvGsDeviceImpl::createRegionFromRect(int left, int top, int right, int bottom,
+                                                       int fillMode)
+{
+    auto region = std::make_unique<CGrPolygonRegion>(kPolygonRegion);
+    const bool filled = createRegionFromRect(region.get(), left, top, right, bottom, fillMode);
+    return keptIfFilled(std::move(region), filled);
+}
+
+void PvGsDeviceImpl::deleteClipRegion(CGrPolygonRegion *region)
+{
+    delete region;
 }
 
 namespace {

@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "CGrPolygonRegion.h"
+
 namespace {
 
 /// Collects the warnings logged while it lives.
@@ -245,4 +247,30 @@ TEST(PvGsDeviceImpl, ViewRectanglesLeaveRoomForBordersExceptAFullView)
         EXPECT_DOUBLE_EQ(r.m_max.x, c.right);
         EXPECT_DOUBLE_EQ(r.m_max.y, c.bottom);
     }
+}
+
+TEST(PvGsDeviceImpl, RegionsAreFilledAsPolygonRegions)
+{
+    PvGsDeviceImpl device;
+    const tagPOINT triangle[] = {{0, 0}, {10, 0}, {0, 10}};
+    const unsigned int counts[] = {3};
+    EXPECT_FALSE(device.createRegionFromRect(nullptr, 0, 0, 5, 5, 1));
+    EXPECT_FALSE(device.createRegion(nullptr, triangle, 3u, 1));
+    EXPECT_EQ(device.createRegion(nullptr, counts, 1u, 1), nullptr);
+
+    // A region made native still gets the polygon, which a native fill would leave empty.
+    CGrPolygonRegion native(kNativeRegion);
+    EXPECT_TRUE(device.createRegion(&native, triangle, counts, 1u, 1));
+    EXPECT_EQ(native.getCreateType(), kPolygonRegion);
+    EXPECT_FALSE(native.isNull());
+
+    CGrPolygonRegion *made = device.createRegionFromRect(0, 0, 5, 5, 1);
+    ASSERT_NE(made, nullptr);
+    EXPECT_FALSE(made->isNull());
+    device.deleteClipRegion(made); // the sanitizer reports a leak when this does not delete
+    device.deleteClipRegion(nullptr);
+    CGrPolygonRegion *single = device.createRegion(triangle, 3u, 1);
+    ASSERT_NE(single, nullptr);
+    EXPECT_FALSE(single->isNull());
+    device.deleteClipRegion(single);
 }
