@@ -15,6 +15,7 @@
 
 #include <map>
 #include <memory>
+#include <vector>
 
 #ifndef PV_WIN32_TAGPOINT_DEFINED
 #define PV_WIN32_TAGPOINT_DEFINED
@@ -120,6 +121,34 @@ public:
 
     const PvGsModifiedDrawableQueue &queue() const { return m_queue; }
 
+    /// Appends the view to the views drawn in order; the view showing the whole paper (window
+    /// id 1) becomes the overall view. A view already there only leaves the supplement list.
+    /// False for null.
+    virtual bool add(KtGsView *view);
+    /// Takes the view off; one that still belongs to an application viewport is kept in the
+    /// supplement list, where getGsViewByVpNumb still finds it. False for null or a view not on
+    /// the device.
+    virtual bool erase(KtGsView *view);
+    /// Empties the views and the overall view; the supplement list stays.
+    virtual void eraseAll();
+    /// Keeps (erased) or drops the view in the supplement list; true. A view without an
+    /// application viewport is never kept.
+    virtual bool syncSupplementState(KtGsView *view, bool erased);
+
+    virtual int numViews() const { return static_cast<int>(m_views.size()); }
+
+    /// The i-th view, or null outside 0 .. numViews() - 1.
+    virtual KtGsView *viewAt(int index) const;
+    /// The index of the view among the views, or -1.
+    virtual int getViewNumbOf(const KtGsView *view) const;
+    /// The first view, on the device and then among the supplement, with viewport number n;
+    /// null for n <= 0 or when none has it.
+    virtual KtGsView *getGsViewByVpNumb(int number) const;
+
+    virtual KtGsView *overallView() const { return m_pOverallView; }
+
+    const std::vector<KtGsView *> &supplementViews() const { return m_supplementViews; }
+
     /// Copies count colours of the physical palette; it is only kept. Null or count <= 0 changes
     /// nothing.
     virtual void setPhysicalPalette(const KtGsColor *palette, int count);
@@ -215,7 +244,10 @@ protected:
     TavoModelSpaceIndexTree *m_pModelSpaceIndex = nullptr;
     TavoPaperSpaceIndexTree *m_pPaperSpaceIndex = nullptr;
     PvGsModifiedDrawableQueue m_queue;
+    KtGsView *m_pOverallView = nullptr;
     std::map<KtGsView *, std::unique_ptr<KtGePoint3d[]>> m_viewClipVertices;
+    std::vector<KtGsView *> m_views;
+    std::vector<KtGsView *> m_supplementViews;
     std::unique_ptr<KtGsColor[]> m_pPhysicalPalette;
     int m_physicalPaletteCount = 0;
     void *m_progressWindow = nullptr;

@@ -5,6 +5,7 @@
 #include "ITavoGrRenderer.h"
 #include "PvGrLineWeightConverter.h"
 #include "PvGsProgressHelpher.h"
+#include "PvGsViewImpl.h"
 
 #include <QtGlobal>
 
@@ -478,4 +479,92 @@ KtGsDCRectDouble PvGsDeviceImpl::viewDeviceRect(const KtGePoint2d &lowerLeft,
     out.m_max.y = atBottom ? (1.0 - lowerLeft.y) * h - 2.0 : (1.0 - lowerLeft.y) * h - 1.5;
     out.m_min.y = atTop ? (1.0 - upperRight.y) * h + 2.0 : (1.0 - upperRight.y) * h + 1.5;
     return out;
+}
+
+namespace {
+
+// The window id of the view that shows the whole paper.
+constexpr std::int64_t kOverallWindowId = 1;
+
+bool isOverallView(const KtGsView *view)
+{
+    const auto *impl = dynamic_cast<const PvGsViewImpl *>(view);
+    if (!impl)
+        return false;
+    KtGsClientViewInfo info;
+    impl->clientViewInfo(info);
+    return info.tavoWindowId == kOverallWindowId;
+}
+
+} // namespace
+
+bool PvGsDeviceImpl::add(KtGsView *view)
+{
+    if (!view)
+        return false;
+    if (std::find(m_views.begin(), m_views.end(), view) != m_views.end())
+        return syncSupplementState(view, false);
+    m_views.push_back(view);
+    if (isOverallView(view))
+        m_pOverallView = view;
+    return syncSupplementState(view, false);
+}
+
+bool PvGsDeviceImpl::erase(KtGsView *view)
+{
+    auto it = std::find(m_views.begin(), m_views.end(), view);
+    if (!view || it == m_views.end())
+        return false;
+    m_views.erase(it);
+    if (isOverallView(view) || view == m_pOverallView)
+        m_pOverallView = nullptr;
+    return syncSupplementState(view, true);
+}
+
+void PvGsDeviceImpl::eraseAll()
+{
+    m_views.clear();
+    m_pOverallView = nullptr;
+}
+
+bool PvGsDeviceImpl::syncSupplementState(KtGsView *view, bool erased)
+{
+    auto *impl = dynamic_cast<PvGsViewImpl *>(view);
+    if (!impl || !impl->getTavoViewport())
+        return true;
+    auto it = std::find(m_supplementViews.begin(), m_supplementViews.end(), view);
+    if (erased && it == m_supplementViews.end())
+        m_supplementViews.push_back(view);
+    else if (!erased && it != m_supplementViews.end())
+        m_supplementViews.erase(it);
+    return true;
+}
+
+KtGsView *PvGsDeviceImpl::viewAt(int index) const
+{
+    if (index < 0 || index >= numViews())
+        return nullptr;
+    return m_views[static_cast<size_t>(index)];
+}
+
+int PvGsDeviceImpl::getViewNumbOf(const KtGsView *view) const
+{
+    if (!view)
+        return -1;
+    auto it = std::find(m_views.begin(), m_views.end(), view);
+    return it == m_views.end() ? -1 : static_cast<int>(it - m_views.begin());
+}
+
+KtGsView *PvGsDeviceImpl::getGsViewByVpNumb(int number) const
+{
+    if (number <= 0)
+        return nullptr;
+    for (const std::vector<KtGsView *> *list : {&m_views, &m_supplementViews}) {
+        for (KtGsView *view : *list) {
+            const auto *impl = dynamic_cast<const PvGsViewImpl *>(view);
+            if (impl && impl->viewNumb() == number)
+                return view;
+        }
+    }
+    return nullptr;
 }

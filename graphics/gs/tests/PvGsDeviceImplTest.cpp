@@ -1,5 +1,6 @@
 #include "PvGsDeviceImpl.h"
 
+#include "ITavoViewport.h"
 #include "KtGsView.h"
 #include "PvGrBaseRenderer.h"
 #include "PvGsNodeTestDrawable.h"
@@ -61,6 +62,18 @@ public:
 
     int wholeClears = 0;
     std::vector<std::vector<int>> areas;
+};
+
+/// A view with the client window id, viewport number and application viewport given.
+class ListedView : public PvFakeGsView
+{
+public:
+    ListedView(std::int64_t windowId, int number, ITavoViewport *viewport)
+    {
+        m_clientViewInfo.tavoWindowId = windowId;
+        setViewNumb(number);
+        setTavoViewport(viewport);
+    }
 };
 
 KtGsDCRect rect(int left, int top, int right, int bottom)
@@ -273,4 +286,45 @@ TEST(PvGsDeviceImpl, RegionsAreFilledAsPolygonRegions)
     ASSERT_NE(single, nullptr);
     EXPECT_FALSE(single->isNull());
     device.deleteClipRegion(single);
+}
+
+TEST(PvGsDeviceImpl, ViewListKeepsOrderTheOverallViewAndErasedViewportViews)
+{
+    PvGsDeviceImpl device;
+    ITavoViewport application;
+    ListedView paper(1, 1, nullptr);
+    ListedView tiled(5, 2, &application);
+    ListedView plain(6, 3, nullptr);
+    EXPECT_FALSE(device.add(nullptr));
+    EXPECT_FALSE(device.erase(&paper));
+
+    ASSERT_TRUE(device.add(&paper));
+    ASSERT_TRUE(device.add(&tiled));
+    ASSERT_TRUE(device.add(&tiled)); // kept once
+    ASSERT_TRUE(device.add(&plain));
+    EXPECT_EQ(device.numViews(), 3);
+    EXPECT_EQ(device.overallView(), &paper);
+    EXPECT_EQ(device.viewAt(1), &tiled);
+    EXPECT_EQ(device.viewAt(3), nullptr);
+    EXPECT_EQ(device.viewAt(-1), nullptr);
+    EXPECT_EQ(device.getViewNumbOf(&plain), 2);
+    EXPECT_EQ(device.getViewNumbOf(nullptr), -1);
+    EXPECT_EQ(device.getGsViewByVpNumb(2), &tiled);
+    EXPECT_EQ(device.getGsViewByVpNumb(0), nullptr);
+
+    // A view erased while its application viewport lives is still found by number.
+    ASSERT_TRUE(device.erase(&tiled));
+    ASSERT_TRUE(device.erase(&plain));
+    EXPECT_EQ(device.getViewNumbOf(&tiled), -1);
+    EXPECT_EQ(device.getGsViewByVpNumb(2), &tiled);
+    EXPECT_EQ(device.getGsViewByVpNumb(3), nullptr);
+    ASSERT_TRUE(device.add(&tiled)); // back on the device, out of the supplement
+    EXPECT_TRUE(device.supplementViews().empty());
+
+    ASSERT_TRUE(device.erase(&paper));
+    EXPECT_EQ(device.overallView(), nullptr);
+    device.add(&paper);
+    device.eraseAll();
+    EXPECT_EQ(device.numViews(), 0);
+    EXPECT_EQ(device.overallView(), nullptr);
 }
