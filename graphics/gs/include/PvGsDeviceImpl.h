@@ -26,6 +26,7 @@ class CGrPolygonRegion;
 class ITavoGrRenderer;
 class PvGrLineWeightConverter;
 class PvPlotConfigData;
+class TavoSnapshot;
 class KtGsView;
 struct _DOCINFOW;
 
@@ -149,6 +150,17 @@ public:
 
     const std::vector<KtGsView *> &supplementViews() const { return m_supplementViews; }
 
+    /// Paints the surface into target through the renderer at width x height (the device size
+    /// when either is below 1); false for a null target or without a renderer that can.
+    virtual bool snapshot(TavoSnapshot *target, int width, int height);
+
+    /// The view of the maximised floating viewport, or null while none is maximised.
+    KtGsView *maximizedView() const;
+
+    bool hasMaximizedView() const { return maximizedView() != nullptr; }
+
+    KtDbObjectId maximizedViewportId() const { return m_maximizedViewportId; }
+
     /// Copies count colours of the physical palette; it is only kept. Null or count <= 0 changes
     /// nothing.
     virtual void setPhysicalPalette(const KtGsColor *palette, int count);
@@ -260,4 +272,5 @@ protected:
     int m_paperSpaceEntityCount = 0;
     KtDbObjectId m_paperSpaceCountId;
     bool m_internalDevice = true;
+    KtDbObjectId m_maximizedViewportId;
 };

@@ -4,6 +4,7 @@
 
 #include "ITavoGrRenderer.h"
 #include "PvGrLineWeightConverter.h"
+#include "PvGrRenderer.h"
 #include "PvGsProgressHelpher.h"
 #include "PvGsViewImpl.h"
 
@@ -565,6 +566,32 @@ KtGsView *PvGsDeviceImpl::getGsViewByVpNumb(int number) const
             if (impl && impl->viewNumb() == number)
                 return view;
         }
+    }
+    return nullptr;
+}
+
+bool PvGsDeviceImpl::snapshot(TavoSnapshot *target, int width, int height)
+{
+    if (!target)
+        return false;
+    auto *renderer = dynamic_cast<PvGrRenderer *>(m_pRenderer);
+    if (!renderer)
+        return false;
+    if (width < 1 || height < 1) {
+        width = m_width;
+        height = m_height;
+    }
+    return renderer->snapshot(target, width, height);
+}
+
+KtGsView *PvGsDeviceImpl::maximizedView() const
+{
+    if (m_maximizedViewportId.isNull())
+        return nullptr;
+    for (KtGsView *view : m_views) {
+        const auto *impl = dynamic_cast<const PvGsViewImpl *>(view);
+        if (impl && impl->getDbViewportObjectId() == m_maximizedViewportId)
+            return view;
     }
     return nullptr;
 }

@@ -60,7 +60,14 @@ public:
         return true;
     }
 
+    bool snapshot(TavoSnapshot *, int width, int height) override
+    {
+        snapshotSize = {width, height};
+        return true;
+    }
+
     int wholeClears = 0;
+    std::vector<int> snapshotSize;
     std::vector<std::vector<int>> areas;
 };
 
@@ -327,4 +334,20 @@ TEST(PvGsDeviceImpl, ViewListKeepsOrderTheOverallViewAndErasedViewportViews)
     device.eraseAll();
     EXPECT_EQ(device.numViews(), 0);
     EXPECT_EQ(device.overallView(), nullptr);
+}
+
+TEST(PvGsDeviceImpl, SnapshotFallsBackToTheDeviceSize)
+{
+    PvFakeGsDevice device; // 800 x 600
+    int storage = 0;
+    auto *target = reinterpret_cast<TavoSnapshot *>(&storage); // only passed through
+    EXPECT_FALSE(device.snapshot(target, 10, 10));             // no renderer
+    ClearRecorder renderer;
+    device.setRenderer(&renderer);
+    EXPECT_FALSE(device.snapshot(nullptr, 10, 10));
+    EXPECT_TRUE(device.snapshot(target, 0, 40));
+    EXPECT_EQ(renderer.snapshotSize, (std::vector<int>{800, 600}));
+    EXPECT_TRUE(device.snapshot(target, 30, 40));
+    EXPECT_EQ(renderer.snapshotSize, (std::vector<int>{30, 40}));
+    device.setRenderer(nullptr);
 }
