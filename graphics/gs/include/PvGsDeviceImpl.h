@@ -77,6 +77,8 @@ public:
     PvGrLineWeightConverter *lineWeightConverter() const { return m_pLineWeight; }
 
     void getSize(int &width, int &height) const override;
+    /// The surface's new size in pixels; the renderer is resized with it.
+    virtual void onSize(int width, int height);
     virtual ITavoGrRenderer *getRenderer();
 
     /// Replaces the renderer; the previous one is not deleted here.
@@ -248,7 +250,8 @@ protected:
     PvGrLineWeightConverter *m_pLineWeight = nullptr;
     unsigned char *m_pPalette = nullptr; ///< four bytes an entry
     int m_paletteSize = 0;
-    unsigned int m_background = 0;
+    unsigned int m_background = 0;   ///< red, green and blue of the background colour
+    KtGsColor m_backgroundColor = 0; ///< as given, filler byte included
     int m_width = 0;
     int m_height = 0;
     ITavoGrRenderer *m_pRenderer = nullptr;

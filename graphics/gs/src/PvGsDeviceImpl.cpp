@@ -89,7 +89,7 @@ unsigned int fadeTowards(unsigned int color, unsigned int background, double fac
 
 unsigned int PvGsDeviceImpl::getRGBColor(const KtCmEntityColor &color, unsigned int flags) const
 {
-    const unsigned int background = getBackgroundColor();
+    const unsigned int background = m_background;
     if (flags & kBackground)
         return background;
     unsigned int out = 0;
@@ -132,12 +132,13 @@ unsigned int PvGsDeviceImpl::getRGBColor(int index) const
 
 unsigned int PvGsDeviceImpl::getBackgroundColor() const
 {
-    return m_background;
+    return m_backgroundColor;
 }
 
 void PvGsDeviceImpl::setBackgroundColor(unsigned int color)
 {
-    m_background = color;
+    m_backgroundColor = color;
+    m_background = color & 0xFFFFFFu;
 }
 
 void PvGsDeviceImpl::setLogicalPalette(const unsigned char *entries, int count)
@@ -183,6 +184,14 @@ void PvGsDeviceImpl::getSize(int &width, int &height) const
 {
     width = m_width;
     height = m_height;
+}
+
+void PvGsDeviceImpl::onSize(int width, int height)
+{
+    m_width = width;
+    m_height = height;
+    if (m_pRenderer)
+        (void)m_pRenderer->resize(width, height);
 }
 
 ITavoGrRenderer *PvGsDeviceImpl::getRenderer()

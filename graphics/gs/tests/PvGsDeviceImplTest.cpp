@@ -66,7 +66,14 @@ public:
         return true;
     }
 
+    bool resize(int width, int height) override
+    {
+        resized = {width, height};
+        return true;
+    }
+
     int wholeClears = 0;
+    std::vector<int> resized;
     std::vector<int> snapshotSize;
     std::vector<std::vector<int>> areas;
 };
@@ -349,5 +356,34 @@ TEST(PvGsDeviceImpl, SnapshotFallsBackToTheDeviceSize)
     EXPECT_EQ(renderer.snapshotSize, (std::vector<int>{800, 600}));
     EXPECT_TRUE(device.snapshot(target, 30, 40));
     EXPECT_EQ(renderer.snapshotSize, (std::vector<int>{30, 40}));
+    device.setRenderer(nullptr);
+}
+
+TEST(PvGsDeviceImpl, BackgroundColoursAnswerRedGreenAndBlueOnly)
+{
+    PvFakeGsDevice device;
+    device.setBackgroundColor(0xFF302010u); // the manager passes a filler byte
+    EXPECT_EQ(device.getBackgroundColor(), 0xFF302010u);
+    KtCmEntityColor red;
+    (void)red.setRGB(255, 0, 0);
+    KtCmEntityColor none(0xC8000000u);
+    EXPECT_EQ(device.getRGBColor(red, PvGsDeviceImpl::kBackground), 0x302010u);
+    EXPECT_EQ(device.getRGBColor(none, 0), 0x302010u);
+    EXPECT_EQ(device.getRGBColor(red, PvGsDeviceImpl::kXorBackground), 0x3020EFu);
+}
+
+TEST(PvGsDeviceImpl, ResizingTheSurfaceResizesItsRenderer)
+{
+    PvFakeGsDevice device;
+    device.onSize(300, 200); // no renderer yet
+    ClearRecorder renderer;
+    device.setRenderer(&renderer);
+    device.onSize(640, 480);
+    int width = 0;
+    int height = 0;
+    device.getSize(width, height);
+    EXPECT_EQ(width, 640);
+    EXPECT_EQ(height, 480);
+    EXPECT_EQ(renderer.resized, (std::vector<int>{640, 480}));
     device.setRenderer(nullptr);
 }
