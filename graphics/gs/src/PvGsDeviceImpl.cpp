@@ -3,6 +3,7 @@
 #include "PvGsDeviceImpl.h"
 
 #include "ITavoGrRenderer.h"
+#include "PvAciPalette.h"
 #include "PvGrLineWeightConverter.h"
 #include "PvGrRenderer.h"
 #include "PvGsProgressHelpher.h"
@@ -17,6 +18,7 @@
 #include <vector>
 
 #include "CGrPolygonRegion.h"
+#include "CpvColor.h"
 
 short g_sEnhancementMode = 0;
 
@@ -139,6 +141,23 @@ void PvGsDeviceImpl::setBackgroundColor(unsigned int color)
 {
     m_backgroundColor = color;
     m_background = color & 0xFFFFFFu;
+    if (!m_pPalette)
+        return;
+    // The index colours follow the new background (index 7 and the foreground with its
+    // lightness); entries beyond the standard 256 keep their colours.
+    CpvColor background;
+    (void)background.SetColor(CpvColor::kTrueColor, 0, m_background, nullptr);
+    tagRGBQUAD entries[kPvAciPaletteCount];
+    if (!FillAciPalette(entries, background))
+        return;
+    const int count = std::min(m_paletteSize, kPvAciPaletteCount);
+    for (int i = 0; i < count; ++i) {
+        unsigned char *entry = m_pPalette + 4 * i;
+        entry[0] = entries[i].rgbRed;
+        entry[1] = entries[i].rgbGreen;
+        entry[2] = entries[i].rgbBlue;
+        entry[3] = 0;
+    }
 }
 
 void PvGsDeviceImpl::setLogicalPalette(const unsigned char *entries, int count)

@@ -387,3 +387,18 @@ TEST(PvGsDeviceImpl, ResizingTheSurfaceResizesItsRenderer)
     EXPECT_EQ(renderer.resized, (std::vector<int>{640, 480}));
     device.setRenderer(nullptr);
 }
+
+TEST(PvGsDeviceImpl, IndexColoursFollowTheBackground)
+{
+    PvGsDeviceImpl bare;
+    bare.setBackgroundColor(0x000000u); // no palette yet: nothing to recompute
+    EXPECT_EQ(bare.getRGBColor(7), 0u);
+
+    PvFakeGsDevice device; // a test palette with a white index 7
+    device.setBackgroundColor(0xFFFFFFu);
+    EXPECT_EQ(device.getRGBColor(7), 0x000000u);
+    EXPECT_EQ(device.getRGBColor(1), 0x0000FFu);
+    device.setBackgroundColor(0x000000u);
+    EXPECT_EQ(device.getRGBColor(7), 0xFFFFFFu);
+    EXPECT_EQ(device.getRGBColor(256), 0x000000u);
+}
