@@ -26,6 +26,7 @@ class CGrPolygonRegion;
 class ITavoGrRenderer;
 class PvGrLineWeightConverter;
 class PvPlotConfigData;
+class KtDbHostApplicationProgressMeter;
 class TavoSnapshot;
 class KtGsView;
 struct _DOCINFOW;
@@ -209,6 +210,12 @@ public:
     virtual KtDbObjectId getModelSpaceId() const { return m_modelSpaceId; }
 
     virtual KtDbObjectId getPaperSpaceId() const { return m_paperSpaceId; }
+
+    /// Counts the entities of the working database's model space and paper space for the
+    /// regeneration progress, starts the progress when either has any and gives the meter (when
+    /// given) the model-space count, or the paper-space count when model space is empty.
+    /// Nothing without a working database.
+    void setProgressRegenData(KtDbHostApplicationProgressMeter *meter);
 
     /// Whether update draws the highlight and grip pass; true from construction.
     virtual void setInternalDevice(bool internal) { m_internalDevice = internal; }

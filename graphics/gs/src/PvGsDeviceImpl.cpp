@@ -3,6 +3,12 @@
 #include "PvGsDeviceImpl.h"
 
 #include "ITavoGrRenderer.h"
+#include "KtDbBlockTableRecord.h"
+#include "KtDbDatabase.h"
+#include "KtDbFunctions.h"
+#include "KtDbHostApplicationServices.h"
+#include "KtDbSymbolUtilities.h"
+#include "KtRxModuleGlobal.h"
 #include "PvAciPalette.h"
 #include "PvGrLineWeightConverter.h"
 #include "PvGrRenderer.h"
@@ -622,4 +628,45 @@ KtGsView *PvGsDeviceImpl::maximizedView() const
             return view;
     }
     return nullptr;
+}
+
+namespace {
+
+// The entities of a block that are not erased; 0 when it cannot be opened.
+int countEntities(KtDbObjectId blockId)
+{
+    KtDbObject *object = nullptr;
+    if (blockId.isNull() || ktdbOpenKtDbObject(object, blockId, KtDb::kForRead) != Tavo::eOk
+        || !object)
+        return 0;
+    int count = 0;
+    KtDbBlockTableRecordIterator *iterator = nullptr;
+    auto *block = KtDbBlockTableRecord::cast(object);
+    if (block && block->newIterator(iterator, true, true) == Tavo::eOk && iterator) {
+        const std::unique_ptr<KtDbBlockTableRecordIterator> owner(iterator);
+        for (; !iterator->done(); iterator->step(true, true))
+            ++count;
+    }
+    (void)object->close();
+    return count;
+}
+
+} // namespace
+
+void PvGsDeviceImpl::setProgressRegenData(KtDbHostApplicationProgressMeter *meter)
+{
+    KtDbDatabase *database = s_pServices ? s_pServices->workingDatabase() : nullptr;
+    if (!database)
+        return;
+    const KtDbSymbolUtilities::Services *symbols = KtDbSymbolUtilities::servicesPtr106();
+    const KtDbObjectId modelSpace = symbols->blockModelSpaceId(database);
+    const KtDbObjectId paperSpace = symbols->blockPaperSpaceId(database);
+    const int modelCount = countEntities(modelSpace);
+    const int paperCount = countEntities(paperSpace);
+    setModelSpaceIdAndEntNum(modelSpace, modelCount);
+    setPaperSpaceIdAndEntNum(paperSpace, paperCount);
+    if (modelCount > 0 || paperCount > 0)
+        setProgressRegenFlag(nullptr, true);
+    if (meter)
+        meter->setLimit(modelCount >= 1 ? modelCount : paperCount);
 }

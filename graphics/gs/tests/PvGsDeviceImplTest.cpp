@@ -1,7 +1,15 @@
 #include "PvGsDeviceImpl.h"
 
 #include "ITavoViewport.h"
+#include "KtDbBlockTableRecord.h"
+#include "KtDbDatabase.h"
+#include "KtDbFunctions.h"
+#include "KtDbHostApplicationServices.h"
+#include "KtDbLine.h"
+#include "KtDbPredefinedClasses.h"
+#include "KtDbSymbolUtilities.h"
 #include "KtGsView.h"
+#include "KtRxModuleGlobal.h"
 #include "PvGrBaseRenderer.h"
 #include "PvGsNodeTestDrawable.h"
 #include "PvGsTestFakes.h"
@@ -89,6 +97,40 @@ public:
         setTavoViewport(viewport);
     }
 };
+
+/// Keeps the limit it is given.
+class LimitMeter : public KtDbHostApplicationProgressMeter
+{
+public:
+    void setLimit(int max) override { limit = max; }
+
+    int limit = -1;
+};
+
+/// A host that finds no files; it only holds the working drawing.
+class WorkingDrawingHost : public KtDbHostApplicationServices
+{
+public:
+    Tavo::ErrorStatus findFile(wchar_t *, int, const wchar_t *, KtDbDatabase *,
+                               FindFileHint) override
+    {
+        return Tavo::eFileNotFound;
+    }
+};
+
+void appendLine(KtDbObjectId block, bool erased)
+{
+    KtDbObject *object = nullptr;
+    ASSERT_EQ(ktdbOpenKtDbObject(object, block, KtDb::kForWrite), Tavo::eOk);
+    auto *line = new KtDbLine;
+    KtDbObjectId id;
+    ASSERT_EQ(KtDbBlockTableRecord::cast(object)->appendKtDbEntity(id, line), Tavo::eOk);
+    if (erased) {
+        EXPECT_EQ(line->erase(), Tavo::eOk);
+    }
+    EXPECT_EQ(line->close(), Tavo::eOk);
+    EXPECT_EQ(object->close(), Tavo::eOk);
+}
 
 KtGsDCRect rect(int left, int top, int right, int bottom)
 {
@@ -401,4 +443,51 @@ TEST(PvGsDeviceImpl, IndexColoursFollowTheBackground)
     device.setBackgroundColor(0x000000u);
     EXPECT_EQ(device.getRGBColor(7), 0xFFFFFFu);
     EXPECT_EQ(device.getRGBColor(256), 0x000000u);
+}
+
+TEST(PvGsDeviceImpl, ProgressCountsTheWorkingDrawingsSpaces)
+{
+    if (!KtRxModuleGlobal::GetInstance())
+        InitializeKtRxSystem();
+    ktdbRxInitPredefinedClasses();
+    KtDbHostApplicationServices *saved = s_pServices;
+    WorkingDrawingHost host;
+    (void)ktdbSetHostApplicationServices(&host);
+
+    PvGsDeviceImpl device;
+    LimitMeter meter;
+    device.setProgressRegenData(&meter); // no working drawing: nothing
+    EXPECT_EQ(meter.limit, -1);
+
+    auto db = std::make_unique<KtDbDatabase>(true, true);
+    const KtDbSymbolUtilities::Services *symbols = KtDbSymbolUtilities::servicesPtr106();
+    const KtDbObjectId model = symbols->blockModelSpaceId(db.get());
+    const KtDbObjectId paper = symbols->blockPaperSpaceId(db.get());
+    host.setWorkingDatabase(db.get());
+
+    appendLine(paper, false);
+    device.setProgressRegenData(&meter); // empty model space: the paper-space count
+    EXPECT_EQ(meter.limit, 1);
+    void *window = nullptr;
+    bool running = false;
+    device.getProgressRegenFlag(window, running);
+    EXPECT_TRUE(running);
+
+    appendLine(model, false);
+    appendLine(model, false);
+    appendLine(model, true); // erased entities do not count
+    device.setProgressRegenData(&meter);
+    EXPECT_EQ(meter.limit, 2);
+    KtDbObjectId id;
+    int count = 0;
+    device.getModelSpaceIdAndEntNum(id, count);
+    EXPECT_EQ(id, model);
+    EXPECT_EQ(count, 2);
+    device.getPaperSpaceIdAndEntNum(id, count);
+    EXPECT_EQ(id, paper);
+    EXPECT_EQ(count, 1);
+
+    host.setWorkingDatabase(nullptr);
+    db.reset();
+    (void)ktdbSetHostApplicationServices(saved);
 }
