@@ -70,8 +70,8 @@ public:
     /// The same from colours; null or count <= 0 changes nothing.
     void setLogicalPalette(const KtGsColor *palette, int count) override;
 
-    /// Installs the converter (null is ignored) and deletes the previous one.
-    virtual void initLineWeight(PvGrLineWeightConverter *converter);
+    /// Installs the converter and deletes the previous one; false, nothing changed, for null.
+    virtual bool initLineWeight(PvGrLineWeightConverter *converter);
     /// The pen width of a lineweight through the converter; 1 without one.
     virtual int getLineWeight(int lineweight) const;
 

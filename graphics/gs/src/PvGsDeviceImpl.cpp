@@ -192,12 +192,15 @@ void PvGsDeviceImpl::setLogicalPalette(const KtGsColor *palette, int count)
     setLogicalPalette(entries.data(), count);
 }
 
-void PvGsDeviceImpl::initLineWeight(PvGrLineWeightConverter *converter)
+bool PvGsDeviceImpl::initLineWeight(PvGrLineWeightConverter *converter)
 {
-    if (!converter || converter == m_pLineWeight)
-        return;
-    delete m_pLineWeight;
-    m_pLineWeight = converter;
+    if (!converter)
+        return false;
+    if (converter != m_pLineWeight) {
+        delete m_pLineWeight;
+        m_pLineWeight = converter;
+    }
+    return true;
 }
 
 int PvGsDeviceImpl::getLineWeight(int lineweight) const
