@@ -3,12 +3,19 @@
 
 #include "ITavoGsDevice.h"
 #include "KtCmEntityColor.h"
+#include "KtDbObjectId.h"
+#include "KtGePoint3d.h"
+#include "KtGsView.h"
 #include "PvGraphicsExport.h"
 #include "PvGsEnvironment.h"
 #include "PvGsManagerImpl.h"
 #include "PvGsModifiedDrawableQueue.h"
 #include "PvWin32Types.h"
 #include "TavoSpaceIndexTree.h"
+
+#include <map>
+#include <memory>
+#include <vector>
 
 #ifndef PV_WIN32_TAGPOINT_DEFINED
 #define PV_WIN32_TAGPOINT_DEFINED
@@ -18,6 +25,11 @@ typedef POINT tagPOINT;
 class CGrPolygonRegion;
 class ITavoGrRenderer;
 class PvGrLineWeightConverter;
+class PvPlotConfigData;
+class KtDbHostApplicationProgressMeter;
+class TavoSnapshot;
+class KtGsView;
+struct _DOCINFOW;
 
 /// One output device (screen window or plot). It owns its line-weight converter and its
 /// properties; the renderer and the manager are not owned here.
@@ -58,32 +70,182 @@ public:
     /// The same from colours; null or count <= 0 changes nothing.
     void setLogicalPalette(const KtGsColor *palette, int count) override;
 
-    /// Installs the converter (null is ignored) and deletes the previous one.
-    virtual void initLineWeight(PvGrLineWeightConverter *converter);
+    /// Installs the converter and deletes the previous one; false, nothing changed, for null.
+    virtual bool initLineWeight(PvGrLineWeightConverter *converter);
     /// The pen width of a lineweight through the converter; 1 without one.
     virtual int getLineWeight(int lineweight) const;
 
     PvGrLineWeightConverter *lineWeightConverter() const { return m_pLineWeight; }
 
     void getSize(int &width, int &height) const override;
+    /// The surface's new size in pixels; the renderer is resized with it.
+    virtual void onSize(int width, int height);
     virtual ITavoGrRenderer *getRenderer();
+
+    /// Replaces the renderer; the previous one is not deleted here.
+    virtual void setRenderer(ITavoGrRenderer *renderer) { m_pRenderer = renderer; }
+
+    /// Presents the whole surface (or the rectangle) through the renderer; false without one.
+    virtual bool invalidate();
+    virtual bool invalidate(const KtGsDCRect &rect);
+    /// Clears the whole surface (whole true) or rect clamped to the surface, which is written to
+    /// clamped. False, with nothing cleared, when the clamped area has no width or height (as for
+    /// a rectangle wholly off the surface) or rect is null while whole is false.
+    bool clearRenderArea(const KtGsDCRect *rect, KtGsDCRect &clamped, bool whole);
+    /// The pixel rectangle of a view with normalised corners on a width x height surface: a view
+    /// that fills the surface keeps its edges; any other stays 1.5 pixels off a neighbour's edge
+    /// and 2 pixels inside the surface's edge, leaving room for the borders.
+    static KtGsDCRectDouble viewDeviceRect(const KtGePoint2d &lowerLeft,
+                                           const KtGePoint2d &upperRight, int width, int height);
     virtual PvGsManagerImpl *getManager() const;
     /// The device reads the manager's display objects, so only a PvGsManagerImpl is kept; any
     /// other manager is kept as null.
     virtual void setManager(KtGsManager *manager);
 
-    /// Fills the region with polygons one after another in points, counts[i] points each;
-    /// returns the region (null when it is null).
-    virtual CGrPolygonRegion *createRegion(CGrPolygonRegion *region, tagPOINT *points,
-                                           unsigned int *counts, unsigned int polygonCount,
-                                           int fillMode);
-    virtual CGrPolygonRegion *createRegionFromRect(CGrPolygonRegion *region, int left, int top,
-                                                   int right, int bottom, int fillMode);
+    /// Fill the region as a polygon region: with polygons one after another in points,
+    /// counts[i] points each, with one polygon, or with a rectangle. False for a null region or
+    /// null points, else the region's own answer.
+    virtual bool createRegion(CGrPolygonRegion *region, const tagPOINT *points,
+                              const unsigned int *counts, unsigned int polygonCount, int fillMode);
+    virtual bool createRegion(CGrPolygonRegion *region, const tagPOINT *points, unsigned int count,
+                              int fillMode);
+    virtual bool createRegionFromRect(CGrPolygonRegion *region, int left, int top, int right,
+                                      int bottom, int fillMode);
+    /// New polygon regions filled as above, owned by the caller (deleteClipRegion); null when
+    /// filling fails.
+    CGrPolygonRegion *createRegion(const tagPOINT *points, const unsigned int *counts,
+                                   unsigned int polygonCount, int fillMode);
+    CGrPolygonRegion *createRegion(const tagPOINT *points, unsigned int count, int fillMode);
+    CGrPolygonRegion *createRegionFromRect(int left, int top, int right, int bottom, int fillMode);
+    /// Deletes a region made by the device; null is ignored.
+    virtual void deleteClipRegion(CGrPolygonRegion *region);
 
     /// The changes the GS model queued for the views; the device empties it after each update.
     PvGsModifiedDrawableQueue &queue() { return m_queue; }
 
     const PvGsModifiedDrawableQueue &queue() const { return m_queue; }
+
+    /// Appends the view to the views drawn in order; the view showing the whole paper (window
+    /// id 1) becomes the overall view. A view already there only leaves the supplement list.
+    /// False for null.
+    virtual bool add(KtGsView *view);
+    /// Takes the view off; one that still belongs to an application viewport is kept in the
+    /// supplement list, where getGsViewByVpNumb still finds it. False for null or a view not on
+    /// the device.
+    virtual bool erase(KtGsView *view);
+    /// Empties the views and the overall view; the supplement list stays.
+    virtual void eraseAll();
+    /// Keeps (erased) or drops the view in the supplement list; true. A view without an
+    /// application viewport is never kept.
+    virtual bool syncSupplementState(KtGsView *view, bool erased);
+
+    virtual int numViews() const { return static_cast<int>(m_views.size()); }
+
+    /// The i-th view, or null outside 0 .. numViews() - 1.
+    virtual KtGsView *viewAt(int index) const;
+    /// The index of the view among the views, or -1.
+    virtual int getViewNumbOf(const KtGsView *view) const;
+    /// The first view, on the device and then among the supplement, with viewport number n;
+    /// null for n <= 0 or when none has it.
+    virtual KtGsView *getGsViewByVpNumb(int number) const;
+
+    virtual KtGsView *overallView() const { return m_pOverallView; }
+
+    const std::vector<KtGsView *> &supplementViews() const { return m_supplementViews; }
+
+    /// Paints the surface into target through the renderer at width x height (the device size
+    /// when either is below 1); false for a null target or without a renderer that can.
+    virtual bool snapshot(TavoSnapshot *target, int width, int height);
+
+    /// The view of the maximised floating viewport, or null while none is maximised.
+    KtGsView *maximizedView() const;
+
+    bool hasMaximizedView() const { return maximizedView() != nullptr; }
+
+    KtDbObjectId maximizedViewportId() const { return m_maximizedViewportId; }
+
+    /// Copies count colours of the physical palette; it is only kept. Null or count <= 0 changes
+    /// nothing.
+    virtual void setPhysicalPalette(const KtGsColor *palette, int count);
+
+    const KtGsColor *physicalPalette() const { return m_pPhysicalPalette.get(); }
+
+    int physicalPaletteCount() const { return m_physicalPaletteCount; }
+
+    /// The job operations of a print device. Any other device only logs the call and answers
+    /// false or 0: a stray call must not end the program.
+    virtual bool setPrintContex(PvPlotConfigData *config, void *dc);
+    virtual int StartDoc(_DOCINFOW *info);
+    virtual int EndDoc();
+    virtual int StartPage();
+    virtual int EndPage();
+
+    /// The clip-region vertices kept for a view, or null. The count is the caller's.
+    virtual KtGePoint3d *getViewClipRgnVertices(KtGsView *view) const;
+    /// Keeps a copy of count points for the view (null points keep null), replacing any earlier
+    /// array of that view.
+    virtual void setViewClipRgnVertices(KtGsView *view, const KtGePoint3d *points, int count);
+    /// Frees every kept array; each view keeps an entry holding null.
+    virtual void clearAllViewClipRgn();
+
+    /// The window and state of the regeneration progress display.
+    virtual void setProgressRegenFlag(void *window, bool running);
+    virtual void getProgressRegenFlag(void *&window, bool &running) const;
+    /// Views already updated in the running update, and the progress of one view in percent.
+    virtual void setProgressPercentData(int index, double step);
+    virtual void getProgressPercentData(int &index, double &step) const;
+    /// The block and entity count the progress of model space (paper space) is measured by.
+    virtual void setModelSpaceIdAndEntNum(KtDbObjectId id, int count);
+    virtual void getModelSpaceIdAndEntNum(KtDbObjectId &id, int &count) const;
+    virtual void setPaperSpaceIdAndEntNum(KtDbObjectId id, int count);
+    virtual void getPaperSpaceIdAndEntNum(KtDbObjectId &id, int &count) const;
+
+    /// Shows model space id: a new spatial index is made for a non-null id on every call, and the
+    /// one it replaces is destroyed.
+    virtual void setModelSpaceId(KtDbObjectId id);
+    /// Shows paper space id: an existing paper-space index is handed to the new block (emptied
+    /// when the block differs), otherwise one is made. The same id changes nothing.
+    virtual void setPaperSpaceId(KtDbObjectId id);
+
+    virtual KtDbObjectId getModelSpaceId() const { return m_modelSpaceId; }
+
+    virtual KtDbObjectId getPaperSpaceId() const { return m_paperSpaceId; }
+
+    /// Counts the entities of the working database's model space and paper space for the
+    /// regeneration progress, starts the progress when either has any and gives the meter (when
+    /// given) the model-space count, or the paper-space count when model space is empty.
+    /// Nothing without a working database.
+    void setProgressRegenData(KtDbHostApplicationProgressMeter *meter);
+
+    /// Whether update draws the highlight and grip pass; true from construction.
+    virtual void setInternalDevice(bool internal) { m_internalDevice = internal; }
+
+    bool isInternalDevice() const { return m_internalDevice; }
+
+    /// Operations a device without its own surface kind answers neutrally.
+    virtual void onRealizeForegroundPalette() {}
+
+    virtual void onRealizeBackgroundPalette() {}
+
+    virtual void onDisplayChange(int bitsPerPixel, int width, int height) {}
+
+    virtual void redrawShortTermGraphics() {}
+
+    virtual void setHighlightColor(KtGsColor color) {}
+
+    virtual KtGsColor getHighlightColor() const { return 0; }
+
+    virtual void setHighlightLinePattern(int pattern) {}
+
+    virtual int getHighlightLinePattern() const { return 1; }
+
+    virtual void setHighlightLineWeight(int weight) {}
+
+    virtual int getHighlightLineWeight() const { return 0; }
+
+    virtual double getLensLength() const { return 0.0; }
+
+    virtual bool setLensLength(double length) { return false; }
 
     /// The spatial indexes of model space and paper space, or null; owned by the device.
     TavoModelSpaceIndexTree *modelSpaceIndex() const { return m_pModelSpaceIndex; }
@@ -95,7 +257,8 @@ protected:
     PvGrLineWeightConverter *m_pLineWeight = nullptr;
     unsigned char *m_pPalette = nullptr; ///< four bytes an entry
     int m_paletteSize = 0;
-    unsigned int m_background = 0;
+    unsigned int m_background = 0;   ///< red, green and blue of the background colour
+    KtGsColor m_backgroundColor = 0; ///< as given, filler byte included
     int m_width = 0;
     int m_height = 0;
     ITavoGrRenderer *m_pRenderer = nullptr;
@@ -103,4 +266,21 @@ protected:
     TavoModelSpaceIndexTree *m_pModelSpaceIndex = nullptr;
     TavoPaperSpaceIndexTree *m_pPaperSpaceIndex = nullptr;
     PvGsModifiedDrawableQueue m_queue;
+    KtGsView *m_pOverallView = nullptr;
+    std::map<KtGsView *, std::unique_ptr<KtGePoint3d[]>> m_viewClipVertices;
+    std::vector<KtGsView *> m_views;
+    std::vector<KtGsView *> m_supplementViews;
+    std::unique_ptr<KtGsColor[]> m_pPhysicalPalette;
+    int m_physicalPaletteCount = 0;
+    void *m_progressWindow = nullptr;
+    bool m_progressRegen = false;
+    int m_progressIndex = 0;
+    double m_progressStep = 0.0;
+    KtDbObjectId m_modelSpaceId;
+    int m_modelSpaceEntityCount = 0;
+    KtDbObjectId m_paperSpaceId;
+    int m_paperSpaceEntityCount = 0;
+    KtDbObjectId m_paperSpaceCountId;
+    bool m_internalDevice = true;
+    KtDbObjectId m_maximizedViewportId;
 };

@@ -2,14 +2,29 @@
 
 #include "PvGsDeviceImpl.h"
 
+#include "ITavoGrRenderer.h"
+#include "KtDbBlockTableRecord.h"
+#include "KtDbDatabase.h"
+#include "KtDbFunctions.h"
+#include "KtDbHostApplicationServices.h"
+#include "KtDbSymbolUtilities.h"
+#include "KtRxModuleGlobal.h"
+#include "PvAciPalette.h"
 #include "PvGrLineWeightConverter.h"
+#include "PvGrRenderer.h"
 #include "PvGsProgressHelpher.h"
+#include "PvGsViewImpl.h"
 
+#include <QtGlobal>
+
+#include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <utility>
 #include <vector>
 
 #include "CGrPolygonRegion.h"
+#include "CpvColor.h"
 
 short g_sEnhancementMode = 0;
 
@@ -40,6 +55,11 @@ PvGsDeviceImpl::PvGsDeviceImpl() = default;
 
 PvGsDeviceImpl::~PvGsDeviceImpl()
 {
+    if (m_pModelSpaceIndex || m_pPaperSpaceIndex) {
+        TavoSpaceIndexManager *indexes = TavoSpaceIndexManager::getInstance();
+        indexes->destroyModelspaceTree(m_pModelSpaceIndex);
+        indexes->destroyPaperspaceTree(m_pPaperSpaceIndex);
+    }
     delete m_pLineWeight;
     delete[] m_pPalette;
 }
@@ -77,7 +97,7 @@ unsigned int fadeTowards(unsigned int color, unsigned int background, double fac
 
 unsigned int PvGsDeviceImpl::getRGBColor(const KtCmEntityColor &color, unsigned int flags) const
 {
-    const unsigned int background = getBackgroundColor();
+    const unsigned int background = m_background;
     if (flags & kBackground)
         return background;
     unsigned int out = 0;
@@ -120,12 +140,30 @@ unsigned int PvGsDeviceImpl::getRGBColor(int index) const
 
 unsigned int PvGsDeviceImpl::getBackgroundColor() const
 {
-    return m_background;
+    return m_backgroundColor;
 }
 
 void PvGsDeviceImpl::setBackgroundColor(unsigned int color)
 {
-    m_background = color;
+    m_backgroundColor = color;
+    m_background = color & 0xFFFFFFu;
+    if (!m_pPalette)
+        return;
+    // The index colours follow the new background (index 7 and the foreground with its
+    // lightness); entries beyond the standard 256 keep their colours.
+    CpvColor background;
+    (void)background.SetColor(CpvColor::kTrueColor, 0, m_background, nullptr);
+    tagRGBQUAD entries[kPvAciPaletteCount];
+    if (!FillAciPalette(entries, background))
+        return;
+    const int count = std::min(m_paletteSize, kPvAciPaletteCount);
+    for (int i = 0; i < count; ++i) {
+        unsigned char *entry = m_pPalette + 4 * i;
+        entry[0] = entries[i].rgbRed;
+        entry[1] = entries[i].rgbGreen;
+        entry[2] = entries[i].rgbBlue;
+        entry[3] = 0;
+    }
 }
 
 void PvGsDeviceImpl::setLogicalPalette(const unsigned char *entries, int count)
@@ -154,12 +192,15 @@ void PvGsDeviceImpl::setLogicalPalette(const KtGsColor *palette, int count)
     setLogicalPalette(entries.data(), count);
 }
 
-void PvGsDeviceImpl::initLineWeight(PvGrLineWeightConverter *converter)
+bool PvGsDeviceImpl::initLineWeight(PvGrLineWeightConverter *converter)
 {
-    if (!converter || converter == m_pLineWeight)
-        return;
-    delete m_pLineWeight;
-    m_pLineWeight = converter;
+    if (!converter)
+        return false;
+    if (converter != m_pLineWeight) {
+        delete m_pLineWeight;
+        m_pLineWeight = converter;
+    }
+    return true;
 }
 
 int PvGsDeviceImpl::getLineWeight(int lineweight) const
@@ -171,6 +212,14 @@ void PvGsDeviceImpl::getSize(int &width, int &height) const
 {
     width = m_width;
     height = m_height;
+}
+
+void PvGsDeviceImpl::onSize(int width, int height)
+{
+    m_width = width;
+    m_height = height;
+    if (m_pRenderer)
+        (void)m_pRenderer->resize(width, height);
 }
 
 ITavoGrRenderer *PvGsDeviceImpl::getRenderer()
@@ -188,23 +237,66 @@ void PvGsDeviceImpl::setManager(KtGsManager *manager)
     m_pManager = dynamic_cast<PvGsManagerImpl *>(manager);
 }
 
-CGrPolygonRegion *PvGsDeviceImpl::createRegion(CGrPolygonRegion *region, tagPOINT *points,
-                                               unsigned int *counts, unsigned int polygonCount,
-                                               int fillMode)
+bool PvGsDeviceImpl::createRegion(CGrPolygonRegion *region, const tagPOINT *points,
+                                  const unsigned int *counts, unsigned int polygonCount,
+                                  int fillMode)
 {
-    if (!region)
-        return nullptr;
-    region->create(points, counts, polygonCount, region->getCreateType(), fillMode);
-    return region;
+    if (!region || !points || !counts)
+        return false;
+    return region->create(points, counts, polygonCount, kPolygonRegion, fillMode);
 }
 
-CGrPolygonRegion *PvGsDeviceImpl::createRegionFromRect(CGrPolygonRegion *region, int left, int top,
-                                                       int right, int bottom, int fillMode)
+bool PvGsDeviceImpl::createRegion(CGrPolygonRegion *region, const tagPOINT *points,
+                                  unsigned int count, int fillMode)
 {
-    if (!region)
-        return nullptr;
-    region->createFromRect(left, top, right, bottom, region->getCreateType(), fillMode);
-    return region;
+    if (!region || !points)
+        return false;
+    return region->create(points, count, kPolygonRegion, fillMode);
+}
+
+bool PvGsDeviceImpl::createRegionFromRect(CGrPolygonRegion *region, int left, int top, int right,
+                                          int bottom, int fillMode)
+{
+    return region && region->createFromRect(left, top, right, bottom, kPolygonRegion, fillMode);
+}
+
+namespace {
+
+// Keeps a new region only when the fill succeeded.
+CGrPolygonRegion *keptIfFilled(std::unique_ptr<CGrPolygonRegion> region, bool filled)
+{
+    return filled ? region.release() : nullptr;
+}
+
+} // namespace
+
+CGrPolygonRegion *PvGsDeviceImpl::createRegion(const tagPOINT *points, const unsigned int *counts,
+                                               unsigned int polygonCount, int fillMode)
+{
+    auto region = std::make_unique<CGrPolygonRegion>(kPolygonRegion);
+    const bool filled = createRegion(region.get(), points, counts, polygonCount, fillMode);
+    return keptIfFilled(std::move(region), filled);
+}
+
+CGrPolygonRegion *PvGsDeviceImpl::createRegion(const tagPOINT *points, unsigned int count,
+                                               int fillMode)
+{
+    auto region = std::make_unique<CGrPolygonRegion>(kPolygonRegion);
+    const bool filled = createRegion(region.get(), points, count, fillMode);
+    return keptIfFilled(std::move(region), filled);
+}
+
+CGrPolygonRegion *PvGsDeviceImpl::createRegionFromRect(int left, int top, int right, int bottom,
+                                                       int fillMode)
+{
+    auto region = std::make_unique<CGrPolygonRegion>(kPolygonRegion);
+    const bool filled = createRegionFromRect(region.get(), left, top, right, bottom, fillMode);
+    return keptIfFilled(std::move(region), filled);
+}
+
+void PvGsDeviceImpl::deleteClipRegion(CGrPolygonRegion *region)
+{
+    delete region;
 }
 
 namespace {
@@ -226,4 +318,358 @@ void PvGsProgressHelpher::ProgressPercent(void *mainWindow, int percent)
 void PvGsProgressHelpher::setReporter(Reporter reporter)
 {
     progressReporter() = std::move(reporter);
+}
+
+void PvGsDeviceImpl::setPhysicalPalette(const KtGsColor *palette, int count)
+{
+    if (!palette || count <= 0)
+        return;
+    m_pPhysicalPalette.reset(new KtGsColor[static_cast<size_t>(count)]);
+    std::copy(palette, palette + count, m_pPhysicalPalette.get());
+    m_physicalPaletteCount = count;
+}
+
+namespace {
+
+void logNotPrintDevice(const char *operation)
+{
+    qWarning("%s was called on a device that does not print; the call is ignored.", operation);
+}
+
+} // namespace
+
+bool PvGsDeviceImpl::setPrintContex(PvPlotConfigData *, void *)
+{
+    logNotPrintDevice("setPrintContex");
+    return false;
+}
+
+int PvGsDeviceImpl::StartDoc(_DOCINFOW *)
+{
+    logNotPrintDevice("StartDoc");
+    return 0;
+}
+
+int PvGsDeviceImpl::EndDoc()
+{
+    logNotPrintDevice("EndDoc");
+    return 0;
+}
+
+int PvGsDeviceImpl::StartPage()
+{
+    logNotPrintDevice("StartPage");
+    return 0;
+}
+
+int PvGsDeviceImpl::EndPage()
+{
+    logNotPrintDevice("EndPage");
+    return 0;
+}
+
+KtGePoint3d *PvGsDeviceImpl::getViewClipRgnVertices(KtGsView *view) const
+{
+    auto it = m_viewClipVertices.find(view);
+    return it == m_viewClipVertices.end() ? nullptr : it->second.get();
+}
+
+void PvGsDeviceImpl::setViewClipRgnVertices(KtGsView *view, const KtGePoint3d *points, int count)
+{
+    std::unique_ptr<KtGePoint3d[]> copy;
+    if (points && count > 0) {
+        copy.reset(new KtGePoint3d[static_cast<size_t>(count)]);
+        std::copy(points, points + count, copy.get());
+    }
+    m_viewClipVertices[view] = std::move(copy);
+}
+
+void PvGsDeviceImpl::clearAllViewClipRgn()
+{
+    for (auto &entry : m_viewClipVertices)
+        entry.second.reset();
+}
+
+void PvGsDeviceImpl::setProgressRegenFlag(void *window, bool running)
+{
+    m_progressWindow = window;
+    m_progressRegen = running;
+}
+
+void PvGsDeviceImpl::getProgressRegenFlag(void *&window, bool &running) const
+{
+    window = m_progressWindow;
+    running = m_progressRegen;
+}
+
+void PvGsDeviceImpl::setProgressPercentData(int index, double step)
+{
+    m_progressIndex = index;
+    m_progressStep = step;
+}
+
+void PvGsDeviceImpl::getProgressPercentData(int &index, double &step) const
+{
+    index = m_progressIndex;
+    step = m_progressStep;
+}
+
+void PvGsDeviceImpl::setModelSpaceIdAndEntNum(KtDbObjectId id, int count)
+{
+    m_modelSpaceId = id;
+    m_modelSpaceEntityCount = count;
+}
+
+void PvGsDeviceImpl::getModelSpaceIdAndEntNum(KtDbObjectId &id, int &count) const
+{
+    id = m_modelSpaceId;
+    count = m_modelSpaceEntityCount;
+}
+
+void PvGsDeviceImpl::setPaperSpaceIdAndEntNum(KtDbObjectId id, int count)
+{
+    m_paperSpaceCountId = id;
+    m_paperSpaceEntityCount = count;
+}
+
+void PvGsDeviceImpl::getPaperSpaceIdAndEntNum(KtDbObjectId &id, int &count) const
+{
+    id = m_paperSpaceCountId;
+    count = m_paperSpaceEntityCount;
+}
+
+void PvGsDeviceImpl::setModelSpaceId(KtDbObjectId id)
+{
+    m_modelSpaceId = id;
+    if (id.isNull())
+        return;
+    TavoSpaceIndexManager *indexes = TavoSpaceIndexManager::getInstance();
+    indexes->destroyModelspaceTree(m_pModelSpaceIndex);
+    m_pModelSpaceIndex = indexes->createTreeForModelspace(id);
+}
+
+void PvGsDeviceImpl::setPaperSpaceId(KtDbObjectId id)
+{
+    if (id == m_paperSpaceId)
+        return;
+    m_paperSpaceId = id;
+    if (id.isNull())
+        return;
+    if (m_pPaperSpaceIndex)
+        m_pPaperSpaceIndex->setOwnerSpaceId(id);
+    else
+        m_pPaperSpaceIndex = TavoSpaceIndexManager::getInstance()->createTreeForPaperspace(id);
+}
+
+bool PvGsDeviceImpl::invalidate()
+{
+    return m_pRenderer && m_pRenderer->invalidate();
+}
+
+bool PvGsDeviceImpl::invalidate(const KtGsDCRect &rect)
+{
+    return m_pRenderer && m_pRenderer->invalidate(rect);
+}
+
+bool PvGsDeviceImpl::clearRenderArea(const KtGsDCRect *rect, KtGsDCRect &clamped, bool whole)
+{
+    if (whole) {
+        if (m_pRenderer)
+            (void)m_pRenderer->clear();
+        return true;
+    }
+    if (!rect)
+        return false;
+    clamped.m_min.x = std::clamp(rect->m_min.x, 0, m_width);
+    clamped.m_max.x = std::clamp(rect->m_max.x, 0, m_width);
+    clamped.m_min.y = std::clamp(rect->m_min.y, 0, m_height);
+    clamped.m_max.y = std::clamp(rect->m_max.y, 0, m_height);
+    if (clamped.m_min.x >= clamped.m_max.x || clamped.m_min.y >= clamped.m_max.y)
+        return false;
+    if (m_pRenderer)
+        (void)m_pRenderer->clear(clamped.m_min.x, clamped.m_min.y,
+                                 clamped.m_max.x - clamped.m_min.x,
+                                 clamped.m_max.y - clamped.m_min.y);
+    return true;
+}
+
+KtGsDCRectDouble PvGsDeviceImpl::viewDeviceRect(const KtGePoint2d &lowerLeft,
+                                                const KtGePoint2d &upperRight, int width,
+                                                int height)
+{
+    constexpr double eps = 1.1920928955078125e-07;
+    const double w = width;
+    const double h = height;
+    const bool atLeft = lowerLeft.x < eps;
+    const bool atRight = std::fabs(upperRight.x - 1.0) < eps;
+    const bool atBottom = lowerLeft.y < eps;
+    const bool atTop = std::fabs(upperRight.y - 1.0) < eps;
+    KtGsDCRectDouble out;
+    if (atLeft && atRight && atBottom && atTop) {
+        out.m_min.x = lowerLeft.x * w;
+        out.m_min.y = (1.0 - upperRight.y) * h;
+        out.m_max.x = upperRight.x * w;
+        out.m_max.y = (1.0 - lowerLeft.y) * h;
+        return out;
+    }
+    out.m_min.x = atLeft ? 2.0 : lowerLeft.x * w + 1.5;
+    out.m_max.x = atRight ? upperRight.x * w - 2.0 : upperRight.x * w - 1.5;
+    out.m_max.y = atBottom ? (1.0 - lowerLeft.y) * h - 2.0 : (1.0 - lowerLeft.y) * h - 1.5;
+    out.m_min.y = atTop ? (1.0 - upperRight.y) * h + 2.0 : (1.0 - upperRight.y) * h + 1.5;
+    return out;
+}
+
+namespace {
+
+// The window id of the view that shows the whole paper.
+constexpr std::int64_t kOverallWindowId = 1;
+
+bool isOverallView(const KtGsView *view)
+{
+    const auto *impl = dynamic_cast<const PvGsViewImpl *>(view);
+    if (!impl)
+        return false;
+    KtGsClientViewInfo info;
+    impl->clientViewInfo(info);
+    return info.tavoWindowId == kOverallWindowId;
+}
+
+} // namespace
+
+bool PvGsDeviceImpl::add(KtGsView *view)
+{
+    if (!view)
+        return false;
+    if (std::find(m_views.begin(), m_views.end(), view) != m_views.end())
+        return syncSupplementState(view, false);
+    m_views.push_back(view);
+    if (isOverallView(view))
+        m_pOverallView = view;
+    return syncSupplementState(view, false);
+}
+
+bool PvGsDeviceImpl::erase(KtGsView *view)
+{
+    auto it = std::find(m_views.begin(), m_views.end(), view);
+    if (!view || it == m_views.end())
+        return false;
+    m_views.erase(it);
+    if (isOverallView(view) || view == m_pOverallView)
+        m_pOverallView = nullptr;
+    return syncSupplementState(view, true);
+}
+
+void PvGsDeviceImpl::eraseAll()
+{
+    m_views.clear();
+    m_pOverallView = nullptr;
+}
+
+bool PvGsDeviceImpl::syncSupplementState(KtGsView *view, bool erased)
+{
+    auto *impl = dynamic_cast<PvGsViewImpl *>(view);
+    if (!impl || !impl->getTavoViewport())
+        return true;
+    auto it = std::find(m_supplementViews.begin(), m_supplementViews.end(), view);
+    if (erased && it == m_supplementViews.end())
+        m_supplementViews.push_back(view);
+    else if (!erased && it != m_supplementViews.end())
+        m_supplementViews.erase(it);
+    return true;
+}
+
+KtGsView *PvGsDeviceImpl::viewAt(int index) const
+{
+    if (index < 0 || index >= numViews())
+        return nullptr;
+    return m_views[static_cast<size_t>(index)];
+}
+
+int PvGsDeviceImpl::getViewNumbOf(const KtGsView *view) const
+{
+    if (!view)
+        return -1;
+    auto it = std::find(m_views.begin(), m_views.end(), view);
+    return it == m_views.end() ? -1 : static_cast<int>(it - m_views.begin());
+}
+
+KtGsView *PvGsDeviceImpl::getGsViewByVpNumb(int number) const
+{
+    if (number <= 0)
+        return nullptr;
+    for (const std::vector<KtGsView *> *list : {&m_views, &m_supplementViews}) {
+        for (KtGsView *view : *list) {
+            const auto *impl = dynamic_cast<const PvGsViewImpl *>(view);
+            if (impl && impl->viewNumb() == number)
+                return view;
+        }
+    }
+    return nullptr;
+}
+
+bool PvGsDeviceImpl::snapshot(TavoSnapshot *target, int width, int height)
+{
+    if (!target)
+        return false;
+    auto *renderer = dynamic_cast<PvGrRenderer *>(m_pRenderer);
+    if (!renderer)
+        return false;
+    if (width < 1 || height < 1) {
+        width = m_width;
+        height = m_height;
+    }
+    return renderer->snapshot(target, width, height);
+}
+
+KtGsView *PvGsDeviceImpl::maximizedView() const
+{
+    if (m_maximizedViewportId.isNull())
+        return nullptr;
+    for (KtGsView *view : m_views) {
+        const auto *impl = dynamic_cast<const PvGsViewImpl *>(view);
+        if (impl && impl->getDbViewportObjectId() == m_maximizedViewportId)
+            return view;
+    }
+    return nullptr;
+}
+
+namespace {
+
+// The entities of a block that are not erased; 0 when it cannot be opened.
+int countEntities(KtDbObjectId blockId)
+{
+    KtDbObject *object = nullptr;
+    if (blockId.isNull() || ktdbOpenKtDbObject(object, blockId, KtDb::kForRead) != Tavo::eOk
+        || !object)
+        return 0;
+    int count = 0;
+    KtDbBlockTableRecordIterator *iterator = nullptr;
+    auto *block = KtDbBlockTableRecord::cast(object);
+    if (block && block->newIterator(iterator, true, true) == Tavo::eOk && iterator) {
+        const std::unique_ptr<KtDbBlockTableRecordIterator> owner(iterator);
+        for (; !iterator->done(); iterator->step(true, true))
+            ++count;
+    }
+    (void)object->close();
+    return count;
+}
+
+} // namespace
+
+void PvGsDeviceImpl::setProgressRegenData(KtDbHostApplicationProgressMeter *meter)
+{
+    KtDbDatabase *database = s_pServices ? s_pServices->workingDatabase() : nullptr;
+    if (!database)
+        return;
+    const KtDbSymbolUtilities::Services *symbols = KtDbSymbolUtilities::servicesPtr106();
+    const KtDbObjectId modelSpace = symbols->blockModelSpaceId(database);
+    const KtDbObjectId paperSpace = symbols->blockPaperSpaceId(database);
+    const int modelCount = countEntities(modelSpace);
+    const int paperCount = countEntities(paperSpace);
+    setModelSpaceIdAndEntNum(modelSpace, modelCount);
+    setPaperSpaceIdAndEntNum(paperSpace, paperCount);
+    if (modelCount > 0 || paperCount > 0)
+        setProgressRegenFlag(nullptr, true);
+    if (meter)
+        meter->setLimit(modelCount >= 1 ? modelCount : paperCount);
 }

@@ -85,16 +85,10 @@ public:
     int records = 0;
 };
 
-/// A GUI device whose spatial indexes the test sets and destroys.
+/// A GUI device whose spatial indexes the test sets; the device destroys them.
 class GsmtDevice : public PvFakeGsDevice
 {
 public:
-    ~GsmtDevice() override
-    {
-        TavoSpaceIndexManager::getInstance()->destroyModelspaceTree(m_pModelSpaceIndex);
-        TavoSpaceIndexManager::getInstance()->destroyPaperspaceTree(m_pPaperSpaceIndex);
-    }
-
     void setModelSpaceIndex(TavoModelSpaceIndexTree *tree) { m_pModelSpaceIndex = tree; }
 
     void setPaperSpaceIndex(TavoPaperSpaceIndexTree *tree) { m_pPaperSpaceIndex = tree; }

@@ -7,6 +7,7 @@
 TEST(PvGsDeviceImpl, ColoursByMethodAndFlags)
 {
     PvFakeGsDevice device;
+    // The index colours follow the white background: the light palette, a black foreground.
     device.setBackgroundColor(0x00FFFFFF);
     KtCmEntityColor red;
     (void)red.setRGB(255, 0, 0);
@@ -19,9 +20,9 @@ TEST(PvGsDeviceImpl, ColoursByMethodAndFlags)
     const KtCmEntityColor byLayer(0xC0000000u);
 
     EXPECT_EQ(device.getRGBColor(red, 0), 0x0000FFu);
-    EXPECT_EQ(device.getRGBColor(index1, 0), 0x00FE01u); // palette entry 0: (1, 254, 0)
+    EXPECT_EQ(device.getRGBColor(index1, 0), 0x0000FFu);
     EXPECT_EQ(device.getRGBColor(index257, 0), 0xFFFFFFu);
-    EXPECT_EQ(device.getRGBColor(foreground, 0), 0xFFFFFFu);
+    EXPECT_EQ(device.getRGBColor(foreground, 0), 0u);
     EXPECT_EQ(device.getRGBColor(none, 0), 0xFFFFFFu);
     EXPECT_EQ(device.getRGBColor(byLayer, 0), 0u);
     EXPECT_EQ(device.getRGBColor(red, PvGsDeviceImpl::kBackground), 0xFFFFFFu);
@@ -29,7 +30,7 @@ TEST(PvGsDeviceImpl, ColoursByMethodAndFlags)
     // Fading moves toward the background: half-way from red to white.
     EXPECT_EQ(device.getRGBColor(red, PvGsDeviceImpl::kLockedFade), 0x8080FFu);
 
-    EXPECT_EQ(device.getRGBColor(256), 0x80FF00u | 0u); // (256 & 0xFF, 255 - 256, 128)
+    EXPECT_EQ(device.getRGBColor(256), 0xFFFFFFu); // index 256 is the background
     EXPECT_EQ(device.getRGBColor(0), 0u);
     EXPECT_EQ(device.getRGBColor(257), 0u);
     device.setLogicalPalette(static_cast<const unsigned char *>(nullptr), 0);
