@@ -7,6 +7,8 @@
 #include <memory>
 #include <string>
 
+class KtDbDatabase;
+
 /// A value of the device's property dictionary.
 class PVGRAPHICS_EXPORT PvGsPropertyValue
 {
@@ -61,6 +63,10 @@ public:
 /// The "Environment" entry of the properties; one with the defaults is stored there first when
 /// there is none (or the entry is of another kind).
 PVGRAPHICS_EXPORT PvGsEnvironment &PvGsEnsureEnvironment(PvGsProperties &properties);
+
+/// The image quality of the drawing's raster variables (0 draft, 1 high); 1 when the drawing has
+/// none or they cannot be read. Nothing is created.
+PVGRAPHICS_EXPORT int PvGsDrawingImageQuality(KtDbDatabase *database);
 
 /// The process-wide enhancement mode; bit 0 switches the hit tests to their 1e-10 variant and
 /// the world draw to the double form of 2D records.

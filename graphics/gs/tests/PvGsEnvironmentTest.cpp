@@ -1,5 +1,9 @@
 #include "PvGsEnvironment.h"
 
+#include "KtDbDictionary.h"
+#include "KtDbRasterVariables.h"
+#include "PvDoDrawingTestSupport.h"
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -30,4 +34,23 @@ TEST(PvGsEnvironment, EnsureCreatesOnceAndKeepsWhatWasRefreshed)
     foreign.putAt(L"Environment", new OtherValue);
     PvGsEnvironment &replaced = PvGsEnsureEnvironment(foreign);
     EXPECT_EQ(foreign.getAt(L"Environment"), &replaced);
+}
+
+TEST(PvGsEnvironment, ImageQualityIsReadWithoutCreatingTheVariables)
+{
+    EXPECT_EQ(PvGsDrawingImageQuality(nullptr), 1);
+    PvDoTestDrawing drawing;
+    KtDbDatabase *db = drawing.db.get();
+    EXPECT_EQ(PvGsDrawingImageQuality(db), 1);
+    // Reading must not have added the raster variables to the drawing.
+    KtDbDictionary *named = nullptr;
+    ASSERT_EQ(db->getNamedObjectsDictionary(named, KtDb::kForRead), Tavo::eOk);
+    EXPECT_FALSE(named->has(L"ACAD_IMAGE_VARS"));
+    (void)named->close();
+
+    KtDbRasterVariables *vars = KtDbRasterVariables::openRasterVariables(KtDb::kForWrite, db);
+    ASSERT_NE(vars, nullptr);
+    ASSERT_EQ(vars->setImageQuality(KtDbRasterVariables::kImageQualityDraft), Tavo::eOk);
+    (void)vars->close();
+    EXPECT_EQ(PvGsDrawingImageQuality(db), 0);
 }
