@@ -7,6 +7,8 @@
 #include <memory>
 #include <string>
 
+class KtDbDatabase;
+
 /// A value of the device's property dictionary.
 class PVGRAPHICS_EXPORT PvGsPropertyValue
 {
@@ -45,12 +47,26 @@ public:
     bool tableFlag = false;       ///< the plot's preview flag while plotting
     double lockedLayerFade = 0.5; ///< (100 - LAYLOCKFADECTL) / 100
     double secondFade = 0.5;
-    short enhancementMode = 0; ///< copied into g_sEnhancementMode by the view
+    short enhancementMode = 0;           ///< copied into g_sEnhancementMode by the view
+    double ltScale = 0.0;                ///< LTSCALE
+    double lineWeightDisplayScale = 1.0; ///< the lineweight display scale of the drawing
+    int currentViewport = 0;             ///< CVPORT
+    bool highlightEnabled = true;        ///< the device's highlight pass runs
+    int imageQuality = 1;                ///< the drawing's raster image quality
+    bool regenRequested = false; ///< handed to the display objects while a view drops its cache
     // Either of the raster flags hands raster images to the world draw's raster output
     // instead of letting them draw themselves.
     bool rasterImageFrames = false; ///< raster images shown by their frames only
     bool rasterImageDirect = false; ///< set with each refresh of the device's variables
 };
+
+/// The "Environment" entry of the properties; one with the defaults is stored there first when
+/// there is none (or the entry is of another kind).
+PVGRAPHICS_EXPORT PvGsEnvironment &PvGsEnsureEnvironment(PvGsProperties &properties);
+
+/// The image quality of the drawing's raster variables (0 draft, 1 high); 1 when the drawing has
+/// none or they cannot be read. Nothing is created.
+PVGRAPHICS_EXPORT int PvGsDrawingImageQuality(KtDbDatabase *database);
 
 /// The process-wide enhancement mode; bit 0 switches the hit tests to their 1e-10 variant and
 /// the world draw to the double form of 2D records.
