@@ -126,6 +126,23 @@ public:
     virtual KtGeMatrix3d viewToWorldMatrix() const;
     /// World to device, or the object-to-device matrix while a model transform is in force.
     virtual KtGeMatrix3d objectToDeviceMatrix() const;
+    /// Tells the application viewport that the view has terminated and forgets it.
+    virtual void notifyZVPTerminate();
+
+    // Calls of the interface that need nothing of this view.
+    /// frameRate unchanged.
+    virtual double beginInteractivity(double frameRate);
+    virtual void endInteractivity();
+    virtual void flush();
+    /// false.
+    virtual bool exceededBounds();
+    virtual void enableStereo(bool on);
+    /// false.
+    virtual bool isStereoEnabled() const;
+    virtual void setStereoParameters(double magnitude, double parallax);
+    /// Leaves both outputs as they are.
+    virtual void getStereoParameters(double &magnitude, double &parallax) const;
+
     /// x: field width per pixel; y (when given): field height per pixel.
     virtual void unitSquarePerPixel(double &x, double *y, const KtGePoint3d &point,
                                     bool includePerspective) const;

@@ -17,6 +17,8 @@ public:
 
     void persistentCSModified() override { notices += 'p'; }
 
+    void gsViewHasTerminated() override { notices += 't'; }
+
     std::string notices;
 };
 
@@ -147,6 +149,12 @@ TEST(PvGsViewImpl, CameraAndRectangleChangesTellTheViewportSceneThenPersistent)
     KtGePoint2d lowerLeft, upperRight;
     view.getViewport(lowerLeft, upperRight);
     EXPECT_EQ(upperRight, KtGePoint2d(0.5, 1));
+
+    // Once the view has told the viewport it is gone, it tells it nothing more.
+    view.notifyZVPTerminate();
+    EXPECT_EQ(view.getTavoViewport(), nullptr);
+    planView(view, KtGePoint3d(1, 0, 0), 10, 10);
+    EXPECT_EQ(viewport.notices, "spspspspt");
 }
 
 TEST(PvGsViewImpl, WireframeDropsItsDisplayObjectsOnlyWhenTheDirectionOrUpTurns)
@@ -267,6 +275,12 @@ TEST(PvGsViewImpl, PerspectiveRefusesPointsAtTheEyeAndProjectsTheRest)
     KtGePoint3d point(21, 0, 0);
     EXPECT_TRUE(view.doPerspective(point));
     EXPECT_NEAR(point.x, 1, 1e-12); // half the field onto the unit square
+    // Back again through the whole projective inverse.
+    KtGePoint3d deep(10, -5, -30);
+    ASSERT_TRUE(view.doPerspective(deep));
+    EXPECT_NE(deep.x, 10.0 * 2 / 42);
+    ASSERT_TRUE(view.doInversePerspective(deep));
+    EXPECT_TRUE(deep.isEqualTo(KtGePoint3d(10, -5, -30), KtGeTol()));
 
     planView(view, KtGePoint3d::kOrigin, 42, 42);
     EXPECT_FALSE(view.isPerspective());
