@@ -19,6 +19,15 @@ class ITavoViewport
 public:
     virtual ~ITavoViewport() = default;
 
+    /// The view's rectangle or camera changed: first the scene system, then the persistent one.
+    /// Nothing here.
+    virtual void sceneCSModified() {}
+
+    virtual void persistentCSModified() {}
+
+    /// The graphics-system view showing this viewport is going away. Nothing here.
+    virtual void gsViewHasTerminated() {}
+
     /// The graphics-system view of the viewport; null (the default) while it has none.
     virtual PvGsViewImpl *gsView() const { return nullptr; }
 

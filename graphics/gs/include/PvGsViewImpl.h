@@ -50,7 +50,102 @@ class PVGRAPHICS_EXPORT PvGsViewImpl : public KtGsView, public ITavoGsView
 {
 public:
     PvGsViewImpl();
+    /// Takes the viewport id, window id and database viewport from info (zero when null); the
+    /// flag is not used.
+    PvGsViewImpl(const KtGsClientViewInfo *info, bool unused);
     ~PvGsViewImpl() override;
+
+    // The view's flags (viewFlags).
+    static constexpr std::uint32_t kPerspectiveFlag = 0x400;
+    static constexpr std::uint32_t kBorderVisibleFlag = 0x800;
+    static constexpr std::uint32_t kCacheInvalidFlag = 0x4000;
+    static constexpr std::uint32_t kHiddenFlag = 0x10000;
+    static constexpr std::uint32_t kLockedFlag = 0x400000;
+    static constexpr std::uint32_t kMaximizedFlag = 0x800000;
+
+    // The bits of the matrix caches (dirtyMatrixBits); every camera or rectangle change sets them
+    // all.
+    static constexpr std::uint32_t kWorldToDeviceBit = 0x01;
+    static constexpr std::uint32_t kScreenBit = 0x02;
+    static constexpr std::uint32_t kProjectionBit = 0x04;
+    static constexpr std::uint32_t kViewingBit = 0x08;
+    static constexpr std::uint32_t kWorldTo2dRpBit = 0x10;
+    static constexpr std::uint32_t kRp2dToPixelBit = 0x20;
+    static constexpr std::uint32_t kPixelToViewBit = 0x40;
+    static constexpr std::uint32_t kWorldToViewBit = 0x80;
+    static constexpr std::uint32_t kViewToWorldBit = 0x100;
+    static constexpr std::uint32_t kAllMatrixBits = 0xffffffffu;
+
+    // The viewport rectangles. Each setter keeps the corners when they are unchanged but always
+    // marks the matrices dirty, drops the clip outline and tells the application viewport.
+    void setViewport(const KtGePoint2d &lowerLeft, const KtGePoint2d &upperRight) override;
+    void setViewport(const KtGsDCRect &rect) override;
+    void setViewport(const KtGsDCRectDouble &rect) override;
+    /// The normalized corners, 0..1 from the lower left.
+    virtual void getViewport(KtGePoint2d &lowerLeft, KtGePoint2d &upperRight) const;
+    void setViewportBorderProperties(KtGsColor color, int weight) override;
+    virtual void getViewportBorderProperties(KtGsColor &color, int &weight) const;
+    void setViewportBorderVisibility(bool visible) override;
+    virtual bool isViewportBorderVisible() const;
+    void hide() override;
+    void show() override;
+    virtual bool isVisible() const;
+    /// True when any bit of mask is set.
+    virtual bool hasViewFlag(std::uint32_t mask) const;
+    /// Sets or clears the bits of mask; the maximized bit is never touched.
+    virtual void setViewFlag(std::uint32_t mask, bool on);
+
+    // The camera.
+    /// Changes nothing for a field that is not positive, tiny or huge, for huge coordinates and
+    /// for a camera distance that is huge or next to nothing. The field is widened to the
+    /// device's aspect so that the requested one fits.
+    void setView(const KtGePoint3d &position, const KtGePoint3d &target,
+                 const KtGeVector3d &upVector, double fieldWidth, double fieldHeight,
+                 Projection projection = kParallel) override;
+    virtual KtGePoint3d position() const;
+    virtual KtGePoint3d target() const;
+    /// Always the origin.
+    virtual KtGePoint3d viewCenter() const;
+    virtual double lensLength() const;
+    void setLensLength(double length) override;
+    // Clipping is stored and reported but never enabled.
+    virtual void setEnableFrontClip(bool on);
+    virtual void setEnableBackClip(bool on);
+    virtual void setFrontClip(double distance);
+    virtual double frontClip() const;
+    virtual void setBackClip(double distance);
+    virtual double backClip() const;
+    /// Crossing between the wireframe modes (0 and 1) and the others drops the cached display
+    /// objects first.
+    void setMode(RenderMode mode) override;
+    /// Marks the cached display objects invalid; isValid answers false until they are rebuilt.
+    void invalidateCachedViewportGeometry() override;
+    virtual bool isValid() const;
+    /// World to view (eye z away from the viewer) and back.
+    virtual KtGeMatrix3d worldToViewMatrix() const;
+    virtual KtGeMatrix3d viewToWorldMatrix() const;
+    /// World to device, or the object-to-device matrix while a model transform is in force.
+    virtual KtGeMatrix3d objectToDeviceMatrix() const;
+    /// Tells the application viewport that the view has terminated and forgets it.
+    virtual void notifyZVPTerminate();
+
+    // Calls of the interface that need nothing of this view.
+    /// frameRate unchanged.
+    virtual double beginInteractivity(double frameRate);
+    virtual void endInteractivity();
+    virtual void flush();
+    /// false.
+    virtual bool exceededBounds();
+    virtual void enableStereo(bool on);
+    /// false.
+    virtual bool isStereoEnabled() const;
+    virtual void setStereoParameters(double magnitude, double parallax);
+    /// Leaves both outputs as they are.
+    virtual void getStereoParameters(double &magnitude, double &parallax) const;
+
+    /// x: field width per pixel; y (when given): field height per pixel.
+    virtual void unitSquarePerPixel(double &x, double *y, const KtGePoint3d &point,
+                                    bool includePerspective) const;
 
     /// The render mode (KtGsView::RenderMode) as an integer.
     virtual int mode() const;
@@ -251,15 +346,15 @@ protected:
     PvGrMatrix3d m_rp2dToPixel;
     PvGrMatrix3d m_pixelToView;
     KtGeMatrix2d m_rp2dTo2dLimit;
-    KtGeMatrix3d m_worldToDevice;
+    mutable KtGeMatrix3d m_worldToDevice;
     KtGeMatrix3d m_eyeToWorld;
-    KtGeMatrix3d m_viewing;
+    mutable KtGeMatrix3d m_viewing;
     KtGeVector3d m_viewDir;
     KtGeVector3d m_upVector;
     bool m_perspective = false;
     KtGsDCRectDouble m_viewport;
-    double m_fieldWidth = 0.0;
-    double m_fieldHeight = 0.0;
+    mutable double m_fieldWidth = 1.0;
+    double m_fieldHeight = 1.0;
     double m_lineweightToDcScale = 0.0;
     PvGsDeviceImpl *m_pDevice = nullptr;
     PvGiContextImpl *m_pContext = nullptr;
@@ -283,7 +378,7 @@ protected:
     // The settings the system variables reach.
     int m_viewNumb = -1;
     double m_viewTwist = 0.0;
-    KtGeMatrix3d m_projection;
+    mutable KtGeMatrix3d m_projection;
     bool m_frontClipped = false;
     bool m_backClipped = false;
     bool m_frontClipAtEye = false;
@@ -306,4 +401,33 @@ protected:
     double m_frontClip = 0.0;
     double m_backClip = 0.0;
     PvGiViewport *m_pGiViewport = nullptr; ///< owned
+
+    // The camera and rectangles.
+    KtGeVector3d m_xAxis;        ///< upVector x eyeDirection
+    KtGeVector3d m_eyeDirection; ///< unit vector from target to position
+    double m_lensLength = 50.0;
+    KtGePoint2d m_normalizedMin{0.0, 0.0};
+    KtGePoint2d m_normalizedMax{1.0, 1.0};
+    std::uint32_t m_viewFlags = 0;
+    /// The caches a test or caller sets directly stay in force until the camera or the rectangle
+    /// first changes.
+    mutable std::uint32_t m_dirtyMatrixBits = 0;
+    mutable KtGeMatrix3d m_screen;
+    mutable KtGeMatrix3d m_worldToView;
+    mutable KtGeMatrix3d m_viewToWorld;
+    KtGeMatrix3d m_objectToDevice;
+    PvVector<int> m_clipContourCounts;
+    PvVector<KtGePoint2d> m_clipPoints;
+    KtGsColor m_borderColor = 0;
+    int m_borderWeight = 0;
+
+private:
+    /// Marks every matrix dirty and refreshes the values derived from the camera and rectangle.
+    void cameraChanged();
+    /// Tells the application viewport that the scene and persistent systems changed.
+    void notifyViewportChanged();
+    /// |width / height| of the device rectangle, or fallback when its height is next to nothing.
+    double deviceAspect(double fallback) const;
+    /// The perspective eye distance of the current field and lens.
+    double eyeDistance() const;
 };

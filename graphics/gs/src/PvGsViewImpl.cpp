@@ -4,6 +4,8 @@
 
 #include "ITavoGsDevice.h"
 #include "ITavoGsView.h"
+#include "ITavoViewport.h"
+#include "KtGeTol.h"
 #include "PvDoCommonMan.h"
 #include "PvDoDrawInfo.h"
 #include "PvGiLayerTraitsData.h"
@@ -12,6 +14,47 @@
 
 #include <algorithm>
 #include <cmath>
+
+namespace {
+
+/// The inverse of all four rows of m into out (Gauss-Jordan with partial pivoting); false, out
+/// untouched, for a singular m.
+bool fullInverse(const KtGeMatrix3d &m, KtGeMatrix3d &out)
+{
+    double a[4][8];
+    for (int r = 0; r < 4; ++r)
+        for (int c = 0; c < 4; ++c) {
+            a[r][c] = m(r, c);
+            a[r][c + 4] = r == c ? 1.0 : 0.0;
+        }
+    for (int c = 0; c < 4; ++c) {
+        int pivot = c;
+        for (int r = c + 1; r < 4; ++r)
+            if (std::fabs(a[r][c]) > std::fabs(a[pivot][c]))
+                pivot = r;
+        if (!(std::fabs(a[pivot][c]) > 1e-300))
+            return false;
+        if (pivot != c)
+            for (int k = 0; k < 8; ++k)
+                std::swap(a[c][k], a[pivot][k]);
+        const double scale = a[c][c];
+        for (int k = 0; k < 8; ++k)
+            a[c][k] /= scale;
+        for (int r = 0; r < 4; ++r) {
+            if (r == c || a[r][c] == 0.0)
+                continue;
+            const double factor = a[r][c];
+            for (int k = 0; k < 8; ++k)
+                a[r][k] -= factor * a[c][k];
+        }
+    }
+    for (int r = 0; r < 4; ++r)
+        for (int c = 0; c < 4; ++c)
+            out(r, c) = a[r][c + 4];
+    return true;
+}
+
+} // namespace
 
 KtGsView::~KtGsView() = default;
 
@@ -27,6 +70,16 @@ PvGsViewImpl::PvGsViewImpl()
       m_pCommonMan(new PvDoCommonMan),
       m_pGiViewport(new PvGiViewport(this))
 {}
+
+PvGsViewImpl::PvGsViewImpl(const KtGsClientViewInfo *info, bool) : PvGsViewImpl()
+{
+    if (info) {
+        m_clientViewInfo.viewportId = info->viewportId;
+        m_clientViewInfo.tavoWindowId = info->tavoWindowId;
+        m_clientViewInfo.viewportObjectId = info->viewportObjectId;
+        m_windowId = static_cast<unsigned short>(info->tavoWindowId);
+    }
+}
 
 PvGsViewImpl::~PvGsViewImpl()
 {
@@ -92,6 +145,10 @@ const PvGrMatrix3d &PvGsViewImpl::pixelToViewMatrix() const
 
 KtGeMatrix3d PvGsViewImpl::worldToDeviceMatrix() const
 {
+    if (m_dirtyMatrixBits & kWorldToDeviceBit) {
+        m_worldToDevice = screenMatrix() * projectionMatrix() * viewingMatrix();
+        m_dirtyMatrixBits &= ~kWorldToDeviceBit;
+    }
     return m_worldToDevice;
 }
 
@@ -102,6 +159,15 @@ void PvGsViewImpl::getEyeToWorldTransform(KtGeMatrix3d &matrix) const
 
 KtGeMatrix3d PvGsViewImpl::viewingMatrix() const
 {
+    if (m_dirtyMatrixBits & kViewingBit) {
+        KtGeMatrix3d frame;
+        frame.setCoordSystem(m_target, m_xAxis.normal(), m_upVector.normal(),
+                             m_eyeDirection.normal());
+        KtGeMatrix3d flip; // eye z away from the viewer
+        flip(2, 2) = -1.0;
+        m_viewing = flip * frame.inverse();
+        m_dirtyMatrixBits &= ~kViewingBit;
+    }
     return m_viewing;
 }
 
@@ -117,7 +183,7 @@ KtGeVector3d PvGsViewImpl::upVector() const
 
 bool PvGsViewImpl::isPerspective() const
 {
-    return m_perspective;
+    return m_perspective || (m_viewFlags & kPerspectiveFlag) != 0;
 }
 
 void PvGsViewImpl::getViewport(KtGsDCRectDouble &rect) const
@@ -135,6 +201,13 @@ void PvGsViewImpl::getViewport(KtGsDCRect &rect) const
 
 double PvGsViewImpl::fieldWidth() const
 {
+    // Without an application viewport the width follows the device's aspect; a rectangle with
+    // no height keeps the stored width rather than dividing by zero.
+    if (!m_pViewport) {
+        const double height = m_viewport.m_max.y - m_viewport.m_min.y;
+        if (std::fabs(height) > 1e-10)
+            m_fieldWidth = deviceAspect(1.0) * m_fieldHeight;
+    }
     return m_fieldWidth;
 }
 
@@ -215,8 +288,8 @@ CGrPolygonRegion *PvGsViewImpl::getClipRegion()
 
 void PvGsViewImpl::viewportClipRegion(PvVector<int> &counts, PvVector<KtGePoint2d> &points) const
 {
-    counts.setLogicalLength(0);
-    points.setLogicalLength(0);
+    counts = m_clipContourCounts;
+    points = m_clipPoints;
 }
 
 bool PvGsViewImpl::gridOn() const
@@ -306,12 +379,41 @@ double PvGsViewImpl::viewTwist() const
 
 KtGeMatrix3d PvGsViewImpl::projectionMatrix() const
 {
+    if (m_dirtyMatrixBits & kProjectionBit) {
+        const double height = m_viewport.m_max.y - m_viewport.m_min.y;
+        if (std::fabs(height) > 1e-10)
+            m_fieldWidth = deviceAspect(1.0) * m_fieldHeight;
+        KtGeMatrix3d p;
+        p(0, 0) = 2.0 / m_fieldWidth;
+        p(1, 1) = 2.0 / m_fieldHeight;
+        p(2, 2) = 1.0 / eyeDistance();
+        if (isPerspective()) {
+            KtGeMatrix3d q; // the homogeneous weight is 1 + z / d
+            q(3, 2) = 1.0;
+            p = q * p;
+        }
+        m_projection = p;
+        m_dirtyMatrixBits &= ~kProjectionBit;
+    }
     return m_projection;
 }
 
 KtGeMatrix3d PvGsViewImpl::screenMatrix() const
 {
-    return KtGeMatrix3d::kIdentity;
+    if (m_dirtyMatrixBits & kScreenBit) {
+        const KtGsDCRectDouble &r = m_viewport;
+        const double width = r.m_max.x - r.m_min.x;
+        const double height = r.m_max.y - r.m_min.y;
+        KtGeMatrix3d s; // -1..1 onto the rectangle, y downward
+        s(0, 0) = width / 2.0;
+        s(0, 3) = r.m_min.x + width / 2.0;
+        s(1, 1) = -height / 2.0;
+        s(1, 3) = r.m_max.y - height / 2.0;
+        s(2, 2) = isPerspective() ? 1.0 : 9223372036854775808.0;
+        m_screen = s;
+        m_dirtyMatrixBits &= ~kScreenBit;
+    }
+    return m_screen;
 }
 
 int PvGsViewImpl::getXDots() const
@@ -448,7 +550,11 @@ bool PvGsViewImpl::doInversePerspective(KtGePoint3d &point) const
         return true;
     if (point.z > 0.999999999999999 * viewDir().lengthSqrd())
         return false;
-    point.transformBy(projectionMatrix().inverse());
+    // The perspective projection is projective, so the affine inverse would lose its last row.
+    KtGeMatrix3d inverse;
+    if (!fullInverse(projectionMatrix(), inverse))
+        return false;
+    point.transformBy(inverse);
     return true;
 }
 
@@ -506,3 +612,335 @@ bool PvGsViewImpl::initLayerInfo(KtDbDatabase *)
 }
 
 void PvGsViewImpl::createDefaultLayerTraits(KtDbObjectId) {}
+
+// The rectangles.
+
+void PvGsViewImpl::setViewport(const KtGePoint2d &lowerLeft, const KtGePoint2d &upperRight)
+{
+    KtGeTol exact;
+    exact.setPointTol(1e-100);
+    if (!lowerLeft.isEqualTo(m_normalizedMin, exact)
+        || !upperRight.isEqualTo(m_normalizedMax, exact)) {
+        m_normalizedMin = lowerLeft;
+        m_normalizedMax = upperRight;
+    }
+    cameraChanged();
+    m_clipRegion.setNull();
+    m_clipContourCounts.setLogicalLength(0);
+    m_clipPoints.setLogicalLength(0);
+    notifyViewportChanged();
+}
+
+void PvGsViewImpl::setViewport(const KtGsDCRect &rect)
+{
+    KtGsDCRectDouble r;
+    r.m_min.x = rect.m_min.x;
+    r.m_min.y = rect.m_min.y;
+    r.m_max.x = rect.m_max.x;
+    r.m_max.y = rect.m_max.y;
+    setViewport(r);
+}
+
+void PvGsViewImpl::setViewport(const KtGsDCRectDouble &rect)
+{
+    const KtGePoint2d oldMin(m_viewport.m_min.x, m_viewport.m_min.y);
+    const KtGePoint2d oldMax(m_viewport.m_max.x, m_viewport.m_max.y);
+    if (!oldMin.isEqualTo(KtGePoint2d(rect.m_min.x, rect.m_min.y))
+        || !oldMax.isEqualTo(KtGePoint2d(rect.m_max.x, rect.m_max.y)))
+        m_viewport = rect;
+    cameraChanged();
+    m_clipRegion.setNull();
+    m_clipContourCounts.setLogicalLength(0);
+    m_clipPoints.setLogicalLength(0);
+    notifyViewportChanged();
+}
+
+void PvGsViewImpl::getViewport(KtGePoint2d &lowerLeft, KtGePoint2d &upperRight) const
+{
+    lowerLeft = m_normalizedMin;
+    upperRight = m_normalizedMax;
+}
+
+void PvGsViewImpl::setViewportBorderProperties(KtGsColor color, int weight)
+{
+    m_borderColor = color;
+    m_borderWeight = weight;
+}
+
+void PvGsViewImpl::getViewportBorderProperties(KtGsColor &color, int &weight) const
+{
+    color = m_borderColor;
+    weight = m_borderWeight;
+}
+
+void PvGsViewImpl::setViewportBorderVisibility(bool visible)
+{
+    setViewFlag(kBorderVisibleFlag, visible);
+}
+
+bool PvGsViewImpl::isViewportBorderVisible() const
+{
+    return hasViewFlag(kBorderVisibleFlag);
+}
+
+void PvGsViewImpl::hide()
+{
+    setViewFlag(kHiddenFlag, true);
+}
+
+void PvGsViewImpl::show()
+{
+    setViewFlag(kHiddenFlag, false);
+}
+
+bool PvGsViewImpl::isVisible() const
+{
+    return !hasViewFlag(kHiddenFlag);
+}
+
+bool PvGsViewImpl::hasViewFlag(std::uint32_t mask) const
+{
+    return (m_viewFlags & mask) != 0;
+}
+
+void PvGsViewImpl::setViewFlag(std::uint32_t mask, bool on)
+{
+    mask &= ~kMaximizedFlag;
+    if (on)
+        m_viewFlags |= mask;
+    else
+        m_viewFlags &= ~mask;
+}
+
+// The camera.
+
+void PvGsViewImpl::setView(const KtGePoint3d &position, const KtGePoint3d &target,
+                           const KtGeVector3d &upVector, double fieldWidth, double fieldHeight,
+                           Projection projection)
+{
+    constexpr double kHuge = 1e13;
+    constexpr double kTiny = 1e-10;
+    if (!(fieldWidth > 0.0 && fieldHeight > 0.0) || std::max(fieldWidth, fieldHeight) >= kHuge
+        || std::min(fieldWidth, fieldHeight) <= kTiny)
+        return;
+    for (int i = 0; i < 3; ++i)
+        if (!(position[i] <= kHuge) || !(target[i] <= kHuge))
+            return;
+    const double distance = position.distanceTo(target);
+    if (!(distance <= kHuge) || distance < kTiny)
+        return;
+
+    if (m_mode == k2DOptimized || m_mode == kWireframe) {
+        // The wireframe display objects are built for one direction of view.
+        const KtGeVector3d oldDirection = m_target - m_position;
+        const KtGeVector3d newDirection = target - position;
+        const bool turned = std::fabs(oldDirection.lengthSqrd()) > kTiny
+                            && !oldDirection.isParallelTo(newDirection);
+        const bool rolled =
+                std::fabs(m_upVector.lengthSqrd()) > kTiny && !m_upVector.isParallelTo(upVector);
+        if (turned || rolled)
+            invalidateCachedViewportGeometry();
+    }
+
+    m_position = position;
+    m_target = target;
+    m_upVector = upVector;
+    m_eyeDirection = (position - target).normal();
+    m_xAxis = upVector.crossProduct(m_eyeDirection);
+
+    const double rectHeight = m_viewport.m_max.y - m_viewport.m_min.y;
+    if (m_pViewport) {
+        m_fieldHeight = fieldHeight;
+        m_fieldWidth = (std::fabs(rectHeight) > kTiny ? deviceAspect(1.5) : 1.5) * fieldHeight;
+    } else {
+        m_fieldWidth = fieldWidth;
+        m_fieldHeight = fieldHeight;
+        const double aspect = std::fabs(rectHeight) > kTiny ? deviceAspect(1.0) : 1.0;
+        const double ratio = fieldWidth / fieldHeight;
+        if (ratio >= aspect)
+            m_fieldHeight = (ratio / aspect) * fieldHeight;
+        else
+            m_fieldWidth = (aspect / ratio) * fieldWidth;
+    }
+    setViewFlag(kPerspectiveFlag, projection == kPerspective);
+    m_perspective = projection == kPerspective;
+
+    cameraChanged();
+    notifyViewportChanged();
+    if (m_pDevice && m_pDrawInfo)
+        m_pDrawInfo->setGsView(this, KtGeMatrix3d::kIdentity);
+}
+
+KtGePoint3d PvGsViewImpl::position() const
+{
+    return m_position;
+}
+
+KtGePoint3d PvGsViewImpl::target() const
+{
+    return m_target;
+}
+
+KtGePoint3d PvGsViewImpl::viewCenter() const
+{
+    return KtGePoint3d::kOrigin;
+}
+
+double PvGsViewImpl::lensLength() const
+{
+    return m_lensLength;
+}
+
+void PvGsViewImpl::setLensLength(double length)
+{
+    m_lensLength = length;
+    m_viewDir = m_eyeDirection * eyeDistance();
+    m_dirtyMatrixBits |= kProjectionBit | kWorldToDeviceBit;
+}
+
+void PvGsViewImpl::setEnableFrontClip(bool) {}
+
+void PvGsViewImpl::setEnableBackClip(bool) {}
+
+void PvGsViewImpl::setFrontClip(double distance)
+{
+    m_frontClip = distance;
+}
+
+double PvGsViewImpl::frontClip() const
+{
+    return m_frontClip;
+}
+
+void PvGsViewImpl::setBackClip(double) {}
+
+double PvGsViewImpl::backClip() const
+{
+    return m_backClip;
+}
+
+void PvGsViewImpl::setMode(RenderMode mode)
+{
+    if (mode == m_mode)
+        return;
+    const bool wasWireframe = m_mode < kHiddenLine;
+    const bool isWireframe = mode < kHiddenLine;
+    if (wasWireframe != isWireframe)
+        invalidateCachedViewportGeometry();
+    m_mode = mode;
+}
+
+void PvGsViewImpl::invalidateCachedViewportGeometry()
+{
+    m_viewFlags |= kCacheInvalidFlag;
+}
+
+bool PvGsViewImpl::isValid() const
+{
+    return !hasViewFlag(kCacheInvalidFlag);
+}
+
+KtGeMatrix3d PvGsViewImpl::worldToViewMatrix() const
+{
+    if (m_dirtyMatrixBits & kWorldToViewBit) {
+        m_worldToView = viewingMatrix();
+        m_dirtyMatrixBits &= ~kWorldToViewBit;
+    }
+    return m_worldToView;
+}
+
+KtGeMatrix3d PvGsViewImpl::viewToWorldMatrix() const
+{
+    if (m_dirtyMatrixBits & kViewToWorldBit) {
+        m_viewToWorld = worldToViewMatrix().inverse();
+        m_dirtyMatrixBits &= ~kViewToWorldBit;
+    }
+    return m_viewToWorld;
+}
+
+KtGeMatrix3d PvGsViewImpl::objectToDeviceMatrix() const
+{
+    if (!m_modelToWorld.isEqualTo(KtGeMatrix3d::kIdentity))
+        return m_objectToDevice;
+    return worldToDeviceMatrix();
+}
+
+void PvGsViewImpl::unitSquarePerPixel(double &x, double *y, const KtGePoint3d &, bool) const
+{
+    const double width = std::fabs(m_viewport.m_max.x - m_viewport.m_min.x);
+    const double height = std::fabs(m_viewport.m_max.y - m_viewport.m_min.y);
+    x = width > 0.0 ? fieldWidth() / width : 0.0;
+    if (y)
+        *y = height > 0.0 ? m_fieldHeight / height : 0.0;
+}
+
+void PvGsViewImpl::cameraChanged()
+{
+    m_dirtyMatrixBits = kAllMatrixBits;
+    m_viewDir = m_eyeDirection * eyeDistance();
+    m_viewDirOriginal = m_position - m_target;
+    // World to eye: the eye z axis toward the viewer, at the world origin.
+    if (!m_eyeDirection.isZeroLength())
+        m_eyeToWorld.setCoordSystem(KtGePoint3d::kOrigin, m_xAxis.normal(), m_upVector.normal(),
+                                    m_eyeDirection.normal());
+    const double width = m_viewport.m_max.x - m_viewport.m_min.x;
+    const double height = m_viewport.m_max.y - m_viewport.m_min.y;
+    const double fw = fieldWidth();
+    m_pixelsPerUnit.set(fw > 0.0 ? std::fabs(width / fw) : 0.0,
+                        m_fieldHeight > 0.0 ? std::fabs(height / m_fieldHeight) : 0.0);
+}
+
+void PvGsViewImpl::notifyViewportChanged()
+{
+    if (!m_pViewport)
+        return;
+    m_pViewport->sceneCSModified();
+    m_pViewport->persistentCSModified();
+}
+
+double PvGsViewImpl::deviceAspect(double fallback) const
+{
+    const double height = m_viewport.m_max.y - m_viewport.m_min.y;
+    if (std::fabs(height) <= 1e-10)
+        return fallback;
+    return std::fabs((m_viewport.m_max.x - m_viewport.m_min.x) / height);
+}
+
+double PvGsViewImpl::eyeDistance() const
+{
+    return std::sqrt(m_fieldWidth * m_fieldWidth + m_fieldHeight * m_fieldHeight) * m_lensLength
+           / 42.0;
+}
+
+void PvGsViewImpl::notifyZVPTerminate()
+{
+    if (!m_pViewport)
+        return;
+    m_pViewport->gsViewHasTerminated();
+    m_pViewport = nullptr;
+}
+
+double PvGsViewImpl::beginInteractivity(double frameRate)
+{
+    return frameRate;
+}
+
+void PvGsViewImpl::endInteractivity() {}
+
+void PvGsViewImpl::flush() {}
+
+bool PvGsViewImpl::exceededBounds()
+{
+    return false;
+}
+
+void PvGsViewImpl::enableStereo(bool) {}
+
+bool PvGsViewImpl::isStereoEnabled() const
+{
+    return false;
+}
+
+void PvGsViewImpl::setStereoParameters(double, double) {}
+
+void PvGsViewImpl::getStereoParameters(double &, double &) const {}

@@ -1,0 +1,324 @@
+#include "PvGsViewImpl.h"
+
+#include "ITavoViewport.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+
+namespace {
+
+/// Records the view's notices in order.
+class NoticeViewport : public ITavoViewport
+{
+public:
+    void sceneCSModified() override { notices += 's'; }
+
+    void persistentCSModified() override { notices += 'p'; }
+
+    void gsViewHasTerminated() override { notices += 't'; }
+
+    std::string notices;
+};
+
+KtGsDCRectDouble rect(double left, double top, double right, double bottom)
+{
+    KtGsDCRectDouble r;
+    r.m_min.x = left;
+    r.m_min.y = top;
+    r.m_max.x = right;
+    r.m_max.y = bottom;
+    return r;
+}
+
+/// A plan view looking down at target from 10 units above.
+void planView(PvGsViewImpl &view, const KtGePoint3d &target, double width, double height,
+              KtGsView::Projection projection = KtGsView::kParallel)
+{
+    view.setView(target + KtGeVector3d(0, 0, 10), target, KtGeVector3d::kYAxis, width, height,
+                 projection);
+}
+
+/// A view whose display objects the test marks rebuilt, as a regeneration does.
+class RegeneratedView : public PvGsViewImpl
+{
+public:
+    void regenerated() { m_viewFlags &= ~kCacheInvalidFlag; }
+};
+
+} // namespace
+
+TEST(PvGsViewImpl, SetViewIgnoresABadFieldOrCameraAndKeepsTheOldOne)
+{
+    const KtGePoint3d at(1, 2, 0);
+
+    struct Case
+    {
+        const char *name;
+        KtGePoint3d position;
+        KtGePoint3d target;
+        double width;
+        double height;
+    };
+
+    const Case cases[] = {
+            {"zero height", at + KtGeVector3d(0, 0, 5), at, 10, 0},
+            {"negative width", at + KtGeVector3d(0, 0, 5), at, -10, 10},
+            {"tiny field", at + KtGeVector3d(0, 0, 5), at, 1e-11, 10},
+            {"huge field", at + KtGeVector3d(0, 0, 5), at, 1e13, 10},
+            {"NaN field", at + KtGeVector3d(0, 0, 5), at, std::nan(""), 10},
+            {"target at the eye", at, at, 10, 10},
+            {"huge coordinate", KtGePoint3d(2e13, 0, 5), at, 10, 10},
+            {"huge distance", KtGePoint3d(-2e13, 0, 0), KtGePoint3d(0, 0, 0), 10, 10},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        PvGsViewImpl view;
+        NoticeViewport viewport;
+        view.setViewport(rect(0, 0, 200, 100));
+        planView(view, KtGePoint3d(7, 8, 0), 40, 20);
+        view.setTavoViewport(&viewport);
+        view.setView(c.position, c.target, KtGeVector3d::kXAxis, c.width, c.height);
+        EXPECT_EQ(view.target(), KtGePoint3d(7, 8, 0));
+        EXPECT_EQ(view.position(), KtGePoint3d(7, 8, 10));
+        EXPECT_EQ(view.upVector(), KtGeVector3d::kYAxis);
+        EXPECT_DOUBLE_EQ(view.fieldWidth(), 40);
+        EXPECT_DOUBLE_EQ(view.fieldHeight(), 20);
+        EXPECT_EQ(viewport.notices, "");
+        EXPECT_TRUE(view.isValid());
+    }
+}
+
+TEST(PvGsViewImpl, SetViewFitsTheFieldToTheDeviceAspect)
+{
+    struct Case
+    {
+        const char *name;
+        bool attached;
+        KtGsDCRectDouble device;
+        double width, height;
+        double fieldWidth, fieldHeight;
+    };
+
+    const Case cases[] = {
+            {"narrow request widens", false, rect(0, 0, 200, 100), 10, 10, 20, 10},
+            {"wide request grows taller", false, rect(0, 0, 200, 100), 40, 10, 40, 20},
+            {"attached viewport takes the height", true, rect(0, 0, 200, 100), 10, 10, 20, 10},
+            {"attached, no device height", true, rect(0, 50, 200, 50), 10, 10, 15, 10},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        PvGsViewImpl view;
+        NoticeViewport viewport;
+        if (c.attached)
+            view.setTavoViewport(&viewport);
+        view.setViewport(c.device);
+        planView(view, KtGePoint3d::kOrigin, c.width, c.height);
+        EXPECT_DOUBLE_EQ(view.fieldWidth(), c.fieldWidth);
+        EXPECT_DOUBLE_EQ(view.fieldHeight(), c.fieldHeight);
+        EXPECT_TRUE(std::isfinite(view.viewDir().length()));
+    }
+}
+
+TEST(PvGsViewImpl, WidthWithoutAViewportFollowsTheRectangleButSurvivesAFlatOne)
+{
+    PvGsViewImpl view;
+    view.setViewport(rect(0, 0, 200, 100));
+    planView(view, KtGePoint3d::kOrigin, 10, 10);
+    view.setViewport(rect(0, 0, 300, 100));
+    EXPECT_DOUBLE_EQ(view.fieldWidth(), 30);
+    // A rectangle with no height keeps the last width instead of dividing by zero.
+    view.setViewport(rect(0, 40, 300, 40));
+    EXPECT_DOUBLE_EQ(view.fieldWidth(), 30);
+    EXPECT_TRUE(std::isfinite(view.projectionMatrix()(0, 0)));
+}
+
+TEST(PvGsViewImpl, CameraAndRectangleChangesTellTheViewportSceneThenPersistent)
+{
+    PvGsViewImpl view;
+    NoticeViewport viewport;
+    view.setTavoViewport(&viewport);
+    view.setViewport(rect(0, 0, 200, 100));
+    EXPECT_EQ(viewport.notices, "sp");
+    // An unchanged rectangle still tells, and so does every form of the setter.
+    view.setViewport(rect(0, 0, 200, 100));
+    view.setViewport(KtGePoint2d(0, 0), KtGePoint2d(0.5, 1));
+    planView(view, KtGePoint3d::kOrigin, 10, 10);
+    EXPECT_EQ(viewport.notices, "spspspsp");
+    KtGePoint2d lowerLeft, upperRight;
+    view.getViewport(lowerLeft, upperRight);
+    EXPECT_EQ(upperRight, KtGePoint2d(0.5, 1));
+
+    // Once the view has told the viewport it is gone, it tells it nothing more.
+    view.notifyZVPTerminate();
+    EXPECT_EQ(view.getTavoViewport(), nullptr);
+    planView(view, KtGePoint3d(1, 0, 0), 10, 10);
+    EXPECT_EQ(viewport.notices, "spspspspt");
+}
+
+TEST(PvGsViewImpl, WireframeDropsItsDisplayObjectsOnlyWhenTheDirectionOrUpTurns)
+{
+    struct Case
+    {
+        const char *name;
+        KtGsView::RenderMode mode;
+        KtGePoint3d position;
+        KtGePoint3d target;
+        KtGeVector3d up;
+        bool valid;
+    };
+
+    // The first camera looks down from (0, 0, 10) at the origin, y up.
+    const Case cases[] = {
+            {"target shift along the direction",
+             KtGsView::k2DOptimized,
+             {5, 5, 20},
+             {5, 5, 3},
+             KtGeVector3d::kYAxis,
+             true},
+            {"new direction",
+             KtGsView::kWireframe,
+             {10, 0, 0},
+             {0, 0, 0},
+             KtGeVector3d::kZAxis,
+             false},
+            {"rolled up vector",
+             KtGsView::k2DOptimized,
+             {0, 0, 10},
+             {0, 0, 0},
+             KtGeVector3d::kXAxis,
+             false},
+            {"shaded keeps them",
+             KtGsView::kFlatShaded,
+             {10, 0, 0},
+             {0, 0, 0},
+             KtGeVector3d::kZAxis,
+             true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        RegeneratedView view;
+        view.setViewport(rect(0, 0, 200, 100));
+        view.setMode(c.mode);
+        planView(view, KtGePoint3d::kOrigin, 10, 10);
+        view.regenerated();
+        view.setView(c.position, c.target, c.up, 10, 10);
+        EXPECT_EQ(view.isValid(), c.valid);
+    }
+}
+
+TEST(PvGsViewImpl, SetModeDropsDisplayObjectsOnlyAcrossTheWireframeGroup)
+{
+    struct Case
+    {
+        KtGsView::RenderMode from, to;
+        bool valid;
+    };
+
+    const Case cases[] = {
+            {KtGsView::kWireframe, KtGsView::kFlatShaded, false},
+            {KtGsView::kGouraudShaded, KtGsView::k2DOptimized, false},
+            {KtGsView::k2DOptimized, KtGsView::kWireframe, true},
+            {KtGsView::kFlatShaded, KtGsView::kGouraudShaded, true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(std::to_string(c.from) + " to " + std::to_string(c.to));
+        RegeneratedView view;
+        view.setMode(c.from);
+        view.regenerated();
+        view.setMode(c.to);
+        EXPECT_EQ(view.mode(), c.to);
+        EXPECT_EQ(view.isValid(), c.valid);
+    }
+}
+
+TEST(PvGsViewImpl, WorldToDeviceMapsTheFieldOntoTheRectangleWithYDownward)
+{
+    PvGsViewImpl view;
+    view.setViewport(rect(10, 20, 210, 120));
+    planView(view, KtGePoint3d(5, 5, 0), 20, 10);
+    const KtGeMatrix3d toDevice = view.worldToDeviceMatrix();
+    EXPECT_TRUE(KtGePoint3d(5, 5, 0).transformBy(toDevice).isEqualTo(KtGePoint3d(110, 70, 0)));
+    KtGePoint3d corner = KtGePoint3d(15, 10, 0).transformBy(toDevice);
+    EXPECT_NEAR(corner.x, 210, 1e-9);
+    EXPECT_NEAR(corner.y, 20, 1e-9);
+    // The view-to-world matrix undoes the viewing matrix, whose z points away from the eye.
+    KtGePoint3d eye = KtGePoint3d(5, 5, 10).transformBy(view.worldToViewMatrix());
+    EXPECT_NEAR(eye.z, -10, 1e-9);
+    EXPECT_TRUE(eye.transformBy(view.viewToWorldMatrix()).isEqualTo(KtGePoint3d(5, 5, 10)));
+
+    // The caches follow the next camera.
+    planView(view, KtGePoint3d(0, 0, 0), 20, 10);
+    EXPECT_TRUE(KtGePoint3d(0, 0, 0)
+                        .transformBy(view.worldToDeviceMatrix())
+                        .isEqualTo(KtGePoint3d(110, 70, 0)));
+    KtGePoint2d pixels;
+    view.getNumPixelsInUnitSquare(KtGePoint3d::kOrigin, pixels);
+    EXPECT_EQ(pixels, KtGePoint2d(10, 10));
+    double x = 0, y = 0;
+    view.unitSquarePerPixel(x, &y, KtGePoint3d::kOrigin, true);
+    EXPECT_DOUBLE_EQ(x, 0.1);
+    EXPECT_DOUBLE_EQ(y, 0.1);
+}
+
+TEST(PvGsViewImpl, PerspectiveRefusesPointsAtTheEyeAndProjectsTheRest)
+{
+    PvGsViewImpl view;
+    view.setViewport(rect(0, 0, 100, 100));
+    planView(view, KtGePoint3d::kOrigin, 42, 42, KtGsView::kPerspective);
+    ASSERT_TRUE(view.isPerspective());
+    const double d = std::sqrt(2.0) * 42 * 50 / 42; // field diagonal × lens / 42
+    EXPECT_NEAR(view.viewDir().length(), d, 1e-9);
+    KtGePoint3d beyond(0, 0, d * d);
+    EXPECT_FALSE(view.doPerspective(beyond));
+    KtGePoint3d point(21, 0, 0);
+    EXPECT_TRUE(view.doPerspective(point));
+    EXPECT_NEAR(point.x, 1, 1e-12); // half the field onto the unit square
+    // Back again through the whole projective inverse.
+    KtGePoint3d deep(10, -5, -30);
+    ASSERT_TRUE(view.doPerspective(deep));
+    EXPECT_NE(deep.x, 10.0 * 2 / 42);
+    ASSERT_TRUE(view.doInversePerspective(deep));
+    EXPECT_TRUE(deep.isEqualTo(KtGePoint3d(10, -5, -30), KtGeTol()));
+
+    planView(view, KtGePoint3d::kOrigin, 42, 42);
+    EXPECT_FALSE(view.isPerspective());
+    KtGePoint3d unchanged(0, 0, d * d);
+    EXPECT_TRUE(view.doPerspective(unchanged));
+    EXPECT_EQ(unchanged, KtGePoint3d(0, 0, d * d));
+}
+
+TEST(PvGsViewImpl, FlagsAndClipsAsStored)
+{
+    PvGsViewImpl view;
+    view.hide();
+    view.setViewportBorderVisibility(true);
+    EXPECT_FALSE(view.isVisible());
+    EXPECT_TRUE(view.isViewportBorderVisible());
+    view.show();
+    EXPECT_TRUE(view.isVisible());
+    // The maximized bit belongs to the maximizing code only.
+    view.setViewFlag(PvGsViewImpl::kMaximizedFlag | PvGsViewImpl::kLockedFlag, true);
+    EXPECT_FALSE(view.hasViewFlag(PvGsViewImpl::kMaximizedFlag));
+    EXPECT_TRUE(view.hasViewFlag(PvGsViewImpl::kLockedFlag));
+
+    view.setEnableFrontClip(true);
+    view.setFrontClip(3);
+    view.setBackClip(4);
+    bool frontOn = true, backOn = true;
+    double front = 0, back = 0;
+    EXPECT_FALSE(view.getFrontAndBackClipValues(frontOn, backOn, front, back));
+    EXPECT_EQ(front, 3);
+    EXPECT_EQ(back, 0);
+    EXPECT_FALSE(view.isFrontClipped());
+
+    KtGsClientViewInfo info;
+    info.viewportId = 9;
+    info.tavoWindowId = 2;
+    PvGsViewImpl fromInfo(&info, false);
+    EXPECT_EQ(fromInfo.viewportId(), 9u);
+    EXPECT_EQ(fromInfo.tavoWindowId(), 2);
+    PvGsViewImpl fromNull(nullptr, false);
+    EXPECT_EQ(fromNull.viewportId(), 0u);
+}
