@@ -22,7 +22,7 @@ public:
     std::string notices;
 };
 
-KtGsDCRectDouble rect(double left, double top, double right, double bottom)
+KtGsDCRectDouble doubleRect(double left, double top, double right, double bottom)
 {
     KtGsDCRectDouble r;
     r.m_min.x = left;
@@ -76,7 +76,7 @@ TEST(PvGsViewImpl, SetViewIgnoresABadFieldOrCameraAndKeepsTheOldOne)
         SCOPED_TRACE(c.name);
         PvGsViewImpl view;
         NoticeViewport viewport;
-        view.setViewport(rect(0, 0, 200, 100));
+        view.setViewport(doubleRect(0, 0, 200, 100));
         planView(view, KtGePoint3d(7, 8, 0), 40, 20);
         view.setTavoViewport(&viewport);
         view.setView(c.position, c.target, KtGeVector3d::kXAxis, c.width, c.height);
@@ -102,10 +102,10 @@ TEST(PvGsViewImpl, SetViewFitsTheFieldToTheDeviceAspect)
     };
 
     const Case cases[] = {
-            {"narrow request widens", false, rect(0, 0, 200, 100), 10, 10, 20, 10},
-            {"wide request grows taller", false, rect(0, 0, 200, 100), 40, 10, 40, 20},
-            {"attached viewport takes the height", true, rect(0, 0, 200, 100), 10, 10, 20, 10},
-            {"attached, no device height", true, rect(0, 50, 200, 50), 10, 10, 15, 10},
+            {"narrow request widens", false, doubleRect(0, 0, 200, 100), 10, 10, 20, 10},
+            {"wide request grows taller", false, doubleRect(0, 0, 200, 100), 40, 10, 40, 20},
+            {"attached viewport takes the height", true, doubleRect(0, 0, 200, 100), 10, 10, 20, 10},
+            {"attached, no device height", true, doubleRect(0, 50, 200, 50), 10, 10, 15, 10},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -124,12 +124,12 @@ TEST(PvGsViewImpl, SetViewFitsTheFieldToTheDeviceAspect)
 TEST(PvGsViewImpl, WidthWithoutAViewportFollowsTheRectangleButSurvivesAFlatOne)
 {
     PvGsViewImpl view;
-    view.setViewport(rect(0, 0, 200, 100));
+    view.setViewport(doubleRect(0, 0, 200, 100));
     planView(view, KtGePoint3d::kOrigin, 10, 10);
-    view.setViewport(rect(0, 0, 300, 100));
+    view.setViewport(doubleRect(0, 0, 300, 100));
     EXPECT_DOUBLE_EQ(view.fieldWidth(), 30);
     // A rectangle with no height keeps the last width instead of dividing by zero.
-    view.setViewport(rect(0, 40, 300, 40));
+    view.setViewport(doubleRect(0, 40, 300, 40));
     EXPECT_DOUBLE_EQ(view.fieldWidth(), 30);
     EXPECT_TRUE(std::isfinite(view.projectionMatrix()(0, 0)));
 }
@@ -139,10 +139,10 @@ TEST(PvGsViewImpl, CameraAndRectangleChangesTellTheViewportSceneThenPersistent)
     PvGsViewImpl view;
     NoticeViewport viewport;
     view.setTavoViewport(&viewport);
-    view.setViewport(rect(0, 0, 200, 100));
+    view.setViewport(doubleRect(0, 0, 200, 100));
     EXPECT_EQ(viewport.notices, "sp");
     // An unchanged rectangle still tells, and so does every form of the setter.
-    view.setViewport(rect(0, 0, 200, 100));
+    view.setViewport(doubleRect(0, 0, 200, 100));
     view.setViewport(KtGePoint2d(0, 0), KtGePoint2d(0.5, 1));
     planView(view, KtGePoint3d::kOrigin, 10, 10);
     EXPECT_EQ(viewport.notices, "spspspsp");
@@ -199,7 +199,7 @@ TEST(PvGsViewImpl, WireframeDropsItsDisplayObjectsOnlyWhenTheDirectionOrUpTurns)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         RegeneratedView view;
-        view.setViewport(rect(0, 0, 200, 100));
+        view.setViewport(doubleRect(0, 0, 200, 100));
         view.setMode(c.mode);
         planView(view, KtGePoint3d::kOrigin, 10, 10);
         view.regenerated();
@@ -236,7 +236,7 @@ TEST(PvGsViewImpl, SetModeDropsDisplayObjectsOnlyAcrossTheWireframeGroup)
 TEST(PvGsViewImpl, WorldToDeviceMapsTheFieldOntoTheRectangleWithYDownward)
 {
     PvGsViewImpl view;
-    view.setViewport(rect(10, 20, 210, 120));
+    view.setViewport(doubleRect(10, 20, 210, 120));
     planView(view, KtGePoint3d(5, 5, 0), 20, 10);
     const KtGeMatrix3d toDevice = view.worldToDeviceMatrix();
     EXPECT_TRUE(KtGePoint3d(5, 5, 0).transformBy(toDevice).isEqualTo(KtGePoint3d(110, 70, 0)));
@@ -265,7 +265,7 @@ TEST(PvGsViewImpl, WorldToDeviceMapsTheFieldOntoTheRectangleWithYDownward)
 TEST(PvGsViewImpl, PerspectiveRefusesPointsAtTheEyeAndProjectsTheRest)
 {
     PvGsViewImpl view;
-    view.setViewport(rect(0, 0, 100, 100));
+    view.setViewport(doubleRect(0, 0, 100, 100));
     planView(view, KtGePoint3d::kOrigin, 42, 42, KtGsView::kPerspective);
     ASSERT_TRUE(view.isPerspective());
     const double d = std::sqrt(2.0) * 42 * 50 / 42; // field diagonal × lens / 42
