@@ -104,7 +104,8 @@ TEST(PvGsViewImpl, SetViewFitsTheFieldToTheDeviceAspect)
     const Case cases[] = {
             {"narrow request widens", false, doubleRect(0, 0, 200, 100), 10, 10, 20, 10},
             {"wide request grows taller", false, doubleRect(0, 0, 200, 100), 40, 10, 40, 20},
-            {"attached viewport takes the height", true, doubleRect(0, 0, 200, 100), 10, 10, 20, 10},
+            {"attached viewport takes the height", true, doubleRect(0, 0, 200, 100), 10, 10, 20,
+             10},
             {"attached, no device height", true, doubleRect(0, 50, 200, 50), 10, 10, 15, 10},
     };
     for (const Case &c : cases) {
