@@ -324,3 +324,27 @@ public:
 private:
     std::map<KtDbObjectId, PvGiLayerTraitsData> m_layers;
 };
+
+// (device)
+// end (device)
+
+// (camera)
+// end (camera)
+
+// (regen)
+// end (regen)
+
+// (clip)
+// end (clip)
+
+// (select)
+// end (select)
+
+// (highlight)
+// end (highlight)
+
+// (grips)
+// end (grips)
+
+// (screen)
+// end (screen)

@@ -252,6 +252,18 @@ public:
 
     TavoPaperSpaceIndexTree *paperSpaceIndex() const { return m_pPaperSpaceIndex; }
 
+    // (regen) operations
+    // end (regen)
+
+    // (screen) operations
+    // end (screen)
+
+    // (highlight) operations
+    // end (highlight)
+
+    // (grips) operations
+    // end (grips)
+
 protected:
     PvGsProperties m_properties;
     PvGrLineWeightConverter *m_pLineWeight = nullptr;
@@ -283,4 +295,16 @@ protected:
     KtDbObjectId m_paperSpaceCountId;
     bool m_internalDevice = true;
     KtDbObjectId m_maximizedViewportId;
+
+    // (regen) members
+    // end (regen)
+
+    // (screen) members
+    // end (screen)
+
+    // (highlight) members
+    // end (highlight)
+
+    // (grips) members
+    // end (grips)
 };

@@ -79,6 +79,12 @@ public:
     /// manager's own.
     void setDisplayObjectManager(PvDoManager *manager) { m_pLentDoManager = manager; }
 
+    // (grips) operations
+    // end (grips)
+
+    // (select) operations
+    // end (select)
+
 private:
     /// Gives a new device the palette of the background (the GUI device's, else its own) and
     /// that background.
@@ -92,4 +98,10 @@ private:
     KtDbDatabase *m_pDatabase = nullptr;
     PvGsGripManager m_gripManager;
     PvDoManager *m_pLentDoManager = nullptr;
+
+    // (grips) members
+    // end (grips)
+
+    // (select) members
+    // end (select)
 };

@@ -338,6 +338,24 @@ public:
     /// The corners of the virtual boundary, in the view's virtual-screen coordinates; true.
     virtual bool getVirtualBoundary(KtGePoint3d &minPoint, KtGePoint3d &maxPoint) const;
 
+    // (camera) operations
+    // end (camera)
+
+    // (regen) operations
+    // end (regen)
+
+    // (clip) operations
+    // end (clip)
+
+    // (select) operations
+    // end (select)
+
+    // (highlight) operations
+    // end (highlight)
+
+    // (grips) operations
+    // end (grips)
+
 protected:
     int m_mode = 0;
     PvGrMatrix3d m_wcsTo2dLimit;
@@ -420,6 +438,24 @@ protected:
     PvVector<KtGePoint2d> m_clipPoints;
     KtGsColor m_borderColor = 0;
     int m_borderWeight = 0;
+
+    // (camera) members
+    // end (camera)
+
+    // (regen) members
+    // end (regen)
+
+    // (clip) members
+    // end (clip)
+
+    // (select) members
+    // end (select)
+
+    // (highlight) members
+    // end (highlight)
+
+    // (grips) members
+    // end (grips)
 
 private:
     /// Marks every matrix dirty and refreshes the values derived from the camera and rectangle.
