@@ -29,6 +29,7 @@ class PvGiContextImpl;
 class PvGiViewport;
 class PvGiWorldDrawImpl;
 class PvGsDeviceImpl;
+class PvGsModifiedDrawableQueue;
 class ITavoViewport;
 struct PvGiLayerTraitsData;
 
@@ -338,6 +339,32 @@ public:
     /// The corners of the virtual boundary, in the view's virtual-screen coordinates; true.
     virtual bool getVirtualBoundary(KtGePoint3d &minPoint, KtGePoint3d &maxPoint) const;
 
+    // What the device's update and the other parts of the view call of each other. Each is
+    // neutral here until its own part gives it a body.
+    /// Regenerates the cached display objects or brings them up to date, then paints them.
+    virtual void updateGsView();
+    /// Applies the queued database changes to the cached display objects; worldDraw may be null.
+    virtual void processModifiedDrawableQueue(PvGsModifiedDrawableQueue &queue,
+                                              PvGiWorldDrawImpl *worldDraw);
+    /// Keeps the elements of queue that belong to the view's space for its next update.
+    virtual void recordModifiedDrawableQueue(const PvGsModifiedDrawableQueue &queue);
+    /// The changes kept for the next update; owned by the view.
+    PvGsModifiedDrawableQueue &recordedQueue();
+    /// Draws the highlighted display objects over the view.
+    virtual void drawHighlight();
+    /// Forgets the display objects queued for the highlight pass.
+    virtual void clearHighlight();
+    /// Draws the grips of the view.
+    virtual void drawGripNode();
+    virtual bool isMaximized() const;
+    /// The pixels between a maximized viewport and the edge of the surface.
+    virtual int maximizedBoderPadding() const;
+    virtual void setMaximized(bool maximized);
+    /// Moves the view's device rectangle with the overall view's world-to-device matrix.
+    virtual void setViewportPosAdjustMatrix(const KtGeMatrix3d &matrix);
+    /// Leaves the old device and joins the new one (either may be null).
+    virtual void setDevice(PvGsDeviceImpl *device);
+
     // (camera) operations
     // end (camera)
 
@@ -438,6 +465,8 @@ protected:
     PvVector<KtGePoint2d> m_clipPoints;
     KtGsColor m_borderColor = 0;
     int m_borderWeight = 0;
+
+    PvGsModifiedDrawableQueue *m_pRecordedQueue = nullptr; ///< owned, made on first use
 
     // (camera) members
     // end (camera)

@@ -10,6 +10,7 @@
 #include "PvDoDrawInfo.h"
 #include "PvGiLayerTraitsData.h"
 #include "PvGiViewport.h"
+#include "PvGsModifiedDrawableQueue.h"
 #include "PvGsNodeImpl.h"
 
 #include <algorithm>
@@ -88,6 +89,45 @@ PvGsViewImpl::~PvGsViewImpl()
     delete m_pCommonMan;
     delete m_pDrawInfo;
     delete m_pGiViewport;
+    delete m_pRecordedQueue;
+}
+
+void PvGsViewImpl::updateGsView() {}
+
+void PvGsViewImpl::processModifiedDrawableQueue(PvGsModifiedDrawableQueue &, PvGiWorldDrawImpl *) {}
+
+void PvGsViewImpl::recordModifiedDrawableQueue(const PvGsModifiedDrawableQueue &) {}
+
+PvGsModifiedDrawableQueue &PvGsViewImpl::recordedQueue()
+{
+    if (!m_pRecordedQueue)
+        m_pRecordedQueue = new PvGsModifiedDrawableQueue;
+    return *m_pRecordedQueue;
+}
+
+void PvGsViewImpl::drawHighlight() {}
+
+void PvGsViewImpl::clearHighlight() {}
+
+void PvGsViewImpl::drawGripNode() {}
+
+bool PvGsViewImpl::isMaximized() const
+{
+    return hasViewFlag(kMaximizedFlag);
+}
+
+int PvGsViewImpl::maximizedBoderPadding() const
+{
+    return 10;
+}
+
+void PvGsViewImpl::setMaximized(bool) {}
+
+void PvGsViewImpl::setViewportPosAdjustMatrix(const KtGeMatrix3d &) {}
+
+void PvGsViewImpl::setDevice(PvGsDeviceImpl *device)
+{
+    m_pDevice = device;
 }
 
 int PvGsViewImpl::mode() const
