@@ -1,0 +1,7 @@
+#include "PvGsHostServices.h"
+
+PvGsHostServices &PvGsHostServices::instance()
+{
+    static PvGsHostServices services;
+    return services;
+}
