@@ -110,6 +110,8 @@ public:
     bool lit = true;
     /// When not empty, only records after a trait record whose sub-entity number is listed draw.
     PvVector<int> subEntityFilter;
+    /// Set while a view draws one entity by its sub-entities.
+    bool subEntityFlag = false;
     bool fillOutlines = false;
     PvGsEnvironment *environment = nullptr;
     PvGrMatrix3d referenceTransform;

@@ -29,6 +29,12 @@ struct PVGRAPHICS_EXPORT PvGsHostServices
     // end (select)
 
     // (highlight)
+    /// The header of the current drawing (tavoGetCurrentHeaderVar), or null for none; unset
+    /// answers null.
+    std::function<class KtDbHeaderVar *()> tavoGetCurrentHeaderVar;
+    /// The padding of a maximized viewport from the view's graphics object
+    /// (maximizedViewportPadding): false when the view has none; unset answers false.
+    std::function<bool(const class PvGsViewImpl *view, int &padding)> maximizedViewportPadding;
     // end (highlight)
 
     // (grips)

@@ -19,6 +19,19 @@
 
 #include "CGrPolygonRegion.h"
 
+// The highlight pass and the extents queries.
+#include "KtArray.h"
+#include "KtGeExtents3d.h"
+#include "KtGiViewportTraits.h"
+
+#include <memory>
+#include <utility>
+
+class ITavoProcInterrupter;
+class KtGiViewportDraw;
+class KtGiVisualStyle;
+class PvDoManager;
+
 class KtGiDrawable;
 class PvDoCommonMan;
 class PvDoDisplayObject;
@@ -195,8 +208,9 @@ public:
 
     void setTavoViewport(ITavoViewport *viewport) { m_pViewport = viewport; }
 
-    /// The transform of the model being drawn into the world, set by the world draw.
-    virtual void setModelToWorldTransform(const KtGeMatrix3d &matrix) { m_modelToWorld = matrix; }
+    /// The transform of the model being drawn into the world, set by the world draw; the object
+    /// to device and model to eye matrices follow it, from the cached world ones.
+    virtual void setModelToWorldTransform(const KtGeMatrix3d &matrix);
 
     const KtGeMatrix3d &modelToWorldTransform() const { return m_modelToWorld; }
 
@@ -378,6 +392,144 @@ public:
     // end (select)
 
     // (highlight) operations
+
+    // Drawing one entity again over the screen, and the highlight pass after each paint.
+
+    /// The highlighted parts of one entity: the path from the space's block table record to the
+    /// entity and the indexes of its highlighted sub-entities.
+    struct PvHighlightInfo
+    {
+        PvVector<KtDbObjectId> path;
+        PvVector<int> subEntityIndexes;
+    };
+
+    /// Draws the entity at the end of path over the screen with the renderer's draw mode set to
+    /// flags (0x01 highlight; 0x02, 0x08, 0x20 draw over even in a shaded or perspective view;
+    /// 0x08, 0x20 leave its screen rectangle alone; 0x10 draws by sub-entities). Sub-entity
+    /// indexes with 0x01 are added to the highlight list, without it they are taken off. A
+    /// shaded or perspective view is updated instead of drawn over.
+    virtual void drawEntity(const PvVector<KtDbObjectId> &path, unsigned int flags,
+                            const KtGeMatrix3d *transform = nullptr,
+                            const PvVector<int> *subEntityIndexes = nullptr,
+                            const ITavoProcInterrupter *interrupter = nullptr);
+    /// Switches the highlight bits of the first count paths and draws each again; false for no
+    /// paths or without device, manager or display-object manager.
+    virtual bool highlight(const PvVector<PvVector<KtDbObjectId>> &paths, int count, bool highlight,
+                           bool rollover);
+    /// Switches the highlight of sub-objects of one entity and draws the highlighted ones.
+    virtual bool highlight(KtDbObjectId entityId, const KtArray<KtDbObjectId> &subIds,
+                           bool highlight, bool rollover);
+    /// Switches the highlight bits of one path without drawing; an entity drawn by records of
+    /// its parent has those records marked.
+    virtual bool highlight(const PvVector<KtDbObjectId> &path, bool highlight, bool rollover);
+    virtual bool grayDraw(const PvVector<PvVector<KtDbObjectId>> &paths, int count, bool gray);
+    virtual bool lightDraw(const PvVector<PvVector<KtDbObjectId>> &paths);
+    /// Draws the border of the floating viewport the view shows through the device's overall
+    /// view.
+    virtual void drawViewportFrame();
+    /// Opens the object for read and regenerates it; null for a null id or a failed open.
+    PvDoDisplayObject *regenDrawable(KtDbObjectId id);
+
+    /// The entities with highlighted sub-entities, in the order they were first highlighted.
+    const std::vector<PvHighlightInfo> &highlightInfos() const { return m_highlightInfos; }
+
+    /// The display objects queued for the next highlight pass, in the order they came.
+    const std::vector<std::pair<KtDbObjectId, PvDoDisplayObject *>> &highlightDisplayObjects() const
+    {
+        return m_highlightDisplayObjects;
+    }
+
+    /// Appends a drawable to be drawn by every highlight pass; its display object is made by the
+    /// first pass that needs it and kept by the view. Null is ignored. Not owned.
+    void addHighlightTempDrawable(KtGiDrawable *drawable);
+    /// The cached display object of a drawable of the highlight pass, or null.
+    PvDoDisplayObject *highlightTempDisplayObject(const KtGiDrawable *drawable) const;
+
+    /// The 2D limit space's size in the view's virtual screen.
+    virtual double getVirtualViewSize() const { return m_virtualViewSize; }
+
+    // Extents of the view and small queries.
+
+    /// Transforms the eight corners of in by matrix (which must be analysed) into out, widening
+    /// thin axes by the equal-point tolerance; false, out untouched, for an empty in.
+    static bool transformExtents(const KtGeExtents3d &in, const PvGrMatrix3d &matrix,
+                                 KtGeExtents3d &out);
+    /// The world box of the rectangle between two points in projection coordinates (corner1 the
+    /// minimum, corner2 the maximum), over the whole depth the view shows; false without an
+    /// application viewport or a depth range.
+    bool getWCSExtentsByRPPExtents(const KtGePoint3d &corner1, const KtGePoint3d &corner2,
+                                   KtGeExtents3d &box);
+    /// The same for the bounding rectangle of count points; false for none.
+    bool getWCSExtentsByRPPPoints(const KtGePoint3d *points, int count, KtGeExtents3d &box);
+    /// The viewport rectangle in eye coordinates.
+    virtual KtGeExtents3d getViewportViewingExtents() const;
+    /// The viewport rectangle as a world box; empty without an application viewport.
+    virtual KtGeExtents3d getViewportWorldExtents();
+    /// Adds the two corners of the viewport rectangle, carried into eye coordinates, to box.
+    void _getViewportViewingExtents(KtGeExtents3d &box) const;
+    /// Adds the two corners of the viewport rectangle, carried into projection coordinates, to
+    /// box.
+    void _getViewportRppExtents(KtGeExtents3d &box) const;
+    /// The extents recorded for the drawable when it was last regenerated.
+    virtual bool getExtents(KtGiDrawable *drawable, KtGeExtents3d &box) const;
+    /// The overall view's pixels per unit over this view's (y); 1 without an overall view.
+    virtual double getPSLTScale() const;
+    /// Whether the other view draws the same root display object.
+    virtual bool isSameView(KtGsView *view) const;
+    /// The display-object manager of the device's manager, or null.
+    PvDoManager *getDoManager() const;
+    bool copyAndTransformFrom(const PvVector<KtDbObjectId> &source,
+                              const PvVector<KtDbObjectId> &target, const PvGrMatrix3d &matrix);
+    /// The view's world draw as a viewport draw, or null.
+    virtual KtGiViewportDraw *getViewportDraw();
+
+    /// The extents of the drawing the view last regenerated (world); empty until then.
+    virtual const KtGeExtents3d &worldExtents() const { return m_worldExtents; }
+
+    // Operations this graphics system does nothing for.
+    virtual void setMaximumUpgrade(int degree);
+    virtual void setMinimumDegrade(int degree);
+    /// 0.
+    virtual int maximumUpgrade() const;
+    virtual int minimumDegrade() const;
+    /// The view is not moved.
+    virtual void zoomExtents(const KtGePoint3d &minPoint, const KtGePoint3d &maxPoint);
+    virtual void zoomWindow(const KtGePoint2d &lowerLeft, const KtGePoint2d &upperRight);
+    /// false.
+    virtual bool pointInView(const KtGePoint3d &point) const;
+    virtual bool extentsInView(const KtGePoint3d &minPoint, const KtGePoint3d &maxPoint) const;
+    virtual void getSnapShot(void *image, const KtGsDCPoint &corner);
+    /// false.
+    virtual bool RenderToImage(void *image, KtGiDrawable *drawable, void *data,
+                               const KtGsDCRect &rect, bool flag);
+    virtual void setVisualStyle(KtDbObjectId visualStyleId);
+    virtual void setVisualStyle(const KtGiVisualStyle &visualStyle);
+    /// The null id.
+    virtual KtDbObjectId visualStyle() const;
+    /// false, visualStyle untouched.
+    virtual bool visualStyle(KtGiVisualStyle &visualStyle) const;
+    virtual void setBackground(KtDbObjectId backgroundId);
+    /// The null id.
+    virtual KtDbObjectId background() const;
+    virtual void enableDefaultLighting(bool on, KtGiViewportTraits::DefaultLightingType type =
+                                                        KtGiViewportTraits::kTwoDistantLights);
+    virtual void changeRegenTypeForSaveProxy();
+    /// null.
+    PvDoDisplayObject *genDrawableObjll(KtGiDrawable *drawable);
+
+protected:
+    /// Whether the layer traits must be built again before the view draws.
+    virtual bool layerInfoNeedRebuild() const { return false; }
+
+    /// Invalidates the device rectangle of an entity drawn over the screen: its recorded
+    /// extents grown by its lineweight when lineweights are shown and by two pixels; the whole
+    /// viewport without extents.
+    void invalidateEntityRect(KtDbObjectId entityId, const PvDoDisplayObject &object);
+    /// The scale and shift of the 2D regular plane into the 2D limit space; scale receives the
+    /// uniform factor.
+    KtGeMatrix2d limitScaleAndShift(double &scale) const;
+
+public:
     // end (highlight)
 
     // (grips) operations
@@ -387,9 +539,9 @@ protected:
     int m_mode = 0;
     PvGrMatrix3d m_wcsTo2dLimit;
     PvGrMatrix3d m_limit2dToWcs;
-    PvGrMatrix3d m_wcsTo2dRp;
-    PvGrMatrix3d m_rp2dToPixel;
-    PvGrMatrix3d m_pixelToView;
+    mutable PvGrMatrix3d m_wcsTo2dRp;
+    mutable PvGrMatrix3d m_rp2dToPixel;
+    mutable PvGrMatrix3d m_pixelToView;
     KtGeMatrix2d m_rp2dTo2dLimit;
     mutable KtGeMatrix3d m_worldToDevice;
     KtGeMatrix3d m_eyeToWorld;
@@ -481,6 +633,23 @@ protected:
     // end (select)
 
     // (highlight) members
+    struct PvDoDisplayObjectDeleter
+    {
+        void operator()(PvDoDisplayObject *object) const;
+    };
+
+    /// (entity, display object) queued by the paint for the highlight pass; not owned.
+    std::vector<std::pair<KtDbObjectId, PvDoDisplayObject *>> m_highlightDisplayObjects;
+    std::vector<PvHighlightInfo> m_highlightInfos;
+    /// The drawables of the highlight pass and their display objects, owned by the view.
+    std::vector<
+            std::pair<KtGiDrawable *, std::unique_ptr<PvDoDisplayObject, PvDoDisplayObjectDeleter>>>
+            m_highlightTempDrawables;
+    double m_virtualViewSize = 0.0;
+    KtGeExtents3d m_worldExtents;
+    /// The depth range of what the view shows, in eye coordinates.
+    KtGeExtents3d m_viewExtents;
+    PvGrMatrix3d m_modelToEye;
     // end (highlight)
 
     // (grips) members

@@ -105,22 +105,6 @@ PvGsModifiedDrawableQueue &PvGsViewImpl::recordedQueue()
     return *m_pRecordedQueue;
 }
 
-void PvGsViewImpl::drawHighlight() {}
-
-void PvGsViewImpl::clearHighlight() {}
-
-void PvGsViewImpl::drawGripNode() {}
-
-bool PvGsViewImpl::isMaximized() const
-{
-    return hasViewFlag(kMaximizedFlag);
-}
-
-int PvGsViewImpl::maximizedBoderPadding() const
-{
-    return 10;
-}
-
 void PvGsViewImpl::setMaximized(bool) {}
 
 void PvGsViewImpl::setViewportPosAdjustMatrix(const KtGeMatrix3d &) {}
@@ -135,13 +119,6 @@ int PvGsViewImpl::mode() const
     return m_mode;
 }
 
-void PvGsViewImpl::addHighlightDo(KtDbObjectId, PvDoDisplayObject *) {}
-
-PvDoDisplayObject *PvGsViewImpl::regenDrawable(KtGiDrawable *)
-{
-    return nullptr;
-}
-
 void PvGsViewImpl::beginRegenDrawable(bool, PvGiWorldDrawImpl *) {}
 
 void PvGsViewImpl::endRegenDrawable(PvGiWorldDrawImpl *) {}
@@ -150,37 +127,6 @@ void PvGsViewImpl::getWorldDraw(PvGiWorldDrawImpl **worldDraw)
 {
     if (worldDraw)
         *worldDraw = nullptr;
-}
-
-PvGrMatrix3d &PvGsViewImpl::wcsTo2dLimitMatrix(bool)
-{
-    return m_wcsTo2dLimit;
-}
-
-PvGrMatrix3d &PvGsViewImpl::limit2dToWcsMatrix(bool)
-{
-    return m_limit2dToWcs;
-}
-
-const PvGrMatrix3d &PvGsViewImpl::wcsTo2dRpMatrix() const
-{
-    return m_wcsTo2dRp;
-}
-
-const PvGrMatrix3d &PvGsViewImpl::rp2dToPixelMatrix() const
-{
-    return m_rp2dToPixel;
-}
-
-KtGeMatrix2d &PvGsViewImpl::rp2dTo2dLimitMatrix(KtGeMatrix2d &matrix)
-{
-    matrix = m_rp2dTo2dLimit;
-    return matrix;
-}
-
-const PvGrMatrix3d &PvGsViewImpl::pixelToViewMatrix() const
-{
-    return m_pixelToView;
 }
 
 KtGeMatrix3d PvGsViewImpl::worldToDeviceMatrix() const
@@ -636,14 +582,6 @@ double PvGsViewImpl::linetypeGenerationCriteria() const
     getNumPixelsInUnitSquare(KtGePoint3d::kOrigin, pixels, true);
     const double most = std::max(std::fabs(pixels.x), std::fabs(pixels.y));
     return most > 0.0 ? 2.0 / most : 0.0;
-}
-
-bool PvGsViewImpl::layerVisible(const KtDbObjectId &layerId) const
-{
-    const PvGiLayerTraitsData *layer = getLayerTraits(layerId);
-    if (!layer)
-        return false;
-    return (layer->flags & (PvGiLayerTraitsData::kOff | PvGiLayerTraitsData::kFrozen)) == 0;
 }
 
 bool PvGsViewImpl::initLayerInfo(KtDbDatabase *)
