@@ -31,7 +31,7 @@ struct PVGRAPHICS_EXPORT PvGsHostServices
     // (highlight)
     /// The header of the current drawing (tavoGetCurrentHeaderVar), or null for none; unset
     /// answers null.
-    std::function<class KtDbHeaderVar *()> tavoGetCurrentHeaderVar;
+    std::function<class KtDbHeaderVar *()> currentHeaderVar;
     /// The padding of a maximized viewport from the view's graphics object
     /// (maximizedViewportPadding): false when the view has none; unset answers false.
     std::function<bool(const class PvGsViewImpl *view, int &padding)> maximizedViewportPadding;

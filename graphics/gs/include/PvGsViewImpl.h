@@ -445,9 +445,6 @@ public:
     /// The cached display object of a drawable of the highlight pass, or null.
     PvDoDisplayObject *highlightTempDisplayObject(const KtGiDrawable *drawable) const;
 
-    /// The 2D limit space's size in the view's virtual screen.
-    virtual double getVirtualViewSize() const { return m_virtualViewSize; }
-
     // Extents of the view and small queries.
 
     /// Transforms the eight corners of in by matrix (which must be analysed) into out, widening
@@ -457,8 +454,8 @@ public:
     /// The world box of the rectangle between two points in projection coordinates (corner1 the
     /// minimum, corner2 the maximum), over the whole depth the view shows; false without an
     /// application viewport or a depth range.
-    bool getWCSExtentsByRPPExtents(const KtGePoint3d &corner1, const KtGePoint3d &corner2,
-                                   KtGeExtents3d &box);
+    virtual bool getWCSExtentsByRPPExtents(const KtGePoint3d &corner1, const KtGePoint3d &corner2,
+                                           KtGeExtents3d &box);
     /// The same for the bounding rectangle of count points; false for none.
     bool getWCSExtentsByRPPPoints(const KtGePoint3d *points, int count, KtGeExtents3d &box);
     /// The viewport rectangle in eye coordinates.
@@ -484,7 +481,7 @@ public:
     virtual KtGiViewportDraw *getViewportDraw();
 
     /// The extents of the drawing the view last regenerated (world); empty until then.
-    virtual const KtGeExtents3d &worldExtents() const { return m_worldExtents; }
+    const KtGeExtents3d &worldExtents() const { return m_worldExtents; }
 
     // Operations this graphics system does nothing for.
     virtual void setMaximumUpgrade(int degree);
@@ -645,7 +642,6 @@ protected:
     std::vector<
             std::pair<KtGiDrawable *, std::unique_ptr<PvDoDisplayObject, PvDoDisplayObjectDeleter>>>
             m_highlightTempDrawables;
-    double m_virtualViewSize = 0.0;
     KtGeExtents3d m_worldExtents;
     /// The depth range of what the view shows, in eye coordinates.
     KtGeExtents3d m_viewExtents;

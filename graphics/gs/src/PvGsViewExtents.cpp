@@ -18,7 +18,7 @@ namespace {
 /// 12 × 9 sheet without a current drawing.
 KtGeExtents3d limitsBox(bool paperSpace)
 {
-    const auto &current = PvGsHostServices::instance().tavoGetCurrentHeaderVar;
+    const auto &current = PvGsHostServices::instance().currentHeaderVar;
     const KtDbHeaderVar *header = current ? current() : nullptr;
     if (!header)
         return KtGeExtents3d(KtGePoint3d(0.0, 0.0, -6.0), KtGePoint3d(12.0, 9.0, 6.0));

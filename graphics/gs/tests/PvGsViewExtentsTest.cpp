@@ -51,10 +51,10 @@ struct CurrentHeader
 {
     explicit CurrentHeader(KtDbHeaderVar *header)
     {
-        PvGsHostServices::instance().tavoGetCurrentHeaderVar = [header] { return header; };
+        PvGsHostServices::instance().currentHeaderVar = [header] { return header; };
     }
 
-    ~CurrentHeader() { PvGsHostServices::instance().tavoGetCurrentHeaderVar = nullptr; }
+    ~CurrentHeader() { PvGsHostServices::instance().currentHeaderVar = nullptr; }
 };
 
 KtGeExtents3d box(double x0, double y0, double z0, double x1, double y1, double z1)

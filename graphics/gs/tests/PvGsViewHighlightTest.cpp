@@ -207,6 +207,13 @@ public:
 
     void setWindow(unsigned short id) { m_windowId = id; }
 
+    /// The viewport number, as the window id and as the database viewport's number.
+    void setNumber(int number)
+    {
+        m_windowId = static_cast<unsigned short>(number);
+        m_viewNumb = number;
+    }
+
     void setBoundary(const KtGePoint3d &low, const KtGePoint3d &high)
     {
         m_virtualMin = low;
@@ -823,6 +830,43 @@ TEST(PvGsViewHighlight, LimitSpaceFillsHalfTheIntegerRangeOnTheLongerSide)
     EXPECT_DOUBLE_EQ(flat.y, 4.0);
 }
 
+TEST(PvGsViewHighlight, RegularPlaneAndPixelMatricesAgreeWithTheCamera)
+{
+    View view;
+    view.setViewport(KtGsDCRect{{0, 0}, {300, 200}});
+    // Looking along -x with z up: the plane's x is world y, its y world z.
+    view.setView(KtGePoint3d(10, 2, 3), KtGePoint3d(0, 2, 3), KtGeVector3d(0, 0, 1), 30, 20);
+    const PvGrMatrix3d &toPlane = view.wcsTo2dRpMatrix();
+    const KtGePoint3d p = toPlane * KtGePoint3d(4, 5, 6);
+    EXPECT_NEAR(p.x, 5, 1e-12);
+    EXPECT_NEAR(p.y, 6, 1e-12);
+    EXPECT_NEAR(p.z, 4, 1e-12);
+
+    // Plane to pixels after world to plane is world to device; pixels back to the eye.
+    const KtGePoint3d world(1, 7, -2);
+    const KtGePoint3d viaPlane = view.rp2dToPixelMatrix() * (toPlane * world);
+    KtGePoint3d direct = world;
+    direct.transformBy(view.worldToDeviceMatrix());
+    EXPECT_NEAR(viaPlane.x, direct.x, 1e-9);
+    EXPECT_NEAR(viaPlane.y, direct.y, 1e-9);
+    const KtGePoint3d eye = view.pixelToViewMatrix() * KtGePoint3d(150, 100, 0);
+    EXPECT_NEAR(eye.x, 0, 1e-9) << "the centre pixel is on the line of sight";
+    EXPECT_NEAR(eye.y, 0, 1e-9);
+    const KtGePoint3d corner = view.pixelToViewMatrix() * KtGePoint3d(300, 0, 0);
+    EXPECT_NEAR(corner.x, 15, 1e-9);
+    EXPECT_NEAR(corner.y, 10, 1e-9);
+
+    // A model transform: object to device is world to device after it.
+    KtGeMatrix3d shift;
+    shift(0, 3) = 0.0;
+    shift(1, 3) = 3.0;
+    view.setModelToWorldTransform(shift);
+    KtGePoint3d viaModel = KtGePoint3d(1, 4, -2);
+    viaModel.transformBy(view.objectToDeviceMatrix());
+    EXPECT_NEAR(viaModel.x, direct.x, 1e-9);
+    EXPECT_NEAR(viaModel.y, direct.y, 1e-9);
+}
+
 TEST(PvGsViewHighlight, RegenDrawableOpensAndRestoresTheContextDatabase)
 {
     Scene s;
@@ -864,14 +908,16 @@ TEST(PvGsViewHighlight, LinetypeGuardScalesForItsLifetime)
         PvGsAutoChangeLineType guard(&worldDraw, drawing.db.get());
         EXPECT_DOUBLE_EQ(worldDraw.linetypeScaleFactor(), 2.0) << "a tiled view: LTSCALE only";
     }
-    floating.setWindow(2);
+    floating.setNumber(2);
     {
         PvGsAutoChangeLineType guard(&worldDraw, drawing.db.get());
         EXPECT_DOUBLE_EQ(worldDraw.linetypeScaleFactor(), 4.0) << "a floating viewport at half";
     }
     EXPECT_DOUBLE_EQ(worldDraw.linetypeScaleFactor(), 1.0);
-    PvGsAutoChangeLineType none(&worldDraw, nullptr);
-    EXPECT_DOUBLE_EQ(none.factor(), 1.0);
+    {
+        PvGsAutoChangeLineType none(&worldDraw, nullptr);
+        EXPECT_DOUBLE_EQ(worldDraw.linetypeScaleFactor(), 1.0) << "no drawing, no scale";
+    }
 }
 
 } // namespace pvhl
