@@ -140,6 +140,8 @@ void PvGsViewImpl::setViewportClipRegion(int contourCount, const int *counts,
     if (total == 0)
         return;
 
+    // From here on the stored copy: points may be the view's own earlier array.
+    points = m_clipPoints.asArrayPtr();
     std::vector<tagPOINT> rounded(static_cast<std::size_t>(total));
     double minX = points[0].x, maxX = points[0].x, minY = points[0].y, maxY = points[0].y;
     for (std::int64_t i = 0; i < total; ++i) {

@@ -18,6 +18,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 #include <vector>
 
@@ -81,8 +82,8 @@ struct Drawing
 class ScriptedBuilder : public PvGiClipBoundaryBuilder
 {
 public:
-    ScriptedBuilder(std::vector<std::vector<KtGePoint3d>> loops, int *calls)
-        : m_loops(std::move(loops)), m_calls(calls)
+    ScriptedBuilder(std::vector<std::vector<KtGePoint3d>> loops, int *calls, int sizeError)
+        : m_loops(std::move(loops)), m_calls(calls), m_sizeError(sizeError)
     {}
 
     bool buildClipBoundary(KtGiDrawable *drawable) override
@@ -96,12 +97,15 @@ public:
             for (const KtGePoint3d &p : loop)
                 points.append(p);
         }
+        if (loopCount)
+            loopSizes[0] += m_sizeError;
         return loopCount != 0;
     }
 
 private:
     std::vector<std::vector<KtGePoint3d>> m_loops;
     int *m_calls;
+    int m_sizeError;
 };
 
 /// A view whose clip tracer, drawables and inner state the tests reach.
@@ -135,7 +139,7 @@ public:
 
     PvGiClipBoundaryBuilder *newClipBoundaryBuilder() const override
     {
-        return new ScriptedBuilder(loops, &builderCalls);
+        return new ScriptedBuilder(loops, &builderCalls, sizeError);
     }
 
     void screenGraphDrawables(std::vector<KtGiDrawable *> &drawables) const override
@@ -148,6 +152,7 @@ public:
     double minimumZoomField() const { return m_minimumZoomField; }
 
     std::vector<std::vector<KtGePoint3d>> loops;
+    int sizeError = 0; ///< added to the first loop's size the builder reports
     mutable int builderCalls = 0;
     std::vector<KtGiDrawable *> shown;
 };
@@ -391,6 +396,13 @@ TEST(PvGsViewClip, ClipBoundaryRefusesWithoutItsPiecesAndKeepsTheOldRegion)
     EXPECT_FALSE(failing.buildClipBoundary());
     EXPECT_EQ(failing.builderCalls, 1);
     EXPECT_EQ(box(failing).right, 50);
+
+    // A trace whose sizes promise more points than it holds is not used either.
+    failing.loops = {{{-5, -2, 0}, {5, -2, 0}, {5, 2, 0}}};
+    failing.sizeError = 5;
+    EXPECT_FALSE(failing.buildClipBoundary());
+    EXPECT_EQ(box(failing).right, 50);
+    EXPECT_EQ(paper.device.getViewClipRgnVertices(&failing), nullptr);
 }
 
 namespace pvclip {
@@ -476,6 +488,12 @@ TEST(PvGsViewClip, VirtualBoundaryIsTightForALockedOrNotCurrentViewport)
     plain.setDevice(&b.device);
     plain.recalVirtualBoundary();
     EXPECT_DOUBLE_EQ(plain.getVirtualViewSize(), 8.0);
+    // A view without a rectangle yet counts as one pixel: nothing divides by zero.
+    View unsized;
+    unsized.setDevice(&b.device);
+    unsized.recalVirtualBoundary();
+    EXPECT_TRUE(std::isfinite(unsized.getVirtualViewSize()));
+    EXPECT_TRUE(std::isfinite(unsized.minimumZoomField()));
     PvGsDeviceImpl bare;
     View loose;
     loose.setDevice(&bare);
