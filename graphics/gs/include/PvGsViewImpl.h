@@ -420,9 +420,13 @@ public:
     /// The drawables added to the view, in drawing order.
     virtual void screenGraphDrawables(std::vector<KtGiDrawable *> &drawables) const;
 
-    // Layers frozen in the view's viewport only.
+    // Layers frozen in the view's viewport only. Each changes the view's viewport entity and
+    // the frozen flag of the traits it affects; nothing without a window id or viewport entity.
+    /// Freezes the layer in the viewport and sets its traits' frozen flag.
     virtual void freezeLayer(KtDbObjectId layerId);
+    /// Thaws the layer in the viewport and clears its traits' frozen flag.
     virtual void thawLayer(KtDbObjectId layerId);
+    /// Thaws every layer the viewport freezes, clearing their traits' frozen flag.
     virtual void clearFrozenLayers();
     /// The view's viewport entity opened for read (the caller closes it), or null.
     virtual KtDbViewport *getConnectedViewport() const;
