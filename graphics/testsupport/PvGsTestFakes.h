@@ -147,7 +147,7 @@ public:
 
     void setViewDir(const KtGeVector3d &direction) { m_viewDir = direction; }
 
-    void addLayerZero(KtDbObjectId id) { m_layerZeroIds.push_back(id); }
+    void addLayerZero(KtDbObjectId id) { m_layerInfo.layerZeroIds[id] = 0; }
 
     void setPixelsPerUnit(double x, double y) { m_pixelsPerUnit = KtGePoint2d(x, y); }
 

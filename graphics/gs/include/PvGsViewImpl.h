@@ -2,6 +2,7 @@
 #pragma once
 
 #include "ITavoGsView.h"
+#include "KtDb.h"
 #include "KtDbObjectId.h"
 #include "KtGeMatrix2d.h"
 #include "KtGeMatrix3d.h"
@@ -11,6 +12,7 @@
 #include "KtGsView.h"
 #include "PvGrMatrix3d.h"
 #include "PvGraphicsExport.h"
+#include "PvGsViewLayerInfo.h"
 #include "PvVector.h"
 #include "TavoGrid.h"
 
@@ -40,6 +42,9 @@ class KtDbDatabase;
 class KtGiViewport;
 class PvGiContextImpl;
 class PvGiViewport;
+class PvGiClipBoundaryBuilder;
+class KtDbObject;
+class KtDbViewport;
 class PvGiWorldDrawImpl;
 class PvGsDeviceImpl;
 class PvGsModifiedDrawableQueue;
@@ -256,15 +261,15 @@ public:
 
     // The view's layer traits.
 
-    /// Rebuilds the layer traits from database; true. The view without a layer table keeps
-    /// none.
+    /// Rebuilds the layer traits: from database while an application viewport is attached,
+    /// else from the databases of the view's drawings; true.
     virtual bool initLayerInfo(KtDbDatabase *database);
-    /// Adds default traits for the layer (plottable, default lineweight, foreground colour);
-    /// the view without a layer table keeps none.
+    /// Gives the layer a new record of default traits (plottable, default lineweight,
+    /// foreground colour), replacing the record it read before.
     virtual void createDefaultLayerTraits(KtDbObjectId layerId);
 
-    /// True when every entity of the view lies inside its virtual boundary.
-    virtual bool isAllEntInRegenBoundary() const { return m_allEntInRegenBoundary; }
+    /// True when the drawing extents lay inside the virtual boundary when it was last computed.
+    virtual bool isAllEntInRegenBoundary() const;
 
     virtual PvGsDeviceImpl *getDevice() const;
     /// The view's traits of the layer, or null.
@@ -273,12 +278,13 @@ public:
     virtual PvGiContextImpl *userGiContext() const;
     virtual unsigned short tavoWindowId() const;
 
-    /// Builds the clip region from the viewport boundary; true when the view has one.
+    /// Rebuilds the clip region of a floating viewport from its clip entity, through the
+    /// paper-space view of the device; true when a non-rectangular boundary is in force.
     virtual bool buildClipBoundary();
-    /// The clip region (device pixels), possibly empty.
+    /// The clip region (device pixels), empty when the view has no clip outline.
     virtual CGrPolygonRegion *getClipRegion();
     /// The outline of the viewport clip in device coordinates, one point count per contour;
-    /// both empty when the view has none (the default).
+    /// both empty when the view has none. The vectors are shared with the view.
     virtual void viewportClipRegion(PvVector<int> &counts, PvVector<KtGePoint2d> &points) const;
 
     /// The draw info of the view's replays, built with the view and owned by it.
@@ -350,7 +356,7 @@ public:
     virtual void clientViewInfo(KtGsClientViewInfo &info) const;
     /// The database viewport the view shows, or the null id.
     virtual KtDbObjectId getDbViewportObjectId() const;
-    /// The corners of the virtual boundary, in the view's virtual-screen coordinates; true.
+    /// The corners of the virtual boundary in the view's 2D regular plane, z 0; true.
     virtual bool getVirtualBoundary(KtGePoint3d &minPoint, KtGePoint3d &maxPoint) const;
 
     // What the device's update and the other parts of the view call of each other. Each is
@@ -386,6 +392,62 @@ public:
     // end (regen)
 
     // (clip) operations
+    // The clip outline of a floating viewport, in device coordinates.
+    /// Stores contourCount contours, counts[i] points each, taken in turn from points, and
+    /// builds the clip region from them rounded to whole pixels. The region of a viewport with
+    /// a clip entity is cut to the view's rectangle. Nothing changes when counts and points
+    /// equal the stored ones; no counts or points leave the view without a clip outline.
+    virtual void setViewportClipRegion(int contourCount, const int *counts,
+                                       const KtGePoint2d *points);
+    /// The same from whole pixels; contourCount < 1 passes no points.
+    virtual void setViewportClipRegion(int contourCount, const int *counts,
+                                       const KtGsDCPoint *points);
+    /// No clip outline: the view paints its rectangle.
+    virtual void removeViewportClipRegion();
+    /// The stored outline, each point rounded half away from zero.
+    virtual void viewportClipRegion(PvVector<int> &counts, PvVector<KtGsDCPoint> &points) const;
+    /// Whether the device point lies in the view: inside an odd number of the clip contours
+    /// (so a hole is outside), or without contours inside the rectangle, borders included.
+    virtual bool pointInViewport(const KtGePoint2d &point) const;
+    /// Even-odd test of one closed contour of count points (the last closes to the first).
+    static bool isInside(const KtGePoint2d *polygon, int count, const KtGePoint2d &point);
+
+    // The virtual boundary: the part of the 2D regular plane around the field for which the
+    // display objects are generated, so that pans and zooms inside it need no regeneration.
+    /// Recomputes the virtual boundary, its size as a multiple of the field, the smallest field
+    /// zooming may reach and whether the drawing extents lie inside; nothing without device or
+    /// manager.
+    virtual void recalVirtualBoundary();
+    /// The virtual boundary's size as a multiple of the visible field.
+    virtual double getVirtualViewSize() const;
+
+    // The steps of the layer traits' rebuild.
+    void rebuildLayerInfo() override;
+    /// The traits of the databases of the view's drawings.
+    virtual void initLayerInfoForUserView();
+    /// Appends, without repeats and in drawing order, the database of each drawable of the
+    /// view that is a block table record.
+    virtual void collectDatabase(std::vector<KtDbDatabase *> &databases) const;
+    /// The traits of database's layers and of its external references' layers, with the layers
+    /// frozen in the view's viewport; false without layer table or block table.
+    virtual bool initLayerInfoImp(KtDbDatabase *database);
+    /// The drawables added to the view, in drawing order.
+    virtual void screenGraphDrawables(std::vector<KtGiDrawable *> &drawables) const;
+
+    // Layers frozen in the view's viewport only. Each changes the view's viewport entity and
+    // the frozen flag of the traits it affects; nothing without a window id or viewport entity.
+    /// Freezes the layer in the viewport and sets its traits' frozen flag.
+    virtual void freezeLayer(KtDbObjectId layerId);
+    /// Thaws the layer in the viewport and clears its traits' frozen flag.
+    virtual void thawLayer(KtDbObjectId layerId);
+    /// Thaws every layer the viewport freezes, clearing their traits' frozen flag.
+    virtual void clearFrozenLayers();
+    /// The view's viewport entity opened for read (the caller closes it), or null.
+    virtual KtDbViewport *getConnectedViewport() const;
+    /// The viewport entity of id opened in mode (the caller closes it), or null.
+    static KtDbViewport *getViewportByOldId(KtDbObjectId id, KtDb::OpenMode mode);
+    /// The object of id opened in mode (the caller closes it), or null.
+    static KtDbObject *getVpObjectByOldId(KtDbObjectId id, KtDb::OpenMode mode);
     // end (clip)
 
     // (select) operations
@@ -588,8 +650,6 @@ protected:
     bool m_allEntInRegenBoundary = false;
     KtGeMatrix3d m_modelToWorld;
     KtGePoint2d m_pixelsPerUnit{1.0, 1.0};
-    /// The layer-0 ids, collected with the layer traits.
-    std::vector<KtDbObjectId> m_layerZeroIds;
     KtGePoint3d m_position;
     KtGePoint3d m_target;
     double m_frontClip = 0.0;
@@ -624,6 +684,12 @@ protected:
     // end (regen)
 
     // (clip) members
+    PvGsViewLayerInfo m_layerInfo;
+    double m_virtualViewSize = 0.0;
+    double m_minimumZoomField = 1e-9;
+
+    /// The world draw that traces a clip entity, owned by the caller.
+    virtual PvGiClipBoundaryBuilder *newClipBoundaryBuilder() const;
     // end (clip)
 
     // (select) members

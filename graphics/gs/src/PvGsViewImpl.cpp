@@ -230,13 +230,6 @@ void PvGsViewImpl::getViewportDcCorners(KtGePoint2d &lowerLeft, KtGePoint2d &upp
     upperRight.set(rect.m_max.x, rect.m_max.y);
 }
 
-bool PvGsViewImpl::isLayerZero(KtDbObjectId id) const
-{
-    if (id.isNull())
-        return false;
-    return std::find(m_layerZeroIds.begin(), m_layerZeroIds.end(), id) != m_layerZeroIds.end();
-}
-
 const ITavoViewport *PvGsViewImpl::getTavoViewport() const
 {
     return m_pViewport;
@@ -247,11 +240,6 @@ PvGsDeviceImpl *PvGsViewImpl::getDevice() const
     return m_pDevice;
 }
 
-const PvGiLayerTraitsData *PvGsViewImpl::getLayerTraits(KtDbObjectId) const
-{
-    return nullptr;
-}
-
 PvGiContextImpl *PvGsViewImpl::userGiContext() const
 {
     return m_pContext;
@@ -260,22 +248,6 @@ PvGiContextImpl *PvGsViewImpl::userGiContext() const
 unsigned short PvGsViewImpl::tavoWindowId() const
 {
     return m_windowId;
-}
-
-bool PvGsViewImpl::buildClipBoundary()
-{
-    return false;
-}
-
-CGrPolygonRegion *PvGsViewImpl::getClipRegion()
-{
-    return &m_clipRegion;
-}
-
-void PvGsViewImpl::viewportClipRegion(PvVector<int> &counts, PvVector<KtGePoint2d> &points) const
-{
-    counts = m_clipContourCounts;
-    points = m_clipPoints;
 }
 
 bool PvGsViewImpl::gridOn() const
@@ -484,13 +456,6 @@ KtDbObjectId PvGsViewImpl::getDbViewportObjectId() const
     return m_clientViewInfo.viewportObjectId;
 }
 
-bool PvGsViewImpl::getVirtualBoundary(KtGePoint3d &minPoint, KtGePoint3d &maxPoint) const
-{
-    minPoint = m_virtualMin;
-    maxPoint = m_virtualMax;
-    return true;
-}
-
 KtGiViewport &PvGsViewImpl::getKtGiViewport()
 {
     return *m_pGiViewport;
@@ -583,13 +548,6 @@ double PvGsViewImpl::linetypeGenerationCriteria() const
     const double most = std::max(std::fabs(pixels.x), std::fabs(pixels.y));
     return most > 0.0 ? 2.0 / most : 0.0;
 }
-
-bool PvGsViewImpl::initLayerInfo(KtDbDatabase *)
-{
-    return true;
-}
-
-void PvGsViewImpl::createDefaultLayerTraits(KtDbObjectId) {}
 
 // The rectangles.
 
