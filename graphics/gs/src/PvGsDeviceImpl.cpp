@@ -121,9 +121,9 @@ unsigned int PvGsDeviceImpl::getRGBColor(const KtCmEntityColor &color, unsigned 
     if (flags & (kLockedFade | kSecondFade)) {
         const PvGsEnvironment *env = environment();
         if (flags & kLockedFade)
-            out = fadeTowards(out, background, env ? env->lockedLayerFade : 0.5);
+            out = fadeTowards(out, background, env ? env->layerLockFade : 0.5);
         if (flags & kSecondFade)
-            out = fadeTowards(out, background, env ? env->secondFade : 0.5);
+            out = fadeTowards(out, background, env ? env->secondaryFade : 0.5);
     }
     if (flags & kXorBackground)
         out ^= background;
