@@ -8,6 +8,9 @@
 #include "PvGiPaperHelper.h"
 #include "PvGrBaseRenderer.h"
 #include "PvGrPrintRenderer.h"
+#include "PvGrQtDoubleBufferImage.h"
+#include "PvGrQtPainterBufferRenderer.h"
+#include "PvGrQtTestApp.h"
 #include "PvGs2DViewLimitManagerImpl.h"
 #include "PvGsNodeTestDrawable.h"
 #include "PvGsOsnapManager.h"
@@ -279,6 +282,36 @@ TEST(PvGsQtScreenDevice, PaperWithoutBackgroundFillsTheSurfaceOnly)
     out = device.recorder->outputs();
     ASSERT_EQ(out.size(), 1u);
     EXPECT_EQ(out[0].color, 0xA9A9A9u);
+}
+
+TEST(PvGsQtScreenDevice, PaperReachesTheImagesPixels)
+{
+    pvGrEnsureQtApp();
+    PvGsQtScreenDeviceImpl device(new PvGrQtDoubleBufferImage(nullptr));
+    device.onSize(200, 100);
+    device.setBackgroundColor(0x00302010u);
+    unsigned char palette[256 * 4] = {};
+    palette[4 * 6] = 0xEE; // index 7, red only
+    device.setLogicalPalette(palette, 256);
+    auto *renderer = dynamic_cast<PvGrQtPainterBufferRenderer *>(device.getRenderer());
+    ASSERT_NE(renderer, nullptr);
+    ASSERT_NE(renderer->memoryBits(), nullptr);
+    View sheet(1);
+    sheet.setDevice(&device);
+    sheet.setViewport(0, 0, 200, 100);
+    sheet.setField(200, 100);
+    ASSERT_TRUE(device.add(&sheet));
+    paperOf(device, true, true, false);
+    device.drawPaper(nullptr);
+
+    auto pixel = [renderer](int x, int y) {
+        return reinterpret_cast<const std::uint32_t *>(
+                       renderer->memoryBits())[y * renderer->width() + x]
+               & 0xFFFFFFu;
+    };
+    EXPECT_EQ(pixel(5, 5), 0xA9A9A9u);    // around the sheet
+    EXPECT_EQ(pixel(60, 40), 0x102030u);  // the sheet, in the background colour
+    EXPECT_EQ(pixel(122, 40), 0xEE0000u); // the shadow beside it
 }
 
 TEST(PvGsQtScreenDevice, TiledViewportsGetABorderAroundTheirPixels)
