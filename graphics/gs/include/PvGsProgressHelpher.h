@@ -20,7 +20,8 @@ public:
     /// one. 0.
     static int ProgressStop(void *window);
 
-    static void ProgressPercent(void *mainWindow, int percent);
+    /// Hands the percent to the reporter, when there is one; 0.
+    static int ProgressPercent(void *mainWindow, int percent);
     /// Replaces the reporter; an empty one shows nothing.
     static void setReporter(Reporter reporter);
 };

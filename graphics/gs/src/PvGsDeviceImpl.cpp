@@ -299,27 +299,6 @@ void PvGsDeviceImpl::deleteClipRegion(CGrPolygonRegion *region)
     delete region;
 }
 
-namespace {
-
-PvGsProgressHelpher::Reporter &progressReporter()
-{
-    static PvGsProgressHelpher::Reporter reporter;
-    return reporter;
-}
-
-} // namespace
-
-void PvGsProgressHelpher::ProgressPercent(void *mainWindow, int percent)
-{
-    if (progressReporter())
-        progressReporter()(mainWindow, percent);
-}
-
-void PvGsProgressHelpher::setReporter(Reporter reporter)
-{
-    progressReporter() = std::move(reporter);
-}
-
 void PvGsDeviceImpl::setPhysicalPalette(const KtGsColor *palette, int count)
 {
     if (!palette || count <= 0)

@@ -8,9 +8,17 @@
 #include "KtString.h"
 #include "PvKernel32.h"
 
+#include <utility>
+
 namespace {
 
 constexpr std::uint32_t kRegeneratingText = 1041;
+
+PvGsProgressHelpher::Reporter &progressReporter()
+{
+    static PvGsProgressHelpher::Reporter reporter;
+    return reporter;
+}
 
 // The globals the host's working progress meter lives in.
 KtDbGlobals *progressGlobals()
@@ -46,4 +54,16 @@ int PvGsProgressHelpher::ProgressStop(void *)
     globals->setProgressMeter(nullptr);
     delete meter;
     return 0;
+}
+
+int PvGsProgressHelpher::ProgressPercent(void *mainWindow, int percent)
+{
+    if (progressReporter())
+        progressReporter()(mainWindow, percent);
+    return 0;
+}
+
+void PvGsProgressHelpher::setReporter(Reporter reporter)
+{
+    progressReporter() = std::move(reporter);
 }
