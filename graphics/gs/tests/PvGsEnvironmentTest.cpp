@@ -111,7 +111,6 @@ TEST(PvGsEnvironment, WithoutADatabaseOnlyTheVariablesAndThePanStateAreRefreshed
     env.lineWeightDisplayScale = 2.0;
     env.imageQuality = 0;
     env.panOrZoomActive = true;
-    ASSERT_EQ(PvGsWorkingDatabase(), nullptr);
     ktgsUpdateSystemVars(&device, nullptr);
     EXPECT_TRUE(env.fillMode);
     EXPECT_DOUBLE_EQ(env.lineWeightDisplayScale, 2.0);

@@ -158,7 +158,6 @@ TEST(PvGsLineweightScale, PaperSpaceScaleAndLockedLayerFade)
 TEST(PvGsLineweightScale, UpdateRefusesWhatItCannotReadAndChangesNothing)
 {
     ScreenLwScene s;
-    ASSERT_EQ(PvGsWorkingDatabase(), nullptr);
     EXPECT_FALSE(ktgsUpdateLW(&s.view, nullptr)); // no database
     EXPECT_FALSE(ktgsUpdateLW(static_cast<PvGsViewImpl *>(nullptr), s.drawing.db.get()));
     ScreenLwView alone;

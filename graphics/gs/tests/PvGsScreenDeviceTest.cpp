@@ -17,6 +17,7 @@
 #include "PvGsPrintDeviceImpl.h"
 #include "PvGsProgressHelpher.h"
 #include "PvGsQtScreenDeviceImpl.h"
+#include "PvGsScreenTestHost.h"
 #include "PvGsTestFakes.h"
 #include "PvPlotConfigData.h"
 
@@ -575,7 +576,7 @@ private:
 
 TEST(PvGsProgressHelpher, StartAndStopTheWorkingMeter)
 {
-    ASSERT_EQ(s_pServices, nullptr);
+    PvGsScreenTestHost host; // no host services: the default globals hold the meter
     KtDbGlobals *globals = getDefaultGlobals();
     ASSERT_EQ(globals->progressMeter(), nullptr);
     EXPECT_EQ(PvGsProgressHelpher::ProgressStart(nullptr), 0); // no meter: nothing

@@ -1,19 +1,21 @@
 // A host-services table for the graphics system tests that put their own answers into it.
 #pragma once
 
+#include "KtRxModuleGlobal.h"
 #include "PvGsHostServices.h"
 #include "TavoResBuf.h"
 
 #include <map>
 #include <string>
 
-/// Installs system variables and the application answers for one test, and puts the table of
-/// the process back as it was when it goes.
+/// Installs system variables and the application answers for one test, with no host
+/// application services (so no working drawing), and puts both back as they were when it goes.
 class PvGsScreenTestHost
 {
 public:
-    PvGsScreenTestHost() : m_saved(PvGsHostServices::instance())
+    PvGsScreenTestHost() : m_saved(PvGsHostServices::instance()), m_savedServices(s_pServices)
     {
+        s_pServices = nullptr;
         PvGsHostServices::instance().ktedGetVar = [this](const wchar_t *name, resbuf *value) {
             auto found = m_vars.find(name);
             if (found == m_vars.end())
@@ -23,7 +25,11 @@ public:
         };
     }
 
-    ~PvGsScreenTestHost() { PvGsHostServices::instance() = m_saved; }
+    ~PvGsScreenTestHost()
+    {
+        PvGsHostServices::instance() = m_saved;
+        s_pServices = m_savedServices;
+    }
 
     PvGsScreenTestHost(const PvGsScreenTestHost &) = delete;
     PvGsScreenTestHost &operator=(const PvGsScreenTestHost &) = delete;
@@ -50,5 +56,6 @@ public:
 
 private:
     PvGsHostServices m_saved;
+    KtDbHostApplicationServices *m_savedServices;
     std::map<std::wstring, resbuf> m_vars;
 };
