@@ -44,7 +44,7 @@ bool PvDoFillHatchRecord::draw(PvDoDrawInfo &drawInfo)
     if (gatedOut(drawInfo))
         return true;
     if (const PvGsEnvironment *env = drawInfo.environment) {
-        if (!env->zoomDispHatch && env->realtimePanZoom)
+        if (!env->zoomDisplayHatch && env->panOrZoomActive)
             return true;
     }
     ITavoGrRenderer *renderer = drawInfo.renderer;

@@ -15,7 +15,7 @@ PvDoHatchDisplayObject::~PvDoHatchDisplayObject() = default;
 bool PvDoHatchDisplayObject::draw(PvDoDrawInfo &drawInfo, std::vector<PvDoDisplayObject *> *visited)
 {
     const PvGsEnvironment *env = drawInfo.environment;
-    if (env && !env->zoomDispHatch && env->realtimePanZoom)
+    if (env && !env->zoomDisplayHatch && env->panOrZoomActive)
         return true;
     return PvDoComplexDisplayObject::draw(drawInfo, visited);
 }

@@ -40,7 +40,7 @@ bool PvDoOleRecord::draw(PvDoDrawInfo &drawInfo)
     if (gatedOut(drawInfo))
         return true;
     const PvGsEnvironment *env = drawInfo.environment;
-    if (env && env->realtimePanZoom && env->rtDisplay)
+    if (env && env->panOrZoomActive && env->realTimeDisplay)
         return true; // not drawn while panning or zooming
     ITavoGrRenderer *renderer = drawInfo.renderer;
     if (!renderer)

@@ -13,5 +13,5 @@ bool PvDoPointRecordOps::polygonAsOutline(PvDoDrawInfo &drawInfo, ITavoGrRendere
         auto *device = dynamic_cast<PvGsDeviceImpl *>(renderer.getDevice());
         return device && device->getBackgroundColor() == renderer.getBrushColor();
     }
-    return !env->zoomDispHatch && env->realtimePanZoom;
+    return !env->zoomDisplayHatch && env->panOrZoomActive;
 }

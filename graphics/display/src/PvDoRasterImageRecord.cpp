@@ -238,7 +238,7 @@ bool PvDoRasterImageRecord::draw(PvDoDrawInfo &drawInfo)
     if (gatedOut(drawInfo))
         return true;
     const PvGsEnvironment *env = drawInfo.environment;
-    if (env && env->realtimePanZoom && env->rtDisplay)
+    if (env && env->panOrZoomActive && env->realTimeDisplay)
         return true; // not drawn while panning or zooming
     if (!drawInfo.renderer)
         return false;

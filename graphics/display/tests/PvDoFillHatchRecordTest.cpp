@@ -196,7 +196,7 @@ TEST(PvDoFillHatchRecord, PanOrZoomWithHatchesHiddenPaintsNothing)
     const struct
     {
         const char *name;
-        bool zoomDispHatch;
+        bool zoomDisplayHatch;
         bool panning;
         bool painted;
     } cases[] = {{"hidden during a pan", false, true, false},
@@ -207,8 +207,8 @@ TEST(PvDoFillHatchRecord, PanOrZoomWithHatchesHiddenPaintsNothing)
         SCOPED_TRACE(c.name);
         PvDoRecordScene scene(0);
         PvGsEnvironment env;
-        env.zoomDispHatch = c.zoomDispHatch;
-        env.realtimePanZoom = c.panning;
+        env.zoomDisplayHatch = c.zoomDisplayHatch;
+        env.panOrZoomActive = c.panning;
         scene.info.environment = &env;
         auto record = fillRecord();
         EXPECT_TRUE(record->draw(scene.info));

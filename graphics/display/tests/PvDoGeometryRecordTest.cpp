@@ -269,7 +269,7 @@ TEST(PvDoPolygon2dLongRecord, OutlineDuringPanWithHatchesHidden)
     {
         const char *name;
         bool haveEnvironment;
-        bool zoomDispHatch;
+        bool zoomDisplayHatch;
         bool panning;
         const char *expected;
     } cases[] = {
@@ -284,8 +284,8 @@ TEST(PvDoPolygon2dLongRecord, OutlineDuringPanWithHatchesHidden)
         PvDoRecordScene scene;
         if (c.haveEnvironment) {
             PvGsEnvironment &env = scene.device.addEnvironment();
-            env.zoomDispHatch = c.zoomDispHatch;
-            env.realtimePanZoom = c.panning;
+            env.zoomDisplayHatch = c.zoomDisplayHatch;
+            env.panOrZoomActive = c.panning;
             scene.info.environment = &env;
         }
         scene.renderer.setPenWidth(4);
@@ -311,8 +311,8 @@ TEST(PvDoPolygon3dRecord, HighlightOverTheBackgroundDrawsTheOutline)
         SCOPED_TRACE(brushIsBackground);
         PvDoRecordScene scene(2);
         PvGsEnvironment &env = scene.device.addEnvironment();
-        env.zoomDispHatch = false;
-        env.realtimePanZoom = true; // not consulted while highlighting
+        env.zoomDisplayHatch = false;
+        env.panOrZoomActive = true; // not consulted while highlighting
         scene.info.environment = &env;
         scene.device.setBackgroundColor(0x123456);
         scene.renderer.setBrush(brushIsBackground ? 0x123456 : 0x654321, 0);

@@ -47,7 +47,7 @@ TEST(PvDoHatchDisplayObject, SkippedDuringARealTimePanWithZoomDispHatchOff)
     struct Case
     {
         const char *name;
-        bool zoomDispHatch;
+        bool zoomDisplayHatch;
         bool panning;
         size_t outputs;
     };
@@ -58,8 +58,8 @@ TEST(PvDoHatchDisplayObject, SkippedDuringARealTimePanWithZoomDispHatchOff)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         scene.renderer.calls.clear();
-        env.zoomDispHatch = c.zoomDispHatch;
-        env.realtimePanZoom = c.panning;
+        env.zoomDisplayHatch = c.zoomDisplayHatch;
+        env.panOrZoomActive = c.panning;
         EXPECT_TRUE(hatch.draw(scene.info, nullptr));
         EXPECT_EQ(scene.renderer.outputs().size(), c.outputs);
     }

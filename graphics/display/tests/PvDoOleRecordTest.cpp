@@ -173,7 +173,8 @@ TEST(PvDoOleRecord, DrawGates)
             {"real-time pan or zoom",
              [](PvDoOleScene &s) {
                  PvGsEnvironment &env = s.device.addEnvironment();
-                 env.realtimePanZoom = true;
+                 env.panOrZoomActive = true;
+                 env.realTimeDisplay = true;
                  s.info.environment = &env;
              },
              true},

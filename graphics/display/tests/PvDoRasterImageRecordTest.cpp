@@ -411,7 +411,8 @@ TEST(PvDoRasterImageRecord, DrawGatesAnswerTrueWithoutRequest)
             {"real-time pan or zoom",
              [](PvDoRasterScene &s) {
                  PvGsEnvironment &env = s.device.addEnvironment();
-                 env.realtimePanZoom = true;
+                 env.panOrZoomActive = true;
+                 env.realTimeDisplay = true;
                  s.info.environment = &env;
              }},
             {"highlighting", [](PvDoRasterScene &s) { (void)s.renderer.setDrawMode(1); }},
@@ -428,8 +429,8 @@ TEST(PvDoRasterImageRecord, DrawGatesAnswerTrueWithoutRequest)
     // With RTDISPLAY off the picture is drawn during the pan.
     PvDoRasterScene s;
     PvGsEnvironment &env = s.device.addEnvironment();
-    env.realtimePanZoom = true;
-    env.rtDisplay = false;
+    env.panOrZoomActive = true;
+    env.realTimeDisplay = false;
     s.info.environment = &env;
     EXPECT_TRUE(s.record.draw(s.info));
     EXPECT_EQ(s.record.requests.size(), 1u);

@@ -1357,7 +1357,7 @@ bool PvGiWorldDrawImpl::rasterImagesRouted() const
 {
     PvGsDeviceImpl *device = m_pView ? m_pView->getDevice() : nullptr;
     const PvGsEnvironment *environment = device ? device->environment() : nullptr;
-    return environment && (environment->rasterImageFrames || environment->rasterImageDirect);
+    return environment && (environment->plotPreview || environment->plotting);
 }
 
 KtGiViewport &PvGiWorldDrawImpl::viewport() const

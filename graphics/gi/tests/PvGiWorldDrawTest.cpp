@@ -970,24 +970,24 @@ TEST(PvGiWorldDraw, RasterImagesGoToTheRasterOutputWhenEitherEnvironmentFlagIsSe
     {
         const char *name;
         bool environment;
-        bool frames;
-        bool direct;
+        bool plotPreview;
+        bool plotting;
         bool routed;
     };
 
     const Case cases[] = {
             {"no environment", false, false, false, false},
             {"neither flag", true, false, false, false},
-            {"frames", true, true, false, true},
-            {"direct", true, false, true, true},
+            {"plot preview", true, true, false, true},
+            {"plotting", true, false, true, true},
     };
     for (const Case &c : cases) {
         RegenFixture f;
         PvFakeGsDevice device;
         if (c.environment) {
             PvGsEnvironment &environment = device.addEnvironment();
-            environment.rasterImageFrames = c.frames;
-            environment.rasterImageDirect = c.direct;
+            environment.plotPreview = c.plotPreview;
+            environment.plotting = c.plotting;
         }
         f.view.setDevice(&device);
         KtDbRasterImage image;

@@ -256,6 +256,12 @@ public:
     // end (regen)
 
     // (screen) operations
+    /// The paper of a layout, drawn before the views; nothing here, the screen device draws it.
+    virtual void drawPaper(const KtGsDCRect *rect) {}
+
+    /// The borders of the views, drawn after them; nothing here, the screen device draws them.
+    virtual void drawViewportBorder() {}
+
     // end (screen)
 
     // (highlight) operations

@@ -5,12 +5,24 @@
 
 #include <functional>
 
+class PvPlotConfigData;
+struct resbuf;
+
 /// The application's answers the graphics system needs while it draws: system variables, the
 /// undo controller, the active graphics object, the plot manager. The application fills the table
 /// when it starts; a member left empty gives the neutral answer its caller documents.
 struct PVGRAPHICS_EXPORT PvGsHostServices
 {
     // (screen)
+    /// Reads a system variable into value (ktedGetVar): 5100 when it was read, with its type and
+    /// value written. Unset: nothing can be read.
+    std::function<int(const wchar_t *name, resbuf *value)> ktedGetVar;
+    /// The application's lineweight display scale (tavoGetLWDISPSCALE). Unset: 1.
+    std::function<double()> tavoGetLWDISPSCALE;
+    /// Whether a real-time pan or zoom is running (tavoCurPanOrZoom). Unset: false.
+    std::function<bool()> tavoCurPanOrZoom;
+    /// The plot configuration record of the plot manager's current job. Unset: null.
+    std::function<PvPlotConfigData *()> currentPlotConfig;
     // end (screen)
 
     // (device)

@@ -4,7 +4,10 @@
 
 #include "PvGraphicsExport.h"
 
+class KtDbDatabase;
 class KtDbLayout;
+class PvGsDeviceImpl;
+class PvGsViewImpl;
 class PvPlotConfigData;
 
 /// Millimetres of paper per paper-space drawing unit: the paper dimension that runs along the
@@ -32,3 +35,13 @@ PVGRAPHICS_EXPORT double PvGsPaperSpaceLineweightScale(double s, bool shown, dou
 
 /// The colour factor of entities on locked layers for a LAYLOCKFADECTL value.
 PVGRAPHICS_EXPORT double PvGsLayerLockFade(int setting);
+
+/// Sets the view's lineweight-to-pixel scale and its device environment's lineweight display and
+/// plot-preview flags, for the database (the working one when null): from the plot record while
+/// a plot is generated, else from the drawing's LWDISPLAY and the space it shows. False, nothing
+/// changed, without database, view, current space block, its layout, the view's device or (when
+/// plotting) the plot record.
+PVGRAPHICS_EXPORT bool ktgsUpdateLW(PvGsViewImpl *view, KtDbDatabase *database);
+
+/// ktgsUpdateLW for each view of the device; nothing for a null device.
+PVGRAPHICS_EXPORT void ktgsUpdateLW(PvGsDeviceImpl *device, KtDbDatabase *database);

@@ -594,6 +594,12 @@ public:
     // (grips) operations
     // end (grips)
 
+    // (screen) operations
+    /// Draws the border of the floating viewport the view shows through the device's overall
+    /// view.
+    virtual void drawViewportFrame();
+    // end (screen)
+
 protected:
     int m_mode = 0;
     PvGrMatrix3d m_wcsTo2dLimit;

@@ -121,9 +121,9 @@ unsigned int PvGsDeviceImpl::getRGBColor(const KtCmEntityColor &color, unsigned 
     if (flags & (kLockedFade | kSecondFade)) {
         const PvGsEnvironment *env = environment();
         if (flags & kLockedFade)
-            out = fadeTowards(out, background, env ? env->lockedLayerFade : 0.5);
+            out = fadeTowards(out, background, env ? env->layerLockFade : 0.5);
         if (flags & kSecondFade)
-            out = fadeTowards(out, background, env ? env->secondFade : 0.5);
+            out = fadeTowards(out, background, env ? env->secondaryFade : 0.5);
     }
     if (flags & kXorBackground)
         out ^= background;
@@ -297,27 +297,6 @@ CGrPolygonRegion *PvGsDeviceImpl::createRegionFromRect(int left, int top, int ri
 void PvGsDeviceImpl::deleteClipRegion(CGrPolygonRegion *region)
 {
     delete region;
-}
-
-namespace {
-
-PvGsProgressHelpher::Reporter &progressReporter()
-{
-    static PvGsProgressHelpher::Reporter reporter;
-    return reporter;
-}
-
-} // namespace
-
-void PvGsProgressHelpher::ProgressPercent(void *mainWindow, int percent)
-{
-    if (progressReporter())
-        progressReporter()(mainWindow, percent);
-}
-
-void PvGsProgressHelpher::setReporter(Reporter reporter)
-{
-    progressReporter() = std::move(reporter);
 }
 
 void PvGsDeviceImpl::setPhysicalPalette(const KtGsColor *palette, int count)

@@ -1,13 +1,68 @@
 #include "PvGsLineweightScale.h"
 
+#include "KtDbBlockTableRecord.h"
+#include "KtDbFunctions.h"
+#include "KtDbHeaderVar.h"
+#include "KtDbImpDatabase.h"
 #include "KtDbLayout.h"
 #include "KtDbLayoutImp.h"
 #include "KtDbSystemInternals.h"
+#include "KtDbVXTableRecord.h"
+#include "KtDbViewport.h"
+#include "PvDoDrawingTestSupport.h"
+#include "PvGsScreenTestHost.h"
+#include "PvGsTestFakes.h"
 #include "PvPlotConfigData.h"
 
 #include <gtest/gtest.h>
 
 namespace {
+
+/// A view that shows the whole sheet of a layout when asked.
+class ScreenLwView : public PvFakeGsView
+{
+public:
+    void makeOverall() { m_clientViewInfo.tavoWindowId = 1; }
+};
+
+/// Shows the layout of the drawing's paper space: its sheet viewport becomes the top one.
+void screenLwShowLayout(KtDbDatabase &db)
+{
+    KtDbHeaderVar &header = KtDbImpDatabase::of(&db)->headerVar();
+    KtDbObject *object = nullptr;
+    ASSERT_EQ(ktdbOpenKtDbObject(object, header.paperSpace(), KtDb::kForWrite), Tavo::eOk);
+    auto *paper = KtDbBlockTableRecord::cast(object);
+    auto *viewport = new KtDbViewport;
+    KtDbObjectId viewportId;
+    ASSERT_EQ(paper->appendKtDbEntity(viewportId, viewport), Tavo::eOk);
+    (void)viewport->close();
+    (void)paper->close();
+    auto *record = new KtDbVXTableRecord;
+    record->setViewportEntityId(viewportId);
+    KtDbObjectId recordId;
+    ASSERT_EQ(db.addKtDbObject(recordId, record), Tavo::eOk);
+    (void)record->close();
+    ASSERT_EQ(header.settopvpind(KtDbHardPointerId(recordId)), Tavo::eOk);
+    ASSERT_EQ(db.setTilemode(false), Tavo::eOk);
+    ASSERT_EQ(db.currentSpaceId(), header.paperSpace());
+}
+
+/// A drawing, a device and a view on it, for the lineweight updates.
+struct ScreenLwScene
+{
+    ScreenLwScene()
+    {
+        view.setDevice(&device);
+        view.setContext(&context);
+        view.setLineweightToDcScale(7.0);
+    }
+
+    PvGsScreenTestHost host;
+    PvDoTestDrawing drawing;
+    PvFakeGsDevice device;
+    PvGiContextImpl context;
+    ScreenLwView view;
+};
 
 KtDbLayoutImp *layoutImpOf(KtDbLayout *layout)
 {
@@ -98,4 +153,123 @@ TEST(PvGsLineweightScale, PaperSpaceScaleAndLockedLayerFade)
 
     EXPECT_DOUBLE_EQ(PvGsLayerLockFade(70), 0.3);
     EXPECT_DOUBLE_EQ(PvGsLayerLockFade(0), 1.0);
+}
+
+TEST(PvGsLineweightScale, UpdateRefusesWhatItCannotReadAndChangesNothing)
+{
+    ScreenLwScene s;
+    EXPECT_FALSE(ktgsUpdateLW(&s.view, nullptr)); // no database
+    EXPECT_FALSE(ktgsUpdateLW(static_cast<PvGsViewImpl *>(nullptr), s.drawing.db.get()));
+    ScreenLwView alone;
+    alone.setLineweightToDcScale(7.0);
+    EXPECT_FALSE(ktgsUpdateLW(&alone, s.drawing.db.get())); // no device
+    EXPECT_DOUBLE_EQ(alone.lineweightToDcScale(), 7.0);
+
+    s.context.setPlotGeneration(true); // plotting without a plot record
+    EXPECT_FALSE(ktgsUpdateLW(&s.view, s.drawing.db.get()));
+    EXPECT_DOUBLE_EQ(s.view.lineweightToDcScale(), 7.0);
+    EXPECT_EQ(s.device.environment(), nullptr);
+}
+
+TEST(PvGsLineweightScale, ModelSpaceTakesTheDisplayScaleAndTheDrawingsSetting)
+{
+    ScreenLwScene s;
+    s.host.services().tavoGetLWDISPSCALE = [] { return 0.45; };
+    ASSERT_EQ(s.drawing.db->setLineWeightDisplay(true), Tavo::eOk);
+    PvGsEnvironment &env = s.device.addEnvironment();
+    env.plotPreview = true;
+    ASSERT_TRUE(ktgsUpdateLW(&s.view, s.drawing.db.get()));
+    EXPECT_DOUBLE_EQ(s.view.lineweightToDcScale(), 0.45);
+    EXPECT_TRUE(env.lineWeightDisplay);
+    EXPECT_FALSE(env.plotPreview);
+}
+
+TEST(PvGsLineweightScale, PlottingTakesThePlotRecord)
+{
+    ScreenLwScene s;
+    PvPlotConfigData record;
+    record.dpiX = 600;
+    record.plotLayoutFlag = 0x80;
+    record.previewMode = true;
+    s.host.services().currentPlotConfig = [&record] { return &record; };
+    s.context.setPlotGeneration(true);
+    ASSERT_TRUE(ktgsUpdateLW(&s.view, s.drawing.db.get()));
+    EXPECT_DOUBLE_EQ(s.view.lineweightToDcScale(), 1.0);
+    ASSERT_NE(s.device.environment(), nullptr); // made with the defaults
+    EXPECT_TRUE(s.device.environment()->lineWeightDisplay);
+    EXPECT_TRUE(s.device.environment()->plotPreview);
+
+    record.previewMode = false;
+    ASSERT_TRUE(ktgsUpdateLW(&s.view, s.drawing.db.get()));
+    EXPECT_DOUBLE_EQ(s.view.lineweightToDcScale(), 600.0 / 2540.0);
+    EXPECT_FALSE(s.device.environment()->plotPreview);
+}
+
+TEST(PvGsLineweightScale, LayoutScaleFollowsTheCurrentSpace)
+{
+    ScreenLwScene s;
+    KtDbDatabase *db = s.drawing.db.get();
+    screenLwShowLayout(*db);
+    KtDbObject *object = nullptr;
+    ASSERT_EQ(ktdbOpenKtDbObject(object, db->currentSpaceId(), KtDb::kForRead), Tavo::eOk);
+    const KtDbObjectId layoutId = KtDbBlockTableRecord::cast(object)->getLayoutId();
+    (void)object->close();
+    ASSERT_EQ(ktdbOpenKtDbObject(object, layoutId, KtDb::kForWrite), Tavo::eOk);
+    KtDbLayoutImp *layout = layoutImpOf(KtDbLayout::cast(object));
+    ASSERT_EQ(layout->setPlotPaperSize(297, 210), Tavo::eOk);
+    layout->m_plotRotation = KtDbPlotSettings::k0degrees;
+    layout->m_limitsMin = KtGePoint2d(0, 0);
+    layout->m_limitsMax = KtGePoint2d(297, 105); // 2 mm of paper a unit
+    (void)object->close();
+
+    KtGeMatrix3d toDevice;
+    toDevice(0, 0) = 4.0;
+    toDevice(1, 1) = -4.0;
+    ScreenLwView overall;
+    overall.makeOverall();
+    overall.setWorldToDevice(toDevice);
+    overall.setLineweightToDcScale(0.3);
+    ASSERT_TRUE(s.device.add(&overall));
+    ASSERT_EQ(s.device.overallView(), &overall);
+
+    // Paper space current: the overall view's scale s = 4 over the paper's millimetres a unit.
+    s.host.setShort(L"CVPORT", 1);
+    ASSERT_EQ(db->setLineWeightDisplay(true), Tavo::eOk);
+    ASSERT_TRUE(ktgsUpdateLW(&s.view, db));
+    EXPECT_DOUBLE_EQ(s.view.lineweightToDcScale(), 4.0 * 0.01 / 2.0);
+    ASSERT_EQ(db->setLineWeightDisplay(false), Tavo::eOk);
+    ASSERT_TRUE(ktgsUpdateLW(&s.view, db));
+    EXPECT_DOUBLE_EQ(s.view.lineweightToDcScale(), 4.0 * 0.01);
+
+    // A floating viewport current: the overall view's own scale, 0 without an overall view.
+    s.host.setShort(L"CVPORT", 2);
+    ASSERT_TRUE(ktgsUpdateLW(&s.view, db));
+    EXPECT_DOUBLE_EQ(s.view.lineweightToDcScale(), 0.3);
+    s.device.eraseAll();
+    ASSERT_TRUE(ktgsUpdateLW(&s.view, db));
+    EXPECT_DOUBLE_EQ(s.view.lineweightToDcScale(), 0.0);
+
+    // Limits of no height: no millimetres a unit, so shown lineweights get no scale.
+    ASSERT_EQ(ktdbOpenKtDbObject(object, layoutId, KtDb::kForWrite), Tavo::eOk);
+    layoutImpOf(KtDbLayout::cast(object))->m_limitsMax = KtGePoint2d(297, 0);
+    (void)object->close();
+    s.host.setShort(L"CVPORT", 1);
+    ASSERT_EQ(db->setLineWeightDisplay(true), Tavo::eOk);
+    s.view.setLineweightToDcScale(7.0);
+    ASSERT_TRUE(ktgsUpdateLW(&s.view, db));
+    EXPECT_DOUBLE_EQ(s.view.lineweightToDcScale(), 0.0);
+}
+
+TEST(PvGsLineweightScale, DeviceUpdateReachesEveryView)
+{
+    ScreenLwScene s;
+    s.host.services().tavoGetLWDISPSCALE = [] { return 0.6; };
+    ScreenLwView other;
+    other.setDevice(&s.device);
+    ASSERT_TRUE(s.device.add(&s.view));
+    ASSERT_TRUE(s.device.add(&other));
+    ktgsUpdateLW(&s.device, s.drawing.db.get());
+    EXPECT_DOUBLE_EQ(s.view.lineweightToDcScale(), 0.6);
+    EXPECT_DOUBLE_EQ(other.lineweightToDcScale(), 0.6);
+    ktgsUpdateLW(static_cast<PvGsDeviceImpl *>(nullptr), s.drawing.db.get());
 }

@@ -132,9 +132,9 @@ PvGrLineWeightConverter *PvGrLineWeightConverter::createLineWeightConverter(KtGs
     bool display = false;
     double enlarge = 1.0;
     if (env) {
-        lwDefault = static_cast<KtDb::LineWeight>(env->lwDefault);
+        lwDefault = static_cast<KtDb::LineWeight>(env->lineWeightDefault);
         display = env->lineWeightDisplay;
-        enlarge = static_cast<double>(env->enlargeFactor);
+        enlarge = static_cast<double>(env->lineWeightEnlargeFactor);
     }
 
     const bool plotting = context->isPlotGeneration();
@@ -156,7 +156,7 @@ PvGrLineWeightConverter *PvGrLineWeightConverter::createLineWeightConverter(KtGs
     if (modelSpace)
         modelSpace->initLineWeightArray();
     if (paper && plotting && env)
-        paper->setUseTable(env->tableFlag);
+        paper->setUseTable(env->plotPreview);
     return converter;
 }
 

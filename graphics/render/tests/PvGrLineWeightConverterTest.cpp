@@ -141,7 +141,7 @@ TEST(PvGrLineWeightConverter, CreatedForTheViewsSituation)
 
     PvGsEnvironment &env = device.addEnvironment();
     env.lineWeightDisplay = true;
-    env.enlargeFactor = 2;
+    env.lineWeightEnlargeFactor = 2;
     std::unique_ptr<PvGrLineWeightConverter> screen(
             PvGrLineWeightConverter::createLineWeightConverter(&view));
     ASSERT_NE(dynamic_cast<PvGrMSpaceLWConverter *>(screen.get()), nullptr);
@@ -149,8 +149,8 @@ TEST(PvGrLineWeightConverter, CreatedForTheViewsSituation)
 
     // Plotting goes to paper space, and a preview scales the table.
     context.setPlotGeneration(true);
-    env.enlargeFactor = 1;
-    env.tableFlag = true;
+    env.lineWeightEnlargeFactor = 1;
+    env.plotPreview = true;
     view.setLineweightToDcScale(1.0);
     std::unique_ptr<PvGrLineWeightConverter> plot(
             PvGrLineWeightConverter::createLineWeightConverter(&view));

@@ -46,7 +46,7 @@ TEST(PvGsDeviceImpl, EnvironmentIsThePropertyOfItsName)
     EXPECT_EQ(device.environment(), &env);
     EXPECT_TRUE(env.outlineOnBackground);
     EXPECT_TRUE(env.textDegrade);
-    EXPECT_EQ(env.enlargeFactor, 1);
+    EXPECT_EQ(env.lineWeightEnlargeFactor, 1);
     device.properties().putAt(L"Environment", new PvGsPropertyValue);
     EXPECT_EQ(device.environment(), nullptr); // not an environment
     device.properties().putAt(L"Environment", nullptr);
