@@ -448,6 +448,7 @@ public:
     static KtDbViewport *getViewportByOldId(KtDbObjectId id, KtDb::OpenMode mode);
     /// The object of id opened in mode (the caller closes it), or null.
     static KtDbObject *getVpObjectByOldId(KtDbObjectId id, KtDb::OpenMode mode);
+
     // end (clip)
 
     // (select) operations
@@ -594,12 +595,6 @@ public:
     // (grips) operations
     // end (grips)
 
-    // (screen) operations
-    /// Draws the border of the floating viewport the view shows through the device's overall
-    /// view.
-    virtual void drawViewportFrame();
-    // end (screen)
-
 protected:
     int m_mode = 0;
     PvGrMatrix3d m_wcsTo2dLimit;
@@ -696,6 +691,7 @@ protected:
 
     /// The world draw that traces a clip entity, owned by the caller.
     virtual PvGiClipBoundaryBuilder *newClipBoundaryBuilder() const;
+
     // end (clip)
 
     // (select) members

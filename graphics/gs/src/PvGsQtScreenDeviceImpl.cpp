@@ -137,6 +137,3 @@ void PvGsQtScreenDeviceImpl::drawViewportBorder()
         renderer.endDraw();
     }
 }
-
-// Stands in until the view's highlight and frame drawing is built: no frame.
-void PvGsViewImpl::drawViewportFrame() {}

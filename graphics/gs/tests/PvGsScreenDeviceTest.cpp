@@ -163,10 +163,10 @@ public:
 };
 
 /// A view of the device: the sheet of a layout (window id 1) or a tiled or floating viewport.
-class View : public PvFakeGsView
+class PaperView : public PvFakeGsView
 {
 public:
-    explicit View(std::int64_t windowId = 2) { m_clientViewInfo.tavoWindowId = windowId; }
+    explicit PaperView(std::int64_t windowId = 2) { m_clientViewInfo.tavoWindowId = windowId; }
 
     void drawViewportFrame() override { ++frames; }
 
@@ -203,14 +203,14 @@ using namespace screentest;
 TEST(PvGsQtScreenDevice, PaperIsDrawnOnlyForALayoutWithPaperInformation)
 {
     ScreenDevice device;
-    View tiled;
+    PaperView tiled;
     ASSERT_TRUE(device.add(&tiled));
     paperOf(device, true, true, true);
     device.drawPaper(nullptr); // model space: not even the background
     EXPECT_TRUE(device.recorder->calls.empty());
 
     ScreenDevice layout;
-    View sheet(1);
+    PaperView sheet(1);
     ASSERT_TRUE(layout.add(&sheet));
     layout.drawPaper(nullptr); // no paper information
     EXPECT_TRUE(layout.recorder->calls.empty());
@@ -219,7 +219,7 @@ TEST(PvGsQtScreenDevice, PaperIsDrawnOnlyForALayoutWithPaperInformation)
 TEST(PvGsQtScreenDevice, PaperWithBackgroundShadowAndPrintableArea)
 {
     ScreenDevice device;
-    View sheet(1);
+    PaperView sheet(1);
     ASSERT_TRUE(device.add(&sheet));
     paperOf(device, true, true, true);
     KtGsDCRect damaged{{5, 6}, {150, 90}};
@@ -261,7 +261,7 @@ TEST(PvGsQtScreenDevice, PaperWithBackgroundShadowAndPrintableArea)
 TEST(PvGsQtScreenDevice, PaperWithoutBackgroundFillsTheSurfaceOnly)
 {
     ScreenDevice device;
-    View sheet(1);
+    PaperView sheet(1);
     ASSERT_TRUE(device.add(&sheet));
     PvGiPaperHelper *paper = paperOf(device, false, true, false);
     device.drawPaper(nullptr);
@@ -297,7 +297,7 @@ TEST(PvGsQtScreenDevice, PaperReachesTheImagesPixels)
     auto *renderer = dynamic_cast<PvGrQtPainterBufferRenderer *>(device.getRenderer());
     ASSERT_NE(renderer, nullptr);
     ASSERT_NE(renderer->memoryBits(), nullptr);
-    View sheet(1);
+    PaperView sheet(1);
     sheet.setDevice(&device);
     sheet.setViewport(0, 0, 200, 100);
     sheet.setField(200, 100);
@@ -331,8 +331,8 @@ TEST(PvGsQtScreenDevice, TiledViewportsGetABorderAroundTheirPixels)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.weight);
         ScreenDevice device;
-        View hidden;
-        View shown;
+        PaperView hidden;
+        PaperView shown;
         hidden.setViewport(0, 0, 50, 50);
         shown.setViewport(10, 10, 100, 80);
         shown.setViewportBorderProperties(0xFF00C8C8u, c.weight); // the filler byte is not a colour
@@ -353,9 +353,9 @@ TEST(PvGsQtScreenDevice, TiledViewportsGetABorderAroundTheirPixels)
 TEST(PvGsQtScreenDevice, LayoutViewportsDrawTheirOwnFrames)
 {
     ScreenDevice device;
-    View sheet(1);
-    View floating;
-    View hidden;
+    PaperView sheet(1);
+    PaperView floating;
+    PaperView hidden;
     sheet.setViewportBorderVisibility(false);
     floating.setViewportBorderVisibility(true);
     ASSERT_TRUE(device.add(&sheet));
@@ -536,7 +536,7 @@ TEST(PvGsPrintDevice, BackgroundReachesTheDriverInItsOwnOrder)
     EXPECT_EQ(job.driver.background.rgbBlue, 0xFF);
     EXPECT_EQ(job.driver.backgrounds, 2);
 
-    View view;
+    PaperView view;
     view.setViewport(1, 2, 3, 4);
     ASSERT_TRUE(job.device.add(&view));
     job.device.onSize(640, 480);
@@ -641,7 +641,7 @@ protected:
 TEST(PvGsOsnapManager, PointsAreFoundOnceAndKeptUntilReset)
 {
     FindingOsnapManager manager;
-    View view;
+    PaperView view;
     PvGsNodeTestDrawable line;
     PvGsNodeTestDrawable other;
     PvGsOsnapManager::PointSets found;
@@ -714,7 +714,7 @@ TEST(PvGsScreenSupport, TolerancesAndViewLimits)
         EXPECT_EQ(KtZero(c.value, 1e-10), c.zero);
     }
 
-    View view;
+    PaperView view;
     PvGs2DViewLimitManagerImpl limits(&view);
     EXPECT_EQ(limits.view(), &view);
     EXPECT_FALSE(limits.testView(KtGePoint3d(0, 0, 0), 0.0));
