@@ -15,4 +15,11 @@ public:
     static void ProgressPercent(void *mainWindow, int percent);
     /// Replaces the reporter; an empty one shows nothing.
     static void setReporter(Reporter reporter);
+
+    // (device)
+    /// Starts the working progress meter of the host for a regeneration; 0.
+    static int ProgressStart(void *window);
+    /// Stops the working progress meter, takes it off the host and deletes it; 0.
+    static int ProgressStop(void *window);
+    // end (device)
 };
