@@ -288,6 +288,15 @@ TEST(PvGsDeviceImpl, ClearingClampsTheDamagedAreaToTheSurface)
         device.setRenderer(nullptr);
     }
 
+    // The application's cursor hears of every area cleared, and of nothing else.
+    std::vector<std::vector<int>> cursorSyncs; // whole, then the rectangle when given
+    PvGsHostServices::instance().syncCursorState = [&](KtGsDevice *, const KtGsDCRect *r,
+                                                       bool whole) {
+        std::vector<int> call{whole ? 1 : 0};
+        if (r)
+            call.insert(call.end(), {r->m_min.x, r->m_min.y, r->m_max.x, r->m_max.y});
+        cursorSyncs.push_back(call);
+    };
     PvFakeGsDevice device;
     ClearRecorder renderer;
     device.setRenderer(&renderer);
@@ -295,6 +304,12 @@ TEST(PvGsDeviceImpl, ClearingClampsTheDamagedAreaToTheSurface)
     EXPECT_TRUE(device.clearRenderArea(nullptr, out, true));
     EXPECT_EQ(renderer.wholeClears, 1);
     EXPECT_FALSE(device.clearRenderArea(nullptr, out, false));
+    const KtGsDCRect tall = rect(10, -5, 30, 700);
+    const KtGsDCRect away = rect(-50, 0, -10, 10);
+    EXPECT_TRUE(device.clearRenderArea(&tall, out, false));
+    EXPECT_FALSE(device.clearRenderArea(&away, out, false));
+    EXPECT_EQ(cursorSyncs, (std::vector<std::vector<int>>{{1}, {0, 10, 0, 30, 600}}));
+    PvGsHostServices::instance().syncCursorState = nullptr;
     device.setRenderer(nullptr);
 }
 

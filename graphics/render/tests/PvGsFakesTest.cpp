@@ -37,6 +37,8 @@ TEST(PvGsDeviceImpl, ColoursByMethodAndFlags)
     EXPECT_EQ(device.getRGBColor(index257, PvGsDeviceImpl::kLockedFade), 0xFFFFFFu);
     EXPECT_EQ(device.getRGBColor(none, PvGsDeviceImpl::kSecondFade), 0xFFFFFFu);
     PvGsEnvironment &env = device.addEnvironment();
+    env.lockedLayerFade = 0.5;
+    EXPECT_EQ(device.getRGBColor(grey, PvGsDeviceImpl::kLockedFade), 0x404040u);
     env.lockedLayerFade = -1.0; // a negative factor does not fade
     EXPECT_EQ(device.getRGBColor(grey, PvGsDeviceImpl::kLockedFade), 0x808080u);
     env.lockedLayerFade = 0.25;
