@@ -596,10 +596,14 @@ bool PvGsDeviceImpl::add(KtGsView *view)
         return syncSupplementState(view, false);
     m_views.push_back(view);
     if (auto *impl = dynamic_cast<PvGsViewImpl *>(view)) {
-        impl->setDevice(this);
+        // Whether the rectangle was ever set is read first: joining the device may give the view
+        // the device's size as a stop-gap rectangle.
         KtGsDCRectDouble current;
         impl->getViewport(current);
-        if (current.m_max.x - current.m_min.x < 0.0 && current.m_max.y - current.m_min.y < 0.0) {
+        const bool unset =
+                current.m_max.x - current.m_min.x < 0.0 && current.m_max.y - current.m_min.y < 0.0;
+        impl->setDevice(this);
+        if (unset) {
             // A record without a size falls back to the usual window.
             if (m_width == 0)
                 m_width = 900;

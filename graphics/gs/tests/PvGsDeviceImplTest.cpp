@@ -704,11 +704,33 @@ using Calls = std::vector<std::string>;
 
 using namespace pvdevtest;
 
+namespace pvdevtest {
+
+/// A view that, joining a device, takes the device's size while its rectangle was never set.
+class JoiningView : public LoggingView
+{
+public:
+    using LoggingView::LoggingView;
+
+    void setDevice(PvGsDeviceImpl *device) override
+    {
+        LoggingView::setDevice(device);
+        if (device && m_viewport.m_max.x < 0.0 && m_viewport.m_max.y < 0.0) {
+            int width = 0;
+            int height = 0;
+            device->getSize(width, height);
+            m_viewport.m_max = {double(width), double(height)};
+        }
+    }
+};
+
+} // namespace pvdevtest
+
 TEST(PvGsDeviceImpl, AddingAViewWithoutRectangleGivesItOneAndTheDeviceItsDefaultSize)
 {
     // Never set: right and bottom negative. The view is declared before the device, which
     // lets its views go when it is destroyed.
-    LoggingView unset("unset", 0, 0, -1, -1);
+    JoiningView unset("unset", 0, 0, -1, -1);
     unset.setNormalised({0, 0.5}, {0.5, 1});
     LoggingView placed("placed", 10, 10, 20, 20);
     {
