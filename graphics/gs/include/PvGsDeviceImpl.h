@@ -276,8 +276,9 @@ public:
     /// Repaints the damaged rectangle (the whole surface for null): clears it, refreshes the
     /// environment, draws the paper or the maximised viewport's surround, hands the queued
     /// changes to the views, updates each view the rectangle meets (the overall view last), draws
-    /// highlights, grips and borders and presents the surface. False, with nothing drawn, when
-    /// the rectangle misses the surface or there is no manager with display objects.
+    /// highlights, grips and borders and presents the surface. False when the rectangle misses
+    /// the surface (nothing drawn), and when there is no manager with display objects (the paper
+    /// is drawn, but no view is updated and nothing presented).
     virtual bool update(const KtGsDCRect *rect);
     /// Whether update redraws view for rect: a visible view whose pixel rectangle meets rect (any
     /// rectangle for an empty rect, left > right) and that is the maximised view while a

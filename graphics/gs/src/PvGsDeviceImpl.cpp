@@ -23,6 +23,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <limits>
 #include <utility>
 #include <vector>
 
@@ -868,8 +869,11 @@ void PvGsDeviceImpl::drawGripNodeInVp(KtGsView *view, const KtGsDCRect &rect)
 bool PvGsDeviceImpl::update(const KtGsDCRect *rect)
 {
     KtGsDCRect work;
-    work.m_min = {2147483647, 2147483647};
-    work.m_max = {-2147483647 - 1, -2147483647 - 1};
+    // Empty until clearing gives it the damaged area.
+    constexpr int kHigh = std::numeric_limits<int>::max();
+    constexpr int kLow = std::numeric_limits<int>::min();
+    work.m_min = {kHigh, kHigh};
+    work.m_max = {kLow, kLow};
     if (!clearRenderArea(rect, work, rect == nullptr))
         return false;
 
