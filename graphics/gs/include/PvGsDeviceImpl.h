@@ -419,5 +419,5 @@ protected:
 /// database when null).
 PVGRAPHICS_EXPORT void ktgsUpdateSystemVars(PvGsDeviceImpl *device, KtDbDatabase *database);
 /// Sets the view's lineweight-to-pixel scale and the lineweight fields of its device's
-/// environment; false, nothing changed, when a piece it needs is missing.
+/// environment; false, nothing changed, when something it reads is missing.
 PVGRAPHICS_EXPORT bool ktgsUpdateLW(PvGsViewImpl *view, KtDbDatabase *database);

@@ -367,7 +367,8 @@ public:
     virtual void setDevice(PvGsDeviceImpl *device);
 
     // (device) operations
-    // What the device calls of the view that no part has declared yet; each neutral here.
+    // What the device calls of the view, declared here until the view gives it its body; each
+    // neutral for now.
     /// Whether a transient screen graph lost its display object; false here.
     virtual bool hasInvalidScreenGraphCache() const;
     /// Whether the device point lies in the view (its clip contours, else its rectangle); false
