@@ -26,7 +26,10 @@ class CGrPolygonRegion;
 class ITavoGrRenderer;
 class PvGrLineWeightConverter;
 class PvPlotConfigData;
+class KtDbDatabase;
+class KtDbDwgFiler;
 class KtDbHostApplicationProgressMeter;
+class PvGsViewImpl;
 class TavoSnapshot;
 class KtGsView;
 struct _DOCINFOW;
@@ -45,9 +48,18 @@ public:
     };
 
     PvGsDeviceImpl();
+    /// A device for window; the flag is kept, the configuration is not used.
+    PvGsDeviceImpl(void *window, void *configuration, bool flag);
+    /// Takes every view off the device (last first) and frees what the device owns; the
+    /// renderer stays its owner's.
     ~PvGsDeviceImpl() override;
     PvGsDeviceImpl(const PvGsDeviceImpl &) = delete;
     PvGsDeviceImpl &operator=(const PvGsDeviceImpl &) = delete;
+
+    /// The window and the flag the device was made with.
+    void *window() const { return m_window; }
+
+    bool constructionFlag() const { return m_constructionFlag; }
 
     PvGsProperties &properties() { return m_properties; }
 
@@ -58,16 +70,20 @@ public:
 
     /// The device colour (0x00BBGGRR) of an entity colour: true colours by their channels, index
     /// 257 and the none method the background, other indexes the palette, the foreground method
-    /// palette index 7, anything else 0. Flag 4 answers the background, flag 2 XORs with it;
-    /// 0x40 and 0x80 fade the colour by the environment's fade factors (0.5 without one).
+    /// palette index 7, anything else 0. Flag 4 answers the background, flag 2 XORs with it.
+    /// 0x40 multiplies the channels of true, index and foreground colours by the environment's
+    /// layer-lock fade (1 when it is negative), 0x80 by its second fade as well (0.5 each
+    /// without an environment); the background stays unfaded.
     virtual unsigned int getRGBColor(const KtCmEntityColor &color, unsigned int flags) const;
     /// Palette entry index - 1 as 0x00BBGGRR; 0 without palette or for an index outside it.
     virtual unsigned int getRGBColor(int index) const;
     KtGsColor getBackgroundColor() const override;
     void setBackgroundColor(KtGsColor color) override;
-    /// Entries of four bytes (red, green, blue, unused); the palette is copied. Null removes it.
+    /// Entries of four bytes (red, green, blue, unused); the palette is copied into the array
+    /// kept when it is large enough (its count is then kept), else into a new one. Null or a
+    /// count <= 0 removes the palette.
     void setLogicalPalette(const unsigned char *entries, int count);
-    /// The same from colours; null or count <= 0 changes nothing.
+    /// The same from colours, except that null or count <= 0 changes nothing.
     void setLogicalPalette(const KtGsColor *palette, int count) override;
 
     /// Installs the converter and deletes the previous one; false, nothing changed, for null.
@@ -78,7 +94,9 @@ public:
     PvGrLineWeightConverter *lineWeightConverter() const { return m_pLineWeight; }
 
     void getSize(int &width, int &height) const override;
-    /// The surface's new size in pixels; the renderer is resized with it.
+    /// The surface's new size in pixels: the renderer is resized with it, every view gets its
+    /// rectangle for the new size, and the views other than the overall one follow the overall
+    /// view's world-to-device matrix.
     virtual void onSize(int width, int height);
     virtual ITavoGrRenderer *getRenderer();
 
@@ -125,9 +143,10 @@ public:
 
     const PvGsModifiedDrawableQueue &queue() const { return m_queue; }
 
-    /// Appends the view to the views drawn in order; the view showing the whole paper (window
-    /// id 1) becomes the overall view. A view already there only leaves the supplement list.
-    /// False for null.
+    /// Appends the view to the views drawn in order and makes this its device; a view whose
+    /// pixel rectangle was never set gets the one of its normalised corners (a device of size 0
+    /// takes 900 x 600 first). The view showing the whole paper (window id 1) becomes the
+    /// overall view. A view already there only leaves the supplement list. False for null.
     virtual bool add(KtGsView *view);
     /// Takes the view off; one that still belongs to an application viewport is kept in the
     /// supplement list, where getGsViewByVpNumb still finds it. False for null or a view not on
@@ -252,16 +271,94 @@ public:
 
     TavoPaperSpaceIndexTree *paperSpaceIndex() const { return m_pPaperSpaceIndex; }
 
+    // Updating the surface.
+
+    /// Repaints the damaged rectangle (the whole surface for null): clears it, refreshes the
+    /// environment, draws the paper or the maximised viewport's surround, hands the queued
+    /// changes to the views, updates each view the rectangle meets (the overall view last), draws
+    /// highlights, grips and borders and presents the surface. False when the rectangle misses
+    /// the surface (nothing drawn), and when there is no manager with display objects (the paper
+    /// is drawn, but no view is updated and nothing presented).
+    virtual bool update(const KtGsDCRect *rect);
+    /// Whether update redraws view for rect: a visible view whose pixel rectangle meets rect (any
+    /// rectangle for an empty rect, left > right) and that is the maximised view while a
+    /// viewport is maximised.
+    bool isCanUpdateView(KtGsView *view, const KtGsDCRect &rect) const;
+    /// False when any view's cached display objects were dropped.
+    virtual bool isValid() const;
+    /// True when any view lost the display object of a transient screen graph.
+    virtual bool hasInvalidScreenGraphCache() const;
+    /// True when changes wait in the queue or in a view's recorded queue.
+    virtual bool hasDrawableNeedRegen() const;
+    /// Hands the queued changes to every view, lets the manager's views that are off every device
+    /// but still shown record them, and empties the queue.
+    virtual void processModifiedDrawableQueue();
+    /// The manager's visible views that are not on the device but show a database viewport
+    /// through an application viewport keep the queued changes for their next update.
+    void recordModifiedDrawableQueue();
+    /// The first view other than the overall view that contains the device point, else the
+    /// overall view when it does, else null.
+    virtual KtGsView *getTopGsViewOnDevicePoint(const KtGePoint2d &point) const;
+    /// Each view update would redraw for rect draws its grips.
+    virtual void drawGripNodeInAllVps(const KtGsDCRect &rect);
+    /// The same for one view.
+    virtual void drawGripNodeInVp(KtGsView *view, const KtGsDCRect &rect);
+
+    /// What a kind of device draws around and over its views; nothing here.
+    virtual void drawViewportBorder() {}
+
+    virtual void drawPaper(const KtGsDCRect *rect) {}
+
+    virtual void drawMaximizedViewportBorder(const KtGsDCRect *rect, int borderWidth) {}
+
+    /// Maximises the view of the floating viewport id (nothing when no view shows it) and gives
+    /// the device the background of model space.
+    virtual void setViewMaximize(KtDbObjectId id);
+    /// Gives the view of id its place in the layout back and the device the background of paper
+    /// space; nothing when no view shows id.
+    virtual void setViewMinimize(KtDbObjectId id);
+
+    /// Records the parameters of the view numbered number for undo (op code 0x8009) when the
+    /// host gives an undo record; nothing otherwise.
+    virtual void writeViewToUndoController(int number);
+    /// Puts back the view parameters of a record written by writeViewToUndoController, after
+    /// recording the present ones so that the rollback can itself be undone.
+    virtual void rollbackView(KtDbDwgFiler *filer);
+
+    /// The undo op code of a view change.
+    static constexpr unsigned short kViewUndoOpCode = 0x8009;
+
+    // Operations this device answers neutrally.
+    virtual void getSnapShot(void *image, const KtGsDCPoint &origin) {}
+
+    virtual void setDeviceRenderer(void *renderer) {}
+
+    virtual void *getDeviceRenderer() const { return nullptr; }
+
+    virtual void setViewportRenderFlag(bool on) {}
+
+    virtual bool displayImage(void *image, int x, int y) { return false; }
+
+    virtual bool removeAnonymousGraphics(int viewportNumber) { return false; }
+
+    virtual bool setCustomUpdateMethod(void *method) { return false; }
+
+    virtual bool setViewParameters(int viewportNumber, const void *parameters) { return false; }
+
+    virtual bool getViewParameters(int viewportNumber, void *parameters) const { return false; }
+
+    virtual bool setView2D(int viewportNumber) { return false; }
+
+    virtual bool getOrthoViewParameters(int viewportNumber, int view, KtGeVector3d *direction,
+                                        KtGeVector3d *upVector) const
+    {
+        return false;
+    }
+
     // (regen) operations
     // end (regen)
 
     // (screen) operations
-    /// The paper of a layout, drawn before the views; nothing here, the screen device draws it.
-    virtual void drawPaper(const KtGsDCRect *rect) {}
-
-    /// The borders of the views, drawn after them; nothing here, the screen device draws them.
-    virtual void drawViewportBorder() {}
-
     // end (screen)
 
     // (highlight) operations
@@ -301,6 +398,8 @@ protected:
     KtDbObjectId m_paperSpaceCountId;
     bool m_internalDevice = true;
     KtDbObjectId m_maximizedViewportId;
+    void *m_window = nullptr;
+    bool m_constructionFlag = false;
 
     // (regen) members
     // end (regen)

@@ -39,6 +39,7 @@ class PvDoCommonMan;
 class PvDoDisplayObject;
 class PvDoDrawInfo;
 class KtDbDatabase;
+class KtDbDwgFiler;
 class KtGiViewport;
 class PvGiContextImpl;
 class PvGiViewport;
@@ -384,6 +385,17 @@ public:
     virtual void setViewportPosAdjustMatrix(const KtGeMatrix3d &matrix);
     /// Leaves the old device and joins the new one (either may be null).
     virtual void setDevice(PvGsDeviceImpl *device);
+
+    // (device) operations
+    // What the device calls of the view, declared here until the view gives it its body; each
+    // neutral for now.
+    /// Whether a transient screen graph lost its display object; false here.
+    virtual bool hasInvalidScreenGraphCache() const;
+    /// Writes the view's parameters into an undo record; nothing here.
+    virtual void writeToUndoFiler(KtDbDwgFiler *filer);
+    /// Reads parameters written by writeToUndoFiler and applies them; nothing here.
+    virtual void readFromUndoFiler(KtDbDwgFiler *filer);
+    // end (device)
 
     // (camera) operations
     // end (camera)

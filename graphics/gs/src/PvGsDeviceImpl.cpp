@@ -5,13 +5,18 @@
 #include "ITavoGrRenderer.h"
 #include "KtDbBlockTableRecord.h"
 #include "KtDbDatabase.h"
+#include "KtDbDwgFiler.h"
 #include "KtDbFunctions.h"
 #include "KtDbHostApplicationServices.h"
 #include "KtDbSymbolUtilities.h"
 #include "KtRxModuleGlobal.h"
 #include "PvAciPalette.h"
+#include "PvDoManager.h"
 #include "PvGrLineWeightConverter.h"
 #include "PvGrRenderer.h"
+#include "PvGsEnvironment.h"
+#include "PvGsHostServices.h"
+#include "PvGsLineweightScale.h"
 #include "PvGsProgressHelpher.h"
 #include "PvGsViewImpl.h"
 
@@ -20,6 +25,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <limits>
 #include <utility>
 #include <vector>
 
@@ -53,13 +59,28 @@ void PvGsProperties::putAt(const wchar_t *name, PvGsPropertyValue *value)
 
 PvGsDeviceImpl::PvGsDeviceImpl() = default;
 
+PvGsDeviceImpl::PvGsDeviceImpl(void *window, void *, bool flag)
+    : m_window(window), m_constructionFlag(flag)
+{}
+
 PvGsDeviceImpl::~PvGsDeviceImpl()
 {
     if (m_pModelSpaceIndex || m_pPaperSpaceIndex) {
         TavoSpaceIndexManager *indexes = TavoSpaceIndexManager::getInstance();
         indexes->destroyModelspaceTree(m_pModelSpaceIndex);
         indexes->destroyPaperspaceTree(m_pPaperSpaceIndex);
+        m_pModelSpaceIndex = nullptr;
+        m_pPaperSpaceIndex = nullptr;
     }
+    // A view leaving its device may erase itself from it: walk a copy, last view first.
+    const std::vector<KtGsView *> views = m_views;
+    for (auto it = views.rbegin(); it != views.rend(); ++it)
+        if (auto *view = dynamic_cast<PvGsViewImpl *>(*it))
+            view->setDevice(nullptr);
+    m_pOverallView = nullptr;
+    m_views.clear();
+    m_supplementViews.clear();
+    m_pManager = nullptr;
     delete m_pLineWeight;
     delete[] m_pPalette;
 }
@@ -76,15 +97,13 @@ unsigned int rgbWord(unsigned int red, unsigned int green, unsigned int blue)
     return (red & 0xFF) | (green & 0xFF) << 8 | (blue & 0xFF) << 16;
 }
 
-// Moves each channel toward the background: factor 1 keeps the colour, 0 gives the background.
-unsigned int fadeTowards(unsigned int color, unsigned int background, double factor)
+// Each channel multiplied by factor and truncated.
+unsigned int scaled(unsigned int color, double factor)
 {
     unsigned int out = 0;
     for (int shift = 0; shift < 24; shift += 8) {
-        const double c = (color >> shift) & 0xFF;
-        const double b = (background >> shift) & 0xFF;
-        double v = b + (c - b) * factor + 0.5;
-        if (v < 0.0)
+        double v = ((color >> shift) & 0xFF) * factor;
+        if (!(v > 0.0))
             v = 0.0;
         if (v > 255.0)
             v = 255.0;
@@ -97,19 +116,34 @@ unsigned int fadeTowards(unsigned int color, unsigned int background, double fac
 
 unsigned int PvGsDeviceImpl::getRGBColor(const KtCmEntityColor &color, unsigned int flags) const
 {
+    double factor = 1.0;
+    if (flags & (kLockedFade | kSecondFade)) {
+        const PvGsEnvironment *env = environment();
+        if (flags & kLockedFade) {
+            factor = env ? env->layerLockFade : 0.5;
+            if (factor < 0.0)
+                factor = 1.0;
+        }
+        if (flags & kSecondFade)
+            factor *= env ? env->secondaryFade : 0.5;
+    }
     const unsigned int background = m_background;
     if (flags & kBackground)
         return background;
     unsigned int out = 0;
     switch (color.colorMethod()) {
     case KtCmEntityColor::kByColor:
-        out = rgbWord(color.red(), color.green(), color.blue());
+        out = scaled(rgbWord(color.red(), color.green(), color.blue()), factor);
         break;
     case KtCmEntityColor::kByACI:
-        out = color.colorIndex() == 257 ? background : getRGBColor(int(color.colorIndex()));
+        if (color.colorIndex() == 257)
+            out = background;
+        else if (m_pPalette)
+            out = scaled(getRGBColor(int(color.colorIndex())), factor);
         break;
     case KtCmEntityColor::kForeground:
-        out = getRGBColor(7);
+        if (m_pPalette)
+            out = scaled(getRGBColor(7), factor);
         break;
     case KtCmEntityColor::kNone:
         out = background;
@@ -117,13 +151,6 @@ unsigned int PvGsDeviceImpl::getRGBColor(const KtCmEntityColor &color, unsigned 
     default:
         out = 0;
         break;
-    }
-    if (flags & (kLockedFade | kSecondFade)) {
-        const PvGsEnvironment *env = environment();
-        if (flags & kLockedFade)
-            out = fadeTowards(out, background, env ? env->layerLockFade : 0.5);
-        if (flags & kSecondFade)
-            out = fadeTowards(out, background, env ? env->secondaryFade : 0.5);
     }
     if (flags & kXorBackground)
         out ^= background;
@@ -168,14 +195,19 @@ void PvGsDeviceImpl::setBackgroundColor(unsigned int color)
 
 void PvGsDeviceImpl::setLogicalPalette(const unsigned char *entries, int count)
 {
-    delete[] m_pPalette;
-    m_pPalette = nullptr;
-    m_paletteSize = 0;
-    if (!entries || count <= 0)
+    if (!entries || count <= 0) {
+        delete[] m_pPalette;
+        m_pPalette = nullptr;
+        m_paletteSize = 0;
         return;
-    m_pPalette = new unsigned char[4 * static_cast<size_t>(count)];
-    std::memcpy(m_pPalette, entries, 4 * static_cast<size_t>(count));
-    m_paletteSize = count;
+    }
+    if (!m_pPalette || count > m_paletteSize) {
+        delete[] m_pPalette;
+        m_pPalette = new unsigned char[4 * static_cast<size_t>(count)];
+        m_paletteSize = count;
+    }
+    // A shorter palette goes into the array kept; the entries past it keep their colours.
+    std::memmove(m_pPalette, entries, 4 * static_cast<size_t>(count));
 }
 
 void PvGsDeviceImpl::setLogicalPalette(const KtGsColor *palette, int count)
@@ -220,6 +252,24 @@ void PvGsDeviceImpl::onSize(int width, int height)
     m_height = height;
     if (m_pRenderer)
         (void)m_pRenderer->resize(width, height);
+    for (KtGsView *view : std::vector<KtGsView *>(m_views)) {
+        auto *impl = dynamic_cast<PvGsViewImpl *>(view);
+        if (!impl)
+            continue;
+        KtGePoint2d lowerLeft;
+        KtGePoint2d upperRight;
+        impl->getViewport(lowerLeft, upperRight);
+        impl->setViewport(viewDeviceRect(lowerLeft, upperRight, m_width, m_height));
+    }
+    auto *overall = dynamic_cast<PvGsViewImpl *>(m_pOverallView);
+    if (!overall)
+        return;
+    const KtGeMatrix3d adjust = overall->worldToDeviceMatrix();
+    for (KtGsView *view : std::vector<KtGsView *>(m_views)) {
+        auto *impl = dynamic_cast<PvGsViewImpl *>(view);
+        if (impl && view != m_pOverallView)
+            impl->setViewportPosAdjustMatrix(adjust);
+    }
 }
 
 ITavoGrRenderer *PvGsDeviceImpl::getRenderer()
@@ -452,9 +502,12 @@ bool PvGsDeviceImpl::invalidate(const KtGsDCRect &rect)
 
 bool PvGsDeviceImpl::clearRenderArea(const KtGsDCRect *rect, KtGsDCRect &clamped, bool whole)
 {
+    const auto &syncCursor = PvGsHostServices::instance().syncCursorState;
     if (whole) {
         if (m_pRenderer)
             (void)m_pRenderer->clear();
+        if (syncCursor)
+            syncCursor(this, nullptr, true);
         return true;
     }
     if (!rect)
@@ -469,6 +522,8 @@ bool PvGsDeviceImpl::clearRenderArea(const KtGsDCRect *rect, KtGsDCRect &clamped
         (void)m_pRenderer->clear(clamped.m_min.x, clamped.m_min.y,
                                  clamped.m_max.x - clamped.m_min.x,
                                  clamped.m_max.y - clamped.m_min.y);
+    if (syncCursor)
+        syncCursor(this, &clamped, false);
     return true;
 }
 
@@ -522,6 +577,26 @@ bool PvGsDeviceImpl::add(KtGsView *view)
     if (std::find(m_views.begin(), m_views.end(), view) != m_views.end())
         return syncSupplementState(view, false);
     m_views.push_back(view);
+    if (auto *impl = dynamic_cast<PvGsViewImpl *>(view)) {
+        // Whether the rectangle was ever set is read first: joining the device may give the view
+        // the device's size as a stop-gap rectangle.
+        KtGsDCRectDouble current;
+        impl->getViewport(current);
+        const bool unset =
+                current.m_max.x - current.m_min.x < 0.0 && current.m_max.y - current.m_min.y < 0.0;
+        impl->setDevice(this);
+        if (unset) {
+            // A record without a size falls back to the usual window.
+            if (m_width == 0)
+                m_width = 900;
+            if (m_height == 0)
+                m_height = 600;
+            KtGePoint2d lowerLeft;
+            KtGePoint2d upperRight;
+            impl->getViewport(lowerLeft, upperRight);
+            impl->setViewport(viewDeviceRect(lowerLeft, upperRight, m_width, m_height));
+        }
+    }
     if (isOverallView(view))
         m_pOverallView = view;
     return syncSupplementState(view, false);
@@ -651,4 +726,310 @@ void PvGsDeviceImpl::setProgressRegenData(KtDbHostApplicationProgressMeter *mete
         setProgressRegenFlag(nullptr, true);
     if (meter)
         meter->setLimit(modelCount >= 1 ? modelCount : paperCount);
+}
+
+namespace {
+
+PvGsViewImpl *asImpl(KtGsView *view)
+{
+    return dynamic_cast<PvGsViewImpl *>(view);
+}
+
+bool isEmptyRect(const KtGsDCRect &rect)
+{
+    return rect.m_min.x > rect.m_max.x;
+}
+
+} // namespace
+
+bool PvGsDeviceImpl::isCanUpdateView(KtGsView *view, const KtGsDCRect &rect) const
+{
+    PvGsViewImpl *impl = asImpl(view);
+    if (!impl)
+        return false;
+    if (!isEmptyRect(rect)) {
+        KtGsDCRect area;
+        impl->getViewport(area);
+        if (area.m_min.x >= rect.m_max.x || area.m_min.y >= rect.m_max.y
+            || area.m_max.x <= rect.m_min.x || area.m_max.y <= rect.m_min.y)
+            return false;
+    }
+    if (KtGsView *maximized = maximizedView())
+        if (maximized != view)
+            return false;
+    return impl->isVisible();
+}
+
+bool PvGsDeviceImpl::isValid() const
+{
+    for (KtGsView *view : m_views)
+        if (PvGsViewImpl *impl = asImpl(view))
+            if (!impl->isValid())
+                return false;
+    return true;
+}
+
+bool PvGsDeviceImpl::hasInvalidScreenGraphCache() const
+{
+    for (KtGsView *view : m_views)
+        if (PvGsViewImpl *impl = asImpl(view))
+            if (impl->hasInvalidScreenGraphCache())
+                return true;
+    return false;
+}
+
+bool PvGsDeviceImpl::hasDrawableNeedRegen() const
+{
+    if (!m_queue.isEmpty())
+        return true;
+    for (KtGsView *view : m_views)
+        if (PvGsViewImpl *impl = asImpl(view))
+            if (!impl->recordedQueue().isEmpty())
+                return true;
+    return false;
+}
+
+void PvGsDeviceImpl::processModifiedDrawableQueue()
+{
+    if (m_queue.isEmpty())
+        return;
+    for (KtGsView *view : std::vector<KtGsView *>(m_views))
+        if (PvGsViewImpl *impl = asImpl(view))
+            impl->processModifiedDrawableQueue(m_queue, nullptr);
+    recordModifiedDrawableQueue();
+    m_queue.clear();
+}
+
+void PvGsDeviceImpl::recordModifiedDrawableQueue()
+{
+    if (m_queue.isEmpty() || !m_pManager)
+        return;
+    PvVector<KtGsView *> *managed = m_pManager->getViewArray();
+    if (!managed)
+        return;
+    for (int i = 0; i < managed->length(); ++i) {
+        KtGsView *view = (*managed)[i];
+        PvGsViewImpl *impl = asImpl(view);
+        if (!impl || std::find(m_views.begin(), m_views.end(), view) != m_views.end())
+            continue;
+        if (impl->isVisible() && !impl->getDbViewportObjectId().isNull() && impl->getTavoViewport())
+            impl->recordModifiedDrawableQueue(m_queue);
+    }
+}
+
+KtGsView *PvGsDeviceImpl::getTopGsViewOnDevicePoint(const KtGePoint2d &point) const
+{
+    bool overallListed = false;
+    for (KtGsView *view : m_views) {
+        if (view == m_pOverallView) {
+            overallListed = true;
+            continue;
+        }
+        if (PvGsViewImpl *impl = asImpl(view))
+            if (impl->pointInViewport(point))
+                return view;
+    }
+    PvGsViewImpl *overall = asImpl(m_pOverallView);
+    if (overallListed && overall && overall->pointInViewport(point))
+        return m_pOverallView;
+    return nullptr;
+}
+
+void PvGsDeviceImpl::drawGripNodeInAllVps(const KtGsDCRect &rect)
+{
+    for (KtGsView *view : std::vector<KtGsView *>(m_views))
+        drawGripNodeInVp(view, rect);
+}
+
+void PvGsDeviceImpl::drawGripNodeInVp(KtGsView *view, const KtGsDCRect &rect)
+{
+    if (isCanUpdateView(view, rect))
+        asImpl(view)->drawGripNode();
+}
+
+bool PvGsDeviceImpl::update(const KtGsDCRect *rect)
+{
+    KtGsDCRect work;
+    // Empty until clearing gives it the damaged area.
+    constexpr int kHigh = std::numeric_limits<int>::max();
+    constexpr int kLow = std::numeric_limits<int>::min();
+    work.m_min = {kHigh, kHigh};
+    work.m_max = {kLow, kLow};
+    if (!clearRenderArea(rect, work, rect == nullptr))
+        return false;
+
+    KtDbDatabase *working = s_pServices ? s_pServices->workingDatabase() : nullptr;
+    ktgsUpdateSystemVars(this, nullptr);
+    for (int i = 0; i < numViews(); ++i)
+        if (PvGsViewImpl *impl = asImpl(viewAt(i)))
+            (void)ktgsUpdateLW(impl, working);
+
+    const KtGsDCRect *surround = isEmptyRect(work) ? nullptr : &work;
+    if (KtGsView *maximized = maximizedView())
+        drawMaximizedViewportBorder(surround, asImpl(maximized)->maximizedBoderPadding());
+    else
+        drawPaper(surround);
+
+    if (KtGsView *overall = m_pOverallView) {
+        // The overall view is updated last.
+        (void)erase(overall);
+        (void)add(overall);
+    }
+
+    PvDoManager *displayObjects = m_pManager ? m_pManager->displayObjectManager() : nullptr;
+    if (!displayObjects)
+        return false;
+
+    // The views update walks; a view may leave the device while it is updated.
+    const std::vector<KtGsView *> views = m_views;
+    int pending = 0;
+    int queued = 0;
+    int uncached = 0;
+    for (KtGsView *view : views) {
+        PvGsViewImpl *impl = asImpl(view);
+        if (!impl)
+            continue;
+        if (isCanUpdateView(view, work))
+            ++pending;
+        if (displayObjects->getDisplayObjectWithView(view))
+            queued += impl->recordedQueue().size();
+        else
+            ++uncached;
+    }
+
+    if (uncached >= 1 && s_pServices) {
+        // Some view regenerates from scratch: a progress meter for it.
+        KtDbHostApplicationProgressMeter *meter = s_pServices->newProgressMeter();
+        s_pServices->setWorkingProgressMeter(meter);
+        if (queued > 0) {
+            if (meter)
+                meter->setLimit(queued);
+            setProgressRegenFlag(nullptr, true);
+        } else {
+            setProgressRegenData(meter);
+        }
+        if (!m_progressRegen) {
+            s_pServices->setWorkingProgressMeter(nullptr);
+            delete meter;
+        }
+    }
+
+    double step = 0.0;
+    if (pending > 0 && m_progressRegen) {
+        step = 100.0 / pending;
+        (void)PvGsProgressHelpher::ProgressStart(m_progressWindow);
+    }
+
+    processModifiedDrawableQueue();
+
+    int index = 0;
+    for (KtGsView *view : views) {
+        if (!isCanUpdateView(view, work))
+            continue;
+        setProgressPercentData(index, step);
+        asImpl(view)->updateGsView();
+        ++index;
+    }
+
+    // Stopped also when no view was updated: the meter made above is not left behind.
+    if (m_progressRegen) {
+        (void)PvGsProgressHelpher::ProgressStop(m_progressWindow);
+        m_progressRegen = false;
+    }
+
+    if (m_internalDevice) {
+        PvGsEnvironment *env = environment();
+        if (env && env->highlightEnabled)
+            for (KtGsView *view : views)
+                if (isCanUpdateView(view, work))
+                    asImpl(view)->drawHighlight();
+        // The highlight queue of every view is emptied, drawn or not.
+        for (KtGsView *view : views)
+            if (PvGsViewImpl *impl = asImpl(view))
+                impl->clearHighlight();
+        // Hatches stay drawn under the grips.
+        const bool zoomHatch = env ? env->zoomDisplayHatch : false;
+        if (env)
+            env->zoomDisplayHatch = true;
+        drawGripNodeInAllVps(work);
+        if (env)
+            env->zoomDisplayHatch = zoomHatch;
+    }
+
+    drawViewportBorder();
+    m_queue.clear();
+    return invalidate();
+}
+
+namespace {
+
+// The view whose database viewport is id, or null (also for a null id).
+KtGsView *viewShowing(const std::vector<KtGsView *> &views, KtDbObjectId id)
+{
+    if (id.isNull())
+        return nullptr;
+    for (KtGsView *view : views) {
+        PvGsViewImpl *impl = asImpl(view);
+        if (impl && impl->getDbViewportObjectId() == id)
+            return view;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+void PvGsDeviceImpl::setViewMaximize(KtDbObjectId id)
+{
+    PvGsViewImpl *view = asImpl(viewShowing(m_views, id));
+    if (!view)
+        return;
+    view->setMaximized(true);
+    if (PvGsViewImpl *overall = asImpl(m_pOverallView))
+        view->setViewportPosAdjustMatrix(overall->worldToDeviceMatrix());
+    m_maximizedViewportId = id;
+    if (const auto &background = PvGsHostServices::instance().getBKGColor)
+        setBackgroundColor(background(true));
+}
+
+void PvGsDeviceImpl::setViewMinimize(KtDbObjectId id)
+{
+    PvGsViewImpl *view = asImpl(viewShowing(m_views, id));
+    if (!view)
+        return;
+    view->setMaximized(false);
+    if (PvGsViewImpl *overall = asImpl(m_pOverallView))
+        view->setViewportPosAdjustMatrix(overall->worldToDeviceMatrix());
+    m_maximizedViewportId = KtDbObjectId();
+    if (const auto &background = PvGsHostServices::instance().getBKGColor)
+        setBackgroundColor(background(false));
+}
+
+void PvGsDeviceImpl::writeViewToUndoController(int number)
+{
+    const PvGsHostServices &host = PvGsHostServices::instance();
+    if (!host.createTavoUndoFiler || !host.commitAndReleaseTavoUndoFiler)
+        return;
+    PvGsViewImpl *view = asImpl(getGsViewByVpNumb(number));
+    if (!view)
+        return;
+    KtDbDwgFiler *filer = host.createTavoUndoFiler(kViewUndoOpCode);
+    if (!filer)
+        return;
+    (void)filer->writeInt32(number);
+    view->writeToUndoFiler(filer);
+    host.commitAndReleaseTavoUndoFiler(filer);
+}
+
+void PvGsDeviceImpl::rollbackView(KtDbDwgFiler *filer)
+{
+    if (!filer)
+        return;
+    int number = -1;
+    if (filer->readInt32(&number) != Tavo::eOk)
+        number = -1;
+    PvGsViewImpl *view = asImpl(getGsViewByVpNumb(number));
+    if (!view)
+        return;
+    writeViewToUndoController(number);
+    view->readFromUndoFiler(filer);
 }

@@ -3,6 +3,7 @@
 #include "ITavoViewport.h"
 #include "KtDbBlockTableRecord.h"
 #include "KtDbDatabase.h"
+#include "KtDbDwgCopyFiler.h"
 #include "KtDbFunctions.h"
 #include "KtDbHostApplicationServices.h"
 #include "KtDbLine.h"
@@ -10,7 +11,10 @@
 #include "KtDbSymbolUtilities.h"
 #include "KtGsView.h"
 #include "KtRxModuleGlobal.h"
+#include "PvDoManager.h"
 #include "PvGrBaseRenderer.h"
+#include "PvGsHostServices.h"
+#include "PvGsManagerImpl.h"
 #include "PvGsNodeTestDrawable.h"
 #include "PvGsTestFakes.h"
 
@@ -284,6 +288,15 @@ TEST(PvGsDeviceImpl, ClearingClampsTheDamagedAreaToTheSurface)
         device.setRenderer(nullptr);
     }
 
+    // The application's cursor hears of every area cleared, and of nothing else.
+    std::vector<std::vector<int>> cursorSyncs; // whole, then the rectangle when given
+    PvGsHostServices::instance().syncCursorState = [&](KtGsDevice *, const KtGsDCRect *r,
+                                                       bool whole) {
+        std::vector<int> call{whole ? 1 : 0};
+        if (r)
+            call.insert(call.end(), {r->m_min.x, r->m_min.y, r->m_max.x, r->m_max.y});
+        cursorSyncs.push_back(call);
+    };
     PvFakeGsDevice device;
     ClearRecorder renderer;
     device.setRenderer(&renderer);
@@ -291,6 +304,12 @@ TEST(PvGsDeviceImpl, ClearingClampsTheDamagedAreaToTheSurface)
     EXPECT_TRUE(device.clearRenderArea(nullptr, out, true));
     EXPECT_EQ(renderer.wholeClears, 1);
     EXPECT_FALSE(device.clearRenderArea(nullptr, out, false));
+    const KtGsDCRect tall = rect(10, -5, 30, 700);
+    const KtGsDCRect away = rect(-50, 0, -10, 10);
+    EXPECT_TRUE(device.clearRenderArea(&tall, out, false));
+    EXPECT_FALSE(device.clearRenderArea(&away, out, false));
+    EXPECT_EQ(cursorSyncs, (std::vector<std::vector<int>>{{1}, {0, 10, 0, 30, 600}}));
+    PvGsHostServices::instance().syncCursorState = nullptr;
     device.setRenderer(nullptr);
 }
 
@@ -490,4 +509,605 @@ TEST(PvGsDeviceImpl, ProgressCountsTheWorkingDrawingsSpaces)
     host.setWorkingDatabase(nullptr);
     db.reset();
     (void)ktdbSetHostApplicationServices(saved);
+}
+
+namespace pvdevtest {
+
+/// What the views and the device were asked, in order: "<name> <call>".
+std::vector<std::string> &calls()
+{
+    static std::vector<std::string> list;
+    return list;
+}
+
+/// Counts how often the device presented its surface.
+class PresentingRenderer : public ClearRecorder
+{
+public:
+    bool invalidate() override
+    {
+        ++presented;
+        return true;
+    }
+
+    int presented = 0;
+};
+
+/// A view with a name, a pixel rectangle and a window id that logs what the device asks of it.
+class LoggingView : public PvFakeGsView
+{
+public:
+    LoggingView(const char *name, double left, double top, double right, double bottom,
+                std::int64_t windowId = 0)
+        : m_name(name)
+    {
+        m_clientViewInfo.tavoWindowId = windowId;
+        setViewport(left, top, right, bottom);
+    }
+
+    void updateGsView() override { log("update"); }
+
+    void processModifiedDrawableQueue(PvGsModifiedDrawableQueue &queue,
+                                      PvGiWorldDrawImpl *) override
+    {
+        log("process " + std::to_string(queue.size()));
+    }
+
+    void recordModifiedDrawableQueue(const PvGsModifiedDrawableQueue &queue) override
+    {
+        recordedQueue().appendQueue(queue);
+        log("record");
+    }
+
+    void drawHighlight() override { log("highlight"); }
+
+    void clearHighlight() override { log("clear"); }
+
+    /// Grips are drawn with hatches on, whatever the environment says otherwise.
+    void drawGripNode() override
+    {
+        const PvGsEnvironment *env = getDevice() ? getDevice()->environment() : nullptr;
+        log(env && !env->zoomDisplayHatch ? "grips without hatches" : "grips");
+    }
+
+    void setMaximized(bool on) override
+    {
+        m_viewFlags = on ? (m_viewFlags | kMaximizedFlag) : (m_viewFlags & ~kMaximizedFlag);
+        log(on ? "maximize" : "minimize");
+    }
+
+    void setViewportPosAdjustMatrix(const KtGeMatrix3d &matrix) override
+    {
+        adjust = matrix;
+        log("adjust");
+    }
+
+    bool pointInViewport(const KtGePoint2d &p) const override
+    {
+        return p.x >= m_viewport.m_min.x && p.x <= m_viewport.m_max.x && p.y >= m_viewport.m_min.y
+               && p.y <= m_viewport.m_max.y;
+    }
+
+    bool hasInvalidScreenGraphCache() const override { return screenGraphLost; }
+
+    void writeToUndoFiler(KtDbDwgFiler *filer) override
+    {
+        (void)filer->writeDouble(height);
+        log("write");
+    }
+
+    void readFromUndoFiler(KtDbDwgFiler *filer) override
+    {
+        (void)filer->readDouble(&height);
+        log("read");
+    }
+
+    KtGsDCRectDouble rectangle() const
+    {
+        KtGsDCRectDouble r;
+        getViewport(r);
+        return r;
+    }
+
+    void setNormalised(const KtGePoint2d &lowerLeft, const KtGePoint2d &upperRight)
+    {
+        m_normalizedMin = lowerLeft;
+        m_normalizedMax = upperRight;
+    }
+
+    KtGeMatrix3d adjust;
+    bool screenGraphLost = false;
+    double height = 0.0; ///< what the undo record keeps of the view
+
+private:
+    void log(const std::string &call) { calls().push_back(m_name + " " + call); }
+
+    std::string m_name;
+};
+
+/// A device that logs what it draws around the views.
+class LoggingDevice : public PvFakeGsDevice
+{
+public:
+    void drawPaper(const KtGsDCRect *rect) override
+    {
+        calls().push_back(rect ? "device paper in rect" : "device paper");
+    }
+
+    void drawMaximizedViewportBorder(const KtGsDCRect *, int width) override
+    {
+        calls().push_back("device surround " + std::to_string(width));
+    }
+
+    void drawViewportBorder() override { calls().push_back("device borders"); }
+};
+
+/// A manager whose display-object cache the test fills; it owns none of the test's views.
+class BareManager : public PvGsManagerImpl
+{
+public:
+    BareManager() { setDisplayObjectManager(&cache); }
+
+    ~BareManager() override { getViewArray()->setLogicalLength(0); }
+
+    /// Gives the view a cached root: its next update applies changes only.
+    void cacheView(KtGsView *view)
+    {
+        (void)cache.addViewAndDispplayObject(view, cache.createDisplayObject());
+    }
+
+    void manage(KtGsView *view) { getViewArray()->append(&view, 1); }
+
+    PvDoManager cache;
+};
+
+/// Sets host callbacks for one test and empties them again.
+class HostScope
+{
+public:
+    ~HostScope() { PvGsHostServices::instance() = PvGsHostServices(); }
+
+    PvGsHostServices &host() { return PvGsHostServices::instance(); }
+};
+
+/// A meter that logs start, stop and its limit.
+class LoggingMeter : public KtDbHostApplicationProgressMeter
+{
+public:
+    void start(const wchar_t *) override { calls().push_back("meter start"); }
+
+    void stop() override { calls().push_back("meter stop"); }
+
+    void setLimit(int max) override { calls().push_back("meter limit " + std::to_string(max)); }
+};
+
+/// A host whose meters log; it finds no files.
+class MeteringHost : public WorkingDrawingHost
+{
+public:
+    KtDbHostApplicationProgressMeter *newProgressMeter() override { return new LoggingMeter; }
+};
+
+/// The calls that contain word, in order.
+std::vector<std::string> callsWith(const std::string &word)
+{
+    std::vector<std::string> out;
+    for (const std::string &call : calls())
+        if (call.find(word) != std::string::npos)
+            out.push_back(call);
+    return out;
+}
+
+using Calls = std::vector<std::string>;
+
+} // namespace pvdevtest
+
+using namespace pvdevtest;
+
+namespace pvdevtest {
+
+/// A view that, joining a device, takes the device's size while its rectangle was never set.
+class JoiningView : public LoggingView
+{
+public:
+    using LoggingView::LoggingView;
+
+    void setDevice(PvGsDeviceImpl *device) override
+    {
+        LoggingView::setDevice(device);
+        if (device && m_viewport.m_max.x < 0.0 && m_viewport.m_max.y < 0.0) {
+            int width = 0;
+            int height = 0;
+            device->getSize(width, height);
+            m_viewport.m_max = {double(width), double(height)};
+        }
+    }
+};
+
+} // namespace pvdevtest
+
+TEST(PvGsDeviceImpl, AddingAViewWithoutRectangleGivesItOneAndTheDeviceItsDefaultSize)
+{
+    // Never set: right and bottom negative. The view is declared before the device, which
+    // lets its views go when it is destroyed.
+    JoiningView unset("unset", 0, 0, -1, -1);
+    unset.setNormalised({0, 0.5}, {0.5, 1});
+    LoggingView placed("placed", 10, 10, 20, 20);
+    {
+        PvGsDeviceImpl device; // 0 x 0
+        ASSERT_TRUE(device.add(&placed));
+        int width = -1;
+        int height = -1;
+        device.getSize(width, height);
+        EXPECT_EQ(width, 0); // a view with a rectangle keeps it and leaves the size alone
+        EXPECT_EQ(placed.rectangle().m_max.x, 20.0);
+        EXPECT_EQ(placed.getDevice(), &device);
+
+        ASSERT_TRUE(device.add(&unset));
+        device.getSize(width, height);
+        EXPECT_EQ(width, 900);
+        EXPECT_EQ(height, 600);
+        const KtGsDCRectDouble r = unset.rectangle();
+        EXPECT_DOUBLE_EQ(r.m_min.x, 2.0);
+        EXPECT_DOUBLE_EQ(r.m_min.y, 2.0);
+        EXPECT_DOUBLE_EQ(r.m_max.x, 448.5);
+        EXPECT_DOUBLE_EQ(r.m_max.y, 298.5);
+        EXPECT_EQ(unset.getDevice(), &device);
+    }
+    // The destroyed device let its views go.
+    EXPECT_EQ(unset.getDevice(), nullptr);
+    EXPECT_EQ(placed.getDevice(), nullptr);
+}
+
+TEST(PvGsDeviceImpl, ResizingPlacesEveryViewAndAdjustsThemToTheOverallView)
+{
+    LoggingView paper("paper", 0, 0, 800, 600, 1);
+    LoggingView floating("floating", 0, 0, 1, 1);
+    floating.setNormalised({0.5, 0}, {1, 0.5});
+    PvFakeGsDevice device;
+    device.add(&paper);
+    device.add(&floating);
+    calls().clear();
+
+    device.onSize(900, 600);
+    EXPECT_DOUBLE_EQ(paper.rectangle().m_max.x, 900.0); // the full view keeps its edges
+    const KtGsDCRectDouble r = floating.rectangle();
+    EXPECT_DOUBLE_EQ(r.m_min.x, 451.5);
+    EXPECT_DOUBLE_EQ(r.m_min.y, 301.5);
+    EXPECT_DOUBLE_EQ(r.m_max.x, 898.0);
+    EXPECT_DOUBLE_EQ(r.m_max.y, 598.0);
+    EXPECT_EQ(calls(), Calls{"floating adjust"}); // the overall view is not adjusted to itself
+    // The overall view's matrix for the new size.
+    EXPECT_TRUE(floating.adjust == paper.worldToDeviceMatrix());
+    EXPECT_DOUBLE_EQ(floating.adjust(0, 3), 450.0);
+
+    // Without an overall view no view is adjusted.
+    device.erase(&paper);
+    calls().clear();
+    device.onSize(300, 200);
+    EXPECT_TRUE(calls().empty());
+    device.eraseAll();
+}
+
+TEST(PvGsDeviceImpl, UpdateRedrawsTheViewsTheDamageMeetsWithTheOverallViewLast)
+{
+    LoggingView paper("paper", 0, 0, 800, 600, 1);
+    LoggingView left("left", 0, 0, 400, 600);
+    LoggingView right("right", 400, 0, 800, 600);
+    LoggingView hidden("hidden", 0, 0, 800, 600);
+    hidden.hide();
+    BareManager manager;
+    LoggingDevice device; // 800 x 600
+    PresentingRenderer renderer;
+    device.setRenderer(&renderer);
+    device.setManager(&manager);
+    for (LoggingView *view : {&paper, &left, &right, &hidden}) {
+        device.add(view);
+        manager.cacheView(view);
+    }
+    device.queue().appendDrawable(pvGsTestId(1), pvGsTestId(2), ITavoGsView::kModified);
+    device.addEnvironment().zoomDisplayHatch = false;
+
+    calls().clear();
+    const KtGsDCRect damaged = rect(10, 10, 100, 100); // in the left half only
+    EXPECT_TRUE(device.update(&damaged));
+    const Calls expected = {"device paper in rect",
+                            // The queue reaches every view before any view updates.
+                            "left process 1", "right process 1", "hidden process 1",
+                            "paper process 1", "left update", "paper update", "left highlight",
+                            "paper highlight", "left clear", "right clear", "hidden clear",
+                            "paper clear", "left grips", "paper grips", "device borders"};
+    EXPECT_EQ(calls(), expected);
+    EXPECT_TRUE(device.queue().isEmpty());
+    EXPECT_EQ(renderer.presented, 1);
+    EXPECT_EQ(device.viewAt(3), &paper);
+    EXPECT_FALSE(device.environment()->zoomDisplayHatch); // put back after the grips
+
+    // The whole surface: every visible view, the surface cleared whole.
+    calls().clear();
+    EXPECT_TRUE(device.update(nullptr));
+    EXPECT_EQ(renderer.wholeClears, 1);
+    EXPECT_EQ(callsWith("update"), (Calls{"left update", "right update", "paper update"}));
+    EXPECT_EQ(calls().front(), "device paper");
+
+    // A rectangle off the surface draws nothing at all.
+    calls().clear();
+    const KtGsDCRect offSurface = rect(-50, 0, -10, 10);
+    EXPECT_FALSE(device.update(&offSurface));
+    EXPECT_TRUE(calls().empty());
+    EXPECT_EQ(renderer.presented, 2);
+
+    // Without display objects the paper is drawn but no view updates.
+    device.setManager(nullptr);
+    calls().clear();
+    EXPECT_FALSE(device.update(nullptr));
+    EXPECT_EQ(calls(), Calls{"device paper"});
+
+    device.eraseAll();
+    device.setRenderer(nullptr);
+}
+
+TEST(PvGsDeviceImpl, AMaximisedViewportIsTheOnlyViewUpdated)
+{
+    HostScope scope;
+    std::vector<bool> backgrounds;
+    scope.host().getBKGColor = [&](bool modelSpace) {
+        backgrounds.push_back(modelSpace);
+        return modelSpace ? KtGsColor(0x000000) : KtGsColor(0xFFFFFF);
+    };
+    LoggingView paper("paper", 0, 0, 800, 600, 1);
+    LoggingView first("first", 10, 10, 390, 590);
+    LoggingView second("second", 410, 10, 790, 590);
+    first.setShownObject(pvGsTestId(5));
+    second.setShownObject(pvGsTestId(6));
+    BareManager manager;
+    LoggingDevice device;
+    device.setManager(&manager);
+    for (LoggingView *view : {&paper, &first, &second})
+        device.add(view);
+
+    calls().clear();
+    device.setViewMaximize(KtDbObjectId()); // nothing for a null id or one no view shows
+    device.setViewMaximize(pvGsTestId(9));
+    EXPECT_TRUE(calls().empty());
+    EXPECT_FALSE(device.hasMaximizedView());
+
+    device.setViewMaximize(pvGsTestId(6));
+    EXPECT_EQ(calls(), (Calls{"second maximize", "second adjust"}));
+    EXPECT_TRUE(second.adjust == paper.worldToDeviceMatrix());
+    EXPECT_EQ(device.maximizedView(), &second);
+    EXPECT_EQ(device.getBackgroundColor(), 0x000000u);
+    const KtGsDCRect none = rect(1, 1, 0, 0); // empty: every view qualifies by place
+    EXPECT_FALSE(device.isCanUpdateView(&first, none));
+    EXPECT_FALSE(device.isCanUpdateView(&paper, none));
+    EXPECT_TRUE(device.isCanUpdateView(&second, none));
+
+    calls().clear();
+    device.update(nullptr);
+    EXPECT_EQ(callsWith("update"), Calls{"second update"});
+    EXPECT_EQ(calls().front(), "device surround 10"); // no paper around a maximised viewport
+
+    calls().clear();
+    device.setViewMinimize(pvGsTestId(5)); // not maximised, but shown: minimised all the same
+    device.setViewMinimize(pvGsTestId(6));
+    EXPECT_EQ(calls(),
+              (Calls{"first minimize", "first adjust", "second minimize", "second adjust"}));
+    EXPECT_FALSE(device.hasMaximizedView());
+    EXPECT_EQ(device.getBackgroundColor(), 0xFFFFFFu);
+    EXPECT_EQ(backgrounds, (std::vector<bool>{true, false, false}));
+    EXPECT_TRUE(device.isCanUpdateView(&first, none));
+    device.eraseAll();
+}
+
+TEST(PvGsDeviceImpl, QueuedChangesReachTheViewsAndTheManagersViewsOffTheDevice)
+{
+    ITavoViewport application;
+    LoggingView shown("shown", 0, 0, 100, 100);
+    LoggingView parked("parked", 0, 0, 100, 100); // the manager's, on no device
+    parked.setShownObject(pvGsTestId(3));
+    parked.setTavoViewport(&application);
+    LoggingView hiddenParked("hiddenParked", 0, 0, 100, 100);
+    hiddenParked.setShownObject(pvGsTestId(4));
+    hiddenParked.setTavoViewport(&application);
+    hiddenParked.hide();
+    LoggingView unbound("unbound", 0, 0, 100, 100); // no database viewport
+    unbound.setTavoViewport(&application);
+    BareManager manager;
+    for (LoggingView *view : {&shown, &parked, &hiddenParked, &unbound})
+        manager.manage(view);
+    PvFakeGsDevice device;
+    device.setManager(&manager);
+    device.add(&shown);
+
+    calls().clear();
+    EXPECT_FALSE(device.hasDrawableNeedRegen());
+    device.processModifiedDrawableQueue(); // an empty queue reaches nobody
+    EXPECT_TRUE(calls().empty());
+
+    device.queue().appendDrawable(pvGsTestId(1), pvGsTestId(2), ITavoGsView::kErased);
+    EXPECT_TRUE(device.hasDrawableNeedRegen());
+    device.processModifiedDrawableQueue();
+    EXPECT_EQ(calls(), (Calls{"shown process 1", "parked record"}));
+    EXPECT_TRUE(device.queue().isEmpty());
+    EXPECT_FALSE(device.hasDrawableNeedRegen());
+
+    // What a view kept for its next update counts as well.
+    shown.recordedQueue().appendDrawable(pvGsTestId(2), ITavoGsView::kAdded);
+    EXPECT_TRUE(device.hasDrawableNeedRegen());
+    shown.recordedQueue().clear();
+    device.eraseAll();
+}
+
+TEST(PvGsDeviceImpl, ValidityAndThePointedViewFollowTheViews)
+{
+    LoggingView paper("paper", 0, 0, 800, 600, 1);
+    LoggingView inner("inner", 100, 100, 200, 200);
+    PvFakeGsDevice device;
+    device.add(&paper);
+    device.add(&inner);
+    EXPECT_TRUE(device.isValid());
+    EXPECT_FALSE(device.hasInvalidScreenGraphCache());
+    inner.screenGraphLost = true;
+    EXPECT_TRUE(device.hasInvalidScreenGraphCache());
+    paper.invalidateCachedViewportGeometry();
+    EXPECT_FALSE(device.isValid());
+
+    // A floating viewport wins over the paper around it, which was added first.
+    EXPECT_EQ(device.getTopGsViewOnDevicePoint({150, 150}), &inner);
+    EXPECT_EQ(device.getTopGsViewOnDevicePoint({500, 150}), &paper);
+    EXPECT_EQ(device.getTopGsViewOnDevicePoint({900, 150}), nullptr);
+    device.erase(&paper);
+    EXPECT_EQ(device.getTopGsViewOnDevicePoint({500, 150}), nullptr);
+    device.eraseAll();
+}
+
+TEST(PvGsDeviceImpl, ARegenerationFromScratchShowsProgress)
+{
+    if (!KtRxModuleGlobal::GetInstance())
+        InitializeKtRxSystem();
+    ktdbRxInitPredefinedClasses();
+    KtDbHostApplicationServices *saved = s_pServices;
+    MeteringHost host;
+    (void)ktdbSetHostApplicationServices(&host);
+    auto db = std::make_unique<KtDbDatabase>(true, true);
+    appendLine(KtDbSymbolUtilities::servicesPtr106()->blockModelSpaceId(db.get()), false);
+    host.setWorkingDatabase(db.get());
+
+    LoggingView fresh("fresh", 0, 0, 400, 600);
+    LoggingView cached("cached", 400, 0, 800, 600);
+    BareManager manager;
+    manager.cacheView(&cached);
+    PvFakeGsDevice device;
+    device.setManager(&manager);
+    device.add(&fresh);
+    device.add(&cached);
+
+    struct Case
+    {
+        const char *name;
+        bool hidden;  // both views
+        int recorded; // changes the cached view kept
+        Calls meter;
+    };
+
+    const Case cases[] = {
+            // Measured by the model-space entities.
+            {"uncached view", false, 0, {"meter limit 1", "meter start", "meter stop"}},
+            // Measured by the changes the cached views apply.
+            {"changes waiting", false, 2, {"meter limit 2", "meter start", "meter stop"}},
+            // No view is updated: the meter is stopped and deleted all the same (the sanitizer
+            // reports a meter left behind).
+            {"nothing to update", true, 0, {"meter limit 1", "meter stop"}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        for (LoggingView *view : {&fresh, &cached})
+            c.hidden ? view->hide() : view->show();
+        for (int i = 0; i < c.recorded; ++i)
+            cached.recordedQueue().appendDrawable(pvGsTestId(10 + i), ITavoGsView::kAdded);
+        calls().clear();
+        device.update(nullptr);
+        EXPECT_EQ(callsWith("meter"), c.meter);
+        void *window = nullptr;
+        bool running = true;
+        device.getProgressRegenFlag(window, running);
+        EXPECT_FALSE(running);
+        if (!c.hidden) {
+            int index = -1;
+            double step = 0.0;
+            device.getProgressPercentData(index, step);
+            EXPECT_EQ(index, 1); // the second view
+            EXPECT_DOUBLE_EQ(step, 50.0);
+        }
+        cached.recordedQueue().clear();
+    }
+
+    // Every view cached and nothing queued: no meter at all.
+    manager.cacheView(&fresh);
+    fresh.show();
+    cached.show();
+    calls().clear();
+    device.update(nullptr);
+    EXPECT_TRUE(callsWith("meter").empty());
+
+    device.eraseAll();
+    host.setWorkingDatabase(nullptr);
+    db.reset();
+    (void)ktdbSetHostApplicationServices(saved);
+}
+
+TEST(PvGsDeviceImpl, ViewChangesAreRecordedForUndoAndRolledBack)
+{
+    HostScope scope;
+    LoggingView view("view", 0, 0, 100, 100);
+    view.setViewNumb(2);
+    PvFakeGsDevice device;
+    device.add(&view);
+
+    calls().clear();
+    device.writeViewToUndoController(2); // no undo controller: nothing
+    EXPECT_TRUE(calls().empty());
+
+    std::vector<unsigned short> opCodes;
+    std::vector<std::unique_ptr<KtDbDwgCopyFiler>> committed;
+    bool undoEnabled = true;
+    scope.host().createTavoUndoFiler = [&](unsigned short opCode) -> KtDbDwgFiler * {
+        opCodes.push_back(opCode);
+        return undoEnabled ? new KtDbDwgCopyFiler : nullptr;
+    };
+    scope.host().commitAndReleaseTavoUndoFiler = [&](KtDbDwgFiler *filer) {
+        committed.emplace_back(static_cast<KtDbDwgCopyFiler *>(filer));
+    };
+
+    device.writeViewToUndoController(3); // no view of that number: no record made
+    EXPECT_TRUE(opCodes.empty());
+    view.height = 40.0;
+    device.writeViewToUndoController(2);
+    ASSERT_EQ(committed.size(), 1u);
+    EXPECT_EQ(opCodes, std::vector<unsigned short>{0x8009});
+    EXPECT_EQ(calls(), Calls{"view write"});
+
+    // Rolling back records the present state first, then puts back the recorded one.
+    view.height = 75.0;
+    calls().clear();
+    KtDbDwgCopyFiler &record = *committed[0];
+    ASSERT_EQ(record.seek(0, 0), Tavo::eOk);
+    device.rollbackView(&record);
+    EXPECT_EQ(calls(), (Calls{"view write", "view read"}));
+    EXPECT_DOUBLE_EQ(view.height, 40.0);
+    ASSERT_EQ(committed.size(), 2u);
+    int number = 0;
+    double kept = 0.0;
+    ASSERT_EQ(committed[1]->seek(0, 0), Tavo::eOk);
+    EXPECT_EQ(committed[1]->readInt32(&number), Tavo::eOk);
+    EXPECT_EQ(committed[1]->readDouble(&kept), Tavo::eOk);
+    EXPECT_EQ(number, 2);
+    EXPECT_DOUBLE_EQ(kept, 75.0);
+
+    // Undo disabled: the view is read back without a record of its own.
+    undoEnabled = false;
+    calls().clear();
+    ASSERT_EQ(record.seek(0, 0), Tavo::eOk);
+    device.rollbackView(&record);
+    EXPECT_EQ(calls(), Calls{"view read"});
+    // A record of nothing (or of a view not shown) changes nothing.
+    KtDbDwgCopyFiler empty;
+    calls().clear();
+    device.rollbackView(&empty);
+    device.rollbackView(nullptr);
+    EXPECT_TRUE(calls().empty());
+    device.eraseAll();
+}
+
+TEST(PvGsDeviceImpl, AShorterLogicalPaletteIsCopiedIntoTheOneKept)
+{
+    PvGsDeviceImpl device;
+    const KtGsColor three[] = {0x0000FFu, 0x00FF00u, 0xFF0000u};
+    device.setLogicalPalette(three, 3);
+    const KtGsColor one[] = {0x123456u};
+    device.setLogicalPalette(one, 1);
+    device.setLogicalPalette(static_cast<const KtGsColor *>(nullptr), 2); // nothing
+    EXPECT_EQ(device.getRGBColor(1), 0x123456u);
+    EXPECT_EQ(device.getRGBColor(3), 0xFF0000u); // the count stays 3
+    EXPECT_EQ(device.getRGBColor(4), 0u);
 }

@@ -27,8 +27,22 @@ TEST(PvGsDeviceImpl, ColoursByMethodAndFlags)
     EXPECT_EQ(device.getRGBColor(byLayer, 0), 0u);
     EXPECT_EQ(device.getRGBColor(red, PvGsDeviceImpl::kBackground), 0xFFFFFFu);
     EXPECT_EQ(device.getRGBColor(red, PvGsDeviceImpl::kXorBackground), 0xFFFF00u);
-    // Fading moves toward the background: half-way from red to white.
-    EXPECT_EQ(device.getRGBColor(red, PvGsDeviceImpl::kLockedFade), 0x8080FFu);
+    // Fading scales each channel, here by 0.5 without an environment, truncating: 255 gives
+    // 127. The background and the none colour stay unfaded; 0x80 fades once more.
+    const KtCmEntityColor grey(0xC2808080u);
+    EXPECT_EQ(device.getRGBColor(red, PvGsDeviceImpl::kLockedFade), 0x00007Fu);
+    EXPECT_EQ(device.getRGBColor(grey, PvGsDeviceImpl::kLockedFade), 0x404040u);
+    EXPECT_EQ(device.getRGBColor(grey, PvGsDeviceImpl::kLockedFade | PvGsDeviceImpl::kSecondFade),
+              0x202020u);
+    EXPECT_EQ(device.getRGBColor(index257, PvGsDeviceImpl::kLockedFade), 0xFFFFFFu);
+    EXPECT_EQ(device.getRGBColor(none, PvGsDeviceImpl::kSecondFade), 0xFFFFFFu);
+    PvGsEnvironment &env = device.addEnvironment();
+    env.layerLockFade = 0.5;
+    EXPECT_EQ(device.getRGBColor(grey, PvGsDeviceImpl::kLockedFade), 0x404040u);
+    env.layerLockFade = -1.0; // a negative factor does not fade
+    EXPECT_EQ(device.getRGBColor(grey, PvGsDeviceImpl::kLockedFade), 0x808080u);
+    env.layerLockFade = 0.25;
+    EXPECT_EQ(device.getRGBColor(index1, PvGsDeviceImpl::kLockedFade), 0x00003Fu);
 
     EXPECT_EQ(device.getRGBColor(256), 0xFFFFFFu); // index 256 is the background
     EXPECT_EQ(device.getRGBColor(0), 0u);

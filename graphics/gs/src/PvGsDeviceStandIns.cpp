@@ -1,0 +1,12 @@
+// What the device calls of the view that the view has no body for yet, in its neutral form.
+
+#include "PvGsViewImpl.h"
+
+bool PvGsViewImpl::hasInvalidScreenGraphCache() const
+{
+    return false;
+}
+
+void PvGsViewImpl::writeToUndoFiler(KtDbDwgFiler *) {}
+
+void PvGsViewImpl::readFromUndoFiler(KtDbDwgFiler *) {}
