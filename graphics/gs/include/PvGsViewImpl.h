@@ -2,7 +2,9 @@
 #pragma once
 
 #include "ITavoGsView.h"
+#include "KtCmEntityColor.h"
 #include "KtDbObjectId.h"
+#include "KtGeExtents3d.h"
 #include "KtGeMatrix2d.h"
 #include "KtGeMatrix3d.h"
 #include "KtGePoint2d.h"
@@ -15,11 +17,16 @@
 #include "TavoGrid.h"
 
 #include <cstdint>
+#include <map>
+#include <memory>
+#include <utility>
 #include <vector>
 
 #include "CGrPolygonRegion.h"
 
 class KtGiDrawable;
+class KtGsModel;
+class KtGsNode;
 class PvDoCommonMan;
 class PvDoDisplayObject;
 class PvDoDrawInfo;
@@ -369,6 +376,104 @@ public:
     // end (camera)
 
     // (regen) operations
+    /// One drawable the view draws, in drawing order: a space's block table record (its display
+    /// objects live in the display-object manager's tree for the view), the UCS icon or
+    /// transient graphics (their display object is kept here).
+    struct ScreenGraphPair
+    {
+        KtGiDrawable *drawable = nullptr;
+        KtGsModel *model = nullptr;
+        /// Owned by the view unless isExternal.
+        PvDoDisplayObject *displayObject = nullptr;
+        bool isDatabaseRoot = false;
+        /// The display object was given by the caller and stays the caller's.
+        bool isExternal = false;
+    };
+
+    /// Adds the drawable from model at the end (addFront: at the front); a block table record
+    /// becomes a database root. True, with nothing done, when either is null.
+    bool add(KtGiDrawable *drawable, KtGsModel *model) override;
+    virtual bool addFront(KtGiDrawable *drawable, KtGsModel *model);
+    /// A drawable already added only loses its cached display object.
+    virtual void addScreenGraph(KtGiDrawable *drawable, KtGsModel *model, bool isRoot,
+                                bool atFront);
+    /// Adds a transient drawable at the end with the caller's display object, which the view
+    /// never deletes.
+    virtual void addScreenGraph(KtGiDrawable *drawable, KtGsModel *model,
+                                PvDoDisplayObject *displayObject);
+    /// False for null.
+    virtual bool erase(KtGiDrawable *drawable);
+    virtual void eraseAll();
+    /// Takes the drawable off with its display objects; nothing for one never added.
+    virtual void removeScreenGraph(KtGiDrawable *drawable);
+    /// Takes every drawable and the grid off and deletes the view's display-object tree.
+    virtual void removeAllScreenGraph();
+    /// Regenerates the transient drawables that have no display object.
+    virtual void generateScreenGraph();
+    /// Drops the display objects of the transient drawables and of the grid.
+    virtual void invalidateAllScreenGraphCache();
+    /// Drops the drawable's display object (deleted unless a database root or external).
+    virtual void invalidateScreenGraphCache(KtGiDrawable *drawable);
+    /// A drawable was taken off since the last update, or a transient one lacks its display
+    /// object.
+    virtual bool hasInvalidScreenGraphCache() const;
+
+    const std::vector<ScreenGraphPair> &screenGraphs() const { return m_screenGraphs; }
+
+    /// The position of the drawable among screenGraphs, or -1.
+    int screenGraphIndex(const KtGiDrawable *drawable) const;
+
+    /// The nodes and models of the database roots, in the order they were added.
+    const std::vector<std::pair<KtGsNode *, KtGsModel *>> &sceneGraphRoots() const
+    {
+        return m_sceneGraphRoots;
+    }
+
+    /// Paints the grid and every screen graph in order with drawInfo.
+    virtual void drawScreenGraph(PvDoDrawInfo &drawInfo);
+    /// Applies one database change (1 added, 2 modified, 3 erased) along the id path of the
+    /// view's tree; false without device, GS manager or display-object manager, or for another
+    /// method.
+    virtual bool onChanged(const PvVector<KtDbObjectId> &path, int method);
+    /// Grows the world extents by extents (nothing when it is empty on an axis) and publishes
+    /// them in the view's own drawing.
+    virtual void addWorldExtents(const KtGeExtents3d &extents);
+    /// Replaces the world extents and publishes them in the view's own drawing: EXTMIN and
+    /// EXTMAX for model space, PEXTMIN and PEXTMAX for paper space, stored raw, so that neither
+    /// the undo record nor the drawing's modified state changes. Nothing is written without a
+    /// device whose GS manager has a database, so a view never writes into another drawing.
+    virtual void setWorldExtents(const KtGeExtents3d &extents);
+
+    const KtGeExtents3d &worldExtents() const { return m_worldExtents; }
+
+    /// The world extents through the viewing matrix.
+    const KtGeExtents3d &viewExtents() const { return m_viewExtents; }
+
+    /// Fills displayObject with the hidden-line image of the solids collected while
+    /// regenerating in render modes 8 and 9 and empties the work lists. False when no image can
+    /// be computed, as on a system without the solid modeler: the caller then shows the
+    /// regenerated edges unhidden.
+    virtual bool createHidePrintDisplayObject(PvDoDisplayObject *displayObject);
+
+    /// True while a full regeneration runs.
+    virtual bool isAllEntUpdate() const { return m_allEntUpdate; }
+
+    /// Model space only: registers the grid with the working drawing's model on first use and
+    /// keeps its display object while the grid is on.
+    virtual void generateGridGraph();
+
+    /// The display object of the grid, or null.
+    PvDoDisplayObject *gridDisplayObject() const { return m_pGridDisplayObject.get(); }
+
+    // Neutral until the parts that own them give them a body.
+    /// Recomputes the virtual boundary; called by every full regeneration.
+    virtual void recalVirtualBoundary();
+    /// The virtual boundary's size as a multiple of the visible field.
+    virtual double getVirtualViewSize() const;
+    /// Deletes the temporary drawables marked for removal.
+    virtual void updateTempDrawableList();
+    /// The paper-space linetype scale of a floating viewport; 1.
+    virtual double getPSLTScale() const;
     // end (regen)
 
     // (clip) operations
@@ -472,6 +577,36 @@ protected:
     // end (camera)
 
     // (regen) members
+    /// Deletes what the view owns of the display objects and world draws, whose classes the
+    /// view's header does not need.
+    struct RegenDeleter
+    {
+        void operator()(PvGiWorldDrawImpl *worldDraw) const;
+        void operator()(PvDoDisplayObject *displayObject) const;
+    };
+
+    /// The work lists of render modes 8 and 9: the solids with their matrices (owned), the
+    /// entities they belong to and their colours.
+    struct HiddenLineItems
+    {
+        std::vector<std::pair<KtGiDrawable *, KtGeMatrix3d *>> solids;
+        std::vector<KtDbObjectId> owners;
+        std::vector<KtCmEntityColor> colors;
+    };
+
+    std::vector<ScreenGraphPair> m_screenGraphs;
+    std::map<const KtGiDrawable *, int> m_screenGraphIndex;
+    std::vector<std::pair<KtGsNode *, KtGsModel *>> m_sceneGraphRoots;
+    std::unique_ptr<PvGiWorldDrawImpl, RegenDeleter> m_pWorldDraw;
+    std::unique_ptr<PvGiWorldDrawImpl, RegenDeleter> m_pHideWorldDraw;
+    KtGeExtents3d m_worldExtents;
+    KtGeExtents3d m_viewExtents;
+    std::vector<PvDoDisplayObject *> m_collectedDisplayObjects;
+    bool m_allEntUpdate = false;
+    bool m_screenGraphCacheInvalid = false;
+    HiddenLineItems m_hiddenLineItems;
+    std::unique_ptr<PvDoDisplayObject, RegenDeleter> m_pGridDisplayObject;
+    KtGsModel *m_pGridModel = nullptr; ///< the model the grid is registered with
     // end (regen)
 
     // (clip) members

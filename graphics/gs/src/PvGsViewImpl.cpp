@@ -92,19 +92,6 @@ PvGsViewImpl::~PvGsViewImpl()
     delete m_pRecordedQueue;
 }
 
-void PvGsViewImpl::updateGsView() {}
-
-void PvGsViewImpl::processModifiedDrawableQueue(PvGsModifiedDrawableQueue &, PvGiWorldDrawImpl *) {}
-
-void PvGsViewImpl::recordModifiedDrawableQueue(const PvGsModifiedDrawableQueue &) {}
-
-PvGsModifiedDrawableQueue &PvGsViewImpl::recordedQueue()
-{
-    if (!m_pRecordedQueue)
-        m_pRecordedQueue = new PvGsModifiedDrawableQueue;
-    return *m_pRecordedQueue;
-}
-
 void PvGsViewImpl::drawHighlight() {}
 
 void PvGsViewImpl::clearHighlight() {}
@@ -140,16 +127,6 @@ void PvGsViewImpl::addHighlightDo(KtDbObjectId, PvDoDisplayObject *) {}
 PvDoDisplayObject *PvGsViewImpl::regenDrawable(KtGiDrawable *)
 {
     return nullptr;
-}
-
-void PvGsViewImpl::beginRegenDrawable(bool, PvGiWorldDrawImpl *) {}
-
-void PvGsViewImpl::endRegenDrawable(PvGiWorldDrawImpl *) {}
-
-void PvGsViewImpl::getWorldDraw(PvGiWorldDrawImpl **worldDraw)
-{
-    if (worldDraw)
-        *worldDraw = nullptr;
 }
 
 PvGrMatrix3d &PvGsViewImpl::wcsTo2dLimitMatrix(bool)
@@ -868,11 +845,6 @@ void PvGsViewImpl::setMode(RenderMode mode)
     if (wasWireframe != isWireframe)
         invalidateCachedViewportGeometry();
     m_mode = mode;
-}
-
-void PvGsViewImpl::invalidateCachedViewportGeometry()
-{
-    m_viewFlags |= kCacheInvalidFlag;
 }
 
 bool PvGsViewImpl::isValid() const

@@ -1,0 +1,185 @@
+// The view's update: when it regenerates, how queued changes reach its cached display objects,
+// the extents it publishes and the list of drawables it draws.
+#include "PvDoSimpleDisplayObject.h"
+#include "PvGsModifiedDrawableQueue.h"
+#include "PvGsNodeTestDrawable.h"
+#include "PvGsViewUpdateTestSupport.h"
+
+#include <gtest/gtest.h>
+
+using namespace regentest;
+
+TEST(PvGsViewUpdate, AViewNarrowerThanTenPixelsIsNeverRegenerated)
+{
+    struct Case
+    {
+        int width;
+        int regenerations;
+    };
+
+    const Case cases[] = {{9, 0}, {10, 1}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.width);
+        Scene scene;
+        scene.addLine(KtGePoint3d(0, 0, 0), KtGePoint3d(10, 0, 0));
+        scene.show(c.width, 100);
+        scene.view->updateGsView();
+        // Model space draws its line itself.
+        EXPECT_EQ(scene.view->regenerations(), c.regenerations);
+    }
+}
+
+TEST(PvGsViewUpdate, TheCacheIsKeptUntilItIsDroppedAndThenRebuiltOnce)
+{
+    Scene scene;
+    const KtDbObjectId line = scene.addLine(KtGePoint3d(0, 0, 0), KtGePoint3d(10, 5, 0));
+    scene.show(200, 100);
+
+    scene.view->updateGsView();
+    ASSERT_NE(scene.cached(line), nullptr);
+    EXPECT_EQ(scene.view->regenerated[scene.modelSpace], 1);
+    EXPECT_TRUE(scene.view->isValid());
+
+    scene.view->updateGsView();
+    EXPECT_EQ(scene.view->regenerations(), 1) << "a valid cache is only painted";
+
+    scene.view->invalidateCachedViewportGeometry();
+    EXPECT_FALSE(scene.view->isValid());
+    scene.view->updateGsView();
+    EXPECT_EQ(scene.view->regenerated[scene.modelSpace], 2);
+    EXPECT_NE(scene.cached(line), nullptr);
+    EXPECT_TRUE(scene.view->isValid());
+}
+
+TEST(PvGsViewUpdate, QueuedChangesTouchOnlyTheirEntitiesOfTheViewsSpace)
+{
+    Scene scene;
+    const KtDbObjectId erased = scene.addLine(KtGePoint3d(0, 0, 0), KtGePoint3d(10, 0, 0));
+    const KtDbObjectId modified = scene.addLine(KtGePoint3d(0, 5, 0), KtGePoint3d(10, 5, 0));
+    const KtDbObjectId kept = scene.addLine(KtGePoint3d(0, 9, 0), KtGePoint3d(10, 9, 0));
+    scene.show(200, 200);
+    scene.view->updateGsView();
+    ASSERT_NE(scene.cached(erased), nullptr);
+    const int before = scene.view->regenerations();
+
+    PvGsModifiedDrawableQueue &queue = scene.device.queue();
+    queue.appendDrawable(scene.modelSpace, erased, ITavoGsView::kErased);
+    queue.appendDrawable(scene.modelSpace, modified, ITavoGsView::kModified);
+    // An entity of another block reaches the view through its references only.
+    queue.appendDrawable(pvGsTestId(1), kept, ITavoGsView::kErased);
+    scene.view->recordModifiedDrawableQueue(queue);
+    EXPECT_EQ(scene.view->recordedQueue().size(), 2);
+    queue.clear();
+    scene.view->updateGsView();
+
+    EXPECT_EQ(scene.cached(erased), nullptr);
+    EXPECT_NE(scene.cached(modified), nullptr);
+    EXPECT_NE(scene.cached(kept), nullptr);
+    EXPECT_EQ(scene.view->regenerations(), before + 1);
+    EXPECT_EQ(scene.view->regenerated[modified], 1);
+    EXPECT_TRUE(scene.view->recordedQueue().isEmpty());
+}
+
+TEST(PvGsViewUpdate, AQueueMetWhileTheCacheIsDroppedIsLeftToTheRegeneration)
+{
+    Scene scene;
+    const KtDbObjectId line = scene.addLine(KtGePoint3d(0, 0, 0), KtGePoint3d(10, 0, 0));
+    scene.show(200, 100);
+    scene.view->updateGsView();
+    scene.view->invalidateCachedViewportGeometry();
+
+    PvGsModifiedDrawableQueue &queue = scene.device.queue();
+    queue.appendDrawable(scene.modelSpace, line, ITavoGsView::kErased);
+    scene.view->processModifiedDrawableQueue(queue, nullptr);
+    EXPECT_TRUE(scene.view->recordedQueue().isEmpty());
+    scene.view->updateGsView();
+    EXPECT_NE(scene.cached(line), nullptr) << "regenerated from the drawing as it is";
+}
+
+TEST(PvGsViewUpdate, ExtentsOfWhatWasDrawnGoIntoTheViewsOwnDrawing)
+{
+    struct Case
+    {
+        const char *name;
+        int space;
+        bool modelExtents;
+    };
+
+    const Case cases[] = {{"model space", 0, true}, {"paper space", 1, false}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        Scene scene;
+        scene.addLine(KtGePoint3d(-3, 2, 0), KtGePoint3d(10, 7, 0));
+        scene.addLine(KtGePoint3d(1, -4, 0), KtGePoint3d(2, 1, 0));
+        scene.view->setViewingSpace(c.space);
+        scene.show(400, 300);
+        const KtGePoint3d extminBefore = scene.db->extmin();
+        const KtGePoint3d pextminBefore = scene.db->pextmin();
+        scene.view->updateGsView();
+
+        const KtGeExtents3d &drawn = scene.view->worldExtents();
+        ASSERT_TRUE(drawn.isValidExtents());
+        EXPECT_TRUE(drawn.minPoint().isEqualTo(KtGePoint3d(-3, -4, 0)));
+        EXPECT_TRUE(drawn.maxPoint().isEqualTo(KtGePoint3d(10, 7, 0)));
+        if (c.modelExtents) {
+            EXPECT_EQ(scene.db->extmin(), drawn.minPoint());
+            EXPECT_EQ(scene.db->extmax(), drawn.maxPoint());
+            EXPECT_EQ(scene.db->pextmin(), pextminBefore);
+        } else {
+            EXPECT_EQ(scene.db->pextmin(), drawn.minPoint());
+            EXPECT_EQ(scene.db->pextmax(), drawn.maxPoint());
+            EXPECT_EQ(scene.db->extmin(), extminBefore);
+        }
+        EXPECT_TRUE(scene.view->viewExtents().isValidExtents());
+    }
+}
+
+TEST(PvGsViewUpdate, DrawablesKeepTheirOrderAndTheirOwnersDisplayObjects)
+{
+    PvGsNodeTestDrawable first, second, external; // outlive the view
+    Scene scene;
+    CountingView &view = *scene.view;
+    EXPECT_TRUE(view.add(&first, scene.model.get()));
+    EXPECT_TRUE(view.addFront(&second, scene.model.get()));
+    EXPECT_TRUE(view.add(nullptr, scene.model.get()));
+    EXPECT_EQ(view.screenGraphIndex(&second), 0);
+    EXPECT_EQ(view.screenGraphIndex(&first), 1);
+    EXPECT_TRUE(view.hasInvalidScreenGraphCache()) << "no display object made yet";
+
+    // A display object the caller keeps survives its drawable's erasure.
+    auto given = std::make_unique<PvDoSimpleDisplayObject>();
+    view.addScreenGraph(&external, scene.model.get(), given.get());
+    EXPECT_EQ(view.screenGraphIndex(&external), 2);
+    EXPECT_TRUE(view.erase(&external));
+    EXPECT_EQ(view.screenGraphIndex(&external), -1);
+    EXPECT_TRUE(view.hasInvalidScreenGraphCache()) << "a drawable was taken off";
+
+    // Adding a drawable again only drops its cached display object.
+    view.generateScreenGraph();
+    ASSERT_NE(view.screenGraphs()[1].displayObject, nullptr);
+    EXPECT_TRUE(view.add(&first, scene.model.get()));
+    EXPECT_EQ(view.screenGraphs().size(), 2u);
+    EXPECT_EQ(view.screenGraphs()[1].displayObject, nullptr);
+
+    EXPECT_TRUE(view.erase(&second));
+    EXPECT_EQ(view.screenGraphIndex(&first), 0);
+    EXPECT_FALSE(view.erase(nullptr));
+}
+
+TEST(PvGsViewUpdate, ErasingASpaceDropsItsDisplayObjectsAndItsRoot)
+{
+    Scene scene;
+    const KtDbObjectId line = scene.addLine(KtGePoint3d(0, 0, 0), KtGePoint3d(10, 0, 0));
+    scene.show(200, 100);
+    scene.view->updateGsView();
+    ASSERT_NE(scene.cached(line), nullptr);
+    ASSERT_EQ(scene.view->sceneGraphRoots().size(), 1u);
+
+    KtDbObject *object = nullptr;
+    ASSERT_EQ(ktdbOpenKtDbObject(object, scene.modelSpace, KtDb::kForRead), Tavo::eOk);
+    EXPECT_TRUE(scene.view->erase(static_cast<KtDbBlockTableRecord *>(object)));
+    (void)object->close();
+    EXPECT_EQ(scene.cached(line), nullptr);
+    EXPECT_TRUE(scene.view->sceneGraphRoots().empty());
+    EXPECT_TRUE(scene.view->screenGraphs().empty());
+}
