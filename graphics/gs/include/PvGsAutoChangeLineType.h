@@ -1,4 +1,4 @@
-// The linetype scale of one drawing pass of a view.
+// Scales a world draw's linetypes by the drawing's LTSCALE for the span of a scope.
 #pragma once
 
 #include "PvGraphicsExport.h"
@@ -6,10 +6,10 @@
 class KtDbDatabase;
 class PvGiWorldDrawImpl;
 
-/// While it lives, the world draw's linetype scale is multiplied by the drawing's LTSCALE and,
-/// for a floating viewport (viewport number above 1) while PSLTSCALE is on, by the view's
-/// paper-space linetype scale; its end divides the same factors out again. A null world draw
-/// or database, and a factor that is not positive, change nothing.
+/// While it lives, the world draw's linetype scale is multiplied by the database's LTSCALE and,
+/// for a floating viewport (viewport number above 1) when PSLTSCALE is on, by the paper-space
+/// linetype scale of the world draw's view; its end divides the same factor out again. A null
+/// world draw or database, or a factor that is not positive, changes nothing. Neither is owned.
 class PVGRAPHICS_EXPORT PvGsAutoChangeLineType
 {
 public:
@@ -18,8 +18,10 @@ public:
     PvGsAutoChangeLineType(const PvGsAutoChangeLineType &) = delete;
     PvGsAutoChangeLineType &operator=(const PvGsAutoChangeLineType &) = delete;
 
+    /// The factor applied; 1 when none was.
+    double factor() const { return m_factor; }
+
 private:
-    PvGiWorldDrawImpl *m_pWorldDraw = nullptr;
-    double m_drawingScale = 0.0;  ///< applied LTSCALE, 0 when none was
-    double m_viewportScale = 0.0; ///< applied paper-space scale, 0 when none was
+    PvGiWorldDrawImpl *m_pWorldDraw = nullptr; ///< null when nothing was applied
+    double m_factor = 1.0;
 };

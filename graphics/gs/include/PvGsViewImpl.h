@@ -462,8 +462,8 @@ public:
     /// keeps its display object while the grid is on.
     virtual void generateGridGraph();
 
-    /// The display object of the grid, or null.
-    PvDoDisplayObject *gridDisplayObject() const { return m_pGridDisplayObject.get(); }
+    /// The grid's display object, or null; owned by the view.
+    PvDoDisplayObject *gridDisplayObject() const { return m_pGridDisplayObject; }
 
     // Neutral until the parts that own them give them a body.
     /// Recomputes the virtual boundary; called by every full regeneration.
@@ -577,12 +577,10 @@ protected:
     // end (camera)
 
     // (regen) members
-    /// Deletes what the view owns of the display objects and world draws, whose classes the
-    /// view's header does not need.
+    /// Deletes the world draws the view owns, whose class the view's header does not need.
     struct RegenDeleter
     {
         void operator()(PvGiWorldDrawImpl *worldDraw) const;
-        void operator()(PvDoDisplayObject *displayObject) const;
     };
 
     /// The work lists of render modes 8 and 9: the solids with their matrices (owned), the
@@ -605,8 +603,8 @@ protected:
     bool m_allEntUpdate = false;
     bool m_screenGraphCacheInvalid = false;
     HiddenLineItems m_hiddenLineItems;
-    std::unique_ptr<PvDoDisplayObject, RegenDeleter> m_pGridDisplayObject;
-    KtGsModel *m_pGridModel = nullptr; ///< the model the grid is registered with
+    PvDoDisplayObject *m_pGridDisplayObject = nullptr; ///< owned
+    KtGsModel *m_pGridModel = nullptr;
     // end (regen)
 
     // (clip) members

@@ -84,11 +84,6 @@ void PvGsViewImpl::RegenDeleter::operator()(PvGiWorldDrawImpl *worldDraw) const
     delete worldDraw;
 }
 
-void PvGsViewImpl::RegenDeleter::operator()(PvDoDisplayObject *displayObject) const
-{
-    delete displayObject;
-}
-
 // The drawables of the view.
 
 bool PvGsViewImpl::add(KtGiDrawable *drawable, KtGsModel *model)
@@ -236,7 +231,8 @@ void PvGsViewImpl::removeAllScreenGraph()
         (void)m_pGridModel->eraseSceneGraphRoot(&m_grid);
         m_pGridModel = nullptr;
     }
-    m_pGridDisplayObject.reset();
+    delete m_pGridDisplayObject;
+    m_pGridDisplayObject = nullptr;
     for (const ScreenGraphPair &pair : m_screenGraphs) {
         if (!pair.isDatabaseRoot && !pair.isExternal)
             delete pair.displayObject;
@@ -262,7 +258,8 @@ void PvGsViewImpl::generateScreenGraph()
 
 void PvGsViewImpl::invalidateAllScreenGraphCache()
 {
-    m_pGridDisplayObject.reset();
+    delete m_pGridDisplayObject;
+    m_pGridDisplayObject = nullptr;
     for (ScreenGraphPair &pair : m_screenGraphs) {
         if (!pair.isDatabaseRoot && !pair.isExternal)
             delete pair.displayObject;
@@ -305,7 +302,8 @@ void PvGsViewImpl::generateGridGraph()
     if (viewingSpace() != 0)
         return;
     if (!gridOn()) {
-        m_pGridDisplayObject.reset();
+        delete m_pGridDisplayObject;
+        m_pGridDisplayObject = nullptr;
         return;
     }
     if (!m_pGridModel) {
@@ -315,7 +313,7 @@ void PvGsViewImpl::generateGridGraph()
             (void)m_pGridModel->addSceneGraphRoot(&m_grid);
     }
     if (!m_pGridDisplayObject)
-        m_pGridDisplayObject.reset(regenDrawable(&m_grid));
+        m_pGridDisplayObject = regenDrawable(&m_grid);
 }
 
 // The world draw and the bracket of a regeneration.
@@ -762,32 +760,4 @@ void PvGsViewImpl::updateTempDrawableList() {}
 double PvGsViewImpl::getPSLTScale() const
 {
     return 1.0;
-}
-
-// The linetype scale of one paint.
-
-PvGsAutoChangeLineType::PvGsAutoChangeLineType(PvGiWorldDrawImpl *worldDraw, KtDbDatabase *database)
-    : m_pWorldDraw(worldDraw)
-{
-    if (!worldDraw || !database)
-        return;
-    const double ltscale = database->ltscale();
-    if (worldDraw->increaseLinetypeScale(ltscale))
-        m_drawingScale = ltscale;
-    PvGsViewImpl *view = worldDraw->getCurrentGsView();
-    if (view && view->viewNumb() > 1 && database->psltscale()) {
-        const double scale = view->getPSLTScale();
-        if (worldDraw->increaseLinetypeScale(scale))
-            m_viewportScale = scale;
-    }
-}
-
-PvGsAutoChangeLineType::~PvGsAutoChangeLineType()
-{
-    if (!m_pWorldDraw)
-        return;
-    if (m_viewportScale > 0.0)
-        (void)m_pWorldDraw->decreaseLinetypeScale(m_viewportScale);
-    if (m_drawingScale > 0.0)
-        (void)m_pWorldDraw->decreaseLinetypeScale(m_drawingScale);
 }
