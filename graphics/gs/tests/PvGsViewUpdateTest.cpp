@@ -183,3 +183,48 @@ TEST(PvGsViewUpdate, ErasingASpaceDropsItsDisplayObjectsAndItsRoot)
     EXPECT_TRUE(scene.view->sceneGraphRoots().empty());
     EXPECT_TRUE(scene.view->screenGraphs().empty());
 }
+
+TEST(PvGsViewUpdate, RegeneratedSpacesOfALayoutsViewportsAreMarked)
+{
+    struct Case
+    {
+        const char *name;
+        int tileMode;
+        unsigned short windowId;
+        bool marked;
+    };
+
+    const Case cases[] = {
+            {"floating viewport of a layout", 0, 2, true},
+            {"the layout's sheet", 0, 1, false},
+            {"tiled model space", 1, 2, false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        Scene scene;
+        scene.addLine(KtGePoint3d(0, 0, 0), KtGePoint3d(10, 0, 0));
+        scene.device.addEnvironment().tileMode = c.tileMode;
+        scene.view->setWindowId(c.windowId);
+        scene.show(200, 100);
+        scene.view->updateGsView();
+        PvDoDisplayObject *root =
+                scene.manager.displayObjectManager()->getDisplayObjectWithView(scene.view.get());
+        PvDoDisplayObject *space = nullptr;
+        ASSERT_TRUE(root && root->getDoWithId(scene.modelSpace, &space) && space);
+        EXPECT_EQ((space->flags() & 0x10) != 0, c.marked);
+    }
+}
+
+TEST(PvGsViewUpdate, HiddenLineModesShowTheirEdgesWithoutTheSolidModeler)
+{
+    for (int mode : {KtGsView::kHiddenLineRemoval, KtGsView::kHiddenLineRemovalShaded}) {
+        SCOPED_TRACE(mode);
+        Scene scene;
+        const KtDbObjectId line = scene.addLine(KtGePoint3d(0, 0, 0), KtGePoint3d(10, 3, 0));
+        scene.show(200, 100);
+        scene.view->setMode(mode);
+        scene.view->updateGsView();
+        EXPECT_NE(scene.cached(line), nullptr);
+        EXPECT_TRUE(scene.view->isValid());
+    }
+}
