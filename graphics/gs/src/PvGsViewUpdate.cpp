@@ -466,7 +466,10 @@ void PvGsViewImpl::updateGsView()
             && object) {
             if (KtDbViewport *viewport = KtDbViewport::cast(object)) {
                 locked = viewport->isLocked();
-                m_windowId = static_cast<unsigned short>(viewport->number());
+                // A viewport off its layout has no number; the view keeps the one it has.
+                const int number = viewport->number();
+                if (number > 0 && number <= 0xffff)
+                    m_windowId = static_cast<unsigned short>(number);
             }
             (void)object->close();
         }

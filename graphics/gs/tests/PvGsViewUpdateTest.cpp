@@ -228,3 +228,55 @@ TEST(PvGsViewUpdate, HiddenLineModesShowTheirEdgesWithoutTheSolidModeler)
         EXPECT_TRUE(scene.view->isValid());
     }
 }
+
+TEST(PvGsViewUpdate, TheCurrentUnlockedFloatingViewportRegeneratesWhileItsBoundaryIsTight)
+{
+    // A view whose virtual boundary is as tight or as wide as the test says.
+    class BoundedView : public CountingView
+    {
+    public:
+        double getVirtualViewSize() const override { return size; }
+
+        double size = 1.0;
+    };
+
+    struct Case
+    {
+        const char *name;
+        double size;
+        bool locked;
+        int currentViewport;
+        int regenerations;
+    };
+
+    const Case cases[] = {
+            {"current and unlocked", 1.0, false, 2, 2},
+            {"locked", 1.0, true, 2, 1},
+            {"not current", 1.0, false, 3, 1},
+            {"boundary wide enough", 4.0, false, 2, 1},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        Scene scene;
+        scene.addLine(KtGePoint3d(0, 0, 0), KtGePoint3d(10, 0, 0));
+        auto *viewport = new KtDbViewport;
+        KtDbObjectId viewportId;
+        ASSERT_EQ(scene.db->addKtDbObject(viewportId, viewport), Tavo::eOk);
+        if (c.locked)
+            EXPECT_EQ(viewport->setLocked(), Tavo::eOk);
+        (void)viewport->close();
+
+        auto view = std::make_unique<BoundedView>();
+        view->size = c.size;
+        view->setDevice(&scene.device);
+        view->setWindowId(2);
+        view->setShownObject(viewportId);
+        scene.view = std::move(view);
+        scene.device.addEnvironment().currentViewport = c.currentViewport;
+        scene.show(200, 100);
+        scene.view->updateGsView();
+        scene.view->updateGsView();
+        EXPECT_EQ(scene.view->regenerated[scene.modelSpace], c.regenerations);
+        EXPECT_EQ(scene.view->tavoWindowId(), 2) << "a viewport off its layout has no number";
+    }
+}

@@ -6,6 +6,7 @@
 #include "KtDbDatabase.h"
 #include "KtDbLine.h"
 #include "KtDbPredefinedClasses.h"
+#include "KtDbViewport.h"
 #include "KtRxModuleGlobal.h"
 #include "PvDoDisplayObject.h"
 #include "PvDoManager.h"
