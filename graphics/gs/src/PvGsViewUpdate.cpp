@@ -156,6 +156,9 @@ void PvGsViewImpl::addScreenGraph(KtGiDrawable *drawable, KtGsModel *model,
         return;
     if (m_screenGraphIndex.count(drawable))
         removeScreenGraph(drawable);
+    // Taken back by removeScreenGraph, as for every drawable with a model.
+    if (model)
+        (void)model->addSceneGraphRoot(drawable);
     ScreenGraphPair pair;
     pair.drawable = drawable;
     pair.model = model;

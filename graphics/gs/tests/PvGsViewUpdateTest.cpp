@@ -3,9 +3,13 @@
 #include "PvDoSimpleDisplayObject.h"
 #include "PvGsModifiedDrawableQueue.h"
 #include "PvGsNodeTestDrawable.h"
+#include "PvGsProgressHelpher.h"
 #include "PvGsViewUpdateTestSupport.h"
 
 #include <gtest/gtest.h>
+
+#include <utility>
+#include <vector>
 
 using namespace regentest;
 
@@ -279,4 +283,25 @@ TEST(PvGsViewUpdate, TheCurrentUnlockedFloatingViewportRegeneratesWhileItsBounda
         EXPECT_EQ(scene.view->regenerated[scene.modelSpace], c.regenerations);
         EXPECT_EQ(scene.view->tavoWindowId(), 2) << "a viewport off its layout has no number";
     }
+}
+
+TEST(PvGsViewUpdate, AnUpdateOfACachedViewReportsItsShareOfTheRunningProgress)
+{
+    std::vector<std::pair<void *, int>> reports;
+    PvGsProgressHelpher::setReporter(
+            [&reports](void *window, int percent) { reports.emplace_back(window, percent); });
+    Scene scene;
+    scene.addLine(KtGePoint3d(0, 0, 0), KtGePoint3d(10, 0, 0));
+    scene.show(200, 100);
+    int window = 0;
+    scene.device.setProgressRegenFlag(&window, true);
+    scene.device.setProgressPercentData(2, 10.0); // two views done, ten percent each
+
+    scene.view->updateGsView();
+    const std::size_t whileRegenerating = reports.size();
+    scene.view->updateGsView();
+    PvGsProgressHelpher::setReporter(nullptr);
+    ASSERT_EQ(reports.size(), whileRegenerating + 1);
+    EXPECT_EQ(reports.back().first, &window);
+    EXPECT_EQ(reports.back().second, 30);
 }
