@@ -412,14 +412,14 @@ void PvGsViewImpl::addWorldExtents(const KtGeExtents3d &extents)
 void PvGsViewImpl::setWorldExtents(const KtGeExtents3d &extents)
 {
     m_worldExtents = extents;
-    if (!regenValidExtents(m_worldExtents))
-        return;
     // The drawing this view shows, never the current one: a view of another drawing must not
     // move that drawing's extents. The raw setters leave undo and the modified state alone.
+    // Empty extents are written too: they are what a drawing without entities has.
     PvGsManagerImpl *manager = m_pDevice ? m_pDevice->getManager() : nullptr;
     KtDbDatabase *database = manager ? manager->getDatabase() : nullptr;
-    if (database) {
-        KtDbHeaderVar &header = KtDbSystemInternals::getImpDatabase(database)->headerVar();
+    KtDbImpDatabase *imp = database ? KtDbSystemInternals::getImpDatabase(database) : nullptr;
+    if (imp) {
+        KtDbHeaderVar &header = imp->headerVar();
         const KtGePoint3d low = m_worldExtents.minPoint();
         const KtGePoint3d high = m_worldExtents.maxPoint();
         if (viewingSpace() == 1) {
@@ -431,7 +431,8 @@ void PvGsViewImpl::setWorldExtents(const KtGeExtents3d &extents)
         }
     }
     KtGeExtents3d inView;
-    if (transformExtents(m_worldExtents, viewingMatrix(), inView))
+    if (regenValidExtents(m_worldExtents)
+        && transformExtents(m_worldExtents, viewingMatrix(), inView))
         m_viewExtents = inView;
 }
 

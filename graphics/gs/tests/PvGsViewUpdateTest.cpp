@@ -305,3 +305,22 @@ TEST(PvGsViewUpdate, AnUpdateOfACachedViewReportsItsShareOfTheRunningProgress)
     EXPECT_EQ(reports.back().first, &window);
     EXPECT_EQ(reports.back().second, 30);
 }
+
+TEST(PvGsViewUpdate, AnEmptiedDrawingGetsEmptyExtents)
+{
+    Scene scene;
+    const KtDbObjectId line = scene.addLine(KtGePoint3d(1, 1, 0), KtGePoint3d(4, 2, 0));
+    scene.show(200, 100);
+    scene.view->updateGsView();
+    ASSERT_EQ(scene.db->extmax(), KtGePoint3d(4, 2, 0));
+
+    KtDbObject *object = nullptr;
+    ASSERT_EQ(ktdbOpenKtDbObject(object, line, KtDb::kForWrite), Tavo::eOk);
+    EXPECT_EQ(object->erase(), Tavo::eOk);
+    (void)object->close();
+    scene.view->invalidateCachedViewportGeometry();
+    scene.view->updateGsView();
+    EXPECT_FALSE(scene.view->worldExtents().isValidExtents());
+    EXPECT_EQ(scene.db->extmin(), KtGePoint3d(1e20, 1e20, 1e20));
+    EXPECT_EQ(scene.db->extmax(), KtGePoint3d(-1e20, -1e20, -1e20));
+}
