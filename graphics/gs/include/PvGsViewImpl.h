@@ -2,8 +2,10 @@
 #pragma once
 
 #include "ITavoGsView.h"
+#include "KtCmEntityColor.h"
 #include "KtDb.h"
 #include "KtDbObjectId.h"
+#include "KtGeExtents3d.h"
 #include "KtGeMatrix2d.h"
 #include "KtGeMatrix3d.h"
 #include "KtGePoint2d.h"
@@ -17,6 +19,9 @@
 #include "TavoGrid.h"
 
 #include <cstdint>
+#include <map>
+#include <memory>
+#include <utility>
 #include <vector>
 
 #include "CGrPolygonRegion.h"
@@ -35,6 +40,8 @@ class KtGiVisualStyle;
 class PvDoManager;
 
 class KtGiDrawable;
+class KtGsModel;
+class KtGsNode;
 class PvDoCommonMan;
 class PvDoDisplayObject;
 class PvDoDrawInfo;
@@ -389,18 +396,108 @@ public:
     // (device) operations
     // What the device calls of the view, declared here until the view gives it its body; each
     // neutral for now.
-    /// Whether a transient screen graph lost its display object; false here.
-    virtual bool hasInvalidScreenGraphCache() const;
     /// Writes the view's parameters into an undo record; nothing here.
     virtual void writeToUndoFiler(KtDbDwgFiler *filer);
     /// Reads parameters written by writeToUndoFiler and applies them; nothing here.
     virtual void readFromUndoFiler(KtDbDwgFiler *filer);
+
     // end (device)
 
     // (camera) operations
     // end (camera)
 
     // (regen) operations
+    /// One drawable the view draws, in drawing order: a space's block table record (its display
+    /// objects live in the display-object manager's tree for the view), the UCS icon or
+    /// transient graphics (their display object is kept here).
+    struct ScreenGraphPair
+    {
+        KtGiDrawable *drawable = nullptr;
+        KtGsModel *model = nullptr;
+        /// Owned by the view unless isExternal.
+        PvDoDisplayObject *displayObject = nullptr;
+        bool isDatabaseRoot = false;
+        /// The display object was given by the caller and stays the caller's.
+        bool isExternal = false;
+    };
+
+    /// Adds the drawable from model at the end (addFront: at the front); a block table record
+    /// becomes a database root. True, with nothing done, when either is null.
+    bool add(KtGiDrawable *drawable, KtGsModel *model) override;
+    virtual bool addFront(KtGiDrawable *drawable, KtGsModel *model);
+    /// A drawable already added only loses its cached display object.
+    virtual void addScreenGraph(KtGiDrawable *drawable, KtGsModel *model, bool isRoot,
+                                bool atFront);
+    /// Adds a transient drawable at the end with the caller's display object, which the view
+    /// never deletes.
+    virtual void addScreenGraph(KtGiDrawable *drawable, KtGsModel *model,
+                                PvDoDisplayObject *displayObject);
+    /// False for null.
+    virtual bool erase(KtGiDrawable *drawable);
+    virtual void eraseAll();
+    /// Takes the drawable off with its display objects; nothing for one never added.
+    virtual void removeScreenGraph(KtGiDrawable *drawable);
+    /// Takes every drawable and the grid off and deletes the view's display-object tree.
+    virtual void removeAllScreenGraph();
+    /// Regenerates the transient drawables that have no display object.
+    virtual void generateScreenGraph();
+    /// Drops the display objects of the transient drawables and of the grid.
+    virtual void invalidateAllScreenGraphCache();
+    /// Drops the drawable's display object (deleted unless a database root or external).
+    virtual void invalidateScreenGraphCache(KtGiDrawable *drawable);
+    /// A drawable was taken off since the last update, or a transient one lacks its display
+    /// object.
+    virtual bool hasInvalidScreenGraphCache() const;
+
+    const std::vector<ScreenGraphPair> &screenGraphs() const { return m_screenGraphs; }
+
+    /// The position of the drawable among screenGraphs, or -1.
+    int screenGraphIndex(const KtGiDrawable *drawable) const;
+
+    /// The nodes and models of the database roots, in the order they were added.
+    const std::vector<std::pair<KtGsNode *, KtGsModel *>> &sceneGraphRoots() const
+    {
+        return m_sceneGraphRoots;
+    }
+
+    /// Paints the grid and every screen graph in order with drawInfo.
+    virtual void drawScreenGraph(PvDoDrawInfo &drawInfo);
+    /// Applies one database change (1 added, 2 modified, 3 erased) along the id path of the
+    /// view's tree; false without device, GS manager or display-object manager, or for another
+    /// method.
+    virtual bool onChanged(const PvVector<KtDbObjectId> &path, int method);
+    /// Grows the world extents by extents (nothing when it is empty on an axis) and publishes
+    /// them in the view's own drawing.
+    virtual void addWorldExtents(const KtGeExtents3d &extents);
+    /// Replaces the world extents and publishes them in the view's own drawing: EXTMIN and
+    /// EXTMAX for model space, PEXTMIN and PEXTMAX for paper space, stored raw, so that neither
+    /// the undo record nor the drawing's modified state changes. Nothing is written without a
+    /// device whose GS manager has a database, so a view never writes into another drawing.
+    virtual void setWorldExtents(const KtGeExtents3d &extents);
+
+    const KtGeExtents3d &worldExtents() const { return m_worldExtents; }
+
+    /// The world extents through the viewing matrix.
+    const KtGeExtents3d &viewExtents() const { return m_viewExtents; }
+
+    /// Fills displayObject with the hidden-line image of the solids collected while
+    /// regenerating in render modes 8 and 9 and empties the work lists. False when no image can
+    /// be computed, as on a system without the solid modeler: the caller then shows the
+    /// regenerated edges unhidden.
+    virtual bool createHidePrintDisplayObject(PvDoDisplayObject *displayObject);
+
+    /// True while a full regeneration runs.
+    virtual bool isAllEntUpdate() const { return m_allEntUpdate; }
+
+    /// Model space only: registers the grid with the working drawing's model on first use and
+    /// keeps its display object while the grid is on.
+    virtual void generateGridGraph();
+
+    /// The grid's display object, or null; owned by the view.
+    PvDoDisplayObject *gridDisplayObject() const { return m_pGridDisplayObject; }
+
+    /// Deletes the temporary drawables marked for removal.
+    virtual void updateTempDrawableList();
     // end (regen)
 
     // (clip) operations
@@ -555,9 +652,6 @@ public:
     /// The view's world draw as a viewport draw, or null.
     virtual KtGiViewportDraw *getViewportDraw();
 
-    /// The extents of the drawing the view last regenerated (world); empty until then.
-    const KtGeExtents3d &worldExtents() const { return m_worldExtents; }
-
     // Operations this graphics system does nothing for.
     virtual void setMaximumUpgrade(int degree);
     virtual void setMinimumDegrade(int degree);
@@ -694,6 +788,34 @@ protected:
     // end (camera)
 
     // (regen) members
+    /// Deletes the world draws the view owns, whose class the view's header does not need.
+    struct RegenDeleter
+    {
+        void operator()(PvGiWorldDrawImpl *worldDraw) const;
+    };
+
+    /// The work lists of render modes 8 and 9: the solids with their matrices (owned), the
+    /// entities they belong to and their colours.
+    struct HiddenLineItems
+    {
+        std::vector<std::pair<KtGiDrawable *, KtGeMatrix3d *>> solids;
+        std::vector<KtDbObjectId> owners;
+        std::vector<KtCmEntityColor> colors;
+    };
+
+    std::vector<ScreenGraphPair> m_screenGraphs;
+    std::map<const KtGiDrawable *, int> m_screenGraphIndex;
+    std::vector<std::pair<KtGsNode *, KtGsModel *>> m_sceneGraphRoots;
+    std::unique_ptr<PvGiWorldDrawImpl, RegenDeleter> m_pWorldDraw;
+    std::unique_ptr<PvGiWorldDrawImpl, RegenDeleter> m_pHideWorldDraw;
+    KtGeExtents3d m_worldExtents;
+    KtGeExtents3d m_viewExtents;
+    std::vector<PvDoDisplayObject *> m_collectedDisplayObjects;
+    bool m_allEntUpdate = false;
+    bool m_screenGraphCacheInvalid = false;
+    HiddenLineItems m_hiddenLineItems;
+    PvDoDisplayObject *m_pGridDisplayObject = nullptr; ///< owned
+    KtGsModel *m_pGridModel = nullptr;
     // end (regen)
 
     // (clip) members
@@ -722,9 +844,6 @@ protected:
     std::vector<
             std::pair<KtGiDrawable *, std::unique_ptr<PvDoDisplayObject, PvDoDisplayObjectDeleter>>>
             m_highlightTempDrawables;
-    KtGeExtents3d m_worldExtents;
-    /// The depth range of what the view shows, in eye coordinates.
-    KtGeExtents3d m_viewExtents;
     PvGrMatrix3d m_modelToEye;
     // end (highlight)
 

@@ -2,11 +2,6 @@
 
 #include "PvGsViewImpl.h"
 
-bool PvGsViewImpl::hasInvalidScreenGraphCache() const
-{
-    return false;
-}
-
 void PvGsViewImpl::writeToUndoFiler(KtDbDwgFiler *) {}
 
 void PvGsViewImpl::readFromUndoFiler(KtDbDwgFiler *) {}

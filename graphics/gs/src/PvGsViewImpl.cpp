@@ -92,19 +92,6 @@ PvGsViewImpl::~PvGsViewImpl()
     delete m_pRecordedQueue;
 }
 
-void PvGsViewImpl::updateGsView() {}
-
-void PvGsViewImpl::processModifiedDrawableQueue(PvGsModifiedDrawableQueue &, PvGiWorldDrawImpl *) {}
-
-void PvGsViewImpl::recordModifiedDrawableQueue(const PvGsModifiedDrawableQueue &) {}
-
-PvGsModifiedDrawableQueue &PvGsViewImpl::recordedQueue()
-{
-    if (!m_pRecordedQueue)
-        m_pRecordedQueue = new PvGsModifiedDrawableQueue;
-    return *m_pRecordedQueue;
-}
-
 void PvGsViewImpl::setMaximized(bool) {}
 
 void PvGsViewImpl::setViewportPosAdjustMatrix(const KtGeMatrix3d &) {}
@@ -117,16 +104,6 @@ void PvGsViewImpl::setDevice(PvGsDeviceImpl *device)
 int PvGsViewImpl::mode() const
 {
     return m_mode;
-}
-
-void PvGsViewImpl::beginRegenDrawable(bool, PvGiWorldDrawImpl *) {}
-
-void PvGsViewImpl::endRegenDrawable(PvGiWorldDrawImpl *) {}
-
-void PvGsViewImpl::getWorldDraw(PvGiWorldDrawImpl **worldDraw)
-{
-    if (worldDraw)
-        *worldDraw = nullptr;
 }
 
 KtGeMatrix3d PvGsViewImpl::worldToDeviceMatrix() const
@@ -764,11 +741,6 @@ void PvGsViewImpl::setMode(RenderMode mode)
     if (wasWireframe != isWireframe)
         invalidateCachedViewportGeometry();
     m_mode = mode;
-}
-
-void PvGsViewImpl::invalidateCachedViewportGeometry()
-{
-    m_viewFlags |= kCacheInvalidFlag;
 }
 
 bool PvGsViewImpl::isValid() const

@@ -311,7 +311,7 @@ TEST(PvGsViewExtents, OperationsThisSystemDoesNotDoChangeNothing)
     EXPECT_TRUE(view.visualStyle().isNull());
     EXPECT_TRUE(view.background().isNull());
     EXPECT_EQ(view.genDrawableObjll(nullptr), nullptr);
-    EXPECT_EQ(view.getViewportDraw(), nullptr) << "no world draw";
+    EXPECT_NE(view.getViewportDraw(), nullptr) << "the view's world draw as a viewport draw";
 }
 
 } // namespace pvext

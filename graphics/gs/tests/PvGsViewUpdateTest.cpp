@@ -1,0 +1,326 @@
+// The view's update: when it regenerates, how queued changes reach its cached display objects,
+// the extents it publishes and the list of drawables it draws.
+#include "PvDoSimpleDisplayObject.h"
+#include "PvGsModifiedDrawableQueue.h"
+#include "PvGsNodeTestDrawable.h"
+#include "PvGsProgressHelpher.h"
+#include "PvGsViewUpdateTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <utility>
+#include <vector>
+
+using namespace regentest;
+
+TEST(PvGsViewUpdate, AViewNarrowerThanTenPixelsIsNeverRegenerated)
+{
+    struct Case
+    {
+        int width;
+        int regenerations;
+    };
+
+    const Case cases[] = {{9, 0}, {10, 1}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.width);
+        Scene scene;
+        scene.addLine(KtGePoint3d(0, 0, 0), KtGePoint3d(10, 0, 0));
+        scene.show(c.width, 100);
+        scene.view->updateGsView();
+        // Model space draws its line itself.
+        EXPECT_EQ(scene.view->regenerations(), c.regenerations);
+    }
+}
+
+TEST(PvGsViewUpdate, TheCacheIsKeptUntilItIsDroppedAndThenRebuiltOnce)
+{
+    Scene scene;
+    const KtDbObjectId line = scene.addLine(KtGePoint3d(0, 0, 0), KtGePoint3d(10, 5, 0));
+    scene.show(200, 100);
+
+    scene.view->updateGsView();
+    ASSERT_NE(scene.cached(line), nullptr);
+    EXPECT_EQ(scene.view->regenerated[scene.modelSpace], 1);
+    EXPECT_TRUE(scene.view->isValid());
+
+    scene.view->updateGsView();
+    EXPECT_EQ(scene.view->regenerations(), 1) << "a valid cache is only painted";
+
+    scene.view->invalidateCachedViewportGeometry();
+    EXPECT_FALSE(scene.view->isValid());
+    scene.view->updateGsView();
+    EXPECT_EQ(scene.view->regenerated[scene.modelSpace], 2);
+    EXPECT_NE(scene.cached(line), nullptr);
+    EXPECT_TRUE(scene.view->isValid());
+}
+
+TEST(PvGsViewUpdate, QueuedChangesTouchOnlyTheirEntitiesOfTheViewsSpace)
+{
+    Scene scene;
+    const KtDbObjectId erased = scene.addLine(KtGePoint3d(0, 0, 0), KtGePoint3d(10, 0, 0));
+    const KtDbObjectId modified = scene.addLine(KtGePoint3d(0, 5, 0), KtGePoint3d(10, 5, 0));
+    const KtDbObjectId kept = scene.addLine(KtGePoint3d(0, 9, 0), KtGePoint3d(10, 9, 0));
+    scene.show(200, 200);
+    scene.view->updateGsView();
+    ASSERT_NE(scene.cached(erased), nullptr);
+    const int before = scene.view->regenerations();
+
+    PvGsModifiedDrawableQueue &queue = scene.device.queue();
+    queue.appendDrawable(scene.modelSpace, erased, ITavoGsView::kErased);
+    queue.appendDrawable(scene.modelSpace, modified, ITavoGsView::kModified);
+    // An entity of another block reaches the view through its references only.
+    queue.appendDrawable(pvGsTestId(1), kept, ITavoGsView::kErased);
+    scene.view->recordModifiedDrawableQueue(queue);
+    EXPECT_EQ(scene.view->recordedQueue().size(), 2);
+    queue.clear();
+    scene.view->updateGsView();
+
+    EXPECT_EQ(scene.cached(erased), nullptr);
+    EXPECT_NE(scene.cached(modified), nullptr);
+    EXPECT_NE(scene.cached(kept), nullptr);
+    EXPECT_EQ(scene.view->regenerations(), before + 1);
+    EXPECT_EQ(scene.view->regenerated[modified], 1);
+    EXPECT_TRUE(scene.view->recordedQueue().isEmpty());
+}
+
+TEST(PvGsViewUpdate, AQueueMetWhileTheCacheIsDroppedIsLeftToTheRegeneration)
+{
+    Scene scene;
+    const KtDbObjectId line = scene.addLine(KtGePoint3d(0, 0, 0), KtGePoint3d(10, 0, 0));
+    scene.show(200, 100);
+    scene.view->updateGsView();
+    scene.view->invalidateCachedViewportGeometry();
+
+    PvGsModifiedDrawableQueue &queue = scene.device.queue();
+    queue.appendDrawable(scene.modelSpace, line, ITavoGsView::kErased);
+    scene.view->processModifiedDrawableQueue(queue, nullptr);
+    EXPECT_TRUE(scene.view->recordedQueue().isEmpty());
+    scene.view->updateGsView();
+    EXPECT_NE(scene.cached(line), nullptr) << "regenerated from the drawing as it is";
+}
+
+TEST(PvGsViewUpdate, ExtentsOfWhatWasDrawnGoIntoTheViewsOwnDrawing)
+{
+    struct Case
+    {
+        const char *name;
+        int space;
+        bool modelExtents;
+    };
+
+    const Case cases[] = {{"model space", 0, true}, {"paper space", 1, false}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        Scene scene;
+        scene.addLine(KtGePoint3d(-3, 2, 0), KtGePoint3d(10, 7, 0));
+        scene.addLine(KtGePoint3d(1, -4, 0), KtGePoint3d(2, 1, 0));
+        scene.view->setViewingSpace(c.space);
+        scene.show(400, 300);
+        const KtGePoint3d extminBefore = scene.db->extmin();
+        const KtGePoint3d pextminBefore = scene.db->pextmin();
+        scene.view->updateGsView();
+
+        const KtGeExtents3d &drawn = scene.view->worldExtents();
+        ASSERT_TRUE(drawn.isValidExtents());
+        EXPECT_TRUE(drawn.minPoint().isEqualTo(KtGePoint3d(-3, -4, 0)));
+        EXPECT_TRUE(drawn.maxPoint().isEqualTo(KtGePoint3d(10, 7, 0)));
+        if (c.modelExtents) {
+            EXPECT_EQ(scene.db->extmin(), drawn.minPoint());
+            EXPECT_EQ(scene.db->extmax(), drawn.maxPoint());
+            EXPECT_EQ(scene.db->pextmin(), pextminBefore);
+        } else {
+            EXPECT_EQ(scene.db->pextmin(), drawn.minPoint());
+            EXPECT_EQ(scene.db->pextmax(), drawn.maxPoint());
+            EXPECT_EQ(scene.db->extmin(), extminBefore);
+        }
+        EXPECT_TRUE(scene.view->viewExtents().isValidExtents());
+    }
+}
+
+TEST(PvGsViewUpdate, DrawablesKeepTheirOrderAndTheirOwnersDisplayObjects)
+{
+    PvGsNodeTestDrawable first, second, external; // outlive the view
+    Scene scene;
+    CountingView &view = *scene.view;
+    EXPECT_TRUE(view.add(&first, scene.model.get()));
+    EXPECT_TRUE(view.addFront(&second, scene.model.get()));
+    EXPECT_TRUE(view.add(nullptr, scene.model.get()));
+    EXPECT_EQ(view.screenGraphIndex(&second), 0);
+    EXPECT_EQ(view.screenGraphIndex(&first), 1);
+    EXPECT_TRUE(view.hasInvalidScreenGraphCache()) << "no display object made yet";
+
+    // A display object the caller keeps survives its drawable's erasure.
+    auto given = std::make_unique<PvDoSimpleDisplayObject>();
+    view.addScreenGraph(&external, scene.model.get(), given.get());
+    EXPECT_EQ(view.screenGraphIndex(&external), 2);
+    EXPECT_TRUE(view.erase(&external));
+    EXPECT_EQ(view.screenGraphIndex(&external), -1);
+    EXPECT_TRUE(view.hasInvalidScreenGraphCache()) << "a drawable was taken off";
+
+    // Adding a drawable again only drops its cached display object.
+    view.generateScreenGraph();
+    ASSERT_NE(view.screenGraphs()[1].displayObject, nullptr);
+    EXPECT_TRUE(view.add(&first, scene.model.get()));
+    EXPECT_EQ(view.screenGraphs().size(), 2u);
+    EXPECT_EQ(view.screenGraphs()[1].displayObject, nullptr);
+
+    EXPECT_TRUE(view.erase(&second));
+    EXPECT_EQ(view.screenGraphIndex(&first), 0);
+    EXPECT_FALSE(view.erase(nullptr));
+}
+
+TEST(PvGsViewUpdate, ErasingASpaceDropsItsDisplayObjectsAndItsRoot)
+{
+    Scene scene;
+    const KtDbObjectId line = scene.addLine(KtGePoint3d(0, 0, 0), KtGePoint3d(10, 0, 0));
+    scene.show(200, 100);
+    scene.view->updateGsView();
+    ASSERT_NE(scene.cached(line), nullptr);
+    ASSERT_EQ(scene.view->sceneGraphRoots().size(), 1u);
+
+    KtDbObject *object = nullptr;
+    ASSERT_EQ(ktdbOpenKtDbObject(object, scene.modelSpace, KtDb::kForRead), Tavo::eOk);
+    EXPECT_TRUE(scene.view->erase(static_cast<KtDbBlockTableRecord *>(object)));
+    (void)object->close();
+    EXPECT_EQ(scene.cached(line), nullptr);
+    EXPECT_TRUE(scene.view->sceneGraphRoots().empty());
+    EXPECT_TRUE(scene.view->screenGraphs().empty());
+}
+
+TEST(PvGsViewUpdate, RegeneratedSpacesOfALayoutsViewportsAreMarked)
+{
+    struct Case
+    {
+        const char *name;
+        int tileMode;
+        unsigned short windowId;
+        bool marked;
+    };
+
+    const Case cases[] = {
+            {"floating viewport of a layout", 0, 2, true},
+            {"the layout's sheet", 0, 1, false},
+            {"tiled model space", 1, 2, false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        Scene scene;
+        scene.addLine(KtGePoint3d(0, 0, 0), KtGePoint3d(10, 0, 0));
+        scene.device.addEnvironment().tileMode = c.tileMode;
+        scene.view->setWindowId(c.windowId);
+        scene.show(200, 100);
+        scene.view->updateGsView();
+        PvDoDisplayObject *root =
+                scene.manager.displayObjectManager()->getDisplayObjectWithView(scene.view.get());
+        PvDoDisplayObject *space = nullptr;
+        ASSERT_TRUE(root && root->getDoWithId(scene.modelSpace, &space) && space);
+        EXPECT_EQ((space->flags() & 0x10) != 0, c.marked);
+    }
+}
+
+TEST(PvGsViewUpdate, HiddenLineModesShowTheirEdgesWithoutTheSolidModeler)
+{
+    for (int mode : {KtGsView::kHiddenLineRemoval, KtGsView::kHiddenLineRemovalShaded}) {
+        SCOPED_TRACE(mode);
+        Scene scene;
+        const KtDbObjectId line = scene.addLine(KtGePoint3d(0, 0, 0), KtGePoint3d(10, 3, 0));
+        scene.show(200, 100);
+        scene.view->setMode(mode);
+        scene.view->updateGsView();
+        EXPECT_NE(scene.cached(line), nullptr);
+        EXPECT_TRUE(scene.view->isValid());
+    }
+}
+
+TEST(PvGsViewUpdate, TheCurrentUnlockedFloatingViewportRegeneratesWhileItsBoundaryIsTight)
+{
+    // A view whose virtual boundary is as tight or as wide as the test says.
+    class BoundedView : public CountingView
+    {
+    public:
+        double getVirtualViewSize() const override { return size; }
+
+        double size = 1.0;
+    };
+
+    struct Case
+    {
+        const char *name;
+        double size;
+        bool locked;
+        int currentViewport;
+        int regenerations;
+    };
+
+    const Case cases[] = {
+            {"current and unlocked", 1.0, false, 2, 2},
+            {"locked", 1.0, true, 2, 1},
+            {"not current", 1.0, false, 3, 1},
+            {"boundary wide enough", 4.0, false, 2, 1},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        Scene scene;
+        scene.addLine(KtGePoint3d(0, 0, 0), KtGePoint3d(10, 0, 0));
+        auto *viewport = new KtDbViewport;
+        KtDbObjectId viewportId;
+        ASSERT_EQ(scene.db->addKtDbObject(viewportId, viewport), Tavo::eOk);
+        if (c.locked)
+            EXPECT_EQ(viewport->setLocked(), Tavo::eOk);
+        (void)viewport->close();
+
+        auto view = std::make_unique<BoundedView>();
+        view->size = c.size;
+        view->setDevice(&scene.device);
+        view->setWindowId(2);
+        view->setShownObject(viewportId);
+        scene.view = std::move(view);
+        scene.device.addEnvironment().currentViewport = c.currentViewport;
+        scene.show(200, 100);
+        scene.view->updateGsView();
+        scene.view->updateGsView();
+        EXPECT_EQ(scene.view->regenerated[scene.modelSpace], c.regenerations);
+        EXPECT_EQ(scene.view->tavoWindowId(), 2) << "a viewport off its layout has no number";
+    }
+}
+
+TEST(PvGsViewUpdate, AnUpdateOfACachedViewReportsItsShareOfTheRunningProgress)
+{
+    std::vector<std::pair<void *, int>> reports;
+    PvGsProgressHelpher::setReporter(
+            [&reports](void *window, int percent) { reports.emplace_back(window, percent); });
+    Scene scene;
+    scene.addLine(KtGePoint3d(0, 0, 0), KtGePoint3d(10, 0, 0));
+    scene.show(200, 100);
+    int window = 0;
+    scene.device.setProgressRegenFlag(&window, true);
+    scene.device.setProgressPercentData(2, 10.0); // two views done, ten percent each
+
+    scene.view->updateGsView();
+    const std::size_t whileRegenerating = reports.size();
+    scene.view->updateGsView();
+    PvGsProgressHelpher::setReporter(nullptr);
+    ASSERT_EQ(reports.size(), whileRegenerating + 1);
+    EXPECT_EQ(reports.back().first, &window);
+    EXPECT_EQ(reports.back().second, 30);
+}
+
+TEST(PvGsViewUpdate, AnEmptiedDrawingGetsEmptyExtents)
+{
+    Scene scene;
+    const KtDbObjectId line = scene.addLine(KtGePoint3d(1, 1, 0), KtGePoint3d(4, 2, 0));
+    scene.show(200, 100);
+    scene.view->updateGsView();
+    ASSERT_EQ(scene.db->extmax(), KtGePoint3d(4, 2, 0));
+
+    KtDbObject *object = nullptr;
+    ASSERT_EQ(ktdbOpenKtDbObject(object, line, KtDb::kForWrite), Tavo::eOk);
+    EXPECT_EQ(object->erase(), Tavo::eOk);
+    (void)object->close();
+    scene.view->invalidateCachedViewportGeometry();
+    scene.view->updateGsView();
+    EXPECT_FALSE(scene.view->worldExtents().isValidExtents());
+    EXPECT_EQ(scene.db->extmin(), KtGePoint3d(1e20, 1e20, 1e20));
+    EXPECT_EQ(scene.db->extmax(), KtGePoint3d(-1e20, -1e20, -1e20));
+}
