@@ -14,6 +14,7 @@
 #include "PvGiContextImpl.h"
 #include "PvGiLinetypeEngineImpl.h"
 #include "PvGiPolyline.h"
+#include "PvGiPolylineAction.h"
 
 #include <algorithm>
 #include <cmath>
