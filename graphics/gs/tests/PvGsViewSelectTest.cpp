@@ -25,10 +25,10 @@
 namespace pvselt {
 
 /// Answers 1 from its stopAt-th question on.
-class Interrupter : public ITavoProcInterrupter
+class SelectInterrupter : public ITavoProcInterrupter
 {
 public:
-    explicit Interrupter(int stopAt) : stopAt(stopAt) {}
+    explicit SelectInterrupter(int stopAt) : stopAt(stopAt) {}
 
     int procControllerCall() const override { return ++calls >= stopAt ? 1 : 0; }
 
@@ -37,7 +37,7 @@ public:
 };
 
 /// Answers 1 once it is on.
-class Switch : public ITavoProcInterrupter
+class SelectSwitch : public ITavoProcInterrupter
 {
 public:
     int procControllerCall() const override { return on ? 1 : 0; }
@@ -47,7 +47,7 @@ public:
 
 /// A display object whose exact test the test decides: it answers hit, appends nested to the
 /// paths and, with a stop switch, turns it on and asks the selector's interrupter. It records what it was given.
-class TestDo : public PvDoDisplayObject
+class SelectTestDo : public PvDoDisplayObject
 {
 public:
     bool isSelected(const PvDoSelectorLink &link, const PvGrMatrix3d &matrix,
@@ -70,7 +70,7 @@ public:
 
     bool hit = true;
     /// Turned on by the test, which then asks the selector's interrupter.
-    Switch *stopSwitch = nullptr;
+    SelectSwitch *stopSwitch = nullptr;
     std::vector<PvDoFullSubentPathGsMarker> nested;
     int tests = 0;
     int lastDepth = 99;
@@ -80,7 +80,7 @@ public:
 };
 
 /// The world box of a rectangle is the rectangle itself over z -100..100, or none.
-class TestView : public PvFakeGsView
+class SelectTestView : public PvFakeGsView
 {
 public:
     bool getWCSExtentsByRPPExtents(const KtGePoint3d &corner1, const KtGePoint3d &corner2,
@@ -97,7 +97,7 @@ public:
 };
 
 /// What the application's selection set was handed.
-struct Registered
+struct SelectRegistered
 {
     KtDbObjectId id;
     KtDbObjectId subId;
@@ -108,30 +108,30 @@ struct Registered
 };
 
 /// The application's selection set, reached through the host table; it owns the infos.
-struct TestSet
+struct SelectTestSet
 {
-    ~TestSet()
+    ~SelectTestSet()
     {
-        for (Registered &entry : entries)
+        for (SelectRegistered &entry : entries)
             TavoSelectedEntInfo::destroy(entry.info);
     }
 
     TavoSelectSet &set() { return *reinterpret_cast<TavoSelectSet *>(this); }
 
-    static TestSet &of(const TavoSelectSet &set)
+    static SelectTestSet &of(const TavoSelectSet &set)
     {
-        return *reinterpret_cast<TestSet *>(const_cast<TavoSelectSet *>(&set));
+        return *reinterpret_cast<SelectTestSet *>(const_cast<TavoSelectSet *>(&set));
     }
 
-    std::vector<Registered> entries;
+    std::vector<SelectRegistered> entries;
     bool unique = true;
 };
 
 /// A model space whose entities are indexed by the device, each drawn under the view's root by
 /// a test display object: root -> model space -> entity.
-struct Scene
+struct SelectScene
 {
-    Scene()
+    SelectScene()
     {
         manager.setDatabase(drawing.db.get());
         device.setManager(&manager);
@@ -149,7 +149,7 @@ struct Scene
         host.selectSetSelect = [](TavoSelectSet &set, KtDbObjectId id, KtDbObjectId subId,
                                   long long marker, TavoSelectedEntInfo *info,
                                   const PvVector<KtDbObjectId> *path) {
-            Registered entry;
+            SelectRegistered entry;
             entry.id = id;
             entry.subId = subId;
             entry.marker = marker;
@@ -157,18 +157,20 @@ struct Scene
             entry.hasPath = path != nullptr;
             if (path)
                 entry.path = *path;
-            TestSet::of(set).entries.push_back(entry);
+            SelectTestSet::of(set).entries.push_back(entry);
         };
-        host.selectSetIsUnique = [](const TavoSelectSet &set) { return TestSet::of(set).unique; };
+        host.selectSetIsUnique = [](const TavoSelectSet &set) {
+            return SelectTestSet::of(set).unique;
+        };
         host.selectSetCount = [](const TavoSelectSet &set) {
-            return int(TestSet::of(set).entries.size());
+            return int(SelectTestSet::of(set).entries.size());
         };
         host.selectSetInfoAt = [](TavoSelectSet &set, int i) {
-            return TestSet::of(set).entries[std::size_t(i)].info;
+            return SelectTestSet::of(set).entries[std::size_t(i)].info;
         };
     }
 
-    ~Scene()
+    ~SelectScene()
     {
         PvGsHostServices &host = PvGsHostServices::instance();
         host.selectSetSelect = nullptr;
@@ -178,9 +180,9 @@ struct Scene
         doManager->deleteDisplayObject(&view);
     }
 
-    /// A model-space entity (a line by default) indexed with box and drawn by a new test
+    /// A model-space entity (a line by default) indexed with selectBox and drawn by a new test
     /// display object, which it answers.
-    TestDo &add(const PvGsExtents3d &box, KtDbEntity *entity = nullptr)
+    SelectTestDo &add(const PvGsExtents3d &selectBox, KtDbEntity *entity = nullptr)
     {
         if (!entity)
             entity = new KtDbLine(KtGePoint3d(0, 0, 0), KtGePoint3d(1, 0, 0));
@@ -190,8 +192,8 @@ struct Scene
         EXPECT_EQ(KtDbBlockTableRecord::cast(object)->appendKtDbEntity(id, entity), Tavo::eOk);
         (void)entity->close();
         (void)object->close();
-        device.modelSpaceIndex()->insert(id, box);
-        auto *displayObject = new TestDo;
+        device.modelSpaceIndex()->insert(id, selectBox);
+        auto *displayObject = new SelectTestDo;
         spaceDo->addWorldDrawDisplayObject(id, displayObject);
         ids.push_back(id);
         return *displayObject;
@@ -209,7 +211,7 @@ struct Scene
     PvGsManagerImpl manager;
     PvFakeGsDevice device;
     ITavoViewport viewport;
-    TestView view;
+    SelectTestView view;
     KtDbObjectId space;
     PvDoManager *doManager = nullptr;
     PvDoDisplayObject *root = nullptr;
@@ -217,7 +219,7 @@ struct Scene
     std::vector<KtDbObjectId> ids;
 };
 
-PvGsExtents3d box(double x0, double y0, double x1, double y1)
+PvGsExtents3d selectBox(double x0, double y0, double x1, double y1)
 {
     return PvGsExtents3d(x0, y0, 0, x1, y1, 0);
 }
@@ -225,12 +227,12 @@ PvGsExtents3d box(double x0, double y0, double x1, double y1)
 const KtGePoint3d kLow(0, 0, 0);
 const KtGePoint3d kHigh(100, 100, 0);
 
-std::vector<KtDbObjectId> asVector(const KtArray<KtDbObjectId> &ids)
+std::vector<KtDbObjectId> selectIds(const KtArray<KtDbObjectId> &ids)
 {
     return std::vector<KtDbObjectId>(ids.begin(), ids.end());
 }
 
-std::vector<KtDbObjectId> asVector(const PvVector<KtDbObjectId> &ids)
+std::vector<KtDbObjectId> selectIds(const PvVector<KtDbObjectId> &ids)
 {
     return std::vector<KtDbObjectId>(ids.begin(), ids.end());
 }
@@ -245,8 +247,8 @@ TEST(PvGsViewSelect, NothingIsSelectedWithoutViewportDeviceOrIndex)
 
     for (Setup setup : {kNoViewport, kNoDevice, kNoIndex, kUnsetSpace}) {
         SCOPED_TRACE(int(setup));
-        Scene scene;
-        scene.add(box(10, 10, 20, 20));
+        SelectScene scene;
+        scene.add(selectBox(10, 10, 20, 20));
         if (setup == kNoViewport)
             scene.view.setTavoViewport(nullptr);
         else if (setup == kNoDevice)
@@ -267,7 +269,7 @@ TEST(PvGsViewSelect, NothingIsSelectedWithoutViewportDeviceOrIndex)
         paths.push_back(PvDoFullSubentPathGsMarker());
         EXPECT_FALSE(scene.view.windowSelect(kLow, kHigh, false, paths, nullptr));
         EXPECT_TRUE(paths.isEmpty());
-        TestSet set;
+        SelectTestSet set;
         TavoEntSelectParameter parameter;
         parameter.secondCorner = kHigh;
         EXPECT_FALSE(scene.view.selectByParameter(parameter, set.set(), false, nullptr));
@@ -277,16 +279,17 @@ TEST(PvGsViewSelect, NothingIsSelectedWithoutViewportDeviceOrIndex)
 
 TEST(PvGsViewSelect, HoverKeepsTheHitsUnderTheBoxInDrawOrder)
 {
-    Scene scene;
-    scene.add(box(10, 10, 20, 20));
-    scene.add(box(30, 30, 40, 40)).hit = false; // its box meets the cursor, its geometry not
-    scene.add(box(50, 50, 60, 60));
-    scene.add(box(500, 500, 600, 600)); // outside the box: never tested
+    SelectScene scene;
+    scene.add(selectBox(10, 10, 20, 20));
+    scene.add(selectBox(30, 30, 40, 40)).hit =
+            false; // its selectBox meets the cursor, its geometry not
+    scene.add(selectBox(50, 50, 60, 60));
+    scene.add(selectBox(500, 500, 600, 600)); // outside the selectBox: never tested
 
     // Without a sort-entities table the later handle comes first.
     KtArray<KtDbObjectId> ids;
     EXPECT_TRUE(scene.view.targetBoxHoverSelect(kLow, kHigh, ids, nullptr));
-    EXPECT_EQ(asVector(ids), (std::vector<KtDbObjectId>{scene.ids[2], scene.ids[0]}));
+    EXPECT_EQ(selectIds(ids), (std::vector<KtDbObjectId>{scene.ids[2], scene.ids[0]}));
     KtDbObjectId picked;
     EXPECT_TRUE(scene.view.targetBoxPickSelect(kLow, kHigh, picked, nullptr));
     EXPECT_EQ(picked, scene.ids[2]);
@@ -301,7 +304,7 @@ TEST(PvGsViewSelect, HoverKeepsTheHitsUnderTheBoxInDrawOrder)
     (void)table->close();
     (void)object->close();
     EXPECT_TRUE(scene.view.targetBoxHoverSelect(kLow, kHigh, ids, nullptr));
-    EXPECT_EQ(asVector(ids), (std::vector<KtDbObjectId>{scene.ids[2], scene.ids[0]}));
+    EXPECT_EQ(selectIds(ids), (std::vector<KtDbObjectId>{scene.ids[2], scene.ids[0]}));
     ASSERT_EQ(ktdbOpenKtDbObject(object, scene.space, KtDb::kForWrite), Tavo::eOk);
     ASSERT_EQ(KtDbBlockTableRecord::cast(object)->getSortentsTable(table, KtDb::kForWrite, false),
               Tavo::eOk);
@@ -309,13 +312,13 @@ TEST(PvGsViewSelect, HoverKeepsTheHitsUnderTheBoxInDrawOrder)
     (void)table->close();
     (void)object->close();
     EXPECT_TRUE(scene.view.targetBoxHoverSelect(kLow, kHigh, ids, nullptr));
-    EXPECT_EQ(asVector(ids), (std::vector<KtDbObjectId>{scene.ids[0], scene.ids[2]}));
+    EXPECT_EQ(selectIds(ids), (std::vector<KtDbObjectId>{scene.ids[0], scene.ids[2]}));
 }
 
 TEST(PvGsViewSelect, HoverOverNothingOrWithoutWorldBoxFindsNothing)
 {
-    Scene scene;
-    scene.add(box(10, 10, 20, 20));
+    SelectScene scene;
+    scene.add(selectBox(10, 10, 20, 20));
     KtArray<KtDbObjectId> ids;
     KtDbObjectId picked = scene.space;
     const KtGePoint3d away(1000, 1000, 0);
@@ -335,11 +338,11 @@ TEST(PvGsViewSelect, HoverOverNothingOrWithoutWorldBoxFindsNothing)
 
 TEST(PvGsViewSelect, AnInterruptionMakesHoverAndWindowSelectionFail)
 {
-    Scene scene;
-    TestDo &first = scene.add(box(10, 10, 20, 20));
-    scene.add(box(30, 30, 40, 40));
+    SelectScene scene;
+    SelectTestDo &first = scene.add(selectBox(10, 10, 20, 20));
+    scene.add(selectBox(30, 30, 40, 40));
 
-    Interrupter atOnce(1);
+    SelectInterrupter atOnce(1);
     KtArray<KtDbObjectId> ids;
     EXPECT_FALSE(scene.view.targetBoxHoverSelect(kLow, kHigh, ids, &atOnce));
     PvVector<PvDoFullSubentPathGsMarker> paths;
@@ -349,10 +352,10 @@ TEST(PvGsViewSelect, AnInterruptionMakesHoverAndWindowSelectionFail)
     // Stopped by an exact test: nothing more is tested and the selection fails.
     for (bool hover : {true, false}) {
         SCOPED_TRACE(hover);
-        Scene late;
-        Switch stopNow;
-        TestDo &a = late.add(box(10, 10, 20, 20));
-        TestDo &b = late.add(box(30, 30, 40, 40));
+        SelectScene late;
+        SelectSwitch stopNow;
+        SelectTestDo &a = late.add(selectBox(10, 10, 20, 20));
+        SelectTestDo &b = late.add(selectBox(30, 30, 40, 40));
         a.stopSwitch = b.stopSwitch = &stopNow;
         if (hover)
             EXPECT_FALSE(late.view.targetBoxHoverSelect(kLow, kHigh, ids, &stopNow));
@@ -365,14 +368,14 @@ TEST(PvGsViewSelect, AnInterruptionMakesHoverAndWindowSelectionFail)
 
 TEST(PvGsViewSelect, WindowInsideTakesOnlyWhatTheIndexFindsInside)
 {
-    Scene scene;
-    TestDo &inside = scene.add(box(10, 10, 20, 20));
-    TestDo &crossing = scene.add(box(90, 90, 150, 150));
+    SelectScene scene;
+    SelectTestDo &inside = scene.add(selectBox(10, 10, 20, 20));
+    SelectTestDo &crossing = scene.add(selectBox(90, 90, 150, 150));
 
     PvVector<PvDoFullSubentPathGsMarker> paths;
     ASSERT_TRUE(scene.view.windowSelect(kLow, kHigh, true, paths, nullptr));
     ASSERT_EQ(paths.length(), 1);
-    EXPECT_EQ(asVector(paths[0].path), asVector(scene.path(0)));
+    EXPECT_EQ(selectIds(paths[0].path), selectIds(scene.path(0)));
     EXPECT_EQ(paths[0].gsMarker, 0);
     EXPECT_EQ(crossing.tests, 0);
     EXPECT_EQ(inside.lastMode, PvDoSelectionMethod::kInside);
@@ -384,12 +387,12 @@ TEST(PvGsViewSelect, WindowInsideTakesOnlyWhatTheIndexFindsInside)
     crossing.hit = false;
     ASSERT_TRUE(scene.view.windowSelect(kLow, kHigh, false, paths, nullptr));
     ASSERT_EQ(paths.length(), 1);
-    EXPECT_EQ(asVector(paths[0].path), asVector(scene.path(0)));
+    EXPECT_EQ(selectIds(paths[0].path), selectIds(scene.path(0)));
 }
 
 TEST(PvGsViewSelect, WireframeCarriesTheSelectorIntoTheIntegerLimitSpace)
 {
-    Scene scene;
+    SelectScene scene;
     KtGeMatrix3d projection;
     projection(0, 0) = projection(1, 1) = 2.0;
     KtGeMatrix3d viewing;
@@ -432,7 +435,7 @@ TEST(PvGsViewSelect, WireframeCarriesTheSelectorIntoTheIntegerLimitSpace)
     EXPECT_TRUE(context.includeInvisible);
 
     // A filled selector is not carried a second time.
-    scene.add(box(10, 10, 20, 20));
+    scene.add(selectBox(10, 10, 20, 20));
     bool stop = false;
     EXPECT_TRUE(scene.view.selectMainEntity(selector, scene.path(0), stop));
     EXPECT_NEAR(selector.getVertexList()[0].x, -15.0, 1e-9);
@@ -440,7 +443,7 @@ TEST(PvGsViewSelect, WireframeCarriesTheSelectorIntoTheIntegerLimitSpace)
 
 TEST(PvGsViewSelect, ShadedModesSelectThroughProjectionAndViewing)
 {
-    Scene scene;
+    SelectScene scene;
     KtGeMatrix3d projection;
     projection(0, 0) = 2.0;
     KtGeMatrix3d viewing;
@@ -460,16 +463,16 @@ TEST(PvGsViewSelect, ShadedModesSelectThroughProjectionAndViewing)
     EXPECT_TRUE(scene.view.selectContext().useMatrix);
 
     // A view whose device has no display objects for it cannot select.
-    TestView bare;
+    SelectTestView bare;
     bare.setDevice(&scene.device);
     EXPECT_FALSE(bare.fillSelectContext(selector));
 }
 
 TEST(PvGsViewSelect, AMainEntityHitIsRegisteredWithTheSelectorsInfo)
 {
-    Scene scene;
-    TestDo &target = scene.add(box(10, 10, 20, 20));
-    TestSet set;
+    SelectScene scene;
+    SelectTestDo &target = scene.add(selectBox(10, 10, 20, 20));
+    SelectTestSet set;
     TavoEntSelectParameter parameter;
     parameter.points.push_back(KtGePoint3d(1, 2, 0));
     parameter.points.push_back(KtGePoint3d(5, 6, 0));
@@ -484,7 +487,7 @@ TEST(PvGsViewSelect, AMainEntityHitIsRegisteredWithTheSelectorsInfo)
     EXPECT_EQ(target.lastEntity, scene.ids[0]);
     EXPECT_EQ(target.lastMatrix.classBits(), 0u);
     ASSERT_EQ(set.entries.size(), 1u);
-    const Registered &entry = set.entries[0];
+    const SelectRegistered &entry = set.entries[0];
     EXPECT_EQ(entry.id, scene.ids[0]);
     EXPECT_TRUE(entry.subId.isNull());
     EXPECT_EQ(entry.marker, -1);
@@ -523,7 +526,7 @@ TEST(PvGsViewSelect, NestedHitsAreRegisteredBelowTheReference)
     for (const Case &c : {Case{false, false, 0}, Case{false, true, 0}, Case{false, true, 1},
                           Case{true, false, 0}}) {
         SCOPED_TRACE(testing::Message() << c.polyline << c.unique << c.before);
-        Scene scene;
+        SelectScene scene;
         KtDbEntity *entity = nullptr;
         if (c.polyline) {
             KtArray<KtGePoint3d> vertices;
@@ -531,7 +534,7 @@ TEST(PvGsViewSelect, NestedHitsAreRegisteredBelowTheReference)
             vertices.append(KtGePoint3d(5, 0, 0));
             entity = new KtDb2dPolyline(KtDb::kSimplePoly2d, vertices);
         }
-        TestDo &reference = scene.add(box(10, 10, 20, 20), entity);
+        SelectTestDo &reference = scene.add(selectBox(10, 10, 20, 20), entity);
         const KtDbObjectId inner = scene.drawing.addLine();
         const KtDbObjectId outer = scene.drawing.addLine();
         const KtDbObjectId deeper = scene.drawing.addLine();
@@ -544,7 +547,7 @@ TEST(PvGsViewSelect, NestedHitsAreRegisteredBelowTheReference)
         second.gsMarker = 9;
         reference.nested = {first, second};
 
-        TestSet set;
+        SelectTestSet set;
         set.unique = c.unique;
         PvDoSelectorLink selector;
         selector.setSelectSet(&set.set());
@@ -564,14 +567,14 @@ TEST(PvGsViewSelect, NestedHitsAreRegisteredBelowTheReference)
             EXPECT_TRUE(a.path.isEmpty());
             EXPECT_TRUE(b.path.isEmpty());
         } else {
-            EXPECT_EQ(asVector(a.path), (std::vector<KtDbObjectId>{ref, inner}));
-            EXPECT_EQ(asVector(b.path), (std::vector<KtDbObjectId>{ref, outer, deeper}));
+            EXPECT_EQ(selectIds(a.path), (std::vector<KtDbObjectId>{ref, inner}));
+            EXPECT_EQ(selectIds(b.path), (std::vector<KtDbObjectId>{ref, outer, deeper}));
         }
 
         const std::size_t expected = c.unique ? (c.before == 0 ? 1 : 0) : 2;
         ASSERT_EQ(set.entries.size(), expected);
         for (std::size_t i = 0; i < expected; ++i) {
-            const Registered &entry = set.entries[i];
+            const SelectRegistered &entry = set.entries[i];
             EXPECT_EQ(entry.id, ref);
             EXPECT_EQ(entry.marker, i == 0 ? 7 : 9);
             if (c.polyline) {
@@ -580,7 +583,7 @@ TEST(PvGsViewSelect, NestedHitsAreRegisteredBelowTheReference)
             } else {
                 EXPECT_EQ(entry.subId, i == 0 ? inner : deeper);
                 EXPECT_TRUE(entry.hasPath);
-                EXPECT_EQ(asVector(entry.path), asVector(i == 0 ? a.path : b.path));
+                EXPECT_EQ(selectIds(entry.path), selectIds(i == 0 ? a.path : b.path));
             }
         }
     }
@@ -588,8 +591,8 @@ TEST(PvGsViewSelect, NestedHitsAreRegisteredBelowTheReference)
 
 TEST(PvGsViewSelect, SubEntityHitsAreRegisteredByTheirLastIdWithAnEmptyPath)
 {
-    Scene scene;
-    TestDo &entity = scene.add(box(10, 10, 20, 20));
+    SelectScene scene;
+    SelectTestDo &entity = scene.add(selectBox(10, 10, 20, 20));
     const KtDbObjectId inner = scene.drawing.addLine();
     PvDoFullSubentPathGsMarker hit;
     hit.path.push_back(inner);
@@ -597,7 +600,7 @@ TEST(PvGsViewSelect, SubEntityHitsAreRegisteredByTheirLastIdWithAnEmptyPath)
     PvDoFullSubentPathGsMarker bare;
     bare.gsMarker = 5;
     entity.nested = {hit, bare};
-    TestSet set;
+    SelectTestSet set;
     set.unique = false;
     PvDoSelectorLink selector;
     selector.setSelectSet(&set.set());
@@ -616,7 +619,7 @@ TEST(PvGsViewSelect, SubEntityHitsAreRegisteredByTheirLastIdWithAnEmptyPath)
 
     // No hit below the entity: the entity itself is registered.
     entity.nested.clear();
-    for (Registered &registered : set.entries)
+    for (SelectRegistered &registered : set.entries)
         TavoSelectedEntInfo::destroy(registered.info);
     set.entries.clear();
     ASSERT_TRUE(scene.view.selectSubEntity(selector, scene.path(0), paths, stop));
@@ -635,13 +638,13 @@ TEST(PvGsViewSelect, ParameterFlagsChooseTheTest)
 
     for (const Case &c : {Case{0, -1, -1}, Case{1, 3, 0}, Case{2, 3, 2}, Case{3, 3, 2}}) {
         SCOPED_TRACE(c.flags);
-        Scene scene;
-        TestDo &entity = scene.add(box(10, 10, 20, 20));
+        SelectScene scene;
+        SelectTestDo &entity = scene.add(selectBox(10, 10, 20, 20));
         PvDoFullSubentPathGsMarker hit;
         hit.path.push_back(scene.drawing.addLine());
         hit.gsMarker = 3;
         entity.nested = {hit};
-        TestSet set;
+        SelectTestSet set;
         TavoEntSelectParameter parameter;
         parameter.points.push_back(kLow);
         parameter.points.push_back(kHigh);
@@ -657,11 +660,11 @@ TEST(PvGsViewSelect, ParameterFlagsChooseTheTest)
 
 TEST(PvGsViewSelect, APickRewritesTheSetAsAPickAtThePickPoint)
 {
-    Scene scene;
-    TestDo &entity = scene.add(box(10, 10, 20, 20));
+    SelectScene scene;
+    SelectTestDo &entity = scene.add(selectBox(10, 10, 20, 20));
     entity.hit = false;
-    TestSet set;
-    Registered earlier;
+    SelectTestSet set;
+    SelectRegistered earlier;
     earlier.id = scene.drawing.addLine();
     earlier.info = TavoSelectedEntInfo::create();
     earlier.info->selType = PvDoSelectionMethod::kWindow;
@@ -669,7 +672,7 @@ TEST(PvGsViewSelect, APickRewritesTheSetAsAPickAtThePickPoint)
     earlier.info->points.push_back(KtGePoint3d(1, 1, 0));
     earlier.info->points.push_back(KtGePoint3d(2, 2, 0));
     set.entries.push_back(earlier);
-    set.entries.push_back(Registered()); // without info
+    set.entries.push_back(SelectRegistered()); // without info
 
     TavoEntSelectParameter parameter;
     parameter.points.push_back(KtGePoint3d(12, 12, 0));
@@ -692,10 +695,10 @@ TEST(PvGsViewSelect, APickRewritesTheSetAsAPickAtThePickPoint)
 
 TEST(PvGsHoverHLEntitySelectorCB, TestsWithTheWalksInterrupterAndPutsTheOwnBack)
 {
-    Scene scene;
-    TestDo &entity = scene.add(box(10, 10, 20, 20));
-    Switch own;
-    Switch walk;
+    SelectScene scene;
+    SelectTestDo &entity = scene.add(selectBox(10, 10, 20, 20));
+    SelectSwitch own;
+    SelectSwitch walk;
     PvDoSelectorLink selector;
     selector.setInterrupter(&own);
     PvGsHoverHLEntitySelectorCB callback(&scene.view, &selector);
@@ -714,8 +717,8 @@ TEST(PvGsHoverHLEntitySelectorCB, TestsWithTheWalksInterrupterAndPutsTheOwnBack)
 
 TEST(PvGsViewSelect, TheNeverSelectingOperationsAnswerFalse)
 {
-    Scene scene;
-    scene.add(box(10, 10, 20, 20));
+    SelectScene scene;
+    scene.add(selectBox(10, 10, 20, 20));
     PvDoFullSubentPathGsMarker marker;
     marker.gsMarker = 5;
     EXPECT_FALSE(scene.view.objectSnapingSelect(kLow, kHigh, marker, nullptr));
