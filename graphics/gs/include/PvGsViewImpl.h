@@ -13,22 +13,19 @@
 #include "PvGraphicsExport.h"
 #include "PvVector.h"
 #include "TavoGrid.h"
-
-#include <cstdint>
-#include <vector>
-
-#include "CGrPolygonRegion.h"
-
 // (select)
 #include "KtArray.h"
 #include "KtGeExtents3d.h"
 #include "PvDoSelectorLink.h"
 #include "TavoSpaceIndexTree.h"
-
 class ITavoGsEntitiesRefrshHelper;
 class ITavoProcInterrupter;
-class KtDbObject;
 // end (select)
+
+#include <cstdint>
+#include <vector>
+
+#include "CGrPolygonRegion.h"
 
 class KtGiDrawable;
 class PvDoCommonMan;
