@@ -3,6 +3,7 @@
 #include "ITavoProcInterrupter.h"
 #include "ITavoViewport.h"
 #include "KtDb2dPolyline.h"
+#include "KtDbBlockTable.h"
 #include "KtDbBlockTableRecord.h"
 #include "KtDbSortentsTable.h"
 #include "PvDoComplexDisplayObject.h"
@@ -813,4 +814,31 @@ TEST(PvGsViewSelect, RealLinesAreHitWhereTheyAreDrawnNotWhereTheirBoxesReach)
     EXPECT_EQ(selectIds(paths[0].path), selectIds(scene.path(0)));
     ASSERT_TRUE(scene.view.windowSelect(low, high, false, paths, nullptr));
     EXPECT_EQ(paths.length(), 2);
+}
+
+TEST(PvGsViewSelect, PaperSpaceSelectsThroughItsFlatIndex)
+{
+    SelectScene scene;
+    scene.add(selectBox(10, 10, 20, 20)); // model space is not searched
+    KtDbBlockTable *table = nullptr;
+    ASSERT_EQ(scene.drawing.db->getBlockTable(table, KtDb::kForRead), Tavo::eOk);
+    KtDbObjectId paper;
+    ASSERT_EQ(table->getAt(L"*Paper_Space", paper), Tavo::eOk);
+    (void)table->close();
+    scene.device.setPaperSpaceId(paper);
+    scene.view.setViewingSpace(1);
+    auto *paperDo = new PvDoComplexDisplayObject;
+    scene.root->addWorldDrawDisplayObject(paper, paperDo);
+    const KtDbObjectId sheetLine = scene.drawing.addLine();
+    scene.device.paperSpaceIndex()->insert(sheetLine, PvGsExtents2d(10, 10, 20, 20));
+    auto *drawn = new SelectTestDo;
+    paperDo->addWorldDrawDisplayObject(sheetLine, drawn);
+
+    KtArray<KtDbObjectId> ids;
+    ASSERT_TRUE(scene.view.targetBoxHoverSelect(kLow, kHigh, ids, nullptr));
+    EXPECT_EQ(selectIds(ids), std::vector<KtDbObjectId>{sheetLine});
+    PvVector<PvDoFullSubentPathGsMarker> paths;
+    ASSERT_TRUE(scene.view.windowSelect(kLow, kHigh, true, paths, nullptr));
+    ASSERT_EQ(paths.length(), 1);
+    EXPECT_EQ(selectIds(paths[0].path), (std::vector<KtDbObjectId>{paper, sheetLine}));
 }
