@@ -12,6 +12,8 @@
 #include "PvGraphicsExport.h"
 #include "PvVector.h"
 
+#include <cstdint>
+
 class ITavoProcInterrupter;
 class PvDoDisplayObject;
 class PvDoDrawInfo;
@@ -45,6 +47,8 @@ struct PvDoEntitySelectInfo
     PvDoSelectionMethod::SelectionType selectionType = PvDoSelectionMethod::kPoint;
     PvDoSelectionMethod::SelectionMode selectionMode = PvDoSelectionMethod::kInside;
     PvVector<KtGePoint3d> points;
+    /// Copied into the info record of every registered hit; -1 unless set.
+    std::int16_t value = -1;
 };
 
 /// One selection request, carried from the view down to the display objects and records. The
@@ -126,6 +130,8 @@ public:
     TavoSelectSet *getSelectSet() const { return m_pSelectSet; }
 
     const PvDoEntitySelectInfo &getEntitySelectInfo() const { return m_entSelectInfo; }
+
+    void setEntitySelectInfoValue(std::int16_t value) { m_entSelectInfo.value = value; }
 
     /// Fills the link from a type letter (C, F, G, P, W) and a mode letter (I, C, O), in either
     /// case, and n points; only P takes fewer than 2 points. False, link unchanged, for letters

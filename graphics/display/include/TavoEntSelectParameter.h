@@ -15,7 +15,15 @@ class TavoSelectSet;
 /// or 1.
 struct TavoEntSelectParameter
 {
+    /// Bits of flags.
+    static constexpr int kSubEntitySelect = 1;
+    static constexpr int kNestedSelect = 2; ///< wins over kSubEntitySelect
+
     PvVector<KtGePoint3d> points;
+    /// The rectangle around the area, minimum and maximum, in the same coordinates.
+    KtGePoint3d firstCorner;
+    KtGePoint3d secondCorner;
     int selectionType = 2;
     int selectionMode = 1;
+    int flags = 0;
 };

@@ -368,6 +368,10 @@ public:
     // end (grips)
 
 protected:
+    /// Lets an erased view forget the device unless the device still keeps it as a supplement
+    /// view.
+    void releaseView(KtGsView *view);
+
     PvGsProperties m_properties;
     PvGrLineWeightConverter *m_pLineWeight = nullptr;
     unsigned char *m_pPalette = nullptr; ///< four bytes an entry

@@ -17,6 +17,14 @@
 #include "PvGsViewLayerInfo.h"
 #include "PvVector.h"
 #include "TavoGrid.h"
+// (select)
+#include "KtArray.h"
+#include "KtGeExtents3d.h"
+#include "PvDoSelectorLink.h"
+#include "TavoSpaceIndexTree.h"
+class ITavoGsEntitiesRefrshHelper;
+class ITavoProcInterrupter;
+// end (select)
 
 #include <cstdint>
 #include <map>
@@ -394,6 +402,13 @@ public:
     virtual void setDevice(PvGsDeviceImpl *device);
 
     // (device) operations
+    /// Forgets device when it is the view's, without telling it: the device has let the view go.
+    void forgetDevice(const PvGsDeviceImpl *device)
+    {
+        if (m_pDevice == device)
+            m_pDevice = nullptr;
+    }
+
     // What the device calls of the view, declared here until the view gives it its body; each
     // neutral for now.
     /// Writes the view's parameters into an undo record; nothing here.
@@ -561,6 +576,93 @@ public:
     // end (clip)
 
     // (select) operations
+    // Selection never regenerates: the device's spatial index of the view's space gives the
+    // candidates whose boxes meet (or lie inside) the world box of the selection rectangle,
+    // and each candidate's cached display object is tested exactly. Corners are in projection
+    // coordinates, corner1 the minimum and corner2 the maximum. A view without an application
+    // viewport selects nothing.
+
+    /// The entities under a cursor box, in draw order; false when the view cannot select or
+    /// the walk was interrupted. ids is emptied first.
+    virtual bool targetBoxHoverSelect(const KtGePoint3d &corner1, const KtGePoint3d &corner2,
+                                      KtArray<KtDbObjectId> &ids,
+                                      ITavoProcInterrupter *interrupter);
+    /// The first entity of targetBoxHoverSelect (run without interrupter); false, id
+    /// untouched, when there is none.
+    virtual bool targetBoxPickSelect(const KtGePoint3d &corner1, const KtGePoint3d &corner2,
+                                     KtDbObjectId &id, ITavoProcInterrupter *interrupter);
+    /// false: object snapping does not select through the view; pathWithMarker untouched.
+    virtual bool objectSnapingSelect(const KtGePoint3d &corner1, const KtGePoint3d &corner2,
+                                     PvDoFullSubentPathGsMarker &pathWithMarker,
+                                     ITavoProcInterrupter *interrupter);
+    /// false: paths untouched.
+    virtual bool complexSelect(char typeLetter, const KtGePoint3d *points, int count,
+                               PvVector<PvDoFullSubentPathGsMarker> &paths,
+                               ITavoProcInterrupter *interrupter);
+    /// Window (inside) or crossing selection: one entry {[space, entity], marker 0} per hit,
+    /// in the index's order. paths is emptied first; false when interrupted (the entries found
+    /// so far stay).
+    virtual bool windowSelect(const KtGePoint3d &corner1, const KtGePoint3d &corner2, bool inside,
+                              PvVector<PvDoFullSubentPathGsMarker> &paths,
+                              ITavoProcInterrupter *interrupter);
+    /// The application's selection request: hits are registered in selectSet, as main,
+    /// sub-entity (flags 1) or nested (flags 2, which wins) selections. The bool has no effect.
+    virtual bool selectByParameter(const TavoEntSelectParameter &parameter,
+                                   TavoSelectSet &selectSet, bool flag,
+                                   ITavoProcInterrupter *interrupter);
+    /// The exact test of one known entity, without the index; then every entry of selectSet
+    /// that has an info record is rewritten as a pick at pickPoint. False only when stopped or
+    /// without an application viewport.
+    virtual bool selectByPickParam(const TavoEntSelectParameter &parameter,
+                                   const KtGePoint3d &pickPoint, KtDbObjectId entityId,
+                                   TavoSelectSet &selectSet, ITavoProcInterrupter *interrupter);
+    /// The nested entities of the path's last entity under the selector, appended to paths
+    /// (each path below the entity, prefixed with path[1..]; a polyline's vertex hits keep an
+    /// empty path and their markers). stop: the selector's break flag.
+    virtual bool selectNestedEntity(PvDoSelectorLink &selector, const PvVector<KtDbObjectId> &path,
+                                    PvVector<PvDoFullSubentPathGsMarker> &paths, bool &stop);
+    /// As selectNestedEntity, registering each hit by its last id with an emptied path.
+    virtual bool selectSubEntity(PvDoSelectorLink &selector, const PvVector<KtDbObjectId> &path,
+                                 PvVector<PvDoFullSubentPathGsMarker> &paths, bool &stop);
+    /// selectMainEntity: what the hover callback asks.
+    bool isSelected(PvDoSelectorLink &selector, const PvVector<KtDbObjectId> &path, bool &stop);
+    /// Whether the display object at the end of path (walked from the view's root) is hit;
+    /// a hit is registered in the selector's selection set when it has one.
+    bool selectMainEntity(PvDoSelectorLink &selector, const PvVector<KtDbObjectId> &path,
+                          bool &stop);
+    /// Fills the view's select context and carries the selector into the space of the
+    /// display records; false without a root display object.
+    bool fillSelectContext(PvDoSelectorLink &selector);
+    /// sorted = ids in draw order (sortByDrawOrder(ids)).
+    void sortByDrawOrder(const KtArray<KtDbObjectId> &ids, KtArray<KtDbObjectId> &sorted) const;
+    /// Sorts ids in place by the draw order of the space's sort-entities table, or by
+    /// descending handle without one; unchanged for fewer than two ids or without device,
+    /// manager, database, block table or space record.
+    void sortByDrawOrder(KtArray<KtDbObjectId> &ids) const;
+    /// A device, viewingSpace 0 or 1 and the device's index of that space.
+    bool isSpaceIndexTreeAvailable() const;
+    /// The device's indexes; null without device or index.
+    TavoModelSpaceIndexTree *modelSpaceIndexTree() const;
+    TavoPaperSpaceIndexTree *paperSpaceIndexTree() const;
+    /// false, does nothing.
+    bool selectEntities(PvDoSelectorLink &selector, KtArray<KtDbObjectId> &ids,
+                        ITavoProcInterrupter *interrupter);
+
+    /// The state of the running selection, owned by the view.
+    PvDoSelectContext &selectContext() { return m_selectContext; }
+
+    /// A new refresh helper for this view, owned by the caller; releaseRefreshHelper deletes
+    /// it (nothing for null).
+    ITavoGsEntitiesRefrshHelper *createRefreshHelper();
+    void releaseRefreshHelper(ITavoGsEntitiesRefrshHelper *helper);
+
+    // Declared for the parts that build them; neutral here.
+    /// Copies other's camera, rectangles and matrices into this view; nothing here.
+    virtual void setViewParametersWith(const PvGsViewImpl &other);
+    /// Moves the object's screen graph to the end of the list, keeping its external display
+    /// object; nothing here.
+    virtual void resetDisplayObject(KtGiDrawable *object);
+
     // end (select)
 
     // (highlight) operations
@@ -829,6 +931,8 @@ protected:
     // end (clip)
 
     // (select) members
+    PvDoSelectContext m_selectContext;
+
     // end (select)
 
     // (highlight) members

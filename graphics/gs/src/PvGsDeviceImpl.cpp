@@ -77,6 +77,10 @@ PvGsDeviceImpl::~PvGsDeviceImpl()
     for (auto it = views.rbegin(); it != views.rend(); ++it)
         if (auto *view = dynamic_cast<PvGsViewImpl *>(*it))
             view->setDevice(nullptr);
+    // The views kept for their application viewports no longer have a device either.
+    for (KtGsView *view : m_supplementViews)
+        if (auto *impl = dynamic_cast<PvGsViewImpl *>(view))
+            impl->forgetDevice(this);
     m_pOverallView = nullptr;
     m_views.clear();
     m_supplementViews.clear();
@@ -610,13 +614,28 @@ bool PvGsDeviceImpl::erase(KtGsView *view)
     m_views.erase(it);
     if (isOverallView(view) || view == m_pOverallView)
         m_pOverallView = nullptr;
-    return syncSupplementState(view, true);
+    const bool synced = syncSupplementState(view, true);
+    releaseView(view);
+    return synced;
 }
 
 void PvGsDeviceImpl::eraseAll()
 {
+    const std::vector<KtGsView *> views = std::move(m_views);
     m_views.clear();
     m_pOverallView = nullptr;
+    for (KtGsView *view : views)
+        releaseView(view);
+}
+
+void PvGsDeviceImpl::releaseView(KtGsView *view)
+{
+    // A view the device keeps no pointer to must not keep one to the device: either may go first.
+    if (std::find(m_supplementViews.begin(), m_supplementViews.end(), view)
+        != m_supplementViews.end())
+        return;
+    if (auto *impl = dynamic_cast<PvGsViewImpl *>(view))
+        impl->forgetDevice(this);
 }
 
 bool PvGsDeviceImpl::syncSupplementState(KtGsView *view, bool erased)

@@ -10,6 +10,7 @@
 #include "PvDoDrawInfo.h"
 #include "PvGiLayerTraitsData.h"
 #include "PvGiViewport.h"
+#include "PvGsDeviceImpl.h"
 #include "PvGsModifiedDrawableQueue.h"
 #include "PvGsNodeImpl.h"
 
@@ -84,6 +85,8 @@ PvGsViewImpl::PvGsViewImpl(const KtGsClientViewInfo *info, bool) : PvGsViewImpl(
 
 PvGsViewImpl::~PvGsViewImpl()
 {
+    if (m_pDevice)
+        m_pDevice->erase(this);
     // The shared display objects go first: a shared object still counted by a reference outlives
     // the table, and none of them reads the draw info while it is released.
     delete m_pCommonMan;
