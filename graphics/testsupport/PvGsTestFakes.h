@@ -101,7 +101,22 @@ public:
 
     void setWindowId(unsigned short id) { m_windowId = id; }
 
-    void setDevice(PvGsDeviceImpl *device) { m_pDevice = device; }
+    /// Only stores the device. A device that lists the view (it called this from add) is told
+    /// when the view goes; one the test merely lent is not, so it may go first.
+    void setDevice(PvGsDeviceImpl *device) override
+    {
+        m_pDevice = device;
+        m_deviceListsView = false;
+        for (int i = 0; device && i < device->numViews(); ++i)
+            if (device->viewAt(i) == this)
+                m_deviceListsView = true;
+    }
+
+    ~PvFakeGsView() override
+    {
+        if (!m_deviceListsView)
+            m_pDevice = nullptr;
+    }
 
     void setContext(PvGiContextImpl *context) { m_pContext = context; }
 
@@ -323,6 +338,9 @@ public:
 
 private:
     std::map<KtDbObjectId, PvGiLayerTraitsData> m_layers;
+
+private:
+    bool m_deviceListsView = false;
 };
 
 // (device)
