@@ -39,9 +39,12 @@ class GripLine : public KtDbLine
 public:
     GripLine(const KtGePoint3d &a, const KtGePoint3d &b) : KtDbLine(a, b) {}
 
-    Tavo::ErrorStatus getGripPoints(KtDbGripDataPtrArray &grips, double, int, const KtGeVector3d &,
-                                    int) const override
+    Tavo::ErrorStatus getGripPoints(KtDbGripDataPtrArray &grips, double unitSize, int gripSize,
+                                    const KtGeVector3d &viewDir, int) const override
     {
+        askedUnitSize = unitSize;
+        askedGripSize = gripSize;
+        askedViewDir = viewDir;
         if (!setup)
             return Tavo::eNotImplementedYet;
         for (const KtGePoint3d &p : {startPoint(), endPoint()}) {
@@ -69,6 +72,9 @@ public:
     std::function<void(KtDbGripData &)> setup;
     std::vector<int> statuses;
     mutable int plainFetches = 0;
+    mutable double askedUnitSize = -1.0;
+    mutable int askedGripSize = -1;
+    mutable KtGeVector3d askedViewDir;
 };
 
 /// Records the squares and lines drawn and the pen, brush and draw mode given.
@@ -318,6 +324,54 @@ TEST_F(PvGsGrips, TheFirstGripsDecideTheSpaceUntilTheListIsCleared)
     EXPECT_EQ(grips.gripSpace(), 0);
     EXPECT_EQ(grips.addDrawableGrip(nullptr), Tavo::eNullEntityPointer);
     EXPECT_FALSE(grips.removeDrawableGrip(nullptr));
+}
+
+TEST_F(PvGsGrips, GripsFollowTheirEntityByIdThroughUpdatesErasesAndClear)
+{
+    // The active view gives the size of a pixel and the direction the entity is asked with.
+    PvGsHostServices::instance().activeGsView = [this] { return &view; };
+    view.setViewDir(KtGeVector3d(0, 0, 4));
+    GripLine *line = addLine({0, 0, 0}, {4, 0, 0});
+    const KtDbObjectId id = line->objectId();
+    ASSERT_EQ(grips.addDrawableGrip(line), Tavo::eOk);
+    EXPECT_EQ(line->askedUnitSize, 0.125);
+    EXPECT_EQ(line->askedGripSize, 3);
+    EXPECT_EQ(line->askedViewDir, KtGeVector3d(0, 0, 1));
+
+    KtArray<ITavoGrip *> found;
+    EXPECT_TRUE(grips.findGrips(static_cast<KtDbStub *>(id), &found, false));
+    EXPECT_EQ(found.length(), 2);
+    EXPECT_FALSE(grips.findGrips(static_cast<KtDbStub *>(id), nullptr, true)); // none hot
+
+    // Only drawables with grips get them again; the entity hears no "done" while updating.
+    EXPECT_EQ(grips.updateEntityGrip(id), Tavo::eOk);
+    EXPECT_EQ(line->plainFetches, 2);
+    EXPECT_EQ(line->statuses, (std::vector<int>{KtDb::kGripsToBeDeleted}));
+    GripLine *bare = addLine({9, 9, 0}, {8, 8, 0});
+    EXPECT_EQ(grips.updateDrawable(bare), Tavo::eOk);
+    EXPECT_EQ(bare->plainFetches, 0);
+    EXPECT_EQ(grips.updateDrawable(nullptr), Tavo::eNullObjectPointer);
+    GripLine loose({0, 0, 0}, {1, 1, 0});
+    EXPECT_EQ(grips.updateDrawable(&loose), Tavo::eNullObjectId);
+
+    // An erased entity loses its grips for good.
+    KtDbObject *object = nullptr;
+    ASSERT_EQ(ktdbOpenKtDbObject(object, id, KtDb::kForWrite), Tavo::eOk);
+    ASSERT_EQ(object->erase(), Tavo::eOk);
+    ASSERT_EQ(object->close(), Tavo::eOk);
+    EXPECT_EQ(grips.updateEntityGrip(id), Tavo::eOk);
+    EXPECT_EQ(grips.numbGrips(), 0);
+    EXPECT_FALSE(grips.removeEntityGrip(id));
+
+    // clear tells each entity open for read once before and once after.
+    ASSERT_EQ(grips.addDrawableGrip(bare), Tavo::eOk);
+    ASSERT_EQ(ktdbOpenKtDbObject(object, bare->objectId(), KtDb::kForRead), Tavo::eOk);
+    grips.clear();
+    EXPECT_EQ(bare->statuses, (std::vector<int>{KtDb::kGripsToBeDeleted, KtDb::kGripsDone}));
+    EXPECT_EQ(object->close(), Tavo::eOk);
+    ASSERT_EQ(grips.addDrawableGrip(bare), Tavo::eOk);
+    EXPECT_TRUE(grips.removeEntityGrip(bare->objectId()));
+    EXPECT_EQ(grips.numbGrips(), 0);
 }
 
 TEST_F(PvGsGrips, HitTestsTakeTheNearestGripWithinTheToleranceBoundIncluded)
