@@ -108,6 +108,13 @@ public:
         return true;
     }
 
+    unsigned int setPenColor(unsigned int color) override
+    {
+        const unsigned int old = m_pen;
+        m_pen = color;
+        return old;
+    }
+
     int setPenWidth(int width) override
     {
         const int old = m_width;
@@ -204,6 +211,7 @@ protected:
 
         device = new PvFakeGsDevice;
         device->setRenderer(&renderer);
+        renderer.setDevice(device);
         device->setModelSpaceId(modelSpace);
         manager.setGUIDevice(device);
         planView(view, device);
@@ -687,10 +695,14 @@ TEST_F(PvGsGrips, AGripWhoseDataDrawsGetsItsOwnGlyph)
     renderer.shapes.clear();
     grips.drawGrips(&view);
     EXPECT_FALSE(view.isCustomGripDrawing());
-    EXPECT_FALSE(renderer.shapes.empty());
-    // The crosses, not the squares: nothing filled.
-    for (const GripRenderer::Shape &s : renderer.shapes)
+    ASSERT_EQ(renderer.shapes.size(), 2u);
+    // The crosses of the data, not the squares: nothing filled, in the warm colour.
+    const std::vector<std::pair<long, long>> cross = {{92, 508}, {108, 492}};
+    EXPECT_EQ(renderer.shapes[0].points, cross);
+    for (const GripRenderer::Shape &s : renderer.shapes) {
         EXPECT_FALSE(s.filled);
+        EXPECT_EQ(s.pen, device->getRGBColor(150));
+    }
     device->setManager(nullptr);
 }
 
