@@ -146,7 +146,7 @@ public:
     /// stays as it was.
     static void updateGripVars();
     /// The tool tip of a grip without shared grips: a copy in text (the caller frees it with
-    /// delete[]), true; text null and false otherwise.
+    /// ktutDelBuffer), true; text null and false otherwise.
     bool getGripTipString(ITavoGrip *grip, wchar_t *&text);
     /// The grip's draw with the manager's draw information, without beginning or ending it.
     void optimizedDrawGrips(PvGsViewImpl *view, ITavoGrip *grip);

@@ -190,6 +190,12 @@ ReturnValue PvGsGrip::setDrawType(DrawType type, bool flag)
             return kNoRedraw;
         if (type == kWarmGrip && m_drawType == kWarmGrip)
             return kNoRedraw;
+        // The group shares one state: the grips behind this one follow it, so that none of
+        // them stays hot (or shows a stale state when it draws for the group).
+        for (PvGsGrip *g = m_pNextShared; g; g = g->m_pNextShared) {
+            g->invalidateGlyph();
+            (void)g->setThisDrawType(type, false, 0);
+        }
         invalidateGlyph();
         return setThisDrawType(type, false, 0);
     case kHotGrip: {

@@ -568,6 +568,11 @@ TEST_F(PvGsGrips, AHotTriggerAskedToFireInASharedGroupIsRefused)
     EXPECT_EQ(corner->setDrawType(kHotGrip, false), kSuccess);
     EXPECT_EQ(corner->drawType(), kHotGrip);
     EXPECT_EQ(g_calls, (std::vector<std::string>{"hot 1"}));
+
+    // Back to warm, the whole group is warm again.
+    grips.reset();
+    EXPECT_EQ(grips.gripsWithDrawType(kHotGrip, nullptr), 0);
+    EXPECT_FALSE(grips.findGrips(static_cast<KtDbStub *>(b->objectId()), nullptr, true));
 }
 
 TEST_F(PvGsGrips, HoverComesWithTheSecondMoveOntoAWarmGrip)
