@@ -395,8 +395,8 @@ public:
     // the viewing extents are empty and a box does not transform.
     /// The viewport rectangle in view (eye) coordinates.
     virtual class KtGeExtents3d getViewportViewingExtents() const;
-    /// The box of the eight corners of in through matrix (analysed), added to out; false when in
-    /// is empty.
+    /// Transforms the eight corners of in by matrix (which must be analysed) into out; false,
+    /// out untouched, for an empty in.
     static bool transformExtents(const KtGeExtents3d &in, const PvGrMatrix3d &matrix,
                                  KtGeExtents3d &out);
     // end (grips)

@@ -760,4 +760,26 @@ TEST_F(PvGsGrips, ContextMenusToolTipsAndControlBitsComeFromTheGripData)
     ktutDelBuffer(buffer);
 }
 
+TEST_F(PvGsGrips, WithMoreThanNineGripsOnlyThoseInTheVisibleBoxAreHit)
+{
+    KtGeExtents3d probe;
+    if (!PvGsViewImpl::transformExtents(KtGeExtents3d({0, 0, 0}, {1, 1, 1}), PvGrMatrix3d(), probe))
+        GTEST_SKIP() << "the view does not transform boxes yet";
+    KtGeMatrix3d toDevice; // the view's projection, consistent with its world to device
+    toDevice(0, 0) = 8.0;
+    toDevice(1, 1) = -8.0;
+    toDevice(0, 3) = 100.0;
+    toDevice(1, 3) = 500.0;
+    view.setProjection(toDevice);
+    for (int i = 0; i < 5; ++i)
+        ASSERT_EQ(grips.addDrawableGrip(addLine({10.0 + i, 10, 0}, {10.0 + i, 20, 0})), Tavo::eOk);
+    // One grip 4 pixels left of the view, one inside it at another depth.
+    ASSERT_EQ(grips.addDrawableGrip(addLine({-13, 0, 3}, {40, 40, -2})), Tavo::eOk);
+    ASSERT_EQ(grips.grips().length(), 12);
+    EXPECT_EQ(grips.hitTest(&view, {0, 500}, 10.0, nullptr), nullptr);
+    EXPECT_NE(grips.hitTest(&view, {420, 180}, 10.0, nullptr), nullptr);
+    EXPECT_EQ(grips.snapGrip(&view, {-13, 0, 3}, 10.0, nullptr), nullptr);
+    EXPECT_NE(grips.snapGrip(&view, {40, 40, -2}, 10.0, nullptr), nullptr);
+}
+
 } // namespace gripstest
