@@ -199,14 +199,17 @@ ReturnValue PvGsGrip::setDrawType(DrawType type, bool flag)
         invalidateGlyph();
         return setThisDrawType(type, false, 0);
     case kHotGrip: {
+        // A trigger asked to fire with grips behind it refuses for the whole group, before any
+        // member is told or changed.
+        for (PvGsGrip *g = this; flag && g; g = g->m_pNextShared) {
+            const KtDbGripData *data = g->m_pGripData;
+            if (data && data->hotGripFunc() && g->isTriggerGrip() && g->m_pNextShared)
+                return kHotRefused;
+        }
         const DrawType before = m_drawType;
         ReturnValue r = kSuccess;
-        for (PvGsGrip *g = this; g; g = g->m_pNextShared) {
-            const KtDbGripData *data = g->m_pGripData;
-            if (flag && data && data->hotGripFunc() && g->isTriggerGrip() && g->m_pNextShared)
-                return kHotRefused;
+        for (PvGsGrip *g = this; g; g = g->m_pNextShared)
             r = g->setThisDrawType(kHotGrip, flag, 2 * (flag ? 1 : 0) + (sharedGroup ? 1 : 0));
-        }
         if (sharedGroup)
             r = kSuccess;
         m_drawType = r == kSuccess ? kHotGrip : before;

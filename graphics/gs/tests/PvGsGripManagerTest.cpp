@@ -549,25 +549,30 @@ TEST_F(PvGsGrips, DrawStatesFollowTheCallbacksOfTheGripData)
 TEST_F(PvGsGrips, AHotTriggerAskedToFireInASharedGroupIsRefused)
 {
     g_calls.clear();
+    // Three grips at the origin: a plain one first, a trigger in the middle, a plain one last.
     GripLine *a = addLine({0, 0, 0}, {4, 0, 0});
     GripLine *b = addLine({0, 0, 0}, {0, 4, 0});
-    a->setup = [](KtDbGripData &d) {
+    GripLine *c = addLine({0, 0, 0}, {0, 0, 4});
+    a->setup = [](KtDbGripData &d) { d.setHotGripFunc(recordHot); };
+    b->setup = [](KtDbGripData &d) {
         d.setHotGripFunc(recordHot);
         d.setBitFlags(KtDbGripData::kTriggerGrip);
     };
-    b->setup = [](KtDbGripData &d) { d.setHotGripFunc(recordHot); };
-    ASSERT_EQ(grips.addDrawableGrip(a), Tavo::eOk);
-    ASSERT_EQ(grips.addDrawableGrip(b), Tavo::eOk);
+    c->setup = a->setup;
+    for (GripLine *line : {a, b, c})
+        ASSERT_EQ(grips.addDrawableGrip(line), Tavo::eOk);
     ITavoGrip *corner = grips.findGripsSharePosition(KtGePoint3d::kOrigin);
     ASSERT_NE(corner, nullptr);
     EXPECT_EQ(corner->setDrawType(kHotGrip, true), kHotRefused);
-    EXPECT_EQ(corner->drawType(), kWarmGrip);
+    EXPECT_EQ(grips.gripsWithDrawType(kHotGrip, nullptr), 0); // none of the group turned hot
     EXPECT_TRUE(g_calls.empty());
 
-    // Without the flag the group turns hot; the callback of the shared one hears status 1.
+    // Without the flag the group turns hot; the plain ones hear status 1 (in a shared group),
+    // the trigger with grips behind it is not asked.
     EXPECT_EQ(corner->setDrawType(kHotGrip, false), kSuccess);
     EXPECT_EQ(corner->drawType(), kHotGrip);
-    EXPECT_EQ(g_calls, (std::vector<std::string>{"hot 1"}));
+    EXPECT_EQ(g_calls, (std::vector<std::string>{"hot 1", "hot 1"}));
+    EXPECT_EQ(grips.gripsWithDrawType(kHotGrip, nullptr), 3);
 
     // Back to warm, the whole group is warm again.
     grips.reset();
