@@ -72,9 +72,9 @@ using KtDbGripOpStatusFn = void (*)(KtDbGripData *data, const KtDbObjectId &enti
 /// The tool tip of the grip, or null; the text stays the entity's.
 using KtDbGripToolTipFn = const wchar_t *(*)(KtDbGripData *data);
 
-/// One grip point of an entity and what the entity wants done with it. Plain data: whoever
-/// holds the record deletes it, and deleteAppData frees the application data with the deleter
-/// it was given (data without deleter is left to its owner).
+/// One grip point of an entity and what the entity wants done with it. Whoever holds the
+/// record deletes it, and deleteAppData frees the application data with the deleter it was
+/// given (data without deleter is left to its owner).
 class KtDbGripData
 {
 public:
@@ -94,8 +94,9 @@ public:
     explicit KtDbGripData(const KtGePoint3d &point) : m_point(point) {}
 
     ~KtDbGripData() = default;
-    KtDbGripData(const KtDbGripData &) = default;
-    KtDbGripData &operator=(const KtDbGripData &) = default;
+    // Two records would free the same application data.
+    KtDbGripData(const KtDbGripData &) = delete;
+    KtDbGripData &operator=(const KtDbGripData &) = delete;
 
     const KtGePoint3d &gripPoint() const { return m_point; }
 
