@@ -83,6 +83,14 @@ struct PVGRAPHICS_EXPORT PvGsHostServices
     // end (highlight)
 
     // (grips)
+    /// Reads a system variable as a 16-bit integer into value: 5100 when it was read, -5001
+    /// otherwise. Unset: nothing is read.
+    std::function<int(const wchar_t *name, short &value)> getShortVar;
+    /// The active view of the active graphics object, or null. Unset: null.
+    std::function<class PvGsViewImpl *()> activeGsView;
+    /// Asks the active graphics object to repaint (its invalidation bits, and two flags of its
+    /// invalidate). Unset: nothing.
+    std::function<void(int bits, bool, bool)> invalidateActiveGraphics;
     // end (grips)
 
     /// The table of the process.

@@ -801,6 +801,24 @@ public:
     // end (highlight)
 
     // (grips) operations
+    /// Prepares drawInfo for drawing grips over the view and starts drawing on the device's
+    /// renderer; nothing without one. The device gets a lineweight converter for the view.
+    virtual void beginCustomGripDraw(PvDoDrawInfo &drawInfo);
+    /// Draws a custom grip's glyph between beginCustomGripDraw and endCustomGripDraw.
+    virtual void drawCustomGripDO(PvDoDisplayObject *glyph, PvDoDrawInfo &drawInfo);
+    virtual void endCustomGripDraw(PvDoDrawInfo &drawInfo);
+
+    /// Whether the view is between beginCustomGripDraw and endCustomGripDraw.
+    bool isCustomGripDrawing() const { return m_customGripDrawing; }
+
+    // Declared here for the view's extents queries, which give them their bodies: until then
+    // the viewing extents are empty and a box does not transform.
+    /// The viewport rectangle in view (eye) coordinates.
+    virtual class KtGeExtents3d getViewportViewingExtents() const;
+    /// Transforms the eight corners of in by matrix (which must be analysed) into out; false,
+    /// out untouched, for an empty in.
+    static bool transformExtents(const KtGeExtents3d &in, const PvGrMatrix3d &matrix,
+                                 KtGeExtents3d &out);
     // end (grips)
 
 protected:
@@ -952,6 +970,7 @@ protected:
     // end (highlight)
 
     // (grips) members
+    bool m_customGripDrawing = false;
     // end (grips)
 
 private:

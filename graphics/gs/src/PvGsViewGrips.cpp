@@ -1,0 +1,47 @@
+// The view's part in drawing grips.
+#include "ITavoGrRenderer.h"
+#include "KtGeExtents3d.h"
+#include "PvDoDisplayObject.h"
+#include "PvDoDrawInfo.h"
+#include "PvGrLineWeightConverter.h"
+#include "PvGsDeviceImpl.h"
+#include "PvGsViewImpl.h"
+
+void PvGsViewImpl::beginCustomGripDraw(PvDoDrawInfo &drawInfo)
+{
+    PvGsDeviceImpl *device = getDevice();
+    ITavoGrRenderer *renderer = device ? device->getRenderer() : nullptr;
+    if (!renderer)
+        return;
+    auto *rendererDevice = dynamic_cast<PvGsDeviceImpl *>(renderer->getDevice());
+    (rendererDevice ? rendererDevice : device)
+            ->initLineWeight(PvGrLineWeightConverter::createLineWeightConverter(this));
+    drawInfo.renderer = renderer;
+    drawInfo.setGsView(this, KtGeMatrix3d::kIdentity);
+    renderer->beginDraw(this);
+    m_customGripDrawing = true;
+}
+
+void PvGsViewImpl::drawCustomGripDO(PvDoDisplayObject *glyph, PvDoDrawInfo &drawInfo)
+{
+    if (glyph && m_customGripDrawing)
+        glyph->draw(drawInfo, nullptr);
+}
+
+void PvGsViewImpl::endCustomGripDraw(PvDoDrawInfo &)
+{
+    m_customGripDrawing = false;
+    PvGsDeviceImpl *device = getDevice();
+    if (ITavoGrRenderer *renderer = device ? device->getRenderer() : nullptr)
+        renderer->endDraw();
+}
+
+KtGeExtents3d PvGsViewImpl::getViewportViewingExtents() const
+{
+    return KtGeExtents3d();
+}
+
+bool PvGsViewImpl::transformExtents(const KtGeExtents3d &, const PvGrMatrix3d &, KtGeExtents3d &)
+{
+    return false;
+}
