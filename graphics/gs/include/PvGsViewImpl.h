@@ -811,14 +811,6 @@ public:
     /// Whether the view is between beginCustomGripDraw and endCustomGripDraw.
     bool isCustomGripDrawing() const { return m_customGripDrawing; }
 
-    // Declared here for the view's extents queries, which give them their bodies: until then
-    // the viewing extents are empty and a box does not transform.
-    /// The viewport rectangle in view (eye) coordinates.
-    virtual class KtGeExtents3d getViewportViewingExtents() const;
-    /// Transforms the eight corners of in by matrix (which must be analysed) into out; false,
-    /// out untouched, for an empty in.
-    static bool transformExtents(const KtGeExtents3d &in, const PvGrMatrix3d &matrix,
-                                 KtGeExtents3d &out);
     // end (grips)
 
 protected:

@@ -1,5 +1,6 @@
 #include "PvGiCustomGripDraw.h"
 
+#include "KtDb.h"
 #include "KtGiDrawable.h"
 #include "KtGiDrawableTraits.h"
 #include "PvDoDisplayObject.h"

@@ -35,13 +35,3 @@ void PvGsViewImpl::endCustomGripDraw(PvDoDrawInfo &)
     if (ITavoGrRenderer *renderer = device ? device->getRenderer() : nullptr)
         renderer->endDraw();
 }
-
-KtGeExtents3d PvGsViewImpl::getViewportViewingExtents() const
-{
-    return KtGeExtents3d();
-}
-
-bool PvGsViewImpl::transformExtents(const KtGeExtents3d &, const PvGrMatrix3d &, KtGeExtents3d &)
-{
-    return false;
-}

@@ -22,6 +22,7 @@
 #include "PvGsDeviceImpl.h"
 #include "PvGsEntityLineWeight.h"
 #include "PvGsEnvironment.h"
+#include "PvGsGripManager.h"
 #include "PvGsManagerImpl.h"
 #include "PvGsViewImpl.h"
 
@@ -714,7 +715,12 @@ PvDoDisplayObject *PvGsViewImpl::regenDrawable(KtDbObjectId id)
 
 void PvGsViewImpl::drawGripNode()
 {
-    // The grips are drawn by the manager's grip manager once it draws them.
+    PvGsDeviceImpl *device = getDevice();
+    PvGsManagerImpl *manager = device ? device->getManager() : nullptr;
+    if (!manager || !manager->getDatabase())
+        return;
+    PvGsGripManager::updateGripVars();
+    manager->getGripManager()->drawGrips(this);
 }
 
 // The spaces of the display records.

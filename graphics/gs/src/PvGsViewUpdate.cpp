@@ -57,26 +57,6 @@ bool regenValidExtents(const KtGeExtents3d &e)
     return high.x >= low.x && high.y >= low.y && high.z >= low.z;
 }
 
-// The grip manager's operations on one entity's grips; the grips are left alone while the
-// manager has none.
-template <class Manager>
-auto regenRemoveEntityGrip(Manager &manager, KtDbObjectId id, int)
-        -> decltype(manager.removeEntityGrip(id), void())
-{
-    manager.removeEntityGrip(id);
-}
-
-template <class Manager> void regenRemoveEntityGrip(Manager &, KtDbObjectId, long) {}
-
-template <class Manager>
-auto regenUpdateEntityGrip(Manager &manager, KtDbObjectId id, int)
-        -> decltype(manager.updateEntityGrip(id), void())
-{
-    manager.updateEntityGrip(id);
-}
-
-template <class Manager> void regenUpdateEntityGrip(Manager &, KtDbObjectId, long) {}
-
 } // namespace
 
 void PvGsViewImpl::RegenDeleter::operator()(PvGiWorldDrawImpl *worldDraw) const
@@ -721,12 +701,12 @@ bool PvGsViewImpl::onChanged(const PvVector<KtDbObjectId> &path, int method)
     switch (method) {
     case kErased:
         if (grips)
-            regenRemoveEntityGrip(*grips, entity, 0);
+            (void)grips->removeEntityGrip(entity);
         return doManager->deleteDispplayObjectWithPath(this, path);
     case kModified: {
         const bool cleared = doManager->clearDispplayObjectWithPath(this, path);
         if (grips)
-            regenUpdateEntityGrip(*grips, entity, 0);
+            (void)grips->updateEntityGrip(entity);
         return cleared;
     }
     case kAdded:
