@@ -8,6 +8,7 @@
 #include "KtDbBlockTable.h"
 #include "KtDbBlockTableRecord.h"
 #include "KtDbDatabase.h"
+#include "KtDbExtents.h"
 #include "KtDbLine.h"
 #include "PvGsTestFakes.h"
 #include "PvMixedBenchDrawing.h"
@@ -37,7 +38,9 @@ struct RegenDrawing
     std::vector<KtDbObjectId> ids;
     KtGeExtents3d extents;
 
-    /// The ids and extents of db's model space.
+    /// The ids of db's model space and the box of their geometric extents (an entity without
+    /// extents adds nothing). The header's EXTMIN and EXTMAX are not read: a drawing made in
+    /// memory has none until something computes them.
     void collect()
     {
         KtDbBlockTableRecord *model = benchModelSpace(*db);
@@ -46,15 +49,20 @@ struct RegenDrawing
         KtDbBlockTableRecordIterator *it = nullptr;
         if (model->newIterator(it) == Tavo::eOk) {
             for (; !it->done(); it->step()) {
-                KtDbObjectId id;
-                if (it->getEntityId(id) == Tavo::eOk)
-                    ids.push_back(id);
+                KtDbEntity *entity = nullptr;
+                if (it->getEntity(entity, KtDb::kForRead) != Tavo::eOk)
+                    continue;
+                ids.push_back(entity->objectId());
+                KtDbExtents box;
+                if (entity->getGeomExtents(box) == Tavo::eOk) {
+                    extents.addPoint(box.minPoint());
+                    extents.addPoint(box.maxPoint());
+                }
+                (void)entity->close();
             }
             delete it;
         }
         (void)model->close();
-        if (db->updateExt(true) == Tavo::eOk)
-            extents = KtGeExtents3d(db->extmin(), db->extmax());
     }
 };
 
