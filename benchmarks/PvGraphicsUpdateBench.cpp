@@ -272,6 +272,8 @@ void updateAfterRegen(benchmark::State &state, RegenDrawing &drawing)
     }
     if (screen.entityObjects() == 0)
         state.SkipWithError("the regeneration left no display object under model space");
+    else if (!screen.somethingPainted())
+        state.SkipWithError("the regeneration left the image blank");
     state.SetItemsProcessed(state.iterations() * static_cast<long>(drawing.ids.size()));
 }
 
@@ -291,6 +293,8 @@ void updateCached(benchmark::State &state, RegenDrawing &drawing)
     }
     if (screen.root() != cached)
         state.SkipWithError("a repaint with nothing changed regenerated the view");
+    else if (!screen.somethingPainted())
+        state.SkipWithError("the repaint left the image blank");
     state.SetItemsProcessed(state.iterations() * static_cast<long>(drawing.ids.size()));
 }
 
@@ -364,6 +368,8 @@ void updateAfterOneChange(benchmark::State &state, RegenDrawing &drawing)
         state.SkipWithError("the update left the change in the device's queue");
     else if (screen.root() != cached)
         state.SkipWithError("one changed line regenerated the whole view");
+    else if (!screen.somethingPainted())
+        state.SkipWithError("the update after the change left the image blank");
     // The line back where it was, for the benchmarks after this one.
     if (!out)
         (void)moveLineEnd(lineId, false);
