@@ -10,9 +10,10 @@
 //   entity brought up to date and the repaint, against the full update;
 // and the same three for the mixed drawing of the load benchmarks (200,000 entities in the
 // shares of a real plan) loaded from its text DXF.
-// Every step the road takes is checked once before it is timed: a road that gives nothing (no
-// update, no display objects, no pixel drawn, no change queued) ends the benchmark with an error
-// naming the step, so that it is never timed as fast.
+// Every step the road takes is checked once before it is timed, and the cache and the image
+// again after the timed updates: a road that gives nothing (no update, no display objects, no
+// pixel drawn, no change queued) ends the benchmark with an error naming the step, so that it is
+// never timed as fast.
 #include "KtDbLine.h"
 #include "KtGsModel.h"
 #include "PvDoComplexDisplayObject.h"
