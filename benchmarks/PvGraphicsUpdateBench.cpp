@@ -1,0 +1,448 @@
+// The graphics system's whole road as a user waits for it: a GS manager with its database
+// model, a screen device of 1920 × 1080 on a drawing view's double-buffer image, and one view of
+// model space zoomed to the drawing's extents, its block table record added with the manager's
+// database model. Each figure is the device's update:
+// - after the view's cache was dropped (what REGEN does): the whole regeneration through the
+//   world draw and the paint, against a bare QPainter::drawLine loop over the same lines on a
+//   QImage of that size for the 1,000,000 LINE;
+// - with the cache valid and nothing changed: the repaint alone, against the full update;
+// - after one LINE was modified through the database, so that the GS model queued it: the
+//   entity brought up to date and the repaint, against the full update;
+// and the same three for the mixed drawing of the load benchmarks (200,000 entities in the
+// shares of a real plan) loaded from its text DXF.
+// Every step the road takes is checked once before it is timed, and the cache and the image
+// again after the timed updates: a road that gives nothing (no update, no display objects, no
+// pixel drawn, no change queued) ends the benchmark with an error naming the step, so that it is
+// never timed as fast.
+#include "KtDbLine.h"
+#include "KtGsModel.h"
+#include "PvDoComplexDisplayObject.h"
+#include "PvDoDataStructure.h"
+#include "PvDoManager.h"
+#include "PvGrQtDoubleBufferImage.h"
+#include "PvGraphicsBenchDrawings.h"
+#include "PvGsDeviceImpl.h"
+#include "PvGsManagerImpl.h"
+#include "PvGsModule.h"
+#include "PvGsQtScreenDeviceImpl.h"
+#include "PvGsViewImpl.h"
+
+#include <QImage>
+
+#include <algorithm>
+#include <benchmark/benchmark.h>
+#include <memory>
+#include <type_traits>
+#include <utility>
+#include <vector>
+
+namespace {
+
+/// The room left around the extents when the view is zoomed to them.
+constexpr double kUpdateMargin = 1.02;
+
+/// What the device answered to update.
+enum class UpdateAnswer { kDrawn, kRefused, kMissing };
+
+// The device's update is reached through these two overloads: a device that declares
+// update(const KtGsDCRect *) is updated, one that does not yet answers kMissing, so that the
+// benchmark builds and says so rather than timing nothing.
+template <class Device>
+auto updateDevice(Device &device, int)
+        -> decltype(device.update(static_cast<const KtGsDCRect *>(nullptr)), UpdateAnswer())
+{
+    return device.update(static_cast<const KtGsDCRect *>(nullptr)) ? UpdateAnswer::kDrawn
+                                                                   : UpdateAnswer::kRefused;
+}
+
+template <class Device> UpdateAnswer updateDevice(Device &, long)
+{
+    return UpdateAnswer::kMissing;
+}
+
+/// Starts the runtime classes and the graphics module's once, as the application does before it
+/// loads the module.
+void startGraphicsRuntime()
+{
+    static const bool started = [] {
+        dwgBenchStartRuntime();
+        PvGsModule::initializeModule();
+        return true;
+    }();
+    (void)started;
+}
+
+/// One drawing shown as the application shows it: manager, model, screen device and one view
+/// of model space. The first error met while setting up is kept in error.
+struct UpdateScreen
+{
+    KtDbDatabase &db;
+    /// The drawing view's image; the screen device's renderer takes it over and deletes it.
+    PvGrQtDoubleBufferImage *image = new PvGrQtDoubleBufferImage(nullptr);
+    PvGsManagerImpl manager;
+    PvGsDeviceImpl *device = nullptr;
+    PvGsViewImpl *view = nullptr;
+    KtDbObjectId modelSpaceId;
+    const char *error = nullptr;
+
+    UpdateScreen(KtDbDatabase &database, const KtGeExtents3d &extents) : db(database)
+    {
+        startGraphicsRuntime();
+        KtGsModel *model = manager.createMORVAModel();
+        if (!model) {
+            delete image;
+            image = nullptr;
+            error = "the manager made no database model";
+            return;
+        }
+        manager.setDBModel(model);
+        db.setGsModel(model);
+        manager.setDatabase(&db);
+
+        KtGsDevice *made = manager.createMORVADevice(image);
+        device = dynamic_cast<PvGsQtScreenDeviceImpl *>(made);
+        if (!device) {
+            if (!made)
+                delete image;
+            manager.destroyMORVADevice(made);
+            image = nullptr;
+            error = "the manager made no screen device";
+            return;
+        }
+        manager.setGUIDevice(device);
+
+        // The drawing view's first resize gives the device its size.
+        device->onSize(kRegenWidth, kRegenHeight);
+        int width = 0, height = 0;
+        device->getSize(width, height);
+        if (width != kRegenWidth || height != kRegenHeight || !device->getRenderer()) {
+            error = "the screen device did not take the size of the drawing view";
+            return;
+        }
+
+        KtDbBlockTableRecord *space = benchModelSpace(db);
+        if (!space) {
+            error = "model space did not open";
+            return;
+        }
+        modelSpaceId = space->objectId();
+        device->setModelSpaceId(modelSpaceId);
+
+        view = dynamic_cast<PvGsViewImpl *>(manager.createMORVAViewport(nullptr));
+        if (!view) {
+            (void)space->close();
+            error = "the manager made no view";
+            return;
+        }
+        view->setViewport(KtGePoint2d(0, 0), KtGePoint2d(1, 1));
+        (void)device->add(view);
+        KtGsDCRectDouble whole;
+        whole.m_min.x = whole.m_min.y = 0.0;
+        whole.m_max.x = kRegenWidth;
+        whole.m_max.y = kRegenHeight;
+        view->setViewport(whole);
+        zoomToExtents(extents);
+        const bool taken = view->add(space, manager.getDBModel());
+        (void)space->close();
+        if (!taken)
+            error = "the view did not take model space";
+        else if (device->numViews() != 1 || view->getDevice() != device)
+            error = "the view is not on the device";
+    }
+
+    ~UpdateScreen()
+    {
+        // What the application does before it deletes a manager: views cleared, the model taken
+        // off the database, the database forgotten.
+        if (device && view)
+            (void)device->erase(view);
+        if (view)
+            manager.destroyMORVAView(view);
+        db.setGsModel(nullptr);
+        manager.setDatabase(nullptr);
+    }
+
+    UpdateScreen(const UpdateScreen &) = delete;
+    UpdateScreen &operator=(const UpdateScreen &) = delete;
+
+    /// The camera above the centre of extents looking down, the field the extents' box widened
+    /// to the device's proportions with a small margin.
+    void zoomToExtents(const KtGeExtents3d &extents)
+    {
+        const KtGePoint3d low = extents.minPoint(), high = extents.maxPoint();
+        const KtGePoint3d centre((low.x + high.x) / 2, (low.y + high.y) / 2, 0.0);
+        const double aspect = static_cast<double>(kRegenWidth) / kRegenHeight;
+        const double fieldHeight =
+                std::max({high.y - low.y, (high.x - low.x) / aspect, 1e-6}) * kUpdateMargin;
+        view->setView(centre + KtGeVector3d(0, 0, fieldHeight), centre, KtGeVector3d::kYAxis,
+                      fieldHeight * aspect, fieldHeight);
+    }
+
+    UpdateAnswer update() { return updateDevice(*device, 0); }
+
+    /// The view's root display object in the manager's cache, or null.
+    PvDoDisplayObject *root() const
+    {
+        PvDoManager *objects = manager.displayObjectManager();
+        return objects ? objects->getDisplayObjectWithView(view) : nullptr;
+    }
+
+    /// The display objects cached under model space's; 0 when there is none.
+    int entityObjects() const
+    {
+        PvDoDisplayObject *top = root();
+        PvDoDisplayObject *space = nullptr;
+        if (!top || !top->getDoWithId(modelSpaceId, &space) || !space)
+            return 0;
+        auto *complex = dynamic_cast<PvDoComplexDisplayObject *>(space);
+        return complex && complex->children() ? complex->children()->size() : 0;
+    }
+
+    /// Whether any pixel of the drawing view's image differs from its top left one, which the
+    /// margin keeps as background.
+    bool somethingPainted() const
+    {
+        const QImage *painted = image ? image->memImage() : nullptr;
+        if (!painted || painted->isNull())
+            return false;
+        const QRgb background = painted->pixel(0, 0);
+        for (int y = 0; y < painted->height(); ++y) {
+            const auto *row = reinterpret_cast<const QRgb *>(painted->constScanLine(y));
+            for (int x = 0; x < painted->width(); ++x)
+                if (row[x] != background)
+                    return true;
+        }
+        return false;
+    }
+};
+
+/// The text of an update that did not draw.
+const char *updateFailure(UpdateAnswer answer)
+{
+    return answer == UpdateAnswer::kMissing ? "the device has no update operation"
+                                            : "the device's update answered false";
+}
+
+/// The screen set up and updated once with every step checked; false, with the benchmark ended
+/// with the error, when a step gave nothing.
+bool firstUpdate(benchmark::State &state, UpdateScreen &screen)
+{
+    if (screen.error) {
+        state.SkipWithError(screen.error);
+        return false;
+    }
+    const UpdateAnswer answer = screen.update();
+    if (answer != UpdateAnswer::kDrawn) {
+        state.SkipWithError(updateFailure(answer));
+        return false;
+    }
+    if (!screen.root()) {
+        state.SkipWithError("the update cached no display objects for the view");
+        return false;
+    }
+    const int objects = screen.entityObjects();
+    if (objects == 0) {
+        state.SkipWithError("the update cached no display object under model space");
+        return false;
+    }
+    if (!screen.view->isValid()) {
+        state.SkipWithError("the view's cache is still dropped after its update");
+        return false;
+    }
+    if (!screen.somethingPainted()) {
+        state.SkipWithError("the update painted no pixel");
+        return false;
+    }
+    state.counters["objects"] = objects;
+    return true;
+}
+
+/// The full update: the cache dropped as REGEN drops it, then regenerated and painted.
+void updateAfterRegen(benchmark::State &state, RegenDrawing &drawing)
+{
+    UpdateScreen screen(*drawing.db, drawing.extents);
+    if (!firstUpdate(state, screen))
+        return;
+    for (auto _ : state) {
+        screen.view->invalidateCachedViewportGeometry();
+        const UpdateAnswer answer = screen.update();
+        if (answer != UpdateAnswer::kDrawn) {
+            state.SkipWithError(updateFailure(answer));
+            return;
+        }
+    }
+    if (screen.entityObjects() == 0)
+        state.SkipWithError("the regeneration left no display object under model space");
+    else if (!screen.somethingPainted())
+        state.SkipWithError("the regeneration left the image blank");
+    state.SetItemsProcessed(state.iterations() * static_cast<long>(drawing.ids.size()));
+}
+
+/// The repaint: the same update with the cache valid and nothing changed.
+void updateCached(benchmark::State &state, RegenDrawing &drawing)
+{
+    UpdateScreen screen(*drawing.db, drawing.extents);
+    if (!firstUpdate(state, screen))
+        return;
+    PvDoDisplayObject *cached = screen.root();
+    for (auto _ : state) {
+        const UpdateAnswer answer = screen.update();
+        if (answer != UpdateAnswer::kDrawn) {
+            state.SkipWithError(updateFailure(answer));
+            return;
+        }
+    }
+    if (screen.root() != cached)
+        state.SkipWithError("a repaint with nothing changed regenerated the view");
+    else if (!screen.somethingPainted())
+        state.SkipWithError("the repaint left the image blank");
+    state.SetItemsProcessed(state.iterations() * static_cast<long>(drawing.ids.size()));
+}
+
+/// Moves the end point of the line by one unit and back on alternate calls, as an edit does:
+/// opened for write and closed, so that the database tells the GS model. False when it does not
+/// open.
+bool moveLineEnd(const KtDbObjectId &id, bool out)
+{
+    KtDbObject *object = nullptr;
+    if (ktdbOpenKtDbObject(object, id, KtDb::kForWrite) != Tavo::eOk)
+        return false;
+    auto *line = KtDbLine::cast(object);
+    if (line) {
+        const KtGePoint3d end = line->endPoint();
+        (void)line->setEndPoint(end + KtGeVector3d(out ? 1.0 : -1.0, 0.0, 0.0));
+    }
+    (void)object->close();
+    return line != nullptr;
+}
+
+/// The first LINE of the drawing's model space, or the null id.
+KtDbObjectId firstLine(const RegenDrawing &drawing)
+{
+    for (const KtDbObjectId &id : drawing.ids) {
+        KtDbObject *object = nullptr;
+        if (ktdbOpenKtDbObject(object, id, KtDb::kForRead) != Tavo::eOk)
+            continue;
+        const bool isLine = KtDbLine::cast(object) != nullptr;
+        (void)object->close();
+        if (isLine)
+            return id;
+    }
+    return KtDbObjectId();
+}
+
+/// The update after one line changed: the edit is left out of the time, the update that brings
+/// the line's display object up to date and repaints is timed.
+void updateAfterOneChange(benchmark::State &state, RegenDrawing &drawing)
+{
+    const KtDbObjectId lineId = firstLine(drawing);
+    if (lineId.isNull()) {
+        state.SkipWithError("the drawing has no LINE to change");
+        return;
+    }
+    UpdateScreen screen(*drawing.db, drawing.extents);
+    if (!firstUpdate(state, screen))
+        return;
+    PvDoDisplayObject *cached = screen.root();
+    bool out = true;
+    for (auto _ : state) {
+        state.PauseTiming();
+        if (!moveLineEnd(lineId, out)) {
+            state.ResumeTiming();
+            state.SkipWithError("the line did not open for write");
+            return;
+        }
+        out = !out;
+        if (screen.device->queue().size() == 0) {
+            state.ResumeTiming();
+            state.SkipWithError("changing the line queued nothing for the device");
+            return;
+        }
+        state.ResumeTiming();
+        const UpdateAnswer answer = screen.update();
+        if (answer != UpdateAnswer::kDrawn) {
+            state.SkipWithError(updateFailure(answer));
+            return;
+        }
+    }
+    if (screen.device->queue().size() != 0)
+        state.SkipWithError("the update left the change in the device's queue");
+    else if (screen.root() != cached)
+        state.SkipWithError("one changed line regenerated the whole view");
+    else if (!screen.somethingPainted())
+        state.SkipWithError("the update after the change left the image blank");
+    // The line back where it was, for the benchmarks after this one.
+    if (!out)
+        (void)moveLineEnd(lineId, false);
+    state.SetItemsProcessed(state.iterations() * static_cast<long>(drawing.ids.size()));
+}
+
+/// The mixed drawing loaded once, its ids and extents collected; null when it cannot be had.
+RegenDrawing *updateMixed(benchmark::State &state)
+{
+    static const std::unique_ptr<RegenDrawing> drawing = [] {
+        auto loaded = std::make_unique<RegenDrawing>();
+        if (regenMixedFile().made)
+            loaded->db = regenMixedLoad();
+        if (loaded->db)
+            loaded->collect();
+        return loaded;
+    }();
+    if (!regenMixedFile().made) {
+        state.SkipWithError("the mixed drawing was not made");
+        return nullptr;
+    }
+    if (!drawing->db || drawing->ids.empty()) {
+        state.SkipWithError("the mixed drawing did not load");
+        return nullptr;
+    }
+    return drawing.get();
+}
+
+void BM_UpdateLinesAfterRegen(benchmark::State &state)
+{
+    updateAfterRegen(state, regenLines());
+}
+
+void BM_QPainterDrawLine(benchmark::State &state)
+{
+    regenDrawLinesWithQPainter(state);
+}
+
+void BM_UpdateLinesCached(benchmark::State &state)
+{
+    updateCached(state, regenLines());
+}
+
+void BM_UpdateLinesOneChanged(benchmark::State &state)
+{
+    updateAfterOneChange(state, regenLines());
+}
+
+void BM_UpdateMixedAfterRegen(benchmark::State &state)
+{
+    if (RegenDrawing *drawing = updateMixed(state))
+        updateAfterRegen(state, *drawing);
+}
+
+void BM_UpdateMixedCached(benchmark::State &state)
+{
+    if (RegenDrawing *drawing = updateMixed(state))
+        updateCached(state, *drawing);
+}
+
+void BM_UpdateMixedOneChanged(benchmark::State &state)
+{
+    if (RegenDrawing *drawing = updateMixed(state))
+        updateAfterOneChange(state, *drawing);
+}
+
+} // namespace
+
+BENCHMARK(BM_UpdateLinesAfterRegen)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_QPainterDrawLine)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_UpdateLinesCached)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_UpdateLinesOneChanged)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_UpdateMixedAfterRegen)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_UpdateMixedCached)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_UpdateMixedOneChanged)->Unit(benchmark::kMillisecond);
