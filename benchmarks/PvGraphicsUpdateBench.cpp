@@ -44,20 +44,10 @@ constexpr double kUpdateMargin = 1.02;
 /// What the device answered to update.
 enum class UpdateAnswer { kDrawn, kRefused, kMissing };
 
-// The device's update is reached through these two overloads: a device that declares
-// update(const KtGsDCRect *) is updated, one that does not yet answers kMissing, so that the
-// benchmark builds and says so rather than timing nothing.
-template <class Device>
-auto updateDevice(Device &device, int)
-        -> decltype(device.update(static_cast<const KtGsDCRect *>(nullptr)), UpdateAnswer())
+/// Updates the whole surface of device.
+UpdateAnswer updateDevice(PvGsDeviceImpl &device)
 {
-    return device.update(static_cast<const KtGsDCRect *>(nullptr)) ? UpdateAnswer::kDrawn
-                                                                   : UpdateAnswer::kRefused;
-}
-
-template <class Device> UpdateAnswer updateDevice(Device &, long)
-{
-    return UpdateAnswer::kMissing;
+    return device.update(nullptr) ? UpdateAnswer::kDrawn : UpdateAnswer::kRefused;
 }
 
 /// Starts the runtime classes and the graphics module's once, as the application does before it
@@ -178,7 +168,7 @@ struct UpdateScreen
                       fieldHeight * aspect, fieldHeight);
     }
 
-    UpdateAnswer update() { return updateDevice(*device, 0); }
+    UpdateAnswer update() { return updateDevice(*device); }
 
     /// The view's root display object in the manager's cache, or null.
     PvDoDisplayObject *root() const
