@@ -20,6 +20,10 @@ struct PVGRAPHICS_EXPORT PvGsHostServices
     // end (regen)
 
     // (camera)
+    /// The header of the drawing that is current in the application, or null without one.
+    std::function<class KtDbHeaderVar *()> currentHeaderVar;
+    /// Deletes the UCS icon that the graphics object keeps for view.
+    std::function<void(class ITavoGraphics *graphics, class PvGsViewImpl *view)> deleteUcsIcon;
     // end (camera)
 
     // (clip)
