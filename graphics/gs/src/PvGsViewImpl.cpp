@@ -75,7 +75,6 @@ ITavoGsDevice::~ITavoGsDevice() = default;
 
 PvGsViewImpl::PvGsViewImpl()
     : m_viewDir(0.0, 0.0, 1.0),
-      m_upVector(0.0, 1.0, 0.0),
       m_clipRegion(kPolygonRegion),
       m_pDrawInfo(new PvDoDrawInfo),
       m_pCommonMan(new PvDoCommonMan),

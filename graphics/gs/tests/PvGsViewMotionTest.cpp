@@ -300,7 +300,10 @@ TEST(PvGsViewMotion, FloatingViewportsFollowTheSheetWhenItMoves)
     MotionView unnumbered; // window id 0 and no viewport number: never adjusted
     unnumbered.setShownObject(viewportId);
     unnumbered.setViewport(motionRect(1, 2, 3, 4));
-    for (MotionView *view : {&sheet, &floating, &maximized, &unnumbered}) {
+    MotionView numbered; // window id 0 takes the viewport's number
+    numbered.setShownObject(viewportId);
+    numbered.setViewNumb(4);
+    for (MotionView *view : {&sheet, &floating, &maximized, &unnumbered, &numbered}) {
         ASSERT_TRUE(device.add(view));
         view->setDevice(&device);
     }
@@ -310,13 +313,16 @@ TEST(PvGsViewMotion, FloatingViewportsFollowTheSheetWhenItMoves)
         const KtGeMatrix3d toDevice = sheet.worldToDeviceMatrix();
         const KtGePoint3d low = KtGePoint3d(40, 35, 0).transformBy(toDevice);
         const KtGePoint3d high = KtGePoint3d(60, 45, 0).transformBy(toDevice);
+        for (MotionView *view : {&floating, &numbered}) {
+            KtGsDCRectDouble r;
+            view->getViewport(r);
+            EXPECT_NEAR(r.m_min.x, low.x, 1e-9);
+            EXPECT_NEAR(r.m_max.y, low.y, 1e-9);
+            EXPECT_NEAR(r.m_max.x, high.x, 1e-9);
+            EXPECT_NEAR(r.m_min.y, high.y, 1e-9);
+            EXPECT_LT(r.m_min.y, r.m_max.y); // y runs down the device
+        }
         KtGsDCRectDouble r;
-        floating.getViewport(r);
-        EXPECT_NEAR(r.m_min.x, low.x, 1e-9);
-        EXPECT_NEAR(r.m_max.y, low.y, 1e-9);
-        EXPECT_NEAR(r.m_max.x, high.x, 1e-9);
-        EXPECT_NEAR(r.m_min.y, high.y, 1e-9);
-        EXPECT_LT(r.m_min.y, r.m_max.y); // y runs down the device
         KtGsDCRect m;
         maximized.getViewport(m);
         EXPECT_EQ(m.m_min.x, 10);
@@ -490,4 +496,20 @@ TEST(PvGsViewMotion, CloneComesFromTheFactoryAndSharesTheGeometryWhileItLives)
         EXPECT_FALSE(rootDeleted);
     }
     EXPECT_TRUE(rootDeleted);
+}
+
+TEST(PvGsViewMotion, AViewWithoutACameraMovesNowhereStrange)
+{
+    MotionView view;
+    view.dolly(1, 2, 3);
+    view.pan(0.5, 0.5);
+    view.orbit(0.5, 0.5);
+    view.roll(0.5);
+    view.zoom(2);
+    (void)view.canDolly(KtGeVector3d(1, 0, 0));
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_TRUE(std::isfinite(view.position()[i])) << i;
+        EXPECT_TRUE(std::isfinite(view.target()[i])) << i;
+        EXPECT_TRUE(std::isfinite(view.upVector()[i])) << i;
+    }
 }
