@@ -23,7 +23,7 @@
 namespace {
 
 /// Records the view's notices in order.
-class NoticeViewport : public ITavoViewport
+class ViewTestNotices : public ITavoViewport
 {
 public:
     void sceneCSModified() override { notices += 's'; }
@@ -35,7 +35,7 @@ public:
     std::string notices;
 };
 
-KtGsDCRectDouble doubleRect(double left, double top, double right, double bottom)
+KtGsDCRectDouble viewTestRect(double left, double top, double right, double bottom)
 {
     KtGsDCRectDouble r;
     r.m_min.x = left;
@@ -46,15 +46,15 @@ KtGsDCRectDouble doubleRect(double left, double top, double right, double bottom
 }
 
 /// A plan view looking down at target from 10 units above.
-void planView(PvGsViewImpl &view, const KtGePoint3d &target, double width, double height,
-              KtGsView::Projection projection = KtGsView::kParallel)
+void viewTestPlan(PvGsViewImpl &view, const KtGePoint3d &target, double width, double height,
+                  KtGsView::Projection projection = KtGsView::kParallel)
 {
     view.setView(target + KtGeVector3d(0, 0, 10), target, KtGeVector3d::kYAxis, width, height,
                  projection);
 }
 
 /// A view whose display objects the test marks rebuilt, as a regeneration does.
-class RegeneratedView : public PvGsViewImpl
+class ViewTestRegenerated : public PvGsViewImpl
 {
 public:
     void regenerated() { m_viewFlags &= ~kCacheInvalidFlag; }
@@ -87,10 +87,10 @@ TEST(PvGsViewImpl, SetViewIgnoresABadFieldOrCameraAndKeepsTheOldOne)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        NoticeViewport viewport;
+        ViewTestNotices viewport;
         PvGsViewImpl view;
-        view.setViewport(doubleRect(0, 0, 200, 100));
-        planView(view, KtGePoint3d(7, 8, 0), 40, 20);
+        view.setViewport(viewTestRect(0, 0, 200, 100));
+        viewTestPlan(view, KtGePoint3d(7, 8, 0), 40, 20);
         view.setTavoViewport(&viewport);
         view.setView(c.position, c.target, KtGeVector3d::kXAxis, c.width, c.height);
         EXPECT_EQ(view.target(), KtGePoint3d(7, 8, 0));
@@ -115,20 +115,20 @@ TEST(PvGsViewImpl, SetViewFitsTheFieldToTheDeviceAspect)
     };
 
     const Case cases[] = {
-            {"narrow request widens", false, doubleRect(0, 0, 200, 100), 10, 10, 20, 10},
-            {"wide request grows taller", false, doubleRect(0, 0, 200, 100), 40, 10, 40, 20},
-            {"attached viewport takes the height", true, doubleRect(0, 0, 200, 100), 10, 10, 20,
+            {"narrow request widens", false, viewTestRect(0, 0, 200, 100), 10, 10, 20, 10},
+            {"wide request grows taller", false, viewTestRect(0, 0, 200, 100), 40, 10, 40, 20},
+            {"attached viewport takes the height", true, viewTestRect(0, 0, 200, 100), 10, 10, 20,
              10},
-            {"attached, no device height", true, doubleRect(0, 50, 200, 50), 10, 10, 15, 10},
+            {"attached, no device height", true, viewTestRect(0, 50, 200, 50), 10, 10, 15, 10},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        NoticeViewport viewport;
+        ViewTestNotices viewport;
         PvGsViewImpl view;
         if (c.attached)
             view.setTavoViewport(&viewport);
         view.setViewport(c.device);
-        planView(view, KtGePoint3d::kOrigin, c.width, c.height);
+        viewTestPlan(view, KtGePoint3d::kOrigin, c.width, c.height);
         EXPECT_DOUBLE_EQ(view.fieldWidth(), c.fieldWidth);
         EXPECT_DOUBLE_EQ(view.fieldHeight(), c.fieldHeight);
         EXPECT_TRUE(std::isfinite(view.viewDir().length()));
@@ -138,27 +138,27 @@ TEST(PvGsViewImpl, SetViewFitsTheFieldToTheDeviceAspect)
 TEST(PvGsViewImpl, WidthWithoutAViewportFollowsTheRectangleButSurvivesAFlatOne)
 {
     PvGsViewImpl view;
-    view.setViewport(doubleRect(0, 0, 200, 100));
-    planView(view, KtGePoint3d::kOrigin, 10, 10);
-    view.setViewport(doubleRect(0, 0, 300, 100));
+    view.setViewport(viewTestRect(0, 0, 200, 100));
+    viewTestPlan(view, KtGePoint3d::kOrigin, 10, 10);
+    view.setViewport(viewTestRect(0, 0, 300, 100));
     EXPECT_DOUBLE_EQ(view.fieldWidth(), 30);
     // A rectangle with no height keeps the last width instead of dividing by zero.
-    view.setViewport(doubleRect(0, 40, 300, 40));
+    view.setViewport(viewTestRect(0, 40, 300, 40));
     EXPECT_DOUBLE_EQ(view.fieldWidth(), 30);
     EXPECT_TRUE(std::isfinite(view.projectionMatrix()(0, 0)));
 }
 
 TEST(PvGsViewImpl, CameraAndRectangleChangesTellTheViewportSceneThenPersistent)
 {
-    NoticeViewport viewport;
+    ViewTestNotices viewport;
     PvGsViewImpl view;
     view.setTavoViewport(&viewport);
-    view.setViewport(doubleRect(0, 0, 200, 100));
+    view.setViewport(viewTestRect(0, 0, 200, 100));
     EXPECT_EQ(viewport.notices, "sp");
     // An unchanged rectangle still tells, and so does every form of the setter.
-    view.setViewport(doubleRect(0, 0, 200, 100));
+    view.setViewport(viewTestRect(0, 0, 200, 100));
     view.setViewport(KtGePoint2d(0, 0), KtGePoint2d(0.5, 1));
-    planView(view, KtGePoint3d::kOrigin, 10, 10);
+    viewTestPlan(view, KtGePoint3d::kOrigin, 10, 10);
     EXPECT_EQ(viewport.notices, "spspspsp");
     KtGePoint2d lowerLeft, upperRight;
     view.getViewport(lowerLeft, upperRight);
@@ -167,7 +167,7 @@ TEST(PvGsViewImpl, CameraAndRectangleChangesTellTheViewportSceneThenPersistent)
     // Once the view has told the viewport it is gone, it tells it nothing more.
     view.notifyZVPTerminate();
     EXPECT_EQ(view.getTavoViewport(), nullptr);
-    planView(view, KtGePoint3d(1, 0, 0), 10, 10);
+    viewTestPlan(view, KtGePoint3d(1, 0, 0), 10, 10);
     EXPECT_EQ(viewport.notices, "spspspspt");
 }
 
@@ -212,10 +212,10 @@ TEST(PvGsViewImpl, WireframeDropsItsDisplayObjectsOnlyWhenTheDirectionOrUpTurns)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        RegeneratedView view;
-        view.setViewport(doubleRect(0, 0, 200, 100));
+        ViewTestRegenerated view;
+        view.setViewport(viewTestRect(0, 0, 200, 100));
         view.setMode(c.mode);
-        planView(view, KtGePoint3d::kOrigin, 10, 10);
+        viewTestPlan(view, KtGePoint3d::kOrigin, 10, 10);
         view.regenerated();
         view.setView(c.position, c.target, c.up, 10, 10);
         EXPECT_EQ(view.isValid(), c.valid);
@@ -238,7 +238,7 @@ TEST(PvGsViewImpl, SetModeDropsDisplayObjectsOnlyAcrossTheWireframeGroup)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(std::to_string(c.from) + " to " + std::to_string(c.to));
-        RegeneratedView view;
+        ViewTestRegenerated view;
         view.setMode(c.from);
         view.regenerated();
         view.setMode(c.to);
@@ -250,8 +250,8 @@ TEST(PvGsViewImpl, SetModeDropsDisplayObjectsOnlyAcrossTheWireframeGroup)
 TEST(PvGsViewImpl, WorldToDeviceMapsTheFieldOntoTheRectangleWithYDownward)
 {
     PvGsViewImpl view;
-    view.setViewport(doubleRect(10, 20, 210, 120));
-    planView(view, KtGePoint3d(5, 5, 0), 20, 10);
+    view.setViewport(viewTestRect(10, 20, 210, 120));
+    viewTestPlan(view, KtGePoint3d(5, 5, 0), 20, 10);
     const KtGeMatrix3d toDevice = view.worldToDeviceMatrix();
     EXPECT_TRUE(KtGePoint3d(5, 5, 0).transformBy(toDevice).isEqualTo(KtGePoint3d(110, 70, 0)));
     KtGePoint3d corner = KtGePoint3d(15, 10, 0).transformBy(toDevice);
@@ -263,7 +263,7 @@ TEST(PvGsViewImpl, WorldToDeviceMapsTheFieldOntoTheRectangleWithYDownward)
     EXPECT_TRUE(eye.transformBy(view.viewToWorldMatrix()).isEqualTo(KtGePoint3d(5, 5, 10)));
 
     // The caches follow the next camera.
-    planView(view, KtGePoint3d(0, 0, 0), 20, 10);
+    viewTestPlan(view, KtGePoint3d(0, 0, 0), 20, 10);
     EXPECT_TRUE(KtGePoint3d(0, 0, 0)
                         .transformBy(view.worldToDeviceMatrix())
                         .isEqualTo(KtGePoint3d(110, 70, 0)));
@@ -279,8 +279,8 @@ TEST(PvGsViewImpl, WorldToDeviceMapsTheFieldOntoTheRectangleWithYDownward)
 TEST(PvGsViewImpl, PerspectiveRefusesPointsAtTheEyeAndProjectsTheRest)
 {
     PvGsViewImpl view;
-    view.setViewport(doubleRect(0, 0, 100, 100));
-    planView(view, KtGePoint3d::kOrigin, 42, 42, KtGsView::kPerspective);
+    view.setViewport(viewTestRect(0, 0, 100, 100));
+    viewTestPlan(view, KtGePoint3d::kOrigin, 42, 42, KtGsView::kPerspective);
     ASSERT_TRUE(view.isPerspective());
     const double d = std::sqrt(2.0) * 42 * 50 / 42; // field diagonal × lens / 42
     EXPECT_NEAR(view.viewDir().length(), d, 1e-9);
@@ -296,7 +296,7 @@ TEST(PvGsViewImpl, PerspectiveRefusesPointsAtTheEyeAndProjectsTheRest)
     ASSERT_TRUE(view.doInversePerspective(deep));
     EXPECT_TRUE(deep.isEqualTo(KtGePoint3d(10, -5, -30), KtGeTol()));
 
-    planView(view, KtGePoint3d::kOrigin, 42, 42);
+    viewTestPlan(view, KtGePoint3d::kOrigin, 42, 42);
     EXPECT_FALSE(view.isPerspective());
     KtGePoint3d unchanged(0, 0, d * d);
     EXPECT_TRUE(view.doPerspective(unchanged));
@@ -404,7 +404,7 @@ TEST(PvGsViewImpl, SetDeviceLeavesTheOldDeviceAndSizesANeverSetRectangle)
     EXPECT_EQ(view.getXDots(), 800); // a rectangle once set stays
 
     PvGsViewImpl placed;
-    placed.setViewport(doubleRect(0, 0, 200, 100));
+    placed.setViewport(viewTestRect(0, 0, 200, 100));
     placed.setDevice(&second);
     EXPECT_EQ(placed.getXDots(), 200);
     placed.setDevice(nullptr);
@@ -426,7 +426,7 @@ TEST(PvGsViewImpl, DestructionLeavesTheGraphicsViewportDeviceAndDisplayObjects)
     PvFakeGsDevice device;
     device.setManager(&manager);
     PvDoManager &objects = *manager.displayObjectManager();
-    NoticeViewport viewport;
+    ViewTestNotices viewport;
     bool rootDeleted = false;
     auto *view = new PvGsViewImpl;
     view->setGraphics(graphics);
@@ -478,8 +478,8 @@ TEST(PvGsViewImpl, EyeSystemStandsAtTheTargetOfTheDatabaseViewport)
         SCOPED_TRACE(c.name);
         PvFakeGsView view;
         view.setShownObject(c.shown);
-        view.PvGsViewImpl::setViewport(doubleRect(0, 0, 200, 100));
-        planView(view, KtGePoint3d(1, 1, 0), 20, 10);
+        view.PvGsViewImpl::setViewport(viewTestRect(0, 0, 200, 100));
+        viewTestPlan(view, KtGePoint3d(1, 1, 0), 20, 10);
         KtGeMatrix3d toEye, toWorld;
         view.getWorldToEyeTransform(toEye);
         view.getEyeToWorldTransform(toWorld);

@@ -30,7 +30,7 @@ KtGsDCRectDouble motionRect(double left, double top, double right, double bottom
 }
 
 /// Counts the view's notices.
-class CountingViewport : public ITavoViewport
+class MotionViewportNotices : public ITavoViewport
 {
 public:
     void sceneCSModified() override { ++scene; }
@@ -81,12 +81,12 @@ public:
 };
 
 /// A root display object that tells when it is deleted.
-class WatchedRoot : public PvDoComplexDisplayObject
+class MotionWatchedRoot : public PvDoComplexDisplayObject
 {
 public:
-    explicit WatchedRoot(bool &deleted) : m_deleted(deleted) {}
+    explicit MotionWatchedRoot(bool &deleted) : m_deleted(deleted) {}
 
-    ~WatchedRoot() override { m_deleted = true; }
+    ~MotionWatchedRoot() override { m_deleted = true; }
 
 private:
     bool &m_deleted;
@@ -162,7 +162,7 @@ TEST(PvGsViewMotion, OrbitTurnsAboutTheTargetAndPanAboutTheEye)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        CountingViewport viewport;
+        MotionViewportNotices viewport;
         MotionView view;
         motionPlanView(view);
         view.setTavoViewport(&viewport);
@@ -224,7 +224,7 @@ TEST(PvGsViewMotion, DollyMovesEyeAndTargetAndTurnsYWithoutAViewport)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        CountingViewport viewport;
+        MotionViewportNotices viewport;
         MotionView view;
         if (c.attached)
             view.setTavoViewport(&viewport);
@@ -369,7 +369,7 @@ TEST(PvGsViewMotion, ViewParametersGoThroughTheOtherViewsSetters)
     source.setViewportBorderProperties(0x123456, 5);
     source.setLensLength(35);
 
-    CountingViewport viewport;
+    MotionViewportNotices viewport;
     MotionView other;
     other.setTavoViewport(&viewport);
     source.viewParameters(static_cast<ITavoGsView *>(&other));
@@ -414,7 +414,7 @@ TEST(PvGsViewMotion, SetViewParametersWithCopiesTheBoundaryOnlyInTheSameMode)
         source.setViewportBorderVisibility(true);
         source.zoom(2);
 
-        CountingViewport viewport;
+        MotionViewportNotices viewport;
         MotionView copy;
         copy.setMode(sameMode ? KtGsView::kWireframe : KtGsView::kFlatShaded);
         copy.setTavoViewport(&viewport);
@@ -452,7 +452,7 @@ TEST(PvGsViewMotion, CloneComesFromTheFactoryAndSharesTheGeometryWhileItLives)
     device.setManager(&manager);
     PvDoManager &objects = *manager.displayObjectManager();
     bool rootDeleted = false;
-    auto *root = new WatchedRoot(rootDeleted);
+    auto *root = new MotionWatchedRoot(rootDeleted);
     {
         MotionView view;
         view.setClientWindowId(2);
