@@ -572,6 +572,9 @@ protected:
     /// other than a UCS icon; the roots' display objects are shared through the display-object
     /// manager.
     void copyDatabaseRootsTo(PvGsViewImpl &clone) const;
+    /// The corners of the viewport entity the view shows (centre -/+ half its size); false,
+    /// outputs untouched, when it shows none or it cannot be opened.
+    bool floatingViewportCorners(KtGePoint3d &lowerLeft, KtGePoint3d &upperRight) const;
     // end (camera)
 
     // (regen) members

@@ -1126,16 +1126,23 @@ bool PvGsViewImpl::isFloatingVp() const
 
 void PvGsViewImpl::getViewportWcsCorners(KtGePoint3d &lowerLeft, KtGePoint3d &upperRight) const
 {
+    if (isFloatingVp())
+        (void)floatingViewportCorners(lowerLeft, upperRight);
+}
+
+bool PvGsViewImpl::floatingViewportCorners(KtGePoint3d &lowerLeft, KtGePoint3d &upperRight) const
+{
     const KtDbObjectId id = getDbViewportObjectId();
-    if (id.isNull() || !isFloatingVp())
-        return;
+    if (id.isNull())
+        return false;
     KtDbObjectPointer<KtDbViewport> viewport(id, KtDb::kForRead);
     if (viewport.openStatus() != Tavo::eOk)
-        return;
+        return false;
     const KtGePoint3d centre = viewport->centerPoint();
     const KtGeVector3d half(viewport->width() / 2.0, viewport->height() / 2.0, 0.0);
     lowerLeft = centre - half;
     upperRight = centre + half;
+    return true;
 }
 
 bool PvGsViewImpl::databaseViewportTarget(KtGePoint3d &target) const

@@ -1,8 +1,6 @@
 // The interactive camera motions of a view, copying view parameters and cloning a view.
 
 #include "ITavoViewport.h"
-#include "KtDbObjectPointer.h"
-#include "KtDbViewport.h"
 #include "KtGsClassFactory.h"
 #include "PvDoDrawInfo.h"
 #include "PvDoManager.h"
@@ -158,13 +156,14 @@ void PvGsViewImpl::setViewportPosAdjustMatrix(const KtGeMatrix3d &matrix)
     if (tavoWindowId() < 2)
         return;
     m_dirtyMatrixBits = kAllMatrixBits;
-    notifyViewportChanged();
     if (hasViewFlag(kMaximizedFlag)) {
         // A maximized viewport covers the sheet's view, less the padding.
         auto *overall =
                 m_pDevice ? dynamic_cast<PvGsViewImpl *>(m_pDevice->overallView()) : nullptr;
-        if (!overall)
+        if (!overall) {
+            notifyViewportChanged();
             return;
+        }
         KtGsDCRect rect;
         overall->getViewport(rect);
         const int padding = maximizedBoderPadding();
@@ -176,22 +175,15 @@ void PvGsViewImpl::setViewportPosAdjustMatrix(const KtGeMatrix3d &matrix)
             rect.m_max.x = rect.m_min.x;
         if (rect.m_max.y < rect.m_min.y)
             rect.m_max.y = rect.m_min.y;
-        setViewport(rect);
+        setViewport(rect); // tells the application viewport
         return;
     }
-    const KtDbObjectId id = getDbViewportObjectId();
-    if (id.isNull())
-        return;
+    // The application viewport hears of the change once the rectangle is in place.
     KtGePoint3d lowerLeft;
     KtGePoint3d upperRight;
-    {
-        KtDbObjectPointer<KtDbViewport> viewport(id, KtDb::kForRead);
-        if (viewport.openStatus() != Tavo::eOk)
-            return;
-        const KtGePoint3d centre = viewport->centerPoint();
-        const KtGeVector3d half(viewport->width() / 2.0, viewport->height() / 2.0, 0.0);
-        lowerLeft = centre - half;
-        upperRight = centre + half;
+    if (!floatingViewportCorners(lowerLeft, upperRight)) {
+        notifyViewportChanged();
+        return;
     }
     lowerLeft.transformBy(matrix);
     upperRight.transformBy(matrix);
@@ -200,6 +192,7 @@ void PvGsViewImpl::setViewportPosAdjustMatrix(const KtGeMatrix3d &matrix)
     m_viewport.m_max.x = upperRight.x;
     m_viewport.m_max.y = lowerLeft.y;
     cameraChanged();
+    notifyViewportChanged();
 }
 
 int PvGsViewImpl::canDolly(const KtGeVector3d &v)

@@ -38,6 +38,21 @@ public:
     int scene = 0;
 };
 
+/// Notes the right edge of the view's rectangle when it is told of a change.
+class MotionRectAtNotice : public ITavoViewport
+{
+public:
+    void sceneCSModified() override
+    {
+        KtGsDCRectDouble r;
+        view->getViewport(r);
+        right = r.m_max.x;
+    }
+
+    const PvGsViewImpl *view = nullptr;
+    double right = 0;
+};
+
 /// A 200 x 100 view looking down at the origin from 10 above, field 20 x 10.
 void motionPlanView(PvGsViewImpl &view)
 {
@@ -291,9 +306,12 @@ TEST(PvGsViewMotion, FloatingViewportsFollowTheSheetWhenItMoves)
     sheet.setClientWindowId(1);
     sheet.setViewport(motionRect(0, 0, 800, 600));
     sheet.setView(KtGePoint3d(50, 40, 10), KtGePoint3d(50, 40, 0), KtGeVector3d::kYAxis, 200, 150);
+    MotionRectAtNotice notice;
     MotionView floating;
     floating.setClientWindowId(2);
     floating.setShownObject(viewportId);
+    notice.view = &floating;
+    floating.setTavoViewport(&notice);
     MotionView maximized;
     maximized.setClientWindowId(3);
     maximized.setMaximized(true);
@@ -322,6 +340,8 @@ TEST(PvGsViewMotion, FloatingViewportsFollowTheSheetWhenItMoves)
             EXPECT_NEAR(r.m_min.y, high.y, 1e-9);
             EXPECT_LT(r.m_min.y, r.m_max.y); // y runs down the device
         }
+        // The application viewport heard of the change with the new rectangle in place.
+        EXPECT_DOUBLE_EQ(notice.right, high.x);
         KtGsDCRectDouble r;
         KtGsDCRect m;
         maximized.getViewport(m);
