@@ -302,8 +302,8 @@ TEST(PvGiArc, FrozenLayerRefusesEveryFormAndAnOffLayerDraws)
 TEST(PvGiArc, ReplayedCircleStaysWithinAPixelOfTheTrueCircle)
 {
     pvGrEnsureQtApp();
+    PvFakeGsDevice device; // outlives the view, which leaves it when it goes
     ArcFixture f(100);
-    PvFakeGsDevice device;
     auto *buffer = new PvGrQtDoubleBufferImage(nullptr);
     PvGrQtPainterBufferRenderer renderer(buffer);
     unsigned char palette[256 * 4] = {};

@@ -334,8 +334,8 @@ TEST(PvGiTraits, ALayerTheViewDoesNotKnowIsRebuiltOrGetsDefaultTraits)
             {"no viewport", false, true, true, 0, true, false},
     };
     for (const Case &c : cases) {
+        ITavoViewport applicationViewport; // outlives the view, which tells it when it goes
         TraitsFixture f;
-        ITavoViewport applicationViewport;
         if (c.applicationViewport)
             f.view.setTavoViewport(&applicationViewport);
         if (c.database)

@@ -104,8 +104,10 @@ TEST(PvGiViewport, EveryQueryIsAnsweredByTheView)
     KtGePoint2d lowerLeft;
     KtGePoint2d upperRight;
     viewport.getViewportDcCorners(lowerLeft, upperRight);
-    EXPECT_EQ(lowerLeft, KtGePoint2d(10, 20));
-    EXPECT_EQ(upperRight, KtGePoint2d(210, 120));
+    // The field (2 x 1 on the 2:1 rectangle) around the target (1, 2, 0), which the eye
+    // system puts at (-4, -4).
+    EXPECT_EQ(lowerLeft, KtGePoint2d(-5, -4.5));
+    EXPECT_EQ(upperRight, KtGePoint2d(-3, -3.5));
     KtGePoint2d pixels;
     viewport.getNumPixelsInUnitSquare(KtGePoint3d::kOrigin, pixels);
     EXPECT_EQ(pixels, KtGePoint2d(4.0, -8.0));

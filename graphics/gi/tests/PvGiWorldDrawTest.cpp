@@ -675,6 +675,10 @@ TEST(PvGiWorldDraw, AnswersTheDrawableWhatItDrawsFor)
     EXPECT_EQ(worldDraw.numberOfIsolines(), 4u) << "no database";
     EXPECT_TRUE(worldDraw.viewportObjectId().isNull());
 
+    // The device and its managers outlive the view, which leaves them when it goes.
+    PvFakeGsDevice device;
+    PvGsManagerImpl gsManager;
+    PvDoManager doManager;
     PvFakeGsView view;
     worldDraw.setCurrentGsView(&view);
     const int expected[] = {2, 2, 4, 3, 4, 4, 4, 4, 2};
@@ -686,9 +690,6 @@ TEST(PvGiWorldDraw, AnswersTheDrawableWhatItDrawsFor)
     EXPECT_EQ(worldDraw.regenType(), kKtGiStandardDisplay);
 
     // The display objects' manager comes with the device's graphics manager.
-    PvFakeGsDevice device;
-    PvGsManagerImpl gsManager;
-    PvDoManager doManager;
     gsManager.setDisplayObjectManager(&doManager);
     device.setManager(&gsManager);
     view.setDevice(&device);
@@ -982,8 +983,8 @@ TEST(PvGiWorldDraw, RasterImagesGoToTheRasterOutputWhenEitherEnvironmentFlagIsSe
             {"plotting", true, false, true, true},
     };
     for (const Case &c : cases) {
-        RegenFixture f;
         PvFakeGsDevice device;
+        RegenFixture f;
         if (c.environment) {
             PvGsEnvironment &environment = device.addEnvironment();
             environment.plotPreview = c.plotPreview;

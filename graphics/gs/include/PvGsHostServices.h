@@ -52,6 +52,10 @@ struct PVGRAPHICS_EXPORT PvGsHostServices
     // end (regen)
 
     // (camera)
+    /// The header of the drawing that is current in the application, or null without one.
+    std::function<class KtDbHeaderVar *()> currentHeaderVar;
+    /// Deletes the UCS icon that the graphics object keeps for view.
+    std::function<void(class ITavoGraphics *graphics, class PvGsViewImpl *view)> deleteUcsIcon;
     // end (camera)
 
     // (clip)
@@ -74,9 +78,6 @@ struct PVGRAPHICS_EXPORT PvGsHostServices
     // end (select)
 
     // (highlight)
-    /// The header of the current drawing (tavoGetCurrentHeaderVar), or null for none; unset
-    /// answers null.
-    std::function<class KtDbHeaderVar *()> currentHeaderVar;
     /// The padding of a maximized viewport from the view's graphics object
     /// (maximizedViewportPadding): false when the view has none; unset answers false.
     std::function<bool(const class PvGsViewImpl *view, int &padding)> maximizedViewportPadding;

@@ -66,6 +66,13 @@ class PvGsDeviceImpl;
 class PvGsModifiedDrawableQueue;
 class ITavoViewport;
 struct PvGiLayerTraitsData;
+// (camera)
+class ITavoGraphics;
+class KtGsModel;
+class KtPsPlotStyleTable;
+class PvDoManager;
+
+// end (camera)
 
 /// What a view tells its client about itself: the application's viewport id, its window id, the
 /// database viewport it shows (a viewport table record or a viewport entity) and the contextual
@@ -419,6 +426,82 @@ public:
     // end (device)
 
     // (camera) operations
+    // The links of the view to the application and its drawing context.
+    /// The application's graphics object that shows the view; not owned.
+    virtual void setGraphics(ITavoGraphics *graphics);
+    virtual ITavoGraphics *getGraphics() const;
+    /// Makes context the one handed to drawables; null is ignored. The context the view made
+    /// itself stays the view's and is deleted with it; one set here is not owned.
+    virtual void setUserGiContext(PvGiContextImpl *context);
+    /// Forwarded to the drawing context, when there is one.
+    virtual void setPlotStyleTable2GiContext(const KtPsPlotStyleTable *table);
+    virtual void setIsPlotGeneration2GiContext(bool plotting);
+    /// Asks the graphics object to delete the view's UCS icon; nothing without one.
+    virtual void deleteUcsIcon();
+    /// Asks the device's renderer to present all of the surface, or rect; nothing without a
+    /// device or renderer.
+    virtual void invalidate();
+    virtual void invalidate(const KtGsDCRect &rect);
+    /// Deletes the grid's display object; the next paint generates it again.
+    virtual void invalidateGridGraphCache();
+
+    /// The grid's display object, or null; owned by the view. Setting one deletes the previous.
+    PvDoDisplayObject *gridDisplayObject() const { return m_pGridDisplayObject; }
+
+    void setGridDisplayObject(PvDoDisplayObject *object);
+    /// A floating viewport of a layout: false while TILEMODE is 1 or without a current drawing,
+    /// otherwise true unless the view shows the sheet itself.
+    virtual bool isFloatingVp() const;
+    /// The corners of the floating viewport entity the view shows, in paper-space world
+    /// coordinates (z the centre's); the outputs are left alone for any other view.
+    virtual void getViewportWcsCorners(KtGePoint3d &lowerLeft, KtGePoint3d &upperRight) const;
+    /// The target of the database viewport the view shows; false, target untouched, when there
+    /// is none or it cannot be opened.
+    bool databaseViewportTarget(KtGePoint3d &target) const;
+
+    // Interactive motions. None touches the cached display objects; each leaves every matrix
+    // dirty and records itself in realtimeMotions.
+    /// Moves position and target by v, given in eye coordinates.
+    virtual void dolly(const KtGeVector3d &v);
+    virtual void dolly(double x, double y, double z);
+    /// Turns the camera about its position by x radians about the up vector, then y about the
+    /// x axis: the target moves.
+    virtual void pan(double x, double y);
+    /// The same turns about the target: the position moves.
+    virtual void orbit(double x, double y);
+    /// Turns the up vector and the x axis by -angle about the view direction.
+    virtual void roll(double angle);
+    /// Divides the field by factor; a factor that is not positive moves nothing.
+    virtual void zoom(double factor);
+    /// The bits of the virtual boundary that the dolly would reach or cross: 0x1 left, 0x8
+    /// bottom, 0x4 right, 0x2 top; 0 when it stays inside. The camera is left as it was.
+    virtual int canDolly(const KtGeVector3d &v);
+    /// Always 0.
+    virtual int canDolly(double x, double y, double z);
+    /// 0x10 when zooming in by factor would go below the minimum zoom field; otherwise 0, or with
+    /// vector the zoom-parameter computation's answer.
+    virtual int canZoom(double factor, const KtGeVector3d *vector = nullptr);
+    /// The zoom-parameter computation behind canZoom; 0 here, as no view needs more yet.
+    virtual int _getZoomParam(double factor, const KtGeVector3d &vector);
+    /// 2 after zoom, 3 after dolly and pan, 10 after orbit and roll; 0 before any.
+    virtual int realtimeMotions() const;
+    virtual void setRealtimeMotions(int motions);
+    /// Drops the temporary drawables marked for removal; nothing here until the view keeps any.
+    virtual void updateTempDrawableList();
+
+    // Copying a view.
+    /// Sets other's parameters to this view's through other's own setters; nothing for null.
+    virtual void viewParameters(PvGsViewImpl *other) const;
+    void viewParameters(ITavoGsView *other) const;
+    /// Copies other's camera, rectangles, matrices, flags and boundary fields into this view;
+    /// the boundary and 2D limit matrices only when both views draw in the same render mode.
+    virtual void setViewParametersWith(const PvGsViewImpl &other);
+    void setViewParametersWith(const ITavoGsView &other);
+    /// A new view from the manager's class factory with this view's client information,
+    /// optionally with its parameters and sharing its cached geometry; null without device,
+    /// manager or created view. Owned by the caller.
+    virtual KtGsView *clone(bool cloneViewParameters, bool cloneGeometry);
+
     // end (camera)
 
     // (regen) operations
@@ -508,11 +591,6 @@ public:
     /// keeps its display object while the grid is on.
     virtual void generateGridGraph();
 
-    /// The grid's display object, or null; owned by the view.
-    PvDoDisplayObject *gridDisplayObject() const { return m_pGridDisplayObject; }
-
-    /// Deletes the temporary drawables marked for removal.
-    virtual void updateTempDrawableList();
     // end (regen)
 
     // (clip) operations
@@ -657,8 +735,6 @@ public:
     void releaseRefreshHelper(ITavoGsEntitiesRefrshHelper *helper);
 
     // Declared for the parts that build them; neutral here.
-    /// Copies other's camera, rectangles and matrices into this view; nothing here.
-    virtual void setViewParametersWith(const PvGsViewImpl &other);
     /// Moves the object's screen graph to the end of the list, keeping its external display
     /// object; nothing here.
     virtual void resetDisplayObject(KtGiDrawable *object);
@@ -897,6 +973,27 @@ protected:
     PvGsModifiedDrawableQueue *m_pRecordedQueue = nullptr; ///< owned, made on first use
 
     // (camera) members
+    ITavoGraphics *m_pGraphics = nullptr;
+    PvGiContextImpl *m_pOwnContext = nullptr; ///< made with the view, owned
+    int m_realtimeMotions = 0;
+    bool m_cloneFlag = false;
+    /// The display-object manager a clone shares its view's cached geometry through, when it has
+    /// no device to reach it by.
+    PvDoManager *m_pSharedDoManager = nullptr;
+
+    /// pan (about the position) and orbit (about the target).
+    void turnCamera(double x, double y, bool aboutTarget);
+    /// In the sheet's view: every other view of the device follows the sheet's world-to-device
+    /// matrix.
+    void adjustFloatingViewports();
+    /// Gives clone an entry without model or display object for each database root of this view
+    /// other than a UCS icon; the roots' display objects are shared through the display-object
+    /// manager.
+    void copyDatabaseRootsTo(PvGsViewImpl &clone) const;
+    /// The corners of the viewport entity the view shows (centre -/+ half its size); false,
+    /// outputs untouched, when it shows none or it cannot be opened.
+    bool floatingViewportCorners(KtGePoint3d &lowerLeft, KtGePoint3d &upperRight) const;
+
     // end (camera)
 
     // (regen) members

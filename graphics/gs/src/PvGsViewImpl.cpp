@@ -2,15 +2,24 @@
 
 #include "PvGsViewImpl.h"
 
+#include "ITavoGrRenderer.h"
 #include "ITavoGsDevice.h"
 #include "ITavoGsView.h"
 #include "ITavoViewport.h"
+#include "KtDbHeaderVar.h"
+#include "KtDbObjectPointer.h"
+#include "KtDbViewport.h"
+#include "KtDbViewportTableRecord.h"
 #include "KtGeTol.h"
 #include "PvDoCommonMan.h"
+#include "PvDoDisplayObject.h"
 #include "PvDoDrawInfo.h"
+#include "PvDoManager.h"
+#include "PvGiContextImpl.h"
 #include "PvGiLayerTraitsData.h"
 #include "PvGiViewport.h"
 #include "PvGsDeviceImpl.h"
+#include "PvGsHostServices.h"
 #include "PvGsModifiedDrawableQueue.h"
 #include "PvGsNodeImpl.h"
 
@@ -66,12 +75,17 @@ ITavoGsDevice::~ITavoGsDevice() = default;
 
 PvGsViewImpl::PvGsViewImpl()
     : m_viewDir(0.0, 0.0, 1.0),
-      m_upVector(0.0, 1.0, 0.0),
       m_clipRegion(kPolygonRegion),
       m_pDrawInfo(new PvDoDrawInfo),
       m_pCommonMan(new PvDoCommonMan),
-      m_pGiViewport(new PvGiViewport(this))
-{}
+      m_pGiViewport(new PvGiViewport(this)),
+      m_pOwnContext(new PvGiContextImpl)
+{
+    m_pContext = m_pOwnContext;
+    // A rectangle that was never set: right and bottom below zero.
+    m_viewport.m_max.x = -1.0;
+    m_viewport.m_max.y = -1.0;
+}
 
 PvGsViewImpl::PvGsViewImpl(const KtGsClientViewInfo *info, bool) : PvGsViewImpl()
 {
@@ -85,8 +99,26 @@ PvGsViewImpl::PvGsViewImpl(const KtGsClientViewInfo *info, bool) : PvGsViewImpl(
 
 PvGsViewImpl::~PvGsViewImpl()
 {
+    deleteUcsIcon();
     if (m_pDevice)
+        m_pDevice->syncSupplementState(this, false);
+    notifyZVPTerminate();
+    m_pContext = nullptr;
+    delete m_pOwnContext;
+    m_pOwnContext = nullptr;
+    eraseAll();
+    if (m_pDevice) {
+        m_pDevice->setViewClipRgnVertices(this, nullptr, 0);
+        if (PvGsManagerImpl *manager = m_pDevice->getManager())
+            if (PvDoManager *objects = manager->displayObjectManager())
+                objects->deleteDisplayObject(this);
         m_pDevice->erase(this);
+        m_pDevice = nullptr;
+    } else if (m_pSharedDoManager) {
+        // A clone that shares the cached geometry of its view gives its share back.
+        m_pSharedDoManager->deleteDisplayObject(this);
+    }
+    delete m_pGridDisplayObject;
     // The shared display objects go first: a shared object still counted by a reference outlives
     // the table, and none of them reads the draw info while it is released.
     delete m_pCommonMan;
@@ -95,13 +127,31 @@ PvGsViewImpl::~PvGsViewImpl()
     delete m_pRecordedQueue;
 }
 
-void PvGsViewImpl::setMaximized(bool) {}
-
-void PvGsViewImpl::setViewportPosAdjustMatrix(const KtGeMatrix3d &) {}
+void PvGsViewImpl::setMaximized(bool maximized)
+{
+    if (maximized)
+        m_viewFlags |= kMaximizedFlag;
+    else
+        m_viewFlags &= ~kMaximizedFlag;
+}
 
 void PvGsViewImpl::setDevice(PvGsDeviceImpl *device)
 {
+    if (device == m_pDevice)
+        return;
+    if (PvGsDeviceImpl *old = m_pDevice) {
+        m_pDevice = nullptr;
+        old->setViewClipRgnVertices(this, nullptr, 0);
+        old->erase(this);
+    }
     m_pDevice = device;
+    if (device && m_viewport.m_max.x < 0.0 && m_viewport.m_max.y < 0.0) {
+        int width = 0;
+        int height = 0;
+        device->getSize(width, height);
+        m_viewport.m_max.x = width;
+        m_viewport.m_max.y = height;
+    }
 }
 
 int PvGsViewImpl::mode() const
@@ -120,6 +170,14 @@ KtGeMatrix3d PvGsViewImpl::worldToDeviceMatrix() const
 
 void PvGsViewImpl::getEyeToWorldTransform(KtGeMatrix3d &matrix) const
 {
+    // The eye system stands at the target of the database viewport, when the view shows one;
+    // the frame at the world origin is kept with every camera change.
+    KtGePoint3d origin;
+    if (!m_eyeDirection.isZeroLength() && databaseViewportTarget(origin)) {
+        matrix.setCoordSystem(origin, m_xAxis.normal(), m_upVector.normal(),
+                              m_eyeDirection.normal());
+        return;
+    }
     matrix = m_eyeToWorld;
 }
 
@@ -204,10 +262,14 @@ void PvGsViewImpl::getNumPixelsInUnitSquare(const KtGePoint3d &, KtGePoint2d &pi
 
 void PvGsViewImpl::getViewportDcCorners(KtGePoint2d &lowerLeft, KtGePoint2d &upperRight) const
 {
-    KtGsDCRectDouble rect;
-    getViewport(rect);
-    lowerLeft.set(rect.m_min.x, rect.m_min.y);
-    upperRight.set(rect.m_max.x, rect.m_max.y);
+    // The visible window around the target, in the eye system of getWorldToEyeTransform.
+    KtGeMatrix3d toEye;
+    getWorldToEyeTransform(toEye);
+    const KtGePoint3d centre = KtGePoint3d(m_target).transformBy(toEye);
+    const double halfWidth = fieldWidth() / 2.0;
+    const double halfHeight = fieldHeight() / 2.0;
+    lowerLeft.set(centre.x - halfWidth, centre.y - halfHeight);
+    upperRight.set(centre.x + halfWidth, centre.y + halfHeight);
 }
 
 const ITavoViewport *PvGsViewImpl::getTavoViewport() const
@@ -227,7 +289,11 @@ PvGiContextImpl *PvGsViewImpl::userGiContext() const
 
 unsigned short PvGsViewImpl::tavoWindowId() const
 {
-    return m_windowId;
+    if (m_windowId != 0)
+        return m_windowId;
+    // Not assigned yet: the number of the database viewport, when it has one.
+    const int number = viewNumb();
+    return number > 0 ? static_cast<unsigned short>(number) : 0;
 }
 
 bool PvGsViewImpl::gridOn() const
@@ -855,3 +921,114 @@ bool PvGsViewImpl::isStereoEnabled() const
 void PvGsViewImpl::setStereoParameters(double, double) {}
 
 void PvGsViewImpl::getStereoParameters(double &, double &) const {}
+
+// The links of the view to the application and its drawing context.
+
+void PvGsViewImpl::setGraphics(ITavoGraphics *graphics)
+{
+    m_pGraphics = graphics;
+}
+
+ITavoGraphics *PvGsViewImpl::getGraphics() const
+{
+    return m_pGraphics;
+}
+
+void PvGsViewImpl::setUserGiContext(PvGiContextImpl *context)
+{
+    if (context)
+        m_pContext = context;
+}
+
+void PvGsViewImpl::setPlotStyleTable2GiContext(const KtPsPlotStyleTable *table)
+{
+    if (m_pContext)
+        m_pContext->setPlotStyleTable(table);
+}
+
+void PvGsViewImpl::setIsPlotGeneration2GiContext(bool plotting)
+{
+    if (m_pContext)
+        m_pContext->setIsPlotGeneration(plotting);
+}
+
+void PvGsViewImpl::deleteUcsIcon()
+{
+    const PvGsHostServices &host = PvGsHostServices::instance();
+    if (m_pGraphics && host.deleteUcsIcon)
+        host.deleteUcsIcon(m_pGraphics, this);
+}
+
+void PvGsViewImpl::invalidate()
+{
+    if (ITavoGrRenderer *renderer = m_pDevice ? m_pDevice->getRenderer() : nullptr)
+        (void)renderer->invalidate();
+}
+
+void PvGsViewImpl::invalidate(const KtGsDCRect &rect)
+{
+    if (ITavoGrRenderer *renderer = m_pDevice ? m_pDevice->getRenderer() : nullptr)
+        (void)renderer->invalidate(rect);
+}
+
+void PvGsViewImpl::invalidateGridGraphCache()
+{
+    setGridDisplayObject(nullptr);
+}
+
+void PvGsViewImpl::setGridDisplayObject(PvDoDisplayObject *object)
+{
+    if (object == m_pGridDisplayObject)
+        return;
+    delete m_pGridDisplayObject;
+    m_pGridDisplayObject = object;
+}
+
+bool PvGsViewImpl::isFloatingVp() const
+{
+    const PvGsHostServices &host = PvGsHostServices::instance();
+    const KtDbHeaderVar *header = host.currentHeaderVar ? host.currentHeaderVar() : nullptr;
+    if (!header || header->tilemode())
+        return false;
+    return viewingSpace() != 1;
+}
+
+void PvGsViewImpl::getViewportWcsCorners(KtGePoint3d &lowerLeft, KtGePoint3d &upperRight) const
+{
+    if (isFloatingVp())
+        (void)floatingViewportCorners(lowerLeft, upperRight);
+}
+
+bool PvGsViewImpl::floatingViewportCorners(KtGePoint3d &lowerLeft, KtGePoint3d &upperRight) const
+{
+    const KtDbObjectId id = getDbViewportObjectId();
+    if (id.isNull())
+        return false;
+    KtDbObjectPointer<KtDbViewport> viewport(id, KtDb::kForRead);
+    if (viewport.openStatus() != Tavo::eOk)
+        return false;
+    const KtGePoint3d centre = viewport->centerPoint();
+    const KtGeVector3d half(viewport->width() / 2.0, viewport->height() / 2.0, 0.0);
+    lowerLeft = centre - half;
+    upperRight = centre + half;
+    return true;
+}
+
+bool PvGsViewImpl::databaseViewportTarget(KtGePoint3d &target) const
+{
+    const KtDbObjectId id = getDbViewportObjectId();
+    if (id.isNull())
+        return false;
+    KtDbObject *object = nullptr;
+    if (ktdbOpenKtDbObject(object, id, KtDb::kForRead) != Tavo::eOk || !object)
+        return false;
+    bool found = true;
+    if (const KtDbViewport *viewport = KtDbViewport::cast(object))
+        target = viewport->viewTarget();
+    else if (const KtDbViewportTableRecord *record = KtDbViewportTableRecord::cast(object))
+        target = record->target();
+    else
+        found = false;
+    (void)object->close();
+    return found;
+}

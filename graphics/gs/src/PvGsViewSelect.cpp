@@ -547,6 +547,4 @@ void PvGsViewImpl::releaseRefreshHelper(ITavoGsEntitiesRefrshHelper *helper)
 
 // Neutral until the parts that own them give them a body.
 
-void PvGsViewImpl::setViewParametersWith(const PvGsViewImpl &) {}
-
 void PvGsViewImpl::resetDisplayObject(KtGiDrawable *) {}

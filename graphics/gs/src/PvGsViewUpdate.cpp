@@ -732,7 +732,3 @@ bool PvGsViewImpl::createHidePrintDisplayObject(PvDoDisplayObject *displayObject
     m_hiddenLineItems.colors.clear();
     return false;
 }
-
-// Neutral until its part is built.
-
-void PvGsViewImpl::updateTempDrawableList() {}

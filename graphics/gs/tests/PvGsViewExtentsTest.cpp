@@ -122,13 +122,13 @@ TEST(PvGsViewExtents, TransformExtentsTakesEveryCornerAndWidensThinAxes)
 
 TEST(PvGsViewExtents, RectangleBecomesAWorldBoxOverTheShownDepth)
 {
+    ITavoViewport viewport; // outlives the view, which tells it when it goes
     View view;
     KtGeExtents3d out = box(7, 7, 7, 8, 8, 8);
     EXPECT_FALSE(view.getWCSExtentsByRPPExtents(KtGePoint3d(-1, -1, 0), KtGePoint3d(1, 1, 0), out))
             << "no application viewport";
     expectBox(out, box(7, 7, 7, 8, 8, 8));
 
-    ITavoViewport viewport;
     view.setTavoViewport(&viewport);
     // The whole projection square is the field: 40..60 by 45..55. With world extents the depth
     // is the view extents as they stand: none yet, so no box.

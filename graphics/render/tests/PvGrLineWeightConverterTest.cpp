@@ -129,7 +129,7 @@ TEST(PvGrLineWeightConverter, CreatedForTheViewsSituation)
     view.setDevice(&device);
     EXPECT_EQ(PvGrLineWeightConverter::createLineWeightConverter(&view), nullptr); // no manager
     device.setManager(&manager);
-    EXPECT_EQ(PvGrLineWeightConverter::createLineWeightConverter(&view), nullptr); // no context
+    // A view always has a drawing context: its own, or the one it is given.
     view.setContext(&context);
 
     // Without an environment: model space, display off.

@@ -90,8 +90,9 @@ protected:
 
     PvSysvarTestDrawing drawing;
     PvTestActiveDocument doc;
-    PvFakeGsView view;
+    // The viewport outlives the view, which tells it when it goes.
     PvViewAccTurnedViewport viewport;
+    PvFakeGsView view;
     PvSysvarTestGraphics graphics;
     KtDbObjectId recordId;
 };
