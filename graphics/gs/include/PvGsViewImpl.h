@@ -734,10 +734,13 @@ public:
     ITavoGsEntitiesRefrshHelper *createRefreshHelper();
     void releaseRefreshHelper(ITavoGsEntitiesRefrshHelper *helper);
 
-    // Declared for the parts that build them; neutral here.
     /// Moves the object's screen graph to the end of the list, keeping its external display
-    /// object; nothing here.
+    /// object; with a device that has a manager it is added again with the manager's database
+    /// model, otherwise it is only taken off.
     virtual void resetDisplayObject(KtGiDrawable *object);
+    /// The display object of the drawable's screen graph when the caller gave it (external);
+    /// null otherwise.
+    virtual PvDoDisplayObject *getExternalDo(KtGiDrawable *drawable) const;
 
     // end (select)
 
@@ -863,7 +866,7 @@ public:
 
 protected:
     /// Whether the layer traits must be built again before the view draws.
-    virtual bool layerInfoNeedRebuild() const { return false; }
+    virtual bool layerInfoNeedRebuild() const { return m_layerInfo.needRebuild; }
 
     /// Invalidates the device rectangle of an entity drawn over the screen: its recorded
     /// extents grown by its lineweight when lineweights are shown and by two pixels; the whole

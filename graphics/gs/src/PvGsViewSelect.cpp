@@ -545,6 +545,38 @@ void PvGsViewImpl::releaseRefreshHelper(ITavoGsEntitiesRefrshHelper *helper)
     delete helper;
 }
 
-// Neutral until the parts that own them give them a body.
+PvDoDisplayObject *PvGsViewImpl::getExternalDo(KtGiDrawable *drawable) const
+{
+    const auto found = m_screenGraphIndex.find(drawable);
+    if (found == m_screenGraphIndex.end() || found->second < 0
+        || found->second >= static_cast<int>(m_screenGraphs.size()))
+        return nullptr;
+    const ScreenGraphPair &pair = m_screenGraphs[static_cast<std::size_t>(found->second)];
+    return pair.isExternal ? pair.displayObject : nullptr;
+}
 
-void PvGsViewImpl::resetDisplayObject(KtGiDrawable *) {}
+void PvGsViewImpl::resetDisplayObject(KtGiDrawable *object)
+{
+    const auto found = m_screenGraphIndex.find(object);
+    if (!object || found == m_screenGraphIndex.end() || found->second < 0
+        || found->second >= static_cast<int>(m_screenGraphs.size()))
+        return;
+    const auto at = static_cast<std::size_t>(found->second);
+    m_collectedDisplayObjects.clear();
+    if (PvDoDisplayObject *displayObject = getExternalDo(object)) {
+        removeScreenGraph(object);
+        PvGsManagerImpl *manager = m_pDevice ? m_pDevice->getManager() : nullptr;
+        if (manager)
+            addScreenGraph(object, manager->getDBModel(), displayObject);
+        return;
+    }
+    // A drawable the view draws itself keeps its pair, cached display object included: taking
+    // it off would delete that object, and adding it back as external would never draw it.
+    if (m_screenGraphs[at].isDatabaseRoot)
+        return;
+    const ScreenGraphPair pair = m_screenGraphs[at];
+    m_screenGraphs.erase(m_screenGraphs.begin() + found->second);
+    m_screenGraphs.push_back(pair);
+    for (std::size_t i = at; i < m_screenGraphs.size(); ++i)
+        m_screenGraphIndex[m_screenGraphs[i].drawable] = static_cast<int>(i);
+}

@@ -7,7 +7,9 @@
 #include "PvGrEntityRegener.h"
 #include "PvGrRendererDecorator.h"
 #include "PvGsManagerImpl.h"
+#include "PvGsNodeTestDrawable.h"
 #include "PvGsTestFakes.h"
+#include "PvGsViewUpdateTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -319,4 +321,48 @@ TEST(PvGsEntitiesRefrshHelper, RefreshRegeneratesTheFlaggedAndMovesTheRestAfterT
             reset.push_back(scene.objects[std::size_t(i)]);
         EXPECT_EQ(scene.privateView->resets, reset);
     }
+}
+
+// What a refresh asks of the private view for an entity it does not regenerate: the entity's
+// screen graph goes to the end of the list with the display object it had.
+TEST(PvGsEntitiesRefrshHelper, ResetMovesAScreenGraphToTheEndKeepingItsDisplayObject)
+{
+    PvGsNodeTestDrawable first, second, external, never; // outlive the view
+    regentest::Scene scene;
+    regentest::CountingView &view = *scene.view;
+    EXPECT_TRUE(view.add(&first, scene.model.get()));
+    EXPECT_TRUE(view.add(&second, scene.model.get()));
+    auto given = std::make_unique<PvDoSimpleDisplayObject>();
+    view.addScreenGraph(&external, scene.model.get(), given.get());
+    view.generateScreenGraph();
+    PvDoDisplayObject *firstObject = view.screenGraphs()[0].displayObject;
+    ASSERT_NE(firstObject, nullptr);
+    EXPECT_EQ(view.getExternalDo(&external), given.get());
+    EXPECT_EQ(view.getExternalDo(&first), nullptr) << "the view made that one itself";
+    EXPECT_EQ(view.getExternalDo(&never), nullptr);
+
+    // A drawable the view draws itself keeps its cached display object, not turned external.
+    view.resetDisplayObject(&first);
+    EXPECT_EQ(view.screenGraphIndex(&second), 0);
+    EXPECT_EQ(view.screenGraphIndex(&external), 1);
+    ASSERT_EQ(view.screenGraphIndex(&first), 2);
+    EXPECT_EQ(view.screenGraphs()[2].displayObject, firstObject);
+    EXPECT_FALSE(view.screenGraphs()[2].isExternal);
+
+    view.resetDisplayObject(&external);
+    ASSERT_EQ(view.screenGraphIndex(&external), 2);
+    EXPECT_EQ(view.getExternalDo(&external), given.get());
+    EXPECT_EQ(view.screenGraphIndex(&first), 1);
+
+    // Nothing for a drawable never added (it is not added by the move) or for null.
+    view.resetDisplayObject(&never);
+    view.resetDisplayObject(nullptr);
+    EXPECT_EQ(view.screenGraphIndex(&never), -1);
+    EXPECT_EQ(view.screenGraphs().size(), 3u);
+
+    // Without a manager an external drawable is only taken off, its display object kept.
+    scene.device.setManager(nullptr);
+    view.resetDisplayObject(&external);
+    EXPECT_EQ(view.screenGraphIndex(&external), -1);
+    scene.device.setManager(&scene.manager);
 }

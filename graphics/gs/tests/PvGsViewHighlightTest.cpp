@@ -224,6 +224,12 @@ public:
 
     void updateGsView() override { ++updates; }
 
+    bool initLayerInfo(KtDbDatabase *database) override
+    {
+        layerBuilds.push_back(database);
+        return PvGsViewImpl::initLayerInfo(database);
+    }
+
     using PvGsViewImpl::regenDrawable;
 
     PvDoDisplayObject *regenDrawable(KtGiDrawable *drawable) override
@@ -238,6 +244,8 @@ public:
 
     int updates = 0;
     int regens = 0;
+    /// The databases the layer traits were built from.
+    std::vector<KtDbDatabase *> layerBuilds;
     std::function<PvDoDisplayObject *()> makeProbe;
     PvGiWorldDrawImpl *worldDraw = nullptr;
 };
@@ -882,6 +890,13 @@ TEST(PvGsViewHighlight, RegenDrawableOpensAndRestoresTheContextDatabase)
     EXPECT_NE(made, nullptr);
     EXPECT_EQ(worldDraw.context()->database(), other.db.get());
     EXPECT_DOUBLE_EQ(worldDraw.linetypeScaleFactor(), 1.0);
+    EXPECT_TRUE(s.view.layerBuilds.empty()) << "the layer traits were not marked stale";
+
+    // Marked stale, the traits are built once, from the context's database.
+    s.view.rebuildLayerInfo();
+    made.reset(s.view.regenDrawable(s.lines[0]));
+    made.reset(s.view.regenDrawable(s.lines[0]));
+    EXPECT_EQ(s.view.layerBuilds, (std::vector<KtDbDatabase *>{other.db.get()}));
 
     s.view.worldDraw = nullptr;
     EXPECT_EQ(s.view.regenDrawable(s.lines[0]), nullptr) << "no world draw";
@@ -918,6 +933,20 @@ TEST(PvGsViewHighlight, LinetypeGuardScalesForItsLifetime)
         PvGsAutoChangeLineType none(&worldDraw, nullptr);
         EXPECT_DOUBLE_EQ(worldDraw.linetypeScaleFactor(), 1.0) << "no drawing, no scale";
     }
+}
+
+TEST(PvGsViewHighlight, DrawEntityBuildsStaleLayerTraitsOnce)
+{
+    Scene s;
+    s.manager.setDatabase(s.drawing.db.get());
+    s.view.drawEntity(s.path(0), 0x08);
+    EXPECT_TRUE(s.view.layerBuilds.empty());
+
+    s.view.rebuildLayerInfo();
+    s.view.drawEntity(s.path(0), 0x08);
+    s.view.drawEntity(s.path(1), 0x08);
+    EXPECT_EQ(s.view.layerBuilds, (std::vector<KtDbDatabase *>{s.drawing.db.get()}));
+    EXPECT_EQ(s.log.size(), 3u) << "every entity is still drawn";
 }
 
 } // namespace pvhl
