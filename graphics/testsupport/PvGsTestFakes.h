@@ -60,6 +60,12 @@ public:
 class PvFakeGsView : public PvGsViewImpl
 {
 public:
+    // (r6) the real view's constructors, among them the one from the client information
+    using PvGsViewImpl::PvGsViewImpl;
+    PvFakeGsView() = default;
+
+    // end (r6)
+
     void setMode(int mode) { m_mode = mode; }
 
     void setWorldToDevice(const KtGeMatrix3d &m) { m_worldToDevice = m; }

@@ -23,18 +23,6 @@
 #include <set>
 #include <vector>
 
-namespace {
-
-struct CorpusTreeDestroyer
-{
-    void operator()(TavoModelSpaceIndexTree *tree) const
-    {
-        TavoSpaceIndexManager::getInstance()->destroyModelspaceTree(tree);
-    }
-};
-
-} // namespace
-
 TEST(PvDoCorpusReplay, EveryLineOfADrawingShowsItsColourAndTheLeftHalfItsLines)
 {
     const std::string path = pvCorpusPath("dxf/ezdxf/examples__edgeminer__3_us_main.dxf");
@@ -70,11 +58,11 @@ TEST(PvDoCorpusReplay, EveryLineOfADrawingShowsItsColourAndTheLeftHalfItsLines)
     worldDraw.setCurrentGsView(&view);
     worldDraw.context()->setDatabase(drawing.db.get());
 
-    // The tree goes before the database whose stubs carry its links.
-    std::unique_ptr<TavoModelSpaceIndexTree, CorpusTreeDestroyer> tree(
-            TavoSpaceIndexManager::getInstance()->createTreeForModelspace(
-                    drawing.db->currentSpaceId()));
-    worldDraw.setSpaceIndex(nullptr, tree.get());
+    // The device keeps the model space's tree and goes before the database whose stubs carry
+    // its links; the view's regeneration bracket hands the tree to the world draw.
+    device.setModelSpaceId(drawing.db->currentSpaceId());
+    TavoModelSpaceIndexTree *tree = device.modelSpaceIndex();
+    ASSERT_NE(tree, nullptr);
 
     PvDoManager manager;
     worldDraw.setDisplayObjectManager(&manager);
