@@ -42,17 +42,8 @@ public:
         m_height = height;
     }
 
-    void setRenderer(ITavoGrRenderer *renderer) { m_pRenderer = renderer; }
-
-    void setManager(PvGsManagerImpl *manager) { m_pManager = manager; }
-
-    /// A new environment in the properties, owned by them.
-    PvGsEnvironment &addEnvironment()
-    {
-        PvGsEnvironment *env = new PvGsEnvironment;
-        properties().putAt(L"Environment", env);
-        return *env;
-    }
+    /// The environment of the properties, made when there is none.
+    PvGsEnvironment &addEnvironment() { return PvGsEnsureEnvironment(properties()); }
 };
 
 /// A view whose matrices, render mode, viewport, device, context, layers and the settings the
