@@ -11,6 +11,7 @@
 #include "PvGrQtDoubleBufferImage.h"
 #include "PvGrQtPainterBufferRenderer.h"
 #include "PvGrQtTestApp.h"
+#include "PvGsManagerImpl.h"
 #include "PvTestSupport.h"
 #include "TavoSpaceIndexTree.h"
 
@@ -34,6 +35,7 @@ TEST(PvDoCorpusReplay, EveryLineOfADrawingShowsItsColourAndTheLeftHalfItsLines)
     ASSERT_EQ(drawing.db->dxfIn(pvWiden(path).c_str()), Tavo::eOk);
 
     constexpr int kWidth = 1280, kHeight = 1024;
+    PvGsManagerImpl gsManager;
     PvFakeGsDevice device;
     PvGrQtDoubleBufferImage *buffer = new PvGrQtDoubleBufferImage(nullptr);
     PvGrQtPainterBufferRenderer renderer(buffer);
@@ -53,8 +55,28 @@ TEST(PvDoCorpusReplay, EveryLineOfADrawingShowsItsColourAndTheLeftHalfItsLines)
     PvDoLoggingWorldDraw worldDraw;
     view.worldDraw = &worldDraw;
     view.setDevice(&device);
-    view.zoomToExtents(extents, kWidth, kHeight);
     view.setLayersOf(*drawing.db);
+    // The real camera: a plan view of the extents' centre, the field the extents and a margin,
+    // the virtual boundary the view measures from the drawing, the limit space from that.
+    gsManager.setDatabase(drawing.db.get());
+    device.setManager(&gsManager);
+    KtGsDCRectDouble rect;
+    rect.m_min.x = rect.m_min.y = 0.0;
+    rect.m_max.x = kWidth;
+    rect.m_max.y = kHeight;
+    view.PvGsViewImpl::setViewport(rect);
+    const KtGePoint3d centre = extents.minPoint() + 0.5 * (extents.maxPoint() - extents.minPoint());
+    const double fieldWidth = (extents.maxPoint().x - extents.minPoint().x) / 0.95;
+    const double fieldHeight = (extents.maxPoint().y - extents.minPoint().y) / 0.95;
+    view.setView(centre + KtGeVector3d::kZAxis, centre, KtGeVector3d::kYAxis, fieldWidth,
+                 fieldHeight);
+    view.recalVirtualBoundary();
+    KtGePoint3d virtualMin;
+    KtGePoint3d virtualMax;
+    ASSERT_TRUE(view.getVirtualBoundary(virtualMin, virtualMax));
+    ASSERT_LT(virtualMin.x, virtualMax.x) << "the drawing gives the view a boundary";
+    (void)view.wcsTo2dLimitMatrix(true);
+    (void)view.limit2dToWcsMatrix(true);
     worldDraw.setCurrentGsView(&view);
     worldDraw.context()->setDatabase(drawing.db.get());
 
