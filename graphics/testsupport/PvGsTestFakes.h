@@ -256,6 +256,39 @@ public:
 
     // --- end of (real) ---
 
+    // (r6) a plan view of a drawing's extents through the real camera
+    /// Looks down at the centre of box through the view's own camera in a width × height
+    /// device, the field box's size over margin (a flat or empty side one unit); the virtual
+    /// boundary is measured from manager's drawing through the device, and the limit space and
+    /// its inverse are rebuilt from it, as a regeneration does. False when the view has no
+    /// boundary (no device or no manager with a database).
+    bool lookAtExtents(const KtGeExtents3d &box, int width, int height, double margin = 0.95)
+    {
+        const bool valid = box.isValidExtents();
+        const KtGePoint3d low = valid ? box.minPoint() : KtGePoint3d::kOrigin;
+        const KtGePoint3d high = valid ? box.maxPoint() : KtGePoint3d::kOrigin;
+        const double w = high.x > low.x ? high.x - low.x : 1.0;
+        const double h = high.y > low.y ? high.y - low.y : 1.0;
+        KtGsDCRectDouble rect;
+        rect.m_min.x = rect.m_min.y = 0.0;
+        rect.m_max.x = width;
+        rect.m_max.y = height;
+        PvGsViewImpl::setViewport(rect);
+        const KtGePoint3d centre = low + 0.5 * (high - low);
+        setView(centre + KtGeVector3d::kZAxis, centre, KtGeVector3d::kYAxis, w / margin,
+                h / margin);
+        recalVirtualBoundary();
+        KtGePoint3d virtualMin;
+        KtGePoint3d virtualMax;
+        if (!getVirtualBoundary(virtualMin, virtualMax) || !(virtualMin.x < virtualMax.x))
+            return false;
+        (void)wcsTo2dLimitMatrix(true);
+        (void)limit2dToWcsMatrix(true);
+        return true;
+    }
+
+    // end (r6)
+
     // --- (core3) the camera and the layer table as the viewport and the world draw read them ---
     void setCamera(const KtGePoint3d &position, const KtGePoint3d &target)
     {

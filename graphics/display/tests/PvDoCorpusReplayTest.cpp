@@ -49,34 +49,17 @@ TEST(PvDoCorpusReplay, EveryLineOfADrawingShowsItsColourAndTheLeftHalfItsLines)
     const std::vector<PvDoCorpusLine> lines = pvDoCorpusLines(*drawing.db, device, extents);
     ASSERT_EQ(lines.size(), 10052u);
 
-    // Zoomed to extents with a margin, y upward on the screen; the layers as the drawing has
-    // them.
+    // A plan view of the extents with a margin through the real camera; the layers as the
+    // drawing has them.
     PvDoRegenView view;
     PvDoLoggingWorldDraw worldDraw;
     view.worldDraw = &worldDraw;
     view.setDevice(&device);
     view.setLayersOf(*drawing.db);
-    // The real camera: a plan view of the extents' centre, the field the extents and a margin,
-    // the virtual boundary the view measures from the drawing, the limit space from that.
+    // The virtual boundary is measured from the drawing the GS manager shows.
     gsManager.setDatabase(drawing.db.get());
     device.setManager(&gsManager);
-    KtGsDCRectDouble rect;
-    rect.m_min.x = rect.m_min.y = 0.0;
-    rect.m_max.x = kWidth;
-    rect.m_max.y = kHeight;
-    view.PvGsViewImpl::setViewport(rect);
-    const KtGePoint3d centre = extents.minPoint() + 0.5 * (extents.maxPoint() - extents.minPoint());
-    const double fieldWidth = (extents.maxPoint().x - extents.minPoint().x) / 0.95;
-    const double fieldHeight = (extents.maxPoint().y - extents.minPoint().y) / 0.95;
-    view.setView(centre + KtGeVector3d::kZAxis, centre, KtGeVector3d::kYAxis, fieldWidth,
-                 fieldHeight);
-    view.recalVirtualBoundary();
-    KtGePoint3d virtualMin;
-    KtGePoint3d virtualMax;
-    ASSERT_TRUE(view.getVirtualBoundary(virtualMin, virtualMax));
-    ASSERT_LT(virtualMin.x, virtualMax.x) << "the drawing gives the view a boundary";
-    (void)view.wcsTo2dLimitMatrix(true);
-    (void)view.limit2dToWcsMatrix(true);
+    ASSERT_TRUE(view.lookAtExtents(extents, kWidth, kHeight)) << "the drawing gives a boundary";
     worldDraw.setCurrentGsView(&view);
     worldDraw.context()->setDatabase(drawing.db.get());
 
