@@ -289,15 +289,8 @@ public:
 
     // end (r6)
 
-    // --- (core3) the camera and the layer table as the viewport and the world draw read them ---
-    void setCamera(const KtGePoint3d &position, const KtGePoint3d &target)
-    {
-        m_position = position;
-        m_target = target;
-    }
-
-    void setViewportId(std::int64_t id) { m_clientViewInfo.viewportId = id; }
-
+    // --- (core3) the clip distances and the layer table as the viewport and the world draw
+    // read them ---
     void setClipDistances(double front, double back)
     {
         m_frontClip = front;
