@@ -42,17 +42,8 @@ public:
         m_height = height;
     }
 
-    void setRenderer(ITavoGrRenderer *renderer) { m_pRenderer = renderer; }
-
-    void setManager(PvGsManagerImpl *manager) { m_pManager = manager; }
-
-    /// A new environment in the properties, owned by them.
-    PvGsEnvironment &addEnvironment()
-    {
-        PvGsEnvironment *env = new PvGsEnvironment;
-        properties().putAt(L"Environment", env);
-        return *env;
-    }
+    /// The environment of the properties, made when there is none.
+    PvGsEnvironment &addEnvironment() { return PvGsEnsureEnvironment(properties()); }
 };
 
 /// A view whose matrices, render mode, viewport, device, context, layers and the settings the
@@ -60,6 +51,12 @@ public:
 class PvFakeGsView : public PvGsViewImpl
 {
 public:
+    // (r6) the real view's constructors, among them the one from the client information
+    using PvGsViewImpl::PvGsViewImpl;
+    PvFakeGsView() = default;
+
+    // end (r6)
+
     void setMode(int mode) { m_mode = mode; }
 
     void setWorldToDevice(const KtGeMatrix3d &m) { m_worldToDevice = m; }
@@ -259,15 +256,41 @@ public:
 
     // --- end of (real) ---
 
-    // --- (core3) the camera and the layer table as the viewport and the world draw read them ---
-    void setCamera(const KtGePoint3d &position, const KtGePoint3d &target)
+    // (r6) a plan view of a drawing's extents through the real camera
+    /// Looks down at the centre of box through the view's own camera in a width × height
+    /// device, the field box's size over margin (a flat or empty side one unit); the virtual
+    /// boundary is measured from manager's drawing through the device, and the limit space and
+    /// its inverse are rebuilt from it, as a regeneration does. False when the view has no
+    /// boundary (no device or no manager with a database).
+    bool lookAtExtents(const KtGeExtents3d &box, int width, int height, double margin = 0.95)
     {
-        m_position = position;
-        m_target = target;
+        const bool valid = box.isValidExtents();
+        const KtGePoint3d low = valid ? box.minPoint() : KtGePoint3d::kOrigin;
+        const KtGePoint3d high = valid ? box.maxPoint() : KtGePoint3d::kOrigin;
+        const double w = high.x > low.x ? high.x - low.x : 1.0;
+        const double h = high.y > low.y ? high.y - low.y : 1.0;
+        KtGsDCRectDouble rect;
+        rect.m_min.x = rect.m_min.y = 0.0;
+        rect.m_max.x = width;
+        rect.m_max.y = height;
+        PvGsViewImpl::setViewport(rect);
+        const KtGePoint3d centre = low + 0.5 * (high - low);
+        setView(centre + KtGeVector3d::kZAxis, centre, KtGeVector3d::kYAxis, w / margin,
+                h / margin);
+        recalVirtualBoundary();
+        KtGePoint3d virtualMin;
+        KtGePoint3d virtualMax;
+        if (!getVirtualBoundary(virtualMin, virtualMax) || !(virtualMin.x < virtualMax.x))
+            return false;
+        (void)wcsTo2dLimitMatrix(true);
+        (void)limit2dToWcsMatrix(true);
+        return true;
     }
 
-    void setViewportId(std::int64_t id) { m_clientViewInfo.viewportId = id; }
+    // end (r6)
 
+    // --- (core3) the clip distances and the layer table as the viewport and the world draw
+    // read them ---
     void setClipDistances(double front, double back)
     {
         m_frontClip = front;

@@ -11,6 +11,7 @@
 #include "PvGrQtDoubleBufferImage.h"
 #include "PvGrQtPainterBufferRenderer.h"
 #include "PvGrQtTestApp.h"
+#include "PvGsManagerImpl.h"
 #include "PvTestSupport.h"
 #include "TavoSpaceIndexTree.h"
 
@@ -23,18 +24,6 @@
 #include <set>
 #include <vector>
 
-namespace {
-
-struct CorpusTreeDestroyer
-{
-    void operator()(TavoModelSpaceIndexTree *tree) const
-    {
-        TavoSpaceIndexManager::getInstance()->destroyModelspaceTree(tree);
-    }
-};
-
-} // namespace
-
 TEST(PvDoCorpusReplay, EveryLineOfADrawingShowsItsColourAndTheLeftHalfItsLines)
 {
     const std::string path = pvCorpusPath("dxf/ezdxf/examples__edgeminer__3_us_main.dxf");
@@ -46,6 +35,7 @@ TEST(PvDoCorpusReplay, EveryLineOfADrawingShowsItsColourAndTheLeftHalfItsLines)
     ASSERT_EQ(drawing.db->dxfIn(pvWiden(path).c_str()), Tavo::eOk);
 
     constexpr int kWidth = 1280, kHeight = 1024;
+    PvGsManagerImpl gsManager;
     PvFakeGsDevice device;
     PvGrQtDoubleBufferImage *buffer = new PvGrQtDoubleBufferImage(nullptr);
     PvGrQtPainterBufferRenderer renderer(buffer);
@@ -59,22 +49,25 @@ TEST(PvDoCorpusReplay, EveryLineOfADrawingShowsItsColourAndTheLeftHalfItsLines)
     const std::vector<PvDoCorpusLine> lines = pvDoCorpusLines(*drawing.db, device, extents);
     ASSERT_EQ(lines.size(), 10052u);
 
-    // Zoomed to extents with a margin, y upward on the screen; the layers as the drawing has
-    // them.
+    // A plan view of the extents with a margin through the real camera; the layers as the
+    // drawing has them.
     PvDoRegenView view;
     PvDoLoggingWorldDraw worldDraw;
     view.worldDraw = &worldDraw;
     view.setDevice(&device);
-    view.zoomToExtents(extents, kWidth, kHeight);
     view.setLayersOf(*drawing.db);
+    // The virtual boundary is measured from the drawing the GS manager shows.
+    gsManager.setDatabase(drawing.db.get());
+    device.setManager(&gsManager);
+    ASSERT_TRUE(view.lookAtExtents(extents, kWidth, kHeight)) << "the drawing gives a boundary";
     worldDraw.setCurrentGsView(&view);
     worldDraw.context()->setDatabase(drawing.db.get());
 
-    // The tree goes before the database whose stubs carry its links.
-    std::unique_ptr<TavoModelSpaceIndexTree, CorpusTreeDestroyer> tree(
-            TavoSpaceIndexManager::getInstance()->createTreeForModelspace(
-                    drawing.db->currentSpaceId()));
-    worldDraw.setSpaceIndex(nullptr, tree.get());
+    // The device keeps the model space's tree and goes before the database whose stubs carry
+    // its links; the view's regeneration bracket hands the tree to the world draw.
+    device.setModelSpaceId(drawing.db->currentSpaceId());
+    TavoModelSpaceIndexTree *tree = device.modelSpaceIndex();
+    ASSERT_NE(tree, nullptr);
 
     PvDoManager manager;
     worldDraw.setDisplayObjectManager(&manager);

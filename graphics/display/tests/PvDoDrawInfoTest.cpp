@@ -8,12 +8,6 @@
 
 namespace {
 
-class DrawInfoTestView : public PvFakeGsView
-{
-public:
-    void setViewDir(const KtGeVector3d &direction) { m_viewDir = direction; }
-};
-
 // Counts the renderer's preparations for a new drawing-to-device matrix.
 class PrepareCountingRenderer : public PvGrBaseRenderer
 {
@@ -65,7 +59,7 @@ protected:
     }
 
     PvFakeGsDevice device;
-    DrawInfoTestView view;
+    PvFakeGsView view;
     PrepareCountingRenderer renderer;
     PvDoDrawInfo info;
 };

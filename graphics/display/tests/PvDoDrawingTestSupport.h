@@ -174,19 +174,27 @@ public:
     int calls = 0;
 };
 
-/// A fake view whose regeneration of one drawable goes through a world draw.
+/// A view that regenerates through a given world draw, the real view's bracket and single-drawable
+/// regeneration around it; it counts the brackets it ends.
 class PvDoRegenView : public PvFakeGsView
 {
 public:
-    PvDoDisplayObject *regenDrawable(KtGiDrawable *drawable) override
+    void getWorldDraw(PvGiWorldDrawImpl **out) override
     {
-        unsigned int flags = 0;
-        return worldDraw ? worldDraw->internalDraw(drawable, flags, false) : nullptr;
+        if (!worldDraw) {
+            PvFakeGsView::getWorldDraw(out);
+            return;
+        }
+        worldDraw->setCurrentGsView(this);
+        if (out)
+            *out = worldDraw;
     }
 
-    void getWorldDraw(PvGiWorldDrawImpl **out) override { *out = worldDraw; }
-
-    void endRegenDrawable(PvGiWorldDrawImpl *) override { ++regenEnds; }
+    void endRegenDrawable(PvGiWorldDrawImpl *draw) override
+    {
+        ++regenEnds;
+        PvFakeGsView::endRegenDrawable(draw);
+    }
 
     PvGiWorldDrawImpl *worldDraw = nullptr;
     int regenEnds = 0;

@@ -64,6 +64,10 @@ TEST(PvDoManager, AddingByPathRegeneratesAndDropsTheDirectParentsExtentsOnly)
 
     EXPECT_TRUE(manager.addDispplayObjectWithPath(&view, managerPath({block, inner}), nullptr));
     EXPECT_EQ(worldDraw.calls, 1);
+    EXPECT_EQ(view.regenEnds, 1);
+    // The view's own bracket took what the world draw measured.
+    EXPECT_TRUE(view.worldExtents().minPoint().isEqualTo(KtGePoint3d(1, 1, 0)));
+    EXPECT_TRUE(view.worldExtents().maxPoint().isEqualTo(KtGePoint3d(5, 5, 0)));
     EXPECT_FALSE(container->flags() & kPvDoExtentsCached);
     EXPECT_TRUE(root->flags() & kPvDoExtentsCached);
     PvDoDisplayObject *found = nullptr;

@@ -18,6 +18,7 @@
 #include "PvGrQtDoubleBufferImage.h"
 #include "PvGrQtPainterBufferRenderer.h"
 #include "PvGrQtTestApp.h"
+#include "PvGsManagerImpl.h"
 #include "PvGsTestFakes.h"
 #include "PvTestSupport.h"
 
@@ -63,21 +64,24 @@ void realForEachEntity(KtDbDatabase &db, const std::function<void(KtDbEntity &)>
     ASSERT_TRUE(pvDoForEachEntity(db, visit));
 }
 
-/// A view of 1280 × 1024 zoomed to extents over db's layers, and the world draw regenerating
-/// into it with a display-object manager.
+/// A view of 1280 × 1024 looking at the extents through its real camera over db's layers, and
+/// the world draw regenerating into it with a display-object manager.
 struct RealScene
 {
     RealScene(KtDbDatabase &db, const KtGeExtents3d &extents)
     {
+        gsManager.setDatabase(&db);
+        device.setManager(&gsManager);
         view.setDevice(&device);
         device.setSize(kRealWidth, kRealHeight);
-        view.zoomToExtents(extents, kRealWidth, kRealHeight);
+        EXPECT_TRUE(view.lookAtExtents(extents, kRealWidth, kRealHeight));
         view.setLayersOf(db);
         worldDraw.setCurrentGsView(&view);
         worldDraw.setDisplayObjectManager(&manager);
         worldDraw.context()->setDatabase(&db);
     }
 
+    PvGsManagerImpl gsManager;
     PvFakeGsDevice device;
     PvFakeGsView view;
     PvDoManager manager;

@@ -17,6 +17,7 @@
 #include "PvGrQtDoubleBufferImage.h"
 #include "PvGrQtPainterBufferRenderer.h"
 #include "PvGrQtTestApp.h"
+#include "PvGsManagerImpl.h"
 #include "PvGsTestFakes.h"
 
 #include <gtest/gtest.h>
@@ -133,12 +134,15 @@ TEST(PvGiSharedReference, EachReferenceReplaysItsBlockWhereTheWorldGeometryProje
         SharedBlockDrawing shared;
         ASSERT_NE(shared.block, nullptr);
 
+        PvGsManagerImpl gsManager;
+        gsManager.setDatabase(shared.drawing.db.get());
         PvFakeGsDevice device;
+        device.setManager(&gsManager);
         PvFakeGsView view;
         view.setDevice(&device);
         device.setSize(kWidth, kHeight);
-        view.zoomToExtents(KtGeExtents3d(KtGePoint3d(-10, -10, 0), KtGePoint3d(30, 30, 0)), kWidth,
-                           kHeight);
+        ASSERT_TRUE(view.lookAtExtents(
+                KtGeExtents3d(KtGePoint3d(-10, -10, 0), KtGePoint3d(30, 30, 0)), kWidth, kHeight));
         view.setMode(mode);
         view.setLayersOf(*shared.drawing.db);
         PvGiWorldDrawImpl worldDraw;
@@ -170,10 +174,10 @@ TEST(PvGiSharedReference, EachReferenceReplaysItsBlockWhereTheWorldGeometryProje
                 expected.addPoint(toWorld(transforms[r], corner));
                 expectedRecords.addPoint(toRecords * toWorld(transforms[r], corner));
             }
-            // Integer records round to a limit unit: a sixteenth of a pixel.
-            const double pixelsPerUnit =
-                    (view.worldToDeviceMatrix() * KtGeVector3d::kXAxis).length();
-            const double tol = 2.0 / (PvFakeGsView::kLimitPerPixel * pixelsPerUnit);
+            // Integer records round to a limit unit.
+            const double limitPerUnit =
+                    (view.wcsTo2dLimitMatrix(false).m_matrix * KtGeVector3d::kXAxis).length();
+            const double tol = 2.0 / limitPerUnit;
             const double recordTol = mode > 1 ? tol : 2.0;
             ASSERT_TRUE(box.isValidExtents());
             ASSERT_TRUE(recordBox.isValidExtents());

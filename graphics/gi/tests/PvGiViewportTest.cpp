@@ -55,16 +55,24 @@ TEST(PvGiViewport, WorldDrawHandsOutTheViewportOfItsViewAsARuntimeObject)
 
 TEST(PvGiViewport, EveryQueryIsAnsweredByTheView)
 {
-    PvFakeGsView view;
-    const KtGeMatrix3d eyeToWorld = KtGeMatrix3d::translation(KtGeVector3d(5, 6, 7));
-    view.setEyeToWorld(eyeToWorld);
-    view.setCamera(KtGePoint3d(1, 2, 30), KtGePoint3d(1, 2, 0));
-    view.setUpVector(KtGeVector3d(0, 1, 0));
-    view.setViewDir(KtGeVector3d(0, 0, 30));
-    view.setViewportId(42);
-    view.setWindowId(3);
-    view.setViewport(10, 20, 210, 120);
-    view.setPixelsPerUnit(4.0, -8.0);
+    // A real camera looking down at (1, 2, 0), its up vector along world x, in a 200 × 100 pixel
+    // viewport showing 50 × 25 units; the ids come from the client information.
+    KtGsClientViewInfo info;
+    info.viewportId = 42;
+    info.tavoWindowId = 3;
+    PvFakeGsView view(&info, false);
+    KtGsDCRectDouble rect;
+    rect.m_min.x = 10;
+    rect.m_min.y = 20;
+    rect.m_max.x = 210;
+    rect.m_max.y = 120;
+    view.PvGsViewImpl::setViewport(rect);
+    view.setView(KtGePoint3d(1, 2, 30), KtGePoint3d(1, 2, 0), KtGeVector3d(1, 0, 0), 50.0, 25.0,
+                 PvGsViewImpl::kParallel);
+    // Eye x is up × eye z, eye y the up vector, eye z toward the viewer.
+    KtGeMatrix3d eyeToWorld;
+    eyeToWorld.setCoordSystem(KtGePoint3d::kOrigin, KtGeVector3d(0, -1, 0), KtGeVector3d(1, 0, 0),
+                              KtGeVector3d(0, 0, 1));
     view.setClipDistances(1.5, -2.5);
     PvDoTestDrawing drawing;
     const KtDbObjectId shown = drawing.addLine();
@@ -96,8 +104,9 @@ TEST(PvGiViewport, EveryQueryIsAnsweredByTheView)
     EXPECT_EQ(p, KtGePoint3d(1, 2, 0));
     KtGeVector3d up;
     viewport.getCameraUpVector(up);
-    EXPECT_EQ(up, KtGeVector3d(0, 1, 0));
-    EXPECT_EQ(viewport.viewDir(), KtGeVector3d(0, 0, 30));
+    EXPECT_EQ(up, KtGeVector3d(1, 0, 0));
+    EXPECT_EQ(viewport.viewDir(), view.viewDir());
+    EXPECT_TRUE(viewport.viewDir().isCodirectionalTo(KtGeVector3d(0, 0, 1)));
     EXPECT_EQ(viewport.viewportId(), 42u);
     EXPECT_EQ(viewport.tavoWindowId(), 3);
 
@@ -110,8 +119,11 @@ TEST(PvGiViewport, EveryQueryIsAnsweredByTheView)
     EXPECT_EQ(upperRight, KtGePoint2d(-3, -3.5));
     KtGePoint2d pixels;
     viewport.getNumPixelsInUnitSquare(KtGePoint3d::kOrigin, pixels);
-    EXPECT_EQ(pixels, KtGePoint2d(4.0, -8.0));
+    EXPECT_EQ(pixels, KtGePoint2d(4.0, 4.0));
     // Two pixels of the larger count.
+    EXPECT_DOUBLE_EQ(viewport.linetypeGenerationCriteria(), 0.5);
+    // No camera gives unequal densities: a stored pair shows that the larger one counts.
+    view.setPixelsPerUnit(4.0, -8.0);
     EXPECT_DOUBLE_EQ(viewport.linetypeGenerationCriteria(), 0.25);
     EXPECT_DOUBLE_EQ(viewport.linetypeScaleMultiplier(), 0.0);
 

@@ -776,8 +776,12 @@ TEST(PvGiWorldDraw, BlockReferencesShareOneDrawingOfTheirBlock)
     ASSERT_EQ(block->getBlockReferenceIds(references), Tavo::eOk);
     ASSERT_EQ(references.length(), 2);
 
+    // The real camera: a plan view, then one from the side.
     PvFakeGsView view;
-    view.setViewDir(KtGeVector3d::kZAxis);
+    const auto lookAlong = [&view](const KtGeVector3d &toEye, const KtGeVector3d &up) {
+        view.setView(KtGePoint3d::kOrigin + toEye, KtGePoint3d::kOrigin, up, 40.0, 40.0);
+    };
+    lookAlong(KtGeVector3d::kZAxis, KtGeVector3d::kYAxis);
     view.setWcsTo2dLimit(KtGeMatrix3d::kIdentity);
     PvGiWorldDrawImpl worldDraw;
     const KtGeMatrix3d at = KtGeMatrix3d::translation(KtGeVector3d(10, 0, 0));
@@ -786,10 +790,10 @@ TEST(PvGiWorldDraw, BlockReferencesShareOneDrawingOfTheirBlock)
     PvDoComplexDisplayObject target;
     worldDraw.pushCurrentDisplayObject(&target);
 
-    view.setViewDir(KtGeVector3d::kXAxis);
+    lookAlong(KtGeVector3d::kXAxis, KtGeVector3d::kZAxis);
     EXPECT_FALSE(worldDraw.createReference(block, {}, {}, {}, 0, KtGeScale3d(), at))
             << "not a plan view";
-    view.setViewDir(KtGeVector3d::kZAxis);
+    lookAlong(KtGeVector3d::kZAxis, KtGeVector3d::kYAxis);
     ASSERT_TRUE(worldDraw.pushModelTransform(at));
     EXPECT_FALSE(worldDraw.createReference(block, {}, {}, {}, 0, KtGeScale3d(), at));
     ASSERT_TRUE(worldDraw.popModelTransform());
