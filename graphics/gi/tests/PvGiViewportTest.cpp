@@ -113,10 +113,10 @@ TEST(PvGiViewport, EveryQueryIsAnsweredByTheView)
     KtGePoint2d lowerLeft;
     KtGePoint2d upperRight;
     viewport.getViewportDcCorners(lowerLeft, upperRight);
-    // The field (2 x 1 on the 2:1 rectangle) around the target (1, 2, 0), which the eye
-    // system puts at (-4, -4).
-    EXPECT_EQ(lowerLeft, KtGePoint2d(-5, -4.5));
-    EXPECT_EQ(upperRight, KtGePoint2d(-3, -3.5));
+    // The field (50 x 25 on the 2:1 rectangle) around the target (1, 2, 0), which the eye
+    // system puts at (-2, 1).
+    EXPECT_EQ(lowerLeft, KtGePoint2d(-27, -11.5));
+    EXPECT_EQ(upperRight, KtGePoint2d(23, 13.5));
     KtGePoint2d pixels;
     viewport.getNumPixelsInUnitSquare(KtGePoint3d::kOrigin, pixels);
     EXPECT_EQ(pixels, KtGePoint2d(4.0, 4.0));

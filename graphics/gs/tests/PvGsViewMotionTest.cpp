@@ -75,6 +75,8 @@ public:
 
     std::uint32_t dirtyBits() const { return m_dirtyMatrixBits; }
 
+    void setViewportId(std::int64_t id) { m_clientViewInfo.viewportId = id; }
+
     void setClientWindowId(std::int64_t id)
     {
         m_clientViewInfo.tavoWindowId = id;
