@@ -1,6 +1,7 @@
 // The device's cache of system-variable settings, entry "Environment" of its properties.
 #pragma once
 
+#include "KtRxObject.h"
 #include "PvGraphicsExport.h"
 
 #include <map>
@@ -8,25 +9,37 @@
 #include <string>
 
 class KtDbDatabase;
+class KtRxDictionary;
 class PvGsDeviceImpl;
 
 /// A value of the device's property dictionary.
-class PVGRAPHICS_EXPORT PvGsPropertyValue
+class PVGRAPHICS_EXPORT PvGsPropertyValue : public KtRxObject
 {
 public:
-    virtual ~PvGsPropertyValue();
+    ~PvGsPropertyValue() override;
 };
 
-/// The device's property dictionary: values by name, owned.
+/// The device's property dictionary: values by name, owned. It is a sorted, case-sensitive
+/// dictionary of the kernel services (eight slots at first, deleting its objects) when the
+/// runtime system is started; before that the values are kept in a plain map of the same rules.
 class PVGRAPHICS_EXPORT PvGsProperties
 {
 public:
-    /// The value of the name, or null.
+    PvGsProperties();
+    ~PvGsProperties();
+    PvGsProperties(const PvGsProperties &) = delete;
+    PvGsProperties &operator=(const PvGsProperties &) = delete;
+
+    /// The value of the name, or null (also for a value of another class).
     PvGsPropertyValue *getAt(const wchar_t *name) const;
     /// Stores the value under the name, deleting the one it replaces; null removes the entry.
     void putAt(const wchar_t *name, PvGsPropertyValue *value);
 
+    /// The kernel services' dictionary holding the values, or null when there was none to make.
+    KtRxDictionary *dictionary() const { return m_pDictionary; }
+
 private:
+    KtRxDictionary *m_pDictionary = nullptr;
     std::map<std::wstring, std::unique_ptr<PvGsPropertyValue>> m_values;
 };
 

@@ -12,6 +12,8 @@ public:
     PvGsPrintDeviceImpl();
     ~PvGsPrintDeviceImpl() override;
 
+    /// Updates the page as any device does.
+    bool update(const KtGsDCRect *rect) override;
     /// The new size; the renderer follows it, the views' rectangles stay.
     void onSize(int width, int height) override;
     /// The driver's background too (the colour itself in a preview, else white), then the

@@ -9,7 +9,9 @@
 #include "KtDbFunctions.h"
 #include "KtDbHostApplicationServices.h"
 #include "KtDbSymbolUtilities.h"
+#include "KtRxDictionary.h"
 #include "KtRxModuleGlobal.h"
+#include "KtRxService.h"
 #include "PvAciPalette.h"
 #include "PvDoManager.h"
 #include "PvGrLineWeightConverter.h"
@@ -36,18 +38,58 @@ short g_sEnhancementMode = 0;
 
 PvGsPropertyValue::~PvGsPropertyValue() = default;
 
+namespace {
+
+// A new dictionary from the kernel services of the system registry, or null before the runtime
+// system is started.
+KtRxDictionary *newPropertyDictionary()
+{
+    KtRxDictionary *registry = ktrxSysRegistry();
+    auto *services = registry ? KtRxDictionary::cast(registry->at(L"ServiceDictionary")) : nullptr;
+    KtRxKernel *kernel = services ? KtRxKernel::cast(services->at(L"KernelServices")) : nullptr;
+    return kernel ? kernel->newKtRxDictionary(8, true, true, false) : nullptr;
+}
+
+bool emptyName(const wchar_t *name)
+{
+    return !name || !*name;
+}
+
+} // namespace
+
+PvGsProperties::PvGsProperties() : m_pDictionary(newPropertyDictionary()) {}
+
+PvGsProperties::~PvGsProperties()
+{
+    delete m_pDictionary;
+}
+
 PvGsPropertyValue *PvGsProperties::getAt(const wchar_t *name) const
 {
-    if (!name)
+    if (emptyName(name))
         return nullptr;
+    if (m_pDictionary)
+        return dynamic_cast<PvGsPropertyValue *>(m_pDictionary->at(name));
     auto it = m_values.find(name);
     return it == m_values.end() ? nullptr : it->second.get();
 }
 
 void PvGsProperties::putAt(const wchar_t *name, PvGsPropertyValue *value)
 {
-    if (!name) {
+    if (emptyName(name)) {
         delete value;
+        return;
+    }
+    if (m_pDictionary) {
+        // The dictionary deletes what it replaces or removes.
+        if (!value) {
+            delete m_pDictionary->remove(name);
+            return;
+        }
+        unsigned int id = 0;
+        KtRxObject *refused = m_pDictionary->atPut(name, value, id);
+        if (refused == value)
+            delete value;
         return;
     }
     if (!value) {

@@ -13,7 +13,7 @@ constexpr int kForegroundIndex = 7;
 
 } // namespace
 
-PvGsPrintDeviceImpl::PvGsPrintDeviceImpl()
+PvGsPrintDeviceImpl::PvGsPrintDeviceImpl() : PvGsDeviceImpl(nullptr, nullptr, false)
 {
     PvGsDeviceImpl::setBackgroundColor(0xFFFFFFu);
 }
@@ -22,6 +22,11 @@ PvGsPrintDeviceImpl::~PvGsPrintDeviceImpl()
 {
     delete m_pRenderer;
     m_pRenderer = nullptr;
+}
+
+bool PvGsPrintDeviceImpl::update(const KtGsDCRect *rect)
+{
+    return PvGsDeviceImpl::update(rect);
 }
 
 void PvGsPrintDeviceImpl::onSize(int width, int height)

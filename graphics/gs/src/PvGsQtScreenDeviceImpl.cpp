@@ -43,6 +43,7 @@ void fillPolygon(ITavoGrRenderer &renderer, const tagPOINT *points, unsigned int
 } // namespace
 
 PvGsQtScreenDeviceImpl::PvGsQtScreenDeviceImpl(PvGrQtDoubleBufferImage *image)
+    : PvGsDeviceImpl(image, nullptr, false)
 {
     if (!image)
         return;

@@ -2,6 +2,8 @@
 
 #include "KtDbDictionary.h"
 #include "KtDbRasterVariables.h"
+#include "KtRxDictionary.h"
+#include "KtRxModuleGlobal.h"
 #include "PvDoDrawingTestSupport.h"
 #include "PvGsScreenTestHost.h"
 #include "PvGsTestFakes.h"
@@ -36,6 +38,30 @@ TEST(PvGsEnvironment, EnsureCreatesOnceAndKeepsWhatWasRefreshed)
     foreign.putAt(L"Environment", new OtherValue);
     PvGsEnvironment &replaced = PvGsEnsureEnvironment(foreign);
     EXPECT_EQ(foreign.getAt(L"Environment"), &replaced);
+}
+
+TEST(PvGsEnvironment, PropertiesAreAKernelDictionaryOnceTheRuntimeRuns)
+{
+    if (!KtRxModuleGlobal::GetInstance())
+        InitializeKtRxSystem();
+    PvGsProperties properties;
+    KtRxDictionary *dictionary = properties.dictionary();
+    ASSERT_NE(dictionary, nullptr);
+    EXPECT_TRUE(dictionary->deletesObjects());
+    EXPECT_TRUE(dictionary->isSorted());
+    EXPECT_TRUE(dictionary->isCaseSensitive());
+
+    PvGsEnvironment &env = PvGsEnsureEnvironment(properties);
+    EXPECT_EQ(dictionary->at(L"Environment"), &env);
+    EXPECT_EQ(properties.getAt(L"environment"), nullptr);
+    // Replaced and removed values are freed by the dictionary (the leak checker sees a miss).
+    properties.putAt(L"PaperInfo", new OtherValue);
+    properties.putAt(L"PaperInfo", new OtherValue);
+    properties.putAt(L"PaperInfo", nullptr);
+    EXPECT_EQ(properties.getAt(L"PaperInfo"), nullptr);
+    EXPECT_EQ(dictionary->numEntries(), 1u);
+    properties.putAt(L"", new OtherValue); // no name: nothing kept, nothing leaked
+    EXPECT_EQ(dictionary->numEntries(), 1u);
 }
 
 TEST(PvGsEnvironment, ImageQualityIsReadWithoutCreatingTheVariables)

@@ -288,7 +288,9 @@ TEST(PvGsQtScreenDevice, PaperWithoutBackgroundFillsTheSurfaceOnly)
 TEST(PvGsQtScreenDevice, PaperReachesTheImagesPixels)
 {
     pvGrEnsureQtApp();
-    PvGsQtScreenDeviceImpl device(new PvGrQtDoubleBufferImage(nullptr));
+    auto *image = new PvGrQtDoubleBufferImage(nullptr);
+    PvGsQtScreenDeviceImpl device(image);
+    EXPECT_EQ(device.window(), image); // the image it paints into is its window
     device.onSize(200, 100);
     device.setBackgroundColor(0x00302010u);
     unsigned char palette[256 * 4] = {};
