@@ -633,8 +633,6 @@ public:
     /// The traits of database's layers and of its external references' layers, with the layers
     /// frozen in the view's viewport; false without layer table or block table.
     virtual bool initLayerInfoImp(KtDbDatabase *database);
-    /// The drawables added to the view, in drawing order.
-    virtual void screenGraphDrawables(std::vector<KtGiDrawable *> &drawables) const;
 
     // Layers frozen in the view's viewport only. Each changes the view's viewport entity and
     // the frozen flag of the traits it affects; nothing without a window id or viewport entity.

@@ -507,13 +507,10 @@ bool PvGsViewImpl::initLayerInfo(KtDbDatabase *database)
     return true;
 }
 
-void PvGsViewImpl::screenGraphDrawables(std::vector<KtGiDrawable *> &) const {}
-
 void PvGsViewImpl::collectDatabase(std::vector<KtDbDatabase *> &databases) const
 {
-    std::vector<KtGiDrawable *> drawables;
-    screenGraphDrawables(drawables);
-    for (KtGiDrawable *drawable : drawables) {
+    for (const ScreenGraphPair &pair : m_screenGraphs) {
+        KtGiDrawable *drawable = pair.drawable;
         if (!drawable || !drawable->id().isValid())
             continue;
         KtDbObject *object = nullptr;

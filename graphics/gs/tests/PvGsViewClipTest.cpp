@@ -14,6 +14,7 @@
 #include "PvGsDeviceImpl.h"
 #include "PvGsEnvironment.h"
 #include "PvGsManagerImpl.h"
+#include "PvGsModelImpl.h"
 #include "PvGsViewImpl.h"
 
 #include <gtest/gtest.h>
@@ -108,7 +109,7 @@ private:
     int m_sizeError;
 };
 
-/// A view whose clip tracer, drawables and inner state the tests reach.
+/// A view whose clip tracer and inner state the tests reach.
 class View : public PvGsViewImpl
 {
 public:
@@ -142,11 +143,6 @@ public:
         return new ScriptedBuilder(loops, &builderCalls, sizeError);
     }
 
-    void screenGraphDrawables(std::vector<KtGiDrawable *> &drawables) const override
-    {
-        drawables = shown;
-    }
-
     const PvGsViewLayerInfo &layerInfo() const { return m_layerInfo; }
 
     double minimumZoomField() const { return m_minimumZoomField; }
@@ -154,7 +150,6 @@ public:
     std::vector<std::vector<KtGePoint3d>> loops;
     int sizeError = 0; ///< added to the first loop's size the builder reports
     mutable int builderCalls = 0;
-    std::vector<KtGiDrawable *> shown;
 };
 
 /// The integer box of the view's clip region.
@@ -585,7 +580,13 @@ TEST(PvGsViewClip, LayersOfTheDrawingLendTheirTraitsToTheExternalReferences)
 TEST(PvGsViewClip, ViewWithoutApplicationViewportTakesTheDatabasesOfItsDrawings)
 {
     Referenced r;
+    PvGsManagerImpl manager;
+    PvGsModelImpl gsModel(KtGsModel::kMain, 0, &PvGsManagerImpl::getInterface,
+                          &PvGsManagerImpl::releaseInterface);
+    PvGsDeviceImpl device;
+    device.setManager(&manager);
     View view;
+    view.setDevice(&device);
     KtDbObject *model = nullptr;
     ASSERT_EQ(ktdbOpenKtDbObject(model, r.host.db->currentSpaceId(), KtDb::kForRead, nullptr),
               Tavo::eOk);
@@ -596,7 +597,11 @@ TEST(PvGsViewClip, ViewWithoutApplicationViewportTakesTheDatabasesOfItsDrawings)
     ASSERT_EQ(ktdbOpenKtDbObject(line, lineId, KtDb::kForRead, nullptr), Tavo::eOk);
     KtGiDrawable *notABlock = line->drawable();
     ASSERT_EQ(line->close(), Tavo::eOk);
-    view.shown = {space, notABlock, space, nullptr};
+    // The drawing's space twice, and a line of the external drawing beside it.
+    ASSERT_TRUE(view.add(space, &gsModel));
+    view.addScreenGraph(notABlock, &gsModel, static_cast<PvDoDisplayObject *>(nullptr));
+    ASSERT_TRUE(view.add(space, &gsModel));
+    ASSERT_EQ(view.screenGraphs().size(), 2u);
 
     std::vector<KtDbDatabase *> databases;
     view.collectDatabase(databases);

@@ -266,8 +266,9 @@ TEST(PvGsViewUpdate, TheCurrentUnlockedFloatingViewportRegeneratesWhileItsBounda
         auto *viewport = new KtDbViewport;
         KtDbObjectId viewportId;
         ASSERT_EQ(scene.db->addKtDbObject(viewportId, viewport), Tavo::eOk);
-        if (c.locked)
+        if (c.locked) {
             EXPECT_EQ(viewport->setLocked(), Tavo::eOk);
+        }
         (void)viewport->close();
 
         auto view = std::make_unique<BoundedView>();
