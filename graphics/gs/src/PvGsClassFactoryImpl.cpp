@@ -60,9 +60,9 @@ void PvGsClassFactoryImpl::deleteModel(KtGsModel *model)
     delete model;
 }
 
-KtGsView *PvGsClassFactoryImpl::createView(const KtGsClientViewInfo *, bool)
+KtGsView *PvGsClassFactoryImpl::createView(const KtGsClientViewInfo *info, bool flag)
 {
-    return new PvGsViewImpl;
+    return new PvGsViewImpl(info, flag);
 }
 
 void PvGsClassFactoryImpl::deleteView(KtGsView *view)

@@ -539,6 +539,40 @@ TEST(PvGsManagerImpl, ViewsAreKeptInCreationOrderAndReachedAsAWhole)
     EXPECT_EQ(one->layerRebuilds + two->layerRebuilds, 2);
 }
 
+TEST(PvGsManagerImpl, ViewsOfViewportsKnowTheDatabaseViewportTheyShow)
+{
+    PvDoTestDrawing drawing;
+    KtDbViewportTable *table = nullptr;
+    ASSERT_EQ(drawing.db->getViewportTable(table, KtDb::kForRead), Tavo::eOk);
+    KtDbSymbolTableRecord *first = nullptr;
+    ASSERT_EQ(table->getAt(L"*Active", first, KtDb::kForRead), Tavo::eOk);
+    (void)table->close();
+    auto *record = KtDbViewportTableRecord::cast(first);
+    ASSERT_NE(record, nullptr);
+
+    auto *viewport = new KtDbViewport;
+    const KtDbObjectId viewportId = drawing.add(viewport);
+
+    PvGsManagerImpl manager;
+    auto *tiled = dynamic_cast<PvGsViewImpl *>(manager.createMORVAViewport(record));
+    ASSERT_NE(tiled, nullptr);
+    EXPECT_EQ(tiled->getDbViewportObjectId(), record->objectId());
+    (void)record->close();
+
+    KtDbObject *opened = nullptr;
+    ASSERT_EQ(ktdbOpenKtDbObject(opened, viewportId, KtDb::kForRead), Tavo::eOk);
+    auto *floating = dynamic_cast<PvGsViewImpl *>(manager.createMORVAView(opened));
+    const int number = KtDbViewport::cast(opened)->number();
+    (void)opened->close();
+    ASSERT_NE(floating, nullptr);
+    KtGsClientViewInfo info;
+    floating->clientViewInfo(info);
+    EXPECT_EQ(info.viewportObjectId, viewportId);
+    EXPECT_EQ(info.tavoWindowId, number);
+    EXPECT_EQ(info.viewportId, 0);
+    EXPECT_EQ(floating->getDbViewportObjectId(), viewportId);
+}
+
 TEST(PvGsManagerImpl, ModelCallbacksOpenForNotifyAndClose)
 {
     PvDoTestDrawing drawing;
