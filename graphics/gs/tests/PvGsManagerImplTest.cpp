@@ -4,6 +4,7 @@
 
 #include "ITavoGrRenderer.h"
 #include "KtDbBlockTableRecord.h"
+#include "KtDbLine.h"
 #include "KtDbSortentsTable.h"
 #include "KtDbViewport.h"
 #include "KtDbViewportTable.h"
@@ -12,6 +13,7 @@
 #include "PvDoManager.h"
 #include "PvDoSimpleDisplayObject.h"
 #include "PvGrQtDoubleBufferImage.h"
+#include "PvGrQtPainterBufferRenderer.h"
 #include "PvGrQtTestApp.h"
 #include "PvGsClassFactoryImpl.h"
 #include "PvGsModelImpl.h"
@@ -571,6 +573,81 @@ TEST(PvGsManagerImpl, ViewsOfViewportsKnowTheDatabaseViewportTheyShow)
     EXPECT_EQ(info.tavoWindowId, number);
     EXPECT_EQ(info.viewportId, 0);
     EXPECT_EQ(floating->getDbViewportObjectId(), viewportId);
+}
+
+// The application's calling order, from the manager to the pixels: model, screen device on the
+// drawing view's image, a view of the active tiled viewport showing model space; the manager
+// then takes everything it made down with it.
+TEST(PvGsManagerImpl, AManagerShowsTheDrawingThroughItsOwnModelDeviceAndView)
+{
+    pvGrEnsureQtApp();
+    PvDoTestDrawing drawing;
+    KtDbDatabase &db = *drawing.db;
+    KtDbObject *object = nullptr;
+    ASSERT_EQ(ktdbOpenKtDbObject(object, db.currentSpaceId(), KtDb::kForWrite), Tavo::eOk);
+    auto *line = new KtDbLine(KtGePoint3d(-40, 0, 0), KtGePoint3d(40, 0, 0));
+    (void)line->setColorIndex(1);
+    KtDbObjectId lineId;
+    ASSERT_EQ(KtDbBlockTableRecord::cast(object)->appendKtDbEntity(lineId, line), Tavo::eOk);
+    (void)line->close();
+    (void)object->close();
+
+    auto *manager = new PvGsManagerImpl;
+    KtGsModel *model = manager->createMORVAModel();
+    manager->setDBModel(model);
+    db.setGsModel(model);
+    manager->setDatabase(&db);
+    KtGsDevice *device = manager->createMORVADevice(new PvGrQtDoubleBufferImage(nullptr));
+    ASSERT_NE(device, nullptr);
+    manager->setGUIDevice(device);
+    auto *screen = dynamic_cast<PvGsDeviceImpl *>(device);
+    ASSERT_NE(screen, nullptr);
+    screen->onSize(900, 600); // the size a view without device assumes
+    screen->setModelSpaceId(db.currentSpaceId());
+
+    KtDbViewportTable *table = nullptr;
+    ASSERT_EQ(db.getViewportTable(table, KtDb::kForRead), Tavo::eOk);
+    KtDbSymbolTableRecord *active = nullptr;
+    ASSERT_EQ(table->getAt(L"*Active", active, KtDb::kForWrite), Tavo::eOk);
+    (void)table->close();
+    auto *record = KtDbViewportTableRecord::cast(active);
+    ASSERT_NE(record, nullptr);
+    record->setLowerLeftCorner(KtGePoint2d(0, 0));
+    record->setUpperRightCorner(KtGePoint2d(1, 1));
+    record->setCenterPoint(KtGePoint2d(0, 0));
+    record->setTarget(KtGePoint3d(0, 0, 0));
+    record->setViewDirection(KtGeVector3d::kZAxis);
+    record->setHeight(100.0);
+    KtGsView *view = manager->createMORVAViewport(record);
+    (void)record->close();
+    ASSERT_NE(view, nullptr);
+    ASSERT_TRUE(screen->add(view));
+    ASSERT_EQ(ktdbOpenKtDbObject(object, db.currentSpaceId(), KtDb::kForRead), Tavo::eOk);
+    EXPECT_TRUE(view->add(object, model));
+    (void)object->close();
+
+    EXPECT_TRUE(screen->update(nullptr));
+    auto *renderer = dynamic_cast<PvGrQtPainterBufferRenderer *>(screen->getRenderer());
+    ASSERT_NE(renderer, nullptr);
+    ASSERT_NE(renderer->memoryBits(), nullptr);
+    const auto pixel = [renderer](int x, int y) {
+        return reinterpret_cast<const std::uint32_t *>(
+                       renderer->memoryBits())[y * renderer->width() + x]
+               & 0xFFFFFFu;
+    };
+    EXPECT_EQ(pixel(450, 300), 0xFF0000u) << "the red line through the middle";
+    const std::uint32_t background = pixel(5, 5);
+    EXPECT_EQ(pixel(450, 200), background) << "background above it";
+
+    // The model queues the erase on the manager's device, whose next update takes it off.
+    ASSERT_EQ(ktdbOpenKtDbObject(object, lineId, KtDb::kForWrite), Tavo::eOk);
+    ASSERT_EQ(object->erase(), Tavo::eOk);
+    (void)object->close();
+    EXPECT_TRUE(screen->update(nullptr));
+    EXPECT_EQ(pixel(450, 300), background);
+
+    delete manager; // views, model and device; the drawing lets go of the model
+    EXPECT_EQ(db.gsModel(), nullptr);
 }
 
 TEST(PvGsManagerImpl, ModelCallbacksOpenForNotifyAndClose)
