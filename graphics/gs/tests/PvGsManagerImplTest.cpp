@@ -3,6 +3,7 @@
 #include "PvGsManagerImpl.h"
 
 #include "ITavoGrRenderer.h"
+#include "ITavoViewport.h"
 #include "KtDbBlockTableRecord.h"
 #include "KtDbLine.h"
 #include "KtDbSortentsTable.h"
@@ -16,6 +17,8 @@
 #include "PvGrQtPainterBufferRenderer.h"
 #include "PvGrQtTestApp.h"
 #include "PvGsClassFactoryImpl.h"
+#include "PvGsGripManager.h"
+#include "PvGsHostServices.h"
 #include "PvGsModelImpl.h"
 #include "PvGsPrintDeviceImpl.h"
 #include "PvGsQtScreenDeviceImpl.h"
@@ -100,6 +103,10 @@ public:
 private:
     bool *m_pDeleted = nullptr;
 };
+
+/// An application viewport whose UCS is the world.
+class WorldViewport : public ITavoViewport
+{};
 
 class CountingModel : public KtGsModel
 {
@@ -626,6 +633,20 @@ TEST(PvGsManagerImpl, AManagerShowsTheDrawingThroughItsOwnModelDeviceAndView)
     EXPECT_TRUE(view->add(object, model));
     (void)object->close();
 
+    // The line's grips, warm in blue, are painted over it by the same update.
+    PvGsHostServices &host = PvGsHostServices::instance();
+    host.getShortVar = [](const wchar_t *name, short &value) {
+        if (std::wstring(name) != L"GRIPCOLOR")
+            return -5001;
+        value = 5;
+        return 5100;
+    };
+    auto *gsView = dynamic_cast<PvGsViewImpl *>(view);
+    host.activeGsView = [gsView] { return gsView; };
+    WorldViewport ucs; // the application's viewport gives a line's grips their plane
+    gsView->setTavoViewport(&ucs);
+    ASSERT_EQ(manager->getGripManager()->addDrawableGrip(line), Tavo::eOk);
+
     EXPECT_TRUE(screen->update(nullptr));
     auto *renderer = dynamic_cast<PvGrQtPainterBufferRenderer *>(screen->getRenderer());
     ASSERT_NE(renderer, nullptr);
@@ -635,17 +656,24 @@ TEST(PvGsManagerImpl, AManagerShowsTheDrawingThroughItsOwnModelDeviceAndView)
                        renderer->memoryBits())[y * renderer->width() + x]
                & 0xFFFFFFu;
     };
-    EXPECT_EQ(pixel(450, 300), 0xFF0000u) << "the red line through the middle";
+    EXPECT_EQ(pixel(330, 300), 0xFF0000u) << "the red line through the middle";
     const std::uint32_t background = pixel(5, 5);
     EXPECT_EQ(pixel(450, 200), background) << "background above it";
+    EXPECT_EQ(pixel(210, 297), 0x0000FFu) << "inside the grip square at the line's start";
 
     // The model queues the erase on the manager's device, whose next update takes it off.
     ASSERT_EQ(ktdbOpenKtDbObject(object, lineId, KtDb::kForWrite), Tavo::eOk);
     ASSERT_EQ(object->erase(), Tavo::eOk);
     (void)object->close();
     EXPECT_TRUE(screen->update(nullptr));
-    EXPECT_EQ(pixel(450, 300), background);
+    EXPECT_EQ(pixel(330, 300), background);
+    EXPECT_EQ(pixel(210, 297), background) << "the grips went with the line";
+    EXPECT_EQ(manager->getGripManager()->numbGrips(), 0);
+    host.getShortVar = nullptr;
+    host.activeGsView = nullptr;
 
+    // The application's viewport lets go of its view before the manager goes.
+    gsView->setTavoViewport(nullptr);
     delete manager; // views, model and device; the drawing lets go of the model
     EXPECT_EQ(db.gsModel(), nullptr);
 }
