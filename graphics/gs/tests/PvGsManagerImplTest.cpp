@@ -32,7 +32,7 @@
 namespace {
 
 /// A view that records how the manager sets it up.
-class RecordingView : public PvFakeGsView
+class RecordingView : public PvGsViewImpl
 {
 public:
     explicit RecordingView(bool *deleted = nullptr) : m_pDeleted(deleted) {}
@@ -125,7 +125,7 @@ private:
     bool &m_deleted;
 };
 
-class CountingDevice : public PvFakeGsDevice
+class CountingDevice : public PvGsDeviceImpl
 {
 public:
     explicit CountingDevice(bool &deleted) : m_deleted(deleted) {}
@@ -225,10 +225,10 @@ TEST(PvGsManagerImpl, TiledViewportRectangleBorderAndField)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         PvGsManagerImpl manager;
-        PvFakeGsDevice device;
+        PvGsDeviceImpl device;
         RecordingView view;
         if (c.width) {
-            device.setSize(c.width, c.height);
+            device.onSize(c.width, c.height);
             view.setDevice(&device);
         }
         const auto record = tiledRecord(c.ll, c.ur);
