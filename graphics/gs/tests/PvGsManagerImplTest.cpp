@@ -636,9 +636,10 @@ TEST(PvGsManagerImpl, AManagerShowsTheDrawingThroughItsOwnModelDeviceAndView)
     // The line's grips, warm in blue, are painted over it by the same update.
     PvGsHostServices &host = PvGsHostServices::instance();
     host.getShortVar = [](const wchar_t *name, short &value) {
-        if (std::wstring(name) != L"GRIPCOLOR")
+        const std::wstring var(name);
+        if (var != L"GRIPCOLOR" && var != L"GRIPSIZE")
             return -5001;
-        value = 5;
+        value = var == L"GRIPSIZE" ? 6 : 5; // squares 6 pixels each side of the grip
         return 5100;
     };
     auto *gsView = dynamic_cast<PvGsViewImpl *>(view);
