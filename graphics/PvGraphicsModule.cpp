@@ -22,6 +22,11 @@ void PvGsModule::initializeModule()
         return;
     // A fatal registration clash thrown out of a library's initialiser would end the process;
     // the class stays what the registry already holds.
+    // The viewport object every view embeds, then the grid.
+    try {
+        (void)PvGiViewport::rxInit();
+    } catch (const wchar_t *) {
+    }
     try {
         (void)TavoGrid::rxInit();
     } catch (const wchar_t *) {
@@ -31,11 +36,6 @@ void PvGsModule::initializeModule()
         (void)PvGiPolyline::rxInit();
         (void)PVGI_PLINE_HELPER::PvGiPolylineImpl::rxInit();
         (void)PVGI_PLINE_HELPER::PvGi2dPolylineImpl::rxInit();
-    } catch (const wchar_t *) {
-    }
-    // The viewport object every view embeds.
-    try {
-        (void)PvGiViewport::rxInit();
     } catch (const wchar_t *) {
     }
     ktrxBuildClassHierarchy();

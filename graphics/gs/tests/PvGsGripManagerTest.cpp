@@ -767,9 +767,6 @@ TEST_F(PvGsGrips, ContextMenusToolTipsAndControlBitsComeFromTheGripData)
 
 TEST_F(PvGsGrips, WithMoreThanNineGripsOnlyThoseInTheVisibleBoxAreHit)
 {
-    KtGeExtents3d probe;
-    if (!PvGsViewImpl::transformExtents(KtGeExtents3d({0, 0, 0}, {1, 1, 1}), PvGrMatrix3d(), probe))
-        GTEST_SKIP() << "the view does not transform boxes yet";
     KtGeMatrix3d toDevice; // the view's projection, consistent with its world to device
     toDevice(0, 0) = 8.0;
     toDevice(1, 1) = -8.0;

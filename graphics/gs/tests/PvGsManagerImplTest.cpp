@@ -3,7 +3,9 @@
 #include "PvGsManagerImpl.h"
 
 #include "ITavoGrRenderer.h"
+#include "ITavoViewport.h"
 #include "KtDbBlockTableRecord.h"
+#include "KtDbLine.h"
 #include "KtDbSortentsTable.h"
 #include "KtDbViewport.h"
 #include "KtDbViewportTable.h"
@@ -12,8 +14,11 @@
 #include "PvDoManager.h"
 #include "PvDoSimpleDisplayObject.h"
 #include "PvGrQtDoubleBufferImage.h"
+#include "PvGrQtPainterBufferRenderer.h"
 #include "PvGrQtTestApp.h"
 #include "PvGsClassFactoryImpl.h"
+#include "PvGsGripManager.h"
+#include "PvGsHostServices.h"
 #include "PvGsModelImpl.h"
 #include "PvGsPrintDeviceImpl.h"
 #include "PvGsQtScreenDeviceImpl.h"
@@ -27,7 +32,7 @@
 namespace {
 
 /// A view that records how the manager sets it up.
-class RecordingView : public PvFakeGsView
+class RecordingView : public PvGsViewImpl
 {
 public:
     explicit RecordingView(bool *deleted = nullptr) : m_pDeleted(deleted) {}
@@ -99,6 +104,10 @@ private:
     bool *m_pDeleted = nullptr;
 };
 
+/// An application viewport whose UCS is the world.
+class WorldViewport : public ITavoViewport
+{};
+
 class CountingModel : public KtGsModel
 {
 public:
@@ -116,7 +125,7 @@ private:
     bool &m_deleted;
 };
 
-class CountingDevice : public PvFakeGsDevice
+class CountingDevice : public PvGsDeviceImpl
 {
 public:
     explicit CountingDevice(bool &deleted) : m_deleted(deleted) {}
@@ -216,10 +225,10 @@ TEST(PvGsManagerImpl, TiledViewportRectangleBorderAndField)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         PvGsManagerImpl manager;
-        PvFakeGsDevice device;
+        PvGsDeviceImpl device;
         RecordingView view;
         if (c.width) {
-            device.setSize(c.width, c.height);
+            device.onSize(c.width, c.height);
             view.setDevice(&device);
         }
         const auto record = tiledRecord(c.ll, c.ur);
@@ -537,6 +546,137 @@ TEST(PvGsManagerImpl, ViewsAreKeptInCreationOrderAndReachedAsAWhole)
     manager.rebuildLayerInfo();
     EXPECT_EQ(one->invalidations + two->invalidations, 2);
     EXPECT_EQ(one->layerRebuilds + two->layerRebuilds, 2);
+}
+
+TEST(PvGsManagerImpl, ViewsOfViewportsKnowTheDatabaseViewportTheyShow)
+{
+    PvDoTestDrawing drawing;
+    KtDbViewportTable *table = nullptr;
+    ASSERT_EQ(drawing.db->getViewportTable(table, KtDb::kForRead), Tavo::eOk);
+    KtDbSymbolTableRecord *first = nullptr;
+    ASSERT_EQ(table->getAt(L"*Active", first, KtDb::kForRead), Tavo::eOk);
+    (void)table->close();
+    auto *record = KtDbViewportTableRecord::cast(first);
+    ASSERT_NE(record, nullptr);
+
+    auto *viewport = new KtDbViewport;
+    const KtDbObjectId viewportId = drawing.add(viewport);
+
+    PvGsManagerImpl manager;
+    auto *tiled = dynamic_cast<PvGsViewImpl *>(manager.createMORVAViewport(record));
+    ASSERT_NE(tiled, nullptr);
+    EXPECT_EQ(tiled->getDbViewportObjectId(), record->objectId());
+    (void)record->close();
+
+    KtDbObject *opened = nullptr;
+    ASSERT_EQ(ktdbOpenKtDbObject(opened, viewportId, KtDb::kForRead), Tavo::eOk);
+    auto *floating = dynamic_cast<PvGsViewImpl *>(manager.createMORVAView(opened));
+    const int number = KtDbViewport::cast(opened)->number();
+    (void)opened->close();
+    ASSERT_NE(floating, nullptr);
+    KtGsClientViewInfo info;
+    floating->clientViewInfo(info);
+    EXPECT_EQ(info.viewportObjectId, viewportId);
+    EXPECT_EQ(info.tavoWindowId, number);
+    EXPECT_EQ(info.viewportId, 0);
+    EXPECT_EQ(floating->getDbViewportObjectId(), viewportId);
+}
+
+// The application's calling order, from the manager to the pixels: model, screen device on the
+// drawing view's image, a view of the active tiled viewport showing model space; the manager
+// then takes everything it made down with it.
+TEST(PvGsManagerImpl, AManagerShowsTheDrawingThroughItsOwnModelDeviceAndView)
+{
+    pvGrEnsureQtApp();
+    PvDoTestDrawing drawing;
+    KtDbDatabase &db = *drawing.db;
+    KtDbObject *object = nullptr;
+    ASSERT_EQ(ktdbOpenKtDbObject(object, db.currentSpaceId(), KtDb::kForWrite), Tavo::eOk);
+    auto *line = new KtDbLine(KtGePoint3d(-40, 0, 0), KtGePoint3d(40, 0, 0));
+    (void)line->setColorIndex(1);
+    KtDbObjectId lineId;
+    ASSERT_EQ(KtDbBlockTableRecord::cast(object)->appendKtDbEntity(lineId, line), Tavo::eOk);
+    (void)line->close();
+    (void)object->close();
+
+    auto *manager = new PvGsManagerImpl;
+    KtGsModel *model = manager->createMORVAModel();
+    manager->setDBModel(model);
+    db.setGsModel(model);
+    manager->setDatabase(&db);
+    KtGsDevice *device = manager->createMORVADevice(new PvGrQtDoubleBufferImage(nullptr));
+    ASSERT_NE(device, nullptr);
+    manager->setGUIDevice(device);
+    auto *screen = dynamic_cast<PvGsDeviceImpl *>(device);
+    ASSERT_NE(screen, nullptr);
+    screen->onSize(900, 600); // the size a view without device assumes
+    screen->setModelSpaceId(db.currentSpaceId());
+
+    KtDbViewportTable *table = nullptr;
+    ASSERT_EQ(db.getViewportTable(table, KtDb::kForRead), Tavo::eOk);
+    KtDbSymbolTableRecord *active = nullptr;
+    ASSERT_EQ(table->getAt(L"*Active", active, KtDb::kForWrite), Tavo::eOk);
+    (void)table->close();
+    auto *record = KtDbViewportTableRecord::cast(active);
+    ASSERT_NE(record, nullptr);
+    record->setLowerLeftCorner(KtGePoint2d(0, 0));
+    record->setUpperRightCorner(KtGePoint2d(1, 1));
+    record->setCenterPoint(KtGePoint2d(0, 0));
+    record->setTarget(KtGePoint3d(0, 0, 0));
+    record->setViewDirection(KtGeVector3d::kZAxis);
+    record->setHeight(100.0);
+    KtGsView *view = manager->createMORVAViewport(record);
+    (void)record->close();
+    ASSERT_NE(view, nullptr);
+    ASSERT_TRUE(screen->add(view));
+    ASSERT_EQ(ktdbOpenKtDbObject(object, db.currentSpaceId(), KtDb::kForRead), Tavo::eOk);
+    EXPECT_TRUE(view->add(object, model));
+    (void)object->close();
+
+    // The line's grips, warm in blue, are painted over it by the same update.
+    PvGsHostServices &host = PvGsHostServices::instance();
+    host.getShortVar = [](const wchar_t *name, short &value) {
+        const std::wstring var(name);
+        if (var != L"GRIPCOLOR" && var != L"GRIPSIZE")
+            return -5001;
+        value = var == L"GRIPSIZE" ? 6 : 5; // squares 6 pixels each side of the grip
+        return 5100;
+    };
+    auto *gsView = dynamic_cast<PvGsViewImpl *>(view);
+    host.activeGsView = [gsView] { return gsView; };
+    WorldViewport ucs; // the application's viewport gives a line's grips their plane
+    gsView->setTavoViewport(&ucs);
+    ASSERT_EQ(manager->getGripManager()->addDrawableGrip(line), Tavo::eOk);
+
+    EXPECT_TRUE(screen->update(nullptr));
+    auto *renderer = dynamic_cast<PvGrQtPainterBufferRenderer *>(screen->getRenderer());
+    ASSERT_NE(renderer, nullptr);
+    ASSERT_NE(renderer->memoryBits(), nullptr);
+    const auto pixel = [renderer](int x, int y) {
+        return reinterpret_cast<const std::uint32_t *>(
+                       renderer->memoryBits())[y * renderer->width() + x]
+               & 0xFFFFFFu;
+    };
+    EXPECT_EQ(pixel(330, 300), 0xFF0000u) << "the red line through the middle";
+    const std::uint32_t background = pixel(5, 5);
+    EXPECT_EQ(pixel(450, 200), background) << "background above it";
+    EXPECT_EQ(pixel(210, 297), 0x0000FFu) << "inside the grip square at the line's start";
+
+    // The model queues the erase on the manager's device, whose next update takes it off.
+    ASSERT_EQ(ktdbOpenKtDbObject(object, lineId, KtDb::kForWrite), Tavo::eOk);
+    ASSERT_EQ(object->erase(), Tavo::eOk);
+    (void)object->close();
+    EXPECT_TRUE(screen->update(nullptr));
+    EXPECT_EQ(pixel(330, 300), background);
+    EXPECT_EQ(pixel(210, 297), background) << "the grips went with the line";
+    EXPECT_EQ(manager->getGripManager()->numbGrips(), 0);
+    host.getShortVar = nullptr;
+    host.activeGsView = nullptr;
+
+    // The application's viewport lets go of its view before the manager goes.
+    gsView->setTavoViewport(nullptr);
+    delete manager; // views, model and device; the drawing lets go of the model
+    EXPECT_EQ(db.gsModel(), nullptr);
 }
 
 TEST(PvGsManagerImpl, ModelCallbacksOpenForNotifyAndClose)

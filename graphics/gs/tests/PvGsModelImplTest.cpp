@@ -85,15 +85,6 @@ public:
     int records = 0;
 };
 
-/// A GUI device whose spatial indexes the test sets; the device destroys them.
-class GsmtDevice : public PvFakeGsDevice
-{
-public:
-    void setModelSpaceIndex(TavoModelSpaceIndexTree *tree) { m_pModelSpaceIndex = tree; }
-
-    void setPaperSpaceIndex(TavoPaperSpaceIndexTree *tree) { m_pPaperSpaceIndex = tree; }
-};
-
 struct Element
 {
     KtDbObjectId entity;
@@ -184,7 +175,7 @@ protected:
     std::unique_ptr<KtDbDatabase> db;
     KtDbObjectId modelSpace;
     KtDbObjectId paperSpace;
-    GsmtDevice device;
+    PvGsDeviceImpl device;
     PvGsModelTestManager manager;
     PvGsModelImpl model{KtGsModel::kMain, 0, gsmtOpen, gsmtClose};
 };
@@ -349,8 +340,9 @@ TEST_F(PvGsModel, AnErasedEntityLeavesTheIndexOfItsSpaceOnlyWhenTheDeviceHasOne)
     const KtDbObjectId onPaper = append(paperSpace, new KtDbLine);
     const KtDbObjectId inModel = append(modelSpace, new KtDbLine);
     // The device indexes paper space only; the model-space line sits in a tree of its own.
-    auto *paperTree = TavoSpaceIndexManager::getInstance()->createTreeForPaperspace(paperSpace);
-    device.setPaperSpaceIndex(paperTree);
+    device.setPaperSpaceId(paperSpace);
+    TavoPaperSpaceIndexTree *paperTree = device.paperSpaceIndex();
+    ASSERT_NE(paperTree, nullptr);
     paperTree->insert(onPaper, PvGsExtents2d(0, 0, 1, 1));
     TavoModelSpaceIndexTree modelTree(modelSpace);
     modelTree.insert(inModel, PvGsExtents3d(0, 0, 0, 1, 1, 0));
