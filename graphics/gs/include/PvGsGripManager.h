@@ -175,6 +175,9 @@ private:
     /// The part of the view's world that it shows in x and y, reaching over all grips in depth;
     /// false when it cannot be had.
     bool viewportWorldExtents(PvGsViewImpl *view, KtGeExtents3d &box) const;
+    /// The visible world box, widened, that a hit test of more than nine grips is limited to;
+    /// false when the grips are not culled.
+    bool cullBox(PvGsViewImpl *view, KtGeExtents3d &box) const;
     /// The grip of the list nearest to the device point (integer squared distance d2), or null.
     ITavoGrip *nearestGrip(PvGsViewImpl *view, const KtGePoint2d &point,
                            const ITavoProcInterrupter *interrupter, long long &d2);

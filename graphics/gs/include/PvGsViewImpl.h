@@ -1029,6 +1029,8 @@ protected:
     // end (regen)
 
     // (clip) members
+    /// freezeLayer and thawLayer: the viewport's list and the view's traits.
+    void setLayerFrozenInViewport(KtDbObjectId layerId, bool frozen);
     PvGsViewLayerInfo m_layerInfo;
     double m_virtualViewSize = 0.0;
     double m_minimumZoomField = 1e-9;

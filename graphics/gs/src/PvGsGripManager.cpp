@@ -374,6 +374,17 @@ bool PvGsGripManager::viewportWorldExtents(PvGsViewImpl *view, KtGeExtents3d &bo
     return true;
 }
 
+bool PvGsGripManager::cullBox(PvGsViewImpl *view, KtGeExtents3d &box) const
+{
+    // Only a long list is culled, to the visible world box widened by the point tolerance.
+    if (m_grips.length() <= 9 || !viewportWorldExtents(view, box))
+        return false;
+    const double t = KtGeContext::gTol.pointTol();
+    box = KtGeExtents3d(box.minPoint() - KtGeVector3d(t, t, t),
+                        box.maxPoint() + KtGeVector3d(t, t, t));
+    return true;
+}
+
 ITavoGrip *PvGsGripManager::nearestGrip(PvGsViewImpl *view, const KtGePoint2d &point,
                                         const ITavoProcInterrupter *interrupter, long long &d2)
 {
@@ -381,12 +392,7 @@ ITavoGrip *PvGsGripManager::nearestGrip(PvGsViewImpl *view, const KtGePoint2d &p
     if (!view || m_grips.isEmpty())
         return nullptr;
     KtGeExtents3d box;
-    const bool cull = m_grips.length() > 9 && viewportWorldExtents(view, box);
-    if (cull) {
-        const double t = KtGeContext::gTol.pointTol();
-        box = KtGeExtents3d(box.minPoint() - KtGeVector3d(t, t, t),
-                            box.maxPoint() + KtGeVector3d(t, t, t));
-    }
+    const bool cull = cullBox(view, box);
     const KtGeMatrix3d toDevice = view->worldToDeviceMatrix();
     const long long qx = truncatedDevice(point.x);
     const long long qy = truncatedDevice(point.y);
@@ -433,12 +439,7 @@ ITavoGrip *PvGsGripManager::snapGrip(PvGsViewImpl *view, const KtGePoint3d &poin
     if (!view || m_grips.isEmpty())
         return nullptr;
     KtGeExtents3d box;
-    const bool cull = m_grips.length() > 9 && viewportWorldExtents(view, box);
-    if (cull) {
-        const double t = KtGeContext::gTol.pointTol();
-        box = KtGeExtents3d(box.minPoint() - KtGeVector3d(t, t, t),
-                            box.maxPoint() + KtGeVector3d(t, t, t));
-    }
+    const bool cull = cullBox(view, box);
     const KtGeMatrix3d toDevice = view->worldToDeviceMatrix();
     const KtGeMatrix3d toEye = view->viewingMatrix();
     const KtGePoint3d queryDevice = managerTransformed(toDevice, point);

@@ -659,21 +659,15 @@ bool PvGsViewImpl::initLayerInfoImp(KtDbDatabase *database)
 
 void PvGsViewImpl::freezeLayer(KtDbObjectId layerId)
 {
-    if (tavoWindowId() == 0)
-        return;
-    KtDbViewport *viewport = getViewportByOldId(getDbViewportObjectId(), KtDb::kForWrite);
-    if (!viewport)
-        return;
-    KtArray<KtDbObjectId> layers;
-    layers.append(layerId);
-    (void)viewport->freezeLayersInViewport(layers);
-    const auto it = m_layerInfo.layerTraits.find(layerId);
-    if (it != m_layerInfo.layerTraits.end())
-        it->second->flags |= PvGiLayerTraitsData::kFrozen;
-    (void)viewport->close();
+    setLayerFrozenInViewport(layerId, true);
 }
 
 void PvGsViewImpl::thawLayer(KtDbObjectId layerId)
+{
+    setLayerFrozenInViewport(layerId, false);
+}
+
+void PvGsViewImpl::setLayerFrozenInViewport(KtDbObjectId layerId, bool frozen)
 {
     if (tavoWindowId() == 0)
         return;
@@ -682,10 +676,17 @@ void PvGsViewImpl::thawLayer(KtDbObjectId layerId)
         return;
     KtArray<KtDbObjectId> layers;
     layers.append(layerId);
-    (void)viewport->thawLayersInViewport(layers);
+    if (frozen)
+        (void)viewport->freezeLayersInViewport(layers);
+    else
+        (void)viewport->thawLayersInViewport(layers);
     const auto it = m_layerInfo.layerTraits.find(layerId);
-    if (it != m_layerInfo.layerTraits.end())
-        it->second->flags &= ~PvGiLayerTraitsData::kFrozen;
+    if (it != m_layerInfo.layerTraits.end()) {
+        if (frozen)
+            it->second->flags |= PvGiLayerTraitsData::kFrozen;
+        else
+            it->second->flags &= ~PvGiLayerTraitsData::kFrozen;
+    }
     (void)viewport->close();
 }
 
