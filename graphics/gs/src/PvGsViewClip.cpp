@@ -507,7 +507,12 @@ bool PvGsViewImpl::initLayerInfo(KtDbDatabase *database)
     return true;
 }
 
-void PvGsViewImpl::screenGraphDrawables(std::vector<KtGiDrawable *> &) const {}
+void PvGsViewImpl::screenGraphDrawables(std::vector<KtGiDrawable *> &drawables) const
+{
+    for (const ScreenGraphPair &pair : m_screenGraphs)
+        if (pair.drawable)
+            drawables.push_back(pair.drawable);
+}
 
 void PvGsViewImpl::collectDatabase(std::vector<KtDbDatabase *> &databases) const
 {
