@@ -227,6 +227,9 @@ TEST(PvGsLineweightScale, LayoutScaleFollowsTheCurrentSpace)
     toDevice(1, 1) = -4.0;
     ScreenLwView overall;
     overall.makeOverall();
+    // A view joining the device without a rectangle is given one, and a new rectangle rebuilds
+    // the matrices from the camera: the sheet view comes with its own.
+    overall.setViewport(0, 0, 800, 600);
     overall.setWorldToDevice(toDevice);
     overall.setLineweightToDcScale(0.3);
     ASSERT_TRUE(s.device.add(&overall));

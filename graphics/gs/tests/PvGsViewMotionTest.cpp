@@ -480,7 +480,9 @@ TEST(PvGsViewMotion, CloneComesFromTheFactoryAndSharesTheGeometryWhileItLives)
         view.setClientWindowId(2);
         view.setViewportId(77);
         view.setShownObject(shown);
-        view.setDevice(&device);
+        // The device lists the view, so the view still reaches the device's display objects
+        // when it goes.
+        ASSERT_TRUE(device.add(&view));
         motionPlanView(view);
         view.setViewportBorderVisibility(true);
         view.setMinimumZoomField(3);
