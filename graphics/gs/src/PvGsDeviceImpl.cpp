@@ -676,8 +676,14 @@ void PvGsDeviceImpl::releaseView(KtGsView *view)
     if (std::find(m_supplementViews.begin(), m_supplementViews.end(), view)
         != m_supplementViews.end())
         return;
-    if (auto *impl = dynamic_cast<PvGsViewImpl *>(view))
-        impl->forgetDevice(this);
+    auto *impl = dynamic_cast<PvGsViewImpl *>(view);
+    if (!impl || impl->getDevice() != this)
+        return;
+    // The view can no longer reach the display-object manager: its cached geometry goes now.
+    if (m_pManager)
+        if (PvDoManager *objects = m_pManager->displayObjectManager())
+            objects->deleteDisplayObject(impl);
+    impl->forgetDevice(this);
 }
 
 bool PvGsDeviceImpl::syncSupplementState(KtGsView *view, bool erased)

@@ -22,6 +22,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -1110,4 +1111,23 @@ TEST(PvGsDeviceImpl, AShorterLogicalPaletteIsCopiedIntoTheOneKept)
     EXPECT_EQ(device.getRGBColor(1), 0x123456u);
     EXPECT_EQ(device.getRGBColor(3), 0xFF0000u); // the count stays 3
     EXPECT_EQ(device.getRGBColor(4), 0u);
+}
+
+TEST(PvGsDeviceImpl, AViewTheDeviceLetsGoTakesItsCachedGeometryWithIt)
+{
+    PvGsManagerImpl manager;
+    PvDoManager &objects = *manager.displayObjectManager();
+    PvGsDeviceImpl device;
+    device.setManager(&manager);
+    auto view = std::make_unique<PvGsViewImpl>();
+    ASSERT_TRUE(device.add(view.get()));
+    ASSERT_EQ(view->getDevice(), &device);
+    ASSERT_TRUE(objects.addViewAndDispplayObject(view.get(), objects.createDisplayObject()));
+
+    // Erased, the view forgets the device and the manager its geometry: deleting the view
+    // later reaches neither, and the manager keeps no root under a dead view.
+    ASSERT_TRUE(device.erase(view.get()));
+    EXPECT_EQ(view->getDevice(), nullptr);
+    EXPECT_EQ(objects.getDisplayObjectWithView(view.get()), nullptr);
+    view.reset();
 }
