@@ -365,27 +365,3 @@ private:
 private:
     bool m_deviceListsView = false;
 };
-
-// (device)
-// end (device)
-
-// (camera)
-// end (camera)
-
-// (regen)
-// end (regen)
-
-// (clip)
-// end (clip)
-
-// (select)
-// end (select)
-
-// (highlight)
-// end (highlight)
-
-// (grips)
-// end (grips)
-
-// (screen)
-// end (screen)

@@ -355,18 +355,6 @@ public:
         return false;
     }
 
-    // (regen) operations
-    // end (regen)
-
-    // (screen) operations
-    // end (screen)
-
-    // (highlight) operations
-    // end (highlight)
-
-    // (grips) operations
-    // end (grips)
-
 protected:
     /// Lets an erased view forget the device unless the device still keeps it as a supplement
     /// view.
@@ -404,16 +392,4 @@ protected:
     KtDbObjectId m_maximizedViewportId;
     void *m_window = nullptr;
     bool m_constructionFlag = false;
-
-    // (regen) members
-    // end (regen)
-
-    // (screen) members
-    // end (screen)
-
-    // (highlight) members
-    // end (highlight)
-
-    // (grips) members
-    // end (grips)
 };

@@ -22,7 +22,6 @@ struct TavoSelectedEntInfo;
 /// when it starts; a member left empty gives the neutral answer its caller documents.
 struct PVGRAPHICS_EXPORT PvGsHostServices
 {
-    // (screen)
     /// Reads a system variable into value (ktedGetVar): 5100 when it was read, with its type and
     /// value written. Unset: nothing can be read.
     std::function<int(const wchar_t *name, resbuf *value)> ktedGetVar;
@@ -32,9 +31,7 @@ struct PVGRAPHICS_EXPORT PvGsHostServices
     std::function<bool()> tavoCurPanOrZoom;
     /// The plot configuration record of the plot manager's current job. Unset: null.
     std::function<PvPlotConfigData *()> currentPlotConfig;
-    // end (screen)
 
-    // (device)
     /// The active graphics object's cursor bookkeeping after a device cleared its whole surface
     /// (whole true, no rectangle) or the rectangle. Empty: nothing.
     std::function<void(KtGsDevice *device, const KtGsDCRect *rect, bool whole)> syncCursorState;
@@ -46,22 +43,12 @@ struct PVGRAPHICS_EXPORT PvGsHostServices
     std::function<KtDbDwgFiler *(unsigned short opCode)> createTavoUndoFiler;
     /// Commits and releases a record made by createTavoUndoFiler.
     std::function<void(KtDbDwgFiler *filer)> commitAndReleaseTavoUndoFiler;
-    // end (device)
 
-    // (regen)
-    // end (regen)
-
-    // (camera)
     /// The header of the drawing that is current in the application, or null without one.
     std::function<class KtDbHeaderVar *()> currentHeaderVar;
     /// Deletes the UCS icon that the graphics object keeps for view.
     std::function<void(class ITavoGraphics *graphics, class PvGsViewImpl *view)> deleteUcsIcon;
-    // end (camera)
 
-    // (clip)
-    // end (clip)
-
-    // (select)
     // The application's selection set, as the view's selection registers its hits.
     /// Adds (entity, sub-entity or the null id, graphics marker, info, a copy of path or none)
     /// to set; the set takes info over in every case. Unset: nothing is registered and the view
@@ -75,15 +62,11 @@ struct PVGRAPHICS_EXPORT PvGsHostServices
     std::function<int(const TavoSelectSet &set)> selectSetCount;
     /// The info record of entry index, or null. Unset: null.
     std::function<TavoSelectedEntInfo *(TavoSelectSet &set, int index)> selectSetInfoAt;
-    // end (select)
 
-    // (highlight)
     /// The padding of a maximized viewport from the view's graphics object
     /// (maximizedViewportPadding): false when the view has none; unset answers false.
     std::function<bool(const class PvGsViewImpl *view, int &padding)> maximizedViewportPadding;
-    // end (highlight)
 
-    // (grips)
     /// Reads a system variable as a 16-bit integer into value: 5100 when it was read, -5001
     /// otherwise. Unset: nothing is read.
     std::function<int(const wchar_t *name, short &value)> getShortVar;
@@ -92,7 +75,6 @@ struct PVGRAPHICS_EXPORT PvGsHostServices
     /// Asks the active graphics object to repaint (its invalidation bits, and two flags of its
     /// invalidate). Unset: nothing.
     std::function<void(int bits, bool, bool)> invalidateActiveGraphics;
-    // end (grips)
 
     /// The table of the process.
     static PvGsHostServices &instance();

@@ -79,12 +79,6 @@ public:
     /// manager's own.
     void setDisplayObjectManager(PvDoManager *manager) { m_pLentDoManager = manager; }
 
-    // (grips) operations
-    // end (grips)
-
-    // (select) operations
-    // end (select)
-
 private:
     /// Gives a new device the palette of the background (the GUI device's, else its own) and
     /// that background.
@@ -98,10 +92,4 @@ private:
     KtDbDatabase *m_pDatabase = nullptr;
     PvGsGripManager m_gripManager;
     PvDoManager *m_pLentDoManager = nullptr;
-
-    // (grips) members
-    // end (grips)
-
-    // (select) members
-    // end (select)
 };

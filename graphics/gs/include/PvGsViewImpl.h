@@ -2,6 +2,7 @@
 #pragma once
 
 #include "ITavoGsView.h"
+#include "KtArray.h"
 #include "KtCmEntityColor.h"
 #include "KtDb.h"
 #include "KtDbObjectId.h"
@@ -12,19 +13,15 @@
 #include "KtGePoint3d.h"
 #include "KtGeVector3d.h"
 #include "KtGsView.h"
+#include "PvDoSelectorLink.h"
 #include "PvGrMatrix3d.h"
 #include "PvGraphicsExport.h"
 #include "PvGsViewLayerInfo.h"
 #include "PvVector.h"
 #include "TavoGrid.h"
-// (select)
-#include "KtArray.h"
-#include "KtGeExtents3d.h"
-#include "PvDoSelectorLink.h"
 #include "TavoSpaceIndexTree.h"
 class ITavoGsEntitiesRefrshHelper;
 class ITavoProcInterrupter;
-// end (select)
 
 #include <cstdint>
 #include <map>
@@ -66,13 +63,10 @@ class PvGsDeviceImpl;
 class PvGsModifiedDrawableQueue;
 class ITavoViewport;
 struct PvGiLayerTraitsData;
-// (camera)
 class ITavoGraphics;
 class KtGsModel;
 class KtPsPlotStyleTable;
 class PvDoManager;
-
-// end (camera)
 
 /// What a view tells its client about itself: the application's viewport id, its window id, the
 /// database viewport it shows (a viewport table record or a viewport entity) and the contextual
@@ -408,7 +402,6 @@ public:
     /// Leaves the old device and joins the new one (either may be null).
     virtual void setDevice(PvGsDeviceImpl *device);
 
-    // (device) operations
     /// Forgets device when it is the view's, without telling it: the device has let the view go.
     void forgetDevice(const PvGsDeviceImpl *device)
     {
@@ -423,9 +416,6 @@ public:
     /// Reads parameters written by writeToUndoFiler and applies them; nothing here.
     virtual void readFromUndoFiler(KtDbDwgFiler *filer);
 
-    // end (device)
-
-    // (camera) operations
     // The links of the view to the application and its drawing context.
     /// The application's graphics object that shows the view; not owned.
     virtual void setGraphics(ITavoGraphics *graphics);
@@ -502,9 +492,6 @@ public:
     /// manager or created view. Owned by the caller.
     virtual KtGsView *clone(bool cloneViewParameters, bool cloneGeometry);
 
-    // end (camera)
-
-    // (regen) operations
     /// One drawable the view draws, in drawing order: a space's block table record (its display
     /// objects live in the display-object manager's tree for the view), the UCS icon or
     /// transient graphics (their display object is kept here).
@@ -591,9 +578,6 @@ public:
     /// keeps its display object while the grid is on.
     virtual void generateGridGraph();
 
-    // end (regen)
-
-    // (clip) operations
     // The clip outline of a floating viewport, in device coordinates.
     /// Stores contourCount contours, counts[i] points each, taken in turn from points, and
     /// builds the clip region from them rounded to whole pixels. The region of a viewport with
@@ -649,9 +633,6 @@ public:
     /// The object of id opened in mode (the caller closes it), or null.
     static KtDbObject *getVpObjectByOldId(KtDbObjectId id, KtDb::OpenMode mode);
 
-    // end (clip)
-
-    // (select) operations
     // Selection never regenerates: the device's spatial index of the view's space gives the
     // candidates whose boxes meet (or lie inside) the world box of the selection rectangle,
     // and each candidate's cached display object is tested exactly. Corners are in projection
@@ -739,10 +720,6 @@ public:
     /// The display object of the drawable's screen graph when the caller gave it (external);
     /// null otherwise.
     virtual PvDoDisplayObject *getExternalDo(KtGiDrawable *drawable) const;
-
-    // end (select)
-
-    // (highlight) operations
 
     // Drawing one entity again over the screen, and the highlight pass after each paint.
 
@@ -875,9 +852,6 @@ protected:
     KtGeMatrix2d limitScaleAndShift(double &scale) const;
 
 public:
-    // end (highlight)
-
-    // (grips) operations
     /// Prepares drawInfo for drawing grips over the view and starts drawing on the device's
     /// renderer; nothing without one. The device gets a lineweight converter for the view.
     virtual void beginCustomGripDraw(PvDoDrawInfo &drawInfo);
@@ -887,8 +861,6 @@ public:
 
     /// Whether the view is between beginCustomGripDraw and endCustomGripDraw.
     bool isCustomGripDrawing() const { return m_customGripDrawing; }
-
-    // end (grips)
 
 protected:
     int m_mode = 0;
@@ -973,7 +945,6 @@ protected:
 
     PvGsModifiedDrawableQueue *m_pRecordedQueue = nullptr; ///< owned, made on first use
 
-    // (camera) members
     ITavoGraphics *m_pGraphics = nullptr;
     PvGiContextImpl *m_pOwnContext = nullptr; ///< made with the view, owned
     int m_realtimeMotions = 0;
@@ -995,9 +966,6 @@ protected:
     /// outputs untouched, when it shows none or it cannot be opened.
     bool floatingViewportCorners(KtGePoint3d &lowerLeft, KtGePoint3d &upperRight) const;
 
-    // end (camera)
-
-    // (regen) members
     /// Deletes the world draws the view owns, whose class the view's header does not need.
     struct RegenDeleter
     {
@@ -1026,9 +994,7 @@ protected:
     HiddenLineItems m_hiddenLineItems;
     PvDoDisplayObject *m_pGridDisplayObject = nullptr; ///< owned
     KtGsModel *m_pGridModel = nullptr;
-    // end (regen)
 
-    // (clip) members
     /// freezeLayer and thawLayer: the viewport's list and the view's traits.
     void setLayerFrozenInViewport(KtDbObjectId layerId, bool frozen);
     PvGsViewLayerInfo m_layerInfo;
@@ -1038,14 +1004,8 @@ protected:
     /// The world draw that traces a clip entity, owned by the caller.
     virtual PvGiClipBoundaryBuilder *newClipBoundaryBuilder() const;
 
-    // end (clip)
-
-    // (select) members
     PvDoSelectContext m_selectContext;
 
-    // end (select)
-
-    // (highlight) members
     struct PvDoDisplayObjectDeleter
     {
         void operator()(PvDoDisplayObject *object) const;
@@ -1059,11 +1019,8 @@ protected:
             std::pair<KtGiDrawable *, std::unique_ptr<PvDoDisplayObject, PvDoDisplayObjectDeleter>>>
             m_highlightTempDrawables;
     PvGrMatrix3d m_modelToEye;
-    // end (highlight)
 
-    // (grips) members
     bool m_customGripDrawing = false;
-    // end (grips)
 
 private:
     /// Marks every matrix dirty and refreshes the values derived from the camera and rectangle.
