@@ -428,6 +428,8 @@ public:
     virtual void setIsPlotGeneration2GiContext(bool plotting);
     /// Asks the graphics object to delete the view's UCS icon; nothing without one.
     virtual void deleteUcsIcon();
+    /// Asks the device to update its whole surface; nothing without a device.
+    virtual void update();
     /// Asks the device's renderer to present all of the surface, or rect; nothing without a
     /// device or renderer.
     virtual void invalidate();

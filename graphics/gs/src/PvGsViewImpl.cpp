@@ -959,6 +959,12 @@ void PvGsViewImpl::deleteUcsIcon()
         host.deleteUcsIcon(m_pGraphics, this);
 }
 
+void PvGsViewImpl::update()
+{
+    if (m_pDevice)
+        (void)m_pDevice->update(nullptr);
+}
+
 void PvGsViewImpl::invalidate()
 {
     if (ITavoGrRenderer *renderer = m_pDevice ? m_pDevice->getRenderer() : nullptr)

@@ -583,3 +583,28 @@ TEST(PvGsViewImpl, PresentingGoesToTheDevicesRendererAndTheGridIsMadeAgain)
     EXPECT_EQ(view.gridDisplayObject(), nullptr);
     view.setDevice(nullptr);
 }
+
+TEST(PvGsViewImpl, UpdateAsksTheDeviceToUpdateItsWholeSurface)
+{
+    struct UpdateCountingDevice : PvGsDeviceImpl
+    {
+        bool update(const KtGsDCRect *rect) override
+        {
+            whole = whole && rect == nullptr;
+            ++updates;
+            return true;
+        }
+
+        int updates = 0;
+        bool whole = true;
+    };
+
+    UpdateCountingDevice device;
+    PvGsViewImpl view;
+    view.update(); // without a device: nothing
+    ASSERT_TRUE(device.add(&view));
+    view.update();
+    EXPECT_EQ(device.updates, 1);
+    EXPECT_TRUE(device.whole);
+    device.eraseAll();
+}
