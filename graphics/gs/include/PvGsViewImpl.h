@@ -376,8 +376,7 @@ public:
     /// The corners of the virtual boundary in the view's 2D regular plane, z 0; true.
     virtual bool getVirtualBoundary(KtGePoint3d &minPoint, KtGePoint3d &maxPoint) const;
 
-    // What the device's update and the other parts of the view call of each other. Each is
-    // neutral here until its own part gives it a body.
+    // What the device's update calls of its views.
     /// Regenerates the cached display objects or brings them up to date, then paints them.
     virtual void updateGsView();
     /// Applies the queued database changes to the cached display objects; worldDraw may be null.
@@ -409,8 +408,7 @@ public:
             m_pDevice = nullptr;
     }
 
-    // What the device calls of the view, declared here until the view gives it its body; each
-    // neutral for now.
+    // The view's parameters in an undo record: not written yet, so nothing is recorded.
     /// Writes the view's parameters into an undo record; nothing here.
     virtual void writeToUndoFiler(KtDbDwgFiler *filer);
     /// Reads parameters written by writeToUndoFiler and applies them; nothing here.
