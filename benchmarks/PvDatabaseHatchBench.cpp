@@ -83,29 +83,17 @@ KtDbHatch *hatchBenchHatch(double x0, double y0)
 /// The hatches of the model space with a loop of the benchmark's edge count.
 int hatchBenchCount(KtDbDatabase *db)
 {
-    KtDbBlockTableRecord *model = benchModelSpace(*db);
-    if (!model)
-        return 0;
     int count = 0;
-    KtDbBlockTableRecordIterator *it = nullptr;
-    if (model->newIterator(it) == Tavo::eOk) {
-        for (; !it->done(); it->step()) {
-            KtDbEntity *entity = nullptr;
-            if (it->getEntity(entity, KtDb::kForRead) != Tavo::eOk)
-                continue;
-            const KtDbHatch *hatch = KtDbHatch::cast(entity);
-            KtArray<void *> edges;
-            KtArray<int> types;
-            int loopType = 0;
-            if (hatch && hatch->numLoops() == 1
-                && hatch->getLoopAt(0, loopType, edges, types) == Tavo::eOk
-                && edges.length() == kHatchBenchEdges)
-                ++count;
-            (void)entity->close();
-        }
-        delete it;
-    }
-    (void)model->close();
+    (void)benchForEachEntity(*db, [&count](KtDbEntity *entity) {
+        const KtDbHatch *hatch = KtDbHatch::cast(entity);
+        KtArray<void *> edges;
+        KtArray<int> types;
+        int loopType = 0;
+        if (hatch && hatch->numLoops() == 1
+            && hatch->getLoopAt(0, loopType, edges, types) == Tavo::eOk
+            && edges.length() == kHatchBenchEdges)
+            ++count;
+    });
     return count;
 }
 

@@ -5,6 +5,7 @@
 #include "KtDbBlockTableRecord.h"
 #include "KtDbDatabase.h"
 #include "KtDbDxfInputStreamImp.h"
+#include "KtDbEntity.h"
 #include "PvDbDxfGroupKind.h"
 
 #include <algorithm>
@@ -49,6 +50,28 @@ inline KtDbBlockTableRecord *benchModelSpace(KtDbDatabase &db)
     const Tavo::ErrorStatus es = table->getAt(L"*Model_Space", model, KtDb::kForRead);
     (void)table->close();
     return es == Tavo::eOk ? model : nullptr;
+}
+
+/// Calls visit(entity) for each model-space entity of db that opens for read, closing each after
+/// it; false when model space cannot be opened.
+template <class Visit> bool benchForEachEntity(KtDbDatabase &db, Visit visit)
+{
+    KtDbBlockTableRecord *model = benchModelSpace(db);
+    if (!model)
+        return false;
+    KtDbBlockTableRecordIterator *it = nullptr;
+    if (model->newIterator(it) == Tavo::eOk) {
+        for (; !it->done(); it->step()) {
+            KtDbEntity *entity = nullptr;
+            if (it->getEntity(entity, KtDb::kForRead) != Tavo::eOk)
+                continue;
+            visit(entity);
+            (void)entity->close();
+        }
+        delete it;
+    }
+    (void)model->close();
+    return true;
 }
 
 /// The model-space entities, counted by id without opening them.

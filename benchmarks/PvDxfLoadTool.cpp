@@ -49,22 +49,9 @@ bool dxfLoadToolWrite(const std::string &dir)
 
 long dxfLoadToolOpenAll(KtDbDatabase &db)
 {
-    KtDbBlockTableRecord *model = benchModelSpace(db);
-    if (!model)
-        return -1;
-    KtDbBlockTableRecordIterator *it = nullptr;
     long count = 0;
-    if (model->newIterator(it) == Tavo::eOk) {
-        for (; !it->done(); it->step()) {
-            KtDbEntity *entity = nullptr;
-            if (it->getEntity(entity, KtDb::kForRead) != Tavo::eOk)
-                continue;
-            ++count;
-            (void)entity->close();
-        }
-        delete it;
-    }
-    (void)model->close();
+    if (!benchForEachEntity(db, [&count](KtDbEntity *) { ++count; }))
+        return -1;
     return count;
 }
 

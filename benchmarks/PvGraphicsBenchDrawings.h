@@ -43,26 +43,14 @@ struct RegenDrawing
     /// memory has none until something computes them.
     void collect()
     {
-        KtDbBlockTableRecord *model = benchModelSpace(*db);
-        if (!model)
-            return;
-        KtDbBlockTableRecordIterator *it = nullptr;
-        if (model->newIterator(it) == Tavo::eOk) {
-            for (; !it->done(); it->step()) {
-                KtDbEntity *entity = nullptr;
-                if (it->getEntity(entity, KtDb::kForRead) != Tavo::eOk)
-                    continue;
-                ids.push_back(entity->objectId());
-                KtDbExtents box;
-                if (entity->getGeomExtents(box) == Tavo::eOk) {
-                    extents.addPoint(box.minPoint());
-                    extents.addPoint(box.maxPoint());
-                }
-                (void)entity->close();
+        (void)benchForEachEntity(*db, [this](KtDbEntity *entity) {
+            ids.push_back(entity->objectId());
+            KtDbExtents box;
+            if (entity->getGeomExtents(box) == Tavo::eOk) {
+                extents.addPoint(box.minPoint());
+                extents.addPoint(box.maxPoint());
             }
-            delete it;
-        }
-        (void)model->close();
+        });
     }
 };
 
