@@ -959,6 +959,10 @@ void PvGsViewImpl::deleteUcsIcon()
         host.deleteUcsIcon(m_pGraphics, this);
 }
 
+void PvGsViewImpl::writeToUndoFiler(KtDbDwgFiler *) {}
+
+void PvGsViewImpl::readFromUndoFiler(KtDbDwgFiler *) {}
+
 void PvGsViewImpl::update()
 {
     if (m_pDevice)
