@@ -87,6 +87,15 @@ public:
     /// The code of the last character read: 27 for an escape or control-C, 8 for a backspace.
     int lastCharacter() const { return m_lastCharacter; }
 
+    // (A1) dispatcher: fields accessors, request operations, input cycle
+    // (A1) end
+    // (B) typed-value parsing, snap overrides, transparent procedures
+    // (B) end
+    // (C) echo, prompts and messages
+    // (C) end
+    // (D) screen-point pipeline
+    // (D) end
+
 protected:
     /// The document's input object; null here.
     virtual ITavoCoreUserIO *coreUserIO() const;
@@ -107,4 +116,12 @@ private:
     bool m_hasPickPoint = false;
     bool m_canceled = false;
     bool m_nullInput = false;
+    // (A1) fields
+    // (A1) end
+    // (B) fields
+    // (B) end
+    // (C) fields
+    // (C) end
+    // (D) fields
+    // (D) end
 };

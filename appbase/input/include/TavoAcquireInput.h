@@ -109,6 +109,15 @@ public:
     /// Whether the last request was cancelled; false here.
     virtual bool wasCanceled() const;
 
+    // (A2) requester state, frame, base point, prompts, cursor
+    // (A2) end
+    // (D) point requests
+    // (D) end
+    // (E) distance, angle and scale requests
+    // (E) end
+    // (E2) string, name, number and keyword requests
+    // (E2) end
+
 private:
     unsigned m_ctxFlags = 0;
     int m_cursor = 0;
@@ -116,4 +125,10 @@ private:
     int m_upperLimit = 0;
     std::wstring m_keywords;
     std::wstring m_prompt;
+    // (A2) fields
+    // (A2) end
+    // (D) fields
+    // (D) end
+    // (E) fields
+    // (E) end
 };
