@@ -1,6 +1,7 @@
 // The input requester of a document: one question on the command line at a time.
 #pragma once
 
+#include "AlphaWinStyle.h"
 #include "KtGePoint3d.h"
 #include "PvAppBaseExport.h"
 #include "TavoPromptStatus.h"
@@ -11,9 +12,10 @@
 #include <memory>
 #include <string>
 
-#include "AlphaWinStyle.h"
-
+class ITavoCoreUIOContext;
+class ITavoViewport;
 class KtCmColor;
+class KtDbObjectId;
 class KtEdInputPointManager;
 class KtGeLine3d;
 class TavoCmdKeywordList;
@@ -229,8 +231,8 @@ public:
     /// The same in UCS; false also without graphics or active viewport.
     bool getUCSLastPoint(double point[3]) const;
 
-    /// The base angle (radians from ANGBASE), valid while kBaseAngle is set.
-    double baseAngle() const { return m_baseAngle; }
+    /// The stored base angle (radians from ANGBASE), valid while kBaseAngle is set.
+    double rawBaseAngle() const { return m_baseAngle; }
 
     void setBaseAngle(double angle) { m_baseAngle = angle; }
 
@@ -416,10 +418,73 @@ public:
     void _initAlphaWinStyle();
     // (A2) end
     // (D) point requests
+    /// A point relative to the base point (LASTPOINT for this request when none is set); a
+    /// typed "<angle" constrains the next pick to the line through the base at that angle.
+    /// The statuses of getPoint.
+    virtual int getPointLA(double *point);
+    /// The same after setUCSBasePoint(base); the base point stays set afterwards.
+    virtual int getPointLA(const double *base, double *point);
+    /// The loop of getPoint with the request context ctx; -5001 for a null ctx or point.
+    int _getPoint(double *point, ITavoCoreUIOContext *ctx);
+    /// The loop of getPointLA; -5001 for a null ctx or point, or without base point.
+    int _getPointLA(double *point, ITavoCoreUIOContext *ctx);
+    /// Whether the UCS point lies within the drawing limits of the active view's space (true
+    /// while that space's limits check is off); viewport null: the active view's viewport.
+    bool isPointInLimits(const KtGePoint3d &point, ITavoViewport *viewport = nullptr) const;
+    /// out = the point length away from the reference (base point, else LASTPOINT) toward
+    /// toward, all UCS; with updateLast it becomes LASTPOINT. False, out = the reference, when
+    /// toward is the reference.
+    bool calculatePointByLength(double length, const double *toward, double *out, bool updateLast);
+    /// out = the point length away from the reference along the base angle.
+    bool calculatePointByBaseAngleAndLength(double length, double *out, bool updateLast);
+    /// x and y of out = point projected onto the base-angle line through the reference.
+    bool calculatePointByBaseAngle(const double *point, double *out, bool updateLast);
+    /// The base angle plus ANGBASE, normalised into [0, 2pi).
+    double baseAngle() const;
+    /// Asks for a temporary tracking point and hands it to the tracking engine.
+    void _addTTPoint(ITavoCoreUIOContext *ctx);
+    /// Asks a clone of this requester for the temporary tracking point: 5100 with point set,
+    /// or the status that ended the question; -5001 without graphics.
+    int _getTemporaryTrackPoint(double *point, ITavoCoreUIOContext *ctx);
     // (D) end
     // (E) distance, angle and scale requests
     // (E) end
     // (E2) string, name, number and keyword requests
+    /// Free text: with spacesAllowed a space is part of the text, otherwise a space ends it.
+    /// getString (buffer, 133): buffer must hold 133 characters.
+    int getString(bool spacesAllowed, wchar_t *buffer);
+    /// The text loop of getString under context: RTNORMAL with the typed text (or the text of a
+    /// typed point) in buffer, RTENAME or RTPICKS with the delivered entity or set, or RTNONE,
+    /// RTCANCELLED, RTFAILED. RTFAILED for a null buffer or a size below 2.
+    int _getString(wchar_t *buffer, int size, ITavoCoreUIOContext *context);
+    /// The text loop inside a request frame of its own, without notifications: for the keyword
+    /// and name requests.
+    int _getString(wchar_t *buffer, int size);
+    /// A symbol-table name, cleaned; a space ends it while a script or menu macro types it.
+    int getSymbol(wchar_t *buffer, int size);
+    /// A symbol-table name, kept in the case typed when keepCase is set; a name in double quotes
+    /// loses the quotes and the blanks inside them at either end; cut to size - 1 characters.
+    int getSymbolCustomCase(wchar_t *buffer, int size, bool keepCase);
+    /// A record name of one symbol table of the current drawing and its id (null when the name
+    /// names no record). options bit 1: the record must exist; bit 2: handed to the name check.
+    /// RTNORMAL, or the status of the name request with buffer emptied.
+    int getKtDbBlockTableRecordId(KtDbObjectId &id, wchar_t *buffer, int size, unsigned options);
+    int getKtDbDimStyleTableRecordId(KtDbObjectId &id, wchar_t *buffer, int size, unsigned options);
+    int getKtDbLinetypeTableRecordId(KtDbObjectId &id, wchar_t *buffer, int size, unsigned options);
+    int getKtDbRegAppTableRecordId(KtDbObjectId &id, wchar_t *buffer, int size, unsigned options);
+    int getKtDbTextStyleTableRecordId(KtDbObjectId &id, wchar_t *buffer, int size,
+                                      unsigned options);
+    int getKtDbUCSTableRecordId(KtDbObjectId &id, wchar_t *buffer, int size, unsigned options);
+    int getKtDbViewTableRecordId(KtDbObjectId &id, wchar_t *buffer, int size, unsigned options);
+    int getKtDbViewportTableRecordId(KtDbObjectId &id, wchar_t *buffer, int size, unsigned options);
+    int getKtDbLayerTableRecordId(KtDbObjectId &id, wchar_t *buffer, int size, unsigned options);
+    /// A real within the real range, refused when negative with kNoNegative or within 1e-10 of
+    /// zero with kNoZero: RTNORMAL, RTNONE, RTKWORD (typed text with kAcceptText), a keyword
+    /// index, RTCANCELLED or RTFAILED.
+    int getReal(double &value);
+    int _getReal(double &value, ITavoCoreUIOContext *context);
+    /// The loop of getInt32 under context.
+    int _getInt32(int &value, ITavoCoreUIOContext *context);
     // (E2) end
 
 private:
