@@ -439,6 +439,7 @@ protected:
     // (C) command line
     /// The command line of the dispatcher's document, or null.
     TavoCmdLineDataSrc *_cmdLineDataSrc() const;
+
     // (C) end
 
     void setLastCharacter(int character) { m_cache.lastChar = character; }
