@@ -5,7 +5,10 @@
 
 #include <string>
 
+class ITavoCoreUIOContext;
+class ITavoViewport;
 class KtCmColor;
+class KtGePoint3d;
 
 /// Asks the user of its document for input. The settings of one request (keywords, control
 /// flags) are cleared by resetContext. Here nothing is read: the requests answer RTERROR; the
@@ -112,6 +115,34 @@ public:
     // (A2) requester state, frame, base point, prompts, cursor
     // (A2) end
     // (D) point requests
+    /// A point relative to the base point (LASTPOINT for this request when none is set); a
+    /// typed "<angle" constrains the next pick to the line through the base at that angle.
+    /// The statuses of getPoint.
+    virtual int getPointLA(double *point);
+    /// The same after setUCSBasePoint(base); the base point stays set afterwards.
+    virtual int getPointLA(const double *base, double *point);
+    /// The loop of getPoint with the request context ctx; -5001 for a null ctx or point.
+    int _getPoint(double *point, ITavoCoreUIOContext *ctx);
+    /// The loop of getPointLA; -5001 for a null ctx or point, or without base point.
+    int _getPointLA(double *point, ITavoCoreUIOContext *ctx);
+    /// Whether the UCS point lies within the drawing limits of the active view's space (true
+    /// while that space's limits check is off); viewport null: the active view's viewport.
+    bool isPointInLimits(const KtGePoint3d &point, ITavoViewport *viewport = nullptr) const;
+    /// out = the point length away from the reference (base point, else LASTPOINT) toward
+    /// toward, all UCS; with updateLast it becomes LASTPOINT. False, out = the reference, when
+    /// toward is the reference.
+    bool calculatePointByLength(double length, const double *toward, double *out, bool updateLast);
+    /// out = the point length away from the reference along the base angle.
+    bool calculatePointByBaseAngleAndLength(double length, double *out, bool updateLast);
+    /// x and y of out = point projected onto the base-angle line through the reference.
+    bool calculatePointByBaseAngle(const double *point, double *out, bool updateLast);
+    /// The base angle plus ANGBASE, normalised into [0, 2pi).
+    double baseAngle() const;
+    /// Asks for a temporary tracking point and hands it to the tracking engine.
+    void _addTTPoint(ITavoCoreUIOContext *ctx);
+    /// Asks a clone of this requester for the temporary tracking point: 5100 with point set,
+    /// or the status that ended the question; -5001 without graphics.
+    int _getTemporaryTrackPoint(double *point, ITavoCoreUIOContext *ctx);
     // (D) end
     // (E) distance, angle and scale requests
     // (E) end

@@ -10,6 +10,10 @@
 
 class ITavoCoreUIOContext;
 class ITavoCoreUserIO;
+class KtDbObjectId;
+class KtGeMatrix3d;
+class KtGsView;
+class TavoGraphics;
 struct TavoTextEditorBuffer;
 
 /// Prints on the command line of its document and reads its events. Here the text is only
@@ -161,6 +165,37 @@ public:
     // (C) echo, prompts and messages
     // (C) end
     // (D) screen-point pipeline
+    /// What _updateRubberBandBasePoint did.
+    enum TangentBaseResult : int {
+        kTangentBaseUnchanged = 0, ///< nothing to do: no deferred tangent or perpendicular
+        kTangentBaseFound = 1,     ///< success: the base moved onto the tangent, or stays
+        kTangentBaseFailed = 2,    ///< no tangent possible
+    };
+
+    /// Turns the point of a pointer event (kinds 1, 2, 10) into the input point: view switch,
+    /// clamping, grip magnet, grid snap, object snap, tracking, ortho, the input point
+    /// manager, the rubber band and the screen feedback.
+    void _handleScreenPoint(ITavoCoreUIOContext *ctx);
+    /// The double-click switch between paper space and a floating viewport: posts Escape and
+    /// "PSPACE " or "MSPACE "; whether it switched.
+    bool _doSpaceSwitch(KtGsView *activeView, KtGsView *viewUnderPointer);
+    /// out = cursor moved onto the horizontal or vertical (in the snap angle) through base;
+    /// all UCS.
+    void calcOrthoPoint(const KtGePoint3d &base, const KtGePoint3d &cursor, KtGePoint3d &out) const;
+    /// The tangent point in the plane from cursor to the circle entity, the one nearer
+    /// pickPoint; false when there is none (cursor inside, entity not open); unsupported is set
+    /// for an entity that is not a circle.
+    bool _calTanPoint(const KtDbObjectId &entity, const KtGePoint3d &pickPoint,
+                      const KtGePoint3d &cursor, const KtGeMatrix3d &worldToPlane,
+                      KtGePoint3d &tangent, bool &unsupported) const;
+    /// Moves the rubber band's base onto the tangent of a deferred tangent snap for cursor.
+    TangentBaseResult _updateRubberBandBasePoint(TavoGraphics *graphics, const KtGePoint3d &cursor);
+    /// The rubber band's current point becomes point (UCS).
+    void updateRubberBand(const KtGePoint3d &point);
+    /// Shows or hides the rubber band.
+    void setDisplayRubberband(bool show);
+    /// Writes point into the application's coordinate display.
+    void _updateCoordText(const KtGePoint3d &point);
     // (D) end
 
 protected:

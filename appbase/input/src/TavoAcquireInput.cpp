@@ -88,11 +88,6 @@ int TavoAcquireInput::getAngle(double &)
     return RTERROR;
 }
 
-int TavoAcquireInput::getPoint(double *)
-{
-    return RTERROR;
-}
-
 int TavoAcquireInput::getInt16(short &)
 {
     return RTERROR;
