@@ -8,6 +8,7 @@
 class ITavoCoreUIOContext;
 class ITavoViewport;
 class KtCmColor;
+class KtDbObjectId;
 class KtGePoint3d;
 
 /// Asks the user of its document for input. The settings of one request (keywords, control
@@ -147,6 +148,41 @@ public:
     // (E) distance, angle and scale requests
     // (E) end
     // (E2) string, name, number and keyword requests
+    /// Free text: with spacesAllowed a space is part of the text, otherwise a space ends it.
+    /// getString (buffer, 133): buffer must hold 133 characters.
+    int getString(bool spacesAllowed, wchar_t *buffer);
+    /// The text loop of getString under context: RTNORMAL with the typed text (or the text of a
+    /// typed point) in buffer, RTENAME or RTPICKS with the delivered entity or set, or RTNONE,
+    /// RTCANCELLED, RTFAILED. RTFAILED for a null buffer or a size below 2.
+    int _getString(wchar_t *buffer, int size, ITavoCoreUIOContext *context);
+    /// The text loop inside a request frame of its own, without notifications: for the keyword
+    /// and name requests.
+    int _getString(wchar_t *buffer, int size);
+    /// A symbol-table name, cleaned; a space ends it while a script or menu macro types it.
+    int getSymbol(wchar_t *buffer, int size);
+    /// A symbol-table name, kept in the case typed when keepCase is set; a name in double quotes
+    /// loses the quotes and the blanks inside them at either end; cut to size - 1 characters.
+    int getSymbolCustomCase(wchar_t *buffer, int size, bool keepCase);
+    /// A record name of one symbol table of the current drawing and its id (null when the name
+    /// names no record). options bit 1: the record must exist; bit 2: handed to the name check.
+    /// RTNORMAL, or the status of the name request with buffer emptied.
+    int getKtDbBlockTableRecordId(KtDbObjectId &id, wchar_t *buffer, int size, unsigned options);
+    int getKtDbDimStyleTableRecordId(KtDbObjectId &id, wchar_t *buffer, int size, unsigned options);
+    int getKtDbLinetypeTableRecordId(KtDbObjectId &id, wchar_t *buffer, int size, unsigned options);
+    int getKtDbRegAppTableRecordId(KtDbObjectId &id, wchar_t *buffer, int size, unsigned options);
+    int getKtDbTextStyleTableRecordId(KtDbObjectId &id, wchar_t *buffer, int size,
+                                      unsigned options);
+    int getKtDbUCSTableRecordId(KtDbObjectId &id, wchar_t *buffer, int size, unsigned options);
+    int getKtDbViewTableRecordId(KtDbObjectId &id, wchar_t *buffer, int size, unsigned options);
+    int getKtDbViewportTableRecordId(KtDbObjectId &id, wchar_t *buffer, int size, unsigned options);
+    int getKtDbLayerTableRecordId(KtDbObjectId &id, wchar_t *buffer, int size, unsigned options);
+    /// A real within the real range, refused when negative with kNoNegative or within 1e-10 of
+    /// zero with kNoZero: RTNORMAL, RTNONE, RTKWORD (typed text with kAcceptText), a keyword
+    /// index, RTCANCELLED or RTFAILED.
+    int getReal(double &value);
+    int _getReal(double &value, ITavoCoreUIOContext *context);
+    /// The loop of getInt32 under context.
+    int _getInt32(int &value, ITavoCoreUIOContext *context);
     // (E2) end
 
 private:

@@ -88,16 +88,6 @@ int TavoAcquireInput::getAngle(double &)
     return RTERROR;
 }
 
-int TavoAcquireInput::getInt16(short &)
-{
-    return RTERROR;
-}
-
-int TavoAcquireInput::getInt32(int &)
-{
-    return RTERROR;
-}
-
 int TavoAcquireInput::getKeywordAfterInput(wchar_t *, int)
 {
     return RTERROR;
@@ -116,11 +106,6 @@ int TavoAcquireInput::getChosenIdxFromGivenKeywordList(const wchar_t *keyword, c
 }
 
 int TavoAcquireInput::getKeywordFromInput(wchar_t *, int)
-{
-    return RTERROR;
-}
-
-int TavoAcquireInput::getString(wchar_t *, int)
 {
     return RTERROR;
 }
