@@ -17,6 +17,7 @@ class KtGeMatrix3d;
 class KtGePoint2d;
 class KtGePoint3d;
 class KtGiDrawable;
+class KtGiViewportDraw;
 class KtGsView;
 class TavoAutoSnapManager;
 class TavoGridSnapManager;
@@ -91,6 +92,15 @@ public:
                                                         TavoDwgUndoFiler *filer);
     /// Highlights the entities of set (or takes their highlight off); nothing here.
     virtual void highlightSelectionSet(const TavoSelectSet *set, bool highlight);
+
+    // (F) input point manager
+    /// Begins a fast draw on the active view for transient graphics: its viewport draw context,
+    /// or null when the view is not visible or has no device (null here). gdiFlag and drawMode
+    /// are to be handed back to endFastDraw.
+    virtual KtGiViewportDraw *beginFastDraw(bool &gdiFlag, unsigned &drawMode);
+    /// Ends the fast draw begun with the values beginFastDraw gave; nothing here.
+    virtual void endFastDraw(bool gdiFlag, unsigned drawMode);
+    // (F) end
 
     // What built-in commands ask of the graphics; each does nothing (or answers null or 0)
     // here.

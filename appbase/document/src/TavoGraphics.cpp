@@ -94,6 +94,18 @@ Tavo::ErrorStatus TavoGraphics::switchViewportUndoHandler(TavoUndoController *, 
 
 void TavoGraphics::highlightSelectionSet(const TavoSelectSet *, bool) {}
 
+// (F) input point manager
+KtGiViewportDraw *TavoGraphics::beginFastDraw(bool &gdiFlag, unsigned &drawMode)
+{
+    gdiFlag = false;
+    drawMode = 0;
+    return nullptr;
+}
+
+void TavoGraphics::endFastDraw(bool, unsigned) {}
+
+// (F) end
+
 void TavoGraphics::setActiveTavoViewport(TavoViewport *) {}
 
 void TavoGraphics::invalidate(int, bool, bool) {}
