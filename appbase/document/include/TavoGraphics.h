@@ -196,6 +196,15 @@ public:
     /// viewport is missing; false here.
     virtual bool viewportsAtPaperPoint(const KtGePoint3d &paperPoint,
                                        std::vector<KtDbObjectId> &ids);
+
+    // (A2) what the input requester asks of the graphics
+    /// The type of the cursor shown in the views; 1 (the default cursor) here.
+    virtual int cursorType() const;
+    /// Shows the cursor of type; nothing here.
+    virtual void setCursorType(int type);
+    /// Whether a translucent selection window is being drawn; false here.
+    virtual bool isAlphaDrawing() const;
+    // (A2) end
 };
 
 /// Whether the active view of the active graphics shows a layout's paper space; false without
