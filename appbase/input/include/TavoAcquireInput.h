@@ -1,7 +1,6 @@
 // The input requester of a document: one question on the command line at a time.
 #pragma once
 
-#include "AlphaWinStyle.h"
 #include "KtGePoint3d.h"
 #include "PvAppBaseExport.h"
 #include "TavoPromptStatus.h"
@@ -11,6 +10,8 @@
 #include <functional>
 #include <memory>
 #include <string>
+
+#include "AlphaWinStyle.h"
 
 class ITavoCoreUIOContext;
 class ITavoViewport;
@@ -531,6 +532,8 @@ private:
     bool pointReference(KtGePoint3d &reference) const;
     /// ucs (UCS) becomes LASTPOINT of the current space.
     void pointSetLastPoint(const KtGePoint3d &ucs);
+    /// Reports the text of string id (badInput without arguments).
+    void pointReport(bool reprompt, unsigned id);
     /// Forgets what object snap and tracking remembered for the request.
     void pointClearSnapContexts();
     /// Reports a refused text answer; keywordForm chooses between the keyword and point ids.

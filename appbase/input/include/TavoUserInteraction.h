@@ -391,6 +391,7 @@ public:
     /// A character read at the command prompt: -5002 for an escape; else the character is
     /// echoed unless flags has 0x8000, and 5100.
     int _handleInputCharInRNO(wchar_t ch, unsigned int flags);
+
     // (C) end
     // (D) screen-point pipeline
     /// What _updateRubberBandBasePoint did.
@@ -439,6 +440,7 @@ protected:
     // (C) command line
     /// The command line of the dispatcher's document, or null.
     TavoCmdLineDataSrc *_cmdLineDataSrc() const;
+
     // (C) end
 
     void setLastCharacter(int character) { m_cache.lastChar = character; }

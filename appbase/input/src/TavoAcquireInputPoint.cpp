@@ -1,7 +1,5 @@
 // The point requests of the input requester and the geometry they share.
 
-#include "TavoAcquireInput.h"
-
 #include "KtDbDatabase.h"
 #include "KtDbHeaderVar.h"
 #include "KtEdInputPointManager.h"
@@ -11,6 +9,7 @@
 #include "KtString.h"
 #include "PvMorvaResource.h"
 #include "PvSysvarStateAccessors.h"
+#include "TavoAcquireInput.h"
 #include "TavoAutoSnapManager.h"
 #include "TavoCmdKeywordList.h"
 #include "TavoCoreUserInteractionCtx.h"
@@ -22,6 +21,7 @@
 #include "TavoOSnapManager.h"
 #include "TavoPromptStatus.h"
 #include "TavoResourceManager.h"
+#include "TavoRtCodes.h"
 #include "TavoUserInteraction.h"
 #include "TavoViewport.h"
 
@@ -44,11 +44,11 @@ constexpr unsigned kPointIdNonNegative = 2415;     // "Value needs to be non-neg
 constexpr unsigned kPointIdKeywordOrPoint = 2416;  // "Please input a keyword or a point!"
 constexpr unsigned kPointIdPoint = 2417;           // "Please input a point!"
 constexpr unsigned kPointIdOutsideLimits = 2418;
-constexpr unsigned kPointIdInvalid2d = 2440;      // "Invalid 2D point"
-constexpr unsigned kPointId2dOrKeyword = 2445;    // "Please input a 2D point or a keyword."
-constexpr unsigned kPointIdTrackPrompt = 2031;    // "Specify the temporary tracking point:"
-constexpr unsigned kPointIdTrackKeyword = 2032;   // "\nRequire a point or keyword.\n"
-constexpr unsigned kPointIdTrackPoint = 2033;     // "\nRequire a point.\n"
+constexpr unsigned kPointIdInvalid2d = 2440;    // "Invalid 2D point"
+constexpr unsigned kPointId2dOrKeyword = 2445;  // "Please input a 2D point or a keyword."
+constexpr unsigned kPointIdTrackPrompt = 2031;  // "Specify the temporary tracking point:"
+constexpr unsigned kPointIdTrackKeyword = 2032; // "\nRequire a point or keyword.\n"
+constexpr unsigned kPointIdTrackPoint = 2033;   // "\nRequire a point.\n"
 
 bool pointIsTT(const wchar_t *text)
 {
@@ -153,8 +153,7 @@ bool TavoAcquireInput::calculatePointByBaseAngleAndLength(double length, double 
     return true;
 }
 
-bool TavoAcquireInput::calculatePointByBaseAngle(const double *point, double *out,
-                                                 bool updateLast)
+bool TavoAcquireInput::calculatePointByBaseAngle(const double *point, double *out, bool updateLast)
 {
     KtGePoint3d reference;
     if (!point || !out || !pointReference(reference) || !m_baseAngleLine || !m_probeLine)
@@ -204,6 +203,13 @@ bool TavoAcquireInput::isPointInLimits(const KtGePoint3d &point, ITavoViewport *
     return low.x <= world.x && world.x <= high.x && low.y <= world.y && world.y <= high.y;
 }
 
+void TavoAcquireInput::pointReport(bool reprompt, unsigned id)
+{
+    // The form without arguments, named apart from its variadic sibling.
+    void (TavoAcquireInput::*report)(bool, unsigned) = &TavoAcquireInput::badInput;
+    (this->*report)(reprompt, id);
+}
+
 void TavoAcquireInput::pointClearSnapContexts()
 {
     TavoGraphics *view = graphics();
@@ -224,13 +230,13 @@ void TavoAcquireInput::pointReportRefused(bool keywordForm)
     const bool keywords = (m_ctxFlags & kKeywords) != 0;
     const bool z = (m_ctxFlags & kAccept3dPoint) != 0;
     if (keywordForm) {
-        badInput(true, keywords ? kPointIdKeywordOrPoint : kPointIdPoint);
+        pointReport(true, keywords ? kPointIdKeywordOrPoint : kPointIdPoint);
         return;
     }
     if (keywords)
-        badInput(true, z ? kPointIdKeywordOrPoint : kPointId2dOrKeyword);
+        pointReport(true, z ? kPointIdKeywordOrPoint : kPointId2dOrKeyword);
     else
-        badInput(true, z ? kPointIdPoint : kPointIdInvalid2d);
+        pointReport(true, z ? kPointIdPoint : kPointIdInvalid2d);
 }
 
 int TavoAcquireInput::getPoint(double *point)
@@ -242,8 +248,8 @@ int TavoAcquireInput::getPoint(double *point)
     frame.acquireType = 1;
     frame.isGetPoint = true;
     const bool z = (m_ctxFlags & kAccept3dPoint) != 0;
-    frame.begin = [](KtEdInputPointManager *manager, const KtGePoint3d *base,
-                     const wchar_t *prompt, unsigned controls, const wchar_t *keywords) {
+    frame.begin = [](KtEdInputPointManager *manager, const KtGePoint3d *base, const wchar_t *prompt,
+                     unsigned controls, const wchar_t *keywords) {
         if (auto *imp = dynamic_cast<KtEdImpInputPointManager *>(manager))
             imp->notifyBeginGetPoint(base, prompt, int(controls), keywords);
     };
@@ -280,8 +286,7 @@ int TavoAcquireInput::_getPoint(double *point, ITavoCoreUIOContext *ctx)
         }
         if (result == Tavo::RTENAME) {
             if (auto *request = dynamic_cast<TavoCoreUserInteractionCtx *>(ctx))
-                setPicked(request->pickedEntity(), request->pickedFlags(),
-                          request->pickedPoint());
+                setPicked(request->pickedEntity(), request->pickedFlags(), request->pickedPoint());
             break;
         }
         if (result == Tavo::RTPICKS) {
@@ -310,7 +315,7 @@ int TavoAcquireInput::_getPoint(double *point, ITavoCoreUIOContext *ctx)
                     _updateLastX();
                     break;
                 }
-                badInput(true, kPointIdOutsideLimits);
+                pointReport(true, kPointIdOutsideLimits);
                 continue;
             }
             _updateLastX();
@@ -362,13 +367,13 @@ int TavoAcquireInput::pointTypedText(double *point, ITavoCoreUIOContext *ctx)
             const double d = value[0];
             const bool zero = !(d > kPointZeroDistance) && !(d < -kPointZeroDistance);
             if (zero && (m_ctxFlags & kNoZero)) {
-                badInput(true, (m_ctxFlags & kNoNegative) ? kPointIdPositiveNonZero
-                                                          : kPointIdNonZero);
+                pointReport(true,
+                            (m_ctxFlags & kNoNegative) ? kPointIdPositiveNonZero : kPointIdNonZero);
                 return kPointAskAgain;
             }
             if (d < 0.0 && (m_ctxFlags & kNoNegative)) {
-                badInput(true, (m_ctxFlags & kNoZero) ? kPointIdPositiveNonZero
-                                                      : kPointIdNonNegative);
+                pointReport(true,
+                            (m_ctxFlags & kNoZero) ? kPointIdPositiveNonZero : kPointIdNonNegative);
                 return kPointAskAgain;
             }
             bool accepted = false;
@@ -516,8 +521,8 @@ int TavoAcquireInput::_getPointLA(double *point, ITavoCoreUIOContext *ctx)
             break;
         }
         double value[3] = {0.0, 0.0, 0.0};
-        const int parsed = TavoUserInteraction::string2Value(
-                m_textBuffer, int(std::wcslen(m_textBuffer)), value);
+        const int parsed = TavoUserInteraction::string2Value(m_textBuffer,
+                                                             int(std::wcslen(m_textBuffer)), value);
         if (parsed == TavoUserInteraction::kTypedAngle) {
             m_baseAngle = normalizeAngle(value[0] * kPointPi / 180.0);
             m_ctxFlags |= kBaseAngle;
@@ -597,8 +602,8 @@ int TavoAcquireInput::_getTemporaryTrackPoint(double *point, ITavoCoreUIOContext
     for (;;) {
         status = hasBase ? clone->getPointLA(point) : clone->getPoint(point);
         if (status == Tavo::RTKWORD) {
-            clone->badInput(false, (clone->ctxFlags() & kKeywords) ? kPointIdTrackKeyword
-                                                                    : kPointIdTrackPoint);
+            clone->pointReport(false, (clone->ctxFlags() & kKeywords) ? kPointIdTrackKeyword
+                                                                      : kPointIdTrackPoint);
             continue;
         }
         if (status == Tavo::RTNORMAL) {

@@ -1,7 +1,5 @@
 // The screen-point pipeline of the user interaction: from a pointer position to the input point.
 
-#include "TavoUserInteraction.h"
-
 #include "ITavoCoreUserIO.h"
 #include "KtDbCircle.h"
 #include "KtDbDatabase.h"
@@ -13,6 +11,7 @@
 #include "KtGeMatrix3d.h"
 #include "KtGePoint2d.h"
 #include "KtGeVector3d.h"
+#include "PvSysvarAccessors.h"
 #include "PvSysvarStateAccessors.h"
 #include "TavoAutoSnapManager.h"
 #include "TavoCoreUserInteractionCtx.h"
@@ -23,10 +22,12 @@
 #include "TavoGraphics.h"
 #include "TavoGridSnapManager.h"
 #include "TavoOSnapManager.h"
+#include "TavoResBuf.h"
+#include "TavoRtCodes.h"
 #include "TavoSelectSet.h"
+#include "TavoUserInteraction.h"
 #include "TavoUserPreference.h"
 #include "TavoViewport.h"
-#include "resbuf.h"
 
 #include <cmath>
 
@@ -112,8 +113,8 @@ void TavoUserInteraction::calcOrthoPoint(const KtGePoint3d &base, const KtGePoin
         xAxis.rotateBy(snap, KtGeVector3d::kZAxis);
         yAxis.rotateBy(snap, KtGeVector3d::kZAxis);
         const double a = pipelineNormalize(xAxis.angleTo(v, KtGeVector3d::kZAxis));
-        if (a < kPipelinePi / 4 || a >= 7 * kPipelinePi / 4 || (a >= 3 * kPipelinePi / 4
-                                                                && a < 5 * kPipelinePi / 4))
+        if (a < kPipelinePi / 4 || a >= 7 * kPipelinePi / 4
+            || (a >= 3 * kPipelinePi / 4 && a < 5 * kPipelinePi / 4))
             out = base + xAxis * (d * std::cos(a));
         else
             out = base + yAxis * (d * std::sin(a));
@@ -121,7 +122,7 @@ void TavoUserInteraction::calcOrthoPoint(const KtGePoint3d &base, const KtGePoin
     }
     const double a = pipelineNormalize(std::atan2(v.y, v.x));
     const bool vertical = (a >= kPipelinePi / 4 && a < 3 * kPipelinePi / 4)
-                       || (a >= 5 * kPipelinePi / 4 && a < 7 * kPipelinePi / 4);
+                          || (a >= 5 * kPipelinePi / 4 && a < 7 * kPipelinePi / 4);
     if (vertical)
         out.set(base.x, base.y + v.y, base.z);
     else
@@ -129,9 +130,8 @@ void TavoUserInteraction::calcOrthoPoint(const KtGePoint3d &base, const KtGePoin
 }
 
 bool TavoUserInteraction::_calTanPoint(const KtDbObjectId &entity, const KtGePoint3d &pickPoint,
-                                       const KtGePoint3d &cursor,
-                                       const KtGeMatrix3d &worldToPlane, KtGePoint3d &tangent,
-                                       bool &unsupported) const
+                                       const KtGePoint3d &cursor, const KtGeMatrix3d &worldToPlane,
+                                       KtGePoint3d &tangent, bool &unsupported) const
 {
     unsupported = false;
     KtDbObjectPointer<KtDbEntity> object;
@@ -256,7 +256,7 @@ void TavoUserInteraction::_handleScreenPoint(ITavoCoreUIOContext *ctx)
     if (!inside) {
         setPoint(cursorUcs);
     } else {
-        KtGePoint2d screen(double(x), double(y));
+        KtGePoint2d screen{double(x), double(y)};
         KtGePoint3d gripWorld;
         const bool magnet = graphics->gripMagnetic(screen, &gripWorld);
         if (magnet) {
@@ -271,7 +271,7 @@ void TavoUserInteraction::_handleScreenPoint(ITavoCoreUIOContext *ctx)
 
         const TavoUserPreference &preference = tavoGetUserPreference();
         const bool gridSnap = graphics->snapMode(active) == 1 && preference.SNAPTYPE == 0
-                           && !graphics->isPerspectiveView(active);
+                              && !graphics->isPerspectiveView(active);
         if (gridSnap && pipelineCmdActive() != 0 && graphics->gridSnapManager()) {
             KtGePoint3d snapped = point();
             (void)graphics->gridSnapManager()->doGridSnap(point(), active, snapped);
@@ -464,8 +464,7 @@ bool TavoUserInteraction::_doSpaceSwitch(KtGsView *activeView, KtGsView *viewUnd
         return false;
     if (graphics->viewingSpaceId(activeView) == 1) {
         const short gripSize = pipelineShortVar(L"GRIPSIZE", 4);
-        if (graphics->hitTestGrips(activeView, double(screenX()), double(screenY()),
-                                   gripSize / 2)
+        if (graphics->hitTestGrips(activeView, double(screenX()), double(screenY()), gripSize / 2)
             > 0)
             return false;
         TavoSelectSet picked;

@@ -61,8 +61,8 @@ public:
 class PipelineTracking : public TavoAutoSnapManager
 {
 public:
-    bool doCalculateTrackPath(KtGsView *, const KtGePoint3d &, bool, int, bool, bool,
-                              KtGePoint3d &, int &) override
+    bool doCalculateTrackPath(KtGsView *, const KtGePoint3d &, bool, int, bool, bool, KtGePoint3d &,
+                              int &) override
     {
         ++calculations;
         return false;
@@ -169,7 +169,7 @@ protected:
         context->tavoDocDataContext()->setCurrentDatabase(&db);
         ui = context->userInteraction();
         graphics.active = graphics.view(2);
-        db.setTilemode(true);
+        (void)db.setTilemode(true);
     }
 
     void TearDown() override
@@ -215,6 +215,7 @@ protected:
 TEST_F(TavoScreenPointPipelineTest, ShiftInvertsOrthomode)
 {
     rubberBandFrom(KtGePoint3d(0, 0, 0));
+
     struct Case
     {
         const char *name;
@@ -222,6 +223,7 @@ TEST_F(TavoScreenPointPipelineTest, ShiftInvertsOrthomode)
         unsigned modifiers;
         KtGePoint3d expected;
     };
+
     const Case cases[] = {
             {"ortho off", false, 0, {30, 10, 0}},
             {"ortho on", true, 0, {30, 0, 0}},
@@ -230,12 +232,12 @@ TEST_F(TavoScreenPointPipelineTest, ShiftInvertsOrthomode)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        db.headerVar()->setOrthomode(c.orthomode);
+        (void)db.setOrthomode(c.orthomode);
         const KtGePoint3d p = screenPoint(1, 30, 10, c.modifiers);
         EXPECT_EQ(p, c.expected);
     }
     // A request without ortho leaves the point alone.
-    db.headerVar()->setOrthomode(true);
+    (void)db.setOrthomode(true);
     request.setNoOrtho();
     EXPECT_EQ(screenPoint(1, 30, 10), KtGePoint3d(30, 10, 0));
 }
@@ -243,6 +245,7 @@ TEST_F(TavoScreenPointPipelineTest, ShiftInvertsOrthomode)
 TEST_F(TavoScreenPointPipelineTest, OrthoDiagonalsTurnOnTheBoundary)
 {
     const KtGePoint3d base(10, 10, 0);
+
     struct Case
     {
         const char *name;
@@ -250,15 +253,20 @@ TEST_F(TavoScreenPointPipelineTest, OrthoDiagonalsTurnOnTheBoundary)
         KtGePoint3d cursor;
         KtGePoint3d expected;
     };
+
     const Case cases[] = {
             {"45 degrees is vertical", 0.0, {15, 15, 0}, {10, 15, 0}},
             {"135 degrees is horizontal", 0.0, {5, 15, 0}, {5, 10, 0}},
             {"225 degrees is vertical", 0.0, {5, 5, 0}, {10, 5, 0}},
             {"315 degrees is horizontal", 0.0, {15, 5, 0}, {15, 10, 0}},
             {"flat", 0.0, {40, 11, 0}, {40, 10, 0}},
-            {"snap angle 90 degrees, along the rotated x", 3.14159265358979323846 / 2,
-             {10, 30, 0}, {10, 30, 0}},
-            {"snap angle 30 degrees", 3.14159265358979323846 / 6, {20, 10, 0},
+            {"snap angle 90 degrees, along the rotated x",
+             3.14159265358979323846 / 2,
+             {10, 30, 0},
+             {10, 30, 0}},
+            {"snap angle 30 degrees",
+             3.14159265358979323846 / 6,
+             {20, 10, 0},
              {10 + 10 * 0.75, 10 + 10 * 0.75 / std::sqrt(3.0), 0}},
             {"snap angle, cursor on the base", 0.5, {10, 10, 0}, {10, 10, 0}},
     };
@@ -274,7 +282,7 @@ TEST_F(TavoScreenPointPipelineTest, OrthoDiagonalsTurnOnTheBoundary)
 
 TEST_F(TavoScreenPointPipelineTest, OutsideTheViewIsClampedAndNothingSnaps)
 {
-    db.headerVar()->setOrthomode(true);
+    (void)db.setOrthomode(true);
     rubberBandFrom(KtGePoint3d(0, 0, 0));
     graphics.snap.found = true;
     graphics.gridOn = true;
@@ -300,17 +308,14 @@ TEST_F(TavoScreenPointPipelineTest, OutsideTheViewIsClampedAndNothingSnaps)
 
 TEST_F(TavoScreenPointPipelineTest, DoubleClickSwitchesBetweenPaperAndModelSpace)
 {
-    db.setTilemode(false);
+    (void)db.setTilemode(false);
     // From the paper area into the floating viewport: MSPACE.
     graphics.active = graphics.paper();
     screenPoint(10, 70, 20);
     EXPECT_EQ(queued(), std::wstring(L"\x1bMSPACE "));
     EXPECT_EQ(ui->pointerKind(), 0u) << "the double-click is no pick";
-    context->coreUserIO()->clearKeyboardBuffer();
 
     // From the floating viewport back into the paper area: PSPACE.
-    TavoCoreUserIO::InputQueue empty;
-    (void)empty;
     graphics.active = graphics.floating();
     const std::wstring before = queued();
     screenPoint(10, 20, 20);
