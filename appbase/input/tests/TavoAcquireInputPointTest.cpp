@@ -228,4 +228,20 @@ TEST_F(TavoAcquireInputPointTest, BaseAngleConstrainsTheNextPick)
     EXPECT_NEAR(point[1], 0.0, 1e-9);
 }
 
+TEST_F(TavoAcquireInputPointTest, WithoutGraphicsBasePointRequestsFailAndReadNothing)
+{
+    doc->view->graphics = nullptr;
+    type(L"25\r");
+    const double base[3] = {1.0, 2.0, 0.0};
+    double point[3] = {7.0, 7.0, 7.0};
+    EXPECT_EQ(input->getPointLA(base, point), Tavo::RTFAILED);
+    EXPECT_EQ(point[0], 7.0);
+    const TavoCoreUIO::InputQueue *queue = context->coreUserIO()->inputQueue();
+    ASSERT_NE(queue, nullptr);
+    EXPECT_EQ(queue->count, 3) << "the typed text waits for the next request";
+    double toward[3] = {5.0, 0.0, 0.0};
+    EXPECT_FALSE(input->calculatePointByLength(3.0, toward, point, true));
+    EXPECT_TRUE(input->isPointInLimits(KtGePoint3d(1e9, 0, 0))) << "no view: no limits";
+}
+
 } // namespace
