@@ -17,6 +17,7 @@ class KtGeMatrix3d;
 class KtGePoint2d;
 class KtGePoint3d;
 class KtGiDrawable;
+class KtGiViewportDraw;
 class KtGsView;
 class TavoAutoSnapManager;
 class TavoGridSnapManager;
@@ -91,6 +92,15 @@ public:
                                                         TavoDwgUndoFiler *filer);
     /// Highlights the entities of set (or takes their highlight off); nothing here.
     virtual void highlightSelectionSet(const TavoSelectSet *set, bool highlight);
+
+    // (F) input point manager
+    /// Begins a fast draw on the active view for transient graphics: its viewport draw context,
+    /// or null when the view is not visible or has no device (null here). gdiFlag and drawMode
+    /// are to be handed back to endFastDraw.
+    virtual KtGiViewportDraw *beginFastDraw(bool &gdiFlag, unsigned &drawMode);
+    /// Ends the fast draw begun with the values beginFastDraw gave; nothing here.
+    virtual void endFastDraw(bool gdiFlag, unsigned drawMode);
+    // (F) end
 
     // What built-in commands ask of the graphics; each does nothing (or answers null or 0)
     // here.
@@ -187,13 +197,16 @@ public:
     virtual bool viewportsAtPaperPoint(const KtGePoint3d &paperPoint,
                                        std::vector<KtDbObjectId> &ids);
 
-    // (A1) dispatcher: cursor, translucent window
-    /// The cursor type of the view's window (1 the default cursor); 1 here.
-    virtual std::uint32_t cursorType() const;
-    /// Sets the cursor type; nothing here.
-    virtual void setCursorType(std::uint32_t type);
+    // (A2) what the input requester asks of the graphics
+    /// The type of the cursor shown in the views; 1 (the default cursor) here.
+    virtual int cursorType() const;
+    /// Shows the cursor of type; nothing here.
+    virtual void setCursorType(int type);
     /// Whether a translucent selection window is being drawn; false here.
     virtual bool isAlphaDrawing() const;
+    // (A2) end
+
+    // (A1) dispatcher: translucent window
     /// Starts the translucent window at corner (current UCS); nothing here.
     virtual void beginWindowAlpha(const KtGePoint3d &corner);
     /// Moves the window's opposite corner to the screen position (x, y); nothing here.
