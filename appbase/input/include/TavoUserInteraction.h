@@ -10,7 +10,12 @@
 
 class ITavoCoreUIOContext;
 class ITavoCoreUserIO;
+class KtDbObjectId;
+class KtGeMatrix3d;
+class KtGsView;
 class TavoCmdLineDataSrc;
+class TavoGraphics;
+struct TavoTextEditorBuffer;
 
 /// Prints on the command line of its document and reads its events. Here the text is only
 /// formatted and handed to displayText, which does nothing, and a read only reports the kind of
@@ -71,6 +76,72 @@ public:
     // (A1) dispatcher: fields accessors, request operations, input cycle
     // (A1) end
     // (B) typed-value parsing, snap overrides, transparent procedures
+    /// What string2Value found in a typed text.
+    enum TypedValue : int {
+        kTypedPoint2d = 0, ///< a point of two coordinates; z is the current elevation
+        kTypedPoint3d = 1, ///< three coordinates, a polar, cylindrical or spherical point, or "@"
+        kTypedNumber = 2,  ///< a plain number (a distance) in the first element
+        kTypedAngle = 3,   ///< an angle override "<a": the degrees as typed in the first element
+        kTypedInvalid = 4, ///< no value; the output is zeroed
+    };
+
+    /// Point-filter codes of a typed ".X" ... ".XZ" (the pending filter of the next point).
+    enum PointFilter : int {
+        kFilterNone = 0,
+        kFilterX = 1,
+        kFilterY = 2,
+        kFilterZ = 3,
+        kFilterXY = 4,
+        kFilterYZ = 5,
+        kFilterXZ = 6,
+    };
+
+    /// A procedure that runs from an apostrophe-prefixed word in the middle of typing.
+    typedef void (*TransparentProc)();
+
+    /// Reads a typed value from the first length characters of text (it stops earlier at a
+    /// terminator): a number, an angle override, or a point absolute, relative to LASTPOINT
+    /// ("@"), in world coordinates ("*"), polar (d<a), cylindrical (d<a,z) or spherical
+    /// (d<a<b). Answers a TypedValue code with out filled; kTypedInvalid zeroes out.
+    static int string2Value(const wchar_t *text, int length, double out[3]);
+    /// Up to three comma- or "<"-separated numbers into out; out[2] starts as the current
+    /// elevation. False for a null text, length < 1, a bad number or a fourth component.
+    static bool string2Point(const wchar_t *text, int length, double out[3]);
+    /// A real number: sign, digits, a fraction ".5", a quotient "3/4" or an exponent "2e3".
+    static bool string2Real(const wchar_t *text, int length, double &out);
+    /// A signed 32-bit integer.
+    static bool string2Int(const wchar_t *text, int length, int &out);
+
+    /// Applies an object-snap override keyword ("END", "mid", ...; case ignored): its mode
+    /// becomes the mode of the document's object-snap manager until restoreOSnapMode, and with
+    /// echo "Current object snap mode: <name>" is printed. False for a null, empty or unknown
+    /// keyword, which changes nothing.
+    bool setSubstituteOSnapMode(const wchar_t *keyword, bool echo);
+    /// Writes mode as the object-snap mode word of the document's graphics (nothing without
+    /// graphics or object-snap manager).
+    void setSubstituteOSnapMode(unsigned mode);
+    /// Records a point filter (".X" ...), temporary tracking ("TT"), a from point ("FROM"), a
+    /// mid-between-two-points request ("M2P") or a tracking snap ("ENDP" ...), each also with a
+    /// leading "_": true when recorded, false for anything else or when it conflicts with what
+    /// is pending.
+    bool parseStringToTrackingStatus(const wchar_t *text);
+
+    /// Registers proc under name (upper-cased). False for a null or empty name, a null proc,
+    /// or a name already registered (the first procedure is kept).
+    static bool registerTransparentExecuteProc(const wchar_t *name, TransparentProc proc);
+    /// Removes the procedure of name (upper-cased), when registered.
+    static void unregisterTransparentExecuteProc(const wchar_t *name);
+    /// Whether the text after the last apostrophe of buffer names a registered procedure.
+    /// length receives the characters from the apostrophe to the end of the text (apostrophe
+    /// included) and, on a match, name a new copy of the upper-cased name that the caller frees
+    /// with delete[]. name is null and length 0 when there is no apostrophe or buffer. The flag
+    /// is kept for callers; it changes nothing.
+    static bool parseAsTransparentProc(const TavoTextEditorBuffer *buffer, wchar_t *&name,
+                                       int &length, bool flag = false);
+    /// Runs the procedure registered under name (upper-cased), when there is one.
+    static void executeTransparentProc(const wchar_t *name);
+    /// The procedure registered under name (upper-cased), or null.
+    static TransparentProc findTransparentExecuteProc(const wchar_t *name);
     // (B) end
     // (C) echo, prompts and messages
     // Texts given by id are loaded from the string module current at the call; an id without
@@ -136,6 +207,37 @@ public:
     int _handleInputCharInRNO(wchar_t ch, unsigned int flags);
     // (C) end
     // (D) screen-point pipeline
+    /// What _updateRubberBandBasePoint did.
+    enum TangentBaseResult : int {
+        kTangentBaseUnchanged = 0, ///< nothing to do: no deferred tangent or perpendicular
+        kTangentBaseFound = 1,     ///< success: the base moved onto the tangent, or stays
+        kTangentBaseFailed = 2,    ///< no tangent possible
+    };
+
+    /// Turns the point of a pointer event (kinds 1, 2, 10) into the input point: view switch,
+    /// clamping, grip magnet, grid snap, object snap, tracking, ortho, the input point
+    /// manager, the rubber band and the screen feedback.
+    void _handleScreenPoint(ITavoCoreUIOContext *ctx);
+    /// The double-click switch between paper space and a floating viewport: posts Escape and
+    /// "PSPACE " or "MSPACE "; whether it switched.
+    bool _doSpaceSwitch(KtGsView *activeView, KtGsView *viewUnderPointer);
+    /// out = cursor moved onto the horizontal or vertical (in the snap angle) through base;
+    /// all UCS.
+    void calcOrthoPoint(const KtGePoint3d &base, const KtGePoint3d &cursor, KtGePoint3d &out) const;
+    /// The tangent point in the plane from cursor to the circle entity, the one nearer
+    /// pickPoint; false when there is none (cursor inside, entity not open); unsupported is set
+    /// for an entity that is not a circle.
+    bool _calTanPoint(const KtDbObjectId &entity, const KtGePoint3d &pickPoint,
+                      const KtGePoint3d &cursor, const KtGeMatrix3d &worldToPlane,
+                      KtGePoint3d &tangent, bool &unsupported) const;
+    /// Moves the rubber band's base onto the tangent of a deferred tangent snap for cursor.
+    TangentBaseResult _updateRubberBandBasePoint(TavoGraphics *graphics, const KtGePoint3d &cursor);
+    /// The rubber band's current point becomes point (UCS).
+    void updateRubberBand(const KtGePoint3d &point);
+    /// Shows or hides the rubber band.
+    void setDisplayRubberband(bool show);
+    /// Writes point into the application's coordinate display.
+    void _updateCoordText(const KtGePoint3d &point);
     // (D) end
 
 protected:
