@@ -52,6 +52,8 @@ void TavoUserInteraction::prompt(unsigned int id)
 
 void TavoUserInteraction::promptVS(const wchar_t *format, va_list args)
 {
+    if (!format || !*format)
+        return;
     wchar_t text[kTavoMessageSize];
     if (tavoFormatMessageText(text, format, args))
         prompt(text);
