@@ -205,6 +205,15 @@ public:
     /// Whether a translucent selection window is being drawn; false here.
     virtual bool isAlphaDrawing() const;
     // (A2) end
+
+    // (A1) dispatcher: translucent window
+    /// Starts the translucent window at corner (current UCS); nothing here.
+    virtual void beginWindowAlpha(const KtGePoint3d &corner);
+    /// Moves the window's opposite corner to the screen position (x, y); nothing here.
+    virtual void updateAlphaWndOppositeCornerPoint(int x, int y);
+    /// Ends the translucent window; nothing here.
+    virtual void endWindowAlpha();
+    // (A1) end
 };
 
 /// Whether the active view of the active graphics shows a layout's paper space; false without

@@ -320,3 +320,12 @@ TavoGraphics *CTavoDwgView::GetGraphics() const
 {
     return nullptr;
 }
+
+// (A1) dispatcher: translucent window
+void TavoGraphics::beginWindowAlpha(const KtGePoint3d &) {}
+
+void TavoGraphics::updateAlphaWndOppositeCornerPoint(int, int) {}
+
+void TavoGraphics::endWindowAlpha() {}
+
+// (A1) end
