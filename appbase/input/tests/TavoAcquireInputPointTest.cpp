@@ -7,6 +7,7 @@
 #include "PvSysvarTestSupport.h"
 #include "PvTestDocShell.h"
 #include "TavoAcquireInput.h"
+#include "TavoAutoSnapManager.h"
 #include "TavoCmdLineDataSrc.h"
 #include "TavoDocContext.h"
 #include "TavoDocData.h"
@@ -19,8 +20,22 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 namespace {
+
+// Tracking that keeps the temporary points it is handed.
+class PointRequestTracking : public TavoAutoSnapManager
+{
+public:
+    bool addTemporaryTrackPoint(const KtGePoint3d &world, const KtGePoint3d &) override
+    {
+        points.push_back(world);
+        return true;
+    }
+
+    std::vector<KtGePoint3d> points;
+};
 
 // One model-space view over an identity viewport: screen pixels are UCS and world points.
 class PointRequestGraphics : public TavoGraphics
@@ -41,6 +56,13 @@ public:
     int viewingSpaceId(const KtGsView *) const override { return 0; }
 
     TavoViewport *viewportOfView(const KtGsView *) const override { return activeTavoViewport(); }
+
+    TavoAutoSnapManager *autoSnapManager() const override
+    {
+        return const_cast<PointRequestTracking *>(&tracking);
+    }
+
+    PointRequestTracking tracking;
 
 private:
     char m_view = 0;
@@ -226,6 +248,32 @@ TEST_F(TavoAcquireInputPointTest, BaseAngleConstrainsTheNextPick)
     post(TavoCoreUIO::kPointerPress, 10, 0);
     ASSERT_EQ(input->getPointLA(base, point), Tavo::RTNORMAL);
     EXPECT_NEAR(point[1], 0.0, 1e-9);
+}
+
+TEST_F(TavoAcquireInputPointTest, TTInsideACommandAsksForATemporaryTrackingPoint)
+{
+    context->setCmdDepth(1);
+    type(L"tt\r");
+    // At the tracking prompt itself "tt" is text that is no point.
+    type(L"tt\r");
+    post(TavoCoreUIO::kPointerPress, 3, 4);
+    post(TavoCoreUIO::kPointerPress, 9, 9);
+    double point[3] = {};
+    ASSERT_EQ(input->getPoint(point), Tavo::RTNORMAL);
+    EXPECT_DOUBLE_EQ(point[0], 9.0);
+    ASSERT_EQ(graphics.tracking.points.size(), 1u);
+    EXPECT_EQ(graphics.tracking.points[0], KtGePoint3d(3, 4, 0));
+    EXPECT_TRUE(shows(takeCommandLine(), 2033));
+    double last[3] = {};
+    ASSERT_TRUE(input->getLastPoint(last));
+    EXPECT_DOUBLE_EQ(last[0], 9.0) << "the tracking point leaves LASTPOINT alone";
+
+    // Outside a command the same text is no point.
+    context->setCmdDepth(0);
+    type(L"tt\r");
+    post(TavoCoreUIO::kTypedKey, 0, 0, 27);
+    EXPECT_EQ(input->getPoint(point), Tavo::RTCANCELLED);
+    EXPECT_EQ(graphics.tracking.points.size(), 1u);
 }
 
 TEST_F(TavoAcquireInputPointTest, WithoutGraphicsBasePointRequestsFailAndReadNothing)
