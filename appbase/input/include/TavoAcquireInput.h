@@ -4,6 +4,7 @@
 #include "KtGePoint3d.h"
 #include "PvAppBaseExport.h"
 #include "TavoPromptStatus.h"
+#include "TavoUserInteraction.h"
 
 #include <cstdarg>
 #include <cstdint>
@@ -320,8 +321,8 @@ public:
     void clearInputBuf();
     /// The dispatcher's last-event block (screen position, point, pointer kind, modifiers,
     /// last character); null without dispatcher.
-    void *getInputCache();
-    const void *getInputCache() const;
+    TavoUserInteraction::InputCache *getInputCache();
+    const TavoUserInteraction::InputCache *getInputCache() const;
 
     /// The status of the last request.
     Tavo::PromptStatus status() const { return m_status; }
