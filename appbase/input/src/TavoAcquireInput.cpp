@@ -529,9 +529,9 @@ void TavoAcquireInput::applyRequestedCursor()
     TavoGraphics *view = graphics();
     if (!m_cursorRequested || !view)
         return;
-    const unsigned current = view->cursorType();
+    const unsigned current = unsigned(view->cursorType());
     if (current != m_cursorType)
-        view->setCursorType(m_cursorType);
+        view->setCursorType(int(m_cursorType));
     if (!m_cursorChanged)
         m_savedCursorType = current;
     m_cursorChanged = true;
@@ -720,7 +720,7 @@ void TavoAcquireInput::_updateScreenDisplay()
     view->repairScreenRect(nullptr);
     if (m_cursorChanged) {
         m_cursorChanged = false;
-        view->setCursorType(m_savedCursorType);
+        view->setCursorType(int(m_savedCursorType));
     } else {
         view->drawCursor();
     }
