@@ -13,6 +13,7 @@ class ITavoCoreUserIO;
 class KtDbObjectId;
 class KtGeMatrix3d;
 class KtGsView;
+class TavoCmdLineDataSrc;
 class TavoGraphics;
 struct TavoTextEditorBuffer;
 
@@ -39,26 +40,6 @@ public:
     virtual void restoreOSnapMode();
     /// Whether the user holds a shift key; false here.
     virtual bool isShiftHolding() const;
-
-    /// Prints the formatted text ("%s" takes wide text).
-    void printF(const wchar_t *format, ...);
-    /// printF with an argument list; a format that cannot be formatted prints nothing.
-    virtual void printVS(const wchar_t *format, va_list args);
-    /// Shows length characters of text (all of them for -1) on the command line.
-    virtual void displayText(const wchar_t *text, int length);
-
-    /// Prints the formatted text as a prompt.
-    void promptf(const wchar_t *format, ...);
-    /// Shows text as a prompt on the command line; here it is displayed as it is.
-    virtual void prompt(const wchar_t *text);
-
-    /// Shows default prompt n again: 1 the command prompt, 2 the command line's other default;
-    /// any other value shows nothing.
-    void promptDefault(int n)
-    {
-        if (n == 1 || n == 2)
-            prompt(reinterpret_cast<const wchar_t *>(static_cast<std::uintptr_t>(n)));
-    }
 
     /// The next operation of the command loop, read from the input object: 5005 when a line
     /// ended by Enter holds text (in the input object's text buffer), 5000 for Enter or a space
@@ -163,6 +144,67 @@ public:
     static TransparentProc findTransparentExecuteProc(const wchar_t *name);
     // (B) end
     // (C) echo, prompts and messages
+    // Texts given by id are loaded from the string module current at the call; an id without
+    // text writes nothing. Formatted texts keep at most 511 characters ("%s" takes wide text,
+    // "%I64d" a 64-bit integer); a null or empty format, or one that cannot be formatted,
+    // writes nothing.
+
+    /// Shows text as the prompt of the edit line; 1 and 2 cast to a pointer are the command
+    /// line's default prompts (1 the command prompt).
+    virtual void prompt(const wchar_t *text);
+    void prompt(unsigned int id);
+    void promptF(const wchar_t *format, ...);
+    void promptF(unsigned int id, ...);
+    void promptVS(const wchar_t *format, va_list args);
+    /// promptF under its older name.
+    void promptf(const wchar_t *format, ...);
+    /// Shows default prompt n (1 or 2); any other value shows nothing.
+    void promptDefault(int n);
+    /// Shows the current prompt again.
+    void reprompt();
+
+    /// Adds a non-empty text as a history line of the command line.
+    virtual void print(const wchar_t *text);
+    void print(unsigned int id);
+    void printF(const wchar_t *format, ...);
+    void printF(unsigned int id, ...);
+    virtual void printVS(const wchar_t *format, va_list args);
+
+    /// Echoes the character of the input object's current character event, unless it cannot be
+    /// read or is marked not to be echoed (flag 0x8000).
+    void echo();
+    /// Echoes ch unless flags has 0x8000.
+    void echo(wchar_t ch, unsigned int flags);
+    void echo(wchar_t ch);
+    /// Echoes count characters of text (-1: up to its terminator) in one edit; nothing for a
+    /// null text or a count of 0.
+    void echo(const wchar_t *text, int count);
+    /// Echoes an escape, except for a cancel of a menu macro or a script, or while the
+    /// document's input flags keep cancels quiet.
+    void echoCancel();
+
+    /// Adds ch at the end of the edit line.
+    void displayChar(wchar_t ch);
+    /// Adds length characters of text (negative: up to its terminator) at the end of the edit
+    /// line, in one edit; nothing for a null text or a length of 0.
+    virtual void displayText(const wchar_t *text, int length);
+    void displayText(unsigned int id);
+    void displayText(unsigned int id, ...);
+    void displayTextF(const wchar_t *format, ...);
+    void displayTextVS(const wchar_t *format, va_list args);
+
+    /// Reports bad input. Without reprompt the text is displayed as it is; with it a non-empty
+    /// text is displayed and followed by a line break unless it ends in one, and the prompt is
+    /// shown again (also for an empty or null text).
+    void badInput(bool reprompt, const wchar_t *text);
+    void badInput(bool reprompt, unsigned int id);
+    void badInput(bool reprompt, unsigned int id, ...);
+    void badInputF(bool reprompt, const wchar_t *format, ...);
+    void badInputVS(bool reprompt, const wchar_t *format, va_list args);
+
+    /// A character read at the command prompt: -5002 for an escape; else the character is
+    /// echoed unless flags has 0x8000, and 5100.
+    int _handleInputCharInRNO(wchar_t ch, unsigned int flags);
     // (C) end
     // (D) screen-point pipeline
     /// What _updateRubberBandBasePoint did.
@@ -210,6 +252,11 @@ protected:
 
     /// Waits until input is queued when a read finds nothing; false (no way to wait) here.
     virtual bool waitForInput();
+
+    // (C) command line
+    /// The command line of the dispatcher's document, or null.
+    TavoCmdLineDataSrc *_cmdLineDataSrc() const;
+    // (C) end
 
 private:
     int m_lastCharacter = 0;
