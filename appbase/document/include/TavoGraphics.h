@@ -197,8 +197,6 @@ public:
     virtual bool viewportsAtPaperPoint(const KtGePoint3d &paperPoint,
                                        std::vector<KtDbObjectId> &ids);
 
-    // (A2) what the input requester asks of the graphics
-    // (A2) end
     // (A1) dispatcher: cursor, translucent window
     /// The cursor type of the view's window (1 the default cursor); 1 here.
     virtual std::uint32_t cursorType() const;

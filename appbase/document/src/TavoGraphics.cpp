@@ -52,9 +52,6 @@ std::uint32_t TavoGraphics::cursorColor() const
     return 0xFFFFFF;
 }
 
-// (A2) what the input requester asks of the graphics
-// (A2) end
-
 bool TavoGraphics::hasDrawableNeedRegen() const
 {
     return false;

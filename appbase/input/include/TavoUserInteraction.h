@@ -390,6 +390,7 @@ public:
     /// A character read at the command prompt: -5002 for an escape; else the character is
     /// echoed unless flags has 0x8000, and 5100.
     int _handleInputCharInRNO(wchar_t ch, unsigned int flags);
+
     // (C) end
     // (D) screen-point pipeline
     /// What _updateRubberBandBasePoint did.
