@@ -1,6 +1,7 @@
 // The input requester of a document: one question on the command line at a time.
 #pragma once
 
+#include "AlphaWinStyle.h"
 #include "KtGePoint3d.h"
 #include "PvAppBaseExport.h"
 #include "TavoCmdKeywordList.h"
@@ -451,8 +452,6 @@ public:
     bool calculatePointByBaseAngleAndLength(double length, double *out, bool updateLast);
     /// x and y of out = point projected onto the base-angle line through the reference.
     bool calculatePointByBaseAngle(const double *point, double *out, bool updateLast);
-    /// The base angle plus ANGBASE, normalised into [0, 2pi).
-    double baseAngle() const;
     /// Asks for a temporary tracking point and hands it to the tracking engine.
     void _addTTPoint(ITavoCoreUIOContext *ctx);
     /// Asks a clone of this requester for the temporary tracking point: 5100 with point set,

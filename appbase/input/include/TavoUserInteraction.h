@@ -326,6 +326,8 @@ public:
     static void executeTransparentProc(const wchar_t *name);
     /// The procedure registered under name (upper-cased), or null.
     static TransparentProc findTransparentExecuteProc(const wchar_t *name);
+    /// The graphics whose object-snap manager takes the override modes: the document's.
+    TavoGraphics *osnapGraphics() const;
 
     // (B) end
     // (C) echo, prompts and messages
