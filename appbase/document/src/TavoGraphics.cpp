@@ -306,19 +306,22 @@ TavoGraphics *CTavoDwgView::GetGraphics() const
     return nullptr;
 }
 
-// (A1) dispatcher: cursor, translucent window
-std::uint32_t TavoGraphics::cursorType() const
+// (A2) what the input requester asks of the graphics
+int TavoGraphics::cursorType() const
 {
     return 1;
 }
 
-void TavoGraphics::setCursorType(std::uint32_t) {}
+void TavoGraphics::setCursorType(int) {}
 
 bool TavoGraphics::isAlphaDrawing() const
 {
     return false;
 }
 
+// (A2) end
+
+// (A1) dispatcher: translucent window
 void TavoGraphics::beginWindowAlpha(const KtGePoint3d &) {}
 
 void TavoGraphics::updateAlphaWndOppositeCornerPoint(int, int) {}

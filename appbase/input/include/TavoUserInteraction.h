@@ -18,9 +18,9 @@ class ITavoCoreUserIO;
 class KtDbObjectId;
 class KtGeMatrix3d;
 class KtGsView;
-class TavoCmdLineDataSrc;
 class TavoCoreUserInteractionCtx;
 class TavoDocContext;
+class TavoCmdLineDataSrc;
 class TavoGraphics;
 struct TavoTextEditorBuffer;
 
@@ -376,7 +376,14 @@ public:
     /// line, in one edit; nothing for a null text or a length of 0.
     virtual void displayText(const wchar_t *text, int length);
     void displayText(unsigned int id);
-    void displayText(unsigned int id, ...);
+
+    /// The text of id formatted with the arguments.
+    template <class First, class... Rest>
+    void displayText(unsigned int id, First first, Rest... rest)
+    {
+        _displayTextById(id, first, rest...);
+    }
+
     void displayTextF(const wchar_t *format, ...);
     void displayTextVS(const wchar_t *format, va_list args);
 
@@ -384,14 +391,25 @@ public:
     /// text is displayed and followed by a line break unless it ends in one, and the prompt is
     /// shown again (also for an empty or null text).
     void badInput(bool reprompt, const wchar_t *text);
+    /// The text of id as it is.
     void badInput(bool reprompt, unsigned int id);
-    void badInput(bool reprompt, unsigned int id, ...);
+
+    /// The text of id formatted with the arguments.
+    template <class First, class... Rest>
+    void badInput(bool reprompt, unsigned int id, First first, Rest... rest)
+    {
+        _badInputById(reprompt, id, first, rest...);
+    }
+
     void badInputF(bool reprompt, const wchar_t *format, ...);
     void badInputVS(bool reprompt, const wchar_t *format, va_list args);
 
     /// A character read at the command prompt: -5002 for an escape; else the character is
     /// echoed unless flags has 0x8000, and 5100.
     int _handleInputCharInRNO(wchar_t ch, unsigned int flags);
+    /// The forms of displayText and badInput that format the text of id with further arguments.
+    void _displayTextById(unsigned int id, ...);
+    void _badInputById(bool reprompt, unsigned int id, ...);
 
     // (C) end
     // (D) screen-point pipeline
@@ -429,6 +447,10 @@ public:
     // (D) end
 
 protected:
+    // (C) command line
+    /// The command line of the dispatcher's document, or null.
+    TavoCmdLineDataSrc *_cmdLineDataSrc() const;
+    // (C) end
     // (A1) protected: the input object, the input cycle and its steps
     /// The document context's input object, or null.
     virtual ITavoCoreUserIO *coreUserIO() const;
@@ -437,11 +459,6 @@ protected:
     virtual int readNextEvent(ITavoCoreUIOContext *context);
     /// Waits until input is queued when a read finds nothing; false (no way to wait) here.
     virtual bool waitForInput();
-
-    // (C) command line
-    /// The command line of the dispatcher's document, or null.
-    TavoCmdLineDataSrc *_cmdLineDataSrc() const;
-    // (C) end
 
     void setLastCharacter(int character) { m_cache.lastChar = character; }
 
@@ -469,18 +486,7 @@ protected:
     /// Queues a key record (13 Enter, 27 Escape) in the input object.
     void _dispatchPostKey(int character);
 
-    // Where the cycle meets the echo, the messages, the parser and the screen-point pipeline.
-    /// Echoes character unless flags has 0x8000.
-    void _dispatchEcho(wchar_t character, std::uint32_t flags);
-    /// Echoes the character of the current character event.
-    void _dispatchEchoCurrent();
-    /// Echoes count characters of text (-1: up to the terminator).
-    void _dispatchEchoText(const wchar_t *text, int count);
-    void _dispatchEchoCancel();
-    /// Reports the text of string id, formatted with the arguments, and prompts again.
-    void _dispatchMessage(unsigned int id, ...);
-    /// string2Value.
-    int _dispatchParse(const wchar_t *text, int length, double out[3]);
+    // Where the cycle meets the screen-point pipeline and the blip markers.
     /// Runs the screen-point pipeline for the pointer event just read.
     void _dispatchScreenPoint(TavoCoreUserInteractionCtx *context);
     /// Recomputes the deferred tangent base while the rubber band is shown (TangentBaseResult).
@@ -509,8 +515,6 @@ private:
     TavoDocContext *m_pDocContext = nullptr;
     DragRubberBand m_rubberBand;
     InputCache m_cache;
-    // The document data context's input-buffer text.
-    TavoTextEditorBuffer *m_pInputBuffer = nullptr;
     bool m_cursorDisplay = true;
     bool m_rubberBandShown = false;
     int m_pointFilter = 0;

@@ -30,7 +30,8 @@ bool promptIsDefault(const wchar_t *text)
 
 TavoCmdLineDataSrc *TavoUserInteraction::_cmdLineDataSrc() const
 {
-    return GetTavoCmdLineDataSrc();
+    TavoDocDataContext *data = docContext() ? docContext()->tavoDocDataContext() : nullptr;
+    return data ? data->cmdLineDataSrc() : nullptr;
 }
 
 // --- prompts ---------------------------------------------------------------------------------
@@ -52,6 +53,8 @@ void TavoUserInteraction::prompt(unsigned int id)
 
 void TavoUserInteraction::promptVS(const wchar_t *format, va_list args)
 {
+    if (!format || !*format)
+        return;
     wchar_t text[kTavoMessageSize];
     if (tavoFormatMessageText(text, format, args))
         prompt(text);
@@ -86,10 +89,8 @@ void TavoUserInteraction::promptf(const wchar_t *format, ...)
 
 void TavoUserInteraction::promptDefault(int n)
 {
-    if (n != 1 && n != 2)
-        return;
-    if (TavoCmdLineDataSrc *source = _cmdLineDataSrc())
-        source->EditorPrompt(reinterpret_cast<const wchar_t *>(static_cast<std::uintptr_t>(n)));
+    if (n == 1 || n == 2)
+        prompt(reinterpret_cast<const wchar_t *>(static_cast<std::uintptr_t>(n)));
 }
 
 void TavoUserInteraction::reprompt()
@@ -187,7 +188,7 @@ void TavoUserInteraction::echoCancel()
     TavoCmdLineDataSrc *source = _cmdLineDataSrc();
     if (!source)
         return;
-    TavoDocContext *context = GetTavoAppCtxActiveDocContext();
+    TavoDocContext *context = docContext();
     TavoDocDataContext *dataContext = context ? context->tavoDocDataContext() : nullptr;
     if (const TavoDocData *data = dataContext ? dataContext->docData() : nullptr) {
         const std::uint32_t flags = data->_scriptCmdLineState;
@@ -242,7 +243,7 @@ void TavoUserInteraction::displayText(unsigned int id)
         displayText(text.WChar_str(), -1);
 }
 
-void TavoUserInteraction::displayText(unsigned int id, ...)
+void TavoUserInteraction::_displayTextById(unsigned int id, ...)
 {
     OrelString format;
     if (!tavoLoadMessageText(id, format))
@@ -292,7 +293,7 @@ void TavoUserInteraction::badInput(bool reprompt, unsigned int id)
         badInput(reprompt, text.WChar_str());
 }
 
-void TavoUserInteraction::badInput(bool reprompt, unsigned int id, ...)
+void TavoUserInteraction::_badInputById(bool reprompt, unsigned int id, ...)
 {
     OrelString format;
     if (!tavoLoadMessageText(id, format))
