@@ -52,6 +52,21 @@ std::uint32_t TavoGraphics::cursorColor() const
     return 0xFFFFFF;
 }
 
+// (A2) what the input requester asks of the graphics
+std::uint32_t TavoGraphics::cursorType() const
+{
+    return 1;
+}
+
+void TavoGraphics::setCursorType(std::uint32_t) {}
+
+bool TavoGraphics::isAlphaDrawing() const
+{
+    return false;
+}
+
+// (A2) end
+
 bool TavoGraphics::hasDrawableNeedRegen() const
 {
     return false;
@@ -250,6 +265,13 @@ bool TavoGraphics::isPerspectiveView(const KtGsView *) const
     return false;
 }
 
+void TavoGraphics::updateCoordinateDisplay(const wchar_t *) {}
+
+bool TavoGraphics::pickEntity(const KtGePoint3d &, TavoSelectSet *)
+{
+    return false;
+}
+
 // (D) end
 
 void TavoGraphics::updateLayout() {}
@@ -305,21 +327,6 @@ TavoGraphics *CTavoDwgView::GetGraphics() const
 {
     return nullptr;
 }
-
-// (A2) what the input requester asks of the graphics
-int TavoGraphics::cursorType() const
-{
-    return 1;
-}
-
-void TavoGraphics::setCursorType(int) {}
-
-bool TavoGraphics::isAlphaDrawing() const
-{
-    return false;
-}
-
-// (A2) end
 
 // (A1) dispatcher: translucent window
 void TavoGraphics::beginWindowAlpha(const KtGePoint3d &) {}

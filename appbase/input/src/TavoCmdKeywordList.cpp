@@ -182,13 +182,13 @@ int kwMatchList(const wchar_t *list, const std::wstring &input, std::wstring &ca
             && kwLower(kw.main[0]) != kwLower(kw.second[0])) {
             const std::size_t at = kw.main.find(kw.second);
             if (at != std::wstring::npos) {
-                kw.leadIn += kw.main.substr(0, at);
+                kw.leadIn = kw.main.substr(0, at);
                 kw.main.erase(0, at);
             } else {
                 if (input.size() == kw.second.size()
                     && kwEqualNoCase(input, kw.second, input.size()))
                     return n;
-                kw.leadIn += kw.main;
+                kw.leadIn = kw.main;
                 kw.main.clear();
             }
         }
