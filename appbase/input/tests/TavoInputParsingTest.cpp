@@ -323,3 +323,18 @@ TEST(TavoInputParsing, OverrideKeywordsSetTheModeWordIgnoringCase)
     document.activeGraphics = nullptr;
     EXPECT_TRUE(interaction.setSubstituteOSnapMode(L"MID", false));
 }
+
+TEST(TavoInputParsing, AnOverrideNamesTheModeOnTheCommandLine)
+{
+    PvSysvarTestDrawing drawing;
+    TavoUserInteraction interaction;
+    ASSERT_TRUE(interaction.setSubstituteOSnapMode(L"endp", true));
+    EXPECT_EQ(drawing.host().printed, L"Current object snap mode: EndPoint");
+    drawing.host().printed.clear();
+    ASSERT_TRUE(interaction.setSubstituteOSnapMode(L"App", true));
+    EXPECT_EQ(drawing.host().printed, L"Current object snap mode: Apparent Intersection");
+    drawing.host().printed.clear();
+    EXPECT_TRUE(interaction.setSubstituteOSnapMode(L"MID", false));
+    EXPECT_FALSE(interaction.setSubstituteOSnapMode(L"ENDPOINT", true));
+    EXPECT_EQ(drawing.host().printed, L"");
+}
