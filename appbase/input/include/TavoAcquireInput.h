@@ -406,8 +406,9 @@ public:
 
     /// Runs loop inside the frame every request shares: context built and filled from the
     /// flags, string module made current, cursor applied, prompt shown, begin and end
-    /// notifications, screen cleaned. Answers the status (also kept in status()); RTFAILED
-    /// without a document context.
+    /// notifications, screen cleaned; RTENAME and RTPICKS payloads are copied. Answers the
+    /// status (also kept in status()); RTFAILED, with nothing read, without a document context
+    /// and, for point and window requests, without graphics or active viewport.
     int runRequestFrame(const RequestFrame &frame, const RequestLoop &loop);
     /// Fills context from the flags for frame's kind of request.
     void fillRequestContext(TavoCoreUserInteractionCtx &context, const RequestFrame &frame) const;

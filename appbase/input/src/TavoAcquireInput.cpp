@@ -699,7 +699,11 @@ void TavoAcquireInput::_updateScreenDisplay()
 
 int TavoAcquireInput::runRequestFrame(const RequestFrame &frame, const RequestLoop &loop)
 {
-    if (!m_docContext || !loop) {
+    // Requests of points convert between UCS and world: without graphics and active viewport
+    // they fail before anything is read.
+    TavoGraphics *view = m_docContext ? graphics() : nullptr;
+    const bool convertsPoints = frame.kind == kPointRequest || frame.kind == kWindowRequest;
+    if (!m_docContext || !loop || (convertsPoints && (!view || !view->activeTavoViewport()))) {
         m_status = Tavo::RTFAILED;
         return m_status;
     }
@@ -723,6 +727,10 @@ int TavoAcquireInput::runRequestFrame(const RequestFrame &frame, const RequestLo
                     inputControls(m_ctxFlags), keywords);
     }
     int result = loop(context);
+    if (result == Tavo::RTENAME)
+        setPicked(context.pickedEntity(), context.pickedFlags(), context.pickedPoint());
+    else if (result == Tavo::RTPICKS)
+        m_pickedSelectionSet = context.selectionSet();
     if (result == Tavo::RTNORMAL)
         acquireSetInputRequested(0);
     if (result == Tavo::RTSTRING)

@@ -15,6 +15,7 @@
 #include "TavoDocDataContext.h"
 #include "TavoGraphics.h"
 #include "TavoResBuf.h"
+#include "TavoUserInteraction.h"
 #include "TavoViewport.h"
 
 #include <gtest/gtest.h>
@@ -494,4 +495,123 @@ TEST_F(TavoAcquireInputTest, TranslucentStylesFromTheSystemVariables)
         input->setAlphaWindowStyle(TavoAcquireInput::NamedAlphaWindowStyle(n.named));
         EXPECT_EQ(*input->getAlphaWindowStyle(), *n.style);
     }
+}
+
+TEST_F(TavoAcquireInputTest, BasePointDrivesTheRubberBand)
+{
+    TavoUserInteraction *ui = context->userInteraction();
+    data->_currentLastX().lastPoint = KtGePoint3d(4.0, 4.0, 0.0);
+    const double world[3] = {20.0, 5.0, 0.0};
+    input->setWCSBasePoint(world);
+    EXPECT_EQ(ui->rubberBand().basePoint(), KtGePoint3d(20.0, 5.0, 0.0));
+    EXPECT_TRUE(ui->isRubberBandShown());
+    input->resetBasePoint();
+    EXPECT_FALSE(ui->isRubberBandShown());
+
+    // With kNoRubberBand the base point is set but nothing is shown.
+    input->setCtxFlags(input->ctxFlags() | TavoAcquireInput::kNoRubberBand);
+    const double ucs[3] = {0.0, 0.0, 0.0};
+    ASSERT_EQ(input->setUCSBasePoint(ucs), Tavo::RTNORMAL);
+    EXPECT_FALSE(ui->isRubberBandShown());
+    EXPECT_EQ(ui->rubberBand().basePoint(), KtGePoint3d(10.0, 0.0, 0.0));
+}
+
+TEST_F(TavoAcquireInputTest, LastPointAndDistanceAfterAnAcceptedPoint)
+{
+    TavoUserInteraction *ui = context->userInteraction();
+
+    struct Case
+    {
+        const char *name;
+        std::uint32_t pointerKind;
+        unsigned extraFlags;
+        bool updated;
+    };
+
+    const Case cases[] = {
+            {"left press", 2, 0, true},
+            {"typed point", 0x10000000u, 0, true},
+            {"pointer move", 1, 0, false},
+            {"keep last values", 2, TavoAcquireInput::kKeepLastValues, false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        input->resetContext();
+        data->_currentLastX().lastPoint = KtGePoint3d(0.0, 0.0, 0.0);
+        data->_currentLastX().pointInputValue = -1.0;
+        const double base[3] = {10.0, 0.0, 7.0};
+        input->setWCSBasePoint(base);
+        input->setCtxFlags(input->ctxFlags() | c.extraFlags);
+        ui->setPointerKind(c.pointerKind);
+        ui->setPoint(KtGePoint3d(3.0, 4.0, 7.0));
+        input->_updateLastX();
+        if (c.updated) {
+            EXPECT_EQ(data->_currentLastX().lastPoint, KtGePoint3d(13.0, 4.0, 7.0));
+            EXPECT_DOUBLE_EQ(data->_currentLastX().pointInputValue, 5.0);
+        } else {
+            EXPECT_EQ(data->_currentLastX().lastPoint, KtGePoint3d(0.0, 0.0, 0.0));
+            EXPECT_EQ(data->_currentLastX().pointInputValue, -1.0);
+        }
+    }
+    // Without 3D points the base point's z counts as 0.
+    input->resetContext();
+    input->setCtxFlags(input->ctxFlags() & ~unsigned(TavoAcquireInput::kAccept3dPoint));
+    ui->setPointerKind(2);
+    ui->setPoint(KtGePoint3d(3.0, 4.0, 12.0));
+    data->_currentLastX().lastPoint = KtGePoint3d(10.0, 0.0, 0.0);
+    input->_updateLastX();
+    EXPECT_DOUBLE_EQ(data->_currentLastX().pointInputValue, 13.0);
+}
+
+TEST_F(TavoAcquireInputTest, PointRequestsNeedAViewportAndPayloadsAreKept)
+{
+    int loops = 0;
+    TavoAcquireInput::RequestFrame frame;
+    graphics.viewport = nullptr;
+    EXPECT_EQ(input->runRequestFrame(frame,
+                                     [&](TavoCoreUserInteractionCtx &) {
+                                         ++loops;
+                                         return Tavo::RTNORMAL;
+                                     }),
+              Tavo::RTFAILED);
+    EXPECT_EQ(input->status(), Tavo::RTFAILED);
+    EXPECT_EQ(loops, 0);
+    // A string request converts nothing and runs.
+    frame.kind = TavoAcquireInput::kStringRequest;
+    EXPECT_EQ(input->runRequestFrame(frame,
+                                     [&](TavoCoreUserInteractionCtx &ctx) {
+                                         ++loops;
+                                         const double pick[3] = {1.0, 2.0, 3.0};
+                                         ctx.setPickedEntity(42);
+                                         ctx.setPickedFlags(5);
+                                         ctx.setPickedPoint(pick);
+                                         return Tavo::RTENAME;
+                                     }),
+              Tavo::RTENAME);
+    EXPECT_EQ(loops, 1);
+    EXPECT_EQ(input->pickedEntity(), 42);
+    EXPECT_EQ(input->pickedFlags(), 5);
+    EXPECT_EQ(input->pickedPoint()[2], 3.0);
+}
+
+TEST_F(TavoAcquireInputTest, MotionPointsLeaveTheScreenAlone)
+{
+    TavoUserInteraction *ui = context->userInteraction();
+    input->setCtxFlags(input->ctxFlags() | TavoAcquireInput::kReportMotion);
+    input->setStatus(Tavo::RTNORMAL);
+    ui->setPointerKind(1);
+    input->_updateScreenDisplay();
+    EXPECT_EQ(graphics.repairs, 0);
+    ui->setPointerKind(2);
+    graphics.alphaDrawing = true;
+    input->_updateScreenDisplay();
+    EXPECT_EQ(graphics.repairs, 0);
+    graphics.alphaDrawing = false;
+    input->_updateScreenDisplay();
+    EXPECT_EQ(graphics.repairs, 1);
+    // The temporary-tracking clone never cleans up.
+    input->setTrackingClone(true);
+    input->setCtxFlags(input->ctxFlags() & ~unsigned(TavoAcquireInput::kReportMotion));
+    input->_updateScreenDisplay();
+    EXPECT_EQ(graphics.repairs, 1);
 }
