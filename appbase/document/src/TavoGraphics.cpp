@@ -53,12 +53,12 @@ std::uint32_t TavoGraphics::cursorColor() const
 }
 
 // (A2) what the input requester asks of the graphics
-int TavoGraphics::cursorType() const
+std::uint32_t TavoGraphics::cursorType() const
 {
     return 1;
 }
 
-void TavoGraphics::setCursorType(int) {}
+void TavoGraphics::setCursorType(std::uint32_t) {}
 
 bool TavoGraphics::isAlphaDrawing() const
 {
