@@ -17,7 +17,10 @@
 
 class KtDbDatabase;
 class KtDbIdMapping;
-class KtEdInputPoint;
+class KtApDocument;
+class KtDbCustomOsnapMode;
+class KtGeCurve3d;
+class KtGiViewportDraw;
 class KtGeMatrix3d;
 class KtGePoint3d;
 class KtRxClass;
@@ -64,8 +67,27 @@ class PVAPPBASE_EXPORT KtEdInputPointFilter : public KtRxObject
 public:
     ~KtEdInputPointFilter() override;
 
-    /// Called by the input point manager for each input point; the filter may change it.
-    virtual Tavo::ErrorStatus processInputPoint(KtEdInputPoint *input) = 0;
+    /// Called by the input point manager for each input point, before the monitors. The filter
+    /// may replace the point (changedPoint, newPoint in world coordinates), the tooltip
+    /// (changedTooltip, newTooltip: null empties it; the text needs to stay valid only until the
+    /// call returns), whether the snap glyph shows, and ask for the point again (retry). The
+    /// answer is not used.
+    virtual Tavo::ErrorStatus processInputPoint(
+            bool &changedPoint, KtGePoint3d &newPoint, bool &showSnapGlyph, bool &changedTooltip,
+            const wchar_t *&newTooltip, bool &retry, KtGiViewportDraw *drawContext,
+            KtApDocument *document, bool pointComputed, int history, const KtGePoint3d &lastPoint,
+            const KtGePoint3d &rawPoint, const KtGePoint3d &grippedPoint,
+            const KtGePoint3d &cartesianSnappedPoint, const KtGePoint3d &osnappedPoint,
+            unsigned osnapMask, const KtArray<KtDbCustomOsnapMode *> &customOsnapModes,
+            unsigned osnapOverrides, const KtArray<KtDbCustomOsnapMode *> &customOsnapOverrides,
+            const KtArray<KtDbObjectId> &apertureEntities,
+            const KtArray<KtArray<KtDbObjectId>> &nestedApertureEntities,
+            const KtArray<std::int64_t> &apertureGsMarkers,
+            const KtArray<KtDbObjectId> &keyPointEntities,
+            const KtArray<KtArray<KtDbObjectId>> &nestedKeyPointEntities,
+            const KtArray<std::int64_t> &keyPointGsMarkers,
+            const KtArray<KtGeCurve3d *> &alignmentPaths, const KtGePoint3d &computedPoint,
+            const wchar_t *tooltip) = 0;
     /// Asked by the manager when filter (this one) is revoked: the answer becomes the current
     /// filter unless it is the revoked filter itself, in which case no filter remains. The
     /// default answers filter.

@@ -515,7 +515,20 @@ TEST(KtEdInputPointFilter, RevokingAFilterThatDoesNotOverrideItLeavesNone)
 {
     struct Filter : KtEdInputPointFilter
     {
-        Tavo::ErrorStatus processInputPoint(KtEdInputPoint *) override { return Tavo::eOk; }
+        Tavo::ErrorStatus
+        processInputPoint(bool &, KtGePoint3d &, bool &, bool &, const wchar_t *&, bool &,
+                          KtGiViewportDraw *, KtApDocument *, bool, int, const KtGePoint3d &,
+                          const KtGePoint3d &, const KtGePoint3d &, const KtGePoint3d &,
+                          const KtGePoint3d &, unsigned, const KtArray<KtDbCustomOsnapMode *> &,
+                          unsigned, const KtArray<KtDbCustomOsnapMode *> &,
+                          const KtArray<KtDbObjectId> &, const KtArray<KtArray<KtDbObjectId>> &,
+                          const KtArray<std::int64_t> &, const KtArray<KtDbObjectId> &,
+                          const KtArray<KtArray<KtDbObjectId>> &, const KtArray<std::int64_t> &,
+                          const KtArray<KtGeCurve3d *> &, const KtGePoint3d &,
+                          const wchar_t *) override
+        {
+            return Tavo::eOk;
+        }
     } filter;
 
     EXPECT_EQ(filter.revokeInputFilter(&filter), &filter);

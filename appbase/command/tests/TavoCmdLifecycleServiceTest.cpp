@@ -264,6 +264,8 @@ protected:
         doc->GetTavoDocContext()->setPickfirstProc(pickfirst);
         shell.manager()->addReactor(&locks);
         g_lifecycleRxRun = &rxRun;
+        // The document waits at the command prompt, as the command loop leaves it.
+        points()->beginQuiescentState();
     }
 
     ~TavoCmdLifecycleTest() override

@@ -14,11 +14,15 @@ class KtDbEntity;
 class KtDbObjectId;
 class KtDbUCSInfo;
 class KtGeMatrix3d;
+class KtGePoint2d;
 class KtGePoint3d;
 class KtGiDrawable;
+class KtGiViewportDraw;
 class KtGsView;
+class TavoAutoSnapManager;
+class TavoGridSnapManager;
 class TavoGripManager;
-class TavoOsnapManager;
+class TavoOSnapManager;
 class TavoDwgUndoFiler;
 class TavoUndoController;
 struct KtGsDCRect;
@@ -89,6 +93,15 @@ public:
     /// Highlights the entities of set (or takes their highlight off); nothing here.
     virtual void highlightSelectionSet(const TavoSelectSet *set, bool highlight);
 
+    // (F) input point manager
+    /// Begins a fast draw on the active view for transient graphics: its viewport draw context,
+    /// or null when the view is not visible or has no device (null here). gdiFlag and drawMode
+    /// are to be handed back to endFastDraw.
+    virtual KtGiViewportDraw *beginFastDraw(bool &gdiFlag, unsigned &drawMode);
+    /// Ends the fast draw begun with the values beginFastDraw gave; nothing here.
+    virtual void endFastDraw(bool gdiFlag, unsigned drawMode);
+    // (F) end
+
     // What built-in commands ask of the graphics; each does nothing (or answers null or 0)
     // here.
     /// Makes viewport the active one.
@@ -111,13 +124,63 @@ public:
     virtual void eraseEntityDisplay(KtDbEntity *entity, bool flag1, bool flag2);
     virtual void eraseEntityDisplay(const KtDbObjectId &id, bool flag1, bool flag2);
     virtual TavoGripManager *gripManager() const;
-    virtual TavoOsnapManager *osnapManager() const;
+    virtual TavoOSnapManager *osnapManager() const;
     virtual void setRubberbandWidth(double startWidth, double endWidth);
     virtual void setRubberbandDisplayWidth(bool display);
     virtual double rubberbandStartWidth() const;
     virtual double rubberbandEndWidth() const;
     /// Applies ucs to the viewports that show the same space as the active one.
     virtual void applyUCS(const KtDbUCSInfo &ucs, bool further);
+
+    // (D) screen-point pipeline: views, snaps, magnets, cursor and screen repair
+    /// The view under the screen position (x, y), or null; null here.
+    virtual KtGsView *getGsViewByScreenPoint(int x, int y) const;
+    /// Makes view the active one; nothing here.
+    virtual void activateGsView(KtGsView *view);
+    /// Remembers view as the last active viewport of the layout; nothing here.
+    virtual void saveLastActiveViewport(KtGsView *view);
+    /// Repairs what needs it within rect (null: the whole screen); nothing here.
+    virtual void autoRepairScreen(const KtGsDCRect *rect);
+    /// Repairs rect of the screen (null: the whole screen) at once; nothing here.
+    virtual void repairScreenRectC(const KtGsDCRect *rect);
+    /// Moves the screen position onto a grip near it, writing the grip's world point to
+    /// gripPoint when given; whether it moved. False here.
+    virtual bool gripMagnetic(KtGePoint2d &screenPoint, KtGePoint3d *gripPoint);
+    /// Tells the grip manager whether the cursor was drawn onto a grip; whether the screen needs
+    /// repair. False here.
+    virtual bool notifyGripMagnet(bool attracted);
+    /// Rollover highlighting at the screen position; nothing here.
+    virtual void hoverHLProc(int x, int y, bool cycling, bool enabled);
+    /// Redraws the cursor at (x, y), or only moves it there; nothing here.
+    virtual void updateCursorDisplay(int x, int y);
+    virtual void updateCursorPosition(int x, int y);
+    /// Turns the drawing of short-term drawables off (true) or on; nothing here.
+    virtual void bypassShortTermGiDrawable(bool bypass);
+    /// False here.
+    virtual bool isShortTermGiDrawableBypassed() const;
+    /// The grid snap and the tracking engine of the graphics; null here.
+    virtual TavoGridSnapManager *gridSnapManager() const;
+    virtual TavoAutoSnapManager *autoSnapManager() const;
+    /// view's screen position (x, y) in view coordinates, clamped into the view; inside tells
+    /// whether it lay in the view. Unchanged and inside here.
+    virtual KtGePoint2d screenToView(const KtGsView *view, int x, int y, bool &inside) const;
+    /// A point of view coordinates as view's screen position; rounded here.
+    virtual void viewToScreen(const KtGsView *view, const KtGePoint2d &point, int &x, int &y) const;
+    /// Whether view is locked; false here.
+    virtual bool isViewLocked(const KtGsView *view) const;
+    /// 1 for the paper-space view of a layout, 0 for a model-space view or floating viewport,
+    /// -1 when view shows neither; -1 here.
+    virtual int viewingSpaceId(const KtGsView *view) const;
+    /// Whether view is a floating viewport of a layout; false here.
+    virtual bool isFloatingVp(const KtGsView *view) const;
+    /// The application viewport of view, or null; null here.
+    virtual TavoViewport *viewportOfView(const KtGsView *view) const;
+    /// view's snap mode (1 on), snap angle (radians) and whether it is a perspective view;
+    /// 0, 0 and false here.
+    virtual int snapMode(const KtGsView *view) const;
+    virtual double snapAngle(const KtGsView *view) const;
+    virtual bool isPerspectiveView(const KtGsView *view) const;
+    // (D) end
 
     // What the layout managers ask of the graphics and its display device.
     /// Rebuilds the views for the current layout of the drawing; nothing here.
@@ -133,6 +196,15 @@ public:
     /// viewport is missing; false here.
     virtual bool viewportsAtPaperPoint(const KtGePoint3d &paperPoint,
                                        std::vector<KtDbObjectId> &ids);
+
+    // (A2) what the input requester asks of the graphics
+    /// The type of the cursor shown in the views; 1 (the default cursor) here.
+    virtual int cursorType() const;
+    /// Shows the cursor of type; nothing here.
+    virtual void setCursorType(int type);
+    /// Whether a translucent selection window is being drawn; false here.
+    virtual bool isAlphaDrawing() const;
+    // (A2) end
 };
 
 /// Whether the active view of the active graphics shows a layout's paper space; false without

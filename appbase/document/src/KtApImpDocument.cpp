@@ -54,7 +54,7 @@ Tavo::ErrorStatus KtApDocument::popDbmod()
 KtApDocumentIterator::~KtApDocumentIterator() = default;
 
 KtApImpDocument::KtApImpDocument(CTavoDwgDoc *shellDoc)
-    : m_pShellDoc(shellDoc), m_pInputPointManager(new KtEdImpInputPointManager)
+    : m_pShellDoc(shellDoc), m_pInputPointManager(new KtEdImpInputPointManager(this))
 {
     createDocLock();
 }

@@ -19,64 +19,6 @@ bool TavoUserInteraction::isShiftHolding() const
     return false;
 }
 
-void TavoUserInteraction::printF(const wchar_t *format, ...)
-{
-    va_list args;
-    va_start(args, format);
-    printVS(format, args);
-    va_end(args);
-}
-
-namespace {
-
-// Formats one command-line message into text (kFormatWorkSize characters); the formatter cuts
-// what does not fit. False for a null format or a failed format.
-bool userFormatMessage(wchar_t *text, const wchar_t *format, va_list args)
-{
-    if (!format)
-        return false;
-    wchar_t *cursor = text;
-    va_list copy;
-    va_copy(copy, args);
-    const int written = OutputWithFormat(&cursor, kFormatWorkSize, format, &copy);
-    va_end(copy);
-    return written >= 0;
-}
-
-} // namespace
-
-void TavoUserInteraction::printVS(const wchar_t *format, va_list args)
-{
-    wchar_t text[kFormatWorkSize] = {};
-    if (userFormatMessage(text, format, args))
-        displayText(text, -1);
-}
-
-void TavoUserInteraction::displayText(const wchar_t *, int) {}
-
-void TavoUserInteraction::promptf(const wchar_t *format, ...)
-{
-    wchar_t text[kFormatWorkSize] = {};
-    va_list args;
-    va_start(args, format);
-    const bool formatted = userFormatMessage(text, format, args);
-    va_end(args);
-    if (formatted)
-        prompt(text);
-}
-
-void TavoUserInteraction::prompt(const wchar_t *text)
-{
-    // 1 and 2 cast to a pointer are no texts: they ask the command line for its current prompt.
-    if (reinterpret_cast<std::uintptr_t>(text) <= 2) {
-        if (text)
-            if (TavoCmdLineDataSrc *source = GetTavoCmdLineDataSrc())
-                source->EditorPrompt(text);
-        return;
-    }
-    displayText(text, -1);
-}
-
 int TavoUserInteraction::requireNextOperation()
 {
     using namespace TavoCoreUIO;

@@ -1,0 +1,3 @@
+#include "KtEdInputPointManager.h"
+
+#include <gtest/gtest.h>
