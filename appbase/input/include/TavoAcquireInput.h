@@ -439,8 +439,6 @@ public:
     bool calculatePointByBaseAngleAndLength(double length, double *out, bool updateLast);
     /// x and y of out = point projected onto the base-angle line through the reference.
     bool calculatePointByBaseAngle(const double *point, double *out, bool updateLast);
-    /// The base angle plus ANGBASE, normalised into [0, 2pi).
-    double baseAngle() const;
     /// Asks for a temporary tracking point and hands it to the tracking engine.
     void _addTTPoint(ITavoCoreUIOContext *ctx);
     /// Asks a clone of this requester for the temporary tracking point: 5100 with point set,

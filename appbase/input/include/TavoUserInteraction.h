@@ -142,6 +142,9 @@ public:
     static void executeTransparentProc(const wchar_t *name);
     /// The procedure registered under name (upper-cased), or null.
     static TransparentProc findTransparentExecuteProc(const wchar_t *name);
+    /// The graphics whose object-snap manager takes the override modes: the document's.
+    TavoGraphics *osnapGraphics() const;
+
     // (B) end
     // (C) echo, prompts and messages
     // Texts given by id are loaded from the string module current at the call; an id without

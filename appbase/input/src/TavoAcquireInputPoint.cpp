@@ -49,11 +49,6 @@ bool TavoAcquireInput::calculatePointByBaseAngle(const double *, double *, bool)
     return false;
 }
 
-double TavoAcquireInput::baseAngle() const
-{
-    return 0.0;
-}
-
 void TavoAcquireInput::_addTTPoint(ITavoCoreUIOContext *) {}
 
 int TavoAcquireInput::_getTemporaryTrackPoint(double *, ITavoCoreUIOContext *)
