@@ -86,10 +86,8 @@ void TavoUserInteraction::promptf(const wchar_t *format, ...)
 
 void TavoUserInteraction::promptDefault(int n)
 {
-    if (n != 1 && n != 2)
-        return;
-    if (TavoCmdLineDataSrc *source = _cmdLineDataSrc())
-        source->EditorPrompt(reinterpret_cast<const wchar_t *>(static_cast<std::uintptr_t>(n)));
+    if (n == 1 || n == 2)
+        prompt(reinterpret_cast<const wchar_t *>(static_cast<std::uintptr_t>(n)));
 }
 
 void TavoUserInteraction::reprompt()
