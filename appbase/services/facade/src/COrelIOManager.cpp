@@ -13,6 +13,7 @@
 #include "TavoAcquireInput.h"
 #include "TavoActiveDocument.h"
 #include "TavoCmdDemandLoader.h"
+#include "TavoCmdKeywordList.h"
 #include "TavoCommandGlobal.h"
 #include "TavoDocContext.h"
 #include "TavoFileSelectContext.h"
@@ -126,6 +127,16 @@ void orelIOSetBlankBits(TavoAcquireInput &input, int blanksAllowed)
         input.setCtxFlags(after);
         input.onCtxFlagChange(before);
     }
+}
+
+// The keyword at index as the list writes it: its global form for input typed with "_", else its
+// local one.
+std::wstring orelIOKeywordAt(const TavoCmdKeywordList &keywords, int index, const wchar_t *input)
+{
+    wchar_t text[TavoCmdKeywordList::kFullSize] = {};
+    keywords.GetKeyWordFromIndex(text, index,
+                                 input && *input == L'_' ? kKwListGlobal : kKwListLocal);
+    return text;
 }
 
 } // namespace
@@ -457,11 +468,18 @@ int COrelIOManager::getKeywordIndex(const wchar_t *list, const wchar_t *input)
     return getKeywordIndexEx(list, input, scratch);
 }
 
-int COrelIOManager::getKeywordIndexEx(const wchar_t *, const wchar_t *input, OrelString &)
+int COrelIOManager::getKeywordIndexEx(const wchar_t *list, const wchar_t *input,
+                                      OrelString &keyword)
 {
     if (!input || !*input)
         return -1;
-    return -1;
+    TavoCmdKeywordList keywords;
+    if (!keywords.SetKeyWordList(list))
+        return -1;
+    const int index = keywords.GetKeyWordIndex(input);
+    if (index >= 0)
+        keyword = orelIOKeywordAt(keywords, index, input).c_str();
+    return index;
 }
 
 void COrelIOManager::setSnappingByKeywordsMode(bool) {}

@@ -492,3 +492,24 @@ TEST_F(COrelIOManagerTest, ColourQuestionOffersSeven)
     EXPECT_EQ(io.getColor(0, initial, nullptr, color), RTCAN);
     EXPECT_EQ(color.colorIndex(), 5);
 }
+
+TEST_F(COrelIOManagerTest, KeywordIndexInAGivenList)
+{
+    const struct
+    {
+        const wchar_t *input;
+        int index;
+        const wchar_t *keyword;
+    } cases[] = {
+            {L"n", 1, L"No"}, {L"LT", 2, L"LType"}, {L"_ja", 0, L"Ja"},
+            {L"x", -1, L"-"}, {L"", -1, L"-"},
+    };
+
+    for (const auto &c : cases) {
+        SCOPED_TRACE(::testing::PrintToString(std::wstring(c.input)));
+        OrelString keyword(L"-");
+        EXPECT_EQ(io.getKeywordIndexEx(L"Yes No LType _Ja Nein LTyp", c.input, keyword), c.index);
+        EXPECT_STREQ(keyword.WChar_str(), c.keyword);
+        EXPECT_EQ(io.getKeywordIndex(L"Yes No LType _Ja Nein LTyp", c.input), c.index);
+    }
+}
