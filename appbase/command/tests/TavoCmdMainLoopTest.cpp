@@ -530,20 +530,20 @@ TEST_F(PvCmdLoopTest, TransparentCommandResumesTheWaitingCommand)
     graphics.perspective = true;
     TavoDocContext *docContext = context;
     std::vector<bool> answers;
-    std::wstring zoomSawPrompt;
+    std::vector<std::wstring> texts;
     waiting->body = [&](ITavoBuildInCommandContext *) {
         TavoAcquireInput *request = docContext->acquireInput();
         request->setKeywordList(L"Yes No");
         request->setCursor(3);
         TavoUserInteraction *ui = ktedGetActiveUserInteraction(docContext);
         ui->prompt(L"Pick point: ");
-        // The input layer's part: a typed "'" name runs transparently.
-        for (int i = 0; i < 4; ++i) {
-            docContext->coreUserIO()->textBuffer()->clear();
-            if (ui->requireNextOperation() != 5005)
+        // A typed "'" name runs transparently inside the request; the request itself gets the
+        // names that cannot run, as text.
+        for (int i = 0; i < 3; ++i) {
+            wchar_t typed[64] = {};
+            if (ui->getString(typed, 64, nullptr) != 5100)
                 return;
-            const wchar_t *typed = docContext->coreUserIO()->textBuffer()->text;
-            answers.push_back(typed[0] == L'\'' && TryToParseExecuteAsATransparentCmd(typed + 1));
+            texts.emplace_back(typed);
         }
     };
     zoom->body = [&](ITavoBuildInCommandContext *) {
@@ -562,7 +562,8 @@ TEST_F(PvCmdLoopTest, TransparentCommandResumesTheWaitingCommand)
     type(L"'TZ\r");
     EXPECT_EQ(zoom->runs, 1);
     EXPECT_EQ(other->runs, 0);
-    EXPECT_EQ(answers, (std::vector<bool>{false, true}));
+    EXPECT_EQ(answers, (std::vector<bool>{false}));
+    EXPECT_TRUE(texts.empty());
     const std::wstring shown = takeCommandLine();
     EXPECT_NE(shown.find(L"\nResuming command: WAIT\n"), std::wstring::npos) << shown.c_str();
     EXPECT_EQ(commandLine()->GetLastPrompt(), std::wstring(L"Pick point: "));
@@ -584,7 +585,8 @@ TEST_F(PvCmdLoopTest, TransparentCommandResumesTheWaitingCommand)
     EXPECT_EQ(flat->runs, 0);
     EXPECT_NE(takeCommandLine().find(L"Command may not be invoked in a perspective view!"),
               std::wstring::npos);
-    EXPECT_EQ(answers, (std::vector<bool>{false, true, false, false, false}));
+    EXPECT_EQ(answers, (std::vector<bool>{false}));
+    EXPECT_EQ(texts, (std::vector<std::wstring>{L"'PLAIN", L"'WAIT", L"'FLAT"}));
     EXPECT_EQ(data->_lastCommand, L"WAIT");
 }
 

@@ -52,21 +52,6 @@ std::uint32_t TavoGraphics::cursorColor() const
     return 0xFFFFFF;
 }
 
-// (A2) what the input requester asks of the graphics
-int TavoGraphics::cursorType() const
-{
-    return 1;
-}
-
-void TavoGraphics::setCursorType(int) {}
-
-bool TavoGraphics::isAlphaDrawing() const
-{
-    return false;
-}
-
-// (A2) end
-
 bool TavoGraphics::hasDrawableNeedRegen() const
 {
     return false;
@@ -320,3 +305,24 @@ TavoGraphics *CTavoDwgView::GetGraphics() const
 {
     return nullptr;
 }
+
+// (A1) dispatcher: cursor, translucent window
+std::uint32_t TavoGraphics::cursorType() const
+{
+    return 1;
+}
+
+void TavoGraphics::setCursorType(std::uint32_t) {}
+
+bool TavoGraphics::isAlphaDrawing() const
+{
+    return false;
+}
+
+void TavoGraphics::beginWindowAlpha(const KtGePoint3d &) {}
+
+void TavoGraphics::updateAlphaWndOppositeCornerPoint(int, int) {}
+
+void TavoGraphics::endWindowAlpha() {}
+
+// (A1) end

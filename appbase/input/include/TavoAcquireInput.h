@@ -1,7 +1,6 @@
 // The input requester of a document: one question on the command line at a time.
 #pragma once
 
-#include "AlphaWinStyle.h"
 #include "KtGePoint3d.h"
 #include "PvAppBaseExport.h"
 #include "TavoPromptStatus.h"
@@ -11,6 +10,8 @@
 #include <functional>
 #include <memory>
 #include <string>
+
+#include "AlphaWinStyle.h"
 
 class ITavoCoreUIOContext;
 class ITavoViewport;
@@ -299,7 +300,16 @@ public:
     /// Reports the text of string id of the current string module (formatted with the further
     /// arguments); an id without text reports nothing.
     void badInput(bool reprompt, unsigned id);
-    void badInput(bool reprompt, unsigned id, ...);
+
+    /// The form with further arguments (a template, so that a call with the id alone takes the
+    /// plain form).
+    template <class First, class... Rest>
+    void badInput(bool reprompt, unsigned id, First first, Rest... rest)
+    {
+        badInputIdF(reprompt, id, first, rest...);
+    }
+
+    void badInputIdF(bool reprompt, unsigned id, ...);
 
     /// The cursor type the graphics had before the requester changed it.
     unsigned savedCursor() const { return m_savedCursorType; }
