@@ -44,6 +44,7 @@
 #include <string>
 
 #include "OrelString.h"
+#include "TgString.h"
 
 // --- formatting ------------------------------------------------------------------------------
 
@@ -87,12 +88,12 @@ namespace {
 
 TavoAcquireInput *messageActiveRequester()
 {
-    return tavoGetAcquireInput(GetTavoAppCtxActiveDocContext());
+    return GetActiveAI();
 }
 
 TavoUserInteraction *messageActiveDispatcher()
 {
-    return GetTavoAppCtxActiveDocContext() ? ktedGetActiveUserInteraction() : nullptr;
+    return ktedGetActiveUserInteraction();
 }
 
 } // namespace
@@ -182,20 +183,22 @@ void promptWithDefaultValue(const wchar_t *prompt, const wchar_t *def)
     requester->prompt(text.c_str());
 }
 
+// A default value is one number; it is written by the C rules ("%g" of 2.5 is "2.5"), which the
+// drawing's formatter does not follow for "%g".
 void promptWithDefaultValue(const wchar_t *prompt, const wchar_t *format, double value)
 {
-    KtString def;
+    TgString def;
     if (format && *format)
-        tavoFormat(def, format, value);
-    promptWithDefaultValue(prompt, def.kwszPtr());
+        def.format(format, value);
+    promptWithDefaultValue(prompt, def.c_str());
 }
 
 void promptWithDefaultValue(const wchar_t *prompt, const wchar_t *format, int value)
 {
-    KtString def;
+    TgString def;
     if (format && *format)
-        tavoFormat(def, format, value);
-    promptWithDefaultValue(prompt, def.kwszPtr());
+        def.format(format, value);
+    promptWithDefaultValue(prompt, def.c_str());
 }
 
 // --- bad input and printing ------------------------------------------------------------------

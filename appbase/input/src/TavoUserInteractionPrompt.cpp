@@ -240,7 +240,7 @@ void TavoUserInteraction::displayText(unsigned int id)
         displayText(text.WChar_str(), -1);
 }
 
-void TavoUserInteraction::displayText(unsigned int id, ...)
+void TavoUserInteraction::_displayTextById(unsigned int id, ...)
 {
     OrelString format;
     if (!tavoLoadMessageText(id, format))
@@ -290,7 +290,7 @@ void TavoUserInteraction::badInput(bool reprompt, unsigned int id)
         badInput(reprompt, text.WChar_str());
 }
 
-void TavoUserInteraction::badInput(bool reprompt, unsigned int id, ...)
+void TavoUserInteraction::_badInputById(bool reprompt, unsigned int id, ...)
 {
     OrelString format;
     if (!tavoLoadMessageText(id, format))
