@@ -250,6 +250,13 @@ bool TavoGraphics::isPerspectiveView(const KtGsView *) const
     return false;
 }
 
+void TavoGraphics::updateCoordinateDisplay(const wchar_t *) {}
+
+bool TavoGraphics::pickEntity(const KtGePoint3d &, TavoSelectSet *)
+{
+    return false;
+}
+
 // (D) end
 
 void TavoGraphics::updateLayout() {}

@@ -25,6 +25,7 @@ class TavoDocContext;
 class TavoGraphics;
 class TavoSelectSet;
 class TavoUserInteraction;
+class TavoViewport;
 
 /// Asks the user of its document for one value at a time: it turns its state (flags word,
 /// prompt, keyword list, ranges, base point) into a request context, hands it to the document's
@@ -529,6 +530,27 @@ private:
     std::wstring m_keywords;
     // (A2) end
     // (D) fields
+    // The point requests' steps.
+    /// A refused answer was reported: the loop asks again (no status has this value).
+    static constexpr int kPointAskAgain = -0x7FFF0001;
+    TavoViewport *pointActiveViewport() const;
+    double pointAngbase() const;
+    /// baseAngle plus ANGBASE, normalised.
+    double pointBaseAngle() const;
+    /// The base point, else LASTPOINT, in UCS; false without them or without viewport.
+    bool pointReference(KtGePoint3d &reference) const;
+    /// ucs (UCS) becomes LASTPOINT of the current space.
+    void pointSetLastPoint(const KtGePoint3d &ucs);
+    /// Reports the text of string id (badInput without arguments).
+    void pointReport(bool reprompt, unsigned id);
+    /// Forgets what object snap and tracking remembered for the request.
+    void pointClearSnapContexts();
+    /// Reports a refused text answer; keywordForm chooses between the keyword and point ids.
+    void pointReportRefused(bool keywordForm);
+    /// A typed text at a point request: keyword, temporary tracking, direct distance or refusal.
+    int pointTypedText(double *point, ITavoCoreUIOContext *ctx);
+    /// The frame of both getPointLA forms.
+    int pointRunLA(double *point);
     // (D) end
     // (E) fields
     // (E) end
