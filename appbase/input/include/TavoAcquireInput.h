@@ -231,8 +231,8 @@ public:
     /// The same in UCS; false also without graphics or active viewport.
     bool getUCSLastPoint(double point[3]) const;
 
-    /// The base angle (radians from ANGBASE), valid while kBaseAngle is set.
-    double baseAngle() const { return m_baseAngle; }
+    /// The stored base angle (radians from ANGBASE), valid while kBaseAngle is set.
+    double rawBaseAngle() const { return m_baseAngle; }
 
     void setBaseAngle(double angle) { m_baseAngle = angle; }
 

@@ -376,7 +376,14 @@ public:
     /// line, in one edit; nothing for a null text or a length of 0.
     virtual void displayText(const wchar_t *text, int length);
     void displayText(unsigned int id);
-    void displayText(unsigned int id, ...);
+
+    /// The text of id formatted with the arguments.
+    template <class First, class... Rest>
+    void displayText(unsigned int id, First first, Rest... rest)
+    {
+        _displayTextById(id, first, rest...);
+    }
+
     void displayTextF(const wchar_t *format, ...);
     void displayTextVS(const wchar_t *format, va_list args);
 
@@ -384,14 +391,25 @@ public:
     /// text is displayed and followed by a line break unless it ends in one, and the prompt is
     /// shown again (also for an empty or null text).
     void badInput(bool reprompt, const wchar_t *text);
+    /// The text of id as it is.
     void badInput(bool reprompt, unsigned int id);
-    void badInput(bool reprompt, unsigned int id, ...);
+
+    /// The text of id formatted with the arguments.
+    template <class First, class... Rest>
+    void badInput(bool reprompt, unsigned int id, First first, Rest... rest)
+    {
+        _badInputById(reprompt, id, first, rest...);
+    }
+
     void badInputF(bool reprompt, const wchar_t *format, ...);
     void badInputVS(bool reprompt, const wchar_t *format, va_list args);
 
     /// A character read at the command prompt: -5002 for an escape; else the character is
     /// echoed unless flags has 0x8000, and 5100.
     int _handleInputCharInRNO(wchar_t ch, unsigned int flags);
+    /// The forms of displayText and badInput that format the text of id with further arguments.
+    void _displayTextById(unsigned int id, ...);
+    void _badInputById(bool reprompt, unsigned int id, ...);
 
     // (C) end
     // (D) screen-point pipeline

@@ -5,17 +5,46 @@
 
 #include "ITavoCoreUserIO.h"
 #include "KtCmColor.h"
+#include "KtDb2dPolyline.h"
+#include "KtDbArc.h"
+#include "KtDbBlockReference.h"
+#include "KtDbCircle.h"
+#include "KtDbEllipse.h"
+#include "KtDbFunctions.h"
+#include "KtDbHatch.h"
+#include "KtDbHeaderVar.h"
+#include "KtDbHostApplicationServices.h"
+#include "KtDbLine.h"
+#include "KtDbPoint.h"
+#include "KtDbPolyline.h"
+#include "KtDbRegion.h"
+#include "KtDbShape.h"
+#include "KtDbSolid.h"
+#include "KtDbSymbolUtilities.h"
+#include "KtDbText.h"
+#include "KtGePlane.h"
+#include "KtGeVector3d.h"
+#include "KtRxModuleGlobal.h"
 #include "KtString.h"
 #include "TavoAcquireInput.h"
 #include "TavoActiveDocument.h"
 #include "TavoDocContext.h"
+#include "TavoDocDataContext.h"
 #include "TavoFlatUtil.h"
+#include "TavoGlobalVars.h"
+#include "TavoGraphics.h"
+#include "TavoMemory.h"
 #include "TavoMessageFormat.h"
+#include "TavoResourceManager.h"
 #include "TavoUserInteraction.h"
+#include "TavoViewport.h"
 
+#include <cmath>
 #include <cwchar>
+#include <string>
 
 #include "OrelString.h"
+#include "TgString.h"
 
 // --- formatting ------------------------------------------------------------------------------
 
@@ -59,12 +88,12 @@ namespace {
 
 TavoAcquireInput *messageActiveRequester()
 {
-    return tavoGetAcquireInput(GetTavoAppCtxActiveDocContext());
+    return GetActiveAI();
 }
 
 TavoUserInteraction *messageActiveDispatcher()
 {
-    return GetTavoAppCtxActiveDocContext() ? ktedGetActiveUserInteraction() : nullptr;
+    return ktedGetActiveUserInteraction();
 }
 
 } // namespace
@@ -154,20 +183,22 @@ void promptWithDefaultValue(const wchar_t *prompt, const wchar_t *def)
     requester->prompt(text.c_str());
 }
 
+// A default value is one number; it is written by the C rules ("%g" of 2.5 is "2.5"), which the
+// drawing's formatter does not follow for "%g".
 void promptWithDefaultValue(const wchar_t *prompt, const wchar_t *format, double value)
 {
-    KtString def;
+    TgString def;
     if (format && *format)
-        tavoFormat(def, format, value);
-    promptWithDefaultValue(prompt, def.kwszPtr());
+        def.format(format, value);
+    promptWithDefaultValue(prompt, def.c_str());
 }
 
 void promptWithDefaultValue(const wchar_t *prompt, const wchar_t *format, int value)
 {
-    KtString def;
+    TgString def;
     if (format && *format)
-        tavoFormat(def, format, value);
-    promptWithDefaultValue(prompt, def.kwszPtr());
+        def.format(format, value);
+    promptWithDefaultValue(prompt, def.c_str());
 }
 
 // --- bad input and printing ------------------------------------------------------------------
@@ -226,40 +257,229 @@ void zprint(unsigned int id, ...)
 void colorPromptStringFormat(KtString &out, const wchar_t *prompt, const KtCmColor *color,
                              bool indexOnly, bool varies)
 {
-    (void)color;
-    (void)indexOnly;
-    (void)varies;
+    const TavoAppResourceScope texts;
+    // The work text is bounded as the command line's text is.
+    constexpr std::size_t kColorPromptRoom = 2047;
+    std::wstring work;
+    if (!indexOnly) {
+        OrelString options;
+        if (tavoLoadMessageText(502, options))
+            work += options.WChar_str();
+    }
+    if (color) {
+        work += L"<";
+        TavoGlobalVars *globals = tavoGetGlobalVars();
+        if (varies) {
+            OrelString text;
+            if (tavoLoadMessageText(503, text))
+                work += text.WChar_str();
+        } else if (color->isByBlock() || color->isByLayer()) {
+            const wchar_t *name =
+                    globals ? globals->getStdIndexedColor(color->isByBlock() ? 1 : 0, false)
+                            : nullptr;
+            if (name)
+                work += name;
+        } else if (indexOnly || color->isByACI()) {
+            const int index = color->colorIndex();
+            work += std::to_wstring(index);
+            // Indices 1 to 8 have standard names, which follow ByLayer and ByBlock.
+            const wchar_t *name = globals && index >= 1 && index <= 8
+                                          ? globals->getStdIndexedColor(index + 1, true)
+                                          : nullptr;
+            if (name) {
+                work += L" (";
+                work += name;
+                work += L")";
+            }
+        } else {
+            KtCmColor copy(*color);
+            const wchar_t *name = copy.colorNameForDisplay();
+            std::wstring shown = name ? name : L"";
+            // Room for the name and ">: " after it.
+            const std::size_t room =
+                    work.size() + 3 < kColorPromptRoom ? kColorPromptRoom - work.size() - 3 : 0;
+            if (shown.size() > room)
+                shown.resize(room);
+            work += shown;
+        }
+        work += L">";
+    }
+    work += L": ";
+    if (work.size() > kColorPromptRoom)
+        work.resize(kColorPromptRoom);
     out = prompt ? prompt : L"";
+    out.append(work.c_str());
 }
 
 // --- geometric tests -------------------------------------------------------------------------
 
+namespace {
+
+TavoDocDataContext *messageActiveData()
+{
+    TavoDocContext *context = GetTavoAppCtxActiveDocContext();
+    return context ? context->tavoDocDataContext() : nullptr;
+}
+
+} // namespace
+
 bool checkWCSPointInLimit(const double wcsPoint[3])
 {
-    return wcsPoint != nullptr;
+    TavoDocDataContext *data = messageActiveData();
+    const KtDbHeaderVar *header = data ? data->headerVar() : nullptr;
+    if (!wcsPoint || !header)
+        return false;
+    if (!header->limcheck())
+        return true;
+    TavoGraphics *graphics = data->graphics();
+    KtGsView *view = graphics ? graphics->activeGsView() : nullptr;
+    if (!view)
+        return false;
+    const bool paper = graphics->isPaperSpaceView(view);
+    const KtGePoint2d low = paper ? header->plimmin() : header->limmin();
+    const KtGePoint2d high = paper ? header->plimmax() : header->limmax();
+    const double x = wcsPoint[0];
+    const double y = wcsPoint[1];
+    if (low.x <= x && x <= high.x && low.y <= y && y <= high.y)
+        return true;
+    // A point just outside, by rounding of what was typed or snapped, still counts as inside.
+    const double tolerance = std::fabs(((high.y - low.y) + (high.x - low.x)) * 1e-7);
+    return low.x - tolerance <= x && x <= high.x + tolerance && low.y - tolerance <= y
+           && y <= high.y + tolerance;
 }
 
 bool checkUCSPointInLimit(const double ucsPoint[3])
 {
-    return ucsPoint != nullptr;
+    TavoDocDataContext *data = messageActiveData();
+    TavoGraphics *graphics = data ? data->graphics() : nullptr;
+    if (!ucsPoint || !graphics)
+        return false;
+    const TavoViewport *viewport = graphics->activeTavoViewport();
+    if (!viewport)
+        return false;
+    const KtGePoint3d wcs = viewport->ucs2wcs(KtGePoint3d(ucsPoint[0], ucsPoint[1], ucsPoint[2]));
+    const double point[3] = {wcs.x, wcs.y, wcs.z};
+    return checkWCSPointInLimit(point);
 }
 
-Tavo::ErrorStatus validateAndFixCompatibleSymbolName(KtString &name, bool, bool, KtDbDatabase *)
+Tavo::ErrorStatus validateAndFixCompatibleSymbolName(KtString &name, bool flag1, bool flag2,
+                                                     KtDbDatabase *db)
 {
-    return name.isEmpty() ? Tavo::eInvalidInput : Tavo::eOk;
+    if (name.isEmpty())
+        return Tavo::eInvalidInput;
+    if (!db)
+        db = s_pServices ? s_pServices->workingDatabase() : nullptr;
+    if (!db)
+        return Tavo::eNoDatabase;
+    const KtDbSymbolUtilities::Services *services = ktdbGetSymbolSvc();
+    if (!services)
+        return Tavo::eNullPtr;
+    const bool compatibilityMode = services->compatibilityMode(db);
+    // The pre-validation replaces the text by a new one of the same allocator; it is ours to
+    // free.
+    wchar_t *text = nullptr;
+    if (ktutNewString(name.kwszPtr(), text) != Tavo::eOk)
+        return Tavo::eOutOfMemory;
+    const Tavo::ErrorStatus pre = services->preValidateSymbolName(text, compatibilityMode);
+    KtString repaired(text ? text : L"");
+    void *block = text;
+    ktutDelBuffer(block);
+    if (pre != Tavo::eOk)
+        return pre;
+    name = repaired;
+    const Tavo::ErrorStatus checked =
+            services->validateCompatibleSymbolName(name.kwszPtr(), flag1, flag2, compatibilityMode);
+    if (checked != Tavo::eOk) {
+        name.setEmpty();
+        return checked;
+    }
+    return Tavo::eOk;
 }
 
-bool normalOfEntity(const KtDbEntity *, KtGeVector3d &)
+namespace {
+
+// The normal of a plane the entity gives, when it gives a planar one.
+bool messagePlaneNormal(const KtDbEntity *entity, KtGeVector3d &normal)
 {
-    return false;
+    KtGePlane plane;
+    KtDb::Planarity planarity = KtDb::kNonPlanar;
+    if (entity->getPlane(plane, planarity) != Tavo::eOk || planarity != KtDb::kPlanar)
+        return false;
+    normal = plane.normal();
+    return true;
+}
+
+} // namespace
+
+bool normalOfEntity(const KtDbEntity *entity, KtGeVector3d &normal)
+{
+    normal = KtGeVector3d::kZAxis;
+    if (!entity)
+        return false;
+    const KtRxClass *cls = entity->isA();
+    if (KtDbCurve::cast(entity) && entity->isPlanar()) {
+        if (cls == KtDbEllipse::desc())
+            normal = static_cast<const KtDbEllipse *>(entity)->normal();
+        else if (cls == KtDbArc::desc())
+            normal = static_cast<const KtDbArc *>(entity)->normal();
+        else if (cls == KtDbCircle::desc())
+            normal = static_cast<const KtDbCircle *>(entity)->normal();
+        else if (cls == KtDbLine::desc())
+            normal = static_cast<const KtDbLine *>(entity)->normal();
+        else if (cls == KtDbPolyline::desc())
+            normal = static_cast<const KtDbPolyline *>(entity)->normal();
+        else
+            // Leaders keep their normal in their plane.
+            return messagePlaneNormal(entity, normal);
+        return true;
+    }
+    if (cls == KtDbRegion::desc() || cls == KtDbShape::desc())
+        return messagePlaneNormal(entity, normal);
+    if (cls == KtDbPoint::desc())
+        normal = static_cast<const KtDbPoint *>(entity)->normal();
+    else if (cls == KtDbText::desc())
+        normal = static_cast<const KtDbText *>(entity)->normal();
+    else if (cls == KtDbSolid::desc())
+        normal = static_cast<const KtDbSolid *>(entity)->normal();
+    else if (cls == KtDbHatch::desc())
+        normal = static_cast<const KtDbHatch *>(entity)->normal();
+    else if (cls == KtDbBlockReference::desc())
+        normal = static_cast<const KtDbBlockReference *>(entity)->normal();
+    else if (cls == KtDb2dPolyline::desc())
+        normal = static_cast<const KtDb2dPolyline *>(entity)->normal();
+    else
+        return false;
+    return true;
 }
 
 bool ecsEqualToAcs(const KtDbEntity *entity)
 {
-    return entity != nullptr;
+    if (!entity)
+        return false;
+    KtGeVector3d normal;
+    if (!normalOfEntity(entity, normal))
+        return true;
+    TavoDocDataContext *data = messageActiveData();
+    TavoGraphics *graphics = data ? data->graphics() : nullptr;
+    const TavoViewport *viewport = graphics ? graphics->activeTavoViewport() : nullptr;
+    if (!viewport)
+        return false;
+    KtGePoint3d origin;
+    KtGeVector3d xAxis;
+    KtGeVector3d yAxis;
+    KtGeVector3d zAxis;
+    viewport->getUCS(origin, xAxis, yAxis, zAxis);
+    const KtGeVector3d difference = normal - zAxis;
+    return difference.dotProduct(difference) <= 1e-10;
 }
 
-bool ecsEqualToAcs(KtDbObjectId)
+bool ecsEqualToAcs(KtDbObjectId id)
 {
-    return false;
+    KtDbObject *object = nullptr;
+    if (ktdbOpenKtDbObject(object, id, KtDb::kForRead, nullptr) != Tavo::eOk || !object)
+        return false;
+    const KtDbEntity *entity = KtDbEntity::cast(object);
+    const bool answer = entity ? ecsEqualToAcs(entity) : false;
+    (void)object->close();
+    return answer;
 }

@@ -86,10 +86,8 @@ void TavoUserInteraction::promptf(const wchar_t *format, ...)
 
 void TavoUserInteraction::promptDefault(int n)
 {
-    if (n != 1 && n != 2)
-        return;
-    if (TavoCmdLineDataSrc *source = _cmdLineDataSrc())
-        source->EditorPrompt(reinterpret_cast<const wchar_t *>(static_cast<std::uintptr_t>(n)));
+    if (n == 1 || n == 2)
+        prompt(reinterpret_cast<const wchar_t *>(static_cast<std::uintptr_t>(n)));
 }
 
 void TavoUserInteraction::reprompt()
@@ -242,7 +240,7 @@ void TavoUserInteraction::displayText(unsigned int id)
         displayText(text.WChar_str(), -1);
 }
 
-void TavoUserInteraction::displayText(unsigned int id, ...)
+void TavoUserInteraction::_displayTextById(unsigned int id, ...)
 {
     OrelString format;
     if (!tavoLoadMessageText(id, format))
@@ -292,7 +290,7 @@ void TavoUserInteraction::badInput(bool reprompt, unsigned int id)
         badInput(reprompt, text.WChar_str());
 }
 
-void TavoUserInteraction::badInput(bool reprompt, unsigned int id, ...)
+void TavoUserInteraction::_badInputById(bool reprompt, unsigned int id, ...)
 {
     OrelString format;
     if (!tavoLoadMessageText(id, format))
