@@ -376,7 +376,11 @@ TEST_F(PvCmdLoopTest, PrefixesAloneAndUnknownNamesPrintTheMessage)
     const std::wstring shown = takeCommandLine();
     const std::size_t at = shown.find(L"Unkown command");
     ASSERT_NE(at, std::wstring::npos);
+<<<<<<< HEAD
+    // The command prompt follows on the next line.
+=======
     // The message is one history line.
+>>>>>>> pv84-c
     const std::wstring message = shown.substr(at, shown.find(L'\n', at) - at);
     const int formatLength = pvGetMorvaResourceString(5313).length();
     ASSERT_GT(formatLength, 0);

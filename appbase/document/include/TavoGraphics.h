@@ -202,13 +202,16 @@ public:
     virtual bool viewportsAtPaperPoint(const KtGePoint3d &paperPoint,
                                        std::vector<KtDbObjectId> &ids);
 
-    // (A1) dispatcher: cursor, translucent window
-    /// The cursor type of the view's window (1 the default cursor); 1 here.
-    virtual std::uint32_t cursorType() const;
-    /// Sets the cursor type; nothing here.
-    virtual void setCursorType(std::uint32_t type);
+    // (A2) what the input requester asks of the graphics
+    /// The type of the cursor shown in the views; 1 (the default cursor) here.
+    virtual int cursorType() const;
+    /// Shows the cursor of type; nothing here.
+    virtual void setCursorType(int type);
     /// Whether a translucent selection window is being drawn; false here.
     virtual bool isAlphaDrawing() const;
+    // (A2) end
+
+    // (A1) dispatcher: translucent window
     /// Starts the translucent window at corner (current UCS); nothing here.
     virtual void beginWindowAlpha(const KtGePoint3d &corner);
     /// Moves the window's opposite corner to the screen position (x, y); nothing here.

@@ -313,19 +313,7 @@ TavoGraphics *CTavoDwgView::GetGraphics() const
     return nullptr;
 }
 
-// (A1) dispatcher: cursor, translucent window
-std::uint32_t TavoGraphics::cursorType() const
-{
-    return 1;
-}
-
-void TavoGraphics::setCursorType(std::uint32_t) {}
-
-bool TavoGraphics::isAlphaDrawing() const
-{
-    return false;
-}
-
+// (A1) dispatcher: translucent window
 void TavoGraphics::beginWindowAlpha(const KtGePoint3d &) {}
 
 void TavoGraphics::updateAlphaWndOppositeCornerPoint(int, int) {}

@@ -19,9 +19,9 @@ class ITavoOSnapManager;
 class KtDbObjectId;
 class KtGeMatrix3d;
 class KtGsView;
-class TavoCmdLineDataSrc;
 class TavoCoreUserInteractionCtx;
 class TavoDocContext;
+class TavoCmdLineDataSrc;
 class TavoGraphics;
 struct TavoTextEditorBuffer;
 
@@ -448,6 +448,10 @@ public:
     // (D) end
 
 protected:
+    // (C) command line
+    /// The command line of the dispatcher's document, or null.
+    TavoCmdLineDataSrc *_cmdLineDataSrc() const;
+    // (C) end
     // (A1) protected: the input object, the input cycle and its steps
     /// The document context's input object, or null.
     virtual ITavoCoreUserIO *coreUserIO() const;
@@ -456,12 +460,6 @@ protected:
     virtual int readNextEvent(ITavoCoreUIOContext *context);
     /// Waits until input is queued when a read finds nothing; false (no way to wait) here.
     virtual bool waitForInput();
-
-    // (C) command line
-    /// The command line of the dispatcher's document, or null.
-    TavoCmdLineDataSrc *_cmdLineDataSrc() const;
-
-    // (C) end
 
     void setLastCharacter(int character) { m_cache.lastChar = character; }
 
@@ -489,18 +487,7 @@ protected:
     /// Queues a key record (13 Enter, 27 Escape) in the input object.
     void _dispatchPostKey(int character);
 
-    // Where the cycle meets the echo, the messages, the parser and the screen-point pipeline.
-    /// Echoes character unless flags has 0x8000.
-    void _dispatchEcho(wchar_t character, std::uint32_t flags);
-    /// Echoes the character of the current character event.
-    void _dispatchEchoCurrent();
-    /// Echoes count characters of text (-1: up to the terminator).
-    void _dispatchEchoText(const wchar_t *text, int count);
-    void _dispatchEchoCancel();
-    /// Reports the text of string id, formatted with the arguments, and prompts again.
-    void _dispatchMessage(unsigned int id, ...);
-    /// string2Value.
-    int _dispatchParse(const wchar_t *text, int length, double out[3]);
+    // Where the cycle meets the screen-point pipeline and the blip markers.
     /// Runs the screen-point pipeline for the pointer event just read.
     void _dispatchScreenPoint(TavoCoreUserInteractionCtx *context);
     /// Recomputes the deferred tangent base while the rubber band is shown (TangentBaseResult).
@@ -529,8 +516,6 @@ private:
     TavoDocContext *m_pDocContext = nullptr;
     DragRubberBand m_rubberBand;
     InputCache m_cache;
-    // The document data context's input-buffer text.
-    TavoTextEditorBuffer *m_pInputBuffer = nullptr;
     bool m_cursorDisplay = true;
     bool m_rubberBandShown = false;
     int m_pointFilter = 0;

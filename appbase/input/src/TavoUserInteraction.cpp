@@ -1,12 +1,10 @@
 // The core input dispatcher: the input cycle, the character handler, line completion, the caret
-// and the request operations; and the user interaction's printing.
+// and the request operations.
 
 #include "TavoUserInteraction.h"
 
 #include "ITavoCoreUserIO.h"
 #include "KtEdCommand.h"
-#include "PvFormat.h"
-#include "PvMorvaResource.h"
 #include "PvSysvarValue.h"
 #include "TavoCmdLineDataSrc.h"
 #include "TavoCmdMainLoop.h"
@@ -136,18 +134,12 @@ std::wstring dispatchUpper(const wchar_t *text, int length)
     return upper;
 }
 
-// Formats one command-line message into text (kFormatWorkSize characters); the formatter cuts
-// what does not fit. False for a null format or a failed format.
-bool userFormatMessage(wchar_t *text, const wchar_t *format, va_list args)
+// Reports the text of a string id and prompts again. The two id forms of badInput read alike
+// without further arguments: the one without them is named.
+void dispatchReport(TavoUserInteraction *interaction, unsigned int id)
 {
-    if (!format)
-        return false;
-    wchar_t *cursor = text;
-    va_list copy;
-    va_copy(copy, args);
-    const int written = OutputWithFormat(&cursor, kFormatWorkSize, format, &copy);
-    va_end(copy);
-    return written >= 0;
+    void (TavoUserInteraction::*report)(bool, unsigned int) = &TavoUserInteraction::badInput;
+    (interaction->*report)(true, id);
 }
 
 } // namespace
@@ -180,59 +172,9 @@ bool TavoUserInteraction::waitForInput()
     return false;
 }
 
-// ---- Printing ---------------------------------------------------------------------------------
-
 void TavoUserInteraction::restoreOSnapMode() {}
 
-// ---- What the cycle asks of the echo, the messages, the parser and the pipeline ---------------
-
-void TavoUserInteraction::_dispatchEcho(wchar_t character, std::uint32_t flags)
-{
-    if (flags & kCharNotEchoed)
-        return;
-    const wchar_t text[2] = {character, L'\0'};
-    displayText(text, 1);
-}
-
-void TavoUserInteraction::_dispatchEchoCurrent()
-{
-    ITavoCoreUserIO *io = coreUserIO();
-    int character = 0;
-    int flags = 0;
-    if (!io || io->readCharEvent(&character, &flags) != 0)
-        return;
-    _dispatchEcho(static_cast<wchar_t>(character), std::uint32_t(flags));
-}
-
-void TavoUserInteraction::_dispatchEchoText(const wchar_t *text, int count)
-{
-    if (text && count != 0)
-        displayText(text, count);
-}
-
-void TavoUserInteraction::_dispatchEchoCancel()
-{
-    _dispatchEcho(wchar_t(27), 0);
-}
-
-void TavoUserInteraction::_dispatchMessage(unsigned int id, ...)
-{
-    const KtString format = pvGetMorvaResourceString(id);
-    if (format.isEmpty())
-        return;
-    wchar_t text[kFormatWorkSize] = {};
-    va_list args;
-    va_start(args, id);
-    const bool formatted = userFormatMessage(text, format.kwszPtr(), args);
-    va_end(args);
-    if (formatted)
-        displayText(text, -1);
-}
-
-int TavoUserInteraction::_dispatchParse(const wchar_t *text, int length, double out[3])
-{
-    return string2Value(text, length, out);
-}
+// ---- What the cycle asks of the pipeline and the blip markers ---------------------------------
 
 void TavoUserInteraction::_dispatchScreenPoint(TavoCoreUserInteractionCtx *context)
 {
@@ -310,7 +252,7 @@ int TavoUserInteraction::readNextEvent(ITavoCoreUIOContext *context)
                     _dispatchBlip();
                 const int tangent = _dispatchTangentBase();
                 if (tangent == kTangentBaseFailed) {
-                    _dispatchMessage(5131);
+                    dispatchReport(this, 5131u);
                     continue;
                 }
                 if (tangent == kTangentBaseFound)
@@ -427,13 +369,13 @@ int TavoUserInteraction::_handleCharInput(int character, std::uint32_t flags, in
     case 27:
         m_cache.lastChar = 27;
         m_cache.lastCharFlags = flags;
-        _dispatchEchoCancel();
+        echoCancel();
         result = kCancelResult;
         done = true;
         doCancel(context);
         return kCharHandled;
     case 13:
-        _dispatchEcho(wchar_t(13), flags);
+        echo(wchar_t(13), flags);
         return kCharEndsLine;
     case 8:
         if (context->inputCharacterIsOk()) {
@@ -457,18 +399,18 @@ int TavoUserInteraction::_handleCharInput(int character, std::uint32_t flags, in
         if (scan.inParentheses || scan.inString
             || (!context->anyBlankTerminates() && !loneSpaceEnds)) {
             m_cache.lastChar = 32;
-            _dispatchEcho(L' ', flags);
+            echo(L' ', flags);
             return kCharHandled;
         }
         if (currentType == kDispatchMacroType && previousType == kDispatchMacroType) {
-            _dispatchEcho(L' ', flags);
+            echo(L' ', flags);
             dispatchDropTrailingSpace(buffer);
             if (data)
                 data->_scriptCmdLineState |= kDispatchMacroSpace;
             return kCharEndsLine;
         }
         dispatchDropTrailingSpace(buffer);
-        _dispatchEcho(wchar_t(13), flags);
+        echo(wchar_t(13), flags);
         return kCharEndsLine;
     }
     default:
@@ -476,7 +418,7 @@ int TavoUserInteraction::_handleCharInput(int character, std::uint32_t flags, in
     }
     m_cache.lastChar = character;
     m_cache.lastCharFlags = flags;
-    _dispatchEcho(static_cast<wchar_t>(character), flags);
+    echo(static_cast<wchar_t>(character), flags);
     return kCharHandled;
 }
 
@@ -491,9 +433,9 @@ bool TavoUserInteraction::_completeLine(TavoCoreUserInteractionCtx *context,
         (void)io->readLineFlags(&lineFlags);
     const int length = dispatchTextLength(buffer);
     if (io && io->inputSource() == 1 && lineFlags != kLineNotEchoed)
-        _dispatchEchoText(buffer->text, length);
+        echo(buffer->text, length);
     if (fromLineEvent && lineFlags != kLineNotEchoed)
-        _dispatchEchoCurrent();
+        echo();
 
     if (length == 0) {
         if (context->hasRTFlag(TavoCoreUserInteractionCtx::kRTNullEnds)) {
@@ -503,16 +445,16 @@ bool TavoUserInteraction::_completeLine(TavoCoreUserInteractionCtx *context,
         const bool keywords = context->getAcceptKeyWord();
         switch (context->getAcquireType()) {
         case TavoCoreUserInteractionCtx::kAcquireNone:
-            _dispatchMessage(5124);
+            dispatchReport(this, 5124u);
             break;
         case TavoCoreUserInteractionCtx::kAcquirePoint:
-            _dispatchMessage(keywords ? 5126 : 5125);
+            dispatchReport(this, keywords ? 5126u : 5125u);
             break;
         case TavoCoreUserInteractionCtx::kAcquireDistance:
-            _dispatchMessage(keywords ? 5128 : 5127);
+            dispatchReport(this, keywords ? 5128u : 5127u);
             break;
         case TavoCoreUserInteractionCtx::kAcquireAngle:
-            _dispatchMessage(keywords ? 5130 : 5129);
+            dispatchReport(this, keywords ? 5130u : 5129u);
             break;
         default:
             break;
@@ -703,6 +645,8 @@ int TavoUserInteraction::getPoint(double point[3], ITavoCoreUIOContext *context)
     ITavoCoreUserIO *io = coreUserIO();
     smartHandleKeyboardInputBuffer(request, io);
     const bool getZ = request->isGetZ();
+    // Messages come from the application's string module for the whole request.
+    TavoAppResourceScope strings;
     auto copyOut = [&](const KtGePoint3d &from) {
         point[0] = from.x;
         point[1] = from.y;
@@ -725,14 +669,14 @@ int TavoUserInteraction::getPoint(double point[3], ITavoCoreUIOContext *context)
         case kTextResult: {
             TavoTextEditorBuffer *buffer = io ? io->textBuffer() : nullptr;
             double value[3] = {0.0, 0.0, 0.0};
-            const int code = _dispatchParse(buffer ? buffer->text : nullptr,
-                                            dispatchTextLength(buffer), value);
+            const int code = string2Value(buffer ? buffer->text : nullptr,
+                                          dispatchTextLength(buffer), value);
             if (code != kTypedPoint2d && code != kTypedPoint3d) {
                 if (callerWantsText) {
                     status = kDispatchString;
                     break;
                 }
-                _dispatchMessage(5124);
+                dispatchReport(this, 5124u);
                 waiting = true;
                 break;
             }
@@ -742,7 +686,7 @@ int TavoUserInteraction::getPoint(double point[3], ITavoCoreUIOContext *context)
                 _dispatchBlip();
             updateRubberBand(m_cache.point);
             if (m_rubberBandShown && _dispatchTangentBase() == kTangentBaseFailed) {
-                _dispatchMessage(5131);
+                dispatchReport(this, 5131u);
                 waiting = true;
                 break;
             }
@@ -837,8 +781,8 @@ int TavoUserInteraction::getOppositeCorner(const double first[3], double out[3],
         case kTextResult: {
             TavoTextEditorBuffer *buffer = io ? io->textBuffer() : nullptr;
             double value[3] = {0.0, 0.0, 0.0};
-            const int code = _dispatchParse(buffer ? buffer->text : nullptr,
-                                            dispatchTextLength(buffer), value);
+            const int code = string2Value(buffer ? buffer->text : nullptr,
+                                          dispatchTextLength(buffer), value);
             if (code != kTypedPoint2d && code != kTypedPoint3d) {
                 status = kDispatchString;
                 break;
@@ -876,6 +820,7 @@ int TavoUserInteraction::getString(wchar_t *buffer, int maxLen, ITavoCoreUIOCont
     (void)request->addRTFlag(TavoCoreUserInteractionCtx::kRTTextEnds);
     ITavoCoreUserIO *io = coreUserIO();
     smartHandleKeyboardInputBuffer(request, io);
+    TavoAppResourceScope strings;
 
     int status = kDispatchFailed;
     for (bool waiting = true; waiting;) {
@@ -892,7 +837,7 @@ int TavoUserInteraction::getString(wchar_t *buffer, int maxLen, ITavoCoreUIOCont
                 break;
             }
             if (length == 0 || length >= maxLen) {
-                _dispatchMessage(5123, maxLen);
+                badInput(true, 5123u, maxLen);
                 _clearInputBuffer();
                 waiting = true;
                 break;
