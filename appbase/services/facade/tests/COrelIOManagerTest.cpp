@@ -45,9 +45,16 @@ public:
 
     void prompt(const wchar_t *text) override { prompts.emplace_back(text); }
 
+    int setCursor(int type) override
+    {
+        cursorAsked = type;
+        return type;
+    }
+
     int status = RTNORM;
     std::wstring answer;
     int sizeAsked = 0;
+    int cursorAsked = 0;
     unsigned flagsAsked = 0;
     std::vector<unsigned> changes;
     std::vector<std::wstring> prompts;
@@ -265,7 +272,7 @@ TEST_F(COrelIOManagerDocTest, StringRequestSetsTheBlankBitsItNeeds)
     EXPECT_STREQ(text.WChar_str(), L"one");
     EXPECT_TRUE(requester().changes.empty());
     EXPECT_EQ(requester().prompts, (std::vector<std::wstring>{L"Name: "}));
-    EXPECT_EQ(requester().cursor(), 5);
+    EXPECT_EQ(requester().cursorAsked, 5);
     EXPECT_EQ(requester().sizeAsked, 2049);
 
     // Blanks allowed: the two bits are cleared one at a time, each change announced.
