@@ -180,6 +180,11 @@ public:
     virtual int snapMode(const KtGsView *view) const;
     virtual double snapAngle(const KtGsView *view) const;
     virtual bool isPerspectiveView(const KtGsView *view) const;
+    /// Shows text in the application's coordinate display; nothing here.
+    virtual void updateCoordinateDisplay(const wchar_t *text);
+    /// Picks the entity at point (active viewport's UCS) into set; whether one was picked.
+    /// False here.
+    virtual bool pickEntity(const KtGePoint3d &point, TavoSelectSet *set);
     // (D) end
 
     // What the layout managers ask of the graphics and its display device.

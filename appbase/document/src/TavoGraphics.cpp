@@ -52,21 +52,6 @@ std::uint32_t TavoGraphics::cursorColor() const
     return 0xFFFFFF;
 }
 
-// (A2) what the input requester asks of the graphics
-int TavoGraphics::cursorType() const
-{
-    return 1;
-}
-
-void TavoGraphics::setCursorType(int) {}
-
-bool TavoGraphics::isAlphaDrawing() const
-{
-    return false;
-}
-
-// (A2) end
-
 bool TavoGraphics::hasDrawableNeedRegen() const
 {
     return false;
@@ -265,6 +250,13 @@ bool TavoGraphics::isPerspectiveView(const KtGsView *) const
     return false;
 }
 
+void TavoGraphics::updateCoordinateDisplay(const wchar_t *) {}
+
+bool TavoGraphics::pickEntity(const KtGePoint3d &, TavoSelectSet *)
+{
+    return false;
+}
+
 // (D) end
 
 void TavoGraphics::updateLayout() {}
@@ -320,6 +312,21 @@ TavoGraphics *CTavoDwgView::GetGraphics() const
 {
     return nullptr;
 }
+
+// (A2) what the input requester asks of the graphics
+int TavoGraphics::cursorType() const
+{
+    return 1;
+}
+
+void TavoGraphics::setCursorType(int) {}
+
+bool TavoGraphics::isAlphaDrawing() const
+{
+    return false;
+}
+
+// (A2) end
 
 // (A1) dispatcher: translucent window
 void TavoGraphics::beginWindowAlpha(const KtGePoint3d &) {}

@@ -1,7 +1,6 @@
 // The input requester of a document: one question on the command line at a time.
 #pragma once
 
-#include "AlphaWinStyle.h"
 #include "KtGePoint3d.h"
 #include "PvAppBaseExport.h"
 #include "TavoPromptStatus.h"
@@ -11,6 +10,8 @@
 #include <functional>
 #include <memory>
 #include <string>
+
+#include "AlphaWinStyle.h"
 
 class ITavoCoreUIOContext;
 class ITavoViewport;
@@ -24,6 +25,7 @@ class TavoDocContext;
 class TavoGraphics;
 class TavoSelectSet;
 class TavoUserInteraction;
+class TavoViewport;
 
 /// Asks the user of its document for one value at a time: it turns its state (flags word,
 /// prompt, keyword list, ranges, base point) into a request context, hands it to the document's
@@ -299,7 +301,16 @@ public:
     /// Reports the text of string id of the current string module (formatted with the further
     /// arguments); an id without text reports nothing.
     void badInput(bool reprompt, unsigned id);
-    void badInput(bool reprompt, unsigned id, ...);
+
+    /// The form with further arguments (a template, so that a call with the id alone takes the
+    /// plain form).
+    template <class First, class... Rest>
+    void badInput(bool reprompt, unsigned id, First first, Rest... rest)
+    {
+        badInputIdF(reprompt, id, first, rest...);
+    }
+
+    void badInputIdF(bool reprompt, unsigned id, ...);
 
     /// The cursor type the graphics had before the requester changed it.
     unsigned savedCursor() const { return m_savedCursorType; }
@@ -519,6 +530,27 @@ private:
     std::wstring m_keywords;
     // (A2) end
     // (D) fields
+    // The point requests' steps.
+    /// A refused answer was reported: the loop asks again (no status has this value).
+    static constexpr int kPointAskAgain = -0x7FFF0001;
+    TavoViewport *pointActiveViewport() const;
+    double pointAngbase() const;
+    /// baseAngle plus ANGBASE, normalised.
+    double pointBaseAngle() const;
+    /// The base point, else LASTPOINT, in UCS; false without them or without viewport.
+    bool pointReference(KtGePoint3d &reference) const;
+    /// ucs (UCS) becomes LASTPOINT of the current space.
+    void pointSetLastPoint(const KtGePoint3d &ucs);
+    /// Reports the text of string id (badInput without arguments).
+    void pointReport(bool reprompt, unsigned id);
+    /// Forgets what object snap and tracking remembered for the request.
+    void pointClearSnapContexts();
+    /// Reports a refused text answer; keywordForm chooses between the keyword and point ids.
+    void pointReportRefused(bool keywordForm);
+    /// A typed text at a point request: keyword, temporary tracking, direct distance or refusal.
+    int pointTypedText(double *point, ITavoCoreUIOContext *ctx);
+    /// The frame of both getPointLA forms.
+    int pointRunLA(double *point);
     // (D) end
     // (E) fields
     // (E) end

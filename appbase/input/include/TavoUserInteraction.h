@@ -15,6 +15,7 @@
 
 class ITavoCoreUIOContext;
 class ITavoCoreUserIO;
+class ITavoOSnapManager;
 class KtDbObjectId;
 class KtGeMatrix3d;
 class KtGsView;
@@ -532,5 +533,15 @@ private:
     // (C) fields
     // (C) end
     // (D) fields
+    // The pipeline's steps and what they read.
+    TavoGraphics *pipelineGraphics() const;
+    /// Whether ortho applies to the point now: ORTHOMODE inverted by Shift, no perspective.
+    bool pipelineOrthoApplies(const ITavoCoreUIOContext *ctx) const;
+    /// Running object snap and tracking of the current point; whether the screen needs repair.
+    bool pipelineObjectSnap(ITavoCoreUIOContext *ctx, ITavoOSnapManager &osnap, KtGsView *active,
+                            KtGsView *under, bool gridSnap);
+    /// The snap of a paper-space view run again in the floating viewport under the cursor.
+    bool pipelinePaperSpaceRerun(ITavoOSnapManager &osnap, KtGsView *paper, KtGsView *floating,
+                                 const KtGePoint3d &cursor);
     // (D) end
 };

@@ -11,6 +11,7 @@
 #include "PvMorvaResource.h"
 #include "PvSysvarAccess.h"
 #include "PvSysvarValue.h"
+#include "TavoCmdKeywordList.h"
 #include "TavoCmdLineDataSrc.h"
 #include "TavoCommandGlobal.h"
 #include "TavoCoreUserInteractionCtx.h"
@@ -41,9 +42,6 @@ AlphaWinStyle AlphaWinStyle::sPlotSelectWindowStyle;
 namespace {
 
 TavoAcquireInput::Maker g_acquireInputMaker = nullptr;
-
-// Formatted messages are cut at this many characters.
-constexpr int kAcquireMessageSize = 512;
 
 bool acquireSameKeyword(const std::wstring &a, const wchar_t *b)
 {
@@ -97,40 +95,24 @@ std::uint32_t acquireRGBFromIndexColor(int index)
     return manager ? std::uint32_t(manager->NRS_RGBFromIndexColor(index)) : 0u;
 }
 
-bool acquireEndsWithLineBreak(const std::wstring &text)
-{
-    return !text.empty() && text.back() == L'\n';
-}
-
-// Formats format with args through the system's formatter, cut at the message size.
-std::wstring acquireFormat(const wchar_t *format, va_list args)
-{
-    if (!format)
-        return std::wstring();
-    wchar_t buffer[kAcquireMessageSize] = {};
-    wchar_t *cursor = buffer;
-    va_list copy;
-    va_copy(copy, args);
-    const int written = OutputWithFormat(&cursor, kAcquireMessageSize, format, &copy);
-    va_end(copy);
-    if (written < 0)
-        return std::wstring();
-    buffer[kAcquireMessageSize - 1] = L'\0';
-    return buffer;
-}
-
 } // namespace
 
 TavoAcquireInput::TavoAcquireInput() : TavoAcquireInput(GetTavoAppCtxActiveDocContext()) {}
 
 TavoAcquireInput::TavoAcquireInput(TavoDocContext *doc)
-    : m_docContext(doc), m_baseAngleLine(new KtGeLine3d), m_probeLine(new KtGeLine3d)
+    : m_keywordList(new TavoCmdKeywordList),
+      m_docContext(doc),
+      m_baseAngleLine(new KtGeLine3d),
+      m_probeLine(new KtGeLine3d)
 {
     resetContext();
     _initAlphaWinStyle();
 }
 
-TavoAcquireInput::~TavoAcquireInput() = default;
+TavoAcquireInput::~TavoAcquireInput()
+{
+    delete m_keywordList;
+}
 
 TavoAcquireInput *TavoAcquireInput::create()
 {
@@ -148,6 +130,7 @@ TavoAcquireInput::Maker TavoAcquireInput::setMaker(Maker maker)
 void TavoAcquireInput::resetContext()
 {
     m_keywords.clear();
+    (void)m_keywordList->SetKeyWordList(nullptr);
     m_intMin = INT64_MIN;
     m_intMax = INT64_MAX;
     m_uintMin = 0;
@@ -172,6 +155,7 @@ TavoAcquireInput *TavoAcquireInput::_cloneAIContext() const
 {
     TavoAcquireInput *clone = new TavoAcquireInput(m_docContext);
     clone->m_keywords = m_keywords;
+    *clone->m_keywordList = *m_keywordList;
     clone->m_storedPrompt = m_storedPrompt;
     clone->m_invalidInputMessage = m_invalidInputMessage;
     clone->m_basePoint = m_basePoint;
@@ -210,14 +194,19 @@ void TavoAcquireInput::onCtxFlagChange(unsigned oldFlags)
 {
     if (((oldFlags ^ m_ctxFlags) & kUseBasePoint) == 0)
         return;
+    TavoUserInteraction *ui = userInteraction();
     if (!(m_ctxFlags & kUseBasePoint)) {
-        // The rubber band goes off with the base point.
+        if (ui)
+            ui->setDisplayRubberband(false);
         return;
     }
+    // The base point starts at LASTPOINT; the base-point setters then overwrite it.
     TavoDocDataContext *data = m_docContext ? m_docContext->tavoDocDataContext() : nullptr;
     TavoDocData *docData = data ? data->docData() : nullptr;
     if (docData)
         m_basePoint = docData->_currentLastX().lastPoint;
+    if (ui && !(m_ctxFlags & kNoRubberBand))
+        ui->setDisplayRubberband(true);
 }
 
 unsigned TavoAcquireInput::inputControls(unsigned flags)
@@ -444,10 +433,8 @@ void TavoAcquireInput::_prompt()
 
 void TavoAcquireInput::reprompt()
 {
-    // The command line shows its last prompt again.
-    const wchar_t *last = getLastPromptFromCmdLine();
-    if (TavoUserInteraction *ui = userInteraction(); ui && last && last[0] != L'\0')
-        ui->prompt(std::wstring(last).c_str());
+    if (TavoUserInteraction *ui = userInteraction())
+        ui->reprompt();
 }
 
 const wchar_t *TavoAcquireInput::getLastPromptFromCmdLine() const
@@ -464,17 +451,8 @@ void TavoAcquireInput::setInvalidInputMsg(const wchar_t *text)
 
 void TavoAcquireInput::badInput(bool reprompt, const wchar_t *text)
 {
-    TavoUserInteraction *ui = userInteraction();
-    if (!ui)
-        return;
-    std::wstring shown = text ? text : L"";
-    if (!shown.empty()) {
-        if (!acquireEndsWithLineBreak(shown))
-            shown += L'\n';
-        ui->displayText(shown.c_str(), -1);
-    }
-    if (reprompt)
-        this->reprompt();
+    if (TavoUserInteraction *ui = userInteraction())
+        ui->badInput(reprompt, text);
 }
 
 void TavoAcquireInput::badInputF(bool reprompt, const wchar_t *format, ...)
@@ -487,25 +465,29 @@ void TavoAcquireInput::badInputF(bool reprompt, const wchar_t *format, ...)
 
 void TavoAcquireInput::badInputVS(bool reprompt, const wchar_t *format, va_list args)
 {
-    badInput(reprompt, acquireFormat(format, args).c_str());
+    if (TavoUserInteraction *ui = userInteraction())
+        ui->badInputVS(reprompt, format, args);
 }
 
 void TavoAcquireInput::badInput(bool reprompt, unsigned id)
 {
-    const KtString text = pvGetMorvaResourceString(id);
-    if (text.isEmpty())
-        return;
-    badInput(reprompt, text.kwszPtr());
+    // The dispatcher's variadic form takes the same two arguments: name the plain one.
+    void (TavoUserInteraction::*report)(bool, unsigned) = &TavoUserInteraction::badInput;
+    if (TavoUserInteraction *ui = userInteraction())
+        (ui->*report)(reprompt, id);
 }
 
-void TavoAcquireInput::badInput(bool reprompt, unsigned id, ...)
+void TavoAcquireInput::badInputIdF(bool reprompt, unsigned id, ...)
 {
-    const KtString text = pvGetMorvaResourceString(id);
-    if (text.isEmpty())
+    TavoUserInteraction *ui = userInteraction();
+    if (!ui)
+        return;
+    const KtString format = pvGetMorvaResourceString(id);
+    if (format.isEmpty())
         return;
     va_list args;
     va_start(args, id);
-    badInputVS(reprompt, text.kwszPtr(), args);
+    ui->badInputVS(reprompt, format.kwszPtr(), args);
     va_end(args);
 }
 
@@ -665,8 +647,10 @@ void TavoAcquireInput::_updateScreenDisplay()
         if (view && view->isAlphaDrawing())
             return;
     }
-    if (TavoUserInteraction *ui = userInteraction())
+    if (TavoUserInteraction *ui = userInteraction()) {
+        ui->setDisplayRubberband(false);
         ui->restoreOSnapMode();
+    }
     if (!view)
         return;
     view->repairScreenRect(nullptr);
@@ -699,8 +683,10 @@ int TavoAcquireInput::runRequestFrame(const RequestFrame &frame, const RequestLo
         const bool hasBase = getUCSBasePoint(base);
         if (hasBase)
             ucsBase.set(base[0], base[1], base[2]);
+        const wchar_t *keywords =
+                (m_ctxFlags & kKeywords) ? m_keywordList->GetKeyWordList(kKwListFull) : nullptr;
         frame.begin(manager, hasBase ? &ucsBase : nullptr, getLastPromptFromCmdLine(),
-                    inputControls(m_ctxFlags), nullptr);
+                    inputControls(m_ctxFlags), keywords);
     }
     int result = loop(context);
     if (result == Tavo::RTNORMAL)
