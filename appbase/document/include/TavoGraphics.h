@@ -204,9 +204,9 @@ public:
 
     // (A2) what the input requester asks of the graphics
     /// The type of the cursor shown in the views; 1 (the default cursor) here.
-    virtual int cursorType() const;
+    virtual std::uint32_t cursorType() const;
     /// Shows the cursor of type; nothing here.
-    virtual void setCursorType(int type);
+    virtual void setCursorType(std::uint32_t type);
     /// Whether a translucent selection window is being drawn; false here.
     virtual bool isAlphaDrawing() const;
     // (A2) end

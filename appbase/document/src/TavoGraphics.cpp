@@ -52,6 +52,21 @@ std::uint32_t TavoGraphics::cursorColor() const
     return 0xFFFFFF;
 }
 
+// (A2) what the input requester asks of the graphics
+std::uint32_t TavoGraphics::cursorType() const
+{
+    return 1;
+}
+
+void TavoGraphics::setCursorType(std::uint32_t) {}
+
+bool TavoGraphics::isAlphaDrawing() const
+{
+    return false;
+}
+
+// (A2) end
+
 bool TavoGraphics::hasDrawableNeedRegen() const
 {
     return false;

@@ -4,6 +4,7 @@
 #include "KtGePoint3d.h"
 #include "PvAppBaseExport.h"
 #include "TavoPromptStatus.h"
+#include "TavoUserInteraction.h"
 
 #include <cstdarg>
 #include <cstdint>
@@ -320,8 +321,8 @@ public:
     void clearInputBuf();
     /// The dispatcher's last-event block (screen position, point, pointer kind, modifiers,
     /// last character); null without dispatcher.
-    void *getInputCache();
-    const void *getInputCache() const;
+    TavoUserInteraction::InputCache *getInputCache();
+    const TavoUserInteraction::InputCache *getInputCache() const;
 
     /// The status of the last request.
     Tavo::PromptStatus status() const { return m_status; }
@@ -403,8 +404,9 @@ public:
 
     /// Runs loop inside the frame every request shares: context built and filled from the
     /// flags, string module made current, cursor applied, prompt shown, begin and end
-    /// notifications, screen cleaned. Answers the status (also kept in status()); RTFAILED
-    /// without a document context.
+    /// notifications, screen cleaned; RTENAME and RTPICKS payloads are copied. Answers the
+    /// status (also kept in status()); RTFAILED, with nothing read, without a document context
+    /// and, for point and window requests, without graphics or active viewport.
     int runRequestFrame(const RequestFrame &frame, const RequestLoop &loop);
     /// Fills context from the flags for frame's kind of request.
     void fillRequestContext(TavoCoreUserInteractionCtx &context, const RequestFrame &frame) const;

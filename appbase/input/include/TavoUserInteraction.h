@@ -19,9 +19,9 @@ class ITavoOSnapManager;
 class KtDbObjectId;
 class KtGeMatrix3d;
 class KtGsView;
+class TavoCmdLineDataSrc;
 class TavoCoreUserInteractionCtx;
 class TavoDocContext;
-class TavoCmdLineDataSrc;
 class TavoGraphics;
 struct TavoTextEditorBuffer;
 

@@ -5,6 +5,7 @@
 
 #include "ITavoConfigDataManager.h"
 #include "KtApDocument.h"
+#include "KtEdFlatFunctions.h"
 #include "KtEdInputPointManager.h"
 #include "KtGeLine3d.h"
 #include "PvFormat.h"
@@ -71,6 +72,17 @@ int acquireKeywordIndex(const std::wstring &names, const wchar_t *keyword)
         at = end;
     }
     return -1;
+}
+
+// The dispatcher's pointer kind of a move and of a left press.
+constexpr std::uint32_t kAcquirePointerMove = 1;
+constexpr std::uint32_t kAcquireLeftPress = 2;
+
+// A left press, or a point typed as text.
+bool acquireIsPickOrTyped(const TavoUserInteraction &ui)
+{
+    const std::uint32_t kind = ui.pointerKind();
+    return kind == kAcquireLeftPress || (kind & TavoUserInteraction::kTypedPointKind) != 0;
 }
 
 void acquireSetInputRequested(int requested)
@@ -205,7 +217,10 @@ void TavoAcquireInput::onCtxFlagChange(unsigned oldFlags)
     TavoDocData *docData = data ? data->docData() : nullptr;
     if (docData)
         m_basePoint = docData->_currentLastX().lastPoint;
-    if (ui && !(m_ctxFlags & kNoRubberBand))
+    if (!ui)
+        return;
+    ui->rubberBand().setBasePoint(m_basePoint);
+    if (!(m_ctxFlags & kNoRubberBand))
         ui->setDisplayRubberband(true);
 }
 
@@ -264,6 +279,8 @@ void TavoAcquireInput::setWCSBasePoint(const KtGePoint3d &point)
 {
     changeCtxFlags(m_ctxFlags | kUseBasePoint);
     m_basePoint = point;
+    if (TavoUserInteraction *ui = userInteraction())
+        ui->rubberBand().setBasePoint(point);
 }
 
 int TavoAcquireInput::setUCSBasePoint(const double point[3])
@@ -504,7 +521,7 @@ int TavoAcquireInput::setCursor(int type)
 int TavoAcquireInput::cursor() const
 {
     const TavoGraphics *view = graphics();
-    return view ? view->cursorType() : 1;
+    return view ? int(view->cursorType()) : 1;
 }
 
 void TavoAcquireInput::applyRequestedCursor()
@@ -512,11 +529,11 @@ void TavoAcquireInput::applyRequestedCursor()
     TavoGraphics *view = graphics();
     if (!m_cursorRequested || !view)
         return;
-    const int current = view->cursorType();
-    if (unsigned(current) != m_cursorType)
-        view->setCursorType(int(m_cursorType));
+    const unsigned current = view->cursorType();
+    if (current != m_cursorType)
+        view->setCursorType(m_cursorType);
     if (!m_cursorChanged)
-        m_savedCursorType = unsigned(current);
+        m_savedCursorType = current;
     m_cursorChanged = true;
     m_cursorRequested = false;
 }
@@ -546,16 +563,22 @@ bool TavoAcquireInput::isShiftHolding() const
     return ui && ui->isShiftHolding();
 }
 
-void TavoAcquireInput::clearInputBuf() {}
-
-void *TavoAcquireInput::getInputCache()
+void TavoAcquireInput::clearInputBuf()
 {
-    return nullptr;
+    if (TavoUserInteraction *ui = userInteraction())
+        ui->clearInputBuf();
 }
 
-const void *TavoAcquireInput::getInputCache() const
+TavoUserInteraction::InputCache *TavoAcquireInput::getInputCache()
 {
-    return nullptr;
+    TavoUserInteraction *ui = userInteraction();
+    return ui ? ui->getInputCache() : nullptr;
+}
+
+const TavoUserInteraction::InputCache *TavoAcquireInput::getInputCache() const
+{
+    const TavoUserInteraction *ui = userInteraction();
+    return ui ? ui->getInputCache() : nullptr;
 }
 
 bool TavoAcquireInput::wasNullInput() const
@@ -616,7 +639,28 @@ void TavoAcquireInput::fillRequestContext(TavoCoreUserInteractionCtx &context,
         rt = 0x5B | (frame.tracking ? 0x4u : 0u);
         break;
     }
-    context.setRTFlags(rt);
+    context.setRTFlag(rt);
+    if (frame.kind == kPointRequest || frame.kind == kWindowRequest)
+        context.setGetZ((f & kAccept3dPoint) != 0);
+    // The window request keeps the context's own space rules.
+    if (frame.kind != kWindowRequest) {
+        context.setAnyBlankTerminates((f & kAnyBlankEnds) != 0);
+        context.setInitialBlankTerminates((f & kInitialBlankEnds) != 0);
+    }
+    (void)context.enableOsnap(!(f & kNoOsnap));
+    context.enableHoverHL(frame.kind != kWindowRequest && (f & kHoverHighlight) != 0);
+    context.setDoGraphicsUpdate(frame.kind == kWindowRequest ? frame.update
+                                                             : !(f & kNoGraphicsUpdate));
+    if (frame.acquireType != 0)
+        context.setAcquireType(frame.acquireType);
+    if (frame.kind == kPointRequest && frame.isGetPoint)
+        context.setAcceptKeyWord((f & kKeywords) != 0);
+    if (frame.realRange)
+        context.setInputRealRange(m_realMin, m_realMax);
+    if (frame.intRange)
+        context.setInputIntRange(m_intMin, m_intMax);
+    if (frame.kind == kStringRequest)
+        context.setTextEvalAsLisp(ktedIsTextEval());
 }
 
 void TavoAcquireInput::preProcInteraction()
@@ -628,14 +672,33 @@ void TavoAcquireInput::preProcInteraction()
 
 void TavoAcquireInput::postProcInteraction()
 {
+    const TavoUserInteraction *ui = userInteraction();
+    if (ui && ui->pointerKind() == kAcquirePointerMove)
+        return;
     if (TavoFiberDataExchangeInput *fde = m_docContext ? m_docContext->tavoFDEInput() : nullptr)
         fde->resumePDEInput();
 }
 
 void TavoAcquireInput::_updateLastX()
 {
-    if (m_ctxFlags & kKeepLastValues)
+    const TavoUserInteraction *ui = userInteraction();
+    TavoDocDataContext *data = m_docContext ? m_docContext->tavoDocDataContext() : nullptr;
+    TavoDocData *docData = data ? data->docData() : nullptr;
+    if ((m_ctxFlags & kKeepLastValues) || !ui || !docData || !acquireIsPickOrTyped(*ui))
         return;
+    TavoGraphics *view = graphics();
+    TavoViewport *viewport = view ? view->activeTavoViewport() : nullptr;
+    // Both steps convert between UCS and world: nothing happens without the viewport.
+    if (!viewport)
+        return;
+    TavoLastInput &last = docData->_currentLastX();
+    KtGePoint3d reference =
+            viewport->wcs2ucs((m_ctxFlags & kUseBasePoint) ? m_basePoint : last.lastPoint);
+    const KtGePoint3d &point = ui->point();
+    if (!(m_ctxFlags & kAccept3dPoint))
+        reference.z = 0.0;
+    last.pointInputValue = point.distanceTo(reference);
+    last.lastPoint = viewport->ucs2wcs(point);
 }
 
 void TavoAcquireInput::_updateScreenDisplay()
@@ -644,7 +707,8 @@ void TavoAcquireInput::_updateScreenDisplay()
         return;
     TavoGraphics *view = graphics();
     if (m_status == Tavo::RTNORMAL && (m_ctxFlags & kReportMotion)) {
-        if (view && view->isAlphaDrawing())
+        const TavoUserInteraction *ui = userInteraction();
+        if (!ui || !acquireIsPickOrTyped(*ui) || (view && view->isAlphaDrawing()))
             return;
     }
     if (TavoUserInteraction *ui = userInteraction()) {
@@ -656,7 +720,7 @@ void TavoAcquireInput::_updateScreenDisplay()
     view->repairScreenRect(nullptr);
     if (m_cursorChanged) {
         m_cursorChanged = false;
-        view->setCursorType(int(m_savedCursorType));
+        view->setCursorType(m_savedCursorType);
     } else {
         view->drawCursor();
     }
@@ -664,12 +728,15 @@ void TavoAcquireInput::_updateScreenDisplay()
 
 int TavoAcquireInput::runRequestFrame(const RequestFrame &frame, const RequestLoop &loop)
 {
-    if (!m_docContext || !loop) {
+    // Requests of points convert between UCS and world: without graphics and active viewport
+    // they fail before anything is read.
+    TavoGraphics *view = m_docContext ? graphics() : nullptr;
+    const bool convertsPoints = frame.kind == kPointRequest || frame.kind == kWindowRequest;
+    if (!m_docContext || !loop || (convertsPoints && (!view || !view->activeTavoViewport()))) {
         m_status = Tavo::RTFAILED;
         return m_status;
     }
-    TavoCoreUserInteractionCtx context(m_docContext->tavoRuntimeContext(),
-                                       m_docContext->tavoFDEInput());
+    TavoCoreUserInteractionCtx context(m_docContext);
     acquireSetInputRequested(1);
     TavoAppResourceScope resources;
     applyRequestedCursor();
@@ -689,6 +756,10 @@ int TavoAcquireInput::runRequestFrame(const RequestFrame &frame, const RequestLo
                     inputControls(m_ctxFlags), keywords);
     }
     int result = loop(context);
+    if (result == Tavo::RTENAME)
+        setPicked(context.pickedEntity(), context.pickedFlags(), context.pickedPoint());
+    else if (result == Tavo::RTPICKS)
+        m_pickedSelectionSet = context.selectionSet();
     if (result == Tavo::RTNORMAL)
         acquireSetInputRequested(0);
     if (result == Tavo::RTSTRING)
@@ -697,13 +768,11 @@ int TavoAcquireInput::runRequestFrame(const RequestFrame &frame, const RequestLo
     postProcInteraction();
     _updateScreenDisplay();
     if (manager && frame.end) {
-        int translated = m_status;
-        if (translated >= 0 && translated <= Tavo::RTKWORDLAST)
-            translated = Tavo::RTKWORD;
-        else if (translated != Tavo::RTNONE && translated != Tavo::RTNORMAL
-                 && translated != Tavo::RTKWORD && translated != Tavo::RTCANCELLED)
-            translated = Tavo::RTFAILED;
-        frame.end(manager, translated, nullptr);
+        const int translated = ktedTranslateRTState(m_status);
+        wchar_t keyword[kKeywordBufferSize] = {};
+        const bool hasKeyword = translated == Tavo::RTKWORD
+                                && getKeywordAfterInput(keyword, kKeywordBufferSize) == RTNORM;
+        frame.end(manager, translated, hasKeyword ? keyword : nullptr);
     }
     return m_status;
 }

@@ -30,7 +30,8 @@ bool promptIsDefault(const wchar_t *text)
 
 TavoCmdLineDataSrc *TavoUserInteraction::_cmdLineDataSrc() const
 {
-    return GetTavoCmdLineDataSrc();
+    TavoDocDataContext *data = docContext() ? docContext()->tavoDocDataContext() : nullptr;
+    return data ? data->cmdLineDataSrc() : nullptr;
 }
 
 // --- prompts ---------------------------------------------------------------------------------
@@ -52,6 +53,8 @@ void TavoUserInteraction::prompt(unsigned int id)
 
 void TavoUserInteraction::promptVS(const wchar_t *format, va_list args)
 {
+    if (!format || !*format)
+        return;
     wchar_t text[kTavoMessageSize];
     if (tavoFormatMessageText(text, format, args))
         prompt(text);
@@ -185,7 +188,7 @@ void TavoUserInteraction::echoCancel()
     TavoCmdLineDataSrc *source = _cmdLineDataSrc();
     if (!source)
         return;
-    TavoDocContext *context = GetTavoAppCtxActiveDocContext();
+    TavoDocContext *context = docContext();
     TavoDocDataContext *dataContext = context ? context->tavoDocDataContext() : nullptr;
     if (const TavoDocData *data = dataContext ? dataContext->docData() : nullptr) {
         const std::uint32_t flags = data->_scriptCmdLineState;

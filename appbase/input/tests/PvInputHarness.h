@@ -23,6 +23,7 @@
 #include "KtGePoint2d.h"
 #include "KtGePoint3d.h"
 #include "KtGsView.h"
+#include "PvProgramPaths.h"
 #include "PvSysvarAccess.h"
 #include "PvSysvarTestSupport.h"
 #include "PvSysvarValue.h"
@@ -33,6 +34,7 @@
 #include "TavoDocData.h"
 #include "TavoDocDataContext.h"
 #include "TavoGraphics.h"
+#include "TavoResourceManager.h"
 #include "TavoRuntimeContext.h"
 #include "TavoUserInteraction.h"
 #include "TavoViewport.h"
@@ -241,6 +243,10 @@ public:
         ASSERT_TRUE(sysvars.started);
         ASSERT_TRUE(module.loaded());
         ASSERT_TRUE(shell.fibers);
+        // As the application does at start-up, the string module is current, on this fiber and
+        // on the document's.
+        ASSERT_NE(stringModule(), nullptr);
+        m_stringsPushed = SetCurrentResourceModule(stringModule());
         TavoDocContext::UninitialSharedData();
         shell.coreUIOModule = &module;
         doc = shell.addDocument();
@@ -283,6 +289,8 @@ public:
         TavoDocContext::UninitialSharedData();
         tavoSetCommandLoopBody(m_formerBody);
         current() = nullptr;
+        if (m_stringsPushed)
+            (void)RestorePreviousResource();
         for (auto &pinned : m_pinned)
             pinned.first->storage = pinned.second.former;
         m_pinned.clear();
@@ -494,9 +502,16 @@ private:
         return harness;
     }
 
+    static HINSTANCE stringModule()
+    {
+        static const HINSTANCE strings = loadResourceDll(L"MORVARes.dll");
+        return strings;
+    }
+
     // The document fiber: runs each request it is given, then waits for the next.
     static void fiberLoop(TavoWin32RuntimeContext *fiber)
     {
+        (void)SetCurrentResourceModule(stringModule());
         for (;;) {
             PvInputHarness *harness = current();
             if (harness && harness->m_job) {
@@ -512,5 +527,6 @@ private:
     std::function<void()> m_job;
     bool m_finished = false;
     TavoCommandLoopBody m_formerBody = nullptr;
+    bool m_stringsPushed = false;
     std::map<PvSysvarLink *, Pinned> m_pinned;
 };

@@ -140,6 +140,18 @@ public:
 
     void updateCoordinateDisplay(const wchar_t *text) override { coordinates = text; }
 
+    bool gripMagnetic(KtGePoint2d &screenPoint, KtGePoint3d *gripPoint) override
+    {
+        if (!onGrip)
+            return false;
+        screenPoint.set(40, 40);
+        if (gripPoint)
+            gripPoint->set(40, 40, 0);
+        return true;
+    }
+
+    bool onGrip = false;
+
     KtGsView *active = nullptr;
     double angle = 0.0;
     bool gridOn = false;
@@ -304,6 +316,21 @@ TEST_F(TavoScreenPointPipelineTest, OutsideTheViewIsClampedAndNothingSnaps)
     EXPECT_EQ(ui->snapResult() & TavoUserInteraction::kSnapObject,
               TavoUserInteraction::kSnapObject);
     EXPECT_EQ(graphics.snap.snaps, 1);
+}
+
+TEST_F(TavoScreenPointPipelineTest, GripMagnetMarksOnlyThePointItMoved)
+{
+    graphics.onGrip = true;
+    EXPECT_EQ(screenPoint(1, 38, 41), KtGePoint3d(40, 40, 0));
+    EXPECT_EQ(ui->screenX(), 40);
+    EXPECT_EQ(ui->snapResult(), TavoUserInteraction::kSnapGrip);
+    // Away from the grip the mark of the last point does not stay behind.
+    graphics.onGrip = false;
+    EXPECT_EQ(screenPoint(1, 20, 30), KtGePoint3d(20, 30, 0));
+    EXPECT_EQ(ui->snapResult(), 0u);
+    EXPECT_EQ(graphics.coordinates, L"") << "COORDS 0 shows no coordinates for a move";
+    screenPoint(2, 20, 30);
+    EXPECT_NE(graphics.coordinates.find(L"20"), std::wstring::npos);
 }
 
 TEST_F(TavoScreenPointPipelineTest, DoubleClickSwitchesBetweenPaperAndModelSpace)

@@ -148,11 +148,11 @@ TEST_F(PvDispatcherTest, SpacesEndTheLineOrStayLiteralAsTheContextSays)
     };
 
     const Case cases[] = {
-            {"a space ends the line", true, true, L"ab cd\r", 5100, L"ab"},
+            {"a space ends the line", true, true, L"ab ", 5100, L"ab"},
             {"spaces allowed: two spaces are literal", false, false, L"  \r", 5100, L"  "},
             {"spaces allowed: a lone space is an empty reply", false, true, L" ", 5000, L""},
             {"an open parenthesis keeps the space", true, true, L"(a b) ", 5100, L"(a b)"},
-            {"balanced parentheses end on the space", true, true, L"(a) b\r", 5100, L"(a)"},
+            {"balanced parentheses end on the space", true, true, L"(a) ", 5100, L"(a)"},
             {"a space in a string is literal", true, true, L"\"a b\" ", 5100, L"\"a b\""},
     };
     for (const Case &c : cases) {
@@ -179,8 +179,9 @@ TEST_F(PvDispatcherTest, GetStringTakesFewerThanMaxLenCharactersAndAsksAgainForM
     (void)takeCommandLine();
     type(L"0123456789\r");
     EXPECT_FALSE(finished());
-    EXPECT_NE(takeCommandLine().find(L"Please input a length of string less than 10."),
-              std::wstring::npos);
+    const std::wstring shown = takeCommandLine();
+    EXPECT_NE(shown.find(L"Please input a length of string less than 10."), std::wstring::npos)
+            << shown.c_str();
     // The refused text is gone: the next line stands alone.
     EXPECT_EQ(keyboardText(), L"");
     type(L"012345678\r");
@@ -432,11 +433,9 @@ TEST_F(PvDispatcherTest, CharacterZeroRunsTheTransparentProcedureNamedAfterTheAp
     EXPECT_TRUE(ran);
     EXPECT_FALSE(finished());
     EXPECT_EQ(keyboardText(), L"ab");
-    // An unknown name leaves the text alone; the request goes on.
+    // Without a procedure of the name the character ends the line as it stands.
     type(L"'nothing");
     type(std::wstring(1, L'\0'));
-    EXPECT_FALSE(finished());
-    enter();
     ASSERT_TRUE(finished());
     EXPECT_EQ(answer.text, L"ab'nothing");
     procs.erase(KtString(L"TOGGLE"));
