@@ -128,9 +128,9 @@ public:
     bool isPerspectiveView(const KtGsView *) const override { return perspective; }
 
     // The cursor and the translucent window.
-    int cursorType() const override { return cursor; }
+    std::uint32_t cursorType() const override { return cursor; }
 
-    void setCursorType(int type) override
+    void setCursorType(std::uint32_t type) override
     {
         cursor = type;
         cursorTypesSet.push_back(type);
@@ -215,10 +215,10 @@ public:
     bool locked = false;
     int snapModeOn = 0;
     double snapAngleRadians = 0.0;
-    int cursor = 1;
+    std::uint32_t cursor = 1;
     bool alphaDrawing = false;
 
-    std::vector<int> cursorTypesSet;
+    std::vector<std::uint32_t> cursorTypesSet;
     KtGePoint3d windowCorner;
     int windowBegins = 0;
     int windowEnds = 0;
