@@ -130,9 +130,9 @@ public:
 
     void applySysOsMode() override { ++osModeApplied; }
 
-    int cursorType() const override { return cursor; }
+    std::uint32_t cursorType() const override { return cursor; }
 
-    void setCursorType(int type) override { cursor = type; }
+    void setCursorType(std::uint32_t type) override { cursor = type; }
 
     struct GripTest
     {
@@ -149,7 +149,7 @@ public:
     bool needRegen = false;
     int repairs = 0;
     int osModeApplied = 0;
-    int cursor = 1;
+    std::uint32_t cursor = 1;
 };
 
 // A pickfirst process that records its actions and selections.

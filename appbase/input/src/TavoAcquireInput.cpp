@@ -44,7 +44,6 @@ namespace {
 
 TavoAcquireInput::Maker g_acquireInputMaker = nullptr;
 
-
 // The dispatcher's pointer kind of a move and of a left press.
 constexpr std::uint32_t kAcquirePointerMove = 1;
 constexpr std::uint32_t kAcquireLeftPress = 2;
@@ -500,9 +499,9 @@ void TavoAcquireInput::applyRequestedCursor()
     TavoGraphics *view = graphics();
     if (!m_cursorRequested || !view)
         return;
-    const unsigned current = unsigned(view->cursorType());
+    const unsigned current = view->cursorType();
     if (current != m_cursorType)
-        view->setCursorType(int(m_cursorType));
+        view->setCursorType(m_cursorType);
     if (!m_cursorChanged)
         m_savedCursorType = current;
     m_cursorChanged = true;
@@ -691,7 +690,7 @@ void TavoAcquireInput::_updateScreenDisplay()
     view->repairScreenRect(nullptr);
     if (m_cursorChanged) {
         m_cursorChanged = false;
-        view->setCursorType(int(m_savedCursorType));
+        view->setCursorType(m_savedCursorType);
     } else {
         view->drawCursor();
     }

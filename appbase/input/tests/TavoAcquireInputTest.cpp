@@ -47,9 +47,9 @@ class AcquireGraphics : public TavoGraphics
 public:
     TavoViewport *activeTavoViewport() const override { return viewport; }
 
-    int cursorType() const override { return cursor; }
+    std::uint32_t cursorType() const override { return cursor; }
 
-    void setCursorType(int type) override
+    void setCursorType(std::uint32_t type) override
     {
         cursor = type;
         ++cursorSets;
@@ -63,7 +63,7 @@ public:
 
     AcquireShiftedViewport shifted;
     TavoViewport *viewport = &shifted;
-    int cursor = 1;
+    std::uint32_t cursor = 1;
     int cursorSets = 0;
     bool alphaDrawing = false;
     int repairs = 0;
@@ -364,16 +364,16 @@ TEST_F(TavoAcquireInputTest, RequestedCursorIsAppliedAndRestoredByTheFrame)
     EXPECT_TRUE(input->hasCtxFlag(TavoAcquireInput::kCursorRequested));
     // The request is pending until a request starts.
     EXPECT_EQ(input->cursor(), 3);
-    int seen = 0;
+    std::uint32_t seen = 0;
     TavoAcquireInput::RequestFrame frame;
     const int rc = input->runRequestFrame(frame, [&](TavoCoreUserInteractionCtx &) {
         seen = graphics.cursor;
         return Tavo::RTNORMAL;
     });
     EXPECT_EQ(rc, Tavo::RTNORMAL);
-    EXPECT_EQ(seen, 14);
+    EXPECT_EQ(seen, 14u);
     EXPECT_EQ(input->savedCursor(), 3u);
-    EXPECT_EQ(graphics.cursor, 3);
+    EXPECT_EQ(graphics.cursor, 3u);
     EXPECT_EQ(graphics.repairs, 1);
     // The next request has no cursor to restore and only redraws it.
     (void)input->runRequestFrame(frame, [](TavoCoreUserInteractionCtx &) { return 5000; });
