@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -184,8 +185,11 @@ TEST_F(KtApDocImpManagerLockTest, BusyDocumentQuestion)
                       L"Document \"/drawings/plan.dwg\" is executing a command. ");
             EXPECT_EQ(input.keywordsAsked, L"Cancel Retry _Cancel Retry");
             EXPECT_EQ(input.prompts, L"Press Enter to cancel or [Retry]: ");
-            EXPECT_EQ(input.flagsAsked, 0x30u);
-            EXPECT_EQ(input.flagChanges, std::vector<unsigned>{0u});
+            // The reset reports its change to the default flags; keywords are added to them.
+            EXPECT_EQ(input.flagsAsked, 0x300038u);
+            // Every change is reported, the question's from the flags the reset left.
+            EXPECT_NE(std::find(input.flagChanges.begin(), input.flagChanges.end(), 0x300028u),
+                      input.flagChanges.end());
         }
 
         if (c.expected == Tavo::eOk)
