@@ -130,6 +130,10 @@ public:
 
     void applySysOsMode() override { ++osModeApplied; }
 
+    std::uint32_t cursorType() const override { return cursor; }
+
+    void setCursorType(std::uint32_t type) override { cursor = type; }
+
     struct GripTest
     {
         int x;
@@ -145,6 +149,7 @@ public:
     bool needRegen = false;
     int repairs = 0;
     int osModeApplied = 0;
+    std::uint32_t cursor = 1;
 };
 
 // A pickfirst process that records its actions and selections.
@@ -535,6 +540,8 @@ TEST_F(PvCmdLoopTest, TransparentCommandResumesTheWaitingCommand)
         TavoAcquireInput *request = docContext->acquireInput();
         request->setKeywordList(L"Yes No");
         request->setCursor(3);
+        // As a request starting: the requested cursor is shown.
+        request->applyRequestedCursor();
         TavoUserInteraction *ui = ktedGetActiveUserInteraction(docContext);
         ui->prompt(L"Pick point: ");
         // A typed "'" name runs transparently inside the request; the request itself gets the

@@ -180,6 +180,11 @@ public:
     virtual int snapMode(const KtGsView *view) const;
     virtual double snapAngle(const KtGsView *view) const;
     virtual bool isPerspectiveView(const KtGsView *view) const;
+    /// Shows text in the application's coordinate display; nothing here.
+    virtual void updateCoordinateDisplay(const wchar_t *text);
+    /// Picks the entity at point (active viewport's UCS) into set; whether one was picked.
+    /// False here.
+    virtual bool pickEntity(const KtGePoint3d &point, TavoSelectSet *set);
     // (D) end
 
     // What the layout managers ask of the graphics and its display device.
@@ -199,9 +204,9 @@ public:
 
     // (A2) what the input requester asks of the graphics
     /// The type of the cursor shown in the views; 1 (the default cursor) here.
-    virtual int cursorType() const;
+    virtual std::uint32_t cursorType() const;
     /// Shows the cursor of type; nothing here.
-    virtual void setCursorType(int type);
+    virtual void setCursorType(std::uint32_t type);
     /// Whether a translucent selection window is being drawn; false here.
     virtual bool isAlphaDrawing() const;
     // (A2) end

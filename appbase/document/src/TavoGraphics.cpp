@@ -53,12 +53,12 @@ std::uint32_t TavoGraphics::cursorColor() const
 }
 
 // (A2) what the input requester asks of the graphics
-int TavoGraphics::cursorType() const
+std::uint32_t TavoGraphics::cursorType() const
 {
     return 1;
 }
 
-void TavoGraphics::setCursorType(int) {}
+void TavoGraphics::setCursorType(std::uint32_t) {}
 
 bool TavoGraphics::isAlphaDrawing() const
 {
@@ -261,6 +261,13 @@ double TavoGraphics::snapAngle(const KtGsView *) const
 }
 
 bool TavoGraphics::isPerspectiveView(const KtGsView *) const
+{
+    return false;
+}
+
+void TavoGraphics::updateCoordinateDisplay(const wchar_t *) {}
+
+bool TavoGraphics::pickEntity(const KtGePoint3d &, TavoSelectSet *)
 {
     return false;
 }

@@ -329,7 +329,8 @@ public:
     void notifyEndSSGetForFilters(Tavo::PromptStatus status, const KtArray<KtDbObjectId> &selected);
 
     // Each reactor, in registration order, hears the operation of the same name without
-    // "notify". The end notifications hand the reactors a copy of keyword.
+    // "notify". Every reactor of an end notification gets its own copy of keyword (and of an
+    // integer value): what one reactor does to it reaches neither the caller nor the others.
     void notifyBeginGetPoint(const KtGePoint3d *basePoint, const wchar_t *prompt, int flags,
                              const wchar_t *keywords);
     void notifyEndGetPoint(Tavo::PromptStatus status, const KtGePoint3d &point,
@@ -359,7 +360,6 @@ public:
     void notifyEndGetKeyword(Tavo::PromptStatus status, const wchar_t *keyword);
     void notifyBeginGetInteger(const int *defaultValue, const wchar_t *prompt, int flags,
                                const wchar_t *keywords);
-    /// The reactors get a copy of value.
     void notifyEndGetInteger(Tavo::PromptStatus status, int value, const wchar_t *keyword);
     void notifyBeginGetColor(const int *defaultColorIndex, const wchar_t *prompt, int flags,
                              const wchar_t *keywords);

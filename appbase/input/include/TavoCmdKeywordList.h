@@ -21,7 +21,9 @@ enum KwListType : int {
 class PVAPPBASE_EXPORT TavoCmdKeywordList
 {
 public:
-    /// Capacities in characters, the terminator included.
+    /// The longest whole string (kFullSize characters) and the longest local-only or
+    /// global-only string (kPartSize characters); with both parts each holds at most
+    /// kPartSize - 1. The lists keep a terminator besides.
     static constexpr int kFullSize = 512;
     static constexpr int kPartSize = 255;
     /// The longest input (and reply to an ambiguity question) matched, in characters.
@@ -76,9 +78,9 @@ public:
     static wchar_t *StrnCopy(wchar_t *dst, const wchar_t *src, int n);
 
 private:
-    wchar_t m_full[kFullSize] = {};
-    wchar_t m_local[kPartSize] = {};
-    wchar_t m_global[kPartSize] = {};
+    wchar_t m_full[kFullSize + 1] = {};
+    wchar_t m_local[kPartSize + 1] = {};
+    wchar_t m_global[kPartSize + 1] = {};
 };
 
 /// Whether text has no lower-case letter, or contains ",".

@@ -15,12 +15,13 @@
 
 class ITavoCoreUIOContext;
 class ITavoCoreUserIO;
+class ITavoOSnapManager;
 class KtDbObjectId;
 class KtGeMatrix3d;
 class KtGsView;
+class TavoCmdLineDataSrc;
 class TavoCoreUserInteractionCtx;
 class TavoDocContext;
-class TavoCmdLineDataSrc;
 class TavoGraphics;
 struct TavoTextEditorBuffer;
 
@@ -326,7 +327,8 @@ public:
     static void executeTransparentProc(const wchar_t *name);
     /// The procedure registered under name (upper-cased), or null.
     static TransparentProc findTransparentExecuteProc(const wchar_t *name);
-    /// The graphics whose object-snap manager takes the override modes: the document's.
+    /// The graphics whose object-snap manager takes the override modes: the document's (the
+    /// active document's for a dispatcher without document); null when it has none.
     TavoGraphics *osnapGraphics() const;
 
     // (B) end
@@ -531,5 +533,15 @@ private:
     // (C) fields
     // (C) end
     // (D) fields
+    // The pipeline's steps and what they read.
+    TavoGraphics *pipelineGraphics() const;
+    /// Whether ortho applies to the point now: ORTHOMODE inverted by Shift, no perspective.
+    bool pipelineOrthoApplies(const ITavoCoreUIOContext *ctx) const;
+    /// Running object snap and tracking of the current point; whether the screen needs repair.
+    bool pipelineObjectSnap(ITavoCoreUIOContext *ctx, ITavoOSnapManager &osnap, KtGsView *active,
+                            KtGsView *under, bool gridSnap);
+    /// The snap of a paper-space view run again in the floating viewport under the cursor.
+    bool pipelinePaperSpaceRerun(ITavoOSnapManager &osnap, KtGsView *paper, KtGsView *floating,
+                                 const KtGePoint3d &cursor);
     // (D) end
 };

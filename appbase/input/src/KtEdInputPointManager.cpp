@@ -593,7 +593,10 @@ void KtEdImpInputPointManager::notifyBeginGetPoint(const KtGePoint3d *basePoint,
 void KtEdImpInputPointManager::notifyEndGetPoint(Tavo::PromptStatus status,
                                                  const KtGePoint3d &point, const wchar_t *keyword)
 {
-    notifyReactors([&](KtEdInputContextReactor *r) { r->endGetPoint(status, point, keyword); });
+    notifyReactors([&](KtEdInputContextReactor *r) {
+        const wchar_t *copyKeyword = keyword;
+        r->endGetPoint(status, point, copyKeyword);
+    });
 }
 
 void KtEdImpInputPointManager::notifyBeginGetAngle(const KtGePoint3d *basePoint,
@@ -608,7 +611,10 @@ void KtEdImpInputPointManager::notifyBeginGetAngle(const KtGePoint3d *basePoint,
 void KtEdImpInputPointManager::notifyEndGetAngle(Tavo::PromptStatus status, const double &angle,
                                                  const wchar_t *keyword)
 {
-    notifyReactors([&](KtEdInputContextReactor *r) { r->endGetAngle(status, angle, keyword); });
+    notifyReactors([&](KtEdInputContextReactor *r) {
+        const wchar_t *copyKeyword = keyword;
+        r->endGetAngle(status, angle, copyKeyword);
+    });
 }
 
 void KtEdImpInputPointManager::notifyBeginGetDistance(const KtGePoint3d *basePoint,
@@ -623,8 +629,10 @@ void KtEdImpInputPointManager::notifyBeginGetDistance(const KtGePoint3d *basePoi
 void KtEdImpInputPointManager::notifyEndGetDistance(Tavo::PromptStatus status,
                                                     const double &distance, const wchar_t *keyword)
 {
-    notifyReactors(
-            [&](KtEdInputContextReactor *r) { r->endGetDistance(status, distance, keyword); });
+    notifyReactors([&](KtEdInputContextReactor *r) {
+        const wchar_t *copyKeyword = keyword;
+        r->endGetDistance(status, distance, copyKeyword);
+    });
 }
 
 void KtEdImpInputPointManager::notifyBeginGetOrientation(const KtGePoint3d *basePoint,
@@ -639,8 +647,10 @@ void KtEdImpInputPointManager::notifyBeginGetOrientation(const KtGePoint3d *base
 void KtEdImpInputPointManager::notifyEndGetOrientation(Tavo::PromptStatus status,
                                                        const double &angle, const wchar_t *keyword)
 {
-    notifyReactors(
-            [&](KtEdInputContextReactor *r) { r->endGetOrientation(status, angle, keyword); });
+    notifyReactors([&](KtEdInputContextReactor *r) {
+        const wchar_t *copyKeyword = keyword;
+        r->endGetOrientation(status, angle, copyKeyword);
+    });
 }
 
 void KtEdImpInputPointManager::notifyBeginGetCorner(const KtGePoint3d *firstCorner,
@@ -656,8 +666,10 @@ void KtEdImpInputPointManager::notifyEndGetCorner(Tavo::PromptStatus status,
                                                   const KtGePoint3d &secondCorner,
                                                   const wchar_t *keyword)
 {
-    notifyReactors(
-            [&](KtEdInputContextReactor *r) { r->endGetCorner(status, secondCorner, keyword); });
+    notifyReactors([&](KtEdInputContextReactor *r) {
+        const wchar_t *copyKeyword = keyword;
+        r->endGetCorner(status, secondCorner, copyKeyword);
+    });
 }
 
 void KtEdImpInputPointManager::notifyBeginGetScaleFactor(const KtGePoint3d *basePoint,
@@ -672,8 +684,10 @@ void KtEdImpInputPointManager::notifyBeginGetScaleFactor(const KtGePoint3d *base
 void KtEdImpInputPointManager::notifyEndGetScaleFactor(Tavo::PromptStatus status,
                                                        const double &scale, const wchar_t *keyword)
 {
-    notifyReactors(
-            [&](KtEdInputContextReactor *r) { r->endGetScaleFactor(status, scale, keyword); });
+    notifyReactors([&](KtEdInputContextReactor *r) {
+        const wchar_t *copyKeyword = keyword;
+        r->endGetScaleFactor(status, scale, copyKeyword);
+    });
 }
 
 void KtEdImpInputPointManager::notifyBeginGetString(const wchar_t *prompt, int flags)
@@ -696,7 +710,10 @@ void KtEdImpInputPointManager::notifyBeginGetKeyword(const wchar_t *prompt, int 
 void KtEdImpInputPointManager::notifyEndGetKeyword(Tavo::PromptStatus status,
                                                    const wchar_t *keyword)
 {
-    notifyReactors([&](KtEdInputContextReactor *r) { r->endGetKeyword(status, keyword); });
+    notifyReactors([&](KtEdInputContextReactor *r) {
+        const wchar_t *copyKeyword = keyword;
+        r->endGetKeyword(status, copyKeyword);
+    });
 }
 
 void KtEdImpInputPointManager::notifyBeginGetInteger(const int *defaultValue, const wchar_t *prompt,
@@ -710,7 +727,11 @@ void KtEdImpInputPointManager::notifyBeginGetInteger(const int *defaultValue, co
 void KtEdImpInputPointManager::notifyEndGetInteger(Tavo::PromptStatus status, int value,
                                                    const wchar_t *keyword)
 {
-    notifyReactors([&](KtEdInputContextReactor *r) { r->endGetInteger(status, value, keyword); });
+    notifyReactors([&](KtEdInputContextReactor *r) {
+        int copy = value;
+        const wchar_t *copyKeyword = keyword;
+        r->endGetInteger(status, copy, copyKeyword);
+    });
 }
 
 void KtEdImpInputPointManager::notifyBeginGetColor(const int *defaultColorIndex,
@@ -725,8 +746,10 @@ void KtEdImpInputPointManager::notifyBeginGetColor(const int *defaultColorIndex,
 void KtEdImpInputPointManager::notifyEndGetColor(Tavo::PromptStatus status, const int &colorIndex,
                                                  const wchar_t *keyword)
 {
-    notifyReactors(
-            [&](KtEdInputContextReactor *r) { r->endGetColor(status, colorIndex, keyword); });
+    notifyReactors([&](KtEdInputContextReactor *r) {
+        const wchar_t *copyKeyword = keyword;
+        r->endGetColor(status, colorIndex, copyKeyword);
+    });
 }
 
 void KtEdImpInputPointManager::notifyBeginGetReal(const double *defaultValue, const wchar_t *prompt,
@@ -740,7 +763,10 @@ void KtEdImpInputPointManager::notifyBeginGetReal(const double *defaultValue, co
 void KtEdImpInputPointManager::notifyEndGetReal(Tavo::PromptStatus status, const double &value,
                                                 const wchar_t *keyword)
 {
-    notifyReactors([&](KtEdInputContextReactor *r) { r->endGetReal(status, value, keyword); });
+    notifyReactors([&](KtEdInputContextReactor *r) {
+        const wchar_t *copyKeyword = keyword;
+        r->endGetReal(status, value, copyKeyword);
+    });
 }
 
 void KtEdImpInputPointManager::notifyBeginEntsel(const wchar_t *prompt, int flags,

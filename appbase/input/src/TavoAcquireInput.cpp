@@ -5,12 +5,14 @@
 
 #include "ITavoConfigDataManager.h"
 #include "KtApDocument.h"
+#include "KtEdFlatFunctions.h"
 #include "KtEdInputPointManager.h"
 #include "KtGeLine3d.h"
 #include "PvFormat.h"
 #include "PvMorvaResource.h"
 #include "PvSysvarAccess.h"
 #include "PvSysvarValue.h"
+#include "TavoCmdKeywordList.h"
 #include "TavoCmdLineDataSrc.h"
 #include "TavoCommandGlobal.h"
 #include "TavoCoreUserInteractionCtx.h"
@@ -19,6 +21,7 @@
 #include "TavoDocDataContext.h"
 #include "TavoFiberDataExchangeContext.h"
 #include "TavoGraphics.h"
+#include "TavoMenuCmdInteraction.h"
 #include "TavoResourceManager.h"
 #include "TavoRtCodes.h"
 #include "TavoRuntimeContext.h"
@@ -42,37 +45,15 @@ namespace {
 
 TavoAcquireInput::Maker g_acquireInputMaker = nullptr;
 
-// Formatted messages are cut at this many characters.
-constexpr int kAcquireMessageSize = 512;
+// The dispatcher's pointer kind of a move and of a left press.
+constexpr std::uint32_t kAcquirePointerMove = 1;
+constexpr std::uint32_t kAcquireLeftPress = 2;
 
-bool acquireSameKeyword(const std::wstring &a, const wchar_t *b)
+// A left press, or a point typed as text.
+bool acquireIsPickOrTyped(const TavoUserInteraction &ui)
 {
-    std::size_t i = 0;
-    for (; i < a.size() && b[i] != L'\0'; ++i) {
-        if (std::towupper(a[i]) != std::towupper(b[i]))
-            return false;
-    }
-    return i == a.size() && b[i] == L'\0';
-}
-
-// The place of keyword among the blank-separated words of names, or -1.
-int acquireKeywordIndex(const std::wstring &names, const wchar_t *keyword)
-{
-    int index = 0;
-    std::size_t at = 0;
-    while (at < names.size()) {
-        const std::size_t start = names.find_first_not_of(L' ', at);
-        if (start == std::wstring::npos)
-            break;
-        std::size_t end = names.find(L' ', start);
-        if (end == std::wstring::npos)
-            end = names.size();
-        if (acquireSameKeyword(names.substr(start, end - start), keyword))
-            return index;
-        ++index;
-        at = end;
-    }
-    return -1;
+    const std::uint32_t kind = ui.pointerKind();
+    return kind == kAcquireLeftPress || (kind & TavoUserInteraction::kTypedPointKind) != 0;
 }
 
 void acquireSetInputRequested(int requested)
@@ -97,40 +78,24 @@ std::uint32_t acquireRGBFromIndexColor(int index)
     return manager ? std::uint32_t(manager->NRS_RGBFromIndexColor(index)) : 0u;
 }
 
-bool acquireEndsWithLineBreak(const std::wstring &text)
-{
-    return !text.empty() && text.back() == L'\n';
-}
-
-// Formats format with args through the system's formatter, cut at the message size.
-std::wstring acquireFormat(const wchar_t *format, va_list args)
-{
-    if (!format)
-        return std::wstring();
-    wchar_t buffer[kAcquireMessageSize] = {};
-    wchar_t *cursor = buffer;
-    va_list copy;
-    va_copy(copy, args);
-    const int written = OutputWithFormat(&cursor, kAcquireMessageSize, format, &copy);
-    va_end(copy);
-    if (written < 0)
-        return std::wstring();
-    buffer[kAcquireMessageSize - 1] = L'\0';
-    return buffer;
-}
-
 } // namespace
 
 TavoAcquireInput::TavoAcquireInput() : TavoAcquireInput(GetTavoAppCtxActiveDocContext()) {}
 
 TavoAcquireInput::TavoAcquireInput(TavoDocContext *doc)
-    : m_docContext(doc), m_baseAngleLine(new KtGeLine3d), m_probeLine(new KtGeLine3d)
+    : m_keywordList(new TavoCmdKeywordList),
+      m_docContext(doc),
+      m_baseAngleLine(new KtGeLine3d),
+      m_probeLine(new KtGeLine3d)
 {
     resetContext();
     _initAlphaWinStyle();
 }
 
-TavoAcquireInput::~TavoAcquireInput() = default;
+TavoAcquireInput::~TavoAcquireInput()
+{
+    delete m_keywordList;
+}
 
 TavoAcquireInput *TavoAcquireInput::create()
 {
@@ -148,6 +113,7 @@ TavoAcquireInput::Maker TavoAcquireInput::setMaker(Maker maker)
 void TavoAcquireInput::resetContext()
 {
     m_keywords.clear();
+    (void)m_keywordList->SetKeyWordList(nullptr);
     m_intMin = INT64_MIN;
     m_intMax = INT64_MAX;
     m_uintMin = 0;
@@ -172,6 +138,7 @@ TavoAcquireInput *TavoAcquireInput::_cloneAIContext() const
 {
     TavoAcquireInput *clone = new TavoAcquireInput(m_docContext);
     clone->m_keywords = m_keywords;
+    *clone->m_keywordList = *m_keywordList;
     clone->m_storedPrompt = m_storedPrompt;
     clone->m_invalidInputMessage = m_invalidInputMessage;
     clone->m_basePoint = m_basePoint;
@@ -210,14 +177,22 @@ void TavoAcquireInput::onCtxFlagChange(unsigned oldFlags)
 {
     if (((oldFlags ^ m_ctxFlags) & kUseBasePoint) == 0)
         return;
+    TavoUserInteraction *ui = userInteraction();
     if (!(m_ctxFlags & kUseBasePoint)) {
-        // The rubber band goes off with the base point.
+        if (ui)
+            ui->setDisplayRubberband(false);
         return;
     }
+    // The base point starts at LASTPOINT; the base-point setters then overwrite it.
     TavoDocDataContext *data = m_docContext ? m_docContext->tavoDocDataContext() : nullptr;
     TavoDocData *docData = data ? data->docData() : nullptr;
     if (docData)
         m_basePoint = docData->_currentLastX().lastPoint;
+    if (!ui)
+        return;
+    ui->rubberBand().setBasePoint(m_basePoint);
+    if (!(m_ctxFlags & kNoRubberBand))
+        ui->setDisplayRubberband(true);
 }
 
 unsigned TavoAcquireInput::inputControls(unsigned flags)
@@ -275,6 +250,8 @@ void TavoAcquireInput::setWCSBasePoint(const KtGePoint3d &point)
 {
     changeCtxFlags(m_ctxFlags | kUseBasePoint);
     m_basePoint = point;
+    if (TavoUserInteraction *ui = userInteraction())
+        ui->rubberBand().setBasePoint(point);
 }
 
 int TavoAcquireInput::setUCSBasePoint(const double point[3])
@@ -444,10 +421,8 @@ void TavoAcquireInput::_prompt()
 
 void TavoAcquireInput::reprompt()
 {
-    // The command line shows its last prompt again.
-    const wchar_t *last = getLastPromptFromCmdLine();
-    if (TavoUserInteraction *ui = userInteraction(); ui && last && last[0] != L'\0')
-        ui->prompt(std::wstring(last).c_str());
+    if (TavoUserInteraction *ui = userInteraction())
+        ui->reprompt();
 }
 
 const wchar_t *TavoAcquireInput::getLastPromptFromCmdLine() const
@@ -464,17 +439,8 @@ void TavoAcquireInput::setInvalidInputMsg(const wchar_t *text)
 
 void TavoAcquireInput::badInput(bool reprompt, const wchar_t *text)
 {
-    TavoUserInteraction *ui = userInteraction();
-    if (!ui)
-        return;
-    std::wstring shown = text ? text : L"";
-    if (!shown.empty()) {
-        if (!acquireEndsWithLineBreak(shown))
-            shown += L'\n';
-        ui->displayText(shown.c_str(), -1);
-    }
-    if (reprompt)
-        this->reprompt();
+    if (TavoUserInteraction *ui = userInteraction())
+        ui->badInput(reprompt, text);
 }
 
 void TavoAcquireInput::badInputF(bool reprompt, const wchar_t *format, ...)
@@ -487,25 +453,29 @@ void TavoAcquireInput::badInputF(bool reprompt, const wchar_t *format, ...)
 
 void TavoAcquireInput::badInputVS(bool reprompt, const wchar_t *format, va_list args)
 {
-    badInput(reprompt, acquireFormat(format, args).c_str());
+    if (TavoUserInteraction *ui = userInteraction())
+        ui->badInputVS(reprompt, format, args);
 }
 
 void TavoAcquireInput::badInput(bool reprompt, unsigned id)
 {
-    const KtString text = pvGetMorvaResourceString(id);
-    if (text.isEmpty())
-        return;
-    badInput(reprompt, text.kwszPtr());
+    // The dispatcher's variadic form takes the same two arguments: name the plain one.
+    void (TavoUserInteraction::*report)(bool, unsigned) = &TavoUserInteraction::badInput;
+    if (TavoUserInteraction *ui = userInteraction())
+        (ui->*report)(reprompt, id);
 }
 
-void TavoAcquireInput::badInput(bool reprompt, unsigned id, ...)
+void TavoAcquireInput::badInputIdF(bool reprompt, unsigned id, ...)
 {
-    const KtString text = pvGetMorvaResourceString(id);
-    if (text.isEmpty())
+    TavoUserInteraction *ui = userInteraction();
+    if (!ui)
+        return;
+    const KtString format = pvGetMorvaResourceString(id);
+    if (format.isEmpty())
         return;
     va_list args;
     va_start(args, id);
-    badInputVS(reprompt, text.kwszPtr(), args);
+    ui->badInputVS(reprompt, format.kwszPtr(), args);
     va_end(args);
 }
 
@@ -522,7 +492,7 @@ int TavoAcquireInput::setCursor(int type)
 int TavoAcquireInput::cursor() const
 {
     const TavoGraphics *view = graphics();
-    return view ? view->cursorType() : 1;
+    return view ? int(view->cursorType()) : 1;
 }
 
 void TavoAcquireInput::applyRequestedCursor()
@@ -530,11 +500,11 @@ void TavoAcquireInput::applyRequestedCursor()
     TavoGraphics *view = graphics();
     if (!m_cursorRequested || !view)
         return;
-    const int current = view->cursorType();
-    if (unsigned(current) != m_cursorType)
-        view->setCursorType(int(m_cursorType));
+    const unsigned current = view->cursorType();
+    if (current != m_cursorType)
+        view->setCursorType(m_cursorType);
     if (!m_cursorChanged)
-        m_savedCursorType = unsigned(current);
+        m_savedCursorType = current;
     m_cursorChanged = true;
     m_cursorRequested = false;
 }
@@ -564,16 +534,22 @@ bool TavoAcquireInput::isShiftHolding() const
     return ui && ui->isShiftHolding();
 }
 
-void TavoAcquireInput::clearInputBuf() {}
-
-void *TavoAcquireInput::getInputCache()
+void TavoAcquireInput::clearInputBuf()
 {
-    return nullptr;
+    if (TavoUserInteraction *ui = userInteraction())
+        ui->clearInputBuf();
 }
 
-const void *TavoAcquireInput::getInputCache() const
+TavoUserInteraction::InputCache *TavoAcquireInput::getInputCache()
 {
-    return nullptr;
+    TavoUserInteraction *ui = userInteraction();
+    return ui ? ui->getInputCache() : nullptr;
+}
+
+const TavoUserInteraction::InputCache *TavoAcquireInput::getInputCache() const
+{
+    const TavoUserInteraction *ui = userInteraction();
+    return ui ? ui->getInputCache() : nullptr;
 }
 
 bool TavoAcquireInput::wasNullInput() const
@@ -634,7 +610,28 @@ void TavoAcquireInput::fillRequestContext(TavoCoreUserInteractionCtx &context,
         rt = 0x5B | (frame.tracking ? 0x4u : 0u);
         break;
     }
-    context.setRTFlags(rt);
+    context.setRTFlag(rt);
+    if (frame.kind == kPointRequest || frame.kind == kWindowRequest)
+        context.setGetZ((f & kAccept3dPoint) != 0);
+    // The window request keeps the context's own space rules.
+    if (frame.kind != kWindowRequest) {
+        context.setAnyBlankTerminates((f & kAnyBlankEnds) != 0);
+        context.setInitialBlankTerminates((f & kInitialBlankEnds) != 0);
+    }
+    (void)context.enableOsnap(!(f & kNoOsnap));
+    context.enableHoverHL(frame.kind != kWindowRequest && (f & kHoverHighlight) != 0);
+    context.setDoGraphicsUpdate(frame.kind == kWindowRequest ? frame.update
+                                                             : !(f & kNoGraphicsUpdate));
+    if (frame.acquireType != 0)
+        context.setAcquireType(frame.acquireType);
+    if (frame.kind == kPointRequest && frame.isGetPoint)
+        context.setAcceptKeyWord((f & kKeywords) != 0);
+    if (frame.realRange)
+        context.setInputRealRange(m_realMin, m_realMax);
+    if (frame.intRange)
+        context.setInputIntRange(m_intMin, m_intMax);
+    if (frame.kind == kStringRequest)
+        context.setTextEvalAsLisp(ktedIsTextEval());
 }
 
 void TavoAcquireInput::preProcInteraction()
@@ -646,14 +643,36 @@ void TavoAcquireInput::preProcInteraction()
 
 void TavoAcquireInput::postProcInteraction()
 {
+    const TavoUserInteraction *ui = userInteraction();
+    if (ui && ui->pointerKind() == kAcquirePointerMove)
+        return;
     if (TavoFiberDataExchangeInput *fde = m_docContext ? m_docContext->tavoFDEInput() : nullptr)
         fde->resumePDEInput();
+    if (TavoMenuCmdInteraction *menu =
+                m_docContext ? tavoMenuCmdInteraction(m_docContext) : nullptr)
+        menu->setPending(false);
 }
 
 void TavoAcquireInput::_updateLastX()
 {
-    if (m_ctxFlags & kKeepLastValues)
+    const TavoUserInteraction *ui = userInteraction();
+    TavoDocDataContext *data = m_docContext ? m_docContext->tavoDocDataContext() : nullptr;
+    TavoDocData *docData = data ? data->docData() : nullptr;
+    if ((m_ctxFlags & kKeepLastValues) || !ui || !docData || !acquireIsPickOrTyped(*ui))
         return;
+    TavoGraphics *view = graphics();
+    TavoViewport *viewport = view ? view->activeTavoViewport() : nullptr;
+    // Both steps convert between UCS and world: nothing happens without the viewport.
+    if (!viewport)
+        return;
+    TavoLastInput &last = docData->_currentLastX();
+    KtGePoint3d reference =
+            viewport->wcs2ucs((m_ctxFlags & kUseBasePoint) ? m_basePoint : last.lastPoint);
+    const KtGePoint3d &point = ui->point();
+    if (!(m_ctxFlags & kAccept3dPoint))
+        reference.z = 0.0;
+    last.pointInputValue = point.distanceTo(reference);
+    last.lastPoint = viewport->ucs2wcs(point);
 }
 
 void TavoAcquireInput::_updateScreenDisplay()
@@ -662,17 +681,20 @@ void TavoAcquireInput::_updateScreenDisplay()
         return;
     TavoGraphics *view = graphics();
     if (m_status == Tavo::RTNORMAL && (m_ctxFlags & kReportMotion)) {
-        if (view && view->isAlphaDrawing())
+        const TavoUserInteraction *ui = userInteraction();
+        if (!ui || !acquireIsPickOrTyped(*ui) || (view && view->isAlphaDrawing()))
             return;
     }
-    if (TavoUserInteraction *ui = userInteraction())
+    if (TavoUserInteraction *ui = userInteraction()) {
+        ui->setDisplayRubberband(false);
         ui->restoreOSnapMode();
+    }
     if (!view)
         return;
     view->repairScreenRect(nullptr);
     if (m_cursorChanged) {
         m_cursorChanged = false;
-        view->setCursorType(int(m_savedCursorType));
+        view->setCursorType(m_savedCursorType);
     } else {
         view->drawCursor();
     }
@@ -680,12 +702,15 @@ void TavoAcquireInput::_updateScreenDisplay()
 
 int TavoAcquireInput::runRequestFrame(const RequestFrame &frame, const RequestLoop &loop)
 {
-    if (!m_docContext || !loop) {
+    // Requests of points convert between UCS and world: without graphics and active viewport
+    // they fail before anything is read.
+    TavoGraphics *view = m_docContext ? graphics() : nullptr;
+    const bool convertsPoints = frame.kind == kPointRequest || frame.kind == kWindowRequest;
+    if (!m_docContext || !loop || (convertsPoints && (!view || !view->activeTavoViewport()))) {
         m_status = Tavo::RTFAILED;
         return m_status;
     }
-    TavoCoreUserInteractionCtx context(m_docContext->tavoRuntimeContext(),
-                                       m_docContext->tavoFDEInput());
+    TavoCoreUserInteractionCtx context(m_docContext);
     acquireSetInputRequested(1);
     TavoAppResourceScope resources;
     applyRequestedCursor();
@@ -699,10 +724,16 @@ int TavoAcquireInput::runRequestFrame(const RequestFrame &frame, const RequestLo
         const bool hasBase = getUCSBasePoint(base);
         if (hasBase)
             ucsBase.set(base[0], base[1], base[2]);
+        const wchar_t *keywords =
+                (m_ctxFlags & kKeywords) ? m_keywordList->GetKeyWordList(kKwListFull) : nullptr;
         frame.begin(manager, hasBase ? &ucsBase : nullptr, getLastPromptFromCmdLine(),
-                    inputControls(m_ctxFlags), nullptr);
+                    inputControls(m_ctxFlags), keywords);
     }
     int result = loop(context);
+    if (result == Tavo::RTENAME)
+        setPicked(context.pickedEntity(), context.pickedFlags(), context.pickedPoint());
+    else if (result == Tavo::RTPICKS)
+        m_pickedSelectionSet = context.selectionSet();
     if (result == Tavo::RTNORMAL)
         acquireSetInputRequested(0);
     if (result == Tavo::RTSTRING)
@@ -711,55 +742,16 @@ int TavoAcquireInput::runRequestFrame(const RequestFrame &frame, const RequestLo
     postProcInteraction();
     _updateScreenDisplay();
     if (manager && frame.end) {
-        int translated = m_status;
-        if (translated >= 0 && translated <= Tavo::RTKWORDLAST)
-            translated = Tavo::RTKWORD;
-        else if (translated != Tavo::RTNONE && translated != Tavo::RTNORMAL
-                 && translated != Tavo::RTKWORD && translated != Tavo::RTCANCELLED)
-            translated = Tavo::RTFAILED;
-        frame.end(manager, translated, nullptr);
+        const int translated = ktedTranslateRTState(m_status);
+        wchar_t keyword[kKeywordBufferSize] = {};
+        const bool hasKeyword = translated == Tavo::RTKWORD
+                                && getKeywordAfterInput(keyword, kKeywordBufferSize) == RTNORM;
+        frame.end(manager, translated, hasKeyword ? keyword : nullptr);
     }
     return m_status;
 }
 
 // The stand-in requests ---------------------------------------------------------------------
-
-void TavoAcquireInput::setKeywordList(const wchar_t *keywords)
-{
-    m_keywords = keywords ? keywords : L"";
-}
-
-int TavoAcquireInput::getDistance(double &)
-{
-    return RTERROR;
-}
-
-int TavoAcquireInput::getAngle(double &)
-{
-    return RTERROR;
-}
-
-int TavoAcquireInput::getKeywordAfterInput(wchar_t *, int)
-{
-    return RTERROR;
-}
-
-int TavoAcquireInput::getChosenIdxFromGivenKeywordList(const wchar_t *keyword, const wchar_t *list)
-{
-    if (!keyword || keyword[0] == L'\0' || !list || list[0] == L'\0')
-        return -1;
-    const std::wstring all(list);
-    const std::size_t global = all.find(L'_');
-    const int local = acquireKeywordIndex(all.substr(0, global), keyword);
-    if (local >= 0 || global == std::wstring::npos)
-        return local;
-    return acquireKeywordIndex(all.substr(global + 1), keyword);
-}
-
-int TavoAcquireInput::getKeywordFromInput(wchar_t *, int)
-{
-    return RTERROR;
-}
 
 int TavoAcquireInput::getColor(KtCmColor &, unsigned short)
 {
