@@ -128,12 +128,12 @@ public:
     bool isPerspectiveView(const KtGsView *) const override { return perspective; }
 
     // The cursor and the translucent window.
-    int cursorType() const override { return cursor; }
+    std::uint32_t cursorType() const override { return std::uint32_t(cursor); }
 
-    void setCursorType(int type) override
+    void setCursorType(std::uint32_t type) override
     {
-        cursor = type;
-        cursorTypesSet.push_back(type);
+        cursor = int(type);
+        cursorTypesSet.push_back(int(type));
     }
 
     bool isAlphaDrawing() const override { return alphaDrawing; }
