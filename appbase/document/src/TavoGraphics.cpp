@@ -328,21 +328,6 @@ TavoGraphics *CTavoDwgView::GetGraphics() const
     return nullptr;
 }
 
-// (A2) what the input requester asks of the graphics
-int TavoGraphics::cursorType() const
-{
-    return 1;
-}
-
-void TavoGraphics::setCursorType(int) {}
-
-bool TavoGraphics::isAlphaDrawing() const
-{
-    return false;
-}
-
-// (A2) end
-
 // (A1) dispatcher: translucent window
 void TavoGraphics::beginWindowAlpha(const KtGePoint3d &) {}
 
