@@ -327,7 +327,8 @@ public:
     static void executeTransparentProc(const wchar_t *name);
     /// The procedure registered under name (upper-cased), or null.
     static TransparentProc findTransparentExecuteProc(const wchar_t *name);
-    /// The graphics whose object-snap manager takes the override modes: the document's.
+    /// The graphics whose object-snap manager takes the override modes: the document's (the
+    /// active document's for a dispatcher without document); null when it has none.
     TavoGraphics *osnapGraphics() const;
 
     // (B) end

@@ -9,6 +9,7 @@
 #include "PvSysvarValue.h"
 #include "TavoActiveDocument.h"
 #include "TavoDocContext.h"
+#include "TavoDocDataContext.h"
 #include "TavoFlatUtil.h"
 #include "TavoGraphics.h"
 #include "TavoOSnapManager.h"
@@ -21,8 +22,8 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <cwchar>
 #include <cwctype>
-#include <map>
 #include <string>
 
 double pvAngleToRadian(double degrees)
@@ -411,8 +412,73 @@ void TavoUserInteraction::setSubstituteOSnapMode(unsigned mode)
 
 // ---- Point filters and tracking ----------------------------------------------------------------
 
-bool TavoUserInteraction::parseStringToTrackingStatus(const wchar_t *)
+namespace {
+
+struct TypedCode
 {
+    const wchar_t *text;
+    int code;
+};
+
+const TypedCode kTypedPointFilters[] = {
+        {L".X", TavoUserInteraction::kFilterX},   {L".Y", TavoUserInteraction::kFilterY},
+        {L".Z", TavoUserInteraction::kFilterZ},   {L".XY", TavoUserInteraction::kFilterXY},
+        {L".YX", TavoUserInteraction::kFilterXY}, {L".YZ", TavoUserInteraction::kFilterYZ},
+        {L".ZY", TavoUserInteraction::kFilterYZ}, {L".XZ", TavoUserInteraction::kFilterXZ},
+        {L".ZX", TavoUserInteraction::kFilterXZ},
+};
+
+const TypedCode kTypedTrackingSnaps[] = {
+        {L"ENDP", 1}, {L"MID", 2},  {L"INT", 3},  {L"APPINT", 4}, {L"EXT", 5},
+        {L"CEN", 6},  {L"QUA", 7},  {L"TAN", 8},  {L"PER", 9},    {L"PAR", 10},
+        {L"NOD", 11}, {L"INS", 12}, {L"NEA", 13},
+};
+
+// Whether text is word, with or without a leading "_", compared exactly.
+bool typedIsWord(const wchar_t *text, const wchar_t *word)
+{
+    if (*text == L'_')
+        ++text;
+    return std::wcscmp(text, word) == 0;
+}
+
+} // namespace
+
+bool TavoUserInteraction::parseStringToTrackingStatus(const wchar_t *text)
+{
+    if (!text)
+        return false;
+    if (*text == L'.') {
+        for (const TypedCode &filter : kTypedPointFilters)
+            if (std::wcscmp(text, filter.text) == 0) {
+                setPointFilter(filter.code);
+                return true;
+            }
+        return false;
+    }
+    if (typedIsWord(text, L"TT")) {
+        if (tempTracking() || fromPending() || pointFilter() != kFilterNone)
+            return false;
+        setTempTracking(true);
+        return true;
+    }
+    if (typedIsWord(text, L"FROM")) {
+        if (tempTracking())
+            return false;
+        setFromPending(true);
+        return true;
+    }
+    if (typedIsWord(text, L"M2P")) {
+        setMidBetweenPending(true);
+        return true;
+    }
+    for (const TypedCode &snap : kTypedTrackingSnaps)
+        if (typedIsWord(text, snap.text)) {
+            if (trackingOsnap() != 0)
+                return false;
+            setTrackingOsnap(snap.code);
+            return true;
+        }
     return false;
 }
 
@@ -420,19 +486,12 @@ bool TavoUserInteraction::parseStringToTrackingStatus(const wchar_t *)
 
 namespace {
 
-std::wstring typedProcKey(const wchar_t *name)
+KtString typedProcKey(const wchar_t *name)
 {
     std::wstring key = name ? name : L"";
     for (wchar_t &c : key)
         c = static_cast<wchar_t>(std::towupper(static_cast<wint_t>(c)));
-    return key;
-}
-
-// The procedures by upper-case name, for the whole process.
-std::map<std::wstring, TavoUserInteraction::TransparentProc> &typedProcMap()
-{
-    static std::map<std::wstring, TavoUserInteraction::TransparentProc> map;
-    return map;
+    return KtString(key.c_str());
 }
 
 } // namespace
@@ -441,22 +500,23 @@ bool TavoUserInteraction::registerTransparentExecuteProc(const wchar_t *name, Tr
 {
     if (!name || !*name || !proc)
         return false;
-    return typedProcMap().emplace(typedProcKey(name), proc).second;
+    return transparentProcMap().emplace(typedProcKey(name), proc).second;
 }
 
 void TavoUserInteraction::unregisterTransparentExecuteProc(const wchar_t *name)
 {
     if (name)
-        typedProcMap().erase(typedProcKey(name));
+        transparentProcMap().erase(typedProcKey(name));
 }
 
 TavoUserInteraction::TransparentProc
 TavoUserInteraction::findTransparentExecuteProc(const wchar_t *name)
 {
-    if (!name)
+    if (!name || !*name)
         return nullptr;
-    const auto found = typedProcMap().find(typedProcKey(name));
-    return found == typedProcMap().end() ? nullptr : found->second;
+    const TransparentProcMap &map = transparentProcMap();
+    const auto found = map.find(typedProcKey(name));
+    return found == map.end() ? nullptr : found->second;
 }
 
 bool TavoUserInteraction::parseAsTransparentProc(const TavoTextEditorBuffer *buffer, wchar_t *&name,
@@ -476,13 +536,13 @@ bool TavoUserInteraction::parseAsTransparentProc(const TavoTextEditorBuffer *buf
     if (apostrophe < 0)
         return false;
     length = end - apostrophe;
-    const std::wstring key =
-            typedProcKey(std::wstring(buffer->text + apostrophe + 1, buffer->text + end).c_str());
-    if (key.empty() || typedProcMap().find(key) == typedProcMap().end())
+    const std::wstring tail(buffer->text + apostrophe + 1, buffer->text + end);
+    if (tail.empty() || !findTransparentExecuteProc(tail.c_str()))
         return false;
-    name = new wchar_t[key.size() + 1];
-    key.copy(name, key.size());
-    name[key.size()] = L'\0';
+    const KtString key = typedProcKey(tail.c_str());
+    const std::size_t size = std::wcslen(key.kwszPtr());
+    name = new wchar_t[size + 1];
+    std::wmemcpy(name, key.kwszPtr(), size + 1);
     return true;
 }
 
@@ -494,5 +554,9 @@ void TavoUserInteraction::executeTransparentProc(const wchar_t *name)
 
 TavoGraphics *TavoUserInteraction::osnapGraphics() const
 {
-    return GetActiveGraphics();
+    // A dispatcher made without a document serves the active one.
+    if (!docContext())
+        return GetActiveGraphics();
+    TavoDocDataContext *data = docContext()->tavoDocDataContext();
+    return data ? data->graphics() : nullptr;
 }

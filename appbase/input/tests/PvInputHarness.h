@@ -128,12 +128,12 @@ public:
     bool isPerspectiveView(const KtGsView *) const override { return perspective; }
 
     // The cursor and the translucent window.
-    std::uint32_t cursorType() const override { return std::uint32_t(cursor); }
+    std::uint32_t cursorType() const override { return cursor; }
 
     void setCursorType(std::uint32_t type) override
     {
-        cursor = int(type);
-        cursorTypesSet.push_back(int(type));
+        cursor = type;
+        cursorTypesSet.push_back(type);
     }
 
     bool isAlphaDrawing() const override { return alphaDrawing; }
@@ -215,10 +215,10 @@ public:
     bool locked = false;
     int snapModeOn = 0;
     double snapAngleRadians = 0.0;
-    int cursor = 1;
+    std::uint32_t cursor = 1;
     bool alphaDrawing = false;
 
-    std::vector<int> cursorTypesSet;
+    std::vector<std::uint32_t> cursorTypesSet;
     KtGePoint3d windowCorner;
     int windowBegins = 0;
     int windowEnds = 0;

@@ -71,7 +71,7 @@ TEST_F(PvInputHarness, FakeGraphicsIsTheViewsGraphicsWithAnIdentityViewport)
     EXPECT_EQ(clamped.x, 0.0);
     EXPECT_EQ(clamped.y, 1000.0);
     graphics.setCursorType(14);
-    EXPECT_EQ(graphics.cursorType(), 14);
+    EXPECT_EQ(graphics.cursorType(), 14u);
     EXPECT_TRUE(pinShort(L"SELECTIONCYCLING", 1));
     short value = 0;
     EXPECT_TRUE(tavoGetShortSysvar(L"SELECTIONCYCLING", value));

@@ -1,6 +1,7 @@
 // Keyword-list strings and how typed text picks a keyword of them.
 #include "TavoCmdKeywordList.h"
 
+#include "PvInputHarness.h"
 #include "TavoAcquireInput.h"
 #include "TavoPromptStatus.h"
 
@@ -281,4 +282,31 @@ TEST(TavoCmdKeywordList, HelpersCompareCopyAndClassify)
     EXPECT_FALSE(IsAllUpper(L'E', L'X'));
     EXPECT_TRUE(HasUpperAndLower(L'e', L'x'));
     EXPECT_FALSE(HasUpperAndLower(L'e', L'X'));
+}
+
+// The document's own requester asks again on its command line.
+class TavoKeywordAskHarness : public PvInputHarness
+{};
+
+TEST_F(TavoKeywordAskHarness, AmbiguousInputShowsTheCandidatesAndReadsAnotherText)
+{
+    const TavoCmdKeywordList list = keywordListOf(L"EXit EXtend");
+    int index = 99;
+    start([&] { index = list.GetKeyWordIndex(L"e", requester()); });
+    ASSERT_FALSE(finished());
+    const std::wstring shown = takeCommandLine();
+    EXPECT_NE(shown.find(L"Invalid Input.\nEXit or EXtend?"), std::wstring::npos) << shown;
+    // An empty answer is refused with its message; the next text is matched.
+    enter();
+    ASSERT_FALSE(finished());
+    EXPECT_NE(takeCommandLine().find(L"Invalid keyword."), std::wstring::npos);
+    type(L"ext\r");
+    ASSERT_TRUE(finished());
+    EXPECT_EQ(index, 1);
+
+    start([&] { index = list.GetKeyWordIndex(L"E", requester()); });
+    ASSERT_FALSE(finished());
+    escape();
+    ASSERT_TRUE(finished());
+    EXPECT_EQ(index, Tavo::RTCANCELLED);
 }

@@ -338,3 +338,36 @@ TEST(TavoInputParsing, AnOverrideNamesTheModeOnTheCommandLine)
     EXPECT_FALSE(interaction.setSubstituteOSnapMode(L"ENDPOINT", true));
     EXPECT_EQ(drawing.host().printed, L"");
 }
+
+TEST(TavoInputParsing, TrackingWordsAreRecordedUnlessTheyClashWithWhatIsPending)
+{
+    TavoUserInteraction interaction;
+
+    const struct
+    {
+        const wchar_t *text;
+        bool ok;
+    } steps[] = {
+            {L".XY", true},  {L".xy", false},   {L".Q", false},  {L"TT", false},
+            {L"FROM", true}, {L"_M2P", true},   {L"end", false}, {L"_ENDP", true},
+            {L"MID", false}, {L"PGRID", false}, {L"", false},
+    };
+
+    for (const auto &step : steps)
+        EXPECT_EQ(interaction.parseStringToTrackingStatus(step.text), step.ok) << step.text;
+    EXPECT_EQ(interaction.pointFilter(), TavoUserInteraction::kFilterXY);
+    EXPECT_TRUE(interaction.fromPending());
+    EXPECT_TRUE(interaction.midBetweenPending());
+    EXPECT_FALSE(interaction.tempTracking());
+    EXPECT_EQ(interaction.trackingOsnap(), 1);
+    EXPECT_FALSE(interaction.parseStringToTrackingStatus(nullptr));
+
+    // Temporary tracking first: a from point is refused afterwards.
+    TavoUserInteraction tracking;
+    EXPECT_TRUE(tracking.parseStringToTrackingStatus(L"_TT"));
+    EXPECT_FALSE(tracking.parseStringToTrackingStatus(L"FROM"));
+    EXPECT_TRUE(tracking.parseStringToTrackingStatus(L".ZX"));
+    EXPECT_EQ(tracking.pointFilter(), TavoUserInteraction::kFilterXZ);
+    EXPECT_TRUE(tracking.parseStringToTrackingStatus(L"NEA"));
+    EXPECT_EQ(tracking.trackingOsnap(), 13);
+}
