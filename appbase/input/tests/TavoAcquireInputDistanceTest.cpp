@@ -270,10 +270,13 @@ TEST_F(TavoAcquireInputRequestTest, YesOrNoShowsTheDefault)
     ASSERT_TRUE(finished());
     EXPECT_FALSE(answer);
 
-    // Without default the string form asks until it gets Yes or No.
+    // Without default the string form asks until it gets Yes or No: an empty answer is not
+    // taken, another word is refused.
     (void)takeCommandLine();
     start([&] { answer = in->answerYesOrNoWithBDI(L"Overwrite?", -1); });
     enter();
+    EXPECT_FALSE(finished());
+    type(L"maybe\r");
     EXPECT_FALSE(finished());
     EXPECT_NE(takeCommandLine().find(distanceTestText(2026)), std::wstring::npos);
     type(L"yes\r");
