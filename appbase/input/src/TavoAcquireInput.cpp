@@ -44,7 +44,6 @@ namespace {
 
 TavoAcquireInput::Maker g_acquireInputMaker = nullptr;
 
-
 // The dispatcher's pointer kind of a move and of a left press.
 constexpr std::uint32_t kAcquirePointerMove = 1;
 constexpr std::uint32_t kAcquireLeftPress = 2;
