@@ -514,7 +514,8 @@ public:
     int getChosenIdxFromKeywordList(bool unused);
     /// The index of the last answer's text in a list made from keywords, or -1.
     int getChosenIdxFromKeywordList(const wchar_t *keywords);
-    /// The index of input in a list made from keywords, or -1 (also for null arguments).
+    /// The index of input in a list made from keywords, or -1 (also for null arguments); input
+    /// that is no local keyword is also matched as a global one.
     static int _getChosenIdxFromGivenKeywordList(const wchar_t *input, const wchar_t *keywords);
     /// Asks question with the keywords Yes and No; defaultAnswer 1 or 0 is the answer to Enter,
     /// -1 asks for an answer. True for Yes.
