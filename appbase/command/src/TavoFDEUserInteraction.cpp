@@ -190,6 +190,9 @@ ITavoCoreUserIO *TavoFDEUserInteraction::coreUserIO() const
 
 int TavoFDEUserInteraction::getCoreInput(ITavoCoreUIOContext *context)
 {
+    // A document that is not the active one reads nothing.
+    if (docContext() && !_isActiveDocument())
+        return -5001;
     ITavoCoreUserIO *io = coreUserIO();
     TavoMiscInteractionContext misc(context, io, this, docContext());
     if (checkScriptCancel(context) && io)

@@ -351,8 +351,9 @@ int TavoUserInteraction::_handleCharInput(int character, std::uint32_t flags, in
             return kCharNoProc;
         const std::wstring name =
                 dispatchUpper(buffer->text + apostrophe + 1, length - apostrophe - 1);
-        const auto found = sm_tpMap.find(KtString(name.c_str()));
-        if (name.empty() || found == sm_tpMap.end())
+        const TransparentProc proc =
+                name.empty() ? nullptr : findTransparentExecuteProc(name.c_str());
+        if (!proc)
             return kCharNoProc;
         const int cut = length - apostrophe;
         buffer->text[apostrophe] = L'\0';
@@ -361,8 +362,7 @@ int TavoUserInteraction::_handleCharInput(int character, std::uint32_t flags, in
         buffer->modified = 1;
         if (TavoCmdLineDataSrc *line = dispatchCmdLine(m_pDocContext))
             line->EditorDeleteLastSubString(cut);
-        if (found->second)
-            found->second();
+        proc();
         return kCharHandled;
     }
     case 3:

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cwchar>
 #include <limits>
 #include <string>
 #include <vector>
@@ -312,8 +313,11 @@ TEST_F(PvDispatcherTest, TypedPointsAreTakenAndOtherTextIsRefusedOrHandedOn)
             EXPECT_EQ(point[1], 2.0);
             EXPECT_TRUE(dispatcher()->pointerKind() & TavoUserInteraction::kTypedPointKind);
         }
-        if (c.getZ && status == 5100 && std::wstring(c.keys) == L"1,2,3\r")
-            EXPECT_EQ(point[2], 3.0);
+        // Z is written only when wanted: the typed one, else the viewport's elevation (0).
+        if (c.getZ)
+            EXPECT_EQ(point[2], std::wstring(c.keys) == L"1,2,3\r" ? 3.0 : 0.0);
+        else if (status == 5100)
+            EXPECT_EQ(point[2], 9.0);
     }
 }
 
@@ -583,6 +587,27 @@ TEST_F(PvDispatcherTest, TheEditLineSynchronisesIntoTheKeyboardBufferUpToItsCapa
     EXPECT_EQ(keyboard->length, 5);
     EXPECT_EQ(keyboard->text[4], L'\0');
     EXPECT_EQ(std::wstring(keyboard->text), std::wstring(editLine->text, 4));
+}
+
+TEST_F(PvDispatcherTest, ARequestThatKeepsTheEditTextStartsFromTheEditLine)
+{
+    TavoTextEditorBuffer &edit = commandLine()->EditorLine()->buffer();
+    std::wcscpy(edit.text, L"12");
+    edit.length = 3;
+    edit.selStart = edit.selEnd = 2;
+    StringAnswer answer;
+    startString(answer, 64, [](Ctx &request) { request.setRTFlag(Ctx::kRTMotionEnds); });
+    EXPECT_EQ(keyboardText(), L"12");
+    type(L"3\r");
+    ASSERT_TRUE(finished());
+    EXPECT_EQ(answer.text, L"123");
+
+    // Without the bit the request starts from an empty line.
+    std::wcscpy(edit.text, L"12");
+    edit.length = 3;
+    startString(answer);
+    EXPECT_EQ(keyboardText(), L"");
+    escape();
 }
 
 TEST_F(PvDispatcherTest, InputStringCopiesAsMuchAsFitsAndSaysWhetherAllDid)
