@@ -2,6 +2,7 @@
 // limits and plane tests of entered points and entities.
 #include "TavoInputMessages.h"
 
+#include "ITavoCoreUserIO.h"
 #include "KtCmColor.h"
 #include "KtDbAttribute.h"
 #include "KtDbCircle.h"
@@ -31,6 +32,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdarg>
+#include <cwchar>
 #include <memory>
 #include <string>
 
@@ -273,6 +275,26 @@ TEST_F(TavoInputMessagesTest, PromptWithDefaultValueShowsItsTextsAsData)
     EXPECT_EQ(takeCommandLine(), L"[Specify height:]");
     promptWithDefaultValue(L"Number of sides", L"%d", 4);
     EXPECT_EQ(takeCommandLine(), L"[Number of sides <4>:]");
+
+    // The typed text of the input object becomes the prompt; its stored length (which counts
+    // the terminator) is checked before it is read.
+    ITavoCoreUserIO *io = context->coreUserIO();
+    ASSERT_NE(io, nullptr);
+    TavoTextEditorBuffer *typed = io->textBuffer();
+    ASSERT_NE(typed, nullptr);
+    std::wcscpy(typed->text, L"Pick a door");
+    typed->length = 5;
+    promptIBuf();
+    EXPECT_EQ(takeCommandLine(), L"[Pick]");
+    for (int length : {0, TavoTextEditorBuffer::kCapacity + 1}) {
+        typed->length = length;
+        promptf(L"%ls", L"Old");
+        promptIBuf();
+        const wchar_t *last = commandLine()->GetLastPrompt();
+        EXPECT_EQ(std::wstring(last ? last : L""), L"") << length;
+        (void)takeCommandLine();
+    }
+    typed->clear();
 }
 
 TEST(TavoInputMessagesFormat, FormatsThroughTheDrawingFormatter)
