@@ -432,7 +432,7 @@ bool TavoUserInteraction::_completeLine(TavoCoreUserInteractionCtx *context,
     if (io)
         (void)io->readLineFlags(&lineFlags);
     const int length = dispatchTextLength(buffer);
-    if (io && io->inputSource() == 1 && lineFlags != kLineNotEchoed)
+    if (io && buffer && io->inputSource() == 1 && lineFlags != kLineNotEchoed)
         echo(buffer->text, length);
     if (fromLineEvent && lineFlags != kLineNotEchoed)
         echo();
