@@ -16,6 +16,7 @@
 #include "TavoGlobalVars.h"
 #include "TavoGraphics.h"
 #include "TavoInputParsing.h"
+#include "TavoOSnapManager.h"
 #include "TavoResourceManager.h"
 #include "TavoRxContext.h"
 #include "TavoScriptInput.h"
@@ -172,7 +173,13 @@ bool TavoUserInteraction::waitForInput()
     return false;
 }
 
-void TavoUserInteraction::restoreOSnapMode() {}
+void TavoUserInteraction::restoreOSnapMode()
+{
+    // The object-snap manager takes its modes from OSMODE again.
+    if (TavoGraphics *graphics = osnapGraphics())
+        if (TavoOSnapManager *manager = graphics->osnapManager())
+            manager->applySysOsMode();
+}
 
 // ---- What the cycle asks of the pipeline and the blip markers ---------------------------------
 
