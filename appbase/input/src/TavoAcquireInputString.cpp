@@ -203,6 +203,8 @@ int TavoAcquireInput::_getString(wchar_t *buffer, int size)
     RequestFrame frame;
     frame.kind = kStringRequest;
     const int status = runRequestFrame(frame, [&](TavoCoreUserInteractionCtx &context) {
+        // The string settings without the request's own LISP choice: the context's default.
+        context.setTextEvalAsLisp(true);
         return _getString(buffer, size, &context);
     });
     const bool answered =

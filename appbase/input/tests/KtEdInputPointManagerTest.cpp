@@ -1,8 +1,11 @@
 #include "KtEdInputPointManager.h"
 
 #include "KtApDocument.h"
+#include "KtDbImpDatabase.h"
+#include "KtDbSystemInternals.h"
 #include "KtEditorImp.h"
 #include "KtGeLineSeg3d.h"
+#include "PvSysvarTestSupport.h"
 #include "PvTestDocShell.h"
 #include "TavoActiveDocument.h"
 #include "TavoDocContext.h"
@@ -582,4 +585,22 @@ TEST(KtEdInputPointDescription, ResetClearsThePointAndDeletesTheAlignmentPaths)
     EXPECT_TRUE(description.alignmentPaths.isEmpty());
     // Curves still held when it goes away are deleted with it (the leak checker watches).
     description.alignmentPaths.append(new KtGeLineSeg3d);
+}
+
+TEST(KtEdImpInputPointManager, TheReplacementPointIsCarriedIntoTheUcsAsAPoint)
+{
+    PvSysvarTestDrawing drawing;
+    KtDbHeaderVar &header = KtDbSystemInternals::getImpDatabase(drawing.database())->headerVar();
+    ASSERT_EQ(header.setUcsorg(KtGePoint3d(10, 0, 0)), Tavo::eOk);
+
+    // A manager of no document, with no graphics: the filter still runs.
+    KtEdImpInputPointManager manager;
+    PvPointMgrFilter filter;
+    filter.replace = true;
+    filter.replacement = KtGePoint3d(15, 2, 0);
+    ASSERT_EQ(manager.registerPointFilter(&filter), Tavo::eOk);
+    EXPECT_FALSE(manager.notifyInputPoint(0, nullptr));
+    EXPECT_EQ(filter.seenDraw, nullptr);
+    EXPECT_EQ(manager.getNewPoint(), KtGePoint3d(15, 2, 0));
+    EXPECT_EQ(manager.getUcsNewPoint(), KtGePoint3d(5, 2, 0));
 }

@@ -14,6 +14,7 @@
 #include "TavoDocData.h"
 #include "TavoDocDataContext.h"
 #include "TavoGraphics.h"
+#include "TavoMenuCmdInteraction.h"
 #include "TavoResBuf.h"
 #include "TavoUserInteraction.h"
 #include "TavoViewport.h"
@@ -381,6 +382,20 @@ TEST_F(TavoAcquireInputTest, RequestedCursorIsAppliedAndRestoredByTheFrame)
     EXPECT_EQ(graphics.cursorDraws, 1);
 }
 
+TEST_F(TavoAcquireInputTest, AFinishedRequestResumesTheExchangeUnlessThePointerMoved)
+{
+    TavoMenuCmdInteraction *menu = tavoMenuCmdInteraction(context);
+    ASSERT_NE(menu, nullptr);
+    TavoUserInteraction *ui = context->userInteraction();
+    menu->setPending(true);
+    ui->setPointerKind(1);
+    input->postProcInteraction();
+    EXPECT_TRUE(menu->isPending());
+    ui->setPointerKind(2);
+    input->postProcInteraction();
+    EXPECT_FALSE(menu->isPending());
+}
+
 TEST_F(TavoAcquireInputTest, FrameSettingsStatusAndNotifications)
 {
     struct Case
@@ -413,22 +428,24 @@ TEST_F(TavoAcquireInputTest, FrameSettingsStatusAndNotifications)
         EXPECT_EQ(ctx.rtFlags(), c.rtFlags);
     }
 
-    // The begin notification gets the UCS base point and the controls; the end notification
-    // the translated status.
+    // The begin notification gets the UCS base point, the controls and the keywords; the end
+    // notification the translated status.
     input->resetContext();
     const double base[3] = {12.0, 0.0, 0.0};
     input->setWCSBasePoint(base);
-    input->setCtxFlags(input->ctxFlags() | TavoAcquireInput::kKeywords);
+    input->setKeywordList(L"Yes No _Yes No");
     TavoAcquireInput::RequestFrame frame;
     bool begun = false;
     double baseX = -1.0;
     unsigned controls = 0;
+    std::wstring keywords;
     std::vector<int> ended;
     frame.begin = [&](KtEdInputPointManager *, const KtGePoint3d *ucsBase, const wchar_t *,
-                      unsigned inputControls, const wchar_t *) {
+                      unsigned inputControls, const wchar_t *list) {
         begun = true;
         baseX = ucsBase ? ucsBase->x : -1.0;
         controls = inputControls;
+        keywords = list ? list : L"(none)";
     };
     frame.end = [&](KtEdInputPointManager *, int status, const wchar_t *) {
         ended.push_back(status);
@@ -447,6 +464,7 @@ TEST_F(TavoAcquireInputTest, FrameSettingsStatusAndNotifications)
     EXPECT_TRUE(begun);
     EXPECT_EQ(baseX, 2.0);
     EXPECT_EQ(controls, 0x28u);
+    EXPECT_EQ(keywords, L"Yes No _Yes No");
     EXPECT_EQ(ended, (std::vector<int>{Tavo::RTKWORD, Tavo::RTKWORD, Tavo::RTFAILED, 5100}));
 }
 

@@ -2,6 +2,7 @@
 // limits and plane tests of entered points and entities.
 #include "TavoInputMessages.h"
 
+#include "ITavoCoreUserIO.h"
 #include "KtCmColor.h"
 #include "KtDbAttribute.h"
 #include "KtDbCircle.h"
@@ -20,6 +21,7 @@
 #include "TavoActiveDocument.h"
 #include "TavoCmdLineDataSrc.h"
 #include "TavoDocContext.h"
+#include "TavoDocData.h"
 #include "TavoDocDataContext.h"
 #include "TavoGlobalVars.h"
 #include "TavoGraphics.h"
@@ -30,6 +32,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdarg>
+#include <cwchar>
 #include <memory>
 #include <string>
 
@@ -217,6 +220,26 @@ TEST_F(TavoInputMessagesTest, PrintsAreHistoryLinesAndEchoTypesIntoTheEditLine)
     EXPECT_EQ(dispatcher->_handleInputCharInRNO(27, 0), -5002);
     EXPECT_EQ(takeCommandLine(), L"[Command: ]LINE!");
 
+    // A cancel is echoed (it ends the edit line) unless a menu macro typed it before the macro
+    // was complete, or a cancel from outside is pending.
+    TavoDocData *docData = data()->docData();
+
+    struct CancelCase
+    {
+        std::uint32_t flags;
+        bool echoed;
+    };
+
+    const CancelCase cancels[] = {{0x0, true}, {0x8, false}, {0x18, true}, {0x1, false}};
+    for (const CancelCase &c : cancels) {
+        docData->_scriptCmdLineState = c.flags;
+        dispatcher->prompt(L"Command: ");
+        dispatcher->echoCancel();
+        EXPECT_EQ(commandLine()->NumberOfHistoryLines(false), c.echoed ? 1 : 0) << c.flags;
+        (void)takeCommandLine();
+    }
+    docData->_scriptCmdLineState = 0;
+
     // A formatted message keeps at most 511 characters.
     const std::wstring longName(600, L'Q');
     dispatcher->printF(L"%ls", longName.c_str());
@@ -252,6 +275,26 @@ TEST_F(TavoInputMessagesTest, PromptWithDefaultValueShowsItsTextsAsData)
     EXPECT_EQ(takeCommandLine(), L"[Specify height:]");
     promptWithDefaultValue(L"Number of sides", L"%d", 4);
     EXPECT_EQ(takeCommandLine(), L"[Number of sides <4>:]");
+
+    // The typed text of the input object becomes the prompt; its stored length (which counts
+    // the terminator) is checked before it is read.
+    ITavoCoreUserIO *io = context->coreUserIO();
+    ASSERT_NE(io, nullptr);
+    TavoTextEditorBuffer *typed = io->textBuffer();
+    ASSERT_NE(typed, nullptr);
+    std::wcscpy(typed->text, L"Pick a door");
+    typed->length = 5;
+    promptIBuf();
+    EXPECT_EQ(takeCommandLine(), L"[Pick]");
+    for (int length : {0, TavoTextEditorBuffer::kCapacity + 1}) {
+        typed->length = length;
+        promptf(L"%ls", L"Old");
+        promptIBuf();
+        const wchar_t *last = commandLine()->GetLastPrompt();
+        EXPECT_EQ(std::wstring(last ? last : L""), L"") << length;
+        (void)takeCommandLine();
+    }
+    typed->clear();
 }
 
 TEST(TavoInputMessagesFormat, FormatsThroughTheDrawingFormatter)
