@@ -3,6 +3,7 @@
 #include "TavoAcquireInput.h"
 
 #include "KtEdInputPointManager.h"
+#include "PvInputHarness.h"
 #include "PvSysvarAccess.h"
 #include "PvSysvarTestSupport.h"
 #include "PvSysvarValue.h"
@@ -632,4 +633,42 @@ TEST_F(TavoAcquireInputTest, MotionPointsLeaveTheScreenAlone)
     input->setCtxFlags(input->ctxFlags() & ~unsigned(TavoAcquireInput::kReportMotion));
     input->_updateScreenDisplay();
     EXPECT_EQ(graphics.repairs, 1);
+}
+
+namespace {
+
+// The requester's frame around a request on the document's command fiber.
+class TavoAcquireInputFrameTest : public PvInputHarness
+{};
+
+} // namespace
+
+TEST_F(TavoAcquireInputFrameTest, TypedTextEndsAStringRequestWithTheTransparentMarkerShown)
+{
+    int status = 0;
+    std::wstring typed;
+    data->_transparentCommand = true;
+    start([&] {
+        TavoAcquireInput *input = requester();
+        input->setPrompt(L"\nEnter color name:");
+        TavoAcquireInput::RequestFrame frame;
+        frame.kind = TavoAcquireInput::kStringRequest;
+        frame.acquireType = 2;
+        status = input->runRequestFrame(frame, [&](TavoCoreUserInteractionCtx &ctx) {
+            wchar_t text[64] = {};
+            const int rc = dispatcher()->getString(text, 64, &ctx);
+            typed = text;
+            return rc == Tavo::RTNORMAL ? int(Tavo::RTSTRING) : rc;
+        });
+    });
+    EXPECT_EQ(lastPrompt(), L"\n>>Enter color name:");
+    type(L"red");
+    enter();
+    ASSERT_TRUE(finished());
+    EXPECT_EQ(typed, L"red");
+    // Text that is no value comes back as a keyword; the stored prompt keeps its own text.
+    EXPECT_EQ(status, Tavo::RTKWORD);
+    EXPECT_EQ(requester()->status(), Tavo::RTKWORD);
+    EXPECT_EQ(requester()->promptText(), L"\nEnter color name:");
+    data->_transparentCommand = false;
 }

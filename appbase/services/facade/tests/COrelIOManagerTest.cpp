@@ -3,9 +3,11 @@
 
 #include "COrelIOManager.h"
 
+#include "KtDbDatabase.h"
 #include "KtEdFlatFunctions.h"
 #include "KtGePoint3d.h"
 #include "PvSysvarTestSupport.h"
+#include "PvTestSupport.h"
 #include "TavoAcquireInput.h"
 #include "TavoActiveDocument.h"
 #include "TavoDynModuleManager.h"
@@ -565,4 +567,43 @@ TEST_F(COrelIOManagerDocTest, KeywordsOfTheActiveRequester)
     EXPECT_EQ(io.findKeyword(L"maybe", keyword), -1);
     EXPECT_EQ(io.findKeywordAfterInput(L"maybe", keyword), -1);
     EXPECT_STREQ(keyword.WChar_str(), L"kept");
+}
+
+TEST_F(COrelIOManagerTest, ReadFileTakesThePathFoundAlongTheSearchPath)
+{
+    const PvTempDir folder("pvorelio");
+    ASSERT_TRUE(folder.isValid());
+    const std::wstring found = folder.wpath() + L"/plan.dwg";
+    ASSERT_EQ(drawing.database()->saveAs(found.c_str()), Tavo::eOk);
+    std::wstring searchedFor;
+    std::wstring answer = found;
+    ktedFlatFunctionHooks().findFile = [&](const wchar_t *name, wchar_t *path) {
+        searchedFor = name;
+        if (answer.empty())
+            return RTERROR;
+        std::wcscpy(path, answer.c_str());
+        return RTNORM;
+    };
+
+    OrelString name(L"plan.dwg");
+    KtDbDatabase *db = nullptr;
+    ASSERT_EQ(io.readFile(name, db), RTNORM);
+    ASSERT_NE(db, nullptr);
+    delete db;
+    EXPECT_EQ(searchedFor, L"plan.dwg");
+    EXPECT_EQ(std::wstring(name.WChar_str()), found);
+    OrelString path;
+    EXPECT_EQ(io.findFile(L"plan.dwg", path), RTNORM);
+    EXPECT_EQ(std::wstring(path.WChar_str()), found);
+
+    // A file that is no drawing gives no database; a name not found is the search's answer.
+    answer = folder.wpath();
+    KtDbDatabase other(false, false);
+    db = &other;
+    EXPECT_EQ(io.readFile(name, db), RTERROR);
+    EXPECT_EQ(db, nullptr);
+    answer.clear();
+    EXPECT_EQ(io.readFile(name, db), RTERROR);
+    EXPECT_EQ(io.findFile(L"plan.dwg", path), RTERROR);
+    EXPECT_EQ(std::wstring(path.WChar_str()), found);
 }
