@@ -15,11 +15,13 @@
 #include "KtRxModuleGlobal.h"
 #include "KtString.h"
 #include "PvDataTestFakes.h"
+#include "PvInputHarness.h"
 #include "PvMorvaResource.h"
 #include "PvProgramPaths.h"
 #include "PvTestDocShell.h"
 #include "TavoActiveDocument.h"
 #include "TavoCmdLineDataSrc.h"
+#include "TavoCoreUserInteractionCtx.h"
 #include "TavoDocContext.h"
 #include "TavoDocData.h"
 #include "TavoDocDataContext.h"
@@ -430,4 +432,30 @@ TEST_F(TavoInputMessagesTest, SymbolNamesAreTidiedOrEmptied)
     KtString empty;
     EXPECT_EQ(validateAndFixCompatibleSymbolName(empty, false, false, db.get()),
               Tavo::eInvalidInput);
+}
+
+// Typed through the document's input object during a request: the characters are echoed after
+// the prompt as they come, and a refused answer is reported on a line of its own before the
+// prompt comes again.
+TEST_F(PvInputHarness, MessagesEchoTypedTextAndReportARefusedAnswerOnItsOwnLine)
+{
+    wchar_t text[4] = {};
+    int status = 0;
+    start([&] {
+        TavoCoreUserInteractionCtx request(context);
+        dispatcher()->prompt(L"Name: ");
+        status = dispatcher()->getString(text, 4, &request);
+    });
+    type(L"abcd");
+    EXPECT_EQ(prompt(), L"Name: ");
+    EXPECT_EQ(editText(), L"abcd");
+    enter();
+    EXPECT_FALSE(finished());
+    EXPECT_EQ(takeCommandLine(),
+              L"Name: abcd\nPlease input a length of string less than 4.\nName: ");
+    type(L"ab");
+    enter();
+    ASSERT_TRUE(finished());
+    EXPECT_EQ(status, 5100);
+    EXPECT_STREQ(text, L"ab");
 }
