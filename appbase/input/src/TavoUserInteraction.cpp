@@ -16,6 +16,7 @@
 #include "TavoGlobalVars.h"
 #include "TavoGraphics.h"
 #include "TavoInputParsing.h"
+#include "TavoOSnapManager.h"
 #include "TavoResourceManager.h"
 #include "TavoRxContext.h"
 #include "TavoScriptInput.h"
@@ -172,7 +173,13 @@ bool TavoUserInteraction::waitForInput()
     return false;
 }
 
-void TavoUserInteraction::restoreOSnapMode() {}
+void TavoUserInteraction::restoreOSnapMode()
+{
+    // The object-snap manager takes its modes from OSMODE again.
+    if (TavoGraphics *graphics = osnapGraphics())
+        if (TavoOSnapManager *manager = graphics->osnapManager())
+            manager->applySysOsMode();
+}
 
 // ---- What the cycle asks of the pipeline and the blip markers ---------------------------------
 
@@ -432,7 +439,7 @@ bool TavoUserInteraction::_completeLine(TavoCoreUserInteractionCtx *context,
     if (io)
         (void)io->readLineFlags(&lineFlags);
     const int length = dispatchTextLength(buffer);
-    if (io && io->inputSource() == 1 && lineFlags != kLineNotEchoed)
+    if (io && buffer && io->inputSource() == 1 && lineFlags != kLineNotEchoed)
         echo(buffer->text, length);
     if (fromLineEvent && lineFlags != kLineNotEchoed)
         echo();

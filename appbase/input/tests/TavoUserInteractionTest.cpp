@@ -589,6 +589,28 @@ TEST_F(PvDispatcherTest, TheEditLineSynchronisesIntoTheKeyboardBufferUpToItsCapa
     EXPECT_EQ(std::wstring(keyboard->text), std::wstring(editLine->text, 4));
 }
 
+TEST_F(PvDispatcherTest, MenuMacroAndScriptLinesEndAsTheirSourceSays)
+{
+    // A space between two macro characters ends the line and is remembered as a macro space.
+    int status = 0;
+    start([&] { status = dispatcher()->requireNextOperation(); });
+    postText(TavoCoreUIO::kMenuText, L"LINE ");
+    ASSERT_TRUE(finished());
+    EXPECT_EQ(status, 5005);
+    EXPECT_EQ(keyboardText(), L"LINE");
+    EXPECT_EQ(data->_scriptCmdLineState & 0xCu, 0xCu);
+
+    // A script's text ended by a key behind it is a line-complete event; the next request
+    // starts with the macro bits clear.
+    StringAnswer answer;
+    startString(answer);
+    EXPECT_EQ(data->_scriptCmdLineState & 0x1Cu, 0u);
+    postText(TavoCoreUIO::kScriptText, L"abc", 13);
+    ASSERT_TRUE(finished());
+    EXPECT_EQ(answer.status, 5100);
+    EXPECT_EQ(answer.text, L"abc");
+}
+
 TEST_F(PvDispatcherTest, ARequestThatKeepsTheEditTextStartsFromTheEditLine)
 {
     TavoTextEditorBuffer &edit = commandLine()->EditorLine()->buffer();
