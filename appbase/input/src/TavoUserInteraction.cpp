@@ -163,6 +163,12 @@ bool TavoUserInteraction::_isActiveDocument() const
     return m_pDocContext && GetTavoAppCtxActiveDocContext() == m_pDocContext;
 }
 
+void TavoUserInteraction::_handleInterruptCtx(TavoCoreUIO::TavoCoreUIOEventFilter &filter) const
+{
+    if (dispatchPlugInWantsInterrupts(m_pDocContext))
+        filter |= 0x10u;
+}
+
 ITavoCoreUserIO *TavoUserInteraction::coreUserIO() const
 {
     return m_pDocContext ? m_pDocContext->coreUserIO() : nullptr;
@@ -221,8 +227,7 @@ int TavoUserInteraction::readNextEvent(ITavoCoreUIOContext *context)
     ITavoCoreUIOContext *waitContext = context ? context : request;
 
     *request->eventFilter() |= 0x2Fu;
-    if (dispatchPlugInWantsInterrupts(m_pDocContext))
-        *request->eventFilter() |= 0x10u;
+    _handleInterruptCtx(*request->eventFilter());
     TavoDocData *data = dispatchDocData(m_pDocContext);
     if (data)
         data->_scriptCmdLineState &=
