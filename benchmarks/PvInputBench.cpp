@@ -134,15 +134,25 @@ void BM_InputTypedValueString2Value(benchmark::State &state)
 
 BENCHMARK(BM_InputTypedValueString2Value);
 
+// The plain numbers of the table: the lines string2Real reads.
+const std::vector<InputBenchLine> &inputBenchNumbers()
+{
+    static const std::vector<InputBenchLine> numbers = [] {
+        std::vector<InputBenchLine> v;
+        for (const InputBenchLine &line : inputBenchLines()) {
+            double value = 0.0;
+            if (TavoUserInteraction::string2Real(line.text, line.length, value))
+                v.push_back(line);
+        }
+        return v;
+    }();
+    return numbers;
+}
+
 // string2Real alone over the plain numbers of the table.
 void BM_InputTypedValueString2Real(benchmark::State &state)
 {
-    std::vector<InputBenchLine> numbers;
-    for (const InputBenchLine &line : inputBenchLines()) {
-        double value = 0.0;
-        if (TavoUserInteraction::string2Real(line.text, line.length, value))
-            numbers.push_back(line);
-    }
+    const std::vector<InputBenchLine> &numbers = inputBenchNumbers();
     for (auto _ : state) {
         for (const InputBenchLine &line : numbers) {
             double value = 0.0;
@@ -197,6 +207,22 @@ void BM_InputTypedValueWcstod(benchmark::State &state)
 }
 
 BENCHMARK(BM_InputTypedValueWcstod);
+
+// The same bare pass over the plain numbers only, against string2Real.
+void BM_InputTypedValueWcstodNumbers(benchmark::State &state)
+{
+    const std::vector<InputBenchLine> &numbers = inputBenchNumbers();
+    for (auto _ : state) {
+        for (const InputBenchLine &line : numbers) {
+            double out[3] = {0.0, 0.0, 0.0};
+            benchmark::DoNotOptimize(inputBenchWcstodLine(line.text, out));
+            benchmark::DoNotOptimize(out);
+        }
+    }
+    state.SetItemsProcessed(state.iterations() * std::int64_t(numbers.size()));
+}
+
+BENCHMARK(BM_InputTypedValueWcstodNumbers);
 
 // ---- Keywords -------------------------------------------------------------------------------
 
