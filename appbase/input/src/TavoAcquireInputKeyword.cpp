@@ -69,11 +69,14 @@ bool keywordCopyOut(wchar_t *out, const wchar_t *text)
     return true;
 }
 
-// The question without its trailing spaces and question marks.
-std::wstring keywordTrimQuestion(const wchar_t *question)
+// The question without its trailing question marks and spaces (any white space when
+// anyWhiteSpace is set).
+std::wstring keywordTrimQuestion(const wchar_t *question, bool anyWhiteSpace)
 {
     std::wstring text = question ? question : L"";
-    while (!text.empty() && (text.back() == L'?' || std::iswspace(text.back())))
+    while (!text.empty()
+           && (text.back() == L'?' || text.back() == L' '
+               || (anyWhiteSpace && std::iswspace(text.back()))))
         text.pop_back();
     return text;
 }
@@ -344,7 +347,7 @@ int TavoAcquireInput::_getChosenIdxFromGivenKeywordList(const wchar_t *input,
 bool TavoAcquireInput::answerYesOrNo(const wchar_t *question, short defaultAnswer)
 {
     TavoAppResourceScope resources;
-    std::wstring text = keywordTrimQuestion(question);
+    std::wstring text = keywordTrimQuestion(question, false);
     if (defaultAnswer == 1 || defaultAnswer == 0) {
         text += pvGetMorvaResourceString(defaultAnswer == 1 ? 2002u : 2001u).kwszPtr();
         changeCtxFlags(m_ctxFlags | kAcceptNull);
@@ -374,7 +377,7 @@ bool TavoAcquireInput::answerYesOrNoWithBDI(const wchar_t *question, short defau
         changeCtxFlags(m_ctxFlags & ~unsigned(kAcceptNull));
     } else {
         TavoAppResourceScope resources;
-        std::wstring text = keywordTrimQuestion(question);
+        std::wstring text = keywordTrimQuestion(question, true);
         text += L" <";
         text += pvGetMorvaResourceString(defaultAnswer != 0 ? 2025u : 2024u).kwszPtr();
         text += L">: ";
