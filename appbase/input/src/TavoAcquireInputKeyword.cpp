@@ -1,6 +1,7 @@
 // The keyword side of the input requester: the keyword list of the next request, the keyword
 // request, reading back the keyword or text of the last answer, and the yes/no questions.
 
+#include "KtEdFlatFunctions.h"
 #include "KtEdInputPointManager.h"
 #include "PvMorvaResource.h"
 #include "TavoAcquireInput.h"
@@ -28,21 +29,6 @@ constexpr int kKeywordYesNoAnswerSize = 133;
 bool keywordIsIndex(int status)
 {
     return status >= 0 && status <= Tavo::RTKWORDLAST;
-}
-
-Tavo::PromptStatus keywordTranslated(int status)
-{
-    if (keywordIsIndex(status) || status == Tavo::RTSTRING)
-        return Tavo::RTKWORD;
-    switch (status) {
-    case Tavo::RTNORMAL:
-    case Tavo::RTNONE:
-    case Tavo::RTCANCELLED:
-    case Tavo::RTKWORD:
-        return Tavo::PromptStatus(status);
-    default:
-        return Tavo::RTFAILED;
-    }
 }
 
 void keywordSetInputRequested(int requested)
@@ -171,7 +157,7 @@ int TavoAcquireInput::getKeyWord()
     restoreCtxFlags(entry);
     m_status = Tavo::PromptStatus(status);
     if (manager) {
-        const Tavo::PromptStatus translated = keywordTranslated(status);
+        const auto translated = Tavo::PromptStatus(ktedTranslateRTState(status));
         wchar_t keyword[kKeywordBufferSize] = {};
         const bool hasKeyword =
                 translated == Tavo::RTKWORD && getKeywordAfterInput(keyword) == Tavo::RTNORMAL;

@@ -105,6 +105,21 @@ TEST_F(TavoAcquireInputStringTest, IntegerRequestHandsOnTextAndEmptyAnswers)
     EXPECT_EQ(value, 9);
 }
 
+TEST_F(TavoAcquireInputStringTest, NumberWinsOverAKeywordItMatches)
+{
+    int value = 0;
+    int status = 0;
+    requester()->setKeywordList(L"10 Undo");
+    ASSERT_TRUE(run([&] { status = requester()->getInt32(value); }, L"10\r"));
+    EXPECT_EQ(status, Tavo::RTNORMAL);
+    EXPECT_EQ(value, 10);
+    // A keyword that is no number stays a keyword.
+    requester()->setKeywordList(L"10 Undo");
+    ASSERT_TRUE(run([&] { status = requester()->getInt32(value); }, L"u\r"));
+    EXPECT_EQ(status, 1);
+    EXPECT_EQ(value, 10);
+}
+
 TEST_F(TavoAcquireInputStringTest, RealNoZeroHasATolerance)
 {
     double value = 0;
