@@ -3,6 +3,8 @@
 #include "TavoInputParsing.h"
 
 #include "KtDbDatabase.h"
+#include "KtDbHeaderVar.h"
+#include "KtDbImpDatabase.h"
 #include "PvSysvarTestSupport.h"
 #include "PvTestActiveDocument.h"
 #include "TavoGraphics.h"
@@ -197,6 +199,32 @@ TEST_F(TavoInputParsingDoc, RelativePointsStartAtLastpointAndZAtTheElevation)
         EXPECT_DOUBLE_EQ(out[0], c.x) << c.text;
         EXPECT_DOUBLE_EQ(out[1], c.y) << c.text;
         EXPECT_DOUBLE_EQ(out[2], c.z) << c.text;
+    }
+}
+
+// A "*" gives world coordinates, which the drawing's current UCS (origin (10, 0, 0) here) turns
+// into the UCS coordinates every typed point is in.
+TEST_F(TavoInputParsingDoc, WorldPointsAreCarriedIntoTheCurrentUcs)
+{
+    KtDbHeaderVar &header = KtDbImpDatabase::of(drawing.database())->headerVar();
+    ASSERT_EQ(header.setUcsorg(KtGePoint3d(10.0, 0.0, 0.0)), Tavo::eOk);
+
+    const struct
+    {
+        const wchar_t *text;
+        int code;
+        double x, y, z;
+    } cases[] = {
+            {L"*11,2", 0, 1, 2, 0},        {L"11,2", 0, 11, 2, 0},  {L"*11,2,3", 1, 1, 2, 3},
+            {L"@*11,1", 0, 101, 201, 300}, {L"#*11,1", 0, 1, 1, 0}, {L"*10<90", 1, 0, 10, 0},
+    };
+
+    for (const auto &c : cases) {
+        double out[3] = {};
+        ASSERT_EQ(parsingValue(c.text, out), c.code) << c.text;
+        EXPECT_NEAR(out[0], c.x, 1e-12) << c.text;
+        EXPECT_NEAR(out[1], c.y, 1e-12) << c.text;
+        EXPECT_NEAR(out[2], c.z, 1e-12) << c.text;
     }
 }
 
