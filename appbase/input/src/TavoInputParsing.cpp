@@ -13,6 +13,7 @@
 #include "TavoDocDataContext.h"
 #include "TavoFlatUtil.h"
 #include "TavoGraphics.h"
+#include "TavoMemory.h"
 #include "TavoOSnapManager.h"
 #include "TavoResBuf.h"
 #include "TavoResourceManager.h"
@@ -529,9 +530,10 @@ bool TavoUserInteraction::parseAsTransparentProc(const TavoTextEditorBuffer *buf
     if (tail.empty() || !findTransparentExecuteProc(tail.c_str()))
         return false;
     const KtString key = typedProcKey(tail.c_str());
-    const std::size_t size = std::wcslen(key.kwszPtr());
-    name = new wchar_t[size + 1];
-    std::wmemcpy(name, key.kwszPtr(), size + 1);
+    if (ktutNewString(key.kwszPtr(), name) != Tavo::eOk) {
+        name = nullptr;
+        return false;
+    }
     return true;
 }
 

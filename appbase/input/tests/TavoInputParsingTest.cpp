@@ -8,6 +8,7 @@
 #include "PvSysvarTestSupport.h"
 #include "PvTestActiveDocument.h"
 #include "TavoGraphics.h"
+#include "TavoMemory.h"
 #include "TavoOSnapManager.h"
 #include "TavoTextEditorBuffer.h"
 #include "TavoUserInteraction.h"
@@ -291,7 +292,8 @@ TEST(TavoInputParsing, TransparentProceduresAreKeptByUpperCaseName)
     ASSERT_NE(name, nullptr);
     EXPECT_EQ(std::wstring(name), L"PGRID");
     EXPECT_EQ(length, 6);
-    delete[] name;
+    void *block = name;
+    ktutDelBuffer(block);
 
     // A tail that names nothing, an empty tail and a text without apostrophe.
     for (const wchar_t *text : {L"a'pgri", L"pgrid'", L"pgrid"}) {
