@@ -88,6 +88,33 @@ int argKind(wchar_t letter)
     }
 }
 
+// The 64-bit letter of an integer letter after "I64"; 0 for any other letter.
+wchar_t int64Letter(wchar_t letter)
+{
+    switch (letter) {
+    case L'd':
+    case L'D':
+        return L'D';
+    case L'i':
+    case L'I':
+        return L'I';
+    case L'u':
+    case L'U':
+        return L'U';
+    case L'o':
+    case L'O':
+        return L'O';
+    case L'x':
+    case L'X':
+        return L'X';
+    case L'b':
+    case L'B':
+        return L'B';
+    default:
+        return 0;
+    }
+}
+
 bool isQ(wchar_t letter)
 {
     return letter == L'q' || letter == L'Q';
@@ -170,6 +197,17 @@ bool parseDirective(const wchar_t *p, bool numbered, Directive &d)
         ++p;
     if (*p == 0)
         return false;
+    // "I64" before an integer letter asks for its 64-bit letter ("%I64d" is "%D"). "I" alone
+    // stays the 64-bit "%I", with what follows it as text.
+    if (p[0] == L'I' && p[1] == L'6' && p[2] == L'4') {
+        const wchar_t wide = int64Letter(p[3]);
+        if (wide != 0) {
+            d.letter = wide;
+            d.letterPos = p + 3;
+            d.end = p + 4;
+            return true;
+        }
+    }
     d.letter = *p;
     d.letterPos = p;
     d.end = p + 1;

@@ -266,6 +266,18 @@ TEST(PvFormat, Integers)
     EXPECT_EQ(fmt(L"%D|%I|%U", INT64_MIN, -1LL, UINT64_MAX),
               L"-9223372036854775808|-1|18446744073709551615");
     EXPECT_EQ(fmt(L"%B|%O", 6ULL, 64ULL), L"110|100");
+    // "I64" before an integer letter takes a 64-bit argument as the letter's 64-bit form does;
+    // flags, width and precision come before it. Messages of the string table use it.
+    EXPECT_EQ(fmt(L"Please input a number between %I64d and %I64d.", -5LL, INT64_MAX),
+              L"Please input a number between -5 and 9223372036854775807.");
+    EXPECT_EQ(fmt(L"%I64i|%I64u|%I64x|%I64X|%I64o|%I64b", INT64_MIN, UINT64_MAX, 0xABCDEF0123ULL,
+                  255ULL, 64ULL, 6ULL),
+              L"-9223372036854775808|18446744073709551615|ABCDEF0123|FF|100|110");
+    EXPECT_EQ(fmt(L"[%6I64d|%-6I64d|%06I64d|%.2I64d]", 42LL, 42LL, -42LL, 12345LL),
+              L"[    42|42    |-00042|123.45]");
+    EXPECT_EQ(fmt(L"%2$I64d<%1$I64u", 7ULL, -3LL), L"-3<7");
+    // Without an integer letter after it, "I64" is the 64-bit "%I" followed by text.
+    EXPECT_EQ(fmt(L"%I64s", 9LL), L"964s");
     // A lone "%d" takes a shorter path; its text is the same.
     // So does one int argument, written by the caller's inline form; other single arguments
     // keep the engine.

@@ -30,7 +30,7 @@ class TavoDragger;
 class TavoFontReplaceMapping;
 class TavoGraphics;
 class TavoGripManager;
-class TavoOsnapManager;
+class TavoOSnapManager;
 class TavoPickfirstProc;
 class TavoSelectSet;
 class TavoViewport;
@@ -81,7 +81,7 @@ public:
     /// else the working database.
     virtual KtDbDatabase *database() = 0;
     virtual TavoGripManager *getGripManager() = 0;
-    virtual TavoOsnapManager *getOsnapManager() = 0;
+    virtual TavoOSnapManager *getOsnapManager() = 0;
     virtual bool wasCanceled() = 0;
     virtual bool wasNullInput() = 0;
     virtual void redrawCurrentVp() = 0;

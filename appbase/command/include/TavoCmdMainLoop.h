@@ -75,6 +75,7 @@ PVAPPBASE_EXPORT void cancelActiveSelectionSet(TavoDocContext *docContext);
 
 /// The text after the leading name prefixes of text ("_" 1, "'" 2, "." 4, "!" or "(" 8, in
 /// any order and number), with their bits in bits; the whole text when it holds only prefixes.
+/// A form of the 8-bit one of TavoInputParsing.h for the command loop's callers.
 PVAPPBASE_EXPORT const wchar_t *tavoGetCmdStrPrefixStates(const wchar_t *text, int *bits);
 
 /// Whether the next command may show its dialog; ktedInitDialog sets it for one command.

@@ -72,7 +72,7 @@ public:
     /// exchange, 17 (a LISP expression was started) at the LISP expressions.
     int getCoreInput(ITavoCoreUIOContext *context) override;
     Tavo::ErrorStatus beginLispCmd(const wchar_t *text) override;
-    void endLispCmd() override;
+    int endLispCmd() override;
     void doExecLispCmd(const wchar_t *text, ITavoCoreUIOContext *context) override;
 
     /// Makes the four sources; those that exist are kept.
@@ -105,8 +105,6 @@ public:
 
     TavoFiberDataExchangeInput *fdeInput() const { return m_pFDEInput; }
 
-    TavoDocContext *docContext() const { return m_pDocContext; }
-
     /// tavoTickCount when the interaction was made.
     DWORD creationTickCount() const { return m_createTickCount; }
 
@@ -118,7 +116,6 @@ protected:
     bool waitForInput() override;
 
 private:
-    TavoDocContext *m_pDocContext;
     TavoScriptInput *m_pScriptInput = nullptr;                    // owned
     TavoFiberDataExchangeInput *m_pFDEInput = nullptr;            // owned
     TavoMiscInteractionBase *m_pMisc[kMiscInteractionCount] = {}; // owned

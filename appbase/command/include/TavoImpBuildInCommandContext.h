@@ -58,7 +58,7 @@ public:
                     const std::vector<int> *markers) override;
     KtDbDatabase *database() override;
     TavoGripManager *getGripManager() override;
-    TavoOsnapManager *getOsnapManager() override;
+    TavoOSnapManager *getOsnapManager() override;
     bool wasCanceled() override;
     bool wasNullInput() override;
     void redrawCurrentVp() override;

@@ -28,6 +28,7 @@
 #include "TavoFiberDataExchangeContext.h"
 #include "TavoGraphics.h"
 #include "TavoImpBuildInCommandContext.h"
+#include "TavoInputParsing.h"
 #include "TavoLispExprInteraction.h"
 #include "TavoPickfirstProc.h"
 #include "TavoResBuf.h"
@@ -41,6 +42,7 @@
 #include "TavoViewport.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <cwchar>
@@ -689,26 +691,11 @@ void cancelActiveSelectionSet(TavoDocContext *docContext)
 
 const wchar_t *tavoGetCmdStrPrefixStates(const wchar_t *text, int *bits)
 {
-    int found = 0;
-    const wchar_t *cursor = text;
-    while (cursor && *cursor) {
-        const wchar_t c = *cursor;
-        if (c == L'_')
-            found |= 1;
-        else if (c == L'\'')
-            found |= 2;
-        else if (c == L'.')
-            found |= 4;
-        else if (c == L'!' || c == L'(')
-            found |= 8;
-        else
-            break;
-        ++cursor;
-    }
+    std::uint8_t states = 0;
+    const wchar_t *rest = tavoGetCmdStrPrefixStates(text, states);
     if (bits)
-        *bits = found;
-    // A text of prefixes only stays whole.
-    return cursor && *cursor ? cursor : text;
+        *bits = states;
+    return rest;
 }
 
 void ktedInitDialog(bool useDialog)

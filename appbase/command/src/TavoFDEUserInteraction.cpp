@@ -108,7 +108,7 @@ bool TavoFDEInteraction::postRequireNextOperation(TavoMiscInteractionContext &co
 // ---- The user interaction ---------------------------------------------------------------------
 
 TavoFDEUserInteraction::TavoFDEUserInteraction(TavoDocContext *docContext)
-    : m_pDocContext(docContext)
+    : TavoUserInteraction(docContext)
 {
     m_pScriptInput = new TavoScriptInput();
     m_pFDEInput = new TavoFiberDataExchangeInput(pumpRuntimeOf(docContext), docContext);
@@ -185,13 +185,16 @@ TavoMenuCmdInteraction *TavoFDEUserInteraction::tavoMenuCmdInput() const
 
 ITavoCoreUserIO *TavoFDEUserInteraction::coreUserIO() const
 {
-    return m_pDocContext ? m_pDocContext->coreUserIO() : nullptr;
+    return docContext() ? docContext()->coreUserIO() : nullptr;
 }
 
 int TavoFDEUserInteraction::getCoreInput(ITavoCoreUIOContext *context)
 {
+    // A document that is not the active one reads nothing.
+    if (docContext() && !_isActiveDocument())
+        return -5001;
     ITavoCoreUserIO *io = coreUserIO();
-    TavoMiscInteractionContext misc(context, io, this, m_pDocContext);
+    TavoMiscInteractionContext misc(context, io, this, docContext());
     if (checkScriptCancel(context) && io)
         io->setCancelRequest(true);
 
@@ -215,7 +218,7 @@ int TavoFDEUserInteraction::getCoreInput(ITavoCoreUIOContext *context)
         if (io && io->isCancelRequested())
             io->setCancelRequest(false);
 
-        const int result = TavoUserInteraction::getCoreInput(context);
+        const int result = readNextEvent(context);
         if (result == kInputRestarted)
             start = kFDEInteraction;
         else if (result == kLispExprStarted)
@@ -228,7 +231,7 @@ int TavoFDEUserInteraction::getCoreInput(ITavoCoreUIOContext *context)
 int TavoFDEUserInteraction::requireNextOperation()
 {
     int result = TavoUserInteraction::requireNextOperation();
-    TavoMiscInteractionContext misc(nullptr, coreUserIO(), this, m_pDocContext);
+    TavoMiscInteractionContext misc(nullptr, coreUserIO(), this, docContext());
     TavoFiberDataExchangeContext *exchange = m_pFDEInput ? m_pFDEInput->tavoFDEContext() : nullptr;
     if (exchange)
         exchange->setFlag(TavoFiberDataExchangeContext::kInRequireNextOp);
@@ -253,7 +256,7 @@ TavoCmdLineDataSrc *fdeCmdLineOf(TavoDocContext *context)
 
 void TavoFDEUserInteraction::displayText(const wchar_t *text, int length)
 {
-    TavoCmdLineDataSrc *source = fdeCmdLineOf(m_pDocContext);
+    TavoCmdLineDataSrc *source = fdeCmdLineOf(docContext());
     if (!source || !text)
         return;
     source->BeginEdit();
@@ -263,14 +266,13 @@ void TavoFDEUserInteraction::displayText(const wchar_t *text, int length)
 
 void TavoFDEUserInteraction::prompt(const wchar_t *text)
 {
-    if (TavoCmdLineDataSrc *source = fdeCmdLineOf(m_pDocContext))
+    if (TavoCmdLineDataSrc *source = fdeCmdLineOf(docContext()))
         source->EditorPrompt(text);
 }
 
 bool TavoFDEUserInteraction::waitForInput()
 {
-    TavoWin32RuntimeContext *runtime =
-            m_pDocContext ? m_pDocContext->tavoRuntimeContext() : nullptr;
+    TavoWin32RuntimeContext *runtime = docContext() ? docContext()->tavoRuntimeContext() : nullptr;
     if (!runtime || !runtime->isInDocContext())
         return false;
     runtime->switchToAppContext();
@@ -279,7 +281,7 @@ bool TavoFDEUserInteraction::waitForInput()
 
 void TavoFDEUserInteraction::doCancel(ITavoCoreUIOContext *context)
 {
-    TavoMiscInteractionContext misc(context, coreUserIO(), this, m_pDocContext);
+    TavoMiscInteractionContext misc(context, coreUserIO(), this, docContext());
     for (TavoMiscInteractionBase *interaction : m_pMisc) {
         if (interaction)
             interaction->doCancel(misc);
@@ -312,7 +314,7 @@ bool TavoFDEUserInteraction::checkScriptCancel(ITavoCoreUIOContext *context)
         request->setInputCharacterIsOk(true);
     const int leftAlone = io->setOption(TavoCoreUIO::kOptionLeaveTextAlone, 1);
     io->enterPolling(1);
-    const int result = TavoUserInteraction::getCoreInput(context);
+    const int result = readNextEvent(context);
     io->leavePolling(1);
     (void)io->setOption(TavoCoreUIO::kOptionLeaveTextAlone, leftAlone);
     if (request)
@@ -323,19 +325,20 @@ bool TavoFDEUserInteraction::checkScriptCancel(ITavoCoreUIOContext *context)
 Tavo::ErrorStatus TavoFDEUserInteraction::beginLispCmd(const wchar_t *text)
 {
     TavoLispExprInteraction *lisp = tavoLispExprInteraction();
-    return lisp ? lisp->beginLispCmd(text, m_pDocContext) : Tavo::eNotApplicable;
+    return lisp ? lisp->beginLispCmd(text, docContext()) : Tavo::eNotApplicable;
 }
 
-void TavoFDEUserInteraction::endLispCmd()
+int TavoFDEUserInteraction::endLispCmd()
 {
     if (TavoLispExprInteraction *lisp = tavoLispExprInteraction())
-        lisp->endLispCmd(m_pDocContext);
+        lisp->endLispCmd(docContext());
+    return 0;
 }
 
 void TavoFDEUserInteraction::doExecLispCmd(const wchar_t *text, ITavoCoreUIOContext *context)
 {
     if (TavoLispExprInteraction *lisp = tavoLispExprInteraction())
-        lisp->doExecLispCmd(text, context, m_pDocContext);
+        lisp->doExecLispCmd(text, context, docContext());
 }
 
 // ---- Filling the event queue from the message pump --------------------------------------------

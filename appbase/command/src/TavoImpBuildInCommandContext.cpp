@@ -255,7 +255,7 @@ TavoGripManager *TavoImpBuildInCommandContext::getGripManager()
     return g ? g->gripManager() : nullptr;
 }
 
-TavoOsnapManager *TavoImpBuildInCommandContext::getOsnapManager()
+TavoOSnapManager *TavoImpBuildInCommandContext::getOsnapManager()
 {
     TavoGraphics *g = graphics();
     return g ? g->osnapManager() : nullptr;

@@ -188,6 +188,8 @@ class PvLifecyclePrinter : public TavoUserInteraction
 public:
     void displayText(const wchar_t *text, int) override { printed += text; }
 
+    void print(const wchar_t *text) override { printed += text; }
+
     std::wstring printed;
 };
 

@@ -130,6 +130,10 @@ public:
 
     void applySysOsMode() override { ++osModeApplied; }
 
+    std::uint32_t cursorType() const override { return cursor; }
+
+    void setCursorType(std::uint32_t type) override { cursor = type; }
+
     struct GripTest
     {
         int x;
@@ -145,6 +149,7 @@ public:
     bool needRegen = false;
     int repairs = 0;
     int osModeApplied = 0;
+    std::uint32_t cursor = 1;
 };
 
 // A pickfirst process that records its actions and selections.
@@ -376,7 +381,8 @@ TEST_F(PvCmdLoopTest, PrefixesAloneAndUnknownNamesPrintTheMessage)
     const std::wstring shown = takeCommandLine();
     const std::size_t at = shown.find(L"Unkown command");
     ASSERT_NE(at, std::wstring::npos);
-    const std::wstring message = shown.substr(at);
+    // The message is one history line.
+    const std::wstring message = shown.substr(at, shown.find(L'\n', at) - at);
     const int formatLength = pvGetMorvaResourceString(5313).length();
     ASSERT_GT(formatLength, 0);
     EXPECT_LT(message.size(), 512u);
@@ -529,20 +535,22 @@ TEST_F(PvCmdLoopTest, TransparentCommandResumesTheWaitingCommand)
     graphics.perspective = true;
     TavoDocContext *docContext = context;
     std::vector<bool> answers;
-    std::wstring zoomSawPrompt;
+    std::vector<std::wstring> texts;
     waiting->body = [&](ITavoBuildInCommandContext *) {
         TavoAcquireInput *request = docContext->acquireInput();
         request->setKeywordList(L"Yes No");
         request->setCursor(3);
+        // As a request starting: the requested cursor is shown.
+        request->applyRequestedCursor();
         TavoUserInteraction *ui = ktedGetActiveUserInteraction(docContext);
         ui->prompt(L"Pick point: ");
-        // The input layer's part: a typed "'" name runs transparently.
-        for (int i = 0; i < 4; ++i) {
-            docContext->coreUserIO()->textBuffer()->clear();
-            if (ui->requireNextOperation() != 5005)
+        // A typed "'" name runs transparently inside the request; the request itself gets the
+        // names that cannot run, as text.
+        for (int i = 0; i < 3; ++i) {
+            wchar_t typed[64] = {};
+            if (ui->getString(typed, 64, nullptr) != 5100)
                 return;
-            const wchar_t *typed = docContext->coreUserIO()->textBuffer()->text;
-            answers.push_back(typed[0] == L'\'' && TryToParseExecuteAsATransparentCmd(typed + 1));
+            texts.emplace_back(typed);
         }
     };
     zoom->body = [&](ITavoBuildInCommandContext *) {
@@ -561,7 +569,8 @@ TEST_F(PvCmdLoopTest, TransparentCommandResumesTheWaitingCommand)
     type(L"'TZ\r");
     EXPECT_EQ(zoom->runs, 1);
     EXPECT_EQ(other->runs, 0);
-    EXPECT_EQ(answers, (std::vector<bool>{false, true}));
+    EXPECT_EQ(answers, (std::vector<bool>{false}));
+    EXPECT_TRUE(texts.empty());
     const std::wstring shown = takeCommandLine();
     EXPECT_NE(shown.find(L"\nResuming command: WAIT\n"), std::wstring::npos) << shown.c_str();
     EXPECT_EQ(commandLine()->GetLastPrompt(), std::wstring(L"Pick point: "));
@@ -583,7 +592,8 @@ TEST_F(PvCmdLoopTest, TransparentCommandResumesTheWaitingCommand)
     EXPECT_EQ(flat->runs, 0);
     EXPECT_NE(takeCommandLine().find(L"Command may not be invoked in a perspective view!"),
               std::wstring::npos);
-    EXPECT_EQ(answers, (std::vector<bool>{false, true, false, false, false}));
+    EXPECT_EQ(answers, (std::vector<bool>{false}));
+    EXPECT_EQ(texts, (std::vector<std::wstring>{L"'PLAIN", L"'WAIT", L"'FLAT"}));
     EXPECT_EQ(data->_lastCommand, L"WAIT");
 }
 
@@ -781,6 +791,8 @@ class PvLoopEcho : public TavoUserInteraction
 {
 public:
     void displayText(const wchar_t *text, int) override { shown += text; }
+
+    void print(const wchar_t *text) override { shown += text; }
 
     std::wstring shown;
 };

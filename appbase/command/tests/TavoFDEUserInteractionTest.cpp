@@ -215,9 +215,9 @@ TEST_F(PvPumpTest, RequireNextOperationStopsAtTheFirstSourceThatAnswers)
     pump.sources[0]->exchange = exchange;
     pump.sources[1]->replaceWith = 77;
 
-    // The base's read gives the sources one pass, finds nothing and cannot wait off a fiber.
+    // Without a document the base answers -5001 without reading; the sources still answer.
     EXPECT_EQ(pump.requireNextOperation(), 77);
-    EXPECT_EQ(log, (PvPumpLog{"input 0", "input 1", "input 2", "input 3", "post 0", "post 1"}));
+    EXPECT_EQ(log, (PvPumpLog{"post 0", "post 1"}));
     EXPECT_TRUE(pump.sources[0]->sawInRequireFlag);
     EXPECT_FALSE(exchange->hasFlag(TavoFiberDataExchangeContext::kInRequireNextOp));
 
@@ -225,8 +225,7 @@ TEST_F(PvPumpTest, RequireNextOperationStopsAtTheFirstSourceThatAnswers)
     log.clear();
     pump.sources[1]->replaceWith = 0;
     EXPECT_EQ(pump.requireNextOperation(), -5001);
-    EXPECT_EQ(log, (PvPumpLog{"input 0", "input 1", "input 2", "input 3", "post 0", "post 1",
-                              "post 2", "post 3"}));
+    EXPECT_EQ(log, (PvPumpLog{"post 0", "post 1", "post 2", "post 3"}));
 }
 
 TEST(TavoFDEUserInteraction, ExchangeWithKeyboardTextAnswersNormal)
@@ -423,18 +422,22 @@ TEST(TavoFDEUserInteraction, AutosaveTimeComesFromTheInstalledClock)
     tavoSetTickCountProc(former);
 }
 
-// The document fiber's loop as far as reading goes: the last character of every character
-// event the user interaction gives.
+// The document fiber's loop as far as reading goes: every character the user interaction
+// consumes, and a line feed for each line a space or Enter ends.
 TavoFDEUserInteraction *g_pumpReader = nullptr;
 std::vector<int> *g_pumpRead = nullptr;
 
 void pumpReadingLoop(TavoWin32RuntimeContext *)
 {
     TavoCoreUserInteractionCtx request;
+    request.setRTFlag(TavoCoreUserInteractionCtx::kRTCharacterEnds
+                      | TavoCoreUserInteractionCtx::kRTTextEnds);
     for (;;) {
         const int result = g_pumpReader->getCoreInput(&request);
-        if (result == kCharEvent || result == kLineComplete)
+        if (result == TavoUserInteraction::kCharacterResult)
             g_pumpRead->push_back(g_pumpReader->lastCharacter());
+        else if (result == TavoUserInteraction::kTextResult)
+            g_pumpRead->push_back('\n');
     }
 }
 
@@ -456,7 +459,7 @@ TEST(TavoFDEUserInteraction, TypedKeysReachTheDocumentFiberThroughThePump)
         context->switchBackFromAppContext();
         ASSERT_TRUE(input.type(L"LINE "));
         context->switchBackFromAppContext();
-        EXPECT_EQ(read, (std::vector<int>{'L', 'I', 'N', 'E', ' '}));
+        EXPECT_EQ(read, (std::vector<int>{'L', 'I', 'N', 'E', '\n'}));
         EXPECT_TRUE(IsInApplicationContext());
         context.reset();
     }

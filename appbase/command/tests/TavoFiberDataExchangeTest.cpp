@@ -87,6 +87,8 @@ class PvPrintRecorder : public TavoUserInteraction
 public:
     void displayText(const wchar_t *text, int) override { printed += text; }
 
+    void print(const wchar_t *text) override { printed += text; }
+
     std::wstring printed;
 };
 

@@ -211,6 +211,8 @@ public:
     /// Bit 0x01 while a typed LISP expression or a LISP-defined command is evaluated; bits 0x04,
     /// 0x08 and 0x10 belong to the input layer.
     std::uint32_t _scriptCmdLineState = 0;
+    /// Set to 1 by the command prompt's wait.
+    std::uint32_t _messageDisplay = 0;
     /// Tested with the state word before a file name is asked on the command line.
     unsigned char _promptFlag = 0;
     /// Set while a program, not a script, supplies the input.

@@ -14,12 +14,15 @@ class KtDbEntity;
 class KtDbObjectId;
 class KtDbUCSInfo;
 class KtGeMatrix3d;
+class KtGePoint2d;
 class KtGePoint3d;
 class KtGiDrawable;
 class KtGiViewportDraw;
 class KtGsView;
+class TavoAutoSnapManager;
+class TavoGridSnapManager;
 class TavoGripManager;
-class TavoOsnapManager;
+class TavoOSnapManager;
 class TavoDwgUndoFiler;
 class TavoUndoController;
 struct KtGsDCRect;
@@ -121,13 +124,68 @@ public:
     virtual void eraseEntityDisplay(KtDbEntity *entity, bool flag1, bool flag2);
     virtual void eraseEntityDisplay(const KtDbObjectId &id, bool flag1, bool flag2);
     virtual TavoGripManager *gripManager() const;
-    virtual TavoOsnapManager *osnapManager() const;
+    virtual TavoOSnapManager *osnapManager() const;
     virtual void setRubberbandWidth(double startWidth, double endWidth);
     virtual void setRubberbandDisplayWidth(bool display);
     virtual double rubberbandStartWidth() const;
     virtual double rubberbandEndWidth() const;
     /// Applies ucs to the viewports that show the same space as the active one.
     virtual void applyUCS(const KtDbUCSInfo &ucs, bool further);
+
+    // (D) screen-point pipeline: views, snaps, magnets, cursor and screen repair
+    /// The view under the screen position (x, y), or null; null here.
+    virtual KtGsView *getGsViewByScreenPoint(int x, int y) const;
+    /// Makes view the active one; nothing here.
+    virtual void activateGsView(KtGsView *view);
+    /// Remembers view as the last active viewport of the layout; nothing here.
+    virtual void saveLastActiveViewport(KtGsView *view);
+    /// Repairs what needs it within rect (null: the whole screen); nothing here.
+    virtual void autoRepairScreen(const KtGsDCRect *rect);
+    /// Repairs rect of the screen (null: the whole screen) at once; nothing here.
+    virtual void repairScreenRectC(const KtGsDCRect *rect);
+    /// Moves the screen position onto a grip near it, writing the grip's world point to
+    /// gripPoint when given; whether it moved. False here.
+    virtual bool gripMagnetic(KtGePoint2d &screenPoint, KtGePoint3d *gripPoint);
+    /// Tells the grip manager whether the cursor was drawn onto a grip; whether the screen needs
+    /// repair. False here.
+    virtual bool notifyGripMagnet(bool attracted);
+    /// Rollover highlighting at the screen position; nothing here.
+    virtual void hoverHLProc(int x, int y, bool cycling, bool enabled);
+    /// Redraws the cursor at (x, y), or only moves it there; nothing here.
+    virtual void updateCursorDisplay(int x, int y);
+    virtual void updateCursorPosition(int x, int y);
+    /// Turns the drawing of short-term drawables off (true) or on; nothing here.
+    virtual void bypassShortTermGiDrawable(bool bypass);
+    /// False here.
+    virtual bool isShortTermGiDrawableBypassed() const;
+    /// The grid snap and the tracking engine of the graphics; null here.
+    virtual TavoGridSnapManager *gridSnapManager() const;
+    virtual TavoAutoSnapManager *autoSnapManager() const;
+    /// view's screen position (x, y) in view coordinates, clamped into the view; inside tells
+    /// whether it lay in the view. Unchanged and inside here.
+    virtual KtGePoint2d screenToView(const KtGsView *view, int x, int y, bool &inside) const;
+    /// A point of view coordinates as view's screen position; rounded here.
+    virtual void viewToScreen(const KtGsView *view, const KtGePoint2d &point, int &x, int &y) const;
+    /// Whether view is locked; false here.
+    virtual bool isViewLocked(const KtGsView *view) const;
+    /// 1 for the paper-space view of a layout, 0 for a model-space view or floating viewport,
+    /// -1 when view shows neither; -1 here.
+    virtual int viewingSpaceId(const KtGsView *view) const;
+    /// Whether view is a floating viewport of a layout; false here.
+    virtual bool isFloatingVp(const KtGsView *view) const;
+    /// The application viewport of view, or null; null here.
+    virtual TavoViewport *viewportOfView(const KtGsView *view) const;
+    /// view's snap mode (1 on), snap angle (radians) and whether it is a perspective view;
+    /// 0, 0 and false here.
+    virtual int snapMode(const KtGsView *view) const;
+    virtual double snapAngle(const KtGsView *view) const;
+    virtual bool isPerspectiveView(const KtGsView *view) const;
+    /// Shows text in the application's coordinate display; nothing here.
+    virtual void updateCoordinateDisplay(const wchar_t *text);
+    /// Picks the entity at point (active viewport's UCS) into set; whether one was picked.
+    /// False here.
+    virtual bool pickEntity(const KtGePoint3d &point, TavoSelectSet *set);
+    // (D) end
 
     // What the layout managers ask of the graphics and its display device.
     /// Rebuilds the views for the current layout of the drawing; nothing here.
@@ -143,6 +201,24 @@ public:
     /// viewport is missing; false here.
     virtual bool viewportsAtPaperPoint(const KtGePoint3d &paperPoint,
                                        std::vector<KtDbObjectId> &ids);
+
+    // (A2) what the input requester asks of the graphics
+    /// The type of the cursor shown in the views; 1 (the default cursor) here.
+    virtual std::uint32_t cursorType() const;
+    /// Shows the cursor of type; nothing here.
+    virtual void setCursorType(std::uint32_t type);
+    /// Whether a translucent selection window is being drawn; false here.
+    virtual bool isAlphaDrawing() const;
+    // (A2) end
+
+    // (A1) dispatcher: translucent window
+    /// Starts the translucent window at corner (current UCS); nothing here.
+    virtual void beginWindowAlpha(const KtGePoint3d &corner);
+    /// Moves the window's opposite corner to the screen position (x, y); nothing here.
+    virtual void updateAlphaWndOppositeCornerPoint(int x, int y);
+    /// Ends the translucent window; nothing here.
+    virtual void endWindowAlpha();
+    // (A1) end
 };
 
 /// Whether the active view of the active graphics shows a layout's paper space; false without

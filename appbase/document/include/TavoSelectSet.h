@@ -28,3 +28,7 @@ private:
     bool m_isPrevious;
     std::vector<KtDbObjectId> m_ids;
 };
+
+/// Picks at point (the active viewport's UCS, three doubles) into set through the active
+/// graphics; false without graphics or when nothing was picked.
+PVAPPBASE_EXPORT bool tavoPickSelect(const double point[3], TavoSelectSet *set);

@@ -100,6 +100,7 @@ TavoDocContext::TavoDocContext(KtApDocument *doc)
       m_pRuntimeContext(new TavoWin32RuntimeContext(doc)),
       m_pLispContext(new TavoRxLispContext(this)),
       m_userInteraction(this),
+      m_acquireInput(this),
       m_snapshotManager(this)
 {
     try {

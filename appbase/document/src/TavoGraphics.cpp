@@ -2,10 +2,13 @@
 
 #include "KtDbDatabase.h"
 #include "KtDbLayoutManager.h"
+#include "KtGePoint2d.h"
 #include "PvGsViewImpl.h"
 #include "TavoActiveDocument.h"
 #include "TavoDocContext.h"
 #include "TavoViewport.h"
+
+#include <cmath>
 
 #include "CTavoDwgDoc.h"
 
@@ -48,6 +51,21 @@ std::uint32_t TavoGraphics::cursorColor() const
 {
     return 0xFFFFFF;
 }
+
+// (A2) what the input requester asks of the graphics
+std::uint32_t TavoGraphics::cursorType() const
+{
+    return 1;
+}
+
+void TavoGraphics::setCursorType(std::uint32_t) {}
+
+bool TavoGraphics::isAlphaDrawing() const
+{
+    return false;
+}
+
+// (A2) end
 
 bool TavoGraphics::hasDrawableNeedRegen() const
 {
@@ -132,7 +150,7 @@ TavoGripManager *TavoGraphics::gripManager() const
     return nullptr;
 }
 
-TavoOsnapManager *TavoGraphics::osnapManager() const
+TavoOSnapManager *TavoGraphics::osnapManager() const
 {
     return nullptr;
 }
@@ -152,6 +170,109 @@ double TavoGraphics::rubberbandEndWidth() const
 }
 
 void TavoGraphics::applyUCS(const KtDbUCSInfo &, bool) {}
+
+// (D) screen-point pipeline
+KtGsView *TavoGraphics::getGsViewByScreenPoint(int, int) const
+{
+    return nullptr;
+}
+
+void TavoGraphics::activateGsView(KtGsView *) {}
+
+void TavoGraphics::saveLastActiveViewport(KtGsView *) {}
+
+void TavoGraphics::autoRepairScreen(const KtGsDCRect *) {}
+
+void TavoGraphics::repairScreenRectC(const KtGsDCRect *) {}
+
+bool TavoGraphics::gripMagnetic(KtGePoint2d &, KtGePoint3d *)
+{
+    return false;
+}
+
+bool TavoGraphics::notifyGripMagnet(bool)
+{
+    return false;
+}
+
+void TavoGraphics::hoverHLProc(int, int, bool, bool) {}
+
+void TavoGraphics::updateCursorDisplay(int, int) {}
+
+void TavoGraphics::updateCursorPosition(int, int) {}
+
+void TavoGraphics::bypassShortTermGiDrawable(bool) {}
+
+bool TavoGraphics::isShortTermGiDrawableBypassed() const
+{
+    return false;
+}
+
+TavoGridSnapManager *TavoGraphics::gridSnapManager() const
+{
+    return nullptr;
+}
+
+TavoAutoSnapManager *TavoGraphics::autoSnapManager() const
+{
+    return nullptr;
+}
+
+KtGePoint2d TavoGraphics::screenToView(const KtGsView *, int x, int y, bool &inside) const
+{
+    inside = true;
+    return KtGePoint2d(double(x), double(y));
+}
+
+void TavoGraphics::viewToScreen(const KtGsView *, const KtGePoint2d &point, int &x, int &y) const
+{
+    x = int(std::lround(point.x));
+    y = int(std::lround(point.y));
+}
+
+bool TavoGraphics::isViewLocked(const KtGsView *) const
+{
+    return false;
+}
+
+int TavoGraphics::viewingSpaceId(const KtGsView *) const
+{
+    return -1;
+}
+
+bool TavoGraphics::isFloatingVp(const KtGsView *) const
+{
+    return false;
+}
+
+TavoViewport *TavoGraphics::viewportOfView(const KtGsView *) const
+{
+    return nullptr;
+}
+
+int TavoGraphics::snapMode(const KtGsView *) const
+{
+    return 0;
+}
+
+double TavoGraphics::snapAngle(const KtGsView *) const
+{
+    return 0.0;
+}
+
+bool TavoGraphics::isPerspectiveView(const KtGsView *) const
+{
+    return false;
+}
+
+void TavoGraphics::updateCoordinateDisplay(const wchar_t *) {}
+
+bool TavoGraphics::pickEntity(const KtGePoint3d &, TavoSelectSet *)
+{
+    return false;
+}
+
+// (D) end
 
 void TavoGraphics::updateLayout() {}
 
@@ -206,3 +327,12 @@ TavoGraphics *CTavoDwgView::GetGraphics() const
 {
     return nullptr;
 }
+
+// (A1) dispatcher: translucent window
+void TavoGraphics::beginWindowAlpha(const KtGePoint3d &) {}
+
+void TavoGraphics::updateAlphaWndOppositeCornerPoint(int, int) {}
+
+void TavoGraphics::endWindowAlpha() {}
+
+// (A1) end

@@ -184,8 +184,10 @@ TEST_F(KtApDocImpManagerLockTest, BusyDocumentQuestion)
                       L"Document \"/drawings/plan.dwg\" is executing a command. ");
             EXPECT_EQ(input.keywordsAsked, L"Cancel Retry _Cancel Retry");
             EXPECT_EQ(input.prompts, L"Press Enter to cancel or [Retry]: ");
-            EXPECT_EQ(input.flagsAsked, 0x30u);
-            EXPECT_EQ(input.flagChanges, std::vector<unsigned>{0u});
+            // The reset reports its change to the default flags; keywords are added to them.
+            EXPECT_EQ(input.flagsAsked, 0x300038u);
+            ASSERT_EQ(input.flagChanges.size(), 2u);
+            EXPECT_EQ(input.flagChanges.back(), 0x300028u);
         }
 
         if (c.expected == Tavo::eOk)

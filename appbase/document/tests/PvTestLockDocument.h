@@ -43,6 +43,8 @@ class PvTestLockInteraction : public TavoUserInteraction
 public:
     void displayText(const wchar_t *text, int) override { printed += text; }
 
+    void print(const wchar_t *text) override { printed += text; }
+
     std::wstring printed;
 };
 

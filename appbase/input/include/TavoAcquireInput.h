@@ -1,28 +1,97 @@
 // The input requester of a document: one question on the command line at a time.
 #pragma once
 
+#include "KtGePoint3d.h"
 #include "PvAppBaseExport.h"
+#include "TavoPromptStatus.h"
+#include "TavoUserInteraction.h"
 
+#include <cstdarg>
+#include <cstdint>
+#include <functional>
+#include <memory>
 #include <string>
 
-class KtCmColor;
+#include "AlphaWinStyle.h"
 
-/// Asks the user of its document for input. The settings of one request (keywords, control
-/// flags) are cleared by resetContext. Here nothing is read: the requests answer RTERROR; the
-/// requester of a document overrides them.
+class ITavoCoreUIOContext;
+class ITavoViewport;
+class KtCmColor;
+class KtDbObjectId;
+class KtEdInputPointManager;
+class KtGeLine3d;
+class TavoCmdKeywordList;
+class TavoCoreUserInteractionCtx;
+class TavoDocContext;
+class TavoGraphics;
+class TavoSelectSet;
+class TavoUserInteraction;
+class TavoViewport;
+
+/// Asks the user of its document for one value at a time: it turns its state (flags word,
+/// prompt, keyword list, ranges, base point) into a request context, hands it to the document's
+/// dispatcher, checks the answer and either returns a status or reports the bad input and asks
+/// again. Nothing is reset between requests but by resetContext. The requests not yet built
+/// here answer RTERROR.
 class PVAPPBASE_EXPORT TavoAcquireInput
 {
 public:
-    /// Control flags of a request.
+    /// Control flags of a request (the older names of kKeywords and kAcceptNull).
     enum ContextFlag : unsigned {
         kCtxKeywordsActive = 0x10,   ///< a keyword list is active
         kCtxNullReplyAllowed = 0x20, ///< a null reply (Enter) is allowed
     };
 
+    /// The bits of the flags word; each is read by the requests as its comment says.
+    enum Flag : unsigned {
+        kUseBasePoint = 0x1,                ///< basePoint is valid: rubber band and relative input
+        kJigOrtho = 0x2,                    ///< ortho may use LASTPOINT as its base
+        kReportMotion = 0x4,                ///< pointer moves end the request too
+        kAccept3dPoint = 0x8,               ///< points carry z
+        kKeywords = 0x10,                   ///< the keyword list is active
+        kAcceptNull = 0x20,                 ///< a null answer is accepted
+        kNoZero = 0x40,                     ///< zero is refused
+        kNoNegative = 0x80,                 ///< negative values are refused
+        kAcceptText = 0x100,                ///< text that is no value ends the request (RTKWORD)
+        kCheckLimits = 0x200,               ///< picks outside the drawing limits are refused
+        kDistanceBeforeKeyword = 0x400,     ///< a direct distance wins over a matching keyword
+        kNoDirectDistance = 0x800,          ///< a typed number is never a direct distance
+        kInitGetOption200 = 0x1000,         ///< kept for the function interface; not read
+        kInitGetOption800 = 0x2000,         ///< kept for the function interface; not read
+        kBaseAngle = 0x10000,               ///< baseAngle is valid: points go onto its line
+        kNoRubberBand = 0x20000,            ///< no rubber band from the base point
+        kNormalizeAngle = 0x40000,          ///< a typed angle is brought into [0, 2 pi)
+        kAnyBlankEnds = 0x100000,           ///< any space ends the typed input
+        kInitialBlankEnds = 0x200000,       ///< a space typed first ends the input
+        kPassRTFlag20 = 0x400000,           ///< handed to the request context as its RT flag 0x20
+        kCursorRequested = 0x800000,        ///< a cursor type was requested; not read
+        kKeepLastValues = 0x1000000,        ///< LASTPOINT, last distance and angle stay
+        kKeepCornerOrder = 0x2000000,       ///< window corners come in the order entered
+        kOrientation = 0x4000000,           ///< angles ignore ANGBASE and ANGDIR
+        kNoOsnap = 0x8000000,               ///< object snap is off
+        kCustomInvalidMessage = 0x10000000, ///< refused points report invalidInputMessage
+        kHoverHighlight = 0x20000000,       ///< entities under the cursor are highlighted
+        kNoGraphicsUpdate = 0x40000000,     ///< the views are not updated during the request
+        kDefaultFlags = 0x300028,           ///< 3D points, null answers, both space rules
+    };
+
+    /// The process-wide translucent styles by name; any other value is the automatic one.
+    enum NamedAlphaWindowStyle : int {
+        kEntitySelectWindowAutoStyle = 0,
+        kEntitySelectWindowStyle = 1,
+        kEntitySelectCrossStyle = 2,
+        kZoomSelectWindowStyle = 3,
+        kPlotSelectWindowStyle = 4,
+    };
+
     /// Makes the requester of one new request; the caller deletes it.
     typedef TavoAcquireInput *(*Maker)();
 
-    TavoAcquireInput() = default;
+    /// The requester of the active document's context (none without one).
+    TavoAcquireInput();
+    /// The requester of doc (not owned; may be null). Only the pointer is kept while doc is
+    /// being built, so a document context can hand itself over from its member list.
+    explicit TavoAcquireInput(TavoDocContext *doc);
     virtual ~TavoAcquireInput();
 
     /// A new requester from the installed maker, a TavoAcquireInput without one; never null.
@@ -33,7 +102,9 @@ public:
     TavoAcquireInput(const TavoAcquireInput &) = delete;
     TavoAcquireInput &operator=(const TavoAcquireInput &) = delete;
 
-    /// Clears the keywords and the control flags.
+    /// Prepares the requester for a new request: empty keyword list and prompts, default
+    /// ranges, flags 0x300028 (with kCheckLimits when LIMCHECK is on), status RTNORMAL, cursor
+    /// requests dropped and the command globals' input flag set.
     virtual void resetContext();
 
     unsigned ctxFlags() const { return m_ctxFlags; }
@@ -41,7 +112,9 @@ public:
     /// Sets the control flags directly; the caller announces the change with onCtxFlagChange.
     void setCtxFlags(unsigned flags) { m_ctxFlags = flags; }
 
-    /// Reacts to a change of the control flags from oldFlags; nothing here.
+    /// Keeps the dispatcher's rubber band in step with kUseBasePoint after the flags changed
+    /// from oldFlags: off when it was cleared; from LASTPOINT (shown unless kNoRubberBand) when
+    /// it was set.
     virtual void onCtxFlagChange(unsigned oldFlags);
     /// The keywords of the next request, local names first and "_" before the global ones;
     /// null clears them.
@@ -49,28 +122,30 @@ public:
 
     const std::wstring &keywordList() const { return m_keywords; }
 
-    /// The cursor kind of the next request.
-    int cursor() const { return m_cursor; }
+    /// The graphics' current cursor type; 1 without graphics.
+    int cursor() const;
+    /// Requests type as the cursor of the next request (restored when that request ends);
+    /// answers type.
+    virtual int setCursor(int type);
 
-    virtual void setCursor(int kind) { m_cursor = kind; }
-
-    /// Shows text as the prompt of the next request.
+    /// Shows text now (with the transparent marker) and empties the stored prompt; a null text
+    /// does nothing.
     virtual void prompt(const wchar_t *text);
-    /// Keeps text (null: none) as the prompt of the next request, without showing it.
+    /// Keeps text (null: none) as the prompt shown when the next request starts.
     virtual void setPrompt(const wchar_t *text);
 
-    const std::wstring &promptText() const { return m_prompt; }
+    const std::wstring &promptText() const { return m_storedPrompt; }
 
-    /// The lower and upper limit of the integer requests.
+    /// The integer range as 32-bit limits (the older form of the integer range).
     void setLimits(int lower, int upper)
     {
-        m_lowerLimit = lower;
-        m_upperLimit = upper;
+        m_intMin = lower;
+        m_intMax = upper;
     }
 
-    int lowerLimit() const { return m_lowerLimit; }
-
-    int upperLimit() const { return m_upperLimit; }
+    /// The integer range clamped to 32 bits.
+    int lowerLimit() const;
+    int upperLimit() const;
 
     // The requests of one value. Each answers RTNORM with the value written, RTCAN when the
     // user cancelled, or another result (RTNONE for an empty answer, another code when a keyword
@@ -110,25 +185,384 @@ public:
     virtual bool wasCanceled() const;
 
     // (A2) requester state, frame, base point, prompts, cursor
+    /// The document context (not owned), or null.
+    TavoDocContext *docContext() const { return m_docContext; }
+
+    /// A new requester for the same document with a copy of this one's state (keywords,
+    /// prompts, base point and angle, ranges, flags, style, cursor state, tracking mark and
+    /// status); its text buffer is empty and it holds no picked entity or set. The caller owns
+    /// it.
+    TavoAcquireInput *_cloneAIContext() const;
+
+    /// Sets the flags word and reports the change to onCtxFlagChange.
+    void changeCtxFlags(unsigned flags);
+
+    bool hasCtxFlag(unsigned bits) const { return (m_ctxFlags & bits) != 0; }
+
+    /// The flags a request found at entry, with both space rules added: what it leaves behind.
+    static unsigned restoredFlags(unsigned entryFlags)
+    {
+        return entryFlags | kAnyBlankEnds | kInitialBlankEnds;
+    }
+
+    /// Puts back the flags a request found at entry by the restoring rule (through
+    /// onCtxFlagChange).
+    void restoreCtxFlags(unsigned entryFlags);
+
+    /// The input controls of the begin notifications, from the flags word.
+    static unsigned inputControls(unsigned flags);
+
+    /// angle brought into [0, 2 pi); a value too large to lose 1 gives 0.
+    static double normalizeAngle(double angle);
+
+    // Base point and last point. WCS points are world points, UCS points are in the active
+    // viewport's UCS.
+    /// Sets kUseBasePoint and makes point the base point and the rubber band's base.
+    void setWCSBasePoint(const double point[3]);
+    void setWCSBasePoint(const KtGePoint3d &point);
+    /// The same for a UCS point; RTFAILED (nothing changed) without graphics or active
+    /// viewport, else RTNORMAL.
+    int setUCSBasePoint(const double point[3]);
+    /// Clears kUseBasePoint: the rubber band goes off.
+    void resetBasePoint();
+    /// False (nothing written) without a base point; else the world base point.
+    bool getWCSBasePoint(double point[3]) const;
+    /// The same in UCS; false also without graphics or active viewport.
+    bool getUCSBasePoint(double point[3]) const;
+    /// LASTPOINT of the current space (world); false (nothing written) without document data.
+    bool getLastPoint(double point[3]) const;
+    /// The same in UCS; false also without graphics or active viewport.
+    bool getUCSLastPoint(double point[3]) const;
+
+    /// The stored base angle (radians from ANGBASE), valid while kBaseAngle is set.
+    double rawBaseAngle() const { return m_baseAngle; }
+
+    void setBaseAngle(double angle) { m_baseAngle = angle; }
+
+    // The value ranges of the number requests.
+    void setIntRange(std::int64_t lower, std::int64_t upper)
+    {
+        m_intMin = lower;
+        m_intMax = upper;
+    }
+
+    void setUIntRange(std::uint64_t lower, std::uint64_t upper)
+    {
+        m_uintMin = lower;
+        m_uintMax = upper;
+    }
+
+    void setRealRange(double lower, double upper)
+    {
+        m_realMin = lower;
+        m_realMax = upper;
+    }
+
+    std::int64_t intMin() const { return m_intMin; }
+
+    std::int64_t intMax() const { return m_intMax; }
+
+    std::uint64_t uintMin() const { return m_uintMin; }
+
+    std::uint64_t uintMax() const { return m_uintMax; }
+
+    double realMin() const { return m_realMin; }
+
+    double realMax() const { return m_realMax; }
+
+    // Translucent window style.
+    void setAlphaWindowStyle(bool on, std::uint32_t windowColour, std::uint32_t crossingColour,
+                             std::uint32_t opacity, bool flagA, bool flagB);
+    /// Copies the named process-wide style.
+    void setAlphaWindowStyle(NamedAlphaWindowStyle style);
+
+    AlphaWinStyle *getAlphaWindowStyle() { return &m_alphaWindowStyle; }
+
+    const AlphaWinStyle *getAlphaWindowStyle() const { return &m_alphaWindowStyle; }
+
+    // Prompts and messages.
+    /// Shows the stored prompt, when there is one, with the transparent marker.
+    void _prompt();
+    /// Shows the prompt again (the dispatcher's reprompt).
+    void reprompt();
+    /// text with ">>" put in while a transparent command runs in the document.
+    std::wstring withTransparentMarker(const wchar_t *text) const;
+    /// The command line's last prompt; null without document, data or command line.
+    const wchar_t *getLastPromptFromCmdLine() const;
+    /// Keeps text (null: empty) as the message of refused points under kCustomInvalidMessage.
+    void setInvalidInputMsg(const wchar_t *text);
+
+    const wchar_t *getInvalidInputMsg() const { return m_invalidInputMessage.c_str(); }
+
+    /// Reports text on the command line (a line break added when it has none at its end) and,
+    /// with reprompt, shows the prompt again; an empty or null text only re-prompts.
+    void badInput(bool reprompt, const wchar_t *text);
+    void badInputF(bool reprompt, const wchar_t *format, ...);
+    void badInputVS(bool reprompt, const wchar_t *format, va_list args);
+    /// Reports the text of string id of the current string module (formatted with the further
+    /// arguments); an id without text reports nothing.
+    void badInput(bool reprompt, unsigned id);
+
+    /// The form with further arguments (a template, so that a call with the id alone takes the
+    /// plain form).
+    template <class First, class... Rest>
+    void badInput(bool reprompt, unsigned id, First first, Rest... rest)
+    {
+        badInputIdF(reprompt, id, first, rest...);
+    }
+
+    void badInputIdF(bool reprompt, unsigned id, ...);
+
+    /// The cursor type the graphics had before the requester changed it.
+    unsigned savedCursor() const { return m_savedCursorType; }
+
+    // Pass-throughs to the dispatcher.
+    bool isShiftHolding() const;
+    void clearInputBuf();
+    /// The dispatcher's last-event block (screen position, point, pointer kind, modifiers,
+    /// last character); null without dispatcher.
+    TavoUserInteraction::InputCache *getInputCache();
+    const TavoUserInteraction::InputCache *getInputCache() const;
+
+    /// The status of the last request.
+    Tavo::PromptStatus status() const { return m_status; }
+
+    void setStatus(Tavo::PromptStatus status) { m_status = status; }
+
+    /// Whether this is the temporary clone that asks for a temporary tracking point.
+    bool isTrackingClone() const { return m_isTrackingClone; }
+
+    void setTrackingClone(bool clone) { m_isTrackingClone = clone; }
+
+    /// The text of the last typed answer (2048 characters with the terminator).
+    static constexpr int kTextBufferSize = 2048;
+
+    wchar_t *textBuffer() { return m_textBuffer; }
+
+    const wchar_t *textBuffer() const { return m_textBuffer; }
+
+    /// The requester's own keyword answer (131 characters with the terminator).
+    static constexpr int kKeywordBufferSize = 131;
+
+    wchar_t *keywordBuffer() { return m_keywordBuffer; }
+
+    const wchar_t *keywordBuffer() const { return m_keywordBuffer; }
+
+    /// The request context's payload of RTENAME: entity, its flags and the pick point.
+    std::int64_t pickedEntity() const { return m_pickedEntity; }
+
+    std::uint16_t pickedFlags() const { return m_pickedFlags; }
+
+    const double *pickedPoint() const { return m_pickedPoint; }
+
+    void setPicked(std::int64_t entity, std::uint16_t flags, const double point[3]);
+
+    /// The request context's payload of RTPICKS (not owned).
+    TavoSelectSet *pickedSelectionSet() const { return m_pickedSelectionSet; }
+
+    void setPickedSelectionSet(TavoSelectSet *set) { m_pickedSelectionSet = set; }
+
+    // The request frame.
+    /// Which row of the context settings a request takes.
+    enum RequestKind : int {
+        kPointRequest,  ///< point, distance and angle requests
+        kStringRequest, ///< the string request
+        kNumberRequest, ///< the real and integer requests
+        kWindowRequest, ///< the window request
+        kRawRead,       ///< the raw read
+    };
+
+    /// What one request hands to the frame.
+    struct RequestFrame
+    {
+        RequestKind kind = kPointRequest;
+        /// The request context's acquire type (0 none, 1 point, 2 string, 3 distance, 4 angle).
+        int acquireType = 0;
+        /// The point request also accepts keywords when kKeywords is set.
+        bool isGetPoint = false;
+        /// Real or integer range handed to the context (number requests).
+        bool realRange = false;
+        bool intRange = false;
+        /// The window request's update argument.
+        bool update = true;
+        /// The raw read asks for tracking.
+        bool tracking = false;
+        /// The begin notification: the manager, the UCS base point (null without one), the
+        /// command line's last prompt, the input controls and the keywords' display form (null
+        /// without kKeywords). Not called without a manager.
+        std::function<void(KtEdInputPointManager *manager, const KtGePoint3d *base,
+                           const wchar_t *prompt, unsigned controls, const wchar_t *keywords)>
+                begin;
+        /// The end notification with the translated status and the keyword text of the last
+        /// input (null unless the translated status is RTKWORD).
+        std::function<void(KtEdInputPointManager *manager, int status, const wchar_t *keyword)> end;
+    };
+
+    /// The request's own loop: reads through the dispatcher with context and answers the
+    /// request's status.
+    using RequestLoop = std::function<int(TavoCoreUserInteractionCtx &context)>;
+
+    /// Runs loop inside the frame every request shares: context built and filled from the
+    /// flags, string module made current, cursor applied, prompt shown, begin and end
+    /// notifications, screen cleaned; RTENAME and RTPICKS payloads are copied. Answers the
+    /// status (also kept in status()); RTFAILED, with nothing read, without a document context
+    /// and, for point and window requests, without graphics or active viewport.
+    int runRequestFrame(const RequestFrame &frame, const RequestLoop &loop);
+    /// Fills context from the flags for frame's kind of request.
+    void fillRequestContext(TavoCoreUserInteractionCtx &context, const RequestFrame &frame) const;
+    /// Shows the stored prompt and brings the fiber data exchange in step.
+    void preProcInteraction();
+    /// Resumes the fiber data exchange input unless the last event was a pointer move.
+    void postProcInteraction();
+    /// LASTPOINT and the last distance after an accepted point.
+    void _updateLastX();
+    /// Cleans the screen after a request: rubber band off, snaps restored, screen repaired,
+    /// cursor restored or redrawn.
+    void _updateScreenDisplay();
+    /// Applies a requested cursor to the graphics (the frame's step before the context).
+    void applyRequestedCursor();
+
+    /// The document's dispatcher, graphics and input point manager, or null.
+    TavoUserInteraction *userInteraction() const;
+    TavoGraphics *graphics() const;
+    KtEdInputPointManager *inputPointManager() const;
+    /// Reads the translucent style from the system variables into this requester and into the
+    /// five process-wide styles.
+    void _initAlphaWinStyle();
     // (A2) end
     // (D) point requests
+    /// A point relative to the base point (LASTPOINT for this request when none is set); a
+    /// typed "<angle" constrains the next pick to the line through the base at that angle.
+    /// The statuses of getPoint.
+    virtual int getPointLA(double *point);
+    /// The same after setUCSBasePoint(base); the base point stays set afterwards.
+    virtual int getPointLA(const double *base, double *point);
+    /// The loop of getPoint with the request context ctx; -5001 for a null ctx or point.
+    int _getPoint(double *point, ITavoCoreUIOContext *ctx);
+    /// The loop of getPointLA; -5001 for a null ctx or point, or without base point.
+    int _getPointLA(double *point, ITavoCoreUIOContext *ctx);
+    /// Whether the UCS point lies within the drawing limits of the active view's space (true
+    /// while that space's limits check is off); viewport null: the active view's viewport.
+    bool isPointInLimits(const KtGePoint3d &point, ITavoViewport *viewport = nullptr) const;
+    /// out = the point length away from the reference (base point, else LASTPOINT) toward
+    /// toward, all UCS; with updateLast it becomes LASTPOINT. False, out = the reference, when
+    /// toward is the reference.
+    bool calculatePointByLength(double length, const double *toward, double *out, bool updateLast);
+    /// out = the point length away from the reference along the base angle.
+    bool calculatePointByBaseAngleAndLength(double length, double *out, bool updateLast);
+    /// x and y of out = point projected onto the base-angle line through the reference.
+    bool calculatePointByBaseAngle(const double *point, double *out, bool updateLast);
+    /// Asks for a temporary tracking point and hands it to the tracking engine.
+    void _addTTPoint(ITavoCoreUIOContext *ctx);
+    /// Asks a clone of this requester for the temporary tracking point: 5100 with point set,
+    /// or the status that ended the question; -5001 without graphics.
+    int _getTemporaryTrackPoint(double *point, ITavoCoreUIOContext *ctx);
     // (D) end
     // (E) distance, angle and scale requests
     // (E) end
     // (E2) string, name, number and keyword requests
+    /// Free text: with spacesAllowed a space is part of the text, otherwise a space ends it.
+    /// getString (buffer, 133): buffer must hold 133 characters.
+    int getString(bool spacesAllowed, wchar_t *buffer);
+    /// The text loop of getString under context: RTNORMAL with the typed text (or the text of a
+    /// typed point) in buffer, RTENAME or RTPICKS with the delivered entity or set, or RTNONE,
+    /// RTCANCELLED, RTFAILED. RTFAILED for a null buffer or a size below 2.
+    int _getString(wchar_t *buffer, int size, ITavoCoreUIOContext *context);
+    /// The text loop inside a request frame of its own, without notifications: for the keyword
+    /// and name requests.
+    int _getString(wchar_t *buffer, int size);
+    /// A symbol-table name, cleaned; a space ends it while a script or menu macro types it.
+    int getSymbol(wchar_t *buffer, int size);
+    /// A symbol-table name, kept in the case typed when keepCase is set; a name in double quotes
+    /// loses the quotes and the blanks inside them at either end; cut to size - 1 characters.
+    int getSymbolCustomCase(wchar_t *buffer, int size, bool keepCase);
+    /// A record name of one symbol table of the current drawing and its id (null when the name
+    /// names no record). options bit 1: the record must exist; bit 2: handed to the name check.
+    /// RTNORMAL, or the status of the name request with buffer emptied.
+    int getKtDbBlockTableRecordId(KtDbObjectId &id, wchar_t *buffer, int size, unsigned options);
+    int getKtDbDimStyleTableRecordId(KtDbObjectId &id, wchar_t *buffer, int size, unsigned options);
+    int getKtDbLinetypeTableRecordId(KtDbObjectId &id, wchar_t *buffer, int size, unsigned options);
+    int getKtDbRegAppTableRecordId(KtDbObjectId &id, wchar_t *buffer, int size, unsigned options);
+    int getKtDbTextStyleTableRecordId(KtDbObjectId &id, wchar_t *buffer, int size,
+                                      unsigned options);
+    int getKtDbUCSTableRecordId(KtDbObjectId &id, wchar_t *buffer, int size, unsigned options);
+    int getKtDbViewTableRecordId(KtDbObjectId &id, wchar_t *buffer, int size, unsigned options);
+    int getKtDbViewportTableRecordId(KtDbObjectId &id, wchar_t *buffer, int size, unsigned options);
+    int getKtDbLayerTableRecordId(KtDbObjectId &id, wchar_t *buffer, int size, unsigned options);
+    /// A real within the real range, refused when negative with kNoNegative or within 1e-10 of
+    /// zero with kNoZero: RTNORMAL, RTNONE, RTKWORD (typed text with kAcceptText), a keyword
+    /// index, RTCANCELLED or RTFAILED.
+    int getReal(double &value);
+    int _getReal(double &value, ITavoCoreUIOContext *context);
+    /// The loop of getInt32 under context.
+    int _getInt32(int &value, ITavoCoreUIOContext *context);
     // (E2) end
 
 private:
-    unsigned m_ctxFlags = 0;
-    int m_cursor = 0;
-    int m_lowerLimit = 0;
-    int m_upperLimit = 0;
-    std::wstring m_keywords;
-    std::wstring m_prompt;
     // (A2) fields
+    TavoCmdKeywordList *m_keywordList = nullptr; // owned
+    std::wstring m_storedPrompt;
+    std::wstring m_invalidInputMessage;
+    KtGePoint3d m_basePoint;
+    double m_baseAngle = 0.0;
+    std::int64_t m_intMin = INT64_MIN;
+    std::int64_t m_intMax = INT64_MAX;
+    std::uint64_t m_uintMin = 0;
+    std::uint64_t m_uintMax = UINT64_MAX;
+    double m_realMin = -1.7976931348623157e308;
+    double m_realMax = 1.7976931348623157e308;
+    unsigned m_ctxFlags = 0;
+    TavoDocContext *m_docContext = nullptr;
+    wchar_t m_textBuffer[kTextBufferSize] = {};
+    std::unique_ptr<KtGeLine3d> m_baseAngleLine;
+    std::unique_ptr<KtGeLine3d> m_probeLine;
+    AlphaWinStyle m_alphaWindowStyle;
+    std::int64_t m_pickedEntity = 0;
+    std::uint16_t m_pickedFlags = 0;
+    double m_pickedPoint[3] = {0.0, 0.0, 0.0};
+    TavoSelectSet *m_pickedSelectionSet = nullptr;
+    unsigned m_savedCursorType = 1;
+    unsigned m_cursorType = 1;
+    bool m_cursorChanged = false;
+    bool m_cursorRequested = false;
+    bool m_isTrackingClone = false;
+    Tavo::PromptStatus m_status = Tavo::RTNORMAL;
+    wchar_t m_keywordBuffer[kKeywordBufferSize] = {};
+    // The keyword text of the stand-in's keyword requests.
+    std::wstring m_keywords;
     // (A2) end
     // (D) fields
+    // The point requests' steps.
+    /// A refused answer was reported: the loop asks again (no status has this value).
+    static constexpr int kPointAskAgain = -0x7FFF0001;
+    TavoViewport *pointActiveViewport() const;
+    double pointAngbase() const;
+    /// baseAngle plus ANGBASE, normalised.
+    double pointBaseAngle() const;
+    /// The base point, else LASTPOINT, in UCS; false without them or without viewport.
+    bool pointReference(KtGePoint3d &reference) const;
+    /// ucs (UCS) becomes LASTPOINT of the current space.
+    void pointSetLastPoint(const KtGePoint3d &ucs);
+    /// Reports the text of string id (badInput without arguments).
+    void pointReport(bool reprompt, unsigned id);
+    /// Forgets what object snap and tracking remembered for the request.
+    void pointClearSnapContexts();
+    /// Reports a refused text answer; keywordForm chooses between the keyword and point ids.
+    void pointReportRefused(bool keywordForm);
+    /// A typed text at a point request: keyword, temporary tracking, direct distance or refusal.
+    int pointTypedText(double *point, ITavoCoreUIOContext *ctx);
+    /// The frame of both getPointLA forms.
+    int pointRunLA(double *point);
     // (D) end
     // (E) fields
     // (E) end
 };
+
+// (A2) free functions
+/// Reads SELECTIONAREA into on, WINDOWAREACOLOR and CROSSINGAREACOLOR (colour indexes, as RGB
+/// words) into windowColour and crossingColour and SELECTIONAREAOPACITY into opacity, each only
+/// when it can be read; sets flagA and clears flagB.
+PVAPPBASE_EXPORT void getAlphaStyleBySysVar(bool &on, std::uint32_t &windowColour,
+                                            std::uint32_t &crossingColour, std::uint32_t &opacity,
+                                            bool &flagA, bool &flagB);
+// (A2) end

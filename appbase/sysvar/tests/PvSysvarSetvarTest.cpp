@@ -105,6 +105,8 @@ class PvSetvarInteraction : public TavoUserInteraction
 public:
     void displayText(const wchar_t *text, int) override { prompts += text; }
 
+    void print(const wchar_t *text) override { prompts += text; }
+
     std::wstring prompts;
 };
 

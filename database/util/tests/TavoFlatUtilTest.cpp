@@ -307,6 +307,13 @@ TEST(TavoFlatUtil, PrintShowsALeadingLineFeedAndTheTransparentMarkFirst)
     EXPECT_EQ(shown, (std::vector<std::wstring>{L">>", L"5", L"\n>>", L"x"}));
     scope.host.internal.transparentCmd = false;
 
+    // The string table's messages take 64-bit integers ("%I64d") and wide text; the buffer
+    // counts characters.
+    shown.clear();
+    const std::wstring wide(2000, L'w');
+    EXPECT_EQ(ktutPrintf(L"between %I64d and %I64d %s", 1LL, 5LL, wide.c_str()), RS_NORMAL);
+    EXPECT_EQ(shown, (std::vector<std::wstring>{L"between 1 and 5 " + wide}));
+
     // Nothing to show: nothing shown, and the empty result is returned.
     shown.clear();
     EXPECT_EQ(ktdbPrintf(L"%s", L""), 0);

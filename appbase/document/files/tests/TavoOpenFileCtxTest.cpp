@@ -394,14 +394,15 @@ TEST_F(TavoOpenFileCtxTest, TemplatePromptMarksAnswersThatAProgramSupplies)
         unsigned flags;
     };
 
-    const Case cases[] = {{0, 0, 0}, {1, 0, 0x300000}, {0, 0x4, 0x300000}};
+    // A requester starts with 0x300028; answers a program supplies take 0x300000.
+    const Case cases[] = {{0, 0, 0x300028}, {1, 0, 0x300000}, {0, 0x4, 0x300000}};
     for (const Case &c : cases) {
         data->_promptFlag = c.promptFlag;
         data->_scriptCmdLineState = c.state;
         script.answers = {{RTCAN, L""}};
         TavoOpenFileCtx context(m_doc.get(), false, true);
         EXPECT_FALSE(TavoOpenDwgFileUtil::OpenTemplateForCmdLine(&context));
-        EXPECT_EQ(script.flagsAsked & 0x300000u, c.flags) << int(c.promptFlag) << c.state;
+        EXPECT_EQ(script.flagsAsked, c.flags) << int(c.promptFlag) << c.state;
         // Without a program feeding the command line the answer is not evaluated.
         EXPECT_EQ(script.textEvalAsked, 0);
         EXPECT_GT(script.sizeAsked, TavoOpenDwgFileUtil::kPathBufferLength - 1);

@@ -258,7 +258,8 @@ TEST_F(TavoSelectFileUtilityTest, AnswerForAFurtherPromptIsMarkedAndTextEvalKept
         document.data._promptFlag = further;
         EXPECT_EQ(utility.selectFileName(), RTNORM);
         ASSERT_EQ(input.script().flags.size(), 1u);
-        EXPECT_EQ(input.script().flags[0], further ? 0x300000u : 0u);
+        // A further prompt's answer takes the script's flags in place of the defaults.
+        EXPECT_EQ(input.script().flags[0], further ? 0x300000u : 0x300028u);
         EXPECT_EQ(g_seTEXTEVAL, 0);
     }
     g_seTEXTEVAL = formerTextEval;

@@ -23,8 +23,8 @@
 
 #include "COrelGUIManagerOnOff.h"
 #include "COrelGlobalVariablesInternal.h"
+#include "COrelIOManager.h"
 #include "COrelPaths.h"
-#include "IOrelIOManager.h"
 #include "OrelMainInternal.h"
 #include "OrelString.h"
 #include "OrelSysvarManager.h"
@@ -34,10 +34,14 @@ namespace {
 
 /// Answers each keyword request with the next of its answers ("" for Enter) and keeps the
 /// prompts and keyword lists it was given.
-class GuiScriptedInput : public IOrelIOManager
+class GuiScriptedInput : public COrelIOManager
 {
 public:
-    void setKeywords(int, const wchar_t *list) override { keywords.emplace_back(list); }
+    int setKeywords(int, const wchar_t *list) override
+    {
+        keywords.emplace_back(list);
+        return RTNORM;
+    }
 
     int getKeyword(const wchar_t *prompt, OrelString &answer) override
     {
@@ -46,16 +50,7 @@ public:
         return next.empty() ? RTNONE : RTNORM;
     }
 
-    int grRead(int, int *, resbuf *) override { return RTERROR; }
-
-    void executeUIAction(OrelUIActionProc, std::int64_t, std::int32_t) override {}
-
-    int getLineWeight(KtDbDatabase *, KtDb::LineWeight, HWND, KtDb::LineWeight &, int) override
-    {
-        return RTCAN;
-    }
-
-    OrelPrintfProc orelPrintf() override { return nullptr; }
+    using COrelIOManager::getKeyword;
 
     std::wstring next;
     std::vector<std::wstring> prompts;

@@ -1,0 +1,295 @@
+// The point requests of a document's requester: records queued in the document's input object
+// before the request, the answer and what the command line shows.
+#include "ITavoCoreUserIO.h"
+#include "KtDbDatabase.h"
+#include "KtGePoint2d.h"
+#include "PvMorvaResource.h"
+#include "PvSysvarTestSupport.h"
+#include "PvTestDocShell.h"
+#include "TavoAcquireInput.h"
+#include "TavoAutoSnapManager.h"
+#include "TavoCmdLineDataSrc.h"
+#include "TavoDocContext.h"
+#include "TavoDocData.h"
+#include "TavoDocDataContext.h"
+#include "TavoGraphics.h"
+#include "TavoPromptStatus.h"
+#include "TavoUserInteraction.h"
+#include "TavoViewport.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+// Tracking that keeps the temporary points it is handed.
+class PointRequestTracking : public TavoAutoSnapManager
+{
+public:
+    bool addTemporaryTrackPoint(const KtGePoint3d &world, const KtGePoint3d &) override
+    {
+        points.push_back(world);
+        return true;
+    }
+
+    std::vector<KtGePoint3d> points;
+};
+
+// One model-space view over an identity viewport: screen pixels are UCS and world points.
+class PointRequestGraphics : public TavoGraphics
+{
+public:
+    KtGsView *activeGsView() const override
+    {
+        return reinterpret_cast<KtGsView *>(const_cast<char *>(&m_view));
+    }
+
+    TavoViewport *activeTavoViewport() const override
+    {
+        return const_cast<TavoViewport *>(&m_viewport);
+    }
+
+    KtGsView *getGsViewByScreenPoint(int, int) const override { return activeGsView(); }
+
+    int viewingSpaceId(const KtGsView *) const override { return 0; }
+
+    TavoViewport *viewportOfView(const KtGsView *) const override { return activeTavoViewport(); }
+
+    TavoAutoSnapManager *autoSnapManager() const override
+    {
+        return const_cast<PointRequestTracking *>(&tracking);
+    }
+
+    PointRequestTracking tracking;
+
+private:
+    char m_view = 0;
+    TavoViewport m_viewport;
+};
+
+class TavoAcquireInputPointTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(sysvars.started);
+        ASSERT_TRUE(module.loaded());
+        TavoDocContext::UninitialSharedData();
+        shell.coreUIOModule = &module;
+        doc = shell.addDocument();
+        doc->view->graphics = &graphics;
+        doc->SetDatabase(&db);
+        context = doc->GetTavoDocContext();
+        context->tavoDocDataContext()->setCurrentDatabase(&db);
+        input = context->acquireInput();
+        input->resetContext();
+        (void)takeCommandLine();
+        // The application loads its string module at start-up.
+        ASSERT_FALSE(pvGetMorvaResourceString(2418).isEmpty());
+    }
+
+    void TearDown() override
+    {
+        shell.docTemplate.docs.clear();
+        TavoDocContext::UninitialSharedData();
+    }
+
+    void post(int kind, int x, int y, int value = 0)
+    {
+        TavoCoreUIO::InputEvent record;
+        record.kind = kind;
+        record.x = x;
+        record.y = y;
+        record.value = value;
+        ASSERT_TRUE(context->coreUserIO()->postInputRecord(&record));
+    }
+
+    void type(const std::wstring &keys)
+    {
+        for (wchar_t key : keys)
+            post(TavoCoreUIO::kTypedKey, 0, 0, key);
+    }
+
+    // The command line's history lines joined by line feeds; the history is emptied.
+    std::wstring takeCommandLine()
+    {
+        TavoCmdLineDataSrc *source = context->tavoDocDataContext()->cmdLineDataSrc();
+        std::wstring text;
+        for (int i = 0; i < source->NumberOfHistoryLines(false); ++i) {
+            TavoCmdLine *line = source->GetSingalLineAt(i, false);
+            text += line ? line->GetText() : L"";
+            text += L"\n";
+        }
+        source->ClearHistory();
+        return text;
+    }
+
+    static bool shows(const std::wstring &text, unsigned id)
+    {
+        const std::wstring message = pvGetMorvaResourceString(id).kwszPtr();
+        return !message.empty() && text.find(message) != std::wstring::npos;
+    }
+
+    PvSysvarMapsScope sysvars;
+    PvTestLoadedCoreUIOModule module;
+    PvTestAppShell shell;
+    KtDbDatabase db{false, true};
+    PointRequestGraphics graphics;
+    PvTestDwgDoc *doc = nullptr;
+    TavoDocContext *context = nullptr;
+    TavoAcquireInput *input = nullptr;
+};
+
+TEST_F(TavoAcquireInputPointTest, TypedNumberIsADistanceTowardTheCursor)
+{
+    const double base[3] = {0.0, 0.0, 0.0};
+    input->setWCSBasePoint(base);
+    post(TavoCoreUIO::kPointerMove, 10, 0);
+    type(L"25\r");
+    double point[3] = {-1.0, -1.0, -1.0};
+    ASSERT_EQ(input->getPoint(point), Tavo::RTNORMAL);
+    EXPECT_DOUBLE_EQ(point[0], 25.0);
+    EXPECT_DOUBLE_EQ(point[1], 0.0);
+    double last[3] = {};
+    ASSERT_TRUE(input->getLastPoint(last));
+    EXPECT_DOUBLE_EQ(last[0], 25.0) << "the typed point becomes LASTPOINT";
+}
+
+TEST_F(TavoAcquireInputPointTest, ZeroAndNegativeDistancesAreRefused)
+{
+    struct Case
+    {
+        const char *name;
+        unsigned flags;
+        const wchar_t *typed;
+        unsigned id;
+    };
+
+    const Case cases[] = {
+            {"zero, no zero and no negative",
+             TavoAcquireInput::kNoZero | TavoAcquireInput::kNoNegative, L"0\r", 2413},
+            {"zero, no zero", TavoAcquireInput::kNoZero, L"0\r", 2414},
+            {"negative, no negative", TavoAcquireInput::kNoNegative, L"-5\r", 2415},
+            {"negative, no zero and no negative",
+             TavoAcquireInput::kNoZero | TavoAcquireInput::kNoNegative, L"-5\r", 2413},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        input->resetContext();
+        const double base[3] = {0.0, 0.0, 0.0};
+        input->setWCSBasePoint(base);
+        input->changeCtxFlags(input->ctxFlags() | c.flags);
+        post(TavoCoreUIO::kPointerMove, 10, 0);
+        type(c.typed);
+        // The refused answer is asked again; a distance that passes ends the request.
+        type(L"3\r");
+        double point[3] = {};
+        ASSERT_EQ(input->getPoint(point), Tavo::RTNORMAL);
+        EXPECT_DOUBLE_EQ(point[0], 3.0);
+        const std::wstring shown = takeCommandLine();
+        EXPECT_TRUE(shows(shown, c.id)) << std::string(shown.begin(), shown.end());
+    }
+}
+
+TEST_F(TavoAcquireInputPointTest, PickOutsideTheLimitsIsRefused)
+{
+    (void)db.setLimcheck(true);
+    (void)db.setLimmin(KtGePoint2d(0.0, 0.0));
+    (void)db.setLimmax(KtGePoint2d(100.0, 100.0));
+    input->changeCtxFlags(input->ctxFlags() | TavoAcquireInput::kCheckLimits);
+    post(TavoCoreUIO::kPointerPress, 101, 50);
+    post(TavoCoreUIO::kPointerPress, 100, 50);
+    double point[3] = {};
+    ASSERT_EQ(input->getPoint(point), Tavo::RTNORMAL);
+    EXPECT_DOUBLE_EQ(point[0], 100.0) << "the border is inside";
+    EXPECT_TRUE(shows(takeCommandLine(), 2418));
+
+    // Without the flag the same pick is taken.
+    input->resetContext();
+    input->changeCtxFlags(input->ctxFlags() & ~TavoAcquireInput::kCheckLimits);
+    post(TavoCoreUIO::kPointerPress, 101, 50);
+    ASSERT_EQ(input->getPoint(point), Tavo::RTNORMAL);
+    EXPECT_DOUBLE_EQ(point[0], 101.0);
+}
+
+TEST_F(TavoAcquireInputPointTest, TextThatIsNoPointIsReportedAndAskedAgain)
+{
+    // On the base point itself a typed distance has no direction.
+    const double base[3] = {10.0, 0.0, 0.0};
+    input->setWCSBasePoint(base);
+    post(TavoCoreUIO::kPointerMove, 10, 0);
+    type(L"25\r");
+    post(TavoCoreUIO::kTypedKey, 0, 0, 27);
+    double point[3] = {};
+    EXPECT_EQ(input->getPoint(point), Tavo::RTCANCELLED);
+    EXPECT_TRUE(shows(takeCommandLine(), 2417));
+
+    // With kAcceptText the text ends the request.
+    input->resetContext();
+    input->changeCtxFlags(input->ctxFlags() | TavoAcquireInput::kAcceptText);
+    type(L"abc\r");
+    EXPECT_EQ(input->getPoint(point), Tavo::RTKWORD);
+}
+
+TEST_F(TavoAcquireInputPointTest, BaseAngleConstrainsTheNextPick)
+{
+    const double base[3] = {0.0, 0.0, 0.0};
+    double point[3] = {};
+    type(L"<45\r");
+    post(TavoCoreUIO::kPointerPress, 10, 0);
+    ASSERT_EQ(input->getPointLA(base, point), Tavo::RTNORMAL);
+    EXPECT_NEAR(point[0], 5.0, 1e-9);
+    EXPECT_NEAR(point[1], 5.0, 1e-9);
+    EXPECT_FALSE(input->hasCtxFlag(TavoAcquireInput::kBaseAngle)) << "the angle lasts one point";
+
+    // The next pick is free again.
+    post(TavoCoreUIO::kPointerPress, 10, 0);
+    ASSERT_EQ(input->getPointLA(base, point), Tavo::RTNORMAL);
+    EXPECT_NEAR(point[1], 0.0, 1e-9);
+}
+
+TEST_F(TavoAcquireInputPointTest, TTInsideACommandAsksForATemporaryTrackingPoint)
+{
+    context->setCmdDepth(1);
+    type(L"tt\r");
+    // At the tracking prompt itself "tt" is text that is no point.
+    type(L"tt\r");
+    post(TavoCoreUIO::kPointerPress, 3, 4);
+    post(TavoCoreUIO::kPointerPress, 9, 9);
+    double point[3] = {};
+    ASSERT_EQ(input->getPoint(point), Tavo::RTNORMAL);
+    EXPECT_DOUBLE_EQ(point[0], 9.0);
+    ASSERT_EQ(graphics.tracking.points.size(), 1u);
+    EXPECT_EQ(graphics.tracking.points[0], KtGePoint3d(3, 4, 0));
+    EXPECT_TRUE(shows(takeCommandLine(), 2033));
+    double last[3] = {};
+    ASSERT_TRUE(input->getLastPoint(last));
+    EXPECT_DOUBLE_EQ(last[0], 9.0) << "the tracking point leaves LASTPOINT alone";
+
+    // Outside a command the same text is no point.
+    context->setCmdDepth(0);
+    type(L"tt\r");
+    post(TavoCoreUIO::kTypedKey, 0, 0, 27);
+    EXPECT_EQ(input->getPoint(point), Tavo::RTCANCELLED);
+    EXPECT_EQ(graphics.tracking.points.size(), 1u);
+}
+
+TEST_F(TavoAcquireInputPointTest, WithoutGraphicsBasePointRequestsFailAndReadNothing)
+{
+    doc->view->graphics = nullptr;
+    type(L"25\r");
+    const double base[3] = {1.0, 2.0, 0.0};
+    double point[3] = {7.0, 7.0, 7.0};
+    EXPECT_EQ(input->getPointLA(base, point), Tavo::RTFAILED);
+    EXPECT_EQ(point[0], 7.0);
+    const TavoCoreUIO::InputQueue *queue = context->coreUserIO()->inputQueue();
+    ASSERT_NE(queue, nullptr);
+    EXPECT_EQ(queue->count, 3) << "the typed text waits for the next request";
+    double toward[3] = {5.0, 0.0, 0.0};
+    EXPECT_FALSE(input->calculatePointByLength(3.0, toward, point, true));
+    EXPECT_TRUE(input->isPointInLimits(KtGePoint3d(1e9, 0, 0))) << "no view: no limits";
+}
+
+} // namespace

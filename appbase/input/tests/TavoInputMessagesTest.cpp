@@ -1,0 +1,390 @@
+// Prompts, echo and messages on the active document's command line, the colour prompt, and the
+// limits and plane tests of entered points and entities.
+#include "TavoInputMessages.h"
+
+#include "KtCmColor.h"
+#include "KtDbAttribute.h"
+#include "KtDbCircle.h"
+#include "KtDbDatabase.h"
+#include "KtDbHeaderVar.h"
+#include "KtDbHostApplicationServices.h"
+#include "KtDbText.h"
+#include "KtGePoint2d.h"
+#include "KtGeVector3d.h"
+#include "KtRxModuleGlobal.h"
+#include "KtString.h"
+#include "PvDataTestFakes.h"
+#include "PvMorvaResource.h"
+#include "PvProgramPaths.h"
+#include "PvTestDocShell.h"
+#include "TavoActiveDocument.h"
+#include "TavoCmdLineDataSrc.h"
+#include "TavoDocContext.h"
+#include "TavoDocDataContext.h"
+#include "TavoGlobalVars.h"
+#include "TavoGraphics.h"
+#include "TavoResourceManager.h"
+#include "TavoUserInteraction.h"
+#include "TavoViewport.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdarg>
+#include <memory>
+#include <string>
+
+namespace {
+
+// A viewport whose UCS is turned: its Z axis is the world's X axis, so UCS (x, y, z) is world
+// (z, x, y).
+class MessagesTurnedViewport : public TavoViewport
+{
+public:
+    void getUCS(KtGePoint3d &origin, KtGeVector3d &xAxis, KtGeVector3d &yAxis,
+                KtGeVector3d &zAxis) const override
+    {
+        origin = KtGePoint3d::kOrigin;
+        xAxis = KtGeVector3d::kYAxis;
+        yAxis = KtGeVector3d::kZAxis;
+        zAxis = KtGeVector3d::kXAxis;
+    }
+
+    KtGePoint3d ucs2wcs(const KtGePoint3d &p) const override { return KtGePoint3d(p.z, p.x, p.y); }
+};
+
+// The view's graphics: an active view that may be the paper-space one, and a viewport.
+class MessagesGraphics : public TavoGraphics
+{
+public:
+    KtGsView *activeGsView() const override { return view; }
+
+    bool isPaperSpaceView(const KtGsView *v) const override { return v && v == paperView; }
+
+    TavoViewport *activeTavoViewport() const override { return viewport; }
+
+    KtGsView *view = nullptr;
+    KtGsView *paperView = nullptr;
+    TavoViewport *viewport = nullptr;
+};
+
+std::wstring messagesFormatted(const wchar_t *format, ...)
+{
+    KtString out(L"unchanged");
+    va_list args;
+    va_start(args, format);
+    tavoFormatVS(out, format, args);
+    va_end(args);
+    return out.kwszPtr();
+}
+
+// The active document of the test shell with a drawing, its command line and graphics.
+class TavoInputMessagesTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        m_savedHost = s_pServices;
+        (void)ktdbSetHostApplicationServices(&host);
+        doc = shell.addDocument();
+        context = doc->GetTavoDocContext();
+        doc->view->graphics = &graphics;
+        graphics.view = reinterpret_cast<KtGsView *>(&modelTag);
+        graphics.paperView = reinterpret_cast<KtGsView *>(&paperTag);
+        db = std::make_unique<KtDbDatabase>(true, true);
+        data()->setCurrentDatabase(db.get());
+        dispatcher = ktedGetActiveUserInteraction();
+        ASSERT_NE(dispatcher, nullptr);
+    }
+
+    void TearDown() override
+    {
+        data()->setCurrentDatabase(nullptr);
+        shell.docTemplate.docs.clear();
+        db.reset();
+        host.setWorkingDatabase(nullptr);
+        (void)ktdbSetHostApplicationServices(m_savedHost);
+    }
+
+    TavoDocDataContext *data() { return context->tavoDocDataContext(); }
+
+    TavoCmdLineDataSrc *commandLine() { return data()->cmdLineDataSrc(); }
+
+    // Everything the command line shows: history lines, each ended by "|", then the prompt and
+    // the typed text of the edit line, "[" and "]" around the prompt. The command line is
+    // emptied.
+    std::wstring takeCommandLine()
+    {
+        TavoCmdLineDataSrc *source = commandLine();
+        std::wstring text;
+        for (int i = 0; i < source->NumberOfHistoryLines(false); ++i) {
+            TavoCmdLine *line = source->GetSingalLineAt(i, false);
+            text += line ? line->GetText() : L"";
+            text += L"|";
+        }
+        text += L"[";
+        text += source->EditorLine()->GetPrompText();
+        text += L"]";
+        text += source->EditorLine()->GetUserText();
+        source->ClearHistory();
+        (void)source->EditorLine()->reset(nullptr);
+        return text;
+    }
+
+    void setLimits(double x0, double y0, double x1, double y1)
+    {
+        KtDbHeaderVar *header = data()->headerVar();
+        ASSERT_NE(header, nullptr);
+        ASSERT_EQ(header->setLimcheck(true), Tavo::eOk);
+        ASSERT_EQ(header->setLimmin(KtGePoint2d(x0, y0)), Tavo::eOk);
+        ASSERT_EQ(header->setLimmax(KtGePoint2d(x1, y1)), Tavo::eOk);
+    }
+
+    PvTestAppShell shell;
+    PvDataContextTestHost host;
+    MessagesGraphics graphics;
+    int modelTag = 0;
+    int paperTag = 0;
+    PvTestDwgDoc *doc = nullptr;
+    TavoDocContext *context = nullptr;
+    std::unique_ptr<KtDbDatabase> db;
+    TavoUserInteraction *dispatcher = nullptr;
+
+private:
+    KtDbHostApplicationServices *m_savedHost = nullptr;
+};
+
+} // namespace
+
+TEST_F(TavoInputMessagesTest, BadInputEndsItsLineOnceAndPromptsAgain)
+{
+    struct Case
+    {
+        const char *name;
+        bool reprompt;
+        const wchar_t *text;
+        const wchar_t *shown;
+    };
+
+    const Case cases[] = {
+            {"line break added", true, L"Abc", L"Specify point: Abc|[Specify point: ]"},
+            {"own line break kept", true, L"No tangent possible.\n",
+             L"Specify point: No tangent possible.|[Specify point: ]"},
+            {"empty text only prompts again", true, L"", L"Specify point: |[Specify point: ]"},
+            {"without reprompt the text alone", false, L"Abc", L"[Specify point: ]Abc"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        dispatcher->prompt(L"Specify point: ");
+        dispatcher->badInput(c.reprompt, c.text);
+        EXPECT_EQ(takeCommandLine(), c.shown);
+    }
+
+    // The id forms load the text from the current string module, formatted with the
+    // arguments; 2406 takes 64-bit integers.
+    HINSTANCE strings = loadResourceDll(L"MORVARes.dll");
+    ASSERT_NE(strings, nullptr);
+    ASSERT_TRUE(SetCurrentResourceModule(strings));
+    dispatcher->prompt(L"Number: ");
+    dispatcher->badInput(true, 2406u, 1LL, 5LL);
+    EXPECT_EQ(takeCommandLine(), L"Number: Please input a number between 1 and 5.|[Number: ]");
+    dispatcher->prompt(L"Point: ");
+    dispatcher->badInput(true, 5131u);
+    EXPECT_EQ(takeCommandLine(), L"Point: No tangent possible.|[Point: ]");
+    // The free form reports through the active document's dispatcher.
+    dispatcher->prompt(L"Name: ");
+    badInput(true, 5123u, 10);
+    EXPECT_EQ(takeCommandLine(), L"Name: Please input a length of string less than 10.|[Name: ]");
+    (void)RestorePreviousResource();
+    // An id without text writes nothing.
+    dispatcher->prompt(L"Name: ");
+    dispatcher->badInput(true, 64999u);
+    EXPECT_EQ(takeCommandLine(), L"[Name: ]");
+}
+
+TEST_F(TavoInputMessagesTest, PrintsAreHistoryLinesAndEchoTypesIntoTheEditLine)
+{
+    dispatcher->prompt(L"Command: ");
+    dispatcher->printF(L"%ls has %d layers", L"Plan 50%", 3);
+    dispatcher->print(L"");
+    zprint(L"%s", L"second");
+    EXPECT_EQ(takeCommandLine(), L"Plan 50% has 3 layers|second|[Command: ]");
+
+    dispatcher->prompt(L"Command: ");
+    dispatcher->echo(L'L', 0);
+    dispatcher->echo(L'X', 0x8000);
+    dispatcher->echo(L"INEZ", 3);
+    EXPECT_EQ(dispatcher->_handleInputCharInRNO(L'!', 0), 5100);
+    EXPECT_EQ(dispatcher->_handleInputCharInRNO(27, 0), -5002);
+    EXPECT_EQ(takeCommandLine(), L"[Command: ]LINE!");
+
+    // A formatted message keeps at most 511 characters.
+    const std::wstring longName(600, L'Q');
+    dispatcher->printF(L"%ls", longName.c_str());
+    EXPECT_EQ(takeCommandLine(), std::wstring(511, L'Q') + L"|[]");
+}
+
+TEST_F(TavoInputMessagesTest, PromptWithDefaultValueShowsItsTextsAsData)
+{
+    struct Case
+    {
+        const char *name;
+        const wchar_t *prompt;
+        const wchar_t *def;
+        const wchar_t *shown;
+    };
+
+    const Case cases[] = {
+            {"default", L"Specify radius", L"10", L"[Specify radius <10>:]"},
+            {"percent in the prompt", L"50% scale", L"2", L"[50% scale <2>:]"},
+            {"conversions in both", L"%s%d", L"%ls", L"[%s%d <%ls>:]"},
+            {"no default", L"Specify radius", nullptr, L"[Specify radius:]"},
+            {"empty default", L"Specify radius", L"", L"[Specify radius:]"},
+            {"no prompt", L"", L"10", L"[]"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        promptWithDefaultValue(c.prompt, c.def);
+        EXPECT_EQ(takeCommandLine(), c.shown);
+    }
+    promptWithDefaultValue(L"Specify height", L"%g", 2.5);
+    EXPECT_EQ(takeCommandLine(), L"[Specify height <2.5>:]");
+    promptWithDefaultValue(L"Specify height", L"", 2.5);
+    EXPECT_EQ(takeCommandLine(), L"[Specify height:]");
+    promptWithDefaultValue(L"Number of sides", L"%d", 4);
+    EXPECT_EQ(takeCommandLine(), L"[Number of sides <4>:]");
+}
+
+TEST(TavoInputMessagesFormat, FormatsThroughTheDrawingFormatter)
+{
+    EXPECT_EQ(messagesFormatted(L"%s <%I64d>", L"wide", -7LL), L"wide <-7>");
+    EXPECT_EQ(messagesFormatted(nullptr), L"");
+    // A format that fails leaves the text as it was.
+    EXPECT_EQ(messagesFormatted(L"%1$d %3$d", 1, 2, 3), L"unchanged");
+    EXPECT_EQ(messagesFormatted(L"%ls", std::wstring(700, L'x').c_str()), std::wstring(511, L'x'));
+    KtString out(L"old");
+    tavoFormat(out, nullptr);
+    EXPECT_TRUE(out.isEmpty());
+}
+
+TEST_F(TavoInputMessagesTest, ColourPromptNamesTheColour)
+{
+    const std::wstring options = pvGetMorvaResourceString(502).kwszPtr();
+    const std::wstring varies = pvGetMorvaResourceString(503).kwszPtr();
+    KtCmColor red;
+    ASSERT_EQ(red.setColorIndex(1), Tavo::eOk);
+    KtCmColor index200;
+    ASSERT_EQ(index200.setColorIndex(200), Tavo::eOk);
+    KtCmColor byLayer;
+    ASSERT_EQ(byLayer.setColorMethod(KtCmEntityColor::kByLayer), Tavo::eOk);
+    const std::wstring redName = tavoGetGlobalVars()->getStdIndexedColor(2, true);
+
+    KtString out;
+    colorPromptStringFormat(out, L"Color", &red, false, true);
+    EXPECT_EQ(std::wstring(out.kwszPtr()), L"Color" + options + L"<" + varies + L">: ");
+    colorPromptStringFormat(out, L"Color", &index200, true, false);
+    EXPECT_EQ(std::wstring(out.kwszPtr()), L"Color<200>: ");
+    colorPromptStringFormat(out, L"Color", &red, false, false);
+    EXPECT_EQ(std::wstring(out.kwszPtr()), L"Color" + options + L"<1 (" + redName + L")>: ");
+    colorPromptStringFormat(out, L"Color", &byLayer, true, false);
+    EXPECT_EQ(std::wstring(out.kwszPtr()), L"Color<BYLAYER>: ");
+    colorPromptStringFormat(out, L"Color", nullptr, true, false);
+    EXPECT_EQ(std::wstring(out.kwszPtr()), L"Color: ");
+}
+
+TEST_F(TavoInputMessagesTest, LimitsWidenedByTheirToleranceInTheViewsSpace)
+{
+    setLimits(0, 0, 100, 100);
+
+    struct Case
+    {
+        const char *name;
+        double x, y;
+        bool inside;
+    };
+
+    const Case cases[] = {
+            {"inside", 50, 50, true},
+            {"on the border", 100, 0, true},
+            {"within the tolerance", 100.000001, 50, true},
+            {"outside", 101, 50, false},
+            {"below", 50, -0.001, false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const double point[3] = {c.x, c.y, 7};
+        EXPECT_EQ(checkWCSPointInLimit(point), c.inside);
+    }
+    const double outside[3] = {101, 50, 0};
+    EXPECT_FALSE(checkWCSPointInLimit(nullptr));
+
+    // The paper-space view has limits of its own.
+    KtDbHeaderVar *header = data()->headerVar();
+    ASSERT_EQ(header->setPlimmax(KtGePoint2d(200, 200)), Tavo::eOk);
+    graphics.view = graphics.paperView;
+    EXPECT_TRUE(checkWCSPointInLimit(outside));
+    graphics.view = nullptr;
+    EXPECT_FALSE(checkWCSPointInLimit(outside));
+    graphics.view = reinterpret_cast<KtGsView *>(&modelTag);
+
+    // UCS points are converted first; without a viewport there is no answer.
+    const double ucs[3] = {50, 50, 101};
+    EXPECT_FALSE(checkUCSPointInLimit(ucs));
+    MessagesTurnedViewport turned;
+    graphics.viewport = &turned;
+    EXPECT_FALSE(checkUCSPointInLimit(ucs));
+    const double ucsInside[3] = {50, 7, 50};
+    EXPECT_TRUE(checkUCSPointInLimit(ucsInside));
+    graphics.viewport = nullptr;
+
+    ASSERT_EQ(header->setLimcheck(false), Tavo::eOk);
+    EXPECT_TRUE(checkWCSPointInLimit(outside));
+}
+
+TEST_F(TavoInputMessagesTest, EntityPlaneAgainstTheUcs)
+{
+    KtDbCircle circle;
+    KtGeVector3d normal;
+    EXPECT_TRUE(normalOfEntity(&circle, normal));
+    EXPECT_EQ(normal, KtGeVector3d::kZAxis);
+    EXPECT_FALSE(normalOfEntity(nullptr, normal));
+
+    // Without a viewport no plane can be compared.
+    EXPECT_FALSE(ecsEqualToAcs(&circle));
+    TavoViewport world;
+    graphics.viewport = &world;
+    EXPECT_TRUE(ecsEqualToAcs(&circle));
+    MessagesTurnedViewport turned;
+    graphics.viewport = &turned;
+    EXPECT_FALSE(ecsEqualToAcs(&circle));
+    ASSERT_EQ(circle.setNormal(KtGeVector3d::kXAxis), Tavo::eOk);
+    EXPECT_TRUE(ecsEqualToAcs(&circle));
+
+    // Classes are recognised exactly: text has a normal, an attribute (a kind of text) has none
+    // and so lies in every plane.
+    KtDbText text;
+    EXPECT_TRUE(normalOfEntity(&text, normal));
+    EXPECT_FALSE(ecsEqualToAcs(&text));
+    KtDbAttribute attribute;
+    EXPECT_FALSE(normalOfEntity(&attribute, normal));
+    EXPECT_EQ(normal, KtGeVector3d::kZAxis);
+    EXPECT_TRUE(ecsEqualToAcs(&attribute));
+    EXPECT_FALSE(ecsEqualToAcs(nullptr));
+    EXPECT_FALSE(ecsEqualToAcs(KtDbObjectId()));
+    graphics.viewport = nullptr;
+}
+
+TEST_F(TavoInputMessagesTest, SymbolNamesAreTidiedOrEmptied)
+{
+    KtString name(L"  door  ");
+    EXPECT_EQ(validateAndFixCompatibleSymbolName(name, false, false, db.get()), Tavo::eOk);
+    EXPECT_NE(std::wstring(name.kwszPtr()), L"  door  ");
+    EXPECT_EQ(std::wstring(name.kwszPtr()).find(L' '), std::wstring::npos);
+
+    KtString bad(L"a<b");
+    EXPECT_NE(validateAndFixCompatibleSymbolName(bad, false, false, db.get()), Tavo::eOk);
+    EXPECT_TRUE(bad.isEmpty());
+
+    KtString empty;
+    EXPECT_EQ(validateAndFixCompatibleSymbolName(empty, false, false, db.get()),
+              Tavo::eInvalidInput);
+}
