@@ -4,6 +4,7 @@
 
 #include "ITavoCoreUserIO.h"
 #include "PvAppBaseExport.h"
+#include "TavoCmdKeywordList.h"
 #include "TavoCmdLineDataSrc.h"
 #include "TavoSelectSet.h"
 
@@ -76,6 +77,12 @@ public:
     void startDynamicInputBox(void *window, bool flag, int x, int y);
     void endDynamicInputBox(bool flag);
 
+    /// The keywords of the last keyword list a requester of the document set, kept so that the
+    /// keyword of an answer can be read back after the requester has moved on.
+    TavoCmdKeywordList &lastKeywordList() { return m_lastKeywordList; }
+
+    const TavoCmdKeywordList &lastKeywordList() const { return m_lastKeywordList; }
+
 private:
     KtApDocument *m_document;
     mutable TavoGraphics *m_graphics = nullptr;
@@ -87,4 +94,5 @@ private:
     TavoDocData *m_docData = nullptr;
     KtDbDatabase *m_currentDb = nullptr;
     KtEditorReactorSelectionWatcher *m_selectionWatcher = nullptr;
+    TavoCmdKeywordList m_lastKeywordList;
 };

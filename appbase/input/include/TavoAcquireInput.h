@@ -3,6 +3,7 @@
 
 #include "KtGePoint3d.h"
 #include "PvAppBaseExport.h"
+#include "TavoCmdKeywordList.h"
 #include "TavoPromptStatus.h"
 #include "TavoUserInteraction.h"
 
@@ -20,12 +21,13 @@ class KtCmColor;
 class KtDbObjectId;
 class KtEdInputPointManager;
 class KtGeLine3d;
-class TavoCmdKeywordList;
 class TavoCoreUserInteractionCtx;
 class TavoDocContext;
+class TavoDocData;
 class TavoGraphics;
 class TavoSelectSet;
 class TavoUserInteraction;
+struct TavoLastInput;
 class TavoViewport;
 
 /// Asks the user of its document for one value at a time: it turns its state (flags word,
@@ -459,6 +461,114 @@ public:
     int _getTemporaryTrackPoint(double *point, ITavoCoreUIOContext *ctx);
     // (D) end
     // (E) distance, angle and scale requests
+    /// A distance: a typed number, or the length between two points (the second measured from
+    /// the first). 5100 with d set, 5000, -5002, -5005 (text, with kAcceptText), a keyword
+    /// index or -5001.
+    int getDistAndDir(double &d, bool *hasDir = nullptr, double *dir = nullptr,
+                      double *angle = nullptr);
+    /// The same from base (UCS) as first point. When two points were used and hasDir is given,
+    /// *hasDir becomes true, dir (when given) the vector between them and angle (when given)
+    /// its direction, normalised; *hasDir is false otherwise.
+    int getDistAndDir(const double *base, double &d, bool *hasDir = nullptr, double *dir = nullptr,
+                      double *angle = nullptr);
+    int getDistance(const double *base, double &d);
+    /// An angle from ANGBASE in radians: a typed angle in degrees (normalised) or the direction
+    /// between two points. The statuses of getDistAndDir.
+    int getAngle(const double *base, double &a);
+    /// getAngle without normalising a typed angle.
+    int getAngleNoFix(double &a);
+    int getAngleNoFix(const double *base, double &a);
+    /// An orientation angle: ANGBASE and ANGDIR are ignored.
+    int getOrtAngle(double &a);
+    int getOrtAngle(const double *base, double &a);
+    /// X and Y factors: from a point (its offsets from the base point or LASTPOINT, 5100) or a
+    /// typed number (x, with y 1: 5050). Without keywords of the caller the keyword "Corner"
+    /// asks for the opposite corner of a rectangle from the base point.
+    int getScaleFactor(double &x, double &y);
+    int getScaleFactor(const double *base, double &x, double &y);
+    /// X and Y offsets between two points (twoPoints true, 5100), or a typed number in dx with
+    /// dy 1 (5100, twoPoints false).
+    int getDeltaXY(bool &twoPoints, double &dx, double &dy);
+
+    /// The keyword typed for the keyword list: its index (0 to 4999), 5100 for other text
+    /// with kAcceptText, 5000, -5002, or -5001 (also at once without keywords).
+    int getKeyWord();
+    /// getKeyWord and the keyword's text (cut at its first comma) into out, which holds 131
+    /// characters; -5001 for a null out or a longer text.
+    int getKeywordFromInput(wchar_t *out);
+    /// The keyword of the last answer, matched against the last keyword list, into out (131
+    /// characters): 5100, or -5001 without one.
+    int getKeywordAfterInput(wchar_t *out);
+    /// getKeywordAfterInput into the heap string out (replaced; empty on failure).
+    int getFullKeywordAfterInput(wchar_t *&out);
+    /// The keyword of the last answer, or else its raw text cut to 130 characters, into out (131
+    /// characters): 5100, or -5001 for a null out or no text.
+    int getInputString(wchar_t *out);
+    /// getInputString into the heap string out (replaced; null for an empty text).
+    int getFullInputString(wchar_t *&out);
+    /// The local text of keyword index of the keyword list into out (512 characters).
+    void getKeywordFromIndex(int index, wchar_t *out);
+    /// The index in the keyword list of the last answer's text, -1 without keywords or match.
+    int getChosenIdxFromKeywordList(bool unused);
+    /// The index of the last answer's text in a list made from keywords, or -1.
+    int getChosenIdxFromKeywordList(const wchar_t *keywords);
+    /// The index of input in a list made from keywords, or -1 (also for null arguments).
+    static int _getChosenIdxFromGivenKeywordList(const wchar_t *input, const wchar_t *keywords);
+    /// Asks question with the keywords Yes and No; defaultAnswer 1 or 0 is the answer to Enter,
+    /// -1 asks for an answer. True for Yes.
+    bool answerYesOrNo(const wchar_t *question, short defaultAnswer);
+    /// The same through a string request; a negative defaultAnswer has no default.
+    bool answerYesOrNoWithBDI(const wchar_t *question, short defaultAnswer);
+    /// The keywords of the last keyword list set: the document's, or this requester's own.
+    TavoCmdKeywordList &lastKwl();
+    const TavoCmdKeywordList &lastKwl() const;
+    /// The display form of the keyword list.
+    const wchar_t *getKeywordList() const;
+
+protected:
+    int _getDistance(ITavoCoreUIOContext *ctx, double &d, bool *hasDir, double *dir, double *angle);
+    /// The first point, or a typed distance (5001, the distance in point[0]).
+    int _getPointForDist(double *point, ITavoCoreUIOContext *ctx);
+    int _getAngle(double &a, ITavoCoreUIOContext *ctx);
+    /// A point, or a typed angle (5004, radians in point[0]).
+    int _getPointForAngle(double *point, ITavoCoreUIOContext *ctx);
+    /// The last distance becomes the distance from the base point (or LASTPOINT) to point (UCS).
+    void _updateLastDist(TavoDocData *data, const double *point);
+    /// The last angle becomes the direction from the base point (or LASTPOINT) to point (UCS).
+    void _updataLastAngle(TavoDocData *data, const double *point);
+
+private:
+    // Helpers of the requests above.
+    int distanceRequest(const double *base, double &d, bool *hasDir, double *dir, double *angle);
+    /// normalize: 1 sets kNormalizeAngle for the run, 0 clears it, -1 keeps the caller's.
+    int angleRequest(const double *base, double &a, int acquireType, int normalize,
+                     bool orientation);
+    int scaleFactorRequest(double &x, double &y);
+    TavoLastInput *distanceLastX() const;
+    void distanceSetLast(double distance);
+    void angleSetLast(double angle);
+    /// ANGBASE and ANGDIR of the document's current drawing (0 and false without one).
+    double angleBase() const;
+    bool angleClockwise() const;
+    /// The keyboard text copied into the text buffer and parsed: the parser's code, -1 when it
+    /// cannot be copied.
+    int distanceTypedText(double *value);
+    /// The keyboard text copied into the text buffer; false when it cannot be.
+    bool distanceCopyText();
+    void distanceMarkTyped();
+    bool distancePickedOrTyped() const;
+    void distanceShowPrompt(unsigned id);
+    int distanceNotifiedPoint(double *point, ITavoCoreUIOContext *ctx, bool relative);
+    bool distanceReference(double *reference) const;
+    /// The keyword text of the last answer for the end notifications, or null.
+    const wchar_t *distanceEndKeyword(int translated, wchar_t *buffer);
+    /// The document's keyboard text into out (size characters, terminated): true when all of
+    /// it fitted, false also without dispatcher.
+    bool keywordText(wchar_t *out, int size) const;
+    /// Reports the text of string id (nothing when it has none) and with reprompt asks again.
+    void reportId(bool reprompt, unsigned id);
+
+public:
     // (E) end
     // (E2) string, name, number and keyword requests
     /// Free text: with spacesAllowed a space is part of the text, otherwise a space ends it.
@@ -555,6 +665,8 @@ private:
     int pointRunLA(double *point);
     // (D) end
     // (E) fields
+    /// The last keyword list of a requester without document.
+    TavoCmdKeywordList m_ownLastKwl;
     // (E) end
 };
 

@@ -44,36 +44,6 @@ namespace {
 
 TavoAcquireInput::Maker g_acquireInputMaker = nullptr;
 
-bool acquireSameKeyword(const std::wstring &a, const wchar_t *b)
-{
-    std::size_t i = 0;
-    for (; i < a.size() && b[i] != L'\0'; ++i) {
-        if (std::towupper(a[i]) != std::towupper(b[i]))
-            return false;
-    }
-    return i == a.size() && b[i] == L'\0';
-}
-
-// The place of keyword among the blank-separated words of names, or -1.
-int acquireKeywordIndex(const std::wstring &names, const wchar_t *keyword)
-{
-    int index = 0;
-    std::size_t at = 0;
-    while (at < names.size()) {
-        const std::size_t start = names.find_first_not_of(L' ', at);
-        if (start == std::wstring::npos)
-            break;
-        std::size_t end = names.find(L' ', start);
-        if (end == std::wstring::npos)
-            end = names.size();
-        if (acquireSameKeyword(names.substr(start, end - start), keyword))
-            return index;
-        ++index;
-        at = end;
-    }
-    return -1;
-}
-
 // The dispatcher's pointer kind of a move and of a left press.
 constexpr std::uint32_t kAcquirePointerMove = 1;
 constexpr std::uint32_t kAcquireLeftPress = 2;
@@ -778,43 +748,6 @@ int TavoAcquireInput::runRequestFrame(const RequestFrame &frame, const RequestLo
 }
 
 // The stand-in requests ---------------------------------------------------------------------
-
-void TavoAcquireInput::setKeywordList(const wchar_t *keywords)
-{
-    m_keywords = keywords ? keywords : L"";
-}
-
-int TavoAcquireInput::getDistance(double &)
-{
-    return RTERROR;
-}
-
-int TavoAcquireInput::getAngle(double &)
-{
-    return RTERROR;
-}
-
-int TavoAcquireInput::getKeywordAfterInput(wchar_t *, int)
-{
-    return RTERROR;
-}
-
-int TavoAcquireInput::getChosenIdxFromGivenKeywordList(const wchar_t *keyword, const wchar_t *list)
-{
-    if (!keyword || keyword[0] == L'\0' || !list || list[0] == L'\0')
-        return -1;
-    const std::wstring all(list);
-    const std::size_t global = all.find(L'_');
-    const int local = acquireKeywordIndex(all.substr(0, global), keyword);
-    if (local >= 0 || global == std::wstring::npos)
-        return local;
-    return acquireKeywordIndex(all.substr(global + 1), keyword);
-}
-
-int TavoAcquireInput::getKeywordFromInput(wchar_t *, int)
-{
-    return RTERROR;
-}
 
 int TavoAcquireInput::getColor(KtCmColor &, unsigned short)
 {

@@ -20,6 +20,7 @@
 #include "TavoActiveDocument.h"
 #include "TavoCmdLineDataSrc.h"
 #include "TavoDocContext.h"
+#include "TavoDocData.h"
 #include "TavoDocDataContext.h"
 #include "TavoGlobalVars.h"
 #include "TavoGraphics.h"
@@ -216,6 +217,26 @@ TEST_F(TavoInputMessagesTest, PrintsAreHistoryLinesAndEchoTypesIntoTheEditLine)
     EXPECT_EQ(dispatcher->_handleInputCharInRNO(L'!', 0), 5100);
     EXPECT_EQ(dispatcher->_handleInputCharInRNO(27, 0), -5002);
     EXPECT_EQ(takeCommandLine(), L"[Command: ]LINE!");
+
+    // A cancel is echoed (it ends the edit line) unless a menu macro typed it before the macro
+    // was complete, or a cancel from outside is pending.
+    TavoDocData *docData = data()->docData();
+
+    struct CancelCase
+    {
+        std::uint32_t flags;
+        bool echoed;
+    };
+
+    const CancelCase cancels[] = {{0x0, true}, {0x8, false}, {0x18, true}, {0x1, false}};
+    for (const CancelCase &c : cancels) {
+        docData->_scriptCmdLineState = c.flags;
+        dispatcher->prompt(L"Command: ");
+        dispatcher->echoCancel();
+        EXPECT_EQ(commandLine()->NumberOfHistoryLines(false), c.echoed ? 1 : 0) << c.flags;
+        (void)takeCommandLine();
+    }
+    docData->_scriptCmdLineState = 0;
 
     // A formatted message keeps at most 511 characters.
     const std::wstring longName(600, L'Q');
