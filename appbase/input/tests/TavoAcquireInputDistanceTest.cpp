@@ -1,0 +1,290 @@
+// The distance, angle, scale-factor and keyword requests of a document's requester, scripted
+// through the document's input object.
+#include "PvInputHarness.h"
+#include "PvMorvaResource.h"
+#include "TavoAcquireInput.h"
+#include "TavoDocData.h"
+#include "TavoPromptStatus.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+
+namespace {
+
+constexpr double kDistanceTestTol = 1e-9;
+
+std::wstring distanceTestText(unsigned id)
+{
+    return pvGetMorvaResourceString(id).kwszPtr();
+}
+
+class TavoAcquireInputRequestTest : public PvInputHarness
+{
+protected:
+    void SetUp() override
+    {
+        PvInputHarness::SetUp();
+        in = requester();
+        in->resetContext();
+    }
+
+    TavoAcquireInput *in = nullptr;
+};
+
+} // namespace
+
+TEST_F(TavoAcquireInputRequestTest, TwoPointsGiveTheDistanceAndItsDirection)
+{
+    const double base[3] = {0.0, 0.0, 0.0};
+    double d = 0.0;
+    double dir[3] = {0.0, 0.0, 0.0};
+    double angle = 0.0;
+    bool hasDir = false;
+    int status = 0;
+    start([&] { status = in->getDistAndDir(base, d, &hasDir, dir, &angle); });
+    press(3, 4);
+    ASSERT_TRUE(finished());
+    EXPECT_EQ(status, Tavo::RTNORMAL);
+    EXPECT_NEAR(d, 5.0, kDistanceTestTol);
+    EXPECT_TRUE(hasDir);
+    EXPECT_NEAR(dir[0], 3.0, kDistanceTestTol);
+    EXPECT_NEAR(dir[1], 4.0, kDistanceTestTol);
+    EXPECT_NEAR(angle, std::atan2(4.0, 3.0), kDistanceTestTol);
+    EXPECT_NEAR(data->_currentLastX().pointInputValue, 5.0, kDistanceTestTol);
+}
+
+TEST_F(TavoAcquireInputRequestTest, FirstPointThenTypedDistance)
+{
+    // A first point is asked, then the second prompt is shown; a typed number is the distance.
+    double d = 0.0;
+    bool hasDir = true;
+    int status = 0;
+    start([&] { status = in->getDistAndDir(d, &hasDir); });
+    type(L"1,1\r");
+    EXPECT_NE(prompt().find(distanceTestText(2034)), std::wstring::npos) << prompt();
+    type(L"7\r");
+    ASSERT_TRUE(finished());
+    EXPECT_EQ(status, Tavo::RTNORMAL);
+    EXPECT_NEAR(d, 7.0, kDistanceTestTol);
+    EXPECT_FALSE(hasDir);
+    // The first point stays the base point.
+    EXPECT_TRUE(in->hasCtxFlag(TavoAcquireInput::kUseBasePoint));
+}
+
+TEST_F(TavoAcquireInputRequestTest, TypedDistanceRefusals)
+{
+    struct Case
+    {
+        const char *name;
+        unsigned flags;
+        const wchar_t *typed;
+        unsigned message;
+    };
+
+    const Case cases[] = {
+            {"zero, positive", TavoAcquireInput::kNoZero | TavoAcquireInput::kNoNegative, L"0",
+             2413},
+            {"zero", TavoAcquireInput::kNoZero, L"0", 2414},
+            {"negative, non-zero", TavoAcquireInput::kNoZero | TavoAcquireInput::kNoNegative, L"-2",
+             2413},
+            {"negative", TavoAcquireInput::kNoNegative, L"-2", 2444},
+            {"no number", 0, L"abc", 2420},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        in->resetContext();
+        in->changeCtxFlags(in->ctxFlags() | c.flags);
+        (void)takeCommandLine();
+        double d = 0.0;
+        int status = 0;
+        start([&] { status = in->getDistance(d); });
+        type(std::wstring(c.typed) + L"\r");
+        EXPECT_FALSE(finished());
+        EXPECT_NE(takeCommandLine().find(distanceTestText(c.message)), std::wstring::npos);
+        type(L"2.5\r");
+        ASSERT_TRUE(finished());
+        EXPECT_EQ(status, Tavo::RTNORMAL);
+        EXPECT_NEAR(d, 2.5, kDistanceTestTol);
+    }
+}
+
+TEST_F(TavoAcquireInputRequestTest, TypedAnglesAreNormalisedOnlyByGetAngle)
+{
+    double a = 0.0;
+    int status = 0;
+    start([&] { status = in->getAngle(a); });
+    type(L"370\r");
+    ASSERT_TRUE(finished());
+    EXPECT_EQ(status, Tavo::RTNORMAL);
+    EXPECT_NEAR(a, 0.17453292519943295, 1e-12);
+    EXPECT_NEAR(data->_currentLastX().lastAngle, a, 1e-12);
+
+    start([&] { status = in->getAngleNoFix(a); });
+    type(L"370\r");
+    ASSERT_TRUE(finished());
+    EXPECT_EQ(status, Tavo::RTNORMAL);
+    EXPECT_NEAR(a, 6.457718232379019, 1e-12);
+    // The request's own flag is put back.
+    EXPECT_FALSE(in->hasCtxFlag(TavoAcquireInput::kNormalizeAngle));
+}
+
+TEST_F(TavoAcquireInputRequestTest, AngleRefusalsAndTwoPoints)
+{
+    struct Case
+    {
+        const char *name;
+        unsigned flags;
+        const wchar_t *typed;
+        unsigned message;
+    };
+
+    const Case cases[] = {
+            {"full turn", TavoAcquireInput::kNoZero, L"360", 2427},
+            {"full turn, keywords", TavoAcquireInput::kNoZero | TavoAcquireInput::kKeywords, L"360",
+             2426},
+            {"huge", 0, L"1e10", 2453},
+            {"negative", TavoAcquireInput::kNoNegative, L"-5", 2425},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        in->resetContext();
+        if (c.flags & TavoAcquireInput::kKeywords)
+            in->setKeywordList(L"Reference");
+        in->changeCtxFlags(in->ctxFlags() | c.flags);
+        (void)takeCommandLine();
+        double a = 0.0;
+        int status = 0;
+        start([&] { status = in->getAngle(a); });
+        type(std::wstring(c.typed) + L"\r");
+        EXPECT_FALSE(finished());
+        EXPECT_NE(takeCommandLine().find(distanceTestText(c.message)), std::wstring::npos);
+        type(L"90\r");
+        ASSERT_TRUE(finished());
+        EXPECT_EQ(status, Tavo::RTNORMAL);
+        EXPECT_NEAR(a, 1.5707963267948966, 1e-12);
+    }
+
+    // Two points: the direction between them.
+    in->resetContext();
+    double a = 0.0;
+    int status = 0;
+    start([&] { status = in->getAngle(a); });
+    type(L"1,1\r");
+    EXPECT_NE(prompt().find(distanceTestText(2035)), std::wstring::npos) << prompt();
+    type(L"1,3\r");
+    ASSERT_TRUE(finished());
+    EXPECT_EQ(status, Tavo::RTNORMAL);
+    EXPECT_NEAR(a, 1.5707963267948966, 1e-12);
+}
+
+TEST_F(TavoAcquireInputRequestTest, ScaleFactorFromANumberOrACorner)
+{
+    double x = 0.0;
+    double y = 0.0;
+    int status = 0;
+    start([&] { status = in->getScaleFactor(x, y); });
+    type(L"2\r");
+    ASSERT_TRUE(finished());
+    EXPECT_EQ(status, Tavo::RTSCALENUMBER);
+    EXPECT_NEAR(x, 2.0, kDistanceTestTol);
+    EXPECT_NEAR(y, 1.0, kDistanceTestTol);
+    // The request leaves its keyword list, with the keyword flag as the caller had it.
+    EXPECT_STREQ(in->getKeywordList(), distanceTestText(2503).c_str());
+    EXPECT_FALSE(in->hasCtxFlag(TavoAcquireInput::kKeywords));
+
+    in->resetContext();
+    const double base[3] = {0.0, 0.0, 0.0};
+    start([&] { status = in->getScaleFactor(base, x, y); });
+    type(L"c\r");
+    EXPECT_NE(prompt().find(distanceTestText(2018)), std::wstring::npos) << prompt();
+    type(L"3,-2\r");
+    ASSERT_TRUE(finished());
+    EXPECT_EQ(status, Tavo::RTNORMAL);
+    EXPECT_NEAR(x, 3.0, kDistanceTestTol);
+    EXPECT_NEAR(y, 2.0, kDistanceTestTol);
+}
+
+TEST_F(TavoAcquireInputRequestTest, DeltaFromATypedNumber)
+{
+    bool twoPoints = true;
+    double dx = 0.0;
+    double dy = 0.0;
+    int status = 0;
+    start([&] { status = in->getDeltaXY(twoPoints, dx, dy); });
+    type(L"7\r");
+    ASSERT_TRUE(finished());
+    EXPECT_EQ(status, Tavo::RTNORMAL);
+    EXPECT_FALSE(twoPoints);
+    EXPECT_NEAR(dx, 7.0, kDistanceTestTol);
+    EXPECT_NEAR(dy, 1.0, kDistanceTestTol);
+}
+
+TEST_F(TavoAcquireInputRequestTest, KeywordRequestAndReadBack)
+{
+    in->setKeywordList(L"Erase,X Quit _Erase Quit");
+    wchar_t out[131] = {};
+    int status = 0;
+    start([&] { status = in->getKeywordFromInput(out); });
+    type(L"x\r");
+    ASSERT_TRUE(finished());
+    EXPECT_EQ(status, 0);
+    EXPECT_STREQ(out, L"Erase");
+    // The keyword of the last answer, cut at its comma.
+    wchar_t after[131] = {};
+    EXPECT_EQ(in->getKeywordAfterInput(after), Tavo::RTNORMAL);
+    EXPECT_STREQ(after, L"Erase");
+
+    // Text that is no keyword: refused with a message, or handed back with kAcceptText.
+    (void)takeCommandLine();
+    start([&] { status = in->getKeyWord(); });
+    type(L"maybe\r");
+    EXPECT_FALSE(finished());
+    EXPECT_NE(takeCommandLine().find(distanceTestText(2430)), std::wstring::npos);
+    type(L"q\r");
+    ASSERT_TRUE(finished());
+    EXPECT_EQ(status, 1);
+
+    in->changeCtxFlags(in->ctxFlags() | TavoAcquireInput::kAcceptText);
+    start([&] { status = in->getKeywordFromInput(out); });
+    type(L"maybe\r");
+    ASSERT_TRUE(finished());
+    EXPECT_EQ(status, Tavo::RTNORMAL);
+    EXPECT_STREQ(out, L"maybe");
+    EXPECT_EQ(in->getInputString(after), Tavo::RTNORMAL);
+    EXPECT_STREQ(after, L"maybe");
+}
+
+TEST_F(TavoAcquireInputRequestTest, YesOrNoShowsTheDefault)
+{
+    bool answer = false;
+    start([&] { answer = in->answerYesOrNo(L"Keep the changes? ", 1); });
+    EXPECT_NE(prompt().find(L"Keep the changes <Yes>: "), std::wstring::npos) << prompt();
+    enter();
+    ASSERT_TRUE(finished());
+    EXPECT_TRUE(answer);
+
+    start([&] { answer = in->answerYesOrNo(L"Keep the changes", 1); });
+    type(L"n\r");
+    ASSERT_TRUE(finished());
+    EXPECT_FALSE(answer);
+
+    // Without default the string form asks until it gets Yes or No: an empty answer is not
+    // taken, another word is refused.
+    (void)takeCommandLine();
+    start([&] { answer = in->answerYesOrNoWithBDI(L"Overwrite?", -1); });
+    enter();
+    EXPECT_FALSE(finished());
+    type(L"maybe\r");
+    EXPECT_FALSE(finished());
+    EXPECT_NE(takeCommandLine().find(distanceTestText(2026)), std::wstring::npos);
+    type(L"yes\r");
+    ASSERT_TRUE(finished());
+    EXPECT_TRUE(answer);
+
+    start([&] { answer = in->answerYesOrNoWithBDI(L"Overwrite?", 0); });
+    enter();
+    ASSERT_TRUE(finished());
+    EXPECT_FALSE(answer);
+}
