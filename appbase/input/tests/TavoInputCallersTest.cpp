@@ -1,0 +1,155 @@
+// The questions that commands and file helpers ask through short-lived requesters, typed on the
+// command line of the harness's document: SETVAR, UNDO, the DXF options and the busy-document
+// question.
+#include "KtApDocImpManager.h"
+#include "PvInputHarness.h"
+#include "PvSysvarAccess.h"
+#include "PvUndoBuildInCommand.h"
+#include "TavoAcquireInput.h"
+#include "TavoActiveDocument.h"
+#include "TavoDocData.h"
+#include "TavoRtCodes.h"
+#include "TavoSelectFileUtility.h"
+#include "TavoSysvarUtility.h"
+#include "TavoUndoController.h"
+
+#include <memory>
+#include <string>
+
+namespace {
+
+class TavoInputCallers : public PvInputHarness
+{
+protected:
+    void SetUp() override
+    {
+        PvInputHarness::SetUp();
+        // No test requester is installed: the callers get the document's own.
+        m_formerMaker = TavoAcquireInput::setMaker(nullptr);
+    }
+
+    void TearDown() override
+    {
+        (void)TavoAcquireInput::setMaker(m_formerMaker);
+        PvInputHarness::TearDown();
+    }
+
+    bool shows(const std::wstring &shown, const std::wstring &text)
+    {
+        return shown.find(text) != std::wstring::npos;
+    }
+
+private:
+    TavoAcquireInput::Maker m_formerMaker = nullptr;
+};
+
+} // namespace
+
+TEST_F(TavoInputCallers, ShortLivedRequestersBelongToTheActiveDocument)
+{
+    std::unique_ptr<TavoAcquireInput> made(TavoAcquireInput::create());
+    ASSERT_NE(made.get(), nullptr);
+    EXPECT_EQ(made->docContext(), context);
+    EXPECT_EQ(made->userInteraction(), dispatcher());
+    EXPECT_NE(made.get(), requester());
+}
+
+TEST_F(TavoInputCallers, SetvarTakesTheTypedValue)
+{
+    short angdir = -1;
+    ASSERT_TRUE(tavoGetShortSysvar(L"ANGDIR", angdir));
+    ASSERT_EQ(angdir, 0);
+    int rc = -1;
+    start([&] { rc = TavoSysvarUtility::setSysvarCmd(L"ANGDIR"); });
+    ASSERT_FALSE(finished());
+    type(L"1");
+    enter();
+    ASSERT_TRUE(finished());
+    EXPECT_EQ(rc, 0);
+    ASSERT_TRUE(tavoGetShortSysvar(L"ANGDIR", angdir));
+    EXPECT_EQ(angdir, 1);
+    EXPECT_TRUE(shows(takeCommandLine(), L"Enter ANGDIR's new value  <0>: "));
+
+    // A value out of the variable's range is refused on the command line and asked again.
+    start([&] { rc = TavoSysvarUtility::setSysvarCmd(L"ANGDIR"); });
+    type(L"7\r");
+    ASSERT_FALSE(finished());
+    type(L"0\r");
+    ASSERT_TRUE(finished());
+    ASSERT_TRUE(tavoGetShortSysvar(L"ANGDIR", angdir));
+    EXPECT_EQ(angdir, 0);
+}
+
+TEST_F(TavoInputCallers, UndoTakesATypedKeyword)
+{
+    TavoUndoController *undo = curDocUndoController();
+    ASSERT_NE(undo, nullptr);
+    ASSERT_NE(undo->undoControlBits() & TavoUndoController::kUndoEnabled, 0u);
+    PvUndoBuildInCommand command;
+    int rc = 0;
+    // UNDO, its option Control, then None: undo is switched off.
+    start([&] { rc = command.execute(nullptr); });
+    type(L"c\r");
+    ASSERT_FALSE(finished());
+    EXPECT_TRUE(shows(takeCommandLine(), L"[All/None/One/Combine] <All>: "));
+    type(L"N\r");
+    ASSERT_TRUE(finished());
+    EXPECT_EQ(rc, RTNORM);
+    EXPECT_EQ(undo->undoControlBits() & TavoUndoController::kUndoEnabled, 0u);
+}
+
+TEST_F(TavoInputCallers, DxfOptionsTakeAVersionKeyword)
+{
+    data->_dxfOutFlags = 0x1; // binary, which the answer by number turns off
+    TavoSaveDxfFmtUtil options(KtAp::k2013Dxf);
+    bool answered = false;
+    start([&] { answered = options.selectDxfSaveFmt(); });
+    type(L"V\r");
+    ASSERT_FALSE(finished());
+    const std::wstring asked = takeCommandLine();
+    EXPECT_TRUE(shows(asked, L"Settings of current DXF"));
+    EXPECT_TRUE(shows(asked, L"Enter a version [R12/2000/2004/2007/2010/2013] <2013>: "));
+    // Not a version: asked again; then R12, and back at the precision question Enter.
+    type(L"R13\r");
+    ASSERT_FALSE(finished());
+    type(L"r12\r");
+    ASSERT_FALSE(finished());
+    EXPECT_TRUE(shows(takeCommandLine(), L"decimal digits of accuracy"));
+    enter();
+    ASSERT_TRUE(finished());
+    EXPECT_TRUE(answered);
+    EXPECT_EQ(options.format(), KtAp::kR12Dxf);
+    EXPECT_EQ(data->_dxfOutVersion, 16);
+    EXPECT_EQ(data->_dxfOutMaintenance, 126);
+    EXPECT_EQ(data->_dxfOutPrecision, 16);
+    EXPECT_EQ(data->_dxfOutFlags & 0x1, 0);
+}
+
+TEST_F(TavoInputCallers, BusyDocumentQuestionIsAskedOnTheCommandLine)
+{
+    KtApDocImpManager *manager = getKtApDocImpManager();
+    ASSERT_NE(manager, nullptr);
+
+    struct Case
+    {
+        const char *name;
+        const wchar_t *typed;
+        bool retry;
+    };
+
+    const Case cases[] = {{"Retry", L"r\r", true},
+                          {"Enter is Cancel", L"\r", false},
+                          {"Cancel", L"CANCEL\r", false}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        bool retry = !c.retry;
+        start([&] { retry = manager->askUserToHandleLock(L"/d/plan.dwg"); });
+        ASSERT_FALSE(finished());
+        const std::wstring asked = takeCommandLine();
+        EXPECT_TRUE(shows(asked, L"Document \"/d/plan.dwg\" is executing a command. "));
+        EXPECT_TRUE(shows(asked, L"Press Enter to cancel or [Retry]: "));
+        type(c.typed);
+        ASSERT_TRUE(finished());
+        EXPECT_EQ(retry, c.retry);
+    }
+}
