@@ -492,7 +492,7 @@ public:
 
     /// The keyword typed for the keyword list: its index (0 to 4999), 5100 for other text
     /// with kAcceptText, 5000, -5002, or -5001 (also at once without keywords).
-    int getKeyWord();
+    virtual int getKeyWord();
     /// getKeyWord and the keyword's text (cut at its first comma) into out, which holds 131
     /// characters; -5001 for a null out or a longer text.
     int getKeywordFromInput(wchar_t *out);

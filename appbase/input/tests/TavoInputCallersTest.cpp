@@ -8,6 +8,7 @@
 #include "TavoAcquireInput.h"
 #include "TavoActiveDocument.h"
 #include "TavoDocData.h"
+#include "TavoFileSelectContext.h"
 #include "TavoRtCodes.h"
 #include "TavoSelectFileUtility.h"
 #include "TavoSysvarUtility.h"
@@ -152,4 +153,30 @@ TEST_F(TavoInputCallers, BusyDocumentQuestionIsAskedOnTheCommandLine)
         ASSERT_TRUE(finished());
         EXPECT_EQ(retry, c.retry);
     }
+}
+
+TEST_F(TavoInputCallers, TypedFileNameIsAskedWithItsDefault)
+{
+    TavoFileSelectContext request;
+    request.setFileDialogFlag(0x10); // the command line only
+    request.setExtNameLst(L"dwg");
+    request.setCmdLinPrompt(L"Enter name of drawing");
+    request.setDefFileName(L"/d/old.dwg");
+    TavoSelectFileUtility utility;
+    utility.setFileContext(&request);
+    int rc = 0;
+    start([&] { rc = utility.selectFileName(); });
+    ASSERT_FALSE(finished());
+    EXPECT_EQ(lastPrompt(), L"Enter name of drawing </d/old.dwg>:");
+    type(L"/d/plan\r");
+    ASSERT_TRUE(finished());
+    EXPECT_EQ(rc, RTNORM);
+    EXPECT_STREQ(request.selectedFileName().kwszPtr(), L"/d/plan.dwg");
+
+    // Enter takes the default.
+    start([&] { rc = utility.selectFileName(); });
+    enter();
+    ASSERT_TRUE(finished());
+    EXPECT_EQ(rc, RTNONE);
+    EXPECT_STREQ(request.selectedFileName().kwszPtr(), L"/d/old.dwg");
 }
