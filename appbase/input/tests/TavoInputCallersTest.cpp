@@ -8,6 +8,8 @@
 #include "TavoAcquireInput.h"
 #include "TavoActiveDocument.h"
 #include "TavoDocData.h"
+#include "TavoFDEUserInteraction.h"
+#include "TavoFiberDataExchangeContext.h"
 #include "TavoFileSelectContext.h"
 #include "TavoRtCodes.h"
 #include "TavoSelectFileUtility.h"
@@ -179,4 +181,27 @@ TEST_F(TavoInputCallers, TypedFileNameIsAskedWithItsDefault)
     ASSERT_TRUE(finished());
     EXPECT_EQ(rc, RTNONE);
     EXPECT_STREQ(request.selectedFileName().kwszPtr(), L"/d/old.dwg");
+}
+
+TEST_F(TavoInputCallers, ExchangeRepromptsAndHandsOverThePickPoint)
+{
+    auto *interaction = dynamic_cast<TavoFDEUserInteraction *>(dispatcher());
+    ASSERT_NE(interaction, nullptr);
+    TavoFiberDataExchangeInput *exchange = interaction->fdeInput();
+    ASSERT_NE(exchange, nullptr);
+
+    dispatcher()->prompt(L"Specify next point: ");
+    (void)takeCommandLine();
+    ASSERT_EQ(prompt(), L"");
+    exchange->repromptUser();
+    EXPECT_EQ(prompt(), L"Specify next point: ");
+    exchange->showCommandPrompt();
+    EXPECT_EQ(lastPrompt(), TavoCmdLine::constLine(TavoCmdLine::kCommandLine)->GetText());
+    EXPECT_NE(prompt(), L"Specify next point: ");
+
+    const double picked[3] = {1.0, 2.0, 3.0};
+    exchange->setLastPoint(picked);
+    EXPECT_EQ(dispatcher()->point(), KtGePoint3d(1.0, 2.0, 3.0));
+    exchange->setLastPoint(nullptr);
+    EXPECT_EQ(dispatcher()->point(), KtGePoint3d(1.0, 2.0, 3.0));
 }
