@@ -2,6 +2,7 @@
 // command line of the harness's document: SETVAR, UNDO, the DXF options and the busy-document
 // question.
 #include "KtApDocImpManager.h"
+#include "KtCmdAliasManager.h"
 #include "PvInputHarness.h"
 #include "PvSysvarAccess.h"
 #include "PvUndoBuildInCommand.h"
@@ -204,4 +205,36 @@ TEST_F(TavoInputCallers, ExchangeRepromptsAndHandsOverThePickPoint)
     EXPECT_EQ(dispatcher()->point(), KtGePoint3d(1.0, 2.0, 3.0));
     exchange->setLastPoint(nullptr);
     EXPECT_EQ(dispatcher()->point(), KtGePoint3d(1.0, 2.0, 3.0));
+}
+
+TEST_F(TavoInputCallers, AliasAnswerIsReadAsTypedText)
+{
+    KtCmdAliasManager *aliases = ktCmdAliasManagerPtr();
+    ASSERT_NE(aliases, nullptr);
+
+    struct Case
+    {
+        const char *name;
+        const wchar_t *typed;
+        int rc;
+        const wchar_t *answer;
+    };
+
+    // Names are checked as symbol names, which upper-cases them.
+    const Case cases[] = {{"a name", L"Door1\r", RTNORM, L"DOOR1"},
+                          {"quotes are taken off", L"\"Door\"\r", RTNORM, L"DOOR"},
+                          {"Enter", L"\r", RTNONE, L""},
+                          {"Escape", L"\x1b", RTCAN, L""}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        KtString answer;
+        int rc = 0;
+        start([&] { rc = aliases->aliasSymbolString(requester(), false, false, answer); });
+        ASSERT_FALSE(finished());
+        type(c.typed);
+        ASSERT_TRUE(finished());
+        EXPECT_EQ(rc, c.rc);
+        if (c.rc == RTNORM)
+            EXPECT_STREQ(answer.kwszPtr(), c.answer);
+    }
 }
