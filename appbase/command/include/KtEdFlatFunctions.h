@@ -30,7 +30,8 @@ PVAPPBASE_EXPORT int ktedGetOrient(const double *base, const wchar_t *prompt, do
 PVAPPBASE_EXPORT int ktedGetKword(const wchar_t *prompt, wchar_t *result);
 /// The keyword or text of the last reply into result, which holds 2049 characters.
 PVAPPBASE_EXPORT int ktedGetInput(wchar_t *result);
-/// Prints a prompt on the command line of the active document.
+/// Prints a prompt on the command line of the active document as ktedPrompt does; a null or empty
+/// text prints nothing and answers RTNORM.
 PVAPPBASE_EXPORT int ktedPromptImpl(const wchar_t *text);
 /// Reads one raw input: its kind into type, its value into result.
 PVAPPBASE_EXPORT int ktedGrRead(int track, int *type, resbuf *result);

@@ -2,6 +2,7 @@
 
 #include "KtEdFlatFunctions.h"
 
+#include "KtEdPrompt.h"
 #include "PvSysvarValue.h"
 #include "TavoPromptStatus.h"
 #include "TavoRtCodes.h"
@@ -74,7 +75,10 @@ int ktedGetInput(wchar_t *result)
 
 int ktedPromptImpl(const wchar_t *text)
 {
-    return flatFunctionCall(ktedFlatFunctionHooks().promptImpl, text);
+    if (const auto &hook = ktedFlatFunctionHooks().promptImpl)
+        return hook(text);
+    // Nothing to print is no failure.
+    return text && *text ? ktedPrompt(text) : int(RTNORM);
 }
 
 int ktedGrRead(int track, int *type, resbuf *result)

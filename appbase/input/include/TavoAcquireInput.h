@@ -454,6 +454,8 @@ public:
     bool calculatePointByBaseAngleAndLength(double length, double *out, bool updateLast);
     /// x and y of out = point projected onto the base-angle line through the reference.
     bool calculatePointByBaseAngle(const double *point, double *out, bool updateLast);
+    /// The base angle plus ANGBASE, normalised into [0, 2pi).
+    double baseAngle() const;
     /// Asks for a temporary tracking point and hands it to the tracking engine.
     void _addTTPoint(ITavoCoreUIOContext *ctx);
     /// Asks a clone of this requester for the temporary tracking point: 5100 with point set,
@@ -512,7 +514,8 @@ public:
     int getChosenIdxFromKeywordList(bool unused);
     /// The index of the last answer's text in a list made from keywords, or -1.
     int getChosenIdxFromKeywordList(const wchar_t *keywords);
-    /// The index of input in a list made from keywords, or -1 (also for null arguments).
+    /// The index of input in a list made from keywords, or -1 (also for null arguments); input
+    /// that is no local keyword is also matched as a global one.
     static int _getChosenIdxFromGivenKeywordList(const wchar_t *input, const wchar_t *keywords);
     /// Asks question with the keywords Yes and No; defaultAnswer 1 or 0 is the answer to Enter,
     /// -1 asks for an answer. True for Yes.
@@ -647,8 +650,6 @@ private:
     static constexpr int kPointAskAgain = -0x7FFF0001;
     TavoViewport *pointActiveViewport() const;
     double pointAngbase() const;
-    /// baseAngle plus ANGBASE, normalised.
-    double pointBaseAngle() const;
     /// The base point, else LASTPOINT, in UCS; false without them or without viewport.
     bool pointReference(KtGePoint3d &reference) const;
     /// ucs (UCS) becomes LASTPOINT of the current space.

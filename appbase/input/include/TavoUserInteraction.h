@@ -5,6 +5,7 @@
 #include "KtGePoint3d.h"
 #include "KtString.h"
 #include "PvAppBaseExport.h"
+#include "TavoCoreUserInteractionCtx.h"
 #include "TavoErrorStatus.h"
 
 #include <cstdarg>
@@ -20,7 +21,6 @@ class KtDbObjectId;
 class KtGeMatrix3d;
 class KtGsView;
 class TavoCmdLineDataSrc;
-class TavoCoreUserInteractionCtx;
 class TavoDocContext;
 class TavoGraphics;
 struct TavoTextEditorBuffer;
@@ -466,6 +466,9 @@ protected:
 
     /// Whether the dispatcher has a document and it is the active one.
     bool _isActiveDocument() const;
+    /// Adds the interrupt events (0x10) to filter when the innermost plug-in command of the
+    /// document asks for them (its flags masked with 0x620800 are 0x400000).
+    void _handleInterruptCtx(TavoCoreUIO::TavoCoreUIOEventFilter &filter) const;
 
     /// What the character handler tells the input cycle.
     enum CharHandlerResult : int {

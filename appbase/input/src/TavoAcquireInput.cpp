@@ -21,6 +21,7 @@
 #include "TavoDocDataContext.h"
 #include "TavoFiberDataExchangeContext.h"
 #include "TavoGraphics.h"
+#include "TavoMenuCmdInteraction.h"
 #include "TavoResourceManager.h"
 #include "TavoRtCodes.h"
 #include "TavoRuntimeContext.h"
@@ -647,6 +648,9 @@ void TavoAcquireInput::postProcInteraction()
         return;
     if (TavoFiberDataExchangeInput *fde = m_docContext ? m_docContext->tavoFDEInput() : nullptr)
         fde->resumePDEInput();
+    if (TavoMenuCmdInteraction *menu =
+                m_docContext ? tavoMenuCmdInteraction(m_docContext) : nullptr)
+        menu->setPending(false);
 }
 
 void TavoAcquireInput::_updateLastX()

@@ -83,13 +83,15 @@ std::wstring keywordTrimQuestion(const wchar_t *question)
 void TavoAcquireInput::setKeywordList(const wchar_t *keywords)
 {
     if (keywords && keywords[0] != L'\0') {
-        changeCtxFlags(m_ctxFlags | kKeywords);
+        if (!(m_ctxFlags & kKeywords))
+            changeCtxFlags(m_ctxFlags | kKeywords);
         (void)m_keywordList->InitKeyWordList(keywords);
         (void)lastKwl().InitKeyWordList(keywords);
         m_keywords = keywords;
         return;
     }
-    changeCtxFlags(m_ctxFlags & ~unsigned(kKeywords));
+    if (m_ctxFlags & kKeywords)
+        changeCtxFlags(m_ctxFlags & ~unsigned(kKeywords));
     (void)m_keywordList->InitKeyWordList(nullptr);
     (void)lastKwl().InitKeyWordList(nullptr);
     m_keywords.clear();
@@ -330,7 +332,13 @@ int TavoAcquireInput::_getChosenIdxFromGivenKeywordList(const wchar_t *input,
     TavoCmdKeywordList list;
     if (!list.SetKeyWordList(keywords))
         return -1;
-    return list.GetKeyWordIndex(input);
+    const int index = list.GetKeyWordIndex(input);
+    if (index != -1 || input[0] == L'_' || input[0] == L'\0')
+        return index;
+    // Callers hand back the global name the read-back operations deliver: it picks its choice
+    // in the global list as well.
+    const std::wstring global = L"_" + std::wstring(input);
+    return list.GetKeyWordIndex(global.c_str());
 }
 
 bool TavoAcquireInput::answerYesOrNo(const wchar_t *question, short defaultAnswer)

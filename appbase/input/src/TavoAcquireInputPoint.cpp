@@ -88,7 +88,7 @@ double TavoAcquireInput::pointAngbase() const
     return header ? header->angbase() : 0.0;
 }
 
-double TavoAcquireInput::pointBaseAngle() const
+double TavoAcquireInput::baseAngle() const
 {
     return normalizeAngle(m_baseAngle + pointAngbase());
 }
@@ -143,7 +143,7 @@ bool TavoAcquireInput::calculatePointByBaseAngleAndLength(double length, double 
     KtGePoint3d reference;
     if (!out || !pointReference(reference))
         return false;
-    const double angle = pointBaseAngle();
+    const double angle = baseAngle();
     const KtGePoint3d result(reference.x + length * std::cos(angle),
                              reference.y + length * std::sin(angle),
                              (m_ctxFlags & kAccept3dPoint) ? reference.z : 0.0);
@@ -158,7 +158,7 @@ bool TavoAcquireInput::calculatePointByBaseAngle(const double *point, double *ou
     KtGePoint3d reference;
     if (!point || !out || !pointReference(reference) || !m_baseAngleLine || !m_probeLine)
         return false;
-    const double angle = pointBaseAngle();
+    const double angle = baseAngle();
     KtGeVector3d along = KtGeVector3d::kXAxis;
     along.rotateBy(angle, KtGeVector3d::kZAxis);
     KtGeVector3d across = KtGeVector3d::kXAxis;

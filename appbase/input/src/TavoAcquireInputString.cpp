@@ -132,16 +132,20 @@ int TavoAcquireInput::_getString(wchar_t *buffer, int size, ITavoCoreUIOContext 
         double scratch[3] = {0.0, 0.0, 0.0};
         status = _getPoint(scratch, context);
         if (status == Tavo::RTNORMAL || status == Tavo::RTSTRING) {
-            // Text that does not fit is refused whole, as the dispatcher refuses a long line,
+            // The keyboard text always fits the room of the requester's text; one that does not
+            // fit the caller's buffer is refused whole, as the dispatcher refuses a long line,
             // rather than cut.
-            if (ui && !ui->getInputString(buffer, size)) {
+            wchar_t typed[kTextBufferSize + 1] = {};
+            if (!ui || !ui->getInputString(typed, kTextBufferSize + 1))
+                typed[0] = L'\0';
+            const std::size_t length = std::wcslen(typed);
+            if (length >= static_cast<std::size_t>(size)) {
                 buffer[0] = L'\0';
                 badInput(true, kStringTooLong, size);
                 ui->clearInputBuf();
                 continue;
             }
-            if (!ui)
-                buffer[0] = L'\0';
+            std::wmemcpy(buffer, typed, length + 1);
             status = Tavo::RTNORMAL;
         } else if (status == Tavo::RTENAME || status == Tavo::RTPICKS) {
             if (auto *request = dynamic_cast<TavoCoreUserInteractionCtx *>(context)) {
@@ -203,6 +207,8 @@ int TavoAcquireInput::_getString(wchar_t *buffer, int size)
     RequestFrame frame;
     frame.kind = kStringRequest;
     const int status = runRequestFrame(frame, [&](TavoCoreUserInteractionCtx &context) {
+        // The string settings without the request's own LISP choice: the context's default.
+        context.setTextEvalAsLisp(true);
         return _getString(buffer, size, &context);
     });
     const bool answered =

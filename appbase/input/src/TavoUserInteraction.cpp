@@ -16,6 +16,7 @@
 #include "TavoGlobalVars.h"
 #include "TavoGraphics.h"
 #include "TavoInputParsing.h"
+#include "TavoOSnapManager.h"
 #include "TavoResourceManager.h"
 #include "TavoRxContext.h"
 #include "TavoScriptInput.h"
@@ -162,6 +163,12 @@ bool TavoUserInteraction::_isActiveDocument() const
     return m_pDocContext && GetTavoAppCtxActiveDocContext() == m_pDocContext;
 }
 
+void TavoUserInteraction::_handleInterruptCtx(TavoCoreUIO::TavoCoreUIOEventFilter &filter) const
+{
+    if (dispatchPlugInWantsInterrupts(m_pDocContext))
+        filter |= 0x10u;
+}
+
 ITavoCoreUserIO *TavoUserInteraction::coreUserIO() const
 {
     return m_pDocContext ? m_pDocContext->coreUserIO() : nullptr;
@@ -172,7 +179,13 @@ bool TavoUserInteraction::waitForInput()
     return false;
 }
 
-void TavoUserInteraction::restoreOSnapMode() {}
+void TavoUserInteraction::restoreOSnapMode()
+{
+    // The object-snap manager takes its modes from OSMODE again.
+    if (TavoGraphics *graphics = osnapGraphics())
+        if (TavoOSnapManager *manager = graphics->osnapManager())
+            manager->applySysOsMode();
+}
 
 // ---- What the cycle asks of the pipeline and the blip markers ---------------------------------
 
@@ -214,8 +227,7 @@ int TavoUserInteraction::readNextEvent(ITavoCoreUIOContext *context)
     ITavoCoreUIOContext *waitContext = context ? context : request;
 
     *request->eventFilter() |= 0x2Fu;
-    if (dispatchPlugInWantsInterrupts(m_pDocContext))
-        *request->eventFilter() |= 0x10u;
+    _handleInterruptCtx(*request->eventFilter());
     TavoDocData *data = dispatchDocData(m_pDocContext);
     if (data)
         data->_scriptCmdLineState &=
@@ -432,7 +444,7 @@ bool TavoUserInteraction::_completeLine(TavoCoreUserInteractionCtx *context,
     if (io)
         (void)io->readLineFlags(&lineFlags);
     const int length = dispatchTextLength(buffer);
-    if (io && io->inputSource() == 1 && lineFlags != kLineNotEchoed)
+    if (io && buffer && io->inputSource() == 1 && lineFlags != kLineNotEchoed)
         echo(buffer->text, length);
     if (fromLineEvent && lineFlags != kLineNotEchoed)
         echo();

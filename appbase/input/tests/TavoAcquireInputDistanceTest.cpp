@@ -4,6 +4,7 @@
 #include "PvMorvaResource.h"
 #include "TavoAcquireInput.h"
 #include "TavoDocData.h"
+#include "TavoMemory.h"
 #include "TavoPromptStatus.h"
 
 #include <gtest/gtest.h>
@@ -194,12 +195,14 @@ TEST_F(TavoAcquireInputRequestTest, ScaleFactorFromANumberOrACorner)
     EXPECT_STREQ(in->getKeywordList(), distanceTestText(2503).c_str());
     EXPECT_FALSE(in->hasCtxFlag(TavoAcquireInput::kKeywords));
 
+    // The corner is measured from the caller's base point, which the corner's own flags do not
+    // replace by LASTPOINT.
     in->resetContext();
-    const double base[3] = {0.0, 0.0, 0.0};
+    const double base[3] = {1.0, 1.0, 0.0};
     start([&] { status = in->getScaleFactor(base, x, y); });
     type(L"c\r");
     EXPECT_NE(prompt().find(distanceTestText(2018)), std::wstring::npos) << prompt();
-    type(L"3,-2\r");
+    type(L"4,-1\r");
     ASSERT_TRUE(finished());
     EXPECT_EQ(status, Tavo::RTNORMAL);
     EXPECT_NEAR(x, 3.0, kDistanceTestTol);
@@ -254,6 +257,29 @@ TEST_F(TavoAcquireInputRequestTest, KeywordRequestAndReadBack)
     EXPECT_STREQ(out, L"maybe");
     EXPECT_EQ(in->getInputString(after), Tavo::RTNORMAL);
     EXPECT_STREQ(after, L"maybe");
+}
+
+TEST_F(TavoAcquireInputRequestTest, KeywordsLongerThanTheCallersBufferAreRefused)
+{
+    // A keyword list may hold keywords of up to 254 characters; the answer buffers hold 131.
+    const std::wstring keyword = L"A" + std::wstring(199, L'b');
+    in->setKeywordList((keyword + L" Quit").c_str());
+    wchar_t out[131] = {};
+    int status = 0;
+    start([&] { status = in->getKeywordFromInput(out); });
+    type(L"a\r");
+    ASSERT_TRUE(finished());
+    EXPECT_EQ(status, Tavo::RTFAILED);
+    EXPECT_STREQ(out, L"");
+    EXPECT_EQ(in->getKeywordAfterInput(out), Tavo::RTFAILED);
+    wchar_t *full = nullptr;
+    EXPECT_EQ(in->getFullKeywordAfterInput(full), Tavo::RTFAILED);
+    ASSERT_NE(full, nullptr);
+    EXPECT_STREQ(full, L"");
+    ktutDelBuffer(reinterpret_cast<void *&>(full));
+    // The raw text is still there, cut to 130 characters at most.
+    EXPECT_EQ(in->getInputString(out), Tavo::RTNORMAL);
+    EXPECT_STREQ(out, L"a");
 }
 
 TEST_F(TavoAcquireInputRequestTest, YesOrNoShowsTheDefault)

@@ -52,6 +52,7 @@ TEST(TavoAcquireInputKeyword, ChosenIndexFromGivenList)
             {"abbreviation", L"lt", L"Yes No Undo LType eXit ALL", 3},
             {"second form", L"x", L"Erase,X", 0},
             {"no match", L"maybe", L"No Yes _No Yes", -1},
+            {"global name without its mark", L"Oui", L"Ja Non _Yes Oui", 1},
             {"null input", nullptr, L"No Yes _No Yes", -1},
             {"null list", L"Yes", nullptr, -1},
             {"empty input", L"", L"No Yes", -1},

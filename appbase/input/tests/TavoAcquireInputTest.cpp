@@ -3,6 +3,7 @@
 #include "TavoAcquireInput.h"
 
 #include "KtEdInputPointManager.h"
+#include "PvInputHarness.h"
 #include "PvSysvarAccess.h"
 #include "PvSysvarTestSupport.h"
 #include "PvSysvarValue.h"
@@ -14,6 +15,7 @@
 #include "TavoDocData.h"
 #include "TavoDocDataContext.h"
 #include "TavoGraphics.h"
+#include "TavoMenuCmdInteraction.h"
 #include "TavoResBuf.h"
 #include "TavoUserInteraction.h"
 #include "TavoViewport.h"
@@ -381,6 +383,20 @@ TEST_F(TavoAcquireInputTest, RequestedCursorIsAppliedAndRestoredByTheFrame)
     EXPECT_EQ(graphics.cursorDraws, 1);
 }
 
+TEST_F(TavoAcquireInputTest, AFinishedRequestResumesTheExchangeUnlessThePointerMoved)
+{
+    TavoMenuCmdInteraction *menu = tavoMenuCmdInteraction(context);
+    ASSERT_NE(menu, nullptr);
+    TavoUserInteraction *ui = context->userInteraction();
+    menu->setPending(true);
+    ui->setPointerKind(1);
+    input->postProcInteraction();
+    EXPECT_TRUE(menu->isPending());
+    ui->setPointerKind(2);
+    input->postProcInteraction();
+    EXPECT_FALSE(menu->isPending());
+}
+
 TEST_F(TavoAcquireInputTest, FrameSettingsStatusAndNotifications)
 {
     struct Case
@@ -413,22 +429,24 @@ TEST_F(TavoAcquireInputTest, FrameSettingsStatusAndNotifications)
         EXPECT_EQ(ctx.rtFlags(), c.rtFlags);
     }
 
-    // The begin notification gets the UCS base point and the controls; the end notification
-    // the translated status.
+    // The begin notification gets the UCS base point, the controls and the keywords; the end
+    // notification the translated status.
     input->resetContext();
     const double base[3] = {12.0, 0.0, 0.0};
     input->setWCSBasePoint(base);
-    input->setCtxFlags(input->ctxFlags() | TavoAcquireInput::kKeywords);
+    input->setKeywordList(L"Yes No _Yes No");
     TavoAcquireInput::RequestFrame frame;
     bool begun = false;
     double baseX = -1.0;
     unsigned controls = 0;
+    std::wstring keywords;
     std::vector<int> ended;
     frame.begin = [&](KtEdInputPointManager *, const KtGePoint3d *ucsBase, const wchar_t *,
-                      unsigned inputControls, const wchar_t *) {
+                      unsigned inputControls, const wchar_t *list) {
         begun = true;
         baseX = ucsBase ? ucsBase->x : -1.0;
         controls = inputControls;
+        keywords = list ? list : L"(none)";
     };
     frame.end = [&](KtEdInputPointManager *, int status, const wchar_t *) {
         ended.push_back(status);
@@ -447,6 +465,7 @@ TEST_F(TavoAcquireInputTest, FrameSettingsStatusAndNotifications)
     EXPECT_TRUE(begun);
     EXPECT_EQ(baseX, 2.0);
     EXPECT_EQ(controls, 0x28u);
+    EXPECT_EQ(keywords, L"Yes No _Yes No");
     EXPECT_EQ(ended, (std::vector<int>{Tavo::RTKWORD, Tavo::RTKWORD, Tavo::RTFAILED, 5100}));
 }
 
@@ -614,4 +633,42 @@ TEST_F(TavoAcquireInputTest, MotionPointsLeaveTheScreenAlone)
     input->setCtxFlags(input->ctxFlags() & ~unsigned(TavoAcquireInput::kReportMotion));
     input->_updateScreenDisplay();
     EXPECT_EQ(graphics.repairs, 1);
+}
+
+namespace {
+
+// The requester's frame around a request on the document's command fiber.
+class TavoAcquireInputFrameTest : public PvInputHarness
+{};
+
+} // namespace
+
+TEST_F(TavoAcquireInputFrameTest, TypedTextEndsAStringRequestWithTheTransparentMarkerShown)
+{
+    int status = 0;
+    std::wstring typed;
+    data->_transparentCommand = true;
+    start([&] {
+        TavoAcquireInput *input = requester();
+        input->setPrompt(L"\nEnter color name:");
+        TavoAcquireInput::RequestFrame frame;
+        frame.kind = TavoAcquireInput::kStringRequest;
+        frame.acquireType = 2;
+        status = input->runRequestFrame(frame, [&](TavoCoreUserInteractionCtx &ctx) {
+            wchar_t text[64] = {};
+            const int rc = dispatcher()->getString(text, 64, &ctx);
+            typed = text;
+            return rc == Tavo::RTNORMAL ? int(Tavo::RTSTRING) : rc;
+        });
+    });
+    EXPECT_EQ(lastPrompt(), L"\n>>Enter color name:");
+    type(L"red");
+    enter();
+    ASSERT_TRUE(finished());
+    EXPECT_EQ(typed, L"red");
+    // Text that is no value comes back as a keyword; the stored prompt keeps its own text.
+    EXPECT_EQ(status, Tavo::RTKWORD);
+    EXPECT_EQ(requester()->status(), Tavo::RTKWORD);
+    EXPECT_EQ(requester()->promptText(), L"\nEnter color name:");
+    data->_transparentCommand = false;
 }

@@ -2,6 +2,7 @@
 // limits and plane tests of entered points and entities.
 #include "TavoInputMessages.h"
 
+#include "ITavoCoreUserIO.h"
 #include "KtCmColor.h"
 #include "KtDbAttribute.h"
 #include "KtDbCircle.h"
@@ -14,11 +15,13 @@
 #include "KtRxModuleGlobal.h"
 #include "KtString.h"
 #include "PvDataTestFakes.h"
+#include "PvInputHarness.h"
 #include "PvMorvaResource.h"
 #include "PvProgramPaths.h"
 #include "PvTestDocShell.h"
 #include "TavoActiveDocument.h"
 #include "TavoCmdLineDataSrc.h"
+#include "TavoCoreUserInteractionCtx.h"
 #include "TavoDocContext.h"
 #include "TavoDocData.h"
 #include "TavoDocDataContext.h"
@@ -31,6 +34,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdarg>
+#include <cwchar>
 #include <memory>
 #include <string>
 
@@ -273,6 +277,26 @@ TEST_F(TavoInputMessagesTest, PromptWithDefaultValueShowsItsTextsAsData)
     EXPECT_EQ(takeCommandLine(), L"[Specify height:]");
     promptWithDefaultValue(L"Number of sides", L"%d", 4);
     EXPECT_EQ(takeCommandLine(), L"[Number of sides <4>:]");
+
+    // The typed text of the input object becomes the prompt; its stored length (which counts
+    // the terminator) is checked before it is read.
+    ITavoCoreUserIO *io = context->coreUserIO();
+    ASSERT_NE(io, nullptr);
+    TavoTextEditorBuffer *typed = io->textBuffer();
+    ASSERT_NE(typed, nullptr);
+    std::wcscpy(typed->text, L"Pick a door");
+    typed->length = 5;
+    promptIBuf();
+    EXPECT_EQ(takeCommandLine(), L"[Pick]");
+    for (int length : {0, TavoTextEditorBuffer::kCapacity + 1}) {
+        typed->length = length;
+        promptf(L"%ls", L"Old");
+        promptIBuf();
+        const wchar_t *last = commandLine()->GetLastPrompt();
+        EXPECT_EQ(std::wstring(last ? last : L""), L"") << length;
+        (void)takeCommandLine();
+    }
+    typed->clear();
 }
 
 TEST(TavoInputMessagesFormat, FormatsThroughTheDrawingFormatter)
@@ -408,4 +432,30 @@ TEST_F(TavoInputMessagesTest, SymbolNamesAreTidiedOrEmptied)
     KtString empty;
     EXPECT_EQ(validateAndFixCompatibleSymbolName(empty, false, false, db.get()),
               Tavo::eInvalidInput);
+}
+
+// Typed through the document's input object during a request: the characters are echoed after
+// the prompt as they come, and a refused answer is reported on a line of its own before the
+// prompt comes again.
+TEST_F(PvInputHarness, MessagesEchoTypedTextAndReportARefusedAnswerOnItsOwnLine)
+{
+    wchar_t text[4] = {};
+    int status = 0;
+    start([&] {
+        TavoCoreUserInteractionCtx request(context);
+        dispatcher()->prompt(L"Name: ");
+        status = dispatcher()->getString(text, 4, &request);
+    });
+    type(L"abcd");
+    EXPECT_EQ(prompt(), L"Name: ");
+    EXPECT_EQ(editText(), L"abcd");
+    enter();
+    EXPECT_FALSE(finished());
+    EXPECT_EQ(takeCommandLine(),
+              L"Name: abcd\nPlease input a length of string less than 4.\nName: ");
+    type(L"ab");
+    enter();
+    ASSERT_TRUE(finished());
+    EXPECT_EQ(status, 5100);
+    EXPECT_STREQ(text, L"ab");
 }

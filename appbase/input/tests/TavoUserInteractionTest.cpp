@@ -1,6 +1,8 @@
 // The core input dispatcher: its request context, the input cycle with its character handler,
 // line completion and caret, and the request operations, driven through the input harness.
+#include "PvFakeCommand.h"
 #include "PvInputHarness.h"
+#include "TavoRxContext.h"
 #include "TavoSelectSet.h"
 
 #include <gtest/gtest.h>
@@ -587,6 +589,75 @@ TEST_F(PvDispatcherTest, TheEditLineSynchronisesIntoTheKeyboardBufferUpToItsCapa
     EXPECT_EQ(keyboard->length, 5);
     EXPECT_EQ(keyboard->text[4], L'\0');
     EXPECT_EQ(std::wstring(keyboard->text), std::wstring(editLine->text, 4));
+}
+
+TEST_F(PvDispatcherTest, MenuMacroAndScriptLinesEndAsTheirSourceSays)
+{
+    // A space between two macro characters ends the line and is remembered as a macro space.
+    int status = 0;
+    start([&] { status = dispatcher()->requireNextOperation(); });
+    postText(TavoCoreUIO::kMenuText, L"LINE ");
+    ASSERT_TRUE(finished());
+    EXPECT_EQ(status, 5005);
+    EXPECT_EQ(keyboardText(), L"LINE");
+    EXPECT_EQ(data->_scriptCmdLineState & 0xCu, 0xCu);
+
+    // A script's text ended by a key behind it is a line-complete event; the next request
+    // starts with the macro bits clear.
+    StringAnswer answer;
+    startString(answer);
+    EXPECT_EQ(data->_scriptCmdLineState & 0x1Cu, 0u);
+    postText(TavoCoreUIO::kScriptText, L"abc", 13);
+    ASSERT_TRUE(finished());
+    EXPECT_EQ(answer.status, 5100);
+    EXPECT_EQ(answer.text, L"abc");
+}
+
+// A plug-in command with the given flags.
+class PvDispatcherFlagCommand : public PvFakeCommand
+{
+public:
+    explicit PvDispatcherFlagCommand(int flags) : PvFakeCommand(nullptr), m_flags(flags) {}
+
+    int commandFlags() const override { return m_flags; }
+
+private:
+    int m_flags;
+};
+
+TEST_F(PvDispatcherTest, APlugInCommandOfTheInterruptKindAddsInterruptsToTheEventFilter)
+{
+    struct Case
+    {
+        const char *name;
+        int flags; ///< -1: no plug-in command
+        std::uint32_t filter;
+    };
+
+    const Case cases[] = {
+            {"no plug-in command", -1, 0x2F},
+            {"the interrupt kind", 0x400000, 0x3F},
+            {"other bits of the mask set too", 0x400800, 0x2F},
+            {"bits outside the mask do not count", 0x400001, 0x3F},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        PvDispatcherFlagCommand command(c.flags);
+        if (c.flags >= 0)
+            ASSERT_NE(context->pushNewRxCmd(&command), nullptr);
+        std::uint32_t filter = 0;
+        EXPECT_TRUE(run(
+                [&] {
+                    Ctx request(context);
+                    (void)dispatcher()->getCoreInput(&request);
+                    filter = *request.eventFilter();
+                },
+                L"\x1b"));
+        // The context starts with 7.
+        EXPECT_EQ(filter, c.filter);
+        if (c.flags >= 0)
+            (void)context->popRxCmd(nullptr, false);
+    }
 }
 
 TEST_F(PvDispatcherTest, ARequestThatKeepsTheEditTextStartsFromTheEditLine)

@@ -319,7 +319,7 @@ TEST(PvSysvarSetvarInput, KeywordsAreFoundByTheirPlaceInEitherHalfOfTheList)
     };
 
     const Case cases[] = {{L"ON", 0},  {L"off", 1}, {L"True", 2}, {L"FALSE", 3},
-                          {L"Yes", 4}, {L"No", 5},  {L"N", -1},   {L"", -1}};
+                          {L"Yes", 4}, {L"No", 5},  {L"N", 5},    {L"", -1}};
     for (const Case &c : cases)
         EXPECT_EQ(TavoAcquireInput::getChosenIdxFromGivenKeywordList(c.keyword, list), c.index)
                 << c.keyword;

@@ -18,10 +18,12 @@
 #include "TavoDocContext.h"
 #include "TavoFileSelectContext.h"
 #include "TavoFlatUtil.h"
+#include "TavoGraphics.h"
 #include "TavoMemory.h"
 #include "TavoPromptStatus.h"
 #include "TavoResBuf.h"
 #include "TavoRtCodes.h"
+#include "TavoUserInteraction.h"
 
 #include <algorithm>
 #include <cwchar>
@@ -246,13 +248,26 @@ int COrelIOManager::getAngle(const KtGePoint3d *base, const wchar_t *prompt, dou
     return status;
 }
 
-int COrelIOManager::getAngleNoFix(const KtGePoint3d *, const wchar_t *prompt, double &, bool)
+int COrelIOManager::getAngleNoFix(const KtGePoint3d *base, const wchar_t *prompt, double &value,
+                                  bool baseOptional)
 {
     m_keywordAfterInput = L"";
     const int printed = ktedPromptImpl(prompt);
     if (printed != RTNORM)
         return printed;
-    return RTERROR;
+    TavoAcquireInput *input = GetActiveAI();
+    if (!input)
+        return RTERROR;
+    double coords[3];
+    int status = RTERROR;
+    if (base)
+        status = input->getAngleNoFix(orelIOCoords(base, coords), value);
+    else if (baseOptional)
+        status = input->getAngleNoFix(value);
+    status = orelIOKeywordStatus(status);
+    keepKeywordAfterInput(status);
+    input->resetContext();
+    return status;
 }
 
 int COrelIOManager::getPoint(const KtGePoint3d *base, const wchar_t *prompt, KtGePoint3d &point,
@@ -331,15 +346,42 @@ int COrelIOManager::initialAskForPoint(const wchar_t *prompt, KtGePoint3d &point
     return getPoint(nullptr, prompt, point, false);
 }
 
-int COrelIOManager::jigAskForPoint(const wchar_t *prompt, KtGePoint3d &, int &source, OrelString &,
-                                   ITavoBuildInCommandContext *)
+int COrelIOManager::jigAskForPoint(const wchar_t *prompt, KtGePoint3d &point, int &source,
+                                   OrelString &text, ITavoBuildInCommandContext *)
 {
     m_keywordAfterInput = L"";
     source = 0;
     const int printed = orelIOPrompt(prompt);
     if (printed != RTNORM)
         return printed;
-    return RTERROR;
+    TavoAcquireInput *input = GetActiveAI();
+    if (!input)
+        return RTERROR;
+    double coords[3] = {point.x, point.y, point.z};
+    const int status = orelIOKeywordStatus(input->getPoint(coords));
+    if (status == RTNORM)
+        orelIOSetPoint(point, coords);
+    keepKeywordAfterInput(status);
+    // Where the answer came from, by the last event of the dispatcher.
+    if (const auto *cache =
+                static_cast<const TavoUserInteraction::InputCache *>(input->getInputCache())) {
+        const std::uint32_t kind = cache->pointerKind;
+        const auto isDeviceKind = [](std::uint32_t k) {
+            return k == 1 || k == 2 || k == 3 || k == 10;
+        };
+        if ((kind & 0x100) || isDeviceKind(kind & 0xFF) || isDeviceKind(kind))
+            source = 1;
+        else if (kind & TavoUserInteraction::kTypedPointKind)
+            source = 4;
+        else if ((cache->modifiers & 0x7) == 0)
+            source = 2;
+    }
+    wchar_t typed[kOrelIOAnswerRoom] = {};
+    if (TavoUserInteraction *ui = input->userInteraction())
+        (void)ui->getInputString(typed, kOrelIOAnswerRoom);
+    text = typed;
+    input->resetContext();
+    return status;
 }
 
 int COrelIOManager::getString(int blanksAllowed, const wchar_t *prompt, wchar_t *buffer, int size,
@@ -408,12 +450,15 @@ int COrelIOManager::setKeywords(int controls, const wchar_t *keywords)
 OrelString COrelIOManager::getKeywords()
 {
     TavoAcquireInput *input = GetActiveAI();
-    return input ? OrelString(input->keywordList().c_str()) : OrelString();
+    const wchar_t *list = input ? input->getKeywordList() : nullptr;
+    return list ? OrelString(list) : OrelString();
 }
 
 OrelString COrelIOManager::getLastKeywords()
 {
-    return OrelString();
+    TavoAcquireInput *input = GetActiveAI();
+    const wchar_t *list = input ? input->lastKwl().GetKeyWordList(kKwListFull) : nullptr;
+    return list ? OrelString(list) : OrelString();
 }
 
 OrelString COrelIOManager::getKeyword()
@@ -452,14 +497,26 @@ int COrelIOManager::findKeyword(const wchar_t *input, OrelString &keyword)
     TavoAcquireInput *requester = GetActiveAI();
     if (!requester)
         return -1;
-    (void)input;
-    (void)keyword;
-    return -1;
+    const wchar_t *list = requester->getKeywordList();
+    const int index = TavoAcquireInput::_getChosenIdxFromGivenKeywordList(input, list);
+    if (index >= 0) {
+        wchar_t text[TavoCmdKeywordList::kFullSize] = {};
+        TavoCmdKeywordList::GetStrFromIndex(list, index, text);
+        keyword = text;
+    }
+    return index;
 }
 
-int COrelIOManager::findKeywordAfterInput(const wchar_t *, OrelString &)
+int COrelIOManager::findKeywordAfterInput(const wchar_t *input, OrelString &keyword)
 {
-    return -1;
+    TavoAcquireInput *requester = GetActiveAI();
+    if (!requester || !input || !*input)
+        return -1;
+    const TavoCmdKeywordList &keywords = requester->lastKwl();
+    const int index = keywords.GetKeyWordIndex(input);
+    if (index >= 0)
+        keyword = orelIOKeywordAt(keywords, index, input).c_str();
+    return index;
 }
 
 int COrelIOManager::getKeywordIndex(const wchar_t *list, const wchar_t *input)
@@ -637,9 +694,14 @@ std::intptr_t COrelIOManager::sendMessage(UINT message, std::uintptr_t wParam, L
     return frame ? SendMessage(frame, message, wParam, lParam) : 0;
 }
 
-int COrelIOManager::setCursorTypeForced(int)
+int COrelIOManager::setCursorTypeForced(int type)
 {
-    return -1;
+    TavoGraphics *graphics = tavoGetActiveGraphics();
+    if (!graphics)
+        return -1;
+    const int before = int(graphics->cursorType());
+    graphics->setCursorType(std::uint32_t(type));
+    return before;
 }
 
 int COrelIOManager::setCursorTypeDelayed(int)

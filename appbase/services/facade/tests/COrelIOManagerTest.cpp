@@ -3,9 +3,11 @@
 
 #include "COrelIOManager.h"
 
+#include "KtDbDatabase.h"
 #include "KtEdFlatFunctions.h"
 #include "KtGePoint3d.h"
 #include "PvSysvarTestSupport.h"
+#include "PvTestSupport.h"
 #include "TavoAcquireInput.h"
 #include "TavoActiveDocument.h"
 #include "TavoDynModuleManager.h"
@@ -43,6 +45,12 @@ public:
 
     void onCtxFlagChange(unsigned oldFlags) override { changes.push_back(oldFlags); }
 
+    int getPoint(double *point) override
+    {
+        point[0] = 7;
+        return pointStatus;
+    }
+
     void prompt(const wchar_t *text) override { prompts.emplace_back(text); }
 
     int setCursor(int type) override
@@ -52,6 +60,7 @@ public:
     }
 
     int status = RTNORM;
+    int pointStatus = RTNORM;
     std::wstring answer;
     int sizeAsked = 0;
     int cursorAsked = 0;
@@ -519,4 +528,82 @@ TEST_F(COrelIOManagerTest, KeywordIndexInAGivenList)
         EXPECT_STREQ(keyword.WChar_str(), c.keyword);
         EXPECT_EQ(io.getKeywordIndex(L"Yes No LType _Ja Nein LTyp", c.input), c.index);
     }
+}
+
+TEST_F(COrelIOManagerDocTest, JigPointTurnsKeywordIndicesIntoKeywords)
+{
+    setLastInput(L"Close");
+    KtGePoint3d point;
+    int source = -1;
+    OrelString text(L"old");
+    EXPECT_EQ(io.jigAskForPoint(L"Point: ", point, source, text, nullptr), RTNORM);
+    EXPECT_EQ(point.x, 7);
+    EXPECT_EQ(source, 0);
+    EXPECT_TRUE(text.isEmpty());
+    EXPECT_TRUE(io.keywordAfterInput().isEmpty());
+
+    // A keyword index is a keyword answer; a cancel stays a cancel.
+    requester().pointStatus = 3;
+    EXPECT_EQ(io.jigAskForPoint(L"Point: ", point, source, text, nullptr), kIOKeyword);
+    EXPECT_STREQ(io.keywordAfterInput().WChar_str(), L"Close");
+    requester().pointStatus = RTCAN;
+    EXPECT_EQ(io.jigAskForPoint(nullptr, point, source, text, nullptr), RTCAN);
+    EXPECT_TRUE(io.keywordAfterInput().isEmpty());
+    // Without graphics there is no cursor to set.
+    EXPECT_EQ(io.setCursorTypeForced(6), -1);
+}
+
+TEST_F(COrelIOManagerDocTest, KeywordsOfTheActiveRequester)
+{
+    requester().setKeywordList(L"Yes No _Oui Non");
+    EXPECT_STREQ(io.getKeywords().WChar_str(), L"Yes No _Oui Non");
+    EXPECT_STREQ(io.getLastKeywords().WChar_str(), L"Yes No _Oui Non");
+    OrelString keyword;
+    EXPECT_EQ(io.findKeyword(L"n", keyword), 1);
+    EXPECT_STREQ(keyword.WChar_str(), L"No");
+    EXPECT_EQ(io.findKeywordAfterInput(L"_oui", keyword), 0);
+    EXPECT_STREQ(keyword.WChar_str(), L"Oui");
+    keyword = L"kept";
+    EXPECT_EQ(io.findKeyword(L"maybe", keyword), -1);
+    EXPECT_EQ(io.findKeywordAfterInput(L"maybe", keyword), -1);
+    EXPECT_STREQ(keyword.WChar_str(), L"kept");
+}
+
+TEST_F(COrelIOManagerTest, ReadFileTakesThePathFoundAlongTheSearchPath)
+{
+    const PvTempDir folder("pvorelio");
+    ASSERT_TRUE(folder.isValid());
+    const std::wstring found = folder.wpath() + L"/plan.dwg";
+    ASSERT_EQ(drawing.database()->saveAs(found.c_str()), Tavo::eOk);
+    std::wstring searchedFor;
+    std::wstring answer = found;
+    ktedFlatFunctionHooks().findFile = [&](const wchar_t *name, wchar_t *path) {
+        searchedFor = name;
+        if (answer.empty())
+            return RTERROR;
+        std::wcscpy(path, answer.c_str());
+        return RTNORM;
+    };
+
+    OrelString name(L"plan.dwg");
+    KtDbDatabase *db = nullptr;
+    ASSERT_EQ(io.readFile(name, db), RTNORM);
+    ASSERT_NE(db, nullptr);
+    delete db;
+    EXPECT_EQ(searchedFor, L"plan.dwg");
+    EXPECT_EQ(std::wstring(name.WChar_str()), found);
+    OrelString path;
+    EXPECT_EQ(io.findFile(L"plan.dwg", path), RTNORM);
+    EXPECT_EQ(std::wstring(path.WChar_str()), found);
+
+    // A file that is no drawing gives no database; a name not found is the search's answer.
+    answer = folder.wpath();
+    KtDbDatabase other(false, false);
+    db = &other;
+    EXPECT_EQ(io.readFile(name, db), RTERROR);
+    EXPECT_EQ(db, nullptr);
+    answer.clear();
+    EXPECT_EQ(io.readFile(name, db), RTERROR);
+    EXPECT_EQ(io.findFile(L"plan.dwg", path), RTERROR);
+    EXPECT_EQ(std::wstring(path.WChar_str()), found);
 }
