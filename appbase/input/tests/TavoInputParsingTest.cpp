@@ -283,13 +283,22 @@ TEST(TavoInputParsing, TransparentProceduresAreKeptByUpperCaseName)
 
 namespace {
 
+// An object-snap manager that counts how often it rebuilds its modes from OSMODE.
+class ParsingOSnapManager : public TavoOSnapManager
+{
+public:
+    void applySysOsMode() override { ++rebuilt; }
+
+    int rebuilt = 0;
+};
+
 // Graphics whose object-snap manager records the mode word it is given.
 class ParsingOSnapGraphics : public TavoGraphics
 {
 public:
     TavoOSnapManager *osnapManager() const override { return &manager; }
 
-    mutable TavoOSnapManager manager;
+    mutable ParsingOSnapManager manager;
 };
 
 } // namespace
@@ -319,6 +328,10 @@ TEST(TavoInputParsing, OverrideKeywordsSetTheModeWordIgnoringCase)
         EXPECT_EQ(graphics.manager.inputContext().modeWord, c.ok ? c.mode : 0xABCDu) << c.keyword;
     }
     EXPECT_FALSE(interaction.setSubstituteOSnapMode(nullptr, true));
+    // The override lasts until the manager takes its modes from OSMODE again.
+    EXPECT_EQ(graphics.manager.rebuilt, 0);
+    interaction.restoreOSnapMode();
+    EXPECT_EQ(graphics.manager.rebuilt, 1);
     // Without graphics a keyword still matches and nothing is written.
     document.activeGraphics = nullptr;
     EXPECT_TRUE(interaction.setSubstituteOSnapMode(L"MID", false));
