@@ -163,16 +163,17 @@ public:
     virtual int getInt16(short &value);
     /// A 32-bit integer within the limits.
     virtual int getInt32(int &value);
-    /// The keyword given at the last request into keyword (at most size characters with the
-    /// terminator): RTNORM, or RTERROR with keyword untouched when none was given (here always).
+    /// getKeywordAfterInput into a caller's buffer of size characters with the terminator:
+    /// RTNORM, or RTERROR with keyword untouched when no keyword was given or it does not fit.
     virtual int getKeywordAfterInput(wchar_t *keyword, int size);
-    /// The 0-based place of keyword among the local names of list (the names before "_"), or
-    /// among its global names when it is no local one, letter case ignored; -1 for a null or
-    /// empty keyword or list, or a keyword in neither.
+    /// _getChosenIdxFromGivenKeywordList: the choice keyword picks in list by the keyword-list
+    /// rules (abbreviations, case ignored; a word that is no local keyword is also tried as a
+    /// global one); -1 for a null or empty keyword or list, or a keyword in neither.
     static int getChosenIdxFromGivenKeywordList(const wchar_t *keyword, const wchar_t *list);
-    /// Reads a keyword into keyword (at most size characters with the terminator): RTNORM
-    /// with the global name of the keyword chosen, RTNONE when the user pressed Enter, or
-    /// another result code (RTCAN, RTERROR) with keyword untouched.
+    /// getKeywordFromInput into a caller's buffer of size characters with the terminator:
+    /// RTNORM with the global name of the keyword chosen (or the text typed, with kAcceptText),
+    /// RTNONE when the user pressed Enter, or another result code (RTCAN, RTERROR also when the
+    /// text does not fit) with keyword untouched.
     virtual int getKeywordFromInput(wchar_t *keyword, int size);
     /// Reads a string into buffer (at most size characters with the terminator): RTNORM, RTNONE
     /// for an empty answer, RTCAN when cancelled; RTERROR here.
