@@ -19,6 +19,7 @@
 #include "TavoFileSelectContext.h"
 #include "TavoFlatUtil.h"
 #include "TavoGraphics.h"
+#include "TavoInputMessages.h"
 #include "TavoMemory.h"
 #include "TavoPromptStatus.h"
 #include "TavoResBuf.h"
@@ -301,9 +302,9 @@ int COrelIOManager::getInt(const wchar_t *prompt, int &value)
 
 int COrelIOManager::getString(int blanksAllowed, const wchar_t *prompt, OrelString &text)
 {
+    // The prompt goes first, through the input layer's own prompt function.
+    ::prompt(prompt);
     TavoAcquireInput *input = GetActiveAI();
-    if (input && prompt)
-        input->prompt(prompt);
     if (!input)
         return RTERROR;
     orelIOSetBlankBits(*input, blanksAllowed);

@@ -51,7 +51,11 @@ public:
         return pointStatus;
     }
 
-    void prompt(const wchar_t *text) override { prompts.emplace_back(text); }
+    void prompt(const wchar_t *text) override
+    {
+        if (text)
+            prompts.emplace_back(text);
+    }
 
     int setCursor(int type) override
     {
