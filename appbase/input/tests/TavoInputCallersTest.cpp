@@ -13,12 +13,18 @@
 #include "TavoFiberDataExchangeContext.h"
 #include "TavoFileSelectContext.h"
 #include "TavoRtCodes.h"
+#include "TavoSaveFileHelper.h"
 #include "TavoSelectFileUtility.h"
 #include "TavoSysvarUtility.h"
 #include "TavoUndoController.h"
+#include "TavoUserPreference.h"
 
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
 #include <memory>
 #include <string>
+#include <unistd.h>
 
 namespace {
 
@@ -237,4 +243,59 @@ TEST_F(TavoInputCallers, AliasAnswerIsReadAsTypedText)
         if (c.rc == RTNORM)
             EXPECT_STREQ(answer.kwszPtr(), c.answer);
     }
+}
+
+namespace {
+
+// SAVEAS that stops where the file would be written.
+class TavoInputCallersSaveAs : public TavoSaveAsFileHelper
+{
+public:
+    bool beginSaveFile() override
+    {
+        ++writes;
+        return true;
+    }
+
+    int writes = 0;
+};
+
+} // namespace
+
+TEST_F(TavoInputCallers, SaveAsAsksFormatNameAndWhetherToReplace)
+{
+    char pattern[] = "/tmp/pvcallersXXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    const std::string folder = pattern;
+    std::ofstream(folder + "/a.dwg") << "old";
+    const std::wstring target = std::wstring(folder.begin(), folder.end()) + L"/a.dwg";
+    const short formerFileDia = g_tavoUserPreference.FILEDIA;
+    g_tavoUserPreference.FILEDIA = 0; // every question on the command line
+
+    for (const bool replace : {false, true}) {
+        SCOPED_TRACE(replace);
+        TavoInputCallersSaveAs helper;
+        bool saved = !replace;
+        start([&] { saved = helper.doSaveFile(); });
+        ASSERT_FALSE(finished());
+        // The format question is printed through the host, as the flat printing is.
+        EXPECT_TRUE(shows(drawing.host().printed, L"Enter a file format [R14/2000/2004/2007"));
+        drawing.host().printed.clear();
+        type(L"2010\r");
+        ASSERT_FALSE(finished());
+        // The drawing has no name: nothing is offered.
+        EXPECT_EQ(lastPrompt(), L"Save Drawing As:");
+        type(target + L"\r");
+        ASSERT_FALSE(finished());
+        EXPECT_EQ(lastPrompt(), L"A drawing with this name already exists.\nWhether to replace it"
+                                L" <No>: ");
+        type(replace ? L"y\r" : L"\r");
+        ASSERT_TRUE(finished());
+        EXPECT_EQ(saved, replace);
+        EXPECT_EQ(helper.writes, replace ? 1 : 0);
+        EXPECT_EQ(helper.saveFormat(), KtAp::k2010Dwg);
+    }
+    g_tavoUserPreference.FILEDIA = formerFileDia;
+    std::remove((folder + "/a.dwg").c_str());
+    ::rmdir(folder.c_str());
 }
