@@ -26,6 +26,8 @@
 #include <string>
 #include <unistd.h>
 
+#include "COrelGlobalVariablesInternal.h"
+
 namespace {
 
 class TavoInputCallers : public PvInputHarness
@@ -298,4 +300,20 @@ TEST_F(TavoInputCallers, SaveAsAsksFormatNameAndWhetherToReplace)
     g_tavoUserPreference.FILEDIA = formerFileDia;
     std::remove((folder + "/a.dwg").c_str());
     ::rmdir(folder.c_str());
+}
+
+TEST_F(TavoInputCallers, InterfaceLayerSeesTheShiftOfTheLastPointerEvent)
+{
+    COrelGlobalVariablesInternal globals;
+    for (const std::uint16_t modifiers : {std::uint16_t(0x3), std::uint16_t(0)}) {
+        SCOPED_TRACE(modifiers);
+        start([&] {
+            TavoCoreUserInteractionCtx request(context);
+            request.setRTFlag(TavoCoreUserInteractionCtx::kRTMotionEnds);
+            (void)dispatcher()->getCoreInput(&request);
+        });
+        move(30, 40, modifiers);
+        ASSERT_TRUE(finished());
+        EXPECT_EQ(globals.isShiftDown(), modifiers != 0);
+    }
 }
