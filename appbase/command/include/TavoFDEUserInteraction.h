@@ -61,10 +61,6 @@ public:
 
     /// The base's answer; 5100 instead while the exchange has keyboard text to hand over.
     int requireNextOperation() override;
-    /// Types the text into the edit line of the document's command line, as one edit.
-    void displayText(const wchar_t *text, int length) override;
-    /// Shows text as the prompt of the document's command line.
-    void prompt(const wchar_t *text) override;
     /// Tells the exchange, the script, the LISP expressions and the menu macros, in this order.
     void doCancel(ITavoCoreUIOContext *context) override;
     /// One acquisition: passes over the sources alternate with reads of user events until a

@@ -244,32 +244,6 @@ int TavoFDEUserInteraction::requireNextOperation()
     return result;
 }
 
-namespace {
-
-TavoCmdLineDataSrc *fdeCmdLineOf(TavoDocContext *context)
-{
-    TavoDocDataContext *data = context ? context->tavoDocDataContext() : nullptr;
-    return data ? data->cmdLineDataSrc() : nullptr;
-}
-
-} // namespace
-
-void TavoFDEUserInteraction::displayText(const wchar_t *text, int length)
-{
-    TavoCmdLineDataSrc *source = fdeCmdLineOf(docContext());
-    if (!source || !text)
-        return;
-    source->BeginEdit();
-    source->EditorAddString(text, length);
-    source->EndEdit();
-}
-
-void TavoFDEUserInteraction::prompt(const wchar_t *text)
-{
-    if (TavoCmdLineDataSrc *source = fdeCmdLineOf(docContext()))
-        source->EditorPrompt(text);
-}
-
 bool TavoFDEUserInteraction::waitForInput()
 {
     TavoWin32RuntimeContext *runtime = docContext() ? docContext()->tavoRuntimeContext() : nullptr;

@@ -444,6 +444,15 @@ TEST_F(PvDispatcherTest, CharacterZeroRunsTheTransparentProcedureNamedAfterTheAp
     type(std::wstring(1, L'\0'));
     ASSERT_TRUE(finished());
     EXPECT_EQ(answer.text, L"ab'nothing");
+
+    // A line that is the procedure's name alone is emptied.
+    startString(answer);
+    ran = false;
+    type(L"'Toggle");
+    type(std::wstring(1, L'\0'));
+    EXPECT_TRUE(ran);
+    EXPECT_EQ(keyboardText(), L"");
+    escape();
     procs.erase(KtString(L"TOGGLE"));
 }
 
