@@ -317,3 +317,20 @@ TEST_F(TavoInputCallers, InterfaceLayerSeesTheShiftOfTheLastPointerEvent)
         EXPECT_EQ(globals.isShiftDown(), modifiers != 0);
     }
 }
+
+TEST_F(TavoInputCallers, PrintedMessagesKeepTheirAccentedLetters)
+{
+    // A message shown on the edit line ends with its line break in the history.
+    dispatcher()->displayText(L"Größe ändern\n", -1);
+    EXPECT_EQ(takeCommandLine(), L"Größe ändern\n");
+    dispatcher()->printF(L"%ls", L"Größe ändern\n");
+    EXPECT_EQ(takeCommandLine(), L"Größe ändern\n\n");
+    dispatcher()->badInput(true, L"Ungültige Größe");
+    EXPECT_EQ(history(), L"Ungültige Größe\n");
+    // Control characters stay out, as typed ones do.
+    (void)takeCommandLine();
+    dispatcher()->displayText(L"a\x85\x7f"
+                              L"b\n",
+                              -1);
+    EXPECT_EQ(takeCommandLine(), L"ab\n");
+}
